@@ -1,0 +1,173 @@
+#include "ansicodec.h"
+
+#include <QList>
+#include <iconv.h>
+
+#include <cerrno>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace ansi {
+namespace {
+
+CodePage g_current = CodePage::Western;
+
+const char* IconvName(CodePage cp) {
+  switch (cp) {
+    case CodePage::Simplified: return "CP936";
+    case CodePage::Traditional: return "CP950";
+    case CodePage::Western: break;
+  }
+  return "CP1252";
+}
+
+// iconv descriptors are costly to open; keep one per direction and page.
+class Converters {
+ public:
+  iconv_t Get(CodePage cp, bool toAnsi) {
+    std::lock_guard lock(mutex_);
+    const auto key = std::make_pair(static_cast<int>(cp), toAnsi);
+    auto it = map_.find(key);
+    if (it != map_.end()) return it->second;
+    iconv_t cd = toAnsi ? iconv_open(IconvName(cp), "UTF-32LE") : iconv_open("UTF-32LE", IconvName(cp));
+    map_[key] = cd;
+    return cd;
+  }
+  std::mutex& Mutex() { return useMutex_; }
+
+ private:
+  std::mutex mutex_;
+  std::mutex useMutex_;
+  std::map<std::pair<int, bool>, iconv_t> map_;
+};
+
+Converters& Conv() {
+  static Converters c;
+  return c;
+}
+
+// Encodes one code point; empty when the page cannot hold it.
+std::string EncodeOne(iconv_t cd, char32_t cp) {
+  char in[4] = {char(cp & 0xFF), char((cp >> 8) & 0xFF), char((cp >> 16) & 0xFF), char((cp >> 24) & 0xFF)};
+  char out[8];
+  char* ip = in;
+  char* op = out;
+  size_t il = 4, ol = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return {};
+  return std::string(out, op - out);
+}
+
+}  // namespace
+
+CodePage CodePageForLcid(int lcid) {
+  switch (lcid) {
+    case 1028: case 3076: case 5124: return CodePage::Traditional;
+    case 2052: case 4100: return CodePage::Simplified;
+    default: return CodePage::Western;
+  }
+}
+
+CodePage Current() { return g_current; }
+void SetCurrent(CodePage cp) { g_current = cp; }
+
+QByteArray Encode(const QString& text, CodePage cp) {
+  QByteArray out;
+  out.reserve(text.size() * 2);
+  const iconv_t cd = Conv().Get(cp, true);
+  std::lock_guard lock(Conv().Mutex());
+  for (char32_t c : text.toUcs4()) {
+    if (c < 0x80) {
+      out.append(static_cast<char>(c));
+      continue;
+    }
+    std::string enc = cd == reinterpret_cast<iconv_t>(-1) ? std::string() : EncodeOne(cd, c);
+    if (enc.empty()) out.append('?'); else out.append(enc.data(), static_cast<qsizetype>(enc.size()));
+  }
+  return out;
+}
+
+QByteArray Encode(const QString& text) { return Encode(text, g_current); }
+
+bool IsLeadByte(unsigned char b, CodePage cp) {
+  switch (cp) {
+    case CodePage::Simplified: return b >= 0x81 && b <= 0xFE;
+    case CodePage::Traditional: return b >= 0x81 && b <= 0xFE;
+    case CodePage::Western: break;
+  }
+  return false;
+}
+
+QString Decode(const QByteArray& bytes, CodePage cp) {
+  QString out;
+  out.reserve(bytes.size());
+  const iconv_t cd = Conv().Get(cp, false);
+  std::lock_guard lock(Conv().Mutex());
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n;) {
+    const unsigned char b = p[i];
+    if (b < 0x80) {
+      out.append(QChar(b));
+      ++i;
+      continue;
+    }
+    const int len = (IsLeadByte(b, cp) && i + 1 < n) ? 2 : 1;
+    if (IsLeadByte(b, cp) && i + 1 >= n) {  // a lead byte cut off at the end
+      out.append(u'?');
+      ++i;
+      continue;
+    }
+    char in[2] = {char(p[i]), len == 2 ? char(p[i + 1]) : '\0'};
+    char outBuf[8];
+    char* ip = in;
+    char* op = outBuf;
+    size_t il = len, ol = sizeof outBuf;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (cd == reinterpret_cast<iconv_t>(-1) || iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || op - outBuf != 4) {
+      out.append(u'?');
+      i += len;
+      continue;
+    }
+    const auto* u = reinterpret_cast<const unsigned char*>(outBuf);
+    const char32_t c = u[0] | (u[1] << 8) | (u[2] << 16) | (char32_t(u[3]) << 24);
+    out.append(QString::fromUcs4(&c, 1));
+    i += len;
+  }
+  return out;
+}
+
+QString Decode(const QByteArray& bytes) { return Decode(bytes, g_current); }
+
+int ByteLength(const QString& text, CodePage cp) { return static_cast<int>(Encode(text, cp).size()); }
+int ByteLength(const QString& text) { return ByteLength(text, g_current); }
+
+QByteArray CutBytes(const QByteArray& bytes, int maxBytes, CodePage cp) {
+  if (maxBytes <= 0) return {};
+  if (bytes.size() <= maxBytes) return bytes;
+  // Walk characters from the start so a trail byte that looks like a lead
+  // byte is not mistaken for one.
+  qsizetype i = 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  while (i < maxBytes) {
+    const int len = IsLeadByte(p[i], cp) ? 2 : 1;
+    if (i + len > maxBytes) break;
+    i += len;
+  }
+  return bytes.left(i);
+}
+
+QString LeftBytes(const QString& text, int maxBytes, CodePage cp) {
+  return Decode(CutBytes(Encode(text, cp), maxBytes, cp), cp);
+}
+QString LeftBytes(const QString& text, int maxBytes) { return LeftBytes(text, maxBytes, g_current); }
+
+QByteArray FixedField(const QString& text, int width, CodePage cp, char fill) {
+  QByteArray b = CutBytes(Encode(text, cp), width, cp);
+  if (b.size() < width) b.append(QByteArray(width - b.size(), fill));
+  return b;
+}
+
+}  // namespace ansi

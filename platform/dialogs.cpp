@@ -1,0 +1,75 @@
+#include "dialogs.h"
+
+#include <QStringList>
+
+namespace dialogs {
+namespace {
+
+class CancelAll : public Provider {
+ public:
+  std::optional<QString> OpenFile(const FileRequest&) override { return std::nullopt; }
+  std::optional<QString> SaveFile(const FileRequest&) override { return std::nullopt; }
+  std::optional<uint32_t> ChooseColor(uint32_t) override { return std::nullopt; }
+  std::optional<FontChoice> ChooseFont(const FontChoice&) override { return std::nullopt; }
+  std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice&) override { return std::nullopt; }
+};
+
+CancelAll g_cancel;
+Provider* g_provider = nullptr;
+
+template <typename T>
+std::optional<T> Next(QList<std::optional<T>>& script) {
+  return script.isEmpty() ? std::nullopt : script.takeFirst();
+}
+
+}  // namespace
+
+QString ToQtFilter(const QString& filter) {
+  if (!filter.contains(u'|')) return filter;
+  const QStringList parts = filter.split(u'|');
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString name = parts[i];
+    const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
+    out.append(name.contains(u'(') ? name : name + QStringLiteral(" (") + patterns + u')');
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+Provider* SetProvider(Provider* p) {
+  Provider* old = g_provider;
+  g_provider = p;
+  return old;
+}
+
+Provider& Current() { return g_provider ? *g_provider : static_cast<Provider&>(g_cancel); }
+
+ScriptedProvider::ScriptedProvider() : previous_(SetProvider(this)) {}
+ScriptedProvider::~ScriptedProvider() {
+  if (g_provider == this) SetProvider(previous_);
+}
+
+std::optional<QString> ScriptedProvider::OpenFile(const FileRequest& r) {
+  ++dialogsShown;
+  fileRequests.append(r);
+  return Next(openAnswers);
+}
+std::optional<QString> ScriptedProvider::SaveFile(const FileRequest& r) {
+  ++dialogsShown;
+  fileRequests.append(r);
+  return Next(saveAnswers);
+}
+std::optional<uint32_t> ScriptedProvider::ChooseColor(uint32_t) {
+  ++dialogsShown;
+  return Next(colorAnswers);
+}
+std::optional<FontChoice> ScriptedProvider::ChooseFont(const FontChoice&) {
+  ++dialogsShown;
+  return Next(fontAnswers);
+}
+std::optional<PrinterChoice> ScriptedProvider::ChoosePrinter(const PrinterChoice&) {
+  ++dialogsShown;
+  return Next(printerAnswers);
+}
+
+}  // namespace dialogs

@@ -1,0 +1,80 @@
+// The common dialogs (open, save, colour, font, printer) behind a provider
+// that tests replace. A dialog the user cancels answers nullopt.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <optional>
+
+namespace dialogs {
+
+struct FileRequest {
+  QString title;
+  QString filter;      // "Project files (*.PLC)|*.PLC|All files (*.*)|*.*" or Qt's "Name (*.x);;..."
+  QString initialDir;
+  QString fileName;    // proposed name
+  QString defaultExt;  // without the dot
+  bool overwritePrompt = true;
+};
+
+struct FontChoice {
+  QString name;
+  double size = 9;
+  bool bold = false;
+  bool italic = false;
+};
+
+struct PrinterChoice {
+  QString printerName;    // empty: the default printer
+  QString outputFile;     // a PDF file when not empty
+  int copies = 1;
+  int fromPage = 0;       // 0: all pages
+  int toPage = 0;
+  bool landscape = false;
+};
+
+// Converts a filter in the "Name|pattern|Name|pattern" form to Qt's form;
+// a filter already in Qt's form is returned as it is.
+QString ToQtFilter(const QString& filter);
+
+class Provider {
+ public:
+  virtual ~Provider() = default;
+  virtual std::optional<QString> OpenFile(const FileRequest& r) = 0;
+  virtual std::optional<QString> SaveFile(const FileRequest& r) = 0;
+  // Colours are 0x00BBGGRR, as the settings store keeps them.
+  virtual std::optional<uint32_t> ChooseColor(uint32_t initial) = 0;
+  virtual std::optional<FontChoice> ChooseFont(const FontChoice& initial) = 0;
+  virtual std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) = 0;
+};
+
+// Installed provider (not owned); without one every dialog answers cancel.
+Provider* SetProvider(Provider* p);
+Provider& Current();
+
+// For tests: answers each dialog from its own script, in order, and records
+// the requests. An empty script answers cancel.
+class ScriptedProvider : public Provider {
+ public:
+  ScriptedProvider();
+  ~ScriptedProvider() override;
+  std::optional<QString> OpenFile(const FileRequest& r) override;
+  std::optional<QString> SaveFile(const FileRequest& r) override;
+  std::optional<uint32_t> ChooseColor(uint32_t initial) override;
+  std::optional<FontChoice> ChooseFont(const FontChoice& initial) override;
+  std::optional<PrinterChoice> ChoosePrinter(const PrinterChoice& initial) override;
+
+  QList<std::optional<QString>> openAnswers, saveAnswers;
+  QList<std::optional<uint32_t>> colorAnswers;
+  QList<std::optional<FontChoice>> fontAnswers;
+  QList<std::optional<PrinterChoice>> printerAnswers;
+  QList<FileRequest> fileRequests;
+  int dialogsShown = 0;
+
+ private:
+  Provider* previous_;
+};
+
+}  // namespace dialogs

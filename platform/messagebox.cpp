@@ -1,0 +1,52 @@
+#include "messagebox.h"
+
+namespace msgbox {
+namespace {
+Sink* g_sink = nullptr;
+}
+
+QList<int> AnswersOf(int style) {
+  switch (style & 0x0F) {
+    case OKCancel: return {OK, Cancel};
+    case AbortRetryIgnore: return {Abort, Retry, Ignore};
+    case YesNoCancel: return {Yes, No, Cancel};
+    case YesNo: return {Yes, No};
+    case RetryCancel: return {Retry, Cancel};
+    default: return {OK};
+  }
+}
+
+int DefaultAnswer(int style) {
+  const QList<int> answers = AnswersOf(style);
+  const int index = (style & 0xF00) >> 8;
+  return answers.value(index < answers.size() ? index : 0);
+}
+
+int Show(const QString& text, int style, const QString& title) {
+  Request r{text, style, title};
+  return g_sink ? g_sink->Show(r) : DefaultAnswer(style);
+}
+
+Sink* SetSink(Sink* sink) {
+  Sink* old = g_sink;
+  g_sink = sink;
+  return old;
+}
+
+Sink* CurrentSink() { return g_sink; }
+
+ScriptedSink::ScriptedSink() : previous_(SetSink(this)) {}
+ScriptedSink::~ScriptedSink() {
+  if (g_sink == this) SetSink(previous_);
+}
+
+int ScriptedSink::Show(const Request& request) {
+  boxes.append(request);
+  if (script_.isEmpty()) return DefaultAnswer(request.style);
+  const int a = script_.takeFirst();
+  if (!AnswersOf(request.style).contains(a))
+    errors.append(QStringLiteral("answer %1 not offered by box \"%2\"").arg(a).arg(request.text));
+  return a;
+}
+
+}  // namespace msgbox

@@ -1,0 +1,68 @@
+// The one message box of every program, behind a sink so that tests can
+// script the answers. Styles and answers use the classic message-box codes.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace msgbox {
+
+// Buttons (low nibble), icon (0x10..0x40) and default button (0x100, 0x200).
+enum Style : int {
+  OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
+  Critical = 16, Question = 32, Exclamation = 48, Information = 64,
+  DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512,
+};
+
+// Answers.
+enum Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct Request {
+  QString text;
+  int style = OKOnly;
+  QString title;
+  int Buttons() const { return style & 0x0F; }
+  int Icon() const { return style & 0xF0; }
+  int DefaultButton() const { return (style & 0xF00) >> 8; }  // 0 = first
+};
+
+// The answer of the default button of a style (what Enter would choose).
+int DefaultAnswer(int style);
+// The answers a style offers, in button order.
+QList<int> AnswersOf(int style);
+
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  virtual int Show(const Request& request) = 0;
+};
+
+// Shows a box through the installed sink and returns its answer. Without a
+// sink the default answer of the style is returned.
+int Show(const QString& text, int style = OKOnly, const QString& title = QString());
+
+// Installs a sink (not owned); nullptr removes it. Returns the previous one.
+Sink* SetSink(Sink* sink);
+Sink* CurrentSink();
+
+// For tests: records every box and answers from a script, in order. When the
+// script runs out it answers with the style's default button. An answer the
+// box does not offer is a test fault and is recorded in errors.
+class ScriptedSink : public Sink {
+ public:
+  ScriptedSink();
+  ~ScriptedSink() override;
+  int Show(const Request& request) override;
+
+  void Answer(int answer) { script_.append(answer); }
+  void Answers(std::initializer_list<int> answers) { for (int a : answers) script_.append(a); }
+
+  QList<Request> boxes;
+  QStringList errors;
+
+ private:
+  QList<int> script_;
+  Sink* previous_;
+};
+
+}  // namespace msgbox

@@ -1,0 +1,87 @@
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace settings {
+namespace {
+
+QString Group(const QString& section) {
+  // QSettings reserves "General" for keys outside any section.
+  return section.compare(u"General", Qt::CaseInsensitive) == 0 ? QStringLiteral("%General") : section;
+}
+
+}  // namespace
+
+QString Folder() {
+  QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.config");
+  return base + QStringLiteral("/kelvo");
+}
+
+QString FilePath(const QString& appTitle) { return Folder() + u'/' + appTitle + QStringLiteral(".ini"); }
+
+QString GetSetting(const QString& appTitle, const QString& section, const QString& key, const QString& defaultValue) {
+  QSettings s(FilePath(appTitle), QSettings::IniFormat);
+  s.beginGroup(Group(section));
+  const QVariant v = s.value(key);
+  if (!v.isValid()) return defaultValue;
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(u',');
+  return v.toString();
+}
+
+void SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value) {
+  QDir().mkpath(Folder());
+  QSettings s(FilePath(appTitle), QSettings::IniFormat);
+  s.beginGroup(Group(section));
+  s.setValue(key, value);
+  s.endGroup();
+  s.sync();
+}
+
+void DeleteSetting(const QString& appTitle, const QString& section, const QString& key) {
+  QSettings s(FilePath(appTitle), QSettings::IniFormat);
+  if (key.isEmpty()) {
+    s.remove(Group(section));
+  } else {
+    s.beginGroup(Group(section));
+    s.remove(key);
+    s.endGroup();
+  }
+  s.sync();
+}
+
+QList<QPair<QString, QString>> GetAllSettings(const QString& appTitle, const QString& section) {
+  QList<QPair<QString, QString>> out;
+  QSettings s(FilePath(appTitle), QSettings::IniFormat);
+  s.beginGroup(Group(section));
+  for (const QString& k : s.childKeys()) {
+    const QVariant v = s.value(k);
+    out.append({k, v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString()});
+  }
+  return out;
+}
+
+QString ReadIniValue(const QString& iniPath, const QString& section, const QString& key) {
+  // A plain reader: QSettings would take escapes and quoting of its own.
+  QFile f(iniPath);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  bool inSection = false;
+  while (!f.atEnd()) {
+    const QString line = QString::fromUtf8(f.readLine()).remove(u'\r').remove(u'\n');
+    const QString t = line.trimmed();
+    if (t.startsWith(u'[')) {
+      inSection = t.mid(1, t.indexOf(u']') - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+      continue;
+    }
+    if (!inSection || t.startsWith(u';')) continue;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0) continue;
+    if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+  }
+  return {};
+}
+
+}  // namespace settings

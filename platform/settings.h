@@ -1,0 +1,30 @@
+// The per-user settings store: one INI file per program title under the
+// user's configuration folder, sections and keys as the programs name them,
+// values as texts in the programs' own forms ("True"/"False", decimal texts).
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace settings {
+
+// Folder that holds the settings files ($XDG_CONFIG_HOME/kelvo or the
+// platform's equivalent).
+QString Folder();
+// The INI file of one program title.
+QString FilePath(const QString& appTitle);
+
+QString GetSetting(const QString& appTitle, const QString& section, const QString& key,
+                   const QString& defaultValue = QString());
+void SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value);
+// Removes one key, or the whole section when key is empty.
+void DeleteSetting(const QString& appTitle, const QString& section, const QString& key = QString());
+// Every key of a section with its value, in the order the file holds them.
+QList<QPair<QString, QString>> GetAllSettings(const QString& appTitle, const QString& section);
+
+// Reads a key of a plain INI file (the text-override file and other files
+// beside the programs); empty when the file, section or key is missing.
+QString ReadIniValue(const QString& iniPath, const QString& section, const QString& key);
+
+}  // namespace settings

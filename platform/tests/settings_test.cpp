@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/settings.h"
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8());
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(SettingsTest, SaveReadDeleteInTheUsersFolder) {
+  EXPECT_EQ(settings::GetSetting("Stovel", "Settings", "PlcType", "20"), "20");
+  settings::SaveSetting("Stovel", "Settings", "PlcType", "22");
+  settings::SaveSetting("Stovel", "Settings", "ShowGrid", "True");
+  settings::SaveSetting("Stovel", "TCPIP", "RemoteHost", "10.0.0.5,8080");
+  EXPECT_EQ(settings::FilePath("Stovel"), dir_.path() + "/kelvo/Stovel.ini");
+  EXPECT_TRUE(QFile::exists(dir_.path() + "/kelvo/Stovel.ini"));
+  EXPECT_EQ(settings::GetSetting("Stovel", "Settings", "PlcType"), "22");
+  EXPECT_EQ(settings::GetSetting("Stovel", "Settings", "ShowGrid"), "True");
+  EXPECT_EQ(settings::GetSetting("Stovel", "TCPIP", "RemoteHost"), "10.0.0.5,8080");
+  // Other program titles have files of their own.
+  EXPECT_EQ(settings::GetSetting("Carrowby", "Settings", "PlcType", "x"), "x");
+
+  const auto all = settings::GetAllSettings("Stovel", "Settings");
+  ASSERT_EQ(all.size(), 2);
+  settings::DeleteSetting("Stovel", "Settings", "PlcType");
+  EXPECT_EQ(settings::GetSetting("Stovel", "Settings", "PlcType", "none"), "none");
+  EXPECT_EQ(settings::GetSetting("Stovel", "Settings", "ShowGrid"), "True");
+  settings::DeleteSetting("Stovel", "Settings");
+  EXPECT_TRUE(settings::GetAllSettings("Stovel", "Settings").isEmpty());
+  EXPECT_EQ(settings::GetSetting("Stovel", "TCPIP", "RemoteHost"), "10.0.0.5,8080");
+}
+
+TEST_F(SettingsTest, PlainIniReader) {
+  const QString path = dir_.path() + "/over.ini";
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Other]\n4410=no\n[Brenvistakorn]\n; a note\n4410=  Work area  \r\n1000=x=y\n");
+  f.close();
+  EXPECT_EQ(settings::ReadIniValue(path, "Brenvistakorn", "4410"), "  Work area  ");
+  EXPECT_EQ(settings::ReadIniValue(path, "brenvistakorn", "1000"), "x=y");
+  EXPECT_EQ(settings::ReadIniValue(path, "Brenvistakorn", "9"), "");
+  EXPECT_EQ(settings::ReadIniValue(dir_.path() + "/missing.ini", "A", "B"), "");
+}

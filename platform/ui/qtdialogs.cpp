@@ -1,0 +1,116 @@
+#include "qtdialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace platformui {
+namespace {
+
+QWidget* Parent() { return QApplication::activeWindow(); }
+
+QMessageBox::StandardButton ButtonOf(int answer) {
+  switch (answer) {
+    case msgbox::OK: return QMessageBox::Ok;
+    case msgbox::Cancel: return QMessageBox::Cancel;
+    case msgbox::Abort: return QMessageBox::Abort;
+    case msgbox::Retry: return QMessageBox::Retry;
+    case msgbox::Ignore: return QMessageBox::Ignore;
+    case msgbox::Yes: return QMessageBox::Yes;
+    case msgbox::No: return QMessageBox::No;
+  }
+  return QMessageBox::Ok;
+}
+
+}  // namespace
+
+int QtMessageSink::Show(const msgbox::Request& r) {
+  QMessageBox box(Parent());
+  box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationDisplayName() : r.title);
+  box.setText(r.text);
+  switch (r.Icon()) {
+    case msgbox::Critical: box.setIcon(QMessageBox::Critical); break;
+    case msgbox::Question: box.setIcon(QMessageBox::Question); break;
+    case msgbox::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case msgbox::Information: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  const QList<int> answers = msgbox::AnswersOf(r.style);
+  for (int a : answers) box.addButton(ButtonOf(a));
+  box.setDefaultButton(ButtonOf(msgbox::DefaultAnswer(r.style)));
+  if (answers.contains(msgbox::Cancel)) box.setEscapeButton(ButtonOf(msgbox::Cancel));
+  else if (answers.size() == 1) box.setEscapeButton(ButtonOf(answers.first()));
+  box.exec();
+  const auto clicked = box.standardButton(box.clickedButton());
+  for (int a : answers)
+    if (ButtonOf(a) == clicked) return a;
+  return answers.contains(msgbox::Cancel) ? int(msgbox::Cancel) : msgbox::DefaultAnswer(r.style);
+}
+
+std::optional<QString> QtDialogProvider::OpenFile(const dialogs::FileRequest& r) {
+  QString dir = r.initialDir;
+  if (!r.fileName.isEmpty()) dir = dir.isEmpty() ? r.fileName : dir + u'/' + r.fileName;
+  const QString f = QFileDialog::getOpenFileName(Parent(), r.title, dir, dialogs::ToQtFilter(r.filter));
+  if (f.isEmpty()) return std::nullopt;
+  return f;
+}
+
+std::optional<QString> QtDialogProvider::SaveFile(const dialogs::FileRequest& r) {
+  QFileDialog d(Parent(), r.title, r.initialDir, dialogs::ToQtFilter(r.filter));
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  if (!r.defaultExt.isEmpty()) d.setDefaultSuffix(r.defaultExt);
+  if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
+  if (!r.overwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return d.selectedFiles().first();
+}
+
+std::optional<uint32_t> QtDialogProvider::ChooseColor(uint32_t initial) {
+  const QColor start(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF);
+  const QColor c = QColorDialog::getColor(start, Parent());
+  if (!c.isValid()) return std::nullopt;
+  return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) | (static_cast<uint32_t>(c.blue()) << 16);
+}
+
+std::optional<dialogs::FontChoice> QtDialogProvider::ChooseFont(const dialogs::FontChoice& initial) {
+  QFont start(initial.name);
+  start.setPointSizeF(initial.size);
+  start.setBold(initial.bold);
+  start.setItalic(initial.italic);
+  bool ok = false;
+  const QFont f = QFontDialog::getFont(&ok, start, Parent());
+  if (!ok) return std::nullopt;
+  return dialogs::FontChoice{f.family(), f.pointSizeF(), f.bold(), f.italic()};
+}
+
+std::optional<dialogs::PrinterChoice> QtDialogProvider::ChoosePrinter(const dialogs::PrinterChoice& initial) {
+  QPrinter printer;
+  if (!initial.printerName.isEmpty()) printer.setPrinterName(initial.printerName);
+  if (!initial.outputFile.isEmpty()) printer.setOutputFileName(initial.outputFile);
+  printer.setCopyCount(initial.copies);
+  printer.setPageOrientation(initial.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPrintDialog d(&printer, Parent());
+  if (d.exec() != QDialog::Accepted) return std::nullopt;
+  dialogs::PrinterChoice c;
+  c.printerName = printer.printerName();
+  c.outputFile = printer.outputFileName();
+  c.copies = printer.copyCount();
+  c.fromPage = printer.fromPage();
+  c.toPage = printer.toPage();
+  c.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  return c;
+}
+
+void InstallRealDialogs() {
+  static QtMessageSink sink;
+  static QtDialogProvider provider;
+  msgbox::SetSink(&sink);
+  dialogs::SetProvider(&provider);
+}
+
+}  // namespace platformui

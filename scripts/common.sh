@@ -1,0 +1,39 @@
+# Shared by scripts/run and scripts/test: install what is missing, then build.
+# Sourced, not run.
+
+KELVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+KELVO_BUILD="${KELVO_BUILD:-$KELVO_ROOT/build}"
+
+KELVO_PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libopencc-dev opencc
+  fonts-liberation fonts-wqy-zenhei
+  xvfb xauth
+)
+
+kelvo_install() {
+  local missing=()
+  local p
+  for p in "${KELVO_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq || return 1
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+}
+
+kelvo_build() {
+  local jobs
+  jobs="$(nproc 2>/dev/null || echo 2)"
+  if [ ! -f "$KELVO_BUILD/build.ninja" ]; then
+    cmake -S "$KELVO_ROOT" -B "$KELVO_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo || return 1
+  fi
+  cmake --build "$KELVO_BUILD" -j "$jobs" || return 1
+}

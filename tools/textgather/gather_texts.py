@@ -1,0 +1,326 @@
+#!/usr/bin/env python3
+"""Gathers the numbered user texts from the design documents.
+
+Usage:
+    gather_texts.py [DOCS_DIR] [--out DIR] [--report FILE] [--by-program DIR]
+
+DOCS_DIR defaults to the folder under ../shared (relative to the repository
+root) that holds the design documents (*.md).
+Writes english.txt (and empty tchinese.txt / schinese.txt unless Chinese
+texts are found) into --out (default editor/core/texts in the repository).
+Each line: decimal number, TAB, text; newline, tab and backslash escaped as
+\\n, \\t and \\\\.
+"""
+
+import argparse
+import collections
+import os
+import re
+import sys
+
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+
+# ---------------------------------------------------------------------------
+# Programs: which string table a section's texts belong to, by the number of
+# the subsystem the section describes (the editor is 1..16 and the services).
+PROGRAM_OF_SUBSYSTEM = {
+    17: 'loader',      # package loader
+    18: 'component',   # PLC access component
+    19: 'ddelib',      # DDE library
+    20: 'ddeserver',   # DDE server program
+    21: 'bridge',      # serial-to-TCP bridges
+    22: 'sample',      # sample client (texts stand in its form)
+}
+
+# Numbers that denote a text in the editor's table, and in the satellites'.
+EDITOR_RANGE = (1000, 8837)
+SATELLITE_RANGE = (100, 1999)
+
+KEYWORDS = r'(?:text|texts|caption|captions|tooltip|tool tip|message|messages|title|prompt|heading|heads|label|labels|filter)'
+
+# Words that, standing right before a number, show it is a count, a limit or
+# a code rather than a text number.
+NOT_TEXT_BEFORE = re.compile(
+    r'(?:\bat|\bthan|\bnumber|\bcode|\bcodes|\bof|\bto|\bfunction|\bcount|\bstep|\bsteps|\bsector|\bsectors|'
+    r'\baddress|\bcommand|\bbyte|\bbytes|\bline|\bversion|\bport|\berror)\s+$', re.I)
+
+# ---------------------------------------------------------------------------
+# Hand review results.
+
+# Candidates that are not texts (number, quoted text).
+DENY = {
+    (4000, 'V'), (2000, 'Z'),                 # suffix masks
+    (8232, 'Over range!'),                    # 8232 is the row limit there
+    (4270, 'D'), (4361, 'S'),                 # prefix / undo letter near a text number
+    (8799, '40'), (4815, '25'),               # PLC error codes near a text number
+    (8390, 'Sun'),                            # range list, expanded below
+}
+
+# Texts that the documents give in several pieces, with line breaks, or as a
+# list; the full stored text.
+FULL_TEXTS = {
+    4160: "PLC doesn't receive the command to run program.\n"
+          "Maybe time of the Watch Dog isn't enough. \n"
+          "Please wait and retry, or contact FAE.",
+    4700: "No response from PLC! \nPlease check PLC power, connector or Station Number!",
+    6078: "Do you want to upgrade PLC system program? \nIf yes, keeps connection and power, "
+          "then presses 'Y'.\nIf no, presses 'N'  to leave.",
+    6260: "Used Too many Component Nickname!\nThe Max Value of ItemCounts of CNN is 2730.\n"
+          "The CNNs Can't be handled after following component\n",
+    8405: 'Warnings:\n'
+          '1. The Mass Replacement function is very powerful. It can affecta large area immediately '
+          'and may not be able to be fully Undo.( Especially when the assigned area overlaps with '
+          'some currently used components.) So please be careful before you proceed and do some '
+          'double-check to confirm.\n'
+          '2. For the successfully replaced componets, all their comments and remarks will be '
+          'processed in the way appointed by the "CMT Handling" option.\n'
+          '3. Changing the number of a component may change its nature as well. (E.g. TimeBase of '
+          'Timer, 16Bit/32Bit of Counter and Hold Area\u2026)',
+    8564: 'T and C need K or D value. Such as "T0 K1".',
+    8750: 'Bmp Edit used size is more this setup. \nDo you give up Bmp Edit?',
+    8751: 'Communication Table List used size is more this setup. \n'
+          'Do you give up Communication Table List?',
+    1246: 'Note\nMonitor, Disable Input Coils.\nWhen Exit monitor, Enable Input and Output Coils. \n'
+          'F1 for Help.',
+    8384: 'Sun', 8385: 'Mon', 8386: 'Tue', 8387: 'Wed', 8388: 'Thu', 8389: 'Fri', 8390: 'Sat',
+}
+
+# Where two places quote different texts for one number and the owner rule
+# alone does not decide: the text kept.
+CHOSEN = {}
+
+# ---------------------------------------------------------------------------
+
+HEAD_RE = re.compile(r'^#\s+\S+\s+(\d+)\.(\d+)\s*:\s*(.*)$')
+
+
+def section_program(major):
+    return PROGRAM_OF_SUBSYSTEM.get(major, 'editor')
+
+
+def read_docs(docs):
+    names = sorted(n for n in os.listdir(docs) if n.endswith('.md'))
+    for name in names:
+        with open(os.path.join(docs, name), encoding='utf-8') as f:
+            yield name, f.read().split('\n')
+
+
+class Cand:
+    __slots__ = ('num', 'text', 'file', 'line', 'section', 'major', 'minor', 'rule')
+
+    def __init__(self, num, text, file, line, section, major, minor, rule):
+        self.num, self.text, self.file, self.line = num, text, file, line
+        self.section, self.major, self.minor, self.rule = section, major, minor, rule
+
+    @property
+    def program(self):
+        return section_program(self.major)
+
+    @property
+    def is_service(self):
+        return self.major == 0
+
+    def where(self):
+        return '%s:%d (%s)' % (self.file, self.line, self.section)
+
+
+def in_range(num, program):
+    lo, hi = EDITOR_RANGE if program == 'editor' else SATELLITE_RANGE
+    return lo <= num <= hi
+
+
+def gather(docs):
+    cands = []
+    for name, lines in read_docs(docs):
+        section, major, minor = 'Overview', -1, -1
+        for ln, line in enumerate(lines, 1):
+            m = HEAD_RE.match(line)
+            if m:
+                major, minor = int(m.group(1)), int(m.group(2))
+                section = line.lstrip('# ').strip()
+            elif line.startswith('# '):
+                section, major, minor = line[2:].strip(), -1, -1
+            segs = line.split('"')
+            prog = section_program(major)
+            for k in range(1, len(segs) - 1, 2):
+                text, pre, post = segs[k], segs[k - 1], segs[k + 1]
+                # number directly before the quoted text
+                m = re.search(r'(?<![\w.\-+/~$&\u2212])(\d{3,5})\s*(?:,\s*|\bis\s+|:\s*|\(\s*|=\s*)?$', pre)
+                if m:
+                    num = int(m.group(1))
+                    before = pre[:m.start()]
+                    sep = pre[m.end(1):]
+                    strong = re.search(KEYWORDS + r'\s*$', before, re.I)
+                    if ',' in sep or 'is' in sep:
+                        # "text N, ..." also introduces appended pieces
+                        ok = bool(strong) and len(text.strip()) > 4 and text[:1] not in ' ('
+                    else:
+                        ok = not NOT_TEXT_BEFORE.search(before)
+                    if ok and in_range(num, prog):
+                        cands.append(Cand(num, text, name, ln, section, major, minor, 'A'))
+                # text followed by "(text N" or "(N)"
+                m = re.match(r'^\s*\(\s*(text\s+|texts\s+)?(\d{3,5})\b(.*)$', post)
+                if m:
+                    num, rest = int(m.group(2)), m.group(3)
+                    keyword = bool(m.group(1))
+                    last = (k + 1 == len(segs) - 1)
+                    if not rest.strip() and not last:
+                        pass                                  # the number's own text follows
+                    elif re.match(r'^\s*,\s*not\b', rest):
+                        pass
+                    elif not re.search(r'[A-Za-z]', text):
+                        pass
+                    elif not keyword and not (re.match(r'^\s*\)', rest) and len(text) > 2
+                                              and line.lstrip().startswith('|')):
+                        pass
+                    elif in_range(num, prog):
+                        cands.append(Cand(num, text, name, ln, section, major, minor, 'B'))
+                # text followed by ", text N" or " is text N"
+                m = re.match(r'^\s*(?:,|is|=)\s*text\s+(\d{3,5})\b(.*)$', post)
+                if m:
+                    num, rest = int(m.group(1)), m.group(2)
+                    last = (k + 1 == len(segs) - 1)
+                    if (re.match(r'^\s*[),;.]', rest) or (last and not rest.strip())) and re.search(r'[A-Za-z]', text) and in_range(num, prog):
+                        cands.append(Cand(num, text, name, ln, section, major, minor, 'C'))
+    return [c for c in cands if (c.num, c.text) not in DENY]
+
+
+def escape(text):
+    return text.replace('\\', '\\\\').replace('\n', '\\n').replace('\t', '\\t').replace('\r', '')
+
+
+def unescape_doc(text):
+    # the documents write some line breaks as \r\n or \n inside a quoted text
+    return text.replace('\\r\\n', '\n').replace('\\n', '\n')
+
+
+def resolve(cands):
+    """Returns {program: {num: (text, [cands])}} and the clash list."""
+    by_prog = collections.defaultdict(lambda: collections.defaultdict(list))
+    for c in cands:
+        by_prog[c.program][c.num].append(c)
+    tables, clashes = {}, []
+    for prog, nums in by_prog.items():
+        table = {}
+        for num, cs in nums.items():
+            texts = collections.OrderedDict()
+            for c in cs:
+                texts.setdefault(unescape_doc(c.text), []).append(c)
+            if prog == 'editor' and num in FULL_TEXTS:
+                kept = FULL_TEXTS[num]
+                if len(texts) > 1 or kept not in texts:
+                    clashes.append((prog, num, texts, kept, 'full text assembled from its pieces'))
+            elif len(texts) == 1:
+                kept = next(iter(texts))
+            else:
+                owners = [t for t, cl in texts.items() if any(not c.is_service and c.major >= 0 for c in cl)]
+                if num in CHOSEN:
+                    kept, why = CHOSEN[num], 'chosen by hand'
+                elif len(owners) == 1:
+                    kept, why = owners[0], 'owner section (not a services section)'
+                else:
+                    # most quotations among owner sections
+                    pool = owners or list(texts)
+                    kept = max(pool, key=lambda t: len(texts[t]))
+                    why = 'UNDECIDED: most quotations'
+                clashes.append((prog, num, texts, kept, why))
+            table[num] = (kept, cs)
+        if prog == 'editor':
+            for num, text in FULL_TEXTS.items():
+                if num not in table:
+                    table[num] = (text, [])
+        tables[prog] = table
+    return tables, clashes
+
+
+def write_table(path, table):
+    with open(path, 'w', encoding='utf-8', newline='\n') as f:
+        for num in sorted(table):
+            f.write('%d\t%s\n' % (num, escape(table[num][0])))
+
+
+def has_cjk(text):
+    return any('\u3000' <= ch <= '\u9fff' or '\uf900' <= ch <= '\ufaff' for ch in text)
+
+
+def default_docs():
+    shared = os.path.join(REPO, '..', 'shared')
+    for name in sorted(os.listdir(shared)):
+        folder = os.path.join(shared, name)
+        if os.path.isdir(folder) and any(n.endswith('.md') for n in os.listdir(folder)):
+            return folder
+    sys.exit('no design documents found under %s' % shared)
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    ap.add_argument('docs', nargs='?', default=None)
+    ap.add_argument('--out', default=os.path.join(REPO, 'editor', 'core', 'texts'))
+    ap.add_argument('--report', help='write the clash list to this file')
+    ap.add_argument('--by-program', help='also write one table per program into this folder')
+    args = ap.parse_args(argv)
+
+    docs = args.docs or default_docs()
+    cands = gather(docs)
+    tables, clashes = resolve(cands)
+
+    # The English table: the editor's texts, then numbers quoted only by
+    # the satellite programs.
+    english = dict(tables.get('editor', {}))
+    satellite_clash = []
+    for prog in sorted(tables):
+        if prog == 'editor':
+            continue
+        for num, (text, cs) in tables[prog].items():
+            if num in english:
+                if english[num][0] != text:
+                    satellite_clash.append((num, english[num][0], text, prog, english[num][1], cs))
+                continue
+            english[num] = (text, cs)
+
+    chinese = {k: v for k, v in english.items() if has_cjk(v[0])}
+    for k in chinese:
+        del english[k]
+
+    os.makedirs(args.out, exist_ok=True)
+    write_table(os.path.join(args.out, 'english.txt'), english)
+    write_table(os.path.join(args.out, 'tchinese.txt'), {})
+    write_table(os.path.join(args.out, 'schinese.txt'), {})
+
+    if args.by_program:
+        os.makedirs(args.by_program, exist_ok=True)
+        for prog, table in tables.items():
+            write_table(os.path.join(args.by_program, prog + '.txt'), table)
+
+    if args.report:
+        with open(args.report, 'w', encoding='utf-8') as f:
+            f.write('Numbers quoted with different texts within one program\n')
+            f.write('=' * 60 + '\n')
+            for prog, num, texts, kept, why in sorted(clashes, key=lambda x: (x[0], x[1])):
+                f.write('\n%s %d   kept: %r   (%s)\n' % (prog, num, kept, why))
+                for t, cl in texts.items():
+                    f.write('   %r\n' % t)
+                    for c in cl:
+                        f.write('        %s\n' % c.where())
+            f.write('\n\nNumbers used by the editor and by a satellite program with different texts\n')
+            f.write('(the satellites have their own string tables; the editor text is kept)\n')
+            f.write('=' * 60 + '\n')
+            for num, et, st, prog, ecs, scs in sorted(satellite_clash):
+                f.write('\n%d   kept editor: %r\n   %s: %r\n' % (num, et, prog, st))
+                if ecs:
+                    f.write('        editor at %s\n' % ecs[0].where())
+                f.write('        %s at %s\n' % (prog, scs[0].where()))
+            if chinese:
+                f.write('\n\nTexts with Chinese characters (not in english.txt)\n')
+                for num, (t, cs) in sorted(chinese.items()):
+                    f.write('%d %r %s\n' % (num, t, cs[0].where() if cs else ''))
+
+    print('english.txt: %d numbers' % len(english))
+    for prog in sorted(tables):
+        print('  %-10s %d numbers' % (prog, len(tables[prog])))
+    print('clashes within a program: %d; editor/satellite overlaps: %d'
+          % (len(clashes), len(satellite_clash)))
+
+
+if __name__ == '__main__':
+    main(sys.argv[1:])
