@@ -94,8 +94,16 @@ CHOSEN = {}
 HEAD_RE = re.compile(r'^#\s+\S+\s+(\d+)\.(\d+)\s*:\s*(.*)$')
 
 
-def section_program(major):
-    return PROGRAM_OF_SUBSYSTEM.get(major, 'editor')
+# The two bridges keep separate tables; their sections by number.
+PROGRAM_OF_SECTION = {(21, 102): 'tamblin', (21, 103): 'wexcombe'}
+
+# Order in which programs fill english.txt: the editor first, then numbers
+# that only a satellite program uses.
+PROGRAM_ORDER = ['editor', 'loader', 'ddeserver', 'bridge', 'tamblin', 'wexcombe', 'component', 'ddelib', 'sample']
+
+
+def section_program(major, minor=None):
+    return PROGRAM_OF_SECTION.get((major, minor)) or PROGRAM_OF_SUBSYSTEM.get(major, 'editor')
 
 
 def read_docs(docs):
@@ -114,7 +122,7 @@ class Cand:
 
     @property
     def program(self):
-        return section_program(self.major)
+        return section_program(self.major, self.minor)
 
     @property
     def is_service(self):
@@ -129,11 +137,64 @@ def in_range(num, program):
     return lo <= num <= hi
 
 
+NUMBER_HEADS = ('text number', 'number', 'text')
+TEXT_HEADS = ('english text', 'words', 'caption', 'entry', 'text')
+
+
+def table_cells(line):
+    cells, cur, quoted = [], '', False
+    for ch in line.strip():
+        if ch == '"':
+            quoted = not quoted
+        if ch == '|' and not quoted:
+            cells.append(cur.strip())
+            cur = ''
+        else:
+            cur += ch
+    cells.append(cur.strip())
+    return cells[1:-1]
+
+
+def table_text(header, cells):
+    """(number, text) of a table row that pairs a text number with its words."""
+    heads = [h.strip().lower() for h in header]
+    if len(heads) != len(cells):
+        return None
+    num_col = None
+    for name in NUMBER_HEADS:
+        for i, h in enumerate(heads):
+            if h == name and re.fullmatch(r'\d{3,5}', cells[i]):
+                num_col = i
+                break
+        if num_col is not None:
+            break
+    if num_col is None:
+        return None
+    for name in TEXT_HEADS:
+        for i, h in enumerate(heads):
+            if i != num_col and h == name:
+                m = re.match(r'^"([^"]*)"', cells[i])
+                if m:
+                    return int(cells[num_col]), m.group(1)
+                return None
+    return None
+
+
 def gather(docs):
     cands = []
     for name, lines in read_docs(docs):
         section, major, minor = 'Overview', -1, -1
+        header = None
         for ln, line in enumerate(lines, 1):
+            if line.startswith('|'):
+                if header is None:
+                    header = table_cells(line)
+                elif not re.match(r'^\|[\s|:-]+\|\s*$', line):
+                    got = table_text(header, table_cells(line))
+                    if got and in_range(got[0], section_program(major, minor)):
+                        cands.append(Cand(got[0], got[1], name, ln, section, major, minor, 'T'))
+            else:
+                header = None
             m = HEAD_RE.match(line)
             if m:
                 major, minor = int(m.group(1)), int(m.group(2))
@@ -141,7 +202,7 @@ def gather(docs):
             elif line.startswith('# '):
                 section, major, minor = line[2:].strip(), -1, -1
             segs = line.split('"')
-            prog = section_program(major)
+            prog = section_program(major, minor)
             for k in range(1, len(segs) - 1, 2):
                 text, pre, post = segs[k], segs[k - 1], segs[k + 1]
                 # number directly before the quoted text
@@ -268,15 +329,17 @@ def main(argv):
     # the satellite programs.
     english = dict(tables.get('editor', {}))
     satellite_clash = []
-    for prog in sorted(tables):
+    owner = {num: 'editor' for num in english}
+    for prog in sorted(tables, key=PROGRAM_ORDER.index):
         if prog == 'editor':
             continue
-        for num, (text, cs) in tables[prog].items():
+        for num, (text, cs) in sorted(tables[prog].items()):
             if num in english:
                 if english[num][0] != text:
-                    satellite_clash.append((num, english[num][0], text, prog, english[num][1], cs))
+                    satellite_clash.append((num, owner[num], english[num][0], text, prog, english[num][1], cs))
                 continue
             english[num] = (text, cs)
+            owner[num] = prog
 
     chinese = {k: v for k, v in english.items() if has_cjk(v[0])}
     for k in chinese:
@@ -302,13 +365,14 @@ def main(argv):
                     f.write('   %r\n' % t)
                     for c in cl:
                         f.write('        %s\n' % c.where())
-            f.write('\n\nNumbers used by the editor and by a satellite program with different texts\n')
-            f.write('(the satellites have their own string tables; the editor text is kept)\n')
+            f.write('\n\nNumbers used by two programs with different texts\n')
+            f.write('(each satellite program has its own string table; the text of the first\n'
+                    ' program in the order %s is kept)\n' % ', '.join(PROGRAM_ORDER))
             f.write('=' * 60 + '\n')
-            for num, et, st, prog, ecs, scs in sorted(satellite_clash):
-                f.write('\n%d   kept editor: %r\n   %s: %r\n' % (num, et, prog, st))
+            for num, eprog, et, st, prog, ecs, scs in sorted(satellite_clash, key=lambda x: x[:1]):
+                f.write('\n%d   kept %s: %r\n   %s: %r\n' % (num, eprog, et, prog, st))
                 if ecs:
-                    f.write('        editor at %s\n' % ecs[0].where())
+                    f.write('        %s at %s\n' % (eprog, ecs[0].where()))
                 f.write('        %s at %s\n' % (prog, scs[0].where()))
             if chinese:
                 f.write('\n\nTexts with Chinese characters (not in english.txt)\n')

@@ -1,0 +1,31 @@
+// The editor's shared state: one struct per subsystem, gathered in one
+// context that the program creates once and hands to its windows and
+// procedures.
+#pragma once
+
+#include <memory>
+
+#include "editor/core/forward.h"
+#include "editor/core/options.h"
+#include "editor/core/startup_state.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/devicedb.h"
+#include "editor/instructions/tables.h"
+#include "editor/comm/commstate.h"
+
+struct Editor {
+  FeatureSwitches opt;
+  StartupState start;       // fonts, OS facts, colours, layout constants
+  LadderState ladder;       // the ladder grid
+  ProgramState prog;        // program words, IL lines, step numbers
+  DocumentState doc;        // file state, modified and translated flags
+  ModelState model;         // PLC model, device ranges, special devices
+  DeviceDbState devices;    // comments, nicknames, used marks
+  InstructionTables instr;  // per-model instruction tables and operand kinds
+  CommState comm;           // link settings and transaction state
+
+  // Calls into later subsystems; never null.
+  Forward* ui = &defaultForward;
+  Forward defaultForward;
+};

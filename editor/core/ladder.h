@@ -1,0 +1,5 @@
+#pragma once
+
+struct LadderState {};
+struct ProgramState {};
+struct DocumentState {};
