@@ -82,6 +82,10 @@ FULL_TEXTS = {
           'Do you give up Communication Table List?',
     1246: 'Note\nMonitor, Disable Input Coils.\nWhen Exit monitor, Enable Input and Output Coils. \n'
           'F1 for Help.',
+    4193: ' ',
+    6000: 'Only one of [ I000 , I001 ] can be used!',
+    6005: 'Only one of [ I500 , I501 ] can be used!',
+    6006: 'Only one of [ I601 .. I699 ] can be used!',
     8384: 'Sun', 8385: 'Mon', 8386: 'Tue', 8387: 'Wed', 8388: 'Thu', 8389: 'Fri', 8390: 'Sat',
 }
 
@@ -206,13 +210,16 @@ def gather(docs):
             for k in range(1, len(segs) - 1, 2):
                 text, pre, post = segs[k], segs[k - 1], segs[k + 1]
                 # number directly before the quoted text
-                m = re.search(r'(?<![\w.\-+/~$&\u2212])(\d{3,5})\s*(?:,\s*|\bis\s+|:\s*|\(\s*|=\s*)?$', pre)
+                m = (re.search(r'(?<![\w.\-+/~$&\u2212])(\d{3,5})\s*(?:,\s*|\bis\s+|:\s*|\(\s*|=\s*)?$', pre)
+                     or re.search(r'(?<![\w.\-+/~$&\u2212])\((\d{3,5})\)\s*$', pre))
                 if m:
                     num = int(m.group(1))
                     before = pre[:m.start()]
                     sep = pre[m.end(1):]
                     strong = re.search(KEYWORDS + r'\s*$', before, re.I)
-                    if ',' in sep or 'is' in sep:
+                    if 'is' in sep:
+                        ok = bool(strong)
+                    elif ',' in sep:
                         # "text N, ..." also introduces appended pieces
                         ok = bool(strong) and len(text.strip()) > 4 and text[:1] not in ' ('
                     else:
@@ -231,7 +238,7 @@ def gather(docs):
                         pass
                     elif not re.search(r'[A-Za-z]', text):
                         pass
-                    elif not keyword and not (re.match(r'^\s*\)', rest) and len(text) > 2
+                    elif not keyword and not (re.match(r'^\s*[),]', rest) and len(text) > 2
                                               and line.lstrip().startswith('|')):
                         pass
                     elif in_range(num, prog):
