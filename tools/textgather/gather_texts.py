@@ -56,9 +56,10 @@ DENY = {
     (8390, 'Sun'),                            # range list, expanded below
 }
 
-# Texts that the documents give in several pieces, with line breaks, or as a
+# Texts that the documents give in several fragments, with line breaks, or as a
 # list; the full stored text.
 FULL_TEXTS = {
+    1000: '&H409',
     4160: "PLC doesn't receive the command to run program.\n"
           "Maybe time of the Watch Dog isn't enough. \n"
           "Please wait and retry, or contact FAE.",
@@ -220,7 +221,7 @@ def gather(docs):
                     if 'is' in sep:
                         ok = bool(strong)
                     elif ',' in sep:
-                        # "text N, ..." also introduces appended pieces
+                        # "text N, ..." also introduces appended fragments
                         ok = bool(strong) and len(text.strip()) > 4 and text[:1] not in ' ('
                     else:
                         ok = not NOT_TEXT_BEFORE.search(before)
@@ -277,7 +278,7 @@ def resolve(cands):
             if prog == 'editor' and num in FULL_TEXTS:
                 kept = FULL_TEXTS[num]
                 if len(texts) > 1 or kept not in texts:
-                    clashes.append((prog, num, texts, kept, 'full text assembled from its pieces'))
+                    clashes.append((prog, num, texts, kept, 'full text assembled from its fragments'))
             elif len(texts) == 1:
                 kept = next(iter(texts))
             else:
