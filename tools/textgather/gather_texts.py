@@ -6,8 +6,10 @@ Usage:
 
 DOCS_DIR defaults to the folder under ../shared (relative to the repository
 root) that holds the design documents (*.md).
-Writes english.txt (and empty tchinese.txt / schinese.txt unless Chinese
-texts are found) into --out (default editor/core/texts in the repository).
+Writes the editor's english.txt (and empty tchinese.txt / schinese.txt unless
+Chinese texts are found) into --out (default editor/core/texts in the
+repository); with the default, each satellite program's own table goes to
+its folder (loader/, plcaccess/, ddeprogram/, bridge/).
 Each line: decimal number, TAB, text; newline, tab and backslash escaped as
 \\n, \\t and \\\\.
 """
@@ -321,10 +323,22 @@ def default_docs():
     sys.exit('no design documents found under %s' % shared)
 
 
+DEFAULT_OUT = os.path.join(REPO, 'editor', 'core', 'texts')
+# Where each satellite program's own table lives in the repository.
+SATELLITE_TABLES = {
+    'loader': 'loader/texts/english.txt',
+    'component': 'plcaccess/texts/english.txt',
+    'ddeserver': 'ddeprogram/texts/english.txt',
+    'bridge': 'bridge/texts/common.txt',
+    'tamblin': 'bridge/texts/tamblin.txt',
+    'wexcombe': 'bridge/texts/wexcombe.txt',
+}
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('docs', nargs='?', default=None)
-    ap.add_argument('--out', default=os.path.join(REPO, 'editor', 'core', 'texts'))
+    ap.add_argument('--out', default=DEFAULT_OUT)
     ap.add_argument('--report', help='write the clash list to this file')
     ap.add_argument('--by-program', help='also write one table per program into this folder')
     args = ap.parse_args(argv)
@@ -333,21 +347,17 @@ def main(argv):
     cands = gather(docs)
     tables, clashes = resolve(cands)
 
-    # The English table: the editor's texts, then numbers quoted only by
-    # the satellite programs.
+    # Each program has its own string table, and the satellites reuse the
+    # editor's numbers: the editor's table holds the editor's texts only,
+    # each satellite's lies in its own folder.
     english = dict(tables.get('editor', {}))
     satellite_clash = []
-    owner = {num: 'editor' for num in english}
     for prog in sorted(tables, key=PROGRAM_ORDER.index):
         if prog == 'editor':
             continue
         for num, (text, cs) in sorted(tables[prog].items()):
-            if num in english:
-                if english[num][0] != text:
-                    satellite_clash.append((num, owner[num], english[num][0], text, prog, english[num][1], cs))
-                continue
-            english[num] = (text, cs)
-            owner[num] = prog
+            if num in english and english[num][0] != text:
+                satellite_clash.append((num, 'editor', english[num][0], text, prog, english[num][1], cs))
 
     chinese = {k: v for k, v in english.items() if has_cjk(v[0])}
     for k in chinese:
@@ -357,6 +367,12 @@ def main(argv):
     write_table(os.path.join(args.out, 'english.txt'), english)
     write_table(os.path.join(args.out, 'tchinese.txt'), {})
     write_table(os.path.join(args.out, 'schinese.txt'), {})
+    if args.out == DEFAULT_OUT:
+        for prog, rel in SATELLITE_TABLES.items():
+            if prog in tables:
+                path = os.path.join(REPO, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                write_table(path, tables[prog])
 
     if args.by_program:
         os.makedirs(args.by_program, exist_ok=True)

@@ -12,6 +12,24 @@ TEST(TextTable, ParsesNumberTabTextWithEscapes) {
 }
 
 TEST(TextTable, BuiltInEnglishTexts) {
-  EXPECT_EQ(texts::Lookup(texts::Language::English, 4410).value(), "Work area doesn't be created yet.");
+  struct { int number; const char* text; } cases[] = {
+      {4410, "Work area doesn't be created yet."},
+      {6254, "ErrorCode:"},
+      {4700, "No response from PLC! \nPlease check PLC power, connector or Station Number!"},
+      {8564, "T and C need K or D value. Such as \"T0 K1\"."},
+      {6037, "ou need to enter 'Component Number' at least."},  // stored as the program has it
+      {3025, "    Mode"},
+      {4506, "Creating Resource Using Table, please wait..."},
+      {8612, "Overwriting Compare Contact is not full!"},
+      {1240, "Input/Output Simulation Box"},
+      {1000, "&H409"},
+  };
+  for (const auto& c : cases) {
+    const auto t = texts::Lookup(texts::Language::English, c.number);
+    ASSERT_TRUE(t.has_value()) << c.number;
+    EXPECT_EQ(*t, QString::fromUtf8(c.text)) << c.number;
+  }
+  EXPECT_GT(texts::Table(texts::Language::English).size(), 1400);
   EXPECT_FALSE(texts::Lookup(texts::Language::English, 99999).has_value());
+  EXPECT_FALSE(texts::Lookup(texts::Language::TraditionalChinese, 4410).has_value());
 }
