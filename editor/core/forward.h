@@ -23,6 +23,9 @@ class Forward {
   // --- Main window ---
 
   // --- PLC communication ---
+  // Sets the link's control characters (STX, ETX, ACK, NAK) and marks the
+  // link ready to report failed transactions; called on every table build.
+  virtual void InitCommChars() {}
 
   // --- Entry dialogs ---
 

@@ -1,0 +1,81 @@
+// Operand kinds and operand roles of the application instructions: which
+// devices, bit groups and constants each operand kind accepts, the kind of
+// every operand slot of every function number, and the lists of operands
+// (with their spans) and special devices that an instruction writes or reads.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <QString>
+
+constexpr int kFunctionCount = 256;  // function numbers 0..255
+constexpr int kFunctionSlots = 6;    // operand slots 1..6
+constexpr int kOperandKindLast = 149;  // kind codes 1..149 are defined
+
+// Model codes (lngPlcType).
+constexpr int32_t kPlcKY0 = 20;
+constexpr int32_t kPlcKW = 21;
+constexpr int32_t kPlcKY1 = 22;
+constexpr int32_t kPlcKY2 = 24;
+constexpr int32_t kPlcRSeries = 1;
+
+// What the model-dependent fillers read: the model code and the flags that
+// SetPlcType derived (blnFloatInstr, blnCompareContact) together with the two
+// switches that the fillers read directly (blnOptPID, blnOptDVIT).
+struct InstructionModel {
+  int32_t lngPlcType = 0;
+  int16_t blnFloatInstr = 0;
+  int16_t blnCompareContact = 0;
+  int16_t blnOptPID = -1;
+  int16_t blnOptDVIT = -1;
+};
+
+using FunTextTable = std::array<QString, kFunctionCount>;
+using FunIntTable = std::array<int16_t, kFunctionCount>;
+// Indexed [function number][slot]; slots run 1..6, index 0 is never set.
+using FunKindTable = std::array<std::array<int16_t, kFunctionSlots + 1>, kFunctionCount>;
+
+// One operand kind: 22 flags, -1 where the kind accepts that class.
+struct typOperandTypes {
+  int16_t X = 0;        // 1  X inputs
+  int16_t Y = 0;        // 2  Y outputs
+  int16_t M = 0;        // 3  M relays
+  int16_t S = 0;        // 4  S step relays
+  int16_t KnX = 0;      // 5  bit group K1X..K8X
+  int16_t KnY = 0;      // 6
+  int16_t KnM = 0;      // 7
+  int16_t KnS = 0;      // 8
+  int16_t T = 0;        // 9  timers
+  int16_t C = 0;        // 10 counters
+  int16_t D = 0;        // 11 data registers
+  int16_t Indexed = 0;  // 12 index suffix V0..V7 / Z0..Z7 behind the device
+  int16_t V = 0;        // 13 index registers V
+  int16_t Z = 0;        // 14 index registers Z
+  int16_t Constant = 0; // 15 set exactly where K and H are; read by nothing
+  int16_t K = 0;        // 16 decimal constant
+  int16_t H = 0;        // 17 hexadecimal constant
+  int16_t P = 0;        // 18 pointer
+  int16_t I = 0;        // 19 interrupt pointer
+  int16_t N = 0;        // 20 nesting level
+  int16_t Label = 0;    // 21 set only in kind 93 (P or I label); read by nothing
+  int16_t Spare = 0;    // 22 set only in kind 99; read by nothing
+};
+
+// Indexed by kind code; 0..149 (kind 0 stays all 0).
+using OperandTypeTable = std::array<typOperandTypes, kOperandKindLast + 1>;
+
+// Flag number 1..22 of a kind record in the order above; 0 for any other
+// number.
+int16_t OperandTypeFlag(const typOperandTypes& t, int flagNo);
+
+// Clears every slot, then stores the kinds; the compare-contact rows only
+// when m.blnCompareContact is not 0.
+void FillOperandKinds(FunKindTable& table, const InstructionModel& m);
+// Clears all 22 flags of kinds 1..149, then sets the catalogue.
+void FillOperandTypes(OperandTypeTable& table);
+// Clears every entry, then stores the destination (written) lists.
+void FillDestOperandLists(FunTextTable& table);
+// Clears every entry, then stores the source (read) lists; the compare
+// contacts only when m.blnCompareContact is not 0.
+void FillSourceOperandLists(FunTextTable& table, const InstructionModel& m);

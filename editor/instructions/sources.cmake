@@ -1,0 +1,4 @@
+list(APPEND INSTRUCTION_SOURCES
+  tables.cpp
+  operandkinds.h
+  operandkinds.cpp)

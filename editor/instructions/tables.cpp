@@ -1,0 +1,411 @@
+// Instruction tables: the constants and the fillers that build them for a
+// PLC model.
+#include "editor/instructions/tables.h"
+
+#include "editor/core/editor.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Basic instructions
+
+struct BasicRow {
+  const char* mnem;
+  int16_t operands;
+  int16_t cls;
+};
+
+constexpr BasicRow kBasicRows[kBasicMnemonicCount] = {
+    {"LD", 1, 1},   {"LDI", 1, 1},  {"AND", 1, 1},  {"ANI", 1, 1},  {"OR", 1, 1},
+    {"ORI", 1, 1},  {"OUT", 3, 2},  {"ANB", 0, 0},  {"ORB", 0, 0},  {"MPS", 0, 0},
+    {"MRD", 0, 0},  {"MPP", 0, 0},  {"NOP", 0, 0},  {"SET", 1, 3},  {"RST", 1, 4},
+    {"PLS", 1, 5},  {"PLF", 1, 5},  {"LDP", 1, 1},  {"LDF", 1, 1},  {"ANDP", 1, 1},
+    {"ANDF", 1, 1}, {"ORP", 1, 1},  {"ORF", 1, 1},  {"INV", 0, 0},  {"STL", 1, 7},
+    {"MC", 1, 8},   {"CMT", 1, 9},  {"P", 0, 0},    {"I", 0, 0},
+};
+
+// Device letters each operand class accepts, in column order
+// X Y M S T C D V Z K H N.
+struct AllowedRow {
+  int cls;
+  const char* letters;
+};
+
+constexpr AllowedRow kAllowedRows[] = {
+    {1, "XYMSTC"},   // LD LDI AND ANI OR ORI LDP LDF ANDP ANDF ORP ORF
+    {2, "YMSTC"},    // OUT
+    {3, "YMS"},      // SET
+    {4, "YMSTCDVZ"}, // RST
+    {5, "YM"},       // PLS PLF
+    {6, "DKH"},      // set value of OUT T / OUT C
+    {7, "S"},        // STL
+    {8, "N"},        // MC
+};
+
+int DeviceColumnOf(char letter) {
+  static constexpr char kColumns[] = "XYMSTCDVZKHN";
+  for (int i = 0; kColumns[i] != '\0'; ++i)
+    if (kColumns[i] == letter) return i;
+  return -1;
+}
+
+// ---------------------------------------------------------------------------
+// Application instructions
+
+// Written forms of a function number.
+enum Form : uint8_t {
+  F16 = 1,   // mnemonic            strFunMnem16
+  FD = 2,    // "D" + mnemonic      strFunMnem32
+  FP = 4,    // mnemonic + "P"      strFunMnemP
+  FDP = 8,   // "D" + mnemonic + "P" strFunMnem32P
+  FM = 16,   // special form         strFunMnemM
+};
+
+// On which models a function number is available.
+enum Avail : uint8_t {
+  kAll,       // every model code
+  kNotKW,     // every code except 21
+  kNotR,      // every code except 1
+  kKY,        // codes 20, 22, 24
+  kKY1,       // code 22
+  kKYFloat,   // KY and blnFloatInstr
+  kKYPID,     // KY and blnOptPID
+  kKY1DVIT,   // KY1 and blnOptDVIT
+  kCompare,   // whenever blnCompareContact, whatever the code
+};
+
+struct FunRow {
+  int16_t no;
+  const char* mnem;
+  uint8_t forms;
+  int16_t group;
+  int16_t operands;
+  Avail avail;
+};
+
+constexpr int kFunRowCount = 147;
+
+constexpr FunRow kFunRows[kFunRowCount] = {
+    {0, "CJ", F16|FP, 1, 1, kAll},
+    {1, "CALL", F16|FP, 1, 1, kAll},
+    {2, "SRET", F16, 1, 0, kAll},
+    {3, "IRET", F16, 1, 0, kAll},
+    {4, "EI", F16, 1, 0, kAll},
+    {5, "DI", F16, 1, 0, kAll},
+    {6, "FEND", FM, 1, 0, kAll},
+    {7, "WDT", F16|FP, 13, 0, kAll},
+    {8, "FOR", F16, 1, 1, kAll},
+    {9, "NEXT", F16, 1, 0, kAll},
+    {10, "CMP", F16|FD|FP|FDP, 3, 3, kAll},
+    {11, "ZCP", F16|FD|FP|FDP, 3, 4, kAll},
+    {12, "MOV", F16|FD|FP|FDP, 2, 2, kAll},
+    {13, "SMOV", F16|FP, 2, 5, kAll},
+    {14, "CML", F16|FD|FP|FDP, 2, 2, kAll},
+    {15, "BMOV", F16|FP, 2, 3, kAll},
+    {16, "FMOV", F16|FD|FP|FDP, 2, 3, kAll},
+    {17, "XCH", F16|FD|FP|FDP, 2, 2, kAll},
+    {18, "BCD", F16|FD|FP|FDP, 8, 2, kAll},
+    {19, "BIN", F16|FD|FP|FDP, 8, 2, kAll},
+    {20, "ADD", F16|FD|FP|FDP, 4, 3, kAll},
+    {21, "SUB", F16|FD|FP|FDP, 4, 3, kAll},
+    {22, "MUL", F16|FD|FP|FDP, 4, 3, kAll},
+    {23, "DIV", F16|FD|FP|FDP, 4, 3, kAll},
+    {24, "INC", F16|FD|FP|FDP, 4, 1, kAll},
+    {25, "DEC", F16|FD|FP|FDP, 4, 1, kAll},
+    {26, "WAND", F16|FD|FP|FDP, 5, 3, kAll},
+    {27, "WOR", F16|FD|FP|FDP, 5, 3, kAll},
+    {28, "WXOR", F16|FD|FP|FDP, 5, 3, kAll},
+    {29, "NEG", F16|FD|FP|FDP, 4, 1, kNotKW},
+    {30, "ROR", F16|FD|FP|FDP, 7, 2, kAll},
+    {31, "ROL", F16|FD|FP|FDP, 7, 2, kAll},
+    {32, "RCR", F16|FD|FP|FDP, 7, 2, kAll},
+    {33, "RCL", F16|FD|FP|FDP, 7, 2, kAll},
+    {34, "SFTR", F16|FP, 6, 4, kAll},
+    {35, "SFTL", F16|FP, 6, 4, kAll},
+    {36, "WSFR", F16|FP, 6, 4, kNotKW},
+    {37, "WSFL", F16|FP, 6, 4, kNotKW},
+    {38, "SFWR", F16|FP, 6, 3, kAll},
+    {39, "SFRD", F16|FP, 6, 3, kAll},
+    {40, "ZRST", F16|FP, 11, 2, kAll},
+    {41, "DECO", F16|FP, 8, 3, kAll},
+    {42, "ENCO", F16|FP, 8, 3, kAll},
+    {43, "SUM", F16|FD|FP|FDP, 11, 2, kNotKW},
+    {44, "BON", F16|FD|FP|FDP, 11, 3, kNotKW},
+    {45, "MEAN", F16|FD|FP|FDP, 11, 3, kNotKW},
+    {46, "ANS", F16, 13, 3, kNotKW},
+    {47, "ANR", F16|FP, 13, 0, kNotKW},
+    {48, "SQR", F16|FD|FP|FDP, 4, 2, kNotKW},
+    {49, "FLT", F16|FD|FP|FDP, 8, 2, kKYFloat},
+    {50, "REF", F16|FP, 10, 2, kAll},
+    {51, "REFF", F16|FP, 10, 1, kNotKW},
+    {52, "MTR", F16, 15, 4, kNotKW},
+    {53, "HSCS", FD, 10, 3, kAll},
+    {54, "HSCR", FD, 10, 3, kAll},
+    {55, "HSZ", FD, 10, 4, kNotKW},
+    {56, "SPD", F16, 10, 3, kAll},
+    {57, "PLSY", F16|FD, 10, 3, kAll},
+    {58, "PWM", F16, 10, 3, kAll},
+    {59, "PLSR", F16|FD, 10, 4, kNotR},
+    {61, "SER", F16|FD|FP|FDP, 9, 4, kNotKW},
+    {62, "ABSD", F16|FD, 9, 4, kAll},
+    {63, "INCD", F16, 9, 4, kAll},
+    {64, "TTMR", F16, 9, 2, kNotKW},
+    {65, "STMR", F16, 9, 3, kNotKW},
+    {66, "ALT", F16|FP, 9, 1, kAll},
+    {67, "RAMP", F16, 9, 4, kAll},
+    {69, "SORT", F16, 11, 5, kNotKW},
+    {70, "TKY", F16|FD, 15, 3, kNotKW},
+    {71, "HKY", F16|FD, 15, 4, kNotKW},
+    {72, "DSW", F16, 15, 4, kNotKW},
+    {73, "SEGD", F16|FP, 15, 2, kAll},
+    {74, "SEGL", F16, 15, 3, kNotKW},
+    {76, "ASC", F16, 8, 2, kNotKW},
+    {77, "PR", F16, 15, 2, kNotKW},
+    {78, "FROM", F16|FD|FP|FDP, 13, 4, kNotKW},
+    {79, "TO", F16|FD|FP|FDP, 13, 4, kNotKW},
+    {80, "RS", F16, 15, 4, kAll},
+    {81, "PRUN", F16|FD|FP|FDP, 2, 2, kNotKW},
+    {82, "ASCI", F16|FP, 8, 3, kAll},
+    {83, "HEX", F16|FP, 8, 3, kAll},
+    {84, "CCD", F16|FP, 11, 3, kAll},
+    {85, "VRRD", F16|FP, 15, 2, kAll},
+    {86, "VRSC", F16|FP, 15, 2, kAll},
+    {88, "PID", F16, 11, 4, kKYPID},
+    {89, "LINK", F16, 11, 2, kNotKW},
+    {90, "DBRD", F16|FP, 2, 3, kNotKW},
+    {91, "DBWR", F16|FP, 2, 3, kNotKW},
+    {92, "TPID", F16, 11, 5, kKYPID},
+    {110, "ECMP", FD|FDP, 16, 3, kKYFloat},
+    {111, "EZCP", FD|FDP, 16, 4, kKYFloat},
+    {118, "EBCD", FD|FDP, 16, 2, kKYFloat},
+    {119, "EBIN", FD|FDP, 16, 2, kKYFloat},
+    {120, "EADD", FD|FDP, 16, 3, kKYFloat},
+    {121, "ESUB", FD|FDP, 16, 3, kKYFloat},
+    {122, "EMUL", FD|FDP, 16, 3, kKYFloat},
+    {123, "EDIV", FD|FDP, 16, 3, kKYFloat},
+    {127, "ESQR", FD|FDP, 16, 2, kKYFloat},
+    {129, "INT", F16|FD|FP|FDP, 8, 2, kKYFloat},
+    {130, "SIN", FD|FDP, 16, 2, kKYFloat},
+    {131, "COS", FD|FDP, 16, 2, kKYFloat},
+    {132, "TAN", FD|FDP, 16, 2, kKYFloat},
+    {147, "SWAP", F16|FD|FP|FDP, 2, 1, kNotKW},
+    {149, "MBUS", F16, 11, 2, kNotR},
+    {151, "DVIT", F16|FD, 17, 4, kKY1DVIT},
+    {153, "LIR", F16|FD, 17, 2, kKY1},
+    {154, "LIA", F16|FD, 17, 2, kKY1},
+    {155, "ABS", FD, 17, 3, kKY1},
+    {156, "ZRN", F16|FD, 17, 4, kKY1},
+    {157, "PLSV", F16|FD, 17, 3, kKY1},
+    {158, "DRVI", F16|FD, 17, 4, kKY1},
+    {159, "DRVA", F16|FD, 17, 4, kKY1},
+    {160, "TCMP", F16|FP, 14, 5, kNotKW},
+    {161, "TZCP", F16|FP, 14, 4, kNotKW},
+    {162, "TADD", F16|FP, 14, 3, kNotKW},
+    {163, "TSUB", F16|FP, 14, 3, kNotKW},
+    {166, "TRD", F16|FP, 14, 1, kNotKW},
+    {167, "TWR", F16|FP, 14, 1, kAll},
+    {169, "HOUR", F16|FD, 14, 3, kKY},
+    {170, "GRY", F16|FD|FP|FDP, 8, 2, kNotKW},
+    {171, "GBIN", F16|FD|FP|FDP, 8, 2, kNotKW},
+    {176, "TFT", F16|FD, 13, 3, kAll},
+    {177, "TFH", F16|FD, 13, 3, kAll},
+    {178, "TFK", F16|FD, 13, 3, kAll},
+    {224, "LD=", F16|FD, 0, 2, kCompare},
+    {225, "LD>", F16|FD, 0, 2, kCompare},
+    {226, "LD<", F16|FD, 0, 2, kCompare},
+    {228, "LD<>", F16|FD, 0, 2, kCompare},
+    {229, "LD<=", F16|FD, 0, 2, kCompare},
+    {230, "LD>=", F16|FD, 0, 2, kCompare},
+    {232, "AND=", F16|FD, 0, 2, kCompare},
+    {233, "AND>", F16|FD, 0, 2, kCompare},
+    {234, "AND<", F16|FD, 0, 2, kCompare},
+    {236, "AND<>", F16|FD, 0, 2, kCompare},
+    {237, "AND<=", F16|FD, 0, 2, kCompare},
+    {238, "AND>=", F16|FD, 0, 2, kCompare},
+    {240, "OR=", F16|FD, 0, 2, kCompare},
+    {241, "OR>", F16|FD, 0, 2, kCompare},
+    {242, "OR<", F16|FD, 0, 2, kCompare},
+    {244, "OR<>", F16|FD, 0, 2, kCompare},
+    {245, "OR<=", F16|FD, 0, 2, kCompare},
+    {246, "OR>=", F16|FD, 0, 2, kCompare},
+    {250, "SCL", F16|FD|FP|FDP, 13, 3, kKY},
+    {251, "SCL2", F16|FD|FP|FDP, 13, 3, kKY},
+    {253, "RET", FM, 1, 0, kAll},
+    {254, "MCR", FM, 1, 1, kAll},
+    {255, "END", FM, 1, 0, kAll},
+};
+
+constexpr int16_t kSEGD = 73;
+
+bool IsKY(int32_t code) {
+  return code == kPlcKY0 || code == kPlcKY1 || code == kPlcKY2;
+}
+
+bool Available(const FunRow& r, const InstructionModel& m) {
+  const int32_t code = m.lngPlcType;
+  switch (r.avail) {
+    case kAll: return true;
+    case kNotKW: return code != kPlcKW;
+    case kNotR: return code != kPlcRSeries;
+    case kKY: return IsKY(code);
+    case kKY1: return code == kPlcKY1;
+    case kKYFloat: return IsKY(code) && m.blnFloatInstr != 0;
+    case kKYPID: return IsKY(code) && m.blnOptPID != 0;
+    case kKY1DVIT: return code == kPlcKY1 && m.blnOptDVIT != 0;
+    case kCompare: return m.blnCompareContact != 0;
+  }
+  return false;
+}
+
+// Clears a form table, then stores the written form of every available row
+// that has the form.
+void FillForm(FunTextTable& table, const InstructionModel& m, uint8_t form,
+              const char* prefix, const char* suffix) {
+  table.fill(QString());
+  for (const FunRow& r : kFunRows) {
+    if (!(r.forms & form) || !Available(r, m)) continue;
+    // KW offers SEGD without its pulse form.
+    if (form == FP && r.no == kSEGD && m.lngPlcType == kPlcKW) continue;
+    table[r.no] = QLatin1String(prefix) + QLatin1String(r.mnem) + QLatin1String(suffix);
+  }
+}
+
+void FillBaseMnemonics(FunTextTable& table, const InstructionModel& m) {
+  table.fill(QString());
+  for (const FunRow& r : kFunRows)
+    if (Available(r, m)) table[r.no] = QLatin1String(r.mnem);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void FillBasicMnemonics(BasicTextTable& table) {
+  for (int i = 0; i < kBasicMnemonicCount; ++i) table[i] = QLatin1String(kBasicRows[i].mnem);
+}
+
+void FillBasicOperandCounts(BasicIntTable& table) {
+  for (int i = 0; i < kBasicMnemonicCount; ++i) table[i] = kBasicRows[i].operands;
+}
+
+void FillBasicOperandClasses(BasicIntTable& table) {
+  table.fill(0);
+  for (int i = 0; i < kBasicMnemonicCount; ++i) table[i] = kBasicRows[i].cls;
+}
+
+void FillBasicDeviceAllowed(BasicDeviceTable& table) {
+  for (int cls = 1; cls < kBasicClassCount; ++cls)
+    for (int col = 0; col <= kColN; ++col) table[cls][col] = 0;
+  for (const AllowedRow& r : kAllowedRows)
+    for (const char* p = r.letters; *p != '\0'; ++p) {
+      const int col = DeviceColumnOf(*p);
+      if (col >= 0) table[r.cls][col] = -1;
+    }
+}
+
+void FillFunctionCategories(FunIntTable& table) {
+  table.fill(0);
+  for (const FunRow& r : kFunRows) table[r.no] = r.group;
+}
+
+void FillFunctionMnemonics16(FunTextTable& table, const InstructionModel& m) {
+  FillForm(table, m, F16, "", "");
+}
+
+void FillFunctionMnemonics32(FunTextTable& table, const InstructionModel& m) {
+  FillForm(table, m, FD, "D", "");
+}
+
+void FillFunctionMnemonicsP(FunTextTable& table, const InstructionModel& m) {
+  FillForm(table, m, FP, "", "P");
+}
+
+void FillFunctionMnemonics32P(FunTextTable& table, const InstructionModel& m) {
+  FillForm(table, m, FDP, "D", "P");
+}
+
+void FillFunctionMnemonicsM(FunTextTable& table, const InstructionModel& m) {
+  FillForm(table, m, FM, "", "");
+}
+
+void FillFunctionOperandCounts(FunIntTable& table, const InstructionModel& m) {
+  for (const FunRow& r : kFunRows) {
+    if (r.avail == kCompare && m.blnCompareContact == 0) continue;
+    table[r.no] = r.operands;
+  }
+}
+
+void FillFunctionMnemonics(FunTextTable& table, const InstructionModel& m) {
+  FillBaseMnemonics(table, m);
+}
+
+void FillFunctionMnemonicsKW(FunTextTable& table, const InstructionModel& m) {
+  InstructionModel kw = m;
+  kw.lngPlcType = kPlcKW;
+  FillBaseMnemonics(table, kw);
+}
+
+namespace {
+
+// The build in its fixed order; the link's control characters are set after
+// the operand kinds and before the operand lists.
+void BuildTables(InstructionTables& t, const InstructionModel& m, Forward* link) {
+  FillBasicMnemonics(t.strBasicMnem);
+  FillBasicOperandCounts(t.intBasicOperands);
+  FillBasicOperandClasses(t.intBasicClass);
+  FillBasicDeviceAllowed(t.intBasicDeviceAllowed);
+  FillFunctionCategories(t.intFunCategory);
+  FillFunctionMnemonics16(t.strFunMnem16, m);
+  FillFunctionMnemonics32(t.strFunMnem32, m);
+  FillFunctionMnemonicsP(t.strFunMnemP, m);
+  FillFunctionMnemonics32P(t.strFunMnem32P, m);
+  FillFunctionMnemonicsM(t.strFunMnemM, m);
+  FillFunctionOperandCounts(t.intFunOperandCount, m);
+  FillOperandKinds(t.intFunOperandKind, m);
+  FillOperandTypes(t.udtOperandTypes);
+  if (link != nullptr) link->InitCommChars();
+  FillDestOperandLists(t.strFunDestList);
+  FillSourceOperandLists(t.strFunSrcList, m);
+}
+
+}  // namespace
+
+void BuildInstructionTables(InstructionTables& t, const InstructionModel& m) {
+  BuildTables(t, m, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// On the editor context
+
+namespace {
+
+// Reads the model code and derived flags from the model state once it holds
+// them; until then the tables follow the defaults of InstructionModel.
+template <class Model>
+void ReadModelState(const Model& model, InstructionModel& r) {
+  if constexpr (requires { model.lngPlcType; }) r.lngPlcType = model.lngPlcType;
+  if constexpr (requires { model.blnFloatInstr; }) r.blnFloatInstr = model.blnFloatInstr;
+  if constexpr (requires { model.blnCompareContact; }) r.blnCompareContact = model.blnCompareContact;
+}
+
+}  // namespace
+
+InstructionModel InstructionModelOf(const Editor& ed) {
+  InstructionModel r;
+  ReadModelState(ed.model, r);
+  r.blnOptPID = ed.opt.blnOptPID;
+  r.blnOptDVIT = ed.opt.blnOptDVIT;
+  return r;
+}
+
+void FillFunctionMnemonics(Editor& ed) {
+  FillFunctionMnemonics(ed.instr.strFunMnem, InstructionModelOf(ed));
+}
+
+void FillFunctionMnemonicsKW(Editor& ed) {
+  FillFunctionMnemonicsKW(ed.instr.strFunMnem, InstructionModelOf(ed));
+}
+
+void BuildInstructionTables(Editor& ed) {
+  BuildTables(ed.instr, InstructionModelOf(ed), ed.ui);
+}
