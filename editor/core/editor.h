@@ -8,6 +8,7 @@
 #include "editor/core/forward.h"
 #include "editor/core/options.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/neighbours.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/devicedb.h"
@@ -17,6 +18,7 @@
 struct Editor {
   FeatureSwitches opt;
   StartupState start;       // fonts, OS facts, colours, layout constants
+  NeighbourState neighbours;  // later subsystems' globals that start-up and hooks use
   LadderState ladder;       // the ladder grid
   ProgramState prog;        // program words, IL lines, step numbers
   DocumentState doc;        // file state, modified and translated flags

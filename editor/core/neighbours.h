@@ -1,0 +1,38 @@
+// Globals of the later subsystems of the editor that the core's start-up and
+// window hooks set or read. They live here until the subsystem that owns
+// each of them takes it into its own state struct. Flags are 16-bit
+// integers, -1 for true and 0 for false.
+#pragma once
+
+#include <cstdint>
+
+struct NeighbourState {
+  // Ladder translation: the next translation may be a partial one.
+  int16_t blnPartialParseOK = 0;
+
+  // Ladder view.
+  int16_t blnFlagComment = -1;       // comments shown in the ladder view
+  int16_t bln3D = -1;                // three-dimensional drawing
+  int16_t intCurPane = 0;            // 0 no split, 1 upper pane, 2 lower pane
+  int16_t intLadderWindowState = 0;  // saved window state of the ladder window
+
+  // Ladder editing: rows in the copy buffer of ladder rows.
+  int16_t intCopyRows = 0;
+
+  // Main window: a newer version was announced by the version window.
+  int16_t blnNewVersion = 0;
+
+  // Entry dialogs: the "Using" box of the device comment table.
+  int16_t intCompUsingCheck = 1;
+
+  // Monitoring.
+  int16_t blnMonitorRunning = 0;
+  int16_t blnMonitorAbort = -1;
+
+  // PLC memory editors: the hold-area editor shows all entries.
+  int16_t blnHoldShowAll = 0;
+
+  // Trend chart and I/O test panel.
+  int16_t intChartsSampling = 0;  // chart windows that are sampling
+  int16_t blnHmiSimulating = 0;   // the I/O test panel is simulating
+};
