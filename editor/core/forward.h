@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 struct Editor;
 
@@ -13,14 +14,37 @@ class Forward {
   virtual ~Forward() = default;
 
   // --- Ladder translation ---
+  // Empties the partial-translation state and every network-table entry.
+  virtual void InitPartialParse() {}
 
   // --- Project files ---
+  // The backup package includes nicknames and net comments again.
+  virtual void ResetPackageFlags() {}
+  // Every file register D1000..D7999 back to value -1 and its default format.
+  virtual void ResetFileRegFormats() {}
 
   // --- Ladder view ---
+  // Loads the ladder child window with the given window state, hidden.
+  virtual void frm16x12_LoadHidden(int16_t windowState) {}
+  // Lays out the ladder window's scroll bars for the current ladder length.
+  virtual void frm16x12_ScrollBar_init() {}
+  // One page tab "Page 0" and an empty page-row table.
+  virtual void ResetPageTabs() {}
+  // A wheel turn over the ladder view (wParam < 0: toward the user, down),
+  // on the upper and on the lower scroll bar of the split view.
+  virtual void frm16x12_MyVScroll1_Change(int32_t wParam) {}
+  virtual void frm16x12_MyVScroll2_Change(int32_t wParam) {}
 
   // --- Ladder editing ---
 
   // --- Main window ---
+  // Opens a project file as a recent file (the command-line project).
+  virtual void OpenRecentFile(const QString& strFN) {}
+  // The version window: its load checks for a newer version and sets
+  // blnNewVersion; shown modally only when one was announced.
+  virtual void frmVersionUpdate_Load() {}
+  virtual void frmVersionUpdate_ShowModal() {}
+  virtual void frmVersionUpdate_Unload() {}
 
   // --- PLC communication ---
   // Sets the link's control characters (STX, ETX, ACK, NAK) and marks the
@@ -32,10 +56,20 @@ class Forward {
   // --- Monitoring ---
 
   // --- PLC memory editors ---
+  // The data-bank editor's defaults (pages 0..100 of 2045, 64 words a page).
+  virtual void frmDataBank2_DataBankInit() {}
+  // Wheel turns over the data-bank and bitmap editors.
+  virtual void frmDataBank2_MyVScroll2_Change(int32_t wParam) {}
+  virtual void frmBmpEdit_MyVScroll2_Change(int32_t wParam) {}
 
   // --- Cross reference ---
+  // Wheel turns over the resource-usage window and its child window.
+  virtual void frmResourceUsing_MyVScroll2_Change(int32_t wParam) {}
+  virtual void frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) {}
 
   // --- SFC editor ---
+  // A wheel turn over the sequential function chart.
+  virtual void frmSFC_MyVScroll1_Change(int32_t wParam) {}
 
   // --- Trend chart and I/O panel ---
 };
