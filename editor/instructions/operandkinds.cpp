@@ -400,6 +400,17 @@ int16_t OperandTypeFlag(const typOperandTypes& t, int flagNo) {
   return p != nullptr ? *p : 0;
 }
 
+int16_t FunOperandKind(const FunKindTable& table, int funNo, int slot) {
+  if (funNo < 0 || funNo >= kFunctionCount || slot < 1 || slot > kFunctionSlots) return 0;
+  return table[funNo][slot];
+}
+
+const typOperandTypes& OperandTypeOf(const OperandTypeTable& table, int kind) {
+  static const typOperandTypes kNone{};
+  if (kind < 0 || kind >= kOperandKindTableSize) return kNone;
+  return table[kind];
+}
+
 void FillOperandKinds(FunKindTable& table, const InstructionModel& m) {
   for (auto& row : table) row.fill(0);
   for (const KindRow& r : kKindRows)

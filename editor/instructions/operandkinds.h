@@ -62,8 +62,14 @@ struct typOperandTypes {
   int16_t Spare = 0;    // 22 set only in kind 99; read by nothing
 };
 
-// Indexed by kind code; 0..149 (kind 0 stays all 0).
-using OperandTypeTable = std::array<typOperandTypes, kOperandKindLast + 1>;
+// Indexed by kind code. Kinds 0 and 150 exist but accept nothing.
+constexpr int kOperandKindTableSize = kOperandKindLast + 2;
+using OperandTypeTable = std::array<typOperandTypes, kOperandKindTableSize>;
+
+// Bounds-checked reads for kinds, slots and function numbers that come from
+// outside: anything out of range is kind 0 / a record that accepts nothing.
+int16_t FunOperandKind(const FunKindTable& table, int funNo, int slot);
+const typOperandTypes& OperandTypeOf(const OperandTypeTable& table, int kind);
 
 // Flag number 1..22 of a kind record in the order above; 0 for any other
 // number.

@@ -1,0 +1,470 @@
+// Instruction tables per PLC model: counts, forms, look-ups, groups, operand
+// counts and the basic tables.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/instructions/tests/tablehelpers.h"
+
+namespace {
+
+const int32_t kAllCodes[] = {kPlcRSeries, kPlcKY0, kPlcKW, kPlcKY1, kPlcKY2, 0, 23, 99};
+
+// --- Instructions per model ---------------------------------------------
+
+struct CountCase {
+  const char* name;
+  int32_t code;
+  Switches sw;
+  int expected;
+};
+
+// The eight position-control rows (151, 153..159) exist only on KY1; the
+// fourteen floating-point rows only on KY with floats; PID and TPID on KY
+// with the PID switch; the eighteen compare contacts with compare contacts.
+const CountCase kCountCases[] = {
+    {"KY0", kPlcKY0, {}, 139},
+    {"KY1", kPlcKY1, {}, 147},
+    {"KY2", kPlcKY2, {}, 139},
+    {"KW", kPlcKW, {}, 84},
+    {"R", kPlcRSeries, {}, 100},
+    // Unknown codes get the R tables plus PLSR and MBUS.
+    {"code 0", 0, {}, 100 + 2},
+    {"code 23", 23, {}, 100 + 2},
+    {"KY0 no floats", kPlcKY0, {.floatInstr = 0}, 139 - 14},
+    {"KY1 no floats", kPlcKY1, {.floatInstr = 0}, 147 - 14},
+    {"KY0 no PID", kPlcKY0, {.pid = 0}, 139 - 2},
+    {"KY1 no DVIT", kPlcKY1, {.dvit = 0}, 147 - 1},
+    {"KY0 no DVIT", kPlcKY0, {.dvit = 0}, 139},
+    {"KY1 no compare", kPlcKY1, {.compareContact = 0}, 147 - 18},
+    {"KW no compare", kPlcKW, {.compareContact = 0}, 84 - 18},
+    // Switches that the model does not use change nothing.
+    {"KW no floats no PID no DVIT", kPlcKW, {.floatInstr = 0, .pid = 0, .dvit = 0}, 84},
+    {"R no switches", kPlcRSeries, {0, 0, 0, 0}, 100},
+};
+
+TEST(InstructionTables, InstructionsPerModel) {
+  for (const CountCase& c : kCountCases) {
+    SCOPED_TRACE(c.name);
+    InstructionTables t;
+    SwitchTo(t, ModelFor(c.code, c.sw));
+    EXPECT_EQ(CountOffered(t), c.expected);
+  }
+}
+
+TEST(InstructionTables, KWFillerIgnoresTheCodeItIsGiven) {
+  InstructionTables a, b;
+  FillFunctionMnemonicsKW(a.strFunMnem, ModelFor(kPlcKY1));
+  FillFunctionMnemonics(b.strFunMnem, ModelFor(kPlcKW));
+  EXPECT_EQ(a.strFunMnem, b.strFunMnem);
+  // KW still sees compare contacts and has no floats because of the flags
+  // the model change derived, not because of the filler.
+  EXPECT_EQ(a.strFunMnem[224], "LD=");
+}
+
+// --- Forms ---------------------------------------------------------------
+
+// For every model: a number has forms exactly when it has a mnemonic, each
+// form is spelled from the mnemonic, and every written name is unique and
+// differs from the basic mnemonics.
+TEST(InstructionTables, FormsFollowTheMnemonicOnEveryModel) {
+  for (int32_t code : kAllCodes) {
+    SCOPED_TRACE(code);
+    InstructionTables t;
+    SwitchTo(t, ModelFor(code));
+    std::set<QString> names;
+    int nameCount = 0;
+    for (int no = 0; no < kFunctionCount; ++no) {
+      const QString& mn = t.strFunMnem[no];
+      const bool any = !t.strFunMnem16[no].isEmpty() || !t.strFunMnem32[no].isEmpty() ||
+                       !t.strFunMnemP[no].isEmpty() || !t.strFunMnem32P[no].isEmpty() ||
+                       !t.strFunMnemM[no].isEmpty();
+      EXPECT_EQ(any, !mn.isEmpty()) << no;
+      if (!t.strFunMnem16[no].isEmpty()) {
+        EXPECT_EQ(t.strFunMnem16[no], mn);
+      }
+      if (!t.strFunMnem32[no].isEmpty()) {
+        EXPECT_EQ(t.strFunMnem32[no], "D" + mn);
+      }
+      if (!t.strFunMnemP[no].isEmpty()) {
+        EXPECT_EQ(t.strFunMnemP[no], mn + "P");
+      }
+      if (!t.strFunMnem32P[no].isEmpty()) {
+        EXPECT_EQ(t.strFunMnem32P[no], "D" + mn + "P");
+      }
+      if (!t.strFunMnemM[no].isEmpty()) {
+        EXPECT_EQ(t.strFunMnemM[no], mn);
+      }
+      for (const FunTextTable* f : {&t.strFunMnem16, &t.strFunMnem32, &t.strFunMnemP,
+                                    &t.strFunMnem32P, &t.strFunMnemM})
+        if (!(*f)[no].isEmpty()) {
+          names.insert((*f)[no]);
+          ++nameCount;
+        }
+    }
+    EXPECT_EQ(static_cast<int>(names.size()), nameCount) << "a written name occurs twice";
+    for (const QString& b : t.strBasicMnem) EXPECT_EQ(names.count(b), 0u) << b.toStdString();
+  }
+}
+
+struct FormRow {
+  int no;
+  const char* forms;  // which of 16, D, P, DP, M exist, e.g. "16 D P DP"
+};
+
+QString FormsOf(const InstructionTables& t, int no) {
+  QStringList s;
+  if (!t.strFunMnem16[no].isEmpty()) s << "16";
+  if (!t.strFunMnem32[no].isEmpty()) s << "D";
+  if (!t.strFunMnemP[no].isEmpty()) s << "P";
+  if (!t.strFunMnem32P[no].isEmpty()) s << "DP";
+  if (!t.strFunMnemM[no].isEmpty()) s << "M";
+  return s.join(' ');
+}
+
+TEST(InstructionTables, FormsOfSampleNumbers) {
+  const FormRow ky1[] = {
+      {0, "16 P"},       {2, "16"},    {6, "M"},          {10, "16 D P DP"}, {13, "16 P"},
+      {53, "D"},         {54, "D"},    {57, "16 D"},      {73, "16 P"},      {110, "D DP"},
+      {129, "16 D P DP"}, {155, "D"},  {224, "16 D"},     {250, "16 D P DP"}, {253, "M"},
+      {254, "M"},        {255, "M"},   {60, ""},          {68, ""},          {252, ""},
+  };
+  InstructionTables t;
+  SwitchTo(t, ModelFor(kPlcKY1));
+  for (const FormRow& r : ky1) EXPECT_EQ(FormsOf(t, r.no), r.forms) << r.no;
+
+  // On KW SEGD has no pulse form; on every other model it has.
+  SwitchTo(t, ModelFor(kPlcKW));
+  EXPECT_EQ(FormsOf(t, 73), "16");
+  SwitchTo(t, ModelFor(kPlcRSeries));
+  EXPECT_EQ(FormsOf(t, 73), "16 P");
+}
+
+// --- Look-ups ------------------------------------------------------------
+
+struct LookUpCase {
+  int32_t code;
+  const char* name;
+  int no;        // -1: not recognised
+  const char* cls;
+};
+
+const LookUpCase kLookUps[] = {
+    // Names that look like forms of another number.
+    {kPlcKY1, "DI", 5, "WFUN"},
+    {kPlcKY1, "DEC", 25, "WFUN"},
+    {kPlcKY1, "DDEC", 25, "DFUN"},
+    {kPlcKY1, "DECP", 25, "PFUN"},
+    {kPlcKY1, "DECO", 41, "WFUN"},
+    {kPlcKY1, "DECOP", 41, "PFUN"},
+    {kPlcKY1, "DSW", 72, "WFUN"},
+    {kPlcKY1, "MOV", 12, "WFUN"},
+    {kPlcKY1, "DMOVP", 12, "DPFUN"},
+    {kPlcKY1, "CJP", 0, "PFUN"},
+    // Floating point and single-form instructions.
+    {kPlcKY0, "DECMP", 110, "DFUN"},
+    {kPlcKY0, "DECMPP", 110, "DPFUN"},
+    {kPlcKY0, "ECMP", -1, ""},
+    {kPlcKY0, "DHSCS", 53, "DFUN"},
+    {kPlcKY0, "HSCS", -1, ""},
+    {kPlcKY1, "DABS", 155, "DFUN"},
+    {kPlcKY1, "ABS", -1, ""},
+    // Special forms.
+    {kPlcKY0, "FEND", 6, "MFUN"},
+    {kPlcKY0, "RET", 253, "MFUN"},
+    {kPlcKY0, "MCR", 254, "MFUN"},
+    {kPlcKY0, "END", 255, "MFUN"},
+    // KW.
+    {kPlcKW, "NEG", -1, ""},
+    {kPlcKW, "SQR", -1, ""},
+    {kPlcKW, "DSQR", -1, ""},
+    {kPlcKW, "SQRP", -1, ""},
+    {kPlcKW, "DSQRP", -1, ""},
+    {kPlcKW, "SEGD", 73, "WFUN"},
+    {kPlcKW, "SEGDP", -1, ""},
+    {kPlcKW, "PLSR", 59, "WFUN"},
+    {kPlcKW, "DPLSR", 59, "DFUN"},
+    {kPlcKW, "MBUS", 149, "WFUN"},
+    {kPlcKW, "LD=", 224, "WFUN"},
+    {kPlcKW, "DOR>=", 246, "DFUN"},
+    {kPlcKW, "DSW", -1, ""},
+    // R series.
+    {kPlcRSeries, "PLSR", -1, ""},
+    {kPlcRSeries, "MBUS", -1, ""},
+    {kPlcRSeries, "FLT", -1, ""},
+    {kPlcRSeries, "PID", -1, ""},
+    {kPlcRSeries, "HOUR", -1, ""},
+    {kPlcRSeries, "SCL", -1, ""},
+    {kPlcRSeries, "LD=", -1, ""},
+    {kPlcRSeries, "DAND<>", -1, ""},
+    {kPlcRSeries, "SWAP", 147, "WFUN"},
+    {kPlcRSeries, "DSWAP", 147, "DFUN"},
+    {kPlcRSeries, "GRY", 170, "WFUN"},
+    {kPlcRSeries, "TCMP", 160, "WFUN"},
+    {kPlcRSeries, "SEGDP", 73, "PFUN"},
+    // Position control only on KY1.
+    {kPlcKY0, "DVIT", -1, ""},
+    {kPlcKY2, "DRVA", -1, ""},
+    {kPlcKY2, "LIR", -1, ""},
+    {kPlcKY1, "DVIT", 151, "WFUN"},
+    {kPlcKY1, "DDRVA", 159, "DFUN"},
+    {kPlcKY1, "LIR", 153, "WFUN"},
+    // Unknown model codes: R tables with PLSR and MBUS.
+    {23, "PLSR", 59, "WFUN"},
+    {23, "MBUS", 149, "WFUN"},
+    {23, "FLT", -1, ""},
+    {23, "LD=", -1, ""},
+    {23, "HOUR", -1, ""},
+    // Basic mnemonics are not application names.
+    {kPlcKY1, "LD", -1, ""},
+    {kPlcKY1, "OUT", -1, ""},
+};
+
+TEST(InstructionTables, LookUpByWrittenName) {
+  InstructionTables t;
+  int32_t current = -1;
+  for (const LookUpCase& c : kLookUps) {
+    SCOPED_TRACE(std::string(c.name) + " on " + std::to_string(c.code));
+    if (c.code != current) {
+      SwitchTo(t, ModelFor(c.code));
+      current = c.code;
+    }
+    const FoundName f = LookUpForm(t, QString::fromLatin1(c.name));
+    EXPECT_EQ(f.no, c.no);
+    EXPECT_EQ(f.cls, QString::fromLatin1(c.cls));
+  }
+}
+
+TEST(InstructionTables, FloatAndPidRowsFollowTheirSwitches) {
+  InstructionTables t;
+  SwitchTo(t, ModelFor(kPlcKY0, {.floatInstr = 0}));
+  EXPECT_EQ(LookUpForm(t, "DEADD").no, -1);
+  EXPECT_EQ(LookUpForm(t, "INT").no, -1);
+  EXPECT_EQ(LookUpForm(t, "PID").no, 88);
+  SwitchTo(t, ModelFor(kPlcKY0, {.pid = 0}));
+  EXPECT_EQ(LookUpForm(t, "DEADD").no, 120);
+  EXPECT_EQ(LookUpForm(t, "PID").no, -1);
+  EXPECT_EQ(LookUpForm(t, "TPID").no, -1);
+  SwitchTo(t, ModelFor(kPlcKY1, {.dvit = 0}));
+  EXPECT_EQ(LookUpForm(t, "DVIT").no, -1);
+  EXPECT_EQ(LookUpForm(t, "DDVIT").no, -1);
+  EXPECT_EQ(LookUpForm(t, "DRVI").no, 158);
+  SwitchTo(t, ModelFor(kPlcKY2, {.compareContact = 0}));
+  EXPECT_EQ(LookUpForm(t, "LD=").no, -1);
+  EXPECT_TRUE(t.strFunMnem[224].isEmpty());
+}
+
+// --- Groups ----------------------------------------------------------------
+
+struct GroupCase {
+  int group;
+  const char* members;  // ascending function number
+};
+
+const GroupCase kGroups[] = {
+    {1, "CJ CALL SRET IRET EI DI FEND FOR NEXT RET MCR END"},
+    {2, "MOV SMOV CML BMOV FMOV XCH PRUN DBRD DBWR SWAP"},
+    {3, "CMP ZCP"},
+    {4, "ADD SUB MUL DIV INC DEC NEG SQR"},
+    {5, "WAND WOR WXOR"},
+    {6, "SFTR SFTL WSFR WSFL SFWR SFRD"},
+    {7, "ROR ROL RCR RCL"},
+    {8, "BCD BIN DECO ENCO FLT ASC ASCI HEX INT GRY GBIN"},
+    {9, "SER ABSD INCD TTMR STMR ALT RAMP"},
+    {10, "REF REFF HSCS HSCR HSZ SPD PLSY PWM PLSR"},
+    {11, "ZRST SUM BON MEAN SORT CCD PID LINK TPID MBUS"},
+    {12, ""},
+    {13, "WDT ANS ANR FROM TO TFT TFH TFK SCL SCL2"},
+    {14, "TCMP TZCP TADD TSUB TRD TWR HOUR"},
+    {15, "MTR TKY HKY DSW SEGD SEGL PR RS VRRD VRSC"},
+    {16, "ECMP EZCP EBCD EBIN EADD ESUB EMUL EDIV ESQR SIN COS TAN"},
+    {17, "DVIT LIR LIA ABS ZRN PLSV DRVI DRVA"},
+    {0, "LD= LD> LD< LD<> LD<= LD>= AND= AND> AND< AND<> AND<= AND>= "
+        "OR= OR> OR< OR<> OR<= OR>="},
+};
+
+// The entry dialog lists a group's numbers in ascending order; with every
+// instruction offered (KY1) the lists are the whole groups.
+TEST(InstructionTables, GroupMembers) {
+  InstructionTables t;
+  SwitchTo(t, ModelFor(kPlcKY1));
+  for (const GroupCase& g : kGroups) {
+    SCOPED_TRACE(g.group);
+    QStringList members;
+    for (int no = 0; no < kFunctionCount; ++no)
+      if (!t.strFunMnem[no].isEmpty() && t.intFunCategory[no] == g.group)
+        members << t.strFunMnem[no];
+    EXPECT_EQ(members.join(' '), QString::fromLatin1(g.members));
+  }
+}
+
+TEST(InstructionTables, GroupsDoNotDependOnTheModel) {
+  InstructionTables ky1, r;
+  SwitchTo(ky1, ModelFor(kPlcKY1));
+  SwitchTo(r, ModelFor(kPlcRSeries));
+  EXPECT_EQ(ky1.intFunCategory, r.intFunCategory);
+  EXPECT_EQ(r.intFunCategory[151], 17);  // DVIT keeps its group off KY1
+  EXPECT_EQ(r.intFunCategory[60], 0);
+}
+
+// --- Operand counts --------------------------------------------------------
+
+TEST(InstructionTables, OperandCounts) {
+  const struct {
+    int no;
+    int count;
+  } cases[] = {{0, 1}, {2, 0}, {6, 0}, {7, 0}, {10, 3}, {11, 4}, {13, 5}, {24, 1},
+               {69, 5}, {76, 2}, {92, 5}, {155, 3}, {160, 5}, {224, 2}, {246, 2},
+               {253, 0}, {254, 1}, {255, 0}, {60, 0}, {227, 0}};
+  InstructionTables t;
+  SwitchTo(t, ModelFor(kPlcKY1));
+  for (const auto& c : cases) EXPECT_EQ(t.intFunOperandCount[c.no], c.count) << c.no;
+  // Counts do not depend on the model: NEG keeps its count on KW.
+  SwitchTo(t, ModelFor(kPlcKW));
+  EXPECT_EQ(t.intFunOperandCount[29], 1);
+  EXPECT_TRUE(t.strFunMnem[29].isEmpty());
+}
+
+TEST(InstructionTables, CompareCountsSurviveAModelWithoutCompareContacts) {
+  InstructionTables fresh;
+  SwitchTo(fresh, ModelFor(kPlcRSeries));
+  EXPECT_EQ(fresh.intFunOperandCount[224], 0);
+
+  InstructionTables t;
+  SwitchTo(t, ModelFor(kPlcKY1));
+  SwitchTo(t, ModelFor(kPlcRSeries));
+  EXPECT_EQ(t.intFunOperandCount[224], 2);
+  EXPECT_TRUE(t.strFunMnem[224].isEmpty());
+  EXPECT_TRUE(t.strFunMnem16[224].isEmpty());
+}
+
+TEST(InstructionTables, RebuildReplacesEveryFormTable) {
+  InstructionTables t;
+  SwitchTo(t, ModelFor(kPlcKY1));
+  ASSERT_EQ(t.strFunMnem16[151], "DVIT");
+  SwitchTo(t, ModelFor(kPlcKW));
+  for (int no : {151, 153, 154, 155, 156, 157, 158, 159, 29, 48, 49, 110})
+    EXPECT_EQ(FormsOf(t, no), "") << no;
+}
+
+// --- Basic tables ----------------------------------------------------------
+
+TEST(InstructionTables, BasicMnemonics) {
+  const struct {
+    const char* mnem;
+    int operands;
+    int cls;
+  } rows[kBasicMnemonicCount] = {
+      {"LD", 1, 1},   {"LDI", 1, 1},  {"AND", 1, 1},  {"ANI", 1, 1},  {"OR", 1, 1},
+      {"ORI", 1, 1},  {"OUT", 3, 2},  {"ANB", 0, 0},  {"ORB", 0, 0},  {"MPS", 0, 0},
+      {"MRD", 0, 0},  {"MPP", 0, 0},  {"NOP", 0, 0},  {"SET", 1, 3},  {"RST", 1, 4},
+      {"PLS", 1, 5},  {"PLF", 1, 5},  {"LDP", 1, 1},  {"LDF", 1, 1},  {"ANDP", 1, 1},
+      {"ANDF", 1, 1}, {"ORP", 1, 1},  {"ORF", 1, 1},  {"INV", 0, 0},  {"STL", 1, 7},
+      {"MC", 1, 8},   {"CMT", 1, 9},  {"P", 0, 0},    {"I", 0, 0},
+  };
+  InstructionTables t;
+  SwitchTo(t, ModelFor(kPlcKY0));
+  for (int i = 0; i < kBasicMnemonicCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(t.strBasicMnem[i], QString::fromLatin1(rows[i].mnem));
+    EXPECT_EQ(t.intBasicOperands[i], rows[i].operands);
+    EXPECT_EQ(t.intBasicClass[i], rows[i].cls);
+  }
+}
+
+QString AllowedLetters(const BasicDeviceTable& table, int cls) {
+  static const char kColumns[] = "XYMSTCDVZKHN";
+  QString s;
+  for (int col = 0; col < 12; ++col)
+    if (table[cls][col] == -1) {
+      s += QLatin1Char(kColumns[col]);
+    } else {
+      EXPECT_EQ(table[cls][col], 0);
+    }
+  return s;
+}
+
+TEST(InstructionTables, AllowedDeviceMatrix) {
+  const struct {
+    int cls;
+    const char* letters;
+  } rows[] = {{0, ""},        {1, "XYMSTC"}, {2, "YMSTC"}, {3, "YMS"}, {4, "YMSTCDVZ"},
+              {5, "YM"},      {6, "DKH"},    {7, "S"},     {8, "N"}};
+  InstructionTables t;
+  SwitchTo(t, ModelFor(kPlcKW));
+  for (const auto& r : rows) EXPECT_EQ(AllowedLetters(t.intBasicDeviceAllowed, r.cls), r.letters) << r.cls;
+  for (int cls = 0; cls < kBasicClassCount; ++cls) {
+    EXPECT_EQ(t.intBasicDeviceAllowed[cls][12], 0);
+    EXPECT_EQ(t.intBasicDeviceAllowed[cls][13], 0);
+  }
+  EXPECT_EQ(t.intBasicDeviceAllowed[4][kColD], -1);
+  EXPECT_EQ(t.intBasicDeviceAllowed[1][kColD], 0);
+}
+
+// Each mnemonic's class row accepts what the class table says; "CMT" has
+// class 9, which has no row.
+TEST(InstructionTables, BasicMnemonicsAgainstTheirRow) {
+  InstructionTables t;
+  SwitchTo(t, ModelFor(kPlcKY1));
+  const struct {
+    const char* mnem;
+    const char* letters;
+  } rows[] = {{"LD", "XYMSTC"}, {"ORF", "XYMSTC"}, {"OUT", "YMSTC"}, {"SET", "YMS"},
+              {"RST", "YMSTCDVZ"}, {"PLF", "YM"}, {"STL", "S"}, {"MC", "N"}, {"ANB", ""}};
+  for (const auto& r : rows) {
+    int index = -1;
+    for (int i = 0; i < kBasicMnemonicCount && index < 0; ++i)
+      if (t.strBasicMnem[i] == QLatin1String(r.mnem)) index = i;
+    ASSERT_GE(index, 0) << r.mnem;
+    const int cls = t.intBasicClass[index];
+    ASSERT_LT(cls, kBasicClassCount);
+    EXPECT_EQ(AllowedLetters(t.intBasicDeviceAllowed, cls), r.letters) << r.mnem;
+  }
+  EXPECT_EQ(t.intBasicClass[26], 9);
+  EXPECT_GE(t.intBasicClass[26], kBasicClassCount);
+}
+
+// --- On the editor context -------------------------------------------------
+
+class RecordingForward : public Forward {
+ public:
+  explicit RecordingForward(const Editor& ed) : ed_(ed) {}
+  void InitCommChars() override {
+    ++calls;
+    // The operand kinds are built, the operand lists are not yet.
+    kindsBuilt = ed_.instr.udtOperandTypes[1].KnX == -1;
+    listsBuilt = !ed_.instr.strFunDestList[7].isEmpty();
+  }
+  int calls = 0;
+  bool kindsBuilt = false;
+  bool listsBuilt = true;
+
+ private:
+  const Editor& ed_;
+};
+
+TEST(InstructionTables, EditorBuildSetsTheLinkCharactersBetweenKindsAndLists) {
+  Editor ed;
+  RecordingForward fw(ed);
+  ed.ui = &fw;
+  BuildInstructionTables(ed);
+  EXPECT_EQ(fw.calls, 1);
+  EXPECT_TRUE(fw.kindsBuilt);
+  EXPECT_FALSE(fw.listsBuilt);
+  EXPECT_EQ(ed.instr.strFunDestList[7], "D9000");
+  EXPECT_EQ(ed.instr.strBasicMnem[0], "LD");
+  // The build leaves strFunMnem to the model change.
+  EXPECT_EQ(CountOffered(ed.instr), 0);
+}
+
+TEST(InstructionTables, EditorSwitchesFeedTheFillers) {
+  Editor ed;
+  ed.opt.blnOptPID = 0;
+  EXPECT_EQ(InstructionModelOf(ed).blnOptPID, 0);
+  ed.opt.blnOptDVIT = 0;
+  EXPECT_EQ(InstructionModelOf(ed).blnOptDVIT, 0);
+}
+
+}  // namespace
