@@ -12,6 +12,8 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/messages.h"
+#include "editor/core/asmstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/commstate.h"
 
@@ -24,6 +26,8 @@ struct Editor {
   DocumentState doc;        // file state, modified and translated flags
   ModelState model;         // PLC model, device ranges, special devices
   DeviceDbState devices;    // comments, nicknames, used marks
+  ErrorState err;           // error context and error window
+  AssemblyState assembly;   // operand-check and assembly error pair, operand context
   InstructionTables instr;  // per-model instruction tables and operand kinds
   CommState comm;           // link settings and transaction state
 

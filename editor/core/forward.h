@@ -8,6 +8,7 @@
 #include <cstdint>
 
 struct Editor;
+struct ModelMenus;
 
 class Forward {
  public:
@@ -16,12 +17,20 @@ class Forward {
   // --- Ladder translation ---
   // Empties the partial-translation state and every network-table entry.
   virtual void InitPartialParse() {}
+  // Sets one row's network-table entry to "no network" (rows 0..8232).
+  virtual void ClearNetworkEntry(int16_t row) {}
 
   // --- Project files ---
   // The backup package includes nicknames and net comments again.
   virtual void ResetPackageFlags() {}
   // Every file register D1000..D7999 back to value -1 and its default format.
   virtual void ResetFileRegFormats() {}
+  // The Save As dialog, then the save of the project (or of the
+  // instruction-list file when an ".IL" name was chosen); -1 when the user
+  // cancelled.
+  virtual int16_t Cancel_Save_OpenByNew(bool instructionList) { return -1; }
+  // The project file becomes "<path>.BAK", then the project is written.
+  virtual void SaveWithBackup() {}
 
   // --- Ladder view ---
   // Loads the ladder child window with the given window state, hidden.
@@ -45,6 +54,18 @@ class Forward {
   virtual void frmVersionUpdate_Load() {}
   virtual void frmVersionUpdate_ShowModal() {}
   virtual void frmVersionUpdate_Unload() {}
+  // The trace ring of the main window, oldest line first, each line
+  // followed by CR LF.
+  virtual QString GetTraceText() { return QString(); }
+  // Closes the main window's serial port when it is open.
+  virtual void CloseMainPort() {}
+  // Puts a text into the message panel of the main status bar.
+  virtual void ShowStatusBar(const QString& text) {}
+  // Starts the status timer that clears the message panel after interval ms.
+  virtual void StartStatusTimer(int interval) {}
+  // Shows or hides the menu items and the toolbar button that only some
+  // PLC models have (see ModelMenus, plcmodel.h).
+  virtual void ApplyModelMenus(const ModelMenus& menus) {}
 
   // --- PLC communication ---
   // Sets the link's control characters (STX, ETX, ACK, NAK) and marks the
@@ -63,6 +84,8 @@ class Forward {
   virtual void frmBmpEdit_MyVScroll2_Change(int32_t wParam) {}
 
   // --- Cross reference ---
+  // Resets the filters of the used-resource list to the current ranges.
+  virtual void PrintInfoInit() {}
   // Wheel turns over the resource-usage window and its child window.
   virtual void frmResourceUsing_MyVScroll2_Change(int32_t wParam) {}
   virtual void frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) {}

@@ -15,6 +15,7 @@ struct NeighbourState {
   int16_t bln3D = -1;                // three-dimensional drawing
   int16_t intCurPane = 0;            // 0 no split, 1 upper pane, 2 lower pane
   int16_t intLadderWindowState = 0;  // saved window state of the ladder window
+  int16_t blnPageTabsDirty = 0;      // page tabs to be rebuilt from the comment rows
 
   // Ladder editing: rows in the copy buffer of ladder rows.
   int16_t intCopyRows = 0;

@@ -1,0 +1,187 @@
+#include "messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+#include <cstdlib>
+
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+#include "platform/ansicodec.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+int g_verMajor = 1, g_verMinor = 0, g_verRevision = 0;
+std::function<void()> g_endProgram;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The labels of the log record, kept as the program has always written them
+// (Big5 bytes, whatever the code page of the rest of the record).
+QByteArray Label(const char16_t* text) {
+  return ansi::Encode(QString::fromUtf16(text), ansi::CodePage::Traditional) + ": ";
+}
+
+// The system's default language id as the log records it.
+int SystemLangId() {
+  const QLocale loc = QLocale::system();
+  switch (loc.language()) {
+    case QLocale::Chinese:
+      switch (loc.territory()) {
+        case QLocale::Taiwan: return 0x0404;
+        case QLocale::HongKong: return 0x0C04;
+        case QLocale::Macau: return 0x1404;
+        case QLocale::Singapore: return 0x1004;
+        default: return 0x0804;
+      }
+    case QLocale::English:
+      switch (loc.territory()) {
+        case QLocale::UnitedKingdom: return 0x0809;
+        case QLocale::Australia: return 0x0C09;
+        case QLocale::Canada: return 0x1009;
+        default: return 0x0409;
+      }
+    case QLocale::German: return 0x0407;
+    case QLocale::French: return 0x040C;
+    case QLocale::Japanese: return 0x0411;
+    case QLocale::Korean: return 0x0412;
+    default: return 0x0409;
+  }
+}
+
+// Opens Error.log for appending in the first folder that allows it.
+bool OpenLog(QFile& f) {
+  QStringList folders{ProgramFolder()};
+  const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (!data.isEmpty()) folders.append(data);
+  for (const QString& folder : folders) {
+    if (folder.isEmpty()) continue;
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) continue;
+    f.setFileName(QDir(folder).filePath(QStringLiteral("Error.log")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+QString ProgramTitle() { return QStringLiteral("Brenvistakorn"); }
+
+int ShowMessage(const QString& prompt, int buttons, const QString& title) {
+  return msgbox::Show(prompt, buttons, title.isEmpty() ? ProgramTitle() : title);
+}
+
+void RaiseRuntimeError(Editor& ed, int32_t number, const QString& description, const QString& source,
+                       int32_t line) {
+  ed.err.err = RuntimeError{number, description, source, QString(), 0, line};
+}
+
+void ClearRuntimeError(Editor& ed) { ed.err.err = RuntimeError{}; }
+
+void SetProgramVersion(int major, int minor, int revision) {
+  g_verMajor = major;
+  g_verMinor = minor;
+  g_verRevision = revision;
+}
+
+QString ProgramVersionText() {
+  return QStringLiteral("%1.%2.%3").arg(g_verMajor).arg(g_verMinor).arg(g_verRevision);
+}
+
+void SetEndProgramHandler(std::function<void()> handler) { g_endProgram = std::move(handler); }
+
+QString ErrorLogPath() {
+  QFile f;
+  if (!OpenLog(f)) return QString();
+  const QString path = f.fileName();
+  f.close();
+  return path;
+}
+
+QByteArray BuildErrorLogRecord(Editor& ed, const QString& message, const QString& reportText) {
+  const ErrorState& e = ed.err;
+  QByteArray rec = ansi::Encode(ed.ui->GetTraceText());
+  auto line = [&](const char16_t* label, const QString& value) {
+    rec += Label(label);
+    rec += ansi::Encode(value);
+    rec += "\r\n";
+  };
+  line(u"時    間", clk::Now().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+  line(u"版    本", ProgramVersionText());
+  line(u"錯誤位置", e.strErrModule + u'.' + e.strErrProc + u'.' + QString::number(e.err.line));
+  line(u"錯誤代碼", QString::number(e.err.number));
+  line(u"錯誤敘述", e.err.description);
+  if (!reportText.isEmpty()) line(u"參    數", reportText);
+  if (!message.isEmpty()) line(u"訊    息", message);
+  line(u"作業系統", QString::number(ed.start.intOSPlatform) + QStringLiteral(", ") +
+                        QString::number(static_cast<double>(ed.start.sngOSVersion)) + QStringLiteral(", ") +
+                        QString::number(ed.start.intOSBuild) + QStringLiteral(", H") +
+                        QString::number(SystemLangId(), 16).toUpper());
+  rec += QByteArray(80, '=');
+  rec += "\r\n\r\n";
+  return rec;
+}
+
+bool WriteErrorLog(Editor& ed, const QString& message, const QString& reportText) {
+  QFile f;
+  if (!OpenLog(f)) return false;
+  const QByteArray rec = BuildErrorLogRecord(ed, message, reportText);
+  const bool ok = f.write(rec) == rec.size();
+  f.close();
+  return ok && f.error() == QFileDevice::NoError;
+}
+
+void ReportError(Editor& ed, const QString& extra, const QString& message) {
+  ErrorState& e = ed.err;
+  e.intErrCount = static_cast<int16_t>(std::min<int>(e.intErrCount + 1, 32767));
+  e.intErrTicks = 100;
+
+  QString text = QStringLiteral("ERROR ") + QString::number(e.err.number) + QStringLiteral(": ") +
+                 e.err.description + kCrLf;
+  text += GetResText(8743) + kCrLf;
+  text += QStringLiteral("Ver ") + ProgramVersionText() + kCrLf;
+  if (!e.strErrModule.isEmpty()) text += e.strErrModule + u'.' + e.strErrProc;
+  if (e.err.line != 0) text += u'.' + QString::number(e.err.line);
+  text += kCrLf;
+  if (!extra.isEmpty()) text += extra + kCrLf;
+  if (!e.strErrDetail.isEmpty()) text += e.strErrDetail + kCrLf;
+
+  // A log that cannot be written must not raise a second report: the report
+  // is shown without the log's mention.
+  const bool logged = WriteErrorLog(ed, message, text);
+
+  if (!message.isEmpty()) text += message + kCrLf;
+  if (logged) text += QStringLiteral("(Error.Log)") + kCrLf;
+
+  if (e.intErrCount < 3) {
+    ShowMessage(text, msgbox::Critical | msgbox::OKOnly, ProgramTitle());
+    return;
+  }
+  text += kCrLf + GetResText(8770) + kCrLf;
+  if (ShowMessage(text, msgbox::Critical | msgbox::YesNo, ProgramTitle()) != msgbox::Yes) return;
+  ed.ui->CloseMainPort();
+  if (g_endProgram)
+    g_endProgram();
+  else
+    std::exit(0);
+}
+
+void ErrWindowTick(Editor& ed) {
+  ErrorState& e = ed.err;
+  if (e.intErrTicks > 0) {
+    --e.intErrTicks;
+    if (e.intErrTicks == 0) e.intErrCount = 0;
+  }
+}
+
+void ShowRuntimeError(Editor& ed) {
+  const RuntimeError& r = ed.err.err;
+  if (r.number == 0) return;
+  ShowMessage(GetResText(6269) + QStringLiteral(" # ") + QString::number(r.number) + GetResText(6270) + r.source +
+                  u'\r' + r.description,
+              msgbox::OKOnly, GetResText(6269));
+}

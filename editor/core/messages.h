@@ -1,0 +1,73 @@
+// The one message box of the editor, the error reporter with its error
+// window and the error log "Error.log".
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+struct Editor;
+
+// The program title, the caption of boxes shown without a title.
+QString ProgramTitle();
+
+// Shows a message box (classic style codes: buttons plus icon) and returns
+// the button pressed (1 OK, 2 Cancel, 6 Yes, 7 No ...). An empty title shows
+// the program title.
+int ShowMessage(const QString& prompt, int buttons = 0, const QString& title = QString());
+
+// The run-time error being handled: what the error handler of a procedure
+// caught before it reports it.
+struct RuntimeError {
+  int32_t number = 0;  // 0: no error pending
+  QString description;
+  QString source;
+  QString helpFile;
+  int32_t helpContext = 0;
+  int32_t line = 0;  // line number of the failing statement, 0 when unknown
+};
+
+// Error context and error window.
+struct ErrorState {
+  QString strErrModule;  // window or module where the error happened
+  QString strErrProc;    // procedure
+  QString strErrDetail;  // detail text; kept until a caller sets it anew
+  int16_t intErrCount = 0;  // reports in the current error window
+  int16_t intErrTicks = 0;  // ticks left in the error window
+  RuntimeError err;         // the pending run-time error
+};
+
+// Sets the pending run-time error (what a caught error hands to the reporter).
+void RaiseRuntimeError(Editor& ed, int32_t number, const QString& description,
+                       const QString& source = QString(), int32_t line = 0);
+void ClearRuntimeError(Editor& ed);
+
+// Reports the pending run-time error: the box, the log record, and after the
+// third report within the error window the offer to close the program.
+void ReportError(Editor& ed, const QString& extra, const QString& message);
+
+// Appends one record to Error.log; false when the log could not be written.
+bool WriteErrorLog(Editor& ed, const QString& message, const QString& reportText);
+
+// One tick of the error window (the housekeeping timer calls it).
+void ErrWindowTick(Editor& ed);
+
+// Shows the pending run-time error in a plain box; nothing when none.
+void ShowRuntimeError(Editor& ed);
+
+// --- Process-wide settings of the reporter ---
+
+// Version shown as "major.minor.revision".
+void SetProgramVersion(int major, int minor, int revision);
+QString ProgramVersionText();
+
+// Error.log in the program folder (ProgramFolder, restext.h) when that can
+// be written, else in the user's data folder; empty when neither can.
+QString ErrorLogPath();
+
+// What "close the application" does; the default ends the process at once.
+void SetEndProgramHandler(std::function<void()> handler);
+
+// Builds the bytes of one log record (exposed for tests).
+QByteArray BuildErrorLogRecord(Editor& ed, const QString& message, const QString& reportText);

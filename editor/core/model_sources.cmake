@@ -1,0 +1,8 @@
+# Model code of the core: grid and buffers, texts, messages and error log,
+# number texts, PLC models, device database, operand checks.
+list(APPEND CORE_MODEL_SOURCES
+  asmstate.h
+  numtext.cpp numtext.h
+  restext.cpp restext.h
+  messages.cpp messages.h
+)

@@ -1,0 +1,238 @@
+#include "numtext.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/vb.h"
+
+namespace {
+
+bool IsHexChar(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
+
+void RangeMessage(const QString& range) {
+  ShowMessage(GetResText(6227) + range, msgbox::OKOnly, QString());
+}
+
+// The numeric value of a text as a whole number, rounded half to even;
+// values beyond 64 bits are held at the limits.
+int64_t WholeValue(const QString& text) {
+  const double v = vb::RoundHalfEven(vb::Val(text));
+  if (!(v >= -9.2e18)) return INT64_MIN;
+  if (!(v <= 9.2e18)) return INT64_MAX;
+  return static_cast<int64_t>(v);
+}
+
+// The last n characters of zeros + hex digits of a 32-bit pattern.
+QString LastHex(uint32_t pattern, int n) {
+  return QString::number(pattern, 16).toUpper().rightJustified(n, u'0').right(n);
+}
+
+// Pads with "0" on the left to n, or keeps the last n characters.
+QString FitDigits(const QString& digits, int n) {
+  return digits.size() >= n ? digits.right(n) : digits.rightJustified(n, u'0');
+}
+
+}  // namespace
+
+bool IsHexAfterPrefix(QString& text) {
+  text = text.toUpper();
+  for (qsizetype i = 1; i < text.size(); ++i)
+    if (!IsHexChar(text[i])) return false;
+  return true;
+}
+
+bool IsDigitsAfterFirst(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (qsizetype i = 1; i < text.size(); ++i)
+    if (text[i] < u'0' || text[i] > u'9') return false;
+  return true;
+}
+
+bool CheckInt16Text(QString& text) {
+  if (text.isEmpty()) return false;
+  text = text.toUpper();
+  const QString hexRange = QStringLiteral("[H0000..HFFFF] !");
+  if (text.startsWith(u'H')) {
+    if (text.size() > 5 || !IsHexAfterPrefix(text)) {
+      RangeMessage(hexRange);
+      return false;
+    }
+    return true;
+  }
+  if (text.startsWith(u'B')) {
+    if (text.size() > 17) {
+      RangeMessage(hexRange);
+      return false;
+    }
+    return true;
+  }
+  const int64_t v = WholeValue(text);
+  if (text.size() > 6 || v < -32768 || v > 32767) {
+    RangeMessage(QStringLiteral("[-32768..32767] !"));
+    return false;
+  }
+  return true;
+}
+
+bool CheckInt32Text(QString& text) {
+  text = text.toUpper();
+  if (text.isEmpty()) return true;
+  const QString hexRange = QStringLiteral("[H00000000..HFFFFFFFF] !");
+  if (text.startsWith(u'H')) {
+    if (text.size() < 2 || text.size() > 9 || !IsHexAfterPrefix(text)) {
+      RangeMessage(hexRange);
+      return false;
+    }
+    return true;
+  }
+  if (text.startsWith(u'B')) {
+    if (text.size() > 33) {
+      RangeMessage(hexRange);
+      return false;
+    }
+    return true;
+  }
+  const int64_t v = WholeValue(text);
+  if (text.size() > 11 || v < INT32_MIN || v > INT32_MAX) {
+    RangeMessage(QStringLiteral("[-2147483648..2147483647] !"));
+    return false;
+  }
+  return true;
+}
+
+int16_t TextToInteger(const QString& text) {
+  if (text.size() < 8) {
+    const int64_t v = WholeValue(text);
+    if (v <= 32767) {
+      if (v < -32768) {
+        ShowMessage(QStringLiteral("Over -32768! (") + text + u')', msgbox::Exclamation);
+        return -32768;
+      }
+      return static_cast<int16_t>(v);
+    }
+  }
+  ShowMessage(QStringLiteral("Over 32767! (") + text + u')', msgbox::Exclamation);
+  return 32767;
+}
+
+int32_t TextToLong(QString& text) {
+  text = text.toUpper();
+  auto clamp32 = [](int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  if (!text.startsWith(QStringLiteral("&H"))) return clamp32(WholeValue(text));
+  if (text.size() > 10) {
+    ShowMessage(QStringLiteral("Over 8 digits! (") + text + u')', msgbox::Exclamation);
+    return clamp32(WholeValue(text.left(10)));
+  }
+  const int64_t v = WholeValue(text);
+  if (v >= 0) return static_cast<int32_t>(v);
+  // A negative reading of up to four digits is taken unsigned (&HFFFF is
+  // 65535). Five to eight digits with bit 31 set keep their 32-bit
+  // two's-complement value.
+  bool ok = false;
+  const uint64_t u = text.mid(2).toULongLong(&ok, 16);
+  if (ok && u <= 0xFFFF) return static_cast<int32_t>(u);
+  return static_cast<int32_t>(v);
+}
+
+QString ConstToHex4(const QString& text) {
+  if (text.isEmpty()) return QStringLiteral("0000");
+  QString digits;
+  if (text.startsWith(u'H') || text.startsWith(u'h'))
+    digits = text.mid(1).toUpper();
+  else if (text.startsWith(u'B') || text.startsWith(u'b'))
+    digits = BinaryToHex4(text);
+  else
+    digits = vb::Hex(WholeValue(text));
+  return FitDigits(digits, 4);
+}
+
+QString ConstToHex8(const QString& text) {
+  if (text.isEmpty()) return QStringLiteral("00000000");
+  QString digits;
+  if (text.startsWith(u'H') || text.startsWith(u'h')) {
+    digits = text.mid(1).toUpper();
+  } else if (text.startsWith(u'B') || text.startsWith(u'b')) {
+    digits = BinaryToHex8(text);
+  } else {
+    const QString number = (text.startsWith(u'K') || text.startsWith(u'k')) ? text.mid(1) : text;
+    // A 32-bit result: negative values show their 32-bit pattern.
+    digits = LastHex(static_cast<uint32_t>(WholeValue(number)), 8);
+  }
+  return FitDigits(digits, 8);
+}
+
+QString BinaryNibbleToHex(const QString& four) {
+  int v = 0;
+  for (qsizetype i = 0; i < 4; ++i) v = v * 2 + ((i < four.size() && four[i] == u'1') ? 1 : 0);
+  return QString::number(v, 16).toUpper();
+}
+
+namespace {
+QString BinaryToHex(const QString& text, int bits) {
+  QString rest = text.mid(1);
+  rest = rest.size() > bits ? rest.right(bits) : rest.rightJustified(bits, u' ');
+  QString out;
+  for (int i = 0; i < bits; i += 4) out += BinaryNibbleToHex(rest.mid(i, 4));
+  return out;
+}
+}  // namespace
+
+QString BinaryToHex4(const QString& text) { return BinaryToHex(text, 16); }
+QString BinaryToHex8(const QString& text) { return BinaryToHex(text, 32); }
+
+QString Hex2OfByte(uint8_t value) { return LastHex(value, 2); }
+QString Hex2OfInt(int16_t value) { return LastHex(static_cast<uint16_t>(value), 2); }
+QString Hex2OfLong(int32_t value) { return LastHex(static_cast<uint32_t>(value), 2); }
+QString Hex4OfInt(int16_t value) { return LastHex(static_cast<uint16_t>(value), 4); }
+QString Hex4OfLong(int32_t value) { return LastHex(static_cast<uint32_t>(value), 4); }
+QString Hex8OfLong(int32_t value) { return LastHex(static_cast<uint32_t>(value), 8); }
+QString Dec2OfInt(int16_t value) { return (u'0' + QString::number(value)).right(2); }
+
+void WordToBytes(int16_t word, uint8_t& high, uint8_t& low) {
+  const auto w = static_cast<uint16_t>(word);
+  high = static_cast<uint8_t>(w >> 8);
+  low = static_cast<uint8_t>(w & 0xFF);
+}
+
+int16_t BytesToWord(uint8_t high, uint8_t low, int16_t& word) {
+  word = static_cast<int16_t>(static_cast<uint16_t>((high << 8) | low));
+  return word;
+}
+
+void Delay(float seconds) {
+  const int64_t start = clk::TickMs();
+  const double waitMs = static_cast<double>(seconds) * 1000.0;
+  // Elapsed time on the monotonic clock: no deadline to miss at midnight.
+  while (static_cast<double>(clk::TickMs() - start) <= waitMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+QPoint CenterInMainWindow(int clientWidth, int clientHeight, int width, int height) {
+  const int dx = clientWidth - width;
+  const int dy = clientHeight - height;
+  return QPoint(dx > 0 ? dx / 2 : 0, dy > 0 ? dy / 2 : 0);
+}
+
+void ShowStatusText(Editor& ed, const QString& text, int16_t interval) {
+  ed.ui->StartStatusTimer(interval);
+  ed.ui->ShowStatusBar(text);
+}
+
+QString FileNameOfPath(const QString& path) {
+  // Both separators count: project paths are written with "\" in files and
+  // with "/" on this system.
+  for (qsizetype i = path.size() - 2; i >= 0; --i)
+    if (path[i] == u'\\' || path[i] == u'/') return path.mid(i + 1);
+  return QString();
+}

@@ -1,0 +1,46 @@
+// User texts by number: the built-in text table of the interface language,
+// and the text-override file "Brenvistakorn.ini" in the program folder that
+// can replace any text (and, through key 1000, the interface language).
+#pragma once
+
+#include <QString>
+
+#include "editor/core/texttable.h"
+
+// State of the override file, set once by InitTextIni.
+struct TextIniState {
+  QString strTextIniPath;  // program folder + "/Brenvistakorn.ini"
+  int16_t blnTextIni = 0;  // -1 when that file existed at start-up
+};
+const TextIniState& TextIni();
+
+// The folder of the program (the executable's folder unless set; tests and
+// the start-up may set it).
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
+
+// The table that GetResText reads (English unless the language switch
+// chooses another); texts missing there come from the English table.
+void SetTextLanguage(texts::Language language);
+texts::Language TextLanguage();
+
+// Decides whether the override file is used: only when text 1000 of the
+// built-in table reads 1033, and then when the file exists.
+void InitTextIni();
+
+// The text with that number: the override value when the override file is in
+// use and holds a non-empty value for the number, else the table's text
+// (with "\n" pairs expanded to line breaks while an override file is in use).
+// A number without any text gives the empty text.
+QString GetResText(int number);
+
+// One key of an initialisation file (ANSI code page, or UTF-8 with a byte
+// order mark); section and key match without regard to case. The value is cut
+// to 254 characters and at its first NUL, trailing blanks dropped; empty when
+// the file, section or key is missing.
+QString ReadIniKey(const QString& file, const QString& section, const QString& key);
+
+// The text up to its first NUL.
+QString CutAtNul(const QString& text);
+// Every backslash followed by a lower-case "n" becomes CR LF.
+QString ExpandNewlines(const QString& text);

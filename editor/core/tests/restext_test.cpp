@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "editor/core/restext.h"
+#include "qt_print.h"
+#include "platform/ansicodec.h"
+
+namespace {
+
+const char kText4700[] =
+    "No response from PLC! \r\nPlease check PLC power, connector or Station Number!";
+
+class TextsWithOverride : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    SetProgramFolder(dir_.path());
+  }
+  void TearDown() override {
+    SetProgramFolder(QString());
+    SetTextLanguage(texts::Language::English);
+    // Back to a start without an override file.
+    QTemporaryDir empty;
+    SetProgramFolder(empty.path());
+    InitTextIni();
+    SetProgramFolder(QString());
+  }
+  void WriteIni(const QByteArray& bytes) {
+    QFile f(QDir(dir_.path()).filePath("Brenvistakorn.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(TextsWithOverride, NoOverrideFileGivesTheTableTexts) {
+  InitTextIni();
+  EXPECT_EQ(TextIni().blnTextIni, 0);
+  EXPECT_EQ(TextIni().strTextIniPath, QDir(dir_.path()).filePath("Brenvistakorn.ini"));
+  EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
+  EXPECT_EQ(GetResText(4700), kText4700);
+  EXPECT_EQ(GetResText(3025), "    Mode");
+  EXPECT_EQ(GetResText(1000), "&H409");
+  EXPECT_EQ(GetResText(99999), "");
+}
+
+TEST_F(TextsWithOverride, OverrideValues) {
+  WriteIni(
+      "; texts of this site\r\n"
+      "[Other]\r\n4410=wrong section\r\n"
+      "[brenvistakorn]\r\n"
+      "4410=  Area missing   \r\n"
+      "6227 = Has a \\n inside\r\n"
+      "1000=&H404\r\n"
+      "6254=\r\n");
+  InitTextIni();
+  ASSERT_EQ(TextIni().blnTextIni, -1);
+  struct {
+    int number;
+    const char* text;
+  } cases[] = {
+      {4410, "  Area missing"},               // trailing blanks dropped, leading kept
+      {6227, " Has a \\n inside"},            // used exactly as written
+      {1000, "&H404"},                        // the interface language
+      {4700, kText4700},                      // absent key: the table text
+      {6254, "ErrorCode:"},                  // empty value: the table text
+  };
+  for (const auto& c : cases) {
+    const QString expected = QString::fromLatin1(c.text);
+    EXPECT_EQ(GetResText(c.number), expected) << c.number;
+  }
+}
+
+TEST_F(TextsWithOverride, FileReadAnewOnEveryCall) {
+  WriteIni("[Brenvistakorn]\n4410=first\n");
+  InitTextIni();
+  EXPECT_EQ(GetResText(4410), "first");
+  WriteIni("[Brenvistakorn]\n4410=second\n");
+  EXPECT_EQ(GetResText(4410), "second");
+  QFile::remove(QDir(dir_.path()).filePath("Brenvistakorn.ini"));
+  EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
+}
+
+TEST_F(TextsWithOverride, ReadIniKeyLimitsAndCodePage) {
+  const QString path = QDir(dir_.path()).filePath("x.ini");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[S]\nlong=" + QByteArray(300, 'a') + "\nnul=ab" + QByteArray(1, '\0') + "cd\nword=caf\xE9  \n");
+  f.close();
+  ansi::SetCurrent(ansi::CodePage::Western);
+  EXPECT_EQ(ReadIniKey(path, "s", "LONG"), QString(254, u'a'));
+  EXPECT_EQ(ReadIniKey(path, "S", "nul"), "ab");
+  EXPECT_EQ(ReadIniKey(path, "S", "word"), QString::fromUtf8("café"));
+  EXPECT_EQ(ReadIniKey(path, "S", "missing"), "");
+  EXPECT_EQ(ReadIniKey(path, "T", "word"), "");
+  EXPECT_EQ(ReadIniKey(QDir(dir_.path()).filePath("none.ini"), "S", "word"), "");
+
+  // A file with a byte-order mark is read as UTF-8.
+  QFile g(path);
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.write("\xEF\xBB\xBF[S]\nword=caf\xC3\xA9\n");
+  g.close();
+  EXPECT_EQ(ReadIniKey(path, "S", "word"), QString::fromUtf8("café"));
+}
+
+TEST(Texts, ExpandNewlinesAndCutAtNul) {
+  EXPECT_EQ(ExpandNewlines("a\\nb"), "a\r\nb");
+  EXPECT_EQ(ExpandNewlines("a\\Nb\\"), "a\\Nb\\");  // upper-case N and a last backslash stay
+  EXPECT_EQ(ExpandNewlines("\\\\n"), "\\\r\n");
+  EXPECT_EQ(CutAtNul(QString("ab") + QChar(0) + "c"), "ab");
+  EXPECT_EQ(CutAtNul("abc"), "abc");
+}
+
+}  // namespace
