@@ -1,0 +1,291 @@
+#include "editor/comm/commcommand.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor/comm/commprotocol.h"
+#include "editor/core/numtext.h"
+
+namespace {
+
+constexpr CommCommandInfo kCommands[] = {
+    {"01", "csPlcRun", 10},
+    {"02", "csPlcStop", 10},
+    {"03", "csStatus_Read", 14},
+    {"05", "csPgmConfig_Read", 27},
+    {"06", "csPgmConfig_Write", 10},
+    {"07", "csFileRegUnits_Read", 11},
+    {"08", "csFileRegUnits_Write", 10},
+    {"10", "csIO_ConfigRead_User", 202},
+    {"11", "csIO_ConfigWrite", 10},
+    {"12", "csIO_Config_Read_Plc", 202},
+    {"13", "cs2ndCommPort_Read", 24},
+    {"14", "cs2ndCommPort_Write", 10},
+    {"15", "csCP1StNo_Read", 12},
+    {"16", "csCP1StNo_Write", 10},
+    {"20", "csRTC_Read", 25},
+    {"21", "csRTC_Write", 10},
+    {"22", "csDataBank_Read", 266},
+    {"23", "csDataBank_Write", 10},
+    {"27", "csSysPgm_Begin", 10},
+    {"28", "csSysPgm_Block", 10},
+    {"29", "csSysPgm_End", 10},
+    {"30", "csUserPgmSectorWrite", 10},
+    {"31", "csUserPgmSectorRead", 266},
+    {"32", "csClrPlcPgm", 10},
+    {"33", "csInitPlc", 10},
+    {"34", "csRunDownload_Begin", 10},
+    {"35", "csRunDownload_End", 10},
+    {"39", "csPgm3rdSectorWrite", 10},
+    {"40", "csCopyPlcPgm__MP_PLC", 10},
+    {"41", "csCopyPlcPgm__PLC_MP", 10},
+    {"42", "csCmprPlcPgm__PLC_MP", 10},
+    {"50", "csMemRead", -1},
+    {"60", "csMemWrite", 10},
+    {"73", "csForceRelease", 10},
+    {"74", "csDisableAll", 10},
+    {"75", "csEnableAll", 10},
+    {"76", "csForceOn", 10},
+    {"77", "csForceOff", 10},
+    {"80", "csChkPSW", 10},
+    {"81", "csPgmPSW_Write", 10},
+    {"82", "csChkPSW_PLC", 10},
+    {"83", "csPgmPSW_Lock", 10},
+};
+
+QByteArray MidText(const QByteArray& text, int pos, int len) {
+  if (pos < 1 || pos > text.size() || len <= 0) return QByteArray();
+  return text.mid(pos - 1, len);
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// Two-character texts "lo" to "hi" of the same width, compared as texts.
+bool InTextRange(const QByteArray& v, const char* lo, const char* hi) {
+  return v.size() == qsizetype(std::strlen(lo)) && v >= QByteArray(lo) && v <= QByteArray(hi);
+}
+
+// The baud digit of the applications Computer Link, Pelto Link and
+// Parallel Link (character 12).
+void CheckPort2Baud(const QByteArray& reply, Port2Fields& f, int& code) {
+  f.strPort2BaudCode = MidText(reply, 12, 1);
+  if (!InTextRange(f.strPort2BaudCode, "0", "3")) code = cePort2Baud;
+}
+
+void CheckModbusStation(const QByteArray& reply, Port2Fields& f, int& code, int failCode) {
+  f.strPort2Baud = MidText(reply, 10, 4);
+  f.strPort2StNo = MidText(reply, 14, 2);
+  const int st = HexField(reply, 14, 2);
+  if (st < 1 || st > 247) {
+    f.strPort2StNo = "01";
+    code = failCode;
+  }
+}
+
+void CheckPort2CpuMaster(Port2Fields& f, int& code) {
+  // Every check runs; the last failing one leaves its code.
+  if (!InTextRange(f.strPort2SlaveStNo, "01", "07")) code = cePort2CpuSlaveSt;
+  if (!InTextRange(f.strPort2CommContent, "01", "03")) code = cePort2CpuContent;
+  if (!(InTextRange(f.strPort2Retries, "00", "09") || f.strPort2Retries == "0A")) code = cePort2CpuRetries;
+  const int timeOut = HexField(f.strPort2TimeOut, 1, 4);
+  if (timeOut < 5 || timeOut > 255) code = cePort2CpuTimeOut;
+}
+
+void CheckPort2CpuLink(const QByteArray& reply, Port2Fields& f, int& code) {
+  f.strPort2StNo = MidText(reply, 10, 2);
+  f.strPort2SlaveStNo = MidText(reply, 12, 2);
+  f.strPort2CommContent = MidText(reply, 14, 2);
+  f.strPort2Retries = MidText(reply, 16, 2);
+  f.strPort2TimeOut = MidText(reply, 18, 4);
+  if (f.strPort2StNo == "00") {
+    CheckPort2CpuMaster(f, code);
+  } else if (InTextRange(f.strPort2StNo, "01", "07")) {
+    // A slave carries no master fields.
+    f.strPort2SlaveStNo = "00";
+    f.strPort2CommContent = "00";
+    f.strPort2Retries = "00";
+    f.strPort2TimeOut = "0000";
+  } else {
+    code = cePort2CpuLinkStNo;
+  }
+}
+
+// Applications common to both port kinds.
+void CheckPort2App(const QByteArray& reply, Port2Fields& f, int& code, bool rs485) {
+  const QByteArray& app = f.strPort2App;
+  if (app == "1") {  // Computer Link
+    f.strPort2StNo = MidText(reply, 10, 2);
+    CheckPort2Baud(reply, f, code);
+  } else if (app == "2") {  // CPU Link (RS-485 only)
+    CheckPort2CpuLink(reply, f, code);
+  } else if (app == "4") {  // Non Protocol
+    f.strPort2Baud = MidText(reply, 10, 4);
+    f.strPort2StartChar = MidText(reply, 14, 2);
+    f.strPort2StopChar = MidText(reply, 16, 2);
+  } else if (app == "5") {  // Pelto Link
+    f.strPort2StNo = MidText(reply, 10, 2);
+    const int st = HexField(reply, 10, 2);
+    if (st < 1 || st > 255) code = cePort2PeltoStNo;
+    CheckPort2Baud(reply, f, code);
+  } else if (app == "6") {  // Parallel Link
+    f.strPort2ParallelNo = MidText(reply, 10, 2);
+    CheckPort2Baud(reply, f, code);
+  } else if (app == "8") {  // Modbus
+    CheckModbusStation(reply, f, code, rs485 ? cePort2Rs485ModbusStNo : cePort2Rs232ModbusStNo);
+  }
+  // "3" Modem and "7" FX Protocol carry nothing more.
+}
+
+}  // namespace
+
+std::span<const CommCommandInfo> CommCommandTable() { return kCommands; }
+
+const CommCommandInfo* FindCommCommand(const QByteArray& code) {
+  for (const auto& c : kCommands)
+    if (code == c.code) return &c;
+  return nullptr;
+}
+
+int ReplyLength(const QByteArray& code, int count) {
+  const CommCommandInfo* c = FindCommCommand(code);
+  if (!c) return 0;
+  if (c->replyLength < 0) return 10 + 2 * count;
+  return c->replyLength;
+}
+
+QByteArray HexOfBytes(std::span<const uint8_t> bytes) {
+  QByteArray out;
+  out.reserve(qsizetype(bytes.size()) * 2);
+  for (uint8_t b : bytes) out += Hex2OfByte(b).toLatin1();
+  return out;
+}
+
+QByteArray HexOfWords(std::span<const int16_t> words) {
+  QByteArray out;
+  out.reserve(qsizetype(words.size()) * 4);
+  for (int16_t w : words) out += Hex4OfInt(w).toLatin1();
+  return out;
+}
+
+int HexField(const QByteArray& text, int pos, int width) {
+  int value = 0;
+  int digits = 0;
+  for (int i = 0; i < width; ++i) {
+    const int p = pos - 1 + i;
+    if (p < 0 || p >= text.size()) break;
+    const int d = HexDigit(text.at(p));
+    if (d < 0) break;
+    value = value * 16 + d;
+    ++digits;
+  }
+  // Read as "&H" & digits: up to four digits form a signed 16-bit value.
+  if (digits <= 4 && value > 0x7FFF) value -= 0x10000;
+  return value;
+}
+
+int SectorCount(int byteCount) {
+  if (byteCount <= 0) return 0;
+  return byteCount / kSectorBytes + (byteCount % kSectorBytes != 0 ? 1 : 0);
+}
+
+int FileRegFormatSectorCount(int units) { return SectorCount(units * 500 / 4); }
+
+void BuildUsedSectorMap(int sectors, std::array<int16_t, 128>& map) {
+  map.fill(0xFF);
+  if (sectors < 0) sectors = 0;
+  const int full = std::min(sectors / 8, 128);
+  for (int k = 0; k < full; ++k) map[k] = 0;
+  const int rest = sectors % 8;
+  if (rest != 0 && full < 128) map[full] = static_cast<int16_t>((0xFF << rest) & 0xFF);
+}
+
+int UsedSectorCount(const std::array<int16_t, 128>& map) {
+  for (int k = 127; k >= 0; --k) {
+    const int v = map[k] & 0xFF;
+    if (v == 0xFF) continue;
+    // The used sectors of an entry are its clear bits below the first set one.
+    int used = 0;
+    while (used < 8 && ((v >> used) & 1) == 0) ++used;
+    return 8 * k + used;
+  }
+  return 0;
+}
+
+QByteArray ProgramChecksum(std::span<const int16_t> words, int steps) {
+  const int area = steps <= 8192 ? 8192 : 16384;
+  int32_t sum = 0;
+  for (int i = 0; i < area; ++i) sum += i < int(words.size()) ? words[i] : int16_t(-1);
+  return Hex4OfInt(static_cast<int16_t>(static_cast<uint16_t>(sum & 0xFFFF))).toLatin1();
+}
+
+QByteArray PgmConfigRecord(const QByteArray& checksum4, int major, int minor, int revision, bool unUpload) {
+  QByteArray rec = checksum4;
+  rec += QByteArray::number(major).left(1);
+  rec += QByteArray::number(minor).left(2);
+  rec += QByteArray::number(revision).left(1);
+  rec += "1";
+  rec += " ";
+  rec += unUpload ? "T      " : "       ";
+  return rec;
+}
+
+QByteArray PackFileRegSetting(const FileRegSetting& s) {
+  const int16_t head[7] = {s.intBmpUsed,     s.intBmpArea[0],    s.intBmpArea[1], s.intCommTabUsed,
+                           s.intCommTabInst, s.intCommTabStart, s.intCommTabLen};
+  QByteArray out = HexOfWords(head);
+  for (int i = 0; i < 57; ++i) out += "FFFF";
+  return out;
+}
+
+FileRegSetting UnpackFileRegSetting(const QByteArray& reply) {
+  FileRegSetting s;
+  s.intBmpUsed = static_cast<int16_t>(ReplyField(reply, 0, 4));
+  if (s.intBmpUsed == 1) {
+    s.intBmpArea[0] = static_cast<int16_t>(ReplyField(reply, 1, 4));
+    s.intBmpArea[1] = static_cast<int16_t>(ReplyField(reply, 2, 4));
+  } else {
+    s.intBmpArea[0] = 1000;
+    s.intBmpArea[1] = 1499;
+  }
+  s.intCommTabUsed = static_cast<int16_t>(ReplyField(reply, 3, 4));
+  if (s.intCommTabUsed == 1) {
+    s.intCommTabInst = static_cast<int16_t>(ReplyField(reply, 4, 4));
+    s.intCommTabStart = static_cast<int16_t>(ReplyField(reply, 5, 4));
+    s.intCommTabLen = static_cast<int16_t>(ReplyField(reply, 6, 4));
+  } else {
+    s.intCommTabInst = 149;
+    s.intCommTabStart = 1000;
+    s.intCommTabLen = 0;
+  }
+  return s;
+}
+
+int DecodeCommPort2(const QByteArray& reply, Port2Fields& f) {
+  int code = 0;
+  f.strPlcPort2Setting = MidText(reply, 8, 14);
+  f.strPort2Type = MidText(reply, 8, 1);
+  if (f.strPort2Type == "0") return cePort2Missing;
+  const bool rs232 = f.strPort2Type == "1";
+  const bool rs485 = f.strPort2Type == "2";
+  if (!rs232 && !rs485) return cePort2Type;
+  f.strPort2App = MidText(reply, 9, 1);
+  if (rs232) {
+    if (f.strPort2App.size() != 1 || !QByteArray("1345678").contains(f.strPort2App)) return cePort2Rs232App;
+  } else {
+    if (f.strPort2App.size() != 1 || !QByteArray("1245678").contains(f.strPort2App)) return cePort2Rs485App;
+  }
+  CheckPort2App(reply, f, code, rs485);
+  return code;
+}
+
+QString Port2AppName(const QByteArray& app) {
+  static const char* const names[] = {"Computer Link", "CPU Link",      "Modem",       "Non Protocol",
+                                      "Pelto Link",    "Parallel Link", "FX Protocol", "Modbus"};
+  if (app.size() == 1 && app.at(0) >= '1' && app.at(0) <= '8') return QString::fromLatin1(names[app.at(0) - '1']);
+  return QString();
+}

@@ -1,0 +1,170 @@
+// The link's command table (CommCommand) and the block packing that the
+// commands' data fields use: hex texts of bytes and words, fixed-position hex
+// fields of a reply, sector counts, the used-sector bitmap, the program
+// checksum, the program configuration record, the file-register setting
+// sector and the checks of the second-port setting. Plain procedures with no
+// editor state; the editor's frame builder and reply decoder sit on them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+
+// Command codes. The names are the table's own.
+inline constexpr char csPlcRun[] = "01";
+inline constexpr char csPlcStop[] = "02";
+inline constexpr char csStatus_Read[] = "03";
+inline constexpr char csPgmConfig_Read[] = "05";
+inline constexpr char csPgmConfig_Write[] = "06";
+inline constexpr char csFileRegUnits_Read[] = "07";
+inline constexpr char csFileRegUnits_Write[] = "08";
+inline constexpr char csIO_ConfigRead_User[] = "10";
+inline constexpr char csIO_ConfigWrite[] = "11";
+inline constexpr char csIO_Config_Read_Plc[] = "12";
+inline constexpr char cs2ndCommPort_Read[] = "13";
+inline constexpr char cs2ndCommPort_Write[] = "14";
+inline constexpr char csCP1StNo_Read[] = "15";
+inline constexpr char csCP1StNo_Write[] = "16";
+inline constexpr char csRTC_Read[] = "20";
+inline constexpr char csRTC_Write[] = "21";
+inline constexpr char csDataBank_Read[] = "22";
+inline constexpr char csDataBank_Write[] = "23";
+inline constexpr char csSysPgm_Begin[] = "27";
+inline constexpr char csSysPgm_Block[] = "28";
+inline constexpr char csSysPgm_End[] = "29";
+inline constexpr char csUserPgmSectorWrite[] = "30";
+inline constexpr char csUserPgmSectorRead[] = "31";
+inline constexpr char csClrPlcPgm[] = "32";
+inline constexpr char csInitPlc[] = "33";
+inline constexpr char csRunDownload_Begin[] = "34";
+inline constexpr char csRunDownload_End[] = "35";
+inline constexpr char csPgm3rdSectorWrite[] = "39";
+inline constexpr char csCopyPlcPgm__MP_PLC[] = "40";
+inline constexpr char csCopyPlcPgm__PLC_MP[] = "41";
+inline constexpr char csCmprPlcPgm__PLC_MP[] = "42";
+inline constexpr char csMemRead[] = "50";
+inline constexpr char csMemWrite[] = "60";
+inline constexpr char csForceRelease[] = "73";
+inline constexpr char csDisableAll[] = "74";
+inline constexpr char csEnableAll[] = "75";
+inline constexpr char csForceOn[] = "76";
+inline constexpr char csForceOff[] = "77";
+inline constexpr char csChkPSW[] = "80";
+inline constexpr char csPgmPSW_Write[] = "81";
+inline constexpr char csChkPSW_PLC[] = "82";
+inline constexpr char csPgmPSW_Lock[] = "83";
+
+// One row of the command table.
+struct CommCommandInfo {
+  const char* code;
+  const char* name;
+  int replyLength;  // whole good reply in characters; -1: 10 + 2 x count (command 50)
+};
+
+// The row of a code, or nullptr for a code outside the table.
+const CommCommandInfo* FindCommCommand(const QByteArray& code);
+// All rows, in code order.
+std::span<const CommCommandInfo> CommCommandTable();
+
+// Expected length of the good reply in characters; count is used by 50
+// only. 0 for a code outside the table.
+int ReplyLength(const QByteArray& code, int count);
+
+// ---- Hex fields --------------------------------------------------------
+
+// Two hex digits per byte, in order.
+QByteArray HexOfBytes(std::span<const uint8_t> bytes);
+// Four hex digits per word, high nibble first (two's complement).
+QByteArray HexOfWords(std::span<const int16_t> words);
+
+// The value of the hex field of width digits that starts at character pos
+// (from 1) of text, read as "&H" & field: up to 4 digits give a signed
+// 16-bit value ("FFFF" is -1), 2 digits 0 to 255. The field is read up to
+// its first character that is not a hex digit; a field that starts with one,
+// or lies beyond the text, gives 0.
+int HexField(const QByteArray& text, int pos, int width);
+// Field k of width w of a reply's data (which starts at character 8).
+inline int ReplyField(const QByteArray& reply, int k, int w) { return HexField(reply, 8 + k * w, w); }
+
+// ---- Sectors, checksum, configuration record -----------------------------
+
+inline constexpr int kSectorBytes = 128;
+inline constexpr int kUsedSectorMapSector = 949;
+inline constexpr int kFileRegSettingSector = 367;
+
+// Number of 128-byte sectors that hold count bytes (count \ 128, plus 1 for
+// a remainder).
+int SectorCount(int byteCount);
+// Sectors of the file-register format bytes of units units (units x 500 \ 4
+// bytes).
+int FileRegFormatSectorCount(int units);
+
+// The used-sector bitmap (sector 949) of a program of sectors sectors:
+// entries 0 to sectors \ 8 - 1 are 0, the next one FF hex shifted left by
+// sectors mod 8 (cut to 8 bits) when there is a remainder, every other FF.
+void BuildUsedSectorMap(int sectors, std::array<int16_t, 128>& map);
+// The number of program sectors a used-sector bitmap marks (0 when every
+// entry is FF hex).
+int UsedSectorCount(const std::array<int16_t, 128>& map);
+
+// Sum of the program words 0 to 8191 (0 to 16383 when steps is above 8192),
+// each as a signed 16-bit value, a word beyond the array counting as FFFF
+// hex; the low 16 bits as 4 hex digits.
+QByteArray ProgramChecksum(std::span<const int16_t> words, int steps);
+
+// The 17-character program configuration record: checksum (4), the first
+// digit of the major version, the first two digits of the minor version, the
+// first digit of the revision, "1", a blank, and "T" followed by six blanks
+// when uploads are locked, else seven blanks.
+QByteArray PgmConfigRecord(const QByteArray& checksum4, int major, int minor, int revision, bool unUpload);
+
+// The file-register setting record of sector 367.
+struct FileRegSetting {
+  int16_t intBmpUsed = 0;
+  int16_t intBmpArea[2] = {1000, 1499};
+  int16_t intCommTabUsed = 0;
+  int16_t intCommTabInst = 149;
+  int16_t intCommTabStart = 1000;
+  int16_t intCommTabLen = 0;
+};
+// The 256 characters of the sector: seven words, then 57 times "FFFF".
+QByteArray PackFileRegSetting(const FileRegSetting& s);
+// Reads the sector back from the reply's data (reply character 8 on): words
+// 1 and 2 only when word 0 is 1 (else 1000 and 1499), words 4 to 6 only when
+// word 3 is 1 (else 149, 1000, 0).
+FileRegSetting UnpackFileRegSetting(const QByteArray& reply);
+
+// ---- Second-port setting (reply to 13) -----------------------------------
+
+// Fields of the second-port setting as the checks take them apart. Each is
+// the text of its characters; fields the setting's application does not use
+// keep what they held before.
+struct Port2Fields {
+  QByteArray strPlcPort2Setting;   // the 14 characters 8 to 21 of the reply
+  QByteArray strPort2Type;         // 8
+  QByteArray strPort2App;          // 9
+  QByteArray strPort2StNo;         // 10-11 (Modbus: 14-15)
+  QByteArray strPort2BaudCode;     // 12
+  QByteArray strPort2SlaveStNo;    // CPU Link 12-13
+  QByteArray strPort2CommContent;  // 14-15
+  QByteArray strPort2Retries;      // 16-17
+  QByteArray strPort2TimeOut;      // 18-21
+  QByteArray strPort2Baud;         // Non Protocol and Modbus 10-13
+  QByteArray strPort2StartChar;    // 14-15
+  QByteArray strPort2StopChar;     // 16-17
+  QByteArray strPort2ParallelNo;   // 10-11
+};
+
+// Runs the checks of the second-port setting on a good reply to 13 and
+// fills the fields read before the failing rule. Returns 0 when the setting
+// passes, else its code (144 to 155, 256, 257). A CPU Link slave's master
+// fields are reset to "00", "00", "00", "0000"; a Modbus station out of
+// range becomes "01" before its code is set; of the CPU Link master checks
+// the last failure wins.
+int DecodeCommPort2(const QByteArray& reply, Port2Fields& f);
+
+// The name of an application digit: "1" "Computer Link" ... "8" "Modbus";
+// anything else "".
+QString Port2AppName(const QByteArray& app);
