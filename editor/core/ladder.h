@@ -1,5 +1,100 @@
+// The ladder grid, the program buffers and the document state that every
+// window of the editor works on, with the operations that clear them, the
+// program length rule, the marking of an edit and the two Save commands.
 #pragma once
 
-struct LadderState {};
-struct ProgramState {};
-struct DocumentState {};
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct Editor;
+
+constexpr int kLadderColumns = 10;     // contact cells 0..9 of a row
+constexpr int kLadderRows = 8233;      // rows 0..8232
+constexpr int kLadderRowLimit = 8232;  // the ladder grows while below this
+constexpr int kProgWords = 16386;      // program words 0..16385
+constexpr int kProgStepLimit = 16384;  // steps a program may take
+constexpr int kILLines = 16884;        // instruction-list lines 0..16883
+
+// Element codes of a contact cell besides the letters "A", "B", "P", "F",
+// "S", "I", "H".
+constexpr int16_t kCellCompareHead = 134;     // first cell of a compare contact
+constexpr int16_t kCellCompareFirst = 183;    // further cells of a compare contact
+constexpr int16_t kCellCompareLast = 186;
+
+// One contact cell.
+struct typLadderCell {
+  int16_t code = 0;      // element code; 0 empty
+  int16_t upLink = 0;    // 1 when a vertical line comes down from the row above
+  int16_t downLink = 0;  // 2 when a vertical line leaves downwards
+  QString component;     // operand text
+  int16_t mark = 0;      // selection mark; never stored
+};
+
+// The output cell of one row.
+struct typLadderRow {
+  int16_t code = 0;      // 0 empty, "O" coil, "U" function box, "J"/"j" jump tags
+  int16_t upLink = 0;
+  int16_t downLink = 0;
+  QString operand;       // device, or the comment of a net-comment row
+  QString instruction;   // timer/counter setting for "O"; instruction text for "U" ("CMT" on a comment row)
+  int16_t mark = 0;
+};
+
+struct LadderState {
+  // udtContactCells[column][row], columns 0..9, rows 0..8232.
+  std::array<std::vector<typLadderCell>, kLadderColumns> udtContactCells = [] {
+    std::array<std::vector<typLadderCell>, kLadderColumns> a;
+    for (auto& column : a) column.resize(kLadderRows);
+    return a;
+  }();
+  std::vector<typLadderRow> udtOcfCells = std::vector<typLadderRow>(kLadderRows);
+  int16_t intLadderLength = 0;   // rows in use, 0..intLadderLength-1
+  typLadderRow udtBlankOcfCell;  // every field zero or empty
+};
+
+struct ProgramState {
+  std::vector<int16_t> intProgWords = std::vector<int16_t>(kProgWords, static_cast<int16_t>(-1));
+  int16_t intProgSteps = 0;
+  std::vector<QString> strILLines = std::vector<QString>(kILLines);
+  std::vector<QString> strRowStepNo = std::vector<QString>(kLadderRows);
+};
+
+struct DocumentState {
+  QString strFileState;      // "", "New", "Old" or "UpLoad"
+  int16_t blnModified = 0;   // changed since opened, saved, created or uploaded
+  int16_t blnParsingOK = 0;  // the program buffers match the grid
+  QString strProjectFile;    // path of the open project file
+
+  // Optional project areas (project file, backup package, PLC setting sector).
+  int16_t intBmpUsed = 0;                      // bitmap area in use
+  std::array<int16_t, 2> intBmpArea{1000, 1499};  // first and last D register
+  int16_t intCommTabUsed = 0;                  // PLC-link table in use
+  int16_t intCommTabInst = 149;
+  int16_t intCommTabStart = 1000;
+  int16_t intCommTabLen = 0;
+};
+
+// Bounds of the grid: a cell or row outside them is never touched.
+inline bool IsLadderCell(int column, int row) {
+  return column >= 0 && column < kLadderColumns && row >= 0 && row < kLadderRows;
+}
+inline bool IsLadderRow(int row) { return row >= 0 && row < kLadderRows; }
+
+void ClearGridCell(Editor& ed, int column, int row);
+void ClearGridRowRecord(Editor& ed, int row);
+// Clears every row of the grid (all 8,233), and with withStepTexts also the
+// step texts and network entries. intLadderLength is left to the caller.
+void ClearLadderGrid(Editor& ed, bool withStepTexts);
+void ClearProgramWords(Editor& ed);
+void UpdateStepCount(Editor& ed);
+void ClearRowStepTexts(Editor& ed);
+// Empties every instruction-list line.
+void ClearILLines(Editor& ed);
+// Marks an edit; always true.
+bool SetModified(Editor& ed);
+// File Save and File Save As (asIL: the Save As IL command).
+void SaveDocument(Editor& ed);
+void SaveDocumentAs(Editor& ed, bool asIL);
+void ResetAreaDefaults(Editor& ed);

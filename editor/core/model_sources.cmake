@@ -5,4 +5,5 @@ list(APPEND CORE_MODEL_SOURCES
   numtext.cpp numtext.h
   restext.cpp restext.h
   messages.cpp messages.h
+  ladder.cpp ladder.h
 )

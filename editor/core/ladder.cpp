@@ -1,0 +1,95 @@
+#include "ladder.h"
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "platform/messagebox.h"
+
+void ClearGridCell(Editor& ed, int column, int row) {
+  if (!IsLadderCell(column, row)) return;
+  ed.ladder.udtContactCells[column][row] = typLadderCell{};
+}
+
+void ClearGridRowRecord(Editor& ed, int row) {
+  if (!IsLadderRow(row)) return;
+  ed.ladder.udtOcfCells[row] = typLadderRow{};
+}
+
+void ClearLadderGrid(Editor& ed, bool withStepTexts) {
+  // Every row, up to 8232: rows past 8191 that an earlier project used must
+  // not reappear in the next one.
+  for (int row = 0; row < kLadderRows; ++row) {
+    if (withStepTexts) {
+      ed.prog.strRowStepNo[row].clear();
+      ed.ui->ClearNetworkEntry(static_cast<int16_t>(row));
+    }
+    for (int column = 0; column < kLadderColumns; ++column) ClearGridCell(ed, column, row);
+    ClearGridRowRecord(ed, row);
+  }
+}
+
+void ClearProgramWords(Editor& ed) {
+  std::fill(ed.prog.intProgWords.begin(), ed.prog.intProgWords.end(), static_cast<int16_t>(-1));
+}
+
+void UpdateStepCount(Editor& ed) {
+  int last = -1;
+  for (int i = kProgStepLimit - 1; i >= 0; --i) {
+    if (ed.prog.intProgWords[i] != -1) {
+      last = i;
+      break;
+    }
+  }
+  ed.prog.intProgSteps = last < 0 ? 1 : static_cast<int16_t>(std::min(last + 2, kProgStepLimit));
+}
+
+void ClearRowStepTexts(Editor& ed) {
+  const int rows = std::clamp<int>(ed.ladder.intLadderLength, 0, kLadderRows);
+  for (int row = 0; row < rows; ++row) ed.prog.strRowStepNo[row].clear();
+}
+
+void ClearILLines(Editor& ed) {
+  for (QString& line : ed.prog.strILLines) line.clear();
+}
+
+bool SetModified(Editor& ed) {
+  ed.doc.blnModified = -1;
+  ed.devices.blnRebuildUsedComps = -1;
+  ed.neighbours.blnPageTabsDirty = -1;
+  ed.doc.blnParsingOK = 0;
+  return true;
+}
+
+namespace {
+void NoWorkArea() { ShowMessage(GetResText(4410), msgbox::OKOnly, QString()); }
+}  // namespace
+
+void SaveDocument(Editor& ed) {
+  const QString& state = ed.doc.strFileState;
+  if (state == u"New" || state == u"UpLoad") {
+    ed.ui->Cancel_Save_OpenByNew(false);
+  } else if (state == u"Old") {
+    ed.ui->SaveWithBackup();
+  } else {
+    NoWorkArea();
+  }
+}
+
+void SaveDocumentAs(Editor& ed, bool asIL) {
+  const QString& state = ed.doc.strFileState;
+  if (state == u"New" || state == u"Old" || state == u"UpLoad")
+    ed.ui->Cancel_Save_OpenByNew(asIL);
+  else
+    NoWorkArea();
+}
+
+void ResetAreaDefaults(Editor& ed) {
+  ClearILLines(ed);
+  ed.doc.intBmpUsed = 0;
+  ed.doc.intBmpArea = {1000, 1499};
+  ed.doc.intCommTabUsed = 0;
+  ed.doc.intCommTabInst = 149;
+  ed.doc.intCommTabStart = 1000;
+  ed.doc.intCommTabLen = 0;
+  ed.ui->PrintInfoInit();
+}
