@@ -1,0 +1,201 @@
+#include "serialport.h"
+
+#include <QSerialPort>
+#include <QSerialPortInfo>
+
+#include "settings.h"
+
+namespace serial {
+namespace {
+
+QString& PortsTitleRef() {
+  static QString title = QStringLiteral("Kelvo");
+  return title;
+}
+
+QString PortKey(int n) { return QStringLiteral("COM%1").arg(n); }
+
+}  // namespace
+
+QString PortsTitle() { return PortsTitleRef(); }
+void SetPortsTitle(const QString& title) { PortsTitleRef() = title; }
+
+QStringList SystemPortPaths() {
+  QStringList out;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    const QString path = info.systemLocation();
+    if (path.startsWith(u"/dev/ttyS") || path.startsWith(u"/dev/ttyUSB") || path.startsWith(u"/dev/ttyACM"))
+      out.append(path);
+  }
+  return out;
+}
+
+QString PortPath(int n) {
+  if (n < 1 || n > kMaxComPort) return QString();
+  const QString mapped = settings::GetSetting(PortsTitle(), QStringLiteral("Ports"), PortKey(n)).trimmed();
+  if (!mapped.isEmpty()) return mapped;
+  const QStringList system = SystemPortPaths();
+  return n <= system.size() ? system.at(n - 1) : QString();
+}
+
+void SetPortPath(int n, const QString& path) {
+  if (n < 1 || n > kMaxComPort) return;
+  if (path.isEmpty())
+    settings::DeleteSetting(PortsTitle(), QStringLiteral("Ports"), PortKey(n));
+  else
+    settings::SaveSetting(PortsTitle(), QStringLiteral("Ports"), PortKey(n), path);
+}
+
+bool ParseSettings(const QString& text, LineSettings& out) {
+  const QStringList parts = text.split(u',');
+  if (parts.size() != 4) return false;
+  bool ok = false;
+  LineSettings s;
+  s.baud = parts[0].trimmed().toInt(&ok);
+  if (!ok || s.baud <= 0) return false;
+  const QString p = parts[1].trimmed().toUpper();
+  if (p.size() != 1 || !QStringLiteral("NEOMS").contains(p)) return false;
+  s.parity = p.at(0).toLatin1();
+  s.dataBits = parts[2].trimmed().toInt(&ok);
+  if (!ok || s.dataBits < 5 || s.dataBits > 8) return false;
+  const QString stop = parts[3].trimmed();
+  if (stop == u"1")
+    s.stopBits = 1;
+  else if (stop == u"2" || stop == u"1.5")
+    s.stopBits = 2;
+  else
+    return false;
+  out = s;
+  return true;
+}
+
+CommPort::CommPort() : port_q_(std::make_unique<QSerialPort>()) {
+  QObject::connect(port_q_.get(), &QSerialPort::readyRead, [this] {
+    if (onComm) onComm(evReceive);
+  });
+}
+
+CommPort::~CommPort() { close(); }
+
+bool CommPort::Fail(int code, const QString& text) {
+  lastError_ = code;
+  lastErrorText_ = text;
+  return false;
+}
+
+bool CommPort::setCommPort(int n) {
+  if (isOpen()) return Fail(errPortAlreadyOpen, QStringLiteral("Port already open"));
+  if (n < 0 || n > kMaxComPort) return Fail(errInvalidPortNumber, QStringLiteral("Invalid Port Number"));
+  port_ = n;
+  return true;
+}
+
+QString CommPort::devicePath() const { return devicePath_.isEmpty() ? PortPath(port_) : devicePath_; }
+
+bool CommPort::setSettings(const QString& text) {
+  LineSettings s;
+  if (!ParseSettings(text, s)) return Fail(errSetCommState, QStringLiteral("Invalid Settings: ") + text);
+  settings_ = text;
+  if (isOpen() && !Apply()) return false;
+  return true;
+}
+
+void CommPort::setHandshaking(int mode) {
+  handshaking_ = mode;
+  if (isOpen()) Apply();
+}
+
+bool CommPort::Apply() {
+  LineSettings s;
+  ParseSettings(settings_, s);
+  QSerialPort& q = *port_q_;
+  bool ok = q.setBaudRate(s.baud);
+  QSerialPort::Parity parity = QSerialPort::NoParity;
+  switch (s.parity) {
+    case 'E': parity = QSerialPort::EvenParity; break;
+    case 'O': parity = QSerialPort::OddParity; break;
+    case 'M': parity = QSerialPort::MarkParity; break;
+    case 'S': parity = QSerialPort::SpaceParity; break;
+    default: break;
+  }
+  ok = q.setParity(parity) && ok;
+  ok = q.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) && ok;
+  ok = q.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;
+  const QSerialPort::FlowControl flow =
+      handshaking_ == 1 ? QSerialPort::SoftwareControl
+                        : (handshaking_ == 2 ? QSerialPort::HardwareControl : QSerialPort::NoFlowControl);
+  ok = q.setFlowControl(flow) && ok;
+  if (!ok) return Fail(errSetCommState, q.errorString());
+  return true;
+}
+
+bool CommPort::isOpen() const { return port_q_->isOpen(); }
+
+bool CommPort::open() {
+  lastError_ = errNone;
+  lastErrorText_.clear();
+  if (isOpen()) return Fail(errPortAlreadyOpen, QStringLiteral("Port already open"));
+  const QString path = devicePath();
+  if (path.isEmpty()) return Fail(errInvalidPortNumber, QStringLiteral("Invalid Port Number"));
+  port_q_->setPortName(path);
+  if (!port_q_->open(QIODevice::ReadWrite)) return Fail(errDeviceNotOpen, port_q_->errorString());
+  if (!Apply()) {
+    port_q_->close();
+    return false;
+  }
+  clearInBuffer();
+  clearOutBuffer();
+  return true;
+}
+
+void CommPort::close() {
+  if (port_q_->isOpen()) port_q_->close();
+}
+
+int CommPort::inBufferCount() {
+  if (!isOpen()) {
+    Fail(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
+    return 0;
+  }
+  // Takes in what the driver holds without waiting.
+  port_q_->waitForReadyRead(0);
+  return static_cast<int>(port_q_->bytesAvailable());
+}
+
+void CommPort::clearInBuffer() {
+  if (!isOpen()) return;
+  port_q_->waitForReadyRead(0);
+  port_q_->readAll();
+  port_q_->clear(QSerialPort::Input);
+}
+
+void CommPort::clearOutBuffer() {
+  if (!isOpen()) return;
+  port_q_->clear(QSerialPort::Output);
+}
+
+bool CommPort::output(const QByteArray& bytes) {
+  if (!isOpen()) return Fail(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
+  if (port_q_->write(bytes) != bytes.size()) return Fail(errPortNotOpen, port_q_->errorString());
+  while (port_q_->bytesToWrite() > 0) {
+    if (!port_q_->waitForBytesWritten(2000)) break;
+  }
+  if (onComm) onComm(evSend);
+  return true;
+}
+
+QByteArray CommPort::input() {
+  if (!isOpen()) {
+    Fail(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
+    return QByteArray();
+  }
+  port_q_->waitForReadyRead(0);
+  return port_q_->readAll();
+}
+
+bool CommPort::waitForInput(int ms) {
+  if (!isOpen()) return false;
+  return port_q_->waitForReadyRead(ms);
+}
+
+}  // namespace serial

@@ -1,0 +1,132 @@
+// Serial ports by COM number, shaped like the classic serial-port control
+// the PLC tools drive: a port number, a settings text ("19200,N,8,1"), an
+// input mode, open/closed, the count of received bytes, output and input,
+// and a few numbered errors. Underneath is QSerialPort.
+//
+// COM numbers 1..16 map to device paths through section "Ports" of the
+// settings store (keys "COM1".."COM16"); a number without an entry takes the
+// n-th port that the system lists among /dev/ttyS*, /dev/ttyUSB* and
+// /dev/ttyACM*. Tests map numbers to pseudo-terminals.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QSerialPort;
+
+namespace serial {
+
+// Errors, numbered as the serial-port control numbers them.
+enum Error : int {
+  errNone = 0,
+  errInvalidPortNumber = 8002,  // no device for the port number
+  errPortAlreadyOpen = 8005,    // the port number cannot change while open
+  errDeviceNotOpen = 8012,      // the device could not be opened
+  errSetCommState = 8015,       // the line settings could not be applied
+  errPortNotOpen = 8018,        // the operation needs an open port
+};
+
+// Events reported through CommPort::onComm.
+enum Event : int { evSend = 1, evReceive = 2, evReceiveParity = 1009 };
+
+inline constexpr int kMaxComPort = 16;
+
+// The settings title whose section "Ports" maps COM numbers (shared by all
+// programs of the toolset unless set otherwise).
+QString PortsTitle();
+void SetPortsTitle(const QString& title);
+
+// The device path of COMn: the mapped path, else the n-th listed system
+// port; empty when there is none (and for n outside 1..16).
+QString PortPath(int n);
+// Maps COMn to a device path in the settings (an empty path removes it).
+void SetPortPath(int n, const QString& path);
+// The system's serial ports that a default mapping uses, in list order.
+QStringList SystemPortPaths();
+
+// Line settings parsed from a settings text "baud,parity,data,stop".
+struct LineSettings {
+  int baud = 9600;
+  char parity = 'N';  // N, E, O, M, S
+  int dataBits = 8;
+  int stopBits = 1;   // 1 or 2 (1.5 is taken as 2)
+};
+bool ParseSettings(const QString& text, LineSettings& out);
+
+class CommPort {
+ public:
+  CommPort();
+  ~CommPort();
+  CommPort(const CommPort&) = delete;
+  CommPort& operator=(const CommPort&) = delete;
+
+  // Port number 1..16 (0: none). Changing it while open fails with 8005.
+  int commPort() const { return port_; }
+  bool setCommPort(int n);
+  // A device path used instead of the number's mapping (empty: none).
+  void setDevicePath(const QString& path) { devicePath_ = path; }
+  QString devicePath() const;
+
+  // "19200,N,8,1"; a text that does not parse fails with 8015 and changes
+  // nothing. Applied at once to an open port.
+  QString settings() const { return settings_; }
+  bool setSettings(const QString& text);
+
+  // 0 text, 1 binary. Input() hands over bytes either way; the mode is kept
+  // for callers that ask.
+  int inputMode() const { return inputMode_; }
+  void setInputMode(int mode) { inputMode_ = mode; }
+
+  // 0 none, 1 XON/XOFF, 2 RTS/CTS.
+  int handshaking() const { return handshaking_; }
+  void setHandshaking(int mode);
+  int inBufferSize() const { return inBufferSize_; }
+  void setInBufferSize(int size) { inBufferSize_ = size; }
+  int outBufferSize() const { return outBufferSize_; }
+  void setOutBufferSize(int size) { outBufferSize_ = size; }
+
+  // PortOpen. Opening fails with 8002 (no device for the number), 8005
+  // (already open), 8012 (the device would not open) or 8015.
+  bool isOpen() const;
+  bool open();
+  void close();
+  bool setPortOpen(bool open) { if (open) return this->open(); close(); return true; }
+
+  // Bytes received and not yet read (takes in whatever has arrived).
+  int inBufferCount();
+  // Empties the receive buffer (the driver's and ours).
+  void clearInBuffer();
+  void clearOutBuffer();
+  // Sends the bytes and waits until they are handed to the device.
+  bool output(const QByteArray& bytes);
+  // Everything received so far; empties the receive buffer.
+  QByteArray input();
+  // Waits up to ms for more input; true when something arrived.
+  bool waitForInput(int ms);
+
+  int lastError() const { return lastError_; }
+  QString lastErrorText() const { return lastErrorText_; }
+
+  // Called with evSend after output and evReceive when input arrives.
+  std::function<void(int)> onComm;
+
+ private:
+  bool Fail(int code, const QString& text);
+  bool Apply();
+
+  std::unique_ptr<QSerialPort> port_q_;
+  int port_ = 0;
+  QString devicePath_;
+  QString settings_ = QStringLiteral("9600,N,8,1");
+  int inputMode_ = 0;
+  int handshaking_ = 0;
+  int inBufferSize_ = 1024;
+  int outBufferSize_ = 1024;
+  int lastError_ = errNone;
+  QString lastErrorText_;
+};
+
+}  // namespace serial
