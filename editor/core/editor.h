@@ -15,6 +15,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/asmstate.h"
 #include "editor/instructions/tables.h"
+#include "editor/instructions/assembler.h"
 #include "editor/comm/commstate.h"
 
 struct Editor {
@@ -29,6 +30,7 @@ struct Editor {
   ErrorState err;           // error context and error window
   AssemblyState assembly;   // operand-check and assembly error pair, operand context
   InstructionTables instr;  // per-model instruction tables and operand kinds
+  AssemblerState assembler;  // tokens, words and disassembly state of the last line
   CommState comm;           // link settings and transaction state
 
   // Calls into later subsystems; never null.
