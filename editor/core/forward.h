@@ -71,10 +71,20 @@ class Forward {
   // Sets the link's control characters (STX, ETX, ACK, NAK) and marks the
   // link ready to report failed transactions; called on every table build.
   virtual void InitCommChars() {}
+  // The PC port dialog, shown modally; its OK sets intCommPort and
+  // strBaudRate (0 for off line).
+  virtual void frmCommPortAssign2_ShowModal() {}
+  // Gives the loaded PC port dialog the focus when it is visible.
+  virtual void frmCommPortAssign2_Activate() {}
 
   // --- Entry dialogs ---
 
   // --- Monitoring ---
+  // Performs at most one queued random write.
+  virtual void DoRandomWrite() {}
+  // Redraws the monitor states and values of the visible ladder cells from
+  // the PLC image.
+  virtual void RefreshLadderMonitorCells() {}
 
   // --- PLC memory editors ---
   // The data-bank editor's defaults (pages 0..100 of 2045, 64 words a page).
