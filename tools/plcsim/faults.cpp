@@ -1,0 +1,139 @@
+#include "tools/plcsim/faults.h"
+
+namespace plcsim {
+
+namespace {
+
+struct KindName {
+  FaultKind kind;
+  const char* name;
+};
+
+constexpr KindName kKinds[] = {
+    {FaultKind::Silent, "silent"},   {FaultKind::NoReply, "noreply"},       {FaultKind::BadSum, "badsum"},
+    {FaultKind::BadAck, "badack"},   {FaultKind::BadStation, "badstation"}, {FaultKind::BadCmd, "badcmd"},
+    {FaultKind::BadEtx, "badetx"},   {FaultKind::Short, "short"},           {FaultKind::Long, "long"},
+    {FaultKind::BadParity, "badparity"}, {FaultKind::Error, "error"},       {FaultKind::Split, "split"},
+    {FaultKind::Delay, "delay"},     {FaultKind::Late, "late"},             {FaultKind::Trickle, "trickle"},
+    {FaultKind::Flood, "flood"},     {FaultKind::Stall, "stall"},           {FaultKind::Drop, "drop"},
+};
+
+bool ParseNumber(const QString& text, int& out) {
+  bool ok = false;
+  const int v = text.toInt(&ok, 0);  // decimal, or hex with 0x
+  if (!ok || v < 0) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+const char* FaultKindName(FaultKind kind) {
+  for (const KindName& k : kKinds)
+    if (k.kind == kind) return k.name;
+  return "?";
+}
+
+bool FaultTable::Add(const QString& spec, QString* error, int* id) {
+  auto fail = [&](const QString& what) {
+    if (error) *error = what;
+    return false;
+  };
+  const QStringList words = spec.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.isEmpty()) return fail(QStringLiteral("empty fault"));
+
+  FaultRule r;
+  r.text = spec.simplified();
+  const QStringList head = words.first().split(QLatin1Char(':'));
+  bool known = false;
+  for (const KindName& k : kKinds) {
+    if (head.first().compare(QLatin1String(k.name), Qt::CaseInsensitive) == 0) {
+      r.kind = k.kind;
+      known = true;
+    }
+  }
+  if (!known) return fail(QStringLiteral("unknown fault kind: %1").arg(head.first()));
+  if (head.size() > 3) return fail(QStringLiteral("too many parameters: %1").arg(words.first()));
+  if (r.kind == FaultKind::Error) {
+    if (head.size() != 2 || head.at(1).size() != 2) return fail(QStringLiteral("error needs a two-character status, e.g. error:12"));
+    r.status = head.at(1).toLatin1();
+    if (r.status == "00") return fail(QStringLiteral("status 00 is not an error"));
+  } else {
+    if (head.size() > 1 && !ParseNumber(head.at(1), r.p1)) return fail(QStringLiteral("bad parameter: %1").arg(head.at(1)));
+    if (head.size() > 2 && !ParseNumber(head.at(2), r.p2)) return fail(QStringLiteral("bad parameter: %1").arg(head.at(2)));
+  }
+
+  for (int i = 1; i < words.size(); ++i) {
+    const QString& w = words.at(i);
+    const int eq = w.indexOf(QLatin1Char('='));
+    if (eq <= 0) return fail(QStringLiteral("expected key=value: %1").arg(w));
+    const QString key = w.left(eq).toLower();
+    const QString value = w.mid(eq + 1);
+    if (key == QLatin1String("cmd")) {
+      if (value == QLatin1String("*")) continue;
+      if (value.size() != 2) return fail(QStringLiteral("cmd needs a two-character code: %1").arg(value));
+      r.code = value.toLatin1();
+    } else if (key == QLatin1String("addr")) {
+      const int dash = value.indexOf(QLatin1Char('-'));
+      const QString lo = dash < 0 ? value : value.left(dash);
+      const QString hi = dash < 0 ? value : value.mid(dash + 1);
+      if (!ParseNumber(lo, r.addrLo) || !ParseNumber(hi, r.addrHi) || r.addrHi < r.addrLo)
+        return fail(QStringLiteral("bad address range: %1").arg(value));
+    } else if (key == QLatin1String("times")) {
+      if (!ParseNumber(value, r.times) || r.times == 0) return fail(QStringLiteral("bad times: %1").arg(value));
+    } else if (key == QLatin1String("skip")) {
+      if (!ParseNumber(value, r.skip)) return fail(QStringLiteral("bad skip: %1").arg(value));
+    } else {
+      return fail(QStringLiteral("unknown key: %1").arg(key));
+    }
+  }
+  r.id = nextId_++;
+  if (id) *id = r.id;
+  rules_.push_back(r);
+  return true;
+}
+
+bool FaultTable::Remove(int id) {
+  for (auto it = rules_.begin(); it != rules_.end(); ++it) {
+    if (it->id == id) {
+      rules_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+const FaultRule* FaultTable::Match(const RequestInfo& request) {
+  for (FaultRule& r : rules_) {
+    if (r.times >= 0 && r.hits >= r.times) continue;
+    if (!r.code.isEmpty() && r.code != request.code) continue;
+    if (r.addrLo >= 0) {
+      if (request.arg1 < 0) continue;
+      const bool range = request.code == "50" || request.code == "51" || request.code == "60" || request.code == "61";
+      const int lo = request.arg1;
+      const int hi = range && request.count > 0 ? request.arg1 + request.count - 1 : request.arg1;
+      if (hi < r.addrLo || lo > r.addrHi) continue;
+    }
+    if (r.skip > 0) {
+      --r.skip;
+      continue;
+    }
+    ++r.hits;
+    return &r;
+  }
+  return nullptr;
+}
+
+QStringList FaultTable::Describe() const {
+  QStringList out;
+  for (const FaultRule& r : rules_) {
+    out << QStringLiteral("#%1 %2 hits=%3%4")
+               .arg(r.id)
+               .arg(r.text)
+               .arg(r.hits)
+               .arg(r.times >= 0 && r.hits >= r.times ? QStringLiteral(" spent") : QString());
+  }
+  return out;
+}
+
+}  // namespace plcsim

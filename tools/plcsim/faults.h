@@ -1,0 +1,80 @@
+// Faults on demand: rules that make the simulated PLC misbehave for chosen
+// commands (and addresses), the way a test server reacts to special inputs.
+//
+// A rule is written as one line:
+//   KIND[:P1[:P2]] [cmd=CC] [addr=A[-B]] [times=N] [skip=N]
+// KIND is one of the names of FaultKindName; cmd a two-digit command code
+// (default: every command); addr a number or range (decimal, or hex with
+// 0x) matched against the request's address, sector, page, block or bit
+// number, and for 50/51/60/61 against the whole byte range they touch;
+// times how many matching requests the rule applies to (default: all);
+// skip how many matching requests it lets pass first.
+#pragma once
+
+#include "tools/plcsim/plcengine.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace plcsim {
+
+enum class FaultKind {
+  Silent,     // the request is not heard: no action, no reply
+  NoReply,    // the request is carried out, its reply lost
+  BadSum,     // the reply's checksum is wrong
+  BadAck,     // the reply starts with NAK instead of ACK
+  BadStation, // the reply echoes another station
+  BadCmd,     // the reply echoes another command
+  BadEtx,     // the reply's ETX is replaced
+  Short,      // P1 (1) bytes cut off the end of the reply
+  Long,       // P1 (1) extra bytes after the reply
+  BadParity,  // bit 7 of every reply byte inverted
+  Error,      // an error reply with status P1 (two digits), nothing carried out
+  Split,      // the reply in two pieces: P1 bytes (half), then after P2 ms (30)
+  Delay,      // the reply P1 ms late
+  Late,       // the reply held back until the next request has come in
+  Trickle,    // the reply one byte at a time, P1 ms (5) apart
+  Flood,      // P1 (256) garbage bytes, then the reply
+  Stall,      // nothing is heard or answered for P1 ms (until cleared when 0)
+  Drop,       // the line is dropped
+};
+
+struct FaultRule {
+  int id = 0;
+  FaultKind kind = FaultKind::Silent;
+  int p1 = -1;              // -1: the kind's default
+  int p2 = -1;
+  QByteArray status;        // Error: the two-digit status
+  QByteArray code;          // empty: every command
+  int addrLo = -1;          // -1: every address
+  int addrHi = -1;
+  int times = -1;           // -1: unlimited
+  int skip = 0;
+  int hits = 0;             // requests the rule has acted on
+  QString text;             // as written
+};
+
+const char* FaultKindName(FaultKind kind);
+
+class FaultTable {
+ public:
+  // Parses and adds a rule; false with a message for a malformed one.
+  bool Add(const QString& spec, QString* error, int* id = nullptr);
+  bool Remove(int id);
+  void Clear() { rules_.clear(); }
+  bool Empty() const { return rules_.empty(); }
+
+  // The first rule that matches the request and still applies; counts the
+  // request against it. nullptr when none.
+  const FaultRule* Match(const RequestInfo& request);
+
+  QStringList Describe() const;
+
+ private:
+  std::vector<FaultRule> rules_;
+  int nextId_ = 1;
+};
+
+}  // namespace plcsim

@@ -1,0 +1,100 @@
+// Test fixture for the simulated PLC: starts the plcsim program on a
+// pseudo-terminal or a loopback port, scripts its faults and reads or
+// writes its memory through its control channel, and stops it. Blocking
+// calls with time-outs; no event loop needed.
+//
+//   plcsim::Fixture sim;
+//   ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+//   serialPort.setPortName(sim.PtyPath());
+//   sim.Fault("silent cmd=03 times=3");
+//   ... run a transaction ...
+//   EXPECT_EQ(sim.Count("03"), 3);
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace plcsim {
+
+class Fixture {
+ public:
+  enum class Line {
+    Pty,         // a pseudo-terminal; PtyPath() names the slave side
+    TcpListen,   // listens on 127.0.0.1; Port() is the port
+    TcpConnect,  // connects out to Options::connectTo
+    Udp,         // a UDP port on 127.0.0.1; Port() is the port
+  };
+  struct Options {
+    Line line = Line::Pty;
+    bool modem = false;          // a fake Hayes modem in front (pty only)
+    QString station = QStringLiteral("00");
+    QString connectTo;           // "127.0.0.1:PORT" for TcpConnect
+    QStringList extraArgs;       // further plcsim options (--mempack, --fault ...)
+    int startTimeoutMs = 10000;
+  };
+
+  Fixture() = default;
+  ~Fixture();
+  Fixture(const Fixture&) = delete;
+  Fixture& operator=(const Fixture&) = delete;
+
+  bool Start();
+  bool Start(const Options& options);
+  void Stop();
+  bool IsRunning() const;
+  QString Error() const { return error_; }
+
+  QString PtyPath() const { return ptyPath_; }
+  quint16 Port() const { return port_; }
+  // Unsolicited lines the program printed ("EVENT ...", "PTY ..."), in order.
+  QStringList Events() const { return events_; }
+
+  // One control command; returns its answer line ("OK ..." or "ERR ..."),
+  // or "ERR no answer" on a time-out.
+  QString Command(const QString& line, int timeoutMs = 5000);
+  bool Ok(const QString& line) { return Command(line).startsWith(QLatin1String("OK")); }
+  // The text after "OK " (empty on an error).
+  QString Value(const QString& line);
+
+  bool Fault(const QString& rule) { return Ok(QStringLiteral("fault ") + rule); }
+  bool ClearFaults() { return Ok(QStringLiteral("clear")); }
+  QString Get(const QString& name) { return Value(QStringLiteral("get ") + name); }
+  bool Set(const QString& name, const QString& value) { return Ok(QStringLiteral("set %1 %2").arg(name, value)); }
+
+  // The PLC's byte memory, sectors and data bank as raw bytes.
+  QByteArray Peek(int address, int count);
+  bool Poke(int address, const QByteArray& bytes);
+  QByteArray Sector(int sector);
+  bool SetSector(int sector, const QByteArray& bytes);
+  QByteArray BankPage(int page);
+
+  // Requests heard for a command (all commands when code is empty).
+  int Count(const QString& code = QString());
+  // The raw bytes of the last requests heard (all kept when n < 0).
+  QList<QByteArray> Frames(int n = -1);
+  bool ResetLog() { return Ok(QStringLiteral("resetlog")); }
+
+  // Drops every line. On a pseudo-terminal a new one takes its place; this
+  // waits for it and updates PtyPath().
+  bool Drop(int timeoutMs = 5000);
+
+  // The plcsim program: $KELVO_BIN_DIR/plcsim, else the build's bin folder.
+  static QString ExecutablePath();
+
+ private:
+  bool ReadLine(QString& line, int timeoutMs);
+  void Note(const QString& line);
+
+  QProcess* process_ = nullptr;
+  QString error_;
+  QString ptyPath_;
+  quint16 port_ = 0;
+  bool modem_ = false;
+  QStringList events_;
+  QByteArray buffer_;
+};
+
+}  // namespace plcsim

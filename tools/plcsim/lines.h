@@ -1,0 +1,125 @@
+// The lines the simulated PLC serves: a pseudo-terminal (optionally behind
+// the fake modem), a listening or connecting TCP socket, a UDP socket. Each
+// carries bytes between its line and a LinkSession.
+#pragma once
+
+#include "tools/plcsim/modem.h"
+#include "tools/plcsim/session.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUdpSocket>
+
+namespace plcsim {
+
+// A host and port as given on the command line: "[HOST:]PORT".
+struct Endpoint {
+  QString host = QStringLiteral("127.0.0.1");
+  quint16 port = 0;
+  static bool Parse(const QString& text, Endpoint& out, bool needHost);
+};
+
+class PtyLine : public QObject {
+  Q_OBJECT
+ public:
+  PtyLine(Shared& shared, bool modem, QObject* parent = nullptr);
+  ~PtyLine() override;
+
+  bool Open(QString* error);
+  QString Path() const { return path_; }
+  HayesModem* Modem() { return modem_; }
+  LinkSession* Session() { return session_; }
+
+ signals:
+  // The line was dropped and a new pseudo-terminal stands in its place.
+  void Reopened(const QString& path);
+
+ private:
+  void Close();
+  void Drop();
+  void OnReadable();
+  void OnWritable();
+  void Write(const QByteArray& bytes);
+
+  Shared& shared_;
+  LinkSession* session_;
+  HayesModem* modem_ = nullptr;
+  int master_ = -1;
+  int slave_ = -1;  // kept open so the line stays up while no program holds it
+  QString path_;
+  QSocketNotifier* readNotifier_ = nullptr;
+  QSocketNotifier* writeNotifier_ = nullptr;
+  QByteArray pending_;
+};
+
+class TcpListenLine : public QObject {
+  Q_OBJECT
+ public:
+  TcpListenLine(Shared& shared, QList<QHostAddress> allowed, QObject* parent = nullptr);
+  bool Listen(const Endpoint& at, QString* error);
+  quint16 Port() const { return server_.serverPort(); }
+  QString Address() const { return server_.serverAddress().toString(); }
+
+ signals:
+  void Event(const QString& text);
+
+ private:
+  void OnNewConnection();
+  Shared& shared_;
+  QList<QHostAddress> allowed_;
+  QTcpServer server_;
+};
+
+class TcpConnectLine : public QObject {
+  Q_OBJECT
+ public:
+  TcpConnectLine(Shared& shared, const Endpoint& peer, QObject* parent = nullptr);
+  void Start();
+
+ signals:
+  void Event(const QString& text);
+
+ private:
+  void Retry();
+  Shared& shared_;
+  Endpoint peer_;
+  QTcpSocket socket_;
+  LinkSession* session_;
+  QTimer retry_;
+};
+
+class UdpLine : public QObject {
+  Q_OBJECT
+ public:
+  UdpLine(Shared& shared, QList<QHostAddress> allowed, QObject* parent = nullptr);
+  // Listens on at; with a peer, also announces itself to it until the peer
+  // sends its first request (for a computer that waits as a UDP server).
+  bool Bind(const Endpoint& at, const Endpoint* peer, QString* error);
+  quint16 Port() const { return socket_.localPort(); }
+  QString Address() const { return socket_.localAddress().toString(); }
+
+ signals:
+  void Event(const QString& text);
+
+ private:
+  void OnReadyRead();
+  Shared& shared_;
+  QList<QHostAddress> allowed_;
+  QUdpSocket socket_;
+  LinkSession* session_;
+  QHostAddress peerAddr_;
+  quint16 peerPort_ = 0;
+  bool heard_ = false;
+  QTimer announce_;
+};
+
+// True when peer may use a listening line (an empty list allows anyone).
+bool PeerAllowed(const QList<QHostAddress>& allowed, const QHostAddress& peer);
+
+}  // namespace plcsim

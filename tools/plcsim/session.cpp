@@ -1,0 +1,294 @@
+#include "tools/plcsim/session.h"
+
+#include <cstdio>
+
+namespace plcsim {
+
+namespace {
+
+constexpr int kMaxPending = 4096;  // bytes kept while no complete frame has come
+
+}  // namespace
+
+void Journal::Record(const QByteArray& code, const QByteArray& raw, bool forUs) {
+  if (forUs) {
+    ++perCommand[code];
+    ++total;
+  }
+  frames.push_back(raw);
+  while (frames.size() > kKeep) frames.pop_front();
+}
+
+void Journal::Reset() {
+  perCommand.clear();
+  total = 0;
+  frames.clear();
+}
+
+LinkSession::LinkSession(Shared& shared, QObject* parent) : QObject(parent), shared_(shared) {
+  outTimer_.setSingleShot(true);
+  connect(&outTimer_, &QTimer::timeout, this, &LinkSession::SendNext);
+  shared_.sessions.push_back(this);
+}
+
+LinkSession::~LinkSession() { std::erase(shared_.sessions, this); }
+
+bool LinkSession::Stalled() const {
+  if (stallForever_) return true;
+  return stallClock_.isValid() && stallClock_.elapsed() < stallMs_;
+}
+
+void LinkSession::ClearFaultState() {
+  stallForever_ = false;
+  stallClock_.invalidate();
+  stallMs_ = 0;
+  heldLate_.clear();
+}
+
+void LinkSession::Reset() {
+  rx_.clear();
+  rxRaw_.clear();
+  out_.clear();
+  outTimer_.stop();
+  heldLate_.clear();
+  shared_.engine.LinkDropped();
+}
+
+void LinkSession::Feed(const QByteArray& bytes) {
+  if (Stalled()) return;
+  rxRaw_ += bytes;
+  for (char c : bytes) rx_ += char(static_cast<uint8_t>(c) & 0x7F);
+
+  for (;;) {
+    const int stx = rx_.indexOf(kSTX);
+    if (stx < 0) {
+      // Nothing that starts a frame: the noise is dropped.
+      rx_.clear();
+      rxRaw_.clear();
+      return;
+    }
+    if (stx > 0) {
+      rx_.remove(0, stx);
+      rxRaw_.remove(0, stx);
+    }
+    // A second STX before the first ETX means the first frame was cut short.
+    const int etx = rx_.indexOf(kETX, 1);
+    const int nextStx = rx_.indexOf(kSTX, 1);
+    if (nextStx > 0 && (etx < 0 || nextStx < etx)) {
+      rx_.remove(0, nextStx);
+      rxRaw_.remove(0, nextStx);
+      continue;
+    }
+    CommFrame frame;
+    int used = 0;
+    const FrameParse parse = ParseCommandFrame(rx_, frame, used);
+    if (parse == FrameParse::Incomplete) {
+      if (rx_.size() > kMaxPending) {
+        rx_.clear();
+        rxRaw_.clear();
+      }
+      return;
+    }
+    if (parse == FrameParse::Malformed) {
+      rx_.remove(0, 1);
+      rxRaw_.remove(0, 1);
+      continue;
+    }
+    const QByteArray raw = rxRaw_.left(used);
+    rx_.remove(0, used);
+    rxRaw_.remove(0, used);
+    ProcessFrame(raw, frame, parse);
+    if (Stalled()) {
+      rx_.clear();
+      rxRaw_.clear();
+      return;
+    }
+  }
+}
+
+QByteArray LinkSession::Encode(const QByteArray& reply, bool soft) const {
+  if (!soft) return reply;
+  QByteArray bytes;
+  AddSoftParity(reply, bytes, true);
+  return bytes;
+}
+
+int LinkSession::WireMs(int bytes) const {
+  if (shared_.wireBaud <= 0) return 0;
+  return int((qint64(bytes) * 10 * 1000 + shared_.wireBaud - 1) / shared_.wireBaud);
+}
+
+void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, FrameParse parse) {
+  PlcEngine& engine = shared_.engine;
+  const RequestInfo info = engine.Classify(frame);
+  shared_.journal.Record(frame.command, raw, info.forUs);
+  if (shared_.verbose) std::fprintf(stderr, "plcsim: <- %s\n", qPrintable(FrameForLog(frame.Build())));
+
+  const bool softIn = !raw.isEmpty() && (static_cast<uint8_t>(raw.at(0)) & 0x80) != 0;
+  bool soft = false;
+  bool parityError = false;
+  switch (shared_.parity) {
+    case ParityMode::Plain:
+      break;
+    case ParityMode::Soft:
+      soft = true;
+      for (char c : raw) parityError |= IsOddParity(static_cast<uint8_t>(c));
+      break;
+    case ParityMode::Auto:
+      soft = softIn;
+      if (soft) {
+        for (char c : raw) parityError |= IsOddParity(static_cast<uint8_t>(c));
+      } else {
+        for (char c : raw) parityError |= (static_cast<uint8_t>(c) & 0x80) != 0;
+      }
+      break;
+  }
+
+  if (!info.forUs) return;  // another station's frame: a PLC keeps quiet
+
+  if (!heldLate_.isEmpty()) {
+    Enqueue({0, heldLate_, false});
+    heldLate_.clear();
+  }
+
+  const FaultRule* rule = shared_.faults.Match(info);
+  const FaultKind kind = rule ? rule->kind : FaultKind::Delay;
+  const int p1 = rule ? rule->p1 : -1;
+  const int p2 = rule ? rule->p2 : -1;
+
+  if (rule) {
+    switch (kind) {
+      case FaultKind::Silent:
+        return;
+      case FaultKind::Stall:
+        if (p1 > 0) {
+          stallMs_ = p1;
+          stallClock_.start();
+        } else {
+          stallForever_ = true;
+        }
+        return;
+      case FaultKind::Drop:
+        Enqueue({0, QByteArray(), true});
+        return;
+      default:
+        break;
+    }
+  }
+
+  QByteArray reply;
+  if (rule && kind == FaultKind::Error) {
+    reply = BuildErrorReply(frame.station, frame.command, rule->status);
+  } else {
+    reply = engine.Handle(frame, parse, parityError);
+  }
+  if (reply.isEmpty()) return;
+  if (shared_.verbose) std::fprintf(stderr, "plcsim: -> %s\n", qPrintable(FrameForLog(reply)));
+  if (rule && kind == FaultKind::NoReply) return;
+
+  // Damage to the reply text.
+  if (rule) {
+    const int n = reply.size();
+    switch (kind) {
+      case FaultKind::BadSum:
+        reply[n - 1] = reply.at(n - 1) == '0' ? '1' : '0';
+        break;
+      case FaultKind::BadAck:
+        reply[0] = kNAK;
+        break;
+      case FaultKind::BadStation:
+        reply[1] = reply.at(1) == 'F' ? 'E' : 'F';
+        break;
+      case FaultKind::BadCmd:
+        reply[3] = reply.at(3) == '9' ? '8' : '9';
+        break;
+      case FaultKind::BadEtx:
+        reply[n - 3] = '?';
+        break;
+      case FaultKind::Short:
+        reply.chop(std::clamp(p1 < 0 ? 1 : p1, 0, n));
+        break;
+      case FaultKind::Long:
+        reply += QByteArray(p1 < 0 ? 1 : p1, '0');
+        break;
+      default:
+        break;
+    }
+  }
+  QByteArray bytes = Encode(reply, soft);
+  if (rule && kind == FaultKind::BadParity) {
+    for (auto& b : bytes) b = char(static_cast<uint8_t>(b) ^ 0x80);
+  }
+  if (bytes.isEmpty()) return;
+
+  if (!rule) {
+    Enqueue({0, bytes, false});
+    return;
+  }
+  switch (kind) {
+    case FaultKind::Delay:
+      Enqueue({std::max(p1, 0), bytes, false});
+      break;
+    case FaultKind::Late:
+      heldLate_ = bytes;
+      break;
+    case FaultKind::Split: {
+      const int at = std::clamp(p1 < 0 ? int(bytes.size()) / 2 : p1, 1, std::max(1, int(bytes.size()) - 1));
+      Enqueue({0, bytes.left(at), false});
+      Enqueue({p2 < 0 ? 30 : p2, bytes.mid(at), false});
+      break;
+    }
+    case FaultKind::Trickle: {
+      const int gap = p1 < 0 ? 5 : p1;
+      for (int i = 0; i < bytes.size(); ++i) Enqueue({i == 0 ? 0 : gap, bytes.mid(i, 1), false});
+      break;
+    }
+    case FaultKind::Flood: {
+      QByteArray noise(p1 < 0 ? 256 : p1, '\0');
+      for (auto& b : noise) {
+        noise_ = noise_ * 1664525u + 1013904223u;
+        uint8_t v = uint8_t(noise_ >> 24);
+        if ((v & 0x7F) == kSTX || (v & 0x7F) == kACK) v ^= 0x10;
+        b = char(v);
+      }
+      Enqueue({0, noise, false});
+      Enqueue({0, bytes, false});
+      break;
+    }
+    default:
+      Enqueue({0, bytes, false});
+      break;
+  }
+}
+
+void LinkSession::Enqueue(OutItem item) {
+  item.waitMs += WireMs(int(item.bytes.size()));
+  const bool idle = out_.empty() && !outTimer_.isActive();
+  out_.push_back(std::move(item));
+  if (!idle) return;
+  if (out_.front().waitMs <= 0) {
+    SendNext();
+  } else {
+    outTimer_.start(out_.front().waitMs);
+  }
+}
+
+void LinkSession::SendNext() {
+  while (!out_.empty()) {
+    OutItem item = std::move(out_.front());
+    out_.pop_front();
+    if (item.drop) {
+      out_.clear();
+      emit DropLine();
+      return;
+    }
+    emit Send(item.bytes);
+    if (out_.empty()) return;
+    if (out_.front().waitMs > 0) {
+      outTimer_.start(out_.front().waitMs);
+      return;
+    }
+  }
+}
+
+}  // namespace plcsim

@@ -1,0 +1,94 @@
+// One line of the simulated PLC: gathers the bytes that arrive, cuts them
+// into request frames, hands each to the engine, applies the fault rules and
+// sends the replies in order with their delays. The transports (pty, TCP,
+// UDP, the fake modem) feed it bytes and carry out what it emits.
+#pragma once
+
+#include "tools/plcsim/faults.h"
+#include "tools/plcsim/plcengine.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <deque>
+#include <map>
+#include <vector>
+
+namespace plcsim {
+
+enum class ParityMode {
+  Auto,   // a request whose STX carries bit 7 is answered with software parity
+  Soft,   // every byte carries even parity in bit 7; a wrong bit is a parity error
+  Plain,  // bit 7 is ignored on the way in and never set on the way out
+};
+
+// What the simulator has heard, for the control channel.
+struct Journal {
+  std::map<QByteArray, int> perCommand;  // requests addressed to this PLC, by code
+  int total = 0;
+  std::deque<QByteArray> frames;         // the raw bytes of the last requests
+  static constexpr size_t kKeep = 2000;
+  void Record(const QByteArray& code, const QByteArray& raw, bool forUs);
+  void Reset();
+};
+
+// Everything the sessions of one simulated PLC share.
+struct Shared {
+  PlcState state;
+  PlcEngine engine{state};
+  FaultTable faults;
+  Journal journal;
+  ParityMode parity = ParityMode::Auto;
+  int wireBaud = 0;   // >0: replies take the time they would take on a line of this speed
+  bool verbose = false;
+  std::vector<class LinkSession*> sessions;  // every open line, for the control channel
+};
+
+class LinkSession : public QObject {
+  Q_OBJECT
+ public:
+  LinkSession(Shared& shared, QObject* parent = nullptr);
+  ~LinkSession() override;
+
+  // Bytes as they came off the line.
+  void Feed(const QByteArray& bytes);
+  // The line went away (closed, dropped, hung up): buffers and queued replies
+  // are thrown away.
+  void Reset();
+  // Stops a stall and forgets a held late reply (the faults were cleared).
+  void ClearFaultState();
+  bool Stalled() const;
+  // Drops the line now (the control channel's "drop").
+  void RequestDrop() { emit DropLine(); }
+
+ signals:
+  void Send(const QByteArray& bytes);
+  void DropLine();
+
+ private:
+  struct OutItem {
+    int waitMs = 0;
+    QByteArray bytes;
+    bool drop = false;
+  };
+
+  void ProcessFrame(const QByteArray& raw, const CommFrame& frame, FrameParse parse);
+  void Enqueue(OutItem item);
+  void SendNext();
+  QByteArray Encode(const QByteArray& reply, bool soft) const;
+  int WireMs(int bytes) const;
+
+  Shared& shared_;
+  QByteArray rx_;     // received bytes, bit 7 cleared
+  QByteArray rxRaw_;  // the same bytes as received
+  std::deque<OutItem> out_;
+  QTimer outTimer_;
+  QByteArray heldLate_;
+  bool stallForever_ = false;
+  QElapsedTimer stallClock_;
+  int stallMs_ = 0;
+  uint32_t noise_ = 0x2545F491u;
+};
+
+}  // namespace plcsim
