@@ -16,6 +16,7 @@
 #include "editor/core/asmstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/instructions/assembler.h"
+#include "editor/instructions/netcomment.h"
 #include "editor/comm/commstate.h"
 
 struct Editor {
@@ -31,6 +32,7 @@ struct Editor {
   AssemblyState assembly;   // operand-check and assembly error pair, operand context
   InstructionTables instr;  // per-model instruction tables and operand kinds
   AssemblerState assembler;  // tokens, words and disassembly state of the last line
+  NetCommentState netComments;  // net-comment block beside the program words
   CommState comm;           // link settings and transaction state
 
   // Calls into later subsystems; never null.

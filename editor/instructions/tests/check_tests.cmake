@@ -1,0 +1,3 @@
+kelvo_add_test(instruction_check_tests
+  SOURCES netcomment_test.cpp
+  LIBS editor_instructions)
