@@ -1,8 +1,99 @@
+// The device database: one fixed table of records (used flag, nickname,
+// wiring text, comment) per device segment, sized for the largest model;
+// the per-number used marks; and the marks the user assigned by hand.
+// Access by device text goes through AccessCompRecord, which exchanges one
+// record with the current-record globals.
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <vector>
+
+struct Editor;
+
+struct typCompInfo {
+  int16_t used = 0;  // -1 used by the program or given texts by the user
+  QString nickname;  // for special relays and registers: the built-in name
+  QString wiring;    // wiring text (interrupt records: the full pointer number)
+  QString comment;
+};
+
+using CompTable = std::vector<typCompInfo>;
+using MarkArray = std::vector<int16_t>;
 
 struct DeviceDbState {
+  // Record tables; record index = device number - first number of the segment.
+  CompTable udtCompX = CompTable(512), udtCompY = CompTable(512);
+  CompTable udtCompM0 = CompTable(2000), udtCompM1 = CompTable(3120), udtCompM2 = CompTable(1120);
+  CompTable udtCompMSpecial = CompTable(256);
+  CompTable udtCompS0 = CompTable(10), udtCompS1 = CompTable(490), udtCompS2 = CompTable(400),
+            udtCompS3 = CompTable(100);
+  CompTable udtCompT0 = CompTable(200), udtCompT1 = CompTable(46), udtCompT2 = CompTable(4),
+            udtCompT3 = CompTable(6);
+  CompTable udtCompC0 = CompTable(100), udtCompC1 = CompTable(100), udtCompC2 = CompTable(20),
+            udtCompC3 = CompTable(15), udtCompC4 = CompTable(21);
+  CompTable udtCompD0 = CompTable(7000), udtCompD1 = CompTable(1192), udtCompD2 = CompTable(680);
+  CompTable udtCompDSpecial = CompTable(256);
+  CompTable udtCompV = CompTable(8), udtCompZ = CompTable(8);
+  CompTable udtCompP = CompTable(256), udtCompN = CompTable(256);
+  CompTable udtCompIX = CompTable(6);  // index = pointer number \ 100 (I0xx..I5xx)
+  CompTable udtCompIT = CompTable(3);  // index = (number - 600) \ 100 (I6xx..I8xx)
+  CompTable udtCompIC = CompTable(6);  // index = (number - 10) \ 10 (I010..I060)
+
+  // Current record (the exchange area of AccessCompRecord).
+  int16_t blnCompAssigned = 0;
+  QString strCompNickName;
+  QString strCompWireInfo;
+  QString strCompComment;
+
+  // Used marks by device number, -1 used.
+  MarkArray blnUsedX = MarkArray(512), blnUsedY = MarkArray(512);
+  MarkArray blnUsedM = MarkArray(5120);
+  MarkArray blnUsedMSpecial = MarkArray(256);
+  MarkArray blnUsedS = MarkArray(1000);
+  MarkArray blnUsedT = MarkArray(256), blnUsedC = MarkArray(256);
+  MarkArray blnUsedT32 = MarkArray(256), blnUsedC32 = MarkArray(256);
+  MarkArray blnUsedD16 = MarkArray(8192), blnUsedD32 = MarkArray(8192);
+  MarkArray blnUsedDKind5 = MarkArray(8192), blnUsedDReal = MarkArray(8192);
+  MarkArray blnUsedDSpecial16 = MarkArray(256), blnUsedDSpecial32 = MarkArray(256);
+  MarkArray blnUsedP = MarkArray(256);
+  MarkArray blnUsedIX = MarkArray(6), blnUsedIT = MarkArray(3), blnUsedIC = MarkArray(6);
+
+  // Devices the user assigned by hand in the resource-usage windows (stored
+  // with the project); they pair with the used marks of the same class.
+  MarkArray blnAssignX = MarkArray(512), blnAssignY = MarkArray(512);
+  MarkArray blnAssignM = MarkArray(5120), blnAssignS = MarkArray(1000);
+  MarkArray blnAssignT = MarkArray(256), blnAssignC = MarkArray(256);
+  MarkArray blnAssignMS = MarkArray(256);
+  MarkArray blnAssignD = MarkArray(8192), blnAssignDS = MarkArray(256);
+  MarkArray blnAssignD32 = MarkArray(8192), blnAssignDS32 = MarkArray(256);
+
   // The used-device records and marks are stale and must be rebuilt.
   int16_t blnRebuildUsedComps = -1;
 };
+
+// "Read", "Write" or "Fill" of the record of a device text.
+void AccessCompRecord(Editor& ed, const QString& operation, const QString& text);
+// The record operation on one record; an index outside the table does nothing.
+void AccessCompSlot(Editor& ed, const QString& operation, CompTable& table, int index, int16_t special);
+void MarkCompUsed(Editor& ed, const QString& text);
+void MarkCompUsedIfFree(Editor& ed, const QString& text);
+// Releases the device (used flag 0, texts cleared) when no cell of the grid
+// names it.
+void ReleaseCompIfUnused(Editor& ed, const QString& text);
+// The device whose record carries the nickname (the last match), or empty.
+QString FindCompByNickname(const Editor& ed, const QString& nickname);
+void SetCompNickname(Editor& ed, const QString& text, const QString& nickname);
+void ClearCompDatabase(Editor& ed);
+void ClearAllCompUsedFlags(Editor& ed);
+void ClearUsedMarks(Editor& ed);
+void BuildUsedCompMarks(Editor& ed);
+void AddManualCompMarks(Editor& ed);
+void RemoveManualCompMarks(Editor& ed);
+
+// Helpers of the clear and copy loops; indexes beyond the arrays are skipped.
+void ClearCompTable(CompTable& table, int highest);
+void ClearCompUsedFlags(CompTable& table, int highest);
+void CopyUsedFlagsToMarks(const CompTable& table, MarkArray& marks, int first, int highest);
+void MarkAssigned(const MarkArray& manual, MarkArray& marks, int highest);
+void UnmarkAssigned(const MarkArray& manual, MarkArray& marks);

@@ -6,4 +6,7 @@ list(APPEND CORE_MODEL_SOURCES
   restext.cpp restext.h
   messages.cpp messages.h
   ladder.cpp ladder.h
+  plcmodel.cpp plcmodel.h
+  devicedb.cpp devicedb.h
+  operands.cpp operands.h
 )
