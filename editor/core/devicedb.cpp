@@ -1,5 +1,7 @@
 #include "devicedb.h"
 
+#include <optional>
+
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
@@ -57,10 +59,10 @@ std::vector<SegTable> DSegments(Editor& ed) {
 }
 
 // The first segment (of those listed) that holds the number.
-const SegTable* FirstMatch(const std::vector<SegTable>& segs, int64_t n, std::initializer_list<int> order) {
+std::optional<SegTable> FirstMatch(const std::vector<SegTable>& segs, int64_t n, std::initializer_list<int> order) {
   for (int i : order)
-    if (i < static_cast<int>(segs.size()) && segs[i].seg.Contains(n)) return &segs[i];
-  return nullptr;
+    if (i < static_cast<int>(segs.size()) && segs[i].seg.Contains(n)) return segs[i];
+  return std::nullopt;
 }
 
 void Slot(Editor& ed, const QString& op, const SegTable& s, int64_t n, int16_t special = 0) {
@@ -139,7 +141,7 @@ void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
     const int16_t max = l == u'X' ? r.intMaxX : r.intMaxY;
     if (n >= 0 && n <= max && InTable(table, n)) AccessCompSlot(ed, op, table, static_cast<int>(n), 0);
   } else if (l == u'M') {
-    if (const SegTable* s = FirstMatch(MSegments(ed), n, {0, 1, 2}))
+    if (const auto s = FirstMatch(MSegments(ed), n, {0, 1, 2}))
       Slot(ed, op, *s, n);
     else if (r.SegMSpecial().Contains(n))
       Slot(ed, op, SegTable{&d.udtCompMSpecial, r.SegMSpecial()}, n, -1);
@@ -147,19 +149,19 @@ void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
     const auto segs = SSegments(ed);
     if (r.lngPlcType == 21) {
       // S0..S127 are kept twice on KW: the segment record, then the second table.
-      if (const SegTable* s = FirstMatch(segs, n, {0, 1})) {
+      if (const auto s = FirstMatch(segs, n, {0, 1})) {
         Slot(ed, op, *s, n);
         Slot(ed, op, segs[2], n);
       }
-    } else if (const SegTable* s = FirstMatch(segs, n, {0, 1, 2, 3})) {
+    } else if (const auto s = FirstMatch(segs, n, {0, 1, 2, 3})) {
       Slot(ed, op, *s, n);
     }
   } else if (l == u'T') {
-    if (const SegTable* s = FirstMatch(TSegments(ed), n, {0, 1, 2, 3})) Slot(ed, op, *s, n);
+    if (const auto s = FirstMatch(TSegments(ed), n, {0, 1, 2, 3})) Slot(ed, op, *s, n);
   } else if (l == u'C') {
-    if (const SegTable* s = FirstMatch(CSegments(ed), n, {0, 1, 2, 3, 4})) Slot(ed, op, *s, n);
+    if (const auto s = FirstMatch(CSegments(ed), n, {0, 1, 2, 3, 4})) Slot(ed, op, *s, n);
   } else if (l == u'D') {
-    if (const SegTable* s = FirstMatch(DSegments(ed), n, {0, 1, 2}))
+    if (const auto s = FirstMatch(DSegments(ed), n, {0, 1, 2}))
       Slot(ed, op, *s, n);
     else if (r.SegDSpecial().Contains(n))
       Slot(ed, op, SegTable{&d.udtCompDSpecial, r.SegDSpecial()}, n, -1);
@@ -280,7 +282,7 @@ void SetCompNickname(Editor& ed, const QString& text, const QString& nickname) {
   auto set = [&](CompTable& table, int64_t index) {
     if (InTable(table, index)) table[index].nickname = nickname;
   };
-  auto setSeg = [&](const SegTable* s) {
+  auto setSeg = [&](const std::optional<SegTable>& s) {
     if (s) set(*s->table, n - s->seg.base);
   };
   if (l == u'X') {
@@ -292,7 +294,7 @@ void SetCompNickname(Editor& ed, const QString& text, const QString& nickname) {
   } else if (l == u'S') {
     const auto segs = SSegments(ed);
     setSeg(FirstMatch(segs, n, {0, 1, 3}));
-    if (segs[2].seg.Contains(n)) setSeg(&segs[2]);
+    if (segs[2].seg.Contains(n)) setSeg(segs[2]);
   } else if (l == u'T') {
     setSeg(FirstMatch(TSegments(ed), n, {0, 1, 2, 3}));
   } else if (l == u'C') {

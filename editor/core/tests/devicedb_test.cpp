@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
+#include "platform/messagebox.h"
+#include "qt_print.h"
+
+namespace {
+
+class DeviceDb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ed_ = std::make_unique<Editor>();
+    FillSpecialRelayWritable(*ed_);
+    FillSpecialRegisterWritable(*ed_);
+    Switch(22);
+    ClearCompDatabase(*ed_);
+  }
+  void Switch(int32_t code) {
+    ed_->model.lngPlcType = code;
+    SetPlcType(*ed_, code);
+  }
+  void Put(int16_t used, const QString& nick, const QString& wire, const QString& comment) {
+    auto& d = ed_->devices;
+    d.blnCompAssigned = used;
+    d.strCompNickName = nick;
+    d.strCompWireInfo = wire;
+    d.strCompComment = comment;
+  }
+  void Write(const QString& device, const QString& nick = "nick", const QString& wire = "wire",
+             const QString& comment = "comment", int16_t used = -1) {
+    Put(used, nick, wire, comment);
+    AccessCompRecord(*ed_, "Write", device);
+  }
+  // Reads a device; "used|nick|wire|comment".
+  QString Read(const QString& device) {
+    AccessCompRecord(*ed_, "Read", device);
+    const auto& d = ed_->devices;
+    return QString("%1|%2|%3|%4").arg(d.blnCompAssigned).arg(d.strCompNickName, d.strCompWireInfo, d.strCompComment);
+  }
+  static QString Rec(const typCompInfo& r) {
+    return QString("%1|%2|%3|%4").arg(r.used).arg(r.nickname, r.wiring, r.comment);
+  }
+  std::unique_ptr<Editor> ed_;
+};
+
+TEST_F(DeviceDb, ReadWriteFill) {
+  Write("m100", "Pump", "  W1 ", " runs  ");
+  EXPECT_EQ(Rec(ed_->devices.udtCompM0[100]), "-1|Pump|  W1 | runs  ");
+  EXPECT_EQ(Read(" M100 "), "-1|Pump|W1|runs");  // wiring and comment come back trimmed
+  EXPECT_EQ(ed_->devices.blnUsedM[100], -1);
+
+  // A write with used 0 releases the device and empties its texts.
+  Write("M100", "Pump", "W1", "runs", 0);
+  EXPECT_EQ(Rec(ed_->devices.udtCompM0[100]), "0|||");
+  // Fill stores all four fields whatever the flag.
+  Put(0, "A", "B", "C");
+  AccessCompRecord(*ed_, "Fill", "M100");
+  EXPECT_EQ(Rec(ed_->devices.udtCompM0[100]), "0|A|B|C");
+  Put(0, "x", "y", "z");
+  AccessCompRecord(*ed_, "Erase", "M100");  // any other operation does nothing
+  EXPECT_EQ(Rec(ed_->devices.udtCompM0[100]), "0|A|B|C");
+
+  // Segments: M2500 in segment 1, M4500 in segment 2 (KY1).
+  Write("M2500");
+  Write("M4500");
+  EXPECT_EQ(ed_->devices.udtCompM1[500].nickname, "nick");
+  EXPECT_EQ(ed_->devices.udtCompM2[500].nickname, "nick");
+  Write("D7600");
+  EXPECT_EQ(ed_->devices.udtCompD2[88].comment, "comment");
+  Write("C236");
+  EXPECT_EQ(ed_->devices.udtCompC4[1].used, -1);
+  EXPECT_EQ(ed_->devices.blnUsedC[236], -1);
+}
+
+TEST_F(DeviceDb, SpecialDevicesKeepTheirNames) {
+  EXPECT_EQ(Read("M9000"), "0|Run(ON)||");
+  Write("M9000", "mine", "w", "c");
+  EXPECT_EQ(Rec(ed_->devices.udtCompMSpecial[0]), "-1|Run(ON)||");
+  Write("D9000", "mine", "w", "c");
+  EXPECT_EQ(Rec(ed_->devices.udtCompDSpecial[0]), "-1|WatchDog Timer||");
+  ClearCompDatabase(*ed_);
+  EXPECT_EQ(Rec(ed_->devices.udtCompMSpecial[0]), "0|Run(ON)||");
+  EXPECT_EQ(Rec(ed_->devices.udtCompDSpecial[0]), "0|WatchDog Timer||");
+}
+
+TEST_F(DeviceDb, XYOctalAndMarksBeyondTheModel) {
+  Switch(20);
+  Write("X10");
+  EXPECT_EQ(ed_->devices.udtCompX[8].used, -1);
+  EXPECT_EQ(ed_->devices.blnUsedX[8], -1);
+  Write("X100");  // value 64, above KY0's 63: no record, but marked
+  EXPECT_EQ(ed_->devices.udtCompX[64].used, 0);
+  EXPECT_EQ(ed_->devices.blnUsedX[64], -1);
+}
+
+TEST_F(DeviceDb, NumbersBeyondTheTablesDoNothing) {
+  Switch(1);
+  struct {
+    const char* device;
+  } cases[] = {{"I900"}, {"I950"}, {"I-150"}, {"X1000"}, {"Y7777"}, {"M5120"}, {"M8999"}, {"S1000"},
+               {"S9999"}, {"T256"},  {"T999"},  {"C300"},  {"D8192"}, {"P256"},  {"V8"},   {"Z38"}, {"M-5"}};
+  const DeviceDbState before = ed_->devices;
+  for (const auto& c : cases) {
+    msgbox::ScriptedSink sink;
+    Write(c.device);
+    EXPECT_EQ(Read(c.device), "-1|||") << c.device;
+    SetCompNickname(*ed_, c.device, "far");
+  }
+  // Nothing in any table or mark changed.
+  const auto& d = ed_->devices;
+  auto sameTable = [](const CompTable& a, const CompTable& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].used != b[i].used || a[i].nickname != b[i].nickname || a[i].wiring != b[i].wiring) return false;
+    return true;
+  };
+  EXPECT_TRUE(sameTable(d.udtCompIX, before.udtCompIX));
+  EXPECT_TRUE(sameTable(d.udtCompX, before.udtCompX));
+  EXPECT_TRUE(sameTable(d.udtCompY, before.udtCompY));
+  EXPECT_TRUE(sameTable(d.udtCompP, before.udtCompP));
+  EXPECT_TRUE(sameTable(d.udtCompDSpecial, before.udtCompDSpecial));
+  EXPECT_EQ(d.blnUsedX, before.blnUsedX);
+  EXPECT_EQ(d.blnUsedM, before.blnUsedM);
+  EXPECT_EQ(d.blnUsedS, before.blnUsedS);
+  EXPECT_EQ(d.blnUsedT, before.blnUsedT);
+  EXPECT_EQ(d.blnUsedC, before.blnUsedC);
+}
+
+TEST_F(DeviceDb, KwKeepsS0ToS127Twice) {
+  Switch(21);
+  ClearCompDatabase(*ed_);
+  Write("S5", "five");
+  EXPECT_EQ(ed_->devices.udtCompS0[5].nickname, "five");
+  EXPECT_EQ(ed_->devices.udtCompS2[5].nickname, "five");
+  ed_->devices.udtCompS2[20].comment = "second table";
+  ed_->devices.udtCompS1[10].comment = "first table";
+  EXPECT_EQ(Read("S20"), "0|||second table");
+  Write("S128");  // beyond KW's S127: no record
+  EXPECT_EQ(ed_->devices.udtCompS1[118].used, 0);
+  EXPECT_EQ(ed_->devices.blnUsedS[128], -1);
+
+  // The second table decides the marks of S0..S127.
+  ed_->devices.udtCompS1[10].used = -1;
+  ed_->devices.udtCompS2[20].used = 0;
+  BuildUsedCompMarks(*ed_);
+  EXPECT_EQ(ed_->devices.blnUsedS[20], 0);
+  EXPECT_EQ(ed_->devices.blnUsedS[5], -1);
+}
+
+TEST_F(DeviceDb, IndexRegistersWriteOnly) {
+  Write("V3", "idx", "w", "c");
+  EXPECT_EQ(Rec(ed_->devices.udtCompV[3]), "-1|idx|w|c");
+  EXPECT_EQ(Rec(ed_->devices.udtCompDSpecial[187]), "-1|" + ed_->devices.udtCompDSpecial[187].nickname + "||");
+  ed_->devices.udtCompDSpecial[184].nickname = "built-in";
+  Write("Z2");
+  EXPECT_EQ(ed_->devices.udtCompZ[2].used, -1);
+  EXPECT_EQ(Rec(ed_->devices.udtCompDSpecial[184]), "-1|built-in||");
+  ed_->devices.blnCompAssigned = 5;
+  EXPECT_EQ(Read("V3"), "5|||");  // no record is read
+  AccessCompRecord(*ed_, "Fill", "V3");
+  EXPECT_EQ(ed_->devices.udtCompV[3].nickname, "idx");
+}
+
+TEST_F(DeviceDb, InterruptPointers) {
+  struct {
+    const char* device;
+    CompTable DeviceDbState::*table;
+    int index;
+    const char* wiring;
+  } cases[] = {
+      {"I001", &DeviceDbState::udtCompIX, 0, "1"},   {"I101", &DeviceDbState::udtCompIX, 1, "101"},
+      {"I501", &DeviceDbState::udtCompIX, 5, "501"}, {"I610", &DeviceDbState::udtCompIT, 0, "610"},
+      {"I899", &DeviceDbState::udtCompIT, 2, "899"}, {"I030", &DeviceDbState::udtCompIC, 2, ""},
+  };
+  for (const auto& c : cases) {
+    ed_->devices.blnCompAssigned = 0;
+    Read(c.device);
+    EXPECT_EQ((ed_->devices.*c.table)[c.index].wiring, c.wiring) << c.device;
+  }
+  Write("I030", "cnt");
+  EXPECT_EQ(ed_->devices.udtCompIC[2].nickname, "cnt");
+  Write("P63", "ptr");
+  EXPECT_EQ(ed_->devices.udtCompP[63].nickname, "ptr");
+}
+
+TEST_F(DeviceDb, EmptyTextAndUnknownDevices) {
+  msgbox::ScriptedSink sink;
+  Put(-1, "a", "b", "c");
+  AccessCompRecord(*ed_, "Write", "  ");
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, "It needs Component Number for writing DataBsae.");
+  EXPECT_EQ(sink.boxes[0].style, 0);
+  EXPECT_EQ(Read(""), "-1|||");
+  Put(7, "a", "b", "c");
+  AccessCompRecord(*ed_, "Fill", "");
+  EXPECT_EQ(Read("K10"), "7|||");  // no record: texts emptied, flag kept
+  EXPECT_EQ(Read("N3"), "7|||");
+}
+
+TEST_F(DeviceDb, MarkUsedAndRelease) {
+  Write("Y5", "valve", "w", "c", -1);
+  ed_->devices.udtCompY[5].used = 0;
+  MarkCompUsed(*ed_, "Y5");
+  EXPECT_EQ(Rec(ed_->devices.udtCompY[5]), "-1|valve|w|c");
+
+  ed_->devices.udtCompY[6].comment = "kept";
+  ed_->devices.udtCompY[6].used = -1;
+  ed_->devices.udtCompY[6].nickname = "six";
+  MarkCompUsedIfFree(*ed_, "Y6");  // already used: nothing written
+  EXPECT_EQ(Rec(ed_->devices.udtCompY[6]), "-1|six||kept");
+  MarkCompUsedIfFree(*ed_, "Y7");
+  EXPECT_EQ(ed_->devices.udtCompY[7].used, -1);
+
+  // ReleaseCompIfUnused looks at the grid rows in use.
+  Write("X1", "one");
+  ed_->ladder.intLadderLength = 3;
+  ed_->ladder.udtOcfCells[2] = typLadderRow{'U', 0, 0, "", "MOV X10 D0", 0};
+  ReleaseCompIfUnused(*ed_, "X1");  // found inside "MOV X10 D0"
+  EXPECT_EQ(ed_->devices.udtCompX[1].nickname, "one");
+  ed_->ladder.udtOcfCells[2] = typLadderRow{};
+  ed_->ladder.udtContactCells[9][1].component = "X1";
+  ReleaseCompIfUnused(*ed_, "X1");
+  EXPECT_EQ(ed_->devices.udtCompX[1].nickname, "one");
+  ed_->ladder.udtContactCells[9][1].component.clear();
+  ed_->ladder.udtContactCells[0][3].component = "X1";  // beyond the length
+  ReleaseCompIfUnused(*ed_, "X1");
+  EXPECT_EQ(Rec(ed_->devices.udtCompX[1]), "0|||");
+  Write("M9000");
+  ReleaseCompIfUnused(*ed_, "M9000");
+  EXPECT_EQ(Rec(ed_->devices.udtCompMSpecial[0]), "0|Run(ON)||");
+}
+
+TEST_F(DeviceDb, FindCompByNickname) {
+  EXPECT_EQ(FindCompByNickname(*ed_, ""), "");
+  Write("X0", "same");
+  Write("D5", "same");
+  EXPECT_EQ(FindCompByNickname(*ed_, "same"), "D5");  // the last match wins
+  Write("X17", "octal");
+  EXPECT_EQ(FindCompByNickname(*ed_, "octal"), "X17");
+  Write("M4000", "seg2");
+  EXPECT_EQ(FindCompByNickname(*ed_, "seg2"), "M4000");
+  EXPECT_EQ(FindCompByNickname(*ed_, "Run(ON)"), "M9000");
+  EXPECT_EQ(FindCompByNickname(*ed_, "WatchDog Timer"), "D9000");
+  EXPECT_EQ(FindCompByNickname(*ed_, "SAME"), "");  // case-sensitive
+  Write("P5", "pointer");
+  EXPECT_EQ(FindCompByNickname(*ed_, "pointer"), "");  // P is not searched
+  // Only the current model's ranges are searched.
+  Write("X100", "far");
+  Switch(20);
+  EXPECT_EQ(FindCompByNickname(*ed_, "far"), "");
+}
+
+TEST_F(DeviceDb, SetCompNickname) {
+  SetCompNickname(*ed_, "X17", "in15");
+  EXPECT_EQ(ed_->devices.udtCompX[15].nickname, "in15");
+  SetCompNickname(*ed_, "M2001", "m");
+  EXPECT_EQ(ed_->devices.udtCompM1[1].nickname, "m");
+  SetCompNickname(*ed_, "M9000", "no");
+  EXPECT_EQ(ed_->devices.udtCompMSpecial[0].nickname, "Run(ON)");
+  SetCompNickname(*ed_, "S600", "s");
+  EXPECT_EQ(ed_->devices.udtCompS2[100].nickname, "s");
+  SetCompNickname(*ed_, "I020", "ic");
+  EXPECT_EQ(ed_->devices.udtCompIC[1].nickname, "ic");
+  SetCompNickname(*ed_, "I701", "it");
+  EXPECT_EQ(ed_->devices.udtCompIT[1].nickname, "it");
+  SetCompNickname(*ed_, "I301", "ix");
+  EXPECT_EQ(ed_->devices.udtCompIX[3].nickname, "ix");
+  EXPECT_EQ(ed_->devices.udtCompIX[3].used, 0);  // only the nickname changes
+  Switch(21);
+  SetCompNickname(*ed_, "S5", "both");
+  EXPECT_EQ(ed_->devices.udtCompS0[5].nickname, "both");
+  EXPECT_EQ(ed_->devices.udtCompS2[5].nickname, "both");
+}
+
+TEST_F(DeviceDb, ClearsAndMarks) {
+  Write("X3");
+  Write("T210");
+  Write("C100");
+  Write("P7");
+  Write("I610");
+  Write("V1");
+  ed_->devices.blnUsedD16[100] = -1;
+  ClearAllCompUsedFlags(*ed_);
+  EXPECT_EQ(Rec(ed_->devices.udtCompX[3]), "0|nick|wire|comment");  // texts kept
+  EXPECT_EQ(ed_->devices.udtCompV[1].used, -1);                     // V and Z untouched
+  EXPECT_EQ(ed_->devices.blnUsedX[3], 0);
+  EXPECT_EQ(ed_->devices.blnUsedD16[100], 0);
+
+  ed_->devices.udtCompX[3].used = -1;
+  ed_->devices.udtCompT1[10].used = -1;
+  ed_->devices.udtCompP[7].used = -1;
+  ed_->devices.udtCompIT[0].used = -1;
+  ed_->devices.udtCompMSpecial[4].used = -1;
+  ed_->devices.blnUsedD16[100] = -1;
+  BuildUsedCompMarks(*ed_);
+  EXPECT_EQ(ed_->devices.blnUsedX[3], -1);
+  EXPECT_EQ(ed_->devices.blnUsedT[210], -1);
+  EXPECT_EQ(ed_->devices.blnUsedP[7], -1);
+  EXPECT_EQ(ed_->devices.blnUsedIT[0], -1);
+  EXPECT_EQ(ed_->devices.blnUsedMSpecial[4], -1);
+  EXPECT_EQ(ed_->devices.blnUsedC[100], 0);
+  EXPECT_EQ(ed_->devices.blnUsedD16[100], -1);  // D marks are not built here
+
+  ClearCompDatabase(*ed_);
+  EXPECT_EQ(Rec(ed_->devices.udtCompX[3]), "0|||");
+  EXPECT_EQ(Rec(ed_->devices.udtCompP[7]), "0|||");
+  EXPECT_EQ(ed_->devices.udtCompV[1].used, -1);
+  EXPECT_EQ(ed_->devices.blnUsedX[3], 0);
+  EXPECT_EQ(ed_->devices.blnUsedP[7], -1);  // P and interrupt marks are only rebuilt
+}
+
+TEST_F(DeviceDb, ManualMarks) {
+  auto& d = ed_->devices;
+  d.blnAssignX[2] = -1;
+  d.blnAssignM[5119] = -1;
+  d.blnAssignD[8191] = -1;
+  d.blnAssignDS32[255] = -1;
+  d.blnUsedX[2] = -1;  // used by the program as well
+  AddManualCompMarks(*ed_);
+  EXPECT_EQ(d.blnUsedM[5119], -1);
+  EXPECT_EQ(d.blnUsedD16[8191], -1);
+  EXPECT_EQ(d.blnUsedDSpecial32[255], -1);
+  RemoveManualCompMarks(*ed_);
+  EXPECT_EQ(d.blnUsedX[2], 0);
+  EXPECT_EQ(d.blnUsedM[5119], 0);
+  EXPECT_EQ(d.blnUsedD16[8191], 0);
+  // On KW the bounds are KW's: M600 assigned by hand is not marked.
+  Switch(21);
+  d.blnAssignM[600] = -1;
+  AddManualCompMarks(*ed_);
+  EXPECT_EQ(d.blnUsedM[600], 0);
+  EXPECT_EQ(d.blnUsedM[5119], 0);
+}
+
+TEST(CompHelpers, BoundsOfTheLoops) {
+  CompTable t(4);
+  t[3].used = -1;
+  MarkArray marks(3);
+  CopyUsedFlagsToMarks(t, marks, 0, 10);  // past both arrays: skipped
+  EXPECT_EQ(marks, MarkArray({0, 0, 0}));
+  CopyUsedFlagsToMarks(t, marks, -3, 3);
+  EXPECT_EQ(marks, MarkArray({-1, 0, 0}));
+  ClearCompUsedFlags(t, 100);
+  EXPECT_EQ(t[3].used, 0);
+  MarkArray manual{-1, 0, -1, -1};
+  MarkAssigned(manual, marks, 100);
+  EXPECT_EQ(marks, MarkArray({-1, 0, -1}));
+  UnmarkAssigned(manual, marks);
+  EXPECT_EQ(marks, MarkArray({0, 0, 0}));
+}
+
+}  // namespace
