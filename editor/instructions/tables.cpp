@@ -377,22 +377,11 @@ void BuildInstructionTables(InstructionTables& t, const InstructionModel& m) {
 // ---------------------------------------------------------------------------
 // On the editor context
 
-namespace {
-
-// Reads the model code and derived flags from the model state once it holds
-// them; until then the tables follow the defaults of InstructionModel.
-template <class Model>
-void ReadModelState(const Model& model, InstructionModel& r) {
-  if constexpr (requires { model.lngPlcType; }) r.lngPlcType = model.lngPlcType;
-  if constexpr (requires { model.blnFloatInstr; }) r.blnFloatInstr = model.blnFloatInstr;
-  if constexpr (requires { model.blnCompareContact; }) r.blnCompareContact = model.blnCompareContact;
-}
-
-}  // namespace
-
 InstructionModel InstructionModelOf(const Editor& ed) {
   InstructionModel r;
-  ReadModelState(ed.model, r);
+  r.lngPlcType = ed.model.lngPlcType;
+  r.blnFloatInstr = ed.model.blnFloatInstr;
+  r.blnCompareContact = ed.model.blnCompareContact;
   r.blnOptPID = ed.opt.blnOptPID;
   r.blnOptDVIT = ed.opt.blnOptDVIT;
   return r;

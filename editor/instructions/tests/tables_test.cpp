@@ -5,6 +5,7 @@
 #include <set>
 
 #include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
 #include "editor/instructions/tables.h"
 #include "editor/instructions/tests/tablehelpers.h"
 
@@ -459,12 +460,71 @@ TEST(InstructionTables, EditorBuildSetsTheLinkCharactersBetweenKindsAndLists) {
   EXPECT_EQ(CountOffered(ed.instr), 0);
 }
 
-TEST(InstructionTables, EditorSwitchesFeedTheFillers) {
+// A model change on the editor: the flags it derives from the switches
+// decide what the tables offer.
+struct EditorCountCase {
+  const char* name;
+  int32_t code;
+  int16_t optFloat, optCompare, optPID, optDVIT;
+  int expected;
+};
+
+const EditorCountCase kEditorCounts[] = {
+    {"KY0", kPlcKY0, -1, -1, -1, -1, 139},
+    {"KY1", kPlcKY1, -1, -1, -1, -1, 147},
+    {"KY2", kPlcKY2, -1, -1, -1, -1, 139},
+    {"KW", kPlcKW, -1, -1, -1, -1, 84},
+    {"R", kPlcRSeries, -1, -1, -1, -1, 100},
+    {"code 23", 23, -1, -1, -1, -1, 102},
+    {"KY1 float option off", kPlcKY1, 0, -1, -1, -1, 147 - 14},
+    {"KY0 compare option off", kPlcKY0, -1, 0, -1, -1, 139 - 18},
+    {"KW compare option off", kPlcKW, -1, 0, -1, -1, 84 - 18},
+    {"KY2 PID off", kPlcKY2, -1, -1, 0, -1, 139 - 2},
+    {"KY1 DVIT off", kPlcKY1, -1, -1, -1, 0, 147 - 1},
+    {"KW PID and DVIT off change nothing", kPlcKW, -1, -1, 0, 0, 84},
+    {"R all options off", kPlcRSeries, 0, 0, 0, 0, 100},
+};
+
+TEST(InstructionTables, SetPlcTypeBuildsTheModelsTables) {
+  for (const EditorCountCase& c : kEditorCounts) {
+    SCOPED_TRACE(c.name);
+    Editor ed;
+    ed.opt.blnOptFloatInstr = c.optFloat;
+    ed.opt.blnOptCompareContact = c.optCompare;
+    ed.opt.blnOptPID = c.optPID;
+    ed.opt.blnOptDVIT = c.optDVIT;
+    ed.model.lngPlcType = c.code;
+    SetPlcType(ed, c.code);
+    EXPECT_EQ(CountOffered(ed.instr), c.expected);
+    // The editor's tables are those of the model built directly.
+    InstructionTables direct;
+    SwitchTo(direct, InstructionModelOf(ed));
+    EXPECT_EQ(ed.instr.strFunMnem, direct.strFunMnem);
+    EXPECT_EQ(ed.instr.strFunMnem32P, direct.strFunMnem32P);
+    EXPECT_EQ(ed.instr.intFunOperandKind, direct.intFunOperandKind);
+    EXPECT_EQ(ed.instr.strFunSrcList, direct.strFunSrcList);
+  }
+}
+
+TEST(InstructionTables, SecondBuildAfterTheModelChangeGivesTheSameTables) {
   Editor ed;
-  ed.opt.blnOptPID = 0;
-  EXPECT_EQ(InstructionModelOf(ed).blnOptPID, 0);
-  ed.opt.blnOptDVIT = 0;
-  EXPECT_EQ(InstructionModelOf(ed).blnOptDVIT, 0);
+  ed.model.lngPlcType = kPlcKY1;
+  SetPlcType(ed, kPlcKY1);
+  const InstructionTables once = ed.instr;
+  BuildInstructionTables(ed);
+  EXPECT_EQ(ed.instr.strFunMnem16, once.strFunMnem16);
+  EXPECT_EQ(ed.instr.strFunMnemP, once.strFunMnemP);
+  EXPECT_EQ(ed.instr.intFunOperandCount, once.intFunOperandCount);
+  EXPECT_EQ(ed.instr.strFunDestList, once.strFunDestList);
+
+  // KY1 to R: the compare contacts disappear, their counts stay.
+  ed.model.lngPlcType = kPlcRSeries;
+  SetPlcType(ed, kPlcRSeries);
+  EXPECT_TRUE(ed.instr.strFunMnem[224].isEmpty());
+  EXPECT_EQ(ed.instr.intFunOperandCount[224], 2);
+  EXPECT_EQ(ed.instr.intFunOperandKind[224][1], 0);
+  EXPECT_EQ(LookUpForm(ed.instr, "SWAP").no, 147);
+  EXPECT_EQ(LookUpForm(ed.instr, "PLSR").no, -1);
 }
 
 }  // namespace
