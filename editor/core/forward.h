@@ -19,6 +19,10 @@ class Forward {
   virtual void InitPartialParse() {}
   // Sets one row's network-table entry to "no network" (rows 0..8232).
   virtual void ClearNetworkEntry(int16_t row) {}
+  // Scrolls the ladder editor to the row and puts the cursor on the cell
+  // (column 0..9 a contact cell, 10 the output cell); nothing when either is
+  // negative.
+  virtual void GotoLadderCell(int16_t column, int16_t row) {}
 
   // --- Project files ---
   // The backup package includes nicknames and net comments again.
@@ -45,6 +49,13 @@ class Forward {
   virtual void frm16x12_MyVScroll2_Change(int32_t wParam) {}
 
   // --- Ladder editing ---
+  // True when the contact cell belongs to a compare contact (code 134 the
+  // head, 183..186 its following cells); headColumn then gives the head.
+  virtual bool CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) { return false; }
+  // The compare contact whose head is at (headColumn, row) is the 32-bit form.
+  virtual bool IsCompareContact32(int16_t headColumn, int16_t row) { return false; }
+  // "operator operand1 operand2" of the compare contact at the head.
+  virtual QString CompareContactText(int16_t headColumn, int16_t row) { return QString(); }
 
   // --- Main window ---
   // Opens a project file as a recent file (the command-line project).
@@ -66,6 +77,11 @@ class Forward {
   // Shows or hides the menu items and the toolbar button that only some
   // PLC models have (see ModelMenus, plcmodel.h).
   virtual void ApplyModelMenus(const ModelMenus& menus) {}
+  // Shows the text with the error icon and adds it to the trace ring.
+  virtual void ShowErrorAndTrace(const QString& text) {}
+  // Shows "Unpredictable error!" with the text and the error description,
+  // then offers to save an open project.
+  virtual void ReportUnexpectedError(const QString& text) {}
 
   // --- PLC communication ---
   // Sets the link's control characters (STX, ETX, ACK, NAK) and marks the
