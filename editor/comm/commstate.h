@@ -1,3 +1,84 @@
+// State of the PLC link: control characters, link settings, the flags and
+// results of the transaction, and the globals that the reply decoder fills.
+// Flags are 16-bit integers, -1 for true and 0 for false.
 #pragma once
 
-struct CommState {};
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/linkneighbours.h"
+
+struct Editor;
+
+// The socket transaction of the TCP, UDP and relay links (connect types 2
+// and above); the serial transaction hands such links to it.
+class SocketLink {
+ public:
+  virtual ~SocketLink() = default;
+  virtual bool blnCommTcpip(Editor& ed, const QString& station, const QString& command, int16_t& arg1,
+                            int16_t& arg2) = 0;
+};
+
+struct CommState {
+  // --- Control characters (InitCommChars) ---
+  QByteArray strSTX;
+  QByteArray strETX;
+  QByteArray strACK;
+  QByteArray strNAK;
+  int16_t blnCommCharsReady = 0;  // failures are reported only once set
+
+  // --- Link settings ---
+  int16_t intConnectType = 1;  // 1 serial port, 2 TCP client, 3 TCP server, 4 UDP client, 5 UDP server, 6 relay
+  int16_t intCommPort = 0;     // COM 1..16; 0 off line
+  QString strBaudRate = QStringLiteral("19200");
+  QString strStNo = QStringLiteral("00");  // station number, 2 hex digits
+  QString strModemState = QStringLiteral("Command Mode");  // or "Data Mode"
+  int16_t blnModem = 0;
+  QString strRemoteHost;
+  int32_t intLocalPort = 0;
+  std::array<int16_t, 2> blnScanComPort{-1, -1};
+  // Port scan results, index = COM number (1..16; 0 unused).
+  std::array<int16_t, 17> blnPortFound{};
+  std::array<QString, 17> strPortNote;
+  int16_t blnPortDialogOpen = 0;
+
+  // --- Transaction ---
+  int16_t blnCommBusy = 0;     // a serial transaction runs
+  int16_t blnCommQuiet = 0;    // one-shot: single attempt, no message
+  int16_t blnCommLost = 0;     // the link broke; cleared by the dispatcher
+  int16_t blnCommWorking = 0;  // an operation of the dispatcher runs
+  int16_t blnMP_CommOK = 0;    // result of the MP_ requests
+  int16_t intCommErr = 0;      // link error code of the last transaction (CommErr)
+  QByteArray strCommRx;        // reply text of the last transaction
+  int16_t blnRxLight = 0;      // a reply came in
+  int16_t blnPortChanged = 0;  // the port dialog chose another port
+  QString strPlcErrCode;       // PLC error code of the last error reply
+  // The transport of connect types 2 and above; none: such a transaction
+  // fails with -1.
+  SocketLink* socketLink = nullptr;
+
+  // --- Reply data ---
+  int16_t intPlcStatus = 0;        // status word of command 03
+  QByteArray strPlcPgmConfig;      // reply to 05 from character 8 on
+  Port2Fields port2;               // the second-port setting of the last reply to 13
+  QByteArray strCP1StNo;           // station of the first port (15)
+  QByteArray strCP1StNoNew;        // station sent by 16
+  int16_t intPlcRTC_Year = 0;
+  int16_t intPlcRTC_Month = 0;
+  int16_t intPlcRTC_Day = 0;
+  int16_t intPlcRTC_Hour = 0;
+  int16_t intPlcRTC_Minute = 0;
+  int16_t intPlcRTC_Second = 0;
+  int16_t intPlcRTC_Weekday = 0;
+  std::array<int16_t, 256> intRxData{};  // bytes of the last command 50 reply
+  std::array<int16_t, 128> intUsedSectorMap{};  // sector 949, one byte value each
+  QByteArray strCode3rd;           // 8 digits, the third area's code (39)
+  int16_t intPlcType_PLC = 0;      // model code of the connected PLC
+  int16_t intPlcVersion_PLC = 0;   // its firmware version
+
+  // Globals of other subsystems that the link sends and fills.
+  LinkNeighbourState nb;
+};

@@ -8,3 +8,17 @@ add_library(comm_protocol STATIC
 target_include_directories(comm_protocol PUBLIC ${CMAKE_SOURCE_DIR})
 # The hex formatters come from the core's number texts.
 target_link_libraries(comm_protocol PUBLIC Qt6::Core editor_core)
+
+# The editor's PLC link: link state, request data and reply decoding, the
+# serial transaction, link-error reports, the error trace and the PLC image.
+add_library(editor_comm STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/commstate.h ${CMAKE_CURRENT_LIST_DIR}/linkneighbours.h
+  ${CMAKE_CURRENT_LIST_DIR}/commdata.cpp ${CMAKE_CURRENT_LIST_DIR}/commdata.h
+  ${CMAKE_CURRENT_LIST_DIR}/commerr.cpp ${CMAKE_CURRENT_LIST_DIR}/commerr.h
+  ${CMAKE_CURRENT_LIST_DIR}/linkport.cpp ${CMAKE_CURRENT_LIST_DIR}/linkport.h
+  ${CMAKE_CURRENT_LIST_DIR}/plcimage.cpp ${CMAKE_CURRENT_LIST_DIR}/plcimage.h
+  ${CMAKE_CURRENT_LIST_DIR}/trace.cpp ${CMAKE_CURRENT_LIST_DIR}/trace.h
+  ${CMAKE_CURRENT_LIST_DIR}/transaction.cpp ${CMAKE_CURRENT_LIST_DIR}/transaction.h
+)
+target_include_directories(editor_comm PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(editor_comm PUBLIC comm_protocol editor_core platform_serial Qt6::Network)

@@ -1,0 +1,225 @@
+#include "editor/comm/commdata.h"
+
+#include <QStringList>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commprotocol.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+#include "platform/messagebox.h"
+#include "platform/vb.h"
+
+namespace {
+
+// Two hex digits per byte of buf[start .. start + count - 1]; bytes outside
+// the buffer go out as FF.
+QByteArray HexOfRange(const std::vector<uint8_t>& buf, int64_t start, int count) {
+  QByteArray out;
+  out.reserve(count * 2);
+  for (int i = 0; i < count; ++i) {
+    const int64_t idx = start + i;
+    const uint8_t b = (idx >= 0 && idx < int64_t(buf.size())) ? buf[size_t(idx)] : uint8_t(0xFF);
+    out += Hex2OfByte(b).toLatin1();
+  }
+  return out;
+}
+
+QByteArray HexOfProgWords(const std::vector<int16_t>& words, int64_t start, int count) {
+  QByteArray out;
+  out.reserve(count * 4);
+  for (int i = 0; i < count; ++i) {
+    const int64_t idx = start + i;
+    const int16_t w = (idx >= 0 && idx < int64_t(words.size())) ? words[size_t(idx)] : int16_t(-1);
+    out += Hex4OfInt(w).toLatin1();
+  }
+  return out;
+}
+
+QByteArray Word(int16_t v) { return Hex4OfInt(v).toLatin1(); }
+QByteArray SmallInt(int16_t v) { return Hex2OfInt(v).toLatin1(); }
+
+// Reply byte i (two hex digits from character 8 + 2i).
+uint8_t ReplyByte(const QByteArray& reply, int i) { return static_cast<uint8_t>(HexField(reply, 8 + 2 * i, 2) & 0xFF); }
+int16_t ReplyWord(const QByteArray& reply, int i) { return static_cast<int16_t>(ReplyField(reply, i, 4)); }
+
+void StoreBytes(std::vector<uint8_t>& buf, int64_t start, const QByteArray& reply, int count) {
+  for (int i = 0; i < count; ++i) {
+    const int64_t idx = start + i;
+    if (idx >= 0 && idx < int64_t(buf.size())) buf[size_t(idx)] = ReplyByte(reply, i);
+  }
+}
+
+QByteArray SectorContent(Editor& ed, int sector) {
+  LinkNeighbourState& nb = ed.comm.nb;
+  if (sector >= 0 && sector <= 255) return HexOfProgWords(ed.prog.intProgWords, int64_t(sector) * 64, 64);
+  if (sector >= 256 && sector <= 366) {
+    QByteArray out;
+    const int64_t base = int64_t(sector - 256) * 64 + 1000;
+    for (int i = 0; i < 64; ++i) {
+      const int64_t idx = base + i;
+      out += Word(idx < int64_t(nb.FileRegs.size()) ? nb.FileRegs[size_t(idx)].value : int16_t(-1));
+    }
+    return out;
+  }
+  if (sector == kFileRegSettingSector) {
+    FileRegSetting s;
+    s.intBmpUsed = nb.intBmpUsed;
+    s.intBmpArea[0] = nb.intBmpArea[0];
+    s.intBmpArea[1] = nb.intBmpArea[1];
+    s.intCommTabUsed = nb.intCommTabUsed;
+    s.intCommTabInst = nb.intCommTabInst;
+    s.intCommTabStart = nb.intCommTabStart;
+    s.intCommTabLen = nb.intCommTabLen;
+    return PackFileRegSetting(s);
+  }
+  if (sector >= 368 && sector <= 383) return HexOfRange(nb.bytFileRegFormatBits, int64_t(sector - 368) * 128, 128);
+  if (sector >= 384 && sector <= 767) return HexOfRange(nb.bytCnnBlock, int64_t(sector - 384) * 128, 128);
+  if (sector >= 768 && sector <= 927) return HexOfRange(nb.bytNetCmtBlock, int64_t(sector - 768) * 128, 128);
+  if (sector == kUsedSectorMapSector) {
+    QByteArray out;
+    for (int16_t v : ed.comm.intUsedSectorMap) out += Hex2OfByte(static_cast<uint8_t>(v & 0xFF)).toLatin1();
+    return out;
+  }
+  return QByteArray();
+}
+
+void StoreSector(Editor& ed, int sector, const QByteArray& reply) {
+  LinkNeighbourState& nb = ed.comm.nb;
+  if (sector >= 0 && sector <= 255) {
+    std::vector<int16_t>& words = ed.prog.intProgWords;
+    for (int i = 0; i < 64; ++i) {
+      const size_t idx = size_t(sector) * 64 + size_t(i);
+      if (idx < words.size()) words[idx] = ReplyWord(reply, i);
+    }
+  } else if (sector >= 256 && sector <= 366) {
+    // The table ends at D8064: of sector 366 only the entries inside it.
+    const size_t base = size_t(sector - 256) * 64 + 1000;
+    for (int i = 0; i < 64; ++i)
+      if (base + size_t(i) < nb.FileRegs.size()) nb.FileRegs[base + size_t(i)].value = ReplyWord(reply, i);
+  } else if (sector == kFileRegSettingSector) {
+    const FileRegSetting s = UnpackFileRegSetting(reply);
+    nb.intBmpUsed = s.intBmpUsed;
+    nb.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
+    nb.intCommTabUsed = s.intCommTabUsed;
+    nb.intCommTabInst = s.intCommTabInst;
+    nb.intCommTabStart = s.intCommTabStart;
+    nb.intCommTabLen = s.intCommTabLen;
+  } else if (sector >= 368 && sector <= 383) {
+    StoreBytes(nb.bytFileRegFormatBits, int64_t(sector - 368) * 128, reply, 128);
+  } else if (sector >= 384 && sector <= 767) {
+    StoreBytes(nb.bytCnnBlock, int64_t(sector - 384) * 128, reply, 128);
+  } else if (sector >= 768 && sector <= 927) {
+    StoreBytes(nb.bytNetCmtBlock, int64_t(sector - 768) * 128, reply, 128);
+  } else if (sector == kUsedSectorMapSector) {
+    for (int i = 0; i < 128; ++i) ed.comm.intUsedSectorMap[size_t(i)] = ReplyByte(reply, i);
+  }
+}
+
+}  // namespace
+
+void InitCommChars(Editor& ed) {
+  CommState& c = ed.comm;
+  c.strSTX = QByteArray(1, kSTX);
+  c.strETX = QByteArray(1, kETX);
+  c.strACK = QByteArray(1, kACK);
+  c.strNAK = QByteArray(1, kNAK);
+  c.blnCommCharsReady = -1;
+}
+
+QByteArray CurrentPgmConfigRecord(Editor& ed) {
+  // The editor's version as "major.minor.revision".
+  const QStringList v = ProgramVersionText().split(u'.');
+  const int major = v.value(0).toInt();
+  const int minor = v.value(1).toInt();
+  const int revision = v.value(2).toInt();
+  const QByteArray checksum = ProgramChecksum(ed.prog.intProgWords, ed.prog.intProgSteps);
+  return PgmConfigRecord(checksum, major, minor, revision, ed.comm.nb.blnUnUpload != 0);
+}
+
+QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t arg2) {
+  const CommState& c = ed.comm;
+  const LinkNeighbourState& nb = c.nb;
+  if (code == csPgmConfig_Write) return CurrentPgmConfigRecord(ed);
+  if (code == csFileRegUnits_Write) return vb::Hex(nb.intFileRegUnits).toLatin1();
+  if (code == csIO_ConfigWrite) {
+    QByteArray out;
+    for (const typModuleSlot& s : nb.udtModuleSlots)
+      out += SmallInt(s.intModule) + SmallInt(s.intStartX) + SmallInt(s.intStartY);
+    return out;
+  }
+  if (code == cs2ndCommPort_Write) return nb.strCommPort2Setting;
+  if (code == csCP1StNo_Write) return c.strCP1StNoNew;
+  if (code == csRTC_Write) {
+    return Word(nb.intRTC_Year) + SmallInt(nb.intRTC_Month) + SmallInt(nb.intRTC_Day) + SmallInt(nb.intRTC_Hour) +
+           SmallInt(nb.intRTC_Minute) + SmallInt(nb.intRTC_Second) + vb::Hex(nb.intRTC_Weekday).right(1).toLatin1();
+  }
+  if (code == csDataBank_Read) return Word(arg1);
+  if (code == csDataBank_Write) return Word(arg1) + HexOfRange(nb.bytDataBank, int64_t(arg1) * 128, 128);
+  if (code == csSysPgm_Block) return Word(arg1) + HexOfRange(nb.bytSysPgm, int64_t(arg1) * 128, 128);
+  if (code == csUserPgmSectorWrite) return Word(arg1) + SectorContent(ed, arg1);
+  if (code == csUserPgmSectorRead) return Word(arg1);
+  if (code == csPgm3rdSectorWrite)
+    return c.strCode3rd + Word(arg1) + HexOfProgWords(ed.prog.intProgWords, int64_t(arg1) * 64, 64);
+  if (code == csMemRead) return Word(arg1) + SmallInt(arg2);
+  if (code == csMemWrite) return Word(arg1) + SmallInt(arg2) + nb.strForceRegData;
+  if (code == csForceRelease || code == csForceOn || code == csForceOff) return Word(arg1);
+  if (code == csChkPSW || code == csPgmPSW_Write || code == csChkPSW_PLC) return nb.strPlcPassword;
+  return QByteArray();
+}
+
+QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& code, int16_t arg1, int16_t arg2) {
+  const QByteArray cmd = code.toLatin1();
+  return BuildCommandFrame(station.toLatin1(), cmd, CommandData(ed, cmd, arg1, arg2));
+}
+
+void DecodePort2Reply(Editor& ed, const QByteArray& reply) {
+  const int code = DecodeCommPort2(reply, ed.comm.port2);
+  if (code != 0) ed.comm.intCommErr = static_cast<int16_t>(code);
+}
+
+void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2) {
+  CommState& c = ed.comm;
+  LinkNeighbourState& nb = c.nb;
+  const QByteArray code = reply.mid(3, 2);
+  if (code == csStatus_Read) {
+    c.intPlcStatus = ReplyWord(reply, 0);
+  } else if (code == csPgmConfig_Read) {
+    c.strPlcPgmConfig = reply.mid(7);
+  } else if (code == csFileRegUnits_Read) {
+    nb.intFileRegUnits = static_cast<int16_t>(HexField(reply, 8, 1));
+  } else if (code == csIO_ConfigRead_User || code == csIO_Config_Read_Plc) {
+    for (int k = 0; k < kModuleSlots; ++k) {
+      typModuleSlot& s = nb.udtModuleSlots[size_t(k)];
+      s.intModule = static_cast<int16_t>(ReplyField(reply, 3 * k, 2));
+      s.intStartX = static_cast<int16_t>(ReplyField(reply, 3 * k + 1, 2));
+      s.intStartY = static_cast<int16_t>(ReplyField(reply, 3 * k + 2, 2));
+    }
+  } else if (code == cs2ndCommPort_Read) {
+    DecodePort2Reply(ed, reply);
+  } else if (code == csCP1StNo_Read) {
+    c.strCP1StNo = reply.mid(7, 2);
+  } else if (code == csRTC_Read) {
+    c.intPlcRTC_Year = static_cast<int16_t>(HexField(reply, 8, 4));
+    c.intPlcRTC_Month = static_cast<int16_t>(HexField(reply, 12, 2));
+    c.intPlcRTC_Day = static_cast<int16_t>(HexField(reply, 14, 2));
+    c.intPlcRTC_Hour = static_cast<int16_t>(HexField(reply, 16, 2));
+    c.intPlcRTC_Minute = static_cast<int16_t>(HexField(reply, 18, 2));
+    c.intPlcRTC_Second = static_cast<int16_t>(HexField(reply, 20, 2));
+    c.intPlcRTC_Weekday = static_cast<int16_t>(HexField(reply, 22, 1));
+  } else if (code == csDataBank_Read) {
+    StoreBytes(nb.bytDataBank, int64_t(arg1) * 128, reply, 128);
+  } else if (code == csUserPgmSectorRead) {
+    StoreSector(ed, arg1, reply);
+  } else if (code == csCopyPlcPgm__MP_PLC) {
+    ShowMessage(GetResText(4153), msgbox::Information, QString());
+  } else if (code == csCopyPlcPgm__PLC_MP) {
+    ShowMessage(GetResText(4154), msgbox::Information, QString());
+  } else if (code == csCmprPlcPgm__PLC_MP) {
+    ShowMessage(GetResText(4155), msgbox::Information, QString());
+  } else if (code == csMemRead) {
+    const int count = std::min<int>(arg2, int(c.intRxData.size()));
+    for (int i = 0; i < count; ++i) c.intRxData[size_t(i)] = ReplyByte(reply, i);
+  }
+}

@@ -1,0 +1,36 @@
+// The editor's side of the command table: the data field of each request
+// taken from the editor's globals, and the decoding of each good reply into
+// them.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+struct Editor;
+
+// Sets the control characters STX, ETX, ACK and NAK and marks the link ready
+// to report failed transactions. Calling it again changes nothing.
+void InitCommChars(Editor& ed);
+
+// The request data of a command: arg1 is the sector, page, block, PLC byte
+// address or bit number, arg2 the byte count of 50 and 60. Codes outside the
+// table carry no data. Buffer entries outside their arrays are sent as FF
+// bytes (FFFF words).
+QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t arg2);
+
+// The complete request frame (without parity) for a command.
+QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& code, int16_t arg1, int16_t arg2);
+
+// Stores the data of a good reply as the command table says, by the command
+// code echoed in characters 4-5; arg1 is the page of 22 and the sector of 31,
+// arg2 the count of 50. The reply to 13 runs the second-port checks, which
+// may set intCommErr. Entries outside their arrays are not stored.
+void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2);
+
+// The second-port checks of a reply to 13; sets ed.comm.port2 and, when a
+// rule fails, intCommErr.
+void DecodePort2Reply(Editor& ed, const QByteArray& reply);
+
+// The program configuration record of the current program.
+QByteArray CurrentPgmConfigRecord(Editor& ed);

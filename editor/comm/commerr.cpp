@@ -1,0 +1,124 @@
+#include "editor/comm/commerr.h"
+
+#include "editor/comm/linkport.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr int kTextCommErrorTitle = 6154;  // "Communication Error"
+constexpr int kTextOffLine = 6089;         // "The command can't be executed in Off Line mode."
+constexpr int kTextNoRemote = 8830;        // no response on a socket or relay link
+
+int LinkErrTextNumber(int code) {
+  switch (code) {
+    case 1: return 4700;
+    case 2: return 4701;
+    case 4: return 4702;
+    case 8: return 4703;
+    case 16: return 4704;
+    case 32: return 4705;
+    case 64: return 4706;
+    default: return 0;
+  }
+}
+
+void ShowFailure(const QString& text, const QString& plcCode) {
+  // The PLC's upload lock is a notice, not a link fault.
+  if (plcCode == u"40")
+    ShowMessage(text, msgbox::Exclamation, QString());
+  else
+    ShowMessage(text, msgbox::Critical, GetResText(kTextCommErrorTitle));
+}
+
+}  // namespace
+
+QString PlcErrText(const QString& plcCode) {
+  struct Entry {
+    const char* code;
+    int number;
+  };
+  static const Entry kTexts[] = {
+      {"10", 4800}, {"11", 4801}, {"12", 4802}, {"13", 4803}, {"14", 4804}, {"15", 4805}, {"16", 4806},
+      {"17", 4807}, {"18", 4808}, {"19", 4809}, {"20", 4810}, {"21", 4811}, {"22", 4812}, {"23", 4813},
+      {"24", 4814}, {"25", 4815}, {"26", 4816}, {"27", 4817}, {"29", 4819}, {"35", 4820}, {"36", 4821},
+      {"40", 8799},
+  };
+  if (plcCode == u"30") return QStringLiteral("Length of PLC Command Data was wrong!");
+  for (const Entry& e : kTexts)
+    if (plcCode == QLatin1String(e.code)) return GetResText(e.number);
+  return QString();
+}
+
+QString PortErrText(int code) {
+  switch (code) {
+    case 144: return GetResText(4900);
+    case 145: return GetResText(4901);
+    case 146: return GetResText(4902);
+    case 147: return GetResText(4903);
+    case 148: return GetResText(4904);
+    case 150: return GetResText(4906);
+    case 151: return GetResText(4907);
+    case 152: return GetResText(4908);
+    case 153: return GetResText(4909);
+    case 154: return GetResText(4916);
+    case 155: return GetResText(4917);
+    case 256: return GetResText(4919);
+    default: return QString();
+  }
+}
+
+QString CommErrText(int code, bool serialLink, const QString& plcCode) {
+  QString text;
+  if (code == 1 && !serialLink)
+    text = GetResText(kTextNoRemote);
+  else if (const int n = LinkErrTextNumber(code))
+    text = GetResText(n);
+  else if (code == 128)
+    text = PlcErrText(plcCode);
+  else
+    text = PortErrText(code);
+  if (!text.isEmpty()) return text;
+  if (code == 128) return QStringLiteral("PLC error code %1!").arg(plcCode);
+  return QStringLiteral("Communication error code %1!").arg(code);
+}
+
+QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t& code,
+                       const QByteArray& reply) {
+  CommState& c = ed.comm;
+  c.strPlcErrCode.clear();
+  const bool serialLink = c.intConnectType == 1;
+
+  // No response on a socket or relay link is told at once, quiet or not.
+  if (code == 1 && !serialLink) {
+    ShowMessage(GetResText(kTextNoRemote), msgbox::Critical, GetResText(kTextCommErrorTitle));
+    return QString();
+  }
+  if (code == 128) c.strPlcErrCode = QString::fromLatin1(reply.mid(5, 2));
+  const QString text = CommErrText(code, serialLink, c.strPlcErrCode);
+
+  if (!c.blnCommQuiet && c.blnCommCharsReady) {
+    if (ed.neighbours.blnMonitorRunning) {
+      // Monitoring owns the port: tell, but leave the port as it is.
+      ShowMessage(text, msgbox::Critical, GetResText(kTextCommErrorTitle));
+      c.blnPortChanged = 0;
+    } else if (serialLink) {
+      port.Close();
+      port.Open();
+      if (!port.IsOpen()) {
+        if (serial::CommPort* sp = port.SerialPort()) Assign_CommPort2(ed, *sp);
+        if (c.intCommPort == 0) ShowMessage(GetResText(kTextOffLine), msgbox::Exclamation, QString());
+      } else {
+        ShowFailure(text, c.strPlcErrCode);
+        c.blnPortChanged = 0;
+      }
+    } else {
+      ShowFailure(text, c.strPlcErrCode);
+    }
+  }
+  c.nb.strStatusMsg = QStringLiteral(" ");
+  return QString();
+}

@@ -1,0 +1,77 @@
+#include "editor/comm/linkport.h"
+
+#include <QTcpSocket>
+
+#include "platform/serialport.h"
+
+bool SerialLinkPort::IsOpen() { return port_.isOpen(); }
+bool SerialLinkPort::Open() { return port_.open(); }
+void SerialLinkPort::Close() { port_.close(); }
+void SerialLinkPort::ClearInput() { port_.clearInBuffer(); }
+bool SerialLinkPort::Write(const QByteArray& bytes) { return port_.output(bytes); }
+int SerialLinkPort::InBufferCount() { return port_.inBufferCount(); }
+QByteArray SerialLinkPort::ReadAll() { return port_.input(); }
+void SerialLinkPort::WaitForInput(int ms) { port_.waitForInput(ms); }
+int SerialLinkPort::LastError() const { return port_.lastError(); }
+QString SerialLinkPort::Description() const { return QStringLiteral("COM%1").arg(port_.commPort()); }
+
+TcpLinkPort::TcpLinkPort(const QString& host, quint16 port)
+    : host_(host), port_(port), socket_(std::make_unique<QTcpSocket>()) {}
+
+TcpLinkPort::~TcpLinkPort() { Close(); }
+
+bool TcpLinkPort::IsOpen() { return socket_->state() == QAbstractSocket::ConnectedState; }
+
+bool TcpLinkPort::Open() {
+  error_ = 0;
+  if (IsOpen()) return true;
+  socket_->connectToHost(host_, port_);
+  if (!socket_->waitForConnected(3000)) {
+    error_ = serial::errDeviceNotOpen;
+    socket_->abort();
+    return false;
+  }
+  socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  return true;
+}
+
+void TcpLinkPort::Close() {
+  if (socket_->state() != QAbstractSocket::UnconnectedState) socket_->abort();
+}
+
+void TcpLinkPort::ClearInput() {
+  if (!IsOpen()) return;
+  socket_->waitForReadyRead(0);
+  socket_->readAll();
+}
+
+bool TcpLinkPort::Write(const QByteArray& bytes) {
+  if (!IsOpen()) {
+    error_ = serial::errPortNotOpen;
+    return false;
+  }
+  if (socket_->write(bytes) != bytes.size()) {
+    error_ = serial::errPortNotOpen;
+    return false;
+  }
+  while (socket_->bytesToWrite() > 0)
+    if (!socket_->waitForBytesWritten(2000)) break;
+  return true;
+}
+
+int TcpLinkPort::InBufferCount() {
+  if (!IsOpen()) return 0;
+  socket_->waitForReadyRead(0);
+  return static_cast<int>(socket_->bytesAvailable());
+}
+
+QByteArray TcpLinkPort::ReadAll() {
+  if (!IsOpen()) return QByteArray();
+  return socket_->readAll();
+}
+
+void TcpLinkPort::WaitForInput(int ms) {
+  if (IsOpen()) socket_->waitForReadyRead(ms);
+}
+
+QString TcpLinkPort::Description() const { return host_ + u':' + QString::number(port_); }

@@ -1,0 +1,73 @@
+// Addressing of the PLC image (bytPlcImage, indexed by PLC byte address):
+// where the bits and words of a device lie, the bit numbers of the force
+// and disable commands, the force/disable bitmap, and the link procedures
+// that fill or change the image (monitor block reads, force map read, the
+// pending monitor write, disable all and enable all).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+struct Editor;
+class LinkPort;
+
+inline constexpr int kForceMapBase = 2304;  // force/disable bitmap 2304..3327
+inline constexpr int kForceMapBytes = 1024;
+inline constexpr int kForceBits = 8192;
+
+// --- Address arithmetic (no link traffic) ---
+
+// Bit area: X 0, Y 64, M 128 (below 9000) or 992 with number - 9000, S 768,
+// T 896, C 928, D 7168 (below 9000) or 5632 with the number unchanged. Any
+// other letter leaves base and number unchanged.
+void BitAreaOffset(const QString& letter, int16_t& number, int16_t& base);
+// ParseComponent, then BitAreaOffset; nothing is set for a text that does
+// not parse.
+void DeviceToBitArea(const QString& text, int16_t& number, int16_t& base);
+// Word area: X 0, Y 64, M 128 or 992 with number - 9000, S 768, T 5120,
+// C 6144 (below 200) or 6656 with number - 200, D 7168 (up to 8999) or 5632
+// with number - 9000, Z 5632 with 180 + 2 x number, V 5632 with
+// 181 + 2 x number. Any other letter unchanged.
+void WordAreaOffset(const QString& letter, int16_t& number, int16_t& base);
+// ParseComponent, then WordAreaOffset; false when the text does not parse.
+bool DeviceToWordArea(const QString& text, int16_t& number, int16_t& base);
+// The force bit number: X n, Y 512 + n, M 1024 + n, S 6144 + n, T 7168 + n,
+// C 7424 + n, M9000 up 7936 + (n - 9000); any other letter the number.
+int16_t ForceBitNumber(const QString& letter, int16_t number);
+// The force bit number of a device text: the first character is the letter,
+// the rest its number, octal for X and Y, decimal otherwise (rounded). A
+// number that does not fit 16 bits gives -1.
+int16_t ParseForceDevice(const QString& text);
+// Bit (bit mod 8) of image byte base + bit \ 8; false outside the image.
+bool GetImageBit(const Editor& ed, int16_t base, int16_t bit);
+// mask := 2 to the power of bit for 0 to 7; other values leave it.
+void BitMask(int16_t bit, uint8_t& mask);
+// The force/disable bitmap of the image (bit numbers 0 to 8191; others are
+// ignored and read as not set).
+void SetForceFlag(Editor& ed, int16_t bitNumber);
+void ClearForceFlag(Editor& ed, int16_t bitNumber);
+bool IsForceFlagSet(const Editor& ed, int16_t bitNumber);
+void FillForceMap(Editor& ed, uint8_t value);
+// image(address + i) := intRxData(i) for i = 0 to count - 1 (inside the
+// image and the received data only).
+void CopyRxToImage(Editor& ed, int16_t address, int16_t count);
+// The first four characters, each an upper-case hex digit, as four groups of
+// four binary digits separated by blanks; a character that is not "0"-"9"
+// or "A"-"F" gives an empty group.
+QString HexToBinText(const QString& text);
+// Redraws the monitor states and values of the visible ladder cells.
+void RefreshLadderMonitor(Editor& ed);
+
+// --- Link side ---
+
+// Reads the PLC's force bitmap into the image; false at the first failed read.
+bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station);
+// One pass of the monitor cycle's block reads.
+void ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station);
+// Sends the pending monitor write ("60", "76", "77", "73"); true for any
+// other command without sending anything.
+bool SendPendingWrite(Editor& ed, LinkPort& port, const QString& station);
+// The operations "DisableAll" (74, then every force flag set) and
+// "EnableAll" (75, then every force flag clear).
+void PlcDisableAll(Editor& ed, LinkPort& port, const QString& station);
+void PlcEnableAll(Editor& ed, LinkPort& port, const QString& station);

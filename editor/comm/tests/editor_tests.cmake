@@ -1,0 +1,3 @@
+kelvo_add_test(comm_editor_tests
+  SOURCES commdata_test.cpp commerr_test.cpp trace_test.cpp plcimage_test.cpp
+  LIBS editor_comm)

@@ -1,0 +1,242 @@
+#include "editor/comm/transaction.h"
+
+#include <QElapsedTimer>
+
+#include "editor/comm/commdata.h"
+#include "editor/comm/commerr.h"
+#include "editor/comm/commprotocol.h"
+#include "editor/comm/linkport.h"
+#include "editor/comm/trace.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "platform/clock.h"
+#include "platform/serialport.h"
+
+namespace {
+
+// Commands whose reply may take long (program clear, initialise, memory pack
+// copies, end of the system program).
+bool IsLongCommand(const QString& command) {
+  return command == u"29" || command == u"32" || command == u"33" || command == u"40" || command == u"41";
+}
+
+// Reports a run-time failure of the port control and puts the port back in
+// a usable state.
+void ReportPortFault(Editor& ed, LinkPort& port, const QString& what) {
+  ed.err.strErrModule = QStringLiteral("modComm");
+  ed.err.strErrProc = QStringLiteral("blnCommunicate_OK");
+  ed.err.strErrDetail = QStringLiteral("PortOpen=") + (port.IsOpen() ? QStringLiteral("True") : QStringLiteral("False")) +
+                        QStringLiteral(" ,InBufferCount=") + QString::number(port.IsOpen() ? port.InBufferCount() : 0);
+  RaiseRuntimeError(ed, port.LastError(), what);
+  ReportError(ed, QString(), QString());
+  ClearRuntimeError(ed);
+  ed.comm.blnCommBusy = 0;
+  if (ed.comm.intConnectType == 1 && ed.comm.blnCommLost == 0) {
+    if (port.IsOpen()) port.Close();
+    port.Open();
+  }
+}
+
+// Sends the frame; a port found closed is opened and the send tried once
+// more, any other fault is reported and the transaction goes on.
+void SendFrame(Editor& ed, LinkPort& port, const QByteArray& wire) {
+  if (port.Write(wire)) return;
+  if (port.LastError() == serial::errPortNotOpen && !port.IsOpen()) {
+    port.Open();
+    if (port.Write(wire)) return;
+  }
+  ReportPortFault(ed, port, QStringLiteral("Sending to the port failed"));
+}
+
+// Polls until the expected count has arrived or the deadline has passed. The
+// injected clock decides the time-out; a clock that stands still is bounded
+// by the real time of the same wait.
+void WaitForReply(LinkPort& port, int expected, double timeoutSeconds) {
+  const double deadline = TimerDeadline(timeoutSeconds);
+  QElapsedTimer real;
+  real.start();
+  const qint64 realLimitMs = static_cast<qint64>(timeoutSeconds * 1000.0) + 1;
+  while (clk::Current().Seconds() <= deadline && real.elapsed() <= realLimitMs) {
+    if (port.InBufferCount() >= expected) return;
+    port.WaitForInput(kReplyPollSliceMs);
+  }
+}
+
+}  // namespace
+
+float CommTimeout(const Editor& ed, const QString& command) {
+  if (IsLongCommand(command)) return 10.3f;
+  if (ed.comm.strModemState == u"Data Mode") return 3.0f;
+  if (ed.comm.intConnectType >= 2) return 2.0f;
+  return 1.0f;
+}
+
+double TimerDeadline(double seconds) {
+  // The monotonic clock does not wrap at midnight, so no wait for midnight
+  // is needed before a deadline is taken.
+  return clk::Current().Seconds() + seconds;
+}
+
+void DelayMs(int ms) {
+  const int64_t start = clk::TickMs();
+  QElapsedTimer real;
+  real.start();
+  while (clk::TickMs() - start < ms && real.elapsed() < ms) {
+  }
+}
+
+QString LinkSettingsText(const Editor& ed) {
+  return ed.comm.strBaudRate + (ed.opt.blnSoftParity ? QStringLiteral(",N,8,1") : QStringLiteral(",E,7,1"));
+}
+
+void CheckReply(Editor& ed, const QByteArray& reply, const QString& station, const QString& command, int expected,
+                int16_t arg1, int16_t arg2) {
+  CommState& c = ed.comm;
+  c.intCommErr = 0;
+  if (reply.isEmpty()) {
+    c.intCommErr = ceNoResponse;
+    return;
+  }
+  c.blnRxLight = -1;
+  const int code = CheckReplyFrame(reply, station.toLatin1(), command.toLatin1(), expected);
+  c.intCommErr = static_cast<int16_t>(code);
+  if (code == ceOK) DecodeReply(ed, reply, arg1, arg2);
+}
+
+void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
+  CommState& c = ed.comm;
+  if (c.blnPortDialogOpen) {
+    ed.ui->frmCommPortAssign2_Activate();
+    return;
+  }
+  const int16_t previousPort = c.intCommPort;
+  bool wasOpen = port.isOpen();
+  if (wasOpen) port.close();
+
+  ed.ui->frmCommPortAssign2_ShowModal();
+
+  if (!c.strBaudRate.isEmpty()) {
+    port.setInputMode(ed.opt.blnSoftParity ? 1 : 0);
+    port.setSettings(LinkSettingsText(ed));
+  }
+  if (c.intCommPort != 0) {
+    if (c.intCommPort != previousPort) {
+      c.blnPortChanged = -1;
+      port.setCommPort(c.intCommPort);
+    }
+    const int n = c.intCommPort;
+    c.blnModem = (n >= 1 && n <= 16 && c.strPortNote[size_t(n)].contains(u"Modem")) ? -1 : 0;
+  } else {
+    wasOpen = false;
+    port.close();
+    port.setCommPort(0);
+  }
+  if (wasOpen && !port.isOpen()) port.open();
+  // Errors 8002 and 8012 of the port pass silently; any other is reported.
+  const int err = port.lastError();
+  if (err != serial::errNone && err != serial::errInvalidPortNumber && err != serial::errDeviceNotOpen &&
+      err != serial::errPortNotOpen) {
+    ed.err.strErrModule = QStringLiteral("modComm");
+    ed.err.strErrProc = QStringLiteral("Assign_CommPort2");
+    ed.err.strErrDetail = QStringLiteral("CommPort=") + QString::number(port.commPort());
+    RaiseRuntimeError(ed, err, port.lastErrorText());
+    ReportError(ed, QString(), QString());
+    ClearRuntimeError(ed);
+  }
+}
+
+bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t& arg1,
+                       int16_t& arg2) {
+  CommState& c = ed.comm;
+  if (c.intConnectType >= 2) {
+    if (c.socketLink) return c.socketLink->blnCommTcpip(ed, station, command, arg1, arg2);
+    c.intCommErr = ceSocketSend;
+    return false;
+  }
+  if (c.blnCommBusy) return false;
+  if (!port.IsOpen()) {
+    ShowErrorAndTrace(QStringLiteral("COM Port was Closed!"));
+    if (!ed.neighbours.blnMonitorRunning) port.Open();
+    return false;
+  }
+
+  c.blnCommBusy = -1;
+  int attempts = c.blnCommQuiet ? 2 : 0;
+  const bool softParity = ed.opt.blnSoftParity != 0;
+  const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2);
+  const int expected = ReplyLength(command.toLatin1(), arg2);
+  const float timeout = CommTimeout(ed, command);
+  QByteArray wire = frame;
+  AddSoftParity(frame, wire, softParity);
+
+  bool ok = false;
+  for (;;) {
+    port.ClearInput();
+    SendFrame(ed, port, wire);
+    WaitForReply(port, expected, timeout);
+
+    c.strCommRx.clear();
+    if (softParity) {
+      if (port.InBufferCount() > 0) {
+        QByteArray bytes = port.ReadAll();
+        StripSoftParity(bytes, c.strCommRx, true);
+      }
+    } else {
+      c.strCommRx = port.ReadAll();
+    }
+    CheckReply(ed, c.strCommRx, station, command, expected, arg1, arg2);
+
+    const int code = c.intCommErr;
+    if (code == ceOK) {
+      ok = true;
+      break;
+    }
+    // A refusal of the PLC and a bad second-port setting come from a
+    // well-formed reply: sending again would get the same answer.
+    const bool retry = code >= ceNoResponse && code <= ceChecksum;
+    if (retry) {
+      ++attempts;
+      DelayMs(2);
+      if (attempts < 3) continue;
+    }
+
+    AddTrace(QStringLiteral("Link error %1 (%2): sent %3 received %4")
+                 .arg(code)
+                 .arg(port.Description(), FrameForLog(frame), FrameForLog(c.strCommRx)));
+    Handle_CommErr(ed, port, station, command, c.intCommErr, c.strCommRx);
+    if (c.blnPortChanged) {
+      // The user chose another port: one more attempt there.
+      c.blnPortChanged = 0;
+      if (c.intCommPort == 0) break;
+      if (!port.IsOpen() && !ed.neighbours.blnMonitorRunning) port.Open();
+      continue;
+    }
+    c.blnCommLost = -1;
+    break;
+  }
+
+  if (c.blnCommQuiet) c.blnCommQuiet = 0;
+  c.blnCommBusy = 0;
+  return ok;
+}
+
+bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
+                       int16_t& arg1, int16_t& arg2) {
+  SerialLinkPort link(port);
+  return blnCommunicate_OK(ed, link, station, command, arg1, arg2);
+}
+
+bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1,
+                       int arg2) {
+  int16_t a1 = static_cast<int16_t>(arg1);
+  int16_t a2 = static_cast<int16_t>(arg2);
+  return blnCommunicate_OK(ed, port, station, command, a1, a2);
+}
+
+bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command, int arg1,
+                       int arg2) {
+  SerialLinkPort link(port);
+  int16_t a1 = static_cast<int16_t>(arg1);
+  int16_t a2 = static_cast<int16_t>(arg2);
+  return blnCommunicate_OK(ed, link, station, command, a1, a2);
+}

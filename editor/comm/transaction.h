@@ -1,0 +1,54 @@
+// One command of the PLC link as one synchronous transaction: send the
+// request frame, wait for the reply, check and decode it, retry a lost or
+// damaged reply, report a failure. Serial links are served here; socket
+// links go to the SocketLink of the link state.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+struct Editor;
+class LinkPort;
+namespace serial {
+class CommPort;
+}
+
+// Runs one transaction; true when a good reply was received and decoded.
+// Afterwards intCommErr holds the code of the last attempt and strCommRx the
+// last reply text.
+bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t& arg1,
+                       int16_t& arg2);
+bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
+                       int16_t& arg1, int16_t& arg2);
+// For callers whose arguments are constants.
+bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1 = 0,
+                       int arg2 = 0);
+bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
+                       int arg1 = 0, int arg2 = 0);
+
+// Checks a reply: sets intCommErr (0 when good) and, when good, decodes it.
+void CheckReply(Editor& ed, const QByteArray& reply, const QString& station, const QString& command, int expected,
+                int16_t arg1, int16_t arg2);
+
+// The reply time-out of a command in seconds: 10.3 for 29, 32, 33, 40 and
+// 41; otherwise 3 in modem data mode, 2 on a socket link, else 1.
+float CommTimeout(const Editor& ed, const QString& command);
+
+// The clock value (seconds of the monotonic clock) at which a wait of the
+// given seconds ends.
+double TimerDeadline(double seconds);
+
+// Waits ms milliseconds without letting events run.
+void DelayMs(int ms);
+
+// Shows the PC port dialog and applies its choice (port number, line
+// settings, modem flag) to the port.
+void Assign_CommPort2(Editor& ed, serial::CommPort& port);
+
+// The line settings text of the link: the baud rate with ",N,8,1" under
+// software parity, else ",E,7,1".
+QString LinkSettingsText(const Editor& ed);
+
+// Slice in which a transaction waits for more reply bytes (ms).
+inline constexpr int kReplyPollSliceMs = 5;
