@@ -1,0 +1,502 @@
+// The plcsim program as the editor meets it: started through the fixture on
+// a pseudo-terminal or a loopback port, frames built by the link library
+// sent over the line, replies checked byte for byte, faults scripted through
+// the control channel.
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commprotocol.h"
+#include "tools/plcsim/fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUdpSocket>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "plcsim_sim_test";
+    static char* argv[] = {name, nullptr};
+    app_ = new QCoreApplication(argc, argv);
+  }
+  void TearDown() override { delete app_; }
+
+ private:
+  QCoreApplication* app_ = nullptr;
+};
+[[maybe_unused]] auto* const g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// The computer's end of the pseudo-terminal, raw.
+class PtyEnd {
+ public:
+  ~PtyEnd() { Close(); }
+  bool Open(const QString& path) {
+    Close();
+    fd_ = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) return false;
+    termios t{};
+    tcgetattr(fd_, &t);
+    cfmakeraw(&t);
+    tcsetattr(fd_, TCSANOW, &t);
+    tcflush(fd_, TCIOFLUSH);
+    return true;
+  }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+  bool Write(const QByteArray& bytes) { return ::write(fd_, bytes.constData(), size_t(bytes.size())) == bytes.size(); }
+  // Reads until want bytes are in or the time is up.
+  QByteArray Read(int want, int timeoutMs) {
+    QByteArray out;
+    QElapsedTimer t;
+    t.start();
+    while (out.size() < want) {
+      const int left = timeoutMs - int(t.elapsed());
+      if (left <= 0) break;
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, left) <= 0) break;
+      if (p.revents & (POLLHUP | POLLERR)) {
+        hungUp_ = true;
+        break;
+      }
+      char buf[1024];
+      const ssize_t n = ::read(fd_, buf, sizeof buf);
+      if (n <= 0) {
+        hungUp_ = true;
+        break;
+      }
+      out.append(buf, n);
+    }
+    return out;
+  }
+  // Everything that arrives within the time.
+  QByteArray ReadFor(int ms) { return Read(1 << 20, ms); }
+  bool HungUp() const { return hungUp_; }
+
+ private:
+  int fd_ = -1;
+  bool hungUp_ = false;
+};
+
+QByteArray WithParity(const QByteArray& text) {
+  QByteArray bytes;
+  AddSoftParity(text, bytes, true);
+  return bytes;
+}
+
+QByteArray Stripped(QByteArray bytes) {
+  for (auto& b : bytes) b = char(static_cast<uint8_t>(b) & 0x7F);
+  return bytes;
+}
+
+QByteArray Frame(const char* code, const QByteArray& data = QByteArray(), const char* station = "00") {
+  return BuildCommandFrame(station, code, data);
+}
+
+class SimTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    ASSERT_TRUE(pty.Open(sim.PtyPath())) << sim.PtyPath().toStdString();
+  }
+  // One exchange as the editor makes it: software parity both ways.
+  QByteArray Exchange(const QByteArray& frame, int expected, int timeoutMs = 1000) {
+    EXPECT_TRUE(pty.Write(WithParity(frame)));
+    return Stripped(pty.Read(expected, timeoutMs));
+  }
+  plcsim::Fixture sim;
+  PtyEnd pty;
+};
+
+}  // namespace
+
+TEST_F(SimTest, StatusRequestByteForByte) {
+  // The request of the worked example, with software parity on the wire.
+  const QByteArray request = Frame("03");
+  EXPECT_EQ(request, QByteArray::fromHex("0230303033034336"));
+  EXPECT_EQ(WithParity(request), QByteArray::fromHex("8230303033" "03C336"));
+  ASSERT_TRUE(sim.Set("rtc", "0") && sim.Set("port2", "0") && sim.Set("databank", "0") && sim.Set("running", "1"));
+  ASSERT_TRUE(pty.Write(WithParity(request)));
+  const QByteArray raw = pty.Read(14, 1000);
+  EXPECT_EQ(raw, WithParity(QByteArray::fromHex("0630303033303030303031034537")));
+  EXPECT_EQ(Stripped(raw), QByteArray::fromHex("0630303033303030303031034537"));
+  EXPECT_EQ(sim.Count("03"), 1);
+  ASSERT_EQ(sim.Frames(1).size(), 1);
+  EXPECT_EQ(sim.Frames(1).first(), QByteArray::fromHex("8230303033" "03C336"));
+  // Without software parity the answer comes as plain text.
+  ASSERT_TRUE(pty.Write(request));
+  EXPECT_EQ(pty.Read(14, 1000), QByteArray::fromHex("0630303033303030303031034537"));
+}
+
+TEST_F(SimTest, ReadsAndWritesOfMemory) {
+  // 60 writes raw bytes, 50 reads them; the control channel sees the same.
+  QByteArray reply = Exchange(Frame("60", "1C00" "03" "ABCDEF"), 10);
+  EXPECT_EQ(reply, BuildReplyFrame("00", "60", ""));
+  EXPECT_EQ(sim.Peek(7168, 3), QByteArray::fromHex("ABCDEF"));
+  ASSERT_TRUE(sim.Poke(7400, QByteArray::fromHex("0102")));
+  reply = Exchange(Frame("50", "1CE8" "02"), 14);
+  EXPECT_EQ(reply, BuildReplyFrame("00", "50", "0102"));
+  EXPECT_EQ(CheckReplyFrame(reply, "00", "50", ReplyLength("50", 2)), 0);
+  // 51 and 61 carry the values low byte first.
+  reply = Exchange(Frame("51", "1CE8" "02"), 14);
+  EXPECT_EQ(reply, BuildReplyFrame("00", "51", "0201"));
+  reply = Exchange(Frame("61", "1CE8" "02" "3412"), 10);
+  EXPECT_EQ(reply, BuildReplyFrame("00", "61", ""));
+  EXPECT_EQ(sim.Peek(7400, 2), QByteArray::fromHex("1234"));
+  // A range past the end of memory is refused.
+  reply = Exchange(Frame("50", "5BFF" "02"), 10);
+  EXPECT_EQ(reply, BuildErrorReply("00", "50", "30"));
+}
+
+TEST_F(SimTest, RunAndStop) {
+  EXPECT_EQ(Exchange(Frame("01"), 10), BuildReplyFrame("00", "01", ""));
+  EXPECT_EQ(sim.Get("running"), "1");
+  EXPECT_EQ(Exchange(Frame("03"), 14), BuildReplyFrame("00", "03", "04C1"));
+  EXPECT_EQ(Exchange(Frame("32"), 10), BuildErrorReply("00", "32", "26"));
+  EXPECT_EQ(Exchange(Frame("02"), 10), BuildReplyFrame("00", "02", ""));
+  EXPECT_EQ(sim.Get("running"), "0");
+  EXPECT_EQ(Exchange(Frame("32"), 10), BuildReplyFrame("00", "32", ""));
+}
+
+TEST_F(SimTest, PasswordRefusal) {
+  ASSERT_TRUE(sim.Set("password", "abc"));
+  ASSERT_TRUE(sim.Set("pwlock", "1"));
+  EXPECT_EQ(sim.Get("password"), "set=1 locked=1");
+  EXPECT_EQ(Exchange(Frame("03"), 14), BuildReplyFrame("00", "03", "04CC"));
+  EXPECT_EQ(Exchange(Frame("31", "0000"), 266), BuildErrorReply("00", "31", "16"));
+  EXPECT_EQ(Exchange(Frame("80", "abd     "), 10), BuildErrorReply("00", "80", "23"));
+  EXPECT_EQ(Exchange(Frame("80", "abc     "), 10), BuildReplyFrame("00", "80", ""));
+  EXPECT_EQ(Exchange(Frame("31", "0000"), 266), BuildReplyFrame("00", "31", QByteArray(256, 'F')));
+  // A new password through the link; the control channel checks it without showing it.
+  EXPECT_EQ(Exchange(Frame("81", "new pw  "), 10), BuildReplyFrame("00", "81", ""));
+  EXPECT_EQ(sim.Value("check password new pw"), "1");
+  EXPECT_EQ(sim.Value("check password abc"), "0");
+}
+
+TEST_F(SimTest, ErrorStatusFaultMatchesTheWorkedExample) {
+  ASSERT_TRUE(sim.Fault("error:12 cmd=03"));
+  const QByteArray reply = Exchange(Frame("03"), 14, 400);  // a 10-byte reply ends at the time-out
+  EXPECT_EQ(reply, QByteArray("\x06" "000312\x03" "29"));
+  EXPECT_EQ(CheckReplyFrame(reply, "00", "03", 14), 128);
+}
+
+TEST_F(SimTest, DamagedRepliesGiveEachLinkErrorCode) {
+  struct Case {
+    const char* fault;
+    int code;
+  } cases[] = {
+      {"badack", 4}, {"badstation", 8}, {"badcmd", 16}, {"badetx", 32},
+      {"badsum", 64}, {"short", 2}, {"long:3", 2}, {"badparity", 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.Fault(QStringLiteral("%1 cmd=03 times=1").arg(QLatin1String(c.fault)))) << c.fault;
+    ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+    const QByteArray raw = pty.ReadFor(250);
+    EXPECT_EQ(CheckReplyFrame(Stripped(raw), "00", "03", 14), c.code) << c.fault;
+    if (QByteArray(c.fault) == "badparity") {
+      EXPECT_NE(raw, WithParity(BuildReplyFrame("00", "03", "04C0")));
+    }
+    // The rule was for one request only.
+    EXPECT_EQ(CheckReplyFrame(Exchange(Frame("03"), 14), "00", "03", 14), 0) << c.fault;
+  }
+}
+
+TEST_F(SimTest, SilenceNoReplyAndCounts) {
+  ASSERT_TRUE(sim.Fault("silent cmd=03 times=3"));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Exchange(Frame("03"), 14, 150).isEmpty()) << i;
+  EXPECT_EQ(Exchange(Frame("03"), 14).size(), 14);
+  EXPECT_EQ(sim.Count("03"), 4);
+  // A lost reply: the write is done, the answer never comes.
+  ASSERT_TRUE(sim.Fault("noreply cmd=60"));
+  EXPECT_TRUE(Exchange(Frame("60", "1C00" "01" "5A"), 10, 200).isEmpty());
+  EXPECT_EQ(sim.Peek(7168, 1), QByteArray::fromHex("5A"));
+  // A silent request is not carried out.
+  ASSERT_TRUE(sim.Fault("silent cmd=01"));
+  EXPECT_TRUE(Exchange(Frame("01"), 10, 150).isEmpty());
+  EXPECT_EQ(sim.Get("running"), "0");
+}
+
+TEST_F(SimTest, FaultsByAddress) {
+  ASSERT_TRUE(sim.Fault("silent cmd=50 addr=100-110"));
+  EXPECT_EQ(Exchange(Frame("50", "0000" "02"), 14).size(), 14);
+  EXPECT_TRUE(Exchange(Frame("50", "0069" "01"), 12, 150).isEmpty());   // 105
+  EXPECT_TRUE(Exchange(Frame("50", "005F" "06"), 22, 150).isEmpty());   // 95..100
+  EXPECT_EQ(Exchange(Frame("50", "006F" "01"), 12).size(), 12);        // 111
+  // A sector number works the same way.
+  ASSERT_TRUE(sim.Fault("error:13 cmd=30 addr=3"));
+  EXPECT_EQ(Exchange(Frame("30", "0002" + QByteArray(256, '0')), 10), BuildReplyFrame("00", "30", ""));
+  EXPECT_EQ(Exchange(Frame("30", "0003" + QByteArray(256, '0')), 10), BuildErrorReply("00", "30", "13"));
+}
+
+TEST_F(SimTest, SplitDelayAndTrickle) {
+  const QByteArray good = WithParity(BuildReplyFrame("00", "03", "04C0"));
+  ASSERT_TRUE(sim.Fault("split:5:300 cmd=03 times=1"));
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  const QByteArray first = pty.ReadFor(150);
+  EXPECT_EQ(first, good.left(5));
+  EXPECT_EQ(first + pty.Read(9, 1000), good);
+
+  ASSERT_TRUE(sim.Fault("delay:400 cmd=03 times=1"));
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  EXPECT_EQ(pty.Read(14, 2000), good);
+  EXPECT_GE(t.elapsed(), 380);
+
+  ASSERT_TRUE(sim.Fault("trickle:30 cmd=03 times=1"));
+  t.restart();
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  EXPECT_EQ(pty.Read(1, 1000).size(), 1);  // the first byte comes alone
+  QByteArray rest = pty.Read(13, 2000);
+  EXPECT_EQ(rest.size(), 13);
+  EXPECT_GE(t.elapsed(), 13 * 30 - 20);
+}
+
+TEST_F(SimTest, LateReplyArrivesDuringTheNextRequest) {
+  ASSERT_TRUE(sim.Fault("late cmd=03 times=1"));
+  EXPECT_TRUE(Exchange(Frame("03"), 14, 300).isEmpty());
+  // The held reply comes as soon as the next request is in, before its own.
+  const QByteArray both = Exchange(Frame("03"), 28, 1000);
+  EXPECT_EQ(both, BuildReplyFrame("00", "03", "04C0") + BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_EQ(CheckReplyFrame(both, "00", "03", 14), 2);
+}
+
+TEST_F(SimTest, FloodStallAndClear) {
+  ASSERT_TRUE(sim.Fault("flood:100 cmd=03 times=1"));
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  const QByteArray flood = pty.Read(114, 1000);
+  ASSERT_EQ(flood.size(), 114);
+  EXPECT_EQ(Stripped(flood.right(14)), BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_EQ(CheckReplyFrame(Stripped(flood), "00", "03", 14), 2);
+
+  ASSERT_TRUE(sim.Fault("stall cmd=03"));
+  EXPECT_TRUE(Exchange(Frame("03"), 14, 150).isEmpty());
+  EXPECT_TRUE(Exchange(Frame("02"), 10, 150).isEmpty());  // everything goes unheard
+  ASSERT_TRUE(sim.ClearFaults());
+  EXPECT_EQ(Exchange(Frame("02"), 10), BuildReplyFrame("00", "02", ""));
+
+  ASSERT_TRUE(sim.Fault("stall:300 cmd=03 times=1"));
+  EXPECT_TRUE(Exchange(Frame("03"), 14, 150).isEmpty());
+  QThread::msleep(300);
+  EXPECT_EQ(Exchange(Frame("03"), 14).size(), 14);
+}
+
+TEST_F(SimTest, DroppedLineComesBackUnderANewName) {
+  const QString before = sim.PtyPath();
+  ASSERT_TRUE(sim.Fault("drop cmd=03 times=1"));
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  EXPECT_TRUE(pty.ReadFor(500).isEmpty());
+  EXPECT_TRUE(pty.HungUp());
+  QThread::msleep(200);
+  ASSERT_TRUE(sim.Ok("ping"));  // takes in the new name
+  EXPECT_NE(sim.PtyPath(), before);
+  EXPECT_TRUE(sim.Events().contains(QStringLiteral("EVENT dropped")));
+  ASSERT_TRUE(pty.Open(sim.PtyPath()));
+  EXPECT_EQ(Exchange(Frame("03"), 14).size(), 14);
+  // The same through the fixture.
+  const QString second = sim.PtyPath();
+  ASSERT_TRUE(sim.Drop());
+  EXPECT_NE(sim.PtyPath(), second);
+}
+
+TEST_F(SimTest, ParityModes) {
+  // Software parity with one byte's bit 7 wrong: the PLC reports a parity error.
+  QByteArray bad = WithParity(Frame("03"));
+  bad[1] = char(bad.at(1) ^ 0x80);
+  ASSERT_TRUE(pty.Write(bad));
+  EXPECT_EQ(Stripped(pty.Read(10, 1000)), BuildErrorReply("00", "03", "14"));
+  // Plain mode ignores bit 7 and answers without parity.
+  ASSERT_TRUE(sim.Set("parity", "plain"));
+  ASSERT_TRUE(pty.Write(bad));
+  EXPECT_EQ(pty.Read(14, 1000), BuildReplyFrame("00", "03", "04C0"));
+  // Soft mode answers with parity even to a plain request.
+  ASSERT_TRUE(sim.Set("parity", "soft"));
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  EXPECT_EQ(pty.Read(14, 1000), WithParity(BuildReplyFrame("00", "03", "04C0")));
+}
+
+TEST_F(SimTest, NoiseAndBrokenFramesAreSkipped) {
+  // Garbage, then a frame cut short by the next STX, then a good frame.
+  QByteArray bytes = QByteArray("xyz\x01\x15") + Frame("03").left(4) + Frame("03");
+  ASSERT_TRUE(pty.Write(WithParity(bytes)));
+  EXPECT_EQ(Stripped(pty.Read(14, 1000)), BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_TRUE(pty.ReadFor(100).isEmpty());
+  // A frame for another station is not answered.
+  EXPECT_TRUE(Exchange(Frame("03", "", "01"), 14, 150).isEmpty());
+}
+
+TEST_F(SimTest, ControlChannelErrors) {
+  EXPECT_TRUE(sim.Command("bogus").startsWith(QLatin1String("ERR")));
+  EXPECT_TRUE(sim.Command("peek 23551 2").startsWith(QLatin1String("ERR")));
+  EXPECT_TRUE(sim.Command("poke 0 XYZ").startsWith(QLatin1String("ERR")));
+  EXPECT_TRUE(sim.Command("fault bogus").startsWith(QLatin1String("ERR")));
+  EXPECT_TRUE(sim.Command("set station 123").startsWith(QLatin1String("ERR")));
+  EXPECT_TRUE(sim.Command("sector 950").startsWith(QLatin1String("ERR")));
+  EXPECT_TRUE(sim.Command("load /nonexistent/state.json").startsWith(QLatin1String("ERR")));
+  EXPECT_TRUE(sim.Command("modem state").startsWith(QLatin1String("ERR")));
+  EXPECT_EQ(sim.Value("ping"), "pong");
+  EXPECT_TRUE(sim.Value("info").contains(QStringLiteral("pty=") + sim.PtyPath()));
+}
+
+TEST(SimLines, TcpListening) {
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.line = plcsim::Fixture::Line::TcpListen;
+  o.station = "0A";
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_NE(sim.Port(), 0);
+  QTcpSocket s;
+  s.connectToHost(QStringLiteral("127.0.0.1"), sim.Port());
+  ASSERT_TRUE(s.waitForConnected(2000));
+  s.write(Frame("03", "", "0A"));
+  QByteArray reply;
+  while (reply.size() < 14 && s.waitForReadyRead(1000)) reply += s.readAll();
+  EXPECT_EQ(reply, BuildReplyFrame("0A", "03", "04C0"));
+  // A split reply arrives in two pieces.
+  ASSERT_TRUE(sim.Fault("split:4:200 cmd=03 times=1"));
+  s.write(Frame("03", "", "0A"));
+  ASSERT_TRUE(s.waitForReadyRead(1000));
+  EXPECT_EQ(s.readAll(), BuildReplyFrame("0A", "03", "04C0").left(4));
+  ASSERT_TRUE(s.waitForReadyRead(1000));
+  EXPECT_EQ(s.readAll(), BuildReplyFrame("0A", "03", "04C0").mid(4));
+  // A dropped line closes the connection.
+  ASSERT_TRUE(sim.Fault("drop cmd=03 times=1"));
+  s.write(Frame("03", "", "0A"));
+  if (s.state() == QAbstractSocket::ConnectedState) s.waitForDisconnected(2000);
+  EXPECT_EQ(s.state(), QAbstractSocket::UnconnectedState);
+}
+
+TEST(SimLines, Udp) {
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.line = plcsim::Fixture::Line::Udp;
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  QUdpSocket s;
+  ASSERT_TRUE(s.bind(QHostAddress::LocalHost, 0));
+  s.writeDatagram(Frame("50", "1602" "02"), QHostAddress::LocalHost, sim.Port());
+  ASSERT_TRUE(s.waitForReadyRead(2000));
+  const QNetworkDatagram d = s.receiveDatagram();
+  EXPECT_EQ(d.data(), BuildReplyFrame("00", "50", "5E88"));  // 24 x 1000 + 200
+}
+
+TEST(SimLines, TcpConnectingOut) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.line = plcsim::Fixture::Line::TcpConnect;
+  o.connectTo = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(server.waitForNewConnection(3000));
+  QTcpSocket* s = server.nextPendingConnection();
+  ASSERT_NE(s, nullptr);
+  s->write(Frame("03"));
+  QByteArray reply;
+  while (reply.size() < 14 && s->waitForReadyRead(1000)) reply += s->readAll();
+  EXPECT_EQ(reply, BuildReplyFrame("00", "03", "04C0"));
+}
+
+TEST(SimModem, DialTalkEscapeAndHangUp) {
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.modem = true;
+  o.extraArgs << "--modem-dial-ms" << "100" << "--modem-guard-ms" << "200";
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  PtyEnd line;
+  ASSERT_TRUE(line.Open(sim.PtyPath()));
+
+  // In command mode a PLC frame is only echoed back, never answered.
+  ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
+  EXPECT_FALSE(line.ReadFor(200).contains('\x06'));
+  ASSERT_TRUE(line.Write("\r"));
+  line.ReadFor(100);
+
+  ASSERT_TRUE(line.Write("AT\r"));
+  EXPECT_TRUE(line.ReadFor(200).contains("OK"));
+  ASSERT_TRUE(line.Write("AT &F E0 V1 &D0\r"));
+  EXPECT_EQ(line.ReadFor(200), QByteArray("AT &F E0 V1 &D0\r\r\nOK\r\n"));  // the echo stops after this line
+  ASSERT_TRUE(line.Write("AT\r"));
+  EXPECT_EQ(line.ReadFor(200), QByteArray("\r\nOK\r\n"));
+  ASSERT_TRUE(line.Write("ATY\r"));
+  EXPECT_TRUE(line.ReadFor(200).contains("ERROR"));
+
+  ASSERT_TRUE(line.Write("atdt 5551234\r"));
+  EXPECT_EQ(line.ReadFor(400), QByteArray("\r\nCONNECT 9600\r\n"));
+  EXPECT_EQ(sim.Value("modem state"), "data");
+  EXPECT_EQ(sim.Value("modem dialed"), "5551234");
+  ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
+  EXPECT_EQ(Stripped(line.Read(14, 1000)), BuildReplyFrame("00", "03", "04C0"));
+
+  // "+++" and the guard time: back to commands with the call held.
+  ASSERT_TRUE(line.Write("+++"));
+  EXPECT_EQ(line.ReadFor(500), QByteArray("\r\nOK\r\n"));
+  EXPECT_EQ(sim.Value("modem state"), "online-command");
+  ASSERT_TRUE(line.Write("ATO\r"));
+  EXPECT_TRUE(line.ReadFor(200).contains("CONNECT"));
+  ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
+  EXPECT_EQ(Stripped(line.Read(14, 1000)), BuildReplyFrame("00", "03", "04C0"));
+  ASSERT_TRUE(line.Write("+++"));
+  EXPECT_EQ(line.ReadFor(500), QByteArray("\r\nOK\r\n"));
+  ASSERT_TRUE(line.Write("ath0\r"));
+  EXPECT_EQ(line.ReadFor(200), QByteArray("\r\nOK\r\n"));
+  EXPECT_EQ(sim.Value("modem state"), "command");
+
+  // A busy line, then a dropped call.
+  ASSERT_TRUE(sim.Ok("modem answer BUSY"));
+  ASSERT_TRUE(line.Write("ATD1\r"));
+  EXPECT_EQ(line.ReadFor(400), QByteArray("\r\nBUSY\r\n"));
+  ASSERT_TRUE(sim.Ok("modem answer CONNECT 19200"));
+  ASSERT_TRUE(line.Write("ATD1\r"));
+  EXPECT_EQ(line.ReadFor(400), QByteArray("\r\nCONNECT 19200\r\n"));
+  ASSERT_TRUE(sim.Fault("drop cmd=03 times=1"));
+  ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
+  EXPECT_EQ(line.ReadFor(300), QByteArray("\r\nNO CARRIER\r\n"));
+  EXPECT_EQ(sim.Value("modem state"), "command");
+}
+
+TEST(SimState, SaveLoadAndDamagedFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("plc.json");
+  {
+    plcsim::Fixture sim;
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    ASSERT_TRUE(sim.Poke(7168, QByteArray::fromHex("CAFE")));
+    ASSERT_TRUE(sim.SetSector(949, QByteArray(4, '\0')));
+    ASSERT_TRUE(sim.Set("station", "2B"));
+    ASSERT_TRUE(sim.Ok("save " + path));
+  }
+  {
+    plcsim::Fixture sim;
+    plcsim::Fixture::Options o;
+    o.station = "2B";
+    o.extraArgs << "--state" << path;
+    ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+    EXPECT_EQ(sim.Peek(7168, 2), QByteArray::fromHex("CAFE"));
+    EXPECT_EQ(sim.Sector(949).left(5), QByteArray::fromHex("00000000FF"));
+    EXPECT_EQ(sim.Get("station"), "2B");
+  }
+  QFile f(dir.filePath("bad.json"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{\"format\": \"plcsim-state-1\", \"station\": 1}");
+  f.close();
+  QProcess p;
+  p.start(plcsim::Fixture::ExecutablePath(), {"--state", f.fileName(), "--exit-on-eof"});
+  ASSERT_TRUE(p.waitForFinished(5000));
+  EXPECT_EQ(p.exitCode(), 2);
+  EXPECT_TRUE(p.readAllStandardError().contains("not loaded"));
+}
