@@ -9,16 +9,11 @@
 
 #include <QString>
 
+#include "editor/core/plcmodel.h"  // model codes
+
 constexpr int kFunctionCount = 256;  // function numbers 0..255
 constexpr int kFunctionSlots = 6;    // operand slots 1..6
 constexpr int kOperandKindLast = 149;  // kind codes 1..149 are defined
-
-// Model codes (lngPlcType).
-constexpr int32_t kPlcKY0 = 20;
-constexpr int32_t kPlcKW = 21;
-constexpr int32_t kPlcKY1 = 22;
-constexpr int32_t kPlcKY2 = 24;
-constexpr int32_t kPlcRSeries = 1;
 
 // What the model-dependent fillers read: the model code and the flags that
 // SetPlcType derived (blnFloatInstr, blnCompareContact) together with the two

@@ -237,21 +237,17 @@ constexpr FunRow kFunRows[kFunRowCount] = {
 
 constexpr int16_t kSEGD = 73;
 
-bool IsKY(int32_t code) {
-  return code == kPlcKY0 || code == kPlcKY1 || code == kPlcKY2;
-}
-
 bool Available(const FunRow& r, const InstructionModel& m) {
   const int32_t code = m.lngPlcType;
   switch (r.avail) {
     case kAll: return true;
-    case kNotKW: return code != kPlcKW;
-    case kNotR: return code != kPlcRSeries;
-    case kKY: return IsKY(code);
-    case kKY1: return code == kPlcKY1;
-    case kKYFloat: return IsKY(code) && m.blnFloatInstr != 0;
-    case kKYPID: return IsKY(code) && m.blnOptPID != 0;
-    case kKY1DVIT: return code == kPlcKY1 && m.blnOptDVIT != 0;
+    case kNotKW: return code != kModelKW;
+    case kNotR: return code != kModelR;
+    case kKY: return IsKYModel(code);
+    case kKY1: return code == kModelKY1;
+    case kKYFloat: return IsKYModel(code) && m.blnFloatInstr != 0;
+    case kKYPID: return IsKYModel(code) && m.blnOptPID != 0;
+    case kKY1DVIT: return code == kModelKY1 && m.blnOptDVIT != 0;
     case kCompare: return m.blnCompareContact != 0;
   }
   return false;
@@ -265,7 +261,7 @@ void FillForm(FunTextTable& table, const InstructionModel& m, uint8_t form,
   for (const FunRow& r : kFunRows) {
     if (!(r.forms & form) || !Available(r, m)) continue;
     // KW offers SEGD without its pulse form.
-    if (form == FP && r.no == kSEGD && m.lngPlcType == kPlcKW) continue;
+    if (form == FP && r.no == kSEGD && m.lngPlcType == kModelKW) continue;
     table[r.no] = QLatin1String(prefix) + QLatin1String(r.mnem) + QLatin1String(suffix);
   }
 }
@@ -341,7 +337,7 @@ void FillFunctionMnemonics(FunTextTable& table, const InstructionModel& m) {
 
 void FillFunctionMnemonicsKW(FunTextTable& table, const InstructionModel& m) {
   InstructionModel kw = m;
-  kw.lngPlcType = kPlcKW;
+  kw.lngPlcType = kModelKW;
   FillBaseMnemonics(table, kw);
 }
 

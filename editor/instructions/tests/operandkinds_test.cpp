@@ -115,14 +115,14 @@ const KindCase kKindCases[] = {
 };
 
 TEST(OperandKinds, Catalogue) {
-  const InstructionTables t = Built(kPlcKY1);
+  const InstructionTables t = Built(kModelKY1);
   for (const KindCase& c : kKindCases)
     EXPECT_EQ(Accepted(t.udtOperandTypes[c.kind]), QString::fromLatin1(c.accepted)) << c.kind;
 }
 
 // Flag 15 is set exactly where K and H are; flags 21 and 22 only in 93 and 99.
 TEST(OperandKinds, UnnamedFlags) {
-  const InstructionTables t = Built(kPlcRSeries);
+  const InstructionTables t = Built(kModelR);
   for (int kind = 0; kind < kOperandKindTableSize; ++kind) {
     const typOperandTypes& r = t.udtOperandTypes[kind];
     EXPECT_EQ(r.Constant, r.K) << kind;
@@ -144,7 +144,7 @@ TEST(OperandKinds, NamedFlagsMatchTheirNumbers) {
 }
 
 TEST(OperandKinds, OutOfRangeReadsAcceptNothing) {
-  const InstructionTables t = Built(kPlcKY0);
+  const InstructionTables t = Built(kModelKY0);
   EXPECT_EQ(FunOperandKind(t.intFunOperandKind, 12, 1), 1);
   EXPECT_EQ(FunOperandKind(t.intFunOperandKind, 12, 2), 59);
   for (auto [no, slot] : {std::pair{12, 0}, {12, 7}, {-1, 1}, {256, 1}, {1000, 3}})
@@ -186,14 +186,14 @@ const SlotCase kSlotCases[] = {
 };
 
 TEST(OperandKinds, KindsPerSlot) {
-  const InstructionTables t = Built(kPlcKY1);
+  const InstructionTables t = Built(kModelKY1);
   for (const SlotCase& c : kSlotCases) EXPECT_EQ(Kinds(t, c.no), QString::fromLatin1(c.kinds)) << c.no;
 }
 
 // Slots 1..n are filled without a gap (except ASC), n being the operand
 // count; the largest kind in use is 124, and 93, 99 belong to no function.
 TEST(OperandKinds, SlotsMatchOperandCounts) {
-  const InstructionTables t = Built(kPlcKY1);
+  const InstructionTables t = Built(kModelKY1);
   int largest = 0;
   for (int no = 0; no < kFunctionCount; ++no) {
     SCOPED_TRACE(no);
@@ -216,24 +216,24 @@ TEST(OperandKinds, SlotsMatchOperandCounts) {
 
 TEST(OperandKinds, CompareRowsFollowTheModel) {
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcRSeries));
+  SwitchTo(t, ModelFor(kModelR));
   for (int no : {224, 230, 238, 246}) {
     EXPECT_EQ(Kinds(t, no), "0 0 0 0 0 0") << no;
     EXPECT_EQ(t.strFunSrcList[no], "") << no;
     EXPECT_EQ(t.strFunDestList[no], "") << no;
   }
-  SwitchTo(t, ModelFor(kPlcKW));
+  SwitchTo(t, ModelFor(kModelKW));
   for (int no : {224, 230, 238, 246}) {
     EXPECT_EQ(Kinds(t, no), "1 1 0 0 0 0") << no;
     EXPECT_EQ(t.strFunSrcList[no], "1,1") << no;
     EXPECT_EQ(t.strFunDestList[no], "") << no;
   }
-  SwitchTo(t, ModelFor(kPlcRSeries));
+  SwitchTo(t, ModelFor(kModelR));
   EXPECT_EQ(Kinds(t, 224), "0 0 0 0 0 0");
   EXPECT_EQ(t.strFunSrcList[224], "");
   // Apart from the compare rows the kinds and lists are model independent.
-  const InstructionTables ky0 = Built(kPlcKY0);
-  const InstructionTables r = Built(kPlcRSeries);
+  const InstructionTables ky0 = Built(kModelKY0);
+  const InstructionTables r = Built(kModelR);
   for (int no = 0; no < 224; ++no) {
     EXPECT_EQ(Kinds(ky0, no), Kinds(r, no)) << no;
     EXPECT_EQ(ky0.strFunDestList[no], r.strFunDestList[no]) << no;
@@ -283,7 +283,7 @@ const ListCase kListCases[] = {
 };
 
 TEST(OperandKinds, OperandLists) {
-  const InstructionTables t = Built(kPlcKY1);
+  const InstructionTables t = Built(kModelKY1);
   for (const ListCase& c : kListCases) {
     EXPECT_EQ(t.strFunDestList[c.no], QString::fromLatin1(c.dest)) << c.no;
     EXPECT_EQ(t.strFunSrcList[c.no], QString::fromLatin1(c.src)) << c.no;
@@ -297,7 +297,7 @@ TEST(OperandKinds, ListsAreWellFormed) {
                                 18, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
                                 37, 64, 125, 126, 127, 128};
   const QRegularExpression special(QStringLiteral("^[MD]9(\\d{3})$"));
-  const InstructionTables t = Built(kPlcKY1);
+  const InstructionTables t = Built(kModelKY1);
   int lists = 0;
   for (int no = 0; no < kFunctionCount; ++no)
     for (const QString* list : {&t.strFunDestList[no], &t.strFunSrcList[no]}) {
@@ -332,7 +332,7 @@ TEST(OperandKinds, ListsAreWellFormed) {
 
 // A number without an instruction on any model has no kinds and no lists.
 TEST(OperandKinds, EmptyNumbersStayEmpty) {
-  const InstructionTables t = Built(kPlcKY1);
+  const InstructionTables t = Built(kModelKY1);
   for (int no = 0; no < kFunctionCount; ++no) {
     if (!t.strFunMnem[no].isEmpty()) continue;
     EXPECT_EQ(Kinds(t, no), "0 0 0 0 0 0") << no;

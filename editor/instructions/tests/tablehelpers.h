@@ -19,10 +19,10 @@ inline InstructionModel ModelFor(int32_t code, Switches sw = {}) {
   m.lngPlcType = code;
   m.blnOptPID = sw.pid;
   m.blnOptDVIT = sw.dvit;
-  if (code == kPlcKY0 || code == kPlcKY1 || code == kPlcKY2) {
+  if (code == kModelKY0 || code == kModelKY1 || code == kModelKY2) {
     m.blnFloatInstr = sw.floatInstr;
     m.blnCompareContact = sw.compareContact;
-  } else if (code == kPlcKW) {
+  } else if (code == kModelKW) {
     m.blnFloatInstr = 0;
     m.blnCompareContact = sw.compareContact;
   } else {
@@ -34,7 +34,7 @@ inline InstructionModel ModelFor(int32_t code, Switches sw = {}) {
 
 // strFunMnem first, then every other table.
 inline void SwitchTo(InstructionTables& t, const InstructionModel& m) {
-  if (m.lngPlcType == kPlcKW)
+  if (m.lngPlcType == kModelKW)
     FillFunctionMnemonicsKW(t.strFunMnem, m);
   else
     FillFunctionMnemonics(t.strFunMnem, m);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const int32_t kAllCodes[] = {kPlcRSeries, kPlcKY0, kPlcKW, kPlcKY1, kPlcKY2, 0, 23, 99};
+const int32_t kAllCodes[] = {kModelR, kModelKY0, kModelKW, kModelKY1, kModelKY2, 0, 23, 99};
 
 // --- Instructions per model ---------------------------------------------
 
@@ -26,24 +26,24 @@ struct CountCase {
 // fourteen floating-point rows only on KY with floats; PID and TPID on KY
 // with the PID switch; the eighteen compare contacts with compare contacts.
 const CountCase kCountCases[] = {
-    {"KY0", kPlcKY0, {}, 139},
-    {"KY1", kPlcKY1, {}, 147},
-    {"KY2", kPlcKY2, {}, 139},
-    {"KW", kPlcKW, {}, 84},
-    {"R", kPlcRSeries, {}, 100},
+    {"KY0", kModelKY0, {}, 139},
+    {"KY1", kModelKY1, {}, 147},
+    {"KY2", kModelKY2, {}, 139},
+    {"KW", kModelKW, {}, 84},
+    {"R", kModelR, {}, 100},
     // Unknown codes get the R tables plus PLSR and MBUS.
     {"code 0", 0, {}, 100 + 2},
     {"code 23", 23, {}, 100 + 2},
-    {"KY0 no floats", kPlcKY0, {.floatInstr = 0}, 139 - 14},
-    {"KY1 no floats", kPlcKY1, {.floatInstr = 0}, 147 - 14},
-    {"KY0 no PID", kPlcKY0, {.pid = 0}, 139 - 2},
-    {"KY1 no DVIT", kPlcKY1, {.dvit = 0}, 147 - 1},
-    {"KY0 no DVIT", kPlcKY0, {.dvit = 0}, 139},
-    {"KY1 no compare", kPlcKY1, {.compareContact = 0}, 147 - 18},
-    {"KW no compare", kPlcKW, {.compareContact = 0}, 84 - 18},
+    {"KY0 no floats", kModelKY0, {.floatInstr = 0}, 139 - 14},
+    {"KY1 no floats", kModelKY1, {.floatInstr = 0}, 147 - 14},
+    {"KY0 no PID", kModelKY0, {.pid = 0}, 139 - 2},
+    {"KY1 no DVIT", kModelKY1, {.dvit = 0}, 147 - 1},
+    {"KY0 no DVIT", kModelKY0, {.dvit = 0}, 139},
+    {"KY1 no compare", kModelKY1, {.compareContact = 0}, 147 - 18},
+    {"KW no compare", kModelKW, {.compareContact = 0}, 84 - 18},
     // Switches that the model does not use change nothing.
-    {"KW no floats no PID no DVIT", kPlcKW, {.floatInstr = 0, .pid = 0, .dvit = 0}, 84},
-    {"R no switches", kPlcRSeries, {0, 0, 0, 0}, 100},
+    {"KW no floats no PID no DVIT", kModelKW, {.floatInstr = 0, .pid = 0, .dvit = 0}, 84},
+    {"R no switches", kModelR, {0, 0, 0, 0}, 100},
 };
 
 TEST(InstructionTables, InstructionsPerModel) {
@@ -57,8 +57,8 @@ TEST(InstructionTables, InstructionsPerModel) {
 
 TEST(InstructionTables, KWFillerIgnoresTheCodeItIsGiven) {
   InstructionTables a, b;
-  FillFunctionMnemonicsKW(a.strFunMnem, ModelFor(kPlcKY1));
-  FillFunctionMnemonics(b.strFunMnem, ModelFor(kPlcKW));
+  FillFunctionMnemonicsKW(a.strFunMnem, ModelFor(kModelKY1));
+  FillFunctionMnemonics(b.strFunMnem, ModelFor(kModelKW));
   EXPECT_EQ(a.strFunMnem, b.strFunMnem);
   // KW still sees compare contacts and has no floats because of the flags
   // the model change derived, not because of the filler.
@@ -133,13 +133,13 @@ TEST(InstructionTables, FormsOfSampleNumbers) {
       {254, "M"},        {255, "M"},   {60, ""},          {68, ""},          {252, ""},
   };
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcKY1));
+  SwitchTo(t, ModelFor(kModelKY1));
   for (const FormRow& r : ky1) EXPECT_EQ(FormsOf(t, r.no), r.forms) << r.no;
 
   // On KW SEGD has no pulse form; on every other model it has.
-  SwitchTo(t, ModelFor(kPlcKW));
+  SwitchTo(t, ModelFor(kModelKW));
   EXPECT_EQ(FormsOf(t, 73), "16");
-  SwitchTo(t, ModelFor(kPlcRSeries));
+  SwitchTo(t, ModelFor(kModelR));
   EXPECT_EQ(FormsOf(t, 73), "16 P");
 }
 
@@ -154,64 +154,64 @@ struct LookUpCase {
 
 const LookUpCase kLookUps[] = {
     // Names that look like forms of another number.
-    {kPlcKY1, "DI", 5, "WFUN"},
-    {kPlcKY1, "DEC", 25, "WFUN"},
-    {kPlcKY1, "DDEC", 25, "DFUN"},
-    {kPlcKY1, "DECP", 25, "PFUN"},
-    {kPlcKY1, "DECO", 41, "WFUN"},
-    {kPlcKY1, "DECOP", 41, "PFUN"},
-    {kPlcKY1, "DSW", 72, "WFUN"},
-    {kPlcKY1, "MOV", 12, "WFUN"},
-    {kPlcKY1, "DMOVP", 12, "DPFUN"},
-    {kPlcKY1, "CJP", 0, "PFUN"},
+    {kModelKY1, "DI", 5, "WFUN"},
+    {kModelKY1, "DEC", 25, "WFUN"},
+    {kModelKY1, "DDEC", 25, "DFUN"},
+    {kModelKY1, "DECP", 25, "PFUN"},
+    {kModelKY1, "DECO", 41, "WFUN"},
+    {kModelKY1, "DECOP", 41, "PFUN"},
+    {kModelKY1, "DSW", 72, "WFUN"},
+    {kModelKY1, "MOV", 12, "WFUN"},
+    {kModelKY1, "DMOVP", 12, "DPFUN"},
+    {kModelKY1, "CJP", 0, "PFUN"},
     // Floating point and single-form instructions.
-    {kPlcKY0, "DECMP", 110, "DFUN"},
-    {kPlcKY0, "DECMPP", 110, "DPFUN"},
-    {kPlcKY0, "ECMP", -1, ""},
-    {kPlcKY0, "DHSCS", 53, "DFUN"},
-    {kPlcKY0, "HSCS", -1, ""},
-    {kPlcKY1, "DABS", 155, "DFUN"},
-    {kPlcKY1, "ABS", -1, ""},
+    {kModelKY0, "DECMP", 110, "DFUN"},
+    {kModelKY0, "DECMPP", 110, "DPFUN"},
+    {kModelKY0, "ECMP", -1, ""},
+    {kModelKY0, "DHSCS", 53, "DFUN"},
+    {kModelKY0, "HSCS", -1, ""},
+    {kModelKY1, "DABS", 155, "DFUN"},
+    {kModelKY1, "ABS", -1, ""},
     // Special forms.
-    {kPlcKY0, "FEND", 6, "MFUN"},
-    {kPlcKY0, "RET", 253, "MFUN"},
-    {kPlcKY0, "MCR", 254, "MFUN"},
-    {kPlcKY0, "END", 255, "MFUN"},
+    {kModelKY0, "FEND", 6, "MFUN"},
+    {kModelKY0, "RET", 253, "MFUN"},
+    {kModelKY0, "MCR", 254, "MFUN"},
+    {kModelKY0, "END", 255, "MFUN"},
     // KW.
-    {kPlcKW, "NEG", -1, ""},
-    {kPlcKW, "SQR", -1, ""},
-    {kPlcKW, "DSQR", -1, ""},
-    {kPlcKW, "SQRP", -1, ""},
-    {kPlcKW, "DSQRP", -1, ""},
-    {kPlcKW, "SEGD", 73, "WFUN"},
-    {kPlcKW, "SEGDP", -1, ""},
-    {kPlcKW, "PLSR", 59, "WFUN"},
-    {kPlcKW, "DPLSR", 59, "DFUN"},
-    {kPlcKW, "MBUS", 149, "WFUN"},
-    {kPlcKW, "LD=", 224, "WFUN"},
-    {kPlcKW, "DOR>=", 246, "DFUN"},
-    {kPlcKW, "DSW", -1, ""},
+    {kModelKW, "NEG", -1, ""},
+    {kModelKW, "SQR", -1, ""},
+    {kModelKW, "DSQR", -1, ""},
+    {kModelKW, "SQRP", -1, ""},
+    {kModelKW, "DSQRP", -1, ""},
+    {kModelKW, "SEGD", 73, "WFUN"},
+    {kModelKW, "SEGDP", -1, ""},
+    {kModelKW, "PLSR", 59, "WFUN"},
+    {kModelKW, "DPLSR", 59, "DFUN"},
+    {kModelKW, "MBUS", 149, "WFUN"},
+    {kModelKW, "LD=", 224, "WFUN"},
+    {kModelKW, "DOR>=", 246, "DFUN"},
+    {kModelKW, "DSW", -1, ""},
     // R series.
-    {kPlcRSeries, "PLSR", -1, ""},
-    {kPlcRSeries, "MBUS", -1, ""},
-    {kPlcRSeries, "FLT", -1, ""},
-    {kPlcRSeries, "PID", -1, ""},
-    {kPlcRSeries, "HOUR", -1, ""},
-    {kPlcRSeries, "SCL", -1, ""},
-    {kPlcRSeries, "LD=", -1, ""},
-    {kPlcRSeries, "DAND<>", -1, ""},
-    {kPlcRSeries, "SWAP", 147, "WFUN"},
-    {kPlcRSeries, "DSWAP", 147, "DFUN"},
-    {kPlcRSeries, "GRY", 170, "WFUN"},
-    {kPlcRSeries, "TCMP", 160, "WFUN"},
-    {kPlcRSeries, "SEGDP", 73, "PFUN"},
+    {kModelR, "PLSR", -1, ""},
+    {kModelR, "MBUS", -1, ""},
+    {kModelR, "FLT", -1, ""},
+    {kModelR, "PID", -1, ""},
+    {kModelR, "HOUR", -1, ""},
+    {kModelR, "SCL", -1, ""},
+    {kModelR, "LD=", -1, ""},
+    {kModelR, "DAND<>", -1, ""},
+    {kModelR, "SWAP", 147, "WFUN"},
+    {kModelR, "DSWAP", 147, "DFUN"},
+    {kModelR, "GRY", 170, "WFUN"},
+    {kModelR, "TCMP", 160, "WFUN"},
+    {kModelR, "SEGDP", 73, "PFUN"},
     // Position control only on KY1.
-    {kPlcKY0, "DVIT", -1, ""},
-    {kPlcKY2, "DRVA", -1, ""},
-    {kPlcKY2, "LIR", -1, ""},
-    {kPlcKY1, "DVIT", 151, "WFUN"},
-    {kPlcKY1, "DDRVA", 159, "DFUN"},
-    {kPlcKY1, "LIR", 153, "WFUN"},
+    {kModelKY0, "DVIT", -1, ""},
+    {kModelKY2, "DRVA", -1, ""},
+    {kModelKY2, "LIR", -1, ""},
+    {kModelKY1, "DVIT", 151, "WFUN"},
+    {kModelKY1, "DDRVA", 159, "DFUN"},
+    {kModelKY1, "LIR", 153, "WFUN"},
     // Unknown model codes: R tables with PLSR and MBUS.
     {23, "PLSR", 59, "WFUN"},
     {23, "MBUS", 149, "WFUN"},
@@ -219,8 +219,8 @@ const LookUpCase kLookUps[] = {
     {23, "LD=", -1, ""},
     {23, "HOUR", -1, ""},
     // Basic mnemonics are not application names.
-    {kPlcKY1, "LD", -1, ""},
-    {kPlcKY1, "OUT", -1, ""},
+    {kModelKY1, "LD", -1, ""},
+    {kModelKY1, "OUT", -1, ""},
 };
 
 TEST(InstructionTables, LookUpByWrittenName) {
@@ -240,19 +240,19 @@ TEST(InstructionTables, LookUpByWrittenName) {
 
 TEST(InstructionTables, FloatAndPidRowsFollowTheirSwitches) {
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcKY0, {.floatInstr = 0}));
+  SwitchTo(t, ModelFor(kModelKY0, {.floatInstr = 0}));
   EXPECT_EQ(LookUpForm(t, "DEADD").no, -1);
   EXPECT_EQ(LookUpForm(t, "INT").no, -1);
   EXPECT_EQ(LookUpForm(t, "PID").no, 88);
-  SwitchTo(t, ModelFor(kPlcKY0, {.pid = 0}));
+  SwitchTo(t, ModelFor(kModelKY0, {.pid = 0}));
   EXPECT_EQ(LookUpForm(t, "DEADD").no, 120);
   EXPECT_EQ(LookUpForm(t, "PID").no, -1);
   EXPECT_EQ(LookUpForm(t, "TPID").no, -1);
-  SwitchTo(t, ModelFor(kPlcKY1, {.dvit = 0}));
+  SwitchTo(t, ModelFor(kModelKY1, {.dvit = 0}));
   EXPECT_EQ(LookUpForm(t, "DVIT").no, -1);
   EXPECT_EQ(LookUpForm(t, "DDVIT").no, -1);
   EXPECT_EQ(LookUpForm(t, "DRVI").no, 158);
-  SwitchTo(t, ModelFor(kPlcKY2, {.compareContact = 0}));
+  SwitchTo(t, ModelFor(kModelKY2, {.compareContact = 0}));
   EXPECT_EQ(LookUpForm(t, "LD=").no, -1);
   EXPECT_TRUE(t.strFunMnem[224].isEmpty());
 }
@@ -290,7 +290,7 @@ const GroupCase kGroups[] = {
 // instruction offered (KY1) the lists are the whole groups.
 TEST(InstructionTables, GroupMembers) {
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcKY1));
+  SwitchTo(t, ModelFor(kModelKY1));
   for (const GroupCase& g : kGroups) {
     SCOPED_TRACE(g.group);
     QStringList members;
@@ -303,8 +303,8 @@ TEST(InstructionTables, GroupMembers) {
 
 TEST(InstructionTables, GroupsDoNotDependOnTheModel) {
   InstructionTables ky1, r;
-  SwitchTo(ky1, ModelFor(kPlcKY1));
-  SwitchTo(r, ModelFor(kPlcRSeries));
+  SwitchTo(ky1, ModelFor(kModelKY1));
+  SwitchTo(r, ModelFor(kModelR));
   EXPECT_EQ(ky1.intFunCategory, r.intFunCategory);
   EXPECT_EQ(r.intFunCategory[151], 17);  // DVIT keeps its group off KY1
   EXPECT_EQ(r.intFunCategory[60], 0);
@@ -320,22 +320,22 @@ TEST(InstructionTables, OperandCounts) {
                {69, 5}, {76, 2}, {92, 5}, {155, 3}, {160, 5}, {224, 2}, {246, 2},
                {253, 0}, {254, 1}, {255, 0}, {60, 0}, {227, 0}};
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcKY1));
+  SwitchTo(t, ModelFor(kModelKY1));
   for (const auto& c : cases) EXPECT_EQ(t.intFunOperandCount[c.no], c.count) << c.no;
   // Counts do not depend on the model: NEG keeps its count on KW.
-  SwitchTo(t, ModelFor(kPlcKW));
+  SwitchTo(t, ModelFor(kModelKW));
   EXPECT_EQ(t.intFunOperandCount[29], 1);
   EXPECT_TRUE(t.strFunMnem[29].isEmpty());
 }
 
 TEST(InstructionTables, CompareCountsSurviveAModelWithoutCompareContacts) {
   InstructionTables fresh;
-  SwitchTo(fresh, ModelFor(kPlcRSeries));
+  SwitchTo(fresh, ModelFor(kModelR));
   EXPECT_EQ(fresh.intFunOperandCount[224], 0);
 
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcKY1));
-  SwitchTo(t, ModelFor(kPlcRSeries));
+  SwitchTo(t, ModelFor(kModelKY1));
+  SwitchTo(t, ModelFor(kModelR));
   EXPECT_EQ(t.intFunOperandCount[224], 2);
   EXPECT_TRUE(t.strFunMnem[224].isEmpty());
   EXPECT_TRUE(t.strFunMnem16[224].isEmpty());
@@ -343,9 +343,9 @@ TEST(InstructionTables, CompareCountsSurviveAModelWithoutCompareContacts) {
 
 TEST(InstructionTables, RebuildReplacesEveryFormTable) {
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcKY1));
+  SwitchTo(t, ModelFor(kModelKY1));
   ASSERT_EQ(t.strFunMnem16[151], "DVIT");
-  SwitchTo(t, ModelFor(kPlcKW));
+  SwitchTo(t, ModelFor(kModelKW));
   for (int no : {151, 153, 154, 155, 156, 157, 158, 159, 29, 48, 49, 110})
     EXPECT_EQ(FormsOf(t, no), "") << no;
 }
@@ -366,7 +366,7 @@ TEST(InstructionTables, BasicMnemonics) {
       {"MC", 1, 8},   {"CMT", 1, 9},  {"P", 0, 0},    {"I", 0, 0},
   };
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcKY0));
+  SwitchTo(t, ModelFor(kModelKY0));
   for (int i = 0; i < kBasicMnemonicCount; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(t.strBasicMnem[i], QString::fromLatin1(rows[i].mnem));
@@ -394,7 +394,7 @@ TEST(InstructionTables, AllowedDeviceMatrix) {
   } rows[] = {{0, ""},        {1, "XYMSTC"}, {2, "YMSTC"}, {3, "YMS"}, {4, "YMSTCDVZ"},
               {5, "YM"},      {6, "DKH"},    {7, "S"},     {8, "N"}};
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcKW));
+  SwitchTo(t, ModelFor(kModelKW));
   for (const auto& r : rows) EXPECT_EQ(AllowedLetters(t.intBasicDeviceAllowed, r.cls), r.letters) << r.cls;
   for (int cls = 0; cls < kBasicClassCount; ++cls) {
     EXPECT_EQ(t.intBasicDeviceAllowed[cls][12], 0);
@@ -408,7 +408,7 @@ TEST(InstructionTables, AllowedDeviceMatrix) {
 // class 9, which has no row.
 TEST(InstructionTables, BasicMnemonicsAgainstTheirRow) {
   InstructionTables t;
-  SwitchTo(t, ModelFor(kPlcKY1));
+  SwitchTo(t, ModelFor(kModelKY1));
   const struct {
     const char* mnem;
     const char* letters;
@@ -470,19 +470,19 @@ struct EditorCountCase {
 };
 
 const EditorCountCase kEditorCounts[] = {
-    {"KY0", kPlcKY0, -1, -1, -1, -1, 139},
-    {"KY1", kPlcKY1, -1, -1, -1, -1, 147},
-    {"KY2", kPlcKY2, -1, -1, -1, -1, 139},
-    {"KW", kPlcKW, -1, -1, -1, -1, 84},
-    {"R", kPlcRSeries, -1, -1, -1, -1, 100},
+    {"KY0", kModelKY0, -1, -1, -1, -1, 139},
+    {"KY1", kModelKY1, -1, -1, -1, -1, 147},
+    {"KY2", kModelKY2, -1, -1, -1, -1, 139},
+    {"KW", kModelKW, -1, -1, -1, -1, 84},
+    {"R", kModelR, -1, -1, -1, -1, 100},
     {"code 23", 23, -1, -1, -1, -1, 102},
-    {"KY1 float option off", kPlcKY1, 0, -1, -1, -1, 147 - 14},
-    {"KY0 compare option off", kPlcKY0, -1, 0, -1, -1, 139 - 18},
-    {"KW compare option off", kPlcKW, -1, 0, -1, -1, 84 - 18},
-    {"KY2 PID off", kPlcKY2, -1, -1, 0, -1, 139 - 2},
-    {"KY1 DVIT off", kPlcKY1, -1, -1, -1, 0, 147 - 1},
-    {"KW PID and DVIT off change nothing", kPlcKW, -1, -1, 0, 0, 84},
-    {"R all options off", kPlcRSeries, 0, 0, 0, 0, 100},
+    {"KY1 float option off", kModelKY1, 0, -1, -1, -1, 147 - 14},
+    {"KY0 compare option off", kModelKY0, -1, 0, -1, -1, 139 - 18},
+    {"KW compare option off", kModelKW, -1, 0, -1, -1, 84 - 18},
+    {"KY2 PID off", kModelKY2, -1, -1, 0, -1, 139 - 2},
+    {"KY1 DVIT off", kModelKY1, -1, -1, -1, 0, 147 - 1},
+    {"KW PID and DVIT off change nothing", kModelKW, -1, -1, 0, 0, 84},
+    {"R all options off", kModelR, 0, 0, 0, 0, 100},
 };
 
 TEST(InstructionTables, SetPlcTypeBuildsTheModelsTables) {
@@ -508,8 +508,8 @@ TEST(InstructionTables, SetPlcTypeBuildsTheModelsTables) {
 
 TEST(InstructionTables, SecondBuildAfterTheModelChangeGivesTheSameTables) {
   Editor ed;
-  ed.model.lngPlcType = kPlcKY1;
-  SetPlcType(ed, kPlcKY1);
+  ed.model.lngPlcType = kModelKY1;
+  SetPlcType(ed, kModelKY1);
   const InstructionTables once = ed.instr;
   BuildInstructionTables(ed);
   EXPECT_EQ(ed.instr.strFunMnem16, once.strFunMnem16);
@@ -518,8 +518,8 @@ TEST(InstructionTables, SecondBuildAfterTheModelChangeGivesTheSameTables) {
   EXPECT_EQ(ed.instr.strFunDestList, once.strFunDestList);
 
   // KY1 to R: the compare contacts disappear, their counts stay.
-  ed.model.lngPlcType = kPlcRSeries;
-  SetPlcType(ed, kPlcRSeries);
+  ed.model.lngPlcType = kModelR;
+  SetPlcType(ed, kModelR);
   EXPECT_TRUE(ed.instr.strFunMnem[224].isEmpty());
   EXPECT_EQ(ed.instr.intFunOperandCount[224], 2);
   EXPECT_EQ(ed.instr.intFunOperandKind[224][1], 0);
