@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace plcsim {
@@ -104,25 +103,24 @@ bool Controller::Listen(const QString& name, QString* error) {
 
 void Controller::WatchStdin(bool quitOnEof) {
   quitOnEof_ = quitOnEof;
-  fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+  // Standard input stays blocking (it may be the user's terminal, shared
+  // with the shell); one read per notice never waits.
   stdinNotifier_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
   connect(stdinNotifier_, &QSocketNotifier::activated, this, &Controller::OnStdin);
 }
 
 void Controller::OnStdin() {
   char buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-    if (n > 0) {
-      stdinBuffer_.append(buf, n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) {  // the other side went away
-      stdinNotifier_->setEnabled(false);
-      if (quitOnEof_) emit QuitRequested();
-    }
-    break;
+  ssize_t n;
+  do {
+    n = ::read(STDIN_FILENO, buf, sizeof buf);
+  } while (n < 0 && errno == EINTR);
+  if (n > 0) {
+    stdinBuffer_.append(buf, n);
+  } else {
+    // The other side went away (or standard input cannot be read).
+    stdinNotifier_->setEnabled(false);
+    if (quitOnEof_) emit QuitRequested();
   }
   int nl;
   while ((nl = stdinBuffer_.indexOf('\n')) >= 0) {

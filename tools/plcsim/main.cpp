@@ -195,6 +195,9 @@ int main(int argc, char** argv) {
     std::signal(SIGHUP, OnSignal);
   }
   std::signal(SIGPIPE, SIG_IGN);
+  // Started in the background of a shell, a read of the terminal fails
+  // instead of stopping the simulator; standard input is then left alone.
+  std::signal(SIGTTIN, SIG_IGN);
 
   plcsim::PrintLine(QStringLiteral("READY station=%1").arg(QString::fromLatin1(shared.engine.StationText())));
   const int rc = app.exec();
