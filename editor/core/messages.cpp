@@ -164,10 +164,11 @@ void ReportError(Editor& ed, const QString& extra, const QString& message) {
   text += kCrLf + GetResText(8770) + kCrLf;
   if (ShowMessage(text, msgbox::Critical | msgbox::YesNo, ProgramTitle()) != msgbox::Yes) return;
   ed.ui->CloseMainPort();
+  // Ends at once: no unload questions, nothing saved.
   if (g_endProgram)
     g_endProgram();
   else
-    std::exit(0);
+    std::_Exit(0);
 }
 
 void ErrWindowTick(Editor& ed) {
