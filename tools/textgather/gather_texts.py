@@ -253,7 +253,43 @@ def gather(docs):
                     last = (k + 1 == len(segs) - 1)
                     if (re.match(r'^\s*[),;.]', rest) or (last and not rest.strip())) and re.search(r'[A-Za-z]', text) and in_range(num, prog):
                         cands.append(Cand(num, text, name, ln, section, major, minor, 'C'))
-    return [c for c in cands if (c.num, c.text) not in DENY]
+            cands.extend(expand_ranges(line, name, ln, section, major, minor))
+    cands = [c for c in cands if (c.num, c.text) not in DENY]
+    return cands
+
+
+RANGE_RE = re.compile(r'(\d{4})\.\.(\d{4}) ((?:"[^"]*"(?:, | \.\. ))*"[^"]*")')
+# Z0..Z7 and V0..V7 index-register names alternate: Zk at 6580+2k, Vk at 6581+2k.
+INDEX_REGISTER_LINE = re.compile(r'6580 "Z0 IndexRegister", 6581 "V0 IndexRegister", \.\. 6594')
+
+
+def expand_ranges(line, name, ln, section, major, minor):
+    """Texts given for a run of numbers: `N..M "a", "b", ...` (one text each)
+    or `N..M "Y0 x" .. "Y3 x"` (the digit counts up)."""
+    out = []
+    prog = section_program(major, minor)
+    for m in RANGE_RE.finditer(line):
+        first, last = int(m.group(1)), int(m.group(2))
+        count = last - first + 1
+        quoted = re.findall(r'"([^"]*)"', m.group(3))
+        texts = []
+        if ' .. ' in m.group(3) and len(quoted) == 2:
+            a, b = quoted
+            da, db = re.search(r'\d+', a), re.search(r'\d+', b)
+            if da and db and a[:da.start()] == b[:db.start()] and a[da.end():] == b[db.end():]:
+                start = int(da.group())
+                if int(db.group()) - start + 1 == count:
+                    texts = [a[:da.start()] + str(start + i) + a[da.end():] for i in range(count)]
+        elif len(quoted) == count:
+            texts = quoted
+        for i, t in enumerate(texts):
+            if in_range(first + i, prog):
+                out.append(Cand(first + i, t, name, ln, section, major, minor, 'R'))
+    if INDEX_REGISTER_LINE.search(line):
+        for k in range(8):
+            out.append(Cand(6580 + 2 * k, 'Z%d IndexRegister' % k, name, ln, section, major, minor, 'R'))
+            out.append(Cand(6581 + 2 * k, 'V%d IndexRegister' % k, name, ln, section, major, minor, 'R'))
+    return out
 
 
 def escape(text):
