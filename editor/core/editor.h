@@ -17,6 +17,7 @@
 #include "editor/instructions/tables.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/instructions/appcheck.h"
 #include "editor/comm/commstate.h"
 
 struct Editor {
@@ -33,6 +34,7 @@ struct Editor {
   InstructionTables instr;  // per-model instruction tables and operand kinds
   AssemblerState assembler;  // tokens, words and disassembly state of the last line
   NetCommentState netComments;  // net-comment block beside the program words
+  LineCheckState checks;    // line checks: basic index found, module flag, scan result
   CommState comm;           // link settings and transaction state
 
   // Calls into later subsystems; never null.

@@ -1,3 +1,3 @@
 kelvo_add_test(instruction_check_tests
-  SOURCES netcomment_test.cpp
+  SOURCES netcomment_test.cpp tokentests_test.cpp appcheck_test.cpp checkfixture.h
   LIBS editor_instructions)

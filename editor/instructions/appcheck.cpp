@@ -1,0 +1,676 @@
+#include "editor/instructions/appcheck.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/operands.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/tokentests.h"
+#include "platform/messagebox.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kTextMnemonicUnknown = 8713;  // "ERROR Applied instruction MNEMONIC!! (Maybe PLC Type is wrong.)"
+constexpr int kTextZIndexOnly = 8479;       // "32-bit function uses Z for index only."
+constexpr int kTextCounter32 = 8536;        // "32-bit Counter needs 32-bit Instruction!"
+constexpr int kTextVZIndexItself = 8475;    // "VZ can not index itself."
+constexpr int kTextSpecialDIndex = 8477;    // "Special D can not use VZ for index."
+constexpr int kTextKnIndex = 8478;          // "Kn can not use VZ for index."
+constexpr int kTextSameType = 8535;         // "Need same Type!"
+constexpr int kTextBoundary8 = 8633;        // "Component Number is need Boundary 8."
+
+constexpr int16_t kLimitError = 9;  // operand-kind and operand-limit failures
+
+QString Operand(const QStringList& tokens, int p) { return p >= 0 && p < tokens.size() ? tokens[p] : QString(); }
+int OperandCount(const QStringList& tokens) { return static_cast<int>(tokens.size()) - 1; }
+
+// A 16-bit integer of a computed span: beyond the range it saturates, so the
+// range check of the run refuses it rather than wrapping round.
+int16_t Saturate16(double v) {
+  if (std::isnan(v)) return 0;
+  const double r = vb::RoundHalfEven(v);
+  return static_cast<int16_t>(std::clamp(r, -32768.0, 32767.0));
+}
+
+// value(opN) of the span computation: TokenNumber as a 16-bit integer.
+int16_t Value16(const QStringList& tokens, int n) { return Saturate16(TokenNumber(Operand(tokens, n))); }
+
+void ShowExclamation(const QString& text) { ShowMessage(text, msgbox::Exclamation); }
+
+// A failure that leaves the error pair: intAsmError 9 and the text.
+bool FailWith(Editor& ed, const QString& text) {
+  ed.assembly.strAsmError = text;
+  ed.assembly.intAsmError = kLimitError;
+  ShowExclamation(text);
+  return false;
+}
+
+}  // namespace
+
+QStringList CheckTokens(const QString& text) { return CollapseBlanks(text.toUpper()).split(u' '); }
+
+// ---------------------------------------------------------------------------
+// Look-ups
+
+int16_t GetFunctionNumber(Editor& ed, const QString& mnemonic) {
+  ed.assembler.intFunNo = -1;
+  LookupAppMnemonic(ed, mnemonic);
+  const int16_t fn = ed.assembler.intFunNo;
+  return fn >= 0 && fn <= 255 ? fn : int16_t(-1);
+}
+
+int16_t GetBasicMnemonicIndex(Editor& ed, const QString& mnemonic) {
+  ed.checks.intBasicNo = -1;
+  for (int i = 0; i < kBasicMnemonicCount; ++i) {
+    if (ed.instr.strBasicMnem[i] == mnemonic) {
+      ed.checks.intBasicNo = static_cast<int16_t>(i);
+      break;
+    }
+  }
+  return ed.checks.intBasicNo;
+}
+
+QString GetSourceOperandList(const Editor& ed, int fn) {
+  return fn >= 0 && fn < kFunctionCount ? ed.instr.strFunSrcList[fn] : QString();
+}
+
+QString GetDestOperandList(const Editor& ed, int fn) {
+  return fn >= 0 && fn < kFunctionCount ? ed.instr.strFunDestList[fn] : QString();
+}
+
+// ---------------------------------------------------------------------------
+// The line check
+
+bool CheckAppInstruction(Editor& ed, const QString& text) {
+  if (text.isEmpty()) return true;
+  const QStringList tokens = CheckTokens(text);
+  const QString mnemonic = tokens.value(0);
+
+  // A label such as P10 or I001.
+  if (IsDigitChar(mnemonic.mid(1, 1))) return true;
+  // Basic instructions are not checked here.
+  if (GetBasicMnemonicIndex(ed, mnemonic) >= 0) return true;
+
+  const int16_t fn = GetFunctionNumber(ed, mnemonic);
+  if (fn < 0) {
+    ShowExclamation(GetResText(kTextMnemonicUnknown));
+    return false;
+  }
+  const int16_t fun32 = ed.assembler.blnFun32 ? int16_t(-1) : int16_t(0);
+
+  if (fun32) {
+    for (int p = 1; p < tokens.size(); ++p) {
+      if (tokens[p].startsWith(u'V')) {
+        ShowExclamation(GetResText(kTextZIndexOnly));
+        return false;
+      }
+    }
+  }
+
+  bool hasCounter32 = false;
+  for (int p = 1; p < tokens.size(); ++p)
+    if (IsCounter32(tokens[p])) hasCounter32 = true;
+  if (hasCounter32 && !fun32 && fn != 40) {
+    ShowExclamation(GetResText(kTextCounter32));
+    return false;
+  }
+
+  if (!CheckOperandLimits(ed, fn, tokens, fun32)) return false;
+  if (!CheckOperandList(ed, tokens, GetSourceOperandList(ed, fn), -1, fun32)) return false;
+  if (!CheckOperandList(ed, tokens, GetDestOperandList(ed, fn), 0, fun32)) return false;
+  return true;
+}
+
+bool CheckOperandList(Editor& ed, const QStringList& tokens, const QString& list, int16_t source, int16_t fun32) {
+  if (list.isEmpty()) return true;
+  const QStringList entries = list.split(u',');
+  for (int k = 0; k < entries.size(); ++k) {
+    const int p = k + 1;
+    if (OperandCount(tokens) < p) return true;
+    const QString& entry = entries[k];
+    if (entry.isEmpty() || entry.at(0) >= u'A' || entry == u"0") continue;
+    const auto code = static_cast<int16_t>(vb::Val(entry));
+    const QString operand = tokens[p];
+
+    if (!source && CheckReadOnlySpecial(ed, operand, -1) == -1) return false;
+
+    if (HasIndexSuffix(operand)) {
+      const QString letter = FirstLetterOf(operand);
+      const int16_t number = IndexedDeviceNumber(operand);
+      if (letter == u"V" || letter == u"Z") return FailWith(ed, GetResText(kTextVZIndexItself));
+      if (letter == u"D" && number >= 9000) return FailWith(ed, GetResText(kTextSpecialDIndex));
+      if (letter == u"K" && IsKnIndexedGroup(operand)) return FailWith(ed, GetResText(kTextKnIndex));
+      if (operand.at(operand.size() - 2) == u'V' && fun32) return FailWith(ed, GetResText(kTextZIndexOnly));
+      if (!CheckDeviceRange(ed, letter, number)) return false;
+      continue;
+    }
+
+    const int16_t span = GetOperandSpan(ed, tokens, p, code, source, fun32);
+    const QString letter = DeviceLetterOf(operand);
+    int64_t last = 0;
+    if (IsBitGroupOperand(operand)) {
+      last = static_cast<int64_t>(TokenNumber(operand.mid(2))) + span - 1;
+    } else {
+      const auto first = static_cast<int64_t>(TokenNumber(operand));
+      last = first + span - 1;
+      if (letter == u"C" && first < 200 && last >= 200) {
+        ShowExclamation(QStringLiteral("C : 0..199"));
+        return false;
+      }
+    }
+    if (!CheckDeviceRange(ed, letter, last)) return false;
+  }
+  return true;
+}
+
+int16_t WordWidthFactor(const Editor& ed, const QString& operand, int16_t source, int16_t fun32) {
+  if (!IsWordRegister16(operand) || !fun32) return 1;
+  const int16_t fn = ed.assembler.intFunNo;
+  if (!source && (fn == 10 || fn == 11 || fn == 110 || fn == 111)) return 1;
+  return 2;
+}
+
+int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t code, int16_t source, int16_t fun32) {
+  const QString operand = Operand(tokens, p);
+  if (!IsDeviceToken(operand)) return code;
+  if (HasIndexSuffix(operand)) return 1;
+
+  const double f = IsBitGroupOperand(operand) ? 4.0 * vb::Val(operand.mid(1, 1)) : 1.0;
+  const auto v = [&](int n) { return static_cast<double>(Value16(tokens, n)); };
+  const auto startsKH = [&](int n) {
+    const QString op = Operand(tokens, n);
+    return op.startsWith(u'K') || op.startsWith(u'H');
+  };
+
+  double h = code;
+  switch (code) {
+    case 12:
+      h = (!HasIndexSuffix(Operand(tokens, 1)) && !HasIndexSuffix(Operand(tokens, 2))) ? v(2) - v(1) : 1;
+      break;
+    case 13: h = v(4) * 8; break;
+    case 14: h = v(2) * v(3); break;
+    case 15: h = Operand(tokens, 4).mid(1, 1) == u"2" ? 2 : 1; break;
+    case 16: h = v(3) > 4 ? 12 : 8; break;
+    case 17: h = (IsKHConstant(Operand(tokens, 3)) && v(3) != 0) ? v(3) : 1; break;
+    case 18:
+      if (IsBitDeviceToken(operand)) {
+        double m = v(3);
+        if (m > 8) {
+          ShowExclamation(tokens.value(0) + QStringLiteral(" S D n, n=1~8"));
+          m = 8;
+        }
+        h = std::pow(2.0, m);
+      } else {
+        h = 1;
+      }
+      break;
+    case 20:
+      if (IsKHConstant(Operand(tokens, 3))) {
+        h = std::trunc((v(3) + 3) / 4);
+        if (h == 0) h = 1;
+      } else {
+        h = 1;
+      }
+      break;
+    case 22:
+    case 29: h = 1; break;
+    case 23: h = startsKH(2) ? (v(2) == 0 ? 1 : v(2)) : 1; break;
+    case 24: h = v(3); break;
+    case 25:
+    case 26: h = startsKH(4) ? (v(4) == 0 ? 1 : v(4)) : 1; break;
+    case 27: {
+      const QString op4 = Operand(tokens, 4);
+      h = (op4 == u"M9130" || op4 == u"M9132") ? 2 : 3;
+      break;
+    }
+    case 28: h = fun32 ? 1 : 2; break;
+    case 30: h = v(4) * 2; break;
+    case 31: h = v(4) * 4; break;
+    case 32: h = v(3) <= 4 ? 1 : 2; break;
+    case 33:
+    case 34: h = 8; break;
+    case 35: h = IsBitDeviceToken(Operand(tokens, 1)) ? v(3) : 1; break;
+    case 37: return fun32 ? 3 : 2;
+    case 64: h = 64; break;
+    case 125: h = 25; break;
+    case 126: h = v(5) * 10 + 10; break;
+    case 127: h = v(5); break;
+    case 128: h = v(5) * 6; break;
+    default: h = code; break;
+  }
+  return Saturate16(f * h * WordWidthFactor(ed, operand, source, fun32));
+}
+
+// ---------------------------------------------------------------------------
+// Operand limits per instruction
+
+namespace {
+
+struct ModelLimits {
+  int32_t maxPulseOutputY;
+  int32_t pulseOutputLimit;
+  int32_t maxRefCount;
+  int32_t maxModule;   // FROM/TO m1
+  int32_t maxBankAddr;  // DBRD/DBWR
+};
+
+ModelLimits LimitsOf(int32_t model) {
+  switch (model) {
+    case kModelR: return {1, 1, 512, 31, 1021};
+    case kModelKY0: return {1, 1, 64, 4, 2045};
+    case kModelKW: return {0, 0, 16, 31, 2045};
+    case kModelKY1: return {3, 3, 128, 8, 2045};
+    case kModelKY2: return {1, 1, 128, 16, 2045};
+    default: return {1, 0, 512, 31, 2045};
+  }
+}
+
+using Value = std::optional<int64_t>;
+
+bool In(const Value& v, int64_t low, int64_t high) { return v && *v >= low && *v <= high; }
+bool AtLeast(const Value& v, int64_t low) { return v && *v >= low; }
+
+// The operands of one line as the rules read them.
+class RuleOperands {
+ public:
+  explicit RuleOperands(const QStringList& tokens) : tokens_(tokens) {}
+  QString op(int n) const { return Operand(tokens_, n); }
+  int count() const { return OperandCount(tokens_); }
+  // valN as a 32-bit (or 16-bit) whole number; none when it does not fit.
+  Value v32(int n) const {
+    const auto r = vb::CLng(TokenNumber(op(n)));
+    return r ? Value(*r) : std::nullopt;
+  }
+  Value v16(int n) const {
+    const auto r = vb::CInt(TokenNumber(op(n)));
+    return r ? Value(*r) : std::nullopt;
+  }
+  bool kh(int n) const { return IsKHConstant(op(n)) != 0; }
+  bool starts(int n, const char* letters) const {
+    const QString o = op(n);
+    if (o.isEmpty()) return false;
+    for (const char* p = letters; *p; ++p)
+      if (o.at(0) == QLatin1Char(*p)) return true;
+    return false;
+  }
+  bool endsIn0(int n) const { return op(n).endsWith(u'0'); }
+  bool knGroup(int n) const { return IsBitGroupOperand(op(n)); }
+  int16_t knDigit(int n) const { return TextToInteger(op(n).mid(1, 1)); }
+  // The output number as written after the letter (decimal; 0 when it is
+  // not a decimal number).
+  int16_t y(int n) const {
+    const QString rest = op(n).mid(1);
+    if (rest.isEmpty() || !IsAllDigits(rest)) return 0;
+    return static_cast<int16_t>(std::min(rest.toLongLong(), 32767LL));
+  }
+
+ private:
+  const QStringList& tokens_;
+};
+
+QString Num(int64_t v) { return QString::number(v); }
+
+}  // namespace
+
+int32_t MaxPulseFrequency(const Editor& ed, int16_t y) {
+  switch (ed.model.lngPlcType) {
+    case kModelR: return 20000;
+    case kModelKY0:
+    case kModelKW:
+    case kModelKY2: return 7000;
+    case kModelKY1: return y < 2 ? 20000 : 200000;
+    default: return 20000;
+  }
+}
+
+int16_t MaxPulseOutputY(const Editor& ed) { return static_cast<int16_t>(LimitsOf(ed.model.lngPlcType).maxPulseOutputY); }
+
+int16_t MaxRefCount(const Editor& ed) { return static_cast<int16_t>(LimitsOf(ed.model.lngPlcType).maxRefCount); }
+
+bool IsPulseOutputY(const Editor& ed, const QString& operand, double value) {
+  return operand.startsWith(u'Y') && value <= LimitsOf(ed.model.lngPlcType).pulseOutputLimit;
+}
+
+bool CheckTpidOverlap(Editor& ed, const QStringList& tokens) {
+  const RuleOperands o(tokens);
+  const Value n = o.v16(5);
+  Value first[5];
+  for (int i = 1; i <= 4; ++i) first[i] = o.v16(i);
+  struct Block {
+    int64_t first = 0;
+    int64_t last = 0;
+  };
+  Block b[5];
+  const int64_t sizes[5] = {0, 1, 1, 11, 6};
+  bool fits = n.has_value();
+  for (int i = 1; i <= 4 && fits; ++i) {
+    if (!first[i]) {
+      fits = false;
+      break;
+    }
+    b[i].first = *first[i];
+    b[i].last = *first[i] + sizes[i] * *n - 1;
+    if (b[i].last < -32768 || b[i].last > 32767) fits = false;
+  }
+  if (!fits) {
+    // Register numbers beyond 16 bits: the count cannot be right.
+    ed.assembly.strAsmError = ed.instr.strFunMnem[92] + QStringLiteral(" s1 s2 s3 s4 s5, s5=1~16");
+    return false;
+  }
+  const auto inside = [](int64_t v, const Block& blk) { return v >= blk.first && v <= blk.last; };
+  static const int kPairs[12][2] = {{2, 1}, {3, 1}, {4, 1}, {1, 2}, {3, 2}, {4, 2},
+                                    {1, 3}, {2, 3}, {4, 3}, {1, 4}, {2, 4}, {3, 4}};
+  for (const auto& pair : kPairs) {
+    const Block& a = b[pair[0]];
+    const Block& into = b[pair[1]];
+    if (inside(a.first, into) || inside(a.last, into)) {
+      ed.assembly.strAsmError = QStringLiteral("TPID s1 s2 s3 s4 s5\r\n") + u's' + Num(pair[0]) +
+                                QStringLiteral(" overlaps s") + Num(pair[1]) + QStringLiteral("! (D") +
+                                Num(into.first) + QStringLiteral(" ~ D") + Num(into.last) + u')';
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckOperandLimits(Editor& ed, int fn, const QStringList& tokens, int16_t fun32) {
+  if (fn < 1 || fn > 171) return true;
+  const RuleOperands o(tokens);
+  const int32_t model = ed.model.lngPlcType;
+  const ModelLimits lim = LimitsOf(model);
+  const QString mnem = ed.instr.strFunMnem[fn];
+  const bool kw = model == kModelKW;
+
+  // The text of the last failing condition; empty while the rule holds.
+  QString text;
+  const auto need = [&](bool ok, const QString& failText) {
+    if (!ok) text = failText;
+  };
+
+  switch (fn) {
+    case 1:  // CALL
+      need(In(o.v32(1), 0, kw ? 62 : 254), mnem + (kw ? QStringLiteral(" S, S=P0~P62") : QStringLiteral(" S, S=P0~P254")));
+      break;
+    case 8:  // FOR
+      if (o.kh(1)) need(In(o.v32(1), 1, 32767), mnem + QStringLiteral(" n, n=1~32767"));
+      break;
+    case 13: {  // SMOV: the rule's own text also when the operand count is wrong
+      const QString t = QStringLiteral("SMOV S m1 m2 D n, m1=1~4, m2=1~m1, n=m2~4");
+      const Value m1 = o.v16(2), m2 = o.v16(3), n = o.v16(5);
+      need(o.count() == 5 && In(m1, 1, 4) && m2 && In(m2, 1, *m1) && n && In(n, *m2, 4), t);
+      break;
+    }
+    case 15:
+    case 16:  // BMOV, FMOV
+      need(In(o.v32(3), 1, 512), mnem + QStringLiteral(" S D n, n=1~512"));
+      break;
+    case 30:
+    case 31:
+    case 32: {  // ROR, ROL, RCR
+      const QString t = mnem + QStringLiteral(" D n, 32-bit?n=1~32:n=1~16, (32-bit?K8YMS:K4YMS)");
+      need(In(o.v32(2), 1, fun32 ? 32 : 16), t);
+      if (o.knGroup(1)) need(o.knDigit(1) == (fun32 ? 8 : 4), t);
+      break;
+    }
+    case 34:
+    case 35: {  // SFTR, SFTL
+      const Value n1 = o.v16(3), n2 = o.v16(4);
+      need(In(n1, 1, 1024) && n2 && In(n2, 1, *n1), mnem + QStringLiteral(" S D n1 n2, n1=1~1024, n2=1~n1"));
+      break;
+    }
+    case 36:
+    case 37: {  // WSFR, WSFL
+      if (o.starts(1, "K"))
+        need(o.starts(2, "K") && o.op(2).mid(1, 1) == o.op(1).mid(1, 1), GetResText(kTextSameType));
+      const Value n1 = o.v16(3), n2 = o.v16(4);
+      need(In(n1, 1, 512) && n2 && In(n2, 1, *n1), mnem + QStringLiteral(" S D n1 n2, n1=1~512, n2=1~n1"));
+      break;
+    }
+    case 38:
+    case 39:  // SFWR, SFRD
+      need(In(o.v32(3), 2, 512), mnem + QStringLiteral(" S D n, n=2~512"));
+      break;
+    case 40: {  // ZRST
+      bool same = !o.op(1).isEmpty() && o.op(1).left(1) == o.op(2).left(1);
+      if (o.starts(1, "C")) same = same && IsCounter32(o.op(1)) == IsCounter32(o.op(2));
+      need(same, GetResText(kTextSameType));
+      break;
+    }
+    case 41:
+    case 42: {  // DECO, ENCO
+      const int bitSide = fn == 41 ? 2 : 1;
+      need(In(o.v32(3), 1, IsBitDeviceToken(o.op(bitSide)) ? 8 : 4), mnem + QStringLiteral(" S D n, D bit? n=1~8 : n=1~4"));
+      break;
+    }
+    case 44:  // BON
+      need(In(o.v32(3), 0, fun32 ? 31 : 15), QStringLiteral("BON S D n, 16-bit? n=0~15 : n=0~31"));
+      break;
+    case 45:  // MEAN
+      need(In(o.v32(3), 1, 64), QStringLiteral("MEAN S D n, n=1~64"));
+      break;
+    case 46:  // ANS
+      need(o.starts(1, "T") && In(o.v16(1), 0, 199) && In(o.v32(2), 1, 32767) && o.starts(3, "S") &&
+               In(o.v16(3), 900, 999),
+           QStringLiteral("ANS S m D, S=T0~T199, m=1~32767, D=S900~S999"));
+      break;
+    case 50: {  // REF
+      const Value n = o.v32(2);
+      need(o.starts(1, "XY") && o.endsIn0(1) && In(n, 8, lim.maxRefCount) && *n % 8 == 0,
+           QStringLiteral("REF D n, D=XY?0, n=8~") + Num(lim.maxRefCount));
+      break;
+    }
+    case 51:  // REFF
+      need(In(o.v32(1), 0, 60), QStringLiteral("REFF n, n=0~60"));
+      break;
+    case 52:  // MTR
+      need(o.starts(1, "X") && o.endsIn0(1) && o.starts(2, "Y") && o.endsIn0(2) && o.starts(3, "YMS") &&
+               o.endsIn0(3) && In(o.v32(4), 2, 8),
+           QStringLiteral("MTR S D1 D2 n, S=X?0, D1=Y?0, n=2~8"));
+      break;
+    case 53:
+    case 54: {  // DHSCS, DHSCR
+      const QString head = QStringLiteral("D") + mnem + QStringLiteral(" S1 S2 D");
+      need(o.starts(2, "C") && In(o.v32(2), 235, 255), head + QStringLiteral(", S2=C235~C255"));
+      if (fn == 53 && o.starts(3, "I")) {
+        const Value v3 = o.v32(3);
+        need(In(v3, 10, 60) && *v3 % 10 == 0, head + QStringLiteral(", S2=C235~C255, I=010~060"));
+      }
+      if (fn == 54 && o.starts(3, "C")) need(o.op(3) == o.op(2), head + QStringLiteral(", S2=C235~C255, D=S2"));
+      if (kw && o.starts(3, "Y")) need(In(o.v32(3), 0, 15), head + QStringLiteral(", D=Y0~Y17"));
+      break;
+    }
+    case 55: {  // DHSZ
+      bool ok = o.starts(3, "C") && In(o.v32(3), 235, 255);
+      if (o.starts(4, "Y")) {
+        const Value v4 = o.v32(4);
+        ok = ok && v4 && *v4 % 8 <= 5;
+      }
+      if (o.op(4) == u"M9130" || o.op(4) == u"M9132") {
+        ok = ok && o.starts(1, "D") && o.starts(2, "K") && In(o.v32(2), 1, 128);
+        need(ok, QStringLiteral("DHSZ S1 S2 S D, D=M9130 or M9132, S1=D Reg, S2=1~128,S=C235~C255"));
+      } else {
+        need(ok, QStringLiteral("DHSZ S1 S2 S D, S=C235~C255, D Yn0~Yn5"));
+      }
+      break;
+    }
+    case 56:  // SPD
+      need(o.starts(1, "X") && In(o.v32(1), std::numeric_limits<int32_t>::min(), 5), QStringLiteral("SPD S1 S2 D, S1=X0~X5"));
+      break;
+    case 57: {  // PLSY
+      const int32_t f = MaxPulseFrequency(ed, o.y(3));
+      bool ok = true;
+      if (o.kh(1)) ok = ok && In(o.v32(1), 1, f);
+      if (o.kh(2)) ok = ok && (fun32 ? AtLeast(o.v32(2), 0) : In(o.v32(2), 0, 32767));
+      ok = ok && o.starts(3, "Y") && In(o.v32(3), 0, lim.maxPulseOutputY);
+      need(ok, QStringLiteral("PLSY S1 S2 D, S1=1~") + Num(f) + QStringLiteral(", S2=16-bit?0~32767:0~2147483647") +
+                   (kw ? QStringLiteral(", D=Y0") : QStringLiteral(", D=Y0~") + Num(lim.maxPulseOutputY)));
+      break;
+    }
+    case 58: {  // PWM
+      bool ok = true;
+      if (o.kh(1)) ok = ok && In(o.v32(1), 0, 32767);
+      if (o.kh(2)) ok = ok && In(o.v32(2), 1, 32767);
+      ok = ok && o.starts(3, "Y") && In(o.v32(3), 0, kw ? 0 : 1);
+      need(ok, kw ? QStringLiteral("PWM S1 S2 D, S1=0~32767, S2=1~32767, D=Y0")
+                  : QStringLiteral("PWM S1 S2 D, S1=0~32767, S2=1~32767, D=Y0~1"));
+      break;
+    }
+    case 59: {  // PLSR
+      const int32_t f = MaxPulseFrequency(ed, o.y(4));
+      bool ok = true;
+      if (o.kh(1)) ok = ok && In(o.v32(1), 10, f);
+      if (o.kh(2)) ok = ok && AtLeast(o.v32(2), 110);
+      if (o.kh(3)) ok = ok && In(o.v32(3), std::numeric_limits<int32_t>::min(), 5000);
+      ok = ok && o.starts(4, "Y") && In(o.v32(4), 0, lim.maxPulseOutputY);
+      need(ok, QStringLiteral("PLSR S1 S2 S3 D, S1=10~") + Num(f) + QStringLiteral(", S2 >= 110, S3 <= 5000") +
+                   (kw ? QStringLiteral(", D=Y0") : QStringLiteral(", D=Y0~") + Num(lim.maxPulseOutputY)));
+      break;
+    }
+    case 61:  // SER
+      if (o.starts(4, "K")) need(In(o.v32(4), 1, fun32 ? 128 : 256), QStringLiteral("SER S1 S2 D n, 32-bit?n=1~128:n=1~256"));
+      break;
+    case 62:
+    case 63: {  // ABSD, INCD
+      if (o.knGroup(1)) {
+        const Value v1 = o.v32(1);
+        need(v1 && *v1 % 8 == 0, o.op(1) + QStringLiteral(" (") + GetResText(kTextBoundary8) + u')');
+        need(o.knDigit(1) == (fun32 ? 8 : 4), o.op(1) + (fun32 ? QStringLiteral(" (32-bit, K8)") : QStringLiteral(" (16-bit, K4)")));
+        break;
+      }
+      const Value v2 = o.v32(2);
+      const bool counterOk = o.starts(2, "C") && (fun32 ? In(v2, 200, 255) : In(v2, 0, fn == 62 ? 199 : 198));
+      need(counterOk && In(o.v32(4), 1, 64),
+           fn == 63 ? mnem + QStringLiteral(" S1 S2 D n, S2=C0~C198, n=1~64")
+                    : mnem + QStringLiteral(" S1 S2 D n, S2=32-bit?C200~C255:C0~C199, n=1~64"));
+      break;
+    }
+    case 64:  // TTMR
+      need(In(o.v32(2), 0, 2), QStringLiteral("TTMR D n, n=0~2"));
+      break;
+    case 65:  // STMR
+      need(o.starts(1, "T") && In(o.v32(1), 0, 199) && In(o.v32(2), 1, 32767), QStringLiteral("STMR S m D, S=T0~T199, m=1~32767"));
+      break;
+    case 67:  // RAMP
+      need(In(o.v32(4), 1, 32767), QStringLiteral("RAMP S1 S2 D m, m=1~32767"));
+      break;
+    case 69:  // SORT
+      need(In(o.v16(2), 1, 32) && In(o.v16(3), 1, 6), QStringLiteral("SORT m1 m2 D n, m1=1~32, m2=1~6, (n=1~m2)"));
+      break;
+    case 72:  // DSW
+      need(In(o.v32(4), 1, 2), QStringLiteral("DSW S D1 D2 n, n=1~2"));
+      break;
+    case 74:  // SEGL
+      need(In(o.v32(3), 0, 7), QStringLiteral("SEGL S D n, n=0~7"));
+      break;
+    case 78:
+    case 79: {  // FROM, TO
+      const Value m1 = o.v16(1);
+      if (model == kModelKY2 && m1 && *m1 > 8) ed.checks.blnUsesModulesOver8 = -1;
+      need(In(m1, 1, lim.maxModule) && AtLeast(o.v16(2), 0) && In(o.v32(4), 1, 32767),
+           mnem + QStringLiteral(" m1 m2 D n, m1=1~") + Num(lim.maxModule) + QStringLiteral(", m2=0~32767, n=1~32767"));
+      break;
+    }
+    case 80: {  // RS
+      Value m = o.kh(2) ? o.v32(2) : Value(0);
+      Value n = o.kh(4) ? o.v32(4) : Value(0);
+      if (m && *m == 0) m = 1;
+      if (n && *n == 0) n = 1;
+      need(In(m, 0, 256) && In(n, 0, 256), QStringLiteral("RS S m D n, m,n=0~256"));
+      break;
+    }
+    case 81:  // PRUN
+      need(o.knGroup(1) && o.knGroup(2) && o.endsIn0(1) && o.endsIn0(2), QStringLiteral("PRUN S D, KnXYMn0"));
+      break;
+    case 82:
+    case 83:
+    case 84: {  // ASCI, HEX, CCD
+      const QString t = mnem + QStringLiteral(" S D n, K4XYMS, n=1~256");
+      if (o.knGroup(1)) need(o.knDigit(1) == 4, t);
+      if (o.kh(3)) need(In(o.v32(3), 1, 256), t);
+      break;
+    }
+    case 85:
+    case 86:  // VRRD, VRSC
+      need(In(o.v32(1), 1, 2), mnem + QStringLiteral(" S D, S=1~2"));
+      break;
+    case 90:
+    case 91: {  // DBRD, DBWR
+      const int addr = fn == 90 ? 2 : 3;
+      const QString t = mnem + (fn == 90 ? QStringLiteral(" m S D, m=0, S=0~") : QStringLiteral(" m S D, m=0, D=0~")) +
+                        Num(lim.maxBankAddr);
+      if (o.kh(1)) need(In(o.v32(1), 0, 0), t);
+      if (o.kh(addr)) need(In(o.v32(addr), 0, lim.maxBankAddr), t);
+      break;
+    }
+    case 92:  // TPID
+      if (o.kh(5) && !In(o.v32(5), 1, 16)) {
+        text = mnem + QStringLiteral(" s1 s2 s3 s4 s5, s5=1~16");
+        break;
+      }
+      if (!CheckTpidOverlap(ed, tokens)) text = ed.assembly.strAsmError;
+      break;
+    case 151:
+    case 158:
+    case 159: {  // DVIT, DRVI, DRVA: the first failing check decides
+      const QString name = fn == 151 ? QStringLiteral("DVIT S1 S2 D1 D2")
+                                     : fn == 158 ? QStringLiteral("DRVI S1 S2 D1 D2") : QStringLiteral("DRVA S1 S2 D1 D2");
+      const int32_t f = MaxPulseFrequency(ed, o.y(3));
+      if (o.kh(1) && !(fun32 ? o.v32(1).has_value() : In(o.v32(1), -32768, 32767)))
+        text = name + QStringLiteral(", S1=-32768 ~ 32767/16bits, -999999 ~ 999999/32bits");
+      else if (o.kh(2) && !In(o.v32(2), 10, f))
+        text = name + QStringLiteral(", S2=10 ~ ") + Num(f);
+      else if (!IsPulseOutputY(ed, o.op(3), TokenNumber(o.op(3))))
+        text = name + QStringLiteral(", D1=Y0 ~ Y3");
+      break;
+    }
+    case 153:
+    case 154:  // LIR, LIA
+      need(In(o.v32(2), 0, 1), mnem + QStringLiteral(" S D, D=K0~K1"));
+      break;
+    case 156: {  // ZRN
+      const int32_t f = MaxPulseFrequency(ed, o.y(4));
+      if (o.kh(1) && !In(o.v32(1), 10, f))
+        text = QStringLiteral("ZRN S1 S2 S3 D, S1=10~") + Num(f);
+      else if (o.kh(2) && !In(o.v32(2), 10, 32767))
+        text = QStringLiteral("ZRN S1 S2 S3 D, S2=10 ~ 32767");
+      else if (!IsPulseOutputY(ed, o.op(4), TokenNumber(o.op(4))))
+        text = QStringLiteral("ZRN S1 S2 S3 D, D=Y0 ~ Y3");
+      break;
+    }
+    case 157: {  // PLSV
+      const int32_t f = MaxPulseFrequency(ed, o.y(2));
+      const Value v1 = o.v32(1);
+      if (o.kh(1) && !(In(v1, -f, f) && *v1 != 0))
+        text = QStringLiteral("PLSV S D1 D2, S=-") + Num(f) + u'~' + Num(f) + QStringLiteral(", <>0");
+      else if (!IsPulseOutputY(ed, o.op(2), TokenNumber(o.op(2))))
+        text = QStringLiteral("PLSV S D1 D2, D1=Y0 ~ Y3");
+      break;
+    }
+    case 160: {  // TCMP
+      bool ok = true;
+      if (o.kh(1)) ok = ok && In(o.v32(1), 0, 23);
+      if (o.kh(2)) ok = ok && In(o.v32(2), 0, 59);
+      if (o.kh(3)) ok = ok && In(o.v32(3), 0, 59);
+      need(ok, QStringLiteral("TCMP S1 S2 S3 S D, S1=0~23, S2=0~59, S3=0~59"));
+      break;
+    }
+    case 170:
+    case 171:  // GRY, GBIN
+      if (o.kh(1))
+        need(fun32 ? AtLeast(o.v32(1), 0) : In(o.v32(1), 0, 32767), mnem + QStringLiteral(" S D, S=32-bit?0~2147483647:0~32767"));
+      break;
+    default:
+      break;
+  }
+
+  if (text.isEmpty()) return true;
+  return FailWith(ed, text);
+}

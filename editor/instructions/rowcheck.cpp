@@ -1,0 +1,66 @@
+#include "editor/instructions/rowcheck.h"
+
+#include <algorithm>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/instructions/appcheck.h"
+#include "platform/messagebox.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int16_t kOutputColumn = 10;
+
+}  // namespace
+
+int16_t CheckAllRowOutputs(Editor& ed) {
+  const int rows = std::min<int>(ed.ladder.intLadderLength, kLadderRows);
+  for (int row = 0; row < rows; ++row) {
+    if (CheckRowOutput(ed, row) == 0) {
+      ed.ui->GotoLadderCell(kOutputColumn, static_cast<int16_t>(row));
+      return 0;
+    }
+  }
+  return -1;
+}
+
+int16_t CheckRowOutput(Editor& ed, int row) {
+  ed.assembly.intAsmError = 0;
+  if (!IsLadderRow(row)) return -1;
+  const typLadderRow& cell = ed.ladder.udtOcfCells[row];
+
+  if (cell.code == 'O') {
+    // Timers and counters: only their setting is tested.
+    if (cell.operand.startsWith(u'C') || cell.operand.startsWith(u'T'))
+      return CheckSpecialDSetting(ed, cell.instruction) ? int16_t(0) : int16_t(-1);
+  } else if (cell.code == 'U') {
+    const QString& text = cell.instruction;
+    if (text == u"CMT") return -1;
+    if (text != u"SET" && text != u"RST" && text != u"PLS" && text != u"PLF") {
+      if (CheckAppInstruction(ed, text)) return -1;
+      QString message = QStringLiteral("Row ") + vb::Str(row) + QStringLiteral(": ") + text;
+      int style = msgbox::OKOnly;
+      if (ed.assembly.intAsmError == 9) {
+        message += u'\r' + ed.assembly.strAsmError;
+        style = msgbox::Exclamation;
+      }
+      ShowMessage(message, style);
+      return 0;
+    }
+  } else {
+    return -1;
+  }
+
+  // A coil or a SET, RST, PLS, PLF box must not write a read-only device.
+  return CheckReadOnlySpecial(ed, cell.operand, -1) == -1 ? int16_t(0) : int16_t(-1);
+}
+
+int16_t CheckSpecialDSetting(Editor& ed, const QString& setting) {
+  if (setting.startsWith(u'D') && vb::Val(setting.mid(1, 4)) >= 9000) {
+    ShowMessage(QStringLiteral("D : 0..") + QString::number(ed.model.intLastD), msgbox::Exclamation);
+    return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,124 @@
+// Token tests and transformations shared by the checks and the scan.
+#include <gtest/gtest.h>
+
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/tests/checkfixture.h"
+#include "editor/instructions/tokentests.h"
+
+namespace {
+
+TEST(TokenTests, TokenNumber) {
+  const struct {
+    const char* token;
+    double value;
+  } cases[] = {
+      {"K100", 100},     {"K-5", -5},     {"K", 0},        {"H1F", 31},      {"H", 0},
+      {"H-1", 0},        {"HFFFF", -1},   {"H10000", 65536}, {"X17", 15},    {"Y377", 255},
+      {"X18", 1},        {"D100", 100},   {"D100Z1", 100}, {"C200Z1", 200},  {"M", 0},
+      {"K4M10", 10},     {"K2X10", 8},    {"K4M10V1", 10}, {"TX", 0},        {"", 0},
+      {"I001", 1},       {"S900", 900},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TokenNumber(c.token), c.value) << c.token;
+}
+
+TEST(TokenTests, CollapseBlanks) {
+  EXPECT_EQ(CollapseBlanks("MOV  K1   D0 "), "MOV K1 D0");
+  EXPECT_EQ(CollapseBlanks(" MOV K1"), " MOV K1");
+  EXPECT_EQ(CollapseBlanks("   "), "");
+  EXPECT_EQ(CollapseBlanks(""), "");
+  EXPECT_EQ(CollapseBlanks("LD     X0"), "LD X0");
+}
+
+TEST(TokenTests, KHConstant) {
+  for (const char* yes : {"K1", "K10", "K100", "K1000", "K-5", "H1F", "H", "Hff", "H0FFFF"})
+    EXPECT_EQ(IsKHConstant(yes), -1) << yes;
+  for (const char* no : {"K1X0", "K4M0", "HG", "D10", "", "X0"}) EXPECT_EQ(IsKHConstant(no), 0) << no;
+}
+
+TEST(TokenTests, NextDeviceName) {
+  const struct {
+    const char* token;
+    const char* next;
+  } cases[] = {{"Y17", "Y20"}, {"X0", "X1"},   {"X777", "X1000"}, {"Z0", "V0"},   {"Z3", "V3"},
+               {"V0", "Z1"},   {"V3", "Z4"},   {"D100", "D101"},  {"D8191", "D8192"}, {"T5", "T6"},
+               {"M9000", "M9001"}};
+  for (const auto& c : cases) EXPECT_EQ(NextDeviceName(c.token), c.next) << c.token;
+}
+
+TEST(TokenTests, SmallTests) {
+  EXPECT_EQ(IsAllDigits(""), -1);
+  EXPECT_EQ(IsAllDigits("0123"), -1);
+  EXPECT_EQ(IsAllDigits("12A"), 0);
+
+  EXPECT_EQ(IsLetterChar("A"), -1);
+  EXPECT_EQ(IsLetterChar("z"), -1);
+  EXPECT_EQ(IsLetterChar("["), 0);
+  EXPECT_EQ(IsLetterChar("0"), 0);
+  EXPECT_EQ(IsLetterChar(""), 0);
+
+  EXPECT_EQ(IsCounter32("C200"), -1);
+  EXPECT_EQ(IsCounter32("C200Z1"), -1);
+  EXPECT_EQ(IsCounter32("C255"), -1);
+  EXPECT_EQ(IsCounter32("C199"), 0);
+  EXPECT_EQ(IsCounter32("D200"), 0);
+  EXPECT_EQ(IsCounter32(""), 0);
+
+  EXPECT_EQ(IsWordRegister16("T5"), -1);
+  EXPECT_EQ(IsWordRegister16("D0"), -1);
+  EXPECT_EQ(IsWordRegister16("C199"), -1);
+  EXPECT_EQ(IsWordRegister16("C200"), 0);
+  EXPECT_EQ(IsWordRegister16("M0"), 0);
+
+  EXPECT_EQ(IsDigitChar("5"), -1);
+  EXPECT_EQ(IsDigitChar("55"), 0);
+  EXPECT_EQ(IsDigitChar(""), 0);
+  EXPECT_EQ(IsDigitOrMinusChar("-"), -1);
+  EXPECT_EQ(IsDigitOrMinusChar("+"), 0);
+
+  EXPECT_EQ(IsBitDeviceToken("S10"), -1);
+  EXPECT_EQ(IsBitDeviceToken("K4M0"), 0);
+
+  EXPECT_EQ(IsKnIndexedGroup("K1Z0X0Z1"), -1);
+  EXPECT_EQ(IsKnIndexedGroup("K4M0Z1"), 0);
+
+  EXPECT_EQ(FirstLetterOf("D10Z1"), "D");
+  EXPECT_EQ(IndexedDeviceNumber("D10Z1"), 10);
+  EXPECT_EQ(IndexedDeviceNumber("X17V2"), 15);
+  EXPECT_EQ(IndexedDeviceNumber("K4M0Z1"), 0);
+
+  EXPECT_EQ(IsPointerLabel("P10"), -1);
+  EXPECT_EQ(IsPointerLabel("I-1"), -1);
+  EXPECT_EQ(IsPointerLabel("PLS"), 0);
+  EXPECT_EQ(IsPointerLabel("I"), 0);
+}
+
+TEST(TokenTests, DeviceOrConstant) {
+  for (const char* yes : {"X0", "D100", "K4M0", "K1", "K-1", "H1F", "H", "N7", "P63", "I001"})
+    EXPECT_EQ(IsDeviceOrConstToken(yes), -1) << yes;
+  for (const char* no : {"D", "DX", "HG1", "KA", "A1", "", "M1A"})
+    EXPECT_EQ(IsDeviceOrConstToken(no), 0) << no;
+}
+
+class MnemonicTest : public CheckTest {};
+
+TEST_F(MnemonicTest, InstructionMnemonicOfTheCurrentModel) {
+  for (const char* yes : {"LD X0", "out y0", "MOV K1 D0", "DMOV", "MOVP", "DMOVP", "ADDP", "END", "FEND", "CMT"})
+    EXPECT_EQ(IsInstructionMnemonic(*ed_, yes), -1) << yes;
+  for (const char* no : {"", " MOV", "XYZ", "DLD", "D"}) EXPECT_EQ(IsInstructionMnemonic(*ed_, no), 0) << no;
+
+  // A look-up leaves its results behind as it always does.
+  IsInstructionMnemonic(*ed_, "DMOV K1 D0");
+  EXPECT_EQ(ed_->assembler.intFunNo, 12);
+  EXPECT_EQ(ed_->assembler.blnFun32, -1);
+  EXPECT_EQ(ed_->assembly.strFunClass, "DFUN");
+  IsInstructionMnemonic(*ed_, "LD X0");
+  EXPECT_EQ(ed_->checks.intBasicNo, 0);
+
+  // Position control exists on KY1 only.
+  EXPECT_EQ(IsInstructionMnemonic(*ed_, "ZRN"), -1);
+  Model(kModelKY0);
+  EXPECT_EQ(IsInstructionMnemonic(*ed_, "ZRN"), 0);
+  EXPECT_TRUE(Shown().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "editor/instructions/tokentests.h"
+
+#include "editor/core/editor.h"
+#include "editor/core/numtext.h"
+#include "editor/core/operands.h"
+#include "editor/instructions/appcheck.h"
+#include "platform/vb.h"
+
+namespace {
+
+QChar At(const QString& s, qsizetype i) { return i >= 0 && i < s.size() ? s.at(i) : QChar(); }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool OneOf(QChar c, const char* set) {
+  if (c.isNull()) return false;
+  for (const char* p = set; *p; ++p)
+    if (c == QLatin1Char(*p)) return true;
+  return false;
+}
+int16_t Flag(bool b) { return vb::Bool(b); }
+
+// The number read from at most four characters after the letter.
+double NumberAfterLetter(const QString& token) { return vb::Val(token.mid(1, 4)); }
+
+}  // namespace
+
+double TokenNumber(const QString& token) {
+  const QString t = IsBitGroupOperand(token) ? token.mid(2) : token;
+  if (t.isEmpty()) return 0;
+  const QChar first = t.at(0);
+  if (first == u'K') return vb::Val(t.mid(1));
+  if (first == u'H') {
+    if (t.size() == 1 || t.at(1) == u'-') return 0;
+    return vb::Val(QStringLiteral("&H") + t.mid(1, 9));
+  }
+  if (first == u'X' || first == u'Y') return vb::Val(QStringLiteral("&O") + t.mid(1));
+  return vb::Val(t.mid(1));
+}
+
+QString CollapseBlanks(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    if (c == u' ' && !out.isEmpty() && out.back() == u' ') continue;
+    out.append(c);
+  }
+  if (out.endsWith(u' ')) out.chop(1);
+  return out;
+}
+
+int16_t IsDeviceOrConstToken(const QString& token) {
+  const QChar first = At(token, 0);
+  if (OneOf(first, "XYMSTCDVZPIN")) return Flag(IsDigit(At(token, 1)) && IsDigit(token.back()));
+  if (first == u'K') return Flag(IsDigit(At(token, 1)) || At(token, 1) == u'-');
+  if (first == u'H') {
+    QString copy = token;
+    return Flag(IsHexAfterPrefix(copy));
+  }
+  return 0;
+}
+
+int16_t IsDigitChar(const QString& text) { return Flag(text.size() == 1 && IsDigit(text.at(0))); }
+
+int16_t IsDigitOrMinusChar(const QString& text) {
+  return Flag(text.size() == 1 && (IsDigit(text.at(0)) || text.at(0) == u'-'));
+}
+
+int16_t IsWordRegister16(const QString& token) {
+  const QChar first = At(token, 0);
+  if (first == u'T' || first == u'D') return -1;
+  return Flag(first == u'C' && NumberAfterLetter(token) < 200);
+}
+
+int16_t IsKnIndexedGroup(const QString& token) {
+  return Flag(At(token, 0) == u'K' && (At(token, 2) == u'V' || At(token, 2) == u'Z') && OneOf(At(token, 4), "XYMS"));
+}
+
+int16_t IsBitDeviceToken(const QString& token) { return Flag(OneOf(At(token, 0), "XYMS")); }
+
+QString FirstLetterOf(const QString& token) { return token.left(1); }
+
+int16_t IndexedDeviceNumber(const QString& token) {
+  qsizetype end = 1;
+  while (end < token.size() && token.at(end) < u'A') ++end;
+  return DeviceNumberOf(token.left(end));
+}
+
+int16_t IsKHConstant(const QString& token) {
+  const QChar first = At(token, 0);
+  if (first == u'K') return Flag(token.size() <= 3 || IsDigit(At(token, 2)));
+  if (first == u'H') {
+    for (qsizetype i = 1; i < token.size(); ++i) {
+      const QChar c = token.at(i).toUpper();
+      if (!IsDigit(c) && !(c >= u'A' && c <= u'F')) return 0;
+    }
+    return -1;
+  }
+  return 0;
+}
+
+QString NextDeviceName(const QString& token) {
+  const QString letter = token.left(1);
+  if (letter == u"X" || letter == u"Y") {
+    const auto n = static_cast<int64_t>(vb::Val(QStringLiteral("&O") + token.mid(1, 4)));
+    return letter + vb::Oct(n + 1);
+  }
+  const auto n = static_cast<int64_t>(NumberAfterLetter(token));
+  if (letter == u"Z") return QStringLiteral("V") + QString::number(n);
+  if (letter == u"V") return QStringLiteral("Z") + QString::number(n + 1);
+  return letter + QString::number(n + 1);
+}
+
+int16_t IsLetterChar(const QString& text) {
+  const auto between = [&](const char* low, const char* high) {
+    return QString::compare(text, QLatin1String(low)) >= 0 && QString::compare(text, QLatin1String(high)) <= 0;
+  };
+  return Flag(between("A", "Z") || between("a", "z"));
+}
+
+int16_t IsCounter32(const QString& token) { return Flag(At(token, 0) == u'C' && vb::Val(token.mid(1)) >= 200); }
+
+int16_t IsAllDigits(const QString& text) {
+  for (QChar c : text)
+    if (!IsDigit(c)) return 0;
+  return -1;
+}
+
+int16_t IsInstructionMnemonic(Editor& ed, const QString& text) {
+  if (text.isEmpty()) return 0;
+  const QString word = text.section(u' ', 0, 0).toUpper();
+  if (word.isEmpty()) return 0;
+  if (GetBasicMnemonicIndex(ed, word) >= 0) return -1;
+  if (GetFunctionNumber(ed, word) >= 0) return -1;
+  return Flag(GetFunctionNumber(ed, QStringLiteral("D") + word) >= 0);
+}
+
+int16_t IsPointerLabel(const QString& text) {
+  const QChar first = At(text, 0);
+  const QChar second = At(text, 1);
+  return Flag((first == u'P' || first == u'I') && (IsDigit(second) || second == u'-'));
+}

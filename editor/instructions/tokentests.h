@@ -1,0 +1,65 @@
+// Small tests and transformations of operand tokens that the line checks,
+// the operand spans, the used-device scan and many windows share. Each takes
+// one token (or text) unchanged; the first character is the device letter.
+// Comparisons are case-sensitive and by character code. Boolean answers are
+// 16-bit flags: -1 true, 0 false. None of them shows a message.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// IsDeviceToken and HasIndexSuffix live with the operand parsing.
+#include "editor/core/operands.h"
+
+struct Editor;
+
+// Numeric value of an operand: a bit group (K4M10) is first cut to its
+// device (M10); then "K" reads the decimal number the rest begins with, "H"
+// the hexadecimal value of at most nine digits (0 for "H" alone or "H-..."),
+// X and Y the octal number the rest begins with, any other letter the
+// decimal number after the letter (0 when no digit follows). An index
+// suffix does not count (D100Z1 reads 100).
+double TokenNumber(const QString& token);
+
+// Every run of blanks becomes one blank and a blank at the very end is
+// dropped; a leading blank stays.
+QString CollapseBlanks(const QString& text);
+
+// A device as above (first-letter branch), "K" followed by a digit or "-",
+// or "H" with only hex digits after it.
+int16_t IsDeviceOrConstToken(const QString& token);
+// The text is exactly one of "0".."9".
+int16_t IsDigitChar(const QString& text);
+// The text is exactly one of "0".."9" or "-".
+int16_t IsDigitOrMinusChar(const QString& text);
+// A 16-bit word register: T, D, or C numbered below 200.
+int16_t IsWordRegister16(const QString& token);
+// "K" first, "V" or "Z" third and one of X Y M S fifth.
+int16_t IsKnIndexedGroup(const QString& token);
+// First character one of X Y M S.
+int16_t IsBitDeviceToken(const QString& token);
+// The first character ("" for an empty token).
+QString FirstLetterOf(const QString& token);
+// The device number of an indexed operand: the token up to the first
+// letter after its first character, read as DeviceNumberOf reads it.
+int16_t IndexedDeviceNumber(const QString& token);
+
+// A K or H constant: "K" with at most 3 characters or a digit third (K100,
+// not K4M0); "H" with only hex digits after it ("H" alone counts).
+int16_t IsKHConstant(const QString& token);
+// The next device in address order (the high word of a 32-bit operand):
+// X17 -> X20, Z3 -> V3, V3 -> Z4, D100 -> D101.
+QString NextDeviceName(const QString& token);
+// The text compares from "A" to "Z" or "a" to "z"; meant for one character.
+int16_t IsLetterChar(const QString& text);
+// "C" numbered 200 or more (an index suffix does not change the number).
+int16_t IsCounter32(const QString& token);
+// Every character 0..9; also true for the empty text.
+int16_t IsAllDigits(const QString& text);
+// The first word (upper-cased) is a basic mnemonic, an application mnemonic
+// of the current model in any form, or becomes one with a leading "D".
+// Leaves the look-up results as the look-ups always do.
+int16_t IsInstructionMnemonic(Editor& ed, const QString& text);
+
+// A pointer or interrupt label: "P" or "I" followed by a digit or "-".
+int16_t IsPointerLabel(const QString& text);

@@ -1,0 +1,413 @@
+#include "editor/instructions/usedscan.h"
+
+#include <algorithm>
+
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/numtext.h"
+#include "editor/core/operands.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/tokentests.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kTextCreatingTable = 4506;  // "Creating Resource Using Table, please wait..."
+constexpr int kCompareFunction = 224;     // the compare-contact family
+
+// Sets one mark; an index outside the array changes nothing.
+void Mark(MarkArray& marks, int64_t index) {
+  if (index >= 0 && index < static_cast<int64_t>(marks.size())) marks[static_cast<size_t>(index)] = -1;
+}
+
+void MarkIfFree(Editor& ed, const QString& device) { MarkCompUsedIfFree(ed, device); }
+
+// A special register marked used as 16-bit or 32-bit (D9000 + n).
+void MarkSpecial16(Editor& ed, int n) {
+  MarkIfFree(ed, QStringLiteral("D%1").arg(9000 + n));
+  Mark(ed.devices.blnUsedDSpecial16, n);
+}
+void MarkSpecial32(Editor& ed, int n) {
+  MarkIfFree(ed, QStringLiteral("D%1").arg(9000 + n));
+  Mark(ed.devices.blnUsedDSpecial32, n);
+}
+
+void MarkDevices(Editor& ed, std::initializer_list<const char*> devices) {
+  for (const char* d : devices) MarkIfFree(ed, QString::fromLatin1(d));
+}
+
+QString Operand(const QStringList& tokens, int p) { return p >= 0 && p < tokens.size() ? tokens[p] : QString(); }
+
+// The position-output specials of the pulse instructions (span code 22).
+void MarkPulseOutputSpecials(Editor& ed, const QStringList& tokens, int fn) {
+  int outputOperand = 0;
+  if (fn == 57 || fn == 158 || fn == 159) outputOperand = 3;
+  else if (fn == 59 || fn == 156) outputOperand = 4;
+  else if (fn == 157) outputOperand = 2;
+  const int t = outputOperand ? static_cast<int>(TokenNumber(Operand(tokens, outputOperand))) : 0;
+  if (ed.model.lngPlcType != kModelKY1 && t < 2) MarkSpecial32(ed, 136);
+  if (t >= 0 && t <= 3) MarkSpecial32(ed, 140 + 2 * t);
+  if (fn == 156 || fn == 158 || fn == 159) {
+    MarkSpecial16(ed, 149);
+    MarkSpecial32(ed, 150);
+    MarkSpecial16(ed, 152);
+  }
+  if (fn >= 156 && fn <= 159 && t >= 0 && t <= 3) {
+    MarkIfFree(ed, QStringLiteral("M%1").arg(9145 + t));
+    MarkIfFree(ed, QStringLiteral("M%1").arg(9149 + t));
+  }
+  if (fn == 156 && t >= 0 && t <= 3) MarkIfFree(ed, QStringLiteral("Y%1").arg(4 + t));
+}
+
+// The specials of DVIT (span code 29).
+void MarkInterruptPositionSpecials(Editor& ed, const QStringList& tokens) {
+  const int t = static_cast<int>(TokenNumber(Operand(tokens, 3)));
+  MarkIfFree(ed, QStringLiteral("M%1").arg(9141 + t));
+  if (t >= 0 && t <= 3) {
+    MarkIfFree(ed, QStringLiteral("M%1").arg(9145 + t));
+    MarkIfFree(ed, QStringLiteral("M%1").arg(9149 + t));
+    MarkSpecial32(ed, 140 + 2 * t);
+  }
+  MarkSpecial16(ed, 149);
+  MarkSpecial32(ed, 150);
+  MarkSpecial16(ed, 152);
+}
+
+// LIR / LIA with a constant channel: the outputs and specials of the channel
+// pair it drives.
+void MarkInterpolationSpecials(Editor& ed, double channel) {
+  if (channel == 1) {
+    MarkDevices(ed, {"Y2", "Y3", "Y6", "Y7", "M9147", "M9148", "M9151", "M9152", "D9144", "D9146"});
+    Mark(ed.devices.blnUsedDSpecial32, 144);
+    Mark(ed.devices.blnUsedDSpecial32, 146);
+  } else {
+    MarkDevices(ed, {"Y0", "Y1", "Y4", "Y5", "M9145", "M9146", "M9149", "M9150", "D9140", "D9142"});
+    Mark(ed.devices.blnUsedDSpecial32, 140);
+    Mark(ed.devices.blnUsedDSpecial32, 142);
+  }
+}
+
+}  // namespace
+
+void RebuildUsedComps(Editor& ed) {
+  if (!ed.devices.blnRebuildUsedComps) return;
+  ed.checks.intScanResult = 0;
+  ClearAllCompUsedFlags(ed);
+  const QString status = GetResText(kTextCreatingTable);
+  ShowStatusText(ed, status, 1);
+
+  const int rows = std::clamp<int>(ed.ladder.intLadderLength, 0, kLadderRows);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < kLadderColumns; ++column) MarkContactCellUsed(ed, column, row);
+
+  const int step = (rows + 9) / 10;
+  for (int row = 0; row < rows; ++row) {
+    if (row % step == 0) ShowStatusText(ed, status + u' ' + QString::number(row / step) + QStringLiteral("0%"), 1);
+    MarkOutputCellUsed(ed, row);
+    if (ed.checks.intScanResult < 0) break;
+  }
+  ed.devices.blnRebuildUsedComps = 0;
+}
+
+void MarkContactCellUsed(Editor& ed, int column, int row) {
+  if (!IsLadderCell(column, row)) return;
+  const QString text = ed.ladder.udtContactCells[column][row].component;
+  if (text.isEmpty()) return;
+  int16_t head = -1;
+  if (ed.model.blnCompareContact &&
+      ed.ui->CompareContactHead(static_cast<int16_t>(column), static_cast<int16_t>(row), head)) {
+    if (head == column) {
+      const int16_t fun32 = ed.ui->IsCompareContact32(head, static_cast<int16_t>(row)) ? -1 : 0;
+      MarkCompareOperands(ed, ed.ui->CompareContactText(head, static_cast<int16_t>(row)), fun32);
+    } else if (text != u" ") {
+      MarkCompUsed(ed, text);
+    }
+    return;
+  }
+  MarkCompUsed(ed, text);
+}
+
+void MarkCompareOperands(Editor& ed, const QString& text, int16_t fun32) {
+  MarkOperandList(ed, text.split(u' '), GetSourceOperandList(ed, kCompareFunction), fun32, kCompareFunction);
+}
+
+void MarkOutputCellUsed(Editor& ed, int row) {
+  if (!IsLadderRow(row)) return;
+  const typLadderRow cell = ed.ladder.udtOcfCells[row];
+  if (cell.code == 'O') {
+    const int16_t c32 = IsCounter32(cell.operand);
+    if (!cell.operand.isEmpty()) {
+      MarkCompUsed(ed, cell.operand);
+      if (c32) MarkHighSpeedCounterInputs(ed, cell.operand);
+    }
+    // The setting register of a 32-bit counter is a 32-bit pair.
+    if (!cell.instruction.isEmpty() && IsDeviceToken(cell.instruction)) {
+      MarkCompUsed(ed, cell.instruction);
+      MarkOperandUsed(ed, c32, cell.instruction, 1, kFloatPlain);
+    }
+    return;
+  }
+  if (cell.code != 'U') return;
+  const QString& text = cell.instruction;
+  if (IsPointerLabel(text)) {
+    MarkCompUsed(ed, text);
+    if (IsInputInterruptPointer(text)) MarkInterruptInput(ed, text);
+    return;
+  }
+  if (text != u"SET" && text != u"RST" && text != u"PLS" && text != u"PLF") {
+    Set_blnUsing_Comp_Function(ed, row);
+    MarkInstructionOperandLists(ed, text);
+    return;
+  }
+  if (!cell.operand.isEmpty()) {
+    MarkCompUsed(ed, cell.operand);
+    MarkOperandUsed(ed, IsCounter32(cell.operand), cell.operand, 1, kFloatPlain);
+  }
+}
+
+void MarkInterruptInput(Editor& ed, const QString& text) {
+  const auto n = static_cast<int64_t>(vb::Val(text.mid(1, 4)));
+  MarkCompUsed(ed, QStringLiteral("X") + QString::number(n / 100));
+}
+
+void MarkHighSpeedCounterInputs(Editor& ed, const QString& text) {
+  const auto n = static_cast<int>(vb::Val(text.mid(1, 4)));
+  if (n >= 235 && n <= 240) {
+    MarkCompUsed(ed, QStringLiteral("X") + QString::number(n - 235));
+    return;
+  }
+  // Inputs of the two-phase and multi-input counters C241..C255, as octal X
+  // numbers 0..7.
+  const char* inputs = nullptr;
+  switch (n) {
+    case 241: case 246: case 251: inputs = "01"; break;
+    case 242: inputs = "23"; break;
+    case 243: inputs = "45"; break;
+    case 244: inputs = "016"; break;
+    case 245: inputs = "237"; break;
+    case 247: case 252: inputs = "012"; break;
+    case 248: case 253: inputs = "345"; break;
+    case 249: case 254: inputs = "0126"; break;
+    case 250: case 255: inputs = "3457"; break;
+    default: return;
+  }
+  for (const char* x = inputs; *x; ++x) MarkCompUsed(ed, QStringLiteral("X") + QLatin1Char(*x));
+}
+
+int16_t IsMulProductOperand(const QStringList& tokens, int i) {
+  return vb::Bool(i == 3 && !tokens.isEmpty() && tokens[0].left(3) == u"MUL");
+}
+
+void MarkIndexRegisterUsed(Editor& ed, const QString& text) {
+  MarkCompUsed(ed, text);
+  const bool z = text.startsWith(u'Z');
+  if (!z && !text.startsWith(u'V')) return;
+  const auto r = static_cast<int>(vb::Val(text.right(1)));
+  MarkCompUsed(ed, QStringLiteral("D") + QString::number((z ? 9180 : 9181) + 2 * r));
+}
+
+void Set_blnUsing_Comp_Function(Editor& ed, int row) {
+  if (!IsLadderRow(row)) return;
+  const QString text = ed.ladder.udtOcfCells[row].instruction;
+  if (text == u"CMT") return;
+  TokenizeILLine(ed, text);
+  // A comment line keeps the tokens of the line before: nothing to mark.
+  if (ed.assembler.strTokens[0] == u"CMT") return;
+
+  const int last = std::clamp<int>(ed.assembler.intLastToken, 0, kTokenCount - 1);
+  QStringList tokens;
+  for (int i = 0; i <= last; ++i) tokens.append(ed.assembler.strTokens[i]);
+  const QString mnemonic = tokens[0];
+  const int16_t fun32 = IsDoubleWordMnemonic(ed, mnemonic) ? int16_t(-1) : int16_t(0);
+
+  for (int i = 1; i <= last; ++i) {
+    if (i == 1 && mnemonic == u"ASC") continue;  // its text operand
+    const QString token = tokens[i];
+    if (token.size() < 2) {
+      ed.checks.intScanResult = -1;
+      ed.ui->ShowErrorAndTrace(QStringLiteral("Maybe File was broken! (Set_blnUsing_Comp_Function, Y=") +
+                               QString::number(row) + u' ' + text + u')');
+      return;
+    }
+    const QChar first = token.at(0);
+    const bool indexed = token.at(token.size() - 2) == u'V' || token.at(token.size() - 2) == u'Z';
+    if (QStringLiteral("XYMSTCD").contains(first)) {
+      QString device = token;
+      if (indexed) {
+        const QString reg = token.right(2);
+        MarkIndexRegisterUsed(ed, reg);
+        MarkOperandUsed(ed, fun32, reg, 1, kFloatPlain);
+        device.chop(2);
+      }
+      MarkCompUsed(ed, device);
+      if (IsMulProductOperand(tokens, i)) MarkOperandUsed(ed, -1, token, 1, kFloatPlain);
+    } else if (first == u'V' || first == u'Z') {
+      MarkIndexRegisterUsed(ed, token);
+      MarkOperandUsed(ed, IsMulProductOperand(tokens, i) ? int16_t(-1) : fun32, token, 1, kFloatPlain);
+    } else if (first == u'P') {
+      MarkCompUsed(ed, token);
+    } else if (first == u'K' && token.size() >= 3 && QStringLiteral("XYMS").contains(token.at(2)) &&
+               token.at(1) >= u'1' && token.at(1) <= u'8') {
+      const int digits = token.at(1).digitValue();
+      if (indexed) {
+        const QString reg = token.right(2);
+        MarkIndexRegisterUsed(ed, reg);
+        MarkOperandUsed(ed, fun32, reg, 1, kFloatPlain);
+        if (token.size() < 4) {
+          ed.ui->ReportUnexpectedError(QStringLiteral("File was broken! (") + text + u')');
+          return;
+        }
+        MarkCompUsed(ed, token.mid(2, token.size() - 4));
+      } else {
+        QString letter;
+        int16_t b = 0;
+        if (!ParseComponent(token.mid(2), letter, b)) continue;
+        const bool octal = letter == u"X" || letter == u"Y";
+        for (int n = b; n <= b + 4 * digits - 1; ++n)
+          MarkCompUsed(ed, letter + (octal ? vb::Oct(n) : QString::number(n)));
+      }
+    }
+  }
+}
+
+void MarkInstructionOperandLists(Editor& ed, const QString& text) {
+  if (text.isEmpty() || IsDigitChar(text.mid(1, 1))) return;
+  const QStringList tokens = CheckTokens(text);
+  const int16_t fn = GetFunctionNumber(ed, tokens.value(0));
+  if (fn < 0) return;
+  const int16_t fun32 = ed.assembler.blnFun32 ? int16_t(-1) : int16_t(0);
+  MarkOperandList(ed, tokens, GetSourceOperandList(ed, fn), fun32, fn);
+  MarkOperandList(ed, tokens, GetDestOperandList(ed, fn), fun32, fn);
+}
+
+void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list, int16_t fun32, int fn) {
+  if ((fn == 53 || fn == 54) && IsCounter32(Operand(tokens, 2))) MarkHighSpeedCounterInputs(ed, Operand(tokens, 2));
+  if (fn == 55 && IsCounter32(Operand(tokens, 3))) MarkHighSpeedCounterInputs(ed, Operand(tokens, 3));
+  if (list.isEmpty()) return;
+
+  const QStringList entries = list.split(u',');
+  for (int k = 0; k < entries.size(); ++k) {
+    const int p = k + 1;
+    const QString& entry = entries[k];
+    if (entry.isEmpty()) continue;
+    if (entry.at(0) >= u'A') {
+      MarkIfFree(ed, entry);  // an implied special device
+      continue;
+    }
+    if (entry == u"0") continue;
+    if (p >= tokens.size()) return;
+    const int16_t kind = OperandFloatKind(fn, p);
+    const QString op = tokens[p];
+
+    if (HasIndexSuffix(op)) {
+      if (op.size() < 3) return;
+      MarkOperandUsed(ed, fun32, op.left(op.size() - 2), 1, kind);
+      MarkOperandUsed(ed, fun32, op.right(2), 1, kFloatPlain);
+      continue;
+    }
+    if (IsKHConstant(op)) {
+      if ((fn == 153 || fn == 154) && p == 2) MarkInterpolationSpecials(ed, TokenNumber(op));
+      continue;
+    }
+
+    const auto code = static_cast<int16_t>(vb::Val(entry));
+    if (code == 22) MarkPulseOutputSpecials(ed, tokens, fn);
+    if (code == 29) MarkInterruptPositionSpecials(ed, tokens);
+
+    QString device = IsBitGroupOperand(op) ? op.mid(2) : op;
+    if (fn == 22 && p == 3) {
+      if (fun32) MarkOperandUsed(ed, -1, device, 4, kFloatPlain);  // the 64-bit product as two pairs
+      return;
+    }
+    if (fn == 55) {
+      if (device == u"M9130") MarkSpecial16(ed, 130);
+      if (device == u"M9132") MarkSpecial16(ed, 131);
+    }
+    if (fn == 61 && p == 4 && fun32) fun32 = 0;  // the count of SER is one word
+    if (fn == 80 && ed.model.lngPlcType != kModelKW) MarkIfFree(ed, QStringLiteral("M9124"));
+    if (fn == 169 && code == 37) {
+      // HOUR: the hour counter (a pair in the 32-bit form), then the word of
+      // the current seconds behind it.
+      MarkOperandUsed(ed, fun32, device, 1, kFloatPlain);
+      device = NextDeviceName(device);
+      if (fun32) device = NextDeviceName(device);
+      MarkOperandUsed(ed, 0, device, 1, kFloatPlain);
+      return;
+    }
+
+    const int16_t n = GetOperandSpan(ed, tokens, p, code, 0, fun32);
+    MarkOperandUsed(ed, fun32, device, n, kind);
+    // The first device was marked token by token; of 32-bit D pairs only the
+    // low words get their records marked.
+    const bool pairs = fun32 && device.startsWith(u'D');
+    for (int i = 2; i <= n; ++i) {
+      if (pairs) {
+        device = NextDeviceName(device);
+        ++i;
+        if (i > n) break;
+      }
+      device = NextDeviceName(device);
+      MarkIfFree(ed, device);
+    }
+  }
+}
+
+int16_t OperandFloatKind(int fn, int p) {
+  if ((fn == 118 && p == 2) || (fn == 119 && p == 1)) return kFloatDecimal;
+  if ((fn >= 110 && fn <= 128) || (fn >= 130 && fn <= 139) || (fn == 49 && p == 2) || (fn == 129 && p == 1))
+    return kFloatIeee;
+  return kFloatPlain;
+}
+
+void MarkOperandUsed(Editor& ed, int16_t fun32, const QString& text, int count, int16_t kind) {
+  if (text.isEmpty()) return;
+  DeviceDbState& db = ed.devices;
+  const QChar letter = text.at(0);
+  const int number = DeviceNumberOf(text);
+  if (letter == u'D') {
+    if (number >= 9000) {
+      const int n = number - 9000;
+      if (n > 255) return;
+      Mark(fun32 ? db.blnUsedDSpecial32 : db.blnUsedDSpecial16, n);
+      return;
+    }
+    const int64_t last = static_cast<int64_t>(number) + count - 1;
+    for (int64_t i = number; i <= last;) {
+      if (i >= static_cast<int64_t>(db.blnUsedD16.size())) break;
+      if (fun32) {
+        Mark(db.blnUsedD32, i);
+        if (kind == kFloatDecimal) {
+          Mark(db.blnUsedDKind5, i);
+          Mark(db.blnUsedDReal, i);
+        } else if (kind == kFloatIeee) {
+          Mark(db.blnUsedDKind5, i);
+        }
+        i += 2;
+      } else if (kind == kFloatIeee) {
+        Mark(db.blnUsedD32, i);
+        Mark(db.blnUsedDKind5, i);
+        i += 2;
+      } else {
+        Mark(db.blnUsedD16, i);
+        i += 1;
+      }
+    }
+  } else if (letter == u'T') {
+    if (number <= 255 && fun32) Mark(db.blnUsedT32, number);
+  } else if (letter == u'C') {
+    if (number <= 200 && fun32) Mark(db.blnUsedC32, number);
+  } else if (letter == u'Z') {
+    const int n = 180 + 2 * number;
+    if (fun32) {
+      if (number >= 0 && number < static_cast<int>(db.udtCompV.size())) db.udtCompV[number].used = -1;
+      Mark(db.blnUsedDSpecial32, n);
+    } else {
+      Mark(db.blnUsedDSpecial16, n);
+    }
+  } else if (letter == u'V') {
+    Mark(db.blnUsedDSpecial16, 181 + 2 * number);
+  }
+}
