@@ -1,0 +1,379 @@
+// The application path of the assembler: the mnemonic looked up in the form
+// tables of the current model, the operand count, and each operand encoded
+// into its flag word and value words after the device, bit-group, constant
+// and index checks of its operand kind.
+#include "editor/core/editor.h"
+#include "editor/core/operands.h"
+#include "editor/core/restext.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/stepcode.h"
+#include "platform/vb.h"
+
+using namespace stepcode;
+
+namespace {
+
+constexpr int kFunASC = 76;
+
+void SetWord(AssemblerState& as, int i, uint16_t w) {
+  if (i >= 0 && i < kAsmWordCount) as.intAsmWords[i] = static_cast<int16_t>(w);
+}
+
+void Fail(AssemblyState& a, int code, int text) {
+  a.intAsmError = static_cast<int16_t>(code);
+  a.strAsmError = GetResText(text);
+}
+
+bool IsWide(const Editor& ed) {
+  return ed.assembly.strFunClass == QLatin1String("DFUN") || ed.assembly.strFunClass == QLatin1String("DPFUN");
+}
+
+bool Find(Editor& ed, const FunTextTable& table, const QString& name, const char* cls, int stride, bool wide) {
+  for (int fn = 0; fn < kFunctionCount; ++fn) {
+    if (table[fn] != name) continue;
+    ed.assembly.strFunClass = QString::fromLatin1(cls);
+    ed.assembler.intFunNo = static_cast<int16_t>(fn);
+    ed.assembler.intOperandStride = static_cast<int16_t>(stride);
+    if (wide) ed.assembler.blnFun32 = -1;
+    return true;
+  }
+  return false;
+}
+
+// Flag of a device letter in an operand kind, with its refusal code and
+// text; 0 for a letter the check does not know.
+struct DeviceRule {
+  int16_t typOperandTypes::*flag;
+  int code;
+};
+const DeviceRule* RuleOf(QChar letter) {
+  static const DeviceRule x{&typOperandTypes::X, 264}, y{&typOperandTypes::Y, 265}, m{&typOperandTypes::M, 266},
+      s{&typOperandTypes::S, 267}, t{&typOperandTypes::T, 268}, c{&typOperandTypes::C, 269},
+      d{&typOperandTypes::D, 270}, v{&typOperandTypes::V, 271}, z{&typOperandTypes::Z, 272},
+      k{&typOperandTypes::K, 273}, h{&typOperandTypes::H, 274}, p{&typOperandTypes::P, 275},
+      n{&typOperandTypes::N, 276}, i{&typOperandTypes::I, 277};
+  switch (letter.unicode()) {
+    case 'X': return &x; case 'Y': return &y; case 'M': return &m; case 'S': return &s;
+    case 'T': return &t; case 'C': return &c; case 'D': return &d; case 'V': return &v;
+    case 'Z': return &z; case 'K': return &k; case 'H': return &h; case 'P': return &p;
+    case 'N': return &n; case 'I': return &i;
+    default: return nullptr;
+  }
+}
+
+// CheckOperandDevice with the kind given: true when allowed.
+bool CheckDevice(Editor& ed, QChar letter, int kind) {
+  const DeviceRule* rule = RuleOf(letter);
+  if (!rule) return true;
+  const typOperandTypes& type = OperandTypeOf(ed.instr.udtOperandTypes, kind);
+  if (!(type.*(rule->flag))) {
+    Fail(ed.assembly, rule->code, 4000 + rule->code);
+    return false;
+  }
+  // 32-bit multiplication and division keep their result out of Z.
+  if (letter == QLatin1Char('Z') && kind == 4 && IsWide(ed)) {
+    Fail(ed.assembly, 280, 4280);
+    return false;
+  }
+  return true;
+}
+
+bool CheckBitGroupDevice(Editor& ed, QChar letter, int kind) {
+  const typOperandTypes& type = OperandTypeOf(ed.instr.udtOperandTypes, kind);
+  int16_t flag = 0;
+  int code = 0;
+  switch (letter.unicode()) {
+    case 'X': flag = type.KnX; code = 260; break;
+    case 'Y': flag = type.KnY; code = 261; break;
+    case 'M': flag = type.KnM; code = 262; break;
+    default: flag = type.KnS; code = 263; break;
+  }
+  if (!flag) {
+    Fail(ed.assembly, code, 4000 + code);
+    return false;
+  }
+  return true;
+}
+
+// The unsigned value of the hex digits the text begins with; stops early
+// once it is beyond 16 bits.
+int64_t LeadingHexValue(const QString& text) {
+  int64_t v = 0;
+  for (const QChar ch : text) {
+    const char16_t c = ch.toUpper().unicode();
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else break;
+    v = v * 16 + d;
+    if (v > 0xFFFFF) break;
+  }
+  return v;
+}
+
+bool IsBitLetter(QChar c) {
+  return c == QLatin1Char('X') || c == QLatin1Char('Y') || c == QLatin1Char('M') || c == QLatin1Char('S');
+}
+
+void EncodeAscText(Editor& ed) {
+  AssemblerState& as = ed.assembler;
+  AssemblyState& a = ed.assembly;
+  int len = 0;
+  while (len < kTokenChars && as.bytTokens[1][len] != 0) ++len;
+  if (len > 8) {
+    a.intAsmError = static_cast<int16_t>(a.intAsmError + 2049);
+    a.strAsmError = GetResText(6141);
+    return;
+  }
+  std::array<uint8_t, 8> text;
+  text.fill(0x20);
+  for (int i = 0; i < len; ++i) {
+    const uint8_t c = as.bytTokens[1][i];
+    if (c < 0x20 || c > 0x7E) {
+      a.intAsmError = static_cast<int16_t>(a.intAsmError + 2048);
+      a.strAsmError = GetResText(6255);
+      return;
+    }
+    text[i] = c;
+  }
+  for (int i = 0; i < 4; ++i) {
+    SetWord(as, 1 + 2 * i, kOpMore);
+    SetWord(as, 2 + 2 * i, static_cast<uint16_t>(text[2 * i] << 8 | text[2 * i + 1]));
+  }
+}
+
+}  // namespace
+
+void LookupAppMnemonic(Editor& ed, const QString& mnemonic) {
+  AssemblerState& as = ed.assembler;
+  AssemblyState& a = ed.assembly;
+  as.intAsmBasicIndex = -1;
+  a.strFunClass.clear();
+  as.blnFun32 = 0;
+  const InstructionTables& t = ed.instr;
+  // Absent functions are stored as "": an empty mnemonic is no instruction.
+  const bool found = !mnemonic.isEmpty() &&
+                     (Find(ed, t.strFunMnem16, mnemonic, "WFUN", 2, false) ||
+                      Find(ed, t.strFunMnem32, mnemonic, "DFUN", 3, true) ||
+                      Find(ed, t.strFunMnemP, mnemonic, "PFUN", 2, false) ||
+                      Find(ed, t.strFunMnem32P, mnemonic, "DPFUN", 3, true) ||
+                      Find(ed, t.strFunMnemM, mnemonic, "MFUN", 1, false));
+  if (!found) {
+    a.intAsmError = static_cast<int16_t>(a.intAsmError + 1);
+    a.strAsmError = GetResText(6224);
+  }
+}
+
+bool CheckDeviceForOperandKind(Editor& ed, QChar letter, int kind) {
+  ed.assembly.intAsmError = 0;
+  return CheckDevice(ed, letter.toUpper(), kind);
+}
+
+void AssembleAppInstruction(Editor& ed) {
+  AssemblerState& as = ed.assembler;
+  AssemblyState& a = ed.assembly;
+  LookupAppMnemonic(ed, as.strTokens[0]);
+  if (a.intAsmError != 0) return;
+
+  const int fn = as.intFunNo;
+  const QString cls = a.strFunClass;
+  a.blnOperand32 = 0;
+  uint16_t first = static_cast<uint16_t>(kFunBase + fn);
+  if (cls == QLatin1String("DFUN")) first = static_cast<uint16_t>(kFunBase + kFun32 + fn);
+  else if (cls == QLatin1String("PFUN")) first = static_cast<uint16_t>(kFunBase + kFunPulse + fn);
+  else if (cls == QLatin1String("DPFUN")) first = static_cast<uint16_t>(kFunBase + kFun32Pulse + fn);
+  else if (cls == QLatin1String("MFUN")) first = static_cast<uint16_t>(kFunSpecial + fn);
+  if (IsWide(ed)) a.blnOperand32 = -1;
+  SetWord(as, 0, first);
+
+  const int count = ed.instr.intFunOperandCount[fn];
+  if (as.intLastToken != count) {
+    a.intAsmError = static_cast<int16_t>(a.intAsmError + 2);
+    a.strAsmError = GetResText(6140) + QStringLiteral(" (%1 <> %2)").arg(as.intLastToken).arg(count);
+    return;
+  }
+  if (cls != QLatin1String("MFUN") && count != 0) SetWord(as, 0, static_cast<uint16_t>(first | kFunOperands));
+
+  const QString& mnemonic = as.strTokens[0];
+  if (fn == kFunASC && (mnemonic == QLatin1String("ASC") || mnemonic == QLatin1String("ASCP"))) {
+    EncodeAscText(ed);
+    if (a.intAsmError != 0) return;
+    // The destination is operand group 5, checked against the kind of slot 5.
+    as.strTokens[5] = as.strTokens[2];
+    as.bytTokens[5] = as.bytTokens[2];
+    AssembleOperand(ed, 5);
+    if (a.intAsmError != 0) return;
+    as.intInstSteps = 11;
+    return;
+  }
+
+  for (int slot = 1; slot < kTokenCount && FunOperandKind(ed.instr.intFunOperandKind, fn, slot) != 0; ++slot) {
+    AssembleOperand(ed, slot);
+    if (a.intAsmError != 0) return;
+  }
+  as.intInstSteps = static_cast<int16_t>(as.intOperandStride * as.intLastToken + 1);
+}
+
+void AssembleOperand(Editor& ed, int slot) {
+  AssemblerState& as = ed.assembler;
+  AssemblyState& a = ed.assembly;
+  a.strAsmError.clear();
+  if (slot < 1 || slot >= kTokenCount) return;
+  const int fn = as.intFunNo;
+  const int kind = FunOperandKind(ed.instr.intFunOperandKind, fn, slot);
+  const typOperandTypes& type = OperandTypeOf(ed.instr.udtOperandTypes, kind);
+  const bool wide = IsWide(ed);
+  const QString token = as.strTokens[slot];
+  const int len = token.size();
+  const QChar c1 = len > 0 ? token[0].toUpper() : QChar();
+  const QChar c2 = len > 1 ? token[1] : QChar();
+  const QChar c3 = len > 2 ? token[2].toUpper() : QChar();
+
+  // --- Device letter ---
+  QChar letter;
+  bool group = false;
+  int groupDigits = 0;
+  static const QString kDevices = QStringLiteral("XYMSTCDVZIPN");
+  if (!c1.isNull() && kDevices.contains(c1)) {
+    if (!CheckDevice(ed, c1, kind)) return;
+    letter = c1;
+  } else if (c1 == QLatin1Char('H')) {
+    if (!CheckDevice(ed, c1, kind)) return;
+    letter = c1;
+    if (!wide && LeadingHexValue(token.mid(1)) > 65535) {
+      Fail(a, 253, 4253);
+      return;
+    }
+  } else if (c1 == QLatin1Char('K') && IsBitLetter(c3)) {
+    if (c2 < QLatin1Char('1') || c2 > QLatin1Char('8')) {
+      Fail(a, 220, 4220);
+      return;
+    }
+    if (!CheckBitGroupDevice(ed, c3, kind)) return;
+    letter = c3;
+    group = true;
+    groupDigits = c2.unicode() - '0';
+    if (!wide && groupDigits > 4) {
+      Fail(a, 222, 4222);
+      return;
+    }
+  } else if (c1 == QLatin1Char('K')) {
+    if (!type.K) {
+      Fail(a, 273, 4273);
+      return;
+    }
+    letter = c1;
+    if (!wide) {
+      const double v = vb::Val(token.mid(1));
+      if (v < -32768 || v > 32767) {
+        Fail(a, 252, 4252);
+        return;
+      }
+    }
+  } else {
+    Fail(a, 279, 4279);
+    return;
+  }
+
+  // --- Index suffix and operand text ---
+  QString operand;
+  int indexRegister = -1;
+  bool indexV = false;
+  if (len == 1) {
+    Fail(a, 281, 4001);
+    return;
+  }
+  if (len == 2) {
+    operand = token;
+  } else if (token[len - 2] == QLatin1Char('V') || token[len - 2] == QLatin1Char('Z')) {
+    if (!type.Indexed) {
+      Fail(a, 278, 4278);
+      return;
+    }
+    const QChar d = token[len - 1];
+    if (d < QLatin1Char('0') || d > QLatin1Char('7')) {
+      Fail(a, 221, 4221);
+      return;
+    }
+    indexRegister = d.unicode() - '0';
+    indexV = token[len - 2] == QLatin1Char('V');
+    if (group) {
+      if (len - 2 < 4) {
+        a.intAsmError = -1;
+        a.strAsmError = token + QStringLiteral(" is wrong!");
+        return;
+      }
+      operand = token.mid(2, len - 4);
+    } else {
+      operand = token.left(len - 2);
+    }
+  } else {
+    operand = group ? token.mid(2) : token;
+  }
+
+  // --- Number system, digits and ranges of the current model ---
+  a.blnAllowSpecialDev = -1;
+  if (!ValidateOperandText(ed, operand)) {
+    a.intAsmError = -1;
+    return;
+  }
+  const int64_t n = a.curOperandValue;
+  // Only the counter interrupt pointers I010..I060 have an operand value.
+  if (letter == QLatin1Char('I') && (n < 10 || n > 60 || n % 10 != 0)) {
+    Fail(a, 277, 4277);
+    return;
+  }
+
+  // --- Flag word ---
+  const int stride = as.intOperandStride;
+  const int at = 1 + (slot - 1) * stride;
+  uint16_t flag = 0;
+  if (group) flag += static_cast<uint16_t>(kOpGroup + (groupDigits - 1));
+  const char l = static_cast<char>(letter.unicode());
+  if (l == 'H') flag += kOpHex;
+  else if (l == 'T' || l == 'C' || l == 'D' || l == 'V' || l == 'Z') flag += kOpKindWord;
+  else if (l == 'X' || l == 'Y' || l == 'M' || l == 'S' || l == 'P' || l == 'I') flag += kOpKindBit;
+  if (wide) flag += kOp32;
+  if (FunOperandKind(ed.instr.intFunOperandKind, fn, slot + 1) != 0) flag += kOpMore;
+  if (indexRegister >= 0) flag += static_cast<uint16_t>(indexRegister * 0x0400 + (indexV ? kOpIndexV : kOpIndexZ));
+  SetWord(as, at, flag);
+
+  // --- Value words ---
+  if (l == 'N') {
+    // The nesting level of MCR: the word after the first word.
+    SetWord(as, at, static_cast<uint16_t>(kMcrLevel + n));
+    return;
+  }
+  if (l == 'K' || l == 'H') {
+    const uint32_t u = static_cast<uint32_t>(static_cast<int64_t>(n) & 0xFFFFFFFF);
+    if (wide) {
+      SetWord(as, at + 1, static_cast<uint16_t>(u >> 16));
+      SetWord(as, at + 2, static_cast<uint16_t>(u & 0xFFFF));
+    } else {
+      SetWord(as, at + 1, static_cast<uint16_t>(u & 0xFFFF));
+    }
+    return;
+  }
+  std::optional<uint16_t> address;
+  if (l == 'P') {
+    address = static_cast<uint16_t>(kPointerP + n);
+    if (wide) address = 0;
+  } else if (l == 'I') {
+    address = static_cast<uint16_t>(kPointerI + n / 10);
+  } else if (l == 'X' || l == 'Y' || l == 'M' || l == 'S') {
+    address = BitAddressOf(letter, n);
+  } else {
+    address = RegisterAddressOf(letter, n);
+  }
+  if (!address) {
+    // Passed the range check but has no address in the program words.
+    Fail(a, 279, 4279);
+    return;
+  }
+  if (wide) {
+    SetWord(as, at + 1, 0);
+    SetWord(as, at + 2, *address);
+  } else {
+    SetWord(as, at + 1, *address);
+  }
+}

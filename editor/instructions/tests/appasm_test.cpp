@@ -1,0 +1,214 @@
+// The application path: forms, operand groups, flags, constants, bit
+// groups, index registers, ASC texts and the refusals with their codes.
+#include <gtest/gtest.h>
+
+#include "asmfixture.h"
+#include "editor/core/restext.h"
+
+namespace {
+
+QString T(int n) { return GetResText(n); }
+
+class AppAsm : public AsmTest {};
+
+TEST_F(AppAsm, GoldenWords) {
+  struct Row {
+    const char* line;
+    const char* words;
+  } rows[] = {
+      {"MOV K10 D100", "F20C 0200 000A 0010 08C8"},
+      {"DMOV K100000 D0", "F30C 0300 0001 86A0 0110 0000 0800"},
+      {"MOVP K10 D100", "F60C 0200 000A 0010 08C8"},
+      {"DMOVP K-1 D0", "FA0C 0300 FFFF FFFF 0110 0000 0800"},
+      {"MOV K10 D100V1", "F20C 0200 000A 4410 08C8"},
+      {"MOV K-1 D100Z7", "F20C 0200 FFFF 3C10 08C8"},
+      {"MOV H1F D0", "F20C 0280 001F 0010 0800"},
+      {"MOV HFFFF D0", "F20C 0280 FFFF 0010 0800"},
+      {"DMOV HFFFFFFFF D0", "F30C 0380 FFFF FFFF 0110 0000 0800"},
+      {"MOV K4M100 D0", "F20C 022B 0464 0010 0800"},
+      {"MOV K4M100V1 D0", "F20C 462B 0464 0010 0800"},
+      {"MOV K2X10 K1Y7", "F20C 0229 0008 0028 0207"},
+      {"DMOV K8M0 D10", "F30C 032F 0000 0400 0110 0000 0814"},
+      {"MOV T5 C199", "F20C 0210 000A 0010 058E"},
+      {"DMOV C200 D9000", "F30C 0310 0000 0600 0110 0000 0200"},
+      {"MOV V1 Z7", "F20C 0210 036E 0010 0384"},
+      {"MOV D9180 D9181", "F20C 0210 0368 0010 036A"},
+      {"CMP K1 D0 M9000", "F20A 0200 0001 0210 0800 0020 1F00"},
+      {"CMP K1 D0 Y17", "F20A 0200 0001 0210 0800 0020 020F"},
+      {"ZRST S0 S999", "F228 0220 1800 0020 1BE7"},
+      {"CJ P10", "F200 0020 200A"},
+      {"CALLP P255", "F601 0020 20FF"},
+      {"DHSCS K100 C235 I010", "F335 0300 0000 0064 0310 0000 068C 0120 0000 3001"},
+      {"INC D0", "F218 0010 0800"},
+      {"FEND", "FF06"},
+      {"END", "FFFF"},
+      {"RET", "FFFD"},
+      {"MCR N2", "FFFE DD02"},
+      {"SRET", "F002"},
+      {"WDTP", "F407"},
+      {"ASC ABCDEFGH D0", "F24C 0200 4142 0200 4344 0200 4546 0200 4748 0010 0800"},
+      {"ASC AB D0", "F24C 0200 4142 0200 2020 0200 2020 0200 2020 0010 0800"},
+      {"ASC AbC D10", "F24C 0200 4162 0200 4320 0200 2020 0200 2020 0010 0814"},
+      {"LD= K1 D0", "F2E0 0200 0001 0010 0800"},
+      {"DOR>= D0 K70000", "F3F6 0310 0000 0800 0100 0001 1170"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const AsmResult res = Asm(QString::fromLatin1(r.line));
+    EXPECT_EQ(res.code, 0) << res.text.toStdString();
+    EXPECT_EQ(WordsText(res.words), QString::fromLatin1(r.words));
+  }
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(AppAsm, StepsAndClasses) {
+  struct Row {
+    const char* line;
+    int steps;
+    const char* cls;
+    int fn;
+    int fun32;
+  } rows[] = {
+      {"MOV K10 D100", 5, "WFUN", 12, 0},   {"DMOV K100000 D0", 7, "DFUN", 12, -1},
+      {"ADDP D0 D1 D2", 7, "PFUN", 20, 0},  {"DADDP D0 D2 D4", 10, "DPFUN", 20, -1},
+      {"FEND", 1, "MFUN", 6, 0},            {"MCR N0", 2, "MFUN", 254, 0},
+      {"ASC AB D0", 11, "WFUN", 76, 0},     {"DEC D0", 3, "WFUN", 25, 0},
+      {"DI", 1, "WFUN", 5, 0},              {"DECO X0 Y0 K3", 7, "WFUN", 41, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    ASSERT_EQ(Asm(QString::fromLatin1(r.line)).code, 0);
+    EXPECT_EQ(ed_->assembler.intInstSteps, r.steps);
+    EXPECT_EQ(ed_->assembly.strFunClass, r.cls);
+    EXPECT_EQ(ed_->assembler.intFunNo, r.fn);
+    EXPECT_EQ(ed_->assembler.blnFun32, r.fun32);
+  }
+}
+
+TEST_F(AppAsm, Refusals) {
+  struct Row {
+    const char* line;
+    int code;
+    QString text;
+  } rows[] = {
+      {"XYZ K1", 1, T(6224)},
+      {"ECMP D0 D2 M0", 1, T(6224)},  // only written DECMP
+      {"MOV K10", 2, T(6140) + " (1 <> 2)"},
+      {"ADD D0 D1", 2, T(6140) + " (2 <> 3)"},
+      {"FEND K1", 2, T(6140) + " (1 <> 0)"},
+      {"MOV K5M100 D0", 222, T(4222)},
+      {"MOV K9M100 D0", 220, T(4220)},
+      {"DMOV K9M100 D0", 220, T(4220)},
+      {"MOV K0M100 D0", 220, T(4220)},
+      {"MOV D100V8 D0", 221, T(4221)},
+      {"MOV K40000 D0", 252, T(4252)},
+      {"MOV K-32769 D0", 252, T(4252)},
+      {"MOV H10000 D0", 253, T(4253)},
+      {"MOV K1 K2", 273, T(4273)},
+      {"MOV K1 H2", 274, T(4274)},
+      {"MOV K1 X0", 264, T(4264)},
+      {"MOV K1 Y0", 265, T(4265)},
+      {"MOV K1 M0", 266, T(4266)},
+      {"MOV K1 S0", 267, T(4267)},
+      {"INC K1X0", 260, T(4260)},
+      {"CJ D0", 270, T(4270)},
+      {"CJ T0", 268, T(4268)},
+      {"CJ C0", 269, T(4269)},
+      {"INC V0 ", 0, ""},
+      {"TRD V0", 271, T(4271)},
+      {"TRD Z0", 272, T(4272)},
+      {"MOV P1 D0", 275, T(4275)},
+      {"MOV N1 D0", 276, T(4276)},
+      {"MOV I10 D0", 277, T(4277)},
+      {"ZRST K1Y0 Y7", 261, T(4261)},
+      {"ZRST K1M0 M7", 262, T(4262)},
+      {"ZRST K1S0 S7", 263, T(4263)},
+      {"DMUL D0 D2 Z0", 280, T(4280)},
+      {"MOV K1 D0V1", 0, ""},
+      {"TRD D0V1", 0, ""},
+      {"MOV K1 D0V1 ", 0, ""},
+      {"SWAP D0V1", 0, ""},
+      {"ZRST Y0V1 Y7", 0, ""},
+      {"PID D0 D1 D2V1 D3", 278, T(4278)},
+      {"MOV Q1 D0", 279, T(4279)},
+      {"MOV -1 D0", 279, T(4279)},
+      {"MOV K1 D", 281, T(4001)},
+      {"MOV K4MV1 D0", -1, "K4MV1 is wrong!"},
+      {"MOV K1 DV1", -1, T(8699)},
+      {"ASC ABCDEFGHI D0", 2049, T(6141)},
+      {"ASC ABC K1", 273, T(4273)},
+      {"ASC ABC", 2, T(6140) + " (1 <> 2)"},
+      {"DHSCS K100 C235 I100", 277, T(4277)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const AsmResult res = Asm(QString::fromLatin1(r.line));
+    EXPECT_EQ(res.code, r.code);
+    EXPECT_EQ(res.text, r.text);
+  }
+}
+
+TEST_F(AppAsm, RangeChecksShowTheirOwnBox) {
+  // The operand checks of the model show their message and leave -1.
+  const AsmResult r = Asm("MOV K1 D9999");
+  EXPECT_EQ(r.code, -1);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, "D : 0..8191, 9000..9255");
+  Model(kModelKW);
+  boxes_.boxes.clear();
+  EXPECT_EQ(Asm("MOV K1 D300").code, -1);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, "D : 0..255, 9000..9255");
+  // 32-bit constants follow the 32-bit context of the instruction.
+  boxes_.boxes.clear();
+  EXPECT_EQ(Asm("DMOV K40000 D0").code, 0);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(AppAsm, FormsPerModel) {
+  Model(kModelKW);
+  for (const char* line : {"NEG D0", "SQR D0 D1", "SEGDP D0 Y0", "FLT D0 D2"})
+    EXPECT_EQ(Asm(QString::fromLatin1(line)).code, 1) << line;
+  EXPECT_EQ(Asm("SEGD D0 K1Y0").code, 0);
+  EXPECT_EQ(Asm("LD= K1 D0").code, 0);
+  Model(kModelR);
+  for (const char* line : {"PLSR K1 K2 K3 Y0", "LD= K1 D0", "DEFLT D0 D2"})
+    EXPECT_EQ(Asm(QString::fromLatin1(line)).code, 1) << line;
+  EXPECT_EQ(Asm("SWAP D0").code, 0);
+}
+
+TEST_F(AppAsm, DeviceCheckForOperandKind) {
+  ed_->assembly.intAsmError = 5;
+  EXPECT_TRUE(CheckDeviceForOperandKind(*ed_, QChar('D'), 1));
+  EXPECT_EQ(ed_->assembly.intAsmError, 0);
+  EXPECT_FALSE(CheckDeviceForOperandKind(*ed_, QChar('X'), 1));
+  EXPECT_EQ(ed_->assembly.intAsmError, 264);
+  EXPECT_EQ(ed_->assembly.strAsmError, T(4264));
+  EXPECT_TRUE(CheckDeviceForOperandKind(*ed_, QChar('Q'), 1));  // unknown letters pass
+  EXPECT_FALSE(CheckDeviceForOperandKind(*ed_, QChar('k'), 59));
+  EXPECT_EQ(ed_->assembly.intAsmError, 273);
+  EXPECT_FALSE(CheckDeviceForOperandKind(*ed_, QChar('D'), 0));  // kind 0 accepts nothing
+  EXPECT_FALSE(CheckDeviceForOperandKind(*ed_, QChar('D'), 9999));
+}
+
+TEST_F(AppAsm, LookupOrder) {
+  // DI, DEC, DECO and DSW are 16-bit forms; DDEC is the 32-bit DEC.
+  struct Row {
+    const char* name;
+    int fn;
+    const char* cls;
+  } rows[] = {{"DI", 5, "WFUN"}, {"DEC", 25, "WFUN"}, {"DECO", 41, "WFUN"}, {"DSW", 72, "WFUN"},
+              {"DDEC", 25, "DFUN"}, {"DECOP", 41, "PFUN"}, {"MCR", 254, "MFUN"}};
+  for (const Row& r : rows) {
+    ed_->assembly.intAsmError = 0;
+    LookupAppMnemonic(*ed_, QString::fromLatin1(r.name));
+    EXPECT_EQ(ed_->assembly.intAsmError, 0) << r.name;
+    EXPECT_EQ(ed_->assembler.intFunNo, r.fn) << r.name;
+    EXPECT_EQ(ed_->assembly.strFunClass, r.cls) << r.name;
+  }
+  ed_->assembly.intAsmError = 0;
+  LookupAppMnemonic(*ed_, QString());
+  EXPECT_EQ(ed_->assembly.intAsmError, 1);
+}
+
+}  // namespace
