@@ -22,3 +22,7 @@ add_library(editor_comm STATIC
 )
 target_include_directories(editor_comm PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(editor_comm PUBLIC comm_protocol editor_core platform_serial Qt6::Network)
+
+# Round trips against the simulated PLC (not run by ctest).
+add_executable(comm_bench ${CMAKE_CURRENT_LIST_DIR}/bench/comm_bench.cpp)
+target_link_libraries(comm_bench PRIVATE editor_comm plcsim_fixture benchmark::benchmark)

@@ -200,9 +200,10 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
       if (attempts < 3) continue;
     }
 
-    AddTrace(QStringLiteral("Link error %1 (%2): sent %3 received %4")
+    // Secret data (passwords, the third area's code) is masked.
+    AddTrace(QStringLiteral("Link error %1 on %2, command %3: sent %4, received %5")
                  .arg(code)
-                 .arg(port.Description(), FrameForLog(frame), FrameForLog(c.strCommRx)));
+                 .arg(port.Description(), command, FrameForLog(frame), FrameForLog(c.strCommRx)));
     Handle_CommErr(ed, port, station, command, c.intCommErr, c.strCommRx);
     if (c.blnPortChanged) {
       // The user chose another port: one more attempt there.

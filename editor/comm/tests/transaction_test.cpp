@@ -1,0 +1,387 @@
+// The serial transaction against the simulated PLC on a pseudo-terminal,
+// and the exact bytes it puts on the line.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <memory>
+#include <thread>
+
+#include "editor/comm/commdata.h"
+#include "editor/comm/commprotocol.h"
+#include "editor/comm/linkport.h"
+#include "editor/comm/trace.h"
+#include "editor/comm/transaction.h"
+#include "editor/comm/tests/pty.h"
+#include "editor/core/editor.h"
+#include "editor/core/numtext.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+constexpr int kCom = 4;
+
+// A clock that moves on by a fixed step every time it is read, so a wait
+// for a reply that never comes ends after a few polls.
+class SteppingClock : public clk::Clock {
+ public:
+  explicit SteppingClock(int64_t stepMs) : step_(stepMs) { previous_ = clk::Set(this); }
+  ~SteppingClock() override { clk::Set(previous_); }
+  int64_t TickMs() const override {
+    tick_ += step_;
+    return tick_;
+  }
+  QDateTime Now() const override { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addMSecs(tick_); }
+
+ private:
+  mutable int64_t tick_ = 0;
+  int64_t step_;
+  clk::Clock* previous_;
+};
+
+class TransactionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ed = std::make_unique<Editor>();
+    InitCommChars(*ed);
+    ResetTrace();
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    serial::SetPortPath(kCom, sim.PtyPath());
+    ed->comm.intCommPort = kCom;
+    ASSERT_TRUE(com.setCommPort(kCom));
+    ASSERT_TRUE(com.setSettings(LinkSettingsText(*ed)));
+    ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();
+  }
+  void TearDown() override {
+    com.close();
+    sim.Stop();
+    serial::SetPortPath(kCom, QString());
+  }
+  bool Status() { return blnCommunicate_OK(*ed, com, ed->comm.strStNo, "03"); }
+
+  std::unique_ptr<Editor> ed;
+  plcsim::Fixture sim;
+  serial::CommPort com;
+};
+
+TEST_F(TransactionTest, GoodReply) {
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Set("running", "1"));
+  ASSERT_TRUE(Status());
+  EXPECT_EQ(ed->comm.intCommErr, 0);
+  const int status = sim.Get("status").toInt(nullptr, 16);
+  EXPECT_EQ(ed->comm.intPlcStatus, status);
+  EXPECT_EQ(ed->comm.intPlcStatus & 1, 1);  // running
+  EXPECT_EQ(ed->comm.strCommRx, BuildReplyFrame("00", "03", Hex4OfInt(int16_t(status)).toLatin1()));
+  EXPECT_EQ(ed->comm.blnRxLight, -1);
+  EXPECT_EQ(ed->comm.blnCommBusy, 0);
+  EXPECT_EQ(sim.Count("03"), 1);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+}
+
+TEST_F(TransactionTest, ReadsMemoryBytes) {
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x12\x34\xFF", 3)));
+  int16_t addr = 7168, count = 3;
+  ASSERT_TRUE(blnCommunicate_OK(*ed, com, "00", "50", addr, count));
+  EXPECT_EQ(ed->comm.intRxData[0], 0x12);
+  EXPECT_EQ(ed->comm.intRxData[1], 0x34);
+  EXPECT_EQ(ed->comm.intRxData[2], 0xFF);
+  EXPECT_EQ(addr, 7168);  // the arguments are not changed
+  EXPECT_EQ(count, 3);
+}
+
+TEST_F(TransactionTest, DroppedReplyIsSentThreeTimes) {
+  SteppingClock clock(100);
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("silent cmd=03"));
+  QElapsedTimer real;
+  real.start();
+  EXPECT_FALSE(Status());
+  EXPECT_LT(real.elapsed(), 2500);  // the injected clock timed the waits
+  EXPECT_EQ(sim.Count("03"), 3);
+  EXPECT_EQ(ed->comm.intCommErr, 1);
+  EXPECT_TRUE(ed->comm.strCommRx.isEmpty());
+  EXPECT_EQ(ed->comm.blnCommLost, -1);
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_TRUE(sink.boxes[0].text.startsWith("No response from PLC!"));
+  EXPECT_EQ(sink.boxes[0].title, "Communication Error");
+  EXPECT_TRUE(com.isOpen());  // closed and opened again by the report
+  EXPECT_EQ(ed->comm.nb.strStatusMsg, " ");
+  EXPECT_TRUE(GetTraceText().contains("Link error 1 on COM4, command 03: sent <STX>0003<ETX>C6, received \r\n"));
+}
+
+TEST_F(TransactionTest, SecretsNeverReachTheTraceOrABox) {
+  SteppingClock clock(100);
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("silent cmd=80"));
+  ASSERT_TRUE(sim.Fault("silent cmd=39"));
+  ed->comm.nb.strPlcPassword = "Secret12";
+  ed->comm.strCode3rd = "87654321";
+  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "80"));
+  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "39", 0, 0));
+  const QString trace = GetTraceText();
+  EXPECT_TRUE(trace.contains("command 80: sent <STX>0080********<ETX>**"));
+  EXPECT_TRUE(trace.contains("command 39"));
+  EXPECT_FALSE(trace.contains("Secret12"));
+  EXPECT_FALSE(trace.contains("87654321"));
+  ASSERT_EQ(sink.boxes.size(), 2);
+  for (const auto& b : sink.boxes) {
+    EXPECT_FALSE(b.text.contains("Secret12"));
+    EXPECT_FALSE(b.text.contains("87654321"));
+  }
+  // The PLC did get the password itself.
+  const QList<QByteArray> frames = sim.Frames();
+  bool heard = false;
+  for (QByteArray f : frames) {
+    for (auto& b : f) b = char(b & 0x7F);  // the parity bits off
+    heard = heard || f.contains("Secret12");
+  }
+  EXPECT_TRUE(heard);
+}
+
+TEST_F(TransactionTest, QuietTransactionMakesOneAttemptWithoutABox) {
+  SteppingClock clock(100);
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("silent cmd=03"));
+  ed->comm.blnCommQuiet = -1;
+  EXPECT_FALSE(Status());
+  EXPECT_EQ(sim.Count("03"), 1);
+  EXPECT_EQ(ed->comm.intCommErr, 1);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  EXPECT_EQ(ed->comm.blnCommQuiet, 0);
+  // The next transaction is a normal one again.
+  ASSERT_TRUE(sim.ClearFaults());
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_TRUE(Status());
+  EXPECT_EQ(sim.Count("03"), 1);
+}
+
+TEST_F(TransactionTest, BadChecksumIsRetried) {
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("badsum cmd=03 times=1"));
+  EXPECT_TRUE(Status());
+  EXPECT_EQ(sim.Count("03"), 2);
+  EXPECT_EQ(ed->comm.intCommErr, 0);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+}
+
+TEST_F(TransactionTest, BadChecksumEveryTimeFailsWith64) {
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("badsum cmd=03"));
+  EXPECT_FALSE(Status());
+  EXPECT_EQ(sim.Count("03"), 3);
+  EXPECT_EQ(ed->comm.intCommErr, 64);
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, "Checksum of received data is wrong!");
+}
+
+TEST_F(TransactionTest, ErrorStatusIsNotRetried) {
+  SteppingClock clock(100);
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("error:12 cmd=03"));
+  EXPECT_FALSE(Status());
+  EXPECT_EQ(sim.Count("03"), 1);
+  EXPECT_EQ(ed->comm.intCommErr, 128);
+  EXPECT_EQ(ed->comm.strPlcErrCode, "12");
+  EXPECT_EQ(ed->comm.strCommRx, BuildErrorReply("00", "03", "12"));
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, "No such command!");
+}
+
+TEST_F(TransactionTest, ErrorStatusOfATenCharacterCommandEndsEarly) {
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("error:26 cmd=01"));
+  QElapsedTimer real;
+  real.start();
+  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "01"));
+  EXPECT_LT(real.elapsed(), 900);  // complete at 10 characters, no time-out
+  EXPECT_EQ(ed->comm.intCommErr, 128);
+  EXPECT_EQ(ed->comm.strPlcErrCode, "26");
+}
+
+// A box of the error report lets events run; a timer that then starts a
+// transaction finds the link busy.
+class ReenteringSink : public msgbox::Sink {
+ public:
+  ReenteringSink(Editor& ed, serial::CommPort& com) : ed_(ed), com_(com) { previous_ = msgbox::SetSink(this); }
+  ~ReenteringSink() override { msgbox::SetSink(previous_); }
+  int Show(const msgbox::Request&) override {
+    const int16_t errBefore = ed_.comm.intCommErr;
+    nestedResult = blnCommunicate_OK(ed_, com_, "00", "03") ? 1 : 0;
+    nestedKeptErr = ed_.comm.intCommErr == errBefore;
+    ++boxes;
+    return msgbox::OK;
+  }
+  int nestedResult = -1;
+  bool nestedKeptErr = false;
+  int boxes = 0;
+
+ private:
+  Editor& ed_;
+  serial::CommPort& com_;
+  msgbox::Sink* previous_;
+};
+
+TEST_F(TransactionTest, SecondCallWhileBusyReturnsFalse) {
+  ReenteringSink sink(*ed, com);
+  ASSERT_TRUE(sim.Fault("badsum cmd=03"));
+  EXPECT_FALSE(Status());
+  EXPECT_EQ(sink.boxes, 1);
+  EXPECT_EQ(sink.nestedResult, 0);
+  EXPECT_TRUE(sink.nestedKeptErr);
+  EXPECT_EQ(sim.Count("03"), 3);  // the nested call sent nothing
+  EXPECT_EQ(ed->comm.blnCommBusy, 0);
+  // After the transaction the link serves again.
+  ASSERT_TRUE(sim.ClearFaults());
+  EXPECT_TRUE(Status());
+}
+
+TEST_F(TransactionTest, BusyFlagRefusesAtOnce) {
+  ed->comm.blnCommBusy = -1;
+  ed->comm.intCommErr = 77;
+  EXPECT_FALSE(Status());
+  EXPECT_EQ(ed->comm.intCommErr, 77);
+  EXPECT_EQ(sim.Count("03"), 0);
+}
+
+TEST_F(TransactionTest, ClosedPortIsReportedAndOpened) {
+  msgbox::ScriptedSink sink;
+  com.close();
+  ed->comm.blnCommQuiet = -1;
+  EXPECT_FALSE(Status());
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, "COM Port was Closed!");
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
+  EXPECT_TRUE(GetTraceText().contains("[ERROR] COM Port was Closed!"));
+  EXPECT_TRUE(com.isOpen());
+  EXPECT_EQ(ed->comm.blnCommQuiet, -1);  // kept for the next transaction
+  // While monitoring runs the port is left closed.
+  com.close();
+  ed->neighbours.blnMonitorRunning = -1;
+  EXPECT_FALSE(Status());
+  EXPECT_FALSE(com.isOpen());
+}
+
+TEST_F(TransactionTest, NoSecondPortFailsWith256AfterOneAttempt) {
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Set("port2setting", "00000000000000"));
+  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "13"));
+  EXPECT_EQ(ed->comm.intCommErr, 256);
+  EXPECT_EQ(sim.Count("13"), 1);
+  EXPECT_EQ(ed->comm.port2.strPort2Type, "0");
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, "The secondary COM port doesn't exist or it is malfunction!");
+}
+
+TEST_F(TransactionTest, TooLongReplyFailsWith2) {
+  SteppingClock clock(100);
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("long:1 cmd=01"));
+  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "01"));
+  EXPECT_EQ(ed->comm.intCommErr, 2);
+  EXPECT_EQ(sim.Count("01"), 3);
+}
+
+TEST_F(TransactionTest, LongCommandsWaitLonger) {
+  SteppingClock clock(500);
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("silent cmd=33"));
+  ed->comm.blnCommQuiet = -1;
+  const int64_t start = clk::TickMs();
+  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "33"));
+  const int64_t waited = clk::TickMs() - start;
+  EXPECT_GE(waited, 10300);
+  EXPECT_LT(waited, 13000);
+}
+
+TEST_F(TransactionTest, SplitAndTrickledRepliesAreGathered) {
+  ASSERT_TRUE(sim.Fault("split cmd=03 times=1"));
+  EXPECT_TRUE(Status());
+  ASSERT_TRUE(sim.Fault("trickle:2 cmd=03 times=1"));
+  EXPECT_TRUE(Status());
+  EXPECT_EQ(sim.Count("03"), 2);
+}
+
+TEST(CommTimeout, ByCommandAndLink) {
+  auto ed = std::make_unique<Editor>();
+  EXPECT_FLOAT_EQ(CommTimeout(*ed, "03"), 1.0f);
+  for (const char* code : {"29", "32", "33", "40", "41"}) EXPECT_FLOAT_EQ(CommTimeout(*ed, code), 10.3f) << code;
+  ed->comm.strModemState = "Data Mode";
+  EXPECT_FLOAT_EQ(CommTimeout(*ed, "03"), 3.0f);
+  EXPECT_FLOAT_EQ(CommTimeout(*ed, "32"), 10.3f);
+  ed->comm.strModemState = "Command Mode";
+  ed->comm.intConnectType = 2;
+  EXPECT_FLOAT_EQ(CommTimeout(*ed, "03"), 2.0f);
+  EXPECT_FLOAT_EQ(CommTimeout(*ed, "32"), 10.3f);
+}
+
+TEST(TimerDeadline, NoMidnightWait) {
+  // Just before midnight the deadline is taken at once on the monotonic clock.
+  clk::ManualClock clock(QDateTime(QDate(2024, 1, 1), QTime(23, 59, 59, 500)));
+  const double before = clk::Current().Seconds();
+  EXPECT_DOUBLE_EQ(TimerDeadline(1.0), before + 1.0);
+}
+
+TEST(SocketLinks, GoToTheSocketTransaction) {
+  auto ed = std::make_unique<Editor>();
+  serial::CommPort unused;
+  ed->comm.intConnectType = 2;
+  // No socket transport: the transaction cannot send.
+  EXPECT_FALSE(blnCommunicate_OK(*ed, unused, "00", "03"));
+  EXPECT_EQ(ed->comm.intCommErr, -1);
+
+  struct Recorder : SocketLink {
+    bool blnCommTcpip(Editor&, const QString& station, const QString& command, int16_t& a1, int16_t& a2) override {
+      calls.append(station + command + QString::number(a1) + QString::number(a2));
+      return true;
+    }
+    QStringList calls;
+  } socket;
+  ed->comm.socketLink = &socket;
+  int16_t a1 = 5634, a2 = 2;
+  EXPECT_TRUE(blnCommunicate_OK(*ed, unused, "01", "50", a1, a2));
+  EXPECT_EQ(socket.calls, QStringList{"015056342"});
+}
+
+// The bytes on the line, with the far end played by hand on a bare pty.
+TEST(SerialWire, SoftParityBytesOnTheLine) {
+  TestPty pty;
+  ASSERT_TRUE(pty.ok());
+  serial::SetPortPath(kCom, pty.slavePath());
+  auto ed = std::make_unique<Editor>();
+  InitCommChars(*ed);
+  serial::CommPort com;
+  ASSERT_TRUE(com.setCommPort(kCom));
+  ASSERT_TRUE(com.setSettings(LinkSettingsText(*ed)));
+  ASSERT_EQ(com.settings(), "19200,N,8,1");
+  ASSERT_TRUE(com.open());
+
+  // The PLC's good reply 0001, sent with the parity bit in bit 7.
+  const QByteArray reply = BuildReplyFrame("00", "03", "0001");
+  QByteArray replyWire;
+  AddSoftParity(reply, replyWire, true);
+  bool ok = false;
+  {
+    // The far end answers once the request is in.
+    SerialLinkPort link(com);
+    int16_t a1 = 0, a2 = 0;
+    // Send first, then answer: the reply waits in the driver for the poll.
+    QByteArray request;
+    std::thread far([&] {
+      request = pty.read(8, 3000);
+      pty.write(replyWire);
+    });
+    ok = blnCommunicate_OK(*ed, link, "00", "03", a1, a2);
+    far.join();
+    EXPECT_EQ(request, QByteArray("\x82\x30\x30\x30\x33\x03\xC3\x36", 8));
+  }
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(ed->comm.intPlcStatus, 1);
+  EXPECT_EQ(ed->comm.strCommRx, reply);
+  com.close();
+  serial::SetPortPath(kCom, QString());
+}
+
+}  // namespace
