@@ -1,24 +1,47 @@
 // Stovel, the ladder editor.
 #include <QApplication>
-#include <QMainWindow>
-#include <QMdiArea>
 #include <QTimer>
+#include <QWidget>
+#include <memory>
 
+#include "editor/core/editor.h"
+#include "editor/core/mainwindow_standin.h"
+#include "editor/core/messages.h"
+#include "editor/core/submain.h"
 #include "platform/ui/qtdialogs.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Stovel"));
+  QApplication::setApplicationDisplayName(ProgramTitle());
   platformui::InstallRealDialogs();
 
-  QMainWindow main;
-  main.setWindowTitle(QStringLiteral("Stovel"));
-  main.setCentralWidget(new QMdiArea(&main));
-  main.resize(1024, 768);
-  main.show();
+  auto ed = std::make_unique<Editor>();
+  StartupEnv env;
+  env.commandLine = CommandLineOf(QApplication::arguments());
+  // Replaced by the editor's own main window once it exists.
+  env.createMainWindow = CreateStandInMainWindow;
 
-  // For smoke tests and scripted runs: leave after the given time.
+  // For smoke tests and scripted runs: leave after the given time, closing
+  // any dialog that is open then.
+  QWidget* main = nullptr;
+  int exitCode = -1;
   const int exitAfter = qEnvironmentVariableIntValue("KELVO_EXIT_AFTER_MS");
-  if (exitAfter > 0) QTimer::singleShot(exitAfter, &app, [&] { app.exit(main.isVisible() ? 0 : 1); });
-  return app.exec();
+  if (exitAfter > 0)
+    QTimer::singleShot(exitAfter, &app, [&] {
+      for (int i = 0; i < 16; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) break;
+        modal->close();
+      }
+      exitCode = main && main->isVisible() ? 0 : 1;
+      app.exit(exitCode);
+    });
+
+  main = SubMain(*ed, env);
+  // No main window: a required font is missing and the program ends.
+  if (!main) return 1;
+  const int rc = exitCode >= 0 ? exitCode : app.exec();
+  delete main;
+  return rc;
 }

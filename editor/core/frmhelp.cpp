@@ -1,0 +1,79 @@
+#include "editor/core/frmhelp.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "editor/core/editor.h"
+#include "editor/core/infowindows_logic.h"
+#include "editor/core/messages.h"
+#include "platform/messagebox.h"
+#include "editor/core/restext.h"
+#include "editor/core/uifont.h"
+#include "platform/twips.h"
+
+namespace {
+
+QPointer<frmHelp> g_open;
+
+// Window size and the margins the text box leaves, in twips.
+constexpr int kWidth = 6585;
+constexpr int kHeight = 6285;
+constexpr int kLessWidth = 120;
+constexpr int kLessHeight = 405;
+
+}  // namespace
+
+frmHelp::frmHelp(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
+  setObjectName(QStringLiteral("frmHelp"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setModal(false);
+
+  txtHelp = new QPlainTextEdit(this);
+  txtHelp->setObjectName(QStringLiteral("txtHelp"));
+  txtHelp->setReadOnly(true);
+  txtHelp->setLineWrapMode(QPlainTextEdit::NoWrap);
+  txtHelp->setPlainText(HotKeyHelpBuiltIn());
+
+  // Load.
+  ed_.start.blnHotKeyHelpOpen = -1;
+  setWindowTitle(GetResText(1090));
+  const int w = twips::ToPixels(kWidth - kLessWidth);
+  const int h = twips::ToPixels(kHeight - kLessHeight);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(txtHelp);
+  resize(w, h);
+  txtHelp->setFont(MakeFont(ed_.start.strMonoFontName, 9));
+
+  const QString path = HotKeyHelpPath();
+  QString text;
+  const HotKeyFileResult r = ReadHotKeyHelp(path, text);
+  if (r == HotKeyFileResult::Read)
+    txtHelp->setPlainText(text);
+  else if (r != HotKeyFileResult::Empty)
+    ShowMessage(HotKeyHelpMessage(r, path), msgbox::Exclamation);
+}
+
+frmHelp::~frmHelp() { ed_.start.blnHotKeyHelpOpen = 0; }
+
+void frmHelp::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+frmHelp* ShowHotKeyHelp(Editor& ed, QWidget* parent) {
+  if (ed.start.blnHotKeyHelpOpen && g_open) {
+    g_open->raise();
+    g_open->activateWindow();
+    g_open->setFocus();
+    return g_open;
+  }
+  g_open = new frmHelp(ed, parent);
+  g_open->show();
+  return g_open;
+}

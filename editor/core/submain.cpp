@@ -1,0 +1,90 @@
+#include "editor/core/submain.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "editor/core/editor.h"
+#include "editor/core/frmdevice.h"
+#include "editor/core/frmsplash.h"
+#include "editor/core/frmsysinfo.h"
+#include "editor/core/ladder.h"
+#include "editor/core/restext.h"
+#include "editor/core/startup.h"
+#include "editor/core/uifont.h"
+#include "platform/ansicodec.h"
+
+QString CommandLineOf(const QStringList& arguments) { return arguments.mid(1).join(u' '); }
+
+QWidget* SubMain(Editor& ed, const StartupEnv& env) {
+  // 1-3: feature switches, package options, the text-override file.
+  SetFeatureSwitches(ed);
+  ed.ui->ResetPackageFlags();
+  InitTextIni();
+
+  // 4: the interface fonts.
+  const QStringList fonts = env.screenFonts ? *env.screenFonts : ScreenFonts();
+  if (!CheckFonts(ed, fonts)) return nullptr;
+  RegisterFontSubstitutes();
+
+  // 5-7.
+  ed.opt.blnOptCompareContact = -1;
+  ed.opt.intOptTimerSplit = -1;
+  ed.start.strHelpFile = HelpFilePath();
+  InitGlobals(ed);
+
+  // 8-10: system facts, language, layout constants.
+  LoadOSInfo(ed);
+  ed.start.lngUiLcid = GetUiLcid();
+  ansi::SetCurrent(ansi::CodePageForLcid(ed.start.lngUiLcid));
+  int screenWidth = env.screenWidthPixels;
+  if (screenWidth <= 0 && QGuiApplication::primaryScreen())
+    screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+  SetLayoutConstants(ed, screenWidth);
+
+  // 11: the main window.
+  if (!env.createMainWindow) return nullptr;
+  QWidget* main = env.createMainWindow(ed);
+  if (!main) return nullptr;
+  main->show();
+
+  // 12: a project named on the command line. A path that is empty once
+  // trimmed names no file and starts like an empty command line.
+  const QString path = env.commandLine.isEmpty() ? QString() : CommandLinePath(ed, env.commandLine);
+  if (!path.isEmpty()) {
+    ed.ui->OpenRecentFile(path);
+    ed.ui->frm16x12_ScrollBar_init();
+    return main;
+  }
+
+  // 13: no project: splash, hidden ladder window, defaults, version check.
+  frmSplash* splash = ShowSplash(ed, main);
+  ed.ui->frm16x12_LoadHidden(ed.neighbours.intLadderWindowState);
+  ResetAreaDefaults(ed);
+  ed.ui->ResetPageTabs();
+  if (!IsWin95(ed)) {
+    ed.neighbours.blnNewVersion = 0;
+    ed.ui->frmVersionUpdate_Load();
+    if (ed.neighbours.blnNewVersion)
+      ed.ui->frmVersionUpdate_ShowModal();
+    else
+      ed.ui->frmVersionUpdate_Unload();
+  }
+  ed.neighbours.intCopyRows = 0;
+
+  // The first start, with no model ever chosen: ask for one once the splash
+  // window has gone.
+  if (env.askModelOnFirstRun && ed.model.lngPlcType == 0) {
+    QPointer<QWidget> guard(main);
+    Editor* edp = &ed;
+    QObject::connect(splash, &QObject::destroyed, qApp, [guard, edp] {
+      QTimer::singleShot(0, qApp, [guard, edp] {
+        if (guard && edp->model.lngPlcType == 0) ShowPlcTypeDialog(*edp, guard);
+      });
+    });
+  }
+  return main;
+}

@@ -1,0 +1,750 @@
+// The core's windows, driven offscreen as a user would: the model choice
+// dialogs, the splash window, the About window, the hot-key help window, the
+// character viewer, the window hooks, the start procedure and the stand-in
+// main window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <functional>
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/frmabout.h"
+#include "editor/core/frmdevice.h"
+#include "editor/core/frmdevicechg.h"
+#include "editor/core/frmhelp.h"
+#include "editor/core/frmshowchinese.h"
+#include "editor/core/frmsplash.h"
+#include "editor/core/frmsysinfo.h"
+#include "editor/core/mainwindow_standin.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/core/startup.h"
+#include "editor/core/subclass.h"
+#include "editor/core/subclass_logic.h"
+#include "editor/core/submain.h"
+#include "platform/ansicodec.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+#include "platform/power.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+#include "qt_print.h"
+#include "recording_forward.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "core_ui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+const QStringList kSetupFonts = {"DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif",
+                                 "WenQuanYi Zen Hei"};
+
+// Runs the action while the next modal window is open, then closes that
+// window; gives the object name of the modal window that was open.
+QString WhileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inside = {}) {
+  QString seen;
+  QTimer::singleShot(0, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m) return;
+    seen = m->objectName();
+    if (inside) inside(m);
+    if (QApplication::activeModalWidget() == m) m->close();
+  });
+  open();
+  return seen;
+}
+
+void Flush() {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+void SendWheel(QWidget* target, int delta) {
+  const QPointF pos(5, 5);
+  QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(target, &e);
+}
+
+class CoreWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ASSERT_TRUE(dir_.isValid());
+    SetProgramFolder(dir_.path());
+    InitTextIni();
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    ed_ = std::make_unique<Editor>();
+    fwd_ = std::make_unique<RecordingForward>(*ed_);
+    ed_->start.strUiFontName = "MS Sans Serif";
+    ed_->start.strMonoFontName = "Courier New";
+    ed_->start.strSerifFontName = "Times New Roman";
+  }
+  void TearDown() override {
+    for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+    Flush();
+    fwd_.reset();
+    SetProgramFolder(QString());
+    QFile::remove(settings::FilePath(ProgramTitle()));
+  }
+  QString StoredPlcType() {
+    return settings::GetSetting(ProgramTitle(), "Settings", "PlcType", "<none>");
+  }
+  template <typename T>
+  T* TopLevel(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == name && w->isVisible()) return qobject_cast<T*>(w);
+    return nullptr;
+  }
+
+  QTemporaryDir dir_;
+  std::unique_ptr<Editor> ed_;
+  std::unique_ptr<RecordingForward> fwd_;
+};
+
+// --- Model choice dialogs ---
+
+TEST_F(CoreWindows, PlcTypeDialogPreselectsAndStores) {
+  ed_->model.lngPlcType = 21;
+  SetPlcType(*ed_, 21);
+  frmDevice dlg(*ed_);
+  EXPECT_EQ(dlg.windowTitle(), "PLC Type");
+  EXPECT_EQ(dlg.lblPlcType->text(), "PLC Type:");
+  EXPECT_EQ(dlg.cmdOK->text(), "&OK");
+  EXPECT_EQ(dlg.cmdCancel->text(), "&Cancel");
+  ASSERT_EQ(dlg.cbPlcType->count(), 5);
+  const QStringList entries = {"R", "KY2", "KY1", "KY0", "KW"};
+  const int codes[] = {1, 24, 22, 20, 21};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(dlg.cbPlcType->itemText(i), entries[i]);
+    EXPECT_EQ(dlg.cbPlcType->itemData(i).toInt(), codes[i]);
+  }
+  EXPECT_EQ(dlg.cbPlcType->currentText(), "KW");
+  EXPECT_EQ(ed_->start.blnPlcTypeCancel, -1);
+
+  ed_->neighbours.blnPartialParseOK = -1;
+  dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("R"));
+  QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(ed_->start.blnPlcTypeCancel, 0);
+  EXPECT_EQ(ed_->model.lngPlcType, 1);
+  EXPECT_EQ(ed_->model.strModelFilePrefix, "Rseries");
+  EXPECT_EQ(ed_->neighbours.blnPartialParseOK, 0);
+  EXPECT_EQ(StoredPlcType(), "1");
+}
+
+TEST_F(CoreWindows, PlcTypeDialogWithoutModelSwitchesToKy2EvenOnCancel) {
+  ed_->model.lngPlcType = 0;
+  frmDevice dlg(*ed_);
+  EXPECT_EQ(dlg.cbPlcType->currentText(), "KY2");
+  EXPECT_EQ(ed_->model.lngPlcType, 24);
+  EXPECT_EQ(ed_->model.strModelFilePrefix, "KY2_");
+  QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+  EXPECT_EQ(dlg.result(), QDialog::Rejected);
+  EXPECT_EQ(ed_->start.blnPlcTypeCancel, -1);
+  EXPECT_EQ(ed_->model.lngPlcType, 24);
+  EXPECT_EQ(StoredPlcType(), "<none>");
+}
+
+TEST_F(CoreWindows, PlcTypeDialogOkWithUnchangedModelStoresNothing) {
+  ed_->model.lngPlcType = 22;
+  SetPlcType(*ed_, 22);
+  ed_->neighbours.blnPartialParseOK = -1;
+  frmDevice dlg(*ed_);
+  EXPECT_EQ(dlg.cbPlcType->currentText(), "KY1");
+  ed_->model.strModelFilePrefix = "marker";  // SetPlcType would rewrite it
+  QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+  EXPECT_EQ(ed_->start.blnPlcTypeCancel, 0);
+  EXPECT_EQ(ed_->model.strModelFilePrefix, "marker");
+  EXPECT_EQ(ed_->neighbours.blnPartialParseOK, -1);
+  EXPECT_EQ(StoredPlcType(), "<none>");
+}
+
+TEST_F(CoreWindows, ChangePlcTypeSetsItsFlags) {
+  ed_->model.lngPlcType = 24;
+  SetPlcType(*ed_, 24);
+  ed_->doc.blnParsingOK = -1;
+  ed_->neighbours.blnPartialParseOK = -1;
+  ed_->devices.blnRebuildUsedComps = 0;
+  ed_->start.blnPlcTypeCancel = 7;
+  frmDeviceChg dlg(*ed_);
+  EXPECT_EQ(dlg.windowTitle(), "Change PLC Type");
+  EXPECT_EQ(dlg.lblCurType->text(), "Current Type:");
+  EXPECT_EQ(dlg.lblPlcType->text(), "New Type:");
+  EXPECT_EQ(dlg.lblCurTypeVal->text(), "KY2");
+  EXPECT_EQ(ed_->start.blnPlcTypeCancel, 7);  // not touched by this dialog
+  dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("KW"));
+  QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+  EXPECT_EQ(ed_->doc.blnParsingOK, 0);
+  EXPECT_EQ(ed_->neighbours.blnPartialParseOK, 0);
+  EXPECT_EQ(ed_->start.blnPlcTypeChanged, -1);
+  EXPECT_EQ(ed_->devices.blnRebuildUsedComps, -1);
+  EXPECT_EQ(ed_->model.lngPlcType, 21);
+  EXPECT_EQ(ed_->model.strModelFilePrefix, "KW");
+  EXPECT_EQ(StoredPlcType(), "21");
+}
+
+TEST_F(CoreWindows, ChangePlcTypeCancelAndCurrentName) {
+  ed_->model.lngPlcType = 1;
+  SetPlcType(*ed_, 1);
+  ed_->doc.blnParsingOK = -1;
+  frmDeviceChg dlg(*ed_);
+  EXPECT_EQ(dlg.lblCurTypeVal->text(), "R");
+  dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("KY0"));
+  QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
+  EXPECT_EQ(ed_->model.lngPlcType, 1);
+  EXPECT_EQ(ed_->doc.blnParsingOK, -1);
+  EXPECT_EQ(ed_->start.blnPlcTypeChanged, 0);
+  EXPECT_EQ(StoredPlcType(), "<none>");
+}
+
+// --- Splash ---
+
+TEST_F(CoreWindows, SplashShowsItsTextsAndClosesOnItsTimer) {
+  SetProgramVersion(1, 73, 4);
+  QPointer<frmSplash> s = ShowSplash(*ed_, nullptr);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->lblCompanyProduct->text(), "Welcome to Kelvo PLC");
+  EXPECT_EQ(s->lblCompanyProduct->font().pointSizeF(), 24);
+  EXPECT_EQ(s->lblCompanyProduct->font().family(), "Times New Roman");
+  EXPECT_EQ(s->lblVersion->text(), "Version1.73.4");
+  EXPECT_EQ(s->lblVersion->font().pointSizeF(), 12);
+  EXPECT_EQ(s->lblProductName->text(), "Brenvistakorn");
+  EXPECT_EQ(s->lblPlatform->text(), "For Windows 98,Me,2000,XP");
+  EXPECT_TRUE(s->Timer1->isActive());
+  EXPECT_EQ(s->Timer1->interval(), 10000);
+  SetProgramVersion(1, 0, 0);
+  // Let the timer run out sooner than ten seconds.
+  s->Timer1->setInterval(30);
+  s->Timer1->start();
+  for (int i = 0; i < 100 && s; ++i) {
+    QTest::qWait(10);
+    Flush();
+  }
+  EXPECT_FALSE(s);
+}
+
+TEST_F(CoreWindows, SplashClosesWhenTheMouseMovesOverIt) {
+  QPointer<frmSplash> s = ShowSplash(*ed_, nullptr);
+  ASSERT_TRUE(s);
+  QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), s->Frame1->mapToGlobal(QPointF(20, 20)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(s->lblWarning, &move);
+  Flush();
+  EXPECT_FALSE(s);
+}
+
+TEST_F(CoreWindows, SplashClosesOnAKeyOrAClick) {
+  QPointer<frmSplash> s = ShowSplash(*ed_, nullptr);
+  QTest::keyClick(s, Qt::Key_A);
+  Flush();
+  EXPECT_FALSE(s);
+  s = ShowSplash(*ed_, nullptr);
+  QTest::mouseClick(s->Frame1, Qt::LeftButton);
+  Flush();
+  EXPECT_FALSE(s);
+}
+
+TEST_F(CoreWindows, SplashIsCentredInTheMainWindow) {
+  QMainWindow main;
+  main.setCentralWidget(new QMdiArea(&main));
+  main.resize(1000, 800);
+  main.show();
+  QPointer<frmSplash> s = ShowSplash(*ed_, &main);
+  const QWidget* client = main.centralWidget();
+  const QPoint expected =
+      client->mapToGlobal(CenterInMainWindow(client->width(), client->height(), s->width(), s->height()));
+  EXPECT_GT(expected.x(), client->mapToGlobal(QPoint(0, 0)).x());
+  EXPECT_EQ(s->pos(), expected);
+  s->close();
+}
+
+// --- About ---
+
+TEST_F(CoreWindows, AboutWindow) {
+  SetProgramVersion(1, 73, 4);
+  frmAbout w(*ed_);
+  EXPECT_EQ(w.windowTitle(), "About Brenvistakorn");
+  EXPECT_EQ(w.lblTitle->text(), "Brenvistakorn");
+  EXPECT_EQ(w.lblVersion->text(), "Version1.73.4");
+  EXPECT_EQ(w.lblVersion->font().pointSizeF(), 10);
+  EXPECT_EQ(w.lblDescription->text(), GetResText(8002));
+  EXPECT_EQ(w.cmdOK->text(), "&OK");
+  EXPECT_EQ(w.cmdSysInfo->text(), "&System Info...");
+  EXPECT_EQ(w.cmdSysInfo->font().family(), "MS Sans Serif");
+  SetProgramVersion(1, 0, 0);
+
+  // System Info shows the facts of this system.
+  QString facts;
+  const QString shown = WhileModal([&] { QTest::mouseClick(w.cmdSysInfo, Qt::LeftButton); },
+                                   [&](QWidget* m) {
+                                     if (auto* s = qobject_cast<frmSysInfo*>(m)) facts = s->txtFacts->toPlainText();
+                                   });
+  EXPECT_EQ(shown, "frmSysInfo");
+  EXPECT_TRUE(facts.contains("Operating system: ")) << facts.toStdString();
+  EXPECT_EQ(ed_->start.blnSysInfoLoaded, 0);
+  w.show();
+  QTest::mouseClick(w.cmdOK, Qt::LeftButton);
+  EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(CoreWindows, SystemFactsWindowReadsTheOperatingSystem) {
+  LoadOSInfo(*ed_);
+  EXPECT_EQ(ed_->start.intOSPlatform, 2);
+  EXPECT_TRUE(IsNtVersion501OrLater(*ed_));
+  EXPECT_EQ(ed_->start.blnSysInfoLoaded, 0);
+}
+
+// --- Hot-key help ---
+
+TEST_F(CoreWindows, HotKeyHelpShowsTheFileAndOpensOnce) {
+  QFile f(QDir(dir_.path()).filePath("ZtHK_HlpE.txt"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("F2  Entry\r\nF3  Monitor\r\n");
+  f.close();
+  msgbox::ScriptedSink sink;
+  QPointer<frmHelp> w = ShowHotKeyHelp(*ed_, nullptr);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->windowTitle(), "Hot-Key");
+  EXPECT_EQ(ed_->start.blnHotKeyHelpOpen, -1);
+  EXPECT_EQ(w->txtHelp->toPlainText(), "F2  Entry\nF3  Monitor\n");
+  EXPECT_EQ(w->txtHelp->font().pointSizeF(), 9);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  // The menu item chosen again only brings the open window forward.
+  EXPECT_EQ(ShowHotKeyHelp(*ed_, nullptr), w.data());
+  int helpWindows = 0;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->objectName() == "frmHelp") ++helpWindows;
+  EXPECT_EQ(helpWindows, 1);
+  // Escape closes it.
+  QTest::keyClick(w, Qt::Key_Escape);
+  Flush();
+  EXPECT_FALSE(w);
+  EXPECT_EQ(ed_->start.blnHotKeyHelpOpen, 0);
+}
+
+TEST_F(CoreWindows, HotKeyHelpFileProblemsShowAMessageAndTheBuiltInText) {
+  const QString path = QDir(dir_.path()).filePath("ZtHK_HlpE.txt");
+  struct {
+    const char* name;
+    QByteArray content;  // null: no file
+    bool message;
+  } cases[] = {{"missing", QByteArray(), true}, {"too large", QByteArray(40000, 'x'), true}, {"empty", "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(path);
+    if (!c.content.isNull()) {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.content);
+    }
+    msgbox::ScriptedSink sink;
+    QPointer<frmHelp> w = ShowHotKeyHelp(*ed_, nullptr);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(sink.boxes.size(), c.message ? 1 : 0);
+    if (c.message) {
+      EXPECT_TRUE(sink.boxes[0].text.startsWith(path)) << sink.boxes[0].text.toStdString();
+      EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+    }
+    EXPECT_FALSE(w->txtHelp->toPlainText().isEmpty());
+    EXPECT_TRUE(w->txtHelp->toPlainText().contains("Shift+S"));
+    w->close();
+    Flush();
+    EXPECT_EQ(ed_->start.blnHotKeyHelpOpen, 0);
+  }
+}
+
+// --- Character viewer ---
+
+TEST_F(CoreWindows, CharacterViewerListsTheCodePage) {
+  const ansi::CodePage before = ansi::Current();
+  ansi::SetCurrent(ansi::CodePage::Traditional);
+  QPointer<frmShowChinese> w = ShowCharacterViewer(*ed_, nullptr);
+  ansi::SetCurrent(before);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->windowTitle(), "Font selection");
+  EXPECT_EQ(w->Command1->text(), "Font selection");
+  ASSERT_EQ(w->List1->count(), 2048);
+  EXPECT_TRUE(w->List1->item((0xA4 - 128) * 16 + 4)->text().startsWith(QStringLiteral("A440  \u4E00")));
+  EXPECT_EQ(w->List1->font().pointSizeF(), 12);
+
+  // The list follows the window's size.
+  w->resize(700, 500);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->List1->width(), 700);
+  EXPECT_EQ(w->List1->height(), 500 - 40);
+
+  // Font selection: a chosen font goes to the list; cancel changes nothing.
+  dialogs::ScriptedProvider provider;
+  provider.fontAnswers.append(dialogs::FontChoice{"Liberation Mono", 14, true, false});
+  provider.fontAnswers.append(std::nullopt);
+  QTest::mouseClick(w->Command1, Qt::LeftButton);
+  EXPECT_EQ(w->List1->font().family(), "Liberation Mono");
+  EXPECT_EQ(w->List1->font().pointSizeF(), 14);
+  EXPECT_TRUE(w->List1->font().bold());
+  QTest::mouseClick(w->Command1, Qt::LeftButton);
+  EXPECT_EQ(w->List1->font().family(), "Liberation Mono");
+  EXPECT_EQ(provider.dialogsShown, 2);
+  w->close();
+}
+
+// --- Window hooks ---
+
+struct HookedMain {
+  QMainWindow window;
+  QMdiArea* mdi;
+  explicit HookedMain() {
+    mdi = new QMdiArea(&window);
+    window.setCentralWidget(mdi);
+    window.resize(900, 700);
+    window.show();
+  }
+  QWidget* AddChild(const QString& name) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    QMdiSubWindow* sub = mdi->addSubWindow(w);
+    sub->show();
+    mdi->setActiveSubWindow(sub);
+    return w;
+  }
+};
+
+QTableView* AddGrid(QWidget* form, int rows) {
+  auto* grid = new QTableView(form);
+  grid->setObjectName("MSFlexGrid1");
+  auto* model = new QStandardItemModel(rows, 3, grid);
+  grid->setModel(model);
+  grid->verticalHeader()->setDefaultSectionSize(15);
+  grid->resize(300, 336);
+  return grid;
+}
+
+TEST_F(CoreWindows, WheelOverTheMainWindowFollowsTheActiveChild) {
+  HookedMain m;
+  HookMainWindow(*ed_, &m.window);
+  ASSERT_TRUE(MainWindowHooked());
+
+  // No child: nothing scrolls and nothing is called.
+  SendWheel(m.mdi->viewport(), -120);
+  EXPECT_TRUE(fwd_->calls.isEmpty());
+
+  QWidget* ladder = m.AddChild("frm16x12");
+  SendWheel(ladder, -120);
+  ed_->neighbours.intCurPane = 2;
+  SendWheel(m.window.menuBar(), 120);  // anywhere over the main window
+  EXPECT_EQ(fwd_->calls, QStringList({"frm16x12_MyVScroll1_Change(down)", "frm16x12_MyVScroll2_Change(up)"}));
+
+  fwd_->calls.clear();
+  m.AddChild("frmSFC");
+  SendWheel(m.mdi->viewport(), -120);
+  EXPECT_EQ(fwd_->calls, QStringList({"frmSFC_MyVScroll1_Change(down)"}));
+
+  // A grid child scrolls its grid a page from lngWheelTopRow.
+  fwd_->calls.clear();
+  QWidget* cross = m.AddChild("frmCrossRef");
+  QTableView* grid = AddGrid(cross, 100);
+  ed_->start.lngWheelTopRow = 10;
+  SendWheel(grid->viewport(), -120);
+  EXPECT_GT(ed_->start.lngWheelTopRow, 10);
+  EXPECT_TRUE(fwd_->calls.isEmpty());
+
+  UnhookMainWindow(*ed_, &m.window);
+  EXPECT_FALSE(MainWindowHooked());
+  m.mdi->setActiveSubWindow(m.mdi->subWindowList().first());
+  SendWheel(ladder, -120);
+  EXPECT_TRUE(fwd_->calls.isEmpty());
+}
+
+TEST_F(CoreWindows, WheelScrollGridMovesTheTopRow) {
+  QWidget form;
+  QTableView* grid = AddGrid(&form, 99);  // 100 rows with the heading row
+  form.resize(400, 400);
+  form.show();
+  grid->horizontalHeader()->setVisible(true);
+  const int page = twips::FromPixels(grid->height()) / (twips::FromPixels(grid->rowHeight(0)) + 15) - 1;
+  ASSERT_GT(page, 1);
+  ed_->start.lngWheelTopRow = 1;
+  WheelScrollGrid(*ed_, grid, WheelParam(-120));
+  EXPECT_EQ(ed_->start.lngWheelTopRow, 1 + page);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(grid->rowAt(0), page);  // fixed heading row 0 is the header
+  WheelScrollGrid(*ed_, grid, WheelParam(120));
+  EXPECT_EQ(ed_->start.lngWheelTopRow, 1);
+}
+
+TEST_F(CoreWindows, GridWindowHooks) {
+  QWidget hold;
+  hold.setObjectName("frmHoldArea");
+  QTableView* grid = AddGrid(&hold, 200);
+  hold.resize(400, 400);
+  hold.show();
+  QWidget bank;
+  bank.setObjectName("frmDataBank2");
+  bank.show();
+  QWidget child;
+  child.setObjectName("frmResourceUsingChild");
+  child.show();
+
+  HookGridForm(*ed_, &hold);
+  HookGridForm(*ed_, &bank);
+  HookGridForm(*ed_, &child);
+  EXPECT_TRUE(GridFormHooked(&hold));
+
+  ed_->start.lngWheelTopRow = 1;
+  SendWheel(grid->viewport(), -120);
+  EXPECT_GT(ed_->start.lngWheelTopRow, 1);
+  SendWheel(&bank, 120);
+  SendWheel(&child, -120);  // no entry of its own: goes on unchanged
+  EXPECT_EQ(fwd_->calls, QStringList({"frmDataBank2_MyVScroll2_Change(up)"}));
+
+  UnhookGridForm(*ed_, &bank);
+  EXPECT_FALSE(GridFormHooked(&bank));
+  SendWheel(&bank, 120);
+  EXPECT_EQ(fwd_->Count("frmDataBank2_MyVScroll2_Change"), 1);
+  UnhookGridForm(*ed_, &hold);
+  UnhookGridForm(*ed_, &child);
+}
+
+TEST_F(CoreWindows, SuspendAndPortRemovalReachTheHookedMainWindow) {
+  HookedMain m;
+  HookMainWindow(*ed_, &m.window);
+  platform::SystemEvents& events = platform::SystemEvents::Instance();
+  ed_->neighbours.blnMonitorRunning = -1;
+  ed_->neighbours.blnMonitorAbort = 0;
+  events.RaiseSuspend(platform::SystemEvents::QuerySuspend);
+  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, -1);
+  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  EXPECT_EQ(fwd_->Count("CloseMainPort"), 1);
+
+  ed_->comm.intCommPort = 3;
+  events.RaisePortRemoved("COM4");
+  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  events.RaisePortRemoved("COM3");
+  EXPECT_EQ(ed_->comm.blnCommLost, -1);
+  EXPECT_EQ(fwd_->Count("CloseMainPort"), 2);
+
+  UnhookMainWindow(*ed_, &m.window);
+  ed_->comm.blnCommLost = 0;
+  events.RaisePortRemoved("COM3");
+  events.RaiseSuspend(platform::SystemEvents::QuerySuspend);
+  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  EXPECT_EQ(fwd_->Count("CloseMainPort"), 2);
+}
+
+TEST_F(CoreWindows, PortWatcherReportsVanishedPortsByTheirName) {
+  platform::SystemEvents& events = platform::SystemEvents::Instance();
+  events.StopWatching();
+  events.UpdatePortList({});
+  QStringList removed;
+  auto conn = QObject::connect(&events, &platform::SystemEvents::portRemoved,
+                               [&](const QString& name) { removed << name; });
+  events.UpdatePortList({});
+  events.UpdatePortList({"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyACM0"});
+  EXPECT_TRUE(removed.isEmpty());
+  events.UpdatePortList({"/dev/ttyS0", "/dev/ttyACM0"});
+  EXPECT_EQ(removed, QStringList({"COM2"}));
+  // The ACM port keeps the name it had while the USB port was there.
+  events.UpdatePortList({"/dev/ttyS0"});
+  EXPECT_EQ(removed, QStringList({"COM2", "COM3"}));
+  events.UpdatePortList({});
+  QObject::disconnect(conn);
+}
+
+// --- Start procedure ---
+
+TEST_F(CoreWindows, StartWithoutTheRequiredFontsEnds) {
+  msgbox::ScriptedSink sink;
+  bool created = false;
+  StartupEnv env;
+  env.screenFonts = QStringList{"MS Sans Serif", "PMingLiU"};
+  env.createMainWindow = [&](Editor& ed) -> QWidget* {
+    created = true;
+    return new QMainWindow;
+  };
+  EXPECT_EQ(SubMain(*ed_, env), nullptr);
+  EXPECT_FALSE(created);
+  ASSERT_EQ(sink.boxes.size(), 2);
+  EXPECT_EQ(sink.boxes[0].text, "Courier New is not fonnd!");
+  EXPECT_EQ(sink.boxes[1].text, "MingLiU is not fonnd!");
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
+  EXPECT_EQ(sink.boxes[0].title, ProgramTitle());
+  EXPECT_EQ(fwd_->calls, QStringList({"ResetPackageFlags"}));
+}
+
+TEST_F(CoreWindows, StartWithTheSetupFontsShowsTheEditor) {
+  settings::SaveSetting(ProgramTitle(), "ZtColorValue", "0", "255");
+  settings::SaveSetting(ProgramTitle(), "Settings", "PlcType", "22");
+  msgbox::ScriptedSink sink;
+  StartupEnv env;
+  env.screenFonts = kSetupFonts;
+  env.createMainWindow = CreateStandInMainWindow;
+  env.screenWidthPixels = 1280;
+  std::unique_ptr<QWidget> main(SubMain(*ed_, env));
+  ASSERT_TRUE(main);
+  EXPECT_TRUE(main->isVisible());
+  EXPECT_EQ(main->windowTitle(), "Brenvistakorn");
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  // "Lamp ON" is red.
+  EXPECT_EQ(ed_->start.lngColorValues[kColorLampOn], 0x0000FF);
+  EXPECT_EQ(ed_->start.strUiFontName, "MS Sans Serif");
+  EXPECT_EQ(ed_->start.lngUiLcid, 1033);
+  EXPECT_EQ(ed_->start.intFrameTopHeight, 106);
+  EXPECT_EQ(ed_->start.intCaptionHeight, 34);
+  EXPECT_EQ(ed_->start.strHelpFile, QDir(dir_.path()).filePath("Brenvistakorn.chm"));
+  EXPECT_EQ(ed_->opt.blnOptCompareContact, -1);
+  EXPECT_EQ(ed_->model.lngPlcType, 22);
+  EXPECT_TRUE(MainWindowHooked());
+  // No command line: the splash window, the hidden ladder window, the
+  // version check.
+  EXPECT_NE(TopLevel<frmSplash>("frmSplash"), nullptr);
+  EXPECT_EQ(fwd_->calls,
+            QStringList({"ResetPackageFlags", "ResetFileRegFormats", "frmDataBank2_DataBankInit", "InitPartialParse",
+                         "frm16x12_LoadHidden(0)", "ResetPageTabs", "frmVersionUpdate_Load",
+                         "frmVersionUpdate_Unload"}));
+  main->close();
+  main.reset();
+  EXPECT_FALSE(MainWindowHooked());
+}
+
+TEST_F(CoreWindows, StartWithAProjectOnTheCommandLine) {
+  const QString file = QDir(dir_.path()).filePath("KY2_0.plc");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  settings::SaveSetting(ProgramTitle(), "Settings", "PlcType", "24");
+  StartupEnv env;
+  env.screenFonts = kSetupFonts;
+  env.createMainWindow = CreateStandInMainWindow;
+  env.commandLine = u'"' + file + u'"';
+  std::unique_ptr<QWidget> main(SubMain(*ed_, env));
+  ASSERT_TRUE(main);
+  EXPECT_EQ(fwd_->Count("OpenRecentFile"), 1);
+  EXPECT_TRUE(fwd_->calls.contains("OpenRecentFile(" + file + ")"));
+  EXPECT_EQ(fwd_->calls.last(), "frm16x12_ScrollBar_init");
+  EXPECT_EQ(TopLevel<frmSplash>("frmSplash"), nullptr);
+  EXPECT_EQ(fwd_->Count("frmVersionUpdate_Load"), 0);
+}
+
+TEST_F(CoreWindows, StartWithAnEmptyQuotedCommandLineOpensNoFile) {
+  settings::SaveSetting(ProgramTitle(), "Settings", "PlcType", "24");
+  fwd_->announceNewVersion = true;
+  StartupEnv env;
+  env.screenFonts = kSetupFonts;
+  env.createMainWindow = CreateStandInMainWindow;
+  env.commandLine = "\"\"";
+  std::unique_ptr<QWidget> main(SubMain(*ed_, env));
+  ASSERT_TRUE(main);
+  EXPECT_EQ(fwd_->Count("OpenRecentFile"), 0);
+  EXPECT_NE(TopLevel<frmSplash>("frmSplash"), nullptr);
+  // A newer version was announced: the version window is shown.
+  EXPECT_EQ(fwd_->Count("frmVersionUpdate_ShowModal"), 1);
+  EXPECT_EQ(fwd_->Count("frmVersionUpdate_Unload"), 0);
+}
+
+TEST_F(CoreWindows, FirstStartAsksForTheModelOnceTheSplashHasGone) {
+  StartupEnv env;
+  env.screenFonts = kSetupFonts;
+  env.createMainWindow = CreateStandInMainWindow;
+  std::unique_ptr<QWidget> main(SubMain(*ed_, env));
+  ASSERT_TRUE(main);
+  EXPECT_EQ(ed_->model.lngPlcType, 0);
+  QPointer<frmSplash> splash = TopLevel<frmSplash>("frmSplash");
+  ASSERT_TRUE(splash);
+  QString shown;
+  // The splash goes; the model dialog comes up after it. A user picks KY0.
+  QTimer::singleShot(0, [&] { splash->close(); });
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (!m) return;
+    poll.stop();
+    shown = m->objectName();
+    if (auto* d = qobject_cast<frmDevice*>(m)) {
+      d->cbPlcType->setCurrentIndex(d->cbPlcType->findText("KY0"));
+      QTest::mouseClick(d->cmdOK, Qt::LeftButton);
+    } else {
+      m->close();
+    }
+  });
+  poll.start();
+  for (int i = 0; i < 300 && shown.isEmpty(); ++i) {
+    QTest::qWait(10);
+    Flush();
+  }
+  poll.stop();
+  EXPECT_EQ(shown, "frmDevice");
+  EXPECT_EQ(ed_->model.lngPlcType, 20);
+  EXPECT_EQ(StoredPlcType(), "20");
+}
+
+// --- Stand-in main window ---
+
+TEST_F(CoreWindows, StandInMainWindowReachesEveryWindow) {
+  settings::SaveSetting(ProgramTitle(), "Settings", "PlcType", "21");
+  std::unique_ptr<QWidget> w(CreateStandInMainWindow(*ed_));
+  auto* main = qobject_cast<frmMainStandIn*>(w.get());
+  ASSERT_TRUE(main);
+  main->show();
+  EXPECT_EQ(ed_->model.lngPlcType, 21);
+  EXPECT_EQ(main->mnuHelpAbout->text(), "&About Brenvistakorn...");
+  EXPECT_EQ(main->mnuHelpBook->text(), "Hot-Key(&H)...");
+  EXPECT_EQ(main->mnuPlcTypeChange->text(), "Change PLC Type...");
+
+  EXPECT_EQ(WhileModal([&] { main->mnuHelpAbout->trigger(); }), "frmAbout");
+  EXPECT_EQ(WhileModal([&] { main->mnuPlcTypeChange->trigger(); }), "frmDeviceChg");
+  EXPECT_EQ(WhileModal([&] { main->mnuFileNew->trigger(); }), "frmDevice");
+  EXPECT_EQ(ed_->start.blnPlcTypeCancel, -1);
+
+  msgbox::ScriptedSink sink;  // the help file is missing in the test folder
+  main->mnuHelpBook->trigger();
+  EXPECT_NE(TopLevel<frmHelp>("frmHelp"), nullptr);
+  EXPECT_EQ(ed_->start.blnHotKeyHelpOpen, -1);
+  main->mnuCharTable->trigger();
+  frmShowChinese* viewer = nullptr;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<frmShowChinese*>(t)) viewer = v;
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->List1->count(), 2048);
+  EXPECT_EQ(main->mnuCharTable->shortcut(), QKeySequence("Ctrl+Alt+Shift+F"));
+
+  // The housekeeping timer counts the error window down.
+  ed_->err.intErrTicks = 2;
+  ed_->err.intErrCount = 1;
+  QTest::qWait(350);
+  EXPECT_EQ(ed_->err.intErrTicks, 0);
+  EXPECT_EQ(ed_->err.intErrCount, 0);
+}
+
+}  // namespace
