@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 
+#include <chrono>
+#include <thread>
+
 namespace clk {
 namespace {
 SystemClock g_system;
@@ -15,12 +18,16 @@ int64_t SystemClock::TickMs() const {
 
 QDateTime SystemClock::Now() const { return QDateTime::currentDateTime(); }
 
+void SystemClock::SleepMs(int64_t ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 ManualClock::ManualClock(QDateTime start) : start_(std::move(start)), previous_(Set(this)) {}
 ManualClock::~ManualClock() {
   if (g_clock == this) Set(previous_);
 }
 
-const Clock& Current() { return g_clock ? *g_clock : g_system; }
+Clock& Current() { return g_clock ? *g_clock : static_cast<Clock&>(g_system); }
 
 Clock* Set(Clock* clock) {
   Clock* old = g_clock;

@@ -14,6 +14,10 @@ class Clock {
   // Milliseconds from an arbitrary start; never goes back.
   virtual int64_t TickMs() const = 0;
   virtual QDateTime Now() const = 0;
+  // Lets ms milliseconds pass: the system clock sleeps; a manual clock
+  // simply moves on, so a polling wait on it ends at once. A test clock that
+  // moves by itself may leave it as it is.
+  virtual void SleepMs(int64_t ms) {}
   // Seconds as a fraction, from the same source as TickMs (for the waits
   // that count in seconds).
   double Seconds() const { return static_cast<double>(TickMs()) / 1000.0; }
@@ -24,6 +28,7 @@ class SystemClock : public Clock {
  public:
   int64_t TickMs() const override;
   QDateTime Now() const override;
+  void SleepMs(int64_t ms) override;
 };
 
 // A clock that moves only when told. Sleeping on it (through Advance) is
@@ -35,6 +40,7 @@ class ManualClock : public Clock {
   int64_t TickMs() const override { return tick_; }
   QDateTime Now() const override { return start_.addMSecs(tick_); }
   void Advance(int64_t ms) { tick_ += ms; }
+  void SleepMs(int64_t ms) override { tick_ += ms > 0 ? ms : 0; }
 
  private:
   QDateTime start_;
@@ -42,11 +48,12 @@ class ManualClock : public Clock {
   Clock* previous_;
 };
 
-const Clock& Current();
+Clock& Current();
 // Installs a clock (not owned); nullptr goes back to the system clock.
 Clock* Set(Clock* clock);
 
 inline int64_t TickMs() { return Current().TickMs(); }
 inline QDateTime Now() { return Current().Now(); }
+inline void SleepMs(int64_t ms) { Current().SleepMs(ms); }
 
 }  // namespace clk

@@ -214,7 +214,7 @@ void Delay(float seconds) {
   const double waitMs = static_cast<double>(seconds) * 1000.0;
   // Elapsed time on the monotonic clock: no deadline to miss at midnight.
   while (static_cast<double>(clk::TickMs() - start) <= waitMs)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    clk::SleepMs(1);
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 

@@ -13,6 +13,8 @@ TEST(Clock, ManualClockMovesOnlyWhenTold) {
     EXPECT_DOUBLE_EQ(clk::Current().Seconds(), 1.5);
     // Past midnight the tick count keeps rising; only the date moves.
     EXPECT_EQ(clk::Now().date(), QDate(2025, 3, 2));
+    clk::SleepMs(250);  // a wait on the manual clock moves it on at once
+    EXPECT_EQ(clk::TickMs(), 1750);
   }
   EXPECT_GE(clk::TickMs(), before);
 }
