@@ -224,6 +224,13 @@ TcpConnectLine::TcpConnectLine(Shared& shared, const Endpoint& peer, QObject* pa
   });
 }
 
+TcpConnectLine::~TcpConnectLine() {
+  // Closing the socket must not start the retry timer on the way out.
+  socket_.disconnect(this);
+  retry_.stop();
+  socket_.abort();
+}
+
 void TcpConnectLine::Start() {
   if (socket_.state() != QAbstractSocket::UnconnectedState) socket_.abort();
   socket_.connectToHost(peer_.host, peer_.port);

@@ -80,6 +80,7 @@ class TcpConnectLine : public QObject {
   Q_OBJECT
  public:
   TcpConnectLine(Shared& shared, const Endpoint& peer, QObject* parent = nullptr);
+  ~TcpConnectLine() override;
   void Start();
 
  signals:

@@ -107,6 +107,7 @@ int main(int argc, char** argv) {
   shared.verbose = p.isSet(optVerbose);
 
   plcsim::Controller control(shared);
+  QObject owner;  // the lines go before the state they share
   if (p.isSet(optCode3rd)) {
     const QString r = control.Execute(QStringLiteral("set code3rd ") + p.value(optCode3rd));
     if (!r.startsWith(QLatin1String("OK"))) return Fail(QStringLiteral("bad --code3rd"));
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
   QString error;
   plcsim::PtyLine* pty = nullptr;
   if (p.isSet(optPty) || p.isSet(optModem) || !anyNet) {
-    pty = new plcsim::PtyLine(shared, p.isSet(optModem), &app);
+    pty = new plcsim::PtyLine(shared, p.isSet(optModem), &owner);
     if (!pty->Open(&error)) return Fail(error);
     if (plcsim::HayesModem* m = pty->Modem()) {
       if (!intOption(optDialMs, 0, 600000, m->dialMs)) return Fail(QStringLiteral("bad --modem-dial-ms"));
@@ -149,7 +150,7 @@ int main(int argc, char** argv) {
   if (p.isSet(optTcp)) {
     plcsim::Endpoint at;
     if (!plcsim::Endpoint::Parse(p.value(optTcp), at, false)) return Fail(QStringLiteral("bad --tcp-listen"));
-    auto* tcp = new plcsim::TcpListenLine(shared, allowed, &app);
+    auto* tcp = new plcsim::TcpListenLine(shared, allowed, &owner);
     if (!tcp->Listen(at, &error)) return Fail(QStringLiteral("cannot listen on %1: %2").arg(p.value(optTcp), error));
     QObject::connect(tcp, &plcsim::TcpListenLine::Event, &app, event);
     plcsim::PrintLine(QStringLiteral("TCP %1:%2").arg(tcp->Address()).arg(tcp->Port()));
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
   if (p.isSet(optTcpOut)) {
     plcsim::Endpoint peer;
     if (!plcsim::Endpoint::Parse(p.value(optTcpOut), peer, true)) return Fail(QStringLiteral("bad --tcp-connect (HOST:PORT)"));
-    auto* out = new plcsim::TcpConnectLine(shared, peer, &app);
+    auto* out = new plcsim::TcpConnectLine(shared, peer, &owner);
     QObject::connect(out, &plcsim::TcpConnectLine::Event, &app, event);
     out->Start();
     plcsim::PrintLine(QStringLiteral("TCPOUT %1:%2").arg(peer.host).arg(peer.port));
@@ -168,7 +169,7 @@ int main(int argc, char** argv) {
     if (!plcsim::Endpoint::Parse(p.value(optUdp), at, false)) return Fail(QStringLiteral("bad --udp"));
     if (p.isSet(optUdpPeer) && !plcsim::Endpoint::Parse(p.value(optUdpPeer), peer, true))
       return Fail(QStringLiteral("bad --udp-peer (HOST:PORT)"));
-    auto* udp = new plcsim::UdpLine(shared, allowed, &app);
+    auto* udp = new plcsim::UdpLine(shared, allowed, &owner);
     if (!udp->Bind(at, p.isSet(optUdpPeer) ? &peer : nullptr, &error))
       return Fail(QStringLiteral("cannot bind %1: %2").arg(p.value(optUdp), error));
     QObject::connect(udp, &plcsim::UdpLine::Event, &app, event);

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLocalSocket>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QTcpServer>
@@ -392,6 +393,61 @@ TEST(SimLines, Udp) {
   ASSERT_TRUE(s.waitForReadyRead(2000));
   const QNetworkDatagram d = s.receiveDatagram();
   EXPECT_EQ(d.data(), BuildReplyFrame("00", "50", "5E88"));  // 24 x 1000 + 200
+}
+
+TEST(SimLines, UdpAnnouncesItselfToAWaitingPeer) {
+  QUdpSocket s;
+  ASSERT_TRUE(s.bind(QHostAddress::LocalHost, 0));
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.line = plcsim::Fixture::Line::Udp;
+  o.extraArgs << "--udp-peer" << QStringLiteral("127.0.0.1:%1").arg(s.localPort());
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(s.waitForReadyRead(3000));
+  const QNetworkDatagram hello = s.receiveDatagram();
+  EXPECT_EQ(hello.data(), QByteArray("PLCSIM\r\n"));
+  s.writeDatagram(Frame("03"), hello.senderAddress(), quint16(hello.senderPort()));
+  ASSERT_TRUE(s.waitForReadyRead(2000));
+  EXPECT_EQ(s.receiveDatagram().data(), BuildReplyFrame("00", "03", "04C0"));
+}
+
+TEST(SimLines, ListeningLineRefusesStrangers) {
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.line = plcsim::Fixture::Line::TcpListen;
+  o.extraArgs << "--allow" << "10.1.2.3";
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  QTcpSocket s;
+  s.connectToHost(QStringLiteral("127.0.0.1"), sim.Port());
+  ASSERT_TRUE(s.waitForConnected(2000));
+  s.write(Frame("03"));
+  if (s.state() == QAbstractSocket::ConnectedState) s.waitForDisconnected(2000);
+  EXPECT_EQ(s.state(), QAbstractSocket::UnconnectedState);
+  EXPECT_TRUE(s.readAll().isEmpty());
+  EXPECT_EQ(sim.Count(), 0);
+}
+
+TEST(SimLines, ControlSocketAndWireTime) {
+  const QString name = QStringLiteral("plcsim-test-%1").arg(QCoreApplication::applicationPid());
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.extraArgs << "--control" << name << "--wire-baud" << "1200";
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  QLocalSocket c;
+  c.connectToServer(name);
+  ASSERT_TRUE(c.waitForConnected(2000));
+  c.write("set running 1\nget status\n");
+  QByteArray answers;
+  while (answers.count('\n') < 2 && c.waitForReadyRead(2000)) answers += c.readAll();
+  EXPECT_EQ(answers, QByteArray("OK\nOK 04C1\n"));
+  // 14 bytes of 10 bits at 1200 baud take 117 ms on the wire.
+  PtyEnd line;
+  ASSERT_TRUE(line.Open(sim.PtyPath()));
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
+  EXPECT_EQ(line.Read(14, 2000).size(), 14);
+  EXPECT_GE(t.elapsed(), 110);
 }
 
 TEST(SimLines, TcpConnectingOut) {
