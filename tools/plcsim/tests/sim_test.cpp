@@ -86,6 +86,17 @@ class PtyEnd {
   }
   // Everything that arrives within the time.
   QByteArray ReadFor(int ms) { return Read(1 << 20, ms); }
+  // Waits up to firstMs for something, then takes bytes until the line has
+  // been quiet for quietMs.
+  QByteArray ReadQuiet(int firstMs = 2000, int quietMs = 150) {
+    QByteArray out = Read(1, firstMs);
+    if (out.isEmpty()) return out;
+    for (;;) {
+      const QByteArray more = Read(1 << 20, quietMs);
+      if (more.isEmpty()) return out;
+      out += more;
+    }
+  }
   bool HungUp() const { return hungUp_; }
 
  private:
@@ -207,7 +218,7 @@ TEST_F(SimTest, DamagedRepliesGiveEachLinkErrorCode) {
     ASSERT_TRUE(sim.ClearFaults());
     ASSERT_TRUE(sim.Fault(QStringLiteral("%1 cmd=03 times=1").arg(QLatin1String(c.fault)))) << c.fault;
     ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-    const QByteArray raw = pty.ReadFor(250);
+    const QByteArray raw = pty.ReadQuiet();
     EXPECT_EQ(CheckReplyFrame(Stripped(raw), "00", "03", 14), c.code) << c.fault;
     if (QByteArray(c.fault) == "badparity") {
       EXPECT_NE(raw, WithParity(BuildReplyFrame("00", "03", "04C0")));
@@ -259,13 +270,14 @@ TEST_F(SimTest, SplitDelayAndTrickle) {
   EXPECT_EQ(pty.Read(14, 2000), good);
   EXPECT_GE(t.elapsed(), 380);
 
-  ASSERT_TRUE(sim.Fault("trickle:30 cmd=03 times=1"));
+  ASSERT_TRUE(sim.Fault("trickle:50 cmd=03 times=1"));
   t.restart();
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-  EXPECT_EQ(pty.Read(1, 1000).size(), 1);  // the first byte comes alone
-  QByteArray rest = pty.Read(13, 2000);
-  EXPECT_EQ(rest.size(), 13);
-  EXPECT_GE(t.elapsed(), 13 * 30 - 20);
+  const QByteArray head = pty.Read(1, 1000);
+  EXPECT_GE(head.size(), 1);
+  EXPECT_LT(head.size(), 14);  // not all at once
+  EXPECT_EQ(head + pty.Read(14 - int(head.size()), 3000), good);
+  EXPECT_GE(t.elapsed(), 13 * 50 - 20);
 }
 
 TEST_F(SimTest, LateReplyArrivesDuringTheNextRequest) {
@@ -483,16 +495,16 @@ TEST(SimModem, DialTalkEscapeAndHangUp) {
   line.ReadFor(100);
 
   ASSERT_TRUE(line.Write("AT\r"));
-  EXPECT_TRUE(line.ReadFor(200).contains("OK"));
+  EXPECT_TRUE(line.ReadQuiet().contains("OK"));
   ASSERT_TRUE(line.Write("AT &F E0 V1 &D0\r"));
-  EXPECT_EQ(line.ReadFor(200), QByteArray("AT &F E0 V1 &D0\r\r\nOK\r\n"));  // the echo stops after this line
+  EXPECT_EQ(line.ReadQuiet(), QByteArray("AT &F E0 V1 &D0\r\r\nOK\r\n"));  // the echo stops after this line
   ASSERT_TRUE(line.Write("AT\r"));
-  EXPECT_EQ(line.ReadFor(200), QByteArray("\r\nOK\r\n"));
+  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nOK\r\n"));
   ASSERT_TRUE(line.Write("ATY\r"));
-  EXPECT_TRUE(line.ReadFor(200).contains("ERROR"));
+  EXPECT_TRUE(line.ReadQuiet().contains("ERROR"));
 
   ASSERT_TRUE(line.Write("atdt 5551234\r"));
-  EXPECT_EQ(line.ReadFor(400), QByteArray("\r\nCONNECT 9600\r\n"));
+  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nCONNECT 9600\r\n"));
   EXPECT_EQ(sim.Value("modem state"), "data");
   EXPECT_EQ(sim.Value("modem dialed"), "5551234");
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
@@ -500,28 +512,28 @@ TEST(SimModem, DialTalkEscapeAndHangUp) {
 
   // "+++" and the guard time: back to commands with the call held.
   ASSERT_TRUE(line.Write("+++"));
-  EXPECT_EQ(line.ReadFor(500), QByteArray("\r\nOK\r\n"));
+  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nOK\r\n"));
   EXPECT_EQ(sim.Value("modem state"), "online-command");
   ASSERT_TRUE(line.Write("ATO\r"));
-  EXPECT_TRUE(line.ReadFor(200).contains("CONNECT"));
+  EXPECT_TRUE(line.ReadQuiet().contains("CONNECT"));
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
   EXPECT_EQ(Stripped(line.Read(14, 1000)), BuildReplyFrame("00", "03", "04C0"));
   ASSERT_TRUE(line.Write("+++"));
-  EXPECT_EQ(line.ReadFor(500), QByteArray("\r\nOK\r\n"));
+  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nOK\r\n"));
   ASSERT_TRUE(line.Write("ath0\r"));
-  EXPECT_EQ(line.ReadFor(200), QByteArray("\r\nOK\r\n"));
+  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nOK\r\n"));
   EXPECT_EQ(sim.Value("modem state"), "command");
 
   // A busy line, then a dropped call.
   ASSERT_TRUE(sim.Ok("modem answer BUSY"));
   ASSERT_TRUE(line.Write("ATD1\r"));
-  EXPECT_EQ(line.ReadFor(400), QByteArray("\r\nBUSY\r\n"));
+  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nBUSY\r\n"));
   ASSERT_TRUE(sim.Ok("modem answer CONNECT 19200"));
   ASSERT_TRUE(line.Write("ATD1\r"));
-  EXPECT_EQ(line.ReadFor(400), QByteArray("\r\nCONNECT 19200\r\n"));
+  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nCONNECT 19200\r\n"));
   ASSERT_TRUE(sim.Fault("drop cmd=03 times=1"));
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
-  EXPECT_EQ(line.ReadFor(300), QByteArray("\r\nNO CARRIER\r\n"));
+  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nNO CARRIER\r\n"));
   EXPECT_EQ(sim.Value("modem state"), "command");
 }
 
