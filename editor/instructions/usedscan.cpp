@@ -115,14 +115,15 @@ void RebuildUsedComps(Editor& ed) {
 void MarkContactCellUsed(Editor& ed, int column, int row) {
   if (!IsLadderCell(column, row)) return;
   const QString text = ed.ladder.udtContactCells[column][row].component;
-  if (text.isEmpty()) return;
+  // Empty cells, and the blank cells of a compare contact, name no device.
+  if (text.trimmed().isEmpty()) return;
   int16_t head = -1;
   if (ed.model.blnCompareContact &&
       ed.ui->CompareContactHead(static_cast<int16_t>(column), static_cast<int16_t>(row), head)) {
     if (head == column) {
       const int16_t fun32 = ed.ui->IsCompareContact32(head, static_cast<int16_t>(row)) ? -1 : 0;
       MarkCompareOperands(ed, ed.ui->CompareContactText(head, static_cast<int16_t>(row)), fun32);
-    } else if (text != u" ") {
+    } else {
       MarkCompUsed(ed, text);
     }
     return;
