@@ -11,6 +11,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/subclass_logic.h"
 #include "platform/power.h"
+#include "platform/serialport.h"
 #include "platform/twips.h"
 
 namespace {
@@ -23,6 +24,14 @@ int KeyState(const QWheelEvent* e) {
   if (e->modifiers() & Qt::ShiftModifier) k |= kMkShift;
   if (e->modifiers() & Qt::ControlModifier) k |= kMkControl;
   return k;
+}
+
+// A port's name by the COM numbering of the serial link ("Ports" settings,
+// else the position in the system's list).
+QString ComNameOf(const QString& devicePath, const QStringList&) {
+  for (int n = 1; n <= serial::kMaxComPort; ++n)
+    if (serial::PortPath(n) == devicePath) return QStringLiteral("COM%1").arg(n);
+  return QString();
 }
 
 bool Contains(const QWidget* outer, const QWidget* w) { return outer && w && (outer == w || outer->isAncestorOf(w)); }
@@ -60,6 +69,7 @@ class WindowHooks : public QObject {
       portConn_ = connect(&events, &platform::SystemEvents::portRemoved, this, [this](const QString& name) {
         if (ed_ && main_) OnPortRemoved(*ed_, name);
       });
+      events.SetPortNamer(ComNameOf);
       events.StartWatching();
     } else {
       events.StopWatching();

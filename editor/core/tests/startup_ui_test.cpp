@@ -45,10 +45,12 @@
 #include "editor/core/subclass.h"
 #include "editor/core/subclass_logic.h"
 #include "editor/core/submain.h"
+#include "editor/core/uifont.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/power.h"
+#include "platform/serialport.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "qt_print.h"
@@ -131,6 +133,27 @@ class CoreWindows : public ::testing::Test {
   std::unique_ptr<Editor> ed_;
   std::unique_ptr<RecordingForward> fwd_;
 };
+
+// --- Interface font ---
+
+TEST_F(CoreWindows, ApplyUiFontGivesEveryControlTheInterfaceFont) {
+  QWidget window;
+  auto* label = new QLabel("x", &window);
+  auto* button = new QPushButton("y", &window);
+  QFont big = button->font();
+  big.setPointSizeF(20);
+  big.setBold(true);
+  button->setFont(big);
+  ed_->start.strUiFontName = "Liberation Sans";
+  ApplyUiFont(*ed_, &window);
+  for (QWidget* w : {&window, static_cast<QWidget*>(label), static_cast<QWidget*>(button)}) {
+    EXPECT_EQ(w->font().family(), "Liberation Sans");
+    EXPECT_EQ(w->font().pointSizeF(), 8);
+  }
+  EXPECT_TRUE(button->font().bold());  // only name and size change
+  EXPECT_EQ(FontSizeOfText(1097), 8);
+  EXPECT_EQ(FontSizeOfText(1089), 8);
+}
 
 // --- Model choice dialogs ---
 
@@ -564,6 +587,7 @@ TEST_F(CoreWindows, SuspendAndPortRemovalReachTheHookedMainWindow) {
 TEST_F(CoreWindows, PortWatcherReportsVanishedPortsByTheirName) {
   platform::SystemEvents& events = platform::SystemEvents::Instance();
   events.StopWatching();
+  events.SetPortNamer(nullptr);
   events.UpdatePortList({});
   QStringList removed;
   auto conn = QObject::connect(&events, &platform::SystemEvents::portRemoved,
@@ -578,6 +602,24 @@ TEST_F(CoreWindows, PortWatcherReportsVanishedPortsByTheirName) {
   EXPECT_EQ(removed, QStringList({"COM2", "COM3"}));
   events.UpdatePortList({});
   QObject::disconnect(conn);
+}
+
+TEST_F(CoreWindows, RemovalOfTheMappedPortInUseIsSeenByTheMainWindow) {
+  HookedMain m;
+  HookMainWindow(*ed_, &m.window);
+  platform::SystemEvents& events = platform::SystemEvents::Instance();
+  events.StopWatching();  // the test gives the port lists itself
+  events.UpdatePortList({});
+  const QString device = QDir(dir_.path()).filePath("ttyFake0");
+  serial::SetPortPath(5, device);
+  ed_->comm.intCommPort = 5;
+  events.UpdatePortList({device});
+  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  events.UpdatePortList({});
+  EXPECT_EQ(ed_->comm.blnCommLost, -1);
+  EXPECT_EQ(fwd_->Count("CloseMainPort"), 1);
+  serial::SetPortPath(5, QString());
+  UnhookMainWindow(*ed_, &m.window);
 }
 
 // --- Start procedure ---
