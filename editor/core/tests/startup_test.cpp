@@ -545,6 +545,26 @@ TEST_F(StartupTest, HotKeyHelpFile) {
   EXPECT_FALSE(HotKeyHelpBuiltIn().isEmpty());
 }
 
+TEST_F(StartupTest, UnreadableHotKeyHelpFile) {
+  const QString path = HotKeyHelpPath();
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("F1  Help\r\n");
+  }
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
+  QFile probe(path);
+  if (probe.open(QIODevice::ReadOnly)) {
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    GTEST_SKIP() << "permissions do not keep this user from reading";
+  }
+  QString text = "kept";
+  EXPECT_EQ(ReadHotKeyHelp(path, text), HotKeyFileResult::Unreadable);
+  EXPECT_EQ(text, "kept");
+  EXPECT_EQ(HotKeyHelpMessage(HotKeyFileResult::Unreadable, path), "Cannot read " + path + ".");
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 TEST_F(StartupTest, VersionCaption) {
   SetProgramVersion(1, 73, 4);
   EXPECT_EQ(VersionCaption(), "Version1.73.4");
