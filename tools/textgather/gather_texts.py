@@ -395,6 +395,15 @@ def main(argv):
             if num in english and english[num][0] != text:
                 satellite_clash.append((num, 'editor', english[num][0], text, prog, english[num][1], cs))
 
+    # Texts the documents name by number without quoting them.
+    supplement = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'supplement.txt')
+    if os.path.exists(supplement):
+        with open(supplement, encoding='utf-8') as f:
+            for line in f:
+                num, _, text = line.rstrip('\n').partition('\t')
+                if num.strip().isdigit() and int(num) not in english:
+                    english[int(num)] = (text, [])
+
     chinese = {k: v for k, v in english.items() if has_cjk(v[0])}
     for k in chinese:
         del english[k]
