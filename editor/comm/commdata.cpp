@@ -1,6 +1,7 @@
 #include "editor/comm/commdata.h"
 
 #include <QStringList>
+#include <span>
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
@@ -15,7 +16,7 @@ namespace {
 
 // Two hex digits per byte of buf[start .. start + count - 1]; bytes outside
 // the buffer go out as FF.
-QByteArray HexOfRange(const std::vector<uint8_t>& buf, int64_t start, int count) {
+QByteArray HexOfRange(std::span<const uint8_t> buf, int64_t start, int count) {
   QByteArray out;
   out.reserve(count * 2);
   for (int i = 0; i < count; ++i) {
@@ -44,7 +45,7 @@ QByteArray SmallInt(int16_t v) { return Hex2OfInt(v).toLatin1(); }
 uint8_t ReplyByte(const QByteArray& reply, int i) { return static_cast<uint8_t>(HexField(reply, 8 + 2 * i, 2) & 0xFF); }
 int16_t ReplyWord(const QByteArray& reply, int i) { return static_cast<int16_t>(ReplyField(reply, i, 4)); }
 
-void StoreBytes(std::vector<uint8_t>& buf, int64_t start, const QByteArray& reply, int count) {
+void StoreBytes(std::span<uint8_t> buf, int64_t start, const QByteArray& reply, int count) {
   for (int i = 0; i < count; ++i) {
     const int64_t idx = start + i;
     if (idx >= 0 && idx < int64_t(buf.size())) buf[size_t(idx)] = ReplyByte(reply, i);
@@ -76,7 +77,7 @@ QByteArray SectorContent(Editor& ed, int sector) {
   }
   if (sector >= 368 && sector <= 383) return HexOfRange(nb.bytFileRegFormatBits, int64_t(sector - 368) * 128, 128);
   if (sector >= 384 && sector <= 767) return HexOfRange(nb.bytCnnBlock, int64_t(sector - 384) * 128, 128);
-  if (sector >= 768 && sector <= 927) return HexOfRange(nb.bytNetCmtBlock, int64_t(sector - 768) * 128, 128);
+  if (sector >= 768 && sector <= 927) return HexOfRange(ed.netComments.bytNetCmtBlock, int64_t(sector - 768) * 128, 128);
   if (sector == kUsedSectorMapSector) {
     QByteArray out;
     for (int16_t v : ed.comm.intUsedSectorMap) out += Hex2OfByte(static_cast<uint8_t>(v & 0xFF)).toLatin1();
@@ -111,7 +112,7 @@ void StoreSector(Editor& ed, int sector, const QByteArray& reply) {
   } else if (sector >= 384 && sector <= 767) {
     StoreBytes(nb.bytCnnBlock, int64_t(sector - 384) * 128, reply, 128);
   } else if (sector >= 768 && sector <= 927) {
-    StoreBytes(nb.bytNetCmtBlock, int64_t(sector - 768) * 128, reply, 128);
+    StoreBytes(ed.netComments.bytNetCmtBlock, int64_t(sector - 768) * 128, reply, 128);
   } else if (sector == kUsedSectorMapSector) {
     for (int i = 0; i < 128; ++i) ed.comm.intUsedSectorMap[size_t(i)] = ReplyByte(reply, i);
   }

@@ -34,7 +34,6 @@ inline constexpr int kSysPgmBytes = 0x40000;      // bytSysPgm 0..3FFFF hex
 inline constexpr int kFileRegCount = 8065;        // FileRegs 0..8064
 inline constexpr int kFileRegFormatBytes = 2048;  // bytFileRegFormatBits 0..2047
 inline constexpr int kCnnBlockBytes = 49152;      // bytCnnBlock 0..49151
-inline constexpr int kNetCmtBlockBytes = 20480;   // bytNetCmtBlock 0..20479
 inline constexpr int kPlcImageBytes = 23552;      // bytPlcImage 0..23551
 inline constexpr int kMonBlocks = 2501;           // udtMonBlocks 0..2500
 inline constexpr int kModuleSlots = 32;           // udtModuleSlots 0..31
@@ -50,9 +49,6 @@ struct LinkNeighbourState {
   std::vector<uint8_t> bytFileRegFormatBits = std::vector<uint8_t>(kFileRegFormatBytes, 0);
   std::vector<uint8_t> bytCnnBlock = std::vector<uint8_t>(kCnnBlockBytes, 0);
   int16_t blnUnUpload = 0;  // the project's Disable Upload option
-
-  // Instruction set: the net-comment block (bytes 0-1 its end index).
-  std::vector<uint8_t> bytNetCmtBlock = std::vector<uint8_t>(kNetCmtBlockBytes, 0);
 
   // PLC settings and firmware.
   std::array<typModuleSlot, kModuleSlots> udtModuleSlots{};

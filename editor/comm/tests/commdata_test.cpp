@@ -136,8 +136,8 @@ TEST_F(CommDataTest, SectorWrites) {
   EXPECT_EQ(Data("30", 369).mid(4, 2), "AB");
   nb.bytCnnBlock[128 * 383 + 127] = 0x01;
   EXPECT_EQ(Data("30", 767).right(2), "01");
-  nb.bytNetCmtBlock[0] = 0x00;
-  nb.bytNetCmtBlock[1] = 0x02;
+  ed->netComments.bytNetCmtBlock[0] = 0x00;
+  ed->netComments.bytNetCmtBlock[1] = 0x02;
   EXPECT_EQ(Data("30", 768).mid(4, 4), "0002");
   BuildUsedSectorMap(3, ed->comm.intUsedSectorMap);
   d = Data("30", 949);
@@ -236,7 +236,7 @@ TEST_F(CommDataTest, DecodeSectorReads) {
   DecodeReply(*ed, Reply("31", bytes), 767, 0);
   EXPECT_EQ(ed->comm.nb.bytCnnBlock[383 * 128 + 1], 0xCD);
   DecodeReply(*ed, Reply("31", bytes), 927, 0);
-  EXPECT_EQ(ed->comm.nb.bytNetCmtBlock[159 * 128], 0xAB);
+  EXPECT_EQ(ed->netComments.bytNetCmtBlock[159 * 128], 0xAB);
   DecodeReply(*ed, Reply("31", "FCFF" + QByteArray(252, 'F')), 949, 0);
   EXPECT_EQ(ed->comm.intUsedSectorMap[0], 0xFC);
   EXPECT_EQ(UsedSectorCount(ed->comm.intUsedSectorMap), 2);

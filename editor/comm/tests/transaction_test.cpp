@@ -9,6 +9,7 @@
 #include "editor/comm/commdata.h"
 #include "editor/comm/commprotocol.h"
 #include "editor/comm/linkport.h"
+#include "editor/comm/plcimage.h"
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
 #include "editor/comm/tests/pty.h"
@@ -264,6 +265,45 @@ TEST_F(TransactionTest, ClosedPortIsReportedAndOpened) {
   EXPECT_FALSE(com.isOpen());
 }
 
+// The PC port dialog: the user picks another port.
+class PickPortDialog : public Forward {
+ public:
+  PickPortDialog(Editor& ed, int pick) : ed_(ed), pick_(pick) {}
+  void frmCommPortAssign2_ShowModal() override {
+    ++shown;
+    ed_.comm.intCommPort = int16_t(pick_);
+  }
+  int shown = 0;
+
+ private:
+  Editor& ed_;
+  int pick_;
+};
+
+TEST_F(TransactionTest, PortThatVanishedIsReplacedFromThePortDialog) {
+  SteppingClock clock(100);
+  msgbox::ScriptedSink sink;
+  // The PLC stays quiet three times; meanwhile COM4's device disappears,
+  // so the report cannot reopen it and asks for a port: COM5 leads to the
+  // same PLC.
+  ASSERT_TRUE(sim.Fault("silent cmd=03 times=3"));
+  serial::SetPortPath(kCom, "/nonexistent/ttyKELVO");
+  serial::SetPortPath(kCom + 1, sim.PtyPath());
+  ed->comm.strPortNote[kCom + 1] = " ---> P L C !";
+  PickPortDialog dialog(*ed, kCom + 1);
+  ed->ui = &dialog;
+  EXPECT_TRUE(Status());
+  EXPECT_EQ(dialog.shown, 1);
+  EXPECT_EQ(com.commPort(), kCom + 1);
+  EXPECT_TRUE(com.isOpen());
+  EXPECT_EQ(sim.Count("03"), 4);  // one more attempt on the new port
+  EXPECT_EQ(ed->comm.blnPortChanged, 0);
+  EXPECT_EQ(ed->comm.blnCommLost, 0);
+  EXPECT_EQ(ed->comm.blnModem, 0);
+  EXPECT_TRUE(sink.boxes.isEmpty());  // the failure itself is not shown on this path
+  serial::SetPortPath(kCom + 1, QString());
+}
+
 TEST_F(TransactionTest, NoSecondPortFailsWith256AfterOneAttempt) {
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Set("port2setting", "00000000000000"));
@@ -382,6 +422,86 @@ TEST(SerialWire, SoftParityBytesOnTheLine) {
   EXPECT_EQ(ed->comm.strCommRx, reply);
   com.close();
   serial::SetPortPath(kCom, QString());
+}
+
+}  // namespace
+
+namespace {
+
+// The link side of the PLC image against the simulated PLC.
+class ImageLinkTest : public TransactionTest {
+ protected:
+  void SetUp() override {
+    TransactionTest::SetUp();
+    link = std::make_unique<SerialLinkPort>(com);
+  }
+  std::unique_ptr<SerialLinkPort> link;
+};
+
+TEST_F(ImageLinkTest, ReadForceMapReadsEveryArea) {
+  ASSERT_TRUE(sim.Poke(2304 + 1, QByteArray("\x80", 1)));  // X15 forced
+  ASSERT_TRUE(sim.Poke(3296, QByteArray("\x01", 1)));      // M9000 forced
+  ASSERT_TRUE(ReadForceMap(*ed, *link, "00"));
+  EXPECT_EQ(sim.Count("50"), 11);
+  EXPECT_TRUE(IsForceFlagSet(*ed, ParseForceDevice("X17")));
+  EXPECT_TRUE(IsForceFlagSet(*ed, ParseForceDevice("M9000")));
+  EXPECT_FALSE(IsForceFlagSet(*ed, ParseForceDevice("X16")));
+  // The first failed read ends it.
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(sim.Fault("error:12 cmd=50 skip=2 times=1"));
+  EXPECT_FALSE(ReadForceMap(*ed, *link, "00"));
+  EXPECT_EQ(sim.Count("50"), 3);
+}
+
+TEST_F(ImageLinkTest, MonitorBlocks) {
+  auto& blocks = ed->comm.nb.udtMonBlocks;
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x2A", 2)));  // D0 = 42
+  ASSERT_TRUE(sim.Poke(128, QByteArray("\x20", 1)));       // M5
+  // A list that starts with the end mark sends nothing.
+  ReadMonitorBlocks(*ed, *link, "00");
+  EXPECT_EQ(sim.Count("50"), 0);
+  blocks[0] = {7168, 2};
+  blocks[1] = {128, 1};
+  ReadMonitorBlocks(*ed, *link, "00");
+  EXPECT_EQ(sim.Count("50"), 2);
+  EXPECT_EQ(ed->comm.nb.bytPlcImage[7169], 42);
+  EXPECT_TRUE(GetImageBit(*ed, 128, 5));
+  // The monitor page polls by itself: one block per pass.
+  ed->comm.nb.blnMonitorPageRun = -1;
+  ReadMonitorBlocks(*ed, *link, "00");
+  EXPECT_EQ(sim.Count("50"), 3);
+}
+
+TEST_F(ImageLinkTest, PendingWritesAndDisableAll) {
+  LinkNeighbourState& nb = ed->comm.nb;
+  nb.strForceCmd = "76";
+  nb.intForceAddr = ParseForceDevice("Y7");
+  ASSERT_TRUE(SendPendingWrite(*ed, *link, "00"));
+  EXPECT_EQ(sim.Count("76"), 1);
+  EXPECT_EQ(uint8_t(sim.Peek(2304 + 64, 1).at(0)) & 0x80, 0x80);  // Y7's force bit in the PLC
+  nb.strForceCmd = "60";
+  nb.intForceRegAddr = 7168 + 2 * 10;  // D10
+  nb.intForceRegLen = 2;
+  nb.strForceRegData = "1234";
+  ASSERT_TRUE(SendPendingWrite(*ed, *link, "00"));
+  EXPECT_EQ(sim.Peek(7188, 2), QByteArray("\x12\x34", 2));
+  nb.strForceCmd = "78";
+  EXPECT_TRUE(SendPendingWrite(*ed, *link, "00"));
+  EXPECT_EQ(sim.Count("78"), 0);
+
+  PlcDisableAll(*ed, *link, "00");
+  EXPECT_EQ(sim.Count("74"), 1);
+  for (int b = 0; b < 8192; b += 97) EXPECT_TRUE(IsForceFlagSet(*ed, int16_t(b))) << b;
+  PlcEnableAll(*ed, *link, "00");
+  EXPECT_EQ(sim.Count("75"), 1);
+  for (int b = 0; b < 8192; b += 97) EXPECT_FALSE(IsForceFlagSet(*ed, int16_t(b))) << b;
+  // A refused "EnableAll" leaves the map as it was.
+  msgbox::ScriptedSink sink;
+  PlcDisableAll(*ed, *link, "00");
+  ASSERT_TRUE(sim.Fault("error:26 cmd=75"));
+  PlcEnableAll(*ed, *link, "00");
+  EXPECT_TRUE(IsForceFlagSet(*ed, 100));
 }
 
 }  // namespace
