@@ -39,6 +39,7 @@ struct CommState {
   int16_t blnModem = 0;
   QString strRemoteHost;
   int32_t intLocalPort = 0;
+  int32_t intRemotePort = 1000;  // remote port of the socket link
   std::array<int16_t, 2> blnScanComPort{-1, -1};
   // Port scan results, index = COM number (1..16; 0 unused).
   std::array<int16_t, 17> blnPortFound{};

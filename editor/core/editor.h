@@ -19,6 +19,8 @@
 #include "editor/instructions/netcomment.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/comm/commstate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 
 struct Editor {
   FeatureSwitches opt;
@@ -36,6 +38,8 @@ struct Editor {
   NetCommentState netComments;  // net-comment block beside the program words
   LineCheckState checks;    // line checks: basic index found, module flag, scan result
   CommState comm;           // link settings and transaction state
+  LadderViewState view;     // ladder window: geometry, panes, cursor, controls
+  MainWindowState main;     // main window: options, status work, recent files, layout
 
   // Calls into later subsystems; never null.
   Forward* ui = &defaultForward;

@@ -23,6 +23,15 @@ class Forward {
   // (column 0..9 a contact cell, 10 the output cell); nothing when either is
   // negative.
   virtual void GotoLadderCell(int16_t column, int16_t row) {}
+  // The network-table entry of a grid row for the step labels: its start
+  // and end step (-1 when none) and its state (0 none, 1 translated, 2 moved
+  // by an edit, 3 changed); false when the row has no entry.
+  virtual bool NetworkEntryOf(int16_t row, int16_t& startStep, int16_t& endStep, int16_t& state) { return false; }
+  // Splits a net comment into its first display line (at most 100 bytes, or
+  // up to a carriage return) and the rest.
+  virtual void SplitNetCommentLine(const QString& text, QString& firstLine, QString& rest) {}
+  // Frees the partial-translation counters and arrays (end of the run).
+  virtual void FreePartialParse() {}
 
   // --- Project files ---
   // The backup package includes nicknames and net comments again.
@@ -35,6 +44,19 @@ class Forward {
   virtual int16_t Cancel_Save_OpenByNew(bool instructionList) { return -1; }
   // The project file becomes "<path>.BAK", then the project is written.
   virtual void SaveWithBackup() {}
+  // When the project is changed, asks whether to save it (Yes saves, with
+  // the Save As dialog for a new or uploaded project); 0 when the user
+  // cancelled, -1 to go on.
+  virtual int16_t AskSaveChanges() { return -1; }
+  // Reads a project file, or with asIL an IL program file, into the editor
+  // with its own messages; on success records the path as a recent file.
+  virtual void OpenFile(const QString& path, bool asIL) {}
+  // The open dialog, then the load of the chosen file; asIL preselects the
+  // IL filter.
+  virtual void OpenFile1(bool asIL) {}
+  // Clears the whole project, sets the state "New" and gives the first free
+  // default project path.
+  virtual QString strGetNewFileName() { return QString(); }
 
   // --- Ladder view ---
   // Loads the ladder child window with the given window state, hidden.
@@ -47,6 +69,29 @@ class Forward {
   // on the upper and on the lower scroll bar of the split view.
   virtual void frm16x12_MyVScroll1_Change(int32_t wParam) {}
   virtual void frm16x12_MyVScroll2_Change(int32_t wParam) {}
+  // Fills the view geometry (row height, cell widths, the view's width)
+  // from the display flags.
+  virtual void InitLadderGeometry() {}
+  // Adds the height of the default number of rows per screen to height
+  // (pixels) and sets the rows per screen.
+  virtual void CalcRowsPerScreen(int16_t& height) {}
+  // The view geometry the main window fits itself to: the view's total
+  // width and the row height in pixels, the default rows per screen, the
+  // rows shown.
+  virtual int16_t LadderWidth() { return 0; }
+  virtual int16_t LadderRowHeight() { return 31; }
+  virtual int16_t LadderRowsPerScreen() { return 0; }
+  virtual int16_t LadderRowsShown() { return 0; }
+  // The standard redraw of the ladder from a screen row.
+  virtual void frm16x12_Show_VisualObject_InForm(int16_t row) {}
+  // Lays the ladder window out again (resize: also its default size).
+  virtual void frm16x12_Form_Layout_And_Show(bool resize) {}
+  // The transfer progress bar of the ladder window.
+  virtual void frm16x12_ShowProgress(bool visible, int16_t value) {}
+  // Shows or hides the label tab bar and its page buttons.
+  virtual void frm16x12_ShowBookmarkBar(bool visible) {}
+  // Draws the cursor at its place.
+  virtual void DrawCursor() {}
 
   // --- Ladder editing ---
   // True when the contact cell belongs to a compare contact (code 134 the
@@ -56,6 +101,33 @@ class Forward {
   virtual bool IsCompareContact32(int16_t headColumn, int16_t row) { return false; }
   // "operator operand1 operand2" of the compare contact at the head.
   virtual QString CompareContactText(int16_t headColumn, int16_t row) { return QString(); }
+  // The fixed-width text of a compare contact that the view and the printer
+  // show in its head label.
+  virtual QString CompareContactPrintText(int16_t headColumn, int16_t row, bool is32) { return QString(); }
+  // The first grid row whose step text may be stale (32767 when none).
+  virtual int16_t FirstDirtyRow() { return 32767; }
+  // Places an element at the cursor: a contact by its letter code (A, B,
+  // P, F, S), an output element (O, T, C, S, R, U, D, F), a compare contact.
+  virtual void EnterContact(int16_t code) {}
+  virtual void EnterOutput(int16_t code) {}
+  virtual void EnterCompareContact() {}
+  // Opens the entry dialog of the element under the cursor.
+  virtual void EditElementAtCursor() {}
+  // Takes back or replays one recorded edit.
+  virtual void Undo() {}
+  virtual void Redo() {}
+  // "Undo" / "Redo", followed by a blank and what would be taken back or
+  // replayed when there is something; empty until the undo ring exists.
+  virtual QString UndoButtonTip(int16_t offset) { return QString(); }
+  virtual QString RedoButtonTip() { return QString(); }
+  // Empties the undo ring; Undo and Redo become disabled.
+  virtual void ResetUndo() {}
+  // Frees the copy buffers (end of the run).
+  virtual void FreeEditBuffers() {}
+  // The cursor cell after the view's rows changed: the cursor is in the
+  // contact area (cell = row * 10 + column) or in the output column.
+  virtual void GetCursorCell(bool& inContact, int16_t& cell, int16_t& ocfRow) {}
+  virtual void SetCursorCell(bool inContact, int16_t cell, int16_t ocfRow) {}
 
   // --- Main window ---
   // Opens a project file as a recent file (the command-line project).
@@ -82,6 +154,11 @@ class Forward {
   // Shows "Unpredictable error!" with the text and the error description,
   // then offers to save an open project.
   virtual void ReportUnexpectedError(const QString& text) {}
+  // Starts the main window's one-shot key timer (20 ms) that acts on the
+  // ladder view's deferred key (intDeferredKey, intDeferredShift).
+  virtual void StartKeyTimer() {}
+  // Enables or disables the Undo and Redo commands (menu and toolbar).
+  virtual void EnableUndoRedo(bool undo, bool redo) {}
 
   // --- PLC communication ---
   // Sets the link's control characters (STX, ETX, ACK, NAK) and marks the
@@ -92,8 +169,28 @@ class Forward {
   virtual void frmCommPortAssign2_ShowModal() {}
   // Gives the loaded PC port dialog the focus when it is visible.
   virtual void frmCommPortAssign2_Activate() {}
+  // Runs a named PLC operation ("Download", "RunPLC", ...) through the
+  // dispatcher, which first makes the link usable.
+  virtual void Communication(const QString& operation) {}
+  // One operation each on the main window's port and the station number.
+  virtual void PlcRun() {}
+  virtual void PlcStop() {}
+  virtual void PlcEnableAll() {}
+  virtual void PlcDisableAll() {}
+  // Hangs the modem up.
+  virtual void ModemHangUp() {}
+  // Sets up the socket control for the stored connect type (listening,
+  // binding); gives the socket error (10048: the local port is in use) or 0.
+  virtual int32_t Winsock1_Setup() { return 0; }
+  // Closes the socket link when it is connected.
+  virtual void Winsock1_Close() {}
+  // Loads the relay window hidden; it starts the relay service.
+  virtual void frmTethra_LoadHidden() {}
 
   // --- Entry dialogs ---
+  // The contact and compare-contact entry dialogs, shown modally.
+  virtual void frmEntry_Contact_ShowModal() {}
+  virtual void frmEntry_Contact_Compare_ShowModal() {}
 
   // --- Monitoring ---
   // Performs at most one queued random write.
@@ -101,6 +198,18 @@ class Forward {
   // Redraws the monitor states and values of the visible ladder cells from
   // the PLC image.
   virtual void RefreshLadderMonitorCells() {}
+  // Rebuilds the monitor read plan from every open monitor view (after the
+  // ladder view scrolled or was resized while it shows monitor results).
+  virtual void UpdateNeedToComm() {}
+  // One monitor cycle: the pending write, the block reads and the refresh.
+  virtual void MonitorStep() {}
+  // Leaves monitor mode (views back to editing, monitor windows closed).
+  virtual void StopMonitor() {}
+  // The monitor page's close query; sets cancel to 2 when the user keeps
+  // unsaved pages.
+  virtual void frmMonitorPage_QueryUnload(int16_t& cancel) {}
+  // Unloads the Monitor Mode Setup window.
+  virtual void frmMonitor_Entry_Unload() {}
 
   // --- PLC memory editors ---
   // The data-bank editor's defaults (pages 0..100 of 2045, 64 words a page).
@@ -119,6 +228,16 @@ class Forward {
   // --- SFC editor ---
   // A wheel turn over the sequential function chart.
   virtual void frmSFC_MyVScroll1_Change(int32_t wParam) {}
+  // Closes the chart editor, asking when the chart was edited; 2 when the
+  // user keeps it (the caller stops), else 0.
+  virtual int16_t CloseSfcWindow() { return 0; }
 
   // --- Trend chart and I/O panel ---
+  // True when chart slot 0..7 holds a chart window.
+  virtual bool frmChart_Exists(int16_t slot) { return false; }
+  // The close query of the chart window in a slot: 2 when the user keeps
+  // unsaved samples, -1 when it stops sampling and closes itself later.
+  virtual void frmChart_QueryUnload(int16_t slot, int16_t& cancel) {}
+  // Unloads the I/O simulation panel.
+  virtual void frmSimpHMI_Unload() {}
 };

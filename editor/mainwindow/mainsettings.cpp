@@ -1,0 +1,263 @@
+#include "editor/mainwindow/mainsettings.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "platform/settings.h"
+#include "platform/vb.h"
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kTcpip = QStringLiteral("TCPIP");
+
+ConvError Mismatch() { return {kErrTypeMismatch, QStringLiteral("Type mismatch")}; }
+ConvError Overflow() { return {kErrOverflow, QStringLiteral("Overflow")}; }
+
+}  // namespace
+
+std::optional<double> NumericValue(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  static const QRegularExpression decimal(
+      QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?$"));
+  static const QRegularExpression radix(QStringLiteral("^&([hH][0-9A-Fa-f]{1,8}|[oO]?[0-7]{1,11})&?$"));
+  if (decimal.match(t).hasMatch() || radix.match(t).hasMatch()) {
+    const double v = vb::Val(t);
+    if (std::isfinite(v)) return v;
+  }
+  return std::nullopt;
+}
+
+std::optional<int16_t> TextToFlag(const QString& text, ConvError& error) {
+  const QString t = text.trimmed();
+  if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return vb::True;
+  if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return vb::False;
+  const std::optional<double> v = NumericValue(t);
+  if (!v) {
+    error = Mismatch();
+    return std::nullopt;
+  }
+  return vb::Bool(*v != 0);
+}
+
+std::optional<int16_t> TextToInteger(const QString& text, ConvError& error) {
+  const std::optional<double> v = NumericValue(text);
+  if (!v) {
+    error = Mismatch();
+    return std::nullopt;
+  }
+  const std::optional<int16_t> i = vb::CInt(*v);
+  if (!i) error = Overflow();
+  return i;
+}
+
+std::optional<int32_t> TextToLong(const QString& text, ConvError& error) {
+  const std::optional<double> v = NumericValue(text);
+  if (!v) {
+    error = Mismatch();
+    return std::nullopt;
+  }
+  const std::optional<int32_t> i = vb::CLng(*v);
+  if (!i) error = Overflow();
+  return i;
+}
+
+std::optional<float> TextToSingle(const QString& text, ConvError& error) {
+  const std::optional<double> v = NumericValue(text);
+  if (!v) {
+    error = Mismatch();
+    return std::nullopt;
+  }
+  if (std::fabs(*v) > 3.402823e38) {
+    error = Overflow();
+    return std::nullopt;
+  }
+  return static_cast<float>(*v);
+}
+
+QString FlagText(int16_t flag) { return flag ? QStringLiteral("True") : QStringLiteral("False"); }
+
+QString TwipsText(float twips) { return QString::number(static_cast<double>(twips), 'g', 7); }
+
+void ShowLoadError(int32_t number, const QString& description) {
+  ShowMessage(QStringLiteral("ERROR ") + QString::number(number) + QStringLiteral(": ") + description, 48);
+}
+
+QString MainSetting(const QString& section, const QString& key, const QString& defaultValue) {
+  return settings::GetSetting(ProgramTitle(), section, key, defaultValue);
+}
+
+void SaveMainSetting(const QString& section, const QString& key, const QString& value) {
+  settings::SaveSetting(ProgramTitle(), section, key, value);
+}
+
+namespace {
+
+template <typename T, typename Conv>
+void ReadSetting(const QString& section, const QString& key, const QString& def, T& var, Conv conv) {
+  ConvError e;
+  const auto v = conv(MainSetting(section, key, def), e);
+  if (v)
+    var = *v;
+  else
+    ShowLoadError(e.number, e.description);
+}
+
+}  // namespace
+
+void ReadFlagSetting(const QString& section, const QString& key, const QString& def, int16_t& var) {
+  ReadSetting(section, key, def, var, TextToFlag);
+}
+void ReadIntegerSetting(const QString& section, const QString& key, const QString& def, int16_t& var) {
+  ReadSetting(section, key, def, var, TextToInteger);
+}
+void ReadLongSetting(const QString& section, const QString& key, const QString& def, int32_t& var) {
+  ReadSetting(section, key, def, var, TextToLong);
+}
+void ReadSingleSetting(const QString& section, const QString& key, const QString& def, float& var) {
+  ReadSetting(section, key, def, var, TextToSingle);
+}
+
+void ReadViewSettings(Editor& ed) {
+  const QString f = QStringLiteral("False");
+  ReadFlagSetting(kSettings, QStringLiteral("Flag_Comment"), f, ed.neighbours.blnFlagComment);
+  ReadFlagSetting(kSettings, QStringLiteral("Flag_3D"), f, ed.neighbours.bln3D);
+  ReadFlagSetting(kSettings, QStringLiteral("Flag_CmtDL"), f, ed.main.blnFlagCmtDL);
+  ed.main.strPathPlcSrc = MainSetting(kSettings, QStringLiteral("Path_PlcSrc"), QStringLiteral("0"));
+  ReadFlagSetting(kSettings, QStringLiteral("Flag_InstMonVal"), QStringLiteral("True"), ed.main.blnInstMonVal);
+  ReadLongSetting(kSettings, QStringLiteral("PlcType"), QStringLiteral("0"), ed.model.lngPlcType);
+  if (ed.model.lngPlcType != 0) SetPlcType(ed, ed.model.lngPlcType);
+}
+
+void ReadEditModes(Editor& ed) {
+  ReadFlagSetting(kSettings, QStringLiteral("InsertMode"), QStringLiteral("True"), ed.main.blnEditModes[0]);
+  ed.main.blnEditModes[1] = vb::False;
+}
+
+namespace {
+
+// A TCP or UDP port: 0..65535 (the whole port range, not only the 16-bit
+// signed one); beyond it an overflow.
+void ReadPortSetting(const QString& key, int32_t& var) {
+  ConvError e;
+  std::optional<int32_t> v = TextToLong(MainSetting(kTcpip, key, QStringLiteral("1000")), e);
+  if (v && (*v < 0 || *v > 65535)) {
+    v.reset();
+    e = Overflow();
+  }
+  if (v)
+    var = *v;
+  else
+    ShowLoadError(e.number, e.description);
+}
+
+}  // namespace
+
+void ReadLinkSettings(Editor& ed) {
+  CommState& c = ed.comm;
+  ReadIntegerSetting(kTcpip, QStringLiteral("ConnectType"), QStringLiteral("1"), c.intConnectType);
+  if (c.intConnectType > 6) c.intConnectType = 1;
+  ReadIntegerSetting(kSettings, QStringLiteral("CommPort"), QStringLiteral("0"), c.intCommPort);
+  c.strRemoteHost = MainSetting(kTcpip, QStringLiteral("RemoteHost"), QString());
+  ReadPortSetting(QStringLiteral("RemotePort"), c.intRemotePort);
+  ReadPortSetting(QStringLiteral("LocalPort"), c.intLocalPort);
+}
+
+QString LinkPanelText(int16_t connectType, int16_t commPort) {
+  switch (connectType) {
+    case 2: return QStringLiteral("TCP Client");
+    case 3: return QStringLiteral("TCP Server");
+    case 4: return QStringLiteral("UDP Client");
+    case 5: return QStringLiteral("UDP Server");
+    case 6: return QStringLiteral("Tethra");
+    default: break;
+  }
+  return commPort == 0 ? QStringLiteral("COM Port") : QStringLiteral("COM ") + QString::number(commPort);
+}
+
+void ReadLateSettings(Editor& ed) {
+  ed.main.strActFile = MainSetting(kSettings, QStringLiteral("ActFile"), QString());
+  ReadFlagSetting(kSettings, QStringLiteral("ViewBookMark"), QStringLiteral("True"), ed.main.blnViewBookMark);
+  ReadFlagSetting(kSettings, QStringLiteral("RefreshFocus"), QStringLiteral("False"), ed.main.blnRefreshFocus);
+  ReadFlagSetting(kSettings, QStringLiteral("TidyNet"), QStringLiteral("False"), ed.main.blnTidyNet);
+  ReadFlagSetting(kSettings, QStringLiteral("UnUpload"), QStringLiteral("False"), ed.comm.nb.blnUnUpload);
+}
+
+void ReadMainPlacement(Editor& ed, int screenWidthTwips, int screenHeightTwips) {
+  MainWindowState& m = ed.main;
+  const QString zero = QStringLiteral("0");
+  ReadSingleSetting(kSettings, QStringLiteral("MainLeft"), zero, m.sngMainLeft);
+  ReadSingleSetting(kSettings, QStringLiteral("MainTop"), zero, m.sngMainTop);
+  ReadSingleSetting(kSettings, QStringLiteral("MainWidth"), zero, m.sngMainWidth);
+  ReadSingleSetting(kSettings, QStringLiteral("MainHeight"), zero, m.sngMainHeight);
+  if (m.sngMainLeft < 0 || m.sngMainLeft > screenWidthTwips) m.sngMainLeft = 0;
+  if (m.sngMainTop < 0 || m.sngMainTop > screenHeightTwips) m.sngMainTop = 0;
+  ReadIntegerSetting(kSettings, QStringLiteral("WindowState"), zero, m.intMainWindowState);
+}
+
+bool HasStoredMainSize(const Editor& ed) { return ed.main.sngMainWidth != 0 && ed.main.sngMainHeight != 0; }
+
+FirstRunCaps CapFirstRunSize(Editor& ed, float windowWidthTwips, float windowHeightTwips, int screenWidthTwips,
+                             int screenHeightTwips) {
+  FirstRunCaps caps;
+  MainWindowState& m = ed.main;
+  m.sngMainWidth = windowWidthTwips;
+  m.sngMainHeight = windowHeightTwips;
+  if (m.sngMainWidth > screenWidthTwips) {
+    m.sngMainWidth = static_cast<float>(screenWidthTwips);
+    caps.width = true;
+  }
+  if (m.sngMainHeight > screenHeightTwips) {
+    m.sngMainHeight = static_cast<float>(screenHeightTwips - 500);
+    caps.height = true;
+  }
+  return caps;
+}
+
+void WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, const NormalRect& rect) {
+  const MainWindowState& m = ed.main;
+  SaveMainSetting(kSettings, QStringLiteral("InsertMode"), FlagText(m.blnEditModes[0]));
+  if (!minimized) {
+    SaveMainSetting(kSettings, QStringLiteral("WindowState"), QString::number(windowState));
+    SaveMainSetting(kSettings, QStringLiteral("MainLeft"), TwipsText(rect.left));
+    SaveMainSetting(kSettings, QStringLiteral("MainTop"), TwipsText(rect.top));
+    SaveMainSetting(kSettings, QStringLiteral("MainWidth"), TwipsText(rect.width));
+    SaveMainSetting(kSettings, QStringLiteral("MainHeight"), TwipsText(rect.height));
+    SaveMainSetting(kSettings, QStringLiteral("Flag_Comment"), FlagText(ed.neighbours.blnFlagComment));
+    SaveMainSetting(kSettings, QStringLiteral("Flag_3D"), FlagText(ed.neighbours.bln3D));
+    SaveMainSetting(kSettings, QStringLiteral("Flag_CmtDL"), FlagText(m.blnFlagCmtDL));
+    SaveMainSetting(kSettings, QStringLiteral("Path_PlcSrc"), m.strPathPlcSrc);
+    SaveMainSetting(kSettings, QStringLiteral("Flag_InstMonVal"), FlagText(m.blnInstMonVal));
+  }
+  SaveMainSetting(kSettings, QStringLiteral("PlcType"), QString::number(ed.model.lngPlcType));
+}
+
+void ClampMainWidth(int16_t& width, int screenWidthPixels) {
+  if (screenWidthPixels == 640 && width > 640) width = 640;
+  if (screenWidthPixels == 800 && width > 800) width = 800;
+}
+
+void SnapMainHeight(int16_t& height, int32_t frameTopHeight, int32_t captionHeight, int16_t rowHeight) {
+  if (rowHeight <= 0) return;
+  const int32_t base = frameTopHeight + captionHeight + 16;
+  const int32_t r = height - base;
+  height = static_cast<int16_t>(base + rowHeight * (r / rowHeight));
+}
+
+void FitMainHeight(Editor& ed, int16_t& height) {
+  ed.ui->CalcRowsPerScreen(height);
+  SnapMainHeight(height, ed.start.intFrameTopHeight, ed.start.intCaptionHeight, ed.ui->LadderRowHeight());
+}
+
+PixelSize FitWindowToLadder(Editor& ed, int screenWidthPixels) {
+  PixelSize s;
+  s.width = static_cast<int16_t>(ed.ui->LadderWidth() + 12);
+  ClampMainWidth(s.width, screenWidthPixels);
+  s.height = static_cast<int16_t>(ed.start.intFrameTopHeight + ed.start.intCaptionHeight + 16);
+  FitMainHeight(ed, s.height);
+  return s;
+}

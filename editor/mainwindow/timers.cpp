@@ -1,0 +1,133 @@
+#include "editor/mainwindow/timers.h"
+
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+
+bool CommRequestRing::Queue(const QString& name) {
+  const int16_t next = static_cast<int16_t>((intQueueHead + 1) % kSlots);
+  if (next == intQueueTail) return false;
+  strCommQueue[intQueueHead] = name;
+  intQueueHead = next;
+  return true;
+}
+
+QString CommRequestRing::Dequeue() {
+  if (intQueueTail == intQueueHead) return QString();
+  QString name = strCommQueue[intQueueTail];
+  strCommQueue[intQueueTail].clear();
+  intQueueTail = static_cast<int16_t>((intQueueTail + 1) % kSlots);
+  return name;
+}
+
+QString RequestRingFullText() {
+  return QStringLiteral("Five PLC requests are already waiting for the monitor. This request is not sent.");
+}
+
+QueuedOperation QueuedOperationOf(const QString& name) {
+  if (name.isEmpty()) return QueuedOperation::None;
+  if (name == QLatin1String("RunPLC")) return QueuedOperation::Run;
+  if (name == QLatin1String("StopPLC")) return QueuedOperation::Stop;
+  if (name == QLatin1String("EnableAll")) return QueuedOperation::EnableAll;
+  if (name == QLatin1String("DisableAll")) return QueuedOperation::DisableAll;
+  return QueuedOperation::Dropped;
+}
+
+int ModemLightPicture(bool tx, bool rx) {
+  if (tx && rx) return 4;
+  if (tx) return 2;
+  if (rx) return 3;
+  return 1;
+}
+
+ModeDisplay InsertModeDisplay(bool insert) {
+  const QString sep = QStringLiteral("--");
+  if (insert) return {GetResText(1145), GetResText(1142) + sep + GetResText(1146)};
+  return {GetResText(1146), GetResText(1142) + sep + GetResText(1145)};
+}
+
+ModeDisplay EntryModeDisplay(bool quick) {
+  const QString sep = QStringLiteral("--");
+  if (quick) return {GetResText(1143), GetResText(1148) + sep + GetResText(1144) + QStringLiteral("(&N)")};
+  return {GetResText(1144), GetResText(1148) + sep + GetResText(1143) + QStringLiteral("(&Q)")};
+}
+
+bool FocusSwitchStandsStill(const Editor& ed) {
+  const MainWindowState& m = ed.main;
+  return m.blnSysPgmProducing || m.blnPackageOpen || ed.comm.nb.blnMonitorPageRun || ed.comm.blnCommWorking ||
+         m.blnPlcInfoOpen || ed.neighbours.intChartsSampling > 0 || ed.neighbours.blnHmiSimulating;
+}
+
+bool MayCloseComPort(const Editor& ed) {
+  return !(ed.comm.blnCommWorking || ed.comm.blnModem || ed.neighbours.blnMonitorRunning);
+}
+
+FocusAction PortFocusStep(PortFocusState& state, bool standStill, int64_t h) {
+  if (standStill) return FocusAction::None;
+  FocusAction action = FocusAction::None;
+  if (h != state.lngLastFocus) {
+    if (h == 0) {
+      state.blnLostFocus = true;
+      action = FocusAction::ClosePort;
+    } else if (state.blnLostFocus) {
+      state.blnLostFocus = false;
+      action = FocusAction::OpenPort;
+    }
+  }
+  state.lngLastFocus = h;
+  return action;
+}
+
+DeferredAction DeferredKeyAction(int16_t shift, int16_t key, bool compareContact) {
+  switch (shift) {
+    case -1:
+      if (key == 'A' || key == 'B' || key == 'P' || key == 'F' || key == 'S')
+        return {DeferredKind::ContactDialog, key};
+      if (key == 134) return {DeferredKind::CompareContactDialog, key};
+      return {DeferredKind::RedrawOnly, key};
+    case 0:
+      switch (key) {
+        case 'A':
+        case 'B': return {DeferredKind::EnterContact, key};
+        case 'O':
+        case 'T':
+        case 'C':
+        case 'S':
+        case 'R':
+        case 'U':
+        case 'D':
+        case 'F': return {DeferredKind::EnterOutput, key};
+        case 'E': return {DeferredKind::EditElement, 0};
+        case 187:
+          if (compareContact) return {DeferredKind::EnterCompareContact, 0};
+          return {};
+        default: return {};
+      }
+    case 1:
+      if (key == 'S') return {DeferredKind::EnterContact, 'S'};
+      if (key == 'U') return {DeferredKind::EnterContact, 'P'};
+      if (key == 'D') return {DeferredKind::EnterContact, 'F'};
+      return {};
+    default: return {};
+  }
+}
+
+QString LinkSummaryText(const Editor& ed) {
+  bool ok = false;
+  const int station = ed.comm.strStNo.toInt(&ok, 16);
+  return GetResText(6079) + QString::number(ed.comm.intCommPort) + QStringLiteral(".  ") + GetResText(8242) +
+         QStringLiteral(" : ") + ed.comm.strBaudRate + QStringLiteral(".  ") + GetResText(6080) + QStringLiteral(" ") +
+         QString::number(ok ? station : 0);
+}
+
+QString LinkSummaryWithState(const QString& summary, int16_t plcStatus) {
+  return summary + QStringLiteral(".  ") + GetResText((plcStatus & 1) ? 6081 : 6082);
+}
+
+void KeepCursorInRows(bool inContact, int16_t& cell, int16_t& ocfRow, int16_t rowsShown) {
+  if (rowsShown < 1) return;
+  if (inContact) {
+    if (cell > rowsShown * 10 - 1) cell = static_cast<int16_t>((rowsShown - 1) * 10);
+  } else if (ocfRow > rowsShown - 1) {
+    ocfRow = static_cast<int16_t>(rowsShown - 1);
+  }
+}
