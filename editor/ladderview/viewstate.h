@@ -1,0 +1,76 @@
+// State of the ladder view: the geometry that every drawing, mouse and print
+// routine measures with, the panes and their row offsets, the cursor, the
+// pending status texts, the window's remembered place and the controls of
+// the ladder window (viewcontrols.h). Flags are 16-bit integers, -1 for true
+// and 0 for false.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "editor/ladderview/viewcontrols.h"
+
+struct LadderViewState {
+  // --- Geometry, written only by InitLadderGeometry ---
+  int16_t intStepColWidth = 41;
+  int16_t intStepLabelX = 0;
+  int16_t intBusBarX = 42;
+  int16_t intRowHeight = 31;
+  int16_t intStepLabelTop = 10;
+  int16_t intBusBarWidth = 3;
+  int16_t intLinkWidth = 3;
+  int16_t intCellWidth = 56;
+  int16_t intFirstCellX = 45;
+  int16_t intColPitch = 59;
+  int16_t intLadderRightEdge = 911;
+  int16_t intDefaultWidth = 919;
+  int16_t intExtraScrollCols = 6;
+
+  int16_t intRowsPerScreen = 12;  // default rows per screen (CalcRowsPerScreen)
+  float sngFontScale = 1.0f;      // 12 / height of "X" on the window
+  int32_t lngScreenWidth = 1024;  // width of the screen in pixels
+
+  // --- Panes (intCurPane is ed.neighbours.intCurPane) ---
+  int16_t intRowsShown = 1;                    // screen rows shown, 1..36
+  std::array<int16_t, 2> intWindowSplit{0, 50};  // (0) split on, (1) splitter in percent
+  std::array<int16_t, 2> intPaneRows{1, 0};      // rows of the upper and lower pane
+  int16_t intRowOffset1 = 0;  // grid row on screen row 0 (VScroll1.Value)
+  int16_t intRowOffset2 = 0;  // offset of the lower pane (VScroll2.Value)
+  int16_t intRowOffset = 0;   // offset of the pane being drawn or edited
+  int16_t blnScrollPending = 0;  // a thumb drag waits for the throttle timer
+
+  // --- Cursor ---
+  int16_t blnCursorInContact = 0;
+  int16_t intCursorCell = 0;    // screen cell 0..359 in the contact area
+  int16_t intCursorOcfRow = 0;  // screen row in the output column
+  int16_t intCursorRow = 0;     // screen row, either area
+  int16_t intCursorCol = 0;     // 0..9 contact column, 10 output column
+  // The pending texts of status-bar panels 6 (row) and 7 (column) are
+  // ed.main.strStatusRow and ed.main.strStatusCol.
+
+  // --- Small view services ---
+  int16_t intGridHideCount = 0;  // nested hide requests of the grid picture
+  int16_t intDeferredKey = 0;    // key (or element code) for the main window's key timer
+  int16_t intDeferredShift = 0;  // 0 none, 1 Shift, -1 a deferred double click
+  std::vector<int16_t> intStepMarks;  // step numbers shown as marked
+  int16_t intStepMarkCount = 0;
+
+  // --- Window ---
+  int32_t lngWindowLeft2 = 0, lngWindowTop2 = 0;          // twips
+  float sngWindowWidth2 = 0.0f, sngWindowHeight2 = 0.0f;  // twips
+  int16_t blnInResize = 0;
+  int16_t blnWindowLoaded = 0;
+
+  lv::LadderControls ctl;
+
+  // Width in pixels of the longest line of a caption in a label font; the
+  // window installs the real font metrics. Without one, 7 pixels a
+  // character.
+  std::function<int(const QString&, lv::LabelFont)> measureText;
+  int16_t intLabelLineHeight = 12;  // pixels per caption line of an auto-sized label
+  // Called when the controls changed, so the window repaints.
+  std::function<void()> notify;
+};
