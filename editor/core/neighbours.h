@@ -29,6 +29,10 @@ struct NeighbourState {
   // Monitoring.
   int16_t blnMonitorRunning = 0;
   int16_t blnMonitorAbort = -1;
+  int16_t blnMonitorLadder = 0;      // the ladder view shows monitor results
+
+  // Printing: the ladder printer lays out and prints pages.
+  int16_t blnPrintRun = 0;
 
   // PLC memory editors: the hold-area editor shows all entries.
   int16_t blnHoldShowAll = 0;
