@@ -19,6 +19,8 @@
 #include "editor/instructions/netcomment.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/comm/commstate.h"
+#include "editor/translate/constructstate.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 
@@ -38,6 +40,8 @@ struct Editor {
   NetCommentState netComments;  // net-comment block beside the program words
   LineCheckState checks;    // line checks: basic index found, module flag, scan result
   CommState comm;           // link settings and transaction state
+  ConstructState construct;  // ladder construction from the instruction list: error and step state
+  NicknameBlockState cnn;   // nickname block count and nickname work copies
   LadderViewState view;     // ladder window: geometry, panes, cursor, controls
   MainWindowState main;     // main window: options, status work, recent files, layout
 

@@ -94,6 +94,16 @@ class Forward {
   virtual void DrawCursor() {}
 
   // --- Ladder editing ---
+  // The undo group of comment-table entries: step 1 opens it, step 2
+  // records the present entry of the device text, step 9 closes it (a group
+  // without records is not kept).
+  virtual void RecordCommentImportUndo(int16_t step, const QString& deviceText) {}
+  // The device text of a comment-table slot: class letter ("X", "M", "IX"
+  // ...) and number within the class.
+  virtual QString DeviceTextFromSlot(const QString& classLetter, int32_t number) { return QString(); }
+  // After a program was read: the jump-tag counter goes above the highest
+  // tag number in the output cells.
+  virtual void InitJumpTagCounter() {}
   // True when the contact cell belongs to a compare contact (code 134 the
   // head, 183..186 its following cells); headColumn then gives the head.
   virtual bool CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) { return false; }

@@ -9,6 +9,9 @@
 struct NeighbourState {
   // Ladder translation: the next translation may be a partial one.
   int16_t blnPartialParseOK = 0;
+  // Ladder translation: the lowest PLC firmware the last translated program
+  // needs (stored by the IL program file and the backup package).
+  int32_t lngRequiredFirmware = 0;
 
   // Ladder view.
   int16_t blnFlagComment = -1;       // comments shown in the ladder view
@@ -19,6 +22,9 @@ struct NeighbourState {
 
   // Ladder editing: rows in the copy buffer of ladder rows.
   int16_t intCopyRows = 0;
+  // Ladder editing: the next free jump-tag number (0 after File New and at
+  // the start of every construction of the grid).
+  int16_t intNextJumpTagNo = 0;
 
   // Main window: a newer version was announced by the version window.
   int16_t blnNewVersion = 0;
