@@ -21,6 +21,10 @@ struct typModuleSlot {
 // A file register (project files); the link moves only its value.
 struct typFileReg {
   int16_t value = -1;
+  // Display format: kind 'D' decimal, 'H' hexadecimal, 'R' real; width "W_"
+  // a 16-bit word, "LL" / "LH" the low / high word of a 32-bit pair.
+  char kind = 'D';
+  std::array<char, 2> width{'W', '_'};
 };
 
 // One block of the monitor's read list (monitoring).

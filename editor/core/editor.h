@@ -21,6 +21,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/translate/constructstate.h"
 #include "editor/files/cnnblockstate.h"
+#include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 
@@ -42,6 +43,7 @@ struct Editor {
   CommState comm;           // link settings and transaction state
   ConstructState construct;  // ladder construction from the instruction list: error and step state
   NicknameBlockState cnn;   // nickname block count and nickname work copies
+  ProjectFilesState project;  // project files: file version, comment language, titles, panel tables
   LadderViewState view;     // ladder window: geometry, panes, cursor, controls
   MainWindowState main;     // main window: options, status work, recent files, layout
 

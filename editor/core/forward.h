@@ -9,6 +9,7 @@
 
 struct Editor;
 struct ModelMenus;
+struct LcidMenus;
 
 class Forward {
  public:
@@ -92,6 +93,8 @@ class Forward {
   virtual void frm16x12_ShowBookmarkBar(bool visible) {}
   // Draws the cursor at its place.
   virtual void DrawCursor() {}
+  // Puts the cursor on a contact cell of the screen (0..359).
+  virtual void MoveCursorToContact(int16_t cell) {}
 
   // --- Ladder editing ---
   // The undo group of comment-table entries: step 1 opens it, step 2
@@ -169,6 +172,14 @@ class Forward {
   virtual void StartKeyTimer() {}
   // Enables or disables the Undo and Redo commands (menu and toolbar).
   virtual void EnableUndoRedo(bool undo, bool redo) {}
+  // The main window's mouse pointer: 11 the hourglass, 0 normal.
+  virtual void SetMousePointer(int16_t pointer) {}
+  virtual int16_t MousePointer() { return 0; }
+  // Shows the PLC model dialog (no model chosen yet).
+  virtual void ChoosePlcModel() {}
+  // Shows and enables the comment-conversion commands and their separator
+  // as the project files decided (see LcidMenus, editor/files/projectstate.h).
+  virtual void ApplyLcidMenus(const LcidMenus& menus) {}
 
   // --- PLC communication ---
   // Sets the link's control characters (STX, ETX, ACK, NAK) and marks the

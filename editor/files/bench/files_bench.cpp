@@ -1,0 +1,142 @@
+// Save and open of a maximal project: 8,232 used rows (every contact cell
+// and output cell filled), a comment for every device of the KY2 model,
+// fourteen file-register units. Reports the time of building the file in
+// memory, of the whole save to disk, of taking the file apart and of the
+// whole open (without the translation of the ladder).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
+#include "editor/files/document.h"
+#include "editor/files/projectfile.h"
+#include "editor/instructions/tables.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr int kRows = 8232;
+
+std::unique_ptr<Editor> MaximalProject() {
+  auto ed = std::make_unique<Editor>();
+  ed->model.lngPlcType = kModelKY2;
+  SetPlcType(*ed, kModelKY2);
+  BuildInstructionTables(*ed);
+  ed->start.lngUiLcid = 1033;
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < 10; ++c) {
+      typLadderCell& cell = ed->ladder.udtContactCells[c][r];
+      cell.code = 'A';
+      cell.component = QStringLiteral("M") + QString::number((r * 10 + c) % 5000);
+    }
+    typLadderRow& o = ed->ladder.udtOcfCells[r];
+    if (r % 50 == 0) {
+      o.code = 'U';
+      o.instruction = QStringLiteral("CMT");
+      o.operand = QStringLiteral("Net comment of row ") + QString::number(r) + QString(150, u'.');
+    } else {
+      o.code = 'O';
+      o.operand = QStringLiteral("Y") + QString::number(r % 64, 8);
+    }
+  }
+  ed->ladder.intLadderLength = kRows + 1;
+  auto fill = [](CompTable& t, const QString& prefix) {
+    for (size_t i = 0; i < t.size(); ++i) {
+      t[i].nickname = prefix + QString::number(i);
+      t[i].comment = QStringLiteral("Comment of ") + prefix + QString::number(i);
+    }
+  };
+  DeviceDbState& d = ed->devices;
+  for (auto* t : {&d.udtCompX, &d.udtCompY}) fill(*t, QStringLiteral("IO"));
+  for (auto* t : {&d.udtCompM0, &d.udtCompM1, &d.udtCompM2, &d.udtCompS0, &d.udtCompS1, &d.udtCompS2,
+                  &d.udtCompS3, &d.udtCompT0, &d.udtCompT1, &d.udtCompT2, &d.udtCompT3, &d.udtCompC0,
+                  &d.udtCompC1, &d.udtCompC2, &d.udtCompC3, &d.udtCompC4, &d.udtCompD0, &d.udtCompD1,
+                  &d.udtCompD2, &d.udtCompP})
+    fill(*t, QStringLiteral("Dev"));
+  ed->comm.nb.intFileRegUnits = 14;
+  for (int i = 1000; i <= 7999; ++i) ed->comm.nb.FileRegs[i].value = static_cast<int16_t>(i);
+  ed->doc.strFileState = QStringLiteral("New");
+  return ed;
+}
+
+struct Quiet {
+  Quiet() { msgbox::SetSink(&sink); }
+  ~Quiet() { msgbox::SetSink(nullptr); }
+  struct Sink : msgbox::Sink {
+    int Show(const msgbox::Request& r) override { return msgbox::DefaultAnswer(r.style); }
+  } sink;
+};
+
+void BM_BuildProjectFile(benchmark::State& state) {
+  auto ed = MaximalProject();
+  qsizetype size = 0;
+  for (auto _ : state) {
+    const QByteArray bytes = projfile::BuildProjectFile(*ed, kRows);
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.constData());
+  }
+  state.counters["bytes"] = static_cast<double>(size);
+}
+BENCHMARK(BM_BuildProjectFile)->Unit(benchmark::kMillisecond);
+
+void BM_SaveProject(benchmark::State& state) {
+  Quiet quiet;
+  clk::ManualClock clock;  // the status pauses take no time
+  auto ed = MaximalProject();
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/max.PLC");
+  for (auto _ : state) {
+    if (blnSaveFile(*ed, path) != -1) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+
+void BM_ParseProjectFile(benchmark::State& state) {
+  auto ed = MaximalProject();
+  const QByteArray bytes = projfile::BuildProjectFile(*ed, kRows);
+  for (auto _ : state) {
+    const projfile::ProjectImage img = projfile::ParseProjectFile(bytes);
+    if (img.result != projfile::ReadResult::Complete) state.SkipWithError("not complete");
+    benchmark::DoNotOptimize(img.grid.data());
+  }
+}
+BENCHMARK(BM_ParseProjectFile)->Unit(benchmark::kMillisecond);
+
+// The whole open of the file from disk into the editor, the translation of
+// the ladder left out (it has a benchmark of its own).
+void BM_OpenProject(benchmark::State& state) {
+  Quiet quiet;
+  clk::ManualClock clock;
+  auto ed = MaximalProject();
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/max.PLC");
+  blnSaveFile(*ed, path);
+  auto target = MaximalProject();
+  for (auto _ : state) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray data = f.readAll();
+    const projfile::ProjectImage img = projfile::ParseProjectFile(data);
+    projfile::ApplyLadderGrid(*target, img);
+    projfile::ApplyCompComments(*target, img);
+    projfile::ApplyFileAreas(*target, img);
+    if (img.result != projfile::ReadResult::Complete) state.SkipWithError("not complete");
+  }
+}
+BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,70 @@
+#include "editor/files/binfile.h"
+
+namespace binfile {
+
+void Writer::Int16(int16_t v) {
+  const auto u = static_cast<uint16_t>(v);
+  data_.append(static_cast<char>(u & 0xFF));
+  data_.append(static_cast<char>(u >> 8));
+}
+
+void Writer::Int32(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) data_.append(static_cast<char>((u >> (8 * i)) & 0xFF));
+}
+
+void Writer::Text(const QString& text, int width, ansi::CodePage cp) { data_.append(ansi::FixedField(text, width, cp)); }
+
+uint8_t Reader::Byte() {
+  if (pos_ >= data_.size()) {
+    ended_ = true;
+    return 0;
+  }
+  return static_cast<uint8_t>(data_[pos_++]);
+}
+
+int16_t Reader::Int16() {
+  const uint16_t lo = Byte();
+  const uint16_t hi = Byte();
+  return static_cast<int16_t>(lo | (hi << 8));
+}
+
+int32_t Reader::Int32() {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(Byte()) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+
+QByteArray Reader::Bytes(qsizetype n) {
+  if (n <= 0) return QByteArray();
+  const qsizetype have = std::min(n, Remaining());
+  QByteArray out = data_.mid(pos_, have);
+  pos_ += have;
+  if (have < n) {
+    ended_ = true;
+    out.append(QByteArray(n - have, '\0'));
+  }
+  return out;
+}
+
+void Reader::Skip(qsizetype n) {
+  if (n <= 0) return;
+  const qsizetype have = std::min(n, Remaining());
+  pos_ += have;
+  if (have < n) ended_ = true;
+}
+
+QString TrimBlanks(const QString& text) {
+  qsizetype b = 0, e = text.size();
+  while (b < e && text[b] == u' ') ++b;
+  while (e > b && text[e - 1] == u' ') --e;
+  return text.mid(b, e - b);
+}
+
+QString TrimRightBlanks(const QString& text) {
+  qsizetype e = text.size();
+  while (e > 0 && text[e - 1] == u' ') --e;
+  return text.left(e);
+}
+
+}  // namespace binfile

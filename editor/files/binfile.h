@@ -1,0 +1,73 @@
+// Field-by-field reading and writing of the editor's binary files: 16-bit
+// and 32-bit little-endian numbers, raw bytes, ASCII tags and fixed-width
+// ANSI text fields padded with blanks. A read that runs past the end of the
+// data delivers zero bytes for what is missing and marks the reader as
+// ended; callers test that mark where their format says so.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+#include "platform/ansicodec.h"
+
+namespace binfile {
+
+class Writer {
+ public:
+  Writer() = default;
+  explicit Writer(qsizetype reserve) { data_.reserve(reserve); }
+
+  void Byte(uint8_t v) { data_.append(static_cast<char>(v)); }
+  void Int16(int16_t v);
+  void Int32(int32_t v);
+  void Bytes(const QByteArray& bytes) { data_.append(bytes); }
+  // An ASCII text as it stands (tags, keys).
+  void Ascii(const char* text) { data_.append(text); }
+  // A fixed text field: the text in the code page, cut to width without
+  // splitting a double-byte character and padded with blanks.
+  void Text(const QString& text, int width, ansi::CodePage cp);
+
+  const QByteArray& Data() const { return data_; }
+  QByteArray Take() { return std::move(data_); }
+  qsizetype Size() const { return data_.size(); }
+
+ private:
+  QByteArray data_;
+};
+
+class Reader {
+ public:
+  explicit Reader(const QByteArray& data, qsizetype pos = 0) : data_(data), pos_(pos) {}
+
+  uint8_t Byte();
+  int16_t Int16();
+  int32_t Int32();
+  // n bytes (fewer remain: the rest is zero and the reader is ended); a
+  // negative n reads nothing.
+  QByteArray Bytes(qsizetype n);
+  // Moves past n bytes, as many as remain.
+  void Skip(qsizetype n);
+
+  // A read ran past the end.
+  bool Ended() const { return ended_; }
+  void ClearEnded() { ended_ = false; }
+  bool AtEnd() const { return pos_ >= data_.size(); }
+  qsizetype Pos() const { return pos_; }
+  void Seek(qsizetype pos) { pos_ = pos < 0 ? 0 : pos; }
+  qsizetype Size() const { return data_.size(); }
+  qsizetype Remaining() const { return pos_ < data_.size() ? data_.size() - pos_ : 0; }
+  const QByteArray& Data() const { return data_; }
+
+ private:
+  const QByteArray& data_;
+  qsizetype pos_ = 0;
+  bool ended_ = false;
+};
+
+// Blanks (20 hex) removed from both ends / from the right only, as the
+// fixed text fields are trimmed.
+QString TrimBlanks(const QString& text);
+QString TrimRightBlanks(const QString& text);
+
+}  // namespace binfile

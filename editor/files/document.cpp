@@ -1,0 +1,381 @@
+#include "editor/files/document.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/files/fileregformat.h"
+#include "editor/files/filesave.h"
+#include "editor/files/ilfile.h"
+#include "editor/files/projectfile.h"
+#include "editor/instructions/usedscan.h"
+#include "editor/mainwindow/recentfiles.h"
+#include "editor/translate/translate.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr int16_t kHourglass = 11;
+constexpr int16_t kNormalPointer = 0;
+
+void Status(Editor& ed, const QString& text) { ed.comm.nb.strStatusMsg = text; }
+
+void ShowStatusBriefly(Editor& ed, int text) {
+  Status(ed, GetResText(text));
+  Delay(0.11f);
+  Status(ed, QStringLiteral(" "));
+}
+
+QString WithPath(const QString& description, const QString& path) {
+  return description + QStringLiteral(" (") + path + QStringLiteral(")");
+}
+
+bool IsKnownModel(int32_t code) {
+  return code == kModelR || code == kModelKY0 || code == kModelKW || code == kModelKY1 || code == kModelKY2;
+}
+
+// Redraws the view from the top for the document of that path.
+void ShowDocument(Editor& ed, const QString& path) {
+  ed.ui->SetLadderVScroll(1, 0);
+  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  ed.ui->MoveCursorToContact(0);
+  ed.ui->frm16x12_SetCaption(LadderCaption(path));
+}
+
+// The resets of an open, once the file is known to be readable.
+void ResetForOpen(Editor& ed, const QString& path) {
+  ed.start.blnPlcTypeChanged = 0;
+  ed.project.blnFileJustOpened = -1;
+  ed.ui->ResetStepTextHistory();
+  ed.ui->ResetPageTabs();
+  ed.ui->ResetUndo();
+  ResetFileRegFormats(ed);
+  ResetAreaDefaults(ed);
+  projfile::ResetHmiTables(ed);
+  SetPlcSrcFolder(ed, path);
+  ed.ui->ClearMark();
+}
+
+int16_t OpenIlPath(Editor& ed, const QString& path) {
+  // The IL reader checks the whole file before it changes anything; the
+  // resets of an open follow only for a file it will take.
+  QFile f(path);
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray data = f.readAll();
+    f.close();
+    IlFileContents contents;
+    if (ParseIlFile(data, contents, nullptr) == IlRead::Ok) ResetForOpen(ed, path);
+  }
+  return OpenFileIL(ed, path) ? -1 : 0;
+}
+
+}  // namespace
+
+QString ProjectFolder(const Editor& ed) {
+  return ed.main.strPathPlcSrc == u"0" || ed.main.strPathPlcSrc.isEmpty() ? ProgramFolder() : ed.main.strPathPlcSrc;
+}
+
+void SetPlcSrcFolder(Editor& ed, const QString& path) {
+  const qsizetype at = path.lastIndexOf(u'/');
+  if (at >= 0) ed.main.strPathPlcSrc = path.left(at);
+}
+
+QString BackupPathOf(const QString& path) { return path + QStringLiteral(".BAK"); }
+
+QString LadderCaption(const QString& path) {
+  return GetResText(8391) + QStringLiteral("---[") + path + QStringLiteral("]");
+}
+
+QString strGetNewFileName(Editor& ed) {
+  QString folder = ProjectFolder(ed);
+  auto nameFor = [&](int n) {
+    return folder + u'/' + ed.model.strModelFilePrefix + QString::number(n) + QStringLiteral(".plc");
+  };
+  QString name;
+  for (int n = 0; n <= 32760; ++n) {
+    if (!QFileInfo(folder).isDir()) {
+      ShowMessage(WithPath(QStringLiteral("Path not found"), folder), msgbox::Critical, QString());
+      folder = ProgramFolder();
+      name = nameFor(n);
+      break;
+    }
+    const QString candidate = nameFor(n);
+    if (!QFileInfo::exists(candidate)) {
+      name = candidate;
+      break;
+    }
+  }
+  if (name.isEmpty()) {
+    // Every number is taken: no new document.
+    ShowMessage(WithPath(QStringLiteral("No free file name for a new project"), folder), msgbox::Exclamation,
+                QString());
+    return QString();
+  }
+
+  ed.ui->ClearMark();
+  ed.ui->ResetStepTextHistory();
+  ClearLadderGrid(ed, true);
+  ed.comm.nb.intFileRegUnits = 0;
+  ClearCompDatabase(ed);
+  projfile::ClearAssignMarks(ed);
+  projfile::ResetPrintTitles(ed);
+  ed.ui->ResetUndo();
+  ResetFileRegFormats(ed);
+  ResetAreaDefaults(ed);
+  ed.ui->ResetPageTabs();
+  projfile::ResetHmiTables(ed);
+  ed.ui->InitJumpTagCounter();
+  ed.ladder.intLadderLength = ed.view.intRowsPerScreen;
+  ShowDocument(ed, name);
+  ed.doc.strFileState = QStringLiteral("New");
+  ed.doc.blnModified = 0;
+  ed.project.blnIncompleteRead = 0;
+  Status(ed, GetResText(4533));
+  return name;
+}
+
+bool NewDocument(Editor& ed) {
+  const QString name = strGetNewFileName(ed);
+  if (name.isEmpty()) return false;
+  ed.doc.strProjectFile = name;
+  ed.project.lngProjectLcid = ed.start.lngUiLcid;
+  return true;
+}
+
+int16_t OpenFile1(Editor& ed, bool il) {
+  const bool offerIl = ed.opt.blnOptOpenIL != 0;
+  dialogs::FileRequest req;
+  req.filter = GetResText(offerIl ? 8825 : 6221);
+  req.initialDir = ProjectFolder(ed);
+  const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
+  if (!chosen || chosen->isEmpty()) return 0;
+  const QString name = *chosen;
+  QFile f(name);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ShowMessage(WithPath(f.errorString(), name), msgbox::Exclamation, QString());
+    return 0;
+  }
+  f.close();
+  return OpenFile(ed, name, offerIl && IsIlPath(name));
+}
+
+int16_t OpenFile(Editor& ed, const QString& path, bool il) {
+  if (il) return OpenIlPath(ed, path);
+
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ShowMessage(WithPath(f.errorString(), path), msgbox::Exclamation, QString());
+    return 0;
+  }
+  Status(ed, GetResText(4530));
+  Delay(0.11f);
+  const QByteArray data = f.readAll();
+  const bool readOk = f.error() == QFileDevice::NoError;
+  f.close();
+  if (!readOk) {
+    ShowMessage(WithPath(f.errorString(), path), msgbox::Exclamation, QString());
+    return 0;
+  }
+
+  const projfile::ProjectImage img = projfile::ParseProjectFile(data);
+  if (img.result == projfile::ReadResult::BadHeader) {
+    ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+    return 0;
+  }
+  AddRecentFile(ed, path);
+  if (img.result == projfile::ReadResult::TooBig) {
+    ShowMessage(GetResText(4109), msgbox::Exclamation, QString());
+    return 0;
+  }
+  if (img.result == projfile::ReadResult::Damaged) {
+    ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+    return 0;
+  }
+
+  // The file is taken: from here on it replaces the open document.
+  ResetForOpen(ed, path);
+  ed.ui->SetMousePointer(kHourglass);
+  Status(ed, GetResText(4531));
+  ed.project.strFileVersion = img.version;
+  ed.project.lngProjectLcid = 0;
+
+  const bool complete = img.result == projfile::ReadResult::Complete;
+  projfile::ApplyLadderGrid(ed, img);
+  ed.ui->InitJumpTagCounter();
+  if (img.grid.size() == static_cast<size_t>(img.rows)) {
+    if (img.preModel && IsKnownModel(*img.preModel) && *img.preModel != ed.model.lngPlcType) {
+      ed.model.lngPlcType = *img.preModel;
+      SetPlcType(ed, *img.preModel);
+    }
+    projfile::ApplyCompComments(ed, img);
+  } else {
+    // Nothing of the comments was reached: none of the previous project's
+    // may stay with this one.
+    ClearCompDatabase(ed);
+  }
+  if (img.commentsRead) {
+    projfile::ApplyFileAreas(ed, img);
+  } else {
+    projfile::ClearAssignMarks(ed);
+    projfile::ResetPrintTitles(ed);
+  }
+  if (!complete) ShowMessage(GetResText(6226), msgbox::Exclamation, QString());
+  projfile::ShowCutTexts(img);
+
+  ed.ladder.intLadderLength = img.rows > ed.view.intRowsPerScreen ? static_cast<int16_t>(img.rows + 1)
+                                                                  : ed.view.intRowsPerScreen;
+  ShowDocument(ed, path);
+  ed.doc.strProjectFile = path;
+  ed.doc.strFileState = QStringLiteral("Old");
+  // A file read only in part stays marked: the user is asked before it is
+  // dropped, and Save does not replace the complete file on disk with it.
+  ed.doc.blnModified = complete ? 0 : -1;
+  ed.project.blnIncompleteRead = complete ? 0 : -1;
+
+  if (ed.project.blnCompareInFile && ed.model.lngPlcType == kModelR) {
+    ShowMessage(QStringLiteral("PLC R series don't support Compare Contact!"), msgbox::Exclamation, QString());
+    ed.ui->SetMousePointer(kNormalPointer);
+  } else {
+    ed.ui->frm16x12_PageUpdateName();
+    ParseLadder(ed);
+    ed.devices.blnRebuildUsedComps = -1;
+    ed.ui->InitJumpTagCounter();
+    ed.ui->SetMousePointer(kNormalPointer);
+    ShowStatusBriefly(ed, 4532);
+  }
+  return complete ? -1 : 0;
+}
+
+int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
+  const bool offerIl = ed.opt.blnOptOpenIL != 0;
+  QString suggested = ed.doc.strProjectFile;
+  if (suggested.right(4).compare(QStringLiteral(".PLC"), Qt::CaseInsensitive) == 0)
+    suggested.chop(4);
+  else if (suggested.right(3).compare(QStringLiteral(".IL"), Qt::CaseInsensitive) == 0)
+    suggested.chop(3);
+
+  QString name;
+  for (;;) {
+    dialogs::FileRequest req;
+    req.filter = GetResText(offerIl ? 8828 : 6223);
+    req.initialDir = ProjectFolder(ed);
+    req.fileName = suggested;
+    req.overwritePrompt = false;
+    const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
+    if (!chosen || chosen->isEmpty()) return -1;
+    name = *chosen;
+    if (!QFileInfo::exists(name)) break;
+    // The old file stays until the new one has been written in full.
+    if (ShowMessage(name + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) == msgbox::Yes) break;
+  }
+
+  if (offerIl && (il || IsIlPath(name))) return blnSaveFileIL(ed, name) ? 0 : -1;
+
+  if (!blnSaveFile(ed, name)) return -1;
+  ed.ui->frm16x12_SetCaption(LadderCaption(name));
+  SetPlcSrcFolder(ed, name);
+  if (name != ed.doc.strProjectFile) {
+    ed.project.blnFileNamed = -1;
+    if (!ed.doc.strProjectFile.isEmpty()) {
+      ed.main.strActFile = ed.doc.strProjectFile;
+      settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile"),
+                            ed.doc.strProjectFile);
+    }
+  }
+  ed.doc.strProjectFile = name;
+  return 0;
+}
+
+int16_t SaveWithBackup(Editor& ed) {
+  if (ed.project.blnIncompleteRead) return Cancel_Save_OpenByNew(ed, false) == 0 ? -1 : 0;
+  const QString path = ed.doc.strProjectFile;
+  return blnSaveFile(ed, path, BackupPathOf(path));
+}
+
+int16_t blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) {
+  const int16_t rows = GetUsedRowCount(ed);
+  if (rows == -1) return 0;
+  if (!CheckUsedCompsInRange(ed)) {
+    ShowMessage(QStringLiteral("Used Component is out of range! Please change the PLC Type. (") +
+                    ed.project.strOutOfRangeComp + QStringLiteral(")"),
+                msgbox::Exclamation, QString());
+    return 0;
+  }
+  Status(ed, GetResText(4535));
+  const QByteArray bytes = projfile::BuildProjectFile(ed, rows);
+  Status(ed, GetResText(4536));
+  QString error;
+  if (!filesave::ReplaceFile(path, bytes, backupPath, &error)) {
+    Status(ed, QStringLiteral(" "));
+    ShowMessage(WithPath(error, path), msgbox::Exclamation, QString());
+    return 0;
+  }
+  ShowStatusBriefly(ed, 4537);
+  AddRecentFile(ed, path);
+  ed.doc.blnModified = 0;
+  ed.doc.strFileState = QStringLiteral("Old");
+  ed.project.blnIncompleteRead = 0;
+  return -1;
+}
+
+int16_t AskSaveChanges(Editor& ed) {
+  if (!ed.doc.blnModified) return -1;
+  const int answer = ShowMessage(GetResText(6069), msgbox::YesNoCancel | msgbox::Exclamation, QString());
+  if (answer == msgbox::Cancel) return 0;
+  if (answer != msgbox::Yes) return -1;
+  const QString& state = ed.doc.strFileState;
+  if (state == u"New" || state == u"UpLoad") {
+    if (Cancel_Save_OpenByNew(ed, false) != 0) return 0;
+  } else if (state == u"Old") {
+    if (!SaveWithBackup(ed)) return 0;
+  }
+  ed.doc.blnModified = 0;
+  return -1;
+}
+
+int16_t CheckUsedCompsInRange(Editor& ed) {
+  RebuildUsedComps(ed);
+  const DeviceDbState& d = ed.devices;
+  const ModelState& m = ed.model;
+  struct Class {
+    const char* letter;
+    const MarkArray& marks;
+    int last;
+    int highest;
+    bool octal;
+  };
+  const Class classes[] = {{"X", d.blnUsedX, 511, m.intMaxX, true},  {"Y", d.blnUsedY, 511, m.intMaxY, true},
+                           {"M", d.blnUsedM, 5119, m.intLastM, false}, {"S", d.blnUsedS, 999, m.intLastS, false},
+                           {"T", d.blnUsedT, 255, m.intLastT, false},  {"D", d.blnUsedD16, 8191, m.intLastD, false}};
+  for (const Class& c : classes) {
+    for (int n = std::max(0, c.highest + 1); n <= c.last && n < static_cast<int>(c.marks.size()); ++n) {
+      if (!c.marks[n]) continue;
+      ed.project.strOutOfRangeComp = QLatin1String(c.letter) + QString::number(n, c.octal ? 8 : 10);
+      return 0;
+    }
+  }
+  return -1;
+}
+
+void OpenRecentFile(Editor& ed, const QString& path) {
+  if (ed.ui->MousePointer() == kHourglass) return;
+  if (ed.ui->CloseSfcWindow() == 2) return;
+  if (!AskSaveChanges(ed)) return;
+  if (ed.main.blnMonitorEntryLoaded) ed.ui->frmMonitor_Entry_Unload();
+  if (ed.main.blnSimpHmiLoaded) ed.ui->frmSimpHMI_Unload();
+  if (ed.model.lngPlcType == 0) ed.ui->ChoosePlcModel();
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ShowMessage(WithPath(f.errorString(), path), msgbox::OKOnly, QString());
+    return;
+  }
+  f.close();
+  OpenFile(ed, path, IsIlPath(path));
+}

@@ -1,0 +1,61 @@
+// The document commands on the project file: File New, File Open (with the
+// dialog or by path), Save As, Save with a backup copy, the question before
+// a changed document is dropped, the project folder and the range check
+// before a save. Results follow the editor's convention: -1 for yes/done,
+// 0 for no/failed, unless said otherwise.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+struct Editor;
+
+// The folder of the project files: strPathPlcSrc, or the program's folder
+// while it is "0" (not set).
+QString ProjectFolder(const Editor& ed);
+// strPathPlcSrc = the path up to (not including) its last separator.
+void SetPlcSrcFolder(Editor& ed, const QString& path);
+// The name of the backup copy of a project path (X.PLC gives X.PLC.BAK).
+QString BackupPathOf(const QString& path);
+// "[Ladder -- Entry & Edit]---[" path "]".
+QString LadderCaption(const QString& path);
+
+// File New: clears the whole document and gives the first free default
+// path (folder, model prefix, number 0.., ".plc"). When every number up to
+// 32760 is taken it says so and gives an empty text, leaving the document.
+QString strGetNewFileName(Editor& ed);
+// The part of the main window's File New after the model was chosen: the
+// new document becomes the project, in the interface's language. False
+// when no new document was made.
+bool NewDocument(Editor& ed);
+
+// File Open with the dialog; il preselects the IL program files.
+int16_t OpenFile1(Editor& ed, bool il);
+// Opens a project file (or with il an IL program file). -1 when the whole
+// file was read. A bad header, too many rows or damaged areas refuse the
+// file with a message and leave the open project as it was; a file that
+// ends early loads what it holds, stays marked as changed and is not
+// replaced by a plain Save.
+int16_t OpenFile(Editor& ed, const QString& path, bool il = false);
+
+// Save As: 0 when the document was saved, -1 when cancelled or failed.
+int16_t Cancel_Save_OpenByNew(Editor& ed, bool il);
+// Save of an "Old" document to its own path, the previous file kept as
+// path + ".BAK". -1 when saved. A document read only in part goes through
+// Save As instead.
+int16_t SaveWithBackup(Editor& ed);
+// Writes the project file (with a backup path: the previous file becomes
+// that backup). -1 when written; the file is replaced only then.
+int16_t blnSaveFile(Editor& ed, const QString& path, const QString& backupPath = QString());
+// -1 when the caller may go on (nothing to save, saved, or not to be saved),
+// 0 when it must stop (cancelled, or the save failed).
+int16_t AskSaveChanges(Editor& ed);
+// -1 when every used device fits the current model; else 0 with
+// strOutOfRangeComp naming the first one beyond it.
+int16_t CheckUsedCompsInRange(Editor& ed);
+
+// The main window's entry that opens a project by path (recent files and
+// the command line): the chart editor and the save question first, then
+// the file is tested and opened (as an IL program file when its name ends
+// in ".IL").
+void OpenRecentFile(Editor& ed, const QString& path);

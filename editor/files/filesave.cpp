@@ -1,0 +1,85 @@
+#include "editor/files/filesave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace filesave {
+namespace {
+
+WriteFault g_fault;
+
+QString SystemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+
+// rename(2): replaces the target in one step.
+bool Rename(const QString& from, const QString& to, QString* error) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
+  if (error) *error = SystemError(errno);
+  return false;
+}
+
+QString TempNameBeside(const QString& path) {
+  const QFileInfo info(path);
+  const QString dir = info.absolutePath();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QString name = dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
+                         QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp");
+    if (!QFileInfo::exists(name)) return name;
+  }
+  return dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp");
+}
+
+bool WriteTemp(const QString& temp, const QByteArray& data, QString* error) {
+  if (g_fault && !g_fault(temp, data, error)) {
+    QFile::remove(temp);
+    return false;
+  }
+  QFile f(temp);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::NewOnly)) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  bool ok = f.write(data) == data.size() && f.flush();
+  if (ok && ::fsync(f.handle()) != 0) ok = false;
+  const QString why = f.errorString();
+  f.close();
+  if (!ok || f.error() != QFileDevice::NoError) {
+    if (error) *error = f.error() != QFileDevice::NoError ? f.errorString() : (errno ? SystemError(errno) : why);
+    QFile::remove(temp);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetWriteFault(WriteFault fault) { g_fault = std::move(fault); }
+
+bool ReplaceFile(const QString& path, const QByteArray& data, const QString& backupPath, QString* error) {
+  if (error) error->clear();
+  const QString temp = TempNameBeside(path);
+  if (!WriteTemp(temp, data, error)) return false;
+
+  bool movedAside = false;
+  if (!backupPath.isEmpty() && QFileInfo::exists(path)) {
+    if (!Rename(path, backupPath, error)) {
+      QFile::remove(temp);
+      return false;
+    }
+    movedAside = true;
+  }
+  if (!Rename(temp, path, error)) {
+    QFile::remove(temp);
+    if (movedAside) Rename(backupPath, path, nullptr);  // put the old file back
+    return false;
+  }
+  return true;
+}
+
+}  // namespace filesave

@@ -1,0 +1,170 @@
+#include "editor/files/holdarea.h"
+
+#include <QFile>
+#include <cstring>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/files/binfile.h"
+#include "editor/files/filesave.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+bool KeyIs(const char* key, const char* name) { return std::strncmp(key, name, 2) == 0; }
+
+// VB's integer division: truncated toward zero.
+int IntDiv8(int v) { return v / 8; }
+
+QString InitialFolder(const Editor& ed) {
+  return ed.main.strPathPlcSrc == u"0" ? ProgramFolder() : ed.main.strPathPlcSrc;
+}
+
+struct ReadSection {
+  char key[3];
+  int first;
+  int last;
+  QByteArray bytes;  // bytesPerIndex x (last - first + 1), in index order
+};
+
+}  // namespace
+
+int HoldAreaBytesPerIndex(const char* key) {
+  if (KeyIs(key, "Mb") || KeyIs(key, "Sb")) return 1;
+  if (KeyIs(key, "TW") || KeyIs(key, "CW") || KeyIs(key, "DW")) return 2;
+  if (KeyIs(key, "CL")) return 4;
+  return 0;
+}
+
+int64_t HoldAreaImageAddress(const char* key, int64_t i, int b) {
+  if (KeyIs(key, "Mb")) return 128 + i;
+  if (KeyIs(key, "Sb")) return 768 + i;
+  if (KeyIs(key, "TW")) return 5120 + 2 * i + b;
+  if (KeyIs(key, "CW")) return 6144 + 2 * i + b;
+  if (KeyIs(key, "CL")) return 6656 + 4 * (i - 200) + b;
+  if (KeyIs(key, "DW")) return 7168 + 2 * i + b;
+  return -1;
+}
+
+std::vector<HoldAreaSection> HoldAreaSections(const Editor& ed) {
+  const ModelState& m = ed.model;
+  const bool kw = m.lngPlcType == kModelKW;
+  std::vector<HoldAreaSection> s;
+  s.push_back({"Mb", IntDiv8(m.intBaseM1), IntDiv8(m.intLastM + 1)});
+  s.push_back({"Sb", IntDiv8(m.intBaseS2), IntDiv8(m.intLastS + 1)});
+  if (!kw) s.push_back({"TW", 246, 255});
+  s.push_back({"CW", m.intBaseC1, m.intBaseC1 + m.intMaxC1});
+  s.push_back({"CL", kw ? 235 : 220, kw ? 254 : 255});
+  s.push_back({"DW", m.intBaseD1, m.intLastD});
+  return s;
+}
+
+QByteArray SaveHoldAreaFile(const Editor& ed) {
+  const auto& image = ed.comm.nb.bytPlcImage;
+  binfile::Writer w;
+  w.Ascii(kHoldAreaTag);
+  for (const HoldAreaSection& s : HoldAreaSections(ed)) {
+    w.Ascii(s.key);
+    w.Int16(static_cast<int16_t>(s.first));
+    w.Int16(static_cast<int16_t>(s.last));
+    const int k = HoldAreaBytesPerIndex(s.key);
+    for (int i = s.first; i <= s.last; ++i)
+      for (int b = 0; b < k; ++b) {
+        const int64_t a = HoldAreaImageAddress(s.key, i, b);
+        w.Byte(a >= 0 && a < static_cast<int64_t>(image.size()) ? image[a] : 0);
+      }
+  }
+  w.Ascii("00");
+  w.Int16(0);
+  w.Int16(0);
+  return w.Take();
+}
+
+HoldAreaLoad LoadHoldAreaFile(Editor& ed, const QByteArray& data, int64_t pos) {
+  auto& image = ed.comm.nb.bytPlcImage;
+  const int64_t imageSize = static_cast<int64_t>(image.size());
+  binfile::Reader r(data, pos);
+  std::vector<ReadSection> sections;
+  for (;;) {
+    ReadSection s{};
+    const QByteArray key = r.Bytes(2);
+    s.first = r.Int16();
+    s.last = r.Int16();
+    if (r.Ended()) break;  // no readable key
+    std::memcpy(s.key, key.constData(), 2);
+    s.key[2] = '\0';
+    if (KeyIs(s.key, "00")) break;
+    const int k = HoldAreaBytesPerIndex(s.key);
+    if (k == 0) break;  // an unknown key ends the reading
+    if (s.last >= s.first) {
+      // Both ends of the range must lie inside the image (the addresses
+      // grow with the index).
+      const int64_t lo = HoldAreaImageAddress(s.key, s.first, 0);
+      const int64_t hi = HoldAreaImageAddress(s.key, s.last, k - 1);
+      if (lo < 0 || hi >= imageSize) return HoldAreaLoad::Damaged;
+      const int64_t count = (static_cast<int64_t>(s.last) - s.first + 1) * k;
+      if (count > r.Remaining()) break;  // cut short: not stored
+      s.bytes = r.Bytes(count);
+    }
+    sections.push_back(std::move(s));
+  }
+  for (const ReadSection& s : sections) {
+    const int k = HoldAreaBytesPerIndex(s.key);
+    qsizetype at = 0;
+    for (int i = s.first; i <= s.last; ++i)
+      for (int b = 0; b < k; ++b) image[HoldAreaImageAddress(s.key, i, b)] = static_cast<uint8_t>(s.bytes[at++]);
+  }
+  return HoldAreaLoad::Loaded;
+}
+
+bool SaveHoldAreaToPath(const Editor& ed, const QString& path, QString* error) {
+  return filesave::ReplaceFile(path, SaveHoldAreaFile(ed), QString(), error);
+}
+
+bool HoldAreaSaveCommand(Editor& ed) {
+  dialogs::FileRequest req;
+  req.filter = GetResText(8807);
+  req.initialDir = InitialFolder(ed);
+  req.overwritePrompt = false;
+  const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
+  if (!chosen || chosen->isEmpty()) return false;
+  const QString path = *chosen;
+  if (QFile::exists(path) &&
+      ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) != msgbox::Yes)
+    return false;
+  QString error;
+  if (!SaveHoldAreaToPath(ed, path, &error)) {
+    ShowMessage(error + QStringLiteral(" (") + path + QStringLiteral(")"), msgbox::Exclamation, QString());
+    return false;
+  }
+  return true;
+}
+
+bool HoldAreaLoadCommand(Editor& ed) {
+  dialogs::FileRequest req;
+  req.filter = GetResText(8507);
+  req.initialDir = InitialFolder(ed);
+  const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
+  if (!chosen || chosen->isEmpty()) return false;
+  const QString path = *chosen;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ShowMessage(f.errorString() + QStringLiteral(" (") + path + QStringLiteral(")"), msgbox::Exclamation, QString());
+    return false;
+  }
+  const QByteArray data = f.readAll();
+  f.close();
+  if (data.left(8) != QByteArray(kHoldAreaTag)) return false;
+  ed.comm.nb.strStatusMsg = GetResText(6075);
+  if (LoadHoldAreaFile(ed, data, 8) == HoldAreaLoad::Damaged) {
+    ed.err.strErrModule = QStringLiteral("frmHoldArea");
+    ed.err.strErrProc = QStringLiteral("OpenFile2");
+    RaiseRuntimeError(ed, 9, QStringLiteral("Subscript out of range"));
+    ReportError(ed, path, QString());
+    ClearRuntimeError(ed);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,837 @@
+#include "editor/files/projectfile.h"
+
+#include <cstring>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/operands.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/files/fileregformat.h"
+#include "editor/files/scriptconvert.h"
+#include "platform/messagebox.h"
+#include "platform/vb.h"
+
+namespace projfile {
+namespace {
+
+using binfile::Reader;
+using binfile::TrimBlanks;
+using binfile::TrimRightBlanks;
+using binfile::Writer;
+
+const char* const kVersionTags[] = {"RV Tesk", "Tesk001", "Tesk002", "Tesk003", "Tesk004", "Tesk005"};
+
+bool IsKnownModel(int32_t code) {
+  return code == kModelR || code == kModelKY0 || code == kModelKW || code == kModelKY1 || code == kModelKY2;
+}
+
+int16_t ValInt16(const QString& text) { return vb::WrapInt16(static_cast<int64_t>(vb::Val(text))); }
+
+int16_t HexWord(const QString& four) { return static_cast<int16_t>(four.toUShort(nullptr, 16)); }
+
+QChar CharAt(const QString& s, qsizetype i) { return i >= 0 && i < s.size() ? s[i] : QChar(u' '); }
+
+// The segment tables of the comment section in the writer's order, with the
+// class letter, the first number and the highest offset of the model.
+struct Segment {
+  QChar letter;
+  const CompTable* table;
+  int first;
+  int max;
+};
+
+std::vector<Segment> WriterSegments(const Editor& ed) {
+  const DeviceDbState& d = ed.devices;
+  const ModelState& m = ed.model;
+  return {
+      {u'X', &d.udtCompX, 0, m.intMaxX},           {u'Y', &d.udtCompY, 0, m.intMaxY},
+      {u'M', &d.udtCompM0, 0, m.intMaxM0},         {u'M', &d.udtCompM1, m.intBaseM1, m.intMaxM1},
+      {u'M', &d.udtCompM2, m.intBaseM2, m.intMaxM2}, {u'S', &d.udtCompS0, 0, m.intMaxS0},
+      {u'S', &d.udtCompS1, m.intBaseS1, m.intMaxS1}, {u'S', &d.udtCompS2, m.intBaseS2, m.intMaxS2},
+      {u'S', &d.udtCompS3, m.intBaseS3, m.intMaxS3}, {u'T', &d.udtCompT0, 0, m.intMaxT0},
+      {u'T', &d.udtCompT1, m.intBaseT1, m.intMaxT1}, {u'T', &d.udtCompT2, m.intBaseT2, m.intMaxT2},
+      {u'T', &d.udtCompT3, m.intBaseT3, m.intMaxT3}, {u'C', &d.udtCompC0, m.intBaseC0, m.intMaxC0},
+      {u'C', &d.udtCompC1, m.intBaseC1, m.intMaxC1}, {u'C', &d.udtCompC2, m.intBaseC2, m.intMaxC2},
+      {u'C', &d.udtCompC3, m.intBaseC3, m.intMaxC3}, {u'C', &d.udtCompC4, m.intBaseC4, m.intMaxC4},
+      {u'D', &d.udtCompD0, m.intBaseD0, m.intMaxD0}, {u'D', &d.udtCompD1, m.intBaseD1, m.intMaxD1},
+      {u'D', &d.udtCompD2, m.intBaseD2, m.intMaxD2}, {u'P', &d.udtCompP, 0, m.intMaxP},
+  };
+}
+
+// The assignment-mark tables of "AreaMSU" in file order.
+std::array<MarkArray*, 10> AssignTables(DeviceDbState& d) {
+  return {&d.blnAssignX, &d.blnAssignY, &d.blnAssignM, &d.blnAssignS, &d.blnAssignT,
+          &d.blnAssignC, &d.blnAssignMS, &d.blnAssignD, &d.blnAssignDS, &d.blnAssignD32};
+}
+
+int BitBytes(const MarkArray& table) { return static_cast<int>(table.size() - 1) / 8 + 1; }
+
+void WriteAssignBits(const MarkArray& table, Writer& w) {
+  const int n = BitBytes(table);
+  for (int i = 0; i < n; ++i) {
+    uint8_t b = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+      const size_t k = static_cast<size_t>(8 * i + bit);
+      if (k < table.size() && table[k]) b |= static_cast<uint8_t>(BitOfIndex(bit));
+    }
+    w.Byte(b);
+  }
+}
+
+void ReadAssignBits(MarkArray& table, const QByteArray& bits) {
+  std::fill(table.begin(), table.end(), 0);
+  for (qsizetype i = 0; i < bits.size(); ++i)
+    for (int bit = 0; bit < 8; ++bit) {
+      const size_t k = static_cast<size_t>(8 * i + bit);
+      if (k < table.size() && (static_cast<uint8_t>(bits[i]) & BitOfIndex(bit))) table[k] = -1;
+    }
+}
+
+// The fixed-text overrun of the older versions (tags Tesk002..Tesk004):
+// reads the bytes that belong to a text of width bytes beyond its field.
+void SkipDbcsOverflow(Reader& r, const QByteArray& field, int level, std::vector<QByteArray>& cut) {
+  if (level < 2 || level > 4) return;
+  const int n = CountDbcsBytes(field);
+  bool wasCut = false;
+  for (int i = 0; i < n; ++i) {
+    const uint8_t b = r.Byte();
+    if (b >= 0x80) {
+      r.Byte();
+      wasCut = true;
+    }
+  }
+  if (wasCut) cut.push_back(field);
+}
+
+bool IsCommentRow(const typLadderRow& o) { return o.code == 'U' && o.instruction == u"CMT"; }
+
+// --- Parsing of the parts ---
+
+bool ParseGrid(Reader& r, ProjectImage& img) {
+  img.grid.reserve(static_cast<size_t>(img.rows));
+  for (int row = 0; row < img.rows; ++row) {
+    RawRow rr;
+    for (RawCell& c : rr.cells) {
+      c.code = r.Int16();
+      c.upLink = r.Int16();
+      c.downLink = r.Int16();
+      c.text = r.Bytes(5);
+    }
+    rr.code = r.Int16();
+    rr.upLink = r.Int16();
+    rr.downLink = r.Int16();
+    rr.operand = r.Bytes(5);
+    rr.instruction = r.Bytes(53);
+    if (r.Ended()) return false;  // the row is incomplete: not kept
+    img.grid.push_back(std::move(rr));
+  }
+  return true;
+}
+
+bool ParseComments(Reader& r, ProjectImage& img) {
+  const int level = img.level;
+  const int nick = level == 0 ? 10 : 16;
+  for (;;) {
+    const int code = r.Int16();
+    RawComment c;
+    c.code = code;
+    bool record = false, xy = false;
+    if (code >= 0 && code <= 1023) {
+      record = xy = true;
+    } else if (code >= 1024 && code <= 8191) {
+      record = true;
+    } else if (code == 8192) {
+      if (level <= 3) return !r.Ended();
+      record = true;
+    } else if (code >= 8193 && code <= 16383) {
+      if (level <= 3) return false;
+      record = true;
+    } else if (code >= 16384 && code <= 16661) {
+      record = level == 5;
+    } else if (code == kCommentEnd) {
+      if (level >= 4) return !r.Ended();
+    } else {
+      return false;
+    }
+    if (record) {
+      c.nickname = r.Bytes(nick);
+      c.comment = r.Bytes(72);
+      if (xy) c.wiring = r.Bytes(10);
+    }
+    if (r.Ended()) return false;
+    if (record) img.comments.push_back(std::move(c));
+  }
+}
+
+// One area body after its tag; false when a count or index does not fit.
+bool ParseArea(Reader& r, const QByteArray& tag, ProjectImage& img, bool& known) {
+  known = true;
+  RawArea a;
+  if (tag == "Area_FR") {
+    a.kind = RawArea::FileRegs;
+    a.units = r.Int16();
+    if (a.units < 0 || a.units > kFileRegMaxUnits) return false;
+    const int count = a.units * kFileRegUnitSize;
+    a.regs.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count && !r.Ended(); ++i) {
+      RawFileReg f;
+      f.value = r.Int16();
+      f.kind = static_cast<char>(r.Byte());
+      f.width[0] = static_cast<char>(r.Byte());
+      f.width[1] = static_cast<char>(r.Byte());
+      if (!r.Ended()) a.regs.push_back(f);
+    }
+  } else if (tag == "Area_PT") {
+    a.kind = RawArea::PrintTitles;
+    for (int i = 0; i < 13 && !r.Ended(); ++i) {
+      QByteArray field = r.Bytes(kPrintTitleWidth);
+      SkipDbcsOverflow(r, field, img.level, img.cutTexts);
+      a.texts.push_back(std::move(field));
+    }
+  } else if (tag == "Area_NC") {
+    a.kind = RawArea::NetComments;
+    const int k = r.Int16();
+    if (k < 0) return false;
+    for (int i = 0; i < k && !r.Ended(); ++i) {
+      const int row = r.Int16();
+      QByteArray field = r.Bytes(kNetCommentWidth);
+      if (r.Ended()) break;
+      if (!IsLadderRow(row)) return false;
+      SkipDbcsOverflow(r, field, img.level, img.cutTexts);
+      a.netComments.emplace_back(row, std::move(field));
+    }
+  } else if (tag == "AreaMSU") {
+    a.kind = RawArea::AssignMarks;
+    const int sizes[10] = {512, 512, 5120, 1000, 256, 256, 256, 8192, 256, 8192};
+    for (int i = 0; i < 10; ++i) a.markBits[i] = r.Bytes((sizes[i] - 1) / 8 + 1);
+  } else if (tag == "AreMSU2") {
+    a.kind = RawArea::AssignMarks2;
+    int count = r.Int16();
+    do {
+      const int len = r.Int16();
+      if (len < 0) return false;
+      const QByteArray name = r.Bytes(len);
+      if (name == "DS32") {
+        r.Int16();
+        a.ds32Bits = r.Bytes(32);
+      } else {
+        const int n = r.Int16();
+        if (n < 0) return false;
+        r.Skip(2 * static_cast<qsizetype>(n));
+      }
+      --count;
+    } while (count > 0 && !r.Ended());
+  } else if (tag == "AreaBmp") {
+    a.kind = RawArea::Bitmap;
+    a.numbers[0] = r.Int16();
+    a.numbers[1] = r.Int16();
+  } else if (tag == "Area_CD") {
+    a.kind = RawArea::CommTable;
+    for (int i = 0; i < 3; ++i) a.numbers[i] = r.Int16();
+  } else if (tag == "AreaHMI") {
+    a.kind = RawArea::Hmi;
+    a.hmiInputs = r.Int16();
+    a.hmiOutputs = r.Int16();
+    if (a.hmiInputs < 0 || a.hmiInputs >= kHmiPoints || a.hmiOutputs < 0 || a.hmiOutputs >= kHmiPoints) return false;
+    for (int i = 0; i < a.hmiInputs; ++i) a.hmiModes.push_back(r.Int32());
+    r.Skip(2 * static_cast<qsizetype>(a.hmiOutputs));
+  } else if (tag == "AreLCID") {
+    a.kind = RawArea::Lcid;
+    a.value = r.Int32();
+  } else if (tag == "PlcType") {
+    a.kind = RawArea::PlcType;
+    a.value = r.Int32();
+  } else {
+    known = false;
+    return true;
+  }
+  if (r.Ended()) {
+    // A body cut short: what it held before the end is kept where it can
+    // stand alone (file registers, titles, net comments).
+    if (a.kind == RawArea::FileRegs || a.kind == RawArea::PrintTitles || a.kind == RawArea::NetComments)
+      img.areas.push_back(std::move(a));
+    return true;
+  }
+  img.areas.push_back(std::move(a));
+  return true;
+}
+
+// Every record of a code's segment: first code, number of codes, table.
+struct CodeSegment {
+  CompTable* table;
+  int firstCode;
+  int count;
+};
+
+std::optional<CodeSegment> SegmentOf(CompTable& table, QChar letter, const DeviceSegment& s) {
+  if (!s.Exists() || s.base < 0) return std::nullopt;
+  return CodeSegment{&table, CompCodeBase(letter) + s.base, s.max + 1};
+}
+
+bool StoreInSegment(Editor& ed, const std::optional<CodeSegment>& s, int code, const QString& nickname,
+                    const QString& comment, const QString& wiring) {
+  if (!s || code < s->firstCode || code >= s->firstCode + s->count) return false;
+  const int index = code - s->firstCode;
+  if (index < 0 || index >= static_cast<int>(s->table->size())) return true;
+  typCompInfo& rec = (*s->table)[index];
+  rec.used = -1;
+  QString nick = TrimRightBlanks(nickname);
+  nick.remove(QChar(13));
+  nick.remove(QChar(10));
+  rec.nickname = nick;
+  rec.comment = TrimBlanks(comment);
+  rec.wiring = TrimBlanks(wiring);
+  return true;
+}
+
+}  // namespace
+
+int VersionLevel(const QString& tag) {
+  for (int i = 0; i < 6; ++i)
+    if (tag == QLatin1String(kVersionTags[i])) return i;
+  return -1;
+}
+
+int CompCodeBase(QChar letter) {
+  switch (letter.unicode()) {
+    case u'X': return 0;
+    case u'Y': return 512;
+    case u'M': return 1024;
+    case u'S': return 6144;
+    case u'T': return 7168;
+    case u'C': return 7424;
+    case u'D': return 8192;
+    case u'P': return 16384;
+    default: return 0;
+  }
+}
+
+int CountDbcsChars(const QString& text) {
+  int n = 0;
+  const ansi::CodePage cp = ansi::Current();
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80 && ansi::ByteLength(QString(c), cp) == 2) ++n;
+  return n;
+}
+
+int CountDbcsBytes(const QByteArray& bytes) {
+  int n = 0;
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const auto b = static_cast<uint8_t>(bytes[i]);
+    if (b >= 0x81 && b <= 0xFE) {
+      ++n;
+      ++i;
+    } else if (b == 0xFF) {
+      ++i;
+    }
+  }
+  return n;
+}
+
+QString CutToLength(const QString& text, int n) {
+  int count = 0;
+  const ansi::CodePage cp = ansi::Current();
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    count += (c.unicode() >= 0x80 && ansi::ByteLength(QString(c), cp) == 2) ? 2 : 1;
+    if (count > n) {
+      ShowMessage(QStringLiteral("Length is over ") + QString::number(n) + QStringLiteral("! (") + text +
+                      QStringLiteral(")"),
+                  msgbox::OKOnly, QString());
+      return text.left(i);
+    }
+  }
+  return text;
+}
+
+int BitOfIndex(int bit) { return bit >= 0 && bit <= 7 ? 1 << bit : 0; }
+
+// --- Compare-contact operands ---
+
+void PackCompareOperand(const Editor& ed, int row, int column, typFileCell& cell) {
+  if (!ed.model.blnCompareContact) return;
+  if (cell.code < kCellCompareFirst || cell.code > kCellCompareFirst + 2) return;
+  const int head = column - (cell.code - 182);
+  const bool is32 = IsLadderCell(head, row) && ed.ladder.udtContactCells[head][row].component.startsWith(u'D');
+  const QString t = cell.text;
+  const qsizetype len = t.size();
+  if (t.startsWith(u'K') && CharAt(t, 2).unicode() >= 65) {
+    const QChar secondLast = CharAt(t, len - 2);
+    if (secondLast != u'Z' && secondLast != u'V') {
+      cell.text = t.left(3);
+      cell.upLink = ValInt16(t.mid(3));
+    } else {
+      cell.text = t.left(3) + t.right(2);
+      if (len > 4) {
+        cell.upLink = ValInt16(t.mid(3, len - 5));
+      } else {
+        ShowMessage(t + QStringLiteral(" is wrong!"), msgbox::Critical, QString());
+        cell.upLink = 0;
+      }
+    }
+  } else if (t.startsWith(u'K') || t.startsWith(u'H')) {
+    const QString hex = ConstToHex8(t);
+    const QChar kind = t[0];
+    if (is32) {
+      cell.text = QString(kind) + QStringLiteral("32");
+      cell.downLink = HexWord(hex.left(4));
+    } else {
+      cell.text = QString(kind) + QStringLiteral("16");
+    }
+    cell.upLink = HexWord(hex.right(4));
+  } else if (HasIndexSuffix(t)) {
+    cell.text = t.left(1) + t.right(2);
+    cell.upLink = ValInt16(t.mid(1, len - 3));
+  }
+}
+
+void UnpackCompareOperand(typFileCell& cell, bool& compareSeen) {
+  if (cell.code < kCellCompareFirst || cell.code > kCellCompareFirst + 2) return;
+  compareSeen = true;
+  const QString s = cell.text;
+  const int16_t u = cell.upLink;
+  const int16_t l = cell.downLink;
+  if (s == u"K16") {
+    cell.text = QStringLiteral("K") + QString::number(u);
+  } else if (s == u"K32") {
+    const auto v = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(l)) << 16) |
+                                        static_cast<uint16_t>(u));
+    cell.text = QStringLiteral("K") + QString::number(v);
+  } else if (s == u"H16") {
+    cell.text = QStringLiteral("H") + Hex4OfInt(u);
+  } else if (s == u"H32") {
+    cell.text = QStringLiteral("H") + Hex4OfInt(l) + Hex4OfInt(u);
+  } else if (s.startsWith(u'K')) {
+    cell.text = s.size() > 3 ? s.left(3) + QString::number(u) + s.mid(3) : s + QString::number(u);
+  } else if (s.size() == 3 && (s[1] == u'Z' || s[1] == u'V')) {
+    cell.text = s.left(1) + QString::number(u) + s.right(2);
+  }
+  cell.upLink = 0;
+  cell.downLink = 0;
+}
+
+void SplitOutputText(typLadderRow& row) {
+  const QStringList words = row.instruction.split(u' ');
+  if (words.size() == 2) {
+    const QString& w0 = words[0];
+    if (w0 == u"SET" || w0 == u"RST" || w0 == u"PLS" || w0 == u"PLF") {
+      row.instruction = w0;
+      row.operand = words[1];
+    } else if (w0 == u"OUT") {
+      row.code = 'O';
+      row.operand = words[1];
+      row.instruction.clear();
+    }
+  } else if (words.size() == 3 && words[0] == u"OUT") {
+    row.code = 'O';
+    row.operand = words[1];
+    row.instruction = words[2];
+  }
+}
+
+// --- Writing ---
+
+int CountCommentRows(const Editor& ed, int n) {
+  int k = 0;
+  for (int r = 0; r < n && r < kLadderRows; ++r)
+    if (IsCommentRow(ed.ladder.udtOcfCells[r])) ++k;
+  return k;
+}
+
+int32_t RecordedLcid(const Editor& ed) {
+  return ed.project.lngProjectLcid != 0 ? ed.project.lngProjectLcid : ed.start.lngUiLcid;
+}
+
+ansi::CodePage WriteCodePage(const Editor& ed) { return ansi::CodePageForLcid(RecordedLcid(ed)); }
+
+void WriteFileHeader(Writer& w, int16_t rows) {
+  for (int i = 0; i < 10; ++i) w.Byte(static_cast<uint8_t>(kProductName[i]));
+  w.Text(QLatin1String(kProductTag), 15, ansi::CodePage::Western);
+  w.Text(QLatin1String(kMakerTag), 21, ansi::CodePage::Western);
+  w.Text(QLatin1String(kIdentity), 8, ansi::CodePage::Western);
+  w.Text(QLatin1String(kVersion), 7, ansi::CodePage::Western);
+  w.Int16(rows);
+}
+
+void WriteLadderGrid(const Editor& ed, Writer& w, int16_t rows, ansi::CodePage cp) {
+  for (int r = 0; r < rows && r < kLadderRows; ++r) {
+    for (int c = 0; c < kLadderColumns; ++c) {
+      const typLadderCell& src = ed.ladder.udtContactCells[c][r];
+      typFileCell cell{src.code, src.upLink, src.downLink, src.component};
+      PackCompareOperand(ed, r, c, cell);
+      w.Int16(cell.code);
+      w.Int16(cell.upLink);
+      w.Int16(cell.downLink);
+      w.Text(cell.text, 5, cp);
+    }
+    const typLadderRow& o = ed.ladder.udtOcfCells[r];
+    w.Int16(o.code);
+    w.Int16(o.upLink);
+    w.Int16(o.downLink);
+    w.Text(o.operand, 5, cp);
+    w.Text(o.instruction, 53, cp);
+  }
+}
+
+void WriteCompComments(const Editor& ed, Writer& w, ansi::CodePage cp) {
+  auto blank = [](const QString& s) { return TrimBlanks(s).isEmpty(); };
+  auto write = [&](QChar letter, const CompTable& table, int first, int max, int codeBase) {
+    const bool xy = letter == u'X' || letter == u'Y';
+    for (int i = 0; i <= max && i < static_cast<int>(table.size()); ++i) {
+      const typCompInfo& rec = table[i];
+      if (blank(rec.nickname) && blank(rec.comment) && blank(rec.wiring)) continue;
+      w.Int16(static_cast<int16_t>(codeBase + first + i));
+      w.Text(rec.nickname, 16, cp);
+      w.Text(rec.comment, 72, cp);
+      if (xy) w.Text(rec.wiring, 10, cp);
+    }
+  };
+  for (const Segment& s : WriterSegments(ed))
+    if (s.max >= 0) write(s.letter, *s.table, s.first, s.max, CompCodeBase(s.letter));
+  const DeviceDbState& d = ed.devices;
+  const ModelState& m = ed.model;
+  write(u'I', d.udtCompIX, 0, m.intMaxIX, 16640);
+  write(u'I', d.udtCompIT, 0, m.intMaxIT, 16646);
+  write(u'I', d.udtCompIC, 0, m.intMaxIC, 16656);
+  w.Int16(kCommentEnd);
+}
+
+void WriteFileAreas(const Editor& ed, Writer& w, int16_t rows, ansi::CodePage cp) {
+  const LinkNeighbourState& nb = ed.comm.nb;
+  const ProjectFilesState& pf = ed.project;
+  const DocumentState& doc = ed.doc;
+
+  // File registers with their display formats.
+  w.Ascii("Area_FR");
+  const int units = FileRegUnitsInUse(nb);
+  w.Int16(static_cast<int16_t>(units));
+  for (int i = 0; i < units * kFileRegUnitSize; ++i) {
+    const typFileReg& f = nb.FileRegs[kFileRegFirst + i];
+    w.Int16(f.value);
+    w.Byte(static_cast<uint8_t>(f.kind));
+    w.Byte(static_cast<uint8_t>(f.width[0]));
+    w.Byte(static_cast<uint8_t>(f.width[1]));
+  }
+
+  w.Ascii("Area_PT");
+  for (const QString& t : pf.strPrintTitles) w.Text(t, kPrintTitleWidth, cp);
+
+  w.Ascii("Area_NC");
+  w.Int16(static_cast<int16_t>(CountCommentRows(ed, rows)));
+  for (int r = 0; r < rows && r < kLadderRows; ++r) {
+    const typLadderRow& o = ed.ladder.udtOcfCells[r];
+    if (!IsCommentRow(o)) continue;
+    w.Int16(static_cast<int16_t>(r));
+    w.Text(o.operand, kNetCommentWidth, cp);
+  }
+
+  DeviceDbState& d = const_cast<DeviceDbState&>(ed.devices);  // only read here
+  w.Ascii("AreaMSU");
+  for (const MarkArray* t : AssignTables(d)) WriteAssignBits(*t, w);
+
+  if (doc.intBmpUsed != 0) {
+    w.Ascii("AreaBmp");
+    w.Int16(doc.intBmpArea[0]);
+    w.Int16(doc.intBmpArea[1]);
+  }
+  if (doc.intCommTabUsed != 0) {
+    w.Ascii("Area_CD");
+    w.Int16(doc.intCommTabInst);
+    w.Int16(doc.intCommTabStart);
+    w.Int16(doc.intCommTabLen);
+  }
+  if (std::any_of(d.blnAssignDS32.begin(), d.blnAssignDS32.end(), [](int16_t f) { return f != 0; })) {
+    w.Ascii("AreMSU2");
+    w.Int16(1);
+    w.Int16(4);
+    w.Ascii("DS32");
+    w.Int16(static_cast<int16_t>(d.blnAssignDS32.size()));
+    WriteAssignBits(d.blnAssignDS32, w);
+  }
+  w.Ascii("AreLCID");
+  w.Int32(RecordedLcid(ed));
+  w.Ascii("PlcType");
+  w.Int32(ed.model.lngPlcType);
+}
+
+QByteArray BuildProjectFile(const Editor& ed, int16_t rows) {
+  const ansi::CodePage cp = WriteCodePage(ed);
+  Writer w(kHeaderBytes + static_cast<qsizetype>(rows) * kRowBytes + 65536);
+  WriteFileHeader(w, rows);
+  WriteLadderGrid(ed, w, rows, cp);
+  WriteCompComments(ed, w, cp);
+  WriteFileAreas(ed, w, rows, cp);
+  return w.Take();
+}
+
+// --- Reading ---
+
+bool ReadFileHeader(Reader& r, int16_t& rows, QString& version) {
+  r.Seek(10);
+  const QString product = TrimBlanks(QString::fromLatin1(r.Bytes(15)));
+  const QString maker = TrimBlanks(QString::fromLatin1(r.Bytes(21)));
+  const QString identity = TrimBlanks(QString::fromLatin1(r.Bytes(8)));
+  version = QString::fromLatin1(r.Bytes(7));
+  rows = r.Int16();
+  if (r.Ended()) return false;
+  if (product != QLatin1String(kProductTag) || maker != QLatin1String(kMakerTag) ||
+      identity != QLatin1String(kIdentity))
+    return false;
+  if (static_cast<uint16_t>(rows - 1) > kMaxHeaderRows - 1) return false;
+  return VersionLevel(version) >= 0;
+}
+
+std::optional<int32_t> PreReadPlcType(const QByteArray& data, qsizetype pos) {
+  static const char kTag[] = "PlcType";
+  auto longAt = [&](qsizetype at) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(static_cast<uint8_t>(data[at + i])) << (8 * i);
+    return static_cast<int32_t>(v);
+  };
+  const qsizetype size = data.size();
+  if (size >= 11 && pos <= size - 11 && std::memcmp(data.constData() + size - 11, kTag, 7) == 0)
+    return longAt(size - 4);
+  int k = 0;
+  for (qsizetype i = std::max<qsizetype>(pos, 0); i < size; ++i) {
+    if (data[i] == kTag[k]) {
+      if (++k == 7) {
+        if (i + 4 >= size) return std::nullopt;  // the number runs past the end
+        return longAt(i + 1);
+      }
+    } else {
+      k = 0;
+    }
+  }
+  return std::nullopt;
+}
+
+ProjectImage ParseProjectFile(const QByteArray& data) {
+  ProjectImage img;
+  img.codePage = ansi::Current();
+  Reader r(data);
+  if (!ReadFileHeader(r, img.rows, img.version)) {
+    img.result = ReadResult::BadHeader;
+    return img;
+  }
+  img.level = VersionLevel(img.version);
+  if (img.rows > kLadderRowLimit) {
+    img.result = ReadResult::TooBig;
+    return img;
+  }
+  if (!ParseGrid(r, img)) {
+    img.result = ReadResult::Incomplete;
+    return img;
+  }
+  img.preModel = PreReadPlcType(data, r.Pos());
+  if (!ParseComments(r, img)) {
+    img.result = ReadResult::Incomplete;
+    return img;
+  }
+  img.commentsRead = true;
+  img.result = ReadResult::Complete;
+  if (img.level >= 2) {
+    img.areasRead = true;
+    for (;;) {
+      if (r.Ended()) {
+        img.areasEndedEarly = true;
+        break;
+      }
+      const QByteArray tag = r.Bytes(7);
+      bool known = false;
+      if (!ParseArea(r, tag, img, known)) {
+        img.result = ReadResult::Damaged;
+        return img;
+      }
+      if (!known) break;
+    }
+  }
+  for (const RawArea& a : img.areas)
+    if (a.kind == RawArea::Lcid) img.recordedLcid = a.value;
+  if (img.recordedLcid && *img.recordedLcid != 0) img.codePage = ansi::CodePageForLcid(*img.recordedLcid);
+  return img;
+}
+
+// --- Applying ---
+
+void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
+  const ansi::CodePage cp = img.codePage;
+  auto text = [cp](const QByteArray& b) { return TrimBlanks(ansi::Decode(b, cp)); };
+  ClearLadderGrid(ed, true);
+  bool compare = false;
+  for (size_t r = 0; r < img.grid.size() && r < static_cast<size_t>(kLadderRows); ++r) {
+    const RawRow& rr = img.grid[r];
+    for (int c = 0; c < kLadderColumns; ++c) {
+      const RawCell& rc = rr.cells[c];
+      typFileCell cell{rc.code, rc.upLink, rc.downLink, text(rc.text)};
+      UnpackCompareOperand(cell, compare);
+      typLadderCell& dst = ed.ladder.udtContactCells[c][r];
+      dst.code = cell.code;
+      dst.upLink = cell.upLink;
+      dst.downLink = cell.downLink;
+      dst.component = cell.text;
+    }
+    typLadderRow& o = ed.ladder.udtOcfCells[r];
+    o.code = rr.code;
+    o.upLink = rr.upLink;
+    o.downLink = rr.downLink;
+    o.operand = text(rr.operand);
+    o.instruction = text(rr.instruction);
+    SplitOutputText(o);
+  }
+  ed.project.blnCompareInFile = compare ? -1 : 0;
+}
+
+void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
+  DeviceDbState& d = ed.devices;
+  const ModelState& m = ed.model;
+  auto store = [&](const std::optional<CodeSegment>& s) { return StoreInSegment(ed, s, code, nickname, comment, wiring); };
+  auto seg = [&](CompTable& t, QChar letter, const DeviceSegment& s) { return SegmentOf(t, letter, s); };
+  auto fixed = [&](CompTable& t, int firstCode, int count) { return std::optional<CodeSegment>(CodeSegment{&t, firstCode, count}); };
+
+  // Stage 1: the segments that depend on the model.
+  std::vector<std::optional<CodeSegment>> stage1;
+  if (IsKYModel(m.lngPlcType)) {
+    stage1 = {seg(d.udtCompM2, u'M', m.SegM(2)), seg(d.udtCompS2, u'S', m.SegS(2)), seg(d.udtCompS3, u'S', m.SegS(3)),
+              seg(d.udtCompT3, u'T', m.SegT(3)), seg(d.udtCompC2, u'C', m.SegC(2)), seg(d.udtCompC3, u'C', m.SegC(3)),
+              seg(d.udtCompD2, u'D', m.SegD(2))};
+  } else if (m.lngPlcType == kModelKW) {
+    stage1 = {seg(d.udtCompS2, u'S', m.SegS(2))};
+  } else {
+    stage1 = {seg(d.udtCompS2, u'S', m.SegS(2)), seg(d.udtCompS3, u'S', m.SegS(3)), seg(d.udtCompT3, u'T', m.SegT(3)),
+              seg(d.udtCompC2, u'C', m.SegC(2)), seg(d.udtCompC3, u'C', m.SegC(3))};
+  }
+  for (const auto& s : stage1)
+    if (store(s)) break;
+
+  // Stage 2: the segments of every model.
+  const DeviceSegment c0{0, m.intMaxC0}, d0{0, m.intMaxD0};
+  const std::optional<CodeSegment> stage2[] = {
+      fixed(d.udtCompX, 0, 512),         fixed(d.udtCompY, 512, 512),       seg(d.udtCompM0, u'M', m.SegM(0)),
+      seg(d.udtCompM1, u'M', m.SegM(1)), seg(d.udtCompS0, u'S', m.SegS(0)), seg(d.udtCompS1, u'S', m.SegS(1)),
+      seg(d.udtCompT0, u'T', m.SegT(0)), seg(d.udtCompT1, u'T', m.SegT(1)), seg(d.udtCompT2, u'T', m.SegT(2)),
+      seg(d.udtCompC0, u'C', c0),        seg(d.udtCompC1, u'C', m.SegC(1)), seg(d.udtCompC4, u'C', m.SegC(4)),
+      seg(d.udtCompD0, u'D', d0),        seg(d.udtCompD1, u'D', m.SegD(1)), fixed(d.udtCompP, 16384, 256),
+      fixed(d.udtCompIX, 16640, 6),      fixed(d.udtCompIT, 16646, 3),      fixed(d.udtCompIC, 16656, 6)};
+  for (const auto& s : stage2)
+    if (store(s)) break;
+}
+
+void ApplyCompComments(Editor& ed, const ProjectImage& img) {
+  const ansi::CodePage cp = img.codePage;
+  ClearCompDatabase(ed);
+  for (const RawComment& c : img.comments)
+    StoreCompComment(ed, c.code, ansi::Decode(c.nickname, cp), ansi::Decode(c.comment, cp), ansi::Decode(c.wiring, cp));
+}
+
+void ResetPrintTitles(Editor& ed) {
+  auto& t = ed.project.strPrintTitles;
+  for (int i = 0; i < kPrintTitleConcept0; ++i) t[i].clear();
+  for (int i = 0; i < 6; ++i) t[kPrintTitleConcept0 + i] = QString::number(i + 1) + QStringLiteral(".");
+}
+
+void ClearAssignMarks(Editor& ed) {
+  DeviceDbState& d = ed.devices;
+  for (MarkArray* t : AssignTables(d)) std::fill(t->begin(), t->end(), 0);
+  std::fill(d.blnAssignDS32.begin(), d.blnAssignDS32.end(), 0);
+}
+
+void ResetHmiTables(Editor& ed) { ed.project.hmi = HmiTables{}; }
+
+void OfferLcidConversion(Editor& ed) {
+  ProjectFilesState& pf = ed.project;
+  const int32_t ui = ed.start.lngUiLcid;
+  if (!pf.blnOptLcidConvert || !ScriptConverterAvailable() || ui == pf.lngProjectLcid) return;
+  LcidMenus& m = pf.lcidMenus;
+  if (ui == 1028 && pf.lngProjectLcid == 2052) {
+    m.tcVisible = m.tcEnabled = true;
+    m.separatorVisible = true;
+  } else if (ui == 2052 && pf.lngProjectLcid == 1028) {
+    m.scVisible = m.scEnabled = true;
+    m.separatorVisible = true;
+  } else {
+    m.separatorVisible = false;
+  }
+  ed.ui->ApplyLcidMenus(m);
+}
+
+void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
+  ProjectFilesState& pf = ed.project;
+  if (!img.areasRead) {
+    ClearAssignMarks(ed);
+    return;
+  }
+  if (ed.main.blnSimpHmiLoaded) ed.ui->frmSimpHMI_Unload();
+  ResetHmiTables(ed);
+  ResetPrintTitles(ed);
+  ClearAssignMarks(ed);
+  pf.lngProjectLcid = 0;
+  const ansi::CodePage cp = img.codePage;
+  LinkNeighbourState& nb = ed.comm.nb;
+  DeviceDbState& d = ed.devices;
+  for (const RawArea& a : img.areas) {
+    switch (a.kind) {
+      case RawArea::FileRegs:
+        nb.intFileRegUnits = a.units;
+        for (size_t i = 0; i < a.regs.size(); ++i) {
+          typFileReg& f = nb.FileRegs[kFileRegFirst + i];
+          f.value = a.regs[i].value;
+          f.kind = a.regs[i].kind;
+          f.width = a.regs[i].width;
+        }
+        break;
+      case RawArea::PrintTitles:
+        for (size_t i = 0; i < a.texts.size() && i < pf.strPrintTitles.size(); ++i)
+          pf.strPrintTitles[i] = TrimRightBlanks(ansi::Decode(a.texts[i], cp));
+        break;
+      case RawArea::NetComments:
+        for (const auto& [row, text] : a.netComments)
+          if (IsLadderRow(row)) ed.ladder.udtOcfCells[row].operand = TrimRightBlanks(ansi::Decode(text, cp));
+        break;
+      case RawArea::AssignMarks: {
+        const auto tables = AssignTables(d);
+        for (int i = 0; i < 10; ++i) ReadAssignBits(*tables[i], a.markBits[i]);
+        break;
+      }
+      case RawArea::AssignMarks2:
+        if (!a.ds32Bits.isEmpty()) ReadAssignBits(d.blnAssignDS32, a.ds32Bits);
+        break;
+      case RawArea::Bitmap:
+        ed.doc.intBmpUsed = 1;
+        ed.doc.intBmpArea = {a.numbers[0], a.numbers[1]};
+        break;
+      case RawArea::CommTable:
+        ed.doc.intCommTabUsed = 1;
+        ed.doc.intCommTabInst = a.numbers[0];
+        ed.doc.intCommTabStart = a.numbers[1];
+        ed.doc.intCommTabLen = a.numbers[2];
+        break;
+      case RawArea::Hmi:
+        ResetHmiTables(ed);
+        pf.hmi.intHmiInputCount = a.hmiInputs;
+        pf.hmi.intHmiOutputCount = a.hmiOutputs;
+        for (size_t i = 0; i < a.hmiModes.size() && i < pf.hmi.lngHmiInputMode.size(); ++i)
+          pf.hmi.lngHmiInputMode[i] = a.hmiModes[i];
+        break;
+      case RawArea::Lcid:
+        pf.lngProjectLcid = a.value;
+        break;
+      case RawArea::PlcType:
+        if (IsKnownModel(a.value) && a.value != ed.model.lngPlcType) {
+          ed.model.lngPlcType = a.value;
+          SetPlcType(ed, a.value);
+        }
+        break;
+    }
+  }
+  if (!img.areasEndedEarly) OfferLcidConversion(ed);
+}
+
+void ShowCutTexts(const ProjectImage& img) {
+  for (const QByteArray& t : img.cutTexts)
+    ShowMessage(GetResText(8491) + QStringLiteral("\r") + ansi::Decode(t, img.codePage), msgbox::Exclamation,
+                QString());
+}
+
+}  // namespace projfile

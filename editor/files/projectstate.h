@@ -1,0 +1,74 @@
+// State of the project files: what the reader of the project file leaves for
+// the rest of the editor (the file's version tag, the comment language, the
+// compare-contact flag), the document flags of the file commands, the print
+// titles and the I/O test panel tables that the project carries, and the
+// menu state of the comment-script conversion. Flags are 16-bit integers,
+// -1 for true and 0 for false.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Entries of the I/O test panel tables (indexes 0..256).
+inline constexpr int kHmiPoints = 257;
+
+// The tables of the I/O test panel that the project's "AreaHMI" fills.
+struct HmiTables {
+  int16_t intHmiInputCount = 0;
+  int16_t intHmiOutputCount = 0;
+  std::array<int32_t, kHmiPoints> lngHmiInputMode = [] {
+    std::array<int32_t, kHmiPoints> a{};
+    a.fill(1);
+    return a;
+  }();
+  std::array<int16_t, kHmiPoints> intHmiOutputDisable{};
+};
+
+// The print titles: program name, version, programmer, department, company,
+// customer, machine used on, then the six concept lines.
+inline constexpr int kPrintTitles = 13;
+inline constexpr int kPrintTitleConcept0 = 7;
+
+// Visible and enabled states of the two comment-conversion commands of the
+// main window and their separator (mnuLCID_TC, mnuLCID_SC, mnuToolBar3).
+struct LcidMenus {
+  bool tcVisible = false;
+  bool tcEnabled = false;
+  bool scVisible = false;
+  bool scEnabled = false;
+  bool separatorVisible = false;
+};
+
+struct ProjectFilesState {
+  // The version tag of the file being (or last) read, seven characters.
+  QString strFileVersion;
+  // The file being read holds compare-contact operand cells.
+  int16_t blnCompareInFile = 0;
+  // Language of the project's comments: 1028 Traditional, 2052 Simplified
+  // Chinese, another id for any other; 0 until a project recorded one.
+  int32_t lngProjectLcid = 0;
+  // The conversion of the comment script may be offered after a read.
+  int16_t blnOptLcidConvert = -1;
+  // The first used device beyond the current model (for the save refusal).
+  QString strOutOfRangeComp;
+  // The project has a file path, so window layouts may be saved for it.
+  int16_t blnFileNamed = 0;
+  // Set by an open; the monitor list window reloads its layout.
+  int16_t blnFileJustOpened = 0;
+  // The last open stopped at a damaged or cut place ("The File is not
+  // completed."): the document holds only part of the file, so a Save asks
+  // for the name again instead of replacing that file silently.
+  int16_t blnIncompleteRead = 0;
+  // The user asked a long operation to stop (read by the comment conversion).
+  int16_t blnUserStop = 0;
+
+  std::array<QString, kPrintTitles> strPrintTitles = [] {
+    std::array<QString, kPrintTitles> t;
+    for (int i = 0; i < 6; ++i) t[kPrintTitleConcept0 + i] = QString::number(i + 1) + QStringLiteral(".");
+    return t;
+  }();
+
+  HmiTables hmi;
+  LcidMenus lcidMenus;
+};

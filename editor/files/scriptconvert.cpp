@@ -1,0 +1,142 @@
+#include "editor/files/scriptconvert.h"
+
+#include <opencc/opencc.h>
+
+#include <cstring>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+// One OpenCC converter, opened on first use and kept for the run.
+class Converter {
+ public:
+  explicit Converter(const char* config) : config_(config) {}
+  ~Converter() {
+    if (Valid()) opencc_close(handle_);
+  }
+  bool Open() {
+    if (!tried_) {
+      tried_ = true;
+      handle_ = opencc_open(config_);
+    }
+    return Valid();
+  }
+  bool Convert(QString& text) {
+    if (!Open()) return false;
+    const QByteArray utf8 = text.toUtf8();
+    char* out = opencc_convert_utf8(handle_, utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (!out) return false;
+    text = QString::fromUtf8(out, static_cast<qsizetype>(std::strlen(out)));
+    opencc_convert_utf8_free(out);
+    return true;
+  }
+
+ private:
+  bool Valid() const { return handle_ != reinterpret_cast<opencc_t>(-1) && handle_ != nullptr; }
+  const char* config_;
+  opencc_t handle_ = reinterpret_cast<opencc_t>(-1);
+  bool tried_ = false;
+};
+
+Converter& ToSimplified() {
+  static Converter c("tw2s.json");
+  return c;
+}
+
+Converter& ToTraditional() {
+  static Converter c("s2tw.json");
+  return c;
+}
+
+bool NeedsConversion(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80) return true;
+  return false;
+}
+
+bool ConvertText(QString& text, Converter& conv) {
+  if (text.isEmpty() || !NeedsConversion(text)) return conv.Open();
+  return conv.Convert(text);
+}
+
+void ConvertAll(Editor& ed, bool (*convert)(QString&)) {
+  const int16_t& stop = ed.project.blnUserStop;
+  const int rows = std::clamp<int>(ed.ladder.intLadderLength, 0, kLadderRows);
+  for (int r = 0; r < rows; ++r) {
+    typLadderRow& o = ed.ladder.udtOcfCells[r];
+    if (o.code == 'U' && o.instruction == u"CMT") convert(o.operand);
+    if (stop) return;
+  }
+  DeviceDbState& d = ed.devices;
+  const ModelState& m = ed.model;
+  auto walk = [&](CompTable& table, int highest, bool wiring) {
+    for (int i = 0; i <= highest && i < static_cast<int>(table.size()); ++i) {
+      typCompInfo& rec = table[i];
+      convert(rec.nickname);
+      convert(rec.comment);
+      if (wiring) convert(rec.wiring);
+      if (stop) return false;
+    }
+    return true;
+  };
+  const std::pair<CompTable*, int> others[] = {
+      {&d.udtCompM0, m.intMaxM0}, {&d.udtCompM1, m.intMaxM1}, {&d.udtCompM2, m.intMaxM2}, {&d.udtCompS0, m.intMaxS0},
+      {&d.udtCompS1, m.intMaxS1}, {&d.udtCompS2, m.intMaxS2}, {&d.udtCompS3, m.intMaxS3}, {&d.udtCompT0, m.intMaxT0},
+      {&d.udtCompT1, m.intMaxT1}, {&d.udtCompT2, m.intMaxT2}, {&d.udtCompT3, m.intMaxT3}, {&d.udtCompC0, m.intMaxC0},
+      {&d.udtCompC1, m.intMaxC1}, {&d.udtCompC2, m.intMaxC2}, {&d.udtCompC3, m.intMaxC3}, {&d.udtCompC4, m.intMaxC4},
+      {&d.udtCompD0, m.intMaxD0}, {&d.udtCompD1, m.intMaxD1}, {&d.udtCompD2, m.intMaxD2}, {&d.udtCompP, m.intMaxP},
+      {&d.udtCompN, m.intMaxN}};
+  if (!walk(d.udtCompX, m.intMaxX, true) || !walk(d.udtCompY, m.intMaxY, true)) return;
+  for (const auto& [table, highest] : others)
+    if (!walk(*table, highest, false)) return;
+}
+
+bool RunCommand(Editor& ed, bool toSimplified) {
+  ProjectFilesState& pf = ed.project;
+  LcidMenus& menus = pf.lcidMenus;
+  auto disable = [&] {
+    (toSimplified ? menus.scEnabled : menus.tcEnabled) = false;
+    ed.ui->ApplyLcidMenus(menus);
+  };
+  if (ShowMessage(GetResText(8821), msgbox::OKCancel, QString()) == msgbox::Cancel) return false;
+  if (!ScriptConverterAvailable()) {
+    disable();
+    ShowMessage(ScriptConverterMissingText(), msgbox::Critical, QString());
+    return false;
+  }
+  ed.ui->SetMousePointer(11);
+  if (toSimplified)
+    ConvertComments_SC(ed);
+  else
+    ConvertComments_TC(ed);
+  ed.ui->SetMousePointer(0);
+  pf.lngProjectLcid = toSimplified ? 2052 : 1028;
+  disable();
+  // The texts changed: the project must be saved (and translated) again.
+  SetModified(ed);
+  ed.doc.blnParsingOK = 0;
+  ed.ui->frm16x12_PageUpdateName();
+  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  return true;
+}
+
+}  // namespace
+
+bool ScriptConverterAvailable() { return ToSimplified().Open() && ToTraditional().Open(); }
+
+QString ScriptConverterMissingText() {
+  return QStringLiteral("It doesn't install OpenCC or its configuration (tw2s.json, s2tw.json)!");
+}
+
+bool ConvertTextToSC(QString& text) { return ConvertText(text, ToSimplified()); }
+bool ConvertTextToTC(QString& text) { return ConvertText(text, ToTraditional()); }
+
+void ConvertComments_SC(Editor& ed) { ConvertAll(ed, ConvertTextToSC); }
+void ConvertComments_TC(Editor& ed) { ConvertAll(ed, ConvertTextToTC); }
+
+bool mnuLCID_SC_Click(Editor& ed) { return RunCommand(ed, true); }
+bool mnuLCID_TC_Click(Editor& ed) { return RunCommand(ed, false); }

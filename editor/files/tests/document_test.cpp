@@ -1,0 +1,511 @@
+// The document commands: File New, Open, Save with its backup, Save As, the
+// save question, the recent-file list, the range check, and what happens
+// when a write fails or a file is damaged.
+#include "editor/files/tests/project_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+
+
+#include "editor/core/messages.h"
+#include "editor/files/document.h"
+#include "editor/files/filesave.h"
+#include "editor/files/projectfile.h"
+#include "platform/settings.h"
+
+namespace {
+
+class DocumentTest : public ProjectTest {
+ protected:
+  void TearDown() override {
+    filesave::SetWriteFault({});
+    ProjectTest::TearDown();
+  }
+
+  // A saved small project at path, then the document as an open "Old" one.
+  QString SavedSmallProject(const QString& name) {
+    BuildSmallProject(*ed);
+    const QString path = Path(name);
+    EXPECT_EQ(blnSaveFile(*ed, path), -1);
+    ed->doc.strProjectFile = path;
+    return path;
+  }
+};
+
+}  // namespace
+
+// --- File New ---
+
+TEST_F(DocumentTest, NewFileTakesTheFirstFreeNumber) {
+  ASSERT_TRUE(WriteBytes(Path(QStringLiteral("KY0_0.plc")), "x"));
+  ASSERT_TRUE(WriteBytes(Path(QStringLiteral("KY0_1.plc")), "x"));
+  BuildSmallProject(*ed);
+  ed->doc.blnModified = -1;
+  ed->comm.nb.intFileRegUnits = 3;
+  ed->project.strPrintTitles[0] = QStringLiteral("old title");
+  const QString name = strGetNewFileName(*ed);
+  EXPECT_EQ(name, Path(QStringLiteral("KY0_2.plc")));
+  EXPECT_EQ(ed->doc.strFileState, u"New");
+  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_EQ(ed->ladder.udtContactCells[0][0].code, 0);
+  EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"");
+  EXPECT_EQ(ed->devices.blnAssignX[0], 0);
+  EXPECT_EQ(ed->comm.nb.intFileRegUnits, 0);
+  EXPECT_EQ(ed->project.strPrintTitles[0], u"");
+  EXPECT_EQ(ed->project.strPrintTitles[12], u"6.");
+  EXPECT_EQ(ed->ladder.intLadderLength, ed->view.intRowsPerScreen);
+  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(4533));
+  EXPECT_TRUE(rec->calls.contains(QStringLiteral("SetCaption(") + LadderCaption(name) + u')'));
+  EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 1);
+
+  ed->start.lngUiLcid = 2052;
+  ASSERT_TRUE(NewDocument(*ed));
+  EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("KY0_2.plc")));
+  EXPECT_EQ(ed->project.lngProjectLcid, 2052);
+}
+
+TEST_F(DocumentTest, NewFileWithoutAProjectFolderUsesTheProgramFolder) {
+  SetProgramFolder(dir.path());
+  ed->main.strPathPlcSrc = QStringLiteral("0");
+  EXPECT_EQ(strGetNewFileName(*ed), dir.path() + QStringLiteral("/KY0_0.plc"));
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  // A folder that does not exist: the message, then the program's folder.
+  ed->main.strPathPlcSrc = dir.path() + QStringLiteral("/missing");
+  EXPECT_EQ(strGetNewFileName(*ed), dir.path() + QStringLiteral("/KY0_0.plc"));
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + dir.path() + QStringLiteral("/missing)")));
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
+}
+
+// --- Save ---
+
+TEST_F(DocumentTest, SavingTwiceKeepsTheFirstContentAsBackup) {
+  const QString path = SavedSmallProject(QStringLiteral("X.PLC"));
+  const QByteArray first = ReadBytes(path);
+  ed->doc.blnModified = -1;
+  ASSERT_EQ(SaveWithBackup(*ed), -1);
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), first);
+  SetOut(*ed, 0, 'O', QStringLiteral("Y7"));
+  SetModified(*ed);
+  ASSERT_EQ(SaveWithBackup(*ed), -1);
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), first);
+  EXPECT_NE(ReadBytes(path), first);
+  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_EQ(ed->doc.strFileState, u"Old");
+  // No temporary file is left behind.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+TEST_F(DocumentTest, SaveRefusesAnEmptyLadderAndDevicesBeyondTheModel) {
+  ed->doc.strFileState = QStringLiteral("New");
+  ed->ladder.intLadderLength = 12;
+  EXPECT_EQ(blnSaveFile(*ed, Path(QStringLiteral("empty.PLC"))), 0);
+  EXPECT_TRUE(Shown(GetResText(4118)));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("empty.PLC"))));
+
+  // KW's highest S is 127: S500 refuses the save and is named.
+  UseModel(kModelKW);
+  sink.boxes.clear();
+  SetCell(*ed, 0, 0, 'A', QStringLiteral("S500"));
+  SetOut(*ed, 0, 'O', QStringLiteral("Y0"));
+  ed->devices.blnRebuildUsedComps = -1;
+  EXPECT_EQ(CheckUsedCompsInRange(*ed), 0);
+  EXPECT_EQ(ed->project.strOutOfRangeComp, u"S500");
+  EXPECT_EQ(blnSaveFile(*ed, Path(QStringLiteral("s500.PLC"))), 0);
+  EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Used Component is out of range! Please change the PLC Type. (S500)")});
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("s500.PLC"))));
+}
+
+TEST_F(DocumentTest, AFailedWriteKeepsTheOldFileAndTheDocumentModified) {
+  const QString path = SavedSmallProject(QStringLiteral("keep.PLC"));
+  const QByteArray old = ReadBytes(path);
+  ASSERT_TRUE(WriteBytes(path + QStringLiteral(".BAK"), "older backup"));
+  SetOut(*ed, 0, 'O', QStringLiteral("Y5"));
+  SetModified(*ed);
+  ed->doc.strFileState = QStringLiteral("Old");
+
+  // The disk fills up half way through the write.
+  filesave::SetWriteFault([](const QString& temp, const QByteArray& data, QString* error) {
+    QFile f(temp);
+    if (f.open(QIODevice::WriteOnly)) f.write(data.left(data.size() / 2));
+    *error = QStringLiteral("No space left on device");
+    return false;
+  });
+  EXPECT_EQ(SaveWithBackup(*ed), 0);
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), QByteArray("older backup"));
+  EXPECT_EQ(ed->doc.blnModified, -1);
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, QStringLiteral("No space left on device (") + path + u')');
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+  // The save question: a failed save stops the caller and asks again later.
+  sink.Answer(msgbox::Yes);
+  EXPECT_EQ(AskSaveChanges(*ed), 0);
+  EXPECT_EQ(ed->doc.blnModified, -1);
+  filesave::SetWriteFault({});
+  sink.Answer(msgbox::Yes);
+  EXPECT_EQ(AskSaveChanges(*ed), -1);
+  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_NE(ReadBytes(path), old);
+}
+
+TEST_F(DocumentTest, AReadOnlyFolderKeepsTheOldFile) {
+  const QString sub = Path(QStringLiteral("ro"));
+  ASSERT_TRUE(QDir().mkpath(sub));
+  BuildSmallProject(*ed);
+  const QString path = sub + QStringLiteral("/p.PLC");
+  ASSERT_EQ(blnSaveFile(*ed, path), -1);
+  const QByteArray old = ReadBytes(path);
+  // Read-only for its owner; for a user the permissions do not stop (the
+  // super-user) the folder is made immutable instead.
+  struct ReadOnly {
+    QString folder;
+    bool immutable = false;
+    explicit ReadOnly(const QString& f) : folder(f) {
+      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+      if (Writable()) immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+    }
+    ~ReadOnly() {
+      if (immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    bool Writable() const {
+      QFile probe(folder + QStringLiteral("/probe"));
+      const bool ok = probe.open(QIODevice::WriteOnly);
+      if (ok) probe.remove();
+      return ok;
+    }
+  };
+  {
+    ReadOnly guard(sub);
+    if (guard.Writable()) GTEST_SKIP() << "the folder cannot be made read-only here";
+    SetOut(*ed, 0, 'O', QStringLiteral("Y6"));
+    SetModified(*ed);
+    ed->doc.strProjectFile = path;
+    EXPECT_EQ(SaveWithBackup(*ed), 0);
+  }
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".BAK")));
+  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_EQ(sink.boxes.size(), 1);
+}
+
+TEST_F(DocumentTest, AMissingFolderFailsTheSave) {
+  BuildSmallProject(*ed);
+  const QString path = Path(QStringLiteral("nowhere/p.PLC"));
+  ed->doc.blnModified = -1;
+  EXPECT_EQ(blnSaveFile(*ed, path), 0);
+  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_EQ(ed->doc.strFileState, u"New");
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + path + u')'));
+}
+
+// --- Save As ---
+
+TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
+  BuildSmallProject(*ed);
+  ed->doc.strProjectFile = Path(QStringLiteral("b.PLC"));
+  files.saveAnswers << Path(QStringLiteral("b"));
+  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), 0);
+  ASSERT_EQ(files.fileRequests.size(), 1);
+  EXPECT_EQ(files.fileRequests[0].fileName, Path(QStringLiteral("b")));
+  EXPECT_EQ(files.fileRequests[0].filter, GetResText(8828));
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
+  EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("b")));
+  EXPECT_EQ(ed->project.blnFileNamed, -1);
+  EXPECT_EQ(ed->main.strActFile, Path(QStringLiteral("b.PLC")));
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile")),
+            Path(QStringLiteral("b.PLC")));
+  // Cancel: -1, nothing changes.
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), -1);
+}
+
+TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
+  BuildSmallProject(*ed);
+  const QString target = Path(QStringLiteral("exists.PLC"));
+  const QByteArray longOld(20000, 'Z');
+  ASSERT_TRUE(WriteBytes(target, longOld));
+
+  // "No" shows the dialog again; cancelling it keeps the old file.
+  files.saveAnswers << target << std::nullopt;
+  sink.Answer(msgbox::No);
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), -1);
+  EXPECT_EQ(files.dialogsShown, 2);
+  EXPECT_EQ(sink.boxes[0].text, target + GetResText(6076));
+  EXPECT_EQ(ReadBytes(target), longOld);
+
+  // "Yes", but the write fails: the old file is still there.
+  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
+    *e = QStringLiteral("Disk full");
+    return false;
+  });
+  files.saveAnswers << target;
+  sink.Answer(msgbox::Yes);
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), -1);
+  EXPECT_EQ(ReadBytes(target), longOld);
+
+  // "Yes" and a good write: the shorter project leaves nothing of the old.
+  filesave::SetWriteFault({});
+  files.saveAnswers << target;
+  sink.Answer(msgbox::Yes);
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), 0);
+  EXPECT_EQ(ReadBytes(target), ReadBytes(Golden(QStringLiteral("small_project.plc"))));
+  EXPECT_EQ(ed->doc.strFileState, u"Old");
+}
+
+// --- The save question ---
+
+TEST_F(DocumentTest, AskSaveChangesAnswers) {
+  EXPECT_EQ(AskSaveChanges(*ed), -1);  // nothing changed: no question
+  EXPECT_TRUE(sink.boxes.isEmpty());
+
+  BuildSmallProject(*ed);
+  ed->doc.blnModified = -1;
+  sink.Answer(msgbox::Cancel);
+  EXPECT_EQ(AskSaveChanges(*ed), 0);
+  EXPECT_EQ(sink.boxes[0].text, GetResText(6069));
+  EXPECT_EQ(sink.boxes[0].style, msgbox::YesNoCancel | msgbox::Exclamation);
+  sink.Answer(msgbox::No);
+  EXPECT_EQ(AskSaveChanges(*ed), -1);
+  EXPECT_EQ(ed->doc.blnModified, -1);
+
+  // Yes on a new document: the Save As dialog; cancelling it stops.
+  sink.Answer(msgbox::Yes);
+  files.saveAnswers << std::nullopt;
+  EXPECT_EQ(AskSaveChanges(*ed), 0);
+  sink.Answer(msgbox::Yes);
+  files.saveAnswers << Path(QStringLiteral("asked.PLC"));
+  EXPECT_EQ(AskSaveChanges(*ed), -1);
+  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("asked.PLC"))));
+}
+
+// --- Open ---
+
+TEST_F(DocumentTest, RecentListRules) {
+  for (const char* n : {"A.PLC", "B.PLC", "C.PLC", "D.PLC"}) {
+    ed = std::make_unique<Editor>();
+    rec = std::make_unique<FilesRecorder>(*ed);
+    ed->ui = rec.get();
+    UseModel(kModelKY0);
+    ed->main.strPathPlcSrc = dir.path();
+    BuildSmallProject(*ed);
+    ASSERT_EQ(blnSaveFile(*ed, Path(QLatin1String(n))), -1);
+  }
+  // Saved in the order A, B, C, D: the list now reads D, C, B, A. Set the
+  // list A, B, C, D as the example has it.
+  auto& list = ed->main.strRecentFiles;
+  list = {Path("A.PLC"), Path("B.PLC"), Path("C.PLC"), Path("D.PLC"), QString()};
+  ASSERT_EQ(OpenFile(*ed, Path(QStringLiteral("C.PLC"))), -1);
+  EXPECT_EQ((QStringList{list[0], list[1], list[2], list[3]}),
+            (QStringList{Path("C.PLC"), Path("A.PLC"), Path("B.PLC"), Path("D.PLC")}));
+  // A new file E saved as: E, C, A, B; D falls off.
+  ed->doc.strFileState = QStringLiteral("New");
+  files.saveAnswers << Path(QStringLiteral("E.PLC"));
+  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), 0);
+  EXPECT_EQ((QStringList{list[0], list[1], list[2], list[3]}),
+            (QStringList{Path("E.PLC"), Path("C.PLC"), Path("A.PLC"), Path("B.PLC")}));
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("FN_RecentOpenFiles"), QStringLiteral("0")),
+            Path("E.PLC"));
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("FN_RecentOpenFiles"), QStringLiteral("3")),
+            Path("B.PLC"));
+  EXPECT_EQ(ed->main.blnRecentFilesChanged, -1);
+}
+
+TEST_F(DocumentTest, ABadHeaderLeavesTheOpenProject) {
+  BuildSmallProject(*ed);
+  ed->doc.strProjectFile = QStringLiteral("/open.PLC");
+  const QString path = Path(QStringLiteral("bad.PLC"));
+  ASSERT_TRUE(WriteBytes(path, QByteArray("not a project file at all")));
+  EXPECT_EQ(OpenFile(*ed, path), 0);
+  EXPECT_EQ(Boxes(), QStringList{GetResText(4310)});
+  EXPECT_EQ(ed->doc.strProjectFile, u"/open.PLC");
+  EXPECT_EQ(ed->ladder.udtContactCells[0][0].component, u"X0");
+  EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 0);
+  EXPECT_NE(ed->main.strRecentFiles[0], path);
+  // A golden file cut inside its header is refused the same way.
+  const QByteArray golden = ReadBytes(Golden(QStringLiteral("small_project.plc")));
+  ASSERT_TRUE(WriteBytes(path, golden.left(40)));
+  sink.boxes.clear();
+  EXPECT_EQ(OpenFile(*ed, path), 0);
+  EXPECT_EQ(Boxes(), QStringList{GetResText(4310)});
+  EXPECT_EQ(ed->doc.strProjectFile, u"/open.PLC");
+}
+
+TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
+  const QByteArray golden = ReadBytes(Golden(QStringLiteral("small_project.plc")));
+  // Cut inside the comment section (after the grid).
+  const QString path = Path(QStringLiteral("cut.PLC"));
+  ASSERT_TRUE(WriteBytes(path, golden.left(63 + 4 * 174 + 50)));
+  ASSERT_TRUE(WriteBytes(Path(QStringLiteral("cut.PLC.BAK")), "backup"));
+  ed->devices.udtCompY[3].nickname = QStringLiteral("from the previous project");
+  ed->devices.blnAssignY[3] = -1;
+  EXPECT_EQ(OpenFile(*ed, path), 0);
+  EXPECT_TRUE(Shown(GetResText(6226)));
+  // What was read stays: the grid; nothing of the previous project.
+  EXPECT_EQ(ed->ladder.udtContactCells[1][1].component, u"K4X17");
+  EXPECT_EQ(ed->devices.udtCompY[3].nickname, u"");
+  EXPECT_EQ(ed->devices.blnAssignY[3], 0);
+  EXPECT_EQ(ed->doc.strFileState, u"Old");
+  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_EQ(ed->project.blnIncompleteRead, -1);
+
+  // Save asks for the name (the Save As dialog) instead of replacing the
+  // cut file and its backup; cancelled, nothing is written.
+  files.saveAnswers << std::nullopt;
+  EXPECT_EQ(SaveWithBackup(*ed), 0);
+  EXPECT_EQ(files.dialogsShown, 1);
+  EXPECT_EQ(ReadBytes(path), golden.left(63 + 4 * 174 + 50));
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("cut.PLC.BAK"))), QByteArray("backup"));
+  // The user confirms the same name: only then is it replaced.
+  files.saveAnswers << path;
+  sink.Answer(msgbox::Yes);
+  EXPECT_EQ(SaveWithBackup(*ed), -1);
+  EXPECT_EQ(ed->project.blnIncompleteRead, 0);
+  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_GT(ReadBytes(path).size(), 63 + 4 * 174);
+
+  // Cut inside the grid: the complete rows stay.
+  ASSERT_TRUE(WriteBytes(path, golden.left(63 + 2 * 174 + 100)));
+  sink.boxes.clear();
+  EXPECT_EQ(OpenFile(*ed, path), 0);
+  EXPECT_TRUE(Shown(GetResText(6226)));
+  EXPECT_EQ(ed->ladder.udtContactCells[1][1].component, u"K4X17");
+  EXPECT_EQ(ed->ladder.udtContactCells[1][2].code, 0);
+  EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"");
+  EXPECT_EQ(ed->doc.blnModified, -1);
+}
+
+TEST_F(DocumentTest, CompareContactsUnderTheRSeriesAreNotTranslated) {
+  const QString golden = Path(QStringLiteral("cmp.PLC"));
+  QByteArray data = ReadBytes(Golden(QStringLiteral("small_project.plc")));
+  data.chop(4);
+  data += QByteArray("\x01\x00\x00\x00", 4);  // model: the R series
+  ASSERT_TRUE(WriteBytes(golden, data));
+  UseModel(kModelR);
+  EXPECT_EQ(OpenFile(*ed, golden), -1);
+  EXPECT_TRUE(Shown(QStringLiteral("PLC R series don't support Compare Contact!")));
+  EXPECT_EQ(rec->Count(QStringLiteral("PageUpdateName")), 0);
+  EXPECT_EQ(rec->pointer, 0);
+  EXPECT_EQ(ed->doc.blnParsingOK, 0);
+  // A file without compare contacts never shows it.
+  sink.boxes.clear();
+  ed->ladder = LadderState{};
+  SetCell(*ed, 0, 0, 'A', QStringLiteral("X0"));
+  for (int c = 1; c < 10; ++c) SetCell(*ed, 0, c, 'H', QString());
+  SetOut(*ed, 0, 'O', QStringLiteral("Y0"));
+  ed->ladder.intLadderLength = 12;
+  ASSERT_EQ(blnSaveFile(*ed, Path(QStringLiteral("plain.PLC"))), -1);
+  EXPECT_EQ(OpenFile(*ed, Path(QStringLiteral("plain.PLC"))), -1);
+  EXPECT_FALSE(Shown(QStringLiteral("PLC R series don't support Compare Contact!")));
+  EXPECT_EQ(rec->Count(QStringLiteral("PageUpdateName")), 1);
+}
+
+TEST_F(DocumentTest, OpenFileResetsAndShowsTheDocument) {
+  const QString path = SavedSmallProject(QStringLiteral("show.PLC"));
+  ed->main.strPathPlcSrc = QStringLiteral("/elsewhere");
+  rec->calls.clear();
+  ASSERT_EQ(OpenFile(*ed, path), -1);
+  EXPECT_EQ(ed->main.strPathPlcSrc, dir.path());
+  EXPECT_EQ(ed->project.blnFileJustOpened, -1);
+  for (const char* call : {"ResetStepTextHistory", "ResetPageTabs", "ResetUndo", "ClearMark", "VScroll(1,0)",
+                           "Show(0)", "MoveCursorToContact(0)", "PageUpdateName", "InitJumpTagCounter"})
+    EXPECT_GE(rec->Count(QLatin1String(call)), 1) << call;
+  EXPECT_TRUE(rec->calls.contains(QStringLiteral("SetCaption(") + LadderCaption(path) + u')'));
+  EXPECT_EQ(rec->pointer, 0);
+  EXPECT_EQ(ed->comm.nb.strStatusMsg, u" ");
+}
+
+TEST_F(DocumentTest, OpenWithTheDialog) {
+  const QString path = SavedSmallProject(QStringLiteral("dlg.PLC"));
+  files.openAnswers << path;
+  EXPECT_EQ(OpenFile1(*ed, false), -1);
+  EXPECT_EQ(files.fileRequests[0].filter, GetResText(8825));
+  EXPECT_EQ(files.fileRequests[0].initialDir, dir.path());
+  files.openAnswers << std::nullopt;
+  EXPECT_EQ(OpenFile1(*ed, false), 0);
+  sink.boxes.clear();
+  files.openAnswers << Path(QStringLiteral("missing.PLC"));
+  EXPECT_EQ(OpenFile1(*ed, false), 0);
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + Path(QStringLiteral("missing.PLC")) + u')'));
+}
+
+TEST_F(DocumentTest, OpenRecentFileSteps) {
+  const QString path = SavedSmallProject(QStringLiteral("recent.PLC"));
+  // The hourglass: nothing happens.
+  rec->pointer = 11;
+  ed->doc.blnModified = -1;
+  OpenRecentFile(*ed, path);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  rec->pointer = 0;
+  // A kept chart ends the call before the question.
+  rec->keepChart = true;
+  OpenRecentFile(*ed, path);
+  EXPECT_TRUE(sink.boxes.isEmpty());
+  rec->keepChart = false;
+  // The question cancelled: nothing opened.
+  sink.Answer(msgbox::Cancel);
+  rec->calls.clear();
+  OpenRecentFile(*ed, path);
+  EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 0);
+  // A missing file: its message with the path, the project unchanged.
+  sink.boxes.clear();
+  ed->doc.blnModified = 0;
+  OpenRecentFile(*ed, Path(QStringLiteral("gone.PLC")));
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + Path(QStringLiteral("gone.PLC")) + u')'));
+  EXPECT_EQ(sink.boxes[0].style, msgbox::OKOnly);
+  EXPECT_EQ(ed->doc.strProjectFile, path);
+  // With no model chosen, the model dialog comes first; then the file opens.
+  ed->model.lngPlcType = 0;
+  rec->calls.clear();
+  OpenRecentFile(*ed, path);
+  EXPECT_EQ(rec->calls.value(1), QStringLiteral("ChoosePlcModel"));
+  EXPECT_EQ(ed->doc.strFileState, u"Old");
+  EXPECT_EQ(ed->model.lngPlcType, kModelKY0);
+}
+
+TEST_F(DocumentTest, ForwardCallsReachTheCommands) {
+  const QString path = SavedSmallProject(QStringLiteral("fwd.PLC"));
+  Forward& fw = *rec;
+  fw.OpenRecentFile(path);
+  EXPECT_EQ(ed->doc.strProjectFile, path);
+  EXPECT_EQ(ed->doc.strFileState, u"Old");
+  ed->comm.nb.FileRegs[1234].value = 5;
+  fw.ResetFileRegFormats();
+  EXPECT_EQ(ed->comm.nb.FileRegs[1234].value, -1);
+  // File Save through the core's dispatch: "Old" saves with the backup.
+  SetModified(*ed);
+  SaveDocument(*ed);
+  EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".BAK")));
+  EXPECT_EQ(ed->doc.blnModified, 0);
+}
+
+// --- The running program ---
+
+TEST(StovelCommandLine, OpensTheProjectNamedOnTheCommandLine) {
+  const QString bin = qEnvironmentVariable("KELVO_BIN_DIR") + QStringLiteral("/stovel");
+  if (!QFileInfo::exists(bin)) GTEST_SKIP() << "stovel is not built";
+  QTemporaryDir config;
+  QTemporaryDir work;
+  const QString project = work.path() + QStringLiteral("/cmdline.PLC");
+  ASSERT_TRUE(QFile::copy(QStringLiteral(KELVO_FILES_GOLDEN_DIR "/small_project.plc"), project));
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("KELVO_EXIT_AFTER_MS"), QStringLiteral("1500"));
+  p.setProcessEnvironment(env);
+  p.start(bin, {project});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  // The open recorded the project as the newest recent file.
+  QSettings stored(config.path() + QStringLiteral("/kelvo/") + ProgramTitle() + QStringLiteral(".ini"),
+                   QSettings::IniFormat);
+  EXPECT_EQ(stored.value(QStringLiteral("FN_RecentOpenFiles/0")).toString(), project);
+}
