@@ -1,0 +1,448 @@
+#include "editor/ladderview/frm16x12.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+#include "editor/core/subclass_logic.h"
+#include "editor/core/uifont.h"
+#include "editor/ladderview/ladderview.h"
+
+namespace {
+
+QColor Colour(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+// The platform's virtual-key code of a Qt key; 0 for keys the view has no
+// use for.
+int16_t VirtualKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<int16_t>('A' + (key - Qt::Key_A));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<int16_t>('0' + (key - Qt::Key_0));
+  switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Equal: return 187;
+    default: return 0;
+  }
+}
+
+int16_t ShiftState(Qt::KeyboardModifiers m) {
+  int16_t s = 0;
+  if (m & Qt::ShiftModifier) s |= 1;
+  if (m & Qt::ControlModifier) s |= 2;
+  if (m & Qt::AltModifier) s |= 4;
+  return s;
+}
+
+void PlaceWidget(QWidget* w, const lv::ViewBox& box) {
+  w->setGeometry(box.left, box.top, box.width, box.height);
+  w->setVisible(box.visible && box.width > 0 && box.height > 0);
+}
+
+void PlaceBar(QScrollBar* bar, const lv::ViewScrollBar& model) {
+  bar->setRange(std::min(model.min, model.max), std::max(model.min, model.max));
+  bar->setSingleStep(std::max(model.smallChange, 1));
+  bar->setPageStep(std::max(model.largeChange, 1));
+  bar->setValue(model.value);
+  bar->setGeometry(model.left, model.top, model.width, model.height);
+  bar->setVisible(model.visible && model.width > 0 && model.height > 0);
+}
+
+}  // namespace
+
+// --- LadderPane ---
+
+LadderPane::LadderPane(frm16x12& form, QWidget* parent) : QWidget(parent), form_(form) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusProxy(&form);
+}
+
+void LadderPane::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  const LadderViewState& view = form_.ed().view;
+  p.fillRect(event->rect(), Colour(view.ctl.backColor));
+  p.translate(-band.topLeft());
+  const QRect area = band.intersected(event->rect().translated(band.topLeft()));
+  form_.painter().Paint(p, view, area, form_.fonts());
+}
+
+void LadderPane::mousePressEvent(QMouseEvent* event) {
+  form_.setFocus(Qt::MouseFocusReason);
+  QWidget::mousePressEvent(event);
+}
+
+// --- frm16x12 ---
+
+frm16x12::frm16x12(Editor& ed, QWidget* parent) : QWidget(nullptr), ed_(ed) {
+  setObjectName(QStringLiteral("frm16x12"));
+  setFocusPolicy(Qt::StrongFocus);
+  setWindowTitle(QStringLiteral("Ladder"));
+  if (QScreen* screen = QGuiApplication::primaryScreen()) ed_.view.lngScreenWidth = screen->geometry().width();
+
+  // The window's own font gives the scale of every label font of the view.
+  const QString uiFont = ed_.start.strUiFontName.isEmpty() ? QStringLiteral("MS Sans Serif") : ed_.start.strUiFontName;
+  setFont(MakeFont(uiFont, 8));
+  const int xHeight = std::max(1, QFontMetrics(font()).height());
+  ed_.view.sngFontScale = 12.0f / static_cast<float>(xHeight);
+  ApplyFonts();
+
+  Picture1 = new QWidget(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setAttribute(Qt::WA_OpaquePaintEvent);
+  Picture1->setAutoFillBackground(true);
+  pane1 = new LadderPane(*this, Picture1);
+  pane2 = new LadderPane(*this, Picture1);
+  pane2->hide();
+
+  auto makeBar = [this](Qt::Orientation o, const char* name) {
+    auto* bar = new QScrollBar(o, this);
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->installEventFilter(this);
+    return bar;
+  };
+  VScroll1 = makeBar(Qt::Vertical, "VScroll1");
+  VScroll2 = makeBar(Qt::Vertical, "VScroll2");
+  HScroll1 = makeBar(Qt::Horizontal, "HScroll1");
+  VScroll1->setTracking(false);
+  VScroll2->setTracking(false);
+  CB1 = new QPushButton(this);
+  CB1->setObjectName(QStringLiteral("CB1"));
+  CB1->setFocusPolicy(Qt::NoFocus);
+  pbSplit1 = new QFrame(this);
+  pbSplit1->setObjectName(QStringLiteral("pbSplit1"));
+  pbSplit2 = new QFrame(this);
+  pbSplit2->setObjectName(QStringLiteral("pbSplit2"));
+  for (QFrame* f : {pbSplit1, pbSplit2}) {
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Raised);
+    f->setAutoFillBackground(true);
+    f->hide();
+  }
+  pbSplit2->setCursor(Qt::SizeVerCursor);
+  SSTab1 = new QTabBar(this);
+  SSTab1->setObjectName(QStringLiteral("SSTab1"));
+  SSTab1->setFocusPolicy(Qt::NoFocus);
+  SSTab1->setShape(QTabBar::RoundedSouth);
+  SSTab1->addTab(QStringLiteral("Page 0"));
+  cmdPageL = new QToolButton(this);
+  cmdPageL->setObjectName(QStringLiteral("cmdPageL"));
+  cmdPageL->setArrowType(Qt::LeftArrow);
+  cmdPageL->setFocusPolicy(Qt::NoFocus);
+  cmdPageH = new QToolButton(this);
+  cmdPageH->setObjectName(QStringLiteral("cmdPageH"));
+  cmdPageH->setArrowType(Qt::RightArrow);
+  cmdPageH->setFocusPolicy(Qt::NoFocus);
+  ProgressBar1 = new QProgressBar(this);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+  ProgressBar1->hide();
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(50);
+  Timer1->setSingleShot(true);
+  Timer2 = new QTimer(this);
+  Timer2->setInterval(100);
+  Timer2->setSingleShot(true);
+
+  connect(VScroll1, &QScrollBar::valueChanged, this, &frm16x12::OnVScroll1Value);
+  connect(VScroll2, &QScrollBar::valueChanged, this, &frm16x12::OnVScroll2Value);
+  connect(HScroll1, &QScrollBar::valueChanged, this, &frm16x12::OnHScroll1Value);
+  connect(VScroll1, &QScrollBar::sliderMoved, this, [this](int position) {
+    if (syncing_) return;
+    ed_.view.ctl.VScroll1.value = position;
+    const bool arm = ed_.view.blnScrollPending == 0;
+    VScroll1_Scroll(ed_);
+    if (arm) Timer2->start();
+  });
+  connect(VScroll2, &QScrollBar::sliderMoved, this, [this](int position) {
+    if (syncing_) return;
+    ed_.view.ctl.VScroll2.value = position;
+    const bool arm = ed_.view.blnScrollPending == 0;
+    VScroll2_Scroll(ed_);
+    if (arm) Timer2->start();
+  });
+  connect(Timer2, &QTimer::timeout, this, [this] {
+    Timer2_Timer(ed_);
+    SyncFromModel();
+  });
+
+  ed_.view.measureText = [this](const QString& text, lv::LabelFont kind) {
+    const int k = static_cast<int>(kind);
+    bool ascii = true;
+    for (QChar ch : text)
+      if (ch.unicode() >= 0x80) {
+        ascii = false;
+        break;
+      }
+    if (ascii) return static_cast<int>(text.size()) * fonts_.charWidth[k];
+    return QFontMetrics(fonts_.font[k]).horizontalAdvance(text);
+  };
+  ed_.view.intLabelLineHeight = static_cast<int16_t>(fonts_.lineHeight[static_cast<int>(lv::LabelFont::Name)]);
+  ed_.view.notify = [this] { ScheduleSync(); };
+
+  if (auto* mdi = qobject_cast<QMdiArea*>(parent)) {
+    sub_ = mdi->addSubWindow(this);
+  } else if (parent) {
+    setParent(parent);
+  }
+  if (!sub_) sub_ = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (sub_) sub_->installEventFilter(this);
+
+  // The main window's client area, in twips.
+  QSize client;
+  if (sub_ && sub_->mdiArea()) client = sub_->mdiArea()->viewport()->size();
+  else if (QScreen* screen = QGuiApplication::primaryScreen()) client = screen->availableGeometry().size();
+  Form_Load(ed_, client.width() * 15, client.height() * 15);
+  SyncFromModel();
+}
+
+frm16x12::~frm16x12() {
+  if (!unloaded_) Form_Unload(ed_);
+  ed_.view.notify = nullptr;
+  ed_.view.measureText = nullptr;
+  ed_.view.ctl.formVisible = false;
+}
+
+QWidget* frm16x12::Frame() { return sub_ ? static_cast<QWidget*>(sub_) : static_cast<QWidget*>(this); }
+
+void frm16x12::ApplyFonts() {
+  const QString mono = ed_.start.strMonoFontName.isEmpty() ? GetResText(1098) : ed_.start.strMonoFontName;
+  const double scale = ed_.view.sngFontScale;
+  auto make = [&](int textNumber) {
+    QFont f = MakeFont(mono, FontSizeOfText(textNumber) * scale);
+    f.setBold(false);
+    f.setStyleHint(QFont::TypeWriter);
+    return f;
+  };
+  fonts_.Set(lv::LabelFont::Operand, make(8837));
+  fonts_.Set(lv::LabelFont::Name, make(1097));
+  fonts_.Set(lv::LabelFont::Comment, make(1099));
+  fonts_.Set(lv::LabelFont::Value, make(1097));
+}
+
+void frm16x12::ScheduleSync() {
+  if (syncPending_) return;
+  syncPending_ = true;
+  QMetaObject::invokeMethod(this, [this] { SyncFromModel(); }, Qt::QueuedConnection);
+}
+
+void frm16x12::RecordFrameGeometry() {
+  lv::LadderControls& c = ed_.view.ctl;
+  QWidget* frame = Frame();
+  c.WindowState = frame->isMinimized() ? 1 : (frame->isMaximized() ? 2 : 0);
+  const QRect g = frame->isWindow() ? frame->frameGeometry() : frame->geometry();
+  c.Left = g.left() * 15;
+  c.Top = g.top() * 15;
+  c.Width = g.width() * 15;
+  c.Height = g.height() * 15;
+}
+
+void frm16x12::SyncFromModel() {
+  if (syncing_) {
+    ScheduleSync();
+    return;
+  }
+  syncing_ = true;
+  syncPending_ = false;
+  LadderViewState& v = ed_.view;
+  lv::LadderControls& c = v.ctl;
+  QWidget* frame = Frame();
+  if (c.moveRequested) {
+    c.moveRequested = false;
+    if (c.WindowState == 0) {
+      frame->move(c.Left / 15, c.Top / 15);
+      const QSize outer(c.Width / 15, c.Height / 15);
+      const QSize chrome = frame->isWindow() ? frame->frameGeometry().size() - frame->size() : QSize();
+      frame->resize((outer - chrome).expandedTo(QSize(1, 1)));
+    }
+  }
+  if (c.formVisible && !frame->isVisible()) frame->show();
+  else if (!c.formVisible && frame->isVisible()) frame->hide();
+
+  Picture1->setGeometry(0, 0, c.ScaleWidth, c.ScaleHeight);
+  Picture1->setVisible(c.pictureVisible);
+  QPalette pal = Picture1->palette();
+  pal.setColor(QPalette::Window, Colour(c.backColor));
+  Picture1->setPalette(pal);
+  const bool split = v.intWindowSplit[0] != 0;
+  const int upper = split ? v.intPaneRows[0] * v.intRowHeight : c.ScaleHeight;
+  pane1->band = QRect(0, 0, c.ScaleWidth, std::max(0, upper));
+  pane1->setGeometry(pane1->band);
+  if (split) {
+    const int top = upper + 10;
+    pane2->band = QRect(0, top, c.ScaleWidth, std::max(0, c.ScaleHeight - top));
+    pane2->setGeometry(pane2->band);
+    pane2->show();
+  } else {
+    pane2->hide();
+  }
+  PlaceBar(VScroll1, c.VScroll1);
+  PlaceBar(VScroll2, c.VScroll2);
+  PlaceBar(HScroll1, c.HScroll1);
+  PlaceWidget(CB1, c.CB1);
+  PlaceWidget(pbSplit1, c.pbSplit1);
+  PlaceWidget(pbSplit2, c.pbSplit2);
+  PlaceWidget(SSTab1, c.SSTab1);
+  PlaceWidget(cmdPageL, c.cmdPageL);
+  PlaceWidget(cmdPageH, c.cmdPageH);
+  PlaceWidget(ProgressBar1, c.ProgressBar1);
+  for (QWidget* w : std::initializer_list<QWidget*>{VScroll1, VScroll2, HScroll1, CB1, pbSplit1, pbSplit2, SSTab1,
+                                                   cmdPageL, cmdPageH, ProgressBar1})
+    w->raise();
+  pane1->update();
+  if (split) pane2->update();
+  syncing_ = false;
+}
+
+QImage frm16x12::GrabPicture() {
+  SyncFromModel();
+  return Picture1->grab().toImage();
+}
+
+void frm16x12::RenderPicture(QImage& target) {
+  const LadderViewState& v = ed_.view;
+  QPainter p(&target);
+  p.fillRect(target.rect(), Colour(v.ctl.backColor));
+  for (LadderPane* pane : {pane1, pane2}) {
+    if (pane == pane2 && v.intWindowSplit[0] == 0) continue;
+    p.save();
+    p.translate(pane->band.topLeft());
+    p.setClipRect(QRect(QPoint(0, 0), pane->band.size()));
+    p.translate(-pane->band.topLeft());
+    painter_.Paint(p, v, pane->band, fonts_);
+    p.restore();
+  }
+}
+
+void frm16x12::Form_KeyDown(int16_t keyCode, int16_t shift) {
+  NavigationKeyDown(ed_, keyCode, shift);
+  SyncFromModel();
+}
+
+void frm16x12::OnVScroll1Value(int value) {
+  if (syncing_) return;
+  ed_.view.ctl.VScroll1.value = value;
+  VScroll1_Change(ed_);
+  SyncFromModel();
+}
+
+void frm16x12::OnVScroll2Value(int value) {
+  if (syncing_) return;
+  ed_.view.ctl.VScroll2.value = value;
+  VScroll2_Change(ed_);
+  SyncFromModel();
+}
+
+void frm16x12::OnHScroll1Value(int value) {
+  if (syncing_) return;
+  ed_.view.ctl.HScroll1.value = value;
+  HScroll1_Change(ed_);
+  SyncFromModel();
+}
+
+void frm16x12::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  lv::LadderControls& c = ed_.view.ctl;
+  c.ScaleWidth = width();
+  c.ScaleHeight = height();
+  if (!syncing_) RecordFrameGeometry();
+  Form_Resize(ed_);
+  SyncFromModel();
+}
+
+void frm16x12::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  if (!syncing_ && !sub_) RecordFrameGeometry();
+}
+
+void frm16x12::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  lv::LadderControls& c = ed_.view.ctl;
+  c.formVisible = true;
+  c.ScaleWidth = width();
+  c.ScaleHeight = height();
+  if (!syncing_) RecordFrameGeometry();
+  Form_Resize(ed_);
+  SyncFromModel();
+}
+
+void frm16x12::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (!event->spontaneous() && !Frame()->isVisible()) ed_.view.ctl.formVisible = false;
+}
+
+void frm16x12::closeEvent(QCloseEvent* event) {
+  if (Form_QueryUnload(ed_)) {
+    event->ignore();
+    SyncFromModel();
+    return;
+  }
+  Form_Unload(ed_);
+  unloaded_ = true;
+  event->accept();
+}
+
+void frm16x12::keyPressEvent(QKeyEvent* event) {
+  const int16_t key = VirtualKey(event->key());
+  if (key != 0 && NavigationKeyDown(ed_, key, ShiftState(event->modifiers()))) {
+    SyncFromModel();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void frm16x12::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) {
+    event->ignore();
+    return;
+  }
+  const int32_t wParam = WheelParam(delta);
+  if (ed_.neighbours.intCurPane == 2) MyVScroll2_Change(ed_, wParam);
+  else MyVScroll1_Change(ed_, wParam);
+  SyncFromModel();
+  event->accept();
+}
+
+bool frm16x12::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == VScroll1 || watched == VScroll2) && event->type() == QEvent::Wheel) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return true;
+  }
+  if (watched == sub_) {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowStateChange:
+        if (!syncing_) RecordFrameGeometry();
+        break;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,107 @@
+// The ladder child window frm16x12: the grid picture with one painted
+// widget per pane over the view model of ed.view, the two vertical scroll
+// bars, the horizontal scroll bar, the splitter bars, the page tab strip and
+// the progress bar. The window follows the model: every procedure of the
+// ladder view (ladderview.h) writes the model, and the window repaints and
+// places its own controls from it.
+//
+// Created with the main window's QMdiArea as parent, the window adds itself
+// to the area in a subwindow of its own; with any other parent (or none) it
+// is an ordinary widget.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "editor/ladderview/ladderpainter.h"
+
+class QFrame;
+class QMdiSubWindow;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+class QTabBar;
+class QTimer;
+class QToolButton;
+struct Editor;
+class frm16x12;
+
+// One pane of the grid picture: paints the rows of its band.
+class LadderPane : public QWidget {
+ public:
+  LadderPane(frm16x12& form, QWidget* parent);
+  // The band of the grid picture this pane shows (grid-picture pixels).
+  QRect band;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  frm16x12& form_;
+};
+
+class frm16x12 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit frm16x12(Editor& ed, QWidget* parent = nullptr);
+  ~frm16x12() override;
+
+  Editor& ed() { return ed_; }
+  const LadderFonts& fonts() const { return fonts_; }
+  LadderPainter& painter() { return painter_; }
+
+  // The key entry point of the window (key code as the platform's virtual
+  // keys, shift state 1 Shift, 2 Ctrl, 4 Alt).
+  void Form_KeyDown(int16_t keyCode, int16_t shift);
+
+  // Places the window's controls and repaints from the model now.
+  void SyncFromModel();
+  // The grid picture as it is painted (both panes).
+  QImage GrabPicture();
+  // Paints the whole grid picture into an image of the window's client size.
+  void RenderPicture(QImage& target);
+
+  QWidget* Picture1;
+  LadderPane* pane1;
+  LadderPane* pane2;
+  QScrollBar* VScroll1;
+  QScrollBar* VScroll2;
+  QScrollBar* HScroll1;
+  QPushButton* CB1;
+  QFrame* pbSplit1;
+  QFrame* pbSplit2;
+  QTabBar* SSTab1;
+  QToolButton* cmdPageL;
+  QToolButton* cmdPageH;
+  QProgressBar* ProgressBar1;
+  QTimer* Timer1;  // auto-scroll while marking (50 ms)
+  QTimer* Timer2;  // one redraw per 100 ms while a thumb is dragged
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* Frame();
+  void ScheduleSync();
+  void ApplyFonts();
+  void RecordFrameGeometry();
+  void OnVScroll1Value(int value);
+  void OnVScroll2Value(int value);
+  void OnHScroll1Value(int value);
+
+  Editor& ed_;
+  QMdiSubWindow* sub_ = nullptr;
+  LadderFonts fonts_;
+  LadderPainter painter_;
+  bool syncing_ = false;
+  bool syncPending_ = false;
+  bool unloaded_ = false;
+};

@@ -1,0 +1,37 @@
+// Paints the controls of the ladder window's view model: labels, pictures
+// and shapes in their stacking order, for one band of the grid picture.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <vector>
+
+#include "editor/ladderview/elementpictures.h"
+
+struct LadderViewState;
+class QPainter;
+
+// The fonts of the view's labels by lv::LabelFont, with the width of one
+// character of the fixed-pitch font.
+struct LadderFonts {
+  std::array<QFont, 4> font;
+  std::array<int, 4> charWidth{};
+  std::array<int, 4> lineHeight{};
+  void Set(lv::LabelFont kind, const QFont& f);
+};
+
+class LadderPainter {
+ public:
+  // Paints every visible control that meets band (grid-picture pixels).
+  // The painter's origin is the grid picture's top left corner.
+  void Paint(QPainter& p, const LadderViewState& view, const QRect& band, const LadderFonts& fonts);
+
+ private:
+  struct Item {
+    int32_t z;
+    uint16_t kind;
+    uint16_t index;
+  };
+  std::vector<Item> items_;
+  LadderPictureCache pictures_;
+};

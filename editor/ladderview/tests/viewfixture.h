@@ -1,0 +1,152 @@
+// Test helpers of the ladder view: an editor on a PLC model with the
+// default colours and a window of a given client size laid out on the view
+// model, grid writers, and a forward interface that records the calls the
+// view makes into other subsystems and answers the few it asks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup.h"
+#include "editor/ladderview/ladderview.h"
+#include "platform/messagebox.h"
+
+class ViewForward : public Forward {
+ public:
+  explicit ViewForward(Editor& ed) : ed_(ed) { ed.ui = this; }
+  ~ViewForward() override {
+    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
+  }
+
+  QStringList errors;      // ShowErrorAndTrace texts
+  QStringList unexpected;  // ReportUnexpectedError texts
+  int keyTimerStarts = 0;
+  int needToComm = 0;
+  int16_t firstDirty = 32767;
+  // Network-table entries by grid row: start step, end step, state.
+  std::map<int, std::tuple<int16_t, int16_t, int16_t>> networks;
+
+  void ShowErrorAndTrace(const QString& text) override { errors << text; }
+  void ReportUnexpectedError(const QString& text) override { unexpected << text; }
+  void StartKeyTimer() override { ++keyTimerStarts; }
+  void UpdateNeedToComm() override { ++needToComm; }
+  int16_t FirstDirtyRow() override { return firstDirty; }
+  bool NetworkEntryOf(int16_t row, int16_t& start, int16_t& end, int16_t& state) override {
+    const auto it = networks.find(row);
+    if (it == networks.end()) return false;
+    std::tie(start, end, state) = it->second;
+    return true;
+  }
+  // The comment's first display line: up to a carriage return, else the
+  // first 100 characters (the fixtures hold single-byte texts).
+  void SplitNetCommentLine(const QString& text, QString& first, QString& rest) override {
+    const qsizetype cr = text.indexOf(QChar(13));
+    if (cr >= 0) {
+      first = text.left(cr);
+      rest = text.mid(cr + 1);
+    } else {
+      first = text.left(100);
+      rest = text.mid(100);
+    }
+  }
+  bool CompareContactHead(int16_t column, int16_t row, int16_t& head) override {
+    if (row < 0 || column < 0 || column > 9 || !IsLadderCell(column, row)) return false;
+    const int16_t code = ed_.ladder.udtContactCells[column][row].code;
+    if (code == kCellCompareHead) {
+      head = column;
+      return true;
+    }
+    if (code >= kCellCompareFirst && code <= kCellCompareLast) {
+      head = static_cast<int16_t>(column - (code - 182));
+      return true;
+    }
+    return false;
+  }
+  QString CompareContactPrintText(int16_t head, int16_t row, bool is32) override {
+    const auto& cells = ed_.ladder.udtContactCells;
+    const QString op2 = is32 ? cells[head + 3][row].component : cells[head + 2][row].component;
+    return u' ' + cells[head][row].component.leftJustified(8) + cells[head + 1][row].component.leftJustified(9) + op2;
+  }
+
+ private:
+  Editor& ed_;
+};
+
+// An editor on model KY1 with the default colours, and the ladder window's
+// controls laid out for a client area of width x height pixels.
+inline std::unique_ptr<Editor> MakeViewEditor() {
+  auto ed = std::make_unique<Editor>();
+  FillSpecialRelayWritable(*ed);
+  FillSpecialRegisterWritable(*ed);
+  ed->model.lngPlcType = kModelKY1;
+  SetPlcType(*ed, kModelKY1);
+  for (int i = 0; i < kColorCount; ++i) ed->start.lngColorValues[i] = DefaultColor(i);
+  ed->main.blnViewBookMark = -1;
+  return ed;
+}
+
+// Lays the window out for a client size, as the window's first resize does.
+inline void LayOutWindow(Editor& ed, int width, int height) {
+  InitLadderControls(ed);
+  ReLayout(ed);
+  InitLadderGeometry(ed);
+  ed.view.ctl.formVisible = true;
+  ed.view.ctl.ScaleWidth = width;
+  ed.view.ctl.ScaleHeight = height;
+  ed.view.ctl.Width = width * 15 + 120;
+  ed.view.ctl.Height = height * 15 + 400;
+  ed.view.blnCursorInContact = -1;
+  Form_Resize(ed);
+}
+
+// Client height that shows the given number of rows (tab strip shown).
+inline int HeightForRows(const Editor& ed, int rows) { return rows * ed.view.intRowHeight + 16 + 22; }
+
+inline typLadderCell& Cell(Editor& ed, int column, int row) { return ed.ladder.udtContactCells[column][row]; }
+inline typLadderRow& Out(Editor& ed, int row) { return ed.ladder.udtOcfCells[row]; }
+
+inline void PutContact(Editor& ed, int column, int row, int16_t code, const QString& text) {
+  Cell(ed, column, row).code = code;
+  Cell(ed, column, row).component = text;
+}
+inline void PutLines(Editor& ed, int from, int to, int row) {
+  for (int k = from; k <= to; ++k) Cell(ed, k, row).code = 'H';
+}
+inline void PutOutput(Editor& ed, int row, char code, const QString& operand, const QString& second) {
+  Out(ed, row).code = static_cast<int16_t>(code);
+  Out(ed, row).operand = operand;
+  Out(ed, row).instruction = second;
+}
+// A vertical line under the cell at (column, row) down to the next row.
+inline void PutBranch(Editor& ed, int column, int row) {
+  Cell(ed, column, row).downLink = 2;
+  Cell(ed, column, row + 1).upLink = 1;
+}
+
+inline void SetNickname(Editor& ed, const QString& device, const QString& nickname) {
+  SetCompNickname(ed, device, nickname);
+}
+
+class ViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ed_ = MakeViewEditor();
+    fwd_ = std::make_unique<ViewForward>(*ed_);
+  }
+  void TearDown() override { fwd_.reset(); }
+  Editor& ed() { return *ed_; }
+  LadderViewState& view() { return ed_->view; }
+  lv::LadderControls& ctl() { return ed_->view.ctl; }
+
+  std::unique_ptr<Editor> ed_;
+  std::unique_ptr<ViewForward> fwd_;
+  msgbox::ScriptedSink boxes_;
+};
