@@ -10,6 +10,7 @@
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/linkneighbours.h"
+#include "editor/comm/opsstate.h"
 
 struct Editor;
 
@@ -82,4 +83,7 @@ struct CommState {
 
   // Globals of other subsystems that the link sends and fills.
   LinkNeighbourState nb;
+
+  // State of the PLC operations (download, upload, settings, memory).
+  OpsState ops;
 };

@@ -89,6 +89,11 @@ class Forward {
   virtual void frm16x12_Form_Layout_And_Show(bool resize) {}
   // The transfer progress bar of the ladder window.
   virtual void frm16x12_ShowProgress(bool visible, int16_t value) {}
+  // The redraw of background, step numbers, bus bars and cells from a
+  // screen row, without the scroll-range work (the backup package's upload).
+  virtual void frm16x12_RealShow_VisualObject_InForm(int16_t row) {}
+  // The ladder window's caption.
+  virtual void frm16x12_SetCaption(const QString& caption) {}
   // Shows or hides the label tab bar and its page buttons.
   virtual void frm16x12_ShowBookmarkBar(bool visible) {}
   // Draws the cursor at its place.
@@ -231,6 +236,34 @@ class Forward {
   virtual void frmMonitorPage_QueryUnload(int16_t& cancel) {}
   // Unloads the Monitor Mode Setup window.
   virtual void frmMonitor_Entry_Unload() {}
+
+  // --- PLC settings and firmware ---
+  // The dialogs leave their results in ed.comm.ops (and the texts they
+  // build in ed.comm.nb); the operations set the "cancelled" results before
+  // each call, so a dialog that does not exist cancels.
+  // The I/O module plan dialog, shown modally; its send button sets
+  // blnConfigOK.
+  virtual void frmConfig_ShowModal() {}
+  // The second-port dialog, shown modally; Transmit builds
+  // strCommPort2Setting and empties strUartDlgResult.
+  virtual void frmSettingUART_ShowModal() {}
+  // The clock window, shown modeless while the clock operation keeps
+  // reading the PLC clock; false when it could not be shown. Its Set button
+  // fills the intRTC_ values and sets blnSet_RTC; closing it clears
+  // blnShowTime_PLC.
+  virtual bool frmSetting_RTC_Show() { return false; }
+  // The clock window shows the PLC clock values of the last reply to 20.
+  virtual void frmSetting_RTC_ShowPlcClock() {}
+  virtual void frmSetting_RTC_Unload() {}
+  // The password dialog, shown modally with the prompts of intPswCase; OK
+  // leaves the password (eight characters) in strPlcPassword and clears
+  // blnPswCancel.
+  virtual void frmPassword_ShowModal() {}
+  // The system-program upgrade window, shown modally: it loads and checks
+  // an image into bytSysPgm; OK clears blnSysPgmCancel.
+  virtual void frmUgPlcSysPgm_ShowModal() {}
+  // Its production variant, which sends the image itself.
+  virtual void frmUgPlcSysPgmProduce_ShowModal() {}
 
   // --- PLC memory editors ---
   // The data-bank editor's defaults (pages 0..100 of 2045, 64 words a page).

@@ -1,0 +1,143 @@
+// Download time of a full 16,384-step program to the simulated PLC over a
+// pseudo-terminal at 115,200 baud, beside the time its frames take on a
+// real line of that speed (10 bits per byte, requests and replies).
+//
+// The simulated PLC holds every reply back by its own time on the line
+// (--wire-baud); requests cross the pseudo-terminal at once, so the
+// measured time is the replies' line time, the pauses the download makes
+// and the processing on both sides.
+//
+// Run: build/bin/ops_bench (plcsim is found beside it).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <memory>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commdata.h"
+#include "editor/comm/commprotocol.h"
+#include "editor/comm/linkport.h"
+#include "editor/comm/ops.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/instructions/assembler.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+constexpr int kBaud = 115200;
+constexpr int kBenchCom = 15;
+constexpr int kSteps = 16384;
+
+// Answers every box with Yes or OK, counting them.
+class YesSink : public msgbox::Sink {
+ public:
+  int Show(const msgbox::Request& r) override {
+    ++shown;
+    const int buttons = r.Buttons();
+    return (buttons == msgbox::YesNo || buttons == msgbox::YesNoCancel) ? msgbox::Yes : msgbox::OK;
+  }
+  int shown = 0;
+};
+
+struct Link {
+  std::unique_ptr<Editor> ed = std::make_unique<Editor>();
+  plcsim::Fixture sim;
+  serial::CommPort com;
+  std::unique_ptr<LinkPort> port;
+  QString error;
+
+  bool Start() {
+    SetProgramVersion(1, 73, 4);
+    plcsim::Fixture::Options o;
+    o.extraArgs = {QStringLiteral("--wire-baud"), QString::number(kBaud)};
+    if (!sim.Start(o)) return Fail(sim.Error());
+    serial::SetPortPath(kBenchCom, sim.PtyPath());
+    ed->comm.strBaudRate = QString::number(kBaud);
+    ed->model.lngPlcType = kModelKY2;
+    SetPlcType(*ed, kModelKY2);
+    com.setCommPort(kBenchCom);
+    com.setSettings(LinkSettingsText(*ed));
+    if (!com.open()) return Fail(com.lastErrorText());
+    port = std::make_unique<SerialLinkPort>(com);
+    ed->comm.ops.objCommPort = port.get();
+    InitCommChars(*ed);
+    ed->ladder.udtContactCells[0][0].code = 'A';
+    ed->ladder.udtContactCells[0][0].component = QStringLiteral("X0");
+    ed->ladder.intLadderLength = 1;
+    // A full program: 16,383 NOPs and END.
+    AssembleLine(*ed, QStringLiteral("NOP"));
+    const int16_t nop = ed->assembler.intAsmWords[0];
+    AssembleLine(*ed, QStringLiteral("END"));
+    const int16_t end = ed->assembler.intAsmWords[0];
+    for (int i = 0; i < kSteps - 1; ++i) ed->prog.intProgWords[size_t(i)] = nop;
+    ed->prog.intProgWords[kSteps - 1] = end;
+    ed->prog.intProgSteps = kSteps;
+    return true;
+  }
+  bool Fail(const QString& e) {
+    error = e;
+    return false;
+  }
+  ~Link() {
+    if (port) port->Close();
+    sim.Stop();
+    serial::SetPortPath(kBenchCom, QString());
+  }
+};
+
+// Bytes of one request and of its reply.
+int Frame(const char* code, const QByteArray& data) { return int(BuildCommandFrame("00", code, data).size()); }
+
+// The line time of the download's frames in seconds: the checks (three
+// reads of 2 bytes, the status), the clear, 256 program sectors, the
+// bitmap, the configuration record and the file-register count.
+double WireSeconds() {
+  int64_t bytes = 0;
+  const auto add = [&](const char* code, const QByteArray& data, int count = 0) {
+    bytes += Frame(code, data) + ReplyLength(code, count);
+  };
+  add("50", QByteArray(6, '0'), 2);
+  add("50", QByteArray(6, '0'), 2);
+  add("03", QByteArray());
+  add("32", QByteArray());
+  for (int s = 0; s < kSteps / 64; ++s) add("30", QByteArray(4 + 256, '0'));
+  add("30", QByteArray(4 + 256, '0'));
+  add("06", QByteArray(17, '0'));
+  add("08", QByteArray(1, '0'));
+  return double(bytes) * 10.0 / kBaud;
+}
+
+void BM_FullDownload(benchmark::State& state) {
+  Link link;
+  if (!link.Start()) {
+    state.SkipWithError(link.error.toStdString().c_str());
+    return;
+  }
+  YesSink sink;
+  msgbox::Sink* previous = msgbox::SetSink(&sink);
+  for (auto _ : state) {
+    link.sim.ResetLog();
+    DownloadProgram(*link.ed, *link.port, QStringLiteral("00"));
+  }
+  msgbox::SetSink(previous);
+  const int sectors = link.sim.Count(QStringLiteral("30"));
+  if (sectors != kSteps / 64 + 1) state.SkipWithError("the download did not send every sector");
+  state.counters["wire_limit_s"] = WireSeconds();
+  state.counters["sectors"] = sectors;
+}
+BENCHMARK(BM_FullDownload)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,54 @@
+#include "editor/comm/ops_common.h"
+
+#include <QCoreApplication>
+
+#include "editor/comm/linkport.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+#include "editor/core/texttable.h"
+
+namespace ops {
+
+bool Tx(Editor& ed, LinkPort& port, const QString& station, const char* code, int arg1, int arg2) {
+  int16_t a1 = static_cast<int16_t>(arg1);
+  int16_t a2 = static_cast<int16_t>(arg2);
+  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(code), a1, a2);
+}
+
+QString TableText(int number) {
+  std::optional<QString> text = texts::Lookup(TextLanguage(), number);
+  if (!text) text = texts::Lookup(texts::Language::English, number);
+  return text.value_or(QString());
+}
+
+void Status(Editor& ed, const QString& text) { ed.comm.nb.strStatusMsg = text; }
+
+void StatusText(Editor& ed, int number) { ed.comm.nb.strStatusMsg = GetResText(number); }
+
+void LetEventsRun() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void BeginTransfer(Editor& ed, int32_t n) {
+  ed.comm.ops.lngXferCount = n;
+  ed.main.blnCommXfer = -1;
+  ed.main.intCommProgress = 0;
+}
+
+int Progress(Editor& ed, int32_t k, int textNumber) {
+  const int32_t n = ed.comm.ops.lngXferCount;
+  const int progress = n > 0 ? static_cast<int>((int64_t(k) + 1) * 100 / n) : 100;
+  ed.main.intCommProgress = static_cast<int16_t>(progress);
+  if (textNumber > 0) ed.comm.nb.strStatusMsg = GetResText(textNumber) + QString::number(progress) + QStringLiteral("%");
+  return progress;
+}
+
+void EndTransfer(Editor& ed) {
+  ed.main.blnCommXfer = 0;
+  ed.ui->frm16x12_ShowProgress(false, 0);
+}
+
+bool StatusBit(const Editor& ed, int bit) { return ((static_cast<uint16_t>(ed.comm.intPlcStatus) >> bit) & 1) != 0; }
+
+}  // namespace ops

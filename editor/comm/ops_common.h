@@ -1,0 +1,53 @@
+// Helpers the PLC operations share: one command through the transaction,
+// the status text, the progress of a multi-sector transfer, the event run
+// between sectors and the texts the operations add to the numbered ones.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+#include "platform/messagebox.h"
+
+struct Editor;
+class LinkPort;
+
+namespace ops {
+
+// Texts of the operations that the numbered table holds beside the
+// system's own.
+inline constexpr int kTextDownloadIncomplete = 9801;  // a download stopped after the PLC program was cleared
+inline constexpr int kTextUploadCorrupt = 9802;       // a count read from the PLC is out of range
+inline constexpr int kTextNicknameCount = 9803;
+inline constexpr int kTextNetCommentSize = 9804;
+inline constexpr int kTextSysPgmEmpty = 9805;         // an empty system-program image
+
+// Message-box styles the operations use.
+inline constexpr int kWarn = 48;         // exclamation
+inline constexpr int kInfo = 64;         // information
+inline constexpr int kCritical = 16;     // error icon
+inline constexpr int kQuestion = 32;     // question mark
+inline constexpr int kYesNoWarn = 52;    // Yes and No, exclamation
+inline constexpr int kYesNoAsk = 36;     // Yes and No, question mark
+inline constexpr int kOKCancel = 1;
+
+// One transaction with constant arguments.
+bool Tx(Editor& ed, LinkPort& port, const QString& station, const char* code, int arg1 = 0, int arg2 = 0);
+// The text of a number from the built-in table only, never from the
+// override file.
+QString TableText(int number);
+void Status(Editor& ed, const QString& text);
+void StatusText(Editor& ed, int number);
+// Lets pending window events run (nothing without an application object).
+void LetEventsRun();
+// Starts a transfer of n units: the progress bar shows and lngXferCount = n.
+void BeginTransfer(Editor& ed, int32_t n);
+// After unit k (from 0): intCommProgress = ((k + 1) x 100) \ lngXferCount;
+// with a text number the status text is that text, the progress and "%".
+// Returns the progress.
+int Progress(Editor& ed, int32_t k, int textNumber);
+// The transfer ended: no progress bar.
+void EndTransfer(Editor& ed);
+// Bit of the last status word.
+bool StatusBit(const Editor& ed, int bit);
+
+}  // namespace ops

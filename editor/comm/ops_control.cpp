@@ -1,0 +1,181 @@
+// Run, stop, clear and initialise the PLC, and the transfers of the I/O
+// module plan, the clock and the second COM port between the PLC and their
+// dialogs.
+#include <QString>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commprotocol.h"
+#include "editor/comm/linkport.h"
+#include "editor/comm/ops.h"
+#include "editor/comm/ops_common.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+
+using namespace ops;
+
+namespace {
+
+bool Running(const Editor& ed) { return StatusBit(ed, 0); }
+
+// The I/O plan dialog; true when it was closed with its send button.
+bool ShowIoPlanDialog(Editor& ed) {
+  ed.comm.ops.blnConfigOK = 0;
+  ed.ui->frmConfig_ShowModal();
+  return ed.comm.ops.blnConfigOK != 0;
+}
+
+// Status read, then the question; true when the PLC is stopped and the user
+// answered Yes.
+bool StoppedAndConfirmed(Editor& ed, LinkPort& port, const QString& station, int refusalText, int questionText) {
+  StatusText(ed, 4500);
+  Delay(0.11f);
+  if (!Tx(ed, port, station, csStatus_Read)) return false;
+  if (Running(ed)) {
+    ShowMessage(GetResText(refusalText), kWarn);
+    return false;
+  }
+  return ShowMessage(GetResText(questionText), kYesNoWarn) == msgbox::Yes;
+}
+
+}  // namespace
+
+void PlcRun(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  if (!Tx(ed, port, station, csStatus_Read)) {
+    c.blnMP_CommOK = 0;
+    return;
+  }
+  if (Running(ed)) {
+    StatusText(ed, 4158);
+    return;
+  }
+  if (!Tx(ed, port, station, csPlcRun)) {
+    const QString code = c.strPlcErrCode;
+    if (c.intCommErr == cePlcError && code == u"27") {
+      if (ShowMessage(GetResText(6146), kYesNoAsk) != msgbox::Yes) return;
+      if (!Tx(ed, port, station, csIO_Config_Read_Plc)) return;
+      if (!ShowIoPlanDialog(ed)) {
+        ShowMessage(GetResText(6147), kWarn);
+        return;
+      }
+      if (!Tx(ed, port, station, csIO_ConfigWrite)) return;
+      if (ShowMessage(GetResText(6246), kYesNoAsk) != msgbox::Yes) return;
+      if (!Tx(ed, port, station, csPlcRun)) return;
+    } else if (c.intCommErr == cePlcError && (code == u"18" || code == u"19")) {
+      return;
+    } else {
+      ShowMessage(GetResText(6261), msgbox::OKOnly);
+      return;
+    }
+  }
+  if (!Tx(ed, port, station, csStatus_Read)) return;
+  if (Running(ed)) {
+    StatusText(ed, 4156);
+  } else {
+    ShowMessage(GetResText(4160), kCritical);
+  }
+}
+
+void PlcStop(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  if (!Tx(ed, port, station, csStatus_Read)) {
+    c.blnMP_CommOK = 0;
+    return;
+  }
+  if (!Running(ed)) {
+    StatusText(ed, 4159);
+    return;
+  }
+  if (!Tx(ed, port, station, csPlcStop)) return;
+  if (!Tx(ed, port, station, csStatus_Read)) return;
+  if (Running(ed)) {
+    ShowMessage(GetResText(4161), kQuestion);
+  } else {
+    StatusText(ed, 4157);
+  }
+}
+
+void ClearUserProgram(Editor& ed, LinkPort& port, const QString& station) {
+  if (!StoppedAndConfirmed(ed, port, station, 4166, 6150)) return;
+  if (Tx(ed, port, station, csClrPlcPgm)) ShowMessage(GetResText(6151), kInfo);
+}
+
+void InitPlc(Editor& ed, LinkPort& port, const QString& station) {
+  if (!StoppedAndConfirmed(ed, port, station, 4169, 6152)) return;
+  if (Tx(ed, port, station, csInitPlc)) ShowMessage(GetResText(6153), kInfo);
+}
+
+void IoConfigViewSet(Editor& ed, LinkPort& port, const QString& station) {
+  if (!ReadPlcModel(ed, port, station)) return;
+  if (ed.comm.intPlcType_PLC != 1) {
+    ShowMessage(GetResText(8732), kWarn);
+    return;
+  }
+  if (!Tx(ed, port, station, csIO_ConfigRead_User)) return;
+  if (!ShowIoPlanDialog(ed)) return;
+  if (!Tx(ed, port, station, csStatus_Read)) return;
+  if (Running(ed)) {
+    ShowMessage(GetResText(4163), kWarn);
+    return;
+  }
+  Tx(ed, port, station, csIO_ConfigWrite);
+}
+
+void IoConfigAutoDetect(Editor& ed, LinkPort& port, const QString& station) {
+  if (!Tx(ed, port, station, csStatus_Read)) return;
+  if (Running(ed)) {
+    ShowMessage(GetResText(4164), kWarn);
+    return;
+  }
+  // The plan dialog opens also when the detection failed.
+  Tx(ed, port, station, csIO_Config_Read_Plc);
+  if (ShowIoPlanDialog(ed)) Tx(ed, port, station, csIO_ConfigWrite);
+}
+
+void PlcClockSet(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  if (!Tx(ed, port, station, csRTC_Read)) return;
+  ed.main.blnShowTime_PLC = -1;
+  c.ops.blnSet_RTC = 0;
+  // A window that cannot be shown cannot be closed either: one more reading
+  // ends the loop then.
+  if (!ed.ui->frmSetting_RTC_Show()) ed.main.blnShowTime_PLC = 0;
+  while (!c.blnCommLost) {
+    if (c.ops.blnSet_RTC) {
+      if (!Tx(ed, port, station, csRTC_Write)) break;
+      c.ops.blnSet_RTC = 0;
+    }
+    if (!Tx(ed, port, station, csRTC_Read)) break;
+    ed.ui->frmSetting_RTC_ShowPlcClock();
+    LetEventsRun();
+    if (!ed.main.blnShowTime_PLC) break;
+  }
+  ed.ui->frmSetting_RTC_Unload();
+  ed.main.blnShowTime_PLC = 0;
+}
+
+void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  if (!ReadPlcModel(ed, port, station)) return;
+  if (ed.model.lngPlcType != c.intPlcType_PLC) {
+    if (ShowMessage(GetResText(8533), kOKCancel) == msgbox::Cancel) return;
+    ed.model.lngPlcType = c.intPlcType_PLC;
+    SetPlcType(ed, c.intPlcType_PLC);
+  }
+  if (!Tx(ed, port, station, cs2ndCommPort_Read)) {
+    const int code = c.intCommErr;
+    const bool settingRead = (code >= 144 && code <= 153) || code == cePort2Missing;
+    if (!settingRead) return;
+    if (ShowMessage(GetResText(6148), kYesNoWarn) != msgbox::Yes) return;
+  }
+  c.ops.strUartDlgResult = QStringLiteral("User Unload");
+  ed.ui->frmSettingUART_ShowModal();
+  if (!c.ops.strUartDlgResult.isEmpty()) return;
+  Tx(ed, port, station, cs2ndCommPort_Write);
+}
+
+void Read2ndCommPort(Editor& ed, LinkPort& port, const QString& station) {
+  Tx(ed, port, station, cs2ndCommPort_Read);
+}

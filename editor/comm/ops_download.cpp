@@ -1,0 +1,184 @@
+// The program download: the compiled program, the used-sector bitmap, the
+// configuration record, the comments when chosen and the file registers
+// with their display formats, sector by sector.
+#include <QString>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/linkport.h"
+#include "editor/comm/ops.h"
+#include "editor/comm/ops_common.h"
+#include "editor/comm/ops_neighbours.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+#include "editor/instructions/netcomment.h"
+
+using namespace ops;
+
+namespace {
+
+// Sends sectors first .. first + n - 1 with command 30: after each one the
+// progress (and, with a text number, the status text), an event run and a
+// 1 ms pause; 0.11 s when the range is complete.
+bool SendSectorRange(Editor& ed, LinkPort& port, const QString& station, int first, int32_t n, int textNumber) {
+  ed.comm.ops.lngXferCount = n;
+  for (int32_t s = 0; s < n; ++s) {
+    if (!Tx(ed, port, station, csUserPgmSectorWrite, first + s)) return false;
+    const int progress = Progress(ed, s, textNumber);
+    LetEventsRun();
+    DelayMs(1);
+    if (progress == 100) Delay(0.11f);
+  }
+  return true;
+}
+
+// The optional areas of the project that sector 367 carries.
+void CopyAreaSettingsToLink(Editor& ed) {
+  LinkNeighbourState& nb = ed.comm.nb;
+  nb.intBmpUsed = ed.doc.intBmpUsed;
+  nb.intBmpArea = ed.doc.intBmpArea;
+  nb.intCommTabUsed = ed.doc.intCommTabUsed;
+  nb.intCommTabInst = ed.doc.intCommTabInst;
+  nb.intCommTabStart = ed.doc.intCommTabStart;
+  nb.intCommTabLen = ed.doc.intCommTabLen;
+}
+
+}  // namespace
+
+int FileRegFormatBytes(int units) { return units * 500 / 4; }
+
+int FileRegFormatSectors(int units) { return SectorCount(FileRegFormatBytes(units)); }
+
+void DelayUnless(float seconds, bool skip) {
+  if (!skip) Delay(seconds);
+}
+
+void BuildUsedSectorMap(Editor& ed) {
+  ::BuildUsedSectorMap(static_cast<int>(ed.comm.ops.lngXferCount), ed.comm.intUsedSectorMap);
+}
+
+void UsedSectorCount(Editor& ed) { ed.comm.ops.lngXferCount = ::UsedSectorCount(ed.comm.intUsedSectorMap); }
+
+bool FirmwareIgnoresUploadLock(int model, int version) {
+  if (model == 20 || model == 24) return version <= 160;
+  if (model == 21) return version <= 60;
+  if (model == 22) return version <= 150;
+  return false;
+}
+
+bool WritePgmConfig(Editor& ed, LinkPort& port, const QString& station) {
+  return Tx(ed, port, station, csPgmConfig_Write);
+}
+
+bool DownloadPreCheck(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  if (UsedRowCount(ed) == -1) return false;
+  if (CheckPlcMemorySize(ed, port, station)) return false;
+  if (c.nb.blnUnUpload && FirmwareIgnoresUploadLock(c.intPlcType_PLC, c.intPlcVersion_PLC)) {
+    if (ShowMessage(TableText(8818), kOKCancel) == msgbox::Cancel) return false;
+  }
+  c.ops.lngXferCount = SectorCount(int(ed.prog.intProgSteps) * 2);
+  if (c.ops.lngXferCount == 0) {
+    ShowMessage(GetResText(4148), kWarn);
+    return false;
+  }
+  StatusText(ed, 4500);
+  Delay(0.11f);
+  if (!Tx(ed, port, station, csStatus_Read)) return false;
+  return ShowMessage(GetResText(4149), kYesNoWarn) == msgbox::Yes;
+}
+
+void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  if (!DownloadPreCheck(ed, port, station)) return;
+  const int32_t programSectors = c.ops.lngXferCount;
+  PackNicknameBlock(ed);
+  const int cnnCount = NicknameBlockCount(ed);
+  const int netCmtEnd = ed.netComments.intNetCmtWritePos;
+  const bool hasNetComments = netCmtEnd > kNetCmtFirstRecord && IsValidNetCommentEnd(netCmtEnd);
+
+  bool running = false;
+  bool withComments = ed.main.blnFlagCmtDL != 0;
+  if (StatusBit(ed, 0)) {
+    const int answer = ShowMessage(GetResText(4175), msgbox::YesNo | kWarn | msgbox::DefaultButton2);
+    if (answer != msgbox::Yes) {
+      ShowMessage(GetResText(4176), kWarn);
+      return;
+    }
+    running = true;
+    withComments = false;
+    if (ed.main.blnFlagCmtDL && (hasNetComments || cnnCount >= 1)) {
+      const QString text = GetResText(4177) + QStringLiteral("\r\t") + GetResText(4178) + QStringLiteral("\r\t") +
+                           GetResText(4179);
+      withComments = ShowMessage(text, kYesNoWarn) == msgbox::Yes;
+    }
+  }
+
+  if (running && !Tx(ed, port, station, csRunDownload_Begin)) return;
+
+  // From here on the PLC's program is being replaced. A failed command ends
+  // the download; a running PLC still gets its end of the transfer, and the
+  // user learns that the program in the PLC is not whole.
+  const auto abandon = [&]() {
+    EndTransfer(ed);
+    if (!running) return;
+    c.blnCommQuiet = -1;
+    Tx(ed, port, station, csRunDownload_End);
+    ShowMessage(GetResText(kTextDownloadIncomplete), kWarn);
+  };
+
+  StatusText(ed, 4520);
+  DelayUnless(0.11f, running);
+  if (!Tx(ed, port, station, csClrPlcPgm)) return abandon();
+
+  BeginTransfer(ed, programSectors);
+  if (!SendSectorRange(ed, port, station, 0, programSectors, 4521)) return abandon();
+
+  StatusText(ed, 4522);
+  DelayUnless(0.11f, running);
+  c.ops.lngXferCount = programSectors;
+  BuildUsedSectorMap(ed);
+  if (!Tx(ed, port, station, csUserPgmSectorWrite, kUsedSectorMapSector)) return abandon();
+
+  StatusText(ed, 4523);
+  DelayUnless(0.11f, running);
+  if (!WritePgmConfig(ed, port, station)) return abandon();
+
+  if (withComments) {
+    if (cnnCount > 0) {
+      if (!SendSectorRange(ed, port, station, 384, SectorCount(cnnCount * 18 + 2), 4524)) return abandon();
+    }
+    if (hasNetComments) {
+      if (!SendSectorRange(ed, port, station, 768, SectorCount(netCmtEnd), 4528)) return abandon();
+    }
+  }
+
+  const bool kw = ed.model.lngPlcType == 21;
+  if (!kw) {
+    StatusText(ed, 4525);
+    DelayUnless(0.11f, running);
+  }
+  if (!Tx(ed, port, station, csFileRegUnits_Write)) return abandon();
+
+  const int units = c.nb.intFileRegUnits;
+  if (units >= 1 && units <= 14) {
+    if (!SendSectorRange(ed, port, station, 256, SectorCount(units * 1000), kw ? 0 : 4526)) return abandon();
+    CopyAreaSettingsToLink(ed);
+    if (!Tx(ed, port, station, csUserPgmSectorWrite, kFileRegSettingSector)) return abandon();
+    PackFileRegFormatBits(ed);
+    if (!SendSectorRange(ed, port, station, 368, FileRegFormatSectors(units), kw ? 0 : 4527)) return abandon();
+  }
+
+  if (running && !Tx(ed, port, station, csRunDownload_End)) {
+    EndTransfer(ed);
+    return;
+  }
+
+  EndTransfer(ed);
+  StatusText(ed, 4509);
+  Delay(0.11f);
+  ShowMessage(GetResText(4150), kInfo);
+  Status(ed, QStringLiteral(" "));
+}

@@ -1,0 +1,282 @@
+// Byte-level access to PLC memory (commands 50 and 60, at most 128 bytes a
+// command), the PLC's model, firmware and memory size, the data bank page by
+// page, the hold area, the third program area and the PLC information.
+#include <QString>
+#include <algorithm>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/linkport.h"
+#include "editor/comm/ops.h"
+#include "editor/comm/ops_common.h"
+#include "editor/comm/ops_neighbours.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+
+using namespace ops;
+
+namespace {
+
+constexpr int kMaxBytesPerCommand = 128;
+constexpr int16_t kAddrModel = 5634;     // D9001: model x 1000 + version
+constexpr int16_t kAddrMemCode = 5636;   // D9002: memory capacity code
+constexpr int16_t kAddrScanTimes = 5652; // D9010..D9012
+constexpr int16_t kAddrM9024 = 995;      // M9024..M9031
+
+int16_t RxWord(const Editor& ed, int i) {
+  const auto& rx = ed.comm.intRxData;
+  return static_cast<int16_t>(((rx[size_t(i)] & 0xFF) << 8) | (rx[size_t(i) + 1] & 0xFF));
+}
+
+// Command 50 for two bytes; the word read high byte first.
+bool ReadWordAt(Editor& ed, LinkPort& port, const QString& station, int16_t address, int16_t& word) {
+  if (!Tx(ed, port, station, csMemRead, address, 2)) return false;
+  word = RxWord(ed, 0);
+  return true;
+}
+
+void SetModelFromWord(Editor& ed, int16_t word) {
+  ed.comm.intPlcType_PLC = static_cast<int16_t>(word / 1000);
+  ed.comm.intPlcVersion_PLC = static_cast<int16_t>(word % 1000);
+}
+
+// The pages of the data-bank range, one command each, with the progress and
+// the status text; stops between pages when the user asks.
+void TransferDataBank(Editor& ed, LinkPort& port, const QString& station, bool read) {
+  OpsState& o = ed.comm.ops;
+  if (!ReadPlcModel(ed, port, station)) return;
+  CheckDataBankRange(ed);
+  o.lngXferCount = o.lngDBLastPage - o.lngDBFirstPage + 1;
+  for (int32_t p = o.lngDBFirstPage; p <= o.lngDBLastPage; ++p) {
+    if (o.blnUserStop) {
+      o.blnUserStop = 0;
+      return;
+    }
+    if (!Tx(ed, port, station, read ? csDataBank_Read : csDataBank_Write, p)) return;
+    if (read) o.blnDBPageRead = -1;
+    Progress(ed, p - o.lngDBFirstPage, read ? 4553 : 4554);
+    LetEventsRun();
+  }
+  StatusText(ed, 4509);
+}
+
+// The hold-area ranges in turn: reads into the PLC image or writes from it.
+void TransferHoldArea(Editor& ed, LinkPort& port, const QString& station, bool read) {
+  if (!ReadPlcModel(ed, port, station)) return;
+  auto& image = ed.comm.nb.bytPlcImage;
+  for (const HoldRange& r : HoldAreaRanges(ed)) {
+    Status(ed, (read ? QStringLiteral("Reading ") : QStringLiteral("Writting ")) + r.name);
+    int16_t address = r.address;
+    int16_t count = r.count;
+    const bool ok = read ? ReadPlcBytes(ed, image, address, count) : WritePlcArray(ed, image, address, count);
+    if (!ok) return;
+  }
+  StatusText(ed, 4509);
+}
+
+}  // namespace
+
+bool ReadPlcBytes(Editor& ed, std::span<uint8_t> array, int16_t address, int16_t& count) {
+  CommState& c = ed.comm;
+  LinkPort* port = c.ops.objCommPort;
+  if (count <= 0 || !port) return false;
+  if (address < 0 || int(address) + int(count) > int(array.size())) return false;
+  while (count > 0) {
+    // The housekeeping timer closes the port while the program has no
+    // focus: what was read so far stays, but the read is not whole.
+    if (c.intConnectType <= 1 && !port->IsOpen()) return false;
+    LetEventsRun();
+    const int16_t n = std::min<int16_t>(count, kMaxBytesPerCommand);
+    if (!Tx(ed, *port, c.strStNo, csMemRead, address, n)) return false;
+    for (int i = 0; i < n; ++i) array[size_t(address + i)] = static_cast<uint8_t>(c.intRxData[size_t(i)] & 0xFF);
+    count = static_cast<int16_t>(count - n);
+    address = static_cast<int16_t>(address + n);
+  }
+  return true;
+}
+
+bool WritePlcArray(Editor& ed, std::span<const uint8_t> array, int16_t& address, int16_t& count) {
+  CommState& c = ed.comm;
+  LinkPort* port = c.ops.objCommPort;
+  if (!port) return false;
+  if (count > 0 && (address < 0 || int(address) + int(count) > int(array.size()))) return false;
+  while (count > 0) {
+    LetEventsRun();
+    const int16_t n = std::min<int16_t>(count, kMaxBytesPerCommand);
+    c.nb.strForceRegData = HexOfBytes(array.subspan(size_t(address), size_t(n)));
+    if (!Tx(ed, *port, c.strStNo, csMemWrite, address, n)) return false;
+    count = static_cast<int16_t>(count - n);
+    address = static_cast<int16_t>(address + n);
+  }
+  return true;
+}
+
+bool WritePlcBytes(Editor& ed, LinkPort& port, const QString& station, int16_t address, const QByteArray& data,
+                   int16_t count) {
+  ed.comm.nb.strForceRegData = data;
+  return Tx(ed, port, station, csMemWrite, address, count);
+}
+
+bool ReadPlcModel(Editor& ed, LinkPort& port, const QString& station) {
+  int16_t word = 0;
+  if (!ReadWordAt(ed, port, station, kAddrModel, word)) return false;
+  SetModelFromWord(ed, word);
+  return true;
+}
+
+bool CheckPlcMemorySize(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  if (!ReadPlcModel(ed, port, station)) return false;
+  int16_t code = 0;
+  if (!ReadWordAt(ed, port, station, kAddrMemCode, code)) return false;
+  if (c.intPlcType_PLC == 21) {
+    if (!Tx(ed, port, station, csMemRead, kAddrM9024, 2)) return false;
+    ed.opt.intOptTimerSplit = (c.intRxData[0] & 0x10) ? -1 : 0;
+  }
+  c.ops.intPlcMemSteps = (c.intPlcType_PLC == 20 && code == 2) ? 2500 : int32_t(code) * 1024;
+  if (c.ops.intPlcMemSteps < ed.prog.intProgSteps) {
+    ShowMessage(GetResText(4548) + QStringLiteral(" (") + QString::number(ed.prog.intProgSteps) + QStringLiteral(" > ") +
+                    QString::number(c.ops.intPlcMemSteps) + QStringLiteral(")"),
+                kWarn);
+    return true;
+  }
+  return false;
+}
+
+QString PlcModelName(const Editor& ed) {
+  switch (ed.comm.intPlcType_PLC) {
+    case 0:
+    case 1: return QStringLiteral("R");
+    case 20: return QStringLiteral("KY0");
+    case 21: return QStringLiteral("KW");
+    case 22: return QStringLiteral("KY1");
+    case 24: return QStringLiteral("KY2");
+    default: return QStringLiteral("Unknown");
+  }
+}
+
+int16_t ReadPlcWord(Editor& ed, int16_t address) {
+  LinkPort* port = ed.comm.ops.objCommPort;
+  int16_t word = 0;
+  if (!port || !ReadWordAt(ed, *port, ed.comm.strStNo, address, word)) return 0;
+  return word;
+}
+
+int CheckDataBankRange(Editor& ed) {
+  OpsState& o = ed.comm.ops;
+  int32_t size = static_cast<int32_t>(ed.comm.nb.bytDataBank.size()) - 1;  // the upper bound
+  if (ed.comm.intPlcType_PLC == 1) size /= 2;
+  o.lngDBMaxPage = ((size - 257) / 2) / std::max<int16_t>(o.intDBPageWords, 1);
+  if (o.lngDBLastPage > o.lngDBMaxPage) {
+    ShowMessage(GetResText(8523), kWarn);
+    o.lngDBLastPage = o.lngDBMaxPage;
+  }
+  return 0;
+}
+
+void DataBankRead(Editor& ed, LinkPort& port, const QString& station) { TransferDataBank(ed, port, station, true); }
+
+void DataBankWrite(Editor& ed, LinkPort& port, const QString& station) { TransferDataBank(ed, port, station, false); }
+
+void WriteDataBankPage(Editor& ed, LinkPort& port, const QString& station, int16_t page) {
+  if (!ReadPlcModel(ed, port, station)) return;
+  CheckDataBankRange(ed);
+  if (Tx(ed, port, station, csDataBank_Write, page)) StatusText(ed, 4509);
+}
+
+std::vector<HoldRange> HoldAreaRanges(const Editor& ed) {
+  const ModelState& m = ed.model;
+  const bool kw = ed.model.lngPlcType == 21;
+  const auto number = [](int n) { return QString::number(n) + QStringLiteral("~"); };
+  std::vector<HoldRange> ranges;
+  const DeviceSegment m1 = m.SegM(1);
+  ranges.push_back({static_cast<int16_t>(128 + m1.base / 8), static_cast<int16_t>((m1.max + 8) / 8),
+                    QStringLiteral("M") + number(m1.base)});
+  const DeviceSegment s2 = m.SegS(2), s3 = m.SegS(3);
+  ranges.push_back({static_cast<int16_t>(768 + s2.base / 8), static_cast<int16_t>((s2.max + s3.max + 9) / 8),
+                    QStringLiteral("S") + number(s2.base)});
+  if (!kw) ranges.push_back({5612, 20, QStringLiteral("T246~")});
+  const DeviceSegment c1 = m.SegC(1);
+  ranges.push_back({static_cast<int16_t>(6144 + 2 * c1.base), static_cast<int16_t>(2 * (c1.max + 1)),
+                    QStringLiteral("C") + number(c1.base)});
+  ranges.push_back(kw ? HoldRange{6796, 80, QStringLiteral("C220~")} : HoldRange{6736, 144, QStringLiteral("C220~")});
+  const DeviceSegment d1 = m.SegD(1);
+  ranges.push_back({static_cast<int16_t>(7168 + 2 * d1.base), static_cast<int16_t>(2 * (d1.max + 1)),
+                    QStringLiteral("D") + number(d1.base)});
+  return ranges;
+}
+
+void HoldAreaRead(Editor& ed, LinkPort& port, const QString& station) { TransferHoldArea(ed, port, station, true); }
+
+void HoldAreaWrite(Editor& ed, LinkPort& port, const QString& station) { TransferHoldArea(ed, port, station, false); }
+
+void Download3rdArea(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  if (!ed.doc.blnParsingOK) CompileLadder(ed);
+  if (!ed.doc.blnParsingOK) {
+    ShowMessage(GetResText(4148), kWarn);
+    return;
+  }
+  const int16_t code = ReadPlcWord(ed, kAddrMemCode);
+  if (code > 16 || code < 0) {
+    ShowMessage(QStringLiteral("D9002 wrong value! (") + QString::number(code) + QStringLiteral(")"), kWarn);
+    return;
+  }
+  const int32_t limit = (16 - int32_t(code)) * 1024;
+  if (ed.prog.intProgSteps > limit) {
+    ShowMessage(GetResText(4548) + QStringLiteral(" (") + QString::number(ed.prog.intProgSteps) + QStringLiteral(" > ") +
+                    QString::number(limit) + QStringLiteral(")"),
+                kWarn);
+    return;
+  }
+  if (!Tx(ed, port, station, csStatus_Read)) return;
+  if (StatusBit(ed, 0)) {
+    ShowMessage(GetResText(4165), kWarn);
+    return;
+  }
+  c.ops.lngXferCount = SectorCount(int(ed.prog.intProgSteps) * 2 + 2);
+  for (int32_t s = 0; s < c.ops.lngXferCount; ++s) {
+    if (!Tx(ed, port, station, csPgm3rdSectorWrite, s)) return;
+    Status(ed, GetResText(4521) + QString::number(s * 100 / c.ops.lngXferCount) + QStringLiteral("%"));
+    LetEventsRun();
+  }
+  StatusText(ed, 4509);
+  LetEventsRun();
+}
+
+void ReadPlcInfo(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  OpsState& o = c.ops;
+  o.blnPlcInfoOK = 0;
+  int16_t word = 0;
+  if (!ReadWordAt(ed, port, station, kAddrModel, word)) return;
+  SetModelFromWord(ed, word);
+  if (!ReadWordAt(ed, port, station, kAddrMemCode, word)) return;
+  o.intPlcMemSteps = (c.intPlcType_PLC == 20 && word == 2) ? 2500 : int32_t(word) * 1024;
+  Tx(ed, port, station, csStatus_Read);
+  c.port2.strPort2Type.clear();
+  if (StatusBit(ed, 7)) {
+    o.blnPlcHasPort2 = -1;
+    Tx(ed, port, station, cs2ndCommPort_Read);
+  } else {
+    o.blnPlcHasPort2 = 0;
+  }
+  o.blnPlcInfoOK = -1;
+  o.blnPlcHasRTC = StatusBit(ed, 6) ? -1 : 0;
+  o.blnPlcHasMemPack = StatusBit(ed, 1) ? -1 : 0;
+  o.blnPlcHasDataBank = StatusBit(ed, 10) ? -1 : 0;
+}
+
+void ReadPlcInfo2(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  OpsState& o = c.ops;
+  o.blnPlcInfo2OK = 0;
+  if (c.blnCommLost) return;
+  if (o.blnPlcHasRTC && !Tx(ed, port, station, csRTC_Read)) return;
+  if (!Tx(ed, port, station, csMemRead, kAddrScanTimes, 6)) return;
+  o.intScanTimeNow = RxWord(ed, 0);
+  o.intScanTimeMin = RxWord(ed, 2);
+  o.intScanTimeMax = RxWord(ed, 4);
+  o.blnPlcInfo2OK = -1;
+}

@@ -1,0 +1,352 @@
+// The program upload: the program words, nicknames, net comments and file
+// registers read back from the PLC, decoded into an instruction list and a
+// ladder, and presented as a new, unsaved project; in comparison mode only
+// the program words. Everything is first read into scratch copies; the
+// project is replaced only once the PLC part is complete and the program
+// decodes, so a broken link or a damaged area never leaves a half-replaced
+// project behind.
+#include <QString>
+#include <algorithm>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/linkport.h"
+#include "editor/comm/ops.h"
+#include "editor/comm/ops_common.h"
+#include "editor/comm/ops_neighbours.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+#include "editor/instructions/disasm.h"
+#include "editor/instructions/netcomment.h"
+
+using namespace ops;
+
+namespace {
+
+// The buffers that command 31 fills, as one copy.
+struct LinkBuffers {
+  std::vector<int16_t> words;
+  std::vector<uint8_t> cnn;
+  NetCommentState net;
+  std::vector<typFileReg> fileRegs;
+  std::vector<uint8_t> formats;
+  int16_t units = 0;
+  FileRegSetting setting;
+
+  static LinkBuffers Take(const Editor& ed) {
+    const LinkNeighbourState& nb = ed.comm.nb;
+    LinkBuffers b;
+    b.words = ed.prog.intProgWords;
+    b.cnn = nb.bytCnnBlock;
+    b.net = ed.netComments;
+    b.fileRegs = nb.FileRegs;
+    b.formats = nb.bytFileRegFormatBits;
+    b.units = nb.intFileRegUnits;
+    b.setting.intBmpUsed = nb.intBmpUsed;
+    b.setting.intBmpArea[0] = nb.intBmpArea[0];
+    b.setting.intBmpArea[1] = nb.intBmpArea[1];
+    b.setting.intCommTabUsed = nb.intCommTabUsed;
+    b.setting.intCommTabInst = nb.intCommTabInst;
+    b.setting.intCommTabStart = nb.intCommTabStart;
+    b.setting.intCommTabLen = nb.intCommTabLen;
+    return b;
+  }
+  void Put(Editor& ed) const {
+    LinkNeighbourState& nb = ed.comm.nb;
+    ed.prog.intProgWords = words;
+    nb.bytCnnBlock = cnn;
+    ed.netComments = net;
+    nb.FileRegs = fileRegs;
+    nb.bytFileRegFormatBits = formats;
+    nb.intFileRegUnits = units;
+    PutSetting(ed, setting);
+  }
+  static void PutSetting(Editor& ed, const FileRegSetting& s) {
+    LinkNeighbourState& nb = ed.comm.nb;
+    nb.intBmpUsed = s.intBmpUsed;
+    nb.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
+    nb.intCommTabUsed = s.intCommTabUsed;
+    nb.intCommTabInst = s.intCommTabInst;
+    nb.intCommTabStart = s.intCommTabStart;
+    nb.intCommTabLen = s.intCommTabLen;
+  }
+};
+
+// What the PLC part of an upload read.
+struct UploadImage {
+  LinkBuffers data;
+  int32_t plcModel = 0;    // the model the project takes
+  int cnnCount = 0;        // nickname records (0: none)
+  int netCmtEnd = -1;      // end index of the net-comment block (-1 or 0: none)
+  bool fileRegsRead = false;  // units 1..14: values, setting sector and formats were read
+};
+
+// The project as it stood before the upload changed it.
+struct ProjectSnapshot {
+  LadderState ladder;
+  ProgramState prog;
+  NetCommentState net;
+  DeviceDbState devices;
+  NicknameBlockState cnn;
+  DocumentState doc;
+  int32_t model = 0;
+  LinkBuffers link;
+
+  static ProjectSnapshot Take(const Editor& ed) {
+    return {ed.ladder,  ed.prog, ed.netComments,        ed.devices,
+            ed.cnn,     ed.doc,  ed.model.lngPlcType,   LinkBuffers::Take(ed)};
+  }
+  void Put(Editor& ed) const {
+    if (ed.model.lngPlcType != model) {
+      ed.model.lngPlcType = model;
+      SetPlcType(ed, model);
+    }
+    ed.ladder = ladder;
+    ed.prog = prog;
+    ed.netComments = net;
+    ed.devices = devices;
+    ed.cnn = cnn;
+    ed.doc = doc;
+    link.Put(ed);
+  }
+};
+
+int16_t HighFirstWord(uint8_t high, uint8_t low) { return static_cast<int16_t>((high << 8) | low); }
+
+// Reads sectors first + from .. first + n - 1 with command 31, each followed
+// by the progress ((s + 1) x 100) \ n, the status text, an event run and a
+// 1 ms pause.
+bool ReadSectorRange(Editor& ed, LinkPort& port, const QString& station, int first, int from, int32_t n,
+                     int textNumber) {
+  ed.comm.ops.lngXferCount = n;
+  for (int32_t s = from; s < n; ++s) {
+    if (!Tx(ed, port, station, csUserPgmSectorRead, first + s)) return false;
+    Progress(ed, s, textNumber);
+    LetEventsRun();
+    DelayMs(1);
+  }
+  return true;
+}
+
+void ShowCorruptUpload(int labelNumber, int value) {
+  ShowMessage(GetResText(kTextUploadCorrupt) + QStringLiteral(" (") + GetResText(labelNumber) + QStringLiteral(" = ") +
+                  QString::number(value) + QStringLiteral(")"),
+              kWarn);
+}
+
+// The PLC part of the upload. The buffers the replies fill serve as scratch:
+// on return they hold the project's contents again, and on success the PLC's
+// contents are in image.
+bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compare, UploadImage& image) {
+  CommState& c = ed.comm;
+  const LinkBuffers before = LinkBuffers::Take(ed);
+  const auto fail = [&]() {
+    before.Put(ed);
+    EndTransfer(ed);
+    return false;
+  };
+
+  StatusText(ed, 4510);
+  if (!Tx(ed, port, station, csUserPgmSectorRead, kUsedSectorMapSector)) return fail();
+  UsedSectorCount(ed);
+  const int32_t sectors = c.ops.lngXferCount;
+  if (sectors == 0) {
+    ShowMessage(GetResText(4168), kWarn);
+    return fail();
+  }
+  if (int64_t(sectors) * 128 / 2 > 16384) {
+    ShowMessage(GetResText(4109), kWarn);
+    return fail();
+  }
+
+  ClearProgramWords(ed);
+  BeginTransfer(ed, sectors);
+  if (!ReadSectorRange(ed, port, station, 0, 0, sectors, 4511)) return fail();
+  if (compare) {
+    image.data = LinkBuffers::Take(ed);
+    before.Put(ed);
+    return true;
+  }
+
+  // Nicknames: the count stands in the first two bytes of sector 384.
+  if (!Tx(ed, port, station, csUserPgmSectorRead, 384)) return fail();
+  const int cnnCount = HighFirstWord(c.nb.bytCnnBlock[0], c.nb.bytCnnBlock[1]);
+  if (cnnCount != -1 && cnnCount != 0) {
+    if (!IsUploadCnnCount(cnnCount)) {
+      ShowCorruptUpload(kTextNicknameCount, cnnCount & 0xFFFF);
+      return fail();
+    }
+    if (!ReadSectorRange(ed, port, station, 384, 1, SectorCount(cnnCount * 18 + 2), 4514)) return fail();
+  }
+  image.cnnCount = cnnCount > 0 ? cnnCount : 0;
+
+  // Net comments: the end index stands in the first two bytes of sector 768.
+  ClearNetCmtBlock(ed);
+  if (!Tx(ed, port, station, csUserPgmSectorRead, 768)) return fail();
+  const uint8_t* net = ed.netComments.bytNetCmtBlock.data();
+  int netEnd = HighFirstWord(net[0], net[1]);
+  if (netEnd == -1) {
+    ClearNetCmtBlock(ed);
+  } else if (netEnd != 0) {
+    if (!IsUploadNetCmtEnd(netEnd)) {
+      ShowCorruptUpload(kTextNetCommentSize, netEnd & 0xFFFF);
+      return fail();
+    }
+    if (!ReadSectorRange(ed, port, station, 768, 1, SectorCount(netEnd), 4518)) return fail();
+  }
+  image.netCmtEnd = netEnd;
+
+  // File registers: the values start as -1 where the PLC sends none.
+  const bool kw = image.plcModel == 21;
+  auto& regs = c.nb.FileRegs;
+  for (size_t i = 1000; i <= 7999 && i < regs.size(); ++i) regs[i].value = -1;
+  if (!kw) StatusText(ed, 4515);
+  if (!Tx(ed, port, station, csFileRegUnits_Read)) return fail();
+  const int units = c.nb.intFileRegUnits;
+  if (units >= 1 && units <= 14) {
+    if (!ReadSectorRange(ed, port, station, 256, 0, SectorCount(units * 1000), kw ? 0 : 4516)) return fail();
+    if (!Tx(ed, port, station, csUserPgmSectorRead, kFileRegSettingSector)) return fail();
+    if (!ReadSectorRange(ed, port, station, 368, 0, FileRegFormatSectors(units), kw ? 0 : 4517)) return fail();
+    image.fileRegsRead = true;
+  }
+
+  image.data = LinkBuffers::Take(ed);
+  before.Put(ed);
+  return true;
+}
+
+// The model the upload switches the project to.
+void AdoptPlcModel(Editor& ed, int32_t model) {
+  if (ed.model.lngPlcType == model) return;
+  ed.model.lngPlcType = model;
+  SetPlcType(ed, model);
+}
+
+}  // namespace
+
+bool IsUploadCnnCount(int count) { return count >= 0 && count <= 2730; }
+
+bool IsUploadNetCmtEnd(int endIndex) { return endIndex >= kNetCmtFirstRecord && endIndex <= kNetCmtBlockSize; }
+
+void ClearNetCmtBlock(Editor& ed) { ed.netComments.bytNetCmtBlock.fill(0); }
+
+void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  QString& work = ed.main.strWork_Now;
+  const bool compare = work == u"Compare_PC2PLCMP";
+  const bool package = work == u"PlcPackage";
+
+  ed.checks.intScanResult = -1;
+  if (!UploadPasswordCheck(ed, port, station)) return;
+
+  ClearFileJustOpened(ed);
+  UploadImage image;
+  image.plcModel = ed.model.lngPlcType;
+  // The project takes the connected PLC's model, when it could be read.
+  if (ReadPlcModel(ed, port, station)) image.plcModel = c.intPlcType_PLC;
+
+  if (!FetchFromPlc(ed, port, station, compare, image)) return;
+
+  if (compare) {
+    AdoptPlcModel(ed, image.plcModel);
+    ed.prog.intProgWords = image.data.words;
+    work = QStringLiteral("Compare_PC2PLCMP_UPOK");
+    EndTransfer(ed);
+    Status(ed, QStringLiteral(" "));
+    return;
+  }
+
+  // The PLC part is complete. Until the new ladder stands, a failure puts
+  // the project back as it was.
+  const ProjectSnapshot previous = ProjectSnapshot::Take(ed);
+  const auto rollBack = [&]() {
+    previous.Put(ed);
+    Status(ed, QStringLiteral(" "));
+  };
+  LinkNeighbourState& nb = c.nb;
+
+  AdoptPlcModel(ed, image.plcModel);
+  ed.prog.intProgWords = image.data.words;
+  UpdateStepCount(ed);
+  ClearCompDatabase(ed);
+
+  nb.bytCnnBlock = image.data.cnn;
+  UnpackNicknameBlock(ed, image.cnnCount);
+
+  ClearNetCommentBlock(ed.netComments);
+  if (IsUploadNetCmtEnd(image.netCmtEnd)) {
+    const QByteArray bytes(reinterpret_cast<const char*>(image.data.net.bytNetCmtBlock.data()), kNetCmtBlockSize);
+    LoadNetCommentBlock(ed.netComments, image.netCmtEnd, bytes);
+  }
+
+  ResetFileRegValuesAndFormats(ed);
+  ResetAreaDefaults(ed);
+  nb.intFileRegUnits = image.data.units;
+  if (image.fileRegsRead) {
+    for (size_t i = 1000; i < nb.FileRegs.size() && i < image.data.fileRegs.size(); ++i)
+      nb.FileRegs[i].value = image.data.fileRegs[i].value;
+    const FileRegSetting& s = image.data.setting;
+    LinkBuffers::PutSetting(ed, s);
+    ed.doc.intBmpUsed = s.intBmpUsed;
+    ed.doc.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
+    ed.doc.intCommTabUsed = s.intCommTabUsed;
+    ed.doc.intCommTabInst = s.intCommTabInst;
+    ed.doc.intCommTabStart = s.intCommTabStart;
+    ed.doc.intCommTabLen = s.intCommTabLen;
+    nb.bytFileRegFormatBits = image.data.formats;
+    UnpackFileRegFormatBits(ed);
+  }
+
+  ed.checks.intScanResult = 0;
+  EndTransfer(ed);
+
+  StatusText(ed, 4502);
+  ed.netComments.blnCmtWrongCode = 0;
+  DisassembleProgram(ed);
+  if (ed.assembler.blnDisasmError) return rollBack();
+  if (ed.netComments.blnCmtWrongCode) ShowMessage(GetResText(8466), kWarn);
+
+  StatusText(ed, 4503);
+  if (!BuildLadderFromIL(ed)) return rollBack();
+
+  // The new ladder stands: the project's other tables start afresh.
+  ed.ui->ResetUndo();
+  ResetIoPanelTables(ed);
+  ed.ui->ResetPageTabs();
+
+  if (package) {
+    ed.ui->frm16x12_RealShow_VisualObject_InForm(0);
+  } else {
+    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  }
+  ed.ui->frm16x12_SetCaption(GetResText(8464));
+  ed.doc.strFileState = QStringLiteral("UpLoad");
+  ed.doc.blnModified = 0;
+  ed.ui->frm16x12_PageUpdateName();
+  CompileLadder(ed);
+  if (ed.doc.blnParsingOK) {
+    ClearAssignMarkTables(ed);
+    ed.devices.blnRebuildUsedComps = -1;
+    StatusText(ed, 4509);
+    if (!package) ShowMessage(GetResText(4151), kInfo);
+    ed.doc.strProjectFile.clear();
+    ClearFileNamed(ed);
+    c.ops.blnUploadNoFile = -1;
+  }
+  Status(ed, QStringLiteral(" "));
+}
+
+void UploadFileRegs(Editor& ed, LinkPort& port, const QString& station) {
+  CommState& c = ed.comm;
+  if (!Tx(ed, port, station, csFileRegUnits_Read)) return;
+  const int units = c.nb.intFileRegUnits;
+  if (units < 0 || units > 14) return;
+  c.ops.lngXferCount = SectorCount(units * 1000);
+  for (int32_t s = 0; s < c.ops.lngXferCount; ++s) {
+    if (!Tx(ed, port, station, csUserPgmSectorRead, 256 + s)) break;
+    Progress(ed, s, 4516);
+    LetEventsRun();
+  }
+}

@@ -1,0 +1,191 @@
+// Test helpers of the PLC operations: an editor whose main port is a
+// pseudo-terminal served by the simulated PLC, a forward object that stands
+// in for the dialogs and views (scripted by callbacks, every call recorded),
+// recorded message boxes, and sample programs assembled from IL lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "editor/comm/commdata.h"
+#include "editor/comm/commprotocol.h"
+#include "editor/comm/linkport.h"
+#include "editor/comm/ops.h"
+#include "editor/comm/trace.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/netcomment.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "tools/plcsim/fixture.h"
+
+namespace opstest {
+
+// The dialogs and views of later subsystems: each call is recorded by name;
+// the dialogs run the callback set for them (a dialog without one cancels,
+// as the operations prepare it).
+class OpsForward : public Forward {
+ public:
+  explicit OpsForward(Editor& ed) : ed_(ed) {}
+  QStringList calls;
+  int Count(const QString& name) const { return static_cast<int>(calls.count(name)); }
+
+  std::function<void(Editor&)> onConfig, onUart, onPassword, onSysPgm, onSysPgmProduce, onPlcClock;
+  bool rtcShown = true;
+
+  void frmConfig_ShowModal() override { Run("frmConfig", onConfig); }
+  void frmSettingUART_ShowModal() override { Run("frmSettingUART", onUart); }
+  bool frmSetting_RTC_Show() override {
+    calls << QStringLiteral("frmSetting_RTC_Show");
+    return rtcShown;
+  }
+  void frmSetting_RTC_ShowPlcClock() override { Run("frmSetting_RTC_ShowPlcClock", onPlcClock); }
+  void frmSetting_RTC_Unload() override { calls << QStringLiteral("frmSetting_RTC_Unload"); }
+  void frmPassword_ShowModal() override {
+    calls << QStringLiteral("frmPassword:%1").arg(ed_.comm.ops.intPswCase);
+    if (onPassword) onPassword(ed_);
+  }
+  void frmUgPlcSysPgm_ShowModal() override { Run("frmUgPlcSysPgm", onSysPgm); }
+  void frmUgPlcSysPgmProduce_ShowModal() override { Run("frmUgPlcSysPgmProduce", onSysPgmProduce); }
+
+  void ResetUndo() override { calls << QStringLiteral("ResetUndo"); }
+  void ResetPageTabs() override { calls << QStringLiteral("ResetPageTabs"); }
+  void frm16x12_Show_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("Show:%1").arg(row); }
+  void frm16x12_RealShow_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("RealShow:%1").arg(row); }
+  void frm16x12_SetCaption(const QString& caption) override { calls << QStringLiteral("Caption:") + caption; }
+  void frm16x12_PageUpdateName() override { calls << QStringLiteral("PageUpdateName"); }
+  void frm16x12_ShowProgress(bool visible, int16_t value) override {
+    calls << QStringLiteral("Progress:%1").arg(visible ? 1 : 0);
+  }
+
+ private:
+  void Run(const char* name, const std::function<void(Editor&)>& f) {
+    calls << QString::fromLatin1(name);
+    if (f) f(ed_);
+  }
+  Editor& ed_;
+};
+
+// A clock that moves on by a fixed step every time it is read, so a wait
+// for a reply that never comes ends after a few polls.
+class SteppingClock : public clk::Clock {
+ public:
+  explicit SteppingClock(int64_t stepMs) : step_(stepMs) { previous_ = clk::Set(this); }
+  ~SteppingClock() override { clk::Set(previous_); }
+  int64_t TickMs() const override { return tick_ += step_; }
+  QDateTime Now() const override { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addMSecs(tick_); }
+  void SleepMs(int64_t ms) override { tick_ += ms; }
+
+ private:
+  mutable int64_t tick_ = 0;
+  int64_t step_;
+  clk::Clock* previous_;
+};
+
+// The words of IL lines, assembled one by one behind each other.
+inline bool AssembleProgram(Editor& ed, const QStringList& lines, QString* error = nullptr) {
+  std::fill(ed.prog.intProgWords.begin(), ed.prog.intProgWords.end(), int16_t(-1));
+  int step = 0;
+  for (const QString& line : lines) {
+    AssembleLine(ed, line);
+    if (ed.assembly.intAsmError != 0) {
+      if (error) *error = line + QStringLiteral(": ") + ed.assembly.strAsmError;
+      return false;
+    }
+    for (int i = 0; i < ed.assembler.intInstSteps; ++i) ed.prog.intProgWords[size_t(step++)] = ed.assembler.intAsmWords[size_t(i)];
+  }
+  ed.prog.intProgSteps = static_cast<int16_t>(step);
+  return true;
+}
+
+// A program of exactly n steps: "LD X0", "OUT Y0" pairs, NOPs, then END.
+inline void FillProgram(Editor& ed, int steps) {
+  std::fill(ed.prog.intProgWords.begin(), ed.prog.intProgWords.end(), int16_t(-1));
+  QStringList lines;
+  for (int i = 0; i + 1 < steps; ++i) lines << QStringLiteral("NOP");
+  lines << QStringLiteral("END");
+  AssembleProgram(ed, lines);
+}
+
+// The editor, the simulated PLC on a pseudo-terminal and the main port.
+class OpsTest : public ::testing::Test {
+ public:
+  static constexpr int kCom = 5;
+
+  void SetUp() override {
+    SetProgramVersion(1, 73, 4);
+    ed = std::make_unique<Editor>();
+    fwd = std::make_unique<OpsForward>(*ed);
+    ed->ui = fwd.get();
+    ed->model.lngPlcType = kModelKY2;
+    SetPlcType(*ed, kModelKY2);
+    InitCommChars(*ed);
+    ResetTrace();
+    ASSERT_TRUE(sim.Start(SimOptions())) << sim.Error().toStdString();
+    serial::SetPortPath(kCom, sim.PtyPath());
+    ed->comm.intCommPort = kCom;
+    ASSERT_TRUE(com.setCommPort(kCom));
+    ASSERT_TRUE(com.setSettings(LinkSettingsText(*ed)));
+    ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();
+    port = std::make_unique<SerialLinkPort>(com);
+    ed->comm.ops.objCommPort = port.get();
+    // Grid row 0 holds a contact, so the ladder is not empty.
+    ed->ladder.udtContactCells[0][0].code = 'A';
+    ed->ladder.udtContactCells[0][0].component = QStringLiteral("X0");
+    ed->ladder.intLadderLength = 1;
+  }
+  void TearDown() override {
+    ed->comm.ops.objCommPort = nullptr;
+    port.reset();
+    com.close();
+    sim.Stop();
+    serial::SetPortPath(kCom, QString());
+  }
+  virtual plcsim::Fixture::Options SimOptions() { return {}; }
+
+  QString St() const { return ed->comm.strStNo; }
+  // The texts of the boxes shown so far.
+  QStringList Boxes() const {
+    QStringList out;
+    for (const auto& b : boxes.boxes) out << b.text;
+    return out;
+  }
+  // The sector numbers of every command cc heard, in order (the data
+  // field's first four hex digits).
+  QList<int> Heard(const QString& cc) {
+    QList<int> out;
+    for (QByteArray f : sim.Frames()) {
+      for (auto& b : f) b = char(b & 0x7F);
+      if (f.size() < 9 || f.mid(3, 2) != cc.toLatin1()) continue;
+      out << f.mid(5, 4).toInt(nullptr, 16);
+    }
+    return out;
+  }
+  // Command codes heard, in order.
+  QStringList Codes() {
+    QStringList out;
+    for (QByteArray f : sim.Frames()) {
+      for (auto& b : f) b = char(b & 0x7F);
+      if (f.size() >= 5) out << QString::fromLatin1(f.mid(3, 2));
+    }
+    return out;
+  }
+
+  clk::ManualClock clock;
+  msgbox::ScriptedSink boxes;
+  std::unique_ptr<Editor> ed;
+  std::unique_ptr<OpsForward> fwd;
+  plcsim::Fixture sim;
+  serial::CommPort com;
+  std::unique_ptr<LinkPort> port;
+};
+
+}  // namespace opstest
