@@ -13,7 +13,26 @@ void Writer::Int32(int32_t v) {
   for (int i = 0; i < 4; ++i) data_.append(static_cast<char>((u >> (8 * i)) & 0xFF));
 }
 
-void Writer::Text(const QString& text, int width, ansi::CodePage cp) { data_.append(ansi::FixedField(text, width, cp)); }
+void Writer::Text(const QString& text, int width, ansi::CodePage cp) {
+  // Plain ASCII (most texts) needs no code page.
+  const qsizetype n = text.size();
+  const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+  bool ascii = true;
+  for (qsizetype i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
+  if (!ascii) {
+    data_.append(ansi::FixedField(text, width, cp));
+    return;
+  }
+  const qsizetype take = std::min<qsizetype>(n, width);
+  for (qsizetype i = 0; i < take; ++i) data_.append(static_cast<char>(p[i]));
+  if (take < width) data_.append(width - take, ' ');
+}
+
+QString DecodeField(const QByteArray& bytes, ansi::CodePage cp) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return ansi::Decode(bytes, cp);
+  return QString::fromLatin1(bytes);
+}
 
 uint8_t Reader::Byte() {
   if (pos_ >= data_.size()) {

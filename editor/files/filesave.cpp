@@ -46,7 +46,7 @@ bool WriteTemp(const QString& temp, const QByteArray& data, QString* error) {
     return false;
   }
   bool ok = f.write(data) == data.size() && f.flush();
-  if (ok && ::fsync(f.handle()) != 0) ok = false;
+  if (ok && ::fdatasync(f.handle()) != 0) ok = false;
   const QString why = f.errorString();
   f.close();
   if (!ok || f.error() != QFileDevice::NoError) {

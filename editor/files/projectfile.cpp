@@ -657,7 +657,7 @@ ProjectImage ParseProjectFile(const QByteArray& data) {
 
 void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
-  auto text = [cp](const QByteArray& b) { return TrimBlanks(ansi::Decode(b, cp)); };
+  auto text = [cp](const QByteArray& b) { return TrimBlanks(binfile::DecodeField(b, cp)); };
   ClearLadderGrid(ed, true);
   bool compare = false;
   for (size_t r = 0; r < img.grid.size() && r < static_cast<size_t>(kLadderRows); ++r) {
@@ -722,7 +722,7 @@ void ApplyCompComments(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
   ClearCompDatabase(ed);
   for (const RawComment& c : img.comments)
-    StoreCompComment(ed, c.code, ansi::Decode(c.nickname, cp), ansi::Decode(c.comment, cp), ansi::Decode(c.wiring, cp));
+    StoreCompComment(ed, c.code, binfile::DecodeField(c.nickname, cp), binfile::DecodeField(c.comment, cp), binfile::DecodeField(c.wiring, cp));
 }
 
 void ResetPrintTitles(Editor& ed) {
@@ -783,11 +783,11 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
         break;
       case RawArea::PrintTitles:
         for (size_t i = 0; i < a.texts.size() && i < pf.strPrintTitles.size(); ++i)
-          pf.strPrintTitles[i] = TrimRightBlanks(ansi::Decode(a.texts[i], cp));
+          pf.strPrintTitles[i] = TrimRightBlanks(binfile::DecodeField(a.texts[i], cp));
         break;
       case RawArea::NetComments:
         for (const auto& [row, text] : a.netComments)
-          if (IsLadderRow(row)) ed.ladder.udtOcfCells[row].operand = TrimRightBlanks(ansi::Decode(text, cp));
+          if (IsLadderRow(row)) ed.ladder.udtOcfCells[row].operand = TrimRightBlanks(binfile::DecodeField(text, cp));
         break;
       case RawArea::AssignMarks: {
         const auto tables = AssignTables(d);
@@ -830,7 +830,7 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
 
 void ShowCutTexts(const ProjectImage& img) {
   for (const QByteArray& t : img.cutTexts)
-    ShowMessage(GetResText(8491) + QStringLiteral("\r") + ansi::Decode(t, img.codePage), msgbox::Exclamation,
+    ShowMessage(GetResText(8491) + QStringLiteral("\r") + binfile::DecodeField(t, img.codePage), msgbox::Exclamation,
                 QString());
 }
 

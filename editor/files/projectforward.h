@@ -11,7 +11,7 @@ struct Editor;
 
 class ProjectFilesForward : public Forward {
  public:
-  explicit ProjectFilesForward(Editor& ed) : ed_(ed) {}
+  explicit ProjectFilesForward(Editor& ed) : filesEd_(ed) {}
 
   void ResetFileRegFormats() override;
   int16_t Cancel_Save_OpenByNew(bool instructionList) override;
@@ -23,5 +23,5 @@ class ProjectFilesForward : public Forward {
   void OpenRecentFile(const QString& strFN) override;
 
  protected:
-  Editor& ed_;
+  Editor& filesEd_;
 };

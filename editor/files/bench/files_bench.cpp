@@ -131,6 +131,22 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
+// The whole OpenFile, the translation of the 8,232 rows included.
+void BM_OpenFileWithTranslation(benchmark::State& state) {
+  Quiet quiet;
+  clk::ManualClock clock;
+  auto ed = MaximalProject();
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/max.PLC");
+  blnSaveFile(*ed, path);
+  auto target = MaximalProject();
+  for (auto _ : state) {
+    if (OpenFile(*target, path) != -1) state.SkipWithError("open failed");
+  }
+  state.counters["translated"] = target->doc.blnParsingOK ? 1 : 0;
+}
+BENCHMARK(BM_OpenFileWithTranslation)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

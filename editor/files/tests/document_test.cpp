@@ -496,6 +496,12 @@ TEST(StovelCommandLine, OpensTheProjectNamedOnTheCommandLine) {
   QTemporaryDir work;
   const QString project = work.path() + QStringLiteral("/cmdline.PLC");
   ASSERT_TRUE(QFile::copy(QStringLiteral(KELVO_FILES_GOLDEN_DIR "/small_project.plc"), project));
+  {
+    // A model was chosen in an earlier run: no model dialog at start.
+    QSettings seed(config.path() + QStringLiteral("/kelvo/") + ProgramTitle() + QStringLiteral(".ini"),
+                   QSettings::IniFormat);
+    seed.setValue(QStringLiteral("Settings/PlcType"), QStringLiteral("20"));
+  }
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
