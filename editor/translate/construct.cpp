@@ -395,8 +395,11 @@ void LadderConstruction::WriteOutputCell(typBlockCell& cell, int line) {
     cell.text1 = op1;
     cell.text2 = m;
   } else {
+    // The instruction as a function box holds it: its words separated by
+    // single blanks. The list's own padding would otherwise be taken into
+    // the box and widened again by every translation.
     cell.code = C('U');
-    cell.text2 = LineText(line);
+    cell.text2 = LineText(line).split(u' ', Qt::SkipEmptyParts).join(u' ');
   }
 }
 

@@ -9,4 +9,5 @@ target_sources(editor_translate PRIVATE
 # editing tests (a target of a folder configured later).
 kelvo_add_test(translate_construct_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/construct_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/tests/construct_roundtrip_test.cpp
   LIBS editor_translate ladder_picture)

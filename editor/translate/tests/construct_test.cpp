@@ -219,7 +219,7 @@ TEST_F(Construct, BuildNarrowerLowerBlock) {
 }
 
 TEST_F(Construct, OutputTextsAndComments) {
-  Build({"LD X0", "OUT T0 K100", "OUT Y0 K5", "SET M0", "MOV    K10 D0", "CMT    ", "CMT    Pump start", "END"});
+  Build({"LD X0", "OUT T0 K100", "OUT Y0 K5", "SET M0", "MOV    K10 D0", "CMT    ", "CMT    Pump start", "END   "});
   ASSERT_EQ(Error(), 0);
   EXPECT_EQ(Out(0).operand, "T0");
   EXPECT_EQ(Out(0).instruction, "K100");  // a timer keeps its set value
@@ -230,7 +230,7 @@ TEST_F(Construct, OutputTextsAndComments) {
   EXPECT_EQ(Out(2).instruction, "SET");
   EXPECT_EQ(Out(3).code, 'U');
   EXPECT_EQ(Out(3).operand, "");
-  EXPECT_EQ(Out(3).instruction, "MOV    K10 D0");  // the line unchanged
+  EXPECT_EQ(Out(3).instruction, "MOV K10 D0");  // words separated by single blanks
   EXPECT_EQ(RowText(4), "- - - - - - - - - - U:");
   EXPECT_EQ(Out(4).instruction, "CMT");
   EXPECT_EQ(Out(5).operand, "Pump start");

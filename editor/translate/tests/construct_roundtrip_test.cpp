@@ -1,0 +1,190 @@
+// Round trip of the construction against the translation: a ladder drawn as
+// a text picture translates into an instruction list; the grid built back
+// from that list translates into the same list, and building and
+// translating again changes nothing more.
+//
+// The pictures are those of the translation's own instruction-list table
+// (ladder_il_test.cpp), followed by wide networks that the construction
+// folds with jump tags.
+#include "translatefixture.h"
+
+#include "editor/translate/construct.h"
+
+namespace {
+
+struct RoundTripCase {
+  const char* name;
+  const char* picture;
+};
+
+const RoundTripCase kCases[] = {
+    {"one contact and a coil", "X0 ~ (Y0)"},
+    {"contacts in series", "X0 /X1 P:X2 F:X3 ~ (Y0)"},
+    {"two contacts in parallel at the bus bar", R"(
+X0 ~ (Y0)
+X1 |.
+)"},
+    {"three kinds in parallel at the bus bar", R"(
+/X0 ~ (Y0)
+P:X1 |.
+F:X2 |.
+)"},
+    {"a series block in parallel with a contact", R"(
+X0 X1 ~ (Y0)
+X2 - |.
+)"},
+    {"two series blocks in parallel", R"(
+X0 X1 ~ (Y0)
+X2 X3 |.
+)"},
+    {"a contact in series with a parallel block", R"(
+X0 X1 ~ (Y0)
+. |X2 |.
+)"},
+    {"a parallel block in series with a contact", R"(
+X0 - X2 ~ (Y0)
+X1 - |.
+)"},
+    {"nested parallel blocks", R"(
+X0 X1 X2 ~ (Y0)
+. . |X3 |.
+. |X4 - |.
+)"},
+    {"inverter", "X0 INV ~ (Y0)"},
+    {"a condition with two branches and a coil", R"(
+X0 X1 ~ (Y1)
+. |X2 ~ (Y2)
+. |- ~ (Y3)
+)"},
+    {"a coil first, then one branch", R"(
+X0 ~ (Y0)
+. |X1 ~ (Y1)
+)"},
+    {"a parallel block inside a branch", R"(
+X0 X1 ~ (Y1)
+. |X2 |.
+. |X3 ~ (Y3)
+)"},
+    {"branches nested three deep", R"(
+X0 X1 X2 X3 ~ (Y0)
+. . . |- ~ (Y1)
+. . |- ~ (Y2)
+. |- ~ (Y3)
+)"},
+    {"two coils on one condition", R"(
+X0 ~ (Y0)
+. . . . . . . . . . |(Y1)
+)"},
+    {"a step with three branch rows", R"(
+S:S20 X1 ~ (Y1)
+. |- ~ (Y2)
+. |X3 ~ (Y3)
+)"},
+    {"a step in series with a contact", "S:S20 X1 ~ (Y1)"},
+    {"a step with a line to a coil", "S:S20 ~ (Y1)"},
+    {"two steps in series", "S:S20 S:S21 X1 ~ (Y1)"},
+    {"a line before the step", "- S:S20 X1 ~ (Y1)"},
+    {"a branch after a normal contact is one network", R"(
+S:S20 X1 X2 ~ (Y1)
+. . |X3 ~ (Y2)
+)"},
+    {"coils in parallel without condition inside a step", R"(
+S:S20 ~ (Y0)
+. . . . . . . . . . |(Y1)
+)"},
+    {"compare contact loads", "{= D0 K10} ~ (Y0)"},
+    {"compare contacts in series and in parallel", R"(
+X0 {D>= D0 K1} ~ (Y0)
+{<> D0 K5} - - - |.
+{D<> D0 K5} - |.
+)"},
+    {"timer and counter", R"(
+X0 ~ (T0 K100)
+X1 ~ (C0 D10)
+)"},
+    {"function boxes", R"(
+X0 ~ [MOV K10 D0]
+X1 ~ [DMOVP D0 D2]
+X2 ~ [INCP D0]
+X3 ~ [SET M0]
+X4 ~ [RST M0]
+X5 ~ [PLS M1]
+X6 ~ [PLF M2]
+)"},
+    // RET ends a network by itself in the list, so it is drawn here without
+    // the contact the translation's table puts before it.
+    {"boxes that stand alone", R"(
+~ [FOR K5]
+X0 ~ (Y0)
+~ [NEXT]
+~ [P5]
+~ [FEND]
+~ [RET]
+~ [END]
+)"},
+    {"net comments", R"(
+~ [CMT Pump control]
+X0 ~ (Y0)
+~ [CMT second]
+)"},
+    {"a row wrapped by a jump tag", R"(
+M1 M2 M3 M4 M5 M6 M7 M8 M9 M10 >J:0
+J:0 M11 ~ (Y0)
+)"},
+    {"a two-row network wrapped once", R"(
+M1 M2 M3 M4 M5 M6 M7 M8 M9 M10 >J:0
+M11 |. . . . . . . . . >j:1
+J:0 M12 ~ (Y0)
+j:1
+X20 ~ (Y1)
+)"},
+
+    // --- Networks the construction folds ---
+    {"a row folded twice", R"(
+M1 M2 M3 M4 M5 M6 M7 M8 M9 M10 >J:0
+J:0 M11 M12 M13 M14 M15 M16 M17 M18 M19 >J:1
+J:1 M20 ~ (Y0)
+)"},
+    {"a compare contact behind the fold", R"(
+M1 M2 M3 M4 M5 M6 M7 M8 - - >J:0
+J:0 {>= D0 K5} M9 ~ (Y0)
+)"},
+    {"a step network followed by a second step", R"(
+S:S20 X0 ~ (Y0)
+. |X1 ~ [SET S21]
+S:S21 X2 ~ (Y1)
+. |X3 ~ [SET S22]
+~ [RET]
+~ [END]
+)"},
+};
+
+class ConstructRoundTrip : public TranslateTest, public ::testing::WithParamInterface<RoundTripCase> {};
+
+TEST_P(ConstructRoundTrip, GridToListToGridToList) {
+  const RoundTripCase& c = GetParam();
+  const QStringList first = Translate(c.picture);
+  ASSERT_EQ(Boxes(), QStringList());
+  ASSERT_EQ(ed().translate.blnParseError, 0);
+  ASSERT_FALSE(first.isEmpty());
+
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ConstructLadder(ed(), true);
+    ASSERT_EQ(ed().construct.intConstructError, 0);
+    ParseLadder(ed());
+    EXPECT_EQ(Boxes(), QStringList());
+    EXPECT_EQ(ed().translate.blnParseError, 0);
+    EXPECT_EQ(IlLines(ed()), first);
+  }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info) {
+  std::string name;
+  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, ConstructRoundTrip, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace
