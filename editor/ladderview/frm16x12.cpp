@@ -1,5 +1,6 @@
 #include "editor/ladderview/frm16x12.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -90,6 +91,9 @@ void LadderPane::paintEvent(QPaintEvent* event) {
   const QRect area = band.intersected(event->rect().translated(band.topLeft()));
   form_.painter().Paint(p, view, area, form_.fonts());
 }
+
+// The wheel over a pane turns the pane's scroll bar, as over the window.
+void LadderPane::wheelEvent(QWheelEvent* event) { QApplication::sendEvent(&form_, event); }
 
 void LadderPane::mousePressEvent(QMouseEvent* event) {
   form_.setFocus(Qt::MouseFocusReason);
@@ -276,7 +280,7 @@ void frm16x12::SyncFromModel() {
     if (c.WindowState == 0) {
       frame->move(c.Left / 15, c.Top / 15);
       const QSize outer(c.Width / 15, c.Height / 15);
-      const QSize chrome = frame->isWindow() ? frame->frameGeometry().size() - frame->size() : QSize();
+      const QSize chrome = frame->isWindow() ? frame->frameGeometry().size() - frame->size() : QSize(0, 0);
       frame->resize((outer - chrome).expandedTo(QSize(1, 1)));
     }
   }

@@ -1,0 +1,84 @@
+// Repaint of a full screen of the ladder window: the redraw of every
+// visible cell into the view model, the painting of the grid picture, and
+// both together, for 36 rows without name lines and 17 rows with them on a
+// 1280-pixel-wide window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/tests/ladderfixture.h"
+
+namespace {
+
+struct Screen {
+  std::unique_ptr<Editor> ed;
+  std::unique_ptr<ViewForward> fwd;
+  std::unique_ptr<frm16x12> frm;
+  QImage target;
+
+  explicit Screen(bool names) {
+    ed = MakeViewEditor();
+    fwd = std::make_unique<ViewForward>(*ed);
+    ed->neighbours.blnFlagComment = names ? -1 : 0;
+    ed->main.blnViewBookMark = -1;
+    BuildFullScreenLadder(*ed, 36);
+    frm = std::make_unique<frm16x12>(*ed);
+    Form_Layout_And_Show(*ed, 0);
+    const int height = names ? 17 * 55 + 38 : 36 * 31 + 38;
+    frm->resize(1280, height);
+    frm->show();
+    QApplication::processEvents();
+    int16_t first = 0;
+    Show_VisualObject_InForm(*ed, first);
+    QApplication::processEvents();
+    target = QImage(1280, height, QImage::Format_RGB32);
+  }
+};
+
+void BM_RedrawViewModel(benchmark::State& state) {
+  Screen screen(state.range(0) != 0);
+  for (auto _ : state) {
+    int16_t first = 0;
+    RealShow_VisualObject_InForm(*screen.ed, first);
+  }
+  state.counters["rows"] = screen.ed->view.intRowsShown;
+}
+
+void BM_PaintPicture(benchmark::State& state) {
+  Screen screen(state.range(0) != 0);
+  for (auto _ : state) {
+    screen.frm->RenderPicture(screen.target);
+    benchmark::DoNotOptimize(screen.target.constBits());
+  }
+  state.counters["rows"] = screen.ed->view.intRowsShown;
+}
+
+void BM_FullScreenRepaint(benchmark::State& state) {
+  Screen screen(state.range(0) != 0);
+  for (auto _ : state) {
+    int16_t first = 0;
+    RealShow_VisualObject_InForm(*screen.ed, first);
+    screen.frm->RenderPicture(screen.target);
+    benchmark::DoNotOptimize(screen.target.constBits());
+  }
+  state.counters["rows"] = screen.ed->view.intRowsShown;
+}
+
+BENCHMARK(BM_RedrawViewModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullScreenRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
