@@ -1,5 +1,6 @@
 #include "editor/files/scriptconvert.h"
 
+#include <QFile>
 #include <opencc/opencc.h>
 
 #include <cstring>
@@ -11,17 +12,20 @@
 
 namespace {
 
+constexpr char kToSimplifiedConfig[] = "tw2s.json";
+constexpr char kToTraditionalConfig[] = "s2tw.json";
+
 // One OpenCC converter, opened on first use and kept for the run.
 class Converter {
  public:
-  explicit Converter(const char* config) : config_(config) {}
-  ~Converter() {
-    if (Valid()) opencc_close(handle_);
-  }
+  explicit Converter(QByteArray config) : config_(std::move(config)) {}
+  ~Converter() { Close(); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
   bool Open() {
     if (!tried_) {
       tried_ = true;
-      handle_ = opencc_open(config_);
+      handle_ = opencc_open(config_.constData());
     }
     return Valid();
   }
@@ -34,21 +38,30 @@ class Converter {
     opencc_convert_utf8_free(out);
     return true;
   }
+  void Reset(QByteArray config) {
+    Close();
+    config_ = std::move(config);
+    tried_ = false;
+  }
 
  private:
   bool Valid() const { return handle_ != reinterpret_cast<opencc_t>(-1) && handle_ != nullptr; }
-  const char* config_;
+  void Close() {
+    if (Valid()) opencc_close(handle_);
+    handle_ = reinterpret_cast<opencc_t>(-1);
+  }
+  QByteArray config_;
   opencc_t handle_ = reinterpret_cast<opencc_t>(-1);
   bool tried_ = false;
 };
 
 Converter& ToSimplified() {
-  static Converter c("tw2s.json");
+  static Converter c(kToSimplifiedConfig);
   return c;
 }
 
 Converter& ToTraditional() {
-  static Converter c("s2tw.json");
+  static Converter c(kToTraditionalConfig);
   return c;
 }
 
@@ -125,6 +138,12 @@ bool RunCommand(Editor& ed, bool toSimplified) {
 }
 
 }  // namespace
+
+void SetScriptConverterConfigs(const QString& toSimplified, const QString& toTraditional) {
+  ToSimplified().Reset(toSimplified.isEmpty() ? QByteArray(kToSimplifiedConfig) : QFile::encodeName(toSimplified));
+  ToTraditional().Reset(toTraditional.isEmpty() ? QByteArray(kToTraditionalConfig)
+                                                : QFile::encodeName(toTraditional));
+}
 
 bool ScriptConverterAvailable() { return ToSimplified().Open() && ToTraditional().Open(); }
 

@@ -16,6 +16,9 @@ struct Editor;
 bool ScriptConverterAvailable();
 // What is shown when they cannot.
 QString ScriptConverterMissingText();
+// The OpenCC configurations used (a file name or path each; empty: the
+// standard tw2s.json and s2tw.json). For tests of a missing converter.
+void SetScriptConverterConfigs(const QString& toSimplified, const QString& toTraditional);
 
 // One text in place; an empty text and a text of ASCII characters only stay
 // exactly as they are. False when the converter is not available (the text

@@ -390,3 +390,26 @@ TEST_F(ProjectTest, NoConversionOfferForTheSameLanguage) {
   projfile::OfferLcidConversion(*ed);
   EXPECT_EQ(rec->Count(QStringLiteral("ApplyLcidMenus")), 0);
 }
+
+TEST_F(ProjectTest, MissingConverterDisablesTheCommand) {
+  SetScriptConverterConfigs(QStringLiteral("/nonexistent/tw2s.json"), QStringLiteral("/nonexistent/s2tw.json"));
+  EXPECT_FALSE(ScriptConverterAvailable());
+  ed->project.lcidMenus.scVisible = ed->project.lcidMenus.scEnabled = true;
+  ed->devices.udtCompX[0].nickname = QStringLiteral("電");
+  ed->project.lngProjectLcid = 1028;
+  sink.Answer(msgbox::OK);
+  EXPECT_FALSE(mnuLCID_SC_Click(*ed));
+  ASSERT_EQ(sink.boxes.size(), 2);
+  EXPECT_EQ(sink.boxes[1].text, ScriptConverterMissingText());
+  EXPECT_EQ(sink.boxes[1].Icon(), msgbox::Critical);
+  EXPECT_TRUE(rec->menus.scVisible);
+  EXPECT_FALSE(rec->menus.scEnabled);
+  EXPECT_EQ(ed->devices.udtCompX[0].nickname, QStringLiteral("電"));
+  EXPECT_EQ(ed->project.lngProjectLcid, 1028);
+  // Without the converter no conversion is offered either.
+  ed->start.lngUiLcid = 2052;
+  projfile::OfferLcidConversion(*ed);
+  EXPECT_EQ(rec->Count(QStringLiteral("ApplyLcidMenus")), 1);
+  SetScriptConverterConfigs(QString(), QString());
+  EXPECT_TRUE(ScriptConverterAvailable());
+}
