@@ -7,3 +7,7 @@ list(APPEND FILES_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/cnnblock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/textio.h
   ${CMAKE_CURRENT_LIST_DIR}/textio.cpp)
+# The table-widget side of the TAB export (grid windows).
+list(APPEND FILES_UI_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/textio_table.h
+  ${CMAKE_CURRENT_LIST_DIR}/textio_table.cpp)

@@ -5,3 +5,6 @@ kelvo_add_test(files_il_tests
           ${FILES_TESTS_DIR}/cnnblock_test.cpp
           ${FILES_TESTS_DIR}/textio_test.cpp
   LIBS editor_files)
+kelvo_add_test(files_il_ui_tests
+  SOURCES ${FILES_TESTS_DIR}/textio_table_test.cpp
+  LIBS editor_files_ui)
