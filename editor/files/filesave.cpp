@@ -66,6 +66,9 @@ bool ReplaceFile(const QString& path, const QByteArray& data, const QString& bac
   const QString temp = TempNameBeside(path);
   if (!WriteTemp(temp, data, error)) return false;
 
+  // The new file keeps the permissions of the one it replaces.
+  if (QFileInfo::exists(path)) QFile::setPermissions(temp, QFile::permissions(path));
+
   bool movedAside = false;
   if (!backupPath.isEmpty() && QFileInfo::exists(path)) {
     if (!Rename(path, backupPath, error)) {

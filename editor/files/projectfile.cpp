@@ -65,6 +65,10 @@ std::array<MarkArray*, 10> AssignTables(DeviceDbState& d) {
   return {&d.blnAssignX, &d.blnAssignY, &d.blnAssignM, &d.blnAssignS, &d.blnAssignT,
           &d.blnAssignC, &d.blnAssignMS, &d.blnAssignD, &d.blnAssignDS, &d.blnAssignD32};
 }
+std::array<const MarkArray*, 10> AssignTables(const DeviceDbState& d) {
+  return {&d.blnAssignX, &d.blnAssignY, &d.blnAssignM, &d.blnAssignS, &d.blnAssignT,
+          &d.blnAssignC, &d.blnAssignMS, &d.blnAssignD, &d.blnAssignDS, &d.blnAssignD32};
+}
 
 int BitBytes(const MarkArray& table) { return static_cast<int>(table.size() - 1) / 8 + 1; }
 
@@ -527,7 +531,7 @@ void WriteFileAreas(const Editor& ed, Writer& w, int16_t rows, ansi::CodePage cp
     w.Text(o.operand, kNetCommentWidth, cp);
   }
 
-  DeviceDbState& d = const_cast<DeviceDbState&>(ed.devices);  // only read here
+  const DeviceDbState& d = ed.devices;
   w.Ascii("AreaMSU");
   for (const MarkArray* t : AssignTables(d)) WriteAssignBits(*t, w);
 
@@ -686,9 +690,13 @@ void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
 void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
   DeviceDbState& d = ed.devices;
   const ModelState& m = ed.model;
-  auto store = [&](const std::optional<CodeSegment>& s) { return StoreInSegment(ed, s, code, nickname, comment, wiring); };
+  auto store = [&](const std::optional<CodeSegment>& s) {
+    return StoreInSegment(ed, s, code, nickname, comment, wiring);
+  };
   auto seg = [&](CompTable& t, QChar letter, const DeviceSegment& s) { return SegmentOf(t, letter, s); };
-  auto fixed = [&](CompTable& t, int firstCode, int count) { return std::optional<CodeSegment>(CodeSegment{&t, firstCode, count}); };
+  auto fixed = [&](CompTable& t, int firstCode, int count) {
+    return std::optional<CodeSegment>(CodeSegment{&t, firstCode, count});
+  };
 
   // Stage 1: the segments that depend on the model.
   std::vector<std::optional<CodeSegment>> stage1;
@@ -722,7 +730,8 @@ void ApplyCompComments(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
   ClearCompDatabase(ed);
   for (const RawComment& c : img.comments)
-    StoreCompComment(ed, c.code, binfile::DecodeField(c.nickname, cp), binfile::DecodeField(c.comment, cp), binfile::DecodeField(c.wiring, cp));
+    StoreCompComment(ed, c.code, binfile::DecodeField(c.nickname, cp), binfile::DecodeField(c.comment, cp),
+                     binfile::DecodeField(c.wiring, cp));
 }
 
 void ResetPrintTitles(Editor& ed) {

@@ -96,6 +96,15 @@ TEST_F(DocumentTest, SavingTwiceKeepsTheFirstContentAsBackup) {
   EXPECT_EQ(ed->doc.strFileState, u"Old");
   // No temporary file is left behind.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+  // The new file keeps the permissions of the one it replaced.
+  const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  ASSERT_TRUE(QFile::setPermissions(path, ownerOnly));
+  SetModified(*ed);
+  ASSERT_EQ(SaveWithBackup(*ed), -1);
+  const QFileDevice::Permissions perms = QFile::permissions(path);
+  EXPECT_TRUE(perms.testFlag(QFileDevice::WriteOwner));
+  EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                        QFileDevice::WriteOther));
 }
 
 TEST_F(DocumentTest, SaveRefusesAnEmptyLadderAndDevicesBeyondTheModel) {

@@ -42,7 +42,9 @@ class FilesRecorder : public ProjectFilesForward {
   void frm16x12_SetCaption(const QString& c) override { calls << QStringLiteral("SetCaption(%1)").arg(c); }
   void frm16x12_Show_VisualObject_InForm(int16_t r) override { calls << QStringLiteral("Show(%1)").arg(r); }
   void frm16x12_PageUpdateName() override { calls << QStringLiteral("PageUpdateName"); }
-  void SetLadderVScroll(int16_t pane, int16_t v) override { calls << QStringLiteral("VScroll(%1,%2)").arg(pane).arg(v); }
+  void SetLadderVScroll(int16_t pane, int16_t v) override {
+    calls << QStringLiteral("VScroll(%1,%2)").arg(pane).arg(v);
+  }
   void MoveCursorToContact(int16_t c) override { calls << QStringLiteral("MoveCursorToContact(%1)").arg(c); }
   void ResetUndo() override { calls << QStringLiteral("ResetUndo"); }
   void ResetPageTabs() override { calls << QStringLiteral("ResetPageTabs"); }

@@ -445,7 +445,8 @@ TEST_F(ProjectTest, DamagedAreasAreRefusedAndChangeNothing) {
   const Case cases[] = {
       {"units above 14", fr(15)},
       {"negative units", fr(-1)},
-      {"net comment row beyond the grid", QByteArray("Area_NC") + Int16Bytes(1) + Int16Bytes(8233) + QByteArray(200, ' ')},
+      {"net comment row beyond the grid",
+       QByteArray("Area_NC") + Int16Bytes(1) + Int16Bytes(8233) + QByteArray(200, ' ')},
       {"negative net comment row", QByteArray("Area_NC") + Int16Bytes(1) + Int16Bytes(-2) + QByteArray(200, ' ')},
       {"negative net comment count", QByteArray("Area_NC") + Int16Bytes(-3)},
       {"panel inputs beyond the table", QByteArray("AreaHMI") + Int16Bytes(300) + Int16Bytes(0)},
