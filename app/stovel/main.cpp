@@ -5,9 +5,11 @@
 #include <memory>
 
 #include "editor/core/editor.h"
-#include "editor/core/mainwindow_standin.h"
 #include "editor/core/messages.h"
+#include "editor/core/restext.h"
 #include "editor/core/submain.h"
+#include "editor/mainwindow/captions.h"
+#include "editor/mainwindow/frmmain.h"
 #include "platform/ui/qtdialogs.h"
 
 int main(int argc, char** argv) {
@@ -19,8 +21,9 @@ int main(int argc, char** argv) {
   auto ed = std::make_unique<Editor>();
   StartupEnv env;
   env.commandLine = CommandLineOf(QApplication::arguments());
-  // Replaced by the editor's own main window once it exists.
-  env.createMainWindow = CreateStandInMainWindow;
+  env.createMainWindow = CreateMainWindow;
+  // The interface language the user chose last time.
+  SetTextLanguage(StoredLanguage());
 
   // For smoke tests and scripted runs: leave after the given time, closing
   // any dialog that is open then.

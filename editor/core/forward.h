@@ -11,6 +11,19 @@ struct Editor;
 struct ModelMenus;
 struct LcidMenus;
 
+// Where the ladder view stands, as GotoLadderCell needs it.
+struct LadderViewport {
+  int16_t intWindowSplit = 0;  // non-zero: the view is split into two panes
+  int16_t intCurPane = 0;      // 2: the lower pane is being edited
+  int16_t intPaneRows0 = 0;    // rows of the upper pane
+  int16_t intRowsShown = 0;    // screen rows shown
+  int16_t intRowOffset = 0;    // grid row on the first screen row of the pane
+  int16_t vScroll1Value = 0;   // the upper (or only) pane's scroll bar
+  int16_t vScroll1Max = 0;
+  int16_t vScroll2Value = 0;   // the lower pane's scroll bar
+  int16_t vScroll2Max = -1;
+};
+
 class Forward {
  public:
   virtual ~Forward() = default;
@@ -76,13 +89,6 @@ class Forward {
   // Adds the height of the default number of rows per screen to height
   // (pixels) and sets the rows per screen.
   virtual void CalcRowsPerScreen(int16_t& height) {}
-  // The view geometry the main window fits itself to: the view's total
-  // width and the row height in pixels, the default rows per screen, the
-  // rows shown.
-  virtual int16_t LadderWidth() { return 0; }
-  virtual int16_t LadderRowHeight() { return 31; }
-  virtual int16_t LadderRowsPerScreen() { return 0; }
-  virtual int16_t LadderRowsShown() { return 0; }
   // The standard redraw of the ladder from a screen row.
   virtual void frm16x12_Show_VisualObject_InForm(int16_t row) {}
   // Lays the ladder window out again (resize: also its default size).
@@ -96,10 +102,23 @@ class Forward {
   virtual void frm16x12_SetCaption(const QString& caption) {}
   // Shows or hides the label tab bar and its page buttons.
   virtual void frm16x12_ShowBookmarkBar(bool visible) {}
+  // Rebuilds the page tabs from the label rows; lays the window out again.
+  virtual void frm16x12_PageUpdateName() {}
+  virtual void frm16x12_Form_Resize() {}
   // Draws the cursor at its place.
   virtual void DrawCursor() {}
   // Puts the cursor on a contact cell of the screen (0..359).
   virtual void MoveCursorToContact(int16_t cell) {}
+  // The ladder view's panes and scroll bars; false while it has no window.
+  virtual bool GetLadderViewport(LadderViewport& view) { return false; }
+  // Sets the value of VScroll1 (pane 1) or VScroll2 (pane 2); the view
+  // scrolls and redraws.
+  virtual void SetLadderVScroll(int16_t pane, int16_t value) {}
+  // Redraws the old cursor cell normally, then puts the cursor on the cell
+  // (column 0..9 a contact cell, 10 the output cell) of the screen row.
+  virtual void PlaceLadderCursor(int16_t column, int16_t screenRow) {}
+  // Rewrites the step labels of the visible rows from the network table.
+  virtual void frm16x12_Show_lblStepNum(int16_t firstScreenRow) {}
 
   // --- Ladder editing ---
   // The undo group of comment-table entries: step 1 opens it, step 2
@@ -129,6 +148,10 @@ class Forward {
   virtual void EnterContact(int16_t code) {}
   virtual void EnterOutput(int16_t code) {}
   virtual void EnterCompareContact() {}
+  // Places a horizontal line ("H") or an inverter ("I") at the cursor.
+  virtual void EnterLineOrInv(int16_t code) {}
+  // Adds ("Add") or deletes ("Del") the vertical line under the cursor.
+  virtual void EditBranch(const QString& what) {}
   // Opens the entry dialog of the element under the cursor.
   virtual void EditElementAtCursor() {}
   // Takes back or replays one recorded edit.
@@ -142,10 +165,6 @@ class Forward {
   virtual void ResetUndo() {}
   // Frees the copy buffers (end of the run).
   virtual void FreeEditBuffers() {}
-  // The cursor cell after the view's rows changed: the cursor is in the
-  // contact area (cell = row * 10 + column) or in the output column.
-  virtual void GetCursorCell(bool& inContact, int16_t& cell, int16_t& ocfRow) {}
-  virtual void SetCursorCell(bool inContact, int16_t cell, int16_t ocfRow) {}
 
   // --- Main window ---
   // Opens a project file as a recent file (the command-line project).
@@ -177,6 +196,10 @@ class Forward {
   virtual void StartKeyTimer() {}
   // Enables or disables the Undo and Redo commands (menu and toolbar).
   virtual void EnableUndoRedo(bool undo, bool redo) {}
+  // Switches the toolbar to its monitor face (true) or its edit face.
+  virtual void ShowToolbar(bool monitor) {}
+  // Starts the monitor timer (the monitor start, after building the reads).
+  virtual void StartMonitorTimer() {}
   // The main window's mouse pointer: 11 the hourglass, 0 normal.
   virtual void SetMousePointer(int16_t pointer) {}
   virtual int16_t MousePointer() { return 0; }
@@ -212,6 +235,8 @@ class Forward {
   virtual void Winsock1_Close() {}
   // Loads the relay window hidden; it starts the relay service.
   virtual void frmTethra_LoadHidden() {}
+  // The relay-service connect window, shown modeless.
+  virtual void frmTethraCN_Show() {}
 
   // --- Entry dialogs ---
   // The contact and compare-contact entry dialogs, shown modally.

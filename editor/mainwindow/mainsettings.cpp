@@ -250,12 +250,12 @@ void SnapMainHeight(int16_t& height, int32_t frameTopHeight, int32_t captionHeig
 
 void FitMainHeight(Editor& ed, int16_t& height) {
   ed.ui->CalcRowsPerScreen(height);
-  SnapMainHeight(height, ed.start.intFrameTopHeight, ed.start.intCaptionHeight, ed.ui->LadderRowHeight());
+  SnapMainHeight(height, ed.start.intFrameTopHeight, ed.start.intCaptionHeight, ed.view.intRowHeight);
 }
 
 PixelSize FitWindowToLadder(Editor& ed, int screenWidthPixels) {
   PixelSize s;
-  s.width = static_cast<int16_t>(ed.ui->LadderWidth() + 12);
+  s.width = static_cast<int16_t>(ed.view.intDefaultWidth + 12);
   ClampMainWidth(s.width, screenWidthPixels);
   s.height = static_cast<int16_t>(ed.start.intFrameTopHeight + ed.start.intCaptionHeight + 16);
   FitMainHeight(ed, s.height);

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/core/ladder.h"
+
 inline constexpr int kRecentFiles = 5;       // strRecentFiles 0..4; 0..3 shown and stored
 inline constexpr int kRecentFilesShown = 4;
 
@@ -54,11 +56,17 @@ struct MainWindowState {
   // Name of the running work ("MainQuit" once the program is closing).
   QString strWork_Now;
 
+  // Cell templates the load fills and the editing copies into the grid: a
+  // horizontal line ("H") and an empty cell.
+  typLadderCell udtLineCell;
+  typLadderCell udtEmptyCell;
+
   // --- Window-open and running flags of other subsystems that the main
   // window tests (set by those windows' loads, cleared by their unloads) ---
   int16_t blnMonitorHold = 0;         // a mouse button is held on a monitor view
   int16_t blnMonitorEntryLoaded = 0;  // Monitor Mode Setup window
   int16_t blnMonitorPageLoaded = 0;   // monitor page window
+  int16_t blnStopPageRead = 0;        // the monitor page ends its reading pass
   int16_t intMonitorOn = 0;           // monitoring level
   int16_t blnSimpHmiLoaded = 0;       // I/O simulation panel
   int16_t blnShowTime_PLC = 0;        // the clock window keeps reading the PLC clock

@@ -22,7 +22,9 @@ void LoadRecentFileMenu(Editor& ed, RecentMenu& menu) {
   }
 }
 
-void AddRecentFile(Editor& ed, const QString& path) {
+void AddRecentFile(Editor& ed, const QString& pathIn) {
+  // A copy: the caller may pass an entry of the list itself.
+  const QString path = pathIn;
   auto& list = ed.main.strRecentFiles;
   int k = -1;
   for (int i = 0; i < kRecentFilesShown; ++i)

@@ -1,0 +1,1318 @@
+#include "editor/mainwindow/frmmain.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QUrl>
+#include <algorithm>
+
+#include "editor/comm/trace.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/frmabout.h"
+#include "editor/core/frmdevice.h"
+#include "editor/core/frmdevicechg.h"
+#include "editor/core/frmhelp.h"
+#include "editor/core/frmshowchinese.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/core/subclass.h"
+#include "editor/core/uifont.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/tables.h"
+#include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/mainwindow/captions.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/menus.h"
+#include "editor/mainwindow/toolicons.h"
+#include "platform/clock.h"
+#include "platform/twips.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kPanelCount = 9;
+const char* const kPanelProperty = "sbPanel";
+
+// A text of the string table itself, without the override file.
+QString StringTableText(int number) {
+  if (auto t = texts::Lookup(TextLanguage(), number)) return *t;
+  if (auto t = texts::Lookup(texts::Language::English, number)) return *t;
+  return QString();
+}
+
+// The captions the load assigns only after the window is shown.
+bool IsLateCaption(const char* control) {
+  static const char* const kLate[] = {"mnuViewBookMark", "mnuMonRefreshFocus", "mnuSysTidyNet",
+                                      "mnuSysUnUpload",  "mnuFileOpenIL",      "mnuFileSaveAsIL"};
+  for (const char* n : kLate)
+    if (qstrcmp(n, control) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFilesForward(ed), ed_(ed) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(ProgramTitle());
+  previousUi_ = ed_.ui;
+  ed_.ui = this;
+
+  mdiArea = new QMdiArea(this);
+  mdiArea->setObjectName(QStringLiteral("MDIClient"));
+  mdiArea->setBackground(QColor(128, 128, 128));
+  setCentralWidget(mdiArea);
+
+  BuildMenus();
+  BuildToolbar();
+  BuildStatusBar();
+  ConnectCommands();
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(100);
+  connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+
+  Timer2 = new QTimer(this);
+  Timer2->setObjectName(QStringLiteral("Timer2"));
+  Timer2->setInterval(0);
+  connect(Timer2, &QTimer::timeout, this, &frmMain::Timer2_Timer);
+
+  TimerKey = new QTimer(this);
+  TimerKey->setObjectName(QStringLiteral("TimerKey"));
+  TimerKey->setInterval(20);
+  connect(TimerKey, &QTimer::timeout, this, &frmMain::TimerKey_Timer);
+
+  tmMonitor = new QTimer(this);
+  tmMonitor->setObjectName(QStringLiteral("tmMonitor"));
+  tmMonitor->setInterval(100);
+  connect(tmMonitor, &QTimer::timeout, this, &frmMain::tmMonitor_Timer);
+
+  hasFocus = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
+}
+
+frmMain::~frmMain() {
+  if (loaded_ && !unloaded_) UnhookMainWindow(ed_, this);
+  if (ed_.ui == this) ed_.ui = previousUi_ ? previousUi_ : &ed_.defaultForward;
+}
+
+// --- Building the controls ------------------------------------------------
+
+void frmMain::BuildMenus() {
+  const MenuEntry* table = MenuTable();
+  for (int i = 0; i < MenuTableSize(); ++i) {
+    const MenuEntry& e = table[i];
+    const QString name = QString::fromLatin1(e.name);
+    const QString design = QString::fromUtf8(e.design);
+    QAction* action = nullptr;
+    if (e.parent[0] == '\0') {
+      QMenu* menu = (e.flags & kMenuPopup) ? new QMenu(design, this) : menuBar()->addMenu(design);
+      menu->setObjectName(name);
+      menus_.insert(name, menu);
+      action = menu->menuAction();
+    } else {
+      QMenu* parent = menus_.value(QString::fromLatin1(e.parent));
+      if (!parent) continue;
+      if (e.flags & kMenuSubmenu) {
+        QMenu* menu = parent->addMenu(design);
+        menu->setObjectName(name);
+        menus_.insert(name, menu);
+        action = menu->menuAction();
+      } else if (e.flags & kMenuSeparator) {
+        action = parent->addSeparator();
+      } else {
+        action = parent->addAction(design);
+      }
+    }
+    if (!name.isEmpty()) {
+      action->setObjectName(name);
+      items_.insert(name, action);
+    }
+    if (e.shortcut[0] != '\0') action->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+    if (e.flags & kMenuCheckable) action->setCheckable(true);
+    if (e.flags & kMenuNeverShown) action->setVisible(false);
+  }
+  // The recent-file items start hidden, with empty captions.
+  for (int n = 1; n <= kRecentFilesShown; ++n) Item(QStringLiteral("mnuFileAccess%1").arg(n))->setVisible(false);
+  Item(QStringLiteral("mnuViewToolbar"))->setChecked(true);
+  Item(QStringLiteral("mnuViewStatusBar"))->setChecked(true);
+
+  auto* languages = new QActionGroup(this);
+  for (const char* n : {"mnuLanguageEnglish", "mnuLanguageTC", "mnuLanguageSC"}) languages->addAction(Item(n));
+  connect(Menu(QStringLiteral("mnuWindow")), &QMenu::aboutToShow, this, &frmMain::UpdateWindowList);
+
+  // The character table of a chosen font (Ctrl+Alt+Shift+F), a key of the
+  // editor without a menu item.
+  mnuCharTable_ = new QAction(this);
+  mnuCharTable_->setObjectName(QStringLiteral("mnuCharTable"));
+  mnuCharTable_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Shift+F")));
+  addAction(mnuCharTable_);
+  connect(mnuCharTable_, &QAction::triggered, this, &frmMain::mnuCharTable_Click);
+}
+
+void frmMain::BuildToolbar() {
+  tbToolBar = new QToolBar(this);
+  tbToolBar->setObjectName(QStringLiteral("tbToolBar"));
+  tbToolBar->setMovable(false);
+  tbToolBar->setFloatable(false);
+  tbToolBar->setIconSize(QSize(16, 16));
+  tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+  tbToolBar->setMouseTracking(true);
+  tbToolBar->installEventFilter(this);
+  addToolBar(Qt::TopToolBarArea, tbToolBar);
+  for (int i = 1; i <= kToolbarButtons; ++i) {
+    const ToolButton* b = ToolButtonAt(i);
+    QAction* a = nullptr;
+    if (IsToolSeparator(*b)) {
+      a = tbToolBar->addSeparator();
+    } else {
+      a = tbToolBar->addAction(ToolIcon(b->picture), QString::fromLatin1(b->key));
+      a->setObjectName(QStringLiteral("tbButton_") + QString::fromLatin1(b->key));
+      const QString key = QString::fromLatin1(b->key);
+      connect(a, &QAction::triggered, this, [this, key] { tbToolBar_ButtonClick(key); });
+      if (QWidget* w = tbToolBar->widgetForAction(a)) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+      }
+    }
+    buttons_[i] = a;
+  }
+}
+
+void frmMain::BuildStatusBar() {
+  sbStatusBar = statusBar();
+  sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+  sbStatusBar->setSizeGripEnabled(true);
+  // Widths of panels 2 to 9 in pixels (5 is not used).
+  static const int kWidths[kPanelCount + 1] = {0, 0, 96, 72, 64, 0, 88, 64, 24, 24};
+  for (int i = 1; i <= kPanelCount; ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("sbPanel%1").arg(i));
+    label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    label->setProperty(kPanelProperty, i);
+    label->installEventFilter(this);
+    label->setContentsMargins(3, 0, 3, 0);
+    if (i == 8 || i == 9) label->setAlignment(Qt::AlignCenter);
+    panels_[i] = label;
+    if (i == 1) {
+      label->setMinimumWidth(120);
+      sbStatusBar->addWidget(label, 1);
+    } else {
+      label->setMinimumWidth(kWidths[i]);
+      sbStatusBar->addPermanentWidget(label);
+      if (i == 5) label->hide();
+    }
+  }
+}
+
+void frmMain::On(const char* name, std::function<void()> handler) {
+  const QString key = QString::fromLatin1(name);
+  handlers_.insert(key, handler);
+  if (QAction* a = Item(key)) connect(a, &QAction::triggered, this, [this, key] { RunCommand(key); });
+}
+
+void frmMain::RunCommand(const QString& name) {
+  const auto it = handlers_.constFind(name);
+  if (it != handlers_.constEnd() && *it) (*it)();
+}
+
+void frmMain::ConnectCommands() {
+  // File.
+  On("mnuFileNew", [this] { mnuFileNew_Click(); });
+  On("mnuFileOpen", [this] { mnuFileOpen_Click(); });
+  On("mnuFileOpenIL", [this] { mnuFileOpenIL_Click(); });
+  On("mnuPlcTypeChange", [this] { mnuPlcTypeChange_Click(); });
+  On("mnuFileCarrowby", [this] { mnuFileCarrowby_Click(); });
+  On("mnuFileAccess1", [this] { mnuFileAccess_Click(1); });
+  On("mnuFileAccess2", [this] { mnuFileAccess_Click(2); });
+  On("mnuFileAccess3", [this] { mnuFileAccess_Click(3); });
+  On("mnuFileAccess4", [this] { mnuFileAccess_Click(4); });
+  On("mnuFileExit", [this] { mnuFileExit_Click(); });
+
+  // Edit: undo, the ladder elements, the two modes.
+  On("mnuUndo", [this] { ed_.ui->Undo(); });
+  On("mnuRedo", [this] { ed_.ui->Redo(); });
+  On("mnuEditLadderContact_A", [this] { ed_.ui->EnterContact('A'); });
+  On("mnuEditLadderContact_B", [this] { ed_.ui->EnterContact('B'); });
+  On("mnuEditLadderContact_P", [this] { ed_.ui->EnterContact('P'); });
+  On("mnuEditLadderContact_F", [this] { ed_.ui->EnterContact('F'); });
+  On("mnuEditCompContact", [this] { ed_.ui->EnterCompareContact(); });
+  On("mnuEditLadderContact_STL", [this] { ed_.ui->EnterContact('S'); });
+  On("mnuEditLadderContact_H", [this] { ed_.ui->EnterLineOrInv('H'); });
+  On("mnuEditLadderContact_I", [this] { ed_.ui->EnterLineOrInv('I'); });
+  On("mnuEditLadderBranch", [this] { ed_.ui->EditBranch(QStringLiteral("Add")); });
+  On("mnuEditLadderDelBranch", [this] { ed_.ui->EditBranch(QStringLiteral("Del")); });
+  On("mnuEditLadder_Out", [this] { ed_.ui->EnterOutput('O'); });
+  On("mnuEditLadder_Timer", [this] { ed_.ui->EnterOutput('T'); });
+  On("mnuEditLadder_Counter", [this] { ed_.ui->EnterOutput('C'); });
+  On("mnuEditLadder_SET", [this] { ed_.ui->EnterOutput('S'); });
+  On("mnuEditLadder_RST", [this] { ed_.ui->EnterOutput('R'); });
+  On("mnuEditLadder_PLS", [this] { ed_.ui->EnterOutput('U'); });
+  On("mnuEditLadder_PLF", [this] { ed_.ui->EnterOutput('D'); });
+  On("mnuEditLadder_Function", [this] { ed_.ui->EnterOutput('F'); });
+  On("mnuEditModeQuick", [this] { mnuEditModeQuick_Click(); });
+  On("mnuEditModeInsert", [this] { mnuEditModeInsert_Click(); });
+
+  // Communication and System: the commands that only run an operation.
+  static const struct {
+    const char* item;
+    const char* operation;
+  } kOperations[] = {
+      {"mnuCommDownload", "Download"},
+      {"mnuCommRunPLC", "RunPLC"},
+      {"mnuCommStopPLC", "StopPLC"},
+      {"mnuCommPasswordSetting", "PasswordSetting"},
+      {"mnuCommPasswordLock", "PasswordLock"},
+      {"mnuCommClearUserPgm", "ClearUserPgm"},
+      {"mnuCommCopyMP2PLC", "Copy_MP2PLC"},
+      {"mnuCommCopyPLC2MP", "Copy_PLC2MP"},
+      {"mnuCommComparePLC2MP", "Compare_PLC2MP"},
+      {"mnuCommDisableAll", "DisableAll"},
+      {"mnuCommEnableAll", "EnableAll"},
+      {"mnuCommModemHang", "ModemHang"},
+      {"mnuSystem_InitPLC", "InitPLC"},
+      {"mnuSystem__MIO_ViewSet", "MIO_ViewSet"},
+      {"mnuSystem__MIO_AutoDetect", "MIO_AutoDetect"},
+      {"mnuSystem__RTC_Write", "RTC_Write"},
+      {"mnuSystem__UART_Setting", "2ndPort_Setting"},
+  };
+  for (const auto& op : kOperations) {
+    const QString operation = QString::fromLatin1(op.operation);
+    On(op.item, [this, operation] { ed_.ui->Communication(operation); });
+  }
+  On("mnuCommMonitor", [this] { mnuCommMonitor_Click(); });
+  On("mnuCommStopMonitor", [this] { mnuCommStopMonitor_Click(); });
+  On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
+  On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
+  On("mnuTethra", [this] { ed_.ui->frmTethraCN_Show(); });
+
+  // View.
+  On("mnuViewToolbar", [this] { mnuViewToolbar_Click(); });
+  On("mnuViewStatusBar", [this] { mnuViewStatusBar_Click(); });
+  On("mnuViewBookMark", [this] { mnuViewBookMark_Click(); });
+  On("mnuLanguageEnglish", [this] { SwitchLanguage(texts::Language::English); });
+  On("mnuLanguageTC", [this] { SwitchLanguage(texts::Language::TraditionalChinese); });
+  On("mnuLanguageSC", [this] { SwitchLanguage(texts::Language::SimplifiedChinese); });
+
+  // Windows.
+  On("mnuWindowCascade", [this] { mnuWindowCascade_Click(); });
+  On("mnuWindowTileHorizontal", [this] { mnuWindowTileHorizontal_Click(); });
+  On("mnuWindowTileVertical", [this] { mnuWindowTileVertical_Click(); });
+  On("mnuWindowArrangeIcons", [this] { mnuWindowArrangeIcons_Click(); });
+
+  // Help.
+  On("mnuHelpContents", [this] { mnuHelpContents_Click(); });
+  On("mnuHelpIndex", [this] { mnuHelpIndex_Click(); });
+  On("mnuHelpBook", [this] { mnuHelpBook_Click(); });
+  On("mnuHelpAbout", [this] { mnuHelpAbout_Click(); });
+}
+
+QAction* frmMain::Item(const QString& name) const { return items_.value(name, nullptr); }
+QMenu* frmMain::Menu(const QString& name) const { return menus_.value(name, nullptr); }
+QAction* frmMain::Button(int index) const {
+  return index >= 1 && index <= kToolbarButtons ? buttons_[index] : nullptr;
+}
+
+QString frmMain::PanelText(int panel) const {
+  return panel >= 1 && panel <= kPanelCount ? panels_[panel]->text() : QString();
+}
+
+int frmMain::PanelPicture(int panel) const {
+  return panel >= 1 && panel <= kPanelCount ? panelPictures_[panel] : 0;
+}
+
+void frmMain::SetCaption(const char* name, const QString& caption) {
+  if (QAction* a = Item(QString::fromLatin1(name))) a->setText(caption);
+}
+
+void frmMain::SetPanel(int panel, const QString& text) {
+  if (panel < 1 || panel > kPanelCount) return;
+  panels_[panel]->setText(text);
+}
+
+void frmMain::SetPanelPicture(int panel, int picture) {
+  if (panel < 1 || panel > kPanelCount) return;
+  panelPictures_[panel] = picture;
+  panels_[panel]->setPixmap(ModemLightPixmap(picture));
+}
+
+// --- Captions and language ------------------------------------------------
+
+void frmMain::ApplyCaptions(bool includeLate) {
+  const CaptionRow* rows = CaptionTable();
+  const auto textOf = [](int n) { return GetResText(n); };
+  const auto captionOf = [this](const QString& control) {
+    QAction* a = Item(control);
+    return a ? a->text() : QString();
+  };
+  for (int i = 0; i < CaptionTableSize(); ++i) {
+    if (!includeLate && IsLateCaption(rows[i].control)) continue;
+    SetCaption(rows[i].control, CaptionOfRow(rows[i], textOf, captionOf));
+  }
+}
+
+void frmMain::ApplyTooltips() {
+  const TooltipRow* tips = TooltipTable();
+  for (int i = 0; i < TooltipTableSize(); ++i)
+    if (QAction* b = Button(tips[i].button)) b->setToolTip(GetResText(tips[i].text));
+}
+
+void frmMain::ApplyLanguageRules() {
+  const ConversionItems c = ConversionItemsForLcid(ed_.start.lngUiLcid);
+  Item(QStringLiteral("mnuToolBar3"))->setVisible(c.separatorVisible);
+  Item(QStringLiteral("mnuLCID_TC"))->setVisible(c.tcVisible);
+  Item(QStringLiteral("mnuLCID_SC"))->setVisible(c.scVisible);
+  Item(QStringLiteral("mnuLCID_TC"))->setEnabled(false);
+  Item(QStringLiteral("mnuLCID_SC"))->setEnabled(false);
+}
+
+void frmMain::SwitchLanguage(texts::Language language) {
+  ApplyUiLanguage(ed_, language);
+  StoreLanguage(language);
+  ApplyCaptions(true);
+  ApplyTooltips();
+  ShowInsertMode();
+  ShowEntryMode();
+  ApplyLanguageRules();
+  Item(QStringLiteral("mnuLanguageEnglish"))->setChecked(language == texts::Language::English);
+  Item(QStringLiteral("mnuLanguageTC"))->setChecked(language == texts::Language::TraditionalChinese);
+  Item(QStringLiteral("mnuLanguageSC"))->setChecked(language == texts::Language::SimplifiedChinese);
+}
+
+// --- Load -------------------------------------------------------------------
+
+QSize frmMain::ScreenSize() const {
+  if (screenPixels.isValid() && !screenPixels.isEmpty()) return screenPixels;
+  if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry().size();
+  return QSize(1024, 768);
+}
+
+void frmMain::MDIForm_Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  frameTopAtStart_ = ed_.start.intFrameTopHeight;
+
+  // The interface language chosen by the user decides every text by number.
+  const texts::Language language = TextLanguage();
+  if (language != texts::Language::English) ApplyUiLanguage(ed_, language);
+  Item(QStringLiteral("mnuLanguageEnglish"))->setChecked(language == texts::Language::English);
+  Item(QStringLiteral("mnuLanguageTC"))->setChecked(language == texts::Language::TraditionalChinese);
+  Item(QStringLiteral("mnuLanguageSC"))->setChecked(language == texts::Language::SimplifiedChinese);
+
+  // Captions, tooltips and the first status texts.
+  ApplyCaptions(false);
+  ApplyTooltips();
+  SetPanel(1, GetResText(kLoadStatusText));
+  SetPanel(3, GetResText(kLoadEditModeText));
+  SetPanel(4, GetResText(kLoadEntryModeText));
+  // The menus as the models without a model leave them.
+  ApplyModelMenus(ed_.model.menus);
+
+  // 1, 2.
+  SetCaption("mnuTethra", QStringLiteral("Tethra..."));
+  Item(QStringLiteral("mnuComPortAssignRemote"))->setVisible(ed_.main.blnShowRemotePort != 0);
+  ApplyLanguageRules();
+  Item(QStringLiteral("mnuRandomWrite"))->setVisible(ed_.main.blnShowRandomWrite != 0);
+  const bool dataCollect = ed_.opt.blnOptDataCollect != 0;
+  const bool simpHmi = ed_.opt.blnOptSimpleHmi != 0;
+  Item(QStringLiteral("mnuXYChart"))->setVisible(dataCollect);
+  buttons_[49]->setVisible(dataCollect);
+  buttons_[49]->setEnabled(dataCollect);
+  Item(QStringLiteral("mnuSimpHMI"))->setVisible(simpHmi);
+  buttons_[48]->setVisible(simpHmi);
+  buttons_[48]->setEnabled(simpHmi);
+  Item(QStringLiteral("mnuViewLadder"))->setVisible(false);
+  Item(QStringLiteral("mnuInstList"))->setVisible(false);
+
+  // 3, 4, 5.
+  objCommPort = &MSComm1;
+  ed_.main.intToolbarHeight = 28;
+  SetupLink();
+  Item(QStringLiteral("mnuTestProduct"))->setVisible(ed_.main.blnProductTest != 0);
+
+  // 6, 7, 8, 9.
+  sbStatusBar->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText)));
+  HookMainWindow(ed_, this);
+  ed_.ui->ResetUndo();
+  EnableUndoRedo(false, false);
+  ed_.main.udtLineCell = typLadderCell{};
+  ed_.main.udtLineCell.code = 'H';
+  ed_.main.udtEmptyCell = typLadderCell{};
+
+  // 10, 11.
+  ReadViewSettings(ed_);
+  ed_.main.blnRecentFilesChanged = vb::True;
+
+  // 12, 13, 14.
+  ReadEditModes(ed_);
+  ShowInsertMode();
+  SetPanel(4, GetResText(1144));
+  ShowMenuChecks();
+  ed_.comm.nb.strStatusMsg = GetResText(4410);
+
+  // 15, 16, 17.
+  ed_.ui->InitLadderGeometry();
+  PlaceWindow();
+  BuildInstructionTables(ed_);
+
+  // 18, 19.
+  SetPanelPicture(8, 1);
+  SetPanelPicture(9, 6);
+  ed_.comm.strModemState = QStringLiteral("Command Mode");
+  ed_.comm.strBaudRate = QStringLiteral("19200");
+
+  // The toolbar's edit face.
+  ShowToolbar(false);
+
+  // 20.
+  show();
+
+  // 21 to 26.
+  ReadLateSettings(ed_);
+  SetCaption("mnuViewBookMark", GetResText(1268));
+  Item(QStringLiteral("mnuViewBookMark"))->setChecked(ed_.main.blnViewBookMark != 0);
+  ShowBookmarkBar();
+  SetCaption("mnuMonRefreshFocus", GetResText(8758));
+  Item(QStringLiteral("mnuMonRefreshFocus"))->setChecked(ed_.main.blnRefreshFocus != 0);
+  SetCaption("mnuSysTidyNet", GetResText(8794));
+  Item(QStringLiteral("mnuSysTidyNet"))->setChecked(ed_.main.blnTidyNet != 0);
+  SetCaption("mnuSysUnUpload", GetResText(8795));
+  Item(QStringLiteral("mnuSysUnUpload"))->setChecked(ed_.comm.nb.blnUnUpload != 0);
+  SetCaption("mnuFileOpenIL", GetResText(1301) + QStringLiteral("..."));
+  SetCaption("mnuFileSaveAsIL", GetResText(1302) + QStringLiteral("..."));
+
+  // The housekeeping tick does its first work after the load.
+  Timer1->start();
+}
+
+void frmMain::SetupLink() {
+  ReadLinkSettings(ed_);
+  const int16_t type = ed_.comm.intConnectType;
+  Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == 1);
+  Item(QStringLiteral("mnuTethra"))->setEnabled(type >= 6);
+  if (type >= 2 && type <= 6) {
+    const int32_t error = ed_.ui->Winsock1_Setup();
+    if (error == 10048)
+      ShowMessage(StringTableText(8833) + QStringLiteral("(") + QString::number(ed_.comm.intLocalPort) +
+                      QStringLiteral(")"),
+                  48);
+    else if (error != 0)
+      ShowLoadError(error, QStringLiteral("Socket error"));
+    if (type == 6) ed_.ui->frmTethra_LoadHidden();
+  }
+  SetPanel(2, LinkPanelText(type, ed_.comm.intCommPort));
+}
+
+void frmMain::PlaceWindow() {
+  const QSize screen = ScreenSize();
+  const int screenW = twips::FromPixels(screen.width());
+  const int screenH = twips::FromPixels(screen.height());
+  ReadMainPlacement(ed_, screenW, screenH);
+  MainWindowState& m = ed_.main;
+  setWindowState(m.intMainWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+  const auto px = [](float tw) { return static_cast<int>(std::lround(tw / twips::PerPixel)); };
+  if (HasStoredMainSize(ed_)) {
+    move(px(m.sngMainLeft), px(m.sngMainTop));
+    resize(px(m.sngMainWidth), px(m.sngMainHeight));
+    return;
+  }
+  move(0, 0);
+  FitWindowToLadder();
+  const FirstRunCaps caps =
+      CapFirstRunSize(ed_, static_cast<float>(twips::FromPixels(width())),
+                      static_cast<float>(twips::FromPixels(height())), screenW, screenH);
+  if (caps.width) resize(px(m.sngMainWidth), height());
+  if (caps.height) resize(width(), px(m.sngMainHeight));
+}
+
+void frmMain::FitWindowToLadder() {
+  const PixelSize s = ::FitWindowToLadder(ed_, ScreenSize().width());
+  if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) resize(s.width, s.height);
+}
+
+void frmMain::ShowMenuChecks() {
+  Item(QStringLiteral("mnuSystem_LadderComment"))->setChecked(ed_.neighbours.blnFlagComment != 0);
+  Item(QStringLiteral("mnuSystem_Ladder3D"))->setChecked(ed_.neighbours.bln3D != 0);
+  Item(QStringLiteral("mnuSystem_InstMonVal"))->setChecked(ed_.main.blnInstMonVal != 0);
+  Item(QStringLiteral("mnuSystem_CmtDL"))->setChecked(ed_.main.blnFlagCmtDL != 0);
+}
+
+void frmMain::ShowInsertMode() {
+  const ModeDisplay d = InsertModeDisplay(ed_.main.blnEditModes[0] != 0);
+  SetPanel(3, d.panel);
+  SetCaption("mnuEditModeInsert", d.caption);
+}
+
+void frmMain::ShowEntryMode() {
+  const ModeDisplay d = EntryModeDisplay(ed_.main.blnEditModes[1] != 0);
+  SetPanel(4, d.panel);
+  SetCaption("mnuEditModeQuick", d.caption);
+}
+
+void frmMain::ShowModemLights() {
+  const bool tx = ed_.comm.nb.blnTxLight != 0;
+  const bool rx = ed_.comm.blnRxLight != 0;
+  SetPanelPicture(8, ModemLightPicture(tx, rx));
+  blnTxLightShown_ = vb::Bool(tx);
+  blnRxLightShown_ = vb::Bool(rx);
+  ed_.comm.nb.blnTxLight = vb::False;
+  ed_.comm.blnRxLight = vb::False;
+}
+
+void frmMain::ShowBookmarkBar() {
+  const bool shown = ed_.main.blnViewBookMark != 0;
+  ed_.ui->frm16x12_ShowBookmarkBar(shown);
+  Item(QStringLiteral("mnuBookmarkGoto"))->setVisible(!shown);
+  Item(QStringLiteral("mnuBookmarkGoto2"))->setVisible(!shown);
+}
+
+void frmMain::ApplyModelMenus(const ModelMenus& menus) {
+  Item(QStringLiteral("mnuBmpEditor"))->setVisible(menus.mnuBmpEditor);
+  Item(QStringLiteral("mnuSystem__MIO"))->setVisible(menus.mnuSystem__MIO);
+  Item(QStringLiteral("mnuSystem_FileReg"))->setVisible(menus.mnuSystem_FileReg);
+  Item(QStringLiteral("mnuCommDataEdit"))->setVisible(menus.mnuCommDataEdit);
+  Item(QStringLiteral("mnuToolBar1"))->setVisible(menus.mnuToolBar1);
+  Item(QStringLiteral("mnuSystem__DataBankAccess"))->setVisible(menus.mnuSystem__DataBankAccess);
+  Item(QStringLiteral("mnuEditCompContact"))->setVisible(menus.mnuEditCompContact);
+  buttons_[20]->setVisible(menus.tbCompareContact && buttons_[40]->isVisible());
+}
+
+void frmMain::ApplyLcidMenus(const LcidMenus& menus) {
+  Item(QStringLiteral("mnuLCID_TC"))->setVisible(menus.tcVisible);
+  Item(QStringLiteral("mnuLCID_TC"))->setEnabled(menus.tcEnabled);
+  Item(QStringLiteral("mnuLCID_SC"))->setVisible(menus.scVisible);
+  Item(QStringLiteral("mnuLCID_SC"))->setEnabled(menus.scEnabled);
+  Item(QStringLiteral("mnuToolBar3"))->setVisible(menus.separatorVisible);
+}
+
+// --- Toolbar ------------------------------------------------------------------
+
+ToolbarVisibility frmMain::CurrentToolbarVisibility() const {
+  ToolbarVisibility v{};
+  for (int i = 1; i <= kToolbarButtons; ++i) v[i] = buttons_[i]->isVisible();
+  return v;
+}
+
+void frmMain::SetToolbarVisibility(const ToolbarVisibility& visible) {
+  for (int i = 1; i <= kToolbarButtons; ++i)
+    if (buttons_[i]->isVisible() != visible[i]) buttons_[i]->setVisible(visible[i]);
+}
+
+void frmMain::ShowToolbar(bool blnMonitor) {
+  ToolbarVisibility v = CurrentToolbarVisibility();
+  ApplyToolbarFace(v, blnMonitor, ed_.model.blnCompareContact != 0);
+  SetToolbarVisibility(v);
+}
+
+void frmMain::tbToolBar_ButtonClick(const QString& key) {
+  const QByteArray k = key.toLatin1();
+  const ToolButton* b = ToolButtonOfKey(k.constData());
+  if (!b) return;
+  if (qstrcmp(b->action, "Undo") == 0)
+    ed_.ui->Undo();
+  else if (qstrcmp(b->action, "Redo") == 0)
+    ed_.ui->Redo();
+  else
+    RunCommand(QString::fromLatin1(b->action));
+}
+
+void frmMain::tbToolBar_MouseMove(int x) {
+  for (int index : {11, 12}) {
+    QWidget* w = tbToolBar->widgetForAction(buttons_[index]);
+    if (!w || !PointerOverButton(x, w->x(), w->width())) continue;
+    QString tip = index == 11 ? ed_.ui->UndoButtonTip(0) : ed_.ui->RedoButtonTip();
+    if (tip.isEmpty()) tip = GetResText(index == 11 ? 8488 : 8489);
+    buttons_[index]->setToolTip(tip);
+  }
+}
+
+void frmMain::EnableUndoRedo(bool undo, bool redo) {
+  Item(QStringLiteral("mnuUndo"))->setEnabled(undo);
+  Item(QStringLiteral("mnuRedo"))->setEnabled(redo);
+  buttons_[11]->setEnabled(undo);
+  buttons_[12]->setEnabled(redo);
+}
+
+// --- Events -----------------------------------------------------------------
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    const QVariant panel = watched->property(kPanelProperty);
+    if (panel.isValid()) {
+      auto* me = static_cast<QMouseEvent*>(event);
+      if (me->button() == Qt::LeftButton) sbStatusBar_PanelClick(panel.toInt());
+    }
+  }
+  if (event->type() == QEvent::MouseMove || event->type() == QEvent::HoverMove) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && (w == tbToolBar || w->parentWidget() == tbToolBar)) {
+      QPointF pos = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position()
+                                                       : static_cast<QHoverEvent*>(event)->position();
+      tbToolBar_MouseMove(w == tbToolBar ? static_cast<int>(pos.x()) : w->mapTo(tbToolBar, pos.toPoint()).x());
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  MDIForm_Resize();
+}
+
+void frmMain::MDIForm_Resize() {
+  if (!loaded_ || (windowState() & Qt::WindowMinimized)) return;
+  ed_.main.intToolbarHeight = static_cast<int16_t>(tbToolBar->isVisible() ? tbToolBar->height() : 0);
+  ed_.start.intFrameTopHeight = frameTopAtStart_ + ed_.main.intToolbarHeight - 28;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  if (unloaded_ || !loaded_) {
+    event->accept();
+    return;
+  }
+  if (MDIForm_QueryUnload(0) != 0) {
+    event->ignore();
+    return;
+  }
+  MDIForm_Unload();
+  event->accept();
+}
+
+int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
+  int16_t cancel = 0;
+  // 1.
+  if (ed_.comm.strModemState == QLatin1String("Data Mode")) ed_.ui->ModemHangUp();
+  // 2.
+  if (ed_.main.blnShowTime_PLC) {
+    ShowMessage(GetResText(6248));
+    cancel = vb::True;
+  }
+  // 3.
+  if (ed_.neighbours.blnMonitorRunning) {
+    ed_.neighbours.blnMonitorAbort = vb::True;
+    ed_.neighbours.blnMonitorRunning = vb::False;
+    cancel = vb::True;
+  }
+  // 4.
+  if (ed_.main.blnMonitorPageLoaded) {
+    int16_t page = 0;
+    ed_.ui->frmMonitorPage_QueryUnload(page);
+    if (page == 2) return 2;
+  }
+  // 5.
+  if (ed_.neighbours.intChartsSampling > 0) {
+    for (int16_t slot = 0; slot < 8; ++slot) {
+      if (!ed_.ui->frmChart_Exists(slot)) continue;
+      ed_.ui->frmChart_QueryUnload(slot, cancel);
+      if (cancel == 2) return 2;
+    }
+  }
+  if (cancel != 0) return cancel;
+  // 6.
+  ed_.main.strWork_Now = QStringLiteral("MainQuit");
+  // 7. Every child window's own close query; one refusal keeps the program.
+  const QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
+  for (QMdiSubWindow* child : children) {
+    if (child->close()) continue;
+    // The close stays refused: the ladder window hides itself again on a
+    // later close of its own.
+    ed_.main.strWork_Now.clear();
+    return vb::True;
+  }
+  return 0;
+}
+
+void frmMain::MDIForm_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  Timer1->stop();
+  Timer2->stop();
+  TimerKey->stop();
+  tmMonitor->stop();
+  // 1, 2.
+  UnhookMainWindow(ed_, this);
+  ed_.ui->Winsock1_Close();
+  // 3. The other windows, the most recently loaded first.
+  QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
+  const QWidgetList tops = QApplication::topLevelWidgets();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it)
+    if (*it != this && (*it)->isVisible()) (*it)->close();
+  // 4.
+  if (MSComm1.isOpen()) MSComm1.close();
+  // 5 to 7.
+  const bool minimized = windowState() & Qt::WindowMinimized;
+  const int16_t state = (windowState() & Qt::WindowMaximized) ? 2 : 0;
+  const QRect normal = state == 2 ? normalGeometry() : QRect(pos(), size());
+  NormalRect rect;
+  rect.left = static_cast<float>(twips::FromPixels(normal.x()));
+  rect.top = static_cast<float>(twips::FromPixels(normal.y()));
+  rect.width = static_cast<float>(twips::FromPixels(normal.width()));
+  rect.height = static_cast<float>(twips::FromPixels(normal.height()));
+  WriteUnloadSettings(ed_, minimized, state, rect);
+  // 9, 10.
+  objCommPort = nullptr;
+  ed_.ui->FreePartialParse();
+  ed_.ui->FreeEditBuffers();
+}
+
+// --- Timers -----------------------------------------------------------------
+
+bool frmMain::ProgramHasFocus() const { return hasFocus ? hasFocus() : true; }
+
+void frmMain::Timer1_Timer() {
+  // 1.
+  ErrWindowTick(ed_);
+  // 2.
+  if (statusCount_.Expired(clk::TickMs())) SetPanel(1, QStringLiteral(" "));
+  // 3.
+  if (ed_.comm.intConnectType == 1) PortFocusSwitch();
+  // 4.
+  if (ed_.main.blnInsertModeChanged) {
+    ShowInsertMode();
+    ed_.main.blnInsertModeChanged = vb::False;
+  }
+  if (ed_.main.blnEntryModeChanged) {
+    ShowEntryMode();
+    ed_.main.blnEntryModeChanged = vb::False;
+  }
+  // 5.
+  if (ed_.comm.nb.blnTxLight || ed_.comm.blnRxLight || blnTxLightShown_ || blnRxLightShown_) ShowModemLights();
+  // 6.
+  if (!ed_.comm.nb.strStatusMsg.isEmpty()) {
+    statusCount_.Start(clk::TickMs());
+    SetPanel(1, ed_.comm.nb.strStatusMsg);
+    ed_.comm.nb.strStatusMsg.clear();
+  }
+  // 7.
+  if (!ed_.main.strStatusRow.isEmpty()) {
+    SetPanel(6, ed_.main.strStatusRow);
+    ed_.main.strStatusRow.clear();
+  }
+  if (!ed_.main.strStatusCol.isEmpty()) {
+    SetPanel(7, ed_.main.strStatusCol);
+    ed_.main.strStatusCol.clear();
+  }
+  // 8.
+  if (ed_.main.blnCommXfer && !ed_.doc.strFileState.isEmpty())
+    ed_.ui->frm16x12_ShowProgress(true, ed_.main.intCommProgress);
+  // 9.
+  if (ed_.main.blnRecentFilesChanged) {
+    LoadRecentFileMenu(ed_, recentMenu_);
+    ApplyRecentMenu();
+    ed_.main.blnRecentFilesChanged = vb::False;
+  }
+}
+
+void frmMain::ApplyRecentMenu() {
+  for (int n = 0; n < kRecentFilesShown; ++n) {
+    QAction* a = Item(QStringLiteral("mnuFileAccess%1").arg(n + 1));
+    a->setText(recentMenu_.items[n].caption);
+    a->setVisible(recentMenu_.items[n].visible);
+  }
+  Item(QStringLiteral("mnuFileBar2"))->setVisible(recentMenu_.separatorVisible);
+}
+
+void frmMain::ShowStatusBar(const QString& text) { SetPanel(1, text); }
+
+void frmMain::StartStatusTimer(int interval) {
+  Timer2->setInterval(interval);
+  if (interval > 0)
+    Timer2->start();
+  else
+    Timer2->stop();
+}
+
+void frmMain::Timer2_Timer() {
+  Timer2->stop();
+  ShowStatusBar(QString());
+}
+
+void frmMain::PortFocusSwitch() {
+  const int64_t h = ProgramHasFocus() ? 1 : 0;
+  switch (PortFocusStep(focus_, FocusSwitchStandsStill(ed_), h)) {
+    case FocusAction::ClosePort: ComPortClose(); break;
+    case FocusAction::OpenPort: ComPortOpen(); break;
+    case FocusAction::None: break;
+  }
+}
+
+void frmMain::ComPortClose() {
+  if (!MayCloseComPort(ed_)) return;
+  focus_.blnPortWasOpen = MSComm1.isOpen();
+  if (MSComm1.isOpen()) MSComm1.close();
+}
+
+void frmMain::ComPortOpen() {
+  if (MSComm1.isOpen() || ed_.comm.intCommPort == 0 || !focus_.blnPortWasOpen) return;
+  if (!MSComm1.open()) ShowMessage(GetResText(8524), 48);
+}
+
+void frmMain::CloseMainPort() {
+  if (MSComm1.isOpen()) MSComm1.close();
+}
+
+QString frmMain::GetTraceText() { return ::GetTraceText(); }
+
+void frmMain::StartKeyTimer() { TimerKey->start(); }
+
+void frmMain::StartMonitorTimer() { tmMonitor->start(); }
+
+void frmMain::TimerKey_Timer() {
+  TimerKey->stop();
+  const DeferredAction a =
+      DeferredKeyAction(ed_.view.intDeferredShift, ed_.view.intDeferredKey, ed_.model.blnCompareContact != 0);
+  switch (a.kind) {
+    case DeferredKind::ContactDialog:
+      ed_.ui->frmEntry_Contact_ShowModal();
+      ed_.ui->frm16x12_Show_VisualObject_InForm(0);
+      break;
+    case DeferredKind::CompareContactDialog:
+      ed_.ui->frmEntry_Contact_Compare_ShowModal();
+      ed_.ui->frm16x12_Show_VisualObject_InForm(0);
+      break;
+    case DeferredKind::RedrawOnly: ed_.ui->frm16x12_Show_VisualObject_InForm(0); break;
+    case DeferredKind::EnterContact: ed_.ui->EnterContact(a.code); break;
+    case DeferredKind::EnterOutput: ed_.ui->EnterOutput(a.code); break;
+    case DeferredKind::EditElement: ed_.ui->EditElementAtCursor(); break;
+    case DeferredKind::EnterCompareContact: ed_.ui->EnterCompareContact(); break;
+    case DeferredKind::None: break;
+  }
+}
+
+void frmMain::tmMonitor_Timer() {
+  if (ed_.main.blnMonitorHold) return;
+  tmMonitor->stop();
+  const int interval = MonitorInterval(ProgramHasFocus());
+  if (tmMonitor->interval() != interval) tmMonitor->setInterval(interval);
+  RunQueuedRequest();
+  ed_.ui->MonitorStep();
+  if (ed_.neighbours.blnMonitorAbort) {
+    ed_.ui->StopMonitor();
+    ed_.neighbours.blnMonitorAbort = vb::False;
+    ed_.neighbours.blnMonitorRunning = vb::False;
+  } else {
+    tmMonitor->start();
+  }
+}
+
+bool frmMain::QueueCommRequest(const QString& name) {
+  if (ring_.Queue(name)) return true;
+  ShowMessage(RequestRingFullText(), 48);
+  return false;
+}
+
+QString frmMain::DequeueCommRequest() { return ring_.Dequeue(); }
+
+void frmMain::RunQueuedRequest() {
+  switch (QueuedOperationOf(DequeueCommRequest())) {
+    case QueuedOperation::Run: ed_.ui->PlcRun(); break;
+    case QueuedOperation::Stop: ed_.ui->PlcStop(); break;
+    case QueuedOperation::EnableAll: ed_.ui->PlcEnableAll(); break;
+    case QueuedOperation::DisableAll: ed_.ui->PlcDisableAll(); break;
+    case QueuedOperation::None:
+    case QueuedOperation::Dropped: break;
+  }
+}
+
+void frmMain::RefitLadderView() {
+  ed_.ui->frm16x12_Form_Layout_And_Show(false);
+  if (ed_.ladder.intLadderLength < ed_.view.intRowsPerScreen) ed_.ladder.intLadderLength = ed_.view.intRowsPerScreen;
+  KeepCursorInRows(ed_.view.blnCursorInContact != 0, ed_.view.intCursorCell, ed_.view.intCursorOcfRow,
+                   ed_.view.intRowsShown);
+  ed_.ui->DrawCursor();
+}
+
+// --- Status bar -------------------------------------------------------------
+
+void frmMain::sbStatusBar_PanelClick(int panel) {
+  switch (panel) {
+    case 2:
+      if (ed_.comm.intConnectType == 1)
+        RunCommand(QStringLiteral("mnuCommPortAssign"));
+      else if (ed_.comm.intConnectType == 6)
+        RunCommand(QStringLiteral("mnuTethra"));
+      break;
+    case 3: mnuEditModeInsert_Click(); break;
+    case 4: mnuEditModeQuick_Click(); break;
+    case 8: ShowLinkSummary(); break;
+    default: break;
+  }
+}
+
+void frmMain::ShowLinkSummary() {
+  ++intPanelClicks_;
+  if (intPanelClicks_ % 6 == 0) {
+    if (ShowMessage(GetResText(6078), 4 + 48) != 7) {
+      mnuCommUpdateSysPgmPLC_Click();
+      return;
+    }
+  }
+  const QString summary = LinkSummaryText(ed_);
+  if (!MSComm1.isOpen()) {
+    ShowMessage(GetResText(8524), 48);
+    return;
+  }
+  if (blnCommunicate_OK(ed_, MSComm1, ed_.comm.strStNo, QStringLiteral("03")))
+    ed_.comm.nb.strStatusMsg = LinkSummaryWithState(summary, ed_.comm.intPlcStatus);
+  else
+    ed_.comm.nb.strStatusMsg = summary;
+}
+
+// --- Recent files and model -------------------------------------------------
+
+void frmMain::SetMousePointer(int16_t pointer) {
+  if (pointer == 11)
+    setCursor(Qt::WaitCursor);
+  else
+    unsetCursor();
+}
+
+int16_t frmMain::MousePointer() { return cursor().shape() == Qt::WaitCursor ? 11 : 0; }
+
+bool frmMain::HourglassShown() const {
+  const QCursor* c = QApplication::overrideCursor();
+  return (c && c->shape() == Qt::WaitCursor) || cursor().shape() == Qt::WaitCursor;
+}
+
+void frmMain::ChoosePlcModel() {
+  ShowPlcTypeDialog(ed_, this);
+  Item(QStringLiteral("mnuSystem__MIO"))->setVisible(ed_.model.lngPlcType == 1);
+}
+
+void frmMain::OpenRecentFile(const QString& strFN) {
+  // 1 to 5.
+  if (HourglassShown()) return;
+  if (ed_.ui->CloseSfcWindow() == 2) return;
+  if (ed_.ui->AskSaveChanges() == 0) return;
+  if (ed_.main.blnMonitorEntryLoaded) ed_.ui->frmMonitor_Entry_Unload();
+  if (ed_.main.blnSimpHmiLoaded) ed_.ui->frmSimpHMI_Unload();
+  if (ed_.model.lngPlcType == 0) ChoosePlcModel();
+  // 6. The file must exist and be readable.
+  QFile file(strFN);
+  if (!file.open(QIODevice::ReadOnly)) {
+    const QFileInfo info(strFN);
+    if (!info.exists()) {
+      const bool folderThere = info.absoluteDir().exists();
+      const QString description = folderThere ? QStringLiteral("File not found") : QStringLiteral("Path not found");
+      ShowMessage(description + QStringLiteral(" (") + strFN + QStringLiteral(")"), 0);
+      return;
+    }
+    ed_.err.strErrModule = QStringLiteral("frmMain");
+    ed_.err.strErrProc = QStringLiteral("OpenRecentFile");
+    RaiseRuntimeError(ed_, 75, QStringLiteral("Path/File access error"));
+    ReportError(ed_, strFN, QString());
+    ClearRuntimeError(ed_);
+    return;
+  }
+  file.close();
+  // 7.
+  ed_.ui->OpenFile(strFN, IsIlPath(strFN));
+}
+
+void frmMain::mnuFileAccess_Click(int n) {
+  if (n < 1 || n > kRecentFilesShown) return;
+  // A copy: opening the file reorders the list.
+  const QString path = ed_.main.strRecentFiles[n - 1];
+  OpenRecentFile(path);
+}
+
+// --- File -------------------------------------------------------------------
+
+void frmMain::mnuFileNew_Click() {
+  if (ed_.ui->CloseSfcWindow() == 2) return;
+  if (ed_.ui->AskSaveChanges() == 0) return;
+  if (ed_.main.blnSimpHmiLoaded) ed_.ui->frmSimpHMI_Unload();
+  if (ed_.main.blnMonitorEntryLoaded) ed_.ui->frmMonitor_Entry_Unload();
+  ChoosePlcModel();
+  if (ed_.start.blnPlcTypeCancel) return;
+  ed_.start.blnPlcTypeChanged = vb::False;
+  ed_.doc.strProjectFile = ed_.ui->strGetNewFileName();
+}
+
+void frmMain::OpenFileCommand(bool blnIL) {
+  if (HourglassShown()) return;
+  if (ed_.ui->CloseSfcWindow() == 2) return;
+  if (ed_.ui->AskSaveChanges() == 0) return;
+  if (ed_.main.blnMonitorEntryLoaded) ed_.ui->frmMonitor_Entry_Unload();
+  if (ed_.main.blnSimpHmiLoaded) ed_.ui->frmSimpHMI_Unload();
+  ed_.ui->OpenFile1(blnIL);
+}
+
+void frmMain::mnuFileOpen_Click() { OpenFileCommand(false); }
+void frmMain::mnuFileOpenIL_Click() { OpenFileCommand(true); }
+
+void frmMain::mnuPlcTypeChange_Click() {
+  frmDeviceChg dlg(ed_, this);
+  dlg.exec();
+  if (!ed_.doc.blnModified && ed_.doc.strFileState == QLatin1String("New"))
+    ed_.doc.strProjectFile = ed_.ui->strGetNewFileName();
+}
+
+void frmMain::mnuFileCarrowby_Click() {
+  const QString path = ProgramFolder() + QStringLiteral("/carrowby");
+  if (QFileInfo(path).isFile() && QProcess::startDetached(path, {})) return;
+  ShowMessage(path + GetResText(8824), 48);
+}
+
+void frmMain::mnuFileExit_Click() {
+  ed_.main.strWork_Now = QStringLiteral("MainQuit");
+  close();
+}
+
+// --- Edit and Communication -------------------------------------------------
+
+void frmMain::mnuEditModeQuick_Click() {
+  ed_.main.blnEditModes[1] = vb::Bool(!ed_.main.blnEditModes[1]);
+  ed_.main.blnEntryModeChanged = vb::True;
+}
+
+void frmMain::mnuEditModeInsert_Click() {
+  ed_.main.blnEditModes[0] = vb::Bool(!ed_.main.blnEditModes[0]);
+  ed_.main.blnInsertModeChanged = vb::True;
+}
+
+void frmMain::mnuCommMonitor_Click() {
+  if (ed_.comm.nb.blnMonitorPageRun) {
+    ed_.main.blnStopPageRead = vb::True;
+    ShowMessage(GetResText(8606), 48);
+    return;
+  }
+  ed_.ui->Communication(QStringLiteral("Monitor"));
+}
+
+void frmMain::mnuCommStopMonitor_Click() {
+  ed_.neighbours.blnMonitorAbort = vb::True;
+  ed_.main.intMonitorOn = 0;
+  ed_.neighbours.blnMonitorRunning = vb::False;
+}
+
+void frmMain::mnuCommPortAssign_Click() { Assign_CommPort2(ed_, MSComm1); }
+
+void frmMain::mnuCommUpdateSysPgmPLC_Click() { ed_.ui->Communication(QStringLiteral("UpdateSysPgmPLC")); }
+
+// --- View -------------------------------------------------------------------
+
+void frmMain::mnuViewToolbar_Click() {
+  // The item is checkable: the click has already turned the mark.
+  tbToolBar->setVisible(Item(QStringLiteral("mnuViewToolbar"))->isChecked());
+}
+
+void frmMain::mnuViewStatusBar_Click() {
+  sbStatusBar->setVisible(Item(QStringLiteral("mnuViewStatusBar"))->isChecked());
+}
+
+void frmMain::mnuViewBookMark_Click() {
+  ed_.main.blnViewBookMark = vb::Bool(Item(QStringLiteral("mnuViewBookMark"))->isChecked());
+  ShowBookmarkBar();
+  SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.main.blnViewBookMark));
+  ed_.ui->frm16x12_PageUpdateName();
+  ed_.ui->frm16x12_Form_Resize();
+}
+
+// --- Windows ----------------------------------------------------------------
+
+void frmMain::UpdateWindowList() {
+  QMenu* menu = Menu(QStringLiteral("mnuWindow"));
+  for (QAction* a : windowListActions_) {
+    menu->removeAction(a);
+    a->deleteLater();
+  }
+  windowListActions_.clear();
+  const QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
+  int n = 0;
+  for (QMdiSubWindow* child : children) {
+    if (!child->isVisible()) continue;
+    if (n == 0) windowListActions_.append(menu->addSeparator());
+    ++n;
+    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n).arg(child->windowTitle()));
+    a->setCheckable(true);
+    a->setChecked(child == mdiArea->activeSubWindow());
+    connect(a, &QAction::triggered, this, [this, child] { mdiArea->setActiveSubWindow(child); });
+    windowListActions_.append(a);
+  }
+}
+
+void frmMain::mnuWindowCascade_Click() { mdiArea->cascadeSubWindows(); }
+
+void frmMain::TileSubWindows(bool horizontally) {
+  QList<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* w : mdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (w->isVisible() && !w->isMinimized()) shown.append(w);
+  if (shown.isEmpty()) return;
+  const QRect area = mdiArea->viewport()->rect();
+  const int n = static_cast<int>(shown.size());
+  for (int i = 0; i < n; ++i) {
+    shown[i]->showNormal();
+    if (horizontally) {
+      const int h = area.height() / n;
+      shown[i]->setGeometry(0, i * h, area.width(), i == n - 1 ? area.height() - i * h : h);
+    } else {
+      const int w = area.width() / n;
+      shown[i]->setGeometry(i * w, 0, i == n - 1 ? area.width() - i * w : w, area.height());
+    }
+  }
+}
+
+void frmMain::mnuWindowTileHorizontal_Click() { TileSubWindows(true); }
+void frmMain::mnuWindowTileVertical_Click() { TileSubWindows(false); }
+
+void frmMain::mnuWindowArrangeIcons_Click() {
+  const QRect area = mdiArea->viewport()->rect();
+  int x = 0;
+  for (QMdiSubWindow* w : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (!w->isMinimized()) continue;
+    w->move(x, area.height() - w->height());
+    x += w->width();
+  }
+}
+
+// --- Help -------------------------------------------------------------------
+
+void frmMain::mnuHelpContents_Click() {
+  if (ed_.start.strHelpFile.isEmpty()) {
+    ShowMessage(GetResText(6266));
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(ed_.start.strHelpFile));
+}
+
+void frmMain::mnuHelpIndex_Click() { mnuHelpContents_Click(); }
+
+void frmMain::mnuHelpBook_Click() { ShowHotKeyHelp(ed_, this); }
+
+void frmMain::mnuHelpAbout_Click() { ShowAboutWindow(ed_, this); }
+
+void frmMain::mnuCharTable_Click() { ShowCharacterViewer(ed_, this); }
+
+// --- The ladder window -------------------------------------------------------
+
+frm16x12* frmMain::EnsureLadderWindow() {
+  if (!ladder_) ladder_ = new frm16x12(ed_, mdiArea);
+  return ladder_;
+}
+
+void frmMain::frm16x12_LoadHidden(int16_t windowState) {
+  EnsureLadderWindow();
+  ed_.view.ctl.WindowState = windowState == 2 ? 2 : 0;
+  ed_.view.ctl.formVisible = false;
+  ViewChanged(ed_);
+}
+
+void frmMain::frm16x12_ScrollBar_init() {
+  if (ladder_) ScrollBar_init(ed_);
+}
+
+void frmMain::frm16x12_MyVScroll1_Change(int32_t wParam) {
+  if (ladder_) MyVScroll1_Change(ed_, wParam);
+}
+
+void frmMain::frm16x12_MyVScroll2_Change(int32_t wParam) {
+  if (ladder_) MyVScroll2_Change(ed_, wParam);
+}
+
+void frmMain::InitLadderGeometry() { ::InitLadderGeometry(ed_); }
+
+void frmMain::CalcRowsPerScreen(int16_t& height) { ::CalcRowsPerScreen(ed_, height); }
+
+void frmMain::frm16x12_Show_VisualObject_InForm(int16_t row) {
+  EnsureLadderWindow();
+  Show_VisualObject_InForm(ed_, row);
+}
+
+void frmMain::frm16x12_Form_Layout_And_Show(bool resize) {
+  if (ladder_) Form_Layout_And_Show(ed_, resize ? -1 : 0);
+}
+
+void frmMain::frm16x12_ShowProgress(bool visible, int16_t value) {
+  if (!ladder_) return;
+  ed_.view.ctl.ProgressBar1.visible = visible;
+  ladder_->ProgressBar1->setValue(std::clamp<int>(value, 0, 100));
+  ViewChanged(ed_);
+}
+
+void frmMain::frm16x12_SetCaption(const QString& caption) {
+  EnsureLadderWindow()->setWindowTitle(caption);
+}
+
+void frmMain::frm16x12_ShowBookmarkBar(bool visible) {
+  lv::LadderControls& c = ed_.view.ctl;
+  c.SSTab1.visible = c.cmdPageL.visible = c.cmdPageH.visible = visible;
+  if (ladder_) ViewChanged(ed_);
+}
+
+void frmMain::frm16x12_Form_Resize() {
+  if (ladder_) Form_Resize(ed_);
+}
+
+void frmMain::frm16x12_Show_lblStepNum(int16_t firstScreenRow) {
+  if (ladder_) Show_lblStepNum(ed_, firstScreenRow);
+}
+
+void frmMain::DrawCursor() {
+  if (ladder_) ::DrawCursor(ed_);
+}
+
+void frmMain::MoveCursorToContact(int16_t cell) {
+  if (ladder_) ::MoveCursorToContact(ed_, cell);
+}
+
+bool frmMain::GetLadderViewport(LadderViewport& view) {
+  if (!ladder_) return false;
+  const LadderViewState& v = ed_.view;
+  view.intWindowSplit = v.intWindowSplit[0];
+  view.intCurPane = ed_.neighbours.intCurPane;
+  view.intPaneRows0 = v.intPaneRows[0];
+  view.intRowsShown = v.intRowsShown;
+  view.intRowOffset = v.intRowOffset;
+  view.vScroll1Value = static_cast<int16_t>(v.ctl.VScroll1.value);
+  view.vScroll1Max = static_cast<int16_t>(v.ctl.VScroll1.max);
+  view.vScroll2Value = static_cast<int16_t>(v.ctl.VScroll2.value);
+  view.vScroll2Max = static_cast<int16_t>(v.ctl.VScroll2.max);
+  return true;
+}
+
+void frmMain::SetLadderVScroll(int16_t pane, int16_t value) {
+  if (!ladder_) return;
+  if (pane == 2)
+    SetVScroll2Value(ed_, value);
+  else
+    SetVScroll1Value(ed_, value);
+}
+
+void frmMain::PlaceLadderCursor(int16_t column, int16_t screenRow) {
+  if (!ladder_) return;
+  if (column >= 10) {
+    ::MoveCursorToOutput(ed_, screenRow);
+  } else {
+    int16_t cell = static_cast<int16_t>(screenRow * 10 + column);
+    ::MoveCursorToContact(ed_, cell);
+  }
+}
+
+QWidget* CreateMainWindow(Editor& ed) {
+  auto* main = new frmMain(ed);
+  main->MDIForm_Load();
+  return main;
+}

@@ -1,0 +1,235 @@
+// frmMain: the editor's multi-document main window. Its load begins the run
+// (captions by text number, settings, the link, the window's place, the
+// instruction tables), its close query and unload end it; it carries every
+// menu, the toolbar of 49 buttons with its edit and monitor faces, the
+// status bar, the housekeeping, monitor, key and status timers and the
+// request ring of PLC operations served while monitoring.
+//
+// The main window is also the editor's forward interface (ed.ui): it answers
+// the calls other subsystems make into the main window, and passes calls
+// into later subsystems on through its Forward methods until those
+// subsystems answer them.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "editor/core/forward.h"
+#include "editor/files/projectforward.h"
+#include "editor/core/texttable.h"
+#include "editor/mainwindow/recentfiles.h"
+#include "editor/mainwindow/timers.h"
+#include "editor/mainwindow/toolbar.h"
+#include "platform/serialport.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+class frm16x12;
+struct Editor;
+
+class frmMain : public QMainWindow, public ProjectFilesForward {
+  Q_OBJECT
+ public:
+  explicit frmMain(Editor& ed, QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // --- Environment (tests may set them before the load) ---
+  // Screen size in pixels; empty takes the primary screen's.
+  QSize screenPixels;
+  // Whether the program has the keyboard focus (GetFocus not 0); by default
+  // the application is active.
+  std::function<bool()> hasFocus;
+
+  // --- Life of the window ---
+  void MDIForm_Load();
+  // Returns the cancel value (0 lets the window close).
+  int16_t MDIForm_QueryUnload(int16_t unloadMode = 0);
+  void MDIForm_Unload();
+  void MDIForm_Resize();
+  bool Unloaded() const { return unloaded_; }
+
+  // --- Controls ---
+  QMdiArea* mdiArea = nullptr;
+  QToolBar* tbToolBar = nullptr;
+  QStatusBar* sbStatusBar = nullptr;
+  QTimer* Timer1 = nullptr;     // housekeeping, 100 ms
+  QTimer* Timer2 = nullptr;     // one-shot clearing of the status message
+  QTimer* TimerKey = nullptr;   // deferred ladder key, 20 ms one-shot
+  QTimer* tmMonitor = nullptr;  // one monitor step per tick
+  serial::CommPort MSComm1;
+  serial::CommPort* objCommPort = nullptr;
+
+  // A menu item or menu by control name (nullptr when there is none).
+  QAction* Item(const QString& name) const;
+  QMenu* Menu(const QString& name) const;
+  // Toolbar button 1..49 (nullptr outside).
+  QAction* Button(int index) const;
+  // Text of status panel 1..9; the picture index shown in panels 8 and 9.
+  QString PanelText(int panel) const;
+  int PanelPicture(int panel) const;
+
+  // --- Public methods other windows call ---
+  void OpenRecentFile(const QString& strFN) override;
+  void ShowStatusBar(const QString& text) override;
+  void StartStatusTimer(int interval) override;
+  void ApplyModelMenus(const ModelMenus& menus) override;
+  void ApplyLcidMenus(const LcidMenus& menus) override;
+  QString GetTraceText() override;
+  void CloseMainPort() override;
+  void StartKeyTimer() override;
+  void ShowToolbar(bool blnMonitor) override;
+  void StartMonitorTimer() override;
+  void EnableUndoRedo(bool undo, bool redo) override;
+  void ComPortClose();
+  void ComPortOpen();
+  // Appends an operation to the request ring; a sixth waiting request is
+  // refused with a message and false.
+  bool QueueCommRequest(const QString& name);
+  QString DequeueCommRequest();
+  void RunQueuedRequest();
+  void RefitLadderView();
+  void ChoosePlcModel() override;
+  // The pointer over the main window: 11 the hourglass, 0 normal.
+  void SetMousePointer(int16_t pointer) override;
+  int16_t MousePointer() override;
+  // The interface language: texts, captions, tooltips and status texts.
+  void SwitchLanguage(texts::Language language);
+
+  // --- The ladder window (created in the multi-document area on first use) ---
+  frm16x12* LadderWindow() const { return ladder_; }
+  void frm16x12_LoadHidden(int16_t windowState) override;
+  void frm16x12_ScrollBar_init() override;
+  void frm16x12_MyVScroll1_Change(int32_t wParam) override;
+  void frm16x12_MyVScroll2_Change(int32_t wParam) override;
+  void InitLadderGeometry() override;
+  void CalcRowsPerScreen(int16_t& height) override;
+  void frm16x12_Show_VisualObject_InForm(int16_t row) override;
+  void frm16x12_Form_Layout_And_Show(bool resize) override;
+  void frm16x12_ShowProgress(bool visible, int16_t value) override;
+  void frm16x12_SetCaption(const QString& caption) override;
+  void frm16x12_ShowBookmarkBar(bool visible) override;
+  void frm16x12_Form_Resize() override;
+  void frm16x12_Show_lblStepNum(int16_t firstScreenRow) override;
+  void DrawCursor() override;
+  void MoveCursorToContact(int16_t cell) override;
+  bool GetLadderViewport(LadderViewport& view) override;
+  void SetLadderVScroll(int16_t pane, int16_t value) override;
+  void PlaceLadderCursor(int16_t column, int16_t screenRow) override;
+
+  // The port was closed because the program lost the focus.
+  bool blnLostFocus() const { return focus_.blnLostFocus; }
+  const CommRequestRing& RequestRing() const { return ring_; }
+
+ public slots:
+  void Timer1_Timer();
+  void Timer2_Timer();
+  void TimerKey_Timer();
+  void tmMonitor_Timer();
+  void sbStatusBar_PanelClick(int panel);
+  void tbToolBar_ButtonClick(const QString& key);
+  void tbToolBar_MouseMove(int x);
+
+  // Menu commands.
+  void mnuFileNew_Click();
+  void mnuFileOpen_Click();
+  void mnuFileOpenIL_Click();
+  void mnuPlcTypeChange_Click();
+  void mnuFileCarrowby_Click();
+  void mnuFileAccess_Click(int n);  // 1..4
+  void mnuFileExit_Click();
+  void mnuEditModeQuick_Click();
+  void mnuEditModeInsert_Click();
+  void mnuCommMonitor_Click();
+  void mnuCommStopMonitor_Click();
+  void mnuCommPortAssign_Click();
+  void mnuCommUpdateSysPgmPLC_Click();
+  void mnuViewToolbar_Click();
+  void mnuViewStatusBar_Click();
+  void mnuViewBookMark_Click();
+  void mnuWindowCascade_Click();
+  void mnuWindowTileHorizontal_Click();
+  void mnuWindowTileVertical_Click();
+  void mnuWindowArrangeIcons_Click();
+  void mnuHelpContents_Click();
+  void mnuHelpIndex_Click();
+  void mnuHelpBook_Click();
+  void mnuHelpAbout_Click();
+  void mnuCharTable_Click();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildStatusBar();
+  void ConnectCommands();
+  void On(const char* name, std::function<void()> handler);
+  // Runs the command of a menu item as its click would (also when the item
+  // is hidden or disabled, as the toolbar and the status bar call them).
+  void RunCommand(const QString& name);
+
+  void ApplyCaptions(bool includeLate);
+  void ApplyTooltips();
+  void ApplyLanguageRules();
+  void SetCaption(const char* name, const QString& caption);
+  void SetPanel(int panel, const QString& text);
+  void SetPanelPicture(int panel, int picture);
+
+  void SetupLink();
+  void PlaceWindow();
+  void FitWindowToLadder();
+  void ShowMenuChecks();
+  void ShowInsertMode();
+  void ShowEntryMode();
+  void ShowModemLights();
+  void ShowBookmarkBar();
+  void PortFocusSwitch();
+  void ShowLinkSummary();
+  void ApplyRecentMenu();
+  void OpenFileCommand(bool blnIL);
+  void UpdateWindowList();
+  void TileSubWindows(bool horizontally);
+  void SetToolbarVisibility(const ToolbarVisibility& visible);
+  ToolbarVisibility CurrentToolbarVisibility() const;
+  QSize ScreenSize() const;
+  bool ProgramHasFocus() const;
+  bool HourglassShown() const;
+  frm16x12* EnsureLadderWindow();
+
+  Editor& ed_;
+  Forward* previousUi_ = nullptr;
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  int32_t frameTopAtStart_ = 0;
+
+  QHash<QString, QAction*> items_;
+  QHash<QString, QMenu*> menus_;
+  QHash<QString, std::function<void()>> handlers_;
+  std::array<QAction*, kToolbarButtons + 1> buttons_{};
+  std::array<QLabel*, 10> panels_{};
+  std::array<int, 10> panelPictures_{};
+  QList<QAction*> windowListActions_;
+  QAction* mnuCharTable_ = nullptr;
+  frm16x12* ladder_ = nullptr;
+
+  RecentMenu recentMenu_;
+  CommRequestRing ring_;
+  StatusCountdown statusCount_;
+  PortFocusState focus_;
+  int16_t blnTxLightShown_ = 0;
+  int16_t blnRxLightShown_ = 0;
+  int32_t intPanelClicks_ = 0;
+};
+
+// The main-window factory for SubMain: creates frmMain and runs its load.
+QWidget* CreateMainWindow(Editor& ed);

@@ -1,0 +1,994 @@
+// The main window driven offscreen as a user would, with a temporary
+// settings store: the first run, the link set-up, the window's place, the
+// close query, the recent files, the status texts on the injectable clock,
+// the request ring and the monitor tick, the toolbar faces with the caption
+// table, the status-bar panels, the serial port and the focus, the language
+// switch and the project named on the command line.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <functional>
+#include <memory>
+
+#include "editor/comm/tests/pty.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/core/submain.h"
+#include "editor/mainwindow/captions.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/recentfiles.h"
+#include "editor/mainwindow/timers.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "platform/settings.h"
+#include "editor/core/tests/qt_print.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "mainwindow_ui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+const QStringList kSetupFonts = {"DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif",
+                                 "WenQuanYi Zen Hei"};
+
+void ClearStore() { QFile::remove(settings::FilePath(ProgramTitle())); }
+
+void Store(const char* section, const char* key, const QString& value) {
+  settings::SaveSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key), value);
+}
+
+QString Stored(const char* section, const char* key) {
+  return settings::GetSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key),
+                              QStringLiteral("<none>"));
+}
+
+// Runs the action while the next modal window is open and lets inside()
+// act on it (by default it is closed).
+void WhileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& inside) {
+  QTimer::singleShot(0, [inside] {
+    QWidget* m = QApplication::activeModalWidget();
+    if (m) inside(m);
+  });
+  open();
+}
+
+// The main window with the calls into later subsystems recorded.
+class RecordingMain : public frmMain {
+ public:
+  using frmMain::frmMain;
+  QStringList calls;
+  int16_t askSaveAnswer = -1;
+  int16_t sfcAnswer = 0;
+  int32_t socketError = 0;
+  int16_t rowsPerScreen = 18;
+  int16_t monitorPageAnswer = 0;
+  QList<int16_t> chartAnswers = QList<int16_t>(8, 0);  // per slot; 0 = no chart
+  std::function<void()> onMonitorStep;
+  std::function<void(const QString&, bool)> onOpenFile;
+
+  void OpenFile(const QString& path, bool asIL) override {
+    calls << QStringLiteral("OpenFile(%1,%2)").arg(path).arg(asIL);
+    if (onOpenFile) onOpenFile(path, asIL);
+  }
+  void OpenFile1(bool asIL) override { calls << QStringLiteral("OpenFile1(%1)").arg(asIL); }
+  int16_t AskSaveChanges() override {
+    calls << QStringLiteral("AskSaveChanges");
+    return askSaveAnswer;
+  }
+  int16_t CloseSfcWindow() override {
+    calls << QStringLiteral("CloseSfcWindow");
+    return sfcAnswer;
+  }
+  void CalcRowsPerScreen(int16_t& height) override {
+    height = static_cast<int16_t>(height + rowsPerScreen * 31);
+  }
+  int32_t Winsock1_Setup() override {
+    calls << QStringLiteral("Winsock1_Setup");
+    return socketError;
+  }
+  void frmTethra_LoadHidden() override { calls << QStringLiteral("frmTethra_LoadHidden"); }
+  void MonitorStep() override {
+    calls << QStringLiteral("MonitorStep");
+    if (onMonitorStep) onMonitorStep();
+  }
+  void StopMonitor() override { calls << QStringLiteral("StopMonitor"); }
+  void PlcRun() override { calls << QStringLiteral("PlcRun"); }
+  void PlcStop() override { calls << QStringLiteral("PlcStop"); }
+  void PlcEnableAll() override { calls << QStringLiteral("PlcEnableAll"); }
+  void PlcDisableAll() override { calls << QStringLiteral("PlcDisableAll"); }
+  void ModemHangUp() override { calls << QStringLiteral("ModemHangUp"); }
+  void Communication(const QString& op) override { calls << QStringLiteral("Communication(%1)").arg(op); }
+  void frmMonitorPage_QueryUnload(int16_t& cancel) override {
+    calls << QStringLiteral("frmMonitorPage_QueryUnload");
+    cancel = monitorPageAnswer;
+  }
+  bool frmChart_Exists(int16_t slot) override { return chartAnswers.value(slot) != 0; }
+  void frmChart_QueryUnload(int16_t slot, int16_t& cancel) override {
+    calls << QStringLiteral("frmChart_QueryUnload(%1)").arg(slot);
+    const int16_t a = chartAnswers.value(slot);
+    if (a == 2 || a == -1) cancel = a;
+  }
+  void Undo() override { calls << QStringLiteral("Undo"); }
+  void Redo() override { calls << QStringLiteral("Redo"); }
+  QString UndoButtonTip(int16_t offset) override {
+    calls << QStringLiteral("UndoButtonTip");
+    return QStringLiteral("Undo Insert contact");
+  }
+  QString RedoButtonTip() override {
+    calls << QStringLiteral("RedoButtonTip");
+    return QString();
+  }
+  void EnterContact(int16_t code) override { calls << QStringLiteral("EnterContact(%1)").arg(QChar(code)); }
+  void EnterOutput(int16_t code) override { calls << QStringLiteral("EnterOutput(%1)").arg(QChar(code)); }
+  void frmEntry_Contact_ShowModal() override { calls << QStringLiteral("frmEntry_Contact"); }
+  void frm16x12_Show_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("Redraw(%1)").arg(row); }
+  void frm16x12_ShowBookmarkBar(bool visible) override { calls << QStringLiteral("BookmarkBar(%1)").arg(visible); }
+  void frm16x12_ShowProgress(bool visible, int16_t value) override {
+    calls << QStringLiteral("Progress(%1,%2)").arg(visible).arg(value);
+  }
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    ClearStore();
+    SetTextLanguage(texts::Language::English);
+    ed_ = std::make_unique<Editor>();
+    ed_->start.intFrameTopHeight = 98;
+    ed_->start.intCaptionHeight = 34;
+    ed_->start.lngUiLcid = 1033;
+  }
+  void TearDown() override {
+    if (main_) {
+      main_->MDIForm_Unload();
+      delete main_;
+      main_ = nullptr;
+    }
+    QApplication::restoreOverrideCursor();
+    ClearStore();
+  }
+  RecordingMain& Load(QSize screen = QSize(1024, 768)) {
+    main_ = new RecordingMain(*ed_);
+    main_->screenPixels = screen;
+    main_->hasFocus = [this] { return focus_; };
+    main_->MDIForm_Load();
+    return *main_;
+  }
+  QStringList BoxTexts() const {
+    QStringList out;
+    for (const auto& b : boxes_.boxes) out << b.text;
+    return out;
+  }
+
+  std::unique_ptr<Editor> ed_;
+  RecordingMain* main_ = nullptr;
+  bool focus_ = true;
+  msgbox::ScriptedSink boxes_;
+};
+
+// --- Start-up ----------------------------------------------------------------
+
+TEST_F(MainWindowTest, FirstRunDefaults) {
+  RecordingMain& m = Load();
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_EQ(ed_->ui, &m);
+  EXPECT_EQ(ed_->comm.intConnectType, 1);
+  EXPECT_EQ(m.PanelText(2), QStringLiteral("COM Port"));
+  EXPECT_TRUE(m.Item("mnuSystem__ComPortConfig")->isEnabled());
+  EXPECT_FALSE(m.Item("mnuTethra")->isEnabled());
+  EXPECT_EQ(m.Item("mnuTethra")->text(), QStringLiteral("Tethra..."));
+  EXPECT_FALSE(m.calls.contains(QStringLiteral("Winsock1_Setup")));
+  // Insert mode on, quick entry off.
+  EXPECT_EQ(ed_->main.blnEditModes[0], -1);
+  EXPECT_EQ(m.PanelText(3), QStringLiteral("Insert"));
+  EXPECT_EQ(m.Item("mnuEditModeInsert")->text(), QStringLiteral("Switch Edit Mode to--Overwrite"));
+  EXPECT_EQ(m.PanelText(4), QStringLiteral("General"));
+  // Views.
+  EXPECT_EQ(ed_->main.blnInstMonVal, -1);
+  EXPECT_TRUE(m.Item("mnuSystem_InstMonVal")->isChecked());
+  EXPECT_FALSE(m.Item("mnuSystem_LadderComment")->isChecked());
+  EXPECT_EQ(ed_->main.blnViewBookMark, -1);
+  EXPECT_TRUE(m.Item("mnuViewBookMark")->isChecked());
+  EXPECT_TRUE(m.calls.contains(QStringLiteral("BookmarkBar(1)")));
+  EXPECT_FALSE(m.Item("mnuBookmarkGoto")->isVisible());
+  // No model.
+  EXPECT_EQ(ed_->model.lngPlcType, 0);
+  EXPECT_EQ(ed_->model.strModelFilePrefix, QString());
+  // Window at (0, 0) sized to whole ladder rows.
+  EXPECT_EQ(m.pos(), QPoint(0, 0));
+  EXPECT_EQ(m.width(), ed_->view.intDefaultWidth + 12);
+  EXPECT_EQ(m.height(), 98 + 34 + 16 + 18 * 31);
+  EXPECT_FLOAT_EQ(ed_->main.sngMainWidth, m.width() * 15.0f);
+  // Status texts of the load, then the first tick.
+  EXPECT_EQ(m.PanelText(1), QStringLiteral("Loading data. Please wait..."));
+  EXPECT_EQ(m.PanelPicture(8), 1);
+  EXPECT_EQ(m.PanelPicture(9), 6);
+  EXPECT_EQ(ed_->comm.strModemState, QStringLiteral("Command Mode"));
+  EXPECT_EQ(ed_->comm.strBaudRate, QStringLiteral("19200"));
+  m.Timer1_Timer();
+  EXPECT_EQ(m.PanelText(1), QStringLiteral("Work area doesn't be created yet."));
+  // No recent files: separator hidden, no item.
+  EXPECT_FALSE(m.Item("mnuFileBar2")->isVisible());
+  for (int n = 1; n <= 4; ++n) EXPECT_FALSE(m.Item(QStringLiteral("mnuFileAccess%1").arg(n))->isVisible());
+  // Switches: data collection and the I/O box shown, the others hidden.
+  EXPECT_TRUE(m.Button(48)->isVisible());
+  EXPECT_TRUE(m.Button(49)->isVisible());
+  EXPECT_FALSE(m.Item("mnuComPortAssignRemote")->isVisible());
+  EXPECT_FALSE(m.Item("mnuRandomWrite")->isVisible());
+  EXPECT_FALSE(m.Item("mnuTestProduct")->isVisible());
+  EXPECT_FALSE(m.Item("mnuInstList")->isVisible());
+  EXPECT_FALSE(m.Item("mnuViewLadder")->isVisible());
+  // Undo and Redo start disabled; the templates are filled.
+  EXPECT_FALSE(m.Item("mnuUndo")->isEnabled());
+  EXPECT_FALSE(m.Button(12)->isEnabled());
+  EXPECT_EQ(ed_->main.udtLineCell.code, 'H');
+  EXPECT_EQ(ed_->main.udtEmptyCell.code, 0);
+  EXPECT_TRUE(m.Timer1->isActive());
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, StoredConnectTypes) {
+  const struct {
+    const char* stored;
+    const char* port;
+    int16_t type;
+    const char* panel;
+    bool comConfig, tethra, socket;
+  } cases[] = {
+      {"9", "0", 1, "COM Port", true, false, false}, {"1", "3", 1, "COM 3", true, false, false},
+      {"0", "0", 0, "COM Port", false, false, false}, {"-2", "5", -2, "COM 5", false, false, false},
+      {"2", "3", 2, "TCP Client", false, false, true}, {"5", "0", 5, "UDP Server", false, false, true},
+      {"6", "0", 6, "Tethra", false, true, true},
+  };
+  for (const auto& c : cases) {
+    ClearStore();
+    ed_ = std::make_unique<Editor>();
+    Store("TCPIP", "ConnectType", QString::fromLatin1(c.stored));
+    Store("Settings", "CommPort", QString::fromLatin1(c.port));
+    RecordingMain& m = Load();
+    EXPECT_EQ(ed_->comm.intConnectType, c.type) << c.stored;
+    EXPECT_EQ(m.PanelText(2), QString::fromLatin1(c.panel)) << c.stored;
+    EXPECT_EQ(m.Item("mnuSystem__ComPortConfig")->isEnabled(), c.comConfig) << c.stored;
+    EXPECT_EQ(m.Item("mnuTethra")->isEnabled(), c.tethra) << c.stored;
+    EXPECT_EQ(m.calls.contains(QStringLiteral("Winsock1_Setup")), c.socket) << c.stored;
+    EXPECT_EQ(m.calls.contains(QStringLiteral("frmTethra_LoadHidden")), c.type == 6) << c.stored;
+    main_->MDIForm_Unload();
+    delete main_;
+    main_ = nullptr;
+  }
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(MainWindowTest, ServerPortInUseIsReportedAndTheLoadGoesOn) {
+  Store("TCPIP", "ConnectType", QStringLiteral("3"));
+  main_ = new RecordingMain(*ed_);
+  main_->screenPixels = QSize(1024, 768);
+  main_->socketError = 10048;
+  main_->MDIForm_Load();
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("Server is running! Change the TCP/IP Port!(1000)"));
+  EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_EQ(main_->PanelText(2), QStringLiteral("TCP Server"));
+  EXPECT_TRUE(main_->isVisible());
+  EXPECT_TRUE(main_->Timer1->isActive());
+}
+
+TEST_F(MainWindowTest, BadStoredValuesShowTheLoadMessageAndKeepTheirValues) {
+  Store("Settings", "CommPort", QStringLiteral("COM3"));
+  Store("Settings", "Flag_3D", QStringLiteral("maybe"));
+  RecordingMain& m = Load();
+  EXPECT_EQ(BoxTexts(), (QStringList{"ERROR 13: Type mismatch", "ERROR 13: Type mismatch"}));
+  EXPECT_EQ(ed_->comm.intCommPort, 0);
+  EXPECT_EQ(ed_->neighbours.bln3D, -1);  // the value before the load
+  EXPECT_TRUE(m.isVisible());
+}
+
+TEST_F(MainWindowTest, PlacementOnSmallAndLargeScreens) {
+  // 800 x 600: width limited to 800 pixels, height to the screen less 500 twips.
+  {
+    RecordingMain& m = Load(QSize(800, 600));
+    EXPECT_EQ(m.width(), 800);
+    EXPECT_FLOAT_EQ(ed_->main.sngMainWidth, 12000);
+    EXPECT_EQ(ed_->main.sngMainHeight, 600 * 15 - 500);
+    EXPECT_EQ(m.height(), (600 * 15 - 500 + 7) / 15);
+    main_->MDIForm_Unload();
+    delete main_;
+    main_ = nullptr;
+  }
+  // 1024 wide: not limited.
+  {
+    ClearStore();
+    ed_ = std::make_unique<Editor>();
+    ed_->start.intFrameTopHeight = 98;
+    ed_->start.intCaptionHeight = 34;
+    RecordingMain& m = Load(QSize(1024, 768));
+    EXPECT_EQ(m.width(), ed_->view.intDefaultWidth + 12);
+    main_->MDIForm_Unload();
+    delete main_;
+    main_ = nullptr;
+  }
+  // Stored place: taken as it is; a left of -300 becomes 0.
+  {
+    ClearStore();
+    ed_ = std::make_unique<Editor>();
+    Store("Settings", "MainLeft", QStringLiteral("-300"));
+    Store("Settings", "MainTop", QStringLiteral("1500"));
+    Store("Settings", "MainWidth", QStringLiteral("9000"));
+    Store("Settings", "MainHeight", QStringLiteral("7500"));
+    RecordingMain& m = Load(QSize(1024, 768));
+    EXPECT_EQ(m.pos(), QPoint(0, 100));
+    EXPECT_EQ(m.size(), QSize(600, 500));
+  }
+}
+
+TEST_F(MainWindowTest, UnloadWritesTheSettingsBack) {
+  Store("Settings", "PlcType", QStringLiteral("22"));
+  RecordingMain& m = Load();
+  m.move(20, 30);
+  m.resize(700, 520);
+  ed_->main.blnEditModes[0] = 0;
+  m.close();
+  EXPECT_TRUE(m.Unloaded());
+  EXPECT_EQ(Stored("Settings", "InsertMode"), QStringLiteral("False"));
+  EXPECT_EQ(Stored("Settings", "WindowState"), QStringLiteral("0"));
+  EXPECT_EQ(Stored("Settings", "MainLeft"), QStringLiteral("300"));
+  EXPECT_EQ(Stored("Settings", "MainTop"), QStringLiteral("450"));
+  EXPECT_EQ(Stored("Settings", "MainWidth"), QStringLiteral("10500"));
+  EXPECT_EQ(Stored("Settings", "MainHeight"), QStringLiteral("7800"));
+  EXPECT_EQ(Stored("Settings", "Flag_InstMonVal"), QStringLiteral("True"));
+  EXPECT_EQ(Stored("Settings", "PlcType"), QStringLiteral("22"));
+  EXPECT_EQ(m.objCommPort, nullptr);
+  EXPECT_EQ(ed_->main.strWork_Now, QStringLiteral("MainQuit"));
+}
+
+// --- Close query ---------------------------------------------------------------
+
+TEST_F(MainWindowTest, RunningMonitorFirstCloseStopsItSecondCloses) {
+  RecordingMain& m = Load();
+  ed_->neighbours.blnMonitorRunning = -1;
+  ed_->neighbours.blnMonitorAbort = 0;
+  EXPECT_FALSE(m.close());
+  EXPECT_TRUE(m.isVisible());
+  EXPECT_FALSE(m.Unloaded());
+  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, -1);
+  EXPECT_EQ(ed_->neighbours.blnMonitorRunning, 0);
+  EXPECT_EQ(ed_->main.strWork_Now, QString());
+  EXPECT_TRUE(m.close());
+  EXPECT_TRUE(m.Unloaded());
+  EXPECT_EQ(ed_->main.strWork_Now, QStringLiteral("MainQuit"));
+}
+
+TEST_F(MainWindowTest, CloseQueryOrder) {
+  RecordingMain& m = Load();
+  // Modem in data mode is hung up first; the clock window refuses; the
+  // monitor page's No keeps that refusal; the charts are asked in slot order
+  // until one keeps its samples.
+  ed_->comm.strModemState = QStringLiteral("Data Mode");
+  ed_->main.blnShowTime_PLC = -1;
+  ed_->main.blnMonitorPageLoaded = -1;
+  ed_->neighbours.intChartsSampling = 2;
+  m.chartAnswers = {0, -1, 0, 2, -1, 0, 0, 0};
+  m.calls.clear();
+  EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
+  EXPECT_EQ(m.calls, (QStringList{"ModemHangUp", "frmMonitorPage_QueryUnload", "frmChart_QueryUnload(1)",
+                                  "frmChart_QueryUnload(3)"}));
+  EXPECT_EQ(BoxTexts(), (QStringList{"Please quit the form of RTC setting!"}));
+
+  // The monitor page's Cancel ends the query.
+  ed_->main.blnShowTime_PLC = 0;
+  m.monitorPageAnswer = 2;
+  m.calls.clear();
+  EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
+  EXPECT_EQ(m.calls, (QStringList{"ModemHangUp", "frmMonitorPage_QueryUnload"}));
+
+  // A chart that is still sampling refuses this close.
+  m.monitorPageAnswer = 0;
+  m.chartAnswers = {0, -1, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(m.MDIForm_QueryUnload(), -1);
+  EXPECT_EQ(ed_->main.strWork_Now, QString());
+
+  // A child window that refuses keeps the program.
+  ed_->neighbours.intChartsSampling = 0;
+  ed_->main.blnMonitorPageLoaded = 0;
+  ed_->comm.strModemState = QStringLiteral("Command Mode");
+  struct Refusing : QWidget {
+    bool refuse = true;
+    void closeEvent(QCloseEvent* e) override {
+      if (refuse) e->ignore(); else e->accept();
+    }
+  };
+  auto* child = new Refusing;
+  QMdiSubWindow* sub = m.mdiArea->addSubWindow(child);
+  sub->show();
+  EXPECT_FALSE(m.close());
+  EXPECT_FALSE(m.Unloaded());
+  EXPECT_EQ(ed_->main.strWork_Now, QString());
+  child->refuse = false;
+  EXPECT_TRUE(m.close());
+  EXPECT_TRUE(m.Unloaded());
+}
+
+TEST_F(MainWindowTest, FileExitMarksTheQuitAndCloses) {
+  RecordingMain& m = Load();
+  m.Item("mnuFileExit")->trigger();
+  EXPECT_TRUE(m.Unloaded());
+  EXPECT_EQ(ed_->main.strWork_Now, QStringLiteral("MainQuit"));
+}
+
+// --- Recent files ----------------------------------------------------------------
+
+TEST_F(MainWindowTest, RecentFilesFiveOpensReopenItemThreeAndAMissingFile) {
+  Store("Settings", "PlcType", QStringLiteral("24"));
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QStringList paths;
+  for (const char* n : {"one.PLC", "two.PLC", "three.PLC", "four.PLC", "five.IL"}) {
+    const QString p = dir.filePath(QString::fromLatin1(n));
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    paths << p;
+  }
+  RecordingMain& m = Load();
+  // The project files record a path after a successful read.
+  m.onOpenFile = [this](const QString& p, bool) { AddRecentFile(*ed_, p); };
+  for (const QString& p : paths) m.OpenRecentFile(p);
+  EXPECT_EQ(m.calls.filter(QStringLiteral("OpenFile(")).size(), 5);
+  EXPECT_TRUE(m.calls.contains(QStringLiteral("OpenFile(%1,1)").arg(paths[4])));  // ".IL": as an IL file
+  EXPECT_TRUE(m.calls.contains(QStringLiteral("OpenFile(%1,0)").arg(paths[0])));
+  m.Timer1_Timer();
+  const auto item = [&](int n) { return m.Item(QStringLiteral("mnuFileAccess%1").arg(n)); };
+  // The fifth open dropped the oldest from the menu and the store.
+  EXPECT_EQ(item(1)->text(), QStringLiteral("&1.") + paths[4]);
+  EXPECT_EQ(item(2)->text(), QStringLiteral("&2.") + paths[3]);
+  EXPECT_EQ(item(3)->text(), QStringLiteral("&3.") + paths[2]);
+  EXPECT_EQ(item(4)->text(), QStringLiteral("&4.") + paths[1]);
+  EXPECT_TRUE(item(4)->isVisible());
+  EXPECT_TRUE(m.Item("mnuFileBar2")->isVisible());
+  EXPECT_EQ(Stored("FN_RecentOpenFiles", "3"), paths[1]);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NE(Stored("FN_RecentOpenFiles", QByteArray::number(i).constData()), paths[0]);
+
+  // Item 3 again: it becomes item 1, items 1 and 2 move down, item 4 stays.
+  m.calls.clear();
+  item(3)->trigger();
+  EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow", "AskSaveChanges", QStringLiteral("OpenFile(%1,0)").arg(paths[2])}));
+  m.Timer1_Timer();
+  EXPECT_EQ(item(1)->text(), QStringLiteral("&1.") + paths[2]);
+  EXPECT_EQ(item(2)->text(), QStringLiteral("&2.") + paths[4]);
+  EXPECT_EQ(item(3)->text(), QStringLiteral("&3.") + paths[3]);
+  EXPECT_EQ(item(4)->text(), QStringLiteral("&4.") + paths[1]);
+
+  // A deleted file: the message names it, nothing is read, the path stays.
+  ASSERT_TRUE(QFile::remove(paths[3]));
+  m.calls.clear();
+  item(3)->trigger();
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("File not found (") + paths[3] + QStringLiteral(")"));
+  EXPECT_EQ(boxes_.boxes[0].style, 0);
+  EXPECT_TRUE(m.calls.filter(QStringLiteral("OpenFile(")).isEmpty());
+  m.Timer1_Timer();
+  EXPECT_EQ(item(3)->text(), QStringLiteral("&3.") + paths[3]);
+  // A folder that is gone.
+  m.OpenRecentFile(dir.filePath(QStringLiteral("gone/x.PLC")));
+  EXPECT_EQ(boxes_.boxes.last().text,
+            QStringLiteral("Path not found (") + dir.filePath(QStringLiteral("gone/x.PLC")) + QStringLiteral(")"));
+
+  // Under the hourglass a click does nothing, not even the save question.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  m.calls.clear();
+  item(1)->trigger();
+  EXPECT_TRUE(m.calls.isEmpty());
+  QApplication::restoreOverrideCursor();
+
+  // A cancelled save question or a kept chart ends the call.
+  m.askSaveAnswer = 0;
+  m.calls.clear();
+  item(1)->trigger();
+  EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow", "AskSaveChanges"}));
+  m.askSaveAnswer = -1;
+  m.sfcAnswer = 2;
+  m.calls.clear();
+  item(1)->trigger();
+  EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow"}));
+}
+
+TEST_F(MainWindowTest, OpenWithoutAModelAsksForOneBeforeReading) {
+  QTemporaryDir dir;
+  const QString p = dir.filePath(QStringLiteral("a.PLC"));
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  RecordingMain& m = Load();
+  ASSERT_EQ(ed_->model.lngPlcType, 0);
+  bool dialogSeenBeforeRead = false;
+  WhileModal([&] { m.OpenRecentFile(p); },
+             [&](QWidget* dlg) {
+               dialogSeenBeforeRead = m.calls.filter(QStringLiteral("OpenFile(")).isEmpty();
+               auto* ok = dlg->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+               ASSERT_NE(ok, nullptr);
+               ok->click();
+             });
+  EXPECT_TRUE(dialogSeenBeforeRead);
+  EXPECT_NE(ed_->model.lngPlcType, 0);
+  EXPECT_EQ(m.Item("mnuSystem__MIO")->isVisible(), ed_->model.lngPlcType == 1);
+  EXPECT_TRUE(m.calls.contains(QStringLiteral("OpenFile(%1,0)").arg(p)));
+}
+
+// --- Status texts --------------------------------------------------------------------
+
+TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
+  clk::ManualClock clock;
+  RecordingMain& m = Load();
+  m.Timer1_Timer();  // the load's text
+  const auto tick = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      clock.Advance(100);
+      m.Timer1_Timer();
+    }
+  };
+  ed_->comm.nb.strStatusMsg = QStringLiteral("Done.");
+  tick(1);
+  EXPECT_EQ(m.PanelText(1), QStringLiteral("Done."));
+  EXPECT_TRUE(ed_->comm.nb.strStatusMsg.isEmpty());
+  tick(29);
+  EXPECT_EQ(m.PanelText(1), QStringLiteral("Done."));
+  tick(1);
+  EXPECT_EQ(m.PanelText(1), QStringLiteral(" "));
+
+  // A second text within 3 s replaces the first and starts the count again.
+  ed_->comm.nb.strStatusMsg = QStringLiteral("A");
+  tick(1);
+  tick(20);
+  ed_->comm.nb.strStatusMsg = QStringLiteral("B");
+  tick(1);
+  EXPECT_EQ(m.PanelText(1), QStringLiteral("B"));
+  tick(29);
+  EXPECT_EQ(m.PanelText(1), QStringLiteral("B"));
+  // A text set on the tick on which the count ends: blanked, then shown.
+  ed_->comm.nb.strStatusMsg = QStringLiteral("C");
+  tick(1);
+  EXPECT_EQ(m.PanelText(1), QStringLiteral("C"));
+  tick(29);
+  EXPECT_EQ(m.PanelText(1), QStringLiteral("C"));
+  tick(1);
+  EXPECT_EQ(m.PanelText(1), QStringLiteral(" "));
+
+  // Rows and columns, modes, lights and the progress bar.
+  ed_->main.strStatusRow = QStringLiteral("Row:12");
+  ed_->main.strStatusCol = QStringLiteral("Col:3");
+  ed_->main.blnEditModes[0] = 0;
+  ed_->main.blnInsertModeChanged = -1;
+  ed_->comm.nb.blnTxLight = -1;
+  ed_->main.blnCommXfer = -1;
+  ed_->main.intCommProgress = 40;
+  ed_->doc.strFileState = QStringLiteral("New");
+  tick(1);
+  EXPECT_EQ(m.PanelText(6), QStringLiteral("Row:12"));
+  EXPECT_EQ(m.PanelText(7), QStringLiteral("Col:3"));
+  EXPECT_EQ(m.PanelText(3), QStringLiteral("Overwrite"));
+  EXPECT_EQ(m.Item("mnuEditModeInsert")->text(), QStringLiteral("Switch Edit Mode to--Insert"));
+  EXPECT_EQ(ed_->main.blnInsertModeChanged, 0);
+  EXPECT_EQ(m.PanelPicture(8), 2);
+  EXPECT_TRUE(m.calls.contains(QStringLiteral("Progress(1,40)")));
+  tick(1);
+  EXPECT_EQ(m.PanelPicture(8), 1);  // dark one tick after the traffic
+  ed_->comm.blnRxLight = -1;
+  ed_->comm.nb.blnTxLight = -1;
+  tick(1);
+  EXPECT_EQ(m.PanelPicture(8), 4);
+}
+
+TEST_F(MainWindowTest, StatusClearingTimer) {
+  RecordingMain& m = Load();
+  ShowStatusText(*ed_, QStringLiteral("Saved"), 50);
+  EXPECT_EQ(m.PanelText(1), QStringLiteral("Saved"));
+  EXPECT_TRUE(m.Timer2->isActive());
+  QTRY_COMPARE_WITH_TIMEOUT(m.PanelText(1), QString(), 2000);
+  EXPECT_FALSE(m.Timer2->isActive());
+}
+
+// --- Request ring and monitor tick -------------------------------------------------
+
+TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
+  RecordingMain& m = Load();
+  for (const char* n : {"RunPLC", "StopPLC", "CommMonitorPage", "EnableAll", "DisableAll"})
+    EXPECT_TRUE(m.QueueCommRequest(QString::fromLatin1(n)));
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  EXPECT_FALSE(m.QueueCommRequest(QStringLiteral("RunPLC")));
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, RequestRingFullText());
+  EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_EQ(m.RequestRing().Waiting(), 5);
+
+  // One request per monitor step, oldest first, before the step's reads;
+  // "CommMonitorPage" is dropped.
+  ed_->neighbours.blnMonitorAbort = 0;
+  ed_->neighbours.blnMonitorRunning = -1;
+  m.StartMonitorTimer();
+  m.calls.clear();
+  for (int i = 0; i < 6; ++i) m.tmMonitor_Timer();
+  EXPECT_EQ(m.calls, (QStringList{"PlcRun", "MonitorStep", "PlcStop", "MonitorStep", "MonitorStep", "PlcEnableAll",
+                                  "MonitorStep", "PlcDisableAll", "MonitorStep", "MonitorStep"}));
+  EXPECT_TRUE(m.RequestRing().Empty());
+}
+
+TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
+  RecordingMain& m = Load();
+  ed_->neighbours.blnMonitorAbort = 0;
+  ed_->neighbours.blnMonitorRunning = -1;
+  bool activeDuringStep = true;
+  m.onMonitorStep = [&] { activeDuringStep = m.tmMonitor->isActive(); };
+  m.StartMonitorTimer();
+  ASSERT_TRUE(m.tmMonitor->isActive());
+  m.tmMonitor_Timer();
+  EXPECT_FALSE(activeDuringStep);  // steps never overlap
+  EXPECT_TRUE(m.tmMonitor->isActive());
+  EXPECT_EQ(m.tmMonitor->interval(), 100);
+  EXPECT_GT(m.tmMonitor->remainingTime(), 50);
+
+  focus_ = false;
+  m.tmMonitor_Timer();
+  EXPECT_TRUE(m.tmMonitor->isActive());
+  EXPECT_EQ(m.tmMonitor->interval(), 200);
+  EXPECT_GT(m.tmMonitor->remainingTime(), 150);
+  focus_ = true;
+  m.tmMonitor_Timer();
+  EXPECT_EQ(m.tmMonitor->interval(), 100);
+
+  // A held mouse button: no step, the timer keeps running.
+  ed_->main.blnMonitorHold = -1;
+  m.calls.clear();
+  m.tmMonitor_Timer();
+  EXPECT_TRUE(m.calls.isEmpty());
+  EXPECT_TRUE(m.tmMonitor->isActive());
+  ed_->main.blnMonitorHold = 0;
+
+  // The step ends monitoring: stop, flags cleared, the timer stays off.
+  m.onMonitorStep = [&] { ed_->neighbours.blnMonitorAbort = -1; };
+  m.calls.clear();
+  m.tmMonitor_Timer();
+  EXPECT_EQ(m.calls, (QStringList{"MonitorStep", "StopMonitor"}));
+  EXPECT_FALSE(m.tmMonitor->isActive());
+  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, 0);
+  EXPECT_EQ(ed_->neighbours.blnMonitorRunning, 0);
+
+  // Under the event loop the steps follow one another.
+  m.onMonitorStep = nullptr;
+  m.calls.clear();
+  m.StartMonitorTimer();
+  QTRY_VERIFY_WITH_TIMEOUT(m.calls.count(QStringLiteral("MonitorStep")) >= 3, 3000);
+  m.mnuCommStopMonitor_Click();
+  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, -1);
+  QTRY_VERIFY_WITH_TIMEOUT(!m.tmMonitor->isActive(), 3000);
+}
+
+// --- Toolbar faces and the caption table ---------------------------------------------
+
+struct CaptionExpectation {
+  const char* control;
+  const char* english;
+};
+const CaptionExpectation kCaptions[] = {
+#include "caption_expectations.inc"
+};
+struct TooltipExpectation {
+  int button;
+  const char* english;
+};
+const TooltipExpectation kTooltips[] = {
+#include "tooltip_expectations.inc"
+};
+
+TEST_F(MainWindowTest, ToolbarFacesAndEveryCaption) {
+  // Insert mode off, so the edit-mode item shows its designed text.
+  Store("Settings", "InsertMode", QStringLiteral("False"));
+  Store("Settings", "PlcType", QStringLiteral("24"));
+  RecordingMain& m = Load();
+
+  // Every caption of the caption table.
+  ASSERT_EQ(static_cast<int>(std::size(kCaptions)), CaptionTableSize());
+  for (const auto& c : kCaptions) {
+    QAction* a = m.Item(QString::fromLatin1(c.control));
+    ASSERT_NE(a, nullptr) << c.control;
+    EXPECT_EQ(a->text(), QString::fromUtf8(c.english)) << c.control;
+  }
+  // Every tooltip.
+  for (const auto& t : kTooltips) EXPECT_EQ(m.Button(t.button)->toolTip(), QString::fromUtf8(t.english)) << t.button;
+
+  // Faces: expected visibility of buttons 1..49 ('1' shown, '0' hidden).
+  const struct {
+    int32_t model;
+    bool monitor;
+    const char* visible;
+  } faces[] = {
+      //  1234567890123456789012345678901234567890123456789
+      {24, false, "1111111111111111111111111111011110111111111100011"},
+      {24, true, "1111111000000000000000000000000000000000111011111"},
+      {24, false, "1111111111111111111111111111011110111111111100011"},
+      {1, true, "1111111000000000000000000000000000000000111011111"},
+      {1, false, "1111111111111111111011111111011110111111111100011"},
+  };
+  for (const auto& f : faces) {
+    if (ed_->model.lngPlcType != f.model) {
+      ed_->model.lngPlcType = f.model;
+      SetPlcType(*ed_, f.model);
+    }
+    m.ShowToolbar(f.monitor);
+    QString shown;
+    for (int i = 1; i <= 49; ++i) shown += m.Button(i)->isVisible() ? u'1' : u'0';
+    EXPECT_EQ(shown, QString::fromLatin1(f.visible)) << f.model << " " << f.monitor;
+  }
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
+  RecordingMain& m = Load();
+  const struct {
+    const char* key;
+    const char* call;
+  } cases[] = {
+      {"Open", "OpenFile1(0)"},      {"Undo", "Undo"},
+      {"Redo", "Redo"},              {"Acontact", "EnterContact(A)"},
+      {"STL", "EnterContact(S)"},    {"Out_T", "EnterOutput(T)"},
+      {"PLS", "EnterOutput(U)"},     {"Function", "EnterOutput(F)"},
+      {"Download", "Communication(Download)"}, {"RunPLC", "Communication(RunPLC)"},
+      {"DisableAll", "Communication(DisableAll)"},
+  };
+  for (const auto& c : cases) {
+    m.calls.clear();
+    m.tbToolBar_ButtonClick(QString::fromLatin1(c.key));
+    EXPECT_TRUE(m.calls.contains(QString::fromLatin1(c.call))) << c.key << " " << m.calls.join(u',').toStdString();
+  }
+  // Keys compare with case; an unknown key does nothing.
+  m.calls.clear();
+  m.tbToolBar_ButtonClick(QStringLiteral("open"));
+  m.tbToolBar_ButtonClick(QStringLiteral("Nothing"));
+  EXPECT_TRUE(m.calls.isEmpty());
+  // A real click on the toolbar's button.
+  m.calls.clear();
+  QWidget* open = m.tbToolBar->widgetForAction(m.Button(2));
+  ASSERT_NE(open, nullptr);
+  QTest::mouseClick(open, Qt::LeftButton);
+  EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow", "AskSaveChanges", "OpenFile1(0)"}));
+  // Monitor stop from the toolbar's monitor face.
+  ed_->neighbours.blnMonitorRunning = -1;
+  m.tbToolBar_ButtonClick(QStringLiteral("MonitorStop"));
+  EXPECT_EQ(ed_->neighbours.blnMonitorRunning, 0);
+  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, -1);
+}
+
+TEST_F(MainWindowTest, UndoAndRedoTooltipsFollowThePointer) {
+  RecordingMain& m = Load();
+  m.resize(1200, 700);
+  QApplication::processEvents();
+  QWidget* undo = m.tbToolBar->widgetForAction(m.Button(11));
+  QWidget* redo = m.tbToolBar->widgetForAction(m.Button(12));
+  ASSERT_NE(undo, nullptr);
+  ASSERT_NE(redo, nullptr);
+  m.calls.clear();
+  m.tbToolBar_MouseMove(undo->x());  // the left edge pixel: no refresh
+  EXPECT_TRUE(m.calls.isEmpty());
+  m.tbToolBar_MouseMove(undo->x() + 1);
+  EXPECT_EQ(m.calls, (QStringList{"UndoButtonTip"}));
+  EXPECT_EQ(m.Button(11)->toolTip(), QStringLiteral("Undo Insert contact"));
+  m.calls.clear();
+  m.tbToolBar_MouseMove(redo->x() + redo->width() / 2);
+  EXPECT_EQ(m.calls, (QStringList{"RedoButtonTip"}));
+  EXPECT_EQ(m.Button(12)->toolTip(), QStringLiteral("Redo"));  // empty history: the text alone
+}
+
+// --- Status-bar panels, port and focus ------------------------------------------------
+
+TEST_F(MainWindowTest, PanelClicks) {
+  RecordingMain& m = Load();
+  m.sbStatusBar_PanelClick(3);
+  m.sbStatusBar_PanelClick(4);
+  m.Timer1_Timer();
+  EXPECT_EQ(m.PanelText(3), QStringLiteral("Overwrite"));
+  EXPECT_EQ(m.PanelText(4), QStringLiteral("Quick"));
+  EXPECT_EQ(m.Item("mnuEditModeQuick")->text(), QStringLiteral("Switch Entry Mode to--General(&N)"));
+  // A real click on panel 3.
+  QLabel* panel3 = m.findChild<QLabel*>(QStringLiteral("sbPanel3"));
+  ASSERT_NE(panel3, nullptr);
+  QTest::mouseClick(panel3, Qt::LeftButton);
+  m.Timer1_Timer();
+  EXPECT_EQ(m.PanelText(3), QStringLiteral("Insert"));
+
+  // Panel 8 with the port closed: the summary is not shown, 8524 is; the
+  // sixth click asks the upgrade question; No goes on to the summary.
+  boxes_.Answers({1, 1, 1, 1, 1, 7, 1, 1, 1, 1, 1, 6});
+  for (int i = 0; i < 12; ++i) m.sbStatusBar_PanelClick(8);
+  const QString busy = QStringLiteral("COM port is using by another program. Please release it.");
+  ASSERT_EQ(boxes_.boxes.size(), 13);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(boxes_.boxes[i].text, busy) << i;
+  EXPECT_TRUE(boxes_.boxes[5].text.startsWith(QStringLiteral("Do you want to upgrade PLC system program?")));
+  EXPECT_EQ(boxes_.boxes[5].style, 4 + 48);
+  EXPECT_EQ(boxes_.boxes[6].text, busy);
+  EXPECT_TRUE(boxes_.boxes[12].text.startsWith(QStringLiteral("Do you want to upgrade")));
+  EXPECT_EQ(m.calls.filter(QStringLiteral("Communication(UpdateSysPgmPLC)")).size(), 1);
+  EXPECT_TRUE(ed_->comm.nb.strStatusMsg.isEmpty());
+}
+
+TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
+  TestPty pty;
+  ASSERT_TRUE(pty.ok());
+  serial::SetPortPath(7, pty.slavePath());
+  Store("Settings", "CommPort", QStringLiteral("7"));
+  RecordingMain& m = Load();
+  ASSERT_TRUE(m.MSComm1.setCommPort(7));
+  ASSERT_TRUE(m.MSComm1.open());
+  m.Timer1_Timer();
+  EXPECT_TRUE(m.MSComm1.isOpen());
+
+  focus_ = false;
+  m.Timer1_Timer();
+  EXPECT_FALSE(m.MSComm1.isOpen());
+  EXPECT_TRUE(m.blnLostFocus());
+  m.Timer1_Timer();
+  EXPECT_FALSE(m.MSComm1.isOpen());
+  focus_ = true;
+  m.Timer1_Timer();
+  EXPECT_TRUE(m.MSComm1.isOpen());
+  EXPECT_FALSE(m.blnLostFocus());
+
+  // A modem link keeps the port; so does a running PLC information window
+  // (the switch stands still).
+  ed_->comm.blnModem = -1;
+  focus_ = false;
+  m.Timer1_Timer();
+  EXPECT_TRUE(m.MSComm1.isOpen());
+  focus_ = true;
+  m.Timer1_Timer();
+  ed_->comm.blnModem = 0;
+  ed_->main.blnPlcInfoOpen = -1;
+  focus_ = false;
+  m.Timer1_Timer();
+  EXPECT_TRUE(m.MSComm1.isOpen());
+  EXPECT_FALSE(m.blnLostFocus());
+  ed_->main.blnPlcInfoOpen = 0;
+  focus_ = true;
+  m.Timer1_Timer();
+
+  // A port that was already closed is not opened when the focus returns.
+  m.MSComm1.close();
+  focus_ = false;
+  m.Timer1_Timer();
+  focus_ = true;
+  m.Timer1_Timer();
+  EXPECT_FALSE(m.MSComm1.isOpen());
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  serial::SetPortPath(7, QString());
+}
+
+// --- Deferred keys ----------------------------------------------------------------------
+
+TEST_F(MainWindowTest, DeferredKeyRunsOnTheKeyTimer) {
+  RecordingMain& m = Load();
+  ed_->view.intDeferredShift = 1;
+  ed_->view.intDeferredKey = 'U';
+  m.StartKeyTimer();
+  EXPECT_TRUE(m.TimerKey->isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(m.calls.contains(QStringLiteral("EnterContact(P)")), 2000);
+  EXPECT_FALSE(m.TimerKey->isActive());
+  ed_->view.intDeferredShift = -1;
+  ed_->view.intDeferredKey = 'A';
+  m.calls.clear();
+  m.TimerKey_Timer();
+  EXPECT_EQ(m.calls, (QStringList{"frmEntry_Contact", "Redraw(0)"}));
+}
+
+// --- Language -----------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, LanguageSwitch) {
+  RecordingMain& m = Load();
+  EXPECT_FALSE(m.Item("mnuToolBar3")->isVisible());
+  EXPECT_FALSE(m.Item("mnuLCID_TC")->isVisible());
+  EXPECT_FALSE(m.Item("mnuLCID_SC")->isVisible());
+  EXPECT_TRUE(m.Item("mnuLanguageEnglish")->isChecked());
+
+  m.Item("mnuLanguageTC")->trigger();
+  EXPECT_EQ(TextLanguage(), texts::Language::TraditionalChinese);
+  EXPECT_EQ(ed_->start.lngUiLcid, 1028);
+  EXPECT_EQ(Stored("Settings", "Language"), QStringLiteral("1028"));
+  EXPECT_TRUE(m.Item("mnuToolBar3")->isVisible());
+  EXPECT_TRUE(m.Item("mnuLCID_TC")->isVisible());
+  EXPECT_FALSE(m.Item("mnuLCID_TC")->isEnabled());
+  EXPECT_FALSE(m.Item("mnuLCID_SC")->isVisible());
+  // Texts the Chinese table does not hold come in English.
+  for (const QString& control : {QStringLiteral("mnuFile"), QStringLiteral("mnuFindCoil3"), QStringLiteral("mnuViewBookMark")}) {
+    const QString t = m.Item(control)->text();
+    EXPECT_FALSE(t.isEmpty()) << control.toStdString();
+  }
+  const QString fileCaption = texts::Lookup(texts::Language::TraditionalChinese, 1001).value_or(QStringLiteral("&File"));
+  EXPECT_EQ(m.Item("mnuFile")->text(), fileCaption);
+  EXPECT_EQ(m.Button(1)->toolTip(), texts::Lookup(texts::Language::TraditionalChinese, 1201).value_or(QStringLiteral("New")));
+
+  m.Item("mnuLanguageSC")->trigger();
+  EXPECT_EQ(ed_->start.lngUiLcid, 2052);
+  EXPECT_FALSE(m.Item("mnuLCID_TC")->isVisible());
+  EXPECT_TRUE(m.Item("mnuLCID_SC")->isVisible());
+
+  m.Item("mnuLanguageEnglish")->trigger();
+  EXPECT_EQ(ed_->start.lngUiLcid, 1033);
+  EXPECT_EQ(m.Item("mnuFile")->text(), QStringLiteral("&File"));
+  EXPECT_EQ(m.PanelText(3), QStringLiteral("Insert"));
+  EXPECT_FALSE(m.Item("mnuToolBar3")->isVisible());
+  EXPECT_EQ(Stored("Settings", "Language"), QStringLiteral("1033"));
+}
+
+// --- Model menus ----------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ModelMenusFollowTheModel) {
+  RecordingMain& m = Load();
+  const struct {
+    int32_t model;
+    bool bmp, mio, fileReg, dataBank, compare;
+  } cases[] = {{24, true, false, true, true, true},
+               {21, false, false, false, false, true},
+               {1, false, true, true, true, false}};
+  for (const auto& c : cases) {
+    ed_->model.lngPlcType = c.model;
+    SetPlcType(*ed_, c.model);
+    EXPECT_EQ(m.Item("mnuBmpEditor")->isVisible(), c.bmp) << c.model;
+    EXPECT_EQ(m.Item("mnuSystem__MIO")->isVisible(), c.mio) << c.model;
+    EXPECT_EQ(m.Item("mnuSystem_FileReg")->isVisible(), c.fileReg) << c.model;
+    EXPECT_EQ(m.Item("mnuSystem__DataBankAccess")->isVisible(), c.dataBank) << c.model;
+    EXPECT_EQ(m.Item("mnuEditCompContact")->isVisible(), c.compare) << c.model;
+    EXPECT_EQ(m.Button(20)->isVisible(), c.compare) << c.model;
+  }
+}
+
+// --- Command line -----------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, ProjectNamedOnTheCommandLineIsOpened) {
+  Store("Settings", "PlcType", QStringLiteral("22"));
+  QTemporaryDir dir;
+  const QString p = dir.filePath(QStringLiteral("My Project.PLC"));
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  StartupEnv env;
+  env.screenFonts = kSetupFonts;
+  env.screenWidthPixels = 1024;
+  env.commandLine = QStringLiteral("\"") + p + QStringLiteral("\"");
+  env.createMainWindow = [this](Editor& ed) -> QWidget* {
+    main_ = new RecordingMain(ed);
+    main_->screenPixels = QSize(1024, 768);
+    main_->MDIForm_Load();
+    return main_;
+  };
+  QWidget* w = SubMain(*ed_, env);
+  ASSERT_EQ(w, main_);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(ed_->model.lngPlcType, 22);
+  EXPECT_EQ(main_->calls.filter(QStringLiteral("OpenFile(")),
+            (QStringList{QStringLiteral("OpenFile(%1,0)").arg(QFileInfo(p).absoluteFilePath())}));
+}
+
+}  // namespace

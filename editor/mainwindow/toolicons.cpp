@@ -1,0 +1,388 @@
+#include "editor/mainwindow/toolicons.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <cmath>
+
+namespace {
+
+// Colours of the pictures.
+const QColor kInk(30, 30, 60);
+const QColor kBlue(20, 80, 190);
+const QColor kGreen(20, 150, 60);
+const QColor kRed(200, 30, 30);
+const QColor kYellow(240, 200, 60);
+const QColor kPaper(252, 252, 252);
+const QColor kGrey(120, 120, 120);
+
+QPen Pen(const QColor& c, double w = 1.2) {
+  QPen p(c, w);
+  p.setCapStyle(Qt::RoundCap);
+  p.setJoinStyle(Qt::RoundJoin);
+  return p;
+}
+
+void Text(QPainter& p, const QRectF& r, const QString& s, double px, const QColor& c, bool bold = true) {
+  // Fonts take whole pixel sizes: draw ten times larger on a painter scaled
+  // down by ten.
+  p.save();
+  p.scale(0.1, 0.1);
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(qRound(px * 10 * 1.45));
+  f.setBold(bold);
+  p.setFont(f);
+  p.setPen(c);
+  p.drawText(QRectF(r.x() * 10, r.y() * 10, r.width() * 10, r.height() * 10), Qt::AlignCenter, s);
+  p.restore();
+}
+
+// Lead lines and the two bars of a contact.
+void ContactBars(QPainter& p, const QColor& c = kInk) {
+  p.setPen(Pen(c, 1.3));
+  p.drawLine(QPointF(0.5, 8), QPointF(5, 8));
+  p.drawLine(QPointF(11, 8), QPointF(15.5, 8));
+  p.setPen(Pen(c, 1.6));
+  p.drawLine(QPointF(5, 3), QPointF(5, 13));
+  p.drawLine(QPointF(11, 3), QPointF(11, 13));
+}
+
+void Arrow(QPainter& p, QPointF from, QPointF to, const QColor& c, double w = 1.5) {
+  p.setPen(Pen(c, w));
+  p.drawLine(from, to);
+  const QPointF d = to - from;
+  const double len = std::sqrt(d.x() * d.x() + d.y() * d.y());
+  if (len <= 0) return;
+  const QPointF u = d / len;
+  const QPointF n(-u.y(), u.x());
+  QPolygonF head;
+  head << to << to - u * 3.2 + n * 2.2 << to - u * 3.2 - n * 2.2;
+  p.setBrush(c);
+  p.setPen(Pen(c, 0.8));
+  p.drawPolygon(head);
+  p.setBrush(Qt::NoBrush);
+}
+
+// A coil: lead lines and two arcs.
+void Coil(QPainter& p, const QColor& c = kInk) {
+  p.setPen(Pen(c, 1.3));
+  p.drawLine(QPointF(0.5, 8), QPointF(4, 8));
+  p.drawLine(QPointF(12, 8), QPointF(15.5, 8));
+  p.drawArc(QRectF(4, 3, 6, 10), 100 * 16, 160 * 16);
+  p.drawArc(QRectF(6, 3, 6, 10), -80 * 16, 160 * 16);
+}
+
+// An instruction box with a short name.
+void Box(QPainter& p, const QString& name, const QColor& c) {
+  p.setPen(Pen(kInk, 1.1));
+  p.drawLine(QPointF(0.5, 8), QPointF(2, 8));
+  p.drawLine(QPointF(14, 8), QPointF(15.5, 8));
+  p.setBrush(QColor(235, 242, 255));
+  p.drawRect(QRectF(2, 3.5, 12, 9));
+  p.setBrush(Qt::NoBrush);
+  Text(p, QRectF(2, 3.5, 12, 9), name, name.size() > 2 ? 3.6 : 5.0, c);
+}
+
+void Page(QPainter& p) {
+  QPolygonF page;
+  page << QPointF(3, 1.5) << QPointF(10, 1.5) << QPointF(13, 4.5) << QPointF(13, 14.5) << QPointF(3, 14.5);
+  p.setPen(Pen(kInk, 1));
+  p.setBrush(kPaper);
+  p.drawPolygon(page);
+  p.setBrush(Qt::NoBrush);
+  p.drawPolyline(QPolygonF() << QPointF(10, 1.5) << QPointF(10, 4.5) << QPointF(13, 4.5));
+}
+
+// A PLC: a small box with terminals.
+void Plc(QPainter& p, QRectF r) {
+  p.setPen(Pen(kInk, 1));
+  p.setBrush(QColor(200, 210, 225));
+  p.drawRect(r);
+  p.setBrush(kGreen);
+  p.setPen(Qt::NoPen);
+  p.drawEllipse(QRectF(r.left() + 1.5, r.top() + 1.5, 2, 2));
+  p.setBrush(Qt::NoBrush);
+  p.setPen(Pen(kInk, 0.8));
+  for (double x = r.left() + 4.5; x < r.right() - 1; x += 2) p.drawLine(QPointF(x, r.top() + 1.5), QPointF(x, r.top() + 3.5));
+}
+
+void Screen(QPainter& p) {
+  p.setPen(Pen(kInk, 1));
+  p.setBrush(QColor(30, 40, 60));
+  p.drawRoundedRect(QRectF(1.5, 2, 13, 9.5), 1, 1);
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(QPointF(8, 11.5), QPointF(8, 13.5));
+  p.drawLine(QPointF(5, 14), QPointF(11, 14));
+}
+
+void Cross(QPainter& p, QRectF r, const QColor& c, double w = 1.8) {
+  p.setPen(Pen(c, w));
+  p.drawLine(r.topLeft(), r.bottomRight());
+  p.drawLine(r.topRight(), r.bottomLeft());
+}
+
+void Draw(QPainter& p, ToolPicture pic) {
+  using P = ToolPicture;
+  switch (pic) {
+    case P::None: break;
+    case P::New: Page(p); break;
+    case P::Open: {
+      p.setPen(Pen(QColor(150, 110, 20), 1));
+      p.setBrush(QColor(230, 190, 80));
+      p.drawPolygon(QPolygonF() << QPointF(1.5, 4) << QPointF(6, 4) << QPointF(7.5, 5.5) << QPointF(13, 5.5)
+                                << QPointF(13, 13.5) << QPointF(1.5, 13.5));
+      p.setBrush(kYellow);
+      p.drawPolygon(QPolygonF() << QPointF(3.5, 7.5) << QPointF(15, 7.5) << QPointF(13, 13.5) << QPointF(1.5, 13.5));
+      break;
+    }
+    case P::Save: {
+      p.setPen(Pen(kInk, 1));
+      p.setBrush(kBlue);
+      p.drawRoundedRect(QRectF(2, 2, 12, 12), 1, 1);
+      p.setBrush(kPaper);
+      p.drawRect(QRectF(4, 2, 8, 5));
+      p.setBrush(QColor(200, 200, 200));
+      p.drawRect(QRectF(5, 9.5, 6, 4.5));
+      break;
+    }
+    case P::Print: {
+      p.setPen(Pen(kInk, 1));
+      p.setBrush(kPaper);
+      p.drawRect(QRectF(4.5, 1.5, 7, 5));
+      p.setBrush(QColor(170, 175, 185));
+      p.drawRoundedRect(QRectF(1.5, 6, 13, 6), 1, 1);
+      p.setBrush(kPaper);
+      p.drawRect(QRectF(4.5, 10, 7, 4.5));
+      p.setPen(Pen(kGreen, 1));
+      p.drawPoint(QPointF(12.5, 8));
+      break;
+    }
+    case P::Find: {
+      p.setPen(Pen(kInk, 1.6));
+      p.setBrush(QColor(210, 230, 250));
+      p.drawEllipse(QRectF(2, 2, 8, 8));
+      p.setBrush(Qt::NoBrush);
+      p.setPen(Pen(QColor(110, 70, 20), 2.4));
+      p.drawLine(QPointF(9, 9), QPointF(14, 14));
+      break;
+    }
+    case P::Delete: Cross(p, QRectF(3.5, 3.5, 9, 9), kRed, 2.2); break;
+    case P::Undo:
+    case P::Redo: {
+      const bool undo = pic == P::Undo;
+      QPainterPath path;
+      if (undo) {
+        path.moveTo(4, 7);
+        path.cubicTo(7, 3, 14, 4, 13, 10);
+        path.cubicTo(12.5, 12, 11, 13, 9, 13.5);
+      } else {
+        path.moveTo(12, 7);
+        path.cubicTo(9, 3, 2, 4, 3, 10);
+        path.cubicTo(3.5, 12, 5, 13, 7, 13.5);
+      }
+      p.setPen(Pen(kBlue, 1.8));
+      p.drawPath(path);
+      p.setBrush(kBlue);
+      p.setPen(Pen(kBlue, 0.8));
+      if (undo)
+        p.drawPolygon(QPolygonF() << QPointF(1.5, 4) << QPointF(6.5, 4.5) << QPointF(3, 9));
+      else
+        p.drawPolygon(QPolygonF() << QPointF(14.5, 4) << QPointF(9.5, 4.5) << QPointF(13, 9));
+      p.setBrush(Qt::NoBrush);
+      break;
+    }
+    case P::ContactA: ContactBars(p); break;
+    case P::ContactB:
+      ContactBars(p);
+      p.setPen(Pen(kInk, 1.3));
+      p.drawLine(QPointF(3.5, 13.5), QPointF(12.5, 2.5));
+      break;
+    case P::ContactP:
+      ContactBars(p);
+      Arrow(p, QPointF(8, 13), QPointF(8, 3.5), kBlue, 1.2);
+      break;
+    case P::ContactF:
+      ContactBars(p);
+      Arrow(p, QPointF(8, 3), QPointF(8, 12.5), kBlue, 1.2);
+      break;
+    case P::ContactSTL:
+      ContactBars(p, kInk);
+      Text(p, QRectF(5, 3, 6, 10), QStringLiteral("S"), 5.5, kBlue);
+      break;
+    case P::Inverter:
+      p.setPen(Pen(kInk, 1.3));
+      p.drawLine(QPointF(0.5, 8), QPointF(15.5, 8));
+      p.setPen(Pen(kRed, 1.6));
+      p.drawLine(QPointF(5, 13), QPointF(11, 3));
+      break;
+    case P::CompareContact:
+      ContactBars(p);
+      Text(p, QRectF(5, 3, 6, 10), QStringLiteral("="), 6.5, kBlue);
+      break;
+    case P::HorizontalLine:
+      p.setPen(Pen(kInk, 2.2));
+      p.drawLine(QPointF(1, 8), QPointF(15, 8));
+      break;
+    case P::Branch:
+      p.setPen(Pen(kInk, 1.2));
+      p.drawLine(QPointF(1, 4), QPointF(8, 4));
+      p.drawLine(QPointF(8, 12), QPointF(15, 12));
+      p.setPen(Pen(kBlue, 2.2));
+      p.drawLine(QPointF(8, 2), QPointF(8, 14));
+      break;
+    case P::DeleteBranch:
+      p.setPen(Pen(kInk, 1.2));
+      p.drawLine(QPointF(1, 4), QPointF(8, 4));
+      p.drawLine(QPointF(8, 12), QPointF(15, 12));
+      p.setPen(Pen(kGrey, 2.0));
+      p.drawLine(QPointF(8, 2), QPointF(8, 14));
+      Cross(p, QRectF(5, 5, 6, 6), kRed, 1.6);
+      break;
+    case P::Out: Coil(p); break;
+    case P::Timer:
+      Coil(p);
+      Text(p, QRectF(4, 3, 8, 10), QStringLiteral("T"), 5.0, kBlue);
+      break;
+    case P::Counter:
+      Coil(p);
+      Text(p, QRectF(4, 3, 8, 10), QStringLiteral("C"), 5.0, kBlue);
+      break;
+    case P::Set: Box(p, QStringLiteral("SET"), kBlue); break;
+    case P::Rst: Box(p, QStringLiteral("RST"), kRed); break;
+    case P::Pls: Box(p, QStringLiteral("PLS"), kBlue); break;
+    case P::Plf: Box(p, QStringLiteral("PLF"), kBlue); break;
+    case P::Function: Box(p, QStringLiteral("FUN"), kInk); break;
+    case P::NetComment: {
+      p.setPen(Pen(QColor(40, 120, 40), 1));
+      p.setBrush(QColor(220, 245, 210));
+      p.drawRect(QRectF(1.5, 3, 13, 10));
+      p.setBrush(Qt::NoBrush);
+      for (double y = 6; y <= 11; y += 2.5) p.drawLine(QPointF(4, y), QPointF(y > 10 ? 9 : 12, y));
+      break;
+    }
+    case P::Compile: {
+      p.setPen(Pen(kInk, 1));
+      for (int i = 0; i < 3; ++i) p.drawLine(QPointF(1.5, 4 + i * 4), QPointF(6, 4 + i * 4));
+      p.drawLine(QPointF(1.5, 2.5), QPointF(1.5, 13.5));
+      Arrow(p, QPointF(6.5, 8), QPointF(10.5, 8), kGreen, 1.6);
+      p.setPen(Pen(kBlue, 1));
+      for (int i = 0; i < 4; ++i) p.drawLine(QPointF(11.5, 3.5 + i * 3), QPointF(15, 3.5 + i * 3));
+      break;
+    }
+    case P::Download:
+      Plc(p, QRectF(3, 9.5, 10, 5.5));
+      Arrow(p, QPointF(8, 1), QPointF(8, 8.5), kGreen, 2.0);
+      break;
+    case P::Upload:
+      Plc(p, QRectF(3, 9.5, 10, 5.5));
+      Arrow(p, QPointF(8, 9), QPointF(8, 1.5), kBlue, 2.0);
+      break;
+    case P::RunPLC:
+      p.setPen(Pen(QColor(10, 100, 40), 1));
+      p.setBrush(kGreen);
+      p.drawPolygon(QPolygonF() << QPointF(4, 2.5) << QPointF(13.5, 8) << QPointF(4, 13.5));
+      break;
+    case P::StopPLC:
+      p.setPen(Pen(QColor(120, 10, 10), 1));
+      p.setBrush(kRed);
+      p.drawRect(QRectF(3.5, 3.5, 9, 9));
+      break;
+    case P::MonitorStart:
+      Screen(p);
+      p.setPen(Pen(QColor(80, 230, 110), 1.1));
+      p.drawPolyline(QPolygonF() << QPointF(3, 8) << QPointF(5, 8) << QPointF(5, 4.5) << QPointF(8, 4.5)
+                                 << QPointF(8, 8) << QPointF(10, 8) << QPointF(10, 5.5) << QPointF(13, 5.5));
+      break;
+    case P::MonitorStop:
+      Screen(p);
+      Cross(p, QRectF(5, 4, 6, 5.5), QColor(255, 90, 90), 1.6);
+      break;
+    case P::DisableAll:
+      Coil(p, kGrey);
+      p.setPen(Pen(kRed, 1.8));
+      p.drawLine(QPointF(3, 13.5), QPointF(13, 2.5));
+      break;
+    case P::EnableAll:
+      Coil(p, kGreen);
+      p.setPen(Pen(kGreen, 1.8));
+      p.drawPolyline(QPolygonF() << QPointF(9.5, 11.5) << QPointF(11.5, 14) << QPointF(15, 9.5));
+      break;
+    case P::SimpHMI: {
+      p.setPen(Pen(kInk, 1));
+      p.setBrush(QColor(215, 220, 228));
+      p.drawRoundedRect(QRectF(1.5, 2, 13, 12), 1.5, 1.5);
+      p.setPen(Qt::NoPen);
+      const QColor lamps[3] = {kGreen, kRed, kYellow};
+      for (int i = 0; i < 3; ++i) {
+        p.setBrush(lamps[i]);
+        p.drawEllipse(QRectF(3 + i * 3.7, 4, 2.6, 2.6));
+      }
+      p.setBrush(kInk);
+      for (int i = 0; i < 3; ++i) p.drawRect(QRectF(3.2 + i * 3.7, 9, 2.2, 3.2));
+      p.setBrush(Qt::NoBrush);
+      break;
+    }
+    case P::XYChart:
+      p.setPen(Pen(kInk, 1.1));
+      p.drawLine(QPointF(2, 1.5), QPointF(2, 14));
+      p.drawLine(QPointF(2, 14), QPointF(15, 14));
+      p.setPen(Pen(kBlue, 1.4));
+      p.drawPolyline(QPolygonF() << QPointF(3, 11) << QPointF(6, 7) << QPointF(9, 9) << QPointF(12, 3.5)
+                                 << QPointF(14.5, 5));
+      p.setPen(Pen(kRed, 1.2));
+      p.drawPolyline(QPolygonF() << QPointF(3, 12.5) << QPointF(7, 11) << QPointF(10, 12) << QPointF(14.5, 9.5));
+      break;
+  }
+}
+
+}  // namespace
+
+QPixmap DrawToolPicture(ToolPicture picture, int size) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  p.scale(size / 16.0, size / 16.0);
+  Draw(p, picture);
+  return pm;
+}
+
+QIcon ToolIcon(ToolPicture picture) {
+  QIcon icon;
+  icon.addPixmap(DrawToolPicture(picture, 16));
+  icon.addPixmap(DrawToolPicture(picture, 32));
+  return icon;
+}
+
+QPixmap ModemLightPixmap(int picture, int size) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 16.0, size / 16.0);
+  auto led = [&](QRectF r, const QColor& on, bool lit) {
+    QRadialGradient g(r.center() - QPointF(1, 1), r.width() / 2);
+    const QColor c = lit ? on : QColor(90, 90, 90);
+    g.setColorAt(0, c.lighter(lit ? 170 : 130));
+    g.setColorAt(1, c.darker(lit ? 110 : 140));
+    p.setBrush(g);
+    p.setPen(QPen(QColor(40, 40, 40), 0.8));
+    p.drawEllipse(r);
+  };
+  switch (picture) {
+    case 5:
+    case 6:
+      led(QRectF(3.5, 3.5, 9, 9), QColor(250, 170, 20), picture == 5);
+      break;
+    default: {
+      const bool tx = picture == 2 || picture == 4;
+      const bool rx = picture == 3 || picture == 4;
+      led(QRectF(0.8, 4.5, 6.8, 6.8), QColor(60, 220, 60), tx);
+      led(QRectF(8.4, 4.5, 6.8, 6.8), QColor(250, 200, 40), rx);
+      break;
+    }
+  }
+  return pm;
+}

@@ -1,0 +1,17 @@
+// Pictures of the main window drawn with QPainter: the 38 toolbar pictures
+// and the six pictures of the modem-light image list (1 both dark, 2 send,
+// 3 receive, 4 both lit, 5 modem connected, 6 modem idle).
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "editor/mainwindow/toolbar.h"
+
+// The picture of a toolbar button, drawn at size x size pixels (16 is the
+// design size; other sizes scale).
+QPixmap DrawToolPicture(ToolPicture picture, int size = 16);
+QIcon ToolIcon(ToolPicture picture);
+
+// A picture of the modem-light image list, 1..6 (others draw picture 1).
+QPixmap ModemLightPixmap(int picture, int size = 16);
