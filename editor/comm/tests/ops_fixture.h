@@ -20,6 +20,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/tests/qt_print.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "platform/clock.h"
@@ -143,6 +144,9 @@ class OpsTest : public ::testing::Test {
     ed->ladder.intLadderLength = 1;
   }
   void TearDown() override {
+    // Every box was answered with a button it offers.
+    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join(QLatin1Char('\n')).toStdString();
+    boxes.errors.clear();
     ed->comm.ops.objCommPort = nullptr;
     port.reset();
     com.close();

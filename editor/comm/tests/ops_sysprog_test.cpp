@@ -1,0 +1,153 @@
+// The system-program transfer against the simulated PLC: the image length,
+// the blocks sent between begin and end, the model checks, an empty image
+// and a fault in the middle.
+#include "editor/comm/tests/ops_fixture.h"
+
+#include "editor/comm/commcommand.h"
+#include "editor/core/restext.h"
+
+namespace opstest {
+namespace {
+
+class SysPgm : public OpsTest {
+ public:
+  // An image whose last non-zero byte is at last (0 .. 1FF7F hex), with a
+  // trailer that must never be sent.
+  void Image(int last) {
+    auto& img = ed->comm.nb.bytSysPgm;
+    std::fill(img.begin(), img.end(), uint8_t(0));
+    for (int i = 0; i <= last; ++i) img[size_t(i)] = uint8_t((i * 31 + 7) % 251 + 1);
+    for (int i = 0x1FF80; i < 0x20000; ++i) img[size_t(i)] = 0xAA;
+  }
+  // The upgrade window accepts the image.
+  void Accept() {
+    fwd->onSysPgm = [](Editor& e) { e.comm.ops.blnSysPgmCancel = 0; };
+  }
+};
+
+TEST_F(SysPgm, Length) {
+  struct Case {
+    int last;  // -1: every byte 0
+    int32_t length;
+  } cases[] = {{-1, 0}, {0, 2}, {1, 2}, {2, 4}, {0x1FF7E, 0x1FF80}, {0x1FF7F, 0x1FF80}, {300, 302}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    Image(c.last);
+    if (c.last >= 0) ed->comm.nb.bytSysPgm[size_t(c.last)] = 0x5A;  // the last one is non-zero
+    EXPECT_EQ(SysPgmLength(*ed), c.length);
+  }
+}
+
+TEST_F(SysPgm, FullImageIs1023Blocks) {
+  Image(0x1FF7F);
+  Accept();
+  UpdateSysPgm(*ed, *port, St());
+  EXPECT_EQ(fwd->Count("frmUgPlcSysPgm"), 1);
+  EXPECT_EQ(sim.Count("28"), 1023);
+  EXPECT_EQ(Heard("28").last(), 1022);
+  const QStringList codes = Codes();
+  EXPECT_EQ(codes.first(), "50");
+  EXPECT_EQ(codes[1], "27");
+  EXPECT_EQ(codes.last(), "29");
+  EXPECT_EQ(sim.Get("sysprogblocks"), "1023");
+  EXPECT_EQ(sim.Get("sysprogupdates"), "1");
+  // Blocks as they stand in the image; the trailer never goes out.
+  const auto& img = ed->comm.nb.bytSysPgm;
+  for (int b : {0, 511, 1022}) {
+    const QByteArray got = QByteArray::fromHex(sim.Value(QStringLiteral("sysprog %1").arg(b)).toLatin1());
+    ASSERT_EQ(got, QByteArray(reinterpret_cast<const char*>(img.data()) + b * 128, 128)) << b;
+  }
+  EXPECT_EQ(Boxes(), QStringList({GetResText(4545)}));
+  EXPECT_EQ(ed->comm.nb.strStatusMsg, " ");
+  EXPECT_EQ(ed->main.intCommProgress, 100);
+}
+
+TEST_F(SysPgm, EvenLastByteRoundsUpTheBlocks) {
+  Image(256);  // length 258: three blocks
+  Accept();
+  UpdateSysPgm(*ed, *port, St());
+  EXPECT_EQ(Heard("28"), QList<int>({0, 1, 2}));
+}
+
+// An empty image is refused before the PLC is told to expect one.
+TEST_F(SysPgm, EmptyImageIsRefusedBefore27) {
+  Image(-1);
+  Accept();
+  UpdateSysPgm(*ed, *port, St());
+  EXPECT_EQ(Codes(), QStringList({"50"}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(9805)}));
+  DownloadSysPgm2(*ed, *port, St());
+  EXPECT_EQ(sim.Count("27"), 0);
+  EXPECT_EQ(sim.Get("sysprogupdates"), "0");
+}
+
+TEST_F(SysPgm, Models) {
+  struct Case {
+    int model;
+    QStringList boxes;
+    int dialogs;
+    int produceDialogs;
+    QStringList produceBoxes;
+  } cases[] = {
+      {1, {GetResText(4550)}, 0, 0, {GetResText(4550)}},
+      {21, {}, 1, 0, {GetResText(4550)}},
+      {20, {}, 1, 1, {}},
+      {22, {}, 1, 1, {}},
+      {24, {}, 1, 1, {}},
+      {23, {GetResText(4551)}, 0, 0, {GetResText(4551)}},
+      {0, {GetResText(4551)}, 0, 0, {GetResText(4551)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    ASSERT_TRUE(sim.Set("model", QString::number(c.model)));
+    fwd->calls.clear();
+    boxes.boxes.clear();
+    sim.ResetLog();
+    UpdateSysPgm(*ed, *port, St());  // the window is cancelled
+    EXPECT_EQ(Boxes(), c.boxes);
+    EXPECT_EQ(fwd->Count("frmUgPlcSysPgm"), c.dialogs);
+    EXPECT_EQ(Codes(), QStringList({"50"}));
+    boxes.boxes.clear();
+    UpdateSysPgmProduce(*ed, *port, St());
+    EXPECT_EQ(Boxes(), c.produceBoxes);
+    EXPECT_EQ(fwd->Count("frmUgPlcSysPgmProduce"), c.produceDialogs);
+  }
+}
+
+TEST_F(SysPgm, ProductionWindowSendsThroughDownloadSysPgm2) {
+  Image(1000);
+  fwd->onSysPgmProduce = [this](Editor& e) { DownloadSysPgm2(e, *port, St()); };
+  UpdateSysPgmProduce(*ed, *port, St());
+  EXPECT_EQ(Codes(), QStringList({"50", "27", "28", "28", "28", "28", "28", "28", "28", "28", "29"}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(4545)}));
+}
+
+TEST_F(SysPgm, FaultsInTheMiddle) {
+  struct Case {
+    const char* rule;
+    QString message;
+  } cases[] = {
+      {"silent cmd=28 addr=5", GetResText(4700)},
+      {"badsum cmd=28 addr=5", GetResText(4706)},
+      {"error:10 cmd=28 addr=5", GetResText(4800)},
+  };
+  Image(2000);
+  Accept();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    SteppingClock stepping(20);
+    sim.ResetLog();
+    boxes.boxes.clear();
+    ASSERT_TRUE(sim.Fault(c.rule));
+    UpdateSysPgm(*ed, *port, St());
+    sim.ClearFaults();
+    EXPECT_EQ(Boxes(), QStringList({c.message}));
+    EXPECT_EQ(Heard("28").mid(0, 6), QList<int>({0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(sim.Count("29"), 0);
+    EXPECT_EQ(ed->main.blnCommXfer, 0);
+  }
+  EXPECT_EQ(sim.Get("sysprogupdates"), "0");
+}
+
+}  // namespace
+}  // namespace opstest
