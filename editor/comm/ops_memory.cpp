@@ -49,8 +49,8 @@ void TransferDataBank(Editor& ed, LinkPort& port, const QString& station, bool r
   CheckDataBankRange(ed);
   o.lngXferCount = o.lngDBLastPage - o.lngDBFirstPage + 1;
   for (int32_t p = o.lngDBFirstPage; p <= o.lngDBLastPage; ++p) {
-    if (o.blnUserStop) {
-      o.blnUserStop = 0;
+    if (ed.project.blnUserStop) {
+      ed.project.blnUserStop = 0;
       return;
     }
     if (!Tx(ed, port, station, read ? csDataBank_Read : csDataBank_Write, p)) return;

@@ -35,12 +35,12 @@ struct OpsState {
   int16_t intScanTimeMin = 0;
   int16_t intScanTimeMax = 0;
 
-  // --- Data bank ---
+  // --- Data bank (the user's request to stop between pages is the
+  // editor's blnUserStop, ed.project) ---
   int16_t intDBPageWords = 64;
   int32_t lngDBFirstPage = 0;
   int32_t lngDBLastPage = 100;
   int32_t lngDBMaxPage = 2045;
-  int16_t blnUserStop = 0;    // Esc or closing the data-bank window: stop between pages
   int16_t blnDBPageRead = 0;  // a page was read
 
   // --- Passwords ---

@@ -5,7 +5,8 @@
 // The simulated PLC holds every reply back by its own time on the line
 // (--wire-baud); requests cross the pseudo-terminal at once, so the
 // measured time is the replies' line time, the pauses the download makes
-// and the processing on both sides.
+// and the processing on both sides. On a real line the requests' line time
+// comes on top: wire_limit_s + pauses_s + (time - reply_line_s - pauses_s).
 //
 // Run: build/bin/ops_bench (plcsim is found beside it).
 #include <benchmark/benchmark.h>
@@ -90,34 +91,49 @@ struct Link {
   }
 };
 
-// Bytes of one request and of its reply.
+// Bytes of one request.
 int Frame(const char* code, const QByteArray& data) { return int(BuildCommandFrame("00", code, data).size()); }
 
-// The line time of the download's frames in seconds: the checks (three
-// reads of 2 bytes, the status), the clear, 256 program sectors, the
-// bitmap, the configuration record and the file-register count.
-double WireSeconds() {
-  int64_t bytes = 0;
-  const auto add = [&](const char* code, const QByteArray& data, int count = 0) {
-    bytes += Frame(code, data) + ReplyLength(code, count);
-  };
-  add("50", QByteArray(6, '0'), 2);
-  add("50", QByteArray(6, '0'), 2);
-  add("03", QByteArray());
-  add("32", QByteArray());
-  for (int s = 0; s < kSteps / 64; ++s) add("30", QByteArray(4 + 256, '0'));
-  add("30", QByteArray(4 + 256, '0'));
-  add("06", QByteArray(17, '0'));
-  add("08", QByteArray(1, '0'));
-  return double(bytes) * 10.0 / kBaud;
+// The download's frames: the checks (model and memory size, the status),
+// the clear, 256 program sectors, the bitmap, the configuration record and
+// the file-register count; 34 and 35 around them on a running PLC.
+struct Frames {
+  int64_t requestBytes = 0;
+  int64_t replyBytes = 0;
+  void Add(const char* code, const QByteArray& data, int count = 0) {
+    requestBytes += Frame(code, data);
+    replyBytes += ReplyLength(code, count);
+  }
+};
+Frames DownloadFrames(bool running) {
+  Frames f;
+  f.Add("50", QByteArray(6, '0'), 2);
+  f.Add("50", QByteArray(6, '0'), 2);
+  f.Add("03", QByteArray());
+  if (running) f.Add("34", QByteArray());
+  f.Add("32", QByteArray());
+  for (int s = 0; s < kSteps / 64; ++s) f.Add("30", QByteArray(4 + 256, '0'));
+  f.Add("30", QByteArray(4 + 256, '0'));
+  f.Add("06", QByteArray(17, '0'));
+  f.Add("08", QByteArray(1, '0'));
+  if (running) f.Add("35", QByteArray());
+  return f;
 }
+double LineSeconds(int64_t bytes) { return double(bytes) * 10.0 / kBaud; }
 
-void BM_FullDownload(benchmark::State& state) {
+// The pauses the download makes by design: 1 ms after each of the 256
+// program sectors and 0.11 s at the status read, at the end of the program
+// range and after "Done."; on a stopped PLC also before the clear, the
+// bitmap, the configuration record and the file-register count.
+double PauseSeconds(bool running) { return 256 * 0.001 + 0.11 * (running ? 3 : 7); }
+
+void FullDownload(benchmark::State& state, bool running) {
   Link link;
   if (!link.Start()) {
     state.SkipWithError(link.error.toStdString().c_str());
     return;
   }
+  if (running) link.sim.Set(QStringLiteral("running"), QStringLiteral("1"));
   YesSink sink;
   msgbox::Sink* previous = msgbox::SetSink(&sink);
   for (auto _ : state) {
@@ -127,10 +143,19 @@ void BM_FullDownload(benchmark::State& state) {
   msgbox::SetSink(previous);
   const int sectors = link.sim.Count(QStringLiteral("30"));
   if (sectors != kSteps / 64 + 1) state.SkipWithError("the download did not send every sector");
-  state.counters["wire_limit_s"] = WireSeconds();
+  const Frames f = DownloadFrames(running);
+  // The line time of every request and reply: the least a real line needs.
+  state.counters["wire_limit_s"] = LineSeconds(f.requestBytes + f.replyBytes);
+  // The replies' share, which the simulated PLC reproduces.
+  state.counters["reply_line_s"] = LineSeconds(f.replyBytes);
+  state.counters["pauses_s"] = PauseSeconds(running);
   state.counters["sectors"] = sectors;
 }
-BENCHMARK(BM_FullDownload)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_FullDownloadStopped(benchmark::State& state) { FullDownload(state, false); }
+void BM_FullDownloadRunning(benchmark::State& state) { FullDownload(state, true); }
+BENCHMARK(BM_FullDownloadStopped)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_FullDownloadRunning)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -219,10 +219,10 @@ TEST_F(Memory, DataBankReadAndWrite) {
 TEST_F(Memory, DataBankStopsWhenTheUserAsks) {
   ed->comm.ops.lngDBFirstPage = 0;
   ed->comm.ops.lngDBLastPage = 10;
-  ed->comm.ops.blnUserStop = -1;
+  ed->project.blnUserStop = -1;
   DataBankRead(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"50"}));
-  EXPECT_EQ(ed->comm.ops.blnUserStop, 0);
+  EXPECT_EQ(ed->project.blnUserStop, 0);
 }
 
 // After a data-bank write the next transaction, of whatever operation, is
