@@ -240,15 +240,49 @@ TEST_F(Memory, DataBankWriteLeavesTheNextTransactionLoud) {
   EXPECT_EQ(Boxes(), QStringList({GetResText(4700)}));
 }
 
-TEST_F(Memory, DataBankFaultInTheMiddle) {
-  SteppingClock stepping(20);
-  ed->comm.ops.lngDBFirstPage = 0;
-  ed->comm.ops.lngDBLastPage = 9;
-  ASSERT_TRUE(sim.Fault("error:36 cmd=22 addr=4"));
-  DataBankRead(*ed, *port, St());
-  EXPECT_EQ(Heard("22"), QList<int>({0, 1, 2, 3, 4}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4821)}));
-  EXPECT_NE(ed->comm.nb.strStatusMsg, GetResText(4509));
+// Faults in the middle of the page and sector transfers end them with the
+// link's message; pages already moved stay moved, nothing after the fault
+// is sent and "Done." is not shown.
+TEST_F(Memory, FaultsInTheMiddle) {
+  struct Case {
+    const char* rule;
+    QString message;
+  } cases[] = {
+      {"silent cmd=%1 addr=4", GetResText(4700)},
+      {"badsum cmd=%1 addr=4", GetResText(4706)},
+      {"error:36 cmd=%1 addr=4", GetResText(4821)},
+  };
+  FillProgram(*ed, 640);  // 11 third-area sectors
+  ed->doc.blnParsingOK = -1;
+  ed->comm.strCode3rd = "12345678";
+  ASSERT_TRUE(sim.Set("memcode", "0"));
+  for (const char* code : {"22", "23", "39"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(QString::fromLatin1(c.rule).arg(code).toStdString());
+      SteppingClock stepping(20);
+      sim.ResetLog();
+      boxes.boxes.clear();
+      ed->comm.nb.strStatusMsg.clear();
+      ASSERT_TRUE(sim.Fault(QString::fromLatin1(c.rule).arg(code)));
+      ed->comm.ops.lngDBFirstPage = 0;
+      ed->comm.ops.lngDBLastPage = 9;
+      if (QByteArray(code) == "22") DataBankRead(*ed, *port, St());
+      if (QByteArray(code) == "23") DataBankWrite(*ed, *port, St());
+      if (QByteArray(code) == "39") Download3rdArea(*ed, *port, St());
+      sim.ClearFaults();
+      // The sector of 39 stands behind the third area's code.
+      QList<int> heard;
+      for (QByteArray f : sim.Frames()) {
+        for (auto& b : f) b = char(b & 0x7F);
+        if (f.mid(3, 2) == code) heard << f.mid(QByteArray(code) == "39" ? 13 : 5, 4).toInt(nullptr, 16);
+      }
+      ASSERT_GE(heard.size(), 5);
+      EXPECT_EQ(heard.mid(0, 5), QList<int>({0, 1, 2, 3, 4}));
+      EXPECT_EQ(heard.last(), 4);
+      EXPECT_EQ(Boxes(), QStringList({c.message}));
+      EXPECT_NE(ed->comm.nb.strStatusMsg, GetResText(4509));
+    }
+  }
 }
 
 TEST_F(Memory, HoldAreaRanges) {
