@@ -33,6 +33,7 @@
 #include "editor/core/frmdevicechg.h"
 #include "editor/core/frmhelp.h"
 #include "editor/core/frmshowchinese.h"
+#include "editor/core/logo.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/subclass.h"
@@ -75,6 +76,14 @@ bool IsLateCaption(const char* control) {
 frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFilesForward(ed), ed_(ed) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(ProgramTitle());
+  {
+    // The product picture is the program's icon; child windows take it too.
+    LogoPicture logo;
+    logo.resize(64, 64);
+    const QIcon icon(logo.grab());
+    setWindowIcon(icon);
+    if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
+  }
   previousUi_ = ed_.ui;
   ed_.ui = this;
 
@@ -178,6 +187,8 @@ void frmMain::BuildToolbar() {
   tbToolBar->setIconSize(QSize(16, 16));
   tbToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
   tbToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+  // Compact buttons, so the whole design fits one row on the default width.
+  tbToolBar->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; margin: 0px; }"));
   tbToolBar->setMouseTracking(true);
   tbToolBar->installEventFilter(this);
   addToolBar(Qt::TopToolBarArea, tbToolBar);
