@@ -21,6 +21,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/translate/constructstate.h"
 #include "editor/files/cnnblockstate.h"
+#include "editor/translate/translatestate.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -43,6 +44,7 @@ struct Editor {
   CommState comm;           // link settings and transaction state
   ConstructState construct;  // ladder construction from the instruction list: error and step state
   NicknameBlockState cnn;   // nickname block count and nickname work copies
+  TranslateState translate;  // ladder translation: run state, line and cell steps, network table
   ProjectFilesState project;  // project files: file version, comment language, titles, panel tables
   LadderViewState view;     // ladder window: geometry, panes, cursor, controls
   MainWindowState main;     // main window: options, status work, recent files, layout

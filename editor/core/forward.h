@@ -46,6 +46,13 @@ class Forward {
   virtual void SplitNetCommentLine(const QString& text, QString& firstLine, QString& rest) {}
   // Frees the partial-translation counters and arrays (end of the run).
   virtual void FreePartialParse() {}
+  // The syntax check of the whole translated program; false after its
+  // message, with the row whose output cell the cursor goes to.
+  virtual bool CheckProgramSyntax(int16_t& errorRow) { return true; }
+  // The firmware needs of the program: clears the instruction-group flags
+  // before a translation; marks the group of each assembled function.
+  virtual void ClearInstructionGroups() {}
+  virtual void MarkInstructionGroup(int16_t funNo) {}
 
   // --- Project files ---
   // The backup package includes nicknames and net comments again.
@@ -165,6 +172,10 @@ class Forward {
   virtual void ResetUndo() {}
   // Frees the copy buffers (end of the run).
   virtual void FreeEditBuffers() {}
+  // No changed row in the step-text history; partial translation off.
+  virtual void ResetStepTextHistory() {}
+  // Removes the mark colour and the line or block mark.
+  virtual void ClearMark() {}
 
   // --- Main window ---
   // Opens a project file as a recent file (the command-line project).

@@ -47,7 +47,7 @@ X1 - |.
 )"},
     {"nested parallel blocks", R"(
 X0 X1 X2 ~ (Y0)
-. . |X3 |.
+. |. |X3 |.
 . |X4 - |.
 )"},
     {"inverter", "X0 INV ~ (Y0)"},

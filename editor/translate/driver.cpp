@@ -1,0 +1,199 @@
+// The translation driver: the whole grid, network after network, into the
+// instruction list and the program words.
+#include <QCoreApplication>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+#include "editor/editing/jumptags.h"
+#include "editor/instructions/rowcheck.h"
+#include "editor/translate/network.h"
+#include "editor/translate/parsework.h"
+#include "editor/translate/translate.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr float kPaintWait = 0.11f;  // lets the status text paint
+
+void SetStatusMsg(Editor& ed, const QString& text) { ed.comm.nb.strStatusMsg = text; }
+
+void LetEventsRun() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+// Ends a run that failed after the network table was saved.
+void FailRun(Editor& ed) { EndNetworkTableSave(ed, true); }
+
+}  // namespace
+
+void ParseLadder(Editor& ed) {
+  TranslateState& t = ed.translate;
+  if (t.blnParseBusy) return;
+  t.blnParseBusy = -1;
+  struct Done {
+    Editor& ed;
+    ~Done() {
+      FreeParseWork(ed);
+      ed.translate.blnParseBusy = 0;
+    }
+  } done{ed};
+  AllocParseWork(ed);
+  ParseAllNetworks(ed);
+}
+
+void AllocParseWork(Editor& ed) { ed.translate.work = std::make_shared<ParseWork>(); }
+
+void FreeParseWork(Editor& ed) { ed.translate.work.reset(); }
+
+int16_t GetUsedRowCount(Editor& ed, int16_t& rows) {
+  for (int row = std::min<int>(ed.ladder.intLadderLength, kLadderRows) - 1; row >= 0; --row) {
+    if (IsRowUsed(ed, row)) {
+      rows = static_cast<int16_t>(row + 1);
+      return rows;
+    }
+  }
+  rows = -1;
+  ShowMessage(GetResText(4118), msgbox::Exclamation);
+  return rows;
+}
+
+int16_t GetUsedRowCount(Editor& ed) {
+  int16_t rows = 0;
+  return GetUsedRowCount(ed, rows);
+}
+
+void ClearStepTables(Editor& ed) {
+  for (int row = 0; row < kLadderRows; ++row) {
+    ed.prog.strRowStepNo[row].clear();
+    ClearNetworkEntry(ed, row);
+  }
+  std::fill_n(ed.translate.intLineStep.begin(), kProgStepLimit, static_cast<int16_t>(0));
+}
+
+int16_t CellStepAt(const Editor& ed, int column, int row) {
+  const TranslateState& t = ed.translate;
+  if (column < 0 || column >= kCellStepColumns || row < 0 || row >= t.intCellStepRows) return 0;
+  return t.intCellStep[row * kCellStepColumns + column];
+}
+
+void ParseAllNetworks(Editor& ed) {
+  TranslateState& t = ed.translate;
+  if (!t.work) AllocParseWork(ed);
+
+  // 1. Fresh results.
+  ed.ui->ClearInstructionGroups();
+  ed.assembler.blnUsesIO512 = 0;
+  t.intCellStepRows = static_cast<int16_t>(std::max<int>(ed.ladder.intLadderLength, 0) + kCellStepSpareRows);
+  t.intCellStep.assign(static_cast<size_t>(t.intCellStepRows) * kCellStepColumns, 0);
+  ed.assembler.blnUsesTCMP = 0;
+  ed.doc.blnParsingOK = 0;
+  ed.assembly.intAsmError = 0;
+
+  // 2.-3. A project with used rows.
+  if (ed.doc.strFileState.isEmpty()) {
+    ShowMessage(GetResText(4410), msgbox::OKOnly);
+    return;
+  }
+  const int16_t used = GetUsedRowCount(ed);
+  if (used == -1) return;
+
+  // 4.-5. Cells and row outputs.
+  t.blnParseError = 0;
+  PreCheckCells(ed, used);
+  if (t.blnParseError) {
+    GotoLadderCell(ed, t.intErrCol, t.intErrRow);
+    return;
+  }
+  if (CheckAllRowOutputs(ed) == 0) {
+    t.blnParseError = -1;
+    return;
+  }
+
+  // 6.-8. Start.
+  SetStatusMsg(ed, GetResText(4504));
+  Delay(kPaintWait);
+  CleanGridLinks(ed, used);
+  SaveNetworkTable(ed);
+  ClearStepTables(ed);
+  ClearProgramWords(ed);
+  ClearILLines(ed);
+  t.intInstCount = 0;
+  t.intNetFirstInst = 0;
+  ed.prog.intProgSteps = 0;
+  t.intNetSteps = 0;
+  t.intNetCmtCount = 0;
+  t.intNetStartRow = 0;
+  t.blnParseError = 0;
+  ed.netComments.intNetCmtWritePos = kNetCmtFirstRecord;
+
+  // 9. Network by network.
+  const QString progressText = GetResText(4504);
+  do {
+    SkipToNextUsedRow(ed, t.intNetStartRow, used);
+    if (t.intNetStartRow >= used) break;  // only continuation rows were left
+    if (ed.ladder.udtOcfCells[t.intNetStartRow].code == 'J')
+      t.intNetEndRow = static_cast<int16_t>(WrappedNetworkEnd(ed, 0, t.intNetStartRow) + 1);
+    else
+      FindNetworkEndRow(ed, t.intNetStartRow, used);
+    if (t.intNetEndRow <= t.intNetStartRow) t.intNetEndRow = static_cast<int16_t>(t.intNetStartRow + 1);
+    t.intNetRows = static_cast<int16_t>(t.intNetEndRow - t.intNetStartRow);
+    if (CheckNetworkRowLimit(ed, t.intNetRows)) {
+      FailRun(ed);
+      return;
+    }
+    AnalyseNetwork(ed);
+    if (t.blnParseError) {
+      FailRun(ed);
+      return;
+    }
+    AssembleNetwork(ed, t.intNetFirstInst);
+    if (ed.assembly.intAsmError) {
+      FailRun(ed);
+      GotoLadderCell(ed, 10, t.intNetStartRow);
+      return;
+    }
+    ed.prog.strRowStepNo[t.intNetStartRow] = QString::number(ed.prog.intProgSteps);
+    RecordNetworkEntry(ed, t.intNetStartRow, t.intNetFirstInst, t.intInstCount, t.intNetSteps);
+    ed.prog.intProgSteps = static_cast<int16_t>(ed.prog.intProgSteps + t.intNetSteps);
+    t.intNetFirstInst = t.intInstCount;
+    t.intNetStartRow = t.intNetEndRow;
+
+    t.intCommProgress = static_cast<int16_t>(t.intNetEndRow * 100 / used);
+    SetStatusMsg(ed, progressText + QString::number(t.intCommProgress) + u'%');
+    LetEventsRun();
+    if (t.intCommProgress == 100) Delay(kPaintWait);
+  } while (t.intNetStartRow < used);
+
+  // 10.-11. Steps of the cells; the rows after the last network hold none.
+  ConvertCellSteps(ed);
+  RecordNetworkEntry(ed, used, t.intInstCount, t.intInstCount, t.intNetSteps);
+  if (t.blnParseError) {
+    ed.doc.blnParsingOK = 0;
+    FailRun(ed);
+    return;
+  }
+
+  // 12. The program as a whole.
+  int16_t syntaxRow = 0;
+  if (!ed.ui->CheckProgramSyntax(syntaxRow)) {
+    ClearRowStepTexts(ed);
+    GotoLadderCell(ed, 10, syntaxRow);
+    FailRun(ed);
+    t.blnParseError = -1;
+    return;
+  }
+
+  // 13. Success.
+  StoreNetCommentEnd(ed.netComments);
+  ed.doc.blnParsingOK = -1;
+  EndNetworkTableSave(ed, false);
+  ResetNetworkEditLogs(ed);
+  ed.ui->ResetStepTextHistory();
+  ed.ui->ClearMark();
+  ed.neighbours.blnPartialParseOK = -1;
+  SetStatusMsg(ed, GetResText(4124));
+  Delay(kPaintWait);
+  ed.ui->frm16x12_Show_lblStepNum(0);
+}

@@ -1,0 +1,225 @@
+// Cell pre-check, link tidying, error location in the ladder view, the
+// steps of the cells and the single-network entry points.
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/editing/comparecontact.h"
+#include "editor/editing/devicetests.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/translate/errors.h"
+#include "editor/translate/network.h"
+#include "editor/translate/parsework.h"
+#include "editor/translate/translate.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+int16_t SpecialRelayRefused() {
+  ShowMessage(GetResText(8597), msgbox::Exclamation);
+  return -1;
+}
+
+int16_t CheckContactCell(Editor& ed, int c, int r) {
+  const typLadderCell& cell = ed.ladder.udtContactCells[c][r];
+  const QString text = cell.component.trimmed();
+  switch (cell.code) {
+    case 'A': case 'B': case 'S':
+      return text.isEmpty() ? 1 : 0;
+    case 'P': case 'F':
+      if (text.isEmpty()) return 1;
+      return IsSpecialM(text) ? SpecialRelayRefused() : 0;
+    case 'H': case 'I': case 0:
+      return text.isEmpty() ? 0 : 2;
+    case kCellCompareHead: case kCellCompareFirst: case kCellCompareFirst + 2: {
+      int16_t error = text.isEmpty() ? 1 : 0;
+      if (!CheckAppInstruction(ed, CompareContactIL(ed, c, r))) error = -1;
+      return error;
+    }
+    case kCellCompareFirst + 1: case kCellCompareLast:
+    case 'J': case 'j':
+      return 0;
+    default:
+      return 3;
+  }
+}
+
+int16_t CheckOutputCell(const Editor& ed, int r) {
+  const typLadderRow& out = ed.ladder.udtOcfCells[r];
+  const QString operand = out.operand.trimmed();
+  const QString& second = out.instruction;
+  switch (out.code) {
+    case 'O':
+      if (operand.isEmpty()) return 1;
+      if (operand.startsWith(u'T') || operand.startsWith(u'C')) return second.isEmpty() ? 4 : 0;
+      return second.isEmpty() ? 0 : 5;
+    case 'U':
+      if (second == u"SET" || second == u"RST") return operand.isEmpty() ? 1 : 0;
+      if (second == u"PLS" || second == u"PLF") {
+        if (operand.isEmpty()) return 1;
+        return IsSpecialM(operand) ? SpecialRelayRefused() : 0;
+      }
+      return second.isEmpty() ? 6 : 0;
+    case 'J': case 'j':
+      return 0;
+    case 0:
+      return operand.isEmpty() && second.isEmpty() ? 0 : 7;
+    default:
+      return 8;
+  }
+}
+
+void PreCheckFailed(Editor& ed, int16_t error, int column, int row) {
+  TranslateState& t = ed.translate;
+  t.blnParseError = error;
+  t.intErrCol = static_cast<int16_t>(column);
+  t.intErrRow = static_cast<int16_t>(row);
+  ++t.intErrorsRaised;
+  if (error >= 1 && error <= 8) ShowMessage(GetResText(4400 + error), msgbox::Exclamation);
+}
+
+void ClearRowLinks(Editor& ed, int row, bool up, bool down) {
+  for (int c = 0; c < kLadderColumns; ++c) {
+    if (up) ed.ladder.udtContactCells[c][row].upLink = 0;
+    if (down) ed.ladder.udtContactCells[c][row].downLink = 0;
+  }
+  if (up) ed.ladder.udtOcfCells[row].upLink = 0;
+  if (down) ed.ladder.udtOcfCells[row].downLink = 0;
+}
+
+template <typename Cell>
+void MatchLinks(Cell& above, Cell& below) {
+  if (above.downLink && !below.upLink) above.downLink = 0;
+  if (below.upLink && !above.downLink) below.upLink = 0;
+}
+
+}  // namespace
+
+void PreCheckCells(Editor& ed, int rows) {
+  rows = std::min(rows, kLadderRows);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < kLadderColumns; ++c) {
+      const int16_t error = CheckContactCell(ed, c, r);
+      if (error) {
+        PreCheckFailed(ed, error, c, r);
+        return;
+      }
+    }
+    const int16_t error = CheckOutputCell(ed, r);
+    if (error) {
+      PreCheckFailed(ed, error, 10, r);
+      return;
+    }
+  }
+}
+
+void CleanGridLinks(Editor& ed, int rows) {
+  rows = std::min(rows, kLadderRows);
+  if (rows <= 0) return;
+  ClearRowLinks(ed, 0, true, false);
+  for (int i = 0; i + 1 < rows; ++i) {
+    for (int c = 0; c < kLadderColumns; ++c)
+      MatchLinks(ed.ladder.udtContactCells[c][i], ed.ladder.udtContactCells[c][i + 1]);
+    MatchLinks(ed.ladder.udtOcfCells[i], ed.ladder.udtOcfCells[i + 1]);
+  }
+  ClearRowLinks(ed, rows - 1, false, true);
+  for (int r = 0; r < rows; ++r) {
+    ed.ladder.udtContactCells[0][r].upLink = 0;
+    ed.ladder.udtContactCells[0][r].downLink = 0;
+  }
+}
+
+bool CheckNetworkRowLimit(Editor& ed, int rows) {
+  if (rows <= kParseRowLimit) return false;
+  RaiseParseError(ed, 10, 4100, msgbox::OKOnly, 0, ed.translate.intNetStartRow);
+  return true;
+}
+
+void GotoLadderCell(Editor& ed, int column, int row) {
+  if (column < 0 || row < 0) return;
+  LadderViewport view;
+  if (!ed.ui->GetLadderViewport(view)) return;
+  const int length = ed.ladder.intLadderLength;
+  int cursorRow = 0;
+  if (view.intWindowSplit == 0) {
+    const int half = view.intRowsShown / 2;
+    if (row - half < 0 || length <= view.intRowsShown) {
+      ed.ui->SetLadderVScroll(1, 0);
+      cursorRow = row;
+    } else if (row + half > length - 1) {
+      ed.ui->SetLadderVScroll(1, static_cast<int16_t>(length - view.intRowsShown));
+      cursorRow = view.intRowsShown - (length - row);
+    } else {
+      int value = view.vScroll1Value;
+      if (row < view.intRowOffset || row >= view.intRowOffset + view.intRowsShown) {
+        value = row - half >= view.vScroll1Max ? view.vScroll1Max - 1 : row - half;
+        ed.ui->SetLadderVScroll(1, static_cast<int16_t>(value));
+      }
+      cursorRow = row - value;
+    }
+  } else if (view.intCurPane == 2) {
+    // The lower pane: the row comes to its top, within the scroll range.
+    int value = view.vScroll2Value;
+    if (view.vScroll2Max >= 0) {
+      value = std::clamp<int>(row - view.intPaneRows0, 0, view.vScroll2Max);
+      ed.ui->SetLadderVScroll(2, static_cast<int16_t>(value));
+    }
+    cursorRow = row - value;
+  } else {
+    const int value = std::clamp<int>(row, 0, std::max<int>(view.vScroll1Max, 0));
+    ed.ui->SetLadderVScroll(1, static_cast<int16_t>(value));
+    cursorRow = row - value;
+  }
+  ed.ui->PlaceLadderCursor(static_cast<int16_t>(column), static_cast<int16_t>(cursorRow));
+}
+
+void ConvertCellSteps(Editor& ed) {
+  TranslateState& t = ed.translate;
+  for (int16_t& entry : t.intCellStep) {
+    if (entry == 0) continue;
+    entry = entry > 0 && entry < static_cast<int>(t.intLineStep.size()) ? t.intLineStep[entry] : 0;
+  }
+}
+
+void ResetParseCounters(Editor& ed) {
+  TranslateState& t = ed.translate;
+  ClearProgramWords(ed);
+  ClearILLines(ed);
+  t.intInstCount = 0;
+  t.intNetFirstInst = 0;
+  ed.prog.intProgSteps = 0;
+  t.intNetSteps = 0;
+  t.intNetStartRow = 0;
+  t.blnParseError = 0;
+}
+
+bool PreCheckForPartialParse(Editor& ed, int rows) {
+  PreCheckCells(ed, rows);
+  if (ed.translate.blnParseError) {
+    GotoLadderCell(ed, ed.translate.intErrCol, ed.translate.intErrRow);
+    return false;
+  }
+  CleanGridLinks(ed, rows);
+  return true;
+}
+
+bool ParseOneNetwork(Editor& ed, int startRow, int endRow, int16_t& step, int16_t& line) {
+  TranslateState& t = ed.translate;
+  ed.prog.intProgSteps = step;
+  t.intInstCount = line;
+  t.intNetFirstInst = line;
+  t.intNetStartRow = static_cast<int16_t>(startRow);
+  t.intNetEndRow = static_cast<int16_t>(endRow);
+  t.intNetRows = static_cast<int16_t>(endRow - startRow);
+  if (CheckNetworkRowLimit(ed, t.intNetRows)) return false;
+  AnalyseNetwork(ed);
+  if (t.blnParseError) return false;
+  AssembleNetwork(ed, t.intNetFirstInst);
+  if (ed.assembly.intAsmError) return false;
+  if (IsLadderRow(startRow)) ed.prog.strRowStepNo[startRow] = QString::number(ed.prog.intProgSteps);
+  RecordNetworkEntry(ed, startRow, t.intNetFirstInst, t.intInstCount, t.intNetSteps);
+  t.intNetFirstInst = t.intInstCount;
+  line = t.intInstCount;
+  ed.prog.intProgSteps = static_cast<int16_t>(ed.prog.intProgSteps + t.intNetSteps);
+  step = ed.prog.intProgSteps;
+  return true;
+}

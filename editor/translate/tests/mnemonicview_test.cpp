@@ -1,0 +1,49 @@
+// The mnemonic view after a translation, offscreen.
+#include <QApplication>
+#include <QListWidget>
+
+#include "translatefixture.h"
+#include "editor/instructions/mnemonicview.h"
+#include "editor/translate/showmnemonicview.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "translate_ui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+class MnemonicViewTest : public TranslateTest {
+ protected:
+  void SetUp() override {
+    App();
+    TranslateTest::SetUp();
+  }
+  void TearDown() override {
+    if (::MnemoView()) delete ::MnemoView();
+    QCoreApplication::processEvents();
+    TranslateTest::TearDown();
+  }
+};
+
+TEST_F(MnemonicViewTest, ListsEveryLineWithItsStep) {
+  Translate("X0 ~ (T0 K100)\n~ [CMT pump]\nX1 ~ (Y1)");
+  ASSERT_EQ(Boxes(), QStringList());
+  frmMnemoView* view = ShowMnemonicView(ed());
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  QStringList items;
+  for (int i = 0; i < view->ListboxInstr->count(); ++i) items << view->ListboxInstr->item(i)->text();
+  EXPECT_EQ(items, QStringList({"0\tLD     X0", "1\tOUT    T0 K100", "3\tCMT    pump", "5\tLD     X1", "6\tOUT    Y1 "}));
+
+  // A second translation refreshes the open window.
+  DrawLadderRow(ed(), "X2 ~ (Y2)", 0);
+  ParseLadder(ed());
+  EXPECT_EQ(ShowMnemonicView(ed()), view);
+  EXPECT_EQ(view->ListboxInstr->item(0)->text(), "0\tLD     X2");
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// Translating a full grid: 8,232 rows that fill the 16,384 steps of a
+// program (8,072 one-row networks of two steps and 80 two-row networks of
+// three steps). The status-text waits run on a manual clock, so the figure
+// is the translation itself.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/translate/translate.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+std::unique_ptr<Editor> FullGrid() {
+  auto ed = std::make_unique<Editor>();
+  FillSpecialRelayWritable(*ed);
+  FillSpecialRegisterWritable(*ed);
+  ed->model.lngPlcType = kModelKY1;
+  SetPlcType(*ed, kModelKY1);
+  int row = 0;
+  for (int i = 0; i < 80; ++i) {
+    DrawLadderRow(*ed, "X0 ~ (Y0)", row++);
+    DrawLadderRow(*ed, "X1 |.", row++);
+  }
+  while (row < kLadderRowLimit) DrawLadderRow(*ed, "M10 ~ (M20)", row++);
+  ed->ladder.intLadderLength = kLadderRowLimit;
+  ed->doc.strFileState = QStringLiteral("New");
+  return ed;
+}
+
+void BM_ParseLadderFullGrid(benchmark::State& state) {
+  clk::ManualClock clock;
+  msgbox::ScriptedSink boxes;
+  auto ed = FullGrid();
+  for (auto _ : state) {
+    ParseLadder(*ed);
+    if (ed->doc.blnParsingOK != -1 || ed->prog.intProgSteps != kProgStepLimit) {
+      state.SkipWithError("the grid did not translate into 16384 steps");
+      break;
+    }
+  }
+  state.counters["rows"] = kLadderRowLimit;
+  state.counters["steps"] = ed->prog.intProgSteps;
+  state.counters["boxes"] = static_cast<double>(boxes.boxes.size());
+}
+BENCHMARK(BM_ParseLadderFullGrid)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

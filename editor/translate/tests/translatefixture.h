@@ -1,0 +1,125 @@
+// Test helpers of the translation: an editor on a model with compare
+// contacts, a fake ladder view that records scrolling and the cursor, a
+// scripted message box and a manual clock (the status-text waits end at
+// once).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/translate/translate.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+
+// The ladder view as the translation sees it: a viewport, scroll bars that
+// move the row offset, and the cursor placed last.
+class FakeLadderView : public Forward {
+ public:
+  explicit FakeLadderView(Editor& ed) : ed_(ed) { ed.ui = this; }
+  ~FakeLadderView() override {
+    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
+  }
+
+  bool windowOpen = true;
+  LadderViewport view{0, 0, 0, 36, 0, 0, 0, 0, -1};
+  QStringList calls;
+  int cursorColumn = -1, cursorRow = -1;
+  // Syntax check answer and what the status text read when it ran.
+  bool syntaxOk = true;
+  int16_t syntaxRow = 0;
+  QString statusAtSyntaxCheck;
+  std::vector<int16_t> markedFunctions;
+
+  bool GetLadderViewport(LadderViewport& v) override {
+    v = view;
+    return windowOpen;
+  }
+  void SetLadderVScroll(int16_t pane, int16_t value) override {
+    calls << QStringLiteral("VScroll%1=%2").arg(pane).arg(value);
+    if (pane == 1) {
+      view.vScroll1Value = value;
+      view.intRowOffset = value;
+    } else {
+      view.vScroll2Value = value;
+    }
+  }
+  void PlaceLadderCursor(int16_t column, int16_t screenRow) override {
+    calls << QStringLiteral("Cursor(%1,%2)").arg(column).arg(screenRow);
+    cursorColumn = column;
+    cursorRow = screenRow;
+  }
+  void frm16x12_Show_lblStepNum(int16_t first) override { calls << QStringLiteral("Show_lblStepNum(%1)").arg(first); }
+  bool CheckProgramSyntax(int16_t& row) override {
+    statusAtSyntaxCheck = ed_.comm.nb.strStatusMsg;
+    calls << QStringLiteral("CheckProgramSyntax");
+    row = syntaxRow;
+    return syntaxOk;
+  }
+  void ClearInstructionGroups() override { calls << QStringLiteral("ClearInstructionGroups"); }
+  void MarkInstructionGroup(int16_t fn) override { markedFunctions.push_back(fn); }
+  void ResetStepTextHistory() override { calls << QStringLiteral("ResetStepTextHistory"); }
+  void ClearMark() override { calls << QStringLiteral("ClearMark"); }
+
+  // Scroll and cursor calls only.
+  QStringList Moves() const {
+    QStringList moves;
+    for (const QString& c : calls)
+      if (c.startsWith(u"VScroll") || c.startsWith(u"Cursor")) moves << c;
+    return moves;
+  }
+
+ private:
+  Editor& ed_;
+};
+
+inline void UseModel(Editor& ed, int32_t code) {
+  FillSpecialRelayWritable(ed);
+  FillSpecialRegisterWritable(ed);
+  ed.model.lngPlcType = code;
+  SetPlcType(ed, code);
+}
+
+class TranslateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ed_ = std::make_unique<Editor>();
+    UseModel(*ed_, kModelKY1);
+    view_ = std::make_unique<FakeLadderView>(*ed_);
+  }
+  void TearDown() override { view_.reset(); }
+
+  Editor& ed() { return *ed_; }
+  FakeLadderView& view() { return *view_; }
+
+  // Draws the picture on an empty grid and translates it.
+  QStringList Translate(const QString& picture) {
+    DrawLadder(ed(), picture);
+    ParseLadder(ed());
+    return IlLines(ed());
+  }
+  // The texts of the message boxes shown so far.
+  QStringList Boxes() const {
+    QStringList texts;
+    for (const msgbox::Request& r : boxes_.boxes) texts << r.text;
+    return texts;
+  }
+  std::vector<uint16_t> Words(int from, int count) const {
+    std::vector<uint16_t> words;
+    for (int i = from; i < from + count; ++i) words.push_back(static_cast<uint16_t>(ed_->prog.intProgWords[i]));
+    return words;
+  }
+
+  std::unique_ptr<Editor> ed_;
+  std::unique_ptr<FakeLadderView> view_;
+  msgbox::ScriptedSink boxes_;
+  clk::ManualClock clock_;
+};

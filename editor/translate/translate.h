@@ -1,0 +1,66 @@
+// The ladder translation: the grid, network by network, into the
+// instruction list (strILLines), the program words (intProgWords), the step
+// texts of the rows, the steps of every line and cell, the net-comment
+// block and the network table. Errors are shown once, stop the run and put
+// the cursor on the faulty cell.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+struct Editor;
+
+// --- Translation driver ---
+
+// Translates the whole grid; returns at once while a run is going on.
+// Callers read ed.doc.blnParsingOK or ed.translate.blnParseError.
+void ParseLadder(Editor& ed);
+// The run itself (ParseLadder runs it between AllocParseWork and
+// FreeParseWork).
+void ParseAllNetworks(Editor& ed);
+void AllocParseWork(Editor& ed);
+void FreeParseWork(Editor& ed);
+// The number of used rows (last used row + 1), also stored in rows; -1
+// after "Ladder is Empty." when no row is used.
+int16_t GetUsedRowCount(Editor& ed, int16_t& rows);
+int16_t GetUsedRowCount(Editor& ed);
+// Empties every step text and network entry and the line steps 0..16383.
+void ClearStepTables(Editor& ed);
+// The step recorded for a grid cell (column 10 = the output cell); 0 when
+// the cell produced no instruction or lies outside the table.
+int16_t CellStepAt(const Editor& ed, int column, int row);
+
+// --- Grid row queries ---
+
+int16_t IsRowUsed(const Editor& ed, int row);
+int16_t IsNetworkStartRow(const Editor& ed, int row);
+int16_t RowLinksDown(const Editor& ed, int row);
+void SkipToNextUsedRow(const Editor& ed, int16_t& row, int limit);
+// Sets ed.translate.intNetEndRow to the first row after startRow that
+// starts a network, or to limit when none does before it.
+void FindNetworkEndRow(Editor& ed, int startRow, int limit);
+
+// --- Cell pre-check and error location ---
+
+void PreCheckCells(Editor& ed, int rows);
+void CleanGridLinks(Editor& ed, int rows);
+// True (after the message) when the current network has more than 256 rows.
+bool CheckNetworkRowLimit(Editor& ed, int rows);
+// Scrolls the ladder view so that the row shows and puts the cursor on the
+// cell (column 10 = the output cell); nothing for a negative column or row.
+void GotoLadderCell(Editor& ed, int column, int row);
+void ConvertCellSteps(Editor& ed);
+void ResetParseCounters(Editor& ed);
+bool PreCheckForPartialParse(Editor& ed, int rows);
+bool ParseOneNetwork(Editor& ed, int startRow, int endRow, int16_t& step, int16_t& line);
+
+// --- Network assembly and net comments ---
+
+// Assembles lines firstLine..intInstCount-1 behind the program so far;
+// ed.assembly.intAsmError is 0 on success.
+void AssembleNetwork(Editor& ed, int firstLine);
+// The two words of a net comment and its record in the net-comment block.
+void AssembleNetComment(Editor& ed, const QString& text);
+// Splits a net-comment text for display: a first line of at most 100 bytes
+// (or up to a carriage return) and the rest.
+void SplitNetCommentLine(const QString& text, QString& firstLine, QString& rest);
