@@ -242,3 +242,70 @@ TEST_F(TranslateTest, SixteenNestedOutputBlocksAreAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BlockTables, HoldAtMost256BlocksOf255MembersAndAnEndMarker) {
+  BlockTable table;
+  const typBlockMember contact{'A', QStringLiteral("X0"), {}, 0, 0};
+  EXPECT_EQ(table.Add(std::vector<typBlockMember>(255, contact)), 0);
+  EXPECT_EQ(table.Add(std::vector<typBlockMember>(256, contact)), -1);
+  for (int n = 1; n < 256; ++n) ASSERT_EQ(table.Add({contact}), n);
+  EXPECT_EQ(table.Add({contact}), -1);
+  EXPECT_EQ(table.Member(0, 254).kind, 'A');
+  EXPECT_EQ(table.Member(0, 255).kind, 0) << "the end marker";
+  EXPECT_EQ(table.Member(300, 0).kind, 0);
+  EXPECT_EQ(table.Member(-1, 0).kind, 0);
+  table.Empty();
+  EXPECT_EQ(table.count, 0);
+  EXPECT_EQ(table.Member(0, 0).kind, 0);
+}
+
+TEST_F(TranslateTest, FlatteningBeyondTheMembersOfABlockIsAnError) {
+  AllocParseWork(ed());
+  ParseWork& w = Work(ed());
+  const typBlockMember contact{'A', QStringLiteral("X0"), {}, 0, 3};
+  // Block 0 names block 1 among 200 contacts; block 1 holds 100 contacts.
+  std::vector<typBlockMember> outer(199, contact);
+  outer.insert(outer.begin() + 5, typBlockMember{kKindSB, QStringLiteral("1"), {}, 4, 6});
+  w.udtSerialBlocks.Add(outer);
+  w.udtSerialBlocks.Add(std::vector<typBlockMember>(100, contact));
+  FlattenBlocks(ed());
+  EXPECT_EQ(ed().translate.blnParseError, kErrTooBig);
+  EXPECT_EQ(ed().translate.intErrCol, 6);
+  EXPECT_EQ(ed().translate.intErrRow, 4);
+  FreeParseWork(ed());
+
+  // Within the bounds the named block's members take the reference's place.
+  ed().translate.blnParseError = 0;
+  AllocParseWork(ed());
+  ParseWork& v = Work(ed());
+  v.udtSerialBlocks.Add({{'A', "X0", {}, 0, 0}, {kKindSB, "1", {}, 0, 1}, {'A', "X3", {}, 0, 3}});
+  v.udtSerialBlocks.Add({{'A', "X1", {}, 0, 1}, {'B', "X2", {}, 0, 2}});
+  FlattenBlocks(ed());
+  EXPECT_EQ(ed().translate.blnParseError, 0);
+  ASSERT_EQ(v.udtSerialBlocks.Size(0), 4);
+  EXPECT_EQ(v.udtSerialBlocks.Member(0, 1).operand, "X1");
+  EXPECT_EQ(v.udtSerialBlocks.Member(0, 2).kind, 'B');
+  EXPECT_EQ(v.udtSerialBlocks.Member(0, 3).operand, "X3");
+  EXPECT_EQ(v.udtSerialBlocks.Size(1), 0) << "the named block is emptied";
+  FreeParseWork(ed());
+}
+
+TEST_F(TranslateTest, StepRowWrappedBeyondTheWorkGridIsAnError) {
+  // A step row continued six times at its tag in column 1: 10 + 6 x 8
+  // contact columns do not fit the 51 work columns.
+  DrawLadderRow(ed(), "S:S20 M1 M2 M3 M4 M5 M6 M7 M8 M9 >J:0", 0);
+  for (int k = 0; k < 6; ++k)
+    DrawLadderRow(ed(), QStringLiteral(". J:%1 M1 M2 M3 M4 M5 M6 M7 M8 >J:%2").arg(k).arg(k + 1), k + 1);
+  DrawLadderRow(ed(), ". J:6 ~ (Y0)", 7);
+  ed().ladder.intLadderLength = 9;
+  ed().doc.strFileState = QStringLiteral("New");
+  ParseLadder(ed());
+  EXPECT_EQ(ed().translate.blnParseError, kErrTooBig);
+  EXPECT_EQ(Boxes(), QStringList{"Ladder Error! The program is too big."});
+  EXPECT_EQ(ed().translate.intErrCol, 10);
+  EXPECT_EQ(ed().translate.intErrRow, 0);
+}
+
+}  // namespace

@@ -108,6 +108,14 @@ S:S20 ~ (Y0)
 )",
      {"STL    S20", "OUT    Y0 ", "OUT    Y1 "}},
 
+    {"a wrapped step row continues at its tag after the step contact", R"(
+S:S20 M1 M2 M3 M4 M5 M6 M7 M10 M11 >J:0
+. J:0 M12 ~ (Y0)
+X0 ~ (Y1)
+)",
+     {"STL    S20", "LD     M1", "AND    M2", "AND    M3", "AND    M4", "AND    M5", "AND    M6", "AND    M7",
+      "AND    M10", "AND    M11", "AND    M12", "OUT    Y0 ", "LD     X0", "OUT    Y1 "}},
+
     // --- Compare contacts ---
     {"compare contact loads", "{= D0 K10} ~ (Y0)", {"LD= D0 K10", "OUT    Y0 "}},
     {"compare contacts in series and in parallel", R"(
