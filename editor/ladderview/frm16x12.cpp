@@ -231,7 +231,39 @@ frm16x12::~frm16x12() {
   ed_.view.ctl.formVisible = false;
 }
 
-QWidget* frm16x12::Frame() { return sub_ ? static_cast<QWidget*>(sub_) : static_cast<QWidget*>(this); }
+QWidget* frm16x12::Frame() {
+  // The window may also be put into a subwindow after it was created.
+  if (!sub_) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      sub_ = sub;
+      sub_->installEventFilter(this);
+      ed_.view.ctl.moveRequested = true;  // the subwindow takes the window's place
+    }
+  }
+  return sub_ ? static_cast<QWidget*>(sub_) : static_cast<QWidget*>(this);
+}
+
+void frm16x12::SetCaption(const QString& caption) {
+  setWindowTitle(caption);
+  if (QWidget* frame = Frame(); frame != this) frame->setWindowTitle(caption);
+}
+
+void frm16x12::ShowProgress(bool visible, int16_t value) {
+  ed_.view.ctl.ProgressBar1.visible = visible;
+  ProgressBar1->setValue(std::clamp<int>(value, 0, 100));
+  SyncFromModel();
+}
+
+void frm16x12::ShowBookmarkBar(bool visible) {
+  ed_.main.blnViewBookMark = visible ? -1 : 0;
+  Form_Resize(ed_);
+  SyncFromModel();
+}
+
+void frm16x12::SetWindowState(int16_t state) {
+  ed_.view.ctl.WindowState = state;
+  ed_.neighbours.intLadderWindowState = state;
+}
 
 void frm16x12::ApplyFonts() {
   const QString mono = ed_.start.strMonoFontName.isEmpty() ? GetResText(1098) : ed_.start.strMonoFontName;
@@ -284,7 +316,10 @@ void frm16x12::SyncFromModel() {
       frame->resize((outer - chrome).expandedTo(QSize(1, 1)));
     }
   }
-  if (c.formVisible && !frame->isVisible()) frame->show();
+  if (c.formVisible && !frame->isVisible()) {
+    if (c.WindowState == 2) frame->showMaximized();
+    else frame->show();
+  }
   else if (!c.formVisible && frame->isVisible()) frame->hide();
 
   Picture1->setGeometry(0, 0, c.ScaleWidth, c.ScaleHeight);

@@ -56,6 +56,14 @@ class frm16x12 : public QWidget {
   // keys, shift state 1 Shift, 2 Ctrl, 4 Alt).
   void Form_KeyDown(int16_t keyCode, int16_t shift);
 
+  // The window's caption, the transfer progress bar (0..100), the page tab
+  // strip shown or hidden, and the state (0 normal, 2 maximised) the window
+  // takes when it is shown.
+  void SetCaption(const QString& caption);
+  void ShowProgress(bool visible, int16_t value);
+  void ShowBookmarkBar(bool visible);
+  void SetWindowState(int16_t state);
+
   // Places the window's controls and repaints from the model now.
   void SyncFromModel();
   // The grid picture as it is painted (both panes).

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -404,6 +405,30 @@ TEST_F(LadderWindowTest, ClosingHidesTheWindowAndTheUnloadSavesItsPlace) {
   EXPECT_EQ(settings::GetSetting(title, "Settings", "MainTop2"), QString::number(45 * 15));
   EXPECT_EQ(settings::GetSetting(title, "Settings", "MainWidth2"), QString::number(sub->width() * 15));
   frm_ = nullptr;  // the area owns and deletes the closed subwindow
+}
+
+TEST_F(LadderWindowTest, AddedToTheAreaByTheCaller) {
+  frm_ = new frm16x12(*ed_);
+  QMdiSubWindow* sub = mdi_->addSubWindow(frm_);
+  frm_->SetWindowState(0);
+  Redraw();
+  EXPECT_TRUE(sub->isVisible());
+  frm_->SetCaption(QStringLiteral("PUMP.PLC"));
+  EXPECT_EQ(sub->windowTitle(), QStringLiteral("PUMP.PLC"));
+  frm_->ShowProgress(true, 40);
+  EXPECT_TRUE(frm_->ProgressBar1->isVisible());
+  EXPECT_EQ(frm_->ProgressBar1->value(), 40);
+  frm_->ShowProgress(false, 0);
+  EXPECT_FALSE(frm_->ProgressBar1->isVisible());
+  frm_->ShowBookmarkBar(false);
+  EXPECT_FALSE(frm_->SSTab1->isVisible());
+  EXPECT_EQ(frm_->HScroll1->geometry().bottom(), frm_->height() - 1);
+  frm_->ShowBookmarkBar(true);
+  EXPECT_TRUE(frm_->SSTab1->isVisible());
+  // Closing from the subwindow hides it.
+  sub->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(sub->isVisible());
 }
 
 TEST_F(LadderWindowTest, SavedPlaceIsRestored) {
