@@ -2,6 +2,7 @@
 // and of a whole compare contact from its head cell.
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/editing/comparecontact.h"
 #include "editor/ladderview/ladderview.h"
 
 namespace {
@@ -15,7 +16,7 @@ const typLadderCell& CellOrBlank(const Editor& ed, int column, int row) {
 // receives the column of its head cell.
 bool CompareHeadOf(Editor& ed, int column, int row, int16_t& head) {
   if (ed.model.blnCompareContact == 0 || !IsLadderCell(column, row)) return false;
-  return ed.ui->CompareContactHead(static_cast<int16_t>(column), static_cast<int16_t>(row), head);
+  return CompareContactHead(ed, column, row, head);
 }
 
 // The two name lines of a cell from the device's nickname.
@@ -136,7 +137,7 @@ void ShowCompareContact(Editor& ed, int16_t& index, const QString& mode) {
   const int column = i % 10;
   const int row = v.intRowOffset + i / 10;
   if (!IsLadderCell(column, row)) return;
-  const bool is32 = ed.ladder.udtContactCells[column][row].component.startsWith(u'D');
+  const bool is32 = IsCompareContact32(ed, column, row);
   // The cells the contact takes on this row (a contact never runs past
   // column 9, but a damaged grid might).
   const int width = is32 ? 5 : 3;
@@ -167,7 +168,7 @@ void ShowCompareContact(Editor& ed, int16_t& index, const QString& mode) {
   if (is32) {
     for (int k = 3; k < cells; ++k) c.lblCompNum[i + k].caption.clear();
   }
-  headLabel.caption = ed.ui->CompareContactPrintText(static_cast<int16_t>(column), static_cast<int16_t>(row), is32);
+  headLabel.caption = CompareContactPrintText(ed, column, row, is32);
   headLabel.z = BringToFront(ed);
   for (int k = 0; k < qMin(3, cells); ++k) c.lblCompNum[i + k].caption.clear();
   second.caption.clear();

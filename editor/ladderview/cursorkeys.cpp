@@ -5,6 +5,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/editing/comparecontact.h"
 #include "editor/ladderview/ladderview.h"
 #include "platform/messagebox.h"
 
@@ -119,8 +120,8 @@ void CursorRight(Editor& ed) {
   const int row = v.intRowOffset + v.intCursorRow;
   int16_t head = 0;
   if (ed.model.blnCompareContact != 0 && IsLadderCell(v.intCursorCol, row) &&
-      ed.ui->CompareContactHead(v.intCursorCol, static_cast<int16_t>(row), head)) {
-    const bool is32 = ed.ladder.udtContactCells[head][row].component.startsWith(u'D');
+      CompareContactHead(ed, v.intCursorCol, row, head)) {
+    const bool is32 = IsCompareContact32(ed, head, row);
     const int width = is32 ? 5 : 3;
     if (v.intCursorCol + width < 10) {
       int16_t cell = static_cast<int16_t>(v.intCursorCell + width);

@@ -5,6 +5,7 @@
 #include "editor/core/editor.h"
 #include "editor/instructions/nickname.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/translate/translate.h"
 
 namespace {
 
@@ -159,7 +160,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
         operand.z = BringToFront(ed);
         second.z = BringToFront(ed);
         QString line1, line2;
-        ed.ui->SplitNetCommentLine(cell.operand, line1, line2);
+        SplitNetCommentLine(cell.operand, line1, line2);
         operand.caption = line1;
         second.caption = line2;
         const int32_t fore = marked ? pal[kColorRemarkForeground] : pal[kColorNetCommentForeground];
@@ -318,7 +319,7 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
         }
       } else if (cell.instruction == u"CMT") {
         QString line1, line2;
-        ed.ui->SplitNetCommentLine(cell.operand, line1, line2);
+        SplitNetCommentLine(cell.operand, line1, line2);
         operand.caption = line1;
         second.caption = line2;
         const int32_t f = cell.mark != 0 ? pal[kColorRemarkForeground] : fore;

@@ -7,6 +7,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/instructions/helptopic.h"
+#include "editor/translate/networktable.h"
 #include "editor/ladderview/ladderview.h"
 
 namespace {
@@ -83,19 +84,20 @@ void Show_lblStepNum(Editor& ed, int16_t& startRow) {
       y = 0;
     }
     lv::ViewLabel& label = v.ctl.lblStepNum[r];
-    int16_t start = -1, end = -1, state = 0;
-    if (!IsLadderRow(y) || !ed.ui->NetworkEntryOf(static_cast<int16_t>(y), start, end, state)) {
-      start = -1;
-      end = -1;
-      state = 0;
+    const auto& table = ed.translate.net.udtNetworkTable;
+    int16_t start = -1, end = -1, state = kNetNone;
+    if (y < static_cast<int>(table.size())) {
+      start = table[y].startStep;
+      end = table[y].endStep;
+      state = table[y].state;
     }
     label.caption = (start == -1 || end == -1) ? QString() : QString::number(start);
     switch (state) {
-      case 1:
+      case kNetAssembled:
         label.foreColor = y < dirty ? ed.start.lngColorValues[kColorStepNumber] : 0x0000FF;
         break;
-      case 2: label.foreColor = 0xFF0000; break;
-      case 3: label.foreColor = 0x0000FF; break;
+      case kNetMoved: label.foreColor = 0xFF0000; break;
+      case kNetChanged: label.foreColor = 0x0000FF; break;
       default: break;
     }
   }

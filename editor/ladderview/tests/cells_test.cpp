@@ -360,11 +360,11 @@ TEST_F(CellsTest, OutputRowOutOfRange) {
 
 TEST_F(CellsTest, StepLabelsFromTheNetworkTable) {
   Window(false);
-  fwd_->networks[0] = {0, 4, 1};
-  fwd_->networks[1] = {5, 9, 1};
-  fwd_->networks[2] = {10, 12, 2};
-  fwd_->networks[3] = {13, 20, 3};
-  fwd_->networks[4] = {-1, -1, 0};
+  SetNetwork(ed(), 0, 0, 4, 1);
+  SetNetwork(ed(), 1, 5, 9, 1);
+  SetNetwork(ed(), 2, 10, 12, 2);
+  SetNetwork(ed(), 3, 13, 20, 3);
+  SetNetwork(ed(), 4, -1, -1, 0);
   fwd_->firstDirty = 1;
   int16_t first = 0;
   Show_lblStepNum(ed(), first);

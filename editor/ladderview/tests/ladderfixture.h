@@ -67,15 +67,15 @@ inline void BuildFixtureLadder(Editor& ed, ViewForward& fwd) {
   SetNickname(ed, QStringLiteral("D100"), QStringLiteral("Preset"));
   SetNickname(ed, QStringLiteral("M0"), QStringLiteral("Running"));
 
-  fwd.networks[0] = {0, 1, 1};
-  fwd.networks[1] = {2, 8, 1};
-  fwd.networks[3] = {9, 13, 1};
-  fwd.networks[4] = {14, 18, 1};
-  fwd.networks[5] = {19, 24, 1};
-  fwd.networks[6] = {25, 29, 2};
-  fwd.networks[7] = {30, 41, 3};
-  fwd.networks[9] = {42, 50, 1};
-  fwd.networks[11] = {51, 53, 1};
+  SetNetwork(ed, 0, 0, 1, 1);
+  SetNetwork(ed, 1, 2, 8, 1);
+  SetNetwork(ed, 3, 9, 13, 1);
+  SetNetwork(ed, 4, 14, 18, 1);
+  SetNetwork(ed, 5, 19, 24, 1);
+  SetNetwork(ed, 6, 25, 29, 2);
+  SetNetwork(ed, 7, 30, 41, 3);
+  SetNetwork(ed, 9, 42, 50, 1);
+  SetNetwork(ed, 11, 51, 53, 1);
 }
 
 // A full screen of elements for the repaint benchmark: every contact cell

@@ -8,15 +8,14 @@
 
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <memory>
-#include <tuple>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/translate/networktable.h"
 #include "platform/messagebox.h"
 
 class ViewForward : public Forward {
@@ -31,50 +30,12 @@ class ViewForward : public Forward {
   int keyTimerStarts = 0;
   int needToComm = 0;
   int16_t firstDirty = 32767;
-  // Network-table entries by grid row: start step, end step, state.
-  std::map<int, std::tuple<int16_t, int16_t, int16_t>> networks;
 
   void ShowErrorAndTrace(const QString& text) override { errors << text; }
   void ReportUnexpectedError(const QString& text) override { unexpected << text; }
   void StartKeyTimer() override { ++keyTimerStarts; }
   void UpdateNeedToComm() override { ++needToComm; }
   int16_t FirstDirtyRow() override { return firstDirty; }
-  bool NetworkEntryOf(int16_t row, int16_t& start, int16_t& end, int16_t& state) override {
-    const auto it = networks.find(row);
-    if (it == networks.end()) return false;
-    std::tie(start, end, state) = it->second;
-    return true;
-  }
-  // The comment's first display line: up to a carriage return, else the
-  // first 100 characters (the fixtures hold single-byte texts).
-  void SplitNetCommentLine(const QString& text, QString& first, QString& rest) override {
-    const qsizetype cr = text.indexOf(QChar(13));
-    if (cr >= 0) {
-      first = text.left(cr);
-      rest = text.mid(cr + 1);
-    } else {
-      first = text.left(100);
-      rest = text.mid(100);
-    }
-  }
-  bool CompareContactHead(int16_t column, int16_t row, int16_t& head) override {
-    if (row < 0 || column < 0 || column > 9 || !IsLadderCell(column, row)) return false;
-    const int16_t code = ed_.ladder.udtContactCells[column][row].code;
-    if (code == kCellCompareHead) {
-      head = column;
-      return true;
-    }
-    if (code >= kCellCompareFirst && code <= kCellCompareLast) {
-      head = static_cast<int16_t>(column - (code - 182));
-      return true;
-    }
-    return false;
-  }
-  QString CompareContactPrintText(int16_t head, int16_t row, bool is32) override {
-    const auto& cells = ed_.ladder.udtContactCells;
-    const QString op2 = is32 ? cells[head + 3][row].component : cells[head + 2][row].component;
-    return u' ' + cells[head][row].component.leftJustified(8) + cells[head + 1][row].component.leftJustified(9) + op2;
-  }
 
  private:
   Editor& ed_;
@@ -129,6 +90,14 @@ inline void PutOutput(Editor& ed, int row, char code, const QString& operand, co
 inline void PutBranch(Editor& ed, int column, int row) {
   Cell(ed, column, row).downLink = 2;
   Cell(ed, column, row + 1).upLink = 1;
+}
+
+// The network-table entry of a network's first row.
+inline void SetNetwork(Editor& ed, int row, int16_t start, int16_t end, int16_t state) {
+  typNetworkEntry& e = ed.translate.net.udtNetworkTable[row];
+  e.startStep = start;
+  e.endStep = end;
+  e.state = state;
 }
 
 inline void SetNickname(Editor& ed, const QString& device, const QString& nickname) {
