@@ -37,13 +37,6 @@ class Forward {
   // (column 0..9 a contact cell, 10 the output cell); nothing when either is
   // negative.
   virtual void GotoLadderCell(int16_t column, int16_t row) {}
-  // The network-table entry of a grid row for the step labels: its start
-  // and end step (-1 when none) and its state (0 none, 1 translated, 2 moved
-  // by an edit, 3 changed); false when the row has no entry.
-  virtual bool NetworkEntryOf(int16_t row, int16_t& startStep, int16_t& endStep, int16_t& state) { return false; }
-  // Splits a net comment into its first display line (at most 100 bytes, or
-  // up to a carriage return) and the rest.
-  virtual void SplitNetCommentLine(const QString& text, QString& firstLine, QString& rest) {}
   // Frees the partial-translation counters and arrays (end of the run).
   virtual void FreePartialParse() {}
   // The syntax check of the whole translated program; false after its
@@ -145,9 +138,6 @@ class Forward {
   virtual bool IsCompareContact32(int16_t headColumn, int16_t row) { return false; }
   // "operator operand1 operand2" of the compare contact at the head.
   virtual QString CompareContactText(int16_t headColumn, int16_t row) { return QString(); }
-  // The fixed-width text of a compare contact that the view and the printer
-  // show in its head label.
-  virtual QString CompareContactPrintText(int16_t headColumn, int16_t row, bool is32) { return QString(); }
   // The first grid row whose step text may be stale (32767 when none).
   virtual int16_t FirstDirtyRow() { return 32767; }
   // Places an element at the cursor: a contact by its letter code (A, B,
