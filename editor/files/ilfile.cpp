@@ -305,17 +305,24 @@ bool OpenFileIL(Editor& ed, const QString& path) {
   DisassembleProgram(ed);
   UnpackNicknames(ed);
 
+  // The document is this file's from here on. Should the program not
+  // rebuild, it must not keep the name and state of the project it
+  // replaced, or a plain Save would write the partial ladder over that
+  // project's file.
+  const QString documentName = IsIlPath(path) ? path.left(path.size() - 3) : path;
+  ed.doc.strFileState = QStringLiteral("New");
+  ed.doc.strProjectFile = documentName;
+
   bool ok = false;
   if (!ed.assembler.blnDisasmError) {
     ConstructLadder(ed, true);
     if (ed.construct.intConstructError == 0) {
-      ed.doc.strFileState = QStringLiteral("New");
       ParseLadder(ed);
       ok = ed.translate.blnParseError == 0;
       if (ok) ed.ui->frm16x12_PageUpdateName();
       ed.ui->frm16x12_SetCaption(GetResText(8391));
       // The document has no name yet: the next save asks for one.
-      ed.doc.strProjectFile = IsIlPath(path) ? path.left(path.size() - 3) : path;
+      ed.doc.strProjectFile = documentName;
       ed.doc.strFileState = QStringLiteral("New");
       ed.doc.blnModified = 0;
       ed.ui->frm16x12_PageUpdateName();

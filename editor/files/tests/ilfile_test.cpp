@@ -11,6 +11,7 @@
 #include "editor/files/fileregformat.h"
 #include "editor/files/ilfile.h"
 #include "editor/files/tests/il_fixture.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/translate.h"
@@ -345,10 +346,39 @@ TEST_F(IlFile, ProgramThatDoesNotDecodeIsNotRebuilt) {
   // A word that is no instruction: the disassembly stops, nothing is built.
   const QString path = Path(QStringLiteral("garbage.IL"));
   WriteAll(path, Header(kModelKY2, 1028) + Program({static_cast<int16_t>(0xFE00), static_cast<int16_t>(0xFE01)}) + kEnd);
+  ed_->doc.strFileState = QStringLiteral("Old");
+  ed_->doc.strProjectFile = QStringLiteral("/projects/old.PLC");
   EXPECT_FALSE(OpenFileIL(*ed_, path));
   EXPECT_EQ(ed_->assembler.blnDisasmError, -1);
   EXPECT_EQ(rec_.Count(QStringLiteral("SetCaption")), 0);
   EXPECT_EQ(rec_.calls.last(), "Show(0)");
+  // The old project's name is gone: a Save asks for a new one.
+  EXPECT_EQ(ed_->doc.strFileState, "New");
+  EXPECT_EQ(ed_->doc.strProjectFile, Path(QStringLiteral("garbage")));
+}
+
+TEST_F(IlFile, ProgramThatDoesNotConstructKeepsNoOldName) {
+  // LD X0 then ANB: the list does not build into a ladder.
+  Lines({"LD     X0", "ANB", "OUT    Y0 "});
+  std::vector<int16_t> words;
+  for (const QString& line : IlLines()) {
+    AssembleLine(*ed_, line);
+    ASSERT_EQ(ed_->assembly.intAsmError, 0) << line.toStdString();
+    for (int i = 0; i < ed_->assembler.intInstSteps; ++i) words.push_back(ed_->assembler.intAsmWords[static_cast<size_t>(i)]);
+  }
+  words.push_back(static_cast<int16_t>(0xFFFF));
+  const QString path = Path(QStringLiteral("unbalanced.IL"));
+  WriteAll(path, Header(kModelKY2, 1028) + Program(words) + kEnd);
+  ed_->doc.strFileState = QStringLiteral("Old");
+  ed_->doc.strProjectFile = QStringLiteral("/projects/old.PLC");
+  EXPECT_FALSE(OpenFileIL(*ed_, path));
+  EXPECT_EQ(ed_->assembler.blnDisasmError, 0);
+  EXPECT_EQ(ed_->construct.intConstructError, kConstructUnbalanced);
+  ASSERT_FALSE(sink_.boxes.isEmpty());
+  EXPECT_EQ(sink_.boxes.last().text, GetResText(4371));
+  EXPECT_EQ(ed_->doc.strFileState, "New");
+  EXPECT_EQ(ed_->doc.strProjectFile, Path(QStringLiteral("unbalanced")));
+  EXPECT_EQ(rec_.Count(QStringLiteral("InitJumpTagCounter")), 0);
 }
 
 }  // namespace
