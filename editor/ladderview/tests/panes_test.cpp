@@ -2,6 +2,7 @@
 // into two panes, the sideways shift, and scrolling through the whole grid
 // by wheel and keys.
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewservices.h"
 
 namespace {
 
@@ -250,6 +251,36 @@ TEST_F(PanesTest, GridHidingNests) {
   EXPECT_EQ(marked, -1);
   IsStepMarked(ed(), 9, marked);
   EXPECT_EQ(marked, 0);
+}
+
+TEST_F(PanesTest, ViewportServicesForTheGoToCommands) {
+  LadderViewport vp;
+  EXPECT_FALSE(GetLadderViewport(ed(), vp));  // no window loaded
+  ed().ladder.intLadderLength = 300;
+  Window(900, HeightForRows(ed(), 20));
+  view().blnWindowLoaded = -1;
+  ScrollBar_init(ed());
+  SetLadderVScroll(ed(), 0, 120);
+  ASSERT_TRUE(GetLadderViewport(ed(), vp));
+  EXPECT_EQ(vp.intWindowSplit, 0);
+  EXPECT_EQ(vp.intRowsShown, 20);
+  EXPECT_EQ(vp.intPaneRows0, 20);
+  EXPECT_EQ(vp.vScroll1Value, 120);
+  EXPECT_EQ(vp.vScroll1Max, 280);
+  EXPECT_EQ(vp.intRowOffset, 120);
+  PlaceLadderCursor(ed(), 4, 7);
+  EXPECT_EQ(view().intCursorCell, 74);
+  EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:127"));
+  PlaceLadderCursor(ed(), 10, 3);
+  EXPECT_EQ(view().blnCursorInContact, 0);
+  EXPECT_EQ(view().intCursorOcfRow, 3);
+  view().intWindowSplit[0] = -1;
+  WindowSplit(ed());
+  SetLadderVScroll(ed(), 2, 50);
+  ASSERT_TRUE(GetLadderViewport(ed(), vp));
+  EXPECT_EQ(vp.intWindowSplit, -1);
+  EXPECT_EQ(vp.vScroll2Value, 50);
+  EXPECT_EQ(vp.intPaneRows0, 10);
 }
 
 }  // namespace
