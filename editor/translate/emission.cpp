@@ -1,6 +1,7 @@
 // Block emission: flattening nested blocks of one kind, then walking the
 // block tree depth first and writing the IL lines, with ANB / ORB to join
 // blocks and MPS / MRD / MPP where outputs share a condition.
+#include <QStringBuilder>
 #include <QStringList>
 
 #include "editor/core/editor.h"
@@ -66,9 +67,9 @@ void EmitError(Editor& ed, int16_t code, int text, int style, int column, int ro
 
 // Detail for an unexpected-error report while a cell is recorded.
 void SetCellDetail(Editor& ed, const typBlockMember& m) {
-  ed.err.strErrDetail = QStringLiteral("r=") + QString::number(m.gridRow) + QStringLiteral(", c=") +
-                        QString::number(m.gridCol) + QStringLiteral(",intLadderLength=") +
-                        QString::number(ed.ladder.intLadderLength) + QStringLiteral(", ") +
+  // Built in one piece: it is set for every contact and output emitted.
+  ed.err.strErrDetail = u"r=" % QString::number(m.gridRow) % u", c=" % QString::number(m.gridCol) %
+                        u",intLadderLength=" % QString::number(ed.ladder.intLadderLength) % u", " %
                         QString::number(ed.translate.intCellStepRows - 1);
 }
 
