@@ -19,12 +19,14 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 #include <algorithm>
 
+#include "editor/comm/commdata.h"
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
@@ -40,6 +42,10 @@
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
+#include "editor/editing/comparecontact.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/showmnemonicview.h"
+#include "editor/translate/translate.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/mainwindow/captions.h"
@@ -317,6 +323,13 @@ void frmMain::ConnectCommands() {
   On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
   On("mnuTethra", [this] { ed_.ui->frmTethraCN_Show(); });
+
+  // Tools: Compile translates the ladder; Ctrl+Shift+Alt+M shows its
+  // instruction list.
+  On("mnuToolParsing", [this] { ParseLadder(ed_); });
+  auto* mnemonicView = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), this);
+  mnemonicView->setContext(Qt::ApplicationShortcut);
+  connect(mnemonicView, &QShortcut::activated, this, [this] { ShowMnemonicView(ed_, this); });
 
   // View.
   On("mnuViewToolbar", [this] { mnuViewToolbar_Click(); });
@@ -1326,4 +1339,26 @@ QWidget* CreateMainWindow(Editor& ed) {
   auto* main = new frmMain(ed);
   main->MDIForm_Load();
   return main;
+}
+
+void frmMain::GotoLadderCell(int16_t column, int16_t row) { ::GotoLadderCell(ed_, column, row); }
+void frmMain::InitPartialParse() { ::InitPartialParse(ed_); }
+void frmMain::FreePartialParse() { ::FreePartialParse(ed_); }
+void frmMain::ClearNetworkEntry(int16_t row) { ::ClearNetworkEntry(ed_, row); }
+
+bool frmMain::CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) {
+  return ::CompareContactHead(ed_, column, row, headColumn);
+}
+bool frmMain::IsCompareContact32(int16_t headColumn, int16_t row) { return ::IsCompareContact32(ed_, headColumn, row); }
+QString frmMain::CompareContactText(int16_t headColumn, int16_t row) {
+  return ::CompareContactText(ed_, headColumn, row);
+}
+
+void frmMain::InitCommChars() { ::InitCommChars(ed_); }
+void frmMain::ShowErrorAndTrace(const QString& text) { ::ShowErrorAndTrace(text); }
+void frmMain::ReportUnexpectedError(const QString& text) {
+  // A damaged program found by a scan: reported like a subscript error of
+  // the scan, with the text as its detail.
+  RaiseRuntimeError(ed_, 9, QStringLiteral("Subscript out of range"));
+  ReportError(ed_, text, QString());
 }

@@ -77,6 +77,18 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
 
   // --- Public methods other windows call ---
   void OpenRecentFile(const QString& strFN) override;
+  // Calls the core and the instruction set make into the translation, the
+  // editing helpers and the link, answered by those subsystems.
+  void GotoLadderCell(int16_t column, int16_t row) override;
+  void InitPartialParse() override;
+  void FreePartialParse() override;
+  void ClearNetworkEntry(int16_t row) override;
+  bool CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) override;
+  bool IsCompareContact32(int16_t headColumn, int16_t row) override;
+  QString CompareContactText(int16_t headColumn, int16_t row) override;
+  void InitCommChars() override;
+  void ShowErrorAndTrace(const QString& text) override;
+  void ReportUnexpectedError(const QString& text) override;
   void ShowStatusBar(const QString& text) override;
   void StartStatusTimer(int interval) override;
   void ApplyModelMenus(const ModelMenus& menus) override;

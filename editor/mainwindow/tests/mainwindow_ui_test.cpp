@@ -36,6 +36,9 @@
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/mainwindow/recentfiles.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/instructions/mnemonicview.h"
+#include <QShortcut>
 #include "editor/mainwindow/timers.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -989,6 +992,38 @@ TEST_F(MainWindowTest, ProjectNamedOnTheCommandLineIsOpened) {
   EXPECT_EQ(ed_->model.lngPlcType, 22);
   EXPECT_EQ(main_->calls.filter(QStringLiteral("OpenFile(")),
             (QStringList{QStringLiteral("OpenFile(%1,0)").arg(QFileInfo(p).absoluteFilePath())}));
+}
+
+
+// --- Tools ---------------------------------------------------------------------
+
+TEST_F(MainWindowTest, CompileTranslatesTheLadderAndTheShortcutShowsItsList) {
+  clk::ManualClock clock;  // the translation's status pauses pass at once
+  RecordingMain& m = Load();
+  FillSpecialRelayWritable(*ed_);
+  FillSpecialRegisterWritable(*ed_);
+  ed_->model.lngPlcType = kModelKY1;
+  SetPlcType(*ed_, kModelKY1);
+  DrawLadder(*ed_, QStringLiteral("X10 ~ (Y0)"));
+  ASSERT_NE(m.Item("mnuToolParsing"), nullptr);
+  m.Item("mnuToolParsing")->trigger();
+  EXPECT_EQ(ed_->doc.blnParsingOK, -1);
+  ASSERT_GE(ed_->prog.intProgSteps, 2);
+  EXPECT_EQ(static_cast<uint16_t>(ed_->prog.intProgWords[0]), 0x0008);  // LD X10
+
+  // Ctrl+Shift+Alt+M opens the instruction list of the translated program.
+  QShortcut* shortcut = nullptr;
+  for (QShortcut* s : m.findChildren<QShortcut*>())
+    if (s->key() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M)) shortcut = s;
+  ASSERT_NE(shortcut, nullptr);
+  emit shortcut->activated();
+  frmMnemoView* view = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<frmMnemoView*>(w)) view = v;
+  for (QWidget* w : m.findChildren<frmMnemoView*>()) view = qobject_cast<frmMnemoView*>(w);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  view->close();
 }
 
 }  // namespace
