@@ -35,6 +35,7 @@
 #include "editor/core/frmdevicechg.h"
 #include "editor/core/frmhelp.h"
 #include "editor/core/frmshowchinese.h"
+#include "editor/core/ladder.h"
 #include "editor/core/logo.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -259,6 +260,9 @@ void frmMain::ConnectCommands() {
   On("mnuFileNew", [this] { mnuFileNew_Click(); });
   On("mnuFileOpen", [this] { mnuFileOpen_Click(); });
   On("mnuFileOpenIL", [this] { mnuFileOpenIL_Click(); });
+  On("mnuFileSave", [this] { SaveDocument(ed_); });
+  On("mnuFileSaveAs", [this] { SaveDocumentAs(ed_, false); });
+  On("mnuFileSaveAsIL", [this] { SaveDocumentAs(ed_, true); });
   On("mnuPlcTypeChange", [this] { mnuPlcTypeChange_Click(); });
   On("mnuFileCarrowby", [this] { mnuFileCarrowby_Click(); });
   On("mnuFileAccess1", [this] { mnuFileAccess_Click(1); });

@@ -1026,4 +1026,14 @@ TEST_F(MainWindowTest, CompileTranslatesTheLadderAndTheShortcutShowsItsList) {
   view->close();
 }
 
+TEST_F(MainWindowTest, SaveWithNoProjectSaysSoAndWritesNothing) {
+  RecordingMain& m = Load();
+  boxes_.boxes.clear();
+  ed_->doc.strFileState.clear();
+  m.Item("mnuFileSave")->trigger();
+  m.Item("mnuFileSaveAs")->trigger();
+  EXPECT_EQ(BoxTexts(), (QStringList{QStringLiteral("Work area doesn't be created yet."),
+                                     QStringLiteral("Work area doesn't be created yet.")}));
+}
+
 }  // namespace
