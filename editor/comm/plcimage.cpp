@@ -15,9 +15,9 @@ int16_t W(int v) { return static_cast<int16_t>(v); }
 // The image byte that holds bit b of the force bitmap, or -1.
 int ForceByte(int bitNumber) { return (bitNumber >= 0 && bitNumber < kForceBits) ? kForceMapBase + bitNumber / 8 : -1; }
 
-}  // namespace
-
-void BitAreaOffset(const QString& letter, int16_t& number, int16_t& base) {
+// X, Y, M and S lie at the same places in the bit and the word view of
+// the image; false for the other letters.
+bool BitDeviceOffset(const QString& letter, int16_t& number, int16_t& base) {
   if (letter == u"X") {
     base = 0;
   } else if (letter == u"Y") {
@@ -31,6 +31,17 @@ void BitAreaOffset(const QString& letter, int16_t& number, int16_t& base) {
     }
   } else if (letter == u"S") {
     base = 768;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void BitAreaOffset(const QString& letter, int16_t& number, int16_t& base) {
+  if (BitDeviceOffset(letter, number, base)) {
+    return;
   } else if (letter == u"T") {
     base = 896;
   } else if (letter == u"C") {
@@ -50,19 +61,8 @@ void DeviceToBitArea(const QString& text, int16_t& number, int16_t& base) {
 }
 
 void WordAreaOffset(const QString& letter, int16_t& number, int16_t& base) {
-  if (letter == u"X") {
-    base = 0;
-  } else if (letter == u"Y") {
-    base = 64;
-  } else if (letter == u"M") {
-    if (number < 9000) {
-      base = 128;
-    } else {
-      base = 992;
-      number = W(number - 9000);
-    }
-  } else if (letter == u"S") {
-    base = 768;
+  if (BitDeviceOffset(letter, number, base)) {
+    return;
   } else if (letter == u"T") {
     base = 5120;
   } else if (letter == u"C") {
