@@ -25,6 +25,7 @@
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/editing/editstate.h"
 
 struct Editor {
   FeatureSwitches opt;
@@ -48,6 +49,7 @@ struct Editor {
   ProjectFilesState project;  // project files: file version, comment language, titles, panel tables
   LadderViewState view;     // ladder window: geometry, panes, cursor, controls
   MainWindowState main;     // main window: options, status work, recent files, layout
+  EditState edit;           // ladder editing: mark, undo ring, copy and row buffers, step-text history
 
   // Calls into later subsystems; never null.
   Forward* ui = &defaultForward;

@@ -1,0 +1,12 @@
+#include "editor/editing/editstate.h"
+
+#include "editor/core/editor.h"
+
+bool IsCommentRow(const Editor& ed, int row) {
+  if (row < 0 || row >= kLadderRows) return false;
+  return ed.ladder.udtOcfCells[static_cast<size_t>(row)].instruction == QLatin1String("CMT");
+}
+
+int CursorAbsoluteRow(const Editor& ed) {
+  return ed.view.intRowOffset + ed.view.intCursorRow;
+}

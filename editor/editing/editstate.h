@@ -1,0 +1,105 @@
+// State of ladder editing: the mark, the undo ring and its work record, the
+// copy buffer, the row buffer and the step-text history. It lives for the
+// whole run in ed.edit; each editing procedure file owns the fields it
+// documents. The edit modes (insert, quick) and the line/empty cell
+// templates are the main window's (ed.main); the jump-tag counter and the
+// copy-buffer row count are in ed.neighbours. Flags are 16-bit integers, -1
+// for true and 0 for false.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "editor/core/ladder.h"
+
+// One record of the undo ring: six integers and six texts.
+struct typUndoRecord {
+  int16_t intGroup = -1;  // group number 0..1000; -1 an empty slot
+  int16_t intRow = 0;     // row of the recorded cell, or first row of the edit
+  int16_t intCol = 0;     // column 0..9, 10 the output cell (other uses per kind)
+  int16_t intKind = 0;    // saved element code (or a count, a row, a flag)
+  int16_t intDown = 0;    // saved down-link, or last column of a rectangle
+  int16_t intUp = 0;      // saved up-link, or last row of a rectangle
+  QString strCode;        // "@" + letter on a group's first and last record
+  QString strText;        // saved component or operand text
+  QString strText2;       // saved second text of an output cell
+  QString strNick;        // saved nickname
+  QString strCount;       // decimal count of the group's records/rows/cells
+  QString strWire;        // saved wiring text
+};
+
+constexpr int kUndoSlots = 10001;       // ring slots 0..10000
+constexpr int kUndoLastSlot = 10000;
+constexpr int kUndoGroupLimit = 1000;   // group numbers 0..1000
+constexpr int kStepTextRingSlots = 5001;
+
+// Slots and counts of the recorders that write their group in steps.
+struct UndoWork {
+  // Comment import "N": first slot and records written.
+  int32_t lngImportFirst = 0;
+  int16_t intImportCount = 0;
+  // Replace-all "P": first slot, cells recorded, last recorded cell.
+  int32_t lngReplaceFirst = 0;
+  int32_t lngReplaceCount = 0;
+  int16_t intReplaceCol = 0;
+  int16_t intReplaceRow = 0;
+  // Usage status "U": first slot and records written.
+  int32_t lngUsageFirst = 0;
+  int16_t intUsageCount = 0;
+  // Line fill "H": first slot and cells filled.
+  int32_t lngFillFirst = 0;
+  int16_t intFillCount = 0;
+  // Drag and drop "m": slot of the part being recorded.
+  int32_t lngDragFirst = 0;
+  // Insert space "r": first slot, code text and slot of the shift group.
+  int32_t lngSpaceFirst = 0;
+  QString strSpaceCode;
+  int32_t lngSpaceShift = 0;
+};
+
+struct EditState {
+  // --- Mark ---
+  int16_t blnLineMark = 0;
+  int16_t blnBlockMark = 0;
+  int16_t blnMarkApplied = 0;
+  int16_t intMarkAnchorRow = 0, intMarkAnchorCol = 0;
+  int16_t intMarkEndRow = 0, intMarkEndCol = 0;
+  int16_t intMarkRowFrom = 0, intMarkRowTo = 0;
+  int16_t intMarkColFrom = 0, intMarkColTo = 0;
+
+  // --- Undo ring ---
+  std::vector<typUndoRecord> udtUndoRecords = std::vector<typUndoRecord>(kUndoSlots);
+  int32_t lngUndoPos = 0;
+  int16_t intUndoGroup = 0;
+  UndoWork udtUndoWork;
+
+  // --- Copy buffer (Cut/Copy/Paste); the row count is ed.neighbours.intCopyRows ---
+  std::vector<typLadderCell> udtCopyContacts;
+  std::vector<typLadderRow> udtCopyOcf;
+  int16_t intCopyCols = 0;
+  int16_t blnCopyHasOcf = 0;
+  int16_t blnPasteReady = 0;
+
+  // --- Row buffer (export/import of marked rows) ---
+  std::vector<std::array<typLadderCell, kLadderColumns>> udtRowBufContacts;
+  std::vector<typLadderRow> udtRowBufOcf;
+  int16_t intRowBufCount = 0;
+
+  // --- Step-text history ---
+  int16_t intFirstDirtyRow = 32767;
+  std::vector<int16_t> intStepTextRing = std::vector<int16_t>(kStepTextRingSlots, 0);
+  int16_t intStepTextRingPos = 0;
+
+  // --- Find and replace ---
+  int16_t blnSearchReplaceOpen = 0;
+};
+
+struct Editor;
+
+// True when the row's output cell holds a net comment (second text "CMT");
+// false for a row outside the grid.
+bool IsCommentRow(const Editor& ed, int row);
+// The cursor's absolute grid row: the pane's offset + the cursor's screen row.
+int CursorAbsoluteRow(const Editor& ed);
