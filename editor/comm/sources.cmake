@@ -24,6 +24,11 @@ target_include_directories(editor_comm PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(editor_comm PUBLIC comm_protocol editor_core platform_serial Qt6::Network)
 # The PLC operations (download, upload, compare, settings transfers ...).
 include(${CMAKE_CURRENT_LIST_DIR}/ops_sources.cmake OPTIONAL)
+# The operation dispatcher, serial port and modem, socket links and the
+# port and connection dialogs.
+include(${CMAKE_CURRENT_LIST_DIR}/dispatch_sources.cmake OPTIONAL)
+# The PLC information window and the station-number dialogs.
+include(${CMAKE_CURRENT_LIST_DIR}/plcinfo_sources.cmake OPTIONAL)
 
 # Round trips against the simulated PLC (not run by ctest).
 add_executable(comm_bench ${CMAKE_CURRENT_LIST_DIR}/bench/comm_bench.cpp)
