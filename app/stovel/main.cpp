@@ -17,6 +17,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Stovel"));
   QApplication::setApplicationDisplayName(ProgramTitle());
   platformui::InstallRealDialogs();
+  // The editor's version: About, the error log and the files it writes
+  // (the IL file header, the backup package) carry it.
+  SetProgramVersion(1, 73, 4);
 
   auto ed = std::make_unique<Editor>();
   StartupEnv env;
