@@ -82,3 +82,33 @@ void RecordNetworkEntry(Editor& ed, int row, int firstLine, int nextLine, int st
 void SaveNetworkTable(Editor& ed);
 // Puts the copy back when restore is set; drops it either way.
 void EndNetworkTableSave(Editor& ed, bool restore);
+
+// --- Following the edits (the undo ring's record at the position describes
+// the edit just recorded) ---
+
+// Marks and moves entries by the action letter of the undo record at the
+// ring position (ed.edit.lngUndoPos) and logs every changed entry as one
+// update; row is the edit's row. Refreshes the step labels.
+void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row);
+// Takes the last logged update back (entries restored in reverse order);
+// the letter is not used. Does nothing when no update is logged.
+void UndoNetworkTableEdit(Editor& ed, const QString& letter);
+// UndoNetworkTableEdit count times (undo of a replace group).
+void UndoNetworkTableEdits(Editor& ed, int16_t count);
+// Redo of one edit: repeats the row moves of the letter (empty = the letter
+// of the undo record at the ring position) and replays its logged update.
+void RedoNetworkTableEdit(Editor& ed, const QString& letter);
+// Replays the next count logged updates.
+void RedoNetworkTableEdits(Editor& ed, int16_t count);
+// Copies the entries of the marked rows into udtBlockNetworks (assembled
+// entries become moved; empty entries for a block mark).
+void SaveBlockNetworks(Editor& ed);
+// Prepares udtBlockNetworks for rows pasted from the clipboard (no code).
+void ResetBlockNetworks(Editor& ed);
+// Moves entries for a row deletion ("D") or insertion of the marked rows
+// ("Z") made without undo; other letters do nothing.
+void ShiftNetworkTableForBlock(Editor& ed, const QString& letter, int16_t row);
+
+// The action letter of an undo record's code: its second character, or the
+// third when the second is "m".
+QString NetworkActionLetter(const QString& code);
