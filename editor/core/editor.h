@@ -26,6 +26,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/editing/editstate.h"
+#include "editor/entry/entrystate.h"
 
 struct Editor {
   FeatureSwitches opt;
@@ -50,6 +51,7 @@ struct Editor {
   LadderViewState view;     // ladder window: geometry, panes, cursor, controls
   MainWindowState main;     // main window: options, status work, recent files, layout
   EditState edit;           // ladder editing: mark, undo ring, copy and row buffers, step-text history
+  EntryState entry;         // entry dialogs: cancel flag, element code, fast entry, operand slot
 
   // Calls into later subsystems; never null.
   Forward* ui = &defaultForward;

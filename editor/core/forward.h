@@ -243,6 +243,10 @@ class Forward {
   // The contact and compare-contact entry dialogs, shown modally.
   virtual void frmEntry_Contact_ShowModal() {}
   virtual void frmEntry_Contact_Compare_ShowModal() {}
+  // The coil dialog (SET, RST, PLS, PLF in the cursor row's output cell) and
+  // the output dialog (OUT, timers, counters), shown modally.
+  virtual void frmEntry_Coil_ShowModal() {}
+  virtual void frmEntry_Out2_ShowModal() {}
 
   // --- Monitoring ---
   // Performs at most one queued random write.

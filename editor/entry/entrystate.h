@@ -1,0 +1,29 @@
+// Globals that the element entry dialogs share with the editing procedures
+// that open them. Flags are 16-bit integers, -1 for true and 0 for false.
+// The operand kind being entered, the special-device permission, the
+// 32-bit flag and the instruction class live with the operand checks
+// (ed.assembly: intCurOperandKind, blnAllowSpecialDev, blnOperand32,
+// strFunClass); the current-component record with the device database
+// (ed.devices).
+#pragma once
+
+#include <cstdint>
+
+struct EntryState {
+  // -1 from the moment a cell dialog is placed until its OK has written the
+  // cell; still -1 when the dialog closes: the element was not confirmed
+  // (the cell is put back and the opener skips its follow-up).
+  int16_t blnEntryCancel = 0;
+  // 1-based operand slot of the application-instruction operand being
+  // entered (keys the constant limit texts of the range panel).
+  int16_t intCurOperandSlot = 1;
+  // The current operand takes X, Y, M or S only as bit groups.
+  int16_t blnKnOnly = 0;
+  // Element code that the contact entry is placing ("A", "B", "P", "F", "S").
+  int16_t intEntryElementCode = 0;
+  // Fast-entry mode: the editor walks from element to element opening
+  // dialogs; the Cancel of the element dialogs ends it.
+  int16_t blnFastEntry = 0;
+  // Compare contact dialog: the parameter (0 or 1) being composed.
+  int16_t intCurParIndex = 0;
+};
