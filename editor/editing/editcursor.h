@@ -1,0 +1,36 @@
+// Edit state and cursor movement. The cursor keys (CursorUp .. CursorBottomOfPane),
+// EnsureSpareRow and RowHasContent live with the ladder view's key table
+// (editor/ladderview/ladderview.h) and are used from there; this header
+// gathers them for the editing procedures and adds the edit-mode switches
+// and the small cursor helpers the entries share.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/ladderview/ladderview.h"
+
+struct Editor;
+
+// Complements insert mode (blnEditModes(0)) and sets blnInsertModeChanged.
+void ToggleInsertMode(Editor& ed);
+// Complements quick mode (blnEditModes(1)) and sets blnEntryModeChanged.
+void ToggleQuickMode(Editor& ed);
+// True in insert mode / quick mode.
+bool InInsertMode(const Editor& ed);
+bool InQuickMode(const Editor& ed);
+
+// The cursor's absolute row (pane offset + screen row) and its column
+// (0..9, 10 the output cell).
+int16_t CursorGridRow(const Editor& ed);
+int16_t CursorGridCol(const Editor& ed);
+// True while the cursor stands in the contact area (blnCursorInContact -1).
+bool CursorOnContact(const Editor& ed);
+// True while the cursor stands on an output cell (blnCursorInContact 0).
+bool CursorOnOutput(const Editor& ed);
+
+// Redraws the old cursor cell normally, then draws the cursor on a screen
+// contact cell (row x 10 + column; out of range taken as 0).
+void PlaceCursorOnContact(Editor& ed, int16_t& cell);
+// Redraws the old cursor cell normally, then draws the cursor on the output
+// cell of a screen row.
+void PlaceCursorOnOutput(Editor& ed, int16_t row);

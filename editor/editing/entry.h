@@ -1,0 +1,50 @@
+// Element entry at the cursor: contacts, lines and inverters in the contact
+// area, outputs and function boxes in the output cell, vertical branch
+// lines, a row filled with lines up to the output and compare contacts.
+// Each entry checks whether it may happen, then places the bare element
+// (quick mode) or opens its entry dialog through ed.ui, records its undo
+// group and moves the cursor on. Element codes are ANSI letter values.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+struct Editor;
+
+// A contact ("A", "B", "P", "F", "S") at the cursor.
+void EnterContact(Editor& ed, int16_t code);
+// The quick-mode half of EnterContact: the bare element, "A" undo group.
+void PlaceContactQuick(Editor& ed, int16_t code);
+// The dialog half of EnterContact: room, the contact dialog, the code.
+void EnterContactDialog(Editor& ed, int16_t code);
+// A horizontal line ("H") or an inverter ("I") at the cursor.
+void EnterLineOrInv(Editor& ed, int16_t code);
+// An output at the cursor row: "O", "T", "C", "S" (SET), "R" (RST),
+// "U" (PLS), "D" (PLF), "F" (application instruction).
+void EnterOutput(Editor& ed, int16_t code);
+// The quick-mode half of EnterOutput.
+void PlaceOutputQuick(Editor& ed, int16_t code);
+// The dialog half of EnterOutput.
+void EnterOutputDialog(Editor& ed, int16_t code);
+// Adds ("Add") or deletes ("Del") the vertical line below the cursor cell
+// and moves the cursor down a row.
+void EditBranch(Editor& ed, const QString& op);
+// Shift+Up / Shift+Down: a vertical line to the row above / below the
+// cursor cell (recorded as a "V" undo group).
+void BranchUp(Editor& ed);
+void BranchDown(Editor& ed);
+// A compare contact at the cursor through its dialog.
+void EnterCompareContact(Editor& ed);
+// Fills the rest of the cursor row with lines up to the output cell; the
+// cursor ends on the output cell.
+void FillRowWithLines(Editor& ed, bool withUndo);
+// Deletes the 3- or 5-cell compare contact whose head is at (column, row)
+// as a block mark ("d" undo group).
+void DeleteCompareContact(Editor& ed, int16_t column, int16_t row);
+// True when the text's first character (upper-cased) is "T" or "C".
+bool IsTimerOrCounter(const QString& text);
+// "Contact" with the cursor on an output cell: message 4090 and false.
+bool CheckEntryArea(Editor& ed, const QString& area);
+// Inputs of the cursor row: elements other than "H", up-links of contact
+// cells and the output cell's up-link.
+int16_t CountInputsInRow(Editor& ed);
