@@ -197,6 +197,9 @@ class Forward {
   virtual void StartKeyTimer() {}
   // Enables or disables the Undo and Redo commands (menu and toolbar).
   virtual void EnableUndoRedo(bool undo, bool redo) {}
+  // The four enable states the undo ring keeps: the Undo menu items
+  // (mnuUndo, mnuUndo2), mnuRedo, toolbar buttons 11 (Undo) and 12 (Redo).
+  virtual void ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) {}
   // Switches the toolbar to its monitor face (true) or its edit face.
   virtual void ShowToolbar(bool monitor) {}
   // Starts the monitor timer (the monitor start, after building the reads).
@@ -240,6 +243,9 @@ class Forward {
   virtual void frmTethraCN_Show() {}
 
   // --- Entry dialogs ---
+  // The component-comment table window, shown modally (after the undo or
+  // redo of a comment import).
+  virtual void frmEntry_Comment_Comp2_ShowModal() {}
   // The contact and compare-contact entry dialogs, shown modally.
   virtual void frmEntry_Contact_ShowModal() {}
   virtual void frmEntry_Contact_Compare_ShowModal() {}
@@ -303,6 +309,9 @@ class Forward {
   virtual void frmBmpEdit_MyVScroll2_Change(int32_t wParam) {}
 
   // --- Cross reference ---
+  // The resource-usage window on a device class (0 X, 1 Y, 2 M, 3 S, 4 T,
+  // 5 C, 6 D, 7 MS, 8 DS, 9 D32, 10 DReal, 11 DS32), shown modally.
+  virtual void frmResourceUsing_ShowModal(int16_t resClass) {}
   // Resets the filters of the used-resource list to the current ranges.
   virtual void PrintInfoInit() {}
   // Wheel turns over the resource-usage window and its child window.

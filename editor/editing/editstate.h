@@ -57,6 +57,13 @@ struct UndoWork {
   int32_t lngSpaceFirst = 0;
   QString strSpaceCode;
   int32_t lngSpaceShift = 0;
+  // Groups written in steps or bracketing others (drag and drop, jump-tag
+  // operation, comment import, replace-all, usage status, line fill) that
+  // are open: one bit each; the slot where the outermost began; set when
+  // the history was emptied while they were open (they then record nothing).
+  int16_t intOpenGroups = 0;
+  int32_t lngOpenFirst = 0;
+  int16_t blnOpenDropped = 0;
 };
 
 struct EditState {
@@ -74,6 +81,12 @@ struct EditState {
   int32_t lngUndoPos = 0;
   int16_t intUndoGroup = 0;
   UndoWork udtUndoWork;
+  // Enable states of the Undo and Redo commands: menu items mnuUndo and
+  // mnuUndo2, mnuRedo, toolbar buttons 11 and 12.
+  int16_t blnUndoMenuEnabled = 0;
+  int16_t blnRedoMenuEnabled = 0;
+  int16_t blnUndoButtonEnabled = 0;
+  int16_t blnRedoButtonEnabled = 0;
 
   // --- Copy buffer (Cut/Copy/Paste); the row count is ed.neighbours.intCopyRows ---
   std::vector<typLadderCell> udtCopyContacts;
