@@ -23,6 +23,7 @@
 #include "editor/files/cnnblockstate.h"
 #include "editor/translate/translatestate.h"
 #include "editor/files/projectstate.h"
+#include "editor/files/backupstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/editing/editstate.h"
@@ -48,6 +49,7 @@ struct Editor {
   NicknameBlockState cnn;   // nickname block count and nickname work copies
   TranslateState translate;  // ladder translation: run state, line and cell steps, network table
   ProjectFilesState project;  // project files: file version, comment language, titles, panel tables
+  BackupPackageState pkg;   // PLC backup package: the window's choices and what it read of the PLC
   LadderViewState view;     // ladder window: geometry, panes, cursor, controls
   MainWindowState main;     // main window: options, status work, recent files, layout
   EditState edit;           // ladder editing: mark, undo ring, copy and row buffers, step-text history

@@ -50,6 +50,9 @@ class Forward {
   // --- Project files ---
   // The backup package includes nicknames and net comments again.
   virtual void ResetPackageFlags() {}
+  // Ladder translation: sets lngRequiredFirmware from what the translated
+  // program uses (the backup package stores it).
+  virtual void CalcRequiredFirmware() {}
   // Every file register D1000..D7999 back to value -1 and its default format.
   virtual void ResetFileRegFormats() {}
   // The Save As dialog, then the save of the project (or of the
