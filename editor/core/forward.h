@@ -165,6 +165,11 @@ class Forward {
   virtual void ResetUndo() {}
   // Frees the copy buffers (end of the run).
   virtual void FreeEditBuffers() {}
+  // The ladder view's double click on the element picture of a contact
+  // screen cell (0..359) and on the output cell of a screen row (0..35):
+  // opens the entry dialog of that element.
+  virtual void frm16x12_imgCompType_DblClick(int16_t index) {}
+  virtual void frm16x12_imgConnectType_OCF_DblClick(int16_t row) {}
   // No changed row in the step-text history; partial translation off.
   virtual void ResetStepTextHistory() {}
   // Removes the mark colour and the line or block mark.

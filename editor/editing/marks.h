@@ -42,3 +42,6 @@ void ClearBlockCells(Editor& ed);
 void OverwriteBlockAtCursor(Editor& ed);
 // The cell copy of a block overwrite at the cursor.
 void CopyBlockToCursor(Editor& ed);
+// Redraws a contact cell (column 0..9) or the output cell (column 10) of an
+// absolute row when that row is on screen in the pane being edited.
+void RedrawGridCellIfShown(Editor& ed, int column, int row);
