@@ -261,6 +261,9 @@ class Forward {
   // the output dialog (OUT, timers, counters), shown modally.
   virtual void frmEntry_Coil_ShowModal() {}
   virtual void frmEntry_Out2_ShowModal() {}
+  // The application-instruction dialog (one line in the cursor row's
+  // output cell), shown modally.
+  virtual void frmEntry_Fun_Pre_ShowModal() {}
 
   // --- Monitoring ---
   // Performs at most one queued random write.
