@@ -39,13 +39,6 @@ class Forward {
   virtual void GotoLadderCell(int16_t column, int16_t row) {}
   // Frees the partial-translation counters and arrays (end of the run).
   virtual void FreePartialParse() {}
-  // The syntax check of the whole translated program; false after its
-  // message, with the row whose output cell the cursor goes to.
-  virtual bool CheckProgramSyntax(int16_t& errorRow) { return true; }
-  // The firmware needs of the program: clears the instruction-group flags
-  // before a translation; marks the group of each assembled function.
-  virtual void ClearInstructionGroups() {}
-  virtual void MarkInstructionGroup(int16_t funNo) {}
 
   // --- Project files ---
   // The backup package includes nicknames and net comments again.
@@ -174,6 +167,10 @@ class Forward {
   virtual void ResetStepTextHistory() {}
   // Removes the mark colour and the line or block mark.
   virtual void ClearMark() {}
+  // The system clipboard's plain text (empty when it holds none), and
+  // replacing it by a text (the ladder cells' clipboard format).
+  virtual QString ClipboardText() { return QString(); }
+  virtual void SetClipboardText(const QString& text) {}
 
   // --- Main window ---
   // Opens a project file as a recent file (the command-line project).
@@ -240,6 +237,10 @@ class Forward {
   virtual void PlcDisableAll() {}
   // Hangs the modem up.
   virtual void ModemHangUp() {}
+  // The modem dial window, shown modally: it leaves the trimmed number in
+  // ed.comm.strPhoneNumber and sets ed.comm.blnPressDial when closed with
+  // Dial.
+  virtual void frmModemDial_ShowModal() {}
   // Sets up the socket control for the stored connect type (listening,
   // binding); gives the socket error (10048: the local port is in use) or 0.
   virtual int32_t Winsock1_Setup() { return 0; }
@@ -283,6 +284,9 @@ class Forward {
   virtual void frmMonitorPage_QueryUnload(int16_t& cancel) {}
   // Unloads the Monitor Mode Setup window.
   virtual void frmMonitor_Entry_Unload() {}
+  // Shows the Monitor Mode Setup window modeless, or brings the loaded one
+  // to the front and lets it refresh its usage tables.
+  virtual void frmMonitor_Entry_Show() {}
 
   // --- PLC settings and firmware ---
   // The dialogs leave their results in ed.comm.ops (and the texts they
