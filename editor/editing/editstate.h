@@ -105,6 +105,11 @@ struct EditState {
   std::vector<int16_t> intStepTextRing = std::vector<int16_t>(kStepTextRingSlots, 0);
   int16_t intStepTextRingPos = 0;
 
+  // --- Insert mode: the room the single-row insert found ---
+  int16_t intInsRoomCol = 0;
+  int16_t intInsRoomRow = 0;
+  int16_t blnInsRoomRight = 0;  // -1: room right of the cursor, 0: left
+
   // --- Find and replace ---
   int16_t blnSearchReplaceOpen = 0;
 };

@@ -1,0 +1,36 @@
+#include "editor/editing/editcursor.h"
+
+#include "editor/core/editor.h"
+#include "platform/vb.h"
+
+void ToggleInsertMode(Editor& ed) {
+  ed.main.blnEditModes[0] = static_cast<int16_t>(~ed.main.blnEditModes[0]);
+  ed.main.blnInsertModeChanged = -1;
+}
+
+void ToggleQuickMode(Editor& ed) {
+  ed.main.blnEditModes[1] = static_cast<int16_t>(~ed.main.blnEditModes[1]);
+  ed.main.blnEntryModeChanged = -1;
+}
+
+bool InInsertMode(const Editor& ed) { return ed.main.blnEditModes[0] != 0; }
+bool InQuickMode(const Editor& ed) { return ed.main.blnEditModes[1] != 0; }
+
+int16_t CursorGridRow(const Editor& ed) {
+  return static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
+}
+
+int16_t CursorGridCol(const Editor& ed) { return ed.view.intCursorCol; }
+
+bool CursorOnContact(const Editor& ed) { return ed.view.blnCursorInContact == -1; }
+bool CursorOnOutput(const Editor& ed) { return ed.view.blnCursorInContact == 0; }
+
+void PlaceCursorOnContact(Editor& ed, int16_t& cell) {
+  ClearOldCursor(ed);
+  SetNewCursorTo_Invert_Contact(ed, cell);
+}
+
+void PlaceCursorOnOutput(Editor& ed, int16_t row) {
+  ClearOldCursor(ed);
+  SetNewCursorTo_Invert_OCF(ed, row);
+}

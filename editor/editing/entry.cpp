@@ -1,0 +1,467 @@
+#include "editor/editing/entry.h"
+
+#include <algorithm>
+
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/editing/comparecontact.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/insertmode.h"
+#include "editor/editing/jumptagedit.h"
+#include "editor/editing/marks.h"
+#include "editor/editing/undo.h"
+#include "editor/editing/undokinds.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+void Say(int text, int style = msgbox::OKOnly) { ShowMessage(GetResText(text), style, QString()); }
+
+// Guards (1) no work area: 4410; (2) monitoring runs: silent. True to go on.
+bool EntryAllowed(Editor& ed) {
+  if (ed.doc.strFileState.isEmpty()) {
+    Say(4410);
+    return false;
+  }
+  return ed.neighbours.blnMonitorRunning == 0;
+}
+
+void Redraw(Editor& ed) {
+  int16_t top = 0;
+  Show_VisualObject_InForm(ed, top);
+}
+
+typLadderCell* CursorCell(Editor& ed) {
+  const int row = CursorGridRow(ed);
+  const int col = ed.view.intCursorCol;
+  return IsLadderCell(col, row) ? &ed.ladder.udtContactCells[col][row] : nullptr;
+}
+
+typLadderRow* CursorOcf(Editor& ed) {
+  const int row = CursorGridRow(ed);
+  return IsLadderRow(row) ? &ed.ladder.udtOcfCells[row] : nullptr;
+}
+
+// The head column of the compare contact that holds the cursor cell; -1
+// when the cursor cell is no part of one.
+int CursorCompareHead(const Editor& ed) {
+  int16_t head = -1;
+  const int row = CursorGridRow(ed);
+  if (!CompareContactHead(ed, ed.view.intCursorCol, row, head)) return -1;
+  return head;
+}
+
+// A dialog that does not exist counts as cancelled.
+bool RunDialog(Editor& ed, void (Forward::*show)()) {
+  ed.entry.blnEntryCancel = -1;
+  (ed.ui->*show)();
+  return ed.entry.blnEntryCancel == 0;
+}
+
+// The screen row of an absolute row in the pane being edited, or -1.
+int ScreenRowOf(const Editor& ed, int row) {
+  const int screenRow = row - ed.view.intRowOffset;
+  if (screenRow < 0 || screenRow >= ed.view.intRowsShown || screenRow >= lv::kScreenRows) return -1;
+  return screenRow;
+}
+
+// Before a branch goes down from the window's last row, the pane scrolls
+// one row so that the row below is on the screen.
+void ScrollForBranch(Editor& ed) {
+  LadderViewState& v = ed.view;
+  const bool lower = ed.neighbours.intCurPane == 2;
+  const int lastRow = lower ? v.intRowsShown - 1 : v.intPaneRows[0] - 1;
+  if (v.intCursorRow < lastRow) return;
+  lv::ViewScrollBar& bar = lower ? v.ctl.VScroll2 : v.ctl.VScroll1;
+  if (bar.value >= bar.max) {
+    if (bar.max > 8192) return;
+    SetScrollMax(ed, bar, bar.max + 1);
+  }
+  if (lower) SetVScroll2Value(ed, bar.value + 1);
+  else SetVScroll1Value(ed, bar.value + 1);
+  int16_t screenRow = v.intCursorRow;
+  SelectPaneForRow(ed, screenRow);
+}
+
+// Puts the cursor on (column, absolute row) when that row is on the screen.
+void CursorToGridCell(Editor& ed, int column, int row) {
+  const int screenRow = ScreenRowOf(ed, row);
+  if (screenRow < 0) return;
+  if (column >= 10) {
+    PlaceCursorOnOutput(ed, static_cast<int16_t>(screenRow));
+  } else {
+    int16_t cell = static_cast<int16_t>(screenRow * 10 + column);
+    PlaceCursorOnContact(ed, cell);
+  }
+}
+
+}  // namespace
+
+bool IsTimerOrCounter(const QString& text) {
+  const QString t = text.toUpper();
+  return !t.isEmpty() && (t.at(0) == u'T' || t.at(0) == u'C');
+}
+
+bool CheckEntryArea(Editor& ed, const QString& area) {
+  if (area == u"Contact" && ed.view.blnCursorInContact == 0) {
+    Say(4090);
+    return false;
+  }
+  return true;
+}
+
+int16_t CountInputsInRow(Editor& ed) {
+  const int row = CursorGridRow(ed);
+  if (!IsLadderRow(row)) return 0;
+  int count = 0;
+  for (int k = 0; k < kLadderColumns; ++k) {
+    const typLadderCell& c = ed.ladder.udtContactCells[k][row];
+    if (c.code != 0 && c.code != 'H') ++count;
+    if (c.upLink == 1) ++count;
+  }
+  if (ed.ladder.udtOcfCells[row].upLink == 1) ++count;
+  return static_cast<int16_t>(count);
+}
+
+// --- Contacts ------------------------------------------------------------
+
+void EnterContact(Editor& ed, int16_t code) {
+  if (!EntryAllowed(ed)) return;
+  if (IsCommentRow(ed, CursorGridRow(ed))) return;
+  if (!CheckEntryArea(ed, QStringLiteral("Contact"))) return;
+  if (CursorCell(ed) == nullptr) return;
+  ed.entry.intEntryElementCode = code;
+  if (InQuickMode(ed)) PlaceContactQuick(ed, code);
+  else EnterContactDialog(ed, code);
+}
+
+void PlaceContactQuick(Editor& ed, int16_t code) {
+  typLadderCell* cell = CursorCell(ed);
+  if (cell == nullptr) return;
+  const int16_t col = ed.view.intCursorCol;
+  const int16_t row = CursorGridRow(ed);
+  // Writing a contact over the head of a compare contact would leave its
+  // continuation cells behind without a head.
+  if (!InInsertMode(ed) && CursorCompareHead(ed) >= 0) {
+    Say(8404, msgbox::Exclamation);
+    return;
+  }
+  RecordCellUndo(ed, col, row);
+  CloseUndoGroup(ed);
+  if (InInsertMode(ed)) {
+    InsertCompAtCursor(ed, col, row, code);
+    RefreshJumpTagKind(ed, row);
+    return;
+  }
+  cell->code = code;
+  if (code == 'H') cell->component.clear();
+  RefreshJumpTagKindAfterEntry(ed, col, row);
+  Redraw(ed);
+  AdvanceCursorAfterEntry(ed);
+}
+
+void EnterContactDialog(Editor& ed, int16_t code) {
+  if (!InInsertMode(ed) && CursorCompareHead(ed) >= 0) {
+    Say(8404, msgbox::Exclamation);
+    return;
+  }
+  ed.assembly.intCurOperandKind = code == 'S' ? 64 : 65;
+  if (!OpenRoomForEntry(ed, 1)) return;
+  Redraw(ed);
+  ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
+  if (!RunDialog(ed, &Forward::frmEntry_Contact_ShowModal)) return;
+  typLadderCell* cell = CursorCell(ed);
+  if (cell == nullptr) return;
+  cell->code = code;
+  if (ed.view.intCursorCol == 9) RefreshJumpTagKindAfterEntry(ed, 9, CursorGridRow(ed));
+  Redraw(ed);
+  AdvanceCursorAfterEntry(ed);
+}
+
+void EnterLineOrInv(Editor& ed, int16_t code) {
+  if (!EntryAllowed(ed)) return;
+  if (!CheckEntryArea(ed, QStringLiteral("Contact"))) return;
+  if (CursorCell(ed) == nullptr) return;
+  const int16_t row = CursorGridRow(ed);
+  const int head = CursorCompareHead(ed);
+  if (!InInsertMode(ed) && head >= 0) {
+    DeleteCompareContact(ed, static_cast<int16_t>(head), row);
+  } else {
+    if (!OpenRoomForEntry(ed, 1)) return;
+    RecordCellUndo(ed, ed.view.intCursorCol, row);
+    CloseUndoGroup(ed);
+  }
+  typLadderCell* cell = CursorCell(ed);
+  if (cell == nullptr) return;
+  const QString old = cell->component;
+  cell->component.clear();
+  cell->code = code;
+  if (!old.isEmpty()) ReleaseCompIfUnused(ed, old);
+  RefreshJumpTagKindAfterEntry(ed, ed.view.intCursorCol, row);
+  Redraw(ed);
+  AdvanceCursorAfterEntry(ed);
+}
+
+// --- Outputs -------------------------------------------------------------
+
+void EnterOutput(Editor& ed, int16_t code) {
+  if (!EntryAllowed(ed)) return;
+  typLadderRow* out = CursorOcf(ed);
+  if (out == nullptr) return;
+  if (out->code != 0) {
+    if (InInsertMode(ed)) {
+      Say(4093);
+      return;
+    }
+    if (out->code == 'J' || out->code == 'j') {
+      Say(8754, msgbox::Exclamation);
+      return;
+    }
+  }
+  if (code != 'F' && CountInputsInRow(ed) == 0) {
+    Say(4094);
+    return;
+  }
+  if (ed.view.blnCursorInContact == -1) FillRowWithLines(ed, true);
+  if (ed.view.blnCursorInContact != 0) return;  // the cursor did not reach the output cell
+  if (InQuickMode(ed)) PlaceOutputQuick(ed, code);
+  else EnterOutputDialog(ed, code);
+}
+
+void PlaceOutputQuick(Editor& ed, int16_t code) {
+  typLadderRow* out = CursorOcf(ed);
+  if (out == nullptr) return;
+  RecordOcfUndo(ed, CursorGridRow(ed));
+  CloseUndoGroup(ed);
+  const int16_t before = out->code;
+  switch (code) {
+    case 'O':
+    case 'T':
+    case 'C':
+      // A function box's instruction is no set value of a coil.
+      if (before != 'O') out->instruction.clear();
+      out->code = 'O';
+      if (code != 'O') out->operand = QString(QChar(code));
+      break;
+    case 'S': out->code = 'U'; out->instruction = QStringLiteral("SET"); break;
+    case 'R': out->code = 'U'; out->instruction = QStringLiteral("RST"); break;
+    case 'U': out->code = 'U'; out->instruction = QStringLiteral("PLS"); break;
+    case 'D': out->code = 'U'; out->instruction = QStringLiteral("PLF"); break;
+    case 'F': out->code = 'U'; out->instruction = QStringLiteral("Function"); break;
+    default: break;
+  }
+  Redraw(ed);
+  AdvanceCursorAfterEntry(ed);
+}
+
+void EnterOutputDialog(Editor& ed, int16_t code) {
+  typLadderRow* out = CursorOcf(ed);
+  if (out == nullptr) return;
+  const QString kept = out->instruction;
+  void (Forward::*dialog)() = nullptr;
+  switch (code) {
+    case 'O':
+    case 'T':
+    case 'C':
+      ed.assembly.intCurOperandKind = 66;
+      dialog = &Forward::frmEntry_Out2_ShowModal;
+      break;
+    case 'S':
+      ed.assembly.blnAllowSpecialDev = -1;
+      ed.assembly.intCurOperandKind = 67;
+      out->instruction = QStringLiteral("SET");
+      dialog = &Forward::frmEntry_Coil_ShowModal;
+      break;
+    case 'R':
+      ed.assembly.blnAllowSpecialDev = -1;
+      ed.assembly.intCurOperandKind = 68;
+      out->instruction = QStringLiteral("RST");
+      dialog = &Forward::frmEntry_Coil_ShowModal;
+      break;
+    case 'U':
+      ed.assembly.intCurOperandKind = 69;
+      out->instruction = QStringLiteral("PLS");
+      dialog = &Forward::frmEntry_Coil_ShowModal;
+      break;
+    case 'D':
+      ed.assembly.intCurOperandKind = 69;
+      out->instruction = QStringLiteral("PLF");
+      dialog = &Forward::frmEntry_Coil_ShowModal;
+      break;
+    case 'F':
+      ed.assembly.intCurOperandKind = 70;
+      dialog = &Forward::frmEntry_Fun_Pre_ShowModal;
+      break;
+    default: return;
+  }
+  if (!RunDialog(ed, dialog)) {
+    out = CursorOcf(ed);
+    if (out != nullptr) out->instruction = kept;
+    return;
+  }
+  out = CursorOcf(ed);
+  if (out == nullptr) return;
+  out->code = (code == 'O' || code == 'T' || code == 'C') ? 'O' : 'U';
+  if (ed.view.intWindowSplit[0] != 0) Redraw(ed);
+  AdvanceCursorAfterEntry(ed);
+}
+
+void FillRowWithLines(Editor& ed, bool withUndo) {
+  LadderViewState& v = ed.view;
+  const int16_t row = CursorGridRow(ed);
+  if (!IsLadderRow(row)) return;
+  int start = v.blnCursorInContact == -1 ? v.intCursorCol : 10;
+  const int head = v.blnCursorInContact == -1 ? CursorCompareHead(ed) : -1;
+  if (head >= 0 && head == v.intCursorCol) {
+    start = head + (IsCompareContact32(ed, head, row) ? 5 : 3);
+    ClearOldCursor(ed);
+    if (start <= 9) {
+      v.intCursorCol = static_cast<int16_t>(start);
+      v.intCursorCell = static_cast<int16_t>(v.intCursorRow * 10 + start);
+    }
+  }
+  if (withUndo) RecordLineFillUndo(ed, 1, static_cast<int16_t>(std::min(start, 9)), row);
+  for (int col = start; col <= 9; ++col) {
+    typLadderCell& cell = ed.ladder.udtContactCells[col][row];
+    if (cell.code != 0) continue;
+    if (withUndo) RecordLineFillUndo(ed, 2, static_cast<int16_t>(col), row);
+    cell.code = 'H';
+  }
+  if (withUndo) RecordLineFillUndo(ed, 3, static_cast<int16_t>(std::min(start, 9)), row);
+  // The cursor ends on the row's output cell.
+  EnsureSpareRow(ed);
+  PlaceCursorOnOutput(ed, v.intCursorRow);
+  SetModified(ed);
+}
+
+// --- Branch lines ----------------------------------------------------------
+
+void EditBranch(Editor& ed, const QString& op) {
+  if (!EntryAllowed(ed)) return;
+  LadderViewState& v = ed.view;
+  const bool del = op == u"Del";
+  if (v.blnCursorInContact == 0) {
+    const typLadderRow* out = CursorOcf(ed);
+    if (out == nullptr || out->code == 'J' || out->code == 'j') return;
+  }
+  // The absolute row stays the same across a scroll: take it before.
+  const int row = CursorGridRow(ed);
+  const int col = v.intCursorCol;
+  if (v.blnCursorInContact == 0) {
+    if (!IsLadderRow(row) || row + 1 > kLadderRowLimit) return;
+    ScrollForBranch(ed);
+    if (del || op == u"Add") {
+      RecordBranchUndo(ed, 10, static_cast<int16_t>(row));
+      ed.ladder.udtOcfCells[row].downLink = del ? 0 : 2;
+      ed.ladder.udtOcfCells[row + 1].upLink = del ? 0 : 1;
+    }
+    CursorToGridCell(ed, 10, row + 1);
+    Redraw(ed);
+    SetModified(ed);
+    return;
+  }
+  if (v.blnCursorInContact != -1) return;
+  if (col == 0) {
+    Say(4096);
+    return;
+  }
+  if (!IsLadderCell(col, row) || row + 1 > kLadderRowLimit) return;
+  int16_t head = -1;
+  if (!del && CompareContactHead(ed, col, row + 1, head) && head != col) return;
+  ScrollForBranch(ed);
+  RecordBranchUndo(ed, static_cast<int16_t>(col), static_cast<int16_t>(row));
+  ed.ladder.udtContactCells[col][row].downLink = del ? 0 : 2;
+  ed.ladder.udtContactCells[col][row + 1].upLink = del ? 0 : 1;
+  CursorToGridCell(ed, col, row + 1);
+  Redraw(ed);
+  SetModified(ed);
+}
+
+void BranchUp(Editor& ed) {
+  LadderViewState& v = ed.view;
+  const int row = CursorGridRow(ed);
+  if (!IsLadderRow(row)) return;
+  if (row == 0) {
+    Say(4097);
+    return;
+  }
+  if (v.blnCursorInContact == 0) {
+    RecordBranchUndo(ed, 10, static_cast<int16_t>(row - 1));
+    ed.ladder.udtOcfCells[row - 1].downLink = 2;
+    ed.ladder.udtOcfCells[row].upLink = 1;
+  } else if (v.blnCursorInContact == -1) {
+    const int col = v.intCursorCol;
+    if (col == 0) {
+      Say(4096);
+      return;
+    }
+    if (!IsLadderCell(col, row)) return;
+    RecordBranchUndo(ed, static_cast<int16_t>(col), static_cast<int16_t>(row - 1));
+    ed.ladder.udtContactCells[col][row - 1].downLink = 2;
+    ed.ladder.udtContactCells[col][row].upLink = 1;
+  } else {
+    return;
+  }
+  Redraw(ed);
+  SetModified(ed);
+}
+
+void BranchDown(Editor& ed) {
+  LadderViewState& v = ed.view;
+  const int row = CursorGridRow(ed);
+  if (!IsLadderRow(row)) return;
+  if (row + 1 >= ed.ladder.intLadderLength || row + 1 > kLadderRowLimit) {
+    Say(4098);
+    return;
+  }
+  if (v.blnCursorInContact == 0) {
+    RecordBranchUndo(ed, 10, static_cast<int16_t>(row));
+    ed.ladder.udtOcfCells[row + 1].upLink = 1;
+    ed.ladder.udtOcfCells[row].downLink = 2;
+  } else if (v.blnCursorInContact == -1) {
+    const int col = v.intCursorCol;
+    if (col == 0) {
+      Say(4096);
+      return;
+    }
+    if (!IsLadderCell(col, row)) return;
+    RecordBranchUndo(ed, static_cast<int16_t>(col), static_cast<int16_t>(row));
+    ed.ladder.udtContactCells[col][row + 1].upLink = 1;
+    ed.ladder.udtContactCells[col][row].downLink = 2;
+  } else {
+    return;
+  }
+  Redraw(ed);
+  SetModified(ed);
+}
+
+// --- Compare contacts --------------------------------------------------------
+
+void EnterCompareContact(Editor& ed) {
+  if (!EntryAllowed(ed)) return;
+  if (ed.view.blnCursorInContact == 0) {
+    Say(8561, msgbox::Exclamation);
+    return;
+  }
+  if (!OpenRoomForEntry(ed, 3) || ed.view.intCursorCol + 2 >= 10) {
+    Say(8555, msgbox::Exclamation);
+    return;
+  }
+  if (!RunDialog(ed, &Forward::frmEntry_Contact_Compare_ShowModal)) return;
+  Redraw(ed);
+  CursorRight(ed);
+}
+
+void DeleteCompareContact(Editor& ed, int16_t column, int16_t row) {
+  if (!IsLadderCell(column, row)) return;
+  EditState& e = ed.edit;
+  const int last = std::min(9, column + (IsCompareContact32(ed, column, row) ? 4 : 2));
+  e.intMarkColFrom = e.intMarkAnchorCol = column;
+  e.intMarkColTo = e.intMarkEndCol = static_cast<int16_t>(last);
+  e.intMarkRowFrom = e.intMarkRowTo = e.intMarkAnchorRow = e.intMarkEndRow = row;
+  e.blnLineMark = 0;
+  e.blnBlockMark = -1;
+  DeleteMarkArea(ed, true);
+}
