@@ -39,6 +39,13 @@ class Forward {
   virtual void GotoLadderCell(int16_t column, int16_t row) {}
   // Frees the partial-translation counters and arrays (end of the run).
   virtual void FreePartialParse() {}
+  // The syntax check of the whole translated program; false after its
+  // message, with the row whose output cell the cursor goes to.
+  virtual bool CheckProgramSyntax(int16_t& errorRow) { return true; }
+  // The firmware needs of the program: clears the instruction-group flags
+  // before a translation; marks the group of each assembled function.
+  virtual void ClearInstructionGroups() {}
+  virtual void MarkInstructionGroup(int16_t funNo) {}
 
   // --- Project files ---
   // The backup package includes nicknames and net comments again.
