@@ -1,0 +1,386 @@
+#include "editor/editing/marks.h"
+
+#include <algorithm>
+
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+#include "editor/editing/comparecontact.h"
+#include "editor/editing/comparegrid.h"
+#include "editor/editing/rowops.h"
+#include "editor/editing/undo.h"
+#include "editor/editing/undokinds.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/translate/networktable.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr int kOutputColumn = 10;
+
+bool AnyMark(const EditState& e) { return e.blnLineMark != 0 || e.blnBlockMark != 0; }
+
+// The cursor's column with the output cell as 10.
+int16_t CursorColumn(const Editor& ed) {
+  return ed.view.blnCursorInContact != 0 ? ed.view.intCursorCol : static_cast<int16_t>(kOutputColumn);
+}
+
+}  // namespace
+
+// Redraws a contact cell (column 0..9) or an output cell (column 10) of an
+// absolute row when the row is on screen in the pane being edited.
+void RedrawGridCellIfShown(Editor& ed, int column, int row) {
+  const LadderViewState& v = ed.view;
+  if (row < v.intRowOffset || row > v.intRowOffset + v.intRowsShown - 1) return;
+  int16_t screenRow = static_cast<int16_t>(row - v.intRowOffset);
+  if (screenRow < 0 || screenRow >= 36) return;
+  if (column == kOutputColumn) {
+    ClrOldCursorTo_Normal_OCF(ed, screenRow);
+  } else if (column >= 0 && column < kLadderColumns) {
+    int16_t index = static_cast<int16_t>(screenRow * 10 + column);
+    ClrOldCursorTo_Normal_Contact(ed, index);
+  }
+}
+
+void NormaliseMark(Editor& ed) {
+  EditState& e = ed.edit;
+  e.intMarkColFrom = std::min(e.intMarkAnchorCol, e.intMarkEndCol);
+  e.intMarkColTo = std::max(e.intMarkAnchorCol, e.intMarkEndCol);
+  e.intMarkRowFrom = std::min(e.intMarkAnchorRow, e.intMarkEndRow);
+  e.intMarkRowTo = std::max(e.intMarkAnchorRow, e.intMarkEndRow);
+}
+
+void WidenBlockMark(Editor& ed) {
+  NormaliseMark(ed);
+  EditState& e = ed.edit;
+  // Each pass looks at the edges as they stood at its start; a widened edge
+  // may cut another compare contact in another row, so repeat until stable.
+  for (int pass = 0; pass < kLadderColumns + 1; ++pass) {
+    const int16_t left = e.intMarkColFrom;
+    const int16_t right = e.intMarkColTo;
+    bool changed = false;
+    for (int row = std::max<int>(0, e.intMarkRowFrom); row <= e.intMarkRowTo && row < kLadderRows; ++row) {
+      int16_t head = 0;
+      if (left < kLadderColumns && CompareContactHead(ed, left, row, head) && head < e.intMarkColFrom) {
+        e.intMarkColFrom = head;
+        changed = true;
+      }
+      if (right < kLadderColumns && CompareContactHead(ed, right, row, head)) {
+        const int16_t last = CompareContactLastColumn(ed, head, static_cast<int16_t>(row));
+        if (last > e.intMarkColTo) {
+          e.intMarkColTo = last;
+          changed = true;
+        }
+      }
+    }
+    if (!changed) break;
+  }
+}
+
+void PaintMark(Editor& ed, int16_t flag) {
+  EditState& e = ed.edit;
+  if (e.intMarkRowFrom < 0 || e.intMarkRowTo < e.intMarkRowFrom) return;
+  const int lastRow = std::min<int>(e.intMarkRowTo, kLadderRows - 1);
+  const int firstCol = std::max<int>(0, e.intMarkColFrom);
+  const int lastCol = std::min<int>(kOutputColumn, e.intMarkColTo);
+  for (int row = e.intMarkRowFrom; row <= lastRow; ++row) {
+    for (int col = firstCol; col <= lastCol; ++col) {
+      int16_t& mark = col == kOutputColumn ? ed.ladder.udtOcfCells[row].mark
+                                           : ed.ladder.udtContactCells[col][row].mark;
+      if (mark == flag) continue;
+      mark = flag;
+      RedrawGridCellIfShown(ed, col, row);
+    }
+  }
+}
+
+void RedrawCursor(Editor& ed) {
+  LadderViewState& v = ed.view;
+  if (v.blnCursorInContact != 0) {
+    int16_t index = static_cast<int16_t>(v.intCursorRow * 10 + v.intCursorCol);
+    SetNewCursorTo_Invert_Contact(ed, index);
+  } else {
+    int16_t row = v.intCursorRow;
+    SetNewCursorTo_Invert_OCF(ed, row);
+  }
+}
+
+void ClearMark(Editor& ed) {
+  EditState& e = ed.edit;
+  if (!AnyMark(e)) return;
+  PaintMark(ed, 0);
+  RedrawCursor(ed);
+  e.blnMarkApplied = 0;
+  e.blnLineMark = 0;
+  e.blnBlockMark = 0;
+}
+
+void MarkLines(Editor& ed) {
+  EditState& e = ed.edit;
+  if (e.blnMarkApplied != 0 || e.blnBlockMark != 0) {
+    ShowMessage(GetResText(4335), msgbox::OKOnly, QString());
+    ClearMark(ed);
+    return;
+  }
+  const int16_t row = static_cast<int16_t>(CursorAbsoluteRow(ed));
+  if (e.blnLineMark != 0) {
+    PaintMark(ed, 0);
+    e.intMarkEndRow = row;
+    NormaliseMark(ed);
+    PaintMark(ed, -1);
+  } else {
+    e.intMarkAnchorCol = 0;
+    e.intMarkEndCol = kOutputColumn;
+    e.intMarkAnchorRow = row;
+    e.intMarkEndRow = row;
+    NormaliseMark(ed);
+    PaintMark(ed, -1);
+    e.blnLineMark = -1;
+  }
+  SaveBlockNetworks(ed);
+  RedrawCursor(ed);
+}
+
+void MarkBlock(Editor& ed) {
+  EditState& e = ed.edit;
+  if (e.blnMarkApplied != 0 || e.blnLineMark != 0) {
+    ShowMessage(GetResText(4335), msgbox::OKOnly, QString());
+    ClearMark(ed);
+    return;
+  }
+  const int16_t row = static_cast<int16_t>(CursorAbsoluteRow(ed));
+  if (e.blnBlockMark != 0) {
+    PaintMark(ed, 0);
+    e.intMarkEndCol = CursorColumn(ed);
+    e.intMarkEndRow = row;
+    if (ed.model.blnCompareContact != 0) WidenBlockMark(ed);
+    else NormaliseMark(ed);
+    PaintMark(ed, -1);
+    RedrawCursor(ed);
+    return;
+  }
+  e.intMarkAnchorRow = row;
+  e.intMarkEndRow = row;
+  const int16_t col = IsCommentRow(ed, row) ? int16_t{0} : CursorColumn(ed);
+  e.intMarkAnchorCol = col;
+  e.intMarkEndCol = col;
+  NormaliseMark(ed);
+  PaintMark(ed, -1);
+  e.blnBlockMark = -1;
+}
+
+bool MarkIsShown(const Editor& ed) {
+  const EditState& e = ed.edit;
+  const int firstRow = std::max<int>(0, e.intMarkRowFrom);
+  const int lastRow = std::min<int>(e.intMarkRowTo, kLadderRows - 1);
+  const int firstCol = std::max<int>(0, e.intMarkColFrom);
+  const int lastCol = std::min<int>(kOutputColumn, e.intMarkColTo);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int col = firstCol; col <= lastCol; ++col) {
+      const int16_t mark = col == kOutputColumn ? ed.ladder.udtOcfCells[row].mark
+                                                : ed.ladder.udtContactCells[col][row].mark;
+      if (mark != 0) return true;
+    }
+  }
+  return false;
+}
+
+void ClearTailRows(Editor& ed, int16_t n) {
+  const int length = ed.ladder.intLadderLength;
+  const int stop = std::max(0, length - n);
+  for (int row = std::min(length, kLadderRows) - 1; row >= stop; --row) {
+    for (int col = 0; col < kLadderColumns; ++col) ClearGridCell(ed, col, row);
+    ClearGridRowRecord(ed, row);
+    ClearNetworkEntry(ed, row);
+  }
+}
+
+void RemoveMarkedRows(Editor& ed) {
+  EditState& e = ed.edit;
+  LadderViewState& v = ed.view;
+  const int16_t n = static_cast<int16_t>(e.intMarkRowTo - e.intMarkRowFrom + 1);
+  if (n <= 0 || e.intMarkRowFrom < 0) return;
+  ShiftRowsUpOverMark(ed, n);
+  ClearTailRows(ed, n);
+  ed.ladder.intLadderLength = static_cast<int16_t>(
+      std::max<int>(ed.ladder.intLadderLength - n, v.intRowsPerScreen));
+  if (CursorAbsoluteRow(ed) > e.intMarkRowFrom) {
+    v.intCursorRow = static_cast<int16_t>(v.intCursorRow - n);
+    if (v.intCursorRow < 0) {
+      v.intRowOffset = static_cast<int16_t>(std::max(0, v.intRowOffset + v.intCursorRow));
+      v.intCursorRow = 0;
+    }
+  }
+  int16_t cell = static_cast<int16_t>(v.intCursorRow * 10);
+  MoveCursorToContact(ed, cell);
+  SetModified(ed);
+}
+
+void ClearBlockCells(Editor& ed) {
+  EditState& e = ed.edit;
+  const int firstRow = std::max<int>(0, e.intMarkRowFrom);
+  const int lastRow = std::min<int>(e.intMarkRowTo, kLadderRows - 1);
+  const int firstCol = std::max<int>(0, e.intMarkColFrom);
+  const int lastCol = std::min<int>(kOutputColumn, e.intMarkColTo);
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (int col = firstCol; col <= lastCol; ++col) {
+      if (col == kOutputColumn) ed.ladder.udtOcfCells[row] = typLadderRow{};
+      else ed.ladder.udtContactCells[col][row] = typLadderCell{};
+      RedrawGridCellIfShown(ed, col, row);
+    }
+  }
+}
+
+bool DeleteMarkArea(Editor& ed, bool recordUndo) {
+  EditState& e = ed.edit;
+  if (!AnyMark(e)) return false;
+  PaintMark(ed, 0);
+  if (e.blnLineMark != 0) {
+    e.blnLineMark = 0;
+    if (!recordUndo) {
+      RemoveMarkedRows(ed);
+    } else {
+      const int16_t answer = ConfirmUndoCapacity(ed, QStringLiteral("D"));
+      if (answer == 0) {
+        RecordDeleteRowsUndo(ed, e.intMarkRowFrom, static_cast<int16_t>(e.intMarkRowTo - e.intMarkRowFrom + 1));
+        RemoveMarkedRows(ed);
+      } else if (answer == 1) {
+        ShiftNetworkTableForBlock(ed, QStringLiteral("D"), static_cast<int16_t>(CursorAbsoluteRow(ed)));
+        RemoveMarkedRows(ed);
+      } else if (answer == 2) {
+        e.blnMarkApplied = 0;
+        e.blnBlockMark = 0;
+        return false;
+      } else {
+        RemoveMarkedRows(ed);
+      }
+    }
+  } else {
+    e.blnBlockMark = 0;
+    if (recordUndo && !RecordBlockClearUndo(ed, true)) {
+      e.blnMarkApplied = 0;
+      return false;
+    }
+    ClearBlockCells(ed);
+    RedrawCursor(ed);
+  }
+  e.blnMarkApplied = 0;
+  SetModified(ed);
+  ed.ui->frm16x12_PageUpdateName();
+  return true;
+}
+
+void OverwriteWithMark(Editor& ed) {
+  EditState& e = ed.edit;
+  if (e.blnBlockMark != 0) {
+    OverwriteBlockAtCursor(ed);
+    e.blnMarkApplied = -1;
+  } else if (e.blnLineMark != 0) {
+    ShowMessage(GetResText(4336), msgbox::OKOnly, QString());
+  } else {
+    ShowMessage(GetResText(4337), msgbox::OKOnly, QString());
+  }
+}
+
+void OverwriteBlockAtCursor(Editor& ed) {
+  EditState& e = ed.edit;
+  const int16_t cursorCol = ed.view.intCursorCol;
+  if (e.intMarkColTo == kOutputColumn && cursorCol != e.intMarkColFrom) {
+    ShowMessage(GetResText(4338), msgbox::Exclamation, QString());
+    return;
+  }
+  if (e.intMarkColTo != kOutputColumn && 10 - cursorCol < e.intMarkColTo - e.intMarkColFrom + 1) {
+    ShowMessage(GetResText(4339), msgbox::OKOnly, QString());
+    return;
+  }
+  // The target rows must lie inside the rows a ladder may use.
+  const int lastTarget = CursorAbsoluteRow(ed) + e.intMarkRowTo - e.intMarkRowFrom;
+  if (lastTarget >= kLadderRowLimit) {
+    ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
+    return;
+  }
+  if (RecordBlockOverwriteUndo(ed, QStringLiteral("O"))) {
+    CopyBlockToCursor(ed);
+    RedrawCursor(ed);
+  }
+}
+
+void CopyBlockToCursor(Editor& ed) {
+  EditState& e = ed.edit;
+  LadderState& g = ed.ladder;
+  const int d0 = CursorAbsoluteRow(ed);
+  const int c0 = ed.view.intCursorCol;
+  const int rowFrom = e.intMarkRowFrom, rowTo = e.intMarkRowTo;
+  const int colFrom = e.intMarkColFrom, colTo = e.intMarkColTo;
+  const int dn = d0 + rowTo - rowFrom;
+  const bool several = rowFrom < rowTo;
+  if (rowFrom < 0 || rowTo < rowFrom || colFrom < 0 || colTo < colFrom || colTo > kOutputColumn) return;
+
+  auto copyCell = [&](int r, int c) {
+    const int target = d0 + r - rowFrom;
+    const int t = c + c0 - colFrom;
+    if (!IsLadderRow(r) || !IsLadderRow(target) || t < 0 || t > kOutputColumn) return;
+    const bool targetComment = IsCommentRow(ed, target);
+    const bool sourceComment = IsCommentRow(ed, r);
+    if (targetComment && !sourceComment) return;
+    if (t == kOutputColumn) {
+      if (!targetComment && sourceComment) {
+        for (int col = 0; col < kLadderColumns; ++col) {
+          const typLadderCell& from = g.udtContactCells[col][r];
+          typLadderCell& to = g.udtContactCells[col][target];
+          to.code = from.code;
+          to.component = from.component;
+          to.upLink = from.upLink;
+          to.downLink = from.downLink;
+          RedrawGridCellIfShown(ed, col, target);
+        }
+      }
+      const typLadderRow& from = g.udtOcfCells[r];
+      typLadderRow& to = g.udtOcfCells[target];
+      to.code = from.code;
+      to.upLink = from.upLink;
+      to.downLink = from.downLink;
+      to.operand = from.operand;
+      to.instruction = from.instruction;
+      if (r == rowFrom) to.upLink = 0;
+      if (r == rowTo) to.downLink = 0;
+      RedrawGridCellIfShown(ed, kOutputColumn, target);
+      return;
+    }
+    if (c >= kLadderColumns) return;
+    const typLadderCell& from = g.udtContactCells[c][r];
+    typLadderCell& to = g.udtContactCells[t][target];
+    to.code = from.code;
+    to.component = from.component;
+    to.upLink = from.upLink;
+    to.downLink = from.downLink;
+    if (t == 0 && colFrom > 0) {
+      if (target == d0 && several) to.downLink = 0;
+      if (target > d0 && target < dn) to.upLink = to.downLink = 0;
+      if (target == dn && several) to.upLink = 0;
+    }
+    if (colFrom == 0 && t == c0 && c0 > 0) {
+      if (target == d0 && several) to.downLink = 2;
+      if (target > d0 && target < dn) {
+        to.upLink = 1;
+        to.downLink = 2;
+      }
+      if (target == dn && several) to.upLink = 1;
+    }
+    if (r == rowFrom) to.upLink = 0;
+    if (r == rowTo) to.downLink = 0;
+    RedrawGridCellIfShown(ed, t, target);
+  };
+
+  if (d0 * 10 + c0 < rowFrom * 10 + colFrom) {
+    for (int r = rowFrom; r <= rowTo; ++r)
+      for (int c = colFrom; c <= colTo; ++c) copyCell(r, c);
+  } else {
+    for (int r = rowTo; r >= rowFrom; --r)
+      for (int c = colTo; c >= colFrom; --c) copyCell(r, c);
+  }
+  // Rows written past the end of the ladder join it (with its spare row).
+  if (dn >= g.intLadderLength) {
+    g.intLadderLength = static_cast<int16_t>(std::min(dn + 2, kLadderRowLimit));
+    GetNewVScrollBar_Max(ed);
+  }
+}

@@ -1,0 +1,206 @@
+#include "editor/editing/rowcopy.h"
+
+#include <algorithm>
+
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+#include "editor/editing/jumptagedit.h"
+#include "editor/editing/marks.h"
+#include "editor/editing/undo.h"
+#include "editor/editing/undokinds.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/translate/networktable.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+int16_t Destination(const Editor& ed) { return static_cast<int16_t>(CursorAbsoluteRow(ed)); }
+
+int16_t MarkedRows(const EditState& e) { return static_cast<int16_t>(e.intMarkRowTo - e.intMarkRowFrom + 1); }
+
+// True when n more rows fit in the rows a ladder may use; else "Over range!".
+bool RowsFit(Editor& ed, int n) {
+  if (ed.ladder.intLadderLength + n <= kLadderRowLimit) return true;
+  ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
+  return false;
+}
+
+bool MarkInsideGrid(const EditState& e) {
+  return e.intMarkRowFrom >= 0 && e.intMarkRowTo >= e.intMarkRowFrom && e.intMarkRowTo < kLadderRows;
+}
+
+}  // namespace
+
+void CopyMarkedLines(Editor& ed, bool recordUndo) {
+  EditState& e = ed.edit;
+  if (e.blnBlockMark != 0) {
+    ShowMessage(GetResText(4342), msgbox::OKOnly, QString());
+    return;
+  }
+  if (e.blnLineMark == 0 || !MarkInsideGrid(e)) return;
+  const int16_t d = Destination(ed);
+  if (d >= e.intMarkRowFrom && d <= e.intMarkRowTo) {
+    ShowMessage(GetResText(4340), msgbox::OKOnly, QString());
+    return;
+  }
+  const int16_t n = MarkedRows(e);
+  if (!RowsFit(ed, n)) return;
+  if (recordUndo) {
+    const int16_t answer = ConfirmUndoCapacity(ed, QStringLiteral("D"));
+    if (answer == 2) return;
+    if (answer == 0) RecordCopyRowsUndo(ed, ed.view.intCursorCol, d, n);
+    else if (answer == 1) ShiftNetworkTableForBlock(ed, QStringLiteral("Z"), d);
+  }
+  OpenRowsAtCursor(ed, n);
+  CopyMarkedRowsToCursor(ed);
+  FinishRowsPaste(ed, n);
+  e.blnMarkApplied = -1;
+}
+
+void MoveMarkedLines(Editor& ed, bool recordUndo) {
+  EditState& e = ed.edit;
+  if (e.blnBlockMark != 0) {
+    ShowMessage(GetResText(4343), msgbox::OKOnly, QString());
+    return;
+  }
+  if (e.blnLineMark == 0 || !MarkInsideGrid(e)) return;
+  const int16_t d = Destination(ed);
+  if (d >= e.intMarkRowFrom && d <= e.intMarkRowTo) {
+    ShowMessage(GetResText(4341), msgbox::OKOnly, QString());
+    return;
+  }
+  const int16_t n = MarkedRows(e);
+  // The rows are opened before the old ones are removed.
+  if (!RowsFit(ed, n)) return;
+  if (recordUndo) RecordMoveRowsUndo(ed, ed.view.intCursorCol, d, e.intMarkRowFrom, n);
+  OpenRowsAtCursor(ed, n);
+  CopyMarkedRowsToCursor(ed);
+  FinishRowsPaste(ed, n);
+  DeleteMarkArea(ed, false);
+  e.blnLineMark = 0;
+  e.blnMarkApplied = 0;
+  SetModified(ed);
+}
+
+void ExportMarkedLines(Editor& ed) {
+  EditState& e = ed.edit;
+  if (e.blnLineMark != 0) {
+    CopyRowsToRowBuffer(ed);
+    ClearMark(ed);
+  } else if (e.blnBlockMark != 0) {
+    ShowMessage(GetResText(4348), msgbox::OKOnly, QString());
+  } else {
+    ShowMessage(GetResText(4337), msgbox::OKOnly, QString());
+  }
+}
+
+void ImportRows(Editor& ed) {
+  EditState& e = ed.edit;
+  if (e.intRowBufCount <= 0 || e.udtRowBufContacts.size() < static_cast<size_t>(e.intRowBufCount) ||
+      e.udtRowBufOcf.size() < static_cast<size_t>(e.intRowBufCount)) {
+    ShowMessage(GetResText(4349), msgbox::OKOnly, QString());
+    return;
+  }
+  const int16_t n = e.intRowBufCount;
+  if (!RowsFit(ed, n)) return;
+  const int16_t d = Destination(ed);
+  // The group takes 11 records a row and 2 more; one that does not fit in
+  // the ring is asked about before anything changes.
+  const int16_t answer = ConfirmUndoRecords(ed, UndoRecordsForPastedRows(n));
+  if (answer == 2) return;
+  if (answer == 0) {
+    RecordPastedRowsUndo(ed, ed.view.intCursorCol, d, n);
+  } else {
+    // Carried out without a record: the partial translation cannot follow.
+    ed.neighbours.blnPartialParseOK = 0;
+  }
+  OpenRowsAtCursor(ed, n);
+  CopyRowBufferToCursor(ed);
+  FinishRowsPaste(ed, n);
+}
+
+void OpenRowsAtCursor(Editor& ed, int16_t n) {
+  if (n <= 0) return;
+  LadderState& g = ed.ladder;
+  EditState& e = ed.edit;
+  const int d = CursorAbsoluteRow(ed);
+  const int top = std::min(g.intLadderLength + n - 1, kLadderRows - 1);
+  for (int i = top; i >= d + n; --i) {
+    for (int c = 0; c < kLadderColumns; ++c) g.udtContactCells[c][i] = g.udtContactCells[c][i - n];
+    g.udtOcfCells[i] = g.udtOcfCells[i - n];
+  }
+  if (e.intMarkRowFrom >= d) {
+    e.intMarkRowFrom = static_cast<int16_t>(e.intMarkRowFrom + n);
+    e.intMarkRowTo = static_cast<int16_t>(e.intMarkRowTo + n);
+  }
+}
+
+void CopyMarkedRowsToCursor(Editor& ed) {
+  LadderState& g = ed.ladder;
+  const EditState& e = ed.edit;
+  if (!MarkInsideGrid(e)) return;
+  const int d = CursorAbsoluteRow(ed);
+  for (int r = e.intMarkRowFrom; r <= e.intMarkRowTo; ++r) {
+    const int t = d + r - e.intMarkRowFrom;
+    if (!IsLadderRow(t)) break;
+    for (int c = 0; c < kLadderColumns; ++c) {
+      const typLadderCell& from = g.udtContactCells[c][r];
+      typLadderCell& to = g.udtContactCells[c][t];
+      to.code = from.code;
+      to.upLink = from.upLink;
+      to.downLink = from.downLink;
+      to.component = from.component;
+      to.mark = 0;
+    }
+    const typLadderRow& from = g.udtOcfCells[r];
+    typLadderRow& to = g.udtOcfCells[t];
+    to.code = from.code;
+    to.upLink = from.upLink;
+    to.downLink = from.downLink;
+    to.operand = from.operand;
+    to.instruction = from.instruction;
+    to.mark = 0;
+  }
+  const int last = std::min(d + e.intMarkRowTo - e.intMarkRowFrom, kLadderRows - 1);
+  RenumberPastedJumpTags(ed, 0, static_cast<int16_t>(d), 10, static_cast<int16_t>(last));
+}
+
+void FinishRowsPaste(Editor& ed, int16_t n) {
+  ed.ladder.intLadderLength =
+      static_cast<int16_t>(std::min<int>(ed.ladder.intLadderLength + n, kLadderRowLimit));
+  int16_t row = 0;
+  Show_VisualObject_InForm(ed, row);
+  SetModified(ed);
+  GetNewVScrollBar_Max(ed);
+}
+
+void CopyRowsToRowBuffer(Editor& ed) {
+  EditState& e = ed.edit;
+  if (!MarkInsideGrid(e)) return;
+  const int n = MarkedRows(e);
+  e.udtRowBufContacts.assign(static_cast<size_t>(n), {});
+  e.udtRowBufOcf.assign(static_cast<size_t>(n), typLadderRow{});
+  e.intRowBufCount = static_cast<int16_t>(n);
+  for (int i = 0; i < n; ++i) {
+    const int r = e.intMarkRowFrom + i;
+    for (int c = 0; c < kLadderColumns; ++c) {
+      e.udtRowBufContacts[i][c] = ed.ladder.udtContactCells[c][r];
+      e.udtRowBufContacts[i][c].mark = 0;
+    }
+    e.udtRowBufOcf[i] = ed.ladder.udtOcfCells[r];
+    e.udtRowBufOcf[i].mark = 0;
+  }
+}
+
+void CopyRowBufferToCursor(Editor& ed) {
+  const EditState& e = ed.edit;
+  const int d = CursorAbsoluteRow(ed);
+  const int n = std::min<int>({e.intRowBufCount, static_cast<int>(e.udtRowBufContacts.size()),
+                               static_cast<int>(e.udtRowBufOcf.size())});
+  for (int i = 0; i < n; ++i) {
+    const int t = d + i;
+    if (!IsLadderRow(t)) break;
+    for (int c = 0; c < kLadderColumns; ++c) ed.ladder.udtContactCells[c][t] = e.udtRowBufContacts[i][c];
+    ed.ladder.udtOcfCells[t] = e.udtRowBufOcf[i];
+  }
+}
