@@ -1,0 +1,99 @@
+// The frame every element entry dialog is built on: the component-detail
+// frame (number, nickname, wiring, comment), the reference panel of legal
+// ranges with its 34 options, the Kn and V/Z boxes, the OK, Cancel and Ref
+// buttons, the placement beside the cursor cell and the validity colours.
+// Geometry is given in twips and converted once (15 twips a pixel).
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "editor/entry/entryframe.h"
+#include "editor/entry/legalranges.h"
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+struct Editor;
+
+class EntryDialogBase : public QDialog {
+  Q_OBJECT
+ public:
+  explicit EntryDialogBase(Editor& ed, QWidget* parent = nullptr);
+
+  // Component detail.
+  QGroupBox* fraCompInfo;
+  QLabel* lblCompTypeNum;
+  QComboBox* cboCompTypeNum;
+  QLabel* lblCompNickName;
+  QLineEdit* txtCompNickName;
+  QLabel* lblCompWireInfo;
+  QLineEdit* txtWireInfo;
+  QLabel* lblCompComment;
+  QLineEdit* txtCompComment;
+  // Reference panel.
+  QGroupBox* fraCompRefer;
+  std::array<QRadioButton*, kValidCompOptions> OptValidComp{};
+  std::array<QLabel*, kValidCompOptions> lblValidComp{};
+  QLabel* lblKn;
+  QComboBox* cboKn;
+  QLabel* lblVZ;
+  QComboBox* cboVZ;
+  // Buttons.
+  QPushButton* cmdOK;
+  QPushButton* cmdCancel;
+  QPushButton* cmdReference;
+
+  // The panel model as the last build left it.
+  const ReferPanel& Panel() const { return panel_; }
+
+  // Geometry helpers (twips).
+  static void PlaceTw(QWidget* w, int left, int top, int width, int height);
+  static int LeftTw(const QWidget* w);
+  static int TopTw(const QWidget* w);
+  static int WidthTw(const QWidget* w);
+  static int HeightTw(const QWidget* w);
+  void SizeTw(int width, int height);
+  // The text colour of a box: red (&H0000FF) or black.
+  static void SetRed(QWidget* box, bool red);
+  static bool IsRed(const QWidget* box);
+
+ public slots:
+  virtual void cmdOK_Click() = 0;
+  virtual void cmdCancel_Click();
+  virtual void cmdReference_Click();
+  virtual void OptValidComp_Click(int index);
+  void txtCompNickName_Change();
+  void txtCompComment_Change();
+
+ protected:
+  // Labels 0..33, captions of the shared controls, fonts.
+  void InitSharedTexts();
+  // Places the dialog beside the cursor cell (sets blnEntryCancel).
+  void PlaceAtCursor(int column);
+  // Builds the reference panel for the current operand kind and shows it.
+  void BuildCompReferPanel();
+  virtual ReferContext PanelContext() const;
+  // SelectValidComp of the frame (the option's segment into the number box).
+  void SelectValidComp(int index);
+  // The number box's text set from code (its change handling runs).
+  void SetNumberText(const QString& text);
+  // The nickname, wiring and comment boxes from the current-component
+  // record after a "Read" of the text; an empty text empties the boxes.
+  void ShowCompRecord(const QString& text);
+  CompDetails Details() const;
+  // Runs at every close while blnEntryCancel is set.
+  virtual void RestoreCell() {}
+  void done(int r) override;
+  void reject() override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+  Editor& ed_;
+  ReferPanel panel_;
+  int narrowWidth_ = 3450;
+  int narrowHeight_ = 3495;
+  bool unloaded_ = false;
+};

@@ -1,0 +1,156 @@
+#include "editor/entry/frmentry_out2.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/editing/entry.h"
+#include "editor/entry/entrycommit.h"
+#include "editor/instructions/assembler.h"
+
+frmEntry_Out2::frmEntry_Out2(Editor& ed, QWidget* parent) : EntryDialogBase(ed, parent) {
+  setObjectName(QStringLiteral("frmEntry_Out2"));
+  narrowWidth_ = 3450;
+  narrowHeight_ = 3525;
+  txtToolTip = new QLineEdit(fraCompInfo);
+  txtToolTip->setReadOnly(true);
+  PlaceTw(txtToolTip, 120, 630, 2895, 330);
+  txtToolTip->hide();
+  connect(cboCompTypeNum, &QComboBox::editTextChanged, this, [this] { cboCompTypeNum_Change(); });
+  connect(cboCompTypeNum, &QComboBox::activated, this, [this] { cboCompTypeNum_Click(); });
+  if (cboCompTypeNum->lineEdit()) cboCompTypeNum->lineEdit()->installEventFilter(this);
+  txtToolTip->installEventFilter(this);
+  for (int n = 0; n < kValidCompOptions; ++n) {
+    // The wiring box belongs to the Y range only.
+    connect(OptValidComp[n], &QRadioButton::clicked, this, [this, n] {
+      txtWireInfo->setVisible(n == 1);
+      lblCompWireInfo->setVisible(n == 1);
+    });
+  }
+  Form_Load();
+}
+
+void frmEntry_Out2::Form_Load() {
+  ed_.entry.blnEntryCancel = -1;
+  setProperty("HelpContextID", 310);
+  InitSharedTexts();
+  setWindowTitle(GetResText(8080));
+  blnCompChangeOn_ = true;
+  blnOkEnabled_ = true;
+  int col = 0, row = 0;
+  haveRow_ = EntryCursorCell(ed_, col, row);
+  txtWireInfo->hide();
+  lblCompWireInfo->hide();
+  ed_.assembly.blnAllowSpecialDev = -1;
+  QString text;
+  if (haveRow_) {
+    savedRow_ = row;
+    udtSavedRow_ = ed_.ladder.udtOcfCells[row];
+    text = udtSavedRow_.operand;
+    if (IsTimerOrCounter(text)) text = udtSavedRow_.operand + QLatin1Char(' ') + udtSavedRow_.instruction;
+  }
+  SetNumberText(text);
+  strLoadedText_ = cboCompTypeNum->currentText();
+  txtToolTip->setText(GetResText(8564));
+  SizeTw(narrowWidth_, narrowHeight_);
+  PlaceAtCursor(6);
+}
+
+void frmEntry_Out2::CheckOutputText() {
+  const OutputCheck r = ::CheckOutputText(ed_, cboCompTypeNum->currentText());
+  if (!r.changed) return;
+  if (!r.keepTooltip) cboCompTypeNum->setToolTip(r.message);
+  SetRed(cboCompTypeNum, r.red);
+}
+
+void frmEntry_Out2::cboCompTypeNum_Change() {
+  if (!blnCompChangeOn_) return;
+  if (cboCompTypeNum->currentText() == QLatin1String("'")) {
+    blnCompChangeOn_ = false;
+    cboCompTypeNum->setEditText(QString());
+    blnCompChangeOn_ = true;
+    txtCompNickName->setFocus();
+    return;
+  }
+  CheckOutputText();
+  const QString first = cboCompTypeNum->currentText().toUpper().section(QLatin1Char(' '), 0, 0);
+  if (!first.isEmpty()) {
+    AccessCompRecord(ed_, QStringLiteral("Read"), first);
+    txtCompNickName->setText(ed_.devices.strCompNickName);
+    txtWireInfo->setText(ed_.devices.strCompWireInfo);
+    txtCompComment->setText(ed_.devices.strCompComment);
+    const bool y = first.startsWith(u'Y');
+    txtWireInfo->setVisible(y);
+    lblCompWireInfo->setVisible(y);
+  } else {
+    // No device: no record behind the boxes.
+    txtCompNickName->clear();
+    txtWireInfo->clear();
+    txtCompComment->clear();
+  }
+}
+
+void frmEntry_Out2::cboCompTypeNum_Click() { ShowCompRecord(cboCompTypeNum->currentText()); }
+
+void frmEntry_Out2::cboCompTypeNum_KeyPress(const QString& key) {
+  const QString before = cboCompTypeNum->currentText();
+  QString left = before;
+  while (!left.isEmpty() && left.front() == u' ') left.remove(0, 1);
+  if (!left.isEmpty()) txtToolTip->hide();
+  else if (IsTimerOrCounter(key.toUpper())) txtToolTip->show();
+}
+
+bool frmEntry_Out2::eventFilter(QObject* watched, QEvent* event) {
+  if (cboCompTypeNum->lineEdit() && watched == cboCompTypeNum->lineEdit() && event->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(event);
+    if (!k->text().isEmpty()) cboCompTypeNum_KeyPress(k->text());
+  } else if (watched == txtToolTip && event->type() == QEvent::FocusOut) {
+    txtToolTip->hide();
+  }
+  return EntryDialogBase::eventFilter(watched, event);
+}
+
+void frmEntry_Out2::cmdReference_Click() { EntryDialogBase::cmdReference_Click(); }
+
+void frmEntry_Out2::cmdOK_Click() {
+  if (!blnOkEnabled_) return;
+  const QString box = cboCompTypeNum->currentText();
+  if (box.size() == 1) {
+    ShowMessage(GetResText(4001), 0);
+    return;
+  }
+  TokenizeILLine(ed_, box);
+  QString device = ed_.assembler.strTokens[0];
+  if (device.isEmpty() && !txtCompNickName->text().isEmpty()) {
+    device = FindCompByNickname(ed_, txtCompNickName->text());
+    if (device.isEmpty()) {
+      ShowMessage(GetResText(6037), 0);
+      return;
+    }
+    blnOkEnabled_ = false;
+    cboCompTypeNum->setFocus();
+    SetNumberText(device);
+    blnOkEnabled_ = true;
+    if (IsTimerOrCounter(device)) {
+      if (cboCompTypeNum->lineEdit()) cboCompTypeNum->lineEdit()->end(false);
+      return;
+    }
+  }
+  if (device.isEmpty()) {
+    ShowMessage(GetResText(6037), 0);
+    return;
+  }
+  if (IsRed(cboCompTypeNum)) return;
+  if (!haveRow_) return;
+  if (OutputEntryCommit(ed_, cboCompTypeNum->currentText(), Details(), strLoadedText_)) done(QDialog::Accepted);
+}
+
+void frmEntry_Out2::RestoreCell() {
+  if (haveRow_) ed_.ladder.udtOcfCells[savedRow_] = udtSavedRow_;
+}

@@ -1,0 +1,41 @@
+// "YMS, Counter & Timer Edit": an OUT instruction in the cursor row's output
+// cell: a bit device Y, M or S, or a timer or counter with its set value (a
+// K constant or a D register), typed as one text ("T0 K10"). A live check
+// colours the number box and puts the reason into its tooltip; OK checks
+// the line "OUT " + text with the assembler before it writes.
+#pragma once
+
+#include "editor/core/ladder.h"
+#include "editor/entry/entrydialog.h"
+
+class QLineEdit;
+
+class frmEntry_Out2 : public EntryDialogBase {
+  Q_OBJECT
+ public:
+  explicit frmEntry_Out2(Editor& ed, QWidget* parent = nullptr);
+
+  QLineEdit* txtToolTip;
+
+ public slots:
+  void cmdOK_Click() override;
+  void cmdReference_Click() override;
+  void cboCompTypeNum_Change();
+  void cboCompTypeNum_Click();
+  // The key typed into the number box (before it lands there).
+  void cboCompTypeNum_KeyPress(const QString& key);
+
+ protected:
+  void RestoreCell() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Form_Load();
+  void CheckOutputText();
+  typLadderRow udtSavedRow_;
+  int savedRow_ = 0;
+  bool haveRow_ = false;
+  bool blnCompChangeOn_ = true;
+  bool blnOkEnabled_ = true;
+  QString strLoadedText_;
+};
