@@ -1,6 +1,7 @@
 // Network assembly: the IL lines of a network into program words behind
 // the program so far, with the 16384-step limit, and the net comments.
 #include "editor/core/editor.h"
+#include "editor/translate/firmwarecheck.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/assembler.h"
@@ -36,7 +37,7 @@ void AssembleNetwork(Editor& ed, int firstLine) {
       AssembleNetComment(ed, line.mid(kCmtPrefix.size()));
     } else {
       AssembleLine(ed, line);
-      ed.ui->MarkInstructionGroup(as.intFunNo);
+      MarkInstructionGroup(ed, as.intFunNo);
     }
     if (a.intAsmError) {
       if (!a.strAsmError.isEmpty()) ShowMessage(a.strAsmError + QStringLiteral(" (") + line + u')', msgbox::Exclamation);

@@ -10,6 +10,8 @@
 #include "editor/instructions/rowcheck.h"
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"
+#include "editor/translate/firmwarecheck.h"
+#include "editor/translate/syntaxcheck.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
 
@@ -23,8 +25,14 @@ void LetEventsRun() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Ends a run that failed after the network table was saved.
-void FailRun(Editor& ed) { EndNetworkTableSave(ed, true); }
+// Ends a run that failed after the network table was saved. The program
+// buffers already hold part of the new code, which matches neither the
+// restored table nor the grid: the next partial translation must not copy
+// from them, so it becomes a full one.
+void FailRun(Editor& ed) {
+  EndNetworkTableSave(ed, true);
+  ed.neighbours.blnPartialParseOK = 0;
+}
 
 }  // namespace
 
@@ -83,7 +91,7 @@ void ParseAllNetworks(Editor& ed) {
   if (!t.work) AllocParseWork(ed);
 
   // 1. Fresh results.
-  ed.ui->ClearInstructionGroups();
+  ClearInstructionGroups(ed);
   ed.assembler.blnUsesIO512 = 0;
   t.intCellStepRows = static_cast<int16_t>(std::max<int>(ed.ladder.intLadderLength, 0) + kCellStepSpareRows);
   t.intCellStep.assign(static_cast<size_t>(t.intCellStepRows) * kCellStepColumns, 0);
@@ -176,10 +184,9 @@ void ParseAllNetworks(Editor& ed) {
   }
 
   // 12. The program as a whole.
-  int16_t syntaxRow = 0;
-  if (!ed.ui->CheckProgramSyntax(syntaxRow)) {
+  if (!CheckProgramSyntax(ed)) {
     ClearRowStepTexts(ed);
-    GotoLadderCell(ed, 10, syntaxRow);
+    GotoLadderCell(ed, 10, ed.translate.intSyntaxErrorRow);
     FailRun(ed);
     t.blnParseError = -1;
     return;

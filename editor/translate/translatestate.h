@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/translate/firmwarecheck.h"
 #include "editor/translate/networktable.h"
 
 struct ParseWork;
@@ -61,6 +62,10 @@ struct TranslateState {
   int16_t intCellStepRows = 0;
 
   NetworkTableState net;
+  // Instruction groups of the last translated program (firmware needs).
+  FirmwareFlags firmware;
+  // Row whose output cell the last failing syntax check points at.
+  int16_t intSyntaxErrorRow = 0;
 
   // Work storage of the run in progress.
   std::shared_ptr<ParseWork> work;

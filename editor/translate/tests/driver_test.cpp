@@ -98,12 +98,9 @@ X4 ~ [MOV K10 D0]
   EXPECT_EQ(ed().doc.blnParsingOK, -1);
   EXPECT_EQ(ed().neighbours.blnPartialParseOK, -1);
   EXPECT_EQ(ed().comm.nb.strStatusMsg, "Ladder is compiled OK.");
-  EXPECT_EQ(view().statusAtSyntaxCheck, "Parsing the Ladder, please wait...100%");
   EXPECT_EQ(t.intCommProgress, 100);
-  EXPECT_EQ(view().calls.first(), "ClearInstructionGroups");
-  EXPECT_EQ(view().calls.mid(view().calls.size() - 4),
-            QStringList({"CheckProgramSyntax", "ResetStepTextHistory", "ClearMark", "Show_lblStepNum(0)"}));
-  EXPECT_EQ(view().markedFunctions.size(), 8u);  // every line but the comment
+  EXPECT_EQ(view().calls.mid(view().calls.size() - 3),
+            QStringList({"ResetStepTextHistory", "ClearMark", "Show_lblStepNum(0)"}));
   EXPECT_TRUE(ed().translate.net.udtSavedNetworkTable.empty());
   EXPECT_FALSE(t.work);
   EXPECT_EQ(t.blnParseBusy, 0);
@@ -166,10 +163,11 @@ TEST_F(TranslateTest, AssemblerErrorShowsTheLineAndRestoresTheTable) {
 }
 
 TEST_F(TranslateTest, FailedSyntaxCheck) {
-  DrawLadder(ed(), "X0 ~ (Y0)\nX1 ~ (Y1)");
-  view().syntaxOk = false;
-  view().syntaxRow = 1;
+  // An MC that no MCR closes: the cursor goes to the open MC.
+  DrawLadder(ed(), "X0 ~ (Y0)\nX1 ~ [MC N0]");
   ParseLadder(ed());
+  EXPECT_EQ(Boxes(), QStringList{"MC is more than MCR."});
+  EXPECT_EQ(ed().neighbours.blnPartialParseOK, 0);
   EXPECT_EQ(ed().translate.blnParseError, -1);
   EXPECT_EQ(ed().doc.blnParsingOK, 0);
   EXPECT_EQ(ed().prog.strRowStepNo[0], "");

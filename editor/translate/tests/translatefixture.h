@@ -33,11 +33,6 @@ class FakeLadderView : public Forward {
   LadderViewport view{0, 0, 0, 36, 0, 0, 0, 0, -1};
   QStringList calls;
   int cursorColumn = -1, cursorRow = -1;
-  // Syntax check answer and what the status text read when it ran.
-  bool syntaxOk = true;
-  int16_t syntaxRow = 0;
-  QString statusAtSyntaxCheck;
-  std::vector<int16_t> markedFunctions;
 
   bool GetLadderViewport(LadderViewport& v) override {
     v = view;
@@ -58,14 +53,6 @@ class FakeLadderView : public Forward {
     cursorRow = screenRow;
   }
   void frm16x12_Show_lblStepNum(int16_t first) override { calls << QStringLiteral("Show_lblStepNum(%1)").arg(first); }
-  bool CheckProgramSyntax(int16_t& row) override {
-    statusAtSyntaxCheck = ed_.comm.nb.strStatusMsg;
-    calls << QStringLiteral("CheckProgramSyntax");
-    row = syntaxRow;
-    return syntaxOk;
-  }
-  void ClearInstructionGroups() override { calls << QStringLiteral("ClearInstructionGroups"); }
-  void MarkInstructionGroup(int16_t fn) override { markedFunctions.push_back(fn); }
   void ResetStepTextHistory() override { calls << QStringLiteral("ResetStepTextHistory"); }
   void ClearMark() override { calls << QStringLiteral("ClearMark"); }
 

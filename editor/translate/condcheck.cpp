@@ -1,0 +1,40 @@
+#include "editor/translate/condcheck.h"
+
+#include <QStringList>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/instructions/tokentests.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+bool IsConditionFree(const QString& mnemonic) {
+  static const QStringList kFree = {QStringLiteral("SRET"), QStringLiteral("IRET"), QStringLiteral("EI"),
+                                    QStringLiteral("DI"),   QStringLiteral("FEND"), QStringLiteral("FOR"),
+                                    QStringLiteral("NEXT"), QStringLiteral("MCR"),  QStringLiteral("END")};
+  return kFree.contains(mnemonic) || IsPointerLabel(mnemonic) != 0;
+}
+
+}  // namespace
+
+int16_t CheckConditionContact(Editor& ed, int16_t row, const QString& mnemonic) {
+  bool allLines = IsLadderRow(row);
+  if (allLines) {
+    for (int c = 0; c < kLadderColumns; ++c) {
+      if (ed.ladder.udtContactCells[c][row].code != 'H') {
+        allLines = false;
+        break;
+      }
+    }
+  }
+  if (IsConditionFree(mnemonic)) {
+    if (allLines) return -1;
+    ShowMessage(GetResText(4080), msgbox::Exclamation);
+    return 0;
+  }
+  if (!allLines) return -1;
+  ShowMessage(GetResText(4081), msgbox::Exclamation);
+  return 0;
+}

@@ -1,0 +1,147 @@
+#include "editor/translate/firmwarecheck.h"
+
+#include <QString>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+using Flag = int16_t FirmwareFlags::*;
+
+// One threshold: the group, the firmware the check requires, the suffix of
+// its message and the number the package records.
+struct Threshold {
+  Flag flag;
+  int16_t check;
+  const char* suffix;
+  int16_t package;
+};
+
+constexpr Threshold kKy0Ky2[] = {
+    {&FirmwareFlags::blnUsesMBUS, 131, " (MBUS)", 131},
+    {&FirmwareFlags::blnUsesFloat, 120, " (Float Point)", 120},
+    {&FirmwareFlags::blnUsesPLSR, 130, " (PLSR)", 130},
+    {&FirmwareFlags::blnUsesHOUR, 113, " (HOUR)", 113},
+    {&FirmwareFlags::blnUsesSCL, 170, " (SCL, SCL2)", 170},
+    {&FirmwareFlags::blnUsesTPID, 170, " (TPID)", 170},
+};
+constexpr Threshold kKw[] = {
+    {&FirmwareFlags::blnUsesPLSR, 22, " (PLSR)", 22},
+    {&FirmwareFlags::blnUsesMBUS, 22, " (MBUS)", 22},
+    {&FirmwareFlags::blnUsesRS, 50, " (RS, ASCI, HEX, CCD, VRRD, VRSC)", 50},
+};
+constexpr Threshold kKy1[] = {
+    {&FirmwareFlags::blnUsesSCL, 160, " (SCL, SCL2)", 160},
+    {&FirmwareFlags::blnUsesTPID, 160, " (TPID)", 160},
+    {&FirmwareFlags::blnUsesDVIT, 152, " (DVIT)", 152},
+    {&FirmwareFlags::blnUsesLIR, 152, " (LIR, LIA)", 172},
+};
+
+constexpr int16_t kIo512Firmware = 141;
+
+template <size_t N>
+std::pair<const Threshold*, size_t> Rows(const Threshold (&rows)[N]) {
+  return {rows, N};
+}
+
+std::pair<const Threshold*, size_t> RowsOfModel(int model) {
+  switch (model) {
+    case kModelKY0:
+    case kModelKY2:
+      return Rows(kKy0Ky2);
+    case kModelKW:
+      return Rows(kKw);
+    case kModelKY1:
+      return Rows(kKy1);
+    default:
+      return {nullptr, 0};
+  }
+}
+
+int16_t& GroupFlag(Editor& ed, Flag flag) { return ed.translate.firmware.*flag; }
+
+}  // namespace
+
+void ClearInstructionGroups(Editor& ed) {
+  ed.translate.firmware = FirmwareFlags{};
+  ed.assembler.blnUsesIO512 = 0;
+  ed.checks.blnUsesModulesOver8 = 0;
+  ed.neighbours.lngRequiredFirmware = 0;
+}
+
+void MarkInstructionGroup(Editor& ed, int16_t funNo) {
+  FirmwareFlags& f = ed.translate.firmware;
+  switch (funNo) {
+    case 49: case 88: case 110: case 111: case 118: case 119: case 120: case 121:
+    case 122: case 123: case 127: case 129: case 130: case 131: case 132:
+      f.blnUsesFloat = -1;
+      break;
+    case 59:
+      f.blnUsesPLSR = -1;
+      break;
+    case 80: case 82: case 83: case 84: case 85: case 86:
+      f.blnUsesRS = -1;
+      break;
+    case 92:
+      f.blnUsesTPID = -1;
+      break;
+    case 149:
+      f.blnUsesMBUS = -1;
+      break;
+    case 151:
+      f.blnUsesDVIT = -1;
+      break;
+    case 153: case 154:
+      f.blnUsesLIR = -1;
+      break;
+    case 169:
+      f.blnUsesHOUR = -1;
+      break;
+    case 250: case 251:
+      f.blnUsesSCL = -1;
+      break;
+    default:
+      break;
+  }
+}
+
+void MarkInstructionGroup(Editor& ed) { MarkInstructionGroup(ed, ed.assembler.intFunNo); }
+
+bool CheckFirmwareForProgram(Editor& ed) {
+  const int model = ed.comm.intPlcType_PLC;
+  const int firmware = ed.comm.intPlcVersion_PLC;
+  if (model == kModelKY2) {
+    if (ed.assembler.blnUsesIO512 && firmware < kIo512Firmware) {
+      ShowMessage(GetResText(8745), msgbox::Exclamation);
+      return false;
+    }
+    if (ed.checks.blnUsesModulesOver8 && firmware < kIo512Firmware) {
+      ShowMessage(GetResText(8746), msgbox::Exclamation);
+      return false;
+    }
+  }
+  const auto [rows, count] = RowsOfModel(model);
+  for (size_t i = 0; i < count; ++i) {
+    const Threshold& t = rows[i];
+    if (GroupFlag(ed, t.flag) && firmware < t.check) {
+      ShowMessage(GetResText(8744) + QLatin1String(t.suffix), msgbox::Exclamation);
+      return false;
+    }
+  }
+  return true;
+}
+
+void CalcRequiredFirmware(Editor& ed) {
+  int32_t& required = ed.neighbours.lngRequiredFirmware;
+  const int model = ed.model.lngPlcType;
+  if (model == kModelKY2) {
+    if (ed.assembler.blnUsesIO512) required = std::max<int32_t>(required, kIo512Firmware);
+    if (ed.checks.blnUsesModulesOver8) required = std::max<int32_t>(required, kIo512Firmware);
+  }
+  const auto [rows, count] = RowsOfModel(model);
+  for (size_t i = 0; i < count; ++i)
+    if (GroupFlag(ed, rows[i].flag)) required = std::max<int32_t>(required, rows[i].package);
+}

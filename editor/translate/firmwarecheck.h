@@ -1,0 +1,37 @@
+// What the translated program needs of the PLC's firmware: the instruction
+// groups it uses (marked while its lines are assembled), the check before a
+// download against the connected PLC's model and firmware, and the lowest
+// firmware number that the backup package and the IL file record.
+#pragma once
+
+#include <cstdint>
+
+struct Editor;
+
+// Instruction groups that only newer firmware runs. Flags are -1 when used.
+// X/Y numbers of 128 or more and special modules above 8 are marked by the
+// operand checks (ed.assembler.blnUsesIO512, ed.checks.blnUsesModulesOver8).
+struct FirmwareFlags {
+  int16_t blnUsesFloat = 0;
+  int16_t blnUsesPLSR = 0;
+  int16_t blnUsesRS = 0;
+  int16_t blnUsesTPID = 0;
+  int16_t blnUsesMBUS = 0;
+  int16_t blnUsesDVIT = 0;
+  int16_t blnUsesLIR = 0;
+  int16_t blnUsesHOUR = 0;
+  int16_t blnUsesSCL = 0;
+};
+
+// Clears every group flag (the operand checks' two flags included) and
+// lngRequiredFirmware; the start of a full translation.
+void ClearInstructionGroups(Editor& ed);
+// Marks the group of the function number just assembled (ed.assembler.
+// intFunNo); -1 and numbers of no group change nothing.
+void MarkInstructionGroup(Editor& ed, int16_t funNo);
+void MarkInstructionGroup(Editor& ed);
+// True when the connected PLC (ed.comm.intPlcType_PLC, intPlcVersion_PLC)
+// runs the program; false after the message naming the group.
+bool CheckFirmwareForProgram(Editor& ed);
+// Raises ed.neighbours.lngRequiredFirmware to what the used groups need.
+void CalcRequiredFirmware(Editor& ed);

@@ -1,0 +1,296 @@
+#include "editor/translate/partialparse.h"
+
+#include <QString>
+#include <exception>
+#include <vector>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+#include "editor/editing/jumptags.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/instructions/rowcheck.h"
+#include "editor/translate/parsework.h"
+#include "editor/translate/syntaxcheck.h"
+#include "editor/translate/translate.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+const QString kCmtPrefix = QStringLiteral("CMT    ");
+
+// The previous result, kept while the command runs.
+struct PreviousResult {
+  std::vector<int16_t> words;
+  std::vector<QString> lines;
+  std::vector<int16_t> lineSteps;
+  int16_t progSteps = 0;
+  std::vector<typNetworkEntry> table;
+  std::vector<QString> rowSteps;
+  std::vector<int16_t> cellSteps;
+  int16_t cellStepRows = 0;
+  NetCommentState netComments;
+  int16_t netCmtCount = 0;
+};
+
+void Keep(Editor& ed, PreviousResult& p, int used) {
+  const int steps = std::clamp<int>(ed.prog.intProgSteps, 0, kProgStepLimit);
+  p.progSteps = static_cast<int16_t>(steps);
+  p.words.assign(ed.prog.intProgWords.begin(), ed.prog.intProgWords.begin() + steps);
+  const int lines = std::min<int>(steps, kILLines);
+  p.lines.assign(ed.prog.strILLines.begin(), ed.prog.strILLines.begin() + lines);
+  p.lineSteps.assign(ed.translate.intLineStep.begin(), ed.translate.intLineStep.begin() + steps + 1);
+  p.table.assign(ed.translate.net.udtNetworkTable.begin(), ed.translate.net.udtNetworkTable.begin() + used);
+  p.rowSteps.assign(ed.prog.strRowStepNo.begin(), ed.prog.strRowStepNo.begin() + used);
+  p.cellSteps = ed.translate.intCellStep;
+  p.cellStepRows = ed.translate.intCellStepRows;
+  p.netComments = ed.netComments;
+  p.netCmtCount = ed.translate.intNetCmtCount;
+}
+
+// Everything back as before the command.
+void Restore(Editor& ed, const PreviousResult& p) {
+  ClearProgramWords(ed);
+  ClearILLines(ed);
+  std::copy(p.words.begin(), p.words.end(), ed.prog.intProgWords.begin());
+  std::copy(p.lines.begin(), p.lines.end(), ed.prog.strILLines.begin());
+  std::copy(p.lineSteps.begin(), p.lineSteps.end(), ed.translate.intLineStep.begin());
+  ed.prog.intProgSteps = p.progSteps;
+  std::copy(p.table.begin(), p.table.end(), ed.translate.net.udtNetworkTable.begin());
+  std::copy(p.rowSteps.begin(), p.rowSteps.end(), ed.prog.strRowStepNo.begin());
+  ed.translate.intCellStep = p.cellSteps;
+  ed.translate.intCellStepRows = p.cellStepRows;
+  ed.netComments = p.netComments;
+  ed.translate.intNetCmtCount = p.netCmtCount;
+  ed.translate.net.udtSavedNetworkTable.clear();
+  ed.doc.blnParsingOK = 0;
+}
+
+int16_t* CellRow(Editor& ed, int row) {
+  TranslateState& t = ed.translate;
+  if (row < 0 || row >= t.intCellStepRows) return nullptr;
+  return &t.intCellStep[static_cast<size_t>(row) * kCellStepColumns];
+}
+
+// The cell steps of a copied network (rows a..e-1) still hold its old
+// steps: true when they do (some cell holds the old start step and none
+// lies outside the old steps), so that they can be shifted.
+bool CellStepsMatch(Editor& ed, int a, int e, int oldStart, int count, int delta) {
+  if (oldStart == 0) return delta == 0;  // 0 also means "no instruction"
+  bool start = false;
+  for (int r = a; r < e; ++r) {
+    const int16_t* cells = CellRow(ed, r);
+    if (!cells) return false;
+    for (int c = 0; c < kCellStepColumns; ++c) {
+      if (cells[c] == 0) continue;
+      if (cells[c] < oldStart || cells[c] >= oldStart + count) return false;
+      if (cells[c] == oldStart) start = true;
+    }
+  }
+  return start;
+}
+
+void ShiftCellSteps(Editor& ed, int a, int e, int delta) {
+  if (delta == 0) return;
+  for (int r = a; r < e; ++r) {
+    int16_t* cells = CellRow(ed, r);
+    if (!cells) return;
+    for (int c = 0; c < kCellStepColumns; ++c)
+      if (cells[c] != 0) cells[c] = static_cast<int16_t>(cells[c] + delta);
+  }
+}
+
+// Rows from..to-1 hold no instruction.
+void ClearCellRows(Editor& ed, int from, int to) {
+  for (int r = std::max(from, 0); r < to; ++r) {
+    if (IsRowUsed(ed, r)) continue;  // continuation rows of a wrapped network
+    int16_t* cells = CellRow(ed, r);
+    if (!cells) return;
+    std::fill_n(cells, kCellStepColumns, static_cast<int16_t>(0));
+  }
+}
+
+// A network assembled again left instruction numbers in its cells.
+void ConvertNetworkCellSteps(Editor& ed, int a, int e) {
+  const auto& steps = ed.translate.intLineStep;
+  for (int r = a; r < e; ++r) {
+    int16_t* cells = CellRow(ed, r);
+    if (!cells) return;
+    for (int c = 0; c < kCellStepColumns; ++c) {
+      int16_t& v = cells[c];
+      if (v != 0) v = v > 0 && v < static_cast<int>(steps.size()) ? steps[v] : 0;
+    }
+  }
+}
+
+// Copies the network of entry at rows a..e-1 from the previous result to
+// the current step and line. False when its code cannot be taken over
+// (then it is assembled again).
+bool CopyNetwork(Editor& ed, const PreviousResult& p, int a, int e, int16_t& step, int16_t& line) {
+  TranslateState& t = ed.translate;
+  const typNetworkEntry entry = t.net.udtNetworkTable[a];
+  const int first = entry.firstLine;
+  const int last = entry.lastLine;
+  const int start = entry.startStep;
+  const int count = entry.stepCount;
+  // The entry must describe code of the previous result.
+  if (first < 0 || last < first - 1 || last >= static_cast<int>(p.lines.size()) ||
+      last + 1 >= static_cast<int>(p.lineSteps.size()) || start < 0 || count < 0 ||
+      start + count > static_cast<int>(p.words.size()) || (last >= first && p.lineSteps[first] != start) ||
+      step + count > kProgStepLimit || line + (last - first + 1) >= kILLines)
+    return false;
+  const int delta = step - start;
+  if (!CellStepsMatch(ed, a, e, start, count, delta)) return false;
+
+  ed.prog.strRowStepNo[a] = QString::number(step);
+  std::copy_n(p.words.begin() + start, count, ed.prog.intProgWords.begin() + step);
+  const int firstNew = line;
+  int s = step;
+  int total = 0;
+  for (int l = first; l <= last; ++l) {
+    const QString& text = p.lines[l];
+    ed.prog.strILLines[line] = text;
+    t.intLineStep[line] = static_cast<int16_t>(s);
+    if (text.startsWith(kCmtPrefix)) {
+      // Comment records are written anew in program order, with the
+      // running number in the CMT word.
+      ed.prog.intProgSteps = step;
+      AssembleNetComment(ed, text.mid(kCmtPrefix.size()));
+      if (ed.assembly.intAsmError) return false;
+      ed.prog.intProgWords[s] = ed.assembler.intAsmWords[0];
+      ed.prog.intProgWords[s + 1] = ed.assembler.intAsmWords[1];
+    }
+    const int d = p.lineSteps[l + 1] - p.lineSteps[l];
+    total += d;
+    s += d;
+    ++line;
+  }
+  t.intLineStep[line] = static_cast<int16_t>(s);
+  RecordNetworkEntry(ed, a, firstNew, line, total);
+  t.intNetSteps = static_cast<int16_t>(total);
+  ShiftCellSteps(ed, a, e, delta);
+  t.intNetFirstInst = line;
+  t.intInstCount = line;
+  ed.prog.intProgSteps = static_cast<int16_t>(s);
+  step = static_cast<int16_t>(s);
+  return true;
+}
+
+bool AssembleAgain(Editor& ed, int a, int e, int16_t& step, int16_t& line) {
+  for (int r = a; r < e; ++r)
+    if (CheckRowOutput(ed, r) == 0) return false;
+  if (!ParseOneNetwork(ed, a, e, step, line)) {
+    ShowMessage(GetResText(8521), msgbox::OKOnly);
+    return false;
+  }
+  ConvertNetworkCellSteps(ed, a, e);
+  return true;
+}
+
+void RunPartialParse(Editor& ed, int& row) {
+  TranslateState& t = ed.translate;
+  // 2.-4.
+  const int used = GetUsedRowCount(ed);
+  if (used == -1) return;
+  ed.doc.blnParsingOK = 0;
+  ShowStatusText(ed, GetResText(4505), 10000);
+  t.blnParseError = 0;
+  ed.assembly.intAsmError = 0;
+  if (!PreCheckForPartialParse(ed, used)) return;
+
+  // 5. The previous result.
+  PreviousResult previous;
+  Keep(ed, previous, used);
+  t.net.udtSavedNetworkTable = previous.table;
+
+  // 6. Fresh buffers; comments numbered and packed anew.
+  ResetParseCounters(ed);
+  AllocParseWork(ed);
+  struct FreeWork {
+    Editor& ed;
+    ~FreeWork() { FreeParseWork(ed); }
+  } freeWork{ed};
+  const int cellRows = std::max<int>(ed.ladder.intLadderLength, 0) + kCellStepSpareRows;
+  if (t.intCellStepRows < cellRows) {
+    t.intCellStep.resize(static_cast<size_t>(cellRows) * kCellStepColumns, 0);
+    t.intCellStepRows = static_cast<int16_t>(cellRows);
+  }
+  t.intNetCmtCount = 0;
+  ed.netComments.intNetCmtWritePos = kNetCmtFirstRecord;
+  int16_t step = 0, line = 0;
+
+  // 7. Network by network, cut as the full translation cuts them.
+  for (row = 0; row < used;) {
+    const int before = row;
+    int16_t start = static_cast<int16_t>(row);
+    SkipToNextUsedRow(ed, start, used);
+    ClearCellRows(ed, before, std::min<int>(start, used));
+    if (start >= used) break;
+    row = start;
+    int e = ed.ladder.udtOcfCells[row].code == 'J' ? WrappedNetworkEnd(ed, 0, row) + 1
+                                                   : NextNetworkStartRow(ed, row, used);
+    if (e <= row) e = row + 1;
+    typNetworkEntry& entry = t.net.udtNetworkTable[row];
+    if (entry.startStep == -1 || entry.endStep == -1) entry.state = kNetNone;
+    bool done = false;
+    if (entry.state == kNetAssembled || entry.state == kNetMoved) done = CopyNetwork(ed, previous, row, e, step, line);
+    if (!done && !AssembleAgain(ed, row, e, step, line)) {
+      Restore(ed, previous);
+      return;
+    }
+    row = e;
+  }
+  ClearCellRows(ed, used, t.intCellStepRows);
+  RecordNetworkEntry(ed, used, line, line, t.intNetSteps);
+
+  // 8. The program as a whole.
+  if (!CheckProgramSyntax(ed)) {
+    ClearRowStepTexts(ed);
+    GotoLadderCell(ed, 10, t.intSyntaxErrorRow);
+    Restore(ed, previous);
+    return;
+  }
+
+  // 9. Success.
+  StoreNetCommentEnd(ed.netComments);
+  t.net.udtSavedNetworkTable.clear();
+  ResetNetworkEditLogs(ed);
+  ed.ui->ResetStepTextHistory();
+  ed.doc.blnParsingOK = -1;
+  ed.neighbours.blnPartialParseOK = -1;
+  ed.ui->frm16x12_Show_lblStepNum(0);
+  ed.ui->ClearMark();
+  ShowStatusText(ed, GetResText(4509), 5000);
+}
+
+}  // namespace
+
+int16_t NextNetworkStartRow(const Editor& ed, int row, int limit) {
+  int r = row + 1;
+  while (r < limit && !IsNetworkStartRow(ed, r)) ++r;
+  return static_cast<int16_t>(std::min(r, std::max(limit, row + 1)));
+}
+
+void PartialParseLadder(Editor& ed) {
+  TranslateState& t = ed.translate;
+  // 1. No full translation since the last model or device change.
+  if (!ed.neighbours.blnPartialParseOK) {
+    ParseLadder(ed);
+    return;
+  }
+  if (t.blnParseBusy) return;
+  t.blnParseBusy = -1;
+  int row = 0;
+  try {
+    RunPartialParse(ed, row);
+  } catch (const std::exception& ex) {
+    ed.err.strErrModule = QStringLiteral("modParsingPartial");
+    ed.err.strErrProc = QStringLiteral("PartialParsing");
+    RaiseRuntimeError(ed, 5, QString::fromLocal8Bit(ex.what()));
+    ReportError(ed, QStringLiteral("Y=") + QString::number(row), QString());
+    ed.doc.blnParsingOK = 0;
+    ed.neighbours.blnPartialParseOK = 0;
+  }
+  t.blnParseBusy = 0;
+}

@@ -1,0 +1,541 @@
+#include "editor/translate/syntaxcheck.h"
+
+#include <algorithm>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/operands.h"
+#include "editor/core/restext.h"
+#include "editor/editing/jumptags.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/tokentests.h"
+#include "editor/sfc/stepladder.h"
+#include "editor/translate/translate.h"
+#include "platform/messagebox.h"
+#include "platform/vb.h"
+
+namespace {
+
+// A net-comment row (the comment rows of the editing side are the same).
+bool IsCmtRow(const Editor& ed, int row) {
+  return row >= 0 && row < kLadderRows && ed.ladder.udtOcfCells[row].instruction == QLatin1String("CMT");
+}
+
+constexpr int16_t kBox = 'U';
+constexpr int16_t kCoil = 'O';
+constexpr int16_t kStep = 'S';
+constexpr int16_t kLine = 'H';
+constexpr int kMaxPointer = 255;
+constexpr int kMaxInterrupt = 900;
+constexpr int kMaxHighSpeedInput = 8;
+
+void Warn(const QString& text) { ShowMessage(text, msgbox::Exclamation); }
+
+void FailAt(Editor& ed, int row) { ed.translate.intSyntaxErrorRow = static_cast<int16_t>(row); }
+
+QString Rows(int row) { return QString::number(row); }
+
+int RowCount(const Editor& ed) { return std::clamp<int>(ed.ladder.intLadderLength, 0, kLadderRows); }
+
+int16_t Cell(const Editor& ed, int column, int row) {
+  if (!IsLadderRow(row) || column < 0 || column >= kLadderColumns) return 0;
+  return ed.ladder.udtContactCells[column][row].code;
+}
+
+bool CellUp(const Editor& ed, int column, int row) {
+  if (!IsLadderRow(row) || column < 0) return false;
+  if (column >= kLadderColumns) return ed.ladder.udtOcfCells[row].upLink != 0;
+  return ed.ladder.udtContactCells[column][row].upLink != 0;
+}
+
+// A label text: the letter followed by digits only.
+bool IsLabel(const QString& text, QChar letter) { return text.startsWith(letter) && IsDigitsAfterFirst(text); }
+
+// The whole-number value of a text from its second character on (X1 gives
+// 1, P10Z0 gives 10), clamped to the Long range.
+int64_t ValueAfterFirst(const QString& text) {
+  const double v = vb::Val(text.mid(1));
+  return static_cast<int64_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+
+// A table index taken from an operand that lies outside the table: an
+// error of the program like the others.
+bool OutOfRange(Editor& ed, int row, int text, const QString& operand) {
+  Warn(GetResText(text) + QStringLiteral(" (") + operand + u')');
+  FailAt(ed, row);
+  return false;
+}
+
+constexpr int kPointerRangeText = 6288;    // 'T', 'C', 'P' number out of range
+constexpr int kInterruptRangeText = 6271;  // 'I' number out of range
+constexpr int kInputRangeText = 6284;      // 'X', 'Y' number out of range
+
+bool CheckInterruptPairs(Editor& ed, SyntaxTables& t, int n, int row) {
+  static constexpr int kEdges[] = {0, 1, 100, 101, 200, 201, 300, 301, 400, 401, 500, 501};
+  if (std::find(std::begin(kEdges), std::end(kEdges), n) != std::end(kEdges)) {
+    const int partner = n % 2 == 0 ? n + 1 : n - 1;
+    if (t.strILabelRows[partner].isEmpty()) return true;
+    Warn(GetResText(6000 + n / 100) + QStringLiteral(" I") + QString::number(partner) + GetResText(6026) +
+         t.strILabelRows[partner] + GetResText(6027));
+    FailAt(ed, row);
+    return false;
+  }
+  const int g = n / 100;
+  if ((g == 6 || g == 7 || g == 8) && n % 100 != 0) {
+    for (int k = g * 100 + 10; k <= g * 100 + 99; ++k) {
+      if (t.strILabelRows[k].isEmpty()) continue;
+      Warn(GetResText(6000 + g) + QStringLiteral(" I") + QString::number(k) + GetResText(6026) + t.strILabelRows[k] +
+           GetResText(6027));
+      FailAt(ed, row);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ClaimInput(Editor& ed, SyntaxTables& t, int row, int input) {
+  QString& entry = t.strHighSpeedInputRows[input];
+  if (!entry.isEmpty()) {
+    Warn(GetResText(6030) + QStringLiteral(" X") + QString::number(input) + GetResText(6026) + entry +
+         GetResText(6027));
+    FailAt(ed, row);
+    return false;
+  }
+  entry = Rows(row);
+  return true;
+}
+
+bool ClaimHighSpeedInputs(Editor& ed, SyntaxTables& t, int row, int a, int b, int c, int d) {
+  if (!ClaimInput(ed, t, row, a)) return false;
+  for (int input : {b, c, d})
+    if (input != 0 && !ClaimInput(ed, t, row, input)) return false;
+  return true;
+}
+
+// Inputs that the high-speed counters C235..C255 claim.
+struct CounterInputs {
+  int8_t a, b, c, d;
+};
+constexpr CounterInputs kCounterInputs[21] = {
+    {0, 0, 0, 0}, {1, 0, 0, 0}, {2, 0, 0, 0}, {3, 0, 0, 0}, {4, 0, 0, 0}, {5, 0, 0, 0},  // C235..C240
+    {0, 1, 0, 0}, {2, 3, 0, 0}, {4, 5, 0, 0},                                            // C241..C243
+    {0, 1, 6, 0}, {2, 3, 7, 0},                                                          // C244, C245
+    {0, 1, 0, 0}, {0, 1, 2, 0}, {3, 4, 5, 0}, {0, 1, 2, 6}, {3, 4, 5, 7},                // C246..C250
+    {0, 1, 0, 0}, {0, 1, 2, 0}, {3, 4, 5, 0}, {0, 1, 2, 6}, {3, 4, 5, 7},                // C251..C255
+};
+
+bool IsStepBlockRowKind(const Editor& ed, int row) {
+  const int16_t first = Cell(ed, 0, row);
+  return IsCmtRow(ed, row) || first == kStep || IsJumpTagCell(ed, row, 0) || first == 0;
+}
+
+bool CheckStlBeforeRet(const Editor& ed, int row) {
+  int i = 0;
+  while (i < kLadderColumns && Cell(ed, i, row) == 0) ++i;
+  bool ok = true;
+  if (i == 0) {
+    ok = Cell(ed, 0, row) == kStep;
+  } else {
+    const int a = FollowLinksUp(ed, i, row);
+    for (int c = i - 1; c >= 0 && ok; --c) ok = Cell(ed, c, a) == kStep || Cell(ed, c, a) == kLine;
+  }
+  if (!ok) Warn(GetResText(8546));
+  return ok;
+}
+
+}  // namespace
+
+int16_t FollowLinksUp(const Editor& ed, int column, int row) {
+  for (int c = column; c >= 0; --c) {
+    while (row >= 0 && CellUp(ed, c, row)) --row;
+    if (row < 0) row = 0;
+  }
+  return static_cast<int16_t>(row);
+}
+
+bool OutputHasCondition(const Editor& ed, int row) {
+  int c = kLadderColumns - 1;
+  int r = row;
+  for (;;) {
+    while (r > 0 && CellUp(ed, c, r)) --r;
+    --c;
+    if (Cell(ed, c, r) != kLine) return true;
+    if (c <= 1) return false;
+  }
+}
+
+void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
+  for (auto& e : t.strPLabelRows) e.clear();
+  for (auto& e : t.strILabelRows) e.clear();
+  for (auto& e : t.strHighSpeedInputRows) e.clear();
+  t.outputs.clear();
+  // The function-number look-up reports unknown mnemonics through the
+  // error pair; the check keeps the pair as the assembly left it.
+  const int16_t asmError = ed.assembly.intAsmError;
+  const QString asmText = ed.assembly.strAsmError;
+  const int rows = RowCount(ed);
+  for (int r = 0; r < rows; ++r) {
+    const typLadderRow& o = ed.ladder.udtOcfCells[r];
+    if (o.code == 0 && o.instruction.isEmpty()) continue;
+    SyntaxRow s;
+    s.row = static_cast<int16_t>(r);
+    s.code = o.code;
+    s.text = o.instruction;
+    s.operand = o.operand;
+    if (o.code == kBox) {
+      TokenizeILLine(ed, o.instruction);
+      s.tok0 = ed.assembler.strTokens[0];
+      s.tok1 = ed.assembler.strTokens[1];
+      if (!s.tok0.isEmpty() && !IsPointerLabel(s.tok0) && s.tok0 != QLatin1String("CMT"))
+        s.funNo = GetFunctionNumber(ed, s.tok0);
+    }
+    t.outputs.push_back(std::move(s));
+  }
+  ed.assembly.intAsmError = asmError;
+  ed.assembly.strAsmError = asmText;
+}
+
+bool CheckPointerLabels(Editor& ed, SyntaxTables& t) {
+  // P labels.
+  for (const SyntaxRow& s : t.outputs) {
+    if (s.code != kBox || !IsLabel(s.text, u'P')) continue;
+    const int n = TextToInteger(s.text.mid(1));
+    if (n < 0 || n > kMaxPointer) return OutOfRange(ed, s.row, kPointerRangeText, s.text);
+    if (!t.strPLabelRows[n].isEmpty()) {
+      Warn(GetResText(6020) + s.text + GetResText(6026) + t.strPLabelRows[n] + GetResText(6027));
+      FailAt(ed, s.row);
+      return false;
+    }
+    t.strPLabelRows[n] = Rows(s.row);
+  }
+  // I labels.
+  for (const SyntaxRow& s : t.outputs) {
+    if (s.code != kBox || !IsLabel(s.text, u'I')) continue;
+    const int n = TextToInteger(s.text.mid(1));
+    if (n < 0 || n > kMaxInterrupt) return OutOfRange(ed, s.row, kInterruptRangeText, s.text);
+    if (!t.strILabelRows[n].isEmpty()) {
+      Warn(GetResText(6021) + s.text + GetResText(6026) + t.strILabelRows[n] + GetResText(6027));
+      FailAt(ed, s.row);
+      return false;
+    }
+    if (!CheckInterruptPairs(ed, t, n, s.row)) return false;
+    t.strILabelRows[n] = Rows(s.row);
+  }
+  return true;
+}
+
+bool CheckHighSpeedInputs(Editor& ed, SyntaxTables& t) {
+  for (int k = 0; k <= 5; ++k) {
+    if (!t.strILabelRows[100 * k].isEmpty()) t.strHighSpeedInputRows[k] = t.strILabelRows[100 * k];
+    if (!t.strILabelRows[100 * k + 1].isEmpty()) t.strHighSpeedInputRows[k] = t.strILabelRows[100 * k + 1];
+  }
+  for (const SyntaxRow& s : t.outputs) {
+    if (s.code == kCoil && s.operand.startsWith(u'C')) {
+      const int n = TextToInteger(s.operand.mid(1));
+      if (n < 235 || n > 255) continue;
+      const CounterInputs& c = kCounterInputs[n - 235];
+      if (!ClaimHighSpeedInputs(ed, t, s.row, c.a, c.b, c.c, c.d)) return false;
+    } else if (s.code == kBox && s.tok0 == QLatin1String("SPD")) {
+      const int64_t input = ValueAfterFirst(s.tok1);
+      if (input < 0 || input > kMaxHighSpeedInput) return OutOfRange(ed, s.row, kInputRangeText, s.tok1);
+      if (!ClaimHighSpeedInputs(ed, t, s.row, static_cast<int>(input), 0, 0, 0)) return false;
+    }
+  }
+  return true;
+}
+
+bool CheckJumpTargets(Editor& ed, SyntaxTables& t) {
+  bool indexed = false;
+  const bool kw = ed.model.lngPlcType == kModelKW;
+  for (const SyntaxRow& s : t.outputs) {
+    if (s.code != kBox) continue;
+    const bool jump = s.tok0 == QLatin1String("CJ") || s.tok0 == QLatin1String("CJP");
+    const bool call = s.tok0 == QLatin1String("CALL") || s.tok0 == QLatin1String("CALLP");
+    if (!jump && !call) continue;
+    if (HasIndexSuffix(s.tok1)) indexed = true;
+    const int n = TextToInteger(s.tok1.mid(1));
+    if (n < 0 || n > kMaxPointer) return OutOfRange(ed, s.row, kPointerRangeText, s.tok1);
+    if (!t.strPLabelRows[n].isEmpty() || n == 255 || (n == 63 && kw)) {
+      t.strPLabelRows[n] = jump ? QStringLiteral("_CJ") : QStringLiteral("_CALL");
+      continue;
+    }
+    Warn(GetResText(6022) + GetResText(6026) + Rows(s.row) + GetResText(6028) + s.tok1 + GetResText(6029));
+    FailAt(ed, s.row);
+    return false;
+  }
+  if (indexed) return true;
+  for (int n = 0; n <= kMaxPointer; ++n) {
+    const QString& entry = t.strPLabelRows[n];
+    if (entry.isEmpty() || entry.startsWith(u'_')) continue;
+    const QString text = GetResText(6024) + GetResText(6026) + entry + GetResText(6028) + u'P' + QString::number(n) +
+                         GetResText(6019);
+    if (ShowMessage(text, msgbox::Exclamation | msgbox::YesNo) == msgbox::No) {
+      FailAt(ed, entry.toInt());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CheckMasterControl(Editor& ed, SyntaxTables& t) {
+  struct Open {
+    QString operand;
+    int16_t row;
+  };
+  std::vector<Open> stack;
+  for (const SyntaxRow& s : t.outputs) {
+    if (s.code != kBox) continue;
+    int text = 0;
+    if (s.tok0 == QLatin1String("MC")) {
+      stack.push_back({s.tok1, s.row});
+    } else if (s.tok0 == QLatin1String("MCR")) {
+      if (stack.empty())
+        text = 6234;
+      else if (s.tok1 != stack.back().operand)
+        text = 6235;
+      else
+        stack.pop_back();
+    } else if (s.tok0 == QLatin1String("IRET") || s.tok0 == QLatin1String("SRET")) {
+      if (!stack.empty()) text = 6236;
+    } else if (IsLabel(s.text, u'I') && !stack.empty()) {
+      text = 6237;
+    }
+    if (text) {
+      Warn(GetResText(text));
+      FailAt(ed, s.row);
+      return false;
+    }
+  }
+  if (!stack.empty()) {
+    Warn(GetResText(6238));
+    FailAt(ed, stack.back().row);  // the MC left open
+    return false;
+  }
+  return true;
+}
+
+bool CheckForNextLoops(Editor& ed, SyntaxTables& t) {
+  static const QStringList kNotInLoop = {QStringLiteral("MC"),   QStringLiteral("MCR"),  QStringLiteral("IRET"),
+                                         QStringLiteral("SRET"), QStringLiteral("FEND"), QStringLiteral("END"),
+                                         QStringLiteral("RET")};
+  std::vector<int16_t> open;  // rows of the open FORs
+  for (const SyntaxRow& s : t.outputs) {
+    if (s.code != kBox) continue;
+    int text = 0;
+    if (s.tok0 == QLatin1String("FOR")) {
+      open.push_back(s.row);
+      // A seventh level: the limit of nesting is named.
+      if (open.size() > 6) text = 8548;
+    } else if (s.tok0 == QLatin1String("NEXT")) {
+      if (open.empty())
+        text = 6240;
+      else
+        open.pop_back();
+    } else if (!open.empty() && kNotInLoop.contains(s.tok0)) {
+      text = 6241;
+    } else if (!open.empty() && IsLabel(s.text, u'I')) {
+      text = 6242;
+    }
+    if (text) {
+      Warn(GetResText(text));
+      FailAt(ed, s.row);
+      return false;
+    }
+  }
+  if (!open.empty()) {
+    Warn(GetResText(6243));
+    FailAt(ed, open.back());  // the FOR left open
+    return false;
+  }
+  return true;
+}
+
+bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
+  bool inStep = false, stepOpen = false, stepCondition = false;
+  int branchRow = -1, junctionRow = -1;
+  std::array<bool, 256> onceUsed{};
+  int loopDepth = 0;
+  std::array<int8_t, 256> pointerUse{};
+  bool inSub = false, jumpInSub = false, intRegion = false, jumpInInt = false;
+  bool callSeen = false, sretSeen = false, iLabelSeen = false, iretSeen = false;
+  const int rows = RowCount(ed);
+  size_t next = 0;  // next entry of t.outputs
+  const auto fail = [&](int row, const QString& text) {
+    if (!text.isEmpty()) Warn(text);
+    FailAt(ed, row);
+    return false;
+  };
+
+  for (int r = 0; r < rows; ++r) {
+    const SyntaxRow* out = nullptr;
+    if (next < t.outputs.size() && t.outputs[next].row == r) out = &t.outputs[next++];
+    if (!out && !inStep && Cell(ed, 0, r) != kStep) continue;  // nothing to look at
+    const typLadderRow& o = ed.ladder.udtOcfCells[r];
+    // 1. Inside a step-ladder block.
+    if (inStep) {
+      if (o.instruction.startsWith(QLatin1String("MC"))) return fail(r, GetResText(8540));
+      if (!IsStepBlockRowKind(ed, r)) return fail(r, GetResText(8519));
+    }
+    // 2. A step row.
+    if (Cell(ed, 0, r) == kStep) {
+      stepOpen = inStep = true;
+      stepCondition = false;
+      for (int c = 1; c < kLadderColumns; ++c) {
+        const int16_t k = Cell(ed, c, r);
+        if (k != kStep && k != kLine) {
+          stepCondition = true;
+          break;
+        }
+      }
+      if (branchRow < 0 && HasSimultaneousBranch(ed, r)) branchRow = r;
+      if (junctionRow < 0 && HasSimultaneousJunction(ed, r)) junctionRow = r;
+    }
+    if (!out) continue;
+    // 3. A step with its own condition needs it in front of every output.
+    if (inStep && stepCondition && o.code != 0) {
+      bool onlyLines = true;
+      for (int c = 1; c < kLadderColumns && onlyLines; ++c) {
+        const int16_t k = Cell(ed, c, r);
+        onlyLines = k == kLine || k == 0;
+      }
+      const bool exempt = o.instruction == QLatin1String("CMT") || o.instruction == QLatin1String("RET") ||
+                          o.instruction.isEmpty();
+      if (onlyLines && !exempt && !OutputHasCondition(ed, r)) return fail(r, GetResText(8539));
+    }
+    // 4. Function boxes.
+    if (o.code != kBox) continue;
+    const int f = out->funNo;
+    const auto pointer = [&](int& n) {
+      const int64_t v = ValueAfterFirst(out->tok1);
+      if (v < 0 || v > kMaxPointer) return false;
+      n = static_cast<int>(v);
+      return true;
+    };
+    int n = 0;
+    switch (f) {
+      case -1:
+        if (IsLabel(out->tok0, u'I')) {
+          iLabelSeen = intRegion = true;
+        } else if (IsLabel(out->tok0, u'P')) {
+          const int64_t v = ValueAfterFirst(out->tok0);
+          if (v >= 0 && v <= kMaxPointer && pointerUse[v] == 2) inSub = true;
+        }
+        break;
+      case 0:  // CJ
+        if (!pointer(n)) return OutOfRange(ed, r, kPointerRangeText, out->tok1);
+        if (pointerUse[n] == 2) return fail(r, GetResText(8544));
+        pointerUse[n] = 1;
+        if (inSub) jumpInSub = true;
+        if (intRegion) jumpInInt = true;
+        break;
+      case 1:  // CALL
+        callSeen = true;
+        if (!pointer(n)) return OutOfRange(ed, r, kPointerRangeText, out->tok1);
+        if (pointerUse[n] == 1) return fail(r, GetResText(8544));
+        pointerUse[n] = 2;
+        break;
+      case 2:  // SRET
+        sretSeen = true;
+        if (inSub && !jumpInSub) inSub = false;
+        break;
+      case 3:  // IRET
+        iretSeen = true;
+        if (!jumpInInt) intRegion = false;
+        break;
+      case 8:  // FOR
+        if (++loopDepth > 5) return fail(r, GetResText(8548));
+        break;
+      case 9:  // NEXT
+        --loopDepth;
+        break;
+      case 52: case 58: case 69: case 71: case 72: case 74: case 77: case 89: case 149:
+        if (onceUsed[f]) return fail(r, out->tok0 + GetResText(8542));
+        onceUsed[f] = true;
+        break;
+      case 253:  // RET
+        stepOpen = inStep = false;
+        if (!CheckStlBeforeRet(ed, r)) return fail(r, QString());
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool result = true;
+  const auto report = [&](int text) {
+    Warn(GetResText(text));
+    result = false;
+  };
+  if (sretSeen && !callSeen) report(8728);
+  if (callSeen && !sretSeen) report(8517);
+  if (inSub && (!sretSeen || !jumpInSub)) report(8517);
+  if (stepOpen) report(8519);
+  if (iLabelSeen && !iretSeen) report(8518);
+  if (iretSeen && !iLabelSeen) report(6025);
+  if (intRegion && (!iretSeen || !jumpInInt)) report(8518);
+  if (branchRow >= 0 && junctionRow < 0) {
+    GotoLadderCell(ed, 10, branchRow);
+    Warn(GetResText(8760));
+  }
+  if (junctionRow >= 0 && branchRow < 0) {
+    GotoLadderCell(ed, 10, junctionRow);
+    Warn(GetResText(8761));
+  }
+  return result;
+}
+
+bool CheckSubroutines(Editor& ed, SyntaxTables& t) {
+  bool inSub = false, fendNeeded = false, warned = false;
+  int labelRow = 0;
+  const bool kw = ed.model.lngPlcType == kModelKW;
+  auto it = t.outputs.rbegin();
+  for (int r = RowCount(ed) - 1; r >= 0; --r) {
+    const SyntaxRow* s = nullptr;
+    while (it != t.outputs.rend() && it->row > r) ++it;
+    if (it != t.outputs.rend() && it->row == r) s = &*it;
+    if (s) {
+      if (s->text == QLatin1String("IRET") || s->text == QLatin1String("SRET")) inSub = fendNeeded = true;
+      if (fendNeeded && s->text == QLatin1String("FEND")) fendNeeded = false;
+    }
+    if (!inSub) continue;
+    if (s && IsPointerLabel(s->text)) {
+      inSub = false;
+      labelRow = r;
+    }
+    if (Cell(ed, 0, r) == kStep) {
+      Warn(GetResText(8541));
+      FailAt(ed, r);
+      return false;
+    }
+    if (s && s->code == kCoil && s->operand.startsWith(u'T') && !warned) {
+      const int64_t timer = ValueAfterFirst(s->operand);
+      const bool ok = kw ? timer == 63 : (timer >= 192 && timer <= 199) || (timer >= 246 && timer <= 249);
+      if (!ok) {
+        Warn(GetResText(kw ? 8836 : 8543));
+        warned = true;
+      }
+    }
+  }
+  if (fendNeeded) {
+    Warn(GetResText(8554));
+    FailAt(ed, labelRow);
+    return false;
+  }
+  return true;
+}
+
+int16_t CheckProgramSyntax(Editor& ed) {
+  SyntaxTables t;
+  CollectSyntaxRows(ed, t);
+  ed.translate.intSyntaxErrorRow = 0;
+  if (!CheckPointerLabels(ed, t)) return 0;
+  if (!CheckHighSpeedInputs(ed, t)) return 0;
+  if (!CheckJumpTargets(ed, t)) return 0;
+  if (!CheckMasterControl(ed, t)) return 0;
+  if (!CheckForNextLoops(ed, t)) return 0;
+  if (!CheckProgramStructure(ed, t)) return 0;
+  if (!CheckSubroutines(ed, t)) return 0;
+  return -1;
+}
