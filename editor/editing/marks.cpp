@@ -206,8 +206,12 @@ void RemoveMarkedRows(Editor& ed) {
   if (CursorAbsoluteRow(ed) > e.intMarkRowFrom) {
     v.intCursorRow = static_cast<int16_t>(v.intCursorRow - n);
     if (v.intCursorRow < 0) {
-      v.intRowOffset = static_cast<int16_t>(std::max(0, v.intRowOffset + v.intCursorRow));
+      // The pane scrolls up by the excess; its scroll bar keeps the offset.
+      const int16_t offset = static_cast<int16_t>(std::max(0, v.intRowOffset + v.intCursorRow));
       v.intCursorRow = 0;
+      if (ed.neighbours.intCurPane == 2) SetVScroll2Value(ed, offset);
+      else SetVScroll1Value(ed, offset);
+      v.intRowOffset = offset;
     }
   }
   int16_t cell = static_cast<int16_t>(v.intCursorRow * 10);
