@@ -46,6 +46,16 @@ struct CommState {
   std::array<int16_t, 17> blnPortFound{};
   std::array<QString, 17> strPortNote;
   int16_t blnPortDialogOpen = 0;
+  // Modem dial: the dial window leaves the number and blnPressDial; a dial
+  // runs while blnDialing is set, and blnDialCancel asks it to stop.
+  QString strPhoneNumber;
+  int16_t blnPressDial = 0;
+  int16_t blnDialing = 0;
+  int16_t blnDialCancel = 0;
+  // The connection dialog's OK applied a change.
+  int16_t blnTcpipOK = 0;
+  // Page handed over by DataBankWriteOnePage.
+  int16_t intDataBankPage = 0;
 
   // --- Transaction ---
   int16_t blnCommBusy = 0;     // a serial transaction runs

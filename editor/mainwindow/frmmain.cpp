@@ -327,6 +327,8 @@ void frmMain::ConnectCommands() {
   On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
   On("mnuTethra", [this] { ed_.ui->frmTethraCN_Show(); });
+  On("mnuConnectType", [this] { mnuConnectType_Click(); });
+  On("mnuSystem__ComPortConfig", [this] { mnuSystemComPortConfig_Click(); });
 
   // Tools: Compile translates the ladder; Ctrl+Shift+Alt+M shows its
   // instruction list.
@@ -475,6 +477,7 @@ void frmMain::MDIForm_Load() {
 
   // 3, 4, 5.
   objCommPort = &MSComm1;
+  Comm();  // the link objects: the port as the operations' channel, the socket
   ed_.main.intToolbarHeight = 28;
   SetupLink();
   Item(QStringLiteral("mnuTestProduct"))->setVisible(ed_.main.blnProductTest != 0);

@@ -135,6 +135,51 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void SetLadderVScroll(int16_t pane, int16_t value) override;
   void PlaceLadderCursor(int16_t column, int16_t screenRow) override;
 
+  // Communication (frmmain_comm.cpp)
+  // Runs a named PLC operation ("Download", "RunPLC", "PlcInfo" ...): makes
+  // the link usable, refuses or queues it while monitoring, runs it.
+  void Communication(const QString& strWork_Comm) override;
+  void DataBankWriteOnePage(int16_t intPage2);
+  void mnuHoldAreaRead();
+  void mnuHoldAreaWrite();
+  bool MP_PlcRun();
+  bool MP_PlcStop();
+  bool MP_CommMonitorPage();
+  void MP_EnableAll();
+  void MP_DisableAll();
+  void MP_SetForceContact(const QString& strCompType, int32_t intCompNum, const QString& strCmd);
+  bool MP_SetForceReg(int16_t intAddr, const QByteArray& strVal, int16_t intLen);
+  bool IsPlcRunning();
+  void myDownloadSysPgm2();
+  void ReadPlcInfo2();
+  void SimpHmiStart();
+  void PlcRun() override;
+  void PlcStop() override;
+  void PlcEnableAll() override;
+  void PlcDisableAll() override;
+  void ModemHangUp() override;
+  void frmCommPortAssign2_ShowModal() override;
+  void frmCommPortAssign2_Activate() override;
+  int32_t Winsock1_Setup() override;
+  void Winsock1_Close() override;
+  // System > Configure Connection Type: the TCP/IP connection dialog;
+  // System > COM Port Properties: the PC port dialog.
+  void mnuConnectType_Click();
+  void mnuSystemComPortConfig_Click();
+  void ShowTcpipDialog();
+  // Status panels of the link (8 lights, 9 modem light).
+  void ShowCommPanel(int panel, bool visible);
+  void SetCommPanelPicture(int panel, int picture);
+  // Tests: adjust the port scan, or drive a dialog instead of its modal run.
+  std::function<void(class PortScan&)> portScanSetup;
+  std::function<void(class frmCommPortAssign2&)> onPortDialog;
+  std::function<void(class frmTcpipAssign3&)> onTcpipDialog;
+  // The main window's socket control and the dispatcher behind Communication.
+  class WinsockLink* Winsock1();
+  class CommDispatcher& Dispatcher();
+  // The main window's serial port as the link channel of the operations.
+  class LinkPort* MainLinkPort();
+
   // The port was closed because the program lost the focus.
   bool blnLostFocus() const { return focus_.blnLostFocus; }
   const CommRequestRing& RequestRing() const { return ring_; }
@@ -241,6 +286,10 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   int16_t blnTxLightShown_ = 0;
   int16_t blnRxLightShown_ = 0;
   int32_t intPanelClicks_ = 0;
+  // Communication (frmmain_comm.cpp): the link objects, a child QObject
+  // made on first use.
+  class MainComm* comm_ = nullptr;
+  class MainComm& Comm();
 };
 
 // The main-window factory for SubMain: creates frmMain and runs its load.

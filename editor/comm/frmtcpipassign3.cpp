@@ -1,0 +1,270 @@
+#include "editor/comm/frmtcpipassign3.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/comm/socketlink.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+#include "editor/core/uifont.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+
+namespace {
+
+constexpr int kTextCaption = 8604;      // "Configure Connection Type"
+constexpr int kTextConnectType = 8609;  // "Connect Type:"
+constexpr int kTextHost = 8610;         // "Host Address:"
+constexpr int kTextPort = 8611;         // "Port Number:"
+constexpr int kTextNull = 8835;         // "IP or Port is null!"
+constexpr int kTextPortRange = 9812;    // a port number outside 1..65535
+
+void StoreTcpip(const QString& key, const QString& value) {
+  settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), key, value);
+}
+
+}  // namespace
+
+int ConnectTypeToEntry(int type) {
+  int entry = type - 1;
+  if (entry > 4) entry -= 1;
+  if (entry < 0) entry = 0;
+  if (entry > 4) entry = 4;
+  return entry;
+}
+
+int EntryToConnectType(int entry) {
+  int type = entry + 1;
+  if (type >= 5) type += 1;
+  return type;
+}
+
+int32_t PortNumberOfText(const QString& text) {
+  bool ok = false;
+  const int v = text.trimmed().toInt(&ok, 10);
+  if (!ok || v < 1 || v > 65535) return 0;
+  return v;
+}
+
+frmTcpipAssign3::frmTcpipAssign3(Editor& ed, WinsockLink* winsock, QWidget* parent)
+    : QDialog(parent), ed_(ed), winsock_(winsock) {
+  setObjectName(QStringLiteral("frmTcpipAssign3"));
+  setModal(true);
+  cbConnectType = new QComboBox(this);
+  cbConnectType->setObjectName(QStringLiteral("cbConnectType"));
+  txtIP = new QLineEdit(this);
+  txtIP->setObjectName(QStringLiteral("txtIP"));
+  txtPort = new QLineEdit(this);
+  txtPort->setObjectName(QStringLiteral("txtPort"));
+  txtPort->setMaxLength(5);
+  lblConnectType = new QLabel(this);
+  lblIP = new QLabel(this);
+  lblPort = new QLabel(this);
+  lblTethra60 = new QLabel(QStringLiteral("Tethra Port: 60"), this);
+  cbOK = new QPushButton(this);
+  cbOK->setObjectName(QStringLiteral("cbOK"));
+  cbCancel = new QPushButton(this);
+  cbCancel->setObjectName(QStringLiteral("cbCancel"));
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(lblConnectType, 0, 0);
+  grid->addWidget(cbConnectType, 0, 1);
+  grid->addWidget(lblIP, 1, 0);
+  grid->addWidget(txtIP, 1, 1);
+  grid->addWidget(lblPort, 2, 0);
+  grid->addWidget(txtPort, 2, 1);
+  grid->addWidget(lblTethra60, 3, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cbOK);
+  buttons->addWidget(cbCancel);
+  grid->addLayout(buttons, 4, 0, 1, 2);
+
+  connect(cbConnectType, &QComboBox::activated, this, [this](int) { cbConnectType_Click(); });
+  connect(txtIP, &QLineEdit::textEdited, this, &frmTcpipAssign3::txtIP_Change);
+  connect(txtPort, &QLineEdit::textEdited, this, &frmTcpipAssign3::txtPort_Change);
+  connect(cbOK, &QPushButton::clicked, this, &frmTcpipAssign3::cbOk_Click);
+  connect(cbCancel, &QPushButton::clicked, this, &frmTcpipAssign3::cbCancel_Click);
+  Form_Load();
+}
+
+frmTcpipAssign3::~frmTcpipAssign3() = default;
+
+void frmTcpipAssign3::Form_Load() {
+  loading_ = true;
+  ApplyUiFont(ed_, this);
+  setWindowTitle(GetResText(kTextCaption));
+  lblConnectType->setText(GetResText(kTextConnectType));
+  lblIP->setText(GetResText(kTextHost));
+  lblPort->setText(GetResText(kTextPort));
+  cbOK->setText(GetResText(2001));
+  cbCancel->setText(GetResText(2002));
+  cbConnectType->addItems({QStringLiteral("COM Port"), QStringLiteral("TCP Client"), QStringLiteral("TCP Server"),
+                           QStringLiteral("UDP Client"), QStringLiteral("Tethra")});
+  int type = ed_.comm.intConnectType;
+  if (type < 1 || type > 6) type = 1;
+  cbConnectType->setCurrentIndex(ConnectTypeToEntry(type));
+  cbConnectType_Click();
+  if (ed_.neighbours.blnMonitorRunning || ed_.comm.nb.blnMonitorPageRun) cbOK->setEnabled(false);
+  changed_ = false;
+  loading_ = false;
+}
+
+void frmTcpipAssign3::cbConnectType_Click() {
+  changed_ = true;
+  type_ = EntryToConnectType(cbConnectType->currentIndex());
+  ApplyConnectTypeLayout();
+}
+
+void frmTcpipAssign3::ApplyConnectTypeLayout() {
+  const CommState& c = ed_.comm;
+  switch (type_) {
+    case 2:
+    case 4:
+      txtIP->setText(c.strRemoteHost);
+      txtIP->setEnabled(true);
+      txtPort->setText(QString::number(c.intRemotePort));
+      txtPort->setEnabled(true);
+      lblIP->setEnabled(true);
+      lblPort->setEnabled(true);
+      break;
+    case 3:
+    case 5:
+    case 6:
+      txtIP->setText(winsock_ ? winsock_->LocalIP() : QStringLiteral("127.0.0.1"));
+      txtIP->setEnabled(false);
+      txtPort->setText(QString::number(c.intLocalPort));
+      txtPort->setEnabled(true);
+      lblIP->setEnabled(true);
+      lblPort->setEnabled(true);
+      break;
+    default:
+      txtIP->setEnabled(false);
+      txtPort->setEnabled(false);
+      lblIP->setEnabled(false);
+      lblPort->setEnabled(false);
+      break;
+  }
+  lblTethra60->setVisible(type_ == 6);
+}
+
+void frmTcpipAssign3::txtIP_Change() { changed_ = true; }
+
+void frmTcpipAssign3::txtPort_Change() { changed_ = true; }
+
+void frmTcpipAssign3::cbOk_Click() {
+  CommState& c = ed_.comm;
+  if (!changed_) {
+    done(QDialog::Rejected);
+    return;
+  }
+  const int type = type_;
+  int32_t port = 0;
+  if (type != 1) {
+    if (txtIP->text().isEmpty()) {
+      txtIP->setFocus();
+      ShowMessage(GetResText(kTextNull), msgbox::Exclamation);
+      return;
+    }
+    if (txtPort->text().isEmpty()) {
+      txtPort->setFocus();
+      ShowMessage(GetResText(kTextNull), msgbox::Exclamation);
+      return;
+    }
+    // Every port of 1 to 65535 can be configured.
+    port = PortNumberOfText(txtPort->text());
+    if (port == 0) {
+      txtPort->setFocus();
+      ShowMessage(GetResText(kTextPortRange), msgbox::Exclamation);
+      return;
+    }
+  }
+  if (winsock_ && winsock_->State() != WinsockLink::sckClosed) {
+    winsock_->Close();
+    Delay(0.5f);
+  }
+  c.intConnectType = static_cast<int16_t>(type);
+  if (type != 1 && closeMainPort) closeMainPort();
+  if (applyMenus) applyMenus(type);
+
+  const auto socketFailed = [&](bool ok) {
+    if (ok || !winsock_) return false;
+    if (winsock_->LastError() == WinsockLink::kErrAddressInUse) {
+      ShowMessage(QStringLiteral("ERROR ") + QString::number(winsock_->LastError()) + QStringLiteral(" : ") +
+                      winsock_->LastErrorText() + QStringLiteral("(") + QString::number(winsock_->LocalPort) +
+                      QStringLiteral(")"),
+                  msgbox::Exclamation);
+      return true;
+    }
+    ed_.err.strErrModule = QStringLiteral("frmTcpipAssign");
+    ed_.err.strErrProc = QStringLiteral("cbOK_Click");
+    RaiseRuntimeError(ed_, winsock_->LastError(), winsock_->LastErrorText());
+    ReportError(ed_, QString(), QString());
+    ClearRuntimeError(ed_);
+    return false;
+  };
+
+  const auto client = [&]() {
+    c.strRemoteHost = txtIP->text();
+    c.intRemotePort = port;
+    if (winsock_) {
+      winsock_->RemoteHost = c.strRemoteHost;
+      winsock_->RemotePort = c.intRemotePort;
+    }
+    StoreTcpip(QStringLiteral("RemoteHost"), winsock_ ? winsock_->RemoteHost : c.strRemoteHost);
+    StoreTcpip(QStringLiteral("RemotePort"), QString::number(winsock_ ? winsock_->RemotePort : c.intRemotePort));
+    if (winsock_) winsock_->LocalPort = 0;
+  };
+  const auto server = [&]() {
+    c.intLocalPort = port;
+    if (winsock_) {
+      winsock_->LocalPort = c.intLocalPort;
+      winsock_->RemoteHost.clear();
+      winsock_->RemotePort = 0;
+    }
+    StoreTcpip(QStringLiteral("LocalPort"), QString::number(winsock_ ? winsock_->LocalPort : c.intLocalPort));
+  };
+
+  switch (type) {
+    case 2:
+      if (winsock_) winsock_->SetProtocol(WinsockLink::sckTCPProtocol);
+      client();
+      break;
+    case 3:
+      if (winsock_) winsock_->SetProtocol(WinsockLink::sckTCPProtocol);
+      server();
+      if (winsock_ && socketFailed(winsock_->Listen())) return;
+      break;
+    case 4:
+      if (winsock_) winsock_->SetProtocol(WinsockLink::sckUDPProtocol);
+      client();
+      if (winsock_ && socketFailed(winsock_->Bind())) return;
+      break;
+    case 6:
+      server();
+      break;
+    default: break;
+  }
+  StoreTcpip(QStringLiteral("Protocol"), QString::number(winsock_ ? winsock_->Protocol() : 0));
+  StoreTcpip(QStringLiteral("ConnectType"), QString::number(c.intConnectType));
+  done(QDialog::Accepted);
+  if (type == 6 && loadTethra) loadTethra();
+}
+
+void frmTcpipAssign3::cbCancel_Click() {
+  changed_ = false;
+  done(QDialog::Rejected);
+}
+
+void frmTcpipAssign3::done(int result) {
+  // Closing by the window's own button counts as Cancel.
+  if (result != QDialog::Accepted) changed_ = false;
+  ed_.comm.blnTcpipOK = changed_ ? -1 : 0;
+  QDialog::done(result);
+}

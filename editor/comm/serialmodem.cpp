@@ -1,0 +1,341 @@
+// The serial port and the modem of the main window: making the port usable
+// before an operation (open, probe for a PLC or a modem, make sure a call
+// is up), the Hayes modem dialogue, dial and hang-up, and the port's
+// events. Members of CommDispatcher.
+#include "editor/comm/serialmodem.h"
+
+#include <QElapsedTimer>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/dispatch.h"
+#include "editor/comm/dispatchwait.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "platform/settings.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kTextReopening = 6088;     // trying to open the last COM port
+constexpr int kTextOffLine = 6089;       // "The command can't be executed in Off Line mode."
+constexpr int kTextCantOpen = 6252;      // "Can't open COM Port! ..."
+constexpr int kTextDetecting = 6090;     // "Detecting the device wire to COM port..."
+constexpr int kTextFoundPlc = 6247;      // "Found PLC!"
+constexpr int kTextFoundModem = 6091;    // "Found Modem!"
+constexpr int kTextNoResponse = 4700;    // "No response from PLC! ..."
+constexpr int kTextModemUp = 6083;       // "It is connected by Modem now."
+constexpr int kTextModemDown = 6084;     // "It is not connected by Modem yet."
+constexpr int kTextAskDial = 6085;       // "It is not connected yet. Do you want to connect ..."
+constexpr int kTextDialing = 6104;       // dialing and waiting
+constexpr int kTextNoAnswer = 6105;      // "Connection fail. [Remote doesn't answer the phone]"
+constexpr int kTextConnFail = 6107;      // "Connection is fail!"
+constexpr int kTextConnOK = 6108;        // "Connection is successful!"
+constexpr int kTextNoDialTone = 6109;
+constexpr int kTextBusyTone = 6110;
+constexpr int kTextNoCarrier = 6111;
+
+const QString kDataMode = QStringLiteral("Data Mode");
+const QString kCommandMode = QStringLiteral("Command Mode");
+
+void SaveCommPort(const Editor& ed) {
+  settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
+                        QString::number(ed.comm.intCommPort));
+}
+
+bool Passed(double deadline, const QElapsedTimer& real, double seconds) {
+  return clk::Current().Seconds() > deadline || real.elapsed() > static_cast<qint64>(seconds * 1000.0) + 1;
+}
+
+}  // namespace
+
+bool CommDispatcher::IsDialString(const QString& number) {
+  static const QString kAllowed = QStringLiteral("0123456789*#,WwPpTt-() ");
+  for (const QChar ch : number)
+    if (!kAllowed.contains(ch)) return false;
+  return true;
+}
+
+bool CommDispatcher::EnsureCommPortOpen() {
+  CommState& c = ed_.comm;
+  if (ed_.neighbours.blnMonitorRunning) return true;
+  if (c.intCommPort != 0 && port_.isOpen()) return true;
+  if (c.intCommPort != 0) {
+    c.nb.strStatusMsg = GetResText(kTextReopening);
+    Delay(0.11f);
+    if (blnOK_OpenCommPort(port_, c.intCommPort)) {
+      c.nb.strStatusMsg = GetResText(kTextReopening) + QStringLiteral("OK !");
+      Delay(0.11f);
+      return ProbeCommPort();
+    }
+  }
+  Assign_CommPort2(ed_, port_);
+  c.blnPortChanged = 0;
+  if (c.intCommPort == 0) {
+    ShowMessage(GetResText(kTextOffLine), msgbox::Exclamation);
+    return false;
+  }
+  if (blnOK_OpenCommPort(port_, c.intCommPort)) return ProbeCommPort();
+  if (!c.ops.strUartDlgResult.isEmpty())
+    ShowMessage(c.ops.strUartDlgResult + QStringLiteral(" (COM ") + QString::number(c.intCommPort) +
+                    QStringLiteral(")"),
+                msgbox::Exclamation);
+  else
+    ShowMessage(GetResText(kTextCantOpen), msgbox::Exclamation);
+  return false;
+}
+
+bool CommDispatcher::CheckModemGate(const QString& strWork_Comm) {
+  CommState& c = ed_.comm;
+  if (ed_.neighbours.blnMonitorRunning) return true;
+  const bool dial = strWork_Comm == u"ModemDial";
+  const bool hang = strWork_Comm == u"ModemHang";
+  if (!c.blnModem) {
+    if (!dial && !hang) return true;
+    Assign_CommPort2(ed_, port_);
+    c.nb.strStatusMsg = QStringLiteral(" ");
+    return c.blnModem != 0;
+  }
+  const bool dataMode = c.strModemState == kDataMode;
+  const bool commandMode = c.strModemState == kCommandMode;
+  if (dial) {
+    if (dataMode) ShowMessage(GetResText(kTextModemUp), msgbox::Exclamation);
+    return commandMode;
+  }
+  if (hang) {
+    if (commandMode) ShowMessage(GetResText(kTextModemDown), msgbox::Exclamation);
+    return dataMode;
+  }
+  if (dataMode) return true;
+  if (!commandMode) return false;
+  if (ShowMessage(GetResText(kTextAskDial), msgbox::YesNo + msgbox::Exclamation) != msgbox::Yes) return false;
+  Communication(QStringLiteral("ModemDial"));
+  if (c.strModemState != kDataMode) return false;
+  c.blnCommQuiet = -1;
+  if (blnCommunicate_OK(ed_, link_, c.strStNo, QString::fromLatin1(csStatus_Read))) SaveCommPort(ed_);
+  return true;
+}
+
+bool CommDispatcher::ProbeCommPort() {
+  CommState& c = ed_.comm;
+  CommHost& host = host_ ? *host_ : noHost_;
+  host.ShowPanel(8, true);
+  c.nb.strStatusMsg = GetResText(kTextDetecting);
+  Delay(0.11f);
+  c.blnCommQuiet = -1;
+  if (blnCommunicate_OK(ed_, link_, c.strStNo, QString::fromLatin1(csStatus_Read))) {
+    c.nb.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundPlc);
+    Delay(0.11f);
+    SaveCommPort(ed_);
+    return true;
+  }
+  port_.close();
+  port_.setSettings(c.strBaudRate + QStringLiteral(",N,8,1"));
+  port_.setInputMode(0);
+  port_.open();
+  if (!ModemTest()) {
+    ShowMessage(GetResText(kTextNoResponse), msgbox::Critical);
+    return false;
+  }
+  c.nb.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundModem);
+  Delay(0.11f);
+  host.ShowPanel(9, true);
+  c.blnModem = -1;
+  c.strModemState = kCommandMode;
+  return true;
+}
+
+bool CommDispatcher::blnOK_OpenCommPort(serial::CommPort& objPort, int16_t intPort) {
+  CommState& c = ed_.comm;
+  c.ops.strUartDlgResult.clear();
+  if (objPort.isOpen()) objPort.close();
+  const auto fail = [&]() {
+    const int err = objPort.lastError();
+    if (err == serial::errInvalidPortNumber) {
+      c.ops.strUartDlgResult = objPort.lastErrorText();
+    } else if (err != serial::errPortAlreadyOpen && err != serial::errDeviceNotOpen) {
+      ed_.err.strErrModule = QStringLiteral("frmMain");
+      ed_.err.strErrProc = QStringLiteral("blnOK_OpenCommPort");
+      RaiseRuntimeError(ed_, err, objPort.lastErrorText());
+      ReportError(ed_, QString(), QString());
+      ClearRuntimeError(ed_);
+    }
+    return false;
+  };
+  if (intPort < 1 || intPort > serial::kMaxComPort) {
+    c.ops.strUartDlgResult = QStringLiteral("Invalid port number");
+    return false;
+  }
+  if (!objPort.setCommPort(intPort)) return fail();
+  objPort.setInputMode(ed_.opt.blnSoftParity ? 1 : 0);
+  if (!objPort.setSettings(LinkSettingsText(ed_))) return fail();
+  objPort.setHandshaking(0);
+  objPort.setInBufferSize(1024);
+  objPort.setOutBufferSize(1024);
+  objPort.clearInBuffer();
+  objPort.clearOutBuffer();
+  if (!objPort.isOpen() && !objPort.open()) return fail();
+  return true;
+}
+
+bool CommDispatcher::ReplyHasOK(const QByteArray& strReply) {
+  return !strReply.isEmpty() && strReply.toUpper().contains("OK");
+}
+
+bool CommDispatcher::ModemTest() {
+  if (!port_.isOpen()) return false;
+  const QByteArray at = ModemCommand(port_, "AT", 1.2f);
+  if (!ReplyHasOK(at)) ModemCommand(port_, "AT", 1.2f);
+  ModemCommand(port_, "AT &F E0 V1 &D0", 1.2f);
+  return ReplyHasOK(ModemCommand(port_, "AT", 1.2f));
+}
+
+QByteArray CommDispatcher::ModemCommand(serial::CommPort& objPort, const QByteArray& strCmd, float sngSeconds) {
+  CommState& c = ed_.comm;
+  QByteArray cmd = strCmd;
+  if (cmd != "+++") cmd.append('\r');
+  objPort.clearInBuffer();
+  objPort.output(cmd);
+  const double deadline = TimerDeadline(sngSeconds);
+  QElapsedTimer real;
+  real.start();
+  QByteArray answer;
+  for (;;) {
+    LetEventsRunOnce();
+    if (c.blnDialCancel) {
+      c.blnDialCancel = 0;
+      return QByteArray();
+    }
+    if (objPort.inBufferCount() > 0) answer.append(objPort.input());
+    if (!answer.isEmpty()) {
+      // The rest of the answer, without letting events run.
+      const double rest = TimerDeadline(0.75);
+      QElapsedTimer restReal;
+      restReal.start();
+      while (!answer.toUpper().contains("OK") && !Passed(rest, restReal, 0.75)) {
+        objPort.waitForInput(10);
+        if (objPort.inBufferCount() > 0) answer.append(objPort.input());
+      }
+      if (objPort.inBufferCount() > 0) answer.append(objPort.input());
+      return answer;
+    }
+    if (Passed(deadline, real, sngSeconds)) {
+      if (objPort.inBufferCount() > 0) answer.append(objPort.input());
+      return answer;
+    }
+    objPort.waitForInput(5);
+  }
+}
+
+bool CommDispatcher::ModemEscape() { return ReplyHasOK(ModemCommand(port_, "+++", 2.0f)); }
+
+bool CommDispatcher::ModemHangUpCmd() { return ReplyHasOK(ModemCommand(port_, "ath0", 3.0f)); }
+
+void CommDispatcher::DialModem() {
+  CommState& c = ed_.comm;
+  CommHost& host = host_ ? *host_ : noHost_;
+  // Only dial characters go after "atdt": a number cannot carry another
+  // modem command.
+  if (!IsDialString(c.strPhoneNumber)) {
+    ShowMessage(GetResText(kTextBadPhoneNumber), msgbox::Exclamation);
+    return;
+  }
+  c.nb.strStatusMsg = GetResText(kTextDialing);
+  Delay(0.11f);
+  double seconds = vb::Val(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"),
+                                                QStringLiteral("ModemTimeout"), QStringLiteral("60")));
+  if (!(seconds > 0)) seconds = 60;
+  const QByteArray answer =
+      ModemCommand(port_, QByteArray("atdt") + c.strPhoneNumber.toLatin1(), static_cast<float>(seconds));
+  if (answer.isEmpty()) {
+    ModemHangUpCmd();
+    c.nb.strStatusMsg = GetResText(kTextNoAnswer);
+    ShowMessage(c.nb.strStatusMsg, msgbox::Information, GetResText(kTextConnFail));
+    return;
+  }
+  const QString text = QString::fromLatin1(answer);
+  int first = -1;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text.at(i) >= u'A' && text.at(i) <= u'Z') {
+      first = i;
+      break;
+    }
+  }
+  const QString four = first < 0 ? QString() : text.mid(first, 4);
+  if (four == u"CONN") {
+    c.nb.strStatusMsg = GetResText(kTextConnOK) + QStringLiteral("[") + text + QStringLiteral("]");
+    c.strModemState = kDataMode;
+    host.SetPanelPicture(9, 5);
+  } else if (four == u"NO D") {
+    c.nb.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoDialTone);
+  } else if (four == u"BUSY") {
+    c.nb.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextBusyTone);
+  } else if (four == u"NO C") {
+    c.nb.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoCarrier);
+  } else {
+    ModemHangUpCmd();
+    c.nb.strStatusMsg = GetResText(kTextConnFail) + QStringLiteral("[ ") + text + QStringLiteral(" ]");
+  }
+  Delay(0.11f);
+}
+
+void CommDispatcher::ModemDialOp() {
+  CommState& c = ed_.comm;
+  CommHost& host = host_ ? *host_ : noHost_;
+  c.blnPressDial = 0;
+  ed_.ui->frmModemDial_ShowModal();
+  if (!c.blnPressDial) return;
+  if (!IsDialString(c.strPhoneNumber)) {
+    ShowMessage(GetResText(kTextBadPhoneNumber), msgbox::Exclamation);
+    return;
+  }
+  c.blnDialing = -1;
+  c.blnDialCancel = 0;
+  host.ShowModemDialing();
+  host.EnableMainWindow(false);
+  DialModem();
+  host.EnableMainWindow(true);
+  if (c.blnDialing) {
+    c.blnDialing = 0;
+    host.UnloadModemDialing();
+  }
+}
+
+void CommDispatcher::ModemHangUp() {
+  CommState& c = ed_.comm;
+  CommHost& host = host_ ? *host_ : noHost_;
+  const auto commandMode = [&]() {
+    c.strModemState = kCommandMode;
+    host.SetPanelPicture(9, 6);
+  };
+  if (ModemHangUpCmd()) {
+    commandMode();
+    return;
+  }
+  if (c.strModemState != kDataMode) return;
+  if (ModemEscape()) {
+    commandMode();
+    ModemHangUpCmd();
+    return;
+  }
+  if (ModemHangUpCmd()) commandMode();
+}
+
+void CommDispatcher::MSComm1_OnComm(int event) {
+  CommState& c = ed_.comm;
+  switch (event) {
+    case serial::evSend: c.nb.blnTxLight = -1; break;
+    case serial::evReceive: c.blnRxLight = -1; break;
+    case serial::evReceiveParity: c.nb.strStatusMsg = QStringLiteral("Parity Error!"); break;
+    default: break;
+  }
+}
+
+QString ModemDialingCaption(const QString& number) {
+  return GetResText(8122) + QStringLiteral(" ") + number + QStringLiteral("..");
+}

@@ -1,0 +1,14 @@
+// The serial port and the Hayes modem of the main window (the procedures
+// themselves are members of CommDispatcher, dispatch.h): the texts and
+// helpers they share with the dialing window.
+#pragma once
+
+#include <QString>
+
+// "The telephone number may hold only ..." (a number with other characters
+// is not dialled).
+inline constexpr int kTextBadPhoneNumber = 9811;
+
+// The caption of the dialing window: text 8122 ("Dial up"), a blank, the
+// number and "..".
+QString ModemDialingCaption(const QString& number);

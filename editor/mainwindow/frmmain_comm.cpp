@@ -1,0 +1,255 @@
+// frmMain: the communication side of the main window. Communication and the
+// small public methods that reach the dispatcher or the transaction, the
+// socket control Winsock1 and its set-up, the PC port dialog, the TCP/IP
+// connection dialog and the modem's dialing window.
+#include <QAction>
+#include <QLabel>
+#include <QStatusBar>
+
+#include "editor/comm/dispatch.h"
+#include "editor/comm/frmcommportassign2.h"
+#include "editor/comm/frmmodemdialing.h"
+#include "editor/comm/frmtcpipassign3.h"
+#include "editor/comm/ops.h"
+#include "editor/comm/plcimage.h"
+#include "editor/comm/portscan.h"
+#include "editor/comm/socketlink.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "platform/messagebox.h"
+#include "platform/vb.h"
+
+// The link objects of the main window: the socket control, the dispatcher
+// over the serial port and the socket, the dialing window.
+class MainComm : public QObject, public CommHost {
+ public:
+  MainComm(frmMain& main, Editor& ed)
+      : QObject(&main), main_(main), ed_(ed), winsock(ed, this), dispatcher(ed, main.MSComm1, &winsock, this) {
+    ed_.comm.socketLink = &winsock;
+    ed_.comm.ops.objCommPort = &dispatcher.Link();
+    // Peers a listening socket accepts (empty: any host).
+    const QString allowed = MainSetting(QStringLiteral("TCPIP"), QStringLiteral("AllowedHosts"), QString());
+    winsock.allowedHosts = allowed.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    winsock.RemoteHost = ed.comm.strRemoteHost;
+    winsock.RemotePort = ed.comm.intRemotePort;
+    winsock.LocalPort = ed.comm.intLocalPort;
+    main.MSComm1.onComm = [this](int event) { dispatcher.MSComm1_OnComm(event); };
+  }
+  ~MainComm() override {
+    main_.MSComm1.onComm = nullptr;
+    if (ed_.comm.socketLink == &winsock) ed_.comm.socketLink = nullptr;
+    if (ed_.comm.ops.objCommPort == &dispatcher.Link()) ed_.comm.ops.objCommPort = nullptr;
+  }
+
+  // --- CommHost ---
+  void ShowPanel(int panel, bool visible) override { main_.ShowCommPanel(panel, visible); }
+  void SetPanelPicture(int panel, int picture) override { main_.SetCommPanelPicture(panel, picture); }
+  void ShowModemDialing() override {
+    if (!dialing) {
+      dialing = new frmModemDialing(ed_, &main_);
+      dialing->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    dialing->show();
+  }
+  void UnloadModemDialing() override {
+    if (dialing) {
+      dialing->hide();
+      dialing->deleteLater();
+      dialing = nullptr;
+    }
+  }
+  void EnableMainWindow(bool enabled) override {
+    if (QWidget* w = main_.centralWidget()) w->setEnabled(enabled);
+    if (QWidget* m = main_.menuWidget()) m->setEnabled(enabled);
+  }
+  void ShowTcpipDialog() override { main_.ShowTcpipDialog(); }
+  bool QueueCommRequest(const QString& name) override { return main_.QueueCommRequest(name); }
+
+  frmMain& main_;
+  Editor& ed_;
+  WinsockLink winsock;
+  CommDispatcher dispatcher;
+  frmModemDialing* dialing = nullptr;
+  frmCommPortAssign2* portDialog = nullptr;
+};
+
+MainComm& frmMain::Comm() {
+  if (!comm_) {
+    comm_ = new MainComm(*this, ed_);
+    comm_->winsock.setPanel2 = [this](const QString& text) { SetPanel(2, text); };
+    comm_->winsock.panel2 = [this] { return PanelText(2); };
+  }
+  return *comm_;
+}
+
+WinsockLink* frmMain::Winsock1() { return &Comm().winsock; }
+
+CommDispatcher& frmMain::Dispatcher() { return Comm().dispatcher; }
+
+LinkPort* frmMain::MainLinkPort() { return &Comm().dispatcher.Link(); }
+
+void frmMain::ShowCommPanel(int panel, bool visible) {
+  if (panel >= 1 && panel < static_cast<int>(panels_.size()) && panels_[size_t(panel)])
+    panels_[size_t(panel)]->setVisible(visible);
+}
+
+void frmMain::SetCommPanelPicture(int panel, int picture) { SetPanelPicture(panel, picture); }
+
+// --- The dispatcher and its public methods -------------------------------------
+
+void frmMain::Communication(const QString& strWork_Comm) { Comm().dispatcher.Communication(strWork_Comm); }
+
+void frmMain::DataBankWriteOnePage(int16_t intPage2) { Comm().dispatcher.DataBankWriteOnePage(intPage2); }
+
+void frmMain::mnuHoldAreaRead() { Communication(QStringLiteral("HoldArea_Read")); }
+
+void frmMain::mnuHoldAreaWrite() { Communication(QStringLiteral("HoldArea_Write")); }
+
+bool frmMain::MP_PlcRun() { return Comm().dispatcher.MP_PlcRun(); }
+
+bool frmMain::MP_PlcStop() { return Comm().dispatcher.MP_PlcStop(); }
+
+bool frmMain::MP_CommMonitorPage() { return Comm().dispatcher.MP_CommMonitorPage(); }
+
+void frmMain::MP_EnableAll() { Comm().dispatcher.MP_EnableAll(); }
+
+void frmMain::MP_DisableAll() { Comm().dispatcher.MP_DisableAll(); }
+
+void frmMain::MP_SetForceContact(const QString& strCompType, int32_t intCompNum, const QString& strCmd) {
+  Comm().dispatcher.MP_SetForceContact(strCompType, intCompNum, strCmd);
+}
+
+bool frmMain::MP_SetForceReg(int16_t intAddr, const QByteArray& strVal, int16_t intLen) {
+  return Comm().dispatcher.MP_SetForceReg(intAddr, strVal, intLen);
+}
+
+bool frmMain::IsPlcRunning() { return Comm().dispatcher.IsPlcRunning(); }
+
+void frmMain::myDownloadSysPgm2() { DownloadSysPgm2(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+
+void frmMain::ReadPlcInfo2() { Communication(QStringLiteral("PlcInfo2")); }
+
+void frmMain::SimpHmiStart() {
+  if (ed_.neighbours.blnMonitorRunning) return;
+  Communication(QStringLiteral("SimpHmi"));
+}
+
+void frmMain::PlcRun() { ::PlcRun(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+
+void frmMain::PlcStop() { ::PlcStop(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+
+void frmMain::PlcEnableAll() { ::PlcEnableAll(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+
+void frmMain::PlcDisableAll() { ::PlcDisableAll(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+
+void frmMain::ModemHangUp() { Comm().dispatcher.ModemHangUp(); }
+
+// --- The PC port dialog ----------------------------------------------------------
+
+void frmMain::frmCommPortAssign2_ShowModal() {
+  MainComm& mc = Comm();
+  frmCommPortAssign2 dialog(ed_, portScanSetup, this);
+  dialog.setPanel2 = [this](const QString& text) { SetPanel(2, text); };
+  mc.portDialog = &dialog;
+  if (onPortDialog) onPortDialog(dialog);
+  else dialog.exec();
+  mc.portDialog = nullptr;
+}
+
+void frmMain::frmCommPortAssign2_Activate() {
+  if (comm_ && comm_->portDialog && comm_->portDialog->isVisible()) {
+    comm_->portDialog->raise();
+    comm_->portDialog->activateWindow();
+  }
+}
+
+// --- The socket control ------------------------------------------------------------
+
+int32_t frmMain::Winsock1_Setup() {
+  WinsockLink& w = Comm().winsock;
+  const CommState& c = ed_.comm;
+  w.Close();
+  bool ok = true;
+  switch (c.intConnectType) {
+    case 2:
+      w.SetProtocol(WinsockLink::sckTCPProtocol);
+      w.RemoteHost = c.strRemoteHost;
+      w.RemotePort = c.intRemotePort;
+      break;
+    case 3:
+      w.SetProtocol(WinsockLink::sckTCPProtocol);
+      w.LocalPort = c.intLocalPort;
+      ok = w.Listen();
+      break;
+    case 4:
+      w.SetProtocol(WinsockLink::sckUDPProtocol);
+      w.RemoteHost = c.strRemoteHost;
+      w.RemotePort = c.intRemotePort;
+      ok = w.Bind();
+      break;
+    case 5:
+      w.SetProtocol(WinsockLink::sckUDPProtocol);
+      w.LocalPort = c.intLocalPort;
+      ok = w.Bind();
+      break;
+    case 6: w.LocalPort = c.intLocalPort; break;
+    default: break;
+  }
+  return ok ? 0 : w.LastError();
+}
+
+void frmMain::Winsock1_Close() {
+  if (comm_ && comm_->winsock.State() == WinsockLink::sckConnected) comm_->winsock.Close();
+}
+
+// --- The TCP/IP connection dialog ---------------------------------------------------
+
+void frmMain::ShowTcpipDialog() {
+  WinsockLink& w = Comm().winsock;
+  frmTcpipAssign3 dialog(ed_, &w, this);
+  dialog.closeMainPort = [this] {
+    if (MSComm1.isOpen()) MSComm1.close();
+  };
+  dialog.applyMenus = [this](int type) {
+    Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == 1);
+    Item(QStringLiteral("mnuTethra"))->setEnabled(type == 6);
+  };
+  dialog.loadTethra = [this] { ed_.ui->frmTethra_LoadHidden(); };
+  if (onTcpipDialog)
+    onTcpipDialog(dialog);
+  else
+    dialog.exec();
+}
+
+void frmMain::mnuConnectType_Click() {
+  if (ed_.neighbours.blnMonitorRunning) {
+    ShowMessage(GetResText(6066), msgbox::Information, GetResText(6067));
+    return;
+  }
+  if (ed_.neighbours.intChartsSampling > 0) {
+    ShowMessage(GetResText(8834), msgbox::Information);
+    return;
+  }
+  ShowTcpipDialog();
+  if (!ed_.comm.blnTcpipOK) return;
+  SetPanel(2, LinkPanelText(ed_.comm.intConnectType, ed_.comm.intCommPort));
+}
+
+void frmMain::mnuSystemComPortConfig_Click() {
+  if (ed_.neighbours.blnMonitorRunning) {
+    ShowMessage(GetResText(6066), msgbox::Information, GetResText(6067));
+    return;
+  }
+  if (ed_.neighbours.intChartsSampling > 0) {
+    ShowMessage(GetResText(8834), msgbox::Information);
+    return;
+  }
+  QAction* item = Item(QStringLiteral("mnuSystem__ComPortConfig"));
+  item->setEnabled(false);
+  mnuCommPortAssign_Click();
+  item->setEnabled(true);
+}
