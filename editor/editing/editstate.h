@@ -53,6 +53,9 @@ struct UndoWork {
   int16_t intFillCount = 0;
   // Drag and drop "m": slot of the part being recorded.
   int32_t lngDragFirst = 0;
+  // Drag and drop: first slot of its first part, -1 when that part
+  // recorded nothing.
+  int32_t lngDragPart1 = -1;
   // Insert space "r": first slot, code text and slot of the shift group.
   int32_t lngSpaceFirst = 0;
   QString strSpaceCode;
