@@ -352,3 +352,96 @@ TEST_F(RowOpsTest, NameLabelsFollowANewNickname) {
 }
 
 }  // namespace
+
+namespace {
+
+using RowCommandsTest = RowsTest;
+
+TEST_F(RowCommandsTest, TheCommandsNeedAWorkArea) {
+  ed().doc.strFileState.clear();
+  DeleteComponentAtCursor(ed());
+  InsertRowAtCursor(ed());
+  DeleteRowAtCursor(ed(), false);
+  FastEntryCommand(ed());
+  EXPECT_EQ(Boxes(), QStringList(4, QStringLiteral("Work area doesn't be created yet.")));
+  EXPECT_EQ(ed().entry.blnFastEntry, 0);
+}
+
+TEST_F(RowCommandsTest, DeleteComponentTakesACompareContactWhole) {
+  ed().model.blnCompareContact = -1;
+  DrawLadder(ed(), "X0 {D<= D0 K7} X1 (Y0)\nX2 (Y1)");
+  const GridSnapshot before = Snapshot(ed(), 4);
+  CursorAt(3, 0);
+  ASSERT_EQ(view().intCursorCol, 1);
+  DeleteComponentAtCursor(ed());
+  for (int c = 1; c <= 5; ++c) EXPECT_EQ(cell(c, 0).code, 0) << c;
+  EXPECT_EQ(cell(0, 0).component, "X0");
+  EXPECT_EQ(cell(6, 0).component, "X1");
+  EXPECT_EQ(edit().blnBlockMark, 0);
+  Undo(ed());
+  EXPECT_EQ(Snapshot(ed(), 4), before);
+
+  // While monitoring nothing happens.
+  ed().neighbours.blnMonitorRunning = -1;
+  CursorAt(0, 1);
+  DeleteComponentAtCursor(ed());
+  EXPECT_EQ(cell(0, 1).component, "X2");
+  ed().neighbours.blnMonitorRunning = 0;
+
+  // With a line mark the marked rows go; without a mark the element.
+  CursorAt(0, 1);
+  MarkLines(ed());
+  DeleteComponentAtCursor(ed());
+  EXPECT_EQ(cell(0, 1).code, 0);
+  EXPECT_EQ(out(1).code, 0);
+  CursorAt(0, 0);
+  DeleteComponentAtCursor(ed());
+  EXPECT_EQ(cell(0, 0).code, 0);
+  EXPECT_EQ(cell(6, 0).component, "X1");
+}
+
+TEST_F(RowCommandsTest, RowInsertAndDeleteAtTheCursor) {
+  DrawLadder(ed(), "X0 (Y0)\nX1 (Y1)\n[CMT note]\nX3 (Y3)");
+  CursorAt(4, 1);
+  InsertRowAtCursor(ed());
+  EXPECT_EQ(cell(0, 1).code, 0);
+  EXPECT_EQ(cell(0, 2).component, "X1");
+  EXPECT_EQ(ed().doc.blnModified, -1);
+  DeleteRowAtCursor(ed(), false);
+  EXPECT_EQ(cell(0, 1).component, "X1");
+  // A delete that brings a comment row under the cursor puts the cursor
+  // into its output cell.
+  CursorAt(4, 1);
+  DeleteRowAtCursor(ed(), false);
+  EXPECT_EQ(out(1).instruction, "CMT");
+  EXPECT_EQ(view().blnCursorInContact, 0);
+  EXPECT_EQ(view().intCursorCol, 10);
+  Undo(ed());
+  EXPECT_EQ(cell(0, 1).component, "X1");
+}
+
+TEST_F(RowCommandsTest, PopupRowDeleteDropsAMarkThatIsNoLongerShown) {
+  DrawLadder(ed(), "X0 (Y0)\nX1 (Y1)\nX2 (Y2)");
+  CursorAt(0, 1);
+  MarkLines(ed());
+  DeleteRowAtCursor(ed(), true);
+  // The marked row was the one deleted: no marked cell is left.
+  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(edit().blnMarkApplied, 0);
+
+  CursorAt(0, 0);
+  MarkLines(ed());
+  CursorAt(0, 1);
+  DeleteRowAtCursor(ed(), true);
+  EXPECT_EQ(edit().blnLineMark, -1);
+  EXPECT_TRUE(MarkIsShown(ed()));
+}
+
+TEST_F(RowCommandsTest, FastEntryCommandSetsTheFlag) {
+  DrawLadder(ed(), "X0 (Y0)");
+  FastEntryCommand(ed());
+  EXPECT_EQ(ed().entry.blnFastEntry, -1);
+  EXPECT_EQ(Boxes(), QStringList{"Quick Input mode of Component Number Edit is OK."});
+}
+
+}  // namespace
