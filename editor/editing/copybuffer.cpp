@@ -1,0 +1,429 @@
+#include "editor/editing/copybuffer.h"
+
+#include <QString>
+#include <algorithm>
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/editing/comparecontact.h"
+#include "editor/editing/comparegrid.h"
+#include "editor/editing/jumptagedit.h"
+#include "editor/editing/jumptags.h"
+#include "editor/editing/marks.h"
+#include "editor/editing/undokinds.h"
+#include "editor/editing/wrappedrows.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/translate/networktable.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr int kOutputColumn = 10;
+
+bool AnyMark(const Editor& ed) { return ed.edit.blnLineMark != 0 || ed.edit.blnBlockMark != 0; }
+
+// The contact columns a buffer row holds.
+int ContactWidth(const Editor& ed) {
+  return ed.edit.intCopyCols - (ed.edit.blnCopyHasOcf != 0 ? 1 : 0);
+}
+
+// True when the buffer holds what its sizes say.
+bool BufferConsistent(const Editor& ed) {
+  const int rows = ed.neighbours.intCopyRows;
+  const int cols = ed.edit.intCopyCols;
+  if (rows <= 0 || cols <= 0 || cols > 11) return false;
+  const int width = ContactWidth(ed);
+  if (width < 0 || width > kLadderColumns) return false;
+  if (ed.edit.udtCopyContacts.size() < static_cast<size_t>(rows) * static_cast<size_t>(width)) return false;
+  if (ed.edit.blnCopyHasOcf != 0 && ed.edit.udtCopyOcf.size() < static_cast<size_t>(rows)) return false;
+  return true;
+}
+
+// The message number with which a paste at the cursor is refused for its
+// range or fit, 0 when it passes. cursorCol is the column the paste would
+// use (a comment-row cursor moves to column 0 for whole rows).
+int PasteRefusal(const Editor& ed, int16_t& cursorCol) {
+  const int rows = ed.neighbours.intCopyRows;
+  const int cols = ed.edit.intCopyCols;
+  if (rows + ed.ladder.intLadderLength > kLadderRowLimit) return 8512;
+  const int r0 = CursorAbsoluteRow(ed);
+  if (r0 < 0 || r0 + rows - 1 >= kLadderRows) return 8512;
+  if (ed.edit.blnCopyHasOcf != 0) {
+    if (IsCommentRow(ed, r0) && cols >= 10) cursorCol = 0;
+    if (cursorCol + cols - 1 != kOutputColumn) return 4338;
+  } else {
+    if (kOutputColumn - cursorCol < cols) return 4339;
+  }
+  return 0;
+}
+
+void ShowPasteRefusal(int message) {
+  ShowMessage(GetResText(message), message == 4339 ? msgbox::OKOnly : msgbox::Exclamation);
+}
+
+// Everything a failed drop has to put back.
+struct DropSnapshot {
+  LadderState ladder;
+  EditState edit;
+  NetworkTableState net;
+  std::vector<QString> stepTexts;
+  int16_t rowOffset = 0, rowOffset1 = 0, rowOffset2 = 0;
+  int16_t cursorRow = 0, cursorCol = 0, cursorCell = 0, cursorOcfRow = 0, cursorInContact = 0;
+  int16_t nextJumpTag = 0, copyRows = 0;
+  int16_t modified = 0, parsingOK = 0;
+};
+
+std::unique_ptr<DropSnapshot> TakeSnapshot(const Editor& ed) {
+  auto s = std::make_unique<DropSnapshot>();
+  s->ladder = ed.ladder;
+  s->edit = ed.edit;
+  s->net = ed.translate.net;
+  s->stepTexts = ed.prog.strRowStepNo;
+  s->rowOffset = ed.view.intRowOffset;
+  s->rowOffset1 = ed.view.intRowOffset1;
+  s->rowOffset2 = ed.view.intRowOffset2;
+  s->cursorRow = ed.view.intCursorRow;
+  s->cursorCol = ed.view.intCursorCol;
+  s->cursorCell = ed.view.intCursorCell;
+  s->cursorOcfRow = ed.view.intCursorOcfRow;
+  s->cursorInContact = ed.view.blnCursorInContact;
+  s->nextJumpTag = ed.neighbours.intNextJumpTagNo;
+  s->copyRows = ed.neighbours.intCopyRows;
+  s->modified = ed.doc.blnModified;
+  s->parsingOK = ed.doc.blnParsingOK;
+  return s;
+}
+
+void RestoreSnapshot(Editor& ed, DropSnapshot& s) {
+  ed.ladder = std::move(s.ladder);
+  ed.edit = std::move(s.edit);
+  ed.translate.net = std::move(s.net);
+  ed.prog.strRowStepNo = std::move(s.stepTexts);
+  ed.view.intRowOffset = s.rowOffset;
+  ed.view.intRowOffset1 = s.rowOffset1;
+  ed.view.intRowOffset2 = s.rowOffset2;
+  ed.view.intCursorRow = s.cursorRow;
+  ed.view.intCursorCol = s.cursorCol;
+  ed.view.intCursorCell = s.cursorCell;
+  ed.view.intCursorOcfRow = s.cursorOcfRow;
+  ed.view.blnCursorInContact = s.cursorInContact;
+  ed.neighbours.intNextJumpTagNo = s.nextJumpTag;
+  ed.neighbours.intCopyRows = s.copyRows;
+  ed.doc.blnModified = s.modified;
+  ed.doc.blnParsingOK = s.parsingOK;
+}
+
+}  // namespace
+
+bool CopyMarkToBuffer(Editor& ed, bool blnClearMark) {
+  EditState& m = ed.edit;
+  if (!AnyMark(ed)) {
+    m.intMarkColFrom = m.intMarkColTo = ed.view.intCursorCol;
+    m.intMarkRowFrom = m.intMarkRowTo = static_cast<int16_t>(CursorAbsoluteRow(ed));
+  }
+  if (m.intMarkRowFrom < 0 || m.intMarkRowTo >= kLadderRows || m.intMarkRowFrom > m.intMarkRowTo ||
+      m.intMarkColFrom < 0 || m.intMarkColTo > kOutputColumn || m.intMarkColFrom > m.intMarkColTo) {
+    return false;
+  }
+  // A copy carries only whole jump-tag pairs.
+  for (int r = m.intMarkRowFrom; r <= m.intMarkRowTo; ++r) {
+    const bool half = (m.intMarkColFrom == 0 && IsJumpTagCell(ed, r, 0)) ||
+                      (m.intMarkColTo == kOutputColumn && IsJumpTagRow(ed, r));
+    if (!half) continue;
+    if (!JumpTagPairsInside(ed, m.intMarkRowFrom, m.intMarkRowTo)) {
+      ShowMessage(GetResText(8740), msgbox::Exclamation);
+      return false;
+    }
+    break;
+  }
+  return FillCopyBuffer(ed, blnClearMark);
+}
+
+bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
+  EditState& m = ed.edit;
+  const int16_t oldRowFrom = m.intMarkRowFrom, oldRowTo = m.intMarkRowTo;
+  const int16_t oldColFrom = m.intMarkColFrom, oldColTo = m.intMarkColTo;
+
+  if (m.blnBlockMark != 0 && m.intMarkColFrom == 0 && m.intMarkColTo == kOutputColumn) {
+    m.blnLineMark = -1;
+    m.blnBlockMark = 0;
+  }
+  int cols = 0;
+  if (m.blnLineMark != 0) {
+    m.intMarkColFrom = 0;
+    m.intMarkColTo = kOutputColumn;
+    cols = 11;
+  } else if (m.blnBlockMark != 0) {
+    cols = m.intMarkColTo - m.intMarkColFrom + 1;
+  } else {
+    const int16_t row = static_cast<int16_t>(CursorAbsoluteRow(ed));
+    m.intMarkRowFrom = m.intMarkRowTo = row;
+    if (IsCommentRow(ed, row)) {
+      m.blnLineMark = -1;
+      m.intMarkColFrom = 0;
+      m.intMarkColTo = kOutputColumn;
+      cols = 11;
+    } else {
+      m.blnBlockMark = -1;
+      m.intMarkColFrom = ed.view.intCursorCol;
+      int16_t head = 0;
+      int width = 1;
+      if (ed.view.intCursorCol < kLadderColumns && CompareContactHead(ed, ed.view.intCursorCol, row, head)) {
+        m.intMarkColFrom = head;
+        width = IsCompareContact32(ed, head, row) ? 5 : 3;
+        width = std::min(width, kLadderColumns - head);
+      }
+      m.intMarkColTo = static_cast<int16_t>(m.intMarkColFrom + width - 1);
+      cols = width;
+    }
+  }
+  const int rows = m.intMarkRowTo - m.intMarkRowFrom + 1;
+  if (rows <= 0 || cols <= 0 || m.intMarkRowFrom < 0 || m.intMarkRowTo >= kLadderRows ||
+      m.intMarkColFrom < 0 || m.intMarkColTo > kOutputColumn) {
+    ClearMark(ed);
+    m.intMarkRowFrom = oldRowFrom;
+    m.intMarkRowTo = oldRowTo;
+    m.intMarkColFrom = oldColFrom;
+    m.intMarkColTo = oldColTo;
+    return false;
+  }
+  if (rows * cols > kCopyCellLimit) {
+    // Refused: the buffer, its sizes and the extents that describe it stay
+    // as they were, so a later Paste still writes what was copied before.
+    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    ClearMark(ed);
+    m.blnPasteReady = 0;
+    m.intMarkRowFrom = oldRowFrom;
+    m.intMarkRowTo = oldRowTo;
+    m.intMarkColFrom = oldColFrom;
+    m.intMarkColTo = oldColTo;
+    return false;
+  }
+
+  SaveBlockNetworks(ed);
+  if (blnClearMark) ClearMark(ed);
+
+  const int16_t colFrom = m.intMarkColFrom, colTo = m.intMarkColTo;
+  const int16_t rowFrom = m.intMarkRowFrom;
+  const bool hasOcf = colTo == kOutputColumn;
+  const int width = cols - (hasOcf ? 1 : 0);
+  std::vector<typLadderCell> contacts;
+  std::vector<typLadderRow> ocf;
+  contacts.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width));
+  if (hasOcf) ocf.reserve(static_cast<size_t>(rows));
+  for (int k = 0; k < rows; ++k) {
+    const int r = rowFrom + k;
+    for (int c = colFrom; c <= colTo; ++c) {
+      if (c == kOutputColumn) {
+        typLadderRow out = ed.ladder.udtOcfCells[static_cast<size_t>(r)];
+        out.mark = 0;
+        ocf.push_back(out);
+      } else {
+        typLadderCell cell = ed.ladder.udtContactCells[c][static_cast<size_t>(r)];
+        cell.mark = 0;
+        if (c == 0) {
+          // The copied rows hang together along column 0.
+          if (k == 0) {
+            cell.downLink = 2;
+          } else {
+            cell.upLink = 1;
+            if (k < rows - 1) cell.downLink = 2;
+          }
+        }
+        contacts.push_back(cell);
+      }
+    }
+  }
+  if (colFrom == 0 && width > 0) {
+    // Trailing rows with an empty column 0 are not joined.
+    for (int k = rows - 1; k >= 0; --k) {
+      if (ed.ladder.udtContactCells[0][static_cast<size_t>(rowFrom + k)].code != 0) break;
+      typLadderCell& cell = contacts[static_cast<size_t>(k) * static_cast<size_t>(width)];
+      cell.upLink = 0;
+      cell.downLink = 0;
+      if (k > 0) contacts[static_cast<size_t>(k - 1) * static_cast<size_t>(width)].downLink = 0;
+    }
+  }
+  m.udtCopyContacts = std::move(contacts);
+  m.udtCopyOcf = std::move(ocf);
+  m.blnCopyHasOcf = hasOcf ? -1 : 0;
+  m.intCopyCols = static_cast<int16_t>(cols);
+  ed.neighbours.intCopyRows = static_cast<int16_t>(rows);
+  return true;
+}
+
+bool CopyBufferFitsAtCursor(const Editor& ed) {
+  if (!BufferConsistent(ed)) return false;
+  int16_t col = ed.view.intCursorCol;
+  return PasteRefusal(ed, col) == 0;
+}
+
+bool PasteCopyBuffer(Editor& ed) {
+  EditState& m = ed.edit;
+  // Nothing copied yet: nothing to paste.
+  if (!BufferConsistent(ed)) return false;
+  const int16_t rows = ed.neighbours.intCopyRows;
+  const int16_t cols = m.intCopyCols;
+  const bool hasOcf = m.blnCopyHasOcf != 0;
+  if (rows + ed.ladder.intLadderLength > kLadderRowLimit) {
+    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    return false;
+  }
+  if (ed.view.intCursorRow < 0) return false;
+  int16_t paneRow = ed.view.intCursorRow;
+  SelectPaneForRow(ed, paneRow);
+
+  int16_t col = ed.view.intCursorCol;
+  const int refusal = PasteRefusal(ed, col);
+  ed.view.intCursorCol = col;  // a comment-row cursor may have moved to column 0
+  if (refusal != 0) {
+    ShowPasteRefusal(refusal);
+    return false;
+  }
+
+  const int16_t savedCursorRow = ed.view.intCursorRow;
+  const int16_t R0 = static_cast<int16_t>(CursorAbsoluteRow(ed));
+  const int16_t R1 = static_cast<int16_t>(R0 + rows - 1);
+  if (ed.main.blnEditModes[0] != 0) {
+    if (InsertRowsWithJumpTags(ed, col, R0, rows) == 0) return false;
+  }
+
+  // The undo record takes the size of the area from the mark extents; when
+  // they no longer describe the buffer (a mark was made since the copy)
+  // they are set to the target area for the record and put back after it.
+  const int16_t oldRowFrom = m.intMarkRowFrom, oldRowTo = m.intMarkRowTo;
+  const int16_t oldColFrom = m.intMarkColFrom, oldColTo = m.intMarkColTo;
+  const bool extentsDiffer = m.intMarkRowTo - m.intMarkRowFrom != rows - 1 ||
+                             m.intMarkColTo - m.intMarkColFrom != cols - 1;
+  if (extentsDiffer) {
+    m.intMarkRowFrom = R0;
+    m.intMarkRowTo = R1;
+    m.intMarkColFrom = col;
+    m.intMarkColTo = static_cast<int16_t>(col + cols - 1);
+  }
+  const bool go = RecordBlockOverwriteUndo(ed, QStringLiteral("O"));
+  if (extentsDiffer) {
+    m.intMarkRowFrom = oldRowFrom;
+    m.intMarkRowTo = oldRowTo;
+    m.intMarkColFrom = oldColFrom;
+    m.intMarkColTo = oldColTo;
+  }
+  if (!go) return false;
+
+  const int lastCol = col + cols - 1;
+  size_t index = 0;
+  for (int r = R0; r <= R1; ++r) {
+    const int k = r - R0;
+    const bool commentRow = IsCommentRow(ed, r);
+    for (int c = col; c <= lastCol; ++c) {
+      if (c == kOutputColumn) continue;
+      typLadderCell& cell = ed.ladder.udtContactCells[c][static_cast<size_t>(r)];
+      if (!(commentRow && !hasOcf)) {
+        int16_t head = 0;
+        if (CompareContactHead(ed, c, r, head)) CompareContactToLines(ed, static_cast<int16_t>(c), static_cast<int16_t>(r));
+        cell = m.udtCopyContacts[index];
+        cell.mark = 0;
+        if (c == 0) {
+          cell.upLink = 0;
+          cell.downLink = 0;
+        }
+      }
+      ++index;
+      if (r == R0) cell.upLink = 0;
+      if (r == R1) cell.downLink = 0;
+    }
+    if (hasOcf) {
+      // The output column is part of the pasted area: its output cell is
+      // written and cut loose at the block's edges. (A block of contact
+      // cells leaves the output cells, which its undo record does not
+      // hold, as they are.)
+      typLadderRow out = m.udtCopyOcf[static_cast<size_t>(k)];
+      out.mark = 0;
+      if (r == R0) out.upLink = 0;
+      if (r == R1) out.downLink = 0;
+      ed.ladder.udtOcfCells[static_cast<size_t>(r)] = out;
+      if (out.instruction == QLatin1String("CMT")) {
+        for (int c = 0; c < kLadderColumns; ++c) {
+          typLadderCell line;
+          line.code = 'H';
+          ed.ladder.udtContactCells[c][static_cast<size_t>(r)] = line;
+        }
+      }
+    }
+  }
+  if (R1 >= ed.ladder.intLadderLength) ed.ladder.intLadderLength = static_cast<int16_t>(R1 + 1);
+  RenumberPastedJumpTags(ed, col, R0, static_cast<int16_t>(lastCol), R1);
+
+  ed.view.intCursorRow = savedCursorRow;
+  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  SetModified(ed);
+  return true;
+}
+
+bool CanNotDropMark(Editor& ed, int16_t column, int16_t screenRow) {
+  const EditState& m = ed.edit;
+  const int width = m.intMarkColTo - m.intMarkColFrom;
+  if (screenRow < 0 || screenRow >= ed.view.intRowsShown) return true;
+  if (column < 0 || column > kOutputColumn) return true;
+  if (m.intMarkColTo == kOutputColumn) return ed.view.intCursorCol + width != kOutputColumn;
+  return !(kOutputColumn - ed.view.intCursorCol > width);
+}
+
+bool DropMarkAtCursor(Editor& ed) {
+  if (!CopyMarkToBuffer(ed, false)) return false;
+  // The paste's own tests, made before anything is cut.
+  int16_t col = ed.view.intCursorCol;
+  const int refusal = PasteRefusal(ed, col);
+  if (refusal != 0) {
+    ShowPasteRefusal(refusal);
+    return false;
+  }
+  // Whatever still refuses the paste after the cut (the undo question
+  // cancelled, a compare contact in the way) takes the cut back.
+  std::unique_ptr<DropSnapshot> before = TakeSnapshot(ed);
+  MarkDragDropGroup(ed, 1);
+  if (!DeleteMarkArea(ed, true)) {
+    RestoreSnapshot(ed, *before);
+    ClearMark(ed);
+    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    return false;
+  }
+  MarkDragDropGroup(ed, 2);
+  const bool pasted = PasteCopyBuffer(ed);
+  if (!pasted) {
+    RestoreSnapshot(ed, *before);
+    ClearMark(ed);
+    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    return false;
+  }
+  MarkDragDropGroup(ed, 3);
+  return true;
+}
+
+bool EditCopy(Editor& ed) {
+  ed.edit.blnPasteReady = -1;
+  if (!CopyMarkToBuffer(ed, true)) {
+    ed.edit.blnPasteReady = 0;
+    return false;
+  }
+  return true;
+}
+
+bool EditCut(Editor& ed) {
+  if (ed.doc.strFileState.isEmpty() || ed.neighbours.blnMonitorLadder != 0) return false;
+  ed.edit.blnPasteReady = -1;
+  if (!CopyMarkToBuffer(ed, false)) {
+    ed.edit.blnPasteReady = 0;
+    return false;
+  }
+  DeleteMarkArea(ed, true);
+  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  return true;
+}
+
+void EditPaste(Editor& ed) {
+  if (ed.doc.strFileState.isEmpty() || ed.neighbours.blnMonitorLadder != 0) return;
+  PasteCopyBuffer(ed);
+}

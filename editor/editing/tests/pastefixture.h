@@ -1,0 +1,161 @@
+// Test helpers of the copy buffer, the clipboard text, Tidy Net and the row
+// commands of wrapped networks: an editor on a model with compare contacts
+// and a ladder window laid out for 20 rows, a forward object that holds the
+// system clipboard's text and counts redraws, a scripted message box,
+// snapshots of the grid and the translation of what the grid shows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/undo.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/translate/translate.h"
+#include "platform/messagebox.h"
+
+class PasteForward : public Forward {
+ public:
+  explicit PasteForward(Editor& ed) : ed_(ed) { ed.ui = this; }
+  ~PasteForward() override {
+    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
+  }
+
+  QString clipboard;
+  int clipboardWrites = 0;
+  int redraws = 0;
+
+  QString ClipboardText() override { return clipboard; }
+  void SetClipboardText(const QString& text) override {
+    clipboard = text;
+    ++clipboardWrites;
+  }
+  void frm16x12_Show_VisualObject_InForm(int16_t) override { ++redraws; }
+
+ private:
+  Editor& ed_;
+};
+
+// Every field of rows 0..rows-1 except the mark flags, and the length.
+struct PasteGrid {
+  std::vector<typLadderCell> cells;
+  std::vector<typLadderRow> outs;
+  int16_t length = 0;
+  bool operator==(const PasteGrid& o) const {
+    if (length != o.length || cells.size() != o.cells.size() || outs.size() != o.outs.size()) return false;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const typLadderCell& a = cells[i];
+      const typLadderCell& b = o.cells[i];
+      if (a.code != b.code || a.upLink != b.upLink || a.downLink != b.downLink || a.component != b.component)
+        return false;
+    }
+    for (size_t i = 0; i < outs.size(); ++i) {
+      const typLadderRow& a = outs[i];
+      const typLadderRow& b = o.outs[i];
+      if (a.code != b.code || a.upLink != b.upLink || a.downLink != b.downLink || a.operand != b.operand ||
+          a.instruction != b.instruction)
+        return false;
+    }
+    return true;
+  }
+};
+
+inline PasteGrid GridOf(const Editor& ed, int rows) {
+  PasteGrid s;
+  s.length = ed.ladder.intLadderLength;
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < kLadderColumns; ++c) s.cells.push_back(ed.ladder.udtContactCells[c][r]);
+    s.outs.push_back(ed.ladder.udtOcfCells[r]);
+  }
+  return s;
+}
+
+class PasteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ed_ = MakeViewEditor();
+    fwd_ = std::make_unique<PasteForward>(*ed_);
+    ed_->neighbours.blnFlagComment = 0;
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->ladder.intLadderLength = 40;
+    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    ResetUndo(*ed_);
+    ed_->main.udtLineCell.code = 'H';
+    ed_->main.blnEditModes[0] = 0;  // overwrite mode unless a test says so
+  }
+  void TearDown() override { fwd_.reset(); }
+
+  Editor& ed() { return *ed_; }
+  EditState& edit() { return ed_->edit; }
+  LadderViewState& view() { return ed_->view; }
+  typLadderCell& cell(int column, int row) { return ed_->ladder.udtContactCells[column][row]; }
+  typLadderRow& out(int row) { return ed_->ladder.udtOcfCells[row]; }
+  void InsertMode(bool on) { ed_->main.blnEditModes[0] = on ? -1 : 0; }
+
+  // Draws a picture from row 0 and keeps the ladder 40 rows long.
+  void Draw(const QString& picture) {
+    DrawLadder(ed(), picture);
+    if (ed().ladder.intLadderLength < 40) ed().ladder.intLadderLength = 40;
+  }
+  // Puts the cursor on a contact cell (column 0..9) or the output cell (10)
+  // of an absolute row that is on screen.
+  void CursorAt(int column, int row) {
+    const int16_t screenRow = static_cast<int16_t>(row - view().intRowOffset);
+    if (column == 10) {
+      int16_t r = screenRow;
+      MoveCursorToOutput(ed(), r);
+    } else {
+      int16_t index = static_cast<int16_t>(screenRow * 10 + column);
+      MoveCursorToContact(ed(), index);
+    }
+  }
+  // A block mark (or with lines a line mark) over the rectangle.
+  void Mark(int colFrom, int rowFrom, int colTo, int rowTo, bool lines = false) {
+    edit().blnLineMark = lines ? -1 : 0;
+    edit().blnBlockMark = lines ? 0 : -1;
+    edit().intMarkRowFrom = static_cast<int16_t>(rowFrom);
+    edit().intMarkRowTo = static_cast<int16_t>(rowTo);
+    edit().intMarkColFrom = static_cast<int16_t>(lines ? 0 : colFrom);
+    edit().intMarkColTo = static_cast<int16_t>(lines ? 10 : colTo);
+  }
+
+  QStringList Boxes() const {
+    QStringList texts;
+    for (const msgbox::Request& r : boxes_.boxes) texts << r.text;
+    return texts;
+  }
+  // The instruction list the grid translates into.
+  QStringList Il() {
+    ParseLadder(ed());
+    return IlLines(ed());
+  }
+  // The rows whose output cell holds a jump tag, with their texts.
+  QStringList Tags(int rows) const {
+    QStringList tags;
+    for (int r = 0; r < rows; ++r) {
+      const typLadderRow& o = ed_->ladder.udtOcfCells[r];
+      if (o.code == 'J' || o.code == 'j') tags << QStringLiteral("%1:%2%3").arg(r).arg(QChar(o.code)).arg(o.operand);
+    }
+    return tags;
+  }
+  // The rows whose column-0 cell holds a jump-tag continuation.
+  QStringList Continuations(int rows) const {
+    QStringList tags;
+    for (int r = 0; r < rows; ++r) {
+      const typLadderCell& c = ed_->ladder.udtContactCells[0][r];
+      if (c.code == 'J' || c.code == 'j') tags << QStringLiteral("%1:%2%3").arg(r).arg(QChar(c.code)).arg(c.component);
+    }
+    return tags;
+  }
+
+  std::unique_ptr<Editor> ed_;
+  std::unique_ptr<PasteForward> fwd_;
+  msgbox::ScriptedSink boxes_;
+};
