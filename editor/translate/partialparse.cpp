@@ -42,7 +42,7 @@ void Keep(Editor& ed, PreviousResult& p, int used) {
   p.lines.assign(ed.prog.strILLines.begin(), ed.prog.strILLines.begin() + lines);
   p.lineSteps.assign(ed.translate.intLineStep.begin(), ed.translate.intLineStep.begin() + steps + 1);
   p.table.assign(ed.translate.net.udtNetworkTable.begin(), ed.translate.net.udtNetworkTable.begin() + used);
-  p.rowSteps.assign(ed.prog.strRowStepNo.begin(), ed.prog.strRowStepNo.begin() + used);
+  p.rowSteps = ed.prog.strRowStepNo;
   p.cellSteps = ed.translate.intCellStep;
   p.cellStepRows = ed.translate.intCellStepRows;
   p.netComments = ed.netComments;
@@ -218,6 +218,8 @@ void RunPartialParse(Editor& ed, int& row) {
   }
   t.intNetCmtCount = 0;
   ed.netComments.intNetCmtWritePos = kNetCmtFirstRecord;
+  // Only the first row of each network gets its step text again.
+  for (QString& text : ed.prog.strRowStepNo) text.clear();
   int16_t step = 0, line = 0;
 
   // 7. Network by network, cut as the full translation cuts them.

@@ -53,6 +53,7 @@ class FakeLadderView : public Forward {
     cursorRow = screenRow;
   }
   void frm16x12_Show_lblStepNum(int16_t first) override { calls << QStringLiteral("Show_lblStepNum(%1)").arg(first); }
+  void ShowErrorAndTrace(const QString& text) override { calls << QStringLiteral("Trace:") + text; }
   void ResetStepTextHistory() override { calls << QStringLiteral("ResetStepTextHistory"); }
   void ClearMark() override { calls << QStringLiteral("ClearMark"); }
 
