@@ -53,14 +53,27 @@ void SetMark(EditState& e, int colFrom, int rowFrom, int colTo, int rowTo) {
 
 // The rightmost column from 9 down to column, over rows top..bottom, whose
 // cell holds an element or (below column 9) a link; at least column.
-int BlockLastColumn(const Editor& ed, int column, int top, int bottom) {
+// With linesFree, a horizontal line counts as free room, not as an element.
+int BlockLastColumn(const Editor& ed, int column, int top, int bottom, bool linesFree = false) {
   for (int j = 9; j > column; --j) {
     for (int r = top; r <= bottom; ++r) {
       const typLadderCell& c = Cell(ed, j, r);
-      if (c.code != 0 || (j < 9 && HasLink(c))) return j;
+      const bool element = c.code != 0 && !(linesFree && c.code == 'H');
+      if (element || (j < 9 && HasLink(c))) return j;
     }
   }
   return column;
+}
+
+// True when an element (not a line) of rows top..bottom stands in a column
+// from first on.
+bool ElementFrom(const Editor& ed, int first, int top, int bottom) {
+  for (int j = std::max(first, 0); j <= 9; ++j)
+    for (int r = top; r <= bottom; ++r) {
+      const int16_t code = Cell(ed, j, r).code;
+      if (code != 0 && code != 'H') return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -287,9 +300,13 @@ bool InsertCompareContactSpace(Editor& ed, int16_t n) {
   EditState& e = ed.edit;
   const int top = BranchBlockTop(ed, c, r);
   const int bottom = BranchBlockBottom(ed, c, r);
-  const int last = BlockLastColumn(ed, c, top, bottom);
+  // Lines right of the block are room for it.
+  const int last = BlockLastColumn(ed, c, top, bottom, true);
   const int newLast = last + n - 1;
   if (newLast >= 10) return false;
+  // The block moves n columns: an element that would be pushed past column
+  // 9 would be lost.
+  if (ElementFrom(ed, std::max(c, 10 - n), top, bottom)) return false;
   if (newLast == 9) {
     if (!RecordAreaUndo(ed, QStringLiteral("O"), static_cast<int16_t>(c), static_cast<int16_t>(top), 10,
                         static_cast<int16_t>(bottom)))

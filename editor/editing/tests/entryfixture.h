@@ -1,0 +1,131 @@
+// Test helpers of the cursor, entry, insert-mode and jump-tag procedures: an
+// editor on a model with compare contacts and an open project, a ladder
+// window laid out for 20 rows, entry dialogs that a test scripts (OK with a
+// text, or Cancel), a scripted message box, and the translation of the
+// grid for comparison with a drawn ladder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/undo.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/translate/translate.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+
+// The entry dialogs as a user answers them: each runs its script (which
+// writes the cell as the dialog's OK would and clears blnEntryCancel), or
+// leaves the entry cancelled when it has none.
+class EntryForward : public Forward {
+ public:
+  explicit EntryForward(Editor& ed) : ed_(ed) { ed.ui = this; }
+  ~EntryForward() override {
+    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
+  }
+
+  QStringList dialogs;
+  std::function<void(Editor&)> onContact, onCompare, onOut2, onCoil, onFunction;
+
+  void frmEntry_Contact_ShowModal() override { Run("Contact", onContact); }
+  void frmEntry_Contact_Compare_ShowModal() override { Run("Compare", onCompare); }
+  void frmEntry_Out2_ShowModal() override { Run("Out2", onOut2); }
+  void frmEntry_Coil_ShowModal() override { Run("Coil", onCoil); }
+  void frmEntry_Fun_Pre_ShowModal() override { Run("Fun_Pre", onFunction); }
+
+ private:
+  void Run(const char* name, const std::function<void(Editor&)>& script) {
+    dialogs << QString::fromLatin1(name);
+    if (script) script(ed_);
+  }
+  Editor& ed_;
+};
+
+class EntryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ed_ = MakeViewEditor();
+    fwd_ = std::make_unique<EntryForward>(*ed_);
+    ed_->neighbours.blnFlagComment = 0;
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->ladder.intLadderLength = 20;
+    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    ResetUndo(*ed_);
+    ed_->main.udtLineCell.code = 'H';
+    ed_->main.blnEditModes = {0, -1};  // overwrite, quick
+  }
+  void TearDown() override { fwd_.reset(); }
+
+  Editor& ed() { return *ed_; }
+  EntryForward& fwd() { return *fwd_; }
+  LadderViewState& view() { return ed_->view; }
+  typLadderCell& cell(int column, int row) { return ed_->ladder.udtContactCells[column][row]; }
+  typLadderRow& out(int row) { return ed_->ladder.udtOcfCells[row]; }
+
+  void Modes(bool insert, bool quick) { ed_->main.blnEditModes = {int16_t(insert ? -1 : 0), int16_t(quick ? -1 : 0)}; }
+
+  // Puts the cursor on a contact cell (column 0..9) or the output cell (10)
+  // of an absolute row that is on screen.
+  void CursorAt(int column, int row) {
+    const int16_t screenRow = static_cast<int16_t>(row - view().intRowOffset);
+    if (column == 10) {
+      PlaceCursorOnOutput(ed(), screenRow);
+    } else {
+      int16_t index = static_cast<int16_t>(screenRow * 10 + column);
+      PlaceCursorOnContact(ed(), index);
+    }
+  }
+  // Column and absolute row of the cursor.
+  std::pair<int, int> Cursor() const { return {ed_->view.intCursorCol, CursorGridRow(*ed_)}; }
+
+  // The codes of a row's contact cells as text ("." for an empty cell,
+  // "c" for a compare-contact continuation, "=" for its head).
+  QString Codes(int row) const {
+    QString s;
+    for (int c = 0; c < kLadderColumns; ++c) {
+      const int16_t code = ed_->ladder.udtContactCells[c][row].code;
+      if (code == 0) s += u'.';
+      else if (code == kCellCompareHead) s += u'=';
+      else if (code >= kCellCompareFirst && code <= kCellCompareLast) s += u'c';
+      else s += QChar(code);
+    }
+    return s;
+  }
+
+  QStringList Boxes() const {
+    QStringList texts;
+    for (const msgbox::Request& r : boxes_.boxes) texts << r.text;
+    return texts;
+  }
+
+  // The instruction list of the grid, each line with its blanks folded.
+  static QStringList Il(Editor& e) {
+    clk::ManualClock clock;
+    msgbox::ScriptedSink quiet;
+    ParseLadder(e);
+    QStringList lines;
+    for (const QString& l : IlLines(e)) lines << l.simplified();
+    return lines;
+  }
+  QStringList Il() { return Il(ed()); }
+  // The instruction list of a drawn ladder on a fresh editor.
+  static QStringList IlOf(const QString& picture) {
+    auto other = MakeViewEditor();
+    other->doc.strFileState = QStringLiteral("New");
+    DrawLadder(*other, picture);
+    return Il(*other);
+  }
+
+  std::unique_ptr<Editor> ed_;
+  std::unique_ptr<EntryForward> fwd_;
+  msgbox::ScriptedSink boxes_;
+};
