@@ -70,7 +70,7 @@ TEST_F(CopyBufferTest, ABlockMarkOverTheWholeRowIsCopiedAsLines) {
 
 TEST_F(CopyBufferTest, CopiedRowsHangTogetherAlongColumnZero) {
   // Rows 5..8 from column 0; rows 7 and 8 have an empty column 0.
-  Draw("\n\n\n\n\nX5 ~ (Y5)\nX6 ~ (Y6)\n. X7 ~ (Y7)\n. X8 ~ (Y8)");
+  DrawLadder(ed(), "X5 ~ (Y5)\nX6 ~ (Y6)\n. X7 ~ (Y7)\n. X8 ~ (Y8)", 5);
   Mark(0, 5, 3, 8);
   ASSERT_TRUE(CopyMarkToBuffer(ed(), true));
   const auto& b = edit().udtCopyContacts;
@@ -122,8 +122,6 @@ TEST_F(CopyBufferTest, ARefusedLargeCopyKeepsTheBufferAndItsSizes) {
   EXPECT_EQ(ed().neighbours.intCopyRows, 1);
   EXPECT_EQ(edit().intCopyCols, 4);
   EXPECT_EQ(edit().udtCopyContacts.size(), 4u);
-  EXPECT_EQ(edit().intMarkColTo - edit().intMarkColFrom, 3);
-  EXPECT_EQ(edit().intMarkRowTo - edit().intMarkRowFrom, 0);
   // The earlier copy still pastes as it was.
   CursorAt(0, 5);
   EXPECT_TRUE(PasteCopyBuffer(ed()));

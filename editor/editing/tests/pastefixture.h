@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "editor/core/editor.h"
@@ -67,6 +68,21 @@ struct PasteGrid {
   }
 };
 
+inline void PrintTo(const PasteGrid& g, std::ostream* os) {
+  const size_t rows = g.outs.size();
+  *os << "length " << g.length;
+  for (size_t r = 0; r < rows; ++r) {
+    *os << "\n" << r << ":";
+    for (size_t c = 0; c < static_cast<size_t>(kLadderColumns); ++c) {
+      const typLadderCell& x = g.cells[r * kLadderColumns + c];
+      *os << " " << x.code << "/" << x.upLink << x.downLink << "/" << x.component.toStdString();
+    }
+    const typLadderRow& o = g.outs[r];
+    *os << " | " << o.code << "/" << o.upLink << o.downLink << "/" << o.operand.toStdString() << "/"
+        << o.instruction.toStdString();
+  }
+}
+
 inline PasteGrid GridOf(const Editor& ed, int rows) {
   PasteGrid s;
   s.length = ed.ladder.intLadderLength;
@@ -99,8 +115,13 @@ class PasteTest : public ::testing::Test {
   typLadderRow& out(int row) { return ed_->ladder.udtOcfCells[row]; }
   void InsertMode(bool on) { ed_->main.blnEditModes[0] = on ? -1 : 0; }
 
-  // Draws a picture from row 0 and keeps the ladder 40 rows long.
+  // Draws a picture on an empty grid from row 0 and keeps the ladder 40
+  // rows long.
   void Draw(const QString& picture) {
+    for (int r = 0; r < 100; ++r) {
+      for (int c = 0; c < kLadderColumns; ++c) ClearGridCell(ed(), c, r);
+      ClearGridRowRecord(ed(), r);
+    }
     DrawLadder(ed(), picture);
     if (ed().ladder.intLadderLength < 40) ed().ladder.intLadderLength = 40;
   }

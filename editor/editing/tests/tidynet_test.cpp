@@ -130,7 +130,10 @@ J:5 M14 ~ (Y0)
 X0 ~ (Y1)
 )");
   ed().neighbours.intNextJumpTagNo = 6;
-  TidyAt(0, 3);
+  // Seven segments are more than the translation takes; tidied, the
+  // network translates.
+  CursorAt(0, 3);
+  TidyNetAtCursor(ed());
   // Thirteen elements: two segments.
   EXPECT_EQ(cell(9, 0).component, "M11");
   EXPECT_EQ(cell(1, 1).component, "M12");
@@ -138,6 +141,10 @@ X0 ~ (Y1)
   EXPECT_EQ(out(1).operand, "Y0");
   EXPECT_EQ(Tags(8), QStringList{"0:J6"});
   EXPECT_EQ(cell(0, 2).component, "X0");
+  EXPECT_EQ(Il(), QStringList({"LD     M0", "AND    M1", "AND    M2", "AND    M3", "AND    M4", "AND    M5",
+                               "AND    M6", "AND    M7", "AND    M10", "AND    M11", "AND    M12", "AND    M13",
+                               "AND    M14", "OUT    Y0 ", "LD     X0", "OUT    Y1 "}));
+  EXPECT_EQ(Boxes(), QStringList());
 }
 
 TEST_F(TidyNetTest, ParallelOutputsStayJoined) {

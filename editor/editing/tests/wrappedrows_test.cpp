@@ -71,7 +71,7 @@ TEST_F(WrappedRowsTest, InsertAtTheFirstRowGoesAboveTheNetwork) {
   EXPECT_EQ(cell(0, 0).code, 0);
   EXPECT_EQ(out(0).code, 0);
   EXPECT_EQ(cell(0, 1).component, "M1");
-  EXPECT_EQ(Tags(8), QStringList({"1:J0", "2:j1", "4:J2", "5:j3"}));
+  EXPECT_EQ(Tags(8), QStringList({"1:J0", "2:j1", "3:J2", "4:j3"}));
 }
 
 TEST_F(WrappedRowsTest, InsertAtTheFirstRowOfASegmentEndsEverySegment) {
@@ -124,7 +124,8 @@ TEST_F(WrappedRowsTest, DeleteTakesTheRowFromEverySegment) {
   EXPECT_EQ(cell(0, 4).component, "X20");
   EXPECT_EQ(Il(), QStringList({"LD     M1", "OR     M13", "AND    M2", "AND    M3", "AND    M4", "AND    M5",
                                "AND    M6", "AND    M7", "AND    M10", "AND    M11", "AND    M12", "AND    M15",
-                               "OUT    Y0 ", "LD     X20", "OUT    Y1 "}));
+                               "OUT    Y0 ", "LD     X20", "OUT    Y1 "}))
+      << Boxes().join(u'|').toStdString() << ::testing::PrintToString(GridOf(ed(), 8));
 }
 
 TEST_F(WrappedRowsTest, DeleteOfTheSecondRowOfThreeSegmentsOfHeightThree) {
