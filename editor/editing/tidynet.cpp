@@ -33,7 +33,9 @@ bool PackElements(TidyWork& work, int16_t r0, int16_t r1, int16_t firstCol, int1
     for (int j = firstCol; j <= c1; ++j) {
       typLadderCell& here = work.At(r, j);
       typLadderCell& next = work.At(r, j + 1);
-      if (!IsLineOrEmpty(here) || !IsElement(next) || next.upLink != 0 || next.downLink != 0) continue;
+      // Jump-tag halves stay where they are.
+      if (!IsLineOrEmpty(here) || !IsElement(next) || IsTag(next.code) || next.upLink != 0 || next.downLink != 0)
+        continue;
       here.code = next.code;
       here.component = next.component;
       next.code = 'H';

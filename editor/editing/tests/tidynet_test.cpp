@@ -167,6 +167,23 @@ X0 ~ (Y2)
   EXPECT_EQ(cell(0, 4).component, "X0");
 }
 
+TEST_F(TidyNetTest, AContinuationInColumnOneIsLeftAlone) {
+  // The construction of the grid may start a continuation in column 1.
+  Draw(R"(
+S:S20 M1 M2 M3 M4 M5 M6 M7 M10 M11 >J:0
+. J:0 M12 ~ (Y0)
+)");
+  const PasteGrid before = GridOf(ed(), 5);
+  const int32_t pos = edit().lngUndoPos;
+  EXPECT_FALSE(TidyNet(ed(), 0, 0));
+  EXPECT_EQ(Boxes(), QStringList{"Error! Not found the Jump Tag!"});
+  boxes_.boxes.clear();
+  EXPECT_FALSE(TidyNet(ed(), 0, 1));
+  EXPECT_EQ(Boxes(), QStringList());
+  EXPECT_EQ(GridOf(ed(), 5), before);
+  EXPECT_EQ(edit().lngUndoPos, pos);
+}
+
 TEST_F(TidyNetTest, PackNetworkCellsAndTheWidths) {
   TidyWork work;
   work.height = 1;
