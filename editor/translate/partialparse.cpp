@@ -27,6 +27,7 @@ struct PreviousResult {
   std::vector<int16_t> lineSteps;
   int16_t progSteps = 0;
   std::vector<typNetworkEntry> table;
+  int16_t lastRecordedRow = 0;
   std::vector<QString> rowSteps;
   std::vector<int16_t> cellSteps;
   int16_t cellStepRows = 0;
@@ -41,7 +42,10 @@ void Keep(Editor& ed, PreviousResult& p, int used) {
   const int lines = std::min<int>(steps, kILLines);
   p.lines.assign(ed.prog.strILLines.begin(), ed.prog.strILLines.begin() + lines);
   p.lineSteps.assign(ed.translate.intLineStep.begin(), ed.translate.intLineStep.begin() + steps + 1);
-  p.table.assign(ed.translate.net.udtNetworkTable.begin(), ed.translate.net.udtNetworkTable.begin() + used);
+  // Rows 0..used: the row after the last network is recorded too.
+  const int rows = std::min(used + 1, kNetworkTableRows);
+  p.table.assign(ed.translate.net.udtNetworkTable.begin(), ed.translate.net.udtNetworkTable.begin() + rows);
+  p.lastRecordedRow = ed.translate.net.intPartialParseRows[0];
   p.rowSteps = ed.prog.strRowStepNo;
   p.cellSteps = ed.translate.intCellStep;
   p.cellStepRows = ed.translate.intCellStepRows;
@@ -58,6 +62,7 @@ void Restore(Editor& ed, const PreviousResult& p) {
   std::copy(p.lineSteps.begin(), p.lineSteps.end(), ed.translate.intLineStep.begin());
   ed.prog.intProgSteps = p.progSteps;
   std::copy(p.table.begin(), p.table.end(), ed.translate.net.udtNetworkTable.begin());
+  ed.translate.net.intPartialParseRows[0] = p.lastRecordedRow;
   std::copy(p.rowSteps.begin(), p.rowSteps.end(), ed.prog.strRowStepNo.begin());
   ed.translate.intCellStep = p.cellSteps;
   ed.translate.intCellStepRows = p.cellStepRows;
@@ -180,6 +185,9 @@ bool CopyNetwork(Editor& ed, const PreviousResult& p, int a, int e, int16_t& ste
 bool AssembleAgain(Editor& ed, int a, int e, int16_t& step, int16_t& line) {
   for (int r = a; r < e; ++r)
     if (CheckRowOutput(ed, r) == 0) return false;
+  // Cells that produce no instruction hold no step.
+  for (int r = a; r < e; ++r)
+    if (int16_t* cells = CellRow(ed, r)) std::fill_n(cells, kCellStepColumns, static_cast<int16_t>(0));
   if (!ParseOneNetwork(ed, a, e, step, line)) {
     ShowMessage(GetResText(8521), msgbox::OKOnly);
     return false;
