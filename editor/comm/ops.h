@@ -132,6 +132,10 @@ void DataBankWrite(Editor& ed, LinkPort& port, const QString& station);         
 void WriteDataBankPage(Editor& ed, LinkPort& port, const QString& station, int16_t page);  // "DataBank_WriteOnePage"
 void HoldAreaRead(Editor& ed, LinkPort& port, const QString& station);                     // "HoldArea_Read"
 void HoldAreaWrite(Editor& ed, LinkPort& port, const QString& station);                    // "HoldArea_Write"
+// The same reads for a caller that must know they are whole (the backup
+// package): true only when every range or page was read.
+bool HoldAreaReadAll(Editor& ed, LinkPort& port, const QString& station);
+bool DataBankReadAll(Editor& ed, LinkPort& port, const QString& station);
 void Download3rdArea(Editor& ed, LinkPort& port, const QString& station);                  // "Download3rd"
 void ReadPlcInfo(Editor& ed, LinkPort& port, const QString& station);                      // "PlcInfo"
 void ReadPlcInfo2(Editor& ed, LinkPort& port, const QString& station);                     // "PlcInfo2"

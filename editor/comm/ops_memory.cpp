@@ -43,36 +43,40 @@ void SetModelFromWord(Editor& ed, int16_t word) {
 
 // The pages of the data-bank range, one command each, with the progress and
 // the status text; stops between pages when the user asks.
-void TransferDataBank(Editor& ed, LinkPort& port, const QString& station, bool read) {
+// True when every page of the range was moved.
+bool TransferDataBank(Editor& ed, LinkPort& port, const QString& station, bool read) {
   OpsState& o = ed.comm.ops;
-  if (!ReadPlcModel(ed, port, station)) return;
+  if (!ReadPlcModel(ed, port, station)) return false;
   CheckDataBankRange(ed);
   o.lngXferCount = o.lngDBLastPage - o.lngDBFirstPage + 1;
   for (int32_t p = o.lngDBFirstPage; p <= o.lngDBLastPage; ++p) {
     if (ed.project.blnUserStop) {
       ed.project.blnUserStop = 0;
-      return;
+      return false;
     }
-    if (!Tx(ed, port, station, read ? csDataBank_Read : csDataBank_Write, p)) return;
+    if (!Tx(ed, port, station, read ? csDataBank_Read : csDataBank_Write, p)) return false;
     if (read) o.blnDBPageRead = -1;
     Progress(ed, p - o.lngDBFirstPage, read ? 4553 : 4554);
     LetEventsRun();
   }
   StatusText(ed, 4509);
+  return true;
 }
 
 // The hold-area ranges in turn: reads into the PLC image or writes from it.
-void TransferHoldArea(Editor& ed, LinkPort& port, const QString& station, bool read) {
-  if (!ReadPlcModel(ed, port, station)) return;
+// True when every range was moved.
+bool TransferHoldArea(Editor& ed, LinkPort& port, const QString& station, bool read) {
+  if (!ReadPlcModel(ed, port, station)) return false;
   auto& image = ed.comm.nb.bytPlcImage;
   for (const HoldRange& r : HoldAreaRanges(ed)) {
     Status(ed, (read ? QStringLiteral("Reading ") : QStringLiteral("Writting ")) + r.name);
     int16_t address = r.address;
     int16_t count = r.count;
     const bool ok = read ? ReadPlcBytes(ed, image, address, count) : WritePlcArray(ed, image, address, count);
-    if (!ok) return;
+    if (!ok) return false;
   }
   StatusText(ed, 4509);
+  return true;
 }
 
 }  // namespace
@@ -208,6 +212,14 @@ std::vector<HoldRange> HoldAreaRanges(const Editor& ed) {
 }
 
 void HoldAreaRead(Editor& ed, LinkPort& port, const QString& station) { TransferHoldArea(ed, port, station, true); }
+
+bool HoldAreaReadAll(Editor& ed, LinkPort& port, const QString& station) {
+  return TransferHoldArea(ed, port, station, true);
+}
+
+bool DataBankReadAll(Editor& ed, LinkPort& port, const QString& station) {
+  return TransferDataBank(ed, port, station, true);
+}
 
 void HoldAreaWrite(Editor& ed, LinkPort& port, const QString& station) { TransferHoldArea(ed, port, station, false); }
 

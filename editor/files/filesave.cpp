@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,13 +36,15 @@ QString TempNameBeside(const QString& path) {
   return dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp");
 }
 
-bool WriteTemp(const QString& temp, const QByteArray& data, QString* error) {
+bool WriteTemp(const QString& temp, const QByteArray& data, QString* error,
+               std::optional<QFileDevice::Permissions> permissions = std::nullopt) {
   if (g_fault && !g_fault(temp, data, error)) {
     QFile::remove(temp);
     return false;
   }
   QFile f(temp);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::NewOnly)) {
+  const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::NewOnly;
+  if (!(permissions ? f.open(mode, *permissions) : f.open(mode))) {
     if (error) *error = f.errorString();
     return false;
   }
@@ -61,13 +64,17 @@ bool WriteTemp(const QString& temp, const QByteArray& data, QString* error) {
 
 void SetWriteFault(WriteFault fault) { g_fault = std::move(fault); }
 
-bool ReplaceFile(const QString& path, const QByteArray& data, const QString& backupPath, QString* error) {
+namespace {
+
+bool Replace(const QString& path, const QByteArray& data, const QString& backupPath, QString* error,
+             std::optional<QFileDevice::Permissions> permissions) {
   if (error) error->clear();
   const QString temp = TempNameBeside(path);
-  if (!WriteTemp(temp, data, error)) return false;
+  if (!WriteTemp(temp, data, error, permissions)) return false;
 
-  // The new file keeps the permissions of the one it replaces.
-  if (QFileInfo::exists(path)) QFile::setPermissions(temp, QFile::permissions(path));
+  // The new file keeps the permissions of the one it replaces, unless the
+  // caller chose them.
+  if (!permissions && QFileInfo::exists(path)) QFile::setPermissions(temp, QFile::permissions(path));
 
   bool movedAside = false;
   if (!backupPath.isEmpty() && QFileInfo::exists(path)) {
@@ -83,6 +90,17 @@ bool ReplaceFile(const QString& path, const QByteArray& data, const QString& bac
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool ReplaceFile(const QString& path, const QByteArray& data, const QString& backupPath, QString* error) {
+  return Replace(path, data, backupPath, error, std::nullopt);
+}
+
+bool ReplaceFile(const QString& path, const QByteArray& data, const QString& backupPath, QString* error,
+                 QFileDevice::Permissions permissions) {
+  return Replace(path, data, backupPath, error, permissions);
 }
 
 }  // namespace filesave

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <functional>
 
@@ -15,6 +16,10 @@ namespace filesave {
 // existing file becomes that backup (an older backup is replaced). False
 // with the reason in error when anything failed.
 bool ReplaceFile(const QString& path, const QByteArray& data, const QString& backupPath, QString* error);
+// The same for a file only some may read: the new file is created with the
+// permissions given (the temporary file too), whatever the old file had.
+bool ReplaceFile(const QString& path, const QByteArray& data, const QString& backupPath, QString* error,
+                 QFileDevice::Permissions permissions);
 
 // For failure tests: called with the temporary file's path and the data
 // before it is written; returning false makes the write fail with the

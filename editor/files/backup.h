@@ -1,0 +1,84 @@
+// The PLC backup package (.PKG): the file the package loader Carrowby reads
+// to load a PLC from a snapshot of another. This part lays the file out from
+// what the backup window read into the editor (program, nicknames, net
+// comments, file registers, hold area, data bank, second-port setting, I/O
+// module plan) and the window's choices, and writes it readable by its owner
+// only, since it carries the program password.
+//
+// The password is stored under the package's fixed byte mask (exclusive or
+// with kPkgPasswordMask), which any reader undoes: this keeps the password
+// out of plain sight, it does not protect it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+
+struct Editor;
+
+// The mask byte of the package's password bytes, the same for writer and
+// loader.
+inline constexpr uint8_t kPkgPasswordMask = 0xA7;
+inline uint8_t PkgMaskPasswordByte(uint8_t b) { return static_cast<uint8_t>(b ^ kPkgPasswordMask); }
+
+// The 16 password bytes of the package: for the character positions 7, 6,
+// ..., 0 (the last character first) one filler byte (the low byte of
+// program word i) and the masked password byte at position i. The password
+// is taken as 8 bytes (blank padded, cut to 8).
+QByteArray PkgPasswordPairs(const QByteArray& password, std::span<const int16_t> words);
+// The loader's inverse: the 8 password bytes in their own order from the 16
+// bytes of the file (the pairs stand for the positions 7 down to 0).
+QByteArray PkgPasswordFromPairs(const QByteArray& pairs);
+
+// The version number written first: "&H", the major version in decimal, the
+// minor version and the revision as two decimal digits each, read as a
+// hexadecimal number (1.73.4 gives &H17304 = 94980).
+int32_t PackageVersionNumber(int major, int minor, int revision);
+// The same for the running program's version.
+int32_t PackageVersionNumber();
+
+// One range of the hold area in the package: PLC image addresses, both ends
+// included.
+struct PkgHoldRange {
+  int32_t first = 0;
+  int32_t last = 0;
+};
+// The four ranges of the current model: the bit bytes of M and S, the values
+// of T246 to T255, the counters and the latched data registers.
+std::array<PkgHoldRange, 4> PackageHoldRanges(const Editor& ed);
+
+// The data-bank text of the window ("first-last" in pages).
+enum class DataBankRange {
+  Ok,       // first and last are set (first clamped to 0, last to maxPage)
+  Wrong,    // not two parts at "-", or the last page below the first
+};
+DataBankRange ParseDataBankRange(const QString& text, int32_t maxPage, int32_t& first, int32_t& last);
+
+// What goes into one package besides the editor's state.
+struct PackageExtras {
+  // The program password as the package stores it (8 bytes, blank padded);
+  // blank or empty: no password.
+  QByteArray password;
+  // The I/O module plan was read (R series only).
+  bool moduleFlag = false;
+};
+
+// The bytes of the package from the editor's state and the choices in
+// ed.pkg (flags as they are to be written: the caller has cleared the data
+// bank flag after a failed read). lngVersion is taken from ed.pkg.
+QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras);
+
+// Writes the package: the new file replaces an existing one only once it was
+// written in full, and only its owner may read or write it. False with the
+// system's reason when it could not be written.
+bool SavePackageFile(const QString& path, const QByteArray& data, QString* error);
+
+// The choices at the start of the run: nicknames and net comments on.
+void ResetPackageFlags(Editor& ed);
+
+// Texts of the backup window that the numbered table holds beside the
+// system's own.
+inline constexpr int kTextHoldAreaReadFailed = 9806;
+inline constexpr int kTextPort2ReadFailed = 9807;

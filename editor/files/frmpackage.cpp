@@ -1,0 +1,346 @@
+#include "editor/files/frmpackage.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "editor/comm/linkport.h"
+#include "editor/comm/ops.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/restext.h"
+#include "editor/core/uifont.h"
+#include "editor/files/backup.h"
+#include "platform/ansicodec.h"
+#include "platform/dialogs.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kExclamation = 48;
+constexpr int kTimerInterval = 200;  // ms
+constexpr int kStatusShownMs = 3000;
+
+bool Checked(const QCheckBox* box) { return box->isChecked(); }
+// A choice counts only from a box the user can use.
+bool Chosen(const QCheckBox* box) { return box->isEnabled() && box->isChecked(); }
+
+QString PageRangeText(int32_t first, int32_t last) {
+  return QString::number(first) + QStringLiteral("-") + QString::number(last);
+}
+
+}  // namespace
+
+frmPackage::frmPackage(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
+  setObjectName(QStringLiteral("frmPackage"));
+  setModal(true);
+  chkProgram = new QCheckBox(this);
+  chkComments = new QCheckBox(this);
+  chkNickname = new QCheckBox(this);
+  chkHoldArea = new QCheckBox(this);
+  chkDataBank = new QCheckBox(this);
+  chkCalendar = new QCheckBox(this);
+  chkComExt = new QCheckBox(this);
+  chkInitPlc = new QCheckBox(this);
+  chkUnUpload = new QCheckBox(this);
+  txtDataBank = new QLineEdit(this);
+  txtDataBank->setMaxLength(11);
+  txtPassword = new QLineEdit(this);
+  txtPassword->setEchoMode(QLineEdit::Password);
+  txtPassword->setMaxLength(8);
+  lblPassword = new QLabel(this);
+  lblInit = new QLabel(QStringLiteral("* Initialize PLC before download."), this);
+  cmdOK = new QPushButton(this);
+  cmdCancel = new QPushButton(this);
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setSizeGripEnabled(false);
+  Timer1 = new QTimer(this);
+  Timer1->setInterval(kTimerInterval);
+
+  const struct {
+    QWidget* w;
+    const char* name;
+  } names[] = {{chkProgram, "chkProgram"},   {chkComments, "chkComments"}, {chkNickname, "chkNickname"},
+               {chkHoldArea, "chkHoldArea"}, {chkDataBank, "chkDataBank"}, {chkCalendar, "chkCalendar"},
+               {chkComExt, "chkComExt"},     {chkInitPlc, "chkInitPlc"},   {chkUnUpload, "chkUnUpload"},
+               {txtDataBank, "txtDataBank"}, {txtPassword, "txtPassword"}, {lblPassword, "lblPassword"},
+               {lblInit, "lblInit"},         {cmdOK, "cmdOK"},             {cmdCancel, "cmdCancel"},
+               {StatusBar1, "StatusBar1"}};
+  for (const auto& n : names) n.w->setObjectName(QString::fromLatin1(n.name));
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+
+  auto* grid = new QGridLayout(this);
+  int row = 0;
+  grid->addWidget(chkProgram, row, 0);
+  grid->addWidget(chkUnUpload, row++, 1, 1, 2);
+  grid->addWidget(chkComments, row, 0);
+  grid->addWidget(lblPassword, row, 1);
+  grid->addWidget(txtPassword, row++, 2);
+  grid->addWidget(chkNickname, row++, 0);
+  grid->addWidget(chkHoldArea, row++, 0);
+  grid->addWidget(chkDataBank, row, 0);
+  grid->addWidget(txtDataBank, row++, 1);
+  grid->addWidget(chkCalendar, row++, 0);
+  grid->addWidget(chkComExt, row++, 0);
+  grid->addWidget(chkInitPlc, row, 0);
+  grid->addWidget(lblInit, row++, 1, 1, 2);
+  grid->addWidget(cmdOK, row, 1);
+  grid->addWidget(cmdCancel, row++, 2);
+  grid->addWidget(StatusBar1, row, 0, 1, 3);
+
+  connect(cmdOK, &QPushButton::clicked, this, &frmPackage::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmPackage::cmdCancel_Click);
+  connect(chkProgram, &QCheckBox::clicked, this, &frmPackage::chkProgram_Click);
+  connect(chkUnUpload, &QCheckBox::clicked, this, &frmPackage::chkUnUpload_Click);
+  BackupPackageState& p = ed_.pkg;
+  const auto flagOf = [this](QCheckBox* box, int16_t& flag) {
+    connect(box, &QCheckBox::clicked, this, [box, &flag] { flag = vb::Bool(box->isChecked()); });
+  };
+  flagOf(chkComments, p.blnPkgComments);
+  flagOf(chkNickname, p.blnPkgNickname);
+  flagOf(chkHoldArea, p.blnPkgHoldArea);
+  flagOf(chkDataBank, p.blnPkgDataBank);
+  flagOf(chkCalendar, p.blnPkgCalendar);
+  flagOf(chkComExt, p.blnPkgComExt);
+  flagOf(chkInitPlc, p.blnPkgInitPlc);
+  connect(Timer1, &QTimer::timeout, this, &frmPackage::Timer1_Timer);
+
+  Form_Load();
+}
+
+frmPackage::~frmPackage() { Form_Unload(); }
+
+void frmPackage::Form_Load() {
+  BackupPackageState& p = ed_.pkg;
+  LinkNeighbourState& nb = ed_.comm.nb;
+  // 1.
+  ed_.main.blnPackageOpen = vb::True;
+  Timer1->stop();
+  std::fill(nb.bytSysPgm.begin(), nb.bytSysPgm.end(), uint8_t(0));
+  std::fill(nb.bytDataBank.begin(), nb.bytDataBank.end(), uint8_t(0));
+  // 2.
+  port_ = ed_.comm.ops.objCommPort;
+  // 3.
+  setWindowTitle(GetResText(8621));
+  chkProgram->setText(GetResText(8829));
+  chkComments->setText(GetResText(8624));
+  chkNickname->setText(GetResText(8623));
+  lblPassword->setText(GetResText(8630) + QStringLiteral(":"));
+  chkHoldArea->setText(GetResText(8625));
+  chkDataBank->setText(GetResText(8627));
+  chkCalendar->setText(GetResText(8626));
+  chkComExt->setText(GetResText(8628));
+  chkInitPlc->setText(GetResText(1074));
+  chkUnUpload->setText(GetResText(8795));
+  cmdOK->setText(GetResText(8631));
+  cmdCancel->setText(GetResText(2002));
+  ApplyUiFont(ed_, this);
+  // 4.
+  chkProgram->setChecked(true);
+  chkUnUpload->setChecked(p.blnPkgUnUpload != 0);
+  chkUnUpload_Click();
+  chkNickname->setChecked(p.blnPkgNickname != 0);
+  chkComments->setChecked(p.blnPkgComments != 0);
+  chkHoldArea->setChecked(p.blnPkgHoldArea != 0);
+  chkCalendar->setChecked(p.blnPkgCalendar != 0);
+  chkDataBank->setChecked(p.blnPkgDataBank != 0);
+  chkComExt->setChecked(p.blnPkgComExt != 0);
+  chkInitPlc->setChecked(p.blnPkgInitPlc != 0);
+  txtDataBank->setText(PageRangeText(ed_.comm.ops.lngDBFirstPage, ed_.comm.ops.lngDBLastPage));
+  // 5. The station as the PLC is addressed.
+  ed_.comm.blnCommQuiet = vb::True;
+  bool ok = false;
+  p.intStationNum = static_cast<int16_t>(ed_.comm.strStNo.toInt(&ok, 16) & 0xFF);
+  if (!ok) p.intStationNum = 0;
+  p.strStationNum = Hex2OfInt(p.intStationNum);
+  // 6, 7. What the PLC has fitted.
+  p.blnRtcPresent = p.blnDataBankPresent = p.blnComPort2Present = vb::False;
+  if (port_) {
+    ReadPlcInfo(ed_, *port_, p.strStationNum);
+    if (ed_.comm.ops.blnPlcInfoOK) {
+      p.blnRtcPresent = ed_.comm.ops.blnPlcHasRTC;
+      p.blnDataBankPresent = ed_.comm.ops.blnPlcHasDataBank;
+      p.blnComPort2Present = ed_.comm.ops.blnPlcHasPort2;
+    }
+  }
+  ed_.comm.blnCommQuiet = vb::False;
+  chkCalendar->setEnabled(p.blnRtcPresent != 0);
+  chkDataBank->setEnabled(p.blnDataBankPresent != 0);
+  txtDataBank->setEnabled(p.blnDataBankPresent != 0);
+  chkComExt->setEnabled(p.blnComPort2Present != 0);
+}
+
+void frmPackage::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  Timer1->stop();
+  port_ = nullptr;
+  ed_.main.blnPackageOpen = vb::False;
+}
+
+void frmPackage::done(int result) {
+  Form_Unload();
+  QDialog::done(result);
+}
+
+void frmPackage::chkProgram_Click() {
+  const bool on = chkProgram->isChecked();
+  ed_.pkg.blnPkgProgram = vb::Bool(on);
+  chkUnUpload->setEnabled(on);
+  lblPassword->setEnabled(on);
+  txtPassword->setEnabled(on);
+  if (on) chkUnUpload_Click();
+}
+
+void frmPackage::chkUnUpload_Click() {
+  ed_.pkg.blnPkgUnUpload = vb::Bool(chkUnUpload->isChecked());
+  const bool free = !chkUnUpload->isChecked();
+  lblPassword->setEnabled(free && chkProgram->isChecked());
+  txtPassword->setEnabled(free && chkProgram->isChecked());
+}
+
+void frmPackage::cmdCancel_Click() { reject(); }
+
+void frmPackage::Timer1_Timer() {
+  QString& pending = ed_.comm.nb.strStatusMsg;
+  if (!pending.isEmpty()) {
+    StatusBar1->showMessage(pending);
+    pending.clear();
+    statusTicks_ = kStatusShownMs / kTimerInterval;
+  } else if (statusTicks_ > 0 && --statusTicks_ == 0) {
+    StatusBar1->clearMessage();
+  }
+}
+
+bool frmPackage::IsAnythingChosen() {
+  BackupPackageState& p = ed_.pkg;
+  const bool program = Checked(chkProgram);
+  p.blnPkgProgram = vb::Bool(program);
+  // Net comments and nicknames go with the program.
+  p.blnPkgComments = p.blnPkgNickname = p.blnPkgProgram;
+  // A password is taken only from the box the user can type into.
+  const bool passwordUsable = txtPassword->isEnabled();
+  p.blnPkgUnUpload = vb::Bool(program && Checked(chkUnUpload));
+  p.blnPkgPassword = vb::Bool(program && passwordUsable && !txtPassword->text().isEmpty());
+  // The hardware choices count only where the PLC has the hardware.
+  p.blnPkgHoldArea = vb::Bool(Checked(chkHoldArea));
+  p.blnPkgDataBank = vb::Bool(Chosen(chkDataBank));
+  p.blnPkgCalendar = vb::Bool(Chosen(chkCalendar));
+  p.blnPkgComExt = vb::Bool(Chosen(chkComExt));
+  p.blnPkgInitPlc = vb::Bool(Checked(chkInitPlc));
+  return p.blnPkgProgram || p.blnPkgComments || p.blnPkgNickname || p.blnPkgPassword || p.blnPkgHoldArea ||
+         p.blnPkgDataBank || p.blnPkgCalendar || p.blnPkgComExt;
+}
+
+bool frmPackage::CheckDataBankRange() {
+  OpsState& o = ed_.comm.ops;
+  int32_t first = 0, last = 0;
+  if (ParseDataBankRange(txtDataBank->text(), o.lngDBMaxPage, first, last) != DataBankRange::Ok) {
+    ShowMessage(GetResText(8727), kExclamation);
+    txtDataBank->setFocus();
+    return false;
+  }
+  o.lngDBFirstPage = first;
+  o.lngDBLastPage = last;
+  txtDataBank->setText(PageRangeText(first, last));
+  return true;
+}
+
+void frmPackage::cmdOK_Click() {
+  // 1, 2.
+  if (!IsAnythingChosen()) return;
+  if (!CheckDataBankRange()) return;
+  // 3.
+  dialogs::FileRequest request;
+  request.filter = QStringLiteral("*.PKG|*.PKG|*.*|*.*");
+  request.defaultExt = QStringLiteral("PKG");
+  const std::optional<QString> chosen = dialogs::Current().SaveFile(request);
+  if (!chosen || chosen->isEmpty()) return;
+  if (!port_) return;
+  // 4. The upload reads program, nicknames, comments and file registers and
+  // makes them the editor's project.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  ed_.main.strWork_Now = QStringLiteral("PlcPackage");
+  UploadProgram(ed_, *port_, ed_.pkg.strStationNum);
+  const bool uploaded = ed_.checks.intScanResult == 0 && ed_.doc.strFileState == QLatin1String("UpLoad");
+  if (!uploaded) {
+    QApplication::restoreOverrideCursor();
+    return;
+  }
+  // 5.
+  const bool passwordUsable = ed_.pkg.blnPkgProgram && txtPassword->isEnabled();
+  const QString typed = passwordUsable ? txtPassword->text() : QString();
+  ed_.pkg.blnPkgPassword = vb::Bool(!typed.isEmpty());
+  if (passwordUsable) {
+    QByteArray password = ansi::Encode(typed).left(8);
+    while (password.size() < 8) password.append(' ');
+    ed_.comm.nb.strPlcPassword = password;
+  }
+  // 6.
+  const bool written = WritePackageFile(*chosen);
+  QApplication::restoreOverrideCursor();
+  if (written) {
+    written_ = *chosen;
+    accept();
+  }
+}
+
+bool frmPackage::WritePackageFile(const QString& path) {
+  Editor& ed = ed_;
+  BackupPackageState& p = ed.pkg;
+  LinkPort& port = *port_;
+  const QString& station = p.strStationNum;
+  PackageExtras extras;
+  // 2, 3.
+  p.lngVersion = PackageVersionNumber();
+  ed.ui->CalcRequiredFirmware();
+  // 4. The password comes only from the usable box of this window.
+  if (p.blnPkgPassword) extras.password = ed.comm.nb.strPlcPassword;
+  // 5. The second-port setting as the PLC holds it now.
+  if (p.blnPkgComExt) {
+    Read2ndCommPort(ed, port, station);
+    if (ed.comm.intCommErr != 0) {
+      ShowMessage(GetResText(kTextPort2ReadFailed), kExclamation);
+      return false;
+    }
+  }
+  // 7. The hold area into the PLC image; a package of stale bytes would
+  // restore the wrong values.
+  if (p.blnPkgHoldArea && !HoldAreaReadAll(ed, port, station)) {
+    ShowMessage(GetResText(kTextHoldAreaReadFailed), kExclamation);
+    return false;
+  }
+  // 8. The data bank; without it when it could not be read.
+  if (p.blnPkgDataBank && (!DataBankReadAll(ed, port, station) || ed.comm.intCommErr != 0))
+    p.blnPkgDataBank = vb::False;
+  // 10. The I/O module plan, R series only.
+  if (ed.model.lngPlcType == 1 && blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) {
+    const bool running = (ed.comm.intPlcStatus & 1) != 0;
+    if (!running || blnCommunicate_OK(ed, port, station, QStringLiteral("02")))
+      extras.moduleFlag = blnCommunicate_OK(ed, port, station, QStringLiteral("12"));
+  }
+  // 1, 11.
+  QString error;
+  if (!SavePackageFile(path, BuildPackageFile(ed, extras), &error)) {
+    ed.err.strErrModule = QStringLiteral("frmPackage");
+    ed.err.strErrProc = QStringLiteral("SaveFile");
+    RaiseRuntimeError(ed, 75, error.isEmpty() ? QStringLiteral("Path/File access error") : error);
+    ReportError(ed, path, QString());
+    ClearRuntimeError(ed);
+    return false;
+  }
+  return true;
+}
+
+void ShowPackageWindow(Editor& ed, QWidget* parent) {
+  frmPackage window(ed, parent);
+  window.exec();
+}
