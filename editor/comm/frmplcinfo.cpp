@@ -1,0 +1,144 @@
+#include "editor/comm/frmplcinfo.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "editor/comm/linkport.h"
+#include "editor/comm/ops.h"
+#include "editor/comm/plcinfo.h"
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+#include "editor/core/uifont.h"
+#include "platform/vb.h"
+
+namespace {
+// The open window, which the menu closes instead of opening a second one.
+QPointer<frmPlcInfo> g_open;
+}  // namespace
+
+frmPlcInfo::frmPlcInfo(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
+  setObjectName(QStringLiteral("frmPlcInfo"));
+  setModal(true);
+  txtInfo = new QPlainTextEdit(this);
+  txtInfo->setObjectName(QStringLiteral("txtInfo"));
+  txtInfo->setReadOnly(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(txtInfo);
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(500);
+  tmClose = new QTimer(this);
+  tmClose->setObjectName(QStringLiteral("tmClose"));
+  tmClose->setInterval(2000);
+  connect(Timer1, &QTimer::timeout, this, &frmPlcInfo::Timer1_Timer);
+  connect(tmClose, &QTimer::timeout, this, &frmPlcInfo::tmClose_Timer);
+  resize(420, 260);
+  Form_Load();
+}
+
+frmPlcInfo::~frmPlcInfo() { Form_Unload(); }
+
+void frmPlcInfo::Form_Load() {
+  ed_.main.blnPlcInfoOpen = vb::True;
+  g_open = this;
+  ApplyUiFont(ed_, this);
+  setWindowTitle(GetResText(1043));
+  Timer1->start();
+  closePending_ = false;
+}
+
+void frmPlcInfo::Timer1_Timer() {
+  // 1.
+  if (lostFocus && lostFocus()) return;
+  // 2.
+  LinkPort* port = ed_.comm.ops.objCommPort;
+  ed_.comm.ops.blnPlcInfo2OK = vb::False;
+  if (port) ReadPlcInfo2(ed_, *port, ed_.comm.strStNo);
+  // 3.
+  if (ed_.comm.ops.blnPlcInfo2OK)
+    FillPlcInfoText();
+  else
+    Timer1->stop();
+  // 4.
+  if (closePending_) {
+    Timer1->stop();
+    tmClose->start();
+  }
+}
+
+void frmPlcInfo::FillPlcInfoText() {
+  QFont f = font();
+  f.setPointSize(12);
+  setFont(f);
+  txtInfo->setFont(f);
+  const QString text = PlcInfoText(ed_);
+  txtInfo->setPlainText(QString(text).remove(u'\r'));
+  // The window shrinks to its text; it never grows.
+  const QFontMetrics fm(f);
+  const int lines = static_cast<int>(text.count(QStringLiteral("\r\n")));
+  const int needed = (frameGeometry().height() - height()) + lines * fm.lineSpacing() + 2 * txtInfo->frameWidth() +
+                     static_cast<int>(txtInfo->document()->documentMargin() * 2);
+  if (needed < height()) resize(width(), needed);
+}
+
+bool frmPlcInfo::Form_QueryUnload() {
+  if (Timer1->isActive() && !closePending_) {
+    closePending_ = true;
+    return false;
+  }
+  return true;
+}
+
+void frmPlcInfo::reject() {
+  // Esc and the window's close go through the close query.
+  if (Form_QueryUnload()) QDialog::reject();
+}
+
+void frmPlcInfo::closeEvent(QCloseEvent* event) {
+  if (Form_QueryUnload()) {
+    QDialog::closeEvent(event);
+  } else {
+    event->ignore();
+  }
+}
+
+void frmPlcInfo::tmClose_Timer() {
+  tmClose->stop();
+  Timer1->stop();
+  QDialog::reject();
+}
+
+void frmPlcInfo::done(int result) {
+  Form_Unload();
+  QDialog::done(result);
+}
+
+void frmPlcInfo::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  Timer1->stop();
+  tmClose->stop();
+  closePending_ = false;
+  ed_.main.blnPlcInfoOpen = vb::False;
+  if (g_open == this) g_open = nullptr;
+}
+
+void ShowPlcInfo(Editor& ed, QWidget* parent, const std::function<void(const QString&)>& run,
+                 const std::function<bool()>& lostFocus) {
+  if (ed.main.blnPlcInfoOpen && g_open) {
+    g_open->Timer1->stop();
+    g_open->tmClose->start();
+    return;
+  }
+  ed.comm.ops.blnPlcInfoOK = vb::False;
+  run(QStringLiteral("PlcInfo"));
+  if (!ed.comm.ops.blnPlcInfoOK) return;
+  frmPlcInfo window(ed, parent);
+  window.lostFocus = lostFocus;
+  window.exec();
+}
