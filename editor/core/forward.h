@@ -355,4 +355,39 @@ class Forward {
   virtual void frmChart_QueryUnload(int16_t slot, int16_t& cancel) {}
   // Unloads the I/O simulation panel.
   virtual void frmSimpHMI_Unload() {}
+
+  // --- Windows and commands the File, Edit and System menus open ---
+  // Ladder editing: the find-and-replace window (modeless, or focus when
+  // open), the multiple replacement window, the go-to window (tag "1" a row,
+  // "2" a step), the driven-coil search and its next step.
+  virtual void frmSearchReplaceOld_Show() {}
+  virtual void frmMDR_Show() {}
+  virtual void frmGoto_Show(const QString& tag) {}
+  virtual void FindCoil() {}
+  virtual void FindCoilNext() {}
+  // Ladder view: the cursor row becomes a label; a label row is removed; the
+  // go-to-label list (modal); the output-cell labels take bln3D.
+  virtual void frm16x12_mnuPageAdd() {}
+  virtual void frm16x12_PageRemoveY(int16_t row) {}
+  virtual void frmGotoBookmark2_ShowModal() {}
+  virtual void frm16x12_ReLayout() {}
+  // The colour window (modeless, or focus when open).
+  virtual void frmColorBar_Show() {}
+  // Entry dialogs: the net-comment dialog (modal; ed.entry.blnEntryCancel
+  // stays set when it was not confirmed).
+  virtual void frmEntry_Comment_Net_ShowModal() {}
+  // Printing: the print dialog (modeless), the cover-page dialog (modal),
+  // the system's printer dialog; whether the system has a printer.
+  virtual void frmPrintSetting3_Show() {}
+  virtual void frmPrintTitle_ShowModal() {}
+  virtual void ShowPrinterDialog() {}
+  virtual bool HasPrinter() { return true; }
+  // Monitoring: the number system of monitor values (0 decimal, 1 hex) for
+  // intNumSys and every screen row's record.
+  virtual void SetMonitorNumberSystem(int16_t numSys) {}
+  // PLC memory editors: the file-register, hold-area and data-bank editors,
+  // shown modally.
+  virtual void frmFileReg3_ShowModal() {}
+  virtual void frmHoldArea_ShowModal() {}
+  virtual void frmDataBank2_ShowModal() {}
 };
