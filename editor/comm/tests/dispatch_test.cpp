@@ -1,0 +1,299 @@
+// The operation dispatcher against the simulated PLC on a pseudo-terminal:
+// the download end to end, the monitor-mode queue and refusal, the compare
+// of the PC and PLC programs with its file registers, the model and range
+// checks of the download, the names without an operation and the probe of
+// a freshly opened port.
+#include <QCoreApplication>
+
+#include "editor/comm/dispatch.h"
+#include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/ladder.h"
+#include "editor/core/restext.h"
+#include "editor/translate/construct.h"
+#include "editor/translate/translate.h"
+#include "platform/settings.h"
+
+namespace opstest {
+namespace {
+
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "comm_dispatch_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
+                                                                : new QCoreApplication(argc, argv);
+  return *app;
+}
+
+// The main window as the dispatcher sees it: the queued requests and the
+// panels it shows are recorded.
+class RecordingHost : public CommHost {
+ public:
+  QStringList queued;
+  QStringList calls;
+  bool QueueCommRequest(const QString& name) override {
+    queued << name;
+    return true;
+  }
+  void ShowPanel(int panel, bool visible) override { calls << QStringLiteral("ShowPanel:%1").arg(panel); }
+  void ShowTcpipDialog() override { calls << QStringLiteral("ShowTcpipDialog"); }
+};
+
+class Dispatch : public OpsTest {
+ public:
+  void SetUp() override {
+    App();
+    OpsTest::SetUp();
+    ed->comm.intConnectType = 1;
+    disp = std::make_unique<CommDispatcher>(*ed, com, nullptr, &host);
+    ed->comm.ops.objCommPort = &disp->Link();
+  }
+  void TearDown() override {
+    ed->comm.ops.objCommPort = nullptr;
+    disp.reset();
+    OpsTest::TearDown();
+  }
+  // Builds the ladder from IL lines and compiles it.
+  void CompileSample(const QStringList& lines) {
+    ed->doc.strFileState = QStringLiteral("New");
+    ClearILLines(*ed);
+    for (int i = 0; i < lines.size(); ++i) ed->prog.strILLines[size_t(i)] = lines[i];
+    ConstructLadder(*ed, true);
+    ASSERT_EQ(ed->construct.intConstructError, 0);
+    ParseLadder(*ed);
+    ASSERT_TRUE(ed->doc.blnParsingOK);
+  }
+  // The program sectors the PLC holds as words, high byte first.
+  int16_t PlcWord(int step) {
+    const QByteArray s = sim.Sector(step / 64);
+    const int i = (step % 64) * 2;
+    return static_cast<int16_t>((uint8_t(s[i]) << 8) | uint8_t(s[i + 1]));
+  }
+
+  RecordingHost host;
+  std::unique_ptr<CommDispatcher> disp;
+};
+
+const QStringList kSample = {"LD     X0", "OUT    Y0", "LD     X1", "OUT    M5", "END"};
+
+TEST_F(Dispatch, DownloadRunsEndToEndOverTheSerialLink) {
+  CompileSample(kSample);
+  boxes.Answers({msgbox::Yes});
+  disp->Communication(QStringLiteral("Download"));
+  ASSERT_EQ(Boxes().last(), GetResText(4150));
+  for (int step = 0; step < ed->prog.intProgSteps; ++step)
+    ASSERT_EQ(PlcWord(step), ed->prog.intProgWords[size_t(step)]) << step;
+  EXPECT_TRUE(Heard("30").contains(949));
+  EXPECT_EQ(ed->comm.blnCommWorking, 0);
+  EXPECT_EQ(ed->main.blnCommXfer, 0);
+  // The progress bar is hidden at the end.
+  ASSERT_FALSE(fwd->calls.filter("Progress").isEmpty());
+  EXPECT_EQ(fwd->calls.filter("Progress").last(), "Progress:0");
+}
+
+TEST_F(Dispatch, WhileMonitoringRunStopEnableDisableAreQueuedAndTheRestRefused) {
+  ed->neighbours.blnMonitorRunning = -1;
+  sim.ResetLog();
+  EXPECT_TRUE(disp->MP_PlcRun());
+  disp->Communication(QStringLiteral("StopPLC"));
+  disp->MP_EnableAll();
+  disp->MP_DisableAll();
+  EXPECT_TRUE(disp->MP_CommMonitorPage());
+  EXPECT_EQ(host.queued, QStringList({"RunPLC", "StopPLC", "EnableAll", "DisableAll", "CommMonitorPage"}));
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+
+  disp->Communication(QStringLiteral("Upload"));
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(6066));
+  EXPECT_EQ(boxes.boxes[0].title, GetResText(6067));
+  EXPECT_EQ(boxes.boxes[0].style, 64);
+  EXPECT_EQ(sim.Count(), 0);
+  EXPECT_EQ(ed->comm.blnCommWorking, 0);
+  EXPECT_EQ(host.queued.size(), 5);
+}
+
+TEST_F(Dispatch, NamesWithoutAnOperationOnlyMakeTheLinkUsable) {
+  for (const QString& name : {QString(), QStringLiteral("SimpHmi"), QStringLiteral("ManageStNo"),
+                              QStringLiteral("PlcPackage"), QStringLiteral("download")}) {
+    sim.ResetLog();
+    ed->comm.blnCommLost = -1;
+    disp->Communication(name);
+    EXPECT_EQ(sim.Count(), 0) << name.toStdString();
+    EXPECT_EQ(ed->comm.blnCommWorking, 0);
+    EXPECT_EQ(ed->comm.blnCommLost, 0);
+    EXPECT_EQ(ed->comm.nb.strStatusMsg, " ");
+  }
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(Dispatch, RunAndStopReachThePlc) {
+  disp->Communication(QStringLiteral("RunPLC"));
+  EXPECT_EQ(sim.Get("running"), "1");
+  EXPECT_TRUE(disp->IsPlcRunning());
+  EXPECT_TRUE(disp->MP_PlcStop());
+  EXPECT_EQ(sim.Get("running"), "0");
+  EXPECT_FALSE(disp->IsPlcRunning());
+}
+
+TEST_F(Dispatch, CompareReportsStep16383AndRestoresTheWords) {
+  CompileSample(kSample);
+  boxes.Answers({msgbox::Yes});
+  DownloadProgram(*ed, disp->Link(), St());
+  boxes.boxes.clear();
+  ed->prog.intProgWords[16383] = 0x1234;
+  const std::vector<int16_t> before = ed->prog.intProgWords;
+  disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
+  ASSERT_EQ(Boxes(), QStringList({GetResText(6251) + QStringLiteral("16383")}));
+  EXPECT_EQ(boxes.boxes[0].style, 48);
+  EXPECT_EQ(ed->prog.intProgWords, before);
+  EXPECT_EQ(ed->main.strWork_Now, "Compare_PC2PLCMP_UPOK");
+}
+
+TEST_F(Dispatch, CompareOfEqualProgramsAndFileRegisters) {
+  CompileSample(kSample);
+  ed->comm.nb.intFileRegUnits = 2;
+  for (int i = 1000; i < 2000; ++i) ed->comm.nb.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3 - 7);
+  ed->comm.nb.FileRegs[2000].value = 5;  // beyond two units: not sent, not compared
+  boxes.Answers({msgbox::Yes});
+  DownloadProgram(*ed, disp->Link(), St());
+  boxes.boxes.clear();
+  ed->comm.nb.FileRegs[2000].value = 77;
+  disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(6250)}));
+  EXPECT_TRUE(ed->main.strWork_Now.isEmpty());
+
+  // One register differs: its number and both values.
+  boxes.boxes.clear();
+  ed->comm.nb.FileRegs[1500].value = -2;
+  disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(6251) + QStringLiteral(" (D1500, -2 <> 4493)")}));
+  EXPECT_EQ(ed->comm.nb.FileRegs[1500].value, -2);
+  EXPECT_EQ(ed->comm.nb.FileRegs[1001].value, 1001 * 3 - 7);
+}
+
+TEST_F(Dispatch, FileRegisterCompareIsSkippedWhenTheReadFails) {
+  CompileSample(kSample);
+  ed->comm.nb.intFileRegUnits = 1;
+  for (int i = 1000; i < 1500; ++i) ed->comm.nb.FileRegs[size_t(i)].value = static_cast<int16_t>(i);
+  boxes.Answers({msgbox::Yes});
+  DownloadProgram(*ed, disp->Link(), St());
+  boxes.boxes.clear();
+  // The PC's registers differ from the PLC's, and the read breaks off.
+  for (int i = 1000; i < 1500; ++i) ed->comm.nb.FileRegs[size_t(i)].value = 9;
+  const std::vector<typFileReg> pc = ed->comm.nb.FileRegs;
+  ASSERT_TRUE(sim.Fault("silent cmd=31 addr=257"));
+  disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
+  EXPECT_FALSE(Boxes().contains(GetResText(6250)));
+  EXPECT_FALSE(Boxes().join('|').contains(GetResText(6251)));
+  EXPECT_EQ(Boxes().size(), 1);  // the link error only
+  for (size_t i = 0; i < pc.size(); ++i) ASSERT_EQ(ed->comm.nb.FileRegs[i].value, pc[i].value) << i;
+  EXPECT_EQ(ed->comm.nb.intFileRegUnits, 1);
+}
+
+TEST_F(Dispatch, CompareOnModelKWReadsNoFileRegisters) {
+  ed->model.lngPlcType = kModelKW;
+  SetPlcType(*ed, kModelKW);
+  ASSERT_TRUE(sim.Set("model", "21"));
+  CompileSample(kSample);
+  boxes.Answers({msgbox::Yes});
+  DownloadProgram(*ed, disp->Link(), St());
+  boxes.boxes.clear();
+  sim.ResetLog();
+  disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(6250)}));
+  EXPECT_EQ(sim.Count("07"), 0);
+}
+
+TEST_F(Dispatch, CheckProgramFitsPlcNamesTheFirstDeviceOutOfRange) {
+  // Octal X and Y numbers, decimal for the other classes.
+  struct Case {
+    QString line;
+    int32_t model;
+    QString expect;
+  } cases[] = {
+      {"LD     X100", kModelKY0, " (X100)"},
+      {"OUT    Y177", kModelKY0, " (Y177)"},
+  };
+  for (const Case& k : cases) {
+    ed->model.lngPlcType = kModelKY2;
+    SetPlcType(*ed, kModelKY2);
+    CompileSample({k.line.startsWith("LD") ? k.line : "LD     X0", k.line.startsWith("OUT") ? k.line : "OUT    Y0",
+                   "END"});
+    ed->model.lngPlcType = k.model;
+    SetPlcType(*ed, k.model);
+    ed->devices.blnRebuildUsedComps = -1;
+    boxes.boxes.clear();
+    EXPECT_FALSE(disp->CheckProgramFitsPlc()) << k.line.toStdString();
+    EXPECT_EQ(Boxes(), QStringList({GetResText(6053) + k.expect}));
+  }
+}
+
+class DispatchOtherModel : public Dispatch {
+ public:
+  plcsim::Fixture::Options SimOptions() override {
+    plcsim::Fixture::Options o;
+    o.extraArgs << "--model" << "20";
+    return o;
+  }
+};
+
+TEST_F(DispatchOtherModel, CancelKeepsTheProjectsModel) {
+  CompileSample(kSample);
+  boxes.Answers({msgbox::Cancel});
+  disp->Communication(QStringLiteral("Download"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(8533)}));
+  EXPECT_EQ(boxes.boxes[0].style, 1);
+  EXPECT_EQ(ed->model.lngPlcType, kModelKY2);
+  EXPECT_TRUE(Heard("30").isEmpty());
+}
+
+TEST_F(DispatchOtherModel, OkWithADeviceBeyondTheNewRangeKeepsThePlcsModel) {
+  CompileSample({"LD     X100", "OUT    Y0", "END"});
+  boxes.Answers({msgbox::OK});
+  disp->Communication(QStringLiteral("Download"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(8533), GetResText(6053) + QStringLiteral(" (X100)")}));
+  EXPECT_EQ(ed->model.lngPlcType, kModelKY0);
+  EXPECT_TRUE(Heard("30").isEmpty());
+}
+
+TEST_F(DispatchOtherModel, OkWithAFittingProgramDownloadsAsThePlcsModel) {
+  CompileSample(kSample);
+  boxes.Answers({msgbox::OK, msgbox::Yes});
+  disp->Communication(QStringLiteral("Download"));
+  EXPECT_EQ(ed->model.lngPlcType, kModelKY0);
+  ASSERT_FALSE(Boxes().isEmpty());
+  EXPECT_EQ(Boxes().first(), GetResText(8533));
+  EXPECT_EQ(Boxes().last(), GetResText(4150));
+  EXPECT_TRUE(Heard("30").contains(0));
+}
+
+TEST_F(Dispatch, AClosedPortIsReopenedAndAPlcStoresTheCommPort) {
+  settings::DeleteSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"));
+  com.close();
+  disp->Communication(QStringLiteral("RunPLC"));
+  EXPECT_TRUE(com.isOpen());
+  EXPECT_EQ(sim.Get("running"), "1");
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"), QString()),
+            QString::number(kCom));
+  EXPECT_TRUE(host.calls.contains("ShowPanel:8"));
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(Dispatch, OffLineShowsThePortDialogAndRefuses) {
+  com.close();
+  ed->comm.intCommPort = 0;
+  ed->comm.blnMP_CommOK = -1;
+  disp->Communication(QStringLiteral("RunPLC"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(6089)}));
+  EXPECT_EQ(ed->comm.blnMP_CommOK, 0);
+  EXPECT_EQ(sim.Count(), 0);
+}
+
+TEST_F(Dispatch, MonitorNeedsAWorkArea) {
+  ed->doc.strFileState.clear();
+  disp->Communication(QStringLiteral("Monitor"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(4410)}));
+}
+
+}  // namespace
+}  // namespace opstest

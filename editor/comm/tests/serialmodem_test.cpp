@@ -1,0 +1,225 @@
+// The serial port and the Hayes modem against plcsim's fake modem on a
+// pseudo-terminal: the probe that finds the modem, the dial and its
+// answers, Cancel during the dial, the hang-up with its "+++" fall-back,
+// the dial-string check and the port's events.
+#include <QCoreApplication>
+
+#include "editor/comm/dispatch.h"
+#include "editor/comm/serialmodem.h"
+#include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/restext.h"
+#include "platform/settings.h"
+
+namespace opstest {
+namespace {
+
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "comm_modem_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
+                                                                : new QCoreApplication(argc, argv);
+  return *app;
+}
+
+// The dial window answers with a number.
+class DialForward : public OpsForward {
+ public:
+  using OpsForward::OpsForward;
+  Editor* ed = nullptr;
+  QString number = QStringLiteral("5551234");
+  bool press = true;
+  void frmModemDial_ShowModal() override {
+    calls << QStringLiteral("frmModemDial");
+    ed->comm.strPhoneNumber = number;
+    ed->comm.blnPressDial = press ? -1 : 0;
+  }
+};
+
+class ModemHost : public CommHost {
+ public:
+  Editor* ed = nullptr;
+  bool cancelAtOnce = false;
+  QStringList calls;
+  QList<int> pictures;
+  void ShowPanel(int panel, bool visible) override { calls << QStringLiteral("ShowPanel:%1").arg(panel); }
+  void SetPanelPicture(int panel, int picture) override { pictures << panel * 100 + picture; }
+  void ShowModemDialing() override {
+    calls << QStringLiteral("ShowModemDialing");
+    if (cancelAtOnce && ed->comm.blnDialing) ed->comm.blnDialCancel = -1;
+  }
+  void UnloadModemDialing() override { calls << QStringLiteral("UnloadModemDialing"); }
+  void EnableMainWindow(bool enabled) override { calls << QStringLiteral("Enable:%1").arg(enabled); }
+};
+
+class Modem : public OpsTest {
+ public:
+  plcsim::Fixture::Options SimOptions() override {
+    plcsim::Fixture::Options o;
+    o.modem = true;
+    o.extraArgs << "--modem-guard-ms" << "300";
+    return o;
+  }
+  void SetUp() override {
+    App();
+    OpsTest::SetUp();
+    dial = std::make_unique<DialForward>(*ed);
+    dial->ed = ed.get();
+    ed->ui = dial.get();
+    host.ed = ed.get();
+    ed->comm.intConnectType = 1;
+    disp = std::make_unique<CommDispatcher>(*ed, com, nullptr, &host);
+    ed->comm.ops.objCommPort = &disp->Link();
+    settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ModemTimeout"),
+                          QStringLiteral("10"));
+  }
+  void TearDown() override {
+    ed->comm.ops.objCommPort = nullptr;
+    disp.reset();
+    ed->ui = fwd.get();
+    OpsTest::TearDown();
+  }
+  // Opens the port afresh and lets the probe find the modem.
+  void Probe() {
+    com.close();
+    ASSERT_TRUE(disp->EnsureCommPortOpen());
+    ASSERT_EQ(ed->comm.blnModem, -1);
+    ASSERT_EQ(ed->comm.strModemState, "Command Mode");
+  }
+  void Dial() {
+    disp->Communication(QStringLiteral("ModemDial"));
+    ASSERT_EQ(ed->comm.strModemState, "Data Mode") << ed->comm.nb.strStatusMsg.toStdString();
+  }
+
+  ModemHost host;
+  std::unique_ptr<DialForward> dial;
+  std::unique_ptr<CommDispatcher> disp;
+};
+
+TEST_F(Modem, ProbeFindsTheModemAndStoresNoPort) {
+  settings::DeleteSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"));
+  Probe();
+  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(6090) + GetResText(6091));
+  EXPECT_TRUE(host.calls.contains("ShowPanel:8"));
+  EXPECT_TRUE(host.calls.contains("ShowPanel:9"));
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
+                                 QStringLiteral("none")),
+            "none");
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(Modem, ConnectGivesDataModeAndOperationsRun) {
+  Probe();
+  Dial();
+  EXPECT_TRUE(ed->comm.nb.strStatusMsg.startsWith(GetResText(6108) + QStringLiteral("[")));
+  EXPECT_TRUE(ed->comm.nb.strStatusMsg.contains(QStringLiteral("CONNECT 9600")));
+  EXPECT_TRUE(host.pictures.contains(905));
+  EXPECT_EQ(sim.Value("modem dialed"), "5551234");
+  EXPECT_EQ(host.calls.filter("ShowModemDialing").size(), 1);
+  EXPECT_EQ(host.calls.filter("UnloadModemDialing").size(), 1);
+  EXPECT_EQ(ed->comm.blnDialing, 0);
+  // In data mode the PLC answers through the call.
+  disp->Communication(QStringLiteral("RunPLC"));
+  EXPECT_EQ(sim.Get("running"), "1");
+  // A second dial is refused while the call is up.
+  disp->Communication(QStringLiteral("ModemDial"));
+  EXPECT_EQ(Boxes().last(), GetResText(6083));
+}
+
+TEST_F(Modem, DialAnswersThatFail) {
+  struct Case {
+    const char* answer;
+    QString status;
+  } cases[] = {
+      {"NO CARRIER", GetResText(6107) + GetResText(6111)},
+      {"BUSY", GetResText(6107) + GetResText(6110)},
+      {"NO DIALTONE", GetResText(6107) + GetResText(6109)},
+      {"NO ANSWER", GetResText(6107) + QStringLiteral("[ ")},
+  };
+  Probe();
+  for (const Case& k : cases) {
+    ASSERT_TRUE(sim.Ok(QStringLiteral("modem answer ") + QLatin1String(k.answer)));
+    disp->Communication(QStringLiteral("ModemDial"));
+    EXPECT_EQ(ed->comm.strModemState, "Command Mode") << k.answer;
+    EXPECT_TRUE(ed->comm.nb.strStatusMsg.startsWith(k.status)) << k.answer << " "
+                                                                << ed->comm.nb.strStatusMsg.toStdString();
+  }
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(Modem, CancelHangsUpAndTellsNoAnswer) {
+  Probe();
+  host.cancelAtOnce = true;
+  disp->Communication(QStringLiteral("ModemDial"));
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(6105));
+  EXPECT_EQ(boxes.boxes[0].title, GetResText(6107));
+  EXPECT_EQ(boxes.boxes[0].style, 64);
+  EXPECT_EQ(ed->comm.strModemState, "Command Mode");
+  EXPECT_EQ(ed->comm.blnDialCancel, 0);
+  // "ath0" reached the modem: it is not dialing any more.
+  EXPECT_FALSE(sim.Value("modem state").contains("dial", Qt::CaseInsensitive));
+}
+
+TEST_F(Modem, HangUpFallsBackToTheEscape) {
+  Probe();
+  Dial();
+  disp->Communication(QStringLiteral("ModemHang"));
+  EXPECT_EQ(ed->comm.strModemState, "Command Mode");
+  EXPECT_TRUE(host.pictures.contains(906));
+  EXPECT_TRUE(sim.Value("modem state").contains("command", Qt::CaseInsensitive))
+      << sim.Value("modem state").toStdString();
+  // Hanging up again is refused: no call is up.
+  disp->Communication(QStringLiteral("ModemHang"));
+  EXPECT_EQ(Boxes().last(), GetResText(6084));
+}
+
+TEST_F(Modem, AnOperationInCommandModeOffersToDialFirst) {
+  Probe();
+  boxes.Answers({msgbox::Yes});
+  disp->Communication(QStringLiteral("RunPLC"));
+  ASSERT_FALSE(boxes.boxes.isEmpty());
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(6085));
+  EXPECT_EQ(boxes.boxes[0].style, 52);
+  EXPECT_EQ(ed->comm.strModemState, "Data Mode");
+  EXPECT_EQ(sim.Get("running"), "1");
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"), QString()),
+            QString::number(kCom));
+
+  // No: nothing runs.
+  ASSERT_TRUE(sim.Set("running", "0"));
+  disp->Communication(QStringLiteral("ModemHang"));
+  boxes.boxes.clear();
+  boxes.Answers({msgbox::No});
+  ed->comm.blnMP_CommOK = -1;
+  disp->Communication(QStringLiteral("RunPLC"));
+  EXPECT_EQ(ed->comm.blnMP_CommOK, 0);
+  EXPECT_EQ(sim.Get("running"), "0");
+}
+
+TEST_F(Modem, ANumberWithOtherCharactersIsNotDialled) {
+  Probe();
+  dial->number = QStringLiteral("555;ATZ");
+  disp->Communication(QStringLiteral("ModemDial"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextBadPhoneNumber)}));
+  EXPECT_EQ(ed->comm.strModemState, "Command Mode");
+  EXPECT_FALSE(host.calls.contains("ShowModemDialing"));
+  EXPECT_TRUE(sim.Value("modem dialed").isEmpty());
+}
+
+TEST(DialString, OnlyDialCharacters) {
+  for (const char* ok : {"5551234", "0,,123", "*70#", "(02) 555-1234", "W9P123", "t123", ""})
+    EXPECT_TRUE(CommDispatcher::IsDialString(QString::fromLatin1(ok))) << ok;
+  for (const char* bad : {"123\rATZ", "555;H0", "1+++", "12&F", "9 ATH"})
+    EXPECT_FALSE(CommDispatcher::IsDialString(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(ReplyHasOK, AnyCaseNotEmpty) {
+  EXPECT_TRUE(CommDispatcher::ReplyHasOK("\r\nOK\r\n"));
+  EXPECT_TRUE(CommDispatcher::ReplyHasOK("ok"));
+  EXPECT_FALSE(CommDispatcher::ReplyHasOK(""));
+  EXPECT_FALSE(CommDispatcher::ReplyHasOK("ERROR"));
+}
+
+}  // namespace
+}  // namespace opstest

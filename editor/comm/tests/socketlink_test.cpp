@@ -1,0 +1,354 @@
+// The TCP and UDP links against the simulated PLC on loopback sockets: the
+// download through the dispatcher, the closed server's message, replies in
+// pieces, the editor as TCP server with its peer rules, the UDP client and
+// server, and the detail text of the TCP client.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include "editor/comm/dispatch.h"
+#include "editor/comm/dispatchwait.h"
+#include "editor/comm/socketlink.h"
+#include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/ladder.h"
+#include "editor/core/restext.h"
+#include "editor/translate/construct.h"
+#include "editor/translate/translate.h"
+
+namespace opstest {
+namespace {
+
+QCoreApplication& App() {
+  static int argc = 1;
+  static char name[] = "comm_socket_tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
+                                                                : new QCoreApplication(argc, argv);
+  return *app;
+}
+
+// A loopback port that nothing listens on.
+quint16 FreePort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  const quint16 p = s.serverPort();
+  s.close();
+  return p;
+}
+
+// The editor on a socket link to plcsim; no serial port.
+class SocketTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    App();
+    SetProgramVersion(1, 73, 4);
+    ed = std::make_unique<Editor>();
+    fwd = std::make_unique<OpsForward>(*ed);
+    ed->ui = fwd.get();
+    ed->model.lngPlcType = kModelKY2;
+    SetPlcType(*ed, kModelKY2);
+    InitCommChars(*ed);
+    winsock = std::make_unique<WinsockLink>(*ed);
+    winsock->setPanel2 = [this](const QString& t) { panel2 = t; };
+    winsock->panel2 = [this] { return panel2; };
+    ed->comm.socketLink = winsock.get();
+    disp = std::make_unique<CommDispatcher>(*ed, com, winsock.get(), nullptr);
+    ed->comm.ops.objCommPort = &disp->Link();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join('\n').toStdString();
+    disp.reset();
+    winsock.reset();
+    sim.Stop();
+  }
+  void StartSim(plcsim::Fixture::Line line, const QStringList& extra = {}) {
+    plcsim::Fixture::Options o;
+    o.line = line;
+    o.extraArgs = extra;
+    ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  }
+  // Connect type 2 or 4 to plcsim's port.
+  void UseClient(int type, quint16 port) {
+    ed->comm.intConnectType = static_cast<int16_t>(type);
+    ed->comm.strRemoteHost = QStringLiteral("127.0.0.1");
+    ed->comm.intRemotePort = port;
+    winsock->SetProtocol(type == 2 ? WinsockLink::sckTCPProtocol : WinsockLink::sckUDPProtocol);
+    winsock->RemoteHost = ed->comm.strRemoteHost;
+    winsock->RemotePort = port;
+  }
+  void CompileSample() {
+    ed->doc.strFileState = QStringLiteral("New");
+    ClearILLines(*ed);
+    const QStringList lines = {"LD     X0", "OUT    Y0", "LD     X1", "OUT    M5", "END"};
+    for (int i = 0; i < lines.size(); ++i) ed->prog.strILLines[size_t(i)] = lines[i];
+    ConstructLadder(*ed, true);
+    ParseLadder(*ed);
+    ASSERT_TRUE(ed->doc.blnParsingOK);
+  }
+  QStringList Boxes() const {
+    QStringList out;
+    for (const auto& b : boxes.boxes) out << b.text;
+    return out;
+  }
+  void ExpectProgramInPlc() {
+    const QByteArray s = sim.Sector(0);
+    ASSERT_EQ(s.size(), 128);
+    for (int step = 0; step < ed->prog.intProgSteps; ++step) {
+      const uint16_t w = uint16_t(ed->prog.intProgWords[size_t(step)]);
+      ASSERT_EQ(uint8_t(s[2 * step]), w >> 8) << step;
+      ASSERT_EQ(uint8_t(s[2 * step + 1]), w & 0xFF) << step;
+    }
+  }
+
+  clk::ManualClock clock;
+  msgbox::ScriptedSink boxes;
+  std::unique_ptr<Editor> ed;
+  std::unique_ptr<OpsForward> fwd;
+  std::unique_ptr<WinsockLink> winsock;
+  std::unique_ptr<CommDispatcher> disp;
+  serial::CommPort com;
+  plcsim::Fixture sim;
+  QString panel2;
+};
+
+TEST_F(SocketTest, TcpClientConnectsAndDownloads) {
+  StartSim(plcsim::Fixture::Line::TcpListen);
+  UseClient(2, sim.Port());
+  CompileSample();
+  boxes.Answers({msgbox::Yes});
+  disp->Communication(QStringLiteral("Download"));
+  EXPECT_EQ(winsock->State(), WinsockLink::sckConnected);
+  EXPECT_EQ(panel2, "127.0.0.1");
+  ASSERT_FALSE(Boxes().isEmpty());
+  EXPECT_EQ(Boxes().last(), GetResText(4150));
+  ExpectProgramInPlc();
+  // Every TCP transaction is a single quiet attempt.
+  EXPECT_EQ(ed->comm.blnCommQuiet, -1);
+}
+
+TEST_F(SocketTest, TcpClientDetailNamesTheHostOnce) {
+  StartSim(plcsim::Fixture::Line::TcpListen);
+  UseClient(2, sim.Port());
+  ed->err.strErrDetail = QStringLiteral("old");
+  disp->Communication(QString());
+  disp->Communication(QString());
+  disp->Communication(QString());
+  EXPECT_EQ(ed->err.strErrDetail, "Remote : 127.0.0.1");
+}
+
+TEST_F(SocketTest, NothingListeningShowsTheClosedServerWithHostAndPort) {
+  const quint16 port = FreePort();
+  UseClient(2, port);
+  disp->Communication(QStringLiteral("RunPLC"));
+  ASSERT_EQ(Boxes(), QStringList({GetResText(8605) + QStringLiteral("(127.0.0.1:%1)").arg(port)}));
+  EXPECT_EQ(boxes.boxes[0].style, 48);
+  EXPECT_EQ(ed->comm.intCommErr, -1);
+}
+
+TEST_F(SocketTest, ATcpClientWithoutHostAsksForItAndEndsQuietly) {
+  ed->comm.intConnectType = 2;
+  winsock->RemoteHost.clear();
+  const int16_t working = ed->comm.blnCommWorking = 7;
+  disp->Communication(QStringLiteral("RunPLC"));
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+  EXPECT_EQ(ed->comm.blnCommWorking, working);
+}
+
+TEST_F(SocketTest, ReplyInPiecesIsGathered) {
+  StartSim(plcsim::Fixture::Line::TcpListen);
+  UseClient(2, sim.Port());
+  disp->Communication(QString());
+  ASSERT_EQ(winsock->State(), WinsockLink::sckConnected);
+  for (const char* rule : {"split:5:200 cmd=03", "trickle:20 cmd=03", "split:13:100 cmd=03"}) {
+    ASSERT_TRUE(sim.Fault(rule));
+    EXPECT_TRUE(blnCommunicate_OK(*ed, disp->Link(), "00", "03")) << rule;
+    EXPECT_EQ(ed->comm.intCommErr, 0) << rule;
+    EXPECT_EQ(ed->comm.strCommRx.size(), 14) << rule;
+    sim.ClearFaults();
+  }
+  // An error reply of 10 bytes ends the wait as well.
+  ASSERT_TRUE(sim.Fault("error:12 cmd=03 times=1"));
+  QElapsedTimer t;
+  t.start();
+  EXPECT_FALSE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
+  EXPECT_EQ(ed->comm.intCommErr, 128);
+  EXPECT_LT(t.elapsed(), 1500);
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(SocketTest, AReplyThatStaysShortIsReported) {
+  StartSim(plcsim::Fixture::Line::TcpListen);
+  UseClient(2, sim.Port());
+  disp->Communication(QString());
+  ASSERT_TRUE(sim.Fault("short:3 cmd=03"));
+  EXPECT_FALSE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
+  EXPECT_EQ(ed->comm.intCommErr, 2);
+  EXPECT_EQ(Boxes(), QStringList({GetResText(4701)}));
+  // The client is closed and shows its configured host.
+  EXPECT_EQ(winsock->State(), WinsockLink::sckClosed);
+  EXPECT_EQ(panel2, "127.0.0.1");
+}
+
+TEST_F(SocketTest, UdpClientDownloadsWithThreeAttempts) {
+  StartSim(plcsim::Fixture::Line::Udp);
+  UseClient(4, sim.Port());
+  ASSERT_TRUE(winsock->Bind());
+  CompileSample();
+  boxes.Answers({msgbox::Yes});
+  ed->comm.blnCommQuiet = -1;
+  disp->Communication(QStringLiteral("Download"));
+  ASSERT_FALSE(Boxes().isEmpty());
+  EXPECT_EQ(Boxes().last(), GetResText(4150));
+  ExpectProgramInPlc();
+  EXPECT_EQ(ed->comm.blnCommQuiet, 0);
+
+  // Two lost replies: the third attempt succeeds.
+  sim.ResetLog();
+  ASSERT_TRUE(sim.Fault("noreply cmd=03 times=2"));
+  EXPECT_TRUE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
+  EXPECT_EQ(sim.Count("03"), 3);
+}
+
+TEST_F(SocketTest, UdpServerWithoutClientSaysSo) {
+  ed->comm.intConnectType = 5;
+  winsock->SetProtocol(WinsockLink::sckUDPProtocol);
+  winsock->LocalPort = 0;
+  ASSERT_TRUE(winsock->Bind());
+  EXPECT_FALSE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(8827)}));
+  EXPECT_EQ(ed->comm.intCommErr, -1);
+}
+
+TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {
+  ed->comm.intConnectType = 5;
+  winsock->SetProtocol(WinsockLink::sckUDPProtocol);
+  const quint16 port = FreePort();
+  winsock->LocalPort = port;
+  ASSERT_TRUE(winsock->Bind());
+  QUdpSocket first, stranger;
+  ASSERT_TRUE(first.bind(QHostAddress("127.0.0.1"), 0));
+  ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.2"), 0));
+  first.writeDatagram("hello", QHostAddress("127.0.0.1"), port);
+  ASSERT_TRUE(WaitLettingEventsRun(2.0, [&] { return winsock->RemoteHostIP() == "127.0.0.1"; }));
+  EXPECT_EQ(panel2, "127.0.0.1");
+  EXPECT_EQ(ed->comm.nb.strStatusMsg, "Connect 127.0.0.1");
+  EXPECT_EQ(ed->comm.strCommRx, "hello");
+  stranger.writeDatagram("take over", QHostAddress("127.0.0.1"), port);
+  WaitLettingEventsRun(0.3);
+  EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.1");
+  EXPECT_EQ(ed->comm.strCommRx, "hello");
+  // Sends go to the first peer.
+  ASSERT_TRUE(winsock->SendData("reply"));
+  ASSERT_TRUE(first.waitForReadyRead(2000));
+  EXPECT_EQ(first.receiveDatagram().data(), "reply");
+  EXPECT_FALSE(stranger.hasPendingDatagrams());
+}
+
+class TcpServerTest : public SocketTest {
+ public:
+  void Listen() {
+    ed->comm.intConnectType = 3;
+    winsock->SetProtocol(WinsockLink::sckTCPProtocol);
+    port = FreePort();
+    winsock->LocalPort = port;
+    ASSERT_TRUE(winsock->Listen());
+    EXPECT_EQ(winsock->State(), WinsockLink::sckListening);
+  }
+  bool WaitConnected(double seconds = 5.0) {
+    return WaitLettingEventsRun(seconds, [this] { return winsock->State() == WinsockLink::sckConnected; });
+  }
+  quint16 port = 0;
+};
+
+TEST_F(TcpServerTest, AcceptsPlcsimAndListensAgainAfterItsClose) {
+  Listen();
+  // Before a peer connects an operation is refused.
+  disp->Communication(QStringLiteral("RunPLC"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(8723)}));
+  boxes.boxes.clear();
+
+  plcsim::Fixture::Options o;
+  o.line = plcsim::Fixture::Line::TcpConnect;
+  o.connectTo = QStringLiteral("127.0.0.1:%1").arg(port);
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(WaitConnected());
+  EXPECT_EQ(panel2, "127.0.0.1");
+  EXPECT_EQ(ed->comm.nb.strStatusMsg, "Connect 127.0.0.1");
+
+  CompileSample();
+  boxes.Answers({msgbox::Yes});
+  disp->Communication(QStringLiteral("Download"));
+  ASSERT_FALSE(Boxes().isEmpty());
+  EXPECT_EQ(Boxes().last(), GetResText(4150));
+  ExpectProgramInPlc();
+
+  // The peer closes: the link's kind, "TCP Disconnect!", listening again.
+  ed->comm.nb.strStatusMsg.clear();
+  ASSERT_TRUE(sim.Ok("drop"));
+  ASSERT_TRUE(WaitLettingEventsRun(5.0, [this] { return ed->comm.nb.strStatusMsg == "TCP Disconnect!"; }));
+  EXPECT_EQ(panel2, "TCP Server");
+  EXPECT_NE(winsock->State(), WinsockLink::sckClosed);
+  // plcsim connects again.
+  EXPECT_TRUE(WaitConnected(8.0));
+}
+
+TEST_F(TcpServerTest, ALiveLinkIsNotHandedToAnotherHost) {
+  Listen();
+  QTcpSocket peer;
+  peer.connectToHost(QHostAddress("127.0.0.1"), port);
+  ASSERT_TRUE(WaitConnected());
+  EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.1");
+
+  QTcpSocket stranger;
+  ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.2"), 0));
+  stranger.connectToHost(QHostAddress("127.0.0.1"), port);
+  WaitLettingEventsRun(0.5, [&] { return stranger.state() == QAbstractSocket::UnconnectedState; });
+  WaitLettingEventsRun(0.3);
+  EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.1");
+  EXPECT_EQ(winsock->State(), WinsockLink::sckConnected);
+  EXPECT_EQ(peer.state(), QAbstractSocket::ConnectedState);
+
+  // The same host reconnecting takes its link over.
+  QTcpSocket again;
+  again.connectToHost(QHostAddress("127.0.0.1"), port);
+  ASSERT_TRUE(WaitLettingEventsRun(3.0, [&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_EQ(winsock->State(), WinsockLink::sckConnected);
+}
+
+TEST_F(TcpServerTest, OnlyAllowedHostsAreAccepted) {
+  winsock->allowedHosts = {QStringLiteral("127.0.0.2")};
+  Listen();
+  QTcpSocket peer;
+  peer.connectToHost(QHostAddress("127.0.0.1"), port);
+  EXPECT_FALSE(WaitConnected(1.0));
+  EXPECT_EQ(winsock->State(), WinsockLink::sckListening);
+
+  QTcpSocket allowed;
+  ASSERT_TRUE(allowed.bind(QHostAddress("127.0.0.2"), 0));
+  allowed.connectToHost(QHostAddress("127.0.0.1"), port);
+  ASSERT_TRUE(WaitConnected());
+  EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.2");
+}
+
+TEST_F(TcpServerTest, ASecondListenerOnThePortIsAddressInUse) {
+  Listen();
+  WinsockLink other(*ed);
+  other.LocalPort = port;
+  EXPECT_FALSE(other.Listen());
+  EXPECT_EQ(other.LastError(), WinsockLink::kErrAddressInUse);
+}
+
+TEST(SocketReply, CompleteAtTheExpectedLengthOrAnErrorReply) {
+  const QByteArray error = QByteArray("\x06" "0003" "12" "\x03") + "XX";
+  EXPECT_TRUE(WinsockLink::ReplyComplete(error, 14));
+  EXPECT_FALSE(WinsockLink::ReplyComplete(QByteArray("\x06" "000300"), 14));
+  EXPECT_FALSE(WinsockLink::ReplyComplete(QByteArray("\x06" "000300" "AB\x03" "X"), 14));
+  EXPECT_TRUE(WinsockLink::ReplyComplete(QByteArray(14, 'A'), 14));
+  EXPECT_FALSE(WinsockLink::ReplyComplete(QByteArray(), 14));
+}
+
+}  // namespace
+}  // namespace opstest
