@@ -20,33 +20,54 @@ namespace {
 
 const QString kCmtPrefix = QStringLiteral("CMT    ");
 
-// The previous result, kept while the command runs.
+// The previous result, kept while the command runs. The lines and step
+// texts change places with empty buffers instead of being copied; the
+// buffers are kept from one command to the next.
 struct PreviousResult {
   std::vector<int16_t> words;
-  std::vector<QString> lines;
+  std::vector<QString> lines = std::vector<QString>(kILLines);
   std::vector<int16_t> lineSteps;
   int16_t progSteps = 0;
   std::vector<typNetworkEntry> table;
   int16_t lastRecordedRow = 0;
-  std::vector<QString> rowSteps;
+  std::vector<QString> rowSteps = std::vector<QString>(kLadderRows);
   std::vector<int16_t> cellSteps;
   int16_t cellStepRows = 0;
   NetCommentState netComments;
   int16_t netCmtCount = 0;
+  // How far the buffers kept here may hold texts.
+  int linesUsed = kILLines;
+  int rowsUsed = kLadderRows;
+  // The analysis work storage, kept for the next command.
+  std::shared_ptr<ParseWork> work;
 };
+
+// Empties the first count lines or texts a command left in a buffer.
+void EmptyTexts(std::vector<QString>& texts, int count) {
+  const int n = std::min<int>(count, static_cast<int>(texts.size()));
+  for (int i = 0; i < n; ++i)
+    if (!texts[i].isNull()) texts[i] = QString();
+}
 
 void Keep(Editor& ed, PreviousResult& p, int used) {
   const int steps = std::clamp<int>(ed.prog.intProgSteps, 0, kProgStepLimit);
   p.progSteps = static_cast<int16_t>(steps);
   p.words.assign(ed.prog.intProgWords.begin(), ed.prog.intProgWords.begin() + steps);
-  const int lines = std::min<int>(steps, kILLines);
-  p.lines.assign(ed.prog.strILLines.begin(), ed.prog.strILLines.begin() + lines);
+  EmptyTexts(p.lines, p.linesUsed);
+  p.lines.resize(kILLines);
+  std::swap(p.lines, ed.prog.strILLines);
+  // Every line takes a step at least; a failed full translation, which
+  // may leave more, sends the command to the full translation instead.
+  p.linesUsed = std::min(steps + 1, kILLines);
   p.lineSteps.assign(ed.translate.intLineStep.begin(), ed.translate.intLineStep.begin() + steps + 1);
   // Rows 0..used: the row after the last network is recorded too.
   const int rows = std::min(used + 1, kNetworkTableRows);
   p.table.assign(ed.translate.net.udtNetworkTable.begin(), ed.translate.net.udtNetworkTable.begin() + rows);
   p.lastRecordedRow = ed.translate.net.intPartialParseRows[0];
-  p.rowSteps = ed.prog.strRowStepNo;
+  EmptyTexts(p.rowSteps, p.rowsUsed);
+  p.rowSteps.resize(kLadderRows);
+  std::swap(p.rowSteps, ed.prog.strRowStepNo);
+  p.rowsUsed = kLadderRows;  // step texts may stand on any row
   p.cellSteps = ed.translate.intCellStep;
   p.cellStepRows = ed.translate.intCellStepRows;
   p.netComments = ed.netComments;
@@ -54,16 +75,16 @@ void Keep(Editor& ed, PreviousResult& p, int used) {
 }
 
 // Everything back as before the command.
-void Restore(Editor& ed, const PreviousResult& p) {
+void Restore(Editor& ed, PreviousResult& p) {
   ClearProgramWords(ed);
-  ClearILLines(ed);
   std::copy(p.words.begin(), p.words.end(), ed.prog.intProgWords.begin());
-  std::copy(p.lines.begin(), p.lines.end(), ed.prog.strILLines.begin());
+  std::swap(p.lines, ed.prog.strILLines);
+  p.linesUsed = kILLines;
   std::copy(p.lineSteps.begin(), p.lineSteps.end(), ed.translate.intLineStep.begin());
   ed.prog.intProgSteps = p.progSteps;
   std::copy(p.table.begin(), p.table.end(), ed.translate.net.udtNetworkTable.begin());
   ed.translate.net.intPartialParseRows[0] = p.lastRecordedRow;
-  std::copy(p.rowSteps.begin(), p.rowSteps.end(), ed.prog.strRowStepNo.begin());
+  std::swap(p.rowSteps, ed.prog.strRowStepNo);
   ed.translate.intCellStep = p.cellSteps;
   ed.translate.intCellStepRows = p.cellStepRows;
   ed.netComments = p.netComments;
@@ -185,6 +206,7 @@ bool CopyNetwork(Editor& ed, const PreviousResult& p, int a, int e, int16_t& ste
 bool AssembleAgain(Editor& ed, int a, int e, int16_t& step, int16_t& line) {
   for (int r = a; r < e; ++r)
     if (CheckRowOutput(ed, r) == 0) return false;
+  if (!ed.translate.work) AllocParseWork(ed);
   // Cells that produce no instruction hold no step.
   for (int r = a; r < e; ++r)
     if (int16_t* cells = CellRow(ed, r)) std::fill_n(cells, kCellStepColumns, static_cast<int16_t>(0));
@@ -208,17 +230,24 @@ void RunPartialParse(Editor& ed, int& row) {
   if (!PreCheckForPartialParse(ed, used)) return;
 
   // 5. The previous result.
-  PreviousResult previous;
+  static PreviousResult previous;
   Keep(ed, previous, used);
   t.net.udtSavedNetworkTable = previous.table;
 
-  // 6. Fresh buffers; comments numbered and packed anew.
+  // 6. Fresh buffers; comments numbered and packed anew. The work storage
+  // of the analysis is created when a network needs it.
   ResetParseCounters(ed);
-  AllocParseWork(ed);
+  // The work storage of an earlier command serves again (every network
+  // starts its analysis afresh).
+  if (previous.work) ed.translate.work = previous.work;
   struct FreeWork {
     Editor& ed;
-    ~FreeWork() { FreeParseWork(ed); }
-  } freeWork{ed};
+    PreviousResult& p;
+    ~FreeWork() {
+      if (ed.translate.work) p.work = ed.translate.work;
+      FreeParseWork(ed);
+    }
+  } freeWork{ed, previous};
   const int cellRows = std::max<int>(ed.ladder.intLadderLength, 0) + kCellStepSpareRows;
   if (t.intCellStepRows < cellRows) {
     t.intCellStep.resize(static_cast<size_t>(cellRows) * kCellStepColumns, 0);
@@ -226,8 +255,6 @@ void RunPartialParse(Editor& ed, int& row) {
   }
   t.intNetCmtCount = 0;
   ed.netComments.intNetCmtWritePos = kNetCmtFirstRecord;
-  // Only the first row of each network gets its step text again.
-  for (QString& text : ed.prog.strRowStepNo) text.clear();
   int16_t step = 0, line = 0;
 
   // 7. Network by network, cut as the full translation cuts them.

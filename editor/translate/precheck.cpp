@@ -14,6 +14,14 @@
 
 namespace {
 
+// True when the text holds nothing but white space (as trimmed() would
+// leave it empty), without building the trimmed text.
+bool IsBlank(const QString& text) {
+  for (QChar ch : text)
+    if (!ch.isSpace()) return false;
+  return true;
+}
+
 int16_t SpecialRelayRefused() {
   ShowMessage(GetResText(8597), msgbox::Exclamation);
   return -1;
@@ -21,17 +29,17 @@ int16_t SpecialRelayRefused() {
 
 int16_t CheckContactCell(Editor& ed, int c, int r) {
   const typLadderCell& cell = ed.ladder.udtContactCells[c][r];
-  const QString text = cell.component.trimmed();
+  const bool blank = IsBlank(cell.component);
   switch (cell.code) {
     case 'A': case 'B': case 'S':
-      return text.isEmpty() ? 1 : 0;
+      return blank ? 1 : 0;
     case 'P': case 'F':
-      if (text.isEmpty()) return 1;
-      return IsSpecialM(text) ? SpecialRelayRefused() : 0;
+      if (blank) return 1;
+      return IsSpecialM(cell.component.trimmed()) ? SpecialRelayRefused() : 0;
     case 'H': case 'I': case 0:
-      return text.isEmpty() ? 0 : 2;
+      return blank ? 0 : 2;
     case kCellCompareHead: case kCellCompareFirst: case kCellCompareFirst + 2: {
-      int16_t error = text.isEmpty() ? 1 : 0;
+      int16_t error = blank ? 1 : 0;
       if (!CheckAppInstruction(ed, CompareContactIL(ed, c, r))) error = -1;
       return error;
     }
@@ -45,24 +53,26 @@ int16_t CheckContactCell(Editor& ed, int c, int r) {
 
 int16_t CheckOutputCell(const Editor& ed, int r) {
   const typLadderRow& out = ed.ladder.udtOcfCells[r];
-  const QString operand = out.operand.trimmed();
+  const bool blank = IsBlank(out.operand);
   const QString& second = out.instruction;
   switch (out.code) {
-    case 'O':
-      if (operand.isEmpty()) return 1;
+    case 'O': {
+      if (blank) return 1;
+      const QString operand = out.operand.trimmed();
       if (operand.startsWith(u'T') || operand.startsWith(u'C')) return second.isEmpty() ? 4 : 0;
       return second.isEmpty() ? 0 : 5;
+    }
     case 'U':
-      if (second == u"SET" || second == u"RST") return operand.isEmpty() ? 1 : 0;
+      if (second == u"SET" || second == u"RST") return blank ? 1 : 0;
       if (second == u"PLS" || second == u"PLF") {
-        if (operand.isEmpty()) return 1;
-        return IsSpecialM(operand) ? SpecialRelayRefused() : 0;
+        if (blank) return 1;
+        return IsSpecialM(out.operand.trimmed()) ? SpecialRelayRefused() : 0;
       }
       return second.isEmpty() ? 6 : 0;
     case 'J': case 'j':
       return 0;
     case 0:
-      return operand.isEmpty() && second.isEmpty() ? 0 : 7;
+      return blank && second.isEmpty() ? 0 : 7;
     default:
       return 8;
   }

@@ -1,5 +1,6 @@
 #include "editor/translate/syntaxcheck.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "editor/core/editor.h"
@@ -147,6 +148,17 @@ bool CheckStlBeforeRet(const Editor& ed, int row) {
 
 }  // namespace
 
+// Mnemonic, first operand and function number of a function-box text, for
+// the model they were looked up for.
+struct SyntaxTokenCache {
+  struct Tokens {
+    QString tok0, tok1;
+    int16_t funNo = -1;
+  };
+  int32_t model = -1;
+  QHash<QString, Tokens> texts;
+};
+
 int16_t FollowLinksUp(const Editor& ed, int column, int row) {
   for (int c = column; c >= 0; --c) {
     while (row >= 0 && CellUp(ed, c, row)) --row;
@@ -171,6 +183,11 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
   for (auto& e : t.strILabelRows) e.clear();
   for (auto& e : t.strHighSpeedInputRows) e.clear();
   t.outputs.clear();
+  auto& cache = ed.translate.syntaxTokens;
+  if (!cache || cache->model != ed.model.lngPlcType || cache->texts.size() > 20000) {
+    cache = std::make_shared<SyntaxTokenCache>();
+    cache->model = ed.model.lngPlcType;
+  }
   // The function-number look-up reports unknown mnemonics through the
   // error pair; the check keeps the pair as the assembly left it.
   const int16_t asmError = ed.assembly.intAsmError;
@@ -185,11 +202,19 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
     s.text = o.instruction;
     s.operand = o.operand;
     if (o.code == kBox) {
-      TokenizeILLine(ed, o.instruction);
-      s.tok0 = ed.assembler.strTokens[0];
-      s.tok1 = ed.assembler.strTokens[1];
-      if (!s.tok0.isEmpty() && !IsPointerLabel(s.tok0) && s.tok0 != QLatin1String("CMT"))
-        s.funNo = GetFunctionNumber(ed, s.tok0);
+      auto it = cache->texts.constFind(o.instruction);
+      if (it == cache->texts.constEnd()) {
+        SyntaxTokenCache::Tokens k;
+        TokenizeILLine(ed, o.instruction);
+        k.tok0 = ed.assembler.strTokens[0];
+        k.tok1 = ed.assembler.strTokens[1];
+        if (!k.tok0.isEmpty() && !IsPointerLabel(k.tok0) && k.tok0 != QLatin1String("CMT"))
+          k.funNo = GetFunctionNumber(ed, k.tok0);
+        it = cache->texts.insert(o.instruction, k);
+      }
+      s.tok0 = it->tok0;
+      s.tok1 = it->tok1;
+      s.funNo = it->funNo;
     }
     t.outputs.push_back(std::move(s));
   }

@@ -13,6 +13,7 @@
 #include "editor/translate/networktable.h"
 
 struct ParseWork;
+struct SyntaxTokenCache;
 
 constexpr int kLineSteps = 16385;     // intLineStep 0..16384
 constexpr int kCellStepColumns = 11;  // contact columns 0..9 and the output cell
@@ -66,6 +67,8 @@ struct TranslateState {
   FirmwareFlags firmware;
   // Row whose output cell the last failing syntax check points at.
   int16_t intSyntaxErrorRow = 0;
+  // The syntax check's tokens of the function-box texts seen so far.
+  std::shared_ptr<SyntaxTokenCache> syntaxTokens;
 
   // Work storage of the run in progress.
   std::shared_ptr<ParseWork> work;

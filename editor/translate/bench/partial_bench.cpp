@@ -1,0 +1,106 @@
+// Partial translation of a full-size program after one network was edited:
+// 16,000 steps in networks of one to three rows with boxes, timers and net
+// comments. Each iteration edits a contact in the middle network (its undo
+// record makes the network table mark it), then translates partially. A
+// second benchmark gives the full translation of the same grid to compare.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/partialparse.h"
+#include "editor/translate/translate.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr int kTargetSteps = 16000;
+
+std::unique_ptr<Editor> FullSizeProgram(int& middleRow) {
+  auto ed = std::make_unique<Editor>();
+  FillSpecialRelayWritable(*ed);
+  FillSpecialRegisterWritable(*ed);
+  ed->model.lngPlcType = kModelKY1;
+  SetPlcType(*ed, kModelKY1);
+  ed->doc.strFileState = QStringLiteral("New");
+  InitPartialParse(*ed);
+  // Networks of 2 to 7 steps; the loop stops well before 16,384 steps.
+  const char* const shapes[] = {
+      "X0 X1 ~ (Y0)\nX2 - |.",
+      "X3 ~ (T0 K10)",
+      "T0 ~ [MOV K10 D0]",
+      "X4 X5 ~ (Y1)\n. |X6 ~ (Y2)",
+      "M0 ~ [ADD D0 K1 D2]",
+      "~ [CMT a net comment]",
+      "X7 /X1 ~ (M10)",
+  };
+  int row = 0;
+  int steps = 0;
+  const int shapeSteps[] = {4, 3, 6, 7, 8, 2, 3};  // generous estimates
+  for (int i = 0; steps < kTargetSteps - 16 && row < kLadderRowLimit - 4; ++i) {
+    const int k = i % 7;
+    row += DrawLadder(*ed, shapes[k], row);
+    steps += shapeSteps[k];
+  }
+  ed->ladder.intLadderLength = static_cast<int16_t>(row + 1);
+  ParseLadder(*ed);
+  // The middle one-row contact network.
+  middleRow = row / 2;
+  while (ed->ladder.udtOcfCells[middleRow].operand != QLatin1String("M10")) ++middleRow;
+  return ed;
+}
+
+void EditContact(Editor& ed, int row, bool flip) {
+  typUndoRecord& r = ed.edit.udtUndoRecords[ed.edit.lngUndoPos];
+  r = typUndoRecord{};
+  r.intGroup = 1;
+  r.strCode = QStringLiteral("@A");
+  r.intRow = static_cast<int16_t>(row);
+  r.strCount = QStringLiteral("1");
+  UpdateNetworkTableAfterEdit(ed, static_cast<int16_t>(row));
+  ed.ladder.udtContactCells[0][row].component = flip ? QStringLiteral("X5") : QStringLiteral("X7");
+}
+
+void BM_PartialParseAfterOneEdit(benchmark::State& state) {
+  clk::ManualClock clock;
+  msgbox::ScriptedSink boxes;
+  int middle = 0;
+  auto ed = FullSizeProgram(middle);
+  if (ed->doc.blnParsingOK != -1) {
+    state.SkipWithError("the program did not translate");
+    return;
+  }
+  bool flip = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    EditContact(*ed, middle, flip = !flip);
+    state.ResumeTiming();
+    PartialParseLadder(*ed);
+    if (ed->doc.blnParsingOK != -1) {
+      state.SkipWithError("the partial translation failed");
+      break;
+    }
+  }
+  state.counters["rows"] = ed->ladder.intLadderLength;
+  state.counters["steps"] = ed->prog.intProgSteps;
+  state.counters["boxes"] = static_cast<double>(boxes.boxes.size());
+}
+BENCHMARK(BM_PartialParseAfterOneEdit)->Unit(benchmark::kMicrosecond);
+
+void BM_FullParseOfTheSameProgram(benchmark::State& state) {
+  clk::ManualClock clock;
+  msgbox::ScriptedSink boxes;
+  int middle = 0;
+  auto ed = FullSizeProgram(middle);
+  for (auto _ : state) ParseLadder(*ed);
+  state.counters["steps"] = ed->prog.intProgSteps;
+}
+BENCHMARK(BM_FullParseOfTheSameProgram)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
