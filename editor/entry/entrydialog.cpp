@@ -87,16 +87,33 @@ EntryDialogBase::EntryDialogBase(Editor& ed, QWidget* parent) : QDialog(parent),
   connect(txtCompComment, &QLineEdit::textChanged, this, &EntryDialogBase::txtCompComment_Change);
 }
 
+// The twips a control was given are kept beside its pixel geometry, so a
+// size that is no whole number of pixels reads back as it was set.
 void EntryDialogBase::PlaceTw(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(twips::ToPixels(left), twips::ToPixels(top), twips::ToPixels(width), twips::ToPixels(height));
+  w->setProperty("leftTw", left);
+  w->setProperty("topTw", top);
+  w->setProperty("widthTw", width);
+  w->setProperty("heightTw", height);
 }
-int EntryDialogBase::LeftTw(const QWidget* w) { return twips::FromPixels(w->x()); }
-int EntryDialogBase::TopTw(const QWidget* w) { return twips::FromPixels(w->y()); }
-int EntryDialogBase::WidthTw(const QWidget* w) { return twips::FromPixels(w->width()); }
-int EntryDialogBase::HeightTw(const QWidget* w) { return twips::FromPixels(w->height()); }
+
+namespace {
+int Tw(const QWidget* w, const char* name, int pixels) {
+  const QVariant v = w->property(name);
+  if (v.isValid() && twips::ToPixels(v.toInt()) == pixels) return v.toInt();
+  return twips::FromPixels(pixels);
+}
+}  // namespace
+
+int EntryDialogBase::LeftTw(const QWidget* w) { return Tw(w, "leftTw", w->x()); }
+int EntryDialogBase::TopTw(const QWidget* w) { return Tw(w, "topTw", w->y()); }
+int EntryDialogBase::WidthTw(const QWidget* w) { return Tw(w, "widthTw", w->width()); }
+int EntryDialogBase::HeightTw(const QWidget* w) { return Tw(w, "heightTw", w->height()); }
 
 void EntryDialogBase::SizeTw(int width, int height) {
   setFixedSize(twips::ToPixels(width), twips::ToPixels(height));
+  setProperty("widthTw", width);
+  setProperty("heightTw", height);
 }
 
 void EntryDialogBase::SetRed(QWidget* box, bool red) {

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <array>
 
+#include "editor/entry/entrycommit.h"
 #include "editor/entry/entryframe.h"
 #include "editor/entry/legalranges.h"
 

@@ -1,6 +1,7 @@
 #include "editor/entry/frmentry_out2.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,6 +37,7 @@ class EntryDialogs : public ::testing::Test {
   }
   EntryDialogs() {
     ansi::SetCurrent(ansi::CodePage::Western);
+    ed().model.lngPlcType = kModelKY0;
     SetPlcType(ed(), kModelKY0);
     ed().doc.strFileState = QStringLiteral("New");
     ed().view.intRowsShown = 20;
@@ -95,7 +97,8 @@ TEST_F(EntryDialogs, NicknameWidthColour) {
   const QString eight(8, QChar(0x4E2D));
   dlg.txtCompNickName->setText(eight);
   EXPECT_FALSE(EntryDialogBase::IsRed(dlg.txtCompNickName));
-  QTest::keyClicks(dlg.txtCompNickName, QString(QChar(0x6587)));
+  dlg.txtCompNickName->end(false);
+  dlg.txtCompNickName->insert(QString(QChar(0x6587)));  // one more character, as typed
   EXPECT_TRUE(EntryDialogBase::IsRed(dlg.txtCompNickName));
   dlg.txtCompComment->setText(QString(73, QLatin1Char('c')));
   EXPECT_TRUE(EntryDialogBase::IsRed(dlg.txtCompComment));

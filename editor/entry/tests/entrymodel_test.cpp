@@ -19,6 +19,7 @@ class EntryModel : public ::testing::Test {
  protected:
   EntryModel() {
     ansi::SetCurrent(ansi::CodePage::Western);
+    ed().model.lngPlcType = kModelKY0;
     SetPlcType(ed(), kModelKY0);
     ed().doc.strFileState = QStringLiteral("New");
     ed().view.intRowsShown = 20;
@@ -191,6 +192,7 @@ TEST_F(EntryModel, NumberListOfASegment) {
   ASSERT_TRUE(ValidCompSegmentOf(ed(), 27, seg));
   EXPECT_EQ(FillCompNumberList(seg).text, QStringLiteral("I100"));
   // A segment the model lacks changes nothing; options 21, 25, 26 choose none.
+  ed().model.lngPlcType = kModelKW;
   SetPlcType(ed(), kModelKW);
   ASSERT_TRUE(ValidCompSegmentOf(ed(), 4, seg));
   EXPECT_FALSE(FillCompNumberList(seg).changed);

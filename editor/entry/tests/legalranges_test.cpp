@@ -20,6 +20,7 @@ class LegalRanges : public ::testing::Test {
 
   void Model(int32_t code, int16_t timerSplit = 0) {
     ed().opt.intOptTimerSplit = timerSplit;
+    ed().model.lngPlcType = code;
     SetPlcType(ed(), code);
   }
   ReferPanel Build(int kind, const QString& cls = QString(), int fn = -1, int slot = 1, bool fun32 = false,
