@@ -103,6 +103,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   BuildToolbar();
   BuildStatusBar();
   ConnectCommands();
+  ConnectEditingCommands();
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));

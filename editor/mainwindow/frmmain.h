@@ -180,6 +180,43 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   // The main window's serial port as the link channel of the operations.
   class LinkPort* MainLinkPort();
 
+  // Ladder editing (frmmain_editing.cpp)
+  void EnterContact(int16_t code) override;
+  void EnterOutput(int16_t code) override;
+  void EnterCompareContact() override;
+  void EnterLineOrInv(int16_t code) override;
+  void EditBranch(const QString& what) override;
+  void EditElementAtCursor() override;
+  void InitJumpTagCounter() override;
+  // The element entry dialogs, shown modally beside the cursor cell.
+  void frmEntry_Contact_ShowModal() override;
+  void frmEntry_Contact_Compare_ShowModal() override;
+  void frmEntry_Coil_ShowModal() override;
+  void frmEntry_Out2_ShowModal() override;
+  // Edit > Insert a Horizontal Line (and its popup twin): opens a cell at
+  // the cursor.
+  void mnuInsertComponent_Click();
+  // Registers the editing menu commands that have no forward call.
+  void ConnectEditingCommands();
+  // Cut, Copy, Paste (Edit menu and popup), the clipboard and Tidy Net.
+  void mnuCut_Click();
+  void mnuCopy_Click();
+  void mnuPaste_Click();
+  QString ClipboardText() override;
+  void SetClipboardText(const QString& text) override;
+  // The undo ring and the step-text history (frmmain_editing.cpp).
+  void Undo() override;
+  void Redo() override;
+  QString UndoButtonTip(int16_t offset) override;
+  QString RedoButtonTip() override;
+  void ResetUndo() override;
+  void FreeEditBuffers() override;
+  void ResetStepTextHistory() override;
+  int16_t FirstDirtyRow() override;
+  void RecordCommentImportUndo(int16_t step, const QString& deviceText) override;
+  QString DeviceTextFromSlot(const QString& classLetter, int32_t number) override;
+  void ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) override;
+
   // The port was closed because the program lost the focus.
   bool blnLostFocus() const { return focus_.blnLostFocus; }
   const CommRequestRing& RequestRing() const { return ring_; }

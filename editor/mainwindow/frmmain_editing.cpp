@@ -1,0 +1,144 @@
+// frmMain's side of ladder editing: the forward calls of the Edit menu, the
+// deferred-key timer and the ladder view reach the editing procedures here.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "editor/core/editor.h"
+#include "editor/editing/clipboardtext.h"
+#include "editor/editing/copybuffer.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/entry.h"
+#include "editor/editing/insertmode.h"
+#include "editor/editing/jumptagedit.h"
+#include "editor/editing/rowops.h"
+#include "editor/editing/steptexts.h"
+#include "editor/editing/tidynet.h"
+#include "editor/editing/undo.h"
+#include "editor/editing/undokinds.h"
+#include "editor/entry/frmentry_coil.h"
+#include "editor/entry/frmentry_contact.h"
+#include "editor/entry/frmentry_contact_compare.h"
+#include "editor/entry/frmentry_out2.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/mainwindow/frmmain.h"
+
+void frmMain::EnterContact(int16_t code) { ::EnterContact(ed_, code); }
+
+void frmMain::EnterOutput(int16_t code) { ::EnterOutput(ed_, code); }
+
+void frmMain::EnterCompareContact() { ::EnterCompareContact(ed_); }
+
+void frmMain::EnterLineOrInv(int16_t code) { ::EnterLineOrInv(ed_, code); }
+
+void frmMain::EditBranch(const QString& what) { ::EditBranch(ed_, what); }
+
+void frmMain::EditElementAtCursor() { ::EditElementAtCursor(ed_); }
+
+void frmMain::InitJumpTagCounter() { ::InitJumpTagCounter(ed_); }
+
+void frmMain::mnuInsertComponent_Click() {
+  if (ed_.doc.strFileState.isEmpty() || ed_.neighbours.blnMonitorRunning != 0) return;
+  if (ed_.view.blnCursorInContact != -1) return;
+  const int16_t row = CursorGridRow(ed_);
+  const bool opened = InsertComponentSpace(ed_, ed_.view.intCursorCol, row);
+  // The space is an edit of its own (it has its undo group): the project
+  // changed.
+  if (opened) SetModified(ed_);
+  int16_t top = 0;
+  Show_VisualObject_InForm(ed_, top);
+}
+
+void frmMain::ConnectEditingCommands() {
+  On("mnuInsertComponent", [this] { mnuInsertComponent_Click(); });
+  On("mnuInsertComponent2", [this] { mnuInsertComponent_Click(); });
+  On("mnuUndo2", [this] { ::Undo(ed_); });
+  for (const char* name : {"mnuCut", "mnuCut2"}) On(name, [this] { mnuCut_Click(); });
+  for (const char* name : {"mnuCopy", "mnuCopy2"}) On(name, [this] { mnuCopy_Click(); });
+  for (const char* name : {"mnuPaste", "mnuPaste2"}) On(name, [this] { mnuPaste_Click(); });
+  On("mnuClipboardCopy", [this] { CopyMarkToClipboard(ed_); });
+  On("mnuClipboardPaste", [this] { PasteFromClipboard(ed_); });
+  for (const char* name : {"mnuTidyNet", "mnuTidyNet2"}) On(name, [this] { TidyNetAtCursor(ed_); });
+}
+
+// --- Element entry dialogs ---------------------------------------------------
+
+void frmMain::frmEntry_Contact_ShowModal() {
+  frmEntry_Contact dlg(ed_, this);
+  dlg.exec();
+}
+
+void frmMain::frmEntry_Contact_Compare_ShowModal() {
+  frmEntry_Contact_Compare dlg(ed_, this);
+  dlg.exec();
+}
+
+void frmMain::frmEntry_Coil_ShowModal() {
+  frmEntry_Coil dlg(ed_, this);
+  dlg.exec();
+}
+
+void frmMain::frmEntry_Out2_ShowModal() {
+  frmEntry_Out2 dlg(ed_, this);
+  dlg.exec();
+}
+
+// --- Undo ring and step-text history -------------------------------------------
+
+void frmMain::Undo() { ::Undo(ed_); }
+
+void frmMain::Redo() { ::Redo(ed_); }
+
+QString frmMain::UndoButtonTip(int16_t offset) { return ::UndoButtonTip(ed_, offset != 0); }
+
+QString frmMain::RedoButtonTip() { return ::RedoButtonTip(ed_); }
+
+void frmMain::ResetUndo() { ::ResetUndo(ed_); }
+
+void frmMain::FreeEditBuffers() { ::FreeEditBuffers(ed_); }
+
+void frmMain::ResetStepTextHistory() { ::ResetStepTextHistory(ed_); }
+
+int16_t frmMain::FirstDirtyRow() { return ed_.edit.intFirstDirtyRow; }
+
+void frmMain::RecordCommentImportUndo(int16_t step, const QString& deviceText) {
+  ::RecordCommentImportUndo(ed_, step, deviceText);
+}
+
+QString frmMain::DeviceTextFromSlot(const QString& classLetter, int32_t number) {
+  return ::DeviceTextFromSlot(classLetter, number);
+}
+
+void frmMain::ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) {
+  for (const char* name : {"mnuUndo", "mnuUndo2"})
+    if (QAction* a = Item(QString::fromLatin1(name))) a->setEnabled(undoMenu);
+  if (QAction* a = Item(QStringLiteral("mnuRedo"))) a->setEnabled(redoMenu);
+  if (QAction* a = Button(11)) a->setEnabled(undoButton);
+  if (QAction* a = Button(12)) a->setEnabled(redoButton);
+}
+
+// --- Cut, Copy, Paste and the clipboard ------------------------------------------
+
+void frmMain::mnuCopy_Click() {
+  for (const char* name : {"mnuPaste", "mnuPaste2"})
+    if (QAction* a = Item(QString::fromLatin1(name))) a->setEnabled(true);
+  EditCopy(ed_);
+}
+
+void frmMain::mnuCut_Click() {
+  if (!EditCut(ed_)) return;
+  for (const char* name : {"mnuCut", "mnuCopy"})
+    if (QAction* a = Item(QString::fromLatin1(name))) a->setEnabled(false);
+  if (QAction* a = Item(QStringLiteral("mnuPaste"))) a->setEnabled(true);
+}
+
+void frmMain::mnuPaste_Click() { EditPaste(ed_); }
+
+QString frmMain::ClipboardText() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? clipboard->text() : QString();
+}
+
+void frmMain::SetClipboardText(const QString& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
+}

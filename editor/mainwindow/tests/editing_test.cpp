@@ -1,0 +1,221 @@
+// The Edit menu of the main window driven offscreen: contacts, lines,
+// branches and outputs through their dialogs, insert mode and quick entry
+// switched from the menu, Insert a Horizontal Line; the grid and the
+// instruction list it translates to are checked after each step.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <functional>
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/undo.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/translate/translate.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "editing_ui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The main window with the entry dialogs answered as a user would: OK with
+// the operand the test gives next.
+class EditingMain : public frmMain {
+ public:
+  using frmMain::frmMain;
+  QString nextOperand;
+  QStringList dialogs;
+
+  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
+  void frmEntry_Contact_ShowModal() override { Answer("Contact", true); }
+  void frmEntry_Out2_ShowModal() override { Answer("Out2", false); }
+  void frmEntry_Coil_ShowModal() override { Answer("Coil", false); }
+
+ private:
+  void Answer(const char* name, bool contact) {
+    dialogs << QString::fromLatin1(name);
+    Editor& e = editor();
+    const int row = CursorGridRow(e);
+    if (contact) e.ladder.udtContactCells[e.view.intCursorCol][row].component = nextOperand;
+    else e.ladder.udtOcfCells[row].operand = nextOperand;
+    e.entry.blnEntryCancel = 0;
+  }
+  Editor& editor();
+  friend class EditMenuTest;
+  Editor* ed_ptr = nullptr;
+};
+
+class EditMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    ed_ = MakeViewEditor();
+    ed_->start.intFrameTopHeight = 98;
+    ed_->start.intCaptionHeight = 34;
+    ed_->start.lngUiLcid = 1033;
+    main_ = new EditingMain(*ed_);
+    main_->ed_ptr = ed_.get();
+    main_->screenPixels = QSize(1024, 768);
+    main_->hasFocus = [] { return true; };
+    main_->MDIForm_Load();
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->ladder.intLadderLength = 20;
+    ed_->neighbours.blnFlagComment = 0;
+    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    ResetUndo(*ed_);
+  }
+  void TearDown() override {
+    main_->MDIForm_Unload();
+    delete main_;
+    QFile::remove(settings::FilePath(ProgramTitle()));
+  }
+
+  void Click(const char* item) {
+    QAction* a = main_->Item(QString::fromLatin1(item));
+    ASSERT_NE(a, nullptr) << item;
+    a->trigger();
+  }
+  void CursorAt(int column, int row) {
+    if (column == 10) {
+      PlaceCursorOnOutput(*ed_, static_cast<int16_t>(row));
+    } else {
+      int16_t cell = static_cast<int16_t>(row * 10 + column);
+      PlaceCursorOnContact(*ed_, cell);
+    }
+  }
+  QString Codes(int row) const {
+    QString s;
+    for (int c = 0; c < kLadderColumns; ++c) {
+      const int16_t code = ed_->ladder.udtContactCells[c][row].code;
+      s += code == 0 ? QChar(u'.') : QChar(code);
+    }
+    return s;
+  }
+  static QStringList Il(Editor& e) {
+    clk::ManualClock clock;
+    msgbox::ScriptedSink quiet;
+    ParseLadder(e);
+    QStringList lines;
+    for (const QString& l : IlLines(e)) lines << l.simplified();
+    return lines;
+  }
+  static QStringList IlOf(const QString& picture) {
+    auto other = MakeViewEditor();
+    other->doc.strFileState = QStringLiteral("New");
+    DrawLadder(*other, picture);
+    return Il(*other);
+  }
+
+  std::unique_ptr<Editor> ed_;
+  EditingMain* main_ = nullptr;
+  msgbox::ScriptedSink boxes_;
+};
+
+}  // namespace
+
+Editor& EditingMain::editor() { return *ed_ptr; }
+
+TEST_F(EditMenuTest, ModesSwitchFromTheMenuAndShowInTheStatusBar) {
+  EXPECT_EQ(ed_->main.blnEditModes[0], -1);
+  Click("mnuEditModeInsert");
+  EXPECT_EQ(ed_->main.blnEditModes[0], 0);
+  main_->Timer1_Timer();
+  EXPECT_EQ(main_->PanelText(3), GetResText(1146));
+  Click("mnuEditModeQuick");
+  EXPECT_EQ(ed_->main.blnEditModes[1], -1);
+  Click("mnuEditModeInsert");
+  main_->Timer1_Timer();
+  EXPECT_EQ(main_->PanelText(3), GetResText(1145));
+}
+
+TEST_F(EditMenuTest, ContactsBranchAndCoilThroughTheEditMenu) {
+  Click("mnuEditModeInsert");  // overwrite
+  CursorAt(0, 0);
+  main_->nextOperand = QStringLiteral("X0");
+  Click("mnuEditLadderContact_A");
+  main_->nextOperand = QStringLiteral("X1");
+  Click("mnuEditLadderContact_B");
+  main_->nextOperand = QStringLiteral("Y0");
+  Click("mnuEditLadder_Out");
+  EXPECT_EQ(Codes(0), "ABHHHHHHHH");
+  EXPECT_EQ(ed_->ladder.udtOcfCells[0].code, 'O');
+  EXPECT_EQ(main_->dialogs, QStringList({"Contact", "Contact", "Out2"}));
+  EXPECT_EQ(Il(*ed_), QStringList({"LD X0", "ANI X1", "OUT Y0"}));
+
+  // A parallel contact joined by a branch line.
+  CursorAt(0, 1);
+  main_->nextOperand = QStringLiteral("X2");
+  Click("mnuEditLadderContact_A");
+  CursorAt(1, 0);
+  Click("mnuEditLadderBranch");
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].downLink, 2);
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][1].upLink, 1);
+  EXPECT_EQ(Il(*ed_), IlOf(QStringLiteral("X0 /X1 ~ (Y0)\nX2 |.")));
+
+  // Insert mode: a contact goes in front of X1.
+  Click("mnuEditModeInsert");
+  CursorAt(1, 0);
+  main_->nextOperand = QStringLiteral("M3");
+  Click("mnuEditLadderContact_A");
+  EXPECT_EQ(Codes(0), "AABHHHHHHH");
+  EXPECT_EQ(Il(*ed_), IlOf(QStringLiteral("X0 M3 /X1 ~ (Y0)\nX2 |.")));
+
+  // Insert a Horizontal Line before the whole network.
+  CursorAt(0, 0);
+  Click("mnuInsertComponent");
+  EXPECT_EQ(Codes(0), "HAABHHHHHH");
+  EXPECT_EQ(Codes(1), "HA........");
+  EXPECT_EQ(Il(*ed_), IlOf(QStringLiteral("- X0 M3 /X1 ~ (Y0)\n- X2 |.")));
+
+  // Delete Branch takes the line away again.
+  CursorAt(2, 0);
+  Click("mnuEditLadderDelBranch");
+  EXPECT_EQ(ed_->ladder.udtContactCells[2][0].downLink, 0);
+  EXPECT_EQ(ed_->doc.blnModified, -1);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(EditMenuTest, QuickEntryFromTheMenu) {
+  Click("mnuEditModeQuick");
+  Click("mnuEditModeInsert");  // overwrite
+  CursorAt(0, 2);
+  Click("mnuEditLadderContact_A");
+  Click("mnuEditLadderContact_H");
+  Click("mnuEditLadderContact_I");
+  Click("mnuEditLadder_Timer");
+  EXPECT_EQ(Codes(2), "AHIHHHHHHH");
+  EXPECT_EQ(ed_->ladder.udtOcfCells[2].code, 'O');
+  EXPECT_EQ(ed_->ladder.udtOcfCells[2].operand, "T");
+  CursorAt(10, 2);
+  Click("mnuEditLadder_SET");
+  EXPECT_EQ(ed_->ladder.udtOcfCells[2].code, 'U');
+  EXPECT_EQ(ed_->ladder.udtOcfCells[2].instruction, "SET");
+  EXPECT_TRUE(main_->dialogs.isEmpty());
+  // Quick elements carry no operand; with the numbers filled in, the row
+  // translates as drawn.
+  ed_->ladder.udtContactCells[0][2].component = QStringLiteral("X7");
+  ed_->ladder.udtOcfCells[2].operand = QStringLiteral("M7");
+  EXPECT_EQ(Il(*ed_), IlOf(QStringLiteral("\n\nX7 - INV ~ [SET M7]")));
+  // Without a project the menu says so.
+  ed_->doc.strFileState.clear();
+  Click("mnuEditLadderContact_A");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(4410));
+}
