@@ -440,6 +440,20 @@ TEST_F(MarksTest, AnOverwriteThatWouldLeaveTheLadderIsRefused) {
   EXPECT_EQ(ed().edit.udtUndoRecords[PrevUndoSlot(ed())].intGroup, -1);
 }
 
+TEST_F(MarksTest, AnOverwriteBeyondTheLastRowLengthensTheLadder) {
+  DrawLadder(ed(), "X0 X1 (Y0)\nX2 X3 (Y1)");
+  ed().ladder.intLadderLength = 20;
+  CursorAt(0, 0);
+  MarkBlock(ed());
+  CursorAt(1, 1);
+  MarkBlock(ed());
+  CursorAt(0, 19);
+  OverwriteWithMark(ed());
+  EXPECT_EQ(cell(1, 20).component, "X3");
+  // The written rows are in use, with a spare row after them.
+  EXPECT_EQ(ed().ladder.intLadderLength, 22);
+}
+
 TEST_F(MarksTest, TranslationAfterABlockClearFollowsTheLadder) {
   DrawLadder(ed(), "X0 X1 X2 ~ (Y0)");
   ParseLadder(ed());
