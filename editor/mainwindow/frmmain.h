@@ -216,6 +216,8 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void RecordCommentImportUndo(int16_t step, const QString& deviceText) override;
   QString DeviceTextFromSlot(const QString& classLetter, int32_t number) override;
   void ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) override;
+  // The mark (marks.cpp): translation, File New and Open clear it.
+  void ClearMark() override;
 
   // The port was closed because the program lost the focus.
   bool blnLostFocus() const { return focus_.blnLostFocus; }

@@ -40,6 +40,11 @@ struct PreviousResult {
   int rowsUsed = kLadderRows;
   // The analysis work storage, kept for the next command.
   std::shared_ptr<ParseWork> work;
+  // Old lines and step texts moved (not copied) into the new buffers: the
+  // new index of every old line taken over (-1 none), and the rows whose
+  // step text was taken over.
+  std::vector<int16_t> movedTo = std::vector<int16_t>(kILLines, -1);
+  std::vector<int16_t> movedRows;
 };
 
 // Empties the first count lines or texts a command left in a buffer.
@@ -55,6 +60,8 @@ void Keep(Editor& ed, PreviousResult& p, int used) {
   p.words.assign(ed.prog.intProgWords.begin(), ed.prog.intProgWords.begin() + steps);
   EmptyTexts(p.lines, p.linesUsed);
   p.lines.resize(kILLines);
+  std::fill(p.movedTo.begin(), p.movedTo.end(), static_cast<int16_t>(-1));
+  p.movedRows.clear();
   std::swap(p.lines, ed.prog.strILLines);
   // Every line takes a step at least; a failed full translation, which
   // may leave more, sends the command to the full translation instead.
@@ -76,6 +83,9 @@ void Keep(Editor& ed, PreviousResult& p, int used) {
 
 // Everything back as before the command.
 void Restore(Editor& ed, PreviousResult& p) {
+  for (int l = 0; l < static_cast<int>(p.movedTo.size()); ++l)
+    if (p.movedTo[l] >= 0) p.lines[l] = std::move(ed.prog.strILLines[p.movedTo[l]]);
+  for (int16_t row : p.movedRows) p.rowSteps[row] = std::move(ed.prog.strRowStepNo[row]);
   ClearProgramWords(ed);
   std::copy(p.words.begin(), p.words.end(), ed.prog.intProgWords.begin());
   std::swap(p.lines, ed.prog.strILLines);
@@ -153,7 +163,7 @@ void ConvertNetworkCellSteps(Editor& ed, int a, int e) {
 // Copies the network of entry at rows a..e-1 from the previous result to
 // the current step and line. False when its code cannot be taken over
 // (then it is assembled again).
-bool CopyNetwork(Editor& ed, const PreviousResult& p, int a, int e, int16_t& step, int16_t& line) {
+bool CopyNetwork(Editor& ed, PreviousResult& p, int a, int e, int16_t& step, int16_t& line) {
   TranslateState& t = ed.translate;
   const typNetworkEntry entry = t.net.udtNetworkTable[a];
   const int first = entry.firstLine;
@@ -169,21 +179,36 @@ bool CopyNetwork(Editor& ed, const PreviousResult& p, int a, int e, int16_t& ste
   const int delta = step - start;
   if (!CellStepsMatch(ed, a, e, start, count, delta)) return false;
 
-  ed.prog.strRowStepNo[a] = QString::number(step);
   std::copy_n(p.words.begin() + start, count, ed.prog.intProgWords.begin() + step);
   const int firstNew = line;
   int s = step;
   int total = 0;
   for (int l = first; l <= last; ++l) {
-    const QString& text = p.lines[l];
-    ed.prog.strILLines[line] = text;
+    // A line is moved the first time its network is taken over; a copy of
+    // the network elsewhere copies it from its new place.
+    if (p.movedTo[l] < 0) {
+      ed.prog.strILLines[line] = std::move(p.lines[l]);
+      p.movedTo[l] = static_cast<int16_t>(line);
+    } else {
+      ed.prog.strILLines[line] = ed.prog.strILLines[p.movedTo[l]];
+    }
+    const QString& text = ed.prog.strILLines[line];
     t.intLineStep[line] = static_cast<int16_t>(s);
     if (text.startsWith(kCmtPrefix)) {
       // Comment records are written anew in program order, with the
       // running number in the CMT word.
       ed.prog.intProgSteps = step;
       AssembleNetComment(ed, text.mid(kCmtPrefix.size()));
-      if (ed.assembly.intAsmError) return false;
+      if (ed.assembly.intAsmError) {
+        // The lines go back; the network is assembled again.
+        for (int k = first; k <= l; ++k)
+          if (p.movedTo[k] >= firstNew) {
+            p.lines[k] = std::move(ed.prog.strILLines[p.movedTo[k]]);
+            p.movedTo[k] = -1;
+          }
+        line = static_cast<int16_t>(firstNew);
+        return false;
+      }
       ed.prog.intProgWords[s] = ed.assembler.intAsmWords[0];
       ed.prog.intProgWords[s + 1] = ed.assembler.intAsmWords[1];
     }
@@ -193,6 +218,14 @@ bool CopyNetwork(Editor& ed, const PreviousResult& p, int a, int e, int16_t& ste
     ++line;
   }
   t.intLineStep[line] = static_cast<int16_t>(s);
+  // The step text: the old one when it already names this step.
+  QString& oldText = p.rowSteps[a];
+  if (!oldText.isEmpty() && oldText.toInt() == step) {
+    ed.prog.strRowStepNo[a] = std::move(oldText);
+    p.movedRows.push_back(static_cast<int16_t>(a));
+  } else {
+    ed.prog.strRowStepNo[a] = QString::number(step);
+  }
   RecordNetworkEntry(ed, a, firstNew, line, total);
   t.intNetSteps = static_cast<int16_t>(total);
   ShiftCellSteps(ed, a, e, delta);
@@ -283,9 +316,9 @@ void RunPartialParse(Editor& ed, int& row) {
 
   // 8. The program as a whole.
   if (!CheckProgramSyntax(ed)) {
+    Restore(ed, previous);
     ClearRowStepTexts(ed);
     GotoLadderCell(ed, 10, t.intSyntaxErrorRow);
-    Restore(ed, previous);
     return;
   }
 

@@ -61,6 +61,17 @@ int64_t ValueAfterFirst(const QString& text) {
   return static_cast<int64_t>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
+SyntaxOp OpOf(const QString& m) {
+  static const QHash<QString, SyntaxOp> kOps = {
+      {QStringLiteral("MC"), kOpMC},     {QStringLiteral("MCR"), kOpMCR},     {QStringLiteral("IRET"), kOpIRET},
+      {QStringLiteral("SRET"), kOpSRET}, {QStringLiteral("FOR"), kOpFOR},     {QStringLiteral("NEXT"), kOpNEXT},
+      {QStringLiteral("FEND"), kOpFEND}, {QStringLiteral("END"), kOpEND},     {QStringLiteral("RET"), kOpRET},
+      {QStringLiteral("CJ"), kOpCJ},     {QStringLiteral("CJP"), kOpCJP},     {QStringLiteral("CALL"), kOpCALL},
+      {QStringLiteral("CALLP"), kOpCALLP}, {QStringLiteral("SPD"), kOpSPD}};
+  if (m.size() > 5 || m.isEmpty()) return kOpOther;
+  return kOps.value(m, kOpOther);
+}
+
 // A table index taken from an operand that lies outside the table: an
 // error of the program like the others.
 bool OutOfRange(Editor& ed, int row, int text, const QString& operand) {
@@ -154,6 +165,8 @@ struct SyntaxTokenCache {
   struct Tokens {
     QString tok0, tok1;
     int16_t funNo = -1;
+    uint8_t op = kOpOther, textOp = kOpOther;
+    bool pLabel = false, iLabel = false, pointerLabel = false, tok0PLabel = false, tok0ILabel = false;
   };
   int32_t model = -1;
   QHash<QString, Tokens> texts;
@@ -210,11 +223,28 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
         k.tok1 = ed.assembler.strTokens[1];
         if (!k.tok0.isEmpty() && !IsPointerLabel(k.tok0) && k.tok0 != QLatin1String("CMT"))
           k.funNo = GetFunctionNumber(ed, k.tok0);
+        k.op = OpOf(k.tok0);
+        k.textOp = OpOf(o.instruction);
+        k.pLabel = IsLabel(o.instruction, u'P');
+        k.iLabel = IsLabel(o.instruction, u'I');
+        k.pointerLabel = IsPointerLabel(o.instruction) != 0;
+        k.tok0PLabel = IsLabel(k.tok0, u'P');
+        k.tok0ILabel = IsLabel(k.tok0, u'I');
         it = cache->texts.insert(o.instruction, k);
       }
       s.tok0 = it->tok0;
       s.tok1 = it->tok1;
       s.funNo = it->funNo;
+      s.op = it->op;
+      s.textOp = it->textOp;
+      s.pLabel = it->pLabel;
+      s.iLabel = it->iLabel;
+      s.pointerLabel = it->pointerLabel;
+      s.tok0PLabel = it->tok0PLabel;
+      s.tok0ILabel = it->tok0ILabel;
+    } else {
+      s.textOp = OpOf(o.instruction);
+      s.pointerLabel = IsPointerLabel(o.instruction) != 0;
     }
     t.outputs.push_back(std::move(s));
   }
@@ -225,7 +255,7 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
 bool CheckPointerLabels(Editor& ed, SyntaxTables& t) {
   // P labels.
   for (const SyntaxRow& s : t.outputs) {
-    if (s.code != kBox || !IsLabel(s.text, u'P')) continue;
+    if (s.code != kBox || !s.pLabel) continue;
     const int n = TextToInteger(s.text.mid(1));
     if (n < 0 || n > kMaxPointer) return OutOfRange(ed, s.row, kPointerRangeText, s.text);
     if (!t.strPLabelRows[n].isEmpty()) {
@@ -237,7 +267,7 @@ bool CheckPointerLabels(Editor& ed, SyntaxTables& t) {
   }
   // I labels.
   for (const SyntaxRow& s : t.outputs) {
-    if (s.code != kBox || !IsLabel(s.text, u'I')) continue;
+    if (s.code != kBox || !s.iLabel) continue;
     const int n = TextToInteger(s.text.mid(1));
     if (n < 0 || n > kMaxInterrupt) return OutOfRange(ed, s.row, kInterruptRangeText, s.text);
     if (!t.strILabelRows[n].isEmpty()) {
@@ -262,7 +292,7 @@ bool CheckHighSpeedInputs(Editor& ed, SyntaxTables& t) {
       if (n < 235 || n > 255) continue;
       const CounterInputs& c = kCounterInputs[n - 235];
       if (!ClaimHighSpeedInputs(ed, t, s.row, c.a, c.b, c.c, c.d)) return false;
-    } else if (s.code == kBox && s.tok0 == QLatin1String("SPD")) {
+    } else if (s.code == kBox && s.op == kOpSPD) {
       const int64_t input = ValueAfterFirst(s.tok1);
       if (input < 0 || input > kMaxHighSpeedInput) return OutOfRange(ed, s.row, kInputRangeText, s.tok1);
       if (!ClaimHighSpeedInputs(ed, t, s.row, static_cast<int>(input), 0, 0, 0)) return false;
@@ -276,8 +306,8 @@ bool CheckJumpTargets(Editor& ed, SyntaxTables& t) {
   const bool kw = ed.model.lngPlcType == kModelKW;
   for (const SyntaxRow& s : t.outputs) {
     if (s.code != kBox) continue;
-    const bool jump = s.tok0 == QLatin1String("CJ") || s.tok0 == QLatin1String("CJP");
-    const bool call = s.tok0 == QLatin1String("CALL") || s.tok0 == QLatin1String("CALLP");
+    const bool jump = s.op == kOpCJ || s.op == kOpCJP;
+    const bool call = s.op == kOpCALL || s.op == kOpCALLP;
     if (!jump && !call) continue;
     if (HasIndexSuffix(s.tok1)) indexed = true;
     const int n = TextToInteger(s.tok1.mid(1));
@@ -313,18 +343,18 @@ bool CheckMasterControl(Editor& ed, SyntaxTables& t) {
   for (const SyntaxRow& s : t.outputs) {
     if (s.code != kBox) continue;
     int text = 0;
-    if (s.tok0 == QLatin1String("MC")) {
+    if (s.op == kOpMC) {
       stack.push_back({s.tok1, s.row});
-    } else if (s.tok0 == QLatin1String("MCR")) {
+    } else if (s.op == kOpMCR) {
       if (stack.empty())
         text = 6234;
       else if (s.tok1 != stack.back().operand)
         text = 6235;
       else
         stack.pop_back();
-    } else if (s.tok0 == QLatin1String("IRET") || s.tok0 == QLatin1String("SRET")) {
+    } else if (s.op == kOpIRET || s.op == kOpSRET) {
       if (!stack.empty()) text = 6236;
-    } else if (IsLabel(s.text, u'I') && !stack.empty()) {
+    } else if (s.iLabel && !stack.empty()) {
       text = 6237;
     }
     if (text) {
@@ -342,25 +372,23 @@ bool CheckMasterControl(Editor& ed, SyntaxTables& t) {
 }
 
 bool CheckForNextLoops(Editor& ed, SyntaxTables& t) {
-  static const QStringList kNotInLoop = {QStringLiteral("MC"),   QStringLiteral("MCR"),  QStringLiteral("IRET"),
-                                         QStringLiteral("SRET"), QStringLiteral("FEND"), QStringLiteral("END"),
-                                         QStringLiteral("RET")};
   std::vector<int16_t> open;  // rows of the open FORs
   for (const SyntaxRow& s : t.outputs) {
     if (s.code != kBox) continue;
     int text = 0;
-    if (s.tok0 == QLatin1String("FOR")) {
+    if (s.op == kOpFOR) {
       open.push_back(s.row);
       // A seventh level: the limit of nesting is named.
       if (open.size() > 6) text = 8548;
-    } else if (s.tok0 == QLatin1String("NEXT")) {
+    } else if (s.op == kOpNEXT) {
       if (open.empty())
         text = 6240;
       else
         open.pop_back();
-    } else if (!open.empty() && kNotInLoop.contains(s.tok0)) {
+    } else if (!open.empty() && (s.op == kOpMC || s.op == kOpMCR || s.op == kOpIRET || s.op == kOpSRET ||
+                                 s.op == kOpFEND || s.op == kOpEND || s.op == kOpRET)) {
       text = 6241;
-    } else if (!open.empty() && IsLabel(s.text, u'I')) {
+    } else if (!open.empty() && s.iLabel) {
       text = 6242;
     }
     if (text) {
@@ -441,9 +469,9 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
     int n = 0;
     switch (f) {
       case -1:
-        if (IsLabel(out->tok0, u'I')) {
+        if (out->tok0ILabel) {
           iLabelSeen = intRegion = true;
-        } else if (IsLabel(out->tok0, u'P')) {
+        } else if (out->tok0PLabel) {
           const int64_t v = ValueAfterFirst(out->tok0);
           if (v >= 0 && v <= kMaxPointer && pointerUse[v] == 2) inSub = true;
         }
@@ -521,11 +549,11 @@ bool CheckSubroutines(Editor& ed, SyntaxTables& t) {
     while (it != t.outputs.rend() && it->row > r) ++it;
     if (it != t.outputs.rend() && it->row == r) s = &*it;
     if (s) {
-      if (s->text == QLatin1String("IRET") || s->text == QLatin1String("SRET")) inSub = fendNeeded = true;
-      if (fendNeeded && s->text == QLatin1String("FEND")) fendNeeded = false;
+      if (s->textOp == kOpIRET || s->textOp == kOpSRET) inSub = fendNeeded = true;
+      if (fendNeeded && s->textOp == kOpFEND) fendNeeded = false;
     }
     if (!inSub) continue;
-    if (s && IsPointerLabel(s->text)) {
+    if (s && s->pointerLabel) {
       inSub = false;
       labelRow = r;
     }

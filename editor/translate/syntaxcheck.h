@@ -24,6 +24,17 @@ struct SyntaxRow {
   QString operand;      // the operand text (the device of a coil)
   QString tok0, tok1;   // mnemonic and first operand of a box
   int16_t funNo = -1;   // function number of the box's mnemonic
+  uint8_t op = 0;       // the mnemonic among those the checks look for (SyntaxOp)
+  uint8_t textOp = 0;   // the whole second text among them
+  bool pLabel = false, iLabel = false;          // the second text is a P / I label
+  bool pointerLabel = false;                    // IsPointerLabel of the second text
+  bool tok0PLabel = false, tok0ILabel = false;  // the mnemonic is a P / I label
+};
+
+// Mnemonics the checks look for.
+enum SyntaxOp : uint8_t {
+  kOpOther, kOpMC, kOpMCR, kOpIRET, kOpSRET, kOpFOR, kOpNEXT, kOpFEND, kOpEND, kOpRET,
+  kOpCJ, kOpCJP, kOpCALL, kOpCALLP, kOpSPD
 };
 
 // Tables of one run.
