@@ -71,6 +71,10 @@ void EndOpenGroup(Editor& ed, int16_t bit) {
 int32_t RecordsInOpenGroups(const Editor& ed) {
   const UndoWork& w = ed.edit.udtUndoWork;
   if (w.intOpenGroups == 0) return 0;
+  // An open group whose first record is gone was left unclosed by its
+  // caller: it no longer counts.
+  const typUndoRecord& first = ed.edit.udtUndoRecords[static_cast<size_t>(w.lngOpenFirst % kUndoSlots)];
+  if (ed.edit.lngUndoPos != w.lngOpenFirst && first.intGroup == -1) return 0;
   // The records written so far and the closing records still to come.
   return (ed.edit.lngUndoPos - w.lngOpenFirst + kUndoSlots) % kUndoSlots + 2;
 }

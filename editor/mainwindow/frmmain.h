@@ -180,6 +180,52 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   // The main window's serial port as the link channel of the operations.
   class LinkPort* MainLinkPort();
 
+  // File/Edit/Communication/System menus (frmmain_menus.cpp)
+  // Registers the commands of the four menus and their popup twins.
+  void ConnectMenuCommands();
+  void mnuFilePackage_Click();
+  void mnuFilePrinterSetup_Click();
+  void mnuFilePrint_Click();
+  void mnuEditColumnDel_Click();
+  void mnuEditRowInsert_Click();
+  void mnuEditRowDelete_Click();
+  void mnuEditFastEntry_Click();
+  void mnuEditSearchReplace_Click();
+  void mnuEditMDR_Click();
+  void mnuBookmarkSet_Click();
+  void mnuBookmarkGoto_Click();
+  void mnuBookmarkDel_Click();
+  void mnuBookmarkDelCmt_Click();
+  void mnuShiftLeft_Click();
+  void mnuShiftRight_Click();
+  void mnuEditCompComment_Click();
+  void mnuEditLadder_NetCmt_Click();
+  void mnuDelLine2_Click();
+  void mnuNumSys10_Click();
+  void mnuNumSys16_Click();
+  void mnuCommUpload_Click();
+  void mnuCommComparePC2PLCMP_Click();
+  void mnuCommModemDial_Click();
+  void mnuCommDownload3rd_Click();
+  void mnuSystem_DataBankAccess_ReadFromPLC_Click();
+  void mnuSystem_DataBankAccess_WriteToPLC_Click();
+  void mnuSystemOption_Click(const QString& item);
+  void mnuPlcInfo_Click();
+  void mnuSystemStNoZt_Click();
+  void mnuSystemStNoCP1_Click();
+  void mnuSystemEditor_Click(const QString& item);
+  void ReLayoutLadderView();
+  // The third-area code dialog, which the ladder view opens.
+  void frmPassword3rd_ShowModal();
+  // The net-comment row test of Net Comment: no element in the output cell
+  // and no element or down-link in the contact cells of the cursor row.
+  bool IsCursorRowEmpty() const;
+  // Tests: stand in for the user at the modal windows of these menus.
+  std::function<void(class frmPackage&)> onPackageWindow;
+  std::function<void(class frmSetting_StNo_Zt&)> onStationDialog;
+  std::function<void(class frmSetting_StNo_CP1&)> onCP1Dialog;
+  std::function<void(class frmPassword3rd&)> onCode3rdDialog;
+
   // Ladder editing (frmmain_editing.cpp)
   void EnterContact(int16_t code) override;
   void EnterOutput(int16_t code) override;

@@ -11,6 +11,7 @@
 #include "editor/editing/entry.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/jumptagedit.h"
+#include "editor/editing/marks.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/steptexts.h"
 #include "editor/editing/tidynet.h"
@@ -142,3 +143,7 @@ QString frmMain::ClipboardText() {
 void frmMain::SetClipboardText(const QString& text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(text);
 }
+
+// --- Marks -------------------------------------------------------------------
+
+void frmMain::ClearMark() { ::ClearMark(ed_); }

@@ -1,0 +1,218 @@
+// Test helpers of the undo ring: an editor with a laid-out ladder window, a
+// forward object that records the Undo/Redo enable states and the windows
+// the undo kinds open, a scripted message box, and snapshots of everything
+// an undo step must put back (grid, length, step texts and dirty row,
+// comment records, hand-assignment flags).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/editing/steptexts.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/tests/rowsfixture.h"
+#include "editor/editing/undo.h"
+#include "editor/editing/undokinds.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewservices.h"
+#include "platform/messagebox.h"
+
+class UndoForward : public RowsForward {
+ public:
+  explicit UndoForward(Editor& ed) : RowsForward(ed) {}
+  bool undoMenu = false, redoMenu = false, undoButton = false, redoButton = false;
+  int stateCalls = 0;
+  QStringList traces;
+  QList<int> resourceWindows;
+  int commentWindows = 0;
+  void ShowUndoRedoStates(bool um, bool rm, bool ub, bool rb) override {
+    undoMenu = um;
+    redoMenu = rm;
+    undoButton = ub;
+    redoButton = rb;
+    ++stateCalls;
+  }
+  void ShowErrorAndTrace(const QString& text) override { traces << text; }
+  void frmResourceUsing_ShowModal(int16_t resClass) override { resourceWindows << resClass; }
+  void frmEntry_Comment_Comp2_ShowModal() override { ++commentWindows; }
+  // The view services GotoLadderCell uses, answered by the model view.
+  bool GetLadderViewport(LadderViewport& view) override { return ::GetLadderViewport(ed(), view); }
+  void SetLadderVScroll(int16_t pane, int16_t value) override { ::SetLadderVScroll(ed(), pane, value); }
+  void PlaceLadderCursor(int16_t column, int16_t screenRow) override { ::PlaceLadderCursor(ed(), column, screenRow); }
+
+ private:
+  Editor& ed() { return *ed_; }
+  Editor* ed_ = nullptr;
+
+ public:
+  void Bind(Editor& e) { ed_ = &e; }
+};
+
+// Grid, step texts, dirty row, comment records of the devices named and
+// the hand-assignment flags of two classes.
+struct EditorSnapshot {
+  GridSnapshot grid;
+  std::vector<QString> steps;
+  int16_t dirty = 0;
+  QStringList comments;
+  std::vector<int16_t> assignX, assignDS32;
+  bool operator==(const EditorSnapshot& o) const {
+    return grid == o.grid && steps == o.steps && dirty == o.dirty && comments == o.comments &&
+           assignX == o.assignX && assignDS32 == o.assignDS32;
+  }
+};
+
+inline QString CommentRecordText(Editor& ed, const QString& device) {
+  AccessCompRecord(ed, QStringLiteral("Read"), device);
+  return QStringLiteral("%1|%2|%3|%4")
+      .arg(ed.devices.blnCompAssigned)
+      .arg(ed.devices.strCompNickName, ed.devices.strCompComment, ed.devices.strCompWireInfo);
+}
+
+inline EditorSnapshot TakeSnapshot(Editor& ed, int rows) {
+  EditorSnapshot s;
+  s.grid = Snapshot(ed, rows);
+  s.steps.assign(ed.prog.strRowStepNo.begin(), ed.prog.strRowStepNo.begin() + rows);
+  s.dirty = ed.edit.intFirstDirtyRow;
+  for (const char* d : {"X0", "X1", "M5", "Y7"}) s.comments << CommentRecordText(ed, QString::fromLatin1(d));
+  s.assignX.assign(ed.devices.blnAssignX.begin(), ed.devices.blnAssignX.begin() + 16);
+  s.assignDS32.assign(ed.devices.blnAssignDS32.begin(), ed.devices.blnAssignDS32.begin() + 16);
+  return s;
+}
+
+// The first difference of two snapshots, for failure messages.
+inline std::string FirstDiff(const EditorSnapshot& a, const EditorSnapshot& b) {
+  if (a.grid.length != b.grid.length)
+    return "length " + std::to_string(a.grid.length) + " vs " + std::to_string(b.grid.length);
+  for (size_t i = 0; i < a.grid.cells.size() && i < b.grid.cells.size(); ++i) {
+    const typLadderCell& x = a.grid.cells[i];
+    const typLadderCell& y = b.grid.cells[i];
+    if (x.code != y.code || x.upLink != y.upLink || x.downLink != y.downLink || x.component != y.component)
+      return "cell col " + std::to_string(i % kLadderColumns) + " row " + std::to_string(i / kLadderColumns) +
+             ": " + std::to_string(x.code) + "/" + std::to_string(x.upLink) + "/" + std::to_string(x.downLink) +
+             "/" + x.component.toStdString() + " vs " + std::to_string(y.code) + "/" + std::to_string(y.upLink) +
+             "/" + std::to_string(y.downLink) + "/" + y.component.toStdString();
+  }
+  for (size_t i = 0; i < a.grid.outs.size() && i < b.grid.outs.size(); ++i) {
+    const typLadderRow& x = a.grid.outs[i];
+    const typLadderRow& y = b.grid.outs[i];
+    if (x.code != y.code || x.upLink != y.upLink || x.downLink != y.downLink || x.operand != y.operand ||
+        x.instruction != y.instruction)
+      return "output row " + std::to_string(i) + ": " + std::to_string(x.code) + "/" + std::to_string(x.upLink) +
+             "/" + std::to_string(x.downLink) + "/" + x.operand.toStdString() + "/" + x.instruction.toStdString() +
+             " vs " + std::to_string(y.code) + "/" + std::to_string(y.upLink) + "/" + std::to_string(y.downLink) +
+             "/" + y.operand.toStdString() + "/" + y.instruction.toStdString();
+  }
+  for (size_t i = 0; i < a.steps.size() && i < b.steps.size(); ++i)
+    if (a.steps[i] != b.steps[i])
+      return "step text row " + std::to_string(i) + ": '" + a.steps[i].toStdString() + "' vs '" +
+             b.steps[i].toStdString() + "'";
+  if (a.dirty != b.dirty) return "dirty row " + std::to_string(a.dirty) + " vs " + std::to_string(b.dirty);
+  if (a.comments != b.comments)
+    return "comments " + a.comments.join(u';').toStdString() + " vs " + b.comments.join(u';').toStdString();
+  if (a.assignX != b.assignX || a.assignDS32 != b.assignDS32) return "assignment flags";
+  return "equal";
+}
+
+#define EXPECT_SNAP(a, b) EXPECT_TRUE((a) == (b)) << FirstDiff((a), (b))
+
+inline void PrintTo(const EditorSnapshot& s, std::ostream* os) {
+  *os << "{length " << s.grid.length << ", dirty " << s.dirty << ", comments "
+      << s.comments.join(QStringLiteral("; ")).toStdString() << "}";
+}
+
+class UndoTest : public ::testing::Test {
+ protected:
+  static constexpr int kRows = 60;
+
+  void SetUp() override {
+    ed_ = MakeViewEditor();
+    fwd_ = std::make_unique<UndoForward>(*ed_);
+    fwd_->Bind(*ed_);
+    ed_->neighbours.blnFlagComment = 0;
+    ed_->doc.strFileState = QStringLiteral("New");
+    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    ed_->main.udtLineCell = typLadderCell{};
+    ed_->main.udtLineCell.code = 'H';
+    ed_->main.udtEmptyCell = typLadderCell{};
+    ResetUndo(*ed_);
+    ResetStepTextHistory(*ed_);
+  }
+  void TearDown() override { fwd_.reset(); }
+
+  // A ladder of kRows - 10 rows with contacts, lines, links, coils, a
+  // function box and a comment row, with step texts on network rows.
+  void DrawSample() {
+    QString picture;
+    for (int n = 0; n < 12; ++n) {
+      picture += QStringLiteral("X%1 /X%2 - M%3 ~ (Y%4)\n").arg(n).arg(n + 1).arg(n).arg(n, 0, 8);
+      picture += QStringLiteral("M%1 . P:X3 |- ~ |>\n").arg(n + 20);
+      picture += QStringLiteral("X%1 ~ [MOV K%1 D%1]\n").arg(n + 2);
+      picture += n % 3 == 0 ? QStringLiteral("[CMT Page %1]\n").arg(n) : QStringLiteral("S:S%1 INV ~ (T%1 K10)\n").arg(n);
+    }
+    DrawLadder(ed(), picture);
+    ed_->ladder.intLadderLength = kRows - 10;
+    int step = 0;
+    for (int r = 0; r < kLadderRows; ++r) ed_->prog.strRowStepNo[r].clear();
+    for (int r = 0; r < 48; ++r) {
+      if (r % 4 == 0 || r % 4 == 2) {
+        ed_->prog.strRowStepNo[r] = QString::number(step);
+        step += 7;
+      }
+    }
+    ed_->edit.intFirstDirtyRow = 32767;
+  }
+
+  Editor& ed() { return *ed_; }
+  EditState& edit() { return ed_->edit; }
+  LadderViewState& view() { return ed_->view; }
+  typLadderCell& cell(int column, int row) { return ed_->ladder.udtContactCells[column][row]; }
+  typLadderRow& out(int row) { return ed_->ladder.udtOcfCells[row]; }
+  typUndoRecord& rec(int32_t slot) { return ed_->edit.udtUndoRecords[static_cast<size_t>(slot)]; }
+  EditorSnapshot Snap() { return TakeSnapshot(ed(), kRows); }
+
+  void CursorAt(int column, int row) {
+    const int16_t screenRow = static_cast<int16_t>(row - view().intRowOffset);
+    if (column == 10) {
+      int16_t r = screenRow;
+      MoveCursorToOutput(ed(), r);
+    } else {
+      int16_t index = static_cast<int16_t>(screenRow * 10 + column);
+      MoveCursorToContact(ed(), index);
+    }
+  }
+  // Scrolls the pane so that row is on screen row 0.
+  void ScrollTo(int row) {
+    GetNewVScrollBar_Max(ed());
+    SetVScroll1Value(ed(), row);
+  }
+  void BlockMark(int colFrom, int rowFrom, int colTo, int rowTo) {
+    edit().blnBlockMark = -1;
+    edit().blnLineMark = 0;
+    edit().intMarkColFrom = static_cast<int16_t>(colFrom);
+    edit().intMarkRowFrom = static_cast<int16_t>(rowFrom);
+    edit().intMarkColTo = static_cast<int16_t>(colTo);
+    edit().intMarkRowTo = static_cast<int16_t>(rowTo);
+  }
+  void LineMark(int rowFrom, int rowTo) {
+    BlockMark(0, rowFrom, 10, rowTo);
+    edit().blnBlockMark = 0;
+    edit().blnLineMark = -1;
+  }
+  QStringList Boxes() const {
+    QStringList texts;
+    for (const msgbox::Request& r : boxes_.boxes) texts << r.text;
+    return texts;
+  }
+
+  std::unique_ptr<Editor> ed_;
+  std::unique_ptr<UndoForward> fwd_;
+  msgbox::ScriptedSink boxes_;
+};
