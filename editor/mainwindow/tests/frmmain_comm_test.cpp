@@ -1,0 +1,212 @@
+// The main window's communication driven offscreen as a user would: menu
+// commands reach the simulated PLC over the serial port, as TCP client and
+// as TCP server; the connection dialog and the PC port dialog from the
+// System menu; the link objects the operations use.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTcpServer>
+
+#include "editor/comm/dispatch.h"
+#include "editor/comm/dispatchwait.h"
+#include "editor/comm/frmcommportassign2.h"
+#include "editor/comm/frmtcpipassign3.h"
+#include "editor/comm/socketlink.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/mainwindow/frmmain.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "platform/settings.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "mainwindow_comm_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+void Store(const char* section, const char* key, const QString& value) {
+  settings::SaveSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key), value);
+}
+
+QString Stored(const char* section, const char* key) {
+  return settings::GetSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key),
+                              QStringLiteral("<none>"));
+}
+
+quint16 FreePort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+class MainComm : public ::testing::Test {
+ protected:
+  static constexpr int kCom = 6;
+  void SetUp() override {
+    App();
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    SetTextLanguage(texts::Language::English);
+    ed = std::make_unique<Editor>();
+    ed->start.intFrameTopHeight = 98;
+    ed->start.intCaptionHeight = 34;
+    ed->start.lngUiLcid = 1033;
+  }
+  void TearDown() override {
+    if (main) {
+      main->MDIForm_Unload();
+      delete main;
+      main = nullptr;
+    }
+    serial::SetPortPath(kCom, QString());
+    sim.Stop();
+    EXPECT_TRUE(boxes.errors.isEmpty()) << boxes.errors.join('\n').toStdString();
+  }
+  frmMain& Load() {
+    main = new frmMain(*ed);
+    main->screenPixels = QSize(1024, 768);
+    main->hasFocus = [] { return true; };
+    main->MDIForm_Load();
+    return *main;
+  }
+  void Trigger(const char* item) { main->Item(QString::fromLatin1(item))->trigger(); }
+  QStringList Boxes() const {
+    QStringList out;
+    for (const auto& b : boxes.boxes) out << b.text;
+    return out;
+  }
+
+  msgbox::ScriptedSink boxes;
+  std::unique_ptr<Editor> ed;
+  frmMain* main = nullptr;
+  plcsim::Fixture sim;
+};
+
+TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
+  ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+  serial::SetPortPath(kCom, sim.PtyPath());
+  Store("Settings", "CommPort", QString::number(kCom));
+  frmMain& m = Load();
+  EXPECT_EQ(m.PanelText(2), "COM 6");
+  EXPECT_EQ(ed->comm.ops.objCommPort, m.MainLinkPort());
+  EXPECT_EQ(ed->comm.socketLink, m.Winsock1());
+  Trigger("mnuCommRunPLC");
+  EXPECT_TRUE(m.MSComm1.isOpen());
+  EXPECT_EQ(sim.Get("running"), "1");
+  EXPECT_TRUE(m.IsPlcRunning());
+  EXPECT_TRUE(m.MP_PlcStop());
+  EXPECT_EQ(sim.Get("running"), "0");
+  // While monitoring: queued, or refused.
+  ed->neighbours.blnMonitorRunning = -1;
+  EXPECT_TRUE(m.MP_PlcRun());
+  EXPECT_EQ(m.RequestRing().Waiting(), 1);
+  m.Communication(QStringLiteral("Upload"));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(6066)}));
+  ed->neighbours.blnMonitorRunning = 0;
+}
+
+TEST_F(MainComm, TcpClientConnectsOnFirstUse) {
+  plcsim::Fixture::Options o;
+  o.line = plcsim::Fixture::Line::TcpListen;
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  Store("TCPIP", "ConnectType", "2");
+  Store("TCPIP", "RemoteHost", "127.0.0.1");
+  Store("TCPIP", "RemotePort", QString::number(sim.Port()));
+  frmMain& m = Load();
+  EXPECT_EQ(m.PanelText(2), "TCP Client");
+  EXPECT_FALSE(m.Item("mnuSystem__ComPortConfig")->isEnabled());
+  EXPECT_EQ(m.Winsock1()->State(), WinsockLink::sckClosed);
+  Trigger("mnuCommRunPLC");
+  EXPECT_EQ(m.Winsock1()->State(), WinsockLink::sckConnected);
+  EXPECT_EQ(m.PanelText(2), "127.0.0.1");
+  EXPECT_EQ(sim.Get("running"), "1");
+  EXPECT_FALSE(m.MSComm1.isOpen());
+}
+
+TEST_F(MainComm, TcpServerAcceptsPlcsimAndShowsItsComingAndGoing) {
+  const quint16 port = FreePort();
+  Store("TCPIP", "ConnectType", "3");
+  Store("TCPIP", "LocalPort", QString::number(port));
+  frmMain& m = Load();
+  EXPECT_EQ(m.Winsock1()->State(), WinsockLink::sckListening);
+  plcsim::Fixture::Options o;
+  o.line = plcsim::Fixture::Line::TcpConnect;
+  o.connectTo = QStringLiteral("127.0.0.1:%1").arg(port);
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(WaitLettingEventsRun(5.0, [&] { return m.Winsock1()->State() == WinsockLink::sckConnected; }));
+  m.Timer1_Timer();
+  EXPECT_EQ(m.PanelText(1), "Connect 127.0.0.1");
+  EXPECT_EQ(m.PanelText(2), "127.0.0.1");
+  Trigger("mnuCommRunPLC");
+  EXPECT_EQ(sim.Get("running"), "1");
+  ASSERT_TRUE(sim.Ok("drop"));
+  ASSERT_TRUE(WaitLettingEventsRun(5.0, [&] { return m.PanelText(2) == "TCP Server"; }));
+  m.Timer1_Timer();
+  EXPECT_EQ(m.PanelText(1), "TCP Disconnect!");
+  EXPECT_NE(m.Winsock1()->State(), WinsockLink::sckClosed);
+}
+
+TEST_F(MainComm, ConfigureConnectionTypeStoresTheChoice) {
+  frmMain& m = Load();
+  const quint16 port = 50123;
+  m.onTcpipDialog = [&](frmTcpipAssign3& d) {
+    d.cbConnectType->setCurrentIndex(1);
+    d.cbConnectType_Click();
+    d.txtIP->setText(QStringLiteral("127.0.0.1"));
+    d.txtPort->setText(QString::number(port));
+    d.cbOK->click();
+  };
+  Trigger("mnuConnectType");
+  EXPECT_EQ(ed->comm.blnTcpipOK, -1);
+  EXPECT_EQ(ed->comm.intConnectType, 2);
+  EXPECT_EQ(m.PanelText(2), "TCP Client");
+  EXPECT_FALSE(m.Item("mnuSystem__ComPortConfig")->isEnabled());
+  EXPECT_EQ(Stored("TCPIP", "RemotePort"), "50123");
+  EXPECT_EQ(Stored("TCPIP", "ConnectType"), "2");
+  EXPECT_EQ(m.Winsock1()->RemoteHost, "127.0.0.1");
+
+  // Cancel leaves the panel as it is.
+  m.onTcpipDialog = [](frmTcpipAssign3& d) { d.cbCancel->click(); };
+  Trigger("mnuConnectType");
+  EXPECT_EQ(ed->comm.blnTcpipOK, 0);
+  EXPECT_EQ(m.PanelText(2), "TCP Client");
+
+  // Refused while monitoring.
+  ed->neighbours.blnMonitorRunning = -1;
+  bool shown = false;
+  m.onTcpipDialog = [&](frmTcpipAssign3&) { shown = true; };
+  Trigger("mnuConnectType");
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(Boxes(), QStringList({GetResText(6066)}));
+  ed->neighbours.blnMonitorRunning = 0;
+}
+
+TEST_F(MainComm, ComPortPropertiesChoosesThePort) {
+  Store("Settings", "ScanComPort", "False");
+  frmMain& m = Load();
+  m.onPortDialog = [](frmCommPortAssign2& d) {
+    d.Option1[5]->setChecked(true);
+    d.cbOk->click();
+  };
+  Trigger("mnuSystem__ComPortConfig");
+  EXPECT_EQ(ed->comm.intCommPort, 5);
+  EXPECT_EQ(m.PanelText(2), "COM 5");
+  EXPECT_EQ(Stored("Settings", "CommPort"), "5");
+  EXPECT_EQ(m.MSComm1.commPort(), 5);
+  EXPECT_TRUE(m.Item("mnuSystem__ComPortConfig")->isEnabled());
+  EXPECT_EQ(ed->comm.blnPortDialogOpen, 0);
+}
+
+}  // namespace
