@@ -1,6 +1,7 @@
 #include "editor/editing/clipboardtext.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "editor/core/editor.h"
@@ -72,6 +73,64 @@ bool ToFlag(const QString& text, bool& flag) {
   if (!ok || !std::isfinite(v)) return false;
   flag = v != 0.0;
   return true;
+}
+
+bool IsTagCode(int16_t code) { return code == 'J' || code == 'j'; }
+
+int TagNumberOf(const QString& text) {
+  bool ok = false;
+  const int n = text.toInt(&ok);
+  return ok ? n : -1;
+}
+
+// The jump-tag pairs of rows about to be inserted get fresh numbers before
+// the rows go in (so that the insert's undo group holds them as pasted):
+// a tag pairs with the first continuation of its number below it in the
+// rows; tags without a continuation and continuations without a tag are
+// removed. New numbers lie above every number in the ladder and the rows.
+void RenumberRowBufferJumpTags(Editor& ed, std::vector<std::array<typLadderCell, kLadderColumns>>& contacts,
+                               std::vector<typLadderRow>& ocf) {
+  const size_t rows = ocf.size();
+  std::vector<int> partner(rows, -1);
+  std::vector<char> claimed(rows, 0);
+  int highest = -1;
+  for (size_t r = 0; r < rows; ++r) {
+    if (IsTagCode(ocf[r].code)) highest = std::max(highest, TagNumberOf(ocf[r].operand));
+    if (IsTagCode(contacts[r][0].code)) highest = std::max(highest, TagNumberOf(contacts[r][0].component));
+    if (!IsTagCode(ocf[r].code)) continue;
+    for (size_t p = r + 1; p < rows; ++p) {
+      if (!claimed[p] && IsTagCode(contacts[p][0].code) && contacts[p][0].component == ocf[r].operand) {
+        partner[r] = static_cast<int>(p);
+        claimed[p] = 1;
+        break;
+      }
+    }
+  }
+  const int last = std::min<int>(ed.ladder.intLadderLength, kLadderRows) - 1;
+  for (int r = 0; r <= last; ++r) {
+    const typLadderRow& out = ed.ladder.udtOcfCells[static_cast<size_t>(r)];
+    const typLadderCell& cell = ed.ladder.udtContactCells[0][static_cast<size_t>(r)];
+    if (IsTagCode(out.code)) highest = std::max(highest, TagNumberOf(out.operand));
+    if (IsTagCode(cell.code)) highest = std::max(highest, TagNumberOf(cell.component));
+  }
+  if (highest + 1 > ed.neighbours.intNextJumpTagNo)
+    ed.neighbours.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
+  for (size_t r = 0; r < rows; ++r) {
+    if (IsTagCode(ocf[r].code)) {
+      if (partner[r] >= 0) {
+        const QString number = QString::number(NextJumpTagNo(ed));
+        ocf[r].operand = number;
+        contacts[static_cast<size_t>(partner[r])][0].component = number;
+      } else {
+        ocf[r].code = 0;
+        ocf[r].operand.clear();
+      }
+    }
+    if (IsTagCode(contacts[r][0].code) && !claimed[r]) {
+      contacts[r][0].code = 0;
+      contacts[r][0].component.clear();
+    }
+  }
 }
 
 QString FirstLine(const QString& text) {
@@ -256,13 +315,17 @@ void PasteFromClipboard(Editor& ed) {
   const int16_t lastRow = static_cast<int16_t>(row + clip.rows - 1);
 
   if (insertMode) {
+    // Pasted pairs get fresh numbers, as an internal paste gives them.
+    const int16_t nextTag = ed.neighbours.intNextJumpTagNo;
+    RenumberRowBufferJumpTags(ed, m.udtRowBufContacts, m.udtRowBufOcf);
     const int16_t before = ed.ladder.intLadderLength;
     ImportRows(ed);
-    // Pasted pairs get fresh numbers, as an internal paste gives them.
-    if (ed.ladder.intLadderLength != before) {
-      RenumberPastedJumpTags(ed, 0, static_cast<int16_t>(row), kOutputColumn, lastRow);
-      ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    if (ed.ladder.intLadderLength == before) {
+      ed.neighbours.intNextJumpTagNo = nextTag;  // nothing went in
+      return;
     }
+    RefreshJumpTagKinds(ed, static_cast<int16_t>(row), lastRow);
+    ed.ui->frm16x12_Show_VisualObject_InForm(0);
     return;
   }
 

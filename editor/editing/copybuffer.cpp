@@ -12,6 +12,7 @@
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/jumptags.h"
 #include "editor/editing/marks.h"
+#include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/editing/wrappedrows.h"
 #include "editor/ladderview/ladderview.h"
@@ -113,6 +114,7 @@ void RestoreSnapshot(Editor& ed, DropSnapshot& s) {
   ed.neighbours.intCopyRows = s.copyRows;
   ed.doc.blnModified = s.modified;
   ed.doc.blnParsingOK = s.parsingOK;
+  ShowUndoRedoStates(ed);
 }
 
 }  // namespace

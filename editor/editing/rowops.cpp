@@ -5,8 +5,6 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
-#include "editor/editing/comparecontact.h"
-#include "editor/editing/marks.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/editing/wrappedrows.h"
@@ -36,13 +34,6 @@ void CopyWholeRow(Editor& ed, int dst, int src) {
 void RedrawFromTop(Editor& ed) {
   int16_t row = 0;
   Show_VisualObject_InForm(ed, row);
-}
-
-// The menu commands need an open project: 4410 without one.
-bool HasWorkArea(Editor& ed) {
-  if (!ed.doc.strFileState.isEmpty()) return true;
-  ShowMessage(GetResText(4410), msgbox::OKOnly, QString());
-  return false;
 }
 
 bool IsBitContact(int16_t code) {
@@ -336,59 +327,4 @@ void RefreshNameLabels(Editor& ed, const QString& deviceText, const QString& nic
     SetCaption(ed, c.lblCompName_OCF[i + lv::kScreenRows], line2);
   }
   if (ed.view.notify) ed.view.notify();
-}
-
-void DeleteComponentAtCursor(Editor& ed) {
-  if (ed.neighbours.blnMonitorRunning != 0) return;
-  if (!HasWorkArea(ed)) return;
-  LadderViewState& v = ed.view;
-  EditState& e = ed.edit;
-  const int16_t row = static_cast<int16_t>(CursorAbsoluteRow(ed));
-  int16_t head = 0;
-  if (ed.model.blnCompareContact != 0 && v.intCursorCol < kLadderColumns &&
-      CompareContactHead(ed, v.intCursorCol, row, head)) {
-    v.intCursorCol = head;
-    if (e.blnLineMark == 0 && e.blnBlockMark == 0 && v.blnCursorInContact != 0) {
-      e.intMarkRowFrom = row;
-      e.intMarkRowTo = row;
-      e.blnBlockMark = -1;
-      e.intMarkColFrom = head;
-      e.intMarkColTo = static_cast<int16_t>(head + (IsCompareContact32(ed, head, row) ? 4 : 2));
-    }
-  }
-  if (e.blnLineMark != 0 || e.blnBlockMark != 0) {
-    DeleteMarkArea(ed, true);
-  } else {
-    DeleteElementAtCursor(ed);
-    ed.ui->frm16x12_PageUpdateName();
-  }
-  RedrawFromTop(ed);
-}
-
-void InsertRowAtCursor(Editor& ed) {
-  if (!HasWorkArea(ed)) return;
-  if (InsertRowsWithJumpTags(ed, ed.view.intCursorCol, static_cast<int16_t>(CursorAbsoluteRow(ed)), 1) <= 0) return;
-  GetNewVScrollBar_Max(ed);
-  AfterRowInsertDelete(ed);
-}
-
-void DeleteRowAtCursor(Editor& ed, bool fromPopup) {
-  if (!HasWorkArea(ed)) return;
-  const int row = CursorAbsoluteRow(ed);
-  if (row < 0 || row >= ed.ladder.intLadderLength) return;
-  DeleteRowsWithJumpTags(ed, static_cast<int16_t>(row));
-  GetNewVScrollBar_Max(ed);
-  AfterRowInsertDelete(ed);
-  if (fromPopup && !MarkIsShown(ed)) {
-    EditState& e = ed.edit;
-    e.blnBlockMark = 0;
-    e.blnLineMark = 0;
-    e.blnMarkApplied = 0;
-  }
-}
-
-void FastEntryCommand(Editor& ed) {
-  if (!HasWorkArea(ed)) return;
-  ed.entry.blnFastEntry = -1;
-  FastEntry(ed);
 }

@@ -53,18 +53,3 @@ void EditElementAtCursor(Editor& ed);
 // After a nickname changed: the visible name labels of the device show it.
 void RefreshNameLabels(Editor& ed, const QString& deviceText, const QString& nickname);
 
-// --- The menu commands of rows and components (main window and popup) ---
-
-// Edit > Delete Component and the Delete key: a compare contact under the
-// cursor is deleted whole through a block mark; with a mark the marked area
-// is deleted, else the element under the cursor. Nothing while monitoring;
-// 4410 without a work area.
-void DeleteComponentAtCursor(Editor& ed);
-// Edit > Insert a row (also the popup's and Ctrl+Down): one row at the
-// cursor row, in every segment of a wrapped network.
-void InsertRowAtCursor(Editor& ed);
-// Edit > Delete a row (also Ctrl+Up); fromPopup (the popup's Delete a row)
-// afterwards drops the mark flags when no marked cell is left.
-void DeleteRowAtCursor(Editor& ed, bool fromPopup);
-// Edit > Component Number Quick Entry: fast entry over the whole ladder.
-void FastEntryCommand(Editor& ed);

@@ -368,7 +368,9 @@ void RecordNetCommentUndo(Editor& ed, int16_t row) {
 void UndoNetComment(Editor& ed) {
   const int16_t row = Cur(ed).intRow;
   SwapNetCommentOcf(ed, row);
-  SetRowContacts(ed, row, ed.main.udtEmptyCell);
+  // A row that was a comment row before keeps its cells (the line cells of
+  // a comment row); any other row gets its empty cells back.
+  if (!IsCommentRow(ed, row)) SetRowContacts(ed, row, ed.main.udtEmptyCell);
   PrevUndoGroup(ed);
   ed.ui->frm16x12_PageUpdateName();
 }

@@ -58,7 +58,7 @@ void OpenRowsInSegment(Editor& ed, int16_t from, int16_t count, int16_t& last) {
     last = ed.ladder.intLadderLength;
     fromEnd = true;
   }
-  if (count <= 0 || from < 0 || last + count >= kLadderRows) return;
+  if (count <= 0 || from < 0 || last + count >= kLadderRows || from + count >= kLadderRows) return;
   for (int r = last; r >= from; --r) CopyRow(ed, r + count, r);
   // The opened rows are blanked from the top down: a vertical line that
   // entered the displaced row from above runs on through every opened row,
@@ -109,7 +109,7 @@ void CloseRowInSegment(Editor& ed, int16_t from, int16_t count, int16_t& last) {
     last = ed.ladder.intLadderLength;
     fromEnd = true;
   }
-  if (count <= 0 || from < 0 || last >= kLadderRows + count) return;
+  if (count <= 0 || from < 0 || last > kLadderRows) return;
   for (int i = from; i <= last - count - 1; ++i) CopyRow(ed, i, i + count);
   last = static_cast<int16_t>(last - count);
   if (fromEnd) {

@@ -191,6 +191,46 @@ J:0 M13 ~ (Y0)
   EXPECT_EQ(out(6).operand, "");
 }
 
+TEST_F(ClipboardTest, RowsInsertedFromTheClipboardBringFreshPairs) {
+  Draw(R"(
+M1 M2 M3 M4 M5 M6 M7 M10 M11 M12 >J:0
+J:0 M13 ~ (Y0)
+X0 ~ (Y1)
+)");
+  ed().neighbours.intNextJumpTagNo = 1;
+  Mark(0, 0, 10, 1, true);
+  CopyMarkToClipboard(ed());
+  // A text whose continuation row is missing: the tag goes, the row stays.
+  const QString whole = fwd_->clipboard;
+  InsertMode(true);
+  CursorAt(0, 2);
+  PasteFromClipboard(ed());
+  EXPECT_EQ(Tags(6), QStringList({"0:J0", "2:J1"}));
+  EXPECT_EQ(Continuations(6), QStringList({"1:J0", "3:J1"}));
+  EXPECT_EQ(cell(0, 4).component, "X0");
+  // Redo brings the rows back with the same fresh numbers.
+  Undo(ed());
+  EXPECT_EQ(Tags(6), QStringList({"0:J0"}));
+  Redo(ed());
+  EXPECT_EQ(Tags(6), QStringList({"0:J0", "2:J1"}));
+  EXPECT_EQ(Continuations(6), QStringList({"1:J0", "3:J1"}));
+  EXPECT_EQ(Il(), QStringList({"LD     M1", "AND    M2", "AND    M3", "AND    M4", "AND    M5", "AND    M6",
+                               "AND    M7", "AND    M10", "AND    M11", "AND    M12", "AND    M13", "OUT    Y0 ",
+                               "LD     M1", "AND    M2", "AND    M3", "AND    M4", "AND    M5", "AND    M6",
+                               "AND    M7", "AND    M10", "AND    M11", "AND    M12", "AND    M13", "OUT    Y0 ",
+                               "LD     X0", "OUT    Y1 "}));
+  // Only the first row: its tag has no continuation and is removed.
+  fwd_->clipboard = whole.left(whole.indexOf(QStringLiteral("\r\n")) + 2).replace(QStringLiteral("\t2\t11"),
+                                                                                    QStringLiteral("\t1\t11"));
+  const QStringList lines = whole.split(QStringLiteral("\r\n"));
+  for (int i = 1; i <= 11; ++i) fwd_->clipboard += lines[i] + QStringLiteral("\r\n");
+  CursorAt(0, 0);
+  PasteFromClipboard(ed());
+  EXPECT_EQ(out(0).code, 0);
+  EXPECT_EQ(cell(0, 0).component, "M1");
+  EXPECT_EQ(Tags(8), QStringList({"1:J0", "3:J1"}));
+}
+
 struct BadText {
   const char* name;
   const char* text;

@@ -19,6 +19,8 @@ struct KindCase {
   const char* name;
   QString letter;  // the action letter of the group written
   std::function<void(UndoTest&, Editor&)> edit;
+  // Run before the snapshot (optional).
+  std::function<void(UndoTest&, Editor&)> prepare = nullptr;
 };
 
 class UndoKindsTest : public UndoTest, public ::testing::WithParamInterface<KindCase> {
@@ -75,9 +77,12 @@ const KindCase kCases[] = {
      }},
     {"H_line_fill", "H",
      [](UndoTest& t, Editor& ed) {
-       static_cast<UndoKindsTest&>(t).ScrollTo(40);
-       static_cast<UndoKindsTest&>(t).CursorAt(2, 48);
+       static_cast<UndoKindsTest&>(t).ScrollTo(30);
+       static_cast<UndoKindsTest&>(t).CursorAt(2, 45);
        FillRowWithLines(ed, true);
+     },
+     [](UndoTest&, Editor& ed) {
+       for (int c = 1; c < kLadderColumns; ++c) ed.ladder.udtContactCells[c][45] = typLadderCell{};
      }},
     {"I_insert_rows", "I", [](UndoTest&, Editor& ed) { InsertRows(ed, 0, 7, 3, true); }},
     {"L_shift_left", "L",
@@ -193,13 +198,16 @@ const KindCase kCases[] = {
        CloseUndoGroup(ed);
        RecordComponentEditUndo(ed, QStringLiteral("X1"), true);
        Comment(ed, QStringLiteral("X1"), QStringLiteral("STOP"), QStringLiteral("stop button"));
-     }},
+     },
+     // A device in use: its record is assigned.
+     [](UndoTest&, Editor& ed) { Comment(ed, QStringLiteral("X1"), QString(), QString()); }},
     {"W_component_alone", "W",
      [](UndoTest& t, Editor& ed) {
        static_cast<UndoKindsTest&>(t).CursorAt(0, 4);
        RecordComponentEditUndo(ed, QStringLiteral("M5"), false);
        Comment(ed, QStringLiteral("M5"), QStringLiteral("MOTOR"), QStringLiteral("motor on"));
-     }},
+     },
+     [](UndoTest&, Editor& ed) { Comment(ed, QStringLiteral("M5"), QStringLiteral("M"), QString()); }},
     {"Z_copy_rows", "Z",
      [](UndoTest& t, Editor& ed) {
        static_cast<UndoKindsTest&>(t).LineMark(0, 2);
@@ -229,9 +237,10 @@ TEST_P(UndoKindsTest, UndoAndRedoRestoreExactly) {
   ExportMarkedLines(ed());
   ClearMark(ed());
   // An older action that must survive the round trip.
-  RecordCellUndo(ed(), 9, 49);
-  cell(9, 49).code = 'H';
+  RecordCellUndo(ed(), 9, 47);
+  cell(9, 47).code = 'A';
   CloseUndoGroup(ed());
+  if (k.prepare) k.prepare(*this, ed());
   const int32_t pos = edit().lngUndoPos;
   const EditorSnapshot before = Snap();
 
@@ -253,7 +262,7 @@ TEST_P(UndoKindsTest, UndoAndRedoRestoreExactly) {
   // The older action is still there.
   Undo(ed());
   Undo(ed());
-  EXPECT_EQ(cell(9, 49).code, 0);
+  EXPECT_EQ(cell(9, 47).code, 'H');
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, UndoKindsTest, ::testing::ValuesIn(kCases),

@@ -344,6 +344,7 @@ TEST_F(UndoTest, ImportOf909RowsAsksTheQuestion) {
 TEST_F(UndoTest, AfterUndoStepPlacesTheCursor) {
   DrawSample();
   ed().ladder.intLadderLength = 200;
+  view().blnWindowLoaded = -1;
   GetNewVScrollBar_Max(ed());
   SetVScroll1Value(ed(), 50);
   ASSERT_EQ(view().intRowOffset, 50);

@@ -158,6 +158,10 @@ class UndoTest : public ::testing::Test {
       picture += n % 3 == 0 ? QStringLiteral("[CMT Page %1]\n").arg(n) : QStringLiteral("S:S%1 INV ~ (T%1 K10)\n").arg(n);
     }
     DrawLadder(ed(), picture);
+    // Comment rows carry line cells.
+    for (int r = 0; r < 48; ++r)
+      if (IsCommentRow(ed(), r))
+        for (int c = 0; c < kLadderColumns; ++c) cell(c, r) = ed_->main.udtLineCell;
     ed_->ladder.intLadderLength = kRows - 10;
     int step = 0;
     for (int r = 0; r < kLadderRows; ++r) ed_->prog.strRowStepNo[r].clear();
