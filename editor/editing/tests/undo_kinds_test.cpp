@@ -12,6 +12,9 @@
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/undofixture.h"
+#include "editor/core/plcmodel.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/translate.h"
 
 namespace {
 
@@ -263,6 +266,37 @@ TEST_P(UndoKindsTest, UndoAndRedoRestoreExactly) {
   Undo(ed());
   Undo(ed());
   EXPECT_EQ(cell(9, 47).code, 'H');
+}
+
+// The same round trip on a translated ladder: the network table (the
+// partial translation's state) comes back too.
+TEST_P(UndoKindsTest, TheNetworkTableFollowsUndoAndRedo) {
+  const KindCase& k = GetParam();
+  FillSpecialRelayWritable(ed());
+  FillSpecialRegisterWritable(ed());
+  ed().model.lngPlcType = kModelKY1;
+  SetPlcType(ed(), kModelKY1);
+  DrawSample(true);
+  LineMark(24, 27);
+  ExportMarkedLines(ed());
+  ClearMark(ed());
+  ParseLadder(ed());
+  ASSERT_NE(ed().prog.intProgSteps, 0) << "the sample translates: " << Boxes().join(u'|').toStdString();
+  boxes_.boxes.clear();
+  ResetUndo(ed());
+  if (k.prepare) k.prepare(*this, ed());
+  auto table = [&] {
+    const auto& t = ed().translate.net.udtNetworkTable;
+    return std::vector<typNetworkEntry>(t.begin(), t.begin() + kRows);
+  };
+  const std::vector<typNetworkEntry> before = table();
+  k.edit(*this, ed());
+  const std::vector<typNetworkEntry> after = table();
+  Undo(ed());
+  EXPECT_TRUE(table() == before) << "undo";
+  Redo(ed());
+  EXPECT_TRUE(table() == after) << "redo";
+  EXPECT_TRUE(fwd_->traces.isEmpty()) << fwd_->traces.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllKinds, UndoKindsTest, ::testing::ValuesIn(kCases),

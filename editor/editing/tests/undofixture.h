@@ -149,13 +149,16 @@ class UndoTest : public ::testing::Test {
 
   // A ladder of kRows - 10 rows with contacts, lines, links, coils, a
   // function box and a comment row, with step texts on network rows.
-  void DrawSample() {
+  void DrawSample(bool translatable = false) {
     QString picture;
     for (int n = 0; n < 12; ++n) {
       picture += QStringLiteral("X%1 /X%2 - M%3 ~ (Y%4)\n").arg(n).arg(n + 1).arg(n).arg(n, 0, 8);
-      picture += QStringLiteral("M%1 . P:X3 |- ~ |>\n").arg(n + 20);
+      picture += translatable ? QStringLiteral("M%1 - P:X3 ~ (M%2)\n").arg(n + 20).arg(n + 100)
+                              : QStringLiteral("M%1 . P:X3 |- ~ |>\n").arg(n + 20);
       picture += QStringLiteral("X%1 ~ [MOV K%1 D%1]\n").arg(n + 2);
-      picture += n % 3 == 0 ? QStringLiteral("[CMT Page %1]\n").arg(n) : QStringLiteral("S:S%1 INV ~ (T%1 K10)\n").arg(n);
+      picture += n % 3 == 0   ? QStringLiteral("[CMT Page %1]\n").arg(n)
+                 : translatable ? QStringLiteral("X%1 INV ~ (T%1 K10)\n").arg(n)
+                                : QStringLiteral("S:S%1 INV ~ (T%1 K10)\n").arg(n);
     }
     DrawLadder(ed(), picture);
     // Comment rows carry line cells.
