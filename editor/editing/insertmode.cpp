@@ -6,7 +6,9 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/blockshift.h"
+#include "editor/editing/comparecontact.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/entry.h"
 #include "editor/editing/undokinds.h"
 #include "platform/messagebox.h"
 
@@ -191,6 +193,27 @@ void DeleteCellPullLeft(Editor& ed, int16_t column, int16_t row, bool withUndo) 
     int16_t index = static_cast<int16_t>(cell);
     PlaceCursorOnContact(ed, index);
   }
+}
+
+void BackspaceAtCursor(Editor& ed) {
+  if (ed.view.blnCursorInContact != -1) return;
+  const int16_t col = ed.view.intCursorCol;
+  const int16_t row = CursorGridRow(ed);
+  if (col <= 0 || !IsLadderCell(col, row)) return;
+  if (col == 1 && IsJumpTagCell(ed, row, 0)) return;
+  int16_t head = -1;
+  if (CompareContactHead(ed, col - 1, row, head)) {
+    DeleteCompareContact(ed, head, row);
+    Redraw(ed);
+    const int cell = ScreenCell(ed, head, row);
+    if (cell >= 0) {
+      int16_t index = static_cast<int16_t>(cell);
+      PlaceCursorOnContact(ed, index);
+    }
+  } else {
+    DeleteCellPullLeft(ed, col, row, true);
+  }
+  SetModified(ed);
 }
 
 void FillOpenedCell(Editor& ed, int16_t column) {

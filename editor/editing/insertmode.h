@@ -22,6 +22,11 @@ void ShiftCellsForInsert(Editor& ed, int16_t column, int16_t row, int16_t code);
 // Backspace: deletes the cell left of column and pulls the run from column
 // on one cell left; with withUndo a "B" group.
 void DeleteCellPullLeft(Editor& ed, int16_t column, int16_t row, bool withUndo);
+// The Backspace key at the cursor: in the contact area, not in column 0 nor
+// in column 1 beside a jump-tag continuation; a compare contact left of the
+// cursor is deleted whole (the cursor goes to its head's column), any other
+// cell through DeleteCellPullLeft with undo; then the project is changed.
+void BackspaceAtCursor(Editor& ed);
 // Opens one free cell at column (within the row, else across the rows joined
 // by branches); false when there is no room. The mark rectangle survives.
 bool InsertComponentSpace(Editor& ed, int16_t column, int16_t row);

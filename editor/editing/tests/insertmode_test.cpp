@@ -142,3 +142,24 @@ TEST_F(EntryTest, NetworkStartRow) {
   EXPECT_EQ(NetworkStartRow(ed(), 3), 3);
   EXPECT_EQ(NetworkStartRow(ed(), -4), 0);
 }
+
+TEST_F(EntryTest, BackspaceKeyAtTheCursor) {
+  DrawLadder(ed(), QStringLiteral("X0 {>= D0 K1} X1 X2\nX0 ~ >J:0\nJ:0 X3 X4"));
+  CursorAt(4, 0);
+  BackspaceAtCursor(ed());  // the compare contact left of the cursor goes whole
+  EXPECT_EQ(Codes(0), "A...AA....");
+  EXPECT_EQ(Cursor(), std::make_pair(1, 0));
+  EXPECT_EQ(ed().doc.blnModified, -1);
+  CursorAt(5, 0);
+  BackspaceAtCursor(ed());
+  EXPECT_EQ(Codes(0), "A...A.....");
+  EXPECT_EQ(cell(4, 0).component, "X2");
+  // Beside a continuation, in column 0 and on an output cell: nothing.
+  CursorAt(1, 2);
+  BackspaceAtCursor(ed());
+  CursorAt(0, 2);
+  BackspaceAtCursor(ed());
+  CursorAt(10, 2);
+  BackspaceAtCursor(ed());
+  EXPECT_EQ(Codes(2), "JAA.......");
+}
