@@ -45,6 +45,7 @@
 #include "editor/instructions/tables.h"
 #include "editor/editing/comparecontact.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/partialparse.h"
 #include "editor/translate/showmnemonicview.h"
 #include "editor/translate/translate.h"
 #include "editor/ladderview/frm16x12.h"
@@ -334,6 +335,7 @@ void frmMain::ConnectCommands() {
   // Tools: Compile translates the ladder; Ctrl+Shift+Alt+M shows its
   // instruction list.
   On("mnuToolParsing", [this] { ParseLadder(ed_); });
+  On("mnuPartialParsing", [this] { PartialParseLadder(ed_); });
   auto* mnemonicView = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), this);
   mnemonicView->setContext(Qt::ApplicationShortcut);
   connect(mnemonicView, &QShortcut::activated, this, [this] { ShowMnemonicView(ed_, this); });
