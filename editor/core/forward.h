@@ -154,6 +154,9 @@ class Forward {
   virtual void EditBranch(const QString& what) {}
   // Opens the entry dialog of the element under the cursor.
   virtual void EditElementAtCursor() {}
+  // The entry keys of the ladder view (virtual-key code, shift state 1
+  // Shift, 2 Ctrl, 4 Alt); true when the key was one of them.
+  virtual bool EditingKeyDown(int16_t keyCode, int16_t shift) { return false; }
   // Takes back or replays one recorded edit.
   virtual void Undo() {}
   virtual void Redo() {}

@@ -11,6 +11,7 @@
 #include "editor/editing/insertmode.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/marks.h"
+#include "editor/editing/rowops.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "platform/messagebox.h"
@@ -464,4 +465,52 @@ void DeleteCompareContact(Editor& ed, int16_t column, int16_t row) {
   e.blnLineMark = 0;
   e.blnBlockMark = -1;
   DeleteMarkArea(ed, true);
+}
+
+// --- Keys ------------------------------------------------------------------
+
+bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
+  if (ed.main.strWork_Now == u"Parsing") return true;
+  const bool monitor = ed.neighbours.blnMonitorLadder != 0;
+  if (shift == 0) {
+    switch (keyCode) {
+      case 'A': case 'B': case 'P': case 'F': case 'S': case 'H': case 'I': case 'O': case 'T':
+      case 'C': case 'R': case 'U': case 'D': case 'E': case 13: case 8:
+        if (monitor) return true;
+        break;
+      default: break;
+    }
+    switch (keyCode) {
+      case 'A': case 'B': EnterContact(ed, keyCode); return true;
+      case 'H': case 'I': EnterLineOrInv(ed, keyCode); return true;
+      case 'V': EditBranch(ed, QStringLiteral("Add")); return true;
+      case 'O': case 'T': case 'C': case 'S': case 'R': case 'U': case 'D': case 'F':
+        EnterOutput(ed, keyCode);
+        return true;
+      case 'E': EditElementAtCursor(ed); return true;
+      case 'P': return true;
+      case 13: InsertRowBelowCursor(ed); return true;
+      case 8: BackspaceAtCursor(ed); return true;
+      case 45: ToggleInsertMode(ed); return true;
+      case 187:
+        if (ed.model.blnCompareContact == 0) return true;
+        if (InQuickMode(ed)) Say(8560, msgbox::Exclamation);
+        else EnterCompareContact(ed);
+        return true;
+      default: return false;
+    }
+  }
+  if (shift == 1) {
+    if (monitor && (keyCode == 'V' || keyCode == 38 || keyCode == 40)) return true;
+    switch (keyCode) {
+      case 'S': EnterContact(ed, 'S'); return true;
+      case 'U': EnterContact(ed, 'P'); return true;
+      case 'D': EnterContact(ed, 'F'); return true;
+      case 'V': EditBranch(ed, QStringLiteral("Del")); return true;
+      case 38: BranchUp(ed); return true;
+      case 40: BranchDown(ed); return true;
+      default: return false;
+    }
+  }
+  return false;
 }

@@ -48,3 +48,10 @@ bool CheckEntryArea(Editor& ed, const QString& area);
 // Inputs of the cursor row: elements other than "H", up-links of contact
 // cells and the output cell's up-link.
 int16_t CountInputsInRow(Editor& ed);
+
+// The entry keys of the ladder view's key table (virtual-key code; shift
+// state 1 Shift, 2 Ctrl, 4 Alt): A, B, H, I, V, O, T, C, S, R, U, D, F, E,
+// Enter, Backspace, Insert and "=" without modifier; Shift+S, U, D, V, Up
+// and Down. Keys refused while the view shows monitor results are dropped.
+// True when the key is one of them (or the ladder is being translated).
+bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift);

@@ -378,7 +378,7 @@ void frm16x12::RenderPicture(QImage& target) {
 }
 
 void frm16x12::Form_KeyDown(int16_t keyCode, int16_t shift) {
-  NavigationKeyDown(ed_, keyCode, shift);
+  if (!NavigationKeyDown(ed_, keyCode, shift)) ed_.ui->EditingKeyDown(keyCode, shift);
   SyncFromModel();
 }
 
@@ -447,7 +447,8 @@ void frm16x12::closeEvent(QCloseEvent* event) {
 
 void frm16x12::keyPressEvent(QKeyEvent* event) {
   const int16_t key = VirtualKey(event->key());
-  if (key != 0 && NavigationKeyDown(ed_, key, ShiftState(event->modifiers()))) {
+  const int16_t shift = ShiftState(event->modifiers());
+  if (key != 0 && (NavigationKeyDown(ed_, key, shift) || ed_.ui->EditingKeyDown(key, shift))) {
     SyncFromModel();
     event->accept();
     return;

@@ -234,6 +234,7 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void EditBranch(const QString& what) override;
   void EditElementAtCursor() override;
   void InitJumpTagCounter() override;
+  bool EditingKeyDown(int16_t keyCode, int16_t shift) override;
   // The element entry dialogs, shown modally beside the cursor cell.
   void frmEntry_Contact_ShowModal() override;
   void frmEntry_Contact_Compare_ShowModal() override;

@@ -38,6 +38,8 @@ void frmMain::EditElementAtCursor() { ::EditElementAtCursor(ed_); }
 
 void frmMain::InitJumpTagCounter() { ::InitJumpTagCounter(ed_); }
 
+bool frmMain::EditingKeyDown(int16_t keyCode, int16_t shift) { return ::EditingKeyDown(ed_, keyCode, shift); }
+
 void frmMain::mnuInsertComponent_Click() {
   if (ed_.doc.strFileState.isEmpty() || ed_.neighbours.blnMonitorRunning != 0) return;
   if (ed_.view.blnCursorInContact != -1) return;

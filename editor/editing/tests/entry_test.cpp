@@ -433,3 +433,50 @@ TEST_F(EntryTest, SmallQueries) {
   CursorAt(0, 3);
   EXPECT_EQ(CountInputsInRow(ed()), 0);
 }
+
+TEST_F(EntryTest, KeyTableOfTheEntries) {
+  Modes(false, true);
+  CursorAt(0, 0);
+  struct Key {
+    int16_t code, shift;
+  } keys[] = {{'A', 0}, {'U', 1}, {'H', 0}, {'I', 0}, {'D', 1}, {'S', 1}};
+  for (const Key& k : keys) EXPECT_TRUE(EditingKeyDown(ed(), k.code, k.shift)) << char(k.code);
+  EXPECT_EQ(Codes(0), "APHIFS....");
+  EXPECT_TRUE(EditingKeyDown(ed(), 'T', 0));
+  EXPECT_EQ(out(0).operand, "T");
+  EXPECT_EQ(Codes(0), "APHIFSHHHH");
+  // Shift+Up / Shift+Down, V and Shift+V.
+  CursorAt(4, 2);
+  EXPECT_TRUE(EditingKeyDown(ed(), 38, 1));
+  EXPECT_EQ(cell(4, 1).downLink, 2);
+  EXPECT_TRUE(EditingKeyDown(ed(), 40, 1));
+  EXPECT_EQ(cell(4, 3).upLink, 1);
+  CursorAt(6, 5);
+  EXPECT_TRUE(EditingKeyDown(ed(), 'V', 0));
+  EXPECT_EQ(cell(6, 6).upLink, 1);
+  CursorAt(6, 5);
+  EXPECT_TRUE(EditingKeyDown(ed(), 'V', 1));
+  EXPECT_EQ(cell(6, 6).upLink, 0);
+  // Insert toggles insert mode; "=" is refused in quick mode.
+  EXPECT_TRUE(EditingKeyDown(ed(), 45, 0));
+  EXPECT_EQ(ed().main.blnEditModes[0], -1);
+  EXPECT_EQ(ed().main.blnInsertModeChanged, -1);
+  ed().model.blnCompareContact = -1;
+  EXPECT_TRUE(EditingKeyDown(ed(), 187, 0));
+  EXPECT_EQ(Boxes(), QStringList{GetResText(8560)});
+  // Backspace pulls the run left.
+  DrawLadder(ed(), QStringLiteral("X0 X1 X2"), 8);
+  CursorAt(2, 8);
+  EXPECT_TRUE(EditingKeyDown(ed(), 8, 0));
+  EXPECT_EQ(Codes(8), "AA........");
+  // While the view shows monitor results the entry keys are dropped.
+  ed().neighbours.blnMonitorLadder = -1;
+  CursorAt(0, 10);
+  EXPECT_TRUE(EditingKeyDown(ed(), 'A', 0));
+  EXPECT_TRUE(EditingKeyDown(ed(), 38, 1));
+  EXPECT_EQ(Codes(10), "..........");
+  EXPECT_EQ(cell(0, 9).downLink, 0);
+  // Other keys are not the table's.
+  EXPECT_FALSE(EditingKeyDown(ed(), 'Q', 0));
+  EXPECT_FALSE(EditingKeyDown(ed(), 'A', 2));
+}

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <functional>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/frm16x12.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
@@ -218,4 +220,24 @@ TEST_F(EditMenuTest, QuickEntryFromTheMenu) {
   Click("mnuEditLadderContact_A");
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, GetResText(4410));
+}
+
+TEST_F(EditMenuTest, KeysOfTheLadderWindowEnterElements) {
+  main_->frm16x12_LoadHidden(0);
+  QWidget* ladder = main_->LadderWindow();
+  ASSERT_NE(ladder, nullptr);
+  Click("mnuEditModeQuick");
+  Click("mnuEditModeInsert");  // overwrite
+  CursorAt(0, 3);
+  QTest::keyClick(ladder, Qt::Key_A);
+  QTest::keyClick(ladder, Qt::Key_U, Qt::ShiftModifier);
+  QTest::keyClick(ladder, Qt::Key_O);
+  EXPECT_EQ(Codes(3), "APHHHHHHHH");
+  EXPECT_EQ(ed_->ladder.udtOcfCells[3].code, 'O');
+  CursorAt(2, 5);
+  QTest::keyClick(ladder, Qt::Key_Up, Qt::ShiftModifier);
+  EXPECT_EQ(ed_->ladder.udtContactCells[2][4].downLink, 2);
+  EXPECT_EQ(ed_->ladder.udtContactCells[2][5].upLink, 1);
+  QTest::keyClick(ladder, Qt::Key_Insert);
+  EXPECT_EQ(ed_->main.blnEditModes[0], -1);
 }
