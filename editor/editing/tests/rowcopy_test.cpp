@@ -259,3 +259,23 @@ X3 ~ (Y2)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RowCopyTest, TheTranslationFollowsACopyAndItsUndo) {
+  DrawLadder(ed(), R"(
+X0 ~ (Y0)
+X1 X2 ~ (Y1)
+)");
+  Lines(1, 1);
+  CursorAt(0, 0);
+  CopyMarkedLines(ed(), true);
+  ParseLadder(ed());
+  EXPECT_EQ(IlLines(ed()), QStringList({"LD     X1", "AND    X2", "OUT    Y1 ", "LD     X0", "OUT    Y0 ",
+                                        "LD     X1", "AND    X2", "OUT    Y1 "}));
+  Undo(ed());
+  ParseLadder(ed());
+  EXPECT_EQ(IlLines(ed()), QStringList({"LD     X0", "OUT    Y0 ", "LD     X1", "AND    X2", "OUT    Y1 "}));
+}
+
+}  // namespace
