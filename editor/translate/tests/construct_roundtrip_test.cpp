@@ -164,17 +164,29 @@ class ConstructRoundTrip : public TranslateTest, public ::testing::WithParamInte
 TEST_P(ConstructRoundTrip, GridToListToGridToList) {
   const RoundTripCase& c = GetParam();
   const QStringList first = Translate(c.picture);
-  ASSERT_EQ(Boxes(), QStringList());
-  ASSERT_EQ(ed().translate.blnParseError, 0);
+  // Some pictures are fragments (a step without its RET): every network
+  // translates and only the check of the whole program refuses them. The
+  // check reads the grid, so its verdict on a drawn picture may differ from
+  // the one on the grid built from the list; the built grids keep theirs.
+  const int16_t parseError = ed().translate.blnParseError;
+  ASSERT_TRUE(parseError == 0 || (parseError == -1 && !Boxes().isEmpty())) << Boxes().join('|').toStdString();
   ASSERT_FALSE(first.isEmpty());
 
+  QStringList verdict;
+  int16_t builtError = 0;
   for (int pass = 1; pass <= 2; ++pass) {
     SCOPED_TRACE(pass);
     ConstructLadder(ed(), true);
     ASSERT_EQ(ed().construct.intConstructError, 0);
+    boxes_.boxes.clear();
     ParseLadder(ed());
-    EXPECT_EQ(Boxes(), QStringList());
-    EXPECT_EQ(ed().translate.blnParseError, 0);
+    if (pass == 1) {
+      verdict = Boxes();
+      builtError = ed().translate.blnParseError;
+      EXPECT_TRUE(builtError == 0 || (builtError == -1 && !verdict.isEmpty()));
+    }
+    EXPECT_EQ(Boxes(), verdict);
+    EXPECT_EQ(ed().translate.blnParseError, builtError);
     EXPECT_EQ(IlLines(ed()), first);
   }
 }

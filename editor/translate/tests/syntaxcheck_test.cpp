@@ -61,6 +61,8 @@ TEST_F(SyntaxTest, InterruptPairs) {
       {"I000", "I100", nullptr},
       {"I610", "I710", nullptr},
       {"I001", "I001", "I pointers are Multiple used ---> I001 at 0 row, it is used."},
+      // A number beyond the interrupt table is an error, not an index.
+      {"I001", "I999", "Error!! Component Number of 'I' is out of range. (I999)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.first) + " then " + c.second);
@@ -146,6 +148,10 @@ TEST_F(SyntaxTest, JumpTargets) {
   EXPECT_EQ(t.strPLabelRows[63], "_CJ");
   // A pointer beyond the table is an error of the program.
   UseModel(ed(), kModelKY1);
+  boxes_.boxes.clear();
+  SyntaxTables& label = Tables("~ [P256]");
+  EXPECT_FALSE(CheckPointerLabels(ed(), label));
+  EXPECT_EQ(Boxes(), QStringList{"Error!! Component Number of 'T', 'C', 'P' is out of range. (P256)"});
   boxes_.boxes.clear();
   SyntaxTables& big = Tables("X0 ~ [CALL P300]");
   EXPECT_TRUE(CheckPointerLabels(ed(), big));
