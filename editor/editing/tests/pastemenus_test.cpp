@@ -1,0 +1,158 @@
+// Cut, Copy, Paste, the clipboard items and Tidy Net driven through the
+// main window's menu items offscreen; the grid, the system clipboard and
+// the instruction list are checked after each step.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/undo.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/translate/translate.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "paste_menu_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+class PasteMain : public frmMain {
+ public:
+  using frmMain::frmMain;
+  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
+};
+
+class PasteMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    ed_ = MakeViewEditor();
+    ed_->start.intFrameTopHeight = 98;
+    ed_->start.intCaptionHeight = 34;
+    ed_->start.lngUiLcid = 1033;
+    main_ = new PasteMain(*ed_);
+    main_->screenPixels = QSize(1024, 768);
+    main_->hasFocus = [] { return true; };
+    main_->MDIForm_Load();
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->ladder.intLadderLength = 20;
+    ed_->neighbours.blnFlagComment = 0;
+    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    ResetUndo(*ed_);
+    ed_->main.blnEditModes[0] = 0;  // overwrite
+  }
+  void TearDown() override {
+    main_->MDIForm_Unload();
+    delete main_;
+    QFile::remove(settings::FilePath(ProgramTitle()));
+  }
+
+  void Click(const char* item) {
+    QAction* a = main_->Item(QString::fromLatin1(item));
+    ASSERT_NE(a, nullptr) << item;
+    a->trigger();
+  }
+  bool Enabled(const char* item) {
+    QAction* a = main_->Item(QString::fromLatin1(item));
+    return a != nullptr && a->isEnabled();
+  }
+  void CursorAt(int column, int row) {
+    if (column == 10) {
+      PlaceCursorOnOutput(*ed_, static_cast<int16_t>(row));
+    } else {
+      int16_t cell = static_cast<int16_t>(row * 10 + column);
+      PlaceCursorOnContact(*ed_, cell);
+    }
+  }
+  void Draw(const char* picture) {
+    DrawLadder(*ed_, QString::fromUtf8(picture));
+    ed_->ladder.intLadderLength = 20;
+  }
+  QStringList Il() {
+    clk::ManualClock clock;
+    msgbox::ScriptedSink quiet;
+    ParseLadder(*ed_);
+    QStringList lines;
+    for (const QString& l : IlLines(*ed_)) lines << l.simplified();
+    return lines;
+  }
+
+  std::unique_ptr<Editor> ed_;
+  PasteMain* main_ = nullptr;
+  msgbox::ScriptedSink boxes_;
+};
+
+TEST_F(PasteMenuTest, CopyAndPasteFromThePopupMenu) {
+  Draw("X0 X1 ~ (Y0)");
+  CursorAt(1, 0);
+  Click("mnuCopy2");
+  EXPECT_EQ(ed_->edit.blnPasteReady, -1);
+  // (The Edit menu's own Cut, Copy and Paste items are never shown.)
+  EXPECT_TRUE(Enabled("mnuPaste2"));
+  CursorAt(4, 2);
+  Click("mnuPaste2");
+  EXPECT_EQ(ed_->ladder.udtContactCells[4][2].component, "X1");
+  EXPECT_EQ(ed_->doc.blnModified, -1);
+}
+
+TEST_F(PasteMenuTest, CutMovesWholeRows) {
+  Draw("X0 X1 ~ (Y0)\nX2 ~ (Y1)");
+  ed_->edit.blnLineMark = -1;
+  ed_->edit.intMarkRowFrom = ed_->edit.intMarkRowTo = 0;
+  ed_->edit.intMarkColFrom = 0;
+  ed_->edit.intMarkColTo = 10;
+  Click("mnuCut2");
+  EXPECT_EQ(ed_->edit.blnPasteReady, -1);
+  EXPECT_EQ(Il(), QStringList({"LD X2", "OUT Y1"}));
+  CursorAt(0, 1);
+  Click("mnuPaste2");
+  EXPECT_EQ(Il(), QStringList({"LD X2", "OUT Y1", "LD X0", "AND X1", "OUT Y0"}));
+}
+
+TEST_F(PasteMenuTest, TheSystemClipboardCarriesTheText) {
+  Draw("X1 - - X0 ~ (Y0)");
+  CursorAt(3, 0);
+  Click("mnuClipboardCopy");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "KelvoID\t1\t1\tFalse\t3\r\n65\t0\t0\tX0\r\n");
+  CursorAt(5, 3);
+  Click("mnuClipboardPaste");
+  EXPECT_EQ(ed_->ladder.udtContactCells[5][3].component, "X0");
+  // Text of another kind is not pasted.
+  QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
+  CursorAt(7, 3);
+  Click("mnuClipboardPaste");
+  EXPECT_EQ(ed_->ladder.udtContactCells[7][3].code, 0);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(PasteMenuTest, TidyNetFromTheEditMenuIsOneUndoStep) {
+  Draw("X0 - - /X1 - - - - - - (Y0)");
+  CursorAt(3, 0);
+  Click("mnuTidyNet");
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 'B');
+  EXPECT_EQ(Il(), QStringList({"LD X0", "ANI X1", "OUT Y0"}));
+  Click("mnuUndo");
+  EXPECT_EQ(ed_->ladder.udtContactCells[3][0].code, 'B');
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 'H');
+  Click("mnuTidyNet2");
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 'B');
+}
+
+}  // namespace
