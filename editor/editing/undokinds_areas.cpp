@@ -574,10 +574,21 @@ void MarkJumpTagGroup(Editor& ed, int16_t step) {
     Advance(ed);
   } else if (step == 9) {
     if (!RecordingSuppressed(ed)) {
-      StartRecord(ed, QStringLiteral("@n-"), static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow),
-                  ed.view.intCursorCol);
-      Advance(ed);
-      Cur(ed).intGroup = -1;
+      if (Rec(ed, PrevUndoSlot(ed)).strCode == QLatin1String("@n+")) {
+        // The operation recorded nothing inside: no empty compound is kept.
+        BackOneSlot(ed);
+        ClearUndoRecord(ed, ed.edit.lngUndoPos);
+        if (Rec(ed, PrevUndoSlot(ed)).intGroup == -1) {
+          ed.edit.blnUndoMenuEnabled = 0;
+          ed.edit.blnUndoButtonEnabled = 0;
+          ShowUndoRedoStates(ed);
+        }
+      } else {
+        StartRecord(ed, QStringLiteral("@n-"), static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow),
+                    ed.view.intCursorCol);
+        Advance(ed);
+        Cur(ed).intGroup = -1;
+      }
     }
     EndOpenGroup(ed, kOpenJumpTag);
   }

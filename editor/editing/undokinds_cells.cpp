@@ -497,7 +497,9 @@ void RedoDeleteRows(Editor& ed) {
     for (int c = 0; c < kLadderColumns; ++c) ClearGridCell(ed, c, r);
     ClearGridRowRecord(ed, r);
   }
-  ed.ladder.intLadderLength = static_cast<int16_t>(std::max(0, oldLength - count));
+  // As the delete itself (RemoveRows): not below the rows of one screen.
+  ed.ladder.intLadderLength =
+      static_cast<int16_t>(std::max<int>(std::max(0, oldLength - count), ed.view.intRowsPerScreen));
   GetNewVScrollBar_Max(ed);
   for (int i = 0; i < 11 * count; ++i) AdvanceUndoSlot(ed, false);
   AfterUndoStep(ed);

@@ -407,12 +407,28 @@ TEST_F(UndoTest, MovingRows10To12ToRow3) {
 }
 
 TEST_F(UndoTest, RedoOfInsertComponentSpaceRepeatsTheSameShift) {
-  // A block starting in column 0: the options of the shift matter there.
-  DrawSample();
-  CursorAt(0, 4);
-  ASSERT_TRUE(InsertComponentSpace(ed(), 0, 4));
+  // A branch block starting in column 0 (no room within the row, a link
+  // right of the cursor): the options of the shift matter there.
+  ed().ladder.intLadderLength = 40;
+  for (int r = 0; r < 2; ++r) {
+    cell(0, r).code = 'A';
+    cell(0, r).component = QStringLiteral("X%1").arg(r * 2);
+    cell(1, r).code = 'A';
+    cell(1, r).component = QStringLiteral("X%1").arg(r * 2 + 1);
+    for (int c = 2; c < kLadderColumns; ++c) cell(c, r).code = 'H';
+  }
+  cell(1, 0).downLink = 2;
+  cell(1, 1).upLink = 1;
+  out(0).code = 'O';
+  out(0).operand = QStringLiteral("Y0");
+  const EditorSnapshot before = Snap();
+  CursorAt(0, 0);
+  ASSERT_TRUE(InsertComponentSpace(ed(), 0, 0));
   const EditorSnapshot after = Snap();
+  ASSERT_FALSE(after == before);
+  EXPECT_EQ(rec(PrevUndoSlot(ed())).strCode, QStringLiteral("@rv"));
   Undo(ed());
+  EXPECT_SNAP(Snap(), before);
   Redo(ed());
   EXPECT_SNAP(Snap(), after);
 }
@@ -550,6 +566,69 @@ TEST_F(UndoTest, GroupsWithoutNotificationLeaveTheOthersStepTexts) {
   EXPECT_EQ(edit().intStepTextRingPos, ringPos);
   Undo(ed());
   EXPECT_EQ(edit().intFirstDirtyRow, 32767);
+}
+
+}  // namespace
+
+namespace {
+
+class UndoNetworkTest : public UndoTest {
+ protected:
+  void SetUp() override {
+    UndoTest::SetUp();
+    FillSpecialRelayWritable(ed());
+    FillSpecialRegisterWritable(ed());
+    ed().model.lngPlcType = kModelKY1;
+    SetPlcType(ed(), kModelKY1);
+    DrawSample(true);
+    ParseLadder(ed());
+    ResetUndo(ed());
+  }
+  int16_t State(int row) { return ed().translate.net.udtNetworkTable[row].state; }
+};
+
+// Groups whose recorders log nothing (a line fill, a component edit alone,
+// a comment import, usage flags) take back nothing of the network table or
+// the step texts of the edit before them.
+TEST_F(UndoNetworkTest, GroupsThatLogNothingTakeNothingBack) {
+  ASSERT_NE(ed().prog.intProgSteps, 0) << Boxes().join(u'|').toStdString();
+  const int16_t initial = State(4);
+  ASSERT_NE(initial, kNetChanged);
+  CursorAt(1, 4);
+  DeleteCellWithUndo(ed());
+  ASSERT_EQ(State(4), kNetChanged);
+  const int16_t dirty = edit().intFirstDirtyRow;
+  for (int variant = 0; variant < 4; ++variant) {
+    switch (variant) {
+      case 0:
+        ScrollTo(30);
+        CursorAt(1, 45);
+        for (int c = 1; c < kLadderColumns; ++c) cell(c, 45) = typLadderCell{};
+        FillRowWithLines(ed(), true);
+        break;
+      case 1:
+        RecordComponentEditUndo(ed(), QStringLiteral("M5"), false);
+        break;
+      case 2:
+        RecordCommentImportUndo(ed(), 1, QString());
+        RecordCommentImportUndo(ed(), 2, QStringLiteral("X0"));
+        RecordCommentImportUndo(ed(), 9, QString());
+        break;
+      case 3:
+        RecordUsageStatusUndo(ed(), 1, QString(), 0, 0);
+        RecordUsageStatusUndo(ed(), 2, QStringLiteral("X"), 1, 0);
+        RecordUsageStatusUndo(ed(), 3, QString(), 0, 0);
+        break;
+    }
+    Undo(ed());
+    EXPECT_EQ(State(4), kNetChanged) << variant;
+    EXPECT_EQ(edit().intFirstDirtyRow, dirty) << variant;
+    Redo(ed());
+    EXPECT_EQ(State(4), kNetChanged) << variant;
+    Undo(ed());
+  }
+  Undo(ed());  // the cell edit itself
+  EXPECT_EQ(State(4), initial);
 }
 
 }  // namespace

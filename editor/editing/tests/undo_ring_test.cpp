@@ -188,6 +188,26 @@ TEST_F(UndoTest, ActionTextsAndTips) {
   EXPECT_EQ(UndoActionText(ed(), 5000), QStringLiteral("Applied Instruction"));
 }
 
+TEST_F(UndoTest, AJumpTagOperationThatRecordedNothingLeavesNoGroup) {
+  DrawSample();
+  CellEdit(ed(), 1, 0, QStringLiteral("M1"));
+  const int32_t pos = edit().lngUndoPos;
+  CursorAt(0, 20);
+  MarkJumpTagGroup(ed(), 1);
+  MarkJumpTagGroup(ed(), 9);
+  EXPECT_EQ(edit().lngUndoPos, pos);
+  EXPECT_EQ(rec(pos).intGroup, -1);
+  EXPECT_EQ(UndoButtonTip(ed(), false), QStringLiteral("Undo Contact"));
+  // With nothing before it, Undo is disabled again.
+  ResetUndo(ed());
+  MarkJumpTagGroup(ed(), 1);
+  EXPECT_TRUE(fwd_->undoButton);
+  MarkJumpTagGroup(ed(), 9);
+  EXPECT_FALSE(fwd_->undoButton);
+  EXPECT_FALSE(fwd_->undoMenu);
+  EXPECT_EQ(edit().lngUndoPos, 0);
+}
+
 TEST_F(UndoTest, RedoOfAnUnknownLetterIsReported) {
   DrawSample();
   rec(0).intGroup = 0;
