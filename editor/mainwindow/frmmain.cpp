@@ -359,6 +359,9 @@ void frmMain::ConnectCommands() {
   On("mnuHelpIndex", [this] { mnuHelpIndex_Click(); });
   On("mnuHelpBook", [this] { mnuHelpBook_Click(); });
   On("mnuHelpAbout", [this] { mnuHelpAbout_Click(); });
+
+  // The rest of File, Edit, Communication and System (frmmain_menus.cpp).
+  ConnectMenuCommands();
 }
 
 QAction* frmMain::Item(const QString& name) const { return items_.value(name, nullptr); }

@@ -1,0 +1,394 @@
+// frmMain's commands of the File, Edit, Communication and System menus and
+// of the ladder view's two popup menus: each checks its preconditions (no
+// work area: text 4410; monitor mode: texts 6066 and 6067), asks where it
+// must, and calls the editing procedures, the operation dispatcher or the
+// window it opens.
+#include <QAction>
+#include <QApplication>
+
+#include "editor/comm/frmplcinfo.h"
+#include "editor/comm/frmsetting_stno.h"
+#include "editor/comm/socketlink.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/editing/blockshift.h"
+#include "editor/editing/comparecontact.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/marks.h"
+#include "editor/editing/rowcopy.h"
+#include "editor/editing/rowops.h"
+#include "editor/editing/wrappedrows.h"
+#include "editor/files/frmpackage.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "platform/messagebox.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr int kPlain = 0;
+constexpr int kExclamation = 48;
+constexpr int kInformation = 64;
+constexpr int kYesNo = 4;
+
+// The two refusals every menu Part shares.
+bool NoWorkArea(const Editor& ed) {
+  if (!ed.doc.strFileState.isEmpty()) return false;
+  ShowMessage(GetResText(4410), kPlain);
+  return true;
+}
+
+bool InMonitorMode(const Editor& ed) {
+  if (!ed.neighbours.blnMonitorRunning) return false;
+  ShowMessage(GetResText(6066), kInformation, GetResText(6067));
+  return true;
+}
+
+void Redraw(Editor& ed) {
+  int16_t top = 0;
+  Show_VisualObject_InForm(ed, top);
+}
+
+// The cursor row is a net-comment row.
+bool IsCommentRowAtCursor(const Editor& ed) {
+  const int16_t row = CursorGridRow(ed);
+  return row >= 0 && row < static_cast<int>(ed.ladder.udtOcfCells.size()) &&
+         ed.ladder.udtOcfCells[size_t(row)].instruction == QLatin1String("CMT");
+}
+
+}  // namespace
+
+void frmMain::ConnectMenuCommands() {
+  // File.
+  On("mnuFilePackage", [this] { mnuFilePackage_Click(); });
+  On("mnuFileExport", [this] { ExportMarkedLines(ed_); });
+  On("mnuFileImport", [this] { ImportRows(ed_); });
+  On("mnuFilePrinterSetup", [this] { mnuFilePrinterSetup_Click(); });
+  On("mnuFilePrint", [this] { mnuFilePrint_Click(); });
+
+  // Edit and the popup menus.
+  On("mnuEditColumnDel", [this] { mnuEditColumnDel_Click(); });
+  for (const char* n : {"mnuEditRowInsert", "mnuInsertLine2"}) On(n, [this] { mnuEditRowInsert_Click(); });
+  On("mnuEditRowDelete", [this] { mnuEditRowDelete_Click(); });
+  On("mnuDelLine2", [this] { mnuDelLine2_Click(); });
+  On("mnuEditFastEntry", [this] { mnuEditFastEntry_Click(); });
+  for (const char* n : {"mnuEditSearchReplace", "mnuEditSearchReplace2", "mnuEditSearchReplace3"})
+    On(n, [this] { mnuEditSearchReplace_Click(); });
+  On("mnuEditMDR", [this] { mnuEditMDR_Click(); });
+  for (const char* n : {"mnuFindRow", "mnuFindRow2"}) On(n, [this] { ed_.ui->frmGoto_Show(QStringLiteral("1")); });
+  for (const char* n : {"mnuFindStepNum", "mnuFindStepNum2"})
+    On(n, [this] { ed_.ui->frmGoto_Show(QStringLiteral("2")); });
+  for (const char* n : {"mnuFindCoil", "mnuFindCoil2", "mnuFindCoil3"}) On(n, [this] { ed_.ui->FindCoil(); });
+  for (const char* n : {"mnuFindCoilNext", "mnuFindCoilNext2", "mnuFindCoilNext3"})
+    On(n, [this] { ed_.ui->FindCoilNext(); });
+  for (const char* n : {"mnuBookmarkSet", "mnuBookmarkSet2"}) On(n, [this] { mnuBookmarkSet_Click(); });
+  for (const char* n : {"mnuBookmarkGoto", "mnuBookmarkGoto2"}) On(n, [this] { mnuBookmarkGoto_Click(); });
+  for (const char* n : {"mnuBookmarkDel", "mnuBookmarkDel2"}) On(n, [this] { mnuBookmarkDel_Click(); });
+  On("mnuBookmarkDelCmt", [this] { mnuBookmarkDelCmt_Click(); });
+  for (const char* n : {"mnuShiftLeft", "mnuShiftLeft2"}) On(n, [this] { mnuShiftLeft_Click(); });
+  for (const char* n : {"mnuShiftRight", "mnuShiftRight2"}) On(n, [this] { mnuShiftRight_Click(); });
+  On("mnuEditCompComment", [this] { mnuEditCompComment_Click(); });
+  On("mnuEditPrintTitle", [this] { ed_.ui->frmPrintTitle_ShowModal(); });
+  On("mnuEditLadder_NetCmt", [this] { mnuEditLadder_NetCmt_Click(); });
+  On("mnuNumSys10", [this] { mnuNumSys10_Click(); });
+  On("mnuNumSys16", [this] { mnuNumSys16_Click(); });
+
+  // Communication.
+  On("mnuCommUpload", [this] { mnuCommUpload_Click(); });
+  On("mnuCommComparePC2PLCMP", [this] { mnuCommComparePC2PLCMP_Click(); });
+  On("mnuCommModemDial", [this] { mnuCommModemDial_Click(); });
+
+  // System.
+  for (const char* n : {"mnuSystem_LadderComment", "mnuSystem_Ladder3D", "mnuSystem_InstMonVal", "mnuSystem_CmtDL",
+                        "mnuSysTidyNet", "mnuSysUnUpload"}) {
+    const QString item = QString::fromLatin1(n);
+    On(n, [this, item] { mnuSystemOption_Click(item); });
+  }
+  On("mnuSystem_ColorAssign", [this] {
+    if (!NoWorkArea(ed_)) ed_.ui->frmColorBar_Show();
+  });
+  On("mnuPlcInfo", [this] { mnuPlcInfo_Click(); });
+  for (const char* n : {"mnuSystem_FileReg", "mnuSystem__HoldAreaAccess", "mnuSystem__DataBankAccess"}) {
+    const QString item = QString::fromLatin1(n);
+    On(n, [this, item] { mnuSystemEditor_Click(item); });
+  }
+  On("mnuSystem__StNo_Setting_Zt", [this] { mnuSystemStNoZt_Click(); });
+  On("mnuSystem__StNo_Setting_CP1", [this] { mnuSystemStNoCP1_Click(); });
+}
+
+// --- File ---------------------------------------------------------------------
+
+void frmMain::mnuFilePackage_Click() {
+  // 1, 2, 3.
+  if (InMonitorMode(ed_)) return;
+  if (ed_.ui->AskSaveChanges() == 0) return;
+  ed_.doc.strProjectFile = ed_.ui->strGetNewFileName();
+  // 4. No operation of that name: only the link is made usable.
+  Communication(QStringLiteral("PlcPackage"));
+  LinkPort* port = MainLinkPort();
+  if (!port) return;
+  // 5, 6.
+  if (!blnCommunicate_OK(ed_, *port, ed_.comm.strStNo, QStringLiteral("03"))) return;
+  if (ed_.comm.intPlcStatus & 1) {
+    if (ShowMessage(GetResText(8632), kYesNo) != msgbox::Yes) return;
+    if (!blnCommunicate_OK(ed_, *port, ed_.comm.strStNo, QStringLiteral("02"))) return;
+  }
+  // 7.
+  frmPackage window(ed_, this);
+  if (onPackageWindow)
+    onPackageWindow(window);
+  else
+    window.exec();
+}
+
+void frmMain::mnuFilePrinterSetup_Click() {
+  if (!ed_.ui->HasPrinter()) {
+    ShowMessage(GetResText(8465), kExclamation);
+    return;
+  }
+  ed_.ui->ShowPrinterDialog();
+}
+
+void frmMain::mnuFilePrint_Click() {
+  if (NoWorkArea(ed_)) return;
+  ed_.ui->frmPrintSetting3_Show();
+}
+
+// --- Edit -----------------------------------------------------------------------
+
+bool frmMain::IsCursorRowEmpty() const {
+  const int16_t row = CursorGridRow(ed_);
+  if (row < 0 || row >= static_cast<int>(ed_.ladder.udtOcfCells.size())) return false;
+  if (ed_.ladder.udtOcfCells[size_t(row)].code != 0) return false;
+  for (const auto& column : ed_.ladder.udtContactCells) {
+    const typLadderCell& c = column[size_t(row)];
+    if (c.code != 0 || c.downLink != 0) return false;
+  }
+  return true;
+}
+
+void frmMain::mnuEditColumnDel_Click() {
+  // 1, 2.
+  if (ed_.neighbours.blnMonitorRunning) return;
+  if (NoWorkArea(ed_)) return;
+  EditState& e = ed_.edit;
+  LadderViewState& v = ed_.view;
+  const int16_t row = CursorGridRow(ed_);
+  // 3. Any cell of a compare contact: the whole compare contact.
+  int16_t head = v.intCursorCol;
+  if (ed_.model.blnCompareContact && v.intCursorCol <= 9 && ::CompareContactHead(ed_, v.intCursorCol, row, head)) {
+    v.intCursorCol = head;
+    if (!e.blnLineMark && !e.blnBlockMark && v.blnCursorInContact) {
+      e.intMarkRowFrom = e.intMarkRowTo = row;
+      e.blnBlockMark = vb::True;
+      e.intMarkColFrom = head;
+      e.intMarkColTo = static_cast<int16_t>(head + (::IsCompareContact32(ed_, head, row) ? 4 : 2));
+    }
+  }
+  // 4, 5.
+  if (e.blnLineMark || e.blnBlockMark) {
+    DeleteMarkArea(ed_, true);
+  } else {
+    DeleteElementAtCursor(ed_);
+    ed_.ui->frm16x12_PageUpdateName();
+  }
+  Redraw(ed_);
+}
+
+void frmMain::mnuEditRowInsert_Click() {
+  if (NoWorkArea(ed_)) return;
+  InsertRowsWithJumpTags(ed_, ed_.view.intCursorCol, CursorGridRow(ed_), 1);
+  AfterRowInsertDelete(ed_);
+}
+
+void frmMain::mnuEditRowDelete_Click() {
+  if (NoWorkArea(ed_)) return;
+  DeleteRowsWithJumpTags(ed_, CursorGridRow(ed_));
+  AfterRowInsertDelete(ed_);
+}
+
+void frmMain::mnuDelLine2_Click() {
+  if (NoWorkArea(ed_)) return;
+  mnuEditRowDelete_Click();
+  if (!MarkIsShown(ed_)) ed_.edit.blnBlockMark = ed_.edit.blnLineMark = ed_.edit.blnMarkApplied = vb::False;
+}
+
+void frmMain::mnuEditFastEntry_Click() {
+  if (NoWorkArea(ed_)) return;
+  ed_.entry.blnFastEntry = vb::True;
+  FastEntry(ed_);
+}
+
+void frmMain::mnuEditSearchReplace_Click() {
+  if (NoWorkArea(ed_)) return;
+  ed_.ui->frmSearchReplaceOld_Show();
+}
+
+void frmMain::mnuEditMDR_Click() {
+  if (NoWorkArea(ed_)) return;
+  ed_.ui->frmMDR_Show();
+}
+
+void frmMain::mnuBookmarkSet_Click() { ed_.ui->frm16x12_mnuPageAdd(); }
+
+void frmMain::mnuBookmarkGoto_Click() { ed_.ui->frmGotoBookmark2_ShowModal(); }
+
+void frmMain::mnuBookmarkDel_Click() {
+  if (!IsCommentRowAtCursor(ed_)) return;
+  ed_.ui->frm16x12_PageRemoveY(CursorGridRow(ed_));
+}
+
+void frmMain::mnuBookmarkDelCmt_Click() {
+  if (!IsCommentRowAtCursor(ed_)) return;
+  DeleteRows(ed_, CursorGridRow(ed_), 1, true);
+  ed_.ui->frm16x12_PageUpdateName();
+  Redraw(ed_);
+}
+
+void frmMain::mnuShiftLeft_Click() {
+  ShiftMarkLeft(ed_, true);
+  if (ed_.view.intWindowSplit[0]) Redraw(ed_);
+}
+
+void frmMain::mnuShiftRight_Click() {
+  ShiftMarkRight(ed_, true);
+  Redraw(ed_);
+}
+
+void frmMain::mnuEditCompComment_Click() {
+  if (NoWorkArea(ed_)) return;
+  ed_.ui->frmEntry_Comment_Comp2_ShowModal();
+}
+
+void frmMain::mnuEditLadder_NetCmt_Click() {
+  if (NoWorkArea(ed_)) return;
+  if (!IsCursorRowEmpty()) {
+    ShowMessage(GetResText(6068), kExclamation);
+    return;
+  }
+  ed_.entry.blnEntryCancel = vb::True;
+  ed_.ui->frmEntry_Comment_Net_ShowModal();
+  if (ed_.entry.blnEntryCancel) return;
+  Redraw(ed_);
+  AdvanceCursorAfterEntry(ed_);
+}
+
+void frmMain::mnuNumSys10_Click() { ed_.ui->SetMonitorNumberSystem(0); }
+void frmMain::mnuNumSys16_Click() { ed_.ui->SetMonitorNumberSystem(1); }
+
+// --- Communication ------------------------------------------------------------
+
+void frmMain::mnuCommUpload_Click() {
+  if (ed_.ui->AskSaveChanges() == 0) return;
+  if (ed_.main.blnSimpHmiLoaded) ed_.ui->frmSimpHMI_Unload();
+  if (ed_.main.blnMonitorEntryLoaded) ed_.ui->frmMonitor_Entry_Unload();
+  Communication(QStringLiteral("Upload"));
+  // Whatever the result, the progress bar goes.
+  ed_.main.blnCommXfer = vb::False;
+  ed_.ui->frm16x12_ShowProgress(false, 0);
+}
+
+void frmMain::mnuCommComparePC2PLCMP_Click() {
+  if (NoWorkArea(ed_)) return;
+  Communication(QStringLiteral("Compare_PC2PLCMP"));
+}
+
+void frmMain::mnuCommModemDial_Click() {
+  WinsockLink* socket = Winsock1();
+  if (socket && socket->State() == WinsockLink::sckConnected) {
+    ShowMessage(QStringLiteral("TCP/IP is connected! Please disconnect."), kExclamation);
+    return;
+  }
+  if (ed_.comm.intConnectType != 1) ed_.comm.intConnectType = 1;
+  ed_.comm.blnScanComPort[1] = vb::False;
+  Communication(QStringLiteral("ModemDial"));
+  ed_.comm.blnScanComPort[1] = vb::True;
+}
+
+void frmMain::mnuCommDownload3rd_Click() { Communication(QStringLiteral("Download3rd")); }
+
+void frmMain::mnuSystem_DataBankAccess_ReadFromPLC_Click() { Communication(QStringLiteral("DataBank_Read")); }
+
+void frmMain::mnuSystem_DataBankAccess_WriteToPLC_Click() { Communication(QStringLiteral("DataBank_Write")); }
+
+void frmMain::frmPassword3rd_ShowModal() {
+  frmPassword3rd dialog(ed_, [this] { mnuCommDownload3rd_Click(); }, this);
+  if (onCode3rdDialog)
+    onCode3rdDialog(dialog);
+  else
+    dialog.exec();
+}
+
+// --- System ---------------------------------------------------------------------
+
+void frmMain::ReLayoutLadderView() {
+  ed_.ui->frm16x12_ReLayout();
+  RefitLadderView();
+}
+
+void frmMain::mnuSystemOption_Click(const QString& item) {
+  QAction* action = Item(item);
+  const auto toggle = [action](int16_t& flag) {
+    flag = vb::Bool(!flag);
+    if (action) action->setChecked(flag != 0);
+    return flag;
+  };
+  if (item == u"mnuSystem_LadderComment" || item == u"mnuSystem_Ladder3D") {
+    if (InMonitorMode(ed_) || NoWorkArea(ed_)) {
+      if (action) action->setChecked(item == u"mnuSystem_Ladder3D" ? ed_.neighbours.bln3D != 0
+                                                                    : ed_.neighbours.blnFlagComment != 0);
+      return;
+    }
+    toggle(item == u"mnuSystem_Ladder3D" ? ed_.neighbours.bln3D : ed_.neighbours.blnFlagComment);
+    ReLayoutLadderView();
+  } else if (item == u"mnuSystem_InstMonVal") {
+    if (InMonitorMode(ed_)) {
+      if (action) action->setChecked(ed_.main.blnInstMonVal != 0);
+      return;
+    }
+    toggle(ed_.main.blnInstMonVal);
+  } else if (item == u"mnuSystem_CmtDL") {
+    toggle(ed_.main.blnFlagCmtDL);
+  } else if (item == u"mnuSysTidyNet") {
+    SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), FlagText(toggle(ed_.main.blnTidyNet)));
+  } else if (item == u"mnuSysUnUpload") {
+    SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"),
+                    FlagText(toggle(ed_.comm.nb.blnUnUpload)));
+  }
+}
+
+void frmMain::mnuPlcInfo_Click() {
+  ShowPlcInfo(
+      ed_, this, [this](const QString& op) { Communication(op); }, [this] { return blnLostFocus(); });
+}
+
+void frmMain::mnuSystemEditor_Click(const QString& item) {
+  if (NoWorkArea(ed_)) return;
+  if (InMonitorMode(ed_)) return;
+  if (item == u"mnuSystem_FileReg")
+    ed_.ui->frmFileReg3_ShowModal();
+  else if (item == u"mnuSystem__HoldAreaAccess")
+    ed_.ui->frmHoldArea_ShowModal();
+  else
+    ed_.ui->frmDataBank2_ShowModal();
+}
+
+void frmMain::mnuSystemStNoZt_Click() {
+  if (InMonitorMode(ed_)) return;
+  frmSetting_StNo_Zt dialog(ed_, this);
+  if (onStationDialog)
+    onStationDialog(dialog);
+  else
+    dialog.exec();
+}
+
+void frmMain::mnuSystemStNoCP1_Click() {
+  if (InMonitorMode(ed_)) return;
+  std::function<void(frmSetting_StNo_CP1&)> drive;
+  if (onCP1Dialog) drive = onCP1Dialog;
+  SetupCP1Station(
+      ed_, this, [this](const QString& op) { Communication(op); }, drive);
+}

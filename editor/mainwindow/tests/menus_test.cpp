@@ -1,0 +1,476 @@
+// The main window's File, Edit, Communication and System menus driven as a
+// user would: the refusals without a project (4410) and while monitoring
+// (6066 titled 6067), the operation each command runs, the windows they
+// open, the net-comment row test, Delete Component on a compare contact,
+// the stored options, and against the simulated PLC on a pseudo-terminal:
+// PLC Information, the station numbers, Backup of a running PLC and Upload.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "editor/comm/frmplcinfo.h"
+#include "editor/comm/frmsetting_stno.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/files/frmpackage.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "platform/settings.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "mainwindow_menus_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The main window with the windows of later subsystems recorded; PLC
+// operations are recorded too unless the test lets them reach the PLC.
+class MenuMain : public frmMain {
+ public:
+  using frmMain::frmMain;
+  QStringList calls;
+  bool realLink = false;
+  int16_t askSave = -1;
+  bool printer = true;
+  std::function<void()> onNetComment;
+
+  void Communication(const QString& op) override {
+    calls << QStringLiteral("Communication(%1)").arg(op);
+    if (realLink) frmMain::Communication(op);
+  }
+  int16_t AskSaveChanges() override {
+    calls << QStringLiteral("AskSaveChanges");
+    return askSave;
+  }
+  QString strGetNewFileName() override {
+    calls << QStringLiteral("strGetNewFileName");
+    ed().doc.strFileState = QStringLiteral("New");
+    return QStringLiteral("/tmp/KY2_new.PLC");
+  }
+  void frmSearchReplaceOld_Show() override { calls << QStringLiteral("frmSearchReplaceOld"); }
+  void frmMDR_Show() override { calls << QStringLiteral("frmMDR"); }
+  void frmGoto_Show(const QString& tag) override { calls << QStringLiteral("frmGoto(%1)").arg(tag); }
+  void FindCoil() override { calls << QStringLiteral("FindCoil"); }
+  void FindCoilNext() override { calls << QStringLiteral("FindCoilNext"); }
+  void frm16x12_mnuPageAdd() override { calls << QStringLiteral("mnuPageAdd"); }
+  void frm16x12_PageRemoveY(int16_t row) override { calls << QStringLiteral("PageRemoveY(%1)").arg(row); }
+  void frm16x12_PageUpdateName() override { calls << QStringLiteral("PageUpdateName"); }
+  void frmGotoBookmark2_ShowModal() override { calls << QStringLiteral("frmGotoBookmark2"); }
+  void frm16x12_ReLayout() override { calls << QStringLiteral("ReLayout"); }
+  void frmColorBar_Show() override { calls << QStringLiteral("frmColorBar"); }
+  void frmEntry_Comment_Comp2_ShowModal() override { calls << QStringLiteral("frmEntry_Comment_Comp2"); }
+  void frmEntry_Comment_Net_ShowModal() override {
+    calls << QStringLiteral("frmEntry_Comment_Net");
+    if (onNetComment) onNetComment();
+  }
+  void frmPrintSetting3_Show() override { calls << QStringLiteral("frmPrintSetting3"); }
+  void frmPrintTitle_ShowModal() override { calls << QStringLiteral("frmPrintTitle"); }
+  void ShowPrinterDialog() override { calls << QStringLiteral("ShowPrinterDialog"); }
+  bool HasPrinter() override { return printer; }
+  void SetMonitorNumberSystem(int16_t n) override { calls << QStringLiteral("NumSys(%1)").arg(n); }
+  void frmFileReg3_ShowModal() override { calls << QStringLiteral("frmFileReg3"); }
+  void frmHoldArea_ShowModal() override { calls << QStringLiteral("frmHoldArea"); }
+  void frmDataBank2_ShowModal() override { calls << QStringLiteral("frmDataBank2"); }
+  void frm16x12_ShowProgress(bool visible, int16_t value) override {
+    calls << QStringLiteral("Progress(%1)").arg(visible);
+  }
+  void frmSimpHMI_Unload() override { calls << QStringLiteral("frmSimpHMI_Unload"); }
+  void frmMonitor_Entry_Unload() override { calls << QStringLiteral("frmMonitor_Entry_Unload"); }
+
+ private:
+  Editor& ed() { return *edp; }
+
+ public:
+  Editor* edp = nullptr;
+};
+
+class MenusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    SetTextLanguage(texts::Language::English);
+    ed = std::make_unique<Editor>();
+    ed->start.intFrameTopHeight = 98;
+    ed->start.intCaptionHeight = 34;
+    ed->start.lngUiLcid = 1033;
+    main = new MenuMain(*ed);
+    main->edp = ed.get();
+    main->screenPixels = QSize(1024, 768);
+    main->hasFocus = [] { return true; };
+    main->MDIForm_Load();
+    ed->model.lngPlcType = kModelKY2;
+    SetPlcType(*ed, kModelKY2);
+    main->calls.clear();
+  }
+  void TearDown() override {
+    main->MDIForm_Unload();
+    delete main;
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    if (simStarted) {
+      sim.Stop();
+      serial::SetPortPath(kCom, QString());
+    }
+  }
+  // The simulated PLC on COM 6, the main window's link on it.
+  void StartPlc(const QStringList& extra = {}) {
+    plcsim::Fixture::Options o;
+    o.extraArgs = extra;
+    ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+    simStarted = true;
+    serial::SetPortPath(kCom, sim.PtyPath());
+    ed->comm.intConnectType = 1;
+    ed->comm.intCommPort = kCom;
+    main->realLink = true;
+  }
+  void Run(const char* item) {
+    QAction* a = main->Item(QString::fromLatin1(item));
+    ASSERT_NE(a, nullptr) << item;
+    a->trigger();
+  }
+  QStringList Boxes() const {
+    QStringList out;
+    for (const auto& b : boxes.boxes) out << b.text;
+    return out;
+  }
+  QStringList Codes() {
+    QStringList out;
+    for (QByteArray f : sim.Frames()) {
+      for (auto& b : f) b = char(b & 0x7F);
+      if (f.size() >= 5) out << QString::fromLatin1(f.mid(3, 2));
+    }
+    return out;
+  }
+
+  static constexpr int kCom = 6;
+  std::unique_ptr<Editor> ed;
+  MenuMain* main = nullptr;
+  msgbox::ScriptedSink boxes;
+  plcsim::Fixture sim;
+  bool simStarted = false;
+};
+
+TEST_F(MenusTest, NoWorkAreaRefusals) {
+  const char* items[] = {"mnuFilePrint",           "mnuEditRowInsert",      "mnuEditRowDelete",
+                         "mnuInsertLine2",         "mnuDelLine2",           "mnuEditFastEntry",
+                         "mnuEditSearchReplace",   "mnuEditSearchReplace2", "mnuEditMDR",
+                         "mnuEditCompComment",     "mnuEditLadder_NetCmt",  "mnuCommComparePC2PLCMP",
+                         "mnuSystem_ColorAssign",  "mnuSystem_FileReg",     "mnuSystem__HoldAreaAccess",
+                         "mnuSystem__DataBankAccess", "mnuSystem_LadderComment", "mnuSystem_Ladder3D",
+                         "mnuEditColumnDel"};
+  ASSERT_TRUE(ed->doc.strFileState.isEmpty());
+  for (const char* item : items) {
+    boxes.boxes.clear();
+    Run(item);
+    ASSERT_EQ(boxes.boxes.size(), 1) << item;
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Work area doesn't be created yet.")) << item;
+    EXPECT_EQ(boxes.boxes[0].style, 0) << item;
+  }
+  EXPECT_TRUE(main->calls.isEmpty()) << main->calls.join(',').toStdString();
+  EXPECT_FALSE(main->Item("mnuSystem_LadderComment")->isChecked());
+}
+
+TEST_F(MenusTest, MonitorModeRefusals) {
+  ed->doc.strFileState = QStringLiteral("New");
+  ed->neighbours.blnMonitorRunning = -1;
+  const char* items[] = {"mnuFilePackage",        "mnuSystem_LadderComment",   "mnuSystem_Ladder3D",
+                         "mnuSystem_InstMonVal",  "mnuSystem_FileReg",         "mnuSystem__HoldAreaAccess",
+                         "mnuSystem__DataBankAccess", "mnuSystem__StNo_Setting_Zt", "mnuSystem__StNo_Setting_CP1"};
+  const int16_t instMonVal = ed->main.blnInstMonVal;
+  for (const char* item : items) {
+    boxes.boxes.clear();
+    Run(item);
+    ASSERT_EQ(boxes.boxes.size(), 1) << item;
+    EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Please use Ctrl-Q to exit Monitor Mode first.")) << item;
+    EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("It is Monitor Mode now.")) << item;
+    EXPECT_EQ(boxes.boxes[0].style, 64) << item;
+  }
+  EXPECT_TRUE(main->calls.isEmpty()) << main->calls.join(',').toStdString();
+  EXPECT_EQ(ed->main.blnInstMonVal, instMonVal);
+  EXPECT_EQ(main->Item("mnuSystem_InstMonVal")->isChecked(), instMonVal != 0);
+  // Delete Component does nothing at all while monitoring.
+  boxes.boxes.clear();
+  Run("mnuEditColumnDel");
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(MenusTest, CommandsRunTheirOperations) {
+  ed->doc.strFileState = QStringLiteral("Old");
+  const struct {
+    const char* item;
+    const char* call;
+  } cases[] = {
+      {"mnuCommDownload", "Communication(Download)"},
+      {"mnuCommRunPLC", "Communication(RunPLC)"},
+      {"mnuCommStopPLC", "Communication(StopPLC)"},
+      {"mnuCommPasswordSetting", "Communication(PasswordSetting)"},
+      {"mnuCommPasswordLock", "Communication(PasswordLock)"},
+      {"mnuCommClearUserPgm", "Communication(ClearUserPgm)"},
+      {"mnuCommCopyMP2PLC", "Communication(Copy_MP2PLC)"},
+      {"mnuCommCopyPLC2MP", "Communication(Copy_PLC2MP)"},
+      {"mnuCommComparePLC2MP", "Communication(Compare_PLC2MP)"},
+      {"mnuCommComparePC2PLCMP", "Communication(Compare_PC2PLCMP)"},
+      {"mnuCommDisableAll", "Communication(DisableAll)"},
+      {"mnuCommEnableAll", "Communication(EnableAll)"},
+      {"mnuCommModemHang", "Communication(ModemHang)"},
+      {"mnuSystem_InitPLC", "Communication(InitPLC)"},
+      {"mnuSystem__MIO_ViewSet", "Communication(MIO_ViewSet)"},
+      {"mnuSystem__MIO_AutoDetect", "Communication(MIO_AutoDetect)"},
+      {"mnuSystem__RTC_Write", "Communication(RTC_Write)"},
+      {"mnuSystem__UART_Setting", "Communication(2ndPort_Setting)"},
+      {"mnuPlcInfo", "Communication(PlcInfo)"},
+      {"mnuFindRow", "frmGoto(1)"},
+      {"mnuFindRow2", "frmGoto(1)"},
+      {"mnuFindStepNum", "frmGoto(2)"},
+      {"mnuFindStepNum2", "frmGoto(2)"},
+      {"mnuFindCoil", "FindCoil"},
+      {"mnuFindCoil3", "FindCoil"},
+      {"mnuFindCoilNext2", "FindCoilNext"},
+      {"mnuEditSearchReplace3", "frmSearchReplaceOld"},
+      {"mnuEditMDR", "frmMDR"},
+      {"mnuBookmarkSet", "mnuPageAdd"},
+      {"mnuBookmarkGoto2", "frmGotoBookmark2"},
+      {"mnuEditCompComment", "frmEntry_Comment_Comp2"},
+      {"mnuEditPrintTitle", "frmPrintTitle"},
+      {"mnuFilePrint", "frmPrintSetting3"},
+      {"mnuFilePrinterSetup", "ShowPrinterDialog"},
+      {"mnuSystem_ColorAssign", "frmColorBar"},
+      {"mnuSystem_FileReg", "frmFileReg3"},
+      {"mnuSystem__HoldAreaAccess", "frmHoldArea"},
+      {"mnuSystem__DataBankAccess", "frmDataBank2"},
+      {"mnuNumSys10", "NumSys(0)"},
+      {"mnuNumSys16", "NumSys(1)"},
+  };
+  for (const auto& c : cases) {
+    main->calls.clear();
+    Run(c.item);
+    EXPECT_EQ(main->calls, QStringList({QString::fromLatin1(c.call)})) << c.item;
+  }
+  // The data-bank window's and the code dialog's entries.
+  main->calls.clear();
+  main->mnuSystem_DataBankAccess_ReadFromPLC_Click();
+  main->mnuSystem_DataBankAccess_WriteToPLC_Click();
+  main->mnuCommDownload3rd_Click();
+  EXPECT_EQ(main->calls, QStringList({"Communication(DataBank_Read)", "Communication(DataBank_Write)",
+                                      "Communication(Download3rd)"}));
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+TEST_F(MenusTest, PrinterSetupWithoutPrinter) {
+  main->printer = false;
+  Run("mnuFilePrinterSetup");
+  EXPECT_EQ(Boxes(), QStringList({GetResText(8465)}));
+  EXPECT_EQ(boxes.boxes[0].style, 48);
+  EXPECT_TRUE(main->calls.isEmpty());
+}
+
+TEST_F(MenusTest, NetCommentOnlyInAFreeRow) {
+  ed->doc.strFileState = QStringLiteral("New");
+  ed->view.blnCursorInContact = -1;
+  const int16_t row = 0;
+  // An up-link alone does not make the row busy.
+  ed->ladder.udtContactCells[3][row].upLink = 1;
+  main->onNetComment = [this] { ed->entry.blnEntryCancel = 0; };
+  Run("mnuEditLadder_NetCmt");
+  EXPECT_TRUE(main->calls.contains(QStringLiteral("frmEntry_Comment_Net")));
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+  // A down-link or an element refuses with 6068.
+  for (int variant = 0; variant < 3; ++variant) {
+    main->calls.clear();
+    boxes.boxes.clear();
+    ed->ladder.udtContactCells[3][row] = typLadderCell{};
+    ed->ladder.udtOcfCells[row] = typLadderRow{};
+    if (variant == 0) ed->ladder.udtContactCells[3][row].downLink = 2;
+    if (variant == 1) ed->ladder.udtContactCells[9][row].code = 'A';
+    if (variant == 2) ed->ladder.udtOcfCells[row].code = 'O';
+    Run("mnuEditLadder_NetCmt");
+    EXPECT_EQ(Boxes(), QStringList({GetResText(6068)})) << variant;
+    EXPECT_EQ(boxes.boxes[0].style, 48);
+    EXPECT_TRUE(main->calls.isEmpty()) << variant;
+  }
+}
+
+TEST_F(MenusTest, BookmarkAndCommentDeleteOnlyOnACommentRow) {
+  ed->doc.strFileState = QStringLiteral("New");
+  Run("mnuBookmarkDel");
+  Run("mnuBookmarkDelCmt");
+  EXPECT_TRUE(main->calls.isEmpty());
+  ed->ladder.udtOcfCells[0].code = 'U';
+  ed->ladder.udtOcfCells[0].instruction = QStringLiteral("CMT");
+  ed->ladder.udtOcfCells[0].operand = QStringLiteral("#Start");
+  Run("mnuBookmarkDel2");
+  EXPECT_EQ(main->calls, QStringList({"PageRemoveY(0)"}));
+}
+
+TEST_F(MenusTest, SystemOptionsToggleAndStore) {
+  ed->doc.strFileState = QStringLiteral("New");
+  const int16_t cmtDL = ed->main.blnFlagCmtDL;
+  Run("mnuSystem_CmtDL");
+  EXPECT_EQ(ed->main.blnFlagCmtDL, cmtDL ? 0 : -1);
+  EXPECT_EQ(main->Item("mnuSystem_CmtDL")->isChecked(), ed->main.blnFlagCmtDL != 0);
+  Run("mnuSysTidyNet");
+  EXPECT_EQ(ed->main.blnTidyNet, -1);
+  EXPECT_TRUE(main->Item("mnuSysTidyNet")->isChecked());
+  EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), QString()), QStringLiteral("True"));
+  Run("mnuSysUnUpload");
+  EXPECT_EQ(ed->comm.nb.blnUnUpload, -1);
+  EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("True"));
+  Run("mnuSysUnUpload");
+  EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("False"));
+  const int16_t comment = ed->neighbours.blnFlagComment;
+  Run("mnuSystem_LadderComment");
+  EXPECT_EQ(ed->neighbours.blnFlagComment, comment ? 0 : -1);
+  EXPECT_TRUE(main->calls.contains(QStringLiteral("ReLayout")));
+}
+
+TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
+  ed->main.blnCommXfer = -1;
+  main->askSave = 0;  // the user cancels the save question
+  Run("mnuCommUpload");
+  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges"}));
+  main->calls.clear();
+  main->askSave = -1;
+  ed->main.blnSimpHmiLoaded = -1;
+  ed->main.blnMonitorEntryLoaded = -1;
+  Run("mnuCommUpload");
+  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "frmSimpHMI_Unload", "frmMonitor_Entry_Unload",
+                                      "Communication(Upload)", "Progress(0)"}));
+  EXPECT_EQ(ed->main.blnCommXfer, 0);
+}
+
+TEST_F(MenusTest, ModemDialSwitchesToTheSerialPort) {
+  ed->comm.intConnectType = 2;  // TCP client, not connected
+  Run("mnuCommModemDial");
+  EXPECT_EQ(ed->comm.intConnectType, 1);
+  EXPECT_EQ(main->calls, QStringList({"Communication(ModemDial)"}));
+  EXPECT_EQ(ed->comm.blnScanComPort[1], -1);
+}
+
+TEST_F(MenusTest, StationNumberDialogFromTheMenu) {
+  ed->comm.strStNo = QStringLiteral("0A");
+  main->onStationDialog = [](frmSetting_StNo_Zt& w) {
+    EXPECT_EQ(w.cboStNo->currentText(), QStringLiteral("10"));
+    w.cboStNo->setEditText(QStringLiteral("300"));
+    w.cmdOK->click();
+    w.cboStNo->setEditText(QStringLiteral("abc"));
+    w.cmdOK->click();
+  };
+  Run("mnuSystem__StNo_Setting_Zt");
+  EXPECT_EQ(Boxes(), QStringList({GetResText(6129)}));
+  EXPECT_EQ(ed->comm.strStNo, QStringLiteral("00"));
+}
+
+// --- Against the simulated PLC ---------------------------------------------------
+
+TEST_F(MenusTest, PlcInformationWindowAndItsClose) {
+  StartPlc({QStringLiteral("--version"), QStringLiteral("105")});
+  if (HasFatalFailure()) return;
+  QString shown;
+  bool closedByCommand = false;
+  QTimer poll;
+  poll.setInterval(50);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* w = qobject_cast<frmPlcInfo*>(QApplication::activeModalWidget());
+    if (!w) return;
+    poll.stop();
+    w->Timer1_Timer();
+    shown = w->txtInfo->toPlainText();
+    // The command again closes the open window instead of reading again.
+    Run("mnuPlcInfo");
+    closedByCommand = w->tmClose->isActive() && !w->Timer1->isActive();
+    w->tmClose_Timer();
+  });
+  poll.start();
+  QTimer::singleShot(15000, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) w->close();
+  });
+  Run("mnuPlcInfo");
+  EXPECT_TRUE(shown.contains(QStringLiteral("PLC Type: KY2 Series"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Version: V1.05"))) << shown.toStdString();
+  EXPECT_TRUE(closedByCommand);
+  EXPECT_EQ(main->calls.count(QStringLiteral("Communication(PlcInfo)")), 1);
+  EXPECT_EQ(ed->main.blnPlcInfoOpen, 0);
+}
+
+TEST_F(MenusTest, FirstPortStationThroughTheMenu) {
+  StartPlc();
+  if (HasFatalFailure()) return;
+  main->onCP1Dialog = [](frmSetting_StNo_CP1& w) {
+    w.cboStNo->setCurrentIndex(3);
+    w.cmdOK->click();
+  };
+  Run("mnuSystem__StNo_Setting_CP1");
+  EXPECT_EQ(main->calls.first(), QStringLiteral("Communication()"));
+  EXPECT_EQ(ed->comm.strCP1StNo, QByteArray("03"));
+  const QStringList codes = Codes();
+  ASSERT_GE(codes.size(), 2);
+  EXPECT_EQ(codes.mid(codes.size() - 2), QStringList({"15", "16"}));
+}
+
+TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
+  StartPlc({QStringLiteral("--running")});
+  if (HasFatalFailure()) return;
+  bool windowShown = false;
+  main->onPackageWindow = [&](frmPackage& w) {
+    windowShown = true;
+    EXPECT_EQ(ed->main.blnPackageOpen, -1);
+    w.cmdCancel->click();
+  };
+  // No: the PLC keeps running, no window.
+  boxes.Answers({msgbox::No});
+  Run("mnuFilePackage");
+  EXPECT_EQ(Boxes(), QStringList({GetResText(8632)}));
+  EXPECT_FALSE(windowShown);
+  EXPECT_FALSE(Codes().contains(QStringLiteral("02")));
+  EXPECT_EQ(main->calls.mid(0, 3),
+            QStringList({"AskSaveChanges", "strGetNewFileName", "Communication(PlcPackage)"}));
+  // Yes: stop, then the window.
+  boxes.boxes.clear();
+  sim.ResetLog();
+  boxes.Answers({msgbox::Yes});
+  Run("mnuFilePackage");
+  EXPECT_TRUE(windowShown);
+  const QStringList codes = Codes();
+  ASSERT_GE(codes.indexOf(QStringLiteral("02")), 0);
+  EXPECT_LT(codes.indexOf(QStringLiteral("03")), codes.indexOf(QStringLiteral("02")));
+  EXPECT_EQ(ed->main.blnPackageOpen, 0);
+  // The PLC is stopped now: no question the next time.
+  boxes.boxes.clear();
+  windowShown = false;
+  Run("mnuFilePackage");
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+  EXPECT_TRUE(windowShown);
+}
+
+TEST_F(MenusTest, UploadFromThePlc) {
+  StartPlc();
+  if (HasFatalFailure()) return;
+  boxes.Answers({msgbox::OK, msgbox::OK, msgbox::OK, msgbox::OK});
+  Run("mnuCommUpload");
+  EXPECT_TRUE(Codes().contains(QStringLiteral("31")));
+  EXPECT_TRUE(main->calls.contains(QStringLiteral("Progress(0)")));
+  EXPECT_EQ(ed->main.blnCommXfer, 0);
+}
+
+}  // namespace
