@@ -393,4 +393,7 @@ class Forward {
   virtual void frmFileReg3_ShowModal() {}
   virtual void frmHoldArea_ShowModal() {}
   virtual void frmDataBank2_ShowModal() {}
+  // PLC communication: the third-area code dialog (modal), which an event of
+  // the ladder view opens; Enter with eight digits starts "Download3rd".
+  virtual void frmPassword3rd_ShowModal() {}
 };

@@ -216,7 +216,7 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void mnuSystemEditor_Click(const QString& item);
   void ReLayoutLadderView();
   // The third-area code dialog, which the ladder view opens.
-  void frmPassword3rd_ShowModal();
+  void frmPassword3rd_ShowModal() override;
   // The net-comment row test of Net Comment: no element in the output cell
   // and no element or down-link in the contact cells of the cursor row.
   bool IsCursorRowEmpty() const;
