@@ -214,6 +214,22 @@ TEST(DialString, OnlyDialCharacters) {
     EXPECT_FALSE(CommDispatcher::IsDialString(QString::fromLatin1(bad))) << bad;
 }
 
+TEST(PortEvents, LightsAndParityError) {
+  Editor ed;
+  serial::CommPort port;
+  CommDispatcher d(ed, port, nullptr, nullptr);
+  d.MSComm1_OnComm(serial::evSend);
+  EXPECT_EQ(ed.comm.nb.blnTxLight, -1);
+  EXPECT_EQ(ed.comm.blnRxLight, 0);
+  d.MSComm1_OnComm(serial::evReceive);
+  EXPECT_EQ(ed.comm.blnRxLight, -1);
+  EXPECT_TRUE(ed.comm.nb.strStatusMsg.isEmpty());
+  for (int other : {3, 4, 5, 1001, 1010}) d.MSComm1_OnComm(other);
+  EXPECT_TRUE(ed.comm.nb.strStatusMsg.isEmpty());
+  d.MSComm1_OnComm(serial::evReceiveParity);
+  EXPECT_EQ(ed.comm.nb.strStatusMsg, "Parity Error!");
+}
+
 TEST(ReplyHasOK, AnyCaseNotEmpty) {
   EXPECT_TRUE(CommDispatcher::ReplyHasOK("\r\nOK\r\n"));
   EXPECT_TRUE(CommDispatcher::ReplyHasOK("ok"));
