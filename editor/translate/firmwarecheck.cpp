@@ -69,7 +69,9 @@ void ClearInstructionGroups(Editor& ed) {
   ed.translate.firmware = FirmwareFlags{};
   ed.assembler.blnUsesIO512 = 0;
   ed.checks.blnUsesModulesOver8 = 0;
-  ed.neighbours.lngRequiredFirmware = 0;
+  // lngRequiredFirmware stays: an IL program file brings it along and the
+  // open translates the program afterwards; CalcRequiredFirmware only
+  // raises it.
 }
 
 void MarkInstructionGroup(Editor& ed, int16_t funNo) {

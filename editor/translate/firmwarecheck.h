@@ -23,8 +23,8 @@ struct FirmwareFlags {
   int16_t blnUsesSCL = 0;
 };
 
-// Clears every group flag (the operand checks' two flags included) and
-// lngRequiredFirmware; the start of a full translation.
+// Clears every group flag (the operand checks' two flags included); the
+// start of a full translation.
 void ClearInstructionGroups(Editor& ed);
 // Marks the group of the function number just assembled (ed.assembler.
 // intFunNo); -1 and numbers of no group change nothing.

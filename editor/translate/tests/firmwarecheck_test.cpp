@@ -49,7 +49,7 @@ TEST_F(FirmwareTest, TranslationMarksTheGroupsItAssembles) {
   EXPECT_EQ(ed().translate.firmware.blnUsesFloat, -1);
   EXPECT_EQ(ed().translate.firmware.blnUsesHOUR, -1);
   EXPECT_EQ(ed().translate.firmware.blnUsesPLSR, 0);
-  EXPECT_EQ(ed().neighbours.lngRequiredFirmware, 0) << "cleared by the translation";
+  EXPECT_EQ(ed().neighbours.lngRequiredFirmware, 150) << "a number read from a file stays";
 }
 
 TEST_F(FirmwareTest, CheckAgainstThePlc) {
