@@ -360,6 +360,19 @@ TEST_F(CopyBufferTest, ADropMovesTheMarkAsOneUndoStep) {
   EXPECT_EQ(GridOf(ed(), 10), before);
 }
 
+TEST_F(CopyBufferTest, ADropOfWholeRowsInInsertMode) {
+  Draw("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)");
+  const PasteGrid before = GridOf(ed(), 10);
+  InsertMode(true);
+  Mark(0, 0, 10, 0, true);
+  CursorAt(0, 2);
+  ASSERT_TRUE(DropMarkAtCursor(ed()));
+  // The rows closed up under the cursor first: X0 lands before X2.
+  EXPECT_EQ(Il(), QStringList({"LD     X1", "OUT    Y1 ", "LD     X0", "OUT    Y0 ", "LD     X2", "OUT    Y2 "}));
+  Undo(ed());
+  EXPECT_EQ(GridOf(ed(), 10), before);
+}
+
 TEST_F(CopyBufferTest, ADropThatThePasteRefusesTakesTheCutBack) {
   // The target cuts a compare contact: the overwrite refuses after the cut.
   Draw("X0 X1 X2 ~ (Y0)\nX3 {>= D0 K10} ~ (Y1)");
