@@ -389,4 +389,28 @@ TEST_F(EntryDialogs, CompareContactStructuredEntry) {
   EXPECT_EQ(Cell(3, 0).component, QStringLiteral("K100000"));
 }
 
+TEST_F(EntryDialogs, EnterClicksOkAndEscClicksCancel) {
+  OpenContact('B', 4, 0);
+  {
+    frmEntry_Contact dlg(ed());
+    dlg.show();
+    Type(dlg.cboCompTypeNum, QStringLiteral("M10"));
+    QTest::keyClick(dlg.cboCompTypeNum->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(ed().entry.blnEntryCancel, 0);
+  }
+  EXPECT_EQ(Cell(4, 0).component, QStringLiteral("M10"));
+  ed().entry.blnFastEntry = -1;
+  {
+    frmEntry_Contact dlg(ed());
+    dlg.show();
+    Type(dlg.cboCompTypeNum, QStringLiteral("M11"));
+    QTest::keyClick(dlg.txtCompComment, Qt::Key_Escape);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_EQ(ed().entry.blnFastEntry, 0);
+  }
+  EXPECT_EQ(Cell(4, 0).component, QStringLiteral("M10"));
+}
+
 }  // namespace
