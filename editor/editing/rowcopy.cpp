@@ -109,6 +109,9 @@ void ImportRows(Editor& ed) {
   const int16_t answer = ConfirmUndoRecords(ed, UndoRecordsForPastedRows(n));
   if (answer == 2) return;
   if (answer == 0) {
+    // The buffered rows carry no code the partial translation could reuse;
+    // the block entries of the last line-mark copy belong to other rows.
+    ResetBlockNetworks(ed, n);
     RecordPastedRowsUndo(ed, ed.view.intCursorCol, d, n);
   } else {
     // Carried out without a record: the partial translation cannot follow.

@@ -40,6 +40,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/subclass.h"
+#include "editor/translate/firmwarecheck.h"
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
@@ -1357,6 +1358,7 @@ QWidget* CreateMainWindow(Editor& ed) {
 void frmMain::GotoLadderCell(int16_t column, int16_t row) { ::GotoLadderCell(ed_, column, row); }
 void frmMain::InitPartialParse() { ::InitPartialParse(ed_); }
 void frmMain::FreePartialParse() { ::FreePartialParse(ed_); }
+void frmMain::CalcRequiredFirmware() { ::CalcRequiredFirmware(ed_); }
 void frmMain::ClearNetworkEntry(int16_t row) { ::ClearNetworkEntry(ed_, row); }
 
 bool frmMain::CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) {

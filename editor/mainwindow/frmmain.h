@@ -82,6 +82,7 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void GotoLadderCell(int16_t column, int16_t row) override;
   void InitPartialParse() override;
   void FreePartialParse() override;
+  void CalcRequiredFirmware() override;
   void ClearNetworkEntry(int16_t row) override;
   bool CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) override;
   bool IsCompareContact32(int16_t headColumn, int16_t row) override;

@@ -373,16 +373,17 @@ void SaveBlockNetworks(Editor& ed) {
   t.intPartialParseRows[2] = static_cast<int16_t>(last);
 }
 
-void ResetBlockNetworks(Editor& ed) {
+void ResetBlockNetworks(Editor& ed, int rows) {
   NetworkTableState& t = ed.translate.net;
-  const int rows = std::max(ed.edit.intMarkRowTo - ed.edit.intMarkRowFrom + 1, 0);
+  if (rows < 0) rows = std::max(ed.edit.intMarkRowTo - ed.edit.intMarkRowFrom + 1, 0);
   if (t.intBlockNetworksTop < rows || t.intBlockNetworksTop > rows + 100 ||
       static_cast<int>(t.udtBlockNetworks.size()) < t.intBlockNetworksTop + 1) {
     t.intBlockNetworksTop = static_cast<int16_t>(rows + 100);
     t.udtBlockNetworks.resize(t.intBlockNetworksTop + 1);
   }
+  // Entries without code: the pasted rows are assembled.
   for (int k = 0; k <= rows && k < static_cast<int>(t.udtBlockNetworks.size()); ++k)
-    t.udtBlockNetworks[k].startStep = -1;
+    t.udtBlockNetworks[k] = typNetworkEntry{};
   // The pasted rows are not those of the last block save.
   t.intPartialParseRows[1] = t.intPartialParseRows[2] = -1;
 }

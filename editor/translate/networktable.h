@@ -103,8 +103,9 @@ void RedoNetworkTableEdits(Editor& ed, int16_t count);
 // Copies the entries of the marked rows into udtBlockNetworks (assembled
 // entries become moved; empty entries for a block mark).
 void SaveBlockNetworks(Editor& ed);
-// Prepares udtBlockNetworks for rows pasted from the clipboard (no code).
-void ResetBlockNetworks(Editor& ed);
+// Prepares udtBlockNetworks for rows pasted from the clipboard or the row
+// buffer (no code): rows of the block, or of the mark when rows is -1.
+void ResetBlockNetworks(Editor& ed, int rows = -1);
 // Moves entries for a row deletion ("D") or insertion of the marked rows
 // ("Z") made without undo; other letters do nothing.
 void ShiftNetworkTableForBlock(Editor& ed, const QString& letter, int16_t row);

@@ -3,6 +3,8 @@
 
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/rowsfixture.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/partialparse.h"
 #include "editor/translate/translate.h"
 
 namespace {
@@ -276,6 +278,43 @@ X1 X2 ~ (Y1)
   Undo(ed());
   ParseLadder(ed());
   EXPECT_EQ(IlLines(ed()), QStringList({"LD     X0", "OUT    Y0 ", "LD     X1", "AND    X2", "OUT    Y1 "}));
+}
+
+}  // namespace
+
+namespace {
+
+// Rows imported from the row buffer carry no code: the partial translation
+// must assemble them and not reuse the entries of an earlier line-mark copy
+// of as many rows.
+TEST_F(RowCopyTest, ImportedRowsAreAssembledByThePartialTranslation) {
+  InitPartialParse(ed());
+  DrawLadder(ed(), R"(
+X0 ~ (Y0)
+X1 ~ (Y1)
+X2 ~ (Y2)
+)");
+  ParseLadder(ed());
+  ASSERT_EQ(ed().doc.blnParsingOK, -1);
+  Lines(1, 1);
+  ExportMarkedLines(ed());
+  Lines(0, 0);
+  CursorAt(0, 3);
+  CopyMarkedLines(ed(), true);
+  CursorAt(0, 4);
+  ImportRows(ed());
+  PartialParseLadder(ed());
+  ASSERT_EQ(ed().doc.blnParsingOK, -1);
+  const QStringList expected({"LD     X0", "OUT    Y0 ", "LD     X1", "OUT    Y1 ", "LD     X2", "OUT    Y2 ",
+                              "LD     X0", "OUT    Y0 ", "LD     X1", "OUT    Y1 "});
+  EXPECT_EQ(IlLines(ed()), expected);
+  const std::vector<int16_t> partialWords(ed().prog.intProgWords.begin(),
+                                          ed().prog.intProgWords.begin() + ed().prog.intProgSteps + 2);
+  ParseLadder(ed());
+  EXPECT_EQ(IlLines(ed()), expected);
+  EXPECT_EQ(std::vector<int16_t>(ed().prog.intProgWords.begin(),
+                                 ed().prog.intProgWords.begin() + ed().prog.intProgSteps + 2),
+            partialWords);
 }
 
 }  // namespace
