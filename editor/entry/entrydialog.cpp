@@ -314,3 +314,27 @@ void EntryDialogBase::keyPressEvent(QKeyEvent* e) {
   }
   QDialog::keyPressEvent(e);
 }
+
+bool EntryDialogBase::NumberBoxChangeTaken() {
+  if (!blnCompChangeOn_) return true;
+  if (cboCompTypeNum->currentText() != QLatin1String("'")) return false;
+  blnCompChangeOn_ = false;
+  cboCompTypeNum->setEditText(QString());
+  blnCompChangeOn_ = true;
+  txtCompNickName->setFocus();
+  return true;
+}
+
+void EntryDialogBase::CheckNumberBox() {
+  CheckNumberBoxText();
+  ShowCompRecord(cboCompTypeNum->currentText());
+}
+
+void EntryDialogBase::CheckNumberBoxText() {
+  QString text = cboCompTypeNum->currentText();
+  const CompNumberState s = CheckCompTypeNumText(ed_, text);
+  txtWireInfo->setVisible(s.wiringVisible);
+  lblCompWireInfo->setVisible(s.wiringVisible);
+  txtCompNickName->setEnabled(s.nicknameEnabled);
+  if (s.colour != BoxColour::Unchanged) SetRed(cboCompTypeNum, s.colour == BoxColour::Red);
+}

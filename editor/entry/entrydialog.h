@@ -85,6 +85,15 @@ class EntryDialogBase : public QDialog {
   // The nickname, wiring and comment boxes from the current-component
   // record after a "Read" of the text; an empty text empties the boxes.
   void ShowCompRecord(const QString& text);
+  // The number box's change handling, shared by the dialogs: the "'" key
+  // empties the box and moves on to the nickname box. True when the change
+  // needs nothing more (that key, or the box being set from code).
+  bool NumberBoxChangeTaken();
+  // The number box checked as it is typed: its colour and the wiring and
+  // nickname boxes; CheckNumberBox shows the device's record too.
+  void CheckNumberBoxText();
+  void CheckNumberBox();
+  bool blnCompChangeOn_ = true;  // the number box's change handling is on
   CompDetails Details() const;
   // Runs at every close while blnEntryCancel is set.
   virtual void RestoreCell() {}

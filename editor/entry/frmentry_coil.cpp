@@ -80,21 +80,7 @@ void frmEntry_Coil::cmdReference_Click() {
 }
 
 void frmEntry_Coil::cboCompTypeNum_Change() {
-  if (!blnCompChangeOn_) return;
-  if (cboCompTypeNum->currentText() == QLatin1String("'")) {
-    blnCompChangeOn_ = false;
-    cboCompTypeNum->setEditText(QString());
-    blnCompChangeOn_ = true;
-    txtCompNickName->setFocus();
-    return;
-  }
-  QString text = cboCompTypeNum->currentText();
-  const CompNumberState s = CheckCompTypeNumText(ed_, text);
-  txtWireInfo->setVisible(s.wiringVisible);
-  lblCompWireInfo->setVisible(s.wiringVisible);
-  txtCompNickName->setEnabled(s.nicknameEnabled);
-  if (s.colour != BoxColour::Unchanged) SetRed(cboCompTypeNum, s.colour == BoxColour::Red);
-  cboCompTypeNum_Click();
+  if (!NumberBoxChangeTaken()) CheckNumberBox();
 }
 
 void frmEntry_Coil::cboCompTypeNum_Click() { ShowCompRecord(cboCompTypeNum->currentText()); }

@@ -37,5 +37,4 @@ class frmEntry_Coil : public EntryDialogBase {
   int savedRow_ = 0;
   bool haveRow_ = false;
   int intCoilKind_ = 0;
-  bool blnCompChangeOn_ = true;
 };

@@ -27,5 +27,4 @@ class frmEntry_Contact : public EntryDialogBase {
   int savedCol_ = 0;
   int savedRow_ = 0;
   bool haveCell_ = false;
-  bool blnCompChangeOn_ = true;
 };

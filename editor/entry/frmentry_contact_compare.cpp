@@ -204,12 +204,7 @@ void frmEntry_Contact_Compare::ShowParDetail(int index) {
 }
 
 void frmEntry_Contact_Compare::cboCompTypeNum_Change() {
-  QString text = cboCompTypeNum->currentText();
-  const CompNumberState s = CheckCompTypeNumText(ed_, text);
-  txtWireInfo->setVisible(s.wiringVisible);
-  lblCompWireInfo->setVisible(s.wiringVisible);
-  txtCompNickName->setEnabled(s.nicknameEnabled);
-  if (s.colour != BoxColour::Unchanged) SetRed(cboCompTypeNum, s.colour == BoxColour::Red);
+  CheckNumberBoxText();
   const QString letter = cboCompTypeNum->currentText().trimmed().left(1).toUpper();
   const bool is32 = cboCC->currentText().startsWith(u'D', Qt::CaseInsensitive);
   if (letter == u"X" || letter == u"Y" || letter == u"M" || letter == u"S") {

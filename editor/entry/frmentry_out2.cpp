@@ -71,29 +71,14 @@ void frmEntry_Out2::CheckOutputText() {
 }
 
 void frmEntry_Out2::cboCompTypeNum_Change() {
-  if (!blnCompChangeOn_) return;
-  if (cboCompTypeNum->currentText() == QLatin1String("'")) {
-    blnCompChangeOn_ = false;
-    cboCompTypeNum->setEditText(QString());
-    blnCompChangeOn_ = true;
-    txtCompNickName->setFocus();
-    return;
-  }
+  if (NumberBoxChangeTaken()) return;
   CheckOutputText();
   const QString first = cboCompTypeNum->currentText().toUpper().section(QLatin1Char(' '), 0, 0);
+  ShowCompRecord(first);
   if (!first.isEmpty()) {
-    AccessCompRecord(ed_, QStringLiteral("Read"), first);
-    txtCompNickName->setText(ed_.devices.strCompNickName);
-    txtWireInfo->setText(ed_.devices.strCompWireInfo);
-    txtCompComment->setText(ed_.devices.strCompComment);
     const bool y = first.startsWith(u'Y');
     txtWireInfo->setVisible(y);
     lblCompWireInfo->setVisible(y);
-  } else {
-    // No device: no record behind the boxes.
-    txtCompNickName->clear();
-    txtWireInfo->clear();
-    txtCompComment->clear();
   }
 }
 

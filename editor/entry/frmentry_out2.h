@@ -35,7 +35,6 @@ class frmEntry_Out2 : public EntryDialogBase {
   typLadderRow udtSavedRow_;
   int savedRow_ = 0;
   bool haveRow_ = false;
-  bool blnCompChangeOn_ = true;
   bool blnOkEnabled_ = true;
   QString strLoadedText_;
 };
