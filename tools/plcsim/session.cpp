@@ -27,6 +27,8 @@ void Journal::Reset() {
 
 LinkSession::LinkSession(Shared& shared, QObject* parent) : QObject(parent), shared_(shared) {
   outTimer_.setSingleShot(true);
+  // Replies are paced like a real line; a coarse timer may fire 5% early.
+  outTimer_.setTimerType(Qt::PreciseTimer);
   connect(&outTimer_, &QTimer::timeout, this, &LinkSession::SendNext);
   shared_.sessions.push_back(this);
 }
