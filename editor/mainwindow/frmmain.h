@@ -227,6 +227,10 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   std::function<void(class frmSetting_StNo_CP1&)> onCP1Dialog;
   std::function<void(class frmPassword3rd&)> onCode3rdDialog;
 
+  // Ladder window clicks and double clicks (frmmain_clicks.cpp)
+
+  // Ladder window mouse marking, drag and drop, popup menu (frmmain_mouse.cpp)
+
   // Ladder editing (frmmain_editing.cpp)
   void EnterContact(int16_t code) override;
   void EnterOutput(int16_t code) override;

@@ -12,3 +12,6 @@ target_link_libraries(editor_mainwindow_ui PUBLIC editor_files editor_translate_
 include(${CMAKE_CURRENT_LIST_DIR}/comm_sources.cmake OPTIONAL)
 include(${CMAKE_CURRENT_LIST_DIR}/menus_sources.cmake OPTIONAL)
 include(${CMAKE_CURRENT_LIST_DIR}/editing_sources.cmake OPTIONAL)
+# The main window's side of the ladder window's clicks and mouse.
+include(${CMAKE_CURRENT_LIST_DIR}/clicks_sources.cmake OPTIONAL)
+include(${CMAKE_CURRENT_LIST_DIR}/mouse_sources.cmake OPTIONAL)

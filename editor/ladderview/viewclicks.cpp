@@ -1,0 +1,3 @@
+#include "editor/ladderview/viewclicks.h"
+
+#include "editor/core/editor.h"

@@ -1,0 +1,29 @@
+// Clicks and double clicks on the cells of the ladder window. Every control
+// of a contact cell (picture, link picture, number label, the two comment
+// lines) leads to the contact handlers with the screen cell index
+// (screen row x 10 + column); every control of an output cell leads to the
+// output handlers with the screen row. The window's mouse code hit-tests a
+// pointer position and calls these.
+#pragma once
+
+#include <cstdint>
+
+struct Editor;
+
+// A click on a contact cell: a jump tag in column 0 sends the click to
+// column 1, then ClickContactCell.
+void ContactCell_Click(Editor& ed, int16_t index);
+// Moves the cursor to the contact cell (while the view shows monitor
+// results only the frame cursor); a row below the ladder lengthens it.
+void ClickContactCell(Editor& ed, int16_t index);
+// A click on an output cell (every control but the output picture): moves
+// the cursor there; never lengthens the ladder.
+void imgConnectType_OCF_Click(Editor& ed, int16_t row);
+// A click on the output picture: only places the cursor on the output cell.
+void imgCompType_OCF_Click(Editor& ed, int16_t row);
+
+// A double click on a contact cell: opens the entry dialog of the element
+// (or, while monitoring, the force or register dialog beside the cell).
+void ContactCell_DblClick(Editor& ed, int16_t index);
+// A double click on an output cell (every control but the output picture).
+void OutputCell_DblClick(Editor& ed, int16_t row);

@@ -1,0 +1,3 @@
+#include "editor/ladderview/viewkeys.h"
+
+#include "editor/core/editor.h"
