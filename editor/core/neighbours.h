@@ -31,6 +31,9 @@ struct NeighbourState {
 
   // Entry dialogs: the "Using" box of the device comment table.
   int16_t intCompUsingCheck = 1;
+  // Entry dialogs: the instruction list window is open (the ladder view
+  // then ignores mouse presses).
+  int16_t blnInstListOpen = 0;
 
   // Monitoring.
   int16_t blnMonitorRunning = 0;
