@@ -222,6 +222,20 @@ class Forward {
   // The main window's mouse pointer: 11 the hourglass, 0 normal.
   virtual void SetMousePointer(int16_t pointer) {}
   virtual int16_t MousePointer() { return 0; }
+  // The pointer the ladder window's mouse marking shows over the main
+  // window: 0 default, 12 no-drop, 99 custom with icon 201 (a mark being
+  // dragged) or 202 (the step-number column); LadderPointer gives 0, 12 or
+  // 99 (11 while the hourglass shows) and LadderPointerIcon the icon.
+  virtual void SetLadderPointer(int16_t pointer, int16_t icon) {}
+  virtual int16_t LadderPointer() { return 0; }
+  virtual int16_t LadderPointerIcon() { return 0; }
+  // Enables or disables a menu item of the main window by its control name
+  // (mnuCut, mnuCopy2, mnuClipboardPaste, ...).
+  virtual void SetMenuEnabled(const QString& name, bool enabled) {}
+  // Pops up the ladder view's menu at the pointer: the Edit popup
+  // (mnuEdit2), or while monitoring the Num System menu with the monitor
+  // hold flag set during the popup.
+  virtual void PopupLadderMenu(bool monitor) {}
   // Shows the PLC model dialog (no model chosen yet).
   virtual void ChoosePlcModel() {}
   // Shows and enables the comment-conversion commands and their separator
