@@ -301,6 +301,15 @@ class Forward {
   virtual void UpdateNeedToComm() {}
   // One monitor cycle: the pending write, the block reads and the refresh.
   virtual void MonitorStep() {}
+  // The force dialog of a bit device and the register dialog, opened beside
+  // a cell of the ladder view (left, top of the dialog in twips); they read
+  // the device and the preselected state from the monitor globals
+  // (strForceComp, strOnOffStatus_Now; strForceRegComp, intForceRegLen).
+  // Their widths (twips) place them left of an output cell.
+  virtual void frmSetting_Contact_ShowNear(int32_t left, int32_t top) {}
+  virtual void frmSetting_Register_ShowNear(int32_t left, int32_t top) {}
+  virtual int32_t frmSetting_Contact_Width() { return 0; }
+  virtual int32_t frmSetting_Register_Width() { return 0; }
   // Leaves monitor mode (views back to editing, monitor windows closed).
   virtual void StopMonitor() {}
   // The monitor page's close query; sets cancel to 2 when the user keeps

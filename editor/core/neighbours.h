@@ -4,6 +4,7 @@
 // integers, -1 for true and 0 for false.
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 struct NeighbourState {
@@ -39,6 +40,18 @@ struct NeighbourState {
   int16_t blnMonitorRunning = 0;
   int16_t blnMonitorAbort = -1;
   int16_t blnMonitorLadder = 0;      // the ladder view shows monitor results
+  // The force dialog (frmSetting_Contact) and the register dialog
+  // (frmSetting_Register) that a double click in the monitor view opens: the
+  // device to force and the force the dialog preselects ("On" or "Off"); the
+  // register and its width in bytes (2, or 4 for a 32-bit operand).
+  QString strForceComp;
+  QString strOnOffStatus_Now;
+  QString strForceRegComp;
+  int16_t intForceRegLen = 2;
+
+  // Entry dialogs: the net-comment dialog was opened by a double click on a
+  // comment row of the ladder view (its OK records a plain output-cell undo).
+  int16_t blnNetCmtEditFromView = 0;
 
   // Printing: the ladder printer lays out and prints pages.
   int16_t blnPrintRun = 0;

@@ -1,3 +1,241 @@
 #include "editor/ladderview/viewclicks.h"
 
+#include <QString>
+
+#include "editor/comm/plcimage.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/comparecontact.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/jumptagedit.h"
+#include "editor/ladderview/ladderview.h"
+
+namespace {
+
+constexpr int16_t kHelpContextContact = 202;
+
+bool ValidCell(int16_t index) { return index >= 0 && index < lv::kScreenCells; }
+bool ValidRow(int16_t row) { return row >= 0 && row < lv::kScreenRows; }
+
+bool Monitoring(const Editor& ed) { return ed.neighbours.blnMonitorLadder != 0; }
+
+// Makes the pane of a screen row the current one; returns the grid row.
+int16_t SelectRow(Editor& ed, int16_t screenRow) {
+  int16_t r = screenRow;
+  SelectPaneForRow(ed, r);
+  return static_cast<int16_t>(ed.view.intRowOffset + screenRow);
+}
+
+void RedrawAll(Editor& ed) {
+  int16_t top = 0;
+  Show_VisualObject_InForm(ed, top);
+}
+
+void FocusBackToSearch(Editor& ed) {
+  if (ed.edit.blnSearchReplaceOpen != 0) ed.ui->frmSearchReplaceOld_Show();
+}
+
+// "Off" when the device's bit is set in the PLC image (the force dialog
+// then offers to force it off), "On" when it is clear or unknown.
+QString ForcePreselection(const Editor& ed, const QString& device) {
+  int16_t number = -1;
+  int16_t base = -1;
+  DeviceToBitArea(device, number, base);
+  if (number < 0 || base < 0) return QStringLiteral("On");
+  return GetImageBit(ed, base, number) ? QStringLiteral("Off") : QStringLiteral("On");
+}
+
+bool IsCoilInstruction(const QString& instruction) {
+  return instruction == QLatin1String("SET") || instruction == QLatin1String("RST") ||
+         instruction == QLatin1String("PLS") || instruction == QLatin1String("PLF");
+}
+
+void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) {
+  const typLadderCell& cell = ed.ladder.udtContactCells[column][row];
+  const QString text = cell.component;
+  if (CheckReadOnlySpecial(ed, text, -1) != 0) return;
+  const lv::ViewImage& pic = ed.view.ctl.imgCompType[index];
+  const int32_t left = (int32_t(pic.left) + pic.width) * 15;
+  const int32_t top = int32_t(pic.top) * 15;
+  switch (cell.code) {
+    case 'A':
+    case 'B':
+    case 'P':
+    case 'F':
+    case 'S':
+      ed.neighbours.strOnOffStatus_Now = ForcePreselection(ed, text);
+      ed.neighbours.strForceComp = text;
+      ed.ui->frmSetting_Contact_ShowNear(left, top);
+      return;
+    case kCellCompareFirst:
+    case kCellCompareFirst + 1:
+    case kCellCompareFirst + 2: {
+      // The fourth following cell (186) and the blank cell of the 32-bit
+      // form hold no operand.
+      if (text == QLatin1String(" ")) return;
+      int16_t head = -1;
+      if (!CompareContactHead(ed, column, row, head)) return;
+      ed.neighbours.intForceRegLen = IsCompareContact32(ed, head, row) ? 4 : 2;
+      ed.neighbours.strForceRegComp = text;
+      ed.ui->frmSetting_Register_ShowNear(left, top);
+      return;
+    }
+    default: return;
+  }
+}
+
+void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
+  const typLadderRow& out = ed.ladder.udtOcfCells[row];
+  const lv::LadderControls& c = ed.view.ctl;
+  const lv::ViewLabel* label = nullptr;
+  if (out.code == 'O') label = &c.lblCompNum_OCF[screenRow];
+  else if (out.code == 'U' && IsCoilInstruction(out.instruction)) label = &c.lblKD_Fun_OCF[screenRow];
+  // Jump tags, empty cells and application instructions have no device to
+  // force or set.
+  if (label == nullptr) return;
+  const QString operand = out.operand;
+  if (operand.trimmed().isEmpty()) return;
+  ed.neighbours.strOnOffStatus_Now = ForcePreselection(ed, operand);
+  if (CheckReadOnlySpecial(ed, operand, -1) != 0) return;
+  const int32_t top = int32_t(c.lblCompNum_OCF[screenRow].top) * 15;
+  if (!operand.startsWith(u'D')) {
+    ed.neighbours.strForceComp = operand;
+    ed.ui->frmSetting_Contact_ShowNear(int32_t(label->left) * 15 - ed.ui->frmSetting_Contact_Width(), top);
+  } else {
+    ed.neighbours.intForceRegLen = 2;
+    ed.neighbours.strForceRegComp = operand;
+    ed.ui->frmSetting_Register_ShowNear(int32_t(label->left) * 15 - ed.ui->frmSetting_Register_Width(), top);
+  }
+}
+
+// The contact dialog: at once in quick mode, else through the main window's
+// key timer after this handler has redrawn the ladder.
+void OpenCellDialog(Editor& ed, int16_t code, void (Forward::*dialog)()) {
+  if (ed.main.blnEditModes[1] != 0) (ed.ui->*dialog)();
+  else DeferCellDoubleClick(ed, code);
+}
+
+}  // namespace
+
+void ContactCell_Click(Editor& ed, int16_t index) {
+  if (!ValidCell(index)) return;
+  SkipJumpTagCell(ed, index);
+  ClickContactCell(ed, index);
+}
+
+void ClickContactCell(Editor& ed, int16_t index) {
+  if (!ValidCell(index)) return;
+  LadderViewState& v = ed.view;
+  if (Monitoring(ed)) {
+    v.blnCursorInContact = -1;
+    v.intCursorCol = static_cast<int16_t>(index % 10);
+    v.intCursorRow = static_cast<int16_t>(index / 10);
+    ShowShapeCursor(ed);
+    return;
+  }
+  const int16_t row = SelectRow(ed, static_cast<int16_t>(index / 10));
+  v.ctl.helpContext = kHelpContextContact;
+  if (row >= ed.ladder.intLadderLength && IsLadderRow(row)) {
+    ed.ladder.intLadderLength = static_cast<int16_t>(row + 1);
+    GetNewVScrollBar_Max(ed);
+  }
+  EnsureSpareRow(ed);
+  int16_t cell = index;
+  PlaceCursorOnContact(ed, cell);
+  FocusBackToSearch(ed);
+}
+
+void imgConnectType_OCF_Click(Editor& ed, int16_t row) {
+  if (!ValidRow(row)) return;
+  LadderViewState& v = ed.view;
+  if (Monitoring(ed)) {
+    v.blnCursorInContact = 0;
+    v.intCursorCol = 10;
+    v.intCursorRow = row;
+    ShowShapeCursor(ed);
+    return;
+  }
+  const int16_t gridRow = SelectRow(ed, row);
+  SetHelpContextOfRow(ed, gridRow);
+  EnsureSpareRow(ed);
+  PlaceCursorOnOutput(ed, row);
+  FocusBackToSearch(ed);
+}
+
+void imgCompType_OCF_Click(Editor& ed, int16_t row) {
+  if (!ValidRow(row)) return;
+  PlaceCursorOnOutput(ed, row);
+}
+
+void ContactCell_DblClick(Editor& ed, int16_t index) {
+  if (!ValidCell(index)) return;
+  const int16_t row = SelectRow(ed, static_cast<int16_t>(index / 10));
+  const int column = index % 10;
+  if (!IsLadderRow(row)) return;
+  if (Monitoring(ed)) {
+    ContactCellMonitorDblClick(ed, index, column, row);
+    return;
+  }
+  LadderViewState& v = ed.view;
+  if (!(v.blnCursorInContact != 0 && v.intCursorCell == index)) {
+    int16_t cell = index;
+    PlaceCursorOnContact(ed, cell);
+  }
+  EnsureSpareRow(ed);
+  const int16_t code = ed.ladder.udtContactCells[column][row].code;
+  switch (code) {
+    case 'A':
+    case 'B':
+    case 'P':
+    case 'F':
+    case 'S':
+      ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
+      ed.assembly.intCurOperandKind = code == 'S' ? 64 : 65;
+      // The dialog keeps the element: its OK records an undo only when the
+      // text changes.
+      ed.entry.intEntryElementCode = code;
+      OpenCellDialog(ed, code, &Forward::frmEntry_Contact_ShowModal);
+      break;
+    case kCellCompareHead:
+    case kCellCompareFirst:
+    case kCellCompareFirst + 1:
+    case kCellCompareFirst + 2:
+    case kCellCompareLast:
+      OpenCellDialog(ed, kCellCompareHead, &Forward::frmEntry_Contact_Compare_ShowModal);
+      break;
+    default: break;  // lines, inverters, empty cells, jump tags
+  }
+  RedrawAll(ed);
+}
+
+void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
+  if (!ValidRow(screenRow)) return;
+  const int16_t row = SelectRow(ed, screenRow);
+  if (!IsLadderRow(row)) return;
+  if (Monitoring(ed)) {
+    OutputCellMonitorDblClick(ed, screenRow, row);
+    return;
+  }
+  LadderViewState& v = ed.view;
+  if (!(v.blnCursorInContact == 0 && v.intCursorOcfRow == screenRow)) PlaceCursorOnOutput(ed, screenRow);
+  const typLadderRow& out = ed.ladder.udtOcfCells[row];
+  if (out.code == 'O') {
+    ed.assembly.intCurOperandKind = 66;
+    ed.ui->frmEntry_Out2_ShowModal();
+  } else if (out.code == 'U') {
+    const QString instruction = out.instruction;
+    if (IsCoilInstruction(instruction)) {
+      ed.ui->frmEntry_Coil_ShowModal();
+    } else if (instruction == QLatin1String("CMT")) {
+      ed.neighbours.blnNetCmtEditFromView = -1;
+      ed.ui->frmEntry_Comment_Net_ShowModal();
+      ed.neighbours.blnNetCmtEditFromView = 0;
+    } else {
+      ed.ui->frmEntry_Fun_Pre_ShowModal();
+    }
+  }
+  if (ed.entry.blnFastEntry != 0) return;
+  RedrawAll(ed);
+  EnsureSpareRow(ed);
+}
