@@ -159,13 +159,21 @@ void imgConnectType_OCF_Click(Editor& ed, int16_t row) {
   const int16_t gridRow = SelectRow(ed, row);
   SetHelpContextOfRow(ed, gridRow);
   EnsureSpareRow(ed);
+  // Unlike a contact cell, an output cell below the ladder does not make
+  // the ladder longer; drawing the cursor there would, so the length is
+  // kept. The entry of an element there draws the cursor again and takes
+  // the row in.
+  const int16_t length = ed.ladder.intLadderLength;
   PlaceCursorOnOutput(ed, row);
+  ed.ladder.intLadderLength = length;
   FocusBackToSearch(ed);
 }
 
 void imgCompType_OCF_Click(Editor& ed, int16_t row) {
   if (!ValidRow(row)) return;
+  const int16_t length = ed.ladder.intLadderLength;
   PlaceCursorOnOutput(ed, row);
+  ed.ladder.intLadderLength = length;
 }
 
 void ContactCell_DblClick(Editor& ed, int16_t index) {
