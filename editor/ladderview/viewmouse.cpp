@@ -565,3 +565,39 @@ void UpdateBookmarkMenus(Editor& ed) {
     Enable(ed, "mnuBookmarkSet2", false);
   }
 }
+
+// --- Routing of the window's events ---
+
+void LadderMouseRouter::Press(Editor& ed, int px, int py, int16_t button, int16_t shift) {
+  pressed_ = HitTestLadder(ed, px, py);
+  captured_ = true;
+  afterDouble_ = false;
+  int32_t x = 0, y = 0;
+  PointerInControl(pressed_, px, py, x, y);
+  LadderMouseDown(ed, pressed_, button, shift, x, y);
+}
+
+void LadderMouseRouter::Move(Editor& ed, int px, int py, int16_t buttons, int16_t shift) {
+  const MouseHit hit = captured_ && buttons != 0 ? pressed_ : HitTestLadder(ed, px, py);
+  int32_t x = 0, y = 0;
+  PointerInControl(hit, px, py, x, y);
+  LadderMouseMove(ed, hit, buttons, shift, x, y);
+}
+
+void LadderMouseRouter::Release(Editor& ed, int px, int py, int16_t button, int16_t shift) {
+  const MouseHit hit = captured_ ? pressed_ : HitTestLadder(ed, px, py);
+  const bool click = captured_ && !afterDouble_ && button == kLeftButton && HitContains(hit, px, py);
+  captured_ = false;
+  afterDouble_ = false;
+  int32_t x = 0, y = 0;
+  PointerInControl(hit, px, py, x, y);
+  LadderMouseUp(ed, hit, button, shift, x, y);
+  if (click) LadderClick(ed, hit);
+}
+
+void LadderMouseRouter::DoubleClick(Editor& ed, int px, int py, int16_t button, int16_t /*shift*/) {
+  pressed_ = HitTestLadder(ed, px, py);
+  captured_ = true;
+  afterDouble_ = true;
+  if (button == kLeftButton) LadderDblClick(ed, pressed_);
+}

@@ -64,6 +64,26 @@ void LadderMouseUp(Editor& ed, const MouseHit& hit, int16_t button, int16_t shif
 void LadderClick(Editor& ed, const MouseHit& hit);
 void LadderDblClick(Editor& ed, const MouseHit& hit);
 
+// The routing of the window's pointer events (positions in pixels of the
+// grid picture): the pressed control takes the moves with a button held and
+// the release; a left release inside it is a click; a double click runs the
+// double-click rule, and the release that ends it is no click.
+class LadderMouseRouter {
+ public:
+  void Press(Editor& ed, int px, int py, int16_t button, int16_t shift);
+  void Move(Editor& ed, int px, int py, int16_t buttons, int16_t shift);
+  void Release(Editor& ed, int px, int py, int16_t button, int16_t shift);
+  void DoubleClick(Editor& ed, int px, int py, int16_t button, int16_t shift);
+  // The control that takes the events while a button is held.
+  bool Captured() const { return captured_; }
+  const MouseHit& PressedControl() const { return pressed_; }
+
+ private:
+  MouseHit pressed_;
+  bool captured_ = false;
+  bool afterDouble_ = false;
+};
+
 // The procedures of the marking, by their own names.
 void MousePress(Editor& ed, int16_t button, int16_t shift, int32_t x, int32_t y);
 void MouseRelease(Editor& ed);
