@@ -228,6 +228,10 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   std::function<void(class frmPassword3rd&)> onCode3rdDialog;
 
   // Ladder window clicks and double clicks (frmmain_clicks.cpp)
+  // The E key, fast entry and the ladder view's double clicks open the
+  // entry dialog of a contact cell (0..359) or of an output cell (screen row).
+  void frm16x12_imgCompType_DblClick(int16_t index) override;
+  void frm16x12_imgConnectType_OCF_DblClick(int16_t row) override;
 
   // Ladder window mouse marking, drag and drop, popup menu (frmmain_mouse.cpp)
 

@@ -1,0 +1,150 @@
+// The E key's path through the main window (EditElementAtCursor and the
+// double-click forwards) opens the real entry dialogs offscreen: at once in
+// quick mode, through the key timer otherwise; a user types into the dialog
+// and clicks OK or Cancel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/undo.h"
+#include "editor/entry/entrydialog.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewclicks.h"
+#include "editor/mainwindow/frmmain.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "frmmain_clicks_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+class ClicksMain : public frmMain {
+ public:
+  using frmMain::frmMain;
+  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
+};
+
+class MainClicksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    ed_ = MakeViewEditor();
+    ed_->start.intFrameTopHeight = 98;
+    ed_->start.intCaptionHeight = 34;
+    ed_->start.lngUiLcid = 1033;
+    main_ = new ClicksMain(*ed_);
+    main_->screenPixels = QSize(1024, 768);
+    main_->hasFocus = [] { return true; };
+    main_->MDIForm_Load();
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->neighbours.blnFlagComment = 0;
+    DrawLadder(*ed_, QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ [SET M0]"));
+    ed_->ladder.intLadderLength = 20;
+    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    ResetUndo(*ed_);
+  }
+  void TearDown() override {
+    main_->MDIForm_Unload();
+    delete main_;
+    QFile::remove(settings::FilePath(ProgramTitle()));
+  }
+
+  // The next modal dialog that opens: its class name is recorded, the
+  // operand typed into its number box, then OK (or Cancel) clicked.
+  void AnswerNextDialog(const QString& operand, bool ok) {
+    QTimer::singleShot(0, [this, operand, ok] { Answer(operand, ok, 0); });
+  }
+  void Answer(const QString& operand, bool ok, int tries) {
+    auto* dlg = qobject_cast<EntryDialogBase*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) {
+      if (tries < 200) QTimer::singleShot(5, [this, operand, ok, tries] { Answer(operand, ok, tries + 1); });
+      return;
+    }
+    shown_ << QString::fromLatin1(dlg->metaObject()->className());
+    if (!operand.isEmpty()) dlg->cboCompTypeNum->setEditText(operand);
+    (ok ? dlg->cmdOK : dlg->cmdCancel)->click();
+  }
+  void CursorOnContact(int16_t cell) { PlaceCursorOnContact(*ed_, cell); }
+  void CursorOnOutput(int16_t row) { PlaceCursorOnOutput(*ed_, row); }
+
+  std::unique_ptr<Editor> ed_;
+  ClicksMain* main_ = nullptr;
+  QStringList shown_;
+  msgbox::ScriptedSink boxes_;
+};
+
+}  // namespace
+
+TEST_F(MainClicksTest, QuickModeOpensTheContactDialogAtOnce) {
+  ed_->main.blnEditModes = {0, -1};
+  CursorOnContact(1);
+  AnswerNextDialog(QStringLiteral("X5"), true);
+  ed_->ui->EditElementAtCursor();
+  EXPECT_EQ(shown_, QStringList{"frmEntry_Contact"});
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 'B');
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].component, "X5");
+  EXPECT_EQ(ed_->view.ctl.lblCompNum[1].caption, "X5");
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  // One undo step takes the change back.
+  ed_->ui->Undo();
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].component, "X1");
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 'B');
+}
+
+TEST_F(MainClicksTest, OtherwiseTheKeyTimerOpensItAndCancelKeepsTheCell) {
+  ed_->main.blnEditModes = {0, 0};
+  CursorOnContact(0);
+  ed_->ui->EditElementAtCursor();
+  // Deferred: nothing is shown before the key timer runs.
+  EXPECT_TRUE(shown_.isEmpty());
+  EXPECT_EQ(ed_->view.intDeferredShift, -1);
+  EXPECT_EQ(ed_->view.intDeferredKey, 'A');
+  AnswerNextDialog(QStringLiteral("X7"), false);
+  QTest::qWait(120);
+  EXPECT_EQ(shown_, QStringList{"frmEntry_Contact"});
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, "X0");
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].code, 'A');
+}
+
+TEST_F(MainClicksTest, OutputCellsOpenTheOutputAndCoilDialogs) {
+  ed_->main.blnEditModes = {0, 0};  // output dialogs never wait for the timer
+  CursorOnOutput(0);
+  AnswerNextDialog(QStringLiteral("Y3"), true);
+  ed_->ui->EditElementAtCursor();
+  CursorOnOutput(1);
+  AnswerNextDialog(QString(), false);
+  ed_->ui->EditElementAtCursor();
+  EXPECT_EQ(shown_, (QStringList{"frmEntry_Out2", "frmEntry_Coil"}));
+  EXPECT_EQ(ed_->ladder.udtOcfCells[0].code, 'O');
+  EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, "Y3");
+  EXPECT_EQ(ed_->view.ctl.lblCompNum_OCF[0].caption, "Y3");
+  EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, "M0");
+  EXPECT_EQ(ed_->ladder.udtOcfCells[1].instruction, "SET");
+}
+
+TEST_F(MainClicksTest, DoubleClickOnAContactCellOfTheView) {
+  ed_->main.blnEditModes = {0, -1};
+  AnswerNextDialog(QStringLiteral("X10"), true);
+  ContactCell_Click(*ed_, 10);
+  ContactCell_DblClick(*ed_, 10);
+  EXPECT_EQ(shown_, QStringList{"frmEntry_Contact"});
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][1].component, "X10");
+}
