@@ -419,4 +419,13 @@ class Forward {
   // PLC communication: the third-area code dialog (modal), which an event of
   // the ladder view opens; Enter with eight digits starts "Download3rd".
   virtual void frmPassword3rd_ShowModal() {}
+
+  // Keys of the ladder window that run main-window commands: Delete deletes
+  // the component at the cursor (Edit > Delete Component); Ctrl+Shift+Alt+M
+  // shows the instruction list, +F the character viewer, +C the ROM image
+  // splitter.
+  virtual void mnuEditColumnDel_Click() {}
+  virtual void ShowMnemonicView() {}
+  virtual void frmShowChinese_Show() {}
+  virtual void frmRomConvert_ShowModal() {}
 };

@@ -23,6 +23,7 @@
 #include "editor/core/subclass_logic.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewkeys.h"
 
 namespace {
 
@@ -378,7 +379,7 @@ void frm16x12::RenderPicture(QImage& target) {
 }
 
 void frm16x12::Form_KeyDown(int16_t keyCode, int16_t shift) {
-  if (!NavigationKeyDown(ed_, keyCode, shift)) ed_.ui->EditingKeyDown(keyCode, shift);
+  ::Form_KeyDown(ed_, keyCode, shift);
   SyncFromModel();
 }
 
@@ -448,8 +449,8 @@ void frm16x12::closeEvent(QCloseEvent* event) {
 void frm16x12::keyPressEvent(QKeyEvent* event) {
   const int16_t key = VirtualKey(event->key());
   const int16_t shift = ShiftState(event->modifiers());
-  if (key != 0 && (NavigationKeyDown(ed_, key, shift) || ed_.ui->EditingKeyDown(key, shift))) {
-    SyncFromModel();
+  if (key != 0) {
+    Form_KeyDown(key, shift);
     event->accept();
     return;
   }

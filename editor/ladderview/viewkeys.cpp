@@ -1,3 +1,127 @@
 #include "editor/ladderview/viewkeys.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/editing/blockshift.h"
+#include "editor/editing/entry.h"
+#include "editor/editing/jumptagedit.h"
+#include "editor/editing/marks.h"
+#include "editor/editing/rowcopy.h"
+#include "editor/editing/rowops.h"
+#include "editor/editing/wrappedrows.h"
+#include "editor/ladderview/ladderview.h"
+
+namespace {
+
+enum : int16_t {
+  kDelete = 46,
+  kUp = 38,
+  kDown = 40,
+  kLeft = 37,
+  kRight = 39,
+  kPageUp = 33,
+  kPageDown = 34,
+};
+
+int16_t CursorRow(const Editor& ed) {
+  return static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
+}
+
+void RedrawAll(Editor& ed) {
+  int16_t top = 0;
+  Show_VisualObject_InForm(ed, top);
+}
+
+// Keys without a modifier that the entry procedures do not take.
+void KeyDown_None(Editor& ed, int16_t keyCode) {
+  if (keyCode == kDelete) {
+    ed.ui->mnuEditColumnDel_Click();
+    // The project counts as changed even when the command refused.
+    SetModified(ed);
+    return;
+  }
+  if (NavigationKeyDown(ed, keyCode, 0)) return;
+  EditingKeyDown(ed, keyCode, 0);
+}
+
+void KeyDown_Ctrl(Editor& ed, int16_t keyCode) {
+  const bool monitor = ed.neighbours.blnMonitorLadder != 0;
+  switch (keyCode) {
+    case kUp:
+      if (monitor) return;
+      DeleteRowsWithJumpTags(ed, CursorRow(ed));
+      AfterRowInsertDelete(ed);
+      return;
+    case kDown:
+      if (monitor) return;
+      InsertRowsWithJumpTags(ed, ed.view.intCursorCol, CursorRow(ed), 1);
+      GetNewVScrollBar_Max(ed);
+      AfterRowInsertDelete(ed);
+      return;
+    case kLeft:
+    case kRight: return;
+    case kPageUp:
+    case kPageDown:
+      if (monitor) return;
+      NavigationKeyDown(ed, keyCode, 2);
+      return;
+    default: NavigationKeyDown(ed, keyCode, 2); return;
+  }
+}
+
+void KeyDown_Alt(Editor& ed, int16_t keyCode) {
+  if (ed.neighbours.blnMonitorLadder != 0) return;
+  switch (keyCode) {
+    case 'L': MarkLines(ed); break;
+    case 'B': MarkBlock(ed); break;
+    case 'U': ClearMark(ed); break;
+    case 'Z': CopyMarkedLines(ed, true); break;
+    case 'M': MoveMarkedLines(ed, true); break;
+    case 'O': OverwriteWithMark(ed); break;
+    case 'D': DeleteMarkArea(ed, true); break;
+    case kLeft: ShiftMarkLeft(ed, true); break;
+    case kRight: ShiftMarkRight(ed, true); break;
+    default: return;
+  }
+  const int16_t row = CursorRow(ed);
+  RefreshJumpTagKinds(ed, row, static_cast<int16_t>(row + ed.edit.intMarkRowTo - ed.edit.intMarkRowFrom));
+  RedrawAll(ed);
+}
+
+void KeyDown_CtrlAlt(Editor& ed, int16_t keyCode) {
+  if (ed.neighbours.blnMonitorLadder != 0) return;
+  switch (keyCode) {
+    case 'I': ImportRows(ed); break;
+    case 'E': ExportMarkedLines(ed); break;
+    case 'P': ed.ui->frmPassword3rd_ShowModal(); break;
+    default: break;
+  }
+}
+
+// Never refused; these commands appear in no menu.
+void KeyDown_CtrlShiftAlt(Editor& ed, int16_t keyCode) {
+  switch (keyCode) {
+    case 'M': ed.ui->ShowMnemonicView(); break;
+    case 'F': ed.ui->frmShowChinese_Show(); break;
+    case 'C': ed.ui->frmRomConvert_ShowModal(); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void Form_KeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
+  if (ed.main.strWork_Now == u"Parsing") return;
+  ed.view.intDeferredKey = keyCode;
+  ed.view.intDeferredShift = shift;
+  if (DeferEntryKey(ed)) return;
+  switch (shift) {
+    case 0: KeyDown_None(ed, keyCode); break;
+    case 1: EditingKeyDown(ed, keyCode, 1); break;
+    case 2: KeyDown_Ctrl(ed, keyCode); break;
+    case 4: KeyDown_Alt(ed, keyCode); break;
+    case 6: KeyDown_CtrlAlt(ed, keyCode); break;
+    case 7: KeyDown_CtrlShiftAlt(ed, keyCode); break;
+    default: break;  // Shift+Ctrl, Shift+Alt
+  }
+}

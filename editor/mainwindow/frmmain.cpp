@@ -339,7 +339,7 @@ void frmMain::ConnectCommands() {
   On("mnuPartialParsing", [this] { PartialParseLadder(ed_); });
   auto* mnemonicView = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), this);
   mnemonicView->setContext(Qt::ApplicationShortcut);
-  connect(mnemonicView, &QShortcut::activated, this, [this] { ShowMnemonicView(ed_, this); });
+  connect(mnemonicView, &QShortcut::activated, this, [this] { ShowMnemonicView(); });
 
   // View.
   On("mnuViewToolbar", [this] { mnuViewToolbar_Click(); });

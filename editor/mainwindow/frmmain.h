@@ -187,7 +187,7 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void mnuFilePackage_Click();
   void mnuFilePrinterSetup_Click();
   void mnuFilePrint_Click();
-  void mnuEditColumnDel_Click();
+  void mnuEditColumnDel_Click() override;
   void mnuEditRowInsert_Click();
   void mnuEditRowDelete_Click();
   void mnuEditFastEntry_Click();
@@ -236,6 +236,8 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   // Ladder window mouse marking, drag and drop, popup menu (frmmain_mouse.cpp)
 
   // Ladder editing (frmmain_editing.cpp)
+  void ShowMnemonicView() override;
+  void frmShowChinese_Show() override;
   void EnterContact(int16_t code) override;
   void EnterOutput(int16_t code) override;
   void EnterCompareContact() override;

@@ -23,6 +23,7 @@
 #include "editor/entry/frmentry_out2.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/translate/showmnemonicview.h"
 
 void frmMain::EnterContact(int16_t code) { ::EnterContact(ed_, code); }
 
@@ -35,6 +36,10 @@ void frmMain::EnterLineOrInv(int16_t code) { ::EnterLineOrInv(ed_, code); }
 void frmMain::EditBranch(const QString& what) { ::EditBranch(ed_, what); }
 
 void frmMain::EditElementAtCursor() { ::EditElementAtCursor(ed_); }
+
+void frmMain::ShowMnemonicView() { ::ShowMnemonicView(ed_, this); }
+
+void frmMain::frmShowChinese_Show() { mnuCharTable_Click(); }
 
 void frmMain::InitJumpTagCounter() { ::InitJumpTagCounter(ed_); }
 
