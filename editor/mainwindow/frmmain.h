@@ -234,6 +234,23 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void frm16x12_imgConnectType_OCF_DblClick(int16_t row) override;
 
   // Ladder window mouse marking, drag and drop, popup menu (frmmain_mouse.cpp)
+  // The pointer over the main window while marking: 0 default, 12 no-drop,
+  // 99 custom with icon 201 (a dragged mark) or 202 (the step column).
+  void SetLadderPointer(int16_t pointer, int16_t icon) override;
+  int16_t LadderPointer() override;
+  int16_t LadderPointerIcon() override;
+  void SetMenuEnabled(const QString& name, bool enabled) override;
+  // The edit popup mnuEdit2, or while monitoring the Num System menu with
+  // blnMonitorHold set during the popup.
+  void PopupLadderMenu(bool monitor) override;
+  // Tests: stand in for the user at the ladder view's popup menu.
+  std::function<void(QMenu&)> onLadderPopup;
+
+ private:
+  int16_t ladderPointer_ = 0;
+  int16_t ladderPointerIcon_ = 0;
+
+ public:
 
   // Ladder editing (frmmain_editing.cpp)
   void ShowMnemonicView() override;

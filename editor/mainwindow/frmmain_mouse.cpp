@@ -1,0 +1,81 @@
+// The main window's side of mouse marking in the ladder window: the pointer
+// shapes it shows while a mark is dragged or the pointer is over the step
+// column, the enable states of the Edit menu items, and the popup menus.
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPolygon>
+
+#include "editor/core/editor.h"
+#include "editor/mainwindow/frmmain.h"
+
+namespace {
+
+constexpr int16_t kPointerDefault = 0;
+constexpr int16_t kPointerHourglass = 11;
+constexpr int16_t kPointerNoDrop = 12;
+constexpr int16_t kPointerCustom = 99;
+constexpr int16_t kIconStepColumn = 202;
+
+// The step column's pointer: an arrow pointing right at the row.
+QCursor StepColumnCursor() {
+  QPixmap pix(16, 16);
+  pix.fill(Qt::transparent);
+  QPainter p(&pix);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QPolygon arrow({QPoint(15, 7), QPoint(8, 0), QPoint(8, 4), QPoint(0, 4), QPoint(0, 10), QPoint(8, 10),
+                        QPoint(8, 14)});
+  p.setPen(QPen(Qt::white, 1));
+  p.setBrush(Qt::black);
+  p.drawPolygon(arrow);
+  p.end();
+  return QCursor(pix, 15, 7);
+}
+
+}  // namespace
+
+void frmMain::SetLadderPointer(int16_t pointer, int16_t icon) {
+  if (pointer == kPointerNoDrop) {
+    setCursor(Qt::ForbiddenCursor);
+    ladderPointerIcon_ = 0;
+  } else if (pointer == kPointerCustom) {
+    setCursor(icon == kIconStepColumn ? StepColumnCursor() : QCursor(Qt::DragMoveCursor));
+    ladderPointerIcon_ = icon;
+  } else {
+    unsetCursor();
+    pointer = kPointerDefault;
+    ladderPointerIcon_ = 0;
+  }
+  ladderPointer_ = pointer;
+}
+
+int16_t frmMain::LadderPointer() {
+  // The hourglass and a reset to the default pointer by other work win.
+  if (!testAttribute(Qt::WA_SetCursor)) return kPointerDefault;
+  if (cursor().shape() == Qt::WaitCursor) return kPointerHourglass;
+  return ladderPointer_;
+}
+
+int16_t frmMain::LadderPointerIcon() { return LadderPointer() == kPointerCustom ? ladderPointerIcon_ : int16_t{0}; }
+
+void frmMain::SetMenuEnabled(const QString& name, bool enabled) {
+  if (QAction* a = Item(name)) a->setEnabled(enabled);
+}
+
+void frmMain::PopupLadderMenu(bool monitor) {
+  QMenu* menu = nullptr;
+  if (monitor) {
+    menu = Menu(QStringLiteral("mnuNumSys2"));
+    if (!menu) menu = Menu(QStringLiteral("mnuNumSys"));
+  } else {
+    menu = Menu(QStringLiteral("mnuEdit2"));
+  }
+  if (!menu) return;
+  // No monitor step runs while the monitor popup is open.
+  if (monitor) ed_.main.blnMonitorHold = -1;
+  if (onLadderPopup) onLadderPopup(*menu);
+  else menu->exec(QCursor::pos());
+  if (monitor) ed_.main.blnMonitorHold = 0;
+}
