@@ -110,9 +110,11 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
 }
 
 // The contact dialog: at once in quick mode, else through the main window's
-// key timer after this handler has redrawn the ladder.
+// key timer after this handler has redrawn the ladder. Fast entry walks from
+// element to element and needs each dialog answered before it goes on, so
+// it never waits for the timer.
 void OpenCellDialog(Editor& ed, int16_t code, void (Forward::*dialog)()) {
-  if (ed.main.blnEditModes[1] != 0) (ed.ui->*dialog)();
+  if (ed.main.blnEditModes[1] != 0 || ed.entry.blnFastEntry != 0) (ed.ui->*dialog)();
   else DeferCellDoubleClick(ed, code);
 }
 

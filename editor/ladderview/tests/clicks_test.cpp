@@ -4,6 +4,7 @@
 #include "editor/ladderview/viewclicks.h"
 
 #include "editor/comm/plcimage.h"
+#include "editor/editing/rowops.h"
 #include "editor/editing/tests/entryfixture.h"
 
 namespace {
@@ -36,6 +37,9 @@ class ClickForward : public EntryForward {
   void frmSetting_Register_ShowNear(int32_t left, int32_t top) override {
     near.append({QStringLiteral("Register"), left, top});
   }
+  // EditElementAtCursor (the E key, fast entry) as the main window answers it.
+  void frm16x12_imgCompType_DblClick(int16_t index) override { ContactCell_DblClick(ed_, index); }
+  void frm16x12_imgConnectType_OCF_DblClick(int16_t row) override { OutputCell_DblClick(ed_, row); }
   int32_t frmSetting_Contact_Width() override { return contactWidth; }
   int32_t frmSetting_Register_Width() override { return registerWidth; }
 
@@ -217,6 +221,44 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
       }
     }
   }
+}
+
+TEST_F(ClickTest, FastEntryNeverDefersTheContactDialog) {
+  DrawLadder(ed(), QStringLiteral("X0 #80: {= D0 K5} ~ (Y0)"));
+  Modes(false, false);
+  ed().entry.blnFastEntry = -1;
+  ContactCell_DblClick(ed(), 1);
+  ContactCell_DblClick(ed(), 3);
+  EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Compare"}));
+  EXPECT_EQ(cf().keyTimerStarts, 0);
+  EXPECT_EQ(ed().assembly.blnAllowSpecialDev, 0);
+}
+
+TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
+  DrawLadder(ed(), QStringLiteral("#65: /X1 ~ >#79::\nX2 ~ (Y1)"));
+  Modes(false, false);
+  fwd().onContact = [](Editor& e) {
+    e.ladder.udtContactCells[0][0].component = QStringLiteral("X9");
+    e.entry.blnEntryCancel = 0;
+  };
+  fwd().onOut2 = [](Editor& e) {
+    e.ladder.udtOcfCells[0].operand = QStringLiteral("Y9");
+    e.entry.blnEntryCancel = 0;
+  };
+  ed().entry.blnFastEntry = -1;
+  FastEntry(ed());
+  EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Out2"}));
+  EXPECT_EQ(Boxes(), QStringList{GetResText(6229)});
+  EXPECT_EQ(cell(0, 0).component, "X9");
+  EXPECT_EQ(out(0).operand, "Y9");
+  // Cancel in a dialog ends the walk.
+  cell(0, 1).component.clear();
+  out(0).operand.clear();
+  fwd().dialogs.clear();
+  fwd().onContact = [](Editor& e) { e.entry.blnFastEntry = 0; };
+  FastEntry(ed());
+  EXPECT_EQ(fwd().dialogs, (QStringList{"Out2", "Contact"}));
+  EXPECT_EQ(Boxes().last(), GetResText(6228));
 }
 
 TEST_F(ClickTest, DoubleClickOnLineOrInverterRedrawsWithoutDialog) {
