@@ -289,6 +289,10 @@ class Forward {
   // The application-instruction dialog (one line in the cursor row's
   // output cell), shown modally.
   virtual void frmEntry_Fun_Pre_ShowModal() {}
+  // The full application-instruction dialog (mnemonic and operands one by
+  // one), shown modally; it starts from strFunPreText (ed.entry) when the
+  // instruction line dialog hands its line over.
+  virtual void frmEntry_Fun_ShowModal() {}
 
   // --- Monitoring ---
   // Performs at most one queued random write.
@@ -428,4 +432,6 @@ class Forward {
   virtual void ShowMnemonicView() {}
   virtual void frmShowChinese_Show() {}
   virtual void frmRomConvert_ShowModal() {}
+  // The check mark of the main window's Window > Split item.
+  virtual void SetWindowSplitChecked(bool checked) {}
 };

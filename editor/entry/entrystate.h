@@ -7,6 +7,7 @@
 // (ed.devices).
 #pragma once
 
+#include <QString>
 #include <cstdint>
 
 struct EntryState {
@@ -26,4 +27,7 @@ struct EntryState {
   int16_t blnFastEntry = 0;
   // Compare contact dialog: the parameter (0 or 1) being composed.
   int16_t intCurParIndex = 0;
+  // The instruction line that the instruction line dialog's Ref button
+  // hands over to the full application-instruction dialog.
+  QString strFunPreText;
 };

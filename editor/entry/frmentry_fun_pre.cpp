@@ -1,0 +1,95 @@
+#include "editor/entry/frmentry_fun_pre.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/core/editor.h"
+#include "editor/core/forward.h"
+#include "editor/core/restext.h"
+#include "editor/core/uifont.h"
+#include "editor/entry/entrycommit.h"
+#include "editor/entry/funpre.h"
+#include "editor/instructions/helptopic.h"
+
+namespace {
+constexpr int kFormWidth = 5430;
+constexpr int kFormHeight = 1590;
+}  // namespace
+
+frmEntry_Fun_Pre::frmEntry_Fun_Pre(Editor& ed, QWidget* parent) : EntryDialogBase(ed, parent) {
+  setObjectName(QStringLiteral("frmEntry_Fun_Pre"));
+  narrowWidth_ = kFormWidth;
+  narrowHeight_ = kFormHeight;
+  // One line and three buttons: the component details of the frame have no
+  // part in this dialog.
+  fraCompInfo->hide();
+  Label1 = new QLabel(this);
+  txtFunInstr = new QLineEdit(this);
+  PlaceTw(Label1, 120, 90, 5175, 255);
+  PlaceTw(txtFunInstr, 120, 390, 5175, 330);
+  PlaceTw(cmdOK, 120, 840, 1095, 375);
+  PlaceTw(cmdReference, 2160, 840, 1095, 375);
+  PlaceTw(cmdCancel, 4200, 840, 1095, 375);
+  connect(txtFunInstr, &QLineEdit::textChanged, this, [this] { txtFunInstr_Change(); });
+  Form_Load();
+}
+
+void frmEntry_Fun_Pre::Form_Load() {
+  ed_.entry.blnEntryCancel = -1;
+  setProperty("HelpContextID", 906);
+  InitSharedTexts();
+  fraCompInfo->hide();
+  setWindowTitle(GetResText(8072));
+  Label1->setText(GetResText(8073));
+  Label1->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1097)));
+  cmdReference->setToolTip(GetResText(2008));
+  SizeTw(narrowWidth_, narrowHeight_);
+  PlaceAtCursor(2);
+
+  int col = 0, row = 0;
+  haveRow_ = EntryCursorCell(ed_, col, row);
+  QString line;
+  if (haveRow_) {
+    savedRow_ = row;
+    udtSavedRow_ = ed_.ladder.udtOcfCells[row];
+    line = FunPreInitialText(udtSavedRow_);
+  }
+  txtFunInstr->setText(line);
+  txtFunInstr_Change();
+}
+
+void frmEntry_Fun_Pre::txtFunInstr_Change() {
+  // F1 opens the help page of the instruction typed.
+  setProperty("HelpContextID", HelpContextOfInstruction(ed_, txtFunInstr->text()));
+}
+
+void frmEntry_Fun_Pre::AutoTestFunPre(const QString& line) {
+  txtFunInstr->setText(line);
+  cmdOK_Click();
+}
+
+void frmEntry_Fun_Pre::cmdOK_Click() {
+  if (!haveRow_) return;
+  QString line = txtFunInstr->text();
+  const FunPreResult r = FunPreEntryCommit(ed_, line, udtSavedRow_);
+  if (line != txtFunInstr->text()) txtFunInstr->setText(line);
+  switch (r) {
+    case FunPreResult::Written: done(QDialog::Accepted); break;
+    case FunPreResult::Close: done(QDialog::Rejected); break;
+    case FunPreResult::StayOpen: break;
+  }
+}
+
+void frmEntry_Fun_Pre::cmdReference_Click() {
+  ed_.entry.strFunPreText = txtFunInstr->text();
+  // Closing unconfirmed puts the cell back; the full dialog then decides
+  // what the cell gets (and what the opener sees in blnEntryCancel).
+  done(QDialog::Rejected);
+  ed_.ui->frmEntry_Fun_ShowModal();
+}
+
+void frmEntry_Fun_Pre::RestoreCell() {
+  if (haveRow_) ed_.ladder.udtOcfCells[savedRow_] = udtSavedRow_;
+}

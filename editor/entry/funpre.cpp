@@ -1,0 +1,84 @@
+#include "editor/entry/funpre.h"
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/editing/undo.h"
+#include "editor/editing/undokinds.h"
+#include "editor/entry/entrycommit.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/tokentests.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/translate/condcheck.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr int16_t kBasicNop = 12;
+constexpr int16_t kBasicMc = 25;
+constexpr int16_t kFunAsc = 76;
+
+// Leading and trailing blanks off, as the cell keeps its texts.
+QString TrimSpaces(const QString& text) {
+  qsizetype from = 0;
+  qsizetype to = text.size();
+  while (from < to && text[from] == u' ') ++from;
+  while (to > from && text[to - 1] == u' ') --to;
+  return text.mid(from, to - from);
+}
+
+}  // namespace
+
+QString FunPreInitialText(const typLadderRow& row) {
+  if (row.instruction == QLatin1String("Function")) return QString();
+  return row.instruction;
+}
+
+FunPreResult FunPreEntryCommit(Editor& ed, QString& line, const typLadderRow& savedRow) {
+  int col = 0, row = 0;
+  if (!EntryCursorCell(ed, col, row)) return FunPreResult::StayOpen;
+
+  TokenizeILLine(ed, line);
+  const QString mnemonic = ed.assembler.strTokens[0];
+  const int16_t basic = GetBasicMnemonicIndex(ed, mnemonic);
+  if (basic != -1 && basic != kBasicNop && basic != kBasicMc) {
+    ShowMessage(GetResText(8561), msgbox::Exclamation);
+    return FunPreResult::StayOpen;
+  }
+  // ASC and ASCP carry free text: its blanks are part of it.
+  const bool textOperand = GetFunctionNumber(ed, mnemonic) == kFunAsc;
+  if (!textOperand) line = CollapseBlanks(line);
+
+  if (!CheckConditionContact(ed, static_cast<int16_t>(row), mnemonic)) return FunPreResult::Close;
+
+  AssembleLine(ed, line);
+  if (ed.assembly.intAsmError != 0) {
+    if (!ed.assembly.strAsmError.isEmpty())
+      ShowMessage(GetResText(6254) + QString::number(ed.assembly.intAsmError) + QStringLiteral("  ") +
+                      ed.assembly.strAsmError,
+                  msgbox::Exclamation);
+    return FunPreResult::StayOpen;
+  }
+  if (!CheckAppInstruction(ed, line)) return FunPreResult::StayOpen;
+
+  const bool ascText = mnemonic == QLatin1String("ASC") || mnemonic == QLatin1String("ASCP");
+  const QString stored = ascText ? TrimSpaces(line) : TrimSpaces(line).toUpper();
+  typLadderRow& ocf = ed.ladder.udtOcfCells[row];
+  // The opener makes the cell a function box after the dialog: a cell that
+  // was something else (or still holds an operand) changes even when its
+  // second text reads the same, and its undo must bring it back.
+  const bool cellChanges = savedRow.code != 'U' || !savedRow.operand.isEmpty();
+  if (savedRow.instruction != line || cellChanges) {
+    RecordOcfUndoFrom(ed, static_cast<int16_t>(row), savedRow);
+    CloseUndoGroup(ed);
+  }
+  ocf.operand.clear();
+  ocf.instruction = stored;
+  ClearOldCursor(ed);
+  int16_t screenRow = ed.view.intCursorRow;
+  SetNewCursorTo_Invert_OCF(ed, screenRow);
+  SetModified(ed);
+  ed.entry.blnEntryCancel = 0;
+  return FunPreResult::Written;
+}
