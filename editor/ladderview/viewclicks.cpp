@@ -9,6 +9,7 @@
 #include "editor/editing/comparecontact.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/jumptagedit.h"
+#include "editor/editing/jumptags.h"
 #include "editor/ladderview/ladderview.h"
 
 namespace {
@@ -188,8 +189,12 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
     return;
   }
   LadderViewState& v = ed.view;
-  if (!(v.blnCursorInContact != 0 && v.intCursorCell == index)) {
-    int16_t cell = index;
+  // The cursor never stands on the continuation half of a jump tag in
+  // column 0 (the click put it into column 1); the cell has no dialog.
+  int16_t target = index;
+  if (column == 0 && IsJumpTagCell(ed, row, 0)) target = static_cast<int16_t>(index + 1);
+  if (!(v.blnCursorInContact != 0 && v.intCursorCell == target)) {
+    int16_t cell = target;
     PlaceCursorOnContact(ed, cell);
   }
   EnsureSpareRow(ed);
@@ -249,3 +254,16 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
   RedrawAll(ed);
   EnsureSpareRow(ed);
 }
+
+int16_t ContactCellOfNameLabel(int16_t index) {
+  return static_cast<int16_t>(index >= lv::kScreenCells ? index - lv::kScreenCells : index);
+}
+
+int16_t OutputRowOfNameLabel(int16_t index) {
+  return static_cast<int16_t>(index >= lv::kScreenRows ? index - lv::kScreenRows : index);
+}
+
+void lblCompName_Click(Editor& ed, int16_t index) { ContactCell_Click(ed, ContactCellOfNameLabel(index)); }
+void lblCompName_DblClick(Editor& ed, int16_t index) { ContactCell_DblClick(ed, ContactCellOfNameLabel(index)); }
+void lblCompName_OCF_Click(Editor& ed, int16_t index) { imgConnectType_OCF_Click(ed, OutputRowOfNameLabel(index)); }
+void lblCompName_OCF_DblClick(Editor& ed, int16_t index) { OutputCell_DblClick(ed, OutputRowOfNameLabel(index)); }

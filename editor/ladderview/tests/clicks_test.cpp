@@ -100,6 +100,60 @@ TEST_F(ClickTest, ContactClickMovesTheCursorAndSkipsJumpTagCells) {
   EXPECT_EQ(cf().searchFocus, 2);
 }
 
+TEST_F(ClickTest, TheSecondNameLineIsTheSameCell) {
+  DrawLadder(ed(), QStringLiteral("X0 X1 ~ (Y0)\nX2 ~ [SET M0]"));
+  Modes(false, true);
+  EXPECT_EQ(ContactCellOfNameLabel(11), 11);
+  EXPECT_EQ(ContactCellOfNameLabel(371), 11);
+  EXPECT_EQ(OutputRowOfNameLabel(35), 35);
+  EXPECT_EQ(OutputRowOfNameLabel(37), 1);
+  lblCompName_Click(ed(), 361);
+  EXPECT_EQ(Cursor(), std::make_pair(1, 0));
+  lblCompName_OCF_Click(ed(), 37);
+  EXPECT_EQ(Cursor(), std::make_pair(10, 1));
+  lblCompName_DblClick(ed(), 370);
+  lblCompName_OCF_DblClick(ed(), 36);
+  EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Out2"}));
+  EXPECT_EQ(Cursor(), std::make_pair(10, 0));
+}
+
+TEST_F(ClickTest, ClicksInTheLowerPaneOfASplitView) {
+  DrawLadder(ed(), QStringLiteral("X0 ~ (Y0)"));
+  ed().ladder.intLadderLength = 200;
+  view().intWindowSplit[0] = -1;
+  WindowSplit(ed());
+  ASSERT_EQ(view().intPaneRows[0], 10);
+  SetVScroll2Value(ed(), 40);
+  // The lower pane shows grid row 40 + screen row: screen row 12 is row 52.
+  DrawLadderRow(ed(), QStringLiteral("X5 /X6 ~ (Y5)"), 52);
+  Redraw();
+  Modes(false, true);
+  ContactCell_Click(ed(), 121);
+  EXPECT_EQ(ed().neighbours.intCurPane, 2);
+  EXPECT_EQ(Cursor(), std::make_pair(1, 52));
+  ContactCell_DblClick(ed(), 121);
+  EXPECT_EQ(fwd().dialogs, QStringList{"Contact"});
+  EXPECT_EQ(ed().assembly.blnAllowSpecialDev, -1);
+  imgConnectType_OCF_Click(ed(), 1);
+  EXPECT_EQ(ed().neighbours.intCurPane, 1);
+  EXPECT_EQ(Cursor(), std::make_pair(10, 1));
+  OutputCell_DblClick(ed(), 12);
+  EXPECT_EQ(ed().neighbours.intCurPane, 2);
+  EXPECT_EQ(Cursor(), std::make_pair(10, 52));
+  EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Out2"}));
+}
+
+TEST_F(ClickTest, DoubleClickOnAJumpTagCellLeavesTheCursorBesideIt) {
+  DrawLadder(ed(), QStringLiteral("X0 ~ >J:0\nJ:0 X1 ~ (Y0)"));
+  Modes(false, true);
+  // The window raises the click first, then the double click.
+  ContactCell_Click(ed(), 10);
+  ContactCell_DblClick(ed(), 10);
+  EXPECT_EQ(Cursor(), std::make_pair(1, 1));
+  EXPECT_TRUE(fwd().dialogs.isEmpty());
+  EXPECT_EQ(cell(0, 1).code, 'J');
+}
+
 TEST_F(ClickTest, OutputClicksMoveTheCursorToTheOutputCell) {
   DrawLadder(ed(), QStringLiteral("X0 ~ (Y0)\nX1 ~ [MOV K10 D0]"));
   Redraw();
