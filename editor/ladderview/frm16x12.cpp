@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -150,6 +151,7 @@ frm16x12::frm16x12(Editor& ed, QWidget* parent) : QWidget(nullptr), ed_(ed) {
     f->hide();
   }
   pbSplit2->setCursor(Qt::SizeVerCursor);
+  pbSplit2->installEventFilter(this);
   SSTab1 = new QTabBar(this);
   SSTab1->setObjectName(QStringLiteral("SSTab1"));
   SSTab1->setFocusPolicy(Qt::NoFocus);
@@ -346,6 +348,12 @@ void frm16x12::SyncFromModel() {
   PlaceWidget(CB1, c.CB1);
   PlaceWidget(pbSplit1, c.pbSplit1);
   PlaceWidget(pbSplit2, c.pbSplit2);
+  // The ghost of the splitter bar turns black while the bar is dragged.
+  for (auto [bar, box] : {std::pair{pbSplit1, &c.pbSplit1}, std::pair{pbSplit2, &c.pbSplit2}}) {
+    QPalette barPal = bar->palette();
+    barPal.setColor(QPalette::Window, Colour(box->backColor));
+    bar->setPalette(barPal);
+  }
   PlaceWidget(SSTab1, c.SSTab1);
   PlaceWidget(cmdPageL, c.cmdPageL);
   PlaceWidget(cmdPageH, c.cmdPageH);
@@ -471,6 +479,27 @@ void frm16x12::wheelEvent(QWheelEvent* event) {
 }
 
 bool frm16x12::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == pbSplit2) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        pbSplit2_MouseDown(ed_);
+        return true;
+      case QEvent::MouseMove: {
+        // The offset from the bar's top edge, in twips as the layout expects.
+        const int y = static_cast<int>(static_cast<QMouseEvent*>(event)->position().y());
+        pbSplit2_MouseMove(ed_, y * 15);
+        SyncFromModel();
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+        pbSplit2_MouseUp(ed_);
+        SyncFromModel();
+        return true;
+      default: break;
+    }
+  }
   if ((watched == VScroll1 || watched == VScroll2) && event->type() == QEvent::Wheel) {
     wheelEvent(static_cast<QWheelEvent*>(event));
     return true;

@@ -94,6 +94,12 @@ void MyVScroll1_Change(Editor& ed, int32_t wParam);
 void MyVScroll2_Change(Editor& ed, int32_t wParam);
 // Applies intWindowSplit(0): splits the view in two panes or joins them.
 void WindowSplit(Editor& ed);
+// The splitter bar pbSplit2: press, move with the pointer's offset from the
+// bar's top edge in twips (the ghost bar pbSplit1 follows in whole rows),
+// release (moves the split there, or removes it at the window's edges).
+void pbSplit2_MouseDown(Editor& ed);
+void pbSplit2_MouseMove(Editor& ed, int32_t yTwips);
+void pbSplit2_MouseUp(Editor& ed);
 
 // --- Row drawing -------------------------------------------------------
 

@@ -274,3 +274,55 @@ void WindowSplit(Editor& ed) {
   if (split) SetVScroll2Value(ed, v.ctl.VScroll1.value - v.intPaneRows[0]);
   ViewChanged(ed);
 }
+
+void pbSplit2_MouseDown(Editor& ed) { ed.view.mouse.blnMouseDown = -1; }
+
+void pbSplit2_MouseMove(Editor& ed, int32_t yTwips) {
+  LadderViewState& v = ed.view;
+  if (v.mouse.blnMouseDown == 0) return;
+  if (yTwips > 45 || yTwips < -45) v.mouse.blnMouseMoved = -1;
+  lv::LadderControls& c = v.ctl;
+  const int rowHeight = std::max<int>(v.intRowHeight, 1);
+  c.pbSplit1.backColor = 0;
+  c.pbSplit1.left = c.pbSplit2.left;
+  c.pbSplit1.top = static_cast<int16_t>(c.pbSplit2.top + rowHeight * ((yTwips / 15) / rowHeight));
+  ViewChanged(ed);
+}
+
+void pbSplit2_MouseUp(Editor& ed) {
+  LadderViewState& v = ed.view;
+  lv::LadderControls& c = v.ctl;
+  v.mouse.blnMouseDown = 0;
+  if (v.mouse.blnMouseMoved == 0) return;
+  // A later click on a cell must not count as the end of a marking.
+  v.mouse.blnMouseMoved = 0;
+  c.pbSplit2.top = c.pbSplit1.top;
+  c.pbSplit1.backColor = c.pbSplit2.backColor;
+  const int rowHeight = std::max<int>(v.intRowHeight, 1);
+  const int top = c.pbSplit2.top;
+  if (top > 0 && top < c.VScroll2.top + c.VScroll2.height - rowHeight && v.intRowsShown > 0) {
+    c.VScroll1.height = static_cast<int16_t>(top);
+    c.VScroll2.top = static_cast<int16_t>(top + c.pbSplit2.height);
+    int lower = c.ScaleHeight - c.VScroll1.height - c.pbSplit2.height;
+    if (ed.main.blnViewBookMark != 0) lower -= c.SSTab1.height;
+    c.VScroll2.height = static_cast<int16_t>(std::max(lower, 0));
+    // The lower pane numbers its screen rows on from the upper pane's rows:
+    // its offset takes up the rows the upper pane gave or took, so the lower
+    // pane keeps its first grid row.
+    const int16_t upperRowsBefore = v.intPaneRows[0];
+    v.intPaneRows[0] = static_cast<int16_t>(c.VScroll1.height / rowHeight);
+    v.intPaneRows[1] = static_cast<int16_t>(c.VScroll2.height / rowHeight);
+    v.intRowOffset2 = static_cast<int16_t>(v.intRowOffset2 + upperRowsBefore - v.intPaneRows[0]);
+    v.intWindowSplit[1] = static_cast<int16_t>(v.intPaneRows[0] * 100 / v.intRowsShown + 1);
+    c.VScroll2.min = static_cast<int16_t>(-v.intPaneRows[0]);
+    c.VScroll1.max = static_cast<int16_t>(ed.ladder.intLadderLength - v.intPaneRows[0]);
+  } else {
+    v.intWindowSplit[0] = 0;
+    ed.ui->SetWindowSplitChecked(false);
+    WindowSplit(ed);
+  }
+  // Lay the rows of both panes out for the new split, then redraw.
+  Form_Resize(ed);
+  int16_t first = 0;
+  Show_VisualObject_InForm(ed, first);
+}

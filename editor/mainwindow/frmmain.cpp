@@ -350,6 +350,7 @@ void frmMain::ConnectCommands() {
   On("mnuLanguageSC", [this] { SwitchLanguage(texts::Language::SimplifiedChinese); });
 
   // Windows.
+  On("mnuWindowSplit", [this] { mnuWindowSplit_Click(); });
   On("mnuWindowCascade", [this] { mnuWindowCascade_Click(); });
   On("mnuWindowTileHorizontal", [this] { mnuWindowTileHorizontal_Click(); });
   On("mnuWindowTileVertical", [this] { mnuWindowTileVertical_Click(); });
@@ -1190,6 +1191,24 @@ void frmMain::UpdateWindowList() {
     connect(a, &QAction::triggered, this, [this, child] { mdiArea->setActiveSubWindow(child); });
     windowListActions_.append(a);
   }
+}
+
+void frmMain::mnuWindowSplit_Click() {
+  // The item's check mark follows its own toggle; the view follows the mark.
+  QAction* item = Item(QStringLiteral("mnuWindowSplit"));
+  const bool split = item && item->isChecked();
+  ed_.view.intWindowSplit[0] = split ? vb::True : vb::False;
+  EnsureLadderWindow();
+  WindowSplit(ed_);
+  if (ed_.doc.strFileState.isEmpty()) myVisible(ed_, 0);
+}
+
+void frmMain::SetWindowSplitChecked(bool checked) {
+  if (QAction* item = Item(QStringLiteral("mnuWindowSplit"))) item->setChecked(checked);
+}
+
+void frmMain::frm16x12_ReLayout() {
+  if (ladder_) ReLayout(ed_);
 }
 
 void frmMain::mnuWindowCascade_Click() { mdiArea->cascadeSubWindows(); }

@@ -324,6 +324,9 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void mnuViewToolbar_Click();
   void mnuViewStatusBar_Click();
   void mnuViewBookMark_Click();
+  void mnuWindowSplit_Click();
+  void SetWindowSplitChecked(bool checked) override;
+  void frm16x12_ReLayout() override;
   void mnuWindowCascade_Click();
   void mnuWindowTileHorizontal_Click();
   void mnuWindowTileVertical_Click();
