@@ -62,6 +62,25 @@ int16_t ShiftState(Qt::KeyboardModifiers m) {
   return s;
 }
 
+// The platform's button codes: 1 left, 2 right, 4 middle; a set of them
+// for the buttons held during a move.
+int16_t ButtonCode(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+  }
+}
+
+int16_t ButtonsHeld(Qt::MouseButtons buttons) {
+  int16_t held = 0;
+  if (buttons & Qt::LeftButton) held |= 1;
+  if (buttons & Qt::RightButton) held |= 2;
+  if (buttons & Qt::MiddleButton) held |= 4;
+  return held;
+}
+
 void PlaceWidget(QWidget* w, const lv::ViewBox& box) {
   w->setGeometry(box.left, box.top, box.width, box.height);
   w->setVisible(box.visible && box.width > 0 && box.height > 0);
@@ -83,6 +102,8 @@ void PlaceBar(QScrollBar* bar, const lv::ViewScrollBar& model) {
 LadderPane::LadderPane(frm16x12& form, QWidget* parent) : QWidget(parent), form_(form) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusProxy(&form);
+  // Moves without a button change the pointer over the step column.
+  setMouseTracking(true);
 }
 
 void LadderPane::paintEvent(QPaintEvent* event) {
@@ -97,9 +118,23 @@ void LadderPane::paintEvent(QPaintEvent* event) {
 // The wheel over a pane turns the pane's scroll bar, as over the window.
 void LadderPane::wheelEvent(QWheelEvent* event) { QApplication::sendEvent(&form_, event); }
 
+// The pane's pointer events are the grid picture's, at the band's place.
 void LadderPane::mousePressEvent(QMouseEvent* event) {
   form_.setFocus(Qt::MouseFocusReason);
-  QWidget::mousePressEvent(event);
+  form_.PictureMouseEvent(event, event->position().toPoint() + band.topLeft());
+}
+
+void LadderPane::mouseMoveEvent(QMouseEvent* event) {
+  form_.PictureMouseEvent(event, event->position().toPoint() + band.topLeft());
+}
+
+void LadderPane::mouseReleaseEvent(QMouseEvent* event) {
+  form_.PictureMouseEvent(event, event->position().toPoint() + band.topLeft());
+}
+
+void LadderPane::mouseDoubleClickEvent(QMouseEvent* event) {
+  form_.setFocus(Qt::MouseFocusReason);
+  form_.PictureMouseEvent(event, event->position().toPoint() + band.topLeft());
 }
 
 // --- frm16x12 ---
@@ -171,6 +206,12 @@ frm16x12::frm16x12(Editor& ed, QWidget* parent) : QWidget(nullptr), ed_(ed) {
   Timer1 = new QTimer(this);
   Timer1->setInterval(50);
   Timer1->setSingleShot(true);
+  connect(Timer1, &QTimer::timeout, this, [this] {
+    Timer1_Timer(ed_);
+    SyncFromModel();
+  });
+  setMouseTracking(true);
+  Picture1->setMouseTracking(true);
   Timer2 = new QTimer(this);
   Timer2->setInterval(100);
   Timer2->setSingleShot(true);
@@ -384,6 +425,66 @@ void frm16x12::RenderPicture(QImage& target) {
     painter_.Paint(p, v, pane->band, fonts_);
     p.restore();
   }
+}
+
+void frm16x12::PictureMouseEvent(QMouseEvent* event, const QPoint& picturePos) {
+  const int16_t shift = ShiftState(event->modifiers());
+  const int x = picturePos.x();
+  const int y = picturePos.y();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: mouse_.Press(ed_, x, y, ButtonCode(event->button()), shift); break;
+    case QEvent::MouseMove: mouse_.Move(ed_, x, y, ButtonsHeld(event->buttons()), shift); break;
+    case QEvent::MouseButtonRelease: mouse_.Release(ed_, x, y, ButtonCode(event->button()), shift); break;
+    case QEvent::MouseButtonDblClick: mouse_.DoubleClick(ed_, x, y, ButtonCode(event->button()), shift); break;
+    default: return;
+  }
+  event->accept();
+  // Auto-scroll armed: Timer1 fires once, 50 ms after the move that armed it.
+  if (ed_.view.mouse.blnTimer1Enabled != 0 && !Timer1->isActive()) Timer1->start();
+  // Moves repaint through the model's change notice; the rest at once.
+  if (event->type() != QEvent::MouseMove) SyncFromModel();
+}
+
+bool frm16x12::OnBackground(const QPoint& pos) const {
+  QWidget* w = childAt(pos);
+  return w == nullptr || w == Picture1 || w == pane1 || w == pane2;
+}
+
+void frm16x12::mousePressEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (!OnBackground(pos)) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  setFocus(Qt::MouseFocusReason);
+  PictureMouseEvent(event, pos - Picture1->pos());
+}
+
+void frm16x12::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (!mouse_.Captured() && !OnBackground(pos)) {
+    QWidget::mouseMoveEvent(event);
+    return;
+  }
+  PictureMouseEvent(event, pos - Picture1->pos());
+}
+
+void frm16x12::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (!mouse_.Captured() && !OnBackground(pos)) {
+    QWidget::mouseReleaseEvent(event);
+    return;
+  }
+  PictureMouseEvent(event, pos - Picture1->pos());
+}
+
+void frm16x12::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (!OnBackground(pos)) {
+    QWidget::mouseDoubleClickEvent(event);
+    return;
+  }
+  PictureMouseEvent(event, pos - Picture1->pos());
 }
 
 void frm16x12::Form_KeyDown(int16_t keyCode, int16_t shift) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "editor/ladderview/ladderpainter.h"
+#include "editor/ladderview/viewmouse.h"
 
 class QFrame;
 class QMdiSubWindow;
@@ -36,6 +37,9 @@ class LadderPane : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
 
  private:
@@ -66,6 +70,9 @@ class frm16x12 : public QWidget {
 
   // Places the window's controls and repaints from the model now.
   void SyncFromModel();
+  // A pointer event of a pane or of the window's background at a position
+  // of the grid picture (pixels): mouse marking, drag and drop, clicks.
+  void PictureMouseEvent(QMouseEvent* event, const QPoint& picturePos);
   // The grid picture as it is painted (both panes).
   QImage GrabPicture();
   // Paints the whole grid picture into an image of the window's client size.
@@ -96,6 +103,11 @@ class frm16x12 : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The window's background (outside the panes) takes the mouse as well.
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   QWidget* Frame();
@@ -113,4 +125,9 @@ class frm16x12 : public QWidget {
   bool syncing_ = false;
   bool syncPending_ = false;
   bool unloaded_ = false;
+  // The control that a pressed button holds (mouse marking).
+  LadderMouseRouter mouse_;
+  // True when a position of the window lies on its background (Picture1 or
+  // the window itself) rather than on a bar, button or tab strip.
+  bool OnBackground(const QPoint& pos) const;
 };

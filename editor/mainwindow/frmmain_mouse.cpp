@@ -53,8 +53,9 @@ void frmMain::SetLadderPointer(int16_t pointer, int16_t icon) {
 
 int16_t frmMain::LadderPointer() {
   // The hourglass and a reset to the default pointer by other work win.
-  if (!testAttribute(Qt::WA_SetCursor)) return kPointerDefault;
-  if (cursor().shape() == Qt::WaitCursor) return kPointerHourglass;
+  const Qt::CursorShape shape = cursor().shape();
+  if (shape == Qt::WaitCursor) return kPointerHourglass;
+  if (shape == Qt::ArrowCursor) return kPointerDefault;
   return ladderPointer_;
 }
 

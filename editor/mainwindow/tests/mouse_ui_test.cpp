@@ -1,0 +1,300 @@
+// The ladder window's mouse driven offscreen with real mouse events on its
+// panes, inside the main window: clicks and double clicks, marking by
+// dragging, drag and drop of a mark with its undo, auto-scroll by Timer1,
+// the pointer shapes and the edit popup with its enable states.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/marks.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/undo.h"
+#include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/translate/translate.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "mouse_ui_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// The main window with the entry dialogs recorded instead of shown.
+class MouseMain : public frmMain {
+ public:
+  using frmMain::frmMain;
+  QStringList dialogs;
+  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
+  void frmEntry_Contact_ShowModal() override { dialogs << QStringLiteral("Contact"); }
+  void frmEntry_Out2_ShowModal() override { dialogs << QStringLiteral("Out2"); }
+  void frmEntry_Coil_ShowModal() override { dialogs << QStringLiteral("Coil"); }
+};
+
+class MouseWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    ed_ = MakeViewEditor();
+    ed_->start.intFrameTopHeight = 98;
+    ed_->start.intCaptionHeight = 34;
+    ed_->start.lngUiLcid = 1033;
+    main_ = new MouseMain(*ed_);
+    main_->screenPixels = QSize(1024, 768);
+    main_->hasFocus = [] { return true; };
+    main_->MDIForm_Load();
+    main_->resize(1200, 1000);
+    main_->show();
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->neighbours.blnFlagComment = 0;
+    ed_->main.blnEditModes = {0, -1};  // overwrite, quick
+    main_->frm16x12_LoadHidden(0);
+    frm_ = main_->LadderWindow();
+    ASSERT_NE(frm_, nullptr);
+    ed_->view.ctl.formVisible = true;
+    frm_->SyncFromModel();
+    auto* sub = qobject_cast<QMdiSubWindow*>(frm_->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    sub->show();
+    QApplication::processEvents();
+    const QSize chrome = sub->size() - frm_->size();
+    sub->setGeometry(0, 0, 1000 + chrome.width(), HeightForRows(*ed_, 20) + chrome.height());
+    QApplication::processEvents();
+    ASSERT_EQ(ed_->view.intRowsShown, 20);
+    ResetUndo(*ed_);
+  }
+  void TearDown() override {
+    main_->MDIForm_Unload();
+    delete main_;
+    QFile::remove(settings::FilePath(ProgramTitle()));
+  }
+
+  void Draw(const char* picture) {
+    DrawLadder(*ed_, QString::fromUtf8(picture));
+    ed_->ladder.intLadderLength = 40;
+    ScrollBar_init(*ed_);
+    int16_t top = 0;
+    Show_VisualObject_InForm(*ed_, top);
+    QApplication::processEvents();
+  }
+  QStringList Il() {
+    clk::ManualClock clock;
+    msgbox::ScriptedSink quiet;
+    ParseLadder(*ed_);
+    QStringList lines;
+    for (const QString& l : IlLines(*ed_)) lines << l.simplified();
+    return lines;
+  }
+  bool Enabled(const char* item) {
+    QAction* a = main_->Item(QString::fromLatin1(item));
+    return a != nullptr && a->isEnabled();
+  }
+  std::pair<int, int> Cursor() const { return {ed_->view.intCursorCol, CursorGridRow(*ed_)}; }
+  // The mark's columns and rows, each as from and to.
+  std::pair<int, int> MarkCols() const { return {ed_->edit.intMarkColFrom, ed_->edit.intMarkColTo}; }
+  std::pair<int, int> MarkRows() const { return {ed_->edit.intMarkRowFrom, ed_->edit.intMarkRowTo}; }
+
+  // The pane that shows a screen row and the pixel centre of a cell there
+  // (column 10: the output cell's operand label), in pane coordinates.
+  LadderPane* PaneOf(int screenRow) const {
+    const LadderViewState& v = ed_->view;
+    return v.intWindowSplit[0] != 0 && screenRow >= v.intPaneRows[0] ? frm_->pane2 : frm_->pane1;
+  }
+  QPoint Centre(int column, int screenRow) const {
+    const lv::LadderControls& c = ed_->view.ctl;
+    QPoint p;
+    if (column == 10) {
+      const lv::ViewLabel& l = c.lblCompNum_OCF[screenRow];
+      p = {l.left + l.width / 2, l.top + l.height / 2};
+    } else {
+      const lv::ViewImage& m = c.imgCompType[screenRow * 10 + column];
+      p = {m.left + m.width / 2, m.top + m.height / 2};
+    }
+    return p - PaneOf(screenRow)->band.topLeft();
+  }
+
+  // A hand's drag on pane 1: press, moves a few pixels apart, release.
+  void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mousePress(frm_->pane1, button, {}, at);
+    pos_ = at;
+  }
+  void MoveTo(QPoint to) {
+    const QPoint from = pos_;
+    const int steps = std::max(1, std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) / 6);
+    for (int i = 1; i <= steps; ++i) QTest::mouseMove(frm_->pane1, from + (to - from) * i / steps);
+    pos_ = to;
+  }
+  void Release(Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(frm_->pane1, button, {}, pos_); }
+  void Drag(QPoint from, QPoint to) {
+    Press(from);
+    MoveTo(to);
+    Release();
+  }
+
+  std::unique_ptr<Editor> ed_;
+  MouseMain* main_ = nullptr;
+  frm16x12* frm_ = nullptr;
+  QPoint pos_;
+  msgbox::ScriptedSink boxes_;
+};
+
+TEST_F(MouseWindowTest, AClickMovesTheCursorAndADoubleClickOpensTheDialog) {
+  Draw("X0 X1 ~ (Y0)\nX2 ~ (Y1)");
+  QTest::mouseClick(frm_->pane1, Qt::LeftButton, {}, Centre(4, 1));
+  EXPECT_EQ(Cursor(), std::make_pair(4, 1));
+  EXPECT_EQ(ed_->edit.blnBlockMark, 0);
+  EXPECT_EQ(ed_->edit.blnLineMark, 0);
+  // A click on an output cell below the ladder does not grow it.
+  ed_->ladder.intLadderLength = 3;
+  QTest::mouseClick(frm_->pane1, Qt::LeftButton, {}, Centre(10, 12));
+  EXPECT_EQ(Cursor(), std::make_pair(10, 12));
+  EXPECT_EQ(ed_->ladder.intLadderLength, 3);
+  ed_->ladder.intLadderLength = 40;
+  // Double clicks: the contact dialog, then the output dialog.
+  QTest::mouseDClick(frm_->pane1, Qt::LeftButton, {}, Centre(1, 0));
+  EXPECT_EQ(Cursor(), std::make_pair(1, 0));
+  QTest::mouseDClick(frm_->pane1, Qt::LeftButton, {}, Centre(10, 1));
+  EXPECT_EQ(main_->dialogs, QStringList({"Contact", "Out2"}));
+}
+
+TEST_F(MouseWindowTest, DraggingMarksBlocksAndLines) {
+  Draw("X0 X1 X2 ~ (Y0)\nX3 ~ (Y1)\nX4 ~ (Y2)");
+  // From a contact across the output cell: a block up to column 10.
+  main_->Item(QStringLiteral("mnuPaste2"))->setEnabled(true);
+  Drag(Centre(2, 0), Centre(10, 1));
+  EXPECT_EQ(ed_->edit.blnBlockMark, -1);
+  EXPECT_EQ(MarkCols(), std::make_pair(2, 10));
+  EXPECT_EQ(MarkRows(), std::make_pair(0, 1));
+  EXPECT_FALSE(Enabled("mnuPaste2"));
+  EXPECT_FALSE(Enabled("mnuClipboardPaste"));
+  ClearMark(*ed_);
+  // From column 0 to the output cell: a line mark.
+  Drag(Centre(0, 1), Centre(10, 2));
+  EXPECT_EQ(ed_->edit.blnLineMark, -1);
+  EXPECT_EQ(ed_->edit.blnBlockMark, 0);
+  EXPECT_EQ(MarkRows(), std::make_pair(1, 2));
+  ClearMark(*ed_);
+  // Over the step-number column: whole rows, with the step pointer.
+  const lv::ViewLabel& step = ed_->view.ctl.lblStepNum[0];
+  const QPoint step0(step.left + step.width / 2, step.top + 5);
+  Press(step0);
+  MoveTo(step0 + QPoint(0, 2 * ed_->view.intRowHeight));
+  EXPECT_EQ(main_->LadderPointer(), 99);
+  EXPECT_EQ(main_->LadderPointerIcon(), 202);
+  EXPECT_EQ(main_->cursor().shape(), Qt::BitmapCursor);
+  Release();
+  EXPECT_EQ(ed_->edit.blnLineMark, -1);
+  EXPECT_EQ(MarkRows(), std::make_pair(0, 2));
+  // Back over a contact cell the pointer is the arrow again.
+  QTest::mouseMove(frm_->pane1, Centre(5, 5));
+  EXPECT_EQ(main_->LadderPointer(), 0);
+}
+
+TEST_F(MouseWindowTest, ADropMovesTheMarkAsOneUndoStep) {
+  Draw("X0 X1 X2 ~ (Y0)\nX3 ~ (Y1)");
+  const QStringList before = Il();
+  Drag(Centre(1, 0), Centre(2, 0));
+  ASSERT_EQ(ed_->edit.blnBlockMark, -1);
+  Press(Centre(1, 0));
+  EXPECT_EQ(main_->cursor().shape(), Qt::DragMoveCursor);
+  // Past the output column the pointer says no.
+  MoveTo(Centre(9, 3));
+  EXPECT_EQ(main_->cursor().shape(), Qt::ForbiddenCursor);
+  MoveTo(Centre(4, 2));
+  EXPECT_EQ(main_->cursor().shape(), Qt::DragMoveCursor);
+  Release();
+  EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(main_->LadderPointer(), 0);
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 0);
+  EXPECT_EQ(ed_->ladder.udtContactCells[4][2].component, "X1");
+  EXPECT_EQ(ed_->ladder.udtContactCells[5][2].component, "X2");
+  ASSERT_TRUE(Enabled("mnuUndo"));
+  main_->Item(QStringLiteral("mnuUndo"))->trigger();
+  EXPECT_EQ(Il(), before);
+}
+
+TEST_F(MouseWindowTest, ARefusedPasteAfterTheCutKeepsTheCells) {
+  Draw("X0 X1 X2 ~ (Y0)\nX3 {>= D0 K10} ~ (Y1)");
+  const QStringList before = Il();
+  Drag(Centre(1, 0), Centre(2, 0));
+  ASSERT_EQ(ed_->edit.blnBlockMark, -1);
+  Drag(Centre(1, 0), Centre(2, 1));
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("Overwriting Compare Contact is not full!"));
+  EXPECT_EQ(ed_->ladder.udtContactCells[1][0].component, "X1");
+  EXPECT_EQ(ed_->ladder.udtContactCells[2][0].component, "X2");
+  EXPECT_EQ(Il(), before);
+}
+
+TEST_F(MouseWindowTest, Timer1ScrollsWhileThePointerIsHeldAtTheEdge) {
+  Draw("X0 ~ (Y0)");
+  Press(Centre(2, 17));
+  MoveTo(Centre(2, 19));
+  EXPECT_TRUE(frm_->Timer1->isActive());
+  EXPECT_EQ(ed_->view.intRowOffset1, 0);
+  QTest::qWait(150);
+  EXPECT_EQ(ed_->view.intRowOffset1, 4);
+  EXPECT_EQ(frm_->VScroll1->value(), 4);
+  // No more steps without further moves.
+  QTest::qWait(150);
+  EXPECT_EQ(ed_->view.intRowOffset1, 4);
+  Release();
+}
+
+TEST_F(MouseWindowTest, TheRightButtonPopsUpTheEditMenu) {
+  Draw("X0 X1 ~ (Y0)");
+  QStringList popups;
+  main_->onLadderPopup = [&](QMenu& menu) { popups << menu.objectName() << menu.title(); };
+  QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  ASSERT_FALSE(popups.isEmpty());
+  EXPECT_EQ(popups[0], main_->Menu(QStringLiteral("mnuEdit2"))->objectName());
+  EXPECT_FALSE(Enabled("mnuCut2"));
+  EXPECT_TRUE(Enabled("mnuCopy2"));
+  EXPECT_FALSE(Enabled("mnuPaste2"));
+  // With a mark: Cut and Copy.
+  Drag(Centre(0, 0), Centre(1, 0));
+  QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(0, 0));
+  QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(0, 0));
+  EXPECT_TRUE(Enabled("mnuCut2"));
+  EXPECT_TRUE(Enabled("mnuCopy2"));
+  EXPECT_EQ(ed_->edit.blnMarkApplied, -1);
+  // While monitoring: the number-system menu, with the monitor held.
+  ed_->neighbours.blnMonitorRunning = -1;
+  int16_t hold = 0;
+  main_->onLadderPopup = [&](QMenu&) { hold = ed_->main.blnMonitorHold; };
+  QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  EXPECT_EQ(hold, -1);
+  EXPECT_EQ(ed_->main.blnMonitorHold, 0);
+  ed_->neighbours.blnMonitorRunning = 0;
+  // With the instruction list open: nothing.
+  ed_->neighbours.blnInstListOpen = -1;
+  popups.clear();
+  main_->onLadderPopup = [&](QMenu& menu) { popups << menu.objectName(); };
+  QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
+  EXPECT_TRUE(popups.isEmpty());
+}
+
+}  // namespace
