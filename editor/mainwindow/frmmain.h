@@ -268,6 +268,7 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void frmEntry_Contact_Compare_ShowModal() override;
   void frmEntry_Coil_ShowModal() override;
   void frmEntry_Out2_ShowModal() override;
+  void frmEntry_Fun_Pre_ShowModal() override;
   // Edit > Insert a Horizontal Line (and its popup twin): opens a cell at
   // the cursor.
   void mnuInsertComponent_Click();

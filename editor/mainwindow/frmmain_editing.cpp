@@ -20,6 +20,7 @@
 #include "editor/entry/frmentry_coil.h"
 #include "editor/entry/frmentry_contact.h"
 #include "editor/entry/frmentry_contact_compare.h"
+#include "editor/entry/frmentry_fun_pre.h"
 #include "editor/entry/frmentry_out2.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/mainwindow/frmmain.h"
@@ -88,6 +89,11 @@ void frmMain::frmEntry_Coil_ShowModal() {
 
 void frmMain::frmEntry_Out2_ShowModal() {
   frmEntry_Out2 dlg(ed_, this);
+  dlg.exec();
+}
+
+void frmMain::frmEntry_Fun_Pre_ShowModal() {
+  frmEntry_Fun_Pre dlg(ed_, this);
   dlg.exec();
 }
 

@@ -1,0 +1,180 @@
+// The instruction line dialog reached the way a user reaches it: key F on
+// an output cell of the ladder window in dialog mode, the line typed into
+// the dialog and OK clicked; the box translates with the rest of the net.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "editor/core/editor.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/undo.h"
+#include "editor/entry/frmentry_fun_pre.h"
+#include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/translate/translate.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "entry_funpre_main_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+class FunPreMain : public frmMain {
+ public:
+  using frmMain::frmMain;
+  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
+  int funCalls = 0;
+  void frmEntry_Fun_ShowModal() override { ++funCalls; }
+};
+
+class FunPreMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    ed_ = MakeViewEditor();
+    ed_->start.intFrameTopHeight = 98;
+    ed_->start.intCaptionHeight = 34;
+    ed_->start.lngUiLcid = 1033;
+    main_ = new FunPreMain(*ed_);
+    main_->screenPixels = QSize(1024, 768);
+    main_->hasFocus = [] { return true; };
+    main_->MDIForm_Load();
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->neighbours.blnFlagComment = 0;
+    DrawLadder(*ed_, QStringLiteral("X0 ~ >\nX1 ~ (Y1)"));
+    ed_->ladder.intLadderLength = 20;
+    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    ResetUndo(*ed_);
+  }
+  void TearDown() override {
+    main_->MDIForm_Unload();
+    delete main_;
+    QFile::remove(settings::FilePath(ProgramTitle()));
+  }
+
+  enum class Button { OK, Cancel, Ref };
+  // The next modal dialog: the line typed into its box, then a button.
+  void AnswerNextDialog(const QString& line, Button button) {
+    QTimer::singleShot(0, [this, line, button] { Answer(line, button, 0); });
+  }
+  void Answer(const QString& line, Button button, int tries) {
+    auto* dlg = qobject_cast<frmEntry_Fun_Pre*>(QApplication::activeModalWidget());
+    if (dlg == nullptr) {
+      if (tries < 200) QTimer::singleShot(5, [this, line, button, tries] { Answer(line, button, tries + 1); });
+      return;
+    }
+    shown_ << dlg->txtFunInstr->text();
+    dlg->txtFunInstr->selectAll();
+    QTest::keyClicks(dlg->txtFunInstr, line);
+    QPushButton* b = button == Button::OK ? dlg->cmdOK : button == Button::Cancel ? dlg->cmdCancel : dlg->cmdReference;
+    b->click();
+  }
+  // Key F in the ladder window with the cursor on a row's output cell; the
+  // dialog (answered beforehand) has run when this returns.
+  void KeyF(int row) {
+    PlaceCursorOnOutput(*ed_, static_cast<int16_t>(row));
+    const int before = shown_.size();
+    QTest::keyClick(main_->LadderWindow(), Qt::Key_F);
+    for (int i = 0; i < 100 && shown_.size() == before; ++i) QTest::qWait(10);
+  }
+  // Edit > Insert Mode switched off: an element may replace another.
+  void Overwrite() {
+    QAction* item = main_->Item(QStringLiteral("mnuEditModeInsert"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_EQ(ed_->main.blnEditModes[0], 0);
+  }
+  static QStringList Il(Editor& e) {
+    clk::ManualClock clock;
+    msgbox::ScriptedSink quiet;
+    ParseLadder(e);
+    QStringList lines;
+    for (const QString& l : IlLines(e)) lines << l.simplified();
+    return lines;
+  }
+  static QStringList IlOf(const QString& picture) {
+    auto other = MakeViewEditor();
+    other->doc.strFileState = QStringLiteral("New");
+    DrawLadder(*other, picture);
+    return Il(*other);
+  }
+
+  std::unique_ptr<Editor> ed_;
+  FunPreMain* main_ = nullptr;
+  QStringList shown_;
+  msgbox::ScriptedSink boxes_;
+};
+
+}  // namespace
+
+TEST_F(FunPreMainTest, KeyFEntersAFunctionBoxThatTranslates) {
+  main_->frm16x12_LoadHidden(0);
+  ASSERT_NE(main_->LadderWindow(), nullptr);
+  ASSERT_EQ(ed_->main.blnEditModes[1], 0);  // dialog mode
+  AnswerNextDialog(QStringLiteral("mov   k1    d0"), Button::OK);
+  KeyF(0);
+  ASSERT_EQ(shown_, QStringList{QString()});
+  const typLadderRow& out = ed_->ladder.udtOcfCells[0];
+  EXPECT_EQ(out.code, 'U');
+  EXPECT_EQ(out.instruction, QStringLiteral("MOV K1 D0"));
+  EXPECT_TRUE(out.operand.isEmpty());
+  EXPECT_EQ(ed_->doc.blnModified, -1);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  EXPECT_EQ(Il(*ed_), QStringList({"LD X0", "MOV K1 D0", "LD X1", "OUT Y1"}));
+  EXPECT_EQ(Il(*ed_), IlOf(QStringLiteral("X0 ~ [MOV K1 D0]\nX1 ~ (Y1)")));
+
+  // Overwrite mode: the box opens on its line again; Cancel keeps it.
+  Overwrite();
+  AnswerNextDialog(QStringLiteral("INC D0"), Button::Cancel);
+  KeyF(0);
+  EXPECT_EQ(shown_.last(), QStringLiteral("MOV K1 D0"));
+  EXPECT_EQ(out.instruction, QStringLiteral("MOV K1 D0"));
+  EXPECT_EQ(out.code, 'U');
+
+  // One undo step gives the empty output cell back.
+  main_->Undo();
+  EXPECT_TRUE(ed_->ladder.udtOcfCells[0].instruction.isEmpty());
+  EXPECT_NE(ed_->ladder.udtOcfCells[0].code, 'U');
+}
+
+TEST_F(FunPreMainTest, KeyFOverACoilAndRef) {
+  DrawLadder(*ed_, QStringLiteral("X0 ~ (Y0)\nX1 ~ (Y1)"));
+  main_->frm16x12_LoadHidden(0);
+  Overwrite();
+  // Ref hands the line over; the full dialog (not confirmed here) leaves the
+  // coil as it was.
+  AnswerNextDialog(QStringLiteral("DMOVP D0 D2"), Button::Ref);
+  KeyF(1);
+  EXPECT_EQ(main_->funCalls, 1);
+  EXPECT_EQ(ed_->entry.strFunPreText, QStringLiteral("DMOVP D0 D2"));
+  EXPECT_EQ(ed_->ladder.udtOcfCells[1].code, 'O');
+  EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, QStringLiteral("Y1"));
+  // OK puts the function box in place of the coil.
+  AnswerNextDialog(QStringLiteral("DMOVP D0 D2"), Button::OK);
+  KeyF(1);
+  EXPECT_EQ(ed_->ladder.udtOcfCells[1].code, 'U');
+  EXPECT_EQ(ed_->ladder.udtOcfCells[1].instruction, QStringLiteral("DMOVP D0 D2"));
+  EXPECT_TRUE(ed_->ladder.udtOcfCells[1].operand.isEmpty());
+  const QStringList il = Il(*ed_);
+  EXPECT_TRUE(il.contains(QStringLiteral("DMOVP D0 D2"))) << il.join(u'|').toStdString();
+  EXPECT_EQ(il, QStringList({"LD X0", "OUT Y0", "LD X1", "DMOVP D0 D2"}));
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
