@@ -460,6 +460,9 @@ TEST_F(ClickTest, MonitorCompareContactDoubleClickOpensTheRegisterDialog) {
     const lv::ViewImage& pic = ctl().imgCompType[c.index];
     EXPECT_EQ(cf().near[0].left, (pic.left + pic.width) * 15);
     EXPECT_EQ(cf().near[0].top, pic.top * 15);
+    // Beside the cell itself, right of the cells before it.
+    EXPECT_GT(pic.left, ctl().imgCompType[c.index - 1].left);
+    EXPECT_GT(cf().near[0].top, 0);
   }
   EXPECT_TRUE(fwd().dialogs.isEmpty());
 }
