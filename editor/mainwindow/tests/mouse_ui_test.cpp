@@ -114,12 +114,9 @@ class MouseWindowTest : public ::testing::Test {
   std::pair<int, int> MarkCols() const { return {ed_->edit.intMarkColFrom, ed_->edit.intMarkColTo}; }
   std::pair<int, int> MarkRows() const { return {ed_->edit.intMarkRowFrom, ed_->edit.intMarkRowTo}; }
 
-  // The pane that shows a screen row and the pixel centre of a cell there
-  // (column 10: the output cell's operand label), in pane coordinates.
-  LadderPane* PaneOf(int screenRow) const {
-    const LadderViewState& v = ed_->view;
-    return v.intWindowSplit[0] != 0 && screenRow >= v.intPaneRows[0] ? frm_->pane2 : frm_->pane1;
-  }
+  // The pixel centre of a cell of a screen row (column 10: the output
+  // cell's operand label) on the grid picture; unsplit, pane 1 shows the
+  // picture from its top left corner.
   QPoint Centre(int column, int screenRow) const {
     const lv::LadderControls& c = ed_->view.ctl;
     QPoint p;
@@ -130,21 +127,25 @@ class MouseWindowTest : public ::testing::Test {
       const lv::ViewImage& m = c.imgCompType[screenRow * 10 + column];
       p = {m.left + m.width / 2, m.top + m.height / 2};
     }
-    return p - PaneOf(screenRow)->band.topLeft();
+    return p;
   }
 
-  // A hand's drag on pane 1: press, moves a few pixels apart, release.
+  // A hand's drag: the press on the pane under a picture position, moves a
+  // few pixels apart (the pressed pane keeps them), the release.
   void Press(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mousePress(frm_->pane1, button, {}, at);
+    pane_ = frm_->pane2->isVisible() && frm_->pane2->band.contains(at) ? frm_->pane2 : frm_->pane1;
+    QTest::mousePress(pane_, button, {}, at - pane_->band.topLeft());
     pos_ = at;
   }
   void MoveTo(QPoint to) {
     const QPoint from = pos_;
     const int steps = std::max(1, std::max(std::abs(to.x() - from.x()), std::abs(to.y() - from.y())) / 6);
-    for (int i = 1; i <= steps; ++i) QTest::mouseMove(frm_->pane1, from + (to - from) * i / steps);
+    for (int i = 1; i <= steps; ++i) QTest::mouseMove(pane_, from + (to - from) * i / steps - pane_->band.topLeft());
     pos_ = to;
   }
-  void Release(Qt::MouseButton button = Qt::LeftButton) { QTest::mouseRelease(frm_->pane1, button, {}, pos_); }
+  void Release(Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseRelease(pane_, button, {}, pos_ - pane_->band.topLeft());
+  }
   void Drag(QPoint from, QPoint to) {
     Press(from);
     MoveTo(to);
@@ -155,6 +156,7 @@ class MouseWindowTest : public ::testing::Test {
   MouseMain* main_ = nullptr;
   frm16x12* frm_ = nullptr;
   QPoint pos_;
+  LadderPane* pane_ = nullptr;
   msgbox::ScriptedSink boxes_;
 };
 
@@ -250,14 +252,61 @@ TEST_F(MouseWindowTest, Timer1ScrollsWhileThePointerIsHeldAtTheEdge) {
   Draw("X0 ~ (Y0)");
   Press(Centre(2, 17));
   MoveTo(Centre(2, 19));
-  EXPECT_TRUE(frm_->Timer1->isActive());
-  EXPECT_EQ(ed_->view.intRowOffset1, 0);
+  EXPECT_EQ(ed_->view.mouse.intTimer1Tag, 4);
   QTest::qWait(150);
+  EXPECT_FALSE(frm_->Timer1->isActive());
   EXPECT_EQ(ed_->view.intRowOffset1, 4);
   EXPECT_EQ(frm_->VScroll1->value(), 4);
   // No more steps without further moves.
   QTest::qWait(150);
   EXPECT_EQ(ed_->view.intRowOffset1, 4);
+  Release();
+}
+
+TEST_F(MouseWindowTest, ASplitViewKeepsMarkingInItsPane) {
+  Draw("X0 ~ (Y0)");
+  ed_->view.intWindowSplit[0] = -1;
+  WindowSplit(*ed_);
+  frm_->SyncFromModel();
+  QApplication::processEvents();
+  ASSERT_TRUE(frm_->pane2->isVisible());
+  const int upper = ed_->view.intPaneRows[0];
+  ASSERT_EQ(upper, 10);
+  // Upper pane, dragged down over the lower one: the cursor stops at the
+  // upper pane's last row.
+  // (Sideways first, so the mark begins on the pressed row; a row held at
+  // the pane's edge may scroll the pane meanwhile.)
+  Press(Centre(2, upper - 2));
+  ASSERT_EQ(pane_, frm_->pane1);
+  MoveTo(Centre(3, upper - 2));
+  MoveTo(Centre(3, upper + 2));
+  EXPECT_EQ(ed_->view.intCursorRow, upper - 1);
+  EXPECT_NE(ed_->neighbours.intCurPane, 2);
+  Release();
+  EXPECT_EQ(MarkRows(), std::make_pair(upper - 2, ed_->view.intRowOffset1 + upper - 1));
+  EXPECT_EQ(MarkCols(), std::make_pair(2, 3));
+  ClearMark(*ed_);
+  SetVScroll1Value(*ed_, 0);
+  // Lower pane, dragged up over the upper one: it stops at the lower pane's
+  // first row, and the pane stays the lower one.
+  const int offset2 = ed_->view.intRowOffset2;
+  Press(Centre(2, upper + 3));
+  ASSERT_EQ(pane_, frm_->pane2);
+  MoveTo(Centre(4, upper + 3));
+  MoveTo(Centre(4, upper - 3));
+  EXPECT_EQ(ed_->view.intCursorRow, upper);
+  EXPECT_EQ(ed_->neighbours.intCurPane, 2);
+  Release();
+  EXPECT_EQ(MarkRows(), std::make_pair(ed_->view.intRowOffset2 + upper, offset2 + upper + 3));
+  EXPECT_EQ(MarkCols(), std::make_pair(2, 4));
+  ClearMark(*ed_);
+  SetVScroll2Value(*ed_, offset2);
+  // Held at the lower pane's last row: Timer1 scrolls it by 2 rows.
+  Press(Centre(2, 17));
+  MoveTo(Centre(2, 19));
+  QTest::qWait(150);
+  EXPECT_EQ(ed_->view.intRowOffset2, offset2 + 2);
+  EXPECT_EQ(ed_->view.intRowOffset1, 0);
   Release();
 }
 
