@@ -173,14 +173,15 @@ void PointerInControl(const MouseHit& hit, int px, int py, int32_t& x, int32_t& 
 
 // --- Presses ---
 
-void DragStart_Contact(Editor& ed, int16_t index, int16_t button) {
+namespace {
+
+// A left press on a cell while a mark exists: inside the mark it starts a
+// drag (the drop refused until a move finds a target), outside it clears
+// the mark. The origin's column and absolute row stay in intDownX/Y.
+void DragStartAt(Editor& ed, int16_t column, int16_t screenRow) {
   LadderMouseState& m = Mouse(ed);
-  if (button != kLeftButton || !AnyMark(ed)) {
-    m.blnDragging = 0;
-    return;
-  }
-  m.intDownX = static_cast<int16_t>(index % 10);
-  m.intDownY = static_cast<int16_t>(index / 10 + ed.view.intRowOffset);
+  m.intDownX = column;
+  m.intDownY = static_cast<int16_t>(screenRow + ed.view.intRowOffset);
   const EditState& e = ed.edit;
   if (m.intDownX >= e.intMarkColFrom && m.intDownX <= e.intMarkColTo && m.intDownY >= e.intMarkRowFrom &&
       m.intDownY <= e.intMarkRowTo) {
@@ -194,26 +195,23 @@ void DragStart_Contact(Editor& ed, int16_t index, int16_t button) {
   }
 }
 
-void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
-  LadderMouseState& m = Mouse(ed);
+}  // namespace
+
+void DragStart_Contact(Editor& ed, int16_t index, int16_t button) {
   if (button != kLeftButton || !AnyMark(ed)) {
-    m.blnDragging = 0;
+    Mouse(ed).blnDragging = 0;
     return;
   }
-  m.intDownX = kOutputCol;
-  m.intDownY = static_cast<int16_t>(row + ed.view.intRowOffset);
-  m.blnDragFromCmtRow = IsCommentRow(ed, m.intDownY) ? kTrue : int16_t{0};
-  const EditState& e = ed.edit;
-  if (m.intDownX >= e.intMarkColFrom && m.intDownX <= e.intMarkColTo && m.intDownY >= e.intMarkRowFrom &&
-      m.intDownY <= e.intMarkRowTo) {
-    m.blnDragging = kTrue;
-    m.blnDropRefused = kTrue;
-    ed.ui->SetLadderPointer(kPointerCustom, kIconDragMark);
-  } else {
-    m.blnDragging = 0;
-    ClearMark(ed);
-    RepaintFromTop(ed);
+  DragStartAt(ed, static_cast<int16_t>(index % 10), static_cast<int16_t>(index / 10));
+}
+
+void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
+  if (button != kLeftButton || !AnyMark(ed)) {
+    Mouse(ed).blnDragging = 0;
+    return;
   }
+  Mouse(ed).blnDragFromCmtRow = IsCommentRow(ed, row + ed.view.intRowOffset) ? kTrue : int16_t{0};
+  DragStartAt(ed, kOutputCol, row);
 }
 
 void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_t y) {

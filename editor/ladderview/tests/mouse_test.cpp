@@ -464,6 +464,32 @@ TEST_F(MouseTest, ADropThePasteRefusesAfterTheCutKeepsTheCells) {
   EXPECT_EQ(mouse().blnDragging, 0);
 }
 
+TEST_F(MouseTest, ACommentRowIsDraggedByItsText) {
+  Draw("X0 ~ (Y0)\n[CMT Pump start]\nX1 ~ (Y1)\nX2 ~ (Y2)");
+  Modes(true, true);  // insert mode: whole rows move
+  const QStringList before = Il();
+  MarkCells(0, 1, 10, 1, true);
+  // The comment runs across the row from column 0: the pointer's column
+  // counts from there.
+  const lv::ViewLabel& text = ctl().lblCompNum_OCF[1];
+  ASSERT_TRUE(text.visible);
+  const QPoint start(text.left + 10, text.top + 5);
+  Press(start);
+  EXPECT_EQ(mouse().blnDragging, -1);
+  EXPECT_EQ(mouse().blnDragFromCmtRow, -1);
+  MoveAlong(start, start + QPoint(0, 2 * view().intRowHeight));
+  EXPECT_EQ(Cursor(), std::make_pair(0, 3));
+  EXPECT_EQ(mouse().blnDropRefused, 0);
+  Release(start + QPoint(0, 2 * view().intRowHeight));
+  EXPECT_EQ(mouse().blnDragFromCmtRow, 0);
+  // The rows close up under the cursor first: the comment lands before X2.
+  EXPECT_EQ(Il(), QStringList({"LD X0", "OUT Y0", "LD X1", "OUT Y1", "CMT Pump start", "LD X2", "OUT Y2"}));
+  EXPECT_EQ(ed().ladder.udtOcfCells[2].operand, "Pump start");
+  Undo(ed());
+  EXPECT_EQ(Il(), before);
+  EXPECT_EQ(ed().ladder.udtOcfCells[1].operand, "Pump start");
+}
+
 TEST_F(MouseTest, APressOutsideTheMarkClearsItAndMarksAgain) {
   Draw("X0 X1 X2 ~ (Y0)\nX3 ~ (Y1)");
   MarkCells(1, 0, 2, 0);
