@@ -487,6 +487,13 @@ void frm16x12::mouseDoubleClickEvent(QMouseEvent* event) {
   PictureMouseEvent(event, pos - Picture1->pos());
 }
 
+// The step column's pointer does not follow the pointer out of the window.
+void frm16x12::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (mouse_.Captured() || ed_.view.mouse.blnDragging != 0) return;
+  if (ed_.ui->LadderPointer() == 99) ed_.ui->SetLadderPointer(0, 0);
+}
+
 void frm16x12::Form_KeyDown(int16_t keyCode, int16_t shift) {
   ::Form_KeyDown(ed_, keyCode, shift);
   SyncFromModel();

@@ -576,7 +576,9 @@ void LadderMouseRouter::Press(Editor& ed, int px, int py, int16_t button, int16_
 }
 
 void LadderMouseRouter::Move(Editor& ed, int px, int py, int16_t buttons, int16_t shift) {
-  const MouseHit hit = captured_ && buttons != 0 ? pressed_ : HitTestLadder(ed, px, py);
+  // No button held: a release went elsewhere (a popup menu took it).
+  if (buttons == 0) captured_ = false;
+  const MouseHit hit = captured_ ? pressed_ : HitTestLadder(ed, px, py);
   int32_t x = 0, y = 0;
   PointerInControl(hit, px, py, x, y);
   LadderMouseMove(ed, hit, buttons, shift, x, y);

@@ -210,6 +210,14 @@ TEST_F(MouseWindowTest, DraggingMarksBlocksAndLines) {
   // Back over a contact cell the pointer is the arrow again.
   QTest::mouseMove(frm_->pane1, Centre(5, 5));
   EXPECT_EQ(main_->LadderPointer(), 0);
+  // Over the step column without a button it shows as well, and leaving
+  // the window gives the arrow back.
+  QTest::mouseMove(frm_->pane1, step0 + QPoint(0, 3 * ed_->view.intRowHeight));
+  EXPECT_EQ(main_->LadderPointerIcon(), 202);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(frm_, &leave);
+  EXPECT_EQ(main_->LadderPointer(), 0);
+  EXPECT_EQ(main_->cursor().shape(), Qt::ArrowCursor);
 }
 
 TEST_F(MouseWindowTest, ADropMovesTheMarkAsOneUndoStep) {
