@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/editing/tests/translatedil.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
@@ -108,22 +109,9 @@ class EntryTest : public ::testing::Test {
   }
 
   // The instruction list of the grid, each line with its blanks folded.
-  static QStringList Il(Editor& e) {
-    clk::ManualClock clock;
-    msgbox::ScriptedSink quiet;
-    ParseLadder(e);
-    QStringList lines;
-    for (const QString& l : IlLines(e)) lines << l.simplified();
-    return lines;
-  }
+  static QStringList Il(Editor& e) { return TranslatedIl(e); }
   QStringList Il() { return Il(ed()); }
-  // The instruction list of a drawn ladder on a fresh editor.
-  static QStringList IlOf(const QString& picture) {
-    auto other = MakeViewEditor();
-    other->doc.strFileState = QStringLiteral("New");
-    DrawLadder(*other, picture);
-    return Il(*other);
-  }
+  static QStringList IlOf(const QString& picture) { return TranslatedIlOf(picture); }
 
   std::unique_ptr<Editor> ed_;
   std::unique_ptr<EntryForward> fwd_;

@@ -17,6 +17,7 @@
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -24,79 +25,14 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "paste_menu_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-class PasteMain : public frmMain {
- public:
-  using frmMain::frmMain;
-  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
-};
-
-class PasteMenuTest : public ::testing::Test {
+class PasteMenuTest : public MainFixture<> {
  protected:
   void SetUp() override {
-    App();
-    QFile::remove(settings::FilePath(ProgramTitle()));
-    ed_ = MakeViewEditor();
-    ed_->start.intFrameTopHeight = 98;
-    ed_->start.intCaptionHeight = 34;
-    ed_->start.lngUiLcid = 1033;
-    main_ = new PasteMain(*ed_);
-    main_->screenPixels = QSize(1024, 768);
-    main_->hasFocus = [] { return true; };
-    main_->MDIForm_Load();
-    ed_->doc.strFileState = QStringLiteral("New");
-    ed_->ladder.intLadderLength = 20;
-    ed_->neighbours.blnFlagComment = 0;
-    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
-    ResetUndo(*ed_);
+    MainFixture::SetUp();
     ed_->main.blnEditModes[0] = 0;  // overwrite
   }
-  void TearDown() override {
-    main_->MDIForm_Unload();
-    delete main_;
-    QFile::remove(settings::FilePath(ProgramTitle()));
-  }
-
-  void Click(const char* item) {
-    QAction* a = main_->Item(QString::fromLatin1(item));
-    ASSERT_NE(a, nullptr) << item;
-    a->trigger();
-  }
-  bool Enabled(const char* item) {
-    QAction* a = main_->Item(QString::fromLatin1(item));
-    return a != nullptr && a->isEnabled();
-  }
-  void CursorAt(int column, int row) {
-    if (column == 10) {
-      PlaceCursorOnOutput(*ed_, static_cast<int16_t>(row));
-    } else {
-      int16_t cell = static_cast<int16_t>(row * 10 + column);
-      PlaceCursorOnContact(*ed_, cell);
-    }
-  }
-  void Draw(const char* picture) {
-    DrawLadder(*ed_, QString::fromUtf8(picture));
-    ed_->ladder.intLadderLength = 20;
-  }
-  QStringList Il() {
-    clk::ManualClock clock;
-    msgbox::ScriptedSink quiet;
-    ParseLadder(*ed_);
-    QStringList lines;
-    for (const QString& l : IlLines(*ed_)) lines << l.simplified();
-    return lines;
-  }
-
-  std::unique_ptr<Editor> ed_;
-  PasteMain* main_ = nullptr;
-  msgbox::ScriptedSink boxes_;
+  void Draw(const char* picture) { MainFixture::Draw(QString::fromUtf8(picture)); }
+  QStringList Il() { return MainFixture::Il(*ed_); }
 };
 
 TEST_F(PasteMenuTest, CopyAndPasteFromThePopupMenu) {

@@ -21,6 +21,7 @@
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -28,46 +29,19 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "entry_funpre_main_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-class FunPreMain : public frmMain {
+class FunPreMain : public TwentyRowMain {
  public:
-  using frmMain::frmMain;
-  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
+  using TwentyRowMain::TwentyRowMain;
   int funCalls = 0;
   void frmEntry_Fun_ShowModal() override { ++funCalls; }
 };
 
-class FunPreMainTest : public ::testing::Test {
+class FunPreMainTest : public MainFixture<FunPreMain> {
  protected:
   void SetUp() override {
-    App();
-    QFile::remove(settings::FilePath(ProgramTitle()));
-    ed_ = MakeViewEditor();
-    ed_->start.intFrameTopHeight = 98;
-    ed_->start.intCaptionHeight = 34;
-    ed_->start.lngUiLcid = 1033;
-    main_ = new FunPreMain(*ed_);
-    main_->screenPixels = QSize(1024, 768);
-    main_->hasFocus = [] { return true; };
-    main_->MDIForm_Load();
-    ed_->doc.strFileState = QStringLiteral("New");
-    ed_->neighbours.blnFlagComment = 0;
-    DrawLadder(*ed_, QStringLiteral("X0 ~ >\nX1 ~ (Y1)"));
-    ed_->ladder.intLadderLength = 20;
-    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    MainFixture::SetUp();
+    Draw(QStringLiteral("X0 ~ >\nX1 ~ (Y1)"));
     ResetUndo(*ed_);
-  }
-  void TearDown() override {
-    main_->MDIForm_Unload();
-    delete main_;
-    QFile::remove(settings::FilePath(ProgramTitle()));
   }
 
   enum class Button { OK, Cancel, Ref };
@@ -102,25 +76,7 @@ class FunPreMainTest : public ::testing::Test {
     item->trigger();
     ASSERT_EQ(ed_->main.blnEditModes[0], 0);
   }
-  static QStringList Il(Editor& e) {
-    clk::ManualClock clock;
-    msgbox::ScriptedSink quiet;
-    ParseLadder(e);
-    QStringList lines;
-    for (const QString& l : IlLines(e)) lines << l.simplified();
-    return lines;
-  }
-  static QStringList IlOf(const QString& picture) {
-    auto other = MakeViewEditor();
-    other->doc.strFileState = QStringLiteral("New");
-    DrawLadder(*other, picture);
-    return Il(*other);
-  }
-
-  std::unique_ptr<Editor> ed_;
-  FunPreMain* main_ = nullptr;
   QStringList shown_;
-  msgbox::ScriptedSink boxes_;
 };
 
 }  // namespace

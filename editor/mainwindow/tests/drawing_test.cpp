@@ -2,62 +2,22 @@
 // a coil, a second contact and a MOV box through the entry dialogs, then
 // compiles, saves the project, opens it again and gets the same instruction
 // list.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
-#include <memory>
 
-#include "editor/core/editor.h"
 #include "editor/core/ladder.h"
-#include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
-#include "editor/editing/editcursor.h"
-#include "editor/editing/tests/ladderpicture.h"
-#include "editor/editing/undo.h"
 #include "editor/entry/entrydialog.h"
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/ladderview/frm16x12.h"
-#include "editor/ladderview/tests/viewfixture.h"
-#include "editor/mainwindow/frmmain.h"
-#include "editor/translate/translate.h"
-#include "platform/clock.h"
+#include "editor/mainwindow/tests/mainfixture.h"
 #include "platform/dialogs.h"
-#include "platform/messagebox.h"
-#include "platform/settings.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "drawing_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-// Acts on the next modal dialog as soon as it is shown.
-void WhenDialogOpens(std::function<void(QWidget*)> act) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, [poll, act] {
-    QWidget* w = QApplication::activeModalWidget();
-    if (!w) return;
-    poll->stop();
-    poll->deleteLater();
-    act(w);
-  });
-  poll->start();
-}
 
 // An element dialog: the number typed into the number box, then OK.
 void TypeNumberAndOk(const QString& number) {
@@ -80,63 +40,22 @@ void TypeLineAndOk(const QString& line) {
   });
 }
 
-class DrawingTest : public ::testing::Test {
+class DrawingTest : public MainFixture<> {
  protected:
   void SetUp() override {
-    App();
-    QFile::remove(settings::FilePath(ProgramTitle()));
-    ed_ = MakeViewEditor();
-    ed_->start.intFrameTopHeight = 98;
-    ed_->start.intCaptionHeight = 34;
-    ed_->start.lngUiLcid = 1033;
-    main_ = new frmMain(*ed_);
-    main_->screenPixels = QSize(1024, 768);
-    main_->hasFocus = [] { return true; };
-    main_->MDIForm_Load();
+    MainFixture::SetUp();
     main_->show();
-    ed_->doc.strFileState = QStringLiteral("New");
-    ed_->ladder.intLadderLength = 20;
-    ed_->neighbours.blnFlagComment = 0;
     main_->frm16x12_LoadHidden(0);
     ladder_ = main_->LadderWindow();
     ASSERT_NE(ladder_, nullptr);
     ladder_->show();
     LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
-    ResetUndo(*ed_);
-    int16_t cell = 0;
-    PlaceCursorOnContact(*ed_, cell);
-  }
-  void TearDown() override {
-    main_->MDIForm_Unload();
-    delete main_;
-    QFile::remove(settings::FilePath(ProgramTitle()));
+    CursorAt(0, 0);
   }
 
   void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(ladder_, key, mods); }
-  void Menu(const char* item) {
-    QAction* a = main_->Item(QString::fromLatin1(item));
-    ASSERT_NE(a, nullptr) << item;
-    a->trigger();
-  }
-  static QStringList Il(Editor& e) {
-    QStringList lines;
-    for (const QString& l : IlLines(e)) lines << l.simplified();
-    return lines;
-  }
-  static QStringList IlOf(const QString& picture) {
-    auto other = MakeViewEditor();
-    other->doc.strFileState = QStringLiteral("New");
-    DrawLadder(*other, picture);
-    clk::ManualClock clock;
-    msgbox::ScriptedSink quiet;
-    ParseLadder(*other);
-    return Il(*other);
-  }
 
-  std::unique_ptr<Editor> ed_;
-  frmMain* main_ = nullptr;
   QWidget* ladder_ = nullptr;
-  msgbox::ScriptedSink boxes_;
   clk::ManualClock clock_;
 };
 
@@ -162,7 +81,7 @@ TEST_F(DrawingTest, DrawCompileSaveAndReopen) {
   EXPECT_TRUE(boxes_.boxes.isEmpty()) << boxes_.boxes.size();
 
   // Compile.
-  Menu("mnuToolParsing");
+  Click("mnuToolParsing");
   ASSERT_EQ(ed_->doc.blnParsingOK, -1);
   const QStringList drawn = Il(*ed_);
   EXPECT_TRUE(drawn.contains(QStringLiteral("LD X0"))) << drawn.join(u'|').toStdString();
@@ -174,15 +93,15 @@ TEST_F(DrawingTest, DrawCompileSaveAndReopen) {
   const QString path = QDir(dir.path()).filePath(QStringLiteral("DRAWN.PLC"));
   dialogs::ScriptedProvider files;
   files.saveAnswers << path;
-  Menu("mnuFileSaveAs");
+  Click("mnuFileSaveAs");
   ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
   EXPECT_EQ(ed_->doc.blnModified, 0);
   ClearLadderGrid(*ed_, true);
   ed_->doc.blnModified = 0;
   files.openAnswers << path;
-  Menu("mnuFileOpen");
+  Click("mnuFileOpen");
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, "X0");
-  Menu("mnuToolParsing");
+  Click("mnuToolParsing");
   ASSERT_EQ(ed_->doc.blnParsingOK, -1);
   EXPECT_EQ(Il(*ed_), drawn);
 }

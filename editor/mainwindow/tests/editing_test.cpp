@@ -2,49 +2,24 @@
 // branches and outputs through their dialogs, insert mode and quick entry
 // switched from the menu, Insert a Horizontal Line; the grid and the
 // instruction list it translates to are checked after each step.
-#include <gtest/gtest.h>
-
-#include <QAction>
-#include <QApplication>
-#include <QFile>
 #include <QTest>
-#include <functional>
-#include <memory>
 
-#include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
-#include "editor/editing/editcursor.h"
-#include "editor/editing/tests/ladderpicture.h"
-#include "editor/editing/undo.h"
-#include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/frm16x12.h"
-#include "editor/mainwindow/frmmain.h"
-#include "editor/translate/translate.h"
-#include "platform/clock.h"
-#include "platform/messagebox.h"
-#include "platform/settings.h"
+#include "editor/mainwindow/tests/mainfixture.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "editing_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 // The main window with the entry dialogs answered as a user would: OK with
 // the operand the test gives next.
-class EditingMain : public frmMain {
+class EditingMain : public TwentyRowMain {
  public:
-  using frmMain::frmMain;
+  using TwentyRowMain::TwentyRowMain;
   QString nextOperand;
   QStringList dialogs;
 
-  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
   void frmEntry_Contact_ShowModal() override { Answer("Contact", true); }
   void frmEntry_Out2_ShowModal() override { Answer("Out2", false); }
   void frmEntry_Coil_ShowModal() override { Answer("Coil", false); }
@@ -63,44 +38,11 @@ class EditingMain : public frmMain {
   Editor* ed_ptr = nullptr;
 };
 
-class EditMenuTest : public ::testing::Test {
+class EditMenuTest : public MainFixture<EditingMain> {
  protected:
   void SetUp() override {
-    App();
-    QFile::remove(settings::FilePath(ProgramTitle()));
-    ed_ = MakeViewEditor();
-    ed_->start.intFrameTopHeight = 98;
-    ed_->start.intCaptionHeight = 34;
-    ed_->start.lngUiLcid = 1033;
-    main_ = new EditingMain(*ed_);
+    MainFixture::SetUp();
     main_->ed_ptr = ed_.get();
-    main_->screenPixels = QSize(1024, 768);
-    main_->hasFocus = [] { return true; };
-    main_->MDIForm_Load();
-    ed_->doc.strFileState = QStringLiteral("New");
-    ed_->ladder.intLadderLength = 20;
-    ed_->neighbours.blnFlagComment = 0;
-    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
-    ResetUndo(*ed_);
-  }
-  void TearDown() override {
-    main_->MDIForm_Unload();
-    delete main_;
-    QFile::remove(settings::FilePath(ProgramTitle()));
-  }
-
-  void Click(const char* item) {
-    QAction* a = main_->Item(QString::fromLatin1(item));
-    ASSERT_NE(a, nullptr) << item;
-    a->trigger();
-  }
-  void CursorAt(int column, int row) {
-    if (column == 10) {
-      PlaceCursorOnOutput(*ed_, static_cast<int16_t>(row));
-    } else {
-      int16_t cell = static_cast<int16_t>(row * 10 + column);
-      PlaceCursorOnContact(*ed_, cell);
-    }
   }
   QString Codes(int row) const {
     QString s;
@@ -110,24 +52,6 @@ class EditMenuTest : public ::testing::Test {
     }
     return s;
   }
-  static QStringList Il(Editor& e) {
-    clk::ManualClock clock;
-    msgbox::ScriptedSink quiet;
-    ParseLadder(e);
-    QStringList lines;
-    for (const QString& l : IlLines(e)) lines << l.simplified();
-    return lines;
-  }
-  static QStringList IlOf(const QString& picture) {
-    auto other = MakeViewEditor();
-    other->doc.strFileState = QStringLiteral("New");
-    DrawLadder(*other, picture);
-    return Il(*other);
-  }
-
-  std::unique_ptr<Editor> ed_;
-  EditingMain* main_ = nullptr;
-  msgbox::ScriptedSink boxes_;
 };
 
 }  // namespace

@@ -22,49 +22,18 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewclicks.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/tests/mainfixture.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "frmmain_clicks_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-class ClicksMain : public frmMain {
- public:
-  using frmMain::frmMain;
-  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
-};
-
-class MainClicksTest : public ::testing::Test {
+class MainClicksTest : public MainFixture<> {
  protected:
   void SetUp() override {
-    App();
-    QFile::remove(settings::FilePath(ProgramTitle()));
-    ed_ = MakeViewEditor();
-    ed_->start.intFrameTopHeight = 98;
-    ed_->start.intCaptionHeight = 34;
-    ed_->start.lngUiLcid = 1033;
-    main_ = new ClicksMain(*ed_);
-    main_->screenPixels = QSize(1024, 768);
-    main_->hasFocus = [] { return true; };
-    main_->MDIForm_Load();
-    ed_->doc.strFileState = QStringLiteral("New");
-    ed_->neighbours.blnFlagComment = 0;
-    DrawLadder(*ed_, QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ [SET M0]"));
-    ed_->ladder.intLadderLength = 20;
-    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    MainFixture::SetUp();
+    Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ [SET M0]"));
     ResetUndo(*ed_);
-  }
-  void TearDown() override {
-    main_->MDIForm_Unload();
-    delete main_;
-    QFile::remove(settings::FilePath(ProgramTitle()));
   }
 
   // The next modal dialog that opens: its class name is recorded, the
@@ -85,10 +54,7 @@ class MainClicksTest : public ::testing::Test {
   void CursorOnContact(int16_t cell) { PlaceCursorOnContact(*ed_, cell); }
   void CursorOnOutput(int16_t row) { PlaceCursorOnOutput(*ed_, row); }
 
-  std::unique_ptr<Editor> ed_;
-  ClicksMain* main_ = nullptr;
   QStringList shown_;
-  msgbox::ScriptedSink boxes_;
 };
 
 }  // namespace

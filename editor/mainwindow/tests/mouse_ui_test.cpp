@@ -24,6 +24,7 @@
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -31,42 +32,22 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "mouse_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 // The main window with the entry dialogs recorded instead of shown.
-class MouseMain : public frmMain {
+class MouseMain : public TwentyRowMain {
  public:
-  using frmMain::frmMain;
+  using TwentyRowMain::TwentyRowMain;
   QStringList dialogs;
-  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
   void frmEntry_Contact_ShowModal() override { dialogs << QStringLiteral("Contact"); }
   void frmEntry_Out2_ShowModal() override { dialogs << QStringLiteral("Out2"); }
   void frmEntry_Coil_ShowModal() override { dialogs << QStringLiteral("Coil"); }
 };
 
-class MouseWindowTest : public ::testing::Test {
+class MouseWindowTest : public MainFixture<MouseMain> {
  protected:
   void SetUp() override {
-    App();
-    QFile::remove(settings::FilePath(ProgramTitle()));
-    ed_ = MakeViewEditor();
-    ed_->start.intFrameTopHeight = 98;
-    ed_->start.intCaptionHeight = 34;
-    ed_->start.lngUiLcid = 1033;
-    main_ = new MouseMain(*ed_);
-    main_->screenPixels = QSize(1024, 768);
-    main_->hasFocus = [] { return true; };
-    main_->MDIForm_Load();
+    MainFixture::SetUp();
     main_->resize(1200, 1000);
     main_->show();
-    ed_->doc.strFileState = QStringLiteral("New");
-    ed_->neighbours.blnFlagComment = 0;
     ed_->main.blnEditModes = {0, -1};  // overwrite, quick
     main_->frm16x12_LoadHidden(0);
     frm_ = main_->LadderWindow();
@@ -83,11 +64,6 @@ class MouseWindowTest : public ::testing::Test {
     ASSERT_EQ(ed_->view.intRowsShown, 20);
     ResetUndo(*ed_);
   }
-  void TearDown() override {
-    main_->MDIForm_Unload();
-    delete main_;
-    QFile::remove(settings::FilePath(ProgramTitle()));
-  }
 
   void Draw(const char* picture) {
     DrawLadder(*ed_, QString::fromUtf8(picture));
@@ -97,18 +73,7 @@ class MouseWindowTest : public ::testing::Test {
     Show_VisualObject_InForm(*ed_, top);
     QApplication::processEvents();
   }
-  QStringList Il() {
-    clk::ManualClock clock;
-    msgbox::ScriptedSink quiet;
-    ParseLadder(*ed_);
-    QStringList lines;
-    for (const QString& l : IlLines(*ed_)) lines << l.simplified();
-    return lines;
-  }
-  bool Enabled(const char* item) {
-    QAction* a = main_->Item(QString::fromLatin1(item));
-    return a != nullptr && a->isEnabled();
-  }
+  QStringList Il() { return MainFixture::Il(*ed_); }
   std::pair<int, int> Cursor() const { return {ed_->view.intCursorCol, CursorGridRow(*ed_)}; }
   // The mark's columns and rows, each as from and to.
   std::pair<int, int> MarkCols() const { return {ed_->edit.intMarkColFrom, ed_->edit.intMarkColTo}; }
@@ -152,12 +117,9 @@ class MouseWindowTest : public ::testing::Test {
     Release();
   }
 
-  std::unique_ptr<Editor> ed_;
-  MouseMain* main_ = nullptr;
   frm16x12* frm_ = nullptr;
   QPoint pos_;
   LadderPane* pane_ = nullptr;
-  msgbox::ScriptedSink boxes_;
 };
 
 TEST_F(MouseWindowTest, AClickMovesTheCursorAndADoubleClickOpensTheDialog) {

@@ -1,0 +1,119 @@
+// Test helpers of the main window driven offscreen: the test program's
+// application object, a main window loaded over a KY1 editor with an open
+// project and a ladder window laid out for 20 rows, its menu items, the
+// instruction list a ladder translates to, and answers to modal dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "editor/editing/tests/translatedil.h"
+#include "editor/core/editor.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/undo.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/translate/translate.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+
+inline QApplication& MainTestApp() {
+  static int argc = 1;
+  static char name[] = "main_window_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+// A main window whose ladder window shows 20 rows whatever the screen.
+class TwentyRowMain : public frmMain {
+ public:
+  using frmMain::frmMain;
+  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
+};
+
+template <class Main = TwentyRowMain>
+class MainFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainTestApp();
+    QFile::remove(settings::FilePath(ProgramTitle()));
+    ed_ = MakeViewEditor();
+    ed_->start.intFrameTopHeight = 98;
+    ed_->start.intCaptionHeight = 34;
+    ed_->start.lngUiLcid = 1033;
+    main_ = new Main(*ed_);
+    main_->screenPixels = QSize(1024, 768);
+    main_->hasFocus = [] { return true; };
+    main_->MDIForm_Load();
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->ladder.intLadderLength = 20;
+    ed_->neighbours.blnFlagComment = 0;
+    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    ResetUndo(*ed_);
+  }
+  void TearDown() override {
+    main_->MDIForm_Unload();
+    delete main_;
+    QFile::remove(settings::FilePath(ProgramTitle()));
+  }
+
+  // Draws the picture into the grid of 20 rows and shows it.
+  void Draw(const QString& picture) {
+    DrawLadder(*ed_, picture);
+    ed_->ladder.intLadderLength = 20;
+    int16_t top = 0;
+    Show_VisualObject_InForm(*ed_, top);
+  }
+  void Click(const char* item) {
+    QAction* a = main_->Item(QString::fromLatin1(item));
+    ASSERT_NE(a, nullptr) << item;
+    a->trigger();
+  }
+  bool Enabled(const char* item) {
+    QAction* a = main_->Item(QString::fromLatin1(item));
+    return a != nullptr && a->isEnabled();
+  }
+  // The cursor on a contact cell (column 0..9) or the output cell (10).
+  void CursorAt(int column, int row) {
+    if (column == 10) {
+      PlaceCursorOnOutput(*ed_, static_cast<int16_t>(row));
+    } else {
+      int16_t cell = static_cast<int16_t>(row * 10 + column);
+      PlaceCursorOnContact(*ed_, cell);
+    }
+  }
+  // The instruction list the ladder translates to, blanks collapsed.
+  static QStringList Il(Editor& e) { return TranslatedIl(e); }
+  static QStringList IlOf(const QString& picture) { return TranslatedIlOf(picture); }
+
+  std::unique_ptr<Editor> ed_;
+  Main* main_ = nullptr;
+  msgbox::ScriptedSink boxes_;
+};
+
+// Acts on the next modal dialog as soon as it is shown; gives up after a
+// second when none opens.
+inline void WhenDialogOpens(std::function<void(QWidget*)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, act, tries] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w && ++*tries < 200) return;
+    poll->stop();
+    poll->deleteLater();
+    if (w) act(w);
+  });
+  poll->start();
+}
