@@ -24,6 +24,16 @@ struct LadderViewport {
   int16_t vScroll2Max = -1;
 };
 
+// The main window's mouse pointers and the icons of its custom pointer.
+namespace pointers {
+constexpr int16_t kDefault = 0;
+constexpr int16_t kHourglass = 11;
+constexpr int16_t kNoDrop = 12;
+constexpr int16_t kCustom = 99;
+constexpr int16_t kIconDragMark = 201;
+constexpr int16_t kIconStepColumn = 202;
+}  // namespace pointers
+
 class Forward {
  public:
   virtual ~Forward() = default;

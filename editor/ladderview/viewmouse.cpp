@@ -21,12 +21,6 @@ constexpr int16_t kLeftButton = 1;
 constexpr int16_t kRightButton = 2;
 constexpr int kOutputCol = 10;
 
-// Pointer shapes of the main window and the icons of the custom one.
-constexpr int16_t kPointerDefault = 0;
-constexpr int16_t kPointerNoDrop = 12;
-constexpr int16_t kPointerCustom = 99;
-constexpr int16_t kIconDragMark = 201;
-constexpr int16_t kIconStepColumn = 202;
 
 LadderMouseState& Mouse(Editor& ed) { return ed.view.mouse; }
 
@@ -74,11 +68,11 @@ void DragOver(Editor& ed, int column, int row) {
   DragCursorTo(ed, Clamp16(column), Clamp16(row));
   if (CanNotDropMark(ed, Clamp16(column), Clamp16(row))) {
     m.blnDropRefused = kTrue;
-    ed.ui->SetLadderPointer(kPointerNoDrop, 0);
+    ed.ui->SetLadderPointer(pointers::kNoDrop, 0);
     ClearOldCursor(ed);
   } else {
     m.blnDropRefused = 0;
-    ed.ui->SetLadderPointer(kPointerCustom, kIconDragMark);
+    ed.ui->SetLadderPointer(pointers::kCustom, pointers::kIconDragMark);
     AutoScrollArm(ed, row);
   }
 }
@@ -187,7 +181,7 @@ void DragStartAt(Editor& ed, int16_t column, int16_t screenRow) {
       m.intDownY <= e.intMarkRowTo) {
     m.blnDragging = kTrue;
     m.blnDropRefused = kTrue;
-    ed.ui->SetLadderPointer(kPointerCustom, kIconDragMark);
+    ed.ui->SetLadderPointer(pointers::kCustom, pointers::kIconDragMark);
   } else {
     m.blnDragging = 0;
     ClearMark(ed);
@@ -357,7 +351,7 @@ void Timer1_Timer(Editor& ed) {
 void ContactCell_MouseMove(Editor& ed, int16_t index, int16_t button, int32_t x, int32_t y) {
   LadderViewState& v = ed.view;
   LadderMouseState& m = Mouse(ed);
-  if (m.blnDragging == 0 && ed.ui->LadderPointer() == kPointerCustom) ed.ui->SetLadderPointer(kPointerDefault, 0);
+  if (m.blnDragging == 0 && ed.ui->LadderPointer() == pointers::kCustom) ed.ui->SetLadderPointer(pointers::kDefault, 0);
   if (button == 0) return;
   if (ed.neighbours.intCurPane != 2) v.intRowOffset = v.intRowOffset1;
   if (BelowThreshold(ed, x, y)) return;
@@ -416,7 +410,7 @@ void OutputCell_MouseMove(Editor& ed, int16_t index, int32_t x, int32_t y) {
 
 void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
   LadderMouseState& m = Mouse(ed);
-  if (ed.ui->LadderPointer() != kPointerCustom) ed.ui->SetLadderPointer(kPointerCustom, kIconStepColumn);
+  if (ed.ui->LadderPointer() != pointers::kCustom) ed.ui->SetLadderPointer(pointers::kCustom, pointers::kIconStepColumn);
   if (ed.edit.blnMarkApplied != 0 || m.blnMouseDown == 0) return;
   const int height = ed.view.intRowHeight;
   const int32_t yp = y > 0 ? y : y - 8 * height;
@@ -494,7 +488,7 @@ void MouseDrop2(Editor& ed) {
   const EditState& e = ed.edit;
   m.blnDragFromCmtRow = 0;
   m.blnDragging = 0;
-  ed.ui->SetLadderPointer(kPointerDefault, 0);
+  ed.ui->SetLadderPointer(pointers::kDefault, 0);
   const int row = v.intRowOffset + v.intCursorRow;
   const bool rowValid = row >= 0 && row < kLadderRows;
   if (row < 0) ed.ui->ShowErrorAndTrace(QStringLiteral("MouseDrop2 intRowOffset=%1").arg(v.intRowOffset));

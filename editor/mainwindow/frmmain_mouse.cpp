@@ -13,12 +13,6 @@
 
 namespace {
 
-constexpr int16_t kPointerDefault = 0;
-constexpr int16_t kPointerHourglass = 11;
-constexpr int16_t kPointerNoDrop = 12;
-constexpr int16_t kPointerCustom = 99;
-constexpr int16_t kIconStepColumn = 202;
-
 // The step column's pointer: an arrow pointing right at the row.
 QCursor StepColumnCursor() {
   QPixmap pix(16, 16);
@@ -37,15 +31,15 @@ QCursor StepColumnCursor() {
 }  // namespace
 
 void frmMain::SetLadderPointer(int16_t pointer, int16_t icon) {
-  if (pointer == kPointerNoDrop) {
+  if (pointer == pointers::kNoDrop) {
     setCursor(Qt::ForbiddenCursor);
     ladderPointerIcon_ = 0;
-  } else if (pointer == kPointerCustom) {
-    setCursor(icon == kIconStepColumn ? StepColumnCursor() : QCursor(Qt::DragMoveCursor));
+  } else if (pointer == pointers::kCustom) {
+    setCursor(icon == pointers::kIconStepColumn ? StepColumnCursor() : QCursor(Qt::DragMoveCursor));
     ladderPointerIcon_ = icon;
   } else {
     unsetCursor();
-    pointer = kPointerDefault;
+    pointer = pointers::kDefault;
     ladderPointerIcon_ = 0;
   }
   ladderPointer_ = pointer;
@@ -54,12 +48,12 @@ void frmMain::SetLadderPointer(int16_t pointer, int16_t icon) {
 int16_t frmMain::LadderPointer() {
   // The hourglass and a reset to the default pointer by other work win.
   const Qt::CursorShape shape = cursor().shape();
-  if (shape == Qt::WaitCursor) return kPointerHourglass;
-  if (shape == Qt::ArrowCursor) return kPointerDefault;
+  if (shape == Qt::WaitCursor) return pointers::kHourglass;
+  if (shape == Qt::ArrowCursor) return pointers::kDefault;
   return ladderPointer_;
 }
 
-int16_t frmMain::LadderPointerIcon() { return LadderPointer() == kPointerCustom ? ladderPointerIcon_ : int16_t{0}; }
+int16_t frmMain::LadderPointerIcon() { return LadderPointer() == pointers::kCustom ? ladderPointerIcon_ : int16_t{0}; }
 
 void frmMain::SetMenuEnabled(const QString& name, bool enabled) {
   if (QAction* a = Item(name)) a->setEnabled(enabled);
