@@ -68,13 +68,13 @@ TEST_F(ClipboardTest, OnlyTheExactHeaderIsRecognised) {
   }
   // Not recognised: the paste does nothing and says nothing.
   Draw("X0 ~ (Y0)");
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   CursorAt(3, 2);
   for (const char* text : {"KelvoID\t1\t1\tFalse\t3\t9\r\n65\t0\t0\tX5\r\n", "kelvoid\t1\t1\tFalse\t3\r\n65\t0\t0\tX5\r\n"}) {
     fwd_->clipboard = text;
     PasteFromClipboard(ed());
   }
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
   EXPECT_EQ(Boxes(), QStringList());
 }
 
@@ -100,11 +100,11 @@ TEST_F(ClipboardTest, WholeRowsPasteOnlyAtColumnZero) {
   Draw("X0 X1 ~ (Y0)\nX2 ~ (Y1)\n\n\n~ [CMT note]");
   Mark(0, 0, 10, 1, true);
   CopyMarkToClipboard(ed());
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   CursorAt(3, 2);
   PasteFromClipboard(ed());
   EXPECT_EQ(Boxes(), QStringList{"Cursor must be aligned with the left side of the marked area if mark area including Output."});
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
   boxes_.boxes.clear();
   CursorAt(0, 2);
   PasteFromClipboard(ed());
@@ -257,13 +257,13 @@ TEST_F(ClipboardTest, MalformedTextsLeaveTheGridUnchanged) {
   };
   Draw("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)");
   for (const BadText& c : cases) {
-    const PasteGrid before = GridOf(ed(), 12);
+    const GridSnapshot before = Snapshot(ed(), 12);
     const int32_t undoPos = edit().lngUndoPos;
     fwd_->clipboard = c.text;
     CursorAt(c.cursorCol, c.cursorRow);
     boxes_.boxes.clear();
     PasteFromClipboard(ed());
-    EXPECT_EQ(GridOf(ed(), 12), before) << c.name;
+    EXPECT_EQ(Snapshot(ed(), 12), before) << c.name;
     EXPECT_EQ(edit().lngUndoPos, undoPos) << c.name;
     EXPECT_EQ(boxes_.boxes.size(), 1) << c.name;
   }
@@ -271,13 +271,13 @@ TEST_F(ClipboardTest, MalformedTextsLeaveTheGridUnchanged) {
 
 TEST_F(ClipboardTest, ABlockWiderThanTheRoomIsRefused) {
   Draw("X0 ~ (Y0)");
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   fwd_->clipboard = "KelvoID\t1\t3\tFalse\t0\r\n65\t0\t0\tX5\r\n65\t0\t0\tX6\r\n65\t0\t0\tX7\r\n";
   CursorAt(8, 2);
   PasteFromClipboard(ed());
   EXPECT_EQ(Boxes(), QStringList{"The width of the target Area is not enough."});
   EXPECT_EQ(boxes_.boxes[0].Icon(), 0);
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
 }
 
 TEST_F(ClipboardTest, CheckPasteFitFollowsTheRule) {

@@ -156,7 +156,7 @@ TEST_F(CopyBufferTest, PasteFitsOnlyWhereTheBlockFits) {
     ASSERT_TRUE(EditCopy(ed())) << c.name;
     boxes_.boxes.clear();
     CursorAt(c.cursorCol, 3);
-    const PasteGrid before = GridOf(ed(), 10);
+    const GridSnapshot before = Snapshot(ed(), 10);
     const bool ok = PasteCopyBuffer(ed());
     if (*c.message == 0) {
       EXPECT_TRUE(ok) << c.name;
@@ -165,7 +165,7 @@ TEST_F(CopyBufferTest, PasteFitsOnlyWhereTheBlockFits) {
       EXPECT_FALSE(ok) << c.name;
       EXPECT_EQ(Boxes(), QStringList{c.message}) << c.name;
       EXPECT_EQ(boxes_.boxes.value(0).Icon(), c.icon) << c.name;
-      EXPECT_EQ(GridOf(ed(), 10), before) << c.name;
+      EXPECT_EQ(Snapshot(ed(), 10), before) << c.name;
     }
   }
 }
@@ -265,18 +265,18 @@ TEST_F(CopyBufferTest, APastePastTheGridIsRefused) {
   ASSERT_TRUE(EditCopy(ed()));
   ed().ladder.intLadderLength = kLadderRowLimit - 1;
   CursorAt(0, 4);
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   EXPECT_FALSE(PasteCopyBuffer(ed()));
   EXPECT_EQ(Boxes(), QStringList{"Over range!"});
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
 }
 
 TEST_F(CopyBufferTest, PasteBeforeAnyCopyDoesNothing) {
   Draw("X0 ~ (Y0)");
   CursorAt(0, 2);
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   EXPECT_FALSE(PasteCopyBuffer(ed()));
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
   EXPECT_EQ(Boxes(), QStringList());
   EXPECT_EQ(fwd_->redraws, 0);
 }
@@ -349,7 +349,7 @@ TEST_F(CopyBufferTest, CanNotDropMarkWhereTheBlockDoesNotFit) {
 
 TEST_F(CopyBufferTest, ADropMovesTheMarkAsOneUndoStep) {
   Draw("X0 X1 X2 ~ (Y0)");
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   Mark(1, 0, 2, 0);
   CursorAt(1, 3);
   ASSERT_TRUE(DropMarkAtCursor(ed()));
@@ -357,12 +357,12 @@ TEST_F(CopyBufferTest, ADropMovesTheMarkAsOneUndoStep) {
   EXPECT_EQ(cell(1, 3).component, "X1");
   EXPECT_EQ(cell(2, 3).component, "X2");
   Undo(ed());
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
 }
 
 TEST_F(CopyBufferTest, ADropOfWholeRowsInInsertMode) {
   Draw("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)");
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   InsertMode(true);
   Mark(0, 0, 10, 0, true);
   CursorAt(0, 2);
@@ -370,32 +370,32 @@ TEST_F(CopyBufferTest, ADropOfWholeRowsInInsertMode) {
   // The rows closed up under the cursor first: X0 lands before X2.
   EXPECT_EQ(Il(), QStringList({"LD     X1", "OUT    Y1 ", "LD     X0", "OUT    Y0 ", "LD     X2", "OUT    Y2 "}));
   Undo(ed());
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
 }
 
 TEST_F(CopyBufferTest, ADropThatThePasteRefusesTakesTheCutBack) {
   // The target cuts a compare contact: the overwrite refuses after the cut.
   Draw("X0 X1 X2 ~ (Y0)\nX3 {>= D0 K10} ~ (Y1)");
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   const QStringList il = Il();
   const int32_t undoPos = edit().lngUndoPos;
   Mark(1, 0, 2, 0);
   CursorAt(2, 1);
   EXPECT_FALSE(DropMarkAtCursor(ed()));
   EXPECT_EQ(Boxes(), QStringList{"Overwriting Compare Contact is not full!"});
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
   EXPECT_EQ(edit().lngUndoPos, undoPos);
   EXPECT_EQ(Il(), il);
 }
 
 TEST_F(CopyBufferTest, ADropThatCanNotFitIsRefusedBeforeTheCut) {
   Draw("X0 X1 X2 ~ (Y0)");
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   Mark(0, 0, 2, 0);
   CursorAt(8, 2);
   EXPECT_FALSE(DropMarkAtCursor(ed()));
   EXPECT_EQ(Boxes(), QStringList{"The width of the target Area is not enough."});
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
 }
 
 }  // namespace

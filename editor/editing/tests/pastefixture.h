@@ -16,6 +16,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/tests/gridsnapshot.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
@@ -43,55 +44,6 @@ class PasteForward : public Forward {
  private:
   Editor& ed_;
 };
-
-// Every field of rows 0..rows-1 except the mark flags, and the length.
-struct PasteGrid {
-  std::vector<typLadderCell> cells;
-  std::vector<typLadderRow> outs;
-  int16_t length = 0;
-  bool operator==(const PasteGrid& o) const {
-    if (length != o.length || cells.size() != o.cells.size() || outs.size() != o.outs.size()) return false;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const typLadderCell& a = cells[i];
-      const typLadderCell& b = o.cells[i];
-      if (a.code != b.code || a.upLink != b.upLink || a.downLink != b.downLink || a.component != b.component)
-        return false;
-    }
-    for (size_t i = 0; i < outs.size(); ++i) {
-      const typLadderRow& a = outs[i];
-      const typLadderRow& b = o.outs[i];
-      if (a.code != b.code || a.upLink != b.upLink || a.downLink != b.downLink || a.operand != b.operand ||
-          a.instruction != b.instruction)
-        return false;
-    }
-    return true;
-  }
-};
-
-inline void PrintTo(const PasteGrid& g, std::ostream* os) {
-  const size_t rows = g.outs.size();
-  *os << "length " << g.length;
-  for (size_t r = 0; r < rows; ++r) {
-    *os << "\n" << r << ":";
-    for (size_t c = 0; c < static_cast<size_t>(kLadderColumns); ++c) {
-      const typLadderCell& x = g.cells[r * kLadderColumns + c];
-      *os << " " << x.code << "/" << x.upLink << x.downLink << "/" << x.component.toStdString();
-    }
-    const typLadderRow& o = g.outs[r];
-    *os << " | " << o.code << "/" << o.upLink << o.downLink << "/" << o.operand.toStdString() << "/"
-        << o.instruction.toStdString();
-  }
-}
-
-inline PasteGrid GridOf(const Editor& ed, int rows) {
-  PasteGrid s;
-  s.length = ed.ladder.intLadderLength;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < kLadderColumns; ++c) s.cells.push_back(ed.ladder.udtContactCells[c][r]);
-    s.outs.push_back(ed.ladder.udtOcfCells[r]);
-  }
-  return s;
-}
 
 class PasteTest : public ::testing::Test {
  protected:

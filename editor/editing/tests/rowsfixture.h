@@ -15,6 +15,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/tests/gridsnapshot.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
@@ -45,40 +46,6 @@ class RowsForward : public Forward {
  private:
   Editor& ed_;
 };
-
-// Every field of the rows 0..rows-1 except the mark flags, with the length.
-struct GridSnapshot {
-  std::vector<typLadderCell> cells;
-  std::vector<typLadderRow> outs;
-  int16_t length = 0;
-  bool operator==(const GridSnapshot& o) const {
-    if (length != o.length || cells.size() != o.cells.size()) return false;
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const typLadderCell& a = cells[i];
-      const typLadderCell& b = o.cells[i];
-      if (a.code != b.code || a.upLink != b.upLink || a.downLink != b.downLink || a.component != b.component)
-        return false;
-    }
-    for (size_t i = 0; i < outs.size(); ++i) {
-      const typLadderRow& a = outs[i];
-      const typLadderRow& b = o.outs[i];
-      if (a.code != b.code || a.upLink != b.upLink || a.downLink != b.downLink || a.operand != b.operand ||
-          a.instruction != b.instruction)
-        return false;
-    }
-    return true;
-  }
-};
-
-inline GridSnapshot Snapshot(const Editor& ed, int rows) {
-  GridSnapshot s;
-  s.length = ed.ladder.intLadderLength;
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < kLadderColumns; ++c) s.cells.push_back(ed.ladder.udtContactCells[c][r]);
-    s.outs.push_back(ed.ladder.udtOcfCells[r]);
-  }
-  return s;
-}
 
 class RowsTest : public ::testing::Test {
  protected:

@@ -36,9 +36,9 @@ TEST_F(TidyNetTest, AnElementMovesLeftOverLines) {
 
 TEST_F(TidyNetTest, ATidyNetworkIsLeftAlone) {
   Draw("X0 X1 ~ (Y0)");
-  const PasteGrid before = GridOf(ed(), 5);
+  const GridSnapshot before = Snapshot(ed(), 5);
   TidyAt(0, 0, false);
-  EXPECT_EQ(GridOf(ed(), 5), before);
+  EXPECT_EQ(Snapshot(ed(), 5), before);
   EXPECT_EQ(ed().doc.blnModified, 0);
 }
 
@@ -73,14 +73,14 @@ J:0 M12 - - M13 M14 M15 M16 - M17 >J:1
 J:1 M20 ~ (Y0)
 X0 ~ (Y1)
 )");
-  const PasteGrid before = GridOf(ed(), 10);
+  const GridSnapshot before = Snapshot(ed(), 10);
   TidyAt(0, 0);
-  const PasteGrid after = GridOf(ed(), 10);
+  const GridSnapshot after = Snapshot(ed(), 10);
   EXPECT_EQ(UndoButtonTip(ed(), false), "Undo ");
   Undo(ed());
-  EXPECT_EQ(GridOf(ed(), 10), before);
+  EXPECT_EQ(Snapshot(ed(), 10), before);
   Redo(ed());
-  EXPECT_EQ(GridOf(ed(), 10), after);
+  EXPECT_EQ(Snapshot(ed(), 10), after);
 }
 
 TEST_F(TidyNetTest, AVerticalLineMovesOnlyWhenTheColumnLeftOfItIsFree) {
@@ -173,14 +173,14 @@ TEST_F(TidyNetTest, AContinuationInColumnOneIsLeftAlone) {
 S:S20 M1 M2 M3 M4 M5 M6 M7 M10 M11 >J:0
 . J:0 M12 ~ (Y0)
 )");
-  const PasteGrid before = GridOf(ed(), 5);
+  const GridSnapshot before = Snapshot(ed(), 5);
   const int32_t pos = edit().lngUndoPos;
   EXPECT_FALSE(TidyNet(ed(), 0, 0));
   EXPECT_EQ(Boxes(), QStringList{"Error! Not found the Jump Tag!"});
   boxes_.boxes.clear();
   EXPECT_FALSE(TidyNet(ed(), 0, 1));
   EXPECT_EQ(Boxes(), QStringList());
-  EXPECT_EQ(GridOf(ed(), 5), before);
+  EXPECT_EQ(Snapshot(ed(), 5), before);
   EXPECT_EQ(edit().lngUndoPos, pos);
 }
 

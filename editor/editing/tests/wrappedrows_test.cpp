@@ -85,10 +85,10 @@ TEST_F(WrappedRowsTest, InsertAtTheFirstRowOfASegmentEndsEverySegment) {
 }
 
 TEST_F(WrappedRowsTest, OneUndoTakesTheInsertBack) {
-  const PasteGrid before = GridOf(ed(), 20);
+  const GridSnapshot before = Snapshot(ed(), 20);
   ASSERT_EQ(InsertRowsWithJumpTags(ed(), 0, 1, 2), 3);
   Undo(ed());
-  EXPECT_EQ(GridOf(ed(), 20), before);
+  EXPECT_EQ(Snapshot(ed(), 20), before);
   Redo(ed());
   EXPECT_EQ(WrappedNetworkEnd(ed(), 0, 0), 3);
   EXPECT_EQ(cell(0, 12).component, "X20");
@@ -96,10 +96,10 @@ TEST_F(WrappedRowsTest, OneUndoTakesTheInsertBack) {
 
 TEST_F(WrappedRowsTest, InsertsThatPassTheGridAreRefused) {
   ed().ladder.intLadderLength = kLadderRowLimit - 4;
-  const PasteGrid before = GridOf(ed(), 20);
+  const GridSnapshot before = Snapshot(ed(), 20);
   EXPECT_EQ(InsertRowsWithJumpTags(ed(), 0, 1, 2), 0);
   EXPECT_EQ(Boxes(), QStringList{"Over range!"});
-  EXPECT_EQ(GridOf(ed(), 20), before);
+  EXPECT_EQ(Snapshot(ed(), 20), before);
 }
 
 constexpr const char* kThreeHigh = R"(
@@ -125,7 +125,7 @@ TEST_F(WrappedRowsTest, DeleteTakesTheRowFromEverySegment) {
   EXPECT_EQ(Il(), QStringList({"LD     M1", "OR     M13", "AND    M2", "AND    M3", "AND    M4", "AND    M5",
                                "AND    M6", "AND    M7", "AND    M10", "AND    M11", "AND    M12", "AND    M15",
                                "OUT    Y0 ", "LD     X20", "OUT    Y1 "}))
-      << Boxes().join(u'|').toStdString() << ::testing::PrintToString(GridOf(ed(), 8));
+      << Boxes().join(u'|').toStdString() << ::testing::PrintToString(Snapshot(ed(), 8));
 }
 
 TEST_F(WrappedRowsTest, DeleteOfTheSecondRowOfThreeSegmentsOfHeightThree) {
@@ -154,12 +154,12 @@ X20 ~ (Y1)
 
 TEST_F(WrappedRowsTest, DeleteOfTheFirstRowTakesTheWrappedPathAndOneUndoRestores) {
   Draw(kThreeHigh);
-  const PasteGrid before = GridOf(ed(), 20);
+  const GridSnapshot before = Snapshot(ed(), 20);
   DeleteRowsWithJumpTags(ed(), 0);
   EXPECT_EQ(cell(0, 0).component, "M13");
   EXPECT_EQ(cell(0, 2).code, 'j');
   Undo(ed());
-  EXPECT_EQ(GridOf(ed(), 20), before);
+  EXPECT_EQ(Snapshot(ed(), 20), before);
 }
 
 TEST_F(WrappedRowsTest, RowsOutsideWrappedNetworksUseThePlainProcedures) {
