@@ -391,7 +391,7 @@ void SetValidCompCaptions(Editor& ed, ReferPanel& panel) {
   o[23].caption = QStringLiteral("V0-V") + QString::number(m.intMaxV);
   o[24].caption = QStringLiteral("Z0-Z") + QString::number(m.intMaxZ);
   o[27].caption = QStringLiteral("I00?-I") + QString::number(m.intMaxIX) + QStringLiteral("0?[0..1]");
-  o[28].caption = QStringLiteral("I6??-I8??[1..99]");
+  o[28].caption = QStringLiteral("I6?\?-I8??[1..99]");
   o[29].caption = QStringLiteral("I0?0[1..") + QString::number(m.intMaxIC + 1) + QStringLiteral("]");
   o[30].caption = QStringLiteral("P0-P") + QString::number(ed.assembler.intFunNo == 1 ? m.intMaxP - 1 : m.intMaxP);
   o[31].caption = QStringLiteral("N0-N") + QString::number(m.intMaxN);

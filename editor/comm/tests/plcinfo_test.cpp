@@ -55,7 +55,7 @@ TEST(StationModel, DecimalShownHexKept) {
   for (const auto& c : cases) {
     QString hex;
     EXPECT_EQ(StationFromText(QString::fromLatin1(c.text), hex), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(hex, QString::fromLatin1(c.hex)) << c.text;
+    if (c.ok) { EXPECT_EQ(hex, QString::fromLatin1(c.hex)) << c.text; }
   }
 }
 

@@ -34,7 +34,7 @@ TEST(SerialPorts, MappingBySettings) {
   for (const QString& p : system) {
     EXPECT_TRUE(p.startsWith("/dev/tty")) << p.toStdString();
   }
-  if (!system.isEmpty()) EXPECT_EQ(serial::PortPath(1), system.first());
+  if (!system.isEmpty()) { EXPECT_EQ(serial::PortPath(1), system.first()); }
 }
 
 TEST(SerialPorts, ErrorsByNumber) {

@@ -190,7 +190,7 @@ TEST_F(StartupTest, ColourTexts) {
     SCOPED_TRACE(c.text);
     int32_t v = 0;
     EXPECT_EQ(ParseColorText(c.text, v), c.ok);
-    if (c.ok) EXPECT_EQ(v, c.value);
+    if (c.ok) { EXPECT_EQ(v, c.value); }
   }
 }
 

@@ -53,7 +53,7 @@ TEST_F(BlockShiftTest, RefusalsAndBlocksThatCannotMove) {
     edit().intMarkColTo = static_cast<int16_t>(c.colTo);
     c.left ? ShiftMarkLeft(ed(), true) : ShiftMarkRight(ed(), true);
     EXPECT_EQ(Boxes(), c.text ? QStringList{c.text} : QStringList());
-    if (c.text) EXPECT_EQ(boxes_.boxes[0].Icon(), 0);
+    if (c.text) { EXPECT_EQ(boxes_.boxes[0].Icon(), 0); }
     EXPECT_EQ(Snapshot(ed(), 3), before);
     EXPECT_EQ(ed().doc.blnModified, 0);
     EXPECT_EQ(edit().blnMarkApplied, 0);

@@ -22,7 +22,7 @@ TEST_F(CompareGridTest, HeadFromAnyCell) {
   for (const Case& c : cases) {
     int16_t head = -1;
     EXPECT_EQ(CompareContactHead(ed(), c.column, 0, head), c.found) << c.column;
-    if (c.found) EXPECT_EQ(head, c.head) << c.column;
+    if (c.found) { EXPECT_EQ(head, c.head) << c.column; }
   }
   EXPECT_EQ(cell(4, 0).code, 184);
   EXPECT_EQ(cell(5, 0).code, 185);

@@ -200,7 +200,7 @@ TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
     Type(dlg.txtFunInstr, QString::fromLatin1(c.line));
     dlg.cmdOK->click();
     EXPECT_EQ(Boxes(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-    if (!c.message.isEmpty()) EXPECT_EQ(sink_.boxes[0].style, 48);
+    if (!c.message.isEmpty()) { EXPECT_EQ(sink_.boxes[0].style, 48); }
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.txtFunInstr->text(), QString::fromLatin1(c.shownBox));
     EXPECT_TRUE(Same(Out(0), before));

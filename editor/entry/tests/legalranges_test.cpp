@@ -203,7 +203,7 @@ TEST_F(LegalRanges, InterruptAndIndexCaptions) {
   ReferPanel p;
   SetValidCompCaptions(ed(), p);
   EXPECT_EQ(p.opt[27].caption, QStringLiteral("I00?-I50?[0..1]"));
-  EXPECT_EQ(p.opt[28].caption, QStringLiteral("I6??-I8??[1..99]"));
+  EXPECT_EQ(p.opt[28].caption, QStringLiteral("I6?\?-I8??[1..99]"));
   EXPECT_EQ(p.opt[29].caption, QStringLiteral("I0?0[1..6]"));
   EXPECT_EQ(p.opt[23].caption, QStringLiteral("V0-V7"));
   EXPECT_EQ(p.opt[31].caption, QStringLiteral("N0-N7"));

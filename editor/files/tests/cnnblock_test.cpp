@@ -150,7 +150,7 @@ TEST_F(CnnBlock, LoadChecksCountAndBytes) {
     ed_->comm.nb.bytCnnBlock[40] = 0x77;
     EXPECT_EQ(LoadCnnBlock(*ed_, c.count, c.bytes), c.result);
     EXPECT_EQ(ed_->cnn.intCnnCount, c.countAfter);
-    if (c.result == CnnLoad::Refused) EXPECT_EQ(ed_->comm.nb.bytCnnBlock[40], 0x77);  // untouched
+    if (c.result == CnnLoad::Refused) { EXPECT_EQ(ed_->comm.nb.bytCnnBlock[40], 0x77); }  // untouched
   }
   ASSERT_EQ(LoadCnnBlock(*ed_, 1, good), CnnLoad::Loaded);
   ClearCompDatabase(*ed_);

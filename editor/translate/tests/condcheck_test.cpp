@@ -34,7 +34,7 @@ X0 - - - - - - - - -
     const int16_t result = CheckConditionContact(ed(), static_cast<int16_t>(c.row), c.mnemonic);
     EXPECT_EQ(result, c.message.isEmpty() ? -1 : 0);
     EXPECT_EQ(Boxes(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
-    if (!c.message.isEmpty()) EXPECT_EQ(boxes_.boxes[0].style, msgbox::Exclamation);
+    if (!c.message.isEmpty()) { EXPECT_EQ(boxes_.boxes[0].style, msgbox::Exclamation); }
   }
   // A row outside the grid has no lines.
   EXPECT_EQ(CheckConditionContact(ed(), -1, "MOV"), -1);
