@@ -38,6 +38,9 @@ QString FunPreInitialText(const typLadderRow& row) {
 FunPreResult FunPreEntryCommit(Editor& ed, QString& line, const typLadderRow& savedRow) {
   int col = 0, row = 0;
   if (!EntryCursorCell(ed, col, row)) return FunPreResult::StayOpen;
+  // Blanks typed before the mnemonic mean nothing (the instruction check
+  // would take the line for one without a mnemonic).
+  while (!line.isEmpty() && line.front() == u' ') line.remove(0, 1);
 
   TokenizeILLine(ed, line);
   const QString mnemonic = ed.assembler.strTokens[0];

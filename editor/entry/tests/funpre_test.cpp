@@ -166,6 +166,26 @@ TEST_F(FunPreDialog, AscKeepsItsBlanksAndTheCaseOfItsText) {
   EXPECT_EQ(ed().entry.blnEntryCancel, 0);
 }
 
+TEST_F(FunPreDialog, BlanksBeforeTheMnemonicAreDropped) {
+  const struct {
+    const char* typed;
+    const char* shown;
+    const char* stored;
+  } cases[] = {{"  mov k1  d0", "mov k1 d0", "MOV K1 D0"}, {" ASC AbC  D10", "ASC AbC  D10", "ASC AbC  D10"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    DrawLadder(ed(), "X0 ~ >");
+    CursorOnOutput(0);
+    frmEntry_Fun_Pre dlg(ed());
+    Type(dlg.txtFunInstr, QString::fromLatin1(c.typed));
+    dlg.cmdOK->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.txtFunInstr->text(), QString::fromLatin1(c.shown));
+    EXPECT_TRUE(sink_.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
+    EXPECT_EQ(Out(0).instruction, QString::fromLatin1(c.stored));
+  }
+}
+
 // Lines the dialog refuses and stays open on: the message shown, the line
 // left in the box; the cell, the ring and the flags untouched.
 TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
