@@ -338,3 +338,17 @@ void EntryDialogBase::CheckNumberBoxText() {
   txtCompNickName->setEnabled(s.nicknameEnabled);
   if (s.colour != BoxColour::Unchanged) SetRed(cboCompTypeNum, s.colour == BoxColour::Red);
 }
+
+bool EntryDialogBase::SaveOutputCell() {
+  int col = 0, row = 0;
+  haveRow_ = EntryCursorCell(ed_, col, row);
+  if (haveRow_) {
+    savedRow_ = row;
+    udtSavedRow_ = ed_.ladder.udtOcfCells[row];
+  }
+  return haveRow_;
+}
+
+void EntryDialogBase::RestoreOutputCell() {
+  if (haveRow_) ed_.ladder.udtOcfCells[savedRow_] = udtSavedRow_;
+}

@@ -97,6 +97,14 @@ class EntryDialogBase : public QDialog {
   CompDetails Details() const;
   // Runs at every close while blnEntryCancel is set.
   virtual void RestoreCell() {}
+  // The output cell of the cursor row as the dialog found it, for the
+  // dialogs that edit an output cell: SaveOutputCell takes the copy (false
+  // when the cursor stands on no cell), RestoreOutputCell writes it back.
+  bool SaveOutputCell();
+  void RestoreOutputCell();
+  typLadderRow udtSavedRow_;
+  int savedRow_ = 0;
+  bool haveRow_ = false;
   void done(int r) override;
   void reject() override;
   void keyPressEvent(QKeyEvent* e) override;

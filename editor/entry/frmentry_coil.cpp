@@ -43,12 +43,8 @@ void frmEntry_Coil::Form_Load() {
   txtWireInfo->hide();
   lblCompWireInfo->hide();
 
-  int col = 0, row = 0;
-  haveRow_ = EntryCursorCell(ed_, col, row);
   QString operand;
-  if (haveRow_) {
-    savedRow_ = row;
-    udtSavedRow_ = ed_.ladder.udtOcfCells[row];
+  if (SaveOutputCell()) {
     const int kind = CoilKindOf(udtSavedRow_.instruction);
     if (kind >= 0) {
       Option2[kind]->setChecked(true);
@@ -98,5 +94,5 @@ void frmEntry_Coil::cmdOK_Click() {
 }
 
 void frmEntry_Coil::RestoreCell() {
-  if (haveRow_) ed_.ladder.udtOcfCells[savedRow_] = udtSavedRow_;
+  RestoreOutputCell();
 }

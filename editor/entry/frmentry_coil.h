@@ -33,8 +33,5 @@ class frmEntry_Coil : public EntryDialogBase {
 
  private:
   void Form_Load();
-  typLadderRow udtSavedRow_;
-  int savedRow_ = 0;
-  bool haveRow_ = false;
   int intCoilKind_ = 0;
 };

@@ -48,12 +48,8 @@ void frmEntry_Fun_Pre::Form_Load() {
   SizeTw(narrowWidth_, narrowHeight_);
   PlaceAtCursor(2);
 
-  int col = 0, row = 0;
-  haveRow_ = EntryCursorCell(ed_, col, row);
   QString line;
-  if (haveRow_) {
-    savedRow_ = row;
-    udtSavedRow_ = ed_.ladder.udtOcfCells[row];
+  if (SaveOutputCell()) {
     line = FunPreInitialText(udtSavedRow_);
   }
   txtFunInstr->setText(line);
@@ -91,5 +87,5 @@ void frmEntry_Fun_Pre::cmdReference_Click() {
 }
 
 void frmEntry_Fun_Pre::RestoreCell() {
-  if (haveRow_) ed_.ladder.udtOcfCells[savedRow_] = udtSavedRow_;
+  RestoreOutputCell();
 }

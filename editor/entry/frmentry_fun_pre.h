@@ -33,7 +33,4 @@ class frmEntry_Fun_Pre : public EntryDialogBase {
 
  private:
   void Form_Load();
-  typLadderRow udtSavedRow_;
-  int savedRow_ = 0;
-  bool haveRow_ = false;
 };

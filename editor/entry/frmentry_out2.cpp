@@ -44,15 +44,12 @@ void frmEntry_Out2::Form_Load() {
   setWindowTitle(GetResText(8080));
   blnCompChangeOn_ = true;
   blnOkEnabled_ = true;
-  int col = 0, row = 0;
-  haveRow_ = EntryCursorCell(ed_, col, row);
+  SaveOutputCell();
   txtWireInfo->hide();
   lblCompWireInfo->hide();
   ed_.assembly.blnAllowSpecialDev = -1;
   QString text;
   if (haveRow_) {
-    savedRow_ = row;
-    udtSavedRow_ = ed_.ladder.udtOcfCells[row];
     text = udtSavedRow_.operand;
     if (IsTimerOrCounter(text)) text = udtSavedRow_.operand + QLatin1Char(' ') + udtSavedRow_.instruction;
   }
@@ -138,5 +135,5 @@ void frmEntry_Out2::cmdOK_Click() {
 }
 
 void frmEntry_Out2::RestoreCell() {
-  if (haveRow_) ed_.ladder.udtOcfCells[savedRow_] = udtSavedRow_;
+  RestoreOutputCell();
 }

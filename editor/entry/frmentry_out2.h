@@ -32,9 +32,6 @@ class frmEntry_Out2 : public EntryDialogBase {
  private:
   void Form_Load();
   void CheckOutputText();
-  typLadderRow udtSavedRow_;
-  int savedRow_ = 0;
-  bool haveRow_ = false;
   bool blnOkEnabled_ = true;
   QString strLoadedText_;
 };
