@@ -5,6 +5,21 @@
 #include "editor/core/restext.h"
 #include "platform/messagebox.h"
 
+typLadderCell* GridCellAt(Editor& ed, int column, int row) {
+  if (!IsLadderCell(column, row)) return nullptr;
+  return &ed.ladder.udtContactCells[static_cast<size_t>(column)][static_cast<size_t>(row)];
+}
+
+const typLadderCell* GridCellAt(const Editor& ed, int column, int row) {
+  if (!IsLadderCell(column, row)) return nullptr;
+  return &ed.ladder.udtContactCells[static_cast<size_t>(column)][static_cast<size_t>(row)];
+}
+
+typLadderRow* GridOcfAt(Editor& ed, int row) {
+  if (!IsLadderRow(row)) return nullptr;
+  return &ed.ladder.udtOcfCells[static_cast<size_t>(row)];
+}
+
 void ClearGridCell(Editor& ed, int column, int row) {
   if (!IsLadderCell(column, row)) return;
   ed.ladder.udtContactCells[column][row] = typLadderCell{};

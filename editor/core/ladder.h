@@ -81,6 +81,10 @@ inline bool IsLadderCell(int column, int row) {
   return column >= 0 && column < kLadderColumns && row >= 0 && row < kLadderRows;
 }
 inline bool IsLadderRow(int row) { return row >= 0 && row < kLadderRows; }
+// The contact cell or the output cell at a place; null outside the grid.
+typLadderCell* GridCellAt(Editor& ed, int column, int row);
+const typLadderCell* GridCellAt(const Editor& ed, int column, int row);
+typLadderRow* GridOcfAt(Editor& ed, int row);
 
 void ClearGridCell(Editor& ed, int column, int row);
 void ClearGridRowRecord(Editor& ed, int row);

@@ -267,7 +267,7 @@ bool ClipboardHasLadder(Editor& ed) { return IsClipboardLadderText(ed.ui->Clipbo
 
 bool CheckPasteFit(Editor& ed, bool blnHasOcf, int16_t intCols) {
   if (blnHasOcf) {
-    if (IsCommentRow(ed, CursorAbsoluteRow(ed)) && intCols > 9) ed.view.intCursorCol = 0;
+    if (IsCommentRow(ed, CursorGridRow(ed)) && intCols > 9) ed.view.intCursorCol = 0;
     if (ed.view.intCursorCol + intCols == 11) return true;
     ShowMessage(GetResText(4338), msgbox::Exclamation);
     return false;
@@ -296,7 +296,7 @@ void PasteFromClipboard(Editor& ed) {
     ShowMessage(GetResText(8512), msgbox::Exclamation);
     return;
   }
-  const int row = CursorAbsoluteRow(ed);
+  const int row = CursorGridRow(ed);
   const bool insertMode = ed.main.blnEditModes[0] != 0;
   // The target rows must lie in the grid (and, inserted, fit beside the
   // ladder's rows).

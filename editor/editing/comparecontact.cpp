@@ -6,20 +6,15 @@
 
 namespace {
 
-const typLadderCell* CellAt(const Editor& ed, int column, int row) {
-  if (!IsLadderCell(column, row)) return nullptr;
-  return &ed.ladder.udtContactCells[column][row];
-}
-
 QString TextAt(const Editor& ed, int column, int row) {
-  const typLadderCell* cell = CellAt(ed, column, row);
+  const typLadderCell* cell = GridCellAt(ed, column, row);
   return cell ? cell->component : QString();
 }
 
 }  // namespace
 
 bool CompareContactHead(const Editor& ed, int column, int row, int16_t& headColumn) {
-  const typLadderCell* cell = CellAt(ed, column, row);
+  const typLadderCell* cell = GridCellAt(ed, column, row);
   if (!cell) return false;
   if (cell->code == kCellCompareHead) {
     headColumn = static_cast<int16_t>(column);
@@ -33,12 +28,12 @@ bool CompareContactHead(const Editor& ed, int column, int row, int16_t& headColu
 }
 
 bool IsCompareContinuation(const Editor& ed, int column, int row) {
-  const typLadderCell* cell = CellAt(ed, column, row);
+  const typLadderCell* cell = GridCellAt(ed, column, row);
   return cell && cell->code >= kCellCompareFirst && cell->code <= kCellCompareLast;
 }
 
 bool IsCompareContact32(const Editor& ed, int column, int row) {
-  const typLadderCell* cell = CellAt(ed, column, row);
+  const typLadderCell* cell = GridCellAt(ed, column, row);
   return cell && cell->code == kCellCompareHead && cell->component.startsWith(u'D');
 }
 
@@ -54,7 +49,7 @@ QString CompareContactText(const Editor& ed, int headColumn, int row) {
 }
 
 QString CompareContactIL(const Editor& ed, int column, int row) {
-  const typLadderCell* cell = CellAt(ed, column, row);
+  const typLadderCell* cell = GridCellAt(ed, column, row);
   if (!cell || cell->code != kCellCompareHead) return QString();
   return CompareMnemonic(QStringLiteral("LD"), CompareContactText(ed, column, row));
 }

@@ -49,7 +49,7 @@ int PasteRefusal(const Editor& ed, int16_t& cursorCol) {
   const int rows = ed.neighbours.intCopyRows;
   const int cols = ed.edit.intCopyCols;
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) return 8512;
-  const int r0 = CursorAbsoluteRow(ed);
+  const int r0 = CursorGridRow(ed);
   if (r0 < 0 || r0 + rows - 1 >= kLadderRows) return 8512;
   if (ed.edit.blnCopyHasOcf != 0) {
     if (IsCommentRow(ed, r0) && cols >= 10) cursorCol = 0;
@@ -123,7 +123,7 @@ bool CopyMarkToBuffer(Editor& ed, bool blnClearMark) {
   EditState& m = ed.edit;
   if (!AnyMark(ed)) {
     m.intMarkColFrom = m.intMarkColTo = ed.view.intCursorCol;
-    m.intMarkRowFrom = m.intMarkRowTo = static_cast<int16_t>(CursorAbsoluteRow(ed));
+    m.intMarkRowFrom = m.intMarkRowTo = CursorGridRow(ed);
   }
   if (m.intMarkRowFrom < 0 || m.intMarkRowTo >= kLadderRows || m.intMarkRowFrom > m.intMarkRowTo ||
       m.intMarkColFrom < 0 || m.intMarkColTo > kOutputColumn || m.intMarkColFrom > m.intMarkColTo) {
@@ -160,7 +160,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   } else if (m.blnBlockMark != 0) {
     cols = m.intMarkColTo - m.intMarkColFrom + 1;
   } else {
-    const int16_t row = static_cast<int16_t>(CursorAbsoluteRow(ed));
+    const int16_t row = CursorGridRow(ed);
     m.intMarkRowFrom = m.intMarkRowTo = row;
     if (IsCommentRow(ed, row)) {
       m.blnLineMark = -1;
@@ -286,7 +286,7 @@ bool PasteCopyBuffer(Editor& ed) {
   }
 
   const int16_t savedCursorRow = ed.view.intCursorRow;
-  const int16_t R0 = static_cast<int16_t>(CursorAbsoluteRow(ed));
+  const int16_t R0 = CursorGridRow(ed);
   const int16_t R1 = static_cast<int16_t>(R0 + rows - 1);
   if (ed.main.blnEditModes[0] != 0) {
     if (InsertRowsWithJumpTags(ed, col, R0, rows) == 0) return false;

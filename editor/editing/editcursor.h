@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "editor/editing/editstate.h"
 #include "editor/ladderview/ladderview.h"
 
 struct Editor;
@@ -19,9 +20,8 @@ void ToggleQuickMode(Editor& ed);
 bool InInsertMode(const Editor& ed);
 bool InQuickMode(const Editor& ed);
 
-// The cursor's absolute row (pane offset + screen row) and its column
-// (0..9, 10 the output cell).
-int16_t CursorGridRow(const Editor& ed);
+// The cursor's column (0..9, 10 the output cell); its absolute row is
+// CursorGridRow (editstate.h).
 int16_t CursorGridCol(const Editor& ed);
 // True while the cursor stands in the contact area (blnCursorInContact -1).
 bool CursorOnContact(const Editor& ed);

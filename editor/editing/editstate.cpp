@@ -7,6 +7,6 @@ bool IsCommentRow(const Editor& ed, int row) {
   return ed.ladder.udtOcfCells[static_cast<size_t>(row)].instruction == QLatin1String("CMT");
 }
 
-int CursorAbsoluteRow(const Editor& ed) {
-  return ed.view.intRowOffset + ed.view.intCursorRow;
+int16_t CursorGridRow(const Editor& ed) {
+  return static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
 }

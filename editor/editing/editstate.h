@@ -123,4 +123,4 @@ struct Editor;
 // false for a row outside the grid.
 bool IsCommentRow(const Editor& ed, int row);
 // The cursor's absolute grid row: the pane's offset + the cursor's screen row.
-int CursorAbsoluteRow(const Editor& ed);
+int16_t CursorGridRow(const Editor& ed);

@@ -34,16 +34,9 @@ void Redraw(Editor& ed) {
   Show_VisualObject_InForm(ed, top);
 }
 
-typLadderCell* CursorCell(Editor& ed) {
-  const int row = CursorGridRow(ed);
-  const int col = ed.view.intCursorCol;
-  return IsLadderCell(col, row) ? &ed.ladder.udtContactCells[col][row] : nullptr;
-}
+typLadderCell* CursorCell(Editor& ed) { return GridCellAt(ed, ed.view.intCursorCol, CursorGridRow(ed)); }
 
-typLadderRow* CursorOcf(Editor& ed) {
-  const int row = CursorGridRow(ed);
-  return IsLadderRow(row) ? &ed.ladder.udtOcfCells[row] : nullptr;
-}
+typLadderRow* CursorOcf(Editor& ed) { return GridOcfAt(ed, CursorGridRow(ed)); }
 
 // The head column of the compare contact that holds the cursor cell; -1
 // when the cursor cell is no part of one.

@@ -121,7 +121,7 @@ void MarkLines(Editor& ed) {
     ClearMark(ed);
     return;
   }
-  const int16_t row = static_cast<int16_t>(CursorAbsoluteRow(ed));
+  const int16_t row = CursorGridRow(ed);
   if (e.blnLineMark != 0) {
     PaintMark(ed, 0);
     e.intMarkEndRow = row;
@@ -147,7 +147,7 @@ void MarkBlock(Editor& ed) {
     ClearMark(ed);
     return;
   }
-  const int16_t row = static_cast<int16_t>(CursorAbsoluteRow(ed));
+  const int16_t row = CursorGridRow(ed);
   if (e.blnBlockMark != 0) {
     PaintMark(ed, 0);
     e.intMarkEndCol = CursorColumn(ed);
@@ -203,7 +203,7 @@ void RemoveMarkedRows(Editor& ed) {
   ClearTailRows(ed, n);
   ed.ladder.intLadderLength = static_cast<int16_t>(
       std::max<int>(ed.ladder.intLadderLength - n, v.intRowsPerScreen));
-  if (CursorAbsoluteRow(ed) > e.intMarkRowFrom) {
+  if (CursorGridRow(ed) > e.intMarkRowFrom) {
     v.intCursorRow = static_cast<int16_t>(v.intCursorRow - n);
     if (v.intCursorRow < 0) {
       // The pane scrolls up by the excess; its scroll bar keeps the offset.
@@ -248,7 +248,7 @@ bool DeleteMarkArea(Editor& ed, bool recordUndo) {
         RecordDeleteRowsUndo(ed, e.intMarkRowFrom, static_cast<int16_t>(e.intMarkRowTo - e.intMarkRowFrom + 1));
         RemoveMarkedRows(ed);
       } else if (answer == 1) {
-        ShiftNetworkTableForBlock(ed, QStringLiteral("D"), static_cast<int16_t>(CursorAbsoluteRow(ed)));
+        ShiftNetworkTableForBlock(ed, QStringLiteral("D"), CursorGridRow(ed));
         RemoveMarkedRows(ed);
       } else if (answer == 2) {
         e.blnMarkApplied = 0;
@@ -297,7 +297,7 @@ void OverwriteBlockAtCursor(Editor& ed) {
     return;
   }
   // The target rows must lie inside the rows a ladder may use.
-  const int lastTarget = CursorAbsoluteRow(ed) + e.intMarkRowTo - e.intMarkRowFrom;
+  const int lastTarget = CursorGridRow(ed) + e.intMarkRowTo - e.intMarkRowFrom;
   if (lastTarget >= kLadderRowLimit) {
     ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
     return;
@@ -311,7 +311,7 @@ void OverwriteBlockAtCursor(Editor& ed) {
 void CopyBlockToCursor(Editor& ed) {
   EditState& e = ed.edit;
   LadderState& g = ed.ladder;
-  const int d0 = CursorAbsoluteRow(ed);
+  const int d0 = CursorGridRow(ed);
   const int c0 = ed.view.intCursorCol;
   const int rowFrom = e.intMarkRowFrom, rowTo = e.intMarkRowTo;
   const int colFrom = e.intMarkColFrom, colTo = e.intMarkColTo;

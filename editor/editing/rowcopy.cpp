@@ -14,7 +14,7 @@
 
 namespace {
 
-int16_t Destination(const Editor& ed) { return static_cast<int16_t>(CursorAbsoluteRow(ed)); }
+int16_t Destination(const Editor& ed) { return CursorGridRow(ed); }
 
 int16_t MarkedRows(const EditState& e) { return static_cast<int16_t>(e.intMarkRowTo - e.intMarkRowFrom + 1); }
 
@@ -126,7 +126,7 @@ void OpenRowsAtCursor(Editor& ed, int16_t n) {
   if (n <= 0) return;
   LadderState& g = ed.ladder;
   EditState& e = ed.edit;
-  const int d = CursorAbsoluteRow(ed);
+  const int d = CursorGridRow(ed);
   const int top = std::min(g.intLadderLength + n - 1, kLadderRows - 1);
   for (int i = top; i >= d + n; --i) {
     for (int c = 0; c < kLadderColumns; ++c) g.udtContactCells[c][i] = g.udtContactCells[c][i - n];
@@ -142,7 +142,7 @@ void CopyMarkedRowsToCursor(Editor& ed) {
   LadderState& g = ed.ladder;
   const EditState& e = ed.edit;
   if (!MarkInsideGrid(e)) return;
-  const int d = CursorAbsoluteRow(ed);
+  const int d = CursorGridRow(ed);
   for (int r = e.intMarkRowFrom; r <= e.intMarkRowTo; ++r) {
     const int t = d + r - e.intMarkRowFrom;
     if (!IsLadderRow(t)) break;
@@ -197,7 +197,7 @@ void CopyRowsToRowBuffer(Editor& ed) {
 
 void CopyRowBufferToCursor(Editor& ed) {
   const EditState& e = ed.edit;
-  const int d = CursorAbsoluteRow(ed);
+  const int d = CursorGridRow(ed);
   const int n = std::min<int>({e.intRowBufCount, static_cast<int>(e.udtRowBufContacts.size()),
                                static_cast<int>(e.udtRowBufOcf.size())});
   for (int i = 0; i < n; ++i) {

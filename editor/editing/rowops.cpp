@@ -147,7 +147,7 @@ void ShiftRowsUpOverMark(Editor& ed, int16_t n) {
   EditState& e = ed.edit;
   if (n <= 0 || e.intMarkRowFrom < 0) return;
   for (int i = e.intMarkRowFrom; i <= ed.ladder.intLadderLength - 1 - n; ++i) CopyWholeRow(ed, i, i + n);
-  if (AnyMark(e) && CursorAbsoluteRow(ed) < e.intMarkRowFrom) {
+  if (AnyMark(e) && CursorGridRow(ed) < e.intMarkRowFrom) {
     e.intMarkRowFrom = static_cast<int16_t>(e.intMarkRowFrom - n);
     e.intMarkRowTo = static_cast<int16_t>(e.intMarkRowTo - n);
   }
@@ -155,7 +155,7 @@ void ShiftRowsUpOverMark(Editor& ed, int16_t n) {
 
 void InsertRowBelowCursor(Editor& ed) {
   LadderViewState& v = ed.view;
-  const int16_t d = static_cast<int16_t>(CursorAbsoluteRow(ed));
+  const int16_t d = CursorGridRow(ed);
   if (ed.ladder.intLadderLength >= kLadderRowLimit) {
     ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
     return;
@@ -182,7 +182,7 @@ void InsertRowBelowCursor(Editor& ed) {
 
 void DeleteCellWithUndo(Editor& ed) {
   const LadderViewState& v = ed.view;
-  const int row = CursorAbsoluteRow(ed);
+  const int row = CursorGridRow(ed);
   if (!IsLadderCell(v.intCursorCol, row)) return;
   RecordCellUndo(ed, v.intCursorCol, static_cast<int16_t>(row));
   CloseUndoGroup(ed);
@@ -196,7 +196,7 @@ void DeleteCellWithUndo(Editor& ed) {
 }
 
 void DeleteOcfWithUndo(Editor& ed) {
-  const int row = CursorAbsoluteRow(ed);
+  const int row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
   RecordOcfUndo(ed, static_cast<int16_t>(row));
   CloseUndoGroup(ed);
@@ -208,7 +208,7 @@ void DeleteOcfWithUndo(Editor& ed) {
 
 void DeleteElementAtCursor(Editor& ed) {
   LadderViewState& v = ed.view;
-  const int row = CursorAbsoluteRow(ed);
+  const int row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
   if (v.blnCursorInContact != 0) {
     if (!IsLadderCell(v.intCursorCol, row)) return;
@@ -239,7 +239,7 @@ void DeleteElementAtCursor(Editor& ed) {
 
 void AfterRowInsertDelete(Editor& ed) {
   LadderViewState& v = ed.view;
-  if (IsCommentRow(ed, CursorAbsoluteRow(ed)) && v.blnCursorInContact != 0) {
+  if (IsCommentRow(ed, CursorGridRow(ed)) && v.blnCursorInContact != 0) {
     v.blnCursorInContact = 0;
     v.intCursorCol = kOutputColumn;
     v.intCursorOcfRow = v.intCursorRow;

@@ -457,7 +457,7 @@ int16_t ConfirmUndoCapacity(Editor& ed, const QString& code) {
 
 void ScrollCursorIntoPane(Editor& ed) {
   if (ed.view.intCursorRow < 0) {
-    ed.view.intRowOffset = static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
+    ed.view.intRowOffset = CursorGridRow(ed);
     if (ed.view.intRowOffset < 0) ed.view.intRowOffset = 0;
     ed.view.intCursorRow = 0;
   }

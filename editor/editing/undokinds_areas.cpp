@@ -17,16 +17,6 @@ using namespace undo_internal;
 
 namespace {
 
-typLadderCell* CellAt(Editor& ed, int column, int row) {
-  if (!IsLadderCell(column, row)) return nullptr;
-  return &ed.ladder.udtContactCells[static_cast<size_t>(column)][static_cast<size_t>(row)];
-}
-
-typLadderRow* OcfAt(Editor& ed, int row) {
-  if (!IsLadderRow(row)) return nullptr;
-  return &ed.ladder.udtOcfCells[static_cast<size_t>(row)];
-}
-
 // Links recorded for a column-0 cell of a rectangle of rows first..last.
 void ColumnZeroLinks(int row, int first, int last, int16_t& down, int16_t& up) {
   down = row < last || first == last ? 2 : 0;
@@ -36,7 +26,7 @@ void ColumnZeroLinks(int row, int first, int last, int16_t& down, int16_t& up) {
 
 void WriteCellRecord(Editor& ed, int column, int row, bool realLinks, int first, int last) {
   typUndoRecord& r = StartRecord(ed, QString(), static_cast<int16_t>(row), static_cast<int16_t>(column));
-  const typLadderCell* c = CellAt(ed, column, row);
+  const typLadderCell* c = GridCellAt(ed, column, row);
   r.intKind = c ? c->code : 0;
   r.strText = c ? c->component : QString();
   if (column == 0 && !realLinks) {
@@ -50,7 +40,7 @@ void WriteCellRecord(Editor& ed, int column, int row, bool realLinks, int first,
 
 void WriteOcfRecord(Editor& ed, int row) {
   typUndoRecord& r = StartRecord(ed, QString(), static_cast<int16_t>(row), 10);
-  const typLadderRow* o = OcfAt(ed, row);
+  const typLadderRow* o = GridOcfAt(ed, row);
   r.intKind = o ? o->code : 0;
   r.strText = o ? o->operand : QString();
   r.strText2 = o ? o->instruction : QString();
@@ -179,7 +169,7 @@ void RedoInnerGroup(Editor& ed, const QString& part) {
 
 void SwapAreaCell(Editor& ed, int16_t column, int16_t row) {
   typUndoRecord& r = Cur(ed);
-  typLadderCell* c = CellAt(ed, column, row);
+  typLadderCell* c = GridCellAt(ed, column, row);
   if (!c) return;
   std::swap(c->code, r.intKind);
   std::swap(c->component, r.strText);
@@ -193,7 +183,7 @@ void SwapAreaCell(Editor& ed, int16_t column, int16_t row) {
 
 void SwapAreaOcf(Editor& ed, int16_t row) {
   typUndoRecord& r = Cur(ed);
-  typLadderRow* o = OcfAt(ed, row);
+  typLadderRow* o = GridOcfAt(ed, row);
   if (!o) return;
   std::swap(o->code, r.intKind);
   std::swap(o->operand, r.strText);
@@ -238,7 +228,7 @@ int32_t SaveAreaCells(Editor& ed, const QString& code, int16_t colFrom, int16_t 
 bool RecordBlockOverwriteUndo(Editor& ed, const QString& code) {
   const EditState& e = ed.edit;
   const int16_t sc = ed.view.intCursorCol;
-  const int16_t sr = static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
+  const int16_t sr = CursorGridRow(ed);
   const int16_t ec = static_cast<int16_t>((ed.view.intCursorCol + e.intMarkColTo - e.intMarkColFrom) % 11);
   const int16_t er = static_cast<int16_t>(sr + e.intMarkRowTo - e.intMarkRowFrom);
   if (CompareContactCutByRect(ed, sc, sr, ec, er)) {
@@ -294,7 +284,7 @@ bool RecordBlockClearUndo(Editor& ed, bool notify) {
   if (answer == 1) return true;
   if (answer == 2) return false;
   const EditState& e = ed.edit;
-  const int16_t cursorRow = static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
+  const int16_t cursorRow = CursorGridRow(ed);
   const int32_t first = ed.edit.lngUndoPos;
   StartRecord(ed, QStringLiteral("@d"), cursorRow, ed.view.intCursorCol);
   Advance(ed);
@@ -446,7 +436,7 @@ void RedoCopyRows(Editor& ed) {
     const typUndoRecord& r = Cur(ed);
     const int tr = r.intRow + rowOffset;
     if (r.intCol == 10) {
-      if (typLadderRow* o = OcfAt(ed, tr)) {
+      if (typLadderRow* o = GridOcfAt(ed, tr)) {
         o->code = r.intKind;
         o->operand = r.strText;
         o->instruction = r.strText2;
@@ -454,13 +444,13 @@ void RedoCopyRows(Editor& ed) {
         o->upLink = r.intUp;
         if (r.strText2 == QLatin1String("CMT")) {
           for (int c = 0; c < kLadderColumns; ++c)
-            if (typLadderCell* p = CellAt(ed, c, tr)) *p = ed.main.udtLineCell;
+            if (typLadderCell* p = GridCellAt(ed, c, tr)) *p = ed.main.udtLineCell;
         }
       }
     } else {
       int tc = r.intCol + colOffset;
       if (tc > 9 || tc < 0) tc = r.intCol;
-      if (typLadderCell* c = CellAt(ed, tc, tr)) {
+      if (typLadderCell* c = GridCellAt(ed, tc, tr)) {
         c->code = r.intKind;
         c->component = r.strText;
         c->downLink = tc == 0 ? 0 : r.intDown;
@@ -569,7 +559,7 @@ void MarkJumpTagGroup(Editor& ed, int16_t step) {
   if (step == 1) {
     BeginOpenGroup(ed, kOpenJumpTag);
     if (RecordingSuppressed(ed) || !GuardRecords(ed, 2)) return;
-    StartRecord(ed, QStringLiteral("@n+"), static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow),
+    StartRecord(ed, QStringLiteral("@n+"), CursorGridRow(ed),
                 ed.view.intCursorCol);
     Advance(ed);
   } else if (step == 9) {
@@ -584,7 +574,7 @@ void MarkJumpTagGroup(Editor& ed, int16_t step) {
           ShowUndoRedoStates(ed);
         }
       } else {
-        StartRecord(ed, QStringLiteral("@n-"), static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow),
+        StartRecord(ed, QStringLiteral("@n-"), CursorGridRow(ed),
                     ed.view.intCursorCol);
         Advance(ed);
         Cur(ed).intGroup = -1;

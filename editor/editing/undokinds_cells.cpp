@@ -17,20 +17,6 @@ using namespace undo_internal;
 
 namespace {
 
-typLadderCell* CellAt(Editor& ed, int column, int row) {
-  if (!IsLadderCell(column, row)) return nullptr;
-  return &ed.ladder.udtContactCells[static_cast<size_t>(column)][static_cast<size_t>(row)];
-}
-
-typLadderRow* OcfAt(Editor& ed, int row) {
-  if (!IsLadderRow(row)) return nullptr;
-  return &ed.ladder.udtOcfCells[static_cast<size_t>(row)];
-}
-
-int16_t CursorRowAbs(const Editor& ed) {
-  return static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
-}
-
 QString BoolText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
 // "@" + letter at the position, then close: advance, empty slot, next group.
@@ -41,7 +27,7 @@ void FinishOneRecordGroup(Editor& ed) {
 }
 
 void AssignCellFromRecord(Editor& ed, const typUndoRecord& r) {
-  if (typLadderCell* c = CellAt(ed, r.intCol, r.intRow)) {
+  if (typLadderCell* c = GridCellAt(ed, r.intCol, r.intRow)) {
     c->code = r.intKind;
     c->component = r.strText;
     c->downLink = r.intDown;
@@ -50,7 +36,7 @@ void AssignCellFromRecord(Editor& ed, const typUndoRecord& r) {
 }
 
 void AssignOcfFromRecord(Editor& ed, const typUndoRecord& r) {
-  if (typLadderRow* o = OcfAt(ed, r.intRow)) {
+  if (typLadderRow* o = GridOcfAt(ed, r.intRow)) {
     o->code = r.intKind;
     o->operand = r.strText;
     o->instruction = r.strText2;
@@ -61,7 +47,7 @@ void AssignOcfFromRecord(Editor& ed, const typUndoRecord& r) {
 
 void SetRowContacts(Editor& ed, int row, const typLadderCell& cell) {
   for (int c = 0; c < kLadderColumns; ++c)
-    if (typLadderCell* p = CellAt(ed, c, row)) *p = cell;
+    if (typLadderCell* p = GridCellAt(ed, c, row)) *p = cell;
 }
 
 }  // namespace
@@ -70,7 +56,7 @@ void SetRowContacts(Editor& ed, int row, const typLadderCell& cell) {
 
 void SwapCellText(Editor& ed, int16_t column, int16_t row) {
   typUndoRecord& r = Cur(ed);
-  if (typLadderCell* c = CellAt(ed, column, row)) {
+  if (typLadderCell* c = GridCellAt(ed, column, row)) {
     std::swap(c->code, r.intKind);
     std::swap(c->component, r.strText);
   }
@@ -78,7 +64,7 @@ void SwapCellText(Editor& ed, int16_t column, int16_t row) {
 
 void SwapOcfText(Editor& ed, int16_t row) {
   typUndoRecord& r = Cur(ed);
-  if (typLadderRow* o = OcfAt(ed, row)) {
+  if (typLadderRow* o = GridOcfAt(ed, row)) {
     std::swap(o->code, r.intKind);
     std::swap(o->operand, r.strText);
     std::swap(o->instruction, r.strText2);
@@ -87,14 +73,14 @@ void SwapOcfText(Editor& ed, int16_t row) {
 
 void SwapCellLinks(Editor& ed, int16_t column, int16_t row) {
   typUndoRecord& r = Cur(ed);
-  if (typLadderCell* c = CellAt(ed, column, row)) std::swap(c->downLink, r.intDown);
-  if (typLadderCell* c = CellAt(ed, column, row + 1)) std::swap(c->upLink, r.intUp);
+  if (typLadderCell* c = GridCellAt(ed, column, row)) std::swap(c->downLink, r.intDown);
+  if (typLadderCell* c = GridCellAt(ed, column, row + 1)) std::swap(c->upLink, r.intUp);
 }
 
 void SwapOcfLinks(Editor& ed, int16_t row) {
   typUndoRecord& r = Cur(ed);
-  if (typLadderRow* o = OcfAt(ed, row)) std::swap(o->downLink, r.intDown);
-  if (typLadderRow* o = OcfAt(ed, row + 1)) std::swap(o->upLink, r.intUp);
+  if (typLadderRow* o = GridOcfAt(ed, row)) std::swap(o->downLink, r.intDown);
+  if (typLadderRow* o = GridOcfAt(ed, row + 1)) std::swap(o->upLink, r.intUp);
 }
 
 void SwapNetCommentOcf(Editor& ed, int16_t row) { SwapOcfText(ed, row); }
@@ -107,7 +93,7 @@ void RecordCellFull(Editor& ed, int16_t column, int16_t row) {
     return;
   }
   typUndoRecord& r = StartRecord(ed, QStringLiteral("@A"), row, column);
-  if (const typLadderCell* c = CellAt(ed, column, row)) {
+  if (const typLadderCell* c = GridCellAt(ed, column, row)) {
     r.intKind = c->code;
     r.strText = c->component;
     r.intDown = c->downLink;
@@ -119,7 +105,7 @@ void RecordCellFull(Editor& ed, int16_t column, int16_t row) {
 
 void RecordOcfFull(Editor& ed, int16_t row) {
   typUndoRecord& r = StartRecord(ed, QStringLiteral("@F"), row, 10);
-  if (const typLadderRow* o = OcfAt(ed, row)) {
+  if (const typLadderRow* o = GridOcfAt(ed, row)) {
     r.intKind = o->code;
     r.strText = o->operand;
     r.strText2 = o->instruction;
@@ -139,7 +125,7 @@ void RecordCellUndo(Editor& ed, int16_t column, int16_t row) {
   }
   if (!GuardRecords(ed, 1)) return;
   typUndoRecord& r = StartRecord(ed, QStringLiteral("@A"), row, column);
-  const typLadderCell* c = CellAt(ed, column, row);
+  const typLadderCell* c = GridCellAt(ed, column, row);
   r.intKind = c ? c->code : 0;
   r.strText = c ? c->component : QString();
   Notify(ed, row);
@@ -155,13 +141,13 @@ void RecordOcfUndoFrom(Editor& ed, int16_t row, const typLadderRow& cell) {
 }
 
 void RecordOcfUndo(Editor& ed, int16_t row) {
-  const typLadderRow* o = OcfAt(ed, row);
+  const typLadderRow* o = GridOcfAt(ed, row);
   RecordOcfUndoFrom(ed, row, o ? *o : typLadderRow{});
 }
 
 void RecordReplaceUndo(Editor& ed) {
   if (!GuardRecords(ed, 1)) return;
-  const int16_t row = CursorRowAbs(ed);
+  const int16_t row = CursorGridRow(ed);
   if (ed.view.intCursorCol == 10)
     RecordOcfUndo(ed, row);
   else
@@ -219,13 +205,13 @@ void RecordBranchUndo(Editor& ed, int16_t column, int16_t row) {
   typUndoRecord& r = StartRecord(ed, QStringLiteral("@V"), row, column);
   r.intKind = 'V';
   if (column == 10) {
-    const typLadderRow* o = OcfAt(ed, row);
-    const typLadderRow* below = OcfAt(ed, row + 1);
+    const typLadderRow* o = GridOcfAt(ed, row);
+    const typLadderRow* below = GridOcfAt(ed, row + 1);
     r.intDown = o ? o->downLink : 0;
     r.intUp = below ? below->upLink : 0;
   } else {
-    const typLadderCell* c = CellAt(ed, column, row);
-    const typLadderCell* below = CellAt(ed, column, row + 1);
+    const typLadderCell* c = GridCellAt(ed, column, row);
+    const typLadderCell* below = GridCellAt(ed, column, row + 1);
     r.intDown = c ? c->downLink : 0;
     r.intUp = below ? below->upLink : 0;
   }
@@ -260,7 +246,7 @@ void RecordBackspaceUndo(Editor& ed, int16_t column, int16_t row, int16_t count)
   if (!GuardRecords(ed, 1)) return;
   typUndoRecord& r = StartRecord(ed, QStringLiteral("@B"), row, column);
   r.strCount = QString::number(count);
-  const typLadderCell* c = CellAt(ed, column - 1, row);
+  const typLadderCell* c = GridCellAt(ed, column - 1, row);
   r.intKind = c ? c->code : 0;
   r.strText = c ? c->component : QString();
   Notify(ed, row);
@@ -273,14 +259,14 @@ void UndoBackspace(Editor& ed) {
   const int row = r.intRow;
   const int count = CountOf(r);
   for (int i = std::min(column + count - 1, kLadderColumns - 1); i >= column; --i) {
-    typLadderCell* to = CellAt(ed, i, row);
-    const typLadderCell* from = CellAt(ed, i - 1, row);
+    typLadderCell* to = GridCellAt(ed, i, row);
+    const typLadderCell* from = GridCellAt(ed, i - 1, row);
     if (to && from) {
       to->code = from->code;
       to->component = from->component;
     }
   }
-  if (typLadderCell* c = CellAt(ed, column - 1, row)) {
+  if (typLadderCell* c = GridCellAt(ed, column - 1, row)) {
     c->code = r.intKind;
     c->component = r.strText;
   }
@@ -331,7 +317,7 @@ void UndoLineFill(Editor& ed) {
   for (int i = 0; i < count; ++i) {
     StepUndoBack(ed);
     const typUndoRecord& r = Cur(ed);
-    if (typLadderCell* c = CellAt(ed, r.intCol, r.intRow)) c->code = 0;
+    if (typLadderCell* c = GridCellAt(ed, r.intCol, r.intRow)) c->code = 0;
   }
   AfterUndoStep(ed);
   PrevUndoGroup(ed);
@@ -341,7 +327,7 @@ void RedoLineFill(Editor& ed) {
   const int count = CountOf(Cur(ed));
   for (int i = 0; i < count; ++i) {
     const typUndoRecord& r = Cur(ed);
-    if (typLadderCell* c = CellAt(ed, r.intCol, r.intRow)) c->code = 'H';
+    if (typLadderCell* c = GridCellAt(ed, r.intCol, r.intRow)) c->code = 'H';
     AdvanceUndoSlot(ed, false);
   }
   AfterUndoStep(ed);
@@ -354,7 +340,7 @@ void RedoLineFill(Editor& ed) {
 void RecordNetCommentUndo(Editor& ed, int16_t row) {
   if (!GuardRecords(ed, 1)) return;
   typUndoRecord& r = StartRecord(ed, QStringLiteral("@C"), row, 10);
-  if (const typLadderRow* o = OcfAt(ed, row)) {
+  if (const typLadderRow* o = GridOcfAt(ed, row)) {
     r.intKind = o->code;
     r.strText = o->operand;
     r.strText2 = o->instruction;
@@ -572,7 +558,7 @@ bool RecordShiftUndo(Editor& ed, const QString& letter, bool join, bool moveLink
   Advance(ed);
   for (int r = e.intMarkRowFrom; r <= e.intMarkRowTo; ++r) {
     typUndoRecord& rec = StartRecord(ed, QString(), static_cast<int16_t>(r), static_cast<int16_t>(d));
-    if (const typLadderCell* cell = CellAt(ed, d, r)) {
+    if (const typLadderCell* cell = GridCellAt(ed, d, r)) {
       rec.intKind = cell->code;
       rec.strText = cell->component;
       rec.intDown = cell->downLink;
@@ -581,7 +567,7 @@ bool RecordShiftUndo(Editor& ed, const QString& letter, bool join, bool moveLink
       rec.intKind = rec.intDown = rec.intUp = 0;
     }
     if (left) {
-      const typLadderCell* from = CellAt(ed, e.intMarkColFrom, r);
+      const typLadderCell* from = GridCellAt(ed, e.intMarkColFrom, r);
       rec.strNick = QString::number(from ? from->downLink : 0);
       rec.strWire = QString::number(from ? from->upLink : 0);
     }
@@ -621,7 +607,7 @@ void UndoShift(Editor& ed, const QString& letter) {
     const typUndoRecord& r = Cur(ed);
     AssignCellFromRecord(ed, r);
     if (left) {
-      if (typLadderCell* right = CellAt(ed, r.intCol + 1, r.intRow)) {
+      if (typLadderCell* right = GridCellAt(ed, r.intCol + 1, r.intRow)) {
         right->downLink = static_cast<int16_t>(r.strNick.toInt());
         right->upLink = static_cast<int16_t>(r.strWire.toInt());
       }
@@ -693,7 +679,7 @@ void RecordInsertSpaceUndo(Editor& ed, int16_t step, int16_t row, bool join, boo
       break;
     case 5: {
       if (!RecordingSuppressed(ed)) {
-        const int16_t cursorRow = CursorRowAbs(ed);
+        const int16_t cursorRow = CursorGridRow(ed);
         if (w.strSpaceCode == QLatin1String("rv")) {
           typUndoRecord& shiftFirst = Rec(ed, w.lngSpaceShift);
           shiftFirst.strCode = QStringLiteral("#Rv");
@@ -719,8 +705,8 @@ void UndoInsertSpace(Editor& ed) {
   const int column = last.intCol;
   const int row = last.intKind;
   if (column - 1 < 0) return;
-  typLadderCell* to = CellAt(ed, column - 1, row);
-  const typLadderCell* from = CellAt(ed, column, row);
+  typLadderCell* to = GridCellAt(ed, column - 1, row);
+  const typLadderCell* from = GridCellAt(ed, column, row);
   if (to && from) {
     to->code = from->code;
     to->component = from->component;

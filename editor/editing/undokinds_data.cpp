@@ -91,7 +91,7 @@ void RecordComponentEditUndo(Editor& ed, const QString& text, bool chain) {
     }
   }
   typUndoRecord& r = StartRecord(ed, QStringLiteral("@W") + letter,
-                                 static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow),
+                                 CursorGridRow(ed),
                                  ed.view.intCursorCol);
   r.strText = text;
   AccessCompRecord(ed, QStringLiteral("Read"), text);

@@ -96,7 +96,7 @@ void OpenRowsInSegment(Editor& ed, int16_t from, int16_t count, int16_t& last) {
   if (fromEnd) {
     ed.ladder.intLadderLength = last;
     EditState& m = ed.edit;
-    if ((m.blnLineMark || m.blnBlockMark) && m.intMarkRowFrom >= CursorAbsoluteRow(ed)) {
+    if ((m.blnLineMark || m.blnBlockMark) && m.intMarkRowFrom >= CursorGridRow(ed)) {
       m.intMarkRowFrom = static_cast<int16_t>(m.intMarkRowFrom + count);
       m.intMarkRowTo = static_cast<int16_t>(m.intMarkRowTo + count);
     }
@@ -115,7 +115,7 @@ void CloseRowInSegment(Editor& ed, int16_t from, int16_t count, int16_t& last) {
   if (fromEnd) {
     ed.ladder.intLadderLength = last;
     EditState& m = ed.edit;
-    if ((m.blnLineMark || m.blnBlockMark) && m.intMarkRowFrom > CursorAbsoluteRow(ed)) {
+    if ((m.blnLineMark || m.blnBlockMark) && m.intMarkRowFrom > CursorGridRow(ed)) {
       m.intMarkRowFrom = static_cast<int16_t>(m.intMarkRowFrom - count);
       m.intMarkRowTo = static_cast<int16_t>(m.intMarkRowTo - count);
     }

@@ -3,6 +3,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/editing/blockshift.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/entry.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/marks.h"
@@ -22,10 +23,6 @@ enum : int16_t {
   kPageUp = 33,
   kPageDown = 34,
 };
-
-int16_t CursorRow(const Editor& ed) {
-  return static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
-}
 
 void RedrawAll(Editor& ed) {
   int16_t top = 0;
@@ -49,12 +46,12 @@ void KeyDown_Ctrl(Editor& ed, int16_t keyCode) {
   switch (keyCode) {
     case kUp:
       if (monitor) return;
-      DeleteRowsWithJumpTags(ed, CursorRow(ed));
+      DeleteRowsWithJumpTags(ed, CursorGridRow(ed));
       AfterRowInsertDelete(ed);
       return;
     case kDown:
       if (monitor) return;
-      InsertRowsWithJumpTags(ed, ed.view.intCursorCol, CursorRow(ed), 1);
+      InsertRowsWithJumpTags(ed, ed.view.intCursorCol, CursorGridRow(ed), 1);
       GetNewVScrollBar_Max(ed);
       AfterRowInsertDelete(ed);
       return;
@@ -83,7 +80,7 @@ void KeyDown_Alt(Editor& ed, int16_t keyCode) {
     case kRight: ShiftMarkRight(ed, true); break;
     default: return;
   }
-  const int16_t row = CursorRow(ed);
+  const int16_t row = CursorGridRow(ed);
   RefreshJumpTagKinds(ed, row, static_cast<int16_t>(row + ed.edit.intMarkRowTo - ed.edit.intMarkRowFrom));
   RedrawAll(ed);
 }

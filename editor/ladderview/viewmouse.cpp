@@ -549,7 +549,7 @@ void UpdateBookmarkMenus(Editor& ed) {
   Enable(ed, "mnuBookmarkSet2", true);
   Enable(ed, "mnuBookmarkDel2", false);
   Enable(ed, "mnuBookmarkDelCmt", false);
-  const int row = CursorAbsoluteRow(ed);
+  const int row = CursorGridRow(ed);
   if (!IsCommentRow(ed, row)) return;
   Enable(ed, "mnuBookmarkDelCmt", true);
   if (ed.ladder.udtOcfCells[row].operand.startsWith(QLatin1Char('#'))) {
