@@ -20,14 +20,11 @@
 namespace {
 
 constexpr int kTextNoTcpClient = 8723;     // no peer on the TCP server or relay link
-constexpr int kTextMonitorMode = 6066;     // "Please use Ctrl-Q to exit Monitor Mode first."
-constexpr int kTextMonitorTitle = 6067;    // "It is Monitor Mode now."
 constexpr int kTextDifferentAt = 6251;     // "Program is different at the following Step:"
 constexpr int kTextCompareOK = 6250;       // "Program compare OK!"
 constexpr int kTextUnitsDiffer = 8771;     // "Count of File Register is different!"
 constexpr int kTextOtherModel = 8533;      // the PLC is of another model
 constexpr int kTextOutOfRange = 6053;      // "Component Number is out of range."
-constexpr int kTextNoWorkArea = 4410;      // "Work area doesn't be created yet."
 
 constexpr int kCompareWords = 16384;       // program words 0..16383
 
@@ -175,7 +172,7 @@ bool CommDispatcher::CheckCommAllowed(const QString& strWork_Comm) {
     return false;
   }
   if (!monitoring) return true;
-  ShowMessage(GetResText(kTextMonitorMode), msgbox::Information, GetResText(kTextMonitorTitle));
+  ShowMonitorModeRefusal();
   return false;
 }
 
@@ -328,10 +325,7 @@ bool CommDispatcher::CheckProgramFitsPlc() {
 }
 
 void CommDispatcher::OpenMonitorSetup() {
-  if (ed_.doc.strFileState.isEmpty()) {
-    ShowMessage(GetResText(kTextNoWorkArea), 0);
-    return;
-  }
+  if (RefuseWithoutWorkArea(ed_)) return;
   ed_.ui->frmMonitor_Entry_Show();
 }
 

@@ -75,9 +75,21 @@ bool SetModified(Editor& ed) {
   return true;
 }
 
-namespace {
-void NoWorkArea() { ShowMessage(GetResText(4410), msgbox::OKOnly, QString()); }
-}  // namespace
+void ShowNoWorkArea() { ShowMessage(GetResText(4410), msgbox::OKOnly, QString()); }
+
+void ShowMonitorModeRefusal() { ShowMessage(GetResText(6066), msgbox::Information, GetResText(6067)); }
+
+bool RefuseWithoutWorkArea(const Editor& ed) {
+  if (!ed.doc.strFileState.isEmpty()) return false;
+  ShowNoWorkArea();
+  return true;
+}
+
+bool RefuseWhileMonitoring(const Editor& ed) {
+  if (!ed.neighbours.blnMonitorRunning) return false;
+  ShowMonitorModeRefusal();
+  return true;
+}
 
 void SaveDocument(Editor& ed) {
   const QString& state = ed.doc.strFileState;
@@ -86,7 +98,7 @@ void SaveDocument(Editor& ed) {
   } else if (state == u"Old") {
     ed.ui->SaveWithBackup();
   } else {
-    NoWorkArea();
+    ShowNoWorkArea();
   }
 }
 
@@ -95,7 +107,7 @@ void SaveDocumentAs(Editor& ed, bool asIL) {
   if (state == u"New" || state == u"Old" || state == u"UpLoad")
     ed.ui->Cancel_Save_OpenByNew(asIL);
   else
-    NoWorkArea();
+    ShowNoWorkArea();
 }
 
 void ResetAreaDefaults(Editor& ed) {

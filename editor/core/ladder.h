@@ -96,6 +96,13 @@ void UpdateStepCount(Editor& ed);
 void ClearRowStepTexts(Editor& ed);
 // Empties every instruction-list line.
 void ClearILLines(Editor& ed);
+// The refusals the commands share: "no work area" (text 4410) and "monitor
+// mode" (texts 6066 and 6067). The Refuse... forms show the message and
+// return true when there is no project / while monitoring runs.
+void ShowNoWorkArea();
+void ShowMonitorModeRefusal();
+bool RefuseWithoutWorkArea(const Editor& ed);
+bool RefuseWhileMonitoring(const Editor& ed);
 // Marks an edit; always true.
 bool SetModified(Editor& ed);
 // File Save and File Save As (asIL: the Save As IL command).

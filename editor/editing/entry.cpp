@@ -22,10 +22,7 @@ void Say(int text, int style = msgbox::OKOnly) { ShowMessage(GetResText(text), s
 
 // Guards (1) no work area: 4410; (2) monitoring runs: silent. True to go on.
 bool EntryAllowed(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty()) {
-    Say(4410);
-    return false;
-  }
+  if (RefuseWithoutWorkArea(ed)) return false;
   return ed.neighbours.blnMonitorRunning == 0;
 }
 

@@ -226,10 +226,7 @@ void frmMain::ShowTcpipDialog() {
 }
 
 void frmMain::mnuConnectType_Click() {
-  if (ed_.neighbours.blnMonitorRunning) {
-    ShowMessage(GetResText(6066), msgbox::Information, GetResText(6067));
-    return;
-  }
+  if (RefuseWhileMonitoring(ed_)) return;
   if (ed_.neighbours.intChartsSampling > 0) {
     ShowMessage(GetResText(8834), msgbox::Information);
     return;
@@ -240,10 +237,7 @@ void frmMain::mnuConnectType_Click() {
 }
 
 void frmMain::mnuSystemComPortConfig_Click() {
-  if (ed_.neighbours.blnMonitorRunning) {
-    ShowMessage(GetResText(6066), msgbox::Information, GetResText(6067));
-    return;
-  }
+  if (RefuseWhileMonitoring(ed_)) return;
   if (ed_.neighbours.intChartsSampling > 0) {
     ShowMessage(GetResText(8834), msgbox::Information);
     return;

@@ -29,23 +29,8 @@
 
 namespace {
 
-constexpr int kPlain = 0;
 constexpr int kExclamation = 48;
-constexpr int kInformation = 64;
 constexpr int kYesNo = 4;
-
-// The two refusals every menu Part shares.
-bool NoWorkArea(const Editor& ed) {
-  if (!ed.doc.strFileState.isEmpty()) return false;
-  ShowMessage(GetResText(4410), kPlain);
-  return true;
-}
-
-bool InMonitorMode(const Editor& ed) {
-  if (!ed.neighbours.blnMonitorRunning) return false;
-  ShowMessage(GetResText(6066), kInformation, GetResText(6067));
-  return true;
-}
 
 void Redraw(Editor& ed) {
   int16_t top = 0;
@@ -53,11 +38,7 @@ void Redraw(Editor& ed) {
 }
 
 // The cursor row is a net-comment row.
-bool IsCommentRowAtCursor(const Editor& ed) {
-  const int16_t row = CursorGridRow(ed);
-  return row >= 0 && row < static_cast<int>(ed.ladder.udtOcfCells.size()) &&
-         ed.ladder.udtOcfCells[size_t(row)].instruction == QLatin1String("CMT");
-}
+bool IsCommentRowAtCursor(const Editor& ed) { return IsCommentRow(ed, CursorGridRow(ed)); }
 
 }  // namespace
 
@@ -108,7 +89,7 @@ void frmMain::ConnectMenuCommands() {
     On(n, [this, item] { mnuSystemOption_Click(item); });
   }
   On("mnuSystem_ColorAssign", [this] {
-    if (!NoWorkArea(ed_)) ed_.ui->frmColorBar_Show();
+    if (!RefuseWithoutWorkArea(ed_)) ed_.ui->frmColorBar_Show();
   });
   On("mnuPlcInfo", [this] { mnuPlcInfo_Click(); });
   for (const char* n : {"mnuSystem_FileReg", "mnuSystem__HoldAreaAccess", "mnuSystem__DataBankAccess"}) {
@@ -123,7 +104,7 @@ void frmMain::ConnectMenuCommands() {
 
 void frmMain::mnuFilePackage_Click() {
   // 1, 2, 3.
-  if (InMonitorMode(ed_)) return;
+  if (RefuseWhileMonitoring(ed_)) return;
   if (ed_.ui->AskSaveChanges() == 0) return;
   ed_.doc.strProjectFile = ed_.ui->strGetNewFileName();
   // 4. No operation of that name: only the link is made usable.
@@ -153,7 +134,7 @@ void frmMain::mnuFilePrinterSetup_Click() {
 }
 
 void frmMain::mnuFilePrint_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   ed_.ui->frmPrintSetting3_Show();
 }
 
@@ -173,7 +154,7 @@ bool frmMain::IsCursorRowEmpty() const {
 void frmMain::mnuEditColumnDel_Click() {
   // 1, 2.
   if (ed_.neighbours.blnMonitorRunning) return;
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   EditState& e = ed_.edit;
   LadderViewState& v = ed_.view;
   const int16_t row = CursorGridRow(ed_);
@@ -199,36 +180,36 @@ void frmMain::mnuEditColumnDel_Click() {
 }
 
 void frmMain::mnuEditRowInsert_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   InsertRowsWithJumpTags(ed_, ed_.view.intCursorCol, CursorGridRow(ed_), 1);
   AfterRowInsertDelete(ed_);
 }
 
 void frmMain::mnuEditRowDelete_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   DeleteRowsWithJumpTags(ed_, CursorGridRow(ed_));
   AfterRowInsertDelete(ed_);
 }
 
 void frmMain::mnuDelLine2_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   mnuEditRowDelete_Click();
   if (!MarkIsShown(ed_)) ed_.edit.blnBlockMark = ed_.edit.blnLineMark = ed_.edit.blnMarkApplied = vb::False;
 }
 
 void frmMain::mnuEditFastEntry_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   ed_.entry.blnFastEntry = vb::True;
   FastEntry(ed_);
 }
 
 void frmMain::mnuEditSearchReplace_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   ed_.ui->frmSearchReplaceOld_Show();
 }
 
 void frmMain::mnuEditMDR_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   ed_.ui->frmMDR_Show();
 }
 
@@ -259,12 +240,12 @@ void frmMain::mnuShiftRight_Click() {
 }
 
 void frmMain::mnuEditCompComment_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   ed_.ui->frmEntry_Comment_Comp2_ShowModal();
 }
 
 void frmMain::mnuEditLadder_NetCmt_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   if (!IsCursorRowEmpty()) {
     ShowMessage(GetResText(6068), kExclamation);
     return;
@@ -292,7 +273,7 @@ void frmMain::mnuCommUpload_Click() {
 }
 
 void frmMain::mnuCommComparePC2PLCMP_Click() {
-  if (NoWorkArea(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
   Communication(QStringLiteral("Compare_PC2PLCMP"));
 }
 
@@ -337,7 +318,7 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
     return flag;
   };
   if (item == u"mnuSystem_LadderComment" || item == u"mnuSystem_Ladder3D") {
-    if (InMonitorMode(ed_) || NoWorkArea(ed_)) {
+    if (RefuseWhileMonitoring(ed_) || RefuseWithoutWorkArea(ed_)) {
       if (action) action->setChecked(item == u"mnuSystem_Ladder3D" ? ed_.neighbours.bln3D != 0
                                                                     : ed_.neighbours.blnFlagComment != 0);
       return;
@@ -345,7 +326,7 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
     toggle(item == u"mnuSystem_Ladder3D" ? ed_.neighbours.bln3D : ed_.neighbours.blnFlagComment);
     ReLayoutLadderView();
   } else if (item == u"mnuSystem_InstMonVal") {
-    if (InMonitorMode(ed_)) {
+    if (RefuseWhileMonitoring(ed_)) {
       if (action) action->setChecked(ed_.main.blnInstMonVal != 0);
       return;
     }
@@ -366,8 +347,8 @@ void frmMain::mnuPlcInfo_Click() {
 }
 
 void frmMain::mnuSystemEditor_Click(const QString& item) {
-  if (NoWorkArea(ed_)) return;
-  if (InMonitorMode(ed_)) return;
+  if (RefuseWithoutWorkArea(ed_)) return;
+  if (RefuseWhileMonitoring(ed_)) return;
   if (item == u"mnuSystem_FileReg")
     ed_.ui->frmFileReg3_ShowModal();
   else if (item == u"mnuSystem__HoldAreaAccess")
@@ -377,7 +358,7 @@ void frmMain::mnuSystemEditor_Click(const QString& item) {
 }
 
 void frmMain::mnuSystemStNoZt_Click() {
-  if (InMonitorMode(ed_)) return;
+  if (RefuseWhileMonitoring(ed_)) return;
   frmSetting_StNo_Zt dialog(ed_, this);
   if (onStationDialog)
     onStationDialog(dialog);
@@ -386,7 +367,7 @@ void frmMain::mnuSystemStNoZt_Click() {
 }
 
 void frmMain::mnuSystemStNoCP1_Click() {
-  if (InMonitorMode(ed_)) return;
+  if (RefuseWhileMonitoring(ed_)) return;
   std::function<void(frmSetting_StNo_CP1&)> drive;
   if (onCP1Dialog) drive = onCP1Dialog;
   SetupCP1Station(

@@ -100,10 +100,7 @@ void ParseAllNetworks(Editor& ed) {
   ed.assembly.intAsmError = 0;
 
   // 2.-3. A project with used rows.
-  if (ed.doc.strFileState.isEmpty()) {
-    ShowMessage(GetResText(4410), msgbox::OKOnly);
-    return;
-  }
+  if (RefuseWithoutWorkArea(ed)) return;
   const int16_t used = GetUsedRowCount(ed);
   if (used == -1) return;
 
