@@ -26,11 +26,6 @@ bool EntryAllowed(Editor& ed) {
   return ed.neighbours.blnMonitorRunning == 0;
 }
 
-void Redraw(Editor& ed) {
-  int16_t top = 0;
-  Show_VisualObject_InForm(ed, top);
-}
-
 typLadderCell* CursorCell(Editor& ed) { return GridCellAt(ed, ed.view.intCursorCol, CursorGridRow(ed)); }
 
 typLadderRow* CursorOcf(Editor& ed) { return GridOcfAt(ed, CursorGridRow(ed)); }
@@ -149,7 +144,7 @@ void PlaceContactQuick(Editor& ed, int16_t code) {
   cell->code = code;
   if (code == 'H') cell->component.clear();
   RefreshJumpTagKindAfterEntry(ed, col, row);
-  Redraw(ed);
+  RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
 }
 
@@ -160,14 +155,14 @@ void EnterContactDialog(Editor& ed, int16_t code) {
   }
   ed.assembly.intCurOperandKind = code == 'S' ? 64 : 65;
   if (!OpenRoomForEntry(ed, 1)) return;
-  Redraw(ed);
+  RedrawLadder(ed);
   ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
   if (!RunDialog(ed, &Forward::frmEntry_Contact_ShowModal)) return;
   typLadderCell* cell = CursorCell(ed);
   if (cell == nullptr) return;
   cell->code = code;
   if (ed.view.intCursorCol == 9) RefreshJumpTagKindAfterEntry(ed, 9, CursorGridRow(ed));
-  Redraw(ed);
+  RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
 }
 
@@ -191,7 +186,7 @@ void EnterLineOrInv(Editor& ed, int16_t code) {
   cell->code = code;
   if (!old.isEmpty()) ReleaseCompIfUnused(ed, old);
   RefreshJumpTagKindAfterEntry(ed, ed.view.intCursorCol, row);
-  Redraw(ed);
+  RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
 }
 
@@ -243,7 +238,7 @@ void PlaceOutputQuick(Editor& ed, int16_t code) {
     case 'F': out->code = 'U'; out->instruction = QStringLiteral("Function"); break;
     default: break;
   }
-  Redraw(ed);
+  RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
 }
 
@@ -295,7 +290,7 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
   out = CursorOcf(ed);
   if (out == nullptr) return;
   out->code = (code == 'O' || code == 'T' || code == 'C') ? 'O' : 'U';
-  if (ed.view.intWindowSplit[0] != 0) Redraw(ed);
+  if (ed.view.intWindowSplit[0] != 0) RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
 }
 
@@ -349,7 +344,7 @@ void EditBranch(Editor& ed, const QString& op) {
       ed.ladder.udtOcfCells[row + 1].upLink = del ? 0 : 1;
     }
     CursorToGridCell(ed, 10, row + 1);
-    Redraw(ed);
+    RedrawLadder(ed);
     SetModified(ed);
     return;
   }
@@ -366,7 +361,7 @@ void EditBranch(Editor& ed, const QString& op) {
   ed.ladder.udtContactCells[col][row].downLink = del ? 0 : 2;
   ed.ladder.udtContactCells[col][row + 1].upLink = del ? 0 : 1;
   CursorToGridCell(ed, col, row + 1);
-  Redraw(ed);
+  RedrawLadder(ed);
   SetModified(ed);
 }
 
@@ -395,7 +390,7 @@ void BranchUp(Editor& ed) {
   } else {
     return;
   }
-  Redraw(ed);
+  RedrawLadder(ed);
   SetModified(ed);
 }
 
@@ -424,7 +419,7 @@ void BranchDown(Editor& ed) {
   } else {
     return;
   }
-  Redraw(ed);
+  RedrawLadder(ed);
   SetModified(ed);
 }
 
@@ -441,7 +436,7 @@ void EnterCompareContact(Editor& ed) {
     return;
   }
   if (!RunDialog(ed, &Forward::frmEntry_Contact_Compare_ShowModal)) return;
-  Redraw(ed);
+  RedrawLadder(ed);
   CursorRight(ed);
 }
 

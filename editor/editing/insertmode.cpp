@@ -21,11 +21,6 @@ bool HasLink(const typLadderCell& c) { return c.upLink != 0 || c.downLink != 0; 
 bool IsBlank(const typLadderCell& c) { return c.code == 0 && c.upLink == 0 && c.downLink == 0; }
 bool IsBlank(const typLadderRow& c) { return c.code == 0 && c.upLink == 0 && c.downLink == 0; }
 
-void Redraw(Editor& ed) {
-  int16_t top = 0;
-  Show_VisualObject_InForm(ed, top);
-}
-
 // The screen cell of (column, row) in the pane being edited; -1 when the
 // row is not on the screen.
 int ScreenCell(const Editor& ed, int column, int row) {
@@ -138,7 +133,7 @@ void ShiftCellsForInsert(Editor& ed, int16_t column, int16_t row, int16_t code) 
     }
     Cell(ed, column, row).code = code;
     Cell(ed, column, row).component.clear();
-    Redraw(ed);
+    RedrawLadder(ed);
     AdvanceCursorAfterEntry(ed);
   } else {
     if (k > column - 1) return;
@@ -148,7 +143,7 @@ void ShiftCellsForInsert(Editor& ed, int16_t column, int16_t row, int16_t code) 
     }
     Cell(ed, column - 1, row).code = code;
     if (code == 'H') Cell(ed, column - 1, row).component.clear();
-    Redraw(ed);
+    RedrawLadder(ed);
     DrawCursor(ed);
     SetModified(ed);
   }
@@ -187,7 +182,7 @@ void DeleteCellPullLeft(Editor& ed, int16_t column, int16_t row, bool withUndo) 
   }
   Cell(ed, end, row).code = rightUsed ? 'H' : 0;
   Cell(ed, end, row).component.clear();
-  Redraw(ed);
+  RedrawLadder(ed);
   const int cell = ScreenCell(ed, column - 1, row);
   if (cell >= 0) {
     int16_t index = static_cast<int16_t>(cell);
@@ -204,7 +199,7 @@ void BackspaceAtCursor(Editor& ed) {
   int16_t head = -1;
   if (CompareContactHead(ed, col - 1, row, head)) {
     DeleteCompareContact(ed, head, row);
-    Redraw(ed);
+    RedrawLadder(ed);
     const int cell = ScreenCell(ed, head, row);
     if (cell >= 0) {
       int16_t index = static_cast<int16_t>(cell);

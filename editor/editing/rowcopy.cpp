@@ -171,8 +171,7 @@ void CopyMarkedRowsToCursor(Editor& ed) {
 void FinishRowsPaste(Editor& ed, int16_t n) {
   ed.ladder.intLadderLength =
       static_cast<int16_t>(std::min<int>(ed.ladder.intLadderLength + n, kLadderRowLimit));
-  int16_t row = 0;
-  Show_VisualObject_InForm(ed, row);
+  RedrawLadder(ed);
   SetModified(ed);
   GetNewVScrollBar_Max(ed);
 }

@@ -32,8 +32,7 @@ void CopyWholeRow(Editor& ed, int dst, int src) {
 }
 
 void RedrawFromTop(Editor& ed) {
-  int16_t row = 0;
-  Show_VisualObject_InForm(ed, row);
+  RedrawLadder(ed);
 }
 
 bool IsBitContact(int16_t code) {

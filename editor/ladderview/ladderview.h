@@ -104,6 +104,8 @@ void pbSplit2_MouseUp(Editor& ed);
 // --- Row drawing -------------------------------------------------------
 
 void Show_VisualObject_InForm(Editor& ed, int16_t& startRow);
+// The whole ladder redrawn from screen row 0.
+void RedrawLadder(Editor& ed);
 void RealShow_VisualObject_InForm(Editor& ed, int16_t& startRow);
 void Show_lblStepNum(Editor& ed, int16_t& startRow);
 void LayoutRows(Editor& ed);

@@ -208,8 +208,7 @@ void ApplyHScroll(Editor& ed, int32_t position) {
 void PosAdj_Vertical(Editor& ed, int16_t offset) {
   LadderViewState& v = ed.view;
   v.intRowOffset = offset;
-  int16_t first = 0;
-  Show_VisualObject_InForm(ed, first);
+  RedrawLadder(ed);
   if (v.intCursorRow > v.intRowsShown - 1) v.intCursorRow = static_cast<int16_t>(v.intRowsShown - 1);
   DrawCursor(ed);
   if (ed.neighbours.blnMonitorLadder != 0) ed.ui->UpdateNeedToComm();
@@ -323,6 +322,5 @@ void pbSplit2_MouseUp(Editor& ed) {
   }
   // Lay the rows of both panes out for the new split, then redraw.
   Form_Resize(ed);
-  int16_t first = 0;
-  Show_VisualObject_InForm(ed, first);
+  RedrawLadder(ed);
 }

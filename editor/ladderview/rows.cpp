@@ -49,6 +49,11 @@ void SetBusBarPicture(lv::ViewImage& image, lv::PictureList list, int16_t index)
 
 }  // namespace
 
+void RedrawLadder(Editor& ed) {
+  int16_t top = 0;
+  Show_VisualObject_InForm(ed, top);
+}
+
 void Show_VisualObject_InForm(Editor& ed, int16_t& startRow) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;

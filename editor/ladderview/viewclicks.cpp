@@ -28,11 +28,6 @@ int16_t SelectRow(Editor& ed, int16_t screenRow) {
   return static_cast<int16_t>(ed.view.intRowOffset + screenRow);
 }
 
-void RedrawAll(Editor& ed) {
-  int16_t top = 0;
-  Show_VisualObject_InForm(ed, top);
-}
-
 void FocusBackToSearch(Editor& ed) {
   if (ed.edit.blnSearchReplaceOpen != 0) ed.ui->frmSearchReplaceOld_Show();
 }
@@ -221,7 +216,7 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
       break;
     default: break;  // lines, inverters, empty cells, jump tags
   }
-  RedrawAll(ed);
+  RedrawLadder(ed);
 }
 
 void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
@@ -251,7 +246,7 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
     }
   }
   if (ed.entry.blnFastEntry != 0) return;
-  RedrawAll(ed);
+  RedrawLadder(ed);
   EnsureSpareRow(ed);
 }
 

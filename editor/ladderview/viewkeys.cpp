@@ -24,11 +24,6 @@ enum : int16_t {
   kPageDown = 34,
 };
 
-void RedrawAll(Editor& ed) {
-  int16_t top = 0;
-  Show_VisualObject_InForm(ed, top);
-}
-
 // Keys without a modifier that the entry procedures do not take.
 void KeyDown_None(Editor& ed, int16_t keyCode) {
   if (keyCode == kDelete) {
@@ -82,7 +77,7 @@ void KeyDown_Alt(Editor& ed, int16_t keyCode) {
   }
   const int16_t row = CursorGridRow(ed);
   RefreshJumpTagKinds(ed, row, static_cast<int16_t>(row + ed.edit.intMarkRowTo - ed.edit.intMarkRowFrom));
-  RedrawAll(ed);
+  RedrawLadder(ed);
 }
 
 void KeyDown_CtrlAlt(Editor& ed, int16_t keyCode) {

@@ -54,8 +54,7 @@ void frmMain::mnuInsertComponent_Click() {
   // The space is an edit of its own (it has its undo group): the project
   // changed.
   if (opened) SetModified(ed_);
-  int16_t top = 0;
-  Show_VisualObject_InForm(ed_, top);
+  RedrawLadder(ed_);
 }
 
 void frmMain::ConnectEditingCommands() {

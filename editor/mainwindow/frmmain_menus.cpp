@@ -32,11 +32,6 @@ namespace {
 constexpr int kExclamation = 48;
 constexpr int kYesNo = 4;
 
-void Redraw(Editor& ed) {
-  int16_t top = 0;
-  Show_VisualObject_InForm(ed, top);
-}
-
 // The cursor row is a net-comment row.
 bool IsCommentRowAtCursor(const Editor& ed) { return IsCommentRow(ed, CursorGridRow(ed)); }
 
@@ -176,7 +171,7 @@ void frmMain::mnuEditColumnDel_Click() {
     DeleteElementAtCursor(ed_);
     ed_.ui->frm16x12_PageUpdateName();
   }
-  Redraw(ed_);
+  RedrawLadder(ed_);
 }
 
 void frmMain::mnuEditRowInsert_Click() {
@@ -226,17 +221,17 @@ void frmMain::mnuBookmarkDelCmt_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
   DeleteRows(ed_, CursorGridRow(ed_), 1, true);
   ed_.ui->frm16x12_PageUpdateName();
-  Redraw(ed_);
+  RedrawLadder(ed_);
 }
 
 void frmMain::mnuShiftLeft_Click() {
   ShiftMarkLeft(ed_, true);
-  if (ed_.view.intWindowSplit[0]) Redraw(ed_);
+  if (ed_.view.intWindowSplit[0]) RedrawLadder(ed_);
 }
 
 void frmMain::mnuShiftRight_Click() {
   ShiftMarkRight(ed_, true);
-  Redraw(ed_);
+  RedrawLadder(ed_);
 }
 
 void frmMain::mnuEditCompComment_Click() {
@@ -253,7 +248,7 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
   ed_.entry.blnEntryCancel = vb::True;
   ed_.ui->frmEntry_Comment_Net_ShowModal();
   if (ed_.entry.blnEntryCancel) return;
-  Redraw(ed_);
+  RedrawLadder(ed_);
   AdvanceCursorAfterEntry(ed_);
 }
 
