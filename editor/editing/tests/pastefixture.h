@@ -16,6 +16,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/tests/editfixture.h"
 #include "editor/editing/tests/gridsnapshot.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
@@ -45,26 +46,13 @@ class PasteForward : public Forward {
   Editor& ed_;
 };
 
-class PasteTest : public ::testing::Test {
+class PasteTest : public EditingFixture<PasteForward> {
  protected:
   void SetUp() override {
-    ed_ = MakeViewEditor();
-    fwd_ = std::make_unique<PasteForward>(*ed_);
-    ed_->neighbours.blnFlagComment = 0;
-    ed_->doc.strFileState = QStringLiteral("New");
-    ed_->ladder.intLadderLength = 40;
-    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
-    ResetUndo(*ed_);
-    ed_->main.udtLineCell.code = 'H';
+    EditingFixture::SetUp();
     ed_->main.blnEditModes[0] = 0;  // overwrite mode unless a test says so
   }
-  void TearDown() override { fwd_.reset(); }
 
-  Editor& ed() { return *ed_; }
-  EditState& edit() { return ed_->edit; }
-  LadderViewState& view() { return ed_->view; }
-  typLadderCell& cell(int column, int row) { return ed_->ladder.udtContactCells[column][row]; }
-  typLadderRow& out(int row) { return ed_->ladder.udtOcfCells[row]; }
   void InsertMode(bool on) { ed_->main.blnEditModes[0] = on ? -1 : 0; }
 
   // Draws a picture on an empty grid from row 0 and keeps the ladder 40
@@ -77,18 +65,6 @@ class PasteTest : public ::testing::Test {
     DrawLadder(ed(), picture);
     if (ed().ladder.intLadderLength < 40) ed().ladder.intLadderLength = 40;
   }
-  // Puts the cursor on a contact cell (column 0..9) or the output cell (10)
-  // of an absolute row that is on screen.
-  void CursorAt(int column, int row) {
-    const int16_t screenRow = static_cast<int16_t>(row - view().intRowOffset);
-    if (column == 10) {
-      int16_t r = screenRow;
-      MoveCursorToOutput(ed(), r);
-    } else {
-      int16_t index = static_cast<int16_t>(screenRow * 10 + column);
-      MoveCursorToContact(ed(), index);
-    }
-  }
   // A block mark (or with lines a line mark) over the rectangle.
   void Mark(int colFrom, int rowFrom, int colTo, int rowTo, bool lines = false) {
     edit().blnLineMark = lines ? -1 : 0;
@@ -99,11 +75,6 @@ class PasteTest : public ::testing::Test {
     edit().intMarkColTo = static_cast<int16_t>(lines ? 10 : colTo);
   }
 
-  QStringList Boxes() const {
-    QStringList texts;
-    for (const msgbox::Request& r : boxes_.boxes) texts << r.text;
-    return texts;
-  }
   // The instruction list the grid translates into.
   QStringList Il() {
     ParseLadder(ed());
@@ -127,8 +98,4 @@ class PasteTest : public ::testing::Test {
     }
     return tags;
   }
-
-  std::unique_ptr<Editor> ed_;
-  std::unique_ptr<PasteForward> fwd_;
-  msgbox::ScriptedSink boxes_;
 };

@@ -15,6 +15,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/tests/editfixture.h"
 #include "editor/editing/tests/gridsnapshot.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
@@ -47,50 +48,8 @@ class RowsForward : public Forward {
   Editor& ed_;
 };
 
-class RowsTest : public ::testing::Test {
+class RowsTest : public EditingFixture<RowsForward> {
  protected:
-  void SetUp() override {
-    ed_ = MakeViewEditor();
-    fwd_ = std::make_unique<RowsForward>(*ed_);
-    ed_->neighbours.blnFlagComment = 0;
-    ed_->doc.strFileState = QStringLiteral("New");
-    ed_->ladder.intLadderLength = 40;
-    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
-    ResetUndo(*ed_);
-    ed_->main.udtLineCell.code = 'H';
-  }
-  void TearDown() override { fwd_.reset(); }
-
-  Editor& ed() { return *ed_; }
-  EditState& edit() { return ed_->edit; }
-  LadderViewState& view() { return ed_->view; }
-  lv::LadderControls& ctl() { return ed_->view.ctl; }
-  typLadderCell& cell(int column, int row) { return ed_->ladder.udtContactCells[column][row]; }
-  typLadderRow& out(int row) { return ed_->ladder.udtOcfCells[row]; }
-
-  // Puts the cursor on a contact cell (column 0..9) or the output cell (10)
-  // of an absolute row that is on screen.
-  void CursorAt(int column, int row) {
-    const int16_t screenRow = static_cast<int16_t>(row - view().intRowOffset);
-    if (column == 10) {
-      int16_t r = screenRow;
-      MoveCursorToOutput(ed(), r);
-    } else {
-      int16_t index = static_cast<int16_t>(screenRow * 10 + column);
-      MoveCursorToContact(ed(), index);
-    }
-  }
-  // Scrolls the pane so that row is on screen row 0.
-  void ScrollTo(int row) {
-    GetNewVScrollBar_Max(ed());
-    SetVScroll1Value(ed(), row);
-  }
-
-  QStringList Boxes() const {
-    QStringList texts;
-    for (const msgbox::Request& r : boxes_.boxes) texts << r.text;
-    return texts;
-  }
   // Records of the group just before the position, first and last included.
   int LastGroupRecords() {
     int32_t slot = PrevUndoSlot(ed());
@@ -105,8 +64,4 @@ class RowsTest : public ::testing::Test {
       if (r.strCode.startsWith(u'@')) return count;
     }
   }
-
-  std::unique_ptr<Editor> ed_;
-  std::unique_ptr<RowsForward> fwd_;
-  msgbox::ScriptedSink boxes_;
 };

@@ -128,24 +128,19 @@ inline void PrintTo(const EditorSnapshot& s, std::ostream* os) {
       << s.comments.join(QStringLiteral("; ")).toStdString() << "}";
 }
 
-class UndoTest : public ::testing::Test {
+class UndoTest : public EditingFixture<UndoForward> {
  protected:
   static constexpr int kRows = 60;
 
+  UndoTest() { initialLength_ = 0; }
   void SetUp() override {
-    ed_ = MakeViewEditor();
-    fwd_ = std::make_unique<UndoForward>(*ed_);
+    EditingFixture::SetUp();
     fwd_->Bind(*ed_);
-    ed_->neighbours.blnFlagComment = 0;
-    ed_->doc.strFileState = QStringLiteral("New");
-    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
     ed_->main.udtLineCell = typLadderCell{};
     ed_->main.udtLineCell.code = 'H';
     ed_->main.udtEmptyCell = typLadderCell{};
-    ResetUndo(*ed_);
     ResetStepTextHistory(*ed_);
   }
-  void TearDown() override { fwd_.reset(); }
 
   // A ladder of kRows - 10 rows with contacts, lines, links, coils, a
   // function box and a comment row, with step texts on network rows.
@@ -177,29 +172,9 @@ class UndoTest : public ::testing::Test {
     ed_->edit.intFirstDirtyRow = 32767;
   }
 
-  Editor& ed() { return *ed_; }
-  EditState& edit() { return ed_->edit; }
-  LadderViewState& view() { return ed_->view; }
-  typLadderCell& cell(int column, int row) { return ed_->ladder.udtContactCells[column][row]; }
-  typLadderRow& out(int row) { return ed_->ladder.udtOcfCells[row]; }
   typUndoRecord& rec(int32_t slot) { return ed_->edit.udtUndoRecords[static_cast<size_t>(slot)]; }
   EditorSnapshot Snap() { return TakeSnapshot(ed(), kRows); }
 
-  void CursorAt(int column, int row) {
-    const int16_t screenRow = static_cast<int16_t>(row - view().intRowOffset);
-    if (column == 10) {
-      int16_t r = screenRow;
-      MoveCursorToOutput(ed(), r);
-    } else {
-      int16_t index = static_cast<int16_t>(screenRow * 10 + column);
-      MoveCursorToContact(ed(), index);
-    }
-  }
-  // Scrolls the pane so that row is on screen row 0.
-  void ScrollTo(int row) {
-    GetNewVScrollBar_Max(ed());
-    SetVScroll1Value(ed(), row);
-  }
   void BlockMark(int colFrom, int rowFrom, int colTo, int rowTo) {
     edit().blnBlockMark = -1;
     edit().blnLineMark = 0;
@@ -213,13 +188,4 @@ class UndoTest : public ::testing::Test {
     edit().blnBlockMark = 0;
     edit().blnLineMark = -1;
   }
-  QStringList Boxes() const {
-    QStringList texts;
-    for (const msgbox::Request& r : boxes_.boxes) texts << r.text;
-    return texts;
-  }
-
-  std::unique_ptr<Editor> ed_;
-  std::unique_ptr<UndoForward> fwd_;
-  msgbox::ScriptedSink boxes_;
 };
