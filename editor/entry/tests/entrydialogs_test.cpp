@@ -21,6 +21,7 @@
 #include "editor/entry/frmentry_contact.h"
 #include "editor/entry/frmentry_contact_compare.h"
 #include "editor/entry/frmentry_out2.h"
+#include "editor/entry/tests/entrytestbase.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 
@@ -30,28 +31,10 @@ int argc_ = 1;
 char arg0_[] = "entry_ui_tests";
 char* argv_[] = {arg0_, nullptr};
 
-class EntryDialogs : public ::testing::Test {
+class EntryDialogs : public EntryTestBase {
  protected:
   static void SetUpTestSuite() {
     if (!QApplication::instance()) new QApplication(argc_, argv_);
-  }
-  EntryDialogs() {
-    ansi::SetCurrent(ansi::CodePage::Western);
-    ed().model.lngPlcType = kModelKY0;
-    SetPlcType(ed(), kModelKY0);
-    ed().doc.strFileState = QStringLiteral("New");
-    ed().view.intRowsShown = 20;
-    ed().ladder.intLadderLength = 10;
-  }
-  std::unique_ptr<Editor> ed_ = std::make_unique<Editor>();
-  Editor& ed() { return *ed_; }
-  msgbox::ScriptedSink sink_;
-
-  void Cursor(int col, int row) {
-    ed().view.intCursorCol = static_cast<int16_t>(col);
-    ed().view.intCursorRow = static_cast<int16_t>(row);
-    ed().view.intRowOffset = 0;
-    ed().view.intCursorCell = static_cast<int16_t>(row * 10 + (col < 10 ? col : 0));
   }
   void OpenContact(int16_t code, int col = 0, int row = 0) {
     Cursor(col, row);
@@ -62,11 +45,6 @@ class EntryDialogs : public ::testing::Test {
   static void Type(QComboBox* box, const QString& text) {
     box->lineEdit()->clear();
     QTest::keyClicks(box->lineEdit(), text);
-  }
-  QStringList Boxes() const {
-    QStringList out;
-    for (const auto& b : sink_.boxes) out << b.text;
-    return out;
   }
   typLadderCell& Cell(int c, int r) { return ed().ladder.udtContactCells[c][r]; }
 };

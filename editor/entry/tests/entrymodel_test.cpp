@@ -10,36 +10,14 @@
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/entry/entrycommit.h"
 #include "editor/entry/entryframe.h"
+#include "editor/entry/tests/entrytestbase.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 
 namespace {
 
-class EntryModel : public ::testing::Test {
+class EntryModel : public EntryTestBase {
  protected:
-  EntryModel() {
-    ansi::SetCurrent(ansi::CodePage::Western);
-    ed().model.lngPlcType = kModelKY0;
-    SetPlcType(ed(), kModelKY0);
-    ed().doc.strFileState = QStringLiteral("New");
-    ed().view.intRowsShown = 20;
-    ed().ladder.intLadderLength = 10;
-  }
-  std::unique_ptr<Editor> ed_ = std::make_unique<Editor>();
-  Editor& ed() { return *ed_; }
-  msgbox::ScriptedSink sink_;
-
-  void Cursor(int col, int row) {
-    ed().view.intCursorCol = static_cast<int16_t>(col);
-    ed().view.intCursorRow = static_cast<int16_t>(row);
-    ed().view.intRowOffset = 0;
-    ed().view.intCursorCell = static_cast<int16_t>(row * 10 + (col < 10 ? col : 0));
-  }
-  QStringList Boxes() const {
-    QStringList out;
-    for (const auto& b : sink_.boxes) out << b.text;
-    return out;
-  }
   typLadderCell& Cell(int c, int r) { return ed().ladder.udtContactCells[c][r]; }
   int32_t UndoPos() const { return ed_->edit.lngUndoPos; }
   QString CodeAt(int32_t slot) const { return ed_->edit.udtUndoRecords[slot].strCode; }

@@ -19,6 +19,7 @@
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
+#include "editor/entry/tests/entrytestbase.h"
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/entry/funpre.h"
 #include "platform/ansicodec.h"
@@ -51,40 +52,21 @@ class RefForward : public Forward {
   Editor& ed_;
 };
 
-class FunPreDialog : public ::testing::Test {
+class FunPreDialog : public EntryTestBase {
  protected:
   static void SetUpTestSuite() {
     if (!QApplication::instance()) new QApplication(argc_, argv_);
   }
-  FunPreDialog() {
-    ansi::SetCurrent(ansi::CodePage::Western);
-    ed().model.lngPlcType = kModelKY1;
-    SetPlcType(ed(), kModelKY1);
-    ed().doc.strFileState = QStringLiteral("New");
-    ed().view.intRowsShown = 20;
-    ed().ladder.intLadderLength = 10;
-    ResetUndo(ed());
-  }
-  std::unique_ptr<Editor> ed_ = std::make_unique<Editor>();
-  Editor& ed() { return *ed_; }
-  msgbox::ScriptedSink sink_;
+  FunPreDialog() : EntryTestBase(kModelKY1) { ResetUndo(ed()); }
 
   // The cursor on the output cell of a grid row; the opener's operand kind.
   void CursorOnOutput(int row) {
-    ed().view.intCursorCol = 10;
-    ed().view.intCursorRow = static_cast<int16_t>(row);
-    ed().view.intRowOffset = 0;
-    ed().view.intCursorCell = static_cast<int16_t>(row * 10);
+    Cursor(10, row);
     ed().assembly.intCurOperandKind = 70;
   }
   static void Type(QLineEdit* box, const QString& text) {
     box->clear();
     QTest::keyClicks(box, text);
-  }
-  QStringList Boxes() const {
-    QStringList out;
-    for (const auto& b : sink_.boxes) out << b.text;
-    return out;
   }
   typLadderRow& Out(int r) { return ed().ladder.udtOcfCells[r]; }
   static bool Same(const typLadderRow& a, const typLadderRow& b) {
