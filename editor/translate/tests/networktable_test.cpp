@@ -7,26 +7,8 @@
 
 namespace {
 
-class NetworkTableTest : public TranslateTest {
+class NetworkTableTest : public NetworkEditTest {
  protected:
-  void SetUp() override {
-    TranslateTest::SetUp();
-    InitPartialParse(ed());
-  }
-  // Writes an undo record at the ring position and lets the table follow
-  // it; the position then moves on, as closing the group does.
-  void Edit(const char* code, int row, int count = 1, int kind = 0, int up = 0) {
-    typUndoRecord& r = ed().edit.udtUndoRecords[ed().edit.lngUndoPos];
-    r = typUndoRecord{};
-    r.intGroup = 1;
-    r.strCode = code;
-    r.intRow = static_cast<int16_t>(row);
-    r.intKind = static_cast<int16_t>(kind);
-    r.intUp = static_cast<int16_t>(up);
-    r.strCount = QString::number(count);
-    UpdateNetworkTableAfterEdit(ed(), static_cast<int16_t>(row));
-    ++ed().edit.lngUndoPos;
-  }
   std::vector<typNetworkEntry> Table() const {
     const auto& t = ed_->translate.net.udtNetworkTable;
     return {t.begin(), t.begin() + 16};
@@ -66,7 +48,7 @@ TEST_F(NetworkTableTest, EditingAContactMarksItsNetwork) {
   const auto before = Table();
   ASSERT_EQ(Entry(0).state, kNetAssembled);
   view().calls.clear();
-  Edit("@A", 2);
+  RecordEdit("@A", 2);
   EXPECT_EQ(Entry(0).state, kNetChanged);
   EXPECT_EQ(LoggedRows(), (std::vector<int>{2, 0})) << "the third row, walked, and the first row";
   EXPECT_EQ(Entry(4), before[4]);
@@ -96,13 +78,13 @@ TEST_F(NetworkTableTest, OneRowEditsAndLinks) {
   for (const char* code : {"@B", "@F", "@r", "@S", "@C"}) {
     InitPartialParse(ed());
     ParseLadder(ed());
-    Edit(code, 5);
+    RecordEdit(code, 5);
     EXPECT_EQ(Entry(5).state, kNetChanged) << code;
     EXPECT_EQ(Entry(4).state, kNetAssembled) << code;
     EXPECT_EQ(Entry(6).state, kNetAssembled) << code;
   }
   ParseLadder(ed());
-  Edit("@V", 4);  // a link from row 4 down to row 5 marks both
+  RecordEdit("@V", 4);  // a link from row 4 down to row 5 marks both
   EXPECT_EQ(Entry(4).state, kNetChanged);
   EXPECT_EQ(Entry(5).state, kNetChanged);
   EXPECT_EQ(Entry(6).state, kNetAssembled);
@@ -112,7 +94,7 @@ TEST_F(NetworkTableTest, InsertingRows) {
   FourRowProgram();
   const auto before = Table();
   // Inside the four-row network.
-  Edit("@I", 2, 2);
+  RecordEdit("@I", 2, 2);
   EXPECT_EQ(Entry(0).state, kNetChanged);
   EXPECT_EQ(Entry(2), typNetworkEntry{});
   EXPECT_EQ(Entry(3), typNetworkEntry{});
@@ -122,7 +104,7 @@ TEST_F(NetworkTableTest, InsertingRows) {
   // In front of a network start: nothing is marked.
   ParseLadder(ed());
   const auto parsed = Table();
-  Edit("@I", 4, 2);
+  RecordEdit("@I", 4, 2);
   EXPECT_EQ(Entry(0), parsed[0]);
   EXPECT_EQ(Entry(4), typNetworkEntry{});
   EXPECT_EQ(Entry(5), typNetworkEntry{});
@@ -134,7 +116,7 @@ TEST_F(NetworkTableTest, InsertingRows) {
 TEST_F(NetworkTableTest, DeletingRowsAtANetworkStart) {
   FourRowProgram();
   const auto before = Table();
-  Edit("@D", 4, 3);  // rows 4, 5 and 6
+  RecordEdit("@D", 4, 3);  // rows 4, 5 and 6
   EXPECT_EQ(Entry(4), before[7]) << "the entry that moves up overwrites the deleted network";
   EXPECT_EQ(Entry(0), before[0]);
   EXPECT_EQ(LoggedRows(), (std::vector<int>{6, 5, 4}));
@@ -163,7 +145,7 @@ TEST_F(NetworkTableTest, MovingThreeNetworksDown) {
   e.intMarkColFrom = 0;
   e.intMarkColTo = 10;
   SaveBlockNetworks(ed());
-  Edit("@M", 6, 3, 0, 0);  // rows 0..2 go in front of row 6
+  RecordEdit("@M", 6, 3, 0, 0);  // rows 0..2 go in front of row 6
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(Entry(k), before[k + 3]) << "the networks between move up";
     typNetworkEntry moved = before[k];
@@ -180,7 +162,7 @@ TEST_F(NetworkTableTest, MovingRowsThatCutANetwork) {
   e.intMarkColFrom = 0;
   e.intMarkColTo = 10;
   SaveBlockNetworks(ed());
-  Edit("@M", 7, 3, 0, 2);
+  RecordEdit("@M", 7, 3, 0, 2);
   EXPECT_EQ(Entry(0).state, kNetChanged) << "the network cut at the top of the moved rows";
 }
 
@@ -219,7 +201,7 @@ TEST_F(NetworkTableTest, CopiedAndPastedRows) {
   e.intMarkColTo = 10;
   SaveBlockNetworks(ed());
   const auto before = Table();
-  Edit("@Z", 6, 0, 2, 2);  // the two marked rows inserted at row 6
+  RecordEdit("@Z", 6, 0, 2, 2);  // the two marked rows inserted at row 6
   typNetworkEntry copy4 = before[4], copy5 = before[5];
   copy4.state = copy5.state = kNetMoved;
   EXPECT_EQ(Entry(6), copy4);
@@ -230,7 +212,7 @@ TEST_F(NetworkTableTest, CopiedAndPastedRows) {
   // Rows pasted from the clipboard carry no code.
   ResetBlockNetworks(ed());
   for (int k = 0; k <= 2; ++k) EXPECT_EQ(ed().translate.net.udtBlockNetworks[k].startStep, -1);
-  Edit("@Z", 0, 0, 2, 0);
+  RecordEdit("@Z", 0, 0, 2, 0);
   EXPECT_EQ(Entry(0).startStep, -1);
   EXPECT_EQ(Entry(1).startStep, -1);
 }
@@ -238,7 +220,7 @@ TEST_F(NetworkTableTest, CopiedAndPastedRows) {
 TEST_F(NetworkTableTest, InsertedRowsWithoutBlockEntriesCarryNoCode) {
   FourRowProgram();
   ed().translate.net.udtBlockNetworks.assign(1, typNetworkEntry{});  // undersized
-  Edit("@Z", 4, 0, 3, 0);
+  RecordEdit("@Z", 4, 0, 3, 0);
   for (int k = 4; k < 7; ++k) EXPECT_EQ(Entry(k), typNetworkEntry{}) << k;
   EXPECT_EQ(Entry(7).state, kNetAssembled) << "row 4's network moved down";
 }
@@ -246,7 +228,7 @@ TEST_F(NetworkTableTest, InsertedRowsWithoutBlockEntriesCarryNoCode) {
 TEST_F(NetworkTableTest, OverSizeStopsTheUpdate) {
   FourRowProgram();
   ed().ladder.intLadderLength = 8231;
-  Edit("@Z", 4, 0, 5, 0);
+  RecordEdit("@Z", 4, 0, 5, 0);
   EXPECT_EQ(Boxes(), QStringList{"Over Size!"});
   EXPECT_EQ(ed().translate.net.intNetworkEditPos, 0) << "the update stays open";
   EXPECT_EQ(ed().translate.net.udtNetworkEditLog[0].actionCode, "@Z");
@@ -256,7 +238,7 @@ TEST_F(NetworkTableTest, UnknownLetterIsReported) {
   FourRowProgram();
   const auto before = Table();
   view().calls.clear();
-  Edit("@Q", 4);
+  RecordEdit("@Q", 4);
   EXPECT_TRUE(view().calls.contains("Trace:[PP_Proc2] Error! @Q"));
   EXPECT_EQ(Table(), before);
   EXPECT_EQ(ed().translate.net.intNetworkEditPos, 1) << "the empty update is closed";
@@ -267,17 +249,17 @@ TEST_F(NetworkTableTest, MarkedBlockEdits) {
   EditState& e = ed().edit;
   e.intMarkRowFrom = 5;
   e.intMarkRowTo = 6;
-  Edit("@d", 5, 1, 0, 6);  // block clear of rows 5..6
+  RecordEdit("@d", 5, 1, 0, 6);  // block clear of rows 5..6
   EXPECT_EQ(Entry(5).state, kNetChanged);
   EXPECT_EQ(Entry(6).state, kNetChanged);
   EXPECT_EQ(Entry(4).state, kNetAssembled);
   ParseLadder(ed());
-  Edit("@L", 4, 1);
+  RecordEdit("@L", 4, 1);
   EXPECT_EQ(Entry(5).state, kNetChanged) << "shift of the marked cells from row 5";
   ParseLadder(ed());
   e.intMarkColFrom = 0;
   e.intMarkColTo = 10;
-  Edit("@O", 4, 1, 0, 5);  // overwrite rows 4..5
+  RecordEdit("@O", 4, 1, 0, 5);  // overwrite rows 4..5
   EXPECT_EQ(Entry(4).state, kNetChanged);
   EXPECT_EQ(Entry(5).state, kNetChanged);
   EXPECT_EQ(ed().translate.net.udtBlockNetworks[0].state, kNetChanged);
@@ -325,9 +307,9 @@ TEST_F(NetworkTableTest, UndoOfAnEditBeforeTheLastTranslation) {
 TEST_F(NetworkTableTest, UndoOfAReplaceGroupTakesSeveralUpdates) {
   FourRowProgram();
   const auto before = Table();
-  Edit("@A", 4);
-  Edit("@A", 5);
-  Edit("@A", 6);
+  RecordEdit("@A", 4);
+  RecordEdit("@A", 5);
+  RecordEdit("@A", 6);
   UndoNetworkTableEdits(ed(), 3);
   EXPECT_EQ(Table(), before);
   RedoNetworkTableEdits(ed(), 3);
@@ -351,7 +333,7 @@ TEST_F(NetworkTableTest, RestoreAfterAFailedTranslationKeepsRowL) {
 TEST_F(NetworkTableTest, LogsGrowBeyondTheirFirstSize) {
   FourRowProgram();
   for (int i = 0; i < 1200; ++i) {
-    Edit("@A", 2);
+    RecordEdit("@A", 2);
     if (ed().edit.lngUndoPos >= kUndoLastSlot) ed().edit.lngUndoPos = 0;
   }
   const NetworkTableState& n = ed().translate.net;

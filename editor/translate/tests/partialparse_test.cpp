@@ -54,27 +54,8 @@ std::string Describe(const Result& a, const Result& b) {
   return s;
 }
 
-class PartialParseTest : public TranslateTest {
+class PartialParseTest : public NetworkEditTest {
  protected:
-  void SetUp() override {
-    TranslateTest::SetUp();
-    InitPartialParse(ed());
-  }
-
-  // The record of an edit at the ring position; the table follows it.
-  void Record(const char* code, int row, int count = 1, int kind = 0, int up = 0) {
-    typUndoRecord& r = ed().edit.udtUndoRecords[ed().edit.lngUndoPos];
-    r = typUndoRecord{};
-    r.intGroup = 1;
-    r.strCode = code;
-    r.intRow = static_cast<int16_t>(row);
-    r.intKind = static_cast<int16_t>(kind);
-    r.intUp = static_cast<int16_t>(up);
-    r.strCount = QString::number(count);
-    UpdateNetworkTableAfterEdit(ed(), static_cast<int16_t>(row));
-    if (++ed().edit.lngUndoPos >= kUndoLastSlot) ed().edit.lngUndoPos = 0;
-  }
-
   // Grid row moves as the editing side makes them.
   void CopyGridRow(int to, int from) {
     LadderState& g = ed().ladder;
@@ -172,7 +153,7 @@ TEST_F(PartialParseTest, OnlyTheChangedNetworkIsTranslatedAgain) {
   // A mark in the copied code shows which networks were copied.
   ed().prog.strILLines[0] = "LD     X0 ";
   ed().prog.strILLines[4] = "LD     X2 ";
-  Record("@A", 1);
+  RecordEdit("@A", 1);
   DrawLadderRow(ed(), "X1 X5 ~ (Y1)", 1);
   PartialParseLadder(ed());
   EXPECT_EQ(IlLines(ed()), QStringList({"LD     X0 ", "OUT    Y0 ", "LD     X1", "AND    X5", "OUT    Y1 ",
@@ -191,7 +172,7 @@ TEST_F(PartialParseTest, PastedRowsAreAssembled) {
   e.intMarkRowFrom = 1;
   e.intMarkRowTo = 2;
   ResetBlockNetworks(ed());
-  Record("@Z", 1, 0, 2, 0);
+  RecordEdit("@Z", 1, 0, 2, 0);
   InsertGridRows(1, 2);
   DrawLadderRow(ed(), "X7 ~ (Y7)", 1);
   DrawLadderRow(ed(), "X6 ~ (Y6)", 2);
@@ -207,7 +188,7 @@ TEST_F(PartialParseTest, ASyntaxErrorRestoresEverything) {
   Translate("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)");
   const Result before = Take(ed());
   const std::vector<typNetworkEntry> table = ed().translate.net.udtNetworkTable;
-  Record("@F", 1);
+  RecordEdit("@F", 1);
   DrawLadderRow(ed(), "X1 ~ [MC N0]", 1);
   const std::vector<typNetworkEntry> edited = ed().translate.net.udtNetworkTable;
   view().calls.clear();
@@ -228,7 +209,7 @@ TEST_F(PartialParseTest, ASyntaxErrorRestoresEverything) {
 TEST_F(PartialParseTest, AnErrorInAChangedNetwork) {
   Translate("X0 ~ (Y0)\nX1 ~ (Y1)");
   const Result before = Take(ed());
-  Record("@A", 1);
+  RecordEdit("@A", 1);
   DrawLadderRow(ed(), "X1 X999 ~ (Y1)", 1);
   PartialParseLadder(ed());
   ASSERT_EQ(boxes_.boxes.size(), 2);
@@ -260,7 +241,7 @@ TEST_F(PartialParseTest, NetCommentBlockStaysTheSizeOfTheProgram) {
   Translate(kProgram);
   const Result full = Take(ed());
   for (int i = 0; i < 5; ++i) {
-    Record("@C", 5);  // the second comment row edited again
+    RecordEdit("@C", 5);  // the second comment row edited again
     PartialParseLadder(ed());
     ASSERT_EQ(ed().doc.blnParsingOK, -1);
   }
@@ -307,7 +288,7 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
           if (comment) break;
           lastCell = {true, s, {}, g.udtOcfCells[s]};
           for (int c = 0; c < kLadderColumns; ++c) lastCell.cells[c] = g.udtContactCells[c][s];
-          Record("@A", s);
+          RecordEdit("@A", s);
           g.udtContactCells[0][s].component = QStringLiteral("X%1").arg(pick(8));
           break;
         }
@@ -315,20 +296,20 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
           if (!comment) break;
           lastCell = {true, s, {}, g.udtOcfCells[s]};
           for (int c = 0; c < kLadderColumns; ++c) lastCell.cells[c] = g.udtContactCells[c][s];
-          Record("@C", s);
+          RecordEdit("@C", s);
           g.udtOcfCells[s].operand = QStringLiteral("comment %1").arg(pick(1000));
           break;
         }
         case 2: {  // empty rows in front of a network
           const int count = 1 + pick(2);
-          Record("@I", s, count);
+          RecordEdit("@I", s, count);
           InsertGridRows(s, count);
           lastCell.valid = false;
           break;
         }
         case 3: {  // a whole network deleted
           if (nets.size() < 3) break;
-          Record("@D", s, n);
+          RecordEdit("@D", s, n);
           DeleteGridRows(s, n);
           lastCell.valid = false;
           break;
@@ -342,7 +323,7 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
           m.intMarkColFrom = 0;
           m.intMarkColTo = 10;
           SaveBlockNetworks(ed());
-          Record("@Z", t, 0, n, t - s);
+          RecordEdit("@Z", t, 0, n, t - s);
           std::vector<std::pair<std::array<typLadderCell, kLadderColumns>, typLadderRow>> rows;
           for (int r = s; r < e; ++r) {
             std::array<typLadderCell, kLadderColumns> cells;
@@ -366,7 +347,7 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
           m.intMarkColFrom = 0;
           m.intMarkColTo = 10;
           SaveBlockNetworks(ed());
-          Record("@M", t, n, 0, s);
+          RecordEdit("@M", t, n, 0, s);
           std::vector<std::pair<std::array<typLadderCell, kLadderColumns>, typLadderRow>> rows;
           for (int r = s; r < e; ++r) {
             std::array<typLadderCell, kLadderColumns> cells;
@@ -387,7 +368,7 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
           if (comment) break;
           lastCell = {true, s, {}, g.udtOcfCells[s]};
           for (int c = 0; c < kLadderColumns; ++c) lastCell.cells[c] = g.udtContactCells[c][s];
-          Record("@F", s);
+          RecordEdit("@F", s);
           if (g.udtOcfCells[s].code == 'O' && g.udtOcfCells[s].operand.startsWith(u'Y'))
             g.udtOcfCells[s].operand = QStringLiteral("Y%1").arg(pick(8));
           break;

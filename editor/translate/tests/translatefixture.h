@@ -16,6 +16,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/tests/ladderpicture.h"
+#include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -110,4 +111,28 @@ class TranslateTest : public ::testing::Test {
   std::unique_ptr<FakeLadderView> view_;
   msgbox::ScriptedSink boxes_;
   clk::ManualClock clock_;
+};
+
+// Translation tests that follow edits: the partial translation starts from
+// empty tables, and RecordEdit writes an undo record at the ring position as
+// the editing side's recorders write it, lets the network table follow it
+// and moves the position on, as closing the group does.
+class NetworkEditTest : public TranslateTest {
+ protected:
+  void SetUp() override {
+    TranslateTest::SetUp();
+    InitPartialParse(ed());
+  }
+  void RecordEdit(const char* code, int row, int count = 1, int kind = 0, int up = 0) {
+    typUndoRecord& r = ed().edit.udtUndoRecords[ed().edit.lngUndoPos];
+    r = typUndoRecord{};
+    r.intGroup = 1;
+    r.strCode = code;
+    r.intRow = static_cast<int16_t>(row);
+    r.intKind = static_cast<int16_t>(kind);
+    r.intUp = static_cast<int16_t>(up);
+    r.strCount = QString::number(count);
+    UpdateNetworkTableAfterEdit(ed(), static_cast<int16_t>(row));
+    if (++ed().edit.lngUndoPos >= kUndoLastSlot) ed().edit.lngUndoPos = 0;
+  }
 };
