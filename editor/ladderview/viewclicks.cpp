@@ -249,16 +249,3 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
   RedrawLadder(ed);
   EnsureSpareRow(ed);
 }
-
-int16_t ContactCellOfNameLabel(int16_t index) {
-  return static_cast<int16_t>(index >= lv::kScreenCells ? index - lv::kScreenCells : index);
-}
-
-int16_t OutputRowOfNameLabel(int16_t index) {
-  return static_cast<int16_t>(index >= lv::kScreenRows ? index - lv::kScreenRows : index);
-}
-
-void lblCompName_Click(Editor& ed, int16_t index) { ContactCell_Click(ed, ContactCellOfNameLabel(index)); }
-void lblCompName_DblClick(Editor& ed, int16_t index) { ContactCell_DblClick(ed, ContactCellOfNameLabel(index)); }
-void lblCompName_OCF_Click(Editor& ed, int16_t index) { imgConnectType_OCF_Click(ed, OutputRowOfNameLabel(index)); }
-void lblCompName_OCF_DblClick(Editor& ed, int16_t index) { OutputCell_DblClick(ed, OutputRowOfNameLabel(index)); }

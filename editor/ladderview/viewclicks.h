@@ -27,13 +27,3 @@ void imgCompType_OCF_Click(Editor& ed, int16_t row);
 void ContactCell_DblClick(Editor& ed, int16_t index);
 // A double click on an output cell (every control but the output picture).
 void OutputCell_DblClick(Editor& ed, int16_t row);
-
-// The name lines of the cells: two labels per cell, the second line's
-// control index lying one screen further (contact cells 360..719, output
-// cells 36..71). A click or double click on either line is one on the cell.
-int16_t ContactCellOfNameLabel(int16_t index);
-int16_t OutputRowOfNameLabel(int16_t index);
-void lblCompName_Click(Editor& ed, int16_t index);
-void lblCompName_DblClick(Editor& ed, int16_t index);
-void lblCompName_OCF_Click(Editor& ed, int16_t index);
-void lblCompName_OCF_DblClick(Editor& ed, int16_t index);

@@ -100,23 +100,6 @@ TEST_F(ClickTest, ContactClickMovesTheCursorAndSkipsJumpTagCells) {
   EXPECT_EQ(cf().searchFocus, 2);
 }
 
-TEST_F(ClickTest, TheSecondNameLineIsTheSameCell) {
-  DrawLadder(ed(), QStringLiteral("X0 X1 ~ (Y0)\nX2 ~ [SET M0]"));
-  Modes(false, true);
-  EXPECT_EQ(ContactCellOfNameLabel(11), 11);
-  EXPECT_EQ(ContactCellOfNameLabel(371), 11);
-  EXPECT_EQ(OutputRowOfNameLabel(35), 35);
-  EXPECT_EQ(OutputRowOfNameLabel(37), 1);
-  lblCompName_Click(ed(), 361);
-  EXPECT_EQ(Cursor(), std::make_pair(1, 0));
-  lblCompName_OCF_Click(ed(), 37);
-  EXPECT_EQ(Cursor(), std::make_pair(10, 1));
-  lblCompName_DblClick(ed(), 370);
-  lblCompName_OCF_DblClick(ed(), 36);
-  EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Out2"}));
-  EXPECT_EQ(Cursor(), std::make_pair(10, 0));
-}
-
 TEST_F(ClickTest, ClicksInTheLowerPaneOfASplitView) {
   DrawLadder(ed(), QStringLiteral("X0 ~ (Y0)"));
   ed().ladder.intLadderLength = 200;

@@ -176,12 +176,23 @@ TEST_F(MouseTest, TheSecondNameLineIsTheCell) {
   ed().neighbours.blnFlagComment = -1;
   LayOutWindow(ed(), 1000, HeightForRows(ed(), 12));
   SetNickname(ed(), QStringLiteral("X1"), QStringLiteral("A long nickname"));
+  SetNickname(ed(), QStringLiteral("Y0"), QStringLiteral("A long nickname"));
   Draw("X0 X1 ~ (Y0)");
   const lv::ViewLabel& second = ctl().lblCompName[360 + 1];
   ASSERT_TRUE(second.visible);
   const MouseHit hit = HitTestLadder(ed(), second.left + second.width / 2, second.top + second.height / 2);
   EXPECT_EQ(hit.target, MouseTarget::Contact);
   EXPECT_EQ(hit.index, 1);
+  // The same for an output cell's second line, and a click there is one on
+  // the output cell.
+  const lv::ViewLabel& outSecond = ctl().lblCompName_OCF[36 + 0];
+  ASSERT_TRUE(outSecond.visible);
+  const MouseHit outHit = HitTestLadder(ed(), outSecond.left + outSecond.width / 2, outSecond.top + outSecond.height / 2);
+  EXPECT_EQ(outHit.target, MouseTarget::Output);
+  EXPECT_EQ(outHit.index, 0);
+  Press({outSecond.left + outSecond.width / 2, outSecond.top + outSecond.height / 2});
+  Release({outSecond.left + outSecond.width / 2, outSecond.top + outSecond.height / 2});
+  EXPECT_EQ(Cursor(), std::make_pair(10, 0));
 }
 
 // --- Clicks -------------------------------------------------------------------
