@@ -16,10 +16,6 @@ void ToggleQuickMode(Editor& ed) {
 bool InInsertMode(const Editor& ed) { return ed.main.blnEditModes[0] != 0; }
 bool InQuickMode(const Editor& ed) { return ed.main.blnEditModes[1] != 0; }
 
-int16_t CursorGridCol(const Editor& ed) { return ed.view.intCursorCol; }
-
-bool CursorOnContact(const Editor& ed) { return ed.view.blnCursorInContact == -1; }
-bool CursorOnOutput(const Editor& ed) { return ed.view.blnCursorInContact == 0; }
 
 void PlaceCursorOnContact(Editor& ed, int16_t& cell) {
   ClearOldCursor(ed);

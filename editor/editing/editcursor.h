@@ -20,13 +20,6 @@ void ToggleQuickMode(Editor& ed);
 bool InInsertMode(const Editor& ed);
 bool InQuickMode(const Editor& ed);
 
-// The cursor's column (0..9, 10 the output cell); its absolute row is
-// CursorGridRow (editstate.h).
-int16_t CursorGridCol(const Editor& ed);
-// True while the cursor stands in the contact area (blnCursorInContact -1).
-bool CursorOnContact(const Editor& ed);
-// True while the cursor stands on an output cell (blnCursorInContact 0).
-bool CursorOnOutput(const Editor& ed);
 
 // Redraws the old cursor cell normally, then draws the cursor on a screen
 // contact cell (row x 10 + column; out of range taken as 0).

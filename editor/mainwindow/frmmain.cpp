@@ -30,6 +30,7 @@
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/editing/editcursor.h"
 #include "editor/core/frmabout.h"
 #include "editor/core/frmdevice.h"
 #include "editor/core/frmdevicechg.h"
@@ -1122,15 +1123,9 @@ void frmMain::mnuFileExit_Click() {
 
 // --- Edit and Communication -------------------------------------------------
 
-void frmMain::mnuEditModeQuick_Click() {
-  ed_.main.blnEditModes[1] = vb::Bool(!ed_.main.blnEditModes[1]);
-  ed_.main.blnEntryModeChanged = vb::True;
-}
+void frmMain::mnuEditModeQuick_Click() { ToggleQuickMode(ed_); }
 
-void frmMain::mnuEditModeInsert_Click() {
-  ed_.main.blnEditModes[0] = vb::Bool(!ed_.main.blnEditModes[0]);
-  ed_.main.blnInsertModeChanged = vb::True;
-}
+void frmMain::mnuEditModeInsert_Click() { ToggleInsertMode(ed_); }
 
 void frmMain::mnuCommMonitor_Click() {
   if (ed_.comm.nb.blnMonitorPageRun) {
