@@ -59,8 +59,6 @@ class CommDispatcher {
   LinkPort& Link() { return link_; }
   serial::CommPort& MSComm1() { return port_; }
   WinsockLink* Winsock1() { return winsock_; }
-  void SetWinsock(WinsockLink* winsock) { winsock_ = winsock; }
-  void SetHost(CommHost* host) { host_ = host; }
 
   // --- The dispatcher ---
   void Communication(const QString& strWork_Comm);

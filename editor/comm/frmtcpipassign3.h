@@ -44,9 +44,6 @@ class frmTcpipAssign3 : public QDialog {
   QPushButton* cbOK = nullptr;
   QPushButton* cbCancel = nullptr;
 
-  bool Changed() const { return changed_; }
-  int ChosenType() const { return type_; }
-
  public slots:
   void cbConnectType_Click();
   void txtIP_Change();

@@ -19,8 +19,6 @@ class frmEntry_Coil : public EntryDialogBase {
   QGroupBox* Frame1;
   std::array<QRadioButton*, 4> Option2{};
 
-  int CoilKind() const { return intCoilKind_; }
-
  public slots:
   void cmdOK_Click() override;
   void cmdReference_Click() override;

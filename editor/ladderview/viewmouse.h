@@ -76,7 +76,6 @@ class LadderMouseRouter {
   void DoubleClick(Editor& ed, int px, int py, int16_t button, int16_t shift);
   // The control that takes the events while a button is held.
   bool Captured() const { return captured_; }
-  const MouseHit& PressedControl() const { return pressed_; }
 
  private:
   MouseHit pressed_;
