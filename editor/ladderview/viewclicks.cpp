@@ -114,6 +114,18 @@ void OpenCellDialog(Editor& ed, int16_t code, void (Forward::*dialog)()) {
   else DeferCellDoubleClick(ed, code);
 }
 
+// Unlike a contact cell, an output cell below the ladder does not make the
+// ladder longer; drawing the cursor there would, so the length (and the
+// scroll range that follows it) is kept. The entry of an element there
+// draws the cursor again and takes the row in.
+void PlaceCursorOnOutputKeepingLength(Editor& ed, int16_t row) {
+  const int16_t length = ed.ladder.intLadderLength;
+  PlaceCursorOnOutput(ed, row);
+  if (ed.ladder.intLadderLength == length) return;
+  ed.ladder.intLadderLength = length;
+  GetNewVScrollBar_Max(ed);
+}
+
 }  // namespace
 
 void ContactCell_Click(Editor& ed, int16_t index) {
@@ -157,21 +169,13 @@ void imgConnectType_OCF_Click(Editor& ed, int16_t row) {
   const int16_t gridRow = SelectRow(ed, row);
   SetHelpContextOfRow(ed, gridRow);
   EnsureSpareRow(ed);
-  // Unlike a contact cell, an output cell below the ladder does not make
-  // the ladder longer; drawing the cursor there would, so the length is
-  // kept. The entry of an element there draws the cursor again and takes
-  // the row in.
-  const int16_t length = ed.ladder.intLadderLength;
-  PlaceCursorOnOutput(ed, row);
-  ed.ladder.intLadderLength = length;
+  PlaceCursorOnOutputKeepingLength(ed, row);
   FocusBackToSearch(ed);
 }
 
 void imgCompType_OCF_Click(Editor& ed, int16_t row) {
   if (!ValidRow(row)) return;
-  const int16_t length = ed.ladder.intLadderLength;
-  PlaceCursorOnOutput(ed, row);
-  ed.ladder.intLadderLength = length;
+  PlaceCursorOnOutputKeepingLength(ed, row);
 }
 
 void ContactCell_DblClick(Editor& ed, int16_t index) {
