@@ -1293,6 +1293,11 @@ void frmMain::frm16x12_Show_VisualObject_InForm(int16_t row) {
   Show_VisualObject_InForm(ed_, row);
 }
 
+void frmMain::frm16x12_RealShow_VisualObject_InForm(int16_t row) {
+  EnsureLadderWindow();
+  RealShow_VisualObject_InForm(ed_, row);
+}
+
 void frmMain::frm16x12_Form_Layout_And_Show(bool resize) {
   if (ladder_) Form_Layout_And_Show(ed_, resize ? -1 : 0);
 }

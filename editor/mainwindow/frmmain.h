@@ -124,6 +124,7 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void InitLadderGeometry() override;
   void CalcRowsPerScreen(int16_t& height) override;
   void frm16x12_Show_VisualObject_InForm(int16_t row) override;
+  void frm16x12_RealShow_VisualObject_InForm(int16_t row) override;
   void frm16x12_Form_Layout_And_Show(bool resize) override;
   void frm16x12_ShowProgress(bool visible, int16_t value) override;
   void frm16x12_SetCaption(const QString& caption) override;
