@@ -12,14 +12,18 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
-#include "editor/comm/ops_neighbours.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/files/cnnblock.h"
+#include "editor/files/fileregformat.h"
+#include "editor/files/projectfile.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/translate/construct.h"
+#include "editor/translate/translate.h"
 
 using namespace ops;
 
@@ -241,7 +245,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   ed.checks.intScanResult = -1;
   if (!UploadPasswordCheck(ed, port, station)) return;
 
-  ClearFileJustOpened(ed);
+  ed.project.blnFileJustOpened = 0;
   UploadImage image;
   image.plcModel = ed.model.lngPlcType;
   // The project takes the connected PLC's model, when it could be read.
@@ -273,7 +277,8 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   ClearCompDatabase(ed);
 
   nb.bytCnnBlock = image.data.cnn;
-  UnpackNicknameBlock(ed, image.cnnCount);
+  ed.cnn.intCnnCount = static_cast<int16_t>(image.cnnCount);
+  if (image.cnnCount > 0) UnpackNicknames(ed);
 
   ClearNetCommentBlock(ed.netComments);
   if (IsUploadNetCmtEnd(image.netCmtEnd)) {
@@ -281,7 +286,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     LoadNetCommentBlock(ed.netComments, image.netCmtEnd, bytes);
   }
 
-  ResetFileRegValuesAndFormats(ed);
+  ResetFileRegFormats(ed);
   ResetAreaDefaults(ed);
   nb.intFileRegUnits = image.data.units;
   if (image.fileRegsRead) {
@@ -296,7 +301,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     ed.doc.intCommTabStart = s.intCommTabStart;
     ed.doc.intCommTabLen = s.intCommTabLen;
     nb.bytFileRegFormatBits = image.data.formats;
-    UnpackFileRegFormatBits(ed);
+    UnpackFileRegFormats(ed);
   }
 
   ed.checks.intScanResult = 0;
@@ -309,11 +314,12 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   if (ed.netComments.blnCmtWrongCode) ShowMessage(GetResText(8466), kWarn);
 
   StatusText(ed, 4503);
-  if (!BuildLadderFromIL(ed)) return rollBack();
+  ConstructLadder(ed, true);
+  if (ed.construct.intConstructError != kConstructOk) return rollBack();
 
   // The new ladder stands: the project's other tables start afresh.
   ed.ui->ResetUndo();
-  ResetIoPanelTables(ed);
+  projfile::ResetHmiTables(ed);
   ed.ui->ResetPageTabs();
 
   if (package) {
@@ -325,14 +331,14 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   ed.doc.strFileState = QStringLiteral("UpLoad");
   ed.doc.blnModified = 0;
   ed.ui->frm16x12_PageUpdateName();
-  CompileLadder(ed);
+  ParseLadder(ed);
   if (ed.doc.blnParsingOK) {
-    ClearAssignMarkTables(ed);
+    projfile::ClearAssignMarks(ed);
     ed.devices.blnRebuildUsedComps = -1;
     StatusText(ed, 4509);
     if (!package) ShowMessage(GetResText(4151), kInfo);
     ed.doc.strProjectFile.clear();
-    ClearFileNamed(ed);
+    ed.project.blnFileNamed = 0;
     c.ops.blnUploadNoFile = -1;
   }
   Status(ed, QStringLiteral(" "));

@@ -6,7 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/jumptagedit.h"

@@ -14,7 +14,7 @@
 #include "editor/files/ilfile.h"
 #include "editor/files/projectfile.h"
 #include "editor/instructions/usedscan.h"
-#include "editor/mainwindow/recentfiles.h"
+#include "editor/files/recentfiles.h"
 #include "editor/translate/translate.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"

@@ -45,7 +45,7 @@
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/partialparse.h"
 #include "editor/translate/showmnemonicview.h"

@@ -19,7 +19,7 @@
 #include "editor/core/forward.h"
 #include "editor/files/projectforward.h"
 #include "editor/core/texttable.h"
-#include "editor/mainwindow/recentfiles.h"
+#include "editor/files/recentfiles.h"
 #include "editor/mainwindow/timers.h"
 #include "editor/mainwindow/toolbar.h"
 #include "platform/serialport.h"

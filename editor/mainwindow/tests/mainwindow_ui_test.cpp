@@ -35,7 +35,7 @@
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
-#include "editor/mainwindow/recentfiles.h"
+#include "editor/files/recentfiles.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/instructions/mnemonicview.h"
 #include <QShortcut>

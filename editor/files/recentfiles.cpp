@@ -1,4 +1,4 @@
-#include "editor/mainwindow/recentfiles.h"
+#include "editor/files/recentfiles.h"
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"

@@ -1,4 +1,4 @@
-#include "editor/editing/devicetests.h"
+#include "editor/core/devicetests.h"
 
 #include "platform/vb.h"
 

@@ -5,8 +5,8 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/tests/qt_print.h"
-#include "editor/editing/comparecontact.h"
-#include "editor/editing/devicetests.h"
+#include "editor/core/comparecontact.h"
+#include "editor/core/devicetests.h"
 #include "editor/editing/tests/ladderpicture.h"
 
 namespace {

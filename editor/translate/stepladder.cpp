@@ -1,4 +1,4 @@
-#include "editor/sfc/stepladder.h"
+#include "editor/translate/stepladder.h"
 
 #include "editor/core/editor.h"
 #include "editor/translate/translate.h"

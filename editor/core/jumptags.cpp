@@ -1,4 +1,4 @@
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 
 #include <algorithm>
 

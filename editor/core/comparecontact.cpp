@@ -1,4 +1,4 @@
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 
 #include <algorithm>
 
