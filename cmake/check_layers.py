@@ -10,7 +10,10 @@ Reads the library graph that CMake writes at configure time
   - the simulated PLC (tools/plcsim, its tests included) reaching an editor
     library other than the link protocol and its hex unit,
   - an include from a library's source of a header that belongs to a higher
-    library, and a source under editor/ that no library lists.
+    library, and a source under editor/ that no library lists,
+  - with --build: a symbol that a built library of the stack uses and only
+    higher libraries define (an upward call that no include shows, e.g.
+    through a declaration the Editor context brings along).
 
 The order is the one of docs/ARCHITECTURE.md. Libraries of a later subsystem
 take their place in it when their folder is added.
@@ -19,6 +22,7 @@ take their place in it when their folder is added.
 import argparse
 import os
 import re
+import subprocess
 import sys
 from collections import defaultdict
 
@@ -275,10 +279,62 @@ def check_includes(targets, sources, source_root, errors):
                 errors.append(f"{rel}:{n} ({lib}) includes {inc} of {inc_lib}, a higher layer")
 
 
+def archive_symbols(path):
+    """(defined, undefined) external symbols of a static library."""
+    def nm(*flags):
+        out = subprocess.run(["nm", "-C", *flags, path], capture_output=True, text=True, check=True).stdout
+        return out.splitlines()
+    defined = set()
+    for line in nm("--defined-only", "-g"):
+        parts = line.split(" ", 2)
+        if len(parts) == 3 and parts[1] in "TDBRVW":
+            defined.add(parts[2])
+    undefined = set()
+    for line in nm("-u"):
+        line = line.strip()
+        if line.startswith("U "):
+            undefined.add(line[2:])
+    return defined, undefined
+
+
+def check_symbols(targets, source_root, build_root, errors, report):
+    archives = {}
+    for t in ORDER:
+        if t not in targets or targets[t][0] != "STATIC_LIBRARY":
+            continue
+        rel = os.path.relpath(targets[t][1], source_root)
+        path = os.path.join(build_root, rel, f"lib{t}.a")
+        if os.path.exists(path):
+            archives[t] = path
+    if not archives:
+        report.append("symbol check: no library built yet")
+        return
+    defined = {}
+    undefined = {}
+    for t, path in archives.items():
+        d, u = archive_symbols(path)
+        undefined[t] = u
+        for sym in d:
+            defined.setdefault(sym, set()).add(t)
+    for t in archives:
+        upward = defaultdict(list)
+        for sym in sorted(undefined[t]):
+            owners = defined.get(sym)
+            if not owners or t in owners:
+                continue
+            if all(RANK[o] > RANK[t] for o in owners):
+                upward[min(owners, key=lambda o: RANK[o])].append(sym)
+        for owner, syms in sorted(upward.items()):
+            shown = "; ".join(syms[:3]) + (f" (+{len(syms) - 3} more)" if len(syms) > 3 else "")
+            errors.append(f"{t} calls up into {owner}: {shown}")
+    report.append(f"symbol check: {len(archives)} libraries read")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--graph", required=True, help="layer_graph.txt of the build folder")
     ap.add_argument("--source", required=True, help="the source tree")
+    ap.add_argument("--build", help="the build folder: also read the built libraries' symbols")
     args = ap.parse_args()
     source_root = os.path.abspath(args.source)
 
@@ -287,6 +343,8 @@ def main():
     report = []
     check_links(targets, links, source_root, errors, report)
     check_includes(targets, sources, source_root, errors)
+    if args.build:
+        check_symbols(targets, source_root, os.path.abspath(args.build), errors, report)
 
     present = [t for t in ORDER if t in targets]
     print("layer order of this build (bottom to top):")
