@@ -17,33 +17,36 @@ constexpr int kOutputColumn = 10;
 
 bool InGrid(int row) { return row >= 0 && row < kLadderRows; }
 
-int16_t CellCode(const Editor& ed, int column, int row) {
+bool IsSOperand(const QString& operand) { return operand.startsWith(u'S'); }
+
+}  // namespace
+
+int16_t StepCellCode(const Editor& ed, int column, int row) {
   if (!InGrid(row) || column < 0 || column >= kLadderColumns) return 0;
   return ed.ladder.udtContactCells[column][row].code;
 }
 
-bool CellUp(const Editor& ed, int column, int row) {
+bool StepCellUp(const Editor& ed, int column, int row) {
   if (!InGrid(row)) return false;
   if (column >= kOutputColumn) return ed.ladder.udtOcfCells[row].upLink != 0;
   if (column < 0) return false;
   return ed.ladder.udtContactCells[column][row].upLink != 0;
 }
 
-bool CellDown(const Editor& ed, int column, int row) {
+bool StepCellDown(const Editor& ed, int column, int row) {
   if (!InGrid(row)) return false;
   if (column >= kOutputColumn) return ed.ladder.udtOcfCells[row].downLink != 0;
   if (column < 0) return false;
   return ed.ladder.udtContactCells[column][row].downLink != 0;
 }
 
-bool IsSOperand(const QString& operand) { return operand.startsWith(u'S'); }
-
-// Cells from column c to 9 of the row are all horizontal lines.
-bool LinesToOutput(const Editor& ed, int c, int row) {
+bool StepLinesToOutput(const Editor& ed, int c, int row) {
   for (int j = std::max(c, 0); j < kLadderColumns; ++j)
-    if (CellCode(ed, j, row) != kLine) return false;
+    if (StepCellCode(ed, j, row) != kLine) return false;
   return true;
 }
+
+namespace {
 
 // The rung walk from the output of lo down to the output of hi.
 bool RungWalk(const Editor& ed, int lo, int hi) {
@@ -51,7 +54,7 @@ bool RungWalk(const Editor& ed, int lo, int hi) {
   int col = kOutputColumn;
   while (row < hi && InGrid(row)) {
     if (col == kOutputColumn) {
-      if (CellDown(ed, col, row)) {
+      if (StepCellDown(ed, col, row)) {
         ++row;
         if (row == hi) return true;
         continue;
@@ -60,10 +63,10 @@ bool RungWalk(const Editor& ed, int lo, int hi) {
       continue;
     }
     if (col <= 0) return false;
-    if (CellCode(ed, col, row) != kLine) return false;
-    if (CellDown(ed, col, row)) {
+    if (StepCellCode(ed, col, row) != kLine) return false;
+    if (StepCellDown(ed, col, row)) {
       ++row;
-      if (row == hi) return LinesToOutput(ed, col, hi);
+      if (row == hi) return StepLinesToOutput(ed, col, hi);
       continue;
     }
     --col;
@@ -87,13 +90,13 @@ int16_t NetworkEndRow(const Editor& ed, int r) {
   return static_cast<int16_t>(r);
 }
 
-bool IsStepRow(const Editor& ed, int row) { return CellCode(ed, 0, row) == kStep; }
+bool IsStepRow(const Editor& ed, int row) { return StepCellCode(ed, 0, row) == kStep; }
 
 namespace {
 int StepCount(const Editor& ed, int row) {
   int n = 0;
   for (int c = 0; c < kLadderColumns; ++c)
-    if (CellCode(ed, c, row) == kStep) ++n;
+    if (StepCellCode(ed, c, row) == kStep) ++n;
   return n;
 }
 }  // namespace
@@ -104,7 +107,7 @@ bool HasSimultaneousJunction(const Editor& ed, int row) { return StepCount(ed, r
 
 int16_t CountLeadingStepContacts(const Editor& ed, int row) {
   int16_t n = 0;
-  while (n < kLadderColumns && CellCode(ed, n, row) == kStep) ++n;
+  while (n < kLadderColumns && StepCellCode(ed, n, row) == kStep) ++n;
   return n;
 }
 
@@ -142,7 +145,7 @@ bool ProgramHasStepLadder(const Editor& ed) {
 
 bool IsFirstColumnEmpty(const Editor& ed) {
   for (int row = 0; row < ed.ladder.intLadderLength && row < kLadderRows; ++row)
-    if (CellCode(ed, 0, row) != 0) return false;
+    if (StepCellCode(ed, 0, row) != 0) return false;
   return true;
 }
 
@@ -157,7 +160,7 @@ bool NextUsedRowIsStep(const Editor& ed, int row) {
 bool EndsStepPart(const Editor& ed, int row) {
   if (IsRowUsed(ed, row) && !IsCmtRow(ed, row)) {
     for (int c = 0; c < kLadderColumns; ++c)
-      if (CellCode(ed, c, row) != 0) return true;
+      if (StepCellCode(ed, c, row) != 0) return true;
     return false;
   }
   return row < ed.ladder.intLadderLength && !NextUsedRowIsStep(ed, row + 1);
@@ -177,92 +180,4 @@ bool HasSimultaneousBranch(const Editor& ed, int r) {
       if (IsSetStateRow(ed, b) && AreSetRowsJoined(ed, a, b)) return true;
   }
   return false;
-}
-
-bool IsSeparateTransition(const Editor& ed, int u, int k, int f, int l) {
-  for (int t = u - 1; t >= f; --t) {
-    if (!IsTransitionRow(ed, t)) continue;
-    if (AreRowsJoined(ed, u, t, f, l)) return false;
-    break;
-  }
-  return !AreRowsJoined(ed, u, k, f, l);
-}
-
-int16_t SelBranchCode(const Editor& ed, int u, int f, int l) {
-  bool above = false, below = false;
-  for (int k = u - 1; k >= f && !above; --k)
-    above = IsTransitionRow(ed, k) && IsSeparateTransition(ed, u, k, f, l);
-  for (int k = u + 1; k <= l && !below; ++k)
-    below = IsTransitionRow(ed, k) && IsSeparateTransition(ed, u, k, f, l);
-  if (above && below) return 2;
-  if (above) return 3;
-  if (below) return 1;
-  return 0;
-}
-
-namespace {
-
-bool PartnerAbove(const Editor& ed, int u, int f) {
-  int row = u;
-  if (CellUp(ed, kOutputColumn, row)) {
-    if (row - 1 < f) return false;
-    --row;
-    if (IsTransitionRow(ed, row)) return true;
-  }
-  int c = kLadderColumns - 1;
-  while (c >= 1) {
-    if (CellCode(ed, c, row) != kLine) return false;
-    if (CellUp(ed, c, row)) {
-      if (row - 1 < f) return false;
-      --row;
-      if (IsTransitionRow(ed, row)) {
-        if (LinesToOutput(ed, c, row)) return true;
-        --c;
-      }
-      continue;
-    }
-    --c;
-  }
-  return false;
-}
-
-bool OutputStepBelow(const Editor& ed, int row, int l) {
-  return CellDown(ed, kOutputColumn, row) && row + 1 <= l && IsTransitionRow(ed, row + 1);
-}
-
-bool PartnerBelow(const Editor& ed, int u, int l) {
-  int row = u;
-  if (CellDown(ed, kOutputColumn, row)) return OutputStepBelow(ed, row, l);
-  int c = kLadderColumns - 1;
-  for (; c >= 1; --c) {
-    if (CellCode(ed, c, row) != kLine) return false;
-    if (CellDown(ed, c, row)) break;
-  }
-  if (c < 1) c = 0;
-  // Downward mode.
-  while (InGrid(row)) {
-    if (c >= kOutputColumn) return OutputStepBelow(ed, row, l);
-    if (CellCode(ed, c, row) != kLine) return false;
-    if (CellDown(ed, c, row)) {
-      if (row + 1 > l) return false;
-      ++row;
-      if (IsTransitionRow(ed, row)) return LinesToOutput(ed, c, row);
-      ++c;
-      continue;
-    }
-    ++c;
-  }
-  return false;
-}
-
-}  // namespace
-
-int16_t SimBranchCode(const Editor& ed, int u, int f, int l) {
-  if (!InGrid(u)) return 0;
-  const bool above = PartnerAbove(ed, u, f);
-  const bool below = PartnerBelow(ed, u, l);
-  if (above && below) return 2;
-  if (above) return 3;
-  if (below) return 1;
-  return 0;
 }

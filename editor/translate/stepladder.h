@@ -1,7 +1,8 @@
 // Queries over the step-ladder rows of the ladder grid: step rows, rows
-// that set, reset or jump to S devices, network ends, outputs that hang on
-// one rung and the branch connectors of the chart. They only read the grid.
-// Rows are grid rows; a row outside the grid answers false (or 0).
+// that set, reset or jump to S devices, network ends and outputs that hang
+// on one rung. They only read the grid; the translation's syntax check asks
+// them, and the chart editor (editor/sfc) builds its branch connectors on
+// them. Rows are grid rows; a row outside the grid answers false (or 0).
 #pragma once
 
 #include <cstdint>
@@ -38,15 +39,19 @@ bool IsFirstColumnEmpty(const Editor& ed);
 bool NextUsedRowIsStep(const Editor& ed, int row);
 // The row ends the step part of the program (see the chart construction).
 bool EndsStepPart(const Editor& ed, int row);
-// Connector codes (0 none, 1 left end, 2 middle, 3 right end) of the
-// transition output of row u in the network f..l.
-int16_t SimBranchCode(const Editor& ed, int u, int f, int l);
-int16_t SelBranchCode(const Editor& ed, int u, int f, int l);
-// u and k are transitions of different rungs.
-bool IsSeparateTransition(const Editor& ed, int u, int k, int f, int l);
 // The outputs of rows a and b hang on one rung.
 bool AreRowsJoined(const Editor& ed, int a, int b, int f, int l);
 // The same walk from the upper row a down to b.
 bool AreSetRowsJoined(const Editor& ed, int a, int b);
 // Two SET S rows of the network starting at r hang on one rung.
 bool HasSimultaneousBranch(const Editor& ed, int r);
+
+// --- The cell walk under the queries ---
+// The code of contact cell (column, row); 0 outside the grid.
+int16_t StepCellCode(const Editor& ed, int column, int row);
+// The vertical link up / down from a cell; column 10 and beyond is the
+// output cell. False outside the grid.
+bool StepCellUp(const Editor& ed, int column, int row);
+bool StepCellDown(const Editor& ed, int column, int row);
+// Cells from column c to 9 of the row are all horizontal lines.
+bool StepLinesToOutput(const Editor& ed, int c, int row);

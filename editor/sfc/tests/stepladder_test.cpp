@@ -1,4 +1,5 @@
 // Step-ladder queries over grids drawn from text pictures.
+#include "editor/sfc/branchcodes.h"
 #include "editor/translate/stepladder.h"
 
 #include <gtest/gtest.h>
