@@ -240,16 +240,23 @@ def check_includes(targets, sources, source_root, errors):
                 errors.append(f"{rel} is listed by both {owner[rel]} and {t}")
             owner[rel] = t
 
-    # Every model or window source of the editor and the platform belongs to
-    # one library (tests and benchmarks aside).
+    # Every source of the editor and the platform is compiled by one library
+    # (tests and benchmarks aside). A header no library lists belongs to its
+    # folder's model library.
     for top in ("editor", "platform"):
         for d, subdirs, files in os.walk(os.path.join(source_root, top)):
             subdirs[:] = [s for s in subdirs if s not in ("tests", "bench")]
             for f in files:
-                if f.endswith((".h", ".cpp")):
-                    rel = os.path.relpath(os.path.join(d, f), source_root)
-                    if rel not in owner:
-                        errors.append(f"{rel} belongs to no library (list it in its folder's CMakeLists.txt)")
+                rel = os.path.relpath(os.path.join(d, f), source_root)
+                if rel in owner:
+                    continue
+                if f.endswith(".cpp"):
+                    errors.append(f"{rel} belongs to no library (list it in its folder's CMakeLists.txt)")
+                elif f.endswith(".h"):
+                    parts = rel.split(os.sep)
+                    folder_lib = "platform" if parts[0] == "platform" else f"editor_{parts[1]}"
+                    if folder_lib in RANK:
+                        owner[rel] = folder_lib
 
     # The Editor context gathers the state struct of every subsystem; those
     # headers (plain structs) may be included from any layer.
