@@ -40,7 +40,8 @@ int Progress(Editor& ed, int32_t k, int textNumber) {
   const int32_t n = ed.comm.ops.lngXferCount;
   const int progress = n > 0 ? static_cast<int>((int64_t(k) + 1) * 100 / n) : 100;
   ed.main.intCommProgress = static_cast<int16_t>(progress);
-  if (textNumber > 0) ed.comm.nb.strStatusMsg = GetResText(textNumber) + QString::number(progress) + QStringLiteral("%");
+  if (textNumber > 0)
+    ed.comm.nb.strStatusMsg = JoinTexts(GetResText(textNumber), QString::number(progress) + QStringLiteral("%"));
   return progress;
 }
 

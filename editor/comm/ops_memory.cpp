@@ -250,7 +250,7 @@ void Download3rdArea(Editor& ed, LinkPort& port, const QString& station) {
   c.ops.lngXferCount = SectorCount(int(ed.prog.intProgSteps) * 2 + 2);
   for (int32_t s = 0; s < c.ops.lngXferCount; ++s) {
     if (!Tx(ed, port, station, csPgm3rdSectorWrite, s)) return;
-    Status(ed, GetResText(4521) + QString::number(s * 100 / c.ops.lngXferCount) + QStringLiteral("%"));
+    Status(ed, JoinTexts(GetResText(4521), QString::number(s * 100 / c.ops.lngXferCount) + QStringLiteral("%")));
     LetEventsRun();
   }
   StatusText(ed, 4509);

@@ -7,6 +7,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/files/binfile.h"
+#include "editor/files/document.h"
 #include "editor/files/filesave.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -18,9 +19,7 @@ bool KeyIs(const char* key, const char* name) { return std::strncmp(key, name, 2
 // VB's integer division: truncated toward zero.
 int IntDiv8(int v) { return v / 8; }
 
-QString InitialFolder(const Editor& ed) {
-  return ed.main.strPathPlcSrc == u"0" ? ProgramFolder() : ed.main.strPathPlcSrc;
-}
+QString InitialFolder(const Editor& ed) { return ProjectFolder(ed); }
 
 struct ReadSection {
   char key[3];
@@ -132,7 +131,7 @@ bool HoldAreaSaveCommand(Editor& ed) {
   if (!chosen || chosen->isEmpty()) return false;
   const QString path = *chosen;
   if (QFile::exists(path) &&
-      ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) != msgbox::Yes)
+      ShowMessage(JoinTexts(path, GetResText(6076)), msgbox::YesNo | msgbox::Exclamation, QString()) != msgbox::Yes)
     return false;
   QString error;
   if (!SaveHoldAreaToPath(ed, path, &error)) {

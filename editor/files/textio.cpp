@@ -143,7 +143,7 @@ bool FileSaveAs(Editor& ed, const GridTextSource& grid) {
     // be replaced.
     if (!path.toLower().endsWith(QStringLiteral(".txt"))) path += QStringLiteral(".txt");
     if (QFileInfo::exists(path) &&
-        ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) != msgbox::Yes)
+        ShowMessage(JoinTexts(path, GetResText(6076)), msgbox::YesNo | msgbox::Exclamation, QString()) != msgbox::Yes)
       continue;
     return FileSaveAs_txt(ed, path, grid);
   }

@@ -166,7 +166,7 @@ void ParseAllNetworks(Editor& ed) {
     t.intNetStartRow = t.intNetEndRow;
 
     t.intCommProgress = static_cast<int16_t>(t.intNetEndRow * 100 / used);
-    SetStatusMsg(ed, progressText + QString::number(t.intCommProgress) + u'%');
+    SetStatusMsg(ed, JoinTexts(progressText, QString::number(t.intCommProgress) + u'%'));
     LetEventsRun();
     if (t.intCommProgress == 100) Delay(kPaintWait);
   } while (t.intNetStartRow < used);

@@ -34,7 +34,7 @@ TEST_F(TextIo, SaveAsAppendsTheExtensionBeforeAsking) {
   sink_.Answer(msgbox::No);
   EXPECT_FALSE(FileSaveAs(*ed_, SampleGrid()));
   ASSERT_EQ(sink_.boxes.size(), 1);
-  EXPECT_EQ(sink_.boxes[0].text, base + QStringLiteral(".txt") + GetResText(6076));
+  EXPECT_EQ(sink_.boxes[0].text, base + QStringLiteral(".txt ") + GetResText(6076));
   EXPECT_EQ(sink_.boxes[0].style, msgbox::YesNo | msgbox::Exclamation);
   EXPECT_EQ(dialogs_.dialogsShown, 2);
   EXPECT_EQ(ReadAll(base + QStringLiteral(".txt")), "old content");
