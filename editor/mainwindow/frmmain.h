@@ -381,6 +381,9 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   bool ProgramHasFocus() const;
   bool HourglassShown() const;
   frm16x12* EnsureLadderWindow();
+  // The ladder window shown or closed by the user: without it there is no
+  // work area, so Undo and Redo are off and the cursor panels empty.
+  void LadderFrameShown(bool shown);
 
   Editor& ed_;
   Forward* previousUi_ = nullptr;
@@ -397,6 +400,8 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   QList<QAction*> windowListActions_;
   QAction* mnuCharTable_ = nullptr;
   frm16x12* ladder_ = nullptr;
+  QWidget* ladderFrame_ = nullptr;
+  bool workAreaShown_ = true;
 
   RecentMenu recentMenu_;
   CommRequestRing ring_;
