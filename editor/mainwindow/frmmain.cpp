@@ -702,7 +702,7 @@ void frmMain::EnableUndoRedo(bool undo, bool redo) {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   // Closing the ladder window hides its frame; the next redraw shows it.
-  if (watched == ladderFrame_ && ladderFrame_) {
+  if (ladderFrame_ && watched == ladderFrame_) {
     if (event->type() == QEvent::Hide && ladderFrame_->isHidden()) LadderFrameShown(false);
     else if (event->type() == QEvent::Show) LadderFrameShown(true);
   }

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -400,7 +401,7 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   QList<QAction*> windowListActions_;
   QAction* mnuCharTable_ = nullptr;
   frm16x12* ladder_ = nullptr;
-  QWidget* ladderFrame_ = nullptr;
+  QPointer<QWidget> ladderFrame_;
   bool workAreaShown_ = true;
 
   RecentMenu recentMenu_;
