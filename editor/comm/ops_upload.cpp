@@ -4,7 +4,8 @@
 // the program words. Everything is first read into scratch copies; the
 // project is replaced only once the PLC part is complete and the program
 // decodes, so a broken link or a damaged area never leaves a half-replaced
-// project behind.
+// project behind. A program that decodes but cannot be drawn as a ladder
+// becomes the project as its instruction list.
 #include <QString>
 #include <algorithm>
 
@@ -23,6 +24,7 @@
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 
 using namespace ops;
@@ -221,6 +223,46 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
   return true;
 }
 
+// The line of the instruction list where the ladder construction stopped.
+int FailedConstructLine(const Editor& ed) {
+  const ConstructState& cs = ed.construct;
+  return cs.intConstructError == kConstructBadStart ? cs.intConstructStartLine : cs.intConstructCurLine;
+}
+
+// The PLC's program cannot be drawn as a ladder (the construction has said
+// why). The project still becomes the PLC's program: its words, instruction
+// list, comments and registers; the ladder shows the networks drawn before
+// the failing one, so nothing of the old ladder stays on screen. The user is
+// told the step where drawing stopped and sees the whole instruction list.
+void KeepProgramAsInstructionList(Editor& ed, bool package) {
+  const int line = FailedConstructLine(ed);
+  const std::vector<int16_t> steps = DisassembledLineSteps(ed);
+  auto& lineSteps = ed.translate.intLineStep;
+  std::fill(lineSteps.begin(), lineSteps.end(), int16_t(0));
+  std::copy_n(steps.begin(), std::min(steps.size(), lineSteps.size()), lineSteps.begin());
+
+  ed.ui->ResetUndo();
+  ResetIoPanelTables(ed);
+  ed.ui->ResetPageTabs();
+  if (package) ed.ui->frm16x12_RealShow_VisualObject_InForm(0);
+  else ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  ed.ui->frm16x12_SetCaption(GetResText(8464));
+  ed.doc.strFileState = QStringLiteral("UpLoad");
+  ed.doc.blnModified = 0;
+  ed.doc.blnParsingOK = 0;  // the ladder is not the whole program
+  ed.doc.strProjectFile.clear();
+  ClearFileNamed(ed);
+  ed.ui->frm16x12_PageUpdateName();
+
+  if (line >= 0 && static_cast<size_t>(line) < steps.size()) {
+    const QString& text = ed.prog.strILLines[static_cast<size_t>(line)];
+    ShowMessage(GetResText(8572) + u' ' + QString::number(steps[static_cast<size_t>(line)]) + QStringLiteral(": ") +
+                    text.simplified(),
+                kWarn);
+  }
+  if (!package) ed.ui->ShowMnemonicView();
+}
+
 // The model the upload switches the project to.
 void AdoptPlcModel(Editor& ed, int32_t model) {
   if (ed.model.lngPlcType == model) return;
@@ -315,7 +357,11 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
 
   StatusText(ed, 4503);
   ConstructLadder(ed, true);
-  if (ed.construct.intConstructError != kConstructOk) return rollBack();
+  if (ed.construct.intConstructError != kConstructOk) {
+    KeepProgramAsInstructionList(ed, package);
+    Status(ed, QStringLiteral(" "));
+    return;
+  }
 
   // The new ladder stands: the project's other tables start afresh.
   ed.ui->ResetUndo();

@@ -282,15 +282,18 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
       break;
     default: return;
   }
+  // The row was filled with lines before the dialog opened: the whole row
+  // is drawn again whatever the dialog's answer.
   if (!RunDialog(ed, dialog)) {
     out = CursorOcf(ed);
     if (out != nullptr) out->instruction = kept;
+    RedrawLadder(ed);
     return;
   }
   out = CursorOcf(ed);
   if (out == nullptr) return;
   out->code = (code == 'O' || code == 'T' || code == 'C') ? 'O' : 'U';
-  if (ed.view.intWindowSplit[0] != 0) RedrawLadder(ed);
+  RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
 }
 

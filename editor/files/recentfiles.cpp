@@ -2,6 +2,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/restext.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 
@@ -17,7 +18,7 @@ void LoadRecentFileMenu(Editor& ed, RecentMenu& menu) {
       return;
     }
     ed.main.strRecentFiles[n] = value;
-    menu.items[n].caption = QStringLiteral("&") + QString::number(n + 1) + QStringLiteral(".") + value;
+    menu.items[n].caption = QStringLiteral("&") + QString::number(n + 1) + QStringLiteral(".") + EscapeMnemonics(value);
     menu.items[n].visible = true;
   }
 }

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -381,6 +382,9 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   bool ProgramHasFocus() const;
   bool HourglassShown() const;
   frm16x12* EnsureLadderWindow();
+  // The ladder window shown or closed by the user: without it there is no
+  // work area, so Undo and Redo are off and the cursor panels empty.
+  void LadderFrameShown(bool shown);
 
   Editor& ed_;
   Forward* previousUi_ = nullptr;
@@ -397,6 +401,8 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   QList<QAction*> windowListActions_;
   QAction* mnuCharTable_ = nullptr;
   frm16x12* ladder_ = nullptr;
+  QPointer<QWidget> ladderFrame_;
+  bool workAreaShown_ = true;
 
   RecentMenu recentMenu_;
   CommRequestRing ring_;
