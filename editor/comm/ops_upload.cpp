@@ -242,7 +242,7 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
   std::copy_n(steps.begin(), std::min(steps.size(), lineSteps.size()), lineSteps.begin());
 
   ed.ui->ResetUndo();
-  ResetIoPanelTables(ed);
+  projfile::ResetHmiTables(ed);
   ed.ui->ResetPageTabs();
   if (package) ed.ui->frm16x12_RealShow_VisualObject_InForm(0);
   else ed.ui->frm16x12_Show_VisualObject_InForm(0);
@@ -251,7 +251,7 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
   ed.doc.blnModified = 0;
   ed.doc.blnParsingOK = 0;  // the ladder is not the whole program
   ed.doc.strProjectFile.clear();
-  ClearFileNamed(ed);
+  ed.project.blnFileNamed = 0;
   ed.ui->frm16x12_PageUpdateName();
 
   if (line >= 0 && static_cast<size_t>(line) < steps.size()) {
