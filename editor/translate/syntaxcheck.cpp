@@ -426,12 +426,12 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
     if (next < t.outputs.size() && t.outputs[next].row == r) out = &t.outputs[next++];
     if (!out && !inStep && Cell(ed, 0, r) != kStep) continue;  // nothing to look at
     const typLadderRow& o = ed.ladder.udtOcfCells[r];
-    // 1. Inside a step-ladder block.
+    // Inside a step-ladder block.
     if (inStep) {
       if (o.instruction.startsWith(QLatin1String("MC"))) return fail(r, GetResText(8540));
       if (!IsStepBlockRowKind(ed, r)) return fail(r, GetResText(8519));
     }
-    // 2. A step row.
+    // A step row.
     if (Cell(ed, 0, r) == kStep) {
       stepOpen = inStep = true;
       stepCondition = false;
@@ -446,7 +446,7 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
       if (junctionRow < 0 && HasSimultaneousJunction(ed, r)) junctionRow = r;
     }
     if (!out) continue;
-    // 3. A step with its own condition needs it in front of every output.
+    // A step with its own condition needs it in front of every output.
     if (inStep && stepCondition && o.code != 0) {
       bool onlyLines = true;
       for (int c = 1; c < kLadderColumns && onlyLines; ++c) {
@@ -457,7 +457,7 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
                           o.instruction.isEmpty();
       if (onlyLines && !exempt && !OutputHasCondition(ed, r)) return fail(r, GetResText(8539));
     }
-    // 4. Function boxes.
+    // Function boxes.
     if (o.code != kBox) continue;
     const int f = out->funNo;
     const auto pointer = [&](int& n) {
