@@ -160,7 +160,7 @@ void ReadPortSetting(const QString& key, int32_t& var) {
 void ReadLinkSettings(Editor& ed) {
   CommState& c = ed.comm;
   ReadIntegerSetting(kTcpip, QStringLiteral("ConnectType"), QStringLiteral("1"), c.intConnectType);
-  if (c.intConnectType > 6) c.intConnectType = 1;
+  if (c.intConnectType > kConnectRelay) c.intConnectType = kConnectSerial;
   ReadIntegerSetting(kSettings, QStringLiteral("CommPort"), QStringLiteral("0"), c.intCommPort);
   c.strRemoteHost = MainSetting(kTcpip, QStringLiteral("RemoteHost"), QString());
   ReadPortSetting(QStringLiteral("RemotePort"), c.intRemotePort);
