@@ -187,6 +187,25 @@ void LayoutCommentCell(Editor& ed, int r, const typLadderRow& cell, int16_t top,
   l.second.visible = true;
 }
 
+// What both looks do first: the link picture, the captions, the cell's
+// place, the coil's shapes hidden and the operand fonts. Gives the labels.
+OutputCellLabels StartOutputCell(Editor& ed, int r, const typLadderRow& cell, int16_t& x, int16_t& top) {
+  lv::LadderControls& c = ed.view.ctl;
+  SetOutLinkPicture(ed, c.imgConnectType_OCF[r], GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal")));
+  OutputCellLabels l{c.lblCompNum_OCF[r], c.lblKD_Fun_OCF[r], c.lblCompName_OCF[r],
+                     c.lblCompName_OCF[r + lv::kScreenRows]};
+  l.operand.caption = cell.operand;
+  l.second.caption = cell.instruction;
+  CellOrigin(ed, r, x, top);
+  c.shapeOut[r].visible = false;
+  c.lblNullCompNum_Out[r].visible = false;
+  c.lblOutTC_CV[r].visible = false;
+  l.operand.align = lv::Align::Center;
+  l.operand.font = lv::LabelFont::Operand;
+  l.second.font = lv::LabelFont::Operand;
+  return l;
+}
+
 }  // namespace
 
 void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
@@ -210,15 +229,13 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
   const bool names = ed.neighbours.blnFlagComment != 0;
   const bool marked = cell.mark != 0;
 
-  SetOutLinkPicture(ed, c.imgConnectType_OCF[r], GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal")));
-  lv::ViewLabel& operand = c.lblCompNum_OCF[r];
-  lv::ViewLabel& second = c.lblKD_Fun_OCF[r];
-  lv::ViewLabel& name1 = c.lblCompName_OCF[r];
-  lv::ViewLabel& name2 = c.lblCompName_OCF[r + lv::kScreenRows];
-  OutputCellLabels labels{operand, second, name1, name2};
+  int16_t x = 0, top = 0;
+  OutputCellLabels labels = StartOutputCell(ed, r, cell, x, top);
+  lv::ViewLabel& operand = labels.operand;
+  lv::ViewLabel& second = labels.second;
+  lv::ViewLabel& name1 = labels.name1;
+  lv::ViewLabel& name2 = labels.name2;
   const OutputCellLook look = NormalOutputLook(pal, marked);
-  operand.caption = cell.operand;
-  second.caption = cell.instruction;
   c.imgCompType_OCF[r].picture = 0;
   c.imgCompType_OCF[r].list = lv::PictureList::None;
   if (cell.instruction != u"CMT" && names) {
@@ -228,15 +245,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
     SetCaption(ed, name1, line1);
     SetCaption(ed, name2, line2);
   }
-  int16_t x = 0, top = 0;
-  CellOrigin(ed, r, x, top);
-  c.shapeOut[r].visible = false;
-  c.lblNullCompNum_Out[r].visible = false;
-  c.lblOutTC_CV[r].visible = false;
   c.lblCompName_D[r].visible = false;
-  operand.align = lv::Align::Center;
-  operand.font = lv::LabelFont::Operand;
-  second.font = lv::LabelFont::Operand;
 
   switch (cell.code) {
     case 'O':
@@ -323,22 +332,10 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   const bool names = ed.neighbours.blnFlagComment != 0;
   const OutputCellLook look = CursorOutputLook(pal, cell.mark != 0);
 
-  SetOutLinkPicture(ed, c.imgConnectType_OCF[r], GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal")));
-  lv::ViewLabel& operand = c.lblCompNum_OCF[r];
-  lv::ViewLabel& second = c.lblKD_Fun_OCF[r];
-  lv::ViewLabel& name1 = c.lblCompName_OCF[r];
-  lv::ViewLabel& name2 = c.lblCompName_OCF[r + lv::kScreenRows];
-  OutputCellLabels labels{operand, second, name1, name2};
-  operand.caption = cell.operand;
-  second.caption = cell.instruction;
   int16_t x = 0, top = 0;
-  CellOrigin(ed, r, x, top);
-  c.shapeOut[r].visible = false;
-  c.lblNullCompNum_Out[r].visible = false;
-  c.lblOutTC_CV[r].visible = false;
-  operand.align = lv::Align::Center;
-  operand.font = lv::LabelFont::Operand;
-  second.font = lv::LabelFont::Operand;
+  OutputCellLabels labels = StartOutputCell(ed, r, cell, x, top);
+  lv::ViewLabel& operand = labels.operand;
+  lv::ViewLabel& second = labels.second;
   operand.bold = false;
   second.bold = false;
 
