@@ -187,6 +187,22 @@ void LayoutCommentCell(Editor& ed, int r, const typLadderRow& cell, int16_t top,
   l.second.visible = true;
 }
 
+// The cells both looks draw alike: a coil, a SET/RST/PLS/PLF box and a
+// comment row. False (nothing done) for any other cell.
+bool LayoutCommonOutputCell(Editor& ed, int r, const typLadderRow& cell, int16_t x, int16_t top, bool names,
+                            OutputCellLabels& l, const OutputCellLook& k) {
+  if (cell.code == 'O') {
+    LayoutCoilCell(ed, r, cell, x, top, names, l, k);
+  } else if (cell.code == 'U' && IsBoxInstruction(cell.instruction)) {
+    LayoutBoxCell(x, top, names, l, k);
+  } else if (cell.code == 'U' && cell.instruction == u"CMT") {
+    LayoutCommentCell(ed, r, cell, top, names, l, k);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // What both looks do first: the link picture, the captions, the cell's
 // place, the coil's shapes hidden and the operand fonts. Gives the labels.
 OutputCellLabels StartOutputCell(Editor& ed, int r, const typLadderRow& cell, int16_t& x, int16_t& top) {
@@ -247,60 +263,55 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
   }
   c.lblCompName_D[r].visible = false;
 
-  switch (cell.code) {
-    case 'O':
-      LayoutCoilCell(ed, r, cell, x, top, names, labels, look);
-      break;
-    case 'U':
-      if (IsBoxInstruction(cell.instruction)) {
-        LayoutBoxCell(x, top, names, labels, look);
-      } else if (cell.instruction == u"CMT") {
-        LayoutCommentCell(ed, r, cell, top, names, labels, look);
-      } else {
+  if (!LayoutCommonOutputCell(ed, r, cell, x, top, names, labels, look)) {
+    switch (cell.code) {
+      case 'U': {
         SetLabelColors(name1, pal[kColorCompComment], pal[kColorLadderBackground]);
         int16_t index = static_cast<int16_t>(r);
         int16_t boxX = x, boxY = top;
         ProcessLayout_Function(ed, QStringLiteral("Normal"), index, boxX, boxY);
         SetCaption(ed, name1, BuildFunctionNicknameText(ed, cell.instruction.left(4)));
+        break;
       }
-      break;
-    case 'J': {
-      operand.opaque = false;
-      operand.border = false;
-      operand.visible = true;
-      second.border = false;
-      typLadderCell tag;
-      tag.code = 'J';
-      tag.mark = cell.mark;
-      lv::ViewImage& picture = c.imgCompType_OCF[r];
-      picture.visible = true;
-      SetCompPicture(ed, picture, static_cast<int16_t>(GetContactPictureIndex(ed, tag, QStringLiteral("Normal")) + 1));
-      picture.z = BringToFront(ed);
-      second.backColor = pal[kColorLadderBackground];
-      SetLabelColors(operand, pal[kColorContactCompNum], pal[kColorLadderBackground]);
-      break;
+      case 'J': {
+        operand.opaque = false;
+        operand.border = false;
+        operand.visible = true;
+        second.border = false;
+        typLadderCell tag;
+        tag.code = 'J';
+        tag.mark = cell.mark;
+        lv::ViewImage& picture = c.imgCompType_OCF[r];
+        picture.visible = true;
+        SetCompPicture(ed, picture,
+                       static_cast<int16_t>(GetContactPictureIndex(ed, tag, QStringLiteral("Normal")) + 1));
+        picture.z = BringToFront(ed);
+        second.backColor = pal[kColorLadderBackground];
+        SetLabelColors(operand, pal[kColorContactCompNum], pal[kColorLadderBackground]);
+        break;
+      }
+      case 'j':
+        operand.opaque = false;
+        operand.border = false;
+        operand.visible = true;
+        name1.visible = false;
+        name2.visible = false;
+        second.visible = false;
+        second.backColor = pal[kColorLadderBackground];
+        SetLabelColors(operand, pal[kColorContactCompNum], pal[kColorLadderBackground]);
+        break;
+      case 0:
+        operand.visible = false;
+        name1.visible = false;
+        name2.visible = false;
+        second.visible = true;
+        second.opaque = ed.neighbours.blnPrintRun == 0;
+        second.border = false;
+        second.backColor = pal[kColorLadderBackground];
+        Place(second, x, top, 56, v.intRowHeight);
+        break;
+      default: break;
     }
-    case 'j':
-      operand.opaque = false;
-      operand.border = false;
-      operand.visible = true;
-      name1.visible = false;
-      name2.visible = false;
-      second.visible = false;
-      second.backColor = pal[kColorLadderBackground];
-      SetLabelColors(operand, pal[kColorContactCompNum], pal[kColorLadderBackground]);
-      break;
-    case 0:
-      operand.visible = false;
-      name1.visible = false;
-      name2.visible = false;
-      second.visible = true;
-      second.opaque = ed.neighbours.blnPrintRun == 0;
-      second.border = false;
-      second.backColor = pal[kColorLadderBackground];
-      Place(second, x, top, 56, v.intRowHeight);
-      break;
-    default: break;
   }
   int16_t index = static_cast<int16_t>(r);
   PlaceOutputNameLabels(ed, index, x, top);
@@ -339,48 +350,42 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   operand.bold = false;
   second.bold = false;
 
-  switch (cell.code) {
-    case 'O':
-      LayoutCoilCell(ed, r, cell, x, top, names, labels, look);
-      break;
-    case 'U':
-      if (IsBoxInstruction(cell.instruction)) {
-        LayoutBoxCell(x, top, names, labels, look);
-      } else if (cell.instruction == u"CMT") {
-        LayoutCommentCell(ed, r, cell, top, names, labels, look);
-      } else {
+  if (!LayoutCommonOutputCell(ed, r, cell, x, top, names, labels, look)) {
+    switch (cell.code) {
+      case 'U': {
         int16_t index = static_cast<int16_t>(r);
         int16_t boxX = x, boxY = top;
         ProcessLayout_Function(ed, QStringLiteral("Invert"), index, boxX, boxY);
         PlaceOutputNameLabels(ed, index, x, top);
+        break;
       }
-      break;
-    case 'J': {
-      operand.opaque = false;
-      operand.border = false;
-      operand.visible = true;
-      second.border = false;
-      typLadderCell tag;
-      tag.code = 'J';
-      tag.mark = cell.mark;
-      c.imgCompType_OCF[r].visible = true;
-      SetCompPicture(ed, c.imgCompType_OCF[r],
-                     static_cast<int16_t>(GetContactPictureIndex(ed, tag, QStringLiteral("Invert")) + 1));
-      break;
+      case 'J': {
+        operand.opaque = false;
+        operand.border = false;
+        operand.visible = true;
+        second.border = false;
+        typLadderCell tag;
+        tag.code = 'J';
+        tag.mark = cell.mark;
+        c.imgCompType_OCF[r].visible = true;
+        SetCompPicture(ed, c.imgCompType_OCF[r],
+                       static_cast<int16_t>(GetContactPictureIndex(ed, tag, QStringLiteral("Invert")) + 1));
+        break;
+      }
+      case 'j':
+        operand.opaque = false;
+        operand.border = false;
+        operand.visible = true;
+        break;
+      case 0:
+        second.visible = true;
+        second.opaque = true;
+        second.border = true;
+        second.backColor = back;
+        Place(second, x, top, 56, v.intRowHeight);
+        break;
+      default: break;
     }
-    case 'j':
-      operand.opaque = false;
-      operand.border = false;
-      operand.visible = true;
-      break;
-    case 0:
-      second.visible = true;
-      second.opaque = true;
-      second.border = true;
-      second.backColor = back;
-      Place(second, x, top, 56, v.intRowHeight);
-      break;
-    default: break;
   }
   if (y >= ed.ladder.intLadderLength && y < kLadderRows) {
     ed.ladder.intLadderLength = static_cast<int16_t>(y + 1);
