@@ -304,8 +304,8 @@ void WinsockLink::Winsock1_DataArrival() {
   else
     c.strCommRx = data;
   const int type = c.intConnectType;
-  if ((type == kConnectUdpServer || (type == kConnectRelay && protocol_ == sckUDPProtocol)) && !remoteHostIP_.isEmpty() &&
-      Panel2() != remoteHostIP_) {
+  const bool datagramServer = type == kConnectUdpServer || (type == kConnectRelay && protocol_ == sckUDPProtocol);
+  if (datagramServer && !remoteHostIP_.isEmpty() && Panel2() != remoteHostIP_) {
     SetPanel2(remoteHostIP_);
     c.nb.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
   }
