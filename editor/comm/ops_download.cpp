@@ -152,7 +152,7 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
     }
   }
 
-  const bool kw = ed.model.lngPlcType == 21;
+  const bool kw = ed.model.lngPlcType == kModelKW;
   if (!kw) {
     StatusText(ed, 4525);
     DelayUnless(0.11f, running);

@@ -191,7 +191,7 @@ void WriteDataBankPage(Editor& ed, LinkPort& port, const QString& station, int16
 
 std::vector<HoldRange> HoldAreaRanges(const Editor& ed) {
   const ModelState& m = ed.model;
-  const bool kw = ed.model.lngPlcType == 21;
+  const bool kw = ed.model.lngPlcType == kModelKW;
   const auto number = [](int n) { return QString::number(n) + QStringLiteral("~"); };
   std::vector<HoldRange> ranges;
   const DeviceSegment m1 = m.SegM(1);

@@ -321,7 +321,7 @@ bool frmPackage::WritePackageFile(const QString& path) {
   if (p.blnPkgDataBank && (!DataBankReadAll(ed, port, station) || ed.comm.intCommErr != 0))
     p.blnPkgDataBank = vb::False;
   // The I/O module plan, R series only.
-  if (ed.model.lngPlcType == 1 && blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) {
+  if (ed.model.lngPlcType == kModelR && blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) {
     const bool running = (ed.comm.intPlcStatus & 1) != 0;
     if (!running || blnCommunicate_OK(ed, port, station, QStringLiteral("02")))
       extras.moduleFlag = blnCommunicate_OK(ed, port, station, QStringLiteral("12"));
