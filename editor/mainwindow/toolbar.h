@@ -22,6 +22,8 @@ enum ToolButtonIndex : int {
   kToolMonitorStop = 45,
   kToolDisableAll = 46,
   kToolEnableAll = 47,
+  kToolSimpHmi = 48,
+  kToolXYChart = 49,
 };
 
 // Pictures of the buttons, drawn by the window.
