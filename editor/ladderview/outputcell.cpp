@@ -187,6 +187,23 @@ void LayoutCommentCell(Editor& ed, int r, const typLadderRow& cell, int16_t top,
   l.second.visible = true;
 }
 
+// A jump tag: the operand label and the tag's picture in the look's colours.
+lv::ViewImage& LayoutJumpTagCell(Editor& ed, int r, const typLadderRow& cell, OutputCellLabels& l,
+                                 const OutputCellLook& k) {
+  l.operand.opaque = false;
+  l.operand.border = false;
+  l.operand.visible = true;
+  l.second.border = false;
+  typLadderCell tag;
+  tag.code = 'J';
+  tag.mark = cell.mark;
+  lv::ViewImage& picture = ed.view.ctl.imgCompType_OCF[r];
+  picture.visible = true;
+  const QString look = k.normal ? QStringLiteral("Normal") : QStringLiteral("Invert");
+  SetCompPicture(ed, picture, static_cast<int16_t>(GetContactPictureIndex(ed, tag, look) + 1));
+  return picture;
+}
+
 // The cells both looks draw alike: a coil, a SET/RST/PLS/PLF box and a
 // comment row. False (nothing done) for any other cell.
 bool LayoutCommonOutputCell(Editor& ed, int r, const typLadderRow& cell, int16_t x, int16_t top, bool names,
@@ -274,17 +291,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
         break;
       }
       case 'J': {
-        operand.opaque = false;
-        operand.border = false;
-        operand.visible = true;
-        second.border = false;
-        typLadderCell tag;
-        tag.code = 'J';
-        tag.mark = cell.mark;
-        lv::ViewImage& picture = c.imgCompType_OCF[r];
-        picture.visible = true;
-        SetCompPicture(ed, picture,
-                       static_cast<int16_t>(GetContactPictureIndex(ed, tag, QStringLiteral("Normal")) + 1));
+        lv::ViewImage& picture = LayoutJumpTagCell(ed, r, cell, labels, look);
         picture.z = BringToFront(ed);
         second.backColor = pal[kColorLadderBackground];
         SetLabelColors(operand, pal[kColorContactCompNum], pal[kColorLadderBackground]);
@@ -322,7 +329,6 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
 void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   if (row < 0 || row > lv::kScreenRows - 1) row = 0;
   LadderViewState& v = ed.view;
-  lv::LadderControls& c = v.ctl;
   if (ed.neighbours.blnMonitorLadder != 0) {
     SetCursorToOutput(ed, row);
     ShowShapeCursor(ed);
@@ -359,19 +365,7 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
         PlaceOutputNameLabels(ed, index, x, top);
         break;
       }
-      case 'J': {
-        operand.opaque = false;
-        operand.border = false;
-        operand.visible = true;
-        second.border = false;
-        typLadderCell tag;
-        tag.code = 'J';
-        tag.mark = cell.mark;
-        c.imgCompType_OCF[r].visible = true;
-        SetCompPicture(ed, c.imgCompType_OCF[r],
-                       static_cast<int16_t>(GetContactPictureIndex(ed, tag, QStringLiteral("Invert")) + 1));
-        break;
-      }
+      case 'J': LayoutJumpTagCell(ed, r, cell, labels, look); break;
       case 'j':
         operand.opaque = false;
         operand.border = false;
