@@ -64,17 +64,7 @@ QByteArray SectorContent(Editor& ed, int sector) {
     }
     return out;
   }
-  if (sector == kFileRegSettingSector) {
-    FileRegSetting s;
-    s.intBmpUsed = nb.intBmpUsed;
-    s.intBmpArea[0] = nb.intBmpArea[0];
-    s.intBmpArea[1] = nb.intBmpArea[1];
-    s.intCommTabUsed = nb.intCommTabUsed;
-    s.intCommTabInst = nb.intCommTabInst;
-    s.intCommTabStart = nb.intCommTabStart;
-    s.intCommTabLen = nb.intCommTabLen;
-    return PackFileRegSetting(s);
-  }
+  if (sector == kFileRegSettingSector) return PackFileRegSetting(FileRegSettingOf(nb));
   if (sector >= 368 && sector <= 383) return HexOfRange(nb.bytFileRegFormatBits, int64_t(sector - 368) * 128, 128);
   if (sector >= 384 && sector <= 767) return HexOfRange(nb.bytCnnBlock, int64_t(sector - 384) * 128, 128);
   if (sector >= 768 && sector <= 927) return HexOfRange(ed.netComments.bytNetCmtBlock, int64_t(sector - 768) * 128, 128);
@@ -100,13 +90,7 @@ void StoreSector(Editor& ed, int sector, const QByteArray& reply) {
     for (int i = 0; i < 64; ++i)
       if (base + size_t(i) < nb.FileRegs.size()) nb.FileRegs[base + size_t(i)].value = ReplyWord(reply, i);
   } else if (sector == kFileRegSettingSector) {
-    const FileRegSetting s = UnpackFileRegSetting(reply);
-    nb.intBmpUsed = s.intBmpUsed;
-    nb.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
-    nb.intCommTabUsed = s.intCommTabUsed;
-    nb.intCommTabInst = s.intCommTabInst;
-    nb.intCommTabStart = s.intCommTabStart;
-    nb.intCommTabLen = s.intCommTabLen;
+    SetFileRegSetting(nb, UnpackFileRegSetting(reply));
   } else if (sector >= 368 && sector <= 383) {
     StoreBytes(nb.bytFileRegFormatBits, int64_t(sector - 368) * 128, reply, 128);
   } else if (sector >= 384 && sector <= 767) {

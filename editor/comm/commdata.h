@@ -7,7 +7,34 @@
 #include <QString>
 #include <cstdint>
 
+#include "editor/comm/commcommand.h"
+
 struct Editor;
+
+// The file-register setting as a state holds it in fields of the record's
+// names (the link buffers ed.comm.nb, the document ed.doc), and the state
+// set from a record.
+template <class State>
+FileRegSetting FileRegSettingOf(const State& st) {
+  FileRegSetting s;
+  s.intBmpUsed = st.intBmpUsed;
+  s.intBmpArea[0] = st.intBmpArea[0];
+  s.intBmpArea[1] = st.intBmpArea[1];
+  s.intCommTabUsed = st.intCommTabUsed;
+  s.intCommTabInst = st.intCommTabInst;
+  s.intCommTabStart = st.intCommTabStart;
+  s.intCommTabLen = st.intCommTabLen;
+  return s;
+}
+template <class State>
+void SetFileRegSetting(State& st, const FileRegSetting& s) {
+  st.intBmpUsed = s.intBmpUsed;
+  st.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
+  st.intCommTabUsed = s.intCommTabUsed;
+  st.intCommTabInst = s.intCommTabInst;
+  st.intCommTabStart = s.intCommTabStart;
+  st.intCommTabLen = s.intCommTabLen;
+}
 
 // Sets the control characters STX, ETX, ACK and NAK and marks the link ready
 // to report failed transactions. Calling it again changes nothing.

@@ -90,7 +90,7 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
                        const QByteArray& reply) {
   CommState& c = ed.comm;
   c.strPlcErrCode.clear();
-  const bool serialLink = c.intConnectType == 1;
+  const bool serialLink = c.intConnectType == kConnectSerial;
 
   // No response on a socket or relay link is told at once, quiet or not.
   if (code == 1 && !serialLink) {

@@ -15,6 +15,18 @@ QByteArray MidText(const QByteArray& text, int pos, int len) {
   return text.mid(pos - 1, len);
 }
 
+// A frame: the lead character (STX of a request, ACK of a reply), the body
+// closed by ETX, and the checksum of the body with its ETX.
+QByteArray FramedBody(char lead, QByteArray body) {
+  body += kETX;
+  QByteArray frame;
+  frame.reserve(body.size() + 3);
+  frame += lead;
+  frame += body;
+  frame += FrameChecksum(body);
+  return frame;
+}
+
 }  // namespace
 
 bool IsPort2StopCode(int code) { return (code >= 144 && code <= 155) || code == 256; }
@@ -31,13 +43,7 @@ QByteArray BuildCommandFrame(const QByteArray& station, const QByteArray& code, 
   body += station;
   body += code;
   body += data;
-  body += kETX;
-  QByteArray frame;
-  frame.reserve(body.size() + 3);
-  frame += kSTX;
-  frame += body;
-  frame += FrameChecksum(body);
-  return frame;
+  return FramedBody(kSTX, std::move(body));
 }
 
 FrameParse ParseCommandFrame(const QByteArray& bytes, CommFrame& frame, int& used) {
@@ -67,23 +73,11 @@ QByteArray BuildReplyFrame(const QByteArray& station, const QByteArray& command,
   body += command;
   body += "00";
   body += data;
-  body += kETX;
-  QByteArray reply;
-  reply.reserve(body.size() + 3);
-  reply += kACK;
-  reply += body;
-  reply += FrameChecksum(body);
-  return reply;
+  return FramedBody(kACK, std::move(body));
 }
 
 QByteArray BuildErrorReply(const QByteArray& station, const QByteArray& command, const QByteArray& status) {
-  QByteArray body = station + command + status;
-  body += kETX;
-  QByteArray reply;
-  reply += kACK;
-  reply += body;
-  reply += FrameChecksum(body);
-  return reply;
+  return FramedBody(kACK, station + command + status);
 }
 
 bool IsOddParity(uint8_t value) {

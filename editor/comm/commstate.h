@@ -14,8 +14,19 @@
 
 struct Editor;
 
-// The socket transaction of the TCP, UDP and relay links (connect types 2
-// and above); the serial transaction hands such links to it.
+// The kind of link (CommState::intConnectType, the setting "ConnectType").
+// Every kind from kConnectTcpClient on is a socket link.
+enum ConnectKind : int16_t {
+  kConnectSerial = 1,     // serial port (or modem)
+  kConnectTcpClient = 2,
+  kConnectTcpServer = 3,
+  kConnectUdpClient = 4,
+  kConnectUdpServer = 5,
+  kConnectRelay = 6,      // the Tethra relay, over TCP or UDP
+};
+
+// The socket transaction of the TCP, UDP and relay links (connect kinds
+// kConnectTcpClient and above); the serial transaction hands such links to it.
 class SocketLink {
  public:
   virtual ~SocketLink() = default;
@@ -32,7 +43,7 @@ struct CommState {
   int16_t blnCommCharsReady = 0;  // failures are reported only once set
 
   // --- Link settings ---
-  int16_t intConnectType = 1;  // 1 serial port, 2 TCP client, 3 TCP server, 4 UDP client, 5 UDP server, 6 relay
+  int16_t intConnectType = kConnectSerial;  // a ConnectKind
   int16_t intCommPort = 0;     // COM 1..16; 0 off line
   QString strBaudRate = QStringLiteral("19200");
   QString strStNo = QStringLiteral("00");  // station number, 2 hex digits

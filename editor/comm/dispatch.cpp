@@ -54,7 +54,7 @@ void CommDispatcher::Communication(const QString& strWork_Comm) {
 
   const int type = c.intConnectType;
   const int protocol = winsock_ ? winsock_->Protocol() : WinsockLink::sckTCPProtocol;
-  if (type == 2) {
+  if (type == kConnectTcpClient) {
     // The detail of the next error report names the remote host of this
     // call only.
     ed_.err.strErrDetail = QStringLiteral("Remote : ") + (winsock_ ? winsock_->RemoteHost : QString());
@@ -68,12 +68,12 @@ void CommDispatcher::Communication(const QString& strWork_Comm) {
       winsock_->Connect();
       WaitLettingEventsRun(3.0, [this] { return winsock_->State() == WinsockLink::sckConnected; });
     }
-  } else if (type == 3 || (type == 6 && protocol == WinsockLink::sckTCPProtocol)) {
+  } else if (type == kConnectTcpServer || (type == kConnectRelay && protocol == WinsockLink::sckTCPProtocol)) {
     if (!winsock_ || winsock_->State() != WinsockLink::sckConnected) {
       ShowMessage(GetResText(kTextNoTcpClient), msgbox::Exclamation);
       return;
     }
-  } else if (type == 4 || type == 5 || type == 6) {
+  } else if (type == kConnectUdpClient || type == kConnectUdpServer || type == kConnectRelay) {
     // Datagrams need no connection.
   } else {
     if (!EnsureCommPortOpen() || !CheckModemGate(strWork_Comm)) {

@@ -53,18 +53,18 @@ void frmPlcInfo::Form_Load() {
 }
 
 void frmPlcInfo::Timer1_Timer() {
-  // 1.
+  // Nothing is asked while the window has lost the focus.
   if (lostFocus && lostFocus()) return;
-  // 2.
+  // Ask the PLC for its information anew.
   LinkPort* port = ed_.comm.ops.objCommPort;
   ed_.comm.ops.blnPlcInfo2OK = vb::False;
   if (port) ReadPlcInfo2(ed_, *port, ed_.comm.strStNo);
-  // 3.
+  // Show the answer; a failed read stops the polling.
   if (ed_.comm.ops.blnPlcInfo2OK)
     FillPlcInfoText();
   else
     Timer1->stop();
-  // 4.
+  // A close asked for during the read is carried out now.
   if (closePending_) {
     Timer1->stop();
     tmClose->start();

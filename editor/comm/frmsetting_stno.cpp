@@ -13,6 +13,7 @@
 #include "editor/comm/plcinfo.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/keycodes.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
@@ -113,7 +114,7 @@ frmPassword3rd::frmPassword3rd(Editor& ed, std::function<void()> run, QWidget* p
 }
 
 void frmPassword3rd::Text1_KeyDown(int keyCode, int /*shift*/) {
-  if (keyCode != 13) return;
+  if (keyCode != kKeyReturn) return;
   const QString text = Text1->text();
   if (!IsCode3rd(text)) return;
   ed_.comm.strCode3rd = text.toLatin1();
@@ -125,7 +126,7 @@ bool frmPassword3rd::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Text1 && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      Text1_KeyDown(13, 0);
+      Text1_KeyDown(kKeyReturn, 0);
       return true;
     }
   }

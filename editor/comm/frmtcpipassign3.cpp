@@ -32,7 +32,7 @@ void StoreTcpip(const QString& key, const QString& value) {
 }  // namespace
 
 int ConnectTypeToEntry(int type) {
-  int entry = type - 1;
+  int entry = type - kConnectSerial;
   if (entry > 4) entry -= 1;
   if (entry < 0) entry = 0;
   if (entry > 4) entry = 4;
@@ -40,8 +40,8 @@ int ConnectTypeToEntry(int type) {
 }
 
 int EntryToConnectType(int entry) {
-  int type = entry + 1;
-  if (type >= 5) type += 1;
+  int type = entry + kConnectSerial;
+  if (type >= kConnectUdpServer) type += 1;  // the list offers no UDP server
   return type;
 }
 
@@ -108,7 +108,7 @@ void frmTcpipAssign3::Form_Load() {
   cbConnectType->addItems({QStringLiteral("COM Port"), QStringLiteral("TCP Client"), QStringLiteral("TCP Server"),
                            QStringLiteral("UDP Client"), QStringLiteral("Tethra")});
   int type = ed_.comm.intConnectType;
-  if (type < 1 || type > 6) type = 1;
+  if (type < kConnectSerial || type > kConnectRelay) type = kConnectSerial;
   cbConnectType->setCurrentIndex(ConnectTypeToEntry(type));
   cbConnectType_Click();
   if (ed_.neighbours.blnMonitorRunning || ed_.comm.nb.blnMonitorPageRun) cbOK->setEnabled(false);
@@ -125,8 +125,8 @@ void frmTcpipAssign3::cbConnectType_Click() {
 void frmTcpipAssign3::ApplyConnectTypeLayout() {
   const CommState& c = ed_.comm;
   switch (type_) {
-    case 2:
-    case 4:
+    case kConnectTcpClient:
+    case kConnectUdpClient:
       txtIP->setText(c.strRemoteHost);
       txtIP->setEnabled(true);
       txtPort->setText(QString::number(c.intRemotePort));
@@ -134,9 +134,9 @@ void frmTcpipAssign3::ApplyConnectTypeLayout() {
       lblIP->setEnabled(true);
       lblPort->setEnabled(true);
       break;
-    case 3:
-    case 5:
-    case 6:
+    case kConnectTcpServer:
+    case kConnectUdpServer:
+    case kConnectRelay:
       txtIP->setText(winsock_ ? winsock_->LocalIP() : QStringLiteral("127.0.0.1"));
       txtIP->setEnabled(false);
       txtPort->setText(QString::number(c.intLocalPort));
@@ -151,7 +151,7 @@ void frmTcpipAssign3::ApplyConnectTypeLayout() {
       lblPort->setEnabled(false);
       break;
   }
-  lblTethra60->setVisible(type_ == 6);
+  lblTethra60->setVisible(type_ == kConnectRelay);
 }
 
 void frmTcpipAssign3::txtIP_Change() { changed_ = true; }
@@ -166,7 +166,7 @@ void frmTcpipAssign3::cbOk_Click() {
   }
   const int type = type_;
   int32_t port = 0;
-  if (type != 1) {
+  if (type != kConnectSerial) {
     if (txtIP->text().isEmpty()) {
       txtIP->setFocus();
       ShowMessage(GetResText(kTextNull), msgbox::Exclamation);
@@ -190,7 +190,7 @@ void frmTcpipAssign3::cbOk_Click() {
     Delay(0.5f);
   }
   c.intConnectType = static_cast<int16_t>(type);
-  if (type != 1 && closeMainPort) closeMainPort();
+  if (type != kConnectSerial && closeMainPort) closeMainPort();
   if (applyMenus) applyMenus(type);
 
   const auto socketFailed = [&](bool ok) {
@@ -232,21 +232,21 @@ void frmTcpipAssign3::cbOk_Click() {
   };
 
   switch (type) {
-    case 2:
+    case kConnectTcpClient:
       if (winsock_) winsock_->SetProtocol(WinsockLink::sckTCPProtocol);
       client();
       break;
-    case 3:
+    case kConnectTcpServer:
       if (winsock_) winsock_->SetProtocol(WinsockLink::sckTCPProtocol);
       server();
       if (winsock_ && socketFailed(winsock_->Listen())) return;
       break;
-    case 4:
+    case kConnectUdpClient:
       if (winsock_) winsock_->SetProtocol(WinsockLink::sckUDPProtocol);
       client();
       if (winsock_ && socketFailed(winsock_->Bind())) return;
       break;
-    case 6:
+    case kConnectRelay:
       server();
       break;
     default: break;
@@ -254,7 +254,7 @@ void frmTcpipAssign3::cbOk_Click() {
   StoreTcpip(QStringLiteral("Protocol"), QString::number(winsock_ ? winsock_->Protocol() : 0));
   StoreTcpip(QStringLiteral("ConnectType"), QString::number(c.intConnectType));
   done(QDialog::Accepted);
-  if (type == 6 && loadTethra) loadTethra();
+  if (type == kConnectRelay && loadTethra) loadTethra();
 }
 
 void frmTcpipAssign3::cbCancel_Click() {

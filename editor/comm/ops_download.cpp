@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commdata.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
@@ -38,13 +39,7 @@ bool SendSectorRange(Editor& ed, LinkPort& port, const QString& station, int fir
 
 // The optional areas of the project that sector 367 carries.
 void CopyAreaSettingsToLink(Editor& ed) {
-  LinkNeighbourState& nb = ed.comm.nb;
-  nb.intBmpUsed = ed.doc.intBmpUsed;
-  nb.intBmpArea = ed.doc.intBmpArea;
-  nb.intCommTabUsed = ed.doc.intCommTabUsed;
-  nb.intCommTabInst = ed.doc.intCommTabInst;
-  nb.intCommTabStart = ed.doc.intCommTabStart;
-  nb.intCommTabLen = ed.doc.intCommTabLen;
+  SetFileRegSetting(ed.comm.nb, FileRegSettingOf(ed.doc));
 }
 
 }  // namespace
@@ -157,7 +152,7 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
     }
   }
 
-  const bool kw = ed.model.lngPlcType == 21;
+  const bool kw = ed.model.lngPlcType == kModelKW;
   if (!kw) {
     StatusText(ed, 4525);
     DelayUnless(0.11f, running);

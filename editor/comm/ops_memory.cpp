@@ -89,7 +89,7 @@ bool ReadPlcBytes(Editor& ed, std::span<uint8_t> array, int16_t address, int16_t
   while (count > 0) {
     // The housekeeping timer closes the port while the program has no
     // focus: what was read so far stays, but the read is not whole.
-    if (c.intConnectType <= 1 && !port->IsOpen()) return false;
+    if (c.intConnectType <= kConnectSerial && !port->IsOpen()) return false;
     LetEventsRun();
     const int16_t n = std::min<int16_t>(count, kMaxBytesPerCommand);
     if (!Tx(ed, *port, c.strStNo, csMemRead, address, n)) return false;
@@ -191,7 +191,7 @@ void WriteDataBankPage(Editor& ed, LinkPort& port, const QString& station, int16
 
 std::vector<HoldRange> HoldAreaRanges(const Editor& ed) {
   const ModelState& m = ed.model;
-  const bool kw = ed.model.lngPlcType == 21;
+  const bool kw = ed.model.lngPlcType == kModelKW;
   const auto number = [](int n) { return QString::number(n) + QStringLiteral("~"); };
   std::vector<HoldRange> ranges;
   const DeviceSegment m1 = m.SegM(1);

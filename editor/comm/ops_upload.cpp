@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commdata.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
@@ -50,13 +51,7 @@ struct LinkBuffers {
     b.fileRegs = nb.FileRegs;
     b.formats = nb.bytFileRegFormatBits;
     b.units = nb.intFileRegUnits;
-    b.setting.intBmpUsed = nb.intBmpUsed;
-    b.setting.intBmpArea[0] = nb.intBmpArea[0];
-    b.setting.intBmpArea[1] = nb.intBmpArea[1];
-    b.setting.intCommTabUsed = nb.intCommTabUsed;
-    b.setting.intCommTabInst = nb.intCommTabInst;
-    b.setting.intCommTabStart = nb.intCommTabStart;
-    b.setting.intCommTabLen = nb.intCommTabLen;
+    b.setting = FileRegSettingOf(nb);
     return b;
   }
   void Put(Editor& ed) const {
@@ -67,16 +62,7 @@ struct LinkBuffers {
     nb.FileRegs = fileRegs;
     nb.bytFileRegFormatBits = formats;
     nb.intFileRegUnits = units;
-    PutSetting(ed, setting);
-  }
-  static void PutSetting(Editor& ed, const FileRegSetting& s) {
-    LinkNeighbourState& nb = ed.comm.nb;
-    nb.intBmpUsed = s.intBmpUsed;
-    nb.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
-    nb.intCommTabUsed = s.intCommTabUsed;
-    nb.intCommTabInst = s.intCommTabInst;
-    nb.intCommTabStart = s.intCommTabStart;
-    nb.intCommTabLen = s.intCommTabLen;
+    SetFileRegSetting(nb, setting);
   }
 };
 
@@ -335,13 +321,8 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     for (size_t i = 1000; i < nb.FileRegs.size() && i < image.data.fileRegs.size(); ++i)
       nb.FileRegs[i].value = image.data.fileRegs[i].value;
     const FileRegSetting& s = image.data.setting;
-    LinkBuffers::PutSetting(ed, s);
-    ed.doc.intBmpUsed = s.intBmpUsed;
-    ed.doc.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
-    ed.doc.intCommTabUsed = s.intCommTabUsed;
-    ed.doc.intCommTabInst = s.intCommTabInst;
-    ed.doc.intCommTabStart = s.intCommTabStart;
-    ed.doc.intCommTabLen = s.intCommTabLen;
+    SetFileRegSetting(nb, s);
+    SetFileRegSetting(ed.doc, s);
     nb.bytFileRegFormatBits = image.data.formats;
     UnpackFileRegFormats(ed);
   }

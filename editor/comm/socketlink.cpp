@@ -233,7 +233,7 @@ bool WinsockLink::SendData(const QByteArray& data) {
     return true;
   }
   if (!udp_ && !Bind()) return false;
-  if (ed_.comm.intConnectType == 4 || udpPeer_.isNull()) {
+  if (ed_.comm.intConnectType == kConnectUdpClient || udpPeer_.isNull()) {
     // A UDP client sends to its configured host; the datagrams of any other
     // sender are not taken.
     if (!RemoteHost.trimmed().isEmpty()) {
@@ -266,7 +266,7 @@ void WinsockLink::TakeDatagrams() {
     if (!d.isValid()) continue;
     const QHostAddress from = d.senderAddress();
     const quint16 fromPort = static_cast<quint16>(d.senderPort());
-    if (ed_.comm.intConnectType == 4) {
+    if (ed_.comm.intConnectType == kConnectUdpClient) {
       // A client hears only the host and port it sends to.
       if (udpPeer_.isNull() || !SameHost(from, udpPeer_) || fromPort != udpPeerPort_) continue;
     } else if (udpPeer_.isNull()) {
@@ -304,8 +304,8 @@ void WinsockLink::Winsock1_DataArrival() {
   else
     c.strCommRx = data;
   const int type = c.intConnectType;
-  if ((type == 5 || (type == 6 && protocol_ == sckUDPProtocol)) && !remoteHostIP_.isEmpty() &&
-      Panel2() != remoteHostIP_) {
+  const bool datagramServer = type == kConnectUdpServer || (type == kConnectRelay && protocol_ == sckUDPProtocol);
+  if (datagramServer && !remoteHostIP_.isEmpty() && Panel2() != remoteHostIP_) {
     SetPanel2(remoteHostIP_);
     c.nb.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
   }
@@ -348,9 +348,9 @@ void WinsockLink::Winsock1_Connect() {
 void WinsockLink::Winsock1_Close() {
   CommState& c = ed_.comm;
   const int type = c.intConnectType;
-  SetPanel2(type == 2 ? QStringLiteral("TCP Client")
-            : type == 3 ? QStringLiteral("TCP Server")
-            : type == 6 ? QStringLiteral("Tethra")
+  SetPanel2(type == kConnectTcpClient   ? QStringLiteral("TCP Client")
+            : type == kConnectTcpServer ? QStringLiteral("TCP Server")
+            : type == kConnectRelay     ? QStringLiteral("Tethra")
                         : QStringLiteral("  "));
   c.nb.strStatusMsg = QStringLiteral("TCP Disconnect!");
   bool ok = true;
@@ -358,7 +358,7 @@ void WinsockLink::Winsock1_Close() {
     Close();
     // A client waits to be connected again by the dispatcher; only the
     // server modes listen again.
-    if (type != 2) ok = Listen();
+    if (type != kConnectTcpClient) ok = Listen();
   } else {
     ok = Bind();
   }
@@ -372,7 +372,7 @@ void WinsockLink::Winsock1_Error() {
   SetPanel2(QStringLiteral("  "));
   if (protocol_ == sckTCPProtocol) {
     Close();
-    if (type != 2) Listen();
+    if (type != kConnectTcpClient) Listen();
   } else {
     Bind();
   }
@@ -467,7 +467,7 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
     Handle_CommErr(ed, channel, station, command, c.intCommErr, c.strCommRx);
     if (tcp) c.blnCommQuiet = -1;
     const int type = c.intConnectType;
-    if (type == 2 || type == 4) {
+    if (type == kConnectTcpClient || type == kConnectUdpClient) {
       Close();
       SetPanel2(c.strRemoteHost);
       RemoteHost = c.strRemoteHost;

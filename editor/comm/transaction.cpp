@@ -31,7 +31,7 @@ void ReportPortFault(Editor& ed, LinkPort& port, const QString& what) {
   ReportError(ed, QString(), QString());
   ClearRuntimeError(ed);
   ed.comm.blnCommBusy = 0;
-  if (ed.comm.intConnectType == 1 && ed.comm.blnCommLost == 0) {
+  if (ed.comm.intConnectType == kConnectSerial && ed.comm.blnCommLost == 0) {
     if (port.IsOpen()) port.Close();
     port.Open();
   }
@@ -67,7 +67,7 @@ void WaitForReply(LinkPort& port, int expected, double timeoutSeconds) {
 float CommTimeout(const Editor& ed, const QString& command) {
   if (IsLongCommand(command)) return 10.3f;
   if (ed.comm.strModemState == u"Data Mode") return 3.0f;
-  if (ed.comm.intConnectType >= 2) return 2.0f;
+  if (ed.comm.intConnectType >= kConnectTcpClient) return 2.0f;
   return 1.0f;
 }
 
@@ -148,7 +148,7 @@ void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
 bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t& arg1,
                        int16_t& arg2) {
   CommState& c = ed.comm;
-  if (c.intConnectType >= 2) {
+  if (c.intConnectType >= kConnectTcpClient) {
     if (c.socketLink) return c.socketLink->blnCommTcpip(ed, station, command, arg1, arg2);
     c.intCommErr = ceSocketSend;
     return false;

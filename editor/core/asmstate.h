@@ -7,6 +7,19 @@
 #include <QString>
 #include <cstdint>
 
+// The operand kinds of the ladder elements' own dialogs (kinds of the
+// operand-kind table, like those of the application instructions' operands).
+enum ElementOperandKind : int16_t {
+  kOpKindWordSource = 1,   // any word source: a compare contact's operands
+  kOpKindStep = 64,        // a step contact: S
+  kOpKindContact = 65,     // a contact: X Y M S T C
+  kOpKindOutput = 66,      // an output coil: Y M S T C
+  kOpKindSet = 67,         // SET: Y M S
+  kOpKindReset = 68,       // RST: Y M S T C D V Z
+  kOpKindPulse = 69,       // PLS, PLF: Y M
+  kOpKindFunction = 70,    // a function box's first operand: any device or constant
+};
+
 struct AssemblyState {
   int16_t intAsmError = 0;   // result code of the last check or assembly
   QString strAsmError;       // its message

@@ -31,31 +31,12 @@ struct SegTable {
   DeviceSegment seg;
 };
 
-std::vector<SegTable> MSegments(Editor& ed) {
-  auto& d = ed.devices;
-  const auto& r = ed.model;
-  return {{&d.udtCompM0, r.SegM(0)}, {&d.udtCompM1, r.SegM(1)}, {&d.udtCompM2, r.SegM(2)}};
-}
-std::vector<SegTable> SSegments(Editor& ed) {
-  auto& d = ed.devices;
-  const auto& r = ed.model;
-  return {{&d.udtCompS0, r.SegS(0)}, {&d.udtCompS1, r.SegS(1)}, {&d.udtCompS2, r.SegS(2)}, {&d.udtCompS3, r.SegS(3)}};
-}
-std::vector<SegTable> TSegments(Editor& ed) {
-  auto& d = ed.devices;
-  const auto& r = ed.model;
-  return {{&d.udtCompT0, r.SegT(0)}, {&d.udtCompT1, r.SegT(1)}, {&d.udtCompT2, r.SegT(2)}, {&d.udtCompT3, r.SegT(3)}};
-}
-std::vector<SegTable> CSegments(Editor& ed) {
-  auto& d = ed.devices;
-  const auto& r = ed.model;
-  return {{&d.udtCompC0, r.SegC(0)}, {&d.udtCompC1, r.SegC(1)}, {&d.udtCompC2, r.SegC(2)},
-          {&d.udtCompC3, r.SegC(3)}, {&d.udtCompC4, r.SegC(4)}};
-}
-std::vector<SegTable> DSegments(Editor& ed) {
-  auto& d = ed.devices;
-  const auto& r = ed.model;
-  return {{&d.udtCompD0, r.SegD(0)}, {&d.udtCompD1, r.SegD(1)}, {&d.udtCompD2, r.SegD(2)}};
+// The segments of a class without its special devices.
+std::vector<SegTable> DbClassSegments(Editor& ed, QChar letter) {
+  std::vector<SegTable> out;
+  for (const CompSegmentDef& s : CompSegmentsOf(letter))
+    if (!s.IsSpecial()) out.push_back({&s.TableIn(ed.devices), s.In(ed.model)});
+  return out;
 }
 
 // The first segment (of those listed) that holds the number.
@@ -79,6 +60,21 @@ std::vector<CompTable*> PlainTables(DeviceDbState& d) {
 }
 
 }  // namespace
+
+std::span<const CompSegmentDef> CompSegmentsOf(QChar letter) {
+  const std::span<const CompSegmentDef> all(kCompSegments);
+  size_t first = 0;
+  while (first < all.size() && all[first].Letter() != letter) ++first;
+  size_t end = first;
+  while (end < all.size() && all[end].Letter() == letter) ++end;
+  return all.subspan(first, end - first);
+}
+
+const CompSegmentDef* FindCompSegment(QChar letter, int index) {
+  for (const CompSegmentDef& s : CompSegmentsOf(letter))
+    if (s.index == index) return &s;
+  return nullptr;
+}
 
 void AccessCompSlot(Editor& ed, const QString& op, CompTable& table, int index, int16_t special) {
   if (!InTable(table, index)) return;
@@ -141,13 +137,13 @@ void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
     const int16_t max = l == u'X' ? r.intMaxX : r.intMaxY;
     if (n >= 0 && n <= max && InTable(table, n)) AccessCompSlot(ed, op, table, static_cast<int>(n), 0);
   } else if (l == u'M') {
-    if (const auto s = FirstMatch(MSegments(ed), n, {0, 1, 2}))
+    if (const auto s = FirstMatch(DbClassSegments(ed, u'M'), n, {0, 1, 2}))
       Slot(ed, op, *s, n);
     else if (r.SegMSpecial().Contains(n))
       Slot(ed, op, SegTable{&d.udtCompMSpecial, r.SegMSpecial()}, n, -1);
   } else if (l == u'S') {
-    const auto segs = SSegments(ed);
-    if (r.lngPlcType == 21) {
+    const auto segs = DbClassSegments(ed, u'S');
+    if (r.lngPlcType == kModelKW) {
       // S0..S127 are kept twice on KW: the segment record, then the second table.
       if (const auto s = FirstMatch(segs, n, {0, 1})) {
         Slot(ed, op, *s, n);
@@ -157,11 +153,11 @@ void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
       Slot(ed, op, *s, n);
     }
   } else if (l == u'T') {
-    if (const auto s = FirstMatch(TSegments(ed), n, {0, 1, 2, 3})) Slot(ed, op, *s, n);
+    if (const auto s = FirstMatch(DbClassSegments(ed, u'T'), n, {0, 1, 2, 3})) Slot(ed, op, *s, n);
   } else if (l == u'C') {
-    if (const auto s = FirstMatch(CSegments(ed), n, {0, 1, 2, 3, 4})) Slot(ed, op, *s, n);
+    if (const auto s = FirstMatch(DbClassSegments(ed, u'C'), n, {0, 1, 2, 3, 4})) Slot(ed, op, *s, n);
   } else if (l == u'D') {
-    if (const auto s = FirstMatch(DSegments(ed), n, {0, 1, 2}))
+    if (const auto s = FirstMatch(DbClassSegments(ed, u'D'), n, {0, 1, 2}))
       Slot(ed, op, *s, n);
     else if (r.SegDSpecial().Contains(n))
       Slot(ed, op, SegTable{&d.udtCompDSpecial, r.SegDSpecial()}, n, -1);
@@ -258,15 +254,15 @@ QString FindCompByNickname(const Editor& ced, const QString& nickname) {
   };
   search(d.udtCompX, r.intMaxX, octal("X"));
   search(d.udtCompY, r.intMaxY, octal("Y"));
-  segments(MSegments(ed), "M", {0, 1, 2});
+  segments(DbClassSegments(ed, u'M'), "M", {0, 1, 2});
   search(d.udtCompMSpecial, r.intMaxMSpecial, decimal("M", 9000));
-  if (r.lngPlcType == 21)
-    segments(SSegments(ed), "S", {0, 1, 3});
+  if (r.lngPlcType == kModelKW)
+    segments(DbClassSegments(ed, u'S'), "S", {0, 1, 3});
   else
-    segments(SSegments(ed), "S", {0, 1, 2, 3});
-  segments(TSegments(ed), "T", {0, 1, 2, 3});
-  segments(CSegments(ed), "C", {0, 1, 2, 3, 4});
-  segments(DSegments(ed), "D", {0, 1, 2});
+    segments(DbClassSegments(ed, u'S'), "S", {0, 1, 2, 3});
+  segments(DbClassSegments(ed, u'T'), "T", {0, 1, 2, 3});
+  segments(DbClassSegments(ed, u'C'), "C", {0, 1, 2, 3, 4});
+  segments(DbClassSegments(ed, u'D'), "D", {0, 1, 2});
   search(d.udtCompDSpecial, r.intMaxDSpecial, decimal("D", 9000));
   return answer;
 }
@@ -290,17 +286,17 @@ void SetCompNickname(Editor& ed, const QString& text, const QString& nickname) {
   } else if (l == u'Y') {
     set(d.udtCompY, n);
   } else if (l == u'M') {
-    setSeg(FirstMatch(MSegments(ed), n, {0, 1, 2}));
+    setSeg(FirstMatch(DbClassSegments(ed, u'M'), n, {0, 1, 2}));
   } else if (l == u'S') {
-    const auto segs = SSegments(ed);
+    const auto segs = DbClassSegments(ed, u'S');
     setSeg(FirstMatch(segs, n, {0, 1, 3}));
     if (segs[2].seg.Contains(n)) setSeg(segs[2]);
   } else if (l == u'T') {
-    setSeg(FirstMatch(TSegments(ed), n, {0, 1, 2, 3}));
+    setSeg(FirstMatch(DbClassSegments(ed, u'T'), n, {0, 1, 2, 3}));
   } else if (l == u'C') {
-    setSeg(FirstMatch(CSegments(ed), n, {0, 1, 2, 3, 4}));
+    setSeg(FirstMatch(DbClassSegments(ed, u'C'), n, {0, 1, 2, 3, 4}));
   } else if (l == u'D') {
-    setSeg(FirstMatch(DSegments(ed), n, {0, 1, 2}));
+    setSeg(FirstMatch(DbClassSegments(ed, u'D'), n, {0, 1, 2}));
   } else if (l == u'P') {
     if (n <= r.intMaxP) set(d.udtCompP, n);
   } else if (l == u'I') {
@@ -367,14 +363,14 @@ void BuildUsedCompMarks(Editor& ed) {
   const ModelState& r = ed.model;
   CopyUsedFlagsToMarks(d.udtCompX, d.blnUsedX, 0, r.intMaxX);
   CopyUsedFlagsToMarks(d.udtCompY, d.blnUsedY, 0, r.intMaxY);
-  for (const SegTable& s : MSegments(ed))
+  for (const SegTable& s : DbClassSegments(ed, u'M'))
     if (s.seg.Exists()) CopyUsedFlagsToMarks(*s.table, d.blnUsedM, s.seg.base, s.seg.max);
   CopyUsedFlagsToMarks(d.udtCompMSpecial, d.blnUsedMSpecial, 0, r.intMaxMSpecial);
-  for (const SegTable& s : SSegments(ed))
+  for (const SegTable& s : DbClassSegments(ed, u'S'))
     if (s.seg.Exists()) CopyUsedFlagsToMarks(*s.table, d.blnUsedS, s.seg.base, s.seg.max);
-  for (const SegTable& s : TSegments(ed))
+  for (const SegTable& s : DbClassSegments(ed, u'T'))
     if (s.seg.Exists()) CopyUsedFlagsToMarks(*s.table, d.blnUsedT, s.seg.base, s.seg.max);
-  for (const SegTable& s : CSegments(ed))
+  for (const SegTable& s : DbClassSegments(ed, u'C'))
     if (s.seg.Exists()) CopyUsedFlagsToMarks(*s.table, d.blnUsedC, s.seg.base, s.seg.max);
   CopyUsedFlagsToMarks(d.udtCompP, d.blnUsedP, 0, r.intMaxP);
   CopyUsedFlagsToMarks(d.udtCompIX, d.blnUsedIX, 0, r.intMaxIX);

@@ -7,7 +7,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "editor/core/plcmodel.h"
 
 struct Editor;
 
@@ -71,6 +74,53 @@ struct DeviceDbState {
   // The used-device records and marks are stale and must be rebuilt.
   int16_t blnRebuildUsedComps = -1;
 };
+
+// The segments of the segmented device classes (M, S, T, C, D): for each,
+// its record table and the fields of the model's ranges that place it.
+struct CompSegmentDef {
+  const char* letter;  // the class letter: "M", "S", "T", "C" or "D"
+  int index;           // segment index within the class; -1 the special devices (9000..)
+  CompTable DeviceDbState::*table;
+  int16_t DeviceRanges::*base;
+  int16_t DeviceRanges::*max;
+
+  bool IsSpecial() const { return index < 0; }
+  QChar Letter() const { return QLatin1Char(letter[0]); }
+  DeviceSegment In(const DeviceRanges& r) const { return {r.*base, r.*max}; }
+  CompTable& TableIn(DeviceDbState& d) const { return d.*table; }
+  const CompTable& TableIn(const DeviceDbState& d) const { return d.*table; }
+};
+
+// Class by class (M, S, T, C, D), the segments in order, each class's
+// special devices after its segments.
+inline constexpr CompSegmentDef kCompSegments[] = {
+    {"M", 0, &DeviceDbState::udtCompM0, &DeviceRanges::intBaseM0, &DeviceRanges::intMaxM0},
+    {"M", 1, &DeviceDbState::udtCompM1, &DeviceRanges::intBaseM1, &DeviceRanges::intMaxM1},
+    {"M", 2, &DeviceDbState::udtCompM2, &DeviceRanges::intBaseM2, &DeviceRanges::intMaxM2},
+    {"M", -1, &DeviceDbState::udtCompMSpecial, &DeviceRanges::intBaseMSpecial, &DeviceRanges::intMaxMSpecial},
+    {"S", 0, &DeviceDbState::udtCompS0, &DeviceRanges::intBaseS0, &DeviceRanges::intMaxS0},
+    {"S", 1, &DeviceDbState::udtCompS1, &DeviceRanges::intBaseS1, &DeviceRanges::intMaxS1},
+    {"S", 2, &DeviceDbState::udtCompS2, &DeviceRanges::intBaseS2, &DeviceRanges::intMaxS2},
+    {"S", 3, &DeviceDbState::udtCompS3, &DeviceRanges::intBaseS3, &DeviceRanges::intMaxS3},
+    {"T", 0, &DeviceDbState::udtCompT0, &DeviceRanges::intBaseT0, &DeviceRanges::intMaxT0},
+    {"T", 1, &DeviceDbState::udtCompT1, &DeviceRanges::intBaseT1, &DeviceRanges::intMaxT1},
+    {"T", 2, &DeviceDbState::udtCompT2, &DeviceRanges::intBaseT2, &DeviceRanges::intMaxT2},
+    {"T", 3, &DeviceDbState::udtCompT3, &DeviceRanges::intBaseT3, &DeviceRanges::intMaxT3},
+    {"C", 0, &DeviceDbState::udtCompC0, &DeviceRanges::intBaseC0, &DeviceRanges::intMaxC0},
+    {"C", 1, &DeviceDbState::udtCompC1, &DeviceRanges::intBaseC1, &DeviceRanges::intMaxC1},
+    {"C", 2, &DeviceDbState::udtCompC2, &DeviceRanges::intBaseC2, &DeviceRanges::intMaxC2},
+    {"C", 3, &DeviceDbState::udtCompC3, &DeviceRanges::intBaseC3, &DeviceRanges::intMaxC3},
+    {"C", 4, &DeviceDbState::udtCompC4, &DeviceRanges::intBaseC4, &DeviceRanges::intMaxC4},
+    {"D", 0, &DeviceDbState::udtCompD0, &DeviceRanges::intBaseD0, &DeviceRanges::intMaxD0},
+    {"D", 1, &DeviceDbState::udtCompD1, &DeviceRanges::intBaseD1, &DeviceRanges::intMaxD1},
+    {"D", 2, &DeviceDbState::udtCompD2, &DeviceRanges::intBaseD2, &DeviceRanges::intMaxD2},
+    {"D", -1, &DeviceDbState::udtCompDSpecial, &DeviceRanges::intBaseDSpecial, &DeviceRanges::intMaxDSpecial},
+};
+
+// The entries of kCompSegments of one class (empty for any other letter).
+std::span<const CompSegmentDef> CompSegmentsOf(QChar letter);
+// Segment index of a class (-1 its special devices); nullptr when there is none.
+const CompSegmentDef* FindCompSegment(QChar letter, int index);
 
 // "Read", "Write" or "Fill" of the record of a device text.
 void AccessCompRecord(Editor& ed, const QString& operation, const QString& text);

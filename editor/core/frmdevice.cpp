@@ -18,9 +18,9 @@ void FillPlcTypeList(Editor& ed, QComboBox* list) {
   for (const PlcTypeEntry& e : kPlcTypeEntries) list->addItem(QString::fromLatin1(e.text), e.code);
   int index = list->findData(ed.model.lngPlcType);
   if (index < 0) {
-    index = list->findData(24);
-    ed.model.lngPlcType = 24;
-    SetPlcType(ed, 24);
+    index = list->findData(kModelKY2);
+    ed.model.lngPlcType = kModelKY2;
+    SetPlcType(ed, kModelKY2);
   }
   list->setCurrentIndex(index);
 }
@@ -31,11 +31,9 @@ void ApplyPlcTypeChoice(Editor& ed, int32_t code) {
   settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("PlcType"), QString::number(code));
 }
 
-frmDevice::frmDevice(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
-  setObjectName(QStringLiteral("frmDevice"));
+PlcTypeDialog::PlcTypeDialog(Editor& ed, QWidget* parent, const QString& name) : QDialog(parent), ed_(ed) {
+  setObjectName(name);
   setModal(true);
-  setAttribute(Qt::WA_DeleteOnClose, false);
-
   lblPlcType = new QLabel(this);
   lblPlcType->setObjectName(QStringLiteral("lblPlcType"));
   cbPlcType = new QComboBox(this);
@@ -45,45 +43,59 @@ frmDevice::frmDevice(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   cmdOK->setDefault(true);
   cmdCancel = new QPushButton(this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  connect(cmdCancel, &QPushButton::clicked, this, &PlcTypeDialog::cmdCancel_Click);
+}
 
-  auto* row = new QHBoxLayout;
-  row->addWidget(lblPlcType);
-  row->addWidget(cbPlcType, 1);
+QHBoxLayout* PlcTypeDialog::ButtonRow() {
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdCancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(row);
-  layout->addLayout(buttons);
+  return buttons;
+}
 
-  connect(cmdOK, &QPushButton::clicked, this, &frmDevice::cmdOK_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &frmDevice::cmdCancel_Click);
-
-  // Load.
+void PlcTypeDialog::LoadPlcTypeControls() {
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(1018));
-  lblPlcType->setText(GetResText(1018) + u':');
   cmdOK->setText(GetResText(2001));
   cmdCancel->setText(GetResText(2002));
   FillPlcTypeList(ed_, cbPlcType);
+}
+
+std::optional<int32_t> PlcTypeDialog::ChangedChoice() const {
+  const int index = cbPlcType->currentIndex();
+  if (index < 0) return std::nullopt;
+  const int32_t code = cbPlcType->itemData(index).toInt();
+  if (code == ed_.model.lngPlcType) return std::nullopt;
+  return code;
+}
+
+frmDevice::frmDevice(Editor& ed, QWidget* parent) : PlcTypeDialog(ed, parent, QStringLiteral("frmDevice")) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(lblPlcType);
+  row->addWidget(cbPlcType, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addLayout(ButtonRow());
+
+  connect(cmdOK, &QPushButton::clicked, this, &frmDevice::cmdOK_Click);
+
+  // Load.
+  setWindowTitle(GetResText(1018));
+  lblPlcType->setText(GetResText(1018) + u':');
+  LoadPlcTypeControls();
   ed_.start.blnPlcTypeCancel = -1;
 }
 
 void frmDevice::cmdOK_Click() {
   ed_.start.blnPlcTypeCancel = 0;
-  const int index = cbPlcType->currentIndex();
-  if (index >= 0) {
-    const int32_t code = cbPlcType->itemData(index).toInt();
-    if (code != ed_.model.lngPlcType) {
-      ed_.neighbours.blnPartialParseOK = 0;
-      ApplyPlcTypeChoice(ed_, code);
-    }
+  if (const std::optional<int32_t> code = ChangedChoice()) {
+    ed_.neighbours.blnPartialParseOK = 0;
+    ApplyPlcTypeChoice(ed_, *code);
   }
   accept();
 }
-
-void frmDevice::cmdCancel_Click() { reject(); }
 
 void ShowPlcTypeDialog(Editor& ed, QWidget* parent) {
   frmDevice dlg(ed, parent);

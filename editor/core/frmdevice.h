@@ -6,8 +6,12 @@
 
 #include <QDialog>
 #include <cstdint>
+#include <optional>
+
+#include "editor/core/plcmodel.h"
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 struct Editor;
@@ -17,7 +21,8 @@ struct PlcTypeEntry {
   const char* text;
   int32_t code;
 };
-inline constexpr PlcTypeEntry kPlcTypeEntries[] = {{"R", 1}, {"KY2", 24}, {"KY1", 22}, {"KY0", 20}, {"KW", 21}};
+inline constexpr PlcTypeEntry kPlcTypeEntries[] = {
+    {"R", kModelR}, {"KY2", kModelKY2}, {"KY1", kModelKY1}, {"KY0", kModelKY0}, {"KW", kModelKW}};
 
 // Fills a model list and selects the current model; any other code selects
 // "KY2" and switches the editor to model 24 at once.
@@ -26,22 +31,37 @@ void FillPlcTypeList(Editor& ed, QComboBox* list);
 // Applies a chosen model: lngPlcType, SetPlcType and the stored "PlcType".
 void ApplyPlcTypeChoice(Editor& ed, int32_t code);
 
-class frmDevice : public QDialog {
-  Q_OBJECT
+// The part both model dialogs share: the list of models with its label and
+// the OK (the default) and Cancel buttons.
+class PlcTypeDialog : public QDialog {
  public:
-  explicit frmDevice(Editor& ed, QWidget* parent = nullptr);
-
   QLabel* lblPlcType;
   QComboBox* cbPlcType;
   QPushButton* cmdOK;
   QPushButton* cmdCancel;
 
+  void cmdCancel_Click() { reject(); }
+
+ protected:
+  PlcTypeDialog(Editor& ed, QWidget* parent, const QString& name);
+  // The two buttons at the right, for the dialog's layout.
+  QHBoxLayout* ButtonRow();
+  // The interface font, the button captions and the list with the current
+  // model selected (FillPlcTypeList).
+  void LoadPlcTypeControls();
+  // The model chosen in the list when it differs from the current one.
+  std::optional<int32_t> ChangedChoice() const;
+
+  Editor& ed_;
+};
+
+class frmDevice : public PlcTypeDialog {
+  Q_OBJECT
+ public:
+  explicit frmDevice(Editor& ed, QWidget* parent = nullptr);
+
  public slots:
   void cmdOK_Click();
-  void cmdCancel_Click();
-
- private:
-  Editor& ed_;
 };
 
 // Shows frmDevice modally (File New, opening a file without a model, the

@@ -4,29 +4,19 @@
 // translated for the new model.
 #pragma once
 
-#include <QDialog>
+#include "editor/core/frmdevice.h"
 
-class QComboBox;
 class QLabel;
-class QPushButton;
 struct Editor;
 
-class frmDeviceChg : public QDialog {
+class frmDeviceChg : public PlcTypeDialog {
   Q_OBJECT
  public:
   explicit frmDeviceChg(Editor& ed, QWidget* parent = nullptr);
 
   QLabel* lblCurType;
   QLabel* lblCurTypeVal;
-  QLabel* lblPlcType;
-  QComboBox* cbPlcType;
-  QPushButton* cmdOK;
-  QPushButton* cmdCancel;
 
  public slots:
   void cmdOK_Click();
-  void cmdCancel_Click();
-
- private:
-  Editor& ed_;
 };

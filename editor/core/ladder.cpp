@@ -1,6 +1,7 @@
 #include "ladder.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "platform/messagebox.h"
@@ -119,4 +120,9 @@ void ResetAreaDefaults(Editor& ed) {
   ed.doc.intCommTabStart = 1000;
   ed.doc.intCommTabLen = 0;
   ed.ui->PrintInfoInit();
+}
+
+bool IsNetCommentRow(const Editor& ed, int row) {
+  if (row < 0 || row >= kLadderRows) return false;
+  return ed.ladder.udtOcfCells[static_cast<size_t>(row)].instruction == QLatin1String("CMT");
 }

@@ -184,7 +184,7 @@ bool CheckDeviceRange(Editor& ed, const QString& letter, int64_t value) {
                 num(c4.Last());
     }
   } else if (l == u'D') {
-    if (r.lngPlcType == 21) {
+    if (r.lngPlcType == kModelKW) {
       const int last1 = r.SegD(1).Last();
       const DeviceSegment sp = r.SegDSpecial();
       ok = in(0, last1) || in(9000, 9255);

@@ -10,53 +10,9 @@
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
-DeviceSegment DeviceRanges::SegM(int i) const {
-  switch (i) {
-    case 0: return {intBaseM0, intMaxM0};
-    case 1: return {intBaseM1, intMaxM1};
-    case 2: return {intBaseM2, intMaxM2};
-    default: return {};
-  }
-}
-
-DeviceSegment DeviceRanges::SegS(int i) const {
-  switch (i) {
-    case 0: return {intBaseS0, intMaxS0};
-    case 1: return {intBaseS1, intMaxS1};
-    case 2: return {intBaseS2, intMaxS2};
-    case 3: return {intBaseS3, intMaxS3};
-    default: return {};
-  }
-}
-
-DeviceSegment DeviceRanges::SegT(int i) const {
-  switch (i) {
-    case 0: return {intBaseT0, intMaxT0};
-    case 1: return {intBaseT1, intMaxT1};
-    case 2: return {intBaseT2, intMaxT2};
-    case 3: return {intBaseT3, intMaxT3};
-    default: return {};
-  }
-}
-
-DeviceSegment DeviceRanges::SegC(int i) const {
-  switch (i) {
-    case 0: return {intBaseC0, intMaxC0};
-    case 1: return {intBaseC1, intMaxC1};
-    case 2: return {intBaseC2, intMaxC2};
-    case 3: return {intBaseC3, intMaxC3};
-    case 4: return {intBaseC4, intMaxC4};
-    default: return {};
-  }
-}
-
-DeviceSegment DeviceRanges::SegD(int i) const {
-  switch (i) {
-    case 0: return {intBaseD0, intMaxD0};
-    case 1: return {intBaseD1, intMaxD1};
-    case 2: return {intBaseD2, intMaxD2};
-    default: return {};
-  }
+DeviceSegment DeviceRanges::Seg(QChar letter, int i) const {
+  const CompSegmentDef* s = i >= 0 ? FindCompSegment(letter, i) : nullptr;
+  return s ? s->In(*this) : DeviceSegment{};
 }
 
 namespace {

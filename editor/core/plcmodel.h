@@ -53,11 +53,13 @@ struct DeviceRanges {
 
   // Segment i of a class (M 0..2, S 0..3, T 0..3, C 0..4, D 0..2); a segment
   // index outside those gives a segment that does not exist.
-  DeviceSegment SegM(int i) const;
-  DeviceSegment SegS(int i) const;
-  DeviceSegment SegT(int i) const;
-  DeviceSegment SegC(int i) const;
-  DeviceSegment SegD(int i) const;
+  // (kCompSegments in editor/core/devicedb.h places them.)
+  DeviceSegment Seg(QChar letter, int i) const;
+  DeviceSegment SegM(int i) const { return Seg(u'M', i); }
+  DeviceSegment SegS(int i) const { return Seg(u'S', i); }
+  DeviceSegment SegT(int i) const { return Seg(u'T', i); }
+  DeviceSegment SegC(int i) const { return Seg(u'C', i); }
+  DeviceSegment SegD(int i) const { return Seg(u'D', i); }
   DeviceSegment SegMSpecial() const { return {intBaseMSpecial, intMaxMSpecial}; }
   DeviceSegment SegDSpecial() const { return {intBaseDSpecial, intMaxDSpecial}; }
 };

@@ -20,23 +20,23 @@
 QString CommandLineOf(const QStringList& arguments) { return arguments.mid(1).join(u' '); }
 
 QWidget* SubMain(Editor& ed, const StartupEnv& env) {
-  // 1-3: feature switches, package options, the text-override file.
+  // Feature switches, package options, the text-override file.
   SetFeatureSwitches(ed);
   ed.ui->ResetPackageFlags();
   InitTextIni();
 
-  // 4: the interface fonts.
+  // The interface fonts.
   const QStringList fonts = env.screenFonts ? *env.screenFonts : ScreenFonts();
   if (!CheckFonts(ed, fonts)) return nullptr;
   RegisterFontSubstitutes();
 
-  // 5-7.
+  // Option defaults, the help file and the global state.
   ed.opt.blnOptCompareContact = -1;
   ed.opt.intOptTimerSplit = -1;
   ed.start.strHelpFile = HelpFilePath();
   InitGlobals(ed);
 
-  // 8-10: system facts, language, layout constants.
+  // System facts, language, layout constants.
   LoadOSInfo(ed);
   ed.start.lngUiLcid = GetUiLcid();
   ansi::SetCurrent(ansi::CodePageForLcid(ed.start.lngUiLcid));
@@ -45,13 +45,13 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
     screenWidth = QGuiApplication::primaryScreen()->geometry().width();
   SetLayoutConstants(ed, screenWidth);
 
-  // 11: the main window.
+  // The main window.
   if (!env.createMainWindow) return nullptr;
   QWidget* main = env.createMainWindow(ed);
   if (!main) return nullptr;
   main->show();
 
-  // 12: a project named on the command line. A path that is empty once
+  // A project named on the command line. A path that is empty once
   // trimmed names no file and starts like an empty command line.
   const QString path = env.commandLine.isEmpty() ? QString() : CommandLinePath(ed, env.commandLine);
   if (!path.isEmpty()) {
@@ -60,7 +60,7 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
     return main;
   }
 
-  // 13: no project: splash, hidden ladder window, defaults, version check.
+  // No project: splash, hidden ladder window, defaults, version check.
   frmSplash* splash = ShowSplash(ed, main);
   ed.ui->frm16x12_LoadHidden(ed.neighbours.intLadderWindowState);
   ResetAreaDefaults(ed);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/copybuffer.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kOutputColumn = 10;
 const QString kTab = QStringLiteral("\t");
 const QString kLineEnd = QStringLiteral("\r\n");
 

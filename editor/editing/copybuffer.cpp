@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
@@ -20,8 +21,6 @@
 #include "platform/messagebox.h"
 
 namespace {
-
-constexpr int kOutputColumn = 10;
 
 bool AnyMark(const Editor& ed) { return ed.edit.blnLineMark != 0 || ed.edit.blnBlockMark != 0; }
 

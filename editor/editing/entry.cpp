@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/devicedb.h"
+#include "editor/core/keycodes.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -153,7 +154,7 @@ void EnterContactDialog(Editor& ed, int16_t code) {
     Say(8404, msgbox::Exclamation);
     return;
   }
-  ed.assembly.intCurOperandKind = code == 'S' ? 64 : 65;
+  ed.assembly.intCurOperandKind = code == 'S' ? kOpKindStep : kOpKindContact;
   if (!OpenRoomForEntry(ed, 1)) return;
   RedrawLadder(ed);
   ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
@@ -251,33 +252,33 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
     case 'O':
     case 'T':
     case 'C':
-      ed.assembly.intCurOperandKind = 66;
+      ed.assembly.intCurOperandKind = kOpKindOutput;
       dialog = &Forward::frmEntry_Out2_ShowModal;
       break;
     case 'S':
       ed.assembly.blnAllowSpecialDev = -1;
-      ed.assembly.intCurOperandKind = 67;
+      ed.assembly.intCurOperandKind = kOpKindSet;
       out->instruction = QStringLiteral("SET");
       dialog = &Forward::frmEntry_Coil_ShowModal;
       break;
     case 'R':
       ed.assembly.blnAllowSpecialDev = -1;
-      ed.assembly.intCurOperandKind = 68;
+      ed.assembly.intCurOperandKind = kOpKindReset;
       out->instruction = QStringLiteral("RST");
       dialog = &Forward::frmEntry_Coil_ShowModal;
       break;
     case 'U':
-      ed.assembly.intCurOperandKind = 69;
+      ed.assembly.intCurOperandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLS");
       dialog = &Forward::frmEntry_Coil_ShowModal;
       break;
     case 'D':
-      ed.assembly.intCurOperandKind = 69;
+      ed.assembly.intCurOperandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLF");
       dialog = &Forward::frmEntry_Coil_ShowModal;
       break;
     case 'F':
-      ed.assembly.intCurOperandKind = 70;
+      ed.assembly.intCurOperandKind = kOpKindFunction;
       dialog = &Forward::frmEntry_Fun_Pre_ShowModal;
       break;
     default: return;
@@ -463,7 +464,7 @@ bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (shift == 0) {
     switch (keyCode) {
       case 'A': case 'B': case 'P': case 'F': case 'S': case 'H': case 'I': case 'O': case 'T':
-      case 'C': case 'R': case 'U': case 'D': case 'E': case 13: case 8:
+      case 'C': case 'R': case 'U': case 'D': case 'E': case kKeyReturn: case kKeyBack:
         if (monitor) return true;
         break;
       default: break;
@@ -477,10 +478,10 @@ bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
         return true;
       case 'E': EditElementAtCursor(ed); return true;
       case 'P': return true;
-      case 13: InsertRowBelowCursor(ed); return true;
-      case 8: BackspaceAtCursor(ed); return true;
-      case 45: ToggleInsertMode(ed); return true;
-      case 187:
+      case kKeyReturn: InsertRowBelowCursor(ed); return true;
+      case kKeyBack: BackspaceAtCursor(ed); return true;
+      case kKeyInsert: ToggleInsertMode(ed); return true;
+      case kKeyEqual:
         if (ed.model.blnCompareContact == 0) return true;
         if (InQuickMode(ed)) Say(8560, msgbox::Exclamation);
         else EnterCompareContact(ed);
@@ -488,15 +489,15 @@ bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
       default: return false;
     }
   }
-  if (shift == 1) {
-    if (monitor && (keyCode == 'V' || keyCode == 38 || keyCode == 40)) return true;
+  if (shift == kShiftMask) {
+    if (monitor && (keyCode == 'V' || keyCode == kKeyUp || keyCode == kKeyDown)) return true;
     switch (keyCode) {
       case 'S': EnterContact(ed, 'S'); return true;
       case 'U': EnterContact(ed, 'P'); return true;
       case 'D': EnterContact(ed, 'F'); return true;
       case 'V': EditBranch(ed, QStringLiteral("Del")); return true;
-      case 38: BranchUp(ed); return true;
-      case 40: BranchDown(ed); return true;
+      case kKeyUp: BranchUp(ed); return true;
+      case kKeyDown: BranchDown(ed); return true;
       default: return false;
     }
   }

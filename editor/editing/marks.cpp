@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/comparegrid.h"
@@ -14,8 +15,6 @@
 #include "platform/messagebox.h"
 
 namespace {
-
-constexpr int kOutputColumn = 10;
 
 bool AnyMark(const EditState& e) { return e.blnLineMark != 0 || e.blnBlockMark != 0; }
 
@@ -114,13 +113,22 @@ void ClearMark(Editor& ed) {
   e.blnBlockMark = 0;
 }
 
+namespace {
+
+// True (after the message, with the mark cleared) when a mark of another
+// kind, or an applied one, stands in the way of a new mark.
+bool RefuseOtherMark(Editor& ed, int16_t otherMark) {
+  if (ed.edit.blnMarkApplied == 0 && otherMark == 0) return false;
+  ShowMessage(GetResText(4335), msgbox::OKOnly, QString());
+  ClearMark(ed);
+  return true;
+}
+
+}  // namespace
+
 void MarkLines(Editor& ed) {
   EditState& e = ed.edit;
-  if (e.blnMarkApplied != 0 || e.blnBlockMark != 0) {
-    ShowMessage(GetResText(4335), msgbox::OKOnly, QString());
-    ClearMark(ed);
-    return;
-  }
+  if (RefuseOtherMark(ed, e.blnBlockMark)) return;
   const int16_t row = CursorGridRow(ed);
   if (e.blnLineMark != 0) {
     PaintMark(ed, 0);
@@ -142,11 +150,7 @@ void MarkLines(Editor& ed) {
 
 void MarkBlock(Editor& ed) {
   EditState& e = ed.edit;
-  if (e.blnMarkApplied != 0 || e.blnLineMark != 0) {
-    ShowMessage(GetResText(4335), msgbox::OKOnly, QString());
-    ClearMark(ed);
-    return;
-  }
+  if (RefuseOtherMark(ed, e.blnLineMark)) return;
   const int16_t row = CursorGridRow(ed);
   if (e.blnBlockMark != 0) {
     PaintMark(ed, 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/core/gridcells.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
@@ -12,8 +13,6 @@
 #include "platform/messagebox.h"
 
 namespace {
-
-constexpr int kOutputColumn = 10;
 
 bool AnyMark(const EditState& e) { return e.blnLineMark != 0 || e.blnBlockMark != 0; }
 

@@ -219,23 +219,27 @@ void RecordBranchUndo(Editor& ed, int16_t column, int16_t row) {
   FinishOneRecordGroup(ed);
 }
 
-void UndoBranch(Editor& ed) {
+namespace {
+
+// Undo and redo of a branch both swap the recorded links with the cell's.
+void SwapRecordedBranchLinks(Editor& ed) {
   const typUndoRecord& r = Cur(ed);
   if (r.intCol == 10)
     SwapOcfLinks(ed, r.intRow);
   else
     SwapCellLinks(ed, r.intCol, r.intRow);
   AfterUndoStep(ed);
+}
+
+}  // namespace
+
+void UndoBranch(Editor& ed) {
+  SwapRecordedBranchLinks(ed);
   PrevUndoGroup(ed);
 }
 
 void RedoBranch(Editor& ed) {
-  const typUndoRecord& r = Cur(ed);
-  if (r.intCol == 10)
-    SwapOcfLinks(ed, r.intRow);
-  else
-    SwapCellLinks(ed, r.intCol, r.intRow);
-  AfterUndoStep(ed);
+  SwapRecordedBranchLinks(ed);
   AdvanceUndoSlot(ed, false);
   NextUndoGroup(ed);
 }

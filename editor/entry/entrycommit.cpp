@@ -70,7 +70,7 @@ bool CheckContactOperand(Editor& ed, const QString& text) {
   const QChar l = t.isEmpty() ? QChar() : t[0];
   if (l == u'S') return ValidateOperandText(ed, t);
   if (l == u'X' || l == u'Y' || l == u'M' || l == u'T' || l == u'C') {
-    if (ed.assembly.intCurOperandKind == 64) return Refuse(6044);
+    if (ed.assembly.intCurOperandKind == kOpKindStep) return Refuse(6044);
     return ValidateOperandText(ed, t);
   }
   return Refuse(6045);
@@ -114,9 +114,9 @@ QString CoilKindText(int coilKind) {
 
 int16_t CoilKindOperandKind(int coilKind) {
   switch (coilKind) {
-    case 0: return 67;
-    case 1: return 68;
-    default: return 69;
+    case 0: return kOpKindSet;
+    case 1: return kOpKindReset;
+    default: return kOpKindPulse;
   }
 }
 

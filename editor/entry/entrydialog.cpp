@@ -215,7 +215,7 @@ void EntryDialogBase::SelectValidComp(int n) {
   if (n < 0 || n >= kValidCompOptions) return;
   if (n != 25 && n != 26) fraCompInfo->show();
   const int kind = ed_.assembly.intCurOperandKind;
-  if (kind < 64 || kind > 69) {
+  if (kind < kOpKindStep || kind > kOpKindPulse) {  // not an element's own operand
     cboKn->hide();
     lblKn->hide();
     if (n <= 9 && ed_.entry.blnKnOnly) {

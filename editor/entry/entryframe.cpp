@@ -38,12 +38,12 @@ bool IsLegalCompLetter(Editor& ed, const QString& letter) {
   QString allowed;
   int text = 0;
   switch (ed.assembly.intCurOperandKind) {
-    case 64: allowed = QStringLiteral("S"), text = 4210; break;
-    case 65: allowed = QStringLiteral("XYMSTC"), text = 4211; break;
-    case 66: allowed = QStringLiteral("YMSTC"), text = 4212; break;
-    case 67: allowed = QStringLiteral("YMS"), text = 4213; break;
-    case 68: allowed = QStringLiteral("YMSTCDVZ"), text = 4214; break;
-    case 69: allowed = QStringLiteral("YM"), text = 4215; break;
+    case kOpKindStep: allowed = QStringLiteral("S"), text = 4210; break;
+    case kOpKindContact: allowed = QStringLiteral("XYMSTC"), text = 4211; break;
+    case kOpKindOutput: allowed = QStringLiteral("YMSTC"), text = 4212; break;
+    case kOpKindSet: allowed = QStringLiteral("YMS"), text = 4213; break;
+    case kOpKindReset: allowed = QStringLiteral("YMSTCDVZ"), text = 4214; break;
+    case kOpKindPulse: allowed = QStringLiteral("YM"), text = 4215; break;
     default: return true;
   }
   if (!l.isEmpty() && allowed.contains(l)) return true;

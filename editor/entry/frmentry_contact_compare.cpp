@@ -165,7 +165,7 @@ void frmEntry_Contact_Compare::cmdParReference_Click(int index) {
     ed_.assembly.strFunClass = QStringLiteral("WFUN");
     ed_.assembler.blnFun32 = 0;
   }
-  ed_.assembly.intCurOperandKind = 1;
+  ed_.assembly.intCurOperandKind = kOpKindWordSource;
   ed_.entry.intCurParIndex = static_cast<int16_t>(index);
   if (cmdParReference[index]->text() == GetResText(2006)) {
     CollapseCompareForm();

@@ -175,7 +175,7 @@ void AddValidComp_C(Editor& ed, ReferPanel& p, int16_t& rows) {
     ShowIfPresent(ed, p, 14, rows);
     ShowIfPresent(ed, p, 15, rows);
   }
-  if (fun32 || kind == 65 || kind == 66 || kind == 68) {
+  if (fun32 || kind == kOpKindContact || kind == kOpKindOutput || kind == kOpKindReset) {
     for (int n : {16, 17, 18}) ShowIfPresent(ed, p, n, rows);
   }
 }

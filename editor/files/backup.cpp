@@ -106,7 +106,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   const LinkNeighbourState& nb = ed.comm.nb;
   binfile::Writer w(256 * 1024);
 
-  // 1 to 7: version, layout, signature, model and firmware.
+  // The head: version, layout, signature, model and firmware.
   w.Int32(p.lngVersion);
   w.Byte(0);
   w.Byte(8);
@@ -117,12 +117,12 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   w.Int32(ed.comm.intPlcVersion_PLC);
   w.Int32(ed.neighbours.lngRequiredFirmware);
 
-  // 8 to 10: the upload lock, with one more reserved Long when it is on.
+  // The upload lock, with one more reserved Long when it is on.
   w.Int16(p.blnPkgUnUpload);
   w.Int16(0);
   if (p.blnPkgUnUpload) w.Int32(0);
 
-  // 11 to 15: program and initialise flags, station, password.
+  // Program and initialise flags, station, password.
   w.Int16(p.blnPkgProgram);
   w.Int16(p.blnPkgInitPlc);
   w.Int16(p.intStationNum);
@@ -131,7 +131,8 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   w.Int16(vb::Bool(hasPassword));
   if (hasPassword) w.Bytes(PkgPasswordPairs(password, ed.prog.intProgWords));
 
-  // 16 to 20.
+  // The upload lock again, two reserved Longs, the calendar and the second
+  // port with its setting.
   w.Int16(p.blnPkgUnUpload);
   w.Int32(0);
   w.Int32(0);
@@ -139,14 +140,14 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   w.Int16(p.blnPkgComExt);
   if (p.blnPkgComExt) w.Bytes(Port2Setting(ed.comm.port2.strPlcPort2Setting));
 
-  // 21, 22: the program words 0 to steps.
+  // The program words 0 to steps.
   const int32_t maxSteps = static_cast<int32_t>(ed.prog.intProgWords.size()) - 1;
   const int16_t steps = p.blnPkgProgram ? static_cast<int16_t>(std::clamp<int32_t>(ed.prog.intProgSteps, 0, maxSteps)) : 0;
   w.Int16(steps);
   if (p.blnPkgProgram)
     for (int i = 0; i <= steps; ++i) w.Int16(ed.prog.intProgWords[size_t(i)]);
 
-  // 23 to 25: file registers from D1000 and their packed formats.
+  // File registers from D1000 and their packed formats.
   const int16_t units = nb.intFileRegUnits >= 0 && nb.intFileRegUnits <= kMaxFileRegUnits ? nb.intFileRegUnits : 0;
   w.Int16(units);
   if (units > 0) {
@@ -157,7 +158,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
     WriteBytes(w, nb.bytFileRegFormatBits, 0, units * kFormatBytesPerUnit);
   }
 
-  // 26, 27: the hold area as four counted ranges of the PLC image.
+  // The hold area as four counted ranges of the PLC image.
   w.Int16(p.blnPkgHoldArea);
   if (p.blnPkgHoldArea) {
     const auto ranges = PackageHoldRanges(ed);
@@ -169,7 +170,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
     }
   }
 
-  // 28 to 31: the data bank, pages first to last - 1.
+  // The data bank, pages first to last - 1.
   const OpsState& o = ed.comm.ops;
   const qsizetype dbFrom = qsizetype(o.lngDBFirstPage) * kDataBankPageBytes;
   const qsizetype dbCount = qsizetype(o.lngDBLastPage - o.lngDBFirstPage) * kDataBankPageBytes;
@@ -182,7 +183,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
     WriteBytes(w, nb.bytDataBank, dbFrom, dbCount);
   }
 
-  // 32 to 34: the nickname block.
+  // The nickname block.
   const int16_t cnnCount = ed.cnn.intCnnCount;
   const bool nicknames = p.blnPkgNickname && cnnCount > 0 && cnnCount <= kPkgMaxCnnRecords;
   w.Int16(vb::Bool(nicknames));
@@ -191,7 +192,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
     WriteBytes(w, nb.bytCnnBlock, 0, qsizetype(cnnCount) * kPkgCnnRecordBytes + 2);
   }
 
-  // 35 to 37: the net-comment block; a block without a record is left out.
+  // The net-comment block; a block without a record is left out.
   const int16_t cmtLength = ed.netComments.intNetCmtWritePos;
   const bool comments = p.blnPkgComments && cmtLength > kNetCmtFirstRecord && cmtLength <= kNetCmtBlockSize;
   w.Int16(vb::Bool(comments));
@@ -200,7 +201,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
     WriteBytes(w, ed.netComments.bytNetCmtBlock, 0, cmtLength);
   }
 
-  // 38 to 40: the I/O module plan.
+  // The I/O module plan.
   w.Int16(vb::Bool(extras.moduleFlag));
   if (extras.moduleFlag) {
     w.Int16(static_cast<int16_t>(nb.udtModuleSlots.size()));

@@ -28,6 +28,17 @@ NickSegment Seg(const char* letter, CompTable& table, const DeviceSegment& s, in
   return {letter, &table, s.base, s.max, base, &work};
 }
 
+// The work array of a segment's class (the special devices have their own).
+std::vector<QString>& NickWorkOf(NicknameBlockState& w, const CompSegmentDef& c) {
+  switch (c.letter[0]) {
+    case 'M': return c.IsSpecial() ? w.strNickWorkMS : w.strNickWorkM;
+    case 'S': return w.strNickWorkS;
+    case 'T': return w.strNickWorkT;
+    case 'C': return w.strNickWorkC;
+    default: return c.IsSpecial() ? w.strNickWorkDS : w.strNickWorkD;
+  }
+}
+
 // The segments in pack order; with specials the special relays follow the M
 // segments and the special registers the D segments.
 std::vector<NickSegment> Segments(Editor& ed, bool withSpecials) {
@@ -37,24 +48,10 @@ std::vector<NickSegment> Segments(Editor& ed, bool withSpecials) {
   std::vector<NickSegment> out;
   out.push_back({"X", &d.udtCompX, 0, m.intMaxX, projfile::CompCodeBase(u'X'), &w.strNickWorkX});
   out.push_back({"Y", &d.udtCompY, 0, m.intMaxY, projfile::CompCodeBase(u'Y'), &w.strNickWorkY});
-  CompTable* mTables[] = {&d.udtCompM0, &d.udtCompM1, &d.udtCompM2};
-  for (int i = 0; i < 3; ++i) out.push_back(Seg("M", *mTables[i], m.SegM(i), projfile::CompCodeBase(u'M'), w.strNickWorkM));
-  if (withSpecials) {
-    NickSegment s = Seg("M", d.udtCompMSpecial, m.SegMSpecial(), projfile::CompCodeBase(u'M'), w.strNickWorkMS);
-    s.special = true;
-    out.push_back(s);
-  }
-  CompTable* sTables[] = {&d.udtCompS0, &d.udtCompS1, &d.udtCompS2, &d.udtCompS3};
-  for (int i = 0; i < 4; ++i) out.push_back(Seg("S", *sTables[i], m.SegS(i), projfile::CompCodeBase(u'S'), w.strNickWorkS));
-  CompTable* tTables[] = {&d.udtCompT0, &d.udtCompT1, &d.udtCompT2, &d.udtCompT3};
-  for (int i = 0; i < 4; ++i) out.push_back(Seg("T", *tTables[i], m.SegT(i), projfile::CompCodeBase(u'T'), w.strNickWorkT));
-  CompTable* cTables[] = {&d.udtCompC0, &d.udtCompC1, &d.udtCompC2, &d.udtCompC3, &d.udtCompC4};
-  for (int i = 0; i < 5; ++i) out.push_back(Seg("C", *cTables[i], m.SegC(i), projfile::CompCodeBase(u'C'), w.strNickWorkC));
-  CompTable* dTables[] = {&d.udtCompD0, &d.udtCompD1, &d.udtCompD2};
-  for (int i = 0; i < 3; ++i) out.push_back(Seg("D", *dTables[i], m.SegD(i), projfile::CompCodeBase(u'D'), w.strNickWorkD));
-  if (withSpecials) {
-    NickSegment s = Seg("D", d.udtCompDSpecial, m.SegDSpecial(), projfile::CompCodeBase(u'D'), w.strNickWorkDS);
-    s.special = true;
+  for (const CompSegmentDef& c : kCompSegments) {
+    if (c.IsSpecial() && !withSpecials) continue;
+    NickSegment s = Seg(c.letter, c.TableIn(d), c.In(m), projfile::CompCodeBase(c.Letter()), NickWorkOf(w, c));
+    s.special = c.IsSpecial();
     out.push_back(s);
   }
   out.push_back({"P", &d.udtCompP, 0, m.intMaxP, projfile::CompCodeBase(u'P'), &w.strNickWorkP});

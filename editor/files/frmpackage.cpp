@@ -121,14 +121,13 @@ frmPackage::~frmPackage() { Form_Unload(); }
 void frmPackage::Form_Load() {
   BackupPackageState& p = ed_.pkg;
   LinkNeighbourState& nb = ed_.comm.nb;
-  // 1.
+  // The window is open; the system-program and data-bank buffers start empty.
   ed_.main.blnPackageOpen = vb::True;
   Timer1->stop();
   std::fill(nb.bytSysPgm.begin(), nb.bytSysPgm.end(), uint8_t(0));
   std::fill(nb.bytDataBank.begin(), nb.bytDataBank.end(), uint8_t(0));
-  // 2.
   port_ = ed_.comm.ops.objCommPort;
-  // 3.
+  // Captions.
   setWindowTitle(GetResText(8621));
   chkProgram->setText(GetResText(8829));
   chkComments->setText(GetResText(8624));
@@ -143,7 +142,7 @@ void frmPackage::Form_Load() {
   cmdOK->setText(GetResText(8631));
   cmdCancel->setText(GetResText(2002));
   ApplyUiFont(ed_, this);
-  // 4.
+  // The choices as they were last made.
   chkProgram->setChecked(true);
   chkUnUpload->setChecked(p.blnPkgUnUpload != 0);
   chkUnUpload_Click();
@@ -155,13 +154,13 @@ void frmPackage::Form_Load() {
   chkComExt->setChecked(p.blnPkgComExt != 0);
   chkInitPlc->setChecked(p.blnPkgInitPlc != 0);
   txtDataBank->setText(PageRangeText(ed_.comm.ops.lngDBFirstPage, ed_.comm.ops.lngDBLastPage));
-  // 5. The station as the PLC is addressed.
+  // The station as the PLC is addressed.
   ed_.comm.blnCommQuiet = vb::True;
   bool ok = false;
   p.intStationNum = static_cast<int16_t>(ed_.comm.strStNo.toInt(&ok, 16) & 0xFF);
   if (!ok) p.intStationNum = 0;
   p.strStationNum = Hex2OfInt(p.intStationNum);
-  // 6, 7. What the PLC has fitted.
+  // What the PLC has fitted.
   p.blnRtcPresent = p.blnDataBankPresent = p.blnComPort2Present = vb::False;
   if (port_) {
     ReadPlcInfo(ed_, *port_, p.strStationNum);
@@ -255,17 +254,17 @@ bool frmPackage::CheckDataBankRange() {
 }
 
 void frmPackage::cmdOK_Click() {
-  // 1, 2.
+  // Something to back up, and a valid data-bank range.
   if (!IsAnythingChosen()) return;
   if (!CheckDataBankRange()) return;
-  // 3.
+  // The package file.
   dialogs::FileRequest request;
   request.filter = QStringLiteral("*.PKG|*.PKG|*.*|*.*");
   request.defaultExt = QStringLiteral("PKG");
   const std::optional<QString> chosen = dialogs::Current().SaveFile(request);
   if (!chosen || chosen->isEmpty()) return;
   if (!port_) return;
-  // 4. The upload reads program, nicknames, comments and file registers and
+  // The upload reads program, nicknames, comments and file registers and
   // makes them the editor's project.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   ed_.main.strWork_Now = QStringLiteral("PlcPackage");
@@ -275,7 +274,7 @@ void frmPackage::cmdOK_Click() {
     QApplication::restoreOverrideCursor();
     return;
   }
-  // 5.
+  // The password typed into this window, padded to eight bytes.
   const bool passwordUsable = ed_.pkg.blnPkgProgram && txtPassword->isEnabled();
   const QString typed = passwordUsable ? txtPassword->text() : QString();
   ed_.pkg.blnPkgPassword = vb::Bool(!typed.isEmpty());
@@ -284,7 +283,7 @@ void frmPackage::cmdOK_Click() {
     while (password.size() < 8) password.append(' ');
     ed_.comm.nb.strPlcPassword = password;
   }
-  // 6.
+  // Read the rest from the PLC and write the file.
   const bool written = WritePackageFile(*chosen);
   QApplication::restoreOverrideCursor();
   if (written) {
@@ -299,12 +298,12 @@ bool frmPackage::WritePackageFile(const QString& path) {
   LinkPort& port = *port_;
   const QString& station = p.strStationNum;
   PackageExtras extras;
-  // 2, 3.
+  // The package version and the firmware the program needs.
   p.lngVersion = PackageVersionNumber();
   ed.ui->CalcRequiredFirmware();
-  // 4. The password comes only from the usable box of this window.
+  // The password comes only from the usable box of this window.
   if (p.blnPkgPassword) extras.password = ed.comm.nb.strPlcPassword;
-  // 5. The second-port setting as the PLC holds it now.
+  // The second-port setting as the PLC holds it now.
   if (p.blnPkgComExt) {
     Read2ndCommPort(ed, port, station);
     if (ed.comm.intCommErr != 0) {
@@ -312,22 +311,22 @@ bool frmPackage::WritePackageFile(const QString& path) {
       return false;
     }
   }
-  // 7. The hold area into the PLC image; a package of stale bytes would
+  // The hold area into the PLC image; a package of stale bytes would
   // restore the wrong values.
   if (p.blnPkgHoldArea && !HoldAreaReadAll(ed, port, station)) {
     ShowMessage(GetResText(kTextHoldAreaReadFailed), kExclamation);
     return false;
   }
-  // 8. The data bank; without it when it could not be read.
+  // The data bank; without it when it could not be read.
   if (p.blnPkgDataBank && (!DataBankReadAll(ed, port, station) || ed.comm.intCommErr != 0))
     p.blnPkgDataBank = vb::False;
-  // 10. The I/O module plan, R series only.
-  if (ed.model.lngPlcType == 1 && blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) {
+  // The I/O module plan, R series only.
+  if (ed.model.lngPlcType == kModelR && blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) {
     const bool running = (ed.comm.intPlcStatus & 1) != 0;
     if (!running || blnCommunicate_OK(ed, port, station, QStringLiteral("02")))
       extras.moduleFlag = blnCommunicate_OK(ed, port, station, QStringLiteral("12"));
   }
-  // 1, 11.
+  // The file, replaced only once the new one is written in full.
   QString error;
   if (!SavePackageFile(path, BuildPackageFile(ed, extras), &error)) {
     ed.err.strErrModule = QStringLiteral("frmPackage");

@@ -45,19 +45,11 @@ struct Segment {
 std::vector<Segment> WriterSegments(const Editor& ed) {
   const DeviceDbState& d = ed.devices;
   const ModelState& m = ed.model;
-  return {
-      {u'X', &d.udtCompX, 0, m.intMaxX},           {u'Y', &d.udtCompY, 0, m.intMaxY},
-      {u'M', &d.udtCompM0, 0, m.intMaxM0},         {u'M', &d.udtCompM1, m.intBaseM1, m.intMaxM1},
-      {u'M', &d.udtCompM2, m.intBaseM2, m.intMaxM2}, {u'S', &d.udtCompS0, 0, m.intMaxS0},
-      {u'S', &d.udtCompS1, m.intBaseS1, m.intMaxS1}, {u'S', &d.udtCompS2, m.intBaseS2, m.intMaxS2},
-      {u'S', &d.udtCompS3, m.intBaseS3, m.intMaxS3}, {u'T', &d.udtCompT0, 0, m.intMaxT0},
-      {u'T', &d.udtCompT1, m.intBaseT1, m.intMaxT1}, {u'T', &d.udtCompT2, m.intBaseT2, m.intMaxT2},
-      {u'T', &d.udtCompT3, m.intBaseT3, m.intMaxT3}, {u'C', &d.udtCompC0, m.intBaseC0, m.intMaxC0},
-      {u'C', &d.udtCompC1, m.intBaseC1, m.intMaxC1}, {u'C', &d.udtCompC2, m.intBaseC2, m.intMaxC2},
-      {u'C', &d.udtCompC3, m.intBaseC3, m.intMaxC3}, {u'C', &d.udtCompC4, m.intBaseC4, m.intMaxC4},
-      {u'D', &d.udtCompD0, m.intBaseD0, m.intMaxD0}, {u'D', &d.udtCompD1, m.intBaseD1, m.intMaxD1},
-      {u'D', &d.udtCompD2, m.intBaseD2, m.intMaxD2}, {u'P', &d.udtCompP, 0, m.intMaxP},
-  };
+  std::vector<Segment> out = {{u'X', &d.udtCompX, 0, m.intMaxX}, {u'Y', &d.udtCompY, 0, m.intMaxY}};
+  for (const CompSegmentDef& s : kCompSegments)
+    if (!s.IsSpecial()) out.push_back({s.Letter(), &s.TableIn(d), m.*s.base, m.*s.max});
+  out.push_back({u'P', &d.udtCompP, 0, m.intMaxP});
+  return out;
 }
 
 // The assignment-mark tables of "AreaMSU" in file order.
@@ -693,7 +685,11 @@ void StoreCompComment(Editor& ed, int code, const QString& nickname, const QStri
   auto store = [&](const std::optional<CodeSegment>& s) {
     return StoreInSegment(ed, s, code, nickname, comment, wiring);
   };
-  auto seg = [&](CompTable& t, QChar letter, const DeviceSegment& s) { return SegmentOf(t, letter, s); };
+  // Segment i of a class as the model places it.
+  auto seg = [&](char letter, int i) {
+    const CompSegmentDef* s = FindCompSegment(QLatin1Char(letter), i);
+    return SegmentOf(s->TableIn(d), s->Letter(), s->In(m));
+  };
   auto fixed = [&](CompTable& t, int firstCode, int count) {
     return std::optional<CodeSegment>(CodeSegment{&t, firstCode, count});
   };
@@ -701,14 +697,11 @@ void StoreCompComment(Editor& ed, int code, const QString& nickname, const QStri
   // Stage 1: the segments that depend on the model.
   std::vector<std::optional<CodeSegment>> stage1;
   if (IsKYModel(m.lngPlcType)) {
-    stage1 = {seg(d.udtCompM2, u'M', m.SegM(2)), seg(d.udtCompS2, u'S', m.SegS(2)), seg(d.udtCompS3, u'S', m.SegS(3)),
-              seg(d.udtCompT3, u'T', m.SegT(3)), seg(d.udtCompC2, u'C', m.SegC(2)), seg(d.udtCompC3, u'C', m.SegC(3)),
-              seg(d.udtCompD2, u'D', m.SegD(2))};
+    stage1 = {seg('M', 2), seg('S', 2), seg('S', 3), seg('T', 3), seg('C', 2), seg('C', 3), seg('D', 2)};
   } else if (m.lngPlcType == kModelKW) {
-    stage1 = {seg(d.udtCompS2, u'S', m.SegS(2))};
+    stage1 = {seg('S', 2)};
   } else {
-    stage1 = {seg(d.udtCompS2, u'S', m.SegS(2)), seg(d.udtCompS3, u'S', m.SegS(3)), seg(d.udtCompT3, u'T', m.SegT(3)),
-              seg(d.udtCompC2, u'C', m.SegC(2)), seg(d.udtCompC3, u'C', m.SegC(3))};
+    stage1 = {seg('S', 2), seg('S', 3), seg('T', 3), seg('C', 2), seg('C', 3)};
   }
   for (const auto& s : stage1)
     if (store(s)) break;
@@ -716,12 +709,15 @@ void StoreCompComment(Editor& ed, int code, const QString& nickname, const QStri
   // Stage 2: the segments of every model.
   const DeviceSegment c0{0, m.intMaxC0}, d0{0, m.intMaxD0};
   const std::optional<CodeSegment> stage2[] = {
-      fixed(d.udtCompX, 0, 512),         fixed(d.udtCompY, 512, 512),       seg(d.udtCompM0, u'M', m.SegM(0)),
-      seg(d.udtCompM1, u'M', m.SegM(1)), seg(d.udtCompS0, u'S', m.SegS(0)), seg(d.udtCompS1, u'S', m.SegS(1)),
-      seg(d.udtCompT0, u'T', m.SegT(0)), seg(d.udtCompT1, u'T', m.SegT(1)), seg(d.udtCompT2, u'T', m.SegT(2)),
-      seg(d.udtCompC0, u'C', c0),        seg(d.udtCompC1, u'C', m.SegC(1)), seg(d.udtCompC4, u'C', m.SegC(4)),
-      seg(d.udtCompD0, u'D', d0),        seg(d.udtCompD1, u'D', m.SegD(1)), fixed(d.udtCompP, 16384, 256),
-      fixed(d.udtCompIX, 16640, 6),      fixed(d.udtCompIT, 16646, 3),      fixed(d.udtCompIC, 16656, 6)};
+      fixed(d.udtCompX, 0, 512),    fixed(d.udtCompY, 512, 512),
+      seg('M', 0),                  seg('M', 1),
+      seg('S', 0),                  seg('S', 1),
+      seg('T', 0),                  seg('T', 1),
+      seg('T', 2),                  SegmentOf(d.udtCompC0, u'C', c0),
+      seg('C', 1),                  seg('C', 4),
+      SegmentOf(d.udtCompD0, u'D', d0), seg('D', 1),
+      fixed(d.udtCompP, 16384, 256), fixed(d.udtCompIX, 16640, 6),
+      fixed(d.udtCompIT, 16646, 3), fixed(d.udtCompIC, 16656, 6)};
   for (const auto& s : stage2)
     if (store(s)) break;
 }

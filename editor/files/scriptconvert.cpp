@@ -96,16 +96,11 @@ void ConvertAll(Editor& ed, bool (*convert)(QString&)) {
     }
     return true;
   };
-  const std::pair<CompTable*, int> others[] = {
-      {&d.udtCompM0, m.intMaxM0}, {&d.udtCompM1, m.intMaxM1}, {&d.udtCompM2, m.intMaxM2}, {&d.udtCompS0, m.intMaxS0},
-      {&d.udtCompS1, m.intMaxS1}, {&d.udtCompS2, m.intMaxS2}, {&d.udtCompS3, m.intMaxS3}, {&d.udtCompT0, m.intMaxT0},
-      {&d.udtCompT1, m.intMaxT1}, {&d.udtCompT2, m.intMaxT2}, {&d.udtCompT3, m.intMaxT3}, {&d.udtCompC0, m.intMaxC0},
-      {&d.udtCompC1, m.intMaxC1}, {&d.udtCompC2, m.intMaxC2}, {&d.udtCompC3, m.intMaxC3}, {&d.udtCompC4, m.intMaxC4},
-      {&d.udtCompD0, m.intMaxD0}, {&d.udtCompD1, m.intMaxD1}, {&d.udtCompD2, m.intMaxD2}, {&d.udtCompP, m.intMaxP},
-      {&d.udtCompN, m.intMaxN}};
   if (!walk(d.udtCompX, m.intMaxX, true) || !walk(d.udtCompY, m.intMaxY, true)) return;
-  for (const auto& [table, highest] : others)
-    if (!walk(*table, highest, false)) return;
+  for (const CompSegmentDef& s : kCompSegments)
+    if (!s.IsSpecial() && !walk(s.TableIn(d), m.*s.max, false)) return;
+  if (!walk(d.udtCompP, m.intMaxP, false)) return;
+  walk(d.udtCompN, m.intMaxN, false);
 }
 
 bool RunCommand(Editor& ed, bool toSimplified) {

@@ -3,6 +3,7 @@
 // the ladder. A scroll only sets the pane's scroll bar; its Change event
 // moves the rows and draws the cursor again on the same screen row.
 #include "editor/core/editor.h"
+#include "editor/core/keycodes.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
@@ -240,40 +241,39 @@ bool NavigationKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   ed.view.intDeferredKey = keyCode;
   ed.view.intDeferredShift = shift;
   const bool monitor = ed.neighbours.blnMonitorLadder != 0;
-  enum : int16_t { kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
   if (shift == 0) {
     switch (keyCode) {
-      case kUp:
+      case kKeyUp:
         if (monitor) CursorTopOfPane(ed);
         CursorUp(ed, 1);
         return true;
-      case kDown:
+      case kKeyDown:
         if (monitor) CursorBottomOfPane(ed);
         CursorDown(ed, 1);
         return true;
-      case kLeft:
+      case kKeyLeft:
         if (!monitor) CursorLeft(ed);
         return true;
-      case kRight:
+      case kKeyRight:
         if (!monitor) CursorRight(ed);
         return true;
-      case kHome:
+      case kKeyHome:
         if (!monitor) CursorHome(ed);
         return true;
-      case kEnd:
+      case kKeyEnd:
         if (!monitor) CursorEnd(ed);
         return true;
-      case kPageUp: CursorPageUp(ed); return true;
-      case kPageDown: CursorPageDown(ed); return true;
+      case kKeyPageUp: CursorPageUp(ed); return true;
+      case kKeyPageDown: CursorPageDown(ed); return true;
       default: return false;
     }
   }
-  if (shift == 2) {
+  if (shift == kCtrlMask) {
     switch (keyCode) {
-      case kHome: CursorTopOfLadder(ed); return true;
-      case kEnd: CursorEndOfLadder(ed); return true;
-      case kPageUp: CursorTopOfPane(ed); return true;
-      case kPageDown: CursorBottomOfPane(ed); return true;
+      case kKeyHome: CursorTopOfLadder(ed); return true;
+      case kKeyEnd: CursorEndOfLadder(ed); return true;
+      case kKeyPageUp: CursorTopOfPane(ed); return true;
+      case kKeyPageDown: CursorBottomOfPane(ed); return true;
       default: return false;
     }
   }

@@ -46,6 +46,199 @@ void StyleCommentLine(lv::ViewLabel& l, int32_t fore, int32_t back) {
   SetLabelColors(l, fore, back);
 }
 
+// The colours of the output cell in one look: the normal look (a marked cell
+// in the remark colours) or the cursor look. The normal look also colours
+// and fills the name labels, brings a comment to the front and fills the
+// word label of a SET/RST/PLS/PLF box.
+struct OutputCellLook {
+  bool normal;
+  int32_t ovalLine, ovalFill, coilOperand;   // coil
+  int32_t settingFore, settingBack;          // set value of a timer or counter coil
+  int32_t boxFore, boxBack;                  // word of a SET/RST/PLS/PLF box
+  int32_t boxOperandFore, boxOperandBack;    // its operand
+  int32_t commentFore, commentBack;          // comment row
+  int32_t nameFore, nameBack;                // name labels (normal look)
+  int commentLine2Height;                    // comment's second line when names show
+};
+
+OutputCellLook NormalOutputLook(const int32_t* pal, bool marked) {
+  const int32_t rf = pal[kColorRemarkForeground], rb = pal[kColorRemarkBackground];
+  OutputCellLook k{};
+  k.normal = true;
+  k.ovalLine = marked ? rf : pal[kColorOutOvalLine];
+  k.ovalFill = marked ? rb : pal[kColorOutFrameBackground];
+  k.coilOperand = marked ? rf : pal[kColorOutCompNumForeground];
+  k.settingFore = marked ? rf : pal[kColorOutTcSetting];
+  k.settingBack = marked ? rb : pal[kColorLadderBackground];
+  k.boxFore = marked ? rf : pal[kColorAppliedFunctions];
+  k.boxBack = marked ? rb : pal[kColorOutFrameBackground];
+  k.boxOperandFore = marked ? rf : pal[kColorOutCompNumForeground];
+  k.boxOperandBack = marked ? rb : pal[kColorOutFrameBackground];
+  k.commentFore = marked ? rf : pal[kColorNetCommentForeground];
+  k.commentBack = marked ? rb : pal[kColorNetCommentBackground];
+  k.nameFore = pal[kColorCompComment];
+  k.nameBack = pal[kColorLadderBackground];
+  k.commentLine2Height = (marked ? 43 : 31) + 2;
+  return k;
+}
+
+// Everything in the cursor colours but a marked comment row.
+OutputCellLook CursorOutputLook(const int32_t* pal, bool marked) {
+  const int32_t fore = pal[kColorCursorForeground], back = pal[kColorCursorBackground];
+  OutputCellLook k{};
+  k.normal = false;
+  k.ovalLine = k.coilOperand = k.settingFore = k.boxFore = k.boxOperandFore = fore;
+  k.ovalFill = k.settingBack = k.boxBack = k.boxOperandBack = back;
+  k.commentFore = marked ? pal[kColorRemarkForeground] : fore;
+  k.commentBack = marked ? pal[kColorRemarkBackground] : back;
+  k.commentLine2Height = 33;
+  return k;
+}
+
+// The labels of one screen row's output cell.
+struct OutputCellLabels {
+  lv::ViewLabel& operand;
+  lv::ViewLabel& second;
+  lv::ViewLabel& name1;
+  lv::ViewLabel& name2;
+};
+
+void ShowOutputNames(OutputCellLabels& l, int16_t left, const OutputCellLook& k) {
+  l.name1.visible = true;
+  l.name2.visible = true;
+  l.name1.left = left;
+  l.name2.left = left;
+  if (!k.normal) return;
+  SetLabelColors(l.name1, k.nameFore, k.nameBack);
+  SetLabelColors(l.name2, k.nameFore, k.nameBack);
+}
+
+// A coil: the oval with its operand, and the set value of a timer or counter.
+void LayoutCoilCell(Editor& ed, int r, const typLadderRow& cell, int16_t x, int16_t top, bool names,
+                    OutputCellLabels& l, const OutputCellLook& k) {
+  lv::LadderControls& c = ed.view.ctl;
+  c.lblNullCompNum_Out[r].visible = true;
+  c.lblNullCompNum_Out[r].left = x;
+  lv::ViewShape& oval = c.shapeOut[r];
+  oval.visible = true;
+  oval.width = 56;
+  oval.height = 25;
+  oval.left = x;
+  oval.borderColor = k.ovalLine;
+  oval.fillColor = k.ovalFill;
+  l.operand.visible = true;
+  l.operand.opaque = false;
+  l.operand.border = false;
+  l.operand.foreColor = k.coilOperand;
+  Place(l.operand, x, top + 11, 56, 20);
+  if (names) {
+    ShowOutputNames(l, static_cast<int16_t>(x + 4), k);
+    if (k.normal) SetLabelColors(c.lblCompName_D[r], k.nameFore, k.nameBack);
+  }
+  if (cell.operand.startsWith(u'T') || cell.operand.startsWith(u'C')) {
+    if (k.normal) SetCaption(ed, c.lblCompName_D[r], GetDeviceNickname(ed, cell.instruction));
+    l.second.visible = true;
+    l.second.align = lv::Align::Left;
+    l.second.border = false;
+    SetLabelColors(l.second, k.settingFore, k.settingBack);
+    Place(l.second, x + 56, top + 2, 8 * static_cast<int>(cell.instruction.size()), 13);
+  } else {
+    l.second.visible = false;
+  }
+}
+
+// A SET/RST/PLS/PLF box: the word, then the operand.
+void LayoutBoxCell(int16_t x, int16_t top, bool names, OutputCellLabels& l, const OutputCellLook& k) {
+  l.second.visible = true;
+  l.second.align = lv::Align::Center;
+  if (k.normal) l.second.opaque = true;
+  l.second.border = true;
+  SetLabelColors(l.second, k.boxFore, k.boxBack);
+  Place(l.second, x, top + 10, 36, 17);
+  l.operand.visible = true;
+  l.operand.opaque = true;
+  l.operand.border = true;
+  SetLabelColors(l.operand, k.boxOperandFore, k.boxOperandBack);
+  Place(l.operand, x + 36, top + 10, 52, 17);
+  if (names) ShowOutputNames(l, static_cast<int16_t>(x + 38), k);
+}
+
+// A comment row: two lines across the row.
+void LayoutCommentCell(Editor& ed, int r, const typLadderRow& cell, int16_t top, bool names, OutputCellLabels& l,
+                       const OutputCellLook& k) {
+  if (k.normal) {
+    l.operand.z = BringToFront(ed);
+    l.second.z = BringToFront(ed);
+  }
+  QString line1, line2;
+  SplitNetCommentLine(cell.operand, line1, line2);
+  l.operand.caption = line1;
+  l.second.caption = line2;
+  StyleCommentLine(l.operand, k.commentFore, k.commentBack);
+  StyleCommentLine(l.second, k.commentFore, k.commentBack);
+  int line2Height = 19;
+  if (names) {
+    line2Height = k.commentLine2Height;
+    l.name1.visible = false;
+    l.name2.visible = false;
+  }
+  PlaceCommentLines(ed, r, top, line2Height);
+  l.operand.visible = true;
+  l.second.visible = true;
+}
+
+// A jump tag: the operand label and the tag's picture in the look's colours.
+lv::ViewImage& LayoutJumpTagCell(Editor& ed, int r, const typLadderRow& cell, OutputCellLabels& l,
+                                 const OutputCellLook& k) {
+  l.operand.opaque = false;
+  l.operand.border = false;
+  l.operand.visible = true;
+  l.second.border = false;
+  typLadderCell tag;
+  tag.code = 'J';
+  tag.mark = cell.mark;
+  lv::ViewImage& picture = ed.view.ctl.imgCompType_OCF[r];
+  picture.visible = true;
+  const QString look = k.normal ? QStringLiteral("Normal") : QStringLiteral("Invert");
+  SetCompPicture(ed, picture, static_cast<int16_t>(GetContactPictureIndex(ed, tag, look) + 1));
+  return picture;
+}
+
+// The cells both looks draw alike: a coil, a SET/RST/PLS/PLF box and a
+// comment row. False (nothing done) for any other cell.
+bool LayoutCommonOutputCell(Editor& ed, int r, const typLadderRow& cell, int16_t x, int16_t top, bool names,
+                            OutputCellLabels& l, const OutputCellLook& k) {
+  if (cell.code == 'O') {
+    LayoutCoilCell(ed, r, cell, x, top, names, l, k);
+  } else if (cell.code == 'U' && IsBoxInstruction(cell.instruction)) {
+    LayoutBoxCell(x, top, names, l, k);
+  } else if (cell.code == 'U' && cell.instruction == u"CMT") {
+    LayoutCommentCell(ed, r, cell, top, names, l, k);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// What both looks do first: the link picture, the captions, the cell's
+// place, the coil's shapes hidden and the operand fonts. Gives the labels.
+OutputCellLabels StartOutputCell(Editor& ed, int r, const typLadderRow& cell, int16_t& x, int16_t& top) {
+  lv::LadderControls& c = ed.view.ctl;
+  SetOutLinkPicture(ed, c.imgConnectType_OCF[r], GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal")));
+  OutputCellLabels l{c.lblCompNum_OCF[r], c.lblKD_Fun_OCF[r], c.lblCompName_OCF[r],
+                     c.lblCompName_OCF[r + lv::kScreenRows]};
+  l.operand.caption = cell.operand;
+  l.second.caption = cell.instruction;
+  CellOrigin(ed, r, x, top);
+  c.shapeOut[r].visible = false;
+  c.lblNullCompNum_Out[r].visible = false;
+  c.lblOutTC_CV[r].visible = false;
+  l.operand.align = lv::Align::Center;
+  l.operand.font = lv::LabelFont::Operand;
+  l.second.font = lv::LabelFont::Operand;
+  return l;
+}
+
 }  // namespace
 
 void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
@@ -69,13 +262,13 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
   const bool names = ed.neighbours.blnFlagComment != 0;
   const bool marked = cell.mark != 0;
 
-  SetOutLinkPicture(ed, c.imgConnectType_OCF[r], GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal")));
-  lv::ViewLabel& operand = c.lblCompNum_OCF[r];
-  lv::ViewLabel& second = c.lblKD_Fun_OCF[r];
-  lv::ViewLabel& name1 = c.lblCompName_OCF[r];
-  lv::ViewLabel& name2 = c.lblCompName_OCF[r + lv::kScreenRows];
-  operand.caption = cell.operand;
-  second.caption = cell.instruction;
+  int16_t x = 0, top = 0;
+  OutputCellLabels labels = StartOutputCell(ed, r, cell, x, top);
+  lv::ViewLabel& operand = labels.operand;
+  lv::ViewLabel& second = labels.second;
+  lv::ViewLabel& name1 = labels.name1;
+  lv::ViewLabel& name2 = labels.name2;
+  const OutputCellLook look = NormalOutputLook(pal, marked);
   c.imgCompType_OCF[r].picture = 0;
   c.imgCompType_OCF[r].list = lv::PictureList::None;
   if (cell.instruction != u"CMT" && names) {
@@ -85,142 +278,47 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
     SetCaption(ed, name1, line1);
     SetCaption(ed, name2, line2);
   }
-  int16_t x = 0, top = 0;
-  CellOrigin(ed, r, x, top);
-  c.shapeOut[r].visible = false;
-  c.lblNullCompNum_Out[r].visible = false;
-  c.lblOutTC_CV[r].visible = false;
   c.lblCompName_D[r].visible = false;
-  operand.align = lv::Align::Center;
-  operand.font = lv::LabelFont::Operand;
-  second.font = lv::LabelFont::Operand;
 
-  switch (cell.code) {
-    case 'O': {
-      c.lblNullCompNum_Out[r].visible = true;
-      c.lblNullCompNum_Out[r].left = x;
-      lv::ViewShape& oval = c.shapeOut[r];
-      oval.visible = true;
-      oval.width = 56;
-      oval.height = 25;
-      oval.left = x;
-      oval.borderColor = marked ? pal[kColorRemarkForeground] : pal[kColorOutOvalLine];
-      oval.fillColor = marked ? pal[kColorRemarkBackground] : pal[kColorOutFrameBackground];
-      operand.visible = true;
-      operand.opaque = false;
-      operand.border = false;
-      operand.foreColor = marked ? pal[kColorRemarkForeground] : pal[kColorOutCompNumForeground];
-      Place(operand, x, top + 11, 56, 20);
-      if (names) {
-        name1.visible = true;
-        name2.visible = true;
-        name1.left = static_cast<int16_t>(x + 4);
-        name2.left = static_cast<int16_t>(x + 4);
-        SetLabelColors(name1, pal[kColorCompComment], pal[kColorLadderBackground]);
-        SetLabelColors(name2, pal[kColorCompComment], pal[kColorLadderBackground]);
-        SetLabelColors(c.lblCompName_D[r], pal[kColorCompComment], pal[kColorLadderBackground]);
-      }
-      if (cell.operand.startsWith(u'T') || cell.operand.startsWith(u'C')) {
-        SetCaption(ed, c.lblCompName_D[r], GetDeviceNickname(ed, cell.instruction));
-        second.visible = true;
-        second.align = lv::Align::Left;
-        second.border = false;
-        if (marked) SetLabelColors(second, pal[kColorRemarkForeground], pal[kColorRemarkBackground]);
-        else SetLabelColors(second, pal[kColorOutTcSetting], pal[kColorLadderBackground]);
-        Place(second, x + 56, top + 2, 8 * static_cast<int>(cell.instruction.size()), 13);
-      } else {
-        second.visible = false;
-      }
-      break;
-    }
-    case 'U':
-      if (IsBoxInstruction(cell.instruction)) {
-        second.visible = true;
-        second.align = lv::Align::Center;
-        second.opaque = true;
-        second.border = true;
-        if (marked) SetLabelColors(second, pal[kColorRemarkForeground], pal[kColorRemarkBackground]);
-        else SetLabelColors(second, pal[kColorAppliedFunctions], pal[kColorOutFrameBackground]);
-        Place(second, x, top + 10, 36, 17);
-        operand.visible = true;
-        operand.opaque = true;
-        operand.border = true;
-        if (marked) SetLabelColors(operand, pal[kColorRemarkForeground], pal[kColorRemarkBackground]);
-        else SetLabelColors(operand, pal[kColorOutCompNumForeground], pal[kColorOutFrameBackground]);
-        Place(operand, x + 36, top + 10, 52, 17);
-        if (names) {
-          name1.visible = true;
-          name2.visible = true;
-          name1.left = static_cast<int16_t>(x + 38);
-          name2.left = static_cast<int16_t>(x + 38);
-          SetLabelColors(name1, pal[kColorCompComment], pal[kColorLadderBackground]);
-          SetLabelColors(name2, pal[kColorCompComment], pal[kColorLadderBackground]);
-        }
-      } else if (cell.instruction == u"CMT") {
-        operand.z = BringToFront(ed);
-        second.z = BringToFront(ed);
-        QString line1, line2;
-        SplitNetCommentLine(cell.operand, line1, line2);
-        operand.caption = line1;
-        second.caption = line2;
-        const int32_t fore = marked ? pal[kColorRemarkForeground] : pal[kColorNetCommentForeground];
-        const int32_t back = marked ? pal[kColorRemarkBackground] : pal[kColorNetCommentBackground];
-        StyleCommentLine(operand, fore, back);
-        StyleCommentLine(second, fore, back);
-        int line2Height = 19;
-        if (names) {
-          line2Height = (marked ? 43 : 31) + 2;
-          name1.visible = false;
-          name2.visible = false;
-        }
-        PlaceCommentLines(ed, r, top, line2Height);
-        operand.visible = true;
-        second.visible = true;
-      } else {
+  if (!LayoutCommonOutputCell(ed, r, cell, x, top, names, labels, look)) {
+    switch (cell.code) {
+      case 'U': {
         SetLabelColors(name1, pal[kColorCompComment], pal[kColorLadderBackground]);
         int16_t index = static_cast<int16_t>(r);
         int16_t boxX = x, boxY = top;
         ProcessLayout_Function(ed, QStringLiteral("Normal"), index, boxX, boxY);
         SetCaption(ed, name1, BuildFunctionNicknameText(ed, cell.instruction.left(4)));
+        break;
       }
-      break;
-    case 'J': {
-      operand.opaque = false;
-      operand.border = false;
-      operand.visible = true;
-      second.border = false;
-      typLadderCell tag;
-      tag.code = 'J';
-      tag.mark = cell.mark;
-      lv::ViewImage& picture = c.imgCompType_OCF[r];
-      picture.visible = true;
-      SetCompPicture(ed, picture, static_cast<int16_t>(GetContactPictureIndex(ed, tag, QStringLiteral("Normal")) + 1));
-      picture.z = BringToFront(ed);
-      second.backColor = pal[kColorLadderBackground];
-      SetLabelColors(operand, pal[kColorContactCompNum], pal[kColorLadderBackground]);
-      break;
+      case 'J': {
+        lv::ViewImage& picture = LayoutJumpTagCell(ed, r, cell, labels, look);
+        picture.z = BringToFront(ed);
+        second.backColor = pal[kColorLadderBackground];
+        SetLabelColors(operand, pal[kColorContactCompNum], pal[kColorLadderBackground]);
+        break;
+      }
+      case 'j':
+        operand.opaque = false;
+        operand.border = false;
+        operand.visible = true;
+        name1.visible = false;
+        name2.visible = false;
+        second.visible = false;
+        second.backColor = pal[kColorLadderBackground];
+        SetLabelColors(operand, pal[kColorContactCompNum], pal[kColorLadderBackground]);
+        break;
+      case 0:
+        operand.visible = false;
+        name1.visible = false;
+        name2.visible = false;
+        second.visible = true;
+        second.opaque = ed.neighbours.blnPrintRun == 0;
+        second.border = false;
+        second.backColor = pal[kColorLadderBackground];
+        Place(second, x, top, 56, v.intRowHeight);
+        break;
+      default: break;
     }
-    case 'j':
-      operand.opaque = false;
-      operand.border = false;
-      operand.visible = true;
-      name1.visible = false;
-      name2.visible = false;
-      second.visible = false;
-      second.backColor = pal[kColorLadderBackground];
-      SetLabelColors(operand, pal[kColorContactCompNum], pal[kColorLadderBackground]);
-      break;
-    case 0:
-      operand.visible = false;
-      name1.visible = false;
-      name2.visible = false;
-      second.visible = true;
-      second.opaque = ed.neighbours.blnPrintRun == 0;
-      second.border = false;
-      second.backColor = pal[kColorLadderBackground];
-      Place(second, x, top, 56, v.intRowHeight);
-      break;
-    default: break;
   }
   int16_t index = static_cast<int16_t>(r);
   PlaceOutputNameLabels(ed, index, x, top);
@@ -231,7 +329,6 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
 void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   if (row < 0 || row > lv::kScreenRows - 1) row = 0;
   LadderViewState& v = ed.view;
-  lv::LadderControls& c = v.ctl;
   if (ed.neighbours.blnMonitorLadder != 0) {
     SetCursorToOutput(ed, row);
     ShowShapeCursor(ed);
@@ -248,126 +345,41 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   }
   const typLadderRow& cell = IsLadderRow(y) ? ed.ladder.udtOcfCells[y] : ed.ladder.udtBlankOcfCell;
   const int32_t* pal = ed.start.lngColorValues.data();
-  const int32_t fore = pal[kColorCursorForeground];
   const int32_t back = pal[kColorCursorBackground];
   const bool names = ed.neighbours.blnFlagComment != 0;
+  const OutputCellLook look = CursorOutputLook(pal, cell.mark != 0);
 
-  SetOutLinkPicture(ed, c.imgConnectType_OCF[r], GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal")));
-  lv::ViewLabel& operand = c.lblCompNum_OCF[r];
-  lv::ViewLabel& second = c.lblKD_Fun_OCF[r];
-  lv::ViewLabel& name1 = c.lblCompName_OCF[r];
-  lv::ViewLabel& name2 = c.lblCompName_OCF[r + lv::kScreenRows];
-  operand.caption = cell.operand;
-  second.caption = cell.instruction;
   int16_t x = 0, top = 0;
-  CellOrigin(ed, r, x, top);
-  c.shapeOut[r].visible = false;
-  c.lblNullCompNum_Out[r].visible = false;
-  c.lblOutTC_CV[r].visible = false;
-  operand.align = lv::Align::Center;
-  operand.font = lv::LabelFont::Operand;
-  second.font = lv::LabelFont::Operand;
+  OutputCellLabels labels = StartOutputCell(ed, r, cell, x, top);
+  lv::ViewLabel& operand = labels.operand;
+  lv::ViewLabel& second = labels.second;
   operand.bold = false;
   second.bold = false;
 
-  switch (cell.code) {
-    case 'O':
-      c.lblNullCompNum_Out[r].visible = true;
-      c.lblNullCompNum_Out[r].left = x;
-      c.shapeOut[r].visible = true;
-      c.shapeOut[r].left = x;
-      c.shapeOut[r].borderColor = fore;
-      c.shapeOut[r].fillColor = back;
-      operand.visible = true;
-      operand.opaque = false;
-      operand.border = false;
-      operand.foreColor = fore;
-      Place(operand, x, top + 11, 56, 20);
-      if (names) {
-        name1.visible = true;
-        name2.visible = true;
-        name1.left = static_cast<int16_t>(x + 4);
-        name2.left = static_cast<int16_t>(x + 4);
-      }
-      if (cell.operand.startsWith(u'T') || cell.operand.startsWith(u'C')) {
-        second.visible = true;
-        second.align = lv::Align::Left;
-        second.border = false;
-        SetLabelColors(second, fore, back);
-        Place(second, x + 56, top + 2, 8 * static_cast<int>(cell.instruction.size()), 13);
-      } else {
-        second.visible = false;
-      }
-      break;
-    case 'U':
-      if (IsBoxInstruction(cell.instruction)) {
-        second.visible = true;
-        second.align = lv::Align::Center;
-        second.border = true;
-        SetLabelColors(second, fore, back);
-        Place(second, x, top + 10, 36, 17);
-        operand.visible = true;
-        operand.opaque = true;
-        operand.border = true;
-        SetLabelColors(operand, fore, back);
-        Place(operand, x + 36, top + 10, 52, 17);
-        if (names) {
-          name1.visible = true;
-          name2.visible = true;
-          name1.left = static_cast<int16_t>(x + 38);
-          name2.left = static_cast<int16_t>(x + 38);
-        }
-      } else if (cell.instruction == u"CMT") {
-        QString line1, line2;
-        SplitNetCommentLine(cell.operand, line1, line2);
-        operand.caption = line1;
-        second.caption = line2;
-        const int32_t f = cell.mark != 0 ? pal[kColorRemarkForeground] : fore;
-        const int32_t b = cell.mark != 0 ? pal[kColorRemarkBackground] : back;
-        StyleCommentLine(operand, f, b);
-        StyleCommentLine(second, f, b);
-        int line2Height = 19;
-        if (names) {
-          line2Height = 33;
-          name1.visible = false;
-          name2.visible = false;
-        }
-        PlaceCommentLines(ed, r, top, line2Height);
-        operand.visible = true;
-        second.visible = true;
-      } else {
+  if (!LayoutCommonOutputCell(ed, r, cell, x, top, names, labels, look)) {
+    switch (cell.code) {
+      case 'U': {
         int16_t index = static_cast<int16_t>(r);
         int16_t boxX = x, boxY = top;
         ProcessLayout_Function(ed, QStringLiteral("Invert"), index, boxX, boxY);
         PlaceOutputNameLabels(ed, index, x, top);
+        break;
       }
-      break;
-    case 'J': {
-      operand.opaque = false;
-      operand.border = false;
-      operand.visible = true;
-      second.border = false;
-      typLadderCell tag;
-      tag.code = 'J';
-      tag.mark = cell.mark;
-      c.imgCompType_OCF[r].visible = true;
-      SetCompPicture(ed, c.imgCompType_OCF[r],
-                     static_cast<int16_t>(GetContactPictureIndex(ed, tag, QStringLiteral("Invert")) + 1));
-      break;
+      case 'J': LayoutJumpTagCell(ed, r, cell, labels, look); break;
+      case 'j':
+        operand.opaque = false;
+        operand.border = false;
+        operand.visible = true;
+        break;
+      case 0:
+        second.visible = true;
+        second.opaque = true;
+        second.border = true;
+        second.backColor = back;
+        Place(second, x, top, 56, v.intRowHeight);
+        break;
+      default: break;
     }
-    case 'j':
-      operand.opaque = false;
-      operand.border = false;
-      operand.visible = true;
-      break;
-    case 0:
-      second.visible = true;
-      second.opaque = true;
-      second.border = true;
-      second.backColor = back;
-      Place(second, x, top, 56, v.intRowHeight);
-      break;
-    default: break;
   }
   if (y >= ed.ladder.intLadderLength && y < kLadderRows) {
     ed.ladder.intLadderLength = static_cast<int16_t>(y + 1);

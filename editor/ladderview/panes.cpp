@@ -60,20 +60,12 @@ int16_t PaneOffsetOfRow(const Editor& ed, int row) {
 
 void SetScrollMax(Editor& ed, lv::ViewScrollBar& bar, int32_t max) {
   bar.max = max;
-  const int32_t value = ClampToBar(bar, bar.value);
-  if (value != bar.value) {
-    bar.value = value;
-    RaiseChange(ed, bar);
-  }
+  SetBarValue(ed, bar, bar.value);  // a value outside the new range moves inside it
 }
 
 void SetScrollMin(Editor& ed, lv::ViewScrollBar& bar, int32_t min) {
   bar.min = min;
-  const int32_t value = ClampToBar(bar, bar.value);
-  if (value != bar.value) {
-    bar.value = value;
-    RaiseChange(ed, bar);
-  }
+  SetBarValue(ed, bar, bar.value);
 }
 
 void SetVScroll1Value(Editor& ed, int32_t value) { SetBarValue(ed, ed.view.ctl.VScroll1, value); }

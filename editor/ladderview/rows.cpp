@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/keycodes.h"
 #include "editor/instructions/helptopic.h"
 #include "editor/translate/networktable.h"
 #include "editor/ladderview/ladderview.h"
@@ -316,6 +317,10 @@ void DeferCellDoubleClick(Editor& ed, int16_t code) {
 }
 
 bool DeferEntryKey(Editor& ed) {
+  // Entry keys wait for the main window's key timer only on the old system
+  // version 4.9, whose key handling needed the pause. GetOSInfo reports
+  // version 10.0 on this platform, so this path never runs here; it stays
+  // for a version value set by hand (tests).
   if (ed.start.sngOSVersion != 4.9f) return false;
   const int16_t key = ed.view.intDeferredKey;
   const int16_t shift = ed.view.intDeferredShift;
@@ -323,12 +328,12 @@ bool DeferEntryKey(Editor& ed) {
   if (shift == 0) {
     switch (key) {
       case 'A': case 'B': case 'O': case 'T': case 'C': case 'S': case 'R': case 'U': case 'D': case 'F': case 'E':
-      case 187:
+      case kKeyEqual:
         defer = true;
         break;
       default: break;
     }
-  } else if (shift == 1) {
+  } else if (shift == kShiftMask) {
     defer = key == 'S' || key == 'U' || key == 'D';
   }
   if (defer) ed.ui->StartKeyTimer();

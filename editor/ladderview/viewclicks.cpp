@@ -205,7 +205,7 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
     case 'F':
     case 'S':
       ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
-      ed.assembly.intCurOperandKind = code == 'S' ? 64 : 65;
+      ed.assembly.intCurOperandKind = code == 'S' ? kOpKindStep : kOpKindContact;
       // The dialog keeps the element: its OK records an undo only when the
       // text changes.
       ed.entry.intEntryElementCode = code;
@@ -235,7 +235,7 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
   if (!(v.blnCursorInContact == 0 && v.intCursorOcfRow == screenRow)) PlaceCursorOnOutput(ed, screenRow);
   const typLadderRow& out = ed.ladder.udtOcfCells[row];
   if (out.code == 'O') {
-    ed.assembly.intCurOperandKind = 66;
+    ed.assembly.intCurOperandKind = kOpKindOutput;
     ed.ui->frmEntry_Out2_ShowModal();
   } else if (out.code == 'U') {
     const QString instruction = out.instruction;

@@ -1,6 +1,7 @@
 #include "editor/ladderview/viewkeys.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/keycodes.h"
 #include "editor/core/ladder.h"
 #include "editor/editing/blockshift.h"
 #include "editor/editing/editstate.h"
@@ -14,19 +15,9 @@
 
 namespace {
 
-enum : int16_t {
-  kDelete = 46,
-  kUp = 38,
-  kDown = 40,
-  kLeft = 37,
-  kRight = 39,
-  kPageUp = 33,
-  kPageDown = 34,
-};
-
 // Keys without a modifier that the entry procedures do not take.
 void KeyDown_None(Editor& ed, int16_t keyCode) {
-  if (keyCode == kDelete) {
+  if (keyCode == kKeyDelete) {
     ed.ui->mnuEditColumnDel_Click();
     // The project counts as changed even when the command refused.
     SetModified(ed);
@@ -39,25 +30,25 @@ void KeyDown_None(Editor& ed, int16_t keyCode) {
 void KeyDown_Ctrl(Editor& ed, int16_t keyCode) {
   const bool monitor = ed.neighbours.blnMonitorLadder != 0;
   switch (keyCode) {
-    case kUp:
+    case kKeyUp:
       if (monitor) return;
       DeleteRowsWithJumpTags(ed, CursorGridRow(ed));
       AfterRowInsertDelete(ed);
       return;
-    case kDown:
+    case kKeyDown:
       if (monitor) return;
       InsertRowsWithJumpTags(ed, ed.view.intCursorCol, CursorGridRow(ed), 1);
       GetNewVScrollBar_Max(ed);
       AfterRowInsertDelete(ed);
       return;
-    case kLeft:
-    case kRight: return;
-    case kPageUp:
-    case kPageDown:
+    case kKeyLeft:
+    case kKeyRight: return;
+    case kKeyPageUp:
+    case kKeyPageDown:
       if (monitor) return;
-      NavigationKeyDown(ed, keyCode, 2);
+      NavigationKeyDown(ed, keyCode, kCtrlMask);
       return;
-    default: NavigationKeyDown(ed, keyCode, 2); return;
+    default: NavigationKeyDown(ed, keyCode, kCtrlMask); return;
   }
 }
 
@@ -71,8 +62,8 @@ void KeyDown_Alt(Editor& ed, int16_t keyCode) {
     case 'M': MoveMarkedLines(ed, true); break;
     case 'O': OverwriteWithMark(ed); break;
     case 'D': DeleteMarkArea(ed, true); break;
-    case kLeft: ShiftMarkLeft(ed, true); break;
-    case kRight: ShiftMarkRight(ed, true); break;
+    case kKeyLeft: ShiftMarkLeft(ed, true); break;
+    case kKeyRight: ShiftMarkRight(ed, true); break;
     default: return;
   }
   const int16_t row = CursorGridRow(ed);
@@ -109,11 +100,11 @@ void Form_KeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (DeferEntryKey(ed)) return;
   switch (shift) {
     case 0: KeyDown_None(ed, keyCode); break;
-    case 1: EditingKeyDown(ed, keyCode, 1); break;
-    case 2: KeyDown_Ctrl(ed, keyCode); break;
-    case 4: KeyDown_Alt(ed, keyCode); break;
-    case 6: KeyDown_CtrlAlt(ed, keyCode); break;
-    case 7: KeyDown_CtrlShiftAlt(ed, keyCode); break;
+    case kShiftMask: EditingKeyDown(ed, keyCode, kShiftMask); break;
+    case kCtrlMask: KeyDown_Ctrl(ed, keyCode); break;
+    case kAltMask: KeyDown_Alt(ed, keyCode); break;
+    case kCtrlMask | kAltMask: KeyDown_CtrlAlt(ed, keyCode); break;
+    case kShiftMask | kCtrlMask | kAltMask: KeyDown_CtrlShiftAlt(ed, keyCode); break;
     default: break;  // Shift+Ctrl, Shift+Alt
   }
 }

@@ -4,8 +4,13 @@
 #include "editor/ladderview/ladderview.h"
 
 bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
+  if (ed.view.blnWindowLoaded == 0) return false;
+  FillLadderViewport(ed, view);
+  return true;
+}
+
+void FillLadderViewport(const Editor& ed, LadderViewport& view) {
   const LadderViewState& v = ed.view;
-  if (v.blnWindowLoaded == 0) return false;
   view.intWindowSplit = v.intWindowSplit[0];
   view.intCurPane = ed.neighbours.intCurPane;
   view.intPaneRows0 = v.intPaneRows[0];
@@ -15,7 +20,6 @@ bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
   view.vScroll1Max = static_cast<int16_t>(v.ctl.VScroll1.max);
   view.vScroll2Value = static_cast<int16_t>(v.ctl.VScroll2.value);
   view.vScroll2Max = static_cast<int16_t>(v.ctl.VScroll2.max);
-  return true;
 }
 
 void SetLadderVScroll(Editor& ed, int16_t pane, int16_t value) {

@@ -17,6 +17,9 @@ struct LadderViewport;
 
 // The panes and scroll bars; false while the ladder window is not loaded.
 bool GetLadderViewport(const Editor& ed, LadderViewport& view);
+// The panes and scroll bars as the view state holds them (whether or not a
+// window shows them).
+void FillLadderViewport(const Editor& ed, LadderViewport& view);
 // Sets the value of VScroll1 (pane 1 or 0) or VScroll2 (pane 2); the pane
 // scrolls and redraws.
 void SetLadderVScroll(Editor& ed, int16_t pane, int16_t value);

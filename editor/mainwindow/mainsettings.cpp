@@ -160,7 +160,7 @@ void ReadPortSetting(const QString& key, int32_t& var) {
 void ReadLinkSettings(Editor& ed) {
   CommState& c = ed.comm;
   ReadIntegerSetting(kTcpip, QStringLiteral("ConnectType"), QStringLiteral("1"), c.intConnectType);
-  if (c.intConnectType > 6) c.intConnectType = 1;
+  if (c.intConnectType > kConnectRelay) c.intConnectType = kConnectSerial;
   ReadIntegerSetting(kSettings, QStringLiteral("CommPort"), QStringLiteral("0"), c.intCommPort);
   c.strRemoteHost = MainSetting(kTcpip, QStringLiteral("RemoteHost"), QString());
   ReadPortSetting(QStringLiteral("RemotePort"), c.intRemotePort);
@@ -169,11 +169,11 @@ void ReadLinkSettings(Editor& ed) {
 
 QString LinkPanelText(int16_t connectType, int16_t commPort) {
   switch (connectType) {
-    case 2: return QStringLiteral("TCP Client");
-    case 3: return QStringLiteral("TCP Server");
-    case 4: return QStringLiteral("UDP Client");
-    case 5: return QStringLiteral("UDP Server");
-    case 6: return QStringLiteral("Tethra");
+    case kConnectTcpClient: return QStringLiteral("TCP Client");
+    case kConnectTcpServer: return QStringLiteral("TCP Server");
+    case kConnectUdpClient: return QStringLiteral("UDP Client");
+    case kConnectUdpServer: return QStringLiteral("UDP Server");
+    case kConnectRelay: return QStringLiteral("Tethra");
     default: break;
   }
   return commPort == 0 ? QStringLiteral("COM Port") : QStringLiteral("COM ") + QString::number(commPort);

@@ -1,6 +1,7 @@
 #include "editor/mainwindow/timers.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/keycodes.h"
 #include "editor/core/restext.h"
 
 bool CommRequestRing::Queue(const QString& name) {
@@ -82,7 +83,7 @@ DeferredAction DeferredKeyAction(int16_t shift, int16_t key, bool compareContact
     case -1:
       if (key == 'A' || key == 'B' || key == 'P' || key == 'F' || key == 'S')
         return {DeferredKind::ContactDialog, key};
-      if (key == 134) return {DeferredKind::CompareContactDialog, key};
+      if (key == kCellCompareHead) return {DeferredKind::CompareContactDialog, key};
       return {DeferredKind::RedrawOnly, key};
     case 0:
       switch (key) {
@@ -97,12 +98,12 @@ DeferredAction DeferredKeyAction(int16_t shift, int16_t key, bool compareContact
         case 'D':
         case 'F': return {DeferredKind::EnterOutput, key};
         case 'E': return {DeferredKind::EditElement, 0};
-        case 187:
+        case kKeyEqual:
           if (compareContact) return {DeferredKind::EnterCompareContact, 0};
           return {};
         default: return {};
       }
-    case 1:
+    case kShiftMask:
       if (key == 'S') return {DeferredKind::EnterContact, 'S'};
       if (key == 'U') return {DeferredKind::EnterContact, 'P'};
       if (key == 'D') return {DeferredKind::EnterContact, 'F'};

@@ -73,17 +73,20 @@ const ToolButton* ToolButtonOfKey(const char* key) {
 }
 
 void ApplyToolbarFace(ToolbarVisibility& visible, bool monitor, bool compareContact) {
+  const auto monitorButtons = [&visible](bool show) {
+    visible[kToolMonitorStop] = visible[kToolDisableAll] = visible[kToolEnableAll] = show;
+  };
   if (monitor) {
-    for (int i = 8; i <= 39; ++i) visible[i] = false;
-    visible[40] = false;
-    visible[44] = false;
-    visible[45] = visible[46] = visible[47] = true;
+    for (int i = kToolEditFirst; i <= kToolEditLast; ++i) visible[i] = false;
+    visible[kToolDownload] = false;
+    visible[kToolMonitorStart] = false;
+    monitorButtons(true);
     return;
   }
-  for (int i = 8; i <= 39; ++i) visible[i] = true;
-  visible[20] = compareContact;
-  visible[29] = false;
-  visible[34] = false;
-  visible[40] = visible[44] = true;
-  visible[45] = visible[46] = visible[47] = false;
+  for (int i = kToolEditFirst; i <= kToolEditLast; ++i) visible[i] = true;
+  visible[kToolCompareContact] = compareContact;
+  visible[kToolSeparatorCoils] = false;
+  visible[kToolSeparatorFunction] = false;
+  visible[kToolDownload] = visible[kToolMonitorStart] = true;
+  monitorButtons(false);
 }

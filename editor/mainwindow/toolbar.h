@@ -8,6 +8,24 @@
 
 inline constexpr int kToolbarButtons = 49;
 
+// The buttons that the code names by index.
+enum ToolButtonIndex : int {
+  kToolEditFirst = 8,            // the editing buttons run from here ...
+  kToolUndo = 11,
+  kToolRedo = 12,
+  kToolCompareContact = 20,
+  kToolSeparatorCoils = 29,      // the separator before SET
+  kToolSeparatorFunction = 34,   // the separator before Function
+  kToolEditLast = 39,            // ... to here
+  kToolDownload = 40,
+  kToolMonitorStart = 44,
+  kToolMonitorStop = 45,
+  kToolDisableAll = 46,
+  kToolEnableAll = 47,
+  kToolSimpHmi = 48,
+  kToolXYChart = 49,
+};
+
 // Pictures of the buttons, drawn by the window.
 enum class ToolPicture : uint8_t {
   None,  // separator

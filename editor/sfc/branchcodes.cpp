@@ -1,14 +1,8 @@
 #include "editor/sfc/branchcodes.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
 #include "editor/translate/stepladder.h"
-
-namespace {
-
-constexpr int16_t kLine = 'H';
-constexpr int kOutputColumn = 10;
-
-}  // namespace
 
 bool IsSeparateTransition(const Editor& ed, int u, int k, int f, int l) {
   for (int t = u - 1; t >= f; --t) {
@@ -42,7 +36,7 @@ bool PartnerAbove(const Editor& ed, int u, int f) {
   }
   int c = kLadderColumns - 1;
   while (c >= 1) {
-    if (StepCellCode(ed, c, row) != kLine) return false;
+    if (StepCellCode(ed, c, row) != kCellLine) return false;
     if (StepCellUp(ed, c, row)) {
       if (row - 1 < f) return false;
       --row;
@@ -66,14 +60,14 @@ bool PartnerBelow(const Editor& ed, int u, int l) {
   if (StepCellDown(ed, kOutputColumn, row)) return OutputStepBelow(ed, row, l);
   int c = kLadderColumns - 1;
   for (; c >= 1; --c) {
-    if (StepCellCode(ed, c, row) != kLine) return false;
+    if (StepCellCode(ed, c, row) != kCellLine) return false;
     if (StepCellDown(ed, c, row)) break;
   }
   if (c < 1) c = 0;
   // Downward mode.
   while (row >= 0 && row < kLadderRows) {
     if (c >= kOutputColumn) return OutputStepBelow(ed, row, l);
-    if (StepCellCode(ed, c, row) != kLine) return false;
+    if (StepCellCode(ed, c, row) != kCellLine) return false;
     if (StepCellDown(ed, c, row)) {
       if (row + 1 > l) return false;
       ++row;

@@ -90,7 +90,7 @@ void ParseAllNetworks(Editor& ed) {
   TranslateState& t = ed.translate;
   if (!t.work) AllocParseWork(ed);
 
-  // 1. Fresh results.
+  // Fresh results.
   ClearInstructionGroups(ed);
   ed.assembler.blnUsesIO512 = 0;
   t.intCellStepRows = static_cast<int16_t>(std::max<int>(ed.ladder.intLadderLength, 0) + kCellStepSpareRows);
@@ -99,12 +99,12 @@ void ParseAllNetworks(Editor& ed) {
   ed.doc.blnParsingOK = 0;
   ed.assembly.intAsmError = 0;
 
-  // 2.-3. A project with used rows.
+  // A project with used rows.
   if (RefuseWithoutWorkArea(ed)) return;
   const int16_t used = GetUsedRowCount(ed);
   if (used == -1) return;
 
-  // 4.-5. Cells and row outputs.
+  // Cells and row outputs.
   t.blnParseError = 0;
   PreCheckCells(ed, used);
   if (t.blnParseError) {
@@ -116,24 +116,16 @@ void ParseAllNetworks(Editor& ed) {
     return;
   }
 
-  // 6.-8. Start.
+  // Start: clean grid, the network table kept for a failed run, empty
+  // program.
   SetStatusMsg(ed, GetResText(4504));
   Delay(kPaintWait);
   CleanGridLinks(ed, used);
   SaveNetworkTable(ed);
   ClearStepTables(ed);
-  ClearProgramWords(ed);
-  ClearILLines(ed);
-  t.intInstCount = 0;
-  t.intNetFirstInst = 0;
-  ed.prog.intProgSteps = 0;
-  t.intNetSteps = 0;
-  t.intNetCmtCount = 0;
-  t.intNetStartRow = 0;
-  t.blnParseError = 0;
-  ed.netComments.intNetCmtWritePos = kNetCmtFirstRecord;
+  ResetParseCounters(ed);
 
-  // 9. Network by network.
+  // Network by network.
   const QString progressText = GetResText(4504);
   do {
     SkipToNextUsedRow(ed, t.intNetStartRow, used);
@@ -171,7 +163,7 @@ void ParseAllNetworks(Editor& ed) {
     if (t.intCommProgress == 100) Delay(kPaintWait);
   } while (t.intNetStartRow < used);
 
-  // 10.-11. Steps of the cells; the rows after the last network hold none.
+  // Steps of the cells; the rows after the last network hold none.
   ConvertCellSteps(ed);
   RecordNetworkEntry(ed, used, t.intInstCount, t.intInstCount, t.intNetSteps);
   if (t.blnParseError) {
@@ -180,7 +172,7 @@ void ParseAllNetworks(Editor& ed) {
     return;
   }
 
-  // 12. The program as a whole.
+  // The program as a whole.
   if (!CheckProgramSyntax(ed)) {
     ClearRowStepTexts(ed);
     GotoLadderCell(ed, 10, ed.translate.intSyntaxErrorRow);
@@ -189,7 +181,7 @@ void ParseAllNetworks(Editor& ed) {
     return;
   }
 
-  // 13. Success.
+  // Success.
   StoreNetCommentEnd(ed.netComments);
   ed.doc.blnParsingOK = -1;
   EndNetworkTableSave(ed, false);

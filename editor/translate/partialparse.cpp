@@ -253,7 +253,7 @@ bool AssembleAgain(Editor& ed, int a, int e, int16_t& step, int16_t& line) {
 
 void RunPartialParse(Editor& ed, int& row) {
   TranslateState& t = ed.translate;
-  // 2.-4.
+  // A project with used rows whose cells pass the pre-check.
   const int used = GetUsedRowCount(ed);
   if (used == -1) return;
   ed.doc.blnParsingOK = 0;
@@ -262,12 +262,12 @@ void RunPartialParse(Editor& ed, int& row) {
   ed.assembly.intAsmError = 0;
   if (!PreCheckForPartialParse(ed, used)) return;
 
-  // 5. The previous result.
+  // The previous result.
   static PreviousResult previous;
   Keep(ed, previous, used);
   t.net.udtSavedNetworkTable = previous.table;
 
-  // 6. Fresh buffers; comments numbered and packed anew. The work storage
+  // Fresh buffers; comments numbered and packed anew. The work storage
   // of the analysis is created when a network needs it.
   ResetParseCounters(ed);
   // The work storage of an earlier command serves again (every network
@@ -286,11 +286,9 @@ void RunPartialParse(Editor& ed, int& row) {
     t.intCellStep.resize(static_cast<size_t>(cellRows) * kCellStepColumns, 0);
     t.intCellStepRows = static_cast<int16_t>(cellRows);
   }
-  t.intNetCmtCount = 0;
-  ed.netComments.intNetCmtWritePos = kNetCmtFirstRecord;
   int16_t step = 0, line = 0;
 
-  // 7. Network by network, cut as the full translation cuts them.
+  // Network by network, cut as the full translation cuts them.
   for (row = 0; row < used;) {
     const int before = row;
     int16_t start = static_cast<int16_t>(row);
@@ -314,7 +312,7 @@ void RunPartialParse(Editor& ed, int& row) {
   ClearCellRows(ed, used, t.intCellStepRows);
   RecordNetworkEntry(ed, used, line, line, t.intNetSteps);
 
-  // 8. The program as a whole.
+  // The program as a whole.
   if (!CheckProgramSyntax(ed)) {
     Restore(ed, previous);
     ClearRowStepTexts(ed);
@@ -322,7 +320,7 @@ void RunPartialParse(Editor& ed, int& row) {
     return;
   }
 
-  // 9. Success.
+  // Success.
   StoreNetCommentEnd(ed.netComments);
   t.net.udtSavedNetworkTable.clear();
   ResetNetworkEditLogs(ed);
@@ -344,7 +342,7 @@ int16_t NextNetworkStartRow(const Editor& ed, int row, int limit) {
 
 void PartialParseLadder(Editor& ed) {
   TranslateState& t = ed.translate;
-  // 1. No full translation since the last model or device change.
+  // No full translation since the last model or device change.
   if (!ed.neighbours.blnPartialParseOK) {
     ParseLadder(ed);
     return;

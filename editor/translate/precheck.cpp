@@ -6,6 +6,7 @@
 #include "editor/core/comparecontact.h"
 #include "editor/core/devicetests.h"
 #include "editor/instructions/appcheck.h"
+#include "editor/instructions/netcomment.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"
@@ -200,6 +201,8 @@ void ResetParseCounters(Editor& ed) {
   t.intNetSteps = 0;
   t.intNetStartRow = 0;
   t.blnParseError = 0;
+  t.intNetCmtCount = 0;
+  ed.netComments.intNetCmtWritePos = kNetCmtFirstRecord;
 }
 
 bool PreCheckForPartialParse(Editor& ed, int rows) {

@@ -1,19 +1,10 @@
 #include "editor/translate/stepladder.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
 #include "editor/translate/translate.h"
 
 namespace {
-
-// A net-comment row (the comment rows of the editing side are the same).
-bool IsCmtRow(const Editor& ed, int row) {
-  return row >= 0 && row < kLadderRows && ed.ladder.udtOcfCells[row].instruction == QLatin1String("CMT");
-}
-
-constexpr int16_t kStep = 'S';
-constexpr int16_t kLine = 'H';
-constexpr int16_t kCoil = 'O';
-constexpr int kOutputColumn = 10;
 
 bool InGrid(int row) { return row >= 0 && row < kLadderRows; }
 
@@ -42,7 +33,7 @@ bool StepCellDown(const Editor& ed, int column, int row) {
 
 bool StepLinesToOutput(const Editor& ed, int c, int row) {
   for (int j = std::max(c, 0); j < kLadderColumns; ++j)
-    if (StepCellCode(ed, j, row) != kLine) return false;
+    if (StepCellCode(ed, j, row) != kCellLine) return false;
   return true;
 }
 
@@ -63,7 +54,7 @@ bool RungWalk(const Editor& ed, int lo, int hi) {
       continue;
     }
     if (col <= 0) return false;
-    if (StepCellCode(ed, col, row) != kLine) return false;
+    if (StepCellCode(ed, col, row) != kCellLine) return false;
     if (StepCellDown(ed, col, row)) {
       ++row;
       if (row == hi) return StepLinesToOutput(ed, col, hi);
@@ -90,13 +81,13 @@ int16_t NetworkEndRow(const Editor& ed, int r) {
   return static_cast<int16_t>(r);
 }
 
-bool IsStepRow(const Editor& ed, int row) { return StepCellCode(ed, 0, row) == kStep; }
+bool IsStepRow(const Editor& ed, int row) { return StepCellCode(ed, 0, row) == kCellStep; }
 
 namespace {
 int StepCount(const Editor& ed, int row) {
   int n = 0;
   for (int c = 0; c < kLadderColumns; ++c)
-    if (StepCellCode(ed, c, row) == kStep) ++n;
+    if (StepCellCode(ed, c, row) == kCellStep) ++n;
   return n;
 }
 }  // namespace
@@ -107,7 +98,7 @@ bool HasSimultaneousJunction(const Editor& ed, int row) { return StepCount(ed, r
 
 int16_t CountLeadingStepContacts(const Editor& ed, int row) {
   int16_t n = 0;
-  while (n < kLadderColumns && StepCellCode(ed, n, row) == kStep) ++n;
+  while (n < kLadderColumns && StepCellCode(ed, n, row) == kCellStep) ++n;
   return n;
 }
 
@@ -126,7 +117,7 @@ bool IsRstStateRow(const Editor& ed, int row) {
 bool IsOutStateRow(const Editor& ed, int row) {
   if (!InGrid(row)) return false;
   const typLadderRow& o = ed.ladder.udtOcfCells[row];
-  return o.code == kCoil && IsSOperand(o.operand);
+  return o.code == kCellCoil && IsSOperand(o.operand);
 }
 
 bool IsTransitionRow(const Editor& ed, int row) {
@@ -152,13 +143,13 @@ bool IsFirstColumnEmpty(const Editor& ed) {
 bool NextUsedRowIsStep(const Editor& ed, int row) {
   for (int r = std::max(row, 0); r < kLadderRows; ++r) {
     if (IsStepRow(ed, r)) return true;
-    if (IsRowUsed(ed, r) && !IsCmtRow(ed, r)) return false;
+    if (IsRowUsed(ed, r) && !IsNetCommentRow(ed, r)) return false;
   }
   return false;  // no used row follows: the step part has ended
 }
 
 bool EndsStepPart(const Editor& ed, int row) {
-  if (IsRowUsed(ed, row) && !IsCmtRow(ed, row)) {
+  if (IsRowUsed(ed, row) && !IsNetCommentRow(ed, row)) {
     for (int c = 0; c < kLadderColumns; ++c)
       if (StepCellCode(ed, c, row) != 0) return true;
     return false;

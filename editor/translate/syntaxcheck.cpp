@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"
@@ -19,15 +20,6 @@
 
 namespace {
 
-// A net-comment row (the comment rows of the editing side are the same).
-bool IsCmtRow(const Editor& ed, int row) {
-  return row >= 0 && row < kLadderRows && ed.ladder.udtOcfCells[row].instruction == QLatin1String("CMT");
-}
-
-constexpr int16_t kBox = 'U';
-constexpr int16_t kCoil = 'O';
-constexpr int16_t kStep = 'S';
-constexpr int16_t kLine = 'H';
 constexpr int kMaxPointer = 255;
 constexpr int kMaxInterrupt = 900;
 constexpr int kMaxHighSpeedInput = 8;
@@ -140,7 +132,7 @@ constexpr CounterInputs kCounterInputs[21] = {
 
 bool IsStepBlockRowKind(const Editor& ed, int row) {
   const int16_t first = Cell(ed, 0, row);
-  return IsCmtRow(ed, row) || first == kStep || IsJumpTagCell(ed, row, 0) || first == 0;
+  return IsNetCommentRow(ed, row) || first == kCellStep || IsJumpTagCell(ed, row, 0) || first == 0;
 }
 
 bool CheckStlBeforeRet(const Editor& ed, int row) {
@@ -148,10 +140,10 @@ bool CheckStlBeforeRet(const Editor& ed, int row) {
   while (i < kLadderColumns && Cell(ed, i, row) == 0) ++i;
   bool ok = true;
   if (i == 0) {
-    ok = Cell(ed, 0, row) == kStep;
+    ok = Cell(ed, 0, row) == kCellStep;
   } else {
     const int a = FollowLinksUp(ed, i, row);
-    for (int c = i - 1; c >= 0 && ok; --c) ok = Cell(ed, c, a) == kStep || Cell(ed, c, a) == kLine;
+    for (int c = i - 1; c >= 0 && ok; --c) ok = Cell(ed, c, a) == kCellStep || Cell(ed, c, a) == kCellLine;
   }
   if (!ok) Warn(GetResText(8546));
   return ok;
@@ -186,7 +178,7 @@ bool OutputHasCondition(const Editor& ed, int row) {
   for (;;) {
     while (r > 0 && CellUp(ed, c, r)) --r;
     --c;
-    if (Cell(ed, c, r) != kLine) return true;
+    if (Cell(ed, c, r) != kCellLine) return true;
     if (c <= 1) return false;
   }
 }
@@ -214,7 +206,7 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
     s.code = o.code;
     s.text = o.instruction;
     s.operand = o.operand;
-    if (o.code == kBox) {
+    if (o.code == kCellBox) {
       auto it = cache->texts.constFind(o.instruction);
       if (it == cache->texts.constEnd()) {
         SyntaxTokenCache::Tokens k;
@@ -255,7 +247,7 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
 bool CheckPointerLabels(Editor& ed, SyntaxTables& t) {
   // P labels.
   for (const SyntaxRow& s : t.outputs) {
-    if (s.code != kBox || !s.pLabel) continue;
+    if (s.code != kCellBox || !s.pLabel) continue;
     const int n = TextToInteger(s.text.mid(1));
     if (n < 0 || n > kMaxPointer) return OutOfRange(ed, s.row, kPointerRangeText, s.text);
     if (!t.strPLabelRows[n].isEmpty()) {
@@ -267,7 +259,7 @@ bool CheckPointerLabels(Editor& ed, SyntaxTables& t) {
   }
   // I labels.
   for (const SyntaxRow& s : t.outputs) {
-    if (s.code != kBox || !s.iLabel) continue;
+    if (s.code != kCellBox || !s.iLabel) continue;
     const int n = TextToInteger(s.text.mid(1));
     if (n < 0 || n > kMaxInterrupt) return OutOfRange(ed, s.row, kInterruptRangeText, s.text);
     if (!t.strILabelRows[n].isEmpty()) {
@@ -287,12 +279,12 @@ bool CheckHighSpeedInputs(Editor& ed, SyntaxTables& t) {
     if (!t.strILabelRows[100 * k + 1].isEmpty()) t.strHighSpeedInputRows[k] = t.strILabelRows[100 * k + 1];
   }
   for (const SyntaxRow& s : t.outputs) {
-    if (s.code == kCoil && s.operand.startsWith(u'C')) {
+    if (s.code == kCellCoil && s.operand.startsWith(u'C')) {
       const int n = TextToInteger(s.operand.mid(1));
       if (n < 235 || n > 255) continue;
       const CounterInputs& c = kCounterInputs[n - 235];
       if (!ClaimHighSpeedInputs(ed, t, s.row, c.a, c.b, c.c, c.d)) return false;
-    } else if (s.code == kBox && s.op == kOpSPD) {
+    } else if (s.code == kCellBox && s.op == kOpSPD) {
       const int64_t input = ValueAfterFirst(s.tok1);
       if (input < 0 || input > kMaxHighSpeedInput) return OutOfRange(ed, s.row, kInputRangeText, s.tok1);
       if (!ClaimHighSpeedInputs(ed, t, s.row, static_cast<int>(input), 0, 0, 0)) return false;
@@ -305,7 +297,7 @@ bool CheckJumpTargets(Editor& ed, SyntaxTables& t) {
   bool indexed = false;
   const bool kw = ed.model.lngPlcType == kModelKW;
   for (const SyntaxRow& s : t.outputs) {
-    if (s.code != kBox) continue;
+    if (s.code != kCellBox) continue;
     const bool jump = s.op == kOpCJ || s.op == kOpCJP;
     const bool call = s.op == kOpCALL || s.op == kOpCALLP;
     if (!jump && !call) continue;
@@ -341,7 +333,7 @@ bool CheckMasterControl(Editor& ed, SyntaxTables& t) {
   };
   std::vector<Open> stack;
   for (const SyntaxRow& s : t.outputs) {
-    if (s.code != kBox) continue;
+    if (s.code != kCellBox) continue;
     int text = 0;
     if (s.op == kOpMC) {
       stack.push_back({s.tok1, s.row});
@@ -374,7 +366,7 @@ bool CheckMasterControl(Editor& ed, SyntaxTables& t) {
 bool CheckForNextLoops(Editor& ed, SyntaxTables& t) {
   std::vector<int16_t> open;  // rows of the open FORs
   for (const SyntaxRow& s : t.outputs) {
-    if (s.code != kBox) continue;
+    if (s.code != kCellBox) continue;
     int text = 0;
     if (s.op == kOpFOR) {
       open.push_back(s.row);
@@ -424,20 +416,20 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
   for (int r = 0; r < rows; ++r) {
     const SyntaxRow* out = nullptr;
     if (next < t.outputs.size() && t.outputs[next].row == r) out = &t.outputs[next++];
-    if (!out && !inStep && Cell(ed, 0, r) != kStep) continue;  // nothing to look at
+    if (!out && !inStep && Cell(ed, 0, r) != kCellStep) continue;  // nothing to look at
     const typLadderRow& o = ed.ladder.udtOcfCells[r];
-    // 1. Inside a step-ladder block.
+    // Inside a step-ladder block.
     if (inStep) {
       if (o.instruction.startsWith(QLatin1String("MC"))) return fail(r, GetResText(8540));
       if (!IsStepBlockRowKind(ed, r)) return fail(r, GetResText(8519));
     }
-    // 2. A step row.
-    if (Cell(ed, 0, r) == kStep) {
+    // A step row.
+    if (Cell(ed, 0, r) == kCellStep) {
       stepOpen = inStep = true;
       stepCondition = false;
       for (int c = 1; c < kLadderColumns; ++c) {
         const int16_t k = Cell(ed, c, r);
-        if (k != kStep && k != kLine) {
+        if (k != kCellStep && k != kCellLine) {
           stepCondition = true;
           break;
         }
@@ -446,19 +438,19 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
       if (junctionRow < 0 && HasSimultaneousJunction(ed, r)) junctionRow = r;
     }
     if (!out) continue;
-    // 3. A step with its own condition needs it in front of every output.
+    // A step with its own condition needs it in front of every output.
     if (inStep && stepCondition && o.code != 0) {
       bool onlyLines = true;
       for (int c = 1; c < kLadderColumns && onlyLines; ++c) {
         const int16_t k = Cell(ed, c, r);
-        onlyLines = k == kLine || k == 0;
+        onlyLines = k == kCellLine || k == 0;
       }
       const bool exempt = o.instruction == QLatin1String("CMT") || o.instruction == QLatin1String("RET") ||
                           o.instruction.isEmpty();
       if (onlyLines && !exempt && !OutputHasCondition(ed, r)) return fail(r, GetResText(8539));
     }
-    // 4. Function boxes.
-    if (o.code != kBox) continue;
+    // Function boxes.
+    if (o.code != kCellBox) continue;
     const int f = out->funNo;
     const auto pointer = [&](int& n) {
       const int64_t v = ValueAfterFirst(out->tok1);
@@ -557,12 +549,12 @@ bool CheckSubroutines(Editor& ed, SyntaxTables& t) {
       inSub = false;
       labelRow = r;
     }
-    if (Cell(ed, 0, r) == kStep) {
+    if (Cell(ed, 0, r) == kCellStep) {
       Warn(GetResText(8541));
       FailAt(ed, r);
       return false;
     }
-    if (s && s->code == kCoil && s->operand.startsWith(u'T') && !warned) {
+    if (s && s->code == kCellCoil && s->operand.startsWith(u'T') && !warned) {
       const int64_t timer = ValueAfterFirst(s->operand);
       const bool ok = kw ? timer == 63 : (timer >= 192 && timer <= 199) || (timer >= 246 && timer <= 249);
       if (!ok) {
