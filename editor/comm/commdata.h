@@ -8,6 +8,8 @@
 #include <cstdint>
 
 struct Editor;
+struct FileRegSetting;
+struct MemoryEditorsState;
 
 // Sets the control characters STX, ETX, ACK and NAK and marks the link ready
 // to report failed transactions. Calling it again changes nothing.
@@ -31,6 +33,11 @@ void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2
 // The second-port checks of a reply to 13; sets ed.comm.port2 and, when a
 // rule fails, intCommErr.
 void DecodePort2Reply(Editor& ed, const QByteArray& reply);
+
+// The bitmap-area and link-table settings that sector 367 carries, taken
+// from the memory editors' state and stored back into it.
+FileRegSetting FileRegSettingOf(const MemoryEditorsState& m);
+void StoreFileRegSetting(MemoryEditorsState& m, const FileRegSetting& s);
 
 // The program configuration record of the current program.
 QByteArray CurrentPgmConfigRecord(Editor& ed);

@@ -101,7 +101,7 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
   const QString text = CommErrText(code, serialLink, c.strPlcErrCode);
 
   if (!c.blnCommQuiet && c.blnCommCharsReady) {
-    if (ed.neighbours.blnMonitorRunning) {
+    if (ed.monitor.blnMonitorRunning) {
       // Monitoring owns the port: tell, but leave the port as it is.
       ShowMessage(text, msgbox::Critical, GetResText(kTextCommErrorTitle));
       c.blnPortChanged = 0;
@@ -119,6 +119,6 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
       ShowFailure(text, c.strPlcErrCode);
     }
   }
-  c.nb.strStatusMsg = QStringLiteral(" ");
+  ed.main.strStatusMsg = QStringLiteral(" ");
   return QString();
 }

@@ -93,7 +93,7 @@ void frmCommPortAssign2::Form_Load() {
   cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089)));
   cboBaudRate->addItems(kBaudRates);
   cboBaudRate->setEditText(c.strBaudRate);
-  c.nb.strStatusMsg = GetResText(8714);
+  ed_.main.strStatusMsg = GetResText(8714);
   scan_->strProbeCmd = "03";
   scan_->intProbeLength = 14;
   c.blnScanComPort[0] = StoredFlag(

@@ -111,7 +111,7 @@ void frmTcpipAssign3::Form_Load() {
   if (type < 1 || type > 6) type = 1;
   cbConnectType->setCurrentIndex(ConnectTypeToEntry(type));
   cbConnectType_Click();
-  if (ed_.neighbours.blnMonitorRunning || ed_.comm.nb.blnMonitorPageRun) cbOK->setEnabled(false);
+  if (ed_.monitor.blnMonitorRunning || ed_.monitor.blnMonitorPageRun) cbOK->setEnabled(false);
   changed_ = false;
   loading_ = false;
 }

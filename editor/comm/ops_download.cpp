@@ -34,17 +34,6 @@ bool SendSectorRange(Editor& ed, LinkPort& port, const QString& station, int fir
   return true;
 }
 
-// The optional areas of the project that sector 367 carries.
-void CopyAreaSettingsToLink(Editor& ed) {
-  LinkNeighbourState& nb = ed.comm.nb;
-  nb.intBmpUsed = ed.doc.intBmpUsed;
-  nb.intBmpArea = ed.doc.intBmpArea;
-  nb.intCommTabUsed = ed.doc.intCommTabUsed;
-  nb.intCommTabInst = ed.doc.intCommTabInst;
-  nb.intCommTabStart = ed.doc.intCommTabStart;
-  nb.intCommTabLen = ed.doc.intCommTabLen;
-}
-
 }  // namespace
 
 int FileRegFormatBytes(int units) { return units * 500 / 4; }
@@ -76,7 +65,7 @@ bool DownloadPreCheck(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (UsedRowCount(ed) == -1) return false;
   if (CheckPlcMemorySize(ed, port, station)) return false;
-  if (c.nb.blnUnUpload && FirmwareIgnoresUploadLock(c.intPlcType_PLC, c.intPlcVersion_PLC)) {
+  if (ed.project.blnUnUpload && FirmwareIgnoresUploadLock(c.intPlcType_PLC, c.intPlcVersion_PLC)) {
     if (ShowMessage(TableText(8818), kOKCancel) == msgbox::Cancel) return false;
   }
   c.ops.lngXferCount = SectorCount(int(ed.prog.intProgSteps) * 2);
@@ -162,10 +151,9 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
   }
   if (!Tx(ed, port, station, csFileRegUnits_Write)) return abandon();
 
-  const int units = c.nb.intFileRegUnits;
+  const int units = ed.project.intFileRegUnits;
   if (units >= 1 && units <= 14) {
     if (!SendSectorRange(ed, port, station, 256, SectorCount(units * 1000), kw ? 0 : 4526)) return abandon();
-    CopyAreaSettingsToLink(ed);
     if (!Tx(ed, port, station, csUserPgmSectorWrite, kFileRegSettingSector)) return abandon();
     PackFileRegFormatBits(ed);
     if (!SendSectorRange(ed, port, station, 368, FileRegFormatSectors(units), kw ? 0 : 4527)) return abandon();

@@ -22,11 +22,11 @@ bool BothBits(const Editor& ed, int a, int b) { return StatusBit(ed, a) && Statu
 // The password dialog as its load prepares it: no password typed yet and
 // cancelled until OK.
 void ShowPasswordDialog(Editor& ed) {
-  ed.comm.nb.strPlcPassword.clear();
+  ed.plcSettings.strPlcPassword.clear();
   ed.comm.ops.blnPswCancel = -1;
   ed.ui->frmPassword_ShowModal();
   // The commands carry exactly eight characters.
-  QByteArray& psw = ed.comm.nb.strPlcPassword;
+  QByteArray& psw = ed.plcSettings.strPlcPassword;
   if (!ed.comm.ops.blnPswCancel) psw = psw.leftJustified(8, ' ', true);
 }
 

@@ -52,7 +52,7 @@ void SendSysPgm(Editor& ed, LinkPort& port, const QString& station) {
 }  // namespace
 
 int32_t SysPgmLength(const Editor& ed) {
-  const auto& image = ed.comm.nb.bytSysPgm;
+  const auto& image = ed.plcSettings.bytSysPgm;
   for (int32_t i = kSysPgmLastWord; i >= 0; i -= 2) {
     const uint8_t lo = size_t(i) < image.size() ? image[size_t(i)] : 0;
     const uint8_t hi = size_t(i) + 1 < image.size() ? image[size_t(i) + 1] : 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commdata.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
@@ -36,41 +37,24 @@ struct LinkBuffers {
   FileRegSetting setting;
 
   static LinkBuffers Take(const Editor& ed) {
-    const LinkNeighbourState& nb = ed.comm.nb;
     LinkBuffers b;
     b.words = ed.prog.intProgWords;
-    b.cnn = nb.bytCnnBlock;
+    b.cnn = ed.cnn.bytCnnBlock;
     b.net = ed.netComments;
-    b.fileRegs = nb.FileRegs;
-    b.formats = nb.bytFileRegFormatBits;
-    b.units = nb.intFileRegUnits;
-    b.setting.intBmpUsed = nb.intBmpUsed;
-    b.setting.intBmpArea[0] = nb.intBmpArea[0];
-    b.setting.intBmpArea[1] = nb.intBmpArea[1];
-    b.setting.intCommTabUsed = nb.intCommTabUsed;
-    b.setting.intCommTabInst = nb.intCommTabInst;
-    b.setting.intCommTabStart = nb.intCommTabStart;
-    b.setting.intCommTabLen = nb.intCommTabLen;
+    b.fileRegs = ed.project.FileRegs;
+    b.formats = ed.project.bytFileRegFormatBits;
+    b.units = ed.project.intFileRegUnits;
+    b.setting = FileRegSettingOf(ed.memory);
     return b;
   }
   void Put(Editor& ed) const {
-    LinkNeighbourState& nb = ed.comm.nb;
     ed.prog.intProgWords = words;
-    nb.bytCnnBlock = cnn;
+    ed.cnn.bytCnnBlock = cnn;
     ed.netComments = net;
-    nb.FileRegs = fileRegs;
-    nb.bytFileRegFormatBits = formats;
-    nb.intFileRegUnits = units;
-    PutSetting(ed, setting);
-  }
-  static void PutSetting(Editor& ed, const FileRegSetting& s) {
-    LinkNeighbourState& nb = ed.comm.nb;
-    nb.intBmpUsed = s.intBmpUsed;
-    nb.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
-    nb.intCommTabUsed = s.intCommTabUsed;
-    nb.intCommTabInst = s.intCommTabInst;
-    nb.intCommTabStart = s.intCommTabStart;
-    nb.intCommTabLen = s.intCommTabLen;
+    ed.project.FileRegs = fileRegs;
+    ed.project.bytFileRegFormatBits = formats;
+    ed.project.intFileRegUnits = units;
+    StoreFileRegSetting(ed.memory, setting);
   }
 };
 
@@ -172,7 +156,7 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
 
   // Nicknames: the count stands in the first two bytes of sector 384.
   if (!Tx(ed, port, station, csUserPgmSectorRead, 384)) return fail();
-  const int cnnCount = HighFirstWord(c.nb.bytCnnBlock[0], c.nb.bytCnnBlock[1]);
+  const int cnnCount = HighFirstWord(ed.cnn.bytCnnBlock[0], ed.cnn.bytCnnBlock[1]);
   if (cnnCount != -1 && cnnCount != 0) {
     if (!IsUploadCnnCount(cnnCount)) {
       ShowCorruptUpload(kTextNicknameCount, cnnCount & 0xFFFF);
@@ -200,11 +184,11 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
 
   // File registers: the values start as -1 where the PLC sends none.
   const bool kw = image.plcModel == 21;
-  auto& regs = c.nb.FileRegs;
+  auto& regs = ed.project.FileRegs;
   for (size_t i = 1000; i <= 7999 && i < regs.size(); ++i) regs[i].value = -1;
   if (!kw) StatusText(ed, 4515);
   if (!Tx(ed, port, station, csFileRegUnits_Read)) return fail();
-  const int units = c.nb.intFileRegUnits;
+  const int units = ed.project.intFileRegUnits;
   if (units >= 1 && units <= 14) {
     if (!ReadSectorRange(ed, port, station, 256, 0, SectorCount(units * 1000), kw ? 0 : 4516)) return fail();
     if (!Tx(ed, port, station, csUserPgmSectorRead, kFileRegSettingSector)) return fail();
@@ -265,14 +249,13 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     previous.Put(ed);
     Status(ed, QStringLiteral(" "));
   };
-  LinkNeighbourState& nb = c.nb;
 
   AdoptPlcModel(ed, image.plcModel);
   ed.prog.intProgWords = image.data.words;
   UpdateStepCount(ed);
   ClearCompDatabase(ed);
 
-  nb.bytCnnBlock = image.data.cnn;
+  ed.cnn.bytCnnBlock = image.data.cnn;
   UnpackNicknameBlock(ed, image.cnnCount);
 
   ClearNetCommentBlock(ed.netComments);
@@ -283,19 +266,13 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
 
   ResetFileRegValuesAndFormats(ed);
   ResetAreaDefaults(ed);
-  nb.intFileRegUnits = image.data.units;
+  ed.project.intFileRegUnits = image.data.units;
   if (image.fileRegsRead) {
-    for (size_t i = 1000; i < nb.FileRegs.size() && i < image.data.fileRegs.size(); ++i)
-      nb.FileRegs[i].value = image.data.fileRegs[i].value;
+    for (size_t i = 1000; i < ed.project.FileRegs.size() && i < image.data.fileRegs.size(); ++i)
+      ed.project.FileRegs[i].value = image.data.fileRegs[i].value;
     const FileRegSetting& s = image.data.setting;
-    LinkBuffers::PutSetting(ed, s);
-    ed.doc.intBmpUsed = s.intBmpUsed;
-    ed.doc.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
-    ed.doc.intCommTabUsed = s.intCommTabUsed;
-    ed.doc.intCommTabInst = s.intCommTabInst;
-    ed.doc.intCommTabStart = s.intCommTabStart;
-    ed.doc.intCommTabLen = s.intCommTabLen;
-    nb.bytFileRegFormatBits = image.data.formats;
+    StoreFileRegSetting(ed.memory, s);
+    ed.project.bytFileRegFormatBits = image.data.formats;
     UnpackFileRegFormatBits(ed);
   }
 
@@ -341,7 +318,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
 void UploadFileRegs(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!Tx(ed, port, station, csFileRegUnits_Read)) return;
-  const int units = c.nb.intFileRegUnits;
+  const int units = ed.project.intFileRegUnits;
   if (units < 0 || units > 14) return;
   c.ops.lngXferCount = SectorCount(units * 1000);
   for (int32_t s = 0; s < c.ops.lngXferCount; ++s) {

@@ -307,7 +307,7 @@ void WinsockLink::Winsock1_DataArrival() {
   if ((type == 5 || (type == 6 && protocol_ == sckUDPProtocol)) && !remoteHostIP_.isEmpty() &&
       Panel2() != remoteHostIP_) {
     SetPanel2(remoteHostIP_);
-    c.nb.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
+    ed_.main.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
   }
   blnSockRx = -1;
 }
@@ -330,7 +330,7 @@ void WinsockLink::Winsock1_ConnectionRequest() {
     AttachTcp(s);
     pending_.clear();
     remoteHostIP_ = AddressText(peer);
-    ed_.comm.nb.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
+    ed_.main.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
     SetPanel2(remoteHostIP_);
     if (s->bytesAvailable() > 0) {
       pending_.append(s->readAll());
@@ -352,7 +352,7 @@ void WinsockLink::Winsock1_Close() {
             : type == 3 ? QStringLiteral("TCP Server")
             : type == 6 ? QStringLiteral("Tethra")
                         : QStringLiteral("  "));
-  c.nb.strStatusMsg = QStringLiteral("TCP Disconnect!");
+  ed_.main.strStatusMsg = QStringLiteral("TCP Disconnect!");
   bool ok = true;
   if (protocol_ == sckTCPProtocol) {
     Close();

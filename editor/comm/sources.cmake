@@ -12,7 +12,7 @@ target_link_libraries(comm_protocol PUBLIC Qt6::Core editor_core)
 # The editor's PLC link: link state, request data and reply decoding, the
 # serial transaction, link-error reports, the error trace and the PLC image.
 add_library(editor_comm STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/commstate.h ${CMAKE_CURRENT_LIST_DIR}/linkneighbours.h
+  ${CMAKE_CURRENT_LIST_DIR}/commstate.h
   ${CMAKE_CURRENT_LIST_DIR}/commdata.cpp ${CMAKE_CURRENT_LIST_DIR}/commdata.h
   ${CMAKE_CURRENT_LIST_DIR}/commerr.cpp ${CMAKE_CURRENT_LIST_DIR}/commerr.h
   ${CMAKE_CURRENT_LIST_DIR}/linkport.cpp ${CMAKE_CURRENT_LIST_DIR}/linkport.h

@@ -156,7 +156,7 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
   if (c.blnCommBusy) return false;
   if (!port.IsOpen()) {
     ShowErrorAndTrace(QStringLiteral("COM Port was Closed!"));
-    if (!ed.neighbours.blnMonitorRunning) port.Open();
+    if (!ed.monitor.blnMonitorRunning) port.Open();
     return false;
   }
 
@@ -209,7 +209,7 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
       // The user chose another port: one more attempt there.
       c.blnPortChanged = 0;
       if (c.intCommPort == 0) break;
-      if (!port.IsOpen() && !ed.neighbours.blnMonitorRunning) port.Open();
+      if (!port.IsOpen() && !ed.monitor.blnMonitorRunning) port.Open();
       continue;
     }
     c.blnCommLost = -1;

@@ -8,7 +8,6 @@
 #include "editor/core/forward.h"
 #include "editor/core/options.h"
 #include "editor/core/startup_state.h"
-#include "editor/core/neighbours.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/devicedb.h"
@@ -28,11 +27,15 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/editing/editstate.h"
 #include "editor/entry/entrystate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/print/printstate.h"
+#include "editor/chart/chartstate.h"
 
 struct Editor {
   FeatureSwitches opt;
   StartupState start;       // fonts, OS facts, colours, layout constants
-  NeighbourState neighbours;  // later subsystems' globals that start-up and hooks use
   LadderState ladder;       // the ladder grid
   ProgramState prog;        // program words, IL lines, step numbers
   DocumentState doc;        // file state, modified and translated flags
@@ -54,6 +57,11 @@ struct Editor {
   MainWindowState main;     // main window: options, status work, recent files, layout
   EditState edit;           // ladder editing: mark, undo ring, copy and row buffers, step-text history
   EntryState entry;         // entry dialogs: cancel flag, element code, fast entry, operand slot
+  MonitorState monitor;     // monitoring: run flags, PLC image, read list, force mailbox
+  PlcSettingsState plcSettings;  // PLC settings: I/O plan, second port, password, clock, system program
+  MemoryEditorsState memory;  // PLC memory editors: data bank, bitmap area, link table
+  PrintState print;         // printing: a print run is going on
+  ChartState chart;         // trend charts and the I/O test panel: sampling, simulating
 
   // Calls into later subsystems; never null.
   Forward* ui = &defaultForward;

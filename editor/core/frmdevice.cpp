@@ -76,7 +76,7 @@ void frmDevice::cmdOK_Click() {
   if (index >= 0) {
     const int32_t code = cbPlcType->itemData(index).toInt();
     if (code != ed_.model.lngPlcType) {
-      ed_.neighbours.blnPartialParseOK = 0;
+      ed_.translate.blnPartialParseOK = 0;
       ApplyPlcTypeChoice(ed_, code);
     }
   }

@@ -66,7 +66,7 @@ void frmDeviceChg::cmdOK_Click() {
       ed_.doc.blnParsingOK = 0;
       ed_.start.blnPlcTypeChanged = -1;
       ed_.devices.blnRebuildUsedComps = -1;
-      ed_.neighbours.blnPartialParseOK = 0;
+      ed_.translate.blnPartialParseOK = 0;
       ApplyPlcTypeChoice(ed_, code);
     }
   }

@@ -70,7 +70,7 @@ void ClearILLines(Editor& ed) {
 bool SetModified(Editor& ed) {
   ed.doc.blnModified = -1;
   ed.devices.blnRebuildUsedComps = -1;
-  ed.neighbours.blnPageTabsDirty = -1;
+  ed.view.blnPageTabsDirty = -1;
   ed.doc.blnParsingOK = 0;
   return true;
 }
@@ -86,7 +86,7 @@ bool RefuseWithoutWorkArea(const Editor& ed) {
 }
 
 bool RefuseWhileMonitoring(const Editor& ed) {
-  if (!ed.neighbours.blnMonitorRunning) return false;
+  if (!ed.monitor.blnMonitorRunning) return false;
   ShowMonitorModeRefusal();
   return true;
 }
@@ -112,11 +112,11 @@ void SaveDocumentAs(Editor& ed, bool asIL) {
 
 void ResetAreaDefaults(Editor& ed) {
   ClearILLines(ed);
-  ed.doc.intBmpUsed = 0;
-  ed.doc.intBmpArea = {1000, 1499};
-  ed.doc.intCommTabUsed = 0;
-  ed.doc.intCommTabInst = 149;
-  ed.doc.intCommTabStart = 1000;
-  ed.doc.intCommTabLen = 0;
+  ed.memory.intBmpUsed = 0;
+  ed.memory.intBmpArea = {1000, 1499};
+  ed.memory.intCommTabUsed = 0;
+  ed.memory.intCommTabInst = 149;
+  ed.memory.intCommTabStart = 1000;
+  ed.memory.intCommTabLen = 0;
   ed.ui->PrintInfoInit();
 }

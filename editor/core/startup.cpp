@@ -244,9 +244,9 @@ QString HelpFilePath() { return ProgramFolder() + QStringLiteral("/Brenvistakorn
 // --- Globals ---
 
 void ResetGlobalFlags(Editor& ed) {
-  ed.neighbours.blnFlagComment = -1;
-  ed.neighbours.bln3D = -1;
-  ed.neighbours.blnMonitorAbort = -1;
+  ed.view.blnFlagComment = -1;
+  ed.view.bln3D = -1;
+  ed.monitor.blnMonitorAbort = -1;
   ed.doc.blnModified = 0;
   ed.doc.strFileState.clear();
   ed.comm.blnCommQuiet = 0;
@@ -255,7 +255,7 @@ void ResetGlobalFlags(Editor& ed) {
 
 void InitGlobals(Editor& ed) {
   ed.comm.blnScanComPort = {-1, -1};
-  ed.neighbours.intCompUsingCheck = 1;
+  ed.entry.intCompUsingCheck = 1;
   for (int i = 0; i < 8; ++i) ed.start.intBitMask[i] = static_cast<int16_t>(1 << i);
   ResetGlobalFlags(ed);
   InitColorTable(ed);
@@ -266,7 +266,7 @@ void InitGlobals(Editor& ed) {
   ed.ui->ResetFileRegFormats();
   ed.comm.strStNo = QStringLiteral("00");
   BuildExpModuleTable(ed);
-  ed.neighbours.blnHoldShowAll = 0;
+  ed.memory.blnHoldShowAll = 0;
   ed.ui->frmDataBank2_DataBankInit();
   ed.ui->InitPartialParse();
   ed.devices.blnRebuildUsedComps = -1;

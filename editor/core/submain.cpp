@@ -62,18 +62,18 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
 
   // 13: no project: splash, hidden ladder window, defaults, version check.
   frmSplash* splash = ShowSplash(ed, main);
-  ed.ui->frm16x12_LoadHidden(ed.neighbours.intLadderWindowState);
+  ed.ui->frm16x12_LoadHidden(ed.start.intLadderWindowState);
   ResetAreaDefaults(ed);
   ed.ui->ResetPageTabs();
   if (!IsWin95(ed)) {
-    ed.neighbours.blnNewVersion = 0;
+    ed.main.blnNewVersion = 0;
     ed.ui->frmVersionUpdate_Load();
-    if (ed.neighbours.blnNewVersion)
+    if (ed.main.blnNewVersion)
       ed.ui->frmVersionUpdate_ShowModal();
     else
       ed.ui->frmVersionUpdate_Unload();
   }
-  ed.neighbours.intCopyRows = 0;
+  ed.edit.intCopyRows = 0;
 
   // The first start, with no model ever chosen: ask for one once the splash
   // window has gone.

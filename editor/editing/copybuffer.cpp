@@ -32,7 +32,7 @@ int ContactWidth(const Editor& ed) {
 
 // True when the buffer holds what its sizes say.
 bool BufferConsistent(const Editor& ed) {
-  const int rows = ed.neighbours.intCopyRows;
+  const int rows = ed.edit.intCopyRows;
   const int cols = ed.edit.intCopyCols;
   if (rows <= 0 || cols <= 0 || cols > 11) return false;
   const int width = ContactWidth(ed);
@@ -46,7 +46,7 @@ bool BufferConsistent(const Editor& ed) {
 // range or fit, 0 when it passes. cursorCol is the column the paste would
 // use (a comment-row cursor moves to column 0 for whole rows).
 int PasteRefusal(const Editor& ed, int16_t& cursorCol) {
-  const int rows = ed.neighbours.intCopyRows;
+  const int rows = ed.edit.intCopyRows;
   const int cols = ed.edit.intCopyCols;
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) return 8512;
   const int r0 = CursorGridRow(ed);
@@ -90,8 +90,8 @@ std::unique_ptr<DropSnapshot> TakeSnapshot(const Editor& ed) {
   s->cursorCell = ed.view.intCursorCell;
   s->cursorOcfRow = ed.view.intCursorOcfRow;
   s->cursorInContact = ed.view.blnCursorInContact;
-  s->nextJumpTag = ed.neighbours.intNextJumpTagNo;
-  s->copyRows = ed.neighbours.intCopyRows;
+  s->nextJumpTag = ed.edit.intNextJumpTagNo;
+  s->copyRows = ed.edit.intCopyRows;
   s->modified = ed.doc.blnModified;
   s->parsingOK = ed.doc.blnParsingOK;
   return s;
@@ -110,8 +110,8 @@ void RestoreSnapshot(Editor& ed, DropSnapshot& s) {
   ed.view.intCursorCell = s.cursorCell;
   ed.view.intCursorOcfRow = s.cursorOcfRow;
   ed.view.blnCursorInContact = s.cursorInContact;
-  ed.neighbours.intNextJumpTagNo = s.nextJumpTag;
-  ed.neighbours.intCopyRows = s.copyRows;
+  ed.edit.intNextJumpTagNo = s.nextJumpTag;
+  ed.edit.intCopyRows = s.copyRows;
   ed.doc.blnModified = s.modified;
   ed.doc.blnParsingOK = s.parsingOK;
   ShowUndoRedoStates(ed);
@@ -252,7 +252,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   m.udtCopyOcf = std::move(ocf);
   m.blnCopyHasOcf = hasOcf ? -1 : 0;
   m.intCopyCols = static_cast<int16_t>(cols);
-  ed.neighbours.intCopyRows = static_cast<int16_t>(rows);
+  ed.edit.intCopyRows = static_cast<int16_t>(rows);
   return true;
 }
 
@@ -266,7 +266,7 @@ bool PasteCopyBuffer(Editor& ed) {
   EditState& m = ed.edit;
   // Nothing copied yet: nothing to paste.
   if (!BufferConsistent(ed)) return false;
-  const int16_t rows = ed.neighbours.intCopyRows;
+  const int16_t rows = ed.edit.intCopyRows;
   const int16_t cols = m.intCopyCols;
   const bool hasOcf = m.blnCopyHasOcf != 0;
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) {
@@ -414,7 +414,7 @@ bool EditCopy(Editor& ed) {
 }
 
 bool EditCut(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.neighbours.blnMonitorLadder != 0) return false;
+  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return false;
   ed.edit.blnPasteReady = -1;
   if (!CopyMarkToBuffer(ed, false)) {
     ed.edit.blnPasteReady = 0;
@@ -426,6 +426,6 @@ bool EditCut(Editor& ed) {
 }
 
 void EditPaste(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.neighbours.blnMonitorLadder != 0) return;
+  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return;
   PasteCopyBuffer(ed);
 }

@@ -209,7 +209,7 @@ void RemoveMarkedRows(Editor& ed) {
       // The pane scrolls up by the excess; its scroll bar keeps the offset.
       const int16_t offset = static_cast<int16_t>(std::max(0, v.intRowOffset + v.intCursorRow));
       v.intCursorRow = 0;
-      if (ed.neighbours.intCurPane == 2) SetVScroll2Value(ed, offset);
+      if (ed.view.intCurPane == 2) SetVScroll2Value(ed, offset);
       else SetVScroll1Value(ed, offset);
       v.intRowOffset = offset;
     }

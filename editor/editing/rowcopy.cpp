@@ -115,7 +115,7 @@ void ImportRows(Editor& ed) {
     RecordPastedRowsUndo(ed, ed.view.intCursorCol, d, n);
   } else {
     // Carried out without a record: the partial translation cannot follow.
-    ed.neighbours.blnPartialParseOK = 0;
+    ed.translate.blnPartialParseOK = 0;
   }
   OpenRowsAtCursor(ed, n);
   CopyRowBufferToCursor(ed);

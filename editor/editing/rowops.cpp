@@ -118,7 +118,7 @@ bool DeleteRows(Editor& ed, int16_t row, int16_t n, bool recordUndo) {
       RecordDeleteRowsUndo(ed, row, n);
     } else {
       // Carried out without a record: the partial translation cannot follow.
-      ed.neighbours.blnPartialParseOK = 0;
+      ed.translate.blnPartialParseOK = 0;
     }
   }
   RemoveRows(ed, row, n);
@@ -309,7 +309,7 @@ void EditElementAtCursor(Editor& ed) {
 }
 
 void RefreshNameLabels(Editor& ed, const QString& deviceText, const QString& nickname) {
-  if (ed.neighbours.blnFlagComment == 0) return;
+  if (ed.view.blnFlagComment == 0) return;
   lv::LadderControls& c = ed.view.ctl;
   QString line1, line2;
   SplitText8Cols(nickname, line1, line2);

@@ -79,7 +79,7 @@ QString ShiftLetter(const typUndoRecord& r) {
 
 void ResetStepTextHistory(Editor& ed) {
   ed.edit.intFirstDirtyRow = 32767;
-  ed.neighbours.blnPartialParseOK = 0;
+  ed.translate.blnPartialParseOK = 0;
   ed.edit.intStepTextRingPos = 0;
 }
 

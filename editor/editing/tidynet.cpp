@@ -284,7 +284,7 @@ bool TidyNet(Editor& ed, int16_t column, int16_t row) {
 }
 
 void TidyNetAtCursor(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.neighbours.blnMonitorLadder != 0) return;
+  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return;
   const int16_t row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
   const int16_t column = ed.view.intCursorCol;

@@ -25,7 +25,7 @@ namespace {
 constexpr int16_t kHourglass = 11;
 constexpr int16_t kNormalPointer = 0;
 
-void Status(Editor& ed, const QString& text) { ed.comm.nb.strStatusMsg = text; }
+void Status(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }
 
 void ShowStatusBriefly(Editor& ed, int text) {
   Status(ed, GetResText(text));
@@ -122,7 +122,7 @@ QString strGetNewFileName(Editor& ed) {
   ed.ui->ClearMark();
   ed.ui->ResetStepTextHistory();
   ClearLadderGrid(ed, true);
-  ed.comm.nb.intFileRegUnits = 0;
+  ed.project.intFileRegUnits = 0;
   ClearCompDatabase(ed);
   projfile::ClearAssignMarks(ed);
   projfile::ResetPrintTitles(ed);

@@ -120,12 +120,11 @@ frmPackage::~frmPackage() { Form_Unload(); }
 
 void frmPackage::Form_Load() {
   BackupPackageState& p = ed_.pkg;
-  LinkNeighbourState& nb = ed_.comm.nb;
   // 1.
   ed_.main.blnPackageOpen = vb::True;
   Timer1->stop();
-  std::fill(nb.bytSysPgm.begin(), nb.bytSysPgm.end(), uint8_t(0));
-  std::fill(nb.bytDataBank.begin(), nb.bytDataBank.end(), uint8_t(0));
+  std::fill(ed_.plcSettings.bytSysPgm.begin(), ed_.plcSettings.bytSysPgm.end(), uint8_t(0));
+  std::fill(ed_.memory.bytDataBank.begin(), ed_.memory.bytDataBank.end(), uint8_t(0));
   // 2.
   port_ = ed_.comm.ops.objCommPort;
   // 3.
@@ -210,7 +209,7 @@ void frmPackage::chkUnUpload_Click() {
 void frmPackage::cmdCancel_Click() { reject(); }
 
 void frmPackage::Timer1_Timer() {
-  QString& pending = ed_.comm.nb.strStatusMsg;
+  QString& pending = ed_.main.strStatusMsg;
   if (!pending.isEmpty()) {
     StatusBar1->showMessage(pending);
     pending.clear();
@@ -282,7 +281,7 @@ void frmPackage::cmdOK_Click() {
   if (passwordUsable) {
     QByteArray password = ansi::Encode(typed).left(8);
     while (password.size() < 8) password.append(' ');
-    ed_.comm.nb.strPlcPassword = password;
+    ed_.plcSettings.strPlcPassword = password;
   }
   // 6.
   const bool written = WritePackageFile(*chosen);
@@ -303,7 +302,7 @@ bool frmPackage::WritePackageFile(const QString& path) {
   p.lngVersion = PackageVersionNumber();
   ed.ui->CalcRequiredFirmware();
   // 4. The password comes only from the usable box of this window.
-  if (p.blnPkgPassword) extras.password = ed.comm.nb.strPlcPassword;
+  if (p.blnPkgPassword) extras.password = ed.plcSettings.strPlcPassword;
   // 5. The second-port setting as the PLC holds it now.
   if (p.blnPkgComExt) {
     Read2ndCommPort(ed, port, station);

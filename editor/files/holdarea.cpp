@@ -62,7 +62,7 @@ std::vector<HoldAreaSection> HoldAreaSections(const Editor& ed) {
 }
 
 QByteArray SaveHoldAreaFile(const Editor& ed) {
-  const auto& image = ed.comm.nb.bytPlcImage;
+  const auto& image = ed.monitor.bytPlcImage;
   binfile::Writer w;
   w.Ascii(kHoldAreaTag);
   for (const HoldAreaSection& s : HoldAreaSections(ed)) {
@@ -83,7 +83,7 @@ QByteArray SaveHoldAreaFile(const Editor& ed) {
 }
 
 HoldAreaLoad LoadHoldAreaFile(Editor& ed, const QByteArray& data, int64_t pos) {
-  auto& image = ed.comm.nb.bytPlcImage;
+  auto& image = ed.monitor.bytPlcImage;
   const int64_t imageSize = static_cast<int64_t>(image.size());
   binfile::Reader r(data, pos);
   std::vector<ReadSection> sections;
@@ -157,7 +157,7 @@ bool HoldAreaLoadCommand(Editor& ed) {
   const QByteArray data = f.readAll();
   f.close();
   if (data.left(8) != QByteArray(kHoldAreaTag)) return false;
-  ed.comm.nb.strStatusMsg = GetResText(6075);
+  ed.main.strStatusMsg = GetResText(6075);
   if (LoadHoldAreaFile(ed, data, 8) == HoldAreaLoad::Damaged) {
     ed.err.strErrModule = QStringLiteral("frmHoldArea");
     ed.err.strErrProc = QStringLiteral("OpenFile2");

@@ -100,7 +100,7 @@ void ShowShapeCursor(Editor& ed) {
   lv::LadderControls& c = v.ctl;
   lv::ViewShape& shape = c.shapeCursor;
   const int gridRow = v.intRowOffset + v.intCursorRow;
-  shape.visible = ed.neighbours.blnMonitorLadder != 0;
+  shape.visible = ed.monitor.blnMonitorLadder != 0;
   if (!shape.visible) {
     ViewChanged(ed);
     return;

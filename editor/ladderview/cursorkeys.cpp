@@ -11,7 +11,7 @@
 
 namespace {
 
-bool LowerPane(const Editor& ed) { return ed.neighbours.intCurPane == 2; }
+bool LowerPane(const Editor& ed) { return ed.view.intCurPane == 2; }
 
 void ToContact(Editor& ed, int cell) {
   ClearOldCursor(ed);
@@ -239,7 +239,7 @@ bool NavigationKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (ed.main.strWork_Now == u"Parsing") return true;
   ed.view.intDeferredKey = keyCode;
   ed.view.intDeferredShift = shift;
-  const bool monitor = ed.neighbours.blnMonitorLadder != 0;
+  const bool monitor = ed.monitor.blnMonitorLadder != 0;
   enum : int16_t { kPageUp = 33, kPageDown = 34, kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
   if (shift == 0) {
     switch (keyCode) {

@@ -306,7 +306,7 @@ void frm16x12::ShowBookmarkBar(bool visible) {
 
 void frm16x12::SetWindowState(int16_t state) {
   ed_.view.ctl.WindowState = state;
-  ed_.neighbours.intLadderWindowState = state;
+  ed_.start.intLadderWindowState = state;
 }
 
 void frm16x12::ApplyFonts() {
@@ -580,7 +580,7 @@ void frm16x12::wheelEvent(QWheelEvent* event) {
     return;
   }
   const int32_t wParam = WheelParam(delta);
-  if (ed_.neighbours.intCurPane == 2) MyVScroll2_Change(ed_, wParam);
+  if (ed_.view.intCurPane == 2) MyVScroll2_Change(ed_, wParam);
   else MyVScroll1_Change(ed_, wParam);
   SyncFromModel();
   event->accept();

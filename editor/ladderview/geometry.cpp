@@ -6,7 +6,7 @@
 #include "editor/ladderview/ladderview.h"
 
 bool HasNameLines(const Editor& ed) {
-  return ed.neighbours.blnFlagComment != 0 || (ed.neighbours.blnMonitorLadder != 0 && ed.main.blnInstMonVal != 0);
+  return ed.view.blnFlagComment != 0 || (ed.monitor.blnMonitorLadder != 0 && ed.main.blnInstMonVal != 0);
 }
 
 void InitLadderGeometry(Editor& ed) {
@@ -18,7 +18,7 @@ void InitLadderGeometry(Editor& ed) {
   v.intStepLabelTop = 10;  // half of 31 less half of 12, the half taken to the even integer
   const bool names = HasNameLines(ed);
   if (names) v.intRowHeight = 55;
-  if (ed.neighbours.bln3D != 0) {
+  if (ed.view.bln3D != 0) {
     v.intBusBarWidth = 3;
     v.intLinkWidth = 3;
   } else {

@@ -66,7 +66,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
   if (!IsLadderRow(y)) ed.ui->ReportUnexpectedError(QStringLiteral("ClrOldCursorTo_Normal_OCF %1 %2").arg(r).arg(y));
   const typLadderRow& cell = IsLadderRow(y) ? ed.ladder.udtOcfCells[y] : ed.ladder.udtBlankOcfCell;
   const int32_t* pal = ed.start.lngColorValues.data();
-  const bool names = ed.neighbours.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment != 0;
   const bool marked = cell.mark != 0;
 
   SetOutLinkPicture(ed, c.imgConnectType_OCF[r], GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal")));
@@ -215,7 +215,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
       name1.visible = false;
       name2.visible = false;
       second.visible = true;
-      second.opaque = ed.neighbours.blnPrintRun == 0;
+      second.opaque = ed.print.blnPrintRun == 0;
       second.border = false;
       second.backColor = pal[kColorLadderBackground];
       Place(second, x, top, 56, v.intRowHeight);
@@ -232,7 +232,7 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   if (row < 0 || row > lv::kScreenRows - 1) row = 0;
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
-  if (ed.neighbours.blnMonitorLadder != 0) {
+  if (ed.monitor.blnMonitorLadder != 0) {
     SetCursorToOutput(ed, row);
     ShowShapeCursor(ed);
     ViewChanged(ed);
@@ -250,7 +250,7 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   const int32_t* pal = ed.start.lngColorValues.data();
   const int32_t fore = pal[kColorCursorForeground];
   const int32_t back = pal[kColorCursorBackground];
-  const bool names = ed.neighbours.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment != 0;
 
   SetOutLinkPicture(ed, c.imgConnectType_OCF[r], GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal")));
   lv::ViewLabel& operand = c.lblCompNum_OCF[r];

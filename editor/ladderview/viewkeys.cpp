@@ -37,7 +37,7 @@ void KeyDown_None(Editor& ed, int16_t keyCode) {
 }
 
 void KeyDown_Ctrl(Editor& ed, int16_t keyCode) {
-  const bool monitor = ed.neighbours.blnMonitorLadder != 0;
+  const bool monitor = ed.monitor.blnMonitorLadder != 0;
   switch (keyCode) {
     case kUp:
       if (monitor) return;
@@ -62,7 +62,7 @@ void KeyDown_Ctrl(Editor& ed, int16_t keyCode) {
 }
 
 void KeyDown_Alt(Editor& ed, int16_t keyCode) {
-  if (ed.neighbours.blnMonitorLadder != 0) return;
+  if (ed.monitor.blnMonitorLadder != 0) return;
   switch (keyCode) {
     case 'L': MarkLines(ed); break;
     case 'B': MarkBlock(ed); break;
@@ -81,7 +81,7 @@ void KeyDown_Alt(Editor& ed, int16_t keyCode) {
 }
 
 void KeyDown_CtrlAlt(Editor& ed, int16_t keyCode) {
-  if (ed.neighbours.blnMonitorLadder != 0) return;
+  if (ed.monitor.blnMonitorLadder != 0) return;
   switch (keyCode) {
     case 'I': ImportRows(ed); break;
     case 'E': ExportMarkedLines(ed); break;

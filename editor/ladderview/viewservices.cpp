@@ -7,7 +7,7 @@ bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
   const LadderViewState& v = ed.view;
   if (v.blnWindowLoaded == 0) return false;
   view.intWindowSplit = v.intWindowSplit[0];
-  view.intCurPane = ed.neighbours.intCurPane;
+  view.intCurPane = ed.view.intCurPane;
   view.intPaneRows0 = v.intPaneRows[0];
   view.intRowsShown = v.intRowsShown;
   view.intRowOffset = v.intRowOffset;

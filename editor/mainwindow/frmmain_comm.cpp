@@ -134,7 +134,7 @@ void frmMain::myDownloadSysPgm2() { DownloadSysPgm2(ed_, Comm().dispatcher.Link(
 void frmMain::ReadPlcInfo2() { Communication(QStringLiteral("PlcInfo2")); }
 
 void frmMain::SimpHmiStart() {
-  if (ed_.neighbours.blnMonitorRunning) return;
+  if (ed_.monitor.blnMonitorRunning) return;
   Communication(QStringLiteral("SimpHmi"));
 }
 
@@ -227,7 +227,7 @@ void frmMain::ShowTcpipDialog() {
 
 void frmMain::mnuConnectType_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
-  if (ed_.neighbours.intChartsSampling > 0) {
+  if (ed_.chart.intChartsSampling > 0) {
     ShowMessage(GetResText(8834), msgbox::Information);
     return;
   }
@@ -238,7 +238,7 @@ void frmMain::mnuConnectType_Click() {
 
 void frmMain::mnuSystemComPortConfig_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
-  if (ed_.neighbours.intChartsSampling > 0) {
+  if (ed_.chart.intChartsSampling > 0) {
     ShowMessage(GetResText(8834), msgbox::Information);
     return;
   }

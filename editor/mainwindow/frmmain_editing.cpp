@@ -47,7 +47,7 @@ void frmMain::InitJumpTagCounter() { ::InitJumpTagCounter(ed_); }
 bool frmMain::EditingKeyDown(int16_t keyCode, int16_t shift) { return ::EditingKeyDown(ed_, keyCode, shift); }
 
 void frmMain::mnuInsertComponent_Click() {
-  if (ed_.doc.strFileState.isEmpty() || ed_.neighbours.blnMonitorRunning != 0) return;
+  if (ed_.doc.strFileState.isEmpty() || ed_.monitor.blnMonitorRunning != 0) return;
   if (ed_.view.blnCursorInContact != -1) return;
   const int16_t row = CursorGridRow(ed_);
   const bool opened = InsertComponentSpace(ed_, ed_.view.intCursorCol, row);

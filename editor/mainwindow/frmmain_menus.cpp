@@ -148,7 +148,7 @@ bool frmMain::IsCursorRowEmpty() const {
 
 void frmMain::mnuEditColumnDel_Click() {
   // 1, 2.
-  if (ed_.neighbours.blnMonitorRunning) return;
+  if (ed_.monitor.blnMonitorRunning) return;
   if (RefuseWithoutWorkArea(ed_)) return;
   EditState& e = ed_.edit;
   LadderViewState& v = ed_.view;
@@ -314,11 +314,11 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
   };
   if (item == u"mnuSystem_LadderComment" || item == u"mnuSystem_Ladder3D") {
     if (RefuseWhileMonitoring(ed_) || RefuseWithoutWorkArea(ed_)) {
-      if (action) action->setChecked(item == u"mnuSystem_Ladder3D" ? ed_.neighbours.bln3D != 0
-                                                                    : ed_.neighbours.blnFlagComment != 0);
+      if (action) action->setChecked(item == u"mnuSystem_Ladder3D" ? ed_.view.bln3D != 0
+                                                                    : ed_.view.blnFlagComment != 0);
       return;
     }
-    toggle(item == u"mnuSystem_Ladder3D" ? ed_.neighbours.bln3D : ed_.neighbours.blnFlagComment);
+    toggle(item == u"mnuSystem_Ladder3D" ? ed_.view.bln3D : ed_.view.blnFlagComment);
     ReLayoutLadderView();
   } else if (item == u"mnuSystem_InstMonVal") {
     if (RefuseWhileMonitoring(ed_)) {
@@ -332,7 +332,7 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
     SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), FlagText(toggle(ed_.main.blnTidyNet)));
   } else if (item == u"mnuSysUnUpload") {
     SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"),
-                    FlagText(toggle(ed_.comm.nb.blnUnUpload)));
+                    FlagText(toggle(ed_.project.blnUnUpload)));
   }
 }
 

@@ -53,12 +53,12 @@ ModeDisplay EntryModeDisplay(bool quick) {
 
 bool FocusSwitchStandsStill(const Editor& ed) {
   const MainWindowState& m = ed.main;
-  return m.blnSysPgmProducing || m.blnPackageOpen || ed.comm.nb.blnMonitorPageRun || ed.comm.blnCommWorking ||
-         m.blnPlcInfoOpen || ed.neighbours.intChartsSampling > 0 || ed.neighbours.blnHmiSimulating;
+  return m.blnSysPgmProducing || m.blnPackageOpen || ed.monitor.blnMonitorPageRun || ed.comm.blnCommWorking ||
+         m.blnPlcInfoOpen || ed.chart.intChartsSampling > 0 || ed.chart.blnHmiSimulating;
 }
 
 bool MayCloseComPort(const Editor& ed) {
-  return !(ed.comm.blnCommWorking || ed.comm.blnModem || ed.neighbours.blnMonitorRunning);
+  return !(ed.comm.blnCommWorking || ed.comm.blnModem || ed.monitor.blnMonitorRunning);
 }
 
 FocusAction PortFocusStep(PortFocusState& state, bool standStill, int64_t h) {

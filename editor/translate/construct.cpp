@@ -945,7 +945,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
 }
 
 void ConstructLadder(Editor& ed, bool withStepTexts) {
-  ed.neighbours.intNextJumpTagNo = 0;  // the rebuilt ladder numbers its tags from 0
+  ed.edit.intNextJumpTagNo = 0;  // the rebuilt ladder numbers its tags from 0
   LadderConstruction construction(ed);
   construction.ConstructNetworks(withStepTexts);
 }
@@ -959,8 +959,8 @@ bool IsRowEmpty(const Editor& ed, int row) {
 
 void PutJumpTagCell(Editor& ed, int row, int height, bool connected, int column) {
   const int16_t code = connected ? C('J') : C('j');
-  const QString number = QString::number(ed.neighbours.intNextJumpTagNo);
-  ++ed.neighbours.intNextJumpTagNo;
+  const QString number = QString::number(ed.edit.intNextJumpTagNo);
+  ++ed.edit.intNextJumpTagNo;
   if (IsLadderRow(row)) {
     typLadderRow& out = ed.ladder.udtOcfCells[row];
     out.code = code;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kPaintWait = 0.11f;  // lets the status text paint
 
-void SetStatusMsg(Editor& ed, const QString& text) { ed.comm.nb.strStatusMsg = text; }
+void SetStatusMsg(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }
 
 void LetEventsRun() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -31,7 +31,7 @@ void LetEventsRun() {
 // from them, so it becomes a full one.
 void FailRun(Editor& ed) {
   EndNetworkTableSave(ed, true);
-  ed.neighbours.blnPartialParseOK = 0;
+  ed.translate.blnPartialParseOK = 0;
 }
 
 }  // namespace
@@ -196,7 +196,7 @@ void ParseAllNetworks(Editor& ed) {
   ResetNetworkEditLogs(ed);
   ed.ui->ResetStepTextHistory();
   ed.ui->ClearMark();
-  ed.neighbours.blnPartialParseOK = -1;
+  ed.translate.blnPartialParseOK = -1;
   SetStatusMsg(ed, GetResText(4124));
   Delay(kPaintWait);
   ed.ui->frm16x12_Show_lblStepNum(0);

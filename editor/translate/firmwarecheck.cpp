@@ -137,7 +137,7 @@ bool CheckFirmwareForProgram(Editor& ed) {
 }
 
 void CalcRequiredFirmware(Editor& ed) {
-  int32_t& required = ed.neighbours.lngRequiredFirmware;
+  int32_t& required = ed.translate.lngRequiredFirmware;
   const int model = ed.model.lngPlcType;
   if (model == kModelKY2) {
     if (ed.assembler.blnUsesIO512) required = std::max<int32_t>(required, kIo512Firmware);

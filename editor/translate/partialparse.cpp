@@ -328,7 +328,7 @@ void RunPartialParse(Editor& ed, int& row) {
   ResetNetworkEditLogs(ed);
   ed.ui->ResetStepTextHistory();
   ed.doc.blnParsingOK = -1;
-  ed.neighbours.blnPartialParseOK = -1;
+  ed.translate.blnPartialParseOK = -1;
   ed.ui->frm16x12_Show_lblStepNum(0);
   ed.ui->ClearMark();
   ShowStatusText(ed, GetResText(4509), 5000);
@@ -345,7 +345,7 @@ int16_t NextNetworkStartRow(const Editor& ed, int row, int limit) {
 void PartialParseLadder(Editor& ed) {
   TranslateState& t = ed.translate;
   // 1. No full translation since the last model or device change.
-  if (!ed.neighbours.blnPartialParseOK) {
+  if (!ed.translate.blnPartialParseOK) {
     ParseLadder(ed);
     return;
   }
@@ -360,7 +360,7 @@ void PartialParseLadder(Editor& ed) {
     RaiseRuntimeError(ed, 5, QString::fromLocal8Bit(ex.what()));
     ReportError(ed, QStringLiteral("Y=") + QString::number(row), QString());
     ed.doc.blnParsingOK = 0;
-    ed.neighbours.blnPartialParseOK = 0;
+    ed.translate.blnPartialParseOK = 0;
   }
   t.blnParseBusy = 0;
 }

@@ -237,7 +237,7 @@ TEST_F(TcpipDialog, APortInUseKeepsTheDialogOpen) {
 }
 
 TEST_F(TcpipDialog, WhileMonitoringOnlyCancelIsOffered) {
-  ed->neighbours.blnMonitorRunning = -1;
+  ed->monitor.blnMonitorRunning = -1;
   auto d = Open();
   EXPECT_FALSE(d->cbOK->isEnabled());
   Choose(*d, 2);
@@ -312,7 +312,7 @@ TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {
   EXPECT_TRUE(d->Option1[kPlc]->isChecked());
   EXPECT_EQ(ed->comm.blnPortDialogOpen, -1);
   EXPECT_GE(plc.Count("03"), 1);
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(8714));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(8714));
 
   QTest::mouseClick(d->cbOk, Qt::LeftButton);
   EXPECT_EQ(ed->comm.intCommPort, kPlc);

@@ -13,7 +13,7 @@ namespace {
 // Types a password into the dialog and presses OK.
 std::function<void(Editor&)> Type(const QByteArray& text) {
   return [text](Editor& e) {
-    e.comm.nb.strPlcPassword = text;
+    e.plcSettings.strPlcPassword = text;
     e.comm.ops.blnPswCancel = 0;
   };
 }

@@ -56,7 +56,7 @@ class EntryTest : public ::testing::Test {
   void SetUp() override {
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<EntryForward>(*ed_);
-    ed_->neighbours.blnFlagComment = 0;
+    ed_->view.blnFlagComment = 0;
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 20;
     LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));

@@ -19,11 +19,11 @@ TEST_F(StepTextsTest, ResetClearsTheDirtyRowAndThePosition) {
   edit().intFirstDirtyRow = 12;
   edit().intStepTextRingPos = 77;
   edit().intStepTextRing[3] = 5;
-  ed().neighbours.blnPartialParseOK = -1;
+  ed().translate.blnPartialParseOK = -1;
   ResetStepTextHistory(ed());
   EXPECT_EQ(edit().intFirstDirtyRow, 32767);
   EXPECT_EQ(edit().intStepTextRingPos, 0);
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, 0);
+  EXPECT_EQ(ed().translate.blnPartialParseOK, 0);
   EXPECT_EQ(edit().intStepTextRing[3], 5);  // the ring's contents stay
 }
 

@@ -24,7 +24,7 @@ class WrappedRowsTest : public PasteTest {
   void SetUp() override {
     PasteTest::SetUp();
     Draw(kThreeSegments);
-    ed().neighbours.intNextJumpTagNo = 4;
+    ed().edit.intNextJumpTagNo = 4;
   }
 };
 
@@ -60,7 +60,7 @@ TEST_F(WrappedRowsTest, TwoRowsAtPlaceOneGoIntoEverySegment) {
     EXPECT_EQ(cell(1, r).downLink, 2) << r;
   }
   EXPECT_EQ(cell(1, 3).upLink, 1);
-  EXPECT_EQ(ed().neighbours.intNextJumpTagNo, 8);
+  EXPECT_EQ(ed().edit.intNextJumpTagNo, 8);
   EXPECT_EQ(Il(), il);
 }
 

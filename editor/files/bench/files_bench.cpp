@@ -59,8 +59,8 @@ std::unique_ptr<Editor> MaximalProject() {
                   &d.udtCompC1, &d.udtCompC2, &d.udtCompC3, &d.udtCompC4, &d.udtCompD0, &d.udtCompD1,
                   &d.udtCompD2, &d.udtCompP})
     fill(*t, QStringLiteral("Dev"));
-  ed->comm.nb.intFileRegUnits = 14;
-  for (int i = 1000; i <= 7999; ++i) ed->comm.nb.FileRegs[i].value = static_cast<int16_t>(i);
+  ed->project.intFileRegUnits = 14;
+  for (int i = 1000; i <= 7999; ++i) ed->project.FileRegs[i].value = static_cast<int16_t>(i);
   ed->doc.strFileState = QStringLiteral("New");
   return ed;
 }

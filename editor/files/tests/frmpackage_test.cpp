@@ -197,7 +197,7 @@ TEST_F(Backup, PackageFromThePlcByteForByte) {
   EXPECT_EQ(w->writtenPath(), path);
   EXPECT_EQ(ed->main.blnPackageOpen, 0) << "the window unloads after the package";
   EXPECT_EQ(ed->doc.strFileState, QStringLiteral("UpLoad"));
-  EXPECT_EQ(ed->comm.nb.strPlcPassword, QByteArray("abc     "));
+  EXPECT_EQ(ed->plcSettings.strPlcPassword, QByteArray("abc     "));
 
   const QByteArray file = ReadFile();
   ASSERT_FALSE(file.isEmpty());
@@ -229,7 +229,7 @@ TEST_F(Backup, PackageFromThePlcByteForByte) {
   EXPECT_EQ(steps, ed->prog.intProgSteps);
   for (int i = 0; i <= steps; ++i) ASSERT_EQ(r.Int16(), ed->prog.intProgWords[size_t(i)]) << i;
   const int16_t units = r.Int16();
-  EXPECT_EQ(units, ed->comm.nb.intFileRegUnits);
+  EXPECT_EQ(units, ed->project.intFileRegUnits);
   r.Skip(units * (1000 + 125));
   EXPECT_EQ(r.Int16(), -1);   // hold area
   EXPECT_EQ(r.Int16(), 4);
@@ -290,7 +290,7 @@ TEST_F(Backup, UploadLockAddsOneLongAndLeavesThePasswordOut) {
   EXPECT_EQ(r.Int16(), 0) << "text left in the disabled password box is not stored";
   EXPECT_EQ(r.Int16(), -1);  // upload lock again
   EXPECT_FALSE(file.contains(QByteArray("secret")));
-  EXPECT_NE(ed->comm.nb.strPlcPassword.left(6), QByteArray("secret"));
+  EXPECT_NE(ed->plcSettings.strPlcPassword.left(6), QByteArray("secret"));
 }
 
 TEST_F(Backup, ProgramUncheckedStillUploadsButStoresNoProgram) {

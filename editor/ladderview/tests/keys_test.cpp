@@ -141,7 +141,7 @@ TEST_F(LadderKeysTest, MonitorViewRefusesTheEditingKeys) {
   ed().ladder.intLadderLength = 200;
   ScrollTo(50);
   CursorAt(3, 55);
-  ed().neighbours.blnMonitorLadder = -1;
+  ed().monitor.blnMonitorLadder = -1;
   const GridSnapshot before = Snapshot(ed(), 200);
   struct Case {
     int16_t key, shift;

@@ -23,7 +23,7 @@ struct Screen {
   explicit Screen(bool names) {
     ed = MakeViewEditor();
     fwd = std::make_unique<ViewForward>(*ed);
-    ed->neighbours.blnFlagComment = names ? -1 : 0;
+    ed->view.blnFlagComment = names ? -1 : 0;
     ed->main.blnViewBookMark = -1;
     BuildFullScreenLadder(*ed, 36);
     frm = std::make_unique<frm16x12>(*ed);

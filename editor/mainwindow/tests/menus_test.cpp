@@ -193,7 +193,7 @@ TEST_F(MenusTest, NoWorkAreaRefusals) {
 
 TEST_F(MenusTest, MonitorModeRefusals) {
   ed->doc.strFileState = QStringLiteral("New");
-  ed->neighbours.blnMonitorRunning = -1;
+  ed->monitor.blnMonitorRunning = -1;
   const char* items[] = {"mnuFilePackage",        "mnuSystem_LadderComment",   "mnuSystem_Ladder3D",
                          "mnuSystem_InstMonVal",  "mnuSystem_FileReg",         "mnuSystem__HoldAreaAccess",
                          "mnuSystem__DataBankAccess", "mnuSystem__StNo_Setting_Zt", "mnuSystem__StNo_Setting_CP1"};
@@ -334,13 +334,13 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
   EXPECT_TRUE(main->Item("mnuSysTidyNet")->isChecked());
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), QString()), QStringLiteral("True"));
   Run("mnuSysUnUpload");
-  EXPECT_EQ(ed->comm.nb.blnUnUpload, -1);
+  EXPECT_EQ(ed->project.blnUnUpload, -1);
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("True"));
   Run("mnuSysUnUpload");
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("False"));
-  const int16_t comment = ed->neighbours.blnFlagComment;
+  const int16_t comment = ed->view.blnFlagComment;
   Run("mnuSystem_LadderComment");
-  EXPECT_EQ(ed->neighbours.blnFlagComment, comment ? 0 : -1);
+  EXPECT_EQ(ed->view.blnFlagComment, comment ? 0 : -1);
   EXPECT_TRUE(main->calls.contains(QStringLiteral("ReLayout")));
 }
 

@@ -96,8 +96,8 @@ X4 ~ [MOV K10 D0]
   EXPECT_EQ(table[6].firstLine, 9);
 
   EXPECT_EQ(ed().doc.blnParsingOK, -1);
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, -1);
-  EXPECT_EQ(ed().comm.nb.strStatusMsg, "Ladder is compiled OK.");
+  EXPECT_EQ(ed().translate.blnPartialParseOK, -1);
+  EXPECT_EQ(ed().main.strStatusMsg, "Ladder is compiled OK.");
   EXPECT_EQ(t.intCommProgress, 100);
   EXPECT_EQ(view().calls.mid(view().calls.size() - 3),
             QStringList({"ResetStepTextHistory", "ClearMark", "Show_lblStepNum(0)"}));
@@ -167,7 +167,7 @@ TEST_F(TranslateTest, FailedSyntaxCheck) {
   DrawLadder(ed(), "X0 ~ (Y0)\nX1 ~ [MC N0]");
   ParseLadder(ed());
   EXPECT_EQ(Boxes(), QStringList{"MC is more than MCR."});
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, 0);
+  EXPECT_EQ(ed().translate.blnPartialParseOK, 0);
   EXPECT_EQ(ed().translate.blnParseError, -1);
   EXPECT_EQ(ed().doc.blnParsingOK, 0);
   EXPECT_EQ(ed().prog.strRowStepNo[0], "");
