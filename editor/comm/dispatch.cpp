@@ -2,18 +2,27 @@
 
 #include <vector>
 
+#include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_neighbours.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/transaction.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/translate/firmwarecheck.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 

@@ -9,11 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/portscan.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/texttable.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace ops {
 

@@ -2,9 +2,12 @@
 
 #include "editor/core/editor.h"
 #include "editor/files/cnnblock.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 
 namespace ops {

@@ -10,17 +10,27 @@
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commdata.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
 #include "editor/comm/ops_neighbours.h"
 #include "editor/comm/transaction.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/cnnblockstate.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
 
 using namespace ops;
 

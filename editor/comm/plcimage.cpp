@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/vb.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "editor/comm/commdata.h"
 #include "editor/comm/commerr.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/trace.h"
@@ -18,6 +19,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 namespace {

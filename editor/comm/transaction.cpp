@@ -2,13 +2,17 @@
 
 #include <QElapsedTimer>
 
+#include "editor/comm/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commerr.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/trace.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/options.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/serialport.h"
 

@@ -10,7 +10,9 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/translate/translatestate.h"
 #include "platform/settings.h"
 
 void FillPlcTypeList(Editor& ed, QComboBox* list) {

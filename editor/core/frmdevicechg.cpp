@@ -7,10 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/frmdevice.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/translate/translatestate.h"
 
 frmDeviceChg::frmDeviceChg(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmDeviceChg"));

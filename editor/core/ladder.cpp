@@ -1,8 +1,13 @@
 #include "ladder.h"
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 typLadderCell* GridCellAt(Editor& ed, int column, int row) {

@@ -4,13 +4,20 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
-#include "platform/messagebox.h"
+#include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
+#include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 

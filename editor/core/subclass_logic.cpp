@@ -1,6 +1,11 @@
 #include "editor/core/subclass_logic.h"
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/startup_state.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/vb.h"
 
 int32_t WheelParam(int delta, int keyState) {

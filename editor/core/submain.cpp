@@ -12,9 +12,14 @@
 #include "editor/core/frmsplash.h"
 #include "editor/core/frmsysinfo.h"
 #include "editor/core/ladder.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/editing/editstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/ansicodec.h"
 
 QString CommandLineOf(const QStringList& arguments) { return arguments.mid(1).join(u' '); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/comparecontact.h"
 
 int16_t CompareContactLastColumn(const Editor& ed, int16_t headColumn, int16_t row) {

@@ -1,6 +1,8 @@
 #include "editor/editing/editstate.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/ladderview/viewstate.h"
 
 bool IsCommentRow(const Editor& ed, int row) {
   if (row < 0 || row >= kLadderRows) return false;

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 
 namespace {
 

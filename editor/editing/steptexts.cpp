@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undo_internal.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 
 using namespace undo_internal;
 

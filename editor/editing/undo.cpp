@@ -2,14 +2,17 @@
 #include "editor/editing/undo.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/steptexts.h"
 #include "editor/editing/undo_internal.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
 

@@ -8,11 +8,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/entry.h"
 #include "editor/entry/entrycommit.h"
+#include "editor/entry/entrystate.h"
 #include "editor/instructions/assembler.h"
 
 frmEntry_Out2::frmEntry_Out2(Editor& ed, QWidget* parent) : EntryDialogBase(ed, parent) {

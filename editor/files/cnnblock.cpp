@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/binfile.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/projectfile.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"

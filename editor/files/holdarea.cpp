@@ -5,9 +5,12 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/binfile.h"
 #include "editor/files/filesave.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 

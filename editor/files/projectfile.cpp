@@ -2,14 +2,22 @@
 
 #include <cstring>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/editing/editstate.h"
 #include "editor/files/fileregformat.h"
+#include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 

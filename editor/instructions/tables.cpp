@@ -3,6 +3,9 @@
 #include "editor/instructions/tables.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
+#include "editor/instructions/operandkinds.h"
 
 namespace {
 

@@ -5,7 +5,11 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

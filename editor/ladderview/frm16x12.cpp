@@ -21,10 +21,13 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/subclass_logic.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewkeys.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace {
 

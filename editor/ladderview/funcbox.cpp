@@ -1,15 +1,21 @@
 // Function boxes of the output column: the line breaks and the size of the
 // box, the nickname column beside it, the places of the output name labels
 // and of the monitor value labels, and the printed width of the widest row.
+#include <QStringList>
 #include <algorithm>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/startup_state.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/nickname.h"
 #include "editor/instructions/tokentests.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

@@ -3,7 +3,12 @@
 // the default size of the window.
 #include "editor/core/editor.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
+#include "editor/instructions/assembler.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 bool HasNameLines(const Editor& ed) {
   return ed.view.blnFlagComment != 0 || (ed.monitor.blnMonitorLadder != 0 && ed.main.blnInstMonVal != 0);

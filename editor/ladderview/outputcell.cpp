@@ -3,8 +3,13 @@
 // boxes, comment rows, jump tags and the cover of an empty cell.
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/instructions/nickname.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printstate.h"
 #include "editor/translate/translate.h"
 
 namespace {

@@ -2,7 +2,12 @@
 // cell in a drawing mode (one colour set per background), loading a picture
 // into an image, label colours and the controls of one contact cell.
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printstate.h"
 
 namespace {
 

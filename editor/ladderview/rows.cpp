@@ -6,9 +6,13 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/instructions/helptopic.h"
-#include "editor/translate/networktable.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

@@ -3,14 +3,20 @@
 #include <QString>
 
 #include "editor/comm/plcimage.h"
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/editing/comparecontact.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/jumptags.h"
+#include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

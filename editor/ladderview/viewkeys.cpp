@@ -11,6 +11,9 @@
 #include "editor/editing/rowops.h"
 #include "editor/editing/wrappedrows.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

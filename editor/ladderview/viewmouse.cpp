@@ -5,14 +5,18 @@
 #include <cstdlib>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/clipboardtext.h"
 #include "editor/editing/comparecontact.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
+#include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewclicks.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 
 bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
   const LadderViewState& v = ed.view;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/frmcommportassign2.h"
 #include "editor/comm/frmmodemdialing.h"
@@ -16,10 +18,12 @@
 #include "editor/comm/socketlink.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 

@@ -3,9 +3,14 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
+#include "editor/files/projectstate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 

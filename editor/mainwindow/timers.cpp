@@ -1,7 +1,11 @@
 #include "editor/mainwindow/timers.h"
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 bool CommRequestRing::Queue(const QString& name) {
   const int16_t next = static_cast<int16_t>((intQueueHead + 1) % kSlots);

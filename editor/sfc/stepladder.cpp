@@ -1,6 +1,7 @@
 #include "editor/sfc/stepladder.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/translate.h"
 
 namespace {

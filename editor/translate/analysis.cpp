@@ -1,11 +1,13 @@
 // Network analysis: copying a network into the work grid, the link checks
 // and the order of reduction and emission.
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/comparecontact.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {

@@ -4,10 +4,14 @@
 #include <climits>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/editing/editstate.h"
 #include "editor/instructions/assembler.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/translate/constructstate.h"
 #include "platform/messagebox.h"
 
 namespace {

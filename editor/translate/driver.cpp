@@ -2,17 +2,24 @@
 // instruction list and the program words.
 #include <QCoreApplication>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/editing/jumptags.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/netcomment.h"
 #include "editor/instructions/rowcheck.h"
-#include "editor/translate/network.h"
-#include "editor/translate/parsework.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/firmwarecheck.h"
+#include "editor/translate/network.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/parsework.h"
 #include "editor/translate/syntaxcheck.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {

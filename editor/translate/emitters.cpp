@@ -3,8 +3,10 @@
 #include <QStringList>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/comparecontact.h"
 #include "editor/translate/errors.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

@@ -2,9 +2,14 @@
 
 #include <QString>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {

@@ -5,9 +5,13 @@
 #include <array>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/editing/editstate.h"
+#include "editor/entry/entrystate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 

@@ -3,10 +3,13 @@
 #include <QHash>
 #include <algorithm>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/editing/jumptags.h"
 #include "editor/instructions/appcheck.h"
@@ -14,6 +17,7 @@
 #include "editor/instructions/tokentests.h"
 #include "editor/sfc/stepladder.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 

@@ -17,6 +17,7 @@
 
 #include "editor/comm/commdata.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/frmcommportassign2.h"
 #include "editor/comm/frmmodemdialing.h"
 #include "editor/comm/frmtcpipassign3.h"
@@ -27,6 +28,8 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"

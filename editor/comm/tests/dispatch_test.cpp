@@ -5,11 +5,19 @@
 // a freshly opened port.
 #include <QCoreApplication>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 #include "platform/settings.h"
 

@@ -4,7 +4,11 @@
 #include "editor/comm/tests/ops_fixture.h"
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 
 namespace opstest {
 namespace {

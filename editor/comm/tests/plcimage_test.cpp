@@ -3,8 +3,10 @@
 
 #include <memory>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
 #include "editor/core/editor.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

@@ -4,10 +4,13 @@
 // the dial-string check and the port's events.
 #include <QCoreApplication>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/serialmodem.h"
 #include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 
 namespace opstest {

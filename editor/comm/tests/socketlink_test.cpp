@@ -9,12 +9,16 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/translate.h"
 

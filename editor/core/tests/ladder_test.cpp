@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/translate/networktable.h"
 #include "platform/messagebox.h"
 #include "qt_print.h"
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include "editor/core/editor.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/translate/networktable.h"
 
 class RecordingForward : public Forward {
  public:

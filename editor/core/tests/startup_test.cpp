@@ -6,12 +6,22 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/infowindows_logic.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/subclass_logic.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "qt_print.h"

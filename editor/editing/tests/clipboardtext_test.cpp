@@ -2,8 +2,10 @@
 // checks, and the paste at the cursor.
 #include "pastefixture.h"
 
+#include "editor/core/ladder.h"
 #include "editor/editing/clipboardtext.h"
 #include "editor/editing/copybuffer.h"
+#include "editor/editing/editstate.h"
 #include "platform/ansicodec.h"
 
 namespace {

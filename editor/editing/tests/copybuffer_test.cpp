@@ -1,7 +1,9 @@
 // The copy buffer: Cut, Copy, Paste and the drop of a dragged mark.
 #include "pastefixture.h"
 
+#include "editor/core/ladder.h"
 #include "editor/editing/copybuffer.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptags.h"
 
 namespace {

@@ -3,8 +3,16 @@
 // the refusals, and the instruction list the edited ladder translates to.
 #include "editor/editing/entry.h"
 
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/entryfixture.h"
 #include "editor/editing/undokinds.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // renumbering of pasted pairs and the click on a continuation cell.
 #include "editor/editing/jumptagedit.h"
 
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/entryfixture.h"
 
 namespace {

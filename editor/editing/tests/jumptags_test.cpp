@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/jumptags.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "platform/messagebox.h"

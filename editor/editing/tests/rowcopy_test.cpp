@@ -1,6 +1,8 @@
 // Copy, move, export and import of line-marked rows.
 #include "editor/editing/rowcopy.h"
 
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/rowsfixture.h"
 #include "editor/translate/networktable.h"

@@ -3,8 +3,13 @@
 // the name labels after a nickname change.
 #include "editor/editing/rowops.h"
 
+#include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/rowsfixture.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/translate/translate.h"
 
 namespace {

@@ -1,8 +1,11 @@
 // The step-text history: texts follow inserted, deleted, moved and copied
 // rows, the dirty row, and undo and redo of both.
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/undofixture.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

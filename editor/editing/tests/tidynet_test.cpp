@@ -1,6 +1,8 @@
 // Tidy Net: packing a network to the left and wrapping it again.
 #include "pastefixture.h"
 
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptags.h"
 #include "editor/editing/tidynet.h"
 

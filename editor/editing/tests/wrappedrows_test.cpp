@@ -1,9 +1,13 @@
 // Row insert and delete through every segment of a wrapped network.
 #include "pastefixture.h"
 
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/jumptags.h"
 #include "editor/editing/wrappedrows.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

@@ -11,10 +11,14 @@
 
 #include <memory>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/document.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"

@@ -9,11 +9,21 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/files/backup.h"
+#include "editor/files/backupstate.h"
 #include "editor/files/binfile.h"
+#include "editor/files/cnnblockstate.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

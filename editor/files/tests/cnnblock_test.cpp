@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "editor/core/devicedb.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/files/cnnblock.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/tests/il_fixture.h"
 
 namespace {

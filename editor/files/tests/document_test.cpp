@@ -9,10 +9,17 @@
 #include <QSettings>
 
 
+#include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/document.h"
 #include "editor/files/filesave.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 
 namespace {

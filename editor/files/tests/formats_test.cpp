@@ -4,14 +4,21 @@
 
 #include <QFileInfo>
 
+#include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/filesave.h"
 #include "editor/files/holdarea.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

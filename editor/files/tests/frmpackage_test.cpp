@@ -11,13 +11,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/backup.h"
+#include "editor/files/backupstate.h"
 #include "editor/files/binfile.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/frmpackage.h"
+#include "editor/files/projectstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 #include "platform/dialogs.h"
 

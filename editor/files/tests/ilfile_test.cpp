@@ -3,18 +3,26 @@
 // and files that are refused without changing the open project.
 #include <gtest/gtest.h>
 
+#include "editor/comm/commstate.h"
+#include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/files/binfile.h"
 #include "editor/files/cnnblock.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/ilfile.h"
+#include "editor/files/projectstate.h"
 #include "editor/files/tests/il_fixture.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

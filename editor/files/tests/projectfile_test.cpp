@@ -5,9 +5,16 @@
 #include <QtEndian>
 
 #include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
 
 using namespace projfile;
 

@@ -1,6 +1,14 @@
 // Drawing of contact cells and output cells into the view model: pictures,
 // captions, colours, name lines, places and the range reports.
+#include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printstate.h"
 #include "platform/ansicodec.h"
 
 namespace {

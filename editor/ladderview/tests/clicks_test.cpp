@@ -4,8 +4,15 @@
 #include "editor/ladderview/viewclicks.h"
 
 #include "editor/comm/plcimage.h"
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/entryfixture.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

@@ -1,7 +1,13 @@
 // The cursor: its globals and status texts, moves, the advance after an
 // entry, drawing it again, the outline cursor of the monitor view, and the
 // cursor keys.
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

@@ -15,9 +15,12 @@
 #include <QTextStream>
 #include <QWheelEvent>
 
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/ladderfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 
 namespace {

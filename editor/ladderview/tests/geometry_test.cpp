@@ -1,7 +1,14 @@
 // Geometry of the ladder window: widths and edges in both looks, rows per
 // screen by screen width, the default size, and the window's place kept in
 // the settings store.
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
+#include "editor/instructions/assembler.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/settings.h"
 
 namespace {

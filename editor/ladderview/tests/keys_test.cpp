@@ -6,8 +6,13 @@
 
 #include <QStringList>
 
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/editing/tests/rowsfixture.h"
 #include "editor/ladderview/viewkeys.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

@@ -10,9 +10,14 @@
 #include <array>
 #include <tuple>
 
+#include "editor/core/ladder.h"
 #include "editor/editing/copybuffer.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/entryfixture.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 

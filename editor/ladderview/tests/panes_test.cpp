@@ -1,8 +1,11 @@
 // Panes and scroll bars: rows shown, ranges of the three bars, the split
 // into two panes, the sideways shift, and scrolling through the whole grid
 // by wheel and keys.
+#include "editor/core/ladder.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewservices.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace {
 

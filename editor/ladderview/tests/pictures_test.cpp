@@ -1,6 +1,11 @@
 // Element and link picture indexes by element, mode and colour set, and the
 // loading of pictures into images.
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printstate.h"
 
 namespace {
 

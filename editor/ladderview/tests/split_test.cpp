@@ -11,8 +11,11 @@
 #include <QWheelEvent>
 #include <memory>
 
+#include "editor/core/ladder.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "editor/entry/entrydialog.h"
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "platform/dialogs.h"
 

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTcpServer>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/frmcommportassign2.h"
@@ -21,7 +22,9 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"

@@ -15,12 +15,16 @@
 #include <functional>
 #include <memory>
 
-#include "editor/editing/tests/translatedil.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/startup_state.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/tests/translatedil.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"

@@ -9,19 +9,27 @@
 #include <QSet>
 #include <memory>
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/files/projectstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/menus.h"
 #include "editor/mainwindow/recentfiles.h"
 #include "editor/mainwindow/timers.h"
 #include "editor/mainwindow/toolbar.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
-#include "editor/core/tests/qt_print.h"
 
 namespace {
 

@@ -6,9 +6,14 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/editstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "platform/messagebox.h"
 
 namespace {

@@ -2,9 +2,14 @@
 // steps, step texts, the network table), its messages and status texts,
 // the step limit, failures that restore the network table, and the calls it
 // makes into the view.
-#include "translatefixture.h"
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
 #include "editor/instructions/stepcode.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/translate/networktable.h"
 #include "editor/translate/parsework.h"
+#include "editor/translate/translatestate.h"
+#include "translatefixture.h"
 
 namespace {
 

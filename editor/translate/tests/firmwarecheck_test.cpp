@@ -2,7 +2,12 @@
 // against the connected PLC and the number the package records.
 #include "editor/translate/firmwarecheck.h"
 
+#include "editor/comm/commstate.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
+#include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 
 namespace {

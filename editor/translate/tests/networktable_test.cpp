@@ -3,6 +3,9 @@
 // the table is updated from the record at the ring position.
 #include "editor/translate/networktable.h"
 
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
+#include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 
 namespace {

@@ -6,8 +6,13 @@
 
 #include <random>
 
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/editstate.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/translate/translate.h"
