@@ -7,7 +7,6 @@
 
 #include "editor/core/editor.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/translate/networktable.h"
 
 class RecordingForward : public Forward {
  public:
