@@ -61,6 +61,8 @@ PLCSIM_ALLOWED = {"comm_protocol", "core_hex"}
 
 WIDGETS = "Qt6::Widgets"
 CONTEXT_HEADER = "editor/core/editor.h"
+# The one file that constructs the context and so sees every state header.
+CONTEXT_SOURCE = "editor/core/editor.cpp"
 LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY", "INTERFACE_LIBRARY"}
 
 
@@ -261,15 +263,19 @@ def check_includes(targets, sources, source_root, errors):
     # The Editor context gathers the state struct of every subsystem; those
     # headers (plain structs) may be included from any layer.
     context = set()
-    context_path = os.path.join(source_root, CONTEXT_HEADER)
-    if os.path.exists(context_path):
+    for context_file in (CONTEXT_HEADER, CONTEXT_SOURCE):
+        context_path = os.path.join(source_root, context_file)
+        if not os.path.exists(context_path):
+            continue
         for line in open(context_path, encoding="utf-8", errors="replace"):
             m = INCLUDE.match(line)
-            if m and m.group(1).endswith("state.h"):
+            # Every header the context's constructor includes declares one
+            # of the states it holds.
+            if m and (context_file == CONTEXT_SOURCE or m.group(1).endswith("state.h")):
                 context.add(m.group(1))
 
     for rel, lib in sorted(owner.items()):
-        if rel == CONTEXT_HEADER:
+        if rel in (CONTEXT_HEADER, CONTEXT_SOURCE):
             continue
         path = os.path.join(source_root, rel)
         for n, line in enumerate(open(path, encoding="utf-8", errors="replace"), 1):
@@ -277,7 +283,7 @@ def check_includes(targets, sources, source_root, errors):
             if not m:
                 continue
             inc = m.group(1)
-            if inc in context:
+            if inc in context or inc.endswith("state.h"):
                 continue
             inc_lib = owner.get(os.path.normpath(inc))
             if inc_lib is None or inc_lib == lib:

@@ -5,10 +5,18 @@
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/files/cnnblockstate.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -52,21 +60,46 @@ void StoreBytes(std::span<uint8_t> buf, int64_t start, const QByteArray& reply, 
   }
 }
 
+}  // namespace
+
+FileRegSetting FileRegSettingOf(const MemoryEditorsState& m) {
+  FileRegSetting s;
+  s.intBmpUsed = m.intBmpUsed;
+  s.intBmpArea[0] = m.intBmpArea[0];
+  s.intBmpArea[1] = m.intBmpArea[1];
+  s.intCommTabUsed = m.intCommTabUsed;
+  s.intCommTabInst = m.intCommTabInst;
+  s.intCommTabStart = m.intCommTabStart;
+  s.intCommTabLen = m.intCommTabLen;
+  return s;
+}
+
+void StoreFileRegSetting(MemoryEditorsState& m, const FileRegSetting& s) {
+  m.intBmpUsed = s.intBmpUsed;
+  m.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
+  m.intCommTabUsed = s.intCommTabUsed;
+  m.intCommTabInst = s.intCommTabInst;
+  m.intCommTabStart = s.intCommTabStart;
+  m.intCommTabLen = s.intCommTabLen;
+}
+
+namespace {
+
 QByteArray SectorContent(Editor& ed, int sector) {
-  LinkNeighbourState& nb = ed.comm.nb;
   if (sector >= 0 && sector <= 255) return HexOfProgWords(ed.prog.intProgWords, int64_t(sector) * 64, 64);
   if (sector >= 256 && sector <= 366) {
     QByteArray out;
     const int64_t base = int64_t(sector - 256) * 64 + 1000;
     for (int i = 0; i < 64; ++i) {
       const int64_t idx = base + i;
-      out += Word(idx < int64_t(nb.FileRegs.size()) ? nb.FileRegs[size_t(idx)].value : int16_t(-1));
+      out += Word(idx < int64_t(ed.project.FileRegs.size()) ? ed.project.FileRegs[size_t(idx)].value : int16_t(-1));
     }
     return out;
   }
-  if (sector == kFileRegSettingSector) return PackFileRegSetting(FileRegSettingOf(nb));
-  if (sector >= 368 && sector <= 383) return HexOfRange(nb.bytFileRegFormatBits, int64_t(sector - 368) * 128, 128);
-  if (sector >= 384 && sector <= 767) return HexOfRange(nb.bytCnnBlock, int64_t(sector - 384) * 128, 128);
+  if (sector == kFileRegSettingSector) return PackFileRegSetting(FileRegSettingOf(ed.memory));
+  if (sector >= 368 && sector <= 383)
+    return HexOfRange(ed.project.bytFileRegFormatBits, int64_t(sector - 368) * 128, 128);
+  if (sector >= 384 && sector <= 767) return HexOfRange(ed.cnn.bytCnnBlock, int64_t(sector - 384) * 128, 128);
   if (sector >= 768 && sector <= 927) return HexOfRange(ed.netComments.bytNetCmtBlock, int64_t(sector - 768) * 128, 128);
   if (sector == kUsedSectorMapSector) {
     QByteArray out;
@@ -77,7 +110,6 @@ QByteArray SectorContent(Editor& ed, int sector) {
 }
 
 void StoreSector(Editor& ed, int sector, const QByteArray& reply) {
-  LinkNeighbourState& nb = ed.comm.nb;
   if (sector >= 0 && sector <= 255) {
     std::vector<int16_t>& words = ed.prog.intProgWords;
     for (int i = 0; i < 64; ++i) {
@@ -87,14 +119,15 @@ void StoreSector(Editor& ed, int sector, const QByteArray& reply) {
   } else if (sector >= 256 && sector <= 366) {
     // The table ends at D8064: of sector 366 only the entries inside it.
     const size_t base = size_t(sector - 256) * 64 + 1000;
+    std::vector<typFileReg>& regs = ed.project.FileRegs;
     for (int i = 0; i < 64; ++i)
-      if (base + size_t(i) < nb.FileRegs.size()) nb.FileRegs[base + size_t(i)].value = ReplyWord(reply, i);
+      if (base + size_t(i) < regs.size()) regs[base + size_t(i)].value = ReplyWord(reply, i);
   } else if (sector == kFileRegSettingSector) {
-    SetFileRegSetting(nb, UnpackFileRegSetting(reply));
+    StoreFileRegSetting(ed.memory, UnpackFileRegSetting(reply));
   } else if (sector >= 368 && sector <= 383) {
-    StoreBytes(nb.bytFileRegFormatBits, int64_t(sector - 368) * 128, reply, 128);
+    StoreBytes(ed.project.bytFileRegFormatBits, int64_t(sector - 368) * 128, reply, 128);
   } else if (sector >= 384 && sector <= 767) {
-    StoreBytes(nb.bytCnnBlock, int64_t(sector - 384) * 128, reply, 128);
+    StoreBytes(ed.cnn.bytCnnBlock, int64_t(sector - 384) * 128, reply, 128);
   } else if (sector >= 768 && sector <= 927) {
     StoreBytes(ed.netComments.bytNetCmtBlock, int64_t(sector - 768) * 128, reply, 128);
   } else if (sector == kUsedSectorMapSector) {
@@ -120,37 +153,37 @@ QByteArray CurrentPgmConfigRecord(Editor& ed) {
   const int minor = v.value(1).toInt();
   const int revision = v.value(2).toInt();
   const QByteArray checksum = ProgramChecksum(ed.prog.intProgWords, ed.prog.intProgSteps);
-  return PgmConfigRecord(checksum, major, minor, revision, ed.comm.nb.blnUnUpload != 0);
+  return PgmConfigRecord(checksum, major, minor, revision, ed.project.blnUnUpload != 0);
 }
 
 QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t arg2) {
   const CommState& c = ed.comm;
-  const LinkNeighbourState& nb = c.nb;
   if (code == csPgmConfig_Write) return CurrentPgmConfigRecord(ed);
-  if (code == csFileRegUnits_Write) return vb::Hex(nb.intFileRegUnits).toLatin1();
+  if (code == csFileRegUnits_Write) return vb::Hex(ed.project.intFileRegUnits).toLatin1();
   if (code == csIO_ConfigWrite) {
     QByteArray out;
-    for (const typModuleSlot& s : nb.udtModuleSlots)
+    for (const typModuleSlot& s : ed.plcSettings.udtModuleSlots)
       out += SmallInt(s.intModule) + SmallInt(s.intStartX) + SmallInt(s.intStartY);
     return out;
   }
-  if (code == cs2ndCommPort_Write) return nb.strCommPort2Setting;
+  if (code == cs2ndCommPort_Write) return ed.plcSettings.strCommPort2Setting;
   if (code == csCP1StNo_Write) return c.strCP1StNoNew;
   if (code == csRTC_Write) {
-    return Word(nb.intRTC_Year) + SmallInt(nb.intRTC_Month) + SmallInt(nb.intRTC_Day) + SmallInt(nb.intRTC_Hour) +
-           SmallInt(nb.intRTC_Minute) + SmallInt(nb.intRTC_Second) + vb::Hex(nb.intRTC_Weekday).right(1).toLatin1();
+    const PlcSettingsState& s = ed.plcSettings;
+    return Word(s.intRTC_Year) + SmallInt(s.intRTC_Month) + SmallInt(s.intRTC_Day) + SmallInt(s.intRTC_Hour) +
+           SmallInt(s.intRTC_Minute) + SmallInt(s.intRTC_Second) + vb::Hex(s.intRTC_Weekday).right(1).toLatin1();
   }
   if (code == csDataBank_Read) return Word(arg1);
-  if (code == csDataBank_Write) return Word(arg1) + HexOfRange(nb.bytDataBank, int64_t(arg1) * 128, 128);
-  if (code == csSysPgm_Block) return Word(arg1) + HexOfRange(nb.bytSysPgm, int64_t(arg1) * 128, 128);
+  if (code == csDataBank_Write) return Word(arg1) + HexOfRange(ed.memory.bytDataBank, int64_t(arg1) * 128, 128);
+  if (code == csSysPgm_Block) return Word(arg1) + HexOfRange(ed.plcSettings.bytSysPgm, int64_t(arg1) * 128, 128);
   if (code == csUserPgmSectorWrite) return Word(arg1) + SectorContent(ed, arg1);
   if (code == csUserPgmSectorRead) return Word(arg1);
   if (code == csPgm3rdSectorWrite)
     return c.strCode3rd + Word(arg1) + HexOfProgWords(ed.prog.intProgWords, int64_t(arg1) * 64, 64);
   if (code == csMemRead) return Word(arg1) + SmallInt(arg2);
-  if (code == csMemWrite) return Word(arg1) + SmallInt(arg2) + nb.strForceRegData;
+  if (code == csMemWrite) return Word(arg1) + SmallInt(arg2) + ed.monitor.strForceRegData;
   if (code == csForceRelease || code == csForceOn || code == csForceOff) return Word(arg1);
-  if (code == csChkPSW || code == csPgmPSW_Write || code == csChkPSW_PLC) return nb.strPlcPassword;
+  if (code == csChkPSW || code == csPgmPSW_Write || code == csChkPSW_PLC) return ed.plcSettings.strPlcPassword;
   return QByteArray();
 }
 
@@ -166,17 +199,16 @@ void DecodePort2Reply(Editor& ed, const QByteArray& reply) {
 
 void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2) {
   CommState& c = ed.comm;
-  LinkNeighbourState& nb = c.nb;
   const QByteArray code = reply.mid(3, 2);
   if (code == csStatus_Read) {
     c.intPlcStatus = ReplyWord(reply, 0);
   } else if (code == csPgmConfig_Read) {
     c.strPlcPgmConfig = reply.mid(7);
   } else if (code == csFileRegUnits_Read) {
-    nb.intFileRegUnits = static_cast<int16_t>(HexField(reply, 8, 1));
+    ed.project.intFileRegUnits = static_cast<int16_t>(HexField(reply, 8, 1));
   } else if (code == csIO_ConfigRead_User || code == csIO_Config_Read_Plc) {
     for (int k = 0; k < kModuleSlots; ++k) {
-      typModuleSlot& s = nb.udtModuleSlots[size_t(k)];
+      typModuleSlot& s = ed.plcSettings.udtModuleSlots[size_t(k)];
       s.intModule = static_cast<int16_t>(ReplyField(reply, 3 * k, 2));
       s.intStartX = static_cast<int16_t>(ReplyField(reply, 3 * k + 1, 2));
       s.intStartY = static_cast<int16_t>(ReplyField(reply, 3 * k + 2, 2));
@@ -194,7 +226,7 @@ void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2
     c.intPlcRTC_Second = static_cast<int16_t>(HexField(reply, 20, 2));
     c.intPlcRTC_Weekday = static_cast<int16_t>(HexField(reply, 22, 1));
   } else if (code == csDataBank_Read) {
-    StoreBytes(nb.bytDataBank, int64_t(arg1) * 128, reply, 128);
+    StoreBytes(ed.memory.bytDataBank, int64_t(arg1) * 128, reply, 128);
   } else if (code == csUserPgmSectorRead) {
     StoreSector(ed, arg1, reply);
   } else if (code == csCopyPlcPgm__MP_PLC) {

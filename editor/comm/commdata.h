@@ -10,31 +10,8 @@
 #include "editor/comm/commcommand.h"
 
 struct Editor;
-
-// The file-register setting as a state holds it in fields of the record's
-// names (the link buffers ed.comm.nb, the document ed.doc), and the state
-// set from a record.
-template <class State>
-FileRegSetting FileRegSettingOf(const State& st) {
-  FileRegSetting s;
-  s.intBmpUsed = st.intBmpUsed;
-  s.intBmpArea[0] = st.intBmpArea[0];
-  s.intBmpArea[1] = st.intBmpArea[1];
-  s.intCommTabUsed = st.intCommTabUsed;
-  s.intCommTabInst = st.intCommTabInst;
-  s.intCommTabStart = st.intCommTabStart;
-  s.intCommTabLen = st.intCommTabLen;
-  return s;
-}
-template <class State>
-void SetFileRegSetting(State& st, const FileRegSetting& s) {
-  st.intBmpUsed = s.intBmpUsed;
-  st.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
-  st.intCommTabUsed = s.intCommTabUsed;
-  st.intCommTabInst = s.intCommTabInst;
-  st.intCommTabStart = s.intCommTabStart;
-  st.intCommTabLen = s.intCommTabLen;
-}
+struct FileRegSetting;
+struct MemoryEditorsState;
 
 // Sets the control characters STX, ETX, ACK and NAK and marks the link ready
 // to report failed transactions. Calling it again changes nothing.
@@ -58,6 +35,11 @@ void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2
 // The second-port checks of a reply to 13; sets ed.comm.port2 and, when a
 // rule fails, intCommErr.
 void DecodePort2Reply(Editor& ed, const QByteArray& reply);
+
+// The bitmap-area and link-table settings that sector 367 carries, taken
+// from the memory editors' state and stored back into it.
+FileRegSetting FileRegSettingOf(const MemoryEditorsState& m);
+void StoreFileRegSetting(MemoryEditorsState& m, const FileRegSetting& s);
 
 // The program configuration record of the current program.
 QByteArray CurrentPgmConfigRecord(Editor& ed);

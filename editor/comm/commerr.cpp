@@ -1,10 +1,13 @@
 #include "editor/comm/commerr.h"
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -101,7 +104,7 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
   const QString text = CommErrText(code, serialLink, c.strPlcErrCode);
 
   if (!c.blnCommQuiet && c.blnCommCharsReady) {
-    if (ed.neighbours.blnMonitorRunning) {
+    if (ed.monitor.blnMonitorRunning) {
       // Monitoring owns the port: tell, but leave the port as it is.
       ShowMessage(text, msgbox::Critical, GetResText(kTextCommErrorTitle));
       c.blnPortChanged = 0;
@@ -119,6 +122,6 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
       ShowFailure(text, c.strPlcErrCode);
     }
   }
-  c.nb.strStatusMsg = QStringLiteral(" ");
+  ed.main.strStatusMsg = QStringLiteral(" ");
   return QString();
 }

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "editor/comm/commcommand.h"
-#include "editor/comm/linkneighbours.h"
 #include "editor/comm/opsstate.h"
 
 struct Editor;
@@ -102,8 +101,6 @@ struct CommState {
   int16_t intPlcType_PLC = 0;      // model code of the connected PLC
   int16_t intPlcVersion_PLC = 0;   // its firmware version
 
-  // Globals of other subsystems that the link sends and fills.
-  LinkNeighbourState nb;
 
   // State of the PLC operations (download, upload, settings, memory).
   OpsState ops;

@@ -2,18 +2,28 @@
 
 #include <vector>
 
+#include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/transaction.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/translate/translate.h"
 #include "editor/translate/firmwarecheck.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 
@@ -82,7 +92,7 @@ void CommDispatcher::Communication(const QString& strWork_Comm) {
     }
   }
 
-  c.nb.strStatusMsg = QStringLiteral(" ");
+  ed_.main.strStatusMsg = QStringLiteral(" ");
   if (!CheckCommAllowed(strWork_Comm)) return;
   c.blnCommWorking = -1;
   RunOperation(strWork_Comm);
@@ -164,7 +174,7 @@ void CommDispatcher::RunOperation(const QString& name) {
 }
 
 bool CommDispatcher::CheckCommAllowed(const QString& strWork_Comm) {
-  const bool monitoring = ed_.neighbours.blnMonitorRunning != 0;
+  const bool monitoring = ed_.monitor.blnMonitorRunning != 0;
   if (IsQueueable(strWork_Comm)) {
     if (!monitoring) return true;
     CommHost& host = host_ ? *host_ : noHost_;
@@ -211,32 +221,32 @@ void CommDispatcher::ComparePcPlc() {
 
 void CommDispatcher::CompareFileRegs() {
   Editor& ed = ed_;
-  LinkNeighbourState& nb = ed.comm.nb;
-  const int16_t units = nb.intFileRegUnits;
+  const int16_t units = ed.project.intFileRegUnits;
   if (!blnCommunicate_OK(ed, link_, ed.comm.strStNo, QString::fromLatin1(csFileRegUnits_Read))) return;
-  if (nb.intFileRegUnits != units) {
+  if (ed.project.intFileRegUnits != units) {
     ShowMessage(GetResText(kTextUnitsDiffer), msgbox::Exclamation);
-    nb.intFileRegUnits = units;
+    ed.project.intFileRegUnits = units;
     return;
   }
   if (units == 0) {
     ShowMessage(GetResText(kTextCompareOK), msgbox::Information);
     return;
   }
-  const std::vector<typFileReg> pc = nb.FileRegs;
+  const std::vector<typFileReg> pc = ed.project.FileRegs;
   ed.comm.intCommErr = 0;
   UploadFileRegs(ed, link_, ed.comm.strStNo);
   // A read that stopped early has reported its failure; what FileRegs then
   // holds is not the PLC's, so nothing is compared.
-  if (ed.comm.intCommErr != 0 || nb.intFileRegUnits != units) {
-    nb.FileRegs = pc;
-    nb.intFileRegUnits = units;
+  if (ed.comm.intCommErr != 0 || ed.project.intFileRegUnits != units) {
+    ed.project.FileRegs = pc;
+    ed.project.intFileRegUnits = units;
     return;
   }
   const int last = 999 + 500 * units;
   int diff = -1;
-  for (int i = 1000; i <= last && i < static_cast<int>(pc.size()) && i < static_cast<int>(nb.FileRegs.size()); ++i) {
-    if (pc[size_t(i)].value != nb.FileRegs[size_t(i)].value) {
+  const std::vector<typFileReg>& plc = ed.project.FileRegs;
+  for (int i = 1000; i <= last && i < static_cast<int>(pc.size()) && i < static_cast<int>(plc.size()); ++i) {
+    if (pc[size_t(i)].value != plc[size_t(i)].value) {
       diff = i;
       break;
     }
@@ -247,9 +257,9 @@ void CommDispatcher::CompareFileRegs() {
   else
     ShowMessage(GetResText(kTextDifferentAt) + QStringLiteral(" (D") + QString::number(diff) + QStringLiteral(", ") +
                     QString::number(pc[size_t(diff)].value) + QStringLiteral(" <> ") +
-                    QString::number(nb.FileRegs[size_t(diff)].value) + QStringLiteral(")"),
+                    QString::number(ed.project.FileRegs[size_t(diff)].value) + QStringLiteral(")"),
                 msgbox::Exclamation);
-  nb.FileRegs = pc;
+  ed.project.FileRegs = pc;
 }
 
 void CommDispatcher::GotoStepRow(int32_t intStep) {

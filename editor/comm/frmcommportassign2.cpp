@@ -9,11 +9,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/portscan.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 
@@ -93,7 +96,7 @@ void frmCommPortAssign2::Form_Load() {
   cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089)));
   cboBaudRate->addItems(kBaudRates);
   cboBaudRate->setEditText(c.strBaudRate);
-  c.nb.strStatusMsg = GetResText(8714);
+  ed_.main.strStatusMsg = GetResText(8714);
   scan_->strProbeCmd = "03";
   scan_->intProbeLength = 14;
   c.blnScanComPort[0] = StoredFlag(

@@ -5,9 +5,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/serialmodem.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
 
 frmModemDialing::frmModemDialing(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {

@@ -7,12 +7,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/plcinfo.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/vb.h"
 
 namespace {

@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/socketlink.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
@@ -111,7 +113,7 @@ void frmTcpipAssign3::Form_Load() {
   if (type < kConnectSerial || type > kConnectRelay) type = kConnectSerial;
   cbConnectType->setCurrentIndex(ConnectTypeToEntry(type));
   cbConnectType_Click();
-  if (ed_.neighbours.blnMonitorRunning || ed_.comm.nb.blnMonitorPageRun) cbOK->setEnabled(false);
+  if (ed_.monitor.blnMonitorRunning || ed_.monitor.blnMonitorPageRun) cbOK->setEnabled(false);
   changed_ = false;
   loading_ = false;
 }

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/texttable.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace ops {
 
@@ -22,9 +24,9 @@ QString TableText(int number) {
   return text.value_or(QString());
 }
 
-void Status(Editor& ed, const QString& text) { ed.comm.nb.strStatusMsg = text; }
+void Status(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }
 
-void StatusText(Editor& ed, int number) { ed.comm.nb.strStatusMsg = GetResText(number); }
+void StatusText(Editor& ed, int number) { ed.main.strStatusMsg = GetResText(number); }
 
 void LetEventsRun() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -40,7 +42,7 @@ int Progress(Editor& ed, int32_t k, int textNumber) {
   const int32_t n = ed.comm.ops.lngXferCount;
   const int progress = n > 0 ? static_cast<int>((int64_t(k) + 1) * 100 / n) : 100;
   ed.main.intCommProgress = static_cast<int16_t>(progress);
-  if (textNumber > 0) ed.comm.nb.strStatusMsg = GetResText(textNumber) + QString::number(progress) + QStringLiteral("%");
+  if (textNumber > 0) ed.main.strStatusMsg = GetResText(textNumber) + QString::number(progress) + QStringLiteral("%");
   return progress;
 }
 

@@ -5,13 +5,17 @@
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
 
 using namespace ops;
 

@@ -5,17 +5,22 @@
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commdata.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/cnnblock.h"
 #include "editor/files/fileregformat.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/translate.h"
 
 using namespace ops;
@@ -35,11 +40,6 @@ bool SendSectorRange(Editor& ed, LinkPort& port, const QString& station, int fir
     if (progress == 100) Delay(0.11f);
   }
   return true;
-}
-
-// The optional areas of the project that sector 367 carries.
-void CopyAreaSettingsToLink(Editor& ed) {
-  SetFileRegSetting(ed.comm.nb, FileRegSettingOf(ed.doc));
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ bool DownloadPreCheck(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (GetUsedRowCount(ed) == -1) return false;
   if (CheckPlcMemorySize(ed, port, station)) return false;
-  if (c.nb.blnUnUpload && FirmwareIgnoresUploadLock(c.intPlcType_PLC, c.intPlcVersion_PLC)) {
+  if (ed.project.blnUnUpload && FirmwareIgnoresUploadLock(c.intPlcType_PLC, c.intPlcVersion_PLC)) {
     if (ShowMessage(TableText(8818), kOKCancel) == msgbox::Cancel) return false;
   }
   c.ops.lngXferCount = SectorCount(int(ed.prog.intProgSteps) * 2);
@@ -159,10 +159,9 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
   }
   if (!Tx(ed, port, station, csFileRegUnits_Write)) return abandon();
 
-  const int units = c.nb.intFileRegUnits;
+  const int units = ed.project.intFileRegUnits;
   if (units >= 1 && units <= 14) {
     if (!SendSectorRange(ed, port, station, 256, SectorCount(units * 1000), kw ? 0 : 4526)) return abandon();
-    CopyAreaSettingsToLink(ed);
     if (!Tx(ed, port, station, csUserPgmSectorWrite, kFileRegSettingSector)) return abandon();
     PackFileRegFormats(ed);
     if (!SendSectorRange(ed, port, station, 368, FileRegFormatSectors(units), kw ? 0 : 4527)) return abandon();

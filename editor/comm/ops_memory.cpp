@@ -5,13 +5,21 @@
 #include <algorithm>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
+#include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/translate/translate.h"
 
 using namespace ops;
@@ -67,7 +75,7 @@ bool TransferDataBank(Editor& ed, LinkPort& port, const QString& station, bool r
 // True when every range was moved.
 bool TransferHoldArea(Editor& ed, LinkPort& port, const QString& station, bool read) {
   if (!ReadPlcModel(ed, port, station)) return false;
-  auto& image = ed.comm.nb.bytPlcImage;
+  auto& image = ed.monitor.bytPlcImage;
   for (const HoldRange& r : HoldAreaRanges(ed)) {
     Status(ed, (read ? QStringLiteral("Reading ") : QStringLiteral("Writting ")) + r.name);
     int16_t address = r.address;
@@ -108,7 +116,7 @@ bool WritePlcArray(Editor& ed, std::span<const uint8_t> array, int16_t& address,
   while (count > 0) {
     LetEventsRun();
     const int16_t n = std::min<int16_t>(count, kMaxBytesPerCommand);
-    c.nb.strForceRegData = HexOfBytes(array.subspan(size_t(address), size_t(n)));
+    ed.monitor.strForceRegData = HexOfBytes(array.subspan(size_t(address), size_t(n)));
     if (!Tx(ed, *port, c.strStNo, csMemWrite, address, n)) return false;
     count = static_cast<int16_t>(count - n);
     address = static_cast<int16_t>(address + n);
@@ -118,7 +126,7 @@ bool WritePlcArray(Editor& ed, std::span<const uint8_t> array, int16_t& address,
 
 bool WritePlcBytes(Editor& ed, LinkPort& port, const QString& station, int16_t address, const QByteArray& data,
                    int16_t count) {
-  ed.comm.nb.strForceRegData = data;
+  ed.monitor.strForceRegData = data;
   return Tx(ed, port, station, csMemWrite, address, count);
 }
 
@@ -169,7 +177,7 @@ int16_t ReadPlcWord(Editor& ed, int16_t address) {
 
 int CheckDataBankRange(Editor& ed) {
   OpsState& o = ed.comm.ops;
-  int32_t size = static_cast<int32_t>(ed.comm.nb.bytDataBank.size()) - 1;  // the upper bound
+  int32_t size = static_cast<int32_t>(ed.memory.bytDataBank.size()) - 1;  // the upper bound
   if (ed.comm.intPlcType_PLC == 1) size /= 2;
   o.lngDBMaxPage = ((size - 257) / 2) / std::max<int16_t>(o.intDBPageWords, 1);
   if (o.lngDBLastPage > o.lngDBMaxPage) {

@@ -5,13 +5,16 @@
 #include <QString>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
+#include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 
 using namespace ops;
 
@@ -22,11 +25,11 @@ bool BothBits(const Editor& ed, int a, int b) { return StatusBit(ed, a) && Statu
 // The password dialog as its load prepares it: no password typed yet and
 // cancelled until OK.
 void ShowPasswordDialog(Editor& ed) {
-  ed.comm.nb.strPlcPassword.clear();
+  ed.plcSettings.strPlcPassword.clear();
   ed.comm.ops.blnPswCancel = -1;
   ed.ui->frmPassword_ShowModal();
   // The commands carry exactly eight characters.
-  QByteArray& psw = ed.comm.nb.strPlcPassword;
+  QByteArray& psw = ed.plcSettings.strPlcPassword;
   if (!ed.comm.ops.blnPswCancel) psw = psw.leftJustified(8, ' ', true);
 }
 

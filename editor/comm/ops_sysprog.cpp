@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
@@ -11,6 +12,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 
 using namespace ops;
 
@@ -52,7 +54,7 @@ void SendSysPgm(Editor& ed, LinkPort& port, const QString& station) {
 }  // namespace
 
 int32_t SysPgmLength(const Editor& ed) {
-  const auto& image = ed.comm.nb.bytSysPgm;
+  const auto& image = ed.plcSettings.bytSysPgm;
   for (int32_t i = kSysPgmLastWord; i >= 0; i -= 2) {
     const uint8_t lo = size_t(i) < image.size() ? image[size_t(i)] : 0;
     const uint8_t hi = size_t(i) + 1 < image.size() ? image[size_t(i) + 1] : 0;

@@ -11,22 +11,34 @@
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commdata.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
 #include "editor/comm/transaction.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/cnnblock.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 
 using namespace ops;
 
@@ -43,26 +55,24 @@ struct LinkBuffers {
   FileRegSetting setting;
 
   static LinkBuffers Take(const Editor& ed) {
-    const LinkNeighbourState& nb = ed.comm.nb;
     LinkBuffers b;
     b.words = ed.prog.intProgWords;
-    b.cnn = nb.bytCnnBlock;
+    b.cnn = ed.cnn.bytCnnBlock;
     b.net = ed.netComments;
-    b.fileRegs = nb.FileRegs;
-    b.formats = nb.bytFileRegFormatBits;
-    b.units = nb.intFileRegUnits;
-    b.setting = FileRegSettingOf(nb);
+    b.fileRegs = ed.project.FileRegs;
+    b.formats = ed.project.bytFileRegFormatBits;
+    b.units = ed.project.intFileRegUnits;
+    b.setting = FileRegSettingOf(ed.memory);
     return b;
   }
   void Put(Editor& ed) const {
-    LinkNeighbourState& nb = ed.comm.nb;
     ed.prog.intProgWords = words;
-    nb.bytCnnBlock = cnn;
+    ed.cnn.bytCnnBlock = cnn;
     ed.netComments = net;
-    nb.FileRegs = fileRegs;
-    nb.bytFileRegFormatBits = formats;
-    nb.intFileRegUnits = units;
-    SetFileRegSetting(nb, setting);
+    ed.project.FileRegs = fileRegs;
+    ed.project.bytFileRegFormatBits = formats;
+    ed.project.intFileRegUnits = units;
+    StoreFileRegSetting(ed.memory, setting);
   }
 };
 
@@ -164,7 +174,7 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
 
   // Nicknames: the count stands in the first two bytes of sector 384.
   if (!Tx(ed, port, station, csUserPgmSectorRead, 384)) return fail();
-  const int cnnCount = HighFirstWord(c.nb.bytCnnBlock[0], c.nb.bytCnnBlock[1]);
+  const int cnnCount = HighFirstWord(ed.cnn.bytCnnBlock[0], ed.cnn.bytCnnBlock[1]);
   if (cnnCount != -1 && cnnCount != 0) {
     if (!IsUploadCnnCount(cnnCount)) {
       ShowCorruptUpload(kTextNicknameCount, cnnCount & 0xFFFF);
@@ -192,11 +202,11 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
 
   // File registers: the values start as -1 where the PLC sends none.
   const bool kw = image.plcModel == 21;
-  auto& regs = c.nb.FileRegs;
+  auto& regs = ed.project.FileRegs;
   for (size_t i = 1000; i <= 7999 && i < regs.size(); ++i) regs[i].value = -1;
   if (!kw) StatusText(ed, 4515);
   if (!Tx(ed, port, station, csFileRegUnits_Read)) return fail();
-  const int units = c.nb.intFileRegUnits;
+  const int units = ed.project.intFileRegUnits;
   if (units >= 1 && units <= 14) {
     if (!ReadSectorRange(ed, port, station, 256, 0, SectorCount(units * 1000), kw ? 0 : 4516)) return fail();
     if (!Tx(ed, port, station, csUserPgmSectorRead, kFileRegSettingSector)) return fail();
@@ -297,14 +307,13 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     previous.Put(ed);
     Status(ed, QStringLiteral(" "));
   };
-  LinkNeighbourState& nb = c.nb;
 
   AdoptPlcModel(ed, image.plcModel);
   ed.prog.intProgWords = image.data.words;
   UpdateStepCount(ed);
   ClearCompDatabase(ed);
 
-  nb.bytCnnBlock = image.data.cnn;
+  ed.cnn.bytCnnBlock = image.data.cnn;
   ed.cnn.intCnnCount = static_cast<int16_t>(image.cnnCount);
   if (image.cnnCount > 0) UnpackNicknames(ed);
 
@@ -316,14 +325,13 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
 
   ResetFileRegFormats(ed);
   ResetAreaDefaults(ed);
-  nb.intFileRegUnits = image.data.units;
+  ed.project.intFileRegUnits = image.data.units;
   if (image.fileRegsRead) {
-    for (size_t i = 1000; i < nb.FileRegs.size() && i < image.data.fileRegs.size(); ++i)
-      nb.FileRegs[i].value = image.data.fileRegs[i].value;
+    for (size_t i = 1000; i < ed.project.FileRegs.size() && i < image.data.fileRegs.size(); ++i)
+      ed.project.FileRegs[i].value = image.data.fileRegs[i].value;
     const FileRegSetting& s = image.data.setting;
-    SetFileRegSetting(nb, s);
-    SetFileRegSetting(ed.doc, s);
-    nb.bytFileRegFormatBits = image.data.formats;
+    StoreFileRegSetting(ed.memory, s);
+    ed.project.bytFileRegFormatBits = image.data.formats;
     UnpackFileRegFormats(ed);
   }
 
@@ -374,7 +382,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
 void UploadFileRegs(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!Tx(ed, port, station, csFileRegUnits_Read)) return;
-  const int units = c.nb.intFileRegUnits;
+  const int units = ed.project.intFileRegUnits;
   if (units < 0 || units > 14) return;
   c.ops.lngXferCount = SectorCount(units * 1000);
   for (int32_t s = 0; s < c.ops.lngXferCount; ++s) {

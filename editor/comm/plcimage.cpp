@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/vb.h"
 
 namespace {
@@ -120,7 +122,7 @@ int16_t ParseForceDevice(const QString& text) {
 bool GetImageBit(const Editor& ed, int16_t base, int16_t bit) {
   if (bit < 0) return false;
   const int idx = base + bit / 8;
-  const auto& image = ed.comm.nb.bytPlcImage;
+  const auto& image = ed.monitor.bytPlcImage;
   if (idx < 0 || idx >= int(image.size())) return false;
   return (image[size_t(idx)] >> (bit % 8)) & 1;
 }
@@ -131,26 +133,26 @@ void BitMask(int16_t bit, uint8_t& mask) {
 
 void SetForceFlag(Editor& ed, int16_t bitNumber) {
   const int idx = ForceByte(bitNumber);
-  if (idx >= 0) ed.comm.nb.bytPlcImage[size_t(idx)] |= static_cast<uint8_t>(1u << (bitNumber % 8));
+  if (idx >= 0) ed.monitor.bytPlcImage[size_t(idx)] |= static_cast<uint8_t>(1u << (bitNumber % 8));
 }
 
 void ClearForceFlag(Editor& ed, int16_t bitNumber) {
   const int idx = ForceByte(bitNumber);
-  if (idx >= 0) ed.comm.nb.bytPlcImage[size_t(idx)] &= static_cast<uint8_t>(~(1u << (bitNumber % 8)));
+  if (idx >= 0) ed.monitor.bytPlcImage[size_t(idx)] &= static_cast<uint8_t>(~(1u << (bitNumber % 8)));
 }
 
 bool IsForceFlagSet(const Editor& ed, int16_t bitNumber) {
   const int idx = ForceByte(bitNumber);
-  return idx >= 0 && ((ed.comm.nb.bytPlcImage[size_t(idx)] >> (bitNumber % 8)) & 1);
+  return idx >= 0 && ((ed.monitor.bytPlcImage[size_t(idx)] >> (bitNumber % 8)) & 1);
 }
 
 void FillForceMap(Editor& ed, uint8_t value) {
-  auto& image = ed.comm.nb.bytPlcImage;
+  auto& image = ed.monitor.bytPlcImage;
   for (int i = kForceMapBase; i < kForceMapBase + kForceMapBytes; ++i) image[size_t(i)] = value;
 }
 
 void CopyRxToImage(Editor& ed, int16_t address, int16_t count) {
-  auto& image = ed.comm.nb.bytPlcImage;
+  auto& image = ed.monitor.bytPlcImage;
   const auto& rx = ed.comm.intRxData;
   for (int i = 0; i < count && i < int(rx.size()); ++i) {
     const int idx = address + i;
@@ -193,7 +195,7 @@ bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station) {
 }
 
 void ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station) {
-  auto& blocks = ed.comm.nb.udtMonBlocks;
+  auto& blocks = ed.monitor.udtMonBlocks;
   for (size_t i = 0; i < blocks.size(); ++i) {
     int16_t addr = blocks[i].intAddr;
     int16_t count = blocks[i].intCount;
@@ -201,20 +203,19 @@ void ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station) {
     ed.ui->DoRandomWrite();
     if (!blnCommunicate_OK(ed, port, station, QString::fromLatin1(csMemRead), addr, count)) return;
     CopyRxToImage(ed, blocks[i].intAddr, blocks[i].intCount);
-    if (ed.comm.nb.blnMonitorPageRun) return;
+    if (ed.monitor.blnMonitorPageRun) return;
   }
 }
 
 bool SendPendingWrite(Editor& ed, LinkPort& port, const QString& station) {
-  LinkNeighbourState& nb = ed.comm.nb;
-  const QByteArray& cmd = nb.strForceCmd;
+  const QByteArray& cmd = ed.monitor.strForceCmd;
   if (cmd == csMemWrite) {
-    int16_t addr = nb.intForceRegAddr;
-    int16_t len = nb.intForceRegLen;
+    int16_t addr = ed.monitor.intForceRegAddr;
+    int16_t len = ed.monitor.intForceRegLen;
     return blnCommunicate_OK(ed, port, station, QString::fromLatin1(csMemWrite), addr, len);
   }
   if (cmd == csForceOn || cmd == csForceOff || cmd == csForceRelease) {
-    int16_t bit = nb.intForceAddr;
+    int16_t bit = ed.monitor.intForceAddr;
     int16_t none = 0;
     return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), bit, none);
   }

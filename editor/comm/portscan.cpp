@@ -4,9 +4,11 @@
 #include <QSerialPortInfo>
 
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/options.h"
 
 const QString PortScan::kNotePlc = QStringLiteral(" ---> P L C !");
 const QString PortScan::kNoteModem = QStringLiteral(" ---> Modem !");

@@ -7,13 +7,17 @@
 #include <QElapsedTimer>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/options.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -63,13 +67,13 @@ bool CommDispatcher::IsDialString(const QString& number) {
 
 bool CommDispatcher::EnsureCommPortOpen() {
   CommState& c = ed_.comm;
-  if (ed_.neighbours.blnMonitorRunning) return true;
+  if (ed_.monitor.blnMonitorRunning) return true;
   if (c.intCommPort != 0 && port_.isOpen()) return true;
   if (c.intCommPort != 0) {
-    c.nb.strStatusMsg = GetResText(kTextReopening);
+    ed_.main.strStatusMsg = GetResText(kTextReopening);
     Delay(0.11f);
     if (blnOK_OpenCommPort(port_, c.intCommPort)) {
-      c.nb.strStatusMsg = GetResText(kTextReopening) + QStringLiteral("OK !");
+      ed_.main.strStatusMsg = GetResText(kTextReopening) + QStringLiteral("OK !");
       Delay(0.11f);
       return ProbeCommPort();
     }
@@ -92,13 +96,13 @@ bool CommDispatcher::EnsureCommPortOpen() {
 
 bool CommDispatcher::CheckModemGate(const QString& strWork_Comm) {
   CommState& c = ed_.comm;
-  if (ed_.neighbours.blnMonitorRunning) return true;
+  if (ed_.monitor.blnMonitorRunning) return true;
   const bool dial = strWork_Comm == u"ModemDial";
   const bool hang = strWork_Comm == u"ModemHang";
   if (!c.blnModem) {
     if (!dial && !hang) return true;
     Assign_CommPort2(ed_, port_);
-    c.nb.strStatusMsg = QStringLiteral(" ");
+    ed_.main.strStatusMsg = QStringLiteral(" ");
     return c.blnModem != 0;
   }
   const bool dataMode = c.strModemState == kDataMode;
@@ -125,11 +129,11 @@ bool CommDispatcher::ProbeCommPort() {
   CommState& c = ed_.comm;
   CommHost& host = host_ ? *host_ : noHost_;
   host.ShowPanel(8, true);
-  c.nb.strStatusMsg = GetResText(kTextDetecting);
+  ed_.main.strStatusMsg = GetResText(kTextDetecting);
   Delay(0.11f);
   c.blnCommQuiet = -1;
   if (blnCommunicate_OK(ed_, link_, c.strStNo, QString::fromLatin1(csStatus_Read))) {
-    c.nb.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundPlc);
+    ed_.main.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundPlc);
     Delay(0.11f);
     SaveCommPort(ed_);
     return true;
@@ -142,7 +146,7 @@ bool CommDispatcher::ProbeCommPort() {
     ShowMessage(GetResText(kTextNoResponse), msgbox::Critical);
     return false;
   }
-  c.nb.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundModem);
+  ed_.main.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundModem);
   Delay(0.11f);
   host.ShowPanel(9, true);
   c.blnModem = -1;
@@ -245,7 +249,7 @@ void CommDispatcher::DialModem() {
     ShowMessage(GetResText(kTextBadPhoneNumber), msgbox::Exclamation);
     return;
   }
-  c.nb.strStatusMsg = GetResText(kTextDialing);
+  ed_.main.strStatusMsg = GetResText(kTextDialing);
   Delay(0.11f);
   double seconds = vb::Val(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"),
                                                 QStringLiteral("ModemTimeout"), QStringLiteral("60")));
@@ -254,8 +258,8 @@ void CommDispatcher::DialModem() {
       ModemCommand(port_, QByteArray("atdt") + c.strPhoneNumber.toLatin1(), static_cast<float>(seconds));
   if (answer.isEmpty()) {
     ModemHangUpCmd();
-    c.nb.strStatusMsg = GetResText(kTextNoAnswer);
-    ShowMessage(c.nb.strStatusMsg, msgbox::Information, GetResText(kTextConnFail));
+    ed_.main.strStatusMsg = GetResText(kTextNoAnswer);
+    ShowMessage(ed_.main.strStatusMsg, msgbox::Information, GetResText(kTextConnFail));
     return;
   }
   const QString text = QString::fromLatin1(answer);
@@ -268,18 +272,18 @@ void CommDispatcher::DialModem() {
   }
   const QString four = first < 0 ? QString() : text.mid(first, 4);
   if (four == u"CONN") {
-    c.nb.strStatusMsg = GetResText(kTextConnOK) + QStringLiteral("[") + text + QStringLiteral("]");
+    ed_.main.strStatusMsg = GetResText(kTextConnOK) + QStringLiteral("[") + text + QStringLiteral("]");
     c.strModemState = kDataMode;
     host.SetPanelPicture(9, 5);
   } else if (four == u"NO D") {
-    c.nb.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoDialTone);
+    ed_.main.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoDialTone);
   } else if (four == u"BUSY") {
-    c.nb.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextBusyTone);
+    ed_.main.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextBusyTone);
   } else if (four == u"NO C") {
-    c.nb.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoCarrier);
+    ed_.main.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoCarrier);
   } else {
     ModemHangUpCmd();
-    c.nb.strStatusMsg = GetResText(kTextConnFail) + QStringLiteral("[ ") + text + QStringLiteral(" ]");
+    ed_.main.strStatusMsg = GetResText(kTextConnFail) + QStringLiteral("[ ") + text + QStringLiteral(" ]");
   }
   Delay(0.11f);
 }
@@ -329,9 +333,9 @@ void CommDispatcher::ModemHangUp() {
 void CommDispatcher::MSComm1_OnComm(int event) {
   CommState& c = ed_.comm;
   switch (event) {
-    case serial::evSend: c.nb.blnTxLight = -1; break;
+    case serial::evSend: ed_.main.blnTxLight = -1; break;
     case serial::evReceive: c.blnRxLight = -1; break;
-    case serial::evReceiveParity: c.nb.strStatusMsg = QStringLiteral("Parity Error!"); break;
+    case serial::evReceiveParity: ed_.main.strStatusMsg = QStringLiteral("Parity Error!"); break;
     default: break;
   }
 }

@@ -11,6 +11,7 @@
 #include "editor/comm/commdata.h"
 #include "editor/comm/commerr.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/trace.h"
@@ -18,6 +19,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -307,7 +309,7 @@ void WinsockLink::Winsock1_DataArrival() {
   const bool datagramServer = type == kConnectUdpServer || (type == kConnectRelay && protocol_ == sckUDPProtocol);
   if (datagramServer && !remoteHostIP_.isEmpty() && Panel2() != remoteHostIP_) {
     SetPanel2(remoteHostIP_);
-    c.nb.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
+    ed_.main.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
   }
   blnSockRx = -1;
 }
@@ -330,7 +332,7 @@ void WinsockLink::Winsock1_ConnectionRequest() {
     AttachTcp(s);
     pending_.clear();
     remoteHostIP_ = AddressText(peer);
-    ed_.comm.nb.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
+    ed_.main.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
     SetPanel2(remoteHostIP_);
     if (s->bytesAvailable() > 0) {
       pending_.append(s->readAll());
@@ -352,7 +354,7 @@ void WinsockLink::Winsock1_Close() {
             : type == kConnectTcpServer ? QStringLiteral("TCP Server")
             : type == kConnectRelay     ? QStringLiteral("Tethra")
                         : QStringLiteral("  "));
-  c.nb.strStatusMsg = QStringLiteral("TCP Disconnect!");
+  ed_.main.strStatusMsg = QStringLiteral("TCP Disconnect!");
   bool ok = true;
   if (protocol_ == sckTCPProtocol) {
     Close();

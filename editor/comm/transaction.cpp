@@ -2,13 +2,17 @@
 
 #include <QElapsedTimer>
 
+#include "editor/comm/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commerr.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/trace.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/options.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/serialport.h"
 
@@ -156,7 +160,7 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
   if (c.blnCommBusy) return false;
   if (!port.IsOpen()) {
     ShowErrorAndTrace(QStringLiteral("COM Port was Closed!"));
-    if (!ed.neighbours.blnMonitorRunning) port.Open();
+    if (!ed.monitor.blnMonitorRunning) port.Open();
     return false;
   }
 
@@ -209,7 +213,7 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
       // The user chose another port: one more attempt there.
       c.blnPortChanged = 0;
       if (c.intCommPort == 0) break;
-      if (!port.IsOpen() && !ed.neighbours.blnMonitorRunning) port.Open();
+      if (!port.IsOpen() && !ed.monitor.blnMonitorRunning) port.Open();
       continue;
     }
     c.blnCommLost = -1;

@@ -2,9 +2,12 @@
 
 #include <optional>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"

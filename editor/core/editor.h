@@ -1,59 +1,82 @@
 // The editor's shared state: one struct per subsystem, gathered in one
 // context that the program creates once and hands to its windows and
-// procedures.
+// procedures. The states live on the heap behind references, so this header
+// only names them: a file includes the state headers of the subsystems it
+// touches, and a change to one state rebuilds only their users.
 #pragma once
 
 #include <memory>
 
 #include "editor/core/forward.h"
-#include "editor/core/options.h"
-#include "editor/core/startup_state.h"
-#include "editor/core/neighbours.h"
-#include "editor/core/ladder.h"
-#include "editor/core/plcmodel.h"
-#include "editor/core/devicedb.h"
-#include "editor/core/messages.h"
-#include "editor/core/asmstate.h"
-#include "editor/instructions/tables.h"
-#include "editor/instructions/assembler.h"
-#include "editor/instructions/netcomment.h"
-#include "editor/instructions/appcheck.h"
-#include "editor/comm/commstate.h"
-#include "editor/translate/constructstate.h"
-#include "editor/files/cnnblockstate.h"
-#include "editor/translate/translatestate.h"
-#include "editor/files/projectstate.h"
-#include "editor/files/backupstate.h"
-#include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
-#include "editor/editing/editstate.h"
-#include "editor/entry/entrystate.h"
+
+struct FeatureSwitches;
+struct StartupState;
+struct LadderState;
+struct ProgramState;
+struct DocumentState;
+struct ModelState;
+struct DeviceDbState;
+struct ErrorState;
+struct AssemblyState;
+struct InstructionTables;
+struct AssemblerState;
+struct NetCommentState;
+struct LineCheckState;
+struct CommState;
+struct ConstructState;
+struct NicknameBlockState;
+struct TranslateState;
+struct ProjectFilesState;
+struct BackupPackageState;
+struct LadderViewState;
+struct MainWindowState;
+struct EditState;
+struct EntryState;
+struct MonitorState;
+struct PlcSettingsState;
+struct MemoryEditorsState;
+struct PrintState;
+struct ChartState;
 
 struct Editor {
-  FeatureSwitches opt;
-  StartupState start;       // fonts, OS facts, colours, layout constants
-  NeighbourState neighbours;  // later subsystems' globals that start-up and hooks use
-  LadderState ladder;       // the ladder grid
-  ProgramState prog;        // program words, IL lines, step numbers
-  DocumentState doc;        // file state, modified and translated flags
-  ModelState model;         // PLC model, device ranges, special devices
-  DeviceDbState devices;    // comments, nicknames, used marks
-  ErrorState err;           // error context and error window
-  AssemblyState assembly;   // operand-check and assembly error pair, operand context
-  InstructionTables instr;  // per-model instruction tables and operand kinds
-  AssemblerState assembler;  // tokens, words and disassembly state of the last line
-  NetCommentState netComments;  // net-comment block beside the program words
-  LineCheckState checks;    // line checks: basic index found, module flag, scan result
-  CommState comm;           // link settings and transaction state
-  ConstructState construct;  // ladder construction from the instruction list: error and step state
-  NicknameBlockState cnn;   // nickname block count and nickname work copies
-  TranslateState translate;  // ladder translation: run state, line and cell steps, network table
-  ProjectFilesState project;  // project files: file version, comment language, titles, panel tables
-  BackupPackageState pkg;   // PLC backup package: the window's choices and what it read of the PLC
-  LadderViewState view;     // ladder window: geometry, panes, cursor, controls
-  MainWindowState main;     // main window: options, status work, recent files, layout
-  EditState edit;           // ladder editing: mark, undo ring, copy and row buffers, step-text history
-  EntryState entry;         // entry dialogs: cancel flag, element code, fast entry, operand slot
+  Editor();
+  ~Editor();
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+ private:
+  struct States;  // every state, created with the context
+  std::unique_ptr<States> states_;
+
+ public:
+  FeatureSwitches& opt;           // feature switches
+  StartupState& start;            // fonts, OS facts, colours, layout constants
+  LadderState& ladder;            // the ladder grid
+  ProgramState& prog;             // program words, IL lines, step numbers
+  DocumentState& doc;             // file state, modified and translated flags
+  ModelState& model;              // PLC model, device ranges, special devices
+  DeviceDbState& devices;         // comments, nicknames, used marks
+  ErrorState& err;                // error context and error window
+  AssemblyState& assembly;        // operand-check and assembly error pair, operand context
+  InstructionTables& instr;       // per-model instruction tables and operand kinds
+  AssemblerState& assembler;      // tokens, words and disassembly state of the last line
+  NetCommentState& netComments;   // net-comment block beside the program words
+  LineCheckState& checks;         // line checks: basic index found, module flag, scan result
+  CommState& comm;                // link settings and transaction state
+  ConstructState& construct;      // ladder construction from the instruction list: error and step state
+  NicknameBlockState& cnn;        // nickname block and nickname work copies
+  TranslateState& translate;      // ladder translation: run state, line and cell steps, network table
+  ProjectFilesState& project;     // project files: file registers, version, comment language, titles, panels
+  BackupPackageState& pkg;        // PLC backup package: the window's choices and what it read of the PLC
+  LadderViewState& view;          // ladder window: view flags, geometry, panes, cursor, controls
+  MainWindowState& main;          // main window: status work, options, recent files, layout
+  EditState& edit;                // ladder editing: mark, undo ring, copy and row buffers, step-text history
+  EntryState& entry;              // entry dialogs: cancel flag, element code, fast entry, operand slot
+  MonitorState& monitor;          // monitoring: run flags, PLC image, read list, force mailbox
+  PlcSettingsState& plcSettings;  // PLC settings: I/O plan, second port, password, clock, system program
+  MemoryEditorsState& memory;     // PLC memory editors: data bank, bitmap area, link table
+  PrintState& print;              // printing: a print run is going on
+  ChartState& chart;              // trend charts and the I/O test panel: sampling, simulating
 
   // Calls into later subsystems; never null.
   Forward* ui = &defaultForward;

@@ -13,6 +13,7 @@
 #include "editor/core/logo.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
 
 namespace {

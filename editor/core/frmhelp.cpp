@@ -8,9 +8,10 @@
 #include "editor/core/editor.h"
 #include "editor/core/infowindows_logic.h"
 #include "editor/core/messages.h"
-#include "platform/messagebox.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "platform/messagebox.h"
 #include "platform/twips.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/infowindows_logic.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"

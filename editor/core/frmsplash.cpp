@@ -14,6 +14,7 @@
 #include "editor/core/logo.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "editor/core/infowindows_logic.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
 
 frmSysInfo::frmSysInfo(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {

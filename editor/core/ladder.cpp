@@ -1,9 +1,14 @@
 #include "ladder.h"
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 typLadderCell* GridCellAt(Editor& ed, int column, int row) {
@@ -71,7 +76,7 @@ void ClearILLines(Editor& ed) {
 bool SetModified(Editor& ed) {
   ed.doc.blnModified = -1;
   ed.devices.blnRebuildUsedComps = -1;
-  ed.neighbours.blnPageTabsDirty = -1;
+  ed.view.blnPageTabsDirty = -1;
   ed.doc.blnParsingOK = 0;
   return true;
 }
@@ -87,7 +92,7 @@ bool RefuseWithoutWorkArea(const Editor& ed) {
 }
 
 bool RefuseWhileMonitoring(const Editor& ed) {
-  if (!ed.neighbours.blnMonitorRunning) return false;
+  if (!ed.monitor.blnMonitorRunning) return false;
   ShowMonitorModeRefusal();
   return true;
 }
@@ -113,12 +118,12 @@ void SaveDocumentAs(Editor& ed, bool asIL) {
 
 void ResetAreaDefaults(Editor& ed) {
   ClearILLines(ed);
-  ed.doc.intBmpUsed = 0;
-  ed.doc.intBmpArea = {1000, 1499};
-  ed.doc.intCommTabUsed = 0;
-  ed.doc.intCommTabInst = 149;
-  ed.doc.intCommTabStart = 1000;
-  ed.doc.intCommTabLen = 0;
+  ed.memory.intBmpUsed = 0;
+  ed.memory.intBmpArea = {1000, 1499};
+  ed.memory.intCommTabUsed = 0;
+  ed.memory.intCommTabInst = 149;
+  ed.memory.intCommTabStart = 1000;
+  ed.memory.intCommTabLen = 0;
   ed.ui->PrintInfoInit();
 }
 

@@ -66,14 +66,6 @@ struct DocumentState {
   int16_t blnModified = 0;   // changed since opened, saved, created or uploaded
   int16_t blnParsingOK = 0;  // the program buffers match the grid
   QString strProjectFile;    // path of the open project file
-
-  // Optional project areas (project file, backup package, PLC setting sector).
-  int16_t intBmpUsed = 0;                      // bitmap area in use
-  std::array<int16_t, 2> intBmpArea{1000, 1499};  // first and last D register
-  int16_t intCommTabUsed = 0;                  // PLC-link table in use
-  int16_t intCommTabInst = 149;
-  int16_t intCommTabStart = 1000;
-  int16_t intCommTabLen = 0;
 };
 
 // Bounds of the grid: a cell or row outside them is never touched.

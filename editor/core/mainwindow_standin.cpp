@@ -16,6 +16,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
 #include "editor/instructions/tables.h"
 #include "platform/settings.h"

@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "editor/core/editor.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"

@@ -2,10 +2,13 @@
 
 #include <utility>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 

@@ -2,10 +2,13 @@
 
 #include <initializer_list>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"

@@ -4,13 +4,20 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
-#include "platform/messagebox.h"
+#include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
+#include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 
@@ -244,9 +251,9 @@ QString HelpFilePath() { return ProgramFolder() + QStringLiteral("/Brenvistakorn
 // --- Globals ---
 
 void ResetGlobalFlags(Editor& ed) {
-  ed.neighbours.blnFlagComment = -1;
-  ed.neighbours.bln3D = -1;
-  ed.neighbours.blnMonitorAbort = -1;
+  ed.view.blnFlagComment = -1;
+  ed.view.bln3D = -1;
+  ed.monitor.blnMonitorAbort = -1;
   ed.doc.blnModified = 0;
   ed.doc.strFileState.clear();
   ed.comm.blnCommQuiet = 0;
@@ -255,7 +262,7 @@ void ResetGlobalFlags(Editor& ed) {
 
 void InitGlobals(Editor& ed) {
   ed.comm.blnScanComPort = {-1, -1};
-  ed.neighbours.intCompUsingCheck = 1;
+  ed.entry.intCompUsingCheck = 1;
   for (int i = 0; i < 8; ++i) ed.start.intBitMask[i] = static_cast<int16_t>(1 << i);
   ResetGlobalFlags(ed);
   InitColorTable(ed);
@@ -266,7 +273,7 @@ void InitGlobals(Editor& ed) {
   ed.ui->ResetFileRegFormats();
   ed.comm.strStNo = QStringLiteral("00");
   BuildExpModuleTable(ed);
-  ed.neighbours.blnHoldShowAll = 0;
+  ed.memory.blnHoldShowAll = 0;
   ed.ui->frmDataBank2_DataBankInit();
   ed.ui->InitPartialParse();
   ed.devices.blnRebuildUsedComps = -1;

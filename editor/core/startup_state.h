@@ -97,4 +97,8 @@ struct StartupState {
 
   // Top row from which a wheel turn over a grid window scrolls.
   int32_t lngWheelTopRow = 0;
+
+  // Saved window state of the ladder window ("WindowState2"), applied when
+  // the program starts without a file.
+  int16_t intLadderWindowState = 0;
 };

@@ -1,6 +1,11 @@
 #include "editor/core/subclass_logic.h"
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/startup_state.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/vb.h"
 
 int32_t WheelParam(int delta, int keyState) {
@@ -11,7 +16,7 @@ int32_t WheelParam(int delta, int keyState) {
 
 MainWheelAction MainWindowWheel(Editor& ed, const QString& activeChild, int32_t wParam) {
   if (activeChild == u"frm16x12") {
-    if (ed.neighbours.intCurPane == 2)
+    if (ed.view.intCurPane == 2)
       ed.ui->frm16x12_MyVScroll2_Change(wParam);
     else
       ed.ui->frm16x12_MyVScroll1_Change(wParam);
@@ -68,10 +73,9 @@ int32_t WheelScrollGridTop(Editor& ed, int32_t gridHeightTwips, int32_t cellHeig
 
 void OnSuspendQuery(Editor& ed, int kind) {
   if (kind != 0 && kind != 1) return;
-  NeighbourState& n = ed.neighbours;
-  if (n.blnMonitorRunning) n.blnMonitorAbort = -1;
-  if (n.intChartsSampling != 0) ed.comm.blnCommLost = -1;
-  if (n.blnHmiSimulating) n.blnHmiSimulating = 0;
+  if (ed.monitor.blnMonitorRunning) ed.monitor.blnMonitorAbort = -1;
+  if (ed.chart.intChartsSampling != 0) ed.comm.blnCommLost = -1;
+  if (ed.chart.blnHmiSimulating) ed.chart.blnHmiSimulating = 0;
   ed.ui->CloseMainPort();
 }
 
@@ -80,9 +84,8 @@ void OnPortRemoved(Editor& ed, const QString& portName) {
   const double number = vb::Val(portName.mid(3, 2));
   // Off line (port 0) no port is in use, so no removal can concern it.
   if (ed.comm.intCommPort == 0 || number != ed.comm.intCommPort) return;
-  NeighbourState& n = ed.neighbours;
   ed.comm.blnCommLost = -1;
-  if (n.blnMonitorRunning) n.blnMonitorAbort = -1;
-  if (n.blnHmiSimulating) n.blnHmiSimulating = 0;
+  if (ed.monitor.blnMonitorRunning) ed.monitor.blnMonitorAbort = -1;
+  if (ed.chart.blnHmiSimulating) ed.chart.blnHmiSimulating = 0;
   ed.ui->CloseMainPort();
 }

@@ -12,9 +12,14 @@
 #include "editor/core/frmsplash.h"
 #include "editor/core/frmsysinfo.h"
 #include "editor/core/ladder.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/editing/editstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/ansicodec.h"
 
 QString CommandLineOf(const QStringList& arguments) { return arguments.mid(1).join(u' '); }
@@ -62,18 +67,18 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
 
   // No project: splash, hidden ladder window, defaults, version check.
   frmSplash* splash = ShowSplash(ed, main);
-  ed.ui->frm16x12_LoadHidden(ed.neighbours.intLadderWindowState);
+  ed.ui->frm16x12_LoadHidden(ed.start.intLadderWindowState);
   ResetAreaDefaults(ed);
   ed.ui->ResetPageTabs();
   if (!IsWin95(ed)) {
-    ed.neighbours.blnNewVersion = 0;
+    ed.main.blnNewVersion = 0;
     ed.ui->frmVersionUpdate_Load();
-    if (ed.neighbours.blnNewVersion)
+    if (ed.main.blnNewVersion)
       ed.ui->frmVersionUpdate_ShowModal();
     else
       ed.ui->frmVersionUpdate_Unload();
   }
-  ed.neighbours.intCopyRows = 0;
+  ed.edit.intCopyRows = 0;
 
   // The first start, with no model ever chosen: ask for one once the splash
   // window has gone.

@@ -7,6 +7,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
 #include "platform/vb.h"
 
 QStringList ScreenFonts() { return QFontDatabase::families(); }

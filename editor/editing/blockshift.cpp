@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/undokinds.h"
 #include "platform/messagebox.h"

@@ -6,12 +6,17 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/copybuffer.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/undokinds.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/translate/networktable.h"
 #include "platform/messagebox.h"
 
@@ -113,8 +118,8 @@ void RenumberRowBufferJumpTags(Editor& ed, std::vector<std::array<typLadderCell,
     if (IsTagCode(out.code)) highest = std::max(highest, TagNumberOf(out.operand));
     if (IsTagCode(cell.code)) highest = std::max(highest, TagNumberOf(cell.component));
   }
-  if (highest + 1 > ed.neighbours.intNextJumpTagNo)
-    ed.neighbours.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
+  if (highest + 1 > ed.edit.intNextJumpTagNo)
+    ed.edit.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
   for (size_t r = 0; r < rows; ++r) {
     if (IsTagCode(ocf[r].code)) {
       if (partner[r] >= 0) {
@@ -142,7 +147,7 @@ QString FirstLine(const QString& text) {
 
 QString BuildClipboardText(const Editor& ed) {
   const EditState& m = ed.edit;
-  const int rows = ed.neighbours.intCopyRows;
+  const int rows = ed.edit.intCopyRows;
   QString text;
   text += QLatin1String(kClipboardMarker) + kTab + QString::number(rows) + kTab + QString::number(m.intCopyCols) +
           kTab + (m.blnCopyHasOcf != 0 ? QStringLiteral("True") : QStringLiteral("False")) + kTab +
@@ -278,7 +283,7 @@ bool CheckPasteFit(Editor& ed, bool blnHasOcf, int16_t intCols) {
 }
 
 void PasteFromClipboard(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.neighbours.blnMonitorLadder != 0) return;
+  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return;
   const QString text = ed.ui->ClipboardText();
   if (!IsClipboardLadderText(text)) return;
   ClipboardLadder clip;
@@ -316,12 +321,12 @@ void PasteFromClipboard(Editor& ed) {
 
   if (insertMode) {
     // Pasted pairs get fresh numbers, as an internal paste gives them.
-    const int16_t nextTag = ed.neighbours.intNextJumpTagNo;
+    const int16_t nextTag = ed.edit.intNextJumpTagNo;
     RenumberRowBufferJumpTags(ed, m.udtRowBufContacts, m.udtRowBufOcf);
     const int16_t before = ed.ladder.intLadderLength;
     ImportRows(ed);
     if (ed.ladder.intLadderLength == before) {
-      ed.neighbours.intNextJumpTagNo = nextTag;  // nothing went in
+      ed.edit.intNextJumpTagNo = nextTag;  // nothing went in
       return;
     }
     RefreshJumpTagKinds(ed, static_cast<int16_t>(row), lastRow);

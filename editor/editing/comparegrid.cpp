@@ -4,6 +4,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/ladder.h"
 
 int16_t CompareContactLastColumn(const Editor& ed, int16_t headColumn, int16_t row) {
   return static_cast<int16_t>(headColumn + (IsCompareContact32(ed, headColumn, row) ? 4 : 2));

@@ -6,10 +6,12 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/comparegrid.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
 #include "editor/editing/marks.h"
@@ -17,7 +19,11 @@
 #include "editor/editing/undokinds.h"
 #include "editor/editing/wrappedrows.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -31,7 +37,7 @@ int ContactWidth(const Editor& ed) {
 
 // True when the buffer holds what its sizes say.
 bool BufferConsistent(const Editor& ed) {
-  const int rows = ed.neighbours.intCopyRows;
+  const int rows = ed.edit.intCopyRows;
   const int cols = ed.edit.intCopyCols;
   if (rows <= 0 || cols <= 0 || cols > 11) return false;
   const int width = ContactWidth(ed);
@@ -45,7 +51,7 @@ bool BufferConsistent(const Editor& ed) {
 // range or fit, 0 when it passes. cursorCol is the column the paste would
 // use (a comment-row cursor moves to column 0 for whole rows).
 int PasteRefusal(const Editor& ed, int16_t& cursorCol) {
-  const int rows = ed.neighbours.intCopyRows;
+  const int rows = ed.edit.intCopyRows;
   const int cols = ed.edit.intCopyCols;
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) return 8512;
   const int r0 = CursorGridRow(ed);
@@ -89,8 +95,8 @@ std::unique_ptr<DropSnapshot> TakeSnapshot(const Editor& ed) {
   s->cursorCell = ed.view.intCursorCell;
   s->cursorOcfRow = ed.view.intCursorOcfRow;
   s->cursorInContact = ed.view.blnCursorInContact;
-  s->nextJumpTag = ed.neighbours.intNextJumpTagNo;
-  s->copyRows = ed.neighbours.intCopyRows;
+  s->nextJumpTag = ed.edit.intNextJumpTagNo;
+  s->copyRows = ed.edit.intCopyRows;
   s->modified = ed.doc.blnModified;
   s->parsingOK = ed.doc.blnParsingOK;
   return s;
@@ -109,8 +115,8 @@ void RestoreSnapshot(Editor& ed, DropSnapshot& s) {
   ed.view.intCursorCell = s.cursorCell;
   ed.view.intCursorOcfRow = s.cursorOcfRow;
   ed.view.blnCursorInContact = s.cursorInContact;
-  ed.neighbours.intNextJumpTagNo = s.nextJumpTag;
-  ed.neighbours.intCopyRows = s.copyRows;
+  ed.edit.intNextJumpTagNo = s.nextJumpTag;
+  ed.edit.intCopyRows = s.copyRows;
   ed.doc.blnModified = s.modified;
   ed.doc.blnParsingOK = s.parsingOK;
   ShowUndoRedoStates(ed);
@@ -251,7 +257,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   m.udtCopyOcf = std::move(ocf);
   m.blnCopyHasOcf = hasOcf ? -1 : 0;
   m.intCopyCols = static_cast<int16_t>(cols);
-  ed.neighbours.intCopyRows = static_cast<int16_t>(rows);
+  ed.edit.intCopyRows = static_cast<int16_t>(rows);
   return true;
 }
 
@@ -265,7 +271,7 @@ bool PasteCopyBuffer(Editor& ed) {
   EditState& m = ed.edit;
   // Nothing copied yet: nothing to paste.
   if (!BufferConsistent(ed)) return false;
-  const int16_t rows = ed.neighbours.intCopyRows;
+  const int16_t rows = ed.edit.intCopyRows;
   const int16_t cols = m.intCopyCols;
   const bool hasOcf = m.blnCopyHasOcf != 0;
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) {
@@ -413,7 +419,7 @@ bool EditCopy(Editor& ed) {
 }
 
 bool EditCut(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.neighbours.blnMonitorLadder != 0) return false;
+  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return false;
   ed.edit.blnPasteReady = -1;
   if (!CopyMarkToBuffer(ed, false)) {
     ed.edit.blnPasteReady = 0;
@@ -425,6 +431,6 @@ bool EditCut(Editor& ed) {
 }
 
 void EditPaste(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.neighbours.blnMonitorLadder != 0) return;
+  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return;
   PasteCopyBuffer(ed);
 }

@@ -4,7 +4,7 @@
 // by Paste; and the test whether a dragged mark may be dropped at the cell
 // under the mouse. The buffer itself is ed.edit.udtCopyContacts /
 // udtCopyOcf / intCopyCols / blnCopyHasOcf / blnPasteReady with the row count
-// in ed.neighbours.intCopyRows; the mark extents hold the copied area.
+// in ed.edit.intCopyRows; the mark extents hold the copied area.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "editor/editing/editcursor.h"
 
 #include "editor/core/editor.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/vb.h"
 
 void ToggleInsertMode(Editor& ed) {

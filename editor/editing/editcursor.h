@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "editor/editing/editstate.h"
 #include "editor/ladderview/ladderview.h"
 
 struct Editor;

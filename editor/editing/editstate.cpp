@@ -2,6 +2,8 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/ladder.h"
+#include "editor/ladderview/viewstate.h"
 
 bool IsCommentRow(const Editor& ed, int row) { return IsNetCommentRow(ed, row); }
 

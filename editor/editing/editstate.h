@@ -2,8 +2,7 @@
 // copy buffer, the row buffer and the step-text history. It lives for the
 // whole run in ed.edit; each editing procedure file owns the fields it
 // documents. The edit modes (insert, quick) and the line/empty cell
-// templates are the main window's (ed.main); the jump-tag counter and the
-// copy-buffer row count are in ed.neighbours. Flags are 16-bit integers, -1
+// templates are the main window's (ed.main). Flags are 16-bit integers, -1
 // for true and 0 for false.
 #pragma once
 
@@ -91,7 +90,8 @@ struct EditState {
   int16_t blnUndoButtonEnabled = 0;
   int16_t blnRedoButtonEnabled = 0;
 
-  // --- Copy buffer (Cut/Copy/Paste); the row count is ed.neighbours.intCopyRows ---
+  // --- Copy buffer (Cut/Copy/Paste) ---
+  int16_t intCopyRows = 0;  // rows in the copy buffer
   std::vector<typLadderCell> udtCopyContacts;
   std::vector<typLadderRow> udtCopyOcf;
   int16_t intCopyCols = 0;
@@ -112,6 +112,10 @@ struct EditState {
   int16_t intInsRoomCol = 0;
   int16_t intInsRoomRow = 0;
   int16_t blnInsRoomRight = 0;  // -1: room right of the cursor, 0: left
+
+  // --- Jump tags: the next free number (0 after File New and at the start
+  // of every construction of the grid) ---
+  int16_t intNextJumpTagNo = 0;
 
   // --- Find and replace ---
   int16_t blnSearchReplaceOpen = 0;

@@ -2,19 +2,27 @@
 
 #include <algorithm>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/keycodes.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -24,7 +32,7 @@ void Say(int text, int style = msgbox::OKOnly) { ShowMessage(GetResText(text), s
 // Guards (1) no work area: 4410; (2) monitoring runs: silent. True to go on.
 bool EntryAllowed(Editor& ed) {
   if (RefuseWithoutWorkArea(ed)) return false;
-  return ed.neighbours.blnMonitorRunning == 0;
+  return ed.monitor.blnMonitorRunning == 0;
 }
 
 typLadderCell* CursorCell(Editor& ed) { return GridCellAt(ed, ed.view.intCursorCol, CursorGridRow(ed)); }
@@ -58,7 +66,7 @@ int ScreenRowOf(const Editor& ed, int row) {
 // one row so that the row below is on the screen.
 void ScrollForBranch(Editor& ed) {
   LadderViewState& v = ed.view;
-  const bool lower = ed.neighbours.intCurPane == 2;
+  const bool lower = ed.view.intCurPane == 2;
   const int lastRow = lower ? v.intRowsShown - 1 : v.intPaneRows[0] - 1;
   if (v.intCursorRow < lastRow) return;
   lv::ViewScrollBar& bar = lower ? v.ctl.VScroll2 : v.ctl.VScroll1;
@@ -460,7 +468,7 @@ void DeleteCompareContact(Editor& ed, int16_t column, int16_t row) {
 
 bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (ed.main.strWork_Now == u"Parsing") return true;
-  const bool monitor = ed.neighbours.blnMonitorLadder != 0;
+  const bool monitor = ed.monitor.blnMonitorLadder != 0;
   if (shift == 0) {
     switch (keyCode) {
       case 'A': case 'B': case 'P': case 'F': case 'S': case 'H': case 'I': case 'O': case 'T':

@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/blockshift.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/entry.h"
 #include "editor/editing/undokinds.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 namespace {

@@ -4,13 +4,18 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/comparegrid.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/translate/networktable.h"
 #include "platform/messagebox.h"
 
@@ -213,7 +218,7 @@ void RemoveMarkedRows(Editor& ed) {
       // The pane scrolls up by the excess; its scroll bar keeps the offset.
       const int16_t offset = static_cast<int16_t>(std::max(0, v.intRowOffset + v.intCursorRow));
       v.intCursorRow = 0;
-      if (ed.neighbours.intCurPane == 2) SetVScroll2Value(ed, offset);
+      if (ed.view.intCurPane == 2) SetVScroll2Value(ed, offset);
       else SetVScroll1Value(ed, offset);
       v.intRowOffset = offset;
     }

@@ -3,13 +3,18 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -115,7 +120,7 @@ void ImportRows(Editor& ed) {
     RecordPastedRowsUndo(ed, ed.view.intCursorCol, d, n);
   } else {
     // Carried out without a record: the partial translation cannot follow.
-    ed.neighbours.blnPartialParseOK = 0;
+    ed.translate.blnPartialParseOK = 0;
   }
   OpenRowsAtCursor(ed, n);
   CopyRowBufferToCursor(ed);

@@ -5,11 +5,17 @@
 #include "editor/core/gridcells.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/editing/wrappedrows.h"
+#include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -117,7 +123,7 @@ bool DeleteRows(Editor& ed, int16_t row, int16_t n, bool recordUndo) {
       RecordDeleteRowsUndo(ed, row, n);
     } else {
       // Carried out without a record: the partial translation cannot follow.
-      ed.neighbours.blnPartialParseOK = 0;
+      ed.translate.blnPartialParseOK = 0;
     }
   }
   RemoveRows(ed, row, n);
@@ -308,7 +314,7 @@ void EditElementAtCursor(Editor& ed) {
 }
 
 void RefreshNameLabels(Editor& ed, const QString& deviceText, const QString& nickname) {
-  if (ed.neighbours.blnFlagComment == 0) return;
+  if (ed.view.blnFlagComment == 0) return;
   lv::LadderControls& c = ed.view.ctl;
   QString line1, line2;
   SplitText8Cols(nickname, line1, line2);

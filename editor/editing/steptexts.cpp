@@ -4,11 +4,14 @@
 #include <cmath>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undo_internal.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 
 using namespace undo_internal;
 
@@ -79,7 +82,7 @@ QString ShiftLetter(const typUndoRecord& r) {
 
 void ResetStepTextHistory(Editor& ed) {
   ed.edit.intFirstDirtyRow = 32767;
-  ed.neighbours.blnPartialParseOK = 0;
+  ed.translate.blnPartialParseOK = 0;
   ed.edit.intStepTextRingPos = 0;
 }
 

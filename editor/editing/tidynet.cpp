@@ -3,13 +3,17 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/undokinds.h"
 #include "editor/editing/wrappedrows.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -284,7 +288,7 @@ bool TidyNet(Editor& ed, int16_t column, int16_t row) {
 }
 
 void TidyNetAtCursor(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.neighbours.blnMonitorLadder != 0) return;
+  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return;
   const int16_t row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
   const int16_t column = ed.view.intCursorCol;

@@ -1,9 +1,11 @@
 // Undo kinds of areas and compound actions: "O", "d", "t", "Z", and the
 // compounds "m" (drag and drop) and "n" (jump-tag operations).
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/comparegrid.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/steptexts.h"
@@ -11,6 +13,8 @@
 #include "editor/editing/undo_internal.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
 
 using namespace undo_internal;

@@ -1,7 +1,9 @@
 // Undo kinds of cells, branches, comment rows and rows: "A", "F", "S", "V",
 // "B", "H", "C", "I", "D", "M", "L", "R" and "r".
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/blockshift.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/rowcopy.h"
@@ -11,6 +13,8 @@
 #include "editor/editing/undo_internal.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
 
 using namespace undo_internal;

@@ -1,9 +1,11 @@
 // Undo kinds of component data and replace-all: "W", "N", "P" and "U".
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undo_internal.h"
 #include "editor/editing/undokinds.h"
+#include "editor/ladderview/viewstate.h"
 
 using namespace undo_internal;
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
 #include "editor/editing/rowops.h"

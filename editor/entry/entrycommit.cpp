@@ -3,20 +3,27 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
+#include "editor/editing/editstate.h"
 #include "editor/entry/entryframe.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
+#include "editor/entry/entrystate.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/tokentests.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 #include "platform/messagebox.h"
 
 namespace {

@@ -8,10 +8,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/options.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/entry/entrystate.h"
 #include "platform/twips.h"
 
 namespace {

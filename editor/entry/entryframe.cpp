@@ -1,11 +1,17 @@
 #include "editor/entry/entryframe.h"
 
+#include "editor/core/asmstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/entry/entrystate.h"
 #include "editor/instructions/operandkinds.h"
+#include "editor/instructions/tables.h"
+#include "editor/ladderview/viewstate.h"
 #include "platform/ansicodec.h"
 #include "platform/twips.h"
 

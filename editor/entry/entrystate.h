@@ -30,4 +30,9 @@ struct EntryState {
   // The instruction line that the instruction line dialog's Ref button
   // hands over to the full application-instruction dialog.
   QString strFunPreText;
+  // The "Using" box of the device comment table (1 checked).
+  int16_t intCompUsingCheck = 1;
+  // The instruction list window is open (the ladder view then ignores mouse
+  // presses).
+  int16_t blnInstListOpen = 0;
 };

@@ -7,10 +7,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/entry/entrycommit.h"
+#include "editor/entry/entrystate.h"
 
 frmEntry_Coil::frmEntry_Coil(Editor& ed, QWidget* parent) : EntryDialogBase(ed, parent) {
   setObjectName(QStringLiteral("frmEntry_Coil"));

@@ -4,10 +4,14 @@
 #include <QLineEdit>
 #include <QLabel>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/entry/entrycommit.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
 
 frmEntry_Contact::frmEntry_Contact(Editor& ed, QWidget* parent) : EntryDialogBase(ed, parent) {
   setObjectName(QStringLiteral("frmEntry_Contact"));

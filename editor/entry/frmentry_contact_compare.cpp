@@ -8,11 +8,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
 #include "editor/entry/entrycommit.h"
+#include "editor/entry/entrystate.h"
+#include "editor/instructions/assembler.h"
+#include "editor/ladderview/viewstate.h"
 
 namespace {
 const char* const kOperators[] = {"=", ">", "<", "<>", ">=", "<=", "D=", "D>", "D<", "D<>", "D>=", "D<="};

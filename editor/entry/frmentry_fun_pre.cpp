@@ -8,8 +8,10 @@
 #include "editor/core/editor.h"
 #include "editor/core/forward.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
 #include "editor/entry/entrycommit.h"
+#include "editor/entry/entrystate.h"
 #include "editor/entry/funpre.h"
 #include "editor/instructions/helptopic.h"
 

@@ -9,11 +9,14 @@
 #include <QRadioButton>
 #include <QToolTip>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/entry.h"
 #include "editor/entry/entrycommit.h"
+#include "editor/entry/entrystate.h"
 #include "editor/instructions/assembler.h"
 
 frmEntry_Out2::frmEntry_Out2(Editor& ed, QWidget* parent) : EntryDialogBase(ed, parent) {

@@ -1,8 +1,14 @@
 #include "editor/entry/legalranges.h"
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/entry/entrystate.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/operandkinds.h"
+#include "editor/instructions/tables.h"
 
 namespace {
 

@@ -3,10 +3,22 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "editor/comm/commstate.h"
+#include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/files/backupstate.h"
 #include "editor/files/binfile.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/filesave.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/vb.h"
 
 namespace {
@@ -103,7 +115,6 @@ DataBankRange ParseDataBankRange(const QString& text, int32_t maxPage, int32_t& 
 
 QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   const BackupPackageState& p = ed.pkg;
-  const LinkNeighbourState& nb = ed.comm.nb;
   binfile::Writer w(256 * 1024);
 
   // The head: version, layout, signature, model and firmware.
@@ -115,7 +126,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   w.Int32(0);
   w.Int32(ed.model.lngPlcType);
   w.Int32(ed.comm.intPlcVersion_PLC);
-  w.Int32(ed.neighbours.lngRequiredFirmware);
+  w.Int32(ed.translate.lngRequiredFirmware);
 
   // The upload lock, with one more reserved Long when it is on.
   w.Int16(p.blnPkgUnUpload);
@@ -148,14 +159,16 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
     for (int i = 0; i <= steps; ++i) w.Int16(ed.prog.intProgWords[size_t(i)]);
 
   // File registers from D1000 and their packed formats.
-  const int16_t units = nb.intFileRegUnits >= 0 && nb.intFileRegUnits <= kMaxFileRegUnits ? nb.intFileRegUnits : 0;
+  const int16_t units = ed.project.intFileRegUnits >= 0 && ed.project.intFileRegUnits <= kMaxFileRegUnits
+                            ? ed.project.intFileRegUnits
+                            : 0;
   w.Int16(units);
   if (units > 0) {
     for (int i = 0; i < units * kFileRegsPerUnit; ++i) {
       const size_t index = size_t(1000 + i);
-      w.Int16(index < nb.FileRegs.size() ? nb.FileRegs[index].value : int16_t(0));
+      w.Int16(index < ed.project.FileRegs.size() ? ed.project.FileRegs[index].value : int16_t(0));
     }
-    WriteBytes(w, nb.bytFileRegFormatBits, 0, units * kFormatBytesPerUnit);
+    WriteBytes(w, ed.project.bytFileRegFormatBits, 0, units * kFormatBytesPerUnit);
   }
 
   // The hold area as four counted ranges of the PLC image.
@@ -166,7 +179,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
     for (const PkgHoldRange& r : ranges) {
       w.Int32(r.first);
       w.Int32(r.last);
-      WriteBytes(w, nb.bytPlcImage, r.first, r.last - r.first + 1);
+      WriteBytes(w, ed.monitor.bytPlcImage, r.first, r.last - r.first + 1);
     }
   }
 
@@ -175,12 +188,12 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   const qsizetype dbFrom = qsizetype(o.lngDBFirstPage) * kDataBankPageBytes;
   const qsizetype dbCount = qsizetype(o.lngDBLastPage - o.lngDBFirstPage) * kDataBankPageBytes;
   const bool dataBank = p.blnPkgDataBank && dbFrom >= 0 && dbCount >= 0 &&
-                        dbFrom + dbCount <= static_cast<qsizetype>(nb.bytDataBank.size());
+                        dbFrom + dbCount <= static_cast<qsizetype>(ed.memory.bytDataBank.size());
   w.Int16(vb::Bool(dataBank));
   if (dataBank) {
     w.Int32(o.lngDBFirstPage);
     w.Int32(o.lngDBLastPage);
-    WriteBytes(w, nb.bytDataBank, dbFrom, dbCount);
+    WriteBytes(w, ed.memory.bytDataBank, dbFrom, dbCount);
   }
 
   // The nickname block.
@@ -189,7 +202,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   w.Int16(vb::Bool(nicknames));
   if (nicknames) {
     w.Int16(cnnCount);
-    WriteBytes(w, nb.bytCnnBlock, 0, qsizetype(cnnCount) * kPkgCnnRecordBytes + 2);
+    WriteBytes(w, ed.cnn.bytCnnBlock, 0, qsizetype(cnnCount) * kPkgCnnRecordBytes + 2);
   }
 
   // The net-comment block; a block without a record is left out.
@@ -204,8 +217,8 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   // The I/O module plan.
   w.Int16(vb::Bool(extras.moduleFlag));
   if (extras.moduleFlag) {
-    w.Int16(static_cast<int16_t>(nb.udtModuleSlots.size()));
-    for (const typModuleSlot& s : nb.udtModuleSlots) {
+    w.Int16(static_cast<int16_t>(ed.plcSettings.udtModuleSlots.size()));
+    for (const typModuleSlot& s : ed.plcSettings.udtModuleSlots) {
       w.Int16(s.intModule);
       w.Int16(s.intStartX);
       w.Int16(s.intStartY);

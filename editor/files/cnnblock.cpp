@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/binfile.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/projectfile.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
@@ -66,7 +69,7 @@ int LastIndex(const NickSegment& s) {
   return std::min<int>(s.highest, static_cast<int>(s.table->size()) - 1);
 }
 
-std::vector<uint8_t>& Block(Editor& ed) { return ed.comm.nb.bytCnnBlock; }
+std::vector<uint8_t>& Block(Editor& ed) { return ed.cnn.bytCnnBlock; }
 
 }  // namespace
 
@@ -99,13 +102,13 @@ QString NicknameFromRecord(const QByteArray& name16) {
 bool IsValidCnnCount(int count) { return count >= 0 && count <= kCnnMaxRecords; }
 
 int CnnBlockCountField(const Editor& ed) {
-  const auto& b = ed.comm.nb.bytCnnBlock;
+  const auto& b = ed.cnn.bytCnnBlock;
   return (static_cast<int>(b[0]) << 8) | b[1];
 }
 
 QByteArray CnnBlockBytes(const Editor& ed) {
   const int count = std::clamp<int>(ed.cnn.intCnnCount, 0, kCnnMaxRecords);
-  const auto& b = ed.comm.nb.bytCnnBlock;
+  const auto& b = ed.cnn.bytCnnBlock;
   return QByteArray(reinterpret_cast<const char*>(b.data()), 2 + count * kCnnRecordBytes);
 }
 

@@ -1,7 +1,5 @@
-// State of the nickname block and of the nickname work copies. The block's
-// bytes themselves (bytCnnBlock, 49152 bytes = PLC sectors 384..767) live
-// beside the other buffers the link moves, in ed.comm.nb; the record count
-// and the work copies live here.
+// State of the nickname block (its bytes, 49152 bytes = PLC sectors
+// 384..767, and its record count) and of the nickname work copies.
 #pragma once
 
 #include <QString>
@@ -12,7 +10,10 @@ inline constexpr int kCnnRecordBytes = 18;   // address (2) and name (16)
 inline constexpr int kCnnNameBytes = 16;
 inline constexpr int kCnnMaxRecords = 2730;  // 2 + 2730 x 18 = 49142 bytes
 
+inline constexpr int kCnnBlockBytes = 49152;  // bytCnnBlock 0..49151
+
 struct NicknameBlockState {
+  std::vector<uint8_t> bytCnnBlock = std::vector<uint8_t>(kCnnBlockBytes, 0);
   int16_t intCnnCount = 0;  // records in bytCnnBlock
   int16_t blnCnnFull = 0;   // the last pack met more nicknames than the block holds
 

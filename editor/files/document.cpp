@@ -7,16 +7,23 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/filesave.h"
 #include "editor/files/ilfile.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/files/recentfiles.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/translate.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -27,7 +34,7 @@ namespace {
 constexpr int16_t kHourglass = 11;
 constexpr int16_t kNormalPointer = 0;
 
-void Status(Editor& ed, const QString& text) { ed.comm.nb.strStatusMsg = text; }
+void Status(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }
 
 void ShowStatusBriefly(Editor& ed, int text) {
   Status(ed, GetResText(text));
@@ -134,7 +141,7 @@ QString strGetNewFileName(Editor& ed) {
   ed.ui->ClearMark();
   ed.ui->ResetStepTextHistory();
   ClearLadderGrid(ed, true);
-  ed.comm.nb.intFileRegUnits = 0;
+  ed.project.intFileRegUnits = 0;
   ClearCompDatabase(ed);
   projfile::ClearAssignMarks(ed);
   projfile::ResetPrintTitles(ed);

@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/files/projectstate.h"
 
 namespace {
 
 typFileReg* Reg(Editor& ed, int offset) {
   const int n = kFileRegFirst + offset;
-  if (offset < 0 || n > kFileRegLast || n >= static_cast<int>(ed.comm.nb.FileRegs.size())) return nullptr;
-  return &ed.comm.nb.FileRegs[n];
+  if (offset < 0 || n > kFileRegLast || n >= static_cast<int>(ed.project.FileRegs.size())) return nullptr;
+  return &ed.project.FileRegs[n];
 }
 
 const typFileReg* Reg(const Editor& ed, int offset) { return Reg(const_cast<Editor&>(ed), offset); }
@@ -23,18 +24,18 @@ void SetFormat(Editor& ed, int offset, char kind, const std::array<char, 2>& wid
 
 }  // namespace
 
-int FileRegUnitsInUse(const LinkNeighbourState& nb) {
-  return std::clamp<int>(nb.intFileRegUnits, 0, kFileRegMaxUnits);
+int FileRegUnitsInUse(const ProjectFilesState& project) {
+  return std::clamp<int>(project.intFileRegUnits, 0, kFileRegMaxUnits);
 }
 
 void ResetFileRegFormats(Editor& ed) {
-  auto& regs = ed.comm.nb.FileRegs;
+  auto& regs = ed.project.FileRegs;
   for (int n = kFileRegFirst; n <= kFileRegLast && n < static_cast<int>(regs.size()); ++n) regs[n].value = -1;
   ResetFileRegKinds(ed);
 }
 
 void ResetFileRegKinds(Editor& ed) {
-  auto& regs = ed.comm.nb.FileRegs;
+  auto& regs = ed.project.FileRegs;
   for (int n = kFileRegFirst; n <= kFileRegLast && n < static_cast<int>(regs.size()); ++n) {
     regs[n].kind = 'D';
     regs[n].width = kWidthWord;
@@ -42,7 +43,7 @@ void ResetFileRegKinds(Editor& ed) {
 }
 
 void SetFormatCode(Editor& ed, int i, int code) {
-  auto& bits = ed.comm.nb.bytFileRegFormatBits;
+  auto& bits = ed.project.bytFileRegFormatBits;
   if (i < 0 || i / 4 >= static_cast<int>(bits.size())) return;
   const int shift = 2 * (i % 4);
   uint8_t& b = bits[i / 4];
@@ -53,7 +54,7 @@ void SetFormatCode(Editor& ed, int i, int code) {
 }
 
 int GetFormatCode(const Editor& ed, int i) {
-  const auto& bits = ed.comm.nb.bytFileRegFormatBits;
+  const auto& bits = ed.project.bytFileRegFormatBits;
   if (i < 0 || i / 4 >= static_cast<int>(bits.size())) return 0;
   return (bits[i / 4] >> (2 * (i % 4))) & 3;
 }
@@ -65,8 +66,8 @@ int FormatCode(const Editor& ed, int i) {
 }
 
 void PackFileRegFormats(Editor& ed) {
-  const int n = FileRegUnitsInUse(ed.comm.nb) * kFileRegUnitSize;
-  auto& bits = ed.comm.nb.bytFileRegFormatBits;
+  const int n = FileRegUnitsInUse(ed.project) * kFileRegUnitSize;
+  auto& bits = ed.project.bytFileRegFormatBits;
   if (n <= 0) return;
   std::fill(bits.begin(), bits.begin() + std::min<int>((n - 1) / 4 + 1, static_cast<int>(bits.size())), 0);
   for (int i = 0; i <= n - 1; i += 2) {
@@ -84,7 +85,7 @@ void PackFileRegFormats(Editor& ed) {
 
 void UnpackFileRegFormats(Editor& ed) {
   ResetFileRegKinds(ed);
-  const int n = FileRegUnitsInUse(ed.comm.nb) * kFileRegUnitSize;
+  const int n = FileRegUnitsInUse(ed.project) * kFileRegUnitSize;
   for (int i = 0; i <= n - 1; i += 2) {
     const int c = GetFormatCode(ed, i);
     const int e = GetFormatCode(ed, i + 1);

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 struct Editor;
-struct LinkNeighbourState;
+struct ProjectFilesState;
 
 inline constexpr int kFileRegFirst = 1000;  // D1000
 inline constexpr int kFileRegLast = 7999;   // D7999
@@ -23,7 +23,7 @@ inline constexpr std::array<char, 2> kWidthLow{'L', 'L'};
 inline constexpr std::array<char, 2> kWidthHigh{'L', 'H'};
 
 // The units in use, kept within 0..14 whatever the count says.
-int FileRegUnitsInUse(const LinkNeighbourState& nb);
+int FileRegUnitsInUse(const ProjectFilesState& project);
 
 // Every register D1000..D7999 to value -1, then ResetFileRegKinds.
 void ResetFileRegFormats(Editor& ed);

@@ -10,15 +10,24 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
+#include "editor/comm/opsstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
 #include "editor/files/backup.h"
+#include "editor/files/backupstate.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -120,12 +129,11 @@ frmPackage::~frmPackage() { Form_Unload(); }
 
 void frmPackage::Form_Load() {
   BackupPackageState& p = ed_.pkg;
-  LinkNeighbourState& nb = ed_.comm.nb;
   // The window is open; the system-program and data-bank buffers start empty.
   ed_.main.blnPackageOpen = vb::True;
   Timer1->stop();
-  std::fill(nb.bytSysPgm.begin(), nb.bytSysPgm.end(), uint8_t(0));
-  std::fill(nb.bytDataBank.begin(), nb.bytDataBank.end(), uint8_t(0));
+  std::fill(ed_.plcSettings.bytSysPgm.begin(), ed_.plcSettings.bytSysPgm.end(), uint8_t(0));
+  std::fill(ed_.memory.bytDataBank.begin(), ed_.memory.bytDataBank.end(), uint8_t(0));
   port_ = ed_.comm.ops.objCommPort;
   // Captions.
   setWindowTitle(GetResText(8621));
@@ -209,7 +217,7 @@ void frmPackage::chkUnUpload_Click() {
 void frmPackage::cmdCancel_Click() { reject(); }
 
 void frmPackage::Timer1_Timer() {
-  QString& pending = ed_.comm.nb.strStatusMsg;
+  QString& pending = ed_.main.strStatusMsg;
   if (!pending.isEmpty()) {
     StatusBar1->showMessage(pending);
     pending.clear();
@@ -281,7 +289,7 @@ void frmPackage::cmdOK_Click() {
   if (passwordUsable) {
     QByteArray password = ansi::Encode(typed).left(8);
     while (password.size() < 8) password.append(' ');
-    ed_.comm.nb.strPlcPassword = password;
+    ed_.plcSettings.strPlcPassword = password;
   }
   // Read the rest from the PLC and write the file.
   const bool written = WritePackageFile(*chosen);
@@ -302,7 +310,7 @@ bool frmPackage::WritePackageFile(const QString& path) {
   p.lngVersion = PackageVersionNumber();
   ed.ui->CalcRequiredFirmware();
   // The password comes only from the usable box of this window.
-  if (p.blnPkgPassword) extras.password = ed.comm.nb.strPlcPassword;
+  if (p.blnPkgPassword) extras.password = ed.plcSettings.strPlcPassword;
   // The second-port setting as the PLC holds it now.
   if (p.blnPkgComExt) {
     Read2ndCommPort(ed, port, station);

@@ -5,10 +5,13 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
 #include "editor/files/filesave.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
@@ -61,7 +64,7 @@ std::vector<HoldAreaSection> HoldAreaSections(const Editor& ed) {
 }
 
 QByteArray SaveHoldAreaFile(const Editor& ed) {
-  const auto& image = ed.comm.nb.bytPlcImage;
+  const auto& image = ed.monitor.bytPlcImage;
   binfile::Writer w;
   w.Ascii(kHoldAreaTag);
   for (const HoldAreaSection& s : HoldAreaSections(ed)) {
@@ -82,7 +85,7 @@ QByteArray SaveHoldAreaFile(const Editor& ed) {
 }
 
 HoldAreaLoad LoadHoldAreaFile(Editor& ed, const QByteArray& data, int64_t pos) {
-  auto& image = ed.comm.nb.bytPlcImage;
+  auto& image = ed.monitor.bytPlcImage;
   const int64_t imageSize = static_cast<int64_t>(image.size());
   binfile::Reader r(data, pos);
   std::vector<ReadSection> sections;
@@ -156,7 +159,7 @@ bool HoldAreaLoadCommand(Editor& ed) {
   const QByteArray data = f.readAll();
   f.close();
   if (data.left(8) != QByteArray(kHoldAreaTag)) return false;
-  ed.comm.nb.strStatusMsg = GetResText(6075);
+  ed.main.strStatusMsg = GetResText(6075);
   if (LoadHoldAreaFile(ed, data, 8) == HoldAreaLoad::Damaged) {
     ed.err.strErrModule = QStringLiteral("frmHoldArea");
     ed.err.strErrProc = QStringLiteral("OpenFile2");

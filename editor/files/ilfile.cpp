@@ -3,19 +3,30 @@
 #include <QFile>
 #include <algorithm>
 
+#include "editor/comm/commstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/binfile.h"
 #include "editor/files/cnnblock.h"
-#include "editor/files/filesave.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/fileregformat.h"
+#include "editor/files/filesave.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/files/recentfiles.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -172,8 +183,8 @@ QByteArray WriteIlFile(Editor& ed) {
   w.Int32(IlVersionNumber());
   w.Int32(ed.model.lngPlcType);
   w.Int16(ed.comm.intPlcVersion_PLC);
-  w.Int16(static_cast<int16_t>(ed.neighbours.lngRequiredFirmware));
-  w.Int16(ed.comm.nb.blnUnUpload);
+  w.Int16(static_cast<int16_t>(ed.translate.lngRequiredFirmware));
+  w.Int16(ed.project.blnUnUpload);
   w.Int16(0);
   w.Int32(FileLcid(ed));
   w.Int32(0);
@@ -186,12 +197,12 @@ QByteArray WriteIlFile(Editor& ed) {
       w.Int16(static_cast<int16_t>(static_cast<uint16_t>(ed.prog.intProgWords[static_cast<size_t>(i)]) ^ IlWordKey(n, i)));
 
   w.Ascii(kTagFileRegs);
-  const int units = FileRegUnitsInUse(ed.comm.nb);
+  const int units = FileRegUnitsInUse(ed.project);
   w.Int16(static_cast<int16_t>(units));
   if (units > 0) {
-    const auto& regs = ed.comm.nb.FileRegs;
+    const auto& regs = ed.project.FileRegs;
     for (int i = 0; i < units * kFileRegUnitSize; ++i) w.Int16(regs[static_cast<size_t>(kFileRegFirst + i)].value);
-    const auto& bits = ed.comm.nb.bytFileRegFormatBits;
+    const auto& bits = ed.project.bytFileRegFormatBits;
     for (int i = 0; i < units * kFileRegUnitBytes; ++i) w.Byte(bits[static_cast<size_t>(i)]);
   }
 
@@ -212,8 +223,8 @@ void StoreIlFile(Editor& ed, const IlFileContents& c) {
   if (c.hasHeader) {
     ed.model.lngPlcType = c.model;
     ed.comm.intPlcVersion_PLC = c.plcFirmware;
-    ed.neighbours.lngRequiredFirmware = c.requiredFirmware;
-    ed.comm.nb.blnUnUpload = c.upLoadLock;
+    ed.translate.lngRequiredFirmware = c.requiredFirmware;
+    ed.project.blnUnUpload = c.upLoadLock;
     ed.project.lngProjectLcid = c.lcid;
   }
   if (c.hasProgram) {
@@ -222,15 +233,14 @@ void StoreIlFile(Editor& ed, const IlFileContents& c) {
     std::copy_n(c.words.begin(), words, ed.prog.intProgWords.begin());
   }
   if (c.hasFileRegs) {
-    auto& nb = ed.comm.nb;
-    nb.intFileRegUnits = c.fileRegUnits;
+    ed.project.intFileRegUnits = c.fileRegUnits;
     for (size_t i = 0; i < c.fileRegValues.size(); ++i) {
       const size_t index = static_cast<size_t>(kFileRegFirst) + i;
-      if (index < nb.FileRegs.size()) nb.FileRegs[index].value = c.fileRegValues[i];
+      if (index < ed.project.FileRegs.size()) ed.project.FileRegs[index].value = c.fileRegValues[i];
     }
-    const qsizetype formats = std::min<qsizetype>(c.fileRegFormats.size(), nb.bytFileRegFormatBits.size());
+    const qsizetype formats = std::min<qsizetype>(c.fileRegFormats.size(), ed.project.bytFileRegFormatBits.size());
     for (qsizetype i = 0; i < formats; ++i)
-      nb.bytFileRegFormatBits[static_cast<size_t>(i)] = static_cast<uint8_t>(c.fileRegFormats[i]);
+      ed.project.bytFileRegFormatBits[static_cast<size_t>(i)] = static_cast<uint8_t>(c.fileRegFormats[i]);
   }
   if (c.hasNicknames) {
     if (c.nicknameCount == 0)

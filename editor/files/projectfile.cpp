@@ -2,14 +2,23 @@
 
 #include <cstring>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/editing/editstate.h"
 #include "editor/files/fileregformat.h"
+#include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -495,16 +504,15 @@ void WriteCompComments(const Editor& ed, Writer& w, ansi::CodePage cp) {
 }
 
 void WriteFileAreas(const Editor& ed, Writer& w, int16_t rows, ansi::CodePage cp) {
-  const LinkNeighbourState& nb = ed.comm.nb;
   const ProjectFilesState& pf = ed.project;
-  const DocumentState& doc = ed.doc;
+  const MemoryEditorsState& memory = ed.memory;
 
   // File registers with their display formats.
   w.Ascii("Area_FR");
-  const int units = FileRegUnitsInUse(nb);
+  const int units = FileRegUnitsInUse(pf);
   w.Int16(static_cast<int16_t>(units));
   for (int i = 0; i < units * kFileRegUnitSize; ++i) {
-    const typFileReg& f = nb.FileRegs[kFileRegFirst + i];
+    const typFileReg& f = pf.FileRegs[kFileRegFirst + i];
     w.Int16(f.value);
     w.Byte(static_cast<uint8_t>(f.kind));
     w.Byte(static_cast<uint8_t>(f.width[0]));
@@ -527,16 +535,16 @@ void WriteFileAreas(const Editor& ed, Writer& w, int16_t rows, ansi::CodePage cp
   w.Ascii("AreaMSU");
   for (const MarkArray* t : AssignTables(d)) WriteAssignBits(*t, w);
 
-  if (doc.intBmpUsed != 0) {
+  if (memory.intBmpUsed != 0) {
     w.Ascii("AreaBmp");
-    w.Int16(doc.intBmpArea[0]);
-    w.Int16(doc.intBmpArea[1]);
+    w.Int16(memory.intBmpArea[0]);
+    w.Int16(memory.intBmpArea[1]);
   }
-  if (doc.intCommTabUsed != 0) {
+  if (memory.intCommTabUsed != 0) {
     w.Ascii("Area_CD");
-    w.Int16(doc.intCommTabInst);
-    w.Int16(doc.intCommTabStart);
-    w.Int16(doc.intCommTabLen);
+    w.Int16(memory.intCommTabInst);
+    w.Int16(memory.intCommTabStart);
+    w.Int16(memory.intCommTabLen);
   }
   if (std::any_of(d.blnAssignDS32.begin(), d.blnAssignDS32.end(), [](int16_t f) { return f != 0; })) {
     w.Ascii("AreMSU2");
@@ -773,14 +781,13 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
   ClearAssignMarks(ed);
   pf.lngProjectLcid = 0;
   const ansi::CodePage cp = img.codePage;
-  LinkNeighbourState& nb = ed.comm.nb;
   DeviceDbState& d = ed.devices;
   for (const RawArea& a : img.areas) {
     switch (a.kind) {
       case RawArea::FileRegs:
-        nb.intFileRegUnits = a.units;
+        ed.project.intFileRegUnits = a.units;
         for (size_t i = 0; i < a.regs.size(); ++i) {
-          typFileReg& f = nb.FileRegs[kFileRegFirst + i];
+          typFileReg& f = ed.project.FileRegs[kFileRegFirst + i];
           f.value = a.regs[i].value;
           f.kind = a.regs[i].kind;
           f.width = a.regs[i].width;
@@ -803,14 +810,14 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
         if (!a.ds32Bits.isEmpty()) ReadAssignBits(d.blnAssignDS32, a.ds32Bits);
         break;
       case RawArea::Bitmap:
-        ed.doc.intBmpUsed = 1;
-        ed.doc.intBmpArea = {a.numbers[0], a.numbers[1]};
+        ed.memory.intBmpUsed = 1;
+        ed.memory.intBmpArea = {a.numbers[0], a.numbers[1]};
         break;
       case RawArea::CommTable:
-        ed.doc.intCommTabUsed = 1;
-        ed.doc.intCommTabInst = a.numbers[0];
-        ed.doc.intCommTabStart = a.numbers[1];
-        ed.doc.intCommTabLen = a.numbers[2];
+        ed.memory.intCommTabUsed = 1;
+        ed.memory.intCommTabInst = a.numbers[0];
+        ed.memory.intCommTabStart = a.numbers[1];
+        ed.memory.intCommTabLen = a.numbers[2];
         break;
       case RawArea::Hmi:
         ResetHmiTables(ed);

@@ -1,6 +1,7 @@
-// State of the project files: what the reader of the project file leaves for
-// the rest of the editor (the file's version tag, the comment language, the
-// compare-contact flag), the document flags of the file commands, the print
+// State of the project files: the file registers with their display formats
+// and the upload lock that the project carries, what the reader of the
+// project file leaves for the rest of the editor (the file's version tag, the
+// comment language, the compare-contact flag), the document flags of the file commands, the print
 // titles and the I/O test panel tables that the project carries, and the
 // menu state of the comment-script conversion. Flags are 16-bit integers,
 // -1 for true and 0 for false.
@@ -9,6 +10,19 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
+
+// A file register; the link moves only its value.
+struct typFileReg {
+  int16_t value = -1;
+  // Display format: kind 'D' decimal, 'H' hexadecimal, 'R' real; width "W_"
+  // a 16-bit word, "LL" / "LH" the low / high word of a 32-bit pair.
+  char kind = 'D';
+  std::array<char, 2> width{'W', '_'};
+};
+
+inline constexpr int kFileRegCount = 8065;        // FileRegs 0..8064
+inline constexpr int kFileRegFormatBytes = 2048;  // bytFileRegFormatBits 0..2047
 
 // Entries of the I/O test panel tables (indexes 0..256).
 inline constexpr int kHmiPoints = 257;
@@ -41,6 +55,14 @@ struct LcidMenus {
 };
 
 struct ProjectFilesState {
+  // File registers D1000.. and the number of units of 500 registers in use
+  // (0 to 14), with the packed display formats that travel with them.
+  std::vector<typFileReg> FileRegs = std::vector<typFileReg>(kFileRegCount);
+  int16_t intFileRegUnits = 0;
+  std::vector<uint8_t> bytFileRegFormatBits = std::vector<uint8_t>(kFileRegFormatBytes, 0);
+  // The project's Disable Upload option.
+  int16_t blnUnUpload = 0;
+
   // The version tag of the file being (or last) read, seven characters.
   QString strFileVersion;
   // The file being read holds compare-contact operand cells.

@@ -3,6 +3,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 

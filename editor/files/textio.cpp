@@ -4,13 +4,16 @@
 #include <QFileInfo>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/files/document.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/filesave.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"

@@ -2,11 +2,14 @@
 // tables of the current model, the operand count, and each operand encoded
 // into its flag word and value words after the device, bit-group, constant
 // and index checks of its operand kind.
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/assembler.h"
+#include "editor/instructions/operandkinds.h"
 #include "editor/instructions/stepcode.h"
+#include "editor/instructions/tables.h"
 #include "platform/vb.h"
 
 using namespace stepcode;

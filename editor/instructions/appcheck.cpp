@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
@@ -12,6 +13,8 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/assembler.h"
+#include "editor/instructions/operandkinds.h"
+#include "editor/instructions/tables.h"
 #include "editor/instructions/tokentests.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"

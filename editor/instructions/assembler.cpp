@@ -1,7 +1,10 @@
 #include "editor/instructions/assembler.h"
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/operandkinds.h"
+#include "editor/instructions/tables.h"
 
 namespace {
 

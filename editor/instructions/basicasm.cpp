@@ -4,12 +4,14 @@
 // counters, resets, labels, MC and STL.
 #include <cmath>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/stepcode.h"
+#include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 

@@ -1,11 +1,14 @@
 #include "editor/instructions/disasm.h"
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/instructions/stepcode.h"
+#include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 
 using namespace stepcode;

@@ -7,7 +7,10 @@
 #include <QResizeEvent>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
 #include "platform/twips.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "platform/ansicodec.h"
 
 namespace {

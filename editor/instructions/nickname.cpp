@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
 #include "editor/instructions/tokentests.h"
 
 namespace {

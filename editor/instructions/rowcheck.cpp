@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/instructions/appcheck.h"

@@ -1,5 +1,6 @@
 #include "editor/instructions/stepcode.h"
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/instructions/assembler.h"

@@ -2,7 +2,11 @@
 // PLC model.
 #include "editor/instructions/tables.h"
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
+#include "editor/instructions/operandkinds.h"
 
 namespace {
 

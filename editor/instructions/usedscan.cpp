@@ -4,6 +4,7 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"

@@ -3,7 +3,12 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -76,7 +81,7 @@ void ClrOldCursorTo_Normal_Contact(Editor& ed, int16_t& index) {
     if (cell.mark != 0) SetLabelColors(c.lblCompNum[index], pal[kColorRemarkForeground], pal[kColorRemarkBackground]);
     else SetLabelColors(c.lblCompNum[index], pal[kColorContactCompNum], pal[kColorLadderBackground]);
   }
-  if (ed.neighbours.blnFlagComment != 0) {
+  if (ed.view.blnFlagComment != 0) {
     if (cell.mark != 0)
       ShowNameLines(ed, index, cell.component, pal[kColorRemarkForeground], pal[kColorRemarkBackground]);
     else
@@ -89,7 +94,7 @@ void SetNewCursorTo_Invert_Contact(Editor& ed, int16_t& index) {
   if (index < 0 || index > lv::kScreenCells - 1) index = 0;
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
-  if (ed.neighbours.blnMonitorLadder != 0) {
+  if (ed.monitor.blnMonitorLadder != 0) {
     SetCursorToContact(ed, index);
     ShowShapeCursor(ed);
     ViewChanged(ed);
@@ -124,7 +129,7 @@ void SetNewCursorTo_Invert_Contact(Editor& ed, int16_t& index) {
                         GetContactLinkPictureIndex(ed, cell, QStringLiteral("Invert")));
   c.lblCompNum[index].caption = cell.component;
   SetLabelColors(c.lblCompNum[index], fore, back);
-  if (ed.neighbours.blnFlagComment != 0) ShowNameLines(ed, index, cell.component, fore, back);
+  if (ed.view.blnFlagComment != 0) ShowNameLines(ed, index, cell.component, fore, back);
   SetCursorToContact(ed, index);
   ViewChanged(ed);
 }
@@ -142,7 +147,7 @@ void ShowCompareContact(Editor& ed, int16_t& index, const QString& mode) {
   // column 9, but a damaged grid might).
   const int width = is32 ? 5 : 3;
   const int cells = qMin(width, 10 - column);
-  const int w = ed.neighbours.bln3D != 0 ? 3 : 1;
+  const int w = ed.view.bln3D != 0 ? 3 : 1;
 
   lv::ViewLabel& headLabel = c.lblCompName[i];
   lv::ViewLabel& second = c.lblCompName[i + lv::kScreenCells];

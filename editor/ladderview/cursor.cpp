@@ -5,7 +5,11 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -100,7 +104,7 @@ void ShowShapeCursor(Editor& ed) {
   lv::LadderControls& c = v.ctl;
   lv::ViewShape& shape = c.shapeCursor;
   const int gridRow = v.intRowOffset + v.intCursorRow;
-  shape.visible = ed.neighbours.blnMonitorLadder != 0;
+  shape.visible = ed.monitor.blnMonitorLadder != 0;
   if (!shape.visible) {
     ViewChanged(ed);
     return;

@@ -4,15 +4,20 @@
 // moves the rows and draws the cursor again on the same screen row.
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 namespace {
 
-bool LowerPane(const Editor& ed) { return ed.neighbours.intCurPane == 2; }
+bool LowerPane(const Editor& ed) { return ed.view.intCurPane == 2; }
 
 void ToContact(Editor& ed, int cell) {
   ClearOldCursor(ed);
@@ -240,7 +245,7 @@ bool NavigationKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (ed.main.strWork_Now == u"Parsing") return true;
   ed.view.intDeferredKey = keyCode;
   ed.view.intDeferredShift = shift;
-  const bool monitor = ed.neighbours.blnMonitorLadder != 0;
+  const bool monitor = ed.monitor.blnMonitorLadder != 0;
   if (shift == 0) {
     switch (keyCode) {
       case kKeyUp:

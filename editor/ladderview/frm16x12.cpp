@@ -22,10 +22,13 @@
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/subclass_logic.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewkeys.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace {
 
@@ -307,7 +310,7 @@ void frm16x12::ShowBookmarkBar(bool visible) {
 
 void frm16x12::SetWindowState(int16_t state) {
   ed_.view.ctl.WindowState = state;
-  ed_.neighbours.intLadderWindowState = state;
+  ed_.start.intLadderWindowState = state;
 }
 
 void frm16x12::ApplyFonts() {
@@ -581,7 +584,7 @@ void frm16x12::wheelEvent(QWheelEvent* event) {
     return;
   }
   const int32_t wParam = WheelParam(delta);
-  if (ed_.neighbours.intCurPane == 2) MyVScroll2_Change(ed_, wParam);
+  if (ed_.view.intCurPane == 2) MyVScroll2_Change(ed_, wParam);
   else MyVScroll1_Change(ed_, wParam);
   SyncFromModel();
   event->accept();

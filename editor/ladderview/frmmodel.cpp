@@ -3,10 +3,16 @@
 // on every resize, the close question and the settings written at unload.
 #include <algorithm>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
@@ -219,7 +225,7 @@ void Form_Load(Editor& ed, int32_t mainScaleWidth, int32_t mainScaleHeight) {
   c.ProgressBar1.left = static_cast<int16_t>(px > 0 ? px : 0);
   c.ProgressBar1.top = static_cast<int16_t>(py > 0 ? py : 0);
 
-  ed.neighbours.intLadderWindowState = static_cast<int16_t>(SettingNumber(QStringLiteral("WindowState2"), 0));
+  ed.start.intLadderWindowState = static_cast<int16_t>(SettingNumber(QStringLiteral("WindowState2"), 0));
   v.blnWindowLoaded = -1;
   ViewChanged(ed);
 }
@@ -309,7 +315,7 @@ void Form_Resize(Editor& ed) {
   RedrawCursorInView(ed);
   myVisible(ed, -1);
 
-  if (ed.neighbours.blnMonitorLadder != 0) ed.ui->UpdateNeedToComm();
+  if (ed.monitor.blnMonitorLadder != 0) ed.ui->UpdateNeedToComm();
 
   c.SSTab1.visible = tabs;
   c.cmdPageL.visible = tabs;
@@ -327,9 +333,9 @@ void Form_Resize(Editor& ed) {
 }
 
 bool Form_QueryUnload(Editor& ed) {
-  if (ed.neighbours.blnMonitorRunning != 0) {
-    ed.neighbours.blnMonitorAbort = -1;
-    ed.neighbours.blnMonitorRunning = 0;
+  if (ed.monitor.blnMonitorRunning != 0) {
+    ed.monitor.blnMonitorAbort = -1;
+    ed.monitor.blnMonitorRunning = 0;
     return true;
   }
   if (ed.doc.blnModified != 0) {
@@ -350,7 +356,7 @@ bool Form_QueryUnload(Editor& ed) {
   }
   if (ed.main.strWork_Now == u"MainQuit") return false;
   ed.view.ctl.formVisible = false;
-  ed.comm.nb.strStatusMsg = GetResText(4410);
+  ed.main.strStatusMsg = GetResText(4410);
   ViewChanged(ed);
   return true;
 }

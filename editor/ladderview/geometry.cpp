@@ -3,10 +3,15 @@
 // the default size of the window.
 #include "editor/core/editor.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
+#include "editor/instructions/assembler.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 bool HasNameLines(const Editor& ed) {
-  return ed.neighbours.blnFlagComment != 0 || (ed.neighbours.blnMonitorLadder != 0 && ed.main.blnInstMonVal != 0);
+  return ed.view.blnFlagComment != 0 || (ed.monitor.blnMonitorLadder != 0 && ed.main.blnInstMonVal != 0);
 }
 
 void InitLadderGeometry(Editor& ed) {
@@ -18,7 +23,7 @@ void InitLadderGeometry(Editor& ed) {
   v.intStepLabelTop = 10;  // half of 31 less half of 12, the half taken to the even integer
   const bool names = HasNameLines(ed);
   if (names) v.intRowHeight = 55;
-  if (ed.neighbours.bln3D != 0) {
+  if (ed.view.bln3D != 0) {
     v.intBusBarWidth = 3;
     v.intLinkWidth = 3;
   } else {

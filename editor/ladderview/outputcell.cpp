@@ -3,8 +3,13 @@
 // boxes, comment rows, jump tags and the cover of an empty cell.
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/instructions/nickname.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printstate.h"
 #include "editor/translate/translate.h"
 
 namespace {
@@ -259,7 +264,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
   if (!IsLadderRow(y)) ed.ui->ReportUnexpectedError(QStringLiteral("ClrOldCursorTo_Normal_OCF %1 %2").arg(r).arg(y));
   const typLadderRow& cell = IsLadderRow(y) ? ed.ladder.udtOcfCells[y] : ed.ladder.udtBlankOcfCell;
   const int32_t* pal = ed.start.lngColorValues.data();
-  const bool names = ed.neighbours.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment != 0;
   const bool marked = cell.mark != 0;
 
   int16_t x = 0, top = 0;
@@ -312,7 +317,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
         name1.visible = false;
         name2.visible = false;
         second.visible = true;
-        second.opaque = ed.neighbours.blnPrintRun == 0;
+        second.opaque = ed.print.blnPrintRun == 0;
         second.border = false;
         second.backColor = pal[kColorLadderBackground];
         Place(second, x, top, 56, v.intRowHeight);
@@ -329,7 +334,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
 void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   if (row < 0 || row > lv::kScreenRows - 1) row = 0;
   LadderViewState& v = ed.view;
-  if (ed.neighbours.blnMonitorLadder != 0) {
+  if (ed.monitor.blnMonitorLadder != 0) {
     SetCursorToOutput(ed, row);
     ShowShapeCursor(ed);
     ViewChanged(ed);
@@ -346,7 +351,7 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   const typLadderRow& cell = IsLadderRow(y) ? ed.ladder.udtOcfCells[y] : ed.ladder.udtBlankOcfCell;
   const int32_t* pal = ed.start.lngColorValues.data();
   const int32_t back = pal[kColorCursorBackground];
-  const bool names = ed.neighbours.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment != 0;
   const OutputCellLook look = CursorOutputLook(pal, cell.mark != 0);
 
   int16_t x = 0, top = 0;

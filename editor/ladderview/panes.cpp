@@ -5,7 +5,11 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -42,13 +46,13 @@ void Wheel(Editor& ed, lv::ViewScrollBar& bar, int32_t wParam) {
 void SelectPaneForRow(Editor& ed, int16_t& row) {
   LadderViewState& v = ed.view;
   if (v.intWindowSplit[0] == 0) {
-    ed.neighbours.intCurPane = 0;
+    ed.view.intCurPane = 0;
     v.intRowOffset = v.intRowOffset1;
   } else if (row < v.intPaneRows[0]) {
-    ed.neighbours.intCurPane = 1;
+    ed.view.intCurPane = 1;
     v.intRowOffset = v.intRowOffset1;
   } else {
-    ed.neighbours.intCurPane = 2;
+    ed.view.intCurPane = 2;
     v.intRowOffset = v.intRowOffset2;
   }
 }
@@ -138,8 +142,8 @@ void ApplyHScroll(Editor& ed, int32_t position) {
   lv::LadderControls& c = v.ctl;
   const int o = ScrollOffsetX(ed, static_cast<int16_t>(position));
   myVisible(ed, 0);
-  const bool names = ed.neighbours.blnFlagComment != 0;
-  const bool monitor = ed.neighbours.blnMonitorLadder != 0;
+  const bool names = ed.view.blnFlagComment != 0;
+  const bool monitor = ed.monitor.blnMonitorLadder != 0;
   for (int r = 0; r < lv::kScreenRows; ++r) {
     c.lblStepNum[r].left = static_cast<int16_t>(v.intStepLabelX - o);
     c.imgMother[r].left = static_cast<int16_t>(v.intBusBarX - o);
@@ -203,7 +207,7 @@ void PosAdj_Vertical(Editor& ed, int16_t offset) {
   RedrawLadder(ed);
   if (v.intCursorRow > v.intRowsShown - 1) v.intCursorRow = static_cast<int16_t>(v.intRowsShown - 1);
   DrawCursor(ed);
-  if (ed.neighbours.blnMonitorLadder != 0) ed.ui->UpdateNeedToComm();
+  if (ed.monitor.blnMonitorLadder != 0) ed.ui->UpdateNeedToComm();
 }
 
 void VScroll1_Change(Editor& ed) {
@@ -239,7 +243,7 @@ void VScroll2_Scroll(Editor& ed) {
 }
 
 void Timer2_Timer(Editor& ed) {
-  if (ed.neighbours.intCurPane == 2) VScroll2_Change(ed);
+  if (ed.view.intCurPane == 2) VScroll2_Change(ed);
   else VScroll1_Change(ed);
   ed.view.blnScrollPending = 0;
 }
@@ -257,7 +261,7 @@ void WindowSplit(Editor& ed) {
     v.intRowOffset1 = v.intRowOffset;
     v.intRowOffset2 = static_cast<int16_t>(v.intRowOffset - v.intRowsShown / 2);
   } else {
-    ed.neighbours.intCurPane = 0;
+    ed.view.intCurPane = 0;
     v.intPaneRows[0] = v.intRowsShown;
     v.intRowOffset2 = 0;
   }

@@ -2,7 +2,12 @@
 // cell in a drawing mode (one colour set per background), loading a picture
 // into an image, label colours and the controls of one contact cell.
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printstate.h"
 
 namespace {
 
@@ -10,7 +15,7 @@ namespace {
 int ColourSet(const Editor& ed, int16_t mark, const QString& mode) {
   int32_t background = 0;
   if (mode == u"Normal") {
-    if (ed.neighbours.blnPrintRun != 0) background = 0xFFFFFF;
+    if (ed.print.blnPrintRun != 0) background = 0xFFFFFF;
     else background = mark != 0 ? ed.start.lngColorValues[kColorRemarkBackground]
                                 : ed.start.lngColorValues[kColorLadderBackground];
   } else if (mode == u"Invert") {
@@ -112,23 +117,23 @@ int16_t GetOutLinkPictureIndex(const Editor& ed, const typLadderRow& row, const 
 }
 
 void SetCompPicture(Editor& ed, lv::ViewImage& image, int16_t index) {
-  const lv::PictureList list = ed.neighbours.bln3D != 0 ? lv::PictureList::Element3D : lv::PictureList::Element2D;
+  const lv::PictureList list = ed.view.bln3D != 0 ? lv::PictureList::Element3D : lv::PictureList::Element2D;
   if (!Loadable(list, index)) return;
   LoadPicture(image, list, index);
 }
 
 void SetContactLinkPicture(Editor& ed, lv::ViewImage& image, int16_t index) {
   const lv::PictureList list =
-      ed.neighbours.bln3D != 0 ? lv::PictureList::ContactLink3D : lv::PictureList::ContactLink2D;
+      ed.view.bln3D != 0 ? lv::PictureList::ContactLink3D : lv::PictureList::ContactLink2D;
   if (!Loadable(list, index)) return;
   image.visible = false;
   LoadPicture(image, list, index);
-  if (ed.neighbours.blnFlagComment == 0 && ed.neighbours.blnMonitorRunning == 0) image.height = 31;
+  if (ed.view.blnFlagComment == 0 && ed.monitor.blnMonitorRunning == 0) image.height = 31;
   image.visible = true;
 }
 
 void SetOutLinkPicture(Editor& ed, lv::ViewImage& image, int16_t index) {
-  const lv::PictureList list = ed.neighbours.bln3D != 0 ? lv::PictureList::OutLink3D : lv::PictureList::OutLink2D;
+  const lv::PictureList list = ed.view.bln3D != 0 ? lv::PictureList::OutLink3D : lv::PictureList::OutLink2D;
   if (!Loadable(list, index)) return;
   LoadPicture(image, list, index);
 }
@@ -151,7 +156,7 @@ void InitContactCellControls(Editor& ed, int16_t& index) {
   c.imgConnectType_Contact[index].visible = true;
   c.imgCompType[index].visible = true;
   c.imgCompType[index].width = v.intCellWidth;
-  const bool names = ed.neighbours.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment != 0;
   lv::ViewLabel& name1 = c.lblCompName[index];
   lv::ViewLabel& name2 = c.lblCompName[index + lv::kScreenCells];
   name1.visible = names;

@@ -7,9 +7,13 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/instructions/helptopic.h"
-#include "editor/translate/networktable.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 
@@ -131,7 +135,7 @@ void ShowBusBar(Editor& ed, int16_t& startRow) {
   const bool white = ed.start.lngColorValues[kColorLadderBackground] == 0xFFFFFF;
   for (int r = std::max<int>(startRow, 0); r < v.intRowsShown && r < lv::kScreenRows; ++r) {
     lv::ViewImage& bar = v.ctl.imgMother[r];
-    if (ed.neighbours.bln3D == 0) {
+    if (ed.view.bln3D == 0) {
       SetBusBarPicture(bar, lv::PictureList::BusBar2D, 1);
       continue;
     }
@@ -154,7 +158,7 @@ void LayoutRows(Editor& ed) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
   const int o = ScrollOffsetX(ed, static_cast<int16_t>(c.HScroll1.value));
-  const bool names = ed.neighbours.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment != 0;
   const int X = 10 * v.intColPitch + v.intFirstCellX - o;
   for (int r = 0; r < lv::kScreenRows; ++r) {
     const int y = RowTop(v, r);
@@ -203,7 +207,7 @@ void ShowRowControls(Editor& ed, int16_t& startRow) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
   const int16_t saved = v.intRowOffset;
-  const bool names = ed.neighbours.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment != 0;
   for (int r = std::max<int>(startRow, 0); r < v.intRowsShown && r < lv::kScreenRows; ++r) {
     v.intRowOffset = PaneOffsetOfRow(ed, r);
     c.lblStepNum[r].visible = true;
@@ -248,7 +252,7 @@ void ShowRowControls(Editor& ed, int16_t& startRow) {
 void HideRowControls(Editor& ed, int16_t& row) {
   if (row < 0 || row >= lv::kScreenRows) return;
   lv::LadderControls& c = ed.view.ctl;
-  const bool names = ed.neighbours.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment != 0;
   const int r = row;
   c.lblStepNum[r].visible = false;
   c.imgMother[r].visible = false;
@@ -292,7 +296,7 @@ void Visible2(Editor& ed, int16_t show, int16_t force) {
 }
 
 void ReLayout(Editor& ed) {
-  const bool look3D = ed.neighbours.bln3D != 0;
+  const bool look3D = ed.view.bln3D != 0;
   for (int i = 0; i < lv::kScreenRows; ++i) {
     ed.view.ctl.lblCompNum_OCF[i].look3D = look3D;
     ed.view.ctl.lblKD_Fun_OCF[i].look3D = look3D;

@@ -3,14 +3,20 @@
 #include <QString>
 
 #include "editor/comm/plcimage.h"
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
+#include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -19,7 +25,7 @@ constexpr int16_t kHelpContextContact = 202;
 bool ValidCell(int16_t index) { return index >= 0 && index < lv::kScreenCells; }
 bool ValidRow(int16_t row) { return row >= 0 && row < lv::kScreenRows; }
 
-bool Monitoring(const Editor& ed) { return ed.neighbours.blnMonitorLadder != 0; }
+bool Monitoring(const Editor& ed) { return ed.monitor.blnMonitorLadder != 0; }
 
 // Makes the pane of a screen row the current one; returns the grid row.
 int16_t SelectRow(Editor& ed, int16_t screenRow) {
@@ -60,8 +66,8 @@ void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) 
     case 'P':
     case 'F':
     case 'S':
-      ed.neighbours.strOnOffStatus_Now = ForcePreselection(ed, text);
-      ed.neighbours.strForceComp = text;
+      ed.monitor.strOnOffStatus_Now = ForcePreselection(ed, text);
+      ed.monitor.strForceComp = text;
       ed.ui->frmSetting_Contact_ShowNear(left, top);
       return;
     case kCellCompareFirst:
@@ -72,8 +78,8 @@ void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) 
       if (text == QLatin1String(" ")) return;
       int16_t head = -1;
       if (!CompareContactHead(ed, column, row, head)) return;
-      ed.neighbours.intForceRegLen = IsCompareContact32(ed, head, row) ? 4 : 2;
-      ed.neighbours.strForceRegComp = text;
+      ed.monitor.intForceRegLen = IsCompareContact32(ed, head, row) ? 4 : 2;
+      ed.monitor.strForceRegComp = text;
       ed.ui->frmSetting_Register_ShowNear(left, top);
       return;
     }
@@ -92,15 +98,15 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
   if (label == nullptr) return;
   const QString operand = out.operand;
   if (operand.trimmed().isEmpty()) return;
-  ed.neighbours.strOnOffStatus_Now = ForcePreselection(ed, operand);
+  ed.monitor.strOnOffStatus_Now = ForcePreselection(ed, operand);
   if (CheckReadOnlySpecial(ed, operand, -1) != 0) return;
   const int32_t top = int32_t(c.lblCompNum_OCF[screenRow].top) * 15;
   if (!operand.startsWith(u'D')) {
-    ed.neighbours.strForceComp = operand;
+    ed.monitor.strForceComp = operand;
     ed.ui->frmSetting_Contact_ShowNear(int32_t(label->left) * 15 - ed.ui->frmSetting_Contact_Width(), top);
   } else {
-    ed.neighbours.intForceRegLen = 2;
-    ed.neighbours.strForceRegComp = operand;
+    ed.monitor.intForceRegLen = 2;
+    ed.monitor.strForceRegComp = operand;
     ed.ui->frmSetting_Register_ShowNear(int32_t(label->left) * 15 - ed.ui->frmSetting_Register_Width(), top);
   }
 }
@@ -242,9 +248,9 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
     if (IsCoilInstruction(instruction)) {
       ed.ui->frmEntry_Coil_ShowModal();
     } else if (instruction == QLatin1String("CMT")) {
-      ed.neighbours.blnNetCmtEditFromView = -1;
+      ed.view.blnNetCmtEditFromView = -1;
       ed.ui->frmEntry_Comment_Net_ShowModal();
-      ed.neighbours.blnNetCmtEditFromView = 0;
+      ed.view.blnNetCmtEditFromView = 0;
     } else {
       ed.ui->frmEntry_Fun_Pre_ShowModal();
     }

@@ -12,6 +12,9 @@
 #include "editor/editing/rowops.h"
 #include "editor/editing/wrappedrows.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ void KeyDown_None(Editor& ed, int16_t keyCode) {
 }
 
 void KeyDown_Ctrl(Editor& ed, int16_t keyCode) {
-  const bool monitor = ed.neighbours.blnMonitorLadder != 0;
+  const bool monitor = ed.monitor.blnMonitorLadder != 0;
   switch (keyCode) {
     case kKeyUp:
       if (monitor) return;
@@ -53,7 +56,7 @@ void KeyDown_Ctrl(Editor& ed, int16_t keyCode) {
 }
 
 void KeyDown_Alt(Editor& ed, int16_t keyCode) {
-  if (ed.neighbours.blnMonitorLadder != 0) return;
+  if (ed.monitor.blnMonitorLadder != 0) return;
   switch (keyCode) {
     case 'L': MarkLines(ed); break;
     case 'B': MarkBlock(ed); break;
@@ -72,7 +75,7 @@ void KeyDown_Alt(Editor& ed, int16_t keyCode) {
 }
 
 void KeyDown_CtrlAlt(Editor& ed, int16_t keyCode) {
-  if (ed.neighbours.blnMonitorLadder != 0) return;
+  if (ed.monitor.blnMonitorLadder != 0) return;
   switch (keyCode) {
     case 'I': ImportRows(ed); break;
     case 'E': ExportMarkedLines(ed); break;

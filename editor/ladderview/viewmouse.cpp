@@ -5,14 +5,18 @@
 #include <cstdlib>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/clipboardtext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
+#include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewclicks.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -35,7 +39,7 @@ int LastScreenRow(const Editor& ed) { return std::clamp<int>(ed.view.intRowsShow
 // pane from its first row down, the upper (or only) pane up to its last row.
 int LimitToPane(const Editor& ed, int row) {
   const LadderViewState& v = ed.view;
-  if (ed.neighbours.intCurPane == 2) row = std::max<int>(row, v.intPaneRows[0]);
+  if (ed.view.intCurPane == 2) row = std::max<int>(row, v.intPaneRows[0]);
   else row = std::min<int>(row, v.intPaneRows[0] - 1);
   return std::clamp(row, 0, LastScreenRow(ed));
 }
@@ -209,7 +213,7 @@ void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
 }
 
 void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_t y) {
-  if (ed.neighbours.blnInstListOpen != 0) return;
+  if (ed.entry.blnInstListOpen != 0) return;
   LadderMouseState& m = Mouse(ed);
   EditState& e = ed.edit;
   if (button == kLeftButton && !AnyMark(ed)) {
@@ -236,7 +240,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   Enable(ed, "mnuCopy2", copy2);
   Enable(ed, "mnuPaste2", paste2);
   Enable(ed, "mnuClipboardPaste", ClipboardHasLadder(ed) && (!AnyMark(ed) || e.blnPasteReady != 0));
-  if (ed.neighbours.blnMonitorRunning != 0) {
+  if (ed.monitor.blnMonitorRunning != 0) {
     ed.ui->PopupLadderMenu(true);
   } else {
     UpdateBookmarkMenus(ed);
@@ -276,7 +280,7 @@ bool BackgroundOnOutput(const Editor& ed, int32_t x) {
 
 void LadderMouseDown(Editor& ed, const MouseHit& hit, int16_t button, int16_t shift, int32_t x, int32_t y) {
   // While the instruction list window is open the view takes no presses.
-  if (ed.neighbours.blnInstListOpen != 0) return;
+  if (ed.entry.blnInstListOpen != 0) return;
   switch (hit.target) {
     case MouseTarget::Contact:
       if (hit.index >= 0 && hit.index < lv::kScreenCells) ContactPress(ed, hit.index, button, shift, x, y);
@@ -303,7 +307,7 @@ void LadderMouseDown(Editor& ed, const MouseHit& hit, int16_t button, int16_t sh
 
 void DragCursorTo(Editor& ed, int16_t column, int16_t row) {
   LadderViewState& v = ed.view;
-  if (ed.neighbours.intCurPane == 2) {
+  if (ed.view.intCurPane == 2) {
     if (row <= v.intPaneRows[0]) return;
   } else if (row >= v.intPaneRows[0] - 1) {
     return;
@@ -327,7 +331,7 @@ void AutoScrollArm(Editor& ed, int32_t row) {
   const LadderViewState& v = ed.view;
   LadderMouseState& m = Mouse(ed);
   int16_t count = 0;
-  if (ed.neighbours.intCurPane == 2) {
+  if (ed.view.intCurPane == 2) {
     if (row >= v.intRowsShown - 1) count = 2;
     else if (row <= v.intPaneRows[0]) count = -2;
   } else {
@@ -353,7 +357,7 @@ void ContactCell_MouseMove(Editor& ed, int16_t index, int16_t button, int32_t x,
   LadderMouseState& m = Mouse(ed);
   if (m.blnDragging == 0 && ed.ui->LadderPointer() == pointers::kCustom) ed.ui->SetLadderPointer(pointers::kDefault, 0);
   if (button == 0) return;
-  if (ed.neighbours.intCurPane != 2) v.intRowOffset = v.intRowOffset1;
+  if (ed.view.intCurPane != 2) v.intRowOffset = v.intRowOffset1;
   if (BelowThreshold(ed, x, y)) return;
 
   const int pitch = v.intColPitch;
@@ -378,7 +382,7 @@ void ContactCell_MouseMove(Editor& ed, int16_t index, int16_t button, int32_t x,
   AutoScrollArm(ed, row);
   m.blnMouseMoved = kTrue;
   MoveCursorForMarking(ed, column, row);
-  if (ed.neighbours.blnMonitorRunning == 0) MarkBlock(ed);
+  if (ed.monitor.blnMonitorRunning == 0) MarkBlock(ed);
 }
 
 void OutputCell_MouseMove(Editor& ed, int16_t index, int32_t x, int32_t y) {
@@ -405,7 +409,7 @@ void OutputCell_MouseMove(Editor& ed, int16_t index, int32_t x, int32_t y) {
   AutoScrollArm(ed, row);
   if (columnOffset >= 0) imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
   else MoveCursorForMarking(ed, std::max(0, kOutputCol + columnOffset), row);
-  if (ed.neighbours.blnMonitorRunning == 0) MarkBlock(ed);
+  if (ed.monitor.blnMonitorRunning == 0) MarkBlock(ed);
 }
 
 void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
@@ -418,7 +422,7 @@ void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
   AutoScrollArm(ed, row);
   ed.edit.blnPasteReady = 0;
   imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
-  if (ed.neighbours.blnMonitorRunning == 0) MarkLines(ed);
+  if (ed.monitor.blnMonitorRunning == 0) MarkLines(ed);
 }
 
 void Background_MouseMove(Editor& ed, int32_t /*x*/, int32_t y) {
@@ -433,7 +437,7 @@ void Background_MouseMove(Editor& ed, int32_t /*x*/, int32_t y) {
   AutoScrollArm(ed, rawRow);  // above or below the grid scrolls
   ed.edit.blnPasteReady = 0;
   imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
-  if (ed.neighbours.blnMonitorRunning == 0) MarkLines(ed);
+  if (ed.monitor.blnMonitorRunning == 0) MarkLines(ed);
 }
 
 void LadderMouseMove(Editor& ed, const MouseHit& hit, int16_t button, int16_t /*shift*/, int32_t x, int32_t y) {

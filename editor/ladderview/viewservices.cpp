@@ -2,6 +2,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 
 bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
   if (ed.view.blnWindowLoaded == 0) return false;
@@ -12,7 +13,7 @@ bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
 void FillLadderViewport(const Editor& ed, LadderViewport& view) {
   const LadderViewState& v = ed.view;
   view.intWindowSplit = v.intWindowSplit[0];
-  view.intCurPane = ed.neighbours.intCurPane;
+  view.intCurPane = ed.view.intCurPane;
   view.intPaneRows0 = v.intPaneRows[0];
   view.intRowsShown = v.intRowsShown;
   view.intRowOffset = v.intRowOffset;

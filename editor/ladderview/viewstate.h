@@ -49,7 +49,13 @@ struct LadderViewState {
   float sngFontScale = 1.0f;      // 12 / height of "X" on the window
   int32_t lngScreenWidth = 1024;  // width of the screen in pixels
 
-  // --- Panes (intCurPane is ed.neighbours.intCurPane) ---
+  // --- View options ---
+  int16_t blnFlagComment = -1;  // nicknames and comments shown under the cells
+  int16_t bln3D = -1;           // three-dimensional drawing
+  int16_t blnPageTabsDirty = 0;  // page tabs to be rebuilt from the comment rows
+
+  // --- Panes ---
+  int16_t intCurPane = 0;  // pane being drawn or edited: 0 no split, 1 upper, 2 lower
   int16_t intRowsShown = 1;                    // screen rows shown, 1..36
   std::array<int16_t, 2> intWindowSplit{0, 50};  // (0) split on, (1) splitter in percent
   std::array<int16_t, 2> intPaneRows{1, 0};      // rows of the upper and lower pane
@@ -79,6 +85,10 @@ struct LadderViewState {
   float sngWindowWidth2 = 0.0f, sngWindowHeight2 = 0.0f;  // twips
   int16_t blnInResize = 0;
   int16_t blnWindowLoaded = 0;
+
+  // The net-comment dialog was opened by a double click on a comment row
+  // (its OK records a plain output-cell undo).
+  int16_t blnNetCmtEditFromView = 0;
 
   lv::LadderControls ctl;
   LadderMouseState mouse;

@@ -6,6 +6,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
 #include "platform/ansicodec.h"
 #include "platform/settings.h"
 #include "platform/vb.h"

@@ -27,7 +27,9 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "editor/chart/chartstate.h"
 #include "editor/comm/commdata.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
@@ -41,23 +43,29 @@
 #include "editor/core/ladder.h"
 #include "editor/core/logo.h"
 #include "editor/core/messages.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
-#include "editor/translate/firmwarecheck.h"
 #include "editor/core/uifont.h"
+#include "editor/core/comparecontact.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
-#include "editor/core/comparecontact.h"
+#include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/captions.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/mainwindow/menus.h"
+#include "editor/mainwindow/toolicons.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/translate/firmwarecheck.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/partialparse.h"
 #include "editor/translate/showmnemonicview.h"
 #include "editor/translate/translate.h"
-#include "editor/ladderview/frm16x12.h"
-#include "editor/ladderview/ladderview.h"
-#include "editor/mainwindow/captions.h"
-#include "editor/mainwindow/mainsettings.h"
-#include "editor/mainwindow/menus.h"
-#include "editor/mainwindow/toolicons.h"
 #include "platform/clock.h"
 #include "platform/twips.h"
 #include "platform/vb.h"
@@ -511,7 +519,7 @@ void frmMain::MDIForm_Load() {
   ShowInsertMode();
   SetPanel(4, GetResText(1144));
   ShowMenuChecks();
-  ed_.comm.nb.strStatusMsg = GetResText(4410);
+  ed_.main.strStatusMsg = GetResText(4410);
 
   // 15, 16, 17.
   ed_.ui->InitLadderGeometry();
@@ -540,7 +548,7 @@ void frmMain::MDIForm_Load() {
   SetCaption("mnuSysTidyNet", GetResText(8794));
   Item(QStringLiteral("mnuSysTidyNet"))->setChecked(ed_.main.blnTidyNet != 0);
   SetCaption("mnuSysUnUpload", GetResText(8795));
-  Item(QStringLiteral("mnuSysUnUpload"))->setChecked(ed_.comm.nb.blnUnUpload != 0);
+  Item(QStringLiteral("mnuSysUnUpload"))->setChecked(ed_.project.blnUnUpload != 0);
   SetCaption("mnuFileOpenIL", GetResText(1301) + QStringLiteral("..."));
   SetCaption("mnuFileSaveAsIL", GetResText(1302) + QStringLiteral("..."));
 
@@ -594,8 +602,8 @@ void frmMain::FitWindowToLadder() {
 }
 
 void frmMain::ShowMenuChecks() {
-  Item(QStringLiteral("mnuSystem_LadderComment"))->setChecked(ed_.neighbours.blnFlagComment != 0);
-  Item(QStringLiteral("mnuSystem_Ladder3D"))->setChecked(ed_.neighbours.bln3D != 0);
+  Item(QStringLiteral("mnuSystem_LadderComment"))->setChecked(ed_.view.blnFlagComment != 0);
+  Item(QStringLiteral("mnuSystem_Ladder3D"))->setChecked(ed_.view.bln3D != 0);
   Item(QStringLiteral("mnuSystem_InstMonVal"))->setChecked(ed_.main.blnInstMonVal != 0);
   Item(QStringLiteral("mnuSystem_CmtDL"))->setChecked(ed_.main.blnFlagCmtDL != 0);
 }
@@ -613,12 +621,12 @@ void frmMain::ShowEntryMode() {
 }
 
 void frmMain::ShowModemLights() {
-  const bool tx = ed_.comm.nb.blnTxLight != 0;
+  const bool tx = ed_.main.blnTxLight != 0;
   const bool rx = ed_.comm.blnRxLight != 0;
   SetPanelPicture(8, ModemLightPicture(tx, rx));
   blnTxLightShown_ = vb::Bool(tx);
   blnRxLightShown_ = vb::Bool(rx);
-  ed_.comm.nb.blnTxLight = vb::False;
+  ed_.main.blnTxLight = vb::False;
   ed_.comm.blnRxLight = vb::False;
 }
 
@@ -758,9 +766,9 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
     cancel = vb::True;
   }
   // 3.
-  if (ed_.neighbours.blnMonitorRunning) {
-    ed_.neighbours.blnMonitorAbort = vb::True;
-    ed_.neighbours.blnMonitorRunning = vb::False;
+  if (ed_.monitor.blnMonitorRunning) {
+    ed_.monitor.blnMonitorAbort = vb::True;
+    ed_.monitor.blnMonitorRunning = vb::False;
     cancel = vb::True;
   }
   // 4.
@@ -770,7 +778,7 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
     if (page == 2) return 2;
   }
   // 5.
-  if (ed_.neighbours.intChartsSampling > 0) {
+  if (ed_.chart.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
       if (!ed_.ui->frmChart_Exists(slot)) continue;
       ed_.ui->frmChart_QueryUnload(slot, cancel);
@@ -847,12 +855,12 @@ void frmMain::Timer1_Timer() {
     ed_.main.blnEntryModeChanged = vb::False;
   }
   // 5.
-  if (ed_.comm.nb.blnTxLight || ed_.comm.blnRxLight || blnTxLightShown_ || blnRxLightShown_) ShowModemLights();
+  if (ed_.main.blnTxLight || ed_.comm.blnRxLight || blnTxLightShown_ || blnRxLightShown_) ShowModemLights();
   // 6.
-  if (!ed_.comm.nb.strStatusMsg.isEmpty()) {
+  if (!ed_.main.strStatusMsg.isEmpty()) {
     statusCount_.Start(clk::TickMs());
-    SetPanel(1, ed_.comm.nb.strStatusMsg);
-    ed_.comm.nb.strStatusMsg.clear();
+    SetPanel(1, ed_.main.strStatusMsg);
+    ed_.main.strStatusMsg.clear();
   }
   // 7.
   if (!ed_.main.strStatusRow.isEmpty()) {
@@ -957,10 +965,10 @@ void frmMain::tmMonitor_Timer() {
   if (tmMonitor->interval() != interval) tmMonitor->setInterval(interval);
   RunQueuedRequest();
   ed_.ui->MonitorStep();
-  if (ed_.neighbours.blnMonitorAbort) {
+  if (ed_.monitor.blnMonitorAbort) {
     ed_.ui->StopMonitor();
-    ed_.neighbours.blnMonitorAbort = vb::False;
-    ed_.neighbours.blnMonitorRunning = vb::False;
+    ed_.monitor.blnMonitorAbort = vb::False;
+    ed_.monitor.blnMonitorRunning = vb::False;
   } else {
     tmMonitor->start();
   }
@@ -1024,9 +1032,9 @@ void frmMain::ShowLinkSummary() {
     return;
   }
   if (blnCommunicate_OK(ed_, MSComm1, ed_.comm.strStNo, QStringLiteral("03")))
-    ed_.comm.nb.strStatusMsg = LinkSummaryWithState(summary, ed_.comm.intPlcStatus);
+    ed_.main.strStatusMsg = LinkSummaryWithState(summary, ed_.comm.intPlcStatus);
   else
-    ed_.comm.nb.strStatusMsg = summary;
+    ed_.main.strStatusMsg = summary;
 }
 
 // --- Recent files and model -------------------------------------------------
@@ -1137,7 +1145,7 @@ void frmMain::mnuEditModeQuick_Click() { ToggleQuickMode(ed_); }
 void frmMain::mnuEditModeInsert_Click() { ToggleInsertMode(ed_); }
 
 void frmMain::mnuCommMonitor_Click() {
-  if (ed_.comm.nb.blnMonitorPageRun) {
+  if (ed_.monitor.blnMonitorPageRun) {
     ed_.main.blnStopPageRead = vb::True;
     ShowMessage(GetResText(8606), 48);
     return;
@@ -1146,9 +1154,9 @@ void frmMain::mnuCommMonitor_Click() {
 }
 
 void frmMain::mnuCommStopMonitor_Click() {
-  ed_.neighbours.blnMonitorAbort = vb::True;
+  ed_.monitor.blnMonitorAbort = vb::True;
   ed_.main.intMonitorOn = 0;
-  ed_.neighbours.blnMonitorRunning = vb::False;
+  ed_.monitor.blnMonitorRunning = vb::False;
 }
 
 void frmMain::mnuCommPortAssign_Click() { Assign_CommPort2(ed_, MSComm1); }
@@ -1385,7 +1393,7 @@ bool frmMain::GetLadderViewport(LadderViewport& view) {
   if (!ladder_) return false;
   const LadderViewState& v = ed_.view;
   view.intWindowSplit = v.intWindowSplit[0];
-  view.intCurPane = ed_.neighbours.intCurPane;
+  view.intCurPane = ed_.view.intCurPane;
   view.intPaneRows0 = v.intPaneRows[0];
   view.intRowsShown = v.intRowsShown;
   view.intRowOffset = v.intRowOffset;

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/frmcommportassign2.h"
 #include "editor/comm/frmmodemdialing.h"
@@ -16,10 +18,12 @@
 #include "editor/comm/socketlink.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -134,7 +138,7 @@ void frmMain::myDownloadSysPgm2() { DownloadSysPgm2(ed_, Comm().dispatcher.Link(
 void frmMain::ReadPlcInfo2() { Communication(QStringLiteral("PlcInfo2")); }
 
 void frmMain::SimpHmiStart() {
-  if (ed_.neighbours.blnMonitorRunning) return;
+  if (ed_.monitor.blnMonitorRunning) return;
   Communication(QStringLiteral("SimpHmi"));
 }
 
@@ -227,7 +231,7 @@ void frmMain::ShowTcpipDialog() {
 
 void frmMain::mnuConnectType_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
-  if (ed_.neighbours.intChartsSampling > 0) {
+  if (ed_.chart.intChartsSampling > 0) {
     ShowMessage(GetResText(8834), msgbox::Information);
     return;
   }
@@ -238,7 +242,7 @@ void frmMain::mnuConnectType_Click() {
 
 void frmMain::mnuSystemComPortConfig_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
-  if (ed_.neighbours.intChartsSampling > 0) {
+  if (ed_.chart.intChartsSampling > 0) {
     ShowMessage(GetResText(8834), msgbox::Information);
     return;
   }

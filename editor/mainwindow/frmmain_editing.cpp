@@ -5,9 +5,11 @@
 #include <QGuiApplication>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/clipboardtext.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/entry.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/jumptagedit.h"
@@ -23,7 +25,9 @@
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/entry/frmentry_out2.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/translate/showmnemonicview.h"
 
 void frmMain::EnterContact(int16_t code) { ::EnterContact(ed_, code); }
@@ -47,7 +51,7 @@ void frmMain::InitJumpTagCounter() { ::InitJumpTagCounter(ed_); }
 bool frmMain::EditingKeyDown(int16_t keyCode, int16_t shift) { return ::EditingKeyDown(ed_, keyCode, shift); }
 
 void frmMain::mnuInsertComponent_Click() {
-  if (ed_.doc.strFileState.isEmpty() || ed_.neighbours.blnMonitorRunning != 0) return;
+  if (ed_.doc.strFileState.isEmpty() || ed_.monitor.blnMonitorRunning != 0) return;
   if (ed_.view.blnCursorInContact != -1) return;
   const int16_t row = CursorGridRow(ed_);
   const bool opened = InsertComponentSpace(ed_, ed_.view.intCursorCol, row);

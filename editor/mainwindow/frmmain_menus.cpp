@@ -6,24 +6,33 @@
 #include <QAction>
 #include <QApplication>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/frmplcinfo.h"
 #include "editor/comm/frmsetting_stno.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/editing/blockshift.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/wrappedrows.h"
+#include "editor/entry/entrystate.h"
 #include "editor/files/frmpackage.h"
+#include "editor/files/projectstate.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -148,7 +157,7 @@ bool frmMain::IsCursorRowEmpty() const {
 
 void frmMain::mnuEditColumnDel_Click() {
   // 1, 2.
-  if (ed_.neighbours.blnMonitorRunning) return;
+  if (ed_.monitor.blnMonitorRunning) return;
   if (RefuseWithoutWorkArea(ed_)) return;
   EditState& e = ed_.edit;
   LadderViewState& v = ed_.view;
@@ -314,11 +323,11 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
   };
   if (item == u"mnuSystem_LadderComment" || item == u"mnuSystem_Ladder3D") {
     if (RefuseWhileMonitoring(ed_) || RefuseWithoutWorkArea(ed_)) {
-      if (action) action->setChecked(item == u"mnuSystem_Ladder3D" ? ed_.neighbours.bln3D != 0
-                                                                    : ed_.neighbours.blnFlagComment != 0);
+      if (action) action->setChecked(item == u"mnuSystem_Ladder3D" ? ed_.view.bln3D != 0
+                                                                    : ed_.view.blnFlagComment != 0);
       return;
     }
-    toggle(item == u"mnuSystem_Ladder3D" ? ed_.neighbours.bln3D : ed_.neighbours.blnFlagComment);
+    toggle(item == u"mnuSystem_Ladder3D" ? ed_.view.bln3D : ed_.view.blnFlagComment);
     ReLayoutLadderView();
   } else if (item == u"mnuSystem_InstMonVal") {
     if (RefuseWhileMonitoring(ed_)) {
@@ -332,7 +341,7 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
     SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), FlagText(toggle(ed_.main.blnTidyNet)));
   } else if (item == u"mnuSysUnUpload") {
     SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"),
-                    FlagText(toggle(ed_.comm.nb.blnUnUpload)));
+                    FlagText(toggle(ed_.project.blnUnUpload)));
   }
 }
 

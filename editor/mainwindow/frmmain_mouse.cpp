@@ -10,6 +10,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace {
 

@@ -3,9 +3,15 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
+#include "editor/files/projectstate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 
@@ -124,8 +130,8 @@ void ReadSingleSetting(const QString& section, const QString& key, const QString
 
 void ReadViewSettings(Editor& ed) {
   const QString f = QStringLiteral("False");
-  ReadFlagSetting(kSettings, QStringLiteral("Flag_Comment"), f, ed.neighbours.blnFlagComment);
-  ReadFlagSetting(kSettings, QStringLiteral("Flag_3D"), f, ed.neighbours.bln3D);
+  ReadFlagSetting(kSettings, QStringLiteral("Flag_Comment"), f, ed.view.blnFlagComment);
+  ReadFlagSetting(kSettings, QStringLiteral("Flag_3D"), f, ed.view.bln3D);
   ReadFlagSetting(kSettings, QStringLiteral("Flag_CmtDL"), f, ed.main.blnFlagCmtDL);
   ed.main.strPathPlcSrc = MainSetting(kSettings, QStringLiteral("Path_PlcSrc"), QStringLiteral("0"));
   ReadFlagSetting(kSettings, QStringLiteral("Flag_InstMonVal"), QStringLiteral("True"), ed.main.blnInstMonVal);
@@ -184,7 +190,7 @@ void ReadLateSettings(Editor& ed) {
   ReadFlagSetting(kSettings, QStringLiteral("ViewBookMark"), QStringLiteral("True"), ed.main.blnViewBookMark);
   ReadFlagSetting(kSettings, QStringLiteral("RefreshFocus"), QStringLiteral("False"), ed.main.blnRefreshFocus);
   ReadFlagSetting(kSettings, QStringLiteral("TidyNet"), QStringLiteral("False"), ed.main.blnTidyNet);
-  ReadFlagSetting(kSettings, QStringLiteral("UnUpload"), QStringLiteral("False"), ed.comm.nb.blnUnUpload);
+  ReadFlagSetting(kSettings, QStringLiteral("UnUpload"), QStringLiteral("False"), ed.project.blnUnUpload);
 }
 
 void ReadMainPlacement(Editor& ed, int screenWidthTwips, int screenHeightTwips) {
@@ -227,8 +233,8 @@ void WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, 
     SaveMainSetting(kSettings, QStringLiteral("MainTop"), TwipsText(rect.top));
     SaveMainSetting(kSettings, QStringLiteral("MainWidth"), TwipsText(rect.width));
     SaveMainSetting(kSettings, QStringLiteral("MainHeight"), TwipsText(rect.height));
-    SaveMainSetting(kSettings, QStringLiteral("Flag_Comment"), FlagText(ed.neighbours.blnFlagComment));
-    SaveMainSetting(kSettings, QStringLiteral("Flag_3D"), FlagText(ed.neighbours.bln3D));
+    SaveMainSetting(kSettings, QStringLiteral("Flag_Comment"), FlagText(ed.view.blnFlagComment));
+    SaveMainSetting(kSettings, QStringLiteral("Flag_3D"), FlagText(ed.view.bln3D));
     SaveMainSetting(kSettings, QStringLiteral("Flag_CmtDL"), FlagText(m.blnFlagCmtDL));
     SaveMainSetting(kSettings, QStringLiteral("Path_PlcSrc"), m.strPathPlcSrc);
     SaveMainSetting(kSettings, QStringLiteral("Flag_InstMonVal"), FlagText(m.blnInstMonVal));

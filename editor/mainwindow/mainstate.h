@@ -15,8 +15,9 @@ inline constexpr int kRecentFilesShown = 4;
 
 struct MainWindowState {
   // --- Display work carried out by the housekeeping tick ---
-  // strStatusMsg and the send light live with the link state
-  // (ed.comm.nb.strStatusMsg, ed.comm.nb.blnTxLight, ed.comm.blnRxLight).
+  // The receive light is the link's (ed.comm.blnRxLight).
+  QString strStatusMsg;              // pending text of status panel 1
+  int16_t blnTxLight = 0;            // something was sent (the send light)
   QString strStatusRow;              // pending text of status panel 6
   QString strStatusCol;              // pending text of status panel 7
   int16_t blnInsertModeChanged = 0;  // blnEditModes(0) was toggled
@@ -24,6 +25,9 @@ struct MainWindowState {
   int16_t blnCommXfer = 0;           // a multi-sector transfer runs
   int16_t intCommProgress = 0;       // its progress, 0..100
   int16_t blnRecentFilesChanged = 0;  // the recent-file menu must be rebuilt
+
+  // A newer version was announced by the version window.
+  int16_t blnNewVersion = 0;
 
   // --- Recent files: 0 the newest ---
   std::array<QString, kRecentFiles> strRecentFiles;

@@ -1,8 +1,12 @@
 #include "editor/mainwindow/timers.h"
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 bool CommRequestRing::Queue(const QString& name) {
   const int16_t next = static_cast<int16_t>((intQueueHead + 1) % kSlots);
@@ -54,12 +58,12 @@ ModeDisplay EntryModeDisplay(bool quick) {
 
 bool FocusSwitchStandsStill(const Editor& ed) {
   const MainWindowState& m = ed.main;
-  return m.blnSysPgmProducing || m.blnPackageOpen || ed.comm.nb.blnMonitorPageRun || ed.comm.blnCommWorking ||
-         m.blnPlcInfoOpen || ed.neighbours.intChartsSampling > 0 || ed.neighbours.blnHmiSimulating;
+  return m.blnSysPgmProducing || m.blnPackageOpen || ed.monitor.blnMonitorPageRun || ed.comm.blnCommWorking ||
+         m.blnPlcInfoOpen || ed.chart.intChartsSampling > 0 || ed.chart.blnHmiSimulating;
 }
 
 bool MayCloseComPort(const Editor& ed) {
-  return !(ed.comm.blnCommWorking || ed.comm.blnModem || ed.neighbours.blnMonitorRunning);
+  return !(ed.comm.blnCommWorking || ed.comm.blnModem || ed.monitor.blnMonitorRunning);
 }
 
 FocusAction PortFocusStep(PortFocusState& state, bool standStill, int64_t h) {

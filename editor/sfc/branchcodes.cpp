@@ -2,6 +2,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/stepladder.h"
 
 bool IsSeparateTransition(const Editor& ed, int u, int k, int f, int l) {

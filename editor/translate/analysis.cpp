@@ -2,10 +2,12 @@
 // and the order of reduction and emission.
 #include "editor/core/editor.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {

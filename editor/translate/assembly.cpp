@@ -1,12 +1,15 @@
 // Network assembly: the IL lines of a network into program words behind
 // the program so far, with the 16384-step limit, and the net comments.
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
-#include "editor/translate/firmwarecheck.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/translate/firmwarecheck.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/tokentests.h"

@@ -4,10 +4,14 @@
 #include <climits>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/editing/editstate.h"
 #include "editor/instructions/assembler.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/translate/constructstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -945,7 +949,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
 }
 
 void ConstructLadder(Editor& ed, bool withStepTexts) {
-  ed.neighbours.intNextJumpTagNo = 0;  // the rebuilt ladder numbers its tags from 0
+  ed.edit.intNextJumpTagNo = 0;  // the rebuilt ladder numbers its tags from 0
   LadderConstruction construction(ed);
   construction.ConstructNetworks(withStepTexts);
 }
@@ -959,8 +963,8 @@ bool IsRowEmpty(const Editor& ed, int row) {
 
 void PutJumpTagCell(Editor& ed, int row, int height, bool connected, int column) {
   const int16_t code = connected ? C('J') : C('j');
-  const QString number = QString::number(ed.neighbours.intNextJumpTagNo);
-  ++ed.neighbours.intNextJumpTagNo;
+  const QString number = QString::number(ed.edit.intNextJumpTagNo);
+  ++ed.edit.intNextJumpTagNo;
   if (IsLadderRow(row)) {
     typLadderRow& out = ed.ladder.udtOcfCells[row];
     out.code = code;

@@ -2,24 +2,31 @@
 // instruction list and the program words.
 #include <QCoreApplication>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/jumptags.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/netcomment.h"
 #include "editor/instructions/rowcheck.h"
-#include "editor/translate/network.h"
-#include "editor/translate/parsework.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/firmwarecheck.h"
+#include "editor/translate/network.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/parsework.h"
 #include "editor/translate/syntaxcheck.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {
 
 constexpr float kPaintWait = 0.11f;  // lets the status text paint
 
-void SetStatusMsg(Editor& ed, const QString& text) { ed.comm.nb.strStatusMsg = text; }
+void SetStatusMsg(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }
 
 void LetEventsRun() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -31,7 +38,7 @@ void LetEventsRun() {
 // from them, so it becomes a full one.
 void FailRun(Editor& ed) {
   EndNetworkTableSave(ed, true);
-  ed.neighbours.blnPartialParseOK = 0;
+  ed.translate.blnPartialParseOK = 0;
 }
 
 }  // namespace
@@ -188,7 +195,7 @@ void ParseAllNetworks(Editor& ed) {
   ResetNetworkEditLogs(ed);
   ed.ui->ResetStepTextHistory();
   ed.ui->ClearMark();
-  ed.neighbours.blnPartialParseOK = -1;
+  ed.translate.blnPartialParseOK = -1;
   SetStatusMsg(ed, GetResText(4124));
   Delay(kPaintWait);
   ed.ui->frm16x12_Show_lblStepNum(0);

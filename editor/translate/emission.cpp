@@ -5,11 +5,14 @@
 #include <QStringList>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
 #include "editor/instructions/assembler.h"
 #include "editor/translate/emitters.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {

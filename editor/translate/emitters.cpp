@@ -4,7 +4,9 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/errors.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/translate/parsework.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 void RaiseParseError(Editor& ed, int16_t code, int textNumber, int style, int column, int row) {

@@ -2,9 +2,14 @@
 
 #include <QString>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -137,7 +142,7 @@ bool CheckFirmwareForProgram(Editor& ed) {
 }
 
 void CalcRequiredFirmware(Editor& ed) {
-  int32_t& required = ed.neighbours.lngRequiredFirmware;
+  int32_t& required = ed.translate.lngRequiredFirmware;
   const int model = ed.model.lngPlcType;
   if (model == kModelKY2) {
     if (ed.assembler.blnUsesIO512) required = std::max<int32_t>(required, kIo512Firmware);

@@ -33,5 +33,5 @@ void MarkInstructionGroup(Editor& ed);
 // True when the connected PLC (ed.comm.intPlcType_PLC, intPlcVersion_PLC)
 // runs the program; false after the message naming the group.
 bool CheckFirmwareForProgram(Editor& ed);
-// Raises ed.neighbours.lngRequiredFirmware to what the used groups need.
+// Raises ed.translate.lngRequiredFirmware to what the used groups need.
 void CalcRequiredFirmware(Editor& ed);

@@ -5,9 +5,13 @@
 #include <array>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/editing/editstate.h"
+#include "editor/entry/entrystate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -157,7 +161,7 @@ void ReplayNetworkTableEdit(Editor& ed) {
     // Nothing logged to replay: the edit was made before the last
     // translation. The table cannot tell what it changes, so the next
     // partial translation translates everything.
-    ed.neighbours.blnPartialParseOK = 0;
+    ed.translate.blnPartialParseOK = 0;
     return;
   }
   for (int i = e.firstChange; i <= e.lastChange; ++i) {
@@ -267,7 +271,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
     // More changes than the log's positions can hold: undo and redo can no
     // longer take the table back, so the next partial translation
     // translates everything.
-    ed.neighbours.blnPartialParseOK = 0;
+    ed.translate.blnPartialParseOK = 0;
   } else {
     ++t.intNetworkEditPos;
   }
@@ -284,7 +288,7 @@ void UndoNetworkTableEdit(Editor& ed, const QString& /*letter*/) {
     // The edit was made before the last translation: its update is no
     // longer logged, so the networks that this undo changes cannot be
     // marked. The next partial translation translates everything.
-    ed.neighbours.blnPartialParseOK = 0;
+    ed.translate.blnPartialParseOK = 0;
     return;
   }
   if (t.intNetworkEditPos >= static_cast<int>(t.udtNetworkEditLog.size())) return;

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

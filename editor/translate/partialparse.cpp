@@ -4,16 +4,21 @@
 #include <exception>
 #include <vector>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/jumptags.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/instructions/rowcheck.h"
+#include "editor/translate/networktable.h"
 #include "editor/translate/parsework.h"
 #include "editor/translate/syntaxcheck.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -326,7 +331,7 @@ void RunPartialParse(Editor& ed, int& row) {
   ResetNetworkEditLogs(ed);
   ed.ui->ResetStepTextHistory();
   ed.doc.blnParsingOK = -1;
-  ed.neighbours.blnPartialParseOK = -1;
+  ed.translate.blnPartialParseOK = -1;
   ed.ui->frm16x12_Show_lblStepNum(0);
   ed.ui->ClearMark();
   ShowStatusText(ed, GetResText(4509), 5000);
@@ -343,7 +348,7 @@ int16_t NextNetworkStartRow(const Editor& ed, int row, int limit) {
 void PartialParseLadder(Editor& ed) {
   TranslateState& t = ed.translate;
   // No full translation since the last model or device change.
-  if (!ed.neighbours.blnPartialParseOK) {
+  if (!ed.translate.blnPartialParseOK) {
     ParseLadder(ed);
     return;
   }
@@ -358,7 +363,7 @@ void PartialParseLadder(Editor& ed) {
     RaiseRuntimeError(ed, 5, QString::fromLocal8Bit(ex.what()));
     ReportError(ed, QStringLiteral("Y=") + QString::number(row), QString());
     ed.doc.blnParsingOK = 0;
-    ed.neighbours.blnPartialParseOK = 0;
+    ed.translate.blnPartialParseOK = 0;
   }
   t.blnParseBusy = 0;
 }

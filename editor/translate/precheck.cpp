@@ -1,6 +1,8 @@
 // Cell pre-check, link tidying, error location in the ladder view, the
 // steps of the cells and the single-network entry points.
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
@@ -9,8 +11,10 @@
 #include "editor/instructions/netcomment.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
+#include "editor/translate/networktable.h"
 #include "editor/translate/parsework.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {

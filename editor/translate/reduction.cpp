@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {

@@ -1,7 +1,9 @@
 // Grid row queries: used rows, network starts and ends.
 #include "editor/core/editor.h"
 #include "editor/core/jumptags.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 
 int16_t IsRowUsed(const Editor& ed, int row) {
   if (!IsLadderRow(row)) return 0;

@@ -2,6 +2,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/translate.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 namespace {

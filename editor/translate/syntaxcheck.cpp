@@ -3,11 +3,14 @@
 #include <QHash>
 #include <algorithm>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/jumptags.h"
 #include "editor/instructions/appcheck.h"
@@ -15,6 +18,7 @@
 #include "editor/instructions/tokentests.h"
 #include "editor/translate/stepladder.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 

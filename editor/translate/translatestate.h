@@ -31,6 +31,7 @@ struct TranslateState {
   int16_t intNetSteps = 0;      // program words of the current network
   int16_t intNetCmtCount = 0;   // net comments assembled in this run
   int16_t blnParseBusy = 0;     // a run is going on
+  int16_t blnPartialParseOK = 0;  // the next translation may be a partial one
   int16_t intCommProgress = 0;  // percentage of rows done
 
   // The error that stopped the last run: 0 none; -1 a check that showed its
@@ -65,6 +66,9 @@ struct TranslateState {
   NetworkTableState net;
   // Instruction groups of the last translated program (firmware needs).
   FirmwareFlags firmware;
+  // The lowest PLC firmware the last translated program needs (stored by the
+  // IL program file and the backup package).
+  int32_t lngRequiredFirmware = 0;
   // Row whose output cell the last failing syntax check points at.
   int16_t intSyntaxErrorRow = 0;
   // The syntax check's tokens of the function-box texts seen so far.

@@ -11,6 +11,7 @@
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"

@@ -6,8 +6,16 @@
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/files/cnnblockstate.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -50,22 +58,21 @@ TEST_F(CommDataTest, CommandsWithoutData) {
 }
 
 TEST_F(CommDataTest, SimpleDataFields) {
-  LinkNeighbourState& nb = ed->comm.nb;
-  nb.intFileRegUnits = 0;
+  ed->project.intFileRegUnits = 0;
   EXPECT_EQ(Data("08"), "0");
-  nb.intFileRegUnits = 14;
+  ed->project.intFileRegUnits = 14;
   EXPECT_EQ(Data("08"), "E");
-  nb.strCommPort2Setting = "11012000000000";
+  ed->plcSettings.strCommPort2Setting = "11012000000000";
   EXPECT_EQ(Data("14"), "11012000000000");
   ed->comm.strCP1StNoNew = "1F";
   EXPECT_EQ(Data("16"), "1F");
-  nb.intRTC_Year = 2024;
-  nb.intRTC_Month = 3;
-  nb.intRTC_Day = 2;
-  nb.intRTC_Hour = 9;
-  nb.intRTC_Minute = 5;
-  nb.intRTC_Second = 7;
-  nb.intRTC_Weekday = 7;
+  ed->plcSettings.intRTC_Year = 2024;
+  ed->plcSettings.intRTC_Month = 3;
+  ed->plcSettings.intRTC_Day = 2;
+  ed->plcSettings.intRTC_Hour = 9;
+  ed->plcSettings.intRTC_Minute = 5;
+  ed->plcSettings.intRTC_Second = 7;
+  ed->plcSettings.intRTC_Weekday = 7;
   EXPECT_EQ(Data("21"), "07E803020905077");
   EXPECT_EQ(Data("21").size(), 15);
   EXPECT_EQ(Data("22", 100), "0064");
@@ -74,14 +81,15 @@ TEST_F(CommDataTest, SimpleDataFields) {
   EXPECT_EQ(Data("73", 7936), "1F00");
   EXPECT_EQ(Data("76", 519), "0207");
   EXPECT_EQ(Data("77", -1), "FFFF");
-  nb.strForceRegData = "00FF";
+  ed->monitor.strForceRegData = "00FF";
   EXPECT_EQ(Data("60", 7168, 2), "1C000200FF");
-  nb.strPlcPassword = "abc     ";
+  ed->plcSettings.strPlcPassword = "abc     ";
   for (const char* code : {"80", "81", "82"}) EXPECT_EQ(Data(code), "abc     ") << code;
 }
 
 TEST_F(CommDataTest, ModuleSlots) {
-  for (int k = 0; k < kModuleSlots; ++k) ed->comm.nb.udtModuleSlots[size_t(k)] = {int16_t(k), int16_t(16 * k), int16_t(-1)};
+  for (int k = 0; k < kModuleSlots; ++k)
+    ed->plcSettings.udtModuleSlots[size_t(k)] = {int16_t(k), int16_t(16 * k), int16_t(-1)};
   const QByteArray data = Data("11");
   ASSERT_EQ(data.size(), 192);
   EXPECT_EQ(data.left(12), "0000FF0110FF");
@@ -92,18 +100,17 @@ TEST_F(CommDataTest, PgmConfigRecord) {
   ed->prog.intProgSteps = 4;
   ed->prog.intProgWords[0] = 0x0008;  // the rest FFFF: E009
   EXPECT_EQ(Data("06"), "E00917341        ");
-  ed->comm.nb.blnUnUpload = -1;
+  ed->project.blnUnUpload = -1;
   EXPECT_EQ(Data("06"), "E00917341 T      ");
 }
 
 TEST_F(CommDataTest, DataBankAndSystemProgramBlocks) {
-  LinkNeighbourState& nb = ed->comm.nb;
-  for (int i = 0; i < 128; ++i) nb.bytDataBank[size_t(128 * 3 + i)] = uint8_t(i);
+  for (int i = 0; i < 128; ++i) ed->memory.bytDataBank[size_t(128 * 3 + i)] = uint8_t(i);
   const QByteArray page = Data("23", 3);
   ASSERT_EQ(page.size(), 260);
   EXPECT_EQ(page.left(10), "0003000102");
   EXPECT_EQ(page.right(2), "7F");
-  nb.bytSysPgm[128 * 2047 + 127] = 0x5A;
+  ed->plcSettings.bytSysPgm[128 * 2047 + 127] = 0x5A;
   const QByteArray block = Data("28", 2047);
   EXPECT_EQ(block.left(4), "07FF");
   EXPECT_EQ(block.right(2), "5A");
@@ -113,28 +120,27 @@ TEST_F(CommDataTest, DataBankAndSystemProgramBlocks) {
 }
 
 TEST_F(CommDataTest, SectorWrites) {
-  LinkNeighbourState& nb = ed->comm.nb;
   ed->prog.intProgWords[64 * 2] = 0x1234;
   QByteArray d = Data("30", 2);
   ASSERT_EQ(d.size(), 4 + 256);
   EXPECT_EQ(d.left(8), "00021234");
   EXPECT_EQ(d.mid(8, 4), "FFFF");
 
-  nb.FileRegs[1000 + 64].value = 500;
+  ed->project.FileRegs[1000 + 64].value = 500;
   d = Data("30", 257);
   EXPECT_EQ(d.left(8), "010101F4");
 
   // Sector 367: 7 words, then exactly 57 "FFFF".
-  nb.intBmpUsed = 1;
-  nb.intBmpArea = {2000, 2499};
+  ed->memory.intBmpUsed = 1;
+  ed->memory.intBmpArea = {2000, 2499};
   d = Data("30", 367);
   ASSERT_EQ(d.size(), 4 + 256);
   EXPECT_EQ(d.mid(4, 28), "000107D009C30000009503E80000");
   EXPECT_EQ(d.mid(32), QByteArray(57 * 4, 'F'));
 
-  nb.bytFileRegFormatBits[128] = 0xAB;
+  ed->project.bytFileRegFormatBits[128] = 0xAB;
   EXPECT_EQ(Data("30", 369).mid(4, 2), "AB");
-  nb.bytCnnBlock[128 * 383 + 127] = 0x01;
+  ed->cnn.bytCnnBlock[128 * 383 + 127] = 0x01;
   EXPECT_EQ(Data("30", 767).right(2), "01");
   ed->netComments.bytNetCmtBlock[0] = 0x00;
   ed->netComments.bytNetCmtBlock[1] = 0x02;
@@ -166,7 +172,7 @@ TEST_F(CommDataTest, DecodeStatusAndConfig) {
   EXPECT_EQ(ed->comm.strPlcPgmConfig.size(), 20);
   EXPECT_TRUE(ed->comm.strPlcPgmConfig.startsWith("E00917341 T      \x03"));
   DecodeReply(*ed, Reply("07", "C"), 0, 0);
-  EXPECT_EQ(ed->comm.nb.intFileRegUnits, 12);
+  EXPECT_EQ(ed->project.intFileRegUnits, 12);
   DecodeReply(*ed, Reply("15", "1F"), 0, 0);
   EXPECT_EQ(ed->comm.strCP1StNo, "1F");
 }
@@ -177,10 +183,10 @@ TEST_F(CommDataTest, DecodeModulesAndClock) {
   const QByteArray reply = Reply("12", slotText);
   ASSERT_EQ(reply.size(), 202);
   DecodeReply(*ed, reply, 0, 0);
-  EXPECT_EQ(ed->comm.nb.udtModuleSlots[5].intModule, 5);
-  EXPECT_EQ(ed->comm.nb.udtModuleSlots[31].intModule, 15);
-  EXPECT_EQ(ed->comm.nb.udtModuleSlots[31].intStartX, 16);
-  EXPECT_EQ(ed->comm.nb.udtModuleSlots[31].intStartY, 255);
+  EXPECT_EQ(ed->plcSettings.udtModuleSlots[5].intModule, 5);
+  EXPECT_EQ(ed->plcSettings.udtModuleSlots[31].intModule, 15);
+  EXPECT_EQ(ed->plcSettings.udtModuleSlots[31].intStartX, 16);
+  EXPECT_EQ(ed->plcSettings.udtModuleSlots[31].intStartY, 255);
 
   DecodeReply(*ed, Reply("20", "07E803020905077"), 0, 0);
   EXPECT_EQ(ed->comm.intPlcRTC_Year, 2024);
@@ -196,7 +202,7 @@ TEST_F(CommDataTest, DecodeBytesAndPages) {
   QByteArray page;
   for (int i = 0; i < 128; ++i) page += QByteArray::number(i, 16).toUpper().rightJustified(2, '0');
   DecodeReply(*ed, Reply("22", page), 2, 0);
-  EXPECT_EQ(ed->comm.nb.bytDataBank[256 + 127], 127);
+  EXPECT_EQ(ed->memory.bytDataBank[256 + 127], 127);
   // A page outside the bank is not stored.
   DecodeReply(*ed, Reply("22", page), 4000, 0);
 
@@ -213,28 +219,28 @@ TEST_F(CommDataTest, DecodeSectorReads) {
   EXPECT_EQ(ed->prog.intProgWords[255 * 64], 1);
   EXPECT_EQ(ed->prog.intProgWords[255 * 64 + 63], 64);
   DecodeReply(*ed, Reply("31", words), 256, 0);
-  EXPECT_EQ(ed->comm.nb.FileRegs[1000].value, 1);
+  EXPECT_EQ(ed->project.FileRegs[1000].value, 1);
   // Sector 366 stores only what fits in the table (up to D8064).
   DecodeReply(*ed, Reply("31", words), 366, 0);
-  EXPECT_EQ(ed->comm.nb.FileRegs[8064].value, 8064 - (110 * 64 + 1000) + 1);
+  EXPECT_EQ(ed->project.FileRegs[8064].value, 8064 - (110 * 64 + 1000) + 1);
 
   // Sector 367 read back.
   QByteArray s367 = "0000" "0005" "0006" "0001" "0059" "0BB8" "0010" + QByteArray(57 * 4, 'F');
   DecodeReply(*ed, Reply("31", s367), 367, 0);
-  EXPECT_EQ(ed->comm.nb.intBmpUsed, 0);
-  EXPECT_EQ(ed->comm.nb.intBmpArea[0], 1000);
-  EXPECT_EQ(ed->comm.nb.intBmpArea[1], 1499);
-  EXPECT_EQ(ed->comm.nb.intCommTabUsed, 1);
-  EXPECT_EQ(ed->comm.nb.intCommTabInst, 89);
-  EXPECT_EQ(ed->comm.nb.intCommTabStart, 3000);
-  EXPECT_EQ(ed->comm.nb.intCommTabLen, 16);
+  EXPECT_EQ(ed->memory.intBmpUsed, 0);
+  EXPECT_EQ(ed->memory.intBmpArea[0], 1000);
+  EXPECT_EQ(ed->memory.intBmpArea[1], 1499);
+  EXPECT_EQ(ed->memory.intCommTabUsed, 1);
+  EXPECT_EQ(ed->memory.intCommTabInst, 89);
+  EXPECT_EQ(ed->memory.intCommTabStart, 3000);
+  EXPECT_EQ(ed->memory.intCommTabLen, 16);
 
   QByteArray bytes(256, '0');
   bytes.replace(0, 4, "ABCD");
   DecodeReply(*ed, Reply("31", bytes), 383, 0);
-  EXPECT_EQ(ed->comm.nb.bytFileRegFormatBits[15 * 128], 0xAB);
+  EXPECT_EQ(ed->project.bytFileRegFormatBits[15 * 128], 0xAB);
   DecodeReply(*ed, Reply("31", bytes), 767, 0);
-  EXPECT_EQ(ed->comm.nb.bytCnnBlock[383 * 128 + 1], 0xCD);
+  EXPECT_EQ(ed->cnn.bytCnnBlock[383 * 128 + 1], 0xCD);
   DecodeReply(*ed, Reply("31", bytes), 927, 0);
   EXPECT_EQ(ed->netComments.bytNetCmtBlock[159 * 128], 0xAB);
   DecodeReply(*ed, Reply("31", "FCFF" + QByteArray(252, 'F')), 949, 0);

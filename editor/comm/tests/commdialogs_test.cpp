@@ -17,6 +17,7 @@
 
 #include "editor/comm/commdata.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/frmcommportassign2.h"
 #include "editor/comm/frmmodemdialing.h"
 #include "editor/comm/frmtcpipassign3.h"
@@ -24,9 +25,12 @@
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/pty.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -237,7 +241,7 @@ TEST_F(TcpipDialog, APortInUseKeepsTheDialogOpen) {
 }
 
 TEST_F(TcpipDialog, WhileMonitoringOnlyCancelIsOffered) {
-  ed->neighbours.blnMonitorRunning = -1;
+  ed->monitor.blnMonitorRunning = -1;
   auto d = Open();
   EXPECT_FALSE(d->cbOK->isEnabled());
   Choose(*d, 2);
@@ -312,7 +316,7 @@ TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {
   EXPECT_TRUE(d->Option1[kPlc]->isChecked());
   EXPECT_EQ(ed->comm.blnPortDialogOpen, -1);
   EXPECT_GE(plc.Count("03"), 1);
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(8714));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(8714));
 
   QTest::mouseClick(d->cbOk, Qt::LeftButton);
   EXPECT_EQ(ed->comm.intCommPort, kPlc);

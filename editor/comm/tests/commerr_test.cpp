@@ -6,10 +6,13 @@
 #include "editor/comm/commdata.h"
 #include "editor/comm/commerr.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 
@@ -62,7 +65,7 @@ class CommErrTest : public ::testing::Test {
     ed = std::make_unique<Editor>();
     InitCommChars(*ed);
     ed->comm.intConnectType = 1;
-    ed->comm.nb.strStatusMsg = "busy";
+    ed->main.strStatusMsg = "busy";
   }
   void Report(int code, const QByteArray& reply = QByteArray()) {
     int16_t c = static_cast<int16_t>(code);
@@ -127,7 +130,7 @@ TEST_F(CommErrTest, SerialFailureReopensAndTells) {
   EXPECT_EQ(port.closes, 1);
   EXPECT_EQ(port.opens, 1);
   EXPECT_EQ(ed->comm.blnPortChanged, 0);
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, " ");
+  EXPECT_EQ(ed->main.strStatusMsg, " ");
 }
 
 TEST_F(CommErrTest, PlcErrorCodeFromTheReply) {
@@ -160,7 +163,7 @@ TEST_F(CommErrTest, QuietTransactionShowsNothing) {
   Report(1);
   EXPECT_TRUE(sink.boxes.isEmpty());
   EXPECT_EQ(port.opens + port.closes, 0);
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, " ");
+  EXPECT_EQ(ed->main.strStatusMsg, " ");
 }
 
 TEST_F(CommErrTest, NothingBeforeTheLinkIsSetUp) {
@@ -178,7 +181,7 @@ TEST_F(CommErrTest, SocketNoResponseAlsoWhenQuiet) {
   EXPECT_EQ(sink.boxes[0].text, "No response from Remote! Maybe no PLC or wrong Station number!");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
   EXPECT_EQ(sink.boxes[0].title, "Communication Error");
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, "busy");
+  EXPECT_EQ(ed->main.strStatusMsg, "busy");
   EXPECT_EQ(port.opens + port.closes, 0);
 }
 
@@ -190,7 +193,7 @@ TEST_F(CommErrTest, SocketFailureDoesNotTouchThePort) {
 }
 
 TEST_F(CommErrTest, MonitoringTellsButLeavesThePort) {
-  ed->neighbours.blnMonitorRunning = -1;
+  ed->monitor.blnMonitorRunning = -1;
   ed->comm.blnPortChanged = -1;
   Report(1);
   ASSERT_EQ(sink.boxes.size(), 1);

@@ -5,11 +5,20 @@
 // a freshly opened port.
 #include <QCoreApplication>
 
+#include "editor/instructions/tables.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 #include "platform/settings.h"
 
@@ -92,7 +101,7 @@ TEST_F(Dispatch, DownloadRunsEndToEndOverTheSerialLink) {
 }
 
 TEST_F(Dispatch, WhileMonitoringRunStopEnableDisableAreQueuedAndTheRestRefused) {
-  ed->neighbours.blnMonitorRunning = -1;
+  ed->monitor.blnMonitorRunning = -1;
   sim.ResetLog();
   EXPECT_TRUE(disp->MP_PlcRun());
   disp->Communication(QStringLiteral("StopPLC"));
@@ -121,7 +130,7 @@ TEST_F(Dispatch, NamesWithoutAnOperationOnlyMakeTheLinkUsable) {
     EXPECT_EQ(sim.Count(), 0) << name.toStdString();
     EXPECT_EQ(ed->comm.blnCommWorking, 0);
     EXPECT_EQ(ed->comm.blnCommLost, 0);
-    EXPECT_EQ(ed->comm.nb.strStatusMsg, " ");
+    EXPECT_EQ(ed->main.strStatusMsg, " ");
   }
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
@@ -151,43 +160,43 @@ TEST_F(Dispatch, CompareReportsStep16383AndRestoresTheWords) {
 
 TEST_F(Dispatch, CompareOfEqualProgramsAndFileRegisters) {
   CompileSample(kSample);
-  ed->comm.nb.intFileRegUnits = 2;
-  for (int i = 1000; i < 2000; ++i) ed->comm.nb.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3 - 7);
-  ed->comm.nb.FileRegs[2000].value = 5;  // beyond two units: not sent, not compared
+  ed->project.intFileRegUnits = 2;
+  for (int i = 1000; i < 2000; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3 - 7);
+  ed->project.FileRegs[2000].value = 5;  // beyond two units: not sent, not compared
   boxes.Answers({msgbox::Yes});
   DownloadProgram(*ed, disp->Link(), St());
   boxes.boxes.clear();
-  ed->comm.nb.FileRegs[2000].value = 77;
+  ed->project.FileRegs[2000].value = 77;
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(6250)}));
   EXPECT_TRUE(ed->main.strWork_Now.isEmpty());
 
   // One register differs: its number and both values.
   boxes.boxes.clear();
-  ed->comm.nb.FileRegs[1500].value = -2;
+  ed->project.FileRegs[1500].value = -2;
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(6251) + QStringLiteral(" (D1500, -2 <> 4493)")}));
-  EXPECT_EQ(ed->comm.nb.FileRegs[1500].value, -2);
-  EXPECT_EQ(ed->comm.nb.FileRegs[1001].value, 1001 * 3 - 7);
+  EXPECT_EQ(ed->project.FileRegs[1500].value, -2);
+  EXPECT_EQ(ed->project.FileRegs[1001].value, 1001 * 3 - 7);
 }
 
 TEST_F(Dispatch, FileRegisterCompareIsSkippedWhenTheReadFails) {
   CompileSample(kSample);
-  ed->comm.nb.intFileRegUnits = 1;
-  for (int i = 1000; i < 1500; ++i) ed->comm.nb.FileRegs[size_t(i)].value = static_cast<int16_t>(i);
+  ed->project.intFileRegUnits = 1;
+  for (int i = 1000; i < 1500; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i);
   boxes.Answers({msgbox::Yes});
   DownloadProgram(*ed, disp->Link(), St());
   boxes.boxes.clear();
   // The PC's registers differ from the PLC's, and the read breaks off.
-  for (int i = 1000; i < 1500; ++i) ed->comm.nb.FileRegs[size_t(i)].value = 9;
-  const std::vector<typFileReg> pc = ed->comm.nb.FileRegs;
+  for (int i = 1000; i < 1500; ++i) ed->project.FileRegs[size_t(i)].value = 9;
+  const std::vector<typFileReg> pc = ed->project.FileRegs;
   ASSERT_TRUE(sim.Fault("silent cmd=31 addr=257"));
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
   EXPECT_FALSE(Boxes().contains(GetResText(6250)));
   EXPECT_FALSE(Boxes().join('|').contains(GetResText(6251)));
   EXPECT_EQ(Boxes().size(), 1);  // the link error only
-  for (size_t i = 0; i < pc.size(); ++i) ASSERT_EQ(ed->comm.nb.FileRegs[i].value, pc[i].value) << i;
-  EXPECT_EQ(ed->comm.nb.intFileRegUnits, 1);
+  for (size_t i = 0; i < pc.size(); ++i) ASSERT_EQ(ed->project.FileRegs[i].value, pc[i].value) << i;
+  EXPECT_EQ(ed->project.intFileRegUnits, 1);
 }
 
 TEST_F(Dispatch, CompareOnModelKWReadsNoFileRegisters) {

@@ -3,8 +3,12 @@
 #include "editor/comm/tests/ops_fixture.h"
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 
 namespace opstest {
 namespace {
@@ -31,7 +35,7 @@ TEST_F(Control, RunAndStop) {
     sim.ResetLog();
     c.op(*ed, *port, St());
     EXPECT_EQ(Codes(), c.codes);
-    EXPECT_EQ(ed->comm.nb.strStatusMsg, c.status);
+    EXPECT_EQ(ed->main.strStatusMsg, c.status);
     EXPECT_EQ(sim.Get("running"), c.runningAfter ? "1" : "0");
     EXPECT_TRUE(Boxes().isEmpty());
   }
@@ -96,8 +100,8 @@ TEST_F(ModularControl, RunRefusedForTheIoPlanDialogCancelled) {
   EXPECT_EQ(Boxes(), QStringList({GetResText(4817), GetResText(6146), GetResText(6147)}));
   EXPECT_EQ(fwd->Count("frmConfig"), 1);
   // The detected modules came in for the dialog.
-  EXPECT_EQ(ed->comm.nb.udtModuleSlots[0].intModule, 1);
-  EXPECT_EQ(ed->comm.nb.udtModuleSlots[0].intStartY, 8);
+  EXPECT_EQ(ed->plcSettings.udtModuleSlots[0].intModule, 1);
+  EXPECT_EQ(ed->plcSettings.udtModuleSlots[0].intStartY, 8);
   EXPECT_EQ(sim.Get("running"), "0");
 }
 
@@ -110,7 +114,7 @@ TEST_F(ModularControl, RunAfterTheIoPlanIsSet) {
   EXPECT_EQ(Boxes(), QStringList({GetResText(4817), GetResText(6146), GetResText(6246)}));
   EXPECT_EQ(sim.Get("plan"), sim.Get("detected"));
   EXPECT_EQ(sim.Get("running"), "1");
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(4156));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4156));
 }
 
 TEST_F(ModularControl, RunRefusedAndTheQuestionsAnsweredNo) {
@@ -129,10 +133,10 @@ TEST_F(ModularControl, RunRefusedAndTheQuestionsAnsweredNo) {
 TEST_F(ModularControl, IoPlanViewAndSet) {
   ASSERT_TRUE(sim.Set("plan", "020010" + QString(186, '0')));
   fwd->onConfig = [](Editor& e) {
-    EXPECT_EQ(e.comm.nb.udtModuleSlots[0].intModule, 2);
-    EXPECT_EQ(e.comm.nb.udtModuleSlots[0].intStartX, 0);
-    EXPECT_EQ(e.comm.nb.udtModuleSlots[0].intStartY, 0x10);
-    e.comm.nb.udtModuleSlots[1] = {3, 0x20, 0x30};
+    EXPECT_EQ(e.plcSettings.udtModuleSlots[0].intModule, 2);
+    EXPECT_EQ(e.plcSettings.udtModuleSlots[0].intStartX, 0);
+    EXPECT_EQ(e.plcSettings.udtModuleSlots[0].intStartY, 0x10);
+    e.plcSettings.udtModuleSlots[1] = {3, 0x20, 0x30};
     e.comm.ops.blnConfigOK = -1;
   };
   IoConfigViewSet(*ed, *port, St());
@@ -232,14 +236,13 @@ TEST_F(Control, ClockSet) {
       EXPECT_EQ(e.comm.intPlcRTC_Month, 2);
       EXPECT_EQ(e.comm.intPlcRTC_Day, 29);
       EXPECT_EQ(e.comm.intPlcRTC_Second, 58);
-      LinkNeighbourState& nb = e.comm.nb;
-      nb.intRTC_Year = 2031;
-      nb.intRTC_Month = 12;
-      nb.intRTC_Day = 24;
-      nb.intRTC_Hour = 18;
-      nb.intRTC_Minute = 30;
-      nb.intRTC_Second = 5;
-      nb.intRTC_Weekday = 4;
+      e.plcSettings.intRTC_Year = 2031;
+      e.plcSettings.intRTC_Month = 12;
+      e.plcSettings.intRTC_Day = 24;
+      e.plcSettings.intRTC_Hour = 18;
+      e.plcSettings.intRTC_Minute = 30;
+      e.plcSettings.intRTC_Second = 5;
+      e.plcSettings.intRTC_Weekday = 4;
       e.comm.ops.blnSet_RTC = -1;
     } else {
       EXPECT_EQ(e.comm.intPlcRTC_Year, 2031);
@@ -268,7 +271,7 @@ TEST_F(Control, ClockStopsWhenTheLinkBreaks) {
 TEST_F(Control, SecondPortSetting) {
   fwd->onUart = [](Editor& e) {
     EXPECT_EQ(e.comm.port2.strPlcPort2Setting, "11010000000000");
-    e.comm.nb.strCommPort2Setting = "11050100000000";
+    e.plcSettings.strCommPort2Setting = "11050100000000";
     e.comm.ops.strUartDlgResult.clear();
   };
   SecondPortSetting(*ed, *port, St());

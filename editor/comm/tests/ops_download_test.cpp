@@ -4,10 +4,16 @@
 #include "editor/comm/tests/ops_fixture.h"
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
 
 namespace opstest {
 namespace {
@@ -33,13 +39,13 @@ class Download : public OpsTest {
   }
   // File registers: units, values by offset, a few formats.
   void FillFileRegs(int units) {
-    ed->comm.nb.intFileRegUnits = static_cast<int16_t>(units);
-    for (int i = 0; i < 8065; ++i) ed->comm.nb.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 7 - 3);
-    ed->comm.nb.FileRegs[1002].kind = 'H';
-    ed->comm.nb.FileRegs[1004].kind = 'R';
-    ed->comm.nb.FileRegs[1004].width = {'L', 'L'};
-    ed->comm.nb.FileRegs[1005].kind = 'R';
-    ed->comm.nb.FileRegs[1005].width = {'L', 'H'};
+    ed->project.intFileRegUnits = static_cast<int16_t>(units);
+    for (int i = 0; i < 8065; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 7 - 3);
+    ed->project.FileRegs[1002].kind = 'H';
+    ed->project.FileRegs[1004].kind = 'R';
+    ed->project.FileRegs[1004].width = {'L', 'L'};
+    ed->project.FileRegs[1005].kind = 'R';
+    ed->project.FileRegs[1005].width = {'L', 'H'};
   }
 };
 
@@ -66,7 +72,7 @@ TEST_F(Download, SixtyFourStepsSendOneSectorAndTheBitmap) {
   // Model and memory size, status, clear, sectors, record, units.
   EXPECT_EQ(Codes(), QStringList({"50", "50", "03", "32", "30", "30", "06", "08"}));
   EXPECT_EQ(sim.Get("units"), "0");
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, " ");
+  EXPECT_EQ(ed->main.strStatusMsg, " ");
   EXPECT_EQ(ed->main.blnCommXfer, 0);
   EXPECT_EQ(ed->main.intCommProgress, 100);
 }
@@ -113,7 +119,7 @@ TEST_F(Download, ConfigurationRecord) {
     const char* marker;
   } cases[] = {{0, "       "}, {-1, "T      "}};
   for (const Case& c : cases) {
-    ed->comm.nb.blnUnUpload = c.unUpload;
+    ed->project.blnUnUpload = c.unUpload;
     Answer({msgbox::Yes});
     DownloadProgram(*ed, *port, St());
     const QByteArray want = ProgramChecksum(ed->prog.intProgWords, ed->prog.intProgSteps) + "1734" + "1" + " " + c.marker;
@@ -124,8 +130,8 @@ TEST_F(Download, ConfigurationRecord) {
 TEST_F(Download, FourteenFileRegisterUnits) {
   FillProgram(*ed, 64);
   FillFileRegs(14);
-  ed->doc.intBmpUsed = 1;
-  ed->doc.intBmpArea = {1200, 1299};
+  ed->memory.intBmpUsed = 1;
+  ed->memory.intBmpArea = {1200, 1299};
   Answer({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
   EXPECT_EQ(Heard("30"), QList<int>({0, 949}) + Range(256, 365) + QList<int>({367}) + Range(368, 381));
@@ -135,7 +141,7 @@ TEST_F(Download, FourteenFileRegisterUnits) {
     const QByteArray bytes = sim.Sector(s);
     for (int i = 0; i < 64; ++i) {
       const size_t d = size_t((s - 256) * 64 + 1000 + i);
-      const uint16_t v = d < 8065 ? uint16_t(ed->comm.nb.FileRegs[d].value) : 0xFFFF;
+      const uint16_t v = d < 8065 ? uint16_t(ed->project.FileRegs[d].value) : 0xFFFF;
       ASSERT_EQ(uint8_t(bytes[2 * i]), v >> 8) << s << " " << i;
       ASSERT_EQ(uint8_t(bytes[2 * i + 1]), v & 0xFF) << s << " " << i;
     }
@@ -147,7 +153,7 @@ TEST_F(Download, FourteenFileRegisterUnits) {
   const QByteArray formats = sim.Sector(368);
   EXPECT_EQ(uint8_t(formats[0]), 1 << 4);
   EXPECT_EQ(uint8_t(formats[1]), 3 | (3 << 2));
-  for (int i = 0; i < 128; ++i) ASSERT_EQ(uint8_t(formats[i]), ed->comm.nb.bytFileRegFormatBits[size_t(i)]) << i;
+  for (int i = 0; i < 128; ++i) ASSERT_EQ(uint8_t(formats[i]), ed->project.bytFileRegFormatBits[size_t(i)]) << i;
   // 14 units of formats: 1750 bytes, 14 sectors.
   EXPECT_EQ(FileRegFormatBytes(14), 1750);
   EXPECT_EQ(FileRegFormatSectors(14), 14);
@@ -256,7 +262,7 @@ TEST_F(Download, Refusals) {
        {"50", "50"}},
       {"old firmware and upload lock, cancelled",
        [](OpsTest& t) {
-         t.ed->comm.nb.blnUnUpload = -1;
+         t.ed->project.blnUnUpload = -1;
          t.sim.Set("version", "160");
        },
        {msgbox::Cancel},
@@ -292,7 +298,7 @@ TEST_F(Download, Refusals) {
 
 TEST_F(Download, UploadLockOnNewFirmwareAsksNothing) {
   FillProgram(*ed, 64);
-  ed->comm.nb.blnUnUpload = -1;
+  ed->project.blnUnUpload = -1;
   ASSERT_TRUE(sim.Set("version", "161"));
   Answer({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
@@ -345,7 +351,7 @@ TEST_F(Download, FaultsInTheMiddle) {
 // transfer, quietly, and the user learns that its program is incomplete.
 TEST_F(Download, FailureBetween34And35) {
   FillProgram(*ed, 512);
-  ed->comm.nb.intFileRegUnits = 1;
+  ed->project.intFileRegUnits = 1;
   ASSERT_TRUE(sim.Set("running", "1"));
   for (const char* rule : {"error:13 cmd=30 addr=2", "error:13 cmd=06", "error:13 cmd=30 addr=257"}) {
     SCOPED_TRACE(rule);

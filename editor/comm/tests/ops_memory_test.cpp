@@ -1,10 +1,20 @@
 // Byte reads and writes, model and memory size, the data bank, the hold
 // area, the third area and the PLC information against the simulated PLC.
+#include "editor/instructions/tables.h"
 #include "editor/comm/tests/ops_fixture.h"
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
+#include "editor/comm/opsstate.h"
 #include "editor/comm/transaction.h"
+#include "editor/core/ladder.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace opstest {
 namespace {
@@ -48,14 +58,14 @@ class Memory : public OpsTest {
     return out;
   }
   QByteArray Image(int address, int count) const {
-    return QByteArray(reinterpret_cast<const char*>(ed->comm.nb.bytPlcImage.data()) + address, count);
+    return QByteArray(reinterpret_cast<const char*>(ed->monitor.bytPlcImage.data()) + address, count);
   }
 };
 
 TEST_F(Memory, ReadPlcBytesSplitsInto128ByteCommands) {
   ASSERT_TRUE(sim.Poke(7168, Pattern(300, 5)));
   int16_t count = 300;
-  EXPECT_TRUE(ReadPlcBytes(*ed, ed->comm.nb.bytPlcImage, 7168, count));
+  EXPECT_TRUE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
   EXPECT_EQ(count, 0);
   EXPECT_EQ(Reads(), (QList<QPair<int, int>>{{7168, 128}, {7296, 128}, {7424, 44}}));
   EXPECT_EQ(Image(7168, 300), Pattern(300, 5));
@@ -64,18 +74,18 @@ TEST_F(Memory, ReadPlcBytesSplitsInto128ByteCommands) {
 TEST_F(Memory, ReadPlcBytesThatDoNotComplete) {
   // Nothing to read: nothing sent.
   int16_t count = 0;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->comm.nb.bytPlcImage, 7168, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
   EXPECT_EQ(sim.Count(), 0);
   // A range beyond the array: refused before anything is sent.
   count = 10;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->comm.nb.bytPlcImage, 23550, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 23550, count));
   EXPECT_EQ(sim.Count(), 0);
   // The port closes after the first command: false, with the first 128 bytes kept.
   ASSERT_TRUE(sim.Poke(7168, Pattern(300, 9)));
   ClosingPort closing(*port, 2);
   ed->comm.ops.objCommPort = &closing;
   count = 300;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->comm.nb.bytPlcImage, 7168, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
   EXPECT_EQ(Reads().size(), 1);
   EXPECT_EQ(Image(7168, 128), Pattern(128, 9));
   EXPECT_EQ(count, 172);
@@ -85,16 +95,16 @@ TEST_F(Memory, ReadPlcBytesThatDoNotComplete) {
   sim.ResetLog();
   ASSERT_TRUE(sim.Fault("silent cmd=50 addr=7300"));
   count = 300;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->comm.nb.bytPlcImage, 7168, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
   EXPECT_EQ(Boxes(), QStringList({GetResText(4700)}));
   // No main port at all.
   ed->comm.ops.objCommPort = nullptr;
   count = 2;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->comm.nb.bytPlcImage, 7168, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
 }
 
 TEST_F(Memory, WritePlcArrayAndBytes) {
-  auto& image = ed->comm.nb.bytPlcImage;
+  auto& image = ed->monitor.bytPlcImage;
   const QByteArray data = Pattern(200, 3);
   std::copy(data.begin(), data.end(), image.begin() + 7200);
   int16_t address = 7200, count = 200;
@@ -196,13 +206,13 @@ TEST_F(Memory, DataBankReadAndWrite) {
   ed->comm.ops.lngDBFirstPage = 1;
   ed->comm.ops.lngDBLastPage = 2;
   DataBankRead(*ed, *port, St());
-  const auto& bank = ed->comm.nb.bytDataBank;
+  const auto& bank = ed->memory.bytDataBank;
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bank.data()) + 128, 256), Pattern(128, 1) + Pattern(128, 2));
   EXPECT_EQ(ed->comm.ops.blnDBPageRead, -1);
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
   EXPECT_EQ(ed->main.intCommProgress, 100);
   // Written back to other pages.
-  auto& w = ed->comm.nb.bytDataBank;
+  auto& w = ed->memory.bytDataBank;
   const QByteArray p5 = Pattern(128, 7);
   std::copy(p5.begin(), p5.end(), w.begin() + 5 * 128);
   ed->comm.ops.lngDBFirstPage = 5;
@@ -262,7 +272,7 @@ TEST_F(Memory, FaultsInTheMiddle) {
       SteppingClock stepping(20);
       sim.ResetLog();
       boxes.boxes.clear();
-      ed->comm.nb.strStatusMsg.clear();
+      ed->main.strStatusMsg.clear();
       ASSERT_TRUE(sim.Fault(QString::fromLatin1(c.rule).arg(code)));
       ed->comm.ops.lngDBFirstPage = 0;
       ed->comm.ops.lngDBLastPage = 9;
@@ -280,7 +290,7 @@ TEST_F(Memory, FaultsInTheMiddle) {
       EXPECT_EQ(heard.mid(0, 5), QList<int>({0, 1, 2, 3, 4}));
       EXPECT_EQ(heard.last(), 4);
       EXPECT_EQ(Boxes(), QStringList({c.message}));
-      EXPECT_NE(ed->comm.nb.strStatusMsg, GetResText(4509));
+      EXPECT_NE(ed->main.strStatusMsg, GetResText(4509));
     }
   }
 }
@@ -313,9 +323,9 @@ TEST_F(Memory, HoldAreaReadAndWrite) {
   for (const HoldRange& r : ranges) ASSERT_TRUE(sim.Poke(r.address, Pattern(r.count, r.address)));
   HoldAreaRead(*ed, *port, St());
   for (const HoldRange& r : ranges) EXPECT_EQ(Image(r.address, r.count), Pattern(r.count, r.address)) << r.address;
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
   // Changed in the editor and written back.
-  auto& image = ed->comm.nb.bytPlcImage;
+  auto& image = ed->monitor.bytPlcImage;
   for (const HoldRange& r : ranges)
     for (int i = 0; i < r.count; ++i) image[size_t(r.address + i)] = uint8_t(~image[size_t(r.address + i)]);
   HoldAreaWrite(*ed, *port, St());
@@ -325,10 +335,10 @@ TEST_F(Memory, HoldAreaReadAndWrite) {
   sim.ResetLog();
   ASSERT_TRUE(sim.Fault("error:30 cmd=50 addr=5612"));
   boxes.boxes.clear();
-  ed->comm.nb.strStatusMsg.clear();
+  ed->main.strStatusMsg.clear();
   HoldAreaRead(*ed, *port, St());
   EXPECT_EQ(Reads().last(), qMakePair(5612, 20));
-  EXPECT_NE(ed->comm.nb.strStatusMsg, GetResText(4509));
+  EXPECT_NE(ed->main.strStatusMsg, GetResText(4509));
   EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Length of PLC Command Data was wrong!")}));
 }
 
@@ -362,7 +372,7 @@ TEST_F(Memory, ThirdArea) {
     ASSERT_EQ(uint8_t(s0[2 * i]), w >> 8) << i;
     ASSERT_EQ(uint8_t(s0[2 * i + 1]), w & 0xFF) << i;
   }
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
   // A running PLC is refused.
   ASSERT_TRUE(sim.Set("running", "1"));
   sim.ResetLog();

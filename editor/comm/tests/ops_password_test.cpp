@@ -4,8 +4,10 @@
 #include "editor/comm/tests/ops_fixture.h"
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/restext.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 
 namespace opstest {
 namespace {
@@ -13,7 +15,7 @@ namespace {
 // Types a password into the dialog and presses OK.
 std::function<void(Editor&)> Type(const QByteArray& text) {
   return [text](Editor& e) {
-    e.comm.nb.strPlcPassword = text;
+    e.plcSettings.strPlcPassword = text;
     e.comm.ops.blnPswCancel = 0;
   };
 }

@@ -4,7 +4,11 @@
 #include "editor/comm/tests/ops_fixture.h"
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 
 namespace opstest {
 namespace {
@@ -14,7 +18,7 @@ class SysPgm : public OpsTest {
   // An image whose last non-zero byte is at last (0 .. 1FF7F hex), with a
   // trailer that must never be sent.
   void Image(int last) {
-    auto& img = ed->comm.nb.bytSysPgm;
+    auto& img = ed->plcSettings.bytSysPgm;
     std::fill(img.begin(), img.end(), uint8_t(0));
     for (int i = 0; i <= last; ++i) img[size_t(i)] = uint8_t((i * 31 + 7) % 251 + 1);
     for (int i = 0x1FF80; i < 0x20000; ++i) img[size_t(i)] = 0xAA;
@@ -33,7 +37,7 @@ TEST_F(SysPgm, Length) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
     Image(c.last);
-    if (c.last >= 0) ed->comm.nb.bytSysPgm[size_t(c.last)] = 0x5A;  // the last one is non-zero
+    if (c.last >= 0) ed->plcSettings.bytSysPgm[size_t(c.last)] = 0x5A;  // the last one is non-zero
     EXPECT_EQ(SysPgmLength(*ed), c.length);
   }
 }
@@ -52,13 +56,13 @@ TEST_F(SysPgm, FullImageIs1023Blocks) {
   EXPECT_EQ(sim.Get("sysprogblocks"), "1023");
   EXPECT_EQ(sim.Get("sysprogupdates"), "1");
   // Blocks as they stand in the image; the trailer never goes out.
-  const auto& img = ed->comm.nb.bytSysPgm;
+  const auto& img = ed->plcSettings.bytSysPgm;
   for (int b : {0, 511, 1022}) {
     const QByteArray got = QByteArray::fromHex(sim.Value(QStringLiteral("sysprog %1").arg(b)).toLatin1());
     ASSERT_EQ(got, QByteArray(reinterpret_cast<const char*>(img.data()) + b * 128, 128)) << b;
   }
   EXPECT_EQ(Boxes(), QStringList({GetResText(4545)}));
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, " ");
+  EXPECT_EQ(ed->main.strStatusMsg, " ");
   EXPECT_EQ(ed->main.intCommProgress, 100);
 }
 

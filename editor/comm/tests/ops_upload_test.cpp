@@ -2,14 +2,24 @@
 // the round trip from a download, the areas that may be empty, erased or
 // damaged, the model taken from the PLC, and faults that must leave the
 // project as it was.
+#include "editor/instructions/tables.h"
 #include "editor/comm/tests/ops_fixture.h"
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
 #include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 
 namespace opstest {
@@ -99,12 +109,12 @@ class Upload : public OpsTest {
     p.il = IL(e);
     p.netBlock = NetCommentBlockBytes(e.netComments);
     for (int i = 0; i < 20; ++i) p.nicknames << e.devices.udtCompX[size_t(i)].nickname << e.devices.udtCompY[size_t(i)].nickname;
-    for (int i = 1000; i < 8000; ++i) p.regs.push_back(e.comm.nb.FileRegs[size_t(i)].value);
-    for (int i = 1000; i < 8000; ++i) p.formats += e.comm.nb.FileRegs[size_t(i)].kind;
+    for (int i = 1000; i < 8000; ++i) p.regs.push_back(e.project.FileRegs[size_t(i)].value);
+    for (int i = 1000; i < 8000; ++i) p.formats += e.project.FileRegs[size_t(i)].kind;
     p.fileState = e.doc.strFileState;
     p.model = e.model.lngPlcType;
-    p.units = e.comm.nb.intFileRegUnits;
-    p.bmpUsed = e.doc.intBmpUsed;
+    p.units = e.project.intFileRegUnits;
+    p.bmpUsed = e.memory.intBmpUsed;
     return p;
   }
   // The sectors the PLC was asked for (command 31), in order.
@@ -117,15 +127,15 @@ TEST_F(Upload, RoundTrip) {
   SetCompNickname(*ed, QStringLiteral("X1"), QStringLiteral("Stop"));
   SetCompNickname(*ed, QStringLiteral("Y0"), QStringLiteral("Motor"));
   ed->main.blnFlagCmtDL = -1;
-  ed->comm.nb.intFileRegUnits = 2;
-  for (int i = 1000; i < 2000; ++i) ed->comm.nb.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
-  ed->comm.nb.FileRegs[1010].kind = 'H';
-  ed->comm.nb.FileRegs[1020].kind = 'R';
-  ed->comm.nb.FileRegs[1020].width = {'L', 'L'};
-  ed->comm.nb.FileRegs[1021].kind = 'R';
-  ed->comm.nb.FileRegs[1021].width = {'L', 'H'};
-  ed->doc.intBmpUsed = 1;
-  ed->doc.intBmpArea = {1100, 1199};
+  ed->project.intFileRegUnits = 2;
+  for (int i = 1000; i < 2000; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
+  ed->project.FileRegs[1010].kind = 'H';
+  ed->project.FileRegs[1020].kind = 'R';
+  ed->project.FileRegs[1020].width = {'L', 'L'};
+  ed->project.FileRegs[1021].kind = 'R';
+  ed->project.FileRegs[1021].width = {'L', 'H'};
+  ed->memory.intBmpUsed = 1;
+  ed->memory.intBmpArea = {1100, 1199};
   Download();
 
   auto other = Fresh();
@@ -139,22 +149,22 @@ TEST_F(Upload, RoundTrip) {
   EXPECT_EQ(other->devices.udtCompX[0].nickname, "Start");
   EXPECT_EQ(other->devices.udtCompX[1].nickname, "Stop");
   EXPECT_EQ(other->devices.udtCompY[0].nickname, "Motor");
-  EXPECT_EQ(other->comm.nb.intFileRegUnits, 2);
+  EXPECT_EQ(other->project.intFileRegUnits, 2);
   for (int i = 1000; i < 8000; ++i) {
-    const typFileReg& a = ed->comm.nb.FileRegs[size_t(i)];
-    const typFileReg& b = other->comm.nb.FileRegs[size_t(i)];
+    const typFileReg& a = ed->project.FileRegs[size_t(i)];
+    const typFileReg& b = other->project.FileRegs[size_t(i)];
     ASSERT_EQ(b.value, i < 2000 ? a.value : int16_t(-1)) << i;
     ASSERT_EQ(b.kind, i < 2000 ? a.kind : 'D') << i;
     ASSERT_EQ(b.width, i < 2000 ? a.width : (std::array<char, 2>{'W', '_'})) << i;
   }
-  EXPECT_EQ(other->doc.intBmpUsed, 1);
-  EXPECT_EQ(other->doc.intBmpArea, (std::array<int16_t, 2>{1100, 1199}));
+  EXPECT_EQ(other->memory.intBmpUsed, 1);
+  EXPECT_EQ(other->memory.intBmpArea, (std::array<int16_t, 2>{1100, 1199}));
   EXPECT_EQ(other->doc.strFileState, "UpLoad");
   EXPECT_EQ(other->doc.blnModified, 0);
   EXPECT_TRUE(other->doc.blnParsingOK);
   EXPECT_EQ(other->comm.ops.blnUploadNoFile, -1);
   EXPECT_EQ(other->checks.intScanResult, 0);
-  EXPECT_EQ(other->comm.nb.strStatusMsg, " ");
+  EXPECT_EQ(other->main.strStatusMsg, " ");
   EXPECT_TRUE(fwd->calls.contains("Caption:" + GetResText(8464)));
   EXPECT_TRUE(fwd->calls.contains("Show:0"));
   EXPECT_TRUE(fwd->calls.contains("ResetUndo"));
@@ -186,10 +196,10 @@ TEST_F(Upload, BackupPackageShowsNoMessage) {
 TEST_F(Upload, CompareReadsOnlyTheProgram) {
   CompileSample(kSample);
   ed->main.blnFlagCmtDL = -1;
-  ed->comm.nb.intFileRegUnits = 1;
+  ed->project.intFileRegUnits = 1;
   Download();
   auto other = Fresh();
-  other->comm.nb.intFileRegUnits = 3;
+  other->project.intFileRegUnits = 3;
   UploadInto(*other, "Compare_PC2PLCMP");
   EXPECT_EQ(other->main.strWork_Now, "Compare_PC2PLCMP_UPOK");
   EXPECT_EQ(other->prog.intProgWords, ed->prog.intProgWords);
@@ -197,9 +207,9 @@ TEST_F(Upload, CompareReadsOnlyTheProgram) {
   EXPECT_EQ(Read(), QList<int>({949, 0}));
   EXPECT_TRUE(Boxes().isEmpty());
   // Nothing else of the project changes.
-  EXPECT_EQ(other->comm.nb.intFileRegUnits, 3);
+  EXPECT_EQ(other->project.intFileRegUnits, 3);
   EXPECT_EQ(other->doc.strFileState, "");
-  EXPECT_EQ(other->comm.nb.strStatusMsg, " ");
+  EXPECT_EQ(other->main.strStatusMsg, " ");
 }
 
 TEST_F(Upload, EmptyAndOversizedPrograms) {
@@ -282,7 +292,7 @@ TEST_F(Upload, UnitCountOutOfRangeReadsNoRegisters) {
   auto other = Fresh();
   UploadInto(*other);
   EXPECT_EQ(Read(), QList<int>({949, 0, 384, 768}));
-  EXPECT_EQ(other->comm.nb.intFileRegUnits, 15);
+  EXPECT_EQ(other->project.intFileRegUnits, 15);
   // UploadFileRegs reads none either.
   sim.ResetLog();
   UploadFileRegs(*other, *port, St());
@@ -290,15 +300,15 @@ TEST_F(Upload, UnitCountOutOfRangeReadsNoRegisters) {
 }
 
 TEST_F(Upload, UploadFileRegsReadsTheValueSectorsOnly) {
-  ed->comm.nb.intFileRegUnits = 1;
-  for (int i = 1000; i < 1500; ++i) ed->comm.nb.FileRegs[size_t(i)].value = static_cast<int16_t>(-i);
+  ed->project.intFileRegUnits = 1;
+  for (int i = 1000; i < 1500; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(-i);
   FillProgram(*ed, 64);
   Download();
   auto other = Fresh();
   UploadFileRegs(*other, *port, St());
   EXPECT_EQ(Codes(), QStringList({"07", "31", "31", "31", "31", "31", "31", "31", "31"}));
   EXPECT_EQ(Read(), QList<int>({256, 257, 258, 259, 260, 261, 262, 263}));
-  for (int i = 1000; i < 1500; ++i) ASSERT_EQ(other->comm.nb.FileRegs[size_t(i)].value, -i) << i;
+  for (int i = 1000; i < 1500; ++i) ASSERT_EQ(other->project.FileRegs[size_t(i)].value, -i) << i;
   EXPECT_EQ(other->main.intCommProgress, 100);
 }
 
@@ -320,7 +330,7 @@ TEST_F(Upload, TakesThePlcModel) {
 
 TEST_F(Upload, UploadLockedByTheConfigurationRecord) {
   CompileSample({"LD     X0", "OUT    Y0", "END"});
-  ed->comm.nb.blnUnUpload = -1;
+  ed->project.blnUnUpload = -1;
   Download();
   auto other = Fresh();
   const Picture before = Take(*other);
@@ -337,7 +347,7 @@ TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
   ed->main.blnFlagCmtDL = -1;
-  ed->comm.nb.intFileRegUnits = 3;
+  ed->project.intFileRegUnits = 3;
   Download();
   struct Case {
     const char* rule;
@@ -365,8 +375,8 @@ TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
     ParseLadder(*other);
     ASSERT_TRUE(other->doc.blnParsingOK);
     SetCompNickname(*other, QStringLiteral("Y7"), QStringLiteral("Mine"));
-    other->comm.nb.intFileRegUnits = 1;
-    other->comm.nb.FileRegs[1000].value = 42;
+    other->project.intFileRegUnits = 1;
+    other->project.FileRegs[1000].value = 42;
     other->doc.strFileState = QStringLiteral("Old");
     const Picture before = Take(*other);
     const int rows = other->ladder.intLadderLength;

@@ -13,11 +13,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/frmplcinfo.h"
 #include "editor/comm/frmsetting_stno.h"
 #include "editor/comm/plcinfo.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace opstest {
 namespace {

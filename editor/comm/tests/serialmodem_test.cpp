@@ -4,10 +4,13 @@
 // the dial-string check and the port's events.
 #include <QCoreApplication>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/serialmodem.h"
 #include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 
 namespace opstest {
@@ -88,7 +91,7 @@ class Modem : public OpsTest {
   }
   void Dial() {
     disp->Communication(QStringLiteral("ModemDial"));
-    ASSERT_EQ(ed->comm.strModemState, "Data Mode") << ed->comm.nb.strStatusMsg.toStdString();
+    ASSERT_EQ(ed->comm.strModemState, "Data Mode") << ed->main.strStatusMsg.toStdString();
   }
 
   ModemHost host;
@@ -99,7 +102,7 @@ class Modem : public OpsTest {
 TEST_F(Modem, ProbeFindsTheModemAndStoresNoPort) {
   settings::DeleteSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"));
   Probe();
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(6090) + GetResText(6091));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(6090) + GetResText(6091));
   EXPECT_TRUE(host.calls.contains("ShowPanel:8"));
   EXPECT_TRUE(host.calls.contains("ShowPanel:9"));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
@@ -111,8 +114,8 @@ TEST_F(Modem, ProbeFindsTheModemAndStoresNoPort) {
 TEST_F(Modem, ConnectGivesDataModeAndOperationsRun) {
   Probe();
   Dial();
-  EXPECT_TRUE(ed->comm.nb.strStatusMsg.startsWith(GetResText(6108) + QStringLiteral("[")));
-  EXPECT_TRUE(ed->comm.nb.strStatusMsg.contains(QStringLiteral("CONNECT 9600")));
+  EXPECT_TRUE(ed->main.strStatusMsg.startsWith(GetResText(6108) + QStringLiteral("[")));
+  EXPECT_TRUE(ed->main.strStatusMsg.contains(QStringLiteral("CONNECT 9600")));
   EXPECT_TRUE(host.pictures.contains(905));
   EXPECT_EQ(sim.Value("modem dialed"), "5551234");
   EXPECT_EQ(host.calls.filter("ShowModemDialing").size(), 1);
@@ -141,8 +144,8 @@ TEST_F(Modem, DialAnswersThatFail) {
     ASSERT_TRUE(sim.Ok(QStringLiteral("modem answer ") + QLatin1String(k.answer)));
     disp->Communication(QStringLiteral("ModemDial"));
     EXPECT_EQ(ed->comm.strModemState, "Command Mode") << k.answer;
-    EXPECT_TRUE(ed->comm.nb.strStatusMsg.startsWith(k.status)) << k.answer << " "
-                                                                << ed->comm.nb.strStatusMsg.toStdString();
+    EXPECT_TRUE(ed->main.strStatusMsg.startsWith(k.status)) << k.answer << " "
+                                                                << ed->main.strStatusMsg.toStdString();
   }
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
@@ -219,15 +222,15 @@ TEST(PortEvents, LightsAndParityError) {
   serial::CommPort port;
   CommDispatcher d(ed, port, nullptr, nullptr);
   d.MSComm1_OnComm(serial::evSend);
-  EXPECT_EQ(ed.comm.nb.blnTxLight, -1);
+  EXPECT_EQ(ed.main.blnTxLight, -1);
   EXPECT_EQ(ed.comm.blnRxLight, 0);
   d.MSComm1_OnComm(serial::evReceive);
   EXPECT_EQ(ed.comm.blnRxLight, -1);
-  EXPECT_TRUE(ed.comm.nb.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed.main.strStatusMsg.isEmpty());
   for (int other : {3, 4, 5, 1001, 1010}) d.MSComm1_OnComm(other);
-  EXPECT_TRUE(ed.comm.nb.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed.main.strStatusMsg.isEmpty());
   d.MSComm1_OnComm(serial::evReceiveParity);
-  EXPECT_EQ(ed.comm.nb.strStatusMsg, "Parity Error!");
+  EXPECT_EQ(ed.main.strStatusMsg, "Parity Error!");
 }
 
 TEST(ReplyHasOK, AnyCaseNotEmpty) {

@@ -9,12 +9,17 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+#include "editor/instructions/tables.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/translate.h"
 
@@ -234,7 +239,7 @@ TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {
   first.writeDatagram("hello", QHostAddress("127.0.0.1"), port);
   ASSERT_TRUE(WaitLettingEventsRun(2.0, [&] { return winsock->RemoteHostIP() == "127.0.0.1"; }));
   EXPECT_EQ(panel2, "127.0.0.1");
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, "Connect 127.0.0.1");
+  EXPECT_EQ(ed->main.strStatusMsg, "Connect 127.0.0.1");
   EXPECT_EQ(ed->comm.strCommRx, "hello");
   stranger.writeDatagram("take over", QHostAddress("127.0.0.1"), port);
   WaitLettingEventsRun(0.3);
@@ -276,7 +281,7 @@ TEST_F(TcpServerTest, AcceptsPlcsimAndListensAgainAfterItsClose) {
   ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
   ASSERT_TRUE(WaitConnected());
   EXPECT_EQ(panel2, "127.0.0.1");
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, "Connect 127.0.0.1");
+  EXPECT_EQ(ed->main.strStatusMsg, "Connect 127.0.0.1");
 
   CompileSample();
   boxes.Answers({msgbox::Yes});
@@ -286,9 +291,9 @@ TEST_F(TcpServerTest, AcceptsPlcsimAndListensAgainAfterItsClose) {
   ExpectProgramInPlc();
 
   // The peer closes: the link's kind, "TCP Disconnect!", listening again.
-  ed->comm.nb.strStatusMsg.clear();
+  ed->main.strStatusMsg.clear();
   ASSERT_TRUE(sim.Ok("drop"));
-  ASSERT_TRUE(WaitLettingEventsRun(5.0, [this] { return ed->comm.nb.strStatusMsg == "TCP Disconnect!"; }));
+  ASSERT_TRUE(WaitLettingEventsRun(5.0, [this] { return ed->main.strStatusMsg == "TCP Disconnect!"; }));
   EXPECT_EQ(panel2, "TCP Server");
   EXPECT_NE(winsock->State(), WinsockLink::sckClosed);
   // plcsim connects again.

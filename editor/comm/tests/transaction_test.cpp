@@ -8,13 +8,17 @@
 
 #include "editor/comm/commdata.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/plcimage.h"
+#include "editor/comm/tests/pty.h"
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
-#include "editor/comm/tests/pty.h"
 #include "editor/core/editor.h"
 #include "editor/core/numtext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -109,7 +113,7 @@ TEST_F(TransactionTest, DroppedReplyIsSentThreeTimes) {
   EXPECT_TRUE(sink.boxes[0].text.startsWith("No response from PLC!"));
   EXPECT_EQ(sink.boxes[0].title, "Communication Error");
   EXPECT_TRUE(com.isOpen());  // closed and opened again by the report
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, " ");
+  EXPECT_EQ(ed->main.strStatusMsg, " ");
   EXPECT_TRUE(GetTraceText().contains("Link error 1 on COM4, command 03: sent <STX>0003<ETX>C6, received \r\n"));
 }
 
@@ -118,7 +122,7 @@ TEST_F(TransactionTest, SecretsNeverReachTheTraceOrABox) {
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("silent cmd=80"));
   ASSERT_TRUE(sim.Fault("silent cmd=39"));
-  ed->comm.nb.strPlcPassword = "Secret12";
+  ed->plcSettings.strPlcPassword = "Secret12";
   ed->comm.strCode3rd = "87654321";
   EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "80"));
   EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "39", 0, 0));
@@ -260,7 +264,7 @@ TEST_F(TransactionTest, ClosedPortIsReportedAndOpened) {
   EXPECT_EQ(ed->comm.blnCommQuiet, -1);  // kept for the next transaction
   // While monitoring runs the port is left closed.
   com.close();
-  ed->neighbours.blnMonitorRunning = -1;
+  ed->monitor.blnMonitorRunning = -1;
   EXPECT_FALSE(Status());
   EXPECT_FALSE(com.isOpen());
 }
@@ -455,7 +459,7 @@ TEST_F(ImageLinkTest, ReadForceMapReadsEveryArea) {
 }
 
 TEST_F(ImageLinkTest, MonitorBlocks) {
-  auto& blocks = ed->comm.nb.udtMonBlocks;
+  auto& blocks = ed->monitor.udtMonBlocks;
   ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x2A", 2)));  // D0 = 42
   ASSERT_TRUE(sim.Poke(128, QByteArray("\x20", 1)));       // M5
   // A list that starts with the end mark sends nothing.
@@ -465,28 +469,27 @@ TEST_F(ImageLinkTest, MonitorBlocks) {
   blocks[1] = {128, 1};
   ReadMonitorBlocks(*ed, *link, "00");
   EXPECT_EQ(sim.Count("50"), 2);
-  EXPECT_EQ(ed->comm.nb.bytPlcImage[7169], 42);
+  EXPECT_EQ(ed->monitor.bytPlcImage[7169], 42);
   EXPECT_TRUE(GetImageBit(*ed, 128, 5));
   // The monitor page polls by itself: one block per pass.
-  ed->comm.nb.blnMonitorPageRun = -1;
+  ed->monitor.blnMonitorPageRun = -1;
   ReadMonitorBlocks(*ed, *link, "00");
   EXPECT_EQ(sim.Count("50"), 3);
 }
 
 TEST_F(ImageLinkTest, PendingWritesAndDisableAll) {
-  LinkNeighbourState& nb = ed->comm.nb;
-  nb.strForceCmd = "76";
-  nb.intForceAddr = ParseForceDevice("Y7");
+  ed->monitor.strForceCmd = "76";
+  ed->monitor.intForceAddr = ParseForceDevice("Y7");
   ASSERT_TRUE(SendPendingWrite(*ed, *link, "00"));
   EXPECT_EQ(sim.Count("76"), 1);
   EXPECT_EQ(uint8_t(sim.Peek(2304 + 64, 1).at(0)) & 0x80, 0x80);  // Y7's force bit in the PLC
-  nb.strForceCmd = "60";
-  nb.intForceRegAddr = 7168 + 2 * 10;  // D10
-  nb.intForceRegLen = 2;
-  nb.strForceRegData = "1234";
+  ed->monitor.strForceCmd = "60";
+  ed->monitor.intForceRegAddr = 7168 + 2 * 10;  // D10
+  ed->monitor.intForceRegLen = 2;
+  ed->monitor.strForceRegData = "1234";
   ASSERT_TRUE(SendPendingWrite(*ed, *link, "00"));
   EXPECT_EQ(sim.Peek(7188, 2), QByteArray("\x12\x34", 2));
-  nb.strForceCmd = "78";
+  ed->monitor.strForceCmd = "78";
   EXPECT_TRUE(SendPendingWrite(*ed, *link, "00"));
   EXPECT_EQ(sim.Count("78"), 0);
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/core/comparecontact.h"
 #include "editor/core/devicetests.h"

@@ -2,6 +2,8 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "platform/messagebox.h"
 #include "qt_print.h"

@@ -5,6 +5,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/jumptags.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "platform/messagebox.h"
 

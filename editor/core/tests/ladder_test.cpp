@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/translate/networktable.h"
 #include "platform/messagebox.h"
 #include "qt_print.h"
 
@@ -139,12 +143,12 @@ TEST_F(Ladder, SetModifiedClearsTheTranslation) {
   ed_->doc.blnParsingOK = -1;
   ed_->doc.blnModified = 0;
   ed_->devices.blnRebuildUsedComps = 0;
-  ed_->neighbours.blnPageTabsDirty = 0;
+  ed_->view.blnPageTabsDirty = 0;
   EXPECT_TRUE(SetModified(*ed_));
   EXPECT_EQ(ed_->doc.blnModified, -1);
   EXPECT_EQ(ed_->doc.blnParsingOK, 0);
   EXPECT_EQ(ed_->devices.blnRebuildUsedComps, -1);
-  EXPECT_EQ(ed_->neighbours.blnPageTabsDirty, -1);
+  EXPECT_EQ(ed_->view.blnPageTabsDirty, -1);
 }
 
 TEST_F(Ladder, SaveByDocumentState) {
@@ -186,21 +190,21 @@ TEST_F(Ladder, SaveByDocumentState) {
 
 TEST_F(Ladder, ResetAreaDefaults) {
   ed_->prog.strILLines[7] = "MOV K1 D0";
-  ed_->doc.intBmpUsed = -1;
-  ed_->doc.intBmpArea = {2000, 2100};
-  ed_->doc.intCommTabUsed = -1;
-  ed_->doc.intCommTabInst = 1;
-  ed_->doc.intCommTabStart = 3000;
-  ed_->doc.intCommTabLen = 5;
+  ed_->memory.intBmpUsed = -1;
+  ed_->memory.intBmpArea = {2000, 2100};
+  ed_->memory.intCommTabUsed = -1;
+  ed_->memory.intCommTabInst = 1;
+  ed_->memory.intCommTabStart = 3000;
+  ed_->memory.intCommTabLen = 5;
   ResetAreaDefaults(*ed_);
   EXPECT_EQ(ed_->prog.strILLines[7], "");
-  EXPECT_EQ(ed_->doc.intBmpUsed, 0);
-  EXPECT_EQ(ed_->doc.intBmpArea[0], 1000);
-  EXPECT_EQ(ed_->doc.intBmpArea[1], 1499);
-  EXPECT_EQ(ed_->doc.intCommTabUsed, 0);
-  EXPECT_EQ(ed_->doc.intCommTabInst, 149);
-  EXPECT_EQ(ed_->doc.intCommTabStart, 1000);
-  EXPECT_EQ(ed_->doc.intCommTabLen, 0);
+  EXPECT_EQ(ed_->memory.intBmpUsed, 0);
+  EXPECT_EQ(ed_->memory.intBmpArea[0], 1000);
+  EXPECT_EQ(ed_->memory.intBmpArea[1], 1499);
+  EXPECT_EQ(ed_->memory.intCommTabUsed, 0);
+  EXPECT_EQ(ed_->memory.intCommTabInst, 149);
+  EXPECT_EQ(ed_->memory.intCommTabStart, 1000);
+  EXPECT_EQ(ed_->memory.intCommTabLen, 0);
   EXPECT_EQ(rec_.calls, QStringList{"PrintInfoInit"});
 }
 

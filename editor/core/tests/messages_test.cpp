@@ -7,6 +7,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
+#include "editor/instructions/operandkinds.h"
+#include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 #include "qt_print.h"
 

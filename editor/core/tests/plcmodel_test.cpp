@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
+#include "editor/instructions/operandkinds.h"
+#include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 #include "qt_print.h"
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "editor/core/editor.h"
+#include "editor/mainwindow/mainstate.h"
 
 class RecordingForward : public Forward {
  public:
@@ -35,7 +36,7 @@ class RecordingForward : public Forward {
   void OpenRecentFile(const QString& f) override { calls << QStringLiteral("OpenRecentFile(%1)").arg(f); }
   void frmVersionUpdate_Load() override {
     calls << QStringLiteral("frmVersionUpdate_Load");
-    if (announceNewVersion) ed_.neighbours.blnNewVersion = -1;
+    if (announceNewVersion) ed_.main.blnNewVersion = -1;
   }
   void frmVersionUpdate_ShowModal() override { calls << QStringLiteral("frmVersionUpdate_ShowModal"); }
   void frmVersionUpdate_Unload() override { calls << QStringLiteral("frmVersionUpdate_Unload"); }

@@ -6,12 +6,22 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/infowindows_logic.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/subclass_logic.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "qt_print.h"
@@ -279,9 +289,9 @@ TEST_F(StartupTest, InitGlobals) {
   ed_->comm.strStNo = "12";
   ed_->comm.blnScanComPort = {0, 0};
   ed_->comm.blnCommQuiet = -1;
-  ed_->neighbours.intCompUsingCheck = 0;
-  ed_->neighbours.blnHoldShowAll = -1;
-  ed_->neighbours.blnMonitorAbort = 0;
+  ed_->entry.intCompUsingCheck = 0;
+  ed_->memory.blnHoldShowAll = -1;
+  ed_->monitor.blnMonitorAbort = 0;
   ed_->doc.blnModified = -1;
   ed_->doc.strFileState = "Old";
   ed_->devices.blnRebuildUsedComps = 0;
@@ -296,11 +306,11 @@ TEST_F(StartupTest, InitGlobals) {
   EXPECT_EQ(ed_->comm.blnScanComPort[0], -1);
   EXPECT_EQ(ed_->comm.blnScanComPort[1], -1);
   EXPECT_EQ(ed_->comm.blnCommQuiet, 0);
-  EXPECT_EQ(ed_->neighbours.intCompUsingCheck, 1);
-  EXPECT_EQ(ed_->neighbours.blnHoldShowAll, 0);
-  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, -1);
-  EXPECT_EQ(ed_->neighbours.blnFlagComment, -1);
-  EXPECT_EQ(ed_->neighbours.bln3D, -1);
+  EXPECT_EQ(ed_->entry.intCompUsingCheck, 1);
+  EXPECT_EQ(ed_->memory.blnHoldShowAll, 0);
+  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
+  EXPECT_EQ(ed_->view.blnFlagComment, -1);
+  EXPECT_EQ(ed_->view.bln3D, -1);
   EXPECT_EQ(ed_->doc.blnModified, 0);
   EXPECT_TRUE(ed_->doc.strFileState.isEmpty());
   EXPECT_EQ(ed_->devices.blnRebuildUsedComps, -1);
@@ -399,9 +409,9 @@ TEST_F(StartupTest, WheelParameter) {
 TEST_F(StartupTest, MainWindowWheelRouting) {
   RecordingForward fwd(*ed_);
   const int32_t down = WheelParam(-120), up = WheelParam(120);
-  ed_->neighbours.intCurPane = 2;
+  ed_->view.intCurPane = 2;
   EXPECT_EQ(MainWindowWheel(*ed_, "frm16x12", down), MainWheelAction::Forwarded);
-  ed_->neighbours.intCurPane = 1;
+  ed_->view.intCurPane = 1;
   EXPECT_EQ(MainWindowWheel(*ed_, "frm16x12", up), MainWheelAction::Forwarded);
   EXPECT_EQ(MainWindowWheel(*ed_, "frmSFC", down), MainWheelAction::Forwarded);
   EXPECT_EQ(MainWindowWheel(*ed_, "frmResourceUsingChild", up), MainWheelAction::Forwarded);
@@ -428,35 +438,33 @@ TEST_F(StartupTest, GridWindowWheelRouting) {
 
 TEST_F(StartupTest, SuspendQueries) {
   RecordingForward fwd(*ed_);
-  auto& n = ed_->neighbours;
   // Monitoring, no chart: the monitor stops, the link is not marked lost.
-  n.blnMonitorRunning = -1;
-  n.blnMonitorAbort = 0;
-  n.blnHmiSimulating = -1;
+  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitor.blnMonitorAbort = 0;
+  ed_->chart.blnHmiSimulating = -1;
   OnSuspendQuery(*ed_, 0);
-  EXPECT_EQ(n.blnMonitorAbort, -1);
+  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
   EXPECT_EQ(ed_->comm.blnCommLost, 0);
-  EXPECT_EQ(n.blnHmiSimulating, 0);
+  EXPECT_EQ(ed_->chart.blnHmiSimulating, 0);
   EXPECT_EQ(fwd.calls, QStringList({"CloseMainPort"}));
   // Standby query with a sampling chart marks the link lost.
-  n.intChartsSampling = 1;
+  ed_->chart.intChartsSampling = 1;
   OnSuspendQuery(*ed_, 1);
   EXPECT_EQ(ed_->comm.blnCommLost, -1);
   EXPECT_EQ(fwd.Count("CloseMainPort"), 2);
   // A suspend notice that is not a query does nothing.
   ed_->comm.blnCommLost = 0;
-  n.blnMonitorAbort = 0;
-  n.blnHmiSimulating = -1;
+  ed_->monitor.blnMonitorAbort = 0;
+  ed_->chart.blnHmiSimulating = -1;
   OnSuspendQuery(*ed_, 4);
-  EXPECT_EQ(n.blnMonitorAbort, 0);
+  EXPECT_EQ(ed_->monitor.blnMonitorAbort, 0);
   EXPECT_EQ(ed_->comm.blnCommLost, 0);
-  EXPECT_EQ(n.blnHmiSimulating, -1);
+  EXPECT_EQ(ed_->chart.blnHmiSimulating, -1);
   EXPECT_EQ(fwd.Count("CloseMainPort"), 2);
 }
 
 TEST_F(StartupTest, PortRemoval) {
   RecordingForward fwd(*ed_);
-  auto& n = ed_->neighbours;
   struct {
     int16_t port;
     const char* removed;
@@ -469,13 +477,13 @@ TEST_F(StartupTest, PortRemoval) {
     fwd.calls.clear();
     ed_->comm.intCommPort = c.port;
     ed_->comm.blnCommLost = 0;
-    n.blnMonitorRunning = -1;
-    n.blnMonitorAbort = 0;
-    n.blnHmiSimulating = -1;
+    ed_->monitor.blnMonitorRunning = -1;
+    ed_->monitor.blnMonitorAbort = 0;
+    ed_->chart.blnHmiSimulating = -1;
     OnPortRemoved(*ed_, c.removed);
     EXPECT_EQ(ed_->comm.blnCommLost, c.acts ? -1 : 0);
-    EXPECT_EQ(n.blnMonitorAbort, c.acts ? -1 : 0);
-    EXPECT_EQ(n.blnHmiSimulating, c.acts ? 0 : -1);
+    EXPECT_EQ(ed_->monitor.blnMonitorAbort, c.acts ? -1 : 0);
+    EXPECT_EQ(ed_->chart.blnHmiSimulating, c.acts ? 0 : -1);
     EXPECT_EQ(fwd.Count("CloseMainPort"), c.acts ? 1 : 0);
   }
 }

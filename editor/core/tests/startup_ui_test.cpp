@@ -28,7 +28,10 @@
 #include <functional>
 #include <memory>
 
+#include "editor/comm/commstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
 #include "editor/core/frmabout.h"
 #include "editor/core/frmdevice.h"
 #include "editor/core/frmdevicechg.h"
@@ -36,16 +39,22 @@
 #include "editor/core/frmshowchinese.h"
 #include "editor/core/frmsplash.h"
 #include "editor/core/frmsysinfo.h"
+#include "editor/core/ladder.h"
 #include "editor/core/mainwindow_standin.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
 #include "editor/core/subclass_logic.h"
 #include "editor/core/submain.h"
 #include "editor/core/uifont.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/translate/translatestate.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -175,14 +184,14 @@ TEST_F(CoreWindows, PlcTypeDialogPreselectsAndStores) {
   EXPECT_EQ(dlg.cbPlcType->currentText(), "KW");
   EXPECT_EQ(ed_->start.blnPlcTypeCancel, -1);
 
-  ed_->neighbours.blnPartialParseOK = -1;
+  ed_->translate.blnPartialParseOK = -1;
   dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("R"));
   QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(ed_->start.blnPlcTypeCancel, 0);
   EXPECT_EQ(ed_->model.lngPlcType, 1);
   EXPECT_EQ(ed_->model.strModelFilePrefix, "Rseries");
-  EXPECT_EQ(ed_->neighbours.blnPartialParseOK, 0);
+  EXPECT_EQ(ed_->translate.blnPartialParseOK, 0);
   EXPECT_EQ(StoredPlcType(), "1");
 }
 
@@ -202,14 +211,14 @@ TEST_F(CoreWindows, PlcTypeDialogWithoutModelSwitchesToKy2EvenOnCancel) {
 TEST_F(CoreWindows, PlcTypeDialogOkWithUnchangedModelStoresNothing) {
   ed_->model.lngPlcType = 22;
   SetPlcType(*ed_, 22);
-  ed_->neighbours.blnPartialParseOK = -1;
+  ed_->translate.blnPartialParseOK = -1;
   frmDevice dlg(*ed_);
   EXPECT_EQ(dlg.cbPlcType->currentText(), "KY1");
   ed_->model.strModelFilePrefix = "marker";  // SetPlcType would rewrite it
   QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
   EXPECT_EQ(ed_->start.blnPlcTypeCancel, 0);
   EXPECT_EQ(ed_->model.strModelFilePrefix, "marker");
-  EXPECT_EQ(ed_->neighbours.blnPartialParseOK, -1);
+  EXPECT_EQ(ed_->translate.blnPartialParseOK, -1);
   EXPECT_EQ(StoredPlcType(), "<none>");
 }
 
@@ -217,7 +226,7 @@ TEST_F(CoreWindows, ChangePlcTypeSetsItsFlags) {
   ed_->model.lngPlcType = 24;
   SetPlcType(*ed_, 24);
   ed_->doc.blnParsingOK = -1;
-  ed_->neighbours.blnPartialParseOK = -1;
+  ed_->translate.blnPartialParseOK = -1;
   ed_->devices.blnRebuildUsedComps = 0;
   ed_->start.blnPlcTypeCancel = 7;
   frmDeviceChg dlg(*ed_);
@@ -229,7 +238,7 @@ TEST_F(CoreWindows, ChangePlcTypeSetsItsFlags) {
   dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("KW"));
   QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
   EXPECT_EQ(ed_->doc.blnParsingOK, 0);
-  EXPECT_EQ(ed_->neighbours.blnPartialParseOK, 0);
+  EXPECT_EQ(ed_->translate.blnPartialParseOK, 0);
   EXPECT_EQ(ed_->start.blnPlcTypeChanged, -1);
   EXPECT_EQ(ed_->devices.blnRebuildUsedComps, -1);
   EXPECT_EQ(ed_->model.lngPlcType, 21);
@@ -483,7 +492,7 @@ TEST_F(CoreWindows, WheelOverTheMainWindowFollowsTheActiveChild) {
 
   QWidget* ladder = m.AddChild("frm16x12");
   SendWheel(ladder, -120);
-  ed_->neighbours.intCurPane = 2;
+  ed_->view.intCurPane = 2;
   SendWheel(m.window.menuBar(), 120);  // anywhere over the main window
   EXPECT_EQ(fwd_->calls, QStringList({"frm16x12_MyVScroll1_Change(down)", "frm16x12_MyVScroll2_Change(up)"}));
 
@@ -562,10 +571,10 @@ TEST_F(CoreWindows, SuspendAndPortRemovalReachTheHookedMainWindow) {
   HookedMain m;
   HookMainWindow(*ed_, &m.window);
   platform::SystemEvents& events = platform::SystemEvents::Instance();
-  ed_->neighbours.blnMonitorRunning = -1;
-  ed_->neighbours.blnMonitorAbort = 0;
+  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitor.blnMonitorAbort = 0;
   events.RaiseSuspend(platform::SystemEvents::QuerySuspend);
-  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, -1);
+  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
   EXPECT_EQ(ed_->comm.blnCommLost, 0);
   EXPECT_EQ(fwd_->Count("CloseMainPort"), 1);
 

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 // Shifting a block mark one column left or right.
 #include "editor/editing/blockshift.h"
 
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/rowsfixture.h"
 

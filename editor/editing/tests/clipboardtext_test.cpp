@@ -2,8 +2,10 @@
 // checks, and the paste at the cursor.
 #include "pastefixture.h"
 
+#include "editor/core/ladder.h"
 #include "editor/editing/clipboardtext.h"
 #include "editor/editing/copybuffer.h"
+#include "editor/editing/editstate.h"
 #include "platform/ansicodec.h"
 
 namespace {
@@ -173,7 +175,7 @@ TEST_F(ClipboardTest, PastedJumpTagPairsGetFreshNumbers) {
 M1 M2 M3 M4 M5 M6 M7 M10 M11 M12 >J:0
 J:0 M13 ~ (Y0)
 )");
-  ed().neighbours.intNextJumpTagNo = 1;
+  ed().edit.intNextJumpTagNo = 1;
   Mark(0, 0, 10, 1, true);
   CopyMarkToClipboard(ed());
   CursorAt(0, 3);
@@ -182,7 +184,7 @@ J:0 M13 ~ (Y0)
   EXPECT_EQ(out(3).operand, "1");
   EXPECT_EQ(cell(0, 4).component, "1");
   EXPECT_EQ(out(0).operand, "0");
-  EXPECT_EQ(ed().neighbours.intNextJumpTagNo, 2);
+  EXPECT_EQ(ed().edit.intNextJumpTagNo, 2);
   // A tag whose continuation is not pasted is removed.
   fwd_->clipboard = "KelvoID\t1\t1\tTrue\t10\r\n74\t0\t0\t0\t\r\n";
   CursorAt(10, 6);
@@ -197,7 +199,7 @@ M1 M2 M3 M4 M5 M6 M7 M10 M11 M12 >J:0
 J:0 M13 ~ (Y0)
 X0 ~ (Y1)
 )");
-  ed().neighbours.intNextJumpTagNo = 1;
+  ed().edit.intNextJumpTagNo = 1;
   Mark(0, 0, 10, 1, true);
   CopyMarkToClipboard(ed());
   // A text whose continuation row is missing: the tag goes, the row stays.

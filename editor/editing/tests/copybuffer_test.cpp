@@ -1,8 +1,10 @@
 // The copy buffer: Cut, Copy, Paste and the drop of a dragged mark.
 #include "pastefixture.h"
 
+#include "editor/core/ladder.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/core/jumptags.h"
+#include "editor/editing/editstate.h"
 
 namespace {
 
@@ -13,7 +15,7 @@ TEST_F(CopyBufferTest, CopyWithoutAMarkTakesTheCursorElement) {
   CursorAt(3, 0);
   EXPECT_TRUE(EditCopy(ed()));
   EXPECT_EQ(edit().blnPasteReady, -1);
-  EXPECT_EQ(ed().neighbours.intCopyRows, 1);
+  EXPECT_EQ(ed().edit.intCopyRows, 1);
   EXPECT_EQ(edit().intCopyCols, 1);
   EXPECT_EQ(edit().blnCopyHasOcf, 0);
   ASSERT_EQ(edit().udtCopyContacts.size(), 1u);
@@ -105,7 +107,7 @@ J:0 M13 ~ (Y0)
   // Both rows: the pair is whole.
   Mark(0, 0, 10, 1, true);
   EXPECT_TRUE(EditCopy(ed()));
-  EXPECT_EQ(ed().neighbours.intCopyRows, 2);
+  EXPECT_EQ(ed().edit.intCopyRows, 2);
 }
 
 TEST_F(CopyBufferTest, ARefusedLargeCopyKeepsTheBufferAndItsSizes) {
@@ -119,7 +121,7 @@ TEST_F(CopyBufferTest, ARefusedLargeCopyKeepsTheBufferAndItsSizes) {
   EXPECT_EQ(Boxes(), QStringList{"Over range!"});
   EXPECT_EQ(edit().blnPasteReady, 0);
   EXPECT_EQ(edit().blnLineMark, 0);
-  EXPECT_EQ(ed().neighbours.intCopyRows, 1);
+  EXPECT_EQ(ed().edit.intCopyRows, 1);
   EXPECT_EQ(edit().intCopyCols, 4);
   EXPECT_EQ(edit().udtCopyContacts.size(), 4u);
   // The earlier copy still pastes as it was.
@@ -314,7 +316,7 @@ J:0 M14 ~ (Y0)
 j:1
 X20 X21 ~ (Y1)
 )");
-  ed().neighbours.intNextJumpTagNo = 2;
+  ed().edit.intNextJumpTagNo = 2;
   Mark(0, 4, 1, 4);
   ASSERT_TRUE(EditCopy(ed()));
   InsertMode(true);

@@ -3,7 +3,9 @@
 // spare row at the end of the ladder.
 #include "editor/editing/editcursor.h"
 
+#include "editor/core/ladder.h"
 #include "editor/editing/tests/entryfixture.h"
+#include "editor/mainwindow/mainstate.h"
 
 TEST_F(EntryTest, ModeSwitchesComplementTheFlags) {
   ed().main.blnEditModes = {-1, 0};

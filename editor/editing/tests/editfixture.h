@@ -12,8 +12,12 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 template <class Fwd>
@@ -22,7 +26,7 @@ class EditingFixture : public ::testing::Test {
   void SetUp() override {
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<Fwd>(*ed_);
-    ed_->neighbours.blnFlagComment = 0;
+    ed_->view.blnFlagComment = 0;
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = initialLength_;
     LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));

@@ -3,8 +3,16 @@
 // the refusals, and the instruction list the edited ladder translates to.
 #include "editor/editing/entry.h"
 
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/entryfixture.h"
 #include "editor/editing/undokinds.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -182,14 +190,14 @@ TEST_F(EntryTest, GuardsOfEveryEntry) {
   EnterCompareContact(ed());
   EXPECT_EQ(Boxes(), QStringList(5, GetResText(4410)));
   ed().doc.strFileState = QStringLiteral("New");
-  ed().neighbours.blnMonitorRunning = -1;
+  ed().monitor.blnMonitorRunning = -1;
   EnterContact(ed(), 'A');
   EnterLineOrInv(ed(), 'H');
   EditBranch(ed(), QStringLiteral("Add"));
   EXPECT_EQ(Boxes().size(), 5);
   EXPECT_EQ(Codes(0), "..........");
   EXPECT_EQ(cell(2, 0).downLink, 0);
-  ed().neighbours.blnMonitorRunning = 0;
+  ed().monitor.blnMonitorRunning = 0;
   // A contact needs the contact area; a comment row takes none.
   CursorAt(10, 0);
   EnterContact(ed(), 'A');
@@ -470,7 +478,7 @@ TEST_F(EntryTest, KeyTableOfTheEntries) {
   EXPECT_TRUE(EditingKeyDown(ed(), 8, 0));
   EXPECT_EQ(Codes(8), "AA........");
   // While the view shows monitor results the entry keys are dropped.
-  ed().neighbours.blnMonitorLadder = -1;
+  ed().monitor.blnMonitorLadder = -1;
   CursorAt(0, 10);
   EXPECT_TRUE(EditingKeyDown(ed(), 'A', 0));
   EXPECT_TRUE(EditingKeyDown(ed(), 38, 1));

@@ -12,14 +12,18 @@
 #include <functional>
 #include <memory>
 
-#include "editor/editing/tests/translatedil.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/tests/translatedil.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -56,7 +60,7 @@ class EntryTest : public ::testing::Test {
   void SetUp() override {
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<EntryForward>(*ed_);
-    ed_->neighbours.blnFlagComment = 0;
+    ed_->view.blnFlagComment = 0;
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 20;
     LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 
 // Every field of the rows 0..rows-1 except the mark flags, with the length.
 struct GridSnapshot {

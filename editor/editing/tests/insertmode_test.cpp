@@ -3,6 +3,8 @@
 // its undo), the room a compare contact needs, and the network start.
 #include "editor/editing/insertmode.h"
 
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/entryfixture.h"
 
 TEST_F(EntryTest, BackspacePullsTheRunLeft) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 
 namespace {
 

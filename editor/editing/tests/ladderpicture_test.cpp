@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/tests/ladderpicture.h"
 

@@ -2,8 +2,11 @@
 // deleting the marked area and overwriting with a block mark.
 #include "editor/editing/marks.h"
 
-#include "editor/editing/tests/rowsfixture.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/rowops.h"
+#include "editor/editing/tests/rowsfixture.h"
 #include "editor/editing/undokinds.h"
 #include "editor/translate/translate.h"
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/tests/editfixture.h"
@@ -21,6 +22,7 @@
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
 

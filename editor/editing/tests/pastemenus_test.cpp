@@ -10,13 +10,16 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"

@@ -1,6 +1,8 @@
 // Copy, move, export and import of line-marked rows.
 #include "editor/editing/rowcopy.h"
 
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/rowsfixture.h"
 #include "editor/translate/networktable.h"
@@ -234,7 +236,7 @@ J:3 (Y0)
 X10 >J:5
 X11 (Y1)
 )");
-  ed().neighbours.intNextJumpTagNo = 7;
+  ed().edit.intNextJumpTagNo = 7;
   // Rows 0..2: one whole pair (3) and a tag output without its partner (5).
   Lines(0, 2);
   CursorAt(0, 6);

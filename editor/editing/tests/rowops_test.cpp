@@ -3,8 +3,13 @@
 // the name labels after a nickname change.
 #include "editor/editing/rowops.h"
 
+#include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/rowsfixture.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/translate/translate.h"
 
 namespace {
@@ -332,7 +337,7 @@ TEST_F(RowOpsTest, CancelInAFastEntryDialogEndsTheWalk) {
 }
 
 TEST_F(RowOpsTest, NameLabelsFollowANewNickname) {
-  ed().neighbours.blnFlagComment = -1;
+  ed().view.blnFlagComment = -1;
   LayOutWindow(ed(), 1000, HeightForRows(ed(), 10));
   ctl().lblCompNum[12].caption = "X1";
   ctl().lblCompNum[35].caption = "X2";
@@ -346,7 +351,7 @@ TEST_F(RowOpsTest, NameLabelsFollowANewNickname) {
   EXPECT_EQ(ctl().lblCompName_OCF[4 + 36].caption, line2);
   EXPECT_NE(ctl().lblCompName[35].caption, line1);
 
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   RefreshNameLabels(ed(), QStringLiteral("X2"), QStringLiteral("Other"));
   EXPECT_NE(ctl().lblCompName[35].caption, QStringLiteral("Other"));
 }

@@ -15,6 +15,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/editfixture.h"
 #include "editor/editing/tests/gridsnapshot.h"
 #include "editor/editing/tests/ladderpicture.h"

@@ -1,8 +1,11 @@
 // The step-text history: texts follow inserted, deleted, moved and copied
 // rows, the dirty row, and undo and redo of both.
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/undofixture.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 
@@ -19,11 +22,11 @@ TEST_F(StepTextsTest, ResetClearsTheDirtyRowAndThePosition) {
   edit().intFirstDirtyRow = 12;
   edit().intStepTextRingPos = 77;
   edit().intStepTextRing[3] = 5;
-  ed().neighbours.blnPartialParseOK = -1;
+  ed().translate.blnPartialParseOK = -1;
   ResetStepTextHistory(ed());
   EXPECT_EQ(edit().intFirstDirtyRow, 32767);
   EXPECT_EQ(edit().intStepTextRingPos, 0);
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, 0);
+  EXPECT_EQ(ed().translate.blnPartialParseOK, 0);
   EXPECT_EQ(edit().intStepTextRing[3], 5);  // the ring's contents stay
 }
 

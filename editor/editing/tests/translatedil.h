@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/translate/translate.h"

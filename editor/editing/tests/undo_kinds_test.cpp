@@ -4,17 +4,24 @@
 // through the recorder and the grid change it describes.
 #include <functional>
 
+#include "editor/instructions/tables.h"
+#include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
 #include "editor/editing/blockshift.h"
 #include "editor/editing/copybuffer.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/entry.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/undofixture.h"
-#include "editor/core/plcmodel.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // The undo ring: slot arithmetic, group numbers, boundaries, enable states,
 // action texts and tips, the capacity question and its faults.
+#include "editor/core/ladder.h"
 #include "editor/editing/blockshift.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/rowcopy.h"

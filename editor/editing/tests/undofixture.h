@@ -14,7 +14,9 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/steptexts.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/tests/rowsfixture.h"
@@ -22,6 +24,7 @@
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewservices.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 class UndoForward : public RowsForward {

@@ -1,9 +1,13 @@
 // Row insert and delete through every segment of a wrapped network.
 #include "pastefixture.h"
 
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
 #include "editor/editing/wrappedrows.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 
@@ -24,7 +28,7 @@ class WrappedRowsTest : public PasteTest {
   void SetUp() override {
     PasteTest::SetUp();
     Draw(kThreeSegments);
-    ed().neighbours.intNextJumpTagNo = 4;
+    ed().edit.intNextJumpTagNo = 4;
   }
 };
 
@@ -60,7 +64,7 @@ TEST_F(WrappedRowsTest, TwoRowsAtPlaceOneGoIntoEverySegment) {
     EXPECT_EQ(cell(1, r).downLink, 2) << r;
   }
   EXPECT_EQ(cell(1, 3).upLink, 1);
-  EXPECT_EQ(ed().neighbours.intNextJumpTagNo, 8);
+  EXPECT_EQ(ed().edit.intNextJumpTagNo, 8);
   EXPECT_EQ(Il(), il);
 }
 

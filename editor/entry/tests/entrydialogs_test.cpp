@@ -13,10 +13,15 @@
 #include <QTest>
 #include <memory>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/ladderpicture.h"
+#include "editor/entry/entrystate.h"
 #include "editor/entry/frmentry_coil.h"
 #include "editor/entry/frmentry_contact.h"
 #include "editor/entry/frmentry_contact_compare.h"

@@ -4,13 +4,20 @@
 
 #include <memory>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/entry/entrycommit.h"
 #include "editor/entry/entryframe.h"
+#include "editor/entry/entrystate.h"
 #include "editor/entry/tests/entrytestbase.h"
+#include "editor/ladderview/viewstate.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 

@@ -9,7 +9,10 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
+#include "editor/ladderview/viewstate.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 

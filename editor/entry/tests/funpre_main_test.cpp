@@ -13,14 +13,17 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
+#include "editor/entry/entrystate.h"
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"

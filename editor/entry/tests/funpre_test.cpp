@@ -12,16 +12,20 @@
 #include <QTest>
 #include <memory>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/forward.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
-#include "editor/entry/tests/entrytestbase.h"
+#include "editor/entry/entrystate.h"
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/entry/funpre.h"
+#include "editor/entry/tests/entrytestbase.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"

@@ -4,10 +4,15 @@
 
 #include <memory>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/entry/entrystate.h"
 #include "editor/entry/legalranges.h"
+#include "editor/instructions/assembler.h"
 #include "platform/messagebox.h"
 
 namespace {

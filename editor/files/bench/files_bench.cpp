@@ -11,10 +11,14 @@
 
 #include <memory>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/document.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -59,8 +63,8 @@ std::unique_ptr<Editor> MaximalProject() {
                   &d.udtCompC1, &d.udtCompC2, &d.udtCompC3, &d.udtCompC4, &d.udtCompD0, &d.udtCompD1,
                   &d.udtCompD2, &d.udtCompP})
     fill(*t, QStringLiteral("Dev"));
-  ed->comm.nb.intFileRegUnits = 14;
-  for (int i = 1000; i <= 7999; ++i) ed->comm.nb.FileRegs[i].value = static_cast<int16_t>(i);
+  ed->project.intFileRegUnits = 14;
+  for (int i = 1000; i <= 7999; ++i) ed->project.FileRegs[i].value = static_cast<int16_t>(i);
   ed->doc.strFileState = QStringLiteral("New");
   return ed;
 }

@@ -9,11 +9,22 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/files/backup.h"
+#include "editor/files/backupstate.h"
 #include "editor/files/binfile.h"
+#include "editor/files/cnnblockstate.h"
+#include "editor/files/projectstate.h"
+#include "editor/instructions/netcomment.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 
@@ -83,7 +94,7 @@ class PackageLayout : public ::testing::Test {
     ed->pkg.lngVersion = 94980;
     ed->pkg.intStationNum = 10;
     ed->comm.intPlcVersion_PLC = 105;
-    ed->neighbours.lngRequiredFirmware = 119;
+    ed->translate.lngRequiredFirmware = 119;
     ed->cnn.intCnnCount = 0;
     ed->netComments.intNetCmtWritePos = 2;
   }
@@ -139,16 +150,15 @@ TEST_F(PackageLayout, EveryPartInItsPlace) {
   for (int i = 0; i < 4; ++i) ed->prog.intProgWords[size_t(i)] = static_cast<int16_t>(0x2000 + i);
   ed->prog.intProgSteps = 3;
   ed->comm.port2.strPlcPort2Setting = "1201";  // short: filled to 14
-  auto& nb = ed->comm.nb;
-  nb.intFileRegUnits = 1;
-  for (int i = 0; i < 500; ++i) nb.FileRegs[size_t(1000 + i)].value = static_cast<int16_t>(i);
-  for (int i = 0; i < 125; ++i) nb.bytFileRegFormatBits[size_t(i)] = static_cast<uint8_t>(i);
-  for (size_t i = 0; i < nb.bytPlcImage.size(); ++i) nb.bytPlcImage[i] = static_cast<uint8_t>(i * 7);
-  for (size_t i = 0; i < nb.bytDataBank.size(); ++i) nb.bytDataBank[i] = static_cast<uint8_t>(i / 128);
+  ed->project.intFileRegUnits = 1;
+  for (int i = 0; i < 500; ++i) ed->project.FileRegs[size_t(1000 + i)].value = static_cast<int16_t>(i);
+  for (int i = 0; i < 125; ++i) ed->project.bytFileRegFormatBits[size_t(i)] = static_cast<uint8_t>(i);
+  for (size_t i = 0; i < ed->monitor.bytPlcImage.size(); ++i) ed->monitor.bytPlcImage[i] = static_cast<uint8_t>(i * 7);
+  for (size_t i = 0; i < ed->memory.bytDataBank.size(); ++i) ed->memory.bytDataBank[i] = static_cast<uint8_t>(i / 128);
   ed->comm.ops.lngDBFirstPage = 0;
   ed->comm.ops.lngDBLastPage = 100;
   ed->cnn.intCnnCount = 2;
-  for (int i = 0; i < 38; ++i) nb.bytCnnBlock[size_t(i)] = static_cast<uint8_t>(0x40 + i);
+  for (int i = 0; i < 38; ++i) ed->cnn.bytCnnBlock[size_t(i)] = static_cast<uint8_t>(0x40 + i);
   ed->netComments.intNetCmtWritePos = 9;
   for (int i = 0; i < 9; ++i) ed->netComments.bytNetCmtBlock[size_t(i)] = static_cast<uint8_t>(0x60 + i);
 
@@ -211,8 +221,8 @@ TEST_F(PackageLayout, EveryPartInItsPlace) {
 TEST_F(PackageLayout, BlankPasswordAndModulePlan) {
   ed->model.lngPlcType = kModelR;
   SetPlcType(*ed, kModelR);
-  ed->comm.nb.udtModuleSlots[0] = {3, 0, 0};
-  ed->comm.nb.udtModuleSlots[31] = {7, 0x40, 0x50};
+  ed->plcSettings.udtModuleSlots[0] = {3, 0, 0};
+  ed->plcSettings.udtModuleSlots[31] = {7, 0x40, 0x50};
   PackageExtras extras;
   extras.password = "        ";
   extras.moduleFlag = true;

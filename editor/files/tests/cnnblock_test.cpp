@@ -2,9 +2,12 @@
 // checked load of a block from a file or the PLC, and the work copies.
 #include <gtest/gtest.h>
 
+#include "editor/instructions/tables.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/files/cnnblock.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/tests/il_fixture.h"
 
 namespace {
@@ -12,7 +15,7 @@ namespace {
 class CnnBlock : public IlFixture {
  protected:
   QByteArray Block(int bytes) const {
-    return QByteArray(reinterpret_cast<const char*>(ed_->comm.nb.bytCnnBlock.data()), bytes);
+    return QByteArray(reinterpret_cast<const char*>(ed_->cnn.bytCnnBlock.data()), bytes);
   }
   QString Nick(const QString& device) {
     AccessCompRecord(*ed_, QStringLiteral("Read"), device);
@@ -21,7 +24,7 @@ class CnnBlock : public IlFixture {
 };
 
 TEST_F(CnnBlock, EmptyBlock) {
-  ed_->comm.nb.bytCnnBlock[0] = 0x55;
+  ed_->cnn.bytCnnBlock[0] = 0x55;
   PackNicknames(*ed_);
   EXPECT_EQ(ed_->cnn.intCnnCount, 0);
   EXPECT_EQ(Block(2), QByteArray::fromHex("0000"));
@@ -51,7 +54,7 @@ TEST_F(CnnBlock, RecordsInSegmentOrderWithAddresses) {
   ASSERT_EQ(ed_->cnn.intCnnCount, 12);
   QList<int> addresses;
   for (int r = 0; r < 12; ++r)
-    addresses << ((ed_->comm.nb.bytCnnBlock[2 + 18 * r] << 8) | ed_->comm.nb.bytCnnBlock[3 + 18 * r]);
+    addresses << ((ed_->cnn.bytCnnBlock[2 + 18 * r] << 8) | ed_->cnn.bytCnnBlock[3 + 18 * r]);
   EXPECT_EQ(addresses, (QList<int>{0, 527, 1024, 5024, 7143, 7418, 7624, 16192, 16387, 16641, 16646, 16656}));
 }
 
@@ -147,10 +150,10 @@ TEST_F(CnnBlock, LoadChecksCountAndBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ed_->cnn.intCnnCount = 5;
-    ed_->comm.nb.bytCnnBlock[40] = 0x77;
+    ed_->cnn.bytCnnBlock[40] = 0x77;
     EXPECT_EQ(LoadCnnBlock(*ed_, c.count, c.bytes), c.result);
     EXPECT_EQ(ed_->cnn.intCnnCount, c.countAfter);
-    if (c.result == CnnLoad::Refused) { EXPECT_EQ(ed_->comm.nb.bytCnnBlock[40], 0x77); }  // untouched
+    if (c.result == CnnLoad::Refused) { EXPECT_EQ(ed_->cnn.bytCnnBlock[40], 0x77); }  // untouched
   }
   ASSERT_EQ(LoadCnnBlock(*ed_, 1, good), CnnLoad::Loaded);
   ClearCompDatabase(*ed_);

@@ -10,10 +10,17 @@
 #include <QStandardPaths>
 
 
+#include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/document.h"
 #include "editor/files/filesave.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 
 namespace {
@@ -44,7 +51,7 @@ TEST_F(DocumentTest, NewFileTakesTheFirstFreeNumber) {
   ASSERT_TRUE(WriteBytes(Path(QStringLiteral("KY0_1.plc")), "x"));
   BuildSmallProject(*ed);
   ed->doc.blnModified = -1;
-  ed->comm.nb.intFileRegUnits = 3;
+  ed->project.intFileRegUnits = 3;
   ed->project.strPrintTitles[0] = QStringLiteral("old title");
   const QString name = strGetNewFileName(*ed);
   EXPECT_EQ(name, Path(QStringLiteral("KY0_2.plc")));
@@ -53,11 +60,11 @@ TEST_F(DocumentTest, NewFileTakesTheFirstFreeNumber) {
   EXPECT_EQ(ed->ladder.udtContactCells[0][0].code, 0);
   EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"");
   EXPECT_EQ(ed->devices.blnAssignX[0], 0);
-  EXPECT_EQ(ed->comm.nb.intFileRegUnits, 0);
+  EXPECT_EQ(ed->project.intFileRegUnits, 0);
   EXPECT_EQ(ed->project.strPrintTitles[0], u"");
   EXPECT_EQ(ed->project.strPrintTitles[12], u"6.");
   EXPECT_EQ(ed->ladder.intLadderLength, ed->view.intRowsPerScreen);
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(4533));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4533));
   EXPECT_TRUE(rec->calls.contains(QStringLiteral("SetCaption(") + LadderCaption(name) + u')'));
   EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 1);
 
@@ -435,7 +442,7 @@ TEST_F(DocumentTest, OpenFileResetsAndShowsTheDocument) {
     EXPECT_GE(rec->Count(QLatin1String(call)), 1) << call;
   EXPECT_TRUE(rec->calls.contains(QStringLiteral("SetCaption(") + LadderCaption(path) + u')'));
   EXPECT_EQ(rec->pointer, 0);
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, u" ");
+  EXPECT_EQ(ed->main.strStatusMsg, u" ");
 }
 
 TEST_F(DocumentTest, OpenWithTheDialog) {
@@ -494,9 +501,9 @@ TEST_F(DocumentTest, ForwardCallsReachTheCommands) {
   fw.OpenRecentFile(path);
   EXPECT_EQ(ed->doc.strProjectFile, path);
   EXPECT_EQ(ed->doc.strFileState, u"Old");
-  ed->comm.nb.FileRegs[1234].value = 5;
+  ed->project.FileRegs[1234].value = 5;
   fw.ResetFileRegFormats();
-  EXPECT_EQ(ed->comm.nb.FileRegs[1234].value, -1);
+  EXPECT_EQ(ed->project.FileRegs[1234].value, -1);
   // File Save through the core's dispatch: "Old" saves with the backup.
   SetModified(*ed);
   SaveDocument(*ed);

@@ -4,14 +4,21 @@
 
 #include <QFileInfo>
 
+#include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/filesave.h"
 #include "editor/files/holdarea.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -75,7 +82,7 @@ TEST_F(ProjectTest, HoldAreaRangesOfKw) {
 }
 
 TEST_F(ProjectTest, HoldAreaRoundTripAcrossModels) {
-  auto& image = ed->comm.nb.bytPlcImage;
+  auto& image = ed->monitor.bytPlcImage;
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 3);
   const std::vector<uint8_t> before = image;
   const QByteArray f = SaveHoldAreaFile(*ed);  // KY0
@@ -95,7 +102,7 @@ TEST_F(ProjectTest, HoldAreaRoundTripAcrossModels) {
 }
 
 TEST_F(ProjectTest, HoldAreaDamagedAndCutFiles) {
-  auto& image = ed->comm.nb.bytPlcImage;
+  auto& image = ed->monitor.bytPlcImage;
   std::fill(image.begin(), image.end(), 0x55);
   auto section = [](const char* key, int16_t first, int16_t last, int bytes, char fill) {
     binfile::Writer w;
@@ -124,7 +131,7 @@ TEST_F(ProjectTest, HoldAreaDamagedAndCutFiles) {
 }
 
 TEST_F(ProjectTest, HoldAreaCommands) {
-  auto& image = ed->comm.nb.bytPlcImage;
+  auto& image = ed->monitor.bytPlcImage;
   image[7168 + 2 * 7000] = 0xAB;
   const QString path = Path(QStringLiteral("hold.HA"));
   ASSERT_TRUE(WriteBytes(path, "old content"));
@@ -153,7 +160,7 @@ TEST_F(ProjectTest, HoldAreaCommands) {
   files.openAnswers << path;
   EXPECT_TRUE(HoldAreaLoadCommand(*ed));
   EXPECT_EQ(image[7168 + 2 * 7000], 0xAB);
-  EXPECT_EQ(ed->comm.nb.strStatusMsg, GetResText(6075));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(6075));
   EXPECT_EQ(files.fileRequests.last().filter, GetResText(8507));
   // Another tag: not loaded.
   ASSERT_TRUE(WriteBytes(Path(QStringLiteral("other.HA")), "Area_XX 00"));
@@ -164,13 +171,13 @@ TEST_F(ProjectTest, HoldAreaCommands) {
 // --- File-register display formats ---
 
 TEST_F(ProjectTest, FileRegFormatBitsTable) {
-  auto& regs = ed->comm.nb.FileRegs;
-  auto& bits = ed->comm.nb.bytFileRegFormatBits;
+  auto& regs = ed->project.FileRegs;
+  auto& bits = ed->project.bytFileRegFormatBits;
   auto set = [&](int d, char kind, const char* width) {
     regs[d].kind = kind;
     regs[d].width = {width[0], width[1]};
   };
-  ed->comm.nb.intFileRegUnits = 1;
+  ed->project.intFileRegUnits = 1;
   struct Case {
     const char* name;
     char k0;
@@ -221,10 +228,10 @@ TEST_F(ProjectTest, FileRegFormatBitsTable) {
 }
 
 TEST_F(ProjectTest, FileRegFormatUnitsAndResets) {
-  auto& bits = ed->comm.nb.bytFileRegFormatBits;
-  auto& regs = ed->comm.nb.FileRegs;
+  auto& bits = ed->project.bytFileRegFormatBits;
+  auto& regs = ed->project.FileRegs;
   // Fourteen units use bytes 0..1749.
-  ed->comm.nb.intFileRegUnits = 14;
+  ed->project.intFileRegUnits = 14;
   std::fill(bits.begin(), bits.end(), 0xFF);
   ResetFileRegKinds(*ed);
   regs[7998].kind = 'R';
@@ -237,7 +244,7 @@ TEST_F(ProjectTest, FileRegFormatUnitsAndResets) {
   PackFileRegFormats(*ed);
   EXPECT_TRUE(std::all_of(bits.begin(), bits.begin() + 1750, [](uint8_t b) { return b == 0; }));
   // Zero units: nothing cleared; the unpack only resets the kinds.
-  ed->comm.nb.intFileRegUnits = 0;
+  ed->project.intFileRegUnits = 0;
   bits[0] = 0xFF;
   regs[1000].kind = 'H';
   PackFileRegFormats(*ed);
@@ -245,10 +252,10 @@ TEST_F(ProjectTest, FileRegFormatUnitsAndResets) {
   UnpackFileRegFormats(*ed);
   EXPECT_EQ(regs[1000].kind, 'D');
   // A unit count beyond 14 (from a PLC reply) stays within the table.
-  ed->comm.nb.intFileRegUnits = 15;
+  ed->project.intFileRegUnits = 15;
   PackFileRegFormats(*ed);
   UnpackFileRegFormats(*ed);
-  EXPECT_EQ(FileRegUnitsInUse(ed->comm.nb), 14);
+  EXPECT_EQ(FileRegUnitsInUse(ed->project), 14);
   // SetFormatCode at i mod 4 = 0 sets the whole byte.
   bits[10] = 0xFC;
   SetFormatCode(*ed, 40, 2);

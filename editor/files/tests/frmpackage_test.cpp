@@ -11,13 +11,22 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/backup.h"
+#include "editor/files/backupstate.h"
 #include "editor/files/binfile.h"
+#include "editor/files/cnnblockstate.h"
 #include "editor/files/frmpackage.h"
+#include "editor/files/projectstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 #include "platform/dialogs.h"
 
@@ -197,7 +206,7 @@ TEST_F(Backup, PackageFromThePlcByteForByte) {
   EXPECT_EQ(w->writtenPath(), path);
   EXPECT_EQ(ed->main.blnPackageOpen, 0) << "the window unloads after the package";
   EXPECT_EQ(ed->doc.strFileState, QStringLiteral("UpLoad"));
-  EXPECT_EQ(ed->comm.nb.strPlcPassword, QByteArray("abc     "));
+  EXPECT_EQ(ed->plcSettings.strPlcPassword, QByteArray("abc     "));
 
   const QByteArray file = ReadFile();
   ASSERT_FALSE(file.isEmpty());
@@ -229,7 +238,7 @@ TEST_F(Backup, PackageFromThePlcByteForByte) {
   EXPECT_EQ(steps, ed->prog.intProgSteps);
   for (int i = 0; i <= steps; ++i) ASSERT_EQ(r.Int16(), ed->prog.intProgWords[size_t(i)]) << i;
   const int16_t units = r.Int16();
-  EXPECT_EQ(units, ed->comm.nb.intFileRegUnits);
+  EXPECT_EQ(units, ed->project.intFileRegUnits);
   r.Skip(units * (1000 + 125));
   EXPECT_EQ(r.Int16(), -1);   // hold area
   EXPECT_EQ(r.Int16(), 4);
@@ -290,7 +299,7 @@ TEST_F(Backup, UploadLockAddsOneLongAndLeavesThePasswordOut) {
   EXPECT_EQ(r.Int16(), 0) << "text left in the disabled password box is not stored";
   EXPECT_EQ(r.Int16(), -1);  // upload lock again
   EXPECT_FALSE(file.contains(QByteArray("secret")));
-  EXPECT_NE(ed->comm.nb.strPlcPassword.left(6), QByteArray("secret"));
+  EXPECT_NE(ed->plcSettings.strPlcPassword.left(6), QByteArray("secret"));
 }
 
 TEST_F(Backup, ProgramUncheckedStillUploadsButStoresNoProgram) {

@@ -12,8 +12,11 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/ladderview/viewstate.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"

@@ -3,18 +3,26 @@
 // and files that are refused without changing the open project.
 #include <gtest/gtest.h>
 
+#include "editor/comm/commstate.h"
+#include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/files/binfile.h"
 #include "editor/files/cnnblock.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/ilfile.h"
+#include "editor/files/projectstate.h"
 #include "editor/files/tests/il_fixture.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 
@@ -72,13 +80,13 @@ class IlFile : public IlFixture {
     SetCompNickname(*ed_, QStringLiteral("X0"), QStringLiteral("START"));
     SetCompNickname(*ed_, QStringLiteral("Y0"), QStringLiteral("PUMP"));
     SetCompNickname(*ed_, QStringLiteral("D0"), QStringLiteral("SPEED"));
-    auto& nb = ed_->comm.nb;
-    nb.intFileRegUnits = 2;
-    for (int i = 0; i < 1000; ++i) nb.FileRegs[static_cast<size_t>(1000 + i)].value = static_cast<int16_t>(i * 7 - 300);
-    for (int i = 0; i < 250; ++i) nb.bytFileRegFormatBits[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
-    nb.blnUnUpload = -1;
+    ed_->project.intFileRegUnits = 2;
+    for (int i = 0; i < 1000; ++i)
+      ed_->project.FileRegs[static_cast<size_t>(1000 + i)].value = static_cast<int16_t>(i * 7 - 300);
+    for (int i = 0; i < 250; ++i) ed_->project.bytFileRegFormatBits[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
+    ed_->project.blnUnUpload = -1;
     ed_->comm.intPlcVersion_PLC = 152;
-    ed_->neighbours.lngRequiredFirmware = 119;
+    ed_->translate.lngRequiredFirmware = 119;
     ed_->project.lngProjectLcid = 1028;
   }
   std::vector<int16_t> Words() const {
@@ -165,8 +173,8 @@ TEST_F(IlFile, SaveThenOpenGivesTheSameProject) {
   const std::vector<int16_t> words = Words();
   const QStringList lines = IlLines();
   const QByteArray netComments = NetCommentBlockBytes(ed_->netComments);
-  const auto regs = ed_->comm.nb.FileRegs;
-  const auto bits = ed_->comm.nb.bytFileRegFormatBits;
+  const auto regs = ed_->project.FileRegs;
+  const auto bits = ed_->project.bytFileRegFormatBits;
   const QString path = Path(QStringLiteral("pump.IL"));
   ASSERT_TRUE(blnSaveFileIL(*ed_, path));
   EXPECT_TRUE(sink_.boxes.isEmpty());
@@ -184,12 +192,14 @@ TEST_F(IlFile, SaveThenOpenGivesTheSameProject) {
   EXPECT_EQ(Nick("X0"), "START");
   EXPECT_EQ(Nick("Y0"), "PUMP");
   EXPECT_EQ(Nick("D0"), "SPEED");
-  EXPECT_EQ(ed_->comm.nb.intFileRegUnits, 2);
-  for (int i = 1000; i < 2000; ++i) ASSERT_EQ(ed_->comm.nb.FileRegs[static_cast<size_t>(i)].value, regs[static_cast<size_t>(i)].value) << i;
-  for (int i = 0; i < 250; ++i) ASSERT_EQ(ed_->comm.nb.bytFileRegFormatBits[static_cast<size_t>(i)], bits[static_cast<size_t>(i)]);
-  EXPECT_EQ(ed_->comm.nb.blnUnUpload, -1);
+  EXPECT_EQ(ed_->project.intFileRegUnits, 2);
+  for (int i = 1000; i < 2000; ++i)
+    ASSERT_EQ(ed_->project.FileRegs[static_cast<size_t>(i)].value, regs[static_cast<size_t>(i)].value) << i;
+  for (int i = 0; i < 250; ++i)
+    ASSERT_EQ(ed_->project.bytFileRegFormatBits[static_cast<size_t>(i)], bits[static_cast<size_t>(i)]);
+  EXPECT_EQ(ed_->project.blnUnUpload, -1);
   EXPECT_EQ(ed_->comm.intPlcVersion_PLC, 152);
-  EXPECT_EQ(ed_->neighbours.lngRequiredFirmware, 119);
+  EXPECT_EQ(ed_->translate.lngRequiredFirmware, 119);
   EXPECT_EQ(ed_->project.lngProjectLcid, 1028);
   // The rebuilt ladder, translated again.
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, "Y0");
@@ -322,7 +332,7 @@ TEST_F(IlFile, DamagedFilesAreRefusedWithAMessage) {
     EXPECT_EQ(ed_->model.lngPlcType, kModelKY2);
     EXPECT_EQ(Words(), words);
     EXPECT_EQ(Nick("Y0"), "PUMP");
-    EXPECT_EQ(ed_->comm.nb.intFileRegUnits, 2);
+    EXPECT_EQ(ed_->project.intFileRegUnits, 2);
     ed_->err.intErrCount = 0;  // each report is a first one
   }
 }

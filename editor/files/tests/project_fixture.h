@@ -11,12 +11,16 @@
 
 #include <memory>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/projectforward.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

@@ -5,9 +5,16 @@
 #include <QtEndian>
 
 #include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/projectstate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/memorystate.h"
 
 using namespace projfile;
 
@@ -373,17 +380,17 @@ TEST_F(ProjectTest, MinimalAreasAndAllOptionalAreas) {
   EXPECT_EQ(f.mid(at, 7), QByteArray("AreLCID"));
   EXPECT_EQ(f.size(), at + 22);
 
-  ed->doc.intBmpUsed = 1;
-  ed->doc.intBmpArea = {1200, 1299};
-  ed->doc.intCommTabUsed = 1;
-  ed->doc.intCommTabInst = 89;
-  ed->doc.intCommTabStart = 2000;
-  ed->doc.intCommTabLen = 16;
+  ed->memory.intBmpUsed = 1;
+  ed->memory.intBmpArea = {1200, 1299};
+  ed->memory.intCommTabUsed = 1;
+  ed->memory.intCommTabInst = 89;
+  ed->memory.intCommTabStart = 2000;
+  ed->memory.intCommTabLen = 16;
   ed->devices.blnAssignDS32[9] = -1;
   ed->devices.blnAssignD32[8191] = -1;
-  ed->comm.nb.intFileRegUnits = 1;
-  ed->comm.nb.FileRegs[1000] = typFileReg{1234, 'H', {'L', 'L'}};
-  ed->comm.nb.FileRegs[1499] = typFileReg{-5, 'D', {'W', '_'}};
+  ed->project.intFileRegUnits = 1;
+  ed->project.FileRegs[1000] = typFileReg{1234, 'H', {'L', 'L'}};
+  ed->project.FileRegs[1499] = typFileReg{-5, 'D', {'W', '_'}};
   ed->project.strPrintTitles[0] = QStringLiteral("Program");
   ed->project.lngProjectLcid = 1033;
   f = BuildProjectFile(*ed, 1);
@@ -400,22 +407,22 @@ TEST_F(ProjectTest, MinimalAreasAndAllOptionalAreas) {
   const QString path = Path(QStringLiteral("areas.PLC"));
   ASSERT_TRUE(WriteBytes(path, f));
   Editor& e = *ed;
-  e.doc.intBmpUsed = 0;
-  e.doc.intCommTabUsed = 0;
+  e.memory.intBmpUsed = 0;
+  e.memory.intCommTabUsed = 0;
   e.devices.blnAssignDS32[9] = 0;
-  e.comm.nb.intFileRegUnits = 0;
+  e.project.intFileRegUnits = 0;
   ASSERT_EQ(OpenFile(e, path), -1);
-  EXPECT_EQ(e.doc.intBmpUsed, 1);
-  EXPECT_EQ(e.doc.intBmpArea[1], 1299);
-  EXPECT_EQ(e.doc.intCommTabInst, 89);
-  EXPECT_EQ(e.doc.intCommTabLen, 16);
+  EXPECT_EQ(e.memory.intBmpUsed, 1);
+  EXPECT_EQ(e.memory.intBmpArea[1], 1299);
+  EXPECT_EQ(e.memory.intCommTabInst, 89);
+  EXPECT_EQ(e.memory.intCommTabLen, 16);
   EXPECT_EQ(e.devices.blnAssignDS32[9], -1);
   EXPECT_EQ(e.devices.blnAssignD32[8191], -1);
-  EXPECT_EQ(e.comm.nb.intFileRegUnits, 1);
-  EXPECT_EQ(e.comm.nb.FileRegs[1000].value, 1234);
-  EXPECT_EQ(e.comm.nb.FileRegs[1000].kind, 'H');
-  EXPECT_EQ(e.comm.nb.FileRegs[1000].width[0], 'L');
-  EXPECT_EQ(e.comm.nb.FileRegs[1499].value, -5);
+  EXPECT_EQ(e.project.intFileRegUnits, 1);
+  EXPECT_EQ(e.project.FileRegs[1000].value, 1234);
+  EXPECT_EQ(e.project.FileRegs[1000].kind, 'H');
+  EXPECT_EQ(e.project.FileRegs[1000].width[0], 'L');
+  EXPECT_EQ(e.project.FileRegs[1499].value, -5);
   EXPECT_EQ(e.project.strPrintTitles[0], u"Program");
 }
 
@@ -435,7 +442,7 @@ TEST_F(ProjectTest, DamagedAreasAreRefusedAndChangeNothing) {
   BuildSmallProject(*ed);
   ed->doc.strProjectFile = QStringLiteral("/the/open/project.PLC");
   ed->doc.strFileState = QStringLiteral("Old");
-  ed->comm.nb.FileRegs[1000].value = 77;
+  ed->project.FileRegs[1000].value = 77;
 
   struct Case {
     const char* name;
@@ -463,7 +470,7 @@ TEST_F(ProjectTest, DamagedAreasAreRefusedAndChangeNothing) {
     EXPECT_EQ(Boxes(), QStringList{GetResText(4310)});
     EXPECT_EQ(ed->ladder.udtContactCells[0][0].component, u"X0");
     EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"START");
-    EXPECT_EQ(ed->comm.nb.FileRegs[1000].value, 77);
+    EXPECT_EQ(ed->project.FileRegs[1000].value, 77);
     EXPECT_EQ(ed->doc.strProjectFile, u"/the/open/project.PLC");
     EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 0);
   }

@@ -2,10 +2,13 @@
 // and byte-width helpers.
 #include <gtest/gtest.h>
 
+#include "editor/core/ladder.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/files/projectstate.h"
 #include "editor/files/tests/il_fixture.h"
 #include "editor/files/textio.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 
 namespace {
 

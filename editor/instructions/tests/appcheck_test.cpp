@@ -2,8 +2,12 @@
 // of each instruction per PLC model.
 #include <gtest/gtest.h>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/tables.h"
 #include "editor/instructions/tests/checkfixture.h"
 #include "editor/instructions/tokentests.h"
 

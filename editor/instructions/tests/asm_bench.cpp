@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"

@@ -10,10 +10,12 @@
 #include <memory>
 #include <vector>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
 #include "editor/core/plcmodel.h"
-#include "editor/instructions/assembler.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/instructions/assembler.h"
 #include "platform/messagebox.h"
 
 struct AsmResult {

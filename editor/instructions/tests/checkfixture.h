@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/tests/qt_print.h"
 #include "platform/messagebox.h"

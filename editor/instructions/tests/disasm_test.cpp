@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "asmfixture.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
 

@@ -1,6 +1,7 @@
 // Help topic of an instruction text.
 #include <gtest/gtest.h>
 
+#include "editor/core/plcmodel.h"
 #include "editor/instructions/helptopic.h"
 #include "editor/instructions/tests/checkfixture.h"
 

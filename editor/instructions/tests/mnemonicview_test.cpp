@@ -7,7 +7,9 @@
 #include <QTest>
 
 #include "asmfixture.h"
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/mnemonicview.h"
 #include "platform/twips.h"

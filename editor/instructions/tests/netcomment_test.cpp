@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/instructions/netcomment.h"
 #include "platform/ansicodec.h"
 

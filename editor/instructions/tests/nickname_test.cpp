@@ -1,6 +1,9 @@
 // Device nickname lookup per model.
 #include <gtest/gtest.h>
 
+#include "editor/core/devicedb.h"
+#include "editor/core/options.h"
+#include "editor/core/plcmodel.h"
 #include "editor/instructions/nickname.h"
 #include "editor/instructions/tests/checkfixture.h"
 

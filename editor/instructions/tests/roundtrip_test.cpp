@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "asmfixture.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
+#include "editor/instructions/operandkinds.h"
+#include "editor/instructions/tables.h"
 
 namespace {
 

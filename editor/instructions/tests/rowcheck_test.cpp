@@ -4,6 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
 #include "editor/instructions/rowcheck.h"
 #include "editor/instructions/tests/checkfixture.h"
 

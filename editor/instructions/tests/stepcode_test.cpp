@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "asmfixture.h"
+#include "editor/core/asmstate.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/stepcode.h"
+#include "editor/instructions/tables.h"
 
 using namespace stepcode;
 

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "editor/core/editor.h"
+#include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
+#include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
 #include "editor/instructions/tests/tablehelpers.h"
 

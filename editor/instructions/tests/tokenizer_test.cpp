@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "asmfixture.h"
+#include "editor/core/asmstate.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/assembler.h"
 
 namespace {
 

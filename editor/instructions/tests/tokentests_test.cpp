@@ -1,7 +1,10 @@
 // Token tests and transformations shared by the checks and the scan.
 #include <gtest/gtest.h>
 
+#include "editor/core/asmstate.h"
+#include "editor/core/plcmodel.h"
 #include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/tests/checkfixture.h"
 #include "editor/instructions/tokentests.h"
 

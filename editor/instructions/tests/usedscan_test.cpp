@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/instructions/appcheck.h"
 #include "editor/instructions/tests/checkfixture.h"
 #include "editor/instructions/usedscan.h"
 

@@ -1,6 +1,14 @@
 // Drawing of contact cells and output cells into the view model: pictures,
 // captions, colours, name lines, places and the range reports.
+#include "editor/core/devicedb.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printstate.h"
 #include "platform/ansicodec.h"
 
 namespace {
@@ -12,7 +20,7 @@ class CellsTest : public ViewTest {
     ed().ladder.intLadderLength = 20;
   }
   void Window(bool names, int width = 1000, int height = 900) {
-    ed().neighbours.blnFlagComment = names ? -1 : 0;
+    ed().view.blnFlagComment = names ? -1 : 0;
     LayOutWindow(ed(), width, height);
   }
   void DrawContact(int index) {
@@ -136,7 +144,7 @@ TEST_F(CellsTest, MonitorViewCursorOnlyPlacesTheCursor) {
   Window(false);
   PutContact(ed(), 1, 0, 'A', QStringLiteral("X1"));
   DrawContact(1);
-  ed().neighbours.blnMonitorLadder = -1;
+  ed().monitor.blnMonitorLadder = -1;
   CursorContact(1);
   EXPECT_EQ(view().intCursorCell, 1);
   EXPECT_EQ(ctl().lblCompNum[1].backColor, Pal(kColorLadderBackground));
@@ -181,7 +189,7 @@ TEST_F(CellsTest, CompareContactIsOneCursorStop) {
   PutContact(ed(), 4, 3, 186, QStringLiteral(" "));
   DrawContact(30);
   EXPECT_EQ(ctl().lblCompName[30].width, 285);
-  ed().neighbours.bln3D = 0;
+  ed().view.bln3D = 0;
   DrawContact(30);
   EXPECT_EQ(ctl().lblCompName[30].width, 275);
   // Without compare contacts in the model the cells are plain lines.
@@ -329,10 +337,10 @@ TEST_F(CellsTest, JumpTagsAndEmptyCells) {
   EXPECT_EQ(cover.left, X());
   EXPECT_EQ(cover.width, 56);
   EXPECT_EQ(cover.height, view().intRowHeight);
-  ed().neighbours.blnPrintRun = -1;
+  ed().print.blnPrintRun = -1;
   DrawOutput(5);
   EXPECT_FALSE(cover.opaque);
-  ed().neighbours.blnPrintRun = 0;
+  ed().print.blnPrintRun = 0;
   CursorOutput(5);
   EXPECT_TRUE(cover.opaque);
   EXPECT_TRUE(cover.border);
@@ -397,11 +405,11 @@ TEST_F(CellsTest, BusBarPicturesByFirstCellAndBackground) {
   ShowBusBar(ed(), first);
   EXPECT_EQ(ctl().imgMother[0].picture, 3);
   EXPECT_EQ(ctl().imgMother[1].picture, 4);
-  ed().neighbours.bln3D = 0;
+  ed().view.bln3D = 0;
   ShowBusBar(ed(), first);
   EXPECT_EQ(ctl().imgMother[1].list, lv::PictureList::BusBar2D);
   EXPECT_EQ(ctl().imgMother[1].picture, 1);
-  ed().neighbours.bln3D = -1;
+  ed().view.bln3D = -1;
   view().intRowOffset1 = -1;
   ShowBusBar(ed(), first);
   EXPECT_EQ(fwd_->errors.last(), QStringLiteral("Show_imgMotherLine YY=-1Y=0, intRowOffset1=-1, intRowOffset2=0"));

@@ -4,8 +4,15 @@
 #include "editor/ladderview/viewclicks.h"
 
 #include "editor/comm/plcimage.h"
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/entryfixture.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -29,7 +36,7 @@ class ClickForward : public EntryForward {
   void frmSearchReplaceOld_Show() override { ++searchFocus; }
   void frmEntry_Comment_Net_ShowModal() override {
     dialogs << QStringLiteral("Comment_Net");
-    netCmtFlagDuringDialog = ed_.neighbours.blnNetCmtEditFromView;
+    netCmtFlagDuringDialog = ed_.view.blnNetCmtEditFromView;
   }
   void frmSetting_Contact_ShowNear(int32_t left, int32_t top) override {
     near.append({QStringLiteral("Contact"), left, top});
@@ -61,7 +68,7 @@ class ClickTest : public EntryTest {
     Show_VisualObject_InForm(ed(), top);
   }
   void Monitor() {
-    ed().neighbours.blnMonitorLadder = -1;
+    ed().monitor.blnMonitorLadder = -1;
     Redraw();
   }
   const lv::LadderControls& ctl() const { return ed_->view.ctl; }
@@ -112,16 +119,16 @@ TEST_F(ClickTest, ClicksInTheLowerPaneOfASplitView) {
   Redraw();
   Modes(false, true);
   ContactCell_Click(ed(), 121);
-  EXPECT_EQ(ed().neighbours.intCurPane, 2);
+  EXPECT_EQ(ed().view.intCurPane, 2);
   EXPECT_EQ(Cursor(), std::make_pair(1, 52));
   ContactCell_DblClick(ed(), 121);
   EXPECT_EQ(fwd().dialogs, QStringList{"Contact"});
   EXPECT_EQ(ed().assembly.blnAllowSpecialDev, -1);
   imgConnectType_OCF_Click(ed(), 1);
-  EXPECT_EQ(ed().neighbours.intCurPane, 1);
+  EXPECT_EQ(ed().view.intCurPane, 1);
   EXPECT_EQ(Cursor(), std::make_pair(10, 1));
   OutputCell_DblClick(ed(), 12);
-  EXPECT_EQ(ed().neighbours.intCurPane, 2);
+  EXPECT_EQ(ed().view.intCurPane, 2);
   EXPECT_EQ(Cursor(), std::make_pair(10, 52));
   EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Out2"}));
 }
@@ -354,7 +361,7 @@ TEST_F(ClickTest, OutputDoubleClickOpensTheDialogOfTheInstruction) {
   }
   // The net-comment dialog knows it was opened from the view, only while open.
   EXPECT_EQ(cf().netCmtFlagDuringDialog, -1);
-  EXPECT_EQ(ed().neighbours.blnNetCmtEditFromView, 0);
+  EXPECT_EQ(ed().view.blnNetCmtEditFromView, 0);
 }
 
 TEST_F(ClickTest, OutputDoubleClickRedrawsAndKeepsASpareRowUnlessFastEntry) {
@@ -385,7 +392,7 @@ TEST_F(ClickTest, MonitorContactDoubleClickOpensTheForceDialog) {
   int16_t number = -1, base = -1;
   DeviceToBitArea(QStringLiteral("M5"), number, base);
   ASSERT_GE(base, 0);
-  ed().comm.nb.bytPlcImage[size_t(base + number / 8)] |= uint8_t(1u << (number % 8));
+  ed().monitor.bytPlcImage[size_t(base + number / 8)] |= uint8_t(1u << (number % 8));
   struct Case {
     int16_t index;
     const char* device;
@@ -401,8 +408,8 @@ TEST_F(ClickTest, MonitorContactDoubleClickOpensTheForceDialog) {
     EXPECT_EQ(cf().near[0].left, (pic.left + pic.width) * 15);
     EXPECT_EQ(cf().near[0].top, pic.top * 15);
     EXPECT_GT(cf().near[0].left, 0);
-    EXPECT_EQ(ed().neighbours.strForceComp, c.device);
-    EXPECT_EQ(ed().neighbours.strOnOffStatus_Now, c.preset);
+    EXPECT_EQ(ed().monitor.strForceComp, c.device);
+    EXPECT_EQ(ed().monitor.strOnOffStatus_Now, c.preset);
   }
   // Lines and inverters: nothing; no entry dialog either.
   cf().near.clear();
@@ -428,18 +435,18 @@ TEST_F(ClickTest, MonitorCompareContactDoubleClickOpensTheRegisterDialog) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     cf().near.clear();
-    ed().neighbours.intForceRegLen = 9;
-    ed().neighbours.strForceRegComp.clear();
+    ed().monitor.intForceRegLen = 9;
+    ed().monitor.strForceRegComp.clear();
     ContactCell_DblClick(ed(), c.index);
     if (QString::fromLatin1(c.reg).isEmpty()) {
       EXPECT_TRUE(cf().near.isEmpty());
-      EXPECT_EQ(ed().neighbours.intForceRegLen, 9);
+      EXPECT_EQ(ed().monitor.intForceRegLen, 9);
       continue;
     }
     ASSERT_EQ(cf().near.size(), 1);
     EXPECT_EQ(cf().near[0].dialog, "Register");
-    EXPECT_EQ(ed().neighbours.strForceRegComp, c.reg);
-    EXPECT_EQ(ed().neighbours.intForceRegLen, c.len);
+    EXPECT_EQ(ed().monitor.strForceRegComp, c.reg);
+    EXPECT_EQ(ed().monitor.intForceRegLen, c.len);
     const lv::ViewImage& pic = ctl().imgCompType[c.index];
     EXPECT_EQ(cf().near[0].left, (pic.left + pic.width) * 15);
     EXPECT_EQ(cf().near[0].top, pic.top * 15);
@@ -456,7 +463,7 @@ TEST_F(ClickTest, MonitorOutputDoubleClickForcesOrSetsTheOperand) {
   Monitor();
   int16_t number = -1, base = -1;
   DeviceToBitArea(QStringLiteral("Y0"), number, base);
-  ed().comm.nb.bytPlcImage[size_t(base + number / 8)] |= uint8_t(1u << (number % 8));
+  ed().monitor.bytPlcImage[size_t(base + number / 8)] |= uint8_t(1u << (number % 8));
   struct Case {
     int16_t row;
     const char* dialog;  // "" nothing
@@ -470,7 +477,7 @@ TEST_F(ClickTest, MonitorOutputDoubleClickForcesOrSetsTheOperand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     cf().near.clear();
-    ed().neighbours.intForceRegLen = 9;
+    ed().monitor.intForceRegLen = 9;
     OutputCell_DblClick(ed(), c.row);
     const QString dialog = QString::fromLatin1(c.dialog);
     if (dialog.isEmpty()) {
@@ -485,11 +492,11 @@ TEST_F(ClickTest, MonitorOutputDoubleClickForcesOrSetsTheOperand) {
     EXPECT_EQ(cf().near[0].top, ctl().lblCompNum_OCF[c.row].top * 15);
     EXPECT_GT(label.left, 0);
     if (dialog == "Register") {
-      EXPECT_EQ(ed().neighbours.strForceRegComp, c.device);
-      EXPECT_EQ(ed().neighbours.intForceRegLen, 2);
+      EXPECT_EQ(ed().monitor.strForceRegComp, c.device);
+      EXPECT_EQ(ed().monitor.intForceRegLen, 2);
     } else {
-      EXPECT_EQ(ed().neighbours.strForceComp, c.device);
-      EXPECT_EQ(ed().neighbours.strOnOffStatus_Now, c.preset);
+      EXPECT_EQ(ed().monitor.strForceComp, c.device);
+      EXPECT_EQ(ed().monitor.strOnOffStatus_Now, c.preset);
     }
   }
   EXPECT_TRUE(fwd().dialogs.isEmpty());
@@ -509,7 +516,7 @@ TEST_F(ClickTest, MonitorDoubleClickOnReadOnlySpecialDeviceOnlySaysSo) {
   ed().model.blnSpecialMWritable[0] = -1;
   ContactCell_DblClick(ed(), 0);
   ASSERT_EQ(cf().near.size(), 1);
-  EXPECT_EQ(ed().neighbours.strForceComp, "M9000");
+  EXPECT_EQ(ed().monitor.strForceComp, "M9000");
   EXPECT_EQ(Boxes().size(), 2);
 }
 

@@ -1,7 +1,13 @@
 // The cursor: its globals and status texts, moves, the advance after an
 // entry, drawing it again, the outline cursor of the monitor view, and the
 // cursor keys.
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -9,7 +15,7 @@ class CursorTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    ed().neighbours.blnFlagComment = 0;
+    ed().view.blnFlagComment = 0;
     ed().ladder.intLadderLength = 40;
     LayOutWindow(ed(), 1000, HeightForRows(ed(), 20));
     ASSERT_EQ(view().intRowsShown, 20);
@@ -120,7 +126,7 @@ TEST_F(CursorTest, OutlineCursorOfTheMonitorView) {
   PutOutput(ed(), 2, 'U', QString(), QStringLiteral("MOV K1 D0"));
   int16_t first = 0;
   RealShow_VisualObject_InForm(ed(), first);
-  ed().neighbours.blnMonitorLadder = -1;
+  ed().monitor.blnMonitorLadder = -1;
   const lv::ViewShape& shape = ctl().shapeCursor;
 
   int16_t cell = 3;  // empty cell
@@ -141,10 +147,10 @@ TEST_F(CursorTest, OutlineCursorOfTheMonitorView) {
   MoveCursorToOutput(ed(), row);
   EXPECT_TRUE(shape.visible);  // the comment's first line is its operand text
   PutOutput(ed(), 1, 'U', QString(), QStringLiteral("CMT"));
-  ed().neighbours.blnMonitorLadder = 0;
+  ed().monitor.blnMonitorLadder = 0;
   row = 1;
   ClrOldCursorTo_Normal_OCF(ed(), row);
-  ed().neighbours.blnMonitorLadder = -1;
+  ed().monitor.blnMonitorLadder = -1;
   MoveCursorToOutput(ed(), row);
   EXPECT_FALSE(shape.visible);
   row = 2;
@@ -152,11 +158,11 @@ TEST_F(CursorTest, OutlineCursorOfTheMonitorView) {
   EXPECT_TRUE(shape.visible);
   EXPECT_EQ(shape.left, ctl().lblKD_Fun_OCF[2].left);
   // Outside the monitor view the outline is only hidden.
-  ed().neighbours.blnMonitorLadder = 0;
+  ed().monitor.blnMonitorLadder = 0;
   ShowShapeCursor(ed());
   EXPECT_FALSE(shape.visible);
   // An out-of-range cursor is reported and leaves the shape.
-  ed().neighbours.blnMonitorLadder = -1;
+  ed().monitor.blnMonitorLadder = -1;
   view().blnCursorInContact = 0;
   view().intCursorRow = 50;
   ShowShapeCursor(ed());
@@ -241,7 +247,7 @@ TEST_F(CursorTest, KeysAreIgnoredWhileTranslating) {
   EXPECT_FALSE(NavigationKeyDown(ed(), 'A', 0));  // an entry key is not a move
   EXPECT_FALSE(NavigationKeyDown(ed(), 40, 1));
   // Monitor view: Left does nothing, Down holds the last row and scrolls.
-  ed().neighbours.blnMonitorLadder = -1;
+  ed().monitor.blnMonitorLadder = -1;
   EXPECT_TRUE(NavigationKeyDown(ed(), 39, 0));
   EXPECT_EQ(view().intCursorCell, 10);
   EXPECT_TRUE(NavigationKeyDown(ed(), 40, 0));

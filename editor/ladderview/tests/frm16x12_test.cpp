@@ -15,9 +15,12 @@
 #include <QTextStream>
 #include <QWheelEvent>
 
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/ladderfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 
 namespace {
@@ -153,8 +156,8 @@ class LadderWindowTest : public ::testing::Test {
 
 TEST_F(LadderWindowTest, FixtureProjectViewModelAndPicture) {
   BuildFixtureLadder(ed(), *fwd_);
-  ed().neighbours.blnFlagComment = -1;
-  ed().neighbours.bln3D = -1;
+  ed().view.blnFlagComment = -1;
+  ed().view.bln3D = -1;
   Open(1000, 13 * 55 + 38);
   Form_Layout_And_Show(ed(), 0);
   Form_Resize(ed());
@@ -246,8 +249,8 @@ TEST_F(LadderWindowTest, FixtureProjectViewModelAndPicture) {
 
 TEST_F(LadderWindowTest, FlatLookWithoutNames) {
   BuildFixtureLadder(ed(), *fwd_);
-  ed().neighbours.blnFlagComment = 0;
-  ed().neighbours.bln3D = 0;
+  ed().view.blnFlagComment = 0;
+  ed().view.bln3D = 0;
   Open(900, 13 * 31 + 38);
   Form_Layout_And_Show(ed(), 0);
   ReLayout(ed());
@@ -272,7 +275,7 @@ TEST_F(LadderWindowTest, FlatLookWithoutNames) {
 }
 
 TEST_F(LadderWindowTest, KeysScrollThroughTheWholeGrid) {
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   for (int r = 0; r < 8232; r += 50) PutContact(ed(), 0, r, 'A', QStringLiteral("X%1").arg(r % 8));
   ed().ladder.intLadderLength = 8232;
   Open(900, 30 * 31 + 38);
@@ -304,7 +307,7 @@ TEST_F(LadderWindowTest, KeysScrollThroughTheWholeGrid) {
 }
 
 TEST_F(LadderWindowTest, WheelScrollsThroughTheWholeGrid) {
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   ed().ladder.intLadderLength = 8232;
   Open(900, 30 * 31 + 38);
   ScrollBar_init(ed());
@@ -328,7 +331,7 @@ TEST_F(LadderWindowTest, WheelScrollsThroughTheWholeGrid) {
 
 TEST_F(LadderWindowTest, ScrollBarsDriveTheModel) {
   BuildFixtureLadder(ed(), *fwd_);
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   ed().ladder.intLadderLength = 200;
   Open(600, 10 * 31 + 38);
   ScrollBar_init(ed());
@@ -363,7 +366,7 @@ TEST_F(LadderWindowTest, ScrollBarsDriveTheModel) {
 
 TEST_F(LadderWindowTest, SplitViewShowsTwoPanes) {
   BuildFixtureLadder(ed(), *fwd_);
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   ed().ladder.intLadderLength = 100;
   Open(900, 24 * 31 + 38);
   Redraw();
@@ -392,7 +395,7 @@ TEST_F(LadderWindowTest, ClosingHidesTheWindowAndTheUnloadSavesItsPlace) {
   QApplication::processEvents();
   EXPECT_FALSE(sub->isVisible());
   EXPECT_FALSE(ctl().formVisible);
-  EXPECT_EQ(ed().comm.nb.strStatusMsg, GetResText(4410));
+  EXPECT_EQ(ed().main.strStatusMsg, GetResText(4410));
   // The next redraw shows it again.
   Redraw();
   EXPECT_TRUE(sub->isVisible());

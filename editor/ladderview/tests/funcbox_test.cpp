@@ -1,6 +1,11 @@
 // Function-box layout, the nickname column, the output name labels, the
 // monitor value labels and the print width.
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -40,8 +45,8 @@ TEST_F(FuncBoxTest, BoxSizesAndLineBreaks) {
       {"FEND", false, false, nullptr, 36, 17, 10},
   };
   for (const Case& c : cases) {
-    ed().neighbours.blnFlagComment = c.names ? -1 : 0;
-    ed().neighbours.blnMonitorLadder = c.monitorValues ? -1 : 0;
+    ed().view.blnFlagComment = c.names ? -1 : 0;
+    ed().monitor.blnMonitorLadder = c.monitorValues ? -1 : 0;
     ed().main.blnInstMonVal = c.monitorValues ? -1 : 0;
     const QString caption = QString::fromLatin1(c.caption);
     const lv::ViewLabel& box = Layout(caption);
@@ -106,7 +111,7 @@ TEST_F(FuncBoxTest, ScrollOffsetAndMaxOf4) {
 }
 
 TEST_F(FuncBoxTest, NicknameColumnOfTheBox) {
-  ed().neighbours.blnFlagComment = -1;
+  ed().view.blnFlagComment = -1;
   for (int i = 0; i <= 5; ++i) SetNickname(ed(), QStringLiteral("D%1").arg(i), QStringLiteral("Name%1").arg(i));
   Layout(QStringLiteral("TPID D0 D1 D2 D3 D4"));
   EXPECT_EQ(BuildFunctionNicknameText(ed(), QStringLiteral("TPID")), QStringLiteral("Name0\r\nName1\r\nName2\r\nName3"));
@@ -126,7 +131,7 @@ TEST_F(FuncBoxTest, NicknameColumnOfTheBox) {
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("D1's Nickname has an Enter character! Please delete it."));
   EXPECT_EQ(boxes_.boxes[0].style, 0);
   // Without names the column is empty.
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   EXPECT_EQ(BuildFunctionNicknameText(ed(), QStringLiteral("INC ")), QString());
 }
 
@@ -134,7 +139,7 @@ class ValueLabelTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    ed().neighbours.blnMonitorLadder = -1;
+    ed().monitor.blnMonitorLadder = -1;
     ed().main.blnInstMonVal = -1;
   }
   void Draw(int row) {
@@ -144,7 +149,7 @@ class ValueLabelTest : public ViewTest {
 };
 
 TEST_F(ValueLabelTest, FunctionBoxValueRightOfTheBoxAndItsNames) {
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   LayOutWindow(ed(), 1000, 800);
   PutOutput(ed(), 0, 'U', QString(), QStringLiteral("ADD D0 D1 D2"));
   ctl().lblKD_Fun_OCF[0].width = 100;
@@ -153,7 +158,7 @@ TEST_F(ValueLabelTest, FunctionBoxValueRightOfTheBoxAndItsNames) {
   LayoutCurVal(ed(), index, 600, top);
   EXPECT_EQ(ctl().lblOutTC_CV[0].left, 708);
   EXPECT_FALSE(ctl().lblOutTC_CV[0].visible);  // the monitor refresh shows it
-  ed().neighbours.blnFlagComment = -1;
+  ed().view.blnFlagComment = -1;
   ctl().lblCompName_OCF[0].width = 60;
   LayoutCurVal(ed(), index, 600, top);
   EXPECT_EQ(ctl().lblOutTC_CV[0].left, 768);
@@ -161,7 +166,7 @@ TEST_F(ValueLabelTest, FunctionBoxValueRightOfTheBoxAndItsNames) {
 }
 
 TEST_F(ValueLabelTest, TimerCoilValuesBelowAndBesideTheSetValue) {
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   LayOutWindow(ed(), 1000, 800);
   PutOutput(ed(), 1, 'O', QStringLiteral("T5"), QStringLiteral("K50"));
   PutOutput(ed(), 2, 'O', QStringLiteral("T6"), QStringLiteral("D10"));
@@ -177,7 +182,7 @@ TEST_F(ValueLabelTest, TimerCoilValuesBelowAndBesideTheSetValue) {
   EXPECT_EQ(ctl().lblD_CV[2].left, set2.left + set2.width + 8);
   EXPECT_EQ(ctl().lblD_CV[2].top, set2.top);
 
-  ed().neighbours.blnFlagComment = -1;
+  ed().view.blnFlagComment = -1;
   SetNickname(ed(), QStringLiteral("D10"), QStringLiteral("Preset"));
   LayOutWindow(ed(), 1000, 800);
   Draw(2);
@@ -220,12 +225,12 @@ TEST_F(ValueLabelTest, SetBoxValueAtTheOperandsRightEnd) {
 class PrintWidthTest : public ViewTest {};
 
 TEST_F(PrintWidthTest, WidestRowPlusTheFixedPart) {
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   ed().ladder.intLadderLength = 0;
   EXPECT_EQ(CalcPrintWidth(ed()), 739);
-  ed().neighbours.bln3D = 0;
+  ed().view.bln3D = 0;
   EXPECT_EQ(CalcPrintWidth(ed()), 718);
-  ed().neighbours.bln3D = -1;
+  ed().view.bln3D = -1;
 
   PutOutput(ed(), 0, 'U', QString(), QStringLiteral("MOV K10 D0"));
   ed().ladder.intLadderLength = 3;
@@ -247,13 +252,13 @@ TEST_F(PrintWidthTest, WidestRowPlusTheFixedPart) {
       {"SET", false, 28},
   };
   for (const Case& c : cases) {
-    ed().neighbours.blnFlagComment = c.names ? -1 : 0;
+    ed().view.blnFlagComment = c.names ? -1 : 0;
     PutOutput(ed(), 1, 'U', QString(), QString::fromLatin1(c.text));
     row = 1;
     EXPECT_EQ(RowPrintWidth(ed(), row), c.width) << c.text;
   }
   // Nicknames widen the row by their longest name.
-  ed().neighbours.blnFlagComment = -1;
+  ed().view.blnFlagComment = -1;
   SetNickname(ed(), QStringLiteral("D1"), QStringLiteral("TemperatureSet"));
   PutOutput(ed(), 1, 'U', QString(), QStringLiteral("ADD D0 D1 D2"));
   row = 1;

@@ -1,7 +1,14 @@
 // Geometry of the ladder window: widths and edges in both looks, rows per
 // screen by screen width, the default size, and the window's place kept in
 // the settings store.
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
+#include "editor/instructions/assembler.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/settings.h"
 
 namespace {
@@ -28,9 +35,9 @@ TEST_F(GeometryTest, WidthsAndEdgesByLook) {
       {false, true, false, true, 44, 57, 614, 986, 994, 4, 55},
   };
   for (const GeometryCase& c : cases) {
-    ed().neighbours.bln3D = c.look3D ? -1 : 0;
-    ed().neighbours.blnFlagComment = c.names ? -1 : 0;
-    ed().neighbours.blnMonitorLadder = c.monitorValues ? -1 : 0;
+    ed().view.bln3D = c.look3D ? -1 : 0;
+    ed().view.blnFlagComment = c.names ? -1 : 0;
+    ed().monitor.blnMonitorLadder = c.monitorValues ? -1 : 0;
     ed().main.blnInstMonVal = c.monitorValues ? -1 : 0;
     ed().assembler.blnUsesTCMP = c.tcmp ? -1 : 0;
     InitLadderGeometry(ed());
@@ -77,7 +84,7 @@ TEST_F(GeometryTest, RowsPerScreenByScreenWidth) {
   };
   for (const Case& c : cases) {
     ed().view.lngScreenWidth = c.screen;
-    ed().neighbours.blnFlagComment = c.names ? -1 : 0;
+    ed().view.blnFlagComment = c.names ? -1 : 0;
     ed().start.intOSPlatform = c.nt501 ? 2 : 1;
     ed().start.sngOSVersion = c.nt501 ? 5.01f : 4.0f;
     InitLadderGeometry(ed());
@@ -89,7 +96,7 @@ TEST_F(GeometryTest, RowsPerScreenByScreenWidth) {
 }
 
 TEST_F(GeometryTest, DefaultSizeCappedOnSmallScreens) {
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   InitLadderGeometry(ed());
   const std::pair<int, int> cases[] = {{640, 628}, {800, 788}, {1024, 919}, {1280, 919}};
   for (const auto& [screen, width] : cases) {
@@ -129,7 +136,7 @@ TEST_F(GeometryTest, LoadFitsTheRememberedPlaceIntoTheMainWindow) {
   EXPECT_EQ(view().sngWindowHeight2, 9000);
   EXPECT_EQ(ctl().Width, 15000 - 180);
   EXPECT_EQ(ctl().Height, 9000);
-  EXPECT_EQ(ed().neighbours.intLadderWindowState, 2);
+  EXPECT_EQ(ed().start.intLadderWindowState, 2);
   EXPECT_EQ(view().blnCursorInContact, -1);
   EXPECT_EQ(ed().assembly.blnAllowSpecialDev, -1);
   EXPECT_EQ(ctl().helpContext, 202);
@@ -173,11 +180,11 @@ TEST_F(GeometryTest, LoadWithoutARememberedSizeTakesTheDefaultSize) {
 TEST_F(GeometryTest, CloseQuestionSavesOrKeepsTheWindow) {
   LayOutWindow(ed(), 900, 600);
   // Monitoring: the close only stops monitoring.
-  ed().neighbours.blnMonitorRunning = -1;
-  ed().neighbours.blnMonitorAbort = 0;
+  ed().monitor.blnMonitorRunning = -1;
+  ed().monitor.blnMonitorAbort = 0;
   EXPECT_TRUE(Form_QueryUnload(ed()));
-  EXPECT_EQ(ed().neighbours.blnMonitorRunning, 0);
-  EXPECT_EQ(ed().neighbours.blnMonitorAbort, -1);
+  EXPECT_EQ(ed().monitor.blnMonitorRunning, 0);
+  EXPECT_EQ(ed().monitor.blnMonitorAbort, -1);
   EXPECT_TRUE(ctl().formVisible);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 
@@ -197,7 +204,7 @@ TEST_F(GeometryTest, CloseQuestionSavesOrKeepsTheWindow) {
   EXPECT_TRUE(Form_QueryUnload(ed()));
   EXPECT_EQ(ed().doc.blnModified, 0);
   EXPECT_FALSE(ctl().formVisible);
-  EXPECT_EQ(ed().comm.nb.strStatusMsg, QStringLiteral("Work area doesn't be created yet."));
+  EXPECT_EQ(ed().main.strStatusMsg, QStringLiteral("Work area doesn't be created yet."));
 
   // While the main window quits the window unloads.
   ed().main.strWork_Now = QStringLiteral("MainQuit");

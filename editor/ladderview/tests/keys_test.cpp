@@ -6,8 +6,13 @@
 
 #include <QStringList>
 
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/editing/tests/rowsfixture.h"
 #include "editor/ladderview/viewkeys.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -141,7 +146,7 @@ TEST_F(LadderKeysTest, MonitorViewRefusesTheEditingKeys) {
   ed().ladder.intLadderLength = 200;
   ScrollTo(50);
   CursorAt(3, 55);
-  ed().neighbours.blnMonitorLadder = -1;
+  ed().monitor.blnMonitorLadder = -1;
   const GridSnapshot before = Snapshot(ed(), 200);
   struct Case {
     int16_t key, shift;

@@ -11,6 +11,8 @@
 
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/ladderfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ struct Screen {
   explicit Screen(bool names) {
     ed = MakeViewEditor();
     fwd = std::make_unique<ViewForward>(*ed);
-    ed->neighbours.blnFlagComment = names ? -1 : 0;
+    ed->view.blnFlagComment = names ? -1 : 0;
     ed->main.blnViewBookMark = -1;
     BuildFullScreenLadder(*ed, 36);
     frm = std::make_unique<frm16x12>(*ed);

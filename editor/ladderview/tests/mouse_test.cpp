@@ -10,9 +10,14 @@
 #include <array>
 #include <tuple>
 
+#include "editor/core/ladder.h"
 #include "editor/editing/copybuffer.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/entryfixture.h"
+#include "editor/entry/entrystate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -173,7 +178,7 @@ TEST_F(MouseTest, HitTestFindsTheControlFamilies) {
 }
 
 TEST_F(MouseTest, TheSecondNameLineIsTheCell) {
-  ed().neighbours.blnFlagComment = -1;
+  ed().view.blnFlagComment = -1;
   LayOutWindow(ed(), 1000, HeightForRows(ed(), 12));
   SetNickname(ed(), QStringLiteral("X1"), QStringLiteral("A long nickname"));
   SetNickname(ed(), QStringLiteral("Y0"), QStringLiteral("A long nickname"));
@@ -340,7 +345,7 @@ TEST_F(MouseTest, MarkingStaysInThePaneItBeganIn) {
   Press(Centre(2, upper - 2));
   MoveAlong(Centre(2, upper - 2), Centre(3, upper + 2));
   EXPECT_EQ(view().intCursorRow, upper - 1);
-  EXPECT_NE(ed().neighbours.intCurPane, 2);
+  EXPECT_NE(ed().view.intCurPane, 2);
   Release(Centre(3, upper + 2));
   EXPECT_EQ(std::get<3>(Mark()), view().intRowOffset1 + upper - 1);
   ClearMark(ed());
@@ -349,7 +354,7 @@ TEST_F(MouseTest, MarkingStaysInThePaneItBeganIn) {
   Press(Centre(2, upper + 3));
   MoveAlong(Centre(2, upper + 3), Centre(4, upper - 3));
   EXPECT_EQ(view().intCursorRow, upper);
-  EXPECT_EQ(ed().neighbours.intCurPane, 2);
+  EXPECT_EQ(ed().view.intCurPane, 2);
   Release(Centre(4, upper - 3));
   EXPECT_EQ(std::get<1>(Mark()), view().intRowOffset2 + upper);
 }
@@ -562,7 +567,7 @@ TEST_F(MouseTest, TheRightButtonSetsTheEditItemsAndPopsUpTheMenu) {
   }
 
   // While monitoring: the monitor popup.
-  ed().neighbours.blnMonitorRunning = -1;
+  ed().monitor.blnMonitorRunning = -1;
   Press(Centre(3, 0), 2);
   EXPECT_EQ(mf().popups.last(), true);
   Release(Centre(3, 0), 2);
@@ -570,7 +575,7 @@ TEST_F(MouseTest, TheRightButtonSetsTheEditItemsAndPopsUpTheMenu) {
 
 TEST_F(MouseTest, WithTheInstructionListOpenPressesDoNothing) {
   Draw("X0 X1 X2 ~ (Y0)");
-  ed().neighbours.blnInstListOpen = -1;
+  ed().entry.blnInstListOpen = -1;
   Press(Centre(3, 0), 2);
   Release(Centre(3, 0), 2);
   EXPECT_TRUE(mf().popups.isEmpty());

@@ -1,15 +1,18 @@
 // Panes and scroll bars: rows shown, ranges of the three bars, the split
 // into two panes, the sideways shift, and scrolling through the whole grid
 // by wheel and keys.
+#include "editor/core/ladder.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewservices.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace {
 
 class PanesTest : public ViewTest {
  protected:
   void Window(int width, int height, bool names = false) {
-    ed().neighbours.blnFlagComment = names ? -1 : 0;
+    ed().view.blnFlagComment = names ? -1 : 0;
     LayOutWindow(ed(), width, height);
   }
   // Grid row shown on a screen row.
@@ -27,7 +30,7 @@ TEST_F(PanesTest, HorizontalRangeByClientWidth) {
       {false, false, 852, 14, 1}, {false, false, 614, 10, 6},
   };
   for (const Case& c : cases) {
-    ed().neighbours.bln3D = c.look3D ? -1 : 0;
+    ed().view.bln3D = c.look3D ? -1 : 0;
     Window(c.width, 500, c.names);
     SCOPED_TRACE(testing::Message() << c.look3D << c.names << " " << c.width);
     EXPECT_EQ(ctl().HScroll1.max, c.max);
@@ -96,21 +99,21 @@ TEST_F(PanesTest, SplitDividesTheRows) {
   EXPECT_EQ(view().intRowOffset2, 30);
   EXPECT_EQ(Shown(12), 42);
   EXPECT_EQ(Shown(0), 0);
-  EXPECT_EQ(ed().neighbours.intCurPane, 1);
+  EXPECT_EQ(ed().view.intCurPane, 1);
   int16_t cell = 150;
   MoveCursorToContact(ed(), cell);
-  EXPECT_EQ(ed().neighbours.intCurPane, 2);
+  EXPECT_EQ(ed().view.intCurPane, 2);
   EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:45"));
   MyVScroll2_Change(ed(), -120 << 16);
   EXPECT_EQ(view().intRowOffset2, 32);
-  EXPECT_EQ(ed().neighbours.intCurPane, 2);
+  EXPECT_EQ(ed().view.intCurPane, 2);
   MyVScroll1_Change(ed(), 120 << 16);
   EXPECT_EQ(view().intRowOffset1, 0);
 
   // Off again.
   view().intWindowSplit[0] = 0;
   WindowSplit(ed());
-  EXPECT_EQ(ed().neighbours.intCurPane, 0);
+  EXPECT_EQ(ed().view.intCurPane, 0);
   EXPECT_EQ(view().intPaneRows[0], 25);
   EXPECT_FALSE(ctl().VScroll2.visible);
   EXPECT_FALSE(ctl().pbSplit2.visible);
@@ -128,7 +131,7 @@ TEST_F(PanesTest, SelectPaneForRow) {
     view().intWindowSplit[0] = c.split;
     int16_t row = c.row;
     SelectPaneForRow(ed(), row);
-    EXPECT_EQ(ed().neighbours.intCurPane, c.pane) << c.split << " " << c.row;
+    EXPECT_EQ(ed().view.intCurPane, c.pane) << c.split << " " << c.row;
     EXPECT_EQ(view().intRowOffset, c.offset) << c.split << " " << c.row;
   }
 }

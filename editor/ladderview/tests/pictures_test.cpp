@@ -1,6 +1,11 @@
 // Element and link picture indexes by element, mode and colour set, and the
 // loading of pictures into images.
+#include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printstate.h"
 
 namespace {
 
@@ -35,7 +40,7 @@ TEST_F(PicturesTest, ElementIndexByCodeModeAndColourSet) {
       {'Z', 0, true, "Normal", 30}, {'A', 0, false, "Other", 1},
   };
   for (const Case& c : cases) {
-    ed().neighbours.blnPrintRun = c.print ? -1 : 0;
+    ed().print.blnPrintRun = c.print ? -1 : 0;
     const typLadderCell cell = MakeCell(c.code, 0, 0, c.mark);
     EXPECT_EQ(GetContactPictureIndex(ed(), cell, QString::fromLatin1(c.mode)), c.index)
         << c.code << " mark " << c.mark << " print " << c.print << " " << c.mode;
@@ -66,7 +71,7 @@ TEST_F(PicturesTest, LinkIndexFromLinksAndElement) {
     EXPECT_EQ(GetOutLinkPictureIndex(ed(), row, mode), c.output) << c.code << " " << c.mode;
   }
   // While printing the white set is used.
-  ed().neighbours.blnPrintRun = -1;
+  ed().print.blnPrintRun = -1;
   EXPECT_EQ(GetContactLinkPictureIndex(ed(), MakeCell('H', 1, 2, 0), "Normal"), 32);
 }
 
@@ -93,30 +98,30 @@ TEST_F(PicturesTest, LoadingPicturesKeepsThePreviousOneForBadIndexes) {
     SetCompPicture(ed(), image, bad);
     EXPECT_EQ(image.picture, 6) << bad;
   }
-  ed().neighbours.bln3D = 0;
+  ed().view.bln3D = 0;
   SetCompPicture(ed(), image, 40);
   EXPECT_EQ(image.list, lv::PictureList::Element2D);
   EXPECT_EQ(image.picture, 40);
 
   // Contact links: cut to 31 without names and monitor, else 55 high.
   lv::ViewImage link;
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   SetContactLinkPicture(ed(), link, 34);
   EXPECT_EQ(link.list, lv::PictureList::ContactLink2D);
   EXPECT_EQ(link.picture, 34);
   EXPECT_EQ(link.width, 1);
   EXPECT_EQ(link.height, 31);
   EXPECT_TRUE(link.visible);
-  ed().neighbours.bln3D = -1;
+  ed().view.bln3D = -1;
   SetContactLinkPicture(ed(), link, 34);  // the 3D list holds 32
   EXPECT_EQ(link.picture, 34);
   EXPECT_EQ(link.list, lv::PictureList::ContactLink2D);
-  ed().neighbours.blnMonitorRunning = -1;
+  ed().monitor.blnMonitorRunning = -1;
   SetContactLinkPicture(ed(), link, 5);
   EXPECT_EQ(link.height, 55);
   EXPECT_EQ(link.width, 3);
-  ed().neighbours.blnMonitorRunning = 0;
-  ed().neighbours.blnFlagComment = -1;
+  ed().monitor.blnMonitorRunning = 0;
+  ed().view.blnFlagComment = -1;
   SetContactLinkPicture(ed(), link, 5);
   EXPECT_EQ(link.height, 55);
 
@@ -129,7 +134,7 @@ TEST_F(PicturesTest, LoadingPicturesKeepsThePreviousOneForBadIndexes) {
 }
 
 TEST_F(PicturesTest, ContactCellControlsTakeTheirPlaces) {
-  ed().neighbours.blnFlagComment = -1;
+  ed().view.blnFlagComment = -1;
   LayOutWindow(ed(), 1000, 700);
   int16_t index = 23;
   ctl().lblCompNum[23].left = 120;
@@ -146,7 +151,7 @@ TEST_F(PicturesTest, ContactCellControlsTakeTheirPlaces) {
   EXPECT_EQ(name2.top, 110 + 41);
   EXPECT_EQ(name2.height, 14);
   EXPECT_EQ(ctl().lblCompNum[23].align, lv::Align::Center);
-  ed().neighbours.blnFlagComment = 0;
+  ed().view.blnFlagComment = 0;
   InitContactCellControls(ed(), index);
   EXPECT_FALSE(name1.visible);
   EXPECT_FALSE(name2.visible);

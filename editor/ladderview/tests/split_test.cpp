@@ -11,8 +11,11 @@
 #include <QWheelEvent>
 #include <memory>
 
+#include "editor/core/ladder.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 
 namespace {
 
@@ -37,7 +40,7 @@ class SplitTest : public ::testing::Test {
     App();
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<SplitForward>(*ed_);
-    ed_->neighbours.blnFlagComment = 0;
+    ed_->view.blnFlagComment = 0;
     ed_->main.blnViewBookMark = 0;
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 300;
@@ -119,7 +122,7 @@ TEST_F(SplitTest, SplitGivesTwoPanesFromTheSameRow) {
     Split(false);
     EXPECT_EQ(view().intPaneRows[0], c.rows);
     EXPECT_FALSE(frm_->pane2->isVisible());
-    EXPECT_EQ(ed_->neighbours.intCurPane, 0);
+    EXPECT_EQ(ed_->view.intCurPane, 0);
     delete frm_;
     frm_ = nullptr;
   }
@@ -150,7 +153,7 @@ TEST_F(SplitTest, WheelScrollsTheActivePaneTwoRowsANotch) {
   EXPECT_EQ(LowerFirstRow(), lower);
   int16_t cell = static_cast<int16_t>((view().intPaneRows[0] + 1) * 10);
   MoveCursorToContact(*ed_, cell);
-  ASSERT_EQ(ed_->neighbours.intCurPane, 2);
+  ASSERT_EQ(ed_->view.intCurPane, 2);
   Wheel(frm_->pane2, -1);
   EXPECT_EQ(LowerFirstRow(), lower + 2);
   EXPECT_EQ(view().intRowOffset1, 2);

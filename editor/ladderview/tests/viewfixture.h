@@ -12,10 +12,16 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup.h"
+#include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
 class ViewForward : public Forward {

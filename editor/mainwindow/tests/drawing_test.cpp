@@ -19,6 +19,7 @@
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/entry/frmentry_out2.h"
 #include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "platform/dialogs.h"
 

@@ -4,10 +4,15 @@
 // instruction list it translates to are checked after each step.
 #include <QTest>
 
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/editstate.h"
+#include "editor/entry/entrystate.h"
 #include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 
 namespace {

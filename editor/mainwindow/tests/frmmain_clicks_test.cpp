@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/tests/ladderpicture.h"
@@ -21,7 +22,9 @@
 #include "editor/entry/entrydialog.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewclicks.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"

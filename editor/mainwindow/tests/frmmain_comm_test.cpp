@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTcpServer>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/frmcommportassign2.h"
@@ -21,7 +22,9 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
@@ -109,12 +112,12 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
   EXPECT_TRUE(m.MP_PlcStop());
   EXPECT_EQ(sim.Get("running"), "0");
   // While monitoring: queued, or refused.
-  ed->neighbours.blnMonitorRunning = -1;
+  ed->monitor.blnMonitorRunning = -1;
   EXPECT_TRUE(m.MP_PlcRun());
   EXPECT_EQ(m.RequestRing().Waiting(), 1);
   m.Communication(QStringLiteral("Upload"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(6066)}));
-  ed->neighbours.blnMonitorRunning = 0;
+  ed->monitor.blnMonitorRunning = 0;
 }
 
 TEST_F(MainComm, TcpClientConnectsOnFirstUse) {
@@ -184,13 +187,13 @@ TEST_F(MainComm, ConfigureConnectionTypeStoresTheChoice) {
   EXPECT_EQ(m.PanelText(2), "TCP Client");
 
   // Refused while monitoring.
-  ed->neighbours.blnMonitorRunning = -1;
+  ed->monitor.blnMonitorRunning = -1;
   bool shown = false;
   m.onTcpipDialog = [&](frmTcpipAssign3&) { shown = true; };
   Trigger("mnuConnectType");
   EXPECT_FALSE(shown);
   EXPECT_EQ(Boxes(), QStringList({GetResText(6066)}));
-  ed->neighbours.blnMonitorRunning = 0;
+  ed->monitor.blnMonitorRunning = 0;
 }
 
 TEST_F(MainComm, ComPortPropertiesChoosesThePort) {

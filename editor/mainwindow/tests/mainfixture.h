@@ -15,13 +15,17 @@
 #include <functional>
 #include <memory>
 
-#include "editor/editing/tests/translatedil.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/startup_state.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/tests/ladderpicture.h"
+#include "editor/editing/tests/translatedil.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
@@ -59,7 +63,7 @@ class MainFixture : public ::testing::Test {
     main_->MDIForm_Load();
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 20;
-    ed_->neighbours.blnFlagComment = 0;
+    ed_->view.blnFlagComment = 0;
     LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
     ResetUndo(*ed_);
   }

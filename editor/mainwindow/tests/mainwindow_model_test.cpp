@@ -9,19 +9,27 @@
 #include <QSet>
 #include <memory>
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/files/projectstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/menus.h"
 #include "editor/files/recentfiles.h"
 #include "editor/mainwindow/timers.h"
 #include "editor/mainwindow/toolbar.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
-#include "editor/core/tests/qt_print.h"
 
 namespace {
 
@@ -157,9 +165,9 @@ TEST(PortFocus, FlagsThatKeepThePort) {
   EXPECT_TRUE(MayCloseComPort(*ed));
   const std::vector<std::function<void(Editor&)>> standStill = {
       [](Editor& e) { e.main.blnSysPgmProducing = -1; }, [](Editor& e) { e.main.blnPackageOpen = -1; },
-      [](Editor& e) { e.comm.nb.blnMonitorPageRun = -1; }, [](Editor& e) { e.comm.blnCommWorking = -1; },
-      [](Editor& e) { e.main.blnPlcInfoOpen = -1; },       [](Editor& e) { e.neighbours.intChartsSampling = 1; },
-      [](Editor& e) { e.neighbours.blnHmiSimulating = -1; }};
+      [](Editor& e) { e.monitor.blnMonitorPageRun = -1; }, [](Editor& e) { e.comm.blnCommWorking = -1; },
+      [](Editor& e) { e.main.blnPlcInfoOpen = -1; },       [](Editor& e) { e.chart.intChartsSampling = 1; },
+      [](Editor& e) { e.chart.blnHmiSimulating = -1; }};
   for (const auto& set : standStill) {
     auto e = std::make_unique<Editor>();
     set(*e);
@@ -167,7 +175,7 @@ TEST(PortFocus, FlagsThatKeepThePort) {
   }
   const std::vector<std::function<void(Editor&)>> keep = {[](Editor& e) { e.comm.blnCommWorking = -1; },
                                                           [](Editor& e) { e.comm.blnModem = -1; },
-                                                          [](Editor& e) { e.neighbours.blnMonitorRunning = -1; }};
+                                                          [](Editor& e) { e.monitor.blnMonitorRunning = -1; }};
   for (const auto& set : keep) {
     auto e = std::make_unique<Editor>();
     set(*e);
@@ -337,13 +345,13 @@ TEST_F(MainSettings, LinkPanelTexts) {
 }
 
 TEST_F(MainSettings, FirstRunViewDefaults) {
-  ed_->neighbours.blnFlagComment = -1;
-  ed_->neighbours.bln3D = -1;
+  ed_->view.blnFlagComment = -1;
+  ed_->view.bln3D = -1;
   ReadViewSettings(*ed_);
   ReadEditModes(*ed_);
   ReadLateSettings(*ed_);
-  EXPECT_EQ(ed_->neighbours.blnFlagComment, 0);
-  EXPECT_EQ(ed_->neighbours.bln3D, 0);
+  EXPECT_EQ(ed_->view.blnFlagComment, 0);
+  EXPECT_EQ(ed_->view.bln3D, 0);
   EXPECT_EQ(ed_->main.blnFlagCmtDL, 0);
   EXPECT_EQ(ed_->main.strPathPlcSrc, QStringLiteral("0"));
   EXPECT_EQ(ed_->main.blnInstMonVal, -1);
@@ -355,7 +363,7 @@ TEST_F(MainSettings, FirstRunViewDefaults) {
   EXPECT_EQ(ed_->main.blnViewBookMark, -1);
   EXPECT_EQ(ed_->main.blnRefreshFocus, 0);
   EXPECT_EQ(ed_->main.blnTidyNet, 0);
-  EXPECT_EQ(ed_->comm.nb.blnUnUpload, 0);
+  EXPECT_EQ(ed_->project.blnUnUpload, 0);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
@@ -366,7 +374,7 @@ TEST_F(MainSettings, StoredModelSwitchesTheEditor) {
   ReadViewSettings(*ed_);
   EXPECT_EQ(ed_->model.lngPlcType, 24);
   EXPECT_EQ(ed_->model.blnCompareContact, -1);
-  EXPECT_EQ(ed_->neighbours.bln3D, -1);
+  EXPECT_EQ(ed_->view.bln3D, -1);
   EXPECT_EQ(ed_->main.blnInstMonVal, 0);
 }
 
@@ -413,8 +421,8 @@ TEST_F(MainSettings, FirstRunSizeCappedByTheScreen) {
 TEST_F(MainSettings, UnloadWritesAndTheMinimisedCase) {
   ed_->main.blnEditModes[0] = 0;
   ed_->model.lngPlcType = 22;
-  ed_->neighbours.blnFlagComment = -1;
-  ed_->neighbours.bln3D = 0;
+  ed_->view.blnFlagComment = -1;
+  ed_->view.bln3D = 0;
   ed_->main.strPathPlcSrc = QStringLiteral("/projects");
   WriteUnloadSettings(*ed_, true, 0, NormalRect{150, 300, 9000, 6000});
   EXPECT_EQ(Stored("Settings", "InsertMode"), QStringLiteral("False"));

@@ -25,19 +25,27 @@
 #include <functional>
 #include <memory>
 
+#include "editor/chart/chartstate.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/tests/pty.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/submain.h"
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/instructions/mnemonicview.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/files/recentfiles.h"
-#include "editor/editing/tests/ladderpicture.h"
-#include "editor/instructions/mnemonicview.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include <QShortcut>
 #include "editor/mainwindow/timers.h"
 #include "platform/clock.h"
@@ -308,7 +316,7 @@ TEST_F(MainWindowTest, BadStoredValuesShowTheLoadMessageAndKeepTheirValues) {
   RecordingMain& m = Load();
   EXPECT_EQ(BoxTexts(), (QStringList{"ERROR 13: Type mismatch", "ERROR 13: Type mismatch"}));
   EXPECT_EQ(ed_->comm.intCommPort, 0);
-  EXPECT_EQ(ed_->neighbours.bln3D, -1);  // the value before the load
+  EXPECT_EQ(ed_->view.bln3D, -1);  // the value before the load
   EXPECT_TRUE(m.isVisible());
 }
 
@@ -374,13 +382,13 @@ TEST_F(MainWindowTest, UnloadWritesTheSettingsBack) {
 
 TEST_F(MainWindowTest, RunningMonitorFirstCloseStopsItSecondCloses) {
   RecordingMain& m = Load();
-  ed_->neighbours.blnMonitorRunning = -1;
-  ed_->neighbours.blnMonitorAbort = 0;
+  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitor.blnMonitorAbort = 0;
   EXPECT_FALSE(m.close());
   EXPECT_TRUE(m.isVisible());
   EXPECT_FALSE(m.Unloaded());
-  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, -1);
-  EXPECT_EQ(ed_->neighbours.blnMonitorRunning, 0);
+  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
+  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
   EXPECT_EQ(ed_->main.strWork_Now, QString());
   EXPECT_TRUE(m.close());
   EXPECT_TRUE(m.Unloaded());
@@ -395,7 +403,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   ed_->comm.strModemState = QStringLiteral("Data Mode");
   ed_->main.blnShowTime_PLC = -1;
   ed_->main.blnMonitorPageLoaded = -1;
-  ed_->neighbours.intChartsSampling = 2;
+  ed_->chart.intChartsSampling = 2;
   m.chartAnswers = {0, -1, 0, 2, -1, 0, 0, 0};
   m.calls.clear();
   EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
@@ -417,7 +425,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   EXPECT_EQ(ed_->main.strWork_Now, QString());
 
   // A child window that refuses keeps the program.
-  ed_->neighbours.intChartsSampling = 0;
+  ed_->chart.intChartsSampling = 0;
   ed_->main.blnMonitorPageLoaded = 0;
   ed_->comm.strModemState = QStringLiteral("Command Mode");
   struct Refusing : QWidget {
@@ -556,26 +564,26 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
       m.Timer1_Timer();
     }
   };
-  ed_->comm.nb.strStatusMsg = QStringLiteral("Done.");
+  ed_->main.strStatusMsg = QStringLiteral("Done.");
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Done."));
-  EXPECT_TRUE(ed_->comm.nb.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed_->main.strStatusMsg.isEmpty());
   tick(29);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Done."));
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral(" "));
 
   // A second text within 3 s replaces the first and starts the count again.
-  ed_->comm.nb.strStatusMsg = QStringLiteral("A");
+  ed_->main.strStatusMsg = QStringLiteral("A");
   tick(1);
   tick(20);
-  ed_->comm.nb.strStatusMsg = QStringLiteral("B");
+  ed_->main.strStatusMsg = QStringLiteral("B");
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("B"));
   tick(29);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("B"));
   // A text set on the tick on which the count ends: blanked, then shown.
-  ed_->comm.nb.strStatusMsg = QStringLiteral("C");
+  ed_->main.strStatusMsg = QStringLiteral("C");
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("C"));
   tick(29);
@@ -588,7 +596,7 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   ed_->main.strStatusCol = QStringLiteral("Col:3");
   ed_->main.blnEditModes[0] = 0;
   ed_->main.blnInsertModeChanged = -1;
-  ed_->comm.nb.blnTxLight = -1;
+  ed_->main.blnTxLight = -1;
   ed_->main.blnCommXfer = -1;
   ed_->main.intCommProgress = 40;
   ed_->doc.strFileState = QStringLiteral("New");
@@ -603,7 +611,7 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   tick(1);
   EXPECT_EQ(m.PanelPicture(8), 1);  // dark one tick after the traffic
   ed_->comm.blnRxLight = -1;
-  ed_->comm.nb.blnTxLight = -1;
+  ed_->main.blnTxLight = -1;
   tick(1);
   EXPECT_EQ(m.PanelPicture(8), 4);
 }
@@ -632,8 +640,8 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
 
   // One request per monitor step, oldest first, before the step's reads;
   // "CommMonitorPage" is dropped.
-  ed_->neighbours.blnMonitorAbort = 0;
-  ed_->neighbours.blnMonitorRunning = -1;
+  ed_->monitor.blnMonitorAbort = 0;
+  ed_->monitor.blnMonitorRunning = -1;
   m.StartMonitorTimer();
   m.calls.clear();
   for (int i = 0; i < 6; ++i) m.tmMonitor_Timer();
@@ -644,8 +652,8 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
 
 TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   RecordingMain& m = Load();
-  ed_->neighbours.blnMonitorAbort = 0;
-  ed_->neighbours.blnMonitorRunning = -1;
+  ed_->monitor.blnMonitorAbort = 0;
+  ed_->monitor.blnMonitorRunning = -1;
   bool activeDuringStep = true;
   m.onMonitorStep = [&] { activeDuringStep = m.tmMonitor->isActive(); };
   m.StartMonitorTimer();
@@ -674,13 +682,13 @@ TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   ed_->main.blnMonitorHold = 0;
 
   // The step ends monitoring: stop, flags cleared, the timer stays off.
-  m.onMonitorStep = [&] { ed_->neighbours.blnMonitorAbort = -1; };
+  m.onMonitorStep = [&] { ed_->monitor.blnMonitorAbort = -1; };
   m.calls.clear();
   m.tmMonitor_Timer();
   EXPECT_EQ(m.calls, (QStringList{"MonitorStep", "StopMonitor"}));
   EXPECT_FALSE(m.tmMonitor->isActive());
-  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, 0);
-  EXPECT_EQ(ed_->neighbours.blnMonitorRunning, 0);
+  EXPECT_EQ(ed_->monitor.blnMonitorAbort, 0);
+  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
 
   // Under the event loop the steps follow one another.
   m.onMonitorStep = nullptr;
@@ -688,7 +696,7 @@ TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   m.StartMonitorTimer();
   QTRY_VERIFY_WITH_TIMEOUT(m.calls.count(QStringLiteral("MonitorStep")) >= 3, 3000);
   m.mnuCommStopMonitor_Click();
-  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, -1);
+  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
   QTRY_VERIFY_WITH_TIMEOUT(!m.tmMonitor->isActive(), 3000);
 }
 
@@ -780,10 +788,10 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
   QTest::mouseClick(open, Qt::LeftButton);
   EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow", "AskSaveChanges", "OpenFile1(0)"}));
   // Monitor stop from the toolbar's monitor face.
-  ed_->neighbours.blnMonitorRunning = -1;
+  ed_->monitor.blnMonitorRunning = -1;
   m.tbToolBar_ButtonClick(QStringLiteral("MonitorStop"));
-  EXPECT_EQ(ed_->neighbours.blnMonitorRunning, 0);
-  EXPECT_EQ(ed_->neighbours.blnMonitorAbort, -1);
+  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
+  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
 }
 
 TEST_F(MainWindowTest, UndoAndRedoTooltipsFollowThePointer) {
@@ -835,7 +843,7 @@ TEST_F(MainWindowTest, PanelClicks) {
   EXPECT_EQ(boxes_.boxes[6].text, busy);
   EXPECT_TRUE(boxes_.boxes[12].text.startsWith(QStringLiteral("Do you want to upgrade")));
   EXPECT_EQ(m.calls.filter(QStringLiteral("Communication(UpdateSysPgmPLC)")).size(), 1);
-  EXPECT_TRUE(ed_->comm.nb.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed_->main.strStatusMsg.isEmpty());
 }
 
 TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {

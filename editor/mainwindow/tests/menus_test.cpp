@@ -19,20 +19,29 @@
 #include <QTimer>
 #include <memory>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/frmplcinfo.h"
 #include "editor/comm/frmsetting_stno.h"
 #include "editor/comm/transaction.h"
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/entry/entrystate.h"
 #include "editor/files/frmpackage.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/assembler.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -198,7 +207,7 @@ TEST_F(MenusTest, NoWorkAreaRefusals) {
 
 TEST_F(MenusTest, MonitorModeRefusals) {
   ed->doc.strFileState = QStringLiteral("New");
-  ed->neighbours.blnMonitorRunning = -1;
+  ed->monitor.blnMonitorRunning = -1;
   const char* items[] = {"mnuFilePackage",        "mnuSystem_LadderComment",   "mnuSystem_Ladder3D",
                          "mnuSystem_InstMonVal",  "mnuSystem_FileReg",         "mnuSystem__HoldAreaAccess",
                          "mnuSystem__DataBankAccess", "mnuSystem__StNo_Setting_Zt", "mnuSystem__StNo_Setting_CP1"};
@@ -339,13 +348,13 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
   EXPECT_TRUE(main->Item("mnuSysTidyNet")->isChecked());
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), QString()), QStringLiteral("True"));
   Run("mnuSysUnUpload");
-  EXPECT_EQ(ed->comm.nb.blnUnUpload, -1);
+  EXPECT_EQ(ed->project.blnUnUpload, -1);
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("True"));
   Run("mnuSysUnUpload");
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("False"));
-  const int16_t comment = ed->neighbours.blnFlagComment;
+  const int16_t comment = ed->view.blnFlagComment;
   Run("mnuSystem_LadderComment");
-  EXPECT_EQ(ed->neighbours.blnFlagComment, comment ? 0 : -1);
+  EXPECT_EQ(ed->view.blnFlagComment, comment ? 0 : -1);
   EXPECT_TRUE(main->calls.contains(QStringLiteral("ReLayout")));
 }
 
@@ -524,7 +533,7 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    const QString& status = ed->comm.nb.strStatusMsg;
+    const QString& status = ed->main.strStatusMsg;
     if (!status.isEmpty() && (statuses.isEmpty() || statuses.last() != status)) statuses << status;
   });
   watch.start();

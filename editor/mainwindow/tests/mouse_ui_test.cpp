@@ -15,16 +15,22 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
+#include "editor/entry/entrystate.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -251,7 +257,7 @@ TEST_F(MouseWindowTest, ASplitViewKeepsMarkingInItsPane) {
   MoveTo(Centre(3, upper - 2));
   MoveTo(Centre(3, upper + 2));
   EXPECT_EQ(ed_->view.intCursorRow, upper - 1);
-  EXPECT_NE(ed_->neighbours.intCurPane, 2);
+  EXPECT_NE(ed_->view.intCurPane, 2);
   Release();
   EXPECT_EQ(MarkRows(), std::make_pair(upper - 2, ed_->view.intRowOffset1 + upper - 1));
   EXPECT_EQ(MarkCols(), std::make_pair(2, 3));
@@ -265,7 +271,7 @@ TEST_F(MouseWindowTest, ASplitViewKeepsMarkingInItsPane) {
   MoveTo(Centre(4, upper + 3));
   MoveTo(Centre(4, upper - 3));
   EXPECT_EQ(ed_->view.intCursorRow, upper);
-  EXPECT_EQ(ed_->neighbours.intCurPane, 2);
+  EXPECT_EQ(ed_->view.intCurPane, 2);
   Release();
   EXPECT_EQ(MarkRows(), std::make_pair(ed_->view.intRowOffset2 + upper, offset2 + upper + 3));
   EXPECT_EQ(MarkCols(), std::make_pair(2, 4));
@@ -299,16 +305,16 @@ TEST_F(MouseWindowTest, TheRightButtonPopsUpTheEditMenu) {
   EXPECT_TRUE(Enabled("mnuCopy2"));
   EXPECT_EQ(ed_->edit.blnMarkApplied, -1);
   // While monitoring: the number-system menu, with the monitor held.
-  ed_->neighbours.blnMonitorRunning = -1;
+  ed_->monitor.blnMonitorRunning = -1;
   int16_t hold = 0;
   main_->onLadderPopup = [&](QMenu&) { hold = ed_->main.blnMonitorHold; };
   QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
   QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
   EXPECT_EQ(hold, -1);
   EXPECT_EQ(ed_->main.blnMonitorHold, 0);
-  ed_->neighbours.blnMonitorRunning = 0;
+  ed_->monitor.blnMonitorRunning = 0;
   // With the instruction list open: nothing.
-  ed_->neighbours.blnInstListOpen = -1;
+  ed_->entry.blnInstListOpen = -1;
   popups.clear();
   main_->onLadderPopup = [&](QMenu& menu) { popups << menu.objectName(); };
   QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));

@@ -9,6 +9,8 @@
 #include "translatefixture.h"
 
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
+#include "editor/translate/translatestate.h"
 
 namespace {
 

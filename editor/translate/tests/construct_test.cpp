@@ -6,9 +6,14 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/editstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -257,14 +262,14 @@ TEST_F(Construct, FifteenContactsFoldIntoAJumpTagPair) {
   QStringList lines{"LD X0"};
   for (int i = 1; i < 15; ++i) lines << QStringLiteral("AND X%1").arg(i, 0, 8);
   lines << "OUT Y0";
-  ed_->neighbours.intNextJumpTagNo = 7;
+  ed_->edit.intNextJumpTagNo = 7;
   Build(lines);
   ASSERT_EQ(Error(), 0);
   EXPECT_EQ(RowText(0), "X0 X1 X2 X3 X4 X5 X6 X7 X10 X11 J:0");
   EXPECT_EQ(RowText(1), "0 X12 X13 X14 X15 X16 - - - - O:Y0");
   EXPECT_EQ(At(0, 1).code, 'J');
   EXPECT_EQ(ed_->construct.intConstructRow, 2);
-  EXPECT_EQ(ed_->neighbours.intNextJumpTagNo, 1);  // numbered from 0 again
+  EXPECT_EQ(ed_->edit.intNextJumpTagNo, 1);  // numbered from 0 again
 }
 
 TEST_F(Construct, NineAndTenContacts) {

@@ -2,9 +2,14 @@
 // steps, step texts, the network table), its messages and status texts,
 // the step limit, failures that restore the network table, and the calls it
 // makes into the view.
-#include "translatefixture.h"
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
 #include "editor/instructions/stepcode.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/translate/networktable.h"
 #include "editor/translate/parsework.h"
+#include "editor/translate/translatestate.h"
+#include "translatefixture.h"
 
 namespace {
 
@@ -96,8 +101,8 @@ X4 ~ [MOV K10 D0]
   EXPECT_EQ(table[6].firstLine, 9);
 
   EXPECT_EQ(ed().doc.blnParsingOK, -1);
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, -1);
-  EXPECT_EQ(ed().comm.nb.strStatusMsg, "Ladder is compiled OK.");
+  EXPECT_EQ(ed().translate.blnPartialParseOK, -1);
+  EXPECT_EQ(ed().main.strStatusMsg, "Ladder is compiled OK.");
   EXPECT_EQ(t.intCommProgress, 100);
   EXPECT_EQ(view().calls.mid(view().calls.size() - 3),
             QStringList({"ResetStepTextHistory", "ClearMark", "Show_lblStepNum(0)"}));
@@ -167,7 +172,7 @@ TEST_F(TranslateTest, FailedSyntaxCheck) {
   DrawLadder(ed(), "X0 ~ (Y0)\nX1 ~ [MC N0]");
   ParseLadder(ed());
   EXPECT_EQ(Boxes(), QStringList{"MC is more than MCR."});
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, 0);
+  EXPECT_EQ(ed().translate.blnPartialParseOK, 0);
   EXPECT_EQ(ed().translate.blnParseError, -1);
   EXPECT_EQ(ed().doc.blnParsingOK, 0);
   EXPECT_EQ(ed().prog.strRowStepNo[0], "");

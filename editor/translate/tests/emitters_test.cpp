@@ -2,9 +2,11 @@
 // trailing blanks included.
 #include <functional>
 
-#include "translatefixture.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/emitters.h"
 #include "editor/translate/errors.h"
+#include "editor/translate/translatestate.h"
+#include "translatefixture.h"
 
 namespace {
 

@@ -1,10 +1,13 @@
 // Ladder errors: the number each one leaves, the text it shows, the cell
 // the cursor goes to, and that a failed run leaves the network table as it
 // was. Also the limits of the work storage.
-#include "translatefixture.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
+#include "editor/translate/networktable.h"
 #include "editor/translate/parsework.h"
+#include "editor/translate/translatestate.h"
+#include "translatefixture.h"
 
 namespace {
 

@@ -2,7 +2,12 @@
 // against the connected PLC and the number the package records.
 #include "editor/translate/firmwarecheck.h"
 
+#include "editor/comm/commstate.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
+#include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 
 namespace {
@@ -43,13 +48,13 @@ TEST_F(FirmwareTest, MarkInstructionGroup) {
 }
 
 TEST_F(FirmwareTest, TranslationMarksTheGroupsItAssembles) {
-  ed().neighbours.lngRequiredFirmware = 150;
+  ed().translate.lngRequiredFirmware = 150;
   Translate("X0 ~ [DEADD D0 D2 D4]\nX1 ~ [HOUR K10 D10 Y0]");
   ASSERT_EQ(ed().doc.blnParsingOK, -1) << Boxes().join("|").toStdString() << IlLines(ed()).join("|").toStdString();
   EXPECT_EQ(ed().translate.firmware.blnUsesFloat, -1);
   EXPECT_EQ(ed().translate.firmware.blnUsesHOUR, -1);
   EXPECT_EQ(ed().translate.firmware.blnUsesPLSR, 0);
-  EXPECT_EQ(ed().neighbours.lngRequiredFirmware, 150) << "a number read from a file stays";
+  EXPECT_EQ(ed().translate.lngRequiredFirmware, 150) << "a number read from a file stays";
 }
 
 TEST_F(FirmwareTest, CheckAgainstThePlc) {
@@ -147,9 +152,9 @@ TEST_F(FirmwareTest, RequiredFirmware) {
     UseModel(ed(), c.model);
     for (auto flag : c.flags) ed().translate.firmware.*flag = -1;
     ed().assembler.blnUsesIO512 = c.io512 ? -1 : 0;
-    ed().neighbours.lngRequiredFirmware = c.before;
+    ed().translate.lngRequiredFirmware = c.before;
     CalcRequiredFirmware(ed());
-    EXPECT_EQ(ed().neighbours.lngRequiredFirmware, c.expected) << "model " << c.model;
+    EXPECT_EQ(ed().translate.lngRequiredFirmware, c.expected) << "model " << c.model;
   }
 }
 

@@ -1,6 +1,9 @@
 // Ladders drawn as text pictures and the exact instruction list each one
 // translates into.
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
 #include "editor/translate/syntaxcheck.h"
+#include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 
 namespace {

@@ -1,9 +1,13 @@
 // Net comments: the CMT words, the records of the net-comment block after a
 // translation, the 200-byte cap on a character boundary, a full block, and
 // the display split of a comment.
-#include "translatefixture.h"
+#include "editor/core/asmstate.h"
+#include "editor/core/ladder.h"
+#include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/translate/translatestate.h"
 #include "platform/ansicodec.h"
+#include "translatefixture.h"
 
 namespace {
 

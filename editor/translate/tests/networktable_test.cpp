@@ -3,6 +3,9 @@
 // the table is updated from the record at the ring position.
 #include "editor/translate/networktable.h"
 
+#include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
+#include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 
 namespace {
@@ -292,16 +295,16 @@ TEST_F(NetworkTableTest, BlockOperationsWithoutUndoMarkCutNetworks) {
 
 TEST_F(NetworkTableTest, UndoOfAnEditBeforeTheLastTranslation) {
   FourRowProgram();
-  ASSERT_EQ(ed().neighbours.blnPartialParseOK, -1);
+  ASSERT_EQ(ed().translate.blnPartialParseOK, -1);
   const auto before = Table();
   UndoNetworkTableEdit(ed(), "A");  // nothing logged since the translation
   EXPECT_EQ(Table(), before);
   EXPECT_EQ(ed().translate.net.intNetworkEditPos, 0);
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, 0) << "the next partial translation is a full one";
+  EXPECT_EQ(ed().translate.blnPartialParseOK, 0) << "the next partial translation is a full one";
   ParseLadder(ed());
   ed().edit.udtUndoRecords[0].strCode = "@A";
   RedoNetworkTableEdit(ed(), "");
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, 0) << "so is a redo that finds nothing logged";
+  EXPECT_EQ(ed().translate.blnPartialParseOK, 0) << "so is a redo that finds nothing logged";
 }
 
 TEST_F(NetworkTableTest, UndoOfAReplaceGroupTakesSeveralUpdates) {

@@ -6,8 +6,13 @@
 
 #include <random>
 
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/editstate.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 
 namespace {
@@ -124,11 +129,11 @@ C0 /X1 ~ (M10)
 
 TEST_F(PartialParseTest, WithoutAFullTranslationItIsOne) {
   DrawLadder(ed(), kProgram);
-  ASSERT_EQ(ed().neighbours.blnPartialParseOK, 0);
+  ASSERT_EQ(ed().translate.blnPartialParseOK, 0);
   PartialParseLadder(ed());
   EXPECT_EQ(ed().doc.blnParsingOK, -1);
-  EXPECT_EQ(ed().comm.nb.strStatusMsg, "Ladder is compiled OK.") << "the full translation ran";
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, -1);
+  EXPECT_EQ(ed().main.strStatusMsg, "Ladder is compiled OK.") << "the full translation ran";
+  EXPECT_EQ(ed().translate.blnPartialParseOK, -1);
   EXPECT_EQ(Take(ed()), FullOfSameGrid());
 }
 
@@ -222,14 +227,14 @@ TEST_F(PartialParseTest, AnErrorInAChangedNetwork) {
 
 TEST_F(PartialParseTest, AFailedFullTranslationForbidsTheNextPartialOne) {
   Translate("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)");
-  ASSERT_EQ(ed().neighbours.blnPartialParseOK, -1);
+  ASSERT_EQ(ed().translate.blnPartialParseOK, -1);
   // The second network fails: the buffers now hold the first network's
   // new code, while the table is the old one again.
   DrawLadderRow(ed(), "X0 X1 ~ (Y0)", 0);
   DrawLadderRow(ed(), "X1 X999 ~ (Y1)", 1);
   ParseLadder(ed());
   ASSERT_EQ(ed().doc.blnParsingOK, 0);
-  EXPECT_EQ(ed().neighbours.blnPartialParseOK, 0);
+  EXPECT_EQ(ed().translate.blnPartialParseOK, 0);
   DrawLadderRow(ed(), "X1 ~ (Y1)", 1);
   boxes_.boxes.clear();
   PartialParseLadder(ed());  // runs the full translation

@@ -1,5 +1,9 @@
 // Row queries, link tidying, the error location in the ladder view and the
 // single-network entry points.
+#include "editor/core/ladder.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 
 namespace {

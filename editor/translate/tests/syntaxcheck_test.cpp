@@ -2,6 +2,9 @@
 // edge cases it must meet, driven through grids drawn from text pictures.
 #include "editor/translate/syntaxcheck.h"
 
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 
 namespace {

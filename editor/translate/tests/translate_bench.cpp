@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/translate/translate.h"

@@ -12,9 +12,12 @@
 #include <vector>
 
 #include "editor/core/editor.h"
+#include "editor/instructions/tables.h"
+#include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
