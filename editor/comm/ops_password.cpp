@@ -12,6 +12,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/comm/roles.h"
 
 using namespace ops;
 
@@ -24,7 +25,7 @@ bool BothBits(const Editor& ed, int a, int b) { return StatusBit(ed, a) && Statu
 void ShowPasswordDialog(Editor& ed) {
   ed.comm.nb.strPlcPassword.clear();
   ed.comm.ops.blnPswCancel = -1;
-  ed.ui->frmPassword_ShowModal();
+  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmPassword_ShowModal();
   // The commands carry exactly eight characters.
   QByteArray& psw = ed.comm.nb.strPlcPassword;
   if (!ed.comm.ops.blnPswCancel) psw = psw.leftJustified(8, ' ', true);

@@ -20,6 +20,9 @@
 #include "editor/core/restext.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
+#include "editor/comm/roles.h"
 
 using namespace ops;
 
@@ -312,19 +315,19 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   if (!BuildLadderFromIL(ed)) return rollBack();
 
   // The new ladder stands: the project's other tables start afresh.
-  ed.ui->ResetUndo();
+  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
   ResetIoPanelTables(ed);
-  ed.ui->ResetPageTabs();
+  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
 
   if (package) {
-    ed.ui->frm16x12_RealShow_VisualObject_InForm(0);
+    if (TransferView* t = ed.roles.transferView) t->frm16x12_RealShow_VisualObject_InForm(0);
   } else {
-    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   }
-  ed.ui->frm16x12_SetCaption(GetResText(8464));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8464));
   ed.doc.strFileState = QStringLiteral("UpLoad");
   ed.doc.blnModified = 0;
-  ed.ui->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
   CompileLadder(ed);
   if (ed.doc.blnParsingOK) {
     ClearAssignMarkTables(ed);

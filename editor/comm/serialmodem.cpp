@@ -14,6 +14,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/comm/roles.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -288,7 +289,7 @@ void CommDispatcher::ModemDialOp() {
   CommState& c = ed_.comm;
   CommHost& host = host_ ? *host_ : noHost_;
   c.blnPressDial = 0;
-  ed_.ui->frmModemDial_ShowModal();
+  if (ModemDialWindow* m = ed_.roles.modemDial) m->frmModemDial_ShowModal();
   if (!c.blnPressDial) return;
   if (!IsDialString(c.strPhoneNumber)) {
     ShowMessage(GetResText(kTextBadPhoneNumber), msgbox::Exclamation);

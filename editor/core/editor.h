@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "editor/core/forward.h"
+#include "editor/core/rolewiring.h"
 #include "editor/core/options.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/neighbours.h"
@@ -55,7 +55,6 @@ struct Editor {
   EditState edit;           // ladder editing: mark, undo ring, copy and row buffers, step-text history
   EntryState entry;         // entry dialogs: cancel flag, element code, fast entry, operand slot
 
-  // Calls into later subsystems; never null.
-  Forward* ui = &defaultForward;
-  Forward defaultForward;
+  // Calls up the layers, one small role interface each (rolewiring.h).
+  RoleInterfaces roles;
 };

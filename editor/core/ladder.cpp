@@ -1,6 +1,7 @@
 #include "ladder.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/roles.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "platform/messagebox.h"
@@ -36,7 +37,7 @@ void ClearLadderGrid(Editor& ed, bool withStepTexts) {
   for (int row = 0; row < kLadderRows; ++row) {
     if (withStepTexts) {
       ed.prog.strRowStepNo[row].clear();
-      ed.ui->ClearNetworkEntry(static_cast<int16_t>(row));
+      if (NetworkTableHost* t = ed.roles.networkTable) t->ClearNetworkEntry(static_cast<int16_t>(row));
     }
     for (int column = 0; column < kLadderColumns; ++column) ClearGridCell(ed, column, row);
     ClearGridRowRecord(ed, row);
@@ -94,9 +95,9 @@ bool RefuseWhileMonitoring(const Editor& ed) {
 void SaveDocument(Editor& ed) {
   const QString& state = ed.doc.strFileState;
   if (state == u"New" || state == u"UpLoad") {
-    ed.ui->Cancel_Save_OpenByNew(false);
+    if (DocumentHost* d = ed.roles.documents) d->Cancel_Save_OpenByNew(false);
   } else if (state == u"Old") {
-    ed.ui->SaveWithBackup();
+    if (DocumentHost* d = ed.roles.documents) d->SaveWithBackup();
   } else {
     ShowNoWorkArea();
   }
@@ -104,10 +105,11 @@ void SaveDocument(Editor& ed) {
 
 void SaveDocumentAs(Editor& ed, bool asIL) {
   const QString& state = ed.doc.strFileState;
-  if (state == u"New" || state == u"Old" || state == u"UpLoad")
-    ed.ui->Cancel_Save_OpenByNew(asIL);
-  else
+  if (state == u"New" || state == u"Old" || state == u"UpLoad") {
+    if (DocumentHost* d = ed.roles.documents) d->Cancel_Save_OpenByNew(asIL);
+  } else {
     ShowNoWorkArea();
+  }
 }
 
 void ResetAreaDefaults(Editor& ed) {
@@ -118,5 +120,5 @@ void ResetAreaDefaults(Editor& ed) {
   ed.doc.intCommTabInst = 149;
   ed.doc.intCommTabStart = 1000;
   ed.doc.intCommTabLen = 0;
-  ed.ui->PrintInfoInit();
+  if (CrossReference* x = ed.roles.crossReference) x->PrintInfoInit();
 }

@@ -4,6 +4,7 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/roles.h"
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
@@ -347,9 +348,9 @@ void SetPlcType(Editor& ed, int32_t code) {
   menus.mnuEditCompContact = m.blnCompareContact != 0;
   menus.tbCompareContact = m.blnCompareContact != 0;
   m.menus = menus;
-  ed.ui->ApplyModelMenus(menus);
+  if (MainWindowHost* w = ed.roles.mainWindow) w->ApplyModelMenus(menus);
 
-  ed.ui->PrintInfoInit();
+  if (CrossReference* x = ed.roles.crossReference) x->PrintInfoInit();
 }
 
 int16_t CheckReadOnlySpecial(Editor& ed, const QString& text, int16_t show) {

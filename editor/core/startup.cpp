@@ -6,6 +6,7 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/roles.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "platform/messagebox.h"
@@ -263,12 +264,12 @@ void InitGlobals(Editor& ed) {
   FillSpecialRegisterWritable(ed);
   ClearCompDatabase(ed);
   ClearLadderGrid(ed, true);
-  ed.ui->ResetFileRegFormats();
+  if (DocumentHost* d = ed.roles.documents) d->ResetFileRegFormats();
   ed.comm.strStNo = QStringLiteral("00");
   BuildExpModuleTable(ed);
   ed.neighbours.blnHoldShowAll = 0;
-  ed.ui->frmDataBank2_DataBankInit();
-  ed.ui->InitPartialParse();
+  if (MemoryEditors* m = ed.roles.memoryEditors) m->frmDataBank2_DataBankInit();
+  if (NetworkTableHost* t = ed.roles.networkTable) t->InitPartialParse();
   ed.devices.blnRebuildUsedComps = -1;
 }
 

@@ -17,6 +17,7 @@
 #include "editor/editing/wrappedrows.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/translate/networktable.h"
+#include "editor/files/roles.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -359,7 +360,7 @@ bool PasteCopyBuffer(Editor& ed) {
   RenumberPastedJumpTags(ed, col, R0, static_cast<int16_t>(lastCol), R1);
 
   ed.view.intCursorRow = savedCursorRow;
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   SetModified(ed);
   return true;
 }
@@ -389,7 +390,7 @@ bool DropMarkAtCursor(Editor& ed) {
   if (!DeleteMarkArea(ed, true)) {
     RestoreSnapshot(ed, *before);
     ClearMark(ed);
-    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
     return false;
   }
   MarkDragDropGroup(ed, 2);
@@ -397,7 +398,7 @@ bool DropMarkAtCursor(Editor& ed) {
   if (!pasted) {
     RestoreSnapshot(ed, *before);
     ClearMark(ed);
-    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
     return false;
   }
   MarkDragDropGroup(ed, 3);
@@ -421,7 +422,7 @@ bool EditCut(Editor& ed) {
     return false;
   }
   DeleteMarkArea(ed, true);
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   return true;
 }
 

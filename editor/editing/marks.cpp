@@ -11,6 +11,7 @@
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/translate/networktable.h"
+#include "editor/core/roles.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -269,7 +270,7 @@ bool DeleteMarkArea(Editor& ed, bool recordUndo) {
   }
   e.blnMarkApplied = 0;
   SetModified(ed);
-  ed.ui->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
   return true;
 }
 

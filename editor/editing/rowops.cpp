@@ -9,6 +9,7 @@
 #include "editor/editing/undokinds.h"
 #include "editor/editing/wrappedrows.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/editing/roles.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -304,8 +305,12 @@ void FastEntry(Editor& ed) {
 
 void EditElementAtCursor(Editor& ed) {
   const LadderViewState& v = ed.view;
-  if (v.blnCursorInContact != 0) ed.ui->frm16x12_imgCompType_DblClick(v.intCursorCell);
-  else ed.ui->frm16x12_imgConnectType_OCF_DblClick(v.intCursorOcfRow);
+  if (CellDoubleClicks* c = ed.roles.cellDoubleClicks) {
+    if (v.blnCursorInContact != 0)
+      c->frm16x12_imgCompType_DblClick(v.intCursorCell);
+    else
+      c->frm16x12_imgConnectType_OCF_DblClick(v.intCursorOcfRow);
+  }
 }
 
 void RefreshNameLabels(Editor& ed, const QString& deviceText, const QString& nickname) {

@@ -8,6 +8,7 @@
 #include "editor/core/restext.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undo_internal.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/translate/networktable.h"
 
 using namespace undo_internal;
@@ -196,7 +197,10 @@ void StepTextsUndo(Editor& ed, const QString& letter) {
   } else {
     PopStepTexts(ed, 0, 0);
   }
-  ed.ui->frm16x12_Show_lblStepNum(0);
+  if (ed.view.blnWindowLoaded) {
+    int16_t first = 0;
+    Show_lblStepNum(ed, first);
+  }
 }
 
 void StepTextsRedo(Editor& ed) {

@@ -19,6 +19,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
 #include "editor/files/backup.h"
+#include "editor/translate/firmwarecheck.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -301,7 +302,7 @@ bool frmPackage::WritePackageFile(const QString& path) {
   PackageExtras extras;
   // 2, 3.
   p.lngVersion = PackageVersionNumber();
-  ed.ui->CalcRequiredFirmware();
+  CalcRequiredFirmware(ed);
   // 4. The password comes only from the usable box of this window.
   if (p.blnPkgPassword) extras.password = ed.comm.nb.strPlcPassword;
   // 5. The second-port setting as the PLC holds it now.

@@ -10,6 +10,7 @@
 #include "editor/core/restext.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/scriptconvert.h"
+#include "editor/files/roles.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -762,7 +763,7 @@ void OfferLcidConversion(Editor& ed) {
   } else {
     m.separatorVisible = false;
   }
-  ed.ui->ApplyLcidMenus(m);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ApplyLcidMenus(m);
 }
 
 void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
@@ -771,7 +772,7 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
     ClearAssignMarks(ed);
     return;
   }
-  if (ed.main.blnSimpHmiLoaded) ed.ui->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed.roles.monitorWindows; m && ed.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
   ResetHmiTables(ed);
   ResetPrintTitles(ed);
   ClearAssignMarks(ed);

@@ -3,6 +3,7 @@
 #include "editor/instructions/tables.h"
 
 #include "editor/core/editor.h"
+#include "editor/instructions/roles.h"
 
 namespace {
 
@@ -345,7 +346,7 @@ namespace {
 
 // The build in its fixed order; the link's control characters are set after
 // the operand kinds and before the operand lists.
-void BuildTables(InstructionTables& t, const InstructionModel& m, Forward* link) {
+void BuildTables(InstructionTables& t, const InstructionModel& m, LinkCharacters* link) {
   FillBasicMnemonics(t.strBasicMnem);
   FillBasicOperandCounts(t.intBasicOperands);
   FillBasicOperandClasses(t.intBasicClass);
@@ -392,5 +393,5 @@ void FillFunctionMnemonicsKW(Editor& ed) {
 }
 
 void BuildInstructionTables(Editor& ed) {
-  BuildTables(ed.instr, InstructionModelOf(ed), ed.ui);
+  BuildTables(ed.instr, InstructionModelOf(ed), ed.roles.linkChars);
 }

@@ -6,7 +6,9 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/roles.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/roles.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
@@ -309,7 +311,7 @@ void Form_Resize(Editor& ed) {
   RedrawCursorInView(ed);
   myVisible(ed, -1);
 
-  if (ed.neighbours.blnMonitorLadder != 0) ed.ui->UpdateNeedToComm();
+  if (MonitorView* m = ed.roles.monitorView; m && ed.neighbours.blnMonitorLadder != 0) m->UpdateNeedToComm();
 
   c.SSTab1.visible = tabs;
   c.cmdPageL.visible = tabs;
@@ -337,9 +339,9 @@ bool Form_QueryUnload(Editor& ed) {
     if (answer == msgbox::Yes) {
       const QString& state = ed.doc.strFileState;
       if (state == u"New" || state == u"UpLoad") {
-        if (ed.ui->Cancel_Save_OpenByNew(false) != 0) return true;
+        if (!ed.roles.documents || ed.roles.documents->Cancel_Save_OpenByNew(false) != 0) return true;
       } else if (state == u"Old") {
-        ed.ui->SaveWithBackup();
+        if (DocumentHost* d = ed.roles.documents) d->SaveWithBackup();
       }
       ed.doc.blnModified = 0;
     } else if (answer == msgbox::No) {

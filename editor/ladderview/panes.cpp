@@ -6,6 +6,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/roles.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ void PosAdj_Vertical(Editor& ed, int16_t offset) {
   RedrawLadder(ed);
   if (v.intCursorRow > v.intRowsShown - 1) v.intCursorRow = static_cast<int16_t>(v.intRowsShown - 1);
   DrawCursor(ed);
-  if (ed.neighbours.blnMonitorLadder != 0) ed.ui->UpdateNeedToComm();
+  if (MonitorView* m = ed.roles.monitorView; m && ed.neighbours.blnMonitorLadder != 0) m->UpdateNeedToComm();
 }
 
 void VScroll1_Change(Editor& ed) {
@@ -317,7 +318,7 @@ void pbSplit2_MouseUp(Editor& ed) {
     c.VScroll1.max = static_cast<int16_t>(ed.ladder.intLadderLength - v.intPaneRows[0]);
   } else {
     v.intWindowSplit[0] = 0;
-    ed.ui->SetWindowSplitChecked(false);
+    if (LadderHost* l = ed.roles.ladderHost) l->SetWindowSplitChecked(false);
     WindowSplit(ed);
   }
   // Lay the rows of both panes out for the new split, then redraw.

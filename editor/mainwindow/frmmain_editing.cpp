@@ -44,7 +44,6 @@ void frmMain::frmShowChinese_Show() { mnuCharTable_Click(); }
 
 void frmMain::InitJumpTagCounter() { ::InitJumpTagCounter(ed_); }
 
-bool frmMain::EditingKeyDown(int16_t keyCode, int16_t shift) { return ::EditingKeyDown(ed_, keyCode, shift); }
 
 void frmMain::mnuInsertComponent_Click() {
   if (ed_.doc.strFileState.isEmpty() || ed_.neighbours.blnMonitorRunning != 0) return;
@@ -108,11 +107,9 @@ QString frmMain::RedoButtonTip() { return ::RedoButtonTip(ed_); }
 
 void frmMain::ResetUndo() { ::ResetUndo(ed_); }
 
-void frmMain::FreeEditBuffers() { ::FreeEditBuffers(ed_); }
 
 void frmMain::ResetStepTextHistory() { ::ResetStepTextHistory(ed_); }
 
-int16_t frmMain::FirstDirtyRow() { return ed_.edit.intFirstDirtyRow; }
 
 void frmMain::RecordCommentImportUndo(int16_t step, const QString& deviceText) {
   ::RecordCommentImportUndo(ed_, step, deviceText);

@@ -6,6 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
+#include "editor/mainwindow/roles.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 
@@ -249,7 +250,7 @@ void SnapMainHeight(int16_t& height, int32_t frameTopHeight, int32_t captionHeig
 }
 
 void FitMainHeight(Editor& ed, int16_t& height) {
-  ed.ui->CalcRowsPerScreen(height);
+  if (LadderRows* r = ed.roles.ladderRows) r->CalcRowsPerScreen(height);
   SnapMainHeight(height, ed.start.intFrameTopHeight, ed.start.intCaptionHeight, ed.view.intRowHeight);
 }
 

@@ -8,6 +8,8 @@
 #include "editor/core/messages.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
+#include "editor/core/roles.h"
+#include "editor/translate/roles.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -168,7 +170,7 @@ void ReplayNetworkTableEdit(Editor& ed) {
   t.lngNetworkChangePos = e.lastChange + 1;
   ++t.intNetworkEditPos;
   GrowEditLog(t);
-  ed.ui->frm16x12_Show_lblStepNum(0);
+  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
 }
 
 }  // namespace
@@ -257,7 +259,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
       break;
     }
     default:
-      ed.ui->ShowErrorAndTrace(QStringLiteral("[PP_Proc2] Error! ") + rec->strCode);
+      if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("[PP_Proc2] Error! ") + rec->strCode);
       break;
   }
   // Close the update.
@@ -273,7 +275,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
   }
   GrowEditLog(t);
   t.udtNetworkEditLog[t.intNetworkEditPos].actionCode.clear();
-  ed.ui->frm16x12_Show_lblStepNum(0);
+  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
 }
 
 void UndoNetworkTableEdit(Editor& ed, const QString& /*letter*/) {

@@ -15,6 +15,7 @@
 #include "editor/comm/tests/pty.h"
 #include "editor/core/editor.h"
 #include "editor/core/numtext.h"
+#include "editor/comm/roles.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -266,14 +267,16 @@ TEST_F(TransactionTest, ClosedPortIsReportedAndOpened) {
 }
 
 // The PC port dialog: the user picks another port.
-class PickPortDialog : public Forward {
+class PickPortDialog : public PortDialog {
  public:
   PickPortDialog(Editor& ed, int pick) : ed_(ed), pick_(pick) {}
   void frmCommPortAssign2_ShowModal() override {
     ++shown;
     ed_.comm.intCommPort = int16_t(pick_);
   }
+  void frmCommPortAssign2_Activate() override { ++activated; }
   int shown = 0;
+  int activated = 0;
 
  private:
   Editor& ed_;
@@ -291,7 +294,7 @@ TEST_F(TransactionTest, PortThatVanishedIsReplacedFromThePortDialog) {
   serial::SetPortPath(kCom + 1, sim.PtyPath());
   ed->comm.strPortNote[kCom + 1] = " ---> P L C !";
   PickPortDialog dialog(*ed, kCom + 1);
-  ed->ui = &dialog;
+  ed->roles.portDialog = &dialog;
   EXPECT_TRUE(Status());
   EXPECT_EQ(dialog.shown, 1);
   EXPECT_EQ(com.commPort(), kCom + 1);

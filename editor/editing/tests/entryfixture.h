@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/core/tests/unanswered_roles.h"
 #include "editor/editing/tests/translatedil.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
@@ -27,12 +28,9 @@
 // The entry dialogs as a user answers them: each runs its script (which
 // writes the cell as the dialog's OK would and clears blnEntryCancel), or
 // leaves the entry cancelled when it has none.
-class EntryForward : public Forward {
+class EntryForward : public UnansweredRoles {
  public:
-  explicit EntryForward(Editor& ed) : ed_(ed) { ed.ui = this; }
-  ~EntryForward() override {
-    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
-  }
+  explicit EntryForward(Editor& ed) : UnansweredRoles(ed), ed_(ed) {}
 
   QStringList dialogs;
   std::function<void(Editor&)> onContact, onCompare, onOut2, onCoil, onFunction;

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <vector>
 
+#include "editor/core/tests/unanswered_roles.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
@@ -24,12 +25,9 @@
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
 
-class PasteForward : public Forward {
+class PasteForward : public UnansweredRoles {
  public:
-  explicit PasteForward(Editor& ed) : ed_(ed) { ed.ui = this; }
-  ~PasteForward() override {
-    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
-  }
+  explicit PasteForward(Editor& ed) : UnansweredRoles(ed), ed_(ed) {}
 
   QString clipboard;
   int clipboardWrites = 0;

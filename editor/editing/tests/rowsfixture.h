@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/core/tests/unanswered_roles.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
@@ -22,12 +23,9 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "platform/messagebox.h"
 
-class RowsForward : public Forward {
+class RowsForward : public UnansweredRoles {
  public:
-  explicit RowsForward(Editor& ed) : ed_(ed) { ed.ui = this; }
-  ~RowsForward() override {
-    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
-  }
+  explicit RowsForward(Editor& ed) : UnansweredRoles(ed), ed_(ed) {}
 
   int pageUpdates = 0;
   QStringList dialogs;  // "C<cell>" or "O<row>" per double click

@@ -42,10 +42,12 @@ class UndoForward : public RowsForward {
   void ShowErrorAndTrace(const QString& text) override { traces << text; }
   void frmResourceUsing_ShowModal(int16_t resClass) override { resourceWindows << resClass; }
   void frmEntry_Comment_Comp2_ShowModal() override { ++commentWindows; }
-  // The view services GotoLadderCell uses, answered by the model view.
-  bool GetLadderViewport(LadderViewport& view) override { return ::GetLadderViewport(ed(), view); }
-  void SetLadderVScroll(int16_t pane, int16_t value) override { ::SetLadderVScroll(ed(), pane, value); }
-  void PlaceLadderCursor(int16_t column, int16_t screenRow) override { ::PlaceLadderCursor(ed(), column, screenRow); }
+  // The scroll and cursor placement GotoLadderCell asks for, answered by the
+  // ladder view's services as in the program.
+  void SetLadderVScroll(int16_t pane, int16_t value) override { LadderViewServices(ed()).SetLadderVScroll(pane, value); }
+  void PlaceLadderCursor(int16_t column, int16_t screenRow) override {
+    LadderViewServices(ed()).PlaceLadderCursor(column, screenRow);
+  }
 
  private:
   Editor& ed() { return *ed_; }

@@ -14,13 +14,21 @@
 #include "editor/core/editor.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
-class IlRecorder : public Forward {
+class IlRecorder : public DocumentWindow, public DocumentEditing, public LabelPages {
  public:
+  void Wire(Editor& ed) {
+    ed.roles.documentWindow = this;
+    ed.roles.documentEditing = this;
+    ed.roles.labelPages = this;
+  }
   QStringList calls;
+  int unlisted = 0;
   int Count(const QString& name) const {
     int n = 0;
     for (const QString& c : calls)
@@ -39,6 +47,14 @@ class IlRecorder : public Forward {
   QString DeviceTextFromSlot(const QString& letter, int32_t number) override {
     return letter + QString::number(number);
   }
+  void ApplyLcidMenus(const LcidMenus&) override { ++unlisted; }
+  void ChoosePlcModel() override { ++unlisted; }
+  void SetMousePointer(int16_t) override { ++unlisted; }
+  int16_t MousePointer() override { return 0; }
+  void MoveCursorToContact(int16_t) override { ++unlisted; }
+  void frm16x12_mnuPageAdd() override { ++unlisted; }
+  void frm16x12_PageRemoveY(int16_t) override { ++unlisted; }
+  void frmGotoBookmark2_ShowModal() override { ++unlisted; }
 };
 
 class IlFixture : public ::testing::Test {
@@ -53,7 +69,7 @@ class IlFixture : public ::testing::Test {
   // A fresh editor on model KY2 with the recorder installed.
   void NewEditor(int32_t model = kModelKY2) {
     ed_ = std::make_unique<Editor>();
-    ed_->ui = &rec_;
+    rec_.Wire(*ed_);
     ed_->view.intRowsPerScreen = 12;
     ed_->model.lngPlcType = model;
     SetPlcType(*ed_, model);

@@ -354,7 +354,9 @@ TEST_F(CellsTest, OutputRowOutOfRange) {
   view().intRowOffset1 = 8230;
   r = 5;
   ClrOldCursorTo_Normal_OCF(ed(), r);
-  EXPECT_EQ(fwd_->unexpected, QStringList({"ClrOldCursorTo_Normal_OCF 5 8235"}));
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_TRUE(boxes_.boxes[0].text.contains(QStringLiteral("ClrOldCursorTo_Normal_OCF 5 8235")))
+      << boxes_.boxes[0].text.toStdString();
   EXPECT_TRUE(ctl().lblKD_Fun_OCF[5].visible);
 }
 
@@ -365,7 +367,7 @@ TEST_F(CellsTest, StepLabelsFromTheNetworkTable) {
   SetNetwork(ed(), 2, 10, 12, 2);
   SetNetwork(ed(), 3, 13, 20, 3);
   SetNetwork(ed(), 4, -1, -1, 0);
-  fwd_->firstDirty = 1;
+  ed().edit.intFirstDirtyRow = 1;
   int16_t first = 0;
   Show_lblStepNum(ed(), first);
   const auto& s = ctl().lblStepNum;

@@ -37,9 +37,6 @@ class ClickForward : public EntryForward {
   void frmSetting_Register_ShowNear(int32_t left, int32_t top) override {
     near.append({QStringLiteral("Register"), left, top});
   }
-  // EditElementAtCursor (the E key, fast entry) as the main window answers it.
-  void frm16x12_imgCompType_DblClick(int16_t index) override { ContactCell_DblClick(ed_, index); }
-  void frm16x12_imgConnectType_OCF_DblClick(int16_t row) override { OutputCell_DblClick(ed_, row); }
   int32_t frmSetting_Contact_Width() override { return contactWidth; }
   int32_t frmSetting_Register_Width() override { return registerWidth; }
 
@@ -54,6 +51,10 @@ class ClickTest : public EntryTest {
     auto f = std::make_unique<ClickForward>(ed());
     click_ = f.get();
     fwd_ = std::move(f);
+    // EditElementAtCursor (the E key, fast entry) reaches the double-click
+    // rules the program wires.
+    cellClicks_ = std::make_unique<LadderCellDoubleClicks>(ed());
+    ed().roles.cellDoubleClicks = cellClicks_.get();
   }
   ClickForward& cf() { return *click_; }
   void Redraw() {
@@ -67,6 +68,7 @@ class ClickTest : public EntryTest {
   const lv::LadderControls& ctl() const { return ed_->view.ctl; }
 
   ClickForward* click_ = nullptr;
+  std::unique_ptr<LadderCellDoubleClicks> cellClicks_;
 };
 
 // --- Clicks ------------------------------------------------------------------

@@ -38,7 +38,6 @@ class MouseForward : public EntryForward {
     icon = p == 99 ? i : 0;
   }
   int16_t LadderPointer() override { return pointer; }
-  int16_t LadderPointerIcon() override { return icon; }
   void StartKeyTimer() override { ++keyTimerStarts; }
   void ShowErrorAndTrace(const QString& text) override { traces << text; }
   QString ClipboardText() override { return clipboard; }

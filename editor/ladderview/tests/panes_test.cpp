@@ -3,6 +3,7 @@
 // by wheel and keys.
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewservices.h"
+#include "editor/translate/translate.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "editor/core/tests/unanswered_roles.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/plcmodel.h"
@@ -18,24 +19,17 @@
 #include "editor/translate/networktable.h"
 #include "platform/messagebox.h"
 
-class ViewForward : public Forward {
+class ViewForward : public UnansweredRoles {
  public:
-  explicit ViewForward(Editor& ed) : ed_(ed) { ed.ui = this; }
-  ~ViewForward() override {
-    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
-  }
+  explicit ViewForward(Editor& ed) : UnansweredRoles(ed), ed_(ed) {}
 
   QStringList errors;      // ShowErrorAndTrace texts
-  QStringList unexpected;  // ReportUnexpectedError texts
   int keyTimerStarts = 0;
   int needToComm = 0;
-  int16_t firstDirty = 32767;
 
   void ShowErrorAndTrace(const QString& text) override { errors << text; }
-  void ReportUnexpectedError(const QString& text) override { unexpected << text; }
   void StartKeyTimer() override { ++keyTimerStarts; }
   void UpdateNeedToComm() override { ++needToComm; }
-  int16_t FirstDirtyRow() override { return firstDirty; }
 
  private:
   Editor& ed_;
