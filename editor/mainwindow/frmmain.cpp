@@ -87,7 +87,7 @@ bool IsLateCaption(const char* control) {
 
 }  // namespace
 
-frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFilesHost(ed), ed_(ed), viewServices_(ed), cellClicks_(ed) {
+frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFilesHost(ed), ed_(ed), viewServices_(ed), cellClicks_(ed), translation_(ed), editing_(ed), link_(ed) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(ProgramTitle());
   {
@@ -101,17 +101,17 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   // The roles this window answers for the layers below it.
   previousRoles_ = ed_.roles;
   ed_.roles.documents = this;
-  ed_.roles.networkTable = this;
+  ed_.roles.networkTable = &translation_;
   ed_.roles.mainWindow = this;
   ed_.roles.status = this;
-  ed_.roles.trace = this;
-  ed_.roles.compareContacts = this;
-  ed_.roles.cellJump = this;
-  ed_.roles.linkChars = this;
+  ed_.roles.trace = &link_;
+  ed_.roles.compareContacts = &editing_;
+  ed_.roles.cellJump = &translation_;
+  ed_.roles.linkChars = &link_;
   ed_.roles.ladderView = &viewServices_;
-  ed_.roles.editingResets = this;
+  ed_.roles.editingResets = &editing_;
   ed_.roles.documentWindow = this;
-  ed_.roles.documentEditing = this;
+  ed_.roles.documentEditing = &editing_;
   ed_.roles.transferView = this;
   ed_.roles.portDialog = this;
   ed_.roles.ladderHost = this;
@@ -520,7 +520,7 @@ void frmMain::MDIForm_Load() {
   // 6, 7, 8, 9.
   sbStatusBar->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText)));
   HookMainWindow(ed_, this);
-  ResetUndo();
+  ::ResetUndo(ed_);
   EnableUndoRedo(false, false);
   ed_.main.udtLineCell = typLadderCell{};
   ed_.main.udtLineCell.code = 'H';
@@ -939,8 +939,6 @@ void frmMain::CloseMainPort() {
   if (MSComm1.isOpen()) MSComm1.close();
 }
 
-QString frmMain::GetTraceText() { return ::GetTraceText(); }
-
 void frmMain::StartKeyTimer() { TimerKey->start(); }
 
 void frmMain::StartMonitorTimer() { tmMonitor->start(); }
@@ -1357,17 +1355,5 @@ QWidget* CreateMainWindow(Editor& ed) {
   return main;
 }
 
-void frmMain::GotoLadderCell(int16_t column, int16_t row) { ::GotoLadderCell(ed_, column, row); }
-void frmMain::InitPartialParse() { ::InitPartialParse(ed_); }
-void frmMain::ClearNetworkEntry(int16_t row) { ::ClearNetworkEntry(ed_, row); }
 
-bool frmMain::CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) {
-  return ::CompareContactHead(ed_, column, row, headColumn);
-}
-bool frmMain::IsCompareContact32(int16_t headColumn, int16_t row) { return ::IsCompareContact32(ed_, headColumn, row); }
-QString frmMain::CompareContactText(int16_t headColumn, int16_t row) {
-  return ::CompareContactText(ed_, headColumn, row);
-}
 
-void frmMain::InitCommChars() { ::InitCommChars(ed_); }
-void frmMain::ShowErrorAndTrace(const QString& text) { ::ShowErrorAndTrace(text); }

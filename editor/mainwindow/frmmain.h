@@ -16,9 +16,11 @@
 #include <array>
 #include <functional>
 
+#include "editor/comm/commanswers.h"
 #include "editor/comm/roles.h"
 #include "editor/core/roles.h"
 #include "editor/core/rolewiring.h"
+#include "editor/editing/editinganswers.h"
 #include "editor/editing/roles.h"
 #include "editor/files/roles.h"
 #include "editor/instructions/roles.h"
@@ -27,6 +29,7 @@
 #include "editor/ladderview/viewservices.h"
 #include "editor/mainwindow/roles.h"
 #include "editor/translate/roles.h"
+#include "editor/translate/translationanswers.h"
 #include "editor/files/projectforward.h"
 #include "editor/core/texttable.h"
 #include "editor/mainwindow/recentfiles.h"
@@ -46,16 +49,9 @@ struct Editor;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
-                public NetworkTableHost,
                 public MainWindowHost,
                 public StatusSink,
-                public TraceSink,
-                public CompareContacts,
-                public LadderCellJump,
-                public LinkCharacters,
-                public EditingResets,
                 public DocumentWindow,
-                public DocumentEditing,
                 public TransferView,
                 public PortDialog,
                 public LadderHost,
@@ -107,19 +103,10 @@ class frmMain : public QMainWindow,
   void OpenRecentFile(const QString& strFN) override;
   // Calls the core and the instruction set make into the translation, the
   // editing helpers and the link, answered by those subsystems.
-  void GotoLadderCell(int16_t column, int16_t row) override;
-  void InitPartialParse() override;
-  void ClearNetworkEntry(int16_t row) override;
-  bool CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) override;
-  bool IsCompareContact32(int16_t headColumn, int16_t row) override;
-  QString CompareContactText(int16_t headColumn, int16_t row) override;
-  void InitCommChars() override;
-  void ShowErrorAndTrace(const QString& text) override;
   void ShowStatusBar(const QString& text) override;
   void StartStatusTimer(int interval) override;
   void ApplyModelMenus(const ModelMenus& menus) override;
   void ApplyLcidMenus(const LcidMenus& menus) override;
-  QString GetTraceText() override;
   void CloseMainPort() override;
   void StartKeyTimer() override;
   void ShowToolbar(bool blnMonitor);
@@ -274,7 +261,6 @@ class frmMain : public QMainWindow,
   virtual void EnterLineOrInv(int16_t code);
   virtual void EditBranch(const QString& what);
   virtual void EditElementAtCursor();
-  void InitJumpTagCounter() override;
   // The element entry dialogs, shown modally beside the cursor cell.
   void frmEntry_Contact_ShowModal() override;
   void frmEntry_Contact_Compare_ShowModal() override;
@@ -297,13 +283,8 @@ class frmMain : public QMainWindow,
   virtual void Redo();
   virtual QString UndoButtonTip(int16_t offset);
   virtual QString RedoButtonTip();
-  void ResetUndo() override;
-  void ResetStepTextHistory() override;
-  void RecordCommentImportUndo(int16_t step, const QString& deviceText) override;
-  QString DeviceTextFromSlot(const QString& classLetter, int32_t number) override;
   void ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) override;
   // The mark (marks.cpp): translation, File New and Open clear it.
-  void ClearMark() override;
 
   // The port was closed because the program lost the focus.
   bool blnLostFocus() const { return focus_.blnLostFocus; }
@@ -396,6 +377,11 @@ class frmMain : public QMainWindow,
   LadderViewServices viewServices_;
   // The double-click rules the editing asks for (ed.roles.cellDoubleClicks).
   LadderCellDoubleClicks cellClicks_;
+  // The answers of the translation, the editing and the link to the roles
+  // the layers below them declare.
+  TranslationAnswers translation_;
+  EditingAnswers editing_;
+  CommAnswers link_;
   RoleInterfaces previousRoles_;
   bool loaded_ = false;
   bool unloaded_ = false;

@@ -42,9 +42,6 @@ void frmMain::ShowMnemonicView() { ::ShowMnemonicView(ed_, this); }
 
 void frmMain::frmShowChinese_Show() { mnuCharTable_Click(); }
 
-void frmMain::InitJumpTagCounter() { ::InitJumpTagCounter(ed_); }
-
-
 void frmMain::mnuInsertComponent_Click() {
   if (ed_.doc.strFileState.isEmpty() || ed_.neighbours.blnMonitorRunning != 0) return;
   if (ed_.view.blnCursorInContact != -1) return;
@@ -105,20 +102,6 @@ QString frmMain::UndoButtonTip(int16_t offset) { return ::UndoButtonTip(ed_, off
 
 QString frmMain::RedoButtonTip() { return ::RedoButtonTip(ed_); }
 
-void frmMain::ResetUndo() { ::ResetUndo(ed_); }
-
-
-void frmMain::ResetStepTextHistory() { ::ResetStepTextHistory(ed_); }
-
-
-void frmMain::RecordCommentImportUndo(int16_t step, const QString& deviceText) {
-  ::RecordCommentImportUndo(ed_, step, deviceText);
-}
-
-QString frmMain::DeviceTextFromSlot(const QString& classLetter, int32_t number) {
-  return ::DeviceTextFromSlot(classLetter, number);
-}
-
 void frmMain::ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) {
   for (const char* name : {"mnuUndo", "mnuUndo2"})
     if (QAction* a = Item(QString::fromLatin1(name))) a->setEnabled(undoMenu);
@@ -155,4 +138,3 @@ void frmMain::SetClipboardText(const QString& text) {
 
 // --- Marks -------------------------------------------------------------------
 
-void frmMain::ClearMark() { ::ClearMark(ed_); }
