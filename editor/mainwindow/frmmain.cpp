@@ -119,7 +119,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.undoButtons = this;
   ed_.roles.clipboard = this;
   ed_.roles.cellDoubleClicks = &cellClicks_;
-  ed_.roles.ladderRows = this;
+  ed_.roles.ladderRows = &viewServices_;
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -1309,7 +1309,6 @@ void frmMain::frm16x12_MyVScroll2_Change(int32_t wParam) {
 }
 
 
-void frmMain::CalcRowsPerScreen(int16_t& height) { ::CalcRowsPerScreen(ed_, height); }
 
 void frmMain::frm16x12_Show_VisualObject_InForm(int16_t row) {
   EnsureLadderWindow();

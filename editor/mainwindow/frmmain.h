@@ -57,8 +57,7 @@ class frmMain : public QMainWindow,
                 public LadderHost,
                 public EntryDialogs,
                 public UndoButtons,
-                public Clipboard,
-                public LadderRows {
+                public Clipboard {
   Q_OBJECT
  public:
   explicit frmMain(Editor& ed, QWidget* parent = nullptr);
@@ -133,7 +132,6 @@ class frmMain : public QMainWindow,
   void frm16x12_ScrollBar_init() override;
   void frm16x12_MyVScroll1_Change(int32_t wParam) override;
   void frm16x12_MyVScroll2_Change(int32_t wParam) override;
-  void CalcRowsPerScreen(int16_t& height) override;
   void frm16x12_Show_VisualObject_InForm(int16_t row) override;
   void frm16x12_RealShow_VisualObject_InForm(int16_t row) override;
   void frm16x12_ShowProgress(bool visible, int16_t value) override;
@@ -270,7 +268,7 @@ class frmMain : public QMainWindow,
   // Edit > Insert a Horizontal Line (and its popup twin): opens a cell at
   // the cursor.
   void mnuInsertComponent_Click();
-  // Registers the editing menu commands that have no forward call.
+  // Registers the editing menu commands.
   void ConnectEditingCommands();
   // Cut, Copy, Paste (Edit menu and popup), the clipboard and Tidy Net.
   void mnuCut_Click();

@@ -1,4 +1,4 @@
-// frmMain's side of ladder editing: the forward calls of the Edit menu, the
+// frmMain's side of ladder editing: the commands of the Edit menu, the
 // deferred-key timer and the ladder view reach the editing procedures here.
 #include <QAction>
 #include <QClipboard>

@@ -1,5 +1,5 @@
 // Test helpers of the PLC operations: an editor whose main port is a
-// pseudo-terminal served by the simulated PLC, a forward object that stands
+// pseudo-terminal served by the simulated PLC, a fake of the roles that stands
 // in for the dialogs and views (scripted by callbacks, every call recorded),
 // recorded message boxes, and sample programs assembled from IL lines.
 #pragma once

@@ -1,6 +1,6 @@
 // Test helpers of the copy buffer, the clipboard text, Tidy Net and the row
 // commands of wrapped networks: an editor on a model with compare contacts
-// and a ladder window laid out for 20 rows, a forward object that holds the
+// and a ladder window laid out for 20 rows, a fake of the roles that holds the
 // system clipboard's text and counts redraws, a scripted message box,
 // snapshots of the grid and the translation of what the grid shows.
 #pragma once

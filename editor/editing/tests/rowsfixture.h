@@ -1,5 +1,5 @@
 // Test helpers of the mark and row procedures: an editor on a model with
-// compare contacts, a ladder window laid out for 20 rows, a forward object
+// compare contacts, a ladder window laid out for 20 rows, a fake of the roles
 // that records the page-tab rebuilds and answers the entry dialogs of fast
 // entry, a scripted message box and snapshots of the grid.
 #pragma once

@@ -1,5 +1,5 @@
 // Test helpers of the undo ring: an editor with a laid-out ladder window, a
-// forward object that records the Undo/Redo enable states and the windows
+// fake of the roles that records the Undo/Redo enable states and the windows
 // the undo kinds open, a scripted message box, and snapshots of everything
 // an undo step must put back (grid, length, step texts and dirty row,
 // comment records, hand-assignment flags).

@@ -1,6 +1,6 @@
 // Shared set-up of the IL-file, nickname-block and text tests: an editor on
 // a model, a scripted message box and file dialog, a temporary folder and a
-// forward interface that records the view calls.
+// fake of the roles that records the view calls.
 #pragma once
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Test helpers of the ladder view: an editor on a PLC model with the
 // default colours and a window of a given client size laid out on the view
-// model, grid writers, and a forward interface that records the calls the
+// model, grid writers, and a fake of the roles that records the calls the
 // view makes into other subsystems and answers the few it asks.
 #pragma once
 

@@ -22,6 +22,7 @@
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/roles.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -36,9 +37,9 @@ inline QApplication& MainTestApp() {
 }
 
 // A main window whose ladder window shows 20 rows whatever the screen.
-class TwentyRowMain : public frmMain {
+class TwentyRowMain : public frmMain, public LadderRows {
  public:
-  using frmMain::frmMain;
+  explicit TwentyRowMain(Editor& ed) : frmMain(ed) { ed.roles.ladderRows = this; }
   void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
 };
 

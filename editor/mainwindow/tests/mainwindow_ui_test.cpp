@@ -82,13 +82,19 @@ void WhileModal(const std::function<void()>& open, const std::function<void(QWid
 }
 
 // The main window with the calls into later subsystems recorded.
-class RecordingMain : public frmMain, public SfcWindow, public RelayWindows, public MonitorControl, public ChartWindows {
+class RecordingMain : public frmMain,
+                      public SfcWindow,
+                      public RelayWindows,
+                      public MonitorControl,
+                      public ChartWindows,
+                      public LadderRows {
  public:
   explicit RecordingMain(Editor& ed) : frmMain(ed) {
     ed.roles.sfc = this;
     ed.roles.relay = this;
     ed.roles.monitorControl = this;
     ed.roles.charts = this;
+    ed.roles.ladderRows = this;
   }
   QStringList calls;
   int16_t askSaveAnswer = -1;
