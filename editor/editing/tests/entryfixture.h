@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "editor/core/tests/unanswered_roles.h"
+#include "editor/ladderview/roles.h"
 #include "editor/editing/tests/translatedil.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
@@ -28,9 +28,12 @@
 // The entry dialogs as a user answers them: each runs its script (which
 // writes the cell as the dialog's OK would and clears blnEntryCancel), or
 // leaves the entry cancelled when it has none.
-class EntryForward : public UnansweredRoles {
+class EntryForward : public EntryDialogs {
  public:
-  explicit EntryForward(Editor& ed) : UnansweredRoles(ed), ed_(ed) {}
+  explicit EntryForward(Editor& ed) : ed_(ed) { ed.roles.entryDialogs = this; }
+  ~EntryForward() override {
+    if (ed_.roles.entryDialogs == this) ed_.roles.entryDialogs = nullptr;
+  }
 
   QStringList dialogs;
   std::function<void(Editor&)> onContact, onCompare, onOut2, onCoil, onFunction;

@@ -13,7 +13,8 @@
 #include <ostream>
 #include <vector>
 
-#include "editor/core/tests/unanswered_roles.h"
+#include "editor/editing/roles.h"
+#include "editor/files/roles.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
@@ -25,9 +26,17 @@
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
 
-class PasteForward : public UnansweredRoles {
+// The system clipboard and the ladder window's redraws.
+class PasteForward : public Clipboard, public DocumentWindow {
  public:
-  explicit PasteForward(Editor& ed) : UnansweredRoles(ed), ed_(ed) {}
+  explicit PasteForward(Editor& ed) : ed_(ed) {
+    ed.roles.clipboard = this;
+    ed.roles.documentWindow = this;
+  }
+  ~PasteForward() override {
+    if (ed_.roles.clipboard == this) ed_.roles.clipboard = nullptr;
+    if (ed_.roles.documentWindow == this) ed_.roles.documentWindow = nullptr;
+  }
 
   QString clipboard;
   int clipboardWrites = 0;
@@ -39,6 +48,14 @@ class PasteForward : public UnansweredRoles {
     ++clipboardWrites;
   }
   void frm16x12_Show_VisualObject_InForm(int16_t) override { ++redraws; }
+  // The other window calls, by name.
+  QStringList windowCalls;
+  void ApplyLcidMenus(const LcidMenus&) override { windowCalls << QStringLiteral("ApplyLcidMenus"); }
+  void ChoosePlcModel() override { windowCalls << QStringLiteral("ChoosePlcModel"); }
+  void SetMousePointer(int16_t p) override { windowCalls << QStringLiteral("SetMousePointer(%1)").arg(p); }
+  int16_t MousePointer() override { return 0; }
+  void frm16x12_SetCaption(const QString& c) override { windowCalls << QStringLiteral("SetCaption(%1)").arg(c); }
+  void MoveCursorToContact(int16_t c) override { windowCalls << QStringLiteral("MoveCursorToContact(%1)").arg(c); }
 
  private:
   Editor& ed_;

@@ -12,7 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "editor/core/tests/unanswered_roles.h"
+#include "editor/core/roles.h"
+#include "editor/editing/roles.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
@@ -23,9 +24,17 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "platform/messagebox.h"
 
-class RowsForward : public UnansweredRoles {
+// The label pages and the double clicks the row procedures ask for.
+class RowsForward : public LabelPages, public CellDoubleClicks {
  public:
-  explicit RowsForward(Editor& ed) : UnansweredRoles(ed), ed_(ed) {}
+  explicit RowsForward(Editor& ed) : ed_(ed) {
+    ed.roles.labelPages = this;
+    ed.roles.cellDoubleClicks = this;
+  }
+  ~RowsForward() override {
+    if (ed_.roles.labelPages == this) ed_.roles.labelPages = nullptr;
+    if (ed_.roles.cellDoubleClicks == this) ed_.roles.cellDoubleClicks = nullptr;
+  }
 
   int pageUpdates = 0;
   QStringList dialogs;  // "C<cell>" or "O<row>" per double click
@@ -33,6 +42,12 @@ class RowsForward : public UnansweredRoles {
   std::function<void(Editor&)> onDialog;
 
   void frm16x12_PageUpdateName() override { ++pageUpdates; }
+  // The other label-page calls, by name.
+  QStringList pageCalls;
+  void ResetPageTabs() override { pageCalls << QStringLiteral("ResetPageTabs"); }
+  void frm16x12_mnuPageAdd() override { pageCalls << QStringLiteral("mnuPageAdd"); }
+  void frm16x12_PageRemoveY(int16_t row) override { pageCalls << QStringLiteral("PageRemoveY(%1)").arg(row); }
+  void frmGotoBookmark2_ShowModal() override { pageCalls << QStringLiteral("frmGotoBookmark2"); }
   void frm16x12_imgCompType_DblClick(int16_t index) override {
     dialogs << QStringLiteral("C%1").arg(index);
     if (onDialog) onDialog(ed_);

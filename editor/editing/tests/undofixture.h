@@ -16,17 +16,40 @@
 #include "editor/core/editor.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/steptexts.h"
+#include "editor/core/roles.h"
+#include "editor/editing/roles.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/tests/rowsfixture.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewservices.h"
+#include "editor/translate/roles.h"
 #include "platform/messagebox.h"
 
-class UndoForward : public RowsForward {
+// The Undo and Redo commands, the trace, the windows the undo kinds open
+// and the ladder view's scroll and cursor placement.
+class UndoForward : public RowsForward,
+                    public UndoButtons,
+                    public TraceSink,
+                    public CrossReference,
+                    public CommentTableWindow,
+                    public TranslateView {
  public:
-  explicit UndoForward(Editor& ed) : RowsForward(ed) {}
+  explicit UndoForward(Editor& ed) : RowsForward(ed), roles_(ed.roles) {
+    roles_.undoButtons = this;
+    roles_.trace = this;
+    roles_.crossReference = this;
+    roles_.commentTable = this;
+    roles_.ladderView = this;
+  }
+  ~UndoForward() override {
+    if (roles_.undoButtons == this) roles_.undoButtons = nullptr;
+    if (roles_.trace == this) roles_.trace = nullptr;
+    if (roles_.crossReference == this) roles_.crossReference = nullptr;
+    if (roles_.commentTable == this) roles_.commentTable = nullptr;
+    if (roles_.ladderView == this) roles_.ladderView = nullptr;
+  }
   bool undoMenu = false, redoMenu = false, undoButton = false, redoButton = false;
   int stateCalls = 0;
   QStringList traces;
@@ -40,6 +63,14 @@ class UndoForward : public RowsForward {
     ++stateCalls;
   }
   void ShowErrorAndTrace(const QString& text) override { traces << text; }
+  QString GetTraceText() override { return QString(); }
+  // The cross reference's other calls, by name.
+  QStringList crossRefCalls;
+  void PrintInfoInit() override { crossRefCalls << QStringLiteral("PrintInfoInit"); }
+  void frmResourceUsing_MyVScroll2_Change(int32_t) override { crossRefCalls << QStringLiteral("wheel"); }
+  void frmResourceUsingChild_MyVScroll2_Change(int32_t) override { crossRefCalls << QStringLiteral("child wheel"); }
+  int stepLabelRedraws = 0;
+  void frm16x12_Show_lblStepNum(int16_t) override { ++stepLabelRedraws; }
   void frmResourceUsing_ShowModal(int16_t resClass) override { resourceWindows << resClass; }
   void frmEntry_Comment_Comp2_ShowModal() override { ++commentWindows; }
   // The scroll and cursor placement GotoLadderCell asks for, answered by the
@@ -52,6 +83,7 @@ class UndoForward : public RowsForward {
  private:
   Editor& ed() { return *ed_; }
   Editor* ed_ = nullptr;
+  RoleInterfaces& roles_;
 
  public:
   void Bind(Editor& e) { ed_ = &e; }

@@ -6,39 +6,36 @@
 #include "editor/comm/plcimage.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/entryfixture.h"
+#include "editor/ladderview/tests/rolefakes.h"
 
 namespace {
 
 // The entry dialogs of EntryForward plus the calls the click handlers make
 // into the main window, the net-comment dialog and the monitor dialogs.
-class ClickForward : public EntryForward {
+class ClickForward : public EntryForward, public LadderHostFake, public ShortcutWindowsFake, public MonitorViewFake {
  public:
-  explicit ClickForward(Editor& ed) : EntryForward(ed), ed_(ed) {}
+  explicit ClickForward(Editor& ed) : EntryForward(ed), ed_(ed) {
+    ed.roles.ladderHost = this;
+    ed.roles.shortcutWindows = this;
+    ed.roles.monitorView = this;
+    contactWidth = 2400;
+    registerWidth = 3600;
+  }
+  ~ClickForward() override {
+    RoleInterfaces& r = ed_.roles;
+    if (r.ladderHost == this) r.ladderHost = nullptr;
+    if (r.shortcutWindows == this) r.shortcutWindows = nullptr;
+    if (r.monitorView == this) r.monitorView = nullptr;
+  }
 
-  struct Near {
-    QString dialog;
-    int32_t left = 0, top = 0;
-  };
-  QList<Near> near;
-  int keyTimerStarts = 0;
   int searchFocus = 0;
   int16_t netCmtFlagDuringDialog = 0;
-  int32_t contactWidth = 2400, registerWidth = 3600;
 
-  void StartKeyTimer() override { ++keyTimerStarts; }
   void frmSearchReplaceOld_Show() override { ++searchFocus; }
   void frmEntry_Comment_Net_ShowModal() override {
     dialogs << QStringLiteral("Comment_Net");
     netCmtFlagDuringDialog = ed_.neighbours.blnNetCmtEditFromView;
   }
-  void frmSetting_Contact_ShowNear(int32_t left, int32_t top) override {
-    near.append({QStringLiteral("Contact"), left, top});
-  }
-  void frmSetting_Register_ShowNear(int32_t left, int32_t top) override {
-    near.append({QStringLiteral("Register"), left, top});
-  }
-  int32_t frmSetting_Contact_Width() override { return contactWidth; }
-  int32_t frmSetting_Register_Width() override { return registerWidth; }
 
  private:
   Editor& ed_;

@@ -12,19 +12,30 @@
 
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/marks.h"
+#include "editor/editing/roles.h"
 #include "editor/editing/tests/entryfixture.h"
+#include "editor/ladderview/tests/rolefakes.h"
 
 namespace {
 
-class MouseForward : public EntryForward {
+class MouseForward : public EntryForward, public LadderHostFake, public TraceSink, public Clipboard {
  public:
-  explicit MouseForward(Editor& ed) : EntryForward(ed) {}
+  explicit MouseForward(Editor& ed) : EntryForward(ed), roles_(ed.roles) {
+    roles_.ladderHost = this;
+    roles_.trace = this;
+    roles_.clipboard = this;
+  }
+  ~MouseForward() override {
+    if (roles_.ladderHost == this) roles_.ladderHost = nullptr;
+    if (roles_.trace == this) roles_.trace = nullptr;
+    if (roles_.clipboard == this) roles_.clipboard = nullptr;
+  }
+  RoleInterfaces& roles_;
 
   QMap<QString, bool> menus;  // last enable state by item
   QStringList menuCalls;      // every SetMenuEnabled, "name=1/0"
   QList<bool> popups;         // PopupLadderMenu(monitor)
-  int16_t pointer = 0, icon = 0;
-  int keyTimerStarts = 0;
+  int16_t icon = 0;
   QStringList traces;
   QString clipboard;
 
@@ -38,9 +49,11 @@ class MouseForward : public EntryForward {
     icon = p == 99 ? i : 0;
   }
   int16_t LadderPointer() override { return pointer; }
-  void StartKeyTimer() override { ++keyTimerStarts; }
   void ShowErrorAndTrace(const QString& text) override { traces << text; }
+  QString GetTraceText() override { return QString(); }
   QString ClipboardText() override { return clipboard; }
+  QStringList clipboardWrites;  // the clipboard keeps the text the test put there
+  void SetClipboardText(const QString& text) override { clipboardWrites << text; }
 };
 
 class MouseTest : public EntryTest {

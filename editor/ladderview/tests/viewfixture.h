@@ -10,7 +10,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "editor/core/tests/unanswered_roles.h"
+#include "editor/core/roles.h"
+#include "editor/ladderview/tests/rolefakes.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/plcmodel.h"
@@ -19,17 +20,25 @@
 #include "editor/translate/networktable.h"
 #include "platform/messagebox.h"
 
-class ViewForward : public UnansweredRoles {
+// The trace, the main window and the monitor as the ladder view calls them.
+class ViewForward : public TraceSink, public LadderHostFake, public MonitorViewFake {
  public:
-  explicit ViewForward(Editor& ed) : UnansweredRoles(ed), ed_(ed) {}
+  explicit ViewForward(Editor& ed) : ed_(ed) {
+    ed.roles.trace = this;
+    ed.roles.ladderHost = this;
+    ed.roles.monitorView = this;
+  }
+  ~ViewForward() override {
+    RoleInterfaces& r = ed_.roles;
+    if (r.trace == this) r.trace = nullptr;
+    if (r.ladderHost == this) r.ladderHost = nullptr;
+    if (r.monitorView == this) r.monitorView = nullptr;
+  }
 
-  QStringList errors;      // ShowErrorAndTrace texts
-  int keyTimerStarts = 0;
-  int needToComm = 0;
+  QStringList errors;  // ShowErrorAndTrace texts
 
   void ShowErrorAndTrace(const QString& text) override { errors << text; }
-  void StartKeyTimer() override { ++keyTimerStarts; }
-  void UpdateNeedToComm() override { ++needToComm; }
+  QString GetTraceText() override { return QString(); }
 
  private:
   Editor& ed_;
