@@ -1308,8 +1308,6 @@ void frmMain::frm16x12_MyVScroll2_Change(int32_t wParam) {
   if (ladder_) MyVScroll2_Change(ed_, wParam);
 }
 
-
-
 void frmMain::frm16x12_Show_VisualObject_InForm(int16_t row) {
   EnsureLadderWindow();
   Show_VisualObject_InForm(ed_, row);
@@ -1319,7 +1317,6 @@ void frmMain::frm16x12_RealShow_VisualObject_InForm(int16_t row) {
   EnsureLadderWindow();
   RealShow_VisualObject_InForm(ed_, row);
 }
-
 
 void frmMain::frm16x12_ShowProgress(bool visible, int16_t value) {
   if (!ladder_) return;
@@ -1338,21 +1335,13 @@ void frmMain::frm16x12_ShowBookmarkBar(bool visible) {
   if (ladder_) ViewChanged(ed_);
 }
 
-
-
-
 void frmMain::MoveCursorToContact(int16_t cell) {
   if (ladder_) ::MoveCursorToContact(ed_, cell);
 }
-
-
-
 
 QWidget* CreateMainWindow(Editor& ed) {
   auto* main = new frmMain(ed);
   main->MDIForm_Load();
   return main;
 }
-
-
 

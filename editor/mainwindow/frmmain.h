@@ -98,10 +98,10 @@ class frmMain : public QMainWindow,
   QString PanelText(int panel) const;
   int PanelPicture(int panel) const;
 
-  // --- Public methods other windows call ---
+  // --- Public methods other windows call; the roles this window answers ---
+  // (DocumentHost) the command-line project, with the window's checks first.
   void OpenRecentFile(const QString& strFN) override;
-  // Calls the core and the instruction set make into the translation, the
-  // editing helpers and the link, answered by those subsystems.
+  // (StatusSink, MainWindowHost, DocumentWindow, LadderHost)
   void ShowStatusBar(const QString& text) override;
   void StartStatusTimer(int interval) override;
   void ApplyModelMenus(const ModelMenus& menus) override;
