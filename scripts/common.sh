@@ -5,7 +5,7 @@ KELVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KELVO_BUILD="${KELVO_BUILD:-$KELVO_ROOT/build}"
 
 KELVO_PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config python3
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopencc-dev opencc

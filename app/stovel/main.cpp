@@ -14,8 +14,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Stovel"));
-  QApplication::setApplicationDisplayName(ProgramTitle());
+  NameApplication();
   platformui::InstallRealDialogs();
   // The editor's version: About, the error log and the files it writes
   // (the IL file header, the backup package) carry it.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "editor/comm/commprotocol.h"
-#include "editor/core/numtext.h"
+#include "editor/core/hexformat.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "editor/comm/commprotocol.h"
 
-#include "editor/core/numtext.h"
+#include "editor/core/hexformat.h"
 
 namespace {
 

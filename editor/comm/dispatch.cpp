@@ -5,7 +5,6 @@
 #include "editor/comm/commprotocol.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/ops.h"
-#include "editor/comm/ops_neighbours.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/transaction.h"
@@ -13,6 +12,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/usedscan.h"
+#include "editor/translate/translate.h"
 #include "editor/translate/firmwarecheck.h"
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
@@ -185,7 +185,7 @@ void CommDispatcher::ComparePcPlc() {
   QString& work = ed.main.strWork_Now;
   work = QStringLiteral("Compare_PC2PLCMP");
   if (!ed.doc.blnParsingOK) {
-    ops::CompileLadder(ed);
+    ParseLadder(ed);
     if (!ed.doc.blnParsingOK) {
       work.clear();
       return;
@@ -282,7 +282,7 @@ void CommDispatcher::RunDownload() {
     SetPlcType(ed, c.intPlcType_PLC);
     ed.doc.blnParsingOK = 0;
     if (!CheckProgramFitsPlc()) return;
-    ops::CompileLadder(ed);
+    ParseLadder(ed);
     if (!ed.doc.blnParsingOK) {
       ed.model.lngPlcType = old;
       SetPlcType(ed, old);
@@ -290,7 +290,7 @@ void CommDispatcher::RunDownload() {
     }
   } else if (!ed.doc.blnParsingOK) {
     ed.main.strWork_Now = QStringLiteral("DownLoad");
-    ops::CompileLadder(ed);
+    ParseLadder(ed);
   }
   if (CheckFirmwareForProgram(ed)) {
     if (ed.doc.blnParsingOK) DownloadProgram(ed, link_, c.strStNo);

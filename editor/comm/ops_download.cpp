@@ -7,13 +7,15 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
-#include "editor/comm/ops_neighbours.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/files/cnnblock.h"
+#include "editor/files/fileregformat.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/translate/translate.h"
 
 using namespace ops;
 
@@ -74,7 +76,7 @@ bool WritePgmConfig(Editor& ed, LinkPort& port, const QString& station) {
 
 bool DownloadPreCheck(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
-  if (UsedRowCount(ed) == -1) return false;
+  if (GetUsedRowCount(ed) == -1) return false;
   if (CheckPlcMemorySize(ed, port, station)) return false;
   if (c.nb.blnUnUpload && FirmwareIgnoresUploadLock(c.intPlcType_PLC, c.intPlcVersion_PLC)) {
     if (ShowMessage(TableText(8818), kOKCancel) == msgbox::Cancel) return false;
@@ -94,8 +96,8 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!DownloadPreCheck(ed, port, station)) return;
   const int32_t programSectors = c.ops.lngXferCount;
-  PackNicknameBlock(ed);
-  const int cnnCount = NicknameBlockCount(ed);
+  PackNicknames(ed);
+  const int cnnCount = ed.cnn.intCnnCount;
   const int netCmtEnd = ed.netComments.intNetCmtWritePos;
   const bool hasNetComments = netCmtEnd > kNetCmtFirstRecord && IsValidNetCommentEnd(netCmtEnd);
 
@@ -167,7 +169,7 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
     if (!SendSectorRange(ed, port, station, 256, SectorCount(units * 1000), kw ? 0 : 4526)) return abandon();
     CopyAreaSettingsToLink(ed);
     if (!Tx(ed, port, station, csUserPgmSectorWrite, kFileRegSettingSector)) return abandon();
-    PackFileRegFormatBits(ed);
+    PackFileRegFormats(ed);
     if (!SendSectorRange(ed, port, station, 368, FileRegFormatSectors(units), kw ? 0 : 4527)) return abandon();
   }
 

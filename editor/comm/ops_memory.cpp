@@ -8,11 +8,11 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
-#include "editor/comm/ops_neighbours.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/translate/translate.h"
 
 using namespace ops;
 
@@ -225,7 +225,7 @@ void HoldAreaWrite(Editor& ed, LinkPort& port, const QString& station) { Transfe
 
 void Download3rdArea(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
-  if (!ed.doc.blnParsingOK) CompileLadder(ed);
+  if (!ed.doc.blnParsingOK) ParseLadder(ed);
   if (!ed.doc.blnParsingOK) {
     ShowMessage(GetResText(4148), kWarn);
     return;

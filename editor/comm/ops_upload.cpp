@@ -4,7 +4,8 @@
 // the program words. Everything is first read into scratch copies; the
 // project is replaced only once the PLC part is complete and the program
 // decodes, so a broken link or a damaged area never leaves a half-replaced
-// project behind.
+// project behind. A program that decodes but cannot be drawn as a ladder
+// becomes the project as its instruction list.
 #include <QString>
 #include <algorithm>
 
@@ -12,17 +13,23 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
-#include "editor/comm/ops_neighbours.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/files/cnnblock.h"
+#include "editor/files/fileregformat.h"
+#include "editor/files/projectfile.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/translate/construct.h"
+#include "editor/translate/constructstate.h"
+#include "editor/translate/translate.h"
 #include "editor/core/roles.h"
 #include "editor/files/roles.h"
 #include "editor/comm/roles.h"
+#include "editor/ladderview/roles.h"
 
 using namespace ops;
 
@@ -220,6 +227,49 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
   return true;
 }
 
+// The line of the instruction list where the ladder construction stopped.
+int FailedConstructLine(const Editor& ed) {
+  const ConstructState& cs = ed.construct;
+  return cs.intConstructError == kConstructBadStart ? cs.intConstructStartLine : cs.intConstructCurLine;
+}
+
+// The PLC's program cannot be drawn as a ladder (the construction has said
+// why). The project still becomes the PLC's program: its words, instruction
+// list, comments and registers; the ladder shows the networks drawn before
+// the failing one, so nothing of the old ladder stays on screen. The user is
+// told the step where drawing stopped and sees the whole instruction list.
+void KeepProgramAsInstructionList(Editor& ed, bool package) {
+  const int line = FailedConstructLine(ed);
+  const std::vector<int16_t> steps = DisassembledLineSteps(ed);
+  auto& lineSteps = ed.translate.intLineStep;
+  std::fill(lineSteps.begin(), lineSteps.end(), int16_t(0));
+  std::copy_n(steps.begin(), std::min(steps.size(), lineSteps.size()), lineSteps.begin());
+
+  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
+  projfile::ResetHmiTables(ed);
+  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
+  if (package) {
+    if (TransferView* t = ed.roles.transferView) t->frm16x12_RealShow_VisualObject_InForm(0);
+  } else {
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  }
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8464));
+  ed.doc.strFileState = QStringLiteral("UpLoad");
+  ed.doc.blnModified = 0;
+  ed.doc.blnParsingOK = 0;  // the ladder is not the whole program
+  ed.doc.strProjectFile.clear();
+  ed.project.blnFileNamed = 0;
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+
+  if (line >= 0 && static_cast<size_t>(line) < steps.size()) {
+    const QString& text = ed.prog.strILLines[static_cast<size_t>(line)];
+    ShowMessage(GetResText(8572) + u' ' + QString::number(steps[static_cast<size_t>(line)]) + QStringLiteral(": ") +
+                    text.simplified(),
+                kWarn);
+  }
+  if (LadderHost* h = ed.roles.ladderHost; h && !package) h->ShowMnemonicView();
+}
+
 // The model the upload switches the project to.
 void AdoptPlcModel(Editor& ed, int32_t model) {
   if (ed.model.lngPlcType == model) return;
@@ -244,7 +294,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   ed.checks.intScanResult = -1;
   if (!UploadPasswordCheck(ed, port, station)) return;
 
-  ClearFileJustOpened(ed);
+  ed.project.blnFileJustOpened = 0;
   UploadImage image;
   image.plcModel = ed.model.lngPlcType;
   // The project takes the connected PLC's model, when it could be read.
@@ -276,7 +326,8 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   ClearCompDatabase(ed);
 
   nb.bytCnnBlock = image.data.cnn;
-  UnpackNicknameBlock(ed, image.cnnCount);
+  ed.cnn.intCnnCount = static_cast<int16_t>(image.cnnCount);
+  if (image.cnnCount > 0) UnpackNicknames(ed);
 
   ClearNetCommentBlock(ed.netComments);
   if (IsUploadNetCmtEnd(image.netCmtEnd)) {
@@ -284,7 +335,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     LoadNetCommentBlock(ed.netComments, image.netCmtEnd, bytes);
   }
 
-  ResetFileRegValuesAndFormats(ed);
+  ResetFileRegFormats(ed);
   ResetAreaDefaults(ed);
   nb.intFileRegUnits = image.data.units;
   if (image.fileRegsRead) {
@@ -299,7 +350,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     ed.doc.intCommTabStart = s.intCommTabStart;
     ed.doc.intCommTabLen = s.intCommTabLen;
     nb.bytFileRegFormatBits = image.data.formats;
-    UnpackFileRegFormatBits(ed);
+    UnpackFileRegFormats(ed);
   }
 
   ed.checks.intScanResult = 0;
@@ -312,11 +363,16 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   if (ed.netComments.blnCmtWrongCode) ShowMessage(GetResText(8466), kWarn);
 
   StatusText(ed, 4503);
-  if (!BuildLadderFromIL(ed)) return rollBack();
+  ConstructLadder(ed, true);
+  if (ed.construct.intConstructError != kConstructOk) {
+    KeepProgramAsInstructionList(ed, package);
+    Status(ed, QStringLiteral(" "));
+    return;
+  }
 
   // The new ladder stands: the project's other tables start afresh.
   if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
-  ResetIoPanelTables(ed);
+  projfile::ResetHmiTables(ed);
   if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
 
   if (package) {
@@ -328,14 +384,14 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   ed.doc.strFileState = QStringLiteral("UpLoad");
   ed.doc.blnModified = 0;
   if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
-  CompileLadder(ed);
+  ParseLadder(ed);
   if (ed.doc.blnParsingOK) {
-    ClearAssignMarkTables(ed);
+    projfile::ClearAssignMarks(ed);
     ed.devices.blnRebuildUsedComps = -1;
     StatusText(ed, 4509);
     if (!package) ShowMessage(GetResText(4151), kInfo);
     ed.doc.strProjectFile.clear();
-    ClearFileNamed(ed);
+    ed.project.blnFileNamed = 0;
     c.ops.blnUploadNoFile = -1;
   }
   Status(ed, QStringLiteral(" "));

@@ -1,13 +1,15 @@
-// Number texts, fixed-width hex formatters and small common helpers shared
-// by many windows: checks and conversions of the constants users type
-// (decimal, "H" hex, "B" binary), the hex texts of the link protocol and the
-// memory editors, word/byte splitting, a short busy wait, window centring, a
-// timed status-bar text and the file name of a path.
+// Number texts and small common helpers shared by many windows: checks and
+// conversions of the constants users type (decimal, "H" hex, "B" binary), a
+// short busy wait, window centring, a timed status-bar text and the file name
+// of a path. The fixed-width hex formatters and word/byte splitting come from
+// hexformat.h, which the link protocol uses without the rest.
 #pragma once
 
 #include <QPoint>
 #include <QString>
 #include <cstdint>
+
+#include "editor/core/hexformat.h"
 
 struct Editor;
 
@@ -45,21 +47,6 @@ QString BinaryToHex4(const QString& text);
 QString BinaryToHex8(const QString& text);
 // Four characters, "1" counts as a one bit, anything else as zero.
 QString BinaryNibbleToHex(const QString& four);
-
-// --- Fixed-width formatters (last n characters, two's complement) ---
-
-QString Hex2OfByte(uint8_t value);
-QString Hex2OfInt(int16_t value);
-QString Hex2OfLong(int32_t value);
-QString Hex4OfInt(int16_t value);
-QString Hex4OfLong(int32_t value);
-QString Hex8OfLong(int32_t value);
-QString Dec2OfInt(int16_t value);
-
-// --- Words and bytes ---
-
-void WordToBytes(int16_t word, uint8_t& high, uint8_t& low);
-int16_t BytesToWord(uint8_t high, uint8_t low, int16_t& word);
 
 // --- Other helpers ---
 

@@ -328,7 +328,11 @@ int16_t DeviceNumberOf(const QString& text) {
 }
 
 bool OperandAcceptsBitGroup(const Editor& ed) {
-  const typOperandTypes& t = OperandTypeOf(ed.instr.udtOperandTypes, ed.assembly.intCurOperandKind);
+  // The kind's row of the operand-kind table (instruction tables' state in
+  // the context); an unknown kind accepts nothing.
+  const int kind = ed.assembly.intCurOperandKind;
+  if (kind < 0 || kind >= kOperandKindTableSize) return false;
+  const typOperandTypes& t = ed.instr.udtOperandTypes[kind];
   return t.KnX || t.KnY || t.KnM || t.KnS;
 }
 

@@ -4,11 +4,9 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
-#include "editor/core/roles.h"
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
-#include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -286,71 +284,6 @@ void FillSpecialRegisterWritable(Editor& ed) {
   ro(9040, 9049);
   for (int d : {9063, 9067, 9069, 9122, 9123}) ro(d, d);
   ro(9130, 9132);
-}
-
-void SetPlcType(Editor& ed, int32_t code) {
-  ModelState& m = ed.model;
-  ModelMenus menus;
-  menus.mnuBmpEditor = IsKYModel(code);
-
-  FillSpecialRelayNames(ed);
-  FillSpecialRegisterNames(ed);
-
-  menus.mnuSystem__MIO = false;
-  menus.mnuSystem_FileReg = true;
-  menus.mnuCommDataEdit = true;
-  menus.mnuToolBar1 = true;
-  menus.mnuSystem__DataBankAccess = true;
-
-  if (IsKYModel(code)) {
-    m.blnFloatInstr = ed.opt.blnOptFloatInstr;
-    m.blnCompareContact = ed.opt.blnOptCompareContact;
-    FillFunctionMnemonics(ed);
-  } else if (code == kModelKW) {
-    m.blnFloatInstr = 0;
-    m.blnCompareContact = ed.opt.blnOptCompareContact;
-    menus.mnuSystem_FileReg = false;
-    menus.mnuSystem__DataBankAccess = false;
-    FillFunctionMnemonicsKW(ed);
-  } else {
-    m.blnFloatInstr = 0;
-    m.blnCompareContact = 0;
-    menus.mnuSystem__MIO = true;
-    menus.mnuCommDataEdit = false;
-    menus.mnuToolBar1 = false;
-    FillFunctionMnemonics(ed);
-  }
-  m.strModelFilePrefix = ModelFilePrefix(code);
-  static_cast<DeviceRanges&>(m) = DeviceRangesFor(code, ed.opt.intOptTimerSplit);
-
-  // The KW timer arrangement. The records of T32..T62 move between the two
-  // T tables only when the arrangement changes, so that a repeated switch
-  // to the same arrangement keeps the comments edited since.
-  if (code == kModelKW) {
-    const int16_t split = ed.opt.intOptTimerSplit != 0 ? -1 : 0;
-    if (split != m.intTimerRecordsSplit) {
-      CompTable& t0 = ed.devices.udtCompT0;
-      CompTable& t1 = ed.devices.udtCompT1;
-      for (int i = 0; i <= 30; ++i) {
-        if (split)
-          t1[i] = t0[32 + i];
-        else
-          t0[32 + i] = t1[i];
-      }
-    }
-    m.intTimerRecordsSplit = split;
-  } else {
-    m.intTimerRecordsSplit = 0;
-  }
-
-  BuildInstructionTables(ed);
-
-  menus.mnuEditCompContact = m.blnCompareContact != 0;
-  menus.tbCompareContact = m.blnCompareContact != 0;
-  m.menus = menus;
-  if (MainWindowHost* w = ed.roles.mainWindow) w->ApplyModelMenus(menus);
-
-  if (CrossReference* x = ed.roles.crossReference) x->PrintInfoInit();
 }
 
 int16_t CheckReadOnlySpecial(Editor& ed, const QString& text, int16_t show) {

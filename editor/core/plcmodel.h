@@ -1,6 +1,7 @@
 // The PLC models, their device ranges and special devices. SetPlcType
-// switches the whole editor to a model: ranges, special-device names,
-// capability flags, model menus and the instruction tables.
+// (editor/instructions/tables.h, since it ends by rebuilding the instruction
+// tables) switches the whole editor to a model with these: ranges,
+// special-device names, capability flags, model menus and the tables.
 #pragma once
 
 #include <QString>
@@ -97,7 +98,6 @@ struct ModelState : DeviceRanges {
 // The file-name prefix of a model.
 QString ModelFilePrefix(int32_t code);
 
-void SetPlcType(Editor& ed, int32_t code);
 void FillSpecialRelayNames(Editor& ed);
 void FillSpecialRegisterNames(Editor& ed);
 void FillSpecialRelayWritable(Editor& ed);

@@ -124,3 +124,25 @@ QString ExpandNewlines(const QString& text) {
   }
   return out;
 }
+
+QString CaptionWithoutMnemonic(const QString& caption) {
+  QString out;
+  out.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption.at(i) == u'&') {
+      if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
+        out += u'&';
+        ++i;
+      }
+      continue;
+    }
+    out += caption.at(i);
+  }
+  return out;
+}
+
+QString EscapeMnemonics(const QString& text) {
+  QString out = text;
+  out.replace(u'&', QStringLiteral("&&"));
+  return out;
+}

@@ -44,3 +44,10 @@ QString ReadIniKey(const QString& file, const QString& section, const QString& k
 QString CutAtNul(const QString& text);
 // Every backslash followed by a lower-case "n" becomes CR LF.
 QString ExpandNewlines(const QString& text);
+
+// Captions with mnemonics ("&Open", "Down && Up") as shown where Qt does not
+// take "&" as a mnemonic: "&&" gives "&", a single "&" is dropped.
+QString CaptionWithoutMnemonic(const QString& caption);
+// Any text (a window title, a path) put where Qt takes "&" as a mnemonic (a
+// menu item, a button): every "&" doubled so that it shows as it is.
+QString EscapeMnemonics(const QString& text);

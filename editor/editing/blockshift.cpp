@@ -4,7 +4,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/undokinds.h"
 #include "platform/messagebox.h"

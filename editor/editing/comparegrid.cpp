@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 
 int16_t CompareContactLastColumn(const Editor& ed, int16_t headColumn, int16_t row) {
   return static_cast<int16_t>(headColumn + (IsCompareContact32(ed, headColumn, row) ? 4 : 2));

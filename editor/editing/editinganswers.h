@@ -8,7 +8,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/steptexts.h"

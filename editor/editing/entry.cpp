@@ -6,7 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/jumptagedit.h"
@@ -283,15 +283,18 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
       break;
     default: return;
   }
+  // The row was filled with lines before the dialog opened: the whole row
+  // is drawn again whatever the dialog's answer.
   if (!RunDialog(ed, dialog)) {
     out = CursorOcf(ed);
     if (out != nullptr) out->instruction = kept;
+    RedrawLadder(ed);
     return;
   }
   out = CursorOcf(ed);
   if (out == nullptr) return;
   out->code = (code == 'O' || code == 'T' || code == 'C') ? 'O' : 'U';
-  if (ed.view.intWindowSplit[0] != 0) RedrawLadder(ed);
+  RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 
 struct Editor;
 

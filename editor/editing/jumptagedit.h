@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 
 struct Editor;
 

@@ -4,7 +4,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/editing/comparegrid.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/undo.h"

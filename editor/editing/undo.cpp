@@ -2,6 +2,7 @@
 #include "editor/editing/undo.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/jumptagedit.h"
@@ -285,6 +286,8 @@ void Undo(Editor& ed) {
       default: break;  // "E", "Q": nothing more
     }
   }
+  // The grid now differs from what was saved.
+  SetModified(ed);
   RedrawAfterStep(ed);
   if (Rec(ed, PrevUndoSlot(ed)).intGroup < 0) ed.edit.blnUndoButtonEnabled = 0;
   ed.edit.blnRedoButtonEnabled = -1;
@@ -349,6 +352,7 @@ void Redo(Editor& ed) {
     default: ShowErrorAndTrace(ed, QStringLiteral("Redo(), ") + Cur(ed).strCode); break;
   }
   if (Cur(ed).intGroup == -1) ed.edit.blnRedoButtonEnabled = 0;
+  SetModified(ed);
   ShowUndoRedoStates(ed);
   RedrawAfterStep(ed);
 }

@@ -7,7 +7,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/jumptagedit.h"
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/undokinds.h"
 #include "editor/translate/networktable.h"

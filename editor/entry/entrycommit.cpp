@@ -7,7 +7,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/entry/entryframe.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/rowops.h"

@@ -145,7 +145,8 @@ void EntryDialogBase::InitSharedTexts() {
   cmdReference->setToolTip(GetResText(2007));
   fraCompRefer->setTitle(GetResText(8410));
   InitValidCompLabels(panel_);
-  for (int n = 0; n < kValidCompOptions; ++n) lblValidComp[n]->setText(panel_.label[n]);
+  for (int n = 0; n < kValidCompOptions; ++n)
+    lblValidComp[n]->setText(CaptionWithoutMnemonic(panel_.label[n]));
 }
 
 void EntryDialogBase::PlaceAtCursor(int column) {
@@ -177,7 +178,7 @@ void EntryDialogBase::BuildCompReferPanel() {
     OptValidComp[n]->setChecked(false);
     PlaceTw(OptValidComp[n], 120, o.top, 2400, 240);
     PlaceTw(lblValidComp[n], 2580, o.top, 3000, 240);
-    lblValidComp[n]->setText(panel_.label[n]);
+    lblValidComp[n]->setText(CaptionWithoutMnemonic(panel_.label[n]));
     OptValidComp[n]->setVisible(o.visible);
     lblValidComp[n]->setVisible(o.visible);
   }

@@ -114,6 +114,8 @@ void frmEntry_Contact_Compare::Form_Load() {
   LayoutButtons(840);
   SizeTw(kFormWidth, kCompactHeight);
   PlaceAtCursor(ed_.view.intCursorCol);
+  // What the user types goes into the compare line.
+  tbCC->setFocus();
 }
 
 void frmEntry_Contact_Compare::CollapseCompareForm() {

@@ -54,6 +54,8 @@ void frmEntry_Fun_Pre::Form_Load() {
   }
   txtFunInstr->setText(line);
   txtFunInstr_Change();
+  // What the user types goes into the line.
+  txtFunInstr->setFocus();
 }
 
 void frmEntry_Fun_Pre::txtFunInstr_Change() {

@@ -1,12 +1,13 @@
 #include "editor/entry/frmentry_out2.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolTip>
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
@@ -25,7 +26,18 @@ frmEntry_Out2::frmEntry_Out2(Editor& ed, QWidget* parent) : EntryDialogBase(ed, 
   txtToolTip->hide();
   connect(cboCompTypeNum, &QComboBox::editTextChanged, this, [this] { cboCompTypeNum_Change(); });
   connect(cboCompTypeNum, &QComboBox::activated, this, [this] { cboCompTypeNum_Click(); });
-  if (cboCompTypeNum->lineEdit()) cboCompTypeNum->lineEdit()->installEventFilter(this);
+  if (QLineEdit* box = cboCompTypeNum->lineEdit()) {
+    // The hint follows what was typed, whether it came as keys or from an
+    // input method: the text before an edit is kept for it.
+    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+      boxBefore_ = boxNow_;
+      boxNow_ = text;
+    });
+    connect(box, &QLineEdit::textEdited, this, [this](const QString& text) {
+      // The edit may be told before or after the change itself.
+      cboCompTypeNum_KeyPress(boxNow_ == text ? boxBefore_ : boxNow_, text);
+    });
+  }
   txtToolTip->installEventFilter(this);
   for (int n = 0; n < kValidCompOptions; ++n) {
     // The wiring box belongs to the Y range only.
@@ -81,19 +93,15 @@ void frmEntry_Out2::cboCompTypeNum_Change() {
 
 void frmEntry_Out2::cboCompTypeNum_Click() { ShowCompRecord(cboCompTypeNum->currentText()); }
 
-void frmEntry_Out2::cboCompTypeNum_KeyPress(const QString& key) {
-  const QString before = cboCompTypeNum->currentText();
+void frmEntry_Out2::cboCompTypeNum_KeyPress(const QString& before, const QString& typed) {
   QString left = before;
   while (!left.isEmpty() && left.front() == u' ') left.remove(0, 1);
   if (!left.isEmpty()) txtToolTip->hide();
-  else if (IsTimerOrCounter(key.toUpper())) txtToolTip->show();
+  else if (IsTimerOrCounter(typed.trimmed().toUpper())) txtToolTip->show();
 }
 
 bool frmEntry_Out2::eventFilter(QObject* watched, QEvent* event) {
-  if (cboCompTypeNum->lineEdit() && watched == cboCompTypeNum->lineEdit() && event->type() == QEvent::KeyPress) {
-    const auto* k = static_cast<QKeyEvent*>(event);
-    if (!k->text().isEmpty()) cboCompTypeNum_KeyPress(k->text());
-  } else if (watched == txtToolTip && event->type() == QEvent::FocusOut) {
+  if (watched == txtToolTip && event->type() == QEvent::FocusOut) {
     txtToolTip->hide();
   }
   return EntryDialogBase::eventFilter(watched, event);
@@ -129,9 +137,21 @@ void frmEntry_Out2::cmdOK_Click() {
     ShowMessage(GetResText(6037), 0);
     return;
   }
-  if (IsRed(cboCompTypeNum)) return;
+  if (IsRed(cboCompTypeNum)) {
+    ShowRefusal();
+    return;
+  }
   if (!haveRow_) return;
   if (OutputEntryCommit(ed_, cboCompTypeNum->currentText(), Details(), strLoadedText_)) done(QDialog::Accepted);
+}
+
+void frmEntry_Out2::ShowRefusal() {
+  // The reason stands in the number box's tooltip: it pops up at the box,
+  // and a timer or counter gets the hint of its set value back.
+  const QString reason = cboCompTypeNum->toolTip();
+  if (!reason.isEmpty())
+    QToolTip::showText(cboCompTypeNum->mapToGlobal(QPoint(0, cboCompTypeNum->height())), reason, cboCompTypeNum);
+  if (IsTimerOrCounter(ed_.assembler.strTokens[0])) txtToolTip->show();
 }
 
 void frmEntry_Out2::RestoreCell() {

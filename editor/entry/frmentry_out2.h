@@ -22,8 +22,9 @@ class frmEntry_Out2 : public EntryDialogBase {
   void cmdReference_Click() override;
   void cboCompTypeNum_Change();
   void cboCompTypeNum_Click();
-  // The key typed into the number box (before it lands there).
-  void cboCompTypeNum_KeyPress(const QString& key);
+  // What the user typed into the number box (keys or an input method):
+  // the box's text before the edit and after it.
+  void cboCompTypeNum_KeyPress(const QString& before, const QString& typed);
 
  protected:
   void RestoreCell() override;
@@ -32,6 +33,10 @@ class frmEntry_Out2 : public EntryDialogBase {
  private:
   void Form_Load();
   void CheckOutputText();
+  // Makes a refused OK visible: the reason at the number box, the hint for
+  // a timer or counter.
+  void ShowRefusal();
   bool blnOkEnabled_ = true;
   QString strLoadedText_;
+  QString boxBefore_, boxNow_;  // the number box's text before and after its last change
 };

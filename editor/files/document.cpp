@@ -1,7 +1,9 @@
 #include "editor/files/document.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -14,7 +16,7 @@
 #include "editor/files/ilfile.h"
 #include "editor/files/projectfile.h"
 #include "editor/instructions/usedscan.h"
-#include "editor/mainwindow/recentfiles.h"
+#include "editor/files/recentfiles.h"
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
 #include "editor/translate/roles.h"
@@ -81,8 +83,18 @@ int16_t OpenIlPath(Editor& ed, const QString& path) {
 
 }  // namespace
 
+QString DocumentsFolder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty()) folder = QDir::homePath();
+  QDir().mkpath(folder);
+  return folder;
+}
+
 QString ProjectFolder(const Editor& ed) {
-  return ed.main.strPathPlcSrc == u"0" || ed.main.strPathPlcSrc.isEmpty() ? ProgramFolder() : ed.main.strPathPlcSrc;
+  // The folder the user chose last; the program's own folder is no place
+  // for projects (an installed program's folder is not writable).
+  const QString& last = ed.main.strPathPlcSrc;
+  return last == u"0" || last.isEmpty() ? DocumentsFolder() : last;
 }
 
 void SetPlcSrcFolder(Editor& ed, const QString& path) {
@@ -105,7 +117,7 @@ QString strGetNewFileName(Editor& ed) {
   for (int n = 0; n <= 32760; ++n) {
     if (!QFileInfo(folder).isDir()) {
       ShowMessage(WithPath(QStringLiteral("Path not found"), folder), msgbox::Critical, QString());
-      folder = ProgramFolder();
+      folder = DocumentsFolder();
       name = nameFor(n);
       break;
     }

@@ -10,8 +10,10 @@
 
 struct Editor;
 
-// The folder of the project files: strPathPlcSrc, or the program's folder
-// while it is "0" (not set).
+// The user's documents folder (made when missing).
+QString DocumentsFolder();
+// The folder of the project files: strPathPlcSrc, the folder the user chose
+// last, or the documents folder while it is "0" (not set).
 QString ProjectFolder(const Editor& ed);
 // strPathPlcSrc = the path up to (not including) its last separator.
 void SetPlcSrcFolder(Editor& ed, const QString& path);

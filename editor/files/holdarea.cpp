@@ -7,6 +7,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/files/binfile.h"
+#include "editor/files/document.h"
 #include "editor/files/filesave.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -18,9 +19,7 @@ bool KeyIs(const char* key, const char* name) { return std::strncmp(key, name, 2
 // VB's integer division: truncated toward zero.
 int IntDiv8(int v) { return v / 8; }
 
-QString InitialFolder(const Editor& ed) {
-  return ed.main.strPathPlcSrc == u"0" ? ProgramFolder() : ed.main.strPathPlcSrc;
-}
+QString InitialFolder(const Editor& ed) { return ProjectFolder(ed); }
 
 struct ReadSection {
   char key[3];

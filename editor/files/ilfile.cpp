@@ -13,7 +13,7 @@
 #include "editor/files/fileregformat.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/mainwindow/recentfiles.h"
+#include "editor/files/recentfiles.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"

@@ -54,7 +54,7 @@ bool FileSaveAs(Editor& ed, const GridTextSource& grid);
 bool FileSaveAs_txt(Editor& ed, const QString& path, const GridTextSource& grid);
 
 // IsIlPath (a path ending in ".IL" in any mix of cases) is the main
-// window's, beside its recent-file list (editor/mainwindow/recentfiles.h).
+// window's, beside its recent-file list (editor/files/recentfiles.h).
 // The folder (before the last path separator, "\" or "/") and the name
 // after it; without a separator the folder is empty and the name the path.
 void SplitPath(const QString& path, QString& folder, QString& name);

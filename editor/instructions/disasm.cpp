@@ -65,6 +65,27 @@ void DisassembleProgram(Editor& ed) {
   }
 }
 
+std::vector<int16_t> DisassembledLineSteps(Editor& ed) {
+  const AssemblerState keptAssembler = ed.assembler;
+  const NetCommentState keptComments = ed.netComments;
+  AssemblerState& as = ed.assembler;
+  std::vector<int16_t> steps;
+  as.blnDisasmError = 0;
+  as.intDisasmPos = 0;
+  ed.netComments.intNetCmtReadPos = kNetCmtFirstRecord;
+  const int total = std::clamp<int>(ed.prog.intProgSteps, 0, static_cast<int>(ed.prog.intProgWords.size()));
+  for (size_t i = 0; i < ed.prog.strILLines.size() && !ed.prog.strILLines[i].isEmpty(); ++i) {
+    if (as.intDisasmPos >= total) break;
+    steps.push_back(as.intDisasmPos);
+    DecodeInstruction(ed);
+    if (as.blnDisasmError) break;
+    as.intDisasmPos = static_cast<int16_t>(as.intDisasmPos + as.intInstSteps);
+  }
+  ed.assembler = keptAssembler;
+  ed.netComments = keptComments;
+  return steps;
+}
+
 void DecodeInstruction(Editor& ed) {
   AssemblerState& as = ed.assembler;
   const int pos = as.intDisasmPos;

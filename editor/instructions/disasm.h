@@ -16,6 +16,11 @@ struct Editor;
 // once, leaves blnDisasmError set and the lines decoded so far.
 void DisassembleProgram(Editor& ed);
 
+// The step at which each line that DisassembleProgram wrote begins (entry i
+// for strILLines[i]), found by decoding the program words again; the
+// disassembler's and the net comments' state are left as they were.
+std::vector<int16_t> DisassembledLineSteps(Editor& ed);
+
 // Decodes the instruction at intDisasmPos into strDisasmLine, intAsmWords
 // and intInstSteps; sets blnDisasmError when it is not valid.
 void DecodeInstruction(Editor& ed);

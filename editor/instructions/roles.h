@@ -7,8 +7,8 @@
 #include <cstdint>
 
 // The compare contacts of the ladder grid, as the used-device scan needs
-// them. Implemented by the main window, which passes the calls on to the
-// editing's compare-contact procedures.
+// them. Implemented by EditingAnswers (editor/editing/editinganswers.h) on
+// the grid helpers of editor/core/comparecontact.h.
 class CompareContacts {
  public:
   virtual ~CompareContacts() = default;

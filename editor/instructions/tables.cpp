@@ -3,6 +3,7 @@
 #include "editor/instructions/tables.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/roles.h"
 #include "editor/instructions/roles.h"
 
 namespace {
@@ -394,4 +395,69 @@ void FillFunctionMnemonicsKW(Editor& ed) {
 
 void BuildInstructionTables(Editor& ed) {
   BuildTables(ed.instr, InstructionModelOf(ed), ed.roles.linkChars);
+}
+
+void SetPlcType(Editor& ed, int32_t code) {
+  ModelState& m = ed.model;
+  ModelMenus menus;
+  menus.mnuBmpEditor = IsKYModel(code);
+
+  FillSpecialRelayNames(ed);
+  FillSpecialRegisterNames(ed);
+
+  menus.mnuSystem__MIO = false;
+  menus.mnuSystem_FileReg = true;
+  menus.mnuCommDataEdit = true;
+  menus.mnuToolBar1 = true;
+  menus.mnuSystem__DataBankAccess = true;
+
+  if (IsKYModel(code)) {
+    m.blnFloatInstr = ed.opt.blnOptFloatInstr;
+    m.blnCompareContact = ed.opt.blnOptCompareContact;
+    FillFunctionMnemonics(ed);
+  } else if (code == kModelKW) {
+    m.blnFloatInstr = 0;
+    m.blnCompareContact = ed.opt.blnOptCompareContact;
+    menus.mnuSystem_FileReg = false;
+    menus.mnuSystem__DataBankAccess = false;
+    FillFunctionMnemonicsKW(ed);
+  } else {
+    m.blnFloatInstr = 0;
+    m.blnCompareContact = 0;
+    menus.mnuSystem__MIO = true;
+    menus.mnuCommDataEdit = false;
+    menus.mnuToolBar1 = false;
+    FillFunctionMnemonics(ed);
+  }
+  m.strModelFilePrefix = ModelFilePrefix(code);
+  static_cast<DeviceRanges&>(m) = DeviceRangesFor(code, ed.opt.intOptTimerSplit);
+
+  // The KW timer arrangement. The records of T32..T62 move between the two
+  // T tables only when the arrangement changes, so that a repeated switch
+  // to the same arrangement keeps the comments edited since.
+  if (code == kModelKW) {
+    const int16_t split = ed.opt.intOptTimerSplit != 0 ? -1 : 0;
+    if (split != m.intTimerRecordsSplit) {
+      CompTable& t0 = ed.devices.udtCompT0;
+      CompTable& t1 = ed.devices.udtCompT1;
+      for (int i = 0; i <= 30; ++i) {
+        if (split)
+          t1[i] = t0[32 + i];
+        else
+          t0[32 + i] = t1[i];
+      }
+    }
+    m.intTimerRecordsSplit = split;
+  } else {
+    m.intTimerRecordsSplit = 0;
+  }
+
+  BuildInstructionTables(ed);
+
+  menus.mnuEditCompContact = m.blnCompareContact != 0;
+  menus.tbCompareContact = m.blnCompareContact != 0;
+  m.menus = menus;
+  if (MainWindowHost* w = ed.roles.mainWindow) w->ApplyModelMenus(menus);
+
+  if (CrossReference* x = ed.roles.crossReference) x->PrintInfoInit();
 }

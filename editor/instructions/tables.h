@@ -89,3 +89,8 @@ void FillFunctionMnemonicsKW(Editor& ed);
 // Rebuild every instruction table except strFunMnem for the current model,
 // and set the link protocol's control characters.
 void BuildInstructionTables(Editor& ed);
+
+// Switches the editor to a PLC model (the caller has set lngPlcType): the
+// device ranges, special-device names, capability flags and model menus of
+// editor/core/plcmodel.h, then the instruction tables above.
+void SetPlcType(Editor& ed, int32_t code);

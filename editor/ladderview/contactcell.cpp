@@ -2,7 +2,7 @@
 // and of a whole compare contact from its head cell.
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/core/roles.h"
 

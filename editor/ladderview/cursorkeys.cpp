@@ -5,7 +5,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/ladderview/ladderview.h"
 #include "platform/messagebox.h"
 

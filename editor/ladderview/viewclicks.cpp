@@ -6,10 +6,10 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/jumptagedit.h"
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
 

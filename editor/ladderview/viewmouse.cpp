@@ -6,7 +6,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/editing/clipboardtext.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"

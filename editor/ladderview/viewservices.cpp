@@ -31,5 +31,3 @@ void LadderViewServices::PlaceLadderCursor(int16_t column, int16_t screenRow) {
 void LadderViewServices::frm16x12_Show_lblStepNum(int16_t firstScreenRow) {
   if (ed_.view.blnWindowLoaded) Show_lblStepNum(ed_, firstScreenRow);
 }
-
-void LadderViewServices::CalcRowsPerScreen(int16_t& height) { ::CalcRowsPerScreen(ed_, height); }

@@ -1,14 +1,11 @@
 // The ladder view's answers to the translation's questions (TranslateView,
 // editor/translate/roles.h): a scroll of one pane, a cursor placed on a
-// screen cell and the step labels rewritten; and to the main window's
-// sizing (LadderRows, editor/mainwindow/roles.h). The main window wires one
-// LadderViewServices as ed.roles.ladderView and ed.roles.ladderRows; tests
-// call the same object.
+// screen cell and the step labels rewritten. The main window wires one
+// LadderViewServices as ed.roles.ladderView; tests call the same object.
 #pragma once
 
 #include <cstdint>
 
-#include "editor/mainwindow/roles.h"
 #include "editor/translate/roles.h"
 
 struct Editor;
@@ -20,15 +17,14 @@ void SetLadderVScroll(Editor& ed, int16_t pane, int16_t value);
 // screen row (column 0..9 a contact cell, 10 the output cell).
 void PlaceLadderCursor(Editor& ed, int16_t column, int16_t screenRow);
 
-// TranslateView on the ladder view's state (each call does nothing while the
-// ladder window is not loaded), and the rows per screen.
-class LadderViewServices final : public TranslateView, public LadderRows {
+// TranslateView on the ladder view's state; each call does nothing while the
+// ladder window is not loaded.
+class LadderViewServices final : public TranslateView {
  public:
   explicit LadderViewServices(Editor& ed) : ed_(ed) {}
   void SetLadderVScroll(int16_t pane, int16_t value) override;
   void PlaceLadderCursor(int16_t column, int16_t screenRow) override;
   void frm16x12_Show_lblStepNum(int16_t firstScreenRow) override;
-  void CalcRowsPerScreen(int16_t& height) override;
 
  private:
   Editor& ed_;

@@ -1,5 +1,7 @@
 #include "editor/mainwindow/captions.h"
 
+#include <QCoreApplication>
+
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -279,3 +281,5 @@ void ApplyUiLanguage(Editor& ed, texts::Language language) {
   ed.start.lngUiLcid = language == texts::Language::English ? GetUiLcid() : LcidOfLanguage(language);
   ansi::SetCurrent(ansi::CodePageForLcid(ed.start.lngUiLcid));
 }
+
+void NameApplication() { QCoreApplication::setApplicationName(QStringLiteral("Stovel")); }

@@ -72,3 +72,9 @@ void StoreLanguage(texts::Language language);
 // of files to a language.
 struct Editor;
 void ApplyUiLanguage(Editor& ed, texts::Language language);
+
+// Names the application. No display name is set: the window system would
+// add it to every window title ("Brenvistakorn - [...] — Brenvistakorn"),
+// and the editor's captions already carry the program's title where the
+// system shows it.
+void NameApplication();

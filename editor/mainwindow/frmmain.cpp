@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -46,7 +47,7 @@
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/partialparse.h"
 #include "editor/translate/showmnemonicview.h"
@@ -119,7 +120,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.undoButtons = this;
   ed_.roles.clipboard = this;
   ed_.roles.cellDoubleClicks = &cellClicks_;
-  ed_.roles.ladderRows = &viewServices_;
+  ed_.roles.ladderRows = this;
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -714,6 +715,8 @@ void frmMain::tbToolBar_MouseMove(int x) {
 }
 
 void frmMain::EnableUndoRedo(bool undo, bool redo) {
+  undo = undo && workAreaShown_;
+  redo = redo && workAreaShown_;
   Item(QStringLiteral("mnuUndo"))->setEnabled(undo);
   Item(QStringLiteral("mnuRedo"))->setEnabled(redo);
   buttons_[11]->setEnabled(undo);
@@ -723,6 +726,11 @@ void frmMain::EnableUndoRedo(bool undo, bool redo) {
 // --- Events -----------------------------------------------------------------
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  // Closing the ladder window hides its frame; the next redraw shows it.
+  if (ladderFrame_ && watched == ladderFrame_) {
+    if (event->type() == QEvent::Hide && ladderFrame_->isHidden()) LadderFrameShown(false);
+    else if (event->type() == QEvent::Show) LadderFrameShown(true);
+  }
   if (event->type() == QEvent::MouseButtonRelease) {
     const QVariant panel = watched->property(kPanelProperty);
     if (panel.isValid()) {
@@ -1204,7 +1212,8 @@ void frmMain::UpdateWindowList() {
     if (!child->isVisible()) continue;
     if (n == 0) windowListActions_.append(menu->addSeparator());
     ++n;
-    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n).arg(child->windowTitle()));
+    // The title shows as it is: its "&" is no mnemonic.
+    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(n).arg(EscapeMnemonics(child->windowTitle())));
     a->setCheckable(true);
     a->setChecked(child == mdiArea->activeSubWindow());
     connect(a, &QAction::triggered, this, [this, child] { mdiArea->setActiveSubWindow(child); });
@@ -1230,7 +1239,27 @@ void frmMain::frm16x12_ReLayout() {
   if (ladder_) ReLayout(ed_);
 }
 
-void frmMain::mnuWindowCascade_Click() { mdiArea->cascadeSubWindows(); }
+void frmMain::mnuWindowCascade_Click() {
+  // Each window steps one title bar down and right from the one behind it
+  // and keeps the size of the area less those steps (a lone window fills
+  // the area), never less than half the area.
+  QList<QMdiSubWindow*> shown;
+  for (QMdiSubWindow* w : mdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (w->isVisible() && !w->isMinimized()) shown.append(w);
+  if (shown.isEmpty()) return;
+  const QRect area = mdiArea->viewport()->rect();
+  const int step = std::max(shown.first()->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, shown.first()), 16);
+  const int n = static_cast<int>(shown.size());
+  const int width = std::max(area.width() - step * (n - 1), area.width() / 2);
+  const int height = std::max(area.height() - step * (n - 1), area.height() / 2);
+  for (int i = 0; i < n; ++i) {
+    const int left = std::min(i * step, area.width() - width);
+    const int top = std::min(i * step, area.height() - height);
+    shown[i]->showNormal();
+    shown[i]->setGeometry(left, top, width, height);
+    shown[i]->raise();
+  }
+}
 
 void frmMain::TileSubWindows(bool horizontally) {
   QList<QMdiSubWindow*> shown;
@@ -1285,8 +1314,24 @@ void frmMain::mnuCharTable_Click() { ShowCharacterViewer(ed_, this); }
 // --- The ladder window -------------------------------------------------------
 
 frm16x12* frmMain::EnsureLadderWindow() {
-  if (!ladder_) ladder_ = new frm16x12(ed_, mdiArea);
+  if (!ladder_) {
+    ladder_ = new frm16x12(ed_, mdiArea);
+    ladderFrame_ = qobject_cast<QMdiSubWindow*>(ladder_->parentWidget());
+    if (ladderFrame_) ladderFrame_->installEventFilter(this);
+  }
   return ladder_;
+}
+
+void frmMain::LadderFrameShown(bool shown) {
+  if (workAreaShown_ == shown) return;
+  workAreaShown_ = shown;
+  if (!shown) {
+    ed_.main.strStatusRow.clear();
+    ed_.main.strStatusCol.clear();
+    SetPanel(6, QString());
+    SetPanel(7, QString());
+  }
+  ::ShowUndoRedoStates(ed_);
 }
 
 void frmMain::frm16x12_LoadHidden(int16_t windowState) {
@@ -1334,6 +1379,8 @@ void frmMain::frm16x12_ShowBookmarkBar(bool visible) {
   c.SSTab1.visible = c.cmdPageL.visible = c.cmdPageH.visible = visible;
   if (ladder_) ViewChanged(ed_);
 }
+
+void frmMain::CalcRowsPerScreen(int16_t& height) { ::CalcRowsPerScreen(ed_, height); }
 
 void frmMain::MoveCursorToContact(int16_t cell) {
   if (ladder_) ::MoveCursorToContact(ed_, cell);

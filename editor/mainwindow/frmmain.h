@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
 #include <functional>
 
@@ -32,7 +33,7 @@
 #include "editor/translate/translationanswers.h"
 #include "editor/files/projectforward.h"
 #include "editor/core/texttable.h"
-#include "editor/mainwindow/recentfiles.h"
+#include "editor/files/recentfiles.h"
 #include "editor/mainwindow/timers.h"
 #include "editor/mainwindow/toolbar.h"
 #include "platform/serialport.h"
@@ -57,7 +58,8 @@ class frmMain : public QMainWindow,
                 public LadderHost,
                 public EntryDialogs,
                 public UndoButtons,
-                public Clipboard {
+                public Clipboard,
+                public LadderRows {
   Q_OBJECT
  public:
   explicit frmMain(Editor& ed, QWidget* parent = nullptr);
@@ -138,6 +140,8 @@ class frmMain : public QMainWindow,
   void frm16x12_SetCaption(const QString& caption) override;
   virtual void frm16x12_ShowBookmarkBar(bool visible);
   void MoveCursorToContact(int16_t cell) override;
+  // (LadderRows) the ladder view's rows per screen, for the window's height.
+  void CalcRowsPerScreen(int16_t& height) override;
 
   // Communication (frmmain_comm.cpp)
   // Runs a named PLC operation ("Download", "RunPLC", "PlcInfo" ...): makes
@@ -369,6 +373,9 @@ class frmMain : public QMainWindow,
   bool ProgramHasFocus() const;
   bool HourglassShown() const;
   frm16x12* EnsureLadderWindow();
+  // The ladder window shown or closed by the user: without it there is no
+  // work area, so Undo and Redo are off and the cursor panels empty.
+  void LadderFrameShown(bool shown);
 
   Editor& ed_;
   // The ladder view's answers to the translation (ed.roles.ladderView).
@@ -394,6 +401,8 @@ class frmMain : public QMainWindow,
   QList<QAction*> windowListActions_;
   QAction* mnuCharTable_ = nullptr;
   frm16x12* ladder_ = nullptr;
+  QPointer<QWidget> ladderFrame_;
+  bool workAreaShown_ = true;
 
   RecentMenu recentMenu_;
   CommRequestRing ring_;

@@ -103,6 +103,11 @@ QString frmMain::UndoButtonTip(int16_t offset) { return ::UndoButtonTip(ed_, off
 QString frmMain::RedoButtonTip() { return ::RedoButtonTip(ed_); }
 
 void frmMain::ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) {
+  // Without a work area (the ladder window closed) there is nothing to undo.
+  undoMenu = undoMenu && workAreaShown_;
+  redoMenu = redoMenu && workAreaShown_;
+  undoButton = undoButton && workAreaShown_;
+  redoButton = redoButton && workAreaShown_;
   for (const char* name : {"mnuUndo", "mnuUndo2"})
     if (QAction* a = Item(QString::fromLatin1(name))) a->setEnabled(undoMenu);
   if (QAction* a = Item(QStringLiteral("mnuRedo"))) a->setEnabled(redoMenu);

@@ -14,7 +14,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/blockshift.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/rowcopy.h"

@@ -1,7 +1,7 @@
 // Network analysis: copying a network into the work grid, the link checks
 // and the order of reduction and emission.
 #include "editor/core/editor.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "editor/core/editor.h"
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/translate/errors.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/instructions/rowcheck.h"
 #include "editor/translate/parsework.h"

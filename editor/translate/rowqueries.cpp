@@ -1,6 +1,6 @@
 // Grid row queries: used rows, network starts and ends.
 #include "editor/core/editor.h"
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 #include "editor/translate/translate.h"
 
 int16_t IsRowUsed(const Editor& ed, int row) {

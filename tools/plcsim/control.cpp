@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "editor/core/hexformat.h"
+
 namespace plcsim {
 
 namespace {
@@ -145,7 +147,7 @@ QString Controller::Execute(const QString& lineIn) {
                     .arg(QString::fromLatin1(shared_.engine.StationText()))
                     .arg(s.model)
                     .arg(s.running ? 1 : 0)
-                    .arg(QString::number(s.StatusWord(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+                    .arg(LastHex(s.StatusWord(), 4));
     if (pty) t += QStringLiteral(" pty=") + pty->Path();
     if (tcp) t += QStringLiteral(" tcp=%1").arg(tcp->Port());
     if (udp) t += QStringLiteral(" udp=%1").arg(udp->Port());
@@ -289,7 +291,7 @@ QString Controller::Execute(const QString& lineIn) {
 QString Controller::Get(const QString& name, const QString& arg) {
   PlcState& s = shared_.state;
   auto flag = [](bool b) { return Ok(b ? QStringLiteral("1") : QStringLiteral("0")); };
-  if (name == QLatin1String("status")) return Ok(QString::number(s.StatusWord(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+  if (name == QLatin1String("status")) return Ok(LastHex(s.StatusWord(), 4));
   if (name == QLatin1String("station")) return Ok(QString::fromLatin1(shared_.engine.StationText()));
   if (name == QLatin1String("model")) return Ok(QString::number(s.model));
   if (name == QLatin1String("version")) return Ok(QString::number(s.version));

@@ -47,6 +47,19 @@ TEST_F(TextsWithOverride, NoOverrideFileGivesTheTableTexts) {
   EXPECT_EQ(GetResText(99999), "");
 }
 
+// Texts that other texts or numbers follow keep their blanks exactly as the
+// table gives them: a blank at the seam where the text has one, none where
+// it has none (the progress number follows "completed" directly).
+TEST_F(TextsWithOverride, TableTextsKeepTheirBlanksAtTheSeams) {
+  InitTextIni();
+  EXPECT_EQ(GetResText(8175), "Search ");
+  EXPECT_EQ(GetResText(8176), "Replace ");
+  EXPECT_EQ(GetResText(6230), "Print Range (Total ");
+  EXPECT_EQ(GetResText(8040), "[Contact]--Entry & Edit ");
+  EXPECT_EQ(GetResText(4521), "Downloading program ... completed");
+  EXPECT_EQ(GetResText(6076), "File exists. Do you want to replace it?");
+}
+
 TEST_F(TextsWithOverride, OverrideValues) {
   WriteIni(
       "; texts of this site\r\n"

@@ -2,7 +2,7 @@
 // instruction texts, turning them into lines and rectangles that cut them.
 #include "editor/editing/comparegrid.h"
 
-#include "editor/editing/comparecontact.h"
+#include "editor/core/comparecontact.h"
 #include "editor/editing/tests/rowsfixture.h"
 #include "editor/translate/translate.h"
 

@@ -2,7 +2,7 @@
 #include "pastefixture.h"
 
 #include "editor/editing/copybuffer.h"
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Tidy Net: packing a network to the left and wrapping it again.
 #include "pastefixture.h"
 
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 #include "editor/editing/tidynet.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "pastefixture.h"
 
 #include "editor/editing/jumptagedit.h"
-#include "editor/editing/jumptags.h"
+#include "editor/core/jumptags.h"
 #include "editor/editing/wrappedrows.h"
 
 namespace {

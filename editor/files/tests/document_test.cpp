@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 
 
 #include "editor/core/messages.h"
@@ -66,17 +67,24 @@ TEST_F(DocumentTest, NewFileTakesTheFirstFreeNumber) {
   EXPECT_EQ(ed->project.lngProjectLcid, 2052);
 }
 
-TEST_F(DocumentTest, NewFileWithoutAProjectFolderUsesTheProgramFolder) {
+TEST_F(DocumentTest, NewFileWithoutAProjectFolderUsesTheDocumentsFolder) {
+  // The program's folder is no place for projects, even when writable.
   SetProgramFolder(dir.path());
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", dir.path().toLocal8Bit());
+  const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_TRUE(docs.startsWith(dir.path())) << docs.toStdString();
   ed->main.strPathPlcSrc = QStringLiteral("0");
-  EXPECT_EQ(strGetNewFileName(*ed), dir.path() + QStringLiteral("/KY0_0.plc"));
+  EXPECT_EQ(strGetNewFileName(*ed), docs + QStringLiteral("/KY0_0.plc"));
+  EXPECT_TRUE(QFileInfo(docs).isDir());
   EXPECT_TRUE(sink.boxes.isEmpty());
-  // A folder that does not exist: the message, then the program's folder.
+  // A folder that does not exist: the message, then the documents folder.
   ed->main.strPathPlcSrc = dir.path() + QStringLiteral("/missing");
-  EXPECT_EQ(strGetNewFileName(*ed), dir.path() + QStringLiteral("/KY0_0.plc"));
+  EXPECT_EQ(strGetNewFileName(*ed), docs + QStringLiteral("/KY0_0.plc"));
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + dir.path() + QStringLiteral("/missing)")));
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
+  qputenv("HOME", home);
 }
 
 // --- Save ---

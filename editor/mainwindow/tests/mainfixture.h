@@ -20,6 +20,7 @@
 #include "editor/editing/editcursor.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
+#include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/roles.h"
@@ -37,9 +38,9 @@ inline QApplication& MainTestApp() {
 }
 
 // A main window whose ladder window shows 20 rows whatever the screen.
-class TwentyRowMain : public frmMain, public LadderRows {
+class TwentyRowMain : public frmMain {
  public:
-  explicit TwentyRowMain(Editor& ed) : frmMain(ed) { ed.roles.ladderRows = this; }
+  using frmMain::frmMain;
   void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
 };
 
@@ -69,6 +70,18 @@ class MainFixture : public ::testing::Test {
     QFile::remove(settings::FilePath(ProgramTitle()));
   }
 
+  // Shows the main window and its ladder window as the program does, the
+  // cursor on the first cell; the ladder window, or null when none opened.
+  QWidget* ShowLadderWindow() {
+    main_->show();
+    main_->frm16x12_LoadHidden(0);
+    QWidget* ladder = main_->LadderWindow();
+    if (!ladder) return nullptr;
+    ladder->show();
+    LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
+    CursorAt(0, 0);
+    return ladder;
+  }
   // Draws the picture into the grid of 20 rows and shows it.
   void Draw(const QString& picture) {
     DrawLadder(*ed_, picture);

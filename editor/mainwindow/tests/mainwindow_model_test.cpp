@@ -15,7 +15,7 @@
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/mainwindow/menus.h"
-#include "editor/mainwindow/recentfiles.h"
+#include "editor/files/recentfiles.h"
 #include "editor/mainwindow/timers.h"
 #include "editor/mainwindow/toolbar.h"
 #include "platform/clock.h"

@@ -35,7 +35,7 @@
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
-#include "editor/mainwindow/recentfiles.h"
+#include "editor/files/recentfiles.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/instructions/mnemonicview.h"
 #include <QShortcut>
@@ -86,15 +86,13 @@ class RecordingMain : public frmMain,
                       public SfcWindow,
                       public RelayWindows,
                       public MonitorControl,
-                      public ChartWindows,
-                      public LadderRows {
+                      public ChartWindows {
  public:
   explicit RecordingMain(Editor& ed) : frmMain(ed) {
     ed.roles.sfc = this;
     ed.roles.relay = this;
     ed.roles.monitorControl = this;
     ed.roles.charts = this;
-    ed.roles.ladderRows = this;
   }
   QStringList calls;
   int16_t askSaveAnswer = -1;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -22,10 +23,14 @@
 #include "editor/comm/frmsetting_stno.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/tests/qt_print.h"
 #include "editor/files/frmpackage.h"
+#include "editor/instructions/assembler.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/editing/roles.h"
@@ -501,6 +506,85 @@ TEST_F(MenusTest, UploadFromThePlc) {
   EXPECT_TRUE(Codes().contains(QStringLiteral("31")));
   EXPECT_TRUE(main->calls.contains(QStringLiteral("Progress(0)")));
   EXPECT_EQ(ed->main.blnCommXfer, 0);
+}
+
+// A PLC program that the ladder cannot show: the upload says at which step
+// drawing stopped, the old ladder does not stay on screen as if it were the
+// PLC's program, and the PLC's program stays in the project as its
+// instruction list, listed with its steps.
+TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
+  StartPlc();
+  if (HasFatalFailure()) return;
+  // The project on screen: X7 driving Y7, saved as a file of its own. The
+  // PLC gets another program from it (a download sends the words as they are).
+  ClearLadderGrid(*ed, true);
+  ed->ladder.udtContactCells[0][0].code = 'A';
+  ed->ladder.udtContactCells[0][0].component = QStringLiteral("X7");
+  for (int c = 1; c < kLadderColumns; ++c) ed->ladder.udtContactCells[c][0].code = 'H';
+  ed->ladder.udtOcfCells[0].code = 'O';
+  ed->ladder.udtOcfCells[0].operand = QStringLiteral("Y7");
+  ed->doc.strFileState = QStringLiteral("Old");
+  ed->doc.strProjectFile = QStringLiteral("/tmp/Mine.PLC");
+  int16_t top = 0;
+  Show_VisualObject_InForm(*ed, top);
+  ASSERT_EQ(ed->view.ctl.lblCompNum[0].caption, QStringLiteral("X7"));
+
+  // The PLC gets a program whose third instruction cannot stand there.
+  const QStringList plcLines = {"LD X0", "OUT Y0", "ORB", "OUT Y1", "END"};
+  std::fill(ed->prog.intProgWords.begin(), ed->prog.intProgWords.end(), int16_t(-1));
+  int step = 0;
+  for (const QString& line : plcLines) {
+    AssembleLine(*ed, line);
+    ASSERT_EQ(ed->assembly.intAsmError, 0) << line.toStdString();
+    for (int i = 0; i < ed->assembler.intInstSteps; ++i)
+      ed->prog.intProgWords[size_t(step++)] = ed->assembler.intAsmWords[size_t(i)];
+  }
+  ed->prog.intProgSteps = static_cast<int16_t>(step);
+  const std::vector<int16_t> plcWords = ed->prog.intProgWords;
+  ed->doc.blnParsingOK = -1;
+  SetProgramVersion(1, 73, 4);  // the download records the editor's version
+  boxes.Answers({msgbox::Yes});
+  main->Communication(QStringLiteral("Download"));
+  ASSERT_EQ(Boxes().last(), GetResText(4150)) << Codes().join(u' ').toStdString();
+  boxes.boxes.clear();
+
+  main->askSave = -1;
+  // The status texts shown while the upload runs.
+  QStringList statuses;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QString& status = ed->comm.nb.strStatusMsg;
+    if (!status.isEmpty() && (statuses.isEmpty() || statuses.last() != status)) statuses << status;
+  });
+  watch.start();
+  Run("mnuCommUpload");
+  watch.stop();
+  EXPECT_TRUE(statuses.contains(GetResText(4511) + QStringLiteral("100%"))) << statuses.join(u'|').toStdString();
+  // Why, and where: the construction's reason, then the step.
+  ASSERT_EQ(Boxes().size(), 2) << Boxes().join(u'|').toStdString();
+  EXPECT_EQ(Boxes()[0], GetResText(4371));
+  EXPECT_EQ(Boxes()[1], GetResText(8572) + QStringLiteral(" 2: ORB"));
+  // The project is the PLC's program, unnamed, shown as far as it draws.
+  EXPECT_EQ(ed->prog.intProgWords, plcWords);
+  EXPECT_EQ(ed->prog.strILLines[2], QStringLiteral("ORB"));
+  EXPECT_EQ(ed->doc.strFileState, QStringLiteral("UpLoad"));
+  EXPECT_TRUE(ed->doc.strProjectFile.isEmpty());
+  EXPECT_EQ(ed->doc.blnParsingOK, 0);
+  EXPECT_NE(ed->view.ctl.lblCompNum[0].caption, QStringLiteral("X7"));
+  for (int r = 0; r < ed->ladder.intLadderLength; ++r)
+    for (int c = 0; c < kLadderColumns; ++c)
+      EXPECT_NE(ed->ladder.udtContactCells[c][r].component, QStringLiteral("X7")) << r << "," << c;
+  // The whole instruction list, each line with its step.
+  QListWidget* list = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("frmMnemoView")) list = w->findChild<QListWidget*>(QStringLiteral("ListboxInstr"));
+  ASSERT_NE(list, nullptr);
+  QStringList listed;
+  for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+  EXPECT_EQ(listed.size(), plcLines.size());
+  EXPECT_TRUE(listed.size() > 2 && listed[2].startsWith(QStringLiteral("2")) && listed[2].endsWith(QStringLiteral("ORB")))
+      << listed.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Step-ladder queries over grids drawn from text pictures.
-#include "editor/sfc/stepladder.h"
+#include "editor/sfc/branchcodes.h"
+#include "editor/translate/stepladder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,373 @@
+#!/usr/bin/env python3
+"""The layer check of the build (ctest: layer_check).
+
+Reads the library graph that CMake writes at configure time
+(cmake/LayerGraph.cmake) and the sources of the tree, and fails on
+  - a cycle between targets,
+  - a link of a library against the layer order below,
+  - a library that is not in the order (add it where it belongs),
+  - a model library (a name without _ui) that reaches Qt Widgets,
+  - the simulated PLC (tools/plcsim, its tests included) reaching an editor
+    library other than the link protocol and its hex unit,
+  - an include from a library's source of a header that belongs to a higher
+    library, and a source under editor/ that no library lists,
+  - with --build: a symbol that a built library of the stack uses and only
+    higher libraries define (an upward call that no include shows, e.g.
+    through a declaration the Editor context brings along).
+
+The order is the one of docs/ARCHITECTURE.md. Libraries of a later subsystem
+take their place in it when their folder is added.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+from collections import defaultdict
+
+# Model libraries, bottom to top. No Qt Widgets.
+MODEL_ORDER = [
+    "platform", "platform_serial", "platform_events",
+    "core_hex", "comm_protocol",
+    "editor_core", "editor_instructions", "editor_translate", "editor_files",
+    "editor_ladderview", "editor_editing", "editor_mainwindow", "editor_comm",
+    "editor_entry",
+    # Later subsystems, in their order of building.
+    "editor_monitor", "editor_plcsettings", "editor_memory", "editor_crossref",
+    "editor_sfc", "editor_print", "editor_chart",
+]
+
+# Window libraries sit above every model library, in the same folder order,
+# with the main window (which creates the others) on top.
+UI_ORDER = [
+    "platform_ui",
+    "editor_core_ui", "editor_instructions_ui", "editor_translate_ui", "editor_files_ui",
+    "editor_ladderview_ui", "editor_editing_ui", "editor_comm_ui", "editor_entry_ui",
+    "editor_monitor_ui", "editor_plcsettings_ui", "editor_memory_ui", "editor_crossref_ui",
+    "editor_sfc_ui", "editor_print_ui", "editor_chart_ui",
+    "editor_mainwindow_ui",
+]
+
+ORDER = MODEL_ORDER + UI_ORDER
+RANK = {name: i for i, name in enumerate(ORDER)}
+
+# Libraries outside the stack: helpers of tests and the simulated PLC. No
+# library of the stack may link them.
+SUPPORT = {"ladder_picture", "plcsim_core", "plcsim_fixture"}
+
+# What the simulated PLC may reach of the editor's folders.
+PLCSIM_ALLOWED = {"comm_protocol", "core_hex"}
+
+WIDGETS = "Qt6::Widgets"
+CONTEXT_HEADER = "editor/core/editor.h"
+LIBRARY_TYPES = {"STATIC_LIBRARY", "SHARED_LIBRARY", "MODULE_LIBRARY", "OBJECT_LIBRARY", "INTERFACE_LIBRARY"}
+
+
+def clean_link(item):
+    m = re.fullmatch(r"\$<LINK_ONLY:(.*)>", item)
+    if m:
+        item = m.group(1)
+    if item.startswith("$<"):
+        return None
+    return item
+
+
+def read_graph(path):
+    targets = {}  # name -> (type, source dir)
+    sources = defaultdict(list)
+    links = defaultdict(set)
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.rstrip("\n").split("\t")
+            if parts[0] == "target":
+                targets[parts[1]] = (parts[2], parts[3])
+            elif parts[0] == "source":
+                sources[parts[1]].append(parts[2])
+            elif parts[0] == "link":
+                item = clean_link(parts[2])
+                if item:
+                    links[parts[1]].add(item)
+    return targets, sources, links
+
+
+def closure(start, links, targets):
+    seen = set()
+    stack = [start]
+    while stack:
+        t = stack.pop()
+        for d in links.get(t, ()):
+            if d not in seen:
+                seen.add(d)
+                if d in targets:
+                    stack.append(d)
+    return seen
+
+
+def find_cycles(targets, links):
+    """Strongly connected components of more than one target (or a self link)."""
+    index = {}
+    low = {}
+    on_stack = set()
+    stack = []
+    result = []
+    counter = [0]
+
+    def visit(v):
+        # Iterative Tarjan, so a deep graph cannot exhaust the recursion limit.
+        work = [(v, iter(sorted(d for d in links.get(v, ()) if d in targets)))]
+        index[v] = low[v] = counter[0]
+        counter[0] += 1
+        stack.append(v)
+        on_stack.add(v)
+        while work:
+            node, it = work[-1]
+            advanced = False
+            for w in it:
+                if w not in index:
+                    index[w] = low[w] = counter[0]
+                    counter[0] += 1
+                    stack.append(w)
+                    on_stack.add(w)
+                    work.append((w, iter(sorted(d for d in links.get(w, ()) if d in targets))))
+                    advanced = True
+                    break
+                if w in on_stack:
+                    low[node] = min(low[node], index[w])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                comp = []
+                while True:
+                    w = stack.pop()
+                    on_stack.discard(w)
+                    comp.append(w)
+                    if w == node:
+                        break
+                if len(comp) > 1 or node in links.get(node, ()):
+                    result.append(sorted(comp))
+
+    for v in sorted(targets):
+        if v not in index:
+            visit(v)
+    return result
+
+
+def is_library(targets, name):
+    return name in targets and targets[name][0] in LIBRARY_TYPES
+
+
+def check_links(targets, links, source_root, errors, report):
+    libraries = [t for t in targets if is_library(targets, t)]
+
+    for comp in find_cycles(targets, links):
+        errors.append("cycle between targets: " + " <-> ".join(comp))
+
+    for lib in sorted(libraries):
+        if lib not in RANK and lib not in SUPPORT:
+            errors.append(f"library {lib} is not in the layer order (cmake/check_layers.py, docs/ARCHITECTURE.md)")
+            continue
+        for dep in sorted(links.get(lib, ())):
+            if dep in SUPPORT and lib in RANK:
+                errors.append(f"{lib} links the test/tool helper {dep}")
+            if lib in RANK and dep in RANK and RANK[dep] >= RANK[lib]:
+                errors.append(f"{lib} links {dep}, which is not below it in the layer order")
+            if lib in RANK and is_library(targets, dep) and dep not in RANK and dep not in SUPPORT:
+                errors.append(f"{lib} links {dep}, which is not in the layer order")
+        if not lib.endswith("_ui"):
+            reach = closure(lib, links, targets)
+            if WIDGETS in reach:
+                path = widget_path(lib, links, targets)
+                errors.append(f"model library {lib} reaches {WIDGETS}: " + " -> ".join(path))
+
+    plcsim_dir = os.path.join(source_root, "tools", "plcsim")
+    editor_dir = os.path.join(source_root, "editor")
+    for t, (ttype, tdir) in sorted(targets.items()):
+        if ttype == "IMPORTED" or not is_under(tdir, plcsim_dir):
+            continue
+        reach = closure(t, links, targets)
+        editor_libs = sorted(d for d in reach if d in targets and is_under(targets[d][1], editor_dir))
+        bad = [d for d in editor_libs if d not in PLCSIM_ALLOWED]
+        if bad:
+            errors.append(f"{t} (simulated PLC) reaches editor libraries: {', '.join(bad)}")
+        if t == "plcsim":
+            report.append("plcsim reaches: " + ", ".join(sorted(d for d in reach if d in targets)))
+
+
+def widget_path(start, links, targets):
+    prev = {start: None}
+    queue = [start]
+    while queue:
+        t = queue.pop(0)
+        if t == WIDGETS:
+            path = []
+            while t is not None:
+                path.append(t)
+                t = prev[t]
+            return list(reversed(path))
+        for d in sorted(links.get(t, ())):
+            if d not in prev:
+                prev[d] = t
+                if d in targets or d == WIDGETS:
+                    queue.append(d)
+    return [start, "...", WIDGETS]
+
+
+def is_under(path, folder):
+    path = os.path.normpath(path)
+    folder = os.path.normpath(folder)
+    return path == folder or path.startswith(folder + os.sep)
+
+
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def check_includes(targets, sources, source_root, errors):
+    owner = {}
+    for t, files in sources.items():
+        if t not in RANK:
+            continue
+        tdir = targets[t][1]
+        for s in files:
+            if not s.endswith((".h", ".cpp")):
+                continue
+            path = os.path.normpath(s if os.path.isabs(s) else os.path.join(tdir, s))
+            rel = os.path.relpath(path, source_root)
+            if rel in owner and owner[rel] != t:
+                errors.append(f"{rel} is listed by both {owner[rel]} and {t}")
+            owner[rel] = t
+
+    # Every source of the editor and the platform is compiled by one library
+    # (tests and benchmarks aside). A header no library lists belongs to its
+    # folder's model library.
+    for top in ("editor", "platform"):
+        for d, subdirs, files in os.walk(os.path.join(source_root, top)):
+            subdirs[:] = [s for s in subdirs if s not in ("tests", "bench")]
+            for f in files:
+                rel = os.path.relpath(os.path.join(d, f), source_root)
+                if rel in owner:
+                    continue
+                if f.endswith(".cpp"):
+                    errors.append(f"{rel} belongs to no library (list it in its folder's CMakeLists.txt)")
+                elif f.endswith(".h"):
+                    parts = rel.split(os.sep)
+                    folder_lib = "platform" if parts[0] == "platform" else f"editor_{parts[1]}"
+                    if folder_lib in RANK:
+                        owner[rel] = folder_lib
+
+    # The Editor context gathers the state struct of every subsystem; those
+    # headers (plain structs) may be included from any layer.
+    context = set()
+    context_path = os.path.join(source_root, CONTEXT_HEADER)
+    if os.path.exists(context_path):
+        for line in open(context_path, encoding="utf-8", errors="replace"):
+            m = INCLUDE.match(line)
+            if m and m.group(1).endswith("state.h"):
+                context.add(m.group(1))
+
+    for rel, lib in sorted(owner.items()):
+        if rel == CONTEXT_HEADER:
+            continue
+        path = os.path.join(source_root, rel)
+        for n, line in enumerate(open(path, encoding="utf-8", errors="replace"), 1):
+            m = INCLUDE.match(line)
+            if not m:
+                continue
+            inc = m.group(1)
+            if inc in context:
+                continue
+            inc_lib = owner.get(os.path.normpath(inc))
+            if inc_lib is None or inc_lib == lib:
+                continue
+            if RANK[inc_lib] > RANK[lib]:
+                errors.append(f"{rel}:{n} ({lib}) includes {inc} of {inc_lib}, a higher layer")
+
+
+def archive_symbols(path):
+    """(defined, undefined) external symbols of a static library."""
+    def nm(*flags):
+        out = subprocess.run(["nm", "-C", *flags, path], capture_output=True, text=True, check=True).stdout
+        return out.splitlines()
+    defined = set()
+    for line in nm("--defined-only", "-g"):
+        parts = line.split(" ", 2)
+        if len(parts) == 3 and parts[1] in "TDBRVW":
+            defined.add(parts[2])
+    undefined = set()
+    for line in nm("-u"):
+        line = line.strip()
+        if line.startswith("U "):
+            undefined.add(line[2:])
+    return defined, undefined
+
+
+def check_symbols(targets, source_root, build_root, errors, report):
+    archives = {}
+    for t in ORDER:
+        if t not in targets or targets[t][0] != "STATIC_LIBRARY":
+            continue
+        rel = os.path.relpath(targets[t][1], source_root)
+        path = os.path.join(build_root, rel, f"lib{t}.a")
+        if os.path.exists(path):
+            archives[t] = path
+    if not archives:
+        report.append("symbol check: no library built yet")
+        return
+    defined = {}
+    undefined = {}
+    for t, path in archives.items():
+        d, u = archive_symbols(path)
+        undefined[t] = u
+        for sym in d:
+            defined.setdefault(sym, set()).add(t)
+    for t in archives:
+        upward = defaultdict(list)
+        for sym in sorted(undefined[t]):
+            owners = defined.get(sym)
+            if not owners or t in owners:
+                continue
+            if all(RANK[o] > RANK[t] for o in owners):
+                upward[min(owners, key=lambda o: RANK[o])].append(sym)
+        for owner, syms in sorted(upward.items()):
+            shown = "; ".join(syms[:3]) + (f" (+{len(syms) - 3} more)" if len(syms) > 3 else "")
+            errors.append(f"{t} calls up into {owner}: {shown}")
+    report.append(f"symbol check: {len(archives)} libraries read")
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--graph", required=True, help="layer_graph.txt of the build folder")
+    ap.add_argument("--source", required=True, help="the source tree")
+    ap.add_argument("--build", help="the build folder: also read the built libraries' symbols")
+    args = ap.parse_args()
+    source_root = os.path.abspath(args.source)
+
+    targets, sources, links = read_graph(args.graph)
+    errors = []
+    report = []
+    check_links(targets, links, source_root, errors, report)
+    check_includes(targets, sources, source_root, errors)
+    if args.build:
+        check_symbols(targets, source_root, os.path.abspath(args.build), errors, report)
+
+    present = [t for t in ORDER if t in targets]
+    print("layer order of this build (bottom to top):")
+    for t in present:
+        below = sorted((d for d in links.get(t, ()) if d in RANK), key=lambda d: RANK[d])
+        print(f"  {t:24} -> {', '.join(below) if below else '-'}")
+    for line in report:
+        print(line)
+    if errors:
+        print(f"\n{len(errors)} layer violation(s):")
+        for e in errors:
+            print("  " + e)
+        return 1
+    print("\nno layer violation")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

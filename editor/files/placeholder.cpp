@@ -1,1 +1,0 @@
-// Keeps the libraries non-empty.

@@ -1,0 +1,44 @@
+#include "editor/files/recentfiles.h"
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "platform/settings.h"
+#include "platform/vb.h"
+
+namespace {
+const QString kSection = QStringLiteral("FN_RecentOpenFiles");
+}  // namespace
+
+void LoadRecentFileMenu(Editor& ed, RecentMenu& menu) {
+  for (int n = 0; n < kRecentFilesShown; ++n) {
+    const QString value = settings::GetSetting(ProgramTitle(), kSection, QString::number(n), QString());
+    if (value.isEmpty()) {
+      menu.separatorVisible = n > 0;
+      return;
+    }
+    ed.main.strRecentFiles[n] = value;
+    menu.items[n].caption = QStringLiteral("&") + QString::number(n + 1) + QStringLiteral(".") + EscapeMnemonics(value);
+    menu.items[n].visible = true;
+  }
+}
+
+void AddRecentFile(Editor& ed, const QString& pathIn) {
+  // A copy: the caller may pass an entry of the list itself.
+  const QString path = pathIn;
+  auto& list = ed.main.strRecentFiles;
+  int k = -1;
+  for (int i = 0; i < kRecentFilesShown; ++i)
+    if (!list[i].isEmpty() && list[i] == path) {
+      k = i;
+      break;
+    }
+  const int last = k >= 0 ? k : kRecentFiles - 1;
+  for (int i = last; i > 0; --i) list[i] = list[i - 1];
+  list[0] = path;
+  for (int i = 0; i < kRecentFilesShown; ++i)
+    settings::SaveSetting(ProgramTitle(), kSection, QString::number(i), list[i]);
+  ed.main.blnRecentFilesChanged = vb::True;
+}
+
+bool IsIlPath(const QString& path) { return path.right(3).compare(QStringLiteral(".IL"), Qt::CaseInsensitive) == 0; }

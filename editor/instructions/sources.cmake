@@ -1,4 +1,0 @@
-list(APPEND INSTRUCTION_SOURCES
-  tables.cpp
-  operandkinds.h
-  operandkinds.cpp)

@@ -1,0 +1,171 @@
+// What a new user meets in the main window besides drawing: the hot-key
+// help shipped beside the program, where new projects and Save As go, the
+// window titles, "&" in captions, Windows > Cascade and the texts that join
+// a name and a message.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "editor/core/frmdevice.h"
+#include "editor/core/frmhelp.h"
+#include "editor/core/restext.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/entry/entrydialog.h"
+#include "editor/files/document.h"
+#include "editor/ladderview/frm16x12.h"
+#include "editor/mainwindow/captions.h"
+#include "editor/mainwindow/tests/mainfixture.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+class NewUserTest : public MainFixture<> {
+ protected:
+  void SetUp() override {
+    MainFixture::SetUp();
+    home_ = qgetenv("HOME");
+    qputenv("HOME", home_dir_.path().toLocal8Bit());
+    ladder_ = ShowLadderWindow();
+    ASSERT_NE(ladder_, nullptr);
+  }
+  void TearDown() override {
+    qputenv("HOME", home_);
+    SetProgramFolder(QString());
+    MainFixture::TearDown();
+  }
+  QWidget* Frame() const { return ladder_->parentWidget(); }
+  // File > New with the model the dialog offers, confirmed with OK.
+  void NewProject() {
+    WhenDialogOpens([](QWidget* w) {
+      auto* dlg = qobject_cast<frmDevice*>(w);
+      ASSERT_NE(dlg, nullptr) << w->metaObject()->className();
+      QTest::mouseClick(dlg->cmdOK, Qt::LeftButton);
+    });
+    Click("mnuFileNew");
+  }
+
+  QTemporaryDir home_dir_;
+  QByteArray home_;
+  QWidget* ladder_ = nullptr;
+};
+
+// Help > Hot-Key shows the editor's own key text that the build puts beside
+// the program, without any message.
+TEST_F(NewUserTest, HotKeyHelpShowsTheShippedText) {
+  const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
+  ASSERT_FALSE(bin.isEmpty());
+  SetProgramFolder(bin);
+  QFile shipped(QDir(bin).filePath(GetResText(1095)));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+  const QString text = QString::fromLatin1(shipped.readAll());
+  Click("mnuHelpBook");
+  EXPECT_TRUE(boxes_.boxes.isEmpty()) << boxes_.boxes.first().text.toStdString();
+  frmHelp* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QStringLiteral("frmHelp") && w->isVisible()) help = qobject_cast<frmHelp*>(w);
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->txtHelp->toPlainText(), text);
+  // It tells this editor's keys.
+  for (const char* key : {"Ctrl+Up", "Ctrl+Down", "Alt+L", "Ctrl+Alt+I", "Shift+V", "Ctrl+Shift+Alt+M"})
+    EXPECT_TRUE(text.contains(QString::fromLatin1(key))) << key;
+  help->close();
+}
+
+// New projects and Save As start in the folder the user chose last, else
+// in the documents folder, never in the program's own folder.
+TEST_F(NewUserTest, NewProjectsGoToTheDocumentsFolderThenTheLastFolderChosen) {
+  QTemporaryDir programDir;
+  SetProgramFolder(programDir.path());
+  ed_->main.strPathPlcSrc = QStringLiteral("0");
+  const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  ASSERT_TRUE(docs.startsWith(home_dir_.path())) << docs.toStdString();
+
+  NewProject();
+  EXPECT_EQ(QFileInfo(ed_->doc.strProjectFile).absolutePath(), docs);
+
+  Draw(QStringLiteral("X0 ~ (Y0)"));
+  dialogs::ScriptedProvider files;
+  QTemporaryDir chosen;
+  const QString path = QDir(chosen.path()).filePath(QStringLiteral("MINE.PLC"));
+  files.saveAnswers << path;
+  Click("mnuFileSaveAs");
+  ASSERT_EQ(files.fileRequests.size(), 1);
+  EXPECT_EQ(files.fileRequests[0].initialDir, docs);
+  ASSERT_TRUE(QFile::exists(path)) << (boxes_.boxes.isEmpty() ? "" : boxes_.boxes.last().text.toStdString());
+
+  NewProject();
+  EXPECT_EQ(QFileInfo(ed_->doc.strProjectFile).absolutePath(), chosen.path());
+  EXPECT_TRUE(QDir(programDir.path()).entryList(QDir::Files).isEmpty())
+      << QDir(programDir.path()).entryList(QDir::Files).join(u' ').toStdString();
+}
+
+// Save As onto a file that exists asks with the name followed directly by
+// the question, as the text table gives it.
+TEST_F(NewUserTest, SaveAsOntoAnExistingFileAsksWithTheNameAndTheQuestion) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("text3000.PLC"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  dialogs::ScriptedProvider files;
+  files.saveAnswers << path << std::optional<QString>();
+  boxes_.Answers({msgbox::No});
+  Click("mnuFileSaveAs");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, path + QStringLiteral("File exists. Do you want to replace it?"));
+}
+
+// The window system adds no program name to the titles: the application
+// has no display name of its own.
+TEST_F(NewUserTest, WindowTitlesAreTheCaptionsAlone) {
+  NameApplication();
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Stovel"));
+  EXPECT_TRUE(main_->windowTitle().startsWith(ProgramTitle())) << main_->windowTitle().toStdString();
+}
+
+// "&" shows as itself where Qt would take it as a mnemonic (the Windows
+// menu's list of windows, the recent files) and where it would not (the
+// legal-range labels of an entry dialog).
+TEST_F(NewUserTest, AmpersandsShowAsTheyAre) {
+  main_->frm16x12_SetCaption(GetResText(8391) + QStringLiteral("---[/tmp/a&b.PLC]"));
+  QMenu* windows = main_->Menu(QStringLiteral("mnuWindow"));
+  ASSERT_NE(windows, nullptr);
+  emit windows->aboutToShow();
+  QStringList listed;
+  for (QAction* a : windows->actions())
+    if (a->text().startsWith(QStringLiteral("&1 "))) listed << a->text();
+  ASSERT_EQ(listed.size(), 1);
+  EXPECT_EQ(listed[0], QStringLiteral("&1 [Ladder -- Entry && Edit]---[/tmp/a&&b.PLC]"));
+
+  QString shownLabels;
+  WhenDialogOpens([&](QWidget* w) {
+    auto* dlg = qobject_cast<EntryDialogBase*>(w);
+    ASSERT_NE(dlg, nullptr);
+    QTest::mouseClick(dlg->cmdReference, Qt::LeftButton);
+    for (QLabel* l : dlg->lblValidComp) shownLabels += l->text() + u'|';
+    QTest::mouseClick(dlg->cmdCancel, Qt::LeftButton);
+  });
+  QTest::keyClick(ladder_, Qt::Key_A);
+  EXPECT_TRUE(shownLabels.contains(QStringLiteral("32-bit Down & Up"))) << shownLabels.toStdString();
+  EXPECT_FALSE(shownLabels.contains(QStringLiteral("&&"))) << shownLabels.toStdString();
+}
+
+// Windows > Cascade leaves the ladder window a usable size.
+TEST_F(NewUserTest, CascadeKeepsTheLadderWindowUsable) {
+  main_->resize(1000, 700);
+  QApplication::processEvents();
+  const QSize area = main_->mdiArea->viewport()->size();
+  Click("mnuWindowCascade");
+  EXPECT_EQ(Frame()->size(), area);
+  EXPECT_EQ(Frame()->pos(), QPoint(0, 0));
+}
+
+}  // namespace
