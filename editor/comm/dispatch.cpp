@@ -23,6 +23,10 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/translate/translate.h"
 #include "editor/translate/firmwarecheck.h"
+#include "editor/comm/roles.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
+#include "editor/translate/translate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -104,10 +108,10 @@ void CommDispatcher::RunOperation(const QString& name) {
   LinkPort& p = link_;
   const QString st = ed.comm.strStNo;
   if (name == u"Upload") {
-    ed.ui->SetMousePointer(11);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(11);
     ed.main.strWork_Now = QStringLiteral("Upload");
     UploadProgram(ed, p, st);
-    ed.ui->SetMousePointer(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(0);
   } else if (name == u"Compare_PC2PLCMP") {
     ComparePcPlc();
   } else if (name == u"Download") {
@@ -251,7 +255,7 @@ void CommDispatcher::CompareFileRegs() {
       break;
     }
   }
-  ed.ui->ShowStatusBar(QString());
+  if (StatusSink* s = ed.roles.status) s->ShowStatusBar(QString());
   if (diff < 0)
     ShowMessage(GetResText(kTextCompareOK), msgbox::Information);
   else
@@ -270,7 +274,7 @@ void CommDispatcher::GotoStepRow(int32_t intStep) {
       const size_t i = static_cast<size_t>(row) * 11 + static_cast<size_t>(col);
       if (row >= t.intCellStepRows || i >= t.intCellStep.size()) return;
       if (t.intCellStep[i] >= intStep) {
-        ed_.ui->GotoLadderCell(static_cast<int16_t>(col), static_cast<int16_t>(row));
+        ::GotoLadderCell(ed_, static_cast<int16_t>(col), static_cast<int16_t>(row));
         return;
       }
     }
@@ -302,7 +306,7 @@ void CommDispatcher::RunDownload() {
     if (ed.doc.blnParsingOK) DownloadProgram(ed, link_, c.strStNo);
   }
   ed.main.blnCommXfer = 0;
-  ed.ui->frm16x12_ShowProgress(false, 0);
+  if (TransferView* t = ed.roles.transferView) t->frm16x12_ShowProgress(false, 0);
 }
 
 bool CommDispatcher::CheckProgramFitsPlc() {
@@ -336,7 +340,7 @@ bool CommDispatcher::CheckProgramFitsPlc() {
 
 void CommDispatcher::OpenMonitorSetup() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ed_.ui->frmMonitor_Entry_Show();
+  if (MonitorCycle* m = ed_.roles.monitorCycle) m->frmMonitor_Entry_Show();
 }
 
 // --- Public methods of the main window --------------------------------------

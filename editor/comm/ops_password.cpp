@@ -14,6 +14,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/comm/roles.h"
 #include "editor/plcsettings/plcsettingsstate.h"
 
 using namespace ops;
@@ -27,7 +28,7 @@ bool BothBits(const Editor& ed, int a, int b) { return StatusBit(ed, a) && Statu
 void ShowPasswordDialog(Editor& ed) {
   ed.plcSettings.strPlcPassword.clear();
   ed.comm.ops.blnPswCancel = -1;
-  ed.ui->frmPassword_ShowModal();
+  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmPassword_ShowModal();
   // The commands carry exactly eight characters.
   QByteArray& psw = ed.plcSettings.strPlcPassword;
   if (!ed.comm.ops.blnPswCancel) psw = psw.leftJustified(8, ' ', true);

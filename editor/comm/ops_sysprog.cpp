@@ -12,6 +12,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/comm/roles.h"
 #include "editor/plcsettings/plcsettingsstate.h"
 
 using namespace ops;
@@ -75,7 +76,7 @@ void UpdateSysPgm(Editor& ed, LinkPort& port, const QString& station) {
     case 22:
     case 24:
       c.ops.blnSysPgmCancel = -1;
-      ed.ui->frmUgPlcSysPgm_ShowModal();
+      if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmUgPlcSysPgm_ShowModal();
       if (c.ops.blnSysPgmCancel) return;
       SendSysPgm(ed, port, station);
       return;
@@ -95,7 +96,7 @@ void UpdateSysPgmProduce(Editor& ed, LinkPort& port, const QString& station) {
     case 20:
     case 22:
     case 24:
-      ed.ui->frmUgPlcSysPgmProduce_ShowModal();
+      if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmUgPlcSysPgmProduce_ShowModal();
       return;
     default:
       ShowMessage(GetResText(4551), kWarn);

@@ -38,6 +38,10 @@
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
+#include "editor/comm/roles.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
+#include "editor/ladderview/roles.h"
 #include "editor/translate/translatestate.h"
 
 using namespace ops;
@@ -237,18 +241,21 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
   std::fill(lineSteps.begin(), lineSteps.end(), int16_t(0));
   std::copy_n(steps.begin(), std::min(steps.size(), lineSteps.size()), lineSteps.begin());
 
-  ed.ui->ResetUndo();
+  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
   projfile::ResetHmiTables(ed);
-  ed.ui->ResetPageTabs();
-  if (package) ed.ui->frm16x12_RealShow_VisualObject_InForm(0);
-  else ed.ui->frm16x12_Show_VisualObject_InForm(0);
-  ed.ui->frm16x12_SetCaption(GetResText(8464));
+  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
+  if (package) {
+    if (TransferView* t = ed.roles.transferView) t->frm16x12_RealShow_VisualObject_InForm(0);
+  } else {
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  }
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8464));
   ed.doc.strFileState = QStringLiteral("UpLoad");
   ed.doc.blnModified = 0;
   ed.doc.blnParsingOK = 0;  // the ladder is not the whole program
   ed.doc.strProjectFile.clear();
   ed.project.blnFileNamed = 0;
-  ed.ui->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
 
   if (line >= 0 && static_cast<size_t>(line) < steps.size()) {
     const QString& text = ed.prog.strILLines[static_cast<size_t>(line)];
@@ -256,7 +263,7 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
                     text.simplified(),
                 kWarn);
   }
-  if (!package) ed.ui->ShowMnemonicView();
+  if (LadderHost* h = ed.roles.ladderHost; h && !package) h->ShowMnemonicView();
 }
 
 // The model the upload switches the project to.
@@ -353,19 +360,19 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   }
 
   // The new ladder stands: the project's other tables start afresh.
-  ed.ui->ResetUndo();
+  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
   projfile::ResetHmiTables(ed);
-  ed.ui->ResetPageTabs();
+  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
 
   if (package) {
-    ed.ui->frm16x12_RealShow_VisualObject_InForm(0);
+    if (TransferView* t = ed.roles.transferView) t->frm16x12_RealShow_VisualObject_InForm(0);
   } else {
-    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   }
-  ed.ui->frm16x12_SetCaption(GetResText(8464));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8464));
   ed.doc.strFileState = QStringLiteral("UpLoad");
   ed.doc.blnModified = 0;
-  ed.ui->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
   ParseLadder(ed);
   if (ed.doc.blnParsingOK) {
     projfile::ClearAssignMarks(ed);

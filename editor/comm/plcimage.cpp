@@ -7,6 +7,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
+#include "editor/comm/roles.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/vb.h"
 
@@ -176,7 +177,9 @@ QString HexToBinText(const QString& text) {
   return out;
 }
 
-void RefreshLadderMonitor(Editor& ed) { ed.ui->RefreshLadderMonitorCells(); }
+void RefreshLadderMonitor(Editor& ed) {
+  if (MonitorCycle* m = ed.roles.monitorCycle) m->RefreshLadderMonitorCells();
+}
 
 bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station) {
   struct Read {
@@ -200,7 +203,7 @@ void ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station) {
     int16_t addr = blocks[i].intAddr;
     int16_t count = blocks[i].intCount;
     if (addr == 1024 || count == 0) return;
-    ed.ui->DoRandomWrite();
+    if (MonitorCycle* m = ed.roles.monitorCycle) m->DoRandomWrite();
     if (!blnCommunicate_OK(ed, port, station, QString::fromLatin1(csMemRead), addr, count)) return;
     CopyRxToImage(ed, blocks[i].intAddr, blocks[i].intCount);
     if (ed.monitor.blnMonitorPageRun) return;

@@ -16,6 +16,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/options.h"
 #include "editor/core/restext.h"
+#include "editor/comm/roles.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
@@ -292,7 +293,7 @@ void CommDispatcher::ModemDialOp() {
   CommState& c = ed_.comm;
   CommHost& host = host_ ? *host_ : noHost_;
   c.blnPressDial = 0;
-  ed_.ui->frmModemDial_ShowModal();
+  if (ModemDialWindow* m = ed_.roles.modemDial) m->frmModemDial_ShowModal();
   if (!c.blnPressDial) return;
   if (!IsDialString(c.strPhoneNumber)) {
     ShowMessage(GetResText(kTextBadPhoneNumber), msgbox::Exclamation);

@@ -11,6 +11,7 @@
 #include "editor/comm/trace.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/comm/roles.h"
 #include "editor/core/options.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
@@ -110,14 +111,14 @@ void CheckReply(Editor& ed, const QByteArray& reply, const QString& station, con
 void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
   CommState& c = ed.comm;
   if (c.blnPortDialogOpen) {
-    ed.ui->frmCommPortAssign2_Activate();
+    if (PortDialog* p = ed.roles.portDialog) p->frmCommPortAssign2_Activate();
     return;
   }
   const int16_t previousPort = c.intCommPort;
   bool wasOpen = port.isOpen();
   if (wasOpen) port.close();
 
-  ed.ui->frmCommPortAssign2_ShowModal();
+  if (PortDialog* p = ed.roles.portDialog) p->frmCommPortAssign2_ShowModal();
 
   if (!c.strBaudRate.isEmpty()) {
     port.setInputMode(ed.opt.blnSoftParity ? 1 : 0);

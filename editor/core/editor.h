@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "editor/core/forward.h"
+#include "editor/core/rolewiring.h"
 
 struct FeatureSwitches;
 struct StartupState;
@@ -78,7 +78,6 @@ struct Editor {
   PrintState& print;              // printing: a print run is going on
   ChartState& chart;              // trend charts and the I/O test panel: sampling, simulating
 
-  // Calls into later subsystems; never null.
-  Forward* ui = &defaultForward;
-  Forward defaultForward;
+  // Calls up the layers, one small role interface each (rolewiring.h).
+  RoleInterfaces roles;
 };

@@ -4,6 +4,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
 #include "editor/core/ladder.h"
+#include "editor/core/roles.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/ladderview/viewstate.h"
@@ -42,7 +43,7 @@ void ClearLadderGrid(Editor& ed, bool withStepTexts) {
   for (int row = 0; row < kLadderRows; ++row) {
     if (withStepTexts) {
       ed.prog.strRowStepNo[row].clear();
-      ed.ui->ClearNetworkEntry(static_cast<int16_t>(row));
+      if (NetworkTableHost* t = ed.roles.networkTable) t->ClearNetworkEntry(static_cast<int16_t>(row));
     }
     for (int column = 0; column < kLadderColumns; ++column) ClearGridCell(ed, column, row);
     ClearGridRowRecord(ed, row);
@@ -100,9 +101,9 @@ bool RefuseWhileMonitoring(const Editor& ed) {
 void SaveDocument(Editor& ed) {
   const QString& state = ed.doc.strFileState;
   if (state == u"New" || state == u"UpLoad") {
-    ed.ui->Cancel_Save_OpenByNew(false);
+    if (DocumentHost* d = ed.roles.documents) d->Cancel_Save_OpenByNew(false);
   } else if (state == u"Old") {
-    ed.ui->SaveWithBackup();
+    if (DocumentHost* d = ed.roles.documents) d->SaveWithBackup();
   } else {
     ShowNoWorkArea();
   }
@@ -110,10 +111,11 @@ void SaveDocument(Editor& ed) {
 
 void SaveDocumentAs(Editor& ed, bool asIL) {
   const QString& state = ed.doc.strFileState;
-  if (state == u"New" || state == u"Old" || state == u"UpLoad")
-    ed.ui->Cancel_Save_OpenByNew(asIL);
-  else
+  if (state == u"New" || state == u"Old" || state == u"UpLoad") {
+    if (DocumentHost* d = ed.roles.documents) d->Cancel_Save_OpenByNew(asIL);
+  } else {
     ShowNoWorkArea();
+  }
 }
 
 void ResetAreaDefaults(Editor& ed) {
@@ -124,7 +126,7 @@ void ResetAreaDefaults(Editor& ed) {
   ed.memory.intCommTabInst = 149;
   ed.memory.intCommTabStart = 1000;
   ed.memory.intCommTabLen = 0;
-  ed.ui->PrintInfoInit();
+  if (CrossReference* x = ed.roles.crossReference) x->PrintInfoInit();
 }
 
 bool IsNetCommentRow(const Editor& ed, int row) {

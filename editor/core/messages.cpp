@@ -9,6 +9,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/roles.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "platform/ansicodec.h"
@@ -106,7 +107,7 @@ QString ErrorLogPath() {
 
 QByteArray BuildErrorLogRecord(Editor& ed, const QString& message, const QString& reportText) {
   const ErrorState& e = ed.err;
-  QByteArray rec = ansi::Encode(ed.ui->GetTraceText());
+  QByteArray rec = ansi::Encode(ed.roles.trace ? ed.roles.trace->GetTraceText() : QString());
   auto line = [&](const char16_t* label, const QString& value) {
     rec += Label(label);
     rec += ansi::Encode(value);
@@ -165,7 +166,7 @@ void ReportError(Editor& ed, const QString& extra, const QString& message) {
   }
   text += kCrLf + GetResText(8770) + kCrLf;
   if (ShowMessage(text, msgbox::Critical | msgbox::YesNo, ProgramTitle()) != msgbox::Yes) return;
-  ed.ui->CloseMainPort();
+  if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
   // Ends at once: no unload questions, nothing saved.
   if (g_endProgram)
     g_endProgram();
@@ -187,4 +188,13 @@ void ShowRuntimeError(Editor& ed) {
   ShowMessage(GetResText(6269) + QStringLiteral(" # ") + QString::number(r.number) + GetResText(6270) + r.source +
                   u'\r' + r.description,
               msgbox::OKOnly, GetResText(6269));
+}
+
+void ShowErrorAndTrace(Editor& ed, const QString& text) {
+  if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(text);
+}
+
+void ReportUnexpectedError(Editor& ed, const QString& text) {
+  RaiseRuntimeError(ed, 9, QStringLiteral("Subscript out of range"));
+  ReportError(ed, text, QString());
 }

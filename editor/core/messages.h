@@ -46,6 +46,9 @@ void ClearRuntimeError(Editor& ed);
 // Reports the pending run-time error: the box, the log record, and after the
 // third report within the error window the offer to close the program.
 void ReportError(Editor& ed, const QString& extra, const QString& message);
+// A damaged program found by a scan: reported like a subscript error of the
+// scan, with the text as its detail.
+void ReportUnexpectedError(Editor& ed, const QString& text);
 
 // Appends one record to Error.log; false when the log could not be written.
 bool WriteErrorLog(Editor& ed, const QString& message, const QString& reportText);

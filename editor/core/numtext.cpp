@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "editor/core/editor.h"
+#include "editor/core/roles.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "platform/clock.h"
@@ -201,8 +202,10 @@ QPoint CenterInMainWindow(int clientWidth, int clientHeight, int width, int heig
 }
 
 void ShowStatusText(Editor& ed, const QString& text, int16_t interval) {
-  ed.ui->StartStatusTimer(interval);
-  ed.ui->ShowStatusBar(text);
+  if (StatusSink* s = ed.roles.status) {
+    s->StartStatusTimer(interval);
+    s->ShowStatusBar(text);
+  }
 }
 
 QString FileNameOfPath(const QString& path) {

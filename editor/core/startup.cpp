@@ -7,6 +7,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/roles.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/options.h"
@@ -270,12 +271,12 @@ void InitGlobals(Editor& ed) {
   FillSpecialRegisterWritable(ed);
   ClearCompDatabase(ed);
   ClearLadderGrid(ed, true);
-  ed.ui->ResetFileRegFormats();
+  if (DocumentHost* d = ed.roles.documents) d->ResetFileRegFormats();
   ed.comm.strStNo = QStringLiteral("00");
   BuildExpModuleTable(ed);
   ed.memory.blnHoldShowAll = 0;
-  ed.ui->frmDataBank2_DataBankInit();
-  ed.ui->InitPartialParse();
+  if (MemoryEditors* m = ed.roles.memoryEditors) m->frmDataBank2_DataBankInit();
+  if (NetworkTableHost* t = ed.roles.networkTable) t->InitPartialParse();
   ed.devices.blnRebuildUsedComps = -1;
 }
 

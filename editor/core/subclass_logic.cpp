@@ -3,6 +3,7 @@
 #include "editor/chart/chartstate.h"
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -16,19 +17,21 @@ int32_t WheelParam(int delta, int keyState) {
 
 MainWheelAction MainWindowWheel(Editor& ed, const QString& activeChild, int32_t wParam) {
   if (activeChild == u"frm16x12") {
-    if (ed.view.intCurPane == 2)
-      ed.ui->frm16x12_MyVScroll2_Change(wParam);
-    else
-      ed.ui->frm16x12_MyVScroll1_Change(wParam);
+    if (MainWindowHost* w = ed.roles.mainWindow) {
+      if (ed.view.intCurPane == 2)
+        w->frm16x12_MyVScroll2_Change(wParam);
+      else
+        w->frm16x12_MyVScroll1_Change(wParam);
+    }
     return MainWheelAction::Forwarded;
   }
   if (activeChild == u"frmSFC") {
-    ed.ui->frmSFC_MyVScroll1_Change(wParam);
+    if (SfcWindow* s = ed.roles.sfc) s->frmSFC_MyVScroll1_Change(wParam);
     return MainWheelAction::Forwarded;
   }
   if (activeChild == u"frmCrossRef" || activeChild == u"frmPrintInfo") return MainWheelAction::ScrollGrid;
   if (activeChild == u"frmResourceUsingChild") {
-    ed.ui->frmResourceUsingChild_MyVScroll2_Change(wParam);
+    if (CrossReference* x = ed.roles.crossReference) x->frmResourceUsingChild_MyVScroll2_Change(wParam);
     return MainWheelAction::Forwarded;
   }
   return MainWheelAction::None;
@@ -38,15 +41,15 @@ GridWheelAction GridFormWheel(Editor& ed, const QString& formName, int32_t wPara
   if (formName == u"frmFileReg3" || formName == u"frmHoldArea" || formName == u"frmEntry_Comment_Comp2")
     return GridWheelAction::ScrollGrid;
   if (formName == u"frmDataBank2") {
-    ed.ui->frmDataBank2_MyVScroll2_Change(wParam);
+    if (MemoryEditors* m = ed.roles.memoryEditors) m->frmDataBank2_MyVScroll2_Change(wParam);
     return GridWheelAction::Forwarded;
   }
   if (formName == u"frmBmpEdit") {
-    ed.ui->frmBmpEdit_MyVScroll2_Change(wParam);
+    if (MemoryEditors* m = ed.roles.memoryEditors) m->frmBmpEdit_MyVScroll2_Change(wParam);
     return GridWheelAction::Forwarded;
   }
   if (formName == u"frmResourceUsing") {
-    ed.ui->frmResourceUsing_MyVScroll2_Change(wParam);
+    if (CrossReference* x = ed.roles.crossReference) x->frmResourceUsing_MyVScroll2_Change(wParam);
     return GridWheelAction::Forwarded;
   }
   return GridWheelAction::None;
@@ -76,7 +79,7 @@ void OnSuspendQuery(Editor& ed, int kind) {
   if (ed.monitor.blnMonitorRunning) ed.monitor.blnMonitorAbort = -1;
   if (ed.chart.intChartsSampling != 0) ed.comm.blnCommLost = -1;
   if (ed.chart.blnHmiSimulating) ed.chart.blnHmiSimulating = 0;
-  ed.ui->CloseMainPort();
+  if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
 }
 
 void OnPortRemoved(Editor& ed, const QString& portName) {
@@ -87,5 +90,5 @@ void OnPortRemoved(Editor& ed, const QString& portName) {
   ed.comm.blnCommLost = -1;
   if (ed.monitor.blnMonitorRunning) ed.monitor.blnMonitorAbort = -1;
   if (ed.chart.blnHmiSimulating) ed.chart.blnHmiSimulating = 0;
-  ed.ui->CloseMainPort();
+  if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
 }

@@ -20,7 +20,7 @@ enum WheelKeyBits : int { kMkLButton = 0x01, kMkRButton = 0x02, kMkShift = 0x04,
 // What a wheel turn over the main window does for the active child window.
 enum class MainWheelAction {
   None,          // no child, or one without wheel handling
-  Forwarded,     // a forward call of the child window was made
+  Forwarded,     // the child window's role was called (when one answers)
   ScrollGrid,    // the caller scrolls the child's grid "MSFlexGrid1" with WheelScrollGrid
 };
 
@@ -31,7 +31,7 @@ MainWheelAction MainWindowWheel(Editor& ed, const QString& activeChild, int32_t 
 enum class GridWheelAction {
   None,       // a hooked window without an entry: the wheel goes on to the parents
   ScrollGrid, // the caller scrolls the window's grid "MSFlexGrid1"
-  Forwarded,  // a forward call of the window was made
+  Forwarded,  // the window's role was called (when one answers)
 };
 GridWheelAction GridFormWheel(Editor& ed, const QString& formName, int32_t wParam);
 

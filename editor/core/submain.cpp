@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "editor/core/editor.h"
+#include "editor/core/roles.h"
 #include "editor/core/frmdevice.h"
 #include "editor/core/frmsplash.h"
 #include "editor/core/frmsysinfo.h"
@@ -27,7 +28,7 @@ QString CommandLineOf(const QStringList& arguments) { return arguments.mid(1).jo
 QWidget* SubMain(Editor& ed, const StartupEnv& env) {
   // Feature switches, package options, the text-override file.
   SetFeatureSwitches(ed);
-  ed.ui->ResetPackageFlags();
+  if (DocumentHost* d = ed.roles.documents) d->ResetPackageFlags();
   InitTextIni();
 
   // The interface fonts.
@@ -60,23 +61,25 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
   // trimmed names no file and starts like an empty command line.
   const QString path = env.commandLine.isEmpty() ? QString() : CommandLinePath(ed, env.commandLine);
   if (!path.isEmpty()) {
-    ed.ui->OpenRecentFile(path);
-    ed.ui->frm16x12_ScrollBar_init();
+    if (DocumentHost* d = ed.roles.documents) d->OpenRecentFile(path);
+    if (MainWindowHost* w = ed.roles.mainWindow) w->frm16x12_ScrollBar_init();
     return main;
   }
 
   // No project: splash, hidden ladder window, defaults, version check.
   frmSplash* splash = ShowSplash(ed, main);
-  ed.ui->frm16x12_LoadHidden(ed.start.intLadderWindowState);
+  if (MainWindowHost* w = ed.roles.mainWindow) w->frm16x12_LoadHidden(ed.start.intLadderWindowState);
   ResetAreaDefaults(ed);
-  ed.ui->ResetPageTabs();
+  if (LabelPages* p = ed.roles.labelPages) p->ResetPageTabs();
   if (!IsWin95(ed)) {
     ed.main.blnNewVersion = 0;
-    ed.ui->frmVersionUpdate_Load();
-    if (ed.main.blnNewVersion)
-      ed.ui->frmVersionUpdate_ShowModal();
-    else
-      ed.ui->frmVersionUpdate_Unload();
+    if (VersionWindow* v = ed.roles.versionWindow) {
+      v->frmVersionUpdate_Load();
+      if (ed.main.blnNewVersion)
+        v->frmVersionUpdate_ShowModal();
+      else
+        v->frmVersionUpdate_Unload();
+    }
   }
   ed.edit.intCopyRows = 0;
 

@@ -18,6 +18,8 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/files/roles.h"
+#include "editor/editing/roles.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -265,10 +267,12 @@ bool FillRowsFromClipboard(const ClipboardLadder& clip, int16_t startCol,
 
 void CopyMarkToClipboard(Editor& ed) {
   if (!CopyMarkToBuffer(ed, true)) return;
-  ed.ui->SetClipboardText(BuildClipboardText(ed));
+  if (Clipboard* c = ed.roles.clipboard) c->SetClipboardText(BuildClipboardText(ed));
 }
 
-bool ClipboardHasLadder(Editor& ed) { return IsClipboardLadderText(ed.ui->ClipboardText()); }
+bool ClipboardHasLadder(Editor& ed) {
+  return IsClipboardLadderText(ed.roles.clipboard ? ed.roles.clipboard->ClipboardText() : QString());
+}
 
 bool CheckPasteFit(Editor& ed, bool blnHasOcf, int16_t intCols) {
   if (blnHasOcf) {
@@ -284,7 +288,7 @@ bool CheckPasteFit(Editor& ed, bool blnHasOcf, int16_t intCols) {
 
 void PasteFromClipboard(Editor& ed) {
   if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return;
-  const QString text = ed.ui->ClipboardText();
+  const QString text = ed.roles.clipboard ? ed.roles.clipboard->ClipboardText() : QString();
   if (!IsClipboardLadderText(text)) return;
   ClipboardLadder clip;
   QString reason;
@@ -330,7 +334,7 @@ void PasteFromClipboard(Editor& ed) {
       return;
     }
     RefreshJumpTagKinds(ed, static_cast<int16_t>(row), lastRow);
-    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
     return;
   }
 
@@ -356,6 +360,6 @@ void PasteFromClipboard(Editor& ed) {
   }
   if (row + clip.rows > ed.ladder.intLadderLength) ed.ladder.intLadderLength = static_cast<int16_t>(row + clip.rows);
   RenumberPastedJumpTags(ed, m.intMarkColFrom, static_cast<int16_t>(row), m.intMarkColTo, lastRow);
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   SetModified(ed);
 }

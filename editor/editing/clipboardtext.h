@@ -4,7 +4,7 @@
 // cell last: contact cells as code TAB up TAB down TAB text, output cells as
 // code TAB up TAB down TAB operand TAB second text. Lines end with CR LF.
 // Building and reading the text are pure; the system clipboard is reached
-// through ed.ui (ClipboardText / SetClipboardText).
+// through the Clipboard role (editor/editing/roles.h).
 #pragma once
 
 #include <QString>

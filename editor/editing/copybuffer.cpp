@@ -23,6 +23,7 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/files/roles.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
@@ -364,7 +365,7 @@ bool PasteCopyBuffer(Editor& ed) {
   RenumberPastedJumpTags(ed, col, R0, static_cast<int16_t>(lastCol), R1);
 
   ed.view.intCursorRow = savedCursorRow;
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   SetModified(ed);
   return true;
 }
@@ -394,7 +395,7 @@ bool DropMarkAtCursor(Editor& ed) {
   if (!DeleteMarkArea(ed, true)) {
     RestoreSnapshot(ed, *before);
     ClearMark(ed);
-    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
     return false;
   }
   MarkDragDropGroup(ed, 2);
@@ -402,7 +403,7 @@ bool DropMarkAtCursor(Editor& ed) {
   if (!pasted) {
     RestoreSnapshot(ed, *before);
     ClearMark(ed);
-    ed.ui->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
     return false;
   }
   MarkDragDropGroup(ed, 3);
@@ -426,7 +427,7 @@ bool EditCut(Editor& ed) {
     return false;
   }
   DeleteMarkArea(ed, true);
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   return true;
 }
 

@@ -20,6 +20,7 @@
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/entry/entrystate.h"
+#include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -49,9 +50,9 @@ int CursorCompareHead(const Editor& ed) {
 }
 
 // A dialog that does not exist counts as cancelled.
-bool RunDialog(Editor& ed, void (Forward::*show)()) {
+bool RunDialog(Editor& ed, void (EntryDialogs::*show)()) {
   ed.entry.blnEntryCancel = -1;
-  (ed.ui->*show)();
+  if (EntryDialogs* d = ed.roles.entryDialogs) (d->*show)();
   return ed.entry.blnEntryCancel == 0;
 }
 
@@ -166,7 +167,7 @@ void EnterContactDialog(Editor& ed, int16_t code) {
   if (!OpenRoomForEntry(ed, 1)) return;
   RedrawLadder(ed);
   ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
-  if (!RunDialog(ed, &Forward::frmEntry_Contact_ShowModal)) return;
+  if (!RunDialog(ed, &EntryDialogs::frmEntry_Contact_ShowModal)) return;
   typLadderCell* cell = CursorCell(ed);
   if (cell == nullptr) return;
   cell->code = code;
@@ -255,39 +256,39 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
   typLadderRow* out = CursorOcf(ed);
   if (out == nullptr) return;
   const QString kept = out->instruction;
-  void (Forward::*dialog)() = nullptr;
+  void (EntryDialogs::*dialog)() = nullptr;
   switch (code) {
     case 'O':
     case 'T':
     case 'C':
-      ed.assembly.intCurOperandKind = kOpKindOutput;
-      dialog = &Forward::frmEntry_Out2_ShowModal;
+      ed.assembly.intCurOperandKind = 66;
+      dialog = &EntryDialogs::frmEntry_Out2_ShowModal;
       break;
     case 'S':
       ed.assembly.blnAllowSpecialDev = -1;
       ed.assembly.intCurOperandKind = kOpKindSet;
       out->instruction = QStringLiteral("SET");
-      dialog = &Forward::frmEntry_Coil_ShowModal;
+      dialog = &EntryDialogs::frmEntry_Coil_ShowModal;
       break;
     case 'R':
       ed.assembly.blnAllowSpecialDev = -1;
       ed.assembly.intCurOperandKind = kOpKindReset;
       out->instruction = QStringLiteral("RST");
-      dialog = &Forward::frmEntry_Coil_ShowModal;
+      dialog = &EntryDialogs::frmEntry_Coil_ShowModal;
       break;
     case 'U':
       ed.assembly.intCurOperandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLS");
-      dialog = &Forward::frmEntry_Coil_ShowModal;
+      dialog = &EntryDialogs::frmEntry_Coil_ShowModal;
       break;
     case 'D':
       ed.assembly.intCurOperandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLF");
-      dialog = &Forward::frmEntry_Coil_ShowModal;
+      dialog = &EntryDialogs::frmEntry_Coil_ShowModal;
       break;
     case 'F':
-      ed.assembly.intCurOperandKind = kOpKindFunction;
-      dialog = &Forward::frmEntry_Fun_Pre_ShowModal;
+      ed.assembly.intCurOperandKind = 70;
+      dialog = &EntryDialogs::frmEntry_Fun_Pre_ShowModal;
       break;
     default: return;
   }
@@ -447,7 +448,7 @@ void EnterCompareContact(Editor& ed) {
     Say(8555, msgbox::Exclamation);
     return;
   }
-  if (!RunDialog(ed, &Forward::frmEntry_Contact_Compare_ShowModal)) return;
+  if (!RunDialog(ed, &EntryDialogs::frmEntry_Contact_Compare_ShowModal)) return;
   RedrawLadder(ed);
   CursorRight(ed);
 }

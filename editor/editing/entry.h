@@ -2,7 +2,7 @@
 // area, outputs and function boxes in the output cell, vertical branch
 // lines, a row filled with lines up to the output and compare contacts.
 // Each entry checks whether it may happen, then places the bare element
-// (quick mode) or opens its entry dialog through ed.ui, records its undo
+// (quick mode) or opens its entry dialog through ed.roles.entryDialogs, records its undo
 // group and moves the cursor on. Element codes are ANSI letter values.
 #pragma once
 

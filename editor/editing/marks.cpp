@@ -17,6 +17,7 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/core/roles.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -278,7 +279,7 @@ bool DeleteMarkArea(Editor& ed, bool recordUndo) {
   }
   e.blnMarkApplied = 0;
   SetModified(ed);
-  ed.ui->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "editor/editing/wrappedrows.h"
 #include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/editing/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
@@ -309,8 +310,12 @@ void FastEntry(Editor& ed) {
 
 void EditElementAtCursor(Editor& ed) {
   const LadderViewState& v = ed.view;
-  if (v.blnCursorInContact != 0) ed.ui->frm16x12_imgCompType_DblClick(v.intCursorCell);
-  else ed.ui->frm16x12_imgConnectType_OCF_DblClick(v.intCursorOcfRow);
+  if (CellDoubleClicks* c = ed.roles.cellDoubleClicks) {
+    if (v.blnCursorInContact != 0)
+      c->frm16x12_imgCompType_DblClick(v.intCursorCell);
+    else
+      c->frm16x12_imgConnectType_OCF_DblClick(v.intCursorOcfRow);
+  }
 }
 
 void RefreshNameLabels(Editor& ed, const QString& deviceText, const QString& nickname) {

@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "editor/core/editor.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undo_internal.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translatestate.h"
 
@@ -199,7 +201,10 @@ void StepTextsUndo(Editor& ed, const QString& letter) {
   } else {
     PopStepTexts(ed, 0, 0);
   }
-  ed.ui->frm16x12_Show_lblStepNum(0);
+  if (ed.view.blnWindowLoaded) {
+    int16_t first = 0;
+    Show_lblStepNum(ed, first);
+  }
 }
 
 void StepTextsRedo(Editor& ed) {

@@ -12,6 +12,7 @@
 #include "editor/editing/rowops.h"
 #include "editor/editing/undokinds.h"
 #include "editor/editing/wrappedrows.h"
+#include "editor/files/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
@@ -298,5 +299,5 @@ void TidyNetAtCursor(Editor& ed) {
   m.intMarkColFrom = 0;
   m.intMarkColTo = 9;
   TidyNet(ed, column, row);
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
 }

@@ -15,6 +15,9 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
+#include "editor/editing/roles.h"
 
 namespace undo_internal {
 
@@ -96,8 +99,8 @@ void Notify(Editor& ed, int16_t row) {
 
 void RedrawAfterStep(Editor& ed) {
   RefreshJumpTagKinds(ed, 0, -1);
-  ed.ui->frm16x12_PageUpdateName();
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
 }
 
 bool GroupWasNotified(const typUndoRecord& last) {
@@ -120,8 +123,9 @@ using namespace undo_internal;
 
 void ShowUndoRedoStates(Editor& ed) {
   const EditState& e = ed.edit;
-  ed.ui->ShowUndoRedoStates(e.blnUndoMenuEnabled != 0, e.blnRedoMenuEnabled != 0, e.blnUndoButtonEnabled != 0,
-                            e.blnRedoButtonEnabled != 0);
+  if (UndoButtons* b = ed.roles.undoButtons)
+    b->ShowUndoRedoStates(e.blnUndoMenuEnabled != 0, e.blnRedoMenuEnabled != 0, e.blnUndoButtonEnabled != 0,
+                          e.blnRedoButtonEnabled != 0);
 }
 
 void EmptyUndoHistory(Editor& ed) {
@@ -244,7 +248,10 @@ void Undo(Editor& ed) {
     } else if (L == QLatin1String("m") || L == QLatin1String("n")) {
       // the compound walkers take back each inner group
     } else if (!GroupWasNotified(last)) {
-      ed.ui->frm16x12_Show_lblStepNum(0);
+      if (ed.view.blnWindowLoaded) {
+        int16_t first = 0;
+        Show_lblStepNum(ed, first);
+      }
     } else if (L == QLatin1String("D") || L == QLatin1String("M")) {
       StepTextsUndo(ed, L);
       UndoNetworkTableEdit(ed, L);
@@ -344,7 +351,7 @@ void Redo(Editor& ed) {
     case 'V': RedoBranch(ed); break;
     case 'W': RedoComponentEdit(ed); break;
     case 'Z': RedoCopyRows(ed); break;
-    default: ed.ui->ShowErrorAndTrace(QStringLiteral("Redo(), ") + Cur(ed).strCode); break;
+    default: ShowErrorAndTrace(ed, QStringLiteral("Redo(), ") + Cur(ed).strCode); break;
   }
   if (Cur(ed).intGroup == -1) ed.edit.blnRedoButtonEnabled = 0;
   SetModified(ed);

@@ -85,5 +85,5 @@ void ScrollCursorIntoPane(Editor& ed);
 
 // The enable states of the Undo and Redo commands (menu items mnuUndo and
 // mnuUndo2, mnuRedo; toolbar buttons 11 and 12) are kept in ed.edit and
-// shown through ed.ui->ShowUndoRedoStates after every change.
+// shown through ed.roles.undoButtons after every change.
 void ShowUndoRedoStates(Editor& ed);

@@ -16,6 +16,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
+#include "editor/core/roles.h"
 
 using namespace undo_internal;
 
@@ -366,7 +367,7 @@ void UndoNetComment(Editor& ed) {
   // a comment row); any other row gets its empty cells back.
   if (!IsCommentRow(ed, row)) SetRowContacts(ed, row, ed.main.udtEmptyCell);
   PrevUndoGroup(ed);
-  ed.ui->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
 }
 
 void RedoNetComment(Editor& ed) {
@@ -375,7 +376,7 @@ void RedoNetComment(Editor& ed) {
   SetRowContacts(ed, row, ed.main.udtLineCell);
   AdvanceUndoSlot(ed, false);
   NextUndoGroup(ed);
-  ed.ui->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
 }
 
 // ---- "I" rows inserted -----------------------------------------------------------------

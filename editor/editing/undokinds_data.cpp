@@ -5,6 +5,9 @@
 #include "editor/editing/undo.h"
 #include "editor/editing/undo_internal.h"
 #include "editor/editing/undokinds.h"
+#include "editor/core/roles.h"
+#include "editor/editing/roles.h"
+#include "editor/files/roles.h"
 #include "editor/ladderview/viewstate.h"
 
 using namespace undo_internal;
@@ -193,8 +196,8 @@ void UndoCommentImport(Editor& ed, bool show) {
   }
   PrevUndoGroup(ed);
   if (show) {
-    ed.ui->frm16x12_Show_VisualObject_InForm(0);
-    ed.ui->frmEntry_Comment_Comp2_ShowModal();
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (CommentTableWindow* c = ed.roles.commentTable) c->frmEntry_Comment_Comp2_ShowModal();
   }
 }
 
@@ -206,8 +209,8 @@ void RedoCommentImport(Editor& ed, bool show) {
   }
   NextUndoGroup(ed);
   if (show) {
-    ed.ui->frm16x12_Show_VisualObject_InForm(0);
-    ed.ui->frmEntry_Comment_Comp2_ShowModal();
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (CommentTableWindow* c = ed.roles.commentTable) c->frmEntry_Comment_Comp2_ShowModal();
   }
 }
 
@@ -333,7 +336,7 @@ void UndoUsageStatus(Editor& ed) {
     SwapUsageFlag(ed);
   }
   PrevUndoGroup(ed);
-  ed.ui->frmResourceUsing_ShowModal(UsageClassIndex(Cur(ed).strText));
+  if (CrossReference* c = ed.roles.crossReference) c->frmResourceUsing_ShowModal(UsageClassIndex(Cur(ed).strText));
 }
 
 void RedoUsageStatus(Editor& ed) {
@@ -343,5 +346,5 @@ void RedoUsageStatus(Editor& ed) {
     AdvanceUndoSlot(ed, false);
   }
   NextUndoGroup(ed);
-  ed.ui->frmResourceUsing_ShowModal(UsageClassIndex(Rec(ed, PrevUndoSlot(ed)).strText));
+  if (CrossReference* c = ed.roles.crossReference) c->frmResourceUsing_ShowModal(UsageClassIndex(Rec(ed, PrevUndoSlot(ed)).strText));
 }

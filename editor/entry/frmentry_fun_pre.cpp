@@ -6,7 +6,6 @@
 #include <QPushButton>
 
 #include "editor/core/editor.h"
-#include "editor/core/forward.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
@@ -14,6 +13,7 @@
 #include "editor/entry/entrystate.h"
 #include "editor/entry/funpre.h"
 #include "editor/instructions/helptopic.h"
+#include "editor/entry/roles.h"
 
 namespace {
 constexpr int kFormWidth = 5430;
@@ -87,7 +87,7 @@ void frmEntry_Fun_Pre::cmdReference_Click() {
   // Closing unconfirmed puts the cell back; the full dialog then decides
   // what the cell gets (and what the opener sees in blnEntryCancel).
   done(QDialog::Rejected);
-  ed_.ui->frmEntry_Fun_ShowModal();
+  if (FunctionDialog* f = ed_.roles.functionDialog) f->frmEntry_Fun_ShowModal();
 }
 
 void frmEntry_Fun_Pre::RestoreCell() {

@@ -11,6 +11,7 @@
 #include "editor/files/binfile.h"
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/projectfile.h"
+#include "editor/files/roles.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 
@@ -187,7 +188,7 @@ void CopyNicknamesToWork(Editor& ed) {
 }
 
 void ApplyNicknameWork(Editor& ed) {
-  ed.ui->RecordCommentImportUndo(1, QString());
+  if (DocumentEditing* d = ed.roles.documentEditing) d->RecordCommentImportUndo(1, QString());
   for (const NickSegment& s : Segments(ed, false)) {
     if (s.first < 0 || s.highest < 0) continue;
     // Only the entries the current model uses: the tails of tables that a
@@ -198,10 +199,11 @@ void ApplyNicknameWork(Editor& ed) {
       if (number >= s.work->size()) break;
       const QString text = binfile::TrimRightBlanks((*s.work)[number]);
       typCompInfo& entry = (*s.table)[static_cast<size_t>(i)];
-      if (text != entry.nickname)
-        ed.ui->RecordCommentImportUndo(2, ed.ui->DeviceTextFromSlot(QString::fromLatin1(s.letter), s.first + i));
+      DocumentEditing* d = ed.roles.documentEditing;
+      if (d && text != entry.nickname)
+        d->RecordCommentImportUndo(2, d->DeviceTextFromSlot(QString::fromLatin1(s.letter), s.first + i));
       entry.nickname = text;
     }
   }
-  ed.ui->RecordCommentImportUndo(9, QString());
+  if (DocumentEditing* d = ed.roles.documentEditing) d->RecordCommentImportUndo(9, QString());
 }

@@ -25,6 +25,9 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/translate/translate.h"
+#include "editor/core/roles.h"
+#include "editor/translate/roles.h"
+#include "editor/files/roles.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
@@ -52,24 +55,24 @@ bool IsKnownModel(int32_t code) {
 
 // Redraws the view from the top for the document of that path.
 void ShowDocument(Editor& ed, const QString& path) {
-  ed.ui->SetLadderVScroll(1, 0);
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
-  ed.ui->MoveCursorToContact(0);
-  ed.ui->frm16x12_SetCaption(LadderCaption(path));
+  if (TranslateView* l = ed.roles.ladderView) l->SetLadderVScroll(1, 0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->MoveCursorToContact(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(LadderCaption(path));
 }
 
 // The resets of an open, once the file is known to be readable.
 void ResetForOpen(Editor& ed, const QString& path) {
   ed.start.blnPlcTypeChanged = 0;
   ed.project.blnFileJustOpened = -1;
-  ed.ui->ResetStepTextHistory();
-  ed.ui->ResetPageTabs();
-  ed.ui->ResetUndo();
+  if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
+  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
+  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
   ResetFileRegFormats(ed);
   ResetAreaDefaults(ed);
   projfile::ResetHmiTables(ed);
   SetPlcSrcFolder(ed, path);
-  ed.ui->ClearMark();
+  if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
 }
 
 int16_t OpenIlPath(Editor& ed, const QString& path) {
@@ -138,19 +141,19 @@ QString strGetNewFileName(Editor& ed) {
     return QString();
   }
 
-  ed.ui->ClearMark();
-  ed.ui->ResetStepTextHistory();
+  if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
+  if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
   ClearLadderGrid(ed, true);
   ed.project.intFileRegUnits = 0;
   ClearCompDatabase(ed);
   projfile::ClearAssignMarks(ed);
   projfile::ResetPrintTitles(ed);
-  ed.ui->ResetUndo();
+  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
   ResetFileRegFormats(ed);
   ResetAreaDefaults(ed);
-  ed.ui->ResetPageTabs();
+  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
   projfile::ResetHmiTables(ed);
-  ed.ui->InitJumpTagCounter();
+  if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
   ed.ladder.intLadderLength = ed.view.intRowsPerScreen;
   ShowDocument(ed, name);
   ed.doc.strFileState = QStringLiteral("New");
@@ -220,14 +223,14 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
 
   // The file is taken: from here on it replaces the open document.
   ResetForOpen(ed, path);
-  ed.ui->SetMousePointer(kHourglass);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(kHourglass);
   Status(ed, GetResText(4531));
   ed.project.strFileVersion = img.version;
   ed.project.lngProjectLcid = 0;
 
   const bool complete = img.result == projfile::ReadResult::Complete;
   projfile::ApplyLadderGrid(ed, img);
-  ed.ui->InitJumpTagCounter();
+  if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
   if (img.grid.size() == static_cast<size_t>(img.rows)) {
     if (img.preModel && IsKnownModel(*img.preModel) && *img.preModel != ed.model.lngPlcType) {
       ed.model.lngPlcType = *img.preModel;
@@ -260,13 +263,13 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
 
   if (ed.project.blnCompareInFile && ed.model.lngPlcType == kModelR) {
     ShowMessage(QStringLiteral("PLC R series don't support Compare Contact!"), msgbox::Exclamation, QString());
-    ed.ui->SetMousePointer(kNormalPointer);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(kNormalPointer);
   } else {
-    ed.ui->frm16x12_PageUpdateName();
+    if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
     ParseLadder(ed);
     ed.devices.blnRebuildUsedComps = -1;
-    ed.ui->InitJumpTagCounter();
-    ed.ui->SetMousePointer(kNormalPointer);
+    if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
+    if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(kNormalPointer);
     ShowStatusBriefly(ed, 4532);
   }
   return complete ? -1 : 0;
@@ -298,7 +301,7 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
   if (offerIl && (il || IsIlPath(name))) return blnSaveFileIL(ed, name) ? 0 : -1;
 
   if (!blnSaveFile(ed, name)) return -1;
-  ed.ui->frm16x12_SetCaption(LadderCaption(name));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(LadderCaption(name));
   SetPlcSrcFolder(ed, name);
   if (name != ed.doc.strProjectFile) {
     ed.project.blnFileNamed = -1;
@@ -384,12 +387,14 @@ int16_t CheckUsedCompsInRange(Editor& ed) {
 }
 
 void OpenRecentFile(Editor& ed, const QString& path) {
-  if (ed.ui->MousePointer() == kHourglass) return;
-  if (ed.ui->CloseSfcWindow() == 2) return;
+  if (ed.roles.documentWindow && ed.roles.documentWindow->MousePointer() == kHourglass) return;
+  if (ed.roles.sfc && ed.roles.sfc->CloseSfcWindow() == 2) return;
   if (!AskSaveChanges(ed)) return;
-  if (ed.main.blnMonitorEntryLoaded) ed.ui->frmMonitor_Entry_Unload();
-  if (ed.main.blnSimpHmiLoaded) ed.ui->frmSimpHMI_Unload();
-  if (ed.model.lngPlcType == 0) ed.ui->ChoosePlcModel();
+  if (MonitorWindows* m = ed.roles.monitorWindows) {
+    if (ed.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
+    if (ed.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  }
+  if (DocumentWindow* w = ed.roles.documentWindow; w && ed.model.lngPlcType == 0) w->ChoosePlcModel();
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     ShowMessage(WithPath(f.errorString(), path), msgbox::OKOnly, QString());

@@ -28,6 +28,7 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/memorystate.h"
 #include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/translate/firmwarecheck.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/vb.h"
@@ -308,10 +309,10 @@ bool frmPackage::WritePackageFile(const QString& path) {
   PackageExtras extras;
   // The package version and the firmware the program needs.
   p.lngVersion = PackageVersionNumber();
-  ed.ui->CalcRequiredFirmware();
-  // The password comes only from the usable box of this window.
+  CalcRequiredFirmware(ed);
+  // 4. The password comes only from the usable box of this window.
   if (p.blnPkgPassword) extras.password = ed.plcSettings.strPlcPassword;
-  // The second-port setting as the PLC holds it now.
+  // 5. The second-port setting as the PLC holds it now.
   if (p.blnPkgComExt) {
     Read2ndCommPort(ed, port, station);
     if (ed.comm.intCommErr != 0) {

@@ -26,6 +26,8 @@
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
@@ -329,16 +331,16 @@ bool OpenFileIL(Editor& ed, const QString& path) {
     if (ed.construct.intConstructError == 0) {
       ParseLadder(ed);
       ok = ed.translate.blnParseError == 0;
-      if (ok) ed.ui->frm16x12_PageUpdateName();
-      ed.ui->frm16x12_SetCaption(GetResText(8391));
+      if (LabelPages* p = ed.roles.labelPages; ok && p) p->frm16x12_PageUpdateName();
+      if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8391));
       // The document has no name yet: the next save asks for one.
       ed.doc.strProjectFile = documentName;
       ed.doc.strFileState = QStringLiteral("New");
       ed.doc.blnModified = 0;
-      ed.ui->frm16x12_PageUpdateName();
-      ed.ui->InitJumpTagCounter();
+      if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+      if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
     }
   }
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   return ok;
 }

@@ -16,6 +16,7 @@
 #include "editor/files/fileregformat.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
+#include "editor/files/roles.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/memorystate.h"
@@ -766,7 +767,7 @@ void OfferLcidConversion(Editor& ed) {
   } else {
     m.separatorVisible = false;
   }
-  ed.ui->ApplyLcidMenus(m);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ApplyLcidMenus(m);
 }
 
 void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
@@ -775,7 +776,7 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
     ClearAssignMarks(ed);
     return;
   }
-  if (ed.main.blnSimpHmiLoaded) ed.ui->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed.roles.monitorWindows; m && ed.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
   ResetHmiTables(ed);
   ResetPrintTitles(ed);
   ClearAssignMarks(ed);

@@ -1,23 +1,26 @@
 #include "editor/files/projectforward.h"
 
 #include "editor/core/editor.h"
+#include "editor/files/backup.h"
 #include "editor/files/document.h"
 #include "editor/files/fileregformat.h"
 
-void ProjectFilesForward::ResetFileRegFormats() { ::ResetFileRegFormats(filesEd_); }
+void ProjectFilesHost::ResetFileRegFormats() { ::ResetFileRegFormats(filesEd_); }
 
-int16_t ProjectFilesForward::Cancel_Save_OpenByNew(bool instructionList) {
+int16_t ProjectFilesHost::Cancel_Save_OpenByNew(bool instructionList) {
   return ::Cancel_Save_OpenByNew(filesEd_, instructionList);
 }
 
-void ProjectFilesForward::SaveWithBackup() { ::SaveWithBackup(filesEd_); }
+void ProjectFilesHost::SaveWithBackup() { ::SaveWithBackup(filesEd_); }
 
-int16_t ProjectFilesForward::AskSaveChanges() { return ::AskSaveChanges(filesEd_); }
+void ProjectFilesHost::ResetPackageFlags() { ::ResetPackageFlags(filesEd_); }
 
-void ProjectFilesForward::OpenFile(const QString& path, bool asIL) { ::OpenFile(filesEd_, path, asIL); }
+int16_t ProjectFilesHost::AskSaveChanges() { return ::AskSaveChanges(filesEd_); }
 
-void ProjectFilesForward::OpenFile1(bool asIL) { ::OpenFile1(filesEd_, asIL); }
+void ProjectFilesHost::OpenFile(const QString& path, bool asIL) { ::OpenFile(filesEd_, path, asIL); }
 
-QString ProjectFilesForward::strGetNewFileName() { return ::strGetNewFileName(filesEd_); }
+void ProjectFilesHost::OpenFile1(bool asIL) { ::OpenFile1(filesEd_, asIL); }
 
-void ProjectFilesForward::OpenRecentFile(const QString& strFN) { ::OpenRecentFile(filesEd_, strFN); }
+QString ProjectFilesHost::strGetNewFileName() { return ::strGetNewFileName(filesEd_); }
+
+void ProjectFilesHost::OpenRecentFile(const QString& strFN) { ::OpenRecentFile(filesEd_, strFN); }

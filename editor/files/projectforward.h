@@ -1,25 +1,36 @@
-// The project files' answers to the editor's forward calls: File New, Open,
-// Save, Save As, the save question, the file-register format reset and the
-// main window's OpenRecentFile (the command-line project). The program
-// installs an object of this class as ed.ui (or derives its own forward
-// class from it, so the other subsystems' answers join these).
+// The project files' answers to the core's questions (DocumentHost: the
+// command-line project, the save the model switch asks for, the
+// file-register formats and the backup package's choices), and the File
+// commands of the main window (New, Open, the save question), which window
+// tests stand in for. The main window derives from this class and wires it
+// as ed.roles.documents.
 #pragma once
 
-#include "editor/core/forward.h"
+#include <QString>
+#include <cstdint>
+
+#include "editor/core/roles.h"
 
 struct Editor;
 
-class ProjectFilesForward : public Forward {
+class ProjectFilesHost : public DocumentHost {
  public:
-  explicit ProjectFilesForward(Editor& ed) : filesEd_(ed) {}
+  explicit ProjectFilesHost(Editor& ed) : filesEd_(ed) {}
 
   void ResetFileRegFormats() override;
   int16_t Cancel_Save_OpenByNew(bool instructionList) override;
   void SaveWithBackup() override;
-  int16_t AskSaveChanges() override;
-  void OpenFile(const QString& path, bool asIL) override;
-  void OpenFile1(bool asIL) override;
-  QString strGetNewFileName() override;
+  void ResetPackageFlags() override;
+  // When the project is changed, asks whether to save it; 0 when the user
+  // cancelled, -1 to go on.
+  virtual int16_t AskSaveChanges();
+  // Reads a project file (or with asIL an IL program file) into the editor.
+  virtual void OpenFile(const QString& path, bool asIL);
+  // The open dialog, then the load of the chosen file.
+  virtual void OpenFile1(bool asIL);
+  // Clears the whole project, sets the state "New" and gives the first free
+  // default project path.
+  virtual QString strGetNewFileName();
   void OpenRecentFile(const QString& strFN) override;
 
  protected:

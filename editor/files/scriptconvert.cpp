@@ -11,7 +11,9 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/roles.h"
 #include "editor/files/projectstate.h"
+#include "editor/files/roles.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -112,7 +114,7 @@ bool RunCommand(Editor& ed, bool toSimplified) {
   LcidMenus& menus = pf.lcidMenus;
   auto disable = [&] {
     (toSimplified ? menus.scEnabled : menus.tcEnabled) = false;
-    ed.ui->ApplyLcidMenus(menus);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ApplyLcidMenus(menus);
   };
   if (ShowMessage(GetResText(8821), msgbox::OKCancel, QString()) == msgbox::Cancel) return false;
   if (!ScriptConverterAvailable()) {
@@ -120,19 +122,19 @@ bool RunCommand(Editor& ed, bool toSimplified) {
     ShowMessage(ScriptConverterMissingText(), msgbox::Critical, QString());
     return false;
   }
-  ed.ui->SetMousePointer(11);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(11);
   if (toSimplified)
     ConvertComments_SC(ed);
   else
     ConvertComments_TC(ed);
-  ed.ui->SetMousePointer(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(0);
   pf.lngProjectLcid = toSimplified ? 2052 : 1028;
   disable();
   // The texts changed: the project must be saved (and translated) again.
   SetModified(ed);
   ed.doc.blnParsingOK = 0;
-  ed.ui->frm16x12_PageUpdateName();
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   return true;
 }
 

@@ -13,6 +13,8 @@
 #include "editor/files/projectfile.h"
 #include "editor/files/projectstate.h"
 #include "editor/translate/construct.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
 #include "editor/translate/constructstate.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
@@ -90,9 +92,9 @@ bool OpenFileTextPath(Editor& ed, const QString& path) {
   ed.project.blnFileJustOpened = -1;
   ResetFileRegFormats(ed);
   ResetAreaDefaults(ed);
-  ed.ui->ResetUndo();
+  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
   projfile::ResetHmiTables(ed);
-  ed.ui->ResetPageTabs();
+  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
 
   for (qsizetype k = 0; k < lines.size(); ++k) ed.prog.strILLines[static_cast<size_t>(k)] = ansi::Decode(lines[k]).toUpper();
 
@@ -109,7 +111,7 @@ bool OpenFileTextPath(Editor& ed, const QString& path) {
                 QString());
     return false;
   }
-  ed.ui->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   return true;
 }
 

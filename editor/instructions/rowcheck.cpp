@@ -8,6 +8,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/instructions/appcheck.h"
+#include "editor/instructions/roles.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -21,7 +22,7 @@ int16_t CheckAllRowOutputs(Editor& ed) {
   const int rows = std::min<int>(ed.ladder.intLadderLength, kLadderRows);
   for (int row = 0; row < rows; ++row) {
     if (CheckRowOutput(ed, row) == 0) {
-      ed.ui->GotoLadderCell(kOutputColumn, static_cast<int16_t>(row));
+      if (LadderCellJump* j = ed.roles.cellJump) j->GotoLadderCell(kOutputColumn, static_cast<int16_t>(row));
       return 0;
     }
   }

@@ -6,7 +6,9 @@
 #include "editor/core/editor.h"
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/roles.h"
 #include "editor/instructions/operandkinds.h"
+#include "editor/instructions/roles.h"
 
 namespace {
 
@@ -349,7 +351,7 @@ namespace {
 
 // The build in its fixed order; the link's control characters are set after
 // the operand kinds and before the operand lists.
-void BuildTables(InstructionTables& t, const InstructionModel& m, Forward* link) {
+void BuildTables(InstructionTables& t, const InstructionModel& m, LinkCharacters* link) {
   FillBasicMnemonics(t.strBasicMnem);
   FillBasicOperandCounts(t.intBasicOperands);
   FillBasicOperandClasses(t.intBasicClass);
@@ -396,7 +398,7 @@ void FillFunctionMnemonicsKW(Editor& ed) {
 }
 
 void BuildInstructionTables(Editor& ed) {
-  BuildTables(ed.instr, InstructionModelOf(ed), ed.ui);
+  BuildTables(ed.instr, InstructionModelOf(ed), ed.roles.linkChars);
 }
 
 void SetPlcType(Editor& ed, int32_t code) {
@@ -459,7 +461,7 @@ void SetPlcType(Editor& ed, int32_t code) {
   menus.mnuEditCompContact = m.blnCompareContact != 0;
   menus.tbCompareContact = m.blnCompareContact != 0;
   m.menus = menus;
-  ed.ui->ApplyModelMenus(menus);
+  if (MainWindowHost* w = ed.roles.mainWindow) w->ApplyModelMenus(menus);
 
-  ed.ui->PrintInfoInit();
+  if (CrossReference* x = ed.roles.crossReference) x->PrintInfoInit();
 }

@@ -12,6 +12,9 @@
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/tokentests.h"
+#include "editor/core/messages.h"
+#include "editor/core/roles.h"
+#include "editor/instructions/roles.h"
 #include "platform/vb.h"
 
 namespace {
@@ -120,10 +123,11 @@ void MarkContactCellUsed(Editor& ed, int column, int row) {
   if (text.trimmed().isEmpty()) return;
   int16_t head = -1;
   if (ed.model.blnCompareContact &&
-      ed.ui->CompareContactHead(static_cast<int16_t>(column), static_cast<int16_t>(row), head)) {
+      ed.roles.compareContacts &&
+      ed.roles.compareContacts->CompareContactHead(static_cast<int16_t>(column), static_cast<int16_t>(row), head)) {
     if (head == column) {
-      const int16_t fun32 = ed.ui->IsCompareContact32(head, static_cast<int16_t>(row)) ? -1 : 0;
-      MarkCompareOperands(ed, ed.ui->CompareContactText(head, static_cast<int16_t>(row)), fun32);
+      const int16_t fun32 = ed.roles.compareContacts->IsCompareContact32(head, static_cast<int16_t>(row)) ? -1 : 0;
+      MarkCompareOperands(ed, ed.roles.compareContacts->CompareContactText(head, static_cast<int16_t>(row)), fun32);
     } else {
       MarkCompUsed(ed, text);
     }
@@ -230,7 +234,7 @@ void Set_blnUsing_Comp_Function(Editor& ed, int row) {
     const QString token = tokens[i];
     if (token.size() < 2) {
       ed.checks.intScanResult = -1;
-      ed.ui->ShowErrorAndTrace(QStringLiteral("Maybe File was broken! (Set_blnUsing_Comp_Function, Y=") +
+      ShowErrorAndTrace(ed, QStringLiteral("Maybe File was broken! (Set_blnUsing_Comp_Function, Y=") +
                                QString::number(row) + u' ' + text + u')');
       return;
     }
@@ -259,7 +263,7 @@ void Set_blnUsing_Comp_Function(Editor& ed, int row) {
         MarkIndexRegisterUsed(ed, reg);
         MarkOperandUsed(ed, fun32, reg, 1, kFloatPlain);
         if (token.size() < 4) {
-          ed.ui->ReportUnexpectedError(QStringLiteral("File was broken! (") + text + u')');
+          ReportUnexpectedError(ed, QStringLiteral("File was broken! (") + text + u')');
           return;
         }
         MarkCompUsed(ed, token.mid(2, token.size() - 4));

@@ -7,6 +7,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/core/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
 
@@ -41,7 +42,7 @@ void ShowNameLines(Editor& ed, int index, const QString& component, int32_t fore
 
 void ClrOldCursorTo_Normal_Contact(Editor& ed, int16_t& index) {
   if (index < 0 || index > lv::kScreenCells - 1) {
-    ed.ui->ShowErrorAndTrace(QStringLiteral("ClrOldCursorTo_Normal_Contact Index=%1").arg(index));
+    if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("ClrOldCursorTo_Normal_Contact Index=%1").arg(index));
     index = 0;
   }
   LadderViewState& v = ed.view;
@@ -54,7 +55,7 @@ void ClrOldCursorTo_Normal_Contact(Editor& ed, int16_t& index) {
   SelectPaneForRow(ed, screenRow);
   int y = static_cast<int16_t>(v.intRowOffset + screenRow);
   if (y < 0) {
-    ed.ui->ShowErrorAndTrace(
+    ShowErrorAndTrace(ed, 
         QStringLiteral("ClrOldCursorTo_Normal_Contact intTemp_Y=%1,intRowOffset=%2").arg(y).arg(v.intRowOffset));
     y = 0;
   }
@@ -105,7 +106,7 @@ void SetNewCursorTo_Invert_Contact(Editor& ed, int16_t& index) {
   SelectPaneForRow(ed, screenRow);
   const int y = static_cast<int16_t>(v.intRowOffset + screenRow);
   if (y < 0) {
-    ed.ui->ShowErrorAndTrace(QStringLiteral("SetNewCursorTo_Invert_Contact intTemp_Y=%1").arg(y));
+    if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("SetNewCursorTo_Invert_Contact intTemp_Y=%1").arg(y));
     return;
   }
   int16_t head = 0;

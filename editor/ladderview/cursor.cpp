@@ -7,6 +7,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/core/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -121,7 +122,7 @@ void ShowShapeCursor(Editor& ed) {
   if (v.blnCursorInContact != 0) {
     const int cell = v.intCursorRow * 10 + v.intCursorCol;
     if (cell < 0 || cell > lv::kScreenCells - 1) {
-      ed.ui->ShowErrorAndTrace(QStringLiteral("ShowShapeCursor intCur_Y=%1").arg(v.intCursorRow));
+      if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("ShowShapeCursor intCur_Y=%1").arg(v.intCursorRow));
       return;
     }
     if (c.lblCompNum[cell].caption.isEmpty() && c.lblCompName[cell].caption.isEmpty()) shape.visible = false;
@@ -129,7 +130,7 @@ void ShowShapeCursor(Editor& ed) {
   } else {
     const int r = v.intCursorRow;
     if (r < 0 || r > lv::kScreenRows - 1) {
-      ed.ui->ShowErrorAndTrace(QStringLiteral("ShowShapeCursor intCur_Y=%1").arg(v.intCursorRow));
+      if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("ShowShapeCursor intCur_Y=%1").arg(v.intCursorRow));
       return;
     }
     if (c.shapeOut[r].visible) {

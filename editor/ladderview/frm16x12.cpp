@@ -27,6 +27,7 @@
 #include "editor/core/uifont.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewkeys.h"
+#include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 
@@ -495,7 +496,7 @@ void frm16x12::mouseDoubleClickEvent(QMouseEvent* event) {
 void frm16x12::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   if (mouse_.Captured() || ed_.view.mouse.blnDragging != 0) return;
-  if (ed_.ui->LadderPointer() == 99) ed_.ui->SetLadderPointer(0, 0);
+  if (LadderHost* h = ed_.roles.ladderHost; h && h->LadderPointer() == pointers::kCustom) h->SetLadderPointer(pointers::kDefault, 0);
 }
 
 void frm16x12::Form_KeyDown(int16_t keyCode, int16_t shift) {

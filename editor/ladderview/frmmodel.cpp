@@ -8,8 +8,10 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -315,7 +317,7 @@ void Form_Resize(Editor& ed) {
   RedrawCursorInView(ed);
   myVisible(ed, -1);
 
-  if (ed.monitor.blnMonitorLadder != 0) ed.ui->UpdateNeedToComm();
+  if (MonitorView* m = ed.roles.monitorView; m && ed.monitor.blnMonitorLadder != 0) m->UpdateNeedToComm();
 
   c.SSTab1.visible = tabs;
   c.cmdPageL.visible = tabs;
@@ -343,9 +345,9 @@ bool Form_QueryUnload(Editor& ed) {
     if (answer == msgbox::Yes) {
       const QString& state = ed.doc.strFileState;
       if (state == u"New" || state == u"UpLoad") {
-        if (ed.ui->Cancel_Save_OpenByNew(false) != 0) return true;
+        if (!ed.roles.documents || ed.roles.documents->Cancel_Save_OpenByNew(false) != 0) return true;
       } else if (state == u"Old") {
-        ed.ui->SaveWithBackup();
+        if (DocumentHost* d = ed.roles.documents) d->SaveWithBackup();
       }
       ed.doc.blnModified = 0;
     } else if (answer == msgbox::No) {

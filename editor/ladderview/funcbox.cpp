@@ -13,6 +13,7 @@
 #include "editor/instructions/nickname.h"
 #include "editor/instructions/tokentests.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/core/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -73,7 +74,7 @@ int16_t MaxOf4(int16_t& a, int16_t& b, int16_t& c, int16_t& d) { return std::max
 
 void ProcessLayout_Function(Editor& ed, const QString& mode, int16_t& index, int16_t& x, int16_t& y) {
   if (index < 0 || index > lv::kScreenRows - 1) {
-    ed.ui->ShowErrorAndTrace(QStringLiteral("ProcessLayout_Function Index=%1").arg(index));
+    if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("ProcessLayout_Function Index=%1").arg(index));
     index = 0;
   }
   LadderViewState& v = ed.view;
@@ -212,7 +213,7 @@ void PlaceOutputNameLabels(Editor& ed, int16_t& index, int16_t x, int16_t& top) 
 
 void LayoutCurVal(Editor& ed, int16_t& index, int16_t x, int16_t& top) {
   if (index < 0 || index > lv::kScreenRows - 1) {
-    ed.ui->ShowErrorAndTrace(QStringLiteral("LayoutCurVal Index=%1").arg(index));
+    if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("LayoutCurVal Index=%1").arg(index));
     index = 0;
   }
   LadderViewState& v = ed.view;
@@ -226,7 +227,7 @@ void LayoutCurVal(Editor& ed, int16_t& index, int16_t x, int16_t& top) {
   v.intRowOffset = PaneOffsetOfRow(ed, i);
   int row = v.intRowOffset + i;
   if (row < 0) {
-    ed.ui->ShowErrorAndTrace(QStringLiteral("LayoutCurVal intTemp_Y=%1, intRowOffset=%2").arg(row).arg(v.intRowOffset));
+    if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("LayoutCurVal intTemp_Y=%1, intRowOffset=%2").arg(row).arg(v.intRowOffset));
     row = 0;
   }
   const typLadderRow& cell = RowOrBlank(ed, row);

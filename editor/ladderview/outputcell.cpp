@@ -11,6 +11,8 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/print/printstate.h"
 #include "editor/translate/translate.h"
+#include "editor/core/messages.h"
+#include "editor/core/roles.h"
 
 namespace {
 
@@ -248,7 +250,7 @@ OutputCellLabels StartOutputCell(Editor& ed, int r, const typLadderRow& cell, in
 
 void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
   if (row < 0 || row > lv::kScreenRows - 1) {
-    ed.ui->ShowErrorAndTrace(QStringLiteral("ClrOldCursorTo_Normal_OCF %1").arg(row));
+    if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("ClrOldCursorTo_Normal_OCF %1").arg(row));
     row = 0;
   }
   LadderViewState& v = ed.view;
@@ -257,11 +259,11 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
   SelectPaneForRow(ed, row);
   int y = static_cast<int16_t>(v.intRowOffset + r);
   if (y < 0) {
-    ed.ui->ShowErrorAndTrace(
+    ShowErrorAndTrace(ed, 
         QStringLiteral("ClrOldCursorTo_Normal_OCF intTemp_Y=%1, intRowOffset=%2").arg(y).arg(v.intRowOffset));
     y = 0;
   }
-  if (!IsLadderRow(y)) ed.ui->ReportUnexpectedError(QStringLiteral("ClrOldCursorTo_Normal_OCF %1 %2").arg(r).arg(y));
+  if (!IsLadderRow(y)) ReportUnexpectedError(ed, QStringLiteral("ClrOldCursorTo_Normal_OCF %1 %2").arg(r).arg(y));
   const typLadderRow& cell = IsLadderRow(y) ? ed.ladder.udtOcfCells[y] : ed.ladder.udtBlankOcfCell;
   const int32_t* pal = ed.start.lngColorValues.data();
   const bool names = ed.view.blnFlagComment != 0;
@@ -344,7 +346,7 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   SelectPaneForRow(ed, row);
   int y = static_cast<int16_t>(v.intRowOffset + r);
   if (y < 0) {
-    ed.ui->ShowErrorAndTrace(
+    ShowErrorAndTrace(ed, 
         QStringLiteral("SetNewCursorTo_Invert_OCF intTemp_Y=%1, intRowOffset=%2").arg(y).arg(v.intRowOffset));
     y = 0;
   }

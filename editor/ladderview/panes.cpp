@@ -7,6 +7,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -207,7 +208,7 @@ void PosAdj_Vertical(Editor& ed, int16_t offset) {
   RedrawLadder(ed);
   if (v.intCursorRow > v.intRowsShown - 1) v.intCursorRow = static_cast<int16_t>(v.intRowsShown - 1);
   DrawCursor(ed);
-  if (ed.monitor.blnMonitorLadder != 0) ed.ui->UpdateNeedToComm();
+  if (MonitorView* m = ed.roles.monitorView; m && ed.monitor.blnMonitorLadder != 0) m->UpdateNeedToComm();
 }
 
 void VScroll1_Change(Editor& ed) {
@@ -313,7 +314,7 @@ void pbSplit2_MouseUp(Editor& ed) {
     c.VScroll1.max = static_cast<int16_t>(ed.ladder.intLadderLength - v.intPaneRows[0]);
   } else {
     v.intWindowSplit[0] = 0;
-    ed.ui->SetWindowSplitChecked(false);
+    if (LadderHost* l = ed.roles.ladderHost) l->SetWindowSplitChecked(false);
     WindowSplit(ed);
   }
   // Lay the rows of both panes out for the new split, then redraw.

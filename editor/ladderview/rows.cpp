@@ -6,11 +6,14 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/editing/editstate.h"
 #include "editor/core/keycodes.h"
 #include "editor/core/ladder.h"
 #include "editor/core/startup_state.h"
 #include "editor/instructions/helptopic.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/core/roles.h"
+#include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translatestate.h"
@@ -85,12 +88,12 @@ void RealShow_VisualObject_InForm(Editor& ed, int16_t& startRow) {
 void Show_lblStepNum(Editor& ed, int16_t& startRow) {
   LadderViewState& v = ed.view;
   const int16_t saved = v.intRowOffset;
-  const int16_t dirty = ed.ui->FirstDirtyRow();
+  const int16_t dirty = ed.edit.intFirstDirtyRow;
   for (int r = std::max<int>(startRow, 0); r < v.intRowsShown && r < lv::kScreenRows; ++r) {
     v.intRowOffset = PaneOffsetOfRow(ed, r);
     int y = v.intRowOffset + r;
     if (y < 0) {
-      ed.ui->ShowErrorAndTrace(QStringLiteral("Show_lblStepNum Y=%1, intRowOffset=%2").arg(y).arg(v.intRowOffset));
+      if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("Show_lblStepNum Y=%1, intRowOffset=%2").arg(y).arg(v.intRowOffset));
       y = 0;
     }
     lv::ViewLabel& label = v.ctl.lblStepNum[r];
@@ -141,7 +144,7 @@ void ShowBusBar(Editor& ed, int16_t& startRow) {
     }
     const int y = PaneOffsetOfRow(ed, r) + r;
     if (y < 0) {
-      ed.ui->ShowErrorAndTrace(QStringLiteral("Show_imgMotherLine YY=%1Y=%2, intRowOffset1=%3, intRowOffset2=%4")
+      ShowErrorAndTrace(ed, QStringLiteral("Show_imgMotherLine YY=%1Y=%2, intRowOffset1=%3, intRowOffset2=%4")
                                    .arg(y)
                                    .arg(r)
                                    .arg(v.intRowOffset1)
@@ -317,7 +320,7 @@ void IsStepMarked(const Editor& ed, int16_t step, int16_t& result) {
 void DeferCellDoubleClick(Editor& ed, int16_t code) {
   ed.view.intDeferredShift = -1;
   ed.view.intDeferredKey = code;
-  ed.ui->StartKeyTimer();
+  if (LadderHost* l = ed.roles.ladderHost) l->StartKeyTimer();
 }
 
 bool DeferEntryKey(Editor& ed) {
@@ -340,7 +343,7 @@ bool DeferEntryKey(Editor& ed) {
   } else if (shift == kShiftMask) {
     defer = key == 'S' || key == 'U' || key == 'D';
   }
-  if (defer) ed.ui->StartKeyTimer();
+  if (LadderHost* h = ed.roles.ladderHost; h && defer) h->StartKeyTimer();
   return defer;
 }
 

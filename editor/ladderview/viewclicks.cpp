@@ -14,6 +14,7 @@
 #include "editor/core/jumptags.h"
 #include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -35,7 +36,7 @@ int16_t SelectRow(Editor& ed, int16_t screenRow) {
 }
 
 void FocusBackToSearch(Editor& ed) {
-  if (ed.edit.blnSearchReplaceOpen != 0) ed.ui->frmSearchReplaceOld_Show();
+  if (ShortcutWindows* w = ed.roles.shortcutWindows; w && ed.edit.blnSearchReplaceOpen != 0) w->frmSearchReplaceOld_Show();
 }
 
 // "Off" when the device's bit is set in the PLC image (the force dialog
@@ -68,7 +69,7 @@ void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) 
     case 'S':
       ed.monitor.strOnOffStatus_Now = ForcePreselection(ed, text);
       ed.monitor.strForceComp = text;
-      ed.ui->frmSetting_Contact_ShowNear(left, top);
+      if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Contact_ShowNear(left, top);
       return;
     case kCellCompareFirst:
     case kCellCompareFirst + 1:
@@ -80,7 +81,7 @@ void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) 
       if (!CompareContactHead(ed, column, row, head)) return;
       ed.monitor.intForceRegLen = IsCompareContact32(ed, head, row) ? 4 : 2;
       ed.monitor.strForceRegComp = text;
-      ed.ui->frmSetting_Register_ShowNear(left, top);
+      if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Register_ShowNear(left, top);
       return;
     }
     default: return;
@@ -103,11 +104,11 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
   const int32_t top = int32_t(c.lblCompNum_OCF[screenRow].top) * 15;
   if (!operand.startsWith(u'D')) {
     ed.monitor.strForceComp = operand;
-    ed.ui->frmSetting_Contact_ShowNear(int32_t(label->left) * 15 - ed.ui->frmSetting_Contact_Width(), top);
+    if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Contact_ShowNear(int32_t(label->left) * 15 - m->frmSetting_Contact_Width(), top);
   } else {
     ed.monitor.intForceRegLen = 2;
     ed.monitor.strForceRegComp = operand;
-    ed.ui->frmSetting_Register_ShowNear(int32_t(label->left) * 15 - ed.ui->frmSetting_Register_Width(), top);
+    if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Register_ShowNear(int32_t(label->left) * 15 - m->frmSetting_Register_Width(), top);
   }
 }
 
@@ -115,9 +116,12 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
 // key timer after this handler has redrawn the ladder. Fast entry walks from
 // element to element and needs each dialog answered before it goes on, so
 // it never waits for the timer.
-void OpenCellDialog(Editor& ed, int16_t code, void (Forward::*dialog)()) {
-  if (ed.main.blnEditModes[1] != 0 || ed.entry.blnFastEntry != 0) (ed.ui->*dialog)();
-  else DeferCellDoubleClick(ed, code);
+void OpenCellDialog(Editor& ed, int16_t code, void (EntryDialogs::*dialog)()) {
+  if (ed.main.blnEditModes[1] != 0 || ed.entry.blnFastEntry != 0) {
+    if (EntryDialogs* d = ed.roles.entryDialogs) (d->*dialog)();
+  } else {
+    DeferCellDoubleClick(ed, code);
+  }
 }
 
 // Unlike a contact cell, an output cell below the ladder does not make the
@@ -215,14 +219,14 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
       // The dialog keeps the element: its OK records an undo only when the
       // text changes.
       ed.entry.intEntryElementCode = code;
-      OpenCellDialog(ed, code, &Forward::frmEntry_Contact_ShowModal);
+      OpenCellDialog(ed, code, &EntryDialogs::frmEntry_Contact_ShowModal);
       break;
     case kCellCompareHead:
     case kCellCompareFirst:
     case kCellCompareFirst + 1:
     case kCellCompareFirst + 2:
     case kCellCompareLast:
-      OpenCellDialog(ed, kCellCompareHead, &Forward::frmEntry_Contact_Compare_ShowModal);
+      OpenCellDialog(ed, kCellCompareHead, &EntryDialogs::frmEntry_Contact_Compare_ShowModal);
       break;
     default: break;  // lines, inverters, empty cells, jump tags
   }
@@ -241,18 +245,18 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
   if (!(v.blnCursorInContact == 0 && v.intCursorOcfRow == screenRow)) PlaceCursorOnOutput(ed, screenRow);
   const typLadderRow& out = ed.ladder.udtOcfCells[row];
   if (out.code == 'O') {
-    ed.assembly.intCurOperandKind = kOpKindOutput;
-    ed.ui->frmEntry_Out2_ShowModal();
+    ed.assembly.intCurOperandKind = 66;
+    if (EntryDialogs* e = ed.roles.entryDialogs) e->frmEntry_Out2_ShowModal();
   } else if (out.code == 'U') {
     const QString instruction = out.instruction;
     if (IsCoilInstruction(instruction)) {
-      ed.ui->frmEntry_Coil_ShowModal();
+      if (EntryDialogs* e = ed.roles.entryDialogs) e->frmEntry_Coil_ShowModal();
     } else if (instruction == QLatin1String("CMT")) {
       ed.view.blnNetCmtEditFromView = -1;
-      ed.ui->frmEntry_Comment_Net_ShowModal();
+      if (ShortcutWindows* s = ed.roles.shortcutWindows) s->frmEntry_Comment_Net_ShowModal();
       ed.view.blnNetCmtEditFromView = 0;
     } else {
-      ed.ui->frmEntry_Fun_Pre_ShowModal();
+      if (EntryDialogs* e = ed.roles.entryDialogs) e->frmEntry_Fun_Pre_ShowModal();
     }
   }
   if (ed.entry.blnFastEntry != 0) return;

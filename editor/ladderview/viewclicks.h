@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "editor/editing/roles.h"
+
 struct Editor;
 
 // A click on a contact cell: a jump tag in column 0 sends the click to
@@ -27,3 +29,17 @@ void imgCompType_OCF_Click(Editor& ed, int16_t row);
 void ContactCell_DblClick(Editor& ed, int16_t index);
 // A double click on an output cell (every control but the output picture).
 void OutputCell_DblClick(Editor& ed, int16_t row);
+
+// The double-click rules as the editing asks for them (CellDoubleClicks):
+// the E key and fast entry open the entry dialog of the element under the
+// cursor through here. The main window wires one as
+// ed.roles.cellDoubleClicks.
+class LadderCellDoubleClicks final : public CellDoubleClicks {
+ public:
+  explicit LadderCellDoubleClicks(Editor& ed) : ed_(ed) {}
+  void frm16x12_imgCompType_DblClick(int16_t index) override { ContactCell_DblClick(ed_, index); }
+  void frm16x12_imgConnectType_OCF_DblClick(int16_t row) override { OutputCell_DblClick(ed_, row); }
+
+ private:
+  Editor& ed_;
+};

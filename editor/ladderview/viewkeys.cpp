@@ -12,6 +12,7 @@
 #include "editor/editing/rowops.h"
 #include "editor/editing/wrappedrows.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -21,7 +22,7 @@ namespace {
 // Keys without a modifier that the entry procedures do not take.
 void KeyDown_None(Editor& ed, int16_t keyCode) {
   if (keyCode == kKeyDelete) {
-    ed.ui->mnuEditColumnDel_Click();
+    if (LadderHost* l = ed.roles.ladderHost) l->mnuEditColumnDel_Click();
     // The project counts as changed even when the command refused.
     SetModified(ed);
     return;
@@ -79,7 +80,9 @@ void KeyDown_CtrlAlt(Editor& ed, int16_t keyCode) {
   switch (keyCode) {
     case 'I': ImportRows(ed); break;
     case 'E': ExportMarkedLines(ed); break;
-    case 'P': ed.ui->frmPassword3rd_ShowModal(); break;
+    case 'P':
+      if (LadderHost* h = ed.roles.ladderHost) h->frmPassword3rd_ShowModal();
+      break;
     default: break;
   }
 }
@@ -87,9 +90,15 @@ void KeyDown_CtrlAlt(Editor& ed, int16_t keyCode) {
 // Never refused; these commands appear in no menu.
 void KeyDown_CtrlShiftAlt(Editor& ed, int16_t keyCode) {
   switch (keyCode) {
-    case 'M': ed.ui->ShowMnemonicView(); break;
-    case 'F': ed.ui->frmShowChinese_Show(); break;
-    case 'C': ed.ui->frmRomConvert_ShowModal(); break;
+    case 'M':
+      if (LadderHost* h = ed.roles.ladderHost) h->ShowMnemonicView();
+      break;
+    case 'F':
+      if (LadderHost* h = ed.roles.ladderHost) h->frmShowChinese_Show();
+      break;
+    case 'C':
+      if (ShortcutWindows* w = ed.roles.shortcutWindows) w->frmRomConvert_ShowModal();
+      break;
     default: break;
   }
 }

@@ -15,6 +15,8 @@
 #include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewclicks.h"
+#include "editor/core/roles.h"
+#include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
 
@@ -49,7 +51,9 @@ void RepaintFromTop(Editor& ed) {
   RealShow_VisualObject_InForm(ed, first);
 }
 
-void Enable(Editor& ed, const char* item, bool on) { ed.ui->SetMenuEnabled(QString::fromLatin1(item), on); }
+void Enable(Editor& ed, const char* item, bool on) {
+  if (LadderHost* h = ed.roles.ladderHost) h->SetMenuEnabled(QString::fromLatin1(item), on);
+}
 
 // Whole pointer units of a position, divided by a pixel size and then by
 // 15, both truncating towards zero.
@@ -72,11 +76,11 @@ void DragOver(Editor& ed, int column, int row) {
   DragCursorTo(ed, Clamp16(column), Clamp16(row));
   if (CanNotDropMark(ed, Clamp16(column), Clamp16(row))) {
     m.blnDropRefused = kTrue;
-    ed.ui->SetLadderPointer(pointers::kNoDrop, 0);
+    if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kNoDrop, 0);
     ClearOldCursor(ed);
   } else {
     m.blnDropRefused = 0;
-    ed.ui->SetLadderPointer(pointers::kCustom, pointers::kIconDragMark);
+    if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kCustom, pointers::kIconDragMark);
     AutoScrollArm(ed, row);
   }
 }
@@ -185,7 +189,7 @@ void DragStartAt(Editor& ed, int16_t column, int16_t screenRow) {
       m.intDownY <= e.intMarkRowTo) {
     m.blnDragging = kTrue;
     m.blnDropRefused = kTrue;
-    ed.ui->SetLadderPointer(pointers::kCustom, pointers::kIconDragMark);
+    if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kCustom, pointers::kIconDragMark);
   } else {
     m.blnDragging = 0;
     ClearMark(ed);
@@ -241,10 +245,10 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   Enable(ed, "mnuPaste2", paste2);
   Enable(ed, "mnuClipboardPaste", ClipboardHasLadder(ed) && (!AnyMark(ed) || e.blnPasteReady != 0));
   if (ed.monitor.blnMonitorRunning != 0) {
-    ed.ui->PopupLadderMenu(true);
+    if (LadderHost* l = ed.roles.ladderHost) l->PopupLadderMenu(true);
   } else {
     UpdateBookmarkMenus(ed);
-    ed.ui->PopupLadderMenu(false);
+    if (LadderHost* l = ed.roles.ladderHost) l->PopupLadderMenu(false);
   }
 }
 
@@ -355,7 +359,8 @@ void Timer1_Timer(Editor& ed) {
 void ContactCell_MouseMove(Editor& ed, int16_t index, int16_t button, int32_t x, int32_t y) {
   LadderViewState& v = ed.view;
   LadderMouseState& m = Mouse(ed);
-  if (m.blnDragging == 0 && ed.ui->LadderPointer() == pointers::kCustom) ed.ui->SetLadderPointer(pointers::kDefault, 0);
+  if (LadderHost* h = ed.roles.ladderHost; h && m.blnDragging == 0 && h->LadderPointer() == pointers::kCustom)
+    h->SetLadderPointer(pointers::kDefault, 0);
   if (button == 0) return;
   if (ed.view.intCurPane != 2) v.intRowOffset = v.intRowOffset1;
   if (BelowThreshold(ed, x, y)) return;
@@ -414,7 +419,8 @@ void OutputCell_MouseMove(Editor& ed, int16_t index, int32_t x, int32_t y) {
 
 void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
   LadderMouseState& m = Mouse(ed);
-  if (ed.ui->LadderPointer() != pointers::kCustom) ed.ui->SetLadderPointer(pointers::kCustom, pointers::kIconStepColumn);
+  if (LadderHost* h = ed.roles.ladderHost; h && h->LadderPointer() != pointers::kCustom)
+    h->SetLadderPointer(pointers::kCustom, pointers::kIconStepColumn);
   if (ed.edit.blnMarkApplied != 0 || m.blnMouseDown == 0) return;
   const int height = ed.view.intRowHeight;
   const int32_t yp = y > 0 ? y : y - 8 * height;
@@ -492,10 +498,10 @@ void MouseDrop2(Editor& ed) {
   const EditState& e = ed.edit;
   m.blnDragFromCmtRow = 0;
   m.blnDragging = 0;
-  ed.ui->SetLadderPointer(pointers::kDefault, 0);
+  if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kDefault, 0);
   const int row = v.intRowOffset + v.intCursorRow;
   const bool rowValid = row >= 0 && row < kLadderRows;
-  if (row < 0) ed.ui->ShowErrorAndTrace(QStringLiteral("MouseDrop2 intRowOffset=%1").arg(v.intRowOffset));
+  if (row < 0) ShowErrorAndTrace(ed, QStringLiteral("MouseDrop2 intRowOffset=%1").arg(v.intRowOffset));
   // A mark that would pass the output column stays where it is.
   if (e.intMarkColTo - e.intMarkColFrom + v.intCursorCol > kOutputCol) return;
   // A refused target, the mark's own first cell, or a cursor row outside

@@ -66,6 +66,15 @@
 #include "editor/translate/partialparse.h"
 #include "editor/translate/showmnemonicview.h"
 #include "editor/translate/translate.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
+#include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/mainwindow/captions.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/menus.h"
+#include "editor/mainwindow/roles.h"
+#include "editor/mainwindow/toolicons.h"
 #include "platform/clock.h"
 #include "platform/twips.h"
 #include "platform/vb.h"
@@ -93,7 +102,7 @@ bool IsLateCaption(const char* control) {
 
 }  // namespace
 
-frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFilesForward(ed), ed_(ed) {
+frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFilesHost(ed), ed_(ed), viewServices_(ed), cellClicks_(ed), translation_(ed), editing_(ed), link_(ed) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(ProgramTitle());
   {
@@ -104,8 +113,28 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
     setWindowIcon(icon);
     if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
   }
-  previousUi_ = ed_.ui;
-  ed_.ui = this;
+  // The roles this window answers for the layers below it.
+  previousRoles_ = ed_.roles;
+  ed_.roles.documents = this;
+  ed_.roles.networkTable = &translation_;
+  ed_.roles.mainWindow = this;
+  ed_.roles.status = this;
+  ed_.roles.trace = &link_;
+  ed_.roles.compareContacts = &editing_;
+  ed_.roles.cellJump = &translation_;
+  ed_.roles.linkChars = &link_;
+  ed_.roles.ladderView = &viewServices_;
+  ed_.roles.editingResets = &editing_;
+  ed_.roles.documentWindow = this;
+  ed_.roles.documentEditing = &editing_;
+  ed_.roles.transferView = this;
+  ed_.roles.portDialog = this;
+  ed_.roles.ladderHost = this;
+  ed_.roles.entryDialogs = this;
+  ed_.roles.undoButtons = this;
+  ed_.roles.clipboard = this;
+  ed_.roles.cellDoubleClicks = &cellClicks_;
+  ed_.roles.ladderRows = this;
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -143,7 +172,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
 
 frmMain::~frmMain() {
   if (loaded_ && !unloaded_) UnhookMainWindow(ed_, this);
-  if (ed_.ui == this) ed_.ui = previousUi_ ? previousUi_ : &ed_.defaultForward;
+  ed_.roles = previousRoles_;
 }
 
 // --- Building the controls ------------------------------------------------
@@ -286,26 +315,26 @@ void frmMain::ConnectCommands() {
   On("mnuFileExit", [this] { mnuFileExit_Click(); });
 
   // Edit: undo, the ladder elements, the two modes.
-  On("mnuUndo", [this] { ed_.ui->Undo(); });
-  On("mnuRedo", [this] { ed_.ui->Redo(); });
-  On("mnuEditLadderContact_A", [this] { ed_.ui->EnterContact('A'); });
-  On("mnuEditLadderContact_B", [this] { ed_.ui->EnterContact('B'); });
-  On("mnuEditLadderContact_P", [this] { ed_.ui->EnterContact('P'); });
-  On("mnuEditLadderContact_F", [this] { ed_.ui->EnterContact('F'); });
-  On("mnuEditCompContact", [this] { ed_.ui->EnterCompareContact(); });
-  On("mnuEditLadderContact_STL", [this] { ed_.ui->EnterContact('S'); });
-  On("mnuEditLadderContact_H", [this] { ed_.ui->EnterLineOrInv('H'); });
-  On("mnuEditLadderContact_I", [this] { ed_.ui->EnterLineOrInv('I'); });
-  On("mnuEditLadderBranch", [this] { ed_.ui->EditBranch(QStringLiteral("Add")); });
-  On("mnuEditLadderDelBranch", [this] { ed_.ui->EditBranch(QStringLiteral("Del")); });
-  On("mnuEditLadder_Out", [this] { ed_.ui->EnterOutput('O'); });
-  On("mnuEditLadder_Timer", [this] { ed_.ui->EnterOutput('T'); });
-  On("mnuEditLadder_Counter", [this] { ed_.ui->EnterOutput('C'); });
-  On("mnuEditLadder_SET", [this] { ed_.ui->EnterOutput('S'); });
-  On("mnuEditLadder_RST", [this] { ed_.ui->EnterOutput('R'); });
-  On("mnuEditLadder_PLS", [this] { ed_.ui->EnterOutput('U'); });
-  On("mnuEditLadder_PLF", [this] { ed_.ui->EnterOutput('D'); });
-  On("mnuEditLadder_Function", [this] { ed_.ui->EnterOutput('F'); });
+  On("mnuUndo", [this] { Undo(); });
+  On("mnuRedo", [this] { Redo(); });
+  On("mnuEditLadderContact_A", [this] { EnterContact('A'); });
+  On("mnuEditLadderContact_B", [this] { EnterContact('B'); });
+  On("mnuEditLadderContact_P", [this] { EnterContact('P'); });
+  On("mnuEditLadderContact_F", [this] { EnterContact('F'); });
+  On("mnuEditCompContact", [this] { EnterCompareContact(); });
+  On("mnuEditLadderContact_STL", [this] { EnterContact('S'); });
+  On("mnuEditLadderContact_H", [this] { EnterLineOrInv('H'); });
+  On("mnuEditLadderContact_I", [this] { EnterLineOrInv('I'); });
+  On("mnuEditLadderBranch", [this] { EditBranch(QStringLiteral("Add")); });
+  On("mnuEditLadderDelBranch", [this] { EditBranch(QStringLiteral("Del")); });
+  On("mnuEditLadder_Out", [this] { EnterOutput('O'); });
+  On("mnuEditLadder_Timer", [this] { EnterOutput('T'); });
+  On("mnuEditLadder_Counter", [this] { EnterOutput('C'); });
+  On("mnuEditLadder_SET", [this] { EnterOutput('S'); });
+  On("mnuEditLadder_RST", [this] { EnterOutput('R'); });
+  On("mnuEditLadder_PLS", [this] { EnterOutput('U'); });
+  On("mnuEditLadder_PLF", [this] { EnterOutput('D'); });
+  On("mnuEditLadder_Function", [this] { EnterOutput('F'); });
   On("mnuEditModeQuick", [this] { mnuEditModeQuick_Click(); });
   On("mnuEditModeInsert", [this] { mnuEditModeInsert_Click(); });
 
@@ -334,13 +363,15 @@ void frmMain::ConnectCommands() {
   };
   for (const auto& op : kOperations) {
     const QString operation = QString::fromLatin1(op.operation);
-    On(op.item, [this, operation] { ed_.ui->Communication(operation); });
+    On(op.item, [this, operation] { Communication(operation); });
   }
   On("mnuCommMonitor", [this] { mnuCommMonitor_Click(); });
   On("mnuCommStopMonitor", [this] { mnuCommStopMonitor_Click(); });
   On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
-  On("mnuTethra", [this] { ed_.ui->frmTethraCN_Show(); });
+  On("mnuTethra", [this] {
+    if (RelayWindows* r = ed_.roles.relay) r->frmTethraCN_Show();
+  });
   On("mnuConnectType", [this] { mnuConnectType_Click(); });
   On("mnuSystem__ComPortConfig", [this] { mnuSystemComPortConfig_Click(); });
 
@@ -504,7 +535,7 @@ void frmMain::MDIForm_Load() {
   // 6, 7, 8, 9.
   sbStatusBar->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText)));
   HookMainWindow(ed_, this);
-  ed_.ui->ResetUndo();
+  ::ResetUndo(ed_);
   EnableUndoRedo(false, false);
   ed_.main.udtLineCell = typLadderCell{};
   ed_.main.udtLineCell.code = 'H';
@@ -522,7 +553,7 @@ void frmMain::MDIForm_Load() {
   ed_.main.strStatusMsg = GetResText(4410);
 
   // 15, 16, 17.
-  ed_.ui->InitLadderGeometry();
+  ::InitLadderGeometry(ed_);
   PlaceWindow();
   BuildInstructionTables(ed_);
 
@@ -562,14 +593,14 @@ void frmMain::SetupLink() {
   Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == 1);
   Item(QStringLiteral("mnuTethra"))->setEnabled(type >= 6);
   if (type >= 2 && type <= 6) {
-    const int32_t error = ed_.ui->Winsock1_Setup();
+    const int32_t error = Winsock1_Setup();
     if (error == 10048)
       ShowMessage(StringTableText(8833) + QStringLiteral("(") + QString::number(ed_.comm.intLocalPort) +
                       QStringLiteral(")"),
                   48);
     else if (error != 0)
       ShowLoadError(error, QStringLiteral("Socket error"));
-    if (type == 6) ed_.ui->frmTethra_LoadHidden();
+    if (RelayWindows* r = ed_.roles.relay; r && type == 6) r->frmTethra_LoadHidden();
   }
   SetPanel(2, LinkPanelText(type, ed_.comm.intCommPort));
 }
@@ -632,7 +663,7 @@ void frmMain::ShowModemLights() {
 
 void frmMain::ShowBookmarkBar() {
   const bool shown = ed_.main.blnViewBookMark != 0;
-  ed_.ui->frm16x12_ShowBookmarkBar(shown);
+  frm16x12_ShowBookmarkBar(shown);
   Item(QStringLiteral("mnuBookmarkGoto"))->setVisible(!shown);
   Item(QStringLiteral("mnuBookmarkGoto2"))->setVisible(!shown);
 }
@@ -680,9 +711,9 @@ void frmMain::tbToolBar_ButtonClick(const QString& key) {
   const ToolButton* b = ToolButtonOfKey(k.constData());
   if (!b) return;
   if (qstrcmp(b->action, "Undo") == 0)
-    ed_.ui->Undo();
+    Undo();
   else if (qstrcmp(b->action, "Redo") == 0)
-    ed_.ui->Redo();
+    Redo();
   else
     RunCommand(QString::fromLatin1(b->action));
 }
@@ -691,7 +722,7 @@ void frmMain::tbToolBar_MouseMove(int x) {
   for (int index : {11, 12}) {
     QWidget* w = tbToolBar->widgetForAction(buttons_[index]);
     if (!w || !PointerOverButton(x, w->x(), w->width())) continue;
-    QString tip = index == 11 ? ed_.ui->UndoButtonTip(0) : ed_.ui->RedoButtonTip();
+    QString tip = index == 11 ? UndoButtonTip(0) : RedoButtonTip();
     if (tip.isEmpty()) tip = GetResText(index == 11 ? 8488 : 8489);
     buttons_[index]->setToolTip(tip);
   }
@@ -759,7 +790,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
 int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   int16_t cancel = 0;
   // 1.
-  if (ed_.comm.strModemState == QLatin1String("Data Mode")) ed_.ui->ModemHangUp();
+  if (ed_.comm.strModemState == QLatin1String("Data Mode")) ModemHangUp();
   // 2.
   if (ed_.main.blnShowTime_PLC) {
     ShowMessage(GetResText(6248));
@@ -774,14 +805,14 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   // 4.
   if (ed_.main.blnMonitorPageLoaded) {
     int16_t page = 0;
-    ed_.ui->frmMonitorPage_QueryUnload(page);
+    if (MonitorControl* r = ed_.roles.monitorControl) r->frmMonitorPage_QueryUnload(page);
     if (page == 2) return 2;
   }
   // 5.
   if (ed_.chart.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
-      if (!ed_.ui->frmChart_Exists(slot)) continue;
-      ed_.ui->frmChart_QueryUnload(slot, cancel);
+      if (!ed_.roles.charts || !ed_.roles.charts->frmChart_Exists(slot)) continue;
+      if (ChartWindows* r = ed_.roles.charts) r->frmChart_QueryUnload(slot, cancel);
       if (cancel == 2) return 2;
     }
   }
@@ -809,7 +840,7 @@ void frmMain::MDIForm_Unload() {
   tmMonitor->stop();
   // 1, 2.
   UnhookMainWindow(ed_, this);
-  ed_.ui->Winsock1_Close();
+  Winsock1_Close();
   // 3. The other windows, the most recently loaded first.
   QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
   for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
@@ -830,8 +861,8 @@ void frmMain::MDIForm_Unload() {
   WriteUnloadSettings(ed_, minimized, state, rect);
   // 9, 10.
   objCommPort = nullptr;
-  ed_.ui->FreePartialParse();
-  ed_.ui->FreeEditBuffers();
+  ::FreePartialParse(ed_);
+  ::FreeEditBuffers(ed_);
 }
 
 // --- Timers -----------------------------------------------------------------
@@ -873,7 +904,7 @@ void frmMain::Timer1_Timer() {
   }
   // 8.
   if (ed_.main.blnCommXfer && !ed_.doc.strFileState.isEmpty())
-    ed_.ui->frm16x12_ShowProgress(true, ed_.main.intCommProgress);
+    frm16x12_ShowProgress(true, ed_.main.intCommProgress);
   // 9.
   if (ed_.main.blnRecentFilesChanged) {
     LoadRecentFileMenu(ed_, recentMenu_);
@@ -930,8 +961,6 @@ void frmMain::CloseMainPort() {
   if (MSComm1.isOpen()) MSComm1.close();
 }
 
-QString frmMain::GetTraceText() { return ::GetTraceText(); }
-
 void frmMain::StartKeyTimer() { TimerKey->start(); }
 
 void frmMain::StartMonitorTimer() { tmMonitor->start(); }
@@ -942,18 +971,18 @@ void frmMain::TimerKey_Timer() {
       DeferredKeyAction(ed_.view.intDeferredShift, ed_.view.intDeferredKey, ed_.model.blnCompareContact != 0);
   switch (a.kind) {
     case DeferredKind::ContactDialog:
-      ed_.ui->frmEntry_Contact_ShowModal();
-      ed_.ui->frm16x12_Show_VisualObject_InForm(0);
+      frmEntry_Contact_ShowModal();
+      frm16x12_Show_VisualObject_InForm(0);
       break;
     case DeferredKind::CompareContactDialog:
-      ed_.ui->frmEntry_Contact_Compare_ShowModal();
-      ed_.ui->frm16x12_Show_VisualObject_InForm(0);
+      frmEntry_Contact_Compare_ShowModal();
+      frm16x12_Show_VisualObject_InForm(0);
       break;
-    case DeferredKind::RedrawOnly: ed_.ui->frm16x12_Show_VisualObject_InForm(0); break;
-    case DeferredKind::EnterContact: ed_.ui->EnterContact(a.code); break;
-    case DeferredKind::EnterOutput: ed_.ui->EnterOutput(a.code); break;
-    case DeferredKind::EditElement: ed_.ui->EditElementAtCursor(); break;
-    case DeferredKind::EnterCompareContact: ed_.ui->EnterCompareContact(); break;
+    case DeferredKind::RedrawOnly: frm16x12_Show_VisualObject_InForm(0); break;
+    case DeferredKind::EnterContact: EnterContact(a.code); break;
+    case DeferredKind::EnterOutput: EnterOutput(a.code); break;
+    case DeferredKind::EditElement: EditElementAtCursor(); break;
+    case DeferredKind::EnterCompareContact: EnterCompareContact(); break;
     case DeferredKind::None: break;
   }
 }
@@ -964,9 +993,9 @@ void frmMain::tmMonitor_Timer() {
   const int interval = MonitorInterval(ProgramHasFocus());
   if (tmMonitor->interval() != interval) tmMonitor->setInterval(interval);
   RunQueuedRequest();
-  ed_.ui->MonitorStep();
+  if (MonitorControl* r = ed_.roles.monitorControl) r->MonitorStep();
   if (ed_.monitor.blnMonitorAbort) {
-    ed_.ui->StopMonitor();
+    if (MonitorControl* r = ed_.roles.monitorControl) r->StopMonitor();
     ed_.monitor.blnMonitorAbort = vb::False;
     ed_.monitor.blnMonitorRunning = vb::False;
   } else {
@@ -984,21 +1013,21 @@ QString frmMain::DequeueCommRequest() { return ring_.Dequeue(); }
 
 void frmMain::RunQueuedRequest() {
   switch (QueuedOperationOf(DequeueCommRequest())) {
-    case QueuedOperation::Run: ed_.ui->PlcRun(); break;
-    case QueuedOperation::Stop: ed_.ui->PlcStop(); break;
-    case QueuedOperation::EnableAll: ed_.ui->PlcEnableAll(); break;
-    case QueuedOperation::DisableAll: ed_.ui->PlcDisableAll(); break;
+    case QueuedOperation::Run: PlcRun(); break;
+    case QueuedOperation::Stop: PlcStop(); break;
+    case QueuedOperation::EnableAll: PlcEnableAll(); break;
+    case QueuedOperation::DisableAll: PlcDisableAll(); break;
     case QueuedOperation::None:
     case QueuedOperation::Dropped: break;
   }
 }
 
 void frmMain::RefitLadderView() {
-  ed_.ui->frm16x12_Form_Layout_And_Show(false);
+  if (ladder_) Form_Layout_And_Show(ed_, 0);
   if (ed_.ladder.intLadderLength < ed_.view.intRowsPerScreen) ed_.ladder.intLadderLength = ed_.view.intRowsPerScreen;
   KeepCursorInRows(ed_.view.blnCursorInContact != 0, ed_.view.intCursorCell, ed_.view.intCursorOcfRow,
                    ed_.view.intRowsShown);
-  ed_.ui->DrawCursor();
+  if (ladder_) ::DrawCursor(ed_);
 }
 
 // --- Status bar -------------------------------------------------------------
@@ -1061,10 +1090,10 @@ void frmMain::ChoosePlcModel() {
 void frmMain::OpenRecentFile(const QString& strFN) {
   // 1 to 5.
   if (HourglassShown()) return;
-  if (ed_.ui->CloseSfcWindow() == 2) return;
-  if (ed_.ui->AskSaveChanges() == 0) return;
-  if (ed_.main.blnMonitorEntryLoaded) ed_.ui->frmMonitor_Entry_Unload();
-  if (ed_.main.blnSimpHmiLoaded) ed_.ui->frmSimpHMI_Unload();
+  if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
+  if (AskSaveChanges() == 0) return;
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
   if (ed_.model.lngPlcType == 0) ChoosePlcModel();
   // 6. The file must exist and be readable.
   QFile file(strFN);
@@ -1085,7 +1114,7 @@ void frmMain::OpenRecentFile(const QString& strFN) {
   }
   file.close();
   // 7.
-  ed_.ui->OpenFile(strFN, IsIlPath(strFN));
+  OpenFile(strFN, IsIlPath(strFN));
 }
 
 void frmMain::mnuFileAccess_Click(int n) {
@@ -1098,23 +1127,23 @@ void frmMain::mnuFileAccess_Click(int n) {
 // --- File -------------------------------------------------------------------
 
 void frmMain::mnuFileNew_Click() {
-  if (ed_.ui->CloseSfcWindow() == 2) return;
-  if (ed_.ui->AskSaveChanges() == 0) return;
-  if (ed_.main.blnSimpHmiLoaded) ed_.ui->frmSimpHMI_Unload();
-  if (ed_.main.blnMonitorEntryLoaded) ed_.ui->frmMonitor_Entry_Unload();
+  if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
+  if (AskSaveChanges() == 0) return;
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
   ChoosePlcModel();
   if (ed_.start.blnPlcTypeCancel) return;
   ed_.start.blnPlcTypeChanged = vb::False;
-  ed_.doc.strProjectFile = ed_.ui->strGetNewFileName();
+  ed_.doc.strProjectFile = strGetNewFileName();
 }
 
 void frmMain::OpenFileCommand(bool blnIL) {
   if (HourglassShown()) return;
-  if (ed_.ui->CloseSfcWindow() == 2) return;
-  if (ed_.ui->AskSaveChanges() == 0) return;
-  if (ed_.main.blnMonitorEntryLoaded) ed_.ui->frmMonitor_Entry_Unload();
-  if (ed_.main.blnSimpHmiLoaded) ed_.ui->frmSimpHMI_Unload();
-  ed_.ui->OpenFile1(blnIL);
+  if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
+  if (AskSaveChanges() == 0) return;
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  OpenFile1(blnIL);
 }
 
 void frmMain::mnuFileOpen_Click() { OpenFileCommand(false); }
@@ -1124,7 +1153,7 @@ void frmMain::mnuPlcTypeChange_Click() {
   frmDeviceChg dlg(ed_, this);
   dlg.exec();
   if (!ed_.doc.blnModified && ed_.doc.strFileState == QLatin1String("New"))
-    ed_.doc.strProjectFile = ed_.ui->strGetNewFileName();
+    ed_.doc.strProjectFile = strGetNewFileName();
 }
 
 void frmMain::mnuFileCarrowby_Click() {
@@ -1150,7 +1179,7 @@ void frmMain::mnuCommMonitor_Click() {
     ShowMessage(GetResText(8606), 48);
     return;
   }
-  ed_.ui->Communication(QStringLiteral("Monitor"));
+  Communication(QStringLiteral("Monitor"));
 }
 
 void frmMain::mnuCommStopMonitor_Click() {
@@ -1161,7 +1190,7 @@ void frmMain::mnuCommStopMonitor_Click() {
 
 void frmMain::mnuCommPortAssign_Click() { Assign_CommPort2(ed_, MSComm1); }
 
-void frmMain::mnuCommUpdateSysPgmPLC_Click() { ed_.ui->Communication(QStringLiteral("UpdateSysPgmPLC")); }
+void frmMain::mnuCommUpdateSysPgmPLC_Click() { Communication(QStringLiteral("UpdateSysPgmPLC")); }
 
 // --- View -------------------------------------------------------------------
 
@@ -1178,8 +1207,8 @@ void frmMain::mnuViewBookMark_Click() {
   ed_.main.blnViewBookMark = vb::Bool(Item(QStringLiteral("mnuViewBookMark"))->isChecked());
   ShowBookmarkBar();
   SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.main.blnViewBookMark));
-  ed_.ui->frm16x12_PageUpdateName();
-  ed_.ui->frm16x12_Form_Resize();
+  if (LabelPages* l = ed_.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (ladder_) Form_Resize(ed_);
 }
 
 // --- Windows ----------------------------------------------------------------
@@ -1338,10 +1367,6 @@ void frmMain::frm16x12_MyVScroll2_Change(int32_t wParam) {
   if (ladder_) MyVScroll2_Change(ed_, wParam);
 }
 
-void frmMain::InitLadderGeometry() { ::InitLadderGeometry(ed_); }
-
-void frmMain::CalcRowsPerScreen(int16_t& height) { ::CalcRowsPerScreen(ed_, height); }
-
 void frmMain::frm16x12_Show_VisualObject_InForm(int16_t row) {
   EnsureLadderWindow();
   Show_VisualObject_InForm(ed_, row);
@@ -1350,10 +1375,6 @@ void frmMain::frm16x12_Show_VisualObject_InForm(int16_t row) {
 void frmMain::frm16x12_RealShow_VisualObject_InForm(int16_t row) {
   EnsureLadderWindow();
   RealShow_VisualObject_InForm(ed_, row);
-}
-
-void frmMain::frm16x12_Form_Layout_And_Show(bool resize) {
-  if (ladder_) Form_Layout_And_Show(ed_, resize ? -1 : 0);
 }
 
 void frmMain::frm16x12_ShowProgress(bool visible, int16_t value) {
@@ -1373,53 +1394,10 @@ void frmMain::frm16x12_ShowBookmarkBar(bool visible) {
   if (ladder_) ViewChanged(ed_);
 }
 
-void frmMain::frm16x12_Form_Resize() {
-  if (ladder_) Form_Resize(ed_);
-}
-
-void frmMain::frm16x12_Show_lblStepNum(int16_t firstScreenRow) {
-  if (ladder_) Show_lblStepNum(ed_, firstScreenRow);
-}
-
-void frmMain::DrawCursor() {
-  if (ladder_) ::DrawCursor(ed_);
-}
+void frmMain::CalcRowsPerScreen(int16_t& height) { ::CalcRowsPerScreen(ed_, height); }
 
 void frmMain::MoveCursorToContact(int16_t cell) {
   if (ladder_) ::MoveCursorToContact(ed_, cell);
-}
-
-bool frmMain::GetLadderViewport(LadderViewport& view) {
-  if (!ladder_) return false;
-  const LadderViewState& v = ed_.view;
-  view.intWindowSplit = v.intWindowSplit[0];
-  view.intCurPane = ed_.view.intCurPane;
-  view.intPaneRows0 = v.intPaneRows[0];
-  view.intRowsShown = v.intRowsShown;
-  view.intRowOffset = v.intRowOffset;
-  view.vScroll1Value = static_cast<int16_t>(v.ctl.VScroll1.value);
-  view.vScroll1Max = static_cast<int16_t>(v.ctl.VScroll1.max);
-  view.vScroll2Value = static_cast<int16_t>(v.ctl.VScroll2.value);
-  view.vScroll2Max = static_cast<int16_t>(v.ctl.VScroll2.max);
-  return true;
-}
-
-void frmMain::SetLadderVScroll(int16_t pane, int16_t value) {
-  if (!ladder_) return;
-  if (pane == 2)
-    SetVScroll2Value(ed_, value);
-  else
-    SetVScroll1Value(ed_, value);
-}
-
-void frmMain::PlaceLadderCursor(int16_t column, int16_t screenRow) {
-  if (!ladder_) return;
-  if (column >= 10) {
-    ::MoveCursorToOutput(ed_, screenRow);
-  } else {
-    int16_t cell = static_cast<int16_t>(screenRow * 10 + column);
-    ::MoveCursorToContact(ed_, cell);
-  }
 }
 
 QWidget* CreateMainWindow(Editor& ed) {
@@ -1428,25 +1406,3 @@ QWidget* CreateMainWindow(Editor& ed) {
   return main;
 }
 
-void frmMain::GotoLadderCell(int16_t column, int16_t row) { ::GotoLadderCell(ed_, column, row); }
-void frmMain::InitPartialParse() { ::InitPartialParse(ed_); }
-void frmMain::FreePartialParse() { ::FreePartialParse(ed_); }
-void frmMain::CalcRequiredFirmware() { ::CalcRequiredFirmware(ed_); }
-void frmMain::ClearNetworkEntry(int16_t row) { ::ClearNetworkEntry(ed_, row); }
-
-bool frmMain::CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) {
-  return ::CompareContactHead(ed_, column, row, headColumn);
-}
-bool frmMain::IsCompareContact32(int16_t headColumn, int16_t row) { return ::IsCompareContact32(ed_, headColumn, row); }
-QString frmMain::CompareContactText(int16_t headColumn, int16_t row) {
-  return ::CompareContactText(ed_, headColumn, row);
-}
-
-void frmMain::InitCommChars() { ::InitCommChars(ed_); }
-void frmMain::ShowErrorAndTrace(const QString& text) { ::ShowErrorAndTrace(text); }
-void frmMain::ReportUnexpectedError(const QString& text) {
-  // A damaged program found by a scan: reported like a subscript error of
-  // the scan, with the text as its detail.
-  RaiseRuntimeError(ed_, 9, QStringLiteral("Subscript out of range"));
-  ReportError(ed_, text, QString());
-}

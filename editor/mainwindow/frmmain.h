@@ -5,10 +5,10 @@
 // status bar, the housekeeping, monitor, key and status timers and the
 // request ring of PLC operations served while monitoring.
 //
-// The main window is also the editor's forward interface (ed.ui): it answers
-// the calls other subsystems make into the main window, and passes calls
-// into later subsystems on through its Forward methods until those
-// subsystems answer them.
+// It answers the roles the lower layers declare for the main window (their
+// roles.h files), wiring itself into ed.roles in its constructor; calls into
+// subsystems that are not built yet go through their roles, which nothing
+// answers for now. Window tests stand in for the virtual procedures.
 #pragma once
 
 #include <QHash>
@@ -17,7 +17,20 @@
 #include <array>
 #include <functional>
 
-#include "editor/core/forward.h"
+#include "editor/comm/commanswers.h"
+#include "editor/comm/roles.h"
+#include "editor/core/roles.h"
+#include "editor/core/rolewiring.h"
+#include "editor/editing/editinganswers.h"
+#include "editor/editing/roles.h"
+#include "editor/files/roles.h"
+#include "editor/instructions/roles.h"
+#include "editor/ladderview/roles.h"
+#include "editor/ladderview/viewclicks.h"
+#include "editor/ladderview/viewservices.h"
+#include "editor/mainwindow/roles.h"
+#include "editor/translate/roles.h"
+#include "editor/translate/translationanswers.h"
 #include "editor/files/projectforward.h"
 #include "editor/core/texttable.h"
 #include "editor/files/recentfiles.h"
@@ -35,7 +48,18 @@ class QToolBar;
 class frm16x12;
 struct Editor;
 
-class frmMain : public QMainWindow, public ProjectFilesForward {
+class frmMain : public QMainWindow,
+                public ProjectFilesHost,
+                public MainWindowHost,
+                public StatusSink,
+                public DocumentWindow,
+                public TransferView,
+                public PortDialog,
+                public LadderHost,
+                public EntryDialogs,
+                public UndoButtons,
+                public Clipboard,
+                public LadderRows {
   Q_OBJECT
  public:
   explicit frmMain(Editor& ed, QWidget* parent = nullptr);
@@ -76,31 +100,19 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   QString PanelText(int panel) const;
   int PanelPicture(int panel) const;
 
-  // --- Public methods other windows call ---
+  // --- Public methods other windows call; the roles this window answers ---
+  // (DocumentHost) the command-line project, with the window's checks first.
   void OpenRecentFile(const QString& strFN) override;
-  // Calls the core and the instruction set make into the translation, the
-  // editing helpers and the link, answered by those subsystems.
-  void GotoLadderCell(int16_t column, int16_t row) override;
-  void InitPartialParse() override;
-  void FreePartialParse() override;
-  void CalcRequiredFirmware() override;
-  void ClearNetworkEntry(int16_t row) override;
-  bool CompareContactHead(int16_t column, int16_t row, int16_t& headColumn) override;
-  bool IsCompareContact32(int16_t headColumn, int16_t row) override;
-  QString CompareContactText(int16_t headColumn, int16_t row) override;
-  void InitCommChars() override;
-  void ShowErrorAndTrace(const QString& text) override;
-  void ReportUnexpectedError(const QString& text) override;
+  // (StatusSink, MainWindowHost, DocumentWindow, LadderHost)
   void ShowStatusBar(const QString& text) override;
   void StartStatusTimer(int interval) override;
   void ApplyModelMenus(const ModelMenus& menus) override;
   void ApplyLcidMenus(const LcidMenus& menus) override;
-  QString GetTraceText() override;
   void CloseMainPort() override;
   void StartKeyTimer() override;
-  void ShowToolbar(bool blnMonitor) override;
-  void StartMonitorTimer() override;
-  void EnableUndoRedo(bool undo, bool redo) override;
+  void ShowToolbar(bool blnMonitor);
+  void StartMonitorTimer();
+  void EnableUndoRedo(bool undo, bool redo);
   void ComPortClose();
   void ComPortOpen();
   // Appends an operation to the request ring; a sixth waiting request is
@@ -122,26 +134,19 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void frm16x12_ScrollBar_init() override;
   void frm16x12_MyVScroll1_Change(int32_t wParam) override;
   void frm16x12_MyVScroll2_Change(int32_t wParam) override;
-  void InitLadderGeometry() override;
-  void CalcRowsPerScreen(int16_t& height) override;
   void frm16x12_Show_VisualObject_InForm(int16_t row) override;
   void frm16x12_RealShow_VisualObject_InForm(int16_t row) override;
-  void frm16x12_Form_Layout_And_Show(bool resize) override;
   void frm16x12_ShowProgress(bool visible, int16_t value) override;
   void frm16x12_SetCaption(const QString& caption) override;
-  void frm16x12_ShowBookmarkBar(bool visible) override;
-  void frm16x12_Form_Resize() override;
-  void frm16x12_Show_lblStepNum(int16_t firstScreenRow) override;
-  void DrawCursor() override;
+  virtual void frm16x12_ShowBookmarkBar(bool visible);
   void MoveCursorToContact(int16_t cell) override;
-  bool GetLadderViewport(LadderViewport& view) override;
-  void SetLadderVScroll(int16_t pane, int16_t value) override;
-  void PlaceLadderCursor(int16_t column, int16_t screenRow) override;
+  // (LadderRows) the ladder view's rows per screen, for the window's height.
+  void CalcRowsPerScreen(int16_t& height) override;
 
   // Communication (frmmain_comm.cpp)
   // Runs a named PLC operation ("Download", "RunPLC", "PlcInfo" ...): makes
   // the link usable, refuses or queues it while monitoring, runs it.
-  void Communication(const QString& strWork_Comm) override;
+  virtual void Communication(const QString& strWork_Comm);
   void DataBankWriteOnePage(int16_t intPage2);
   void mnuHoldAreaRead();
   void mnuHoldAreaWrite();
@@ -156,15 +161,15 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void myDownloadSysPgm2();
   void ReadPlcInfo2();
   void SimpHmiStart();
-  void PlcRun() override;
-  void PlcStop() override;
-  void PlcEnableAll() override;
-  void PlcDisableAll() override;
-  void ModemHangUp() override;
+  virtual void PlcRun();
+  virtual void PlcStop();
+  virtual void PlcEnableAll();
+  virtual void PlcDisableAll();
+  virtual void ModemHangUp();
   void frmCommPortAssign2_ShowModal() override;
   void frmCommPortAssign2_Activate() override;
-  int32_t Winsock1_Setup() override;
-  void Winsock1_Close() override;
+  virtual int32_t Winsock1_Setup();
+  virtual void Winsock1_Close();
   // System > Configure Connection Type: the TCP/IP connection dialog;
   // System > COM Port Properties: the PC port dialog.
   void mnuConnectType_Click();
@@ -229,18 +234,13 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   std::function<void(class frmSetting_StNo_CP1&)> onCP1Dialog;
   std::function<void(class frmPassword3rd&)> onCode3rdDialog;
 
-  // Ladder window clicks and double clicks (frmmain_clicks.cpp)
-  // The E key, fast entry and the ladder view's double clicks open the
-  // entry dialog of a contact cell (0..359) or of an output cell (screen row).
-  void frm16x12_imgCompType_DblClick(int16_t index) override;
-  void frm16x12_imgConnectType_OCF_DblClick(int16_t row) override;
 
   // Ladder window mouse marking, drag and drop, popup menu (frmmain_mouse.cpp)
   // The pointer over the main window while marking: 0 default, 12 no-drop,
   // 99 custom with icon 201 (a dragged mark) or 202 (the step column).
   void SetLadderPointer(int16_t pointer, int16_t icon) override;
   int16_t LadderPointer() override;
-  int16_t LadderPointerIcon() override;
+  int16_t LadderPointerIcon();
   void SetMenuEnabled(const QString& name, bool enabled) override;
   // The edit popup mnuEdit2, or while monitoring the Num System menu with
   // blnMonitorHold set during the popup.
@@ -257,14 +257,12 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   // Ladder editing (frmmain_editing.cpp)
   void ShowMnemonicView() override;
   void frmShowChinese_Show() override;
-  void EnterContact(int16_t code) override;
-  void EnterOutput(int16_t code) override;
-  void EnterCompareContact() override;
-  void EnterLineOrInv(int16_t code) override;
-  void EditBranch(const QString& what) override;
-  void EditElementAtCursor() override;
-  void InitJumpTagCounter() override;
-  bool EditingKeyDown(int16_t keyCode, int16_t shift) override;
+  virtual void EnterContact(int16_t code);
+  virtual void EnterOutput(int16_t code);
+  virtual void EnterCompareContact();
+  virtual void EnterLineOrInv(int16_t code);
+  virtual void EditBranch(const QString& what);
+  virtual void EditElementAtCursor();
   // The element entry dialogs, shown modally beside the cursor cell.
   void frmEntry_Contact_ShowModal() override;
   void frmEntry_Contact_Compare_ShowModal() override;
@@ -274,7 +272,7 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   // Edit > Insert a Horizontal Line (and its popup twin): opens a cell at
   // the cursor.
   void mnuInsertComponent_Click();
-  // Registers the editing menu commands that have no forward call.
+  // Registers the editing menu commands.
   void ConnectEditingCommands();
   // Cut, Copy, Paste (Edit menu and popup), the clipboard and Tidy Net.
   void mnuCut_Click();
@@ -283,19 +281,12 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   QString ClipboardText() override;
   void SetClipboardText(const QString& text) override;
   // The undo ring and the step-text history (frmmain_editing.cpp).
-  void Undo() override;
-  void Redo() override;
-  QString UndoButtonTip(int16_t offset) override;
-  QString RedoButtonTip() override;
-  void ResetUndo() override;
-  void FreeEditBuffers() override;
-  void ResetStepTextHistory() override;
-  int16_t FirstDirtyRow() override;
-  void RecordCommentImportUndo(int16_t step, const QString& deviceText) override;
-  QString DeviceTextFromSlot(const QString& classLetter, int32_t number) override;
+  virtual void Undo();
+  virtual void Redo();
+  virtual QString UndoButtonTip(int16_t offset);
+  virtual QString RedoButtonTip();
   void ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) override;
   // The mark (marks.cpp): translation, File New and Open clear it.
-  void ClearMark() override;
 
   // The port was closed because the program lost the focus.
   bool blnLostFocus() const { return focus_.blnLostFocus; }
@@ -329,7 +320,7 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void mnuViewBookMark_Click();
   void mnuWindowSplit_Click();
   void SetWindowSplitChecked(bool checked) override;
-  void frm16x12_ReLayout() override;
+  virtual void frm16x12_ReLayout();
   void mnuWindowCascade_Click();
   void mnuWindowTileHorizontal_Click();
   void mnuWindowTileVertical_Click();
@@ -387,7 +378,16 @@ class frmMain : public QMainWindow, public ProjectFilesForward {
   void LadderFrameShown(bool shown);
 
   Editor& ed_;
-  Forward* previousUi_ = nullptr;
+  // The ladder view's answers to the translation (ed.roles.ladderView).
+  LadderViewServices viewServices_;
+  // The double-click rules the editing asks for (ed.roles.cellDoubleClicks).
+  LadderCellDoubleClicks cellClicks_;
+  // The answers of the translation, the editing and the link to the roles
+  // the layers below them declare.
+  TranslationAnswers translation_;
+  EditingAnswers editing_;
+  CommAnswers link_;
+  RoleInterfaces previousRoles_;
   bool loaded_ = false;
   bool unloaded_ = false;
   int32_t frameTopAtStart_ = 0;

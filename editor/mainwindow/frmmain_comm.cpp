@@ -23,6 +23,7 @@
 #include "editor/core/restext.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/roles.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
@@ -222,7 +223,9 @@ void frmMain::ShowTcpipDialog() {
     Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == 1);
     Item(QStringLiteral("mnuTethra"))->setEnabled(type == 6);
   };
-  dialog.loadTethra = [this] { ed_.ui->frmTethra_LoadHidden(); };
+  dialog.loadTethra = [this] {
+    if (RelayWindows* r = ed_.roles.relay) r->frmTethra_LoadHidden();
+  };
   if (onTcpipDialog)
     onTcpipDialog(dialog);
   else

@@ -1,4 +1,4 @@
-// frmMain's side of ladder editing: the forward calls of the Edit menu, the
+// frmMain's side of ladder editing: the commands of the Edit menu, the
 // deferred-key timer and the ladder view reach the editing procedures here.
 #include <QAction>
 #include <QClipboard>
@@ -45,10 +45,6 @@ void frmMain::EditElementAtCursor() { ::EditElementAtCursor(ed_); }
 void frmMain::ShowMnemonicView() { ::ShowMnemonicView(ed_, this); }
 
 void frmMain::frmShowChinese_Show() { mnuCharTable_Click(); }
-
-void frmMain::InitJumpTagCounter() { ::InitJumpTagCounter(ed_); }
-
-bool frmMain::EditingKeyDown(int16_t keyCode, int16_t shift) { return ::EditingKeyDown(ed_, keyCode, shift); }
 
 void frmMain::mnuInsertComponent_Click() {
   if (ed_.doc.strFileState.isEmpty() || ed_.monitor.blnMonitorRunning != 0) return;
@@ -110,22 +106,6 @@ QString frmMain::UndoButtonTip(int16_t offset) { return ::UndoButtonTip(ed_, off
 
 QString frmMain::RedoButtonTip() { return ::RedoButtonTip(ed_); }
 
-void frmMain::ResetUndo() { ::ResetUndo(ed_); }
-
-void frmMain::FreeEditBuffers() { ::FreeEditBuffers(ed_); }
-
-void frmMain::ResetStepTextHistory() { ::ResetStepTextHistory(ed_); }
-
-int16_t frmMain::FirstDirtyRow() { return ed_.edit.intFirstDirtyRow; }
-
-void frmMain::RecordCommentImportUndo(int16_t step, const QString& deviceText) {
-  ::RecordCommentImportUndo(ed_, step, deviceText);
-}
-
-QString frmMain::DeviceTextFromSlot(const QString& classLetter, int32_t number) {
-  return ::DeviceTextFromSlot(classLetter, number);
-}
-
 void frmMain::ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, bool redoButton) {
   // Without a work area (the ladder window closed) there is nothing to undo.
   undoMenu = undoMenu && workAreaShown_;
@@ -167,4 +147,3 @@ void frmMain::SetClipboardText(const QString& text) {
 
 // --- Marks -------------------------------------------------------------------
 
-void frmMain::ClearMark() { ::ClearMark(ed_); }

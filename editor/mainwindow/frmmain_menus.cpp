@@ -31,7 +31,12 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/core/roles.h"
+#include "editor/editing/roles.h"
+#include "editor/files/roles.h"
+#include "editor/ladderview/roles.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/mainwindow/roles.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
@@ -63,12 +68,22 @@ void frmMain::ConnectMenuCommands() {
   for (const char* n : {"mnuEditSearchReplace", "mnuEditSearchReplace2", "mnuEditSearchReplace3"})
     On(n, [this] { mnuEditSearchReplace_Click(); });
   On("mnuEditMDR", [this] { mnuEditMDR_Click(); });
-  for (const char* n : {"mnuFindRow", "mnuFindRow2"}) On(n, [this] { ed_.ui->frmGoto_Show(QStringLiteral("1")); });
+  for (const char* n : {"mnuFindRow", "mnuFindRow2"})
+    On(n, [this] {
+      if (EditorWindows* w = ed_.roles.editorWindows) w->frmGoto_Show(QStringLiteral("1"));
+    });
   for (const char* n : {"mnuFindStepNum", "mnuFindStepNum2"})
-    On(n, [this] { ed_.ui->frmGoto_Show(QStringLiteral("2")); });
-  for (const char* n : {"mnuFindCoil", "mnuFindCoil2", "mnuFindCoil3"}) On(n, [this] { ed_.ui->FindCoil(); });
+    On(n, [this] {
+      if (EditorWindows* w = ed_.roles.editorWindows) w->frmGoto_Show(QStringLiteral("2"));
+    });
+  for (const char* n : {"mnuFindCoil", "mnuFindCoil2", "mnuFindCoil3"})
+    On(n, [this] {
+      if (EditorWindows* w = ed_.roles.editorWindows) w->FindCoil();
+    });
   for (const char* n : {"mnuFindCoilNext", "mnuFindCoilNext2", "mnuFindCoilNext3"})
-    On(n, [this] { ed_.ui->FindCoilNext(); });
+    On(n, [this] {
+      if (EditorWindows* w = ed_.roles.editorWindows) w->FindCoilNext();
+    });
   for (const char* n : {"mnuBookmarkSet", "mnuBookmarkSet2"}) On(n, [this] { mnuBookmarkSet_Click(); });
   for (const char* n : {"mnuBookmarkGoto", "mnuBookmarkGoto2"}) On(n, [this] { mnuBookmarkGoto_Click(); });
   for (const char* n : {"mnuBookmarkDel", "mnuBookmarkDel2"}) On(n, [this] { mnuBookmarkDel_Click(); });
@@ -76,7 +91,9 @@ void frmMain::ConnectMenuCommands() {
   for (const char* n : {"mnuShiftLeft", "mnuShiftLeft2"}) On(n, [this] { mnuShiftLeft_Click(); });
   for (const char* n : {"mnuShiftRight", "mnuShiftRight2"}) On(n, [this] { mnuShiftRight_Click(); });
   On("mnuEditCompComment", [this] { mnuEditCompComment_Click(); });
-  On("mnuEditPrintTitle", [this] { ed_.ui->frmPrintTitle_ShowModal(); });
+  On("mnuEditPrintTitle", [this] {
+    if (PrintWindows* p = ed_.roles.print) p->frmPrintTitle_ShowModal();
+  });
   On("mnuEditLadder_NetCmt", [this] { mnuEditLadder_NetCmt_Click(); });
   On("mnuNumSys10", [this] { mnuNumSys10_Click(); });
   On("mnuNumSys16", [this] { mnuNumSys16_Click(); });
@@ -93,7 +110,8 @@ void frmMain::ConnectMenuCommands() {
     On(n, [this, item] { mnuSystemOption_Click(item); });
   }
   On("mnuSystem_ColorAssign", [this] {
-    if (!RefuseWithoutWorkArea(ed_)) ed_.ui->frmColorBar_Show();
+    if (RefuseWithoutWorkArea(ed_)) return;
+    if (EditorWindows* w = ed_.roles.editorWindows) w->frmColorBar_Show();
   });
   On("mnuPlcInfo", [this] { mnuPlcInfo_Click(); });
   for (const char* n : {"mnuSystem_FileReg", "mnuSystem__HoldAreaAccess", "mnuSystem__DataBankAccess"}) {
@@ -109,8 +127,8 @@ void frmMain::ConnectMenuCommands() {
 void frmMain::mnuFilePackage_Click() {
   // 1, 2, 3.
   if (RefuseWhileMonitoring(ed_)) return;
-  if (ed_.ui->AskSaveChanges() == 0) return;
-  ed_.doc.strProjectFile = ed_.ui->strGetNewFileName();
+  if (AskSaveChanges() == 0) return;
+  ed_.doc.strProjectFile = strGetNewFileName();
   // 4. No operation of that name: only the link is made usable.
   Communication(QStringLiteral("PlcPackage"));
   LinkPort* port = MainLinkPort();
@@ -130,16 +148,16 @@ void frmMain::mnuFilePackage_Click() {
 }
 
 void frmMain::mnuFilePrinterSetup_Click() {
-  if (!ed_.ui->HasPrinter()) {
+  if (ed_.roles.print && !ed_.roles.print->HasPrinter()) {
     ShowMessage(GetResText(8465), kExclamation);
     return;
   }
-  ed_.ui->ShowPrinterDialog();
+  if (PrintWindows* r = ed_.roles.print) r->ShowPrinterDialog();
 }
 
 void frmMain::mnuFilePrint_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ed_.ui->frmPrintSetting3_Show();
+  if (PrintWindows* r = ed_.roles.print) r->frmPrintSetting3_Show();
 }
 
 // --- Edit -----------------------------------------------------------------------
@@ -178,7 +196,7 @@ void frmMain::mnuEditColumnDel_Click() {
     DeleteMarkArea(ed_, true);
   } else {
     DeleteElementAtCursor(ed_);
-    ed_.ui->frm16x12_PageUpdateName();
+    if (LabelPages* l = ed_.roles.labelPages) l->frm16x12_PageUpdateName();
   }
   RedrawLadder(ed_);
 }
@@ -209,27 +227,31 @@ void frmMain::mnuEditFastEntry_Click() {
 
 void frmMain::mnuEditSearchReplace_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ed_.ui->frmSearchReplaceOld_Show();
+  if (ShortcutWindows* r = ed_.roles.shortcutWindows) r->frmSearchReplaceOld_Show();
 }
 
 void frmMain::mnuEditMDR_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ed_.ui->frmMDR_Show();
+  if (EditorWindows* r = ed_.roles.editorWindows) r->frmMDR_Show();
 }
 
-void frmMain::mnuBookmarkSet_Click() { ed_.ui->frm16x12_mnuPageAdd(); }
+void frmMain::mnuBookmarkSet_Click() {
+  if (LabelPages* p = ed_.roles.labelPages) p->frm16x12_mnuPageAdd();
+}
 
-void frmMain::mnuBookmarkGoto_Click() { ed_.ui->frmGotoBookmark2_ShowModal(); }
+void frmMain::mnuBookmarkGoto_Click() {
+  if (LabelPages* p = ed_.roles.labelPages) p->frmGotoBookmark2_ShowModal();
+}
 
 void frmMain::mnuBookmarkDel_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
-  ed_.ui->frm16x12_PageRemoveY(CursorGridRow(ed_));
+  if (LabelPages* r = ed_.roles.labelPages) r->frm16x12_PageRemoveY(CursorGridRow(ed_));
 }
 
 void frmMain::mnuBookmarkDelCmt_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
   DeleteRows(ed_, CursorGridRow(ed_), 1, true);
-  ed_.ui->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed_.roles.labelPages) l->frm16x12_PageUpdateName();
   RedrawLadder(ed_);
 }
 
@@ -245,7 +267,7 @@ void frmMain::mnuShiftRight_Click() {
 
 void frmMain::mnuEditCompComment_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ed_.ui->frmEntry_Comment_Comp2_ShowModal();
+  if (CommentTableWindow* r = ed_.roles.commentTable) r->frmEntry_Comment_Comp2_ShowModal();
 }
 
 void frmMain::mnuEditLadder_NetCmt_Click() {
@@ -255,25 +277,29 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
     return;
   }
   ed_.entry.blnEntryCancel = vb::True;
-  ed_.ui->frmEntry_Comment_Net_ShowModal();
+  if (ShortcutWindows* r = ed_.roles.shortcutWindows) r->frmEntry_Comment_Net_ShowModal();
   if (ed_.entry.blnEntryCancel) return;
   RedrawLadder(ed_);
   AdvanceCursorAfterEntry(ed_);
 }
 
-void frmMain::mnuNumSys10_Click() { ed_.ui->SetMonitorNumberSystem(0); }
-void frmMain::mnuNumSys16_Click() { ed_.ui->SetMonitorNumberSystem(1); }
+void frmMain::mnuNumSys10_Click() {
+  if (MonitorControl* m = ed_.roles.monitorControl) m->SetMonitorNumberSystem(0);
+}
+void frmMain::mnuNumSys16_Click() {
+  if (MonitorControl* m = ed_.roles.monitorControl) m->SetMonitorNumberSystem(1);
+}
 
 // --- Communication ------------------------------------------------------------
 
 void frmMain::mnuCommUpload_Click() {
-  if (ed_.ui->AskSaveChanges() == 0) return;
-  if (ed_.main.blnSimpHmiLoaded) ed_.ui->frmSimpHMI_Unload();
-  if (ed_.main.blnMonitorEntryLoaded) ed_.ui->frmMonitor_Entry_Unload();
+  if (AskSaveChanges() == 0) return;
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
   Communication(QStringLiteral("Upload"));
   // Whatever the result, the progress bar goes.
   ed_.main.blnCommXfer = vb::False;
-  ed_.ui->frm16x12_ShowProgress(false, 0);
+  frm16x12_ShowProgress(false, 0);
 }
 
 void frmMain::mnuCommComparePC2PLCMP_Click() {
@@ -310,7 +336,7 @@ void frmMain::frmPassword3rd_ShowModal() {
 // --- System ---------------------------------------------------------------------
 
 void frmMain::ReLayoutLadderView() {
-  ed_.ui->frm16x12_ReLayout();
+  frm16x12_ReLayout();
   RefitLadderView();
 }
 
@@ -353,12 +379,14 @@ void frmMain::mnuPlcInfo_Click() {
 void frmMain::mnuSystemEditor_Click(const QString& item) {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (RefuseWhileMonitoring(ed_)) return;
+  MemoryEditors* editors = ed_.roles.memoryEditors;
+  if (!editors) return;
   if (item == u"mnuSystem_FileReg")
-    ed_.ui->frmFileReg3_ShowModal();
+    editors->frmFileReg3_ShowModal();
   else if (item == u"mnuSystem__HoldAreaAccess")
-    ed_.ui->frmHoldArea_ShowModal();
+    editors->frmHoldArea_ShowModal();
   else
-    ed_.ui->frmDataBank2_ShowModal();
+    editors->frmDataBank2_ShowModal();
 }
 
 void frmMain::mnuSystemStNoZt_Click() {

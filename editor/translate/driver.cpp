@@ -19,6 +19,7 @@
 #include "editor/translate/parsework.h"
 #include "editor/translate/syntaxcheck.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/roles.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
@@ -193,10 +194,10 @@ void ParseAllNetworks(Editor& ed) {
   ed.doc.blnParsingOK = -1;
   EndNetworkTableSave(ed, false);
   ResetNetworkEditLogs(ed);
-  ed.ui->ResetStepTextHistory();
-  ed.ui->ClearMark();
+  if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
+  if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
   ed.translate.blnPartialParseOK = -1;
   SetStatusMsg(ed, GetResText(4124));
   Delay(kPaintWait);
-  ed.ui->frm16x12_Show_lblStepNum(0);
+  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
 }

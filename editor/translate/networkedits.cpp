@@ -11,6 +11,8 @@
 #include "editor/entry/entrystate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
+#include "editor/core/roles.h"
+#include "editor/translate/roles.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
@@ -172,7 +174,7 @@ void ReplayNetworkTableEdit(Editor& ed) {
   t.lngNetworkChangePos = e.lastChange + 1;
   ++t.intNetworkEditPos;
   GrowEditLog(t);
-  ed.ui->frm16x12_Show_lblStepNum(0);
+  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
 }
 
 }  // namespace
@@ -261,7 +263,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
       break;
     }
     default:
-      ed.ui->ShowErrorAndTrace(QStringLiteral("[PP_Proc2] Error! ") + rec->strCode);
+      if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("[PP_Proc2] Error! ") + rec->strCode);
       break;
   }
   // Close the update.
@@ -277,7 +279,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
   }
   GrowEditLog(t);
   t.udtNetworkEditLog[t.intNetworkEditPos].actionCode.clear();
-  ed.ui->frm16x12_Show_lblStepNum(0);
+  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
 }
 
 void UndoNetworkTableEdit(Editor& ed, const QString& /*letter*/) {

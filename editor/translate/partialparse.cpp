@@ -18,6 +18,7 @@
 #include "editor/translate/parsework.h"
 #include "editor/translate/syntaxcheck.h"
 #include "editor/translate/translate.h"
+#include "editor/translate/roles.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
@@ -329,11 +330,11 @@ void RunPartialParse(Editor& ed, int& row) {
   StoreNetCommentEnd(ed.netComments);
   t.net.udtSavedNetworkTable.clear();
   ResetNetworkEditLogs(ed);
-  ed.ui->ResetStepTextHistory();
+  if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
   ed.doc.blnParsingOK = -1;
   ed.translate.blnPartialParseOK = -1;
-  ed.ui->frm16x12_Show_lblStepNum(0);
-  ed.ui->ClearMark();
+  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
+  if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
   ShowStatusText(ed, GetResText(4509), 5000);
 }
 

@@ -2,6 +2,7 @@
 // steps of the cells and the single-network entry points.
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -13,6 +14,7 @@
 #include "editor/translate/network.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/parsework.h"
+#include "editor/translate/roles.h"
 #include "editor/translate/translate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
@@ -149,25 +151,41 @@ bool CheckNetworkRowLimit(Editor& ed, int rows) {
   return true;
 }
 
+bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
+  const LadderViewState& v = ed.view;
+  if (v.blnWindowLoaded == 0) return false;
+  view.intWindowSplit = v.intWindowSplit[0];
+  view.intCurPane = ed.view.intCurPane;
+  view.intPaneRows0 = v.intPaneRows[0];
+  view.intRowsShown = v.intRowsShown;
+  view.intRowOffset = v.intRowOffset;
+  view.vScroll1Value = static_cast<int16_t>(v.ctl.VScroll1.value);
+  view.vScroll1Max = static_cast<int16_t>(v.ctl.VScroll1.max);
+  view.vScroll2Value = static_cast<int16_t>(v.ctl.VScroll2.value);
+  view.vScroll2Max = static_cast<int16_t>(v.ctl.VScroll2.max);
+  return true;
+}
+
 void GotoLadderCell(Editor& ed, int column, int row) {
   if (column < 0 || row < 0) return;
   LadderViewport view;
-  if (!ed.ui->GetLadderViewport(view)) return;
+  TranslateView* lv = ed.roles.ladderView;
+  if (!lv || !GetLadderViewport(ed, view)) return;
   const int length = ed.ladder.intLadderLength;
   int cursorRow = 0;
   if (view.intWindowSplit == 0) {
     const int half = view.intRowsShown / 2;
     if (row - half < 0 || length <= view.intRowsShown) {
-      ed.ui->SetLadderVScroll(1, 0);
+      lv->SetLadderVScroll(1, 0);
       cursorRow = row;
     } else if (row + half > length - 1) {
-      ed.ui->SetLadderVScroll(1, static_cast<int16_t>(length - view.intRowsShown));
+      lv->SetLadderVScroll(1, static_cast<int16_t>(length - view.intRowsShown));
       cursorRow = view.intRowsShown - (length - row);
     } else {
       int value = view.vScroll1Value;
       if (row < view.intRowOffset || row >= view.intRowOffset + view.intRowsShown) {
         value = row - half >= view.vScroll1Max ? view.vScroll1Max - 1 : row - half;
-        ed.ui->SetLadderVScroll(1, static_cast<int16_t>(value));
+        lv->SetLadderVScroll(1, static_cast<int16_t>(value));
       }
       cursorRow = row - value;
     }
@@ -176,15 +194,15 @@ void GotoLadderCell(Editor& ed, int column, int row) {
     int value = view.vScroll2Value;
     if (view.vScroll2Max >= 0) {
       value = std::clamp<int>(row - view.intPaneRows0, 0, view.vScroll2Max);
-      ed.ui->SetLadderVScroll(2, static_cast<int16_t>(value));
+      lv->SetLadderVScroll(2, static_cast<int16_t>(value));
     }
     cursorRow = row - value;
   } else {
     const int value = std::clamp<int>(row, 0, std::max<int>(view.vScroll1Max, 0));
-    ed.ui->SetLadderVScroll(1, static_cast<int16_t>(value));
+    lv->SetLadderVScroll(1, static_cast<int16_t>(value));
     cursorRow = row - value;
   }
-  ed.ui->PlaceLadderCursor(static_cast<int16_t>(column), static_cast<int16_t>(cursorRow));
+  lv->PlaceLadderCursor(static_cast<int16_t>(column), static_cast<int16_t>(cursorRow));
 }
 
 void ConvertCellSteps(Editor& ed) {

@@ -46,8 +46,24 @@ void PreCheckCells(Editor& ed, int rows);
 void CleanGridLinks(Editor& ed, int rows);
 // True (after the message) when the current network has more than 256 rows.
 bool CheckNetworkRowLimit(Editor& ed, int rows);
+// Where the ladder view stands, as GotoLadderCell needs it.
+struct LadderViewport {
+  int16_t intWindowSplit = 0;  // non-zero: the view is split into two panes
+  int16_t intCurPane = 0;      // 2: the lower pane is being edited
+  int16_t intPaneRows0 = 0;    // rows of the upper pane
+  int16_t intRowsShown = 0;    // screen rows shown
+  int16_t intRowOffset = 0;    // grid row on the first screen row of the pane
+  int16_t vScroll1Value = 0;   // the upper (or only) pane's scroll bar
+  int16_t vScroll1Max = 0;
+  int16_t vScroll2Value = 0;   // the lower pane's scroll bar
+  int16_t vScroll2Max = -1;
+};
+// The panes and scroll bars of the ladder view's state; false while the
+// ladder window is not loaded.
+bool GetLadderViewport(const Editor& ed, LadderViewport& view);
 // Scrolls the ladder view so that the row shows and puts the cursor on the
-// cell (column 10 = the output cell); nothing for a negative column or row.
+// cell (column 10 = the output cell) through ed.roles.ladderView; nothing
+// for a negative column or row or while the ladder window is not loaded.
 void GotoLadderCell(Editor& ed, int column, int row);
 void ConvertCellSteps(Editor& ed);
 // Empty program words and IL lines, every counter of a run at its start

@@ -11,6 +11,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/comm/roles.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
@@ -46,14 +47,16 @@ class RecordingPort : public LinkPort {
 };
 
 // The PC port dialog: the user leaves the link off line.
-class OffLineDialog : public Forward {
+class OffLineDialog : public PortDialog {
  public:
   explicit OffLineDialog(Editor& ed) : ed_(ed) {}
   void frmCommPortAssign2_ShowModal() override {
     ++shown;
     ed_.comm.intCommPort = 0;
   }
+  void frmCommPortAssign2_Activate() override { ++activated; }
   int shown = 0;
+  int activated = 0;
 
  private:
   Editor& ed_;
@@ -209,7 +212,7 @@ TEST_F(CommErrTest, PortThatWillNotReopenFallsBackToThePortDialog) {
   ASSERT_TRUE(com.setCommPort(7));
   SerialLinkPort link(com);
   OffLineDialog dialog(*ed);
-  ed->ui = &dialog;
+  ed->roles.portDialog = &dialog;
   ed->comm.intCommPort = 7;
   int16_t code = 1;
   Handle_CommErr(*ed, link, "00", "03", code, QByteArray());

@@ -1,5 +1,5 @@
 // Test helpers of the PLC operations: an editor whose main port is a
-// pseudo-terminal served by the simulated PLC, a forward object that stands
+// pseudo-terminal served by the simulated PLC, a fake of the roles that stands
 // in for the dialogs and views (scripted by callbacks, every call recorded),
 // recorded message boxes, and sample programs assembled from IL lines.
 #pragma once
@@ -27,6 +27,9 @@
 #include "editor/core/tests/qt_print.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
+#include "editor/comm/roles.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -37,10 +40,24 @@ namespace opstest {
 // The dialogs and views of later subsystems: each call is recorded by name;
 // the dialogs run the callback set for them (a dialog without one cancels,
 // as the operations prepare it).
-class OpsForward : public Forward {
+class OpsForward : public PlcSettingsDialogs,
+                   public TransferView,
+                   public DocumentWindow,
+                   public DocumentEditing,
+                   public LabelPages {
  public:
   explicit OpsForward(Editor& ed) : ed_(ed) {}
+  // Answers the roles the operations call on the given editor.
+  void Wire(Editor& ed) {
+    RoleInterfaces& r = ed.roles;
+    r.plcSettings = this;
+    r.transferView = this;
+    r.documentWindow = this;
+    r.documentEditing = this;
+    r.labelPages = this;
+  }
   QStringList calls;
+  int unlisted = 0;
   int Count(const QString& name) const { return static_cast<int>(calls.count(name)); }
 
   std::function<void(Editor&)> onConfig, onUart, onPassword, onSysPgm, onSysPgmProduce, onPlcClock;
@@ -70,6 +87,21 @@ class OpsForward : public Forward {
   void frm16x12_ShowProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress:%1").arg(visible ? 1 : 0);
   }
+  // Calls the tests do not follow.
+  void InitJumpTagCounter() override { ++unlisted; }
+  void RecordCommentImportUndo(int16_t, const QString&) override { ++unlisted; }
+  QString DeviceTextFromSlot(const QString&, int32_t) override {
+    ++unlisted;
+    return QString();
+  }
+  void ApplyLcidMenus(const LcidMenus&) override { ++unlisted; }
+  void ChoosePlcModel() override { ++unlisted; }
+  void SetMousePointer(int16_t) override { ++unlisted; }
+  int16_t MousePointer() override { return 0; }
+  void MoveCursorToContact(int16_t) override { ++unlisted; }
+  void frm16x12_mnuPageAdd() override { ++unlisted; }
+  void frm16x12_PageRemoveY(int16_t) override { ++unlisted; }
+  void frmGotoBookmark2_ShowModal() override { ++unlisted; }
 
  private:
   void Run(const char* name, const std::function<void(Editor&)>& f) {
@@ -129,7 +161,7 @@ class OpsTest : public ::testing::Test {
     SetProgramVersion(1, 73, 4);
     ed = std::make_unique<Editor>();
     fwd = std::make_unique<OpsForward>(*ed);
-    ed->ui = fwd.get();
+    fwd->Wire(*ed);
     ed->model.lngPlcType = kModelKY2;
     SetPlcType(*ed, kModelKY2);
     InitCommChars(*ed);

@@ -67,7 +67,7 @@ class Upload : public OpsTest {
   // A second editor on the same link, as a user who opens a new project.
   std::unique_ptr<Editor> Fresh() {
     auto other = std::make_unique<Editor>();
-    other->ui = fwd.get();
+    fwd->Wire(*other);
     other->model.lngPlcType = kModelKY2;
     SetPlcType(*other, kModelKY2);
     InitCommChars(*other);

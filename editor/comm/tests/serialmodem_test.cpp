@@ -26,7 +26,7 @@ QCoreApplication& App() {
 }
 
 // The dial window answers with a number.
-class DialForward : public OpsForward {
+class DialForward : public OpsForward, public ModemDialWindow {
  public:
   using OpsForward::OpsForward;
   Editor* ed = nullptr;
@@ -68,7 +68,8 @@ class Modem : public OpsTest {
     OpsTest::SetUp();
     dial = std::make_unique<DialForward>(*ed);
     dial->ed = ed.get();
-    ed->ui = dial.get();
+    dial->Wire(*ed);
+    ed->roles.modemDial = dial.get();
     host.ed = ed.get();
     ed->comm.intConnectType = 1;
     disp = std::make_unique<CommDispatcher>(*ed, com, nullptr, &host);
@@ -79,7 +80,8 @@ class Modem : public OpsTest {
   void TearDown() override {
     ed->comm.ops.objCommPort = nullptr;
     disp.reset();
-    ed->ui = fwd.get();
+    fwd->Wire(*ed);
+    ed->roles.modemDial = nullptr;
     OpsTest::TearDown();
   }
   // Opens the port afresh and lets the probe find the modem.

@@ -52,7 +52,7 @@ class SocketTest : public ::testing::Test {
     SetProgramVersion(1, 73, 4);
     ed = std::make_unique<Editor>();
     fwd = std::make_unique<OpsForward>(*ed);
-    ed->ui = fwd.get();
+    fwd->Wire(*ed);
     ed->model.lngPlcType = kModelKY2;
     SetPlcType(*ed, kModelKY2);
     InitCommChars(*ed);

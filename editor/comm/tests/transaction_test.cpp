@@ -16,6 +16,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/numtext.h"
+#include "editor/comm/roles.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/plcsettings/plcsettingsstate.h"
@@ -270,14 +271,16 @@ TEST_F(TransactionTest, ClosedPortIsReportedAndOpened) {
 }
 
 // The PC port dialog: the user picks another port.
-class PickPortDialog : public Forward {
+class PickPortDialog : public PortDialog {
  public:
   PickPortDialog(Editor& ed, int pick) : ed_(ed), pick_(pick) {}
   void frmCommPortAssign2_ShowModal() override {
     ++shown;
     ed_.comm.intCommPort = int16_t(pick_);
   }
+  void frmCommPortAssign2_Activate() override { ++activated; }
   int shown = 0;
+  int activated = 0;
 
  private:
   Editor& ed_;
@@ -295,7 +298,7 @@ TEST_F(TransactionTest, PortThatVanishedIsReplacedFromThePortDialog) {
   serial::SetPortPath(kCom + 1, sim.PtyPath());
   ed->comm.strPortNote[kCom + 1] = " ---> P L C !";
   PickPortDialog dialog(*ed, kCom + 1);
-  ed->ui = &dialog;
+  ed->roles.portDialog = &dialog;
   EXPECT_TRUE(Status());
   EXPECT_EQ(dialog.shown, 1);
   EXPECT_EQ(com.commPort(), kCom + 1);

@@ -3,6 +3,7 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/memory/memorystate.h"
 #include "editor/translate/networktable.h"
@@ -11,10 +12,17 @@
 
 namespace {
 
-struct Recorder : Forward {
+struct Recorder : NetworkTableHost, DocumentHost, CrossReference {
   std::vector<int> clearedNetworks;
   QStringList calls;
+  void InitPartialParse() override { calls << "InitPartialParse"; }
   void ClearNetworkEntry(int16_t row) override { clearedNetworks.push_back(row); }
+  void OpenRecentFile(const QString& path) override { calls << "OpenRecentFile(" + path + ")"; }
+  void ResetFileRegFormats() override { calls << "ResetFileRegFormats"; }
+  void ResetPackageFlags() override { calls << "ResetPackageFlags"; }
+  void frmResourceUsing_MyVScroll2_Change(int32_t) override { calls << "frmResourceUsing_MyVScroll2_Change"; }
+  void frmResourceUsing_ShowModal(int16_t) override { calls << "frmResourceUsing_ShowModal"; }
+  void frmResourceUsingChild_MyVScroll2_Change(int32_t) override { calls << "frmResourceUsingChild_MyVScroll2_Change"; }
   int16_t Cancel_Save_OpenByNew(bool il) override {
     calls << (il ? "SaveAs(IL)" : "SaveAs");
     return 0;
@@ -27,7 +35,9 @@ class Ladder : public ::testing::Test {
  protected:
   void SetUp() override {
     ed_ = std::make_unique<Editor>();
-    ed_->ui = &rec_;
+    ed_->roles.networkTable = &rec_;
+    ed_->roles.documents = &rec_;
+    ed_->roles.crossReference = &rec_;
   }
   void FillRow(int row) {
     for (int c = 0; c < kLadderColumns; ++c)

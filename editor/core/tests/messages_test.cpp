@@ -6,6 +6,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/roles.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "platform/ansicodec.h"
@@ -15,11 +16,18 @@
 
 namespace {
 
-struct FakeMain : Forward {
+struct FakeMain : TraceSink, MainWindowHost {
   QString trace;
   int portCloses = 0;
+  QStringList other;
   QString GetTraceText() override { return trace; }
+  void ShowErrorAndTrace(const QString& text) override { other << "ShowErrorAndTrace(" + text + ")"; }
   void CloseMainPort() override { ++portCloses; }
+  void frm16x12_LoadHidden(int16_t) override { other << "frm16x12_LoadHidden"; }
+  void frm16x12_ScrollBar_init() override { other << "frm16x12_ScrollBar_init"; }
+  void frm16x12_MyVScroll1_Change(int32_t) override { other << "frm16x12_MyVScroll1_Change"; }
+  void frm16x12_MyVScroll2_Change(int32_t) override { other << "frm16x12_MyVScroll2_Change"; }
+  void ApplyModelMenus(const ModelMenus&) override { other << "ApplyModelMenus"; }
 };
 
 class ErrorReporter : public ::testing::Test {
@@ -30,7 +38,8 @@ class ErrorReporter : public ::testing::Test {
     SetProgramFolder(dir_.path());
     qputenv("XDG_DATA_HOME", data_.path().toUtf8());
     ed_ = std::make_unique<Editor>();
-    ed_->ui = &main_;
+    ed_->roles.trace = &main_;
+    ed_->roles.mainWindow = &main_;
     ed_->start.intOSPlatform = 2;
     ed_->start.sngOSVersion = 5.01f;
     ed_->start.intOSBuild = 2600;

@@ -2,6 +2,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/numtext.h"
+#include "editor/core/roles.h"
 #include "editor/core/restext.h"
 #include "qt_print.h"
 #include "platform/clock.h"
@@ -217,7 +218,7 @@ TEST(NumText, CenterInMainWindow) {
   EXPECT_EQ(CenterInMainWindow(400, 301, 400, 300), QPoint(0, 0));
 }
 
-struct StatusRecorder : Forward {
+struct StatusRecorder : StatusSink {
   QStringList calls;
   void ShowStatusBar(const QString& text) override { calls << "bar:" + text; }
   void StartStatusTimer(int interval) override { calls << "timer:" + QString::number(interval); }
@@ -226,7 +227,7 @@ struct StatusRecorder : Forward {
 TEST(NumText, ShowStatusText) {
   auto ed = std::make_unique<Editor>();
   StatusRecorder rec;
-  ed->ui = &rec;
+  ed->roles.status = &rec;
   ShowStatusText(*ed, "Saved", 3000);
   EXPECT_EQ(rec.calls, QStringList({"timer:3000", "bar:Saved"}));
 }

@@ -5,6 +5,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/roles.h"
 #include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
@@ -12,18 +13,28 @@
 
 namespace {
 
-struct MenuRecorder : Forward {
+struct MenuRecorder : MainWindowHost, CrossReference {
   std::vector<ModelMenus> menus;
   int printInfoInits = 0;
+  QStringList other;
   void ApplyModelMenus(const ModelMenus& m) override { menus.push_back(m); }
   void PrintInfoInit() override { ++printInfoInits; }
+  void frm16x12_LoadHidden(int16_t) override { other << "frm16x12_LoadHidden"; }
+  void frm16x12_ScrollBar_init() override { other << "frm16x12_ScrollBar_init"; }
+  void frm16x12_MyVScroll1_Change(int32_t) override { other << "frm16x12_MyVScroll1_Change"; }
+  void frm16x12_MyVScroll2_Change(int32_t) override { other << "frm16x12_MyVScroll2_Change"; }
+  void CloseMainPort() override { other << "CloseMainPort"; }
+  void frmResourceUsing_MyVScroll2_Change(int32_t) override { other << "frmResourceUsing_MyVScroll2_Change"; }
+  void frmResourceUsing_ShowModal(int16_t) override { other << "frmResourceUsing_ShowModal"; }
+  void frmResourceUsingChild_MyVScroll2_Change(int32_t) override { other << "frmResourceUsingChild_MyVScroll2_Change"; }
 };
 
 class Model : public ::testing::Test {
  protected:
   void SetUp() override {
     ed_ = std::make_unique<Editor>();
-    ed_->ui = &rec_;
+    ed_->roles.mainWindow = &rec_;
+    ed_->roles.crossReference = &rec_;
     FillSpecialRelayWritable(*ed_);
     FillSpecialRegisterWritable(*ed_);
   }

@@ -1,6 +1,6 @@
 // The base of the editing tests: an editor on a model with compare
 // contacts, an open project in a ladder window laid out for 20 rows, the
-// line cell "H", an empty undo ring, a forward object of the test's own kind
+// line cell "H", an empty undo ring, a fake of the roles of the test's own kind
 // and a scripted message box; accessors of the grid, the cursor placed on a
 // cell, scrolling and the texts of the message boxes shown.
 #pragma once

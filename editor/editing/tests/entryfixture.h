@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+#include "editor/editing/tests/translatedil.h"
+#include "editor/ladderview/roles.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
@@ -31,11 +33,11 @@
 // The entry dialogs as a user answers them: each runs its script (which
 // writes the cell as the dialog's OK would and clears blnEntryCancel), or
 // leaves the entry cancelled when it has none.
-class EntryForward : public Forward {
+class EntryForward : public EntryDialogs {
  public:
-  explicit EntryForward(Editor& ed) : ed_(ed) { ed.ui = this; }
+  explicit EntryForward(Editor& ed) : ed_(ed) { ed.roles.entryDialogs = this; }
   ~EntryForward() override {
-    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
+    if (ed_.roles.entryDialogs == this) ed_.roles.entryDialogs = nullptr;
   }
 
   QStringList dialogs;

@@ -1,6 +1,6 @@
 // Test helpers of the copy buffer, the clipboard text, Tidy Net and the row
 // commands of wrapped networks: an editor on a model with compare contacts
-// and a ladder window laid out for 20 rows, a forward object that holds the
+// and a ladder window laid out for 20 rows, a fake of the roles that holds the
 // system clipboard's text and counts redraws, a scripted message box,
 // snapshots of the grid and the translation of what the grid shows.
 #pragma once
@@ -13,6 +13,8 @@
 #include <ostream>
 #include <vector>
 
+#include "editor/editing/roles.h"
+#include "editor/files/roles.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
@@ -26,11 +28,16 @@
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
 
-class PasteForward : public Forward {
+// The system clipboard and the ladder window's redraws.
+class PasteForward : public Clipboard, public DocumentWindow {
  public:
-  explicit PasteForward(Editor& ed) : ed_(ed) { ed.ui = this; }
+  explicit PasteForward(Editor& ed) : ed_(ed) {
+    ed.roles.clipboard = this;
+    ed.roles.documentWindow = this;
+  }
   ~PasteForward() override {
-    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
+    if (ed_.roles.clipboard == this) ed_.roles.clipboard = nullptr;
+    if (ed_.roles.documentWindow == this) ed_.roles.documentWindow = nullptr;
   }
 
   QString clipboard;
@@ -43,6 +50,14 @@ class PasteForward : public Forward {
     ++clipboardWrites;
   }
   void frm16x12_Show_VisualObject_InForm(int16_t) override { ++redraws; }
+  // The other window calls, by name.
+  QStringList windowCalls;
+  void ApplyLcidMenus(const LcidMenus&) override { windowCalls << QStringLiteral("ApplyLcidMenus"); }
+  void ChoosePlcModel() override { windowCalls << QStringLiteral("ChoosePlcModel"); }
+  void SetMousePointer(int16_t p) override { windowCalls << QStringLiteral("SetMousePointer(%1)").arg(p); }
+  int16_t MousePointer() override { return 0; }
+  void frm16x12_SetCaption(const QString& c) override { windowCalls << QStringLiteral("SetCaption(%1)").arg(c); }
+  void MoveCursorToContact(int16_t c) override { windowCalls << QStringLiteral("MoveCursorToContact(%1)").arg(c); }
 
  private:
   Editor& ed_;

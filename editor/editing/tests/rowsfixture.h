@@ -1,5 +1,5 @@
 // Test helpers of the mark and row procedures: an editor on a model with
-// compare contacts, a ladder window laid out for 20 rows, a forward object
+// compare contacts, a ladder window laid out for 20 rows, a fake of the roles
 // that records the page-tab rebuilds and answers the entry dialogs of fast
 // entry, a scripted message box and snapshots of the grid.
 #pragma once
@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+#include "editor/core/roles.h"
+#include "editor/editing/roles.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
@@ -23,11 +25,16 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "platform/messagebox.h"
 
-class RowsForward : public Forward {
+// The label pages and the double clicks the row procedures ask for.
+class RowsForward : public LabelPages, public CellDoubleClicks {
  public:
-  explicit RowsForward(Editor& ed) : ed_(ed) { ed.ui = this; }
+  explicit RowsForward(Editor& ed) : ed_(ed) {
+    ed.roles.labelPages = this;
+    ed.roles.cellDoubleClicks = this;
+  }
   ~RowsForward() override {
-    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
+    if (ed_.roles.labelPages == this) ed_.roles.labelPages = nullptr;
+    if (ed_.roles.cellDoubleClicks == this) ed_.roles.cellDoubleClicks = nullptr;
   }
 
   int pageUpdates = 0;
@@ -36,6 +43,12 @@ class RowsForward : public Forward {
   std::function<void(Editor&)> onDialog;
 
   void frm16x12_PageUpdateName() override { ++pageUpdates; }
+  // The other label-page calls, by name.
+  QStringList pageCalls;
+  void ResetPageTabs() override { pageCalls << QStringLiteral("ResetPageTabs"); }
+  void frm16x12_mnuPageAdd() override { pageCalls << QStringLiteral("mnuPageAdd"); }
+  void frm16x12_PageRemoveY(int16_t row) override { pageCalls << QStringLiteral("PageRemoveY(%1)").arg(row); }
+  void frmGotoBookmark2_ShowModal() override { pageCalls << QStringLiteral("frmGotoBookmark2"); }
   void frm16x12_imgCompType_DblClick(int16_t index) override {
     dialogs << QStringLiteral("C%1").arg(index);
     if (onDialog) onDialog(ed_);

@@ -1,5 +1,5 @@
 // Test helpers of the undo ring: an editor with a laid-out ladder window, a
-// forward object that records the Undo/Redo enable states and the windows
+// fake of the roles that records the Undo/Redo enable states and the windows
 // the undo kinds open, a scripted message box, and snapshots of everything
 // an undo step must put back (grid, length, step texts and dirty row,
 // comment records, hand-assignment flags).
@@ -18,6 +18,8 @@
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/steptexts.h"
+#include "editor/core/roles.h"
+#include "editor/editing/roles.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/tests/rowsfixture.h"
 #include "editor/editing/undo.h"
@@ -25,11 +27,32 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewservices.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/translate/roles.h"
 #include "platform/messagebox.h"
 
-class UndoForward : public RowsForward {
+// The Undo and Redo commands, the trace, the windows the undo kinds open
+// and the ladder view's scroll and cursor placement.
+class UndoForward : public RowsForward,
+                    public UndoButtons,
+                    public TraceSink,
+                    public CrossReference,
+                    public CommentTableWindow,
+                    public TranslateView {
  public:
-  explicit UndoForward(Editor& ed) : RowsForward(ed) {}
+  explicit UndoForward(Editor& ed) : RowsForward(ed), roles_(ed.roles) {
+    roles_.undoButtons = this;
+    roles_.trace = this;
+    roles_.crossReference = this;
+    roles_.commentTable = this;
+    roles_.ladderView = this;
+  }
+  ~UndoForward() override {
+    if (roles_.undoButtons == this) roles_.undoButtons = nullptr;
+    if (roles_.trace == this) roles_.trace = nullptr;
+    if (roles_.crossReference == this) roles_.crossReference = nullptr;
+    if (roles_.commentTable == this) roles_.commentTable = nullptr;
+    if (roles_.ladderView == this) roles_.ladderView = nullptr;
+  }
   bool undoMenu = false, redoMenu = false, undoButton = false, redoButton = false;
   int stateCalls = 0;
   QStringList traces;
@@ -43,16 +66,27 @@ class UndoForward : public RowsForward {
     ++stateCalls;
   }
   void ShowErrorAndTrace(const QString& text) override { traces << text; }
+  QString GetTraceText() override { return QString(); }
+  // The cross reference's other calls, by name.
+  QStringList crossRefCalls;
+  void PrintInfoInit() override { crossRefCalls << QStringLiteral("PrintInfoInit"); }
+  void frmResourceUsing_MyVScroll2_Change(int32_t) override { crossRefCalls << QStringLiteral("wheel"); }
+  void frmResourceUsingChild_MyVScroll2_Change(int32_t) override { crossRefCalls << QStringLiteral("child wheel"); }
+  int stepLabelRedraws = 0;
+  void frm16x12_Show_lblStepNum(int16_t) override { ++stepLabelRedraws; }
   void frmResourceUsing_ShowModal(int16_t resClass) override { resourceWindows << resClass; }
   void frmEntry_Comment_Comp2_ShowModal() override { ++commentWindows; }
-  // The view services GotoLadderCell uses, answered by the model view.
-  bool GetLadderViewport(LadderViewport& view) override { return ::GetLadderViewport(ed(), view); }
-  void SetLadderVScroll(int16_t pane, int16_t value) override { ::SetLadderVScroll(ed(), pane, value); }
-  void PlaceLadderCursor(int16_t column, int16_t screenRow) override { ::PlaceLadderCursor(ed(), column, screenRow); }
+  // The scroll and cursor placement GotoLadderCell asks for, answered by the
+  // ladder view's services as in the program.
+  void SetLadderVScroll(int16_t pane, int16_t value) override { LadderViewServices(ed()).SetLadderVScroll(pane, value); }
+  void PlaceLadderCursor(int16_t column, int16_t screenRow) override {
+    LadderViewServices(ed()).PlaceLadderCursor(column, screenRow);
+  }
 
  private:
   Editor& ed() { return *ed_; }
   Editor* ed_ = nullptr;
+  RoleInterfaces& roles_;
 
  public:
   void Bind(Editor& e) { ed_ = &e; }

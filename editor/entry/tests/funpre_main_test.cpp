@@ -25,6 +25,7 @@
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/entry/roles.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -32,9 +33,9 @@
 
 namespace {
 
-class FunPreMain : public TwentyRowMain {
+class FunPreMain : public TwentyRowMain, public FunctionDialog {
  public:
-  using TwentyRowMain::TwentyRowMain;
+  explicit FunPreMain(Editor& ed) : TwentyRowMain(ed) { ed.roles.functionDialog = this; }
   int funCalls = 0;
   void frmEntry_Fun_ShowModal() override { ++funCalls; }
 };

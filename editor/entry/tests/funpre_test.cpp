@@ -14,8 +14,8 @@
 
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
-#include "editor/core/forward.h"
 #include "editor/core/ladder.h"
+#include "editor/entry/roles.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
@@ -38,7 +38,7 @@ char* argv_[] = {arg0_, nullptr};
 
 // The full application-instruction dialog as the Ref button reaches it:
 // records the line handed over and the output cell as it is at that moment.
-class RefForward : public Forward {
+class RefForward : public FunctionDialog {
  public:
   explicit RefForward(Editor& ed) : ed_(ed) {}
   void frmEntry_Fun_ShowModal() override {
@@ -358,7 +358,7 @@ TEST_F(FunPreDialog, RefHandsTheLineToTheFullDialog) {
   DrawLadder(ed(), "X0 ~ [INC D5]");
   CursorOnOutput(0);
   RefForward fwd(ed());
-  ed().ui = &fwd;
+  ed().roles.functionDialog = &fwd;
   const typLadderRow before = Out(0);
   const int32_t pos = ed().edit.lngUndoPos;
   {
@@ -380,7 +380,7 @@ TEST_F(FunPreDialog, RefHandsTheLineToTheFullDialog) {
   EXPECT_EQ(ed().entry.blnEntryCancel, -1);
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
   EXPECT_TRUE(sink_.boxes.isEmpty());
-  ed().ui = &ed().defaultForward;
+  ed().roles.functionDialog = nullptr;
 }
 
 TEST_F(FunPreDialog, PlacedBesideTheSecondColumn) {

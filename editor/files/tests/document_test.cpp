@@ -315,7 +315,7 @@ TEST_F(DocumentTest, RecentListRules) {
   for (const char* n : {"A.PLC", "B.PLC", "C.PLC", "D.PLC"}) {
     ed = std::make_unique<Editor>();
     rec = std::make_unique<FilesRecorder>(*ed);
-    ed->ui = rec.get();
+    rec->Wire(*ed);
     UseModel(kModelKY0);
     ed->main.strPathPlcSrc = dir.path();
     BuildSmallProject(*ed);
@@ -497,7 +497,7 @@ TEST_F(DocumentTest, OpenRecentFileSteps) {
 
 TEST_F(DocumentTest, ForwardCallsReachTheCommands) {
   const QString path = SavedSmallProject(QStringLiteral("fwd.PLC"));
-  Forward& fw = *rec;
+  DocumentHost& fw = *rec;
   fw.OpenRecentFile(path);
   EXPECT_EQ(ed->doc.strProjectFile, path);
   EXPECT_EQ(ed->doc.strFileState, u"Old");

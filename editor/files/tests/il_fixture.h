@@ -1,6 +1,6 @@
 // Shared set-up of the IL-file, nickname-block and text tests: an editor on
 // a model, a scripted message box and file dialog, a temporary folder and a
-// forward interface that records the view calls.
+// fake of the roles that records the view calls.
 #pragma once
 
 #include <QDir>
@@ -16,14 +16,22 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/roles.h"
+#include "editor/files/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
-class IlRecorder : public Forward {
+class IlRecorder : public DocumentWindow, public DocumentEditing, public LabelPages {
  public:
+  void Wire(Editor& ed) {
+    ed.roles.documentWindow = this;
+    ed.roles.documentEditing = this;
+    ed.roles.labelPages = this;
+  }
   QStringList calls;
+  int unlisted = 0;
   int Count(const QString& name) const {
     int n = 0;
     for (const QString& c : calls)
@@ -42,6 +50,14 @@ class IlRecorder : public Forward {
   QString DeviceTextFromSlot(const QString& letter, int32_t number) override {
     return letter + QString::number(number);
   }
+  void ApplyLcidMenus(const LcidMenus&) override { ++unlisted; }
+  void ChoosePlcModel() override { ++unlisted; }
+  void SetMousePointer(int16_t) override { ++unlisted; }
+  int16_t MousePointer() override { return 0; }
+  void MoveCursorToContact(int16_t) override { ++unlisted; }
+  void frm16x12_mnuPageAdd() override { ++unlisted; }
+  void frm16x12_PageRemoveY(int16_t) override { ++unlisted; }
+  void frmGotoBookmark2_ShowModal() override { ++unlisted; }
 };
 
 class IlFixture : public ::testing::Test {
@@ -56,7 +72,7 @@ class IlFixture : public ::testing::Test {
   // A fresh editor on model KY2 with the recorder installed.
   void NewEditor(int32_t model = kModelKY2) {
     ed_ = std::make_unique<Editor>();
-    ed_->ui = &rec_;
+    rec_.Wire(*ed_);
     ed_->view.intRowsPerScreen = 12;
     ed_->model.lngPlcType = model;
     SetPlcType(*ed_, model);

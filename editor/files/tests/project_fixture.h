@@ -16,11 +16,14 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
 #include "editor/files/projectforward.h"
+#include "editor/files/roles.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/translate/roles.h"
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -30,11 +33,33 @@
 #define KELVO_FILES_GOLDEN_DIR ""
 #endif
 
-// Records the view and window calls the file commands make.
-class FilesRecorder : public ProjectFilesForward {
+// Records the view and window calls the file commands make; the project
+// files' own answers (ProjectFilesHost) stay. Calls the tests do not
+// follow are counted apart.
+class FilesRecorder : public ProjectFilesHost,
+                      public DocumentWindow,
+                      public DocumentEditing,
+                      public LabelPages,
+                      public TranslateView,
+                      public EditingResets,
+                      public MonitorWindows,
+                      public SfcWindow {
  public:
-  explicit FilesRecorder(Editor& ed) : ProjectFilesForward(ed) {}
+  explicit FilesRecorder(Editor& ed) : ProjectFilesHost(ed) {}
+  // Answers every role of the files' callers.
+  void Wire(Editor& ed) {
+    RoleInterfaces& r = ed.roles;
+    r.documents = this;
+    r.documentWindow = this;
+    r.documentEditing = this;
+    r.labelPages = this;
+    r.ladderView = this;
+    r.editingResets = this;
+    r.monitorWindows = this;
+    r.sfc = this;
+  }
   QStringList calls;
+  int unlisted = 0;
   LcidMenus menus;
   int16_t pointer = 0;
   int Count(const QString& name) const {
@@ -66,6 +91,18 @@ class FilesRecorder : public ProjectFilesForward {
     calls << QStringLiteral("ApplyLcidMenus");
   }
   void frmSimpHMI_Unload() override { calls << QStringLiteral("frmSimpHMI_Unload"); }
+  void frmMonitor_Entry_Unload() override { ++unlisted; }
+  void PlaceLadderCursor(int16_t, int16_t) override { ++unlisted; }
+  void frm16x12_Show_lblStepNum(int16_t) override { ++unlisted; }
+  void RecordCommentImportUndo(int16_t, const QString&) override { ++unlisted; }
+  QString DeviceTextFromSlot(const QString&, int32_t) override {
+    ++unlisted;
+    return QString();
+  }
+  void frmSFC_MyVScroll1_Change(int32_t) override { ++unlisted; }
+  void frm16x12_mnuPageAdd() override { ++unlisted; }
+  void frm16x12_PageRemoveY(int16_t) override { ++unlisted; }
+  void frmGotoBookmark2_ShowModal() override { ++unlisted; }
   int16_t CloseSfcWindow() override {
     calls << QStringLiteral("CloseSfcWindow");
     return keepChart ? 2 : 0;
@@ -79,14 +116,14 @@ class ProjectTest : public ::testing::Test {
     ansi::SetCurrent(ansi::CodePage::Western);
     ed = std::make_unique<Editor>();
     rec = std::make_unique<FilesRecorder>(*ed);
-    ed->ui = rec.get();
+    rec->Wire(*ed);
     UseModel(kModelKY0);
     ed->start.lngUiLcid = 1033;
     ASSERT_TRUE(dir.isValid());
     ed->main.strPathPlcSrc = dir.path();
   }
   void TearDown() override {
-    ed->ui = &ed->defaultForward;
+    ed->roles = RoleInterfaces{};
     ansi::SetCurrent(ansi::CodePage::Western);
   }
 

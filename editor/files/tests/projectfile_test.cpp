@@ -93,7 +93,7 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   // A fresh editor opens the golden file itself.
   ed = std::make_unique<Editor>();
   rec = std::make_unique<FilesRecorder>(*ed);
-  ed->ui = rec.get();
+  rec->Wire(*ed);
   UseModel(kModelR);
   ed->main.strPathPlcSrc = dir.path();
   const QString golden = Path(QStringLiteral("golden.PLC"));

@@ -8,11 +8,12 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/instructions/rowcheck.h"
+#include "editor/instructions/roles.h"
 #include "editor/instructions/tests/checkfixture.h"
 
 namespace {
 
-struct CursorRecorder : Forward {
+struct CursorRecorder : LadderCellJump {
   std::vector<std::pair<int, int>> gotos;
   void GotoLadderCell(int16_t column, int16_t row) override { gotos.emplace_back(column, row); }
 };
@@ -21,7 +22,7 @@ class RowCheckTest : public CheckTest {
  protected:
   void SetUp() override {
     CheckTest::SetUp();
-    ed_->ui = &cursor_;
+    ed_->roles.cellJump = &cursor_;
   }
   // Appends a row with the given output cell.
   void Row(char code, const QString& operand, const QString& instruction) {

@@ -10,6 +10,7 @@
 #include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
 #include "editor/instructions/tests/tablehelpers.h"
+#include "editor/instructions/roles.h"
 
 namespace {
 
@@ -431,7 +432,7 @@ TEST(InstructionTables, BasicMnemonicsAgainstTheirRow) {
 
 // --- On the editor context -------------------------------------------------
 
-class RecordingForward : public Forward {
+class RecordingForward : public LinkCharacters {
  public:
   explicit RecordingForward(const Editor& ed) : ed_(ed) {}
   void InitCommChars() override {
@@ -451,7 +452,7 @@ class RecordingForward : public Forward {
 TEST(InstructionTables, EditorBuildSetsTheLinkCharactersBetweenKindsAndLists) {
   Editor ed;
   RecordingForward fw(ed);
-  ed.ui = &fw;
+  ed.roles.linkChars = &fw;
   BuildInstructionTables(ed);
   EXPECT_EQ(fw.calls, 1);
   EXPECT_TRUE(fw.kindsBuilt);

@@ -6,7 +6,9 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/roles.h"
 #include "editor/instructions/appcheck.h"
+#include "editor/instructions/roles.h"
 #include "editor/instructions/tests/checkfixture.h"
 #include "editor/instructions/usedscan.h"
 
@@ -14,18 +16,18 @@ namespace {
 
 // The main window's status bar and trace, and the compare contacts of the
 // ladder editing, as the scan sees them.
-struct ScanForward : Forward {
+struct ScanForward : StatusSink, TraceSink, CompareContacts {
   QStringList status;
   QStringList errors;
-  QStringList unexpected;
   // Compare contacts: head column 0 of the listed rows, five cells wide.
   std::vector<int> compareRows;
   bool compare32 = true;
   QString compareText;
 
   void ShowStatusBar(const QString& text) override { status << text; }
+  void StartStatusTimer(int) override {}
+  QString GetTraceText() override { return QString(); }
   void ShowErrorAndTrace(const QString& text) override { errors << text; }
-  void ReportUnexpectedError(const QString& text) override { unexpected << text; }
   bool CompareContactHead(int16_t column, int16_t row, int16_t& head) override {
     for (int r : compareRows) {
       if (r == row && column <= 4) {
@@ -43,7 +45,12 @@ class UsedScanTest : public CheckTest {
  protected:
   void SetUp() override {
     CheckTest::SetUp();
-    ed_->ui = &fwd_;
+    Wire();
+  }
+  void Wire() {
+    ed_->roles.status = &fwd_;
+    ed_->roles.trace = &fwd_;
+    ed_->roles.compareContacts = &fwd_;
   }
   int AddRow() { return ed_->ladder.intLadderLength++; }
   int Output(char code, const QString& operand, const QString& instruction) {
@@ -229,7 +236,7 @@ TEST_F(UsedScanTest, CompareContact32) {
 
   // Without compare contacts on the model the cells are plain contacts.
   Model(kModelR);
-  ed_->ui = &fwd_;
+  Wire();
   Scan();
   EXPECT_EQ(db().blnUsedD32[0], 0);
   EXPECT_TRUE(Used("D0"));
@@ -270,7 +277,7 @@ TEST_F(UsedScanTest, ImpliedSpecialDevices) {
   for (int d = 10; d <= 12; ++d) EXPECT_TRUE(Used(QStringLiteral("D%1").arg(d))) << d;
 
   Model(kModelKY0);
-  ed_->ui = &fwd_;
+  Wire();
   ed_->ladder.intLadderLength = 0;
   Box("PLSY K100 K100 Y1");
   Scan();

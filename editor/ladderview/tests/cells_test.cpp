@@ -1,5 +1,6 @@
 // Drawing of contact cells and output cells into the view model: pictures,
 // captions, colours, name lines, places and the range reports.
+#include "editor/editing/editstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
@@ -362,7 +363,9 @@ TEST_F(CellsTest, OutputRowOutOfRange) {
   view().intRowOffset1 = 8230;
   r = 5;
   ClrOldCursorTo_Normal_OCF(ed(), r);
-  EXPECT_EQ(fwd_->unexpected, QStringList({"ClrOldCursorTo_Normal_OCF 5 8235"}));
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_TRUE(boxes_.boxes[0].text.contains(QStringLiteral("ClrOldCursorTo_Normal_OCF 5 8235")))
+      << boxes_.boxes[0].text.toStdString();
   EXPECT_TRUE(ctl().lblKD_Fun_OCF[5].visible);
 }
 
@@ -373,7 +376,7 @@ TEST_F(CellsTest, StepLabelsFromTheNetworkTable) {
   SetNetwork(ed(), 2, 10, 12, 2);
   SetNetwork(ed(), 3, 13, 20, 3);
   SetNetwork(ed(), 4, -1, -1, 0);
-  fwd_->firstDirty = 1;
+  ed().edit.intFirstDirtyRow = 1;
   int16_t first = 0;
   Show_lblStepNum(ed(), first);
   const auto& s = ctl().lblStepNum;

@@ -11,6 +11,7 @@
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/entryfixture.h"
 #include "editor/entry/entrystate.h"
+#include "editor/ladderview/tests/rolefakes.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
 
@@ -18,37 +19,30 @@ namespace {
 
 // The entry dialogs of EntryForward plus the calls the click handlers make
 // into the main window, the net-comment dialog and the monitor dialogs.
-class ClickForward : public EntryForward {
+class ClickForward : public EntryForward, public LadderHostFake, public ShortcutWindowsFake, public MonitorViewFake {
  public:
-  explicit ClickForward(Editor& ed) : EntryForward(ed), ed_(ed) {}
+  explicit ClickForward(Editor& ed) : EntryForward(ed), ed_(ed) {
+    ed.roles.ladderHost = this;
+    ed.roles.shortcutWindows = this;
+    ed.roles.monitorView = this;
+    contactWidth = 2400;
+    registerWidth = 3600;
+  }
+  ~ClickForward() override {
+    RoleInterfaces& r = ed_.roles;
+    if (r.ladderHost == this) r.ladderHost = nullptr;
+    if (r.shortcutWindows == this) r.shortcutWindows = nullptr;
+    if (r.monitorView == this) r.monitorView = nullptr;
+  }
 
-  struct Near {
-    QString dialog;
-    int32_t left = 0, top = 0;
-  };
-  QList<Near> near;
-  int keyTimerStarts = 0;
   int searchFocus = 0;
   int16_t netCmtFlagDuringDialog = 0;
-  int32_t contactWidth = 2400, registerWidth = 3600;
 
-  void StartKeyTimer() override { ++keyTimerStarts; }
   void frmSearchReplaceOld_Show() override { ++searchFocus; }
   void frmEntry_Comment_Net_ShowModal() override {
     dialogs << QStringLiteral("Comment_Net");
     netCmtFlagDuringDialog = ed_.view.blnNetCmtEditFromView;
   }
-  void frmSetting_Contact_ShowNear(int32_t left, int32_t top) override {
-    near.append({QStringLiteral("Contact"), left, top});
-  }
-  void frmSetting_Register_ShowNear(int32_t left, int32_t top) override {
-    near.append({QStringLiteral("Register"), left, top});
-  }
-  // EditElementAtCursor (the E key, fast entry) as the main window answers it.
-  void frm16x12_imgCompType_DblClick(int16_t index) override { ContactCell_DblClick(ed_, index); }
-  void frm16x12_imgConnectType_OCF_DblClick(int16_t row) override { OutputCell_DblClick(ed_, row); }
-  int32_t frmSetting_Contact_Width() override { return contactWidth; }
-  int32_t frmSetting_Register_Width() override { return registerWidth; }
 
  private:
   Editor& ed_;
@@ -61,6 +55,10 @@ class ClickTest : public EntryTest {
     auto f = std::make_unique<ClickForward>(ed());
     click_ = f.get();
     fwd_ = std::move(f);
+    // EditElementAtCursor (the E key, fast entry) reaches the double-click
+    // rules the program wires.
+    cellClicks_ = std::make_unique<LadderCellDoubleClicks>(ed());
+    ed().roles.cellDoubleClicks = cellClicks_.get();
   }
   ClickForward& cf() { return *click_; }
   void Redraw() {
@@ -74,6 +72,7 @@ class ClickTest : public EntryTest {
   const lv::LadderControls& ctl() const { return ed_->view.ctl; }
 
   ClickForward* click_ = nullptr;
+  std::unique_ptr<LadderCellDoubleClicks> cellClicks_;
 };
 
 // --- Clicks ------------------------------------------------------------------

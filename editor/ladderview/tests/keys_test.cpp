@@ -9,6 +9,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/startup_state.h"
 #include "editor/editing/tests/rowsfixture.h"
+#include "editor/ladderview/tests/rolefakes.h"
 #include "editor/ladderview/viewkeys.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -20,9 +21,17 @@ enum : int16_t { kShift = 1, kCtrl = 2, kAlt = 4 };
 enum : int16_t { kBack = 8, kEnter = 13, kPgUp = 33, kPgDn = 34, kEnd = 35, kHome = 36 };
 enum : int16_t { kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDel = 46 };
 
-class KeysForward : public RowsForward {
+class KeysForward : public RowsForward, public LadderHostFake, public ShortcutWindowsFake {
  public:
-  using RowsForward::RowsForward;
+  explicit KeysForward(Editor& ed) : RowsForward(ed), roles_(ed.roles) {
+    roles_.ladderHost = this;
+    roles_.shortcutWindows = this;
+  }
+  ~KeysForward() override {
+    if (roles_.ladderHost == this) roles_.ladderHost = nullptr;
+    if (roles_.shortcutWindows == this) roles_.shortcutWindows = nullptr;
+  }
+  RoleInterfaces& roles_;
   QStringList calls;
   void mnuEditColumnDel_Click() override { calls << QStringLiteral("ColumnDel"); }
   void ShowMnemonicView() override { calls << QStringLiteral("Mnemonic"); }

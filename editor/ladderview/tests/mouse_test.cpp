@@ -14,22 +14,33 @@
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
+#include "editor/editing/roles.h"
 #include "editor/editing/tests/entryfixture.h"
 #include "editor/entry/entrystate.h"
+#include "editor/ladderview/tests/rolefakes.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
 
 namespace {
 
-class MouseForward : public EntryForward {
+class MouseForward : public EntryForward, public LadderHostFake, public TraceSink, public Clipboard {
  public:
-  explicit MouseForward(Editor& ed) : EntryForward(ed) {}
+  explicit MouseForward(Editor& ed) : EntryForward(ed), roles_(ed.roles) {
+    roles_.ladderHost = this;
+    roles_.trace = this;
+    roles_.clipboard = this;
+  }
+  ~MouseForward() override {
+    if (roles_.ladderHost == this) roles_.ladderHost = nullptr;
+    if (roles_.trace == this) roles_.trace = nullptr;
+    if (roles_.clipboard == this) roles_.clipboard = nullptr;
+  }
+  RoleInterfaces& roles_;
 
   QMap<QString, bool> menus;  // last enable state by item
   QStringList menuCalls;      // every SetMenuEnabled, "name=1/0"
   QList<bool> popups;         // PopupLadderMenu(monitor)
-  int16_t pointer = 0, icon = 0;
-  int keyTimerStarts = 0;
+  int16_t icon = 0;
   QStringList traces;
   QString clipboard;
 
@@ -43,10 +54,11 @@ class MouseForward : public EntryForward {
     icon = p == 99 ? i : 0;
   }
   int16_t LadderPointer() override { return pointer; }
-  int16_t LadderPointerIcon() override { return icon; }
-  void StartKeyTimer() override { ++keyTimerStarts; }
   void ShowErrorAndTrace(const QString& text) override { traces << text; }
+  QString GetTraceText() override { return QString(); }
   QString ClipboardText() override { return clipboard; }
+  QStringList clipboardWrites;  // the clipboard keeps the text the test put there
+  void SetClipboardText(const QString& text) override { clipboardWrites << text; }
 };
 
 class MouseTest : public EntryTest {

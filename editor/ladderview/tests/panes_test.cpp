@@ -6,6 +6,7 @@
 #include "editor/ladderview/viewservices.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/translate/translate.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Test helpers of the ladder view: an editor on a PLC model with the
 // default colours and a window of a given client size laid out on the view
-// model, grid writers, and a forward interface that records the calls the
+// model, grid writers, and a fake of the roles that records the calls the
 // view makes into other subsystems and answers the few it asks.
 #pragma once
 
@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "editor/core/roles.h"
+#include "editor/ladderview/tests/rolefakes.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/instructions/tables.h"
@@ -24,24 +26,25 @@
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
-class ViewForward : public Forward {
+// The trace, the main window and the monitor as the ladder view calls them.
+class ViewForward : public TraceSink, public LadderHostFake, public MonitorViewFake {
  public:
-  explicit ViewForward(Editor& ed) : ed_(ed) { ed.ui = this; }
+  explicit ViewForward(Editor& ed) : ed_(ed) {
+    ed.roles.trace = this;
+    ed.roles.ladderHost = this;
+    ed.roles.monitorView = this;
+  }
   ~ViewForward() override {
-    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
+    RoleInterfaces& r = ed_.roles;
+    if (r.trace == this) r.trace = nullptr;
+    if (r.ladderHost == this) r.ladderHost = nullptr;
+    if (r.monitorView == this) r.monitorView = nullptr;
   }
 
-  QStringList errors;      // ShowErrorAndTrace texts
-  QStringList unexpected;  // ReportUnexpectedError texts
-  int keyTimerStarts = 0;
-  int needToComm = 0;
-  int16_t firstDirty = 32767;
+  QStringList errors;  // ShowErrorAndTrace texts
 
   void ShowErrorAndTrace(const QString& text) override { errors << text; }
-  void ReportUnexpectedError(const QString& text) override { unexpected << text; }
-  void StartKeyTimer() override { ++keyTimerStarts; }
-  void UpdateNeedToComm() override { ++needToComm; }
-  int16_t FirstDirtyRow() override { return firstDirty; }
+  QString GetTraceText() override { return QString(); }
 
  private:
   Editor& ed_;

@@ -66,14 +66,14 @@ TEST_F(MainClicksTest, QuickModeOpensTheContactDialogAtOnce) {
   ed_->main.blnEditModes = {0, -1};
   CursorOnContact(1);
   AnswerNextDialog(QStringLiteral("X5"), true);
-  ed_->ui->EditElementAtCursor();
+  main_->EditElementAtCursor();
   EXPECT_EQ(shown_, QStringList{"frmEntry_Contact"});
   EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 'B');
   EXPECT_EQ(ed_->ladder.udtContactCells[1][0].component, "X5");
   EXPECT_EQ(ed_->view.ctl.lblCompNum[1].caption, "X5");
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   // One undo step takes the change back.
-  ed_->ui->Undo();
+  main_->Undo();
   EXPECT_EQ(ed_->ladder.udtContactCells[1][0].component, "X1");
   EXPECT_EQ(ed_->ladder.udtContactCells[1][0].code, 'B');
 }
@@ -81,7 +81,7 @@ TEST_F(MainClicksTest, QuickModeOpensTheContactDialogAtOnce) {
 TEST_F(MainClicksTest, OtherwiseTheKeyTimerOpensItAndCancelKeepsTheCell) {
   ed_->main.blnEditModes = {0, 0};
   CursorOnContact(0);
-  ed_->ui->EditElementAtCursor();
+  main_->EditElementAtCursor();
   // Deferred: nothing is shown before the key timer runs.
   EXPECT_TRUE(shown_.isEmpty());
   EXPECT_EQ(ed_->view.intDeferredShift, -1);
@@ -97,10 +97,10 @@ TEST_F(MainClicksTest, OutputCellsOpenTheOutputAndCoilDialogs) {
   ed_->main.blnEditModes = {0, 0};  // output dialogs never wait for the timer
   CursorOnOutput(0);
   AnswerNextDialog(QStringLiteral("Y3"), true);
-  ed_->ui->EditElementAtCursor();
+  main_->EditElementAtCursor();
   CursorOnOutput(1);
   AnswerNextDialog(QString(), false);
-  ed_->ui->EditElementAtCursor();
+  main_->EditElementAtCursor();
   EXPECT_EQ(shown_, (QStringList{"frmEntry_Out2", "frmEntry_Coil"}));
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].code, 'O');
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, "Y3");

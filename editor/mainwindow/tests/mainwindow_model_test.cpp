@@ -30,6 +30,8 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "editor/core/tests/qt_print.h"
+#include "editor/mainwindow/roles.h"
 
 namespace {
 
@@ -475,7 +477,7 @@ TEST(Sizing, HeightSnappedToWholeRows) {
   EXPECT_EQ(h, 200);
 }
 
-class RowsForward : public Forward {
+class RowsForward : public LadderRows {
  public:
   int16_t rows = 18;
   int16_t rowHeight = 31;
@@ -485,7 +487,7 @@ class RowsForward : public Forward {
 TEST(Sizing, FitWindowToLadder) {
   auto ed = std::make_unique<Editor>();
   RowsForward fw;
-  ed->ui = &fw;
+  ed->roles.ladderRows = &fw;
   ed->view.intDefaultWidth = 898;
   ed->view.intRowHeight = 31;
   ed->start.intFrameTopHeight = 98;
@@ -495,7 +497,7 @@ TEST(Sizing, FitWindowToLadder) {
   EXPECT_EQ(s.height, 98 + 34 + 16 + 18 * 31);
   s = FitWindowToLadder(*ed, 800);
   EXPECT_EQ(s.width, 800);
-  ed->ui = &ed->defaultForward;
+  ed->roles.ladderRows = nullptr;
 }
 
 // --- Recent files -----------------------------------------------------------

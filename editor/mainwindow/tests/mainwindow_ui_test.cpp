@@ -53,6 +53,7 @@
 #include "platform/serialport.h"
 #include "platform/settings.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/mainwindow/roles.h"
 
 namespace {
 
@@ -89,9 +90,18 @@ void WhileModal(const std::function<void()>& open, const std::function<void(QWid
 }
 
 // The main window with the calls into later subsystems recorded.
-class RecordingMain : public frmMain {
+class RecordingMain : public frmMain,
+                      public SfcWindow,
+                      public RelayWindows,
+                      public MonitorControl,
+                      public ChartWindows {
  public:
-  using frmMain::frmMain;
+  explicit RecordingMain(Editor& ed) : frmMain(ed) {
+    ed.roles.sfc = this;
+    ed.roles.relay = this;
+    ed.roles.monitorControl = this;
+    ed.roles.charts = this;
+  }
   QStringList calls;
   int16_t askSaveAnswer = -1;
   int16_t sfcAnswer = 0;
@@ -123,6 +133,11 @@ class RecordingMain : public frmMain {
     return socketError;
   }
   void frmTethra_LoadHidden() override { calls << QStringLiteral("frmTethra_LoadHidden"); }
+  // Calls the tests do not follow.
+  int unlisted = 0;
+  void frmTethraCN_Show() override { ++unlisted; }
+  void frmSFC_MyVScroll1_Change(int32_t) override { ++unlisted; }
+  void SetMonitorNumberSystem(int16_t) override { ++unlisted; }
   void MonitorStep() override {
     calls << QStringLiteral("MonitorStep");
     if (onMonitorStep) onMonitorStep();
@@ -208,7 +223,7 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, FirstRunDefaults) {
   RecordingMain& m = Load();
   EXPECT_TRUE(m.isVisible());
-  EXPECT_EQ(ed_->ui, &m);
+  EXPECT_EQ(ed_->roles.mainWindow, &m);
   EXPECT_EQ(ed_->comm.intConnectType, 1);
   EXPECT_EQ(m.PanelText(2), QStringLiteral("COM Port"));
   EXPECT_TRUE(m.Item("mnuSystem__ComPortConfig")->isEnabled());

@@ -40,7 +40,10 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "editor/editing/roles.h"
+#include "editor/ladderview/roles.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/mainwindow/roles.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -60,10 +63,29 @@ QApplication& App() {
 
 // The main window with the windows of later subsystems recorded; PLC
 // operations are recorded too unless the test lets them reach the PLC.
-class MenuMain : public frmMain {
+class MenuMain : public frmMain,
+                 public ShortcutWindows,
+                 public EditorWindows,
+                 public LabelPages,
+                 public CommentTableWindow,
+                 public PrintWindows,
+                 public MonitorControl,
+                 public MemoryEditors,
+                 public MonitorWindows {
  public:
-  using frmMain::frmMain;
+  explicit MenuMain(Editor& ed) : frmMain(ed) {
+    RoleInterfaces& r = ed.roles;
+    r.shortcutWindows = this;
+    r.editorWindows = this;
+    r.labelPages = this;
+    r.commentTable = this;
+    r.print = this;
+    r.monitorControl = this;
+    r.memoryEditors = this;
+    r.monitorWindows = this;
+  }
   QStringList calls;
+  int unlisted = 0;  // calls the tests do not follow
   bool realLink = false;
   int16_t askSave = -1;
   bool printer = true;
@@ -111,6 +133,14 @@ class MenuMain : public frmMain {
   }
   void frmSimpHMI_Unload() override { calls << QStringLiteral("frmSimpHMI_Unload"); }
   void frmMonitor_Entry_Unload() override { calls << QStringLiteral("frmMonitor_Entry_Unload"); }
+  void frmRomConvert_ShowModal() override { ++unlisted; }
+  void ResetPageTabs() override { ++unlisted; }
+  void MonitorStep() override { ++unlisted; }
+  void StopMonitor() override { ++unlisted; }
+  void frmMonitorPage_QueryUnload(int16_t&) override { ++unlisted; }
+  void frmDataBank2_DataBankInit() override { ++unlisted; }
+  void frmDataBank2_MyVScroll2_Change(int32_t) override { ++unlisted; }
+  void frmBmpEdit_MyVScroll2_Change(int32_t) override { ++unlisted; }
 
  private:
   Editor& ed() { return *edp; }

@@ -102,7 +102,7 @@ class GotoLadderCellTest : public TranslateTest, public ::testing::WithParamInte
 TEST_P(GotoLadderCellTest, ScrollsAndPlacesTheCursor) {
   const GotoCase& c = GetParam();
   ed().ladder.intLadderLength = 100;
-  view().view = c.view;
+  view().Show(c.view);
   GotoLadderCell(ed(), c.column, c.row);
   EXPECT_EQ(view().Moves(), c.moves);
 }
@@ -135,7 +135,7 @@ std::string GotoName(const ::testing::TestParamInfo<GotoCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Viewport, GotoLadderCellTest, ::testing::ValuesIn(kGoto), GotoName);
 
 TEST_F(TranslateTest, GotoLadderCellWithoutAWindowDoesNothing) {
-  view().windowOpen = false;
+  view().Close();
   GotoLadderCell(ed(), 3, 5);
   EXPECT_EQ(view().Moves(), QStringList());
 }

@@ -12,43 +12,60 @@
 #include <vector>
 
 #include "editor/core/editor.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/roles.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/translate/networktable.h"
+#include "editor/translate/roles.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 
-// The ladder view as the translation sees it: a viewport, scroll bars that
-// move the row offset, and the cursor placed last.
-class FakeLadderView : public Forward {
+// The ladder view as the translation sees it: a viewport in the view's
+// state, scroll bars that move the row offset, and the cursor placed last.
+class FakeLadderView : public TranslateView, public EditingResets, public TraceSink {
  public:
-  explicit FakeLadderView(Editor& ed) : ed_(ed) { ed.ui = this; }
-  ~FakeLadderView() override {
-    if (ed_.ui == this) ed_.ui = &ed_.defaultForward;
+  explicit FakeLadderView(Editor& ed) : ed_(ed), saved_(ed.roles) {
+    ed.roles.ladderView = this;
+    ed.roles.editingResets = this;
+    ed.roles.trace = this;
+    Show(LadderViewport{0, 0, 0, 36, 0, 0, 0, 0, -1});
   }
+  ~FakeLadderView() override { ed_.roles = saved_; }
 
-  bool windowOpen = true;
-  LadderViewport view{0, 0, 0, 36, 0, 0, 0, 0, -1};
   QStringList calls;
   int cursorColumn = -1, cursorRow = -1;
 
-  bool GetLadderViewport(LadderViewport& v) override {
-    v = view;
-    return windowOpen;
+  // A loaded ladder window standing as the viewport says.
+  void Show(const LadderViewport& v) {
+    LadderViewState& s = ed_.view;
+    s.blnWindowLoaded = -1;
+    s.intWindowSplit[0] = v.intWindowSplit;
+    ed_.view.intCurPane = v.intCurPane;
+    s.intPaneRows[0] = v.intPaneRows0;
+    s.intRowsShown = v.intRowsShown;
+    s.intRowOffset = v.intRowOffset;
+    s.ctl.VScroll1.value = v.vScroll1Value;
+    s.ctl.VScroll1.max = v.vScroll1Max;
+    s.ctl.VScroll2.value = v.vScroll2Value;
+    s.ctl.VScroll2.max = v.vScroll2Max;
   }
+  // No ladder window.
+  void Close() { ed_.view.blnWindowLoaded = 0; }
+
   void SetLadderVScroll(int16_t pane, int16_t value) override {
     calls << QStringLiteral("VScroll%1=%2").arg(pane).arg(value);
     if (pane == 1) {
-      view.vScroll1Value = value;
-      view.intRowOffset = value;
+      ed_.view.ctl.VScroll1.value = value;
+      ed_.view.intRowOffset = value;
     } else {
-      view.vScroll2Value = value;
+      ed_.view.ctl.VScroll2.value = value;
     }
   }
   void PlaceLadderCursor(int16_t column, int16_t screenRow) override {
@@ -58,6 +75,7 @@ class FakeLadderView : public Forward {
   }
   void frm16x12_Show_lblStepNum(int16_t first) override { calls << QStringLiteral("Show_lblStepNum(%1)").arg(first); }
   void ShowErrorAndTrace(const QString& text) override { calls << QStringLiteral("Trace:") + text; }
+  QString GetTraceText() override { return QString(); }
   void ResetStepTextHistory() override { calls << QStringLiteral("ResetStepTextHistory"); }
   void ClearMark() override { calls << QStringLiteral("ClearMark"); }
 
@@ -71,6 +89,7 @@ class FakeLadderView : public Forward {
 
  private:
   Editor& ed_;
+  RoleInterfaces saved_;
 };
 
 inline void UseModel(Editor& ed, int32_t code) {

@@ -1,0 +1,85 @@
+// What the PLC communication asks of the windows and subsystems built above
+// it, one small role each, wired in ed.roles (editor/core/rolewiring.h); a
+// null pointer means that nothing answers yet.
+#pragma once
+
+#include <cstdint>
+
+// The ladder window during a transfer. Implemented by frmMain.
+class TransferView {
+ public:
+  virtual ~TransferView() = default;
+  // The transfer progress bar of the ladder window.
+  virtual void frm16x12_ShowProgress(bool visible, int16_t value) = 0;
+  // The redraw of background, step numbers, bus bars and cells from a
+  // screen row, without the scroll-range work (the backup package's upload);
+  // the ladder window is created when it is not there yet.
+  virtual void frm16x12_RealShow_VisualObject_InForm(int16_t row) = 0;
+};
+
+// The PC port dialog the link opens when it has no usable port.
+// Implemented by frmMain.
+class PortDialog {
+ public:
+  virtual ~PortDialog() = default;
+  // Shown modally; its OK sets intCommPort and strBaudRate (0 for off line).
+  virtual void frmCommPortAssign2_ShowModal() = 0;
+  // Gives the loaded dialog the focus when it is visible.
+  virtual void frmCommPortAssign2_Activate() = 0;
+};
+
+// The modem dial window, shown modally: it leaves the trimmed number in
+// ed.comm.strPhoneNumber and sets ed.comm.blnPressDial when closed with
+// Dial. Not wired yet.
+class ModemDialWindow {
+ public:
+  virtual ~ModemDialWindow() = default;
+  virtual void frmModemDial_ShowModal() = 0;
+};
+
+// The PLC settings and firmware dialogs of the operations. They leave their
+// results in ed.comm.ops (and the texts they build in the owners' states); the
+// operations set the "cancelled" results before each call, so a dialog that
+// does not exist cancels. Not built yet.
+class PlcSettingsDialogs {
+ public:
+  virtual ~PlcSettingsDialogs() = default;
+  // The I/O module plan dialog, shown modally; its send button sets
+  // blnConfigOK.
+  virtual void frmConfig_ShowModal() = 0;
+  // The second-port dialog, shown modally; Transmit builds
+  // strCommPort2Setting and empties strUartDlgResult.
+  virtual void frmSettingUART_ShowModal() = 0;
+  // The clock window, shown modeless while the clock operation keeps
+  // reading the PLC clock; false when it could not be shown (also when
+  // nothing answers). Its Set button fills the intRTC_ values and sets
+  // blnSet_RTC; closing it clears blnShowTime_PLC.
+  virtual bool frmSetting_RTC_Show() = 0;
+  // The clock window shows the PLC clock values of the last reply to 20.
+  virtual void frmSetting_RTC_ShowPlcClock() = 0;
+  virtual void frmSetting_RTC_Unload() = 0;
+  // The password dialog, shown modally with the prompts of intPswCase; OK
+  // leaves the password (eight characters) in strPlcPassword and clears
+  // blnPswCancel.
+  virtual void frmPassword_ShowModal() = 0;
+  // The system-program upgrade window, shown modally: it loads and checks
+  // an image into bytSysPgm; OK clears blnSysPgmCancel.
+  virtual void frmUgPlcSysPgm_ShowModal() = 0;
+  // Its production variant, which sends the image itself.
+  virtual void frmUgPlcSysPgmProduce_ShowModal() = 0;
+};
+
+// The monitor as the link's cycle and the dispatcher drive it. Not built
+// yet.
+class MonitorCycle {
+ public:
+  virtual ~MonitorCycle() = default;
+  // Performs at most one queued random write.
+  virtual void DoRandomWrite() = 0;
+  // Redraws the monitor states and values of the visible ladder cells from
+  // the PLC image.
+  virtual void RefreshLadderMonitorCells() = 0;
+  // Shows the Monitor Mode Setup window modeless, or brings the loaded one
+  // to the front and lets it refresh its usage tables.
+  virtual void frmMonitor_Entry_Show() = 0;
+};

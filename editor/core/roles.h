@@ -1,0 +1,158 @@
+// What the core asks of the subsystems and windows built above it. Each
+// interface is small and named for its role; whoever owns the answer
+// implements it and the program wires it once (frmMain's constructor), in
+// ed.roles (editor/core/rolewiring.h). A null pointer means that nothing
+// answers yet: the caller then does nothing, or takes the answer given with
+// the method.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+struct ModelMenus;
+
+// The project files: the command-line project, the save the model switch
+// asks for, the file-register formats and the backup package's choices.
+// Implemented by ProjectFilesHost (editor/files/projectforward.h); the main
+// window adds its own checks to OpenRecentFile.
+class DocumentHost {
+ public:
+  virtual ~DocumentHost() = default;
+  // Opens a project file as a recent file (the command-line project).
+  virtual void OpenRecentFile(const QString& strFN) = 0;
+  // The Save As dialog, then the save of the project (or of the
+  // instruction-list file when an ".IL" name was chosen); -1 when the user
+  // cancelled (also when nothing answers).
+  virtual int16_t Cancel_Save_OpenByNew(bool instructionList) = 0;
+  // The project file becomes "<path>.BAK", then the project is written.
+  virtual void SaveWithBackup() = 0;
+  // Every file register D1000..D7999 back to value -1 and its default format.
+  virtual void ResetFileRegFormats() = 0;
+  // The backup package includes nicknames and net comments again.
+  virtual void ResetPackageFlags() = 0;
+};
+
+// The translation's network table, which the start-up and the ladder's
+// row clearing reset. Implemented by the main window, which passes the
+// calls on to the translation.
+class NetworkTableHost {
+ public:
+  virtual ~NetworkTableHost() = default;
+  // Empties the partial-translation state and every network-table entry.
+  virtual void InitPartialParse() = 0;
+  // Sets one row's network-table entry to "no network" (rows 0..8232).
+  virtual void ClearNetworkEntry(int16_t row) = 0;
+};
+
+// The main window as the start-up, the window hooks and the model switch
+// need it. Implemented by frmMain.
+class MainWindowHost {
+ public:
+  virtual ~MainWindowHost() = default;
+  // Loads the ladder child window with the given window state, hidden.
+  virtual void frm16x12_LoadHidden(int16_t windowState) = 0;
+  // Lays out the ladder window's scroll bars for the current ladder length.
+  virtual void frm16x12_ScrollBar_init() = 0;
+  // A wheel turn over the ladder view (wParam < 0: toward the user, down),
+  // on the upper and on the lower scroll bar of the split view.
+  virtual void frm16x12_MyVScroll1_Change(int32_t wParam) = 0;
+  virtual void frm16x12_MyVScroll2_Change(int32_t wParam) = 0;
+  // Closes the main window's serial port when it is open.
+  virtual void CloseMainPort() = 0;
+  // Shows or hides the menu items and the toolbar button that only some
+  // PLC models have (see ModelMenus, plcmodel.h).
+  virtual void ApplyModelMenus(const ModelMenus& menus) = 0;
+};
+
+// The message panel of the main status bar. Implemented by frmMain.
+class StatusSink {
+ public:
+  virtual ~StatusSink() = default;
+  // Puts a text into the message panel.
+  virtual void ShowStatusBar(const QString& text) = 0;
+  // Starts the status timer that clears the message panel after interval ms.
+  virtual void StartStatusTimer(int interval) = 0;
+};
+
+// The trace ring of the link (editor/comm/trace.h), which sits above the
+// layers that report into it. Implemented by frmMain.
+class TraceSink {
+ public:
+  virtual ~TraceSink() = default;
+  // Shows the text with the error icon and adds it to the trace ring.
+  virtual void ShowErrorAndTrace(const QString& text) = 0;
+  // The trace ring, oldest line first, each line followed by CR LF (empty
+  // when nothing answers).
+  virtual QString GetTraceText() = 0;
+};
+
+// The version window: its load checks for a newer version and sets
+// blnNewVersion; shown modally only when one was announced. Not built yet.
+class VersionWindow {
+ public:
+  virtual ~VersionWindow() = default;
+  virtual void frmVersionUpdate_Load() = 0;
+  virtual void frmVersionUpdate_ShowModal() = 0;
+  virtual void frmVersionUpdate_Unload() = 0;
+};
+
+// The PLC memory editors: the data-bank editor's defaults (pages 0..100 of
+// 2045, 64 words a page), wheel turns over the data-bank and bitmap
+// editors, and the file-register, hold-area and data-bank editors the
+// System menu shows modally. Not built yet.
+class MemoryEditors {
+ public:
+  virtual ~MemoryEditors() = default;
+  virtual void frmDataBank2_DataBankInit() = 0;
+  virtual void frmDataBank2_MyVScroll2_Change(int32_t wParam) = 0;
+  virtual void frmBmpEdit_MyVScroll2_Change(int32_t wParam) = 0;
+  virtual void frmFileReg3_ShowModal() = 0;
+  virtual void frmHoldArea_ShowModal() = 0;
+  virtual void frmDataBank2_ShowModal() = 0;
+};
+
+// The cross reference: the filters of the used-resource list back to the
+// current ranges, wheel turns over the resource-usage window and its child
+// window, and the resource-usage window on a device class (0 X, 1 Y, 2 M,
+// 3 S, 4 T, 5 C, 6 D, 7 MS, 8 DS, 9 D32, 10 DReal, 11 DS32), shown modally
+// (the undo of a resource edit). Not built yet.
+class CrossReference {
+ public:
+  virtual ~CrossReference() = default;
+  virtual void PrintInfoInit() = 0;
+  virtual void frmResourceUsing_ShowModal(int16_t resClass) = 0;
+  virtual void frmResourceUsing_MyVScroll2_Change(int32_t wParam) = 0;
+  virtual void frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) = 0;
+};
+
+// The sequential function chart editor. Not built yet.
+class SfcWindow {
+ public:
+  virtual ~SfcWindow() = default;
+  // A wheel turn over the chart.
+  virtual void frmSFC_MyVScroll1_Change(int32_t wParam) = 0;
+  // Closes the chart editor, asking when the chart was edited; 2 when the
+  // user keeps it (the caller stops), else 0 (also when nothing answers).
+  virtual int16_t CloseSfcWindow() = 0;
+};
+
+// The label pages of the ladder window (its page tabs). Not built yet.
+class LabelPages {
+ public:
+  virtual ~LabelPages() = default;
+  // One page tab "Page 0" and an empty page-row table.
+  virtual void ResetPageTabs() = 0;
+  // Rebuilds the page tabs from the label rows; lays the window out again.
+  virtual void frm16x12_PageUpdateName() = 0;
+  // The cursor row becomes a label; a label row is removed; the go-to-label
+  // list (modal).
+  virtual void frm16x12_mnuPageAdd() = 0;
+  virtual void frm16x12_PageRemoveY(int16_t row) = 0;
+  virtual void frmGotoBookmark2_ShowModal() = 0;
+};
+
+struct Editor;
+
+// Shows the text with the error icon and adds it to the trace ring through
+// ed.roles.trace; nothing while no one answers.
+void ShowErrorAndTrace(Editor& ed, const QString& text);

@@ -1,0 +1,13 @@
+// What the entry dialogs ask of the subsystems built above them, wired in
+// ed.roles (editor/core/rolewiring.h); a null pointer means that nothing
+// answers yet.
+#pragma once
+
+// The full application-instruction dialog (mnemonic and operands one by
+// one), shown modally; it starts from strFunPreText (ed.entry) when the
+// instruction line dialog hands its line over. Not built yet.
+class FunctionDialog {
+ public:
+  virtual ~FunctionDialog() = default;
+  virtual void frmEntry_Fun_ShowModal() = 0;
+};

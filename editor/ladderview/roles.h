@@ -1,0 +1,101 @@
+// What the ladder view asks of the main window and of the subsystems built
+// above it, one small role each, wired in ed.roles
+// (editor/core/rolewiring.h); a null pointer means that nothing answers
+// yet.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The main window's mouse pointers and the icons of its custom pointer.
+namespace pointers {
+constexpr int16_t kDefault = 0;
+constexpr int16_t kHourglass = 11;
+constexpr int16_t kNoDrop = 12;
+constexpr int16_t kCustom = 99;
+constexpr int16_t kIconDragMark = 201;
+constexpr int16_t kIconStepColumn = 202;
+}  // namespace pointers
+
+// The main window as the ladder view's keys, clicks and mouse marking need
+// it. Implemented by frmMain.
+class LadderHost {
+ public:
+  virtual ~LadderHost() = default;
+  // Starts the one-shot key timer (20 ms) that acts on the ladder view's
+  // deferred key (intDeferredKey, intDeferredShift).
+  virtual void StartKeyTimer() = 0;
+  // The pointer the mouse marking shows over the main window: 0 default,
+  // 12 no-drop, 99 custom with icon 201 (a mark being dragged) or 202 (the
+  // step-number column); LadderPointer gives 0, 12 or 99 (11 while the
+  // hourglass shows; 0 when nothing answers).
+  virtual void SetLadderPointer(int16_t pointer, int16_t icon) = 0;
+  virtual int16_t LadderPointer() = 0;
+  // Enables or disables a menu item by its control name (mnuCut, mnuCopy2,
+  // mnuClipboardPaste, ...).
+  virtual void SetMenuEnabled(const QString& name, bool enabled) = 0;
+  // Pops up the ladder view's menu at the pointer: the Edit popup
+  // (mnuEdit2), or while monitoring the Num System menu with the monitor
+  // hold flag set during the popup.
+  virtual void PopupLadderMenu(bool monitor) = 0;
+  // The check mark of the Window > Split item.
+  virtual void SetWindowSplitChecked(bool checked) = 0;
+  // Keys of the ladder window that run main-window commands: Delete deletes
+  // the component at the cursor (Edit > Delete Component); Ctrl+Shift+Alt+M
+  // shows the instruction list, +F the character viewer, +P the third-area
+  // code dialog (modal; Enter with eight digits starts "Download3rd").
+  virtual void mnuEditColumnDel_Click() = 0;
+  virtual void ShowMnemonicView() = 0;
+  virtual void frmShowChinese_Show() = 0;
+  virtual void frmPassword3rd_ShowModal() = 0;
+};
+
+// The element entry dialogs, shown modally beside the cursor cell.
+// Implemented by frmMain.
+class EntryDialogs {
+ public:
+  virtual ~EntryDialogs() = default;
+  // The contact and compare-contact entry dialogs.
+  virtual void frmEntry_Contact_ShowModal() = 0;
+  virtual void frmEntry_Contact_Compare_ShowModal() = 0;
+  // The coil dialog (SET, RST, PLS, PLF in the cursor row's output cell) and
+  // the output dialog (OUT, timers, counters).
+  virtual void frmEntry_Coil_ShowModal() = 0;
+  virtual void frmEntry_Out2_ShowModal() = 0;
+  // The application-instruction dialog (one line in the cursor row's
+  // output cell).
+  virtual void frmEntry_Fun_Pre_ShowModal() = 0;
+};
+
+// The monitor as the ladder view needs it. Not built yet.
+class MonitorView {
+ public:
+  virtual ~MonitorView() = default;
+  // Rebuilds the monitor read plan from every open monitor view (after the
+  // ladder view scrolled or was resized while it shows monitor results).
+  virtual void UpdateNeedToComm() = 0;
+  // The force dialog of a bit device and the register dialog, opened beside
+  // a cell of the ladder view (left, top of the dialog in twips); they read
+  // the device and the preselected state from the monitor globals
+  // (strForceComp, strOnOffStatus_Now; strForceRegComp, intForceRegLen).
+  // Their widths (twips, 0 when nothing answers) place them left of an
+  // output cell.
+  virtual void frmSetting_Contact_ShowNear(int32_t left, int32_t top) = 0;
+  virtual void frmSetting_Register_ShowNear(int32_t left, int32_t top) = 0;
+  virtual int32_t frmSetting_Contact_Width() = 0;
+  virtual int32_t frmSetting_Register_Width() = 0;
+};
+
+// Windows of later subsystems that the ladder view's double clicks and keys
+// open. Not built yet.
+class ShortcutWindows {
+ public:
+  virtual ~ShortcutWindows() = default;
+  // The find-and-replace window (modeless, or focus when open).
+  virtual void frmSearchReplaceOld_Show() = 0;
+  // The net-comment dialog (modal; ed.entry.blnEntryCancel stays set when
+  // it was not confirmed).
+  virtual void frmEntry_Comment_Net_ShowModal() = 0;
+  // The ROM image splitter (Ctrl+Shift+Alt+C), modal.
+  virtual void frmRomConvert_ShowModal() = 0;
+};

@@ -1,0 +1,66 @@
+// Recording fakes of the ladder view's roles (editor/ladderview/roles.h):
+// every call is kept, the answers are fields the tests set. Fixture fakes
+// derive from the ones they need and override what they follow closely.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "editor/ladderview/roles.h"
+
+class LadderHostFake : public LadderHost {
+ public:
+  int keyTimerStarts = 0;
+  int16_t pointer = 0;
+  QStringList hostCalls;  // every other call, by name
+
+  void StartKeyTimer() override { ++keyTimerStarts; }
+  void SetLadderPointer(int16_t p, int16_t icon) override {
+    pointer = p;
+    hostCalls << QStringLiteral("SetLadderPointer(%1,%2)").arg(p).arg(icon);
+  }
+  int16_t LadderPointer() override { return pointer; }
+  void SetMenuEnabled(const QString& name, bool enabled) override {
+    hostCalls << QStringLiteral("SetMenuEnabled(%1,%2)").arg(name).arg(enabled);
+  }
+  void PopupLadderMenu(bool monitor) override { hostCalls << QStringLiteral("PopupLadderMenu(%1)").arg(monitor); }
+  void SetWindowSplitChecked(bool checked) override {
+    hostCalls << QStringLiteral("SetWindowSplitChecked(%1)").arg(checked);
+  }
+  void mnuEditColumnDel_Click() override { hostCalls << QStringLiteral("mnuEditColumnDel_Click"); }
+  void ShowMnemonicView() override { hostCalls << QStringLiteral("ShowMnemonicView"); }
+  void frmShowChinese_Show() override { hostCalls << QStringLiteral("frmShowChinese_Show"); }
+  void frmPassword3rd_ShowModal() override { hostCalls << QStringLiteral("frmPassword3rd_ShowModal"); }
+};
+
+class MonitorViewFake : public MonitorView {
+ public:
+  struct Near {
+    QString dialog;
+    int32_t left = 0, top = 0;
+  };
+  int needToComm = 0;
+  QList<Near> near;
+  int32_t contactWidth = 0, registerWidth = 0;
+
+  void UpdateNeedToComm() override { ++needToComm; }
+  void frmSetting_Contact_ShowNear(int32_t left, int32_t top) override {
+    near.append({QStringLiteral("Contact"), left, top});
+  }
+  void frmSetting_Register_ShowNear(int32_t left, int32_t top) override {
+    near.append({QStringLiteral("Register"), left, top});
+  }
+  int32_t frmSetting_Contact_Width() override { return contactWidth; }
+  int32_t frmSetting_Register_Width() override { return registerWidth; }
+};
+
+class ShortcutWindowsFake : public ShortcutWindows {
+ public:
+  QStringList windows;  // every window opened, by name
+
+  void frmSearchReplaceOld_Show() override { windows << QStringLiteral("frmSearchReplaceOld"); }
+  void frmEntry_Comment_Net_ShowModal() override { windows << QStringLiteral("frmEntry_Comment_Net"); }
+  void frmRomConvert_ShowModal() override { windows << QStringLiteral("frmRomConvert"); }
+};
