@@ -1,5 +1,6 @@
 #include "devicedb.h"
 
+#include <array>
 #include <optional>
 
 #include "editor/core/editor.h"
@@ -27,39 +28,57 @@ void SetMark(MarkArray& marks, int64_t n) {
 
 // The segment tables of a class, in segment order.
 struct SegTable {
-  CompTable* table;
+  CompTable* table = nullptr;
   DeviceSegment seg;
 };
 
-std::vector<SegTable> MSegments(Editor& ed) {
+// The few segments of one class, kept without an allocation (the record
+// look-ups run for every cell when the used-device marks are rebuilt).
+class SegList {
+ public:
+  SegList(std::initializer_list<SegTable> list) {
+    for (const SegTable& s : list)
+      if (count_ < static_cast<int>(items_.size())) items_[static_cast<size_t>(count_++)] = s;
+  }
+  int size() const { return count_; }
+  const SegTable& operator[](int i) const { return items_[static_cast<size_t>(i)]; }
+  const SegTable* begin() const { return items_.data(); }
+  const SegTable* end() const { return items_.data() + count_; }
+
+ private:
+  std::array<SegTable, 5> items_{};
+  int count_ = 0;
+};
+
+SegList MSegments(Editor& ed) {
   auto& d = ed.devices;
   const auto& r = ed.model;
   return {{&d.udtCompM0, r.SegM(0)}, {&d.udtCompM1, r.SegM(1)}, {&d.udtCompM2, r.SegM(2)}};
 }
-std::vector<SegTable> SSegments(Editor& ed) {
+SegList SSegments(Editor& ed) {
   auto& d = ed.devices;
   const auto& r = ed.model;
   return {{&d.udtCompS0, r.SegS(0)}, {&d.udtCompS1, r.SegS(1)}, {&d.udtCompS2, r.SegS(2)}, {&d.udtCompS3, r.SegS(3)}};
 }
-std::vector<SegTable> TSegments(Editor& ed) {
+SegList TSegments(Editor& ed) {
   auto& d = ed.devices;
   const auto& r = ed.model;
   return {{&d.udtCompT0, r.SegT(0)}, {&d.udtCompT1, r.SegT(1)}, {&d.udtCompT2, r.SegT(2)}, {&d.udtCompT3, r.SegT(3)}};
 }
-std::vector<SegTable> CSegments(Editor& ed) {
+SegList CSegments(Editor& ed) {
   auto& d = ed.devices;
   const auto& r = ed.model;
   return {{&d.udtCompC0, r.SegC(0)}, {&d.udtCompC1, r.SegC(1)}, {&d.udtCompC2, r.SegC(2)},
           {&d.udtCompC3, r.SegC(3)}, {&d.udtCompC4, r.SegC(4)}};
 }
-std::vector<SegTable> DSegments(Editor& ed) {
+SegList DSegments(Editor& ed) {
   auto& d = ed.devices;
   const auto& r = ed.model;
   return {{&d.udtCompD0, r.SegD(0)}, {&d.udtCompD1, r.SegD(1)}, {&d.udtCompD2, r.SegD(2)}};
 }
 
 // The first segment (of those listed) that holds the number.
-std::optional<SegTable> FirstMatch(const std::vector<SegTable>& segs, int64_t n, std::initializer_list<int> order) {
+std::optional<SegTable> FirstMatch(const SegList& segs, int64_t n, std::initializer_list<int> order) {
   for (int i : order)
     if (i < static_cast<int>(segs.size()) && segs[i].seg.Contains(n)) return segs[i];
   return std::nullopt;
@@ -111,30 +130,12 @@ void AccessCompSlot(Editor& ed, const QString& op, CompTable& table, int index, 
   }
 }
 
-void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
+namespace {
+
+// The read or write of the record of a device already taken apart.
+void AccessParsedComp(Editor& ed, const QString& op, const QChar l, const int64_t n) {
   DeviceDbState& d = ed.devices;
   const ModelState& r = ed.model;
-  const QString t = text.toUpper().trimmed();
-  if (t.isEmpty()) {
-    if (op == u"Read") {
-      d.strCompNickName.clear();
-      d.strCompWireInfo.clear();
-      d.strCompComment.clear();
-    } else if (op == u"Write") {
-      ShowMessage(GetResText(6168), msgbox::OKOnly, QString());
-    }
-    return;
-  }
-  if (op == u"Read") {
-    d.strCompNickName.clear();
-    d.strCompWireInfo.clear();
-    d.strCompComment.clear();
-  }
-  QString letter;
-  int16_t number = 0;
-  if (!ParseComponent(t, letter, number)) return;
-  const int64_t n = number;
-  const QChar l = letter[0];
 
   if (l == u'X' || l == u'Y') {
     CompTable& table = l == u'X' ? d.udtCompX : d.udtCompY;
@@ -209,10 +210,52 @@ void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
   }
 }
 
+}  // namespace
+
+void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
+  DeviceDbState& d = ed.devices;
+  const QString t = text.toUpper().trimmed();
+  if (t.isEmpty()) {
+    if (op == u"Read") {
+      d.strCompNickName.clear();
+      d.strCompWireInfo.clear();
+      d.strCompComment.clear();
+    } else if (op == u"Write") {
+      ShowMessage(GetResText(6168), msgbox::OKOnly, QString());
+    }
+    return;
+  }
+  if (op == u"Read") {
+    d.strCompNickName.clear();
+    d.strCompWireInfo.clear();
+    d.strCompComment.clear();
+  }
+  QString letter;
+  int16_t number = 0;
+  if (!ParseComponent(t, letter, number)) return;
+  AccessParsedComp(ed, op, letter[0], number);
+}
+
 void MarkCompUsed(Editor& ed, const QString& text) {
-  AccessCompRecord(ed, QStringLiteral("Read"), text);
-  ed.devices.blnCompAssigned = -1;
-  AccessCompRecord(ed, QStringLiteral("Write"), text);
+  // A read, then a write with the mark set; the text is taken apart once.
+  static const QString read = QStringLiteral("Read");
+  static const QString write = QStringLiteral("Write");
+  DeviceDbState& d = ed.devices;
+  const QString t = text.toUpper().trimmed();
+  QString letter;
+  int16_t number = 0;
+  if (t.isEmpty() || !ParseComponent(t, letter, number)) {
+    AccessCompRecord(ed, read, text);
+    d.blnCompAssigned = -1;
+    AccessCompRecord(ed, write, text);
+    return;
+  }
+  d.strCompNickName.clear();
+  d.strCompWireInfo.clear();
+  d.strCompComment.clear();
+  AccessParsedComp(ed, read, letter[0], number);
+  d.blnCompAssigned = -1;
+  AccessParsedComp(ed, write, letter[0], number);
 }
 
 void MarkCompUsedIfFree(Editor& ed, const QString& text) {
@@ -250,7 +293,7 @@ QString FindCompByNickname(const Editor& ced, const QString& nickname) {
   auto decimal = [](const char* letter, int first) {
     return [letter, first](int i) { return QLatin1String(letter) + QString::number(first + i); };
   };
-  auto segments = [&](const std::vector<SegTable>& segs, const char* letter, std::initializer_list<int> order) {
+  auto segments = [&](const SegList& segs, const char* letter, std::initializer_list<int> order) {
     for (int i : order) {
       const SegTable& s = segs[i];
       if (s.seg.Exists()) search(*s.table, s.seg.max, decimal(letter, s.seg.base));
