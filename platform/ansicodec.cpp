@@ -60,6 +60,19 @@ std::string EncodeOne(iconv_t cd, char32_t cp) {
   return std::string(out, op - out);
 }
 
+// True when every character is below 80 hex: the same byte in every page.
+bool IsAscii(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+bool IsAscii(const QByteArray& bytes) {
+  for (const char b : bytes)
+    if (static_cast<unsigned char>(b) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 CodePage CodePageForLcid(int lcid) {
@@ -74,6 +87,8 @@ CodePage Current() { return g_current; }
 void SetCurrent(CodePage cp) { g_current = cp; }
 
 QByteArray Encode(const QString& text, CodePage cp) {
+  // Most texts are plain ASCII: no conversion, no lock.
+  if (!text.isEmpty() && IsAscii(text)) return text.toLatin1();
   QByteArray out;
   out.reserve(text.size() * 2);
   const iconv_t cd = Conv().Get(cp, true);
@@ -101,6 +116,7 @@ bool IsLeadByte(unsigned char b, CodePage cp) {
 }
 
 QString Decode(const QByteArray& bytes, CodePage cp) {
+  if (!bytes.isEmpty() && IsAscii(bytes)) return QString::fromLatin1(bytes.constData(), bytes.size());
   QString out;
   out.reserve(bytes.size());
   const iconv_t cd = Conv().Get(cp, false);
@@ -141,7 +157,10 @@ QString Decode(const QByteArray& bytes, CodePage cp) {
 
 QString Decode(const QByteArray& bytes) { return Decode(bytes, g_current); }
 
-int ByteLength(const QString& text, CodePage cp) { return static_cast<int>(Encode(text, cp).size()); }
+int ByteLength(const QString& text, CodePage cp) {
+  if (IsAscii(text)) return static_cast<int>(text.size());
+  return static_cast<int>(Encode(text, cp).size());
+}
 int ByteLength(const QString& text) { return ByteLength(text, g_current); }
 
 QByteArray CutBytes(const QByteArray& bytes, int maxBytes, CodePage cp) {

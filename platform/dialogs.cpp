@@ -29,11 +29,19 @@ QString ToQtFilter(const QString& filter) {
   const QStringList parts = filter.split(u'|');
   QStringList out;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    const QString name = parts[i];
-    const QString patterns = QString(parts[i + 1]).replace(u';', u' ');
-    out.append(name.contains(u'(') ? name : name + QStringLiteral(" (") + patterns + u')');
+    // Qt reads the patterns from the parentheses at the very end of a name,
+    // separated by blanks.
+    const QString name = QString(parts[i]).trimmed();
+    const QString patterns = QString(parts[i + 1]).trimmed().replace(u';', u' ');
+    out.append(name.contains(u'(') ? QString(name).replace(u';', u' ') : name + QStringLiteral(" (") + patterns + u')');
   }
   return out.join(QStringLiteral(";;"));
+}
+
+QString NthQtFilter(const QString& filter, int filterIndex) {
+  const QStringList entries = ToQtFilter(filter).split(QStringLiteral(";;"));
+  if (filterIndex < 1 || filterIndex > entries.size()) return QString();
+  return entries[filterIndex - 1];
 }
 
 Provider* SetProvider(Provider* p) {

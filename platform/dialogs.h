@@ -17,6 +17,7 @@ struct FileRequest {
   QString fileName;    // proposed name
   QString defaultExt;  // without the dot
   bool overwritePrompt = true;
+  int filterIndex = 1;  // the filter shown first, counted from 1 in the list above
 };
 
 struct FontChoice {
@@ -38,6 +39,10 @@ struct PrinterChoice {
 // Converts a filter in the "Name|pattern|Name|pattern" form to Qt's form;
 // a filter already in Qt's form is returned as it is.
 QString ToQtFilter(const QString& filter);
+
+// The Qt filter entry of ToQtFilter(filter) that filterIndex (from 1) names;
+// empty when there is no such entry.
+QString NthQtFilter(const QString& filter, int filterIndex);
 
 class Provider {
  public:

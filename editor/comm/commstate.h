@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/opsstate.h"
@@ -31,6 +32,13 @@ class SocketLink {
   virtual ~SocketLink() = default;
   virtual bool blnCommTcpip(Editor& ed, const QString& station, const QString& command, int16_t& arg1,
                             int16_t& arg2) = 0;
+};
+
+// A request frame whose reply has not come (yet), and the reply an
+// identical request got, when one did.
+struct OwedReply {
+  QByteArray request;
+  QByteArray knownReply;
 };
 
 struct CommState {
@@ -78,6 +86,10 @@ struct CommState {
   int16_t blnRxLight = 0;      // a reply came in
   int16_t blnPortChanged = 0;  // the port dialog chose another port
   QString strPlcErrCode;       // PLC error code of the last error reply
+  // Requests whose replies may still come after their time-out, oldest
+  // first: a reply that comes late is set aside rather than taken for the
+  // reply to a later request (the PLC answers in order).
+  std::vector<OwedReply> udtOwedReplies;
   // The transport of connect types 2 and above; none: such a transaction
   // fails with -1.
   SocketLink* socketLink = nullptr;

@@ -116,13 +116,15 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
   if (running && !Tx(ed, port, station, csRunDownload_Begin)) return;
 
   // From here on the PLC's program is being replaced. A failed command ends
-  // the download; a running PLC still gets its end of the transfer, and the
-  // user learns that the program in the PLC is not whole.
+  // the download; a running PLC still gets its end of the transfer. The user
+  // always learns that the download failed and the program in the PLC is
+  // not whole, whatever the link: a quiet link (TCP) reports nothing itself.
   const auto abandon = [&]() {
     EndTransfer(ed);
-    if (!running) return;
-    c.blnCommQuiet = -1;
-    Tx(ed, port, station, csRunDownload_End);
+    if (running) {
+      c.blnCommQuiet = -1;
+      Tx(ed, port, station, csRunDownload_End);
+    }
     ShowMessage(GetResText(kTextDownloadIncomplete), kWarn);
   };
 

@@ -425,26 +425,36 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
   const float timeout = CommTimeout(ed, command);
   bool ok = false;
   for (;;) {
-    blnSockRx = 0;
     if (tcp && State() != sckConnected) {
       c.intCommErr = ceSocketSend;
       busy_ = false;
       return false;
     }
-    // Whatever came before the request (a late reply) is not part of this one.
-    LetEventsRunOnce();
-    pending_.clear();
-    c.strCommRx.clear();
+    // Whatever came before the request is not part of this one's reply: late
+    // replies of earlier requests are set aside, the rest is dropped. What
+    // came after the last transaction stands in the reply text.
+    if (!blnSockRx) c.strCommRx.clear();
+    blnSockRx = 0;
     gathering_ = true;
+    LetEventsRunOnce();
+    c.strCommRx += pending_;
+    pending_.clear();
+    SetAsideLateReplies(ed, c.strCommRx, frame);
+    c.strCommRx.clear();
     if (!SendData(frame)) {
       gathering_ = false;
       c.intCommErr = ceSocketSend;
       busy_ = false;
       return false;
     }
-    WaitLettingEventsRun(timeout, [&] { return ReplyComplete(c.strCommRx, expected); });
+    OweReply(ed, frame);
+    WaitLettingEventsRun(timeout, [&] {
+      SetAsideLateReplies(ed, c.strCommRx, frame);
+      return ReplyComplete(c.strCommRx, expected);
+    });
     gathering_ = false;
     CheckReply(ed, c.strCommRx, station, command, expected, arg1, arg2);
+    SettleReply(ed, frame, c.strCommRx, c.intCommErr == ceOK);
     const int code = c.intCommErr;
     if (code == ceOK) {
       ok = true;
@@ -457,6 +467,7 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
     break;
   }
   busy_ = false;
+  blnSockRx = 0;
 
   if (!ok) {
     AddTrace(QStringLiteral("Link error %1 on socket, command %2: sent %3, received %4")

@@ -1,6 +1,7 @@
 #include "editor/comm/transaction.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commdata.h"
@@ -53,21 +54,100 @@ void SendFrame(Editor& ed, LinkPort& port, const QByteArray& wire) {
   ReportPortFault(ed, port, QStringLiteral("Sending to the port failed"));
 }
 
-// Polls until the expected count has arrived or the deadline has passed. The
-// injected clock decides the time-out; a clock that stands still is bounded
-// by the real time of the same wait.
-void WaitForReply(LinkPort& port, int expected, double timeoutSeconds) {
+// Most requests kept waiting for a reply that may come late; beyond them
+// the oldest are taken as lost.
+constexpr size_t kMaxOwedReplies = 8;
+
+// The text of received bytes: bit 7 cleared under software parity (one
+// byte for one byte).
+QByteArray ReceivedText(const QByteArray& bytes, bool softParity) {
+  if (!softParity) return bytes;
+  QByteArray text = bytes;
+  for (auto& b : text) b = static_cast<char>(b & 0x7F);
+  return text;
+}
+
+// Takes what has arrived since the last transaction: late replies of
+// earlier requests are set aside; the rest is no reply to anything.
+void DrainLateReplies(Editor& ed, LinkPort& port, bool softParity, const QByteArray& request) {
+  if (!ed.comm.udtOwedReplies.empty() && port.InBufferCount() > 0) {
+    QByteArray text = ReceivedText(port.ReadAll(), softParity);
+    SetAsideLateReplies(ed, text, request);
+  }
+  port.ClearInput();
+}
+
+// Gathers the reply to request until the expected count has arrived (late
+// replies of earlier requests set aside on the way) or the deadline has
+// passed. The injected clock decides the time-out; a clock that stands
+// still is bounded by the real time of the same wait. Under software parity
+// a single byte counts as nothing received.
+QByteArray GatherReply(Editor& ed, LinkPort& port, bool softParity, const QByteArray& request, int expected,
+                       double timeoutSeconds) {
   const double deadline = TimerDeadline(timeoutSeconds);
   QElapsedTimer real;
   real.start();
   const qint64 realLimitMs = static_cast<qint64>(timeoutSeconds * 1000.0) + 1;
-  while (clk::Current().Seconds() <= deadline && real.elapsed() <= realLimitMs) {
-    if (port.InBufferCount() >= expected) return;
+  QByteArray text;
+  int received = 0;
+  for (;;) {
+    if (port.InBufferCount() > 0) {
+      const QByteArray bytes = port.ReadAll();
+      received += static_cast<int>(bytes.size());
+      text += ReceivedText(bytes, softParity);
+      SetAsideLateReplies(ed, text, request);
+    }
+    if (text.size() >= expected) break;
+    if (clk::Current().Seconds() > deadline || real.elapsed() > realLimitMs) break;
     port.WaitForInput(kReplyPollSliceMs);
   }
+  if (softParity && received < 2) text.clear();
+  return text;
 }
 
 }  // namespace
+
+void SetAsideLateReplies(Editor& ed, QByteArray& text, const QByteArray& request) {
+  std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
+  while (!owed.empty()) {
+    // A complete frame at the front: ACK ... ETX and two checksum characters.
+    const qsizetype etx = text.indexOf(kETX);
+    if (etx < 0 || etx + 2 >= text.size() || text.at(0) != kACK || etx < 5) return;
+    const QByteArray frame = text.left(etx + 3);
+    const QByteArray echo = frame.mid(3, 2);
+    // The PLC answers in order: an earlier request of another command whose
+    // reply has not come before this one's will not get it.
+    while (!owed.empty() && owed.front().request != request && owed.front().request.mid(3, 2) != echo)
+      owed.erase(owed.begin());
+    if (owed.empty() || owed.front().request == request) return;
+    const OwedReply& head = owed.front();
+    if (!head.knownReply.isEmpty() && head.knownReply != frame) {
+      // Not the reply that request gets: that one was lost, and this frame
+      // answers a later request.
+      owed.erase(owed.begin());
+      continue;
+    }
+    // The late reply of an earlier request.
+    owed.erase(owed.begin());
+    text.remove(0, frame.size());
+  }
+}
+
+void OweReply(Editor& ed, const QByteArray& request) {
+  std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
+  owed.push_back({request, QByteArray()});
+  while (owed.size() > kMaxOwedReplies) owed.erase(owed.begin());
+}
+
+void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply, bool good) {
+  std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
+  if (!good && reply.isEmpty()) return;
+  const auto it = std::find_if(owed.begin(), owed.end(), [&](const OwedReply& o) { return o.request == request; });
+  if (it != owed.end()) owed.erase(it);
+  if (!good) return;
+  for (OwedReply& o : owed)
+    if (o.request == request) o.knownReply = reply;
+}
 
 float CommTimeout(const Editor& ed, const QString& command) {
   if (IsLongCommand(command)) return 10.3f;
@@ -176,20 +256,12 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
 
   bool ok = false;
   for (;;) {
-    port.ClearInput();
+    DrainLateReplies(ed, port, softParity, frame);
     SendFrame(ed, port, wire);
-    WaitForReply(port, expected, timeout);
-
-    c.strCommRx.clear();
-    if (softParity) {
-      if (port.InBufferCount() > 0) {
-        QByteArray bytes = port.ReadAll();
-        StripSoftParity(bytes, c.strCommRx, true);
-      }
-    } else {
-      c.strCommRx = port.ReadAll();
-    }
+    OweReply(ed, frame);
+    c.strCommRx = GatherReply(ed, port, softParity, frame, expected, timeout);
     CheckReply(ed, c.strCommRx, station, command, expected, arg1, arg2);
+    SettleReply(ed, frame, c.strCommRx, c.intCommErr == ceOK);
 
     const int code = c.intCommErr;
     if (code == ceOK) {

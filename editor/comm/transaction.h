@@ -27,6 +27,22 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
 bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
                        int arg1 = 0, int arg2 = 0);
 
+// Takes the complete reply frames at the front of text that answer earlier
+// requests still owed a reply (udtOwedReplies) off text and drops them,
+// up to the first frame that may answer request (a frame whose echo or
+// content cannot be placed counts as that). A reply with another command's
+// echo, or with other content than an identical request got, shows that
+// the earlier request's reply was lost: its entry goes.
+void SetAsideLateReplies(Editor& ed, QByteArray& text, const QByteArray& request);
+// Books a request sent (its reply is owed from now on).
+void OweReply(Editor& ed, const QByteArray& request);
+// Books the outcome of an attempt of request: reply is the text received
+// for it, good tells whether it was a good reply. A good reply answers the
+// oldest entry of the request; the others of the same request may still be
+// answered, with that very text. Any other reply that came ends the oldest
+// entry too; when nothing came the entry stays, as its reply may come late.
+void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply, bool good);
+
 // Checks a reply: sets intCommErr (0 when good) and, when good, decodes it.
 void CheckReply(Editor& ed, const QByteArray& reply, const QString& station, const QString& command, int expected,
                 int16_t arg1, int16_t arg2);

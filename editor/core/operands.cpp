@@ -278,6 +278,28 @@ bool ParseRangePair(Editor& ed, const QString& letter, QString& from, QString& t
 bool ParseComponent(const QString& text, QString& letter, int16_t& number) {
   const QString t = text.trimmed();
   if (t.size() <= 1) return false;
+  // The common form, one device letter and plain digits (no bit group, no
+  // index), read directly: X and Y with up to five octal digits, M, S, T, C
+  // and D with up to four decimal digits.
+  {
+    const QChar l = t[0];
+    const bool octal = l == u'X' || l == u'Y';
+    const bool decimal = l == u'M' || l == u'S' || l == u'T' || l == u'C' || l == u'D';
+    if ((octal && t.size() <= 6) || (decimal && t.size() <= 5)) {
+      int value = 0;
+      bool plain = true;
+      for (qsizetype i = 1; i < t.size() && plain; ++i) {
+        const char16_t c = t[i].unicode();
+        plain = c >= u'0' && c <= (octal ? u'7' : u'9');
+        value = value * (octal ? 8 : 10) + (c - u'0');
+      }
+      if (plain) {
+        letter = QString(l);
+        number = static_cast<int16_t>(value);
+        return true;
+      }
+    }
+  }
   const QString l = DeviceLetterOf(t);
   const QString n = DeviceNumberTextOf(t);
   if (l == u"X" || l == u"Y") {

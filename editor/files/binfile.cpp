@@ -4,13 +4,15 @@ namespace binfile {
 
 void Writer::Int16(int16_t v) {
   const auto u = static_cast<uint16_t>(v);
-  data_.append(static_cast<char>(u & 0xFF));
-  data_.append(static_cast<char>(u >> 8));
+  const char bytes[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
+  data_.append(bytes, 2);
 }
 
 void Writer::Int32(int32_t v) {
   const auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) data_.append(static_cast<char>((u >> (8 * i)) & 0xFF));
+  char bytes[4];
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  data_.append(bytes, 4);
 }
 
 void Writer::Text(const QString& text, int width, ansi::CodePage cp) {
@@ -23,9 +25,13 @@ void Writer::Text(const QString& text, int width, ansi::CodePage cp) {
     data_.append(ansi::FixedField(text, width, cp));
     return;
   }
+  if (width <= 0) return;
+  // The field padded with blanks, then the text written over its head.
+  const qsizetype at = data_.size();
+  data_.append(width, ' ');
+  char* out = data_.data() + at;
   const qsizetype take = std::min<qsizetype>(n, width);
-  for (qsizetype i = 0; i < take; ++i) data_.append(static_cast<char>(p[i]));
-  if (take < width) data_.append(width - take, ' ');
+  for (qsizetype i = 0; i < take; ++i) out[i] = static_cast<char>(p[i]);
 }
 
 QString DecodeField(const QByteArray& bytes, ansi::CodePage cp) {

@@ -175,6 +175,8 @@ int16_t OpenFile1(Editor& ed, bool il) {
   const bool offerIl = ed.opt.blnOptOpenIL != 0;
   dialogs::FileRequest req;
   req.filter = GetResText(offerIl ? 8825 : 6221);
+  // Open IL shows the IL files first; Open the project and IL files together.
+  if (offerIl) req.filterIndex = il ? 2 : 3;
   req.initialDir = ProjectFolder(ed);
   const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
   if (!chosen || chosen->isEmpty()) return 0;
@@ -287,6 +289,7 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
   for (;;) {
     dialogs::FileRequest req;
     req.filter = GetResText(offerIl ? 8828 : 6223);
+    if (offerIl && il) req.filterIndex = 2;  // Save as IL: the IL entry
     req.initialDir = ProjectFolder(ed);
     req.fileName = suggested;
     req.overwritePrompt = false;

@@ -29,6 +29,7 @@
 #include "editor/core/roles.h"
 #include "editor/files/roles.h"
 #include "editor/translate/translatestate.h"
+#include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -47,6 +48,71 @@ constexpr int kHeaderBytes = 4 + 4 + 2 + 2 + 2 + 2 + 4 + 4;
 // The language the file records: the project's, else the interface's.
 int32_t FileLcid(const Editor& ed) {
   return ed.project.lngProjectLcid != 0 ? ed.project.lngProjectLcid : ed.start.lngUiLcid;
+}
+
+// The nicknames and net comments of a file are bytes of the code page of the
+// language the file records, whatever the interface's code page is. The
+// procedures that turn them into bytes and back work in the current code
+// page; this keeps the file's in force around them.
+class FileCodePage {
+ public:
+  explicit FileCodePage(ansi::CodePage cp) : previous_(ansi::Current()) { ansi::SetCurrent(cp); }
+  ~FileCodePage() { ansi::SetCurrent(previous_); }
+  FileCodePage(const FileCodePage&) = delete;
+  FileCodePage& operator=(const FileCodePage&) = delete;
+
+ private:
+  ansi::CodePage previous_;
+};
+
+const QString kCmtLine = QStringLiteral("CMT    ");
+
+// The net-comment block in code page cp. The translation stored the texts in
+// the current code page, where a character of another script may have
+// become "?"; the texts themselves are still in the CMT lines of the
+// instruction list that the same translation wrote. When those lines match
+// the block record for record, the records are written anew from them in cp
+// (each keeps its step); otherwise, or when the block would no longer fit,
+// the block is taken as it is.
+QByteArray NetCommentsInCodePage(const Editor& ed, ansi::CodePage cp) {
+  const QByteArray block = NetCommentBlockBytes(ed.netComments);
+  if (cp == ansi::Current()) return block;
+
+  QStringList texts;
+  for (const QString& line : ed.prog.strILLines) {
+    if (line.isEmpty()) break;
+    if (line.startsWith(kCmtLine)) texts << line.mid(kCmtLine.size());
+  }
+  struct Record {
+    QByteArray step;
+    QByteArray text;
+  };
+  std::vector<Record> records;
+  for (int p = kNetCmtFirstRecord; p < block.size();) {
+    if (p + kNetCmtRecordHead > block.size()) return block;
+    const int n = static_cast<uint8_t>(block[p + 2]);
+    if (p + kNetCmtRecordHead + n > block.size()) return block;
+    records.push_back({block.mid(p, 2), block.mid(p + kNetCmtRecordHead, n)});
+    p += kNetCmtRecordHead + n;
+  }
+  if (records.size() != static_cast<size_t>(texts.size())) return block;
+  for (size_t k = 0; k < records.size(); ++k)
+    if (NetCommentTextBytes(texts[static_cast<qsizetype>(k)]) != records[k].text) return block;
+
+  QByteArray out(kNetCmtFirstRecord, '\0');
+  {
+    FileCodePage scope(cp);
+    for (size_t k = 0; k < records.size(); ++k) {
+      const QByteArray text = NetCommentTextBytes(texts[static_cast<qsizetype>(k)]);
+      out += records[k].step;
+      out += static_cast<char>(text.size());
+      out += text;
+    }
+  }
+  if (out.size() > kNetCmtBlockSize) return block;
+  out[0] = static_cast<char>(out.size() >> 8);
+  out[1] = static_cast<char>(out.size() & 0xFF);
+  return out;
 }
 
 void ReportFileError(Editor& ed, int32_t number, const QString& description, const QString& path) {
@@ -178,7 +244,11 @@ IlRead ParseIlFile(const QByteArray& data, IlFileContents& out, QString* why) {
 }
 
 QByteArray WriteIlFile(Editor& ed) {
-  PackNicknames(ed);
+  const ansi::CodePage cp = ansi::CodePageForLcid(FileLcid(ed));
+  {
+    FileCodePage scope(cp);
+    PackNicknames(ed);
+  }
   binfile::Writer w(64 * 1024);
 
   w.Ascii(kTagHeader);
@@ -213,7 +283,7 @@ QByteArray WriteIlFile(Editor& ed) {
   if (ed.cnn.intCnnCount != 0) w.Bytes(CnnBlockBytes(ed));
 
   w.Ascii(kTagNetComments);
-  const QByteArray netComments = NetCommentBlockBytes(ed.netComments);
+  const QByteArray netComments = NetCommentsInCodePage(ed, cp);
   w.Int16(static_cast<int16_t>(netComments.size()));
   if (!netComments.isEmpty()) w.Bytes(netComments);
 
@@ -306,16 +376,24 @@ bool OpenFileIL(Editor& ed, const QString& path) {
     return false;
   }
 
+  // The texts are in the code page of the language the file records;
+  // without one, in the open project's, which the file then takes on.
+  const int32_t lcid = c.hasHeader && c.lcid != 0 ? c.lcid : FileLcid(ed);
+
   ed.ladder.intLadderLength = 0;
   ClearProgramWords(ed);
   ClearCompDatabase(ed);
   ClearNetCommentBlock(ed.netComments);
   ClearLadderGrid(ed, true);
   StoreIlFile(ed, c);
+  ed.project.lngProjectLcid = lcid;
 
   SetPlcType(ed, ed.model.lngPlcType);
-  DisassembleProgram(ed);
-  UnpackNicknames(ed);
+  {
+    FileCodePage scope(ansi::CodePageForLcid(lcid));
+    DisassembleProgram(ed);
+    UnpackNicknames(ed);
+  }
 
   // The document is this file's from here on. Should the program not
   // rebuild, it must not keep the name and state of the project it

@@ -34,14 +34,21 @@ void Report(Editor& ed, const QString& proc, int32_t number, const QString& desc
   ClearRuntimeError(ed);
 }
 
-// The lines of a text file (CR LF or LF ended; a last line without an end
-// counts as well).
-QList<QByteArray> SplitLines(const QByteArray& data) {
-  QList<QByteArray> lines = data.split('\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  for (QByteArray& line : lines)
+// Reads the lines of a text file (CR LF or LF ended; a last line without an
+// end counts as well) into lines, one at a time, and stops as soon as one
+// more than limit came: false then, with limit + 1 lines in the list.
+bool ReadLinesUpTo(QIODevice& f, qsizetype limit, QList<QByteArray>& lines) {
+  for (;;) {
+    QByteArray line = f.readLine();
+    if (line.isEmpty()) return true;  // end of the file (or a read error)
+    if (lines.size() == limit) {
+      lines.append(line);
+      return false;
+    }
+    if (line.endsWith('\n')) line.chop(1);
     if (line.endsWith('\r')) line.chop(1);
-  return lines;
+    lines.append(line);
+  }
 }
 
 }  // namespace
@@ -74,16 +81,16 @@ bool OpenFileTextPath(Editor& ed, const QString& path) {
     ShowMessage(f.errorString() + QStringLiteral(" (") + path + QStringLiteral(")"), msgbox::Exclamation, QString());
     return false;
   }
-  const QByteArray data = f.readAll();
-  f.close();
-
   // The list holds 16,884 lines: a longer file is refused before anything
-  // of the open project changes.
-  const QList<QByteArray> lines = SplitLines(data);
+  // of the open project changes, as soon as its next line has come (a huge
+  // file is not read to its end).
   const int capacity = static_cast<int>(ed.prog.strILLines.size());
-  if (lines.size() > capacity) {
+  QList<QByteArray> lines;
+  const bool fits = ReadLinesUpTo(f, capacity, lines);
+  f.close();
+  if (!fits) {
     Report(ed, QStringLiteral("OpenFileText"), 9,
-           QStringLiteral("The file has %1 lines; the instruction list holds %2.").arg(lines.size()).arg(capacity),
+           QStringLiteral("The file has %1 lines or more; the instruction list holds %2.").arg(lines.size()).arg(capacity),
            path);
     return false;
   }

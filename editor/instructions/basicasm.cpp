@@ -511,13 +511,14 @@ void AssembleBasicOperand(Editor& ed) {
       EncodeBitOutput(ed, index, letter, n);
       return;
     }
-    // A special relay: PLS and PLF have no word form for it.
-    if (pulse) {
-      Refuse(a, 16, GetResText(8597));
-      return;
-    }
+    // A special relay: a read-only one is refused as such first, whatever
+    // writes it; PLS and PLF have no word form even for a writable one.
     if (CheckReadOnlySpecial(ed, as.strTokens[1], 0)) {
       a.intAsmError = -1;
+      return;
+    }
+    if (pulse) {
+      Refuse(a, 16, GetResText(8597));
       return;
     }
     EncodeSpecialOutput(ed, index, letter, n);

@@ -307,16 +307,11 @@ QString DecodeOperandAt(Editor& ed, int k, bool last) {
     operand = QStringLiteral("R") + Dec(a / 2);
   }
 
+  // The group prefix is written before whatever operand the kind bits name:
+  // the assembler only sets it on X, Y, M and S, but a program read from a
+  // PLC may carry it on any operand, and its text is still defined.
   QString prefix;
-  if (f & kOpGroup) {
-    // A bit group is four bits at a time of X, Y, M or S.
-    const QChar c = operand.isEmpty() ? QChar() : operand[0];
-    if (kind != kOpKindBit || !(c == QLatin1Char('X') || c == QLatin1Char('Y') || c == QLatin1Char('M') || c == QLatin1Char('S'))) {
-      Invalid(ed);
-      return QString();
-    }
-    prefix = QStringLiteral("K") + Dec((f & kOpGroupSize) + 1);
-  }
+  if (f & kOpGroup) prefix = QStringLiteral("K") + Dec((f & kOpGroupSize) + 1);
 
   QString suffix;
   const int reg = (f & kOpIndexMask) >> 10;

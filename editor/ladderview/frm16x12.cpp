@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
+#include <QRegion>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -404,11 +405,25 @@ void frm16x12::SyncFromModel() {
   PlaceWidget(cmdPageL, c.cmdPageL);
   PlaceWidget(cmdPageH, c.cmdPageH);
   PlaceWidget(ProgressBar1, c.ProgressBar1);
-  for (QWidget* w : std::initializer_list<QWidget*>{VScroll1, VScroll2, HScroll1, CB1, pbSplit1, pbSplit2, SSTab1,
-                                                   cmdPageL, cmdPageH, ProgressBar1})
-    w->raise();
-  pane1->update();
-  if (split) pane2->update();
+  // The controls lie over the picture in this order. Raising a control
+  // that is not already the top one repaints it, so the order is made only
+  // when it is not so already (a redraw leaves it as it was).
+  const std::initializer_list<QWidget*> controls{VScroll1, VScroll2, HScroll1, CB1,      pbSplit1,
+                                                 pbSplit2, SSTab1,   cmdPageL, cmdPageH, ProgressBar1};
+  const QObjectList& stack = children();
+  const auto count = static_cast<qsizetype>(controls.size());
+  if (stack.size() < count || !std::equal(controls.begin(), controls.end(), stack.end() - count))
+    for (QWidget* w : controls) w->raise();
+  // The grid is drawn anew where it shows: the parts under the controls
+  // would repaint the controls over them, for nothing.
+  auto redraw = [&](LadderPane* pane) {
+    QRegion shown(pane->rect());
+    for (QWidget* w : controls)
+      if (w->isVisible()) shown -= QRect(pane->mapFrom(this, w->geometry().topLeft()), w->geometry().size());
+    pane->update(shown);
+  };
+  redraw(pane1);
+  if (split) redraw(pane2);
   syncing_ = false;
 }
 

@@ -85,6 +85,45 @@ int16_t CheckOutputCell(const Editor& ed, int r) {
   }
 }
 
+// True for a contact cell that passes the check of CheckContactCell without
+// a look beyond the cell and without a message; false when the cell needs
+// that check (it may fail, or its check reads more).
+bool ContactCellPassesAlone(const typLadderCell& cell) {
+  switch (cell.code) {
+    case 'A': case 'B': case 'S':
+      return !IsBlank(cell.component);
+    case 'H': case 'I': case 0:
+      return IsBlank(cell.component);
+    case kCellCompareFirst + 1: case kCellCompareLast:
+    case 'J': case 'j':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The same for an output cell and CheckOutputCell.
+bool OutputCellPassesAlone(const typLadderRow& out) {
+  const QString& second = out.instruction;
+  switch (out.code) {
+    case 'O': {
+      if (IsBlank(out.operand)) return false;
+      const QString operand = out.operand.trimmed();
+      return (operand.startsWith(u'T') || operand.startsWith(u'C')) != second.isEmpty();
+    }
+    case 'U':
+      if (second == u"SET" || second == u"RST") return !IsBlank(out.operand);
+      if (second == u"PLS" || second == u"PLF") return false;
+      return !second.isEmpty();
+    case 'J': case 'j':
+      return true;
+    case 0:
+      return IsBlank(out.operand) && second.isEmpty();
+    default:
+      return false;
+  }
+}
+
 void PreCheckFailed(Editor& ed, int16_t error, int column, int row) {
   TranslateState& t = ed.translate;
   t.blnParseError = error;
@@ -113,7 +152,21 @@ void MatchLinks(Cell& above, Cell& below) {
 
 void PreCheckCells(Editor& ed, int rows) {
   rows = std::min(rows, kLadderRows);
+  if (rows <= 0) return;
+  // The grid is kept column by column: the cells are first sorted out in
+  // that order, and only the rows with a cell that needs more than a look
+  // at itself are checked row by row (in row order, so the first error and
+  // its message are the same as a check of every cell in row order).
+  std::vector<char> needsCheck(static_cast<size_t>(rows), 0);
+  for (int c = 0; c < kLadderColumns; ++c) {
+    const auto& column = ed.ladder.udtContactCells[c];
+    for (int r = 0; r < rows; ++r)
+      if (!ContactCellPassesAlone(column[r])) needsCheck[static_cast<size_t>(r)] = 1;
+  }
+  for (int r = 0; r < rows; ++r)
+    if (!OutputCellPassesAlone(ed.ladder.udtOcfCells[r])) needsCheck[static_cast<size_t>(r)] = 1;
   for (int r = 0; r < rows; ++r) {
+    if (!needsCheck[static_cast<size_t>(r)]) continue;
     for (int c = 0; c < kLadderColumns; ++c) {
       const int16_t error = CheckContactCell(ed, c, r);
       if (error) {
@@ -133,11 +186,13 @@ void CleanGridLinks(Editor& ed, int rows) {
   rows = std::min(rows, kLadderRows);
   if (rows <= 0) return;
   ClearRowLinks(ed, 0, true, false);
-  for (int i = 0; i + 1 < rows; ++i) {
-    for (int c = 0; c < kLadderColumns; ++c)
-      MatchLinks(ed.ladder.udtContactCells[c][i], ed.ladder.udtContactCells[c][i + 1]);
-    MatchLinks(ed.ladder.udtOcfCells[i], ed.ladder.udtOcfCells[i + 1]);
+  // Each pair of rows touches only its own two links, so the pairs may be
+  // taken column by column, as the grid is kept.
+  for (int c = 0; c < kLadderColumns; ++c) {
+    auto& column = ed.ladder.udtContactCells[c];
+    for (int i = 0; i + 1 < rows; ++i) MatchLinks(column[i], column[i + 1]);
   }
+  for (int i = 0; i + 1 < rows; ++i) MatchLinks(ed.ladder.udtOcfCells[i], ed.ladder.udtOcfCells[i + 1]);
   ClearRowLinks(ed, rows - 1, false, true);
   for (int r = 0; r < rows; ++r) {
     ed.ladder.udtContactCells[0][r].upLink = 0;

@@ -30,6 +30,19 @@ TEST(AnsiCodec, WesternAndUnmappable) {
   EXPECT_EQ(ansi::Decode(QByteArray("A\xA8"), CodePage::Traditional), QString("A?"));
 }
 
+// Plain ASCII is the same bytes in every page, embedded NULs included.
+TEST(AnsiCodec, AsciiInEveryPage) {
+  const QString text = QStringLiteral("LD X0") + QChar(0) + QStringLiteral("~");
+  const QByteArray bytes("LD X0\0~", 7);
+  for (CodePage cp : {CodePage::Western, CodePage::Traditional, CodePage::Simplified}) {
+    EXPECT_EQ(ansi::Encode(text, cp), bytes);
+    EXPECT_EQ(ansi::Decode(bytes, cp), text);
+    EXPECT_EQ(ansi::ByteLength(text, cp), 7);
+    EXPECT_TRUE(ansi::Encode(QString(), cp).isEmpty());
+    EXPECT_TRUE(ansi::Decode(QByteArray(), cp).isEmpty());
+  }
+}
+
 TEST(AnsiCodec, ByteWidths) {
   struct { const char* text; CodePage cp; int bytes; } cases[] = {
       {"ABC", CodePage::Traditional, 3},

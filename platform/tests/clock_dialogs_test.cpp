@@ -39,4 +39,15 @@ TEST(Dialogs, FilterConversion) {
   EXPECT_EQ(dialogs::ToQtFilter("Project (*.PLC)|*.PLC|All files|*.*"), "Project (*.PLC);;All files (*.*)");
   EXPECT_EQ(dialogs::ToQtFilter("IL (*.IL)"), "IL (*.IL)");
   EXPECT_EQ(dialogs::ToQtFilter("Text|*.txt;*.csv"), "Text (*.txt *.csv)");
+  // Names with their own patterns: blanks around them go, ";" parts become
+  // blank-separated patterns.
+  const QString open = "Object File(*.PLC)|*.PLC|*.IL|*.IL|Object File(*.PLC;*.IL) | *.PLC;*.IL|All Files(*.*)|*.*";
+  EXPECT_EQ(dialogs::ToQtFilter(open),
+            "Object File(*.PLC);;*.IL (*.IL);;Object File(*.PLC *.IL);;All Files(*.*)");
+  // The entry a dialog shows first, counted from 1.
+  EXPECT_EQ(dialogs::NthQtFilter(open, 1), "Object File(*.PLC)");
+  EXPECT_EQ(dialogs::NthQtFilter(open, 2), "*.IL (*.IL)");
+  EXPECT_EQ(dialogs::NthQtFilter(open, 3), "Object File(*.PLC *.IL)");
+  EXPECT_EQ(dialogs::NthQtFilter(open, 0), "");
+  EXPECT_EQ(dialogs::NthQtFilter(open, 5), "");
 }

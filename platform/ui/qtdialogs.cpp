@@ -55,7 +55,8 @@ int QtMessageSink::Show(const msgbox::Request& r) {
 std::optional<QString> QtDialogProvider::OpenFile(const dialogs::FileRequest& r) {
   QString dir = r.initialDir;
   if (!r.fileName.isEmpty()) dir = dir.isEmpty() ? r.fileName : dir + u'/' + r.fileName;
-  const QString f = QFileDialog::getOpenFileName(Parent(), r.title, dir, dialogs::ToQtFilter(r.filter));
+  QString selected = dialogs::NthQtFilter(r.filter, r.filterIndex);
+  const QString f = QFileDialog::getOpenFileName(Parent(), r.title, dir, dialogs::ToQtFilter(r.filter), &selected);
   if (f.isEmpty()) return std::nullopt;
   return f;
 }
@@ -63,6 +64,8 @@ std::optional<QString> QtDialogProvider::OpenFile(const dialogs::FileRequest& r)
 std::optional<QString> QtDialogProvider::SaveFile(const dialogs::FileRequest& r) {
   QFileDialog d(Parent(), r.title, r.initialDir, dialogs::ToQtFilter(r.filter));
   d.setAcceptMode(QFileDialog::AcceptSave);
+  const QString selected = dialogs::NthQtFilter(r.filter, r.filterIndex);
+  if (!selected.isEmpty()) d.selectNameFilter(selected);
   if (!r.defaultExt.isEmpty()) d.setDefaultSuffix(r.defaultExt);
   if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
   if (!r.overwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);

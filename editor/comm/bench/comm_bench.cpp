@@ -12,7 +12,9 @@
 #include "editor/comm/commdata.h"
 #include "editor/comm/commprotocol.h"
 #include "editor/comm/commstate.h"
+#include "editor/comm/dispatchwait.h"
 #include "editor/comm/linkport.h"
+#include "editor/comm/socketlink.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "platform/serialport.h"
@@ -59,6 +61,28 @@ struct Link {
     InitCommChars(*ed);
     return true;
   }
+  // The editor's own TCP client link (connect type 2): the socket control
+  // whose transaction waits while window events run.
+  bool StartWinsockTcp() {
+    plcsim::Fixture::Options o;
+    o.line = plcsim::Fixture::Line::TcpListen;
+    if (!sim.Start(o)) return Fail(sim.Error());
+    InitCommChars(*ed);
+    winsock = std::make_unique<WinsockLink>(*ed);
+    winsock->setPanel2 = [](const QString&) {};
+    winsock->panel2 = [] { return QString(); };
+    ed->comm.socketLink = winsock.get();
+    ed->comm.intConnectType = 2;
+    winsock->SetProtocol(WinsockLink::sckTCPProtocol);
+    winsock->RemoteHost = QStringLiteral("127.0.0.1");
+    winsock->RemotePort = sim.Port();
+    if (!winsock->Connect() ||
+        !WaitLettingEventsRun(5.0, [this] { return winsock->State() == WinsockLink::sckConnected; }))
+      return Fail(QStringLiteral("no TCP connection"));
+    port = std::make_unique<SerialLinkPort>(com);  // not used by a socket link
+    return true;
+  }
+  std::unique_ptr<WinsockLink> winsock;
   bool Fail(const QString& e) {
     error = e;
     return false;
@@ -84,7 +108,7 @@ void RoundTrips(benchmark::State& state, Link& link, const char* code, int arg1,
 
 void Run(benchmark::State& state, int kind, const char* code, int arg1, int arg2) {
   Link link;
-  const bool ok = kind == 2 ? link.StartTcp() : link.StartPty(kind == 1);
+  const bool ok = kind == 3 ? link.StartWinsockTcp() : kind == 2 ? link.StartTcp() : link.StartPty(kind == 1);
   if (!ok) {
     state.SkipWithError(link.error.toStdString().c_str());
     return;
@@ -96,17 +120,21 @@ void Run(benchmark::State& state, int kind, const char* code, int arg1, int arg2
 void BM_PtyStatus(benchmark::State& s) { Run(s, 0, "03", 0, 0); }
 void BM_PtyWire115200Status(benchmark::State& s) { Run(s, 1, "03", 0, 0); }
 void BM_TcpStatus(benchmark::State& s) { Run(s, 2, "03", 0, 0); }
+void BM_WinsockTcpStatus(benchmark::State& s) { Run(s, 3, "03", 0, 0); }
 // Read of 128 bytes (14-byte request, 266-byte reply).
 void BM_PtyRead128(benchmark::State& s) { Run(s, 0, "50", 7168, 128); }
 void BM_PtyWire115200Read128(benchmark::State& s) { Run(s, 1, "50", 7168, 128); }
 void BM_TcpRead128(benchmark::State& s) { Run(s, 2, "50", 7168, 128); }
+void BM_WinsockTcpRead128(benchmark::State& s) { Run(s, 3, "50", 7168, 128); }
 
 BENCHMARK(BM_PtyStatus)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PtyWire115200Status)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_TcpStatus)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WinsockTcpStatus)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PtyRead128)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PtyWire115200Read128)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_TcpRead128)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WinsockTcpRead128)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

@@ -314,8 +314,8 @@ TEST_F(Download, UploadLockOnNewFirmwareAsksNothing) {
 }
 
 // A fault in the middle of the program sectors ends the download with the
-// link's message; nothing after the failing sector is sent and the project
-// is untouched.
+// link's message and the note that the PLC's program is incomplete; nothing
+// after the failing sector is sent and the project is untouched.
 TEST_F(Download, FaultsInTheMiddle) {
   struct Case {
     const char* rule;
@@ -340,7 +340,7 @@ TEST_F(Download, FaultsInTheMiddle) {
     QList<int> want = {0, 1, 2};
     for (int i = 0; i < c.attempts; ++i) want << 3;
     EXPECT_EQ(Heard("30"), want);
-    EXPECT_EQ(Boxes(), QStringList({GetResText(4149), c.message}));
+    EXPECT_EQ(Boxes(), QStringList({GetResText(4149), c.message, GetResText(9801)}));
     EXPECT_FALSE(Codes().contains("06"));
     EXPECT_EQ(ed->prog.intProgWords, words);
     EXPECT_EQ(ed->main.blnCommXfer, 0);

@@ -226,6 +226,28 @@ TEST_F(Memory, DataBankReadAndWrite) {
   EXPECT_EQ(Codes(), QStringList({"50", "22", "22", "50", "23", "50", "23"}));
 }
 
+// Replies to page reads carry no page number. With every reply of the PLC
+// held back until its next request, a retried page's second reply comes
+// when the next page is asked for: it is set aside, not taken for that
+// page, and every page ends as the PLC holds it.
+TEST_F(Memory, LateRepliesDoNotGoToTheNextPage) {
+  for (int page = 0; page < 4; ++page)
+    ASSERT_TRUE(sim.Ok("setbank " + QString::number(page) + " " + QString::fromLatin1(Pattern(128, page + 1).toHex())));
+  SteppingClock stepping(20);
+  ASSERT_TRUE(sim.Fault("late"));
+  ed->comm.ops.lngDBFirstPage = 0;
+  ed->comm.ops.lngDBLastPage = 3;
+  DataBankRead(*ed, *port, St());
+  sim.ClearFaults();
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(ed->comm.ops.blnDBPageRead, -1);
+  const auto& bank = ed->memory.bytDataBank;
+  for (int page = 0; page < 4; ++page)
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bank.data()) + page * 128, 128), Pattern(128, page + 1)) << page;
+  // Each page was asked for twice: its first reply came only with the next request.
+  EXPECT_EQ(Heard("22"), QList<int>({0, 0, 1, 1, 2, 2, 3, 3}));
+}
+
 TEST_F(Memory, DataBankStopsWhenTheUserAsks) {
   ed->comm.ops.lngDBFirstPage = 0;
   ed->comm.ops.lngDBLastPage = 10;

@@ -181,6 +181,52 @@ TEST_F(Upload, RoundTrip) {
   EXPECT_EQ(Read(), want);
 }
 
+// Replies to sector reads carry no sector number. With every reply of the
+// PLC held back until its next request (each first attempt times out and
+// its reply comes with the retry; the retry's own reply comes with the next
+// request), the upload, the comparison read and the backup package's upload
+// set the stray replies aside: each ends with the PLC's data, never with
+// another sector's.
+TEST_F(Upload, LateRepliesNeverGoToTheNextRequest) {
+  CompileSample(kSample);
+  SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
+  ed->main.blnFlagCmtDL = -1;
+  ed->project.intFileRegUnits = 2;
+  for (int i = 1000; i < 2000; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
+  Download();
+  SteppingClock stepping(20);
+  struct Case {
+    const char* work;
+    QStringList boxes;
+  } cases[] = {
+      {"Upload", {GetResText(4151)}},
+      {"Compare_PC2PLCMP", {}},
+      {"PlcPackage", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work);
+    auto other = Fresh();
+    boxes.boxes.clear();
+    ASSERT_TRUE(sim.Fault("late"));
+    UploadInto(*other, c.work);
+    sim.ClearFaults();
+    EXPECT_EQ(Boxes(), c.boxes);
+    EXPECT_EQ(other->prog.intProgWords, ed->prog.intProgWords);
+    if (QByteArray(c.work) == "Compare_PC2PLCMP") {
+      EXPECT_EQ(other->main.strWork_Now, "Compare_PC2PLCMP_UPOK");
+      continue;
+    }
+    EXPECT_EQ(other->prog.intProgSteps, ed->prog.intProgSteps);
+    EXPECT_EQ(other->doc.strFileState, "UpLoad");
+    EXPECT_EQ(IL(*other), IL(*ed));
+    EXPECT_EQ(NetCommentBlockBytes(other->netComments), NetCommentBlockBytes(ed->netComments));
+    EXPECT_EQ(other->devices.udtCompX[0].nickname, "Start");
+    EXPECT_EQ(other->project.intFileRegUnits, 2);
+    for (int i = 1000; i < 2000; ++i)
+      ASSERT_EQ(other->project.FileRegs[size_t(i)].value, ed->project.FileRegs[size_t(i)].value) << i;
+  }
+}
+
 TEST_F(Upload, BackupPackageShowsNoMessage) {
   CompileSample(kSample);
   Download();

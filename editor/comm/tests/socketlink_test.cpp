@@ -134,6 +134,28 @@ TEST_F(SocketTest, TcpClientConnectsAndDownloads) {
   EXPECT_EQ(ed->comm.blnCommQuiet, -1);
 }
 
+// A TCP transaction fails quietly; a download that fails after the PLC's
+// program was cleared still says that it failed and the PLC holds no
+// complete program.
+TEST_F(SocketTest, TcpDownloadFailingAfterTheClearSaysSo) {
+  for (const char* rule : {"badsum cmd=30 addr=0", "error:13 cmd=30 addr=0", "badsum cmd=06"}) {
+    SCOPED_TRACE(rule);
+    StartSim(plcsim::Fixture::Line::TcpListen);
+    UseClient(2, sim.Port());
+    CompileSample();
+    ASSERT_TRUE(sim.Fault(rule));
+    boxes.boxes.clear();
+    boxes.Answers({msgbox::Yes});
+    disp->Communication(QStringLiteral("Download"));
+    EXPECT_EQ(sim.Count("32"), 1);
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_EQ(Boxes().last(), GetResText(9801));
+    EXPECT_FALSE(Boxes().contains(GetResText(4150)));
+    sim.Stop();
+    winsock->Close();
+  }
+}
+
 TEST_F(SocketTest, TcpClientDetailNamesTheHostOnce) {
   StartSim(plcsim::Fixture::Line::TcpListen);
   UseClient(2, sim.Port());

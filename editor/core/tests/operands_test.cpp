@@ -206,6 +206,9 @@ TEST_F(Operands, ParseComponentAndFriends) {
       {"D100Z1", true, "D", 100}, {"M12345", false, "", 0}, {" T5 ", true, "T", 5},  {"P63", true, "P", 63},
       {"I001", true, "I", 1},     {"V3", true, "V", 3},     {"N1", false, "", 0},    {"H1F", false, "", 0},
       {"M", false, "", 0},        {"", false, "", 0},       {"K2X10", true, "X", 8}, {"C-5", true, "C", -5},
+      // Plain letter-and-digits forms and their neighbours.
+      {"X77777", true, "X", 32767}, {"Y18", true, "Y", 1}, {"D0009", true, "D", 9}, {"S9999", true, "S", 9999},
+      {"M1A", true, "M", 1},        {"c7", false, "", 0},
   };
   for (const auto& c : cases) {
     QString letter = "?";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -95,6 +96,49 @@ TEST_F(TextsWithOverride, FileReadAnewOnEveryCall) {
   EXPECT_EQ(GetResText(4410), "second");
   QFile::remove(QDir(dir_.path()).filePath("Brenvistakorn.ini"));
   EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
+}
+
+// The override file is read once and kept while it stays as it was on disk;
+// an edit shows at the next lookup.
+TEST_F(TextsWithOverride, FileKeptUntilItChanges) {
+  const QString path = QDir(dir_.path()).filePath("Brenvistakorn.ini");
+  // Modification times an hour and half an hour ago: the file has settled.
+  auto age = [&](int seconds) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime));
+  };
+  WriteIni("[Brenvistakorn]\n4410=first\n4700=other\n");
+  age(3600);
+  InitTextIni();
+  EXPECT_EQ(TextIniReads(), 0);
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(GetResText(4410), "first");
+    EXPECT_EQ(GetResText(4700), "other");
+    EXPECT_EQ(GetResText(4533), "New file is created OK!");
+  }
+  EXPECT_EQ(TextIniReads(), 1);
+  WriteIni("[Brenvistakorn]\n4410=second\n");
+  age(1800);
+  EXPECT_EQ(GetResText(4410), "second");
+  EXPECT_EQ(GetResText(4700), kText4700);
+  EXPECT_EQ(TextIniReads(), 2);
+  QFile::remove(path);
+  EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
+  WriteIni("[Brenvistakorn]\n4410=third\n");
+  EXPECT_EQ(GetResText(4410), "third");
+}
+
+// A file beyond 1 MB is no initialisation file: it is not read, and every
+// text comes from the table.
+TEST_F(TextsWithOverride, HugeFileIsNotRead) {
+  WriteIni("[Brenvistakorn]\n4410=" + QByteArray(2 * 1024 * 1024, 'a') + "\n4700=small\n");
+  InitTextIni();
+  ASSERT_EQ(TextIni().blnTextIni, -1);
+  EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
+  EXPECT_EQ(GetResText(4700), kText4700);
+  EXPECT_EQ(ReadIniKey(QDir(dir_.path()).filePath("Brenvistakorn.ini"), "Brenvistakorn", "4700"), "");
+  EXPECT_EQ(TextIniReads(), 0);
 }
 
 TEST_F(TextsWithOverride, ReadIniKeyLimitsAndCodePage) {

@@ -89,17 +89,23 @@ void BM_BuildProjectFile(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildProjectFile)->Unit(benchmark::kMillisecond);
 
-void BM_SaveProject(benchmark::State& state) {
+// The save as the document command runs it. After an edit the used-device
+// marks are built anew first (an edit asks for that), before the range check.
+void SaveProject(benchmark::State& state, bool afterEdit) {
   Quiet quiet;
   clk::ManualClock clock;  // the status pauses take no time
   auto ed = MaximalProject();
   QTemporaryDir dir;
   const QString path = dir.path() + QStringLiteral("/max.PLC");
   for (auto _ : state) {
+    if (afterEdit) ed->devices.blnRebuildUsedComps = -1;
     if (blnSaveFile(*ed, path) != -1) state.SkipWithError("save failed");
   }
 }
+void BM_SaveProject(benchmark::State& state) { SaveProject(state, false); }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
+void BM_SaveProjectAfterEdit(benchmark::State& state) { SaveProject(state, true); }
+BENCHMARK(BM_SaveProjectAfterEdit)->Unit(benchmark::kMillisecond);
 
 void BM_ParseProjectFile(benchmark::State& state) {
   auto ed = MaximalProject();

@@ -1,6 +1,7 @@
 // The document commands: File New, Open, Save with its backup, Save As, the
 // save question, the recent-file list, the range check, and what happens
 // when a write fails or a file is damaged.
+#include "editor/core/options.h"
 #include "editor/files/tests/project_fixture.h"
 
 #include <QDir>
@@ -458,6 +459,35 @@ TEST_F(DocumentTest, OpenWithTheDialog) {
   EXPECT_EQ(OpenFile1(*ed, false), 0);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + Path(QStringLiteral("missing.PLC")) + u')'));
+}
+
+// Open IL and Save as IL show the IL entry of their filters first; Open
+// shows project and IL files together, Save As the project files.
+TEST_F(DocumentTest, IlCommandsPreselectTheIlFilter) {
+  BuildSmallProject(*ed);
+  struct Row {
+    bool save;
+    bool il;
+    int16_t offered;
+    int filter;
+    int index;
+  } rows[] = {
+      {false, true, -1, 8825, 2}, {false, false, -1, 8825, 3}, {true, true, -1, 8828, 2},
+      {true, false, -1, 8828, 1}, {false, true, 0, 6221, 1},   {true, true, 0, 6223, 1},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "save " << r.save << " il " << r.il << " offered " << r.offered);
+    ed->opt.blnOptOpenIL = r.offered;
+    files.fileRequests.clear();
+    if (r.save) EXPECT_EQ(Cancel_Save_OpenByNew(*ed, r.il), -1);
+    else EXPECT_EQ(OpenFile1(*ed, r.il), 0);
+    ASSERT_EQ(files.fileRequests.size(), 1);
+    EXPECT_EQ(files.fileRequests[0].filter, GetResText(r.filter));
+    EXPECT_EQ(files.fileRequests[0].filterIndex, r.index);
+  }
+  EXPECT_EQ(dialogs::NthQtFilter(GetResText(8825), 2), u"*.IL (*.IL)");
+  EXPECT_EQ(dialogs::NthQtFilter(GetResText(8828), 2), u"*.IL (*.IL)");
+  EXPECT_TRUE(sink.boxes.isEmpty());
 }
 
 TEST_F(DocumentTest, OpenRecentFileSteps) {

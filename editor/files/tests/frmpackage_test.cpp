@@ -81,6 +81,8 @@ class Backup : public OpsTest {
     DownloadProgram(*ed, *port, St());
     ASSERT_EQ(Boxes().last(), GetResText(4150));
     boxes.boxes.clear();
+    plcSteps = ed->prog.intProgSteps;
+    plcWords = ed->prog.intProgWords;
     // The editor starts a new, empty project before the window opens.
     ed->doc.strFileState = QStringLiteral("New");
     ClearProgramWords(*ed);
@@ -91,6 +93,92 @@ class Backup : public OpsTest {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // Hold-area contents to find again: M2000 on and the last latched D
+  // register of D7000 to D7511.
+  void MarkHoldArea() {
+    ASSERT_TRUE(sim.Poke(378, QByteArray::fromHex("a1a2")));
+    ASSERT_TRUE(sim.Poke(22190, QByteArray::fromHex("b1b2")));
+  }
+  // Hold area, data bank, second port and calendar chosen, the password
+  // "abc", the save dialog answered with path.
+  void ChooseEverything(frmPackage& w) {
+    w.chkHoldArea->click();
+    w.chkDataBank->click();
+    w.chkComExt->click();
+    w.chkCalendar->click();
+    w.txtPassword->setText(QStringLiteral("abc"));
+    files.saveAnswers << path;
+  }
+  // The package file as the window wrote it from the PLC: every part
+  // checked against the PLC's memory, field by field.
+  void ExpectPackageOfThePlc() {
+    const QByteArray file = ReadFile();
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+    binfile::Reader r(file);
+    EXPECT_EQ(r.Int32(), 94980);  // 1.73.4
+    EXPECT_EQ(r.Byte(), 0);
+    EXPECT_EQ(r.Byte(), 8);
+    EXPECT_EQ(r.Bytes(8), QByteArray("KelvoPLC"));
+    EXPECT_EQ(r.Int32(), 0);
+    EXPECT_EQ(r.Int32(), 0);
+    EXPECT_EQ(r.Int32(), kModelKY2);
+    EXPECT_EQ(r.Int32(), 200);  // firmware of the PLC
+    r.Int32();                  // required firmware
+    EXPECT_EQ(r.Int16(), 0);    // upload lock off: no extra Long
+    EXPECT_EQ(r.Int16(), 0);
+    EXPECT_EQ(r.Int16(), -1);   // program
+    EXPECT_EQ(r.Int16(), 0);    // initialise
+    EXPECT_EQ(r.Int16(), 0);    // station 00
+    EXPECT_EQ(r.Int16(), -1);   // password
+    EXPECT_EQ(PkgPasswordFromPairs(r.Bytes(16)), QByteArray("abc     "));
+    EXPECT_EQ(r.Int16(), 0);
+    EXPECT_EQ(r.Int32(), 0);
+    EXPECT_EQ(r.Int32(), 0);
+    EXPECT_EQ(r.Int16(), -1);   // calendar
+    EXPECT_EQ(r.Int16(), -1);   // second port
+    EXPECT_EQ(r.Bytes(14), QByteArray("11010000000000"));
+    const int16_t steps = r.Int16();
+    EXPECT_EQ(steps, ed->prog.intProgSteps);
+    ASSERT_EQ(steps, plcSteps);
+    for (int i = 0; i <= steps; ++i) ASSERT_EQ(r.Int16(), plcWords[size_t(i)]) << i;
+    const int16_t units = r.Int16();
+    EXPECT_EQ(units, ed->project.intFileRegUnits);
+    r.Skip(units * (1000 + 125));
+    EXPECT_EQ(r.Int16(), -1);   // hold area
+    EXPECT_EQ(r.Int16(), 4);
+    const int32_t ranges[4][2] = {{128, 892}, {5612, 5631}, {6144, 6879}, {21168, 23551}};
+    QByteArray image(23552, '\0');
+    for (const auto& range : ranges) {
+      EXPECT_EQ(r.Int32(), range[0]);
+      EXPECT_EQ(r.Int32(), range[1]);
+      image.replace(range[0], range[1] - range[0] + 1, r.Bytes(range[1] - range[0] + 1));
+    }
+    // Every latched range the hold-area read covers holds the PLC's bytes.
+    for (const HoldRange& h : HoldAreaRanges(*ed))
+      EXPECT_EQ(image.mid(h.address, h.count), sim.Peek(h.address, h.count)) << h.name.toStdString();
+    EXPECT_EQ(image.mid(378, 2), QByteArray::fromHex("a1a2"));
+    EXPECT_EQ(image.mid(22190, 2), QByteArray::fromHex("b1b2"));
+    EXPECT_EQ(r.Int16(), -1);   // data bank 0-100: pages 0 to 99
+    EXPECT_EQ(r.Int32(), 0);
+    EXPECT_EQ(r.Int32(), 100);
+    const QByteArray bank = r.Bytes(12800);
+    EXPECT_EQ(bank.left(128), sim.BankPage(0));
+    EXPECT_EQ(bank.right(128), sim.BankPage(99));
+    EXPECT_EQ(r.Int16(), -1);   // nicknames
+    const int16_t count = r.Int16();
+    EXPECT_EQ(count, ed->cnn.intCnnCount);
+    EXPECT_GE(count, 1);
+    const QByteArray cnn = r.Bytes(count * 18 + 2);
+    EXPECT_TRUE(cnn.contains("Start"));
+    EXPECT_EQ(r.Int16(), -1);   // net comments
+    const int16_t length = r.Int16();
+    EXPECT_GT(length, 2);
+    EXPECT_TRUE(r.Bytes(length).contains("Conveyor start"));
+    EXPECT_EQ(r.Int16(), 0);    // no module plan for KY2
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_FALSE(r.Ended());
+  }
   // The window, its save dialog answered with path.
   std::unique_ptr<frmPackage> Open() {
     auto w = std::make_unique<frmPackage>(*ed);
@@ -100,6 +188,9 @@ class Backup : public OpsTest {
   dialogs::ScriptedProvider files;
   QTemporaryDir dir;
   QString path;
+  // The program the PLC holds.
+  int16_t plcSteps = 0;
+  std::vector<int16_t> plcWords;
 };
 
 TEST_F(Backup, LoadShowsWhatThePlcHasFitted) {
@@ -189,17 +280,9 @@ TEST_F(Backup, CancelledSaveDialogStopsSilently) {
 TEST_F(Backup, PackageFromThePlcByteForByte) {
   ProgramThePlc();
   if (HasFatalFailure()) return;
-  // Hold-area contents to find again: M2000 on and the last latched D
-  // register of D7000 to D7511.
-  ASSERT_TRUE(sim.Poke(378, QByteArray::fromHex("a1a2")));
-  ASSERT_TRUE(sim.Poke(22190, QByteArray::fromHex("b1b2")));
+  MarkHoldArea();
   auto w = Open();
-  w->chkHoldArea->click();
-  w->chkDataBank->click();
-  w->chkComExt->click();
-  w->chkCalendar->click();
-  w->txtPassword->setText(QStringLiteral("abc"));
-  files.saveAnswers << path;
+  ChooseEverything(*w);
   w->cmdOK->click();
   ASSERT_EQ(files.dialogsShown, 1);
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('|')).toStdString();
@@ -208,75 +291,35 @@ TEST_F(Backup, PackageFromThePlcByteForByte) {
   EXPECT_EQ(ed->doc.strFileState, QStringLiteral("UpLoad"));
   EXPECT_EQ(ed->plcSettings.strPlcPassword, QByteArray("abc     "));
 
-  const QByteArray file = ReadFile();
-  ASSERT_FALSE(file.isEmpty());
-  EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
-  binfile::Reader r(file);
-  EXPECT_EQ(r.Int32(), 94980);  // 1.73.4
-  EXPECT_EQ(r.Byte(), 0);
-  EXPECT_EQ(r.Byte(), 8);
-  EXPECT_EQ(r.Bytes(8), QByteArray("KelvoPLC"));
-  EXPECT_EQ(r.Int32(), 0);
-  EXPECT_EQ(r.Int32(), 0);
-  EXPECT_EQ(r.Int32(), kModelKY2);
-  EXPECT_EQ(r.Int32(), 200);  // firmware of the PLC
-  r.Int32();                  // required firmware
-  EXPECT_EQ(r.Int16(), 0);    // upload lock off: no extra Long
-  EXPECT_EQ(r.Int16(), 0);
-  EXPECT_EQ(r.Int16(), -1);   // program
-  EXPECT_EQ(r.Int16(), 0);    // initialise
-  EXPECT_EQ(r.Int16(), 0);    // station 00
-  EXPECT_EQ(r.Int16(), -1);   // password
-  EXPECT_EQ(PkgPasswordFromPairs(r.Bytes(16)), QByteArray("abc     "));
-  EXPECT_EQ(r.Int16(), 0);
-  EXPECT_EQ(r.Int32(), 0);
-  EXPECT_EQ(r.Int32(), 0);
-  EXPECT_EQ(r.Int16(), -1);   // calendar
-  EXPECT_EQ(r.Int16(), -1);   // second port
-  EXPECT_EQ(r.Bytes(14), QByteArray("11010000000000"));
-  const int16_t steps = r.Int16();
-  EXPECT_EQ(steps, ed->prog.intProgSteps);
-  for (int i = 0; i <= steps; ++i) ASSERT_EQ(r.Int16(), ed->prog.intProgWords[size_t(i)]) << i;
-  const int16_t units = r.Int16();
-  EXPECT_EQ(units, ed->project.intFileRegUnits);
-  r.Skip(units * (1000 + 125));
-  EXPECT_EQ(r.Int16(), -1);   // hold area
-  EXPECT_EQ(r.Int16(), 4);
-  const int32_t ranges[4][2] = {{128, 892}, {5612, 5631}, {6144, 6879}, {21168, 23551}};
-  QByteArray image(23552, '\0');
-  for (const auto& range : ranges) {
-    EXPECT_EQ(r.Int32(), range[0]);
-    EXPECT_EQ(r.Int32(), range[1]);
-    image.replace(range[0], range[1] - range[0] + 1, r.Bytes(range[1] - range[0] + 1));
-  }
-  // Every latched range the hold-area read covers holds the PLC's bytes.
-  for (const HoldRange& h : HoldAreaRanges(*ed))
-    EXPECT_EQ(image.mid(h.address, h.count), sim.Peek(h.address, h.count)) << h.name.toStdString();
-  EXPECT_EQ(image.mid(378, 2), QByteArray::fromHex("a1a2"));
-  EXPECT_EQ(image.mid(22190, 2), QByteArray::fromHex("b1b2"));
-  EXPECT_EQ(r.Int16(), -1);   // data bank 0-100: pages 0 to 99
-  EXPECT_EQ(r.Int32(), 0);
-  EXPECT_EQ(r.Int32(), 100);
-  const QByteArray bank = r.Bytes(12800);
-  EXPECT_EQ(bank.left(128), sim.BankPage(0));
-  EXPECT_EQ(bank.right(128), sim.BankPage(99));
-  EXPECT_EQ(r.Int16(), -1);   // nicknames
-  const int16_t count = r.Int16();
-  EXPECT_EQ(count, ed->cnn.intCnnCount);
-  EXPECT_GE(count, 1);
-  const QByteArray cnn = r.Bytes(count * 18 + 2);
-  EXPECT_TRUE(cnn.contains("Start"));
-  EXPECT_EQ(r.Int16(), -1);   // net comments
-  const int16_t length = r.Int16();
-  EXPECT_GT(length, 2);
-  EXPECT_TRUE(r.Bytes(length).contains("Conveyor start"));
-  EXPECT_EQ(r.Int16(), 0);    // no module plan for KY2
-  EXPECT_TRUE(r.AtEnd());
-  EXPECT_FALSE(r.Ended());
+  ExpectPackageOfThePlc();
   // The data bank was read page by page, the hold area with command 50.
   EXPECT_EQ(sim.Count(QStringLiteral("22")), 101);
   // The second port: once at the window's load, once more for the package.
   EXPECT_EQ(sim.Count(QStringLiteral("13")), 2);
+}
+
+// Every reply of the PLC held back until its next request: each first
+// attempt times out, its reply comes with the retry, and the retry's own
+// reply comes with the next request, where it is set aside. The package
+// holds the PLC's data, never another sector's or page's.
+TEST_F(Backup, LateRepliesNeverGoIntoThePackage) {
+  ProgramThePlc();
+  if (HasFatalFailure()) return;
+  MarkHoldArea();
+  for (int page = 0; page < 100; ++page) {
+    QByteArray bytes;
+    for (int i = 0; i < 128; ++i) bytes += char((page * 7 + i) & 0xFF);
+    ASSERT_TRUE(sim.Ok("setbank " + QString::number(page) + " " + QString::fromLatin1(bytes.toHex())));
+  }
+  auto w = Open();
+  ChooseEverything(*w);
+  SteppingClock stepping(20);
+  ASSERT_TRUE(sim.Fault(QStringLiteral("late")));
+  w->cmdOK->click();
+  sim.ClearFaults();
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(w->writtenPath(), path);
+  ExpectPackageOfThePlc();
 }
 
 TEST_F(Backup, UploadLockAddsOneLongAndLeavesThePasswordOut) {

@@ -13,6 +13,7 @@
 #include "editor/core/tests/qt_print.h"
 #include "editor/files/binfile.h"
 #include "editor/files/cnnblock.h"
+#include "editor/files/document.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/ilfile.h"
 #include "editor/files/projectstate.h"
@@ -212,6 +213,89 @@ TEST_F(IlFile, SaveThenOpenGivesTheSameProject) {
   EXPECT_TRUE(rec_.calls.contains(QStringLiteral("SetCaption(%1)").arg(GetResText(8391))));
   EXPECT_EQ(rec_.Count(QStringLiteral("InitJumpTagCounter")), 1);
   EXPECT_EQ(rec_.calls.last(), "Show(0)");
+}
+
+// Nicknames and net comments are stored in the code page of the language the
+// file records, not in the interface's: a Traditional and a Simplified
+// project, under an English interface, keep their texts through an IL file,
+// and the project saved from the opened IL file is the project saved before,
+// byte for byte.
+TEST_F(IlFile, ChineseProjectsRoundTripByteExact) {
+  struct Case {
+    int32_t lcid;
+    QString nickname;
+    QString comment;
+    QByteArray nicknameBytes;  // the 16 name bytes of the record
+    QByteArray commentBytes;   // the text bytes of the record
+  } cases[] = {
+      {1028, QStringLiteral("Motor 馬達"), QStringLiteral("馬達 runs"),
+       QByteArray("Motor \xB0\xA8\xB9\x46\0\0\0\0\0\0", 16), QByteArray("\xB0\xA8\xB9\x46 runs")},
+      {2052, QStringLiteral("Motor 马达"), QStringLiteral("马达 runs"),
+       QByteArray("Motor \xC2\xED\xB4\xEF\0\0\0\0\0\0", 16), QByteArray("\xC2\xED\xB4\xEF runs")},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.lcid);
+    // An English interface: its code page has no Chinese characters.
+    ansi::SetCurrent(ansi::CodePage::Western);
+    NewEditor(kModelKY1);
+    ed_->start.lngUiLcid = 1033;
+    Lines({"LD     X0", "OUT    Y0 ", "CMT    " + k.comment, "LD     X1", "OUT    Y1 ", "END"});
+    ConstructLadder(*ed_, true);
+    ASSERT_EQ(ed_->construct.intConstructError, 0);
+    ed_->doc.strFileState = QStringLiteral("New");
+    ParseLadder(*ed_);
+    ASSERT_EQ(ed_->translate.blnParseError, 0);
+    SetCompNickname(*ed_, QStringLiteral("X0"), k.nickname);
+    ed_->project.lngProjectLcid = k.lcid;
+    const QString project = Path(QStringLiteral("before.PLC"));
+    ASSERT_EQ(blnSaveFile(*ed_, project), -1);
+    const QString il = Path(QStringLiteral("motor.IL"));
+    ASSERT_TRUE(blnSaveFileIL(*ed_, il));
+
+    IlFileContents c;
+    ASSERT_EQ(ParseIlFile(ReadAll(il), c, nullptr), IlRead::Ok);
+    EXPECT_EQ(c.lcid, k.lcid);
+    ASSERT_EQ(c.nicknameCount, 1);
+    EXPECT_EQ(c.nicknameBlock.mid(4, 16), k.nicknameBytes);
+    EXPECT_EQ(c.netCommentBlock.mid(kNetCmtFirstRecord + kNetCmtRecordHead), k.commentBytes);
+    EXPECT_EQ(static_cast<uint8_t>(c.netCommentBlock[kNetCmtFirstRecord + 2]), k.commentBytes.size());
+    EXPECT_EQ(c.netCommentLength, c.netCommentBlock.size());
+
+    NewEditor(kModelKY0);
+    ed_->start.lngUiLcid = 1033;
+    ASSERT_TRUE(OpenFileIL(*ed_, il));
+    EXPECT_EQ(ed_->project.lngProjectLcid, k.lcid);
+    EXPECT_EQ(Nick("X0"), k.nickname);
+    EXPECT_EQ(ed_->ladder.udtOcfCells[1].instruction, "CMT");
+    EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, k.comment);
+    const QString again = Path(QStringLiteral("after.PLC"));
+    ASSERT_EQ(blnSaveFile(*ed_, again), -1);
+    EXPECT_EQ(ReadAll(again), ReadAll(project));
+    const QString ilAgain = Path(QStringLiteral("again.IL"));
+    ASSERT_TRUE(blnSaveFileIL(*ed_, ilAgain));
+    EXPECT_EQ(ReadAll(ilAgain), ReadAll(il));
+    EXPECT_TRUE(sink_.boxes.isEmpty());
+    // The interface's code page is in force again.
+    EXPECT_EQ(ansi::Current(), ansi::CodePage::Western);
+  }
+}
+
+// A file that records no language is read in the open project's, which the
+// new document then takes on.
+TEST_F(IlFile, FileWithoutLanguageTakesTheProjectLanguage) {
+  ansi::SetCurrent(ansi::CodePage::Western);
+  ed_->start.lngUiLcid = 1033;
+  ed_->project.lngProjectLcid = 1028;
+  QByteArray block(2 + 18, '\0');
+  block[1] = 1;
+  block[2] = 0;     // X0: component address 0
+  block[3] = 0;
+  block.replace(4, 6, QByteArray("\xB0\xA8\xB9\x46" "AB", 6));
+  const QString path = Path(QStringLiteral("nolang.IL"));
+  WriteAll(path, Header(kModelKY2, 0) + Program({static_cast<int16_t>(0xFFFF), 0}) + Counted("Area_CN ", 1, block) + kEnd);
+  ASSERT_TRUE(OpenFileIL(*ed_, path));
+  EXPECT_EQ(ed_->project.lngProjectLcid, 1028);
+  EXPECT_EQ(Nick("X0"), QStringLiteral("馬達AB"));
 }
 
 TEST_F(IlFile, LowerCaseExtensionIsCutFromTheName) {

@@ -1,6 +1,13 @@
 // Text import of an instruction list, TAB export of a grid, and the path
 // and byte-width helpers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "editor/core/ladder.h"
 #include "editor/core/tests/qt_print.h"
@@ -138,6 +145,47 @@ TEST_F(TextIo, ImportCancelledOrTooLong) {
   EXPECT_FALSE(OpenFileTextPath(*ed_, Path(QStringLiteral("missing.txt"))));
   ASSERT_EQ(sink_.boxes.size(), 1);
   EXPECT_TRUE(sink_.boxes[0].text.endsWith(QStringLiteral("(") + Path(QStringLiteral("missing.txt")) + ")"));
+}
+
+// A text longer than the list is refused as soon as its next line has come,
+// not after reading it to its end: here the text comes through a pipe whose
+// writer writes 30,000 lines and keeps the pipe open, as a file that goes on
+// would, until the reader has answered. Reading to the end would wait for
+// the writer, which closes the pipe only after a long guard time then.
+TEST_F(TextIo, ImportStopsReadingOnceTheListIsFull) {
+  ed_->prog.strILLines[0] = QStringLiteral("LD     X7");
+  const QString path = Path(QStringLiteral("endless.txt"));
+  const QByteArray fifo = QFile::encodeName(path);
+  ASSERT_EQ(mkfifo(fifo.constData(), 0600), 0);
+  // Read and write, without waiting: the reader's open does not wait either.
+  const int fd = ::open(fifo.constData(), O_RDWR | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+  std::atomic<bool> readerDone{false};
+  std::atomic<bool> writerGaveUp{false};
+  std::thread writer([&] {
+    QByteArray lines;
+    for (int i = 0; i < 30000; ++i) lines += "LD X0\r\n";
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    qsizetype at = 0;
+    while (!readerDone) {
+      if (std::chrono::steady_clock::now() > guard) {
+        writerGaveUp = true;
+        break;
+      }
+      const ssize_t n = at < lines.size() ? ::write(fd, lines.constData() + at, static_cast<size_t>(lines.size() - at)) : 0;
+      if (n > 0) at += n;
+      else std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the pipe is full, or all is written
+    }
+    ::close(fd);
+  });
+  EXPECT_FALSE(OpenFileTextPath(*ed_, path));
+  readerDone = true;
+  writer.join();
+  EXPECT_FALSE(writerGaveUp);
+  ASSERT_EQ(sink_.boxes.size(), 1);
+  EXPECT_TRUE(sink_.boxes[0].text.contains(QStringLiteral("16885")));
+  EXPECT_EQ(ed_->prog.strILLines[0], "LD     X7");  // nothing changed
+  EXPECT_TRUE(rec_.calls.isEmpty());
 }
 
 TEST(TextHelpers, SplitPath) {

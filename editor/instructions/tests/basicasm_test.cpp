@@ -115,6 +115,9 @@ TEST_F(BasicAsm, ErrorCodesAndMessages) {
       {"RST M9000", -1, "M9000" + T(8545)},
       {"SET M9020", -1, "M9020" + T(8545)},
       {"RST D9001", -1, "D9001" + T(8545)},
+      // The read-only check comes before the refusal of a pulse of a special relay.
+      {"PLS M9000", -1, "M9000" + T(8545)},
+      {"PLF M9255", -1, "M9255" + T(8545)},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
@@ -193,10 +196,11 @@ TEST_F(BasicAsm, ThirtyTwoBitCounterOnTheLastRegister) {
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
 }
 
-// PLS and PLF have no word form for a special relay: the line is refused
-// instead of passing without words.
+// PLS and PLF have no word form for a writable special relay: the line is
+// refused instead of passing without words (a read-only one is refused as
+// read-only, see the error table).
 TEST_F(BasicAsm, PulseOfSpecialRelayIsRefused) {
-  for (const char* line : {"PLS M9010", "PLF M9010", "PLS M9000"}) {
+  for (const char* line : {"PLS M9010", "PLF M9010", "PLS M9245"}) {
     const AsmResult r = Asm(QString::fromLatin1(line));
     EXPECT_EQ(r.code, 16) << line;
     EXPECT_EQ(r.text, T(8597)) << line;

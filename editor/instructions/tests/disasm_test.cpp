@@ -119,6 +119,13 @@ TEST_F(Disasm, ApplicationInstructions) {
       {"F24C 0200 2020 0200 2020 0200 2020 0200 2020 0010 0800", "ASC  D0"},
       {"F24C 0200 4120 FFFF FFFF FFFF FFFF FFFF FFFF 0010 0800", "ASC A D0"},
       {"F2E0 0200 0001 0010 0800", "LD= K1 D0"},
+      // The group prefix stands before any kind of operand, as a program
+      // read from a PLC may carry it.
+      {"F20C 0208 0000 0010 0800", "MOV K1K0 D0"},
+      {"F20C 0208 000A 0010 0800", "MOV K1K10 D0"},
+      {"F20C 021B 0800 0010 0802", "MOV K4D0 D1"},
+      {"F20C 0239 0010 0010 0800", "MOV K2R8 D0"},
+      {"F30C 030B 0001 86A0 0110 0000 0800", "DMOV K4K100000 D0"},
       // Refused operands.
       {"F50C 0200 000A 0010 08C8", "!"},
       {"F70C", "!"}, {"F90C", "!"}, {"FB0C", "!"},
@@ -133,7 +140,7 @@ TEST_F(Disasm, ApplicationInstructions) {
       {"F20C 0210 0001 0010 0800", "!"},  // odd register address
       {"F20C 0210 5800 0010 0800", "!"},
       {"F20C 0220 1C00 0010 0800", "!"},  // T bit address as an operand
-      {"F20C 0208 000A 0010 0800", "!"},  // bit group on a constant
+      {"F20C 0228 1C00 0010 0800", "!"},  // ... in a bit group too
       {"F24C 0201 4142 0200 4344 0200 4546 0200 4748 0010 0800", "!"},
       {"F24C 0200 4101 0200 2020 0200 2020 0200 2020 0010 0800", "!"},
       {"F24C 0200 4142 0200 4344 0200 4546 0200 4748 0210 0800", "!"},

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTabBar>
 
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/ladderfixture.h"
@@ -70,7 +72,38 @@ void BM_FullScreenRepaint(benchmark::State& state) {
   state.counters["rows"] = screen.ed->view.intRowsShown;
 }
 
+// The redraw as the window shows it: the view model redrawn, then every
+// widget that it left to repaint painted (the grid, and whatever controls
+// around it were touched).
+// Counts the paint events of the controls around the grid.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+void BM_WindowRepaint(benchmark::State& state) {
+  Screen screen(state.range(0) != 0);
+  PaintCounter counter, grid;
+  for (QWidget* w : std::initializer_list<QWidget*>{screen.frm->VScroll1, screen.frm->HScroll1, screen.frm->SSTab1})
+    w->installEventFilter(&counter);
+  screen.frm->pane1->installEventFilter(&grid);
+  for (auto _ : state) {
+    int16_t first = 0;
+    RealShow_VisualObject_InForm(*screen.ed, first);
+    QApplication::processEvents();
+  }
+  state.counters["rows"] = screen.ed->view.intRowsShown;
+  const double redraws = double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["control_paints_per_redraw"] = double(counter.paints) / redraws;
+  state.counters["grid_paints_per_redraw"] = double(grid.paints) / redraws;
+}
+
 BENCHMARK(BM_RedrawViewModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullScreenRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
