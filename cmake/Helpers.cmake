@@ -1,7 +1,13 @@
-# kelvo_add_test(<name> SOURCES ... LIBS ...)
-# One GoogleTest binary, run by ctest as one test. Window tests run offscreen;
-# each test points XDG_CONFIG_HOME at a folder of its own so no user settings
-# are read or written.
+include(GoogleTest)
+
+# kelvo_add_test(<name> SOURCES ... LIBS ... [TIMEOUT <seconds>])
+# One GoogleTest binary. ctest runs each of its cases as a test of its own,
+# named <name>.<Suite>.<Case>, so `ctest -j` spreads them over the cores;
+# the cases are listed when ctest runs, not at build time. TIMEOUT bounds
+# one case (default 120 s): it only guards against a hang.
+# Every case runs through cmake/run_test.sh: offscreen, and with an empty
+# settings folder of its own, so no user settings are read or written and
+# cases running side by side do not share one.
 # Test code is compiled without optimisation: it builds faster and runs
 # about as fast, the code under test keeps the build type's flags.
 function(kelvo_add_test name)
@@ -9,14 +15,20 @@ function(kelvo_add_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_options(${name} PRIVATE -O0)
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND ${name})
+  set_target_properties(${name} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    CROSSCOMPILING_EMULATOR ${KELVO_TEST_RUNNER})
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+    set(T_TIMEOUT 120)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/testconfig/${name};KELVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
+  gtest_discover_tests(${name}
+    TEST_PREFIX "${name}."
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      # One entry only: gtest_discover_tests splits a list value apart.
+      ENVIRONMENT "KELVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
 # kelvo_automoc_where_needed()
