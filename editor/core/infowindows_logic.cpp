@@ -72,19 +72,25 @@ QString HotKeyHelpBuiltIn() {
   return out.join(QStringLiteral("\r\n"));
 }
 
-HotKeyFileResult ReadHotKeyHelp(const QString& path, QString& text) {
+std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 maxBytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = f.read(maxBytes);
+  if (f.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
+HotKeyFileResult ReadHotKeyHelp(const QString& path, QString& text, const FileBytesReader& read) {
   const QFileInfo fi(path);
   if (!fi.exists() || !fi.isFile()) return HotKeyFileResult::Missing;
   if (fi.size() > kHotKeyHelpMaxBytes) return HotKeyFileResult::TooLarge;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return HotKeyFileResult::Unreadable;
   // Read one byte past the limit so a file that grew since the size test is
   // still refused.
-  const QByteArray bytes = f.read(kHotKeyHelpMaxBytes + 1);
-  if (f.error() != QFileDevice::NoError) return HotKeyFileResult::Unreadable;
-  if (bytes.size() > kHotKeyHelpMaxBytes) return HotKeyFileResult::TooLarge;
-  if (bytes.isEmpty()) return HotKeyFileResult::Empty;
-  text = ansi::Decode(bytes);
+  const std::optional<QByteArray> bytes = read(path, kHotKeyHelpMaxBytes + 1);
+  if (!bytes) return HotKeyFileResult::Unreadable;
+  if (bytes->size() > kHotKeyHelpMaxBytes) return HotKeyFileResult::TooLarge;
+  if (bytes->isEmpty()) return HotKeyFileResult::Empty;
+  text = ansi::Decode(*bytes);
   return HotKeyFileResult::Read;
 }
 

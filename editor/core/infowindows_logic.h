@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "platform/ansicodec.h"
 
@@ -29,8 +31,14 @@ QString HotKeyHelpBuiltIn();
 
 enum class HotKeyFileResult { Read, Empty, Missing, Unreadable, TooLarge };
 
+// Reads at most maxBytes of the file at path; nullopt when it cannot be
+// opened or read.
+using FileBytesReader = std::function<std::optional<QByteArray>(const QString& path, qint64 maxBytes)>;
+std::optional<QByteArray> ReadFileBytes(const QString& path, qint64 maxBytes);
+
 // Reads the help file in the current ANSI code page. Only Read fills text.
-HotKeyFileResult ReadHotKeyHelp(const QString& path, QString& text);
+// read reads the file's bytes (tests give one that fails).
+HotKeyFileResult ReadHotKeyHelp(const QString& path, QString& text, const FileBytesReader& read = ReadFileBytes);
 
 // The message for a file that could not be used (empty for Read and Empty).
 QString HotKeyHelpMessage(HotKeyFileResult result, const QString& path);

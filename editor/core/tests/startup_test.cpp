@@ -560,17 +560,25 @@ TEST_F(StartupTest, UnreadableHotKeyHelpFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("F1  Help\r\n");
   }
-  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::Permissions()));
-  QFile probe(path);
-  if (probe.open(QIODevice::ReadOnly)) {
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    GTEST_SKIP() << "permissions do not keep this user from reading";
-  }
+  // A file that is there but cannot be read (a reader that fails, so this
+  // holds whatever the permissions let this user do).
+  int reads = 0;
+  const FileBytesReader failing = [&](const QString& p, qint64 maxBytes) -> std::optional<QByteArray> {
+    ++reads;
+    EXPECT_EQ(p, path);
+    EXPECT_EQ(maxBytes, kHotKeyHelpMaxBytes + 1);
+    return std::nullopt;
+  };
   QString text = "kept";
-  EXPECT_EQ(ReadHotKeyHelp(path, text), HotKeyFileResult::Unreadable);
+  EXPECT_EQ(ReadHotKeyHelp(path, text, failing), HotKeyFileResult::Unreadable);
+  EXPECT_EQ(reads, 1);
   EXPECT_EQ(text, "kept");
   EXPECT_EQ(HotKeyHelpMessage(HotKeyFileResult::Unreadable, path), "Cannot read " + path + ".");
-  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  // The file reader itself: bytes up to the limit, nothing for a file it
+  // cannot open.
+  EXPECT_EQ(ReadFileBytes(path, 4), std::optional<QByteArray>("F1  "));
+  EXPECT_EQ(ReadFileBytes(path + QStringLiteral(".none"), 4), std::nullopt);
+  EXPECT_EQ(ReadFileBytes(dir_.path(), 4), std::nullopt);
 }
 
 TEST_F(StartupTest, VersionCaption) {

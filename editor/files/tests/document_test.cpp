@@ -560,10 +560,13 @@ TEST(StovelCommandLine, OpensTheProjectNamedOnTheCommandLine) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("KELVO_EXIT_AFTER_MS"), QStringLiteral("1500"));
+  env.insert(QStringLiteral("KELVO_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
   p.setProcessEnvironment(env);
   p.start(bin, {project});
   ASSERT_TRUE(p.waitForFinished(60000));
+  // It left once its main window had been shown.
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
   // The open recorded the project as the newest recent file.
   QSettings stored(config.path() + QStringLiteral("/kelvo/") + ProgramTitle() + QStringLiteral(".ini"),
                    QSettings::IniFormat);
