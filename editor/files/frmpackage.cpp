@@ -310,9 +310,9 @@ bool frmPackage::WritePackageFile(const QString& path) {
   // The package version and the firmware the program needs.
   p.lngVersion = PackageVersionNumber();
   CalcRequiredFirmware(ed);
-  // 4. The password comes only from the usable box of this window.
+  // The password comes only from the usable box of this window.
   if (p.blnPkgPassword) extras.password = ed.plcSettings.strPlcPassword;
-  // 5. The second-port setting as the PLC holds it now.
+  // The second-port setting as the PLC holds it now.
   if (p.blnPkgComExt) {
     Read2ndCommPort(ed, port, station);
     if (ed.comm.intCommErr != 0) {

@@ -30,6 +30,7 @@
 #include "editor/chart/chartstate.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
+#include "editor/comm/socketlink.h"
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
@@ -76,6 +77,7 @@
 #include "editor/mainwindow/roles.h"
 #include "editor/mainwindow/toolicons.h"
 #include "platform/clock.h"
+#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "platform/vb.h"
 
@@ -509,7 +511,7 @@ void frmMain::MDIForm_Load() {
   // The menus as the models without a model leave them.
   ApplyModelMenus(ed_.model.menus);
 
-  // 1, 2.
+  // Menu items and buttons the settings and options show or hide.
   SetCaption("mnuTethra", QStringLiteral("Tethra..."));
   Item(QStringLiteral("mnuComPortAssignRemote"))->setVisible(ed_.main.blnShowRemotePort != 0);
   ApplyLanguageRules();
@@ -517,22 +519,22 @@ void frmMain::MDIForm_Load() {
   const bool dataCollect = ed_.opt.blnOptDataCollect != 0;
   const bool simpHmi = ed_.opt.blnOptSimpleHmi != 0;
   Item(QStringLiteral("mnuXYChart"))->setVisible(dataCollect);
-  buttons_[49]->setVisible(dataCollect);
-  buttons_[49]->setEnabled(dataCollect);
+  buttons_[kToolXYChart]->setVisible(dataCollect);
+  buttons_[kToolXYChart]->setEnabled(dataCollect);
   Item(QStringLiteral("mnuSimpHMI"))->setVisible(simpHmi);
-  buttons_[48]->setVisible(simpHmi);
-  buttons_[48]->setEnabled(simpHmi);
+  buttons_[kToolSimpHmi]->setVisible(simpHmi);
+  buttons_[kToolSimpHmi]->setEnabled(simpHmi);
   Item(QStringLiteral("mnuViewLadder"))->setVisible(false);
   Item(QStringLiteral("mnuInstList"))->setVisible(false);
 
-  // 3, 4, 5.
+  // The link, the toolbar height and the product-test menu.
   objCommPort = &MSComm1;
   Comm();  // the link objects: the port as the operations' channel, the socket
   ed_.main.intToolbarHeight = 28;
   SetupLink();
   Item(QStringLiteral("mnuTestProduct"))->setVisible(ed_.main.blnProductTest != 0);
 
-  // 6, 7, 8, 9.
+  // Status bar font, window hook, an empty undo list and the blank cells.
   sbStatusBar->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText)));
   HookMainWindow(ed_, this);
   ::ResetUndo(ed_);
@@ -541,23 +543,23 @@ void frmMain::MDIForm_Load() {
   ed_.main.udtLineCell.code = 'H';
   ed_.main.udtEmptyCell = typLadderCell{};
 
-  // 10, 11.
+  // The view settings; the recent-file menu is rebuilt on the next tick.
   ReadViewSettings(ed_);
   ed_.main.blnRecentFilesChanged = vb::True;
 
-  // 12, 13, 14.
+  // Insert and entry modes, menu check marks and the first status message.
   ReadEditModes(ed_);
   ShowInsertMode();
   SetPanel(4, GetResText(1144));
   ShowMenuChecks();
   ed_.main.strStatusMsg = GetResText(4410);
 
-  // 15, 16, 17.
+  // Ladder geometry, window placement and the instruction tables.
   ::InitLadderGeometry(ed_);
   PlaceWindow();
   BuildInstructionTables(ed_);
 
-  // 18, 19.
+  // The status-bar pictures (modem lights off) and the modem's starting state.
   SetPanelPicture(8, 1);
   SetPanelPicture(9, 6);
   ed_.comm.strModemState = QStringLiteral("Command Mode");
@@ -566,10 +568,10 @@ void frmMain::MDIForm_Load() {
   // The toolbar's edit face.
   ShowToolbar(false);
 
-  // 20.
+  // The window appears; the late settings follow.
   show();
 
-  // 21 to 26.
+  // Late settings and the menu items whose checks depend on them.
   ReadLateSettings(ed_);
   SetCaption("mnuViewBookMark", GetResText(1268));
   Item(QStringLiteral("mnuViewBookMark"))->setChecked(ed_.main.blnViewBookMark != 0);
@@ -590,17 +592,17 @@ void frmMain::MDIForm_Load() {
 void frmMain::SetupLink() {
   ReadLinkSettings(ed_);
   const int16_t type = ed_.comm.intConnectType;
-  Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == 1);
-  Item(QStringLiteral("mnuTethra"))->setEnabled(type >= 6);
-  if (type >= 2 && type <= 6) {
+  Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == kConnectSerial);
+  Item(QStringLiteral("mnuTethra"))->setEnabled(type >= kConnectRelay);
+  if (type >= kConnectTcpClient && type <= kConnectRelay) {
     const int32_t error = Winsock1_Setup();
-    if (error == 10048)
+    if (error == WinsockLink::kErrAddressInUse)
       ShowMessage(StringTableText(8833) + QStringLiteral("(") + QString::number(ed_.comm.intLocalPort) +
                       QStringLiteral(")"),
-                  48);
+                  msgbox::Exclamation);
     else if (error != 0)
       ShowLoadError(error, QStringLiteral("Socket error"));
-    if (RelayWindows* r = ed_.roles.relay; r && type == 6) r->frmTethra_LoadHidden();
+    if (RelayWindows* r = ed_.roles.relay; r && type == kConnectRelay) r->frmTethra_LoadHidden();
   }
   SetPanel(2, LinkPanelText(type, ed_.comm.intCommPort));
 }
@@ -676,7 +678,7 @@ void frmMain::ApplyModelMenus(const ModelMenus& menus) {
   Item(QStringLiteral("mnuToolBar1"))->setVisible(menus.mnuToolBar1);
   Item(QStringLiteral("mnuSystem__DataBankAccess"))->setVisible(menus.mnuSystem__DataBankAccess);
   Item(QStringLiteral("mnuEditCompContact"))->setVisible(menus.mnuEditCompContact);
-  buttons_[20]->setVisible(menus.tbCompareContact && buttons_[40]->isVisible());
+  buttons_[kToolCompareContact]->setVisible(menus.tbCompareContact && buttons_[kToolDownload]->isVisible());
 }
 
 void frmMain::ApplyLcidMenus(const LcidMenus& menus) {
@@ -733,8 +735,8 @@ void frmMain::EnableUndoRedo(bool undo, bool redo) {
   redo = redo && workAreaShown_;
   Item(QStringLiteral("mnuUndo"))->setEnabled(undo);
   Item(QStringLiteral("mnuRedo"))->setEnabled(redo);
-  buttons_[11]->setEnabled(undo);
-  buttons_[12]->setEnabled(redo);
+  buttons_[kToolUndo]->setEnabled(undo);
+  buttons_[kToolRedo]->setEnabled(redo);
 }
 
 // --- Events -----------------------------------------------------------------
@@ -789,26 +791,26 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   int16_t cancel = 0;
-  // 1.
+  // An open modem call is hung up first.
   if (ed_.comm.strModemState == QLatin1String("Data Mode")) ModemHangUp();
-  // 2.
+  // The PLC clock window must be closed first.
   if (ed_.main.blnShowTime_PLC) {
     ShowMessage(GetResText(6248));
     cancel = vb::True;
   }
-  // 3.
+  // A running monitor is stopped, and this close is refused.
   if (ed_.monitor.blnMonitorRunning) {
     ed_.monitor.blnMonitorAbort = vb::True;
     ed_.monitor.blnMonitorRunning = vb::False;
     cancel = vb::True;
   }
-  // 4.
+  // The monitor page may refuse the close.
   if (ed_.main.blnMonitorPageLoaded) {
     int16_t page = 0;
     if (MonitorControl* r = ed_.roles.monitorControl) r->frmMonitorPage_QueryUnload(page);
     if (page == 2) return 2;
   }
-  // 5.
+  // So may every chart that is still sampling.
   if (ed_.chart.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
       if (!ed_.roles.charts || !ed_.roles.charts->frmChart_Exists(slot)) continue;
@@ -817,9 +819,9 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
     }
   }
   if (cancel != 0) return cancel;
-  // 6.
+  // Marks the quit so the child windows know why they close.
   ed_.main.strWork_Now = QStringLiteral("MainQuit");
-  // 7. Every child window's own close query; one refusal keeps the program.
+  // Every child window's own close query; one refusal keeps the program.
   const QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
   for (QMdiSubWindow* child : children) {
     if (child->close()) continue;
@@ -838,18 +840,18 @@ void frmMain::MDIForm_Unload() {
   Timer2->stop();
   TimerKey->stop();
   tmMonitor->stop();
-  // 1, 2.
+  // Unhook the window and close the socket.
   UnhookMainWindow(ed_, this);
   Winsock1_Close();
-  // 3. The other windows, the most recently loaded first.
+  // The other windows, the most recently loaded first.
   QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
   for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->close();
   const QWidgetList tops = QApplication::topLevelWidgets();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it)
     if (*it != this && (*it)->isVisible()) (*it)->close();
-  // 4.
+  // Close the serial port.
   if (MSComm1.isOpen()) MSComm1.close();
-  // 5 to 7.
+  // Save the window's place and state with the other settings.
   const bool minimized = windowState() & Qt::WindowMinimized;
   const int16_t state = (windowState() & Qt::WindowMaximized) ? 2 : 0;
   const QRect normal = state == 2 ? normalGeometry() : QRect(pos(), size());
@@ -859,7 +861,7 @@ void frmMain::MDIForm_Unload() {
   rect.width = static_cast<float>(twips::FromPixels(normal.width()));
   rect.height = static_cast<float>(twips::FromPixels(normal.height()));
   WriteUnloadSettings(ed_, minimized, state, rect);
-  // 9, 10.
+  // Drop the port pointer and free the parse and edit buffers.
   objCommPort = nullptr;
   ::FreePartialParse(ed_);
   ::FreeEditBuffers(ed_);
@@ -870,13 +872,13 @@ void frmMain::MDIForm_Unload() {
 bool frmMain::ProgramHasFocus() const { return hasFocus ? hasFocus() : true; }
 
 void frmMain::Timer1_Timer() {
-  // 1.
+  // The error window's own tick.
   ErrWindowTick(ed_);
-  // 2.
+  // A status message that has stood long enough is cleared.
   if (statusCount_.Expired(clk::TickMs())) SetPanel(1, QStringLiteral(" "));
-  // 3.
-  if (ed_.comm.intConnectType == 1) PortFocusSwitch();
-  // 4.
+  // A serial link follows the program's focus.
+  if (ed_.comm.intConnectType == kConnectSerial) PortFocusSwitch();
+  // Insert and entry mode panels.
   if (ed_.main.blnInsertModeChanged) {
     ShowInsertMode();
     ed_.main.blnInsertModeChanged = vb::False;
@@ -885,15 +887,15 @@ void frmMain::Timer1_Timer() {
     ShowEntryMode();
     ed_.main.blnEntryModeChanged = vb::False;
   }
-  // 5.
+  // The transmit and receive lights.
   if (ed_.main.blnTxLight || ed_.comm.blnRxLight || blnTxLightShown_ || blnRxLightShown_) ShowModemLights();
-  // 6.
+  // A new status message starts its count.
   if (!ed_.main.strStatusMsg.isEmpty()) {
     statusCount_.Start(clk::TickMs());
     SetPanel(1, ed_.main.strStatusMsg);
     ed_.main.strStatusMsg.clear();
   }
-  // 7.
+  // Cursor row and column panels.
   if (!ed_.main.strStatusRow.isEmpty()) {
     SetPanel(6, ed_.main.strStatusRow);
     ed_.main.strStatusRow.clear();
@@ -902,10 +904,10 @@ void frmMain::Timer1_Timer() {
     SetPanel(7, ed_.main.strStatusCol);
     ed_.main.strStatusCol.clear();
   }
-  // 8.
+  // Transfer progress.
   if (ed_.main.blnCommXfer && !ed_.doc.strFileState.isEmpty())
     frm16x12_ShowProgress(true, ed_.main.intCommProgress);
-  // 9.
+  // The recent-file menu after a change to the list.
   if (ed_.main.blnRecentFilesChanged) {
     LoadRecentFileMenu(ed_, recentMenu_);
     ApplyRecentMenu();
@@ -954,7 +956,7 @@ void frmMain::ComPortClose() {
 
 void frmMain::ComPortOpen() {
   if (MSComm1.isOpen() || ed_.comm.intCommPort == 0 || !focus_.blnPortWasOpen) return;
-  if (!MSComm1.open()) ShowMessage(GetResText(8524), 48);
+  if (!MSComm1.open()) ShowMessage(GetResText(8524), msgbox::Exclamation);
 }
 
 void frmMain::CloseMainPort() {
@@ -1005,7 +1007,7 @@ void frmMain::tmMonitor_Timer() {
 
 bool frmMain::QueueCommRequest(const QString& name) {
   if (ring_.Queue(name)) return true;
-  ShowMessage(RequestRingFullText(), 48);
+  ShowMessage(RequestRingFullText(), msgbox::Exclamation);
   return false;
 }
 
@@ -1035,9 +1037,9 @@ void frmMain::RefitLadderView() {
 void frmMain::sbStatusBar_PanelClick(int panel) {
   switch (panel) {
     case 2:
-      if (ed_.comm.intConnectType == 1)
+      if (ed_.comm.intConnectType == kConnectSerial)
         RunCommand(QStringLiteral("mnuCommPortAssign"));
-      else if (ed_.comm.intConnectType == 6)
+      else if (ed_.comm.intConnectType == kConnectRelay)
         RunCommand(QStringLiteral("mnuTethra"));
       break;
     case 3: mnuEditModeInsert_Click(); break;
@@ -1050,14 +1052,14 @@ void frmMain::sbStatusBar_PanelClick(int panel) {
 void frmMain::ShowLinkSummary() {
   ++intPanelClicks_;
   if (intPanelClicks_ % 6 == 0) {
-    if (ShowMessage(GetResText(6078), 4 + 48) != 7) {
+    if (ShowMessage(GetResText(6078), msgbox::YesNo + msgbox::Exclamation) != msgbox::No) {
       mnuCommUpdateSysPgmPLC_Click();
       return;
     }
   }
   const QString summary = LinkSummaryText(ed_);
   if (!MSComm1.isOpen()) {
-    ShowMessage(GetResText(8524), 48);
+    ShowMessage(GetResText(8524), msgbox::Exclamation);
     return;
   }
   if (blnCommunicate_OK(ed_, MSComm1, ed_.comm.strStNo, QStringLiteral("03")))
@@ -1084,18 +1086,19 @@ bool frmMain::HourglassShown() const {
 
 void frmMain::ChoosePlcModel() {
   ShowPlcTypeDialog(ed_, this);
-  Item(QStringLiteral("mnuSystem__MIO"))->setVisible(ed_.model.lngPlcType == 1);
+  Item(QStringLiteral("mnuSystem__MIO"))->setVisible(ed_.model.lngPlcType == kModelR);
 }
 
 void frmMain::OpenRecentFile(const QString& strFN) {
-  // 1 to 5.
+  // Nothing open may stand in the way: busy cursor, SFC window, unsaved
+  // changes, monitor entry and HMI windows; a model must be chosen.
   if (HourglassShown()) return;
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
   if (ed_.model.lngPlcType == 0) ChoosePlcModel();
-  // 6. The file must exist and be readable.
+  // The file must exist and be readable.
   QFile file(strFN);
   if (!file.open(QIODevice::ReadOnly)) {
     const QFileInfo info(strFN);
@@ -1113,7 +1116,7 @@ void frmMain::OpenRecentFile(const QString& strFN) {
     return;
   }
   file.close();
-  // 7.
+  // Open it as ladder or as an instruction list, by its extension.
   OpenFile(strFN, IsIlPath(strFN));
 }
 
@@ -1159,7 +1162,7 @@ void frmMain::mnuPlcTypeChange_Click() {
 void frmMain::mnuFileCarrowby_Click() {
   const QString path = ProgramFolder() + QStringLiteral("/carrowby");
   if (QFileInfo(path).isFile() && QProcess::startDetached(path, {})) return;
-  ShowMessage(path + GetResText(8824), 48);
+  ShowMessage(path + GetResText(8824), msgbox::Exclamation);
 }
 
 void frmMain::mnuFileExit_Click() {
@@ -1176,7 +1179,7 @@ void frmMain::mnuEditModeInsert_Click() { ToggleInsertMode(ed_); }
 void frmMain::mnuCommMonitor_Click() {
   if (ed_.monitor.blnMonitorPageRun) {
     ed_.main.blnStopPageRead = vb::True;
-    ShowMessage(GetResText(8606), 48);
+    ShowMessage(GetResText(8606), msgbox::Exclamation);
     return;
   }
   Communication(QStringLiteral("Monitor"));

@@ -180,28 +180,28 @@ int32_t frmMain::Winsock1_Setup() {
   w.Close();
   bool ok = true;
   switch (c.intConnectType) {
-    case 2:
+    case kConnectTcpClient:
       w.SetProtocol(WinsockLink::sckTCPProtocol);
       w.RemoteHost = c.strRemoteHost;
       w.RemotePort = c.intRemotePort;
       break;
-    case 3:
+    case kConnectTcpServer:
       w.SetProtocol(WinsockLink::sckTCPProtocol);
       w.LocalPort = c.intLocalPort;
       ok = w.Listen();
       break;
-    case 4:
+    case kConnectUdpClient:
       w.SetProtocol(WinsockLink::sckUDPProtocol);
       w.RemoteHost = c.strRemoteHost;
       w.RemotePort = c.intRemotePort;
       ok = w.Bind();
       break;
-    case 5:
+    case kConnectUdpServer:
       w.SetProtocol(WinsockLink::sckUDPProtocol);
       w.LocalPort = c.intLocalPort;
       ok = w.Bind();
       break;
-    case 6: w.LocalPort = c.intLocalPort; break;
+    case kConnectRelay: w.LocalPort = c.intLocalPort; break;
     default: break;
   }
   return ok ? 0 : w.LastError();
@@ -220,8 +220,8 @@ void frmMain::ShowTcpipDialog() {
     if (MSComm1.isOpen()) MSComm1.close();
   };
   dialog.applyMenus = [this](int type) {
-    Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == 1);
-    Item(QStringLiteral("mnuTethra"))->setEnabled(type == 6);
+    Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == kConnectSerial);
+    Item(QStringLiteral("mnuTethra"))->setEnabled(type == kConnectRelay);
   };
   dialog.loadTethra = [this] {
     if (RelayWindows* r = ed_.roles.relay) r->frmTethra_LoadHidden();

@@ -115,8 +115,8 @@ void frmMain::ShowUndoRedoStates(bool undoMenu, bool redoMenu, bool undoButton, 
   for (const char* name : {"mnuUndo", "mnuUndo2"})
     if (QAction* a = Item(QString::fromLatin1(name))) a->setEnabled(undoMenu);
   if (QAction* a = Item(QStringLiteral("mnuRedo"))) a->setEnabled(redoMenu);
-  if (QAction* a = Button(11)) a->setEnabled(undoButton);
-  if (QAction* a = Button(12)) a->setEnabled(redoButton);
+  if (QAction* a = Button(kToolUndo)) a->setEnabled(undoButton);
+  if (QAction* a = Button(kToolRedo)) a->setEnabled(redoButton);
 }
 
 // --- Cut, Copy, Paste and the clipboard ------------------------------------------

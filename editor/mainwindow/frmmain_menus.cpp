@@ -125,21 +125,21 @@ void frmMain::ConnectMenuCommands() {
 // --- File ---------------------------------------------------------------------
 
 void frmMain::mnuFilePackage_Click() {
-  // 1, 2, 3.
+  // Not while monitoring; unsaved changes first; a fresh project name.
   if (RefuseWhileMonitoring(ed_)) return;
   if (AskSaveChanges() == 0) return;
   ed_.doc.strProjectFile = strGetNewFileName();
-  // 4. No operation of that name: only the link is made usable.
+  // No operation of that name: only the link is made usable.
   Communication(QStringLiteral("PlcPackage"));
   LinkPort* port = MainLinkPort();
   if (!port) return;
-  // 5, 6.
+  // The PLC must answer; a running PLC is stopped only if the user agrees.
   if (!blnCommunicate_OK(ed_, *port, ed_.comm.strStNo, QStringLiteral("03"))) return;
   if (ed_.comm.intPlcStatus & 1) {
     if (ShowMessage(GetResText(8632), kYesNo) != msgbox::Yes) return;
     if (!blnCommunicate_OK(ed_, *port, ed_.comm.strStNo, QStringLiteral("02"))) return;
   }
-  // 7.
+  // The package window.
   frmPackage window(ed_, this);
   if (onPackageWindow)
     onPackageWindow(window);
@@ -174,13 +174,13 @@ bool frmMain::IsCursorRowEmpty() const {
 }
 
 void frmMain::mnuEditColumnDel_Click() {
-  // 1, 2.
+  // Not while monitoring, and only with a work area.
   if (ed_.monitor.blnMonitorRunning) return;
   if (RefuseWithoutWorkArea(ed_)) return;
   EditState& e = ed_.edit;
   LadderViewState& v = ed_.view;
   const int16_t row = CursorGridRow(ed_);
-  // 3. Any cell of a compare contact: the whole compare contact.
+  // Any cell of a compare contact: the whole compare contact.
   int16_t head = v.intCursorCol;
   if (ed_.model.blnCompareContact && v.intCursorCol <= 9 && ::CompareContactHead(ed_, v.intCursorCol, row, head)) {
     v.intCursorCol = head;
@@ -191,7 +191,7 @@ void frmMain::mnuEditColumnDel_Click() {
       e.intMarkColTo = static_cast<int16_t>(head + (::IsCompareContact32(ed_, head, row) ? 4 : 2));
     }
   }
-  // 4, 5.
+  // A marked area goes as a whole; otherwise the element at the cursor.
   if (e.blnLineMark || e.blnBlockMark) {
     DeleteMarkArea(ed_, true);
   } else {
@@ -313,7 +313,7 @@ void frmMain::mnuCommModemDial_Click() {
     ShowMessage(QStringLiteral("TCP/IP is connected! Please disconnect."), kExclamation);
     return;
   }
-  if (ed_.comm.intConnectType != 1) ed_.comm.intConnectType = 1;
+  if (ed_.comm.intConnectType != kConnectSerial) ed_.comm.intConnectType = kConnectSerial;
   ed_.comm.blnScanComPort[1] = vb::False;
   Communication(QStringLiteral("ModemDial"));
   ed_.comm.blnScanComPort[1] = vb::True;
