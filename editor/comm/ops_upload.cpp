@@ -229,6 +229,23 @@ int FailedConstructLine(const Editor& ed) {
   return cs.intConstructError == kConstructBadStart ? cs.intConstructStartLine : cs.intConstructCurLine;
 }
 
+// The uploaded program becomes the document: the undo ring, the panel tables
+// and the page tabs start afresh, the ladder is shown (without the scroll
+// work for a backup package) under the upload caption, unchanged.
+void ShowUploadedDocument(Editor& ed, bool package) {
+  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
+  projfile::ResetHmiTables(ed);
+  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
+  if (package) {
+    if (TransferView* t = ed.roles.transferView) t->frm16x12_RealShow_VisualObject_InForm(0);
+  } else {
+    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  }
+  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8464));
+  ed.doc.strFileState = QStringLiteral("UpLoad");
+  ed.doc.blnModified = 0;
+}
+
 // The PLC's program cannot be drawn as a ladder (the construction has said
 // why). The project still becomes the PLC's program: its words, instruction
 // list, comments and registers; the ladder shows the networks drawn before
@@ -241,17 +258,7 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
   std::fill(lineSteps.begin(), lineSteps.end(), int16_t(0));
   std::copy_n(steps.begin(), std::min(steps.size(), lineSteps.size()), lineSteps.begin());
 
-  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
-  projfile::ResetHmiTables(ed);
-  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
-  if (package) {
-    if (TransferView* t = ed.roles.transferView) t->frm16x12_RealShow_VisualObject_InForm(0);
-  } else {
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
-  }
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8464));
-  ed.doc.strFileState = QStringLiteral("UpLoad");
-  ed.doc.blnModified = 0;
+  ShowUploadedDocument(ed, package);
   ed.doc.blnParsingOK = 0;  // the ladder is not the whole program
   ed.doc.strProjectFile.clear();
   ed.project.blnFileNamed = 0;
@@ -360,18 +367,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   }
 
   // The new ladder stands: the project's other tables start afresh.
-  if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
-  projfile::ResetHmiTables(ed);
-  if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
-
-  if (package) {
-    if (TransferView* t = ed.roles.transferView) t->frm16x12_RealShow_VisualObject_InForm(0);
-  } else {
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
-  }
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8464));
-  ed.doc.strFileState = QStringLiteral("UpLoad");
-  ed.doc.blnModified = 0;
+  ShowUploadedDocument(ed, package);
   if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
   ParseLadder(ed);
   if (ed.doc.blnParsingOK) {
