@@ -276,7 +276,7 @@ bool ClipboardHasLadder(Editor& ed) {
 
 bool CheckPasteFit(Editor& ed, bool blnHasOcf, int16_t intCols) {
   if (blnHasOcf) {
-    if (IsCommentRow(ed, CursorGridRow(ed)) && intCols > 9) ed.view.intCursorCol = 0;
+    if (IsNetCommentRow(ed, CursorGridRow(ed)) && intCols > 9) ed.view.intCursorCol = 0;
     if (ed.view.intCursorCol + intCols == 11) return true;
     ShowMessage(GetResText(4338), msgbox::Exclamation);
     return false;

@@ -58,7 +58,7 @@ int PasteRefusal(const Editor& ed, int16_t& cursorCol) {
   const int r0 = CursorGridRow(ed);
   if (r0 < 0 || r0 + rows - 1 >= kLadderRows) return 8512;
   if (ed.edit.blnCopyHasOcf != 0) {
-    if (IsCommentRow(ed, r0) && cols >= 10) cursorCol = 0;
+    if (IsNetCommentRow(ed, r0) && cols >= 10) cursorCol = 0;
     if (cursorCol + cols - 1 != kOutputColumn) return 4338;
   } else {
     if (kOutputColumn - cursorCol < cols) return 4339;
@@ -168,7 +168,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   } else {
     const int16_t row = CursorGridRow(ed);
     m.intMarkRowFrom = m.intMarkRowTo = row;
-    if (IsCommentRow(ed, row)) {
+    if (IsNetCommentRow(ed, row)) {
       m.blnLineMark = -1;
       m.intMarkColFrom = 0;
       m.intMarkColTo = kOutputColumn;
@@ -324,7 +324,7 @@ bool PasteCopyBuffer(Editor& ed) {
   size_t index = 0;
   for (int r = R0; r <= R1; ++r) {
     const int k = r - R0;
-    const bool commentRow = IsCommentRow(ed, r);
+    const bool commentRow = IsNetCommentRow(ed, r);
     for (int c = col; c <= lastCol; ++c) {
       if (c == kOutputColumn) continue;
       typLadderCell& cell = ed.ladder.udtContactCells[c][static_cast<size_t>(r)];

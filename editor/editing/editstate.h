@@ -123,8 +123,5 @@ struct EditState {
 
 struct Editor;
 
-// True when the row's output cell holds a net comment (second text "CMT");
-// false for a row outside the grid.
-bool IsCommentRow(const Editor& ed, int row);
 // The cursor's absolute grid row: the pane's offset + the cursor's screen row.
 int16_t CursorGridRow(const Editor& ed);

@@ -1,3 +1,4 @@
+#include "editor/core/gridcells.h"
 #include "editor/editing/entry.h"
 
 #include <algorithm>
@@ -125,7 +126,7 @@ int16_t CountInputsInRow(Editor& ed) {
 
 void EnterContact(Editor& ed, int16_t code) {
   if (!EntryAllowed(ed)) return;
-  if (IsCommentRow(ed, CursorGridRow(ed))) return;
+  if (IsNetCommentRow(ed, CursorGridRow(ed))) return;
   if (!CheckEntryArea(ed, QStringLiteral("Contact"))) return;
   if (CursorCell(ed) == nullptr) return;
   ed.entry.intEntryElementCode = code;

@@ -170,7 +170,7 @@ void MarkBlock(Editor& ed) {
   }
   e.intMarkAnchorRow = row;
   e.intMarkEndRow = row;
-  const int16_t col = IsCommentRow(ed, row) ? int16_t{0} : CursorColumn(ed);
+  const int16_t col = IsNetCommentRow(ed, row) ? int16_t{0} : CursorColumn(ed);
   e.intMarkAnchorCol = col;
   e.intMarkEndCol = col;
   NormaliseMark(ed);
@@ -333,8 +333,8 @@ void CopyBlockToCursor(Editor& ed) {
     const int target = d0 + r - rowFrom;
     const int t = c + c0 - colFrom;
     if (!IsLadderRow(r) || !IsLadderRow(target) || t < 0 || t > kOutputColumn) return;
-    const bool targetComment = IsCommentRow(ed, target);
-    const bool sourceComment = IsCommentRow(ed, r);
+    const bool targetComment = IsNetCommentRow(ed, target);
+    const bool sourceComment = IsNetCommentRow(ed, r);
     if (targetComment && !sourceComment) return;
     if (t == kOutputColumn) {
       if (!targetComment && sourceComment) {

@@ -230,7 +230,7 @@ void DeleteElementAtCursor(Editor& ed) {
     ShowMessage(GetResText(8754), msgbox::Exclamation, QString());
     return;
   }
-  if (out.code == 'U' && IsCommentRow(ed, row)) {
+  if (out.code == 'U' && IsNetCommentRow(ed, row)) {
     for (int c = 0; c < kLadderColumns; ++c) {
       ed.ladder.udtContactCells[c][row].code = 0;
       int16_t index = static_cast<int16_t>(v.intCursorRow * 10 + c);
@@ -244,7 +244,7 @@ void DeleteElementAtCursor(Editor& ed) {
 
 void AfterRowInsertDelete(Editor& ed) {
   LadderViewState& v = ed.view;
-  if (IsCommentRow(ed, CursorGridRow(ed)) && v.blnCursorInContact != 0) {
+  if (IsNetCommentRow(ed, CursorGridRow(ed)) && v.blnCursorInContact != 0) {
     v.blnCursorInContact = 0;
     v.intCursorCol = kOutputColumn;
     v.intCursorOcfRow = v.intCursorRow;

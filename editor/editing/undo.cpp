@@ -1,4 +1,5 @@
 // The undo ring, its groups and the two dispatchers.
+#include "editor/core/gridcells.h"
 #include "editor/editing/undo.h"
 
 #include "editor/core/editor.h"
@@ -429,7 +430,7 @@ int32_t UndoRecordsForArea(const Editor& ed, const QString& code, int16_t colFro
   const int32_t width = colTo - colFrom + 1;
   int32_t records = 2;
   for (int32_t r = rowFrom; r <= rowTo; ++r) {
-    if (colTo == 10 && IsCommentRow(ed, r)) {
+    if (colTo == 10 && IsNetCommentRow(ed, r)) {
       // "O" saves the comment row's ten contact cells and its output cell;
       // "d" only the output cell.
       records += code == QLatin1String("O") ? 11 : 1;

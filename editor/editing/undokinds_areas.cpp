@@ -1,5 +1,6 @@
 // Undo kinds of areas and compound actions: "O", "d", "t", "Z", and the
 // compounds "m" (drag and drop) and "n" (jump-tag operations).
+#include "editor/core/gridcells.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -208,7 +209,7 @@ int32_t SaveAreaCells(Editor& ed, const QString& code, int16_t colFrom, int16_t 
   int32_t n = 0;
   for (int r = rowFrom; r <= rowTo; ++r) {
     for (int c = colTo; c >= colFrom; --c) {
-      if (c == 10 && IsCommentRow(ed, r)) {
+      if (c == 10 && IsNetCommentRow(ed, r)) {
         if (code == QLatin1String("O")) {
           for (int k = 0; k < kLadderColumns; ++k) {
             WriteCellRecord(ed, k, r, true, rowFrom, rowTo);

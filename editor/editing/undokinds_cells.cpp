@@ -1,5 +1,6 @@
 // Undo kinds of cells, branches, comment rows and rows: "A", "F", "S", "V",
 // "B", "H", "C", "I", "D", "M", "L", "R" and "r".
+#include "editor/core/gridcells.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/editing/blockshift.h"
@@ -365,7 +366,7 @@ void UndoNetComment(Editor& ed) {
   SwapNetCommentOcf(ed, row);
   // A row that was a comment row before keeps its cells (the line cells of
   // a comment row); any other row gets its empty cells back.
-  if (!IsCommentRow(ed, row)) SetRowContacts(ed, row, ed.main.udtEmptyCell);
+  if (!IsNetCommentRow(ed, row)) SetRowContacts(ed, row, ed.main.udtEmptyCell);
   PrevUndoGroup(ed);
   if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
 }

@@ -1,3 +1,4 @@
+#include "editor/core/gridcells.h"
 #include "editor/ladderview/viewmouse.h"
 
 #include <QString>
@@ -212,7 +213,7 @@ void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
     Mouse(ed).blnDragging = 0;
     return;
   }
-  Mouse(ed).blnDragFromCmtRow = IsCommentRow(ed, row + ed.view.intRowOffset) ? kTrue : int16_t{0};
+  Mouse(ed).blnDragFromCmtRow = IsNetCommentRow(ed, row + ed.view.intRowOffset) ? kTrue : int16_t{0};
   DragStartAt(ed, kOutputCol, row);
 }
 
@@ -560,7 +561,7 @@ void UpdateBookmarkMenus(Editor& ed) {
   Enable(ed, "mnuBookmarkDel2", false);
   Enable(ed, "mnuBookmarkDelCmt", false);
   const int row = CursorGridRow(ed);
-  if (!IsCommentRow(ed, row)) return;
+  if (!IsNetCommentRow(ed, row)) return;
   Enable(ed, "mnuBookmarkDelCmt", true);
   if (ed.ladder.udtOcfCells[row].operand.startsWith(QLatin1Char('#'))) {
     Enable(ed, "mnuBookmarkDel2", true);

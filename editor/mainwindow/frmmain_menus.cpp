@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include "editor/core/gridcells.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/frmplcinfo.h"
 #include "editor/comm/frmsetting_stno.h"
@@ -47,7 +48,7 @@ constexpr int kExclamation = 48;
 constexpr int kYesNo = 4;
 
 // The cursor row is a net-comment row.
-bool IsCommentRowAtCursor(const Editor& ed) { return IsCommentRow(ed, CursorGridRow(ed)); }
+bool IsCommentRowAtCursor(const Editor& ed) { return IsNetCommentRow(ed, CursorGridRow(ed)); }
 
 }  // namespace
 

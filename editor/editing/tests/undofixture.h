@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "editor/core/gridcells.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
@@ -195,7 +196,7 @@ class UndoTest : public EditingFixture<UndoForward> {
     DrawLadder(ed(), picture);
     // Comment rows carry line cells.
     for (int r = 0; r < 48; ++r)
-      if (IsCommentRow(ed(), r))
+      if (IsNetCommentRow(ed(), r))
         for (int c = 0; c < kLadderColumns; ++c) cell(c, r) = ed_->main.udtLineCell;
     ed_->ladder.intLadderLength = kRows - 10;
     int step = 0;
