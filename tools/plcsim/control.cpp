@@ -269,6 +269,10 @@ QString Controller::Execute(const QString& lineIn) {
     if (!pw) return Err(QStringLiteral("usage: check password|packpassword TEXT"));
     return Ok(pw->set && pw->text == Field(raw, kPasswordChars) ? QStringLiteral("1") : QStringLiteral("0"));
   }
+  if (verb == QLatin1String("quiet")) {
+    if (!pty) return Err(QStringLiteral("no pseudo-terminal"));
+    return Ok(pty->Quiet() ? QStringLiteral("1") : QStringLiteral("0"));
+  }
   if (verb == QLatin1String("modem")) return Modem(w);
   if (verb == QLatin1String("drop")) {
     const std::vector<LinkSession*> sessions = shared_.sessions;

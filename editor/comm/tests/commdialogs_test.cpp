@@ -24,6 +24,7 @@
 #include "editor/comm/portscan.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/pty.h"
+#include "editor/comm/tests/quietclock.h"
 #include "editor/core/editor.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
@@ -285,8 +286,12 @@ class PortDialog : public DialogTest {
     serial::SetPortPath(kModem, modem.PtyPath());
     serial::SetPortPath(kSilent, silent.slavePath());
     plc.ResetLog();
+    // The scan's fixed waits end once the PLC and the modem have answered
+    // all they will; the silent line never answers.
+    quiet = std::make_unique<QuietLineClock>([this] { return plc.LineQuiet() && modem.LineQuiet(); });
   }
   void TearDown() override {
+    quiet.reset();
     for (int n = 1; n <= 16; ++n) serial::SetPortPath(n, QString());
     plc.Stop();
     modem.Stop();
@@ -302,6 +307,7 @@ class PortDialog : public DialogTest {
   plcsim::Fixture plc;
   plcsim::Fixture modem;
   TestPty silent;
+  std::unique_ptr<QuietLineClock> quiet;
 };
 
 TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {
