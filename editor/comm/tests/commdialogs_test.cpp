@@ -37,16 +37,10 @@
 #include "platform/serialport.h"
 #include "platform/settings.h"
 #include "tools/plcsim/fixture.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "comm_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 QString Stored(const char* section, const char* key) {
   return settings::GetSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key),
@@ -66,7 +60,7 @@ quint16 FreePort() {
 class DialogTest : public ::testing::Test {
  public:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     QFile::remove(settings::FilePath(ProgramTitle()));
     ed = std::make_unique<Editor>();
     SetPlcType(*ed, kModelKY2);

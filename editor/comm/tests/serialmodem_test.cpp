@@ -13,18 +13,11 @@
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
+#include "editor/core/tests/test_app.h"
 
 namespace opstest {
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "comm_modem_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                                : new QCoreApplication(argc, argv);
-  return *app;
-}
 
 // The dial window answers with a number.
 class DialForward : public OpsForward, public ModemDialWindow {
@@ -65,7 +58,7 @@ class Modem : public OpsTest {
     return o;
   }
   void SetUp() override {
-    App();
+    TestApp<QCoreApplication>();
     OpsTest::SetUp();
     dial = std::make_unique<DialForward>(*ed);
     dial->ed = ed.get();
