@@ -50,4 +50,9 @@ QString Oct(int64_t v);
 // Str$: a leading blank for zero and positive numbers, "-" for negative ones.
 QString Str(double v);
 
+// Trim$ and RTrim$: blanks (spaces only, not tabs or line ends) off both ends
+// or off the right end, as fixed-width text fields are trimmed.
+QString Trim(const QString& text);
+QString RTrim(const QString& text);
+
 }  // namespace vb

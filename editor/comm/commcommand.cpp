@@ -53,11 +53,6 @@ constexpr CommCommandInfo kCommands[] = {
     {"83", "csPgmPSW_Lock", 10},
 };
 
-QByteArray MidText(const QByteArray& text, int pos, int len) {
-  if (pos < 1 || pos > text.size() || len <= 0) return QByteArray();
-  return text.mid(pos - 1, len);
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
