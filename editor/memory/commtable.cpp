@@ -92,6 +92,38 @@ bool CommTableCanGrow(const Editor& ed, int start, int length, int rows) {
   return rows < kCommMaxRows && start + grown - 1 <= CommLastReg(ed);
 }
 
+QStringList CommGridHeaders(int16_t inst) {
+  const bool mbus = inst != kCommInstLink;
+  return {GetResText(8685),
+          GetResText(8686),
+          GetResText(8688),
+          QString(),
+          GetResText(8687),
+          mbus ? GetResText(8791) : QString(),
+          GetResText(mbus ? 8796 : 8689),
+          GetResText(8690),
+          QStringLiteral("Word/Bit"),
+          QString(),
+          QString()};
+}
+
+QStringList CommRowCells(const CommRow& row, int16_t inst, int number) {
+  const bool mbus = inst != kCommInstLink;
+  QString command;
+  if (row.intCmd >= 1 && row.intCmd <= 3) command = GetResText(8690 + row.intCmd);
+  return {QString::number(number),
+          command,
+          row.strMaster,
+          row.intCmd == 1 ? QStringLiteral("<--") : QStringLiteral("-->"),
+          QString::number(row.intSlave),
+          mbus ? QString::number(row.intSlaveType) : QStringLiteral(" "),
+          row.strSlaveData,
+          QString::number(row.intLen),
+          row.intBit != 0 ? QStringLiteral("B") : QStringLiteral("W"),
+          QStringLiteral(" "),
+          QString::number(row.intCmd)};
+}
+
 CommTableRead ReadCommTable(Editor& ed, const std::vector<typFileReg>& regs, int start, int16_t inst,
                             std::vector<CommRow>& rows) {
   rows.clear();

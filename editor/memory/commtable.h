@@ -23,6 +23,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,17 @@ QString CommAddressText(const typFileReg& reg);
 // Add and Insert are offered while the table has fewer than 255 rows and one
 // more row still ends on a file register.
 bool CommTableCanGrow(const Editor& ed, int start, int length, int rows);
+
+// The list window's grid: 11 columns, with their headers for the
+// instruction ("Number", "Command", "Master Data", "", "Slave ID", "Slave
+// Data Type" (MBUS) or "", "Slave Data" (LINK) or "Slave Data #" (MBUS),
+// "Length", "Word/Bit", "", ""), and the cells of a row numbered from 1:
+// number, command text ("Read", "Write", "Single Write", "" for another
+// code), master device, "<--" for Read else "-->", slave station, MBUS data
+// type (LINK " "), slave data, length, "B" or "W", " ", command code.
+inline constexpr int kCommGridColumns = 11;
+QStringList CommGridHeaders(int16_t inst);
+QStringList CommRowCells(const CommRow& row, int16_t inst, int number);
 
 // Reads the table at D(start) from the registers for the instruction
 // (kCommInstLink or kCommInstMbus).

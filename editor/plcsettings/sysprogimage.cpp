@@ -139,6 +139,32 @@ SysPgmCheck CheckSysPgmImage(Editor& ed) {
   return out;
 }
 
+QString SysPgmArming::ClickLabel1() {
+  ++intClicksLabel1;
+  if (intClicksLabel1 != 4) {
+    blnArmStage1 = false;
+    return QString();
+  }
+  if (!blnStrayClick) blnArmStage1 = true;
+  return QStringLiteral("4");
+}
+
+QString SysPgmArming::ClickFileLabel() {
+  ++intClicksFileLabel;
+  if (intClicksFileLabel != 9) {
+    blnArmConvert = false;
+    return QString();
+  }
+  if (!blnStrayClick && blnArmStage1) blnArmConvert = true;
+  return QStringLiteral("9");
+}
+
+bool SysPgmArming::TakeArmConvert() {
+  const bool armed = blnArmConvert;
+  blnArmConvert = false;
+  return armed;
+}
+
 bool ConvertSysPgmImage(Editor& ed, const QString& chosenPath) {
   ed.comm.ops.blnSysPgmCancel = -1;
   auto& image = ed.plcSettings.bytSysPgm;

@@ -72,6 +72,28 @@ struct SysPgmCheck {
 // its text with the exclamation icon.
 SysPgmCheck CheckSysPgmImage(Editor& ed);
 
+// The click sequence that arms the conversion mode, kept per opening of the
+// window: the 4th click on the prompt label (Label1) arms the first stage,
+// the 9th click on the file label (lblInputFileName) then arms the
+// conversion. Every other click on a label clears its stage; a click on the
+// window background or any other label (a stray click) prevents arming until
+// the window is opened again. The counts are never reset while it is open.
+struct SysPgmArming {
+  int16_t intClicksLabel1 = 0;
+  int16_t intClicksFileLabel = 0;
+  bool blnArmStage1 = false;
+  bool blnArmConvert = false;
+  bool blnStrayClick = false;
+
+  // A click on Label1 / lblInputFileName; the status text to show ("4" on
+  // the 4th, "9" on the 9th click), else "".
+  QString ClickLabel1();
+  QString ClickFileLabel();
+  void ClickStray() { blnStrayClick = true; }
+  // The next file read uses the armed conversion up: true when it was armed.
+  bool TakeArmConvert();
+};
+
 // The scramble byte of the conversion mode, the same for every position and
 // image.
 inline constexpr uint8_t kSysPgmScramble = 0x5A;

@@ -217,6 +217,25 @@ TEST_F(CommTableTest, StoreLimits) {
   EXPECT_TRUE(CommTableCanGrow(*ed, 1000, 7 * 254 + 1, 254));
 }
 
+TEST_F(CommTableTest, GridCells) {
+  const CommRow link = Row(7, 1, 10, "D100", "M20", 1);
+  EXPECT_EQ(CommRowCells(link, kCommInstLink, 1),
+            QStringList({"1", "Read", "D100", "<--", "7", " ", "M20", "10", "B", " ", "1"}));
+  const CommRow mbus = Row(3, 3, 2, "D0", "H9C40", 0, 4);
+  EXPECT_EQ(CommRowCells(mbus, kCommInstMbus, 12),
+            QStringList({"12", "Single Write", "D0", "-->", "3", "4", "H9C40", "2", "W", " ", "3"}));
+  CommRow odd = link;
+  odd.intCmd = 0;
+  EXPECT_EQ(CommRowCells(odd, kCommInstLink, 2)[1], "");
+  EXPECT_EQ(CommRowCells(odd, kCommInstLink, 2)[3], "-->");
+  EXPECT_EQ(CommGridHeaders(kCommInstLink),
+            QStringList({"Number", "Command", "Master Data", "", "Slave ID", "", "Slave Data", "Length", "Word/Bit",
+                         "", ""}));
+  EXPECT_EQ(CommGridHeaders(kCommInstMbus)[5], "Slave Data Type");
+  EXPECT_EQ(CommGridHeaders(kCommInstMbus)[6], "Slave Data #");
+  EXPECT_EQ(CommGridHeaders(kCommInstMbus).size(), kCommGridColumns);
+}
+
 TEST_F(CommTableTest, OpeningCorrections) {
   struct Case {
     const char* name;

@@ -96,6 +96,38 @@ TEST(SysPgmTexts, Bands) {
   EXPECT_FALSE(SysPgmBrowseDisabled(22, 105));
 }
 
+TEST(SysPgmTexts, ConversionArming) {
+  struct Case {
+    const char* name;
+    int label1;
+    bool strayBefore;  // a click on Label3 first
+    int fileLabel;
+    bool armed;
+  };
+  const Case cases[] = {
+      {"4 then 9", 4, false, 9, true},
+      {"5 then 9: the fifth click cleared the first stage", 5, false, 9, false},
+      {"4 then 10: the tenth click cleared it", 4, false, 10, false},
+      {"4 then 8", 4, false, 8, false},
+      {"a stray click first", 4, true, 9, false},
+  };
+  for (const auto& c : cases) {
+    SysPgmArming a;
+    if (c.strayBefore) a.ClickStray();
+    QStringList status;
+    for (int i = 0; i < c.label1; ++i) status << a.ClickLabel1();
+    for (int i = 0; i < c.fileLabel; ++i) status << a.ClickFileLabel();
+    EXPECT_EQ(a.blnArmConvert, c.armed) << c.name;
+    EXPECT_EQ(status.at(3), "4") << c.name;
+    if (c.fileLabel >= 9) {
+      EXPECT_EQ(status.at(c.label1 + 8), "9") << c.name;
+    }
+    EXPECT_EQ(status.count(QString()), status.size() - (c.fileLabel >= 9 ? 2 : 1)) << c.name;
+    EXPECT_EQ(a.TakeArmConvert(), c.armed) << c.name;
+    EXPECT_FALSE(a.TakeArmConvert()) << c.name;  // used up by the file read
+  }
+}
+
 TEST_F(SysPgmImageTest, ChecksAgainstThePlc) {
   struct Case {
     const char* name;
