@@ -1,7 +1,6 @@
 #include "editor/comm/commcommand.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "editor/comm/commprotocol.h"
 #include "editor/core/hexformat.h"

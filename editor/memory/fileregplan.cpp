@@ -1,5 +1,6 @@
 #include "editor/memory/fileregplan.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "editor/core/editor.h"
@@ -45,9 +46,9 @@ uint32_t FrPairBits(const FrWorkingCopy& wc, int n) {
 // A text the way a numeric entry reads it: blanks around, a sign, digits, a
 // decimal point and an exponent.
 bool FrIsNumber(const QString& text) {
-  bool ok = false;
-  text.trimmed().toDouble(&ok);
-  return ok;
+  static const QRegularExpression number(
+      QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?\s*$)"));
+  return number.match(text).hasMatch();
 }
 
 }  // namespace

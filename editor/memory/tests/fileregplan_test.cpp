@@ -196,6 +196,9 @@ TEST_F(FileRegPlanTest, UnitText) {
   const Case cases[] = {
       {"", 14, false, 3, nullptr},
       {"abc", 14, false, 2, "Must be number."},
+      {"inf", 14, false, 2, "Must be number."},
+      {"5x", 14, false, 2, "Must be number."},
+      {"1e1", 14, true, 10, nullptr},
       {"15", 14, false, 2, "Must be [0..14]."},
       {"-1", 14, false, 2, "Must be [0..14]."},
       {"5", 14, true, 5, nullptr},
