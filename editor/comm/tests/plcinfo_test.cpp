@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/frmplcinfo.h"
