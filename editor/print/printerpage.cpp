@@ -13,9 +13,10 @@ QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) &
 
 }  // namespace
 
-PrinterPrintTarget::PrinterPrintTarget(QPrinter& printer) : printer_(printer) {
+PrinterPrintTarget::PrinterPrintTarget(QPrinter& printer) : printer_(printer), metrics_(font_, &printer) {
   scale_ = printer_.resolution() / 1440.0;
   font_.setStyleHint(QFont::TypeWriter);
+  metrics_ = QFontMetricsF(font_, &printer_);
 }
 
 PrinterPrintTarget::~PrinterPrintTarget() {
@@ -39,17 +40,19 @@ double PrinterPrintTarget::PhysicalOffsetY() const {
 int PrinterPrintTarget::ColorMode() const { return printer_.colorMode() == QPrinter::Color ? 2 : 1; }
 
 void PrinterPrintTarget::SetFont(const QString& name, double pointSize) {
+  const double size = pointSize > 0 ? pointSize : 1.0;
+  if (font_.family() == name && font_.pointSizeF() == size) return;
   font_.setFamily(name);
-  font_.setPointSizeF(pointSize > 0 ? pointSize : 1.0);
+  font_.setPointSizeF(size);
+  metrics_ = QFontMetricsF(font_, &printer_);
+  painterFont_ = false;
 }
 
 void PrinterPrintTarget::SetForeColor(int32_t color) { color_ = FromBgr(color); }
 
-double PrinterPrintTarget::TextWidth(const QString& text) {
-  return QFontMetricsF(font_, &printer_).horizontalAdvance(text) / scale_;
-}
+double PrinterPrintTarget::TextWidth(const QString& text) { return metrics_.horizontalAdvance(text) / scale_; }
 
-double PrinterPrintTarget::TextHeight(const QString&) { return QFontMetricsF(font_, &printer_).height() / scale_; }
+double PrinterPrintTarget::TextHeight(const QString&) { return metrics_.height() / scale_; }
 
 QPen PrinterPrintTarget::Pen() const {
   // A line width counts pixels of the screen, 15 twips each.
@@ -58,11 +61,15 @@ QPen PrinterPrintTarget::Pen() const {
   return pen;
 }
 
+void PrinterPrintTarget::Begin() {
+  if (begun_ || failed_) return;
+  begun_ = painter_.begin(&printer_);
+  failed_ = !begun_;
+  finished_ = false;
+}
+
 void PrinterPrintTarget::Ready() {
-  if (!begun_) {
-    begun_ = painter_.begin(&printer_);
-    finished_ = false;
-  }
+  Begin();
   while (begun_ && printerPage_ < sheets_) {
     printer_.newPage();
     ++printerPage_;
@@ -72,10 +79,12 @@ void PrinterPrintTarget::Ready() {
 
 void PrinterPrintTarget::PrintText(double x, double y, const QString& text) {
   Ready();
-  painter_.setFont(font_);
+  if (!painterFont_) {
+    painter_.setFont(font_);
+    painterFont_ = true;
+  }
   painter_.setPen(color_);
-  const QFontMetricsF m(font_, &printer_);
-  painter_.drawText(QPointF(Px(x), Px(y) + m.ascent()), text);
+  painter_.drawText(QPointF(Px(x), Px(y) + metrics_.ascent()), text);
 }
 
 void PrinterPrintTarget::DrawBox(double x1, double y1, double x2, double y2) {
@@ -116,7 +125,7 @@ void PrinterPrintTarget::EndDoc() {
     finished_ = true;
     return;
   }
-  if (!begun_) begun_ = painter_.begin(&printer_);
+  Begin();
   while (begun_ && printerPage_ < sheets_ - 1) {
     printer_.newPage();
     ++printerPage_;

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "editor/ladderview/elementpictures.h"
@@ -40,8 +41,12 @@ class PrinterPrintTarget : public PrintTarget {
 
   // Sheets the document has so far (a page being drawn counts).
   int Sheets() const { return sheets_ + (dirty_ ? 1 : 0); }
+  // The printer refused to start the document (no such printer, a file
+  // that can not be written).
+  bool Failed() const { return failed_; }
 
  private:
+  void Begin();
   // Starts the document and moves the printer to the sheet being drawn.
   void Ready();
   QPen Pen() const;
@@ -52,10 +57,13 @@ class PrinterPrintTarget : public PrintTarget {
   double scale_ = 1.0;  // device pixels per twip
   bool begun_ = false;
   bool finished_ = false;
+  bool failed_ = false;
   int sheets_ = 0;       // sheets ended by a page break
   bool dirty_ = false;   // the sheet being drawn holds something
   int printerPage_ = 0;  // the printer's current page, from 0
   QFont font_;
+  QFontMetricsF metrics_;
+  bool painterFont_ = false;  // the painter has font_
   QColor color_ = Qt::black;
   int drawWidth_ = 1;
   LadderPictureCache pictures_;

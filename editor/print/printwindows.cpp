@@ -23,6 +23,7 @@
 #include "editor/print/ladderprint.h"
 #include "editor/print/printerpage.h"
 #include "editor/print/printstate.h"
+#include "platform/messagebox.h"
 #include "platform/settings.h"
 
 void ApplyPrinterChoice(QPrinter& program, const dialogs::PrinterChoice& choice, const QStringList& installed) {
@@ -233,7 +234,18 @@ void frmPrintSetting3::cmdPrint_Click() {
   if (p.dlg.optPrintRange == 3 && txtPageFrom->text().trimmed().isEmpty()) txtPageFrom->setText(QStringLiteral("1"));
   ReadOptions();
   SetLadderPrintRange(ed_);
-  PrinterPrintTarget target(printing_.Printer());
+  QPrinter& printer = printing_.Printer();
+  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+    // Without a printer the printout goes to a PDF file the user names.
+    dialogs::FileRequest request;
+    request.title = GetResText(8369);
+    request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+    request.defaultExt = QStringLiteral("pdf");
+    const std::optional<QString> path = dialogs::Current().SaveFile(request);
+    if (!path || path->isEmpty()) return;
+    printer.setOutputFileName(*path);
+  }
+  PrinterPrintTarget target(printer);
   p.objPrintTarget = &target;
   p.blnPrintToPrinter = -1;
   p.blnPrintCancel = 0;
@@ -242,11 +254,16 @@ void frmPrintSetting3::cmdPrint_Click() {
   cmdCancel->setText(GetResText(8802));
   PrintLadder(ed_);
   if (p.blnPrintCancel != 0) target.KillDoc();
+  const bool failed = target.Failed();
   p.objPrintTarget = nullptr;
   p.blnPrinting = 0;
   p.blnPrintToPrinter = 0;
   cmdCancel->setText(GetResText(8801));
   SaveSettings();
+  if (failed) {
+    const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+    ShowMessage(QStringLiteral("The printout could not be started (%1).").arg(where), msgbox::Exclamation);
+  }
 }
 
 void frmPrintSetting3::cmdPrintDlg_Click() {

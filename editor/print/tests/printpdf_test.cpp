@@ -157,3 +157,29 @@ TEST_F(PrintPdfTest, ThePrintDialogPrintsTheChosenPagesToThePdf) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrintPdfTest, WithoutAPrinterThePrintoutGoesToAPdfFileTheUserNames) {
+  PagesOfRows(10);
+  dialogs::ScriptedProvider provider;
+  provider.saveAnswers.push_back(PdfPath("named.pdf"));
+  ProgramPrinting printing(ed(), nullptr);
+  printing.installedPrinters = [] { return QStringList(); };
+  printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing.Printer().setOutputFileName(QString());
+  printing.frmPrintSetting3_Show();
+  printing.PrintDialog()->cmdPrint->click();
+  EXPECT_EQ(provider.fileRequests.size(), 1);
+  EXPECT_EQ(PdfPages(PdfPath("named.pdf")), print().intPrintPageCount);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+
+  // A file that can not be written is reported, not taken for a printout.
+  printing.Printer().setOutputFileName(dir_.filePath(QStringLiteral("missing/folder/out.pdf")));
+  printing.PrintDialog()->cmdPrint->click();
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_TRUE(boxes_.boxes[0].text.contains(QStringLiteral("missing/folder/out.pdf")));
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("missing/folder/out.pdf"))));
+}
+
+}  // namespace
