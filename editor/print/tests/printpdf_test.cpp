@@ -183,3 +183,37 @@ TEST_F(PrintPdfTest, WithoutAPrinterThePrintoutGoesToAPdfFileTheUserNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers the printer dialog from a list and keeps what each opening was
+// given to start from.
+class PrinterDialogScript : public dialogs::ScriptedProvider {
+ public:
+  std::optional<dialogs::PrinterChoice> ChoosePrinter(const dialogs::PrinterChoice& initial) override {
+    shownWith.push_back(initial);
+    return dialogs::ScriptedProvider::ChoosePrinter(initial);
+  }
+  std::vector<dialogs::PrinterChoice> shownWith;
+};
+
+TEST_F(PrintPdfTest, ThePrinterDialogOpensWithTheLastChoiceAndCancelChangesNothing) {
+  PrinterDialogScript script;
+  dialogs::PrinterChoice first;
+  first.printerName = QStringLiteral("Lab");
+  first.landscape = true;
+  script.printerAnswers.push_back(first);
+  script.printerAnswers.push_back(std::nullopt);
+  ProgramPrinting printing(ed(), nullptr);
+  printing.installedPrinters = [] { return QStringList{QStringLiteral("Office"), QStringLiteral("Lab")}; };
+  EXPECT_TRUE(printing.HasPrinter());
+  printing.ShowPrinterDialog();
+  EXPECT_EQ(printing.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+  printing.ShowPrinterDialog();  // cancelled
+  ASSERT_EQ(script.shownWith.size(), 2u);
+  EXPECT_EQ(script.shownWith[1].printerName, QStringLiteral("Lab"));
+  EXPECT_TRUE(script.shownWith[1].landscape);
+  EXPECT_EQ(printing.Printer().pageLayout().orientation(), QPageLayout::Landscape);
+}
+
+}  // namespace
