@@ -1,5 +1,6 @@
 // Cutting the ladder program into printed pages.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "editor/core/editor.h"
@@ -39,7 +40,15 @@ void GetPrinterOffsets(Editor& ed) {
 
 void ConvertLadderMargins(Editor& ed) {
   PrintState& p = ed.print;
-  const auto& mm = p.intPL_MarginsMM;
+  std::array<int16_t, 4> mm = p.intPL_MarginsMM;
+  // No margin takes more than a third of the paper (57 twips a millimetre),
+  // so the ladder always keeps room between them.
+  if (const PrintTarget* t = p.objPrintTarget) {
+    const int across = static_cast<int>(t->PaperWidth()) / 57 / 3;
+    const int down = static_cast<int>(t->PaperHeight()) / 57 / 3;
+    for (int i = 0; i < 4; ++i)
+      mm[size_t(i)] = static_cast<int16_t>(std::clamp<int>(mm[size_t(i)], 0, i % 2 == 0 ? across : down));
+  }
   auto units = [](double millimetres, double offset) { return Clamp16((millimetres * 56.7 - offset) / 15.0); };
   p.intPL_Left = units(mm[0], p.lngPrnOffsetLR[0]);
   p.intPL_Top = units(mm[1], p.lngPrnOffsetTop);

@@ -89,6 +89,27 @@ TEST_F(PrintPageTest, FooterNamesTheFileAndThePages) {
   EXPECT_NE(FindText(uploaded, GetResText(6232) + QStringLiteral("From UpLoad ]")), nullptr);
 }
 
+TEST_F(PrintPageTest, ThePreviewFindsPageNByWalkingThePages) {
+  PagesOfOneRow(3);
+  PaperForRows(1);
+  SetLadderPrintRange(ed());
+  CountLadderPages(ed());
+  ASSERT_EQ(print().intTotalPages, 3);
+  struct Case {
+    int16_t asked;
+    int page;
+    int firstRow;
+  };
+  for (const Case& c : {Case{1, 1, 0}, Case{2, 2, 1}, Case{3, 3, 2}, Case{9, 3, 2}}) {
+    target_ = RecordingPrintTarget{};
+    PrintLadderPageNo(ed(), c.asked);
+    EXPECT_EQ(print().intPrintPageNo, c.page) << c.asked;
+    EXPECT_EQ(print().udtPrintPage.firstRow, c.firstRow) << c.asked;
+    EXPECT_EQ(print().blnPrintPictures, 0);
+    EXPECT_NE(FindText(target_.current, QStringLiteral("Y%1").arg(c.firstRow)), nullptr) << c.asked;
+  }
+}
+
 TEST_F(PrintPageTest, RowsDrawStepBusBarCellsAndNames) {
   Draw("X0 /X1 ~ (Y0)\n");
   ed().prog.strRowStepNo[0] = QStringLiteral("0");

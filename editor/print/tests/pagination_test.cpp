@@ -27,6 +27,15 @@ TEST_F(PrintTest, PrinterOffsetsAndMargins) {
   EXPECT_EQ(print().intPL_Buttom, 49);
   EXPECT_EQ(print().intPL_PaperLeft, 76);  // 1134 / 15 = 75.6
   EXPECT_EQ(print().intPL_PaperRight, 76);
+
+  // Margins beyond a third of the paper are taken as that third: 69 mm
+  // across an A4 sheet, 98 mm down it; the stored millimetres stay.
+  print().intPL_MarginsMM = {200, 150, -5, 20};
+  ConvertLadderMargins(ed());
+  EXPECT_EQ(print().intPL_PaperLeft, 261);  // 69 * 56.7 / 15 = 260.8
+  EXPECT_EQ(print().intPL_Top, 357);        // (98 * 56.7 - 200) / 15 = 357.1
+  EXPECT_EQ(print().intPL_PaperRight, 0);
+  EXPECT_EQ(print().intPL_MarginsMM[0], 200);
 }
 
 TEST_F(PrintTest, ScaleFillsThePaperWidth) {
