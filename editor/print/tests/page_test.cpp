@@ -179,6 +179,34 @@ TEST_F(PrintPageTest, LinksOfThePagesLastRowEndAtItsBottom) {
   }
 }
 
+TEST_F(PrintPageTest, ColourPrintersGetThePaletteAndMonochromeOnesBlack) {
+  Draw("X0 ~ [MOV K10 D0]\n");
+  ed().prog.strRowStepNo[0] = QStringLiteral("0");
+  SetNickname(ed(), QStringLiteral("X0"), QStringLiteral("Start"));
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    target_ = RecordingPrintTarget{};
+    target_.colorMode = mode;
+    const auto& page = DrawFirstPage(true);
+    const auto colour = [&](int index) { return mode == 2 ? ed().start.lngColorValues[size_t(index)] : 0; };
+    struct Case {
+      const char* text;
+      int palette;
+    };
+    for (const Case& c : {Case{"0", kColorStepNumber}, Case{"X0", kColorPrintCompNumber},
+                          Case{"Start", kColorPrintCompComment}, Case{"MOV K10", kColorPrintApplied}}) {
+      const Op* op = FindText(page, QString::fromLatin1(c.text));
+      ASSERT_NE(op, nullptr) << c.text;
+      EXPECT_EQ(op->color, colour(c.palette)) << c.text;
+    }
+    for (const Op& op : page) {
+      if (op.kind == Kind::Box) {
+        EXPECT_EQ(op.color, 0) << "frames are black";
+      }
+    }
+  }
+}
+
 TEST_F(PrintPageTest, CompareBoxesAreSixteenOrThirtyTwoBitsWide) {
   Draw("{>= D0 K10} ~ (Y0)\n{D>= D0 K100000} ~ (Y1)\n");
   const auto& page = DrawFirstPage(false);
