@@ -50,6 +50,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
 #include "editor/core/uifont.h"
+#include "editor/print/printwindows.h"
 #include "editor/core/comparecontact.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
@@ -137,6 +138,8 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.clipboard = this;
   ed_.roles.cellDoubleClicks = &cellClicks_;
   ed_.roles.ladderRows = this;
+  printing_ = std::make_unique<ProgramPrinting>(ed_, this);
+  ed_.roles.print = printing_.get();
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));

@@ -11,6 +11,8 @@
 // answers for now. Window tests stand in for the virtual procedures.
 #pragma once
 
+#include <memory>
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -47,6 +49,8 @@ class QTimer;
 class QToolBar;
 class frm16x12;
 struct Editor;
+
+class ProgramPrinting;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -387,6 +391,8 @@ class frmMain : public QMainWindow,
   TranslationAnswers translation_;
   EditingAnswers editing_;
   CommAnswers link_;
+  // The program's printer and the print windows (ed.roles.print).
+  std::unique_ptr<ProgramPrinting> printing_;
   RoleInterfaces previousRoles_;
   bool loaded_ = false;
   bool unloaded_ = false;
