@@ -8,6 +8,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
@@ -39,6 +40,8 @@ void Load(MonitorState& m, const PendingWrite& w) {
 
 bool Post(Editor& ed, const PendingWrite& w) {
   MonitorState& m = ed.monitor;
+  // Read-only special devices are refused here, for every writer.
+  if (!w.device.isEmpty() && CheckReadOnlySpecial(ed, w.device, -1) != 0) return false;
   if (m.strForceCmd.isEmpty()) {
     Load(m, w);
     return true;
