@@ -137,6 +137,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.clipboard = this;
   ed_.roles.cellDoubleClicks = &cellClicks_;
   ed_.roles.ladderRows = this;
+  CreateMonitor();
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));

@@ -5,6 +5,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/roles.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/ladderview/ladderview.h"
@@ -22,22 +23,24 @@ struct ClassDef {
   int base;  // number base of the entries (9000 for the special classes)
   MarkArray DeviceDbState::*used;
   bool pair;  // a 32-bit pair: one entry at the low number
+  int16_t resClass;  // class of the resource-usage window
+  MarkArray DeviceDbState::*assigned;
 };
 
 const ClassDef kClasses[kMonClasses] = {
-    {"X", 'X', 0, &DeviceDbState::blnUsedX, false},
-    {"Y", 'Y', 0, &DeviceDbState::blnUsedY, false},
-    {"M", 'M', 0, &DeviceDbState::blnUsedM, false},
-    {"S", 'S', 0, &DeviceDbState::blnUsedS, false},
-    {"T", 'T', 0, &DeviceDbState::blnUsedT, false},
-    {"C", 'C', 0, &DeviceDbState::blnUsedC, false},
-    {nullptr, 'M', 9000, &DeviceDbState::blnUsedMSpecial, false},
-    {"T", 'T', 0, &DeviceDbState::blnUsedT, false},
-    {"C", 'C', 0, &DeviceDbState::blnUsedC, false},
-    {"D", 'D', 0, &DeviceDbState::blnUsedD16, false},
-    {nullptr, 'D', 9000, &DeviceDbState::blnUsedDSpecial16, false},
-    {"D32", 'D', 0, &DeviceDbState::blnUsedD32, true},
-    {"SD32", 'D', 9000, &DeviceDbState::blnUsedDSpecial32, true},
+    {"X", 'X', 0, &DeviceDbState::blnUsedX, false, 0, &DeviceDbState::blnAssignX},
+    {"Y", 'Y', 0, &DeviceDbState::blnUsedY, false, 1, &DeviceDbState::blnAssignY},
+    {"M", 'M', 0, &DeviceDbState::blnUsedM, false, 2, &DeviceDbState::blnAssignM},
+    {"S", 'S', 0, &DeviceDbState::blnUsedS, false, 3, &DeviceDbState::blnAssignS},
+    {"T", 'T', 0, &DeviceDbState::blnUsedT, false, 4, &DeviceDbState::blnAssignT},
+    {"C", 'C', 0, &DeviceDbState::blnUsedC, false, 5, &DeviceDbState::blnAssignC},
+    {nullptr, 'M', 9000, &DeviceDbState::blnUsedMSpecial, false, 7, &DeviceDbState::blnAssignMS},
+    {"T", 'T', 0, &DeviceDbState::blnUsedT, false, 4, &DeviceDbState::blnAssignT},
+    {"C", 'C', 0, &DeviceDbState::blnUsedC, false, 5, &DeviceDbState::blnAssignC},
+    {"D", 'D', 0, &DeviceDbState::blnUsedD16, false, 6, &DeviceDbState::blnAssignD},
+    {nullptr, 'D', 9000, &DeviceDbState::blnUsedDSpecial16, false, 8, &DeviceDbState::blnAssignDS},
+    {"D32", 'D', 0, &DeviceDbState::blnUsedD32, true, 9, &DeviceDbState::blnAssignD32},
+    {"SD32", 'D', 9000, &DeviceDbState::blnUsedDSpecial32, true, 11, &DeviceDbState::blnAssignDS32},
 };
 
 bool ValidClass(int cls) { return cls >= 0 && cls < kMonClasses; }
@@ -223,6 +226,32 @@ void SelectAllClasses(Editor& ed, MonitorSetupForm& form) {
     form.boxEnabled[size_t(k)] = true;
     SetClassBox(form, k, true);
   }
+}
+
+void ManualAssign(Editor& ed, MonitorSetupForm& form) {
+  const int current = ValidClass(form.intDeviceClass) ? form.intDeviceClass : 0;
+  if (CrossReference* x = ed.roles.crossReference) x->frmResourceUsing_ShowModal(kClasses[current].resClass);
+  bool joined = false;
+  for (int k = 0; k < kMonClasses; ++k) {
+    EnsureLists(ed, k);
+    const MarkArray& assigned = ed.devices.*(kClasses[k].assigned);
+    const MarkArray& used = Used(ed, k);
+    auto& mon = ed.monitor.blnMonComp[size_t(k)];
+    const auto& unmon = ed.monitor.blnUnmonComp[size_t(k)];
+    bool classJoined = false;
+    for (size_t i = 0; i < assigned.size() && i < mon.size(); ++i) {
+      if (assigned[i] == 0 || used[i] != 0 || unmon[i] != 0 || mon[i] != 0) continue;
+      mon[i] = -1;
+      classJoined = true;
+    }
+    if (classJoined) form.boxChecked[size_t(k)] = true;
+    joined = joined || classJoined;
+  }
+  if (joined) SetLamp(form, true);
+  AddManualCompMarks(ed);
+  for (int k = 0; k < kMonClasses; ++k)
+    if (form.boxChecked[size_t(k)]) RebuildClassLists(ed, form, k, true);
+  ChooseClass(ed, form, current);
 }
 
 bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, const QString& station) {

@@ -52,5 +52,9 @@ void SetViewOption(MonitorSetupForm& form, int option);
 void SetClassBox(MonitorSetupForm& form, int cls, bool checked);
 // "Select All": every used number of every class into the monitor lists.
 void SelectAllClasses(Editor& ed, MonitorSetupForm& form);
+// "Manual Assign": the resource-usage window for the current class; the
+// numbers then assigned by hand go straight into the monitor lists (the
+// Lamp box is checked when any did), and their classes are rebuilt.
+void ManualAssign(Editor& ed, MonitorSetupForm& form);
 // OK: false (nothing changed) when the PLC status cannot be read.
 bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, const QString& station);
