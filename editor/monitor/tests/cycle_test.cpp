@@ -4,6 +4,7 @@
 // writes, the refusals, and the stop on a link error.
 #include "editor/comm/plcimage.h"
 #include "editor/core/plcmodel.h"
+#include "editor/mainwindow/mainsettings.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorcycle.h"
@@ -212,6 +213,67 @@ TEST_P(CycleTest, EightBitGroupForcesEachBit) {
   EXPECT_EQ(SetValueOk(*ed, QStringLiteral("256"), ValueForm::Dec, port.get(), QStringLiteral("00")), SetValueResult::StayOpen);
   EXPECT_EQ(sim.Count(), 0);
   EXPECT_FALSE(boxes.boxes.isEmpty());
+}
+
+// The later monitor views as the cycle asks them: every call recorded.
+class ViewsFake : public MonitorViews {
+ public:
+  QStringList calls;
+  void Set_NeedToComm_Page() override { calls << QStringLiteral("Page"); }
+  void HmiUpdateNeedToComm() override { calls << QStringLiteral("Hmi"); }
+  void Update_NeedToComm_SFC() override { calls << QStringLiteral("Sfc"); }
+  void ChartUpdateNeedToComm() override { calls << QStringLiteral("Chart"); }
+  void Update_NeedToComm_ListAll() override { calls << QStringLiteral("ListAll"); }
+  void RefreshAll() override { calls << QStringLiteral("RefreshAll"); }
+  void DoRandomWrite() override { calls << QStringLiteral("RandomWrite"); }
+  void SfcMonitorStart() override { calls << QStringLiteral("SfcStart"); }
+  void SfcMonitorStop() override { calls << QStringLiteral("SfcStop"); }
+  void UnloadListMonitor() override { calls << QStringLiteral("UnloadList"); }
+  void ShowListMonitor() override { calls << QStringLiteral("ShowList"); }
+};
+
+TEST_P(CycleTest, ListMonitorChoicesAndTheViewsMarks) {
+  ViewsFake views;
+  ed->roles.monitorViews = &views;
+  SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), QStringLiteral("1"));
+  // Counters below and from 200, used by the program.
+  PutOutput(*ed, 0, 'O', QStringLiteral("C10"), QStringLiteral("K5"));
+  PutOutput(*ed, 1, 'O', QStringLiteral("C210"), QStringLiteral("K5"));
+  ed->ladder.intLadderLength = 2;
+  MonitorSetupForm form;
+  MonitorSetupLoad(*ed, form);
+  ChooseClass(*ed, form, 8);
+  ASSERT_TRUE(MoveAll(*ed, form, true));
+  SetClassBox(form, 8, true);
+  ASSERT_TRUE(form.single);
+  ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
+  EXPECT_EQ(ed->monitor.blnMonValue[1], -1);  // C16
+  EXPECT_EQ(ed->monitor.blnMonValue[2], -1);  // C32
+  EXPECT_EQ(ed->monitor.blnMonList, -1);
+  EXPECT_TRUE(views.calls.contains(QStringLiteral("ShowList")));
+  EXPECT_EQ(ed->monitor.blnMonListReset, 0);  // single, as stored by default
+  // Group next time: the stored view type changes and the list lays out afresh.
+  SetViewOption(form, 2);
+  ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
+  EXPECT_EQ(ed->monitor.blnMonListReset, -1);
+  ed->monitor.blnMonListReset = 0;
+  ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
+  EXPECT_EQ(ed->monitor.blnMonListReset, 0);
+  // The step repaints the list; the marks of the open views are asked for.
+  views.calls.clear();
+  ed->monitor.blnListAllLoaded = -1;
+  ed->monitor.blnSimHmiRunning = -1;
+  UpdateNeedToComm(*ed);
+  EXPECT_EQ(views.calls, (QStringList{QStringLiteral("Hmi"), QStringLiteral("ListAll")}));
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  EXPECT_TRUE(views.calls.contains(QStringLiteral("RefreshAll")));
+  // Without Lamp no list window is made even with class boxes checked.
+  views.calls.clear();
+  SetLamp(form, false);
+  ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
+  EXPECT_EQ(ed->monitor.blnMonList, 0);
+  EXPECT_FALSE(views.calls.contains(QStringLiteral("ShowList")));
+  ed->roles.monitorViews = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CycleTest, ::testing::Values(LineKind::Pty, LineKind::Tcp), montest::LineName);
