@@ -35,6 +35,8 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
   setObjectName(QStringLiteral("frmMonitor_Entry"));
   setWindowTitle(GetResText(8320));
   setModal(false);
+  // Esc and Cancel hide the window; closing it unloads it.
+  setAttribute(Qt::WA_DeleteOnClose, true);
   ApplyUiFont(ed_, this);
   auto* top = new QGridLayout(this);
 

@@ -407,7 +407,7 @@ void ShowSetRstCell(Editor& ed, int screenRow, const QString& text, int row) {
   }
   int base = 0, number = 0;
   if (!BitDevice(letter, n, base, number)) return;
-  if (base != 0) ShowOutputLink(ed, screenRow, row, base, number);
+  if (base == 64 || base == 128 || base == 768 || base == 896 || base == 928) ShowOutputLink(ed, screenRow, row, base, number);
   const bool tc = letter == u"T" || letter == u"C";
   if (tc) {
     int bytes = 2;

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -180,6 +181,39 @@ TEST_F(MonitorUi, QuitMonitorRestoresEditing) {
   EXPECT_EQ(ed_->view.ctl.lblCompNum[0].foreColor, Pal(kColorContactCompNum));
   // The setup window stays loaded for the next start.
   EXPECT_NE(Monitor().EntryWindow(), nullptr);
+}
+
+TEST_F(MonitorUi, SetupWindowKeepsItsListsUntilClosed) {
+  Click("mnuCommMonitor");
+  frmMonitor_Entry* entry = Monitor().EntryWindow();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->windowTitle(), QStringLiteral("Assign Component to Monitor"));
+  entry->optDevice[1]->click();  // Y
+  ASSERT_EQ(entry->lstUNM->count(), 1);
+  EXPECT_EQ(entry->lstUNM->item(0)->text(), QStringLiteral("Y5"));
+  EXPECT_FALSE(entry->chkDevice[1]->isEnabled());
+  entry->lstUNM->item(0)->setSelected(true);
+  entry->cbJoinSelected->click();
+  EXPECT_EQ(entry->lstUNM->count(), 0);
+  ASSERT_EQ(entry->lstMonitor->count(), 1);
+  EXPECT_EQ(entry->lstMonitor->item(0)->text(), QStringLiteral("Y5"));
+  EXPECT_TRUE(entry->chkLamp->isChecked());
+  EXPECT_TRUE(entry->Option1[1]->isChecked());
+  EXPECT_TRUE(entry->chkDevice[1]->isEnabled());
+  EXPECT_TRUE(entry->chkDevice[1]->isChecked());
+  // Cancel only hides it; shown again it still has its lists.
+  entry->cbCancel->click();
+  EXPECT_FALSE(entry->isVisible());
+  EXPECT_EQ(ed_->main.blnMonitorEntryLoaded, -1);
+  Click("mnuCommMonitor");
+  ASSERT_EQ(Monitor().EntryWindow(), entry);
+  entry->optDevice[1]->click();
+  EXPECT_EQ(entry->lstMonitor->count(), 1);
+  // Closing it unloads it.
+  entry->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Monitor().EntryWindow(), nullptr);
+  EXPECT_EQ(ed_->main.blnMonitorEntryLoaded, 0);
 }
 
 TEST_F(MonitorUi, LinkErrorStopsMonitoring) {
