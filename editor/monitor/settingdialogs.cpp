@@ -132,7 +132,7 @@ SetValueResult SetValueOk(Editor& ed, const QString& entry, ValueForm form, Link
     } else if (form == ValueForm::Real10) {
       const std::optional<int32_t> v = Real10TextToLong(t);
       if (!v) {
-        ShowMessage(QStringLiteral("Overflow"), msgbox::Exclamation);
+        ShowMessage(IsRealNumberText(t) ? QStringLiteral("Overflow") : QStringLiteral("Type mismatch"), msgbox::Exclamation);
         return SetValueResult::StayOpen;
       }
       value = *v;

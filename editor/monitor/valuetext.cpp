@@ -187,19 +187,25 @@ MonValue GetOperandValue(Editor& ed, const typMonOperand& op, bool hex) {
   return MonValue::Of(int64_t(raw));
 }
 
-std::optional<int32_t> RealNum2to32(Editor& ed, const QString& text) {
-  const QString t = text.trimmed();
-  // The number at the start of the text; a text that starts with no number
-  // at all is refused rather than read as 0.
-  static const QRegularExpression kNumber(QStringLiteral("^[+-]?\\s*(\\d|\\.\\d)"));
-  QString compact = t;
+bool IsRealNumberText(const QString& text) {
+  // A sign, then a digit or a point and a digit (blanks ignored).
+  static const QRegularExpression kNumber(QStringLiteral("^[+-]?(\\d|\\.\\d)"));
+  QString compact = text.trimmed();
   compact.remove(QLatin1Char(' '));
-  if (!kNumber.match(compact).hasMatch()) {
+  return kNumber.match(compact).hasMatch();
+}
+
+std::optional<int32_t> RealNum2to32(Editor& ed, const QString& text) {
+  (void)ed;
+  // A text that starts with no number at all is refused rather than read
+  // as 0; so is a number no single can hold (it would be written as an
+  // infinity).
+  if (!IsRealNumberText(text)) {
     ShowMessage(QStringLiteral("Type mismatch"), msgbox::Exclamation);
     return std::nullopt;
   }
-  const double value = vb::Val(t);
-  if (!std::isfinite(value)) {
+  const double value = vb::Val(text.trimmed());
+  if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max())) {
     ShowMessage(QStringLiteral("Overflow"), msgbox::Exclamation);
     return std::nullopt;
   }
@@ -207,6 +213,7 @@ std::optional<int32_t> RealNum2to32(Editor& ed, const QString& text) {
 }
 
 std::optional<int32_t> Real10TextToLong(const QString& text) {
+  if (!IsRealNumberText(text)) return std::nullopt;
   const QString t = text.trimmed().toUpper();
   std::optional<int16_t> mantissa;
   std::optional<int16_t> exponent;

@@ -55,12 +55,16 @@ QString GetOperandHex(const Editor& ed, int address, int bytes, int kDigits, int
 // The value of a monitored operand, with its index register applied.
 MonValue GetOperandValue(Editor& ed, const typMonOperand& op, bool hex);
 
-// Text into the bits of the single nearest to its number. A number beyond
-// the range of a double, or a text without a number, shows a message and
-// gives nothing.
+// Whether a text starts with a number (a sign, then a digit or a point and
+// a digit; blanks ignored).
+bool IsRealNumberText(const QString& text);
+// Text into the bits of the single nearest to its number. A number no
+// single can hold, or a text without a number, shows a message and gives
+// nothing.
 std::optional<int32_t> RealNum2to32(Editor& ed, const QString& text);
 // Text into a Real 10 pattern (exponent high word, mantissa low word);
-// nothing when the mantissa or the exponent does not fit 16 bits.
+// nothing for a text without a number or when the mantissa or the exponent
+// does not fit 16 bits.
 std::optional<int32_t> Real10TextToLong(const QString& text);
 float LongBitsToSingle(int32_t bits);
 float Real10LongToSingle(int32_t pattern);

@@ -90,6 +90,7 @@ TEST(SetValueDialog, PostedData) {
       {"D100", 2, ValueForm::Dec, "40000", nullptr},
       {"D100", 4, ValueForm::Real2, "1E999", nullptr},
       {"D100", 4, ValueForm::Real10, "1E99999", nullptr},
+      {"D100", 4, ValueForm::Real10, "x1", nullptr},
       {"D100", 4, ValueForm::Dec, "3000000000", nullptr},
   };
   for (const Case& c : cases) {

@@ -143,8 +143,12 @@ TEST(ValueText, RealConversions) {
   // Beyond a double and no number at all: a message and no value.
   EXPECT_FALSE(RealNum2to32(ed, "1E999").has_value());
   EXPECT_FALSE(RealNum2to32(ed, "abc").has_value());
-  ASSERT_EQ(boxes.boxes.size(), 2);
+  EXPECT_FALSE(RealNum2to32(ed, "1E39").has_value());  // beyond a single
+  ASSERT_EQ(boxes.boxes.size(), 3);
   EXPECT_EQ(boxes.boxes[0].text, "Overflow");
+  EXPECT_EQ(boxes.boxes[1].text, "Type mismatch");
+  EXPECT_EQ(RealNum2to32(ed, " -0.5 "), int32_t(0xBF000000u));
+  EXPECT_FALSE(Real10TextToLong("abc").has_value());
   EXPECT_EQ(Real2PatternText(0x501502F9), "1E+10");
   EXPECT_EQ(Real2PatternText(0xBA83126F), "-0.001");
 }
