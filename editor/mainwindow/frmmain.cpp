@@ -140,6 +140,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.ladderRows = this;
   printing_ = std::make_unique<ProgramPrinting>(ed_, this);
   ed_.roles.print = printing_.get();
+  CreateMonitor();
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));

@@ -134,6 +134,8 @@ class frmMain : public QMainWindow,
 
   // --- The ladder window (created in the multi-document area on first use) ---
   frm16x12* LadderWindow() const { return ladder_; }
+  // The monitor's windows and answers (frmmain_monitor.cpp).
+  class MonitorAnswers* Monitor() const;
   void frm16x12_LoadHidden(int16_t windowState) override;
   void frm16x12_ScrollBar_init() override;
   void frm16x12_MyVScroll1_Change(int32_t wParam) override;
@@ -421,6 +423,9 @@ class frmMain : public QMainWindow,
   // made on first use.
   class MainComm* comm_ = nullptr;
   class MainComm& Comm();
+  // Monitoring (frmmain_monitor.cpp): made and wired in the constructor.
+  class MainMonitor* monitor_ = nullptr;
+  void CreateMonitor();
 };
 
 // The main-window factory for SubMain: creates frmMain and runs its load.
