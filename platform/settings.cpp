@@ -33,10 +33,14 @@ QString GetSetting(const QString& appTitle, const QString& section, const QStrin
 }
 
 void SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value) {
+  SaveSettings(appTitle, section, {{key, value}});
+}
+
+void SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values) {
   QDir().mkpath(Folder());
   QSettings s(FilePath(appTitle), QSettings::IniFormat);
   s.beginGroup(Group(section));
-  s.setValue(key, value);
+  for (const auto& [key, value] : values) s.setValue(key, value);
   s.endGroup();
   s.sync();
 }

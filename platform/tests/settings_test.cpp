@@ -37,6 +37,15 @@ TEST_F(SettingsTest, SaveReadDeleteInTheUsersFolder) {
   EXPECT_EQ(settings::GetSetting("Stovel", "TCPIP", "RemoteHost"), "10.0.0.5,8080");
 }
 
+TEST_F(SettingsTest, SeveralKeysOfASectionInOneWrite) {
+  settings::SaveSetting("Stovel", "FN_RecentOpenFiles", "3", "kept.PLC");
+  settings::SaveSettings("Stovel", "FN_RecentOpenFiles", {{"0", "/a/new.PLC"}, {"1", "/b/old.IL"}, {"2", ""}});
+  EXPECT_EQ(settings::GetAllSettings("Stovel", "FN_RecentOpenFiles"),
+            (QList<QPair<QString, QString>>{{"0", "/a/new.PLC"}, {"1", "/b/old.IL"}, {"2", ""}, {"3", "kept.PLC"}}));
+  settings::SaveSettings("Stovel", "General", {{"Key", "v"}});
+  EXPECT_EQ(settings::GetSetting("Stovel", "General", "Key"), "v");
+}
+
 TEST_F(SettingsTest, PlainIniReader) {
   const QString path = dir_.path() + "/over.ini";
   QFile f(path);
