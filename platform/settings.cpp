@@ -40,9 +40,18 @@ void SaveSettings(const QString& appTitle, const QString& section, const QList<Q
   QDir().mkpath(Folder());
   QSettings s(FilePath(appTitle), QSettings::IniFormat);
   s.beginGroup(Group(section));
-  for (const auto& [key, value] : values) s.setValue(key, value);
+  // A value the file holds already is not written again: the file is then
+  // left alone (no rewrite, no flush to disk).
+  bool changed = false;
+  for (const auto& [key, value] : values) {
+    const QVariant old = s.value(key);
+    const QString oldText = old.typeId() == QMetaType::QStringList ? old.toStringList().join(u',') : old.toString();
+    if (old.isValid() && oldText == value) continue;
+    s.setValue(key, value);
+    changed = true;
+  }
   s.endGroup();
-  s.sync();
+  if (changed) s.sync();
 }
 
 void DeleteSetting(const QString& appTitle, const QString& section, const QString& key) {

@@ -631,6 +631,42 @@ TEST_F(CoreWindows, RemovalOfTheMappedPortInUseIsSeenByTheMainWindow) {
   UnhookMainWindow(*ed_, &m.window);
 }
 
+// The watcher names ports by the mapping in force when they appear, also
+// when the same list of ports comes back after the mapping changed.
+TEST_F(CoreWindows, PortNamesFollowAChangedMapping) {
+  HookedMain m;
+  HookMainWindow(*ed_, &m.window);
+  platform::SystemEvents& events = platform::SystemEvents::Instance();
+  events.StopWatching();  // the test gives the port lists itself
+  events.UpdatePortList({});
+  QStringList removed;
+  auto conn = QObject::connect(&events, &platform::SystemEvents::portRemoved,
+                               [&](const QString& name) { removed << name; });
+  const QString device = QDir(dir_.path()).filePath("ttyFake1");
+  const QString other = QDir(dir_.path()).filePath("ttyFake2");
+  const struct {
+    int com;
+    QString name;
+  } steps[] = {{5, "COM5"}, {6, "COM6"}, {5, "COM5"}};
+  for (const auto& step : steps) {
+    serial::SetPortPath(5, QString());
+    serial::SetPortPath(6, QString());
+    serial::SetPortPath(step.com, device);
+    serial::SetPortPath(step.com == 5 ? 6 : 5, other);
+    events.UpdatePortList({device, other});
+    events.UpdatePortList({other});
+    ASSERT_FALSE(removed.isEmpty());
+    EXPECT_EQ(removed.takeLast(), step.name);
+    events.UpdatePortList({});
+    ASSERT_FALSE(removed.isEmpty());
+    EXPECT_EQ(removed.takeLast(), step.com == 5 ? "COM6" : "COM5");
+  }
+  QObject::disconnect(conn);
+  serial::SetPortPath(5, QString());
+  serial::SetPortPath(6, QString());
+  UnhookMainWindow(*ed_, &m.window);
+}
+
 // --- Start procedure ---
 
 TEST_F(CoreWindows, StartWithoutTheRequiredFontsEnds) {
