@@ -613,12 +613,18 @@ TEST_F(CoreWindows, PortWatcherReportsVanishedPortsByTheirName) {
   QObject::disconnect(conn);
 }
 
+// The port watcher stopped and emptied: the test gives the port lists itself.
+platform::SystemEvents& WatcherFedByTheTest() {
+  platform::SystemEvents& events = platform::SystemEvents::Instance();
+  events.StopWatching();
+  events.UpdatePortList({});
+  return events;
+}
+
 TEST_F(CoreWindows, RemovalOfTheMappedPortInUseIsSeenByTheMainWindow) {
   HookedMain m;
   HookMainWindow(*ed_, &m.window);
-  platform::SystemEvents& events = platform::SystemEvents::Instance();
-  events.StopWatching();  // the test gives the port lists itself
-  events.UpdatePortList({});
+  platform::SystemEvents& events = WatcherFedByTheTest();
   const QString device = QDir(dir_.path()).filePath("ttyFake0");
   serial::SetPortPath(5, device);
   ed_->comm.intCommPort = 5;
@@ -636,9 +642,7 @@ TEST_F(CoreWindows, RemovalOfTheMappedPortInUseIsSeenByTheMainWindow) {
 TEST_F(CoreWindows, PortNamesFollowAChangedMapping) {
   HookedMain m;
   HookMainWindow(*ed_, &m.window);
-  platform::SystemEvents& events = platform::SystemEvents::Instance();
-  events.StopWatching();  // the test gives the port lists itself
-  events.UpdatePortList({});
+  platform::SystemEvents& events = WatcherFedByTheTest();
   QStringList removed;
   auto conn = QObject::connect(&events, &platform::SystemEvents::portRemoved,
                                [&](const QString& name) { removed << name; });
