@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -302,6 +304,57 @@ TEST_F(ToolsMenuTest, WindowArrangementsLayOutTheMonitorListsWhileMonitoring) {
     EXPECT_EQ(main_->calls, QStringList{"MonitorFormLayoutList"}) << item;
   }
   ed_->monitor.blnMonitorRunning = 0;
+}
+
+TEST_F(ToolsMenuTest, ViewBarsFollowTheirCheckMarks) {
+  main_->show();
+  for (const char* item : {"mnuViewToolbar", "mnuViewStatusBar"}) {
+    QWidget* bar = std::string(item) == "mnuViewToolbar" ? static_cast<QWidget*>(main_->tbToolBar)
+                                                          : static_cast<QWidget*>(main_->sbStatusBar);
+    EXPECT_TRUE(main_->Item(item)->isChecked()) << item;
+    Click(item);
+    EXPECT_FALSE(main_->Item(item)->isChecked()) << item;
+    EXPECT_FALSE(bar->isVisible()) << item;
+    Click(item);
+    EXPECT_TRUE(main_->Item(item)->isChecked()) << item;
+    EXPECT_TRUE(bar->isVisible()) << item;
+  }
+}
+
+TEST_F(ToolsMenuTest, LabelBarIsStoredAndSwapsTheGoToLabelItems) {
+  ShowLadderWindow();
+  const bool before = main_->Item("mnuViewBookMark")->isChecked();
+  for (const bool shown : {!before, before}) {
+    Click("mnuViewBookMark");
+    EXPECT_EQ(ed_->main.blnViewBookMark != 0, shown);
+    EXPECT_EQ(ed_->view.ctl.SSTab1.visible, shown);
+    EXPECT_EQ(ed_->view.ctl.cmdPageL.visible, shown);
+    EXPECT_EQ(main_->Item("mnuBookmarkGoto")->isVisible(), !shown);
+    EXPECT_EQ(main_->Item("mnuBookmarkGoto2")->isVisible(), !shown);
+    EXPECT_EQ(MainSetting("Settings", "ViewBookMark", ""), shown ? "True" : "False");
+  }
+}
+
+TEST_F(ToolsMenuTest, SplitWithoutAProjectKeepsTheGridHidden) {
+  main_->show();
+  ed_->doc.strFileState.clear();
+  Click("mnuWindowSplit");
+  EXPECT_TRUE(main_->Item("mnuWindowSplit")->isChecked());
+  EXPECT_EQ(ed_->view.intWindowSplit[0], -1);
+  EXPECT_FALSE(ed_->view.ctl.pictureVisible);
+  Click("mnuWindowSplit");
+  EXPECT_FALSE(main_->Item("mnuWindowSplit")->isChecked());
+  EXPECT_EQ(ed_->view.intWindowSplit[0], 0);
+  EXPECT_FALSE(ed_->view.ctl.pictureVisible);
+}
+
+TEST_F(ToolsMenuTest, PartialCompileRestoresThePointer) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\nX1 ~ (Y1)\n"));
+  Click("mnuPartialParsing");
+  EXPECT_TRUE(ed_->doc.blnParsingOK);
+  EXPECT_EQ(Il(*ed_), IlOf(QStringLiteral("X0 ~ (Y0)\nX1 ~ (Y1)\n")));
+  EXPECT_EQ(main_->MousePointer(), 0);
 }
 
 // --- ROM image splitter ------------------------------------------------------------
