@@ -18,6 +18,7 @@
 
 #include "editor/comm/trace.h"
 #include "editor/core/restext.h"
+#include "editor/core/submain.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
 #include "editor/chart/chartstate.h"
@@ -471,6 +472,46 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
   EXPECT_EQ(shown, 1);
   SetProgramVersion(1, 0, 0);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
+  MainTestApp();
+  QFile::remove(settings::FilePath(ProgramTitle()));
+  HttpStub server;
+  server.files.insert("/download-plc/BrenvistakornVersionEng.txt", "Version:1.2.4\r\nKelvoSetup124.exe\r\n");
+  server.files.insert("/download-plc/HistoryEng.txt", "history\r\n");
+  settings::SaveSetting(ProgramTitle(), "Settings", "PlcType", "22");
+  SaveMainSetting("Settings", kUpdateSiteKey, server.Site());
+  SetProgramVersion(1, 2, 3);
+  msgbox::ScriptedSink boxes;
+  auto ed = std::make_unique<Editor>();
+  ToolsMain* main = nullptr;
+  QStringList shown;
+  StartupEnv env;
+  env.screenFonts = QStringList{"DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif",
+                                "WenQuanYi Zen Hei"};
+  env.screenWidthPixels = 1024;
+  env.askModelOnFirstRun = false;
+  env.createMainWindow = [&](Editor& e) -> QWidget* {
+    main = new ToolsMain(e);
+    main->screenPixels = QSize(1024, 768);
+    main->hasFocus = [] { return true; };
+    main->VersionHost().setup = [](VersionCheck& c) { c.openUrl = [](const QUrl&) { return true; }; };
+    main->VersionHost().drive = [&](frmVersionUpdate& w) {
+      shown << w.cmdDownload->text();
+      QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    };
+    main->MDIForm_Load();
+    return main;
+  };
+  QWidget* w = SubMain(*ed, env);
+  ASSERT_EQ(w, main);
+  EXPECT_EQ(shown, QStringList{GetResText(8568) + "V1.2.4"});
+  EXPECT_TRUE(server.requested.contains("/download-plc/BrenvistakornVersionEng.txt"));
+  main->MDIForm_Unload();
+  delete main;
+  SetProgramVersion(1, 0, 0);
+  QFile::remove(settings::FilePath(ProgramTitle()));
 }
 
 // --- Error report ----------------------------------------------------------------------
