@@ -293,6 +293,23 @@ TEST_F(ToolsMenuTest, HelpContentsIndexAndSupport) {
   }
 }
 
+TEST_F(ToolsMenuTest, TheShippedHelpOpensAtItsContentsAndIndex) {
+  const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
+  ASSERT_FALSE(bin.isEmpty());
+  const QString html = QDir(bin).filePath("Brenvistakorn.html");
+  QFile f(html);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray page = f.readAll();
+  EXPECT_TRUE(page.contains("id=\"contents\""));
+  EXPECT_TRUE(page.contains("id=\"index\""));
+  ed_->start.strHelpFile = QDir(bin).filePath("Brenvistakorn.chm");
+  Click("mnuHelpContents");
+  Click("mnuHelpIndex");
+  const QString url = QUrl::fromLocalFile(html).toString();
+  EXPECT_EQ(opened, (QStringList{url + "#contents", url + "#index"}));
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
 TEST_F(ToolsMenuTest, WindowArrangementsLayOutTheMonitorListsWhileMonitoring) {
   ShowLadderWindow();
   for (const char* item : {"mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"}) {
