@@ -45,7 +45,7 @@ QString HtmlHelpPath(const QString& helpFile) {
 void MainShortcutWindows::frmRomConvert_ShowModal() { ShowRomConvert(ed_, parent_, drive); }
 
 void frmMain::ConnectToolCommands() {
-  shortcuts_ = std::make_unique<MainShortcutWindows>(ed_, this);
+  shortcuts_ = std::make_unique<MainShortcutWindows>(ed_, this, ed_.roles.shortcutWindows);
   ed_.roles.shortcutWindows = shortcuts_.get();
   versionHost_ = std::make_unique<VersionUpdateHost>(ed_, this);
   ed_.roles.versionWindow = versionHost_.get();

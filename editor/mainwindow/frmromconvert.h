@@ -47,13 +47,19 @@ class frmRomConvert : public QDialog {
 void ShowRomConvert(Editor& ed, QWidget* parent, const std::function<void(frmRomConvert&)>& drive = {});
 
 // The ladder view's shortcut windows as the main window answers them
-// (ed.roles.shortcutWindows): the ROM image splitter. The find window and
-// the net-comment dialog are answered by their own windows' owners.
+// (ed.roles.shortcutWindows): the ROM image splitter here; the find window
+// and the net-comment dialog go to whoever answered the role before (their
+// windows' owners), nothing when no one did.
 class MainShortcutWindows : public ShortcutWindows {
  public:
-  MainShortcutWindows(Editor& ed, QWidget* parent) : ed_(ed), parent_(parent) {}
-  void frmSearchReplaceOld_Show() override {}
-  void frmEntry_Comment_Net_ShowModal() override {}
+  MainShortcutWindows(Editor& ed, QWidget* parent, ShortcutWindows* others)
+      : ed_(ed), parent_(parent), others_(others) {}
+  void frmSearchReplaceOld_Show() override {
+    if (others_) others_->frmSearchReplaceOld_Show();
+  }
+  void frmEntry_Comment_Net_ShowModal() override {
+    if (others_) others_->frmEntry_Comment_Net_ShowModal();
+  }
   void frmRomConvert_ShowModal() override;
   // Tests: drive the splitter instead of its modal run.
   std::function<void(frmRomConvert&)> drive;
@@ -61,4 +67,5 @@ class MainShortcutWindows : public ShortcutWindows {
  private:
   Editor& ed_;
   QWidget* parent_;
+  ShortcutWindows* others_;
 };

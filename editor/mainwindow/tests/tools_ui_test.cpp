@@ -426,6 +426,32 @@ TEST_F(ToolsMenuTest, RomSplitterFromItsKey) {
   EXPECT_EQ(o.left(4), QByteArray::fromHex("01810383"));
 }
 
+// Whoever answered the ladder view's shortcut windows before keeps the
+// find window and the net-comment dialog.
+class OtherShortcuts : public ShortcutWindows {
+ public:
+  QStringList calls;
+  void frmSearchReplaceOld_Show() override { calls << "frmSearchReplaceOld"; }
+  void frmEntry_Comment_Net_ShowModal() override { calls << "frmEntry_Comment_Net"; }
+  void frmRomConvert_ShowModal() override { calls << "frmRomConvert"; }
+};
+
+TEST_F(ToolsMenuTest, ShortcutWindowsKeepTheirFormerAnswers) {
+  OtherShortcuts others;
+  MainShortcutWindows chained(*ed_, main_, &others);
+  int splitters = 0;
+  chained.drive = [&](frmRomConvert&) { ++splitters; };
+  chained.frmSearchReplaceOld_Show();
+  chained.frmEntry_Comment_Net_ShowModal();
+  chained.frmRomConvert_ShowModal();
+  EXPECT_EQ(others.calls, (QStringList{"frmSearchReplaceOld", "frmEntry_Comment_Net"}));
+  EXPECT_EQ(splitters, 1);
+  MainShortcutWindows alone(*ed_, main_, nullptr);
+  alone.frmSearchReplaceOld_Show();  // nothing answers: nothing happens
+  alone.frmEntry_Comment_Net_ShowModal();
+  EXPECT_EQ(others.calls.size(), 2);
+}
+
 TEST_F(ToolsMenuTest, RomSplitterReportsReadAndWriteFailures) {
   QTemporaryDir dir;
   const QString input = QDir(dir.path()).filePath("PROG.BIN");
