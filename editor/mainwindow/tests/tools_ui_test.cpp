@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QToolBar>
@@ -71,7 +73,11 @@ class ToolsMain : public TwentyRowMain, public ToolWindows {
     calls << QStringLiteral("frmChart_Show(%1)").arg(slot);
     chartSlots[slot] = 2;
   }
-  void MonitorFormLayoutList() override { calls << "MonitorFormLayoutList"; }
+  void MonitorFormLayoutList() override {
+    calls << "MonitorFormLayoutList";
+    if (onLayout) onLayout();
+  }
+  std::function<void()> onLayout;
 };
 
 class ToolsMenuTest : public MainFixture<ToolsMain> {
@@ -310,6 +316,23 @@ TEST_F(ToolsMenuTest, TheShippedHelpOpensAtItsContentsAndIndex) {
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
+TEST_F(ToolsMenuTest, AboutAndHotKeyHelpFromTheHelpMenu) {
+  main_->show();
+  QString modal;
+  WhenDialogOpens([&](QWidget* w) {
+    modal = w->objectName();
+    w->close();
+  });
+  Click("mnuHelpAbout");
+  EXPECT_EQ(modal, "frmAbout");
+  Click("mnuHelpBook");
+  QWidget* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmHelp" && w->isVisible()) help = w;
+  ASSERT_NE(help, nullptr);
+  help->close();
+}
+
 TEST_F(ToolsMenuTest, WindowArrangementsLayOutTheMonitorListsWhileMonitoring) {
   ShowLadderWindow();
   for (const char* item : {"mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"}) {
@@ -373,6 +396,42 @@ TEST_F(ToolsMenuTest, PartialCompileRestoresThePointer) {
   EXPECT_TRUE(ed_->doc.blnParsingOK);
   EXPECT_EQ(Il(*ed_), IlOf(QStringLiteral("X0 ~ (Y0)\nX1 ~ (Y1)\n")));
   EXPECT_EQ(main_->MousePointer(), 0);
+}
+
+TEST_F(ToolsMenuTest, ArrangeIconsLaysOutTheMonitorListBeforeTheOthersAfter) {
+  main_->show();
+  auto* normal = main_->mdiArea->addSubWindow(new QWidget);
+  normal->setGeometry(40, 40, 120, 90);
+  normal->show();
+  auto* icon = main_->mdiArea->addSubWindow(new QWidget);
+  icon->show();
+  icon->showMinimized();
+  ed_->monitor.blnMonitorRunning = -1;
+  const struct {
+    const char* item;
+    bool before;  // the layout runs before the arrangement
+  } cases[] = {{"mnuWindowArrangeIcons", true},
+               {"mnuWindowCascade", false},
+               {"mnuWindowTileHorizontal", false},
+               {"mnuWindowTileVertical", false}};
+  for (const auto& c : cases) {
+    normal->showNormal();
+    normal->setGeometry(40, 40, 120, 90);
+    icon->showMinimized();
+    icon->move(300, 200);
+    QRect normalAtLayout, iconAtLayout;
+    main_->onLayout = [&] {
+      normalAtLayout = normal->geometry();
+      iconAtLayout = icon->geometry();
+    };
+    Click(c.item);
+    const bool unchangedAtLayout = normalAtLayout == QRect(40, 40, 120, 90) && iconAtLayout.topLeft() == QPoint(300, 200);
+    const bool changedAfter = normal->geometry() != QRect(40, 40, 120, 90) || icon->pos() != QPoint(300, 200);
+    EXPECT_TRUE(changedAfter) << c.item;
+    EXPECT_EQ(unchangedAtLayout, c.before) << c.item;
+  }
+  ed_->monitor.blnMonitorRunning = 0;
+  main_->onLayout = nullptr;
 }
 
 // --- ROM image splitter ------------------------------------------------------------
