@@ -14,7 +14,6 @@
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/pagetabs.h"
-#include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 
 namespace {
@@ -92,15 +91,4 @@ bool UnmarkPage(Editor& ed, int16_t row) {
     if (p.intCurrentTab >= p.Tabs()) p.intCurrentTab = static_cast<int16_t>(p.Tabs() - 1);
   }
   return true;
-}
-
-void UpdateBookmarkMenus(Editor& ed) {
-  LadderHost* host = ed.roles.ladderHost;
-  if (!host) return;
-  const int16_t row = CursorGridRow(ed);
-  const bool comment = IsCommentRow(ed, row);
-  const bool page = IsPageRow(ed, row);
-  host->SetMenuEnabled(QStringLiteral("mnuBookmarkSet2"), !page);
-  host->SetMenuEnabled(QStringLiteral("mnuBookmarkDel2"), page);
-  host->SetMenuEnabled(QStringLiteral("mnuBookmarkDelCmt"), comment);
 }

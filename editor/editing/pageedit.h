@@ -23,5 +23,3 @@ bool PageAdd(Editor& ed, const LabelPrompt& ask);
 // or the lone tab becomes "Page 0". False (after a message) when the row is
 // no page row.
 bool UnmarkPage(Editor& ed, int16_t row);
-// The bookmark items of the ladder view's popup menu for the cursor row.
-void UpdateBookmarkMenus(Editor& ed);

@@ -155,7 +155,7 @@ int16_t TabToPageRow(Editor& ed, int16_t& tab, const std::function<int(const QSt
   if (row < 0) return -1;
   const QString old = p.captions[tab];
   if (old != PageNameOfRow(ed, row)) {
-    p.blnBookmarksStale = 0;
+    ed.view.blnPageTabsDirty = 0;
     PageUpdateName(ed, textWidth);
     const int found = static_cast<int>(p.captions.indexOf(old));
     if (found < 0 || found > kPageTabLimit) {
@@ -165,8 +165,8 @@ int16_t TabToPageRow(Editor& ed, int16_t& tab, const std::function<int(const QSt
     tab = static_cast<int16_t>(found);
     row = p.intPageRows[size_t(tab)];
   } else {
-    if (p.blnBookmarksStale == 0) return row;
-    p.blnBookmarksStale = 0;
+    if (ed.view.blnPageTabsDirty == 0) return row;
+    ed.view.blnPageTabsDirty = 0;
     PageUpdateName(ed, textWidth);
   }
   p.intCurrentTab = tab;

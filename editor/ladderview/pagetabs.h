@@ -23,7 +23,6 @@ struct PageTabsState {
     a.fill(-1);
     return a;
   }();
-  int16_t blnBookmarksStale = 0;  // the ladder changed since the pages were listed
   // The strip: tab count, current tab, captions and visibility per tab.
   QStringList captions{QStringLiteral("Page 0")};
   std::vector<bool> visible{true};

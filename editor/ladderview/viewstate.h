@@ -95,6 +95,8 @@ struct LadderViewState {
   LadderMouseState mouse;
   // The page tabs of the label rows (pagetabs.h).
   PageTabsState pages;
+  // The colour window is open.
+  int16_t blnColorBarOpen = 0;
 
   // Width in pixels of the longest line of a caption in a label font; the
   // window installs the real font metrics. Without one, 7 pixels a
