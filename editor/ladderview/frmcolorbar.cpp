@@ -11,6 +11,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
 #include "editor/core/startup_state.h"
@@ -92,6 +93,8 @@ frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
   setFixedSize(600, buttonsTop + 36);
   setWindowTitle(GetResText(8270));
   ApplyUiFont(ed_, this);
+  if (QWidget* owner = parentWidget())
+    move(owner->mapToGlobal(CenterInMainWindow(owner->width(), owner->height(), width(), height())));
   lngWorkColors_ = ed_.start.lngColorValues;
   ShowWorkColors();
 }

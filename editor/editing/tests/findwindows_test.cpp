@@ -254,6 +254,18 @@ TEST_F(FindWindowTest, ColourWindowChecksAndStores) {
     EXPECT_FALSE(settings::GetSetting(ProgramTitle(), QStringLiteral("ZtColorValue"), QString::number(i), QString())
                      .isEmpty())
         << i;
+  // Cancel after changes keeps the colours as they were.
+  Click("mnuSystem_ColorAssign");
+  c = windows_->ColorWindow();
+  ASSERT_NE(c, nullptr);
+  Press(c->Option1[6]);
+  Press(c->lbl_Palette[2]);
+  EXPECT_EQ(c->WorkColors()[6], 0x0000FF);
+  Press(c->cbDefault);
+  EXPECT_EQ(c->WorkColors()[12], DefaultColor(12));
+  Press(c->cbCancel);
+  EXPECT_EQ(ed_->start.lngColorValues[6], DefaultColor(6));
+  EXPECT_EQ(ed_->start.lngColorValues[12], 0xFFFFFF);
 }
 
 TEST_F(FindWindowTest, PageTabsGoToTheirRowsAndTheirMenuActs) {
