@@ -7,6 +7,7 @@
 #include "editor/core/startup.h"
 #include "editor/core/restext.h"
 #include "editor/editing/coilsearch.h"
+#include "editor/editing/findreplace.h"
 #include "editor/editing/mdr.h"
 #include "editor/editing/pageedit.h"
 #include "editor/editing/tests/findfixture.h"
@@ -297,6 +298,66 @@ TEST_F(PageTest, TabClickFindsAMovedPageByItsCaption) {
   EXPECT_EQ(tab, 1);
   GotoRow(ed(), 4, 10);
   EXPECT_EQ(Cursor(), QPoint(10, 4));
+}
+
+TEST_F(PageTest, PagingButtonsShowTheNextAndTheEarlierTabs) {
+  QString picture;
+  for (int i = 0; i < 10; ++i) picture += QStringLiteral("[CMT #P%1]\nX0 (Y0)\n").arg(i);
+  DrawLadder(ed(), picture);
+  // Each caption with "XX" is 4 characters, 28 pixels: three fit in 90.
+  view().pages.intStripWidth = 90;
+  PageUpdateName(ed(), width);
+  const PageTabsState& p = view().pages;
+  auto shown = [&] {
+    QList<int> tabs;
+    for (int i = 0; i < p.Tabs(); ++i)
+      if (p.visible[size_t(i)]) tabs << i;
+    return tabs;
+  };
+  EXPECT_EQ(p.Tabs(), 10);
+  EXPECT_EQ(p.intTabsShown, 3);
+  // The first tab that no longer fits shows as well.
+  EXPECT_EQ(shown(), (QList<int>{0, 1, 2, 3}));
+  EXPECT_FALSE(p.cmdPageLEnabled);
+  EXPECT_TRUE(p.cmdPageHEnabled);
+  PageTabsForward(ed(), width);
+  EXPECT_EQ(p.intFirstTab, 3);
+  EXPECT_EQ(shown(), (QList<int>{3, 4, 5, 6}));
+  EXPECT_TRUE(p.cmdPageLEnabled);
+  PageTabsForward(ed(), width);
+  PageTabsForward(ed(), width);
+  EXPECT_EQ(p.intFirstTab, 7);
+  EXPECT_FALSE(p.cmdPageHEnabled);
+  PageTabsBackward(ed(), width);
+  EXPECT_EQ(p.intFirstTab, 4);
+}
+
+TEST_F(PageTest, GotoRowBeyondTheLastScrollPlaceMovesTheCursorDown) {
+  QString picture;
+  for (int i = 0; i < 30; ++i) picture += QStringLiteral("X0 (Y0)\n");
+  DrawLadder(ed(), picture);
+  GetNewVScrollBar_Max(ed());
+  const int max = ctl().VScroll1.max;
+  GotoRow(ed(), static_cast<int16_t>(max + 3), 10);
+  EXPECT_EQ(ctl().VScroll1.value, max);
+  EXPECT_EQ(view().intCursorRow, 3);
+  EXPECT_EQ(Cursor(), QPoint(10, max + 3));
+  const QPoint before = Cursor();
+  GotoRow(ed(), -1, 0);
+  EXPECT_EQ(Cursor(), before);
+}
+
+TEST_F(FindTest, DialogMovesOffTheCursorCell) {
+  DrawLadder(ed(), QStringLiteral("X0 (Y0)\n"));
+  CursorAt(0, 0);
+  const int cellBottom = view().intRowHeight * 15;
+  // Over the cursor: below it, as there is no room above.
+  EXPECT_EQ(DialogTopOffCursor(ed(), 0, 0, 3000, 2000), cellBottom + 500);
+  // Far from it: stays.
+  EXPECT_EQ(DialogTopOffCursor(ed(), 30000, 30000, 3000, 2000), std::nullopt);
+  CursorAt(0, 15);
+  const int top15 = view().intCursorRow * view().intRowHeight * 15;
+  EXPECT_EQ(DialogTopOffCursor(ed(), 0, top15 - 100, 3000, 2000), top15 - 2000 - 500);
 }
 
 TEST(ColorChecks, FirstFailingCheckWins) {
