@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/restext.h"
 #include "editor/editing/editstate.h"
 #include "editor/core/startup.h"
@@ -137,6 +138,37 @@ TEST_F(FindWindowTest, TypeOptionsFollowTheChosenType) {
   Press(f->cmdFindNext);
   EXPECT_EQ(Boxes().last(), GetResText(8733));
   EXPECT_EQ(Cursor(), QPoint(0, 0));
+}
+
+TEST_F(FindWindowTest, ReplacementBoxIgnoresInterruptTextsAndNicknamesFillTheBox) {
+  Draw("X0 ~ (Y0)");
+  ed_->devices.strCompNickName = QStringLiteral("START");
+  ed_->devices.strCompComment.clear();
+  ed_->devices.strCompWireInfo.clear();
+  ed_->devices.blnCompAssigned = -1;
+  AccessCompRecord(*ed_, QStringLiteral("Write"), QStringLiteral("X0"));
+  CursorAt(0, 0);
+  Click("mnuEditSearchReplace");
+  frmSearchReplaceOld* f = windows_->SearchWindow();
+  ASSERT_NE(f, nullptr);
+  Press(f->cmdReplace);
+  ASSERT_TRUE(f->InReplaceLayout());
+  Type(f->cboReplaceBy->lineEdit(), QStringLiteral("X1"));
+  EXPECT_TRUE(f->cmdReplace->isEnabled());
+  EXPECT_EQ(f->state().strReplaceText, QStringLiteral("X1"));
+  // I5 is ignored: the text and the buttons stay as they were after "I";
+  // I50 is taken.
+  f->cboReplaceBy->lineEdit()->clear();
+  Type(f->cboReplaceBy->lineEdit(), QStringLiteral("I"));
+  EXPECT_FALSE(f->cmdReplace->isEnabled());
+  Type(f->cboReplaceBy->lineEdit(), QStringLiteral("5"));
+  EXPECT_EQ(f->state().strReplaceText, QStringLiteral("I"));
+  Type(f->cboReplaceBy->lineEdit(), QStringLiteral("0"));
+  EXPECT_EQ(f->state().strReplaceText, QStringLiteral("I50"));
+  // The nickname type shows the nickname of the component in the box.
+  Press(f->OptType[2]);
+  EXPECT_EQ(f->cboTarget->currentText(), QStringLiteral("START"));
+  EXPECT_EQ(f->windowTitle(), GetResText(8176) + GetResText(8014));
 }
 
 TEST_F(FindWindowTest, WithoutAWorkAreaTheWindowsStayClosed) {
