@@ -18,6 +18,7 @@
 frmMDR::frmMDR(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmMDR"));
   setWindowTitle(GetResText(8395));
+  setProperty("HelpContextID", 509);
   Frame2 = new QGroupBox(GetResText(8396), this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   Frame2->setGeometry(8, 8, 300, 80);

@@ -126,6 +126,7 @@ void frmSearchReplaceOld::FitHeight(int twips) { setFixedSize(kDialogWidth / kTw
 void frmSearchReplaceOld::Form_Load() {
   loading_ = true;
   replaceLayout_ = false;
+  setProperty("HelpContextID", 507);
   cbWholeInst->hide();
   cboReplaceBy->hide();
   cbWhole->setEnabled(false);
@@ -218,6 +219,7 @@ void frmSearchReplaceOld::SetFindLayout() {
 
 void frmSearchReplaceOld::SetReplaceLayout() {
   replaceLayout_ = true;
+  setProperty("HelpContextID", 508);
   lblReplaceBy->show();
   cboReplaceBy->show();
   cmdReplaceAll->show();

@@ -68,6 +68,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   EXPECT_TRUE(f->isVisible());
   EXPECT_EQ(ed_->edit.blnSearchReplaceOpen, -1);
   EXPECT_EQ(f->windowTitle(), GetResText(8175) + GetResText(8178));
+  EXPECT_EQ(f->property("HelpContextID").toInt(), 507);
   // An empty cell gives an empty box: nothing to search yet.
   EXPECT_TRUE(f->cboTarget->currentText().isEmpty());
   EXPECT_FALSE(f->cmdFindNext->isEnabled());
@@ -83,6 +84,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   EXPECT_TRUE(f->cboReplaceBy->isVisible());
   EXPECT_TRUE(f->cmdReplaceAll->isVisible());
   EXPECT_EQ(f->windowTitle(), GetResText(8176) + GetResText(8178));
+  EXPECT_EQ(f->property("HelpContextID").toInt(), 508);
   EXPECT_FALSE(f->cmdReplace->isEnabled());
   Type(f->cboReplaceBy->lineEdit(), QStringLiteral("M7"));
   EXPECT_TRUE(f->cmdReplace->isEnabled());
