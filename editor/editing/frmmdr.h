@@ -35,6 +35,8 @@ class frmMDR : public QDialog {
   QTimer* Timer1;
   // The warning's flashes so far (ends after the fourth).
   int flashes() const { return flashes_; }
+  // One tick of the warning's flash timer (every 500 ms).
+  void Timer1_Timer();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,7 +44,6 @@ class frmMDR : public QDialog {
  private:
   void optRangeAssign_Click(int index);
   void cmdOk_Click();
-  void Timer1_Timer();
 
   Editor& ed_;
   MdrState state_;

@@ -6,11 +6,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractItemView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QTest>
 
 #include "editor/core/devicedb.h"
@@ -246,6 +248,12 @@ TEST_F(FindWindowTest, MultipleReplacementRefusalKeepsTheWindowOpen) {
   QTest::mouseClick(m->Text2[0], Qt::LeftButton);
   EXPECT_TRUE(m->optRangeAssign[1]->isChecked());
   EXPECT_TRUE(m->optHandleCNN[1]->isChecked());
+  // The warning flashes four times, then stays red on the button face.
+  EXPECT_TRUE(m->Timer1->isActive());
+  for (int tick = 0; tick < 8; ++tick) m->Timer1_Timer();
+  EXPECT_EQ(m->flashes(), 4);
+  EXPECT_FALSE(m->Timer1->isActive());
+  EXPECT_EQ(m->Label6->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   Press(m->cmdOk);
   EXPECT_EQ(Boxes().last(), GetResText(5000));
   EXPECT_TRUE(m->isVisible());
