@@ -49,7 +49,8 @@ QHash<int, QString> LoadTable(const QString& path) {
 }
 
 Language SystemLanguage() {
-  const QLocale loc = QLocale::system();
+  // The default locale is the system's unless the program chose another.
+  const QLocale loc;
   if (loc.language() != QLocale::Chinese) return Language::English;
   switch (loc.territory()) {
     case QLocale::Taiwan:

@@ -21,7 +21,8 @@ ParsedTable ParseTable(const QByteArray& content);
 // The texts of a table file or resource; empty when it cannot be read.
 QHash<int, QString> LoadTable(const QString& path);
 
-// The language of the system's locale: Chinese of Taiwan, Hong Kong and
+// The language of the locale (the system's, unless the program set a
+// default locale): Chinese of Taiwan, Hong Kong and
 // Macau reads Traditional, other Chinese Simplified, everything else English.
 Language SystemLanguage();
 

@@ -412,6 +412,8 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text) {
       if (CbPorts::Current() != this || endWhenIdle_) return;
     }
   }
+  // A port that Advise closed stays quiet until the next Connect.
+  if (!port.blnOpen) return;
   Timer1(p).setInterval(kPollAfterReplyMs);
   Timer1(p).start();
 }

@@ -345,9 +345,14 @@ TEST_F(CommPlcCBTest, AStationThatStopsAnsweringGoesOfflineAfterFourSends) {
   Receiver receiver;
   const int32_t h = ConnectAndWatchD0(receiver);
   ASSERT_TRUE(WaitForPolls(1));
+  // Nothing watched, the poller falls silent; a direct read waits for a poll
+  // still in flight.
+  EXPECT_TRUE(plc().RemoveItem(h, 7168, 2));
+  int32_t value = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value));
   ASSERT_TRUE(sim.Fault(QStringLiteral("silent cmd=51 times=4")));
   const int before = sim.Count(QStringLiteral("51"));
-  int32_t value = 0;
+  EXPECT_TRUE(plc().AddItem(h, 77, 7168, 2));
   ASSERT_TRUE(WaitFor([&] { return !plc().GetItem(h, 7168, 2, value, false, false); }));
   EXPECT_EQ(sim.Count(QStringLiteral("51")), before + 4);
   // Given up, the poller no longer waits for that reply: a direct read under
@@ -357,6 +362,21 @@ TEST_F(CommPlcCBTest, AStationThatStopsAnsweringGoesOfflineAfterFourSends) {
   EXPECT_EQ(value, 42);
   // The next good poll reply sets the station online again.
   ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false); }));
+}
+
+TEST_F(CommPlcCBTest, ADirectReadWhileAPollIsInFlightGetsItsOwnReply) {
+  Receiver receiver;
+  const int32_t h = ConnectAndWatchD0(receiver);
+  ASSERT_TRUE(WaitForPolls(1));
+  ASSERT_TRUE(sim.Poke(7180, QByteArray("\x00\x63", 2)));
+  // The next poll's reply comes late; the read waits for the poller to fall
+  // quiet and then takes its own reply, never the poll's.
+  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=51 times=1")));
+  ASSERT_TRUE(WaitForPolls(1));
+  int32_t value = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7180, 2, value));
+  EXPECT_EQ(value, 99);
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value, false, false));
 }
 
 TEST_F(CommPlcCBTest, AUsedSlotBehindAFreeOneIsPolled) {
