@@ -472,6 +472,14 @@ TEST_F(CommPlcCBTest, TwoClientsKeepTheirOwnPorts) {
   // The released object's own port is closed.
   EXPECT_FALSE(plc().AddItem(4 * 4096 + 3 * 16, 1, 7168, 2));
   EXPECT_EQ(plc().get_strErrMsg(), QStringLiteral("Connect() first!"));
+
+  // With the last object gone every port is closed: a new object's Connect
+  // opens and probes again.
+  client = Client();
+  Client fresh = Create();
+  const int probes = sim.Count(QStringLiteral("51"));
+  EXPECT_EQ(fresh.plc->Connect(2, 1), 8208);
+  EXPECT_EQ(sim.Count(QStringLiteral("51")), probes + 1);
 }
 
 }  // namespace
