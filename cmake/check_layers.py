@@ -28,7 +28,7 @@ from collections import defaultdict
 
 # Model libraries, bottom to top. No Qt Widgets.
 MODEL_ORDER = [
-    "platform", "platform_serial", "platform_events",
+    "platform", "platform_serial", "platform_events", "platform_com",
     "core_hex", "comm_protocol",
     "editor_core", "editor_instructions", "editor_translate", "editor_files",
     "editor_ladderview", "editor_editing", "editor_mainwindow", "editor_comm",
@@ -58,6 +58,12 @@ SUPPORT = {"ladder_picture", "plcsim_core", "plcsim_fixture"}
 
 # What the simulated PLC may reach of the editor's folders.
 PLCSIM_ALLOWED = {"comm_protocol", "core_hex"}
+
+# Satellite libraries outside the editor stack (like the simulated PLC): no
+# library of the stack may link them, and each may reach only these.
+SATELLITES = {
+    "halvard": {"comm_protocol", "core_hex", "platform", "platform_serial", "platform_com"},
+}
 
 WIDGETS = "Qt6::Widgets"
 CONTEXT_HEADER = "editor/core/editor.h"
@@ -169,12 +175,22 @@ def check_links(targets, links, source_root, errors, report):
         errors.append("cycle between targets: " + " <-> ".join(comp))
 
     for lib in sorted(libraries):
+        if lib in SATELLITES:
+            reach = closure(lib, links, targets)
+            bad = sorted(d for d in reach if is_library(targets, d) and d not in SATELLITES[lib])
+            if bad:
+                errors.append(f"satellite {lib} reaches libraries outside its allowance: {', '.join(bad)}")
+            if WIDGETS in reach:
+                errors.append(f"satellite {lib} reaches {WIDGETS}")
+            continue
         if lib not in RANK and lib not in SUPPORT:
             errors.append(f"library {lib} is not in the layer order (cmake/check_layers.py, docs/ARCHITECTURE.md)")
             continue
         for dep in sorted(links.get(lib, ())):
             if dep in SUPPORT and lib in RANK:
                 errors.append(f"{lib} links the test/tool helper {dep}")
+            if dep in SATELLITES and lib in RANK:
+                errors.append(f"{lib} links the satellite {dep}")
             if lib in RANK and dep in RANK and RANK[dep] >= RANK[lib]:
                 errors.append(f"{lib} links {dep}, which is not below it in the layer order")
             if lib in RANK and is_library(targets, dep) and dep not in RANK and dep not in SUPPORT:

@@ -329,14 +329,6 @@ QString FormatComponent(const QString& letter, int16_t number) {
   return QString();
 }
 
-bool IsBitGroupOperand(const QString& text) {
-  if (At(text, 0) != u'K') return false;
-  const QChar c = At(text, 2);
-  return c == u'X' || c == u'Y' || c == u'M' || c == u'S';
-}
-
-QString DeviceLetterOf(const QString& text) { return IsBitGroupOperand(text) ? text.mid(2, 1) : text.left(1); }
-
 QString DeviceNumberTextOf(const QString& text) {
   QString t = text;
   if (HasIndexSuffix(t)) t.chop(2);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "editor/core/operandletter.h"
+
 struct Editor;
 
 // The full check of a plain device or constant text (no bit group, no index).
@@ -45,14 +47,10 @@ bool ParseComponent(const QString& text, QChar& letter, int16_t& number);
 // Letter and number back to text; empty for a letter it does not know.
 QString FormatComponent(const QString& letter, int16_t number);
 
-// Third character of a bit group, else the first.
-QString DeviceLetterOf(const QString& text);
 // The number part (without an index suffix, after the "Kn" and its letter).
 QString DeviceNumberTextOf(const QString& text);
 // X, Y octal; K and H 0; others decimal.
 int16_t DeviceNumberOf(const QString& text);
-// "K" first and "X", "Y", "M" or "S" third.
-bool IsBitGroupOperand(const QString& text);
 // The current operand kind accepts KnX, KnY, KnM or KnS.
 bool OperandAcceptsBitGroup(const Editor& ed);
 

@@ -1,22 +1,14 @@
 // The numbered user texts of the editor, built into the program: one table
-// per language, each a data file of lines "number TAB text" where \n, \t and
-// \\ stand for a line break, a tab and a backslash.
+// per language, each a data file of the form platform/numtexts.h reads.
 #pragma once
 
 #include <QHash>
 #include <QString>
 #include <optional>
 
+#include "platform/numtexts.h"
+
 namespace texts {
-
-enum class Language { English, TraditionalChinese, SimplifiedChinese };
-
-// Parses a table file's content. Malformed lines are skipped and counted.
-struct ParsedTable {
-  QHash<int, QString> texts;
-  int badLines = 0;
-};
-ParsedTable ParseTable(const QByteArray& content);
 
 // The built-in table of a language (loaded on first use).
 const QHash<int, QString>& Table(Language language);

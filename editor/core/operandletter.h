@@ -1,0 +1,11 @@
+// The device letter of an operand text, for code that has no editor state
+// (the PLC access component reads device names with it).
+#pragma once
+
+#include <QString>
+
+// "K" first and "X", "Y", "M" or "S" third (the second character is not
+// examined).
+bool IsBitGroupOperand(const QString& text);
+// Third character of a bit group, else the first; not checked further.
+QString DeviceLetterOf(const QString& text);

@@ -1,0 +1,216 @@
+#include "cblink.h"
+
+#include <QCoreApplication>
+
+#include "editor/comm/commprotocol.h"
+#include "editor/core/hexformat.h"
+#include "editor/core/operandletter.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/numtexts.h"
+#include "platform/serialport.h"
+
+static void InitHalvardTexts() { Q_INIT_RESOURCE(halvardtexts); }
+
+namespace halvard {
+namespace {
+
+QHash<int, QString> LoadTable(const QString& resource) {
+  InitHalvardTexts();
+  return texts::LoadTable(resource);
+}
+
+const QHash<int, QString>& Table(texts::Language language) {
+  static const QHash<int, QString> english = LoadTable(QStringLiteral(":/halvard/english.txt"));
+  static const QHash<int, QString> traditional = LoadTable(QStringLiteral(":/halvard/tchinese.txt"));
+  static const QHash<int, QString> simplified = LoadTable(QStringLiteral(":/halvard/schinese.txt"));
+  switch (language) {
+    case texts::Language::TraditionalChinese: return traditional;
+    case texts::Language::SimplifiedChinese: return simplified;
+    case texts::Language::English: break;
+  }
+  return english;
+}
+
+// The number text of a name read in a base, up to the first character that
+// is no digit of it; -1 when it does not fit 16 bits.
+int ReadNumber(const QString& text, int base) {
+  int value = 0;
+  for (const QChar c : text) {
+    const int d = c.digitValue();
+    if (d < 0 || d >= base) break;
+    value = value * base + d;
+    if (value > 32767) return -1;
+  }
+  return value;
+}
+
+// One row of the address map: the first number the area takes and the
+// numbers it holds.
+bool InArea(int n, int first, int count) { return n >= first && n < first + count; }
+
+// The number part of a name; -1 when it does not fit 16 bits.
+int NumberOf(const QString& name) {
+  const QString letter = DeviceLetterOf(name);
+  const QString digits = name.mid(IsBitGroupOperand(name) ? 3 : 1);
+  return ReadNumber(digits, (letter == u"X" || letter == u"Y") ? 8 : 10);
+}
+
+}  // namespace
+
+QString CbText(int number) {
+  const auto& own = Table(texts::SystemLanguage());
+  auto it = own.constFind(number);
+  if (it != own.constEnd()) return *it;
+  return Table(texts::Language::English).value(number);
+}
+
+void ErrorReport::ShowOrKeepError(const QString& text, int style, const QString& title) {
+  if (blnShowMsgBox)
+    msgbox::Show(text, style, title.isEmpty() ? QString::fromLatin1("Halvard") : title);
+  else
+    strErrMsg = text;
+}
+
+int16_t OperandNumber(const QString& name) {
+  const int n = NumberOf(name);
+  return static_cast<int16_t>(n < 0 ? 0 : n);
+}
+
+int32_t RegisterAddress(const QString& name, int16_t& width, ErrorReport& report) {
+  if (name.isEmpty()) return kInvalidAddress;
+  report.strErrMsg.clear();
+  const QString letter = DeviceLetterOf(name);
+  // A number beyond 16 bits names no device (never device 0).
+  const int n = NumberOf(name);
+  int32_t address = kInvalidAddress;
+  int w = 1;
+  const QChar l = letter.isEmpty() ? QChar() : letter.at(0);
+  if (l == u'X' && InArea(n, 0, 512)) {
+    address = n / 8;
+  } else if (l == u'Y' && InArea(n, 0, 512)) {
+    address = 64 + n / 8;
+  } else if (l == u'M' && InArea(n, 0, 5120)) {
+    address = 128 + n / 8;
+  } else if (l == u'M' && InArea(n, 9000, 256)) {
+    address = 992 + (n - 9000) / 8;
+  } else if (l == u'S' && InArea(n, 0, 1024)) {
+    address = 768 + n / 8;
+  } else if (l == u'T' && InArea(n, 0, 256)) {
+    address = 5120 + 2 * n;
+    w = 2;
+  } else if (l == u'C' && InArea(n, 0, 200)) {
+    address = 6144 + 2 * n;
+    w = 2;
+  } else if (l == u'C' && InArea(n, 200, 56)) {
+    address = 6656 + 4 * (n - 200);
+    w = 4;
+  } else if (l == u'D' && InArea(n, 0, 8192)) {
+    address = 7168 + 2 * n;
+    w = 2;
+  } else if (l == u'D' && InArea(n, 9000, 256)) {
+    address = 5632 + 2 * (n - 9000);
+    w = 2;
+  }
+  if (name.size() >= 2 && name.at(0) == u'K') {
+    const QChar k = name.at(1);
+    if (k >= u'1' && k <= u'4') w = 2;
+    if (k >= u'5' && k <= u'8') w = 4;
+  }
+  if (address == kInvalidAddress || !IsValidRegister(address, w)) {
+    report.ShowOrKeepError(QStringLiteral("Error : no ") + name, 48);
+    width = 1;
+    return kInvalidAddress;
+  }
+  width = static_cast<int16_t>(w);
+  return address;
+}
+
+int32_t ContactAddress(const QString& name) {
+  if (name.isEmpty()) return kInvalidAddress;
+  const QChar l = name.at(0);
+  const int n = ReadNumber(name.mid(1), (l == u'X' || l == u'Y') ? 8 : 10);
+  if (n < 0) return kInvalidAddress;
+  if (l == u'X' && InArea(n, 0, 512)) return n;
+  if (l == u'Y' && InArea(n, 0, 512)) return 512 + n;
+  if (l == u'M' && InArea(n, 0, 5120)) return 1024 + n;
+  if (l == u'M' && InArea(n, 9000, 256)) return 7936 + (n - 9000);
+  if (l == u'S' && InArea(n, 0, 1024)) return 6144 + n;
+  if (l == u'T' && InArea(n, 0, 256)) return 7168 + n;
+  if (l == u'C' && InArea(n, 0, 256)) return 7424 + n;
+  return kInvalidAddress;
+}
+
+bool IsValidContact(int32_t bitAddress) { return bitAddress >= 0 && bitAddress < kContactBits; }
+
+bool IsValidRegister(int32_t byteAddress, int width) {
+  return (width == 1 || width == 2 || width == 4) && byteAddress >= 0 && byteAddress + width <= kImageBytes;
+}
+
+int32_t MakeStationHandle(int port, int station, int slot) { return port * 4096 + station * 16 + slot; }
+
+HandleParts DecodeStationHandle(int32_t handle) {
+  HandleParts h;
+  if (handle < 4096) return h;
+  h.port = handle / 4096;
+  h.station = (handle % 4096) / 16;
+  h.slot = handle % 16;
+  return h;
+}
+
+QByteArray StationText(int station) { return Hex2OfInt(static_cast<int16_t>(station)).toLatin1(); }
+
+QByteArray CbRequestData(const QByteArray& command, int32_t address, int32_t value, int width) {
+  const QByteArray addr = Hex4OfLong(address).toLatin1();
+  if (command == kCmdRead) return addr + Hex2OfInt(static_cast<int16_t>(width)).toLatin1();
+  if (command == kCmdSet || command == kCmdReset) return addr;
+  if (command != kCmdWrite) return QByteArray();
+  QByteArray data = addr + Hex2OfInt(static_cast<int16_t>(width)).toLatin1();
+  // The value's bytes, low byte first.
+  if (width == 1) {
+    data += Hex2OfInt(static_cast<int16_t>(value)).toLatin1();
+  } else if (width == 2) {
+    const QByteArray h = Hex4OfLong(value).toLatin1();
+    data += h.mid(2, 2) + h.mid(0, 2);
+  } else if (width == 4) {
+    const QByteArray h = Hex8OfLong(value).toLatin1();
+    data += h.mid(6, 2) + h.mid(4, 2) + h.mid(2, 2) + h.mid(0, 2);
+  }
+  return data;
+}
+
+int CbReplyLength(const QByteArray& command, int width) { return command == kCmdRead ? 2 * width + 10 : 10; }
+
+int CbTransaction(serial::CommPort& port, const QByteArray& station, const QByteArray& command,
+                  const QByteArray& data, QByteArray& reply, int expected) {
+  reply.clear();
+  if (!port.isOpen()) return ceNoResponse;
+  port.clearInBuffer();
+  QByteArray bytes;
+  AddSoftParity(BuildCommandFrame(station, command, data), bytes, true);
+  if (!port.output(bytes)) return ceNoResponse;
+  const int64_t deadline = clk::TickMs() + 1000;
+  for (;;) {
+    // Timers and the receive events of the other ports run meanwhile.
+    QCoreApplication::processEvents();
+    if (!port.isOpen()) return ceNoResponse;
+    if (port.inBufferCount() >= expected || clk::TickMs() >= deadline) break;
+    port.waitForInput(5);
+  }
+  QByteArray received = port.input();
+  StripSoftParity(received, reply, true);
+  return CheckReplyFrame(reply, station, command, expected);
+}
+
+int32_t ValueOfBytes(const uint8_t* bytes, int width) {
+  switch (width) {
+    case 1: return bytes[0];
+    case 2: return static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
+    case 4:
+      return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                                  (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+    default: return 0;
+  }
+}
+
+}  // namespace halvard

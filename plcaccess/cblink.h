@@ -1,0 +1,115 @@
+// The link procedures of the PLC access component: device names to image
+// addresses, station handles, the request data of its four commands ("51"
+// read bytes, "61" write bytes, "70" set contact, "71" reset contact), one
+// checked request/reply transaction on a serial port, values from image
+// bytes, and the one way its user errors are reported. Frames, checksum and
+// software parity are the link protocol's (editor/comm/commprotocol.h).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+
+namespace serial {
+class CommPort;
+}
+
+namespace halvard {
+
+// The PLC image: byte addresses 0 to 23551.
+inline constexpr int kImageBytes = 23552;
+// Contact bit addresses 0 to 8191 (the contact bytes lie below 1024).
+inline constexpr int kContactBits = 8192;
+// What an address procedure gives for a name that names no device of the
+// image.
+inline constexpr int32_t kInvalidAddress = -1;
+inline constexpr int kMaxPort = 16;
+// Station numbers and slots a handle can carry.
+inline constexpr int kMaxStation = 255;
+inline constexpr int kMaxSlots = 16;
+
+// Command codes of the component.
+inline constexpr char kCmdRead[] = "51";
+inline constexpr char kCmdWrite[] = "61";
+inline constexpr char kCmdSet[] = "70";
+inline constexpr char kCmdReset[] = "71";
+
+// Numbered texts of the component.
+enum TextNo : int {
+  txtBadPort = 101,      // "COM Port doesn't open or COM Port is 1~16!"
+  txtConnectFirst = 102, // "Connect() first!"
+  txtOpenFail = 103,     // "Open COM Port fail!"
+  txtNoStation = 104,    // "No the Station Number!"
+  txtBadAddress = 105,   // an address outside the PLC image
+};
+// The text of a number in the system's language (English when that table
+// lacks it; empty for an unknown number).
+QString CbText(int number);
+
+// Error reporting of one client object: a message box (exclamation icon,
+// title "Halvard" unless given) while blnShowMsgBox is set, else the text is
+// kept in strErrMsg.
+struct ErrorReport {
+  bool blnShowMsgBox = true;
+  QString strErrMsg;
+  void ShowOrKeepError(const QString& text, int style = 48, const QString& title = QString());
+};
+
+// --- Device names -------------------------------------------------------
+
+// The number part of a device name (after "Kn" and the letter of a bit
+// group, else after the letter): octal for X and Y, decimal otherwise, read
+// up to the first character that is no digit of the base; 0 when empty or
+// beyond 16 bits.
+int16_t OperandNumber(const QString& name);
+// Byte address and width (1, 2 or 4) of a register name; a bit group KnX..
+// KnS takes width 2 for n 1-4 and 4 for n 5-8. A name that names no device
+// of the image is reported ("Error : no " and the name) and gives
+// kInvalidAddress with width 1; an empty name gives kInvalidAddress and
+// leaves the width.
+int32_t RegisterAddress(const QString& name, int16_t& width, ErrorReport& report);
+// Bit address of a contact name (X, Y, M, S, T, C); kInvalidAddress for
+// any other letter or a number beyond its area, without a message.
+int32_t ContactAddress(const QString& name);
+
+// An item address the component accepts.
+bool IsValidContact(int32_t bitAddress);
+bool IsValidRegister(int32_t byteAddress, int width);
+
+// --- Station handles ----------------------------------------------------
+
+// port x 4096 + station x 16 + slot.
+int32_t MakeStationHandle(int port, int station, int slot);
+struct HandleParts {
+  int port = 0;
+  int station = 0;
+  int slot = 0;
+};
+// Decodes a handle; a handle below 4096 decodes to port 0 (refused by every
+// member).
+HandleParts DecodeStationHandle(int32_t handle);
+
+// --- Requests and transactions -------------------------------------------
+
+// Station field of a frame: two upper-case hex digits of the low byte.
+QByteArray StationText(int station);
+// The data field of a request: "51": address (4 digits) and count (2);
+// "61": address, width and the value bytes low byte first (width 3 adds
+// none); "70"/"71": the bit address. Empty for another command.
+QByteArray CbRequestData(const QByteArray& command, int32_t address, int32_t value, int width);
+// Expected reply length of a request: 2 x count + 10 for "51", else 10.
+int CbReplyLength(const QByteArray& command, int width);
+
+// One request and its checked reply on an open port (software parity both
+// ways): 0 when the reply passed every check, else the link error code. A
+// port that is closed or fails to send gives 1 (nothing received). The wait
+// ends when the reply length has arrived or 1 s after sending and lets
+// other events run meanwhile.
+int CbTransaction(serial::CommPort& port, const QByteArray& station, const QByteArray& command,
+                  const QByteArray& data, QByteArray& reply, int expected);
+
+// Value of width bytes taken from bytes at pos (low byte first): width 1
+// 0..255, widths 2 and 4 signed; any other width 0.
+int32_t ValueOfBytes(const uint8_t* bytes, int width);
+
+}  // namespace halvard

@@ -1,0 +1,452 @@
+#include "cbports.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commprotocol.h"
+#include "editor/core/hexformat.h"
+#include "platform/clock.h"
+#include "platform/com/comobject.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+
+namespace halvard {
+namespace {
+
+thread_local CbPorts* g_ports = nullptr;
+
+constexpr int kContactByteEnd = 1024;   // contact bytes lie below
+constexpr int kByteArea = 2048;         // bytes below are reported as single bytes
+constexpr int kCounter32First = 6656;   // the 32-bit counters C200..C255
+constexpr int kCounter32End = 6880;
+
+}  // namespace
+
+// Marks a poller event as running, so that a client released inside Advise
+// does not end the table under it.
+struct BusyScope {
+  explicit BusyScope(CbPorts& p) : ports(p) { ++ports.busy_; }
+  ~BusyScope() {
+    if (--ports.busy_ == 0 && ports.endWhenIdle_) {
+      g_ports = nullptr;
+      ports.deleteLater();
+    }
+  }
+  CbPorts& ports;
+};
+
+void typCbStation::FreshArrays() {
+  bytBits.assign(2049, 0);
+  intMark.assign(kImageBytes + 1, 0);
+  bytImage.assign(kImageBytes + 1, 0);
+  lngBitKey.assign(kContactBits + 1, 0);
+  lngWordKey.assign(kImageBytes / 2 + 1, 0);
+}
+
+CbPorts::CbPorts() {
+  for (int p = 1; p <= kMaxPort; ++p) {
+    MSComm1_[p] = std::make_unique<serial::CommPort>();
+    MSComm1_[p]->onComm = [this, p](int event) { OnComm(p, event); };
+    Timer1_[p] = new QTimer(this);
+    QObject::connect(Timer1_[p], &QTimer::timeout, this, [this, p] { PollStep(p); });
+  }
+}
+
+CbPorts::~CbPorts() {
+  for (int p = 1; p <= kMaxPort; ++p) {
+    Timer1_[p]->stop();
+    if (MSComm1_[p]->isOpen()) MSComm1_[p]->close();
+  }
+}
+
+CbPorts& CbPorts::Acquire(int& owner) {
+  if (!g_ports) g_ports = new CbPorts();
+  g_ports->endWhenIdle_ = false;
+  ++g_ports->clients_;
+  owner = ++g_ports->nextOwner_;
+  return *g_ports;
+}
+
+void CbPorts::Release(int owner) {
+  CbPorts* t = g_ports;
+  if (!t) return;
+  for (int p = 1; p <= kMaxPort; ++p) {
+    typCbPort& port = t->udtPorts_[p];
+    for (int s = 0; s < static_cast<int>(port.udtSlots.size()); ++s)
+      if (port.udtSlots[s].blnUsed && port.udtSlots[s].owner == owner) t->FreeSlot(p, s);
+  }
+  if (--t->clients_ > 0) return;
+  if (t->busy_ > 0) {
+    t->endWhenIdle_ = true;
+    return;
+  }
+  g_ports = nullptr;
+  delete t;
+}
+
+CbPorts* CbPorts::Current() { return g_ports; }
+
+typCbStation* CbPorts::Slot(int p, int slot) {
+  if (p < 1 || p > kMaxPort) return nullptr;
+  typCbPort& port = udtPorts_[p];
+  if (slot < 0 || slot > port.intMaxSlot || slot >= static_cast<int>(port.udtSlots.size())) return nullptr;
+  return &port.udtSlots[slot];
+}
+
+bool CbPorts::OpenPort(int p) {
+  serial::CommPort& com = MSComm1(p);
+  if (com.isOpen()) return true;
+  com.setCommPort(p);
+  com.setSettings(QStringLiteral("19200,N,8,1"));
+  com.setInputMode(1);
+  SetThreshold(p, 0);
+  blnWaitReply_[p] = false;
+  com.open();
+  return com.isOpen();
+}
+
+void CbPorts::ClosePort(int p) {
+  Timer1(p).stop();
+  blnWaitReply_[p] = false;
+  SetThreshold(p, 0);
+  if (MSComm1(p).isOpen()) MSComm1(p).close();
+}
+
+int CbPorts::TakeSlot(int p) {
+  typCbPort& port = udtPorts_[p];
+  for (int s = 0; s <= port.intMaxSlot; ++s)
+    if (!port.udtSlots[s].blnUsed) return s;
+  if (port.intMaxSlot + 1 >= kMaxSlots) return -1;
+  ++port.intMaxSlot;
+  port.udtSlots.resize(port.intMaxSlot + 1);
+  return port.intMaxSlot;
+}
+
+void CbPorts::FreeSlot(int p, int slot) {
+  typCbStation* s = Slot(p, slot);
+  if (!s) return;
+  s->blnUsed = false;
+  s->blnAdvise = false;
+  s->objCaller = nullptr;
+  typCbPort& port = udtPorts_[p];
+  for (const typCbStation& other : port.udtSlots)
+    if (other.blnUsed) return;
+  port.blnOpen = false;
+  port.strStation.clear();
+  port.blnPauseReq = false;
+  ClosePort(p);
+}
+
+void CbPorts::StartPolling(int p) {
+  Timer1(p).setInterval(kPollAfterConnectMs);
+  Timer1(p).start();
+}
+
+bool CbPorts::PausePoller(int p) {
+  typCbPort& port = udtPorts_[p];
+  port.blnPauseAck = false;
+  port.blnPauseReq = true;
+  // With no poll request in flight the poller sends nothing more while the
+  // pause is held: it is granted at once (so also inside Advise, which runs
+  // after the reply was taken).
+  if (!blnWaitReply_[p]) {
+    port.blnPauseAck = true;
+    return true;
+  }
+  const int64_t deadline = clk::TickMs() + kPauseWaitMs;
+  while (!port.blnPauseAck) {
+    if (clk::TickMs() >= deadline) {
+      port.blnPauseReq = false;
+      return false;
+    }
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    MSComm1(p).waitForInput(5);
+  }
+  return true;
+}
+
+void CbPorts::ReleasePause(int p) { udtPorts_[p].blnPauseReq = false; }
+
+bool CbPorts::CbReadBytes(int p, int station, int32_t address, int32_t& value, int width) {
+  if (!MSComm1(p).isOpen() || width > 4 || width < 1 || address < 0) return false;
+  QByteArray reply;
+  const int expected = CbReplyLength(kCmdRead, width);
+  if (CbTransaction(MSComm1(p), StationText(station), kCmdRead, CbRequestData(kCmdRead, address, 0, width), reply,
+                    expected) != 0)
+    return false;
+  uint8_t bytes[4] = {0, 0, 0, 0};
+  for (int k = 0; k < width; ++k) bytes[k] = static_cast<uint8_t>(HexField(reply, 8 + 2 * k, 2));
+  value = (width == 1 || width == 2 || width == 4) ? ValueOfBytes(bytes, width) : 0;
+  // A direct read refreshes the polled image of the station (no callback),
+  // in every slot that holds it.
+  typCbPort& port = udtPorts_[p];
+  for (int s = 0; s <= port.intMaxSlot; ++s) {
+    typCbStation& slot = port.udtSlots[s];
+    if (slot.intStation != station) continue;
+    for (int k = 0; k < width && address + k < kImageBytes; ++k) slot.bytImage[address + k] = bytes[k];
+  }
+  return true;
+}
+
+bool CbPorts::BuildCbRequest(int p, int station, int32_t address, int32_t value, int width,
+                             const QByteArray& command) {
+  if (width > 4) return false;
+  QByteArray reply;
+  return CbTransaction(MSComm1(p), StationText(station), command, CbRequestData(command, address, value, width), reply,
+                       CbReplyLength(command, width)) == 0;
+}
+
+bool CbPorts::CbWriteRegister(int p, int station, int32_t address, int32_t value, int width) {
+  return BuildCbRequest(p, station, address, value, width, kCmdWrite);
+}
+
+bool CbPorts::CbWriteContact(int p, int station, int32_t bitAddress, int32_t value) {
+  return BuildCbRequest(p, station, bitAddress, value, 1, value != 0 ? kCmdSet : kCmdReset);
+}
+
+int32_t CbPorts::CachedValue(int p, int station, int32_t address, int width, int slotIndex) {
+  if (p < 1 || p > kMaxPort || address < 0 || address + width > kImageBytes) return 0;
+  // Two slots may hold the same station: each keeps its own image.
+  if (const typCbStation* own = Slot(p, slotIndex); own && own->intStation == station)
+    return ValueOfBytes(own->bytImage.data() + address, width);
+  typCbPort& port = udtPorts_[p];
+  for (int s = 0; s <= port.intMaxSlot; ++s) {
+    const typCbStation& slot = port.udtSlots[s];
+    if (slot.intStation == station) return ValueOfBytes(slot.bytImage.data() + address, width);
+  }
+  return 0;
+}
+
+// ---- The poller ------------------------------------------------------------
+
+void CbPorts::NextUsedSlot(int p) {
+  typCbPort& port = udtPorts_[p];
+  const int count = port.intMaxSlot + 1;
+  port.lngNextAddr = 0;
+  port.blnSweepDone = false;
+  for (int k = 1; k <= count; ++k) {
+    const int s = (port.intSlot + k) % count;
+    if (port.udtSlots[s].blnUsed) {
+      port.intSlot = static_cast<int16_t>(s);
+      port.strStation = StationText(port.udtSlots[s].intStation);
+      return;
+    }
+  }
+  port.strStation.clear();
+}
+
+void CbPorts::PollStep(int p) {
+  BusyScope busy(*this);
+  typCbPort& port = udtPorts_[p];
+  if (blnWaitReply_[p]) {
+    PollTimeout(p);
+    return;
+  }
+  if (port.blnPauseReq) {
+    port.blnPauseAck = true;
+    return;
+  }
+  if (!port.blnOpen) return;
+  if (port.strStation.isEmpty()) {
+    int first = -1;
+    for (int s = 0; s <= port.intMaxSlot; ++s)
+      if (port.udtSlots[s].blnUsed) {
+        first = s;
+        break;
+      }
+    if (first < 0) return;
+    port.intSlot = static_cast<int16_t>(first);
+    port.strStation = StationText(port.udtSlots[first].intStation);
+    port.lngNextAddr = 0;
+    port.blnSweepDone = false;
+  }
+  if (port.intSlot > port.intMaxSlot || !port.udtSlots[port.intSlot].blnUsed) {
+    // The station was disconnected: choose again at the next step.
+    port.strStation.clear();
+    return;
+  }
+  // The sweep of the station ended with the block answered last: go on
+  // with the next used slot.
+  if (port.blnSweepDone) NextUsedSlot(p);
+  if (port.strStation.isEmpty()) return;
+  const int n = PollNextBlock(p);
+  if (n > 0) {
+    port.intReplyLen = static_cast<int16_t>(2 * n + 10);
+    port.strRequest = BuildCommandFrame(port.strStation, kCmdRead, CbRequestData(kCmdRead, port.lngNextAddr, 0, n));
+    port.intResend = kPollResends;
+    port.lngBlockAddr = port.lngNextAddr;
+    port.lngNextAddr += kBlockBytes;
+    if (port.lngNextAddr >= kImageBytes) {
+      port.lngNextAddr = 0;
+      port.blnSweepDone = true;
+    }
+    SendPollRequest(p);
+    return;
+  }
+  // Nothing (more) to read on this station.
+  NextUsedSlot(p);
+}
+
+void CbPorts::SendPollRequest(int p) {
+  typCbPort& port = udtPorts_[p];
+  blnWaitReply_[p] = true;
+  Timer1(p).setInterval(kPollReplyTimeoutMs);
+  Timer1(p).start();
+  SetThreshold(p, port.intReplyLen);
+  MSComm1(p).clearInBuffer();
+  QByteArray bytes;
+  AddSoftParity(port.strRequest, bytes, true);
+  MSComm1(p).output(bytes);
+}
+
+int CbPorts::PollNextBlock(int p) {
+  typCbPort& port = udtPorts_[p];
+  const typCbStation& slot = port.udtSlots[port.intSlot];
+  int i = std::max(0, port.lngNextAddr);
+  while (i < kImageBytes && slot.intMark[i] == 0) ++i;
+  if (i >= kImageBytes) {
+    port.lngNextAddr = 0;
+    return 0;
+  }
+  port.lngNextAddr = i;
+  int j = std::min(i + kBlockBytes - 1, kImageBytes - 1);
+  while (j > i && slot.intMark[j] == 0) --j;
+  return j - i + 1;
+}
+
+void CbPorts::PollTimeout(int p) {
+  typCbPort& port = udtPorts_[p];
+  Timer1(p).stop();
+  blnWaitReply_[p] = false;
+  if (!port.blnOpen) return;
+  if (port.intResend != 0) {
+    --port.intResend;
+    blnWaitReply_[p] = true;
+    Timer1(p).start();
+    // What a late or partial reply left would spoil the next one.
+    MSComm1(p).clearInBuffer();
+    QByteArray bytes;
+    AddSoftParity(port.strRequest, bytes, true);
+    MSComm1(p).output(bytes);
+    return;
+  }
+  if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
+  // The request is given up: a reply to a later direct transaction must not
+  // be taken as its answer.
+  SetThreshold(p, 0);
+  Timer1(p).start();
+}
+
+void CbPorts::OnComm(int p, int event) {
+  if (event != serial::evReceive || inComm_[p] || rThreshold_[p] <= 0) return;
+  inComm_[p] = true;
+  const int count = MSComm1(p).inBufferCount();
+  inComm_[p] = false;
+  if (count >= rThreshold_[p] && rThreshold_[p] > 0) ReceiveEvent(p);
+}
+
+void CbPorts::ReceiveEvent(int p) {
+  BusyScope busy(*this);
+  Timer1(p).stop();
+  blnWaitReply_[p] = false;
+  SetThreshold(p, 0);
+  QByteArray bytes = MSComm1(p).input();
+  QByteArray text;
+  StripSoftParity(bytes, text, true);
+  ParsePollReply(p, text);
+}
+
+int CbPorts::PollAddressKind(int32_t address) {
+  if (address < kByteArea) return 1;
+  if (address % 2 != 0) return 0;
+  if (address >= kCounter32First && address < kCounter32End) return (address - kCounter32First) % 4 == 0 ? 4 : 0;
+  return 2;
+}
+
+void CbPorts::ParsePollReply(int p, const QByteArray& text) {
+  typCbPort& port = udtPorts_[p];
+  const int code = CheckReplyFrame(text, port.strStation, kCmdRead, port.intReplyLen);
+  if (code != 0) {
+    if (port.intResend == 0) {
+      if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
+      Timer1(p).start();
+      return;
+    }
+    --port.intResend;
+    blnWaitReply_[p] = true;
+    SetThreshold(p, port.intReplyLen);
+    Timer1(p).start();
+    QByteArray bytes;
+    AddSoftParity(port.strRequest, bytes, true);
+    MSComm1(p).output(bytes);
+    return;
+  }
+  const int slotIndex = port.intSlot;
+  typCbStation* slot = Slot(p, slotIndex);
+  if (slot) {
+    slot->blnOnline = true;
+    const int station = slot->intStation;
+    const int n = (port.intReplyLen - 10) / 2;
+    const int32_t blockAddr = port.lngBlockAddr;
+    bool noted = false;
+    uint8_t changed = 0;
+    for (int i = n - 1; i >= 0; --i) {
+      const int32_t a = blockAddr + i;
+      // Advise may connect or disconnect stations: look the slot up again.
+      slot = Slot(p, slotIndex);
+      if (!slot || a >= kImageBytes) break;
+      const auto b = static_cast<uint8_t>(HexField(text, 2 * i + 8, 2));
+      if (b != slot->bytImage[a]) {
+        changed = slot->bytImage[a] ^ b;
+        slot->bytImage[a] = b;
+        noted = true;
+      }
+      if (!noted) continue;
+      const int width = PollAddressKind(a);
+      if (width == 0) continue;  // reported at the start of its value
+      noted = false;
+      AdviseChanges(p, station, slotIndex, a, width, changed);
+      if (CbPorts::Current() != this || endWhenIdle_) return;
+    }
+  }
+  // A port that Advise closed stays quiet until the next Connect.
+  if (!port.blnOpen) return;
+  Timer1(p).setInterval(kPollAfterReplyMs);
+  Timer1(p).start();
+}
+
+void CbPorts::AdviseChanges(int p, int station, int slotIndex, int32_t address, int width, uint8_t changed) {
+  typCbStation* slot = Slot(p, slotIndex);
+  if (!slot || !slot->blnAdvise || !slot->objCaller) return;
+  com::IDispatch* receiver = slot->objCaller;
+  const int32_t hStation = MakeStationHandle(p, station, slotIndex);
+  auto call = [&](int32_t key, int32_t addr, int16_t len, int32_t value, bool contact) {
+    QVariantList args{QVariant::fromValue<qint32>(hStation), QVariant::fromValue<qint32>(key),
+                      QVariant::fromValue<qint32>(addr), QVariant::fromValue<qint16>(len),
+                      QVariant::fromValue<qint32>(value), QVariant(contact)};
+    // A receiver without Advise, or one that fails in it, is left alone.
+    com::InvokeByName(*receiver, QStringLiteral("Advise"), args);
+  };
+  if (address < kContactByteEnd) {
+    const int32_t v = CachedValue(p, station, address, 1, slotIndex);
+    const uint8_t watched = slot->bytBits[address];
+    for (int bit = 0; bit < 8; ++bit) {
+      const uint8_t mask = static_cast<uint8_t>(1u << bit);
+      if ((watched & changed & mask) == 0) continue;
+      slot = Slot(p, slotIndex);
+      if (!slot || !slot->blnAdvise || slot->objCaller != receiver) return;
+      const int32_t bitAddress = 8 * address + bit;
+      call(slot->lngBitKey[bitAddress], bitAddress, 1, (v & mask) ? 1 : 0, true);
+      if (CbPorts::Current() != this || endWhenIdle_) return;
+    }
+    return;
+  }
+  if (address < kByteArea) return;
+  call(slot->lngWordKey[address / 2], address, static_cast<int16_t>(width),
+       CachedValue(p, station, address, width, slotIndex), false);
+}
+
+}  // namespace halvard

@@ -1,0 +1,485 @@
+// The class commPlcCB as its clients use it: created through the class
+// registry, talking to the simulated PLC on pseudo-terminals mapped to COM
+// numbers, with a receiver of Advise.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <memory>
+
+#include "plcaccess/halvard.h"
+#include "plcaccess/tests/halvard_fixture.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "tools/plcsim/fixture.h"
+
+using halvardtest::AdviseCall;
+using halvardtest::Receiver;
+using halvardtest::WaitFor;
+
+namespace {
+
+const QString kLibrary = QStringLiteral(HALVARD_LIBRARY);
+
+// A created object and its early-bound interface.
+struct Client {
+  std::shared_ptr<com::IDispatch> object;
+  _commPlcCB* plc = nullptr;
+};
+
+Client Create() {
+  Client c;
+  QString error;
+  c.object = com::CreateObject(QString::fromLatin1(halvard::kProgId), &error);
+  EXPECT_TRUE(c.object) << error.toStdString();
+  if (c.object) c.plc = static_cast<_commPlcCB*>(c.object->QueryInterface(QString::fromLatin1(halvard::kIid)));
+  EXPECT_NE(c.plc, nullptr);
+  if (c.plc) c.plc->put_blnShowMsgBox(false);
+  return c;
+}
+
+// The data fields of the requests of one command the simulated PLC heard.
+QList<QByteArray> DataOf(plcsim::Fixture& sim, const QByteArray& command) {
+  QList<QByteArray> out;
+  for (const QByteArray& raw : sim.Frames()) {
+    const QByteArray f = halvardtest::Plain(raw);
+    if (f.size() >= 8 && f.mid(3, 2) == command) out.append(f.mid(5, f.size() - 8));
+  }
+  return out;
+}
+
+class CommPlcCBTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    halvardtest::App();
+    QString error;
+    ASSERT_TRUE(com::RegisterServer(kLibrary, false, &error)) << error.toStdString();
+    plcsim::Fixture::Options o;
+    o.station = QStringLiteral("01");
+    ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+    serial::SetPortPath(2, sim.PtyPath());
+    client = Create();
+    ASSERT_NE(client.plc, nullptr);
+  }
+  // Connects station 1 on COM2 and watches D0 with key 77.
+  int32_t ConnectAndWatchD0(Receiver& receiver) {
+    const int32_t h = plc().Connect(2, 1);
+    EXPECT_EQ(h, 8208);
+    EXPECT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+    EXPECT_TRUE(plc().AddItem(h, 77, 7168, 2));
+    return h;
+  }
+  // Waits until the poller has read the watched bytes n more times.
+  bool WaitForPolls(int n) {
+    const int start = sim.Count(QStringLiteral("51"));
+    return WaitFor([&] { return sim.Count(QStringLiteral("51")) >= start + n; });
+  }
+  _commPlcCB& plc() { return *client.plc; }
+
+  plcsim::Fixture sim;
+  Client client;
+};
+
+TEST(HalvardRegistry, RegisteredByTheToolAndCreatedByProgIdOrClsid) {
+  halvardtest::App();
+  QProcess comreg;
+  comreg.start(QStringLiteral(COMREG_PROGRAM), {QStringLiteral("-s"), kLibrary});
+  ASSERT_TRUE(comreg.waitForFinished(30000));
+  EXPECT_EQ(comreg.exitCode(), 0) << comreg.readAllStandardError().toStdString();
+  EXPECT_TRUE(com::SameId(com::ClsidOfProgId(QStringLiteral("Halvard.commPlcCB")), QString::fromLatin1(halvard::kClsid)));
+  EXPECT_FALSE(com::LibraryOfClsid(QString::fromLatin1(halvard::kClsid)).isEmpty());
+
+  for (const char* name : {halvard::kProgId, halvard::kClsid}) {
+    QString error;
+    std::shared_ptr<com::IDispatch> object = com::CreateObject(QString::fromLatin1(name), &error);
+    ASSERT_TRUE(object) << error.toStdString();
+    EXPECT_NE(object->QueryInterface(QString::fromLatin1(halvard::kIid).toLower()), nullptr);
+    EXPECT_EQ(object->QueryInterface(QStringLiteral("{00000000-0000-0000-0000-000000000000}")), nullptr);
+    EXPECT_EQ(object->GetIDOfName(QStringLiteral("regadivse")), halvard::dispRegAdivse);
+    EXPECT_EQ(object->GetIDOfName(QStringLiteral("Advise")), com::kDispIdUnknown);
+  }
+
+  comreg.start(QStringLiteral(COMREG_PROGRAM), {QStringLiteral("-u"), QStringLiteral("-s"), kLibrary});
+  ASSERT_TRUE(comreg.waitForFinished(30000));
+  EXPECT_EQ(comreg.exitCode(), 0);
+  EXPECT_TRUE(com::ClsidOfProgId(QStringLiteral("Halvard.commPlcCB")).isEmpty());
+  QString error;
+  EXPECT_FALSE(com::CreateObject(QStringLiteral("Halvard.commPlcCB"), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("not registered")));
+
+  // A path that is no library is refused and leaves the registry alone.
+  comreg.start(QStringLiteral(COMREG_PROGRAM), {QStringLiteral("/nonexistent/libnothing.so")});
+  ASSERT_TRUE(comreg.waitForFinished(30000));
+  EXPECT_EQ(comreg.exitCode(), 1);
+}
+
+TEST_F(CommPlcCBTest, ConnectGivesHandlesAndSlots) {
+  EXPECT_EQ(plc().Connect(2, 1), 8208);
+  EXPECT_EQ(sim.Count(QStringLiteral("51")), 1);  // the probe of D9001
+  EXPECT_EQ(DataOf(sim, "51").value(0), QByteArray("160202"));
+  // A further station on the open port takes the next slot without a probe.
+  EXPECT_EQ(plc().Connect(2, 1), 8209);
+  EXPECT_EQ(sim.Count(QStringLiteral("51")), 1);
+  // A freed slot is taken again; the port stays open while a slot is used.
+  EXPECT_TRUE(plc().Disconnect(8208));
+  int32_t value = 0;
+  EXPECT_TRUE(plc().GetItem(8209, 7168, 2, value));
+  EXPECT_EQ(plc().Connect(2, 1), 8208);
+  EXPECT_TRUE(plc().Disconnect(8208));
+  EXPECT_TRUE(plc().Disconnect(8209));
+  // The last station gone, the port is closed.
+  EXPECT_FALSE(plc().GetItem(8209, 7168, 2, value));
+  EXPECT_FALSE(plc().Disconnect(100));
+}
+
+TEST_F(CommPlcCBTest, ConnectFailuresAreReported) {
+  struct Case {
+    int16_t port;
+    int16_t station;
+    QString text;
+  };
+  serial::SetPortPath(5, QStringLiteral("/nonexistent/tty"));
+  const Case cases[] = {
+      {0, 1, QStringLiteral("COM Port doesn't open or COM Port is 1~16!")},
+      {17, 1, QStringLiteral("COM Port doesn't open or COM Port is 1~16!")},
+      {5, 1, QStringLiteral("Open COM Port fail! (COM 5)")},
+      {2, 7, QStringLiteral("No the Station Number!(SN 7)")},
+      {2, 300, QStringLiteral("No the Station Number!(SN 300)")},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plc().Connect(c.port, c.station), 0) << c.port << " " << c.station;
+    EXPECT_EQ(plc().get_strErrMsg(), c.text);
+  }
+  // The failed probe closed the port again: the next Connect probes anew.
+  const int probes = sim.Count(QStringLiteral("51"));
+  EXPECT_EQ(plc().Connect(2, 1), 8208);
+  EXPECT_EQ(sim.Count(QStringLiteral("51")), probes + 1);
+  EXPECT_TRUE(plc().get_strErrMsg().isEmpty());
+}
+
+TEST_F(CommPlcCBTest, ErrorsShowAMessageBoxWhileAsked) {
+  msgbox::ScriptedSink boxes;
+  plc().put_blnShowMsgBox(true);
+  EXPECT_EQ(plc().Connect(17, 1), 0);
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("COM Port doesn't open or COM Port is 1~16!"));
+  EXPECT_EQ(boxes.boxes[0].style, 48);
+  EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Halvard"));
+  EXPECT_TRUE(plc().get_strErrMsg().isEmpty());
+}
+
+TEST_F(CommPlcCBTest, ItemMembersCheckTheHandleAndTheAddress) {
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_EQ(h, 8208);
+  Receiver receiver;
+  struct Case {
+    std::function<bool()> call;
+    QString text;
+  };
+  const Case cases[] = {
+      {[&] { return plc().AddItem(100, 1, 7168, 2); }, QStringLiteral("COM Port doesn't open or COM Port is 1~16!")},
+      {[&] { return plc().AddItem(3 * 4096 + 16, 1, 7168, 2); }, QStringLiteral("Connect() first!")},
+      {[&] { return plc().AddItem(h + 16, 1, 7168, 2); }, QStringLiteral("No the Station Number!")},
+      {[&] { return plc().AddItem(h + 5, 1, 7168, 2); }, QStringLiteral("No the Station Number!")},
+      {[&] { return plc().RemoveItem(h + 16, 7168, 2); }, QStringLiteral("No the Station Number!")},
+      {[&] { return plc().RegAdivse(h + 16, QString(), &receiver, true); }, QStringLiteral("No the Station Number!")},
+      {[&] { return plc().AddItem(h, 1, -1, 1); }, QStringLiteral("Invalid device address!")},
+      {[&] { return plc().AddItem(h, 1, 23551, 2); }, QStringLiteral("Invalid device address!")},
+      {[&] { return plc().AddItem(h, 1, 8192, 1, true); }, QStringLiteral("Invalid device address!")},
+      {[&] { return plc().SetItem(h, 7168, 3, 1); }, QStringLiteral("Invalid device address!")},
+      {[&] { int32_t v = 0; return plc().GetItem(h, 23552, 1, v); }, QStringLiteral("Invalid device address!")},
+      {[&] { return plc().SetItem(3 * 4096 + 16, 7168, 2, 1); }, QStringLiteral("Connect() first!")},
+  };
+  const int requests = sim.Count();
+  for (const Case& c : cases) {
+    EXPECT_FALSE(c.call()) << c.text.toStdString();
+    EXPECT_EQ(plc().get_strErrMsg(), c.text);
+  }
+  EXPECT_EQ(sim.Count(), requests);
+  // A good member clears the last text.
+  EXPECT_TRUE(plc().AddItem(h, 1, 7168, 2));
+  EXPECT_TRUE(plc().get_strErrMsg().isEmpty());
+}
+
+TEST_F(CommPlcCBTest, GetAddrNamesTheImage) {
+  int32_t addr = 0;
+  int16_t len = 0;
+  plc().GetAddr(QStringLiteral("K8M8"), addr, len, false);
+  EXPECT_EQ(addr, 129);
+  EXPECT_EQ(len, 4);
+  plc().GetAddr(QStringLiteral("X17"), addr, len, true);
+  EXPECT_EQ(addr, 15);
+  EXPECT_EQ(len, 1);
+  plc().GetAddr(QStringLiteral("D8192"), addr, len, false);
+  EXPECT_EQ(addr, -1);
+  EXPECT_EQ(plc().get_strErrMsg(), QStringLiteral("Error : no D8192"));
+  // Late-bound, the results come back in the arguments.
+  QVariantList args{QStringLiteral("T5"), 0, 0, false};
+  ASSERT_TRUE(client.object->Invoke(halvard::dispGetAddr, com::InvokeKind::Method, args, nullptr));
+  EXPECT_EQ(args[1].toInt(), 5130);
+  EXPECT_EQ(args[2].toInt(), 2);
+}
+
+TEST_F(CommPlcCBTest, WritesAndReadsGoThroughTheLink) {
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_EQ(h, 8208);
+  sim.ResetLog();
+  EXPECT_TRUE(plc().SetItem(h, 7168, 2, 0x1234));
+  EXPECT_EQ(DataOf(sim, "61"), QList<QByteArray>{QByteArray("1C00023412")});
+  EXPECT_EQ(sim.Peek(7168, 2), QByteArray("\x12\x34", 2));
+
+  struct ReadCase {
+    QByteArray memory;
+    int width;
+    int32_t value;
+  };
+  const ReadCase reads[] = {
+      {QByteArray("\x12\x34", 2), 2, 4660},
+      {QByteArray("\xFF\xFF", 2), 2, -1},
+      {QByteArray("\x00\xFF", 2), 1, 255},
+  };
+  for (const ReadCase& r : reads) {
+    ASSERT_TRUE(sim.Poke(7168, r.memory));
+    int32_t value = 0;
+    EXPECT_TRUE(plc().GetItem(h, 7168, static_cast<int16_t>(r.width), value));
+    EXPECT_EQ(value, r.value);
+  }
+  // A direct read refreshes the polled image: the cached value follows.
+  int32_t cached = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7168, 1, cached, false, false));
+  EXPECT_EQ(cached, 255);
+
+  // Contacts: 70 sets, 71 resets; the read gives 1 or 0.
+  EXPECT_TRUE(plc().SetItem(h, 513, 1, 5, true));
+  EXPECT_EQ(DataOf(sim, "70").value(0), QByteArray("0201"));
+  int32_t bit = 0;
+  EXPECT_TRUE(plc().GetItem(h, 513, 1, bit, true));
+  EXPECT_EQ(bit, 1);
+  EXPECT_TRUE(plc().SetItem(h, 513, 1, 0, true));
+  EXPECT_EQ(DataOf(sim, "71").value(0), QByteArray("0201"));
+  EXPECT_TRUE(plc().GetItem(h, 513, 1, bit, true));
+  EXPECT_EQ(bit, 0);
+
+  // A refused write and a damaged read are failures; the value is kept.
+  ASSERT_TRUE(sim.Fault(QStringLiteral("error:30 cmd=61 times=1")));
+  EXPECT_FALSE(plc().SetItem(h, 7168, 2, 1));
+  ASSERT_TRUE(sim.Fault(QStringLiteral("badsum cmd=51 times=1")));
+  int32_t kept = 99;
+  EXPECT_FALSE(plc().GetItem(h, 7168, 2, kept));
+  EXPECT_EQ(kept, 99);
+}
+
+TEST_F(CommPlcCBTest, WatchedRegistersArePolledInBlocks) {
+  struct Case {
+    QList<int32_t> watched;
+    QList<QByteArray> blocks;
+  };
+  const Case cases[] = {
+      {{7168, 7188}, {QByteArray("1C0016")}},
+      {{7168, 7192}, {QByteArray("1C0002"), QByteArray("1C1802")}},
+      {{6656}, {QByteArray("1A0004")}},
+  };
+  for (const Case& c : cases) {
+    const int32_t h = plc().Connect(2, 1);
+    ASSERT_EQ(h, 8208);
+    for (int32_t a : c.watched) EXPECT_TRUE(plc().AddItem(h, 1, a, a == 6656 ? 4 : 2));
+    sim.ResetLog();
+    // Two sweeps of the station.
+    ASSERT_TRUE(WaitFor([&] { return DataOf(sim, "51").size() >= 2 * c.blocks.size(); }));
+    const QList<QByteArray> heard = DataOf(sim, "51");
+    for (int i = 0; i < heard.size(); ++i) EXPECT_EQ(heard[i], c.blocks[i % c.blocks.size()]) << i;
+    EXPECT_TRUE(plc().Disconnect(h));
+  }
+}
+
+TEST_F(CommPlcCBTest, AStationWithNothingWatchedIsNotRead) {
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_EQ(h, 8208);
+  sim.ResetLog();
+  // A second client object's station on the same port is polled meanwhile:
+  // once its watched word has been read twice, the first station's sweeps
+  // have run too.
+  Client other = Create();
+  const int32_t h2 = other.plc->Connect(2, 1);
+  ASSERT_EQ(h2, 8209);
+  EXPECT_TRUE(other.plc->AddItem(h2, 1, 7200, 2));
+  ASSERT_TRUE(WaitFor([&] { return DataOf(sim, "51").size() >= 2; }));
+  for (const QByteArray& d : DataOf(sim, "51")) EXPECT_EQ(d, QByteArray("1C2002"));
+}
+
+TEST_F(CommPlcCBTest, ChangesAreAdvised) {
+  Receiver receiver;
+  const int32_t h = ConnectAndWatchD0(receiver);
+  // Contacts X1 and X5 watched; X1 and X2 change.
+  EXPECT_TRUE(plc().AddItem(h, 11, 1, 1, true));
+  EXPECT_TRUE(plc().AddItem(h, 15, 5, 1, true));
+  // C200 watched; only its upper half changes.
+  EXPECT_TRUE(plc().AddItem(h, 200, 6656, 4));
+  ASSERT_TRUE(WaitForPolls(3));
+  EXPECT_TRUE(receiver.calls.isEmpty());
+
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x12\x00", 2)));  // the high byte of D0
+  ASSERT_TRUE(sim.Poke(0, QByteArray("\x06", 1)));         // X1 and X2
+  ASSERT_TRUE(sim.Poke(6658, QByteArray("\x00\x01", 2)));  // the upper word of C200
+  ASSERT_TRUE(WaitFor([&] { return receiver.calls.size() >= 3; }));
+  ASSERT_TRUE(WaitForPolls(6));  // further sweeps find nothing new
+  QList<AdviseCall> expected{
+      {h, 11, 1, 1, 1, true},
+      {h, 200, 6656, 4, 65536, false},
+      {h, 77, 7168, 2, 0x1200, false},
+  };
+  std::sort(receiver.calls.begin(), receiver.calls.end(),
+            [](const AdviseCall& a, const AdviseCall& b) { return a.lngAddr < b.lngAddr; });
+  EXPECT_EQ(receiver.calls, expected);
+
+  // A removed receiver hears nothing more.
+  EXPECT_TRUE(plc().RegAdivse(h, QString(), nullptr, false));
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x13\x00", 2)));
+  ASSERT_TRUE(WaitForPolls(6));
+  EXPECT_EQ(receiver.calls.size(), 3);
+  int32_t value = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value, false, false));
+  EXPECT_EQ(value, 0x1300);
+}
+
+TEST_F(CommPlcCBTest, AStationThatStopsAnsweringGoesOfflineAfterFourSends) {
+  Receiver receiver;
+  const int32_t h = ConnectAndWatchD0(receiver);
+  ASSERT_TRUE(WaitForPolls(1));
+  // Nothing watched, the poller falls silent; a direct read waits for a poll
+  // still in flight.
+  EXPECT_TRUE(plc().RemoveItem(h, 7168, 2));
+  int32_t value = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value));
+  ASSERT_TRUE(sim.Fault(QStringLiteral("silent cmd=51 times=4")));
+  const int before = sim.Count(QStringLiteral("51"));
+  EXPECT_TRUE(plc().AddItem(h, 77, 7168, 2));
+  ASSERT_TRUE(WaitFor([&] { return !plc().GetItem(h, 7168, 2, value, false, false); }));
+  EXPECT_EQ(sim.Count(QStringLiteral("51")), before + 4);
+  // Given up, the poller no longer waits for that reply: a direct read under
+  // the pause gets its own answer.
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x2A", 2)));
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value));
+  EXPECT_EQ(value, 42);
+  // The next good poll reply sets the station online again.
+  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false); }));
+}
+
+TEST_F(CommPlcCBTest, ADirectReadWhileAPollIsInFlightGetsItsOwnReply) {
+  Receiver receiver;
+  const int32_t h = ConnectAndWatchD0(receiver);
+  ASSERT_TRUE(WaitForPolls(1));
+  ASSERT_TRUE(sim.Poke(7180, QByteArray("\x00\x63", 2)));
+  // The next poll's reply comes late; the read waits for the poller to fall
+  // quiet and then takes its own reply, never the poll's.
+  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=51 times=1")));
+  ASSERT_TRUE(WaitForPolls(1));
+  int32_t value = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7180, 2, value));
+  EXPECT_EQ(value, 99);
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value, false, false));
+}
+
+TEST_F(CommPlcCBTest, AUsedSlotBehindAFreeOneIsPolled) {
+  ASSERT_EQ(plc().Connect(2, 1), 8208);
+  ASSERT_EQ(plc().Connect(2, 1), 8209);
+  ASSERT_EQ(plc().Connect(2, 1), 8210);
+  EXPECT_TRUE(plc().Disconnect(8209));
+  Receiver receiver;
+  EXPECT_TRUE(plc().RegAdivse(8210, QString(), &receiver, true));
+  EXPECT_TRUE(plc().AddItem(8210, 5, 7168, 2));
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x07", 2)));
+  ASSERT_TRUE(WaitFor([&] { return !receiver.calls.isEmpty(); }));
+  EXPECT_EQ(receiver.calls[0], (AdviseCall{8210, 5, 7168, 2, 7, false}));
+}
+
+TEST_F(CommPlcCBTest, DirectReadsAndWritesInsideAdvise) {
+  Receiver receiver;
+  const int32_t h = ConnectAndWatchD0(receiver);
+  ASSERT_TRUE(WaitForPolls(1));
+  bool inside = false;
+  int32_t read = 0;
+  bool wrote = false;
+  receiver.onAdvise = [&](const AdviseCall&) {
+    if (inside) return;
+    inside = true;
+    // The poller of this port is idle while Advise runs: the pause is
+    // granted at once, with no wait.
+    wrote = plc().SetItem(h, 7170, 2, 321);
+    plc().GetItem(h, 7170, 2, read);
+  };
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x01", 2)));
+  ASSERT_TRUE(WaitFor([&] { return inside; }));
+  EXPECT_TRUE(wrote);
+  EXPECT_EQ(read, 321);
+  EXPECT_EQ(sim.Peek(7170, 2), QByteArray("\x01\x41", 2));
+}
+
+TEST_F(CommPlcCBTest, LateBoundCallsReachTheMembers) {
+  QVariant result;
+  QVariantList connect{2, 1};
+  ASSERT_TRUE(client.object->Invoke(halvard::dispConnect, com::InvokeKind::Method, connect, &result));
+  EXPECT_EQ(result.toInt(), 8208);
+  Receiver receiver;
+  QVariantList reg{8208, QStringLiteral("test"), QVariant::fromValue<com::IDispatch*>(&receiver), -1};
+  ASSERT_TRUE(client.object->Invoke(halvard::dispRegAdivse, com::InvokeKind::Method, reg, &result));
+  EXPECT_TRUE(result.toBool());
+  ASSERT_TRUE(sim.Poke(7170, QByteArray("\x00\x05", 2)));
+  QVariantList get{8208, 7170, 2, 0};
+  ASSERT_TRUE(client.object->Invoke(halvard::dispGetItem, com::InvokeKind::Method, get, &result));
+  EXPECT_TRUE(result.toBool());
+  EXPECT_EQ(get[3].toInt(), 5);
+  QVariantList put{false};
+  ASSERT_TRUE(client.object->Invoke(halvard::dispShowMsgBox, com::InvokeKind::PropertyPut, put, nullptr));
+  QVariantList none;
+  ASSERT_TRUE(client.object->Invoke(halvard::dispShowMsgBox, com::InvokeKind::PropertyGet, none, &result));
+  EXPECT_FALSE(result.toBool());
+  QVariantList bad{17, 1};
+  ASSERT_TRUE(client.object->Invoke(halvard::dispConnect, com::InvokeKind::Method, bad, &result));
+  ASSERT_TRUE(client.object->Invoke(halvard::dispErrMsg, com::InvokeKind::PropertyGet, none, &result));
+  EXPECT_EQ(result.toString(), QStringLiteral("COM Port doesn't open or COM Port is 1~16!"));
+  QVariantList tooFew{8208};
+  EXPECT_FALSE(client.object->Invoke(halvard::dispGetItem, com::InvokeKind::Method, tooFew, &result));
+  EXPECT_FALSE(client.object->Invoke(0x12345, com::InvokeKind::Method, none, &result));
+}
+
+TEST_F(CommPlcCBTest, TwoClientsKeepTheirOwnPorts) {
+  plcsim::Fixture second;
+  plcsim::Fixture::Options o;
+  o.station = QStringLiteral("03");
+  ASSERT_TRUE(second.Start(o)) << second.Error().toStdString();
+  serial::SetPortPath(4, second.PtyPath());
+
+  const int32_t a = plc().Connect(2, 1);
+  ASSERT_EQ(a, 8208);
+  int32_t value = 0;
+  {
+    // A second object neither drops the first one's port nor, when it goes,
+    // closes a port the first one uses.
+    Client b = Create();
+    const int32_t onFour = b.plc->Connect(4, 3);
+    ASSERT_EQ(onFour, 4 * 4096 + 3 * 16);
+    const int32_t shared = b.plc->Connect(2, 1);
+    ASSERT_EQ(shared, 8209);
+    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x09", 2)));
+    EXPECT_TRUE(plc().GetItem(a, 7168, 2, value));
+    EXPECT_EQ(value, 9);
+    ASSERT_TRUE(second.Poke(7168, QByteArray("\x00\x04", 2)));
+    EXPECT_TRUE(b.plc->GetItem(onFour, 7168, 2, value));
+    EXPECT_EQ(value, 4);
+  }
+  EXPECT_TRUE(plc().GetItem(a, 7168, 2, value));
+  EXPECT_EQ(value, 9);
+  // The released object's own port is closed.
+  EXPECT_FALSE(plc().AddItem(4 * 4096 + 3 * 16, 1, 7168, 2));
+  EXPECT_EQ(plc().get_strErrMsg(), QStringLiteral("Connect() first!"));
+
+  // With the last object gone every port is closed: a new object's Connect
+  // opens and probes again.
+  client = Client();
+  Client fresh = Create();
+  const int probes = sim.Count(QStringLiteral("51"));
+  EXPECT_EQ(fresh.plc->Connect(2, 1), 8208);
+  EXPECT_EQ(sim.Count(QStringLiteral("51")), probes + 1);
+}
+
+}  // namespace
