@@ -51,6 +51,7 @@ class frm16x12;
 struct Editor;
 
 class ProgramPrinting;
+class CrossRefWindows;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -134,6 +135,8 @@ class frmMain : public QMainWindow,
 
   // --- The ladder window (created in the multi-document area on first use) ---
   frm16x12* LadderWindow() const { return ladder_; }
+  // The cross reference windows (View > Cross Reference List).
+  CrossRefWindows* CrossRef() const { return crossRef_.get(); }
   void frm16x12_LoadHidden(int16_t windowState) override;
   void frm16x12_ScrollBar_init() override;
   void frm16x12_MyVScroll1_Change(int32_t wParam) override;
@@ -393,6 +396,7 @@ class frmMain : public QMainWindow,
   CommAnswers link_;
   // The program's printer and the print windows (ed.roles.print).
   std::unique_ptr<ProgramPrinting> printing_;
+  std::unique_ptr<CrossRefWindows> crossRef_;
   RoleInterfaces previousRoles_;
   bool loaded_ = false;
   bool unloaded_ = false;

@@ -19,6 +19,7 @@
 #include "editor/core/restext.h"
 #include "editor/editing/blockshift.h"
 #include "editor/core/comparecontact.h"
+#include "editor/crossref/crossrefwindows.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
@@ -59,6 +60,8 @@ void frmMain::ConnectMenuCommands() {
   On("mnuFileImport", [this] { ImportRows(ed_); });
   On("mnuFilePrinterSetup", [this] { mnuFilePrinterSetup_Click(); });
   On("mnuFilePrint", [this] { mnuFilePrint_Click(); });
+  On("mnuCrossRefList", [this] { crossRef_->mnuCrossRefList_Click(); });
+  On("mnuResourceUsingList", [this] { crossRef_->mnuResourceUsingList_Click(); });
 
   // Edit and the popup menus.
   On("mnuEditColumnDel", [this] { mnuEditColumnDel_Click(); });
