@@ -11,6 +11,7 @@
 
 #include "editor/core/restext.h"
 #include "editor/crossref/crossrefpage.h"
+#include "editor/crossref/resourcepage.h"
 #include "editor/crossref/crossrefwindows.h"
 #include "editor/crossref/frmcrossref.h"
 #include "editor/crossref/frmprintinfo.h"
@@ -260,6 +261,49 @@ TEST_F(CrossRefPrintTest, MarginsThatLeaveNoRowAreRefused) {
   EXPECT_FALSE(PrintCrossRefOne2(ed_, p_, list_, printer_, 1));
   printer_.EndDoc();
   EXPECT_TRUE(printer_.sheets.empty() || printer_.sheets[0].empty());
+}
+
+TEST_F(CrossRefPrintTest, ResourcePagesLeaveOutTheFinalEmptyRow) {
+  // Landscape: 10 points (240 twips a line) and a rule gap of 20 twips;
+  // a body of 5200 twips holds 20 rows.
+  printer_.paperHeight = printer_.offsetY + printer_.offsetBottom + 5200 + 2 * 240 + 40;
+  ResourcePrintout p;
+  ed_.print.objPrintTarget = &printer_;
+  ResourceList res;
+  struct Case {
+    int rows;
+    int pages;
+  };
+  for (const Case c : {Case{21, 1}, Case{22, 2}, Case{5, 1}, Case{0, 0}}) {
+    res.rows.assign(size_t(c.rows), ResourceRow{QStringLiteral("D1"), QString(), QString(), QString()});
+    res.isHeading.assign(size_t(c.rows), false);
+    res.intResListRows = c.rows;
+    EXPECT_EQ(SetZoom(ed_, p, printer_, res), c.pages) << c.rows;
+    EXPECT_EQ(p.intRowPerPage, 20);
+  }
+  res.rows.assign(21, ResourceRow{QStringLiteral("D1"), QStringLiteral("pump"), QString(), QStringLiteral("*")});
+  res.rows[20] = ResourceRow{};
+  res.intResListRows = 21;
+  ASSERT_EQ(SetZoom(ed_, p, printer_, res), 1);
+  EXPECT_FLOAT_EQ(ed_.print.sngTwips, 15.0f);
+  PrintResourceInit2(ed_, p, printer_);
+  EXPECT_EQ(p.lngRightX, 110 * 120);
+  ASSERT_TRUE(PrintResourceOne2(ed_, p, res, 1));
+  printer_.EndDoc();
+  const std::vector<QString> texts = printer_.Texts(0);
+  EXPECT_EQ(texts.front(), QStringLiteral("PUMP.PLC"));
+  EXPECT_EQ(texts.back(), QStringLiteral(" 1 / 1"));
+  EXPECT_EQ(texts.size(), 1u + 20 * 4 + 1) << "the final empty row is not printed";
+
+  // Portrait: 7 points and a gap of 13.33 twips; margins that leave no
+  // room give no page.
+  p.intOrientation = 1;
+  SetZoom(ed_, p, printer_, res);
+  EXPECT_FLOAT_EQ(ed_.print.sngTwips, 10.0f);
+  p.intInfoMarginTop = 1000;
+  EXPECT_EQ(SetZoom(ed_, p, printer_, res), 0);
+  EXPECT_FALSE(PrintResourceOne2(ed_, p, res, 1));
+  ed_.print.objPrintTarget = nullptr;
 }
 
 }  // namespace
