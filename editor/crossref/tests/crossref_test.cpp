@@ -8,6 +8,10 @@
 #include "editor/core/plcmodel.h"
 #include "editor/crossref/crossref.h"
 #include "editor/crossref/resourcelist.h"
+#include "editor/crossref/usagemap.h"
+#include "editor/core/startup_state.h"
+#include "editor/editing/undo.h"
+#include "editor/core/restext.h"
 #include "editor/core/devicedb.h"
 #include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
@@ -292,6 +296,136 @@ TEST_F(ResourceListTest, RangeEntriesNeedTwoAscendingParts) {
     EXPECT_EQ(ApplyResourceRange(ed_, filters_, c.cls, QString::fromLatin1(c.text)), c.taken) << c.text;
     EXPECT_EQ(ResourceRangeText(filters_, c.cls), QString::fromLatin1(c.shown)) << c.text;
   }
+}
+
+// --- The resource usage map --------------------------------------------------
+
+class UsageMapTest : public CrossRefTest {
+ protected:
+  void SetUp() override {
+    CrossRefTest::SetUp();
+    ResetUndo(ed_);
+  }
+  void Model(int32_t code) {
+    ed_.model.lngPlcType = code;
+    SetPlcType(ed_, code);
+  }
+  UsageMapState s_;
+};
+
+TEST_F(UsageMapTest, LampGridLayoutsFollowClassAndModel) {
+  struct Case {
+    int32_t model;
+    int cls;
+    bool ms8;
+    int rowsShown;
+    int visibleLamps;
+    bool scroll;
+    int scrollMax;
+    const char* firstLeft;
+    const char* firstRight;
+    const char* lastLeft;
+    const char* lastRight;
+  };
+  const Case cases[] = {
+      {kModelKY0, 0, false, 8, 64, false, 0, "X0", "X7", "X70", "X77"},
+      {kModelR, 1, false, 26, 208, true, 38, "Y0", "Y7", "Y310", "Y317"},
+      {kModelKY1, 4, false, 26, 256, true, 0, "T0", "T9", "T250", "T255"},
+      {kModelKY1, 7, false, 26, 256, true, 0, "M9000", "M9009", "M9250", "M9255"},
+      {kModelKY1, 2, true, 26, 208, true, 614, "M0", "M7", "M200", "M207"},
+  };
+  for (const Case& c : cases) {
+    Model(c.model);
+    LoadUsageMap(ed_, s_);
+    s_.chkMS8 = c.ms8;
+    SelectUsageClass(ed_, s_, c.cls);
+    const LampGridView v = PaintLampGrid(ed_, s_);
+    EXPECT_EQ(s_.intLampRowsShown, c.rowsShown) << c.cls;
+    EXPECT_EQ(std::count(v.visible.begin(), v.visible.end(), true), c.visibleLamps) << c.cls;
+    EXPECT_EQ(v.scrollVisible, c.scroll) << c.cls;
+    EXPECT_EQ(v.scrollMax, c.scrollMax) << c.cls;
+    EXPECT_EQ(v.leftLabel[0], QString::fromLatin1(c.firstLeft));
+    EXPECT_EQ(v.rightLabel[0], QString::fromLatin1(c.firstRight));
+    EXPECT_EQ(v.leftLabel[size_t(c.rowsShown - 1)], QString::fromLatin1(c.lastLeft));
+    EXPECT_EQ(v.rightLabel[size_t(c.rowsShown - 1)], QString::fromLatin1(c.lastRight));
+    EXPECT_EQ(v.orderCaption, GetResText(s_.intLampsPerRow == 10 ? 6125 : 6126));
+  }
+  // Reversed order: row 0 reads X7 .. X0, headers from 7 down to 0.
+  Model(kModelKY0);
+  LoadUsageMap(ed_, s_);
+  s_.chkOrder07 = true;
+  SelectUsageClass(ed_, s_, 0);
+  const LampGridView v = PaintLampGrid(ed_, s_);
+  EXPECT_EQ(v.leftLabel[0], QStringLiteral("X7"));
+  EXPECT_EQ(v.column[0], 7);
+  EXPECT_EQ(v.header[0], 7);
+  EXPECT_FALSE(v.headerVisible[8]);
+}
+
+TEST_F(UsageMapTest, ClicksAndRangesEditOnlyTheWorkingCopies) {
+  DeviceDbState& d = ed_.devices;
+  LoadUsageMap(ed_, s_);
+  s_.usedWork[9][20] = -1;  // D20 used as a 32-bit value
+  SelectUsageClass(ed_, s_, 9);  // D32
+  // Join D10..D15 in D32: D10, D12 and D14.
+  ASSERT_TRUE(ApplyManualRange(ed_, s_, QStringLiteral("10"), QStringLiteral("15"), true));
+  for (int n = 10; n <= 15; ++n) EXPECT_EQ(s_.work[9][size_t(n)], n % 2 == 0 ? -1 : 0) << n;
+  LampGridView v = PaintLampGrid(ed_, s_);
+  EXPECT_EQ(v.color[10], ed_.start.lngColorAssigned);
+  EXPECT_EQ(v.color[11], ed_.start.lngColorAssigned) << "the pair's second word";
+  EXPECT_EQ(v.color[20], ed_.start.lngColorUsed);
+  EXPECT_EQ(v.color[21], ed_.start.lngColorUsed);
+  // A used number not assigned: a click changes nothing.
+  ToggleLampAssign(ed_, s_, 20);
+  EXPECT_EQ(s_.work[9][20], 0);
+  // The last D number cannot take a D32 assignment.
+  s_.intClassFirstRow[9] = 794;
+  SelectUsageClass(ed_, s_, 9);
+  ToggleLampAssign(ed_, s_, 8191 - 794 * 10);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(6257));
+  // A bad range is refused and changes nothing.
+  SelectUsageClass(ed_, s_, 8);
+  EXPECT_FALSE(ApplyManualRange(ed_, s_, QStringLiteral("5"), QString(), true)) << "special D below 9000";
+
+  // Nothing reached the tables; Cancel leaves the editor as it was.
+  EXPECT_EQ(d.blnAssignD32[10], 0);
+  EXPECT_EQ(d.blnUsedD32[20], 0);
+}
+
+TEST_F(UsageMapTest, OkWritesOneUndoGroupThatUndoTakesBack) {
+  DeviceDbState& d = ed_.devices;
+  d.blnAssignX[3] = -1;
+  LoadUsageMap(ed_, s_);
+  SelectUsageClass(ed_, s_, 0);
+  ToggleLampAssign(ed_, s_, 3);  // X3 taken away
+  ToggleLampAssign(ed_, s_, 5);  // X5 assigned
+  SelectUsageClass(ed_, s_, 2);
+  ApplyManualRange(ed_, s_, QStringLiteral("100"), QStringLiteral("101"), true);
+  ed_.doc.blnModified = 0;
+  ed_.devices.blnRebuildUsedComps = 0;
+  ASSERT_TRUE(CommitAssignWork(ed_, s_));
+  EXPECT_EQ(d.blnAssignX[3], 0);
+  EXPECT_EQ(d.blnAssignX[5], -1);
+  EXPECT_EQ(d.blnAssignM[100], -1);
+  EXPECT_EQ(d.blnAssignM[101], -1);
+  EXPECT_EQ(ed_.doc.blnModified, -1);
+  EXPECT_EQ(ed_.devices.blnRebuildUsedComps, -1);
+  Undo(ed_);
+  EXPECT_EQ(d.blnAssignX[3], -1);
+  EXPECT_EQ(d.blnAssignX[5], 0);
+  EXPECT_EQ(d.blnAssignM[100], 0);
+  EXPECT_EQ(d.blnAssignM[101], 0);
+
+  // Clicking a lamp twice changes no table: OK still counts the class as
+  // changed but writes no undo record.
+  UsageMapState again;
+  LoadUsageMap(ed_, again);
+  SelectUsageClass(ed_, again, 4);
+  ToggleLampAssign(ed_, again, 7);
+  ToggleLampAssign(ed_, again, 7);
+  EXPECT_TRUE(CommitAssignWork(ed_, again));
+  EXPECT_EQ(d.blnAssignT[7], 0);
 }
 
 }  // namespace
