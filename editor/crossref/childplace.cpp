@@ -12,6 +12,7 @@
 namespace {
 
 int ReadPlace(const char* key) {
+  if (!key) return 0;
   return settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QString::fromLatin1(key), QStringLiteral("0"))
       .toInt();
 }
@@ -46,10 +47,13 @@ void StoreChildPlace(QWidget* w, const ChildPlaceKeys& keys, const QRect& was) {
   const QRect g = w->geometry();
   const int values[4] = {twips::FromPixels(g.top()), twips::FromPixels(g.left()), twips::FromPixels(g.width()),
                          twips::FromPixels(g.height())};
-  if (values[0] == was.top() && values[1] == was.left() && values[2] == was.width() && values[3] == was.height())
-    return;
   const char* names[4] = {keys.top, keys.left, keys.width, keys.height};
+  const int before[4] = {was.top(), was.left(), was.width(), was.height()};
+  bool changed = false;
+  for (int i = 0; i < 4; ++i) changed = changed || (names[i] && values[i] != before[i]);
+  if (!changed) return;
   for (int i = 0; i < 4; ++i)
-    settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QString::fromLatin1(names[i]),
+    if (names[i])
+      settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QString::fromLatin1(names[i]),
                           QString::number(values[i]));
 }

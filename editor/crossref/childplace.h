@@ -9,6 +9,8 @@
 
 class QWidget;
 
+// A window that keeps only its position names no width and height keys
+// (null); its size is then never restored or stored.
 struct ChildPlaceKeys {
   const char* top;
   const char* left;

@@ -7,6 +7,7 @@
 #include "editor/core/ladder.h"
 #include "editor/crossref/frmcrossref.h"
 #include "editor/crossref/frmprintinfo.h"
+#include "editor/crossref/frmresourceusing.h"
 
 CrossRefWindows::CrossRefWindows(Editor& ed, QMdiArea* mdi) : ed_(ed), mdi_(mdi) { ::PrintInfoInit(ed_, filters_); }
 
@@ -16,6 +17,56 @@ CrossRefWindows::~CrossRefWindows() {
     crossRef_->focusLadder = nullptr;
   }
   if (printInfo_) printInfo_->onClosed = nullptr;
+  if (usingChild_) usingChild_->onClosed = nullptr;
+}
+
+frmResourceUsing* CrossRefWindows::ResourceUsingChild() const { return usingChild_.data(); }
+frmResourceUsing* CrossRefWindows::ResourceUsingModal() const { return usingModal_; }
+
+void CrossRefWindows::mnuViewResourceUsing_Click() {
+  if (RefuseWithoutWorkArea(ed_)) return;
+  if (usingChild_) {
+    if (mdi_ && usingChild_->Frame()) mdi_->setActiveSubWindow(usingChild_->Frame());
+    usingChild_->setFocus();
+    return;
+  }
+  usingChild_ = new frmResourceUsing(ed_, childState_, intResClass, mdi_);
+  usingChild_->onClosed = [this] {
+    intResClass = childState_.intShownClass;
+    usingChild_ = nullptr;
+  };
+  if (QMdiSubWindow* sub = usingChild_->Frame()) {
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+  } else {
+    usingChild_->show();
+  }
+}
+
+void CrossRefWindows::UnloadResourceUsingChild() {
+  if (!usingChild_) return;
+  if (QMdiSubWindow* sub = usingChild_->Frame()) sub->close();
+  else usingChild_->close();
+}
+
+void CrossRefWindows::frmResourceUsing_ShowModal(int16_t resClass) {
+  if (usingModal_) return;  // already up
+  intResClass = resClass;
+  blnResUsingOk = 0;
+  frmResourceUsing dialog(ed_, modalState_, resClass, nullptr, mdi_ ? mdi_->window() : nullptr);
+  usingModal_ = &dialog;
+  dialog.exec();
+  usingModal_ = nullptr;
+  intResClass = modalState_.intShownClass;
+  if (dialog.Committed()) blnResUsingOk = -1;
+}
+
+void CrossRefWindows::frmResourceUsing_MyVScroll2_Change(int32_t wParam) {
+  if (usingModal_) usingModal_->MyVScroll2_Change(wParam);
+}
+
+void CrossRefWindows::frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) {
+  if (usingChild_) usingChild_->MyVScroll2_Change(wParam);
 }
 
 void CrossRefWindows::PrintInfoInit() { ::PrintInfoInit(ed_, filters_); }

@@ -8,10 +8,12 @@
 
 #include "editor/core/roles.h"
 #include "editor/crossref/resourcelist.h"
+#include "editor/crossref/usagemap.h"
 
 class QMdiArea;
 class frmCrossRef;
 class frmPrintInfo;
+class frmResourceUsing;
 struct Editor;
 
 class CrossRefWindows : public CrossReference {
@@ -24,9 +26,21 @@ class CrossRefWindows : public CrossReference {
   void mnuCrossRefList_Click();
   // View > Used Resource List: created, or shown and focused.
   void mnuResourceUsingList_Click();
+  // View > Resource Usage Status: refused without a project; the child
+  // window is created, or focused.
+  void mnuViewResourceUsing_Click();
+  // The monitor set-up closes the child window before its dialog.
+  void UnloadResourceUsingChild();
   // The windows while they are loaded, else null.
   frmCrossRef* CrossRefWindow() const;
   frmPrintInfo* ResourceListWindow() const;
+  frmResourceUsing* ResourceUsingChild() const;
+  frmResourceUsing* ResourceUsingModal() const;
+  // The class the usage map shows; set by every class choice.
+  int16_t intResClass = 0;
+  // The last modal use committed a change (cleared when it opens).
+  int16_t blnResUsingOk = 0;
+
   // The used resource list's filters; they live for the whole run.
   ResourceListFilters& Filters() { return filters_; }
 
@@ -36,9 +50,9 @@ class CrossRefWindows : public CrossReference {
   // CrossReference
   // Every class on over its whole range (new project, model change).
   void PrintInfoInit() override;
-  void frmResourceUsing_ShowModal(int16_t) override {}
-  void frmResourceUsing_MyVScroll2_Change(int32_t) override {}
-  void frmResourceUsingChild_MyVScroll2_Change(int32_t) override {}
+  void frmResourceUsing_ShowModal(int16_t resClass) override;
+  void frmResourceUsing_MyVScroll2_Change(int32_t wParam) override;
+  void frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) override;
 
  private:
   Editor& ed_;
@@ -46,4 +60,8 @@ class CrossRefWindows : public CrossReference {
   QPointer<frmCrossRef> crossRef_;
   QPointer<frmPrintInfo> printInfo_;
   ResourceListFilters filters_;
+  QPointer<frmResourceUsing> usingChild_;
+  frmResourceUsing* usingModal_ = nullptr;
+  UsageMapState childState_;
+  UsageMapState modalState_;
 };

@@ -109,6 +109,13 @@ void LoadUsageMap(Editor& ed, UsageMapState& s) {
   s.blnResClassChanged.fill(0);
 }
 
+void RefreshUsedMarks(Editor& ed, UsageMapState& s) {
+  RebuildUsedComps(ed);
+  BuildUsedCompMarks(ed);
+  for (int c = 0; c < kUsageClasses; ++c)
+    if (IsUsageClass(c)) s.usedWork[size_t(c)] = ed.devices.*(kUsageClassDefs[c].used);
+}
+
 void SelectUsageClass(const Editor& ed, UsageMapState& s, int cls) {
   if (cls < 0 || cls >= kUsageClasses) cls = 0;
   s.intShownClass = static_cast<int16_t>(cls);

@@ -58,6 +58,8 @@ bool IsUsageClass(int cls);  // 0..11 without 10
 
 // Load: fresh used marks, working copies of the tables, change flags clear.
 void LoadUsageMap(Editor& ed, UsageMapState& s);
+// The program changed: fresh used marks; the assignment edits stay.
+void RefreshUsedMarks(Editor& ed, UsageMapState& s);
 // Shows a class: lamps a row, rows, first row within the scroll range.
 void SelectUsageClass(const Editor& ed, UsageMapState& s, int cls);
 // Sets the shown class's first row (a scroll); clamped to the range.

@@ -62,6 +62,7 @@ void frmMain::ConnectMenuCommands() {
   On("mnuFilePrint", [this] { mnuFilePrint_Click(); });
   On("mnuCrossRefList", [this] { crossRef_->mnuCrossRefList_Click(); });
   On("mnuResourceUsingList", [this] { crossRef_->mnuResourceUsingList_Click(); });
+  On("mnuViewResourceUsing", [this] { crossRef_->mnuViewResourceUsing_Click(); });
 
   // Edit and the popup menus.
   On("mnuEditColumnDel", [this] { mnuEditColumnDel_Click(); });

@@ -15,6 +15,12 @@
 #include "editor/crossref/crossrefwindows.h"
 #include "editor/crossref/frmcrossref.h"
 #include "editor/crossref/frmprintinfo.h"
+#include "editor/crossref/frmresourceusing.h"
+#include "editor/core/devicedb.h"
+#include "editor/editing/undo.h"
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QCheckBox>
 #include <QLineEdit>
 #include "editor/mainwindow/tests/mainfixture.h"
@@ -196,6 +202,69 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
   QTest::keyClick(grid, Qt::Key_Escape);
   EXPECT_EQ(main_->CrossRef()->ResourceListWindow(), nullptr);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\n"));
+  CrossRefWindows* windows = main_->CrossRef();
+  ed_->doc.strFileState.clear();
+  Click("mnuViewResourceUsing");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(4410));
+  ed_->doc.strFileState = QStringLiteral("New");
+  Click("mnuViewResourceUsing");
+  frmResourceUsing* w = windows->ResourceUsingChild();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
+  EXPECT_TRUE(w->optDevice[0]->isChecked());
+  EXPECT_FALSE(w->ScrollBar()->isVisible()) << "X of KY1 fits without scrolling";
+
+  // X0 is used by the program, X5 is not: a click on X5 assigns it.
+  LampGridWidget* lamps = w->Lamps();
+  EXPECT_EQ(lamps->view.color[0], ed_->start.lngColorUsed);
+  QTest::mouseClick(lamps, Qt::LeftButton, {}, lamps->LampCentre(5));
+  EXPECT_EQ(lamps->view.color[5], ed_->start.lngColorAssigned);
+  EXPECT_EQ(ed_->devices.blnAssignX[5], 0) << "only the working copy changed";
+
+  // Cancel asks; No keeps the window, Yes closes it without a change.
+  boxes_.Answers({msgbox::No, msgbox::Yes});
+  w->cmdCancel->click();
+  ASSERT_EQ(windows->ResourceUsingChild(), w);
+  w->cmdCancel->click();
+  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(6121));
+  EXPECT_EQ(ed_->devices.blnAssignX[5], 0);
+
+  // Again, with OK: one undo group; its undo shows the modal map on X.
+  Click("mnuViewResourceUsing");
+  w = windows->ResourceUsingChild();
+  ASSERT_NE(w, nullptr);
+  w->optDevice[2]->click();  // M
+  w->txtNumFrom->setText(QStringLiteral("10"));
+  w->txtNumTo->setText(QStringLiteral("12"));
+  w->cbManualJoin->click();
+  w->optDevice[0]->click();
+  QTest::mouseClick(w->Lamps(), Qt::LeftButton, {}, w->Lamps()->LampCentre(5));
+  ed_->doc.blnModified = 0;
+  w->cmdOK->click();
+  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+  EXPECT_EQ(ed_->devices.blnAssignX[5], -1);
+  EXPECT_EQ(ed_->devices.blnAssignM[11], -1);
+  EXPECT_EQ(ed_->doc.blnModified, -1);
+
+  int shownClass = -1;
+  WhenDialogOpens([&](QWidget* d) {
+    auto* map = dynamic_cast<frmResourceUsing*>(d);
+    if (!map) return;
+    shownClass = map->State().intShownClass;
+    map->cmdOK->click();
+  });
+  Undo(*ed_);
+  EXPECT_EQ(ed_->devices.blnAssignX[5], 0);
+  EXPECT_EQ(ed_->devices.blnAssignM[10], 0);
+  EXPECT_EQ(shownClass, 0) << "the group's class";
+  EXPECT_EQ(windows->blnResUsingOk, 0) << "OK without a change commits nothing";
 }
 
 // The printout on the recording target.
