@@ -18,6 +18,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/subclass.h"
 #include "editor/crossref/childplace.h"
 #include "platform/messagebox.h"
 
@@ -84,7 +85,9 @@ void LampGridWidget::mousePressEvent(QMouseEvent* e) {
 
 frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClass, QMdiArea* mdi, QWidget* parent)
     : QDialog(parent), ed_(ed), s_(state) {
-  setObjectName(QStringLiteral("frmResourceUsing"));
+  // The wheel reaches the child through the main window by this name, the
+  // modal window through its own hook.
+  setObjectName(mdi ? QStringLiteral("frmResourceUsingChild") : QStringLiteral("frmResourceUsing"));
   setWindowTitle(GetResText(8160));
   setFixedSize(385, 441);
   lamps_ = new LampGridWidget(this);
@@ -187,6 +190,7 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
   placeTwips_ = place.topLeft();
   LoadUsageMap(ed_, s_);
   optDevice_Click(IsUsageClass(resClass) || resClass == 10 ? resClass : 0);
+  HookGridForm(ed_, this);
   s_.blnResClassChanged.fill(0);
 }
 
@@ -195,6 +199,7 @@ frmResourceUsing::~frmResourceUsing() { Form_Unload(); }
 void frmResourceUsing::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  UnhookGridForm(ed_, this);
   StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kResUsingKeys, QRect(placeTwips_, QSize()));
   if (onClosed) onClosed();
 }

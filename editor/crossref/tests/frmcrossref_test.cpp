@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include "editor/mainwindow/tests/mainfixture.h"
@@ -219,6 +220,19 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
   EXPECT_TRUE(w->optDevice[0]->isChecked());
   EXPECT_FALSE(w->ScrollBar()->isVisible()) << "X of KY1 fits without scrolling";
+
+  // A wheel notch over the child moves M by a page of 26 rows.
+  w->optDevice[2]->click();
+  ASSERT_TRUE(w->ScrollBar()->isVisible());
+  main_->mdiArea->setActiveSubWindow(w->Frame());
+  {
+    QWheelEvent wheel(QPointF(50, 50), w->Lamps()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->Lamps(), &wheel);
+  }
+  EXPECT_EQ(w->ScrollBar()->value(), 26);
+  EXPECT_EQ(w->State().intClassFirstRow[2], 26);
+  w->optDevice[0]->click();
 
   // X0 is used by the program, X5 is not: a click on X5 assigns it.
   LampGridWidget* lamps = w->Lamps();
