@@ -9,6 +9,7 @@
 #include "editor/crossref/crossref.h"
 #include "editor/crossref/resourcelist.h"
 #include "editor/crossref/usagemap.h"
+#include "editor/translate/translatestate.h"
 #include "editor/core/startup_state.h"
 #include "editor/editing/undo.h"
 #include "editor/core/restext.h"
@@ -148,6 +149,29 @@ TEST_F(CrossRefTest, GridScanListsContactsCoilsAndOutputs) {
   EXPECT_EQ(list_.rows[6][kCrCol], QStringLiteral(" 2"));
   EXPECT_EQ(list_.rows[1][kCrSortKey], QStringLiteral("130000"));
   EXPECT_TRUE(list_.rows[1][kCrStep].isEmpty());  // not translated
+}
+
+TEST_F(CrossRefTest, StepColumnOnlyWhileTranslatedAndGotoNeedsAnEntry) {
+  Contact(0, 2, 'A', "X1");
+  Output(2, 'O', "Y1", "");
+  Build();
+  EXPECT_TRUE(list_.rows[1][kCrStep].isEmpty());
+  int column = -1, row = -1;
+  EXPECT_FALSE(CrossRefEntryCell(list_, 0, column, row)) << "the heading row is no entry";
+  EXPECT_FALSE(CrossRefEntryCell(list_, 3, column, row)) << "past the list";
+  ASSERT_TRUE(CrossRefEntryCell(list_, 2, column, row));
+  EXPECT_EQ(column, 10);
+  EXPECT_EQ(row, 2);
+
+  TranslateState& t = ed_.translate;
+  t.intCellStepRows = 20;
+  t.intCellStep.assign(size_t(20 * kCellStepColumns), 0);
+  t.intCellStep[size_t(2 * kCellStepColumns + 0)] = 4;
+  t.intCellStep[size_t(2 * kCellStepColumns + 10)] = 5;
+  ed_.doc.blnParsingOK = -1;
+  Build();
+  EXPECT_EQ(list_.rows[1][kCrStep], QStringLiteral("4"));
+  EXPECT_EQ(list_.rows[2][kCrStep], QStringLiteral("5"));
 }
 
 TEST_F(CrossRefTest, ContinuationRowSkipsOnlyItsJumpTag) {
