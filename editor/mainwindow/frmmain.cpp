@@ -35,6 +35,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/editing/editingwindows.h"
+#include "editor/crossref/crossrefwindows.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/undo.h"
 #include "editor/core/frmabout.h"
@@ -156,6 +157,14 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   mdiArea->setObjectName(QStringLiteral("MDIClient"));
   mdiArea->setBackground(QColor(128, 128, 128));
   setCentralWidget(mdiArea);
+  crossRef_ = std::make_unique<CrossRefWindows>(ed_, mdiArea);
+  crossRef_->focusLadder = [this] {
+    frm16x12* ladder = EnsureLadderWindow();
+    if (QWidget* frame = ladder->parentWidget()) frame->show();
+    ladder->show();
+    ladder->setFocus();
+  };
+  ed_.roles.crossReference = crossRef_.get();
 
   BuildMenus();
   BuildToolbar();

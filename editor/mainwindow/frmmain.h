@@ -54,6 +54,7 @@ class frm16x12;
 struct Editor;
 
 class ProgramPrinting;
+class CrossRefWindows;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -139,6 +140,8 @@ class frmMain : public QMainWindow,
   frm16x12* LadderWindow() const { return ladder_; }
   // The monitor's windows and answers (frmmain_monitor.cpp).
   class MonitorAnswers* Monitor() const;
+  // The cross reference windows (View > Cross Reference List).
+  CrossRefWindows* CrossRef() const { return crossRef_.get(); }
   void frm16x12_LoadHidden(int16_t windowState) override;
   void frm16x12_ScrollBar_init() override;
   void frm16x12_MyVScroll1_Change(int32_t wParam) override;
@@ -433,6 +436,7 @@ class frmMain : public QMainWindow,
   CommAnswers link_;
   // The program's printer and the print windows (ed.roles.print).
   std::unique_ptr<ProgramPrinting> printing_;
+  std::unique_ptr<CrossRefWindows> crossRef_;
   RoleInterfaces previousRoles_;
   bool loaded_ = false;
   bool unloaded_ = false;

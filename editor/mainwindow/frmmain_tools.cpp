@@ -27,6 +27,7 @@
 #include "editor/translate/partialparse.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
+#include "editor/crossref/crossrefwindows.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ void frmMain::ConnectToolCommands() {
   openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
   On("mnuViewResourceUsing", [this] { mnuViewResourceUsing_Click(); });
-  On("mnuResourceUsingList", [this] {
-    if (ToolWindows* t = ed_.roles.toolWindows) t->frmPrintInfo_Show();
-  });
+  On("mnuResourceUsingList", [this] { crossRef_->mnuResourceUsingList_Click(); });
   On("mnuCrossRefList", [this] { mnuCrossRefList_Click(); });
   On("mnuViewSFC", [this] { mnuViewSFC_Click(); });
   On("mnuConstructSFC", [this] { mnuConstructSFC_Click(); });
@@ -102,13 +101,13 @@ void frmMain::mnuPartialParsing_Click() {
 
 void frmMain::mnuViewResourceUsing_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (ToolWindows* t = ed_.roles.toolWindows) t->frmResourceUsingChild_Show();
+  crossRef_->mnuViewResourceUsing_Click();
 }
 
 void frmMain::mnuCrossRefList_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (RefuseWhileMonitoring(ed_)) return;
-  if (ToolWindows* t = ed_.roles.toolWindows) t->frmCrossRef_Show();
+  crossRef_->mnuCrossRefList_Click();
 }
 
 void frmMain::mnuViewSFC_Click() {

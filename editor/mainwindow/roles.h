@@ -88,11 +88,6 @@ class EditorWindows {
 class ToolWindows {
  public:
   virtual ~ToolWindows() = default;
-  // View: the resource-usage window, the printable used-resource list and
-  // the cross reference list.
-  virtual void frmResourceUsingChild_Show() = 0;
-  virtual void frmPrintInfo_Show() = 0;
-  virtual void frmCrossRef_Show() = 0;
   // The SFC editor: whether it is open, shown and edited since it was
   // built; its show; the construction of the chart from the step ladder.
   virtual bool frmSFC_Loaded() = 0;

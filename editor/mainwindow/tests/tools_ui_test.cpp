@@ -49,9 +49,6 @@ class ToolsMain : public TwentyRowMain, public ToolWindows {
   bool sfcLoaded = false, sfcVisible = false, sfcModified = false;
   std::array<int16_t, 8> chartSlots{};
 
-  void frmResourceUsingChild_Show() override { calls << "frmResourceUsingChild"; }
-  void frmPrintInfo_Show() override { calls << "frmPrintInfo"; }
-  void frmCrossRef_Show() override { calls << "frmCrossRef"; }
   bool frmSFC_Loaded() override { return sfcLoaded; }
   bool frmSFC_Visible() override { return sfcVisible; }
   bool frmSFC_Modified() override { return sfcModified; }
@@ -104,9 +101,8 @@ TEST_F(ToolsMenuTest, WindowsOfViewAndTools) {
     bool needsWorkArea;
     bool refusedWhileMonitoring;
   } cases[] = {
-      {"mnuViewResourceUsing", "frmResourceUsingChild", true, false},
-      {"mnuResourceUsingList", "frmPrintInfo", false, false},
-      {"mnuCrossRefList", "frmCrossRef", true, true},
+      // The cross reference's three windows are the main window's own
+      // (crossref_ui_tests open them from these menus).
       {"mnuBmpEditor", "frmBmpEdit", true, true},
       {"mnuCommDataEdit", "frmCommDataList", true, false},
       {"mnuMonitorPage", "frmMonitorPage", false, false},

@@ -1,0 +1,367 @@
+#include "editor/crossref/crossref.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <cmath>
+
+#include "editor/core/asmstate.h"
+#include "editor/core/comparecontact.h"
+#include "editor/core/editor.h"
+#include "editor/core/jumptags.h"
+#include "editor/core/ladder.h"
+#include "editor/core/numtext.h"
+#include "editor/core/operands.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
+#include "editor/instructions/nickname.h"
+#include "editor/instructions/tokentests.h"
+#include "editor/translate/translate.h"
+#include "platform/ansicodec.h"
+#include "platform/vb.h"
+
+namespace {
+
+// Element codes of the grid.
+constexpr int16_t kCoil = 'O';
+constexpr int16_t kFunctionBox = 'U';
+
+// Class bases of the sort key by first letter, in list order.
+int32_t ClassBase(const QString& device) {
+  static const QString kOrder = QStringLiteral("XYMSTCDVZPIN");
+  if (device.isEmpty()) return 0;
+  const qsizetype i = kOrder.indexOf(device.at(0));
+  return i < 0 ? 0 : 100000 + 30000 * static_cast<int32_t>(i);
+}
+
+QString Blank(int n) { return u' ' + QString::number(n); }
+
+bool Is32BitMarked(const QString& device) {
+  return device.startsWith(u'T') || device.startsWith(u'D') || device.startsWith(u'C') || device.startsWith(u'Z');
+}
+
+// Entries of one instruction share the place and the remark.
+struct Place {
+  Editor& ed;
+  CrossRefList& list;
+  int row;
+  int column;
+  void Add(const QString& device, const QString& remark, int16_t access, int16_t flag32) const {
+    AddCrossRefEntry(ed, list, row, column, device, remark, access, flag32);
+  }
+};
+
+// The decimal text of a letter and number.
+QString Dev(const char* letter, int n) { return QString::fromLatin1(letter) + QString::number(n); }
+
+void PulseOutputSpecials(const Place& p, const QString& remark, int fn, int c) {
+  if (p.ed.model.lngPlcType != kModelKY1 && (c == 0 || c == 1)) p.Add(QStringLiteral("D9136"), remark, kAccessWrite, -1);
+  p.Add(Dev("D", 9140 + 2 * c), remark, kAccessWrite, -1);
+  const bool positioning = fn == 156 || fn == 158 || fn == 159;
+  if (positioning) {
+    p.Add(QStringLiteral("D9149"), remark, kAccessWrite, 0);
+    p.Add(QStringLiteral("D9150"), remark, kAccessWrite, -1);
+    p.Add(QStringLiteral("D9152"), remark, kAccessWrite, 0);
+  }
+  if (positioning || fn == 157) {
+    p.Add(Dev("M", 9145 + c), remark, kAccessWrite, 0);
+    p.Add(Dev("M", 9149 + c), remark, kAccessWrite, 0);
+  }
+  if (fn == 156) p.Add(Dev("Y", c + 4), remark, kAccessWrite, 0);
+}
+
+void InterruptPositionSpecials(const Place& p, const QString& remark, int c) {
+  p.Add(Dev("M", 9141 + c), remark, kAccessRead, 0);
+  p.Add(QStringLiteral("D9149"), remark, kAccessWrite, 0);
+  p.Add(QStringLiteral("D9150"), remark, kAccessWrite, -1);
+  p.Add(QStringLiteral("D9142"), remark, kAccessWrite, -1);
+  if (c < 0 || c > 3) return;
+  p.Add(Dev("M", 9145 + c), remark, kAccessRead, 0);
+  p.Add(Dev("M", 9149 + c), remark, kAccessRead, 0);
+  p.Add(Dev("D", 9140 + 2 * c), remark, kAccessWrite, -1);
+}
+
+void InterpolationSpecials(const Place& p, const QString& remark, double channel) {
+  const bool second = channel == 1;
+  const char* written[] = {"Y2", "Y3", "Y6", "Y7", "Y0", "Y1", "Y4", "Y5"};
+  const char* read[] = {"M9147", "M9148", "M9151", "M9152", "M9145", "M9146", "M9149", "M9150"};
+  const char* written32[] = {"D9144", "D9146", "D9140", "D9142"};
+  const int o = second ? 0 : 4;
+  for (int i = 0; i < 4; ++i) p.Add(QString::fromLatin1(written[o + i]), remark, kAccessWrite, 0);
+  for (int i = 0; i < 4; ++i) p.Add(QString::fromLatin1(read[o + i]), remark, kAccessRead, 0);
+  for (int i = 0; i < 2; ++i) p.Add(QString::fromLatin1(written32[(second ? 0 : 2) + i]), remark, kAccessWrite, -1);
+}
+
+}  // namespace
+
+CrossRefRow CrossRefHeadings() {
+  CrossRefRow h;
+  h[kCrDrive] = GetResText(8473);
+  h[kCrNumber] = GetResText(8013);
+  h[kCrNickname] = GetResText(8014);
+  h[kCrRow] = GetResText(1116);
+  h[kCrCol] = GetResText(1117);
+  h[kCrStep] = GetResText(8572);
+  h[kCrD32] = QStringLiteral("D32");
+  h[kCrRemark] = GetResText(8471);
+  return h;
+}
+
+void ResetCrossRefList(CrossRefList& list) {
+  list.rows.assign(1, CrossRefHeadings());
+  list.intCrossRefRows = 1;
+}
+
+QString AccessMark(int16_t access) {
+  switch (access) {
+    case 0: return QStringLiteral("*");
+    case 20: return QStringLiteral("*Reg");
+    case 27: return QStringLiteral("Reg");
+    case 30: return QStringLiteral("*Ind");
+    case 37: return QStringLiteral("Ind");
+    default: return QString();
+  }
+}
+
+QString CrossRefSortKey(const QString& device, int row, const QString& driveMark) {
+  const double number = TokenNumber(device);
+  const int read = driveMark.startsWith(u'*') ? 0 : 1;
+  const double whole = ClassBase(device) + 2.0 * number + read;
+  // The row part has at most four digits; trailing zeros are dropped as a
+  // number's text drops them (100001.0003, 130000).
+  QString text = QString::number(static_cast<int64_t>(whole));
+  if (row > 0) {
+    QString frac = QStringLiteral("%1").arg(row % 10000, 4, 10, QLatin1Char('0'));
+    while (frac.endsWith(u'0')) frac.chop(1);
+    text += u'.' + frac;
+  }
+  return text;
+}
+
+void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
+                      const QString& instruction, int16_t access, int16_t flag32) {
+  CrossRefRow r;
+  if (flag32 != 0 && Is32BitMarked(device)) r[kCrD32] = QStringLiteral("*");
+  r[kCrNumber] = device;
+  r[kCrDrive] = AccessMark(access);
+  r[kCrSortKey] = CrossRefSortKey(r[kCrNumber], row, r[kCrDrive]);
+  r[kCrNickname] = GetDeviceNickname(ed, device);
+  r[kCrRow] = Blank(row);
+  r[kCrCol] = Blank(column);
+  if (ed.doc.blnParsingOK) r[kCrStep] = QString::number(CellStepAt(ed, column, row));
+  r[kCrRemark] = instruction;
+  r[kCrCellIndex] = QString::number(static_cast<int32_t>(row) * 10 + column);
+  const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
+  if (list.rows.size() < at + 1) list.rows.resize(at + 1);
+  list.rows[at] = r;
+  list.intCrossRefRows = static_cast<int32_t>(at) + 1;
+  list.rows.resize(static_cast<size_t>(list.intCrossRefRows));
+}
+
+void BuildCrossRef(Editor& ed, CrossRefList& list) {
+  const LadderState& g = ed.ladder;
+  const int rows = std::clamp<int>(g.intLadderLength, 0, kLadderRows);
+  for (int row = 0; row < rows; ++row) {
+    // A row that continues a wide network starts with its jump tag: only
+    // that cell is no entry; the other contacts of the row are listed.
+    for (int col = 0; col < kLadderColumns; ++col) {
+      const typLadderCell& cell = g.udtContactCells[col][row];
+      int16_t head = -1;
+      if (CompareContactHead(ed, col, row, head)) {
+        if (head == col) {
+          const QString il = CompareContactIL(ed, col, row);
+          if (!il.isEmpty()) AddInstructionEntries(ed, list, row, col, il);
+        }
+        continue;
+      }
+      if (cell.component.isEmpty() || IsJumpTagCell(ed, row, col)) continue;
+      AddCrossRefEntry(ed, list, row, col, cell.component, QString(QChar(cell.code)), kAccessRead, 0);
+    }
+    const typLadderRow& out = g.udtOcfCells[row];
+    if (out.code == kCoil) {
+      AddCrossRefEntry(ed, list, row, 10, out.operand, QStringLiteral("OUT"), kAccessWrite, 0);
+      const bool counter32 = IsCounter32(out.operand) != 0;
+      if (out.instruction.startsWith(u'D'))
+        AddCrossRefEntry(ed, list, row, 10, out.instruction, QStringLiteral("OUT"), kAccessRead, counter32 ? -1 : 0);
+      if (counter32) AddCounterInputEntries(ed, list, row, 10, out.operand, QStringLiteral("OUT"));
+    } else if (out.code == kFunctionBox) {
+      const QString& text = out.instruction;
+      if (text == u"SET" || text == u"RST" || text == u"PLS" || text == u"PLF")
+        AddCrossRefEntry(ed, list, row, 10, out.operand, text, kAccessWrite, 0);
+      else if (text != u"CMT")
+        AddInstructionEntries(ed, list, row, 10, text);
+    }
+  }
+}
+
+void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, const QString& text) {
+  const QStringList tokens = CollapseBlanks(text.toUpper()).split(u' ');
+  QString t0 = TokenAt(tokens, 0);
+  if (t0.isEmpty()) return;
+  const Place p{ed, list, row, column};
+  if (IsDeviceToken(t0)) {
+    p.Add(t0, QString(), kAccessRead, 0);
+    if (IsInputInterruptPointer(t0)) p.Add(Dev("X", TextToInteger(t0.mid(1, 4)) / 100), t0, kAccessRead, 0);
+    return;
+  }
+  if (GetBasicMnemonicIndex(ed, t0) != -1) {
+    if (ed.checks.intBasicNo == 25 && tokens.size() > 1) p.Add(tokens[1], QStringLiteral("MC"), kAccessRead, 0);
+    return;
+  }
+  // A failed look-up leaves its error pair; the list is no check.
+  const int16_t savedError = ed.assembly.intAsmError;
+  const QString savedText = ed.assembly.strAsmError;
+  const int16_t fn = GetFunctionNumber(ed, t0);
+  ed.assembly.intAsmError = savedError;
+  ed.assembly.strAsmError = savedText;
+  if (fn < 0) return;
+  const int16_t flag32 = ed.assembler.blnFun32 ? -1 : 0;
+  QStringList work = tokens;
+  if (fn >= 224 && fn <= 246) work[0] = t0.mid(2);
+  const QString& remark = work[0];
+
+  const auto pass = [&](const QString& listText, int16_t access) {
+    const QStringList items = listText.split(u',');
+    for (int i = 0; i < items.size(); ++i) {
+      const QString item = items[i];
+      if (item.isEmpty()) continue;
+      if (item.at(0) >= u'A') {
+        p.Add(item.trimmed(), remark, access, flag32);
+        continue;
+      }
+      const int16_t span = static_cast<int16_t>(item.trimmed().toInt());
+      if (span == 0) continue;
+      const int16_t f = (fn == 61 && i == 3) ? 0 : flag32;
+      // The operand's own tokens keep the mnemonic for the span rules.
+      AddOperandEntries(ed, list, row, column, work, i + 1, span, access, f);
+    }
+  };
+  pass(GetSourceOperandList(ed, fn), kAccessRead);
+  pass(GetDestOperandList(ed, fn), kAccessWrite);
+  if (fn == 53 || fn == 54) AddCounterInputEntries(ed, list, row, column, TokenAt(tokens, 2), remark);
+  if (fn == 55) AddCounterInputEntries(ed, list, row, column, TokenAt(tokens, 3), remark);
+}
+
+void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, const QStringList& tokens, int k,
+                       int16_t span, int16_t access, int16_t flag32) {
+  const QString t = TokenAt(tokens, k);
+  const QString& remark = tokens.value(0);
+  const Place p{ed, list, row, column};
+  if (!IsDeviceToken(t)) return;
+  if (HasIndexSuffix(t)) {
+    AddIndexedOperandEntries(ed, list, row, column, t, remark, access, flag32);
+    return;
+  }
+  const int16_t fn = ed.assembler.intFunNo;
+  QString base = t;
+  int count = 0;
+  if (IsBitGroupOperand(t)) {
+    base = t.mid(2);
+    count = GetOperandSpan(ed, tokens, k, span, access, flag32);
+  } else {
+    count = GetOperandSpan(ed, tokens, k, span, access, flag32);
+    const int c = static_cast<int>(TokenNumber(t));
+    switch (span) {
+      case 22: PulseOutputSpecials(p, remark, fn, c); break;
+      case 23:
+        if (!IsKHConstant(TokenAt(tokens, 2))) {
+          base += QStringLiteral("..");
+          count = 1;
+          access = static_cast<int16_t>(access + kAccessRange);
+        }
+        break;
+      case 25:
+      case 26:
+        if (fn == 80 && ed.model.lngPlcType != kModelKW) p.Add(QStringLiteral("M9124"), remark, kAccessWrite, 0);
+        if (!IsKHConstant(TokenAt(tokens, 4))) {
+          base += QStringLiteral("..");
+          count = 1;
+          access = static_cast<int16_t>(access + kAccessRange);
+        }
+        break;
+      case 27:
+        if (t == u"M9130") {
+          p.Add(QStringLiteral("M9131"), remark, kAccessWrite, 0);
+          p.Add(QStringLiteral("D9130"), remark, kAccessWrite, 0);
+        } else if (t == u"M9132") {
+          p.Add(QStringLiteral("M9133"), remark, kAccessWrite, 0);
+          p.Add(QStringLiteral("D9132"), remark, kAccessWrite, 0);
+        }
+        break;
+      case 29: InterruptPositionSpecials(p, remark, c); break;
+      case 34:
+        base += QStringLiteral("..");
+        count = 1;
+        access = static_cast<int16_t>(access + kAccessRange);
+        break;
+      case 37: {
+        p.Add(t, remark, access, flag32);
+        QString next = NextDeviceName(t);
+        if (flag32) next = NextDeviceName(next);
+        p.Add(next, remark, access, 0);
+        return;
+      }
+      default: break;
+    }
+    if (fn == 22 && k == 3 && flag32 == 0) {
+      p.Add(base, remark, access, -1);
+      return;
+    }
+    if (fn == 153 || fn == 154) InterpolationSpecials(p, remark, TokenNumber(TokenAt(tokens, 2)));
+  }
+  QString name = base;
+  for (int i = 1; i <= count; ++i) {
+    p.Add(name, remark, access, flag32);
+    name = NextDeviceName(name);
+    if (flag32 && IsWordRegister16(name)) {
+      name = NextDeviceName(name);
+      ++i;
+    }
+  }
+}
+
+void AddIndexedOperandEntries(const Editor& ed, CrossRefList& list, int row, int column, const QString& operand,
+                              const QString& instruction, int16_t access, int16_t flag32) {
+  for (const QChar letter : {u'Z', u'V'}) {
+    if (!operand.contains(letter)) continue;
+    const QStringList pieces = operand.split(letter);
+    if (pieces.size() != 2) continue;
+    const QString& base = pieces[0];
+    if (base.startsWith(u'K') && base.size() > 2)
+      AddCrossRefEntry(ed, list, row, column, base.mid(2), instruction, static_cast<int16_t>(access + kAccessIndex), flag32);
+    else
+      AddCrossRefEntry(ed, list, row, column, base, instruction, static_cast<int16_t>(access + kAccessIndex), flag32);
+    AddCrossRefEntry(ed, list, row, column, QString(letter) + pieces[1], instruction, kAccessRead, flag32);
+    return;
+  }
+}
+
+void AddCounterInputEntries(const Editor& ed, CrossRefList& list, int row, int column, const QString& counter,
+                            const QString& instruction) {
+  const int n = static_cast<int>(vb::Val(counter.mid(1, 4)));
+  std::vector<int> inputs;
+  if (n >= 235 && n <= 240) inputs = {n - 235};
+  else if (n == 241 || n == 246 || n == 251) inputs = {0, 1};
+  else if (n == 242) inputs = {2, 3};
+  else if (n == 243) inputs = {4, 5};
+  else if (n == 244) inputs = {0, 1, 6};
+  else if (n == 245) inputs = {2, 3, 7};
+  else if (n == 247 || n == 252) inputs = {0, 1, 2};
+  else if (n == 248 || n == 253) inputs = {3, 4, 5};
+  else if (n == 249 || n == 254) inputs = {0, 1, 2, 6};
+  else if (n == 250 || n == 255) inputs = {3, 4, 5, 7};
+  const QString remark = instruction + u' ' + counter;
+  for (int x : inputs) AddCrossRefEntry(ed, list, row, column, Dev("X", x), remark, kAccessRead, 0);
+}
+
+bool CrossRefEntryCell(const CrossRefList& list, int listRow, int& column, int& row) {
+  if (listRow < 1 || listRow >= list.intCrossRefRows || listRow >= static_cast<int>(list.rows.size())) return false;
+  bool okC = false, okR = false;
+  const int c = list.rows[listRow][kCrCol].trimmed().toInt(&okC);
+  const int r = list.rows[listRow][kCrRow].trimmed().toInt(&okR);
+  if (!okC || !okR) return false;
+  column = c;
+  row = r;
+  return true;
+}

@@ -1,0 +1,113 @@
+// The cross reference list: one row for every place in the ladder grid that
+// reads or writes a device, with its access mark, sort key, nickname, cell,
+// step, 32-bit mark and the element or instruction that uses it. The scan
+// walks the grid once; instruction texts are expanded into their operands,
+// operand ranges and the special devices the instruction uses implicitly.
+// The list is also sorted by a clicked column, saved as a TAB-separated text
+// file and cut into printed pages here; the window only shows it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct Editor;
+
+// Grid columns of one row.
+enum CrossRefColumn : int {
+  kCrDrive = 0,     // access mark
+  kCrSortKey = 1,   // hidden: class base + 2 x number + read, plus row / 10000
+  kCrNumber = 2,    // device text
+  kCrNickname = 3,
+  kCrRow = 4,       // " 3" (one leading blank)
+  kCrCol = 5,       // " 10" for the output cell
+  kCrStep = 6,      // only while the ladder is translated
+  kCrUnused = 7,
+  kCrD32 = 8,       // "*" for a 32-bit T, D, C or Z value
+  kCrRemark = 9,
+  kCrCellIndex = 10,  // hidden: row x 10 + column
+  kCrAuxKey = 11,     // hidden: column x 10000 + row, for the "Col" sort
+};
+inline constexpr int kCrossRefColumns = 12;
+
+using CrossRefRow = std::array<QString, kCrossRefColumns>;
+
+// The list: row 0 the headings, rows 1.. the entries. The entry count is
+// kept in a wide integer, so a ladder of many instructions never wraps it.
+struct CrossRefList {
+  std::vector<CrossRefRow> rows = std::vector<CrossRefRow>(1);
+  int32_t intCrossRefRows = 1;  // the row the next entry goes to
+};
+
+// Access codes.
+inline constexpr int16_t kAccessWrite = 0;
+inline constexpr int16_t kAccessRead = 7;
+inline constexpr int16_t kAccessRange = 20;  // added for a register-length range
+inline constexpr int16_t kAccessIndex = 30;  // added for an indexed base
+
+// The heading row in the current language.
+CrossRefRow CrossRefHeadings();
+// Headings in row 0, no entries.
+void ResetCrossRefList(CrossRefList& list);
+
+// Appends the entries of the whole ladder grid. Changes nothing else of the
+// editor (the assembler's look-up results aside).
+void BuildCrossRef(Editor& ed, CrossRefList& list);
+void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
+                      const QString& instruction, int16_t access, int16_t flag32);
+// The sort key text of a device used at a row, for an entry with the given
+// access mark ("*..." written).
+QString CrossRefSortKey(const QString& device, int row, const QString& driveMark);
+// Column 0 for an access code ("" for a code without a mark).
+QString AccessMark(int16_t access);
+
+// Instruction texts of compare contacts and function boxes.
+void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, const QString& text);
+void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, const QStringList& tokens, int k,
+                       int16_t span, int16_t access, int16_t flag32);
+void AddIndexedOperandEntries(const Editor& ed, CrossRefList& list, int row, int column, const QString& operand,
+                              const QString& instruction, int16_t access, int16_t flag32);
+void AddCounterInputEntries(const Editor& ed, CrossRefList& list, int row, int column, const QString& counter,
+                            const QString& instruction);
+
+// The ladder cell of a list row as (column, row); false for the heading
+// row, a row past the list or a cell text that is no number.
+bool CrossRefEntryCell(const CrossRefList& list, int listRow, int& column, int& row);
+
+// --- Sorting ---------------------------------------------------------------
+
+struct CrossRefSortState {
+  int16_t intCrossRefSortDir = 0;  // 0 ascending, 1 descending
+  int16_t intCrossRefSortCol = 0;  // the column clicked last
+};
+
+// Sorts rows 1.. on the key columns, first to last. Generic comparison:
+// cells that read as numbers by value and before texts, texts without regard
+// to case; numeric comparison: the numeric values. Equal rows keep their
+// order.
+void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool numeric, bool descending);
+// The list's first order: ascending on the sort key, then the device.
+void SortCrossRefDefault(CrossRefList& list);
+// A click with the grid's current row and column: acts only for row 1;
+// sets direction and sorted column and sorts by that column's keys. Returns
+// the grid's new current column (the first key column), or the clicked one
+// when nothing was sorted; acted tells whether the click counted.
+int CrossRefColumnClick(CrossRefList& list, CrossRefSortState& sort, int currentRow, int column, bool translated,
+                        bool* acted = nullptr);
+
+// --- The text file -----------------------------------------------------------
+
+// The saved file, byte for byte: columns 0, 2, 3, 4, 5, 6, 8 and 9 of every
+// row, each followed by a TAB, CR LF after each line, in the ANSI code page.
+// A line break or TAB inside a field would break the record: CR and LF are
+// left out and a TAB becomes a blank, in every field.
+QByteArray CrossRefFileBytes(const CrossRefList& list);
+// A field made safe for a TAB-separated record.
+QString TabRecordField(const QString& text);
+// Writes the file in full or not at all; false when it could not.
+bool SaveCrossRefFile(const CrossRefList& list, const QString& path, QString* error = nullptr);
+// The same for the bytes of any list file.
+bool SaveListFile(const QByteArray& bytes, const QString& path, QString* error = nullptr);

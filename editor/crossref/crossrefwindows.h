@@ -1,0 +1,67 @@
+// The cross reference windows as the main window reaches them: the menu
+// command that opens (or brings forward) the cross reference list, and the
+// role the layers below call.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "editor/core/roles.h"
+#include "editor/crossref/resourcelist.h"
+#include "editor/crossref/usagemap.h"
+
+class QMdiArea;
+class frmCrossRef;
+class frmPrintInfo;
+class frmResourceUsing;
+struct Editor;
+
+class CrossRefWindows : public CrossReference {
+ public:
+  CrossRefWindows(Editor& ed, QMdiArea* mdi);
+  ~CrossRefWindows() override;
+
+  // View > Cross Reference List: refused without a project and while the
+  // monitor runs; otherwise the window is created, or shown and focused.
+  void mnuCrossRefList_Click();
+  // View > Used Resource List: created, or shown and focused.
+  void mnuResourceUsingList_Click();
+  // View > Resource Usage Status: refused without a project; the child
+  // window is created, or focused.
+  void mnuViewResourceUsing_Click();
+  // The monitor set-up closes the child window before its dialog.
+  void UnloadResourceUsingChild();
+  // The windows while they are loaded, else null.
+  frmCrossRef* CrossRefWindow() const;
+  frmPrintInfo* ResourceListWindow() const;
+  frmResourceUsing* ResourceUsingChild() const;
+  frmResourceUsing* ResourceUsingModal() const;
+  // The class the usage map shows; set by every class choice.
+  int16_t intResClass = 0;
+  // The last modal use committed a change (cleared when it opens).
+  int16_t blnResUsingOk = 0;
+
+  // The used resource list's filters; they live for the whole run.
+  ResourceListFilters& Filters() { return filters_; }
+
+  // Gives the ladder window the focus (Find Row of the list's popup).
+  std::function<void()> focusLadder;
+
+  // CrossReference
+  // Every class on over its whole range (new project, model change).
+  void PrintInfoInit() override;
+  void frmResourceUsing_ShowModal(int16_t resClass) override;
+  void frmResourceUsing_MyVScroll2_Change(int32_t wParam) override;
+  void frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) override;
+
+ private:
+  Editor& ed_;
+  QMdiArea* mdi_;
+  QPointer<frmCrossRef> crossRef_;
+  QPointer<frmPrintInfo> printInfo_;
+  ResourceListFilters filters_;
+  QPointer<frmResourceUsing> usingChild_;
+  frmResourceUsing* usingModal_ = nullptr;
+  UsageMapState childState_;
+  UsageMapState modalState_;
+};

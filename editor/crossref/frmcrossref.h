@@ -1,0 +1,85 @@
+// The cross reference window: the list of every use of a device in the
+// ladder, a child window of the main window. A click on a heading (or on
+// the first list row) sorts by that column, a second click reverses it; a
+// double click moves the ladder cursor to the entry's cell; the popup
+// offers Find Row and Save; Esc closes the window. The window keeps its
+// place in the settings and rebuilds the list when it is activated after
+// the program changed.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "editor/crossref/crossref.h"
+#include "editor/crossref/crossrefpage.h"
+
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTableWidget;
+struct Editor;
+
+class frmCrossRef : public QWidget {
+ public:
+  // In the main window's client area when mdi is given. The list is built
+  // at once, as the window loads.
+  frmCrossRef(Editor& ed, QMdiArea* mdi, QWidget* parent = nullptr);
+  ~frmCrossRef() override;
+
+  // Moves the ladder cursor to the cell of the current entry.
+  void GotoSelectedEntry();
+  // Find Row of the popup: the ladder cell, then the ladder window.
+  void mnuCR_Goto_Click();
+  // Save: the list as a TAB-separated text file.
+  void mnuCR_Save_Click();
+  // Printing and preview run through the print windows.
+  void mnuCR_Print_Click() {}
+  void mnuCR_PrintPreview_Click() {}
+
+  // A click with the grid's current row (1 = the first list row; a heading
+  // click counts as row 1) and column.
+  void MSFlexGrid1_Click(int row, int column);
+  void MSFlexGrid1_DblClick(int row, int column);
+  // Rebuilds when the program changed since the last build.
+  void Form_Activate();
+
+  const CrossRefList& List() const { return list_; }
+  const CrossRefSortState& Sort() const { return sort_; }
+  QTableWidget* Grid() const { return MSFlexGrid1; }
+  QMenu* Popup() const { return mnuCR_Edit; }
+  QMdiSubWindow* Frame() const { return sub_; }
+  // Grid column the current cell stands in.
+  int CurrentColumn() const { return currentColumn_; }
+  CrossRefPrintout& Printout() { return printout_; }
+
+  // Gives the ladder window the focus (creating it when needed).
+  std::function<void()> focusLadder;
+  // Called when the window closes.
+  std::function<void()> onClosed;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void Form_Load();
+  void Form_Unload();
+  void Rebuild();
+  void FillGrid();
+  void ShowSortIndicator();
+
+  Editor& ed_;
+  QMdiSubWindow* sub_ = nullptr;
+  QTableWidget* MSFlexGrid1 = nullptr;
+  QMenu* mnuCR_Edit = nullptr;
+  CrossRefList list_;
+  CrossRefSortState sort_;
+  CrossRefPrintout printout_;
+  int currentRow_ = 1;
+  int currentColumn_ = 0;
+  bool sortShown_ = false;
+  bool unloaded_ = false;
+  QRect remembered_;  // top left width height in twips, as read at load
+  QSize natural_;     // the size that shows every column and 24 rows (pixels)
+};

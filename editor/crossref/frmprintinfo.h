@@ -1,0 +1,63 @@
+// The used resource list window: a filter row (per class a check box and a
+// range box, Enter confirms) over the list of used numbers; the popup's
+// Save writes the list as a TAB-separated text file; Esc closes it. The
+// filters belong to the caller and outlive the window.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "editor/crossref/resourcelist.h"
+
+class QCheckBox;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTableWidget;
+struct Editor;
+
+class frmPrintInfo : public QWidget {
+ public:
+  frmPrintInfo(Editor& ed, ResourceListFilters& filters, QMdiArea* mdi, QWidget* parent = nullptr);
+  ~frmPrintInfo() override;
+
+  void Check_Click(int index);
+  void Text_KeyPress(int index);  // Enter in a range box
+  void mnuRL_Save_Click();
+  void Form_Activate();
+
+  const ResourceList& List() const { return list_; }
+  QTableWidget* Grid() const { return MSFlexGrid1; }
+  QCheckBox* CheckBox(int i) const { return Check[size_t(i)]; }
+  QLineEdit* RangeBox(int i) const { return Text[size_t(i)]; }
+  QMenu* Popup() const { return mnuRL_Edit; }
+  QMdiSubWindow* Frame() const { return sub_; }
+
+  std::function<void()> onClosed;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void Rebuild();
+  void ScrollToClass(int index);
+  void FillGrid();
+  void Form_Unload();
+
+  Editor& ed_;
+  ResourceListFilters& filters_;
+  QMdiSubWindow* sub_ = nullptr;
+  QTableWidget* MSFlexGrid1 = nullptr;
+  QMenu* mnuRL_Edit = nullptr;
+  std::array<QCheckBox*, kResClasses> Check{};
+  std::array<QLineEdit*, kResClasses> Text{};
+  ResourceList list_;
+  bool building_ = false;
+  bool unloaded_ = false;
+  QRect remembered_;
+};

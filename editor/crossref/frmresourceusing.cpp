@@ -1,0 +1,300 @@
+#include "editor/crossref/frmresourceusing.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/core/subclass.h"
+#include "editor/crossref/childplace.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr ChildPlaceKeys kResUsingKeys{"ResUsingTop", "ResUsingLeft", nullptr, nullptr};
+constexpr int kLampLeft0 = 104;
+constexpr int kPitch = 16;
+
+QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+void Lamp(QLabel* l, int32_t colour) {
+  l->setAutoFillBackground(true);
+  l->setFrameShape(QFrame::Box);
+  QPalette p = l->palette();
+  p.setColor(QPalette::Window, FromBgr(colour));
+  l->setPalette(p);
+}
+
+}  // namespace
+
+int LampGridWidget::LampAt(QPoint p) const {
+  const int r = p.y() / kPitch - 1;
+  const int a = (p.x() - kLampLeft0) / kPitch;
+  if (p.x() < kLampLeft0 || r < 0 || r >= rowsShown || a < 0 || a >= lampsPerRow) return -1;
+  for (int j = 0; j < lampsPerRow; ++j) {
+    const int k = r * lampsPerRow + j;
+    if (view.column[size_t(k)] == a) return view.visible[size_t(k)] ? k : -1;
+  }
+  return -1;
+}
+
+QPoint LampGridWidget::LampCentre(int k) const {
+  const int r = k / lampsPerRow;
+  return QPoint(kLampLeft0 + kPitch * view.column[size_t(k)] + kPitch / 2, kPitch * (r + 1) + kPitch / 2);
+}
+
+void LampGridWidget::paintEvent(QPaintEvent*) {
+  QPainter g(this);
+  g.setFont(QFont(QStringLiteral("Courier New"), 9));
+  for (int j = 0; j < lampsPerRow; ++j)
+    g.drawText(QRect(kLampLeft0 + kPitch * j + 3, 0, 15, kPitch), Qt::AlignLeft, QString::number(view.header[size_t(j)]));
+  for (int r = 0; r < rowsShown; ++r) {
+    if (!view.rowVisible[size_t(r)]) continue;
+    const int y = kPitch * (r + 1);
+    g.drawText(QRect(8, y, 40, kPitch), Qt::AlignLeft, view.leftLabel[size_t(r)]);
+    g.drawText(QRect(48, y, 8, 12), Qt::AlignLeft, QStringLiteral("-"));
+    g.drawText(QRect(56, y, 40, 12), Qt::AlignLeft, view.rightLabel[size_t(r)]);
+    for (int j = 0; j < lampsPerRow; ++j) {
+      const int k = r * lampsPerRow + j;
+      if (!view.visible[size_t(k)]) continue;
+      const QRect cell(kLampLeft0 + kPitch * view.column[size_t(k)], y, kPitch, kPitch);
+      g.fillRect(cell, FromBgr(view.color[size_t(k)]));
+      g.setPen(Qt::black);
+      g.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+  }
+}
+
+void LampGridWidget::mousePressEvent(QMouseEvent* e) {
+  const int k = LampAt(e->position().toPoint());
+  if (k >= 0 && clicked) clicked(k);
+}
+
+frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClass, QMdiArea* mdi, QWidget* parent)
+    : QDialog(parent), ed_(ed), s_(state) {
+  // The wheel reaches the child through the main window by this name, the
+  // modal window through its own hook.
+  setObjectName(mdi ? QStringLiteral("frmResourceUsingChild") : QStringLiteral("frmResourceUsing"));
+  setWindowTitle(GetResText(8160));
+  setFixedSize(385, 441);
+  lamps_ = new LampGridWidget(this);
+  lamps_->setObjectName(QStringLiteral("lbl_Lamp"));
+  lamps_->setGeometry(0, 0, 264, 441);
+  lamps_->clicked = [this](int k) { lbl_Lamp_Click(k); };
+  vsb = new QScrollBar(Qt::Vertical, this);
+  vsb->setObjectName(QStringLiteral("vsb"));
+  vsb->setGeometry(264, 16, 16, 416);
+  vsb->setPageStep(25);
+  connect(vsb, &QScrollBar::valueChanged, this, [this](int value) {
+    if (ignoreScroll_) return;
+    ScrollUsageMap(ed_, s_, value);
+    Repaint();
+  });
+  auto check = [this](const char* name, int text, QRect place) {
+    auto* b = new QCheckBox(GetResText(text), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    return b;
+  };
+  chkOrder07 = check("chkOrder07", 8161, QRect(288, 0, 89, 16));
+  chkMS8 = check("chkMS8", 8162, QRect(288, 16, 97, 16));
+  chkShowColor_Sub = check("chkShowColor_Sub", 8166, QRect(288, 240, 97, 16));
+  auto* frame = new QGroupBox(GetResText(8163), this);
+  frame->setObjectName(QStringLiteral("Frame2"));
+  frame->setGeometry(296, 32, 80, 201);
+  const QString captions[kUsageClasses] = {
+      QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("M"), QStringLiteral("S"),
+      QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("D16"), GetResText(8164),
+      GetResText(8165), QStringLiteral("D32"), QStringLiteral("DReal"), GetResText(8165) + QStringLiteral("32")};
+  const int tops[kUsageClasses] = {16, 32, 48, 64, 80, 96, 112, 144, 160, 128, 0, 176};
+  for (int c = 0; c < kUsageClasses; ++c) {
+    auto* o = new QRadioButton(captions[c], frame);
+    o->setObjectName(QStringLiteral("optDevice%1").arg(c));
+    o->setGeometry(8, tops[c], 70, 16);
+    o->setVisible(c != 10);
+    optDevice[size_t(c)] = o;
+    connect(o, &QRadioButton::clicked, this, [this, c] { optDevice_Click(c); });
+  }
+  auto legend = [this](int top, int32_t colour, int text, QLabel** lampOut, QLabel** labelOut) {
+    auto* lamp = new QLabel(this);
+    lamp->setGeometry(288, top, 16, 16);
+    Lamp(lamp, colour);
+    auto* label = new QLabel(GetResText(text), this);
+    label->setGeometry(304, top, 80, 16);
+    if (lampOut) *lampOut = lamp;
+    if (labelOut) *labelOut = label;
+  };
+  legend(264, ed_.start.lngColorUsed, 8167, nullptr, nullptr);
+  legend(280, ed_.start.lngColorAssigned, 8168, nullptr, nullptr);
+  legend(296, ed_.start.lngColorUsedSub, 8169, &lblSU_Lmp, &lblSU);
+  legend(312, ed_.start.lngColorAssignedSub, 8170, &lblSM_Lmp, &lblSM);
+  lblCompType = new QLabel(this);
+  lblCompType->setGeometry(288, 336, 8, 13);
+  txtNumFrom = new QLineEdit(this);
+  txtNumFrom->setObjectName(QStringLiteral("txtNumFrom"));
+  txtNumFrom->setGeometry(296, 336, 33, 13 + 6);
+  Label6 = new QLabel(this);
+  Label6->setGeometry(328, 336, 16, 13);
+  txtNumTo = new QLineEdit(this);
+  txtNumTo->setObjectName(QStringLiteral("txtNumTo"));
+  txtNumTo->setGeometry(344, 336, 33, 13 + 6);
+  auto button = [this](const char* name, int text, QRect place) {
+    auto* b = new QPushButton(GetResText(text), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    b->setAutoDefault(false);
+    return b;
+  };
+  cbManualJoin = button("cbManualJoin", 8172, QRect(288, 354, 94, 22));
+  cbManualRemove = button("cbManualRemove", 8171, QRect(288, 382, 94, 22));
+  cmdOK = button("cmdOK", 2015, QRect(288, 408, 41, 25));
+  cmdCancel = button("cmdCancel", 2016, QRect(336, 408, 45, 25));
+  cmdOK->setDefault(true);
+  connect(cbManualJoin, &QPushButton::clicked, this, [this] { cbManualJoin_Click(); });
+  connect(cbManualRemove, &QPushButton::clicked, this, [this] { cbManualRemove_Click(); });
+  connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(chkShowColor_Sub, &QCheckBox::toggled, this, [this] {
+    s_.chkShowColor_Sub = chkShowColor_Sub->isChecked();
+    optDevice_Click(s_.intShownClass);
+  });
+  connect(chkOrder07, &QCheckBox::toggled, this, [this] {
+    s_.chkOrder07 = chkOrder07->isChecked();
+    optDevice_Click(s_.intShownClass);
+  });
+  connect(chkMS8, &QCheckBox::toggled, this, [this] {
+    s_.chkMS8 = chkMS8->isChecked();
+    optDevice_Click(s_.intShownClass);
+  });
+
+  if (mdi) {
+    sub_ = mdi->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    sub_->installEventFilter(this);
+  }
+  QWidget* w = sub_ ? static_cast<QWidget*>(sub_) : this;
+  if (sub_) sub_->adjustSize();
+  const QRect place = RestoreChildPlace(w, kResUsingKeys);
+  placeTwips_ = place.topLeft();
+  LoadUsageMap(ed_, s_);
+  optDevice_Click(IsUsageClass(resClass) || resClass == 10 ? resClass : 0);
+  HookGridForm(ed_, this);
+  s_.blnResClassChanged.fill(0);
+}
+
+frmResourceUsing::~frmResourceUsing() { Form_Unload(); }
+
+void frmResourceUsing::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  UnhookGridForm(ed_, this);
+  StoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kResUsingKeys, QRect(placeTwips_, QSize()));
+  if (onClosed) onClosed();
+}
+
+void frmResourceUsing::optDevice_Click(int cls) {
+  if (cls < 0 || cls >= kUsageClasses) return;
+  optDevice[size_t(cls)]->setChecked(true);
+  const QString letter = UsageClassLetter(cls);
+  lblCompType->setText(letter);
+  Label6->setText(u'-' + letter);
+  txtNumFrom->clear();
+  txtNumTo->clear();
+  ignoreScroll_ = true;
+  SelectUsageClass(ed_, s_, cls);
+  chkMS8->setVisible(cls == 2 || cls == 3);
+  const bool wordSizes = cls == 6 || cls == 8 || cls == 9 || cls == 10 || cls == 11;
+  if (wordSizes) {
+    const QString other = (cls == 6 || cls == 8) ? QStringLiteral("D32") : QStringLiteral("D16");
+    lblSU->setText(GetResText(6122) + other);
+    lblSM->setText(GetResText(6123) + other);
+    chkShowColor_Sub->setText(GetResText(6124) + other);
+  }
+  chkShowColor_Sub->setVisible(wordSizes);
+  for (QLabel* l : {lblSU, lblSM, lblSU_Lmp, lblSM_Lmp}) l->setVisible(wordSizes && chkShowColor_Sub->isChecked());
+  Repaint();
+  ignoreScroll_ = false;
+}
+
+void frmResourceUsing::Repaint() {
+  const LampGridView v = PaintLampGrid(ed_, s_);
+  lamps_->view = v;
+  lamps_->lampsPerRow = s_.intLampsPerRow;
+  lamps_->rowsShown = s_.intLampRowsShown;
+  chkOrder07->setText(v.orderCaption);
+  const bool wasIgnoring = ignoreScroll_;
+  ignoreScroll_ = true;
+  vsb->setVisible(v.scrollVisible);
+  vsb->setRange(0, v.scrollMax);
+  if (v.scrollVisible) vsb->setValue(s_.intClassFirstRow[size_t(s_.intShownClass)]);
+  ignoreScroll_ = wasIgnoring;
+  lamps_->update();
+}
+
+void frmResourceUsing::lbl_Lamp_Click(int k) {
+  ToggleLampAssign(ed_, s_, k);
+  Repaint();
+}
+
+void frmResourceUsing::cbManualJoin_Click() {
+  if (ApplyManualRange(ed_, s_, txtNumFrom->text(), txtNumTo->text(), true)) Repaint();
+}
+
+void frmResourceUsing::cbManualRemove_Click() {
+  if (ApplyManualRange(ed_, s_, txtNumFrom->text(), txtNumTo->text(), false)) Repaint();
+}
+
+void frmResourceUsing::MyVScroll2_Change(int32_t wParam) {
+  if (!vsb->isVisible()) return;
+  const int value = wParam < 0 ? std::min(vsb->value() + s_.intLampRowsShown, vsb->maximum())
+                               : std::max(vsb->value() - s_.intLampRowsShown, vsb->minimum());
+  vsb->setValue(value);
+}
+
+void frmResourceUsing::Form_Activate() {
+  if (!ed_.devices.blnRebuildUsedComps) return;
+  RefreshUsedMarks(ed_, s_);
+  optDevice_Click(s_.intShownClass);
+}
+
+void frmResourceUsing::Close() {
+  if (sub_) {
+    sub_->close();
+  } else {
+    QDialog::done(committed_ ? QDialog::Accepted : QDialog::Rejected);
+    Form_Unload();
+  }
+}
+
+void frmResourceUsing::cmdOK_Click() {
+  committed_ = CommitAssignWork(ed_, s_);
+  Close();
+}
+
+void frmResourceUsing::cmdCancel_Click() {
+  if (AnyUsageClassChanged(s_) && ShowMessage(GetResText(6121), msgbox::YesNo | msgbox::Exclamation | msgbox::DefaultButton2) != msgbox::Yes)
+    return;
+  Close();
+}
+
+void frmResourceUsing::closeEvent(QCloseEvent* e) {
+  Form_Unload();
+  QDialog::closeEvent(e);
+}
+
+bool frmResourceUsing::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == sub_ && e->type() == QEvent::WindowActivate) Form_Activate();
+  return QDialog::eventFilter(watched, e);
+}

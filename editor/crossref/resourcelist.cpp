@@ -1,0 +1,186 @@
+#include "editor/crossref/resourcelist.h"
+
+#include <algorithm>
+
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/crossref/crossref.h"
+#include "platform/ansicodec.h"
+#include "platform/vb.h"
+
+namespace {
+
+const char kLetters[kResClasses + 1] = "XYMSTCD";
+
+struct Segment {
+  const CompTable* table;
+  int base;
+  int max;
+};
+
+std::vector<Segment> SegmentsOf(const Editor& ed, int cls) {
+  const DeviceDbState& d = ed.devices;
+  const ModelState& m = ed.model;
+  switch (cls) {
+    case 0: return {{&d.udtCompX, 0, m.intMaxX}};
+    case 1: return {{&d.udtCompY, 0, m.intMaxY}};
+    case 2:
+      return {{&d.udtCompM0, m.intBaseM0, m.intMaxM0}, {&d.udtCompM1, m.intBaseM1, m.intMaxM1},
+              {&d.udtCompMSpecial, m.intBaseMSpecial, m.intMaxMSpecial}, {&d.udtCompM2, m.intBaseM2, m.intMaxM2}};
+    case 3:
+      return {{&d.udtCompS0, m.intBaseS0, m.intMaxS0}, {&d.udtCompS1, m.intBaseS1, m.intMaxS1},
+              {&d.udtCompS2, m.intBaseS2, m.intMaxS2}, {&d.udtCompS3, m.intBaseS3, m.intMaxS3}};
+    case 4:
+      return {{&d.udtCompT0, m.intBaseT0, m.intMaxT0}, {&d.udtCompT1, m.intBaseT1, m.intMaxT1},
+              {&d.udtCompT2, m.intBaseT2, m.intMaxT2}, {&d.udtCompT3, m.intBaseT3, m.intMaxT3}};
+    case 5:
+      return {{&d.udtCompC0, m.intBaseC0, m.intMaxC0}, {&d.udtCompC1, m.intBaseC1, m.intMaxC1},
+              {&d.udtCompC2, m.intBaseC2, m.intMaxC2}, {&d.udtCompC3, m.intBaseC3, m.intMaxC3},
+              {&d.udtCompC4, m.intBaseC4, m.intMaxC4}};
+    default:
+      return {{&d.udtCompD0, m.intBaseD0, m.intMaxD0}, {&d.udtCompD1, m.intBaseD1, m.intMaxD1},
+              {&d.udtCompD2, m.intBaseD2, m.intMaxD2}, {&d.udtCompDSpecial, m.intBaseDSpecial, m.intMaxDSpecial}};
+  }
+}
+
+bool Marked(const MarkArray& marks, int n) { return n >= 0 && n < static_cast<int>(marks.size()) && marks[size_t(n)]; }
+
+// Column 4 of a T, C or D number, and whether it is a 32-bit pair.
+QString PairMark(const Editor& ed, int cls, int n, bool& pair) {
+  const DeviceDbState& d = ed.devices;
+  pair = false;
+  if (cls == 4) {
+    pair = n <= 255 && Marked(d.blnUsedT32, n);
+    return pair ? QStringLiteral("*") : QString();
+  }
+  if (cls == 5) {
+    if (n >= 200) return QStringLiteral("*");
+    pair = Marked(d.blnUsedC32, n);
+    return pair ? QStringLiteral("*") : QString();
+  }
+  if (n <= 8191 && Marked(d.blnUsedD32, n)) {
+    pair = true;
+    if (Marked(d.blnUsedDReal, n)) return QStringLiteral("R10");
+    if (Marked(d.blnUsedDKind5, n)) return QStringLiteral("R");
+    return QStringLiteral("*");
+  }
+  if (n >= 9000 && Marked(d.blnUsedDSpecial32, n - 9000)) {
+    pair = true;
+    return QStringLiteral("*");
+  }
+  return QString();
+}
+
+QString NumberText(int cls, int n) { return cls <= 1 ? QString::number(n, 8) : QString::number(n); }
+
+void Put(ResourceList& list, const ResourceRow& row, bool heading) {
+  const auto at = static_cast<size_t>(list.intResListRows);
+  if (list.rows.size() < at + 1) {
+    list.rows.resize(at + 1);
+    list.isHeading.resize(at + 1);
+  }
+  list.rows[at] = row;
+  list.isHeading[at] = heading;
+  ++list.intResListRows;
+}
+
+}  // namespace
+
+int16_t ResourceClassMax(const Editor& ed, int cls) {
+  switch (cls) {
+    case 0: return ed.model.intMaxX;
+    case 1: return ed.model.intMaxY;
+    case 3: return ed.model.intLastS;
+    case 4: return ed.model.intLastT;
+    case 5: return 255;
+    default: return 9255;  // M and D reach their special devices
+  }
+}
+
+void PrintInfoInit(const Editor& ed, ResourceListFilters& f) {
+  for (int c = 0; c < kResClasses; ++c) {
+    f.blnResClassOn[size_t(c)] = -1;
+    f.intResFrom[size_t(c)] = 0;
+    f.intResTo[size_t(c)] = ResourceClassMax(ed, c);
+  }
+}
+
+void BuildResourceList(const Editor& ed, ResourceListFilters& f, std::array<bool, kResClasses>& ticked,
+                       ResourceList& list) {
+  list.rows.clear();
+  list.isHeading.clear();
+  list.intResListRows = 0;
+  for (int cls = 0; cls < kResClasses; ++cls) {
+    const auto ci = size_t(cls);
+    if (!f.blnResClassOn[ci]) {
+      list.intResClassRow[ci] = 0;
+      continue;
+    }
+    list.intResClassRow[ci] = static_cast<int16_t>(cls == 0 ? list.intResListRows + 1 : list.intResListRows);
+    const QString fourth = cls <= 1 ? GetResText(8016) : (cls >= 4 ? QStringLiteral("32-bit") : QString());
+    Put(list, {GetResText(8013), GetResText(8014), GetResText(8015), fourth}, true);
+    const int from = f.intResFrom[ci], to = f.intResTo[ci];
+    bool any = false;
+    for (const Segment& s : SegmentsOf(ed, cls)) {
+      if (s.max == -1 || s.base < 0) continue;
+      if (from > s.base + s.max || to < s.base) continue;
+      const int first = from < s.base ? 0 : from - s.base;
+      const int last = std::min(to >= s.base + s.max ? s.max : to - s.base, static_cast<int>(s.table->size()) - 1);
+      for (int off = first; off <= last; ++off) {
+        const typCompInfo& rec = (*s.table)[size_t(off)];
+        if (!rec.used) continue;
+        const int n = s.base + off;
+        QString col4 = rec.wiring;
+        bool pair = false;
+        if (cls >= 4) col4 = PairMark(ed, cls, n, pair);
+        Put(list, {QString(QLatin1Char(kLetters[cls])) + NumberText(cls, n), rec.nickname, rec.comment, col4}, false);
+        any = true;
+        if (pair) ++off;  // the high word of the pair is not listed
+      }
+    }
+    if (any) ticked[ci] = true;
+    if (!ticked[ci]) {
+      --list.intResListRows;  // the heading is taken back
+      f.blnResClassOn[ci] = 0;
+    } else {
+      Put(list, {}, false);
+    }
+  }
+  list.rows.resize(size_t(list.intResListRows));
+  list.isHeading.resize(size_t(list.intResListRows));
+}
+
+QString ResourceRangeText(const ResourceListFilters& f, int cls) {
+  const int from = f.intResFrom[size_t(cls)], to = f.intResTo[size_t(cls)];
+  return NumberText(cls, from) + u'-' + NumberText(cls, to);
+}
+
+bool ApplyResourceRange(const Editor& ed, ResourceListFilters& f, int cls, const QString& text) {
+  if (cls < 0 || cls >= kResClasses) return false;
+  const QStringList parts = text.split(u'-');
+  if (parts.size() != 2) return false;
+  const QString a = parts[0].left(4), b = parts[1].left(4);
+  if (!(vb::Val(b) > vb::Val(a))) return false;
+  const bool octal = cls <= 1;
+  int16_t from = TextToInteger(octal ? QStringLiteral("&O") + a.trimmed() : a);
+  int16_t to = TextToInteger(octal ? QStringLiteral("&O") + b.trimmed() : b);
+  const int16_t max = ResourceClassMax(ed, cls);
+  if (octal ? (to > max || to == 0) : to > max) to = max;
+  f.intResFrom[size_t(cls)] = from;
+  f.intResTo[size_t(cls)] = to;
+  return true;
+}
+
+QByteArray ResourceListFileBytes(const ResourceList& list) {
+  QByteArray out;
+  for (int32_t r = 0; r < list.intResListRows && r < static_cast<int32_t>(list.rows.size()); ++r) {
+    QString line;
+    for (const QString& cell : list.rows[size_t(r)]) line += TabRecordField(cell) + u'\t';
+    out += ansi::Encode(line);
+    out += "\r\n";
+  }
+  return out;
+}

@@ -1,0 +1,455 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QFile>
+
+#include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/crossref/crossref.h"
+#include "editor/crossref/resourcelist.h"
+#include "editor/crossref/usagemap.h"
+#include "editor/translate/translatestate.h"
+#include "editor/core/startup_state.h"
+#include "editor/editing/undo.h"
+#include "editor/core/restext.h"
+#include "editor/core/devicedb.h"
+#include "editor/instructions/tables.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+// "drive:number[*]:remark" for each entry, in list order.
+QStringList Entries(const CrossRefList& list) {
+  QStringList out;
+  for (size_t r = 1; r < list.rows.size(); ++r) {
+    const CrossRefRow& row = list.rows[r];
+    out << row[kCrDrive] + u':' + row[kCrNumber] + row[kCrD32] + u':' + row[kCrRemark];
+  }
+  return out;
+}
+
+QStringList Range(const char* drive, const char* letter, std::initializer_list<int> numbers, const char* remark) {
+  QStringList out;
+  for (int n : numbers)
+    out << QString::fromLatin1(drive) + u':' + QString::fromLatin1(letter) + QString::number(n) + u':' +
+               QString::fromLatin1(remark);
+  return out;
+}
+
+class CrossRefTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ed_.model.lngPlcType = kModelKY1;
+    SetPlcType(ed_, kModelKY1);
+    ed_.ladder.intLadderLength = 10;
+    ed_.doc.strFileState = QStringLiteral("New");
+    ResetCrossRefList(list_);
+  }
+  QStringList Expand(const QString& text) {
+    ResetCrossRefList(list_);
+    AddInstructionEntries(ed_, list_, 0, 10, text);
+    return Entries(list_);
+  }
+  QStringList Build() {
+    ResetCrossRefList(list_);
+    BuildCrossRef(ed_, list_);
+    return Entries(list_);
+  }
+  void Contact(int col, int row, char code, const char* text) {
+    ed_.ladder.udtContactCells[col][row].code = code;
+    ed_.ladder.udtContactCells[col][row].component = QString::fromLatin1(text);
+  }
+  void Output(int row, char code, const char* operand, const char* instruction) {
+    ed_.ladder.udtOcfCells[row].code = code;
+    ed_.ladder.udtOcfCells[row].operand = QString::fromLatin1(operand);
+    ed_.ladder.udtOcfCells[row].instruction = QString::fromLatin1(instruction);
+  }
+
+  Editor ed_;
+  CrossRefList list_;
+  msgbox::ScriptedSink boxes_;
+};
+
+struct ExpansionCase {
+  int32_t model;
+  const char* text;
+  QStringList expected;
+};
+
+TEST_F(CrossRefTest, InstructionTextsExpandIntoTheirDevices) {
+  const QStringList x0to17 = Range("", "X", {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15, 16, 17}, "MOV");
+  const std::vector<ExpansionCase> cases = {
+      {kModelKY1, "MOV K10 D0", {"*:D0:MOV"}},
+      {kModelKY1, "MOV K4X0 D0", x0to17 + QStringList{"*:D0:MOV"}},
+      {kModelKY1, "DMOV D0 D10", {":D0*:DMOV", "*:D10*:DMOV"}},
+      {kModelKY1, "MOV D0Z1 D10", {"Ind:D0:MOV", ":Z1:MOV", "*:D10:MOV"}},
+      {kModelKY1, "BMOV D0 D100 K5",
+       Range("", "D", {0, 1, 2, 3, 4}, "BMOV") + QStringList{":M9024:BMOV"} +
+           Range("*", "D", {100, 101, 102, 103, 104}, "BMOV")},
+      {kModelKY1, "MUL D0 D2 D4", {":D0:MUL", ":D2:MUL", "*:D4*:MUL"}},
+      {kModelKY1, "DMUL D0 D2 D4", {":D0*:DMUL", ":D2*:DMUL", "*:D4*:DMUL", "*:D6*:DMUL"}},
+      {kModelKY1, "ADD D0 D1 D2", {":D0:ADD", ":D1:ADD", "*:D2:ADD", "*:M9020:ADD", "*:M9021:ADD", "*:M9022:ADD"}},
+      {kModelKY1, "LD= K100 D0", {":D0:="}},
+      {kModelKY1, "I101", {":I101:", ":X1:I101"}},
+      {kModelKY1, "I001", {":I001:", ":X0:I001"}},
+      {kModelKY1, "MC N0 M100", {":N0:MC"}},
+      {kModelKY1, "LD X0", {}},
+      {kModelKY1, "NOSUCH D0", {}},
+      {kModelKY1, "", {}},
+      // Pulse output: D9136 only off KY1, the channel's register pair, the
+      // output itself, then the implied M9029.
+      {kModelKY0, "PLSY K1000 D0 Y0", {":D0:PLSY", "*:D9136*:PLSY", "*:D9140*:PLSY", "*:Y0:PLSY", "*:M9029:PLSY"}},
+      {kModelKY1, "PLSY K1000 D0 Y0", {":D0:PLSY", "*:D9140*:PLSY", "*:Y0:PLSY", "*:M9029:PLSY"}},
+      // The zone compare exists in its 32-bit form only: the counter read,
+      // the zone relay's partner and register, the two zone relays, then
+      // the counter's input.
+      {kModelKY1, "DHSZ K10 K20 C235 M9130",
+       {":C235*:DHSZ", "*:M9131:DHSZ", "*:D9130:DHSZ", "*:M9130:DHSZ", "*:M9131:DHSZ", ":X0:DHSZ C235"}},
+      {kModelKY1, "RS D0 D1 D10 D20",
+       {"Reg:D0..:RS", ":D1:RS", ":D20:RS", ":M9122:RS", ":M9161:RS", ":D9129:RS", "*:M9124:RS", "*Reg:D10..:RS",
+        "*:M9063:RS", "*:D9063:RS", "*:M9123:RS", "*:M9129:RS"}},
+      {kModelKY1, "DMOV D0Z1 D10", {"Ind:D0*:DMOV", ":Z1*:DMOV", "*:D10*:DMOV"}},
+      {kModelKY1, "MOV K4M0Z2 D10", {"Ind:M0:MOV", ":Z2:MOV", "*:D10:MOV"}},
+  };
+  for (const ExpansionCase& c : cases) {
+    ed_.model.lngPlcType = c.model;
+    SetPlcType(ed_, c.model);
+    EXPECT_EQ(Expand(QString::fromLatin1(c.text)), c.expected) << c.text;
+  }
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(CrossRefTest, SortKeysOrderByClassNumberWriteThenRow) {
+  EXPECT_EQ(CrossRefSortKey(QStringLiteral("X0"), 3, QString()), QStringLiteral("100001.0003"));
+  EXPECT_EQ(CrossRefSortKey(QStringLiteral("Y0"), 0, QStringLiteral("*")), QStringLiteral("130000"));
+  EXPECT_EQ(CrossRefSortKey(QStringLiteral("X17"), 0, QStringLiteral("*")), QStringLiteral("100030"));
+  EXPECT_EQ(CrossRefSortKey(QStringLiteral("D100.."), 10, QStringLiteral("*Reg")), QStringLiteral("280200.001"));
+  EXPECT_EQ(CrossRefSortKey(QStringLiteral("word"), 8232, QString()), QStringLiteral("1.8232"));
+  AddCrossRefEntry(ed_, list_, 8232, 10, QStringLiteral("Y0"), QStringLiteral("OUT"), 0, 0);
+  ASSERT_EQ(list_.intCrossRefRows, 2);
+  EXPECT_EQ(list_.rows[1][kCrCellIndex], QStringLiteral("82330"));
+  EXPECT_EQ(list_.rows[1][kCrRow], QStringLiteral(" 8232"));
+  EXPECT_EQ(list_.rows[1][kCrCol], QStringLiteral(" 10"));
+}
+
+TEST_F(CrossRefTest, GridScanListsContactsCoilsAndOutputs) {
+  Contact(2, 3, 'A', "X0");
+  Output(0, 'O', "Y0", "");
+  Output(1, 'O', "T0", "D10");
+  Output(2, 'O', "C200", "D0");
+  Output(4, 'O', "C235", "K10");
+  Output(5, 'U', "M0", "SET");
+  Output(6, 'U', "net comment", "CMT");
+  Contact(0, 7, 'B', "leftover");
+  EXPECT_EQ(Build(), (QStringList{"*:Y0:OUT", "*:T0:OUT", ":D10:OUT", "*:C200:OUT", ":D0*:OUT", ":X0:A",
+                                  "*:C235:OUT", ":X0:OUT C235", "*:M0:SET", ":leftover:B"}));
+  EXPECT_EQ(list_.rows[6][kCrSortKey], QStringLiteral("100001.0003"));
+  EXPECT_EQ(list_.rows[6][kCrRow], QStringLiteral(" 3"));
+  EXPECT_EQ(list_.rows[6][kCrCol], QStringLiteral(" 2"));
+  EXPECT_EQ(list_.rows[1][kCrSortKey], QStringLiteral("130000"));
+  EXPECT_TRUE(list_.rows[1][kCrStep].isEmpty());  // not translated
+}
+
+TEST_F(CrossRefTest, StepColumnOnlyWhileTranslatedAndGotoNeedsAnEntry) {
+  Contact(0, 2, 'A', "X1");
+  Output(2, 'O', "Y1", "");
+  Build();
+  EXPECT_TRUE(list_.rows[1][kCrStep].isEmpty());
+  int column = -1, row = -1;
+  EXPECT_FALSE(CrossRefEntryCell(list_, 0, column, row)) << "the heading row is no entry";
+  EXPECT_FALSE(CrossRefEntryCell(list_, 3, column, row)) << "past the list";
+  ASSERT_TRUE(CrossRefEntryCell(list_, 2, column, row));
+  EXPECT_EQ(column, 10);
+  EXPECT_EQ(row, 2);
+
+  TranslateState& t = ed_.translate;
+  t.intCellStepRows = 20;
+  t.intCellStep.assign(size_t(20 * kCellStepColumns), 0);
+  t.intCellStep[size_t(2 * kCellStepColumns + 0)] = 4;
+  t.intCellStep[size_t(2 * kCellStepColumns + 10)] = 5;
+  ed_.doc.blnParsingOK = -1;
+  Build();
+  EXPECT_EQ(list_.rows[1][kCrStep], QStringLiteral("4"));
+  EXPECT_EQ(list_.rows[2][kCrStep], QStringLiteral("5"));
+}
+
+TEST_F(CrossRefTest, ContinuationRowSkipsOnlyItsJumpTag) {
+  Contact(0, 1, 'j', "1");
+  Contact(1, 1, 'A', "X5");
+  Contact(2, 1, 'B', "M7");
+  Output(1, 'O', "Y3", "");
+  EXPECT_EQ(Build(), (QStringList{":X5:A", ":M7:B", "*:Y3:OUT"}));
+}
+
+TEST_F(CrossRefTest, EmptyLadderGivesHeadingsOnly) {
+  EXPECT_TRUE(Build().isEmpty());
+  EXPECT_EQ(list_.intCrossRefRows, 1);
+  EXPECT_EQ(list_.rows[0][kCrDrive], QStringLiteral("Drive"));
+}
+
+TEST_F(CrossRefTest, EntryCountIsNotBoundTo16Bits) {
+  for (int i = 0; i < 33000; ++i) AddCrossRefEntry(ed_, list_, 0, 0, QStringLiteral("M0"), QStringLiteral("A"), 7, 0);
+  EXPECT_EQ(list_.intCrossRefRows, 33001);
+  EXPECT_EQ(list_.rows.size(), 33001u);
+}
+
+TEST_F(CrossRefTest, ColumnClicksSortAndReverse) {
+  Contact(0, 2, 'A', "X1");
+  Contact(3, 0, 'A', "M5");
+  Output(1, 'O', "Y0", "");
+  Build();
+  SortCrossRefDefault(list_);
+  EXPECT_EQ(Entries(list_), (QStringList{":X1:A", "*:Y0:OUT", ":M5:A"}));
+  CrossRefSortState sort;
+  struct Click {
+    int row, column;
+    bool acted;
+    int16_t dir;
+    QStringList order;
+  };
+  const std::vector<Click> clicks = {
+      {1, kCrDrive, true, 1, {"*:Y0:OUT", ":M5:A", ":X1:A"}},  // first "Drive" click: descending
+      {2, kCrRow, false, 1, {"*:Y0:OUT", ":M5:A", ":X1:A"}},   // other rows never sort
+      {1, kCrRow, true, 0, {":M5:A", "*:Y0:OUT", ":X1:A"}},
+      {1, kCrRow, true, 1, {":X1:A", "*:Y0:OUT", ":M5:A"}},
+      {1, kCrCol, true, 0, {":X1:A", ":M5:A", "*:Y0:OUT"}},     // untranslated: column, then row
+      {1, kCrNumber, true, 0, {":X1:A", "*:Y0:OUT", ":M5:A"}},
+  };
+  for (const Click& c : clicks) {
+    bool acted = false;
+    CrossRefColumnClick(list_, sort, c.row, c.column, false, &acted);
+    EXPECT_EQ(acted, c.acted) << c.column;
+    EXPECT_EQ(sort.intCrossRefSortDir, c.dir) << c.column;
+    EXPECT_EQ(Entries(list_), c.order) << c.column;
+  }
+  EXPECT_EQ(list_.rows[1][kCrAuxKey], QStringLiteral("2"));  // column 0, row 2
+}
+
+TEST_F(CrossRefTest, TextFileIsTabSeparatedCrLfWithoutBom) {
+  AddCrossRefEntry(ed_, list_, 3, 2, QStringLiteral("X0"), QStringLiteral("A"), 7, 0);
+  list_.rows[1][kCrNickname] = QStringLiteral("Start\r\nbut\tton");
+  const QByteArray expected =
+      "Drive\tNumber\tNickname\tRow\tCol\tStep\tD32\tRemark\t\r\n"
+      "\tX0\tStartbut ton\t 3\t 2\t\t\tA\t\r\n";
+  EXPECT_EQ(CrossRefFileBytes(list_), expected);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("XREF.TXT"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(500, 'z'));
+  }
+  ASSERT_TRUE(SaveCrossRefFile(list_, path));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), expected);
+  EXPECT_FALSE(SaveCrossRefFile(list_, dir.filePath(QStringLiteral("no/such/dir/X.TXT"))));
+}
+
+// --- The used resource list ---------------------------------------------------
+
+class ResourceListTest : public CrossRefTest {
+ protected:
+  void SetUp() override {
+    CrossRefTest::SetUp();
+    PrintInfoInit(ed_, filters_);
+  }
+  QStringList Numbers() {
+    QStringList out;
+    for (int r = 0; r < list_.intResListRows; ++r)
+      out << list_.rows[size_t(r)][0] + (list_.rows[size_t(r)][3].isEmpty() ? QString() : u'/' + list_.rows[size_t(r)][3]);
+    return out;
+  }
+  void Build() {
+    ticked_.fill(false);
+    BuildResourceList(ed_, filters_, ticked_, list_);
+  }
+  ResourceListFilters filters_;
+  std::array<bool, kResClasses> ticked_{};
+  ResourceList list_;
+};
+
+TEST_F(ResourceListTest, ListsUsedNumbersWithPairMarksAndDropsEmptyClasses) {
+  DeviceDbState& d = ed_.devices;
+  d.udtCompX[15].used = -1;
+  d.udtCompX[15].wiring = QStringLiteral("limit switch");
+  d.udtCompD0[10].used = -1;
+  d.udtCompD0[11].used = -1;
+  d.blnUsedD32[10] = -1;
+  d.udtCompD0[20].used = -1;
+  d.blnUsedD32[20] = -1;
+  d.blnUsedDKind5[20] = -1;
+  d.udtCompC2[0].used = -1;  // C200: always 32-bit, hides nothing
+  d.udtCompC2[1].used = -1;
+  Build();
+  EXPECT_EQ(Numbers(), (QStringList{"Number/Wire Info", "X17/limit switch", "", "Number/32-bit", "C200/*",
+                                    "C201/*", "", "Number/32-bit", "D10/*", "D20/R", ""}));
+  EXPECT_TRUE(list_.isHeading[0]);
+  EXPECT_EQ(list_.intResClassRow[0], 1);
+  EXPECT_EQ(filters_.blnResClassOn[1], 0) << "Y without a used number is switched off";
+  EXPECT_TRUE(ticked_[6]);
+
+  // A ticked class without numbers keeps its heading and empty row.
+  ticked_.fill(false);
+  ticked_[1] = true;
+  filters_.blnResClassOn[1] = -1;
+  BuildResourceList(ed_, filters_, ticked_, list_);
+  EXPECT_EQ(Numbers().mid(0, 5), (QStringList{"Number/Wire Info", "X17/limit switch", "", "Number/Wire Info", ""}));
+
+  d.udtCompX[15].nickname = QStringLiteral("Limit\r\nleft");
+  BuildResourceList(ed_, filters_, ticked_, list_);
+  EXPECT_TRUE(ResourceListFileBytes(list_).startsWith(
+      "Number\tNickname\tComment\tWire Info\t\r\nX17\tLimitleft\t\tlimit switch\t\r\n\t\t\t\t\r\n"));
+}
+
+TEST_F(ResourceListTest, RangeEntriesNeedTwoAscendingParts) {
+  struct Case {
+    int cls;
+    const char* text;
+    bool taken;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {4, "10-10", false, "0-255"},  {4, "100-20", false, "0-255"}, {4, "5-99999", true, "5-255"},
+      {0, "0-18", true, "0-1"},      {0, "0-8", true, "0-177"},     {6, "0-9999", true, "0-9255"},
+      {3, "7", false, "0-999"},      {5, "3-4-5", false, "0-255"},
+  };
+  for (const Case& c : cases) {
+    PrintInfoInit(ed_, filters_);
+    EXPECT_EQ(ApplyResourceRange(ed_, filters_, c.cls, QString::fromLatin1(c.text)), c.taken) << c.text;
+    EXPECT_EQ(ResourceRangeText(filters_, c.cls), QString::fromLatin1(c.shown)) << c.text;
+  }
+}
+
+// --- The resource usage map --------------------------------------------------
+
+class UsageMapTest : public CrossRefTest {
+ protected:
+  void SetUp() override {
+    CrossRefTest::SetUp();
+    ResetUndo(ed_);
+  }
+  void Model(int32_t code) {
+    ed_.model.lngPlcType = code;
+    SetPlcType(ed_, code);
+  }
+  UsageMapState s_;
+};
+
+TEST_F(UsageMapTest, LampGridLayoutsFollowClassAndModel) {
+  struct Case {
+    int32_t model;
+    int cls;
+    bool ms8;
+    int rowsShown;
+    int visibleLamps;
+    bool scroll;
+    int scrollMax;
+    const char* firstLeft;
+    const char* firstRight;
+    const char* lastLeft;
+    const char* lastRight;
+  };
+  const Case cases[] = {
+      {kModelKY0, 0, false, 8, 64, false, 0, "X0", "X7", "X70", "X77"},
+      {kModelR, 1, false, 26, 208, true, 38, "Y0", "Y7", "Y310", "Y317"},
+      {kModelKY1, 4, false, 26, 256, true, 0, "T0", "T9", "T250", "T255"},
+      {kModelKY1, 7, false, 26, 256, true, 0, "M9000", "M9009", "M9250", "M9255"},
+      {kModelKY1, 2, true, 26, 208, true, 614, "M0", "M7", "M200", "M207"},
+  };
+  for (const Case& c : cases) {
+    Model(c.model);
+    LoadUsageMap(ed_, s_);
+    s_.chkMS8 = c.ms8;
+    SelectUsageClass(ed_, s_, c.cls);
+    const LampGridView v = PaintLampGrid(ed_, s_);
+    EXPECT_EQ(s_.intLampRowsShown, c.rowsShown) << c.cls;
+    EXPECT_EQ(std::count(v.visible.begin(), v.visible.end(), true), c.visibleLamps) << c.cls;
+    EXPECT_EQ(v.scrollVisible, c.scroll) << c.cls;
+    EXPECT_EQ(v.scrollMax, c.scrollMax) << c.cls;
+    EXPECT_EQ(v.leftLabel[0], QString::fromLatin1(c.firstLeft));
+    EXPECT_EQ(v.rightLabel[0], QString::fromLatin1(c.firstRight));
+    EXPECT_EQ(v.leftLabel[size_t(c.rowsShown - 1)], QString::fromLatin1(c.lastLeft));
+    EXPECT_EQ(v.rightLabel[size_t(c.rowsShown - 1)], QString::fromLatin1(c.lastRight));
+    EXPECT_EQ(v.orderCaption, GetResText(s_.intLampsPerRow == 10 ? 6125 : 6126));
+  }
+  // Reversed order: row 0 reads X7 .. X0, headers from 7 down to 0.
+  Model(kModelKY0);
+  LoadUsageMap(ed_, s_);
+  s_.chkOrder07 = true;
+  SelectUsageClass(ed_, s_, 0);
+  const LampGridView v = PaintLampGrid(ed_, s_);
+  EXPECT_EQ(v.leftLabel[0], QStringLiteral("X7"));
+  EXPECT_EQ(v.column[0], 7);
+  EXPECT_EQ(v.header[0], 7);
+  EXPECT_FALSE(v.headerVisible[8]);
+}
+
+TEST_F(UsageMapTest, ClicksAndRangesEditOnlyTheWorkingCopies) {
+  DeviceDbState& d = ed_.devices;
+  LoadUsageMap(ed_, s_);
+  s_.usedWork[9][20] = -1;  // D20 used as a 32-bit value
+  SelectUsageClass(ed_, s_, 9);  // D32
+  // Join D10..D15 in D32: D10, D12 and D14.
+  ASSERT_TRUE(ApplyManualRange(ed_, s_, QStringLiteral("10"), QStringLiteral("15"), true));
+  for (int n = 10; n <= 15; ++n) EXPECT_EQ(s_.work[9][size_t(n)], n % 2 == 0 ? -1 : 0) << n;
+  LampGridView v = PaintLampGrid(ed_, s_);
+  EXPECT_EQ(v.color[10], ed_.start.lngColorAssigned);
+  EXPECT_EQ(v.color[11], ed_.start.lngColorAssigned) << "the pair's second word";
+  EXPECT_EQ(v.color[20], ed_.start.lngColorUsed);
+  EXPECT_EQ(v.color[21], ed_.start.lngColorUsed);
+  // A used number not assigned: a click changes nothing.
+  ToggleLampAssign(ed_, s_, 20);
+  EXPECT_EQ(s_.work[9][20], 0);
+  // The last D number cannot take a D32 assignment.
+  s_.intClassFirstRow[9] = 794;
+  SelectUsageClass(ed_, s_, 9);
+  ToggleLampAssign(ed_, s_, 8191 - 794 * 10);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(6257));
+  // A bad range is refused and changes nothing.
+  SelectUsageClass(ed_, s_, 8);
+  EXPECT_FALSE(ApplyManualRange(ed_, s_, QStringLiteral("5"), QString(), true)) << "special D below 9000";
+
+  // Nothing reached the tables; Cancel leaves the editor as it was.
+  EXPECT_EQ(d.blnAssignD32[10], 0);
+  EXPECT_EQ(d.blnUsedD32[20], 0);
+}
+
+TEST_F(UsageMapTest, OkWritesOneUndoGroupThatUndoTakesBack) {
+  DeviceDbState& d = ed_.devices;
+  d.blnAssignX[3] = -1;
+  LoadUsageMap(ed_, s_);
+  SelectUsageClass(ed_, s_, 0);
+  ToggleLampAssign(ed_, s_, 3);  // X3 taken away
+  ToggleLampAssign(ed_, s_, 5);  // X5 assigned
+  SelectUsageClass(ed_, s_, 2);
+  ApplyManualRange(ed_, s_, QStringLiteral("100"), QStringLiteral("101"), true);
+  ed_.doc.blnModified = 0;
+  ed_.devices.blnRebuildUsedComps = 0;
+  ASSERT_TRUE(CommitAssignWork(ed_, s_));
+  EXPECT_EQ(d.blnAssignX[3], 0);
+  EXPECT_EQ(d.blnAssignX[5], -1);
+  EXPECT_EQ(d.blnAssignM[100], -1);
+  EXPECT_EQ(d.blnAssignM[101], -1);
+  EXPECT_EQ(ed_.doc.blnModified, -1);
+  EXPECT_EQ(ed_.devices.blnRebuildUsedComps, -1);
+  Undo(ed_);
+  EXPECT_EQ(d.blnAssignX[3], -1);
+  EXPECT_EQ(d.blnAssignX[5], 0);
+  EXPECT_EQ(d.blnAssignM[100], 0);
+  EXPECT_EQ(d.blnAssignM[101], 0);
+
+  // Clicking a lamp twice changes no table: OK still counts the class as
+  // changed but writes no undo record.
+  UsageMapState again;
+  LoadUsageMap(ed_, again);
+  SelectUsageClass(ed_, again, 4);
+  ToggleLampAssign(ed_, again, 7);
+  ToggleLampAssign(ed_, again, 7);
+  EXPECT_TRUE(CommitAssignWork(ed_, again));
+  EXPECT_EQ(d.blnAssignT[7], 0);
+}
+
+}  // namespace

@@ -1,0 +1,392 @@
+// The cross reference window as the user reaches it: View > Cross Reference
+// List in the main window, its sorting, go to, save and Esc, and the
+// printout's pages on the recording target.
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "editor/core/restext.h"
+#include "editor/crossref/crossrefpage.h"
+#include "editor/crossref/resourcepage.h"
+#include "editor/crossref/crossrefwindows.h"
+#include "editor/crossref/frmcrossref.h"
+#include "editor/crossref/frmprintinfo.h"
+#include "editor/crossref/frmresourceusing.h"
+#include "editor/core/devicedb.h"
+#include "editor/editing/undo.h"
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QCheckBox>
+#include <QLineEdit>
+#include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printstate.h"
+#include "editor/print/printtarget.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+namespace {
+
+using CrossRefWindowTest = MainFixture<>;
+
+QStringList Column(QTableWidget* grid, int column) {
+  QStringList out;
+  for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
+  return out;
+}
+
+TEST_F(CrossRefWindowTest, MenuOpensTheListAndRefusesWithoutProjectOrWhileMonitoring) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
+  CrossRefWindows* windows = main_->CrossRef();
+  ASSERT_NE(windows, nullptr);
+  EXPECT_EQ(ed_->roles.crossReference, windows);
+
+  ed_->doc.strFileState.clear();
+  Click("mnuCrossRefList");
+  ed_->doc.strFileState = QStringLiteral("New");
+  ed_->monitor.blnMonitorRunning = -1;
+  Click("mnuCrossRefList");
+  ed_->monitor.blnMonitorRunning = 0;
+  ASSERT_EQ(boxes_.boxes.size(), 2);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(4410));
+  EXPECT_EQ(boxes_.boxes[1].text, GetResText(6066));
+  EXPECT_EQ(windows->CrossRefWindow(), nullptr);
+
+  Click("mnuCrossRefList");
+  frmCrossRef* w = windows->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), GetResText(8470));
+  EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
+  QTableWidget* grid = w->Grid();
+  EXPECT_EQ(Column(grid, kCrNumber), (QStringList{"X0", "X1", "X2", "Y0", "T0", "T0", "D0"}));
+  EXPECT_EQ(Column(grid, kCrDrive), (QStringList{"", "", "", "*", "*", "", "*"}));
+  EXPECT_EQ(grid->horizontalHeaderItem(kCrDrive)->text(), QStringLiteral("Drive"));
+  EXPECT_TRUE(grid->isColumnHidden(kCrSortKey));
+
+  // A second menu click brings the same window forward.
+  Click("mnuCrossRefList");
+  EXPECT_EQ(windows->CrossRefWindow(), w);
+  EXPECT_EQ(boxes_.boxes.size(), 2);
+}
+
+TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\n"));
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  QTableWidget* grid = w->Grid();
+  QHeaderView* header = grid->horizontalHeader();
+  // The first "Drive" click sorts descending, written first.
+  emit header->sectionClicked(kCrDrive);
+  EXPECT_EQ(w->Sort().intCrossRefSortDir, 1);
+  EXPECT_EQ(Column(grid, kCrDrive).first(), QStringLiteral("*"));
+  // "Row" ascending, then descending.
+  emit header->sectionClicked(kCrRow);
+  EXPECT_EQ(Column(grid, kCrRow), (QStringList{" 0", " 0", " 0", " 1", " 1"}));
+  emit header->sectionClicked(kCrRow);
+  EXPECT_EQ(Column(grid, kCrRow), (QStringList{" 1", " 1", " 0", " 0", " 0"}));
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+  // A double click on the fourth row moves the ladder cursor to its cell
+  // (a contact of row 0, so the cursor leaves the start cell).
+  const int row = Column(grid, kCrRow)[3].trimmed().toInt();
+  const int col = Column(grid, kCrCol)[3].trimmed().toInt();
+  ASSERT_EQ(row, 0);
+  ASSERT_LT(col, 10);
+  ASSERT_GT(col, 0);
+  const QRect cell = grid->visualItemRect(grid->item(3, kCrNumber));
+  // The press that starts a double click comes first.
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  EXPECT_NE(ed_->view.blnCursorInContact, 0);
+  EXPECT_EQ(ed_->view.intRowOffset + ed_->view.intCursorCell / 10, row);
+  EXPECT_EQ(ed_->view.intCursorCell % 10, col);
+  EXPECT_EQ(main_->mdiArea->activeSubWindow(), w->Frame());
+}
+
+TEST_F(CrossRefWindowTest, SaveWritesTheListAndEscClosesStoringThePlace) {
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\n"));
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+
+  QTemporaryDir dir;
+  dialogs::ScriptedProvider files;
+  files.saveAnswers.push_back(std::nullopt);  // Cancel writes nothing
+  files.saveAnswers.push_back(dir.filePath(QStringLiteral("XREF.TXT")));
+  QAction* save = w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_Save"));
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  save->trigger();
+  QFile f(dir.filePath(QStringLiteral("XREF.TXT")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("Drive\tNumber\tNickname\tRow\tCol\tStep\tD32\tRemark\t\r\n"
+                                    "\tX0\t\t 0\t 0\t\t\tA\t\r\n"
+                                    "*\tY0\t\t 0\t 10\t\t\tOUT\t\r\n"));
+  EXPECT_EQ(files.fileRequests.size(), 2);
+  EXPECT_EQ(files.fileRequests[0].filter, GetResText(8806));
+
+  w->Frame()->move(30, 40);
+  QTest::keyClick(w->Grid(), Qt::Key_Escape);
+  EXPECT_EQ(main_->CrossRef()->CrossRefWindow(), nullptr);
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CrossRefLeft")),
+            QStringLiteral("450"));
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CrossRefTop")),
+            QStringLiteral("600"));
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(CrossRefWindowTest, ActivationRebuildsAfterAnEdit) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\n"));
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Grid()->rowCount(), 2);
+  ed_->ladder.udtContactCells[0][1].code = 'A';
+  ed_->ladder.udtContactCells[0][1].component = QStringLiteral("M3");
+  ed_->devices.blnRebuildUsedComps = -1;
+  w->Form_Activate();
+  EXPECT_EQ(Column(w->Grid(), kCrNumber), (QStringList{"X0", "Y0", "M3"}));
+  EXPECT_EQ(ed_->devices.blnRebuildUsedComps, 0);
+}
+
+TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 X7 ~ (Y0)\nM5 ~ (Y1)\n"));
+  Click("mnuResourceUsingList");
+  frmPrintInfo* w = main_->CrossRef()->ResourceListWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->windowTitle(), GetResText(8469));
+  QTableWidget* grid = w->Grid();
+  EXPECT_EQ(Column(grid, 0), (QStringList{"Number", "X0", "X7", "", "Number", "Y0", "Y1", "", "Number", "M5", ""}));
+  EXPECT_TRUE(w->CheckBox(0)->isChecked());
+  EXPECT_FALSE(w->CheckBox(3)->isChecked()) << "S has no used number";
+
+  // X from 1 to 7 only; an invalid range shows the range in force again.
+  w->RangeBox(0)->setText(QStringLiteral("1-7"));
+  QTest::keyClick(w->RangeBox(0), Qt::Key_Return);
+  EXPECT_EQ(Column(grid, 0).mid(0, 3), (QStringList{"Number", "X7", ""}));
+  w->RangeBox(0)->setText(QStringLiteral("7-1"));
+  QTest::keyClick(w->RangeBox(0), Qt::Key_Return);
+  EXPECT_EQ(w->RangeBox(0)->text(), QStringLiteral("1-7"));
+
+  // Unticking Y takes its block out.
+  w->CheckBox(1)->click();
+  EXPECT_EQ(Column(grid, 0), (QStringList{"Number", "X7", "", "Number", "M5", ""}));
+
+  // A model change resets the filters through the role.
+  ed_->roles.crossReference->PrintInfoInit();
+  EXPECT_EQ(main_->CrossRef()->Filters().intResFrom[0], 0);
+  EXPECT_EQ(main_->CrossRef()->Filters().blnResClassOn[1], -1);
+
+  // Save, then Esc closes the window.
+  QTemporaryDir dir;
+  dialogs::ScriptedProvider files;
+  files.saveAnswers.push_back(dir.filePath(QStringLiteral("RES.TXT")));
+  w->Popup()->findChild<QAction*>(QStringLiteral("mnuRL_Save"))->trigger();
+  QFile f(dir.filePath(QStringLiteral("RES.TXT")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("Number\tNickname\tComment\tWire Info\t\r\nX7\t"));
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_EQ(main_->CrossRef()->ResourceListWindow(), nullptr);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\n"));
+  CrossRefWindows* windows = main_->CrossRef();
+  ed_->doc.strFileState.clear();
+  Click("mnuViewResourceUsing");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(4410));
+  ed_->doc.strFileState = QStringLiteral("New");
+  Click("mnuViewResourceUsing");
+  frmResourceUsing* w = windows->ResourceUsingChild();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
+  EXPECT_TRUE(w->optDevice[0]->isChecked());
+  EXPECT_FALSE(w->ScrollBar()->isVisible()) << "X of KY1 fits without scrolling";
+
+  // A wheel notch over the child moves M by a page of 26 rows.
+  w->optDevice[2]->click();
+  ASSERT_TRUE(w->ScrollBar()->isVisible());
+  main_->mdiArea->setActiveSubWindow(w->Frame());
+  {
+    QWheelEvent wheel(QPointF(50, 50), w->Lamps()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w->Lamps(), &wheel);
+  }
+  EXPECT_EQ(w->ScrollBar()->value(), 26);
+  EXPECT_EQ(w->State().intClassFirstRow[2], 26);
+  w->optDevice[0]->click();
+
+  // X0 is used by the program, X5 is not: a click on X5 assigns it.
+  LampGridWidget* lamps = w->Lamps();
+  EXPECT_EQ(lamps->view.color[0], ed_->start.lngColorUsed);
+  QTest::mouseClick(lamps, Qt::LeftButton, {}, lamps->LampCentre(5));
+  EXPECT_EQ(lamps->view.color[5], ed_->start.lngColorAssigned);
+  EXPECT_EQ(ed_->devices.blnAssignX[5], 0) << "only the working copy changed";
+
+  // Cancel asks; No keeps the window, Yes closes it without a change.
+  boxes_.Answers({msgbox::No, msgbox::Yes});
+  w->cmdCancel->click();
+  ASSERT_EQ(windows->ResourceUsingChild(), w);
+  w->cmdCancel->click();
+  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(6121));
+  EXPECT_EQ(ed_->devices.blnAssignX[5], 0);
+
+  // Again, with OK: one undo group; its undo shows the modal map on X.
+  Click("mnuViewResourceUsing");
+  w = windows->ResourceUsingChild();
+  ASSERT_NE(w, nullptr);
+  w->optDevice[2]->click();  // M
+  w->txtNumFrom->setText(QStringLiteral("10"));
+  w->txtNumTo->setText(QStringLiteral("12"));
+  w->cbManualJoin->click();
+  w->optDevice[0]->click();
+  QTest::mouseClick(w->Lamps(), Qt::LeftButton, {}, w->Lamps()->LampCentre(5));
+  ed_->doc.blnModified = 0;
+  w->cmdOK->click();
+  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+  EXPECT_EQ(ed_->devices.blnAssignX[5], -1);
+  EXPECT_EQ(ed_->devices.blnAssignM[11], -1);
+  EXPECT_EQ(ed_->doc.blnModified, -1);
+
+  int shownClass = -1;
+  WhenDialogOpens([&](QWidget* d) {
+    auto* map = dynamic_cast<frmResourceUsing*>(d);
+    if (!map) return;
+    shownClass = map->State().intShownClass;
+    map->cmdOK->click();
+  });
+  Undo(*ed_);
+  EXPECT_EQ(ed_->devices.blnAssignX[5], 0);
+  EXPECT_EQ(ed_->devices.blnAssignM[10], 0);
+  EXPECT_EQ(shownClass, 0) << "the group's class";
+  EXPECT_EQ(windows->blnResUsingOk, 0) << "OK without a change commits nothing";
+}
+
+// The printout on the recording target.
+class CrossRefPrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ed_.doc.strProjectFile = QStringLiteral("/home/u/plc/PUMP.PLC");
+    ed_.start.strFixedFontName = QStringLiteral("Courier New");
+    ResetCrossRefList(list_);
+  }
+  void Entries(int n) {
+    for (int i = 0; i < n; ++i)
+      AddCrossRefEntry(ed_, list_, i, 10, QStringLiteral("Y%1").arg(i), QStringLiteral("OUT"), 0, 0);
+  }
+  // At size 11 a text line is 264 twips; rows of 284 twips.
+  void PaperForRows(int rows) {
+    printer_.paperHeight = printer_.offsetY + printer_.offsetBottom + 3 * 264 + rows * 284 + 100;
+  }
+  Editor ed_;
+  CrossRefList list_;
+  CrossRefPrintout p_;
+  RecordingPrintTarget printer_;
+};
+
+TEST_F(CrossRefPrintTest, PagesCountTheHeadingRowAndCarryPageNumbers) {
+  PaperForRows(20);
+  struct Case {
+    int entries;
+    int pages;
+  };
+  for (const Case c : {Case{0, 1}, Case{19, 1}, Case{20, 2}, Case{45, 3}}) {
+    ResetCrossRefList(list_);
+    Entries(c.entries);
+    PrintInit(ed_, printer_);
+    EXPECT_EQ(GetTotalPages(ed_, p_, printer_, list_), c.pages) << c.entries;
+    EXPECT_EQ(p_.intRowPerPage, 20);
+  }
+  PrintCrossRefInit2(ed_, p_, printer_);
+  EXPECT_EQ(p_.intRightX, 71 * 132);
+  ASSERT_TRUE(PrintCrossRefOne2(ed_, p_, list_, printer_, 1));
+  printer_.NewPage();
+  ASSERT_TRUE(PrintCrossRefOne2(ed_, p_, list_, printer_, 3));
+  printer_.EndDoc();
+  ASSERT_EQ(printer_.sheets.size(), 2u);
+  const std::vector<QString> first = printer_.Texts(0), last = printer_.Texts(1);
+  EXPECT_EQ(first.front(), QStringLiteral("PUMP.PLC"));
+  EXPECT_EQ(first[1], QStringLiteral("Drive"));
+  EXPECT_EQ(first.back(), QStringLiteral(" 1 / 3"));
+  EXPECT_EQ(last.back(), QStringLiteral(" 3 / 3"));
+  // Page 3 holds grid rows 40..45: five entries, eight texts each.
+  EXPECT_EQ(last.size(), 1u + 6 * 8 + 1);
+  EXPECT_EQ(last[2], QStringLiteral("Y39"));
+}
+
+TEST_F(CrossRefPrintTest, MarginsThatLeaveNoRowAreRefused) {
+  Entries(3);
+  PaperForRows(1);
+  p_.intRefMarginTop = 2000;
+  PrintInit(ed_, printer_);
+  EXPECT_EQ(GetTotalPages(ed_, p_, printer_, list_), 0);
+  EXPECT_EQ(p_.intRowPerPage, 0);
+  PrintCrossRefInit2(ed_, p_, printer_);
+  EXPECT_FALSE(PrintCrossRefOne2(ed_, p_, list_, printer_, 1));
+  printer_.EndDoc();
+  EXPECT_TRUE(printer_.sheets.empty() || printer_.sheets[0].empty());
+}
+
+TEST_F(CrossRefPrintTest, ResourcePagesLeaveOutTheFinalEmptyRow) {
+  // Landscape: 10 points (240 twips a line) and a rule gap of 20 twips;
+  // a body of 5200 twips holds 20 rows.
+  printer_.paperHeight = printer_.offsetY + printer_.offsetBottom + 5200 + 2 * 240 + 40;
+  ResourcePrintout p;
+  ed_.print.objPrintTarget = &printer_;
+  ResourceList res;
+  struct Case {
+    int rows;
+    int pages;
+  };
+  for (const Case c : {Case{21, 1}, Case{22, 2}, Case{5, 1}, Case{0, 0}}) {
+    res.rows.assign(size_t(c.rows), ResourceRow{QStringLiteral("D1"), QString(), QString(), QString()});
+    res.isHeading.assign(size_t(c.rows), false);
+    res.intResListRows = c.rows;
+    EXPECT_EQ(SetZoom(ed_, p, printer_, res), c.pages) << c.rows;
+    EXPECT_EQ(p.intRowPerPage, 20);
+  }
+  res.rows.assign(21, ResourceRow{QStringLiteral("D1"), QStringLiteral("pump"), QString(), QStringLiteral("*")});
+  res.rows[20] = ResourceRow{};
+  res.intResListRows = 21;
+  ASSERT_EQ(SetZoom(ed_, p, printer_, res), 1);
+  EXPECT_FLOAT_EQ(ed_.print.sngTwips, 15.0f);
+  PrintResourceInit2(ed_, p, printer_);
+  EXPECT_EQ(p.lngRightX, 110 * 120);
+  ASSERT_TRUE(PrintResourceOne2(ed_, p, res, 1));
+  printer_.EndDoc();
+  const std::vector<QString> texts = printer_.Texts(0);
+  EXPECT_EQ(texts.front(), QStringLiteral("PUMP.PLC"));
+  EXPECT_EQ(texts.back(), QStringLiteral(" 1 / 1"));
+  EXPECT_EQ(texts.size(), 1u + 20 * 4 + 1) << "the final empty row is not printed";
+
+  // Portrait: 7 points and a gap of 13.33 twips; margins that leave no
+  // room give no page.
+  p.intOrientation = 1;
+  SetZoom(ed_, p, printer_, res);
+  EXPECT_FLOAT_EQ(ed_.print.sngTwips, 10.0f);
+  p.intInfoMarginTop = 1000;
+  EXPECT_EQ(SetZoom(ed_, p, printer_, res), 0);
+  EXPECT_FALSE(PrintResourceOne2(ed_, p, res, 1));
+  ed_.print.objPrintTarget = nullptr;
+}
+
+}  // namespace
