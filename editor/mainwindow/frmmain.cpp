@@ -50,6 +50,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
 #include "editor/core/uifont.h"
+#include "editor/plcsettings/plcsettingswindows.h"
 #include "editor/print/printwindows.h"
 #include "editor/core/comparecontact.h"
 #include "editor/files/projectstate.h"
@@ -140,6 +141,9 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.ladderRows = this;
   printing_ = std::make_unique<ProgramPrinting>(ed_, this);
   ed_.roles.print = printing_.get();
+  plcSettingsWindows_ = std::make_unique<PlcSettingsWindows>(ed_, this);
+  ed_.roles.plcSettings = plcSettingsWindows_.get();
+  ed_.roles.modemDial = plcSettingsWindows_.get();
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));

@@ -51,6 +51,7 @@ class frm16x12;
 struct Editor;
 
 class ProgramPrinting;
+class PlcSettingsWindows;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -393,6 +394,7 @@ class frmMain : public QMainWindow,
   CommAnswers link_;
   // The program's printer and the print windows (ed.roles.print).
   std::unique_ptr<ProgramPrinting> printing_;
+  std::unique_ptr<PlcSettingsWindows> plcSettingsWindows_;
   RoleInterfaces previousRoles_;
   bool loaded_ = false;
   bool unloaded_ = false;

@@ -209,6 +209,15 @@ class OpsTest : public ::testing::Test {
     }
     return out;
   }
+  // The data field of every command cc heard.
+  QList<QByteArray> DataOf(const char* cc) {
+    QList<QByteArray> out;
+    for (QByteArray f : sim.Frames()) {
+      for (auto& b : f) b = char(b & 0x7F);
+      if (f.mid(3, 2) == cc) out << f.mid(5, f.indexOf('\x03') - 5);
+    }
+    return out;
+  }
   // Command codes heard, in order.
   QStringList Codes() {
     QStringList out;
