@@ -44,16 +44,26 @@ frmConfig::frmConfig(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   auto* outer = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   outer->addLayout(grid);
+  // Base headings, slot labels and buttons at 12 point, the other headings
+  // at 9; the addresses and the warning in the fixed-pitch font.
+  const QFont big = MakeFont(ed_.start.strUiFontName, 12);
+  const QFont small = MakeFont(ed_.start.strUiFontName, 9);
+  const QFont address = MakeFont(ed_.start.strMonoFontName, FontSizeOfText(1099));
+  auto label = [this](const QString& text, const QFont& font) {
+    auto* l = new QLabel(text, this);
+    l->setFont(font);
+    return l;
+  };
   int row = 0;
   for (int base = 0; base < 4; ++base) {
-    grid->addWidget(new QLabel(GetResText(8311) + QStringLiteral(" ") + QString::number(base), this), row, 0);
-    grid->addWidget(new QLabel(GetResText(8313), this), row, 1);
-    grid->addWidget(new QLabel(GetResText(8314), this), row, 2, 1, 3);
-    grid->addWidget(new QLabel(GetResText(8315), this), row, 5, 1, 3);
+    grid->addWidget(label(GetResText(8311) + QStringLiteral(" ") + QString::number(base), big), row, 0);
+    grid->addWidget(label(GetResText(8313), small), row, 1);
+    grid->addWidget(label(GetResText(8314), small), row, 2, 1, 3);
+    grid->addWidget(label(GetResText(8315), small), row, 5, 1, 3);
     ++row;
     for (int pos = 0; pos < 8; ++pos, ++row) {
       const int s = base * 8 + pos;
-      grid->addWidget(new QLabel(GetResText(8312) + QStringLiteral(" ") + QString::number(pos), this), row, 0);
+      grid->addWidget(label(GetResText(8312) + QStringLiteral(" ") + QString::number(pos), big), row, 0);
       lblModuleName[size_t(s)] = new QLabel(this);
       lblModuleName[size_t(s)]->setObjectName(QStringLiteral("lblModuleName%1").arg(s));
       grid->addWidget(lblModuleName[size_t(s)], row, 1);
@@ -66,8 +76,10 @@ frmConfig::frmConfig(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
         grp.start = new QLineEdit(this);
         grp.start->setObjectName(QStringLiteral("txtStartAdrs_%1_%2").arg(letter).arg(s));
         grp.start->setMaxLength(2);
-        grp.start->setFont(MakeFont(ed_.start.strMonoFontName, FontSizeOfText(1099)));
+        grp.letter->setFont(address);
+        grp.start->setFont(address);
         grp.others = new QLabel(this);
+        grp.others->setFont(address);
         grp.others->setObjectName(QStringLiteral("lbl_%1_Others_%2").arg(letter).arg(s));
         grid->addWidget(grp.letter, row, x ? 2 : 5);
         grid->addWidget(grp.start, row, x ? 3 : 6);
@@ -80,12 +92,15 @@ frmConfig::frmConfig(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setWordWrap(true);
   Label1->setAutoFillBackground(true);
+  Label1->setFont(MakeFont(ed_.start.strMonoFontName, FontSizeOfText(1097)));
   outer->addWidget(Label1);
   auto* buttons = new QHBoxLayout;
   cmdOk = new QPushButton(GetResText(8317), this);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdCancel = new QPushButton(GetResText(2002), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  cmdOk->setFont(big);
+  cmdCancel->setFont(big);
   buttons->addWidget(cmdOk);
   buttons->addWidget(cmdCancel);
   outer->addLayout(buttons);

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "editor/comm/commstate.h"
+#include "editor/comm/dispatch.h"
+#include "editor/comm/tests/quietclock.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/plcsettings/frmconfig.h"
@@ -276,6 +278,70 @@ TEST_F(ModemDial, ReopenedShowsTheLastNumberAndTheStoredTimeout) {
   EXPECT_EQ(number, "5551234");
   EXPECT_EQ(timeout, "50");
   EXPECT_EQ(ed->comm.blnPressDial, 0) << "closed without Dial";
+}
+
+// The dial window in front of a real dial through the simulated modem.
+class ModemDialCall : public ModemDial {
+ public:
+  class Host : public CommHost {
+   public:
+    void ShowPanel(int, bool) override {}
+    void SetPanelPicture(int, int) override {}
+    void ShowModemDialing() override {}
+    void UnloadModemDialing() override {}
+    void EnableMainWindow(bool) override {}
+  };
+  plcsim::Fixture::Options SimOptions() override {
+    plcsim::Fixture::Options o;
+    o.modem = true;
+    o.extraArgs << "--modem-guard-ms" << "100" << "--modem-dial-ms" << "50";
+    return o;
+  }
+  void SetUp() override {
+    ModemDial::SetUp();
+    ed->comm.intConnectType = 1;
+    disp = std::make_unique<CommDispatcher>(*ed, com, nullptr, &host);
+    ed->comm.ops.objCommPort = &disp->Link();
+    quiet = std::make_unique<QuietLineClock>(
+        [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
+    com.close();
+    ASSERT_TRUE(disp->EnsureCommPortOpen());
+    ASSERT_EQ(ed->comm.strModemState, "Command Mode");
+  }
+  void TearDown() override {
+    quiet.reset();
+    ed->comm.ops.objCommPort = nullptr;
+    disp.reset();
+    ModemDial::TearDown();
+  }
+  Host host;
+  std::unique_ptr<QuietLineClock> quiet;
+  std::unique_ptr<CommDispatcher> disp;
+};
+
+TEST_F(ModemDialCall, TheTypedNumberIsDialledAfterTheTimeoutIsStored) {
+  QString storedWhenDialling;
+  WhenShown<frmModemDial>([&](frmModemDial& w) {
+    QTest::keyClicks(w.txtPhoneNum, QStringLiteral(" 4445678 "));
+    w.txtTimeout->selectAll();
+    QTest::keyClicks(w.txtTimeout, QStringLiteral("45"));
+    w.cbDial->click();
+    storedWhenDialling = Stored();
+  });
+  disp->Communication(QStringLiteral("ModemDial"));
+  EXPECT_EQ(storedWhenDialling, "45");
+  EXPECT_EQ(sim.Value("modem dialed"), "4445678");
+  EXPECT_EQ(ed->comm.strModemState, "Data Mode") << ed->main.strStatusMsg.toStdString();
+}
+
+TEST_F(ModemDialCall, ClosedWithoutDialNothingIsDialled) {
+  WhenShown<frmModemDial>([](frmModemDial& w) {
+    w.txtPhoneNum->setText(QStringLiteral("4445678"));
+    w.close();
+  });
+  disp->Communication(QStringLiteral("ModemDial"));
+  EXPECT_EQ(ed->comm.strModemState, "Command Mode");
+  EXPECT_NE(sim.Value("modem dialed"), "4445678");
 }
 
 }  // namespace

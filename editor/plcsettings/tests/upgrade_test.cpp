@@ -230,6 +230,29 @@ TEST_F(Upgrade, StrayClickAfterArmingChecksTheImageBeforeSending) {
   EXPECT_FALSE(QFile::exists(path + ".bin"));
 }
 
+TEST_F(Upgrade, FileThatCannotBeReadIsReported) {
+  Plc(24, 120);
+  const QString good = Image("good.BIN", 24, 125);
+  bool okAfter = true;
+  QString label = QStringLiteral("?");
+  WhenShown<frmUgPlcSysPgm>([&](frmUgPlcSysPgm& w) {
+    Browse(w, good);
+    EXPECT_TRUE(w.cbOK->isEnabled());
+    boxes.boxes.clear();
+    w.ReadImage(dir.filePath(QStringLiteral("gone.BIN")));
+    okAfter = w.cbOK->isEnabled();
+    label = w.lblInputFileName->text();
+    w.cbCancel->click();
+  });
+  UpdateSysPgm(*ed, *port, St());
+  EXPECT_FALSE(okAfter);
+  EXPECT_EQ(label, QString());
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_TRUE(boxes.boxes[0].text.contains("frmUgPlcSysPgm")) << boxes.boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes.boxes[0].text.contains("gone.BIN")) << boxes.boxes[0].text.toStdString();
+  EXPECT_EQ(Codes(), QStringList({"50"}));
+}
+
 TEST_F(Upgrade, ProductionWindowSendsItself) {
   Plc(22, 120);
   const QString path = Image("prod.BIN", 22, 130, 300);
