@@ -152,6 +152,14 @@ inline void FillProgram(Editor& ed, int steps) {
   AssembleProgram(ed, lines);
 }
 
+// The simulated PLC behind its modem, with short guard and dial times.
+inline plcsim::Fixture::Options ModemSimOptions() {
+  plcsim::Fixture::Options o;
+  o.modem = true;
+  o.extraArgs << "--modem-guard-ms" << "100" << "--modem-dial-ms" << "50";
+  return o;
+}
+
 // The editor, the simulated PLC on a pseudo-terminal and the main port.
 class OpsTest : public ::testing::Test {
  public:

@@ -291,12 +291,7 @@ class ModemDialCall : public ModemDial {
     void UnloadModemDialing() override {}
     void EnableMainWindow(bool) override {}
   };
-  plcsim::Fixture::Options SimOptions() override {
-    plcsim::Fixture::Options o;
-    o.modem = true;
-    o.extraArgs << "--modem-guard-ms" << "100" << "--modem-dial-ms" << "50";
-    return o;
-  }
+  plcsim::Fixture::Options SimOptions() override { return opstest::ModemSimOptions(); }
   void SetUp() override {
     ModemDial::SetUp();
     ed->comm.intConnectType = 1;
