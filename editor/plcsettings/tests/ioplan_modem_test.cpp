@@ -73,6 +73,25 @@ TEST_F(IoPlan, OverlapIsShownAndRefusedThenMendedAndSent) {
   EXPECT_EQ(sim.Get("plan"), Plan({{1, 0, 128}, {1, 2, 128}}));
 }
 
+TEST_F(IoPlan, RunRefusedForThePlanThenPlannedAndRun) {
+  // The PLC detected a 16-input module the stored plan lacks: run answers 27.
+  ASSERT_TRUE(sim.Set("plan", QString(192, '0')));
+  ASSERT_TRUE(sim.Set("detected", Plan({{1, 0, 128}, {5, 2, 128}})));
+  QStringList ranges;
+  WhenShown<frmConfig>([&](frmConfig& w) {
+    ranges = {w.groupX[0].others->text(), w.groupX[1].others->text()};
+    boxes.Answer(msgbox::Yes);  // the confirmation of Send
+    boxes.Answer(msgbox::Yes);  // run now
+    w.cmdOk->click();
+  });
+  boxes.Answers({msgbox::OK, msgbox::Yes});  // the refusal, then "set up the I/O configuration?"
+  PlcRun(*ed, *port, St());
+  EXPECT_EQ(ranges, QStringList({"0-X017", "0-X037"}));
+  EXPECT_EQ(Codes(), QStringList({"03", "01", "12", "11", "01", "03"}));
+  EXPECT_EQ(sim.Get("plan"), sim.Get("detected"));
+  EXPECT_EQ(sim.Get("running"), "1");
+}
+
 TEST_F(IoPlan, StartEdits) {
   struct Case {
     const char* typed;
