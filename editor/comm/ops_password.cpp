@@ -34,6 +34,12 @@ void ShowPasswordDialog(Editor& ed) {
   if (!ed.comm.ops.blnPswCancel) psw = psw.leftJustified(8, ' ', true);
 }
 
+// The typed password leaves memory once its command has been sent.
+void ForgetPassword(Editor& ed) {
+  ed.plcSettings.strPlcPassword.fill('\0');
+  ed.plcSettings.strPlcPassword.clear();
+}
+
 // The result of a check of mode: the password when one is needed, else
 // true unless the status read failed or the memory pack is missing.
 bool PasswordCheck(Editor& ed, LinkPort& port, const QString& station, const QString& mode, const char* command) {
@@ -84,7 +90,9 @@ bool SendPassword(Editor& ed, LinkPort& port, const QString& station, const QStr
   if (ed.comm.ops.blnPswCancel) return false;
   StatusText(ed, 4501);
   Delay(0.11f);
-  return Tx(ed, port, station, command.toLatin1().constData());
+  const bool ok = Tx(ed, port, station, command.toLatin1().constData());
+  ForgetPassword(ed);
+  return ok;
 }
 
 bool UploadPasswordCheck(Editor& ed, LinkPort& port, const QString& station) {
@@ -102,7 +110,9 @@ bool PlcToMpCheck(Editor& ed, LinkPort& port, const QString& station) {
 void SetNewPassword(Editor& ed, LinkPort& port, const QString& station) {
   ShowPasswordDialog(ed);
   if (ed.comm.ops.blnPswCancel) return;
-  if (Tx(ed, port, station, csPgmPSW_Write)) ShowMessage(GetResText(4181), kInfo);
+  const bool ok = Tx(ed, port, station, csPgmPSW_Write);
+  ForgetPassword(ed);
+  if (ok) ShowMessage(GetResText(4181), kInfo);
 }
 
 void PasswordSetting(Editor& ed, LinkPort& port, const QString& station) {

@@ -30,7 +30,7 @@ class PortDialog {
 
 // The modem dial window, shown modally: it leaves the trimmed number in
 // ed.comm.strPhoneNumber and sets ed.comm.blnPressDial when closed with
-// Dial. Not wired yet.
+// Dial. Implemented by PlcSettingsWindows (editor/plcsettings).
 class ModemDialWindow {
  public:
   virtual ~ModemDialWindow() = default;
@@ -40,7 +40,8 @@ class ModemDialWindow {
 // The PLC settings and firmware dialogs of the operations. They leave their
 // results in ed.comm.ops (and the texts they build in the owners' states); the
 // operations set the "cancelled" results before each call, so a dialog that
-// does not exist cancels. Not built yet.
+// does not exist cancels. Implemented by PlcSettingsWindows
+// (editor/plcsettings), wired by frmMain.
 class PlcSettingsDialogs {
  public:
   virtual ~PlcSettingsDialogs() = default;

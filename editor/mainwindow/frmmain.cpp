@@ -52,6 +52,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
 #include "editor/core/uifont.h"
+#include "editor/plcsettings/plcsettingswindows.h"
 #include "editor/print/printwindows.h"
 #include "editor/core/comparecontact.h"
 #include "editor/files/projectstate.h"
@@ -152,6 +153,9 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
       });
   editingWindows->setObjectName(QStringLiteral("editingWindows"));
   editingWindows->Wire();
+  plcSettingsWindows_ = std::make_unique<PlcSettingsWindows>(ed_, this);
+  ed_.roles.plcSettings = plcSettingsWindows_.get();
+  ed_.roles.modemDial = plcSettingsWindows_.get();
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));

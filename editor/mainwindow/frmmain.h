@@ -55,6 +55,7 @@ struct Editor;
 
 class ProgramPrinting;
 class CrossRefWindows;
+class PlcSettingsWindows;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -437,6 +438,7 @@ class frmMain : public QMainWindow,
   // The program's printer and the print windows (ed.roles.print).
   std::unique_ptr<ProgramPrinting> printing_;
   std::unique_ptr<CrossRefWindows> crossRef_;
+  std::unique_ptr<PlcSettingsWindows> plcSettingsWindows_;
   RoleInterfaces previousRoles_;
   bool loaded_ = false;
   bool unloaded_ = false;

@@ -152,6 +152,14 @@ inline void FillProgram(Editor& ed, int steps) {
   AssembleProgram(ed, lines);
 }
 
+// The simulated PLC behind its modem, with short guard and dial times.
+inline plcsim::Fixture::Options ModemSimOptions() {
+  plcsim::Fixture::Options o;
+  o.modem = true;
+  o.extraArgs << "--modem-guard-ms" << "100" << "--modem-dial-ms" << "50";
+  return o;
+}
+
 // The editor, the simulated PLC on a pseudo-terminal and the main port.
 class OpsTest : public ::testing::Test {
  public:
@@ -206,6 +214,15 @@ class OpsTest : public ::testing::Test {
       for (auto& b : f) b = char(b & 0x7F);
       if (f.size() < 9 || f.mid(3, 2) != cc.toLatin1()) continue;
       out << f.mid(5, 4).toInt(nullptr, 16);
+    }
+    return out;
+  }
+  // The data field of every command cc heard.
+  QList<QByteArray> DataOf(const char* cc) {
+    QList<QByteArray> out;
+    for (QByteArray f : sim.Frames()) {
+      for (auto& b : f) b = char(b & 0x7F);
+      if (f.mid(3, 2) == cc) out << f.mid(5, f.indexOf('\x03') - 5);
     }
     return out;
   }

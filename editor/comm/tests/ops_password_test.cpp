@@ -22,15 +22,6 @@ std::function<void(Editor&)> Type(const QByteArray& text) {
 
 class Password : public OpsTest {
  public:
-  // The data field of every command cc heard.
-  QList<QByteArray> DataOf(const char* cc) {
-    QList<QByteArray> out;
-    for (QByteArray f : sim.Frames()) {
-      for (auto& b : f) b = char(b & 0x7F);
-      if (f.mid(3, 2) == cc) out << f.mid(5, f.indexOf('\x03') - 5);
-    }
-    return out;
-  }
   void Protect(const char* which, const char* text) {
     ASSERT_TRUE(sim.Set(which, text));
     ASSERT_TRUE(sim.Set(QString::fromLatin1(which) == "password" ? "pwlock" : "packpwlock", "1"));

@@ -51,12 +51,7 @@ class ModemHost : public CommHost {
 
 class Modem : public OpsTest {
  public:
-  plcsim::Fixture::Options SimOptions() override {
-    plcsim::Fixture::Options o;
-    o.modem = true;
-    o.extraArgs << "--modem-guard-ms" << "100" << "--modem-dial-ms" << "50";
-    return o;
-  }
+  plcsim::Fixture::Options SimOptions() override { return ModemSimOptions(); }
   void SetUp() override {
     TestApp<QCoreApplication>();
     OpsTest::SetUp();

@@ -9,6 +9,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +48,8 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/roles.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/plcsettings/frmpassword.h"
+#include "editor/plcsettings/frmsetting_rtc.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -591,3 +596,82 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
 }
 
 }  // namespace
+
+// --- The PLC settings windows the menus reach ---------------------------------
+
+namespace {
+
+// Acts on the first shown top-level window of type W at a later turn of the
+// event loop; the turns are bounded, the clock plays no part.
+template <class W>
+void OnWindow(std::function<void(W&)> act, int turnsLeft = 2000) {
+  QTimer::singleShot(0, [act, turnsLeft] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* window = dynamic_cast<W*>(w); window && window->isVisible()) {
+        act(*window);
+        return;
+      }
+    }
+    if (turnsLeft <= 0) {
+      ADD_FAILURE() << "the expected window was not shown";
+      return;
+    }
+    OnWindow<W>(act, turnsLeft - 1);
+  });
+}
+
+}  // namespace
+
+TEST_F(MenusTest, ClockWindowFromTheSystemMenu) {
+  StartPlc();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(sim.Set("clockfrozen", "1"));
+  ASSERT_TRUE(sim.Set("clock", "2026-01-02T03:04:05 6"));
+  QString year;
+  OnWindow<frmSetting_RTC>([&](frmSetting_RTC& w) {
+    year = w.lblPLC[0]->text();
+    w.optTimeSrc1->click();
+    w.DTPicker1->setDate(QDate(2026, 12, 15));
+    w.DTPicker2->setTime(QTime(18, 9, 5));
+    w.cbSet->click();
+    OnWindow<frmSetting_RTC>([](frmSetting_RTC& again) { again.cbQuit->click(); });
+  });
+  Run("mnuSystem__RTC_Write");
+  EXPECT_EQ(year, "2026");
+  EXPECT_EQ(Codes().count("21"), 1);
+  EXPECT_EQ(sim.Get("clock"), "2026-12-15T18:09:05 3");
+  EXPECT_EQ(ed->main.blnShowTime_PLC, 0);
+}
+
+TEST_F(MenusTest, PasswordSettingFromTheCommunicationMenu) {
+  StartPlc();
+  if (HasFatalFailure()) return;
+  OnWindow<frmPassword>([](frmPassword& w) {
+    QTest::keyClicks(w.txtOldPassword, QStringLiteral("menu123"));
+    w.cmdOk->click();
+  });
+  Run("mnuCommPasswordSetting");
+  EXPECT_TRUE(Codes().contains("81"));
+  EXPECT_EQ(sim.Value("check password menu123"), "1");
+  EXPECT_TRUE(Boxes().contains(GetResText(4181)));
+}
+
+TEST_F(MenusTest, UploadOfALockedProgram) {
+  StartPlc();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(sim.Set("password", "lock8765"));
+  ASSERT_TRUE(sim.Set("pwlock", "1"));
+  QString caption;
+  OnWindow<frmPassword>([&](frmPassword& w) {
+    caption = w.windowTitle();
+    QTest::keyClicks(w.txtOldPassword, QStringLiteral("lock8765"));
+    w.cmdOk->click();
+  });
+  boxes.Answers({msgbox::OK, msgbox::OK, msgbox::OK, msgbox::OK});
+  Run("mnuCommUpload");
+  EXPECT_EQ(caption, GetResText(4190));
+  const QStringList codes = Codes();
+  EXPECT_TRUE(codes.contains("80"));
+  EXPECT_TRUE(codes.contains("31")) << codes.join(' ').toStdString();
+  EXPECT_EQ(sim.Get("unlocked"), "plc=1 pack=0");
+}

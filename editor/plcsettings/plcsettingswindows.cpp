@@ -1,0 +1,68 @@
+#include "editor/plcsettings/plcsettingswindows.h"
+
+#include "editor/comm/commstate.h"
+#include "editor/comm/linkport.h"
+#include "editor/comm/ops.h"
+#include "editor/core/editor.h"
+#include "editor/plcsettings/frmconfig.h"
+#include "editor/plcsettings/frmmodemdial.h"
+#include "editor/plcsettings/frmpassword.h"
+#include "editor/plcsettings/frmsetting_rtc.h"
+#include "editor/plcsettings/frmsettinguart.h"
+#include "editor/plcsettings/frmugplcsyspgm.h"
+
+PlcSettingsWindows::PlcSettingsWindows(Editor& ed, QWidget* parent) : ed_(ed), parent_(parent) {}
+
+PlcSettingsWindows::~PlcSettingsWindows() { delete rtc_.data(); }
+
+void PlcSettingsWindows::frmConfig_ShowModal() {
+  frmConfig dialog(ed_, parent_);
+  dialog.exec();
+}
+
+void PlcSettingsWindows::frmSettingUART_ShowModal() {
+  frmSettingUART dialog(ed_, parent_);
+  dialog.exec();
+}
+
+bool PlcSettingsWindows::frmSetting_RTC_Show() {
+  if (!rtc_) rtc_ = new frmSetting_RTC(ed_, parent_);
+  rtc_->show();
+  rtc_->raise();
+  return true;
+}
+
+void PlcSettingsWindows::frmSetting_RTC_ShowPlcClock() {
+  if (rtc_) rtc_->Refresh();
+}
+
+void PlcSettingsWindows::frmSetting_RTC_Unload() {
+  if (!rtc_) return;
+  rtc_->close();
+  delete rtc_.data();
+}
+
+frmSetting_RTC* PlcSettingsWindows::ClockWindow() const { return rtc_.data(); }
+
+void PlcSettingsWindows::frmPassword_ShowModal() {
+  frmPassword dialog(ed_, parent_);
+  dialog.exec();
+}
+
+void PlcSettingsWindows::frmUgPlcSysPgm_ShowModal() {
+  frmUgPlcSysPgm window(ed_, parent_);
+  window.exec();
+}
+
+void PlcSettingsWindows::frmUgPlcSysPgmProduce_ShowModal() {
+  // The production variant sends the image itself, over the main port.
+  frmUgPlcSysPgm window(ed_, parent_, [this] {
+    if (LinkPort* port = ed_.comm.ops.objCommPort) DownloadSysPgm2(ed_, *port, ed_.comm.strStNo);
+  });
+  window.exec();
+}
+
+void PlcSettingsWindows::frmModemDial_ShowModal() {
+  frmModemDial dialog(ed_, parent_);
+  dialog.exec();
+}

@@ -1,0 +1,39 @@
+// The PLC settings dialogs and the modem dial dialog as the PLC operations
+// ask for them: each call opens the real window (modal, except the clock
+// window, which stays open while the clock operation reads the PLC clock).
+// Created by the main window, which wires it into ed.roles.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "editor/comm/roles.h"
+
+class QDialog;
+class QWidget;
+class frmSetting_RTC;
+struct Editor;
+
+class PlcSettingsWindows : public PlcSettingsDialogs, public ModemDialWindow {
+ public:
+  PlcSettingsWindows(Editor& ed, QWidget* parent);
+  ~PlcSettingsWindows() override;
+
+  void frmConfig_ShowModal() override;
+  void frmSettingUART_ShowModal() override;
+  bool frmSetting_RTC_Show() override;
+  void frmSetting_RTC_ShowPlcClock() override;
+  void frmSetting_RTC_Unload() override;
+  void frmPassword_ShowModal() override;
+  void frmUgPlcSysPgm_ShowModal() override;
+  void frmUgPlcSysPgmProduce_ShowModal() override;
+  void frmModemDial_ShowModal() override;
+
+  // The clock window while it is open.
+  frmSetting_RTC* ClockWindow() const;
+
+ private:
+  Editor& ed_;
+  QWidget* parent_;
+  QPointer<frmSetting_RTC> rtc_;
+};
