@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "editor/comm/commanswers.h"
 #include "editor/comm/roles.h"
@@ -47,6 +48,8 @@ class QTimer;
 class QToolBar;
 class frm16x12;
 struct Editor;
+
+class EntryWindows;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -208,6 +211,10 @@ class frmMain : public QMainWindow,
   void mnuShiftRight_Click();
   void mnuEditCompComment_Click();
   void mnuEditLadder_NetCmt_Click();
+  // View > Instruction List: the instruction list window (not modal).
+  void mnuInstList_Click();
+  // The entry subsystem's windows this window opens (ed.roles answers).
+  EntryWindows* EntryWindowsOf() const { return entryWindows_.get(); }
   void mnuDelLine2_Click();
   void mnuNumSys10_Click();
   void mnuNumSys16_Click();
@@ -388,6 +395,9 @@ class frmMain : public QMainWindow,
   EditingAnswers editing_;
   CommAnswers link_;
   RoleInterfaces previousRoles_;
+  // The entry subsystem's windows (application instruction, comment table,
+  // net comment, instruction list).
+  std::unique_ptr<EntryWindows> entryWindows_;
   bool loaded_ = false;
   bool unloaded_ = false;
   int32_t frameTopAtStart_ = 0;
