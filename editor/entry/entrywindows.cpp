@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "editor/entry/frmentry_comment_comp2.h"
 #include "editor/entry/frmentry_comment_net.h"
 #include "editor/entry/frmentry_fun.h"
 #include "editor/entry/frminstlist.h"
@@ -15,7 +16,10 @@ void EntryWindows::frmEntry_Fun_ShowModal() {
   dlg.exec();
 }
 
-void EntryWindows::frmEntry_Comment_Comp2_ShowModal() {}
+void EntryWindows::frmEntry_Comment_Comp2_ShowModal() {
+  frmEntry_Comment_Comp2 dlg(ed_, parent_);
+  dlg.exec();
+}
 
 void EntryWindows::frmEntry_Comment_Net_ShowModal() {
   frmEntry_Comment_Net dlg(ed_, parent_);

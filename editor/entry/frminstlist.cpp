@@ -67,6 +67,10 @@ frmInstList::frmInstList(Editor& ed, QWidget* parent) : QWidget(parent, Qt::Wind
 }
 
 frmInstList::~frmInstList() {
+  for (QObject* o : std::initializer_list<QObject*>{List1, Text1, Panels[1]}) {
+    o->removeEventFilter(this);
+    o->disconnect(this);
+  }
   // Unload: the ladder view takes mouse presses again.
   ed_.entry.blnInstListOpen = 0;
 }
