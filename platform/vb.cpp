@@ -132,4 +132,16 @@ QString Str(double v) {
   return v < 0 ? t : u' ' + t;
 }
 
+QString RTrim(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1] == u' ') --end;
+  return text.left(end);
+}
+
+QString Trim(const QString& text) {
+  qsizetype from = 0;
+  while (from < text.size() && text[from] == u' ') ++from;
+  return RTrim(text.mid(from));
+}
+
 }  // namespace vb

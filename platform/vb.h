@@ -50,4 +50,8 @@ QString Oct(int64_t v);
 // Str$: a leading blank for zero and positive numbers, "-" for negative ones.
 QString Str(double v);
 
+// Trim$ and RTrim$: blanks only (a CR, a TAB or a line feed stays).
+QString Trim(const QString& text);
+QString RTrim(const QString& text);
+
 }  // namespace vb

@@ -17,19 +17,11 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/condcheck.h"
 #include "platform/messagebox.h"
+#include "platform/vb.h"
 
 namespace {
 
 constexpr int16_t kFunAsc = 76;
-
-// Leading and trailing blanks off, as the cell keeps its texts.
-QString TrimSpaces(const QString& text) {
-  qsizetype from = 0;
-  qsizetype to = text.size();
-  while (from < to && text[from] == u' ') ++from;
-  while (to > from && text[to - 1] == u' ') --to;
-  return text.mid(from, to - from);
-}
 
 }  // namespace
 
@@ -62,7 +54,7 @@ FunPreResult FunPreEntryCommit(Editor& ed, QString& line, const typLadderRow& sa
   if (!CheckAppInstruction(ed, line)) return FunPreResult::StayOpen;
 
   const bool ascText = mnemonic == QLatin1String("ASC") || mnemonic == QLatin1String("ASCP");
-  const QString stored = ascText ? TrimSpaces(line) : TrimSpaces(line).toUpper();
+  const QString stored = ascText ? vb::Trim(line) : vb::Trim(line).toUpper();
   StoreFunctionBox(ed, row, savedRow, savedRow.instruction != line, stored);
   return FunPreResult::Written;
 }

@@ -5,11 +5,11 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
-#include "editor/files/binfile.h"
 #include "editor/instructions/assembler.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
+#include "platform/vb.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
@@ -63,7 +63,7 @@ bool CheckInstLine(Editor& ed, const QString& text) {
 }
 
 QString InstListMnemonic(const QString& line) {
-  return binfile::TrimRightBlanks(line.mid(kInstListStepField, kMnemonicColumns));
+  return vb::RTrim(line.mid(kInstListStepField, kMnemonicColumns));
 }
 
 bool MpsMppBalanced(const QStringList& lines) {
@@ -107,7 +107,7 @@ void RestoreInstListOpening(Editor& ed, const std::vector<QString>& opening) {
   auto& il = ed.prog.strILLines;
   for (size_t i = 0; i < il.size(); ++i) {
     const QString l = i < opening.size() ? opening[i] : QString();
-    il[i] = binfile::TrimRightBlanks(l.left(kMnemonicColumns)) + l.mid(kMnemonicColumns);
+    il[i] = vb::RTrim(l.left(kMnemonicColumns)) + l.mid(kMnemonicColumns);
   }
   ed.construct.intConstructError = 0;
   ConstructLadder(ed, true);

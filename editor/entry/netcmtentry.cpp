@@ -8,11 +8,11 @@
 #include "editor/editing/undokinds.h"
 #include "editor/entry/entrycommit.h"
 #include "editor/entry/entrystate.h"
-#include "editor/files/binfile.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/translate.h"
+#include "platform/vb.h"
 
 bool NetCmtLineFits(const QString& line) { return NetCommentByteCount(line) <= kNetCmtLineBytes; }
 
@@ -24,8 +24,8 @@ void NetCmtLinesOf(const QString& comment, QString& first, QString& second) {
 }
 
 QString ComposeNetComment(const QString& first, const QString& second) {
-  const QString a = binfile::TrimRightBlanks(first);
-  const QString b = binfile::TrimRightBlanks(second);
+  const QString a = vb::RTrim(first);
+  const QString b = vb::RTrim(second);
   QString out = a;
   // A full first line runs on into the second without a break.
   if (NetCommentByteCount(first) < kNetCmtLineBytes && !b.isEmpty()) out += QChar(u'\r');
