@@ -28,16 +28,6 @@ class NetCommentPlc : public opstest::OpsTest {
   static void SetUpTestSuite() {
     if (!QApplication::instance()) new QApplication(argc_, argv_);
   }
-  std::unique_ptr<Editor> Fresh() {
-    auto other = std::make_unique<Editor>();
-    fwd->Wire(*other);
-    other->model.lngPlcType = kModelKY2;
-    SetPlcType(*other, kModelKY2);
-    InitCommChars(*other);
-    other->comm.intCommPort = kCom;
-    other->comm.ops.objCommPort = port.get();
-    return other;
-  }
 };
 
 TEST_F(NetCommentPlc, EnteredCommentComesBackOnUpload) {
