@@ -316,3 +316,34 @@ TEST_F(InstListTest, TooLongListIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pop-up over the ladder editor: the window goes when its list loses the
+// focus to another window while no line is edited, and stays while one is.
+TEST_F(InstListTest, LosingTheFocusClosesTheWindow) {
+  QWidget other;
+  other.show();
+  Open(QStringLiteral("X0 ~ (Y0)"));
+  // An open line edit keeps it.
+  QTest::keyClicks(win_->List1, QStringLiteral("L"));
+  ASSERT_FALSE(win_->Text1->isHidden());
+  QApplication::setActiveWindow(&other);
+  other.setFocus();
+  QApplication::processEvents();
+  ASSERT_FALSE(win_.isNull());
+  EXPECT_TRUE(win_->isVisible());
+  // Back, the edit given up, and away again: the window closes.
+  QApplication::setActiveWindow(win_);
+  win_->List1->setFocus();
+  QApplication::processEvents();
+  EXPECT_TRUE(win_->Text1->isHidden());
+  QApplication::setActiveWindow(&other);
+  other.setFocus();
+  for (int i = 0; i < 50 && !win_.isNull() && win_->isVisible(); ++i) QApplication::processEvents();
+  EXPECT_TRUE(win_.isNull() || !win_->isVisible());
+  EXPECT_EQ(ed().entry.blnInstListOpen, 0);
+  EXPECT_TRUE(sink_.boxes.isEmpty());
+}
+
+}  // namespace
