@@ -88,6 +88,8 @@ frmEntry_Fun::frmEntry_Fun(Editor& ed, QWidget* parent) : EntryDialogBase(ed, pa
     connect(cmdParReference[i], &QPushButton::clicked, this, [this, i] { cmdParReference_Click(i); });
   }
 
+  // Only the nickname box is coloured by its width here.
+  disconnect(txtCompComment, &QLineEdit::textChanged, this, &EntryDialogBase::txtCompComment_Change);
   connect(txtFunNam, &QLineEdit::textChanged, this, [this] { txtFunNam_Change(); });
   connect(cmdFunNamReference, &QPushButton::clicked, this, [this] { cmdFunNamReference_Click(); });
   connect(lstFunClass, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) { lstFunClass_Click(it->text()); });

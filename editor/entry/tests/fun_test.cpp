@@ -168,6 +168,11 @@ TEST_F(FunDialog, OpensWithItsTextsAndTheLineHandedOver) {
   EXPECT_EQ(dlg.lstFunClass->item(0)->text(), QStringLiteral("Program Flow"));
   EXPECT_EQ(dlg.lstFunClass->item(dlg.lstFunClass->count() - 1)->text(), GetResText(4026));
   EXPECT_FALSE(dlg.lstFunClass->findItems(GetResText(4021), Qt::MatchExactly).size() > 0);
+  // Only the nickname box is coloured by its width.
+  dlg.txtCompComment->setText(QString(80, u'c'));
+  EXPECT_FALSE(EntryDialogBase::IsRed(dlg.txtCompComment));
+  dlg.txtCompNickName->setText(QString(17, u'n'));
+  EXPECT_TRUE(EntryDialogBase::IsRed(dlg.txtCompNickName));
 }
 
 TEST_F(FunDialog, PointerLabelOpensAsNameAndOperand) {
