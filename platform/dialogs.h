@@ -34,6 +34,10 @@ struct PrinterChoice {
   int fromPage = 0;       // 0: all pages
   int toPage = 0;
   bool landscape = false;
+  bool color = true;      // colour, else grey scale
+  int paperSizeId = -1;   // QPageSize::PageSizeId; -1 leaves the paper as it is
+  int resolution = 0;     // dots per inch; 0 leaves it as it is
+  int duplex = 0;         // QPrinter::DuplexMode
 };
 
 // Converts a filter in the "Name|pattern|Name|pattern" form to Qt's form;

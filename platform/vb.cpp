@@ -132,16 +132,17 @@ QString Str(double v) {
   return v < 0 ? t : u' ' + t;
 }
 
-QString RTrim(const QString& text) {
-  qsizetype end = text.size();
-  while (end > 0 && text[end - 1] == u' ') --end;
-  return text.left(end);
+QString Trim(const QString& text) {
+  qsizetype from = 0, to = text.size();
+  while (from < to && text.at(from) == u' ') ++from;
+  while (to > from && text.at(to - 1) == u' ') --to;
+  return text.mid(from, to - from);
 }
 
-QString Trim(const QString& text) {
-  qsizetype from = 0;
-  while (from < text.size() && text[from] == u' ') ++from;
-  return RTrim(text.mid(from));
+QString RTrim(const QString& text) {
+  qsizetype to = text.size();
+  while (to > 0 && text.at(to - 1) == u' ') --to;
+  return text.left(to);
 }
 
 }  // namespace vb

@@ -50,7 +50,8 @@ QString Oct(int64_t v);
 // Str$: a leading blank for zero and positive numbers, "-" for negative ones.
 QString Str(double v);
 
-// Trim$ and RTrim$: blanks only (a CR, a TAB or a line feed stays).
+// Trim$ and RTrim$: blanks (spaces only, not tabs or line ends) off both ends
+// or off the right end, as fixed-width text fields are trimmed.
 QString Trim(const QString& text);
 QString RTrim(const QString& text);
 

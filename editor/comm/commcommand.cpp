@@ -1,7 +1,6 @@
 #include "editor/comm/commcommand.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "editor/comm/commprotocol.h"
 #include "editor/core/hexformat.h"
@@ -53,92 +52,11 @@ constexpr CommCommandInfo kCommands[] = {
     {"83", "csPgmPSW_Lock", 10},
 };
 
-QByteArray MidText(const QByteArray& text, int pos, int len) {
-  if (pos < 1 || pos > text.size() || len <= 0) return QByteArray();
-  return text.mid(pos - 1, len);
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   return -1;
-}
-
-// Two-character texts "lo" to "hi" of the same width, compared as texts.
-bool InTextRange(const QByteArray& v, const char* lo, const char* hi) {
-  return v.size() == qsizetype(std::strlen(lo)) && v >= QByteArray(lo) && v <= QByteArray(hi);
-}
-
-// The baud digit of the applications Computer Link, Pelto Link and
-// Parallel Link (character 12).
-void CheckPort2Baud(const QByteArray& reply, Port2Fields& f, int& code) {
-  f.strPort2BaudCode = MidText(reply, 12, 1);
-  if (!InTextRange(f.strPort2BaudCode, "0", "3")) code = cePort2Baud;
-}
-
-void CheckModbusStation(const QByteArray& reply, Port2Fields& f, int& code, int failCode) {
-  f.strPort2Baud = MidText(reply, 10, 4);
-  f.strPort2StNo = MidText(reply, 14, 2);
-  const int st = HexField(reply, 14, 2);
-  if (st < 1 || st > 247) {
-    f.strPort2StNo = "01";
-    code = failCode;
-  }
-}
-
-void CheckPort2CpuMaster(Port2Fields& f, int& code) {
-  // Every check runs; the last failing one leaves its code.
-  if (!InTextRange(f.strPort2SlaveStNo, "01", "07")) code = cePort2CpuSlaveSt;
-  if (!InTextRange(f.strPort2CommContent, "01", "03")) code = cePort2CpuContent;
-  if (!(InTextRange(f.strPort2Retries, "00", "09") || f.strPort2Retries == "0A")) code = cePort2CpuRetries;
-  const int timeOut = HexField(f.strPort2TimeOut, 1, 4);
-  if (timeOut < 5 || timeOut > 255) code = cePort2CpuTimeOut;
-}
-
-void CheckPort2CpuLink(const QByteArray& reply, Port2Fields& f, int& code) {
-  f.strPort2StNo = MidText(reply, 10, 2);
-  f.strPort2SlaveStNo = MidText(reply, 12, 2);
-  f.strPort2CommContent = MidText(reply, 14, 2);
-  f.strPort2Retries = MidText(reply, 16, 2);
-  f.strPort2TimeOut = MidText(reply, 18, 4);
-  if (f.strPort2StNo == "00") {
-    CheckPort2CpuMaster(f, code);
-  } else if (InTextRange(f.strPort2StNo, "01", "07")) {
-    // A slave carries no master fields.
-    f.strPort2SlaveStNo = "00";
-    f.strPort2CommContent = "00";
-    f.strPort2Retries = "00";
-    f.strPort2TimeOut = "0000";
-  } else {
-    code = cePort2CpuLinkStNo;
-  }
-}
-
-// Applications common to both port kinds.
-void CheckPort2App(const QByteArray& reply, Port2Fields& f, int& code, bool rs485) {
-  const QByteArray& app = f.strPort2App;
-  if (app == "1") {  // Computer Link
-    f.strPort2StNo = MidText(reply, 10, 2);
-    CheckPort2Baud(reply, f, code);
-  } else if (app == "2") {  // CPU Link (RS-485 only)
-    CheckPort2CpuLink(reply, f, code);
-  } else if (app == "4") {  // Non Protocol
-    f.strPort2Baud = MidText(reply, 10, 4);
-    f.strPort2StartChar = MidText(reply, 14, 2);
-    f.strPort2StopChar = MidText(reply, 16, 2);
-  } else if (app == "5") {  // Pelto Link
-    f.strPort2StNo = MidText(reply, 10, 2);
-    const int st = HexField(reply, 10, 2);
-    if (st < 1 || st > 255) code = cePort2PeltoStNo;
-    CheckPort2Baud(reply, f, code);
-  } else if (app == "6") {  // Parallel Link
-    f.strPort2ParallelNo = MidText(reply, 10, 2);
-    CheckPort2Baud(reply, f, code);
-  } else if (app == "8") {  // Modbus
-    CheckModbusStation(reply, f, code, rs485 ? cePort2Rs485ModbusStNo : cePort2Rs232ModbusStNo);
-  }
-  // "3" Modem and "7" FX Protocol carry nothing more.
 }
 
 }  // namespace
@@ -265,27 +183,3 @@ FileRegSetting UnpackFileRegSetting(const QByteArray& reply) {
   return s;
 }
 
-int DecodeCommPort2(const QByteArray& reply, Port2Fields& f) {
-  int code = 0;
-  f.strPlcPort2Setting = MidText(reply, 8, 14);
-  f.strPort2Type = MidText(reply, 8, 1);
-  if (f.strPort2Type == "0") return cePort2Missing;
-  const bool rs232 = f.strPort2Type == "1";
-  const bool rs485 = f.strPort2Type == "2";
-  if (!rs232 && !rs485) return cePort2Type;
-  f.strPort2App = MidText(reply, 9, 1);
-  if (rs232) {
-    if (f.strPort2App.size() != 1 || !QByteArray("1345678").contains(f.strPort2App)) return cePort2Rs232App;
-  } else {
-    if (f.strPort2App.size() != 1 || !QByteArray("1245678").contains(f.strPort2App)) return cePort2Rs485App;
-  }
-  CheckPort2App(reply, f, code, rs485);
-  return code;
-}
-
-QString Port2AppName(const QByteArray& app) {
-  static const char* const names[] = {"Computer Link", "CPU Link",      "Modem",       "Non Protocol",
-                                      "Pelto Link",    "Parallel Link", "FX Protocol", "Modbus"};
-  if (app.size() == 1 && app.at(0) >= '1' && app.at(0) <= '8') return QString::fromLatin1(names[app.at(0) - '1']);
-  return QString();
-}

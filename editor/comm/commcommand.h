@@ -136,35 +136,3 @@ QByteArray PackFileRegSetting(const FileRegSetting& s);
 // word 3 is 1 (else 149, 1000, 0).
 FileRegSetting UnpackFileRegSetting(const QByteArray& reply);
 
-// ---- Second-port setting (reply to 13) -----------------------------------
-
-// Fields of the second-port setting as the checks take them apart. Each is
-// the text of its characters; fields the setting's application does not use
-// keep what they held before.
-struct Port2Fields {
-  QByteArray strPlcPort2Setting;   // the 14 characters 8 to 21 of the reply
-  QByteArray strPort2Type;         // 8
-  QByteArray strPort2App;          // 9
-  QByteArray strPort2StNo;         // 10-11 (Modbus: 14-15)
-  QByteArray strPort2BaudCode;     // 12
-  QByteArray strPort2SlaveStNo;    // CPU Link 12-13
-  QByteArray strPort2CommContent;  // 14-15
-  QByteArray strPort2Retries;      // 16-17
-  QByteArray strPort2TimeOut;      // 18-21
-  QByteArray strPort2Baud;         // Non Protocol and Modbus 10-13
-  QByteArray strPort2StartChar;    // 14-15
-  QByteArray strPort2StopChar;     // 16-17
-  QByteArray strPort2ParallelNo;   // 10-11
-};
-
-// Runs the checks of the second-port setting on a good reply to 13 and
-// fills the fields read before the failing rule. Returns 0 when the setting
-// passes, else its code (144 to 155, 256, 257). A CPU Link slave's master
-// fields are reset to "00", "00", "00", "0000"; a Modbus station out of
-// range becomes "01" before its code is set; of the CPU Link master checks
-// the last failure wins.
-int DecodeCommPort2(const QByteArray& reply, Port2Fields& f);
-
-// The name of an application digit: "1" "Computer Link" ... "8" "Modbus";
-// anything else "".
-QString Port2AppName(const QByteArray& app);

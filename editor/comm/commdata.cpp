@@ -6,6 +6,7 @@
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
 #include "editor/comm/commstate.h"
+#include "editor/comm/port2setting.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -193,7 +194,7 @@ QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& 
 }
 
 void DecodePort2Reply(Editor& ed, const QByteArray& reply) {
-  const int code = DecodeCommPort2(reply, ed.comm.port2);
+  const int code = DecodeCommPort2(reply.mid(7, kPort2SettingChars), ed.plcSettings.port2);
   if (code != 0) ed.comm.intCommErr = static_cast<int16_t>(code);
 }
 

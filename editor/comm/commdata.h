@@ -32,7 +32,7 @@ QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& 
 // may set intCommErr. Entries outside their arrays are not stored.
 void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2);
 
-// The second-port checks of a reply to 13; sets ed.comm.port2 and, when a
+// The second-port checks of a reply to 13; sets ed.plcSettings.port2 and, when a
 // rule fails, intCommErr.
 void DecodePort2Reply(Editor& ed, const QByteArray& reply);
 

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int kTextCommErrorTitle = 6154;  // "Communication Error"
-constexpr int kTextOffLine = 6089;         // "The command can't be executed in Off Line mode."
 constexpr int kTextNoRemote = 8830;        // no response on a socket or relay link
 
 int LinkErrTextNumber(int code) {

@@ -9,12 +9,6 @@ char CharAt(const QByteArray& text, int pos) {
   return (pos >= 1 && pos <= text.size()) ? text.at(pos - 1) : '\0';
 }
 
-// Characters pos (from 1) to pos + len - 1, cut at the end of the text.
-QByteArray MidText(const QByteArray& text, int pos, int len) {
-  if (pos < 1 || pos > text.size() || len <= 0) return QByteArray();
-  return text.mid(pos - 1, len);
-}
-
 // A frame: the lead character (STX of a request, ACK of a reply), the body
 // closed by ETX, and the checksum of the body with its ETX.
 QByteArray FramedBody(char lead, QByteArray body) {
@@ -28,6 +22,11 @@ QByteArray FramedBody(char lead, QByteArray body) {
 }
 
 }  // namespace
+
+QByteArray MidText(const QByteArray& text, int pos, int len) {
+  if (pos < 1 || pos > text.size() || len <= 0) return QByteArray();
+  return text.mid(pos - 1, len);
+}
 
 bool IsPort2StopCode(int code) { return (code >= 144 && code <= 155) || code == 256; }
 

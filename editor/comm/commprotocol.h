@@ -57,6 +57,10 @@ bool IsPort2StopCode(int code);
 // digits. An empty text gives "00".
 QByteArray FrameChecksum(const QByteArray& text);
 
+// Characters pos (from 1) to pos + len - 1 of a reply, cut at its end;
+// empty when pos lies outside the text.
+QByteArray MidText(const QByteArray& text, int pos, int len);
+
 // The complete request frame: STX, station, command code, data, ETX and the
 // checksum of station through ETX. Nothing is validated.
 QByteArray BuildCommandFrame(const QByteArray& station, const QByteArray& code, const QByteArray& data);

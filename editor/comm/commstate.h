@@ -97,7 +97,6 @@ struct CommState {
   // --- Reply data ---
   int16_t intPlcStatus = 0;        // status word of command 03
   QByteArray strPlcPgmConfig;      // reply to 05 from character 8 on
-  Port2Fields port2;               // the second-port setting of the last reply to 13
   QByteArray strCP1StNo;           // station of the first port (15)
   QByteArray strCP1StNoNew;        // station sent by 16
   int16_t intPlcRTC_Year = 0;

@@ -20,6 +20,7 @@
 #include "editor/files/projectstate.h"
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/translate/translate.h"
 
 using namespace ops;
@@ -275,7 +276,7 @@ void ReadPlcInfo(Editor& ed, LinkPort& port, const QString& station) {
   if (!ReadWordAt(ed, port, station, kAddrMemCode, word)) return;
   o.intPlcMemSteps = (c.intPlcType_PLC == 20 && word == 2) ? 2500 : int32_t(word) * 1024;
   Tx(ed, port, station, csStatus_Read);
-  c.port2.strPort2Type.clear();
+  ed.plcSettings.port2.strPort2Type.clear();
   if (StatusBit(ed, 7)) {
     o.blnPlcHasPort2 = -1;
     Tx(ed, port, station, cs2ndCommPort_Read);

@@ -202,7 +202,9 @@ void ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station) {
   for (size_t i = 0; i < blocks.size(); ++i) {
     int16_t addr = blocks[i].intAddr;
     int16_t count = blocks[i].intCount;
-    if (addr == 1024 || count == 0) return;
+    // The list ends at the first block of no bytes (a block may well start
+    // at address 1024 when a bridged gap reaches it).
+    if (count == 0) return;
     if (MonitorCycle* m = ed.roles.monitorCycle) m->DoRandomWrite();
     if (!blnCommunicate_OK(ed, port, station, QString::fromLatin1(csMemRead), addr, count)) return;
     CopyRxToImage(ed, blocks[i].intAddr, blocks[i].intCount);

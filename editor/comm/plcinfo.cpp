@@ -4,9 +4,11 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/opsstate.h"
+#include "editor/comm/port2setting.h"
 #include "editor/core/editor.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 
 QString TwoDigits(int16_t n) { return (QStringLiteral("0") + QString::number(n)).right(2); }
 
@@ -21,10 +23,10 @@ QString PlcInfoText(const Editor& ed) {
   const QString yes = GetResText(8670);
   const QString sep = QStringLiteral(": ");
   QString port2;
-  if (c.port2.strPort2Type == "1")
-    port2 = QStringLiteral("RS-232, ") + Port2AppName(c.port2.strPort2App);
-  else if (c.port2.strPort2Type == "2")
-    port2 = QStringLiteral("RS-485, ") + Port2AppName(c.port2.strPort2App);
+  if (ed.plcSettings.port2.strPort2Type == "1")
+    port2 = QStringLiteral("RS-232, ") + Port2AppName(ed.plcSettings.port2.strPort2App);
+  else if (ed.plcSettings.port2.strPort2Type == "2")
+    port2 = QStringLiteral("RS-485, ") + Port2AppName(ed.plcSettings.port2.strPort2App);
   else
     port2 = no;
   const QString clock = o.blnPlcHasRTC ? TwoDigits(c.intPlcRTC_Hour) + QStringLiteral(":") +

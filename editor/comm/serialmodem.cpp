@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include "editor/comm/commcommand.h"
+#include "editor/comm/commerr.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/dispatchwait.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr int kTextReopening = 6088;     // trying to open the last COM port
-constexpr int kTextOffLine = 6089;       // "The command can't be executed in Off Line mode."
 constexpr int kTextCantOpen = 6252;      // "Can't open COM Port! ..."
 constexpr int kTextDetecting = 6090;     // "Detecting the device wire to COM port..."
 constexpr int kTextFoundPlc = 6247;      // "Found PLC!"

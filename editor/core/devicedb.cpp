@@ -14,14 +14,6 @@
 
 namespace {
 
-// Blanks (spaces) off both ends, as the records' texts are trimmed.
-QString TrimBlanks(const QString& s) {
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b] == u' ') ++b;
-  while (e > b && s[e - 1] == u' ') --e;
-  return s.mid(b, e - b);
-}
-
 bool InTable(const CompTable& t, int64_t index) { return index >= 0 && index < static_cast<int64_t>(t.size()); }
 
 void SetMark(MarkArray& marks, int64_t n) {
@@ -86,8 +78,8 @@ void AccessCompSlot(Editor& ed, const QString& op, CompTable& table, int index, 
   if (op == u"Read") {
     d.blnCompAssigned = rec.used;
     d.strCompNickName = rec.nickname;
-    d.strCompWireInfo = TrimBlanks(rec.wiring);
-    d.strCompComment = TrimBlanks(rec.comment);
+    d.strCompWireInfo = vb::Trim(rec.wiring);
+    d.strCompComment = vb::Trim(rec.comment);
   } else if (op == u"Write") {
     rec.used = d.blnCompAssigned;
     if (special) {

@@ -13,5 +13,8 @@ constexpr int16_t kCellStep = 'S';  // step contact (contact cell)
 constexpr int16_t kCellCoil = 'O';  // coil (output cell)
 constexpr int16_t kCellBox = 'U';   // box: function, SET/RST/PLS/PLF or net comment (output cell)
 
+// True for the two cell codes of a jump tag ('J' and 'j').
+constexpr bool IsJumpTagCode(int16_t code) { return code == 'J' || code == 'j'; }
+
 // True for a row of the grid whose output cell holds a net comment ("CMT").
 bool IsNetCommentRow(const Editor& ed, int row);

@@ -7,10 +7,9 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "platform/messagebox.h"
+#include "editor/core/gridcells.h"
 
 namespace {
-
-bool IsTagCode(int16_t code) { return code == 'J' || code == 'j'; }
 
 // Up-link (down-link) in columns column+1..9 or on the output cell.
 bool HasLinkRightOf(const Editor& ed, int column, int row, bool up) {
@@ -26,11 +25,11 @@ bool HasLinkRightOf(const Editor& ed, int column, int row, bool up) {
 }  // namespace
 
 bool IsJumpTagCell(const Editor& ed, int row, int column) {
-  return IsLadderCell(column, row) && IsTagCode(ed.ladder.udtContactCells[column][row].code);
+  return IsLadderCell(column, row) && IsJumpTagCode(ed.ladder.udtContactCells[column][row].code);
 }
 
 bool IsJumpTagRow(const Editor& ed, int row) {
-  return IsLadderRow(row) && IsTagCode(ed.ladder.udtOcfCells[row].code);
+  return IsLadderRow(row) && IsJumpTagCode(ed.ladder.udtOcfCells[row].code);
 }
 
 int16_t BranchBlockTop(const Editor& ed, int column, int row) {

@@ -22,21 +22,19 @@ void RangeMessage(const QString& range) {
   ShowMessage(GetResText(6227) + range, msgbox::OKOnly, QString());
 }
 
-// The numeric value of a text as a whole number, rounded half to even;
-// values beyond 64 bits are held at the limits.
-int64_t WholeValue(const QString& text) {
-  const double v = vb::RoundHalfEven(vb::Val(text));
-  if (!(v >= -9.2e18)) return INT64_MIN;
-  if (!(v <= 9.2e18)) return INT64_MAX;
-  return static_cast<int64_t>(v);
-}
-
 // Pads with "0" on the left to n, or keeps the last n characters.
 QString FitDigits(const QString& digits, int n) {
   return digits.size() >= n ? digits.right(n) : digits.rightJustified(n, u'0');
 }
 
 }  // namespace
+
+int64_t WholeValue(const QString& text) {
+  const double v = vb::RoundHalfEven(vb::Val(text));
+  if (!(v >= -9.2e18)) return INT64_MIN;
+  if (!(v <= 9.2e18)) return INT64_MAX;
+  return static_cast<int64_t>(v);
+}
 
 bool IsHexAfterPrefix(QString& text) {
   text = text.toUpper();

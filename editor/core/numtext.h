@@ -29,6 +29,10 @@ bool IsHexAfterPrefix(QString& text);
 // text is no number and gives false.
 bool IsDigitsAfterFirst(const QString& text);
 
+// The numeric value of a text (Val) as a whole number, rounded half to even;
+// values beyond 64 bits are held at the limits.
+int64_t WholeValue(const QString& text);
+
 // The editor's general text-to-number conversion: the value, or 32767 /
 // -32768 with the "Over 32767! (" / "Over -32768! (" message.
 int16_t TextToInteger(const QString& text);

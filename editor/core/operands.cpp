@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 // Shows the message of a refused check and leaves the error pair as the
 // callers expect it.
 bool Refuse(Editor& ed, const QString& message, int style) {
@@ -28,13 +26,6 @@ bool Refuse(Editor& ed, const QString& message, int style) {
 bool Is32BitContext(const Editor& ed) {
   const QString& cls = ed.assembly.strFunClass;
   return ed.assembly.blnOperand32 != 0 && cls != u"WFUN" && cls != u"PFUN";
-}
-
-int64_t WholeValue(const QString& text) {
-  const double v = vb::RoundHalfEven(vb::Val(text));
-  if (!(v >= -9.2e18)) return INT64_MIN;
-  if (!(v <= 9.2e18)) return INT64_MAX;
-  return static_cast<int64_t>(v);
 }
 
 int16_t OctalReading(const QString& number) { return TextToInteger(QStringLiteral("&O") + number); }
@@ -208,8 +199,8 @@ bool CheckDeviceRange(Editor& ed, const QString& letter, int64_t value) {
     static const int kInputs[] = {0, 1, 100, 101, 200, 201, 300, 301, 400, 401, 500, 501, 10, 20, 30, 40, 50, 60};
     for (int v : kInputs) ok = ok || value == v;
     ok = ok || in(601, 699) || in(701, 799) || in(801, 899);
-    message = QStringLiteral("I00x~I50x: ") + GetResText(8534) + kCrLf + QStringLiteral("I6xx~I8xx: xx = 1~99 mS") +
-              kCrLf + QStringLiteral("I010~I060");
+    message = QStringLiteral("I00x~I50x: ") + GetResText(8534) + QStringLiteral("\r\n") + QStringLiteral("I6xx~I8xx: xx = 1~99 mS") +
+              QStringLiteral("\r\n") + QStringLiteral("I010~I060");
   } else {
     message = GetResText(8699);
   }

@@ -19,6 +19,8 @@ constexpr int32_t kModelKY2 = 24;
 constexpr int32_t kModelR = 1;
 
 inline bool IsKYModel(int32_t code) { return code == kModelKY0 || code == kModelKY1 || code == kModelKY2; }
+// One of the model codes the editor knows (a project or IL file may record another).
+inline bool IsKnownModel(int32_t code) { return code == kModelR || code == kModelKW || IsKYModel(code); }
 
 // One segment of a device class: first number .. first number + highest
 // offset. Both -1: the segment does not exist and matches no number.

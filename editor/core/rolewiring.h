@@ -47,6 +47,9 @@ class CellDoubleClicks;
 class CommentTableWindow;
 // editor/entry/roles.h
 class FunctionDialog;
+// editor/monitor/roles.h
+class MonitorViews;
+class MonitorHost;
 // editor/mainwindow/roles.h
 class LadderRows;
 class MonitorControl;
@@ -96,6 +99,9 @@ struct RoleInterfaces {
   CommentTableWindow* commentTable = nullptr;
   // Asked by the entry dialogs (editor/entry/roles.h).
   FunctionDialog* functionDialog = nullptr;
+  // Asked by the monitor (editor/monitor/roles.h).
+  MonitorViews* monitorViews = nullptr;
+  MonitorHost* monitorHost = nullptr;
   // Asked by the main window (editor/mainwindow/roles.h).
   LadderRows* ladderRows = nullptr;
   MonitorControl* monitorControl = nullptr;

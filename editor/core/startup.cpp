@@ -79,14 +79,6 @@ constexpr FontPair kFontSubstitutes[] = {
 
 void SettingsColorKey(int index, QString& key) { key = QString::number(index); }
 
-// Drops blanks (not other white space) from both ends.
-QString TrimBlanks(const QString& text) {
-  qsizetype from = 0, to = text.size();
-  while (from < to && text.at(from) == u' ') ++from;
-  while (to > from && text.at(to - 1) == u' ') --to;
-  return text.mid(from, to - from);
-}
-
 }  // namespace
 
 void SetFeatureSwitches(Editor& ed) {
@@ -306,7 +298,7 @@ QString CommandLinePath(Editor& ed, const QString& commandLine, const LongPathFn
       if (path.startsWith(u'"')) path = path.size() >= 2 ? path.mid(1, path.size() - 2) : QString();
     }
   }
-  path = TrimBlanks(path);
+  path = vb::Trim(path);
   if (path.endsWith(QChar(0))) path.chop(1);
   return path;
 }

@@ -82,8 +82,6 @@ bool ToFlag(const QString& text, bool& flag) {
   return true;
 }
 
-bool IsTagCode(int16_t code) { return code == 'J' || code == 'j'; }
-
 int TagNumberOf(const QString& text) {
   bool ok = false;
   const int n = text.toInt(&ok);
@@ -102,11 +100,11 @@ void RenumberRowBufferJumpTags(Editor& ed, std::vector<std::array<typLadderCell,
   std::vector<char> claimed(rows, 0);
   int highest = -1;
   for (size_t r = 0; r < rows; ++r) {
-    if (IsTagCode(ocf[r].code)) highest = std::max(highest, TagNumberOf(ocf[r].operand));
-    if (IsTagCode(contacts[r][0].code)) highest = std::max(highest, TagNumberOf(contacts[r][0].component));
-    if (!IsTagCode(ocf[r].code)) continue;
+    if (IsJumpTagCode(ocf[r].code)) highest = std::max(highest, TagNumberOf(ocf[r].operand));
+    if (IsJumpTagCode(contacts[r][0].code)) highest = std::max(highest, TagNumberOf(contacts[r][0].component));
+    if (!IsJumpTagCode(ocf[r].code)) continue;
     for (size_t p = r + 1; p < rows; ++p) {
-      if (!claimed[p] && IsTagCode(contacts[p][0].code) && contacts[p][0].component == ocf[r].operand) {
+      if (!claimed[p] && IsJumpTagCode(contacts[p][0].code) && contacts[p][0].component == ocf[r].operand) {
         partner[r] = static_cast<int>(p);
         claimed[p] = 1;
         break;
@@ -117,13 +115,13 @@ void RenumberRowBufferJumpTags(Editor& ed, std::vector<std::array<typLadderCell,
   for (int r = 0; r <= last; ++r) {
     const typLadderRow& out = ed.ladder.udtOcfCells[static_cast<size_t>(r)];
     const typLadderCell& cell = ed.ladder.udtContactCells[0][static_cast<size_t>(r)];
-    if (IsTagCode(out.code)) highest = std::max(highest, TagNumberOf(out.operand));
-    if (IsTagCode(cell.code)) highest = std::max(highest, TagNumberOf(cell.component));
+    if (IsJumpTagCode(out.code)) highest = std::max(highest, TagNumberOf(out.operand));
+    if (IsJumpTagCode(cell.code)) highest = std::max(highest, TagNumberOf(cell.component));
   }
   if (highest + 1 > ed.edit.intNextJumpTagNo)
     ed.edit.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
   for (size_t r = 0; r < rows; ++r) {
-    if (IsTagCode(ocf[r].code)) {
+    if (IsJumpTagCode(ocf[r].code)) {
       if (partner[r] >= 0) {
         const QString number = QString::number(NextJumpTagNo(ed));
         ocf[r].operand = number;
@@ -133,7 +131,7 @@ void RenumberRowBufferJumpTags(Editor& ed, std::vector<std::array<typLadderCell,
         ocf[r].operand.clear();
       }
     }
-    if (IsTagCode(contacts[r][0].code) && !claimed[r]) {
+    if (IsJumpTagCode(contacts[r][0].code) && !claimed[r]) {
       contacts[r][0].code = 0;
       contacts[r][0].component.clear();
     }

@@ -29,8 +29,6 @@
 
 namespace {
 
-bool AnyMark(const Editor& ed) { return ed.edit.blnLineMark != 0 || ed.edit.blnBlockMark != 0; }
-
 // The contact columns a buffer row holds.
 int ContactWidth(const Editor& ed) {
   return ed.edit.intCopyCols - (ed.edit.blnCopyHasOcf != 0 ? 1 : 0);
@@ -127,7 +125,7 @@ void RestoreSnapshot(Editor& ed, DropSnapshot& s) {
 
 bool CopyMarkToBuffer(Editor& ed, bool blnClearMark) {
   EditState& m = ed.edit;
-  if (!AnyMark(ed)) {
+  if (!AnyMark(ed.edit)) {
     m.intMarkColFrom = m.intMarkColTo = ed.view.intCursorCol;
     m.intMarkRowFrom = m.intMarkRowTo = CursorGridRow(ed);
   }

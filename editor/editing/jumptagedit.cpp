@@ -7,10 +7,9 @@
 #include "editor/core/ladder.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
+#include "editor/core/gridcells.h"
 
 namespace {
-
-bool IsTagCode(int16_t code) { return code == 'J' || code == 'j'; }
 
 // Last row a walk down the ladder may visit: the spare row, never past the
 // grid.
@@ -29,7 +28,7 @@ int TagNumber(const QString& text) {
 bool IsContinuationOf(const Editor& ed, int row, const QString& text) {
   if (!IsLadderRow(row)) return false;
   const typLadderCell& cell = ed.ladder.udtContactCells[0][row];
-  return IsTagCode(cell.code) && cell.component == text;
+  return IsJumpTagCode(cell.code) && cell.component == text;
 }
 
 }  // namespace
@@ -45,7 +44,7 @@ void InitJumpTagCounter(Editor& ed) {
   int highest = -1;
   for (int r = 0; r <= last; ++r) {
     const typLadderRow& out = ed.ladder.udtOcfCells[r];
-    if (IsTagCode(out.code)) highest = std::max(highest, TagNumber(out.operand));
+    if (IsJumpTagCode(out.code)) highest = std::max(highest, TagNumber(out.operand));
   }
   if (highest + 1 > ed.edit.intNextJumpTagNo)
     ed.edit.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
@@ -68,7 +67,7 @@ void PutJumpTagCell(Editor& ed, int16_t row, int16_t offset, bool connected, int
 void RefreshJumpTagKind(Editor& ed, int16_t row) {
   if (!IsLadderRow(row) || row > kLadderRowLimit) return;
   typLadderRow& out = ed.ladder.udtOcfCells[row];
-  if (!IsTagCode(out.code)) return;
+  if (!IsJumpTagCode(out.code)) return;
   const int last = LastVisitRow(ed);
   for (int r = row + 1; r <= last; ++r) {
     if (!IsContinuationOf(ed, r, out.operand)) continue;

@@ -22,8 +22,6 @@
 
 namespace {
 
-bool AnyMark(const EditState& e) { return e.blnLineMark != 0 || e.blnBlockMark != 0; }
-
 // The cursor's column with the output cell as 10.
 int16_t CursorColumn(const Editor& ed) {
   return ed.view.blnCursorInContact != 0 ? ed.view.intCursorCol : static_cast<int16_t>(kOutputColumn);

@@ -18,10 +18,9 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
+#include "editor/editing/marks.h"
 
 namespace {
-
-bool AnyMark(const EditState& e) { return e.blnLineMark != 0 || e.blnBlockMark != 0; }
 
 // Row dst takes every field of row src (ten contact cells and the output
 // cell, mark flags included); a source outside the grid counts as empty.

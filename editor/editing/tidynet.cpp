@@ -16,12 +16,12 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
+#include "editor/core/gridcells.h"
 
 namespace {
 
 bool IsLineOrEmpty(const typLadderCell& cell) { return cell.code == 0 || cell.code == 'H'; }
 bool IsElement(const typLadderCell& cell) { return cell.code != 0 && cell.code != 'H'; }
-bool IsTag(int16_t code) { return code == 'J' || code == 'j'; }
 
 // Makes sure the matrix has at least the given number of columns.
 void EnsureColumns(TidyWork& work, int columns) {
@@ -39,7 +39,7 @@ bool PackElements(TidyWork& work, int16_t r0, int16_t r1, int16_t firstCol, int1
       typLadderCell& here = work.At(r, j);
       typLadderCell& next = work.At(r, j + 1);
       // Jump-tag halves stay where they are.
-      if (!IsLineOrEmpty(here) || !IsElement(next) || IsTag(next.code) || next.upLink != 0 || next.downLink != 0)
+      if (!IsLineOrEmpty(here) || !IsElement(next) || IsJumpTagCode(next.code) || next.upLink != 0 || next.downLink != 0)
         continue;
       here.code = next.code;
       here.component = next.component;
@@ -108,11 +108,11 @@ bool PackLines(TidyWork& work, int16_t c0, int16_t r0, int16_t c1, int16_t r1) {
 int NextSegmentStart(const Editor& ed, int first, int height) {
   for (int b = first; b < first + height; ++b) {
     const typLadderRow& out = ed.ladder.udtOcfCells[static_cast<size_t>(b)];
-    if (!IsTag(out.code)) continue;
+    if (!IsJumpTagCode(out.code)) continue;
     const int last = std::min<int>(ed.ladder.intLadderLength, kLadderRows - 1);
     for (int r = b + 1; r <= last; ++r) {
       const typLadderCell& cell = ed.ladder.udtContactCells[0][static_cast<size_t>(r)];
-      if (IsTag(cell.code) && cell.component == out.operand) {
+      if (IsJumpTagCode(cell.code) && cell.component == out.operand) {
         const int next = r - (b - first);
         return next >= first + height ? next : -1;
       }
@@ -142,7 +142,7 @@ bool GatherWrappedRows(Editor& ed, TidyWork& work, int16_t first, int16_t& end, 
         cell.mark = 0;
         work.At(j, column + g - gridCol) = cell;
       }
-      if (IsTag(ed.ladder.udtOcfCells[static_cast<size_t>(b)].code)) ++tags;
+      if (IsJumpTagCode(ed.ladder.udtOcfCells[static_cast<size_t>(b)].code)) ++tags;
     }
     work.W = static_cast<int16_t>(column + width);
     if (tags != 0 && tags != height) {

@@ -25,12 +25,12 @@ namespace {
 const char* const kOperators[] = {"=", ">", "<", "<>", ">=", "<=", "D=", "D>", "D<", "D<>", "D>=", "D<="};
 constexpr int kCompactHeight = 1900;
 constexpr int kStructuredHeight = 3250;
-constexpr int kFormWidth = 3480;
+constexpr int kCompareWidth = 3480;
 }  // namespace
 
 frmEntry_Contact_Compare::frmEntry_Contact_Compare(Editor& ed, QWidget* parent) : EntryDialogBase(ed, parent) {
   setObjectName(QStringLiteral("frmEntry_Contact_Compare"));
-  narrowWidth_ = kFormWidth;
+  narrowWidth_ = kCompareWidth;
   narrowHeight_ = kStructuredHeight;
   fraCC = new QGroupBox(this);
   tbCC = new QLineEdit(fraCC);
@@ -119,7 +119,7 @@ void frmEntry_Contact_Compare::Form_Load() {
   cboCC->hide();
   tbCC->show();
   LayoutButtons(840);
-  SizeTw(kFormWidth, kCompactHeight);
+  SizeTw(kCompareWidth, kCompactHeight);
   PlaceAtCursor(ed_.view.intCursorCol);
   // What the user types goes into the compare line.
   tbCC->setFocus();
@@ -127,14 +127,14 @@ void frmEntry_Contact_Compare::Form_Load() {
 
 void frmEntry_Contact_Compare::CollapseCompareForm() {
   for (auto* b : cmdParReference) b->setText(GetResText(2003));
-  SizeTw(kFormWidth, kStructuredHeight);
+  SizeTw(kCompareWidth, kStructuredHeight);
   fraCompRefer->hide();
   fraCompInfo->hide();
 }
 
 void frmEntry_Contact_Compare::cmdReference_Click() {
   // The structured entry: operator list and parameter boxes, for good.
-  SizeTw(kFormWidth, kStructuredHeight);
+  SizeTw(kCompareWidth, kStructuredHeight);
   tbCC->hide();
   cboCC->show();
   fraPar->show();

@@ -16,14 +16,14 @@
 #include "editor/entry/roles.h"
 
 namespace {
-constexpr int kFormWidth = 5430;
-constexpr int kFormHeight = 1590;
+constexpr int kFunPreWidth = 5430;
+constexpr int kFunPreHeight = 1590;
 }  // namespace
 
 frmEntry_Fun_Pre::frmEntry_Fun_Pre(Editor& ed, QWidget* parent) : EntryDialogBase(ed, parent) {
   setObjectName(QStringLiteral("frmEntry_Fun_Pre"));
-  narrowWidth_ = kFormWidth;
-  narrowHeight_ = kFormHeight;
+  narrowWidth_ = kFunPreWidth;
+  narrowHeight_ = kFunPreHeight;
   // One line and three buttons: the component details of the frame have no
   // part in this dialog.
   fraCompInfo->hide();

@@ -6,6 +6,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
@@ -149,7 +150,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   w.Int32(0);
   w.Int16(p.blnPkgCalendar);
   w.Int16(p.blnPkgComExt);
-  if (p.blnPkgComExt) w.Bytes(Port2Setting(ed.comm.port2.strPlcPort2Setting));
+  if (p.blnPkgComExt) w.Bytes(Port2Setting(ed.plcSettings.port2.strCommPort2Read));
 
   // The program words 0 to steps.
   const int32_t maxSteps = static_cast<int32_t>(ed.prog.intProgWords.size()) - 1;

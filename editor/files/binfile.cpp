@@ -79,17 +79,4 @@ void Reader::Skip(qsizetype n) {
   if (have < n) ended_ = true;
 }
 
-QString TrimBlanks(const QString& text) {
-  qsizetype b = 0, e = text.size();
-  while (b < e && text[b] == u' ') ++b;
-  while (e > b && text[e - 1] == u' ') --e;
-  return text.mid(b, e - b);
-}
-
-QString TrimRightBlanks(const QString& text) {
-  qsizetype e = text.size();
-  while (e > 0 && text[e - 1] == u' ') --e;
-  return text.left(e);
-}
-
 }  // namespace binfile

@@ -68,9 +68,4 @@ class Reader {
 // The text of a field's bytes in the code page (plain ASCII taken as it is).
 QString DecodeField(const QByteArray& bytes, ansi::CodePage cp);
 
-// Blanks (20 hex) removed from both ends / from the right only, as the
-// fixed text fields are trimmed.
-QString TrimBlanks(const QString& text);
-QString TrimRightBlanks(const QString& text);
-
 }  // namespace binfile

@@ -14,6 +14,7 @@
 #include "editor/files/roles.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
+#include "platform/vb.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ std::vector<uint8_t>& Block(Editor& ed) { return ed.cnn.bytCnnBlock; }
 
 QByteArray NicknameRecordName(const QString& nickname) {
   const ansi::CodePage cp = ansi::Current();
-  QByteArray bytes = ansi::CutBytes(ansi::Encode(binfile::TrimRightBlanks(nickname), cp), kCnnNameBytes, cp);
+  QByteArray bytes = ansi::CutBytes(ansi::Encode(vb::RTrim(nickname), cp), kCnnNameBytes, cp);
   bytes.append(QByteArray(kCnnNameBytes - bytes.size(), '\0'));
   return bytes;
 }
@@ -140,7 +141,7 @@ void PackNicknames(Editor& ed) {
     const int last = LastIndex(s);
     for (int i = 0; i <= last; ++i) {
       const QString& nick = (*s.table)[static_cast<size_t>(i)].nickname;
-      if (binfile::TrimBlanks(nick).isEmpty()) continue;  // blank names are not packed
+      if (vb::Trim(nick).isEmpty()) continue;  // blank names are not packed
       if (count >= kCnnMaxRecords) {
         ShowMessage(GetResText(6260) + QString::fromLatin1(s.letter) + QString::number(i), msgbox::Exclamation,
                     QString());
@@ -197,7 +198,7 @@ void ApplyNicknameWork(Editor& ed) {
     for (int i = 0; i <= last; ++i) {
       const size_t number = static_cast<size_t>(s.first + i);
       if (number >= s.work->size()) break;
-      const QString text = binfile::TrimRightBlanks((*s.work)[number]);
+      const QString text = vb::RTrim((*s.work)[number]);
       typCompInfo& entry = (*s.table)[static_cast<size_t>(i)];
       DocumentEditing* d = ed.roles.documentEditing;
       if (d && text != entry.nickname)

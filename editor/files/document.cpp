@@ -49,10 +49,6 @@ QString WithPath(const QString& description, const QString& path) {
   return description + QStringLiteral(" (") + path + QStringLiteral(")");
 }
 
-bool IsKnownModel(int32_t code) {
-  return code == kModelR || code == kModelKY0 || code == kModelKW || code == kModelKY1 || code == kModelKY2;
-}
-
 // Redraws the view from the top for the document of that path.
 void ShowDocument(Editor& ed, const QString& path) {
   if (TranslateView* l = ed.roles.ladderView) l->SetLadderVScroll(1, 0);

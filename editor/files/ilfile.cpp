@@ -65,8 +65,6 @@ class FileCodePage {
   ansi::CodePage previous_;
 };
 
-const QString kCmtLine = QStringLiteral("CMT    ");
-
 // The net-comment block in code page cp. The translation stored the texts in
 // the current code page, where a character of another script may have
 // become "?"; the texts themselves are still in the CMT lines of the
@@ -81,7 +79,7 @@ QByteArray NetCommentsInCodePage(const Editor& ed, ansi::CodePage cp) {
   QStringList texts;
   for (const QString& line : ed.prog.strILLines) {
     if (line.isEmpty()) break;
-    if (line.startsWith(kCmtLine)) texts << line.mid(kCmtLine.size());
+    if (line.startsWith(kCmtLinePrefix)) texts << line.mid(kCmtLinePrefix.size());
   }
   struct Record {
     QByteArray step;

@@ -27,15 +27,9 @@ namespace projfile {
 namespace {
 
 using binfile::Reader;
-using binfile::TrimBlanks;
-using binfile::TrimRightBlanks;
 using binfile::Writer;
 
 const char* const kVersionTags[] = {"RV Tesk", "Tesk001", "Tesk002", "Tesk003", "Tesk004", "Tesk005"};
-
-bool IsKnownModel(int32_t code) {
-  return code == kModelR || code == kModelKY0 || code == kModelKW || code == kModelKY1 || code == kModelKY2;
-}
 
 int16_t ValInt16(const QString& text) { return vb::WrapInt16(static_cast<int64_t>(vb::Val(text))); }
 
@@ -283,12 +277,12 @@ bool StoreInSegment(Editor& ed, const std::optional<CodeSegment>& s, int code, c
   if (index < 0 || index >= static_cast<int>(s->table->size())) return true;
   typCompInfo& rec = (*s->table)[index];
   rec.used = -1;
-  QString nick = TrimRightBlanks(nickname);
+  QString nick = vb::RTrim(nickname);
   nick.remove(QChar(13));
   nick.remove(QChar(10));
   rec.nickname = nick;
-  rec.comment = TrimBlanks(comment);
-  rec.wiring = TrimBlanks(wiring);
+  rec.comment = vb::Trim(comment);
+  rec.wiring = vb::Trim(wiring);
   return true;
 }
 
@@ -482,7 +476,7 @@ void WriteLadderGrid(const Editor& ed, Writer& w, int16_t rows, ansi::CodePage c
 }
 
 void WriteCompComments(const Editor& ed, Writer& w, ansi::CodePage cp) {
-  auto blank = [](const QString& s) { return TrimBlanks(s).isEmpty(); };
+  auto blank = [](const QString& s) { return vb::Trim(s).isEmpty(); };
   auto write = [&](QChar letter, const CompTable& table, int first, int max, int codeBase) {
     const bool xy = letter == u'X' || letter == u'Y';
     for (int i = 0; i <= max && i < static_cast<int>(table.size()); ++i) {
@@ -575,9 +569,9 @@ QByteArray BuildProjectFile(const Editor& ed, int16_t rows) {
 
 bool ReadFileHeader(Reader& r, int16_t& rows, QString& version) {
   r.Seek(10);
-  const QString product = TrimBlanks(QString::fromLatin1(r.Bytes(15)));
-  const QString maker = TrimBlanks(QString::fromLatin1(r.Bytes(21)));
-  const QString identity = TrimBlanks(QString::fromLatin1(r.Bytes(8)));
+  const QString product = vb::Trim(QString::fromLatin1(r.Bytes(15)));
+  const QString maker = vb::Trim(QString::fromLatin1(r.Bytes(21)));
+  const QString identity = vb::Trim(QString::fromLatin1(r.Bytes(8)));
   version = QString::fromLatin1(r.Bytes(7));
   rows = r.Int16();
   if (r.Ended()) return false;
@@ -662,7 +656,7 @@ ProjectImage ParseProjectFile(const QByteArray& data) {
 
 void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
-  auto text = [cp](const QByteArray& b) { return TrimBlanks(binfile::DecodeField(b, cp)); };
+  auto text = [cp](const QByteArray& b) { return vb::Trim(binfile::DecodeField(b, cp)); };
   ClearLadderGrid(ed, true);
   bool compare = false;
   for (size_t r = 0; r < img.grid.size() && r < static_cast<size_t>(kLadderRows); ++r) {
@@ -796,11 +790,11 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
         break;
       case RawArea::PrintTitles:
         for (size_t i = 0; i < a.texts.size() && i < pf.strPrintTitles.size(); ++i)
-          pf.strPrintTitles[i] = TrimRightBlanks(binfile::DecodeField(a.texts[i], cp));
+          pf.strPrintTitles[i] = vb::RTrim(binfile::DecodeField(a.texts[i], cp));
         break;
       case RawArea::NetComments:
         for (const auto& [row, text] : a.netComments)
-          if (IsLadderRow(row)) ed.ladder.udtOcfCells[row].operand = TrimRightBlanks(binfile::DecodeField(text, cp));
+          if (IsLadderRow(row)) ed.ladder.udtOcfCells[row].operand = vb::RTrim(binfile::DecodeField(text, cp));
         break;
       case RawArea::AssignMarks: {
         const auto tables = AssignTables(d);

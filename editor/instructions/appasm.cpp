@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kFunASC = 76;
 
-void SetWord(AssemblerState& as, int i, uint16_t w) {
-  if (i >= 0 && i < kAsmWordCount) as.intAsmWords[i] = static_cast<int16_t>(w);
-}
-
 void Fail(AssemblyState& a, int code, int text) {
   a.intAsmError = static_cast<int16_t>(code);
   a.strAsmError = GetResText(text);
@@ -140,8 +136,8 @@ void EncodeAscText(Editor& ed) {
     text[i] = c;
   }
   for (int i = 0; i < 4; ++i) {
-    SetWord(as, 1 + 2 * i, kOpMore);
-    SetWord(as, 2 + 2 * i, static_cast<uint16_t>(text[2 * i] << 8 | text[2 * i + 1]));
+    SetAsmWord(as, 1 + 2 * i, kOpMore);
+    SetAsmWord(as, 2 + 2 * i, static_cast<uint16_t>(text[2 * i] << 8 | text[2 * i + 1]));
   }
 }
 
@@ -187,7 +183,7 @@ void AssembleAppInstruction(Editor& ed) {
   else if (cls == QLatin1String("DPFUN")) first = static_cast<uint16_t>(kFunBase + kFun32Pulse + fn);
   else if (cls == QLatin1String("MFUN")) first = static_cast<uint16_t>(kFunSpecial + fn);
   if (IsWide(ed)) a.blnOperand32 = -1;
-  SetWord(as, 0, first);
+  SetAsmWord(as, 0, first);
 
   const int count = ed.instr.intFunOperandCount[fn];
   if (as.intLastToken != count) {
@@ -195,7 +191,7 @@ void AssembleAppInstruction(Editor& ed) {
     a.strAsmError = GetResText(6140) + QStringLiteral(" (%1 <> %2)").arg(as.intLastToken).arg(count);
     return;
   }
-  if (cls != QLatin1String("MFUN") && count != 0) SetWord(as, 0, static_cast<uint16_t>(first | kFunOperands));
+  if (cls != QLatin1String("MFUN") && count != 0) SetAsmWord(as, 0, static_cast<uint16_t>(first | kFunOperands));
 
   const QString& mnemonic = as.strTokens[0];
   if (fn == kFunASC && (mnemonic == QLatin1String("ASC") || mnemonic == QLatin1String("ASCP"))) {
@@ -339,21 +335,21 @@ void AssembleOperand(Editor& ed, int slot) {
   if (wide) flag += kOp32;
   if (FunOperandKind(ed.instr.intFunOperandKind, fn, slot + 1) != 0) flag += kOpMore;
   if (indexRegister >= 0) flag += static_cast<uint16_t>(indexRegister * 0x0400 + (indexV ? kOpIndexV : kOpIndexZ));
-  SetWord(as, at, flag);
+  SetAsmWord(as, at, flag);
 
   // --- Value words ---
   if (l == 'N') {
     // The nesting level of MCR: the word after the first word.
-    SetWord(as, at, static_cast<uint16_t>(kMcrLevel + n));
+    SetAsmWord(as, at, static_cast<uint16_t>(kMcrLevel + n));
     return;
   }
   if (l == 'K' || l == 'H') {
     const uint32_t u = static_cast<uint32_t>(static_cast<int64_t>(n) & 0xFFFFFFFF);
     if (wide) {
-      SetWord(as, at + 1, static_cast<uint16_t>(u >> 16));
-      SetWord(as, at + 2, static_cast<uint16_t>(u & 0xFFFF));
+      SetAsmWord(as, at + 1, static_cast<uint16_t>(u >> 16));
+      SetAsmWord(as, at + 2, static_cast<uint16_t>(u & 0xFFFF));
     } else {
-      SetWord(as, at + 1, static_cast<uint16_t>(u & 0xFFFF));
+      SetAsmWord(as, at + 1, static_cast<uint16_t>(u & 0xFFFF));
     }
     return;
   }
@@ -374,9 +370,9 @@ void AssembleOperand(Editor& ed, int slot) {
     return;
   }
   if (wide) {
-    SetWord(as, at + 1, 0);
-    SetWord(as, at + 2, *address);
+    SetAsmWord(as, at + 1, 0);
+    SetAsmWord(as, at + 2, *address);
   } else {
-    SetWord(as, at + 1, *address);
+    SetAsmWord(as, at + 1, *address);
   }
 }

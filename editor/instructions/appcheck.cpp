@@ -32,7 +32,6 @@ constexpr int kTextBoundary8 = 8633;        // "Component Number is need Boundar
 
 constexpr int16_t kLimitError = 9;  // operand-kind and operand-limit failures
 
-QString Operand(const QStringList& tokens, int p) { return p >= 0 && p < tokens.size() ? tokens[p] : QString(); }
 int OperandCount(const QStringList& tokens) { return static_cast<int>(tokens.size()) - 1; }
 
 // A 16-bit integer of a computed span: beyond the range it saturates, so the
@@ -44,7 +43,7 @@ int16_t Saturate16(double v) {
 }
 
 // value(opN) of the span computation: TokenNumber as a 16-bit integer.
-int16_t Value16(const QStringList& tokens, int n) { return Saturate16(TokenNumber(Operand(tokens, n))); }
+int16_t Value16(const QStringList& tokens, int n) { return Saturate16(TokenNumber(TokenAt(tokens, n))); }
 
 void ShowExclamation(const QString& text) { ShowMessage(text, msgbox::Exclamation); }
 
@@ -182,27 +181,27 @@ int16_t WordWidthFactor(const Editor& ed, const QString& operand, int16_t source
 }
 
 int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t code, int16_t source, int16_t fun32) {
-  const QString operand = Operand(tokens, p);
+  const QString operand = TokenAt(tokens, p);
   if (!IsDeviceToken(operand)) return code;
   if (HasIndexSuffix(operand)) return 1;
 
   const double f = IsBitGroupOperand(operand) ? 4.0 * vb::Val(operand.mid(1, 1)) : 1.0;
   const auto v = [&](int n) { return static_cast<double>(Value16(tokens, n)); };
   const auto startsKH = [&](int n) {
-    const QString op = Operand(tokens, n);
+    const QString op = TokenAt(tokens, n);
     return op.startsWith(u'K') || op.startsWith(u'H');
   };
 
   double h = code;
   switch (code) {
     case 12:
-      h = (!HasIndexSuffix(Operand(tokens, 1)) && !HasIndexSuffix(Operand(tokens, 2))) ? v(2) - v(1) : 1;
+      h = (!HasIndexSuffix(TokenAt(tokens, 1)) && !HasIndexSuffix(TokenAt(tokens, 2))) ? v(2) - v(1) : 1;
       break;
     case 13: h = v(4) * 8; break;
     case 14: h = v(2) * v(3); break;
-    case 15: h = Operand(tokens, 4).mid(1, 1) == u"2" ? 2 : 1; break;
+    case 15: h = TokenAt(tokens, 4).mid(1, 1) == u"2" ? 2 : 1; break;
     case 16: h = v(3) > 4 ? 12 : 8; break;
-    case 17: h = (IsKHConstant(Operand(tokens, 3)) && v(3) != 0) ? v(3) : 1; break;
+    case 17: h = (IsKHConstant(TokenAt(tokens, 3)) && v(3) != 0) ? v(3) : 1; break;
     case 18:
       if (IsBitDeviceToken(operand)) {
         double m = v(3);
@@ -216,7 +215,7 @@ int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t cod
       }
       break;
     case 20:
-      if (IsKHConstant(Operand(tokens, 3))) {
+      if (IsKHConstant(TokenAt(tokens, 3))) {
         h = std::trunc((v(3) + 3) / 4);
         if (h == 0) h = 1;
       } else {
@@ -230,7 +229,7 @@ int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t cod
     case 25:
     case 26: h = startsKH(4) ? (v(4) == 0 ? 1 : v(4)) : 1; break;
     case 27: {
-      const QString op4 = Operand(tokens, 4);
+      const QString op4 = TokenAt(tokens, 4);
       h = (op4 == u"M9130" || op4 == u"M9132") ? 2 : 3;
       break;
     }
@@ -240,7 +239,7 @@ int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t cod
     case 32: h = v(3) <= 4 ? 1 : 2; break;
     case 33:
     case 34: h = 8; break;
-    case 35: h = IsBitDeviceToken(Operand(tokens, 1)) ? v(3) : 1; break;
+    case 35: h = IsBitDeviceToken(TokenAt(tokens, 1)) ? v(3) : 1; break;
     case 37: return fun32 ? 3 : 2;
     case 64: h = 64; break;
     case 125: h = 25; break;
@@ -285,7 +284,7 @@ bool AtLeast(const Value& v, int64_t low) { return v && *v >= low; }
 class RuleOperands {
  public:
   explicit RuleOperands(const QStringList& tokens) : tokens_(tokens) {}
-  QString op(int n) const { return Operand(tokens_, n); }
+  QString op(int n) const { return TokenAt(tokens_, n); }
   int count() const { return OperandCount(tokens_); }
   // valN as a 32-bit (or 16-bit) whole number; none when it does not fit.
   Value v32(int n) const {

@@ -5,16 +5,9 @@
 #include "editor/core/restext.h"
 #include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
+#include "platform/vb.h"
 
 namespace {
-
-// The line without blanks (code 32) at either end, in its typed case.
-QString TrimBlanks(const QString& line) {
-  int first = 0, last = line.size() - 1;
-  while (first <= last && line[first] == QLatin1Char(' ')) ++first;
-  while (last >= first && line[last] == QLatin1Char(' ')) --last;
-  return line.mid(first, last - first + 1);
-}
 
 QString RowText(const std::array<uint8_t, kTokenChars>& row) {
   QString s;
@@ -36,7 +29,7 @@ void TokenizeILLine(Editor& ed, const QString& line) {
   as.intAsmWords.fill(0);
   for (QString& t : as.strTokens) t.clear();
 
-  const QString trimmed = TrimBlanks(line);
+  const QString trimmed = vb::Trim(line);
   const QString head = line.left(3).toUpper();
   if (head == QLatin1String("CMT")) {
     // A net comment is never cut into operands.

@@ -53,6 +53,12 @@ struct AssemblerState {
   int16_t blnMnemoViewOpen = 0;    // the window is loaded
 };
 
+// Stores word i of the instruction being assembled; an index outside the
+// instruction's words is ignored.
+inline void SetAsmWord(AssemblerState& as, int i, uint16_t w) {
+  if (i >= 0 && i < kAsmWordCount) as.intAsmWords[size_t(i)] = static_cast<int16_t>(w);
+}
+
 // --- Tokenizer and assembly entry ---
 
 // Cuts the line into strTokens / intLastToken / bytTokens and clears

@@ -31,8 +31,6 @@ enum : int {
 // Setting class of OUT T / OUT C.
 constexpr int kSettingClass = 6;
 
-void SetWord(AssemblerState& as, int i, uint16_t w) { as.intAsmWords[i] = static_cast<int16_t>(w); }
-
 void AddError(AssemblyState& a, int code) { a.intAsmError = static_cast<int16_t>(a.intAsmError + code); }
 void OrError(AssemblyState& a, int bits) { a.intAsmError = static_cast<int16_t>(a.intAsmError | bits); }
 
@@ -158,7 +156,6 @@ int64_t HexValue(Editor& ed, int t) {
   if (v < kInt32Min || v > kInt32Max) OrError(ed.assembly, 128);
   return v;
 }
-
 
 QString InterruptRangeText() {
   const QString crlf = QStringLiteral("\r\n");
@@ -347,11 +344,11 @@ void EncodeContact(Editor& ed, int index, char letter, int64_t n) {
   if (!BitAddress(ed, letter, n, address)) return;
   const uint16_t word = static_cast<uint16_t>(ContactOperation(index) + address);
   if (IsEdgeContact(index)) {
-    SetWord(as, 0, kEdge);
-    SetWord(as, 1, word);
+    SetAsmWord(as, 0, kEdge);
+    SetAsmWord(as, 1, word);
     as.intInstSteps = 2;
   } else {
-    SetWord(as, 0, word);
+    SetAsmWord(as, 0, word);
     as.intInstSteps = 1;
   }
 }
@@ -362,13 +359,13 @@ void EncodeBitOutput(Editor& ed, int index, char letter, int64_t n) {
   if (!BitAddress(ed, letter, n, address)) return;
   const uint16_t out = static_cast<uint16_t>(kOutBase + address);
   if (index == kOUT) {
-    SetWord(as, 0, out);
+    SetAsmWord(as, 0, out);
     as.intInstSteps = 1;
     return;
   }
   const uint16_t first = index == kIxSET ? kSET : index == kIxRST ? kRST : index == kIxPLS ? kPLS : kPLF;
-  SetWord(as, 0, first);
-  SetWord(as, 1, out);
+  SetAsmWord(as, 0, first);
+  SetAsmWord(as, 1, out);
   as.intInstSteps = 2;
 }
 
@@ -379,8 +376,8 @@ void EncodeSpecialOutput(Editor& ed, int index, char letter, int64_t n) {
   uint16_t first;
   if (letter == 'S') first = index == kOUT ? kOutS : index == kIxSET ? kSetS : kRstS;
   else first = index == kOUT ? kOutMSpecial : index == kIxSET ? kSetMSpecial : kRstMSpecial;
-  SetWord(as, 0, first);
-  SetWord(as, 1, address);
+  SetAsmWord(as, 0, first);
+  SetAsmWord(as, 1, address);
   as.intInstSteps = 2;
 }
 
@@ -394,8 +391,8 @@ void EncodeResetRegister(Editor& ed, char letter, int64_t n) {
   uint16_t first = kRstReg;
   if (letter == 'T') first = kRstT;
   else if (letter == 'C') first = n < 200 ? kRstC16 : kRstC32;
-  SetWord(as, 0, first);
-  SetWord(as, 1, *address);
+  SetAsmWord(as, 0, first);
+  SetAsmWord(as, 1, *address);
   as.intInstSteps = 2;
 }
 
@@ -423,8 +420,8 @@ void EncodeTimerCounter(Editor& ed, char letter, int64_t t) {
     }
     const uint16_t reg = static_cast<uint16_t>(kRegD + 2 * v);
     const uint16_t first = letter == 'T' ? kOutTD : counter32 ? kOutC32D : kOutCD;
-    SetWord(as, 0, static_cast<uint16_t>(first + t));
-    SetWord(as, 1, reg);
+    SetAsmWord(as, 0, static_cast<uint16_t>(first + t));
+    SetAsmWord(as, 1, reg);
     as.intInstSteps = 2;
     return;
   }
@@ -432,9 +429,9 @@ void EncodeTimerCounter(Editor& ed, char letter, int64_t t) {
   // K or H constant.
   if (counter32) {
     const uint32_t u = static_cast<uint32_t>(static_cast<int32_t>(v));
-    SetWord(as, 0, static_cast<uint16_t>(kOutC32K + t));
-    SetWord(as, 1, static_cast<uint16_t>(u >> 16));
-    SetWord(as, 2, static_cast<uint16_t>(u & 0xFFFF));
+    SetAsmWord(as, 0, static_cast<uint16_t>(kOutC32K + t));
+    SetAsmWord(as, 1, static_cast<uint16_t>(u >> 16));
+    SetAsmWord(as, 2, static_cast<uint16_t>(u & 0xFFFF));
     as.intInstSteps = 3;
     return;
   }
@@ -443,8 +440,8 @@ void EncodeTimerCounter(Editor& ed, char letter, int64_t t) {
     Refuse(a, 17, GetResText(6050));
     return;
   }
-  SetWord(as, 0, static_cast<uint16_t>((letter == 'T' ? kOutTK : kOutCK) + t));
-  SetWord(as, 1, static_cast<uint16_t>(v));
+  SetAsmWord(as, 0, static_cast<uint16_t>((letter == 'T' ? kOutTK : kOutCK) + t));
+  SetAsmWord(as, 1, static_cast<uint16_t>(v));
   as.intInstSteps = 2;
 }
 
@@ -466,16 +463,16 @@ void AssembleNoOperand(Editor& ed) {
       if (ed.assembly.intAsmError != 0) return;
       const int64_t n = ed.assembly.curOperandValue;
       if (index == kIxP) {
-        SetWord(as, 0, kLabelP);
-        SetWord(as, 1, static_cast<uint16_t>(n));
+        SetAsmWord(as, 0, kLabelP);
+        SetAsmWord(as, 1, static_cast<uint16_t>(n));
       } else {
         const auto code = InterruptCodeOf(n);
         if (!code) {
           Refuse(ed.assembly, 128, InterruptRangeText());
           return;
         }
-        SetWord(as, 0, kLabelI);
-        SetWord(as, 1, *code);
+        SetAsmWord(as, 0, kLabelI);
+        SetAsmWord(as, 1, *code);
       }
       as.intInstSteps = 2;
       return;
@@ -483,7 +480,7 @@ void AssembleNoOperand(Editor& ed) {
     default:
       return;
   }
-  SetWord(as, 0, word);
+  SetAsmWord(as, 0, word);
   as.intInstSteps = 1;
 }
 
@@ -542,13 +539,13 @@ void AssembleBasicOperand(Editor& ed) {
     return;
   }
   if (index == kIxMC) {
-    SetWord(as, 0, kMC);
-    SetWord(as, 1, static_cast<uint16_t>(n));
+    SetAsmWord(as, 0, kMC);
+    SetAsmWord(as, 1, static_cast<uint16_t>(n));
     as.intInstSteps = 2;
     return;
   }
   if (index == kIxSTL) {
-    SetWord(as, 0, static_cast<uint16_t>(kSTL + n));
+    SetAsmWord(as, 0, static_cast<uint16_t>(kSTL + n));
     as.intInstSteps = 1;
   }
 }

@@ -197,7 +197,7 @@ void DecodeInstruction(Editor& ed) {
       bad();
     } else {
       as.intNetCmtCount = static_cast<int16_t>(w2);
-      line = QStringLiteral("CMT    ") + UnpackNetComment(ed);
+      line = kCmtLinePrefix + UnpackNetComment(ed);
     }
   } else if (w == kFEND) {
     line = QStringLiteral("FEND");

@@ -36,6 +36,9 @@ struct NetCommentState {
   int16_t blnCmtWrongCode = 0;
 };
 
+// An instruction-list line of a net comment: this prefix, then the text.
+inline const QString kCmtLinePrefix = QStringLiteral("CMT    ");
+
 // The text of a comment as it is stored: trailing blanks removed, encoded in
 // the current ANSI code page and cut to 200 bytes without splitting a
 // double-byte character.

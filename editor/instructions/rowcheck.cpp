@@ -4,6 +4,7 @@
 
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
@@ -12,17 +13,11 @@
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
-namespace {
-
-constexpr int16_t kOutputColumn = 10;
-
-}  // namespace
-
 int16_t CheckAllRowOutputs(Editor& ed) {
   const int rows = std::min<int>(ed.ladder.intLadderLength, kLadderRows);
   for (int row = 0; row < rows; ++row) {
     if (CheckRowOutput(ed, row) == 0) {
-      if (LadderCellJump* j = ed.roles.cellJump) j->GotoLadderCell(kOutputColumn, static_cast<int16_t>(row));
+      if (LadderCellJump* j = ed.roles.cellJump) j->GotoLadderCell(static_cast<int16_t>(kOutputColumn), static_cast<int16_t>(row));
       return 0;
     }
   }

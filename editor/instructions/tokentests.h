@@ -6,12 +6,18 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // IsDeviceToken and HasIndexSuffix live with the operand parsing.
 #include "editor/core/operands.h"
 
 struct Editor;
+
+// Token p of a split line; empty past its end.
+inline QString TokenAt(const QStringList& tokens, int p) {
+  return p >= 0 && p < tokens.size() ? tokens[p] : QString();
+}
 
 // Numeric value of an operand: a bit group (K4M10) is first cut to its
 // device (M10); then "K" reads the decimal number the rest begins with, "H"

@@ -43,15 +43,13 @@ void MarkDevices(Editor& ed, std::initializer_list<const char*> devices) {
   for (const char* d : devices) MarkIfFree(ed, QString::fromLatin1(d));
 }
 
-QString Operand(const QStringList& tokens, int p) { return p >= 0 && p < tokens.size() ? tokens[p] : QString(); }
-
 // The position-output specials of the pulse instructions (span code 22).
 void MarkPulseOutputSpecials(Editor& ed, const QStringList& tokens, int fn) {
   int outputOperand = 0;
   if (fn == 57 || fn == 158 || fn == 159) outputOperand = 3;
   else if (fn == 59 || fn == 156) outputOperand = 4;
   else if (fn == 157) outputOperand = 2;
-  const int t = outputOperand ? static_cast<int>(TokenNumber(Operand(tokens, outputOperand))) : 0;
+  const int t = outputOperand ? static_cast<int>(TokenNumber(TokenAt(tokens, outputOperand))) : 0;
   if (ed.model.lngPlcType != kModelKY1 && t < 2) MarkSpecial32(ed, 136);
   if (t >= 0 && t <= 3) MarkSpecial32(ed, 140 + 2 * t);
   if (fn == 156 || fn == 158 || fn == 159) {
@@ -68,7 +66,7 @@ void MarkPulseOutputSpecials(Editor& ed, const QStringList& tokens, int fn) {
 
 // The specials of DVIT (span code 29).
 void MarkInterruptPositionSpecials(Editor& ed, const QStringList& tokens) {
-  const int t = static_cast<int>(TokenNumber(Operand(tokens, 3)));
+  const int t = static_cast<int>(TokenNumber(TokenAt(tokens, 3)));
   MarkIfFree(ed, QStringLiteral("M%1").arg(9141 + t));
   if (t >= 0 && t <= 3) {
     MarkIfFree(ed, QStringLiteral("M%1").arg(9145 + t));
@@ -290,8 +288,8 @@ void MarkInstructionOperandLists(Editor& ed, const QString& text) {
 }
 
 void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list, int16_t fun32, int fn) {
-  if ((fn == 53 || fn == 54) && IsCounter32(Operand(tokens, 2))) MarkHighSpeedCounterInputs(ed, Operand(tokens, 2));
-  if (fn == 55 && IsCounter32(Operand(tokens, 3))) MarkHighSpeedCounterInputs(ed, Operand(tokens, 3));
+  if ((fn == 53 || fn == 54) && IsCounter32(TokenAt(tokens, 2))) MarkHighSpeedCounterInputs(ed, TokenAt(tokens, 2));
+  if (fn == 55 && IsCounter32(TokenAt(tokens, 3))) MarkHighSpeedCounterInputs(ed, TokenAt(tokens, 3));
   if (list.isEmpty()) return;
 
   const QStringList entries = list.split(u',');

@@ -34,8 +34,6 @@
 
 namespace {
 
-QColor Colour(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
 // The platform's virtual-key code of a Qt key; 0 for keys the view has no
 // use for.
 int16_t VirtualKey(int key) {

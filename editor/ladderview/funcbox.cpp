@@ -17,14 +17,11 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
+#include "platform/vb.h"
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-bool IsBoxInstruction(const QString& text) {
-  return text == u"SET" || text == u"RST" || text == u"PLS" || text == u"PLF";
-}
 
 // Length of a text without its blanks at both ends.
 int TrimmedLength(const QString& text) {
@@ -32,13 +29,6 @@ int TrimmedLength(const QString& text) {
   while (from < to && text.at(from) == u' ') ++from;
   while (to > from && text.at(to - 1) == u' ') --to;
   return static_cast<int>(to - from);
-}
-
-QString TrimBlanks(const QString& text) {
-  qsizetype from = 0, to = text.size();
-  while (from < to && text.at(from) == u' ') ++from;
-  while (to > from && text.at(to - 1) == u' ') --to;
-  return text.mid(from, to - from);
 }
 
 // Token lengths w0..w5 of the tokens left by TokenizeILLine.
@@ -62,10 +52,6 @@ int BalancedBreakWidth(const std::array<int, 6>& w, int k) {
     if (first > second) return BoxWidth(first);
   }
   return BoxWidth(w[k]);
-}
-
-const typLadderRow& RowOrBlank(const Editor& ed, int row) {
-  return IsLadderRow(row) ? ed.ladder.udtOcfCells[row] : ed.ladder.udtBlankOcfCell;
 }
 
 }  // namespace
@@ -100,7 +86,7 @@ void ProcessLayout_Function(Editor& ed, const QString& mode, int16_t& index, int
   }
 
   const QString caption = box.caption;
-  if (TrimBlanks(caption).isEmpty()) {
+  if (vb::Trim(caption).isEmpty()) {
     box.left = x;
     box.top = static_cast<int16_t>(y + 10);
     box.width = 56;

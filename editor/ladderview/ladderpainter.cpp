@@ -27,8 +27,6 @@ enum Kind : uint16_t {
   kShapeCursor,
 };
 
-QColor Colour(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
 QRect RectOf(int16_t left, int16_t top, int16_t width, int16_t height) { return QRect(left, top, width, height); }
 
 Qt::Alignment AlignOf(lv::Align a) {

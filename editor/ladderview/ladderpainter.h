@@ -2,6 +2,7 @@
 // and shapes in their stacking order, for one band of the grid picture.
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QRect>
 #include <vector>
@@ -10,6 +11,9 @@
 
 struct LadderViewState;
 class QPainter;
+
+// A colour stored as 0x00BBGGRR (as the settings and the view model hold it).
+inline QColor Colour(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 // The fonts of the view's labels by lv::LabelFont, with the width of one
 // character of the fixed-pitch font.

@@ -17,6 +17,14 @@ struct Editor;
 struct typLadderCell;
 struct typLadderRow;
 
+// True for the instructions an output cell draws as a box of their own
+// (SET, RST, PLS, PLF).
+inline bool IsBoxInstruction(const QString& text) {
+  return text == u"SET" || text == u"RST" || text == u"PLS" || text == u"PLF";
+}
+// The output cell of a row, or the blank cell for a row outside the grid.
+const typLadderRow& RowOrBlank(const Editor& ed, int row);
+
 // --- Window geometry ---------------------------------------------------
 
 // True when the rows carry name lines: nicknames shown, or instruction

@@ -16,17 +16,6 @@
 
 namespace {
 
-bool IsBoxInstruction(const QString& text) {
-  return text == u"SET" || text == u"RST" || text == u"PLS" || text == u"PLF";
-}
-
-void Place(lv::ViewLabel& l, int left, int top, int width, int height) {
-  l.left = static_cast<int16_t>(left);
-  l.top = static_cast<int16_t>(top);
-  l.width = static_cast<int16_t>(width);
-  l.height = static_cast<int16_t>(height);
-}
-
 // Left edge of the output cell's labels and top of the row on screen.
 void CellOrigin(const Editor& ed, int r, int16_t& x, int16_t& y) {
   const LadderViewState& v = ed.view;

@@ -84,6 +84,9 @@ class MonitorView {
   virtual void frmSetting_Register_ShowNear(int32_t left, int32_t top) = 0;
   virtual int32_t frmSetting_Contact_Width() = 0;
   virtual int32_t frmSetting_Register_Width() = 0;
+  // The number system of a register's set-value dialog from the real form
+  // recorded for it (intNumSys 6 Real 10, 5 Real 2, else 0).
+  virtual void GetDRealMark(const QString& device) = 0;
 };
 
 // Windows of later subsystems that the ladder view's double clicks and keys

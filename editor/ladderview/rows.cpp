@@ -26,28 +26,6 @@ int16_t RowTop(const LadderViewState& v, int r) {
   return static_cast<int16_t>(y);
 }
 
-bool IsBoxInstruction(const QString& text) {
-  return text == u"SET" || text == u"RST" || text == u"PLS" || text == u"PLF";
-}
-
-const typLadderRow& RowOrBlank(const Editor& ed, int row) {
-  return IsLadderRow(row) ? ed.ladder.udtOcfCells[row] : ed.ladder.udtBlankOcfCell;
-}
-
-void Place(lv::ViewLabel& l, int left, int top, int width, int height) {
-  l.left = static_cast<int16_t>(left);
-  l.top = static_cast<int16_t>(top);
-  l.width = static_cast<int16_t>(width);
-  l.height = static_cast<int16_t>(height);
-}
-
-void Place(lv::ViewImage& l, int left, int top, int width, int height) {
-  l.left = static_cast<int16_t>(left);
-  l.top = static_cast<int16_t>(top);
-  l.width = static_cast<int16_t>(width);
-  l.height = static_cast<int16_t>(height);
-}
-
 void SetBusBarPicture(lv::ViewImage& image, lv::PictureList list, int16_t index) {
   image.list = list;
   image.picture = index;
@@ -56,6 +34,10 @@ void SetBusBarPicture(lv::ViewImage& image, lv::PictureList list, int16_t index)
 }
 
 }  // namespace
+
+const typLadderRow& RowOrBlank(const Editor& ed, int row) {
+  return IsLadderRow(row) ? ed.ladder.udtOcfCells[row] : ed.ladder.udtBlankOcfCell;
+}
 
 void RedrawLadder(Editor& ed) {
   int16_t top = 0;

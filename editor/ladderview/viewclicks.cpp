@@ -3,6 +3,13 @@
 #include <QString>
 
 #include "editor/comm/plcimage.h"
+#include <QStringList>
+#include "platform/messagebox.h"
+#include "editor/instructions/tokentests.h"
+#include "editor/instructions/assembler.h"
+#include "editor/core/restext.h"
+#include "editor/core/messages.h"
+#include "editor/core/operands.h"
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
@@ -137,6 +144,124 @@ void PlaceCursorOnOutputKeepingLength(Editor& ed, int16_t row) {
 }
 
 }  // namespace
+
+// --- Monitor value labels ---
+
+namespace {
+
+constexpr int kTextNotSupported = 8616;
+
+bool IsBitDeviceText(const QString& text) {
+  return !IsBitGroupOperand(text) && (text.startsWith(u'X') || text.startsWith(u'Y') || text.startsWith(u'M') || text.startsWith(u'S'));
+}
+
+void FrameValueLine(Editor& ed, const lv::ViewLabel& label, int32_t y) {
+  lv::ViewShape& cursor = ed.view.ctl.shapeCursor;
+  ed.view.intValueLine = static_cast<int16_t>(y / 180);
+  cursor.visible = false;
+  cursor.shape = lv::ShapeKind::Rectangle;
+  cursor.left = label.left;
+  cursor.top = static_cast<int16_t>(label.top + 13 * ed.view.intValueLine);
+  cursor.width = label.width;
+  cursor.height = 12;
+  cursor.visible = true;
+}
+
+// The force dialog of a bit device, left of the pixel column x.
+void OpenForceDialog(Editor& ed, const QString& device, int x, int32_t top) {
+  ed.monitor.strForceComp = device;
+  ed.monitor.strOnOffStatus_Now = ForcePreselection(ed, device);
+  if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Contact_ShowNear(x * 15 - m->frmSetting_Contact_Width(), top);
+}
+
+void OpenRegisterDialog(Editor& ed, const QString& device, int16_t width, int x, int32_t top) {
+  ed.monitor.strForceRegComp = device;
+  ed.monitor.intForceRegLen = width;
+  if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Register_ShowNear(x * 15 - m->frmSetting_Register_Width(), top);
+}
+
+}  // namespace
+
+void lblOutTC_CV_MouseDown(Editor& ed, int16_t index, int16_t button, int32_t y) {
+  if (!ValidRow(index)) return;
+  if (button == 1) {
+    FrameValueLine(ed, ed.view.ctl.lblOutTC_CV[size_t(index)], y);
+  } else if (button == 2) {
+    if (LadderHost* h = ed.roles.ladderHost) h->PopupLadderMenu(true);
+  }
+}
+
+void lblD_CV_MouseDown(Editor& ed, int16_t index, int16_t button, int32_t y) {
+  if (!ValidRow(index) || button != 1) return;
+  FrameValueLine(ed, ed.view.ctl.lblD_CV[size_t(index)], y);
+}
+
+void lblOutTC_CV_DblClick(Editor& ed, int16_t index) {
+  if (!ValidRow(index)) return;
+  const int16_t row = SelectRow(ed, index);
+  if (!IsLadderRow(row)) return;
+  const typLadderRow& out = ed.ladder.udtOcfCells[size_t(row)];
+  const lv::LadderControls& c = ed.view.ctl;
+  const int boxX = c.lblKD_Fun_OCF[size_t(index)].left;
+  const int32_t top = int32_t(c.lblCompNum_OCF[size_t(index)].top) * 15;
+  const QString operand = out.operand.trimmed();
+  const int16_t width = IsCounter32(operand) != 0 ? 4 : 2;
+  if (out.code == 'O') {
+    if (IsBitDeviceText(operand)) {
+      OpenForceDialog(ed, operand, boxX, top);
+    } else if (CheckReadOnlySpecial(ed, operand, -1) == 0) {
+      OpenRegisterDialog(ed, operand, width, c.lblCompNum_OCF[size_t(index)].left, top);
+    }
+    return;
+  }
+  if (out.code != 'U') return;
+  const QString instruction = out.instruction.trimmed();
+  if (IsCoilInstruction(instruction)) {
+    if (IsBitDeviceText(operand)) OpenForceDialog(ed, operand, boxX, top);
+    else if (CheckReadOnlySpecial(ed, operand, -1) == 0) OpenRegisterDialog(ed, operand, width, boxX, top);
+    return;
+  }
+  if (instruction == QLatin1String("CMT")) return;
+  // An applied instruction: the operand named on the pressed line.
+  const QStringList lines = c.lblKD_Fun_OCF[size_t(index)].caption.split(QStringLiteral("\r\n"));
+  const int line = ed.view.intValueLine;
+  if (line < 0 || line >= lines.size()) return;
+  const QStringList words = lines[line].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  if (words.isEmpty()) return;
+  const QString device = words.last();
+  ed.monitor.strForceRegComp = device;
+  if (IsBitGroupOperand(device) || HasIndexSuffix(device)) {
+    ShowMessage(GetResText(kTextNotSupported), msgbox::Exclamation);
+    return;
+  }
+  if (device.startsWith(u'H') || device.startsWith(u'K')) return;
+  if (CheckReadOnlySpecial(ed, device, -1) != 0) return;
+  if (IsBitDeviceText(device)) {
+    OpenForceDialog(ed, device, boxX, top);
+    return;
+  }
+  const QStringList first = lines[0].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QString mnemonic = first.isEmpty() ? QString() : first.front();
+  const bool is32 = IsDoubleWordMnemonic(ed, mnemonic) || (mnemonic == QLatin1String("FLT") && line == 1);
+  if (is32) {
+    if (MonitorView* m = ed.roles.monitorView) m->GetDRealMark(device);
+  } else {
+    ed.monitor.intNumSys = 0;
+  }
+  OpenRegisterDialog(ed, device, is32 ? 4 : 2, boxX, top);
+}
+
+void lblD_CV_DblClick(Editor& ed, int16_t index) {
+  if (!ValidRow(index)) return;
+  const int16_t row = SelectRow(ed, index);
+  if (!IsLadderRow(row)) return;
+  const typLadderRow& out = ed.ladder.udtOcfCells[size_t(row)];
+  const QString setting = out.instruction.trimmed();
+  if (!setting.startsWith(u'D')) return;
+  const lv::LadderControls& c = ed.view.ctl;
+  if (CheckReadOnlySpecial(ed, setting, -1) != 0) return;
+  OpenRegisterDialog(ed, setting, 2, c.lblKD_Fun_OCF[size_t(index)].left, int32_t(c.lblCompNum_OCF[size_t(index)].top) * 15);
+}
 
 void ContactCell_Click(Editor& ed, int16_t index) {
   if (!ValidCell(index)) return;

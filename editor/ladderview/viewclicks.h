@@ -30,6 +30,18 @@ void ContactCell_DblClick(Editor& ed, int16_t index);
 // A double click on an output cell (every control but the output picture).
 void OutputCell_DblClick(Editor& ed, int16_t row);
 
+// The monitor value labels beside an output cell (lblOutTC_CV, one line per
+// value) and of a setting register (lblD_CV), by screen row. A left press
+// frames the pressed line (y in twips, 180 a line); a right press on the
+// values opens the Num System menu. A double click opens the force dialog
+// of a bit device or the set-value dialog of a register; bit groups and
+// indexed operands are refused with "Not support!", read-only special
+// devices with their message.
+void lblOutTC_CV_MouseDown(Editor& ed, int16_t index, int16_t button, int32_t y);
+void lblD_CV_MouseDown(Editor& ed, int16_t index, int16_t button, int32_t y);
+void lblOutTC_CV_DblClick(Editor& ed, int16_t index);
+void lblD_CV_DblClick(Editor& ed, int16_t index);
+
 // The double-click rules as the editing asks for them (CellDoubleClicks):
 // the E key and fast entry open the entry dialog of the element under the
 // cursor through here. The main window wires one as

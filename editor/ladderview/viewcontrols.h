@@ -60,6 +60,15 @@ struct ViewImage {
   ZOrder z = 0;
 };
 
+// Sets a control's position and size (pixels).
+template <class Control>
+void Place(Control& c, int left, int top, int width, int height) {
+  c.left = static_cast<int16_t>(left);
+  c.top = static_cast<int16_t>(top);
+  c.width = static_cast<int16_t>(width);
+  c.height = static_cast<int16_t>(height);
+}
+
 enum class ShapeKind : uint8_t { Rectangle = 0, Oval = 2 };
 
 struct ViewShape {

@@ -153,8 +153,8 @@ MouseHit HitTestLadder(const Editor& ed, int px, int py) {
   ConsiderArray(best, px, py, c.lblKD_Fun_OCF, 12, MouseTarget::Output, 0);
   ConsiderArray(best, px, py, c.lblCompName_OCF, 13, MouseTarget::Output, lv::kScreenRows);
   ConsiderArray(best, px, py, c.lblCompName_D, 14, MouseTarget::None, 0);
-  ConsiderArray(best, px, py, c.lblOutTC_CV, 15, MouseTarget::None, 0);
-  ConsiderArray(best, px, py, c.lblD_CV, 16, MouseTarget::None, 0);
+  ConsiderArray(best, px, py, c.lblOutTC_CV, 15, MouseTarget::Value, 0);
+  ConsiderArray(best, px, py, c.lblD_CV, 16, MouseTarget::RegisterValue, 0);
   if (!best.found) return MouseHit{};
   return best.hit;
 }
@@ -304,6 +304,12 @@ void LadderMouseDown(Editor& ed, const MouseHit& hit, int16_t button, int16_t sh
       else ContactPress(ed, static_cast<int16_t>(row * 10), button, shift, x, y);
       break;
     }
+    case MouseTarget::Value:
+      if (hit.index >= 0 && hit.index < lv::kScreenRows) lblOutTC_CV_MouseDown(ed, hit.index, button, y);
+      break;
+    case MouseTarget::RegisterValue:
+      if (hit.index >= 0 && hit.index < lv::kScreenRows) lblD_CV_MouseDown(ed, hit.index, button, y);
+      break;
     case MouseTarget::None: break;
   }
 }
@@ -460,6 +466,8 @@ void LadderMouseMove(Editor& ed, const MouseHit& hit, int16_t button, int16_t /*
       if (hit.index >= 0 && hit.index < lv::kScreenRows) lblStepNum_MouseMove(ed, hit.index, y);
       break;
     case MouseTarget::Background: Background_MouseMove(ed, x, y); break;
+    case MouseTarget::Value:
+    case MouseTarget::RegisterValue:
     case MouseTarget::None: break;
   }
 }
@@ -549,6 +557,12 @@ void LadderDblClick(Editor& ed, const MouseHit& hit) {
       break;
     case MouseTarget::Output:
       if (hit.index >= 0 && hit.index < lv::kScreenRows) OutputCell_DblClick(ed, hit.index);
+      break;
+    case MouseTarget::Value:
+      if (hit.index >= 0 && hit.index < lv::kScreenRows) lblOutTC_CV_DblClick(ed, hit.index);
+      break;
+    case MouseTarget::RegisterValue:
+      if (hit.index >= 0 && hit.index < lv::kScreenRows) lblD_CV_DblClick(ed, hit.index);
       break;
     default: break;  // the output picture has no double click
   }

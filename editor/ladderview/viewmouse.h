@@ -23,11 +23,13 @@ struct Editor;
 
 // The families of controls that take mouse events.
 enum class MouseTarget : uint8_t {
-  None = 0,       // a control that takes no mouse events (bus bar, output link, value labels)
+  None = 0,       // a control that takes no mouse events (bus bar, output link)
   Contact,        // imgCompType, imgConnectType_Contact, lblCompNum, lblCompName
   Output,         // lblCompNum_OCF, lblKD_Fun_OCF, lblNullCompNum_Out, lblCompName_OCF
   OutputPicture,  // imgCompType_OCF: output for the mouse, only the cursor for a click
   StepNum,        // lblStepNum
+  Value,          // lblOutTC_CV, the monitor values beside an output cell
+  RegisterValue,  // lblD_CV, the monitor value of a setting register
   Background,     // the window and its grid picture Picture1
 };
 

@@ -62,6 +62,7 @@ struct LadderViewState {
   int16_t intRowOffset1 = 0;  // grid row on screen row 0 (VScroll1.Value)
   int16_t intRowOffset2 = 0;  // offset of the lower pane (VScroll2.Value)
   int16_t intRowOffset = 0;   // offset of the pane being drawn or edited
+  int16_t intValueLine = 0;   // line of the monitor value label last pressed
   int16_t blnScrollPending = 0;  // a thumb drag waits for the throttle timer
 
   // --- Cursor ---

@@ -7,6 +7,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
 #include "editor/core/startup_state.h"
+#include "editor/mainwindow/mainsettings.h"
 #include "platform/ansicodec.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -261,7 +262,6 @@ int32_t LcidOfLanguage(texts::Language language) {
 }
 
 namespace {
-const QString kSettings = QStringLiteral("Settings");
 const QString kLanguageKey = QStringLiteral("Language");
 }  // namespace
 

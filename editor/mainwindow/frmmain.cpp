@@ -51,6 +51,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
 #include "editor/core/uifont.h"
+#include "editor/print/printwindows.h"
 #include "editor/core/comparecontact.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
@@ -138,6 +139,9 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.clipboard = this;
   ed_.roles.cellDoubleClicks = &cellClicks_;
   ed_.roles.ladderRows = this;
+  printing_ = std::make_unique<ProgramPrinting>(ed_, this);
+  ed_.roles.print = printing_.get();
+  CreateMonitor();
   entryWindows_ = std::make_unique<EntryWindows>(ed_, this);
   ed_.roles.functionDialog = entryWindows_.get();
   ed_.roles.commentTable = entryWindows_.get();

@@ -11,6 +11,8 @@
 // answers for now. Window tests stand in for the virtual procedures.
 #pragma once
 
+#include <memory>
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -50,6 +52,7 @@ class frm16x12;
 struct Editor;
 
 class EntryWindows;
+class ProgramPrinting;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -133,6 +136,8 @@ class frmMain : public QMainWindow,
 
   // --- The ladder window (created in the multi-document area on first use) ---
   frm16x12* LadderWindow() const { return ladder_; }
+  // The monitor's windows and answers (frmmain_monitor.cpp).
+  class MonitorAnswers* Monitor() const;
   void frm16x12_LoadHidden(int16_t windowState) override;
   void frm16x12_ScrollBar_init() override;
   void frm16x12_MyVScroll1_Change(int32_t wParam) override;
@@ -394,6 +399,8 @@ class frmMain : public QMainWindow,
   TranslationAnswers translation_;
   EditingAnswers editing_;
   CommAnswers link_;
+  // The program's printer and the print windows (ed.roles.print).
+  std::unique_ptr<ProgramPrinting> printing_;
   RoleInterfaces previousRoles_;
   // The entry subsystem's windows (application instruction, comment table,
   // net comment, instruction list).
@@ -425,6 +432,9 @@ class frmMain : public QMainWindow,
   // made on first use.
   class MainComm* comm_ = nullptr;
   class MainComm& Comm();
+  // Monitoring (frmmain_monitor.cpp): made and wired in the constructor.
+  class MainMonitor* monitor_ = nullptr;
+  void CreateMonitor();
 };
 
 // The main-window factory for SubMain: creates frmMain and runs its load.

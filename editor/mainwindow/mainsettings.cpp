@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
 const QString kTcpip = QStringLiteral("TCPIP");
 
 ConvError Mismatch() { return {kErrTypeMismatch, QStringLiteral("Type mismatch")}; }

@@ -9,6 +9,9 @@
 
 struct Editor;
 
+// The section of the program's settings that most keys live in.
+inline const QString kSettings = QStringLiteral("Settings");
+
 // --- Conversions of stored texts ---
 
 inline constexpr int32_t kErrOverflow = 6;

@@ -1,15 +1,18 @@
 // State of monitoring: whether the monitor runs and what the ladder view
-// shows of it, the byte image of the PLC memory that the reads fill, the read
-// list of the monitor cycle, the one pending write or force that the next
-// monitor step sends (the force mailbox), and the devices that the force and
-// set-value dialogs work on. Flags are 16-bit integers, -1 for true and 0 for
-// false. Every array keeps its given bounds; indexes are checked by their
-// users.
+// shows of it, the byte image of the PLC memory that the reads fill, the
+// marks of the bytes the open views need and the read list built from them,
+// the one pending write or force that the next monitor step sends (the force
+// mailbox), the devices that the force and set-value dialogs work on, the
+// operand records of the ladder monitor, and the choices of the Monitor Mode
+// Setup window. Flags are 16-bit integers, -1 for true and 0 for false.
+// Every array keeps its given bounds; indexes are checked by their users.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 // One block of the monitor's read list.
@@ -20,15 +23,56 @@ struct typMonBlock {
 
 inline constexpr int kPlcImageBytes = 23552;  // bytPlcImage 0..23551
 inline constexpr int kMonBlocks = 2501;       // udtMonBlocks 0..2500
+inline constexpr int kMonScreenRows = 37;     // screen rows 0..36 of the operand records
+
+// One monitored operand of the ladder view (a compare-contact operand or an
+// operand of an applied instruction).
+struct typMonOperand {
+  int16_t intAddr = -1;       // image byte address; -1 nothing to show
+  int16_t intIndexAddr = -1;  // image address of the index register; -1 not indexed
+  int16_t intBytes = 0;       // 0 bit, (m+1)\2 a Km group, 2 word, 4 double word, 8 product
+  int16_t intKDigits = 0;     // m of a Km group
+  int16_t intBitInfo = 0;     // a group: bit position; a bit: its mask
+  int32_t lngDispCode = 0;    // 0 plain, 5 Real 2, 6 Real 10, 9 64-bit product
+};
+
+// The applied instruction of one screen row.
+struct typInstMonRow {
+  int16_t intOpCount = 0;
+  int16_t intFuncNo = -1;
+  int32_t lngHex = 0;  // values of the row in hexadecimal
+  std::array<typMonOperand, 6> udtOps{};
+};
+
+// A write waiting behind the pending one of the force mailbox.
+struct PendingWrite {
+  QByteArray cmd;       // "60", "76", "77", "73" or "78"
+  int16_t address = 0;  // force bit number, or the image address for "60"
+  int16_t len = 0;      // bytes of a "60" write
+  QByteArray data;      // hex text of a "60" write
+  QString device;       // the device text, for the writer's display
+};
+
+// The device classes of the Monitor Mode Setup window (0..12).
+inline constexpr int kMonClasses = 13;
 
 struct MonitorState {
   int16_t blnMonitorRunning = 0;
   int16_t blnMonitorAbort = -1;      // stop at the end of the current cycle
   int16_t blnMonitorLadder = 0;      // the ladder view shows monitor results
   int16_t blnMonitorPageRun = 0;     // the monitor page polls the PLC by itself
+  int16_t blnMonList = 0;            // the list monitor is refreshed each step
+  int16_t blnMonListReset = 0;       // the list monitor lays out its frames afresh
+  int16_t blnListAllLoaded = 0;      // the list monitor window is loaded
+  int16_t blnAddCompLoaded = 0;      // its add-device window is loaded
+  int16_t blnSimHmiRunning = 0;      // the I/O test panel runs
+  int16_t intChartsRunning = 0;      // sampling trend charts
+  int16_t intListFrameRows = 10;     // most rows of a list-monitor frame
 
-  // The PLC image and the read list.
+  // The PLC image, the bytes the open views need (-1 needed) and the read
+  // list built from them.
   std::vector<uint8_t> bytPlcImage = std::vector<uint8_t>(kPlcImageBytes, 0);
+  std::vector<int16_t> intNeedToComm = std::vector<int16_t>(kPlcImageBytes, 0);
   std::vector<typMonBlock> udtMonBlocks = std::vector<typMonBlock>(kMonBlocks);
 
   // The force mailbox: the pending write.
@@ -39,6 +83,12 @@ struct MonitorState {
   // works with the same width.
   int16_t intForceRegLen = 0;
   QByteArray strForceRegData;   // the bytes of command 60 as hex text
+  int16_t intPulseStep = 0;     // step 0, 1 or 2 of a running ON pulse
+  // Monotonic seconds after which the ON pulse turns the contact off (the
+  // monotonic clock has no midnight, so a pulse never waits for one).
+  double dblPulseOffTime = 0;
+  // Writes posted while one was pending, served in turn after it.
+  std::deque<PendingWrite> udtQueuedWrites;
 
   // The force dialog (frmSetting_Contact) and the set-value dialog
   // (frmSetting_Register) that a double click in the monitor view opens: the
@@ -47,4 +97,27 @@ struct MonitorState {
   QString strForceComp;
   QString strOnOffStatus_Now;
   QString strForceRegComp;
+  // Number system of monitor values and of the set-value dialog: 0 decimal,
+  // 1 hexadecimal, 5 Real 2, 6 Real 10.
+  int32_t intNumSys = 0;
+  int16_t blnSetContactLoaded = 0;
+  int16_t blnSetRegisterLoaded = 0;
+  int16_t blnRealMode = 0;      // the set-value dialog takes a real number
+  float sngForceDlgLeft = 0;    // last place of either dialog (twips)
+  float sngForceDlgTop = 0;
+
+  // Operand records of the visible ladder rows: compare-contact operands by
+  // (column, screen row) and applied instructions by screen row.
+  std::array<std::array<typMonOperand, kMonScreenRows>, 10> udtCmpOperands{};
+  std::array<typInstMonRow, kMonScreenRows> udtInstMonRows{};
+
+  // The Monitor Mode Setup window: per class the numbers chosen for the list
+  // monitor (blnMonComp) and the used numbers not chosen (blnUnmonComp),
+  // indexed by number less the class's base; the list-monitor requests
+  // (single, group: classes 0..6; values: T, C16, C32, D, DS, D32, DS32).
+  std::array<std::vector<int16_t>, kMonClasses> blnMonComp{};
+  std::array<std::vector<int16_t>, kMonClasses> blnUnmonComp{};
+  std::array<int16_t, 7> blnMonSingle{};
+  std::array<int16_t, 7> blnMonGroup{};
+  std::array<int16_t, 7> blnMonValue{};
 };

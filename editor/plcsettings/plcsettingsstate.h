@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/comm/port2setting.h"
+
 // One record of the I/O module address plan.
 struct typModuleSlot {
   int16_t intModule = 0;
@@ -21,7 +23,11 @@ inline constexpr int kModuleSlots = 32;       // udtModuleSlots 0..31
 
 struct PlcSettingsState {
   std::array<typModuleSlot, kModuleSlots> udtModuleSlots{};
-  QByteArray strCommPort2Setting;  // 14 characters, sent by 14 unchanged
+  // The second port: the decoded fields of the last reply to 13 (also what
+  // the second-port dialog shows and changes) and the 14 characters built
+  // from them that command 14 sends unchanged.
+  Port2Fields port2;
+  QByteArray strCommPort2Setting;
   QByteArray strPlcPassword;       // 8 characters, blank padded
   // The clock to write (command 21).
   int16_t intRTC_Year = 0;

@@ -15,7 +15,6 @@
 
 namespace {
 
-const QString kCmtPrefix = QStringLiteral("CMT    ");
 constexpr int kFirstLineBytes = 100;
 constexpr int kSplitChars = 200;
 
@@ -36,8 +35,8 @@ void AssembleNetwork(Editor& ed, int firstLine) {
   t.intNetSteps = 0;
   for (int i = firstLine; i < t.intInstCount; ++i) {
     const QString& line = ed.prog.strILLines[i];
-    if (line.startsWith(kCmtPrefix)) {
-      AssembleNetComment(ed, line.mid(kCmtPrefix.size()));
+    if (line.startsWith(kCmtLinePrefix)) {
+      AssembleNetComment(ed, line.mid(kCmtLinePrefix.size()));
     } else {
       AssembleLine(ed, line);
       MarkInstructionGroup(ed, as.intFunNo);

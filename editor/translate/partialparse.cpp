@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString kCmtPrefix = QStringLiteral("CMT    ");
-
 // The previous result, kept while the command runs. The lines and step
 // texts change places with empty buffers instead of being copied; the
 // buffers are kept from one command to the next.
@@ -200,11 +198,11 @@ bool CopyNetwork(Editor& ed, PreviousResult& p, int a, int e, int16_t& step, int
     }
     const QString& text = ed.prog.strILLines[line];
     t.intLineStep[line] = static_cast<int16_t>(s);
-    if (text.startsWith(kCmtPrefix)) {
+    if (text.startsWith(kCmtLinePrefix)) {
       // Comment records are written anew in program order, with the
       // running number in the CMT word.
       ed.prog.intProgSteps = step;
-      AssembleNetComment(ed, text.mid(kCmtPrefix.size()));
+      AssembleNetComment(ed, text.mid(kCmtLinePrefix.size()));
       if (ed.assembly.intAsmError) {
         // The lines go back; the network is assembled again.
         for (int k = first; k <= l; ++k)

@@ -97,6 +97,10 @@ std::optional<dialogs::PrinterChoice> QtDialogProvider::ChoosePrinter(const dial
   if (!initial.outputFile.isEmpty()) printer.setOutputFileName(initial.outputFile);
   printer.setCopyCount(initial.copies);
   printer.setPageOrientation(initial.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  printer.setColorMode(initial.color ? QPrinter::Color : QPrinter::GrayScale);
+  if (initial.paperSizeId >= 0) printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(initial.paperSizeId)));
+  if (initial.resolution > 0) printer.setResolution(initial.resolution);
+  printer.setDuplex(static_cast<QPrinter::DuplexMode>(initial.duplex));
   QPrintDialog d(&printer, Parent());
   if (d.exec() != QDialog::Accepted) return std::nullopt;
   dialogs::PrinterChoice c;
@@ -106,6 +110,10 @@ std::optional<dialogs::PrinterChoice> QtDialogProvider::ChoosePrinter(const dial
   c.fromPage = printer.fromPage();
   c.toPage = printer.toPage();
   c.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  c.color = printer.colorMode() == QPrinter::Color;
+  c.paperSizeId = static_cast<int>(printer.pageLayout().pageSize().id());
+  c.resolution = printer.resolution();
+  c.duplex = static_cast<int>(printer.duplex());
   return c;
 }
 

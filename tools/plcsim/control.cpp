@@ -36,10 +36,10 @@ bool Flag(const QString& text, bool& out) {
   return false;
 }
 
-QString Hex(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
+QString HexText(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
 
-QString Hex(const std::vector<uint8_t>& v, size_t from, size_t count) {
-  return Hex(QByteArray(reinterpret_cast<const char*>(v.data()) + from, qsizetype(count)));
+QString HexText(const std::vector<uint8_t>& v, size_t from, size_t count) {
+  return HexText(QByteArray(reinterpret_cast<const char*>(v.data()) + from, qsizetype(count)));
 }
 
 bool FromHex(const QString& text, QByteArray& out) {
@@ -182,7 +182,7 @@ QString Controller::Execute(const QString& lineIn) {
     n = std::min<int>(n, int(shared_.journal.frames.size()));
     QStringList out;
     for (size_t i = shared_.journal.frames.size() - size_t(n); i < shared_.journal.frames.size(); ++i)
-      out << Hex(shared_.journal.frames[i]);
+      out << HexText(shared_.journal.frames[i]);
     return Ok(out.join(QLatin1Char(' ')));
   }
   if (verb == QLatin1String("resetlog")) {
@@ -195,7 +195,7 @@ QString Controller::Execute(const QString& lineIn) {
       return Err(QStringLiteral("usage: peek ADDR COUNT"));
     QByteArray bytes;
     if (!s.ReadMem(addr, count, bytes)) return Err(QStringLiteral("out of range"));
-    return Ok(Hex(bytes));
+    return Ok(HexText(bytes));
   }
   if (verb == QLatin1String("poke")) {
     int addr = 0;
@@ -209,7 +209,7 @@ QString Controller::Execute(const QString& lineIn) {
     int sector = 0;
     if (w.size() != 2 || !Number(w.at(1), sector, 0, kSectors - 1)) return Err(QStringLiteral("usage: sector N (0..949)"));
     const ProgramStore& store = verb == QLatin1String("sector") ? s.plc : s.pack;
-    return Ok(Hex(store.sectors, size_t(sector) * kSectorBytes, kSectorBytes));
+    return Ok(HexText(store.sectors, size_t(sector) * kSectorBytes, kSectorBytes));
   }
   if (verb == QLatin1String("setsector") || verb == QLatin1String("setpacksector")) {
     int sector = 0;
@@ -223,7 +223,7 @@ QString Controller::Execute(const QString& lineIn) {
   if (verb == QLatin1String("bank") || verb == QLatin1String("setbank")) {
     int page = 0;
     if (w.size() < 2 || !Number(w.at(1), page, 0, kBankPages - 1)) return Err(QStringLiteral("usage: bank PAGE (0..2045)"));
-    if (verb == QLatin1String("bank")) return Ok(Hex(s.bank, size_t(page) * kSectorBytes, kSectorBytes));
+    if (verb == QLatin1String("bank")) return Ok(HexText(s.bank, size_t(page) * kSectorBytes, kSectorBytes));
     QByteArray bytes;
     if (w.size() != 3 || !FromHex(w.at(2), bytes) || bytes.size() > kSectorBytes) return Err(QStringLiteral("usage: setbank PAGE HEX"));
     std::copy(bytes.begin(), bytes.end(), s.bank.begin() + qsizetype(page) * kSectorBytes);
@@ -232,7 +232,7 @@ QString Controller::Execute(const QString& lineIn) {
   if (verb == QLatin1String("sysprog")) {
     int block = 0;
     if (w.size() != 2 || !Number(w.at(1), block, 0, kSysPgmBlocks - 1)) return Err(QStringLiteral("usage: sysprog BLOCK"));
-    return Ok(Hex(s.sysPgm, size_t(block) * kSectorBytes, kSectorBytes));
+    return Ok(HexText(s.sysPgm, size_t(block) * kSectorBytes, kSectorBytes));
   }
   if (verb == QLatin1String("third")) {
     int sector = 0;
@@ -243,7 +243,7 @@ QString Controller::Execute(const QString& lineIn) {
       bytes += char(v >> 8);
       bytes += char(v & 0xFF);
     }
-    return Ok(Hex(bytes));
+    return Ok(HexText(bytes));
   }
   if (verb == QLatin1String("get")) {
     if (w.size() < 2) return Err(QStringLiteral("usage: get NAME"));
@@ -268,6 +268,10 @@ QString Controller::Execute(const QString& lineIn) {
                                                                          : nullptr;
     if (!pw) return Err(QStringLiteral("usage: check password|packpassword TEXT"));
     return Ok(pw->set && pw->text == Field(raw, kPasswordChars) ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  if (verb == QLatin1String("quiet")) {
+    if (!pty) return Err(QStringLiteral("no pseudo-terminal"));
+    return Ok(pty->Quiet() ? QStringLiteral("1") : QStringLiteral("0"));
   }
   if (verb == QLatin1String("modem")) return Modem(w);
   if (verb == QLatin1String("drop")) {
@@ -319,8 +323,8 @@ QString Controller::Get(const QString& name, const QString& arg) {
   if (name == QLatin1String("code3rd")) return Ok(s.code3rd.isEmpty() ? QStringLiteral("any") : QStringLiteral("set"));
   if (name == QLatin1String("clock"))
     return Ok(s.ClockNow().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QStringLiteral(" ") + QString::number(s.ClockWeekday()));
-  if (name == QLatin1String("plan")) return Ok(Hex(PlanBytes(s.plan)));
-  if (name == QLatin1String("detected")) return Ok(Hex(PlanBytes(s.detected)));
+  if (name == QLatin1String("plan")) return Ok(HexText(PlanBytes(s.plan)));
+  if (name == QLatin1String("detected")) return Ok(HexText(PlanBytes(s.detected)));
   if (name == QLatin1String("parity"))
     return Ok(shared_.parity == ParityMode::Auto ? QStringLiteral("auto")
               : shared_.parity == ParityMode::Soft ? QStringLiteral("soft")

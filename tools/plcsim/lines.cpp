@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -133,6 +134,14 @@ void PtyLine::OnReadable() {
     if (readNotifier_) readNotifier_->setEnabled(false);
     return;
   }
+}
+
+bool PtyLine::Quiet() const {
+  if (master_ < 0 || !pending_.isEmpty()) return false;
+  if ((modem_ && modem_->Busy()) || session_->Busy()) return false;
+  int unread = 0;
+  if (::ioctl(master_, FIONREAD, &unread) != 0) return false;
+  return unread == 0;
 }
 
 void PtyLine::Write(const QByteArray& bytes) {

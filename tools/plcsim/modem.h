@@ -25,6 +25,8 @@ class HayesModem : public QObject {
   void Reset();
 
   Mode CurrentMode() const { return mode_; }
+  // True while a dial or an escape guard time runs: an answer may still come.
+  bool Busy() const { return dialTimer_.isActive() || guardTimer_.isActive(); }
   static const char* ModeName(Mode mode);
 
   int dialMs = 300;                       // from ATD to the answer

@@ -59,6 +59,9 @@ class LinkSession : public QObject {
   // Stops a stall and forgets a held late reply (the faults were cleared).
   void ClearFaultState();
   bool Stalled() const;
+  // True while replies are queued or timed: bytes may still go out without
+  // a new request.
+  bool Busy() const { return !out_.empty() || outTimer_.isActive(); }
   // Drops the line now (the control channel's "drop").
   void RequestDrop() { emit DropLine(); }
 

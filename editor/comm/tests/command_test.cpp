@@ -5,6 +5,7 @@
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
+#include "editor/comm/port2setting.h"
 
 namespace {
 
@@ -161,9 +162,6 @@ TEST(FileRegSetting, ReadBackRules) {
   }
 }
 
-// A reply to 13 carrying a 14-character second-port setting.
-QByteArray Port2Reply(const QByteArray& setting) { return BuildReplyFrame("00", "13", setting); }
-
 TEST(DecodeCommPort2, Rules) {
   struct Case {
     const char* name;
@@ -205,42 +203,42 @@ TEST(DecodeCommPort2, Rules) {
   };
   for (const auto& c : cases) {
     Port2Fields f;
-    EXPECT_EQ(DecodeCommPort2(Port2Reply(c.setting), f), c.code) << c.name;
-    EXPECT_EQ(f.strPlcPort2Setting, c.setting) << c.name;
+    EXPECT_EQ(DecodeCommPort2(c.setting, f), c.code) << c.name;
+    EXPECT_EQ(f.strCommPort2Read, c.setting) << c.name;
   }
 }
 
 TEST(DecodeCommPort2, FieldsAndResets) {
   Port2Fields f;
-  EXPECT_EQ(DecodeCommPort2(Port2Reply("00000000000000"), f), cePort2Missing);
+  EXPECT_EQ(DecodeCommPort2("00000000000000", f), cePort2Missing);
   EXPECT_EQ(f.strPort2Type, "0");
   EXPECT_TRUE(f.strPort2App.isEmpty());  // not read after the failing rule
 
   // A CPU Link slave with master fields passes and gets them zeroed.
   f = Port2Fields();
-  EXPECT_EQ(DecodeCommPort2(Port2Reply("22030102030010"), f), 0);
+  EXPECT_EQ(DecodeCommPort2("22030102030010", f), 0);
   EXPECT_EQ(f.strPort2StNo, "03");
-  EXPECT_EQ(f.strPort2SlaveStNo, "00");
-  EXPECT_EQ(f.strPort2CommContent, "00");
-  EXPECT_EQ(f.strPort2Retries, "00");
-  EXPECT_EQ(f.strPort2TimeOut, "0000");
+  EXPECT_EQ(f.strCpuLinkSlaves, "00");
+  EXPECT_EQ(f.strCpuLinkContent, "00");
+  EXPECT_EQ(f.strCpuLinkRetry, "00");
+  EXPECT_EQ(f.strCpuLinkTimeOut, "0000");
 
   // A Modbus station out of range becomes "01".
   f = Port2Fields();
-  EXPECT_EQ(DecodeCommPort2(Port2Reply("28960000000000"), f), cePort2Rs485ModbusStNo);
+  EXPECT_EQ(DecodeCommPort2("28960000000000", f), cePort2Rs485ModbusStNo);
   EXPECT_EQ(f.strPort2StNo, "01");
-  EXPECT_EQ(f.strPort2Baud, "9600");
+  EXPECT_EQ(f.strPort2Format, "9600");
 
   f = Port2Fields();
-  EXPECT_EQ(DecodeCommPort2(Port2Reply("14960002030000"), f), 0);
-  EXPECT_EQ(f.strPort2Baud, "9600");
-  EXPECT_EQ(f.strPort2StartChar, "02");
-  EXPECT_EQ(f.strPort2StopChar, "03");
+  EXPECT_EQ(DecodeCommPort2("14960002030000", f), 0);
+  EXPECT_EQ(f.strPort2Format, "9600");
+  EXPECT_EQ(f.strPort2StartCh, "02");
+  EXPECT_EQ(f.strPort2StopCh, "03");
 
   f = Port2Fields();
-  EXPECT_EQ(DecodeCommPort2(Port2Reply("11012000000000"), f), 0);
+  EXPECT_EQ(DecodeCommPort2("11012000000000", f), 0);
   EXPECT_EQ(f.strPort2StNo, "01");
-  EXPECT_EQ(f.strPort2BaudCode, "2");
+  EXPECT_EQ(f.strPort2Baud, "2");
 
   EXPECT_EQ(Port2AppName("2"), "CPU Link");
   EXPECT_EQ(Port2AppName("5"), "Pelto Link");

@@ -276,10 +276,10 @@ TEST_F(CommDataTest, SecondPortReplySetsTheCode) {
     ed->comm.intCommErr = 0;
     DecodeReply(*ed, Reply("13", c.setting), 0, 0);
     EXPECT_EQ(ed->comm.intCommErr, c.code) << c.setting;
-    EXPECT_EQ(ed->comm.port2.strPlcPort2Setting, c.setting);
+    EXPECT_EQ(ed->plcSettings.port2.strCommPort2Read, c.setting);
   }
-  EXPECT_EQ(ed->comm.port2.strPort2SlaveStNo, "00");
-  EXPECT_EQ(ed->comm.port2.strPort2TimeOut, "0000");
+  EXPECT_EQ(ed->plcSettings.port2.strCpuLinkSlaves, "00");
+  EXPECT_EQ(ed->plcSettings.port2.strCpuLinkTimeOut, "0000");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "editor/comm/portscan.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/pty.h"
+#include "editor/comm/tests/quietclock.h"
 #include "editor/core/editor.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
@@ -36,16 +37,10 @@
 #include "platform/serialport.h"
 #include "platform/settings.h"
 #include "tools/plcsim/fixture.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "comm_dialog_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 QString Stored(const char* section, const char* key) {
   return settings::GetSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key),
@@ -65,7 +60,7 @@ quint16 FreePort() {
 class DialogTest : public ::testing::Test {
  public:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     QFile::remove(settings::FilePath(ProgramTitle()));
     ed = std::make_unique<Editor>();
     SetPlcType(*ed, kModelKY2);
@@ -285,8 +280,12 @@ class PortDialog : public DialogTest {
     serial::SetPortPath(kModem, modem.PtyPath());
     serial::SetPortPath(kSilent, silent.slavePath());
     plc.ResetLog();
+    // The scan's fixed waits end once the PLC and the modem have answered
+    // all they will; the silent line never answers.
+    quiet = std::make_unique<QuietLineClock>([this] { return plc.LineQuiet() && modem.LineQuiet(); });
   }
   void TearDown() override {
+    quiet.reset();
     for (int n = 1; n <= 16; ++n) serial::SetPortPath(n, QString());
     plc.Stop();
     modem.Stop();
@@ -302,6 +301,7 @@ class PortDialog : public DialogTest {
   plcsim::Fixture plc;
   plcsim::Fixture modem;
   TestPty silent;
+  std::unique_ptr<QuietLineClock> quiet;
 };
 
 TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {

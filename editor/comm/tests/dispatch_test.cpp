@@ -21,18 +21,11 @@
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 #include "platform/settings.h"
+#include "editor/core/tests/test_app.h"
 
 namespace opstest {
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "comm_dispatch_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                                : new QCoreApplication(argc, argv);
-  return *app;
-}
 
 // The main window as the dispatcher sees it: the queued requests and the
 // panels it shows are recorded.
@@ -51,7 +44,7 @@ class RecordingHost : public CommHost {
 class Dispatch : public OpsTest {
  public:
   void SetUp() override {
-    App();
+    TestApp<QCoreApplication>();
     OpsTest::SetUp();
     ed->comm.intConnectType = 1;
     disp = std::make_unique<CommDispatcher>(*ed, com, nullptr, &host);

@@ -270,7 +270,7 @@ TEST_F(Control, ClockStopsWhenTheLinkBreaks) {
 
 TEST_F(Control, SecondPortSetting) {
   fwd->onUart = [](Editor& e) {
-    EXPECT_EQ(e.comm.port2.strPlcPort2Setting, "11010000000000");
+    EXPECT_EQ(e.plcSettings.port2.strCommPort2Read, "11010000000000");
     e.plcSettings.strCommPort2Setting = "11050100000000";
     e.comm.ops.strUartDlgResult.clear();
   };
@@ -341,8 +341,8 @@ TEST_F(Control, SecondPortSettingOnAnotherModel) {
 
 TEST_F(Control, Read2ndCommPortIgnoresAFailure) {
   Read2ndCommPort(*ed, *port, St());
-  EXPECT_EQ(ed->comm.port2.strPort2App, "1");
-  EXPECT_EQ(Port2AppName(ed->comm.port2.strPort2App), "Computer Link");
+  EXPECT_EQ(ed->plcSettings.port2.strPort2App, "1");
+  EXPECT_EQ(Port2AppName(ed->plcSettings.port2.strPort2App), "Computer Link");
   ASSERT_TRUE(sim.Set("port2setting", "01010000000000"));
   Read2ndCommPort(*ed, *port, St());
   EXPECT_EQ(ed->comm.intCommErr, 256);

@@ -1,5 +1,6 @@
 // Byte reads and writes, model and memory size, the data bank, the hold
 // area, the third area and the PLC information against the simulated PLC.
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/ops_fixture.h"
 
@@ -416,7 +417,7 @@ TEST_F(Memory, PlcInformation) {
   EXPECT_EQ(o.blnPlcHasRTC, -1);
   EXPECT_EQ(o.blnPlcHasMemPack, 0);
   EXPECT_EQ(o.blnPlcHasDataBank, -1);
-  EXPECT_EQ(ed->comm.port2.strPort2Type, "1");
+  EXPECT_EQ(ed->plcSettings.port2.strPort2Type, "1");
   EXPECT_EQ(Codes(), QStringList({"50", "50", "03", "13"}));
   sim.ResetLog();
   ReadPlcInfo2(*ed, *port, St());
@@ -443,12 +444,12 @@ class BarePlc : public Memory {
 };
 
 TEST_F(BarePlc, PlcInformationWithoutOptions) {
-  ed->comm.port2.strPort2Type = "2";
+  ed->plcSettings.port2.strPort2Type = "2";
   ReadPlcInfo(*ed, *port, St());
   EXPECT_EQ(ed->comm.ops.blnPlcHasPort2, 0);
   EXPECT_EQ(ed->comm.ops.blnPlcHasRTC, 0);
   EXPECT_EQ(ed->comm.ops.blnPlcHasDataBank, 0);
-  EXPECT_EQ(ed->comm.port2.strPort2Type, "");
+  EXPECT_EQ(ed->plcSettings.port2.strPort2Type, "");
   EXPECT_EQ(Codes(), QStringList({"50", "50", "03"}));
   sim.ResetLog();
   ReadPlcInfo2(*ed, *port, St());

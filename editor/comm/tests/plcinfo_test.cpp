@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/frmplcinfo.h"
@@ -21,18 +22,14 @@
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/core/tests/test_app.h"
 
 namespace opstest {
 namespace {
 
 class QtApp : public ::testing::Environment {
  public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "comm_plcinfo_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
-  }
+  void SetUp() override { TestApp<QApplication>(); }
 };
 const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
 

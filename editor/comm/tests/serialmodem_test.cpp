@@ -8,22 +8,16 @@
 #include "editor/comm/dispatch.h"
 #include "editor/comm/serialmodem.h"
 #include "editor/comm/tests/ops_fixture.h"
+#include "editor/comm/tests/quietclock.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
+#include "editor/core/tests/test_app.h"
 
 namespace opstest {
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "comm_modem_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                                : new QCoreApplication(argc, argv);
-  return *app;
-}
 
 // The dial window answers with a number.
 class DialForward : public OpsForward, public ModemDialWindow {
@@ -60,11 +54,11 @@ class Modem : public OpsTest {
   plcsim::Fixture::Options SimOptions() override {
     plcsim::Fixture::Options o;
     o.modem = true;
-    o.extraArgs << "--modem-guard-ms" << "300";
+    o.extraArgs << "--modem-guard-ms" << "100" << "--modem-dial-ms" << "50";
     return o;
   }
   void SetUp() override {
-    App();
+    TestApp<QCoreApplication>();
     OpsTest::SetUp();
     dial = std::make_unique<DialForward>(*ed);
     dial->ed = ed.get();
@@ -76,8 +70,14 @@ class Modem : public OpsTest {
     ed->comm.ops.objCommPort = &disp->Link();
     settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ModemTimeout"),
                           QStringLiteral("10"));
+    // The modem's time-outs pass at once when no answer can come any more.
+    // plcsim first: whatever it sent before it answered is at the port by
+    // then, and the modem code reads it before it looks at the clock.
+    quiet = std::make_unique<QuietLineClock>(
+        [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
   }
   void TearDown() override {
+    quiet.reset();
     ed->comm.ops.objCommPort = nullptr;
     disp.reset();
     fwd->Wire(*ed);
@@ -97,6 +97,7 @@ class Modem : public OpsTest {
   }
 
   ModemHost host;
+  std::unique_ptr<QuietLineClock> quiet;
   std::unique_ptr<DialForward> dial;
   std::unique_ptr<CommDispatcher> disp;
 };

@@ -22,18 +22,11 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/translate.h"
+#include "editor/core/tests/test_app.h"
 
 namespace opstest {
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "comm_socket_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                                : new QCoreApplication(argc, argv);
-  return *app;
-}
 
 // A loopback port that nothing listens on.
 quint16 FreePort() {
@@ -48,7 +41,7 @@ quint16 FreePort() {
 class SocketTest : public ::testing::Test {
  public:
   void SetUp() override {
-    App();
+    TestApp<QCoreApplication>();
     SetProgramVersion(1, 73, 4);
     ed = std::make_unique<Editor>();
     fwd = std::make_unique<OpsForward>(*ed);

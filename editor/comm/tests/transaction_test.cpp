@@ -317,7 +317,7 @@ TEST_F(TransactionTest, NoSecondPortFailsWith256AfterOneAttempt) {
   EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "13"));
   EXPECT_EQ(ed->comm.intCommErr, 256);
   EXPECT_EQ(sim.Count("13"), 1);
-  EXPECT_EQ(ed->comm.port2.strPort2Type, "0");
+  EXPECT_EQ(ed->plcSettings.port2.strPort2Type, "0");
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "The secondary COM port doesn't exist or it is malfunction!");
 }

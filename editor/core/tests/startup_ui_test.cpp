@@ -64,16 +64,10 @@
 #include "platform/twips.h"
 #include "qt_print.h"
 #include "recording_forward.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "core_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 const QStringList kSetupFonts = {"DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif",
                                  "WenQuanYi Zen Hei"};
@@ -110,7 +104,7 @@ void SendWheel(QWidget* target, int delta) {
 class CoreWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     ASSERT_TRUE(dir_.isValid());
     SetProgramFolder(dir_.path());
     InitTextIni();

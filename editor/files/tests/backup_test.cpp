@@ -149,7 +149,7 @@ TEST_F(PackageLayout, EveryPartInItsPlace) {
   std::fill(ed->prog.intProgWords.begin(), ed->prog.intProgWords.end(), int16_t(-1));
   for (int i = 0; i < 4; ++i) ed->prog.intProgWords[size_t(i)] = static_cast<int16_t>(0x2000 + i);
   ed->prog.intProgSteps = 3;
-  ed->comm.port2.strPlcPort2Setting = "1201";  // short: filled to 14
+  ed->plcSettings.port2.strCommPort2Read = "1201";  // short: filled to 14
   ed->project.intFileRegUnits = 1;
   for (int i = 0; i < 500; ++i) ed->project.FileRegs[size_t(1000 + i)].value = static_cast<int16_t>(i);
   for (int i = 0; i < 125; ++i) ed->project.bytFileRegFormatBits[size_t(i)] = static_cast<uint8_t>(i);

@@ -29,21 +29,14 @@
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 #include "platform/dialogs.h"
+#include "editor/core/tests/test_app.h"
 
 namespace opstest {
 namespace {
 
 class QtApp : public ::testing::Environment {
  public:
-  void SetUp() override {
-    static int argc = 1;
-    static char name[] = "files_backup_ui_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) app_ = new QApplication(argc, argv);
-  }
-
- private:
-  QApplication* app_ = nullptr;
+  void SetUp() override { TestApp<QApplication>(); }
 };
 const auto* const kQtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
 

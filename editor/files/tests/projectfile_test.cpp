@@ -15,6 +15,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/memorystate.h"
+#include "platform/vb.h"
 
 using namespace projfile;
 
@@ -164,7 +165,7 @@ TEST_F(ProjectTest, CompareOperandPackingTable) {
     EXPECT_EQ(cell.upLink, c.up);
     EXPECT_EQ(cell.downLink, c.down);
     // Through the file's five bytes and back.
-    cell.text = binfile::TrimBlanks(ansi::Decode(ansi::FixedField(cell.text, 5, ansi::CodePage::Western),
+    cell.text = vb::Trim(ansi::Decode(ansi::FixedField(cell.text, 5, ansi::CodePage::Western),
                                                  ansi::CodePage::Western));
     bool seen = false;
     UnpackCompareOperand(cell, seen);

@@ -7,10 +7,9 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/assembler.h"
+#include "editor/core/tests/case_name.h"
 
 namespace {
-
-QString T(int n) { return GetResText(n); }
 
 class AppAsm : public AsmTest {};
 

@@ -13,21 +13,15 @@
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/mnemonicview.h"
 #include "platform/twips.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "instruction_asm_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class MnemoViewWindow : public AsmTest {
  protected:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     AsmTest::SetUp();
   }
   void TearDown() override {

@@ -22,16 +22,10 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "ladderview_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 QString GoldenPath(const QString& file) { return QStringLiteral(LADDERVIEW_GOLDEN_DIR "/") + file; }
 bool UpdateGolden() { return qEnvironmentVariableIsSet("KELVO_UPDATE_GOLDEN"); }
@@ -110,7 +104,7 @@ int DifferentPixels(const QImage& a, const QImage& b) {
 class LadderWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     settings::DeleteSetting(QStringLiteral("Brenvistakorn"), QStringLiteral("Settings"));
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<ViewForward>(*ed_);

@@ -54,6 +54,8 @@ class MonitorViewFake : public MonitorView {
   }
   int32_t frmSetting_Contact_Width() override { return contactWidth; }
   int32_t frmSetting_Register_Width() override { return registerWidth; }
+  QStringList realMarks;  // the registers asked for their real form
+  void GetDRealMark(const QString& device) override { realMarks << device; }
 };
 
 class ShortcutWindowsFake : public ShortcutWindows {

@@ -16,16 +16,10 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "ladder_split_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class SplitForward : public ViewForward {
  public:
@@ -37,7 +31,7 @@ class SplitForward : public ViewForward {
 class SplitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<SplitForward>(*ed_);
     ed_->view.blnFlagComment = 0;

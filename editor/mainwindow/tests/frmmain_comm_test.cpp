@@ -29,16 +29,10 @@
 #include "platform/serialport.h"
 #include "platform/settings.h"
 #include "tools/plcsim/fixture.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "mainwindow_comm_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 void Store(const char* section, const char* key, const QString& value) {
   settings::SaveSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key), value);
@@ -59,7 +53,7 @@ class MainComm : public ::testing::Test {
  protected:
   static constexpr int kCom = 6;
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     QFile::remove(settings::FilePath(ProgramTitle()));
     SetTextLanguage(texts::Language::English);
     ed = std::make_unique<Editor>();

@@ -32,14 +32,7 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
-
-inline QApplication& MainTestApp() {
-  static int argc = 1;
-  static char name[] = "main_window_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
+#include "editor/core/tests/test_app.h"
 
 // A main window whose ladder window shows 20 rows whatever the screen.
 class TwentyRowMain : public frmMain {
@@ -52,7 +45,7 @@ template <class Main = TwentyRowMain>
 class MainFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    MainTestApp();
+    TestApp<QApplication>();
     QFile::remove(settings::FilePath(ProgramTitle()));
     ed_ = MakeViewEditor();
     ed_->start.intFrameTopHeight = 98;

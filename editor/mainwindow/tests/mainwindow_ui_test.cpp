@@ -54,16 +54,10 @@
 #include "platform/settings.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/mainwindow/roles.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "mainwindow_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 const QStringList kSetupFonts = {"DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif",
                                  "WenQuanYi Zen Hei"};
@@ -182,7 +176,7 @@ class RecordingMain : public frmMain,
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     ClearStore();
     SetTextLanguage(texts::Language::English);
     ed_ = std::make_unique<Editor>();

@@ -50,16 +50,10 @@
 #include "platform/serialport.h"
 #include "platform/settings.h"
 #include "tools/plcsim/fixture.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "mainwindow_menus_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // The main window with the windows of later subsystems recorded; PLC
 // operations are recorded too unless the test lets them reach the PLC.
@@ -152,7 +146,7 @@ class MenuMain : public frmMain,
 class MenusTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     QFile::remove(settings::FilePath(ProgramTitle()));
     SetTextLanguage(texts::Language::English);
     ed = std::make_unique<Editor>();

@@ -11,6 +11,7 @@
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translatestate.h"
+#include "editor/core/tests/case_name.h"
 
 namespace {
 
@@ -193,12 +194,6 @@ TEST_P(ConstructRoundTrip, GridToListToGridToList) {
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<RoundTripCase>& info) {
-  std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pictures, ConstructRoundTrip, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Pictures, ConstructRoundTrip, ::testing::ValuesIn(kCases), CaseName<RoundTripCase>);
 
 }  // namespace

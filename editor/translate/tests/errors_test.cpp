@@ -8,6 +8,7 @@
 #include "editor/translate/parsework.h"
 #include "editor/translate/translatestate.h"
 #include "translatefixture.h"
+#include "editor/core/tests/case_name.h"
 
 namespace {
 
@@ -98,13 +99,7 @@ TEST_P(LadderErrors, NumberTextAndCell) {
   EXPECT_FALSE(ed().translate.work) << "the work storage lives only during a run";
 }
 
-std::string CaseName(const ::testing::TestParamInfo<ErrorCase>& info) {
-  std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, LadderErrors, ::testing::ValuesIn(kErrors), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, LadderErrors, ::testing::ValuesIn(kErrors), CaseName<ErrorCase>);
 
 TEST_F(TranslateTest, StepErrorsMoveTheCursorBeforeTheMessage) {
   int boxesAtCursor = -1;

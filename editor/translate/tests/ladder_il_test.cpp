@@ -5,6 +5,7 @@
 #include "editor/translate/syntaxcheck.h"
 #include "editor/translate/translatestate.h"
 #include "translatefixture.h"
+#include "editor/core/tests/case_name.h"
 
 namespace {
 
@@ -205,12 +206,6 @@ TEST_P(LadderIl, TranslatesIntoTheInstructionList) {
   }
 }
 
-std::string CaseName(const ::testing::TestParamInfo<IlCase>& info) {
-  std::string name;
-  for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pictures, LadderIl, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Pictures, LadderIl, ::testing::ValuesIn(kCases), CaseName<IlCase>);
 
 }  // namespace

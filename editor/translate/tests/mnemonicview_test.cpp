@@ -5,21 +5,15 @@
 #include "translatefixture.h"
 #include "editor/instructions/mnemonicview.h"
 #include "editor/translate/showmnemonicview.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "translate_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class MnemonicViewTest : public TranslateTest {
  protected:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     TranslateTest::SetUp();
   }
   void TearDown() override {

@@ -1,0 +1,27 @@
+#include "editor/core/realnum.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "editor/core/hexformat.h"
+#include "editor/core/messages.h"
+#include "platform/messagebox.h"
+#include "platform/vb.h"
+
+int32_t RealNum2to32(const QString& text) {
+  const double v = vb::Val(text);
+  if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+    ShowMessage(QStringLiteral("Overflow"), msgbox::Exclamation);
+    return 0;
+  }
+  return std::bit_cast<int32_t>(static_cast<float>(v));
+}
+
+float LongBitsToSingle(int32_t bits) { return std::bit_cast<float>(bits); }
+
+QString SingleBitsText(int32_t bits) {
+  const float f = LongBitsToSingle(bits);
+  if (!std::isfinite(f)) return QStringLiteral("H") + Hex8OfLong(bits);
+  return QString::number(static_cast<double>(f), 'G', 7);
+}

@@ -1,0 +1,127 @@
+#include "editor/monitor/monitoranswers.h"
+
+#include "editor/comm/commstate.h"
+#include "editor/comm/opsstate.h"
+#include "editor/core/editor.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/monitor/frmmonitor_entry.h"
+#include "editor/monitor/frmsetting.h"
+#include "editor/monitor/ladderdisplay.h"
+#include "editor/monitor/monitorcycle.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/monitor/roles.h"
+#include "editor/monitor/valuetext.h"
+
+MonitorAnswers::MonitorAnswers(Editor& ed, QWidget* mainWindow, MonitorHost* host)
+    : QObject(mainWindow), ed_(ed), main_(mainWindow), host_(host) {}
+
+MonitorAnswers::~MonitorAnswers() {
+  delete contact_.data();
+  delete register_.data();
+  delete entry_.data();
+}
+
+void MonitorAnswers::Wire() {
+  RoleInterfaces& r = ed_.roles;
+  r.monitorControl = this;
+  r.monitorCycle = this;
+  r.monitorView = this;
+  r.monitorWindows = this;
+  r.monitorHost = host_;
+}
+
+void MonitorAnswers::MonitorStep() {
+  if (LinkPort* port = ed_.comm.ops.objCommPort) ::MonitorStep(ed_, *port, ed_.comm.strStNo);
+  else ed_.monitor.blnMonitorAbort = -1;
+}
+
+void MonitorAnswers::StopMonitor() {
+  if (host_) host_->frm16x12_SetVisible(false);
+  StopMonitorModel(ed_);
+  if (contact_) contact_->Unload();
+  if (register_) register_->Unload();
+  ed_.view.ctl.shapeCursor.visible = false;
+  Form_Layout_And_Show(ed_, 0);
+  int16_t first = 0;
+  Show_VisualObject_InForm(ed_, first);
+  if (host_) {
+    host_->frm16x12_SetMinimized(false);
+    host_->frm16x12_SetVisible(true);
+    host_->frm16x12_Repaint();
+    host_->ShowToolbar(false);
+  }
+}
+
+void MonitorAnswers::frmMonitorPage_QueryUnload(int16_t& cancel) {
+  // The monitor page keeps no pages of its own yet, so nothing is lost.
+  (void)cancel;
+}
+
+void MonitorAnswers::SetMonitorNumberSystem(int16_t numSys) {
+  ed_.monitor.intNumSys = numSys;
+  for (auto& row : ed_.monitor.udtInstMonRows) row.lngHex = numSys;
+  if (ed_.monitor.blnMonitorLadder != 0) RefreshLadderMonitorCells();
+}
+
+void MonitorAnswers::DoRandomWrite() {
+  if (MonitorViews* v = ed_.roles.monitorViews) v->DoRandomWrite();
+}
+
+void MonitorAnswers::RefreshLadderMonitorCells() {
+  ::RefreshLadderMonitorCells(ed_);
+  if (host_) host_->frm16x12_Repaint();
+}
+
+void MonitorAnswers::frmMonitor_Entry_Show() {
+  if (!entry_) entry_ = new frmMonitor_Entry(ed_, main_);
+  entry_->show();
+  entry_->raise();
+  entry_->activateWindow();
+  entry_->Form_Activate();
+}
+
+void MonitorAnswers::UpdateNeedToComm() { ::UpdateNeedToComm(ed_); }
+
+frmSetting_Contact& MonitorAnswers::Contact() {
+  if (!contact_) contact_ = new frmSetting_Contact(ed_, main_);
+  return *contact_;
+}
+
+frmSetting_Register& MonitorAnswers::Register() {
+  // The dialog takes its width and number system when it loads.
+  if (!register_) register_ = new frmSetting_Register(ed_, main_);
+  return *register_;
+}
+
+float MonitorAnswers::PaneHeightTwips() const { return float(ed_.view.ctl.ScaleHeight) * 15; }
+
+void MonitorAnswers::frmSetting_Contact_ShowNear(int32_t left, int32_t top) {
+  Contact().ShowNear(float(left), float(top), PaneHeightTwips());
+}
+
+void MonitorAnswers::frmSetting_Register_ShowNear(int32_t left, int32_t top) {
+  Register().ShowNear(float(left), float(top), PaneHeightTwips());
+}
+
+int32_t MonitorAnswers::frmSetting_Contact_Width() { return Contact().WidthTwips(); }
+
+int32_t MonitorAnswers::frmSetting_Register_Width() { return Register().WidthTwips(); }
+
+void MonitorAnswers::GetDRealMark(const QString& device) { ::GetDRealMark(ed_, device); }
+
+void MonitorAnswers::frmMonitor_Entry_Unload() {
+  if (entry_) {
+    entry_->hide();
+    delete entry_.data();
+  }
+}
+
+void MonitorAnswers::frmSimpHMI_Unload() {
+  // The I/O test panel is not a monitor window of this folder; nothing is
+  // loaded here to unload.
+}
+
+frmMonitor_Entry* MonitorAnswers::EntryWindow() const { return entry_; }
+frmSetting_Contact* MonitorAnswers::ContactDialog() const { return contact_; }
+frmSetting_Register* MonitorAnswers::RegisterDialog() const { return register_; }

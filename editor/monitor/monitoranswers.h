@@ -1,0 +1,71 @@
+// The monitor's answers to the roles the lower layers declare: the main
+// window's monitor timer and stop (MonitorControl), the link's refresh and
+// the Monitor operation (MonitorCycle), the ladder view's re-marking and its
+// force and set-value dialogs (MonitorView), and the unload of the setup
+// window before a new document (MonitorWindows). It owns the monitor's
+// windows; the main window creates it and wires it with its own
+// MonitorHost.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "editor/comm/roles.h"
+#include "editor/files/roles.h"
+#include "editor/ladderview/roles.h"
+#include "editor/mainwindow/roles.h"
+
+struct Editor;
+class MonitorHost;
+class frmMonitor_Entry;
+class frmSetting_Contact;
+class frmSetting_Register;
+
+class MonitorAnswers : public QObject,
+                       public MonitorControl,
+                       public MonitorCycle,
+                       public MonitorView,
+                       public MonitorWindows {
+ public:
+  // mainWindow parents the dialogs; host is the main window's side.
+  MonitorAnswers(Editor& ed, QWidget* mainWindow, MonitorHost* host);
+  ~MonitorAnswers() override;
+  // Sets the four roles and the host in ed.roles.
+  void Wire();
+
+  // MonitorControl
+  void MonitorStep() override;
+  void StopMonitor() override;
+  void frmMonitorPage_QueryUnload(int16_t& cancel) override;
+  void SetMonitorNumberSystem(int16_t numSys) override;
+  // MonitorCycle
+  void DoRandomWrite() override;
+  void RefreshLadderMonitorCells() override;
+  void frmMonitor_Entry_Show() override;
+  // MonitorView
+  void UpdateNeedToComm() override;
+  void frmSetting_Contact_ShowNear(int32_t left, int32_t top) override;
+  void frmSetting_Register_ShowNear(int32_t left, int32_t top) override;
+  int32_t frmSetting_Contact_Width() override;
+  int32_t frmSetting_Register_Width() override;
+  void GetDRealMark(const QString& device) override;
+  // MonitorWindows
+  void frmMonitor_Entry_Unload() override;
+  void frmSimpHMI_Unload() override;
+
+  // The windows, when loaded.
+  frmMonitor_Entry* EntryWindow() const;
+  frmSetting_Contact* ContactDialog() const;
+  frmSetting_Register* RegisterDialog() const;
+
+ private:
+  frmSetting_Contact& Contact();
+  frmSetting_Register& Register();
+  float PaneHeightTwips() const;
+  Editor& ed_;
+  QWidget* main_;
+  MonitorHost* host_;
+  QPointer<frmMonitor_Entry> entry_;
+  QPointer<frmSetting_Contact> contact_;
+  QPointer<frmSetting_Register> register_;
+};

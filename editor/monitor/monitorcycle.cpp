@@ -1,0 +1,176 @@
+#include "editor/monitor/monitorcycle.h"
+
+#include <exception>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
+#include "editor/comm/plcimage.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/imagemap.h"
+#include "editor/monitor/ladderdisplay.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/monitor/roles.h"
+#include "platform/clock.h"
+#include "platform/vb.h"
+
+namespace {
+
+constexpr double kPulseSeconds = 0.5;
+constexpr size_t kMaxQueuedWrites = 64;
+
+bool IsForceCommand(const QByteArray& cmd) { return cmd == "76" || cmd == "77" || cmd == "73" || cmd == "78"; }
+
+void Load(MonitorState& m, const PendingWrite& w) {
+  m.strForceCmd = w.cmd;
+  if (w.cmd == csMemWrite) {
+    m.intForceRegAddr = w.address;
+    m.intForceRegLen = w.len;
+    m.strForceRegData = w.data;
+    m.strForceRegComp = w.device;
+  } else {
+    m.intForceAddr = w.address;
+    m.strForceComp = w.device;
+    if (w.cmd == "78") m.intPulseStep = 0;
+  }
+}
+
+bool Post(Editor& ed, const PendingWrite& w) {
+  MonitorState& m = ed.monitor;
+  // Read-only special devices are refused here, for every writer.
+  if (!w.device.isEmpty() && CheckReadOnlySpecial(ed, w.device, -1) != 0) return false;
+  if (m.strForceCmd.isEmpty()) {
+    Load(m, w);
+    return true;
+  }
+  if (m.udtQueuedWrites.size() >= kMaxQueuedWrites) return false;
+  m.udtQueuedWrites.push_back(w);
+  return true;
+}
+
+// The pending write is done: the next queued one takes its place.
+void NextWrite(MonitorState& m) {
+  m.strForceCmd.clear();
+  if (m.udtQueuedWrites.empty()) return;
+  const PendingWrite w = m.udtQueuedWrites.front();
+  m.udtQueuedWrites.pop_front();
+  Load(m, w);
+}
+
+bool SendForce(Editor& ed, LinkPort& port, const QString& station, const char* cmd, int16_t bit) {
+  int16_t none = 0;
+  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), bit, none);
+}
+
+}  // namespace
+
+void UpdateNeedToComm(Editor& ed) {
+  MonitorState& m = ed.monitor;
+  ClearNeedToComm(ed);
+  if (m.blnMonitorLadder != 0) LadderUpdateNeedToComm(ed);
+  if (MonitorViews* v = ed.roles.monitorViews) {
+    if (m.blnMonitorPageRun != 0) v->Set_NeedToComm_Page();
+    if (m.blnSimHmiRunning != 0) v->HmiUpdateNeedToComm();
+    MonitorHost* h = ed.roles.monitorHost;
+    if (h && h->SfcLoaded()) v->Update_NeedToComm_SFC();
+    if (m.intChartsRunning != 0) v->ChartUpdateNeedToComm();
+    if (m.blnListAllLoaded != 0) v->Update_NeedToComm_ListAll();
+  }
+  BuildMonitorReadList(ed);
+}
+
+bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device) {
+  if (!IsForceCommand(cmd) || forceBit < 0 || forceBit >= kForceBits) return false;
+  return Post(ed, PendingWrite{cmd, forceBit, 0, QByteArray(), device});
+}
+
+bool PostRegisterWrite(Editor& ed, int16_t address, int16_t len, const QByteArray& data, const QString& device) {
+  if ((len != 1 && len != 2 && len != 4) || address < 0 || address + len > kPlcImageBytes) return false;
+  if (data.size() != 2 * len) return false;
+  return Post(ed, PendingWrite{QByteArray(csMemWrite), address, len, data, device});
+}
+
+int QueuedWriteCount(const Editor& ed) { return static_cast<int>(ed.monitor.udtQueuedWrites.size()); }
+
+void ExecPendingWrite(Editor& ed, LinkPort& port, const QString& station) {
+  MonitorState& m = ed.monitor;
+  if (m.strForceCmd.isEmpty()) return;
+  if (m.strForceCmd == "78") {
+    // An ON pulse: on in this step, off in the first step more than half a
+    // second later, released in the step after. Its sends' results are not
+    // looked at; a pulse once started always runs to its release.
+    switch (m.intPulseStep) {
+      case 0:
+        SendForce(ed, port, station, "76", m.intForceAddr);
+        m.dblPulseOffTime = TimerDeadline(kPulseSeconds);
+        m.intPulseStep = 1;
+        return;
+      case 1:
+        if (clk::Current().Seconds() > m.dblPulseOffTime) {
+          SendForce(ed, port, station, "77", m.intForceAddr);
+          m.intPulseStep = 2;
+        }
+        return;
+      case 2:
+        SendForce(ed, port, station, "73", m.intForceAddr);
+        ClearForceFlag(ed, m.intForceAddr);
+        m.intPulseStep = 0;
+        NextWrite(m);
+        return;
+      default: return;
+    }
+  }
+  if (!SendPendingWrite(ed, port, station)) {
+    // A failed write ends monitoring; it and the writes behind it are dropped.
+    m.blnMonitorAbort = vb::True;
+    m.strForceCmd.clear();
+    m.udtQueuedWrites.clear();
+    return;
+  }
+  if (m.strForceCmd == "76" || m.strForceCmd == "77") SetForceFlag(ed, m.intForceAddr);
+  else if (m.strForceCmd == "73") ClearForceFlag(ed, m.intForceAddr);
+  NextWrite(m);
+}
+
+void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
+  MonitorState& m = ed.monitor;
+  try {
+    ExecPendingWrite(ed, port, station);
+    if (m.blnMonitorPageRun == 0) {
+      ReadMonitorBlocks(ed, port, station);
+      if (ed.comm.intCommErr != 0) m.blnMonitorAbort = vb::True;
+    }
+    if (m.blnMonitorLadder != 0) {
+      RefreshLadderMonitorCells(ed);
+      if (MonitorHost* h = ed.roles.monitorHost) h->frm16x12_Repaint();
+    }
+    if (m.blnMonList != 0)
+      if (MonitorViews* v = ed.roles.monitorViews) v->RefreshAll();
+  } catch (const std::exception& e) {
+    ed.main.strStatusMsg = QStringLiteral("0, ") + QString::fromLocal8Bit(e.what());
+    m.blnMonitorAbort = vb::True;
+    ed.comm.blnCommBusy = 0;
+  }
+}
+
+void StopMonitorModel(Editor& ed) {
+  MonitorState& m = ed.monitor;
+  m.blnMonitorLadder = 0;
+  m.blnMonList = 0;
+  if (MonitorViews* v = ed.roles.monitorViews) {
+    if (MonitorHost* h = ed.roles.monitorHost; h && h->SfcLoaded()) v->SfcMonitorStop();
+    if (m.blnListAllLoaded != 0 || m.blnAddCompLoaded != 0) v->UnloadListMonitor();
+  }
+  RemoveManualCompMarks(ed);
+  ResetMonitorLabelColours(ed);
+}
+
+void SetListFrameRows(Editor& ed, int screenHeightPixels) {
+  int rows = 10;
+  if (screenHeightPixels >= 480 && screenHeightPixels <= 599) rows = 6;
+  else if (screenHeightPixels >= 600 && screenHeightPixels <= 767) rows = 8;
+  ed.monitor.intListFrameRows = static_cast<int16_t>(rows);
+}

@@ -1,0 +1,281 @@
+// The monitor cycle against the simulated PLC over a pseudo-terminal and
+// over TCP: the start of monitor mode and its commands, the block reads,
+// the pending writes with the ON pulse on the manual clock, the queue of
+// writes, the refusals, and the stop on a link error.
+#include "editor/comm/plcimage.h"
+#include "editor/core/plcmodel.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "editor/monitor/imagemap.h"
+#include "editor/monitor/ladderdisplay.h"
+#include "editor/monitor/monitorcycle.h"
+#include "editor/monitor/monitorsetup.h"
+#include "editor/monitor/settingdialogs.h"
+#include "editor/monitor/tests/monitorlink.h"
+
+namespace {
+
+using montest::Heard;
+using montest::LineKind;
+using montest::MonitorLinkTest;
+
+class CycleTest : public MonitorLinkTest {
+ protected:
+  // Row 0: a B contact of X0 and the coil Y5; row 1: an A contact of Y5 and
+  // OUT T5 K100; row 2: a D10 compare and MOV D0 D100.
+  void Program() {
+    PutContact(*ed, 0, 0, 'B', QStringLiteral("X0"));
+    PutOutput(*ed, 0, 'O', QStringLiteral("Y5"), QString());
+    PutContact(*ed, 0, 1, 'A', QStringLiteral("Y5"));
+    PutOutput(*ed, 1, 'O', QStringLiteral("T5"), QStringLiteral("K100"));
+    PutOutput(*ed, 2, 'U', QString(), QStringLiteral("MOV D0 D100"));
+    ed->ladder.intLadderLength = 3;
+    int16_t first = 0;
+    Show_VisualObject_InForm(*ed, first);
+  }
+  bool Start() {
+    MonitorSetupForm form;
+    MonitorSetupLoad(*ed, form);
+    return StartMonitor(*ed, form, *port, QStringLiteral("00"));
+  }
+};
+
+TEST_P(CycleTest, SetupOkSendsStatusForceMapThenOneReadPerBlock) {
+  Program();
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(ed->monitor.blnMonitorRunning, -1);
+  EXPECT_EQ(ed->monitor.blnMonitorLadder, -1);
+  QStringList expected{QStringLiteral("03")};
+  for (int i = 0; i < 11; ++i) expected << QStringLiteral("50");
+  EXPECT_EQ(Codes(), expected);
+  EXPECT_TRUE(host.calls.contains(QStringLiteral("ShowToolbar:1")));
+  EXPECT_EQ(host.calls.last(), QStringLiteral("StartMonitorTimer"));
+  // X0 (byte 0), Y5 (byte 64), T5's coil (1920) and value (5130..5131),
+  // D0 and D100 words.
+  const int blocks = MonitorBlockCount(*ed);
+  ASSERT_GE(blocks, 5);
+  ASSERT_TRUE(sim.ResetLog());
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  const QList<Heard> heard = Requests();
+  ASSERT_EQ(heard.size(), blocks);
+  for (int i = 0; i < blocks; ++i) {
+    const typMonBlock& b = ed->monitor.udtMonBlocks[size_t(i)];
+    EXPECT_EQ(heard[i].code, QStringLiteral("50"));
+    EXPECT_EQ(heard[i].data, QStringLiteral("%1%2").arg(b.intAddr, 4, 16, QLatin1Char('0')).arg(b.intCount, 2, 16, QLatin1Char('0')).toUpper().toLatin1());
+  }
+  EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
+  EXPECT_TRUE(host.calls.contains(QStringLiteral("Repaint")));
+}
+
+TEST_P(CycleTest, StatusFailureChangesNothing) {
+  Program();
+  ASSERT_TRUE(sim.Fault("silent cmd=03"));
+  EXPECT_FALSE(Start());
+  EXPECT_EQ(ed->monitor.blnMonitorRunning, 0);
+  EXPECT_EQ(ed->monitor.blnMonitorLadder, 0);
+  EXPECT_TRUE(host.calls.isEmpty());
+  boxes.boxes.clear();
+  boxes.errors.clear();
+}
+
+TEST_P(CycleTest, LiveLadderRepaint) {
+  Program();
+  ASSERT_TRUE(sim.Poke(64, QByteArray("\x20", 1)));             // Y5 on
+  ASSERT_TRUE(sim.Poke(2368, QByteArray("\x20", 1)));           // Y5 forced
+  ASSERT_TRUE(sim.Poke(1920, QByteArray("\x20", 1)));           // T5's coil driven
+  ASSERT_TRUE(sim.Poke(5130, QByteArray("\x00\x2A", 2)));       // T5 = 42
+  ASSERT_TRUE(Start());
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  const lv::LadderControls& c = ed->view.ctl;
+  const auto pal = [&](int i) { return ed->start.lngColorValues[size_t(i)]; };
+  // The B contact of X0 (off) conducts: its picture is the inverted one.
+  EXPECT_EQ(c.imgCompType[0].picture, GetContactPictureIndex(*ed, Cell(*ed, 0, 0), QStringLiteral("Invert")));
+  EXPECT_NE(GetContactPictureIndex(*ed, Cell(*ed, 0, 0), QStringLiteral("Invert")),
+            GetContactPictureIndex(*ed, Cell(*ed, 0, 0), QStringLiteral("Normal")));
+  // The forced Y5: the contact in the forced colours, the coil driven with
+  // its forced link picture.
+  EXPECT_EQ(c.lblCompNum[10].foreColor, pal(kColorDisabledForeground));
+  EXPECT_EQ(c.lblCompNum[10].backColor, pal(kColorDisabledBackground));
+  EXPECT_EQ(c.imgCompType[10].picture, GetContactPictureIndex(*ed, Cell(*ed, 0, 1), QStringLiteral("Invert")));
+  EXPECT_EQ(c.lblCompNum_OCF[0].foreColor, pal(kColorCursorForeground));
+  EXPECT_EQ(c.shapeOut[0].fillColor, pal(kColorCursorBackground));
+  EXPECT_EQ(c.imgConnectType_OCF[0].picture, 33 + Out(*ed, 0).upLink + Out(*ed, 0).downLink);
+  // OUT T5: the coil follows byte 1920, the value label the word at 5130.
+  EXPECT_EQ(c.lblCompNum_OCF[1].foreColor, pal(kColorCursorForeground));
+  EXPECT_EQ(c.lblOutTC_CV[1].caption, QStringLiteral("42"));
+  EXPECT_TRUE(c.lblOutTC_CV[1].visible);
+  ed->monitor.udtInstMonRows[1].lngHex = 1;
+  RefreshLadderMonitorCells(*ed);
+  EXPECT_EQ(c.lblOutTC_CV[1].caption, QStringLiteral("H002A"));
+  // X0 on: the B contact no longer conducts.
+  ASSERT_TRUE(sim.Poke(0, QByteArray("\x01", 1)));
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  EXPECT_EQ(c.imgCompType[0].picture, GetContactPictureIndex(*ed, Cell(*ed, 0, 0), QStringLiteral("Normal")));
+  // The stop restores the normal colours.
+  StopMonitorModel(*ed);
+  EXPECT_EQ(c.lblCompNum[10].foreColor, pal(kColorContactCompNum));
+  EXPECT_EQ(ed->monitor.blnMonitorLadder, 0);
+}
+
+TEST_P(CycleTest, ForcesSetTheImageBitOnlyWhenSent) {
+  ASSERT_TRUE(PostForceWrite(*ed, "76", ParseForceDevice("X3"), QStringLiteral("X3")));
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  EXPECT_TRUE(IsForceFlagSet(*ed, 3));
+  EXPECT_EQ(ed->monitor.bytPlcImage[2304] & 0x08, 0x08);
+  EXPECT_EQ(sim.Peek(2304, 1).at(0) & 0x08, 0x08);
+  ASSERT_TRUE(PostForceWrite(*ed, "73", 3, QStringLiteral("X3")));
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  EXPECT_FALSE(IsForceFlagSet(*ed, 3));
+  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  // A failed force ends monitoring and is not marked.
+  ASSERT_TRUE(sim.Fault("silent cmd=76"));
+  ASSERT_TRUE(PostForceWrite(*ed, "76", 4, QStringLiteral("X4")));
+  ed->monitor.blnMonitorAbort = 0;
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  EXPECT_FALSE(IsForceFlagSet(*ed, 4));
+  EXPECT_EQ(ed->monitor.blnMonitorAbort, -1);
+  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  boxes.boxes.clear();
+  boxes.errors.clear();
+}
+
+TEST_P(CycleTest, OnPulseRunsOnTheMonotonicClock) {
+  ASSERT_TRUE(sim.ResetLog());
+  const int16_t bit = ParseForceDevice("Y5");
+  ASSERT_TRUE(PostForceWrite(*ed, "78", bit, QStringLiteral("Y5")));
+  // A register write posted behind the pulse waits for it.
+  ASSERT_TRUE(PostRegisterWrite(*ed, 7168, 2, "0064", QStringLiteral("D0")));
+  EXPECT_EQ(QueuedWriteCount(*ed), 1);
+  const auto step = [&] { ExecPendingWrite(*ed, *port, QStringLiteral("00")); };
+  step();
+  EXPECT_EQ(Codes(), QStringList{QStringLiteral("76")});
+  step();
+  clock.Advance(500);
+  step();  // exactly half a second later: still on
+  EXPECT_EQ(Codes().size(), 1);
+  clock.Advance(1);
+  step();
+  EXPECT_EQ(Codes(), (QStringList{QStringLiteral("76"), QStringLiteral("77")}));
+  step();
+  EXPECT_EQ(Codes(), (QStringList{QStringLiteral("76"), QStringLiteral("77"), QStringLiteral("73")}));
+  EXPECT_FALSE(IsForceFlagSet(*ed, bit));
+  // Then the queued register write.
+  EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("60"));
+  step();
+  EXPECT_EQ(Codes().last(), QStringLiteral("60"));
+  EXPECT_EQ(sim.Peek(7168, 2), QByteArray("\x00\x64", 2));
+  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_EQ(QueuedWriteCount(*ed), 0);
+  // Each pulse command was heard with the force bit of Y5.
+  for (const Heard& h : Requests()) {
+    if (h.code == QStringLiteral("60")) continue;
+    EXPECT_EQ(h.data.left(4), QByteArray("0205")) << h.code.toStdString();
+  }
+}
+
+TEST_P(CycleTest, ReadOnlySpecialDevicesAreRefusedWhenPosted) {
+  FillSpecialRelayWritable(*ed);
+  // M9000 is read-only on every model; nothing is posted and a box says so.
+  EXPECT_FALSE(PostForceWrite(*ed, "76", ParseForceDevice("M9000"), QStringLiteral("M9000")));
+  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("M9000")));
+  // Bad addresses and lengths are refused too.
+  EXPECT_FALSE(PostRegisterWrite(*ed, 23551, 2, "0000", QStringLiteral("D8191")));
+  EXPECT_FALSE(PostRegisterWrite(*ed, 7168, 3, "000000", QStringLiteral("D0")));
+  EXPECT_FALSE(PostForceWrite(*ed, "99", 3, QStringLiteral("X3")));
+}
+
+TEST_P(CycleTest, LinkErrorDuringReadsEndsMonitoring) {
+  Program();
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(sim.Fault("silent cmd=50"));
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  EXPECT_EQ(ed->monitor.blnMonitorAbort, -1);
+  EXPECT_NE(ed->comm.intCommErr, 0);
+  boxes.boxes.clear();
+  boxes.errors.clear();
+}
+
+TEST_P(CycleTest, EightBitGroupForcesEachBit) {
+  ed->monitor.strForceRegComp = QStringLiteral("M8");
+  ed->monitor.intForceRegLen = 1;
+  ASSERT_TRUE(PostForceWrite(*ed, "76", 1, QStringLiteral("X1")));
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_EQ(SetValueOk(*ed, QStringLiteral("5"), ValueForm::Dec, port.get(), QStringLiteral("00")), SetValueResult::Written);
+  EXPECT_EQ(Codes(), (QStringList{"76", "77", "76", "77", "77", "77", "77", "77"}));
+  const int16_t first = ParseForceDevice("M8");
+  for (int i = 0; i < 8; ++i) EXPECT_TRUE(IsForceFlagSet(*ed, int16_t(first + i))) << i;
+  // The force posted before waits untouched.
+  EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("76"));
+  // Out of 0..255: a message, nothing sent.
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_EQ(SetValueOk(*ed, QStringLiteral("256"), ValueForm::Dec, port.get(), QStringLiteral("00")), SetValueResult::StayOpen);
+  EXPECT_EQ(sim.Count(), 0);
+  EXPECT_FALSE(boxes.boxes.isEmpty());
+}
+
+// The later monitor views as the cycle asks them: every call recorded.
+class ViewsFake : public MonitorViews {
+ public:
+  QStringList calls;
+  void Set_NeedToComm_Page() override { calls << QStringLiteral("Page"); }
+  void HmiUpdateNeedToComm() override { calls << QStringLiteral("Hmi"); }
+  void Update_NeedToComm_SFC() override { calls << QStringLiteral("Sfc"); }
+  void ChartUpdateNeedToComm() override { calls << QStringLiteral("Chart"); }
+  void Update_NeedToComm_ListAll() override { calls << QStringLiteral("ListAll"); }
+  void RefreshAll() override { calls << QStringLiteral("RefreshAll"); }
+  void DoRandomWrite() override { calls << QStringLiteral("RandomWrite"); }
+  void SfcMonitorStart() override { calls << QStringLiteral("SfcStart"); }
+  void SfcMonitorStop() override { calls << QStringLiteral("SfcStop"); }
+  void UnloadListMonitor() override { calls << QStringLiteral("UnloadList"); }
+  void ShowListMonitor() override { calls << QStringLiteral("ShowList"); }
+};
+
+TEST_P(CycleTest, ListMonitorChoicesAndTheViewsMarks) {
+  ViewsFake views;
+  ed->roles.monitorViews = &views;
+  SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), QStringLiteral("1"));
+  // Counters below and from 200, used by the program.
+  PutOutput(*ed, 0, 'O', QStringLiteral("C10"), QStringLiteral("K5"));
+  PutOutput(*ed, 1, 'O', QStringLiteral("C210"), QStringLiteral("K5"));
+  ed->ladder.intLadderLength = 2;
+  MonitorSetupForm form;
+  MonitorSetupLoad(*ed, form);
+  ChooseClass(*ed, form, 8);
+  ASSERT_TRUE(MoveAll(*ed, form, true));
+  SetClassBox(form, 8, true);
+  ASSERT_TRUE(form.single);
+  ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
+  EXPECT_EQ(ed->monitor.blnMonValue[1], -1);  // C16
+  EXPECT_EQ(ed->monitor.blnMonValue[2], -1);  // C32
+  EXPECT_EQ(ed->monitor.blnMonList, -1);
+  EXPECT_TRUE(views.calls.contains(QStringLiteral("ShowList")));
+  EXPECT_EQ(ed->monitor.blnMonListReset, 0);  // single, as stored by default
+  // Group next time: the stored view type changes and the list lays out afresh.
+  SetViewOption(form, 2);
+  ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
+  EXPECT_EQ(ed->monitor.blnMonListReset, -1);
+  ed->monitor.blnMonListReset = 0;
+  ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
+  EXPECT_EQ(ed->monitor.blnMonListReset, 0);
+  // The step repaints the list; the marks of the open views are asked for.
+  views.calls.clear();
+  ed->monitor.blnListAllLoaded = -1;
+  ed->monitor.blnSimHmiRunning = -1;
+  UpdateNeedToComm(*ed);
+  EXPECT_EQ(views.calls, (QStringList{QStringLiteral("Hmi"), QStringLiteral("ListAll")}));
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  EXPECT_TRUE(views.calls.contains(QStringLiteral("RefreshAll")));
+  // Without Lamp no list window is made even with class boxes checked.
+  views.calls.clear();
+  SetLamp(form, false);
+  ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
+  EXPECT_EQ(ed->monitor.blnMonList, 0);
+  EXPECT_FALSE(views.calls.contains(QStringLiteral("ShowList")));
+  ed->roles.monitorViews = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, CycleTest, ::testing::Values(LineKind::Pty, LineKind::Tcp), montest::LineName);
+
+}  // namespace

@@ -1,0 +1,230 @@
+// Monitoring in the running main window, offscreen, against the simulated
+// PLC on a pseudo-terminal: Monitor Mode Setup from the menu and the
+// toolbar, its OK, the monitor timer's steps repainting the ladder, the
+// force and set-value dialogs opened by double clicks in the ladder view,
+// and the return to editing when monitoring stops.
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "editor/comm/commstate.h"
+#include "editor/comm/plcimage.h"
+#include "editor/core/plcmodel.h"
+#include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/monitor/frmmonitor_entry.h"
+#include "editor/monitor/frmsetting.h"
+#include "editor/monitor/monitoranswers.h"
+#include "editor/monitor/monitorstate.h"
+#include "platform/serialport.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+class MonitorUi : public MainFixture<> {
+ protected:
+  static constexpr int kCom = 9;
+  void SetUp() override {
+    MainFixture<>::SetUp();
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    serial::SetPortPath(kCom, sim.PtyPath());
+    ed_->comm.intCommPort = kCom;
+    ladder = ShowLadderWindow();
+    ASSERT_NE(ladder, nullptr);
+    // Row 0: a B contact of X0, the coil Y5; row 1: an A contact of Y5,
+    // OUT T5 K100.
+    PutContact(*ed_, 0, 0, 'B', QStringLiteral("X0"));
+    PutOutput(*ed_, 0, 'O', QStringLiteral("Y5"), QString());
+    PutContact(*ed_, 0, 1, 'A', QStringLiteral("Y5"));
+    PutOutput(*ed_, 1, 'O', QStringLiteral("T5"), QStringLiteral("K100"));
+    int16_t top = 0;
+    Show_VisualObject_InForm(*ed_, top);
+  }
+  void TearDown() override {
+    MainFixture<>::TearDown();
+    sim.Stop();
+    serial::SetPortPath(kCom, QString());
+  }
+  MonitorAnswers& Monitor() { return *main_->Monitor(); }
+  // A monitor step as the timer runs it.
+  void Tick() { main_->tmMonitor_Timer(); }
+  // A double click on a control of the ladder view, at its centre.
+  void DoubleClickAt(int x, int y) {
+    auto* view = main_->LadderWindow();
+    const QPointF at(x, y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    view->PictureMouseEvent(&press, QPoint(x, y));
+    QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    view->PictureMouseEvent(&release, QPoint(x, y));
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    view->PictureMouseEvent(&dbl, QPoint(x, y));
+    QMouseEvent up(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    view->PictureMouseEvent(&up, QPoint(x, y));
+  }
+  void DoubleClick(const lv::ViewLabel& l) { DoubleClickAt(l.left + l.width / 2, l.top + l.height / 2); }
+  int32_t Pal(int i) { return ed_->start.lngColorValues[size_t(i)]; }
+  void StartFromMenu() {
+    Click("mnuCommMonitor");
+    frmMonitor_Entry* entry = Monitor().EntryWindow();
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isVisible());
+    EXPECT_TRUE(entry->chkLadder->isChecked());
+    EXPECT_FALSE(entry->chkLamp->isChecked());
+    entry->cbOk->click();
+    EXPECT_FALSE(entry->isVisible());
+    ASSERT_EQ(ed_->monitor.blnMonitorRunning, -1);
+  }
+
+  plcsim::Fixture sim;
+  QWidget* ladder = nullptr;
+};
+
+TEST_F(MonitorUi, SetupFromMenuShowsTheLiveLadder) {
+  ASSERT_TRUE(sim.Poke(64, QByteArray("\x20", 1)));        // Y5 on
+  ASSERT_TRUE(sim.Poke(2368, QByteArray("\x20", 1)));      // Y5 forced
+  ASSERT_TRUE(sim.Poke(5130, QByteArray("\x00\x2A", 2)));  // T5 = 42
+  StartFromMenu();
+  EXPECT_EQ(ed_->monitor.blnMonitorLadder, -1);
+  EXPECT_TRUE(main_->tmMonitor->isActive());
+  // The toolbar shows its monitor face: Stop Monitor instead of Monitor.
+  EXPECT_TRUE(main_->Button(45)->isVisible());
+  EXPECT_FALSE(main_->Button(44)->isVisible());
+  Tick();
+  const lv::LadderControls& c = ed_->view.ctl;
+  EXPECT_EQ(c.imgCompType[0].picture, GetContactPictureIndex(*ed_, Cell(*ed_, 0, 0), QStringLiteral("Invert")));
+  EXPECT_EQ(c.lblCompNum[10].backColor, Pal(kColorDisabledBackground));
+  EXPECT_EQ(c.imgConnectType_OCF[0].picture, 33 + Out(*ed_, 0).upLink + Out(*ed_, 0).downLink);
+  EXPECT_EQ(c.lblOutTC_CV[1].caption, QStringLiteral("42"));
+  // The window paints it: the forced colour fills Y5's number label.
+  const QImage picture = main_->LadderWindow()->GrabPicture();
+  const lv::ViewLabel& y5 = c.lblCompNum[10];
+  const QColor forced(Pal(kColorDisabledBackground) & 0xFF, (Pal(kColorDisabledBackground) >> 8) & 0xFF,
+                      (Pal(kColorDisabledBackground) >> 16) & 0xFF);
+  EXPECT_EQ(QColor(picture.pixel(y5.left + 1, y5.top + 1)), forced);
+}
+
+TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
+  ASSERT_TRUE(sim.Poke(64, QByteArray("\x20", 1)));  // Y5 on
+  main_->tbToolBar_ButtonClick(QStringLiteral("MonitorStart"));
+  frmMonitor_Entry* entry = Monitor().EntryWindow();
+  ASSERT_NE(entry, nullptr);
+  ASSERT_TRUE(entry->isVisible());
+  entry->cbOk->click();
+  ASSERT_EQ(ed_->monitor.blnMonitorRunning, -1);
+  Tick();
+  // A double click on the contact Y5 opens the force dialog; Y5 is on, so
+  // Force OFF is proposed.
+  DoubleClick(ed_->view.ctl.lblCompNum[10]);
+  frmSetting_Contact* force = Monitor().ContactDialog();
+  ASSERT_NE(force, nullptr);
+  EXPECT_TRUE(force->isVisible());
+  EXPECT_EQ(force->lbl_CTN->text(), QStringLiteral("Y5"));
+  EXPECT_TRUE(force->optForce[1]->isChecked());
+  force->optForce[0]->setChecked(true);
+  force->cbOk->click();
+  EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("76"));
+  ASSERT_TRUE(sim.ResetLog());
+  Tick();
+  EXPECT_EQ(sim.Count("76"), 1);
+  EXPECT_EQ(sim.Peek(2368, 1).at(0) & 0x20, 0x20);
+  EXPECT_EQ(ed_->view.ctl.lblCompNum[10].backColor, Pal(kColorDisabledBackground));
+  // A double click on T5's value opens the set-value dialog for a word.
+  DoubleClick(ed_->view.ctl.lblOutTC_CV[1]);
+  frmSetting_Register* setValue = Monitor().RegisterDialog();
+  ASSERT_NE(setValue, nullptr);
+  EXPECT_TRUE(setValue->isVisible());
+  EXPECT_EQ(setValue->lbl_CTN->text(), QStringLiteral("T5"));
+  EXPECT_EQ(ed_->monitor.intForceRegLen, 2);
+  // A letter in decimal is refused: red, and OK posts nothing.
+  setValue->txtSettingValue->setText(QStringLiteral("1x"));
+  setValue->txtSettingValue_Change();
+  EXPECT_TRUE(setValue->EntryRefused());
+  setValue->cbOk->click();
+  EXPECT_TRUE(ed_->monitor.strForceCmd.isEmpty());
+  EXPECT_TRUE(setValue->isVisible());
+  boxes_.boxes.clear();
+  setValue->txtSettingValue->setText(QStringLiteral("100"));
+  setValue->txtSettingValue_Change();
+  EXPECT_FALSE(setValue->EntryRefused());
+  setValue->cbOk->click();
+  EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("60"));
+  Tick();
+  EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x64", 2));
+  Tick();
+  EXPECT_EQ(ed_->view.ctl.lblOutTC_CV[1].caption, QStringLiteral("100"));
+}
+
+TEST_F(MonitorUi, QuitMonitorRestoresEditing) {
+  ASSERT_TRUE(sim.Poke(2368, QByteArray("\x20", 1)));  // Y5 forced
+  StartFromMenu();
+  Tick();
+  ASSERT_EQ(ed_->view.ctl.lblCompNum[10].backColor, Pal(kColorDisabledBackground));
+  DoubleClick(ed_->view.ctl.lblCompNum[10]);
+  ASSERT_NE(Monitor().ContactDialog(), nullptr);
+  Click("mnuCommStopMonitor");
+  Tick();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
+  EXPECT_EQ(ed_->monitor.blnMonitorLadder, 0);
+  EXPECT_FALSE(main_->tmMonitor->isActive());
+  EXPECT_EQ(Monitor().ContactDialog(), nullptr);
+  EXPECT_EQ(ed_->monitor.blnSetContactLoaded, 0);
+  EXPECT_FALSE(main_->Button(45)->isVisible());
+  EXPECT_TRUE(main_->Button(44)->isVisible());
+  // Y5 is drawn in its edit form again (the cursor stands on it).
+  EXPECT_NE(ed_->view.ctl.lblCompNum[10].backColor, Pal(kColorDisabledBackground));
+  EXPECT_EQ(ed_->view.ctl.lblCompNum[0].foreColor, Pal(kColorContactCompNum));
+  // The setup window stays loaded for the next start.
+  EXPECT_NE(Monitor().EntryWindow(), nullptr);
+}
+
+TEST_F(MonitorUi, SetupWindowKeepsItsListsUntilClosed) {
+  Click("mnuCommMonitor");
+  frmMonitor_Entry* entry = Monitor().EntryWindow();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->windowTitle(), QStringLiteral("Assign Component to Monitor"));
+  entry->optDevice[1]->click();  // Y
+  ASSERT_EQ(entry->lstUNM->count(), 1);
+  EXPECT_EQ(entry->lstUNM->item(0)->text(), QStringLiteral("Y5"));
+  EXPECT_FALSE(entry->chkDevice[1]->isEnabled());
+  entry->lstUNM->item(0)->setSelected(true);
+  entry->cbJoinSelected->click();
+  EXPECT_EQ(entry->lstUNM->count(), 0);
+  ASSERT_EQ(entry->lstMonitor->count(), 1);
+  EXPECT_EQ(entry->lstMonitor->item(0)->text(), QStringLiteral("Y5"));
+  EXPECT_TRUE(entry->chkLamp->isChecked());
+  EXPECT_TRUE(entry->Option1[1]->isChecked());
+  EXPECT_TRUE(entry->chkDevice[1]->isEnabled());
+  EXPECT_TRUE(entry->chkDevice[1]->isChecked());
+  // Cancel only hides it; shown again it still has its lists.
+  entry->cbCancel->click();
+  EXPECT_FALSE(entry->isVisible());
+  EXPECT_EQ(ed_->main.blnMonitorEntryLoaded, -1);
+  Click("mnuCommMonitor");
+  ASSERT_EQ(Monitor().EntryWindow(), entry);
+  entry->optDevice[1]->click();
+  EXPECT_EQ(entry->lstMonitor->count(), 1);
+  // Closing it unloads it.
+  entry->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Monitor().EntryWindow(), nullptr);
+  EXPECT_EQ(ed_->main.blnMonitorEntryLoaded, 0);
+}
+
+TEST_F(MonitorUi, LinkErrorStopsMonitoring) {
+  StartFromMenu();
+  ASSERT_TRUE(sim.Fault("silent cmd=50"));
+  Tick();
+  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
+  EXPECT_EQ(ed_->monitor.blnMonitorLadder, 0);
+  EXPECT_FALSE(main_->tmMonitor->isActive());
+  boxes_.boxes.clear();
+  boxes_.errors.clear();
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Fonts, colours and units of the printed ladder.
+#include "editor/print/pagedraw.h"
+
+#include <cmath>
+
+#include "editor/core/editor.h"
+#include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/print/printstate.h"
+#include "editor/print/printtarget.h"
+#include "platform/vb.h"
+
+namespace printdraw {
+
+namespace {
+
+double SizeOfText(int number) {
+  const double size = vb::Val(GetResText(number));
+  return size > 0 ? size : 8.0;
+}
+
+}  // namespace
+
+void SetFont(Editor& ed, Font font) {
+  PrintTarget* t = ed.print.objPrintTarget;
+  if (!t) return;
+  const QString mono = ed.start.strMonoFontName.isEmpty() ? GetResText(1098) : ed.start.strMonoFontName;
+  const double factor = ed.view.sngFontScale > 0 ? ed.view.sngFontScale : 1.0;
+  QString name = mono;
+  double size = 8;
+  switch (font) {
+    case Font::StepNum:
+    case Font::CompName:
+    case Font::OcfName: size = SizeOfText(1097) * factor; break;
+    case Font::CompNum: size = SizeOfText(8837) * factor; break;
+    case Font::OcfNum:
+      name = QStringLiteral("Courier");
+      size = 9.75;
+      break;
+    case Font::Box: size = SizeOfText(1099); break;
+  }
+  t->SetFont(name, size * ed.print.sngTwips / 15.0);
+}
+
+bool Nicknames(const Editor& ed) { return ed.view.blnFlagComment != 0; }
+
+bool ColourMode(const Editor& ed) { return ed.print.objPrintTarget && ed.print.objPrintTarget->ColorMode() == 2; }
+
+void SetTextColour(Editor& ed, int paletteIndex) {
+  if (!ColourMode(ed) || paletteIndex < 0 || paletteIndex >= kColorCount) return;
+  ed.print.objPrintTarget->SetForeColor(ed.start.lngColorValues[size_t(paletteIndex)]);
+}
+
+void SetBlack(Editor& ed) {
+  if (ed.print.objPrintTarget) ed.print.objPrintTarget->SetForeColor(0);
+}
+
+double Tw(const Editor& ed, double units) { return units * double(ed.print.sngTwips); }
+
+double RowTop(const Editor& ed, int r) { return double(r) * ed.view.intRowHeight + ed.print.intPL_Top; }
+
+void Text(Editor& ed, double x, double y, const QString& text) {
+  if (ed.print.objPrintTarget) ed.print.objPrintTarget->PrintText(Tw(ed, x), Tw(ed, y), text);
+}
+
+double CharWidth(Editor& ed) {
+  return ed.print.objPrintTarget ? vb::RoundHalfEven(ed.print.objPrintTarget->TextWidth(QStringLiteral("X"))) : 0.0;
+}
+
+}  // namespace printdraw

@@ -1,0 +1,144 @@
+// Drawing the printout on a QPrinter.
+#include "editor/print/printerpage.h"
+
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPrinter>
+
+namespace {
+
+constexpr double kTwipsPerPoint = 20.0;
+
+QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+PrinterPrintTarget::PrinterPrintTarget(QPrinter& printer) : printer_(printer), metrics_(font_, &printer) {
+  scale_ = printer_.resolution() / 1440.0;
+  font_.setStyleHint(QFont::TypeWriter);
+  metrics_ = QFontMetricsF(font_, &printer_);
+}
+
+PrinterPrintTarget::~PrinterPrintTarget() {
+  if (begun_ && !finished_) painter_.end();
+}
+
+double PrinterPrintTarget::PaperWidth() const { return printer_.pageLayout().fullRectPoints().width() * kTwipsPerPoint; }
+double PrinterPrintTarget::PaperHeight() const {
+  return printer_.pageLayout().fullRectPoints().height() * kTwipsPerPoint;
+}
+double PrinterPrintTarget::ScaleWidth() const { return printer_.pageLayout().paintRectPoints().width() * kTwipsPerPoint; }
+double PrinterPrintTarget::ScaleHeight() const {
+  return printer_.pageLayout().paintRectPoints().height() * kTwipsPerPoint;
+}
+double PrinterPrintTarget::PhysicalOffsetX() const {
+  return printer_.pageLayout().paintRectPoints().left() * kTwipsPerPoint;
+}
+double PrinterPrintTarget::PhysicalOffsetY() const {
+  return printer_.pageLayout().paintRectPoints().top() * kTwipsPerPoint;
+}
+int PrinterPrintTarget::ColorMode() const { return printer_.colorMode() == QPrinter::Color ? 2 : 1; }
+
+void PrinterPrintTarget::SetFont(const QString& name, double pointSize) {
+  const double size = pointSize > 0 ? pointSize : 1.0;
+  if (font_.family() == name && font_.pointSizeF() == size) return;
+  font_.setFamily(name);
+  font_.setPointSizeF(size);
+  metrics_ = QFontMetricsF(font_, &printer_);
+  painterFont_ = false;
+}
+
+void PrinterPrintTarget::SetForeColor(int32_t color) { color_ = FromBgr(color); }
+
+double PrinterPrintTarget::TextWidth(const QString& text) { return metrics_.horizontalAdvance(text) / scale_; }
+
+double PrinterPrintTarget::TextHeight(const QString&) { return metrics_.height() / scale_; }
+
+QPen PrinterPrintTarget::Pen() const {
+  // A line width counts pixels of the screen, 15 twips each.
+  QPen pen(color_);
+  pen.setWidthF(std::max(1.0, Px(15.0 * drawWidth_) / 2.0));
+  return pen;
+}
+
+void PrinterPrintTarget::Begin() {
+  if (begun_ || failed_) return;
+  begun_ = painter_.begin(&printer_);
+  failed_ = !begun_;
+  finished_ = false;
+}
+
+void PrinterPrintTarget::Ready() {
+  Begin();
+  while (begun_ && printerPage_ < sheets_) {
+    printer_.newPage();
+    ++printerPage_;
+  }
+  dirty_ = true;
+}
+
+void PrinterPrintTarget::PrintText(double x, double y, const QString& text) {
+  Ready();
+  if (!painterFont_) {
+    painter_.setFont(font_);
+    painterFont_ = true;
+  }
+  painter_.setPen(color_);
+  painter_.drawText(QPointF(Px(x), Px(y) + metrics_.ascent()), text);
+}
+
+void PrinterPrintTarget::DrawBox(double x1, double y1, double x2, double y2) {
+  Ready();
+  painter_.setPen(Pen());
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(QRectF(QPointF(Px(x1), Px(y1)), QPointF(Px(x2), Px(y2))));
+}
+
+void PrinterPrintTarget::DrawEllipse(double cx, double cy, double rx, double ry) {
+  Ready();
+  painter_.setPen(Pen());
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawEllipse(QPointF(Px(cx), Px(cy)), Px(rx), Px(ry));
+}
+
+void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) {
+  const QImage& image = pictures_.Get(list, index);
+  if (image.isNull()) return;
+  Ready();
+  painter_.drawImage(QRectF(Px(x), Px(y), Px(w), Px(h)), image);
+}
+
+void PrinterPrintTarget::NewPage() {
+  ++sheets_;
+  dirty_ = false;
+}
+
+void PrinterPrintTarget::EndDoc() {
+  if (dirty_) ++sheets_;
+  dirty_ = false;
+  if (sheets_ == 0) {
+    // Nothing was printed: no document at all.
+    if (begun_) {
+      printer_.abort();
+      painter_.end();
+    }
+    finished_ = true;
+    return;
+  }
+  Begin();
+  while (begun_ && printerPage_ < sheets_ - 1) {
+    printer_.newPage();
+    ++printerPage_;
+  }
+  if (begun_) painter_.end();
+  finished_ = true;
+}
+
+void PrinterPrintTarget::KillDoc() {
+  if (begun_ && !finished_) {
+    printer_.abort();
+    painter_.end();
+  }
+  finished_ = true;
+  dirty_ = false;
+}

@@ -1,0 +1,70 @@
+// The print target of a printer: a real printer of the system or a PDF
+// file, both through QPrinter. Positions in twips are placed from the top
+// left corner of the printable area.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include "editor/ladderview/elementpictures.h"
+#include "editor/print/printtarget.h"
+
+class QPrinter;
+
+class PrinterPrintTarget : public PrintTarget {
+ public:
+  explicit PrinterPrintTarget(QPrinter& printer);
+  ~PrinterPrintTarget() override;
+
+  double PaperWidth() const override;
+  double PaperHeight() const override;
+  double ScaleWidth() const override;
+  double ScaleHeight() const override;
+  double PhysicalOffsetX() const override;
+  double PhysicalOffsetY() const override;
+  int ColorMode() const override;
+
+  void SetFont(const QString& name, double pointSize) override;
+  void SetForeColor(int32_t color) override;
+  void SetDrawWidth(int width) override { drawWidth_ = width; }
+  double TextWidth(const QString& text) override;
+  double TextHeight(const QString& text) override;
+  void PrintText(double x, double y, const QString& text) override;
+  void DrawBox(double x1, double y1, double x2, double y2) override;
+  void DrawEllipse(double cx, double cy, double rx, double ry) override;
+  void PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) override;
+  void NewPage() override;
+  void EndDoc() override;
+  void KillDoc() override;
+
+  // Sheets the document has so far (a page being drawn counts).
+  int Sheets() const { return sheets_ + (dirty_ ? 1 : 0); }
+  // The printer refused to start the document (no such printer, a file
+  // that can not be written).
+  bool Failed() const { return failed_; }
+
+ private:
+  void Begin();
+  // Starts the document and moves the printer to the sheet being drawn.
+  void Ready();
+  QPen Pen() const;
+  double Px(double twips) const { return twips * scale_; }
+
+  QPrinter& printer_;
+  QPainter painter_;
+  double scale_ = 1.0;  // device pixels per twip
+  bool begun_ = false;
+  bool finished_ = false;
+  bool failed_ = false;
+  int sheets_ = 0;       // sheets ended by a page break
+  bool dirty_ = false;   // the sheet being drawn holds something
+  int printerPage_ = 0;  // the printer's current page, from 0
+  QFont font_;
+  QFontMetricsF metrics_;
+  bool painterFont_ = false;  // the painter has font_
+  QColor color_ = Qt::black;
+  int drawWidth_ = 1;
+  LadderPictureCache pictures_;
+};

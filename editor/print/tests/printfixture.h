@@ -1,0 +1,54 @@
+// Test helpers of the ladder printout: an editor on a PLC model with a
+// ladder drawn from a text picture, a recording print target, and a paper
+// height that gives a chosen number of rows a page.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editor/editing/tests/ladderpicture.h"
+#include "editor/ladderview/tests/viewfixture.h"
+#include "editor/print/ladderprint.h"
+#include "editor/print/printstate.h"
+#include "editor/print/printtarget.h"
+
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ed_ = MakeViewEditor();
+    fwd_ = std::make_unique<ViewForward>(*ed_);
+    ed().print.objPrintTarget = &target_;
+    ed().print.dlg = PrintDialogOptions{};
+  }
+  void TearDown() override {
+    ed().print.objPrintTarget = nullptr;
+    fwd_.reset();
+  }
+  Editor& ed() { return *ed_; }
+  PrintState& print() { return ed_->print; }
+
+  void Draw(const QString& picture) { DrawLadder(ed(), picture); }
+
+  // At 15 twips a unit, no margins, the footer font of size 8 (192 twips
+  // high): a printable height that holds exactly n rows of 31 units.
+  void PaperForRows(int n) {
+    print().sngTwips = 15;
+    print().intPL_Top = print().intPL_Buttom = 0;
+    target_.paperHeight = target_.offsetY + target_.offsetBottom + 192 + 6 * 15 + n * 465 + 100;
+  }
+  // The pages of the whole program as (first row, rows).
+  std::vector<std::pair<int, int>> Pages() {
+    SetLadderPrintRange(ed());
+    CountLadderPages(ed());
+    BuildLadderPageTable(ed());
+    std::vector<std::pair<int, int>> out;
+    for (const typPrintPage& p : print().udtPrintPages) out.emplace_back(p.firstRow, p.rows);
+    return out;
+  }
+
+  std::unique_ptr<Editor> ed_;
+  std::unique_ptr<ViewForward> fwd_;
+  msgbox::ScriptedSink boxes_;
+  RecordingPrintTarget target_;
+};
