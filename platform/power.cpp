@@ -49,7 +49,11 @@ void SystemEvents::StartWatching(int intervalMs) {
     connect(timer_, &QTimer::timeout, this, &SystemEvents::PollPorts);
     lastPorts_.clear();
     names_.clear();
-    UpdatePortList(CurrentPorts());
+    // The first list is taken once the event loop runs, so that the look at
+    // the system's ports does not hold up the window being shown.
+    QTimer::singleShot(0, this, [this] {
+      if (Watching()) PollPorts();
+    });
   }
   timer_->start(intervalMs > 0 ? intervalMs : 2000);
   ConnectSleepNotice();

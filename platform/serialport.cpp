@@ -38,6 +38,28 @@ QString PortPath(int n) {
   return n <= system.size() ? system.at(n - 1) : QString();
 }
 
+QStringList ComPortPaths() {
+  QStringList paths;
+  const auto mapped = settings::GetAllSettings(PortsTitle(), QStringLiteral("Ports"));
+  QStringList system;
+  bool systemRead = false;
+  for (int n = 1; n <= kMaxComPort; ++n) {
+    QString path;
+    const QString key = PortKey(n);
+    for (const auto& [k, v] : mapped)
+      if (k == key) path = v.trimmed();
+    if (path.isEmpty()) {
+      if (!systemRead) {
+        system = SystemPortPaths();
+        systemRead = true;
+      }
+      if (n <= system.size()) path = system.at(n - 1);
+    }
+    paths.append(path);
+  }
+  return paths;
+}
+
 void SetPortPath(int n, const QString& path) {
   if (n < 1 || n > kMaxComPort) return;
   if (path.isEmpty())

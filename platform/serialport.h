@@ -42,6 +42,9 @@ void SetPortsTitle(const QString& title);
 // The device path of COMn: the mapped path, else the n-th listed system
 // port; empty when there is none (and for n outside 1..16).
 QString PortPath(int n);
+// The device paths of COM1..COM16 (index n - 1) as PortPath gives them, with
+// one read of the settings and at most one look at the system's ports.
+QStringList ComPortPaths();
 // Maps COMn to a device path in the settings (an empty path removes it).
 void SetPortPath(int n, const QString& path);
 // The system's serial ports that a default mapping uses, in list order.

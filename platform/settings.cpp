@@ -33,12 +33,25 @@ QString GetSetting(const QString& appTitle, const QString& section, const QStrin
 }
 
 void SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value) {
+  SaveSettings(appTitle, section, {{key, value}});
+}
+
+void SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values) {
   QDir().mkpath(Folder());
   QSettings s(FilePath(appTitle), QSettings::IniFormat);
   s.beginGroup(Group(section));
-  s.setValue(key, value);
+  // A value the file holds already is not written again: the file is then
+  // left alone (no rewrite, no flush to disk).
+  bool changed = false;
+  for (const auto& [key, value] : values) {
+    const QVariant old = s.value(key);
+    const QString oldText = old.typeId() == QMetaType::QStringList ? old.toStringList().join(u',') : old.toString();
+    if (old.isValid() && oldText == value) continue;
+    s.setValue(key, value);
+    changed = true;
+  }
   s.endGroup();
-  s.sync();
+  if (changed) s.sync();
 }
 
 void DeleteSetting(const QString& appTitle, const QString& section, const QString& key) {

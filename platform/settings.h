@@ -18,6 +18,8 @@ QString FilePath(const QString& appTitle);
 QString GetSetting(const QString& appTitle, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
 void SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value);
+// Several keys of one section written together, with one write of the file.
+void SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values);
 // Removes one key, or the whole section when key is empty.
 void DeleteSetting(const QString& appTitle, const QString& section, const QString& key = QString());
 // Every key of a section with its value, in the order the file holds them.

@@ -133,6 +133,8 @@ QString Str(double v) {
 }
 
 QString Trim(const QString& text) {
+  // Most texts have no blank at either end: hand them back without a copy.
+  if (text.isEmpty() || (text.front() != u' ' && text.back() != u' ')) return text;
   qsizetype from = 0, to = text.size();
   while (from < to && text.at(from) == u' ') ++from;
   while (to > from && text.at(to - 1) == u' ') --to;

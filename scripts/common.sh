@@ -9,6 +9,7 @@ KELVO_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopencc-dev opencc
+  libcurl4-openssl-dev
   fonts-liberation fonts-wqy-zenhei
   xvfb xauth
 )

@@ -7,4 +7,5 @@
 struct ChartState {
   int16_t intChartsSampling = 0;  // chart windows that are sampling
   int16_t blnHmiSimulating = 0;   // the I/O test panel is simulating
+  int16_t intChartSlot = 0;       // the slot (0..7) a chart window takes at its load
 };

@@ -18,6 +18,7 @@ class CommAnswers final : public TraceSink, public LinkCharacters {
   // TraceSink
   void ShowErrorAndTrace(const QString& text) override { ::ShowErrorAndTrace(text); }
   QString GetTraceText() override { return ::GetTraceText(); }
+  void AddTrace(const QString& text) override { ::AddTrace(text); }
   // LinkCharacters
   void InitCommChars() override { ::InitCommChars(ed_); }
 

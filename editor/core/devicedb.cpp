@@ -1,5 +1,6 @@
 #include "devicedb.h"
 
+#include <array>
 #include <optional>
 
 #include "editor/core/devicedb.h"
@@ -26,24 +27,35 @@ struct SegTable {
   DeviceSegment seg;
 };
 
-// The segments of a class without its special devices.
-std::vector<SegTable> DbClassSegments(Editor& ed, QChar letter) {
-  std::vector<SegTable> out;
+// The segments of a class without its special devices, kept in place (a
+// class has at most five).
+class SegList {
+ public:
+  void Add(const SegTable& s) {
+    if (count_ < items_.size()) items_[count_++] = s;
+  }
+  size_t size() const { return count_; }
+  const SegTable& operator[](size_t i) const { return items_[i]; }
+  const SegTable* begin() const { return items_.data(); }
+  const SegTable* end() const { return items_.data() + count_; }
+
+ private:
+  std::array<SegTable, 5> items_{};
+  size_t count_ = 0;
+};
+
+SegList DbClassSegments(Editor& ed, QChar letter) {
+  SegList out;
   for (const CompSegmentDef& s : CompSegmentsOf(letter))
-    if (!s.IsSpecial()) out.push_back({&s.TableIn(ed.devices), s.In(ed.model)});
+    if (!s.IsSpecial()) out.Add({&s.TableIn(ed.devices), s.In(ed.model)});
   return out;
 }
 
 // The first segment (of those listed) that holds the number.
-std::optional<SegTable> FirstMatch(const std::vector<SegTable>& segs, int64_t n, std::initializer_list<int> order) {
+std::optional<SegTable> FirstMatch(const SegList& segs, int64_t n, std::initializer_list<int> order) {
   for (int i : order)
     if (i < static_cast<int>(segs.size()) && segs[i].seg.Contains(n)) return segs[i];
   return std::nullopt;
-}
-
-void Slot(Editor& ed, const QString& op, const SegTable& s, int64_t n, int16_t special = 0) {
-  const int64_t index = n - s.seg.base;
-  if (InTable(*s.table, index)) AccessCompSlot(ed, op, *s.table, static_cast<int>(index), special);
 }
 
 // Every table that the clears walk (not V, Z and the special tables).
@@ -57,12 +69,25 @@ std::vector<CompTable*> PlainTables(DeviceDbState& d) {
 }  // namespace
 
 std::span<const CompSegmentDef> CompSegmentsOf(QChar letter) {
-  const std::span<const CompSegmentDef> all(kCompSegments);
-  size_t first = 0;
-  while (first < all.size() && all[first].Letter() != letter) ++first;
-  size_t end = first;
-  while (end < all.size() && all[end].Letter() == letter) ++end;
-  return all.subspan(first, end - first);
+  // The run of each class letter in the table, found once.
+  struct Run {
+    size_t first = 0, count = 0;
+  };
+  static const std::array<Run, 26> runs = [] {
+    std::array<Run, 26> out{};
+    const std::span<const CompSegmentDef> all(kCompSegments);
+    for (size_t i = 0; i < all.size(); ++i) {
+      const int k = all[i].letter[0] - 'A';
+      if (k < 0 || k >= 26) continue;
+      if (out[static_cast<size_t>(k)].count == 0) out[static_cast<size_t>(k)].first = i;
+      ++out[static_cast<size_t>(k)].count;
+    }
+    return out;
+  }();
+  const char16_t u = letter.unicode();
+  if (u < u'A' || u > u'Z') return {};
+  const Run& run = runs[static_cast<size_t>(u - u'A')];
+  return std::span<const CompSegmentDef>(kCompSegments).subspan(run.first, run.count);
 }
 
 const CompSegmentDef* FindCompSegment(QChar letter, int index) {
@@ -71,98 +96,127 @@ const CompSegmentDef* FindCompSegment(QChar letter, int index) {
   return nullptr;
 }
 
-void AccessCompSlot(Editor& ed, const QString& op, CompTable& table, int index, int16_t special) {
-  if (!InTable(table, index)) return;
-  DeviceDbState& d = ed.devices;
-  typCompInfo& rec = table[index];
-  if (op == u"Read") {
-    d.blnCompAssigned = rec.used;
-    d.strCompNickName = rec.nickname;
-    d.strCompWireInfo = vb::Trim(rec.wiring);
-    d.strCompComment = vb::Trim(rec.comment);
-  } else if (op == u"Write") {
-    rec.used = d.blnCompAssigned;
-    if (special) {
-      rec.wiring.clear();
-      rec.comment.clear();
-    } else if (d.blnCompAssigned) {
+namespace {
+
+enum class CompOp { Read, Write, Fill, None };
+
+CompOp CompOpOf(const QString& op) {
+  if (op == QLatin1String("Read")) return CompOp::Read;
+  if (op == QLatin1String("Write")) return CompOp::Write;
+  if (op == QLatin1String("Fill")) return CompOp::Fill;
+  return CompOp::None;
+}
+
+void AccessRecord(DeviceDbState& d, CompOp op, typCompInfo& rec, int16_t special) {
+  switch (op) {
+    case CompOp::Read:
+      d.blnCompAssigned = rec.used;
+      d.strCompNickName = rec.nickname;
+      d.strCompWireInfo = vb::Trim(rec.wiring);
+      d.strCompComment = vb::Trim(rec.comment);
+      break;
+    case CompOp::Write:
+      rec.used = d.blnCompAssigned;
+      if (special) {
+        rec.wiring.clear();
+        rec.comment.clear();
+      } else if (d.blnCompAssigned) {
+        rec.nickname = d.strCompNickName;
+        rec.wiring = d.strCompWireInfo;
+        rec.comment = d.strCompComment;
+      } else {
+        rec.nickname.clear();
+        rec.wiring.clear();
+        rec.comment.clear();
+      }
+      break;
+    case CompOp::Fill:
+      rec.used = d.blnCompAssigned;
       rec.nickname = d.strCompNickName;
       rec.wiring = d.strCompWireInfo;
       rec.comment = d.strCompComment;
-    } else {
-      rec.nickname.clear();
-      rec.wiring.clear();
-      rec.comment.clear();
-    }
-  } else if (op == u"Fill") {
-    rec.used = d.blnCompAssigned;
-    rec.nickname = d.strCompNickName;
-    rec.wiring = d.strCompWireInfo;
-    rec.comment = d.strCompComment;
+      break;
+    case CompOp::None:
+      break;
   }
 }
 
-void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
+// The records a device text reaches, found once: the record operations and
+// the used marks then go to them directly.
+struct CompPlace {
+  struct Slot {
+    typCompInfo* rec = nullptr;
+    int16_t special = 0;
+  };
+  QChar letter;
+  int64_t n = 0;
+  std::array<Slot, 2> records{};  // in the order they are accessed
+  int count = 0;
+  bool writeOnly = false;                 // V and Z: only a write reaches the records
+  typCompInfo* numberRecord = nullptr;    // an interrupt pointer: the wiring keeps the number
+
+  void Add(CompTable& table, int64_t index, int16_t special = 0) {
+    if (InTable(table, index) && count < static_cast<int>(records.size()))
+      records[static_cast<size_t>(count++)] = {&table[static_cast<size_t>(index)], special};
+  }
+  void AddSeg(const SegTable& s, int16_t special = 0) { Add(*s.table, n - s.seg.base, special); }
+};
+
+// The text upper-cased and trimmed; most device texts already are.
+QString UpperTrimmed(const QString& text) {
+  bool plain = !text.isEmpty() && text.front() != u' ' && text.back() != u' ';
+  for (qsizetype i = 0; i < text.size() && plain; ++i) {
+    const char16_t c = text[i].unicode();
+    plain = c > u' ' && c < 0x7F && !(c >= u'a' && c <= u'z');
+  }
+  return plain ? text : text.toUpper().trimmed();
+}
+
+// t: an upper-cased, trimmed, non-empty device text. False when it names no
+// device class.
+bool LocateComp(Editor& ed, const QString& t, CompPlace& p) {
   DeviceDbState& d = ed.devices;
   const ModelState& r = ed.model;
-  const QString t = text.toUpper().trimmed();
-  if (t.isEmpty()) {
-    if (op == u"Read") {
-      d.strCompNickName.clear();
-      d.strCompWireInfo.clear();
-      d.strCompComment.clear();
-    } else if (op == u"Write") {
-      ShowMessage(GetResText(6168), msgbox::OKOnly, QString());
-    }
-    return;
-  }
-  if (op == u"Read") {
-    d.strCompNickName.clear();
-    d.strCompWireInfo.clear();
-    d.strCompComment.clear();
-  }
-  QString letter;
   int16_t number = 0;
-  if (!ParseComponent(t, letter, number)) return;
+  if (!ParseComponent(t, p.letter, number)) return false;
   const int64_t n = number;
-  const QChar l = letter[0];
-
+  p.n = n;
+  const QChar l = p.letter;
   if (l == u'X' || l == u'Y') {
-    CompTable& table = l == u'X' ? d.udtCompX : d.udtCompY;
     const int16_t max = l == u'X' ? r.intMaxX : r.intMaxY;
-    if (n >= 0 && n <= max && InTable(table, n)) AccessCompSlot(ed, op, table, static_cast<int>(n), 0);
+    if (n >= 0 && n <= max) p.Add(l == u'X' ? d.udtCompX : d.udtCompY, n);
   } else if (l == u'M') {
     if (const auto s = FirstMatch(DbClassSegments(ed, u'M'), n, {0, 1, 2}))
-      Slot(ed, op, *s, n);
+      p.AddSeg(*s);
     else if (r.SegMSpecial().Contains(n))
-      Slot(ed, op, SegTable{&d.udtCompMSpecial, r.SegMSpecial()}, n, -1);
+      p.AddSeg(SegTable{&d.udtCompMSpecial, r.SegMSpecial()}, -1);
   } else if (l == u'S') {
     const auto segs = DbClassSegments(ed, u'S');
     if (r.lngPlcType == kModelKW) {
       // S0..S127 are kept twice on KW: the segment record, then the second table.
       if (const auto s = FirstMatch(segs, n, {0, 1})) {
-        Slot(ed, op, *s, n);
-        Slot(ed, op, segs[2], n);
+        p.AddSeg(*s);
+        p.AddSeg(segs[2]);
       }
     } else if (const auto s = FirstMatch(segs, n, {0, 1, 2, 3})) {
-      Slot(ed, op, *s, n);
+      p.AddSeg(*s);
     }
   } else if (l == u'T') {
-    if (const auto s = FirstMatch(DbClassSegments(ed, u'T'), n, {0, 1, 2, 3})) Slot(ed, op, *s, n);
+    if (const auto s = FirstMatch(DbClassSegments(ed, u'T'), n, {0, 1, 2, 3})) p.AddSeg(*s);
   } else if (l == u'C') {
-    if (const auto s = FirstMatch(DbClassSegments(ed, u'C'), n, {0, 1, 2, 3, 4})) Slot(ed, op, *s, n);
+    if (const auto s = FirstMatch(DbClassSegments(ed, u'C'), n, {0, 1, 2, 3, 4})) p.AddSeg(*s);
   } else if (l == u'D') {
     if (const auto s = FirstMatch(DbClassSegments(ed, u'D'), n, {0, 1, 2}))
-      Slot(ed, op, *s, n);
+      p.AddSeg(*s);
     else if (r.SegDSpecial().Contains(n))
-      Slot(ed, op, SegTable{&d.udtCompDSpecial, r.SegDSpecial()}, n, -1);
+      p.AddSeg(SegTable{&d.udtCompDSpecial, r.SegDSpecial()}, -1);
   } else if (l == u'V' || l == u'Z') {
     // Writing an index register also marks its special register (its name kept).
+    p.writeOnly = true;
     const int16_t max = l == u'V' ? r.intMaxV : r.intMaxZ;
-    if (op == u"Write" && n >= 0 && n <= max) {
-      AccessCompSlot(ed, op, l == u'V' ? d.udtCompV : d.udtCompZ, static_cast<int>(n), 0);
-      const int64_t special = (l == u'V' ? 181 : 180) + 2 * n;
-      if (InTable(d.udtCompDSpecial, special)) AccessCompSlot(ed, op, d.udtCompDSpecial, static_cast<int>(special), -1);
+    if (n >= 0 && n <= max) {
+      p.Add(l == u'V' ? d.udtCompV : d.udtCompZ, n);
+      p.Add(d.udtCompDSpecial, (l == u'V' ? 181 : 180) + 2 * n, -1);
     }
   } else if (l == u'I') {
     CompTable* table = nullptr;
@@ -181,16 +235,28 @@ void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
     }
     // Numbers past the tables (I900 and up, negative ones) reach no record.
     if (table && InTable(*table, index)) {
-      AccessCompSlot(ed, op, *table, static_cast<int>(index), 0);
-      if (keepNumber) (*table)[index].wiring = QString::number(n);
+      p.Add(*table, index);
+      if (keepNumber) p.numberRecord = &(*table)[static_cast<size_t>(index)];
     }
   } else if (l == u'P') {
-    if (n >= 0 && n <= r.intMaxP && InTable(d.udtCompP, n)) AccessCompSlot(ed, op, d.udtCompP, static_cast<int>(n), 0);
+    if (n >= 0 && n <= r.intMaxP) p.Add(d.udtCompP, n);
   }
+  return true;
+}
 
-  if (op == u"Write") {
+void AccessPlace(Editor& ed, CompOp op, const CompPlace& p) {
+  DeviceDbState& d = ed.devices;
+  if (!p.writeOnly || op == CompOp::Write)
+    for (int i = 0; i < p.count; ++i) {
+      const CompPlace::Slot& slot = p.records[static_cast<size_t>(i)];
+      AccessRecord(d, op, *slot.rec, slot.special);
+    }
+  if (p.numberRecord) p.numberRecord->wiring = QString::number(p.n);
+  if (op == CompOp::Write) {
     // Marked even when no record was reached (a number beyond the model's
     // ranges), but never beyond the mark arrays.
+    const QChar l = p.letter;
+    const int64_t n = p.n;
     if (l == u'X') SetMark(d.blnUsedX, n);
     if (l == u'Y') SetMark(d.blnUsedY, n);
     if (l == u'M' && n < 9000) SetMark(d.blnUsedM, n);
@@ -200,18 +266,59 @@ void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
   }
 }
 
-void MarkCompUsed(Editor& ed, const QString& text) {
-  AccessCompRecord(ed, QStringLiteral("Read"), text);
-  ed.devices.blnCompAssigned = -1;
-  AccessCompRecord(ed, QStringLiteral("Write"), text);
+void ClearReadTexts(DeviceDbState& d) {
+  d.strCompNickName.clear();
+  d.strCompWireInfo.clear();
+  d.strCompComment.clear();
 }
 
-void MarkCompUsedIfFree(Editor& ed, const QString& text) {
-  AccessCompRecord(ed, QStringLiteral("Read"), text);
-  if (ed.devices.blnCompAssigned) return;
+// Read, then (when the record is free, or always) write it as used: the text
+// is read once for both.
+void MarkUsed(Editor& ed, const QString& text, bool onlyIfFree) {
+  const QString t = UpperTrimmed(text);
+  if (t.isEmpty()) {
+    AccessCompRecord(ed, QStringLiteral("Read"), text);
+    if (onlyIfFree && ed.devices.blnCompAssigned) return;
+    ed.devices.blnCompAssigned = -1;
+    AccessCompRecord(ed, QStringLiteral("Write"), text);
+    return;
+  }
+  ClearReadTexts(ed.devices);
+  CompPlace place;
+  const bool found = LocateComp(ed, t, place);
+  if (found) AccessPlace(ed, CompOp::Read, place);
+  if (onlyIfFree && ed.devices.blnCompAssigned) return;
   ed.devices.blnCompAssigned = -1;
-  AccessCompRecord(ed, QStringLiteral("Write"), text);
+  if (found) AccessPlace(ed, CompOp::Write, place);
 }
+
+}  // namespace
+
+void AccessCompSlot(Editor& ed, const QString& op, CompTable& table, int index, int16_t special) {
+  if (!InTable(table, index)) return;
+  AccessRecord(ed.devices, CompOpOf(op), table[static_cast<size_t>(index)], special);
+}
+
+void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
+  DeviceDbState& d = ed.devices;
+  const QString t = UpperTrimmed(text);
+  const CompOp o = CompOpOf(op);
+  if (t.isEmpty()) {
+    if (o == CompOp::Read) {
+      ClearReadTexts(d);
+    } else if (o == CompOp::Write) {
+      ShowMessage(GetResText(6168), msgbox::OKOnly, QString());
+    }
+    return;
+  }
+  if (o == CompOp::Read) ClearReadTexts(d);
+  CompPlace place;
+  if (LocateComp(ed, t, place)) AccessPlace(ed, o, place);
+}
+
+void MarkCompUsed(Editor& ed, const QString& text) { MarkUsed(ed, text, false); }
+
+void MarkCompUsedIfFree(Editor& ed, const QString& text) { MarkUsed(ed, text, true); }
 
 void ReleaseCompIfUnused(Editor& ed, const QString& text) {
   const int rows = std::clamp<int>(ed.ladder.intLadderLength, 0, kLadderRows);
@@ -241,7 +348,7 @@ QString FindCompByNickname(const Editor& ced, const QString& nickname) {
   auto decimal = [](const char* letter, int first) {
     return [letter, first](int i) { return QLatin1String(letter) + QString::number(first + i); };
   };
-  auto segments = [&](const std::vector<SegTable>& segs, const char* letter, std::initializer_list<int> order) {
+  auto segments = [&](const SegList& segs, const char* letter, std::initializer_list<int> order) {
     for (int i : order) {
       const SegTable& s = segs[i];
       if (s.seg.Exists()) search(*s.table, s.seg.max, decimal(letter, s.seg.base));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/roles.h"
 #include "editor/core/restext.h"
@@ -195,6 +196,22 @@ void ShowErrorAndTrace(Editor& ed, const QString& text) {
 }
 
 void ReportUnexpectedError(Editor& ed, const QString& text) {
-  RaiseRuntimeError(ed, 9, QStringLiteral("Subscript out of range"));
-  ReportError(ed, text, QString());
+  // A damaged record found by a check raises no error of its own: it is
+  // reported as the subscript error the walk would have met.
+  const bool raised = ed.err.err.number == 0;
+  if (raised) RaiseRuntimeError(ed, 9, QStringLiteral("Subscript out of range"));
+  const QString description = ed.err.err.description;
+  if (TraceSink* t = ed.roles.trace) {
+    t->AddTrace(text);
+    t->AddTrace(description);
+  }
+  ShowMessage(GetResText(8717) + kCrLf + text + kCrLf + u'(' + description + u')', msgbox::Critical, QString());
+  OfferSaveAfterError(ed);
+  if (raised) ClearRuntimeError(ed);
+}
+
+void OfferSaveAfterError(Editor& ed) {
+  if (!ed.doc.blnModified) return;
+  if (ShowMessage(GetResText(8717) + kCrLf, msgbox::YesNo, QString()) != msgbox::Yes) return;
+  if (DocumentHost* d = ed.roles.documents) d->Cancel_Save_OpenByNew(false);
 }

@@ -46,9 +46,13 @@ void ClearRuntimeError(Editor& ed);
 // Reports the pending run-time error: the box, the log record, and after the
 // third report within the error window the offer to close the program.
 void ReportError(Editor& ed, const QString& extra, const QString& message);
-// A damaged program found by a scan: reported like a subscript error of the
-// scan, with the text as its detail.
+// An unexpected condition (a damaged program found by a scan): the text and
+// the pending error's description (a subscript error when none is pending)
+// go into the trace, a critical box shows text 8717 with both, then
+// OfferSaveAfterError.
 void ReportUnexpectedError(Editor& ed, const QString& text);
+// With unsaved changes, asks (text 8717, Yes/No) and on Yes runs Save As.
+void OfferSaveAfterError(Editor& ed);
 
 // Appends one record to Error.log; false when the log could not be written.
 bool WriteErrorLog(Editor& ed, const QString& message, const QString& reportText);

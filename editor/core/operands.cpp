@@ -267,7 +267,15 @@ bool ParseRangePair(Editor& ed, const QString& letter, QString& from, QString& t
 }
 
 bool ParseComponent(const QString& text, QString& letter, int16_t& number) {
-  const QString t = text.trimmed();
+  QChar l;
+  if (!ParseComponent(text, l, number)) return false;
+  letter = QString(l);
+  return true;
+}
+
+bool ParseComponent(const QString& text, QChar& letter, int16_t& number) {
+  const bool trim = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+  const QString t = trim ? text.trimmed() : text;
   if (t.size() <= 1) return false;
   // The common form, one device letter and plain digits (no bit group, no
   // index), read directly: X and Y with up to five octal digits, M, S, T, C
@@ -285,7 +293,7 @@ bool ParseComponent(const QString& text, QString& letter, int16_t& number) {
         value = value * (octal ? 8 : 10) + (c - u'0');
       }
       if (plain) {
-        letter = QString(l);
+        letter = l;
         number = static_cast<int16_t>(value);
         return true;
       }
@@ -294,7 +302,7 @@ bool ParseComponent(const QString& text, QString& letter, int16_t& number) {
   const QString l = DeviceLetterOf(t);
   const QString n = DeviceNumberTextOf(t);
   if (l == u"X" || l == u"Y") {
-    letter = l;
+    letter = l[0];
     number = OctalReading(n);
     return true;
   }
@@ -302,12 +310,12 @@ bool ParseComponent(const QString& text, QString& letter, int16_t& number) {
     if (n.size() > 4) return false;
     const int64_t v = WholeValue(n);
     if (v < -32768 || v > 32767) return false;
-    letter = l;
+    letter = l[0];
     number = static_cast<int16_t>(v);
     return true;
   }
   if (l.size() == 1 && QStringLiteral("ZVPI").contains(l)) {
-    letter = l;
+    letter = l[0];
     number = TextToInteger(n);
     return true;
   }

@@ -39,6 +39,9 @@ bool ParseRangePair(Editor& ed, const QString& letter, QString& from, QString& t
 // Device letter and number of a component text (bit groups and index
 // suffixes allowed; X and Y octal). False for K, H, N and other letters.
 bool ParseComponent(const QString& text, QString& letter, int16_t& number);
+// The same with the letter as one character (every device it reads has a
+// one-letter name), without building a text for it.
+bool ParseComponent(const QString& text, QChar& letter, int16_t& number);
 // Letter and number back to text; empty for a letter it does not know.
 QString FormatComponent(const QString& letter, int16_t number);
 

@@ -245,8 +245,31 @@ void FillSpecialRegisterWritable(Editor& ed) {
   ro(9130, 9132);
 }
 
+namespace {
+
+// The letter and number of a plain M or D text (the letter and one to four
+// decimal digits), read in place; false for any other form.
+bool PlainRelayOrRegister(const QString& text, QChar& letter, int& n) {
+  const qsizetype size = text.size();
+  if (size < 2 || size > 5 || (text[0] != u'M' && text[0] != u'D')) return false;
+  n = 0;
+  for (qsizetype i = 1; i < size; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') return false;
+    n = n * 10 + (c - u'0');
+  }
+  letter = text[0];
+  return true;
+}
+
+}  // namespace
+
 int16_t CheckReadOnlySpecial(Editor& ed, const QString& text, int16_t show) {
   if (text.isEmpty()) return 0;
+  QChar plainLetter;
+  int plainNumber = 0;
+  // Most operands are plain device texts far from the special ranges.
+  if (PlainRelayOrRegister(text, plainLetter, plainNumber) && (plainNumber < 9000 || plainNumber > 9255)) return 0;
   const QString letter = DeviceLetterOf(text);
   const int n = DeviceNumberOf(text);
   int16_t answer = 0;

@@ -9,14 +9,16 @@
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
-int32_t RealNum2to32(const QString& text) {
+std::optional<int32_t> RealTextBits(const QString& text) {
   const double v = vb::Val(text);
   if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
     ShowMessage(QStringLiteral("Overflow"), msgbox::Exclamation);
-    return 0;
+    return std::nullopt;
   }
   return std::bit_cast<int32_t>(static_cast<float>(v));
 }
+
+int32_t RealNum2to32(const QString& text) { return RealTextBits(text).value_or(0); }
 
 float LongBitsToSingle(int32_t bits) { return std::bit_cast<float>(bits); }
 

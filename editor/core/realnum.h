@@ -5,12 +5,16 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 // The bit pattern of the single-precision number nearest to the decimal text
 // (read as far as it goes, as Val reads it; no digits give 0). A number
 // beyond the single-precision range shows "Overflow" with the exclamation
 // icon and gives 0.
 int32_t RealNum2to32(const QString& text);
+// The same, with nothing in place of the 0 of a number beyond the range (the
+// "Overflow" message is shown either way).
+std::optional<int32_t> RealTextBits(const QString& text);
 
 // The single-precision number with the same bit pattern.
 float LongBitsToSingle(int32_t bits);

@@ -81,6 +81,8 @@ class TraceSink {
   virtual ~TraceSink() = default;
   // Shows the text with the error icon and adds it to the trace ring.
   virtual void ShowErrorAndTrace(const QString& text) = 0;
+  // Adds an ordinary line to the trace ring (nothing by default).
+  virtual void AddTrace(const QString&) {}
   // The trace ring, oldest line first, each line followed by CR LF (empty
   // when nothing answers).
   virtual QString GetTraceText() = 0;

@@ -57,6 +57,7 @@ class ChartWindows;
 class RelayWindows;
 class PrintWindows;
 class EditorWindows;
+class ToolWindows;
 
 struct RoleInterfaces {
   // Asked by the core (editor/core/roles.h).
@@ -109,4 +110,5 @@ struct RoleInterfaces {
   RelayWindows* relay = nullptr;
   PrintWindows* print = nullptr;
   EditorWindows* editorWindows = nullptr;
+  ToolWindows* toolWindows = nullptr;
 };

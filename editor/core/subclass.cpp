@@ -12,6 +12,7 @@
 #include "editor/core/subclass_logic.h"
 #include "platform/power.h"
 #include "platform/serialport.h"
+#include "platform/settings.h"
 #include "platform/twips.h"
 
 namespace {
@@ -28,10 +29,22 @@ int KeyState(const QWheelEvent* e) {
 
 // A port's name by the COM numbering of the serial link ("Ports" settings,
 // else the position in the system's list).
-QString ComNameOf(const QString& devicePath, const QStringList&) {
-  for (int n = 1; n <= serial::kMaxComPort; ++n)
-    if (serial::PortPath(n) == devicePath) return QStringLiteral("COM%1").arg(n);
-  return QString();
+// The watcher names every new port of one list in turn: the COM paths are
+// worked out once per list (and mapping), not once per port and number.
+QString ComNameOf(const QString& devicePath, const QStringList& currentPorts) {
+  static QStringList lastPorts;
+  static QList<QPair<QString, QString>> lastMapping;
+  static QStringList comPaths;
+  static bool known = false;
+  const auto mapping = settings::GetAllSettings(serial::PortsTitle(), QStringLiteral("Ports"));
+  if (!known || currentPorts != lastPorts || mapping != lastMapping) {
+    comPaths = serial::ComPortPaths();
+    lastPorts = currentPorts;
+    lastMapping = mapping;
+    known = true;
+  }
+  const qsizetype i = comPaths.indexOf(devicePath);
+  return i < 0 ? QString() : QStringLiteral("COM%1").arg(i + 1);
 }
 
 bool Contains(const QWidget* outer, const QWidget* w) { return outer && w && (outer == w || outer->isAncestorOf(w)); }

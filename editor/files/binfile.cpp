@@ -1,18 +1,28 @@
 #include "editor/files/binfile.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace binfile {
 
-void Writer::Int16(int16_t v) {
-  const auto u = static_cast<uint16_t>(v);
-  const char bytes[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-  data_.append(bytes, 2);
+void Writer::Grow(qsizetype n) {
+  data_.resize(std::max<qsizetype>({size_ + n, 2 * data_.size(), 256}));
 }
 
 void Writer::Int32(int32_t v) {
   const auto u = static_cast<uint32_t>(v);
-  char bytes[4];
-  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-  data_.append(bytes, 4);
+  char* out = Room(4);
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+}
+
+void Writer::Bytes(const QByteArray& bytes) {
+  if (bytes.isEmpty()) return;
+  std::copy_n(bytes.constData(), bytes.size(), Room(bytes.size()));
+}
+
+void Writer::Ascii(const char* text) {
+  const auto n = static_cast<qsizetype>(std::strlen(text));
+  if (n > 0) std::copy_n(text, n, Room(n));
 }
 
 void Writer::Text(const QString& text, int width, ansi::CodePage cp) {
@@ -22,14 +32,13 @@ void Writer::Text(const QString& text, int width, ansi::CodePage cp) {
   bool ascii = true;
   for (qsizetype i = 0; i < n && ascii; ++i) ascii = p[i] < 0x80;
   if (!ascii) {
-    data_.append(ansi::FixedField(text, width, cp));
+    Bytes(ansi::FixedField(text, width, cp));
     return;
   }
   if (width <= 0) return;
   // The field padded with blanks, then the text written over its head.
-  const qsizetype at = data_.size();
-  data_.append(width, ' ');
-  char* out = data_.data() + at;
+  char* out = Room(width);
+  std::fill_n(out, width, ' ');
   const qsizetype take = std::min<qsizetype>(n, width);
   for (qsizetype i = 0; i < take; ++i) out[i] = static_cast<char>(p[i]);
 }

@@ -7,33 +7,56 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/ansicodec.h"
 
 namespace binfile {
 
+// The bytes are written into a buffer that grows by doubling; its size is
+// the count written so far.
 class Writer {
  public:
   Writer() = default;
-  explicit Writer(qsizetype reserve) { data_.reserve(reserve); }
-
-  void Byte(uint8_t v) { data_.append(static_cast<char>(v)); }
-  void Int16(int16_t v);
+  explicit Writer(qsizetype reserve) { data_.resize(std::max<qsizetype>(reserve, 0)); }
+  void Byte(uint8_t v) { *Room(1) = static_cast<char>(v); }
+  void Int16(int16_t v) {
+    const auto u = static_cast<uint16_t>(v);
+    char* out = Room(2);
+    out[0] = static_cast<char>(u & 0xFF);
+    out[1] = static_cast<char>(u >> 8);
+  }
   void Int32(int32_t v);
-  void Bytes(const QByteArray& bytes) { data_.append(bytes); }
+  void Bytes(const QByteArray& bytes);
   // An ASCII text as it stands (tags, keys).
-  void Ascii(const char* text) { data_.append(text); }
+  void Ascii(const char* text);
   // A fixed text field: the text in the code page, cut to width without
   // splitting a double-byte character and padded with blanks.
   void Text(const QString& text, int width, ansi::CodePage cp);
-
-  const QByteArray& Data() const { return data_; }
-  QByteArray Take() { return std::move(data_); }
-  qsizetype Size() const { return data_.size(); }
+  const QByteArray& Data() const {
+    data_.truncate(size_);
+    return data_;
+  }
+  QByteArray Take() {
+    data_.truncate(size_);
+    size_ = 0;
+    return std::move(data_);
+  }
+  qsizetype Size() const { return size_; }
 
  private:
-  QByteArray data_;
+  // n more bytes at the end, their first one returned.
+  char* Room(qsizetype n) {
+    if (size_ + n > data_.size()) Grow(n);
+    char* out = data_.data() + size_;
+    size_ += n;
+    return out;
+  }
+  void Grow(qsizetype n);
+
+  mutable QByteArray data_;  // the bytes written, then spare room
+  qsizetype size_ = 0;
 };
 
 class Reader {

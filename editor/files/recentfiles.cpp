@@ -37,8 +37,9 @@ void AddRecentFile(Editor& ed, const QString& pathIn) {
   const int last = k >= 0 ? k : kRecentFiles - 1;
   for (int i = last; i > 0; --i) list[i] = list[i - 1];
   list[0] = path;
-  for (int i = 0; i < kRecentFilesShown; ++i)
-    settings::SaveSetting(ProgramTitle(), kSection, QString::number(i), list[i]);
+  QList<QPair<QString, QString>> values;
+  for (int i = 0; i < kRecentFilesShown; ++i) values.append({QString::number(i), list[i]});
+  settings::SaveSettings(ProgramTitle(), kSection, values);
   ed.main.blnRecentFilesChanged = vb::True;
 }
 

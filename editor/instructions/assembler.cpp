@@ -1,5 +1,7 @@
 #include "editor/instructions/assembler.h"
 
+#include <cstring>
+
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
@@ -9,41 +11,74 @@
 
 namespace {
 
-QString RowText(const std::array<uint8_t, kTokenChars>& row) {
-  QString s;
-  for (uint8_t c : row) {
-    if (c == 0) break;
-    s += QChar(c);
+// The text of a token row (Latin-1 bytes up to the first 0), written over
+// the token's old text so that its buffer serves again; no bytes: a null text.
+void SetRowText(QString& text, const std::array<uint8_t, kTokenChars>& row) {
+  qsizetype n = 0;
+  while (n < static_cast<qsizetype>(row.size()) && row[static_cast<size_t>(n)] != 0) ++n;
+  if (n == 0) {
+    text.clear();
+    return;
   }
-  return s;
+  text.resize(n);
+  QChar* out = text.data();
+  for (qsizetype i = 0; i < n; ++i) out[i] = QChar(row[static_cast<size_t>(i)]);
 }
 
-void ClearTokenRows(AssemblerState& as) {
-  for (auto& row : as.bytTokens) row.fill(0);
+void ClearTokens(AssemblerState& as) {
+  for (QString& t : as.strTokens) t.clear();
 }
+
+// The first three characters of the line, upper-cased, are the text.
+bool HeadIs(const QString& line, const char (&text)[4]) {
+  if (line.size() < 3) return false;
+  for (int i = 0; i < 3; ++i)
+    if (line[i].toUpper() != QLatin1Char(text[i])) return false;
+  return true;
+}
+
+void ClearTokenRows(AssemblerState& as) { std::memset(as.bytTokens.data(), 0, sizeof(as.bytTokens)); }
 
 }  // namespace
 
 void TokenizeILLine(Editor& ed, const QString& line) {
   AssemblerState& as = ed.assembler;
   as.intAsmWords.fill(0);
-  for (QString& t : as.strTokens) t.clear();
 
-  const QString trimmed = vb::Trim(line);
-  const QString head = line.left(3).toUpper();
-  if (head == QLatin1String("CMT")) {
+  if (HeadIs(line, "CMT")) {
     // A net comment is never cut into operands.
+    ClearTokens(as);
     as.strTokens[0] = QStringLiteral("CMT");
     return;
   }
 
-  // ASC followed by a blank keeps its typed case (the text operand).
-  const bool typedCase = head == QLatin1String("ASC") && line.size() > 3 && line[3] == QLatin1Char(' ');
-  const QString scan = typedCase ? line : trimmed.toUpper();
+  // The line without blanks (code 32) at either end.
+  qsizetype first = 0, end = line.size();
+  while (first < end && line[first] == QLatin1Char(' ')) ++first;
+  while (end > first && line[end - 1] == QLatin1Char(' ')) --end;
+
+  // ASC followed by a blank keeps its typed case (the text operand). Other
+  // lines are scanned upper-cased: plain ASCII lines (nearly all) character
+  // by character, others through the upper-cased text.
+  const bool typedCase = HeadIs(line, "ASC") && line.size() > 3 && line[3] == QLatin1Char(' ');
+  bool ascii = true;
+  for (qsizetype i = 0; i < line.size() && ascii; ++i) ascii = line[i].unicode() < 0x80;
+  const bool upperAscii = !typedCase && ascii;
+  QString upper;
+  QStringView scan;
+  if (typedCase) {
+    scan = line;
+  } else if (ascii) {
+    scan = QStringView(line).mid(first, end - first);
+  } else {
+    upper = line.mid(first, end - first).toUpper();
+    scan = upper;
+  }
 
   ClearTokenRows(as);
   if (scan.size() > kILLineMaxChars) {
     // Longer than the line format allows: nothing is scanned.
+    ClearTokens(as);
     as.intLastToken = 0;
     return;
   }
@@ -51,7 +86,9 @@ void TokenizeILLine(Editor& ed, const QString& line) {
   int token = 0, pos = 0;
   bool separated = false;
   for (const QChar ch : scan) {
-    const uint8_t c = static_cast<uint8_t>(ch.unicode() & 0xFF);
+    char16_t u = ch.unicode();
+    if (upperAscii && u >= u'a' && u <= u'z') u = static_cast<char16_t>(u - (u'a' - u'A'));
+    const uint8_t c = static_cast<uint8_t>(u & 0xFF);
     if (c < 33 || c > 126) {
       separated = true;
       continue;
@@ -63,16 +100,24 @@ void TokenizeILLine(Editor& ed, const QString& line) {
       if (token >= kTokenCount) {
         // A seventh token: the line yields no tokens at all.
         ClearTokenRows(as);
+        ClearTokens(as);
         return;
       }
     }
     if (pos < kTokenChars - 1) as.bytTokens[token][pos++] = c;
   }
   as.intLastToken = static_cast<int16_t>(token);
-  for (int t = 0; t <= token; ++t) as.strTokens[t] = RowText(as.bytTokens[t]);
+  for (int t = 0; t < kTokenCount; ++t) {
+    if (t <= token)
+      SetRowText(as.strTokens[t], as.bytTokens[t]);
+    else
+      as.strTokens[t].clear();
+  }
 
-  const QString mnemonic = as.strTokens[0].toUpper();
+  // An upper-cased ASCII scan left the mnemonic upper-cased already.
+  const QString mnemonic = upperAscii ? as.strTokens[0] : as.strTokens[0].toUpper();
   if (mnemonic == QLatin1String("ASC") || mnemonic == QLatin1String("ASCP")) {
+    const QString trimmed = line.mid(first, end - first);
     as.strTokens[0] = mnemonic;
     as.strTokens[2] = as.strTokens[2].toUpper();
     // The text operand keeps its typed case in bytTokens.

@@ -52,11 +52,14 @@ bool NetCommentFits(const NetCommentState& s, int n) {
 }
 
 bool PackNetComment(Editor& ed, int n, const QString& text) {
-  NetCommentState& s = ed.netComments;
   const int cap = std::clamp(n, 0, kNetCmtTextMax);
   const ansi::CodePage cp = ansi::Current();
-  const QByteArray bytes = ansi::CutBytes(NetCommentTextBytes(text), cap, cp);
-  if (!NetCommentFits(s, static_cast<int>(bytes.size()))) return false;
+  return PackNetCommentBytes(ed, ansi::CutBytes(NetCommentTextBytes(text), cap, cp));
+}
+
+bool PackNetCommentBytes(Editor& ed, const QByteArray& bytes) {
+  NetCommentState& s = ed.netComments;
+  if (bytes.size() > kNetCmtTextMax || !NetCommentFits(s, static_cast<int>(bytes.size()))) return false;
   const int p = s.intNetCmtWritePos;
   const auto step = static_cast<uint16_t>(ed.prog.intProgSteps);
   s.bytNetCmtBlock[p] = static_cast<uint8_t>(step >> 8);

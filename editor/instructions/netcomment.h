@@ -55,6 +55,10 @@ bool NetCommentFits(const NetCommentState& s, int n);
 // bytes written, so the block always reads back. A record that does not fit
 // whole writes nothing and gives false.
 bool PackNetComment(Editor& ed, int n, const QString& text);
+// The same for a text already in its stored form (NetCommentTextBytes):
+// the record takes the bytes as they are. More than 200 bytes, or a record
+// that does not fit whole, writes nothing and gives false.
+bool PackNetCommentBytes(Editor& ed, const QByteArray& bytes);
 // Writes the text bytes from write position + 3 and moves the write position
 // past them; gives the number of bytes written (0 when they do not fit).
 int PackNetCommentText(Editor& ed, const QString& text);

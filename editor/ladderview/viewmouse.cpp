@@ -31,7 +31,6 @@ constexpr int kOutputCol = 10;
 
 LadderMouseState& Mouse(Editor& ed) { return ed.view.mouse; }
 
-bool AnyMark(const Editor& ed) { return ed.edit.blnLineMark != 0 || ed.edit.blnBlockMark != 0; }
 
 int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767)); }
 
@@ -201,7 +200,7 @@ void DragStartAt(Editor& ed, int16_t column, int16_t screenRow) {
 }  // namespace
 
 void DragStart_Contact(Editor& ed, int16_t index, int16_t button) {
-  if (button != kLeftButton || !AnyMark(ed)) {
+  if (button != kLeftButton || !AnyMark(ed.edit)) {
     Mouse(ed).blnDragging = 0;
     return;
   }
@@ -209,7 +208,7 @@ void DragStart_Contact(Editor& ed, int16_t index, int16_t button) {
 }
 
 void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
-  if (button != kLeftButton || !AnyMark(ed)) {
+  if (button != kLeftButton || !AnyMark(ed.edit)) {
     Mouse(ed).blnDragging = 0;
     return;
   }
@@ -221,7 +220,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   if (ed.entry.blnInstListOpen != 0) return;
   LadderMouseState& m = Mouse(ed);
   EditState& e = ed.edit;
-  if (button == kLeftButton && !AnyMark(ed)) {
+  if (button == kLeftButton && !AnyMark(ed.edit)) {
     m.blnMouseDown = kTrue;
     m.intDownX = Clamp16(x);
     m.intDownY = Clamp16(y);
@@ -234,7 +233,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
     paste = true;
     cut2 = true;
     paste2 = true;
-  } else if (AnyMark(ed)) {
+  } else if (AnyMark(ed.edit)) {
     e.blnMarkApplied = kTrue;
     cut = copy = cut2 = true;
   }
@@ -244,7 +243,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   Enable(ed, "mnuCut2", cut2);
   Enable(ed, "mnuCopy2", copy2);
   Enable(ed, "mnuPaste2", paste2);
-  Enable(ed, "mnuClipboardPaste", ClipboardHasLadder(ed) && (!AnyMark(ed) || e.blnPasteReady != 0));
+  Enable(ed, "mnuClipboardPaste", ClipboardHasLadder(ed) && (!AnyMark(ed.edit) || e.blnPasteReady != 0));
   if (ed.monitor.blnMonitorRunning != 0) {
     if (LadderHost* l = ed.roles.ladderHost) l->PopupLadderMenu(true);
   } else {

@@ -389,8 +389,8 @@ void frmMain::ConnectCommands() {
 
   // Tools: Compile translates the ladder; Ctrl+Shift+Alt+M shows its
   // instruction list.
-  On("mnuToolParsing", [this] { ParseLadder(ed_); });
-  On("mnuPartialParsing", [this] { PartialParseLadder(ed_); });
+  On("mnuToolParsing", [this] { mnuToolParsing_Click(); });
+  On("mnuPartialParsing", [this] { mnuPartialParsing_Click(); });
   auto* mnemonicView = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_M), this);
   mnemonicView->setContext(Qt::ApplicationShortcut);
   connect(mnemonicView, &QShortcut::activated, this, [this] { ShowMnemonicView(); });
@@ -418,6 +418,8 @@ void frmMain::ConnectCommands() {
 
   // The rest of File, Edit, Communication and System (frmmain_menus.cpp).
   ConnectMenuCommands();
+  // The windows of View, Tools and Help (frmmain_tools.cpp).
+  ConnectToolCommands();
 }
 
 QAction* frmMain::Item(const QString& name) const { return items_.value(name, nullptr); }
@@ -1285,6 +1287,7 @@ void frmMain::mnuWindowCascade_Click() {
     shown[i]->setGeometry(left, top, width, height);
     shown[i]->raise();
   }
+  MonitorListLayout();
 }
 
 void frmMain::TileSubWindows(bool horizontally) {
@@ -1306,10 +1309,17 @@ void frmMain::TileSubWindows(bool horizontally) {
   }
 }
 
-void frmMain::mnuWindowTileHorizontal_Click() { TileSubWindows(true); }
-void frmMain::mnuWindowTileVertical_Click() { TileSubWindows(false); }
+void frmMain::mnuWindowTileHorizontal_Click() {
+  TileSubWindows(true);
+  MonitorListLayout();
+}
+void frmMain::mnuWindowTileVertical_Click() {
+  TileSubWindows(false);
+  MonitorListLayout();
+}
 
 void frmMain::mnuWindowArrangeIcons_Click() {
+  MonitorListLayout();
   const QRect area = mdiArea->viewport()->rect();
   int x = 0;
   for (QMdiSubWindow* w : mdiArea->subWindowList(QMdiArea::CreationOrder)) {
@@ -1320,16 +1330,6 @@ void frmMain::mnuWindowArrangeIcons_Click() {
 }
 
 // --- Help -------------------------------------------------------------------
-
-void frmMain::mnuHelpContents_Click() {
-  if (ed_.start.strHelpFile.isEmpty()) {
-    ShowMessage(GetResText(6266));
-    return;
-  }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(ed_.start.strHelpFile));
-}
-
-void frmMain::mnuHelpIndex_Click() { mnuHelpContents_Click(); }
 
 void frmMain::mnuHelpBook_Click() { ShowHotKeyHelp(ed_, this); }
 

@@ -39,6 +39,8 @@
 #include "editor/files/recentfiles.h"
 #include "editor/mainwindow/timers.h"
 #include "editor/mainwindow/toolbar.h"
+#include "editor/mainwindow/frmromconvert.h"
+#include "editor/mainwindow/frmversionupdate.h"
 #include "platform/serialport.h"
 
 class QAction;
@@ -246,6 +248,41 @@ class frmMain : public QMainWindow,
   std::function<void(class frmSetting_StNo_CP1&)> onCP1Dialog;
   std::function<void(class frmPassword3rd&)> onCode3rdDialog;
 
+
+  // View, Tools and Help commands that open other windows, Compile, the
+  // shortcut and version windows (frmmain_tools.cpp).
+  void ConnectToolCommands();
+  void mnuToolParsing_Click();
+  void mnuPartialParsing_Click();
+  void mnuViewResourceUsing_Click();
+  void mnuCrossRefList_Click();
+  void mnuViewSFC_Click();
+  void mnuConstructSFC_Click();
+  void mnuBmpEditor_Click();
+  void mnuCommDataEdit_Click();
+  void mnuSimpHMI_Click();
+  void mnuXYChart_Click();
+  void mnuHelpSupport_Click();
+  void mnuHelpBugReport_Click();
+  void mnuHelpUserInfo_Click();
+  // The local HTML help beside the help file, opened at a view
+  // ("contents", "index"); text 6266 when there is none.
+  void OpenHtmlHelp(const QString& view);
+  // The monitor lists laid out again, while monitoring.
+  void MonitorListLayout();
+  MainShortcutWindows& Shortcuts() { return *shortcuts_; }
+  VersionUpdateHost& VersionHost() { return *versionHost_; }
+  // The desktop's URL opener; tests record instead.
+  std::function<bool(const QUrl&)> openUrl;
+  // Tests: stand in for the user at the report windows.
+  std::function<void(class frmBugReport&)> onBugReport;
+  std::function<void(class frmBugReportEmail&)> onUserInfo;
+
+ private:
+  std::unique_ptr<MainShortcutWindows> shortcuts_;
+  std::unique_ptr<VersionUpdateHost> versionHost_;
+
+ public:
 
   // Ladder window mouse marking, drag and drop, popup menu (frmmain_mouse.cpp)
   // The pointer over the main window while marking: 0 default, 12 no-drop,

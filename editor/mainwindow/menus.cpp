@@ -227,6 +227,8 @@ const MenuEntry kMenus[] = {
     {"mnuHelp", "mnuHelpBook", "Hot-Key(&H)...", "", 0},
     {"mnuHelp", "", "-", "", S},
     {"mnuHelp", "mnuHelpSupport", "&Technical Support...", "", 0},
+    {"mnuHelp", "mnuHelpBugReport", "Bug Report...", "", 0},
+    {"mnuHelp", "mnuHelpUserInfo", "User Info...", "", 0},
     {"mnuHelp", "mnuHelpAbout", "&About Brenvistakorn...", "", 0},
 
     // --- Edit popup ---

@@ -81,3 +81,39 @@ class EditorWindows {
   // The colour window (modeless, or focus when open).
   virtual void frmColorBar_Show() = 0;
 };
+
+// The windows of later subsystems that the View and Tools menus open. Not
+// built yet. A "show" opens the window modeless when it is not open,
+// restores it when it is minimised and otherwise gives it the focus.
+class ToolWindows {
+ public:
+  virtual ~ToolWindows() = default;
+  // View: the resource-usage window, the printable used-resource list and
+  // the cross reference list.
+  virtual void frmResourceUsingChild_Show() = 0;
+  virtual void frmPrintInfo_Show() = 0;
+  virtual void frmCrossRef_Show() = 0;
+  // The SFC editor: whether it is open, shown and edited since it was
+  // built; its show; the construction of the chart from the step ladder.
+  virtual bool frmSFC_Loaded() = 0;
+  virtual bool frmSFC_Visible() = 0;
+  virtual bool frmSFC_Modified() = 0;
+  virtual void frmSFC_Show() = 0;
+  virtual void frmSFC_ConstructSFC() = 0;
+  // Tools: the bitmap editor (modal) and the link-table list (focus when
+  // open, else modal).
+  virtual void frmBmpEdit_ShowModal() = 0;
+  virtual void frmCommDataList_Show() = 0;
+  // The monitor page and the I/O simulation box.
+  virtual void frmMonitorPage_Show() = 0;
+  virtual void frmSimpHMI_Show() = 0;
+  // The chart slots 0..7: 0 empty, 1 a hidden chart window, 2 a shown one;
+  // a new sample table and chart window in an empty slot; the chart window
+  // of a slot shown modeless (intChartSlot set to the slot).
+  virtual int16_t ChartSlotState(int16_t slot) = 0;
+  virtual void frmChart_New(int16_t slot) = 0;
+  virtual void frmChart_Show(int16_t slot) = 0;
+  // Window menu: the monitor lists laid out again around an arrangement
+  // of the child windows while monitoring.
+  virtual void MonitorFormLayoutList() = 0;
+};

@@ -27,11 +27,6 @@ int32_t Colour(const Editor& ed, int index) { return ed.start.lngColorValues[siz
 
 bool IsContactCode(int code) { return code == 'A' || code == 'B' || code == 'P' || code == 'F' || code == 'S'; }
 
-bool IsBoxInstruction(const QString& text) {
-  const QString t = text.trimmed();
-  return t == u"SET" || t == u"RST" || t == u"PLS" || t == u"PLF";
-}
-
 // The grid row on a screen row (after choosing its pane), or -1.
 int GridRow(Editor& ed, int screenRow) {
   int16_t r = static_cast<int16_t>(screenRow);
@@ -176,7 +171,7 @@ void LadderMarkOutputs(Editor& ed) {
           MarkOutputDevice(ed, out.instruction);
       }
     } else if (out.code == 'U') {
-      if (IsBoxInstruction(out.instruction)) MarkOutputDevice(ed, out.operand);
+      if (IsBoxInstruction(out.instruction.trimmed())) MarkOutputDevice(ed, out.operand);
       else if (out.instruction.trimmed() != u"CMT") BuildInstructionOperands(ed, r, out.instruction);
     }
   }
@@ -533,7 +528,7 @@ void RefreshLadderMonitorCells(Editor& ed) {
         ShowSettingRegister(ed, r, out.instruction, TextToInteger(out.operand.mid(1)) >= 200);
       }
     } else if (out.code == 'U') {
-      if (IsBoxInstruction(out.instruction)) ShowSetRstCell(ed, r, out.operand, row);
+      if (IsBoxInstruction(out.instruction.trimmed())) ShowSetRstCell(ed, r, out.operand, row);
       else if (out.instruction.trimmed() != u"CMT") ShowInstructionOperands(ed, r, row);
     }
   }

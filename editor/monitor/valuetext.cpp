@@ -14,6 +14,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
+#include "editor/core/realnum.h"
 
 namespace {
 
@@ -27,13 +28,6 @@ QString HexOf(uint64_t value, int digits) {
 
 // The general number format of a single: up to 7 significant digits, an
 // exponent written "E+nn" or "E-nn".
-QString GeneralSingleText(float value) {
-  if (value == 0.0f) return QStringLiteral("0");
-  QString t = QString::number(double(value), 'g', 7);
-  t.replace(QLatin1Char('e'), QLatin1Char('E'));
-  return t;
-}
-
 constexpr int kMaxMantissaChars = 4;
 
 }  // namespace
@@ -99,11 +93,7 @@ QString GetImageDWordText(const Editor& ed, int address, bool hex) {
   return hex ? QStringLiteral("H") + ImageDWordHex(ed, address) : ImageDWordDec(ed, address);
 }
 
-QString Real2PatternText(uint32_t pattern) {
-  const float value = std::bit_cast<float>(pattern);
-  if (!std::isfinite(value)) return QStringLiteral("H") + HexOf(pattern, 8);
-  return GeneralSingleText(value);
-}
+QString Real2PatternText(uint32_t pattern) { return SingleBitsText(static_cast<int32_t>(pattern)); }
 
 QString GetMonCompValReal2(Editor& ed, int address) {
   if (address < 0) return QString();
@@ -204,12 +194,7 @@ std::optional<int32_t> RealNum2to32(Editor& ed, const QString& text) {
     ShowMessage(QStringLiteral("Type mismatch"), msgbox::Exclamation);
     return std::nullopt;
   }
-  const double value = vb::Val(text.trimmed());
-  if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max())) {
-    ShowMessage(QStringLiteral("Overflow"), msgbox::Exclamation);
-    return std::nullopt;
-  }
-  return std::bit_cast<int32_t>(static_cast<float>(value));
+  return RealTextBits(text.trimmed());
 }
 
 std::optional<int32_t> Real10TextToLong(const QString& text) {
@@ -232,8 +217,6 @@ std::optional<int32_t> Real10TextToLong(const QString& text) {
   if (!mantissa || !exponent) return std::nullopt;
   return int32_t(uint32_t(uint16_t(*exponent)) << 16 | uint16_t(*mantissa));
 }
-
-float LongBitsToSingle(int32_t bits) { return std::bit_cast<float>(bits); }
 
 float Real10LongToSingle(int32_t pattern) {
   const int16_t m = int16_t(pattern & 0xFFFF);

@@ -5,6 +5,8 @@
 // image bounds: bytes outside the image read as 0.
 #pragma once
 
+#include "editor/core/realnum.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -66,7 +68,6 @@ std::optional<int32_t> RealNum2to32(Editor& ed, const QString& text);
 // nothing for a text without a number or when the mantissa or the exponent
 // does not fit 16 bits.
 std::optional<int32_t> Real10TextToLong(const QString& text);
-float LongBitsToSingle(int32_t bits);
 float Real10LongToSingle(int32_t pattern);
 QString Real10LongToText(int32_t pattern);
 

@@ -212,7 +212,8 @@ void AnalyseNetwork(Editor& ed) {
 void ClearParseCells(Editor& ed) {
   ParseWork& w = Work(ed);
   const int rows = std::clamp<int>(ed.translate.intNetRows, 0, kParseRows);
-  std::fill(w.udtParseCells.begin(), w.udtParseCells.begin() + rows * kParseColumns, typParseCell{});
+  // Each cell takes a fresh one by move (its texts are swapped out, not copied).
+  for (auto it = w.udtParseCells.begin(); it != w.udtParseCells.begin() + rows * kParseColumns; ++it) *it = typParseCell{};
 }
 
 void CopyNetworkToParseCells(Editor& ed, int first, int16_t& endRow, int firstWorkCol, int firstGridCol) {

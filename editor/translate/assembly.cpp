@@ -59,15 +59,18 @@ void AssembleNetwork(Editor& ed, int firstLine) {
 }
 
 void AssembleNetComment(Editor& ed, const QString& text) {
+  // The text as it is stored (cut to 200 bytes on a character boundary),
+  // so the room test sees the real record.
+  AssembleNetCommentBytes(ed, NetCommentTextBytes(text));
+}
+
+void AssembleNetCommentBytes(Editor& ed, const QByteArray& bytes) {
   TranslateState& t = ed.translate;
   AssemblyState& a = ed.assembly;
   a.intAsmError = 0;
   a.strAsmError.clear();
   ed.assembler.intInstSteps = 0;
-  // The count is the length of the text as it is stored (cut to 200 bytes
-  // on a character boundary), so the room test sees the real record.
-  const int n = NetCommentByteCount(text);
-  if (!NetCommentFits(ed.netComments, n)) {
+  if (!NetCommentFits(ed.netComments, static_cast<int>(bytes.size()))) {
     a.intAsmError = static_cast<int16_t>(a.intAsmError + 4096);
     a.strAsmError = GetResText(6307);
     ShowMessage(a.strAsmError, msgbox::Exclamation);
@@ -75,7 +78,7 @@ void AssembleNetComment(Editor& ed, const QString& text) {
   }
   if (!AssembleNetComment(ed, static_cast<int>(t.intNetCmtCount))) return;
   ++t.intNetCmtCount;
-  PackNetComment(ed, n, text);
+  PackNetCommentBytes(ed, bytes);
 }
 
 void SplitNetCommentLine(const QString& text, QString& firstLine, QString& rest) {

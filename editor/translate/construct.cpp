@@ -39,22 +39,22 @@ bool IsCompareLoad(const QString& m) {
   return !CompareOperator(m, u"LD").isEmpty() || !CompareOperator(m, u"DLD").isEmpty();
 }
 
-bool IsPlainLoad(const QString& m) { return m == u"LD" || m == u"LDI" || m == u"LDP" || m == u"LDF"; }
+bool IsPlainLoad(const QString& m) { return m == QStringView(u"LD") || m == QStringView(u"LDI") || m == QStringView(u"LDP") || m == QStringView(u"LDF"); }
 
 LineClass ClassOf(const QString& m) {
   if (IsPlainLoad(m)) return LineClass::Load;
   if (IsCompareLoad(m)) return LineClass::CompareLoad;
-  if (m == u"ANB" || m == u"ORB") return LineClass::Combiner;
-  if (m == u"AND" || m == u"ANI" || m == u"ANDP" || m == u"ANDF" || m == u"OR" || m == u"ORI" || m == u"ORP" ||
-      m == u"ORF" || m == u"INV")
+  if (m == QStringView(u"ANB") || m == QStringView(u"ORB")) return LineClass::Combiner;
+  if (m == QStringView(u"AND") || m == QStringView(u"ANI") || m == QStringView(u"ANDP") || m == QStringView(u"ANDF") || m == QStringView(u"OR") || m == QStringView(u"ORI") || m == QStringView(u"ORP") ||
+      m == QStringView(u"ORF") || m == QStringView(u"INV"))
     return LineClass::Contact;
   for (QStringView prefix : {u"AND", u"DAND", u"OR", u"DOR"})
     if (!CompareOperator(m, prefix).isEmpty()) return LineClass::Contact;
-  if (m == u"MPS" || m == u"MRD" || m == u"MPP") return LineClass::Stack;
-  if (m == u"SRET" || m == u"IRET" || m == u"EI" || m == u"DI" || m == u"FOR" || m == u"NEXT" || m == u"FEND" ||
-      m == u"MCR" || m == u"END" || m == u"P" || m == u"I" || m == u"CMT" || m == u"RET")
+  if (m == QStringView(u"MPS") || m == QStringView(u"MRD") || m == QStringView(u"MPP")) return LineClass::Stack;
+  if (m == QStringView(u"SRET") || m == QStringView(u"IRET") || m == QStringView(u"EI") || m == QStringView(u"DI") || m == QStringView(u"FOR") || m == QStringView(u"NEXT") || m == QStringView(u"FEND") ||
+      m == QStringView(u"MCR") || m == QStringView(u"END") || m == QStringView(u"P") || m == QStringView(u"I") || m == QStringView(u"CMT") || m == QStringView(u"RET"))
     return LineClass::OneLine;
-  if (m == u"STL") return LineClass::Step;
+  if (m == QStringView(u"STL")) return LineClass::Step;
   return LineClass::Output;
 }
 
@@ -66,9 +66,9 @@ bool IsContactCode(int16_t code) {
 // The letter code of a contact mnemonic's form: "" / "I" / "P" / "F" after
 // the stem ("LD", "AN"/"AND", "OR").
 int16_t ContactCode(const QString& m) {
-  if (m == u"LD" || m == u"AND" || m == u"OR") return C('A');
-  if (m == u"LDI" || m == u"ANI" || m == u"ORI") return C('B');
-  if (m == u"LDP" || m == u"ANDP" || m == u"ORP") return C('P');
+  if (m == QStringView(u"LD") || m == QStringView(u"AND") || m == QStringView(u"OR")) return C('A');
+  if (m == QStringView(u"LDI") || m == QStringView(u"ANI") || m == QStringView(u"ORI")) return C('B');
+  if (m == QStringView(u"LDP") || m == QStringView(u"ANDP") || m == QStringView(u"ORP")) return C('P');
   return C('F');  // LDF, ANDF, ORF
 }
 
@@ -258,7 +258,7 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
 
 int LadderConstruction::FindStepNetworkEnd(int line) {
   int next = line + 1;
-  while (!IsLineEmpty(next) && ReadMnemonic(next) == u"STL") ++next;
+  while (!IsLineEmpty(next) && ReadMnemonic(next) == QStringView(u"STL")) ++next;
   // The list ends after the step contacts: the network is the STL lines.
   if (IsLineEmpty(next)) return next;
   const LineClass cls = ClassOf(ReadMnemonic(next));
@@ -279,7 +279,7 @@ void LadderConstruction::BuildNetwork(int first, int next) {
   } else if (cls == LineClass::Step) {
     cs.blnStepOpen = -1;
     BuildStepNetwork(first, next);
-  } else if (m == u"RET") {
+  } else if (m == QStringView(u"RET")) {
     BuildSingleLineNetwork(first);
     cs.blnStepReturn = -1;  // placed inside the step; the step ends after it
   } else if (cls == LineClass::OneLine) {
@@ -304,14 +304,14 @@ void LadderConstruction::RunBlockOperation(int line) {
   const QString op2 = ed_.assembler.strTokens[2];
 
   if (IsPlainLoad(m)) return BlockLoad(ContactCode(m), op1);
-  if (m == u"AND" || m == u"ANI" || m == u"ANDP" || m == u"ANDF") return BlockAnd(ContactCode(m), op1);
-  if (m == u"OR" || m == u"ORI" || m == u"ORP" || m == u"ORF") return BlockOr(ContactCode(m), op1);
-  if (m == u"INV") return BlockInvert();
-  if (m == u"ANB") return BlockAnb();
-  if (m == u"ORB") return BlockOrb();
-  if (m == u"MPS") return BlockMps();
-  if (m == u"MRD") return BlockMrd();
-  if (m == u"MPP") return BlockMpp();
+  if (m == QStringView(u"AND") || m == QStringView(u"ANI") || m == QStringView(u"ANDP") || m == QStringView(u"ANDF")) return BlockAnd(ContactCode(m), op1);
+  if (m == QStringView(u"OR") || m == QStringView(u"ORI") || m == QStringView(u"ORP") || m == QStringView(u"ORF")) return BlockOr(ContactCode(m), op1);
+  if (m == QStringView(u"INV")) return BlockInvert();
+  if (m == QStringView(u"ANB")) return BlockAnb();
+  if (m == QStringView(u"ORB")) return BlockOrb();
+  if (m == QStringView(u"MPS")) return BlockMps();
+  if (m == QStringView(u"MRD")) return BlockMrd();
+  if (m == QStringView(u"MPP")) return BlockMpp();
 
   auto compare16 = [&](bool load, QStringView op) {
     if (load)
@@ -360,7 +360,7 @@ void LadderConstruction::RunBlockOperation(int line) {
 void LadderConstruction::BuildStepNetwork(int first, int next) {
   ConstructState& cs = ed_.construct;
   int line = first;
-  while (line < next && !IsLineEmpty(line) && ReadMnemonic(line) == u"STL") {
+  while (line < next && !IsLineEmpty(line) && ReadMnemonic(line) == QStringView(u"STL")) {
     const int column = line - first;
     if (column >= kLadderColumns - 1) {
       // Step contacts must leave a column for what hangs on them.
@@ -380,7 +380,7 @@ void LadderConstruction::BuildStepNetwork(int first, int next) {
   if (cls == LineClass::Load || cls == LineClass::CompareLoad) {
     BuildBlockNetwork(line, next);
   } else {
-    const bool ret = ReadMnemonic(line) == u"RET";
+    const bool ret = ReadMnemonic(line) == QStringView(u"RET");
     BuildSingleLineNetwork(line);
     if (ret) cs.blnStepReturn = -1;
   }
@@ -389,12 +389,12 @@ void LadderConstruction::BuildStepNetwork(int first, int next) {
 void LadderConstruction::WriteOutputCell(typBlockCell& cell, int line) {
   const QString& m = ed_.assembler.strTokens[0];
   const QString& op1 = ed_.assembler.strTokens[1];
-  if (m == u"OUT") {
+  if (m == QStringView(u"OUT")) {
     cell.code = C('O');
     cell.text1 = op1;
     // A timer or counter keeps its set value.
     if (op1.startsWith(u'T') || op1.startsWith(u'C')) cell.text2 = ed_.assembler.strTokens[2];
-  } else if (m == u"SET" || m == u"RST" || m == u"PLS" || m == u"PLF") {
+  } else if (m == QStringView(u"SET") || m == QStringView(u"RST") || m == QStringView(u"PLS") || m == QStringView(u"PLF")) {
     cell.code = C('U');
     cell.text1 = op1;
     cell.text2 = m;
@@ -414,7 +414,7 @@ void LadderConstruction::BuildSingleLineNetwork(int line) {
   level.outputColumn = 0;
   typBlockCell& cell = Cell(1, 0, 0);
   const QString m = ReadMnemonic(line);
-  if (m == u"CMT") {
+  if (m == QStringView(u"CMT")) {
     cell.code = C('U');
     cell.text2 = QStringLiteral("CMT");
     const QString& text = LineText(line);
@@ -427,7 +427,7 @@ void LadderConstruction::BuildSingleLineNetwork(int line) {
 // --- Block operations ---
 
 void LadderConstruction::OpenSeriesAfterOutputs() {
-  if (ed_.construct.intBlockLevel > 0 && Top().kind == u"OPB_OOO") RaiseLevel(QStringLiteral("OSB"));
+  if (ed_.construct.intBlockLevel > 0 && Top().kind == QStringView(u"OPB_OOO")) RaiseLevel(QStringLiteral("OSB"));
 }
 
 void LadderConstruction::BlockLoad(int16_t code, const QString& text) {
@@ -566,9 +566,9 @@ bool LadderConstruction::CanReduceBlock() {
   if (ed_.construct.intBlockLevel < 2) return false;
   const typBlockLevel& top = Top();
   const QString& kind = top.kind;
-  if (kind == u"OPB_OOO" || kind == u"OSB" || kind == u"OSB_MPS" || kind == u"OSB_MRD" || kind == u"OSB_MPP")
+  if (kind == QStringView(u"OPB_OOO") || kind == QStringView(u"OSB") || kind == QStringView(u"OSB_MPS") || kind == QStringView(u"OSB_MRD") || kind == QStringView(u"OSB_MPP"))
     return true;
-  return kind == u"OPB_MMM" && top.completed != 0;
+  return kind == QStringView(u"OPB_MMM") && top.completed != 0;
 }
 
 void LadderConstruction::ReduceBlocks() {
@@ -577,7 +577,7 @@ void LadderConstruction::ReduceBlocks() {
 
 void LadderConstruction::ReduceTopBlock() {
   const QString& kind = Top().kind;
-  if (kind == u"OPB_OOO" || kind == u"OPB_MMM")
+  if (kind == QStringView(u"OPB_OOO") || kind == QStringView(u"OPB_MMM"))
     ReduceSeriesBlock();
   else
     ReduceParallelBlock();
@@ -606,10 +606,10 @@ void LadderConstruction::ReduceParallelBlock() {
   typBlockLevel& l = Top();
   const int hl = l.height;
   l.outputColumn = std::max(l.outputColumn, u.outputColumn);
-  if (u.kind == u"OSB_MPP") {
+  if (u.kind == QStringView(u"OSB_MPP")) {
     l.completed = -1;
     LinkLeftEdge(hl);  // joins all branches of the stack at column 0
-  } else if (u.kind == u"OSB" && hl > 0) {
+  } else if (u.kind == QStringView(u"OSB") && hl > 0) {
     TopCell(hl - 1, 0).downLink = 2;
     TopCell(hl, 0).upLink = 1;
   }

@@ -2,6 +2,7 @@
 // block tree depth first and writing the IL lines, with ANB / ORB to join
 // blocks and MPS / MRD / MPP where outputs share a condition.
 #include <QStringBuilder>
+#include <charconv>
 #include <QStringList>
 
 #include "editor/core/editor.h"
@@ -70,10 +71,27 @@ void EmitError(Editor& ed, int16_t code, int text, int style, int column, int ro
 
 // Detail for an unexpected-error report while a cell is recorded.
 void SetCellDetail(Editor& ed, const typBlockMember& m) {
-  // Built in one piece: it is set for every contact and output emitted.
-  ed.err.strErrDetail = u"r=" % QString::number(m.gridRow) % u", c=" % QString::number(m.gridCol) %
-                        u",intLadderLength=" % QString::number(ed.ladder.intLadderLength) % u", " %
-                        QString::number(ed.translate.intCellStepRows - 1);
+  // It is set for every contact and output emitted: written in place over
+  // the old detail, whose buffer serves again.
+  char buf[96];
+  char* p = buf;
+  char* const end = buf + sizeof(buf);
+  auto text = [&](const char* s) {
+    while (*s && p < end) *p++ = *s++;
+  };
+  auto number = [&](int v) { p = std::to_chars(p, end, v).ptr; };
+  text("r=");
+  number(m.gridRow);
+  text(", c=");
+  number(m.gridCol);
+  text(",intLadderLength=");
+  number(ed.ladder.intLadderLength);
+  text(", ");
+  number(ed.translate.intCellStepRows - 1);
+  QString& detail = ed.err.strErrDetail;
+  detail.resize(p - buf);
+  QChar* out = detail.data();
+  for (const char* c = buf; c < p; ++c) *out++ = QLatin1Char(*c);
 }
 
 }  // namespace

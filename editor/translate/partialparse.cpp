@@ -1,5 +1,7 @@
 #include "editor/translate/partialparse.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <exception>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "editor/translate/translate.h"
 #include "editor/translate/roles.h"
 #include "editor/translate/translatestate.h"
+#include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -49,7 +52,47 @@ struct PreviousResult {
   // step text was taken over.
   std::vector<int16_t> movedTo = std::vector<int16_t>(kILLines, -1);
   std::vector<int16_t> movedRows;
+  // The stored form of the net comments of copied networks, by their IL
+  // line, for the code page they were encoded in: a copied comment is
+  // looked up instead of encoded again.
+  QHash<QString, QByteArray> cmtBytes;
+  ansi::CodePage cmtCodePage = ansi::CodePage::Western;
 };
+
+constexpr qsizetype kCmtBytesKept = 20000;
+
+// True for an IL line of a net comment.
+bool IsCommentLine(const QString& line) {
+  return line.size() >= kCmtLinePrefix.size() && line.front() == u'C' && line.startsWith(kCmtLinePrefix);
+}
+
+// The record bytes of the comment of an IL line, from the kept ones when
+// the line was seen before in the same code page.
+const QByteArray& CommentBytes(PreviousResult& p, const QString& line) {
+  const ansi::CodePage cp = ansi::Current();
+  if (cp != p.cmtCodePage || p.cmtBytes.size() > kCmtBytesKept) {
+    p.cmtBytes.clear();
+    p.cmtCodePage = cp;
+  }
+  auto it = p.cmtBytes.constFind(line);
+  if (it == p.cmtBytes.constEnd()) it = p.cmtBytes.insert(line, NetCommentTextBytes(line.mid(kCmtLinePrefix.size())));
+  return *it;
+}
+
+// True when the text is the decimal number n (n >= 0) as QString::number
+// writes it.
+bool IsDecimalText(const QString& text, int n) {
+  char16_t digits[12];
+  int len = 0;
+  do {
+    digits[len++] = static_cast<char16_t>(u'0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  if (text.size() != len) return false;
+  for (int i = 0; i < len; ++i)
+    if (text[i] != QChar(digits[len - 1 - i])) return false;
+  return true;
+}
 
 // Empties the first count lines or texts a command left in a buffer.
 void EmptyTexts(std::vector<QString>& texts, int count) {
@@ -198,11 +241,11 @@ bool CopyNetwork(Editor& ed, PreviousResult& p, int a, int e, int16_t& step, int
     }
     const QString& text = ed.prog.strILLines[line];
     t.intLineStep[line] = static_cast<int16_t>(s);
-    if (text.startsWith(kCmtLinePrefix)) {
+    if (IsCommentLine(text)) {
       // Comment records are written anew in program order, with the
       // running number in the CMT word.
       ed.prog.intProgSteps = step;
-      AssembleNetComment(ed, text.mid(kCmtLinePrefix.size()));
+      AssembleNetCommentBytes(ed, CommentBytes(p, text));
       if (ed.assembly.intAsmError) {
         // The lines go back; the network is assembled again.
         for (int k = first; k <= l; ++k)
@@ -224,7 +267,7 @@ bool CopyNetwork(Editor& ed, PreviousResult& p, int a, int e, int16_t& step, int
   t.intLineStep[line] = static_cast<int16_t>(s);
   // The step text: the old one when it already names this step.
   QString& oldText = p.rowSteps[a];
-  if (!oldText.isEmpty() && oldText.toInt() == step) {
+  if (step >= 0 && IsDecimalText(oldText, step)) {
     ed.prog.strRowStepNo[a] = std::move(oldText);
     p.movedRows.push_back(static_cast<int16_t>(a));
   } else {

@@ -23,10 +23,26 @@ namespace {
 
 // True when the text holds nothing but white space (as trimmed() would
 // leave it empty), without building the trimmed text.
-bool IsBlank(const QString& text) {
+bool IsBlankSlow(const QString& text) {
   for (QChar ch : text)
     if (!ch.isSpace()) return false;
   return true;
+}
+
+// Most cells are empty or start with a printable ASCII character.
+inline bool IsBlank(const QString& text) {
+  if (text.isEmpty()) return true;
+  const char16_t first = text.front().unicode();
+  if (first > u' ' && first < 0x7F) return false;
+  return IsBlankSlow(text);
+}
+
+// The first character that is not white space is T or C (a timer or
+// counter coil), without building the trimmed text.
+bool StartsTimerOrCounter(const QString& text) {
+  for (QChar ch : text)
+    if (!ch.isSpace()) return ch == u'T' || ch == u'C';
+  return false;
 }
 
 int16_t SpecialRelayRefused() {
@@ -106,14 +122,12 @@ bool ContactCellPassesAlone(const typLadderCell& cell) {
 bool OutputCellPassesAlone(const typLadderRow& out) {
   const QString& second = out.instruction;
   switch (out.code) {
-    case 'O': {
+    case 'O':
       if (IsBlank(out.operand)) return false;
-      const QString operand = out.operand.trimmed();
-      return (operand.startsWith(u'T') || operand.startsWith(u'C')) != second.isEmpty();
-    }
+      return StartsTimerOrCounter(out.operand) != second.isEmpty();
     case 'U':
-      if (second == u"SET" || second == u"RST") return !IsBlank(out.operand);
-      if (second == u"PLS" || second == u"PLF") return false;
+      if (second == QLatin1String("SET") || second == QLatin1String("RST")) return !IsBlank(out.operand);
+      if (second == QLatin1String("PLS") || second == QLatin1String("PLF")) return false;
       return !second.isEmpty();
     case 'J': case 'j':
       return true;

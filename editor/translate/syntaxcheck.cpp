@@ -202,14 +202,15 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
   const int16_t asmError = ed.assembly.intAsmError;
   const QString asmText = ed.assembly.strAsmError;
   const int rows = RowCount(ed);
+  t.outputs.reserve(static_cast<size_t>(std::max(rows, 0)));
   for (int r = 0; r < rows; ++r) {
     const typLadderRow& o = ed.ladder.udtOcfCells[r];
     if (o.code == 0 && o.instruction.isEmpty()) continue;
     SyntaxRow s;
     s.row = static_cast<int16_t>(r);
     s.code = o.code;
-    s.text = o.instruction;
-    s.operand = o.operand;
+    s.text = &o.instruction;
+    s.operand = &o.operand;
     if (o.code == kCellBox) {
       auto it = cache->texts.constFind(o.instruction);
       if (it == cache->texts.constEnd()) {
@@ -252,10 +253,10 @@ bool CheckPointerLabels(Editor& ed, SyntaxTables& t) {
   // P labels.
   for (const SyntaxRow& s : t.outputs) {
     if (s.code != kCellBox || !s.pLabel) continue;
-    const int n = TextToInteger(s.text.mid(1));
-    if (n < 0 || n > kMaxPointer) return OutOfRange(ed, s.row, kPointerRangeText, s.text);
+    const int n = TextToInteger(s.text->mid(1));
+    if (n < 0 || n > kMaxPointer) return OutOfRange(ed, s.row, kPointerRangeText, *s.text);
     if (!t.strPLabelRows[n].isEmpty()) {
-      Warn(GetResText(6020) + s.text + GetResText(6026) + t.strPLabelRows[n] + GetResText(6027));
+      Warn(GetResText(6020) + *s.text + GetResText(6026) + t.strPLabelRows[n] + GetResText(6027));
       FailAt(ed, s.row);
       return false;
     }
@@ -264,10 +265,10 @@ bool CheckPointerLabels(Editor& ed, SyntaxTables& t) {
   // I labels.
   for (const SyntaxRow& s : t.outputs) {
     if (s.code != kCellBox || !s.iLabel) continue;
-    const int n = TextToInteger(s.text.mid(1));
-    if (n < 0 || n > kMaxInterrupt) return OutOfRange(ed, s.row, kInterruptRangeText, s.text);
+    const int n = TextToInteger(s.text->mid(1));
+    if (n < 0 || n > kMaxInterrupt) return OutOfRange(ed, s.row, kInterruptRangeText, *s.text);
     if (!t.strILabelRows[n].isEmpty()) {
-      Warn(GetResText(6021) + s.text + GetResText(6026) + t.strILabelRows[n] + GetResText(6027));
+      Warn(GetResText(6021) + *s.text + GetResText(6026) + t.strILabelRows[n] + GetResText(6027));
       FailAt(ed, s.row);
       return false;
     }
@@ -283,8 +284,8 @@ bool CheckHighSpeedInputs(Editor& ed, SyntaxTables& t) {
     if (!t.strILabelRows[100 * k + 1].isEmpty()) t.strHighSpeedInputRows[k] = t.strILabelRows[100 * k + 1];
   }
   for (const SyntaxRow& s : t.outputs) {
-    if (s.code == kCellCoil && s.operand.startsWith(u'C')) {
-      const int n = TextToInteger(s.operand.mid(1));
+    if (s.code == kCellCoil && s.operand->startsWith(u'C')) {
+      const int n = TextToInteger(s.operand->mid(1));
       if (n < 235 || n > 255) continue;
       const CounterInputs& c = kCounterInputs[n - 235];
       if (!ClaimHighSpeedInputs(ed, t, s.row, c.a, c.b, c.c, c.d)) return false;
@@ -558,8 +559,8 @@ bool CheckSubroutines(Editor& ed, SyntaxTables& t) {
       FailAt(ed, r);
       return false;
     }
-    if (s && s->code == kCellCoil && s->operand.startsWith(u'T') && !warned) {
-      const int64_t timer = ValueAfterFirst(s->operand);
+    if (s && s->code == kCellCoil && s->operand->startsWith(u'T') && !warned) {
+      const int64_t timer = ValueAfterFirst(*s->operand);
       const bool ok = kw ? timer == 63 : (timer >= 192 && timer <= 199) || (timer >= 246 && timer <= 249);
       if (!ok) {
         Warn(GetResText(kw ? 8836 : 8543));

@@ -20,8 +20,11 @@ struct Editor;
 struct SyntaxRow {
   int16_t row = 0;
   int16_t code = 0;     // 'U' function box, 'O' coil, other output codes
-  QString text;         // the second text (the instruction of a box)
-  QString operand;      // the operand text (the device of a coil)
+  // The second text (the instruction of a box) and the operand text (the
+  // device of a coil), read in the grid, which the check does not change.
+  const QString* text = &kNoText;
+  const QString* operand = &kNoText;
+  static inline const QString kNoText;
   QString tok0, tok1;   // mnemonic and first operand of a box
   int16_t funNo = -1;   // function number of the box's mnemonic
   uint8_t op = 0;       // the mnemonic among those the checks look for (SyntaxOp)

@@ -79,6 +79,8 @@ bool ParseOneNetwork(Editor& ed, int startRow, int endRow, int16_t& step, int16_
 void AssembleNetwork(Editor& ed, int firstLine);
 // The two words of a net comment and its record in the net-comment block.
 void AssembleNetComment(Editor& ed, const QString& text);
+// The same for a text already in its stored form (NetCommentTextBytes).
+void AssembleNetCommentBytes(Editor& ed, const QByteArray& bytes);
 // Splits a net-comment text for display: a first line of at most 100 bytes
 // (or up to a carriage return) and the rest.
 void SplitNetCommentLine(const QString& text, QString& firstLine, QString& rest);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "platform/settings.h"
 
 class SettingsTest : public ::testing::Test {
@@ -35,6 +37,38 @@ TEST_F(SettingsTest, SaveReadDeleteInTheUsersFolder) {
   settings::DeleteSetting("Stovel", "Settings");
   EXPECT_TRUE(settings::GetAllSettings("Stovel", "Settings").isEmpty());
   EXPECT_EQ(settings::GetSetting("Stovel", "TCPIP", "RemoteHost"), "10.0.0.5,8080");
+}
+
+TEST_F(SettingsTest, SeveralKeysOfASectionInOneWrite) {
+  settings::SaveSetting("Stovel", "FN_RecentOpenFiles", "3", "kept.PLC");
+  settings::SaveSettings("Stovel", "FN_RecentOpenFiles", {{"0", "/a/new.PLC"}, {"1", "/b/old.IL"}, {"2", ""}});
+  EXPECT_EQ(settings::GetAllSettings("Stovel", "FN_RecentOpenFiles"),
+            (QList<QPair<QString, QString>>{{"0", "/a/new.PLC"}, {"1", "/b/old.IL"}, {"2", ""}, {"3", "kept.PLC"}}));
+  settings::SaveSettings("Stovel", "General", {{"Key", "v"}});
+  EXPECT_EQ(settings::GetSetting("Stovel", "General", "Key"), "v");
+}
+
+// A value the file holds already leaves the file alone; a new one replaces
+// the file (written beside it, then renamed: a new inode).
+TEST_F(SettingsTest, UnchangedValuesDoNotRewriteTheFile) {
+  auto inode = [] {
+    struct stat st {};
+    const QByteArray path = QFile::encodeName(settings::FilePath("Stovel"));
+    return ::stat(path.constData(), &st) == 0 ? static_cast<long long>(st.st_ino) : -1LL;
+  };
+  settings::SaveSettings("Stovel", "Settings", {{"MainLeft2", "0"}, {"MainTop2", "15"}, {"List", "a,b"}});
+  const long long first = inode();
+  ASSERT_GE(first, 0);
+  settings::SaveSettings("Stovel", "Settings", {{"MainLeft2", "0"}, {"MainTop2", "15"}, {"List", "a,b"}});
+  settings::SaveSetting("Stovel", "Settings", "MainTop2", "15");
+  EXPECT_EQ(inode(), first);
+  settings::SaveSetting("Stovel", "Settings", "MainTop2", "30");
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(settings::GetSetting("Stovel", "Settings", "MainTop2"), "30");
+  EXPECT_EQ(settings::GetSetting("Stovel", "Settings", "List"), "a,b");
+  // An empty value is written when the key is absent.
+  settings::SaveSetting("Stovel", "Settings", "Empty", "");
+  EXPECT_EQ(settings::GetAllSettings("Stovel", "Settings").size(), 4);
 }
 
 TEST_F(SettingsTest, PlainIniReader) {

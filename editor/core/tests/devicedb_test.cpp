@@ -233,6 +233,85 @@ TEST_F(DeviceDb, MarkUsedAndRelease) {
   EXPECT_EQ(Rec(ed_->devices.udtCompMSpecial[0]), "0|Run(ON)||");
 }
 
+// Marking a device used reads its text once for the read and the write; the
+// records, marks and read texts it leaves are those of a read, the assigned
+// flag set, and a write of the same text.
+TEST_F(DeviceDb, MarkingUsedIsAReadThenAWrite) {
+  const char* const texts[] = {"M100", " m100 ", "x17", "Y20", "S5", "S130", "T3", "C201", "D9010", "D100",
+                               "M9001", "V3", "z2", "I001", "I20", "I701", "P7", "K1X0", "Q5", "D99999", "\tD5"};
+  auto pa = std::make_unique<Editor>();
+  auto pb = std::make_unique<Editor>();
+  Editor& a = *pa;
+  Editor& b = *pb;
+  for (int32_t model : {22, 21}) {
+    for (Editor* e : {&a, &b}) {
+      e->model.lngPlcType = model;
+      SetPlcType(*e, model);
+    }
+    for (const char* text : texts) {
+      for (bool onlyIfFree : {false, true}) {
+        for (int16_t wasUsed : {int16_t(0), int16_t(-1)}) {
+          auto fill = [&](Editor& e) {
+            ClearCompDatabase(e);
+            for (CompTable* t : {&e.devices.udtCompM0, &e.devices.udtCompS0, &e.devices.udtCompS2, &e.devices.udtCompD0,
+                                 &e.devices.udtCompX, &e.devices.udtCompIX, &e.devices.udtCompIC, &e.devices.udtCompV,
+                                 &e.devices.udtCompP})
+              for (size_t i = 0; i < t->size() && i < 200; ++i)
+                (*t)[i] = typCompInfo{wasUsed, "n" + QString::number(i), " w ", "c "};
+            e.devices.strCompNickName = "left over";
+            e.devices.blnCompAssigned = 0;
+          };
+          fill(a);
+          fill(b);
+          if (onlyIfFree)
+            MarkCompUsedIfFree(a, text);
+          else
+            MarkCompUsed(a, text);
+          AccessCompRecord(b, "Read", text);
+          if (!(onlyIfFree && b.devices.blnCompAssigned)) {
+            b.devices.blnCompAssigned = -1;
+            AccessCompRecord(b, "Write", text);
+          }
+          const std::string what = std::string(text) + " model " + std::to_string(model) +
+                                   (onlyIfFree ? " if free" : "") + " used " + std::to_string(wasUsed);
+          EXPECT_EQ(a.devices.blnCompAssigned, b.devices.blnCompAssigned) << what;
+          EXPECT_EQ(a.devices.strCompNickName, b.devices.strCompNickName) << what;
+          EXPECT_EQ(a.devices.strCompWireInfo, b.devices.strCompWireInfo) << what;
+          EXPECT_EQ(a.devices.strCompComment, b.devices.strCompComment) << what;
+          for (auto table : {&DeviceDbState::udtCompM0, &DeviceDbState::udtCompS0, &DeviceDbState::udtCompS2,
+                             &DeviceDbState::udtCompD0, &DeviceDbState::udtCompDSpecial, &DeviceDbState::udtCompMSpecial,
+                             &DeviceDbState::udtCompX, &DeviceDbState::udtCompY, &DeviceDbState::udtCompIX,
+                             &DeviceDbState::udtCompIC, &DeviceDbState::udtCompV, &DeviceDbState::udtCompZ,
+                             &DeviceDbState::udtCompP, &DeviceDbState::udtCompT0, &DeviceDbState::udtCompC1}) {
+            const CompTable& ta = a.devices.*table;
+            const CompTable& tb = b.devices.*table;
+            ASSERT_EQ(ta.size(), tb.size());
+            for (size_t i = 0; i < ta.size(); ++i) {
+              const typCompInfo& x = ta[i];
+              const typCompInfo& y = tb[i];
+              if (x.used != y.used || x.nickname != y.nickname || x.wiring != y.wiring || x.comment != y.comment) {
+                ASSERT_EQ(Rec(x), Rec(y)) << what << " record " << i;
+              }
+            }
+          }
+          for (auto marks : {&DeviceDbState::blnUsedX, &DeviceDbState::blnUsedY, &DeviceDbState::blnUsedM,
+                             &DeviceDbState::blnUsedS, &DeviceDbState::blnUsedT, &DeviceDbState::blnUsedC})
+            EXPECT_EQ(a.devices.*marks, b.devices.*marks) << what;
+        }
+      }
+    }
+  }
+  // Something was marked at all.
+  auto pe = std::make_unique<Editor>();
+  Editor& e = *pe;
+  e.model.lngPlcType = 22;
+  SetPlcType(e, 22);
+  ClearCompDatabase(e);
+  MarkCompUsed(e, " m100 ");
+  EXPECT_EQ(e.devices.blnUsedM[100], -1);
+  EXPECT_EQ(e.devices.udtCompM0[100].used, -1);
+}
+
 TEST_F(DeviceDb, FindCompByNickname) {
   EXPECT_EQ(FindCompByNickname(*ed_, ""), "");
   Write("X0", "same");

@@ -273,11 +273,10 @@ TEST_F(CoreWindows, SplashShowsItsTextsAndClosesOnItsTimer) {
   // Let the timer run out sooner than ten seconds.
   s->Timer1->setInterval(30);
   s->Timer1->start();
-  for (int i = 0; i < 100 && s; ++i) {
-    QTest::qWait(10);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
     Flush();
-  }
-  EXPECT_FALSE(s);
+    return !s;
+  }, 10000));
 }
 
 TEST_F(CoreWindows, SplashClosesWhenTheMouseMovesOverIt) {
@@ -607,12 +606,18 @@ TEST_F(CoreWindows, PortWatcherReportsVanishedPortsByTheirName) {
   QObject::disconnect(conn);
 }
 
+// The port watcher stopped and emptied: the test gives the port lists itself.
+platform::SystemEvents& WatcherFedByTheTest() {
+  platform::SystemEvents& events = platform::SystemEvents::Instance();
+  events.StopWatching();
+  events.UpdatePortList({});
+  return events;
+}
+
 TEST_F(CoreWindows, RemovalOfTheMappedPortInUseIsSeenByTheMainWindow) {
   HookedMain m;
   HookMainWindow(*ed_, &m.window);
-  platform::SystemEvents& events = platform::SystemEvents::Instance();
-  events.StopWatching();  // the test gives the port lists itself
-  events.UpdatePortList({});
+  platform::SystemEvents& events = WatcherFedByTheTest();
   const QString device = QDir(dir_.path()).filePath("ttyFake0");
   serial::SetPortPath(5, device);
   ed_->comm.intCommPort = 5;
@@ -622,6 +627,40 @@ TEST_F(CoreWindows, RemovalOfTheMappedPortInUseIsSeenByTheMainWindow) {
   EXPECT_EQ(ed_->comm.blnCommLost, -1);
   EXPECT_EQ(fwd_->Count("CloseMainPort"), 1);
   serial::SetPortPath(5, QString());
+  UnhookMainWindow(*ed_, &m.window);
+}
+
+// The watcher names ports by the mapping in force when they appear, also
+// when the same list of ports comes back after the mapping changed.
+TEST_F(CoreWindows, PortNamesFollowAChangedMapping) {
+  HookedMain m;
+  HookMainWindow(*ed_, &m.window);
+  platform::SystemEvents& events = WatcherFedByTheTest();
+  QStringList removed;
+  auto conn = QObject::connect(&events, &platform::SystemEvents::portRemoved,
+                               [&](const QString& name) { removed << name; });
+  const QString device = QDir(dir_.path()).filePath("ttyFake1");
+  const QString other = QDir(dir_.path()).filePath("ttyFake2");
+  const struct {
+    int com;
+    QString name;
+  } steps[] = {{5, "COM5"}, {6, "COM6"}, {5, "COM5"}};
+  for (const auto& step : steps) {
+    serial::SetPortPath(5, QString());
+    serial::SetPortPath(6, QString());
+    serial::SetPortPath(step.com, device);
+    serial::SetPortPath(step.com == 5 ? 6 : 5, other);
+    events.UpdatePortList({device, other});
+    events.UpdatePortList({other});
+    ASSERT_FALSE(removed.isEmpty());
+    EXPECT_EQ(removed.takeLast(), step.name);
+    events.UpdatePortList({});
+    ASSERT_FALSE(removed.isEmpty());
+    EXPECT_EQ(removed.takeLast(), step.com == 5 ? "COM6" : "COM5");
+  }
+  QObject::disconnect(conn);
+  serial::SetPortPath(5, QString());
+  serial::SetPortPath(6, QString());
   UnhookMainWindow(*ed_, &m.window);
 }
 
@@ -744,10 +783,10 @@ TEST_F(CoreWindows, FirstStartAsksForTheModelOnceTheSplashHasGone) {
     }
   });
   poll.start();
-  for (int i = 0; i < 300 && shown.isEmpty(); ++i) {
-    QTest::qWait(10);
+  (void)QTest::qWaitFor([&] {
     Flush();
-  }
+    return !shown.isEmpty();
+  }, 10000);
   poll.stop();
   EXPECT_EQ(shown, "frmDevice");
   EXPECT_EQ(ed_->model.lngPlcType, 20);
@@ -787,7 +826,7 @@ TEST_F(CoreWindows, StandInMainWindowReachesEveryWindow) {
   // The housekeeping timer counts the error window down.
   ed_->err.intErrTicks = 2;
   ed_->err.intErrCount = 1;
-  QTest::qWait(350);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ed_->err.intErrTicks == 0 && ed_->err.intErrCount == 0; }, 10000));
   EXPECT_EQ(ed_->err.intErrTicks, 0);
   EXPECT_EQ(ed_->err.intErrCount, 0);
 }

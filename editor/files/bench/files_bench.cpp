@@ -97,10 +97,17 @@ void SaveProject(benchmark::State& state, bool afterEdit) {
   auto ed = MaximalProject();
   QTemporaryDir dir;
   const QString path = dir.path() + QStringLiteral("/max.PLC");
+  // The recent-file list the save updates goes to a settings folder of its own.
+  const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
   for (auto _ : state) {
     if (afterEdit) ed->devices.blnRebuildUsedComps = -1;
     if (blnSaveFile(*ed, path) != -1) state.SkipWithError("save failed");
   }
+  if (config.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", config);
 }
 void BM_SaveProject(benchmark::State& state) { SaveProject(state, false); }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);

@@ -50,6 +50,31 @@ TEST_F(Tokenizer, Layouts) {
   }
 }
 
+// Lines with characters beyond ASCII are upper-cased as whole texts, then
+// each character taken by its low byte; absent tokens are null texts
+// whatever an earlier line left.
+TEST_F(Tokenizer, CaseAndAbsentTokens) {
+  const struct {
+    QString line;
+    QStringList tokens;
+  } rows[] = {
+      {QStringLiteral("Ld x0"), {"LD", "X0", "", "", "", ""}},
+      {QStringLiteral("ld x\u0142 k1"), {"LD", "XA", "K1", "", "", ""}},     // U+0141 upper-cased: low byte 41
+      {QStringLiteral("mov k1 \u00e9d0"), {"MOV", "K1", "D0", "", "", ""}},  // U+00C9 upper-cased: a separator
+      {QStringLiteral("ASC \u0142b d0"), {"ASC", "Bb", "D0", "", "", ""}},   // typed case: U+0142, low byte 42
+  };
+  Tokens("TCMP K1 K2 K3 D0 M0");
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line.toStdString());
+    const QStringList t = Tokens(r.line);
+    EXPECT_EQ(t, r.tokens);
+    for (int i = 0; i < t.size(); ++i)
+      if (r.tokens[i].isEmpty()) {
+        EXPECT_TRUE(t[i].isNull()) << i;
+      }
+  }
+}
+
 TEST_F(Tokenizer, NetCommentLines) {
   Tokens("MOV K1 D0");
   ASSERT_EQ(Last(), 2);

@@ -352,7 +352,7 @@ TEST_F(LadderWindowTest, ScrollBarsDriveTheModel) {
   frm_->VScroll1->setSliderDown(true);
   frm_->VScroll1->setSliderPosition(50);
   EXPECT_EQ(ed().view.blnScrollPending, -1);
-  QTest::qWait(250);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ed().view.blnScrollPending == 0; }, 10000));
   EXPECT_EQ(ed().view.intRowOffset1, 50);
   EXPECT_EQ(ed().view.blnScrollPending, 0);
   frm_->VScroll1->setSliderDown(false);

@@ -87,7 +87,8 @@ TEST_F(MainClicksTest, OtherwiseTheKeyTimerOpensItAndCancelKeepsTheCell) {
   EXPECT_EQ(ed_->view.intDeferredShift, -1);
   EXPECT_EQ(ed_->view.intDeferredKey, 'A');
   AnswerNextDialog(QStringLiteral("X7"), false);
-  QTest::qWait(120);
+  // The key timer's run is the event to wait for; the time-out only guards.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !shown_.isEmpty(); }, 10000));
   EXPECT_EQ(shown_, QStringList{"frmEntry_Contact"});
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, "X0");
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].code, 'A');

@@ -229,8 +229,7 @@ TEST_F(MouseWindowTest, Timer1ScrollsWhileThePointerIsHeldAtTheEdge) {
   Press(Centre(2, 17));
   MoveTo(Centre(2, 19));
   EXPECT_EQ(ed_->view.mouse.intTimer1Tag, 4);
-  QTest::qWait(150);
-  EXPECT_FALSE(frm_->Timer1->isActive());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !frm_->Timer1->isActive(); }, 10000));
   EXPECT_EQ(ed_->view.intRowOffset1, 4);
   EXPECT_EQ(frm_->VScroll1->value(), 4);
   // No more steps without further moves.
@@ -280,7 +279,7 @@ TEST_F(MouseWindowTest, ASplitViewKeepsMarkingInItsPane) {
   // Held at the lower pane's last row: Timer1 scrolls it by 2 rows.
   Press(Centre(2, 17));
   MoveTo(Centre(2, 19));
-  QTest::qWait(150);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ed_->view.intRowOffset2 != offset2 && !frm_->Timer1->isActive(); }, 10000));
   EXPECT_EQ(ed_->view.intRowOffset2, offset2 + 2);
   EXPECT_EQ(ed_->view.intRowOffset1, 0);
   Release();

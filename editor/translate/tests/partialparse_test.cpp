@@ -13,6 +13,7 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translatestate.h"
+#include "platform/ansicodec.h"
 #include "translatefixture.h"
 
 namespace {
@@ -151,6 +152,40 @@ TEST_F(PartialParseTest, NoEditCopiesEverything) {
   EXPECT_TRUE(view().calls.contains("ResetStepTextHistory"));
   EXPECT_TRUE(view().calls.contains("Show_lblStepNum(0)"));
   EXPECT_TRUE(ed().translate.net.udtSavedNetworkTable.empty());
+}
+
+// Copied networks take their comment records from what earlier commands
+// encoded; a change of the code page between two commands must encode them
+// again in the new page.
+TEST_F(PartialParseTest, CopiedCommentsFollowTheCodePage) {
+  const ansi::CodePage before = ansi::Current();
+  struct RestorePage {
+    ansi::CodePage cp;
+    ~RestorePage() { ansi::SetCurrent(cp); }
+  } restore{before};
+  ansi::SetCurrent(ansi::CodePage::Western);
+  Translate("~ [CMT Motor \u99ac\u9054]\nX0 ~ (Y0)");
+  PartialParseLadder(ed());  // the comment is now kept in the Western page
+  ASSERT_EQ(ed().doc.blnParsingOK, -1);
+  const Result western = Take(ed());
+  const QByteArray big5 = ansi::Encode(QStringLiteral("Motor \u99ac\u9054"), ansi::CodePage::Traditional);
+  ASSERT_EQ(big5.size(), 10);
+  for (ansi::CodePage cp : {ansi::CodePage::Traditional, ansi::CodePage::Western}) {
+    ansi::SetCurrent(cp);
+    PartialParseLadder(ed());
+    EXPECT_EQ(ed().doc.blnParsingOK, -1);
+    const Result partial = Take(ed());
+    EXPECT_EQ(partial, FullOfSameGrid()) << Describe(partial, FullOfSameGrid());
+    const QByteArray record(reinterpret_cast<const char*>(partial.netComments.data()) + kNetCmtFirstRecord +
+                                kNetCmtRecordHead,
+                            static_cast<qsizetype>(partial.netComments.size()) - kNetCmtFirstRecord - kNetCmtRecordHead);
+    if (cp == ansi::CodePage::Traditional) {
+      EXPECT_EQ(record, big5);
+      EXPECT_NE(partial.netComments, western.netComments);
+    } else {
+      EXPECT_EQ(partial.netComments, western.netComments);
+    }
+  }
 }
 
 TEST_F(PartialParseTest, OnlyTheChangedNetworkIsTranslatedAgain) {

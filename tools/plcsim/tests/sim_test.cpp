@@ -305,8 +305,11 @@ TEST_F(SimTest, FloodStallAndClear) {
 
   ASSERT_TRUE(sim.Fault("stall:300 cmd=03 times=1"));
   EXPECT_TRUE(Exchange(Frame("03"), 14, 150).isEmpty());
-  QThread::msleep(300);
-  EXPECT_EQ(Exchange(Frame("03"), 14).size(), 14);
+  // Once the stall has run out the PLC answers again; each try waits for
+  // the answer, the count only guards against a hang.
+  bool answered = false;
+  for (int i = 0; i < 50 && !answered; ++i) answered = Exchange(Frame("03"), 14, 200).size() == 14;
+  EXPECT_TRUE(answered);
 }
 
 TEST_F(SimTest, DroppedLineComesBackUnderANewName) {
@@ -315,8 +318,11 @@ TEST_F(SimTest, DroppedLineComesBackUnderANewName) {
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
   EXPECT_TRUE(pty.ReadFor(500).isEmpty());
   EXPECT_TRUE(pty.HungUp());
-  QThread::msleep(200);
-  ASSERT_TRUE(sim.Ok("ping"));  // takes in the new name
+  // Each ping takes in what plcsim printed, the new name among it.
+  for (int i = 0; i < 100 && sim.PtyPath() == before; ++i) {
+    ASSERT_TRUE(sim.Ok("ping"));
+    if (sim.PtyPath() == before) QThread::msleep(50);
+  }
   EXPECT_NE(sim.PtyPath(), before);
   EXPECT_TRUE(sim.Events().contains(QStringLiteral("EVENT dropped")));
   ASSERT_TRUE(pty.Open(sim.PtyPath()));

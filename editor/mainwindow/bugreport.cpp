@@ -1,0 +1,91 @@
+#include "editor/mainwindow/bugreport.h"
+
+#include <curl/curl.h>
+
+#include <QFile>
+#include <QLocale>
+
+#include "editor/core/editor.h"
+#include "editor/core/messages.h"
+#include "editor/core/roles.h"
+#include "editor/mainwindow/mainsettings.h"
+
+namespace {
+
+const QString kReportSection = QStringLiteral("Settings");
+const QString kReportCrLf = QStringLiteral("\r\n");
+
+size_t ReadFromFile(char* buffer, size_t size, size_t count, void* stream) {
+  auto* file = static_cast<QFile*>(stream);
+  const qint64 n = file->read(buffer, static_cast<qint64>(size * count));
+  return n < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(n);
+}
+
+}  // namespace
+
+QString BugReportText(const QString& trace, const QString& user, const QString& email, const QDateTime& now) {
+  const QLocale locale;
+  QString text = QStringLiteral("Version : ") + ProgramVersionText() + kReportCrLf;
+  text += QStringLiteral("Date : ") + locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
+          locale.toString(now.time(), QLocale::LongFormat) + kReportCrLf;
+  text += QStringLiteral("User : ") + user + kReportCrLf;
+  text += QStringLiteral("Email : ") + email + kReportCrLf;
+  text += trace;
+  return text;
+}
+
+QString CurrentTrace(Editor& ed) { return ed.roles.trace ? ed.roles.trace->GetTraceText() : QString(); }
+
+std::optional<QString> ReportFileName(const QDateTime& now) {
+  if (!now.isValid()) return std::nullopt;
+  const QStringList date = now.date().toString(QStringLiteral("yyyy/MM/dd")).split(u'/');
+  const QStringList time = now.time().toString(QStringLiteral("HH:mm:ss")).split(u':');
+  if (date.size() != 3 || time.size() != 3) return std::nullopt;
+  return date.join(QString()) + time.join(QString()) + QStringLiteral(".txt");
+}
+
+QString ReportUser() { return MainSetting(kReportSection, QStringLiteral("User"), QString()); }
+QString ReportEmail() { return MainSetting(kReportSection, QStringLiteral("Email"), QString()); }
+
+void SaveReportUser(const QString& user, const QString& email) {
+  SaveMainSetting(kReportSection, QStringLiteral("User"), user);
+  SaveMainSetting(kReportSection, QStringLiteral("Email"), email);
+}
+
+QString ReportFtpPassword() { return MainSetting(kReportSection, QStringLiteral("BugReportPassword"), QString()); }
+
+bool UploadReport(const QString& host, const QString& localPath, const QString& remoteName, QString* error) {
+  QFile file(localPath);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = file.errorString();
+    return false;
+  }
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    if (error) *error = QStringLiteral("no FTP client");
+    return false;
+  }
+  const QByteArray url = (QStringLiteral("ftp://") + host.trimmed() + u'/' + remoteName).toUtf8();
+  const QByteArray user = QByteArrayLiteral("anonymous");
+  const QByteArray password = ReportFtpPassword().toUtf8();
+  char message[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+  curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadFromFile);
+  curl_easy_setopt(curl, CURLOPT_READDATA, &file);
+  curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 15L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, 60L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, message);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  const CURLcode rc = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+  if (rc != CURLE_OK) {
+    if (error) *error = message[0] ? QString::fromLocal8Bit(message) : QString::fromLatin1(curl_easy_strerror(rc));
+    return false;
+  }
+  return true;
+}

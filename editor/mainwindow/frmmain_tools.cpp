@@ -1,0 +1,215 @@
+// The View, Tools and Help menu commands of the main window that open other
+// subsystems' windows, Compile with its tidy pass, the version check's and
+// the ladder view's shortcut windows the main window answers, and the
+// error-report windows of the Help menu.
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "editor/chart/chartstate.h"
+#include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/files/scriptconvert.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/mainwindow/frmbugreport.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/frmromconvert.h"
+#include "editor/mainwindow/frmversionupdate.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/mainwindow/toolcommands.h"
+#include "editor/mainwindow/versioncheck.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/translate/partialparse.h"
+#include "editor/translate/translate.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+constexpr int16_t kHourglass = 11;
+constexpr int16_t kNormalPointer = 0;
+
+// The HTML help beside the help file: the same name with ".html".
+QString HtmlHelpPath(const QString& helpFile) {
+  if (helpFile.isEmpty()) return QString();
+  const QFileInfo info(helpFile);
+  return info.dir().filePath(info.completeBaseName() + QStringLiteral(".html"));
+}
+
+}  // namespace
+
+void MainShortcutWindows::frmRomConvert_ShowModal() { ShowRomConvert(ed_, parent_, drive); }
+
+void frmMain::ConnectToolCommands() {
+  shortcuts_ = std::make_unique<MainShortcutWindows>(ed_, this, ed_.roles.shortcutWindows);
+  ed_.roles.shortcutWindows = shortcuts_.get();
+  versionHost_ = std::make_unique<VersionUpdateHost>(ed_, this);
+  ed_.roles.versionWindow = versionHost_.get();
+  openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+
+  On("mnuViewResourceUsing", [this] { mnuViewResourceUsing_Click(); });
+  On("mnuResourceUsingList", [this] {
+    if (ToolWindows* t = ed_.roles.toolWindows) t->frmPrintInfo_Show();
+  });
+  On("mnuCrossRefList", [this] { mnuCrossRefList_Click(); });
+  On("mnuViewSFC", [this] { mnuViewSFC_Click(); });
+  On("mnuConstructSFC", [this] { mnuConstructSFC_Click(); });
+  On("mnuBmpEditor", [this] { mnuBmpEditor_Click(); });
+  On("mnuCommDataEdit", [this] { mnuCommDataEdit_Click(); });
+  On("mnuMonitorPage", [this] {
+    if (ToolWindows* t = ed_.roles.toolWindows) t->frmMonitorPage_Show();
+  });
+  On("mnuSimpHMI", [this] { mnuSimpHMI_Click(); });
+  On("mnuXYChart", [this] { mnuXYChart_Click(); });
+  On("mnuLCID_TC", [this] { mnuLCID_TC_Click(ed_); });
+  On("mnuLCID_SC", [this] { mnuLCID_SC_Click(ed_); });
+  On("mnuHelpSupport", [this] { mnuHelpSupport_Click(); });
+  On("mnuHelpBugReport", [this] { mnuHelpBugReport_Click(); });
+  On("mnuHelpUserInfo", [this] { mnuHelpUserInfo_Click(); });
+}
+
+// --- Tools: Compile -----------------------------------------------------------
+
+void frmMain::mnuToolParsing_Click() {
+  SetMousePointer(kHourglass);
+  ed_.main.strWork_Now = QStringLiteral("Parsing");
+  ParseLadder(ed_);
+  ed_.main.strWork_Now.clear();
+  // A failed translation has reported itself and placed the cursor.
+  if (!ed_.doc.blnParsingOK) {
+    SetMousePointer(kNormalPointer);
+    return;
+  }
+  if (ed_.main.blnTidyNet) {
+    TidyAfterCompile(ed_);
+    if (ladder_) RedrawLadder(ed_);
+  }
+  SetMousePointer(kNormalPointer);
+  ed_.main.strStatusMsg = GetResText(4509);
+}
+
+void frmMain::mnuPartialParsing_Click() {
+  SetMousePointer(kHourglass);
+  PartialParseLadder(ed_);
+  SetMousePointer(kNormalPointer);
+}
+
+// --- View -------------------------------------------------------------------
+
+void frmMain::mnuViewResourceUsing_Click() {
+  if (RefuseWithoutWorkArea(ed_)) return;
+  if (ToolWindows* t = ed_.roles.toolWindows) t->frmResourceUsingChild_Show();
+}
+
+void frmMain::mnuCrossRefList_Click() {
+  if (RefuseWithoutWorkArea(ed_)) return;
+  if (RefuseWhileMonitoring(ed_)) return;
+  if (ToolWindows* t = ed_.roles.toolWindows) t->frmCrossRef_Show();
+}
+
+void frmMain::mnuViewSFC_Click() {
+  ToolWindows* t = ed_.roles.toolWindows;
+  if (!t) return;
+  const bool wasOpen = t->frmSFC_Loaded();
+  t->frmSFC_Show();
+  if (!wasOpen) t->frmSFC_ConstructSFC();
+}
+
+void frmMain::mnuConstructSFC_Click() {
+  ToolWindows* t = ed_.roles.toolWindows;
+  if (t && t->frmSFC_Loaded() && t->frmSFC_Visible() && t->frmSFC_Modified() &&
+      ShowMessage(GetResText(8603), msgbox::OKCancel) == msgbox::Cancel)
+    return;
+  SetMousePointer(kHourglass);
+  if (t) {
+    t->frmSFC_Show();
+    t->frmSFC_ConstructSFC();
+  }
+  SetMousePointer(kNormalPointer);
+}
+
+// --- Tools: editors and monitor tools -------------------------------------------
+
+void frmMain::mnuBmpEditor_Click() {
+  if (RefuseWithoutWorkArea(ed_)) return;
+  if (RefuseWhileMonitoring(ed_)) return;
+  if (ToolWindows* t = ed_.roles.toolWindows) t->frmBmpEdit_ShowModal();
+}
+
+void frmMain::mnuCommDataEdit_Click() {
+  if (RefuseWithoutWorkArea(ed_)) return;
+  if (ToolWindows* t = ed_.roles.toolWindows) t->frmCommDataList_Show();
+}
+
+void frmMain::mnuSimpHMI_Click() {
+  if (RefuseWithoutWorkArea(ed_)) return;
+  if (ToolWindows* t = ed_.roles.toolWindows) t->frmSimpHMI_Show();
+}
+
+void frmMain::mnuXYChart_Click() {
+  ToolWindows* t = ed_.roles.toolWindows;
+  std::array<ChartSlot, kChartSlots> states{};
+  for (int i = 0; i < kChartSlots; ++i) {
+    const int16_t state = t ? t->ChartSlotState(static_cast<int16_t>(i)) : 0;
+    states[i] = state == 2 ? ChartSlot::Visible : state == 1 ? ChartSlot::Hidden : ChartSlot::Empty;
+  }
+  const int slot = ChooseChartSlot(states);
+  if (slot < 0) {
+    ShowMessage(QStringLiteral("Charts are full!"), msgbox::OKOnly);
+    return;
+  }
+  if (!t) return;
+  if (states[slot] == ChartSlot::Empty) t->frmChart_New(static_cast<int16_t>(slot));
+  ed_.chart.intChartSlot = static_cast<int16_t>(slot);
+  t->frmChart_Show(static_cast<int16_t>(slot));
+}
+
+// --- Help -------------------------------------------------------------------
+
+void frmMain::mnuHelpContents_Click() { OpenHtmlHelp(QStringLiteral("contents")); }
+
+void frmMain::mnuHelpIndex_Click() { OpenHtmlHelp(QStringLiteral("index")); }
+
+void frmMain::OpenHtmlHelp(const QString& view) {
+  const QString path = HtmlHelpPath(ed_.start.strHelpFile);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) {
+    ShowMessage(GetResText(6266), msgbox::OKOnly);
+    return;
+  }
+  QUrl url = QUrl::fromLocalFile(path);
+  url.setFragment(view);
+  if (openUrl) openUrl(url);
+}
+
+void frmMain::mnuHelpSupport_Click() {
+  const QUrl url(MainSetting(QStringLiteral("Settings"), QString::fromLatin1(kSupportPageKey), DefaultSupportPage()).trimmed());
+  const QString scheme = url.scheme().toLower();
+  // Only a web page is opened; the setting never names a program to run.
+  if (!url.isValid() || (scheme != u"http" && scheme != u"https")) return;
+  if (openUrl) openUrl(url);
+}
+
+void frmMain::mnuHelpBugReport_Click() {
+  frmBugReport window(ed_, this);
+  if (onBugReport)
+    onBugReport(window);
+  else
+    window.exec();
+}
+
+void frmMain::mnuHelpUserInfo_Click() {
+  frmBugReportEmail window(ed_, this);
+  if (onUserInfo)
+    onUserInfo(window);
+  else
+    window.exec();
+}
+
+void frmMain::MonitorListLayout() {
+  if (!ed_.monitor.blnMonitorRunning) return;
+  if (ToolWindows* t = ed_.roles.toolWindows) t->MonitorFormLayoutList();
+}

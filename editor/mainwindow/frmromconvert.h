@@ -1,0 +1,71 @@
+// frmRomConvert, the ROM image splitter: the user chooses a 64 KB image and
+// writes its even and odd halves beside it (".evn" and ".odd"). The ladder
+// view opens it modally on Ctrl+Shift+Alt+C.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+#include "editor/ladderview/roles.h"
+
+#include "editor/mainwindow/romsplit.h"
+
+class QLabel;
+class QPushButton;
+struct Editor;
+
+class frmRomConvert : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmRomConvert(Editor& ed, QWidget* parent = nullptr);
+
+  QPushButton* cbFindFile;
+  QPushButton* cbConvert;
+  QPushButton* cbCancel;
+  QLabel* Label1;
+  QLabel* Label2;
+  QLabel* lblInputFileName;
+  QLabel* lblEven;
+  QLabel* lblOdd;
+
+  const RomSplitState& State() const { return state_; }
+
+ public slots:
+  void cbFindFile_Click();
+  void cbConvert_Click();
+  void cbCancel_Click();
+
+ private:
+  void ShowPaths();
+
+  Editor& ed_;
+  RomSplitState state_;
+};
+
+// Ctrl+Shift+Alt+C of the ladder view: the splitter, modal. Tests drive the
+// window through drive instead of its modal run.
+void ShowRomConvert(Editor& ed, QWidget* parent, const std::function<void(frmRomConvert&)>& drive = {});
+
+// The ladder view's shortcut windows as the main window answers them
+// (ed.roles.shortcutWindows): the ROM image splitter here; the find window
+// and the net-comment dialog go to whoever answered the role before (their
+// windows' owners), nothing when no one did.
+class MainShortcutWindows : public ShortcutWindows {
+ public:
+  MainShortcutWindows(Editor& ed, QWidget* parent, ShortcutWindows* others)
+      : ed_(ed), parent_(parent), others_(others) {}
+  void frmSearchReplaceOld_Show() override {
+    if (others_) others_->frmSearchReplaceOld_Show();
+  }
+  void frmEntry_Comment_Net_ShowModal() override {
+    if (others_) others_->frmEntry_Comment_Net_ShowModal();
+  }
+  void frmRomConvert_ShowModal() override;
+  // Tests: drive the splitter instead of its modal run.
+  std::function<void(frmRomConvert&)> drive;
+
+ private:
+  Editor& ed_;
+  QWidget* parent_;
+  ShortcutWindows* others_;
+};

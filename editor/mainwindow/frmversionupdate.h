@@ -1,0 +1,60 @@
+// frmVersionUpdate: the start-up's version check. Its load reads the news
+// and version texts from the maker's web site; when a newer version is
+// announced it holds the version history and a download button and the
+// start-up shows it modally, else it is unloaded unseen.
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+#include "editor/core/roles.h"
+#include "editor/mainwindow/versioncheck.h"
+
+class QPlainTextEdit;
+class QPushButton;
+struct Editor;
+
+class frmVersionUpdate : public QDialog {
+  Q_OBJECT
+ public:
+  // The load: clears the offer flag, captions the window and runs the
+  // check; the offer flag (ed.main.blnNewVersion) is set when the window is
+  // to be shown.
+  explicit frmVersionUpdate(Editor& ed, QWidget* parent = nullptr,
+                            const std::function<void(VersionCheck&)>& setup = {});
+  ~frmVersionUpdate() override;
+
+  QPlainTextEdit* Text1;
+  QPushButton* cmdDownload;
+  QPushButton* cmdCancel;
+
+  VersionCheck& Check() { return check_; }
+
+ public slots:
+  void cmdDownload_Click();
+  void cmdCancel_Click();
+
+ private:
+  Editor& ed_;
+  VersionCheck check_;
+};
+
+// The start-up's side of the window (ed.roles.versionWindow): load, show
+// modally, unload.
+class VersionUpdateHost final : public VersionWindow {
+ public:
+  VersionUpdateHost(Editor& ed, QWidget* parent) : ed_(ed), parent_(parent) {}
+  void frmVersionUpdate_Load() override;
+  void frmVersionUpdate_ShowModal() override;
+  void frmVersionUpdate_Unload() override;
+  // Tests: adjust the check before it runs (time-out, URL opener), and
+  // drive the window instead of its modal run.
+  std::function<void(VersionCheck&)> setup;
+  std::function<void(frmVersionUpdate&)> drive;
+
+ private:
+  Editor& ed_;
+  QWidget* parent_;
+  QPointer<frmVersionUpdate> window_;
+};

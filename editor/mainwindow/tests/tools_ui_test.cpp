@@ -1,0 +1,743 @@
+// The View, Tools, Window and Help menus of the main window driven
+// offscreen: the windows of later subsystems through their recorded role,
+// Compile with and without the tidy pass, Construct SFC, the chart slots,
+// the comment conversion, help and support pages; the ROM image splitter
+// from its key, the version window against a small HTTP server on loopback,
+// the error-report windows and the unexpected-error report.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "editor/comm/trace.h"
+#include "editor/core/restext.h"
+#include "editor/core/submain.h"
+#include "editor/files/projectstate.h"
+#include "editor/files/scriptconvert.h"
+#include "editor/chart/chartstate.h"
+#include "editor/mainwindow/bugreport.h"
+#include "editor/mainwindow/frmbugreport.h"
+#include "editor/mainwindow/frmromconvert.h"
+#include "editor/mainwindow/frmversionupdate.h"
+#include "editor/mainwindow/mainsettings.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/mainwindow/tests/ftpstub.h"
+#include "editor/mainwindow/tests/httpstub.h"
+#include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/mainwindow/versioncheck.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/translate/networktable.h"
+#include "editor/translate/translatestate.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+// The main window with the windows of later subsystems recorded.
+class ToolsMain : public TwentyRowMain, public ToolWindows {
+ public:
+  explicit ToolsMain(Editor& ed) : TwentyRowMain(ed) { ed.roles.toolWindows = this; }
+  QStringList calls;
+  bool sfcLoaded = false, sfcVisible = false, sfcModified = false;
+  std::array<int16_t, 8> chartSlots{};
+
+  void frmResourceUsingChild_Show() override { calls << "frmResourceUsingChild"; }
+  void frmPrintInfo_Show() override { calls << "frmPrintInfo"; }
+  void frmCrossRef_Show() override { calls << "frmCrossRef"; }
+  bool frmSFC_Loaded() override { return sfcLoaded; }
+  bool frmSFC_Visible() override { return sfcVisible; }
+  bool frmSFC_Modified() override { return sfcModified; }
+  void frmSFC_Show() override {
+    calls << "frmSFC_Show";
+    sfcLoaded = sfcVisible = true;
+  }
+  void frmSFC_ConstructSFC() override { calls << "ConstructSFC"; }
+  void frmBmpEdit_ShowModal() override { calls << "frmBmpEdit"; }
+  void frmCommDataList_Show() override { calls << "frmCommDataList"; }
+  void frmMonitorPage_Show() override { calls << "frmMonitorPage"; }
+  void frmSimpHMI_Show() override { calls << "frmSimpHMI"; }
+  int16_t ChartSlotState(int16_t slot) override { return chartSlots[slot]; }
+  void frmChart_New(int16_t slot) override {
+    calls << QStringLiteral("frmChart_New(%1)").arg(slot);
+    chartSlots[slot] = 1;
+  }
+  void frmChart_Show(int16_t slot) override {
+    calls << QStringLiteral("frmChart_Show(%1)").arg(slot);
+    chartSlots[slot] = 2;
+  }
+  void MonitorFormLayoutList() override {
+    calls << "MonitorFormLayoutList";
+    if (onLayout) onLayout();
+  }
+  std::function<void()> onLayout;
+};
+
+class ToolsMenuTest : public MainFixture<ToolsMain> {
+ protected:
+  void SetUp() override {
+    MainFixture::SetUp();
+    main_->openUrl = [this](const QUrl& url) {
+      opened << url.toString();
+      return true;
+    };
+  }
+  QStringList Texts() const {
+    QStringList t;
+    for (const auto& b : boxes_.boxes) t << b.text;
+    return t;
+  }
+  QStringList opened;
+};
+
+TEST_F(ToolsMenuTest, WindowsOfViewAndTools) {
+  const struct {
+    const char* item;
+    const char* window;
+    bool needsWorkArea;
+    bool refusedWhileMonitoring;
+  } cases[] = {
+      {"mnuViewResourceUsing", "frmResourceUsingChild", true, false},
+      {"mnuResourceUsingList", "frmPrintInfo", false, false},
+      {"mnuCrossRefList", "frmCrossRef", true, true},
+      {"mnuBmpEditor", "frmBmpEdit", true, true},
+      {"mnuCommDataEdit", "frmCommDataList", true, false},
+      {"mnuMonitorPage", "frmMonitorPage", false, false},
+      {"mnuSimpHMI", "frmSimpHMI", true, false},
+  };
+  for (const auto& c : cases) {
+    // With a project open, not monitoring.
+    main_->calls.clear();
+    boxes_.boxes.clear();
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->monitor.blnMonitorRunning = 0;
+    Click(c.item);
+    EXPECT_EQ(main_->calls, QStringList{c.window}) << c.item;
+    EXPECT_TRUE(boxes_.boxes.isEmpty()) << c.item;
+
+    // Without a work area.
+    main_->calls.clear();
+    boxes_.boxes.clear();
+    ed_->doc.strFileState.clear();
+    Click(c.item);
+    EXPECT_EQ(main_->calls.isEmpty(), c.needsWorkArea) << c.item;
+    EXPECT_EQ(Texts(), c.needsWorkArea ? QStringList{GetResText(4410)} : QStringList{}) << c.item;
+
+    // While monitoring.
+    main_->calls.clear();
+    boxes_.boxes.clear();
+    ed_->doc.strFileState = QStringLiteral("New");
+    ed_->monitor.blnMonitorRunning = -1;
+    Click(c.item);
+    EXPECT_EQ(main_->calls.isEmpty(), c.refusedWhileMonitoring) << c.item;
+    if (c.refusedWhileMonitoring) {
+      ASSERT_EQ(boxes_.boxes.size(), 1) << c.item;
+      EXPECT_EQ(boxes_.boxes[0].text, GetResText(6066));
+      EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Information);
+    }
+  }
+  ed_->monitor.blnMonitorRunning = 0;
+}
+
+TEST_F(ToolsMenuTest, ViewSfcBuildsTheChartWhenItOpensIt) {
+  Click("mnuViewSFC");
+  EXPECT_EQ(main_->calls, (QStringList{"frmSFC_Show", "ConstructSFC"}));
+  main_->calls.clear();
+  Click("mnuViewSFC");
+  EXPECT_EQ(main_->calls, QStringList{"frmSFC_Show"});
+}
+
+TEST_F(ToolsMenuTest, ConstructSfcAsksOnlyForAShownEditedChart) {
+  const struct {
+    bool loaded, visible, modified;
+    int answer;  // 0: no question expected
+    bool built;
+  } cases[] = {
+      {false, false, false, 0, true},
+      {true, false, true, 0, true},
+      {true, true, false, 0, true},
+      {true, true, true, msgbox::OK, true},
+      {true, true, true, msgbox::Cancel, false},
+  };
+  for (const auto& c : cases) {
+    main_->calls.clear();
+    boxes_.boxes.clear();
+    main_->sfcLoaded = c.loaded;
+    main_->sfcVisible = c.visible;
+    main_->sfcModified = c.modified;
+    if (c.answer) boxes_.Answer(c.answer);
+    Click("mnuConstructSFC");
+    EXPECT_EQ(Texts(), c.answer ? QStringList{GetResText(8603)} : QStringList{});
+    EXPECT_EQ(main_->calls, c.built ? QStringList({"frmSFC_Show", "ConstructSFC"}) : QStringList{});
+    EXPECT_EQ(main_->MousePointer(), 0);
+  }
+}
+
+TEST_F(ToolsMenuTest, ChartSlotsFillThenChartsAreFull) {
+  for (int i = 0; i < 8; ++i) Click("mnuXYChart");
+  QStringList expected;
+  for (int i = 0; i < 8; ++i) expected << QStringLiteral("frmChart_New(%1)").arg(i) << QStringLiteral("frmChart_Show(%1)").arg(i);
+  EXPECT_EQ(main_->calls, expected);
+  EXPECT_EQ(ed_->chart.intChartSlot, 7);
+  main_->calls.clear();
+  Click("mnuXYChart");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, "Charts are full!");
+  EXPECT_EQ(boxes_.boxes[0].Icon(), 0);
+  EXPECT_TRUE(main_->calls.isEmpty());
+  // A chart window that was closed (hidden) is used again as it is.
+  main_->chartSlots[3] = 1;
+  Click("mnuXYChart");
+  EXPECT_EQ(main_->calls, QStringList{"frmChart_Show(3)"});
+  EXPECT_EQ(ed_->chart.intChartSlot, 3);
+}
+
+TEST_F(ToolsMenuTest, CompileWithAndWithoutTidyNet) {
+  ShowLadderWindow();
+  const QString picture = QStringLiteral(
+      "X0 ~ (Y0)\n"
+      "\n"
+      "X1 X3 ~ (Y1)\n"
+      "X2 |.\n");
+  for (const bool tidy : {false, true}) {
+    Draw(picture);
+    ed_->main.blnTidyNet = tidy ? -1 : 0;
+    ed_->main.strStatusMsg.clear();
+    Click("mnuToolParsing");
+    EXPECT_TRUE(ed_->doc.blnParsingOK);
+    EXPECT_EQ(ed_->main.strStatusMsg, GetResText(4509));
+    EXPECT_EQ(main_->MousePointer(), 0);
+    // The empty row 1 is gone only after the tidy pass.
+    EXPECT_EQ(ed_->ladder.udtContactCells[0][1].code == 0, !tidy) << tidy;
+    EXPECT_EQ(ed_->ladder.udtContactCells[0][1].component, tidy ? "X1" : "") << tidy;
+    EXPECT_EQ(Il(*ed_), IlOf(picture)) << tidy;
+  }
+  // The network entry of the second network sits on its first row.
+  EXPECT_NE(ed_->translate.net.udtNetworkTable[1].startStep, -1);
+  EXPECT_EQ(ed_->translate.net.udtNetworkTable[2].startStep, -1);
+}
+
+TEST_F(ToolsMenuTest, FailedCompileShowsNoDone) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~\n"));
+  ed_->main.blnTidyNet = -1;
+  ed_->main.strStatusMsg.clear();
+  Click("mnuToolParsing");
+  EXPECT_FALSE(ed_->doc.blnParsingOK);
+  EXPECT_NE(ed_->main.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(main_->MousePointer(), 0);
+  EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, "X0");
+}
+
+TEST_F(ToolsMenuTest, CommentConversionThroughOpenCC) {
+  ShowLadderWindow();
+  Draw(QString::fromUtf8("[CMT \xE7\xAE\x80\xE4\xBD\x93\xE6\xB3\xA8\xE9\x87\x8A]\nX0 ~ (Y0)\n"));
+  QAction* item = main_->Item("mnuLCID_TC");
+  item->setEnabled(true);
+  // Cancel at the warning converts nothing.
+  boxes_.Answer(msgbox::Cancel);
+  Click("mnuLCID_TC");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(8821));
+  EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, QString::fromUtf8("\xE7\xAE\x80\xE4\xBD\x93\xE6\xB3\xA8\xE9\x87\x8A"));
+  ASSERT_TRUE(ScriptConverterAvailable());
+  boxes_.Answer(msgbox::OK);
+  Click("mnuLCID_TC");
+  EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, QString::fromUtf8("\xE7\xB0\xA1\xE9\xAB\x94\xE8\xA8\xBB\xE9\x87\x8B"));
+  EXPECT_EQ(ed_->project.lngProjectLcid, 1028);
+  EXPECT_FALSE(item->isEnabled());
+  EXPECT_FALSE(ed_->doc.blnParsingOK);
+}
+
+TEST_F(ToolsMenuTest, HelpContentsIndexAndSupport) {
+  QTemporaryDir dir;
+  ed_->start.strHelpFile = QDir(dir.path()).filePath("Brenvistakorn.chm");
+  // No help beside the program: text 6266, no icon.
+  Click("mnuHelpContents");
+  Click("mnuHelpIndex");
+  EXPECT_EQ(Texts(), (QStringList{GetResText(6266), GetResText(6266)}));
+  EXPECT_EQ(boxes_.boxes[0].Icon(), 0);
+  EXPECT_TRUE(opened.isEmpty());
+  ed_->start.strHelpFile.clear();
+  Click("mnuHelpContents");
+  EXPECT_EQ(boxes_.boxes.size(), 3);
+
+  // The HTML help beside the help file opens at its two views.
+  ed_->start.strHelpFile = QDir(dir.path()).filePath("Brenvistakorn.chm");
+  QFile html(QDir(dir.path()).filePath("Brenvistakorn.html"));
+  ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+  html.write("<html><body>help</body></html>");
+  html.close();
+  Click("mnuHelpContents");
+  Click("mnuHelpIndex");
+  const QString url = QUrl::fromLocalFile(html.fileName()).toString();
+  EXPECT_EQ(opened, (QStringList{url + "#contents", url + "#index"}));
+
+  // Technical Support: the page of the setting, a web page only.
+  opened.clear();
+  Click("mnuHelpSupport");
+  EXPECT_TRUE(opened.isEmpty());  // no page configured
+  const struct {
+    const char* page;
+    bool opens;
+  } pages[] = {{"http://support.example/kelvo", true},
+               {"https://support.example/kelvo", true},
+               {"file:///bin/sh", false},
+               {"/bin/sh", false}};
+  for (const auto& p : pages) {
+    opened.clear();
+    SaveMainSetting("Settings", kSupportPageKey, p.page);
+    Click("mnuHelpSupport");
+    EXPECT_EQ(opened, p.opens ? QStringList{p.page} : QStringList{}) << p.page;
+  }
+}
+
+TEST_F(ToolsMenuTest, TheShippedHelpOpensAtItsContentsAndIndex) {
+  const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
+  ASSERT_FALSE(bin.isEmpty());
+  const QString html = QDir(bin).filePath("Brenvistakorn.html");
+  QFile f(html);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray page = f.readAll();
+  EXPECT_TRUE(page.contains("id=\"contents\""));
+  EXPECT_TRUE(page.contains("id=\"index\""));
+  ed_->start.strHelpFile = QDir(bin).filePath("Brenvistakorn.chm");
+  Click("mnuHelpContents");
+  Click("mnuHelpIndex");
+  const QString url = QUrl::fromLocalFile(html).toString();
+  EXPECT_EQ(opened, (QStringList{url + "#contents", url + "#index"}));
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(ToolsMenuTest, AboutAndHotKeyHelpFromTheHelpMenu) {
+  main_->show();
+  QString modal;
+  WhenDialogOpens([&](QWidget* w) {
+    modal = w->objectName();
+    w->close();
+  });
+  Click("mnuHelpAbout");
+  EXPECT_EQ(modal, "frmAbout");
+  Click("mnuHelpBook");
+  QWidget* help = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmHelp" && w->isVisible()) help = w;
+  ASSERT_NE(help, nullptr);
+  help->close();
+}
+
+TEST_F(ToolsMenuTest, WindowArrangementsLayOutTheMonitorListsWhileMonitoring) {
+  ShowLadderWindow();
+  for (const char* item : {"mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"}) {
+    main_->calls.clear();
+    ed_->monitor.blnMonitorRunning = 0;
+    Click(item);
+    EXPECT_TRUE(main_->calls.isEmpty()) << item;
+    ed_->monitor.blnMonitorRunning = -1;
+    Click(item);
+    EXPECT_EQ(main_->calls, QStringList{"MonitorFormLayoutList"}) << item;
+  }
+  ed_->monitor.blnMonitorRunning = 0;
+}
+
+TEST_F(ToolsMenuTest, ViewBarsFollowTheirCheckMarks) {
+  main_->show();
+  for (const char* item : {"mnuViewToolbar", "mnuViewStatusBar"}) {
+    QWidget* bar = std::string(item) == "mnuViewToolbar" ? static_cast<QWidget*>(main_->tbToolBar)
+                                                          : static_cast<QWidget*>(main_->sbStatusBar);
+    EXPECT_TRUE(main_->Item(item)->isChecked()) << item;
+    Click(item);
+    EXPECT_FALSE(main_->Item(item)->isChecked()) << item;
+    EXPECT_FALSE(bar->isVisible()) << item;
+    Click(item);
+    EXPECT_TRUE(main_->Item(item)->isChecked()) << item;
+    EXPECT_TRUE(bar->isVisible()) << item;
+  }
+}
+
+TEST_F(ToolsMenuTest, LabelBarIsStoredAndSwapsTheGoToLabelItems) {
+  ShowLadderWindow();
+  const bool before = main_->Item("mnuViewBookMark")->isChecked();
+  for (const bool shown : {!before, before}) {
+    Click("mnuViewBookMark");
+    EXPECT_EQ(ed_->main.blnViewBookMark != 0, shown);
+    EXPECT_EQ(ed_->view.ctl.SSTab1.visible, shown);
+    EXPECT_EQ(ed_->view.ctl.cmdPageL.visible, shown);
+    EXPECT_EQ(main_->Item("mnuBookmarkGoto")->isVisible(), !shown);
+    EXPECT_EQ(main_->Item("mnuBookmarkGoto2")->isVisible(), !shown);
+    EXPECT_EQ(MainSetting("Settings", "ViewBookMark", ""), shown ? "True" : "False");
+  }
+}
+
+TEST_F(ToolsMenuTest, SplitWithoutAProjectKeepsTheGridHidden) {
+  main_->show();
+  ed_->doc.strFileState.clear();
+  Click("mnuWindowSplit");
+  EXPECT_TRUE(main_->Item("mnuWindowSplit")->isChecked());
+  EXPECT_EQ(ed_->view.intWindowSplit[0], -1);
+  EXPECT_FALSE(ed_->view.ctl.pictureVisible);
+  Click("mnuWindowSplit");
+  EXPECT_FALSE(main_->Item("mnuWindowSplit")->isChecked());
+  EXPECT_EQ(ed_->view.intWindowSplit[0], 0);
+  EXPECT_FALSE(ed_->view.ctl.pictureVisible);
+}
+
+TEST_F(ToolsMenuTest, PartialCompileRestoresThePointer) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\nX1 ~ (Y1)\n"));
+  Click("mnuPartialParsing");
+  EXPECT_TRUE(ed_->doc.blnParsingOK);
+  EXPECT_EQ(Il(*ed_), IlOf(QStringLiteral("X0 ~ (Y0)\nX1 ~ (Y1)\n")));
+  EXPECT_EQ(main_->MousePointer(), 0);
+}
+
+TEST_F(ToolsMenuTest, ArrangeIconsLaysOutTheMonitorListBeforeTheOthersAfter) {
+  main_->show();
+  auto* normal = main_->mdiArea->addSubWindow(new QWidget);
+  normal->setGeometry(40, 40, 120, 90);
+  normal->show();
+  auto* icon = main_->mdiArea->addSubWindow(new QWidget);
+  icon->show();
+  icon->showMinimized();
+  ed_->monitor.blnMonitorRunning = -1;
+  const struct {
+    const char* item;
+    bool before;  // the layout runs before the arrangement
+  } cases[] = {{"mnuWindowArrangeIcons", true},
+               {"mnuWindowCascade", false},
+               {"mnuWindowTileHorizontal", false},
+               {"mnuWindowTileVertical", false}};
+  for (const auto& c : cases) {
+    normal->showNormal();
+    normal->setGeometry(40, 40, 120, 90);
+    icon->showMinimized();
+    icon->move(300, 200);
+    QRect normalAtLayout, iconAtLayout;
+    main_->onLayout = [&] {
+      normalAtLayout = normal->geometry();
+      iconAtLayout = icon->geometry();
+    };
+    Click(c.item);
+    const bool unchangedAtLayout = normalAtLayout == QRect(40, 40, 120, 90) && iconAtLayout.topLeft() == QPoint(300, 200);
+    const bool changedAfter = normal->geometry() != QRect(40, 40, 120, 90) || icon->pos() != QPoint(300, 200);
+    EXPECT_TRUE(changedAfter) << c.item;
+    EXPECT_EQ(unchangedAtLayout, c.before) << c.item;
+  }
+  ed_->monitor.blnMonitorRunning = 0;
+  main_->onLayout = nullptr;
+}
+
+// --- ROM image splitter ------------------------------------------------------------
+
+TEST_F(ToolsMenuTest, RomSplitterFromItsKey) {
+  QWidget* ladder = ShowLadderWindow();
+  ASSERT_NE(ladder, nullptr);
+  QTemporaryDir dir;
+  QByteArray image(65536, '\0');
+  for (int i = 0; i < 8; ++i) image[i] = static_cast<char>(i);
+  for (int i = 0; i < 4; ++i) image[32768 + i] = static_cast<char>(0x80 + i);
+  const QString input = QDir(dir.path()).filePath("PROG.BIN");
+  QFile f(input);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(image);
+  f.close();
+
+  dialogs::ScriptedProvider files;
+  files.openAnswers << std::optional<QString>() << input;
+  int shown = 0;
+  main_->Shortcuts().drive = [&](frmRomConvert& w) {
+    ++shown;
+    EXPECT_EQ(w.windowTitle(), "ROM Converter");
+    EXPECT_EQ(w.cbFindFile->text(), GetResText(2004));
+    EXPECT_EQ(w.cbConvert->text(), GetResText(2005));
+    // Convert before a file was read.
+    QTest::mouseClick(w.cbConvert, Qt::LeftButton);
+    // Browse, cancelled: nothing changes.
+    QTest::mouseClick(w.cbFindFile, Qt::LeftButton);
+    EXPECT_TRUE(w.lblInputFileName->text().isEmpty());
+    // Browse, PROG.BIN.
+    QTest::mouseClick(w.cbFindFile, Qt::LeftButton);
+    EXPECT_EQ(w.lblInputFileName->text(), input);
+    EXPECT_EQ(w.lblEven->text(), QDir(dir.path()).filePath("PROG.evn"));
+    EXPECT_EQ(w.lblOdd->text(), QDir(dir.path()).filePath("PROG.odd"));
+    QTest::mouseClick(w.cbConvert, Qt::LeftButton);
+    QTest::mouseClick(w.cbCancel, Qt::LeftButton);
+  };
+  QTest::keyClick(ladder, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(Texts(), (QStringList{GetResText(6253), GetResText(6256), GetResText(6127)}));
+  EXPECT_EQ(files.fileRequests.size(), 2);
+  EXPECT_EQ(files.fileRequests[0].filter, GetResText(6128));
+  QFile even(QDir(dir.path()).filePath("PROG.evn")), odd(QDir(dir.path()).filePath("PROG.odd"));
+  ASSERT_TRUE(even.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(odd.open(QIODevice::ReadOnly));
+  const QByteArray e = even.readAll(), o = odd.readAll();
+  EXPECT_EQ(e.size(), 32768);
+  EXPECT_EQ(o.size(), 32768);
+  EXPECT_EQ(e.left(4), QByteArray::fromHex("00800282"));
+  EXPECT_EQ(o.left(4), QByteArray::fromHex("01810383"));
+}
+
+// Whoever answered the ladder view's shortcut windows before keeps the
+// find window and the net-comment dialog.
+class OtherShortcuts : public ShortcutWindows {
+ public:
+  QStringList calls;
+  void frmSearchReplaceOld_Show() override { calls << "frmSearchReplaceOld"; }
+  void frmEntry_Comment_Net_ShowModal() override { calls << "frmEntry_Comment_Net"; }
+  void frmRomConvert_ShowModal() override { calls << "frmRomConvert"; }
+};
+
+TEST_F(ToolsMenuTest, ShortcutWindowsKeepTheirFormerAnswers) {
+  OtherShortcuts others;
+  MainShortcutWindows chained(*ed_, main_, &others);
+  int splitters = 0;
+  chained.drive = [&](frmRomConvert&) { ++splitters; };
+  chained.frmSearchReplaceOld_Show();
+  chained.frmEntry_Comment_Net_ShowModal();
+  chained.frmRomConvert_ShowModal();
+  EXPECT_EQ(others.calls, (QStringList{"frmSearchReplaceOld", "frmEntry_Comment_Net"}));
+  EXPECT_EQ(splitters, 1);
+  MainShortcutWindows alone(*ed_, main_, nullptr);
+  alone.frmSearchReplaceOld_Show();  // nothing answers: nothing happens
+  alone.frmEntry_Comment_Net_ShowModal();
+  EXPECT_EQ(others.calls.size(), 2);
+}
+
+TEST_F(ToolsMenuTest, RomSplitterReportsReadAndWriteFailures) {
+  QTemporaryDir dir;
+  const QString input = QDir(dir.path()).filePath("PROG.BIN");
+  QFile f(input);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(100, '\x01'));
+  f.close();
+  ASSERT_TRUE(QDir(dir.path()).mkdir("PROG.odd"));  // the odd half cannot be written
+  dialogs::ScriptedProvider files;
+  files.openAnswers << input << QDir(dir.path()).filePath("MISSING.BIN");
+  frmRomConvert w(*ed_, main_);
+  QTest::mouseClick(w.cbFindFile, Qt::LeftButton);
+  QTest::mouseClick(w.cbFindFile, Qt::LeftButton);
+  // The failed read kept the former input.
+  EXPECT_EQ(w.lblInputFileName->text(), input);
+  EXPECT_EQ(w.State().input.left(100), QByteArray(100, '\x01'));
+  QTest::mouseClick(w.cbConvert, Qt::LeftButton);
+  ASSERT_EQ(boxes_.boxes.size(), 3);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(6256));
+  EXPECT_TRUE(boxes_.boxes[1].text.contains("frmRomConvert.cbFindFile_Click"));
+  EXPECT_TRUE(boxes_.boxes[1].text.contains("MISSING.BIN"));
+  EXPECT_TRUE(boxes_.boxes[2].text.contains("PROG.odd"));
+  EXPECT_NE(boxes_.boxes[2].text, GetResText(6127));
+}
+
+// --- Version window -------------------------------------------------------------------
+
+TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
+  HttpStub server;
+  server.files.insert("/download-plc/BrenvistakornVersionEng.txt", "Version:1.2.4\r\nKelvoSetup124.exe\r\n");
+  server.files.insert("/download-plc/HistoryEng.txt", "1.2.4 news\r\n");
+  SaveMainSetting("Settings", kUpdateSiteKey, server.Site());
+  SetProgramVersion(1, 2, 3);
+  VersionUpdateHost& host = main_->VersionHost();
+  QStringList openedByCheck;
+  host.setup = [&](VersionCheck& c) {
+    c.openUrl = [&](const QUrl& url) {
+      openedByCheck << url.toString();
+      return true;
+    };
+  };
+  int shown = 0;
+  host.drive = [&](frmVersionUpdate& w) {
+    ++shown;
+    EXPECT_EQ(w.windowTitle(), GetResText(8569));
+    EXPECT_EQ(w.cmdDownload->text(), GetResText(8568) + "V1.2.4");
+    EXPECT_EQ(w.Text1->toPlainText(), "1.2.4 news\n");
+    QTest::mouseClick(w.cmdDownload, Qt::LeftButton);
+  };
+  ed_->roles.versionWindow->frmVersionUpdate_Load();
+  EXPECT_EQ(ed_->main.blnNewVersion, -1);
+  ed_->roles.versionWindow->frmVersionUpdate_ShowModal();
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(openedByCheck, QStringList{server.Site() + "/download-plc/KelvoSetup124.exe"});
+  QTRY_COMPARE_WITH_TIMEOUT(ed_->main.blnNewVersion, int16_t(0), 5000);
+
+  // The next start: nothing offered, the window unloaded unseen.
+  ed_->roles.versionWindow->frmVersionUpdate_Load();
+  EXPECT_EQ(ed_->main.blnNewVersion, 0);
+  ed_->roles.versionWindow->frmVersionUpdate_Unload();
+  EXPECT_EQ(shown, 1);
+  SetProgramVersion(1, 0, 0);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
+  MainTestApp();
+  QFile::remove(settings::FilePath(ProgramTitle()));
+  HttpStub server;
+  server.files.insert("/download-plc/BrenvistakornVersionEng.txt", "Version:1.2.4\r\nKelvoSetup124.exe\r\n");
+  server.files.insert("/download-plc/HistoryEng.txt", "history\r\n");
+  settings::SaveSetting(ProgramTitle(), "Settings", "PlcType", "22");
+  SaveMainSetting("Settings", kUpdateSiteKey, server.Site());
+  SetProgramVersion(1, 2, 3);
+  msgbox::ScriptedSink boxes;
+  auto ed = std::make_unique<Editor>();
+  ToolsMain* main = nullptr;
+  QStringList shown;
+  StartupEnv env;
+  env.screenFonts = QStringList{"DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif",
+                                "WenQuanYi Zen Hei"};
+  env.screenWidthPixels = 1024;
+  env.askModelOnFirstRun = false;
+  env.createMainWindow = [&](Editor& e) -> QWidget* {
+    main = new ToolsMain(e);
+    main->screenPixels = QSize(1024, 768);
+    main->hasFocus = [] { return true; };
+    main->VersionHost().setup = [](VersionCheck& c) { c.openUrl = [](const QUrl&) { return true; }; };
+    main->VersionHost().drive = [&](frmVersionUpdate& w) {
+      shown << w.cmdDownload->text();
+      QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    };
+    main->MDIForm_Load();
+    return main;
+  };
+  QWidget* w = SubMain(*ed, env);
+  ASSERT_EQ(w, main);
+  EXPECT_EQ(shown, QStringList{GetResText(8568) + "V1.2.4"});
+  EXPECT_TRUE(server.requested.contains("/download-plc/BrenvistakornVersionEng.txt"));
+  main->MDIForm_Unload();
+  delete main;
+  SetProgramVersion(1, 0, 0);
+  QFile::remove(settings::FilePath(ProgramTitle()));
+}
+
+// --- Error report ----------------------------------------------------------------------
+
+TEST_F(ToolsMenuTest, BugReportSavesTheTraceAndSaysWhenTheServerIsClosed) {
+  ResetTrace();
+  clk::ManualClock clock(QDateTime(QDate(2024, 3, 2), QTime(9, 5, 7)));
+  for (int i = 1; i <= 250; ++i) AddTrace(QStringLiteral("line %1").arg(i));
+  SaveReportUser("Ann", "ann@example.com");
+  QTemporaryDir dir;
+  int shown = 0;
+  main_->onBugReport = [&](frmBugReport& w) {
+    ++shown;
+    EXPECT_EQ(w.windowTitle(), "Bug Report");
+    EXPECT_EQ(w.txtFtp->text(), "127.0.0.1");
+    w.reportFolder = dir.path();
+    // Nothing listens on port 1 of the loopback address.
+    w.txtFtp->setText("127.0.0.1:1");
+    QTest::mouseClick(w.cmdSend, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+  };
+  Click("mnuHelpBugReport");
+  EXPECT_EQ(shown, 1);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, "Bug Report Server closed! Bug Report is failure!");
+  EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
+  QFile report(QDir(dir.path()).filePath("20240302090507.txt"));
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(report.readAll()).split("\r\n");
+  ASSERT_EQ(lines.size(), 4 + 199 + 1);
+  EXPECT_TRUE(lines[0].startsWith("Version : "));
+  EXPECT_EQ(lines[2], "User : Ann");
+  EXPECT_EQ(lines[3], "Email : ann@example.com");
+  EXPECT_TRUE(lines[4].endsWith(" line 52"));
+  EXPECT_TRUE(lines[202].endsWith(" line 250"));
+  ResetTrace();
+}
+
+TEST_F(ToolsMenuTest, BugReportIsSentToTheFtpServer) {
+  ResetTrace();
+  clk::ManualClock clock(QDateTime(QDate(2024, 3, 2), QTime(9, 5, 7)));
+  AddTrace(QStringLiteral("COM Port was Closed!"));
+  SaveMainSetting("Settings", "BugReportPassword", "20240302");
+  QTemporaryDir dir;
+  FtpStub server;
+  main_->onBugReport = [&](frmBugReport& w) {
+    w.reportFolder = dir.path();
+    w.txtFtp->setText(QStringLiteral("127.0.0.1:%1").arg(server.Port()));
+    QTest::mouseClick(w.cmdSend, Qt::LeftButton);
+  };
+  Click("mnuHelpBugReport");
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  QFile report(QDir(dir.path()).filePath("20240302090507.txt"));
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QByteArray saved = report.readAll();
+  EXPECT_TRUE(saved.endsWith(" COM Port was Closed!\r\n"));
+  EXPECT_EQ(server.user, "anonymous");
+  EXPECT_EQ(server.password, "20240302");
+  EXPECT_EQ(server.storedName, "20240302090507.txt");
+  EXPECT_EQ(server.storedBytes, saved);
+  ResetTrace();
+}
+
+TEST_F(ToolsMenuTest, BugReportWithoutServerDoesNothing) {
+  QTemporaryDir dir;
+  main_->onBugReport = [&](frmBugReport& w) {
+    w.reportFolder = dir.path();
+    w.txtFtp->clear();
+    QTest::mouseClick(w.cmdSend, Qt::LeftButton);
+  };
+  Click("mnuHelpBugReport");
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ToolsMenuTest, UserInfoStoresOnlyEditedBoxesOnOK) {
+  SaveReportUser("Ann", "ann@example.com");
+  const struct {
+    bool edit;
+    bool ok;
+    const char* user;
+  } cases[] = {{true, true, "Bob"}, {true, false, "Ann"}, {false, true, "Ann"}};
+  for (const auto& c : cases) {
+    SaveReportUser("Ann", "ann@example.com");
+    main_->onUserInfo = [&](frmBugReportEmail& w) {
+      EXPECT_EQ(w.windowTitle(), GetResText(8720));
+      EXPECT_EQ(w.lblName->text(), GetResText(8721));
+      EXPECT_EQ(w.txtName->text(), "Ann");
+      EXPECT_EQ(w.txtEmail->text(), "ann@example.com");
+      if (c.edit) {
+        w.txtName->clear();
+        QTest::keyClicks(w.txtName, "Bob");
+      }
+      QTest::mouseClick(c.ok ? w.cmdOK : w.cmdCancel, Qt::LeftButton);
+    };
+    Click("mnuHelpUserInfo");
+    EXPECT_EQ(ReportUser(), c.user);
+    EXPECT_EQ(ReportEmail(), "ann@example.com");
+  }
+}
+
+TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {
+  ResetTrace();
+  dialogs::ScriptedProvider files;  // the Save As dialog is cancelled
+  ed_->doc.blnModified = 0;
+  ReportUnexpectedError(*ed_, "File was broken! (row 3)");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(8717) + "\r\nFile was broken! (row 3)\r\n(Subscript out of range)");
+  EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Critical);
+  EXPECT_TRUE(GetTraceText().contains(" File was broken! (row 3)\r\n"));
+  EXPECT_TRUE(GetTraceText().contains(" Subscript out of range\r\n"));
+  EXPECT_EQ(files.dialogsShown, 0);
+
+  // With unsaved changes a second box asks; Yes opens Save As.
+  boxes_.boxes.clear();
+  ed_->doc.blnModified = -1;
+  boxes_.Answers({msgbox::OK, msgbox::Yes});
+  ReportUnexpectedError(*ed_, "File was broken! (row 4)");
+  ASSERT_EQ(boxes_.boxes.size(), 2);
+  EXPECT_EQ(boxes_.boxes[1].text, GetResText(8717) + "\r\n");
+  EXPECT_EQ(boxes_.boxes[1].Buttons(), msgbox::YesNo);
+  EXPECT_EQ(files.saveAnswers.size(), 0);
+  EXPECT_EQ(files.fileRequests.size(), 1);
+  ResetTrace();
+}
+
+}  // namespace
