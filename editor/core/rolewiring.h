@@ -40,11 +40,13 @@ class LadderHost;
 class EntryDialogs;
 class MonitorView;
 class ShortcutWindows;
+class PageTabMenu;
 // editor/editing/roles.h
 class UndoButtons;
 class Clipboard;
 class CellDoubleClicks;
 class CommentTableWindow;
+class PopupMenuTargets;
 // editor/entry/roles.h
 class FunctionDialog;
 // editor/monitor/roles.h
@@ -93,11 +95,13 @@ struct RoleInterfaces {
   EntryDialogs* entryDialogs = nullptr;
   MonitorView* monitorView = nullptr;
   ShortcutWindows* shortcutWindows = nullptr;
+  PageTabMenu* pageTabMenu = nullptr;
   // Asked by the ladder editing (editor/editing/roles.h).
   UndoButtons* undoButtons = nullptr;
   Clipboard* clipboard = nullptr;
   CellDoubleClicks* cellDoubleClicks = nullptr;
   CommentTableWindow* commentTable = nullptr;
+  PopupMenuTargets* popupTargets = nullptr;
   // Asked by the entry dialogs (editor/entry/roles.h).
   FunctionDialog* functionDialog = nullptr;
   // Asked by the monitor (editor/monitor/roles.h).

@@ -119,6 +119,12 @@ struct EditState {
 
   // --- Find and replace ---
   int16_t blnSearchReplaceOpen = 0;
+
+  // --- Find Driven: the device sought, the row last examined and the row
+  // at which the circle ends ---
+  QString strFindCoilDevice;
+  int16_t intFindCoilRow = 0;
+  int16_t intFindCoilStartRow = 0;
 };
 
 struct Editor;

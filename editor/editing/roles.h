@@ -44,3 +44,27 @@ class CommentTableWindow {
   virtual ~CommentTableWindow() = default;
   virtual void frmEntry_Comment_Comp2_ShowModal() = 0;
 };
+
+// The windows of later subsystems that the popup menus of frmMenu serve:
+// the I/O test panel (the input mode of the input last right-clicked:
+// 0 external, 1 latch A, 2 latch B, 3 push A, 4 push B; its force items),
+// the resource list, the cross reference and the SFC editor. Not built yet.
+class PopupMenuTargets {
+ public:
+  virtual ~PopupMenuTargets() = default;
+  virtual void frmSimpHMI_SetInputMode(int16_t mode) = 0;
+  virtual void frmSimpHMI_mnuHmiEnableCoilX1() = 0;
+  virtual void frmSimpHMI_mnuHmiEnableCoilY1() = 0;
+  virtual void frmSimpHMI_mnuHmiDisableCoilY1() = 0;
+  virtual void frmPrintInfo_mnuRL_Save() = 0;
+  virtual void frmCrossRef_mnuCR_Goto() = 0;
+  virtual void frmCrossRef_mnuCR_Save() = 0;
+  virtual void frmCrossRef_mnuCR_Print() = 0;
+  virtual void frmCrossRef_mnuCR_PrintPreview() = 0;
+  virtual void frmSFC_mnuSfcFileOpen() = 0;
+  virtual void frmSFC_mnuSfcFileSave() = 0;
+  virtual void frmSFC_mnuSfcInsertCol() = 0;
+  virtual void frmSFC_mnuSfcInsertRow() = 0;
+  virtual void frmSFC_mnuSfcPrint() = 0;
+  virtual void frmSFC_mnuSfcPrintPreview() = 0;
+};

@@ -160,5 +160,9 @@ void UndoCommentImport(Editor& ed, bool show);
 void RedoCommentImport(Editor& ed, bool show);
 void UndoReplaceAll(Editor& ed);
 void RedoReplaceAll(Editor& ed);
+// The usage records of the group at the position swapped back or forth
+// (alone, or nested in a replace-all group).
+void UndoUsageRecords(Editor& ed);
+void RedoUsageRecords(Editor& ed);
 void UndoUsageStatus(Editor& ed);
 void RedoUsageStatus(Editor& ed);

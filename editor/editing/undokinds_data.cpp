@@ -247,10 +247,18 @@ void RecordReplaceAllUndo(Editor& ed, int16_t step, int16_t column, int16_t row)
     first.strCount = count;
     typUndoRecord& last = StartRecord(ed, QStringLiteral("@P"), w.intReplaceRow, w.intReplaceCol);
     last.strCount = count;
-    typUndoRecord& prev = Rec(ed, PrevUndoSlot(ed));
+    // A group of usage marks recorded last, and a comment group recorded
+    // after the cells, are nested in this group.
+    int32_t nested = 0;
+    typUndoRecord& lastRecord = Rec(ed, PrevUndoSlot(ed));
+    if (lastRecord.strCode == QLatin1String("@U")) {
+      nested = CountOf(lastRecord);
+      Rec(ed, UndoSlotAt(ed, -nested)).strCode = QStringLiteral("#U");
+      lastRecord.strCode = QStringLiteral("#U");
+    }
+    typUndoRecord& prev = Rec(ed, UndoSlotAt(ed, -nested - 1));
     if (prev.strCode == QLatin1String("@N")) {
-      // A comment group recorded after the cells is nested in this group.
-      const int32_t nFirst = UndoSlotAt(ed, -CountOf(prev));
+      const int32_t nFirst = UndoSlotAt(ed, -nested - CountOf(prev));
       prev.strCode = QStringLiteral("#N");
       Rec(ed, nFirst).strCode = QStringLiteral("#N");
     }
@@ -264,6 +272,10 @@ void RecordReplaceAllUndo(Editor& ed, int16_t step, int16_t column, int16_t row)
 
 void UndoReplaceAll(Editor& ed) {
   const int count = CountOf(Cur(ed));
+  if (Rec(ed, PrevUndoSlot(ed)).strCode == QLatin1String("#U")) {
+    StepUndoBack(ed);
+    UndoUsageRecords(ed);
+  }
   if (Rec(ed, PrevUndoSlot(ed)).strCode == QLatin1String("#N")) {
     StepUndoBack(ed);
     UndoCommentImport(ed, false);
@@ -283,6 +295,7 @@ void RedoReplaceAll(Editor& ed) {
     AdvanceUndoSlot(ed, false);
   }
   if (Cur(ed).strCode == QLatin1String("#N")) RedoCommentImport(ed, false);
+  if (Cur(ed).strCode == QLatin1String("#U")) RedoUsageRecords(ed);
   AfterUndoStep(ed);
   AdvanceUndoSlot(ed, false);
   NextUndoGroup(ed);
@@ -328,7 +341,7 @@ void SwapUsageFlag(Editor& ed) {
   r.intCol = old;
 }
 
-void UndoUsageStatus(Editor& ed) {
+void UndoUsageRecords(Editor& ed) {
   const int count = CountOf(Cur(ed));
   AdvanceUndoSlot(ed, false);
   for (int i = 0; i < count; ++i) {
@@ -336,15 +349,23 @@ void UndoUsageStatus(Editor& ed) {
     SwapUsageFlag(ed);
   }
   PrevUndoGroup(ed);
-  if (CrossReference* c = ed.roles.crossReference) c->frmResourceUsing_ShowModal(UsageClassIndex(Cur(ed).strText));
 }
 
-void RedoUsageStatus(Editor& ed) {
+void RedoUsageRecords(Editor& ed) {
   const int count = CountOf(Cur(ed));
   for (int i = 0; i < count; ++i) {
     SwapUsageFlag(ed);
     AdvanceUndoSlot(ed, false);
   }
   NextUndoGroup(ed);
+}
+
+void UndoUsageStatus(Editor& ed) {
+  UndoUsageRecords(ed);
+  if (CrossReference* c = ed.roles.crossReference) c->frmResourceUsing_ShowModal(UsageClassIndex(Cur(ed).strText));
+}
+
+void RedoUsageStatus(Editor& ed) {
+  RedoUsageRecords(ed);
   if (CrossReference* c = ed.roles.crossReference) c->frmResourceUsing_ShowModal(UsageClassIndex(Rec(ed, PrevUndoSlot(ed)).strText));
 }

@@ -27,6 +27,7 @@
 #include "editor/core/subclass_logic.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/pagetabs.h"
 #include "editor/ladderview/viewkeys.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
@@ -220,6 +221,7 @@ frm16x12::frm16x12(Editor& ed, QWidget* parent) : QWidget(nullptr), ed_(ed) {
   Timer2->setInterval(100);
   Timer2->setSingleShot(true);
 
+  ConnectPageTabs();
   connect(VScroll1, &QScrollBar::valueChanged, this, &frm16x12::OnVScroll1Value);
   connect(VScroll2, &QScrollBar::valueChanged, this, &frm16x12::OnVScroll2Value);
   connect(HScroll1, &QScrollBar::valueChanged, this, &frm16x12::OnHScroll1Value);
@@ -402,6 +404,7 @@ void frm16x12::SyncFromModel() {
   PlaceWidget(SSTab1, c.SSTab1);
   PlaceWidget(cmdPageL, c.cmdPageL);
   PlaceWidget(cmdPageH, c.cmdPageH);
+  SyncPageTabs();
   PlaceWidget(ProgressBar1, c.ProgressBar1);
   // The controls lie over the picture in this order. Raising a control
   // that is not already the top one repaints it, so the order is made only
@@ -545,6 +548,7 @@ void frm16x12::resizeEvent(QResizeEvent* event) {
   c.ScaleHeight = height();
   if (!syncing_) RecordFrameGeometry();
   Form_Resize(ed_);
+  LayoutPageTabs(ed_, true, TabWidths());
   SyncFromModel();
 }
 
@@ -605,6 +609,7 @@ void frm16x12::wheelEvent(QWheelEvent* event) {
 }
 
 bool frm16x12::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == SSTab1 && PageTabEvent(event)) return true;
   if (watched == pbSplit2) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:

@@ -12,6 +12,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "editor/ladderview/ladderpainter.h"
 #include "editor/ladderview/viewmouse.h"
@@ -70,6 +72,20 @@ class frm16x12 : public QWidget {
 
   // Places the window's controls and repaints from the model now.
   void SyncFromModel();
+
+  // The page tabs (frm16x12_pages.cpp): rebuilt from the label rows, the
+  // commands of the Page popup menu and of the main window's bookmark
+  // items, and the width of a text in the tab strip's font.
+  void PageUpdateName();
+  void mnuPageAdd_Click();
+  void mnuPageRemove_Click();
+  void mnuPageRename_Click();
+  void mnuPageDelCmt_Click();
+  void PageRemoveY(int16_t row);
+  int TabTextWidth(const QString& text) const;
+  // Asks for a label (text 1261 in a box titled 1260); nullopt when
+  // cancelled. The default shows an input box.
+  std::function<std::optional<QString>(const QString& defaultText)> askLabel;
   // A pointer event of a pane or of the window's background at a position
   // of the grid picture (pixels): mouse marking, drag and drop, clicks.
   void PictureMouseEvent(QMouseEvent* event, const QPoint& picturePos);
@@ -112,6 +128,11 @@ class frm16x12 : public QWidget {
 
  private:
   QWidget* Frame();
+  void ConnectPageTabs();
+  void SyncPageTabs();
+  bool PageTabEvent(QEvent* event);
+  void TabClick();
+  std::function<int(const QString&)> TabWidths();
   void ScheduleSync();
   void ApplyFonts();
   void RecordFrameGeometry();

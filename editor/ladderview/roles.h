@@ -102,3 +102,12 @@ class ShortcutWindows {
   // The ROM image splitter (Ctrl+Shift+Alt+C), modal.
   virtual void frmRomConvert_ShowModal() = 0;
 };
+
+// The Page popup menu of the tab strip (Set Label, Delete Label, Rename
+// Label..., Delete Net Comment), shown at the pointer. Implemented by the
+// owner of the popup menus (editor/editing/frmmenu.h).
+class PageTabMenu {
+ public:
+  virtual ~PageTabMenu() = default;
+  virtual void PopupPageMenu() = 0;
+};

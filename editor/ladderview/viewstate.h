@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "editor/ladderview/pagetabs.h"
 #include "editor/ladderview/viewcontrols.h"
 
 // Mouse marking, drag and drop and auto-scroll of the ladder window
@@ -93,6 +94,10 @@ struct LadderViewState {
 
   lv::LadderControls ctl;
   LadderMouseState mouse;
+  // The page tabs of the label rows (pagetabs.h).
+  PageTabsState pages;
+  // The colour window is open.
+  int16_t blnColorBarOpen = 0;
 
   // Width in pixels of the longest line of a caption in a label font; the
   // window installs the real font metrics. Without one, 7 pixels a

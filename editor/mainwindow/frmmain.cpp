@@ -34,6 +34,7 @@
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/editing/editingwindows.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/undo.h"
 #include "editor/entry/entrywindows.h"
@@ -142,6 +143,15 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   printing_ = std::make_unique<ProgramPrinting>(ed_, this);
   ed_.roles.print = printing_.get();
   CreateMonitor();
+  // The ladder editing's windows: find and replace, go to, the multiple
+  // replacement, colours, page tabs and the popup menus.
+  auto* editingWindows = new EditingWindows(
+      ed_, this, [this] { return LadderWindow(); },
+      [this](const QString& item) {
+        if (QAction* a = Item(item)) a->trigger();
+      });
+  editingWindows->setObjectName(QStringLiteral("editingWindows"));
+  editingWindows->Wire();
   entryWindows_ = std::make_unique<EntryWindows>(ed_, this);
   ed_.roles.functionDialog = entryWindows_.get();
   ed_.roles.commentTable = entryWindows_.get();

@@ -25,16 +25,9 @@
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
-
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "mainwindow_tools_tests";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = new QCoreApplication(argc, argv);
-  return *app;
-}
 
 QString Setting(const char* key) { return MainSetting(QStringLiteral("Settings"), QString::fromLatin1(key), QStringLiteral("<none>")); }
 
@@ -43,7 +36,7 @@ QString Setting(const char* key) { return MainSetting(QStringLiteral("Settings")
 class VersionCheckTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    TestApp<QCoreApplication>();
     QFile::remove(settings::FilePath(ProgramTitle()));
     SetTextLanguage(texts::Language::English);
     SetProgramVersion(1, 2, 3);
@@ -74,7 +67,7 @@ class VersionCheckTest : public ::testing::Test {
     return Run(check);
   }
 
-  bool appMade = (App(), true);  // before the server's sockets
+  bool appMade = (TestApp<QCoreApplication>(), true);  // before the server's sockets
   HttpStub server;
   std::unique_ptr<Editor> ed;
   msgbox::ScriptedSink boxes;

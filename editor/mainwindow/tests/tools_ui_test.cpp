@@ -577,7 +577,7 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
 }
 
 TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
-  MainTestApp();
+  TestApp<QApplication>();
   QFile::remove(settings::FilePath(ProgramTitle()));
   HttpStub server;
   server.files.insert("/download-plc/BrenvistakornVersionEng.txt", "Version:1.2.4\r\nKelvoSetup124.exe\r\n");

@@ -17,16 +17,9 @@
 #include "editor/core/restext.h"
 #include "editor/print/tests/printfixture.h"
 #include "platform/vb.h"
+#include "editor/core/tests/test_app.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "print_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
-  return app ? *app : *static_cast<QApplication*>(QApplication::instance());
-}
 
 // The page objects of a PDF file.
 int PdfPages(const QString& path) {
@@ -39,7 +32,7 @@ int PdfPages(const QString& path) {
 class PrintPdfTest : public PrintTest {
  protected:
   void SetUp() override {
-    App();
+    TestApp<QApplication>();
     PrintTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
   }

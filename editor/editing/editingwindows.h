@@ -1,0 +1,91 @@
+// The ladder editing's windows as the rest of the program asks for them: the
+// find and replace window, the go-to window and Find Driven, the multiple
+// replacement window, the colour window, the page tabs of the ladder window
+// and the Go to Label window, and the popup menus of frmMenu. The main
+// window creates one object of this class and wires it into ed.roles; its
+// find and replace window keeps its histories for the whole run.
+//
+// It answers the shortcut windows of the ladder view for the find window
+// and passes the other shortcuts (net comment, ROM splitter) on to the
+// role that answered them before it.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "editor/core/roles.h"
+#include "editor/editing/frmmdr.h"
+#include "editor/ladderview/frmcolorbar.h"
+#include "editor/ladderview/roles.h"
+#include "editor/mainwindow/roles.h"
+
+class QWidget;
+class frm16x12;
+class frmGotoBookmark2;
+class frmMenu;
+class frmSearchReplaceOld;
+struct Editor;
+
+class EditingWindows : public QObject,
+                       public EditorWindows,
+                       public ShortcutWindows,
+                       public LabelPages,
+                       public PageTabMenu {
+  Q_OBJECT
+ public:
+  // owner: the parent of the windows (the main window); ladder: the ladder
+  // window, created when needed; mainItem: runs a main-window menu item.
+  EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x12*()> ladder,
+                 std::function<void(const QString&)> mainItem);
+  ~EditingWindows() override;
+
+  // Wires itself into ed.roles (the shortcut windows that answered before
+  // stay behind it).
+  void Wire();
+
+  // EditorWindows.
+  void frmMDR_Show() override;
+  void frmGoto_Show(const QString& tag) override;
+  void FindCoil() override;
+  void FindCoilNext() override;
+  void frmColorBar_Show() override;
+  // ShortcutWindows.
+  void frmSearchReplaceOld_Show() override;
+  void frmEntry_Comment_Net_ShowModal() override;
+  void frmRomConvert_ShowModal() override;
+  // LabelPages.
+  void ResetPageTabs() override;
+  void frm16x12_PageUpdateName() override;
+  void frm16x12_mnuPageAdd() override;
+  void frm16x12_PageRemoveY(int16_t row) override;
+  void frmGotoBookmark2_ShowModal() override;
+  // PageTabMenu.
+  void PopupPageMenu() override;
+
+  // The windows as they are now (null before their first use).
+  frmSearchReplaceOld* SearchWindow() const { return search_; }
+  frmMDR* MdrWindow() const { return mdr_; }
+  frmColorBar* ColorWindow() const { return color_; }
+  frmGotoBookmark2* GotoBookmarkWindow() const { return gotoBookmark_; }
+  QWidget* GotoWindow() const { return goto_; }
+  frmMenu* Menus();
+  // Called with each modal window before it runs (tests drive it there).
+  std::function<void(QWidget*)> onModal;
+
+ private:
+  void ShowLadder();
+  int RunModal(class QDialog* dialog);
+
+  Editor& ed_;
+  QWidget* owner_;
+  std::function<frm16x12*()> ladder_;
+  std::function<void(const QString&)> mainItem_;
+  ShortcutWindows* nextShortcuts_ = nullptr;
+  frmSearchReplaceOld* search_ = nullptr;
+  QPointer<frmMDR> mdr_;
+  QPointer<frmColorBar> color_;
+  QPointer<QWidget> goto_;
+  frmGotoBookmark2* gotoBookmark_ = nullptr;
+  frmMenu* menus_ = nullptr;
+};

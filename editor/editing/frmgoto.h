@@ -1,0 +1,32 @@
+// frmGoto: the small go-to window. Its mode (Tag) chooses what the value is:
+// "1" a grid row, "2" a program step, "3" the device of Find Driven.
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+struct Editor;
+
+class frmGoto : public QDialog {
+  Q_OBJECT
+ public:
+  frmGoto(Editor& ed, const QString& tag, QWidget* parent = nullptr);
+
+  QString Tag;
+  QLabel* lblGoto;
+  QLineEdit* tbGoto;
+  QPushButton* cbOK;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  // Esc acts as OK.
+  void reject() override;
+
+ private:
+  void Form_Activate();
+  void cbOK_Click();
+
+  Editor& ed_;
+};
