@@ -18,6 +18,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
 #include "editor/entry/entrystate.h"
+#include "editor/entry/funentry.h"
 #include "platform/twips.h"
 
 namespace {
@@ -260,6 +261,27 @@ void EntryDialogBase::SelectValidComp(int n) {
     cboVZ->hide();
     lblVZ->hide();
   }
+}
+
+void EntryDialogBase::FillKnVzLists(bool withV) {
+  cboKn->clear();
+  for (int k = 1; k <= 8; ++k) cboKn->addItem(QStringLiteral("K%1").arg(k));
+  cboKn->setEditText(QString());
+  cboVZ->clear();
+  cboVZ->addItem(QString());
+  if (withV)
+    for (int k = 0; k <= 7; ++k) cboVZ->addItem(QStringLiteral("V%1").arg(k));
+  for (int k = 0; k <= 7; ++k) cboVZ->addItem(QStringLiteral("Z%1").arg(k));
+  cboVZ->setEditText(QString());
+}
+
+bool EntryDialogBase::KnVzBoxTaken(QComboBox* box) {
+  const QString t = box->currentText().trimmed().toUpper();
+  if (t.isEmpty()) return true;
+  const bool taken = box == cboKn ? IsKnChoice(t) : IsVzChoice(t);
+  if (!taken) return false;
+  if (box->currentText() != t) box->setEditText(t);
+  return true;
 }
 
 void EntryDialogBase::SetNumberText(const QString& text) {

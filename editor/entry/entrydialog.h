@@ -80,6 +80,13 @@ class EntryDialogBase : public QDialog {
   virtual ReferContext PanelContext() const;
   // SelectValidComp of the frame (the option's segment into the number box).
   void SelectValidComp(int index);
+  // The Kn list (K1..K8) and the V/Z list (an empty entry, V0..V7 when
+  // withV, Z0..Z7), both boxes emptied.
+  void FillKnVzLists(bool withV);
+  // The Kn or V/Z box after a change of its text: true when it is empty or
+  // a size (K1..K8) or index (V0..V7, Z0..Z7) the box takes, written back in
+  // capitals; the dialog then composes its operand.
+  bool KnVzBoxTaken(QComboBox* box);
   // The number box's text set from code (its change handling runs).
   void SetNumberText(const QString& text);
   // The nickname, wiring and comment boxes from the current-component

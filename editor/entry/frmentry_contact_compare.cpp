@@ -1,4 +1,5 @@
 #include "editor/entry/frmentry_contact_compare.h"
+#include "editor/entry/funentry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -131,18 +132,6 @@ void frmEntry_Contact_Compare::CollapseCompareForm() {
   fraCompInfo->hide();
 }
 
-void frmEntry_Contact_Compare::FillKnVzLists(bool withV) {
-  cboKn->clear();
-  for (int k = 1; k <= 8; ++k) cboKn->addItem(QStringLiteral("K%1").arg(k));
-  cboKn->setEditText(QString());
-  cboVZ->clear();
-  cboVZ->addItem(QString());
-  if (withV)
-    for (int k = 0; k <= 7; ++k) cboVZ->addItem(QStringLiteral("V%1").arg(k));
-  for (int k = 0; k <= 7; ++k) cboVZ->addItem(QStringLiteral("Z%1").arg(k));
-  cboVZ->setEditText(QString());
-}
-
 void frmEntry_Contact_Compare::cmdReference_Click() {
   // The structured entry: operator list and parameter boxes, for good.
   SizeTw(kCompareWidth, kStructuredHeight);
@@ -195,17 +184,10 @@ void frmEntry_Contact_Compare::ShowParDetail(int index) {
   if (cboCC->currentText().startsWith(u'D', Qt::CaseInsensitive)) FillKnVzLists(false);
   QString text = txtPar[index]->text().toUpper();
   if (text.isEmpty()) return;
-  QString kn, vz;
-  if (IsBitGroupOperand(text)) {
-    kn = text.left(2);
-    text = text.mid(2);
-  }
-  if (HasIndexSuffix(text)) {
-    vz = text.right(2);
-    text.chop(2);
-  }
-  strParDevice_ = text;
-  SetNumberText(text);
+  QString kn, device, vz;
+  SplitFunOperand(text, kn, device, vz);
+  strParDevice_ = device;
+  SetNumberText(device);
   if (!kn.isEmpty()) cboKn->setEditText(kn);
   if (!vz.isEmpty()) cboVZ->setEditText(vz);
   ShowCompRecord(cboCompTypeNum->currentText());
@@ -245,23 +227,11 @@ void frmEntry_Contact_Compare::ComposeParText() {
 }
 
 void frmEntry_Contact_Compare::cboKn_Change() {
-  const QString t = cboKn->currentText().trimmed().toUpper();
-  if (t.isEmpty()) {
-    ComposeParText();
-  } else if (t.size() == 2 && t[0] == u'K' && t[1] >= u'1' && t[1] <= u'8') {
-    if (cboKn->currentText() != t) cboKn->setEditText(t);
-    ComposeParText();
-  }
+  if (KnVzBoxTaken(cboKn)) ComposeParText();
 }
 
 void frmEntry_Contact_Compare::cboVZ_Change() {
-  const QString t = cboVZ->currentText().trimmed().toUpper();
-  if (t.isEmpty()) {
-    ComposeParText();
-  } else if (t.size() == 2 && (t[0] == u'V' || t[0] == u'Z') && t[1] >= u'0' && t[1] <= u'7') {
-    if (cboVZ->currentText() != t) cboVZ->setEditText(t);
-    ComposeParText();
-  }
+  if (KnVzBoxTaken(cboVZ)) ComposeParText();
 }
 
 void frmEntry_Contact_Compare::OptValidComp_Click(int index) {

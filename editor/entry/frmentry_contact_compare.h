@@ -46,7 +46,6 @@ class frmEntry_Contact_Compare : public EntryDialogBase {
   void Form_Load();
   void CollapseCompareForm();
   void ComposeParText();
-  void FillKnVzLists(bool withV);
   void ShowParDetail(int index);
   void AcceptParDetail();
   void LayoutButtons(int top);

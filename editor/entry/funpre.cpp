@@ -1,4 +1,5 @@
 #include "editor/entry/funpre.h"
+#include "editor/entry/funentry.h"
 
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
@@ -16,21 +17,11 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/condcheck.h"
 #include "platform/messagebox.h"
+#include "platform/vb.h"
 
 namespace {
 
-constexpr int16_t kBasicNop = 12;
-constexpr int16_t kBasicMc = 25;
 constexpr int16_t kFunAsc = 76;
-
-// Leading and trailing blanks off, as the cell keeps its texts.
-QString TrimSpaces(const QString& text) {
-  qsizetype from = 0;
-  qsizetype to = text.size();
-  while (from < to && text[from] == u' ') ++from;
-  while (to > from && text[to - 1] == u' ') --to;
-  return text.mid(from, to - from);
-}
 
 }  // namespace
 
@@ -59,33 +50,11 @@ FunPreResult FunPreEntryCommit(Editor& ed, QString& line, const typLadderRow& sa
 
   if (!CheckConditionContact(ed, static_cast<int16_t>(row), mnemonic)) return FunPreResult::Close;
 
-  AssembleLine(ed, line);
-  if (ed.assembly.intAsmError != 0) {
-    if (!ed.assembly.strAsmError.isEmpty())
-      ShowMessage(GetResText(6254) + QString::number(ed.assembly.intAsmError) + QStringLiteral("  ") +
-                      ed.assembly.strAsmError,
-                  msgbox::Exclamation);
-    return FunPreResult::StayOpen;
-  }
+  if (!AssembleFunctionLine(ed, line)) return FunPreResult::StayOpen;
   if (!CheckAppInstruction(ed, line)) return FunPreResult::StayOpen;
 
   const bool ascText = mnemonic == QLatin1String("ASC") || mnemonic == QLatin1String("ASCP");
-  const QString stored = ascText ? TrimSpaces(line) : TrimSpaces(line).toUpper();
-  typLadderRow& ocf = ed.ladder.udtOcfCells[row];
-  // The opener makes the cell a function box after the dialog: a cell that
-  // was something else (or still holds an operand) changes even when its
-  // second text reads the same, and its undo must bring it back.
-  const bool cellChanges = savedRow.code != 'U' || !savedRow.operand.isEmpty();
-  if (savedRow.instruction != line || cellChanges) {
-    RecordOcfUndoFrom(ed, static_cast<int16_t>(row), savedRow);
-    CloseUndoGroup(ed);
-  }
-  ocf.operand.clear();
-  ocf.instruction = stored;
-  ClearOldCursor(ed);
-  int16_t screenRow = ed.view.intCursorRow;
-  SetNewCursorTo_Invert_OCF(ed, screenRow);
-  SetModified(ed);
-  ed.entry.blnEntryCancel = 0;
+  const QString stored = ascText ? vb::Trim(line) : vb::Trim(line).toUpper();
+  StoreFunctionBox(ed, row, savedRow, savedRow.instruction != line, stored);
   return FunPreResult::Written;
 }

@@ -38,6 +38,7 @@
 #include "editor/crossref/crossrefwindows.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/undo.h"
+#include "editor/entry/entrywindows.h"
 #include "editor/core/frmabout.h"
 #include "editor/core/frmdevice.h"
 #include "editor/core/frmdevicechg.h"
@@ -156,6 +157,11 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   plcSettingsWindows_ = std::make_unique<PlcSettingsWindows>(ed_, this);
   ed_.roles.plcSettings = plcSettingsWindows_.get();
   ed_.roles.modemDial = plcSettingsWindows_.get();
+  entryWindows_ = std::make_unique<EntryWindows>(ed_, this);
+  ed_.roles.functionDialog = entryWindows_.get();
+  ed_.roles.commentTable = entryWindows_.get();
+  entryWindows_->others = ed_.roles.shortcutWindows;
+  ed_.roles.shortcutWindows = entryWindows_.get();
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -554,7 +560,6 @@ void frmMain::MDIForm_Load() {
   buttons_[kToolSimpHmi]->setVisible(simpHmi);
   buttons_[kToolSimpHmi]->setEnabled(simpHmi);
   Item(QStringLiteral("mnuViewLadder"))->setVisible(false);
-  Item(QStringLiteral("mnuInstList"))->setVisible(false);
 
   // The link, the toolbar height and the product-test menu.
   objCommPort = &MSComm1;

@@ -53,6 +53,7 @@ class QToolBar;
 class frm16x12;
 struct Editor;
 
+class EntryWindows;
 class ProgramPrinting;
 class CrossRefWindows;
 class PlcSettingsWindows;
@@ -221,6 +222,10 @@ class frmMain : public QMainWindow,
   void mnuShiftRight_Click();
   void mnuEditCompComment_Click();
   void mnuEditLadder_NetCmt_Click();
+  // View > Instruction List: the instruction list window (not modal).
+  void mnuInstList_Click();
+  // The entry subsystem's windows this window opens (ed.roles answers).
+  EntryWindows* EntryWindowsOf() const { return entryWindows_.get(); }
   void mnuDelLine2_Click();
   void mnuNumSys10_Click();
   void mnuNumSys16_Click();
@@ -440,6 +445,9 @@ class frmMain : public QMainWindow,
   std::unique_ptr<CrossRefWindows> crossRef_;
   std::unique_ptr<PlcSettingsWindows> plcSettingsWindows_;
   RoleInterfaces previousRoles_;
+  // The entry subsystem's windows (application instruction, comment table,
+  // net comment, instruction list).
+  std::unique_ptr<EntryWindows> entryWindows_;
   bool loaded_ = false;
   bool unloaded_ = false;
   int32_t frameTopAtStart_ = 0;

@@ -31,6 +31,7 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/entry/entrywindows.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/core/roles.h"
 #include "editor/editing/roles.h"
@@ -96,6 +97,7 @@ void frmMain::ConnectMenuCommands() {
     if (PrintWindows* p = ed_.roles.print) p->frmPrintTitle_ShowModal();
   });
   On("mnuEditLadder_NetCmt", [this] { mnuEditLadder_NetCmt_Click(); });
+  On("mnuInstList", [this] { mnuInstList_Click(); });
   On("mnuNumSys10", [this] { mnuNumSys10_Click(); });
   On("mnuNumSys16", [this] { mnuNumSys16_Click(); });
 
@@ -282,6 +284,13 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
   if (ed_.entry.blnEntryCancel) return;
   RedrawLadder(ed_);
   AdvanceCursorAfterEntry(ed_);
+}
+
+void frmMain::mnuInstList_Click() {
+  if (RefuseWithoutWorkArea(ed_)) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  entryWindows_->frmInstList_Show();
+  QApplication::restoreOverrideCursor();
 }
 
 void frmMain::mnuNumSys10_Click() {

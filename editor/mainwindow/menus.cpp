@@ -120,7 +120,7 @@ const MenuEntry kMenus[] = {
     {"mnuView", "mnuViewResourceUsing", "Resource Usage Status...", "F6", 0},
     {"mnuView", "mnuResourceUsingList", "Used Resource List(&U)...", "", 0},
     {"mnuView", "mnuCrossRefList", "Cross Reference List(&R)...", "", 0},
-    {"mnuView", "mnuInstList", "Instruction List(&I)...", "", NEVER},
+    {"mnuView", "mnuInstList", "Instruction List(&I)...", "", 0},
     {"mnuView", "mnuViewSFC", "Sequence Function Chart (SFC)(&S)...", "", 0},
     {"mnuView", "", "-", "", S},
     {"mnuView", "mnuViewToolbar", "&Tool Bar", "", CHK},

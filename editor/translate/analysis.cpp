@@ -9,6 +9,7 @@
 #include "editor/translate/translate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
+#include "platform/vb.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ void CopyOutputCell(typParseCell& cell, const typLadderRow& g, int r) {
   cell.kind = g.code;
   cell.upLink = g.upLink;
   cell.downLink = g.downLink;
-  cell.operand = g.operand.trimmed();
+  // Blanks only: a net comment's line break (a comment whose first line is
+  // empty starts with it) is part of its text.
+  cell.operand = vb::Trim(g.operand);
   cell.second = g.instruction.trimmed();
 }
 

@@ -84,3 +84,16 @@ TEST(Twips, FifteenPerPixel) {
   EXPECT_EQ(twips::ToPixels(-30), -2);
   EXPECT_EQ(twips::FromPixels(96), 1440);
 }
+
+TEST(Vb, TrimTakesBlanksOnly) {
+  const struct {
+    const char* text;
+    const char* trim;
+    const char* rtrim;
+  } cases[] = {{"  a b  ", "a b", "  a b"}, {"\rline ", "\rline", "\rline"}, {" \tx\t ", "\tx\t", " \tx\t"},
+               {"   ", "", ""}, {"", "", ""}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(vb::Trim(QString::fromLatin1(c.text)), QString::fromLatin1(c.trim)) << c.text;
+    EXPECT_EQ(vb::RTrim(QString::fromLatin1(c.text)), QString::fromLatin1(c.rtrim)) << c.text;
+  }
+}

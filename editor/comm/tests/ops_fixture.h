@@ -198,6 +198,17 @@ class OpsTest : public ::testing::Test {
     serial::SetPortPath(kCom, QString());
   }
   virtual plcsim::Fixture::Options SimOptions() { return {}; }
+  // A second editor on the same link, as a user who opens a new project.
+  std::unique_ptr<Editor> Fresh() {
+    auto other = std::make_unique<Editor>();
+    fwd->Wire(*other);
+    other->model.lngPlcType = kModelKY2;
+    SetPlcType(*other, kModelKY2);
+    InitCommChars(*other);
+    other->comm.intCommPort = kCom;
+    other->comm.ops.objCommPort = port.get();
+    return other;
+  }
 
   QString St() const { return ed->comm.strStNo; }
   // The texts of the boxes shown so far.

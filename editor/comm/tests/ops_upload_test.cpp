@@ -64,17 +64,6 @@ class Upload : public OpsTest {
     boxes.boxes.clear();
     sim.ResetLog();
   }
-  // A second editor on the same link, as a user who opens a new project.
-  std::unique_ptr<Editor> Fresh() {
-    auto other = std::make_unique<Editor>();
-    fwd->Wire(*other);
-    other->model.lngPlcType = kModelKY2;
-    SetPlcType(*other, kModelKY2);
-    InitCommChars(*other);
-    other->comm.intCommPort = kCom;
-    other->comm.ops.objCommPort = port.get();
-    return other;
-  }
   void UploadInto(Editor& target, const char* work = "Upload") {
     target.main.strWork_Now = QString::fromLatin1(work);
     UploadProgram(target, *port, St());

@@ -262,7 +262,8 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_FALSE(m.Item("mnuComPortAssignRemote")->isVisible());
   EXPECT_FALSE(m.Item("mnuRandomWrite")->isVisible());
   EXPECT_FALSE(m.Item("mnuTestProduct")->isVisible());
-  EXPECT_FALSE(m.Item("mnuInstList")->isVisible());
+  // The instruction list window is reached from View > Instruction List.
+  EXPECT_TRUE(m.Item("mnuInstList")->isVisible());
   EXPECT_FALSE(m.Item("mnuViewLadder")->isVisible());
   // Undo and Redo start disabled; the templates are filled.
   EXPECT_FALSE(m.Item("mnuUndo")->isEnabled());

@@ -1,0 +1,44 @@
+#include "editor/entry/entrywindows.h"
+
+#include <QWidget>
+
+#include "editor/entry/frmentry_comment_comp2.h"
+#include "editor/entry/frmentry_comment_net.h"
+#include "editor/entry/frmentry_fun.h"
+#include "editor/entry/frminstlist.h"
+
+EntryWindows::EntryWindows(Editor& ed, QWidget* parent) : ed_(ed), parent_(parent) {}
+
+EntryWindows::~EntryWindows() = default;
+
+void EntryWindows::frmEntry_Fun_ShowModal() {
+  frmEntry_Fun dlg(ed_, parent_);
+  dlg.exec();
+}
+
+void EntryWindows::frmEntry_Comment_Comp2_ShowModal() {
+  frmEntry_Comment_Comp2 dlg(ed_, parent_);
+  dlg.exec();
+}
+
+void EntryWindows::frmEntry_Comment_Net_ShowModal() {
+  frmEntry_Comment_Net dlg(ed_, parent_);
+  dlg.exec();
+}
+
+void EntryWindows::frmSearchReplaceOld_Show() {
+  if (others) others->frmSearchReplaceOld_Show();
+}
+
+void EntryWindows::frmRomConvert_ShowModal() {
+  if (others) others->frmRomConvert_ShowModal();
+}
+
+void EntryWindows::frmInstList_Show() {
+  if (!instList_) instList_ = new frmInstList(ed_, parent_);
+  instList_->show();
+  instList_->raise();
+  instList_->activateWindow();
+}
+
+frmInstList* EntryWindows::InstList() const { return instList_; }
