@@ -54,6 +54,7 @@ class frm16x12;
 struct Editor;
 
 class ProgramPrinting;
+class MemoryEditorWindows;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -433,6 +434,8 @@ class frmMain : public QMainWindow,
   CommAnswers link_;
   // The program's printer and the print windows (ed.roles.print).
   std::unique_ptr<ProgramPrinting> printing_;
+  // The memory editors' windows (ed.roles.memoryEditors).
+  std::unique_ptr<MemoryEditorWindows> memoryEditors_;
   RoleInterfaces previousRoles_;
   bool loaded_ = false;
   bool unloaded_ = false;
