@@ -81,6 +81,7 @@
 #include "editor/mainwindow/menus.h"
 #include "editor/mainwindow/roles.h"
 #include "editor/mainwindow/toolicons.h"
+#include "editor/memory/memoryeditors.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
@@ -144,6 +145,12 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.ladderRows = this;
   printing_ = std::make_unique<ProgramPrinting>(ed_, this);
   ed_.roles.print = printing_.get();
+  memoryEditors_ = std::make_unique<MemoryEditorWindows>(
+      ed_, this,
+      DataBankTransfers{[this] { mnuSystem_DataBankAccess_ReadFromPLC_Click(); },
+                        [this] { mnuSystem_DataBankAccess_WriteToPLC_Click(); },
+                        [this](int16_t page) { DataBankWriteOnePage(page); }});
+  ed_.roles.memoryEditors = memoryEditors_.get();
   CreateMonitor();
   // The ladder editing's windows: find and replace, go to, the multiple
   // replacement, colours, page tabs and the popup menus.

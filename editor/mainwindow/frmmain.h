@@ -57,6 +57,7 @@ class EntryWindows;
 class ProgramPrinting;
 class CrossRefWindows;
 class PlcSettingsWindows;
+class MemoryEditorWindows;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -444,6 +445,8 @@ class frmMain : public QMainWindow,
   std::unique_ptr<ProgramPrinting> printing_;
   std::unique_ptr<CrossRefWindows> crossRef_;
   std::unique_ptr<PlcSettingsWindows> plcSettingsWindows_;
+  // The memory editors' windows (ed.roles.memoryEditors).
+  std::unique_ptr<MemoryEditorWindows> memoryEditors_;
   RoleInterfaces previousRoles_;
   // The entry subsystem's windows (application instruction, comment table,
   // net comment, instruction list).

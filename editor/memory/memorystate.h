@@ -42,4 +42,12 @@ struct MemoryEditorsState {
   int16_t intCommTabInst = 149;
   int16_t intCommTabStart = 1000;
   int16_t intCommTabLen = 0;
+
+  // The grid editors share the block last copied (grid columns and rows,
+  // first and last) and whether an undo step may exist (enables Undo).
+  int16_t intCopyStartCol = 0;
+  int16_t intCopyStopCol = 0;
+  int32_t lngCopyStartRow = 0;
+  int32_t lngCopyStopRow = 0;
+  int16_t blnGridUndo = 0;
 };

@@ -1,0 +1,29 @@
+#include "editor/memory/memoryeditors.h"
+
+#include "editor/memory/databank.h"
+
+MemoryEditorWindows::MemoryEditorWindows(Editor& ed, QWidget* mainWindow, DataBankTransfers transfers)
+    : ed_(ed), mainWindow_(mainWindow), transfers_(std::move(transfers)) {}
+
+void MemoryEditorWindows::frmDataBank2_DataBankInit() { DataBankInit(ed_); }
+
+void MemoryEditorWindows::frmDataBank2_MyVScroll2_Change(int32_t wParam) {
+  if (dataBank_) dataBank_->MyVScroll2_Change(wParam);
+}
+
+// The bitmap and file-register editors are separate windows that answer
+// here once they exist; until then their menu items open nothing.
+void MemoryEditorWindows::frmBmpEdit_MyVScroll2_Change(int32_t) {}
+void MemoryEditorWindows::frmFileReg3_ShowModal() {}
+void MemoryEditorWindows::frmHoldArea_ShowModal() {}
+
+void MemoryEditorWindows::frmDataBank2_ShowModal() {
+  frmDataBank2 window(ed_, transfers_, mainWindow_);
+  window.setModal(true);
+  dataBank_ = &window;
+  if (onDataBank)
+    onDataBank(window);
+  else
+    window.exec();
+  dataBank_ = nullptr;
+}

@@ -1,0 +1,35 @@
+// The memory editors' windows as the main window opens them (the
+// MemoryEditors role): the data-bank editor with its defaults and wheel
+// turns, shown modally over the main window.
+#pragma once
+
+#include <functional>
+
+#include "editor/core/roles.h"
+#include "editor/memory/frmdatabank2.h"
+
+class QWidget;
+struct Editor;
+
+class MemoryEditorWindows : public MemoryEditors {
+ public:
+  MemoryEditorWindows(Editor& ed, QWidget* mainWindow, DataBankTransfers transfers);
+
+  void frmDataBank2_DataBankInit() override;
+  void frmDataBank2_MyVScroll2_Change(int32_t wParam) override;
+  void frmBmpEdit_MyVScroll2_Change(int32_t wParam) override;
+  void frmFileReg3_ShowModal() override;
+  void frmHoldArea_ShowModal() override;
+  void frmDataBank2_ShowModal() override;
+
+  // The data-bank window while it is open (nullptr otherwise).
+  frmDataBank2* DataBankWindow() const { return dataBank_; }
+  // Tests drive the window instead of running it modally.
+  std::function<void(frmDataBank2&)> onDataBank;
+
+ private:
+  Editor& ed_;
+  QWidget* mainWindow_;
+  DataBankTransfers transfers_;
+  frmDataBank2* dataBank_ = nullptr;
+};
