@@ -5,6 +5,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QtEndian>
 #include <cstdio>
 #include <map>
@@ -159,7 +160,7 @@ void Transaction(uint32_t inst, HConv conv, const wire::Message& m) {
 
 // A client's first message: a connect to a topic, or a wild connect that
 // lists the topics and ends.
-void Connect(uint32_t inst, QLocalSocket* socket, const wire::Message& m) {
+void Connect(uint32_t inst, QLocalSocket* socket, const wire::Message& m, const QByteArray& rest) {
   Instance* in = Find(inst);
   if (!in || m.op != wire::Connect) {
     Answer(socket, m, 0);
@@ -200,6 +201,7 @@ void Connect(uint32_t inst, QLocalSocket* socket, const wire::Message& m) {
   c.socket = socket;
   c.service = service;
   c.topic = topic;
+  c.buffer = rest;
   Answer(socket, m, conv);
   Call(in, XTYP_CONNECT_CONFIRM, 0, conv, topic, service);
   QObject::disconnect(socket, &QLocalSocket::readyRead, nullptr, nullptr);
@@ -226,6 +228,8 @@ void Connect(uint32_t inst, QLocalSocket* socket, const wire::Message& m) {
   });
   QObject::connect(socket, &QLocalSocket::disconnected, socket,
                    [inst, conv] { EndConversation(inst, conv, true); });
+  // Messages that came with the connect are served next.
+  if (!rest.isEmpty()) QTimer::singleShot(0, socket, [socket] { emit socket->readyRead(); });
 }
 
 void Accept(uint32_t inst) {
@@ -241,7 +245,7 @@ void Accept(uint32_t inst) {
         socket->disconnectFromServer();
         return;
       }
-      if (m) Connect(inst, socket, *m);
+      if (m) Connect(inst, socket, *m, *buffer);
     });
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
   }
@@ -280,14 +284,14 @@ bool NameService(uint32_t inst, Hsz service, bool unregister) {
   Instance* in = Find(inst);
   if (!in) return false;
   if (unregister) {
+    // New clients are refused; the conversations held go on until they end.
     if (in->server) in->server->close();
-    in->server.reset();
     FreeStringHandle(inst, in->service);
     in->service = 0;
     return true;
   }
   const QString name = QueryString(inst, service);
-  if (name.isEmpty() || in->server) return false;
+  if (name.isEmpty() || (in->server && in->server->isListening())) return false;
   const QString socketName = SocketNameOf(name);
   // A socket left by a server that ended without closing it is removed; a
   // live server of the same name keeps it.
@@ -295,11 +299,12 @@ bool NameService(uint32_t inst, Hsz service, bool unregister) {
   probe.connectToServer(socketName);
   if (probe.waitForConnected(500)) return false;
   QLocalServer::removeServer(socketName);
-  auto server = std::make_unique<QLocalServer>();
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(socketName)) return false;
-  QObject::connect(server.get(), &QLocalServer::newConnection, server.get(), [inst] { Accept(inst); });
-  in->server = std::move(server);
+  if (!in->server) {
+    in->server = std::make_unique<QLocalServer>();
+    in->server->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(in->server.get(), &QLocalServer::newConnection, in->server.get(), [inst] { Accept(inst); });
+  }
+  if (!in->server->listen(socketName)) return false;
   in->service = CreateStringHandle(inst, name);
   return true;
 }
