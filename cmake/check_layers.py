@@ -28,7 +28,7 @@ from collections import defaultdict
 
 # Model libraries, bottom to top. No Qt Widgets.
 MODEL_ORDER = [
-    "platform", "platform_serial", "platform_events", "platform_com",
+    "platform", "platform_serial", "platform_events", "platform_com", "platform_dde",
     "core_hex", "comm_protocol",
     "editor_core", "editor_instructions", "editor_translate", "editor_files",
     "editor_ladderview", "editor_editing", "editor_mainwindow", "editor_comm",
@@ -63,6 +63,7 @@ PLCSIM_ALLOWED = {"comm_protocol", "core_hex"}
 # library of the stack may link them, and each may reach only these.
 SATELLITES = {
     "halvard": {"comm_protocol", "core_hex", "platform", "platform_serial", "platform_com"},
+    "pellow": {"platform", "platform_dde"},
 }
 
 WIDGETS = "Qt6::Widgets"
