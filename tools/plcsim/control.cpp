@@ -410,8 +410,8 @@ QString Controller::Set(const QString& name, const QString& raw) {
     if (parts.isEmpty()) return Err(QStringLiteral("usage: set clock yyyy-MM-ddTHH:mm:ss [weekday]"));
     const QDateTime when = QDateTime::fromString(parts.at(0), Qt::ISODate);
     if (!when.isValid()) return Err(QStringLiteral("bad time: ") + parts.at(0));
-    int weekday = when.date().dayOfWeek() % 7;
-    if (parts.size() > 1 && !Number(parts.at(1), weekday, 0, 6)) return Err(QStringLiteral("bad weekday"));
+    int weekday = when.date().dayOfWeek() % 7 + 1;  // 1 Sunday .. 7 Saturday
+    if (parts.size() > 1 && !Number(parts.at(1), weekday, 0, 7)) return Err(QStringLiteral("bad weekday"));
     s.SetClock(when, weekday);
     return Ok();
   }

@@ -409,7 +409,7 @@ QByteArray PlcEngine::ClockWrite(const CommFrame& f) {
     return Err(f, kErrAscii);
   const QDate date(year, month, day);
   const QTime time(hour, minute, second);
-  if (!date.isValid() || !time.isValid() || weekday > 6) return Err(f, kErrLength);
+  if (!date.isValid() || !time.isValid() || weekday < 1 || weekday > 7) return Err(f, kErrLength);
   state_.SetClock(QDateTime(date, time), weekday);
   return Ok(f);
 }

@@ -150,8 +150,10 @@ QDateTime PlcState::ClockNow() const {
 }
 
 int PlcState::ClockWeekday() const {
-  const int computed = ClockNow().date().dayOfWeek() % 7;  // Qt: Monday 1 .. Sunday 7
-  return ((computed + weekdayOffset) % 7 + 7) % 7;
+  // The PLC counts 1 Sunday .. 7 Saturday.
+  if (weekdayZero) return 0;
+  const int computed = ClockNow().date().dayOfWeek() % 7;  // Qt: Monday 1 .. Sunday 7; here Sunday 0
+  return ((computed + weekdayOffset) % 7 + 7) % 7 + 1;
 }
 
 void PlcState::SetClock(const QDateTime& when, int weekday) {
@@ -160,8 +162,10 @@ void PlcState::SetClock(const QDateTime& when, int weekday) {
   } else {
     clockOffsetSecs = QDateTime::currentDateTime().secsTo(when);
   }
+  // weekday: 1 Sunday .. 7 Saturday; 0 is kept as it is.
+  weekdayZero = weekday == 0;
   const int computed = when.date().dayOfWeek() % 7;
-  weekdayOffset = ((weekday - computed) % 7 + 7) % 7;
+  weekdayOffset = weekdayZero ? 0 : ((weekday - 1 - computed) % 7 + 7) % 7;
 }
 
 void PlcState::SyncIdentity() {

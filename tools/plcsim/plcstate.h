@@ -109,6 +109,7 @@ struct PlcState {
   // Clock: the PLC's time is the host's time plus an offset, or frozen.
   qint64 clockOffsetSecs = 0;
   int weekdayOffset = 0;
+  bool weekdayZero = false;  // set to weekday 0, which no day has: reported as 0 until the next set
   bool clockFrozen = false;
   QDateTime frozenAt;
 

@@ -208,7 +208,7 @@ TEST_F(Clock, PlcWeekdayZeroShowsNoText) {
   });
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(year, "2024");
-  // A PLC weekday of 0 (Sunday in the simulated PLC's count) is no text of
+  // A PLC weekday of 0 (no day: the PLC counts 1 Sunday .. 7 Saturday) is no text of
   // the window's 1 to 7.
   EXPECT_EQ(weekday, QString());
   EXPECT_TRUE(DataOf("21").isEmpty());

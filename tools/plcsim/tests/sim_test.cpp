@@ -184,6 +184,19 @@ TEST_F(SimTest, RunAndStop) {
   EXPECT_EQ(Exchange(Frame("32"), 10), BuildReplyFrame("00", "32", ""));
 }
 
+TEST_F(SimTest, ClockCountsWeekdaysFromSundayAsOne) {
+  ASSERT_TRUE(sim.Set("clockfrozen", "1"));
+  // Saturday 1 March 2025 is weekday 7 on the wire, both ways.
+  EXPECT_EQ(Exchange(Frame("21", "07E90301100000" "7"), 10), BuildReplyFrame("00", "21", ""));
+  EXPECT_EQ(sim.Get("clock"), "2025-03-01T16:00:00 7");
+  EXPECT_EQ(Exchange(Frame("20"), 25), BuildReplyFrame("00", "20", "07E90301100000" "7"));
+  // Without a weekday of its own, Sunday 2 March is 1; 0 and 8 are no days.
+  ASSERT_TRUE(sim.Set("clock", "2025-03-02T08:00:00"));
+  EXPECT_TRUE(sim.Get("clock").endsWith(" 1"));
+  EXPECT_NE(Exchange(Frame("21", "07E90302080000" "0"), 10), BuildReplyFrame("00", "21", ""));
+  EXPECT_NE(Exchange(Frame("21", "07E90302080000" "8"), 10), BuildReplyFrame("00", "21", ""));
+}
+
 TEST_F(SimTest, PasswordRefusal) {
   ASSERT_TRUE(sim.Set("password", "abc"));
   ASSERT_TRUE(sim.Set("pwlock", "1"));
