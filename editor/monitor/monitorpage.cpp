@@ -469,3 +469,89 @@ DeviceEntryResult EnterDeviceText(Editor& ed, typMonPage& page, int r, const QSt
   res.lastRow = r;
   return res;
 }
+
+void ApplyRowNumberSystem(Editor& ed, typMonPage& page, int first, int last, const QString& format,
+                          const QString& size) {
+  for (int r = std::max(first, 1); r <= std::min(last, kMonPageRows); ++r) {
+    typMonPageRow& row = page.udtRows[size_t(r)];
+    if (!(row.strCompType == u"D" && format == u"b")) {
+      row.strSize = size;
+      row.strFormat = format;
+    }
+    FormatRowValue(row);
+    MarkRowNeedToComm(ed, row, -1);
+  }
+}
+
+void CopyPageRows(Editor& ed, typMonPage& page, int first, int last, bool cut, QList<typMonPageRow>& clip) {
+  clip.clear();
+  for (int r = std::max(first, 1); r <= std::min(last, kMonPageRows); ++r) {
+    typMonPageRow& row = page.udtRows[size_t(r)];
+    clip << row;
+    if (!cut) continue;
+    MarkRowNeedToComm(ed, row, 0);
+    row.strCompType.clear();
+    row.strCompText.clear();
+  }
+}
+
+void PastePageRows(Editor& ed, typMonPage& page, int t, const QList<typMonPageRow>& clip) {
+  for (int i = 0; i < clip.size(); ++i) {
+    const int r = t + i;
+    if (r < 1 || r > kMonPageRows) continue;
+    MarkRowNeedToComm(ed, page.udtRows[size_t(r)], 0);
+    page.udtRows[size_t(r)] = clip[i];
+    MarkRowNeedToComm(ed, page.udtRows[size_t(r)], -1);
+  }
+}
+
+void SetRowForceMark(typMonPageRow& row, const QString& cmd) {
+  const QString digit = (row.intValue & 1) ? QStringLiteral("1") : QStringLiteral("0");
+  if (cmd == u"73") {
+    row.strForce.clear();
+    row.strValue = digit;
+  } else {
+    row.strForce = cmd;
+    row.strValue = QStringLiteral(" ") + digit;
+  }
+}
+
+void MarkPageBitRows(typMonPage& page, bool disabled) {
+  for (int r = 1; r <= kMonPageRows; ++r) {
+    typMonPageRow& row = page.udtRows[size_t(r)];
+    if (row.strSize != u"b") continue;
+    row.strForce = !disabled ? QString() : row.intValue != 0 ? QStringLiteral("76") : QStringLiteral("77");
+  }
+}
+
+void ClearForceMarks(typMonPage& page) {
+  for (int r = 1; r <= kMonPageRows; ++r) {
+    typMonPageRow& row = page.udtRows[size_t(r)];
+    if (row.strForce.isEmpty()) continue;
+    row.strForce.clear();
+    row.strValue = (row.intValue & 1) ? QStringLiteral("1") : QStringLiteral("0");
+  }
+}
+
+bool InsertPageTab(MonitorPages& pages, const typMonPage* clip) {
+  if (pages.tabCount >= kMonPageMaxTabs) return false;
+  const int t = std::clamp(pages.currentTab, 0, pages.tabCount);
+  pages.blnPageChanged = -1;
+  ++pages.tabCount;
+  for (int c = kMonPageMaxTabs - 1; c > t; --c) pages.udtMonPages[size_t(c)] = pages.udtMonPages[size_t(c - 1)];
+  pages.udtMonPages[size_t(t)] = clip ? *clip : NewMonitorPage();
+  pages.currentTab = t;
+  return true;
+}
+
+void CutPageTab(MonitorPages& pages, typMonPage& clip) {
+  const int t = pages.currentTab;
+  const int n = pages.tabCount;
+  clip = pages.udtMonPages[size_t(t)];
+  if (n <= 1) return;
+  pages.blnPageChanged = -1;
+  for (int i = t; i <= n - 2; ++i) pages.udtMonPages[size_t(i)] = pages.udtMonPages[size_t(i + 1)];
+  pages.udtMonPages[size_t(n - 1)].blnPageInUse = 0;
+  pages.tabCount = n - 1;
+  if (pages.currentTab >= pages.tabCount) pages.currentTab = pages.tabCount - 1;
+}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -122,3 +123,26 @@ struct DeviceEntryResult {
 // A single device, an item of the device list ("X0  nickname") or a range
 // "X0-X17"; a range started in the left group continues in the right group.
 DeviceEntryResult EnterDeviceText(Editor& ed, typMonPage& page, int r, const QString& text);
+
+// Applies a display type to page rows first..last: a D row asked for the Bit
+// type keeps its own; each row is formatted again and its bytes marked.
+void ApplyRowNumberSystem(Editor& ed, typMonPage& page, int first, int last, const QString& format,
+                          const QString& size);
+// Copies page rows first..last into clip; with cut their devices are removed
+// (marks dropped, display types kept).
+void CopyPageRows(Editor& ed, typMonPage& page, int first, int last, bool cut, QList<typMonPageRow>& clip);
+// Pastes the clip from page row t on; rows beyond 50 are dropped.
+void PastePageRows(Editor& ed, typMonPage& page, int t, const QList<typMonPageRow>& clip);
+// The force mark and value text of a bit row after command 76, 77 or 73.
+void SetRowForceMark(typMonPageRow& row, const QString& cmd);
+// Bit rows get "76" (on) or "77" (off) for Disable All, "" for Enable All.
+void MarkPageBitRows(typMonPage& page, bool disabled);
+// Drops the force marks of a page as the polling ends.
+void ClearForceMarks(typMonPage& page);
+
+// Tab Insert at the current tab: the clip when given, else a new page.
+// False (nothing done) with 10 tabs.
+bool InsertPageTab(MonitorPages& pages, const typMonPage* clip);
+// Tab Cut: the current page into clip, the pages above move down. The only
+// tab is copied but stays (a window keeps one tab).
+void CutPageTab(MonitorPages& pages, typMonPage& clip);

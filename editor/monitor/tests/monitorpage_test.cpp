@@ -305,3 +305,72 @@ TEST(MonitorPageEntry, MarksFollowTheRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MonitorPageEdit, NumberSystemsClipboardAndForceMarks) {
+  auto ed = ModelEditor();
+  typMonPage page;
+  ASSERT_TRUE(EnterDeviceText(*ed, page, 1, QStringLiteral("D0")).ok);
+  ASSERT_TRUE(EnterDeviceText(*ed, page, 2, QStringLiteral("K4X0")).ok);
+  ApplyRowNumberSystem(*ed, page, 1, 2, QStringLiteral("b"), QStringLiteral("b"));
+  EXPECT_EQ(page.udtRows[1].strSize, "W");
+  EXPECT_EQ(page.udtRows[2].strSize, "b");
+  EXPECT_EQ(page.udtRows[2].strFormat, "b");
+
+  ASSERT_TRUE(EnterDeviceText(*ed, page, 3, QStringLiteral("D5-D6")).ok);
+  QList<typMonPageRow> clip;
+  CopyPageRows(*ed, page, 2, 4, true, clip);
+  ASSERT_EQ(clip.size(), 3);
+  EXPECT_TRUE(IsEmptyRow(page.udtRows[3]));
+  EXPECT_EQ(page.udtRows[3].strSize, "W");
+  EXPECT_EQ(ed->monitor.intNeedToComm[7168 + 10], 0);
+  PastePageRows(*ed, page, 24, clip);
+  EXPECT_EQ(page.udtRows[24].strCompText, "X0");
+  EXPECT_EQ(page.udtRows[26].strCompText, "D6");
+  EXPECT_EQ(ed->monitor.intNeedToComm[7168 + 12], -1);
+  PastePageRows(*ed, page, 49, clip);
+  EXPECT_EQ(page.udtRows[50].strCompText, "D5");
+
+  page.udtRows[24].intValue = 1;
+  SetRowForceMark(page.udtRows[24], QStringLiteral("76"));
+  EXPECT_EQ(page.udtRows[24].strValue, " 1");
+  SetRowForceMark(page.udtRows[24], QStringLiteral("73"));
+  EXPECT_EQ(page.udtRows[24].strValue, "1");
+  MarkPageBitRows(page, true);
+  EXPECT_EQ(page.udtRows[24].strForce, "76");
+  ClearForceMarks(page);
+  EXPECT_EQ(page.udtRows[24].strForce, "");
+}
+
+TEST(MonitorPageEdit, TabInsertCutAndCopy) {
+  MonitorPages pages;
+  pages.tabCount = 3;
+  InitPages(pages);
+  pages.currentTab = 1;
+  ASSERT_TRUE(InsertPageTab(pages, nullptr));
+  EXPECT_EQ(pages.tabCount, 4);
+  EXPECT_EQ(pages.udtMonPages[1].strPageName, "New");
+  EXPECT_EQ(pages.udtMonPages[2].strPageName, "Page 2");
+  EXPECT_EQ(pages.udtMonPages[3].strPageName, "Page 3");
+  const typMonPage copy = pages.udtMonPages[0];
+  pages.currentTab = 3;
+  ASSERT_TRUE(InsertPageTab(pages, &copy));
+  EXPECT_EQ(pages.udtMonPages[3].strPageName, "Page 1");
+  typMonPage clip;
+  pages.currentTab = 1;
+  CutPageTab(pages, clip);
+  EXPECT_EQ(clip.strPageName, "New");
+  EXPECT_EQ(pages.tabCount, 4);
+  EXPECT_EQ(pages.udtMonPages[1].strPageName, "Page 2");
+  while (pages.tabCount < kMonPageMaxTabs) ASSERT_TRUE(InsertPageTab(pages, nullptr));
+  EXPECT_FALSE(InsertPageTab(pages, nullptr));
+  EXPECT_EQ(pages.tabCount, 10);
+  MonitorPages one;
+  InitPages(one);
+  CutPageTab(one, clip);
+  EXPECT_EQ(one.tabCount, 1);
+  EXPECT_EQ(clip.strPageName, "Page 1");
+}
+
+}  // namespace
