@@ -62,7 +62,8 @@ void frmMain::ConnectToolCommands() {
   On("mnuBmpEditor", [this] { mnuBmpEditor_Click(); });
   On("mnuCommDataEdit", [this] { mnuCommDataEdit_Click(); });
   On("mnuMonitorPage", [this] {
-    if (MonitorAnswers* m = Monitor()) m->frmMonitorPage_Show(Dispatcher());
+    if (ToolWindows* t = ed_.roles.toolWindows) t->frmMonitorPage_Show();
+    else if (MonitorAnswers* m = Monitor()) m->frmMonitorPage_Show(Dispatcher());
   });
   On("mnuSimpHMI", [this] { mnuSimpHMI_Click(); });
   On("mnuXYChart", [this] { mnuXYChart_Click(); });
