@@ -270,4 +270,26 @@ TEST_F(MonitorPageUi, ForcesAndNumberSystemsOfSelectedRows) {
   EXPECT_EQ(Cell(1, 2), "1");
 }
 
+TEST_F(MonitorPageUi, GridClickPausesThePolling) {
+  TypeDevice(1, 0, QStringLiteral("D0"));
+  page->Action("mnuMonitorStart")->trigger();
+  ASSERT_TRUE(page->Timer1.isActive());
+  emit page->MSFlexGrid1->cellClicked(0, 1);
+  EXPECT_FALSE(page->Timer1.isActive());
+  EXPECT_TRUE(page->Timer3.isActive());
+  EXPECT_EQ(page->MSFlexGrid1->toolTip(), "Stop Monitor for 5 seconds.");
+  // The pause's end (its timer's tick) resumes the polling.
+  page->Timer3_Timer();
+  EXPECT_TRUE(page->Timer1.isActive());
+  EXPECT_FALSE(page->Timer3.isActive());
+  EXPECT_EQ(page->MSFlexGrid1->toolTip(), "");
+  // A number-system change ends a pause at once.
+  page->MSFlexGrid1->setCurrentCell(0, 2);
+  emit page->MSFlexGrid1->cellClicked(0, 2);
+  EXPECT_FALSE(page->Timer1.isActive());
+  page->Action("mnuNumSysDec32")->trigger();
+  EXPECT_TRUE(page->Timer1.isActive());
+  EXPECT_EQ(page->Pages().Current().udtRows[1].strSize, "L");
+}
+
 }  // namespace
