@@ -17,6 +17,7 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/mainwindow/frmbugreport.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/monitor/monitoranswers.h"
 #include "editor/mainwindow/frmromconvert.h"
 #include "editor/mainwindow/frmversionupdate.h"
 #include "editor/mainwindow/mainsettings.h"
@@ -61,6 +62,7 @@ void frmMain::ConnectToolCommands() {
   On("mnuCommDataEdit", [this] { mnuCommDataEdit_Click(); });
   On("mnuMonitorPage", [this] {
     if (ToolWindows* t = ed_.roles.toolWindows) t->frmMonitorPage_Show();
+    else if (MonitorAnswers* m = Monitor()) m->frmMonitorPage_Show(Dispatcher());
   });
   On("mnuSimpHMI", [this] { mnuSimpHMI_Click(); });
   On("mnuXYChart", [this] { mnuXYChart_Click(); });

@@ -6,6 +6,7 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/frmmonitor_entry.h"
+#include "editor/monitor/frmmonitorpage.h"
 #include "editor/monitor/frmsetting.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorcycle.h"
@@ -20,6 +21,7 @@ MonitorAnswers::~MonitorAnswers() {
   delete contact_.data();
   delete register_.data();
   delete entry_.data();
+  delete page_.data();
 }
 
 void MonitorAnswers::Wire() {
@@ -54,9 +56,22 @@ void MonitorAnswers::StopMonitor() {
 }
 
 void MonitorAnswers::frmMonitorPage_QueryUnload(int16_t& cancel) {
-  // The monitor page keeps no pages of its own yet, so nothing is lost.
-  (void)cancel;
+  if (page_) page_->QueryUnload(cancel);
 }
+
+void MonitorAnswers::frmMonitorPage_Show(CommDispatcher& dispatcher) {
+  if (!page_) {
+    page_ = new frmMonitorPage(ed_, dispatcher, main_);
+    page_->setWindowFlag(Qt::Window);
+    page_->setAttribute(Qt::WA_DeleteOnClose);
+  }
+  if (page_->isMinimized()) page_->showNormal();
+  page_->show();
+  page_->raise();
+  page_->activateWindow();
+}
+
+frmMonitorPage* MonitorAnswers::MonitorPageWindow() const { return page_; }
 
 void MonitorAnswers::SetMonitorNumberSystem(int16_t numSys) {
   ed_.monitor.intNumSys = numSys;

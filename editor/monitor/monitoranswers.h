@@ -18,6 +18,8 @@
 struct Editor;
 class MonitorHost;
 class frmMonitor_Entry;
+class frmMonitorPage;
+class CommDispatcher;
 class frmSetting_Contact;
 class frmSetting_Register;
 
@@ -53,6 +55,10 @@ class MonitorAnswers : public QObject,
   void frmMonitor_Entry_Unload() override;
   void frmSimpHMI_Unload() override;
 
+  // Loads the monitor page window (one instance) or brings it to the front.
+  void frmMonitorPage_Show(CommDispatcher& dispatcher);
+  frmMonitorPage* MonitorPageWindow() const;
+
   // The windows, when loaded.
   frmMonitor_Entry* EntryWindow() const;
   frmSetting_Contact* ContactDialog() const;
@@ -66,6 +72,7 @@ class MonitorAnswers : public QObject,
   QWidget* main_;
   MonitorHost* host_;
   QPointer<frmMonitor_Entry> entry_;
+  QPointer<frmMonitorPage> page_;
   QPointer<frmSetting_Contact> contact_;
   QPointer<frmSetting_Register> register_;
 };

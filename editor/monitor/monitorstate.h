@@ -61,6 +61,7 @@ struct MonitorState {
   int16_t blnMonitorAbort = -1;      // stop at the end of the current cycle
   int16_t blnMonitorLadder = 0;      // the ladder view shows monitor results
   int16_t blnMonitorPageRun = 0;     // the monitor page polls the PLC by itself
+  int16_t blnStopMonitorPage = 0;    // the page's next read fails and ends its polling
   int16_t blnMonList = 0;            // the list monitor is refreshed each step
   int16_t blnMonListReset = 0;       // the list monitor lays out its frames afresh
   int16_t blnListAllLoaded = 0;      // the list monitor window is loaded

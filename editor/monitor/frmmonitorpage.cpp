@@ -1,0 +1,769 @@
+#include "editor/monitor/frmmonitorpage.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commstate.h"
+#include "editor/comm/dispatch.h"
+#include "editor/comm/transaction.h"
+#include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/monitorcycle.h"
+#include "editor/monitor/imagemap.h"
+#include "editor/monitor/monitorstate.h"
+#include "platform/ansicodec.h"
+#include "platform/dialogs.h"
+
+namespace {
+
+constexpr int kGridRows = 25;
+constexpr int kPauseMs = 5000;
+
+QString T(int n) { return GetResText(n); }
+
+}  // namespace
+
+InPlaceEdit::InPlaceEdit(QWidget* parent) : QLineEdit(parent) { hide(); }
+
+void InPlaceEdit::Open(const QRect& at, const QString& text) {
+  edited = false;
+  setGeometry(at);
+  setText(text);
+  show();
+  raise();
+  selectAll();
+  setFocus();
+}
+
+void InPlaceEdit::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    // What was typed is dropped.
+    edited = false;
+    hide();
+    if (onCancel) onCancel();
+    return;
+  }
+  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    edited = false;
+    if (!onCommit || onCommit(text())) hide();
+    return;
+  }
+  edited = true;
+  QLineEdit::keyPressEvent(e);
+}
+
+void InPlaceEdit::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (!isVisible()) return;
+  if (edited) {
+    edited = false;
+    if (onCommit && !onCommit(text())) return;
+  }
+  hide();
+}
+
+frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* parent)
+    : QMainWindow(parent), ed_(ed), disp_(dispatcher) {
+  setObjectName(QStringLiteral("frmMonitorPage"));
+  setWindowTitle(T(1033));
+  programHasFocus = [] { return QApplication::activeWindow() != nullptr; };
+  auto* central = new QWidget(this);
+  auto* lay = new QVBoxLayout(central);
+  lay->setContentsMargins(0, 0, 0, 0);
+  MSFlexGrid1 = new QTableWidget(kGridRows, 6, central);
+  MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+  const int heads[] = {8013, 8014, 8328};
+  QStringList headers;
+  for (int g = 0; g < 2; ++g)
+    for (int h : heads) headers << T(h);
+  MSFlexGrid1->setHorizontalHeaderLabels(headers);
+  MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // An in-place editor that hides hands the focus back without moving the
+  // grid cursor.
+  MSFlexGrid1->setTabKeyNavigation(false);
+  MSFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  const int cw = fontMetrics().horizontalAdvance(QLatin1Char('X'));
+  for (int g = 0; g < 2; ++g) {
+    MSFlexGrid1->setColumnWidth(3 * g, 9 * cw);
+    MSFlexGrid1->setColumnWidth(3 * g + 1, 18 * cw);
+    MSFlexGrid1->setColumnWidth(3 * g + 2, 18 * cw);
+  }
+  for (int r = 0; r < kGridRows; ++r)
+    for (int c = 0; c < 6; ++c) {
+      auto* item = new QTableWidgetItem();
+      if (c % 3 == 0) item->setBackground(QColor(192, 255, 255));
+      MSFlexGrid1->setItem(r, c, item);
+    }
+  MSFlexGrid1->installEventFilter(this);
+  MSFlexGrid1->viewport()->installEventFilter(this);
+  SSTab1 = new QTabBar(central);
+  SSTab1->setObjectName(QStringLiteral("SSTab1"));
+  SSTab1->setContextMenuPolicy(Qt::CustomContextMenu);
+  lay->addWidget(MSFlexGrid1);
+  lay->addWidget(SSTab1);
+  txtStatus = new QLabel(T(8596), central);
+  txtStatus->hide();
+  lay->addWidget(txtStatus, 0, Qt::AlignRight);
+  setCentralWidget(central);
+  tbTabName = new InPlaceEdit(central);
+  tbTabName->setObjectName(QStringLiteral("tbTabName"));
+  tbCompVal = new InPlaceEdit(MSFlexGrid1->viewport());
+  tbCompVal->setObjectName(QStringLiteral("tbCompVal"));
+  txtCompNum = new InPlaceEdit(MSFlexGrid1->viewport());
+  txtCompNum->setObjectName(QStringLiteral("txtCompNum"));
+  tbTabName->onCommit = [this](const QString& t) { return CommitTabName(t); };
+  tbTabName->onCancel = [this] {
+    SSTab1->setTabText(intRenameTab_, pages_.udtMonPages[size_t(intRenameTab_)].strPageName.trimmed());
+  };
+  tbCompVal->onCommit = [this](const QString& t) { return CommitValueEdit(t); };
+  txtCompNum->onCommit = [this](const QString& t) {
+    const bool ok = CommitDeviceEntry(t);
+    if (ok) NextDeviceCell();
+    MSFlexGrid1->setFocus();
+    return true;
+  };
+  // A page name holds 32 bytes.
+  connect(tbTabName, &QLineEdit::textEdited, this, [this](const QString& t) {
+    if (ansi::ByteLength(t) > kMonPageNameBytes) tbTabName->setText(ansi::LeftBytes(t, kMonPageNameBytes));
+    SSTab1->setTabText(intRenameTab_, tbTabName->text());
+  });
+
+  BuildMenus();
+  Timer1.setInterval(100);
+  connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+  Timer3.setSingleShot(true);
+  Timer3.setInterval(kPauseMs);
+  connect(&Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
+  connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int, int) { GridClicked(); });
+  connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { GridDoubleClicked(r + 1, c); });
+  connect(SSTab1, &QTabBar::currentChanged, this, [this](int t) { TabChanged(t); });
+  connect(SSTab1, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (ed_.monitor.blnMonitorPageRun == 0) findChild<QMenu*>(QStringLiteral("mnuSSTab"))->popup(SSTab1->mapToGlobal(at));
+  });
+
+  ed_.main.blnMonitorPageLoaded = -1;
+  strMonPageFile_ = DefaultMonitorPageFile(ed_.doc.strProjectFile);
+  pages_.tabCount = 3;
+  InitPages(pages_);
+  ShowPage(0);
+  resize(2 * 45 * cw + 60, 600);
+}
+
+frmMonitorPage::~frmMonitorPage() {
+  ed_.main.blnMonitorPageLoaded = 0;
+  ed_.monitor.blnMonitorPageRun = 0;
+}
+
+QAction* frmMonitorPage::AddAction(QMenu* menu, const QString& name, const QString& caption,
+                                   std::function<void()> run) {
+  auto* a = menu->addAction(caption);
+  a->setObjectName(name);
+  connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  actions_.insert(name, a);
+  return a;
+}
+
+void frmMonitorPage::SetEnabled(const QString& name, bool on) {
+  if (QAction* a = actions_.value(name)) a->setEnabled(on);
+}
+
+void frmMonitorPage::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(T(1001));
+  AddAction(file, "mnuOpen", T(1011), [this] { OpenPages(); });
+  AddAction(file, "mnuSave", T(1013), [this] { SavePages(); });
+  QMenu* comm = menuBar()->addMenu(T(1005));
+  AddAction(comm, "mnuMonitorStart", T(1050) + "(&M)", [this] { MonitorStart(); });
+  AddAction(comm, "mnuMonitorStop", T(1051) + "(&Q)", [this] { MonitorStop(); });
+  comm->addSeparator();
+  AddAction(comm, "mnuEnableAll", T(1063), [this] { EnableAll(); });
+  AddAction(comm, "mnuDisableAll", T(1062), [this] { DisableAll(); });
+  comm->addSeparator();
+  AddAction(comm, "mnuPlcRun", T(8531), [this] { PlcRun(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  AddAction(comm, "mnuPlcStop", T(8532), [this] { PlcStop(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  auto* tabs = new QMenu(this);
+  tabs->setObjectName(QStringLiteral("mnuSSTab"));
+  AddAction(tabs, "mnuSstCut", T(8485), [this] { TabCut(); });
+  AddAction(tabs, "mnuSstCopy", T(8486), [this] { TabCopy(); });
+  AddAction(tabs, "mnuSstInsert", T(1145), [this] { TabInsert(); });
+  tabs->addSeparator();
+  AddAction(tabs, "mnuSstRename", T(8526), [this] { TabRename(); });
+  QMenu* edit = menuBar()->addMenu(T(1002));
+  edit->setObjectName(QStringLiteral("mnuMsfg"));
+  AddAction(edit, "mnuMsfgCut", T(1116) + " " + T(8485), [this] { RowCut(); });
+  AddAction(edit, "mnuMsfgCopy", T(1116) + " " + T(8486), [this] { RowCopy(); });
+  AddAction(edit, "mnuMsfgPaste", T(1116) + " " + T(8487), [this] { RowPaste(); });
+  AddAction(edit, "mnuMsfgCutAll", T(8485) + " " + T(4356), [this] { CutAll(); });
+  QMenu* num = menuBar()->addMenu(T(8096));
+  num->setObjectName(QStringLiteral("mnuNumSys"));
+  struct Sys {
+    const char* name;
+    QString caption;
+    const char* format;
+    const char* size;
+    const char* key;
+  };
+  const Sys systems[] = {
+      {"mnuNumSysDec16", "16-bit " + T(8097), "D", "W", "Dec16"},
+      {"mnuNumSysHex16", "16-bit " + T(8098), "H", "W", "Hex16"},
+      {"mnuNumSysBin16", "16-bit " + T(8527), "B", "W", "Bin16"},
+      {"mnuNumSysDec32", "32-bit " + T(8097), "D", "L", "Dec32"},
+      {"mnuNumSysHex32", "32-bit " + T(8098), "H", "L", "Hex32"},
+      {"mnuNumSysBin32", "32-bit " + T(8527), "B", "L", "Bin32"},
+      {"mnuNumSysReal2", T(8647), "R", "L", "Real2"},
+      {"mnuNumSysReal10", T(8648), "r", "L", "Real10"},
+      {"mnuNumSysBit", T(8528), "b", "b", "Bit"},
+  };
+  QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
+  bar->setObjectName(QStringLiteral("Toolbar1"));
+  for (const char* n : {"mnuOpen", "mnuSave", "", "mnuMonitorStart", "mnuMonitorStop", "", "mnuPlcRun", "mnuPlcStop", ""}) {
+    if (*n) bar->addAction(actions_.value(QString::fromLatin1(n)));
+    else bar->addSeparator();
+  }
+  for (const Sys& s : systems) {
+    const QString f = QString::fromLatin1(s.format), z = QString::fromLatin1(s.size);
+    QAction* a = AddAction(num, s.name, s.caption, [this, f, z] { SetRowNumberSystem(f, z); });
+    a->setCheckable(true);
+    bar->addAction(a);
+    if (QString::fromLatin1(s.key).startsWith(u'R')) a->setVisible(ed_.model.blnFloatInstr != 0);
+  }
+  num->addSeparator();
+  AddAction(num, "mnuForceON", T(8191), [this] { ForceSelectedRows(QStringLiteral("76")); })->setCheckable(true);
+  AddAction(num, "mnuForceOFF", T(8192), [this] { ForceSelectedRows(QStringLiteral("77")); })->setCheckable(true);
+  AddAction(num, "mnuEnable", T(8193), [this] { ForceSelectedRows(QStringLiteral("73")); });
+  for (const char* n : {"mnuMonitorStop", "mnuEnableAll", "mnuDisableAll", "mnuMsfgPaste", "mnuForceON", "mnuForceOFF",
+                        "mnuEnable"})
+    SetEnabled(QString::fromLatin1(n), false);
+}
+
+// --- Pages and painting ---
+
+int frmMonitorPage::CurrentPageRow() const {
+  const int row = std::max(MSFlexGrid1->currentRow(), 0) + 1;
+  return MSFlexGrid1->currentColumn() >= 3 ? row + kGridRows : row;
+}
+
+void frmMonitorPage::SelectedPageRows(int& first, int& last) const {
+  int top = MSFlexGrid1->currentRow() + 1, bottom = top;
+  const auto ranges = MSFlexGrid1->selectedRanges();
+  if (!ranges.isEmpty()) {
+    top = std::min(top, ranges.first().topRow() + 1);
+    bottom = std::max(bottom, ranges.first().bottomRow() + 1);
+  }
+  top = std::max(top, 1);
+  bottom = std::min(bottom, kGridRows);
+  const int add = MSFlexGrid1->currentColumn() >= 3 ? kGridRows : 0;
+  first = top + add;
+  last = bottom + add;
+}
+
+void frmMonitorPage::PaintRowCells(int gridRow, int base, int pageRow) {
+  const typMonPageRow& row = pages_.Current().udtRows[size_t(pageRow)];
+  QTableWidgetItem* value = MSFlexGrid1->item(gridRow - 1, base + 2);
+  value->setIcon(QIcon());
+  QFont f = value->font();
+  f.setPointSize(9);
+  if (IsEmptyRow(row)) {
+    MSFlexGrid1->item(gridRow - 1, base)->setText(QString());
+    MSFlexGrid1->item(gridRow - 1, base + 1)->setText(QString());
+    value->setText(QString());
+    value->setFont(f);
+    return;
+  }
+  if (row.strFormat == u"B" && row.strSize == u"L" &&
+      MSFlexGrid1->columnWidth(base + 2) < 33 * MSFlexGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0')))
+    f.setPointSize(7);
+  if (row.strFormat == u"b") {
+    QPixmap lamp(10, 10);
+    lamp.fill(row.intValue != 0 ? Qt::red : Qt::darkGray);
+    value->setIcon(QIcon(lamp));
+  }
+  value->setFont(f);
+  MSFlexGrid1->item(gridRow - 1, base)->setText(row.strCompText.trimmed());
+  MSFlexGrid1->item(gridRow - 1, base + 1)->setText(row.strNickname.trimmed());
+  value->setText(row.strValue);
+}
+
+void frmMonitorPage::ShowPage(int tab) {
+  blnGridFilling_ = -1;
+  const QSignalBlocker block(SSTab1);
+  while (SSTab1->count() < pages_.tabCount) SSTab1->addTab(QString());
+  while (SSTab1->count() > pages_.tabCount) SSTab1->removeTab(SSTab1->count() - 1);
+  pages_.currentTab = std::clamp(tab, 0, pages_.tabCount - 1);
+  SSTab1->setCurrentIndex(pages_.currentTab);
+  for (int i = 0; i < pages_.tabCount; ++i) SSTab1->setTabText(i, pages_.udtMonPages[size_t(i)].strPageName.trimmed());
+  MSFlexGrid1->setUpdatesEnabled(false);
+  for (int g = 1; g <= kGridRows; ++g) {
+    PaintRowCells(g, 0, g);
+    PaintRowCells(g, 3, g + kGridRows);
+  }
+  MSFlexGrid1->setUpdatesEnabled(true);
+  blnGridFilling_ = 0;
+}
+
+void frmMonitorPage::TabChanged(int tab) {
+  if (tab < 0 || tab == pages_.currentTab) return;
+  ShowPage(tab);
+  if (ed_.monitor.blnMonitorPageRun == 0) return;
+  if (ed_.monitor.blnMonitorRunning == 0) {
+    ClearNeedToComm(ed_);
+    MarkPageNeedToComm(ed_, pages_.Current());
+  } else {
+    UpdateNeedToComm(ed_);
+    MarkPageNeedToComm(ed_, pages_.Current());
+  }
+}
+
+// --- Polling ---
+
+void frmMonitorPage::MonitorStart() {
+  const LinkUse use(blnTimer1Busy_);
+  if (!disp_.MP_CommMonitorPage()) return;
+  LinkPort* port = ed_.comm.ops.objCommPort;
+  if (!port || !blnCommunicate_OK(ed_, *port, ed_.comm.strStNo, QString::fromLatin1(csStatus_Read))) return;
+  txtStatus->show();
+  ed_.monitor.blnMonitorPageRun = -1;
+  SetEnabled("mnuMonitorStart", false);
+  SetEnabled("mnuMonitorStop", true);
+  for (const char* n : {"mnuEnableAll", "mnuDisableAll", "mnuEnable", "mnuForceON", "mnuForceOFF"})
+    SetEnabled(QString::fromLatin1(n), true);
+  const bool running = (ed_.comm.intPlcStatus & 1) != 0;
+  SetEnabled("mnuPlcRun", !running);
+  SetEnabled("mnuPlcStop", running);
+  if (ed_.monitor.blnMonitorRunning == 0) ClearNeedToComm(ed_);
+  MarkPageNeedToComm(ed_, pages_.Current());
+  // The first read: values, then the force map and the rows' force marks.
+  ReadPageBlocks(ed_, false);
+  ReadPageBlocks(ed_, true);
+  DecodePageRows(ed_, pages_.Current());
+  UpdatePageForceMarks(ed_, pages_.Current());
+  for (int r = 1; r <= kMonPageRows; ++r) FormatRowValue(pages_.Current().udtRows[size_t(r)]);
+  ShowPage(pages_.currentTab);
+  blnPagePolling_ = -1;
+  Timer1.start();
+  MSFlexGrid1->viewport()->setCursor(Qt::BusyCursor);
+}
+
+void frmMonitorPage::MonitorStop() {
+  txtStatus->hide();
+  SetEnabled("mnuMonitorStop", false);
+  blnPagePolling_ = 0;
+}
+
+void frmMonitorPage::Timer1_Timer() {
+  if (blnPagePolling_ != 0) {
+    if (!programHasFocus() || blnTimer1Busy_ != 0) return;
+    blnTimer1Busy_ = -1;
+    if (ReadPageBlocks(ed_, false)) {
+      DecodePageRows(ed_, pages_.Current());
+      ShowPage(pages_.currentTab);
+    } else {
+      MonitorStop();
+    }
+    blnTimer1Busy_ = 0;
+    return;
+  }
+  // Winding down.
+  txtStatus->hide();
+  Timer1.stop();
+  SetEnabled("mnuMonitorStart", true);
+  for (const char* n : {"mnuEnableAll", "mnuDisableAll", "mnuEnable", "mnuForceON", "mnuForceOFF"})
+    SetEnabled(QString::fromLatin1(n), false);
+  ed_.monitor.blnMonitorPageRun = 0;
+  ClearForceMarks(pages_.Current());
+  ShowPage(pages_.currentTab);
+  MSFlexGrid1->viewport()->unsetCursor();
+}
+
+void frmMonitorPage::Timer3_Timer() {
+  Timer3.stop();
+  Timer1.start();
+  MSFlexGrid1->setToolTip(QString());
+  MSFlexGrid1->viewport()->setCursor(Action("mnuDisableAll")->isEnabled() ? Qt::BusyCursor : Qt::ForbiddenCursor);
+}
+
+void frmMonitorPage::EndPauseNow() {
+  if (Timer3.isActive()) Timer3_Timer();
+}
+
+void frmMonitorPage::PlcRun() {
+  const LinkUse use(blnTimer1Busy_);
+  if (!disp_.MP_PlcRun()) return;
+  SetEnabled("mnuPlcRun", false);
+  SetEnabled("mnuPlcStop", true);
+}
+
+void frmMonitorPage::PlcStop() {
+  const LinkUse use(blnTimer1Busy_);
+  if (!disp_.MP_PlcStop()) return;
+  SetEnabled("mnuPlcStop", false);
+  SetEnabled("mnuPlcRun", true);
+}
+
+void frmMonitorPage::DisableAll() { SetAllCoils(true); }
+
+void frmMonitorPage::EnableAll() { SetAllCoils(false); }
+
+void frmMonitorPage::SetAllCoils(bool disable) {
+  const LinkUse use(blnTimer1Busy_);
+  if (disable) disp_.MP_DisableAll();
+  else disp_.MP_EnableAll();
+  MSFlexGrid1->viewport()->setCursor(disable ? Qt::ForbiddenCursor : Qt::BusyCursor);
+  // The bit rows of this page show as forced in their present state, or
+  // released.
+  MarkPageBitRows(pages_.Current(), disable);
+  for (int r = 1; r <= kMonPageRows; ++r) FormatRowValue(pages_.Current().udtRows[size_t(r)]);
+  ShowPage(pages_.currentTab);
+}
+
+// --- Grid ---
+
+void frmMonitorPage::UpdateNumSysMenu() {
+  for (QAction* a : actions_)
+    if (a->objectName().startsWith(QLatin1String("mnuNumSys"))) a->setChecked(false);
+  SetEnabled("mnuNumSysBit", true);
+  for (const char* n : {"mnuForceON", "mnuForceOFF"}) {
+    SetEnabled(QString::fromLatin1(n), false);
+    Action(QString::fromLatin1(n))->setChecked(false);
+  }
+  SetEnabled("mnuEnable", false);
+  int first = 0, last = 0;
+  SelectedPageRows(first, last);
+  for (int r = first; r <= last; ++r)
+    if (pages_.Current().udtRows[size_t(r)].strCompType == u"D") SetEnabled("mnuNumSysBit", false);
+  if (first != last) return;
+  const typMonPageRow& row = pages_.Current().udtRows[size_t(first)];
+  static const QMap<QString, QString> kItems{{"WD", "mnuNumSysDec16"}, {"WH", "mnuNumSysHex16"},
+                                             {"WB", "mnuNumSysBin16"}, {"LD", "mnuNumSysDec32"},
+                                             {"LH", "mnuNumSysHex32"}, {"LB", "mnuNumSysBin32"},
+                                             {"LR", "mnuNumSysReal2"}, {"Lr", "mnuNumSysReal10"},
+                                             {"bb", "mnuNumSysBit"}};
+  if (QAction* a = Action(kItems.value(row.strSize + row.strFormat))) a->setChecked(true);
+  if (row.strSize != u"b" || IsEmptyRow(row) || IsReadOnlySpecialRow(ed_, row)) return;
+  if (ed_.monitor.blnMonitorPageRun == 0) return;
+  SetEnabled("mnuForceON", true);
+  SetEnabled("mnuForceOFF", true);
+  if (row.strForce == u"76") Action("mnuForceON")->setChecked(true);
+  if (row.strForce == u"77") Action("mnuForceOFF")->setChecked(true);
+  SetEnabled("mnuEnable", !row.strForce.isEmpty());
+}
+
+void frmMonitorPage::GridClicked() {
+  UpdateNumSysMenu();
+  if (ed_.monitor.blnMonitorPageRun == 0) return;
+  // A click pauses the polling for five seconds.
+  Timer1.stop();
+  Timer3.start();
+  MSFlexGrid1->viewport()->setCursor(Qt::ArrowCursor);
+  MSFlexGrid1->setToolTip(T(8530));
+}
+
+QRect frmMonitorPage::CellRect(int row, int col, int span) const {
+  QRect r = MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row - 1, col));
+  for (int i = 1; i < span; ++i) r.setWidth(r.width() + MSFlexGrid1->columnWidth(col + i));
+  return r;
+}
+
+void frmMonitorPage::GridDoubleClicked(int row, int col) {
+  intEditRow_ = row;
+  intEditCol_ = col;
+  if (col % 3 == 0) {
+    ShowDeviceTextBox(QString());
+    return;
+  }
+  if (col % 3 != 2) return;
+  const typMonPageRow& r = pages_.Current().udtRows[size_t(CurrentPageRow())];
+  if (r.strSize == u"b" || ed_.monitor.blnMonitorPageRun == 0 || IsEmptyRow(r)) {
+    UpdateNumSysMenu();
+    findChild<QMenu*>(QStringLiteral("mnuNumSys"))->popup(QCursor::pos());
+    return;
+  }
+  if (IsReadOnlySpecialRow(ed_, r)) return;
+  tbCompVal->Open(CellRect(row, col), MSFlexGrid1->item(row - 1, col)->text());
+}
+
+void frmMonitorPage::ShowDeviceTextBox(const QString& first) {
+  intEditRow_ = MSFlexGrid1->currentRow() + 1;
+  intEditCol_ = MSFlexGrid1->currentColumn();
+  txtCompNum->Open(CellRect(intEditRow_, intEditCol_, 2), QString());
+  if (!first.isEmpty()) {
+    txtCompNum->setText(first);
+    txtCompNum->edited = true;
+  }
+}
+
+bool frmMonitorPage::CommitDeviceEntry(const QString& typed) {
+  pages_.blnPageChanged = -1;
+  const QString text = typed.toUpper();
+  const int base = intEditCol_ >= 3 ? 3 : 0;
+  const int r = intEditRow_ + (base ? kGridRows : 0);
+  QTableWidgetItem* cell = MSFlexGrid1->item(intEditRow_ - 1, base);
+  if (text == cell->text()) return true;
+  if (text.isEmpty()) {
+    cell->setText(QString());
+    return true;
+  }
+  const DeviceEntryResult res = EnterDeviceText(ed_, pages_.Current(), r, text);
+  ShowPage(pages_.currentTab);
+  if (res.lastRow > 0) {
+    const int last = res.lastRow;
+    intEditRow_ = last > kGridRows ? last - kGridRows : last;
+    intEditCol_ = last > kGridRows ? 3 : 0;
+    MSFlexGrid1->setCurrentCell(intEditRow_ - 1, intEditCol_);
+  }
+  return res.ok;
+}
+
+void frmMonitorPage::NextDeviceCell() {
+  int row = MSFlexGrid1->currentRow();
+  int col = MSFlexGrid1->currentColumn() >= 3 ? 3 : 0;
+  if (row + 1 < kGridRows) ++row;
+  else if (col == 0) {
+    row = 0;
+    col = 3;
+  }
+  MSFlexGrid1->setCurrentCell(row, col);
+}
+
+bool frmMonitorPage::CommitValueEdit(const QString& text) {
+  const LinkUse use(blnTimer1Busy_);
+  const int r = intEditRow_ + (intEditCol_ >= 3 ? kGridRows : 0);
+  if (!WriteRowValue(ed_, pages_.Current().udtRows[size_t(r)], text.toUpper())) return false;
+  EndPauseNow();
+  return true;
+}
+
+void frmMonitorPage::SetRowNumberSystem(const QString& format, const QString& size) {
+  pages_.blnPageChanged = -1;
+  EndPauseNow();
+  int first = 0, last = 0;
+  SelectedPageRows(first, last);
+  ApplyRowNumberSystem(ed_, pages_.Current(), first, last, format, size);
+  ShowPage(pages_.currentTab);
+}
+
+void frmMonitorPage::ForceSelectedRows(const QString& cmd) {
+  const LinkUse use(blnTimer1Busy_);
+  EndPauseNow();
+  int first = 0, last = 0;
+  SelectedPageRows(first, last);
+  for (int r = first; r <= last; ++r) {
+    typMonPageRow& row = pages_.Current().udtRows[size_t(r)];
+    if (row.strSize != u"b" || IsEmptyRow(row)) continue;
+    SetRowForceMark(row, cmd);
+    disp_.MP_SetForceContact(row.strCompType, row.intCompNum, cmd);
+  }
+  ShowPage(pages_.currentTab);
+}
+
+void frmMonitorPage::RowCut() {
+  pages_.blnPageChanged = -1;
+  CopyRows(true);
+}
+
+void frmMonitorPage::RowCopy() { CopyRows(false); }
+
+void frmMonitorPage::CopyRows(bool cut) {
+  int first = 0, last = 0;
+  SelectedPageRows(first, last);
+  CopyPageRows(ed_, pages_.Current(), first, last, cut, udtRowClip_);
+  blnRowClip_ = -1;
+  SetEnabled("mnuMsfgPaste", true);
+  ShowPage(pages_.currentTab);
+}
+
+void frmMonitorPage::RowPaste() {
+  pages_.blnPageChanged = -1;
+  if (blnRowClip_ == 0) return;
+  PastePageRows(ed_, pages_.Current(), CurrentPageRow(), udtRowClip_);
+  ShowPage(pages_.currentTab);
+}
+
+void frmMonitorPage::CutAll() {
+  pages_.blnPageChanged = -1;
+  CopyPageRows(ed_, pages_.Current(), 1, kMonPageRows, true, udtRowClip_);
+  blnRowClip_ = -1;
+  SetEnabled("mnuMsfgPaste", true);
+  ShowPage(pages_.currentTab);
+}
+
+// --- Tabs ---
+
+void frmMonitorPage::TabCopy() {
+  udtPageClip_ = pages_.Current();
+  blnPageClip_ = -1;
+}
+
+void frmMonitorPage::TabCut() {
+  pages_.blnPageChanged = -1;
+  CutPageTab(pages_, udtPageClip_);
+  blnPageClip_ = -1;
+  ShowPage(pages_.currentTab);
+}
+
+void frmMonitorPage::TabInsert() {
+  if (!InsertPageTab(pages_, blnPageClip_ ? &udtPageClip_ : nullptr)) return;
+  blnPageClip_ = 0;
+  ShowPage(pages_.currentTab);
+}
+
+void frmMonitorPage::TabRename() {
+  pages_.blnPageChanged = -1;
+  intRenameTab_ = pages_.currentTab;
+  const QRect tab = SSTab1->tabRect(intRenameTab_);
+  tbTabName->setMaxLength(kMonPageNameBytes);
+  tbTabName->Open(QRect(SSTab1->mapTo(centralWidget(), tab.topLeft()), tab.size()).adjusted(0, 0, 40, 0),
+                  SSTab1->tabText(intRenameTab_));
+}
+
+bool frmMonitorPage::CommitTabName(const QString& text) {
+  pages_.blnPageChanged = -1;
+  pages_.udtMonPages[size_t(intRenameTab_)].strPageName = ansi::LeftBytes(text, kMonPageNameBytes);
+  SSTab1->setTabText(intRenameTab_, pages_.udtMonPages[size_t(intRenameTab_)].strPageName.trimmed());
+  return true;
+}
+
+// --- Files ---
+
+int frmMonitorPage::AskSavePages() {
+  if (pages_.blnPageChanged != -1) return 0;
+  const int answer = ShowMessage(T(8522), 51, windowTitle());
+  if (answer == 6) {
+    SavePages();
+    return 0;
+  }
+  if (answer == 7) {
+    pages_.blnPageChanged = 0;
+    return 0;
+  }
+  return 2;
+}
+
+bool frmMonitorPage::OpenFile2() {
+  dialogs::FileRequest req;
+  req.filter = T(8525);
+  req.initialDir = ed_.main.strPathPlcSrc;
+  req.fileName = strMonPageFile_;
+  const std::optional<QString> path = dialogs::Current().OpenFile(req);
+  if (!path) return false;
+  QFile f(*path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ShowMessage(*path + QStringLiteral(": ") + f.errorString(), 48, QString());
+    return false;
+  }
+  strMonPageFile_ = *path;
+  const QByteArray bytes = f.readAll();
+  QString why;
+  if (!bytes.isEmpty() && bytes.left(8) == QByteArray("Area_MP ", 8)) ShowStatusText(ed_, T(6075), 1);
+  switch (LoadMonitorPageBytes(ed_, pages_, bytes, &why)) {
+    case MonPageLoad::WrongTag: ShowMessage(QStringLiteral("File Format is wrong!"), 0, QString()); break;
+    case MonPageLoad::Damaged:
+      ShowMessage(QStringLiteral("File Format is wrong!") + QStringLiteral(" (") + why + QStringLiteral(")"), 48,
+                  QString());
+      break;
+    case MonPageLoad::Loaded: ShowStatusText(ed_, T(6249), 1); break;
+    case MonPageLoad::Empty: break;
+  }
+  return true;
+}
+
+void frmMonitorPage::SaveFile2() {
+  QString proposed = strMonPageFile_;
+  std::optional<QString> path;
+  for (;;) {
+    dialogs::FileRequest req;
+    req.filter = T(8525);
+    req.initialDir = ed_.main.strPathPlcSrc;
+    req.fileName = proposed;
+    req.overwritePrompt = false;
+    path = dialogs::Current().SaveFile(req);
+    if (!path) return;
+    if (!QFile::exists(*path)) break;
+    if (ShowMessage(*path + T(6076), 52, QString()) == 6) break;
+  }
+  strMonPageFile_ = *path;
+  const QByteArray bytes = MonitorPageFileBytes(pages_);
+  QSaveFile f(*path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    ShowMessage(*path + QStringLiteral(": ") + f.errorString(), 48, QString());
+    return;
+  }
+  // Saved only once the file is written in full.
+  pages_.blnPageChanged = 0;
+}
+
+void frmMonitorPage::OpenPages() {
+  tbCompVal->hide();
+  if (AskSavePages() == 2) return;
+  if (OpenFile2()) {
+    ed_.monitor.blnMonitorPageRun = 0;
+    ShowPage(0);
+    pages_.blnPageChanged = 0;
+  }
+}
+
+void frmMonitorPage::SavePages() {
+  tbCompVal->hide();
+  SaveFile2();
+}
+
+// --- Closing ---
+
+void frmMonitorPage::QueryUnload(int16_t& cancel) {
+  cancel = static_cast<int16_t>(AskSavePages());
+  blnPagePolling_ = 0;
+  Timer1.stop();
+  Timer3.stop();
+  ed_.monitor.blnMonitorPageRun = 0;
+}
+
+void frmMonitorPage::closeEvent(QCloseEvent* e) {
+  int16_t cancel = 0;
+  QueryUnload(cancel);
+  if (cancel == 2) {
+    e->ignore();
+    return;
+  }
+  ed_.main.blnMonitorPageLoaded = 0;
+  e->accept();
+}
+
+void frmMonitorPage::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
+bool frmMonitorPage::eventFilter(QObject* o, QEvent* e) {
+  if (o == MSFlexGrid1 && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Escape) {
+      close();
+      return true;
+    }
+    const QString t = k->text();
+    if (MSFlexGrid1->currentColumn() % 3 == 0 && !t.isEmpty() && t[0].isPrint()) {
+      ShowDeviceTextBox(t);
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(o, e);
+}

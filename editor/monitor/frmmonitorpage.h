@@ -1,0 +1,140 @@
+// The monitor page window: tabs of watched devices over one grid of 50 rows
+// (two groups of Number, Nickname and Value), its own polling of the PLC,
+// device entry, display types, value writes, forces, PLC run and stop, the
+// row and tab clipboards, and the ".MP" file.
+#pragma once
+
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMap>
+#include <QTimer>
+#include <functional>
+
+#include "editor/monitor/monitorpage.h"
+
+struct Editor;
+class CommDispatcher;
+class QAction;
+class QLabel;
+class QTabBar;
+class QTableWidget;
+
+// An in-place editor over a grid cell or a tab: Esc hides it and drops what
+// was typed; Enter commits; losing the focus commits only when a key other
+// than Esc was typed.
+class InPlaceEdit : public QLineEdit {
+ public:
+  explicit InPlaceEdit(QWidget* parent);
+  std::function<bool(const QString&)> onCommit;  // true: the editor may close
+  std::function<void()> onCancel;                // after Esc
+  bool edited = false;
+  void Open(const QRect& at, const QString& text);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+};
+
+class frmMonitorPage : public QMainWindow {
+ public:
+  frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* parent);
+  ~frmMonitorPage() override;
+
+  // The close question: cancel 2 keeps the window; polling stops anyway.
+  void QueryUnload(int16_t& cancel);
+
+  // Commands (menus and toolbar).
+  void MonitorStart();
+  void MonitorStop();
+  void PlcRun();
+  void PlcStop();
+  void EnableAll();
+  void DisableAll();
+  void OpenPages();
+  void SavePages();
+  void TabCut();
+  void TabCopy();
+  void TabInsert();
+  void TabRename();
+  void RowCut();
+  void RowCopy();
+  void RowPaste();
+  void CutAll();
+  void SetRowNumberSystem(const QString& format, const QString& size);
+  void ForceSelectedRows(const QString& cmd);
+  // One tick of the polling timer (Timer1).
+  void Timer1_Timer();
+  // The end of the five-second pause (Timer3).
+  void Timer3_Timer();
+  void ShowPage(int tab);
+
+  QAction* Action(const QString& name) const { return actions_.value(name); }
+  MonitorPages& Pages() { return pages_; }
+  QString& MonPageFile() { return strMonPageFile_; }
+  bool Polling() const { return blnPagePolling_ != 0; }
+
+  QTabBar* SSTab1 = nullptr;
+  QTableWidget* MSFlexGrid1 = nullptr;
+  QLabel* txtStatus = nullptr;
+  InPlaceEdit* tbTabName = nullptr;
+  InPlaceEdit* tbCompVal = nullptr;
+  InPlaceEdit* txtCompNum = nullptr;
+  QTimer Timer1;
+  QTimer Timer3;
+  // Whether a window of the program has the keyboard focus (the poll reads
+  // only then); tests may replace it.
+  std::function<bool()> programHasFocus;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  void BuildMenus();
+  QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run);
+  void SetEnabled(const QString& name, bool on);
+  int CurrentPageRow() const;
+  void SelectedPageRows(int& first, int& last) const;
+  void PaintRowCells(int gridRow, int base, int pageRow);
+  void UpdateNumSysMenu();
+  void GridClicked();
+  void GridDoubleClicked(int row, int col);
+  void ShowDeviceTextBox(const QString& first);
+  bool CommitDeviceEntry(const QString& text);
+  bool CommitValueEdit(const QString& text);
+  bool CommitTabName(const QString& text);
+  void NextDeviceCell();
+  QRect CellRect(int row, int col, int span = 1) const;
+  int AskSavePages();
+  bool OpenFile2();
+  void SaveFile2();
+  void TabChanged(int tab);
+  void EndPauseNow();
+  void SetAllCoils(bool disable);
+  void CopyRows(bool cut);
+  // Keeps the polling tick out while a command of the window itself is on
+  // the link (a transaction lets window events run while it waits).
+  struct LinkUse {
+    explicit LinkUse(int16_t& flag) : flag_(flag), was_(flag) { flag_ = -1; }
+    ~LinkUse() { flag_ = was_; }
+    int16_t& flag_;
+    int16_t was_;
+  };
+
+  Editor& ed_;
+  CommDispatcher& disp_;
+  MonitorPages pages_;
+  QString strMonPageFile_;
+  QMap<QString, QAction*> actions_;
+  int16_t blnPagePolling_ = 0;
+  int16_t blnTimer1Busy_ = 0;
+  int16_t blnGridFilling_ = 0;
+  typMonPage udtPageClip_;
+  int16_t blnPageClip_ = 0;
+  QList<typMonPageRow> udtRowClip_;
+  int16_t blnRowClip_ = 0;
+  int intEditRow_ = 1;
+  int intEditCol_ = 0;
+  int intRenameTab_ = 0;
+};
