@@ -125,6 +125,10 @@ class CrossReference {
   virtual void frmResourceUsing_ShowModal(int16_t resClass) = 0;
   virtual void frmResourceUsing_MyVScroll2_Change(int32_t wParam) = 0;
   virtual void frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) = 0;
+  // Unloads the resource usage map's child window when it is open (the
+  // monitor set-up does so before it shows, and before its manual
+  // assignment shows the modal map).
+  virtual void UnloadResourceUsingChild() {}
 };
 
 // The sequential function chart editor. Not built yet.

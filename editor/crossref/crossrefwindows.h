@@ -30,7 +30,7 @@ class CrossRefWindows : public CrossReference {
   // window is created, or focused.
   void mnuViewResourceUsing_Click();
   // The monitor set-up closes the child window before its dialog.
-  void UnloadResourceUsingChild();
+  void UnloadResourceUsingChild() override;
   // The windows while they are loaded, else null.
   frmCrossRef* CrossRefWindow() const;
   frmPrintInfo* ResourceListWindow() const;

@@ -230,7 +230,10 @@ void SelectAllClasses(Editor& ed, MonitorSetupForm& form) {
 
 void ManualAssign(Editor& ed, MonitorSetupForm& form) {
   const int current = ValidClass(form.intDeviceClass) ? form.intDeviceClass : 0;
-  if (CrossReference* x = ed.roles.crossReference) x->frmResourceUsing_ShowModal(kClasses[current].resClass);
+  if (CrossReference* x = ed.roles.crossReference) {
+    x->UnloadResourceUsingChild();
+    x->frmResourceUsing_ShowModal(kClasses[current].resClass);
+  }
   bool joined = false;
   for (int k = 0; k < kMonClasses; ++k) {
     EnsureLists(ed, k);

@@ -205,6 +205,21 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
+TEST_F(CrossRefWindowTest, TheRoleUnloadsTheUsageMapChild) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\n"));
+  CrossRefWindows* windows = main_->CrossRef();
+  ed_->doc.strFileState = QStringLiteral("New");
+  Click("mnuViewResourceUsing");
+  ASSERT_NE(windows->ResourceUsingChild(), nullptr);
+  // What the monitor set-up and its manual assignment call first.
+  ASSERT_EQ(ed_->roles.crossReference, windows);
+  ed_->roles.crossReference->UnloadResourceUsingChild();
+  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+  ed_->roles.crossReference->UnloadResourceUsingChild();  // nothing open: nothing happens
+  EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+}
+
 TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~ (Y0)\n"));
