@@ -259,8 +259,6 @@ class frmMain : public QMainWindow,
   void ConnectToolCommands();
   void mnuToolParsing_Click();
   void mnuPartialParsing_Click();
-  void mnuViewResourceUsing_Click();
-  void mnuCrossRefList_Click();
   void mnuViewSFC_Click();
   void mnuConstructSFC_Click();
   void mnuBmpEditor_Click();

@@ -53,9 +53,11 @@ void frmMain::ConnectToolCommands() {
   ed_.roles.versionWindow = versionHost_.get();
   openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
-  On("mnuViewResourceUsing", [this] { mnuViewResourceUsing_Click(); });
+  // The cross reference windows refuse without a project (the list also
+  // while monitoring) themselves.
+  On("mnuViewResourceUsing", [this] { crossRef_->mnuViewResourceUsing_Click(); });
   On("mnuResourceUsingList", [this] { crossRef_->mnuResourceUsingList_Click(); });
-  On("mnuCrossRefList", [this] { mnuCrossRefList_Click(); });
+  On("mnuCrossRefList", [this] { crossRef_->mnuCrossRefList_Click(); });
   On("mnuViewSFC", [this] { mnuViewSFC_Click(); });
   On("mnuConstructSFC", [this] { mnuConstructSFC_Click(); });
   On("mnuBmpEditor", [this] { mnuBmpEditor_Click(); });
@@ -100,17 +102,6 @@ void frmMain::mnuPartialParsing_Click() {
 }
 
 // --- View -------------------------------------------------------------------
-
-void frmMain::mnuViewResourceUsing_Click() {
-  if (RefuseWithoutWorkArea(ed_)) return;
-  crossRef_->mnuViewResourceUsing_Click();
-}
-
-void frmMain::mnuCrossRefList_Click() {
-  if (RefuseWithoutWorkArea(ed_)) return;
-  if (RefuseWhileMonitoring(ed_)) return;
-  crossRef_->mnuCrossRefList_Click();
-}
 
 void frmMain::mnuViewSFC_Click() {
   ToolWindows* t = ed_.roles.toolWindows;

@@ -30,6 +30,7 @@
 #include "editor/comm/roles.h"
 #include "editor/core/roles.h"
 #include "editor/files/roles.h"
+#include "editor/files/tests/document_roles_fake.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -40,11 +41,7 @@ namespace opstest {
 // The dialogs and views of later subsystems: each call is recorded by name;
 // the dialogs run the callback set for them (a dialog without one cancels,
 // as the operations prepare it).
-class OpsForward : public PlcSettingsDialogs,
-                   public TransferView,
-                   public DocumentWindow,
-                   public DocumentEditing,
-                   public LabelPages {
+class OpsForward : public PlcSettingsDialogs, public TransferView, public UnfollowedDocumentCalls {
  public:
   explicit OpsForward(Editor& ed) : ed_(ed) {}
   // Answers the roles the operations call on the given editor.
@@ -57,7 +54,6 @@ class OpsForward : public PlcSettingsDialogs,
     r.labelPages = this;
   }
   QStringList calls;
-  int unlisted = 0;
   int Count(const QString& name) const { return static_cast<int>(calls.count(name)); }
 
   std::function<void(Editor&)> onConfig, onUart, onPassword, onSysPgm, onSysPgmProduce, onPlcClock;
@@ -94,14 +90,6 @@ class OpsForward : public PlcSettingsDialogs,
     ++unlisted;
     return QString();
   }
-  void ApplyLcidMenus(const LcidMenus&) override { ++unlisted; }
-  void ChoosePlcModel() override { ++unlisted; }
-  void SetMousePointer(int16_t) override { ++unlisted; }
-  int16_t MousePointer() override { return 0; }
-  void MoveCursorToContact(int16_t) override { ++unlisted; }
-  void frm16x12_mnuPageAdd() override { ++unlisted; }
-  void frm16x12_PageRemoveY(int16_t) override { ++unlisted; }
-  void frmGotoBookmark2_ShowModal() override { ++unlisted; }
 
  private:
   void Run(const char* name, const std::function<void(Editor&)>& f) {

@@ -18,12 +18,13 @@
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
 #include "editor/files/roles.h"
+#include "editor/files/tests/document_roles_fake.h"
 #include "editor/ladderview/viewstate.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
-class IlRecorder : public DocumentWindow, public DocumentEditing, public LabelPages {
+class IlRecorder : public UnfollowedDocumentCalls {
  public:
   void Wire(Editor& ed) {
     ed.roles.documentWindow = this;
@@ -31,7 +32,6 @@ class IlRecorder : public DocumentWindow, public DocumentEditing, public LabelPa
     ed.roles.labelPages = this;
   }
   QStringList calls;
-  int unlisted = 0;
   int Count(const QString& name) const {
     int n = 0;
     for (const QString& c : calls)
@@ -50,14 +50,6 @@ class IlRecorder : public DocumentWindow, public DocumentEditing, public LabelPa
   QString DeviceTextFromSlot(const QString& letter, int32_t number) override {
     return letter + QString::number(number);
   }
-  void ApplyLcidMenus(const LcidMenus&) override { ++unlisted; }
-  void ChoosePlcModel() override { ++unlisted; }
-  void SetMousePointer(int16_t) override { ++unlisted; }
-  int16_t MousePointer() override { return 0; }
-  void MoveCursorToContact(int16_t) override { ++unlisted; }
-  void frm16x12_mnuPageAdd() override { ++unlisted; }
-  void frm16x12_PageRemoveY(int16_t) override { ++unlisted; }
-  void frmGotoBookmark2_ShowModal() override { ++unlisted; }
 };
 
 class IlFixture : public ::testing::Test {
