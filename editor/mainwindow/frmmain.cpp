@@ -1,4 +1,5 @@
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/frmmain_toolwindows.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -182,6 +183,8 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
     ladder->setFocus();
   };
   ed_.roles.crossReference = crossRef_.get();
+  toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
+  ed_.roles.toolWindows = toolWindows_.get();
 
   BuildMenus();
   BuildToolbar();

@@ -58,6 +58,7 @@ class ProgramPrinting;
 class CrossRefWindows;
 class PlcSettingsWindows;
 class MemoryEditorWindows;
+class MainToolWindows;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -445,6 +446,7 @@ class frmMain : public QMainWindow,
   std::unique_ptr<PlcSettingsWindows> plcSettingsWindows_;
   // The memory editors' windows (ed.roles.memoryEditors).
   std::unique_ptr<MemoryEditorWindows> memoryEditors_;
+  std::unique_ptr<MainToolWindows> toolWindows_;
   RoleInterfaces previousRoles_;
   // The entry subsystem's windows (application instruction, comment table,
   // net comment, instruction list).

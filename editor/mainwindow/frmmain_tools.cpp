@@ -64,7 +64,6 @@ void frmMain::ConnectToolCommands() {
   On("mnuCommDataEdit", [this] { mnuCommDataEdit_Click(); });
   On("mnuMonitorPage", [this] {
     if (ToolWindows* t = ed_.roles.toolWindows) t->frmMonitorPage_Show();
-    else if (MonitorAnswers* m = Monitor()) m->frmMonitorPage_Show(Dispatcher());
   });
   On("mnuSimpHMI", [this] { mnuSimpHMI_Click(); });
   On("mnuXYChart", [this] { mnuXYChart_Click(); });
