@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -199,6 +200,47 @@ TEST_F(HoldAreaWindow, TypingStoresIntoTheImage) {
   w->MSFlexGrid1->setCurrentCell(0, 4);
   QTest::keyClick(w->MSFlexGrid1, 'x');
   EXPECT_FALSE(w->Text1->isVisibleTo(w.get()));
+}
+
+TEST_F(HoldAreaWindow, EditBoxClosesByFocusScrollAndEscape) {
+  // How the box is left, and whether its text was stored.
+  enum class Leave { Focus, Scroll, Read, Escape };
+  struct Case {
+    Leave leave;
+    bool stored;
+  };
+  const Case cases[] = {{Leave::Focus, true}, {Leave::Scroll, false}, {Leave::Read, false}, {Leave::Escape, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.leave));
+    w.reset();
+    OpenDView();
+    w->activateWindow();
+    const QRect cell = w->MSFlexGrid1->visualRect(w->MSFlexGrid1->model()->index(1, 2));
+    QTest::mousePress(w->MSFlexGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(w->MSFlexGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(w->Text1->isVisibleTo(w.get()));
+    EXPECT_EQ(w->Text1->text(), "20");
+    EXPECT_EQ(w->Text1->selectedText(), "20");
+    w->Text1->setText(QStringLiteral("H7F"));
+    switch (c.leave) {
+      case Leave::Focus: {
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(w->Text1, &out);
+        break;
+      }
+      case Leave::Scroll: w->MSFlexGrid1->verticalScrollBar()->setValue(20); break;
+      case Leave::Read: d.Trigger("mnuRead"); break;
+      case Leave::Escape: QTest::keyClick(w->Text1, Qt::Key_Escape); break;
+    }
+    EXPECT_FALSE(w->Text1->isVisibleTo(w.get()));
+    EXPECT_EQ(Byte(7169 + 2 * 7001), c.stored ? 0x7F : 20);
+    EXPECT_EQ(w->UndoSteps(), c.stored ? 1 : 0);
+    if (c.leave == Leave::Focus) {
+      EXPECT_EQ(d.Cell(2), "127");
+    }
+    EXPECT_EQ(w->isVisible(), c.leave != Leave::Escape);
+  }
 }
 
 TEST_F(HoldAreaWindow, NumberSystemsOfTheEditMenu) {
