@@ -15,7 +15,6 @@ void MemoryEditorWindows::frmDataBank2_MyVScroll2_Change(int32_t wParam) {
 // here once they exist; until then their menu items open nothing.
 void MemoryEditorWindows::frmBmpEdit_MyVScroll2_Change(int32_t) {}
 void MemoryEditorWindows::frmFileReg3_ShowModal() {}
-void MemoryEditorWindows::frmHoldArea_ShowModal() {}
 
 void MemoryEditorWindows::frmDataBank2_ShowModal() {
   frmDataBank2 window(ed_, transfers_, mainWindow_);
@@ -26,4 +25,15 @@ void MemoryEditorWindows::frmDataBank2_ShowModal() {
   else
     window.exec();
   dataBank_ = nullptr;
+}
+
+void MemoryEditorWindows::frmHoldArea_ShowModal() {
+  frmHoldArea window(ed_, holdAreaTransfers, mainWindow_);
+  window.setModal(true);
+  holdArea_ = &window;
+  if (onHoldArea)
+    onHoldArea(window);
+  else
+    window.exec();
+  holdArea_ = nullptr;
 }

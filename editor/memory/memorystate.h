@@ -16,6 +16,9 @@ inline constexpr int kCharCellColumns = 6;      // one character cell
 
 struct MemoryEditorsState {
   int16_t blnHoldShowAll = 0;  // the hold-area editor shows all entries
+  int16_t intHaShowType = 0;   // its class choice: 0 all, 1 M, 2 S, 3 T, 4 C, 5 D
+  QString strHoldFileName;     // the hold-area file last opened
+  int16_t blnGridPaste = 0;    // a copy of the hold-area grid may be pasted
 
   // The data bank: 131,072 words, word n in bytes 2n (high) and 2n + 1
   // (low); page p is the 128 bytes from 128 p (editor/memory/databank.h).
