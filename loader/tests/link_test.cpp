@@ -262,12 +262,22 @@ TEST_F(LoaderLinkTest, RefusalsEndTheSequence) {
        {"No such command!\t", "PLC is no response! Please check PLC power, connector or Station Number!"}},
       {"too old", [](plcsim::Fixture& s, carrowby::LoaderPackage& p) { p.plcVersion = 300; p.minVersion = 250; },
        {"The capabilities of this PLC is not enough!"}},
+      {"KY0 with size code 2",
+       [](plcsim::Fixture& s, carrowby::LoaderPackage& p) {
+         s.Set("model", "20");
+         s.Set("memcode", "2");
+         p.modelCode = 20;
+         p.plcVersion = 0;
+         p.progWordCount = 2600;
+       },
+       {"Over PLC memory Size! (2600 > 2500)"}},
   };
   for (const Case& c : cases) {
     FullPackage(loader.pkg);
     loader.pkg.password = false;
     sim.ClearFaults();
     sim.Set("running", "0");
+    sim.Set("model", "24");
     sim.Set("memcode", "16");
     c.setup(sim, loader.pkg);
     ASSERT_TRUE(sim.ResetLog());
@@ -335,6 +345,46 @@ TEST_F(LoaderLinkTest, PartFailuresOnlySuppressCompleted) {
   EXPECT_EQ(Texts(), QStringList({"RTC doesn't exist!\t"}));
   EXPECT_EQ(sim.Count("14"), 1) << "the sequence went on";
   EXPECT_NE(loader.link.pendingStatus, "Completed!");
+}
+
+TEST_F(LoaderLinkTest, PasswordStateByStatusBits) {
+  struct Case {
+    const char* name;
+    bool mempack, password, locked;
+    const char* operation;
+    bool result;
+    int boxes;
+  } cases[] = {
+      {"no password", false, false, false, "PSW_Setting", false, 0},
+      {"set, not locked", false, true, false, "PSW_Setting", false, 0},
+      {"set and locked", false, true, true, "PSW_Setting", true, 0},
+      {"no pack for a pack copy", false, true, true, "MP_To_PLC", false, 1},
+      {"pack without its password", true, true, true, "PSW_Setting", false, 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(sim.Set("mempack", c.mempack ? "1" : "0")) << c.name;
+    ASSERT_TRUE(c.password ? sim.Set("password", "abcd1234") : sim.Ok("set password")) << c.name;
+    ASSERT_TRUE(sim.Set("pwlock", c.locked ? "1" : "0")) << c.name;
+    sink.boxes.clear();
+    EXPECT_EQ(loader.CheckPasswordState(QString::fromLatin1(c.operation)), c.result) << c.name;
+    EXPECT_EQ(sink.boxes.size(), c.boxes) << c.name;
+    EXPECT_EQ(loader.link.pendingStatus, "Reading the status of PLC...") << c.name;
+  }
+}
+
+TEST(LoaderDataBank, HighestPageByModel) {
+  struct Case {
+    int model;
+    int32_t last;
+  } cases[] = {{1, 1021}, {24, 2045}, {20, 2045}};
+  for (const Case& c : cases) {
+    Loader l;
+    l.link.plcModel = c.model;
+    l.pkg.firstPage = 2000;
+    l.pkg.lastPage = 2100;
+    l.LimitDataBankPages();
+    EXPECT_EQ(l.pkg.lastPage, c.last) << c.model;
+  }
 }
 
 TEST_F(LoaderLinkTest, ContentProbesKeepThePackagesDataBank) {

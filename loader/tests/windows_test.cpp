@@ -185,3 +185,26 @@ TEST_F(LoaderWindows, ContentListRowsProbesAndStationEdit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LoaderWindows, MenusOpenTheirWindowsThePortSettingsFirstWhenNoPortIsSet) {
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load());
+  QStringList shown;
+  w.onModal = [&](QDialog& d) { shown << d.windowTitle(); };
+  w.loader.comPort = 0;
+  w.mnuFileItems->trigger();
+  EXPECT_EQ(shown, QStringList({"COM Port Setting", "Content List"}));
+  shown.clear();
+  w.loader.comPort = 1;
+  w.mnuFileItems->trigger();
+  EXPECT_EQ(shown, QStringList({"Content List"}));
+  shown.clear();
+  w.mnuConfig->trigger();
+  EXPECT_EQ(shown, QStringList({"COM Port Setting"}));
+  EXPECT_EQ(w.statusPanel->text(), "Waiting..") << "the status shows before the dialog opens";
+}
+
+}  // namespace
