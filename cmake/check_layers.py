@@ -64,6 +64,7 @@ PLCSIM_ALLOWED = {"comm_protocol", "core_hex"}
 SATELLITES = {
     "halvard": {"comm_protocol", "core_hex", "platform", "platform_serial", "platform_com"},
     "pellow": {"platform", "platform_dde"},
+    "carrowby_core": {"comm_protocol", "core_hex", "platform", "platform_serial"},
 }
 
 WIDGETS = "Qt6::Widgets"
