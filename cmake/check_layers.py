@@ -65,6 +65,9 @@ SATELLITES = {
     "halvard": {"comm_protocol", "core_hex", "platform", "platform_serial", "platform_com"},
     "pellow": {"platform", "platform_dde"},
     "carrowby_core": {"comm_protocol", "core_hex", "platform", "platform_serial"},
+    "bridge_core": {"comm_protocol", "core_hex", "platform", "platform_serial"},
+    "bridge_ui": {"bridge_core", "comm_protocol", "core_hex", "platform", "platform_serial", "platform_events"},
+    "quillet_ui": {"platform", "platform_com"},
 }
 
 WIDGETS = "Qt6::Widgets"
@@ -182,7 +185,8 @@ def check_links(targets, links, source_root, errors, report):
             bad = sorted(d for d in reach if is_library(targets, d) and d not in SATELLITES[lib])
             if bad:
                 errors.append(f"satellite {lib} reaches libraries outside its allowance: {', '.join(bad)}")
-            if WIDGETS in reach:
+            # A satellite's window library (named _ui, like the stack's) may.
+            if WIDGETS in reach and not lib.endswith("_ui"):
                 errors.append(f"satellite {lib} reaches {WIDGETS}")
             continue
         if lib not in RANK and lib not in SUPPORT:
