@@ -1,0 +1,238 @@
+// The trend chart windows in the running main window, offscreen, against
+// the simulated PLC on a pseudo-terminal: Tools > Data Collection Chart
+// opens them slot by slot; a chart samples D100 on its timer's ticks (the
+// manual clock decides which tick is due), draws it, stops, clears, saves
+// and opens its chart file, and asks before it closes with unsaved samples.
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "editor/chart/chartsampling.h"
+#include "editor/chart/chartwindows.h"
+#include "editor/chart/frmchart.h"
+#include "editor/chart/frmchartconfig.h"
+#include "editor/chart/tests/chartfixture.h"
+#include "editor/comm/commstate.h"
+#include "editor/mainwindow/frmmain_toolwindows.h"
+#include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/monitor/monitorstate.h"
+#include "platform/dialogs.h"
+#include "platform/serialport.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+using charttest::SetXY;
+
+class ChartUi : public MainFixture<> {
+ protected:
+  static constexpr int kCom = 9;
+  void SetUp() override {
+    clock.Advance(1000000);
+    MainFixture<>::SetUp();
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    serial::SetPortPath(kCom, sim.PtyPath());
+    ed_->comm.intCommPort = kCom;
+  }
+  void TearDown() override {
+    MainFixture<>::TearDown();
+    sim.Stop();
+    serial::SetPortPath(kCom, QString());
+  }
+  ChartSlots& Slots() { return static_cast<MainToolWindows*>(ed_->roles.toolWindows)->Charts(); }
+  frmChart* Open() {
+    Click("mnuXYChart");
+    return Slots().Window(ed_->chart.intChartSlot);
+  }
+  void Trigger(frmChart* w, const char* name) {
+    QAction* a = w->Action(QString::fromLatin1(name));
+    ASSERT_NE(a, nullptr) << name;
+    ASSERT_TRUE(a->isEnabled()) << name;
+    a->trigger();
+  }
+  // The plot holds a pixel of the colour (00BBGGRR).
+  static bool Shows(const QImage& image, int32_t bgr) {
+    const QRgb want = qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    for (int y = 1; y < image.height() - 1; ++y)
+      for (int x = 1; x < image.width() - 1; ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF)) return true;
+    return false;
+  }
+
+  clk::ManualClock clock;
+  dialogs::ScriptedProvider files;
+  plcsim::Fixture sim;
+};
+
+TEST_F(ChartUi, ToolsMenuOpensChartsSlotBySlot) {
+  frmChart* first = Open();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("Data Collection Chart 1"));
+  EXPECT_EQ(first->Action(QStringLiteral("mnuStart"))->text(), QStringLiteral("Start"));
+  EXPECT_EQ(first->Action(QStringLiteral("mnuFileOpen"))->text(), QStringLiteral("Open..."));
+  EXPECT_FALSE(first->Action(QStringLiteral("mnuStop"))->isEnabled());
+  frmChart* second = Open();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->windowTitle(), QStringLiteral("Data Collection Chart 2"));
+  EXPECT_EQ(ed_->chart.intChartsOpen, 2);
+  // A closed chart frees its slot; the next one takes it.
+  first->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Slots().SlotState(0), 0);
+  EXPECT_EQ(ed_->chart.intChartsOpen, 1);
+  frmChart* again = Open();
+  EXPECT_EQ(ed_->chart.intChartSlot, 0);
+  EXPECT_EQ(again->windowTitle(), QStringLiteral("Data Collection Chart 1"));
+}
+
+TEST_F(ChartUi, SamplesD100ThenSavesAndOpensTheFile) {
+  SetXY(QStringLiteral("PlcReg0"), QStringLiteral("D100"));
+  SetXY(QStringLiteral("ShowReg0"), QStringLiteral("1"));
+  SetXY(QStringLiteral("TempRange"), QStringLiteral("0~1000"));
+  ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("01F4")));  // 500
+  frmChart* w = Open();
+  ASSERT_NE(w, nullptr);
+  Trigger(w, "mnuStart");
+  ASSERT_TRUE(w->Timer1.isActive());
+  EXPECT_EQ(ed_->chart.intChartsSampling, 1);
+  EXPECT_FALSE(w->Action(QStringLiteral("mnuStart"))->isEnabled());
+  EXPECT_FALSE(w->Action(QStringLiteral("mnuFileOpen"))->isEnabled());
+  // Ticks every 100 ms: the due ones read D100 from the PLC.
+  ChartDoc& c = w->Doc();
+  for (int i = 0; i < 100 && c.idx < 3; ++i) {
+    clock.Advance(100);
+    w->Timer1_Timer();
+  }
+  ASSERT_EQ(c.idx, 3);
+  EXPECT_EQ(c.Sample(0, 1), 500);
+  EXPECT_EQ(c.Sample(0, 2), 500);
+  EXPECT_TRUE(w->LatestText().contains(QStringLiteral("D100: 500")));
+  EXPECT_TRUE(Shows(w->Picture1(), c.Reg(0).lngColor));
+  // Stop, after its question.
+  boxes_.Answer(msgbox::OK);
+  Trigger(w, "mnuStop");
+  EXPECT_EQ(boxes_.boxes.last().text, QStringLiteral("Are you sure to Stop?"));
+  EXPECT_FALSE(w->Timer1.isActive());
+  EXPECT_EQ(ed_->chart.intChartsSampling, 0);
+  EXPECT_EQ(ed_->monitor.intChartsRunning, 0);
+  // Save, then open the file in a second chart.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("TREND.DCC"));
+  files.saveAnswers << path;
+  Trigger(w, "mnuFileSave");
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Data Collection Chart (TREND.DCC)"));
+  EXPECT_EQ(QFileInfo(path).size(), 42 + 26 + 3 * 2 + 90);
+  EXPECT_FALSE(c.blnChartUnsaved);
+  frmChart* other = Open();
+  ASSERT_NE(other, w);
+  files.openAnswers << path;
+  Trigger(other, "mnuFileOpen");
+  EXPECT_EQ(other->Doc().idx, 3);
+  EXPECT_EQ(other->Doc().Sample(0, 2), 500);
+  // The whole store in view: 0 to 100000 s.
+  EXPECT_EQ(other->Doc().lngViewEnd, other->Doc().lngTabSize);
+  EXPECT_EQ(other->Axes().time.back().text, QStringLiteral("100000"));
+  // Clear asks, then empties the chart.
+  boxes_.Answer(msgbox::OK);
+  Trigger(other, "mnuClear");
+  EXPECT_EQ(boxes_.boxes.last().text, QStringLiteral("Are you sure to Clear?"));
+  EXPECT_EQ(other->Doc().idx, 0);
+  EXPECT_EQ(other->Doc().Sample(0, 2), 0);
+}
+
+TEST_F(ChartUi, CloseQuestionsAndTheMainWindowsClose) {
+  SetXY(QStringLiteral("PlcReg0"), QStringLiteral("D100"));
+  SetXY(QStringLiteral("ShowReg0"), QStringLiteral("1"));
+  frmChart* w = Open();
+  Trigger(w, "mnuStart");
+  clock.Advance(500);
+  w->Timer1_Timer();
+  ASSERT_EQ(w->Doc().idx, 2);
+  // The main window's close asks the sampling chart: Cancel keeps both.
+  boxes_.Answer(msgbox::Cancel);
+  EXPECT_EQ(main_->MDIForm_QueryUnload(), 2);
+  EXPECT_EQ(boxes_.boxes.last().text, QStringLiteral("Are you sure to exit?"));
+  EXPECT_TRUE(w->Doc().blnTimer);
+  // OK there: sampling stops and the chart closes at its next tick.
+  boxes_.Answer(msgbox::OK);
+  EXPECT_NE(main_->MDIForm_QueryUnload(), 0);
+  EXPECT_FALSE(w->Doc().blnTimer);
+  EXPECT_EQ(ed_->chart.intChartsSampling, 0);
+  QPointer<frmChart> alive(w);
+  w->Timer1_Timer();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_EQ(Slots().SlotState(0), 0);
+  EXPECT_EQ(ed_->chart.clsCharts[0], nullptr);
+}
+
+// Runs the action on the configuration dialog once it shows (modal).
+void WhenConfigShows(std::function<void(frmChartConfig3&)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    auto* d = dynamic_cast<frmChartConfig3*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    act(*d);
+  });
+}
+
+TEST_F(ChartUi, StartWithoutChannelsAsksForTheConfiguration) {
+  frmChart* w = Open();
+  ASSERT_TRUE(sim.ResetLog());
+  // Cancel: Start gives up without a word to the PLC.
+  WhenConfigShows([](frmChartConfig3& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Config Range 1"));
+    d.cmdCancel->click();
+  });
+  Trigger(w, "mnuStart");
+  EXPECT_EQ(sim.Count(), 0);
+  EXPECT_FALSE(w->Timer1.isActive());
+  // D100 ticked there: Start goes on and samples it.
+  ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("0010")));
+  WhenConfigShows([](frmChartConfig3& d) {
+    d.tbReg[0]->setText(QStringLiteral("d100"));
+    d.chkReg[0]->click();
+    d.cmdOK->click();
+  });
+  Trigger(w, "mnuStart");
+  EXPECT_EQ(w->Doc().Reg(0).strPlcReg, QStringLiteral("D100"));
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("XYChart"), QStringLiteral("PlcReg0")),
+            QStringLiteral("D100"));
+  ASSERT_TRUE(w->Timer1.isActive());
+  ChartDoc& c = w->Doc();
+  for (int i = 0; i < 100 && c.idx < 2; ++i) {
+    clock.Advance(100);
+    w->Timer1_Timer();
+  }
+  EXPECT_EQ(c.Sample(0, 1), 16);
+}
+
+TEST_F(ChartUi, ConfigurationRedrawsWithTheNewAxis) {
+  frmChart* w = Open();
+  WhenConfigShows([](frmChartConfig3& d) {
+    d.txtGridNumLeft->setText(QStringLiteral("4"));
+    d.txtGridSizeLeft->setText(QStringLiteral("250"));
+    d.cmdOK->click();
+  });
+  EXPECT_FALSE(w->mnuConfigReg_Click());
+  ASSERT_EQ(w->Axes().left.size(), 5u);
+  EXPECT_EQ(w->Axes().left.back().text, QStringLiteral("1000"));
+  // Default, then Cancel: the chart keeps its background.
+  w->Doc().lngColorBK = 0x102030;
+  WhenConfigShows([](frmChartConfig3& d) {
+    d.cmdDefault->click();
+    EXPECT_FALSE(d.chkReg[0]->isChecked());
+    d.cmdCancel->click();
+  });
+  EXPECT_TRUE(w->mnuConfigReg_Click());
+  EXPECT_EQ(w->Doc().lngColorBK, 0x102030);
+}
+
+}  // namespace
