@@ -1,6 +1,7 @@
 #include "editor/chart/frmchart.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
@@ -13,7 +14,11 @@
 #include "editor/chart/chartfile.h"
 #include "editor/chart/chartsampling.h"
 #include "editor/chart/chartstate.h"
+#include "editor/chart/chartview.h"
 #include "editor/chart/frmchartconfig.h"
+#include "editor/chart/frmchartlist.h"
+#include "editor/print/printerpage.h"
+#include "editor/print/printwindows.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/core/editor.h"
@@ -50,11 +55,19 @@ void ChartCanvas::resizeEvent(QResizeEvent*) { owner_.LayoutAndRedraw(); }
 void ChartCanvas::mousePressEvent(QMouseEvent* e) {
   const QRect plot = owner_.PlotRect();
   if (!plot.contains(e->position().toPoint())) return;
+  if (e->button() == Qt::RightButton) {
+    owner_.mnuPopMenu_->popup(e->globalPosition().toPoint());
+    return;
+  }
+  if (e->button() != Qt::LeftButton) return;
+  // The cursor goes to the clicked sample, also beyond the latest one.
   ChartDoc& c = owner_.Doc();
-  const ChartScales s = ComputeScales(c, plot.width(), plot.height());
-  c.lngCursor = static_cast<int32_t>(vb::RoundHalfEven((e->position().x() - plot.left()) * s.samplesPerPixel)) +
-                c.lngViewStart;
-  owner_.LayoutAndRedraw();
+  c.lngCursor = static_cast<int32_t>(
+      vb::RoundHalfEven(owner_.scales_.samplesPerPixel * (e->position().x() - plot.left()) + c.lngViewStart));
+  c.lngIntervalL = c.lngCursor;
+  int listed = 0;
+  owner_.cursorText_ = CursorReadout(c, listed);
+  update();
 }
 
 void ChartCanvas::paintEvent(QPaintEvent*) {
@@ -136,14 +149,15 @@ frmChart::frmChart(Editor& ed, CommDispatcher* dispatcher, int16_t slot, QWidget
   ApplyUiFont(ed_, this);
   HScroll1->setMinimum(0);
   HScroll1->setMaximum(ScrollMaximum(*doc_));
+  HScroll1->setFocusPolicy(Qt::NoFocus);
+  canvas->setFocusPolicy(Qt::StrongFocus);
   connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) {
-    // The view keeps its span and starts at the scroll bar's sample.
-    ChartDoc& c = *doc_;
-    const int32_t span = c.lngViewEnd - c.lngViewStart;
-    c.lngViewStart = v * c.intScrollUnit;
-    c.lngViewEnd = c.lngViewStart + span;
+    if (blnScrollSync_) return;
+    ScrollBarChanged(*doc_, v, HScroll1->pageStep());
     LayoutAndRedraw();
   });
+  ZoomByFactor(*doc_, 1);
+  TimeBaseApplied();
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   resize(720, 460);
@@ -169,16 +183,28 @@ void frmChart::BuildMenus() {
   file->setObjectName(QStringLiteral("mnuFile"));
   AddAction(file, QStringLiteral("mnuFileOpen"), Caption(2114, "..."), [this] { mnuFileOpen_Click(); });
   AddAction(file, QStringLiteral("mnuFileSave"), Caption(2115, "..."), [this] { mnuFileSave_Click(); });
+  AddAction(file, QStringLiteral("mnuPrint"), Caption(1016), [this] { mnuPrint_Click(); });
   file->addSeparator();
   AddAction(file, QStringLiteral("mnuExit"), Caption(1017), [this] { close(); });
+  AddAction(nullptr, QStringLiteral("mnuConfig2"), Caption(2142, "..."), [this] { mnuConfigReg_Click(); });
   AddAction(nullptr, QStringLiteral("mnuConfigReg"), Caption(2102, "..."), [this] { mnuConfigReg_Click(); });
   AddAction(nullptr, QStringLiteral("mnuStart"), Caption(2103), [this] { mnuStart_Click(); });
   AddAction(nullptr, QStringLiteral("mnuStop"), Caption(2104), [this] { mnuStop_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuZoomOut"), Caption(2105), [this] { mnuZoomOut_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuZoomIn"), Caption(2106), [this] { mnuZoomIn_Click(); });
   AddAction(nullptr, QStringLiteral("mnuClear"), Caption(2107), [this] { mnuClear_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuList"), Caption(2108, "..."), [this] { mnuList_Click(); });
   AddAction(nullptr, QStringLiteral("mnuPlcRun"), Caption(2109), [this] { mnuPlcRun_Click(); });
   AddAction(nullptr, QStringLiteral("mnuPlcStop"), Caption(2110), [this] { mnuPlcStop_Click(); });
-  QMenu* view = menuBar()->addMenu(Caption(2142));
-  view->setObjectName(QStringLiteral("mnuConfig2"));
+  // The pop menu of a right click on the plot.
+  mnuPopMenu_ = new QMenu(this);
+  QMenu* view = mnuPopMenu_;
+  AddAction(view, QStringLiteral("mnuRedraw2"), Caption(2159), [this] { mnuRedraw_Click(); });
+  QMenu* rough = view->addMenu(Caption(2161));
+  for (int32_t units : {50, 100, 500, 1000, 5000})
+    AddAction(rough, QStringLiteral("mnuZoom_%1").arg(units), QString(), [this, units] { mnuZoom_Click(units); });
+  AddAction(rough, QStringLiteral("mnuZoom_All"), Caption(4356), [this] { mnuZoom_Click(0); });
+  view->addSeparator();
   struct Toggle {
     const char* name;
     int text;
@@ -195,9 +221,9 @@ void frmChart::BuildMenus() {
     a->setChecked(doc_.get()->*t.flag);
     connect(a, &QAction::triggered, a, [this, a, flag = t.flag] { a->setChecked(doc_.get()->*flag); });
   }
-  // Stop and Clear wait for samples (Start, Open).
-  SetEnabled(QStringLiteral("mnuStop"), false);
-  SetEnabled(QStringLiteral("mnuClear"), false);
+  // Stop, the zooms, Clear and List wait for samples (Start, Open).
+  for (const char* n : {"mnuStop", "mnuZoomIn", "mnuZoomOut", "mnuClear", "mnuList"})
+    SetEnabled(QString::fromLatin1(n), false);
 }
 
 QRect frmChart::PlotRect() const {
@@ -241,10 +267,9 @@ void frmChart::LayoutAndRedraw() {
   p.end();
   int listed = 0;
   cursorText_ = CursorReadout(c, listed);
-  const QSignalBlocker block(HScroll1);
-  HScroll1->setMaximum(ScrollMaximum(c));
-  HScroll1->setValue(c.lngViewStart / std::max<int16_t>(c.intScrollUnit, 1));
+  SyncScrollBar();
   HScroll1->setSingleStep(axes_.smallChange);
+  SetEnabled(QStringLiteral("mnuRedraw2"), redraw.redrawDetailEnabled);
   blnRedrawBusy_ = false;
   canvas->update();
 }
@@ -278,8 +303,8 @@ void frmChart::mnuStart_Click() {
   if (r != ChartStart::Started) return;
   SetEnabled(QStringLiteral("mnuStart"), false);
   SetEnabled(QStringLiteral("mnuFileOpen"), false);
-  SetEnabled(QStringLiteral("mnuStop"), true);
-  SetEnabled(QStringLiteral("mnuClear"), true);
+  for (const char* n : {"mnuStop", "mnuZoomIn", "mnuZoomOut", "mnuClear", "mnuList"})
+    SetEnabled(QString::fromLatin1(n), true);
   Timer1.start();
   canvas->update();
 }
@@ -290,6 +315,11 @@ bool frmChart::mnuConfigReg_Click() {
   dialog.exec();
   if (dialog.blnChartConfigUnchanged) return true;
   ApplyTimeBase(*doc_, dialog.Period());
+  if (doc_->lngViewEnd > doc_->lngTabSize) {
+    doc_->lngViewStart = 0;
+    doc_->lngViewEnd = doc_->lngTabSize;
+  }
+  TimeBaseApplied();
   LayoutAndRedraw();
   return false;
 }
@@ -376,10 +406,12 @@ void frmChart::mnuFileOpen_Click() {
   unsetCursor();
   if (!read) return;
   ChartAfterOpen(*doc_);
+  TimeBaseApplied();
+  ZoomByFactor(*doc_, 1);
   latestText_.clear();
   LayoutAndRedraw();
-  SetEnabled(QStringLiteral("mnuStop"), true);
-  SetEnabled(QStringLiteral("mnuClear"), true);
+  for (const char* n : {"mnuStop", "mnuZoomIn", "mnuZoomOut", "mnuClear", "mnuList"})
+    SetEnabled(QString::fromLatin1(n), true);
 }
 
 void frmChart::mnuFileSave_Click() {
@@ -416,4 +448,148 @@ void frmChart::closeEvent(QCloseEvent* e) {
   }
   Timer1.stop();
   e->accept();
+}
+
+// --- Moving through the samples -------------------------------------------------
+
+void frmChart::SyncScrollBar() {
+  const ChartScrollBar b = ::SyncScrollBar(*doc_);
+  blnScrollSync_ = true;
+  HScroll1->setMaximum(b.maximum);
+  HScroll1->setPageStep(b.largeChange);
+  HScroll1->setValue(b.value);
+  blnScrollSync_ = false;
+}
+
+void frmChart::TimeBaseApplied() {
+  const std::vector<bool> visible = ZoomItemsVisible(*doc_);
+  const int32_t units[] = {50, 100, 500, 1000, 5000};
+  for (size_t i = 0; i < visible.size(); ++i) {
+    if (QAction* a = Action(QStringLiteral("mnuZoom_%1").arg(units[i]))) {
+      a->setText(QStringLiteral("%1 ").arg(units[i]) + doc_->strTimeUnit);
+      a->setVisible(visible[i]);
+    }
+  }
+  HScroll1->setMaximum(ScrollMaximum(*doc_));
+}
+
+void frmChart::ApplyViewChange() {
+  SetEnabled(QStringLiteral("mnuZoomIn"), true);
+  SetEnabled(QStringLiteral("mnuZoomOut"), true);
+  LayoutAndRedraw();
+}
+
+void frmChart::mnuZoomIn_Click() {
+  if (blnRedrawBusy_) return;
+  SetEnabled(QStringLiteral("mnuZoomOut"), true);
+  if (!ZoomIn(*doc_)) {
+    SetEnabled(QStringLiteral("mnuZoomIn"), false);
+    return;
+  }
+  LayoutAndRedraw();
+}
+
+void frmChart::mnuZoomOut_Click() {
+  if (blnRedrawBusy_) return;
+  SetEnabled(QStringLiteral("mnuZoomIn"), true);
+  if (!ZoomByFactor(*doc_, 2)) SetEnabled(QStringLiteral("mnuZoomOut"), false);
+  LayoutAndRedraw();
+}
+
+void frmChart::mnuZoom_Click(int32_t units) {
+  if (units > 0) {
+    ViewSpanAroundCursor(*doc_, units);
+    ApplyViewChange();
+    return;
+  }
+  doc_->lngViewStart = 0;
+  doc_->lngViewEnd = doc_->lngTabSize;
+  ApplyViewChange();
+  SetEnabled(QStringLiteral("mnuZoomOut"), false);
+}
+
+void frmChart::mnuRedraw_Click() {
+  ChartDoc& c = *doc_;
+  const QRect plot = PlotRect();
+  axes_ = LayoutAxes(c, plot.width(), plot.height());
+  scales_ = ComputeScales(c, plot.width(), plot.height());
+  const int32_t last = c.lngViewStart < c.idx && c.idx < c.lngViewEnd ? c.idx - 1 : c.lngViewEnd;
+  QPainter p(&picture_);
+  for (const ChartCurve& curve : QuickPlot(c, scales_, last, 1)) {
+    p.setPen(Colour(curve.color));
+    for (size_t i = 1; i < curve.points.size(); ++i) {
+      if (c.blnShowDot) p.drawPoint(curve.points[i]);
+      else if (c.blnShowLine) p.drawLine(curve.points[i - 1], curve.points[i]);
+    }
+  }
+  p.end();
+  canvas->update();
+}
+
+void frmChart::keyPressEvent(QKeyEvent* e) {
+  if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return;
+  ChartDoc& c = *doc_;
+  const int large = HScroll1->pageStep();
+  switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      if (StepCursor(c, e->key() == Qt::Key_Left ? -1 : 1, axes_.lngTimeStep)) {
+        LayoutAndRedraw();
+      } else {
+        int listed = 0;
+        cursorText_ = CursorReadout(c, listed);
+        canvas->update();
+      }
+      return;
+    case Qt::Key_PageUp: HScroll1->setValue(std::min(HScroll1->value() + large, HScroll1->maximum())); return;
+    case Qt::Key_PageDown: HScroll1->setValue(std::max(HScroll1->value() - large, 0)); return;
+    case Qt::Key_Home: HScroll1->setValue(0); return;
+    case Qt::Key_End:
+      if (c.idx > 0) HScroll1->setValue(std::max(c.idx / std::max<int16_t>(c.intScrollUnit, 1) - large, 0));
+      return;
+    default: QMainWindow::keyPressEvent(e);
+  }
+}
+
+void frmChart::mnuList_Click() {
+  SetEnabled(QStringLiteral("mnuList"), false);
+  ed_.chart.intChartSlot = doc_->intChartSlot;
+  if (!list_) list_ = new frmChartMsfg3(*doc_, this);
+  list_->show();
+  list_->raise();
+  SetEnabled(QStringLiteral("mnuList"), true);
+}
+
+// --- Printing -------------------------------------------------------------------
+
+void frmChart::mnuPrint_Click() {
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print);
+  if (!printing) {
+    ShowMessage(GetResText(8465), msgbox::Exclamation);
+    return;
+  }
+  // The chart is pictured on white, without its scroll bar.
+  ChartDoc& c = *doc_;
+  const int32_t background = c.lngColorBK, time = c.lngColorTime;
+  c.lngColorBK = 0xFFFFFF;
+  c.lngColorTime = 0;
+  HScroll1->hide();
+  LayoutAndRedraw();
+  const QImage shot = canvas->grab().toImage();
+  c.lngColorBK = background;
+  c.lngColorTime = time;
+  HScroll1->show();
+  LayoutAndRedraw();
+  // The picture fills the page's width or height and keeps its proportions,
+  // under the window's caption.
+  PrinterPrintTarget target(printing->Printer());
+  const double twips = 15.0;
+  const double top = 15 * twips;
+  const double k = std::min(target.ScaleWidth() / (shot.width() * twips),
+                            (target.ScaleHeight() - top) / (shot.height() * twips));
+  target.SetForeColor(0);
+  target.PrintText((target.ScaleWidth() - target.TextWidth(windowTitle())) / 2, 0, windowTitle());
+  target.PaintImage(shot, 0, top, shot.width() * twips * k, shot.height() * twips * k);
+  target.EndDoc();
+  if (target.Failed()) ShowMessage(GetResText(8465), msgbox::Exclamation);
 }

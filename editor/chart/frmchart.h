@@ -6,18 +6,22 @@
 #include <QMainWindow>
 #include <QImage>
 #include <QMap>
+#include <QPointer>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartplot.h"
+#include "editor/chart/frmchartlist.h"
 
 struct Editor;
 class CommDispatcher;
 class QAction;
 class QScrollBar;
 class frmChart;
+
+class QMenu;
 
 // The plot and the axes around it, painted from the chart's numbers.
 class ChartCanvas : public QWidget {
@@ -52,6 +56,15 @@ class frmChart : public QMainWindow {
   void mnuFileSave_Click();
   void mnuPlcRun_Click();
   void mnuPlcStop_Click();
+  void mnuZoomIn_Click();
+  void mnuZoomOut_Click();
+  // View items: ten divisions of units around the cursor; 0 the whole store.
+  void mnuZoom_Click(int32_t units);
+  void mnuRedraw_Click();
+  void mnuList_Click();
+  void mnuPrint_Click();
+  frmChartMsfg3* ListWindow() const { return list_; }
+  QMenu* PopMenu() const { return mnuPopMenu_; }
   // One tick of the sampling timer.
   void Timer1_Timer();
   // The close question (2 keeps the window, -1 closes after the next tick).
@@ -72,6 +85,7 @@ class frmChart : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void BuildMenus();
@@ -81,6 +95,10 @@ class frmChart : public QMainWindow {
   void DrawNewSample(int32_t index);
   void PlaceCursor(int x);
   void FileCaption(const QString& path);
+  void SyncScrollBar();
+  void ApplyViewChange();
+  void TimeBaseApplied();
+  friend class ChartCanvas;
 
   Editor& ed_;
   CommDispatcher* disp_;
@@ -92,4 +110,7 @@ class frmChart : public QMainWindow {
   QString cursorText_;
   QString latestText_;
   bool blnRedrawBusy_ = false;
+  bool blnScrollSync_ = false;
+  QMenu* mnuPopMenu_ = nullptr;
+  QPointer<frmChartMsfg3> list_;
 };

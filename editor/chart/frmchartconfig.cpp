@@ -16,7 +16,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
-#include "platform/dialogs.h"
+#include "editor/chart/frmchartlist.h"
 
 namespace {
 
@@ -152,9 +152,10 @@ void frmChartConfig3::Build() {
     });
     connect(lbl_Color_MR[k], &QPushButton::clicked, this, [this, k, channels] {
       channels();
-      const int32_t now = lbl_Color_MR[k]->property("colour").toInt();
-      if (const std::optional<uint32_t> picked = dialogs::Current().ChooseColor(uint32_t(now)))
-        PaintSwatch(lbl_Color_MR[k], int32_t(*picked));
+      int32_t lngPickedColor = lbl_Color_MR[k]->property("colour").toInt();
+      frmChartColor2 picker(lngPickedColor, this);
+      picker.exec();
+      PaintSwatch(lbl_Color_MR[k], lngPickedColor);
     });
     connect(cmdRegAxis[k], &QPushButton::clicked, this, [this, k, channels] {
       channels();

@@ -7,11 +7,15 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include "editor/chart/chartsampling.h"
 #include "editor/chart/chartwindows.h"
@@ -22,6 +26,7 @@
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/print/printwindows.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
 #include "tools/plcsim/fixture.h"
@@ -233,6 +238,105 @@ TEST_F(ChartUi, ConfigurationRedrawsWithTheNewAxis) {
   });
   EXPECT_TRUE(w->mnuConfigReg_Click());
   EXPECT_EQ(w->Doc().lngColorBK, 0x102030);
+}
+
+int32_t Span(ChartDoc& c) {
+  LayoutAxes(c, 500, 301);
+  return static_cast<int32_t>(c.sngTimeUnit * (c.lngViewEnd - c.lngViewStart));
+}
+
+TEST_F(ChartUi, NavigationListAndClipboard) {
+  QTemporaryDir dir;
+  frmChart* w = Open();
+  ChartDoc& c = w->Doc();
+  c.Reg(0).strPlcReg = QStringLiteral("D100");
+  c.Reg(0).lngCommAddr = 7368;
+  c.Reg(0).intShowReg = 1;
+  for (int i = 0; i < 400; ++i) c.store.SetRegTab2(0, i, int16_t(i));
+  c.idx = 400;
+  const QString path = dir.filePath(QStringLiteral("N.DCC"));
+  files.saveAnswers << path;
+  Trigger(w, "mnuFileSave");
+  files.openAnswers << path;
+  Trigger(w, "mnuFileOpen");
+  EXPECT_EQ(c.lngViewEnd, c.lngTabSize);
+  // Zoom In around the cursor at 0, then Page Up moves to later samples.
+  for (int i = 0; i < 8; ++i) Trigger(w, "mnuZoomIn");
+  EXPECT_EQ(c.lngViewStart, 0);
+  EXPECT_EQ(c.lngViewEnd, 500);
+  QTest::keyClick(w->canvas, Qt::Key_PageUp);
+  EXPECT_EQ(c.lngViewStart, 500);
+  EXPECT_EQ(c.lngViewEnd, 1000);
+  QTest::keyClick(w->canvas, Qt::Key_Home);
+  EXPECT_EQ(c.lngViewStart, 0);
+  QTest::keyClick(w->canvas, Qt::Key_Right);
+  EXPECT_EQ(c.lngCursor, 1);
+  EXPECT_TRUE(w->CursorText().contains(QStringLiteral("D100: 1\r\n")));
+  // The View item "50 Sec" and All.
+  w->mnuZoom_Click(50);
+  EXPECT_EQ(Span(c), 500);
+  w->mnuZoom_Click(0);
+  EXPECT_EQ(c.lngViewEnd, c.lngTabSize);
+  // The list: every sample once, filled by the timer's slices.
+  Trigger(w, "mnuList");
+  frmChartMsfg3* list = w->ListWindow();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->windowTitle(), QStringLiteral("List 1"));
+  for (int i = 0; i < 100 && list->Filling(); ++i) list->Timer1_Timer();
+  EXPECT_FALSE(list->Filling());
+  ASSERT_EQ(list->MSHFlexGrid1->rowCount(), 400);
+  EXPECT_EQ(list->MSHFlexGrid1->item(0, 0)->text(), QStringLiteral("0"));
+  EXPECT_EQ(list->MSHFlexGrid1->item(399, 1)->text(), QStringLiteral("399"));
+  list->Action(QStringLiteral("mnuEditSelectAll"))->trigger();
+  list->Action(QStringLiteral("mnuEditCopy"))->trigger();
+  const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 402);  // head, 400 samples, and the end of the last line
+  EXPECT_EQ(lines[0], QStringLiteral("D100"));
+  EXPECT_EQ(lines[1], QStringLiteral("0"));
+  EXPECT_EQ(lines[400], QStringLiteral("399"));
+  EXPECT_TRUE(lines[401].isEmpty());
+}
+
+TEST_F(ChartUi, PrintsTheChartToPdf) {
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ASSERT_NE(printing, nullptr);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+  printing->Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing->Printer().setOutputFileName(pdf);
+  frmChart* w = Open();
+  const int32_t background = w->Doc().lngColorBK;
+  Trigger(w, "mnuPrint");
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+  EXPECT_EQ(w->Doc().lngColorBK, background);
+  EXPECT_TRUE(w->HScroll1->isVisible());
+}
+
+TEST_F(ChartUi, ColourPickerServesTheChannelSwatches) {
+  frmChart* w = Open();
+  WhenConfigShows([](frmChartConfig3& d) {
+    QTimer::singleShot(0, [] {
+      auto* picker = dynamic_cast<frmChartColor2*>(QApplication::activeModalWidget());
+      ASSERT_NE(picker, nullptr);
+      EXPECT_EQ(picker->windowTitle(), QStringLiteral("Config Color"));
+      picker->lbl_Palette[32]->click();
+    });
+    d.lbl_Color_MR[2]->click();
+    // Closed without a choice, the swatch keeps its colour.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    d.lbl_Color_MR[3]->click();
+    d.cmdOK->click();
+  });
+  EXPECT_FALSE(w->mnuConfigReg_Click());
+  EXPECT_EQ(w->Doc().Reg(2).lngColor, 0x0080FF);
+  EXPECT_EQ(w->Doc().Reg(3).lngColor, 0xFFFF00);
+  EXPECT_EQ(ChartPalette().size(), 36u);
+  EXPECT_EQ(ChartPalette()[35], 0x002040);
 }
 
 }  // namespace
