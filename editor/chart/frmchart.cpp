@@ -47,7 +47,7 @@ QString Caption(int number, const char* more = "") { return GetResText(number) +
 
 ChartCanvas::ChartCanvas(frmChart& owner) : QWidget(&owner), owner_(owner) {
   setObjectName(QStringLiteral("ChartCanvas"));
-  setMinimumSize(300, 200);
+  setMinimumSize(120, 80);
 }
 
 void ChartCanvas::resizeEvent(QResizeEvent*) { owner_.LayoutAndRedraw(); }
@@ -132,6 +132,8 @@ frmChart::frmChart(Editor& ed, CommDispatcher* dispatcher, int16_t slot, QWidget
     : QMainWindow(parent, Qt::Window), ed_(ed), disp_(dispatcher), doc_(std::make_unique<ChartDoc>(ed, slot)) {
   setObjectName(QStringLiteral("frmChart"));
   setAttribute(Qt::WA_DeleteOnClose);
+  // The window is at least 4000 x 3000 twips.
+  setMinimumSize(4000 / 15, 3000 / 15);
   LoadChart(*doc_);
   setWindowTitle(GetResText(2100) + QLatin1Char(' ') + QString::number(slot + 1));
   auto* central = new QWidget(this);
