@@ -60,6 +60,18 @@ void ChartCanvas::mousePressEvent(QMouseEvent* e) {
     return;
   }
   if (e->button() != Qt::LeftButton) return;
+  // A readout box is dragged up and down by its frame or text.
+  const QPoint at = e->position().toPoint();
+  if (curBox.contains(at) || nowBox.contains(at)) {
+    if (curBox.contains(at)) {
+      dragging_ = &curTop;
+    } else {
+      if (nowTop < 0) nowTop = nowBox.top() - plot.top();
+      dragging_ = &nowTop;
+    }
+    dragFrom_ = at.y();
+    return;
+  }
   // The cursor goes to the clicked sample, also beyond the latest one.
   ChartDoc& c = owner_.Doc();
   c.lngCursor = static_cast<int32_t>(
@@ -69,6 +81,16 @@ void ChartCanvas::mousePressEvent(QMouseEvent* e) {
   owner_.cursorText_ = CursorReadout(c, listed);
   update();
 }
+
+void ChartCanvas::mouseMoveEvent(QMouseEvent* e) {
+  if (!dragging_ || !(e->buttons() & Qt::LeftButton)) return;
+  const int y = e->position().toPoint().y();
+  *dragging_ = std::max(1, *dragging_ + y - dragFrom_);
+  dragFrom_ = y;
+  update();
+}
+
+void ChartCanvas::mouseReleaseEvent(QMouseEvent*) { dragging_ = nullptr; }
 
 void ChartCanvas::paintEvent(QPaintEvent*) {
   QPainter p(this);
@@ -108,12 +130,16 @@ void ChartCanvas::paintEvent(QPaintEvent*) {
   p.drawLine(QPointF(plot.left() + cx, plot.top()), QPointF(plot.left() + cx, plot.bottom()));
   QStringList boxes{owner_.CursorText()};
   if (c.blnTimer && !owner_.LatestText().isEmpty()) boxes << owner_.LatestText();
-  int top = plot.top() + 4;
+  int top = plot.top() + curTop;
+  curBox = nowBox = QRect();
   for (const QString& text : boxes) {
+    const bool now = !curBox.isNull();
+    if (now && nowTop >= 0) top = plot.top() + nowTop;
     const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     int w = 96;
     for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l) + 24);
     const QRect box(plot.right() - w - 1, top, w, fm.height() * (int(lines.size()) + 1));
+    (now ? nowBox : curBox) = box;
     p.fillRect(box, Qt::white);
     p.setPen(Qt::black);
     p.drawRect(box);
@@ -307,6 +333,7 @@ void frmChart::mnuStart_Click() {
   SetEnabled(QStringLiteral("mnuFileOpen"), false);
   for (const char* n : {"mnuStop", "mnuZoomIn", "mnuZoomOut", "mnuClear", "mnuList"})
     SetEnabled(QString::fromLatin1(n), true);
+  canvas->nowTop = -1;  // the latest-sample box starts below the cursor box
   Timer1.start();
   canvas->update();
 }

@@ -32,9 +32,21 @@ class ChartCanvas : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+
+ public:
+  // The readout boxes (fraCur, fraNow) as last painted, and their tops
+  // inside the plot; the latest-sample box sits below the cursor box until
+  // it is dragged.
+  QRect curBox, nowBox;
+  int curTop = 4;
+  int nowTop = -1;
 
  private:
   frmChart& owner_;
+  int* dragging_ = nullptr;  // the top of the box being dragged
+  int dragFrom_ = 0;
 };
 
 class frmChart : public QMainWindow {

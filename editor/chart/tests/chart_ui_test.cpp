@@ -96,6 +96,34 @@ TEST_F(ChartUi, ToolsMenuOpensChartsSlotBySlot) {
   frmChart* again = Open();
   EXPECT_EQ(ed_->chart.intChartSlot, 0);
   EXPECT_EQ(again->windowTitle(), QStringLiteral("Data Collection Chart 1"));
+  // The toolbar's button opens the next free slot.
+  main_->tbToolBar_ButtonClick(QStringLiteral("XYChart"));
+  EXPECT_EQ(ed_->chart.intChartSlot, 2);
+  ASSERT_NE(Slots().Window(2), nullptr);
+  EXPECT_TRUE(Slots().Window(2)->isVisible());
+}
+
+TEST_F(ChartUi, ReadoutBoxIsDraggedUpAndDown) {
+  frmChart* w = Open();
+  w->canvas->grab();  // paints the boxes
+  const QRect box = w->canvas->curBox;
+  ASSERT_FALSE(box.isNull());
+  const QPoint grip = box.center();
+  QTest::mousePress(w->canvas, Qt::LeftButton, Qt::NoModifier, grip);
+  QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, 30)), w->canvas->mapToGlobal(QPointF(grip + QPoint(0, 30))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w->canvas, &move);
+  EXPECT_EQ(w->canvas->curTop, 34);
+  QMouseEvent up(QEvent::MouseMove, QPointF(grip + QPoint(0, -200)), w->canvas->mapToGlobal(QPointF(grip + QPoint(0, -200))),
+                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w->canvas, &up);
+  EXPECT_EQ(w->canvas->curTop, 1);
+  QTest::mouseRelease(w->canvas, Qt::LeftButton, Qt::NoModifier, grip);
+  // A click beside the box moves the cursor, not the box.
+  EXPECT_EQ(w->Doc().lngCursor, 0);
+  QTest::mouseClick(w->canvas, Qt::LeftButton, Qt::NoModifier, w->PlotRect().topLeft() + QPoint(100, 150));
+  EXPECT_GT(w->Doc().lngCursor, 0);
+  EXPECT_EQ(w->canvas->curTop, 1);
 }
 
 TEST_F(ChartUi, SamplesD100ThenSavesAndOpensTheFile) {
