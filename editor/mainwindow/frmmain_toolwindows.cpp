@@ -3,6 +3,7 @@
 #include "editor/core/editor.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/monitor/monitoranswers.h"
+#include "editor/chart/chartwindows.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {}
 
@@ -38,11 +39,19 @@ void MainToolWindows::frmSimpHMI_Show() {}
 
 // --- Trend-chart slots ---------------------------------------------------------
 
-int16_t MainToolWindows::ChartSlotState(int16_t) { return 0; }
+ChartSlots& MainToolWindows::Charts() {
+  if (!charts_) {
+    charts_ = std::make_unique<ChartSlots>(ed_, &main_.Dispatcher(), &main_);
+    ed_.roles.charts = charts_.get();
+  }
+  return *charts_;
+}
 
-void MainToolWindows::frmChart_New(int16_t) {}
+int16_t MainToolWindows::ChartSlotState(int16_t slot) { return charts_ ? charts_->SlotState(slot) : 0; }
 
-void MainToolWindows::frmChart_Show(int16_t) {}
+void MainToolWindows::frmChart_New(int16_t slot) { Charts().New(slot); }
+
+void MainToolWindows::frmChart_Show(int16_t slot) { Charts().Show(slot); }
 
 // --- Monitor lists -------------------------------------------------------------
 

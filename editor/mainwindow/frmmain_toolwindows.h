@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "editor/mainwindow/roles.h"
 
 class frmMain;
+class ChartSlots;
 struct Editor;
 
 class MainToolWindows : public ToolWindows {
@@ -38,6 +40,7 @@ class MainToolWindows : public ToolWindows {
   int16_t ChartSlotState(int16_t slot) override;
   void frmChart_New(int16_t slot) override;
   void frmChart_Show(int16_t slot) override;
+  ChartSlots& Charts();
 
   // --- Monitor lists ---
   void MonitorFormLayoutList() override;
@@ -45,4 +48,5 @@ class MainToolWindows : public ToolWindows {
  private:
   Editor& ed_;
   frmMain& main_;
+  std::unique_ptr<ChartSlots> charts_;
 };
