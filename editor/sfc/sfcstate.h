@@ -66,6 +66,22 @@ inline constexpr int kSfcStates = 1001;
 // The chart's drawing unit: a cell is 85 x 85 pixels.
 inline constexpr int kSfcCellSize = 85;
 
+// The chart printout's settings and the layout of the last SetZoom2.
+// Margins in pixels of 15 twips from the printable area's edge.
+struct SfcPrintLayout {
+  int16_t intSfcMarginLeft = 0, intSfcMarginTop = 0, intSfcMarginRight = 0, intSfcMarginBottom = 0;
+  int16_t intSfcOrientation = 1;   // 1 portrait, 2 landscape
+  int16_t intSfcRowsPerPage = 40;  // chart rows the page should take
+  float sngFitZoom = 1.0f;         // fit factor of the last layout, at most 1
+  int32_t lngPrintWidth = 0, lngPrintHeight = 0;  // printable twips less the margins
+  int16_t intPrintTop = 0, intPrintLeft = 0;      // margins on the target
+  int16_t intRowPerPage = 0;  // chart rows a page
+  int16_t intPages = 0;
+  int16_t intPrintPages = 0;  // the page count the footers show
+  QString strSfcTitle;        // file name of the project: the page title
+  int16_t intDrawTarget = 1;  // 2 while a page is drawn on the print target
+};
+
 struct SfcState {
   // The grid, indexed (column, row); use Cell() so that a place outside the
   // grid never reaches memory.
@@ -127,6 +143,11 @@ struct SfcState {
     return a;
   }();
   std::array<int16_t, kSfcStates> intSfcStateUse{};
+
+  // Text height of "X" in the window's font, in pixels (the window measures
+  // it when it loads).
+  int16_t intCharH = 16;
+  SfcPrintLayout print;
 
   int16_t blnSfcModified = 0;  // chart edits not yet carried into the ladder
   int16_t blnSfcLoaded = 0;    // the chart window is loaded
