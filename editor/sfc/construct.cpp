@@ -708,7 +708,6 @@ void ConstructSFC(Editor& ed) {
       typSfcCell& cell = s.Cell(s.intCol, s.intRow);
       cell.Kind = kSfcLadder;
       cell.LadderRow = static_cast<int16_t>(b);
-      cell.Linked = -1;
       ++s.intRow;
     }
     for (;;) {

@@ -23,6 +23,11 @@
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
 #include "editor/sfc/tests/chartdump.h"
+#include "editor/print/printstate.h"
+#include "editor/print/printwindows.h"
+#include <QContextMenuEvent>
+#include <QPrinter>
+#include <QRegularExpression>
 #include "platform/dialogs.h"
 
 namespace {
@@ -187,6 +192,42 @@ TEST_F(SfcWindowTest, CursorAndActiveStatesArePaintedWithXor) {
   Windows().MonitorStop();
   EXPECT_FALSE(w->Timer1->isActive());
   ed_->monitor.blnMonitorRunning = 0;
+}
+
+TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
+  // 42 chart rows: S0, then S10 .. S49 in one chain and a jump to S50.
+  ShowLadderWindow();
+  QString ladder = QStringLiteral("S:S0 X0 ~ [SET S10]\n");
+  for (int n = 10; n <= 49; ++n) ladder += QStringLiteral("S:S%1 X0 ~ [SET S%2]\n").arg(n).arg(n + 1);
+  ladder += QStringLiteral("~ [RET]\n");
+  DrawLadder(*ed_, ladder);
+  ed_->ladder.intLadderLength = 43;
+  Click("mnuViewSFC");
+  ASSERT_EQ(ed_->sfc.intSfcRows, 42) << "41 states and the jump";
+  frmSFC* w = Window();
+
+  // The popup offers the file commands and Print; the preview is not there.
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(w, &menu);
+  EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->isVisible());
+  EXPECT_FALSE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->isVisible());
+  w->mnuSfcPopup->close();
+
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ASSERT_NE(printing, nullptr);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("chart.pdf"));
+  printing->Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing->Printer().setOutputFileName(path);
+  w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->trigger();
+  EXPECT_EQ(ed_->sfc.print.intRowPerPage, 40);
+  EXPECT_EQ(ed_->sfc.print.intPages, 2);
+  EXPECT_EQ(ed_->print.objPrintTarget, nullptr);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromLatin1(f.readAll());
+  EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 2);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
 }  // namespace
