@@ -187,6 +187,26 @@ TEST(ConstructLimits, RowsRunOutAtRow192) {
   EXPECT_EQ(ed.sfc.intSfcStateUse[201], 0);
 }
 
+TEST(ConstructLimits, ColumnsRunOutAtColumn150) {
+  // S0 sets S10 .. S160 on 151 separate rungs: a selective branch of 151
+  // columns for 150.
+  QString ladder = QStringLiteral("S:S0 X0 ~ [SET S10]\n");
+  for (int n = 11; n <= 160; ++n) ladder += QStringLiteral(". |X1 ~ [SET S%1]\n").arg(n);
+  for (int n = 10; n <= 160; ++n) ladder += QStringLiteral("S:S%1 X2 ~ (Y0)\n").arg(n);
+  ladder += QStringLiteral("~ [RET]\n");
+  Editor ed;
+  DrawLadder(ed, ladder);
+  msgbox::ScriptedSink boxes;
+  ConstructSFC(ed);
+  EXPECT_EQ(Texts(boxes), QStringList{QStringLiteral("Out of the Column's range!")});
+  EXPECT_EQ(ed.sfc.Cell(149, 1).StateNo, 159);
+  EXPECT_EQ(ed.sfc.Cell(150, 1).Kind, kSfcEmpty);
+  EXPECT_EQ(ed.sfc.intSfcCols, 150);
+  EXPECT_EQ(ed.sfc.intSfcWidth, 151) << "the working width stays within the grid";
+  // The state left out starts a chain of its own below.
+  EXPECT_EQ(ed.sfc.Cell(0, 2).StateNo, 160);
+}
+
 TEST(ConstructLimits, StateTablesAfterTheConstruction) {
   Editor ed;
   DrawLadder(ed, QStringLiteral("X9 ~ (Y0)\nS:S0 X0 ~ [SET S20]\nS:S20 X1 ~ (S0)\n. |X2 ~ [RST S21]\n~ [RET]\n"));

@@ -29,6 +29,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include "platform/dialogs.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -75,6 +76,36 @@ TEST_F(SfcWindowTest, ViewSfcOpensTheWindowAndBuildsTheChartOnce) {
   Click("mnuConstructSFC");
   EXPECT_EQ(ed_->sfc.Cell(5, 5).Kind, kSfcEmpty);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+TEST_F(SfcWindowTest, PlaceFromTheSettingsAndTheNarrowestWidth) {
+  auto save = [](const char* key, int value) {
+    settings::SaveSetting(ProgramTitle(), QStringLiteral("SFC"), QString::fromLatin1(key), QString::number(value));
+  };
+  save("SfcTop", -300);
+  save("SfcLeft", 100 * 15);
+  save("SfcWidth", 600 * 15);
+  save("SfcHeight", 400 * 15);
+  Program();
+  Click("mnuViewSFC");
+  QWidget* frame = Window()->Frame();
+  EXPECT_EQ(frame->geometry(), QRect(100, 0, 600, 400)) << "a top above the work area is placed at 0";
+  // Narrower than 2200 twips springs back.
+  frame->resize(50, 400);
+  EXPECT_EQ(frame->width(), 147);
+  frame->setGeometry(30, 40, 500, 300);
+  Windows().CloseSfcWindow();
+  auto stored = [](const char* key) {
+    return settings::GetSetting(ProgramTitle(), QStringLiteral("SFC"), QString::fromLatin1(key), QString());
+  };
+  EXPECT_EQ(stored("SfcLeft"), QStringLiteral("450"));
+  EXPECT_EQ(stored("SfcTop"), QStringLiteral("600"));
+  EXPECT_EQ(stored("SfcWidth"), QStringLiteral("7500"));
+  EXPECT_EQ(stored("SfcHeight"), QStringLiteral("4500"));
+  // Opened again in this run: the remembered place, not the settings.
+  save("SfcLeft", 0);
+  Click("mnuViewSFC");
+  EXPECT_EQ(Window()->Frame()->geometry(), QRect(30, 40, 500, 300));
 }
 
 TEST_F(SfcWindowTest, ScrollMaximaFollowTheUsedChartAndTheWheelScrollsTwoRows) {
