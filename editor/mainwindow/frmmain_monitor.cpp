@@ -10,10 +10,13 @@
 #include "editor/mainwindow/frmmain.h"
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/roles.h"
+#include "editor/sfc/sfcstate.h"
 
 class MainMonitor : public QObject, public MonitorHost {
  public:
-  MainMonitor(frmMain& main, Editor& ed) : QObject(&main), main_(main), answers(ed, &main, this) { answers.Wire(); }
+  MainMonitor(frmMain& main, Editor& ed) : QObject(&main), main_(main), ed_(ed), answers(ed, &main, this) {
+    answers.Wire();
+  }
 
   void ShowToolbar(bool monitor) override { main_.ShowToolbar(monitor); }
   void frm16x12_SetVisible(bool visible) override {
@@ -36,10 +39,10 @@ class MainMonitor : public QObject, public MonitorHost {
     if (frm16x12* view = main_.LadderWindow()) view->SyncFromModel();
   }
   void StartMonitorTimer() override { main_.StartMonitorTimer(); }
-  // The chart editor is not loaded in this program yet.
-  bool SfcLoaded() override { return false; }
+  bool SfcLoaded() override { return ed_.sfc.blnSfcLoaded != 0; }
 
   frmMain& main_;
+  Editor& ed_;
   MonitorAnswers answers;
 };
 

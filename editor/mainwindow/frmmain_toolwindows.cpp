@@ -3,7 +3,16 @@
 #include "editor/core/editor.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/monitor/monitoranswers.h"
+#include "editor/chart/chartdoc.h"
 #include "editor/chart/chartwindows.h"
+#include "editor/sfc/sfcstate.h"
+#include "editor/sfc/sfcwindows.h"
+#include "editor/print/printerpage.h"
+#include "editor/print/printstate.h"
+#include "editor/print/printwindows.h"
+#include "editor/print/sfcpage.h"
+#include "editor/core/ladder.h"
+#include "editor/core/numtext.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {}
 
@@ -11,15 +20,49 @@ MainToolWindows::~MainToolWindows() = default;
 
 // --- SFC chart ---------------------------------------------------------------
 
-bool MainToolWindows::frmSFC_Loaded() { return false; }
+SfcWindows& MainToolWindows::Sfc() {
+  if (!sfc_) {
+    sfc_ = std::make_unique<SfcWindows>(ed_, main_.mdiArea);
+    sfc_->printChart = [this] { PrintSfcChart(); };
+    ed_.roles.sfc = sfc_.get();
+  }
+  return *sfc_;
+}
 
-bool MainToolWindows::frmSFC_Visible() { return false; }
+// Every page of the chart on the program's printer (a PDF file when the
+// printer dialog chose one).
+void MainToolWindows::PrintSfcChart() {
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print);
+  if (!printing) return;
+  PrintState& p = ed_.print;
+  PrinterPrintTarget target(printing->Printer());
+  LoadSfcPrintSettings(ed_, target);
+  printing->Printer().setPageOrientation(ed_.sfc.print.intSfcOrientation == 2 ? QPageLayout::Landscape
+                                                                                 : QPageLayout::Portrait);
+  PrinterPrintTarget printer(printing->Printer());
+  p.intPrintKind = 5;
+  p.sngZoom = 1.0f;
+  p.blnPrintCancel = 0;
+  SetZoom2(ed_, printer);
+  ed_.sfc.print.strSfcTitle = FileNameOfPath(ed_.doc.strProjectFile);
+  p.objPrintTarget = &printer;
+  p.blnPrintToPrinter = -1;
+  PrintSfcAll(ed_, printer);
+  if (p.blnPrintCancel != 0) printer.KillDoc();
+  else printer.EndDoc();
+  p.objPrintTarget = nullptr;
+  p.blnPrintToPrinter = 0;
+}
 
-bool MainToolWindows::frmSFC_Modified() { return false; }
+bool MainToolWindows::frmSFC_Loaded() { return sfc_ && sfc_->Loaded(); }
 
-void MainToolWindows::frmSFC_Show() {}
+bool MainToolWindows::frmSFC_Visible() { return sfc_ && sfc_->Visible(); }
 
-void MainToolWindows::frmSFC_ConstructSFC() {}
+bool MainToolWindows::frmSFC_Modified() { return ed_.sfc.blnSfcModified != 0; }
+
+void MainToolWindows::frmSFC_Show() { Sfc().Show(); }
+
+void MainToolWindows::frmSFC_ConstructSFC() { Sfc().ConstructSFC(); }
 
 // --- Bitmap editor and link table ----------------------------------------------
 
@@ -56,3 +99,33 @@ void MainToolWindows::frmChart_Show(int16_t slot) { Charts().Show(slot); }
 // --- Monitor lists -------------------------------------------------------------
 
 void MainToolWindows::MonitorFormLayoutList() {}
+
+// --- Monitor views -------------------------------------------------------------
+
+void MainToolWindows::Set_NeedToComm_Page() {}
+
+void MainToolWindows::HmiUpdateNeedToComm() {}
+
+void MainToolWindows::Update_NeedToComm_SFC() {
+  if (sfc_) sfc_->Update_NeedToComm_SFC();
+}
+
+void MainToolWindows::ChartUpdateNeedToComm() { ::ChartUpdateNeedToComm(ed_); }
+
+void MainToolWindows::Update_NeedToComm_ListAll() {}
+
+void MainToolWindows::RefreshAll() {}
+
+void MainToolWindows::DoRandomWrite() {}
+
+void MainToolWindows::SfcMonitorStart() {
+  if (sfc_) sfc_->MonitorStart();
+}
+
+void MainToolWindows::SfcMonitorStop() {
+  if (sfc_) sfc_->MonitorStop();
+}
+
+void MainToolWindows::UnloadListMonitor() {}
+
+void MainToolWindows::ShowListMonitor() {}

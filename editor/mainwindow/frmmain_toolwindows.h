@@ -8,13 +8,18 @@
 #include <cstdint>
 #include <memory>
 
+#include <memory>
+
 #include "editor/mainwindow/roles.h"
+#include "editor/monitor/roles.h"
 
 class frmMain;
 class ChartSlots;
+class SfcWindows;
 struct Editor;
 
-class MainToolWindows : public ToolWindows {
+// It also answers the monitor's MonitorViews role for the same windows.
+class MainToolWindows : public ToolWindows, public MonitorViews {
  public:
   MainToolWindows(Editor& ed, frmMain& main);
   ~MainToolWindows() override;
@@ -25,6 +30,10 @@ class MainToolWindows : public ToolWindows {
   bool frmSFC_Modified() override;
   void frmSFC_Show() override;
   void frmSFC_ConstructSFC() override;
+  // The chart window's owner, made on first use (it answers ed.roles.sfc).
+  SfcWindows& Sfc();
+  // Prints every page of the chart on the program's printer.
+  void PrintSfcChart();
 
   // --- Bitmap editor and link table ---
   void frmBmpEdit_ShowModal() override;
@@ -45,8 +54,22 @@ class MainToolWindows : public ToolWindows {
   // --- Monitor lists ---
   void MonitorFormLayoutList() override;
 
+  // --- Monitor views ---
+  void Set_NeedToComm_Page() override;
+  void HmiUpdateNeedToComm() override;
+  void Update_NeedToComm_SFC() override;
+  void ChartUpdateNeedToComm() override;
+  void Update_NeedToComm_ListAll() override;
+  void RefreshAll() override;
+  void DoRandomWrite() override;
+  void SfcMonitorStart() override;
+  void SfcMonitorStop() override;
+  void UnloadListMonitor() override;
+  void ShowListMonitor() override;
+
  private:
   Editor& ed_;
   frmMain& main_;
   std::unique_ptr<ChartSlots> charts_;
+  std::unique_ptr<SfcWindows> sfc_;
 };
