@@ -2,6 +2,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/memory/frmcommdatalist.h"
 #include "editor/monitor/monitoranswers.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {}
@@ -24,7 +25,10 @@ void MainToolWindows::frmSFC_ConstructSFC() {}
 
 void MainToolWindows::frmBmpEdit_ShowModal() {}
 
-void MainToolWindows::frmCommDataList_Show() {}
+void MainToolWindows::frmCommDataList_Show() {
+  frmCommDataList window(ed_, &main_);
+  window.exec();
+}
 
 // --- Monitor page ------------------------------------------------------------
 
