@@ -23,11 +23,11 @@
 #include "editor/files/projectstate.h"
 #include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
+#include "platform/twips.h"
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
-constexpr int kColumnTwips = 1100;
+constexpr int kCommColumnTwips = 1100;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent),
   MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   MSFlexGrid1->verticalHeader()->hide();
-  for (int c = 0; c < kCommGridColumns; ++c) MSFlexGrid1->setColumnWidth(c, kColumnTwips / kTwipsPerPixel);
+  for (int c = 0; c < kCommGridColumns; ++c) MSFlexGrid1->setColumnWidth(c, twips::ToPixels(kCommColumnTwips));
   left->addWidget(MSFlexGrid1);
   top->addLayout(left);
 
@@ -153,9 +153,9 @@ void frmCommDataList::InstChanged() {
   const bool link = intCommTabInstEdit_ == kCommInstLink;
   MSFlexGrid1->setHorizontalHeaderLabels(CommGridHeaders(intCommTabInstEdit_));
   MSFlexGrid1->setColumnHidden(5, link);
-  MSFlexGrid1->setColumnWidth(5, 1300 / kTwipsPerPixel);
-  MSFlexGrid1->setColumnWidth(6, (link ? 1100 : 1300) / kTwipsPerPixel);
-  MSFlexGrid1->setMinimumWidth((link ? 8930 : 10420) / kTwipsPerPixel);
+  MSFlexGrid1->setColumnWidth(5, twips::ToPixels(1300));
+  MSFlexGrid1->setColumnWidth(6, twips::ToPixels(link ? 1100 : 1300));
+  MSFlexGrid1->setMinimumWidth(twips::ToPixels(link ? 8930 : 10420));
   UpdateAddInsertButtons();
 }
 

@@ -11,10 +11,16 @@ void MemoryEditorWindows::frmDataBank2_MyVScroll2_Change(int32_t wParam) {
   if (dataBank_) dataBank_->MyVScroll2_Change(wParam);
 }
 
-// The bitmap and file-register editors are separate windows that answer
-// here once they exist; until then their menu items open nothing.
+// The bitmap editor answers here once it exists.
 void MemoryEditorWindows::frmBmpEdit_MyVScroll2_Change(int32_t) {}
-void MemoryEditorWindows::frmFileReg3_ShowModal() {}
+
+void MemoryEditorWindows::frmFileReg3_ShowModal() {
+  frmFileReg3 window(ed_, mainWindow_);
+  if (onFileReg)
+    onFileReg(window);
+  else
+    window.exec();
+}
 void MemoryEditorWindows::frmHoldArea_ShowModal() {}
 
 void MemoryEditorWindows::frmDataBank2_ShowModal() {
