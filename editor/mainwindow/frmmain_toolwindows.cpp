@@ -2,6 +2,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/memory/frmbmpedit.h"
 #include "editor/memory/frmcommdatalist.h"
 #include "editor/monitor/monitoranswers.h"
 
@@ -23,7 +24,10 @@ void MainToolWindows::frmSFC_ConstructSFC() {}
 
 // --- Bitmap editor and link table ----------------------------------------------
 
-void MainToolWindows::frmBmpEdit_ShowModal() {}
+void MainToolWindows::frmBmpEdit_ShowModal() {
+  frmBmpEdit window(ed_, &main_);
+  window.exec();
+}
 
 void MainToolWindows::frmCommDataList_Show() {
   frmCommDataList window(ed_, &main_);

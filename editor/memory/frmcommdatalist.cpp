@@ -21,6 +21,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
+#include "editor/memory/gridedit.h"
 #include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
@@ -107,8 +108,12 @@ frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent),
   InstChanged();
   connect(cbInst, &QComboBox::currentIndexChanged, this, [this] { InstChanged(); });
   if (ed_.model.lngPlcType == kModelKW) {
-    const QSignalBlocker block(cbInst);
-    cbInst->removeItem(1);
+    {
+      const QSignalBlocker block(cbInst);
+      cbInst->removeItem(1);
+    }
+    // A stored LINK table cannot be kept on KW: the window edits MBUS.
+    if (intCommTabInstEdit_ != kCommInstMbus) InstChanged();
     lblStartAddr->hide();
     txtStartAddr->hide();
   }
@@ -174,10 +179,9 @@ void frmCommDataList::MarkCommTableModified() {
 }
 
 bool frmCommDataList::ConfirmDiscardCommTable() {
-  if (!blnCommTabModified_ || intCommTabLenEdit_ == 0) return true;
-  if (ShowMessage(GetResText(8558), msgbox::OKCancel, windowTitle()) != msgbox::OK) return false;
-  blnCommTabModified_ = false;
-  return true;
+  // An empty table is dropped without a question.
+  if (intCommTabLenEdit_ == 0) return true;
+  return ConfirmGiveUpModified(blnCommTabModified_, windowTitle());
 }
 
 bool frmCommDataList::CheckStartField() {

@@ -636,12 +636,7 @@ void frmFileReg3::cmdOK_Click() {
   done(QDialog::Accepted);
 }
 
-bool frmFileReg3::QueryClose() {
-  if (!wc_.modified) return true;
-  if (ShowMessage(GetResText(8558), msgbox::OKCancel, windowTitle()) != msgbox::OK) return false;
-  wc_.modified = false;
-  return true;
-}
+bool frmFileReg3::QueryClose() { return ConfirmGiveUpModified(wc_.modified, windowTitle()); }
 
 void frmFileReg3::cmdCancel_Click() {
   if (!closing_ && !QueryClose()) return;

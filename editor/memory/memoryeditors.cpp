@@ -1,6 +1,7 @@
 #include "editor/memory/memoryeditors.h"
 
 #include "editor/memory/databank.h"
+#include "editor/memory/frmbmpedit.h"
 
 MemoryEditorWindows::MemoryEditorWindows(Editor& ed, QWidget* mainWindow, DataBankTransfers transfers)
     : ed_(ed), mainWindow_(mainWindow), transfers_(std::move(transfers)) {}
@@ -11,8 +12,9 @@ void MemoryEditorWindows::frmDataBank2_MyVScroll2_Change(int32_t wParam) {
   if (dataBank_) dataBank_->MyVScroll2_Change(wParam);
 }
 
-// The bitmap editor answers here once it exists.
-void MemoryEditorWindows::frmBmpEdit_MyVScroll2_Change(int32_t) {}
+void MemoryEditorWindows::frmBmpEdit_MyVScroll2_Change(int32_t wParam) {
+  if (frmBmpEdit* bitmap = frmBmpEdit::OpenWindow()) bitmap->MyVScroll2_Change(wParam);
+}
 
 void MemoryEditorWindows::frmFileReg3_ShowModal() {
   frmFileReg3 window(ed_, mainWindow_);

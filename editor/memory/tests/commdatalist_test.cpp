@@ -237,10 +237,14 @@ TEST_F(CommTableWindows, RowsMoveAndDeletingEveryRowStoresNoTable) {
 
 TEST_F(CommTableWindows, KwOffersOnlyMbusWithoutAStartField) {
   SetModel(kModelKW);
-  Open();
-  EXPECT_EQ(w->cbInst->count(), 1);
-  EXPECT_EQ(w->cbInst->currentText(), "MBUS");
-  EXPECT_FALSE(w->txtStartAddr->isVisibleTo(w.get()));
+  for (int16_t stored : {kCommInstMbus, kCommInstLink}) {
+    ed->memory.intCommTabInst = stored;
+    Open();
+    EXPECT_EQ(w->cbInst->count(), 1);
+    EXPECT_EQ(w->cbInst->currentText(), "MBUS");
+    EXPECT_EQ(w->InstEdit(), kCommInstMbus);
+    EXPECT_FALSE(w->txtStartAddr->isVisibleTo(w.get()));
+  }
 }
 
 TEST_F(CommTableWindows, WrongStoredTablesAndStart) {
