@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/tests/test_app.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/files/projectstate.h"
@@ -21,22 +22,17 @@
 #include "editor/memory/frmfilereg3.h"
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
+#include "editor/memory/tests/boxtexts.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 
 namespace {
 
-int argc_ = 1;
-char arg0_[] = "memory_bmpedit_tests";
-char* argv_[] = {arg0_, nullptr};
-
 constexpr int kCell = 15;  // one lamp, in pixels
 
 class BmpEditWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) new QApplication(argc_, argv_);
-  }
+  static void SetUpTestSuite() { TestApp<QApplication>(); }
   void SetUp() override {
     ed = std::make_unique<Editor>();
     for (int n = 1000; n < 8000; ++n) ed->project.FileRegs[size_t(n)].value = 0;
@@ -56,11 +52,7 @@ class BmpEditWindow : public ::testing::Test {
     QTest::keyClick(box, Qt::Key_Return);
   }
   uint8_t Column(int c) const { return ed->memory.bytBmpColumns[size_t(c)]; }
-  QStringList Boxes() const {
-    QStringList out;
-    for (const auto& b : sink.boxes) out << b.text;
-    return out;
-  }
+  QStringList Boxes() const { return BoxTexts(sink); }
 
   std::unique_ptr<Editor> ed;
   std::unique_ptr<frmBmpEdit> w;

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/tests/test_app.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
@@ -22,13 +23,10 @@
 #include "editor/memory/frmcommdataedit.h"
 #include "editor/memory/frmcommdatalist.h"
 #include "editor/memory/memorystate.h"
+#include "editor/memory/tests/boxtexts.h"
 #include "platform/messagebox.h"
 
 namespace {
-
-int argc_ = 1;
-char arg0_[] = "memory_commtable_tests";
-char* argv_[] = {arg0_, nullptr};
 
 // What a user types into the row dialog; an empty field is left as it is.
 struct Entry {
@@ -54,9 +52,7 @@ void Fill(frmCommDataEdit& d, const Entry& e) {
 
 class CommTableWindows : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) new QApplication(argc_, argv_);
-  }
+  static void SetUpTestSuite() { TestApp<QApplication>(); }
   void SetUp() override {
     ed = std::make_unique<Editor>();
     SetModel(kModelKY2);
@@ -80,11 +76,7 @@ class CommTableWindows : public ::testing::Test {
     w->cmdAdd->click();
     return w->Rows().size() == before + 1;
   }
-  QStringList Boxes() const {
-    QStringList out;
-    for (const auto& b : sink.boxes) out << b.text;
-    return out;
-  }
+  QStringList Boxes() const { return BoxTexts(sink); }
   QString Cell(int r, int c) const { return w->MSFlexGrid1->item(r, c)->text(); }
 
   std::unique_ptr<Editor> ed;

@@ -11,6 +11,7 @@
 #include "editor/comm/commcommand.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
+#include "editor/core/tests/test_app.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/frmcommdataedit.h"
@@ -20,15 +21,9 @@
 namespace opstest {
 namespace {
 
-int argc_ = 1;
-char arg0_[] = "memory_commtable_plcsim_tests";
-char* argv_[] = {arg0_, nullptr};
-
 class CommTableAtPlc : public OpsTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) new QApplication(argc_, argv_);
-  }
+  static void SetUpTestSuite() { TestApp<QApplication>(); }
   // One row entered through the row dialog.
   static void AddRow(frmCommDataList& w, int command, const QString& slave, const QString& master,
                      const QString& address) {

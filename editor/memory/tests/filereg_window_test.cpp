@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/tests/test_app.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
@@ -27,20 +28,15 @@
 #include "editor/memory/frmfilereg3.h"
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
+#include "editor/memory/tests/boxtexts.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
 namespace {
 
-int argc_ = 1;
-char arg0_[] = "memory_filereg_tests";
-char* argv_[] = {arg0_, nullptr};
-
 class FileRegWindow : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) new QApplication(argc_, argv_);
-  }
+  static void SetUpTestSuite() { TestApp<QApplication>(); }
   void SetUp() override {
     ed = std::make_unique<Editor>();
     ed->model.lngPlcType = kModelKY2;
@@ -87,11 +83,7 @@ class FileRegWindow : public ::testing::Test {
     w->Item(QString::fromLatin1(item))->trigger();
   }
   int16_t Reg(int n) const { return w->WorkingCopy().regs[size_t(n)].value; }
-  QStringList Boxes() const {
-    QStringList out;
-    for (const auto& b : sink.boxes) out << b.text;
-    return out;
-  }
+  QStringList Boxes() const { return BoxTexts(sink); }
 
   std::unique_ptr<Editor> ed;
   std::unique_ptr<frmFileReg3> w;
