@@ -313,6 +313,12 @@ void frmBmpEdit::KeyDown(QKeyEvent* key) {
       frmFileReg3 fileRegs(ed_, this);
       fileRegs.exec();
     }
+    // While the bitmap holds no edits of its own it shows what the
+    // file-register editor left in the registers.
+    if (!blnBmpChanged_) {
+      InitBmpBuffer(ed_.memory, ed_.project, intBmpStartReg_, intBmpEndReg_);
+      Redraw();
+    }
     return;
   }
   switch (key->key()) {
