@@ -2,6 +2,8 @@
 
 #include "editor/core/editor.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/memory/frmbmpedit.h"
+#include "editor/memory/frmcommdatalist.h"
 #include "editor/monitor/monitoranswers.h"
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartwindows.h"
@@ -66,9 +68,15 @@ void MainToolWindows::frmSFC_ConstructSFC() { Sfc().ConstructSFC(); }
 
 // --- Bitmap editor and link table ----------------------------------------------
 
-void MainToolWindows::frmBmpEdit_ShowModal() {}
+void MainToolWindows::frmBmpEdit_ShowModal() {
+  frmBmpEdit window(ed_, &main_);
+  window.exec();
+}
 
-void MainToolWindows::frmCommDataList_Show() {}
+void MainToolWindows::frmCommDataList_Show() {
+  frmCommDataList window(ed_, &main_);
+  window.exec();
+}
 
 // --- Monitor page ------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "editor/core/roles.h"
 #include "editor/memory/frmdatabank2.h"
 #include "editor/memory/frmholdarea.h"
+#include "editor/memory/frmfilereg3.h"
 
 class QWidget;
 struct Editor;
@@ -27,6 +28,7 @@ class MemoryEditorWindows : public MemoryEditors {
   frmDataBank2* DataBankWindow() const { return dataBank_; }
   // Tests drive the window instead of running it modally.
   std::function<void(frmDataBank2&)> onDataBank;
+  std::function<void(frmFileReg3&)> onFileReg;
 
   // The main window's PLC operations on the hold ranges (set where the
   // program is put together).

@@ -38,6 +38,11 @@ struct MemoryEditorsState {
   std::vector<uint8_t> bytBmpColumns = std::vector<uint8_t>(kBmpColumns, 255);
   std::array<uint8_t, kCharCellColumns> bytCopiedChar{};
   int16_t blnCharCopied = 0;
+  // The bitmap editor's cursor (view column, pixel row) and its 8 x 16
+  // mark, kept from one opening to the next.
+  int16_t intBmpCursorX = 0;
+  int16_t intBmpCursorY = 0;
+  int16_t blnShow8x16 = 0;
 
   // Link table: in use (1 or 0), instruction (89 or 149), first D register,
   // length in words.
