@@ -3,6 +3,7 @@
 #include "editor/core/editor.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/monitor/monitoranswers.h"
+#include "editor/monitor/frmmonitor_listall.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {}
 
@@ -46,4 +47,7 @@ void MainToolWindows::frmChart_Show(int16_t) {}
 
 // --- Monitor lists -------------------------------------------------------------
 
-void MainToolWindows::MonitorFormLayoutList() {}
+void MainToolWindows::MonitorFormLayoutList() {
+  if (MonitorAnswers* m = main_.Monitor())
+    if (frmMonitor_ListAll2* list = m->ListWindow()) list->MonitorFormLayoutList();
+}
