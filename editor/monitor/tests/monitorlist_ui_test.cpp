@@ -30,11 +30,37 @@
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorviewhub.h"
 #include "editor/monitor/tests/monitorlink.h"
+#include "editor/monitor/valuetext.h"
+#include "editor/ladderview/roles.h"
 
 namespace {
 
 using montest::LineKind;
 using montest::MonitorLinkTest;
+
+// The force and set-value dialogs as the list window opens them: what the
+// monitor globals hold when each opens.
+class DialogsFake : public MonitorView {
+ public:
+  explicit DialogsFake(Editor& ed) : ed_(ed) {}
+  QStringList calls;
+  void UpdateNeedToComm() override { ::UpdateNeedToComm(ed_); }
+  void frmSetting_Contact_ShowNear(int32_t, int32_t) override {
+    calls << QStringLiteral("Contact %1 %2").arg(ed_.monitor.strForceComp, ed_.monitor.strOnOffStatus_Now);
+  }
+  void frmSetting_Register_ShowNear(int32_t, int32_t) override {
+    calls << QStringLiteral("Register %1 %2 %3")
+                 .arg(ed_.monitor.strForceRegComp)
+                 .arg(ed_.monitor.intForceRegLen)
+                 .arg(ed_.monitor.intNumSys);
+  }
+  int32_t frmSetting_Contact_Width() override { return 0; }
+  int32_t frmSetting_Register_Width() override { return 0; }
+  void GetDRealMark(const QString& device) override { ::GetDRealMark(ed_, device); }
+
+ private:
+  Editor& ed_;
+};
 
 class ListUi : public MonitorLinkTest {
  protected:
@@ -391,6 +417,62 @@ TEST_P(ListUi, ClosingArrangingAndTheLayoutOfTheNextLoad) {
   EXPECT_EQ(list->FrameRect(9).left, moved.left);
   EXPECT_EQ(list->FrameRect(9).top, moved.top);
   EXPECT_EQ(ed->monitor.list.udtFrames[3].intVisibleRows, 1);
+}
+
+TEST_P(ListUi, DoubleClicksOpenTheDialogsAndTheWindowOnlyMinimizesWhileMonitoring) {
+  DialogsFake dialogs(*ed);
+  ed->roles.monitorView = &dialogs;
+  Select(1, {3});
+  Select(7, {0});
+  Select(14, {100, 200});
+  Select(11, {5});
+  ed->monitor.blnMonSingle[0] = -1;
+  ed->monitor.blnMonSingle[6] = -1;
+  ed->monitor.blnMonValue[5] = -1;
+  ed->monitor.blnMonValue[3] = -1;
+  Load();
+  ASSERT_TRUE(sim.Poke(0, QByteArray("\x08", 1)));
+  Step();
+  const auto dblClick = [&](int frame, const char* name, int col) {
+    const int r = Row(frame, QString::fromLatin1(name));
+    ASSERT_GE(r, 0) << name;
+    Grid(frame)->setCurrentCell(r, col);
+    list->Grid_DblClick(frame, r, col);
+  };
+  dblClick(1, "X003", 5);  // on: the dialog offers Force OFF
+  ed->devices.blnUsedDReal[100] = -1;
+  dblClick(14, "D100", 5);
+  dblClick(14, "D200", 5);
+  list->Frame(11)->cbNumSys->setCurrentIndex(1);
+  list->cbNumSys_Click(11);
+  dblClick(11, "D5", 5);
+  EXPECT_EQ(dialogs.calls, (QStringList{QStringLiteral("Contact X003 Off"), QStringLiteral("Register D100 4 6"),
+                                        QStringLiteral("Register D200 4 0"), QStringLiteral("Register D5 2 1")}));
+  // A read-only relay: the check's message, no dialog.
+  dialogs.calls.clear();
+  dblClick(7, "M9000", 5);
+  EXPECT_TRUE(dialogs.calls.isEmpty());
+  EXPECT_EQ(boxes.boxes.size(), 1);
+  // The Edit menu's Set Value opens the dialog of the active frame's cell.
+  Grid(11)->setCurrentCell(0, 5);
+  list->Frame_Activate(11);
+  choose << QStringLiteral("mnuSetValue");
+  list->Grid_RightDown(11);
+  EXPECT_EQ(dialogs.calls, QStringList{QStringLiteral("Register D5 2 1")});
+  // A double click on a name opens the add-device dialog.
+  dblClick(11, "D5", 2);
+  EXPECT_TRUE(list->AddComp().isVisible());
+  list->AddComp().cmdCancel->click();
+  // Closing the window while monitoring runs only minimizes it.
+  list->close();
+  EXPECT_TRUE(list->Loaded());
+  EXPECT_EQ(ed->monitor.blnListAllLoaded, -1);
+  // Once a stop is pending it unloads.
+  ed->monitor.blnMonitorAbort = -1;
+  list->close();
+  EXPECT_FALSE(list->Loaded());
+  EXPECT_EQ(ed->monitor.blnListAllLoaded, 0);
+  ed->roles.monitorView = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ListUi, ::testing::Values(LineKind::Pty, LineKind::Tcp), montest::LineName);
