@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,7 +22,9 @@
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderpainter.h"
 #include "editor/ladderview/roles.h"
+#include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/monitor/roles.h"
 #include "editor/comm/plcimage.h"
 #include "editor/monitor/frmmonitor_addcomp.h"
 #include "editor/monitor/imagemap.h"
@@ -156,6 +159,12 @@ frmMonitor_ListAll2::~frmMonitor_ListAll2() {
   hub_.Unregister(this);
 }
 
+const QWidget* frmMonitor_ListAll2::ClientArea() const {
+  if (!main_) return nullptr;
+  if (const QMdiArea* mdi = main_->findChild<QMdiArea*>()) return mdi->viewport();
+  return main_;
+}
+
 ListFrame* frmMonitor_ListAll2::Frame(int i) const {
   return i >= 1 && i <= kListFrames ? frames_[size_t(i)] : nullptr;
 }
@@ -183,9 +192,15 @@ void frmMonitor_ListAll2::Load() {
   QFont font(ed_.start.strUiFontName.isEmpty() ? QApplication::font().family() : ed_.start.strUiFontName, 9);
   setFont(font);
   setWindowTitle(GetResText(1050));
-  const QSize client = main_ ? main_->size() : QSize(800, 600);
+  const QWidget* area = ClientArea();
+  const QSize client = area ? area->size() : QSize(800, 600);
   const TwipsRect win = LoadListLayout(ed_, Tw(client.width()), Tw(client.height()));
-  const QPoint origin = main_ ? main_->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  // Placed across the lower half of the client area the first time: a ladder
+  // window as wide as that makes room for it.
+  MonitorHost* host = ed_.roles.monitorHost;
+  if (ed_.monitor.list.lngWinWidth == 0 && host && host->frm16x12_WidthTwips() >= win.width)
+    host->frm16x12_SetWidthTwips(win.width - 400);
+  const QPoint origin = area ? area->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   setGeometry(origin.x() + Px(win.left), origin.y() + Px(win.top), std::max(Px(win.width), 200),
               std::max(Px(win.height), 150));
   lngCellHeight_ = Tw(fontMetrics().height() + 2);
@@ -482,10 +497,12 @@ void frmMonitor_ListAll2::Unload() {
   hide();
   m.blnListAllLoaded = 0;
   if (isMinimized() || isMaximized()) showNormal();
-  const QPoint origin = main_ ? main_->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  const QWidget* area = ClientArea();
+  const QPoint origin = area ? area->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   // The shown frames' rectangles are in their records already (every move
   // and resize stores them).
-  SaveListLayout(ed_, TwipsRect{Tw(x() - origin.x()), Tw(y() - origin.y()), Tw(width()), Tw(height())});
+  const QRect g = geometry();
+  SaveListLayout(ed_, TwipsRect{Tw(g.x() - origin.x()), Tw(g.y() - origin.y()), Tw(g.width()), Tw(g.height())});
   for (int i = 1; i <= kListFrames; ++i) {
     delete frames_[size_t(i)];
     frames_[size_t(i)] = nullptr;
@@ -673,11 +690,12 @@ void frmMonitor_ListAll2::OpenSetDialog(int i) {
   const typMonFrame& rec = m.list.udtFrames[size_t(i)];
   MonitorView* dialogs = ed_.roles.monitorView;
   // The dialog opens below the cell, or above it near the main window's bottom.
-  const QPoint origin = main_ ? main_->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
-  const int32_t winLeft = Tw(x() - origin.x()), winTop = Tw(y() - origin.y());
+  const QWidget* area = ClientArea();
+  const QPoint origin = area ? area->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
+  const int32_t winLeft = Tw(geometry().x() - origin.x()), winTop = Tw(geometry().y() - origin.y());
   const int32_t left = rec.lngLeft + winLeft;
   const int32_t v = f->gridTop + rec.lngTop + winTop + Tw(g->rowViewportPosition(row)) + 500;
-  const int32_t clientHeight = main_ ? Tw(main_->height()) : INT32_MAX;
+  const int32_t clientHeight = area ? Tw(area->height()) : INT32_MAX;
   const int32_t top = v + kSetDialogHeight > clientHeight ? v - kSetDialogHeight - 220 : v + 225;
   m.sngForceDlgLeft = float(left);
   m.sngForceDlgTop = float(top);

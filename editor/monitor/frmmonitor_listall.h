@@ -124,6 +124,8 @@ class frmMonitor_ListAll2 : public QWidget, public MonitorViewClient {
   void RefreshLamp(int i);
   void RefreshGroup(int i);
   void RefreshValue(int i);
+  // The main window's client area (its window area), which places the window.
+  const QWidget* ClientArea() const;
   int32_t ScaleWidth() const { return width() * 15; }
   int32_t ScaleHeight() const { return height() * 15; }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -233,6 +234,11 @@ TEST_F(MonitorUi, LinkErrorStopsMonitoring) {
 
 TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   ASSERT_TRUE(sim.Poke(64, QByteArray("\x20", 1)));  // Y5 on
+  // A ladder window as wide as the window area gives room to the list
+  // monitor, which takes the lower half of that area the first time.
+  QWidget* ladderFrame = main_->LadderWindow()->parentWidget();
+  const QWidget* area = main_->findChild<QMdiArea*>()->viewport();
+  ladderFrame->resize(area->width(), ladderFrame->height());
   Click("mnuCommMonitor");
   frmMonitor_Entry* entry = Monitor().EntryWindow();
   ASSERT_NE(entry, nullptr);
@@ -247,6 +253,9 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   EXPECT_TRUE(list->isVisible());
   EXPECT_EQ(list->windowTitle(), GetResText(1050));
   EXPECT_EQ(ed_->monitor.blnListAllLoaded, -1);
+  EXPECT_EQ(ladderFrame->width(), (area->width() * 15 - 400) / 15);
+  EXPECT_EQ(list->width(), area->width());
+  EXPECT_EQ(list->geometry().y() - area->mapToGlobal(QPoint(0, 0)).y(), (area->height() * 15 / 2) / 15);
   ListFrame* y = list->Frame(2);
   ASSERT_NE(y, nullptr);
   ASSERT_TRUE(y->isVisibleTo(list));
