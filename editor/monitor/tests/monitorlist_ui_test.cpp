@@ -475,6 +475,52 @@ TEST_P(ListUi, DoubleClicksOpenTheDialogsAndTheWindowOnlyMinimizesWhileMonitorin
   ed->roles.monitorView = nullptr;
 }
 
+TEST_P(ListUi, GroupViewPaintsItsCellsAndShowsForcedDevices) {
+  Select(1, {3, 5});
+  Select(5, {250});
+  ed->devices.blnUsedX[4] = -1;  // used by the program, not monitored
+  ed->monitor.blnMonSingle[0] = -1;
+  ed->monitor.blnMonGroup[4] = -1;  // T contacts in groups
+  Load();
+  // The X frame from lamps to groups of eight with its chooser.
+  ASSERT_EQ(Grid(1)->rowCount(), 2);
+  list->Frame(1)->cbViewType->setCurrentIndex(1);
+  list->cbViewType_Click(1);
+  EXPECT_EQ(ed->monitor.list.udtFrames[1].intView, kViewGroup);
+  ASSERT_EQ(Grid(1)->rowCount(), 1);  // X000..X007
+  EXPECT_EQ(Grid(1)->horizontalHeaderItem(5)->text(), QStringLiteral("0"));
+  EXPECT_EQ(Grid(1)->horizontalHeaderItem(12)->text(), QStringLiteral("7"));
+  EXPECT_TRUE(Grid(1)->isColumnHidden(13));
+  EXPECT_EQ(ed->monitor.list.udtFrames[1].intVisibleRows, 1);
+  EXPECT_TRUE(Needed(0));
+  EXPECT_TRUE(Needed(1));
+  const auto& colours = ed->start.lngColorValues;
+  EXPECT_EQ(Grid(1)->item(0, 5 + 4)->background().color(), Colour(colours[kColorNoAssignedMonitor]));
+  EXPECT_EQ(Grid(1)->item(0, 5 + 0)->background().color(), Colour(colours[kColorUnused]));
+  // X3 on and forced on: its cell lights and shows "D".
+  ASSERT_TRUE(sim.Poke(0, QByteArray("\x08", 1)));
+  ASSERT_TRUE(PostForceWrite(*ed, "76", 3, QStringLiteral("X3")));
+  Step();
+  EXPECT_EQ(Grid(1)->item(0, 5 + 3)->background().color(), Colour(colours[kColorLampOn]));
+  EXPECT_EQ(Grid(1)->item(0, 5 + 3)->text(), QStringLiteral("D"));
+  EXPECT_EQ(Grid(1)->item(0, 5 + 5)->background().color(), Colour(colours[kColorLampOff]));
+  EXPECT_EQ(Grid(1)->item(0, 5 + 5)->text(), QString());
+  // The last T group covers T250..T259: the cells past T255 stay blank.
+  const int t = Row(5, QStringLiteral("T250"));
+  ASSERT_EQ(t, 0);
+  for (int j = 6; j < 10; ++j) {
+    const QTableWidgetItem* it = Grid(5)->item(t, 5 + j);
+    EXPECT_TRUE(!it || it->text().isEmpty()) << j;
+  }
+  // A right click on the window's background shows the view menu.
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(list->width() - 5, list->height() - 5),
+                    QPointF(list->mapToGlobal(QPoint(list->width() - 5, list->height() - 5))), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(list.get(), &press);
+  EXPECT_EQ(shownMenus.last(), QStringLiteral("mnuView"));
+  EXPECT_EQ(ed->main.blnMonitorHold, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, ListUi, ::testing::Values(LineKind::Pty, LineKind::Tcp), montest::LineName);
 
 }  // namespace
