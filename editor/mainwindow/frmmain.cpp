@@ -186,7 +186,6 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.crossReference = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
   ed_.roles.toolWindows = toolWindows_.get();
-  ed_.roles.monitorViews = toolWindows_.get();
 
   BuildMenus();
   BuildToolbar();

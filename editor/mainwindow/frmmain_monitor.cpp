@@ -4,6 +4,7 @@
 // the ladder window kept still while it is laid out for monitoring, its
 // repaint after each monitor step, the monitor timer.
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "editor/core/editor.h"
 #include "editor/ladderview/frm16x12.h"
@@ -37,6 +38,15 @@ class MainMonitor : public QObject, public MonitorHost {
   }
   void frm16x12_Repaint() override {
     if (frm16x12* view = main_.LadderWindow()) view->SyncFromModel();
+  }
+  int32_t frm16x12_WidthTwips() override {
+    frm16x12* view = main_.LadderWindow();
+    QWidget* frame = view ? view->parentWidget() : nullptr;
+    return frame ? frame->width() * 15 : 0;
+  }
+  void frm16x12_SetWidthTwips(int32_t width) override {
+    frm16x12* view = main_.LadderWindow();
+    if (QWidget* frame = view ? view->parentWidget() : nullptr) frame->resize(std::max(width / 15, 1), frame->height());
   }
   void StartMonitorTimer() override { main_.StartMonitorTimer(); }
   bool SfcLoaded() override { return ed_.sfc.blnSfcLoaded != 0; }

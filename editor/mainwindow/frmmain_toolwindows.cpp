@@ -15,10 +15,21 @@
 #include "editor/print/sfcpage.h"
 #include "editor/core/ladder.h"
 #include "editor/core/numtext.h"
+#include "editor/monitor/frmmonitor_listall.h"
 
-MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {}
+MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {
+  if (MonitorAnswers* m = main_.Monitor()) {
+    m->Views().Register(MonitorViewHub::Kind::Sfc, &sfcView_);
+    m->Views().Register(MonitorViewHub::Kind::Chart, &chartView_);
+  }
+}
 
-MainToolWindows::~MainToolWindows() = default;
+MainToolWindows::~MainToolWindows() {
+  if (MonitorAnswers* m = main_.Monitor()) {
+    m->Views().Unregister(&sfcView_);
+    m->Views().Unregister(&chartView_);
+  }
+}
 
 // --- SFC chart ---------------------------------------------------------------
 
@@ -106,34 +117,23 @@ void MainToolWindows::frmChart_Show(int16_t slot) { Charts().Show(slot); }
 
 // --- Monitor lists -------------------------------------------------------------
 
-void MainToolWindows::MonitorFormLayoutList() {}
+void MainToolWindows::MonitorFormLayoutList() {
+  if (MonitorAnswers* m = main_.Monitor())
+    if (frmMonitor_ListAll2* list = m->ListWindow()) list->MonitorFormLayoutList();
+}
 
 // --- Monitor views -------------------------------------------------------------
 
-void MainToolWindows::Set_NeedToComm_Page() {}
-
-void MainToolWindows::HmiUpdateNeedToComm() {}
-
-void MainToolWindows::Update_NeedToComm_SFC() {
-  if (sfc_) sfc_->Update_NeedToComm_SFC();
+void MainToolWindows::SfcView::MarkNeedToComm() {
+  if (w.sfc_) w.sfc_->Update_NeedToComm_SFC();
 }
 
-void MainToolWindows::ChartUpdateNeedToComm() { ::ChartUpdateNeedToComm(ed_); }
-
-void MainToolWindows::Update_NeedToComm_ListAll() {}
-
-void MainToolWindows::RefreshAll() {}
-
-void MainToolWindows::DoRandomWrite() {}
-
-void MainToolWindows::SfcMonitorStart() {
-  if (sfc_) sfc_->MonitorStart();
+void MainToolWindows::SfcView::MonitorStarted() {
+  if (w.sfc_) w.sfc_->MonitorStart();
 }
 
-void MainToolWindows::SfcMonitorStop() {
-  if (sfc_) sfc_->MonitorStop();
+void MainToolWindows::SfcView::MonitorStopped() {
+  if (w.sfc_) w.sfc_->MonitorStop();
 }
 
-void MainToolWindows::UnloadListMonitor() {}
-
-void MainToolWindows::ShowListMonitor() {}
+void MainToolWindows::ChartView::MarkNeedToComm() { ::ChartUpdateNeedToComm(ed); }

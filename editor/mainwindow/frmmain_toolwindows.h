@@ -11,15 +11,14 @@
 #include <memory>
 
 #include "editor/mainwindow/roles.h"
-#include "editor/monitor/roles.h"
+#include "editor/monitor/monitorviewhub.h"
 
 class frmMain;
 class ChartSlots;
 class SfcWindows;
 struct Editor;
 
-// It also answers the monitor's MonitorViews role for the same windows.
-class MainToolWindows : public ToolWindows, public MonitorViews {
+class MainToolWindows : public ToolWindows {
  public:
   MainToolWindows(Editor& ed, frmMain& main);
   ~MainToolWindows() override;
@@ -54,22 +53,24 @@ class MainToolWindows : public ToolWindows, public MonitorViews {
   // --- Monitor lists ---
   void MonitorFormLayoutList() override;
 
-  // --- Monitor views ---
-  void Set_NeedToComm_Page() override;
-  void HmiUpdateNeedToComm() override;
-  void Update_NeedToComm_SFC() override;
-  void ChartUpdateNeedToComm() override;
-  void Update_NeedToComm_ListAll() override;
-  void RefreshAll() override;
-  void DoRandomWrite() override;
-  void SfcMonitorStart() override;
-  void SfcMonitorStop() override;
-  void UnloadListMonitor() override;
-  void ShowListMonitor() override;
-
  private:
   Editor& ed_;
   frmMain& main_;
   std::unique_ptr<ChartSlots> charts_;
   std::unique_ptr<SfcWindows> sfc_;
+
+  // The SFC chart and the trend charts in the monitor cycle: they register
+  // with the monitor's view hub.
+  struct SfcView : MonitorViewClient {
+    explicit SfcView(MainToolWindows& w) : w(w) {}
+    void MarkNeedToComm() override;
+    void MonitorStarted() override;
+    void MonitorStopped() override;
+    MainToolWindows& w;
+  } sfcView_{*this};
+  struct ChartView : MonitorViewClient {
+    explicit ChartView(Editor& ed) : ed(ed) {}
+    void MarkNeedToComm() override;
+    Editor& ed;
+  } chartView_{ed_};
 };
