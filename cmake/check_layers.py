@@ -64,6 +64,7 @@ PLCSIM_ALLOWED = {"comm_protocol", "core_hex"}
 SATELLITES = {
     "halvard": {"comm_protocol", "core_hex", "platform", "platform_serial", "platform_com"},
     "pellow": {"platform", "platform_dde"},
+    "dunmark_model": {"pellow", "platform_com", "core_hex", "platform", "platform_dde"},
 }
 
 WIDGETS = "Qt6::Widgets"

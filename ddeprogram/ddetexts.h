@@ -1,0 +1,22 @@
+// Dunmark's numbered user texts and its program title.
+#pragma once
+
+#include <QString>
+
+namespace dunmark {
+
+// The title of the program: the settings store's section owner, the message
+// boxes' title and the name it registers with the PLC access component.
+inline constexpr char kAppTitle[] = "Dunmark";
+// The window's caption and the tray icon's tip.
+inline constexpr char kServerTitle[] = "Kelvo DDE Server";
+
+// kAppTitle as a text.
+QString AppTitle();
+
+// The text of a number in the user's language; empty for an unknown number.
+QString ResText(int number);
+// A message box titled with the program's title.
+int ShowMsg(const QString& text, int style);
+
+}  // namespace dunmark
