@@ -134,25 +134,20 @@ void DdeBinding::RefreshStationValues() {
 void DdeBinding::RegisterDdeItems() {
   typDdeProject* project = m_.CurProject();
   if (!project || project->strName.isEmpty()) return;
-  for (int c = 1; c <= project->udtChannels.Count(); ++c) {
-    typDdeChannel& channel = project->udtChannels[c];
-    if (channel.strName.isEmpty()) continue;
-    for (int s = 1; s <= channel.udtStations.Count(); ++s) {
-      typDdeStation& station = channel.udtStations[s];
-      if (station.strName.isEmpty()) continue;
-      const QByteArray topic = Ansi(TopicName(channel, station));
-      station.hTopic = static_cast<int32_t>(AddTopicDDE(topic.constData()));
-      if (station.hTopic == 0) return;
-      for (int i = 1; i <= station.udtItems.Count(); ++i) {
-        typDdeItem& item = station.udtItems[i];
-        if (item.strName.isEmpty()) continue;
-        if (objPlc_) objPlc_->GetAddr(item.strName, item.lngAddr, item.intLen, item.IsContact());
-        item.hItem = MakeItemKey(m_.intCurProject, c, s, i);
-        item.hDdeItem = static_cast<int32_t>(AddItemDDE(topic.constData(), Ansi(item.strName).constData()));
-        if (item.hDdeItem == 0) return;
-      }
+  ForEachStation(*project, [this](int c, typDdeChannel& channel, int s, typDdeStation& station) {
+    const QByteArray topic = Ansi(TopicName(channel, station));
+    station.hTopic = static_cast<int32_t>(AddTopicDDE(topic.constData()));
+    if (station.hTopic == 0) return false;
+    for (int i = 1; i <= station.udtItems.Count(); ++i) {
+      typDdeItem& item = station.udtItems[i];
+      if (item.strName.isEmpty()) continue;
+      if (objPlc_) objPlc_->GetAddr(item.strName, item.lngAddr, item.intLen, item.IsContact());
+      item.hItem = MakeItemKey(m_.intCurProject, c, s, i);
+      item.hDdeItem = static_cast<int32_t>(AddItemDDE(topic.constData(), Ansi(item.strName).constData()));
+      if (item.hDdeItem == 0) return false;
     }
-  }
+    return true;
+  });
 }
 
 void DdeBinding::DdeConnectAll() {
@@ -168,6 +163,24 @@ void DdeBinding::DdeConnectAll() {
       }
     }
   }
+}
+
+void DdeBinding::RemoveTopic(const typDdeChannel& channel, const typDdeStation& station) {
+  RemoveTopicDDE(Ansi(TopicName(channel, station)).constData());
+}
+
+void DdeBinding::RemoveItem(const typDdeChannel& channel, const typDdeStation& station, const QString& item) {
+  RemoveItemDDE(Ansi(TopicName(channel, station)).constData(), Ansi(item).constData());
+}
+
+void DdeBinding::ReleaseStations(typDdeProject& project) {
+  ForEachStation(project, [this](int, typDdeChannel& channel, int, typDdeStation& station) {
+    if (station.intConnected == 1 && objPlc_) objPlc_->Disconnect(station.hStation);
+    station.hStation = 0;
+    station.intConnected = 0;
+    RemoveTopic(channel, station);
+    return true;
+  });
 }
 
 void DdeBinding::Advise(int32_t hStation, int32_t hItem, int32_t lngAddr, int16_t intLen, int32_t lngVal,
@@ -187,23 +200,23 @@ void DdeBinding::Advise(int32_t hStation, int32_t hItem, int32_t lngAddr, int16_
 }
 
 DdeBinding::Found DdeBinding::FindByHandles(uint32_t topic, uint32_t itemHandle) const {
-  for (int p = 1; p <= m_.udtProjects.Count(); ++p) {
-    typDdeProject& project = const_cast<typDdeProject&>(m_.udtProjects[p]);
+  Found found;
+  for (int p = 1; p <= m_.udtProjects.Count() && !found.item; ++p) {
+    typDdeProject& project = m_.udtProjects[p];
     if (project.strName.isEmpty()) continue;
-    for (int c = 1; c <= project.udtChannels.Count(); ++c) {
-      typDdeChannel& channel = project.udtChannels[c];
-      if (channel.strName.isEmpty()) continue;
-      for (int s = 1; s <= channel.udtStations.Count(); ++s) {
-        typDdeStation& station = channel.udtStations[s];
-        if (station.strName.isEmpty() || static_cast<uint32_t>(station.hTopic) != topic) continue;
-        for (int i = 1; i <= station.udtItems.Count(); ++i) {
-          typDdeItem& item = station.udtItems[i];
-          if (!item.strName.isEmpty() && static_cast<uint32_t>(item.hDdeItem) == itemHandle) return {&station, &item};
+    ForEachStation(project, [&](int, typDdeChannel&, int, typDdeStation& station) {
+      if (static_cast<uint32_t>(station.hTopic) != topic) return true;
+      for (int i = 1; i <= station.udtItems.Count(); ++i) {
+        typDdeItem& item = station.udtItems[i];
+        if (!item.strName.isEmpty() && static_cast<uint32_t>(item.hDdeItem) == itemHandle) {
+          found = {&station, &item};
+          return false;
         }
       }
-    }
+      return true;
+    });
   }
-  return {};
+  return found;
 }
 
 int32_t DdeBinding::DdeRequestCallback(uint32_t topic, uint32_t item) const {

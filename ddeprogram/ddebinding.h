@@ -58,6 +58,13 @@ class DdeBinding {
   // the last station.
   void DdeConnectAll();
 
+  // Disconnects every connected station of a project and removes every
+  // station's topic (the close of a project).
+  void ReleaseStations(typDdeProject& project);
+  // Removes a station's topic, or one item of it, from the DDE library.
+  static void RemoveTopic(const typDdeChannel& channel, const typDdeStation& station);
+  static void RemoveItem(const typDdeChannel& channel, const typDdeStation& station, const QString& item);
+
   // A change reported by the PLC access object.
   void Advise(int32_t hStation, int32_t hItem, int32_t lngAddr, int16_t intLen, int32_t lngVal, bool blnContact);
   // The DDE library's callbacks.
@@ -72,7 +79,7 @@ class DdeBinding {
   Found FindByHandles(uint32_t topic, uint32_t item) const;
   void SetImage(const typDdeStation& station, const char* image);
 
-  Module1& m_;
+  Module1& m_;  // the binding's callbacks reach the records through it
   _commPlcCB* objPlc_ = nullptr;
   std::unique_ptr<com::IDispatch> objCallback_;
   StationImages* images_ = nullptr;

@@ -125,6 +125,22 @@ struct Module1 {
   typDdeItem* CurItem();
 };
 
+// Calls f(channel index, channel, station index, station) for each named
+// station of each named channel, in index order, while f returns true.
+// False when f stopped the walk.
+template <typename F>
+bool ForEachStation(typDdeProject& project, F f) {
+  for (int c = 1; c <= project.udtChannels.Count(); ++c) {
+    typDdeChannel& channel = project.udtChannels[c];
+    if (channel.strName.isEmpty()) continue;
+    for (int s = 1; s <= channel.udtStations.Count(); ++s) {
+      typDdeStation& station = channel.udtStations[s];
+      if (!station.strName.isEmpty() && !f(c, channel, s, station)) return false;
+    }
+  }
+  return true;
+}
+
 // The DDE topic of a station: channel name, "." and station name.
 QString TopicName(const typDdeChannel& channel, const typDdeStation& station);
 
