@@ -6,36 +6,29 @@
 #include <QPushButton>
 
 #include "ddeprogram/ddetexts.h"
+#include "ddeprogram/pellower.h"
 #include "platform/twips.h"
 
 namespace dunmark {
-
-namespace {
-
-QRect Twips(int left, int top, int width, int height) {
-  return QRect(twips::ToPixels(left), twips::ToPixels(top), twips::ToPixels(width), twips::ToPixels(height));
-}
-
-}  // namespace
 
 About::About(QWidget* owner) : QDialog(owner) {
   setFixedSize(twips::ToPixels(5730), twips::ToPixels(2430));
   setWindowTitle(ResText(1011));
   lblTitle = new QLabel(QString::fromLatin1(kServerTitle), this);
   lblTitle->setFont(QFont(QStringLiteral("Times New Roman"), 18));
-  lblTitle->setGeometry(Twips(960, 0, 4605, 480));
+  lblTitle->setGeometry(TwipsRect(960, 0, 4605, 480));
   const QStringList version = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
   // Major, minor and revision in decimal without leading zeros.
   QStringList parts;
   for (int i = 0; i < 3; ++i) parts.append(QString::number(version.value(i).toInt()));
   lblVersion = new QLabel(ResText(1010) + QLatin1Char(' ') + parts.join(QLatin1Char('.')), this);
-  lblVersion->setGeometry(Twips(960, 480, 4605, 345));
+  lblVersion->setGeometry(TwipsRect(960, 480, 4605, 345));
   lblDisclaimer = new QLabel(QStringLiteral("Server Name: Pellower\r\n\r\n") + ResText(1012), this);
   lblDisclaimer->setWordWrap(true);
   lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  lblDisclaimer->setGeometry(Twips(960, 840, 4575, 945));
+  lblDisclaimer->setGeometry(TwipsRect(960, 840, 4575, 945));
   cmdOK = new QPushButton(ResText(1020) + QStringLiteral("(&O)"), this);
-  cmdOK->setGeometry(Twips(2040, 1920, 1380, 345));
+  cmdOK->setGeometry(TwipsRect(2040, 1920, 1380, 345));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
   if (owner) move(owner->geometry().center() - rect().center());

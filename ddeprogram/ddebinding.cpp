@@ -127,7 +127,7 @@ void DdeBinding::RefreshStationValues() {
     int32_t value = 0;
     if (!objPlc_->GetItem(station->hStation, item.lngAddr, item.intLen, value, item.IsContact(), true)) return;
     item.lngVal = value;
-    PostAdviseDDE(static_cast<uint32_t>(item.hDdeItem), value);
+    PostAdvise(item, value);
   }
 }
 
@@ -165,6 +165,18 @@ void DdeBinding::DdeConnectAll() {
   }
 }
 
+int32_t DdeBinding::AddTopic(const typDdeChannel& channel, const typDdeStation& station) {
+  return static_cast<int32_t>(AddTopicDDE(Ansi(TopicName(channel, station)).constData()));
+}
+
+int32_t DdeBinding::AddItem(const typDdeChannel& channel, const typDdeStation& station, const QString& item) {
+  return static_cast<int32_t>(AddItemDDE(Ansi(TopicName(channel, station)).constData(), Ansi(item).constData()));
+}
+
+void DdeBinding::PostAdvise(const typDdeItem& item, int32_t value) {
+  PostAdviseDDE(static_cast<uint32_t>(item.hDdeItem), value);
+}
+
 void DdeBinding::RemoveTopic(const typDdeChannel& channel, const typDdeStation& station) {
   RemoveTopicDDE(Ansi(TopicName(channel, station)).constData());
 }
@@ -196,7 +208,7 @@ void DdeBinding::Advise(int32_t hStation, int32_t hItem, int32_t lngAddr, int16_
   if (!item || item->strName.isEmpty() || item->lngAddr != lngAddr || item->IsContact() != blnContact) return;
   item->lngVal = lngVal;
   item->strValue = DdeFormatValue(lngVal, item->strFormat, item->strWidth);
-  PostAdviseDDE(static_cast<uint32_t>(item->hDdeItem), lngVal);
+  PostAdvise(*item, lngVal);
 }
 
 DdeBinding::Found DdeBinding::FindByHandles(uint32_t topic, uint32_t itemHandle) const {

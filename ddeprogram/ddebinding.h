@@ -61,6 +61,10 @@ class DdeBinding {
   // Disconnects every connected station of a project and removes every
   // station's topic (the close of a project).
   void ReleaseStations(typDdeProject& project);
+  // Adds a station's topic, or one item of it, to the DDE library: the handle.
+  static int32_t AddTopic(const typDdeChannel& channel, const typDdeStation& station);
+  static int32_t AddItem(const typDdeChannel& channel, const typDdeStation& station, const QString& item);
+  static void PostAdvise(const typDdeItem& item, int32_t value);
   // Removes a station's topic, or one item of it, from the DDE library.
   static void RemoveTopic(const typDdeChannel& channel, const typDdeStation& station);
   static void RemoveItem(const typDdeChannel& channel, const typDdeStation& station, const QString& item);

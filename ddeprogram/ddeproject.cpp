@@ -30,6 +30,16 @@ typDdeItem* Module1::CurItem() {
   return s ? s->udtItems.Get(intCurItem) : nullptr;
 }
 
+QString NodeKey(int project) { return QStringLiteral("K") + QString::number(project, 16).toUpper(); }
+
+QString NodeKey(int project, int channel) {
+  return NodeKey(project) + QLatin1Char('_') + QString::number(channel, 16).toUpper();
+}
+
+QString NodeKey(int project, int channel, int station) {
+  return NodeKey(project, channel) + QLatin1Char('_') + QString::number(station, 16).toUpper();
+}
+
 QString TopicName(const typDdeChannel& channel, const typDdeStation& station) {
   return channel.strName + QLatin1Char('.') + station.strName;
 }

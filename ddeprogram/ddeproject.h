@@ -125,6 +125,18 @@ struct Module1 {
   typDdeItem* CurItem();
 };
 
+// The slot a new record takes: the first free one (empty name), else one
+// more at the end; when the slot taken is the last of the list, the list
+// grows by one slot. 0 (nothing changed) when that slot lies beyond limit.
+template <typename T>
+int TakeSlot(OneBased<T>& list, int limit) {
+  int i = 1;
+  while (i <= list.Count() && !list[i].strName.isEmpty()) ++i;
+  if (i > limit) return 0;
+  if (i >= list.Count()) list.Resize(list.Count() + 1);
+  return i;
+}
+
 // Calls f(channel index, channel, station index, station) for each named
 // station of each named channel, in index order, while f returns true.
 // False when f stopped the walk.
@@ -140,6 +152,12 @@ bool ForEachStation(typDdeProject& project, F f) {
   }
   return true;
 }
+
+// Tree node keys: "K" and the project index, then "_" and the channel
+// index, then "_" and the station index, each in upper-case hexadecimal.
+QString NodeKey(int project);
+QString NodeKey(int project, int channel);
+QString NodeKey(int project, int channel, int station);
 
 // The DDE topic of a station: channel name, "." and station name.
 QString TopicName(const typDdeChannel& channel, const typDdeStation& station);

@@ -16,6 +16,15 @@ QString AppTitle();
 
 // The text of a number in the user's language; empty for an unknown number.
 QString ResText(int number);
+// Messages of the checks that keep records within what item keys and the
+// PLC can tell apart (the string table has no numbers for them).
+QString MsgTooManyChannels();
+QString MsgTooManyStations();
+QString MsgTooManyItems();
+QString MsgStationNumberRange();
+QString MsgInvalidAddress();
+QString MsgInvalidValue();
+
 // A message box titled with the program's title.
 int ShowMsg(const QString& text, int style);
 

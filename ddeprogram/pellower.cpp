@@ -20,6 +20,7 @@
 
 #include "ddeprogram/about.h"
 #include "ddeprogram/ddetexts.h"
+#include "ddeprogram/recorddialogs.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 
@@ -30,8 +31,6 @@ namespace {
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kTimerInterval = 100;
-
-QString Hex(int n) { return QString::number(n, 16).toUpper(); }
 
 // The pictures of the image list, drawn from their descriptions.
 QIcon Picture(const QString& key) {
@@ -85,12 +84,18 @@ bool CellLess(const QString& a, const QString& b) {
 
 }  // namespace
 
+QRect TwipsRect(int left, int top, int width, int height) {
+  return QRect(twips::ToPixels(left), twips::ToPixels(top), twips::ToPixels(width), twips::ToPixels(height));
+}
+
 Pellower::Pellower(Module1& m, const QString& programDir, QWidget* parent)
     : QMainWindow(parent), m_(m), binding_(m) {
   setWindowTitle(QString::fromLatin1(kServerTitle));
   setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
   setFont(QFont(QStringLiteral("Times New Roman"), 9));
   binding_.SetStationImages(this);
+  ownDialogs_ = std::make_unique<PellowerDialogs>(*this);
+  dialogs_ = ownDialogs_.get();
   Form_Load(programDir);
 }
 
@@ -444,11 +449,11 @@ void Pellower::SetStationImage(const QString& key, const QString& image) {
 void Pellower::BuildTree() {
   typDdeProject* project = m_.CurProject();
   if (!project || project->strName.isEmpty()) return;
-  project->strKey = QStringLiteral("K") + Hex(m_.intCurProject);
+  project->strKey = NodeKey(m_.intCurProject);
   AddRoot(project->strName, project->strKey);
   for (int c = 1; c <= project->udtChannels.Count(); ++c) {
     typDdeChannel& channel = project->udtChannels[c];
-    const QString channelKey = project->strKey + QLatin1Char('_') + Hex(c);
+    const QString channelKey = NodeKey(m_.intCurProject, c);
     if (!channel.strName.isEmpty()) {
       channel.strKey = channelKey;
       AddChild(project->strKey, channel.strName, channel.strKey, QStringLiteral("Channel"));
@@ -456,7 +461,7 @@ void Pellower::BuildTree() {
     for (int s = 1; s <= channel.udtStations.Count(); ++s) {
       typDdeStation& station = channel.udtStations[s];
       if (station.strName.isEmpty()) continue;
-      station.strKey = channelKey + QLatin1Char('_') + Hex(s);
+      station.strKey = NodeKey(m_.intCurProject, c, s);
       AddChild(channelKey, station.strName, station.strKey, QStringLiteral("Station"));
     }
   }

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QSystemTrayIcon>
 #include <array>
+#include <memory>
 
 #include "ddeprogram/ddebinding.h"
 #include "ddeprogram/ddeproject.h"
@@ -29,6 +30,10 @@ namespace dunmark {
 // The record dialogs (project, channel, station, item) the commands open
 // modally; the dialogs read blnEditMode and the current indexes. Null while
 // no dialogs are wired: the commands that need them then do nothing.
+// A rectangle given in twips, in pixels.
+QRect TwipsRect(int left, int top, int width, int height);
+
+// The program's own dialogs answer unless a test sets others.
 class RecordDialogs {
  public:
   virtual ~RecordDialogs() = default;
@@ -174,6 +179,7 @@ class Pellower : public QMainWindow, public StationImages {
   Module1& m_;
   DdeBinding binding_;
   PlcAccess access_;
+  std::unique_ptr<RecordDialogs> ownDialogs_;
   RecordDialogs* dialogs_ = nullptr;
   bool ended_ = false;
   bool trayShown_ = false;

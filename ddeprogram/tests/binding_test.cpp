@@ -23,8 +23,8 @@ using dunmarktest::WaitFor;
 
 namespace {
 
-constexpr int kD100 = 7168 + 200;  // D100 in the PLC's byte memory, high byte first
-constexpr int kD101 = kD100 + 2;
+constexpr int kD101 = dunmarktest::kD100 + 2;
+using dunmarktest::kD100;
 
 class RecordedImages : public StationImages {
  public:

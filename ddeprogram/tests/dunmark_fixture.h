@@ -13,6 +13,9 @@
 
 namespace dunmarktest {
 
+// D100 in the simulated PLC's byte memory (a word high byte first).
+inline constexpr int kD100 = 7168 + 200;
+
 inline QApplication& App() {
   static int argc = 1;
   static char name[] = "dunmark_tests";
