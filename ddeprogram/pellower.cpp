@@ -855,7 +855,12 @@ void Pellower::closeEvent(QCloseEvent* event) {
     SaveDdeSetting(QStringLiteral("Notice"), BoolText(false));
   }
   event->ignore();
-  hide();
+  // The server runs on in the tray. A desktop without a system tray would
+  // leave no way back to a hidden window: there it is minimized instead.
+  if (QSystemTrayIcon::isSystemTrayAvailable())
+    hide();
+  else
+    showMinimized();
 }
 
 bool Pellower::eventFilter(QObject* watched, QEvent* event) {

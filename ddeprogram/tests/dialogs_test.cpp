@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -516,4 +517,60 @@ TEST_F(DialogsTest, CloseAsksToSaveAndDeletionsRemoveTopics) {
   w().mnuFileClose->trigger();
   OpenPlant(false);
   EXPECT_EQ(m.CurProject()->udtChannels.Count(), 0);
+}
+
+TEST_F(DialogsTest, DoubleClicksStatusTextAndLockedSerialSettings) {
+  OpenPlant();
+  // The file was read: the status panel shows a blank, for 100 ticks.
+  w().Timer1->stop();
+  m.strStatusText = QStringLiteral("x");
+  w().Timer1_Timer();
+  EXPECT_EQ(w().StatusPanel1->text(), u"x");
+  EXPECT_TRUE(m.strStatusText.isEmpty());
+  EXPECT_EQ(w().intStatusTicks, 99);
+  w().StatusPanel1->setText(QStringLiteral("kept"));
+  for (int i = 0; i < 98; ++i) w().Timer1_Timer();
+  EXPECT_EQ(w().StatusPanel1->text(), u"kept");
+  w().Timer1_Timer();
+  EXPECT_EQ(w().StatusPanel1->text(), u" ");
+
+  // A double click on a station row opens the Station dialog in edit mode.
+  Click("K1_1");
+  bool editing = false;
+  OnDialog<StationDialog>([&](StationDialog& d) {
+    editing = m.blnEditMode && d.textName->text() == u"S2";
+    QTest::mouseClick(d.cmdCancel, Qt::LeftButton);
+  });
+  w().GridDblClick(1);
+  EXPECT_TRUE(editing);
+  EXPECT_FALSE(m.blnEditMode);
+  EXPECT_EQ(m.intCurStation, 2);
+
+  // With a station connected, the channel's port and baud rate are locked.
+  Click("K1_1_1");
+  w().mnuConnect->trigger();
+  ASSERT_EQ(Station(1).intConnected, 1);
+  Click("K1");
+  w().GridClick(0);
+  bool locked = false;
+  OnDialog<ChannelDialog>([&](ChannelDialog& d) {
+    locked = !d.cbConnect->isEnabled() && !d.cbBaudRate->isEnabled();
+    QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+  });
+  w().GridDblClick(0);
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(Channel(1).strContent, u"COM 2");
+  EXPECT_EQ(Channel(1).lngBaudRate, 9600);
+}
+
+TEST_F(DialogsTest, TheAutomaticOpenSwitchStoresFlagAndFile) {
+  OpenPlant();
+  EXPECT_TRUE(settings::GetSetting(QStringLiteral("Dunmark"), QStringLiteral("DDE"), QStringLiteral("FileName")).isEmpty());
+  w().mnuAutoOpenFile->trigger();
+  EXPECT_TRUE(w().mnuAutoOpenFile->isChecked());
+  EXPECT_EQ(settings::GetSetting(QStringLiteral("Dunmark"), QStringLiteral("DDE"), QStringLiteral("AutoOpenFile")), u"True");
+  EXPECT_EQ(settings::GetSetting(QStringLiteral("Dunmark"), QStringLiteral("DDE"), QStringLiteral("FileName")),
+            dir.filePath(QStringLiteral("plant.DDE")));
+  w().mnuAutoOpenFile->trigger();
+  EXPECT_EQ(settings::GetSetting(QStringLiteral("Dunmark"), QStringLiteral("DDE"), QStringLiteral("AutoOpenFile")), u"False");
 }

@@ -205,10 +205,13 @@ TEST_F(PellowerTest, AutoOpenShowsConnectsAndServesTheProject) {
 TEST_F(PellowerTest, ClosingHidesTheWindowAndAsksTheNoticeUntilNo) {
   Pellower& w = Start();
   boxes.Answers({msgbox::Yes, msgbox::No});
+  const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
   for (int i = 0; i < 3; ++i) {
-    w.show();
+    w.showNormal();
     EXPECT_FALSE(w.close());
-    EXPECT_FALSE(w.isVisible());
+    // Hidden in the tray; minimized where the desktop has no tray.
+    EXPECT_EQ(w.isVisible(), !tray);
+    EXPECT_EQ(w.isMinimized(), !tray);
     EXPECT_FALSE(w.Ended());
     EXPECT_TRUE(w.TrayIconShown());
   }
