@@ -68,6 +68,7 @@ SATELLITES = {
     "bridge_core": {"comm_protocol", "core_hex", "platform", "platform_serial"},
     "bridge_ui": {"bridge_core", "comm_protocol", "core_hex", "platform", "platform_serial", "platform_events"},
     "quillet_ui": {"platform", "platform_com"},
+    "dunmark_model": {"pellow", "platform_com", "core_hex", "platform", "platform_dde"},
 }
 
 WIDGETS = "Qt6::Widgets"
