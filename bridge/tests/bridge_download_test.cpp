@@ -1,0 +1,122 @@
+// The editor downloads a program to the simulated PLC through each bridge:
+// as a TCP client of Wexcombe, and as a TCP server that Tamblin connects
+// to. The PLC sits on a pseudo-terminal mapped to COM 2 of the bridge.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTcpServer>
+#include <memory>
+
+#include "bridge/frmtcpclient.h"
+#include "bridge/frmtcpserver.h"
+#include "editor/comm/dispatch.h"
+#include "editor/comm/dispatchwait.h"
+#include "editor/comm/socketlink.h"
+#include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/restext.h"
+#include "editor/core/tests/test_app.h"
+#include "editor/translate/construct.h"
+#include "editor/translate/translate.h"
+
+namespace opstest {
+namespace {
+
+quint16 FreePort() {
+  QTcpServer s;
+  s.listen(QHostAddress::LocalHost, 0);
+  return s.serverPort();
+}
+
+class BridgeDownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApp<QApplication>();
+    SetProgramVersion(1, 73, 4);
+    ed = std::make_unique<Editor>();
+    fwd = std::make_unique<OpsForward>(*ed);
+    fwd->Wire(*ed);
+    ed->model.lngPlcType = kModelKY2;
+    SetPlcType(*ed, kModelKY2);
+    InitCommChars(*ed);
+    winsock = std::make_unique<WinsockLink>(*ed);
+    winsock->setPanel2 = [](const QString&) {};
+    winsock->panel2 = [] { return QString(); };
+    ed->comm.socketLink = winsock.get();
+    disp = std::make_unique<CommDispatcher>(*ed, com, winsock.get(), nullptr);
+    ed->comm.ops.objCommPort = &disp->Link();
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    serial::SetPortPath(2, sim.PtyPath());
+    // The program to download.
+    ed->doc.strFileState = QStringLiteral("New");
+    ClearILLines(*ed);
+    const QStringList lines = {"LD     X0", "OUT    Y0", "LD     X1", "OUT    M5", "END"};
+    for (int i = 0; i < lines.size(); ++i) ed->prog.strILLines[size_t(i)] = lines[i];
+    ConstructLadder(*ed, true);
+    ParseLadder(*ed);
+    ASSERT_TRUE(ed->doc.blnParsingOK);
+  }
+  void TearDown() override {
+    disp.reset();
+    winsock.reset();
+    sim.Stop();
+  }
+  void DownloadAndCheck() {
+    boxes.Answers({msgbox::Yes});
+    disp->Communication(QStringLiteral("Download"));
+    ASSERT_FALSE(boxes.boxes.isEmpty());
+    EXPECT_EQ(boxes.boxes.last().text, GetResText(4150));
+    const QByteArray s = sim.Sector(0);
+    ASSERT_EQ(s.size(), 128);
+    for (int step = 0; step < ed->prog.intProgSteps; ++step) {
+      const uint16_t w = uint16_t(ed->prog.intProgWords[size_t(step)]);
+      ASSERT_EQ(uint8_t(s[2 * step]), w >> 8) << step;
+      ASSERT_EQ(uint8_t(s[2 * step + 1]), w & 0xFF) << step;
+    }
+  }
+
+  clk::ManualClock clock;
+  msgbox::ScriptedSink boxes;
+  std::unique_ptr<Editor> ed;
+  std::unique_ptr<OpsForward> fwd;
+  std::unique_ptr<WinsockLink> winsock;
+  std::unique_ptr<CommDispatcher> disp;
+  serial::CommPort com;
+  plcsim::Fixture sim;
+};
+
+TEST_F(BridgeDownloadTest, ThroughWexcombeAsItsClient) {
+  const quint16 port = FreePort();
+  bridge::SaveSetting(bridge::Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
+  bridge::SaveSetting(bridge::Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(port));
+  bridge::frmTcpServer wexcombe;
+  ASSERT_TRUE(wexcombe.Listening());
+  ed->comm.intConnectType = 2;
+  ed->comm.strRemoteHost = QStringLiteral("127.0.0.1");
+  ed->comm.intRemotePort = port;
+  winsock->SetProtocol(WinsockLink::sckTCPProtocol);
+  winsock->RemoteHost = ed->comm.strRemoteHost;
+  winsock->RemotePort = port;
+  DownloadAndCheck();
+  EXPECT_GT(sim.Count(QStringLiteral("30")), 0);
+}
+
+TEST_F(BridgeDownloadTest, ThroughTamblinConnectingToTheEditor) {
+  ed->comm.intConnectType = 3;
+  winsock->SetProtocol(WinsockLink::sckTCPProtocol);
+  const quint16 port = FreePort();
+  winsock->LocalPort = port;
+  ASSERT_TRUE(winsock->Listen());
+  bridge::SaveSetting(bridge::Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));
+  bridge::SaveSetting(bridge::Side::Tamblin, QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.1"));
+  bridge::SaveSetting(bridge::Side::Tamblin, QStringLiteral("RemotePort"), QString::number(port));
+  bridge::frmTcpClient tamblin;
+  tamblin.cmdConnect->click();
+  ASSERT_TRUE(WaitLettingEventsRun(10.0, [this] { return winsock->State() == WinsockLink::sckConnected; }));
+  DownloadAndCheck();
+  // Through Tamblin the PLC hears the frames with software parity.
+  EXPECT_GT(sim.Count(QStringLiteral("30")), 0);
+}
+
+}  // namespace
+}  // namespace opstest
