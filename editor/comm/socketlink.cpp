@@ -112,7 +112,15 @@ void WinsockLink::SetPanel2(const QString& text) {
 
 QString WinsockLink::Panel2() const { return panel2 ? panel2() : QString(); }
 
+void WinsockLink::ExpectPeer(const QString& host) {
+  expectedPeer_ = host.trimmed();
+  udpPeer_.clear();
+  udpPeerPort_ = 0;
+}
+
 bool WinsockLink::HostAllowed(const QHostAddress& address) const {
+  if (ed_.comm.intConnectType == kConnectRelay && !expectedPeer_.isEmpty())
+    return SameHost(QHostAddress(expectedPeer_), address);
   bool any = true;
   for (const QString& entry : allowedHosts) {
     const QString e = entry.trimmed();
