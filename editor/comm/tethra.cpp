@@ -126,7 +126,8 @@ void TethraService::HandleDatagram(const QByteArray& bytes, const QHostAddress& 
   int32_t local = 0;
   if (!to.isNull() && Ipv4Of(to, local) && local != 0) e.lngLocalIP = local;
 
-  switch (e.lngState) {
+  // A new peer starts from Idle whatever its free entry held before.
+  switch (found == 0 ? kPeerIdle : e.lngState) {
     case kPeerHost:
       if (p.intCmd == CmdHost) {
         e.intRetry = 0;

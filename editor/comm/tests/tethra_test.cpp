@@ -11,12 +11,14 @@
 #include "editor/comm/remoteportmsg.h"
 #include "editor/comm/tethra.h"
 #include "editor/comm/tethrapacket.h"
+#include "editor/comm/tests/tethrapeer.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/clock.h"
 
 namespace {
 
-QByteArray Hex(const char* hex) { return QByteArray::fromHex(QByteArray(hex).replace(' ', "")); }
+using tethratest::Hex;
+using tethratest::Peer;
 
 TEST(TethraPacket, AConnectionRequestIsSeventeenBytes) {
   typTethraPacket p;
@@ -123,37 +125,6 @@ TEST(RemotePortMessage, KnownBytesAndFields) {
 }
 
 // --- The service against a peer on loopback ---------------------------------
-
-class Peer {
- public:
-  Peer() { EXPECT_TRUE(sock.bind(QHostAddress::LocalHost, 0)); }
-  void Send(quint16 to, int16_t cmd, const QByteArray& name = "PLANT", int32_t lanIP = 0x0A000002,
-            uint8_t protocol = 0, uint8_t linkState = 0x81) {
-    QByteArray b = Hex("0000 0000 0000 0000 00000000 0000 00 00 0000");
-    b[0] = char(uint16_t(cmd) >> 8);
-    b[1] = char(cmd & 0xFF);
-    b[7] = char(linkState);
-    for (int i = 0; i < 4; ++i) b[8 + i] = char(uint32_t(lanIP) >> (24 - 8 * i));
-    b[12] = 0x13;
-    b[13] = 0x88;
-    b[14] = char(protocol);
-    b = b + name + QByteArray(1, '\0');
-    sock.writeDatagram(b, QHostAddress::LocalHost, to);
-  }
-  // Waits for one datagram (the guard only stops a hang).
-  typTethraPacket Receive() {
-    QDeadlineTimer guard(5000);
-    while (!sock.hasPendingDatagrams() && !guard.hasExpired()) sock.waitForReadyRead(100);
-    typTethraPacket p;
-    p.intCmd = 0;
-    if (!sock.hasPendingDatagrams()) return p;
-    const QByteArray b = sock.receiveDatagram().data();
-    EXPECT_EQ(b.size(), 17);
-    ParseTethraPacket(p, b + QByteArray(2, '\0'));
-    return p;
-  }
-  QUdpSocket sock;
-};
 
 class TethraServiceTest : public ::testing::Test {
  public:
