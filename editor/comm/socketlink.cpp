@@ -243,7 +243,9 @@ bool WinsockLink::SendData(const QByteArray& data) {
     return true;
   }
   if (!udp_ && !Bind()) return false;
-  if (ed_.comm.intConnectType == kConnectUdpClient || udpPeer_.isNull()) {
+  // A relay link's peer is the one it heard from, never a configured host.
+  const bool relay = ed_.comm.intConnectType == kConnectRelay;
+  if (ed_.comm.intConnectType == kConnectUdpClient || (udpPeer_.isNull() && !relay)) {
     // A UDP client sends to its configured host; the datagrams of any other
     // sender are not taken.
     if (!RemoteHost.trimmed().isEmpty()) {

@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUdpSocket>
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
@@ -237,6 +238,33 @@ TEST_F(RelayTest, APeerConnectsBackAndTheEditorDownloadsThroughIt) {
   ASSERT_FALSE(boxes.boxes.isEmpty());
   EXPECT_EQ(boxes.boxes.last().text, GetResText(4150));
   ExpectProgramInSector(*ed, sim.Sector(0));
+}
+
+// A peer that wants UDP: the link binds the local port and takes datagrams
+// from the peer's address only; before the peer is heard nothing is sent to
+// a configured host.
+TEST_F(RelayTest, AUdpLinkHearsOnlyItsPeer) {
+  const QHostAddress peerAddress(QStringLiteral("127.0.0.2"));
+  Peer peer(peerAddress);
+  Register(peer, "udp", 0x0A000002, 1);
+  winsock->RemoteHost = QStringLiteral("127.0.0.1");
+  winsock->RemotePort = FreePort();
+  ASSERT_TRUE(relay->service.ConnectPeer(1, *winsock, ed->comm.intLocalPort));
+  const typTethraPacket req = peer.Receive();
+  ASSERT_EQ(req.intCmd, CmdConnReq);
+  EXPECT_EQ(winsock->Protocol(), WinsockLink::sckUDPProtocol);
+  EXPECT_FALSE(winsock->SendData("early"));
+
+  QUdpSocket stranger, link;
+  ASSERT_TRUE(stranger.bind(QHostAddress(QStringLiteral("127.0.0.3")), 0));
+  ASSERT_TRUE(link.bind(peerAddress, 0));
+  stranger.writeDatagram("stranger", QHostAddress(static_cast<quint32>(req.lngIP)), quint16(req.intPort));
+  link.writeDatagram("peer", QHostAddress(static_cast<quint32>(req.lngIP)), quint16(req.intPort));
+  ASSERT_TRUE(WaitFor([&] { return winsock->RemoteHostIP() == "127.0.0.2"; }));
+  EXPECT_EQ(ed->comm.strCommRx, "peer");
+  EXPECT_TRUE(winsock->SendData("reply"));
+  ASSERT_TRUE(WaitFor([&] { return link.hasPendingDatagrams(); }));
+  EXPECT_EQ(link.receiveDatagram().data(), "reply");
 }
 
 }  // namespace
