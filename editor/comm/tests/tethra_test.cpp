@@ -166,6 +166,8 @@ TEST_F(TethraServiceTest, ASilentPeerGetsFiveKeepAlivesTurnsIdleAndIsDropped) {
   const typTethraClient& e = service.udtTethraClients[1];
   EXPECT_EQ(e.lngState, kPeerHost);
   EXPECT_EQ(e.strName, "PLANT           ");
+  // Source ports above 32767 are kept whole.
+  EXPECT_EQ(e.intWanPort, peer.sock.localPort());
   EXPECT_EQ(service.grid[1][0], "PLANT           ");
   EXPECT_EQ(service.grid[1][1], "127.0.0.1");
   EXPECT_EQ(service.grid[1][2], "10.0.0.2");
@@ -218,6 +220,65 @@ TEST_F(TethraServiceTest, AnAnsweringPeerTurnsActAndBackToHostOnRegistration) {
   Deliver();
   EXPECT_EQ(e.lngState, kPeerHost);
   EXPECT_EQ(peer.Receive().intCmd, CmdAck);
+}
+
+TEST_F(TethraServiceTest, AnActivePeerStaysActWhileItAnswersAndFallsBackToKeep) {
+  Count();
+  Peer peer;
+  const quint16 port = service.LocalPort();
+  peer.Send(port, CmdHost);
+  Deliver();
+  peer.Receive();
+  Tick(61);
+  peer.Receive();
+  peer.Send(port, CmdKeep);  // the answer: Act
+  Deliver();
+  const typTethraClient& e = service.udtTethraClients[1];
+  ASSERT_EQ(e.lngState, kPeerAct);
+  peer.Send(port, CmdKeep);  // a keep-alive in Act: next deadline interval + 2 s
+  Deliver();
+  EXPECT_EQ(e.dtNext, clock.Now().addSecs(62));
+  const int sent = service.sentCount;
+  struct Step {
+    int seconds;
+    int32_t state;
+    bool active;
+  };
+  const Step steps[] = {{61, kPeerAct, true}, {1, kPeerAct, false}, {60, kPeerAct, false}, {1, kPeerKeep, false}};
+  for (const Step& s : steps) {
+    Tick(s.seconds);
+    EXPECT_EQ(e.lngState, s.state) << clock.TickMs() / 1000;
+    EXPECT_EQ(service.blnPeerActive, s.active) << clock.TickMs() / 1000;
+  }
+  EXPECT_EQ(service.grid[1][9], "Keep");
+  EXPECT_EQ(service.sentCount, sent);  // Act sends nothing
+}
+
+TEST_F(TethraServiceTest, NoPeerTakesAnIndexAtTheLimit) {
+  Count();
+  service.lngTethraClientMax = kTethraIndexLimit;
+  service.udtTethraClients.resize(size_t(kTethraIndexLimit) + 1);
+  for (int32_t i = 1; i < kTethraIndexLimit; ++i) {
+    typTethraClient& e = service.udtTethraClients[size_t(i)];
+    e.blnUsed = -1;
+    e.lngState = kPeerHost;
+    e.lngWanIP = 0x0B000000 + i;
+    e.strName = QStringLiteral("X").leftJustified(16);
+  }
+  Peer peer;
+  peer.Send(service.LocalPort(), CmdHost, "LATE");
+  peer.Send(service.LocalPort(), CmdHost, "STOP", 0x0A000003);
+  // The last one is a known peer again: its acknowledgement shows that both
+  // datagrams were handled.
+  service.udtTethraClients[5].lngWanIP = 0x7F000001;
+  service.udtTethraClients[5].lngLanIP = 0x0A000003;
+  service.udtTethraClients[5].intWanPort = peer.sock.localPort();
+  service.udtTethraClients[5].strName = QStringLiteral("STOP").leftJustified(16);
+  Deliver();
+  EXPECT_EQ(peer.Receive().intCmd, CmdAck);
+  EXPECT_EQ(service.lngTethraClientMax, kTethraIndexLimit);
+  EXPECT_EQ(service.udtTethraClients.size(), size_t(kTethraIndexLimit) + 1);
+  EXPECT_FALSE(service.udtTethraClients[size_t(kTethraIndexLimit)].blnUsed);
 }
 
 TEST_F(TethraServiceTest, NamesAddressesAndIgnoredDatagrams) {
