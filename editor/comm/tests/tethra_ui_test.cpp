@@ -13,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "editor/comm/commstate.h"
@@ -110,6 +111,32 @@ TEST_F(RelayTest, TheServerLoadsHiddenWithItsGrid) {
   EXPECT_EQ(s->MSFlexGrid1->item(1, 0)->text().trimmed(), "NORTH");
   EXPECT_EQ(s->MSFlexGrid1->item(1, 5)->text(), "UDP");
   EXPECT_EQ(s->MSFlexGrid1->item(1, 9)->text(), "Host");
+}
+
+TEST_F(RelayTest, ClosingTheServerStopsItAndTheNextLoadStartsAfresh) {
+  Peer peer;
+  Register(peer, "north", 0x0A000002);
+  frmTethra* s = relay->Server();
+  s->show();
+  // Every second Ctrl+Alt+L refits the window to its grid.
+  s->resize(200, 100);
+  QTest::keyClick(s, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(s->width(), 200);
+  QTest::keyClick(s, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(s->width(), s->MSFlexGrid1->width());
+  EXPECT_EQ(s->intFitKeyCount, 0);
+  // Cancel only hides it; closing it stops the service.
+  QTest::mouseClick(s->cmdCancel, Qt::LeftButton);
+  EXPECT_FALSE(s->isVisible());
+  EXPECT_TRUE(relay->service.Running());
+  s->show();
+  s->close();
+  EXPECT_FALSE(relay->service.Running());
+  EXPECT_FALSE(s->Timer1->isActive());
+  relay->frmTethra_LoadHidden();
+  EXPECT_TRUE(relay->service.Running());
+  EXPECT_EQ(relay->service.CountReady(), 0);
+  EXPECT_EQ(s->MSFlexGrid1->item(1, 0)->text(), "");
 }
 
 TEST_F(RelayTest, ASecondServerOnABusyPortSaysSoAndDisablesTheMenu) {
