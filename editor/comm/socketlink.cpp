@@ -112,7 +112,15 @@ void WinsockLink::SetPanel2(const QString& text) {
 
 QString WinsockLink::Panel2() const { return panel2 ? panel2() : QString(); }
 
+void WinsockLink::ExpectPeer(const QString& host) {
+  expectedPeer_ = host.trimmed();
+  udpPeer_.clear();
+  udpPeerPort_ = 0;
+}
+
 bool WinsockLink::HostAllowed(const QHostAddress& address) const {
+  if (ed_.comm.intConnectType == kConnectRelay && !expectedPeer_.isEmpty())
+    return SameHost(QHostAddress(expectedPeer_), address);
   bool any = true;
   for (const QString& entry : allowedHosts) {
     const QString e = entry.trimmed();
@@ -235,7 +243,9 @@ bool WinsockLink::SendData(const QByteArray& data) {
     return true;
   }
   if (!udp_ && !Bind()) return false;
-  if (ed_.comm.intConnectType == kConnectUdpClient || udpPeer_.isNull()) {
+  // A relay link's peer is the one it heard from, never a configured host.
+  const bool relay = ed_.comm.intConnectType == kConnectRelay;
+  if (ed_.comm.intConnectType == kConnectUdpClient || (udpPeer_.isNull() && !relay)) {
     // A UDP client sends to its configured host; the datagrams of any other
     // sender are not taken.
     if (!RemoteHost.trimmed().isEmpty()) {

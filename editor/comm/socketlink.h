@@ -77,6 +77,9 @@ class WinsockLink : public QObject, public SocketLink {
 
   // Hosts a listening control accepts (addresses or names; empty: any).
   QStringList allowedHosts;
+  // The relay link: the one host that may open the link back (empty: the
+  // allowed hosts decide). Forgets the UDP peer of an earlier link.
+  void ExpectPeer(const QString& host);
 
   // --- What the handlers show: status panel 2 of the main window ---
   std::function<void(const QString&)> setPanel2;
@@ -119,6 +122,7 @@ class WinsockLink : public QObject, public SocketLink {
   std::unique_ptr<QUdpSocket> udp_;
   QHostAddress udpPeer_;        // the UDP peer datagrams go to and come from
   quint16 udpPeerPort_ = 0;
+  QString expectedPeer_;        // the relay peer that may connect back
   QByteArray pending_;          // received and not yet taken by GetData
   QString remoteHostIP_;
   int lastError_ = 0;

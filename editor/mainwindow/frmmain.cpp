@@ -31,6 +31,8 @@
 #include "editor/chart/chartstate.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
+#include "editor/comm/frmcomportassignremote.h"
+#include "editor/comm/frmtethra.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
@@ -186,6 +188,9 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.crossReference = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
   ed_.roles.toolWindows = toolWindows_.get();
+  relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
+  relayWindows_->disableMenu = [this] { Item(QStringLiteral("mnuTethra"))->setEnabled(false); };
+  ed_.roles.relay = relayWindows_.get();
 
   BuildMenus();
   BuildToolbar();
@@ -417,6 +422,10 @@ void frmMain::ConnectCommands() {
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
   On("mnuTethra", [this] {
     if (RelayWindows* r = ed_.roles.relay) r->frmTethraCN_Show();
+  });
+  On("mnuComPortAssignRemote", [this] {
+    frmComPortAssignRemote dialog(*Winsock1(), this);
+    dialog.exec();
   });
   On("mnuConnectType", [this] { mnuConnectType_Click(); });
   On("mnuSystem__ComPortConfig", [this] { mnuSystemComPortConfig_Click(); });

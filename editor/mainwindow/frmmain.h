@@ -447,6 +447,7 @@ class frmMain : public QMainWindow,
   // The memory editors' windows (ed.roles.memoryEditors).
   std::unique_ptr<MemoryEditorWindows> memoryEditors_;
   std::unique_ptr<MainToolWindows> toolWindows_;
+  std::unique_ptr<class TethraWindows> relayWindows_;
   RoleInterfaces previousRoles_;
   // The entry subsystem's windows (application instruction, comment table,
   // net comment, instruction list).

@@ -44,7 +44,7 @@ class ChartWindows {
   virtual void frmChart_QueryUnload(int16_t slot, int16_t& cancel) = 0;
 };
 
-// The relay service's windows. Not built yet.
+// The relay service's windows. Answered by TethraWindows (editor/comm/frmtethra.h).
 class RelayWindows {
  public:
   virtual ~RelayWindows() = default;

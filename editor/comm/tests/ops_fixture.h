@@ -34,6 +34,8 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "editor/translate/construct.h"
+#include "editor/translate/translate.h"
 #include "tools/plcsim/fixture.h"
 
 namespace opstest {
@@ -140,6 +142,37 @@ inline void FillProgram(Editor& ed, int steps) {
   AssembleProgram(ed, lines);
 }
 
+// An editor for a KY2 PLC: the program version, the roles answered by fwd,
+// the model and the link characters.
+inline void PrepareKy2Editor(Editor& ed, OpsForward& fwd) {
+  SetProgramVersion(1, 73, 4);
+  fwd.Wire(ed);
+  ed.model.lngPlcType = kModelKY2;
+  SetPlcType(ed, kModelKY2);
+  InitCommChars(ed);
+}
+
+// A small ladder compiled from IL lines, ready to download.
+inline void CompileSampleLadder(Editor& ed) {
+  ed.doc.strFileState = QStringLiteral("New");
+  ClearILLines(ed);
+  const QStringList lines = {"LD     X0", "OUT    Y0", "LD     X1", "OUT    M5", "END"};
+  for (int i = 0; i < lines.size(); ++i) ed.prog.strILLines[size_t(i)] = lines[i];
+  ConstructLadder(ed, true);
+  ParseLadder(ed);
+  ASSERT_TRUE(ed.doc.blnParsingOK);
+}
+
+// The program words of the editor stand in the PLC's first sector.
+inline void ExpectProgramInSector(const Editor& ed, const QByteArray& sector) {
+  ASSERT_EQ(sector.size(), 128);
+  for (int step = 0; step < ed.prog.intProgSteps; ++step) {
+    const uint16_t w = uint16_t(ed.prog.intProgWords[size_t(step)]);
+    ASSERT_EQ(uint8_t(sector[2 * step]), w >> 8) << step;
+    ASSERT_EQ(uint8_t(sector[2 * step + 1]), w & 0xFF) << step;
+  }
+}
+
 // The simulated PLC behind its modem, with short guard and dial times.
 inline plcsim::Fixture::Options ModemSimOptions() {
   plcsim::Fixture::Options o;
@@ -154,13 +187,9 @@ class OpsTest : public ::testing::Test {
   static constexpr int kCom = 5;
 
   void SetUp() override {
-    SetProgramVersion(1, 73, 4);
     ed = std::make_unique<Editor>();
     fwd = std::make_unique<OpsForward>(*ed);
-    fwd->Wire(*ed);
-    ed->model.lngPlcType = kModelKY2;
-    SetPlcType(*ed, kModelKY2);
-    InitCommChars(*ed);
+    PrepareKy2Editor(*ed, *fwd);
     ResetTrace();
     ASSERT_TRUE(sim.Start(SimOptions())) << sim.Error().toStdString();
     serial::SetPortPath(kCom, sim.PtyPath());
@@ -189,10 +218,7 @@ class OpsTest : public ::testing::Test {
   // A second editor on the same link, as a user who opens a new project.
   std::unique_ptr<Editor> Fresh() {
     auto other = std::make_unique<Editor>();
-    fwd->Wire(*other);
-    other->model.lngPlcType = kModelKY2;
-    SetPlcType(*other, kModelKY2);
-    InitCommChars(*other);
+    PrepareKy2Editor(*other, *fwd);
     other->comm.intCommPort = kCom;
     other->comm.ops.objCommPort = port.get();
     return other;

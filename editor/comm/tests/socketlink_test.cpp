@@ -77,29 +77,13 @@ class SocketTest : public ::testing::Test {
     winsock->RemoteHost = ed->comm.strRemoteHost;
     winsock->RemotePort = port;
   }
-  void CompileSample() {
-    ed->doc.strFileState = QStringLiteral("New");
-    ClearILLines(*ed);
-    const QStringList lines = {"LD     X0", "OUT    Y0", "LD     X1", "OUT    M5", "END"};
-    for (int i = 0; i < lines.size(); ++i) ed->prog.strILLines[size_t(i)] = lines[i];
-    ConstructLadder(*ed, true);
-    ParseLadder(*ed);
-    ASSERT_TRUE(ed->doc.blnParsingOK);
-  }
+  void CompileSample() { CompileSampleLadder(*ed); }
   QStringList Boxes() const {
     QStringList out;
     for (const auto& b : boxes.boxes) out << b.text;
     return out;
   }
-  void ExpectProgramInPlc() {
-    const QByteArray s = sim.Sector(0);
-    ASSERT_EQ(s.size(), 128);
-    for (int step = 0; step < ed->prog.intProgSteps; ++step) {
-      const uint16_t w = uint16_t(ed->prog.intProgWords[size_t(step)]);
-      ASSERT_EQ(uint8_t(s[2 * step]), w >> 8) << step;
-      ASSERT_EQ(uint8_t(s[2 * step + 1]), w & 0xFF) << step;
-    }
-  }
+  void ExpectProgramInPlc() { ExpectProgramInSector(*ed, sim.Sector(0)); }
 
   clk::ManualClock clock;
   msgbox::ScriptedSink boxes;

@@ -12,13 +12,18 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/frmcommportassign2.h"
 #include "editor/comm/frmtcpipassign3.h"
+#include "editor/comm/frmtethra.h"
 #include "editor/comm/socketlink.h"
+#include "editor/comm/tests/tethrapeer.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -204,6 +209,65 @@ TEST_F(MainComm, ComPortPropertiesChoosesThePort) {
   EXPECT_EQ(m.MSComm1.commPort(), 5);
   EXPECT_TRUE(m.Item("mnuSystem__ComPortConfig")->isEnabled());
   EXPECT_EQ(ed->comm.blnPortDialogOpen, 0);
+}
+
+// The relay service from the main window: loaded hidden at start-up with
+// connect type 6, the peer picked in the window of the System menu, the link
+// opened back by the peer and a menu command run on the PLC through it.
+TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
+  plcsim::Fixture::Options o;
+  o.line = plcsim::Fixture::Line::TcpListen;
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  Store("TCPIP", "ConnectType", "6");
+  Store("TCPIP", "LocalPort", QString::number(FreePort()));
+  Store("TCPIP", "TethraPort", "0");
+  frmMain& m = Load();
+  EXPECT_EQ(m.PanelText(2), "Tethra");
+  EXPECT_TRUE(m.Item("mnuTethra")->isEnabled());
+  auto* relay = dynamic_cast<TethraWindows*>(ed->roles.relay);
+  ASSERT_NE(relay, nullptr);
+  ASSERT_NE(relay->Server(), nullptr);
+  EXPECT_FALSE(relay->Server()->isVisible());
+  ASSERT_TRUE(relay->service.Running());
+
+  tethratest::Peer peer;
+  peer.Send(relay->service.LocalPort(), CmdHost, "PLANT", 0x0A000002);
+  ASSERT_TRUE(tethratest::WaitFor([&] { return relay->service.CountReady() == 1; }));
+  ASSERT_EQ(peer.Receive().intCmd, CmdAck);
+  Trigger("mnuTethra");
+  frmTethraCN* cn = relay->Connector();
+  ASSERT_NE(cn, nullptr);
+  EXPECT_TRUE(cn->isVisible());
+  ASSERT_EQ(cn->cbRemoteIP->count(), 1);
+  EXPECT_EQ(cn->cbRemoteIP->itemText(0), "PLANT (10.0.0.2)");
+  cn->cbRemoteIP->setCurrentIndex(0);
+  QTest::mouseClick(cn->cmdConnect, Qt::LeftButton);
+  const typTethraPacket req = peer.Receive();
+  ASSERT_EQ(req.intCmd, CmdConnReq);
+  EXPECT_EQ(uint16_t(req.intPort), ed->comm.intLocalPort);
+
+  QTcpSocket back, plc;
+  QObject::connect(&back, &QTcpSocket::readyRead, [&] { plc.write(back.readAll()); });
+  QObject::connect(&plc, &QTcpSocket::readyRead, [&] { back.write(plc.readAll()); });
+  plc.connectToHost(QHostAddress::LocalHost, sim.Port());
+  back.connectToHost(IpLongToText(req.lngIP), quint16(req.intPort));
+  ASSERT_TRUE(tethratest::WaitFor([&] {
+    return m.Winsock1()->State() == WinsockLink::sckConnected && plc.state() == QAbstractSocket::ConnectedState;
+  }));
+  EXPECT_EQ(m.PanelText(2), "127.0.0.1");
+  Trigger("mnuCommRunPLC");
+  EXPECT_EQ(sim.Get("running"), "1");
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
+}
+
+TEST_F(MainComm, ARelayServiceAlreadyServedDisablesTheMenuItem) {
+  QUdpSocket other;
+  ASSERT_TRUE(other.bind(QHostAddress::AnyIPv4, 0));
+  Store("TCPIP", "ConnectType", "6");
+  Store("TCPIP", "TethraPort", QString::number(other.localPort()));
+  frmMain& m = Load();
+  EXPECT_EQ(Boxes(), QStringList({"Tethra Server is running!"}));
+  EXPECT_FALSE(m.Item("mnuTethra")->isEnabled());
 }
 
 }  // namespace
