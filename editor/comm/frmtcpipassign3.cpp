@@ -9,6 +9,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/socketlink.h"
+#include "editor/comm/tethra.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
@@ -68,7 +69,7 @@ frmTcpipAssign3::frmTcpipAssign3(Editor& ed, WinsockLink* winsock, QWidget* pare
   lblConnectType = new QLabel(this);
   lblIP = new QLabel(this);
   lblPort = new QLabel(this);
-  lblTethra60 = new QLabel(QStringLiteral("Tethra Port: 60"), this);
+  lblTethra60 = new QLabel(QStringLiteral("Tethra Port: ") + QString::number(TethraService::ServicePort()), this);
   cbOK = new QPushButton(this);
   cbOK->setObjectName(QStringLiteral("cbOK"));
   cbCancel = new QPushButton(this);

@@ -128,9 +128,11 @@ TEST_F(TcpipDialog, EntriesAndTypes) {
 TEST_F(TcpipDialog, AStoredUdpServerOpensOnTethraAndOkStoresSix) {
   ed->comm.intConnectType = 5;
   ed->comm.intLocalPort = 4321;
+  settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"), QStringLiteral("6060"));
   auto d = Open();
   EXPECT_EQ(d->cbConnectType->currentIndex(), 4);
   EXPECT_TRUE(d->lblTethra60->isVisible());
+  EXPECT_EQ(d->lblTethra60->text(), "Tethra Port: 6060") << "the service port of the settings";
   EXPECT_FALSE(d->txtIP->isEnabled());
   EXPECT_EQ(d->txtPort->text(), "4321");
   TypePort(*d, "4322");
