@@ -3,6 +3,7 @@
 #include "editor/core/editor.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/monitor/monitoranswers.h"
+#include "editor/chart/frmsimphmi.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {}
 
@@ -34,7 +35,38 @@ void MainToolWindows::frmMonitorPage_Show() {
 
 // --- I/O panel ---------------------------------------------------------------
 
-void MainToolWindows::frmSimpHMI_Show() {}
+namespace {
+
+// What the panel asks of the main window.
+class SimpHmiHost : public iopanel::PanelHost {
+ public:
+  explicit SimpHmiHost(frmMain& main) : main_(main) {}
+  void SimpHmiStart() override { main_.SimpHmiStart(); }
+  void Communication(const QString& operation) override { main_.Communication(operation); }
+
+ private:
+  frmMain& main_;
+};
+
+}  // namespace
+
+void MainToolWindows::frmSimpHMI_Show() {
+  if (!simpHmi_) {
+    if (!simpHmiHost_) simpHmiHost_ = std::make_unique<SimpHmiHost>(main_);
+    simpHmi_ = new frmSimpHMI(ed_, simpHmiHost_.get(), &main_);
+    simpHmi_->show();
+  } else if (simpHmi_->isMinimized()) {
+    simpHmi_->showNormal();
+  }
+  simpHmi_->raise();
+  simpHmi_->activateWindow();
+}
+
+void MainToolWindows::frmSimpHMI_Unload() {
+  if (simpHmi_) simpHmi_->close();
+}
+
+frmSimpHMI* MainToolWindows::SimpHmiWindow() const { return simpHmi_; }
 
 // --- Trend-chart slots ---------------------------------------------------------
 

@@ -8,6 +8,9 @@
 #include <cstdint>
 
 #include "editor/mainwindow/roles.h"
+#include <QPointer>
+#include <memory>
+#include "editor/chart/iopanel.h"
 
 class frmMain;
 struct Editor;
@@ -33,6 +36,8 @@ class MainToolWindows : public ToolWindows {
 
   // --- I/O panel ---
   void frmSimpHMI_Show() override;
+  void frmSimpHMI_Unload() override;
+  class frmSimpHMI* SimpHmiWindow() const;
 
   // --- Trend-chart slots ---
   int16_t ChartSlotState(int16_t slot) override;
@@ -45,4 +50,6 @@ class MainToolWindows : public ToolWindows {
  private:
   Editor& ed_;
   frmMain& main_;
+  QPointer<class frmSimpHMI> simpHmi_;
+  std::unique_ptr<iopanel::PanelHost> simpHmiHost_;
 };
