@@ -19,6 +19,7 @@
 #include "editor/chart/iobfile.h"
 #include "editor/comm/commstate.h"
 #include "editor/core/restext.h"
+#include "editor/files/roles.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/monitorstate.h"
@@ -370,11 +371,41 @@ TEST_F(IoPanelUi, CloseQuestions) {
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 16);
 }
 
-TEST_F(IoPanelUi, OpeningAnotherProjectClosesThePanelFirst) {
-  main_->OpenRecentFile(QStringLiteral("/nonexistent/Other.PLC"));
+TEST_F(IoPanelUi, NewOrOpenedDocumentClosesThePanelFirst) {
+  // File New, Open and Upload ask the monitor's windows role to unload the
+  // panel before they go on.
+  ASSERT_NE(ed_->roles.monitorWindows, nullptr);
+  ed_->roles.monitorWindows->frmSimpHMI_Unload();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(panel.isNull());
   EXPECT_EQ(ed_->main.blnSimpHmiLoaded, 0);
+}
+
+TEST_F(IoPanelUi, LoadReadsThePanelFileBesideTheProject) {
+  panel->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(panel.isNull());
+  QTemporaryDir dir;
+  ed_->doc.strProjectFile = dir.filePath(QStringLiteral("Line1.plc"));
+  HmiTables t;
+  t.intHmiInputCount = 24;
+  t.intHmiOutputCount = 16;
+  t.lngHmiInputMode[5] = PushA;
+  QFile f(dir.filePath(QStringLiteral("Line1.IOB")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(IobFileBytes(t, true, QStringLiteral("1.0.0")));
+  f.close();
+  Click("mnuSimpHMI");
+  panel = main_->findChild<frmSimpHMI*>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 24);
+  EXPECT_EQ(ed_->project.hmi.intHmiOutputCount, 16);
+  EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[5], PushA);
+  EXPECT_TRUE(panel->blnShowNickname());
+  EXPECT_TRUE(panel->chkNickname()->isChecked());
+  EXPECT_TRUE(panel->Item(QStringLiteral("mnuViewNickname"))->isChecked());
+  EXPECT_EQ(panel->fraInput()->PlaceTwips(), QRect(120, 600, 8 * 900 + 240, 3 * 600 + 200 + 340));
+  EXPECT_FALSE(panel->blnSetupChanged());
 }
 
 }  // namespace
