@@ -64,6 +64,11 @@ PLCSIM_ALLOWED = {"comm_protocol", "core_hex"}
 SATELLITES = {
     "halvard": {"comm_protocol", "core_hex", "platform", "platform_serial", "platform_com"},
     "pellow": {"platform", "platform_dde"},
+    "carrowby_core": {"comm_protocol", "core_hex", "platform", "platform_serial"},
+    "bridge_core": {"comm_protocol", "core_hex", "platform", "platform_serial"},
+    "bridge_ui": {"bridge_core", "comm_protocol", "core_hex", "platform", "platform_serial", "platform_events"},
+    "quillet_ui": {"platform", "platform_com"},
+    "dunmark_model": {"pellow", "platform_com", "core_hex", "platform", "platform_dde"},
 }
 
 WIDGETS = "Qt6::Widgets"
@@ -181,7 +186,8 @@ def check_links(targets, links, source_root, errors, report):
             bad = sorted(d for d in reach if is_library(targets, d) and d not in SATELLITES[lib])
             if bad:
                 errors.append(f"satellite {lib} reaches libraries outside its allowance: {', '.join(bad)}")
-            if WIDGETS in reach:
+            # A satellite's window library (named _ui, like the stack's) may.
+            if WIDGETS in reach and not lib.endswith("_ui"):
                 errors.append(f"satellite {lib} reaches {WIDGETS}")
             continue
         if lib not in RANK and lib not in SUPPORT:

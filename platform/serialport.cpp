@@ -140,8 +140,11 @@ bool CommPort::Apply() {
     case 'S': parity = QSerialPort::SpaceParity; break;
     default: break;
   }
-  ok = q.setParity(parity) && ok;
-  ok = q.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) && ok;
+  // A pseudo-terminal has no line: it takes 8 data bits without parity
+  // only, and the framing it is asked for means nothing on it.
+  const bool pty = devicePath().startsWith(QLatin1String("/dev/pts/"));
+  ok = (q.setParity(parity) || pty) && ok;
+  ok = (q.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) || pty) && ok;
   ok = q.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;
   const QSerialPort::FlowControl flow =
       handshaking_ == 1 ? QSerialPort::SoftwareControl

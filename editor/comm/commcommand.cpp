@@ -76,6 +76,18 @@ int ReplyLength(const QByteArray& code, int count) {
   return c->replyLength;
 }
 
+QString PlcModelNameOf(int32_t code) {
+  switch (code) {
+    case 0:
+    case 1: return QStringLiteral("R");
+    case 20: return QStringLiteral("KY0");
+    case 21: return QStringLiteral("KW");
+    case 22: return QStringLiteral("KY1");
+    case 24: return QStringLiteral("KY2");
+    default: return QStringLiteral("Unknown");
+  }
+}
+
 QByteArray HexOfBytes(std::span<const uint8_t> bytes) {
   QByteArray out;
   out.reserve(qsizetype(bytes.size()) * 2);

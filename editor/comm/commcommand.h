@@ -72,6 +72,10 @@ std::span<const CommCommandInfo> CommCommandTable();
 // only. 0 for a code outside the table.
 int ReplyLength(const QByteArray& code, int count);
 
+// The name of a PLC model code: "R" (0 and 1), "KY0" 20, "KW" 21, "KY1" 22,
+// "KY2" 24, else "Unknown".
+QString PlcModelNameOf(int32_t code);
+
 // ---- Hex fields --------------------------------------------------------
 
 // Two hex digits per byte, in order.

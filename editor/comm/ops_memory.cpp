@@ -157,17 +157,7 @@ bool CheckPlcMemorySize(Editor& ed, LinkPort& port, const QString& station) {
   return false;
 }
 
-QString PlcModelName(const Editor& ed) {
-  switch (ed.comm.intPlcType_PLC) {
-    case 0:
-    case 1: return QStringLiteral("R");
-    case 20: return QStringLiteral("KY0");
-    case 21: return QStringLiteral("KW");
-    case 22: return QStringLiteral("KY1");
-    case 24: return QStringLiteral("KY2");
-    default: return QStringLiteral("Unknown");
-  }
-}
+QString PlcModelName(const Editor& ed) { return PlcModelNameOf(ed.comm.intPlcType_PLC); }
 
 int16_t ReadPlcWord(Editor& ed, int16_t address) {
   LinkPort* port = ed.comm.ops.objCommPort;

@@ -26,6 +26,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/print/printstate.h"
+#include "editor/sfc/sfcstate.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translatestate.h"
 
@@ -58,6 +59,7 @@ struct Editor::States {
   MemoryEditorsState memory;
   PrintState print;
   ChartState chart;
+  SfcState sfc;
 };
 
 Editor::Editor()
@@ -89,6 +91,7 @@ Editor::Editor()
       plcSettings(states_->plcSettings),
       memory(states_->memory),
       print(states_->print),
-      chart(states_->chart) {}
+      chart(states_->chart),
+      sfc(states_->sfc) {}
 
 Editor::~Editor() = default;

@@ -37,6 +37,7 @@ struct PlcSettingsState;
 struct MemoryEditorsState;
 struct PrintState;
 struct ChartState;
+struct SfcState;
 
 struct Editor {
   Editor();
@@ -77,6 +78,7 @@ struct Editor {
   MemoryEditorsState& memory;     // PLC memory editors: data bank, bitmap area, link table
   PrintState& print;              // printing: a print run is going on
   ChartState& chart;              // trend charts and the I/O test panel: sampling, simulating
+  SfcState& sfc;                  // SFC chart: cells, used size, cursor, state tables, construction
 
   // Calls up the layers, one small role interface each (rolewiring.h).
   RoleInterfaces roles;

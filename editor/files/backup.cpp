@@ -58,24 +58,6 @@ void WriteBytes(binfile::Writer& w, std::span<const uint8_t> bytes, qsizetype fr
 
 }  // namespace
 
-QByteArray PkgPasswordPairs(const QByteArray& password, std::span<const int16_t> words) {
-  const QByteArray p = Password8(password);
-  QByteArray out;
-  for (int i = kPasswordBytes - 1; i >= 0; --i) {
-    const int16_t word = i < static_cast<int>(words.size()) ? words[size_t(i)] : int16_t(-1);
-    out.append(static_cast<char>(word & 0xFF));
-    out.append(static_cast<char>(PkgMaskPasswordByte(static_cast<uint8_t>(p[i]))));
-  }
-  return out;
-}
-
-QByteArray PkgPasswordFromPairs(const QByteArray& pairs) {
-  QByteArray out;
-  for (int k = 0; k < kPasswordBytes && 2 * k + 1 < pairs.size(); ++k)
-    out.prepend(static_cast<char>(PkgMaskPasswordByte(static_cast<uint8_t>(pairs[2 * k + 1]))));
-  return out;
-}
-
 int32_t PackageVersionNumber(int major, int minor, int revision) {
   const auto two = [](int n) { return QString::number(n % 100).rightJustified(2, u'0'); };
   bool ok = false;

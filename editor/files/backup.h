@@ -5,9 +5,8 @@
 // module plan) and the window's choices, and writes it readable by its owner
 // only, since it carries the program password.
 //
-// The password is stored under the package's fixed byte mask (exclusive or
-// with kPkgPasswordMask), which any reader undoes: this keeps the password
-// out of plain sight, it does not protect it.
+// The password field's codec (mask and pair order) is the one the loader
+// reads with: editor/comm/pkgpassword.h.
 #pragma once
 
 #include <QByteArray>
@@ -16,21 +15,9 @@
 #include <cstdint>
 #include <span>
 
+#include "editor/comm/pkgpassword.h"
+
 struct Editor;
-
-// The mask byte of the package's password bytes, the same for writer and
-// loader.
-inline constexpr uint8_t kPkgPasswordMask = 0xA7;
-inline uint8_t PkgMaskPasswordByte(uint8_t b) { return static_cast<uint8_t>(b ^ kPkgPasswordMask); }
-
-// The 16 password bytes of the package: for the character positions 7, 6,
-// ..., 0 (the last character first) one filler byte (the low byte of
-// program word i) and the masked password byte at position i. The password
-// is taken as 8 bytes (blank padded, cut to 8).
-QByteArray PkgPasswordPairs(const QByteArray& password, std::span<const int16_t> words);
-// The loader's inverse: the 8 password bytes in their own order from the 16
-// bytes of the file (the pairs stand for the positions 7 down to 0).
-QByteArray PkgPasswordFromPairs(const QByteArray& pairs);
 
 // The version number written first: "&H", the major version in decimal, the
 // minor version and the revision as two decimal digits each, read as a

@@ -40,6 +40,19 @@ int HoldAreaBytesPerIndex(const char* key) {
   return 0;
 }
 
+bool HoldAreaIndexFits(const char* key, int64_t first, int64_t last) {
+  // The last byte index of M and S is the one the file writes after the
+  // class's last device (the byte of device last + 1).
+  int64_t lo = 0, hi = -1;
+  if (KeyIs(key, "Mb")) hi = 640;
+  else if (KeyIs(key, "Sb")) hi = 125;
+  else if (KeyIs(key, "TW")) hi = 255;
+  else if (KeyIs(key, "CW")) hi = 199;
+  else if (KeyIs(key, "CL")) lo = 200, hi = 255;
+  else if (KeyIs(key, "DW")) hi = 8191;
+  return first >= lo && last <= hi && first <= last;
+}
+
 int64_t HoldAreaImageAddress(const char* key, int64_t i, int b) {
   if (KeyIs(key, "Mb")) return 128 + i;
   if (KeyIs(key, "Sb")) return 768 + i;
@@ -101,6 +114,8 @@ HoldAreaLoad LoadHoldAreaFile(Editor& ed, const QByteArray& data, int64_t pos) {
     const int k = HoldAreaBytesPerIndex(s.key);
     if (k == 0) break;  // an unknown key ends the reading
     if (s.last >= s.first) {
+      // The indexes must name devices of the section's class.
+      if (!HoldAreaIndexFits(s.key, s.first, s.last)) return HoldAreaLoad::Damaged;
       // Both ends of the range must lie inside the image (the addresses
       // grow with the index).
       const int64_t lo = HoldAreaImageAddress(s.key, s.first, 0);
@@ -150,22 +165,30 @@ bool HoldAreaLoadCommand(Editor& ed) {
   req.initialDir = InitialFolder(ed);
   const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
   if (!chosen || chosen->isEmpty()) return false;
-  const QString path = *chosen;
+  return LoadHoldAreaFromPath(ed, *chosen);
+}
+
+bool LoadHoldAreaFromPath(Editor& ed, const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
-    ShowMessage(f.errorString() + QStringLiteral(" (") + path + QStringLiteral(")"), msgbox::Exclamation, QString());
+    ed.err.strErrModule = QStringLiteral("frmHoldArea");
+    ed.err.strErrProc = QStringLiteral("OpenFile2");
+    RaiseRuntimeError(ed, 53, f.errorString());
+    ReportError(ed, path, QString());
+    ClearRuntimeError(ed);
     return false;
   }
   const QByteArray data = f.readAll();
   f.close();
-  if (data.left(8) != QByteArray(kHoldAreaTag)) return false;
+  // Neither another file nor a damaged one changes the image.
+  if (data.left(8) != QByteArray(kHoldAreaTag)) {
+    ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+    return false;
+  }
   ed.main.strStatusMsg = GetResText(6075);
-  if (LoadHoldAreaFile(ed, data, 8) == HoldAreaLoad::Damaged) {
-    ed.err.strErrModule = QStringLiteral("frmHoldArea");
-    ed.err.strErrProc = QStringLiteral("OpenFile2");
-    RaiseRuntimeError(ed, 9, QStringLiteral("Subscript out of range"));
-    ReportError(ed, path, QString());
-    ClearRuntimeError(ed);
+  const HoldAreaLoad result = LoadHoldAreaFile(ed, data, 8);
+  if (result == HoldAreaLoad::Damaged) {
+    ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
     return false;
   }
   return true;

@@ -58,5 +58,11 @@ bool SaveHoldAreaToPath(const Editor& ed, const QString& path, QString* error);
 // name, the write. False when cancelled or not written (a message was shown).
 bool HoldAreaSaveCommand(Editor& ed);
 // The load command: the open dialog, the tag check, the load (status text
-// 6075 meanwhile). False when cancelled, not a hold-area file or refused.
+// 6075 meanwhile). False when cancelled, not a hold-area
+// file or refused.
 bool HoldAreaLoadCommand(Editor& ed);
+// The load of a chosen file: false, with message 4310 and the image
+// unchanged, for a file without the tag or with a section whose indexes
+// leave its class; false after the error report for a file that cannot be
+// read.
+bool LoadHoldAreaFromPath(Editor& ed, const QString& path);

@@ -152,6 +152,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
                         [this] { mnuSystem_DataBankAccess_WriteToPLC_Click(); },
                         [this](int16_t page) { DataBankWriteOnePage(page); }});
   ed_.roles.memoryEditors = memoryEditors_.get();
+  memoryEditors_->holdAreaTransfers = {[this] { mnuHoldAreaRead(); }, [this] { mnuHoldAreaWrite(); }};
   CreateMonitor();
   // The ladder editing's windows: find and replace, go to, the multiple
   // replacement, colours, page tabs and the popup menus.

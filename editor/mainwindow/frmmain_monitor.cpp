@@ -4,16 +4,20 @@
 // the ladder window kept still while it is laid out for monitoring, its
 // repaint after each monitor step, the monitor timer.
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "editor/core/editor.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/roles.h"
+#include "editor/sfc/sfcstate.h"
 
 class MainMonitor : public QObject, public MonitorHost {
  public:
-  MainMonitor(frmMain& main, Editor& ed) : QObject(&main), main_(main), answers(ed, &main, this) { answers.Wire(); }
+  MainMonitor(frmMain& main, Editor& ed) : QObject(&main), main_(main), ed_(ed), answers(ed, &main, this) {
+    answers.Wire();
+  }
 
   void ShowToolbar(bool monitor) override { main_.ShowToolbar(monitor); }
   void frm16x12_SetVisible(bool visible) override {
@@ -35,11 +39,20 @@ class MainMonitor : public QObject, public MonitorHost {
   void frm16x12_Repaint() override {
     if (frm16x12* view = main_.LadderWindow()) view->SyncFromModel();
   }
+  int32_t frm16x12_WidthTwips() override {
+    frm16x12* view = main_.LadderWindow();
+    QWidget* frame = view ? view->parentWidget() : nullptr;
+    return frame ? frame->width() * 15 : 0;
+  }
+  void frm16x12_SetWidthTwips(int32_t width) override {
+    frm16x12* view = main_.LadderWindow();
+    if (QWidget* frame = view ? view->parentWidget() : nullptr) frame->resize(std::max(width / 15, 1), frame->height());
+  }
   void StartMonitorTimer() override { main_.StartMonitorTimer(); }
-  // The chart editor is not loaded in this program yet.
-  bool SfcLoaded() override { return false; }
+  bool SfcLoaded() override { return ed_.sfc.blnSfcLoaded != 0; }
 
   frmMain& main_;
+  Editor& ed_;
   MonitorAnswers answers;
 };
 

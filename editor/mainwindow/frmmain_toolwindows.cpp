@@ -2,30 +2,95 @@
 
 #include "editor/core/editor.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/memory/frmbmpedit.h"
+#include "editor/memory/frmcommdatalist.h"
 #include "editor/monitor/monitoranswers.h"
+#include "editor/chart/chartdoc.h"
+#include "editor/chart/chartwindows.h"
+#include "editor/sfc/sfcstate.h"
+#include "editor/sfc/sfcwindows.h"
+#include "editor/print/printerpage.h"
+#include "editor/print/printstate.h"
+#include "editor/print/printwindows.h"
+#include "editor/print/sfcpage.h"
+#include "editor/core/ladder.h"
+#include "editor/core/numtext.h"
+#include "editor/monitor/frmmonitor_listall.h"
 #include "editor/chart/frmsimphmi.h"
 
-MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {}
+MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {
+  if (MonitorAnswers* m = main_.Monitor()) {
+    m->Views().Register(MonitorViewHub::Kind::Sfc, &sfcView_);
+    m->Views().Register(MonitorViewHub::Kind::Chart, &chartView_);
+    m->Views().Register(MonitorViewHub::Kind::Hmi, &hmiView_);
+  }
+}
 
-MainToolWindows::~MainToolWindows() = default;
+MainToolWindows::~MainToolWindows() {
+  if (MonitorAnswers* m = main_.Monitor()) {
+    m->Views().Unregister(&sfcView_);
+    m->Views().Unregister(&chartView_);
+    m->Views().Unregister(&hmiView_);
+  }
+}
 
 // --- SFC chart ---------------------------------------------------------------
 
-bool MainToolWindows::frmSFC_Loaded() { return false; }
+SfcWindows& MainToolWindows::Sfc() {
+  if (!sfc_) {
+    sfc_ = std::make_unique<SfcWindows>(ed_, main_.mdiArea);
+    sfc_->printChart = [this] { PrintSfcChart(); };
+    ed_.roles.sfc = sfc_.get();
+  }
+  return *sfc_;
+}
 
-bool MainToolWindows::frmSFC_Visible() { return false; }
+// Every page of the chart on the program's printer (a PDF file when the
+// printer dialog chose one).
+void MainToolWindows::PrintSfcChart() {
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print);
+  if (!printing) return;
+  PrintState& p = ed_.print;
+  PrinterPrintTarget target(printing->Printer());
+  LoadSfcPrintSettings(ed_, target);
+  printing->Printer().setPageOrientation(ed_.sfc.print.intSfcOrientation == 2 ? QPageLayout::Landscape
+                                                                                 : QPageLayout::Portrait);
+  PrinterPrintTarget printer(printing->Printer());
+  p.intPrintKind = 5;
+  p.sngZoom = 1.0f;
+  p.blnPrintCancel = 0;
+  SetZoom2(ed_, printer);
+  ed_.sfc.print.strSfcTitle = FileNameOfPath(ed_.doc.strProjectFile);
+  p.objPrintTarget = &printer;
+  p.blnPrintToPrinter = -1;
+  PrintSfcAll(ed_, printer);
+  if (p.blnPrintCancel != 0) printer.KillDoc();
+  else printer.EndDoc();
+  p.objPrintTarget = nullptr;
+  p.blnPrintToPrinter = 0;
+}
 
-bool MainToolWindows::frmSFC_Modified() { return false; }
+bool MainToolWindows::frmSFC_Loaded() { return sfc_ && sfc_->Loaded(); }
 
-void MainToolWindows::frmSFC_Show() {}
+bool MainToolWindows::frmSFC_Visible() { return sfc_ && sfc_->Visible(); }
 
-void MainToolWindows::frmSFC_ConstructSFC() {}
+bool MainToolWindows::frmSFC_Modified() { return ed_.sfc.blnSfcModified != 0; }
+
+void MainToolWindows::frmSFC_Show() { Sfc().Show(); }
+
+void MainToolWindows::frmSFC_ConstructSFC() { Sfc().ConstructSFC(); }
 
 // --- Bitmap editor and link table ----------------------------------------------
 
-void MainToolWindows::frmBmpEdit_ShowModal() {}
+void MainToolWindows::frmBmpEdit_ShowModal() {
+  frmBmpEdit window(ed_, &main_);
+  window.exec();
+}
 
-void MainToolWindows::frmCommDataList_Show() {}
+void MainToolWindows::frmCommDataList_Show() {
+  frmCommDataList window(ed_, &main_);
+  window.exec();
+}
 
 // --- Monitor page ------------------------------------------------------------
 
@@ -68,14 +133,43 @@ void MainToolWindows::frmSimpHMI_Unload() {
 
 frmSimpHMI* MainToolWindows::SimpHmiWindow() const { return simpHmi_; }
 
+void MainToolWindows::HmiView::MarkNeedToComm() { iopanel::HmiUpdateNeedToComm(ed); }
+
 // --- Trend-chart slots ---------------------------------------------------------
 
-int16_t MainToolWindows::ChartSlotState(int16_t) { return 0; }
+ChartSlots& MainToolWindows::Charts() {
+  if (!charts_) {
+    charts_ = std::make_unique<ChartSlots>(ed_, &main_.Dispatcher(), &main_);
+    ed_.roles.charts = charts_.get();
+  }
+  return *charts_;
+}
 
-void MainToolWindows::frmChart_New(int16_t) {}
+int16_t MainToolWindows::ChartSlotState(int16_t slot) { return charts_ ? charts_->SlotState(slot) : 0; }
 
-void MainToolWindows::frmChart_Show(int16_t) {}
+void MainToolWindows::frmChart_New(int16_t slot) { Charts().New(slot); }
+
+void MainToolWindows::frmChart_Show(int16_t slot) { Charts().Show(slot); }
 
 // --- Monitor lists -------------------------------------------------------------
 
-void MainToolWindows::MonitorFormLayoutList() {}
+void MainToolWindows::MonitorFormLayoutList() {
+  if (MonitorAnswers* m = main_.Monitor())
+    if (frmMonitor_ListAll2* list = m->ListWindow()) list->MonitorFormLayoutList();
+}
+
+// --- Monitor views -------------------------------------------------------------
+
+void MainToolWindows::SfcView::MarkNeedToComm() {
+  if (w.sfc_) w.sfc_->Update_NeedToComm_SFC();
+}
+
+void MainToolWindows::SfcView::MonitorStarted() {
+  if (w.sfc_) w.sfc_->MonitorStart();
+}
+
+void MainToolWindows::SfcView::MonitorStopped() {
+  if (w.sfc_) w.sfc_->MonitorStop();
+}
+
+void MainToolWindows::ChartView::MarkNeedToComm() { ::ChartUpdateNeedToComm(ed); }

@@ -6,13 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+#include <memory>
 
 #include "editor/mainwindow/roles.h"
+#include "editor/monitor/monitorviewhub.h"
 #include <QPointer>
-#include <memory>
 #include "editor/chart/iopanel.h"
 
 class frmMain;
+class ChartSlots;
+class SfcWindows;
 struct Editor;
 
 class MainToolWindows : public ToolWindows {
@@ -26,6 +31,10 @@ class MainToolWindows : public ToolWindows {
   bool frmSFC_Modified() override;
   void frmSFC_Show() override;
   void frmSFC_ConstructSFC() override;
+  // The chart window's owner, made on first use (it answers ed.roles.sfc).
+  SfcWindows& Sfc();
+  // Prints every page of the chart on the program's printer.
+  void PrintSfcChart();
 
   // --- Bitmap editor and link table ---
   void frmBmpEdit_ShowModal() override;
@@ -43,6 +52,7 @@ class MainToolWindows : public ToolWindows {
   int16_t ChartSlotState(int16_t slot) override;
   void frmChart_New(int16_t slot) override;
   void frmChart_Show(int16_t slot) override;
+  ChartSlots& Charts();
 
   // --- Monitor lists ---
   void MonitorFormLayoutList() override;
@@ -50,6 +60,29 @@ class MainToolWindows : public ToolWindows {
  private:
   Editor& ed_;
   frmMain& main_;
+  std::unique_ptr<ChartSlots> charts_;
+  std::unique_ptr<SfcWindows> sfc_;
+
+  // The SFC chart and the trend charts in the monitor cycle: they register
+  // with the monitor's view hub.
+  struct SfcView : MonitorViewClient {
+    explicit SfcView(MainToolWindows& w) : w(w) {}
+    void MarkNeedToComm() override;
+    void MonitorStarted() override;
+    void MonitorStopped() override;
+    MainToolWindows& w;
+  } sfcView_{*this};
+  struct ChartView : MonitorViewClient {
+    explicit ChartView(Editor& ed) : ed(ed) {}
+    void MarkNeedToComm() override;
+    Editor& ed;
+  } chartView_{ed_};
   QPointer<class frmSimpHMI> simpHmi_;
   std::unique_ptr<iopanel::PanelHost> simpHmiHost_;
+  // The I/O panel's bytes in the monitor's read plan while it runs.
+  struct HmiView : MonitorViewClient {
+    explicit HmiView(Editor& ed) : ed(ed) {}
+    void MarkNeedToComm() override;
+    Editor& ed;
+  } hmiView_{ed_};
 };

@@ -32,6 +32,9 @@ bool CommDeviceOk(Editor& ed, int16_t code, int16_t number, bool checkOperand, Q
 
 }  // namespace
 
+int CommFirstFileReg(const Editor& ed) { return CommBaseReg(ed); }
+int CommLastFileReg(const Editor& ed) { return CommLastReg(ed); }
+
 int16_t CommDeviceNumber(const QString& device) { return TextToInteger(device.mid(1)); }
 
 int16_t CommDeviceCode(const QString& device, bool bitRow) {

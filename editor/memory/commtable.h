@@ -59,6 +59,11 @@ int16_t CommDeviceNumber(const QString& device);
 // 12 "C") and the number in decimal; "" for a code without a device.
 QString CommDeviceText(int16_t code, int16_t number);
 
+// The first and the last file register of the model (D1000 and D7999,
+// D1499 on KW).
+int CommFirstFileReg(const Editor& ed);
+int CommLastFileReg(const Editor& ed);
+
 // The length in words of a table of that many rows: 0, else 7 rows + 1.
 int CommTableLength(int rows);
 // The unit count that holds a table: (last word - 1000) \ 500 + 1, with the

@@ -1,7 +1,12 @@
 #include "editor/memory/gridedit.h"
 
 #include <QLineEdit>
+#include <QString>
 #include <QTableWidget>
+
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "platform/messagebox.h"
 
 void PlaceGridEditBox(QTableWidget* grid, QLineEdit* box) {
   const int row = grid->currentRow();
@@ -17,4 +22,11 @@ void PlaceGridEditBox(QTableWidget* grid, QLineEdit* box) {
   box->show();
   box->raise();
   box->setFocus();
+}
+
+bool ConfirmGiveUpModified(bool& modified, const QString& title) {
+  if (!modified) return true;
+  if (ShowMessage(GetResText(8558), msgbox::OKCancel, title) != msgbox::OK) return false;
+  modified = false;
+  return true;
 }

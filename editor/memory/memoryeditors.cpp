@@ -1,6 +1,7 @@
 #include "editor/memory/memoryeditors.h"
 
 #include "editor/memory/databank.h"
+#include "editor/memory/frmbmpedit.h"
 
 MemoryEditorWindows::MemoryEditorWindows(Editor& ed, QWidget* mainWindow, DataBankTransfers transfers)
     : ed_(ed), mainWindow_(mainWindow), transfers_(std::move(transfers)) {}
@@ -11,11 +12,17 @@ void MemoryEditorWindows::frmDataBank2_MyVScroll2_Change(int32_t wParam) {
   if (dataBank_) dataBank_->MyVScroll2_Change(wParam);
 }
 
-// The bitmap and file-register editors are separate windows that answer
-// here once they exist; until then their menu items open nothing.
-void MemoryEditorWindows::frmBmpEdit_MyVScroll2_Change(int32_t) {}
-void MemoryEditorWindows::frmFileReg3_ShowModal() {}
-void MemoryEditorWindows::frmHoldArea_ShowModal() {}
+void MemoryEditorWindows::frmBmpEdit_MyVScroll2_Change(int32_t wParam) {
+  if (frmBmpEdit* bitmap = frmBmpEdit::OpenWindow()) bitmap->MyVScroll2_Change(wParam);
+}
+
+void MemoryEditorWindows::frmFileReg3_ShowModal() {
+  frmFileReg3 window(ed_, mainWindow_);
+  if (onFileReg)
+    onFileReg(window);
+  else
+    window.exec();
+}
 
 void MemoryEditorWindows::frmDataBank2_ShowModal() {
   frmDataBank2 window(ed_, transfers_, mainWindow_);
@@ -26,4 +33,15 @@ void MemoryEditorWindows::frmDataBank2_ShowModal() {
   else
     window.exec();
   dataBank_ = nullptr;
+}
+
+void MemoryEditorWindows::frmHoldArea_ShowModal() {
+  frmHoldArea window(ed_, holdAreaTransfers, mainWindow_);
+  window.setModal(true);
+  holdArea_ = &window;
+  if (onHoldArea)
+    onHoldArea(window);
+  else
+    window.exec();
+  holdArea_ = nullptr;
 }

@@ -1,12 +1,14 @@
 // The memory editors' windows as the main window opens them (the
 // MemoryEditors role): the data-bank editor with its defaults and wheel
-// turns, shown modally over the main window.
+// turns and the hold-area editor, shown modally over the main window.
 #pragma once
 
 #include <functional>
 
 #include "editor/core/roles.h"
 #include "editor/memory/frmdatabank2.h"
+#include "editor/memory/frmholdarea.h"
+#include "editor/memory/frmfilereg3.h"
 
 class QWidget;
 struct Editor;
@@ -26,10 +28,20 @@ class MemoryEditorWindows : public MemoryEditors {
   frmDataBank2* DataBankWindow() const { return dataBank_; }
   // Tests drive the window instead of running it modally.
   std::function<void(frmDataBank2&)> onDataBank;
+  std::function<void(frmFileReg3&)> onFileReg;
+
+  // The main window's PLC operations on the hold ranges (set where the
+  // program is put together).
+  HoldAreaTransfers holdAreaTransfers;
+  // The hold-area window while it is open (nullptr otherwise).
+  frmHoldArea* HoldAreaWindow() const { return holdArea_; }
+  // Tests drive the window instead of running it modally.
+  std::function<void(frmHoldArea&)> onHoldArea;
 
  private:
   Editor& ed_;
   QWidget* mainWindow_;
   DataBankTransfers transfers_;
   frmDataBank2* dataBank_ = nullptr;
+  frmHoldArea* holdArea_ = nullptr;
 };

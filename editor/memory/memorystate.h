@@ -16,6 +16,9 @@ inline constexpr int kCharCellColumns = 6;      // one character cell
 
 struct MemoryEditorsState {
   int16_t blnHoldShowAll = 0;  // the hold-area editor shows all entries
+  int16_t intHaShowType = 0;   // its class choice: 0 all, 1 M, 2 S, 3 T, 4 C, 5 D
+  QString strHoldFileName;     // the hold-area file last opened
+  int16_t blnGridPaste = 0;    // a copy of the hold-area grid may be pasted
 
   // The data bank: 131,072 words, word n in bytes 2n (high) and 2n + 1
   // (low); page p is the 128 bytes from 128 p (editor/memory/databank.h).
@@ -35,6 +38,11 @@ struct MemoryEditorsState {
   std::vector<uint8_t> bytBmpColumns = std::vector<uint8_t>(kBmpColumns, 255);
   std::array<uint8_t, kCharCellColumns> bytCopiedChar{};
   int16_t blnCharCopied = 0;
+  // The bitmap editor's cursor (view column, pixel row) and its 8 x 16
+  // mark, kept from one opening to the next.
+  int16_t intBmpCursorX = 0;
+  int16_t intBmpCursorY = 0;
+  int16_t blnShow8x16 = 0;
 
   // Link table: in use (1 or 0), instruction (89 or 149), first D register,
   // length in words.

@@ -193,6 +193,13 @@ void frmMonitor_Entry::chkDevice_Click(int index) {
   SetClassBox(form_, index, chkDevice[size_t(index)]->isChecked());
 }
 
+void frmMonitor_Entry::SetClassBoxFromList(int cls, bool checked) {
+  if (cls < 0 || cls >= kMonClasses) return;
+  SetClassBox(form_, cls, checked);
+  if (checked) form_.boxEnabled[size_t(cls)] = true;
+  Sync();
+}
+
 void frmMonitor_Entry::cbSelectAll_Click() {
   SelectAllClasses(ed_, form_);
   if (form_.intDeviceClass >= 0) optDevice[size_t(form_.intDeviceClass)]->setChecked(true);

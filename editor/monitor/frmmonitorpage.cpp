@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/usedscan.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/imagemap.h"
@@ -158,10 +160,22 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
     if (ed_.monitor.blnMonitorPageRun == 0) findChild<QMenu*>(QStringLiteral("mnuSSTab"))->popup(SSTab1->mapToGlobal(at));
   });
 
+  Combo1 = new QComboBox(MSFlexGrid1->viewport());
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->hide();
+  Combo1->installEventFilter(this);
+  connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
+  Timer2.setSingleShot(true);
+  Timer2.setInterval(25);
+  connect(&Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+
   ed_.main.blnMonitorPageLoaded = -1;
   strMonPageFile_ = DefaultMonitorPageFile(ed_.doc.strProjectFile);
   pages_.tabCount = 3;
   InitPages(pages_);
+  RebuildUsedComps(ed_);
+  Combo1->addItems(DevicePickerItems(ed_));
+  if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
   ShowPage(0);
   resize(2 * 45 * cw + 60, 600);
 }
@@ -339,6 +353,7 @@ void frmMonitorPage::MonitorStart() {
   if (!port || !blnCommunicate_OK(ed_, *port, ed_.comm.strStNo, QString::fromLatin1(csStatus_Read))) return;
   txtStatus->show();
   ed_.monitor.blnMonitorPageRun = -1;
+  Combo1->hide();
   SetEnabled("mnuMonitorStart", false);
   SetEnabled("mnuMonitorStop", true);
   for (const char* n : {"mnuEnableAll", "mnuDisableAll", "mnuEnable", "mnuForceON", "mnuForceOFF"})
@@ -362,6 +377,7 @@ void frmMonitorPage::MonitorStart() {
 
 void frmMonitorPage::MonitorStop() {
   txtStatus->hide();
+  Combo1->hide();
   SetEnabled("mnuMonitorStop", false);
   blnPagePolling_ = 0;
 }
@@ -484,7 +500,9 @@ void frmMonitorPage::GridDoubleClicked(int row, int col) {
   intEditRow_ = row;
   intEditCol_ = col;
   if (col % 3 == 0) {
-    ShowDeviceTextBox(QString());
+    PlaceDeviceCombo();
+    Combo1->show();
+    Combo1->setFocus();
     return;
   }
   if (col % 3 != 2) return;
@@ -528,6 +546,44 @@ bool frmMonitorPage::CommitDeviceEntry(const QString& typed) {
     MSFlexGrid1->setCurrentCell(intEditRow_ - 1, intEditCol_);
   }
   return res.ok;
+}
+
+void frmMonitorPage::PlaceDeviceCombo() {
+  const int row = MSFlexGrid1->currentRow() + 1;
+  const int col = MSFlexGrid1->currentColumn() >= 3 ? 3 : 0;
+  Combo1->setGeometry(CellRect(row, col, 2));
+}
+
+void frmMonitorPage::Combo1_Click(int index) {
+  if (blnComboSync_ || index < 0 || index >= Combo1->count()) return;
+  intComboIndex_ = index;
+  intEditRow_ = MSFlexGrid1->currentRow() + 1;
+  intEditCol_ = MSFlexGrid1->currentColumn() >= 3 ? 3 : 0;
+  CommitDeviceEntry(DevicePickerDevice(Combo1->itemText(index)));
+  // One row down; after the last row of the right group the picker closes.
+  const int row = MSFlexGrid1->currentRow();
+  const int col = MSFlexGrid1->currentColumn() >= 3 ? 3 : 0;
+  if (row + 1 >= kGridRows && col == 3) {
+    Combo1->hide();
+    return;
+  }
+  NextDeviceCell();
+  PlaceDeviceCombo();
+  const QTableWidgetItem* cell = MSFlexGrid1->item(MSFlexGrid1->currentRow(), MSFlexGrid1->currentColumn());
+  if (cell && !cell->text().isEmpty()) {
+    Combo1->hide();
+    return;
+  }
+  Timer2.start();
+}
+
+void frmMonitorPage::Timer2_Timer() {
+  Timer2.stop();
+  blnComboSync_ = true;
+  const QTableWidgetItem* cell = MSFlexGrid1->item(MSFlexGrid1->currentRow(), MSFlexGrid1->currentColumn());
+  if (cell && !cell->text().isEmpty()) Combo1->hide();
+  else if (intComboIndex_ + 1 < Combo1->count()) Combo1->setCurrentIndex(intComboIndex_ + 1);
+  blnComboSync_ = false;
 }
 
 void frmMonitorPage::NextDeviceCell() {
@@ -710,6 +766,7 @@ void frmMonitorPage::SaveFile2() {
 
 void frmMonitorPage::OpenPages() {
   tbCompVal->hide();
+  Combo1->hide();
   if (AskSavePages() == 2) return;
   if (OpenFile2()) {
     ed_.monitor.blnMonitorPageRun = 0;
@@ -720,6 +777,7 @@ void frmMonitorPage::OpenPages() {
 
 void frmMonitorPage::SavePages() {
   tbCompVal->hide();
+  Combo1->hide();
   SaveFile2();
 }
 
@@ -753,6 +811,22 @@ void frmMonitorPage::keyPressEvent(QKeyEvent* e) {
 }
 
 bool frmMonitorPage::eventFilter(QObject* o, QEvent* e) {
+  if (o == Combo1) {
+    if (e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Escape) {
+        Combo1->hide();
+        return true;
+      }
+      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        Combo1_Click(Combo1->currentIndex());
+        return true;
+      }
+    } else if (e->type() == QEvent::FocusOut && !Combo1->view()->isVisible()) {
+      Combo1->hide();
+    }
+    return QMainWindow::eventFilter(o, e);
+  }
   if (o == MSFlexGrid1 && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Escape) {

@@ -15,6 +15,7 @@
 struct Editor;
 class CommDispatcher;
 class QAction;
+class QComboBox;
 class QLabel;
 class QTabBar;
 class QTableWidget;
@@ -66,6 +67,11 @@ class frmMonitorPage : public QMainWindow {
   void Timer1_Timer();
   // The end of the five-second pause (Timer3).
   void Timer3_Timer();
+  // The device picker: an entry chosen (clicked, or Enter), the pre-selection
+  // of the next entry, and its placing over the current Number cell.
+  void Combo1_Click(int index);
+  void Timer2_Timer();
+  void PlaceDeviceCombo();
   void ShowPage(int tab);
 
   QAction* Action(const QString& name) const { return actions_.value(name); }
@@ -79,7 +85,12 @@ class frmMonitorPage : public QMainWindow {
   InPlaceEdit* tbTabName = nullptr;
   InPlaceEdit* tbCompVal = nullptr;
   InPlaceEdit* txtCompNum = nullptr;
+  // The device picker over a Number cell: the devices in use or assigned by
+  // hand, each with its nickname.
+  QComboBox* Combo1 = nullptr;
   QTimer Timer1;
+  // Pre-selects the next list entry after a device was chosen (one-shot).
+  QTimer Timer2;
   QTimer Timer3;
   // Whether a window of the program has the keyboard focus (the poll reads
   // only then); tests may replace it.
@@ -137,4 +148,6 @@ class frmMonitorPage : public QMainWindow {
   int intEditRow_ = 1;
   int intEditCol_ = 0;
   int intRenameTab_ = 0;
+  int intComboIndex_ = 0;
+  bool blnComboSync_ = false;
 };

@@ -6,18 +6,25 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/frmmonitor_entry.h"
+#include "editor/monitor/frmmonitor_listall.h"
 #include "editor/monitor/frmmonitorpage.h"
 #include "editor/monitor/frmsetting.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorcycle.h"
+#include "editor/monitor/monitorpage.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/roles.h"
 #include "editor/monitor/valuetext.h"
 
 MonitorAnswers::MonitorAnswers(Editor& ed, QWidget* mainWindow, MonitorHost* host)
-    : QObject(mainWindow), ed_(ed), main_(mainWindow), host_(host) {}
+    : QObject(mainWindow), ed_(ed), main_(mainWindow), host_(host) {
+  views_.showListMonitor = [this] { ShowListMonitor(); };
+  views_.Register(MonitorViewHub::Kind::Page, &pageView_);
+}
 
 MonitorAnswers::~MonitorAnswers() {
+  if (ed_.roles.monitorViews == &views_) ed_.roles.monitorViews = nullptr;
+  delete list_.data();
   delete contact_.data();
   delete register_.data();
   delete entry_.data();
@@ -31,6 +38,30 @@ void MonitorAnswers::Wire() {
   r.monitorView = this;
   r.monitorWindows = this;
   r.monitorHost = host_;
+  r.monitorViews = &views_;
+}
+
+void MonitorAnswers::PageView::MarkNeedToComm() {
+  if (frmMonitorPage* page = owner_.page_) MarkPageNeedToComm(owner_.ed_, page->Pages().Current());
+}
+
+void MonitorAnswers::ShowListMonitor() {
+  if (!list_) {
+    list_ = new frmMonitor_ListAll2(ed_, views_, main_);
+    list_->setupClassBox = [this](int cls, bool checked) {
+      if (entry_) entry_->SetClassBoxFromList(cls, checked);
+    };
+  }
+  if (!list_->Loaded()) list_->Load();
+  list_->show();
+  list_->raise();
+  list_->activateWindow();
+}
+
+frmMonitor_ListAll2* MonitorAnswers::ListWindow() const { return list_; }
+
+void MonitorAnswers::UnloadListMonitor() {
+  if (list_) list_->UnloadForStop();
 }
 
 void MonitorAnswers::MonitorStep() {

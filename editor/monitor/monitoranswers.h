@@ -14,6 +14,7 @@
 #include "editor/files/roles.h"
 #include "editor/ladderview/roles.h"
 #include "editor/mainwindow/roles.h"
+#include "editor/monitor/monitorviewhub.h"
 
 struct Editor;
 class MonitorHost;
@@ -22,6 +23,7 @@ class frmMonitorPage;
 class CommDispatcher;
 class frmSetting_Contact;
 class frmSetting_Register;
+class frmMonitor_ListAll2;
 
 class MonitorAnswers : public QObject,
                        public MonitorControl,
@@ -64,6 +66,15 @@ class MonitorAnswers : public QObject,
   frmSetting_Contact* ContactDialog() const;
   frmSetting_Register* RegisterDialog() const;
 
+  // The monitor views' answers to the monitor cycle (set as its
+  // MonitorViews role by Wire).
+  MonitorViewHub& Views() { return views_; }
+  // Loads the list monitor (one instance) or brings it to the front.
+  void ShowListMonitor();
+  frmMonitor_ListAll2* ListWindow() const;
+  // Unloads the list monitor and its add-device dialog.
+  void UnloadListMonitor();
+
  private:
   frmSetting_Contact& Contact();
   frmSetting_Register& Register();
@@ -75,4 +86,16 @@ class MonitorAnswers : public QObject,
   QPointer<frmMonitorPage> page_;
   QPointer<frmSetting_Contact> contact_;
   QPointer<frmSetting_Register> register_;
+  MonitorViewHub views_;
+  QPointer<frmMonitor_ListAll2> list_;
+  // The monitor page's marks, while the page is open.
+  class PageView : public MonitorViewClient {
+   public:
+    explicit PageView(MonitorAnswers& owner) : owner_(owner) {}
+    void MarkNeedToComm() override;
+
+   private:
+    MonitorAnswers& owner_;
+  };
+  PageView pageView_{*this};
 };

@@ -555,3 +555,45 @@ void CutPageTab(MonitorPages& pages, typMonPage& clip) {
   pages.tabCount = n - 1;
   if (pages.currentTab >= pages.tabCount) pages.currentTab = pages.tabCount - 1;
 }
+
+QStringList DevicePickerItems(const Editor& ed) {
+  QStringList out;
+  const DeviceDbState& d = ed.devices;
+  const auto offer = [&](QChar letter, int number, const typCompInfo* rec, const MarkArray& assigned, int index) {
+    const bool used = rec && rec->used != 0;
+    const bool byHand = index >= 0 && size_t(index) < assigned.size() && assigned[size_t(index)] != 0;
+    if (!used && !byHand) return;
+    const bool octal = letter == u'X' || letter == u'Y';
+    out << QString(letter) + QString::number(number, octal ? 8 : 10) + QStringLiteral("  ") + (rec ? rec->nickname : QString());
+  };
+  for (int n = 0; n <= ed.model.intMaxX && size_t(n) < d.udtCompX.size(); ++n)
+    offer(u'X', n, &d.udtCompX[size_t(n)], d.blnAssignX, n);
+  for (int n = 0; n <= ed.model.intMaxY && size_t(n) < d.udtCompY.size(); ++n)
+    offer(u'Y', n, &d.udtCompY[size_t(n)], d.blnAssignY, n);
+  for (const CompSegmentDef& seg : kCompSegments) {
+    const QChar letter = seg.Letter();
+    if (letter == u'S' && seg.index == 2 && ed.model.lngPlcType == 21) continue;
+    const DeviceSegment range = seg.In(ed.model);
+    if (!range.Exists()) continue;
+    const CompTable& table = seg.TableIn(d);
+    const MarkArray* assigned = nullptr;
+    switch (letter.unicode()) {
+      case 'M': assigned = seg.IsSpecial() ? &d.blnAssignMS : &d.blnAssignM; break;
+      case 'S': assigned = &d.blnAssignS; break;
+      case 'T': assigned = &d.blnAssignT; break;
+      case 'C': assigned = &d.blnAssignC; break;
+      default: assigned = seg.IsSpecial() ? &d.blnAssignDS : &d.blnAssignD; break;
+    }
+    for (int off = 0; off <= range.max; ++off) {
+      const int n = range.base + off;
+      const typCompInfo* rec = size_t(off) < table.size() ? &table[size_t(off)] : nullptr;
+      offer(letter, n, rec, *assigned, seg.IsSpecial() ? n - 9000 : n);
+    }
+  }
+  return out;
+}
+
+QString DevicePickerDevice(const QString& item) {
+  const qsizetype at = item.indexOf(QStringLiteral("  "));
+  return (at < 0 ? item : item.left(at)).trimmed();
+}

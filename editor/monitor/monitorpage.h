@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -123,6 +124,13 @@ struct DeviceEntryResult {
 // A single device, an item of the device list ("X0  nickname") or a range
 // "X0-X17"; a range started in the left group continues in the right group.
 DeviceEntryResult EnterDeviceText(Editor& ed, typMonPage& page, int r, const QString& text);
+// The device picker's list: every device the program uses or the user
+// assigned by hand, segment by segment of the current model (X, Y, M with
+// the special relays, S, T, C, D with the special registers), each as the
+// device text, two blanks and its nickname.
+QStringList DevicePickerItems(const Editor& ed);
+// The device text of a picker item (the part before the two blanks).
+QString DevicePickerDevice(const QString& item);
 
 // Applies a display type to page rows first..last: a D row asked for the Bit
 // type keeps its own; each row is formatted again and its bytes marked.

@@ -15,6 +15,8 @@
 #include <deque>
 #include <vector>
 
+#include "editor/monitor/monitorliststate.h"
+
 // One block of the monitor's read list.
 struct typMonBlock {
   int16_t intAddr = 1024;  // image byte address; 1024 ends the list
@@ -123,4 +125,7 @@ struct MonitorState {
   std::array<int16_t, 7> blnMonSingle{};
   std::array<int16_t, 7> blnMonGroup{};
   std::array<int16_t, 7> blnMonValue{};
+
+  // The list monitor's frames and layout.
+  MonitorListState list;
 };

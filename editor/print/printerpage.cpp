@@ -108,6 +108,12 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
   painter_.drawImage(QRectF(Px(x), Px(y), Px(w), Px(h)), image);
 }
 
+void PrinterPrintTarget::PaintImage(const QImage& image, double x, double y, double w, double h) {
+  if (image.isNull()) return;
+  Ready();
+  painter_.drawImage(QRectF(Px(x), Px(y), Px(w), Px(h)), image);
+}
+
 void PrinterPrintTarget::NewPage() {
   ++sheets_;
   dirty_ = false;

@@ -35,6 +35,8 @@ class PrinterPrintTarget : public PrintTarget {
   void DrawBox(double x1, double y1, double x2, double y2) override;
   void DrawEllipse(double cx, double cy, double rx, double ry) override;
   void PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) override;
+  // An image of a window (the chart printout), stretched to w x h twips.
+  void PaintImage(const QImage& image, double x, double y, double w, double h);
   void NewPage() override;
   void EndDoc() override;
   void KillDoc() override;

@@ -80,18 +80,18 @@ const QByteArray& CommentBytes(PreviousResult& p, const QString& line) {
 }
 
 // True when the text is the decimal number n (n >= 0) as QString::number
-// writes it.
+// writes it: digits only, no leading zero.
 bool IsDecimalText(const QString& text, int n) {
-  char16_t digits[12];
-  int len = 0;
-  do {
-    digits[len++] = static_cast<char16_t>(u'0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  if (text.size() != len) return false;
-  for (int i = 0; i < len; ++i)
-    if (text[i] != QChar(digits[len - 1 - i])) return false;
-  return true;
+  const qsizetype len = text.size();
+  if (len == 0 || len > 9 || (len > 1 && text.front() == u'0')) return false;
+  const QChar* digits = text.constData();
+  int value = 0;
+  for (qsizetype i = 0; i < len; ++i) {
+    const unsigned d = static_cast<unsigned>(digits[i].unicode()) - u'0';
+    if (d > 9) return false;
+    value = value * 10 + static_cast<int>(d);
+  }
+  return value == n;
 }
 
 // Empties the first count lines or texts a command left in a buffer.
@@ -161,15 +161,18 @@ int16_t* CellRow(Editor& ed, int row) {
 // lies outside the old steps), so that they can be shifted.
 bool CellStepsMatch(Editor& ed, int a, int e, int oldStart, int count, int delta) {
   if (oldStart == 0) return delta == 0;  // 0 also means "no instruction"
+  if (a < 0 || e > ed.translate.intCellStepRows) return false;
+  if (e <= a) return false;
+  // Most cells hold no step.
+  const int16_t* cells = CellRow(ed, a);
+  const int16_t* const end = cells + (e - a) * kCellStepColumns;
+  const unsigned span = static_cast<unsigned>(count);
   bool start = false;
-  for (int r = a; r < e; ++r) {
-    const int16_t* cells = CellRow(ed, r);
-    if (!cells) return false;
-    for (int c = 0; c < kCellStepColumns; ++c) {
-      if (cells[c] == 0) continue;
-      if (cells[c] < oldStart || cells[c] >= oldStart + count) return false;
-      if (cells[c] == oldStart) start = true;
-    }
+  for (; cells != end; ++cells) {
+    const int v = *cells;
+    if (v == 0) continue;
+    if (static_cast<unsigned>(v - oldStart) >= span) return false;
+    start |= v == oldStart;
   }
   return start;
 }
@@ -283,6 +286,19 @@ bool CopyNetwork(Editor& ed, PreviousResult& p, int a, int e, int16_t& step, int
   return true;
 }
 
+// SkipToNextUsedRow and NextNetworkStartRow on the flags the tidying noted
+// (rows below limit).
+void SkipToUsedRow(const Editor& ed, const std::vector<uint8_t>& flags, int16_t& row, int limit) {
+  while (row < limit && !(flags[static_cast<size_t>(row)] & kRowUsed)) ++row;
+  while (row < limit && IsJumpTagCell(ed, row, 0)) ++row;
+}
+
+int NextStartRow(const std::vector<uint8_t>& flags, int row, int limit) {
+  int r = row + 1;
+  while (r < limit && (flags[static_cast<size_t>(r)] & kRowJoined)) ++r;
+  return std::min(r, std::max(limit, row + 1));
+}
+
 bool AssembleAgain(Editor& ed, int a, int e, int16_t& step, int16_t& line) {
   for (int r = a; r < e; ++r)
     if (CheckRowOutput(ed, r) == 0) return false;
@@ -307,7 +323,19 @@ void RunPartialParse(Editor& ed, int& row) {
   ShowStatusText(ed, GetResText(4505), 10000);
   t.blnParseError = 0;
   ed.assembly.intAsmError = 0;
-  if (!PreCheckForPartialParse(ed, used)) return;
+  // The links are tidied first, so that the networks are cut as the full
+  // translation cuts them; the cells are checked network by network below,
+  // only where a network is translated again (a copied network is unchanged
+  // since its cells passed). A faulty cell puts the links back: the failed
+  // command changes nothing.
+  static std::vector<GridLinkChange> tidied;
+  tidied.clear();
+  static std::vector<uint8_t> rowFlags;
+  CleanGridLinks(ed, used, &tidied, &rowFlags);
+  const auto cellsFailed = [&] {
+    PutBackGridLinks(ed, tidied);
+    GotoLadderCell(ed, t.intErrCol, t.intErrRow);
+  };
 
   // The previous result.
   static PreviousResult previous;
@@ -339,17 +367,28 @@ void RunPartialParse(Editor& ed, int& row) {
   for (row = 0; row < used;) {
     const int before = row;
     int16_t start = static_cast<int16_t>(row);
-    SkipToNextUsedRow(ed, start, used);
+    SkipToUsedRow(ed, rowFlags, start, used);
     ClearCellRows(ed, before, std::min<int>(start, used));
+    // Rows between networks hold no element, but a stray text fails them.
+    if (!PreCheckRows(ed, before, std::min<int>(start, used))) {
+      Restore(ed, previous);
+      cellsFailed();
+      return;
+    }
     if (start >= used) break;
     row = start;
     int e = ed.ladder.udtOcfCells[row].code == 'J' ? WrappedNetworkEnd(ed, 0, row) + 1
-                                                   : NextNetworkStartRow(ed, row, used);
+                                                   : NextStartRow(rowFlags, row, used);
     if (e <= row) e = row + 1;
     typNetworkEntry& entry = t.net.udtNetworkTable[row];
     if (entry.startStep == -1 || entry.endStep == -1) entry.state = kNetNone;
     bool done = false;
     if (entry.state == kNetAssembled || entry.state == kNetMoved) done = CopyNetwork(ed, previous, row, e, step, line);
+    if (!done && !PreCheckRows(ed, row, std::min(e, used))) {
+      Restore(ed, previous);
+      cellsFailed();
+      return;
+    }
     if (!done && !AssembleAgain(ed, row, e, step, line)) {
       Restore(ed, previous);
       return;

@@ -147,19 +147,55 @@ void PreCheckFailed(Editor& ed, int16_t error, int column, int row) {
   if (error >= 1 && error <= 8) ShowMessage(GetResText(4400 + error), msgbox::Exclamation);
 }
 
-void ClearRowLinks(Editor& ed, int row, bool up, bool down) {
+// Clears a link half, noting its old value when a log is kept.
+inline void ClearLink(int16_t& link, int column, int row, bool down, std::vector<GridLinkChange>* changes) {
+  if (!link) return;
+  if (changes) changes->push_back({static_cast<int16_t>(column), static_cast<int16_t>(row), down, link});
+  link = 0;
+}
+
+void ClearRowLinks(Editor& ed, int row, bool up, bool down, std::vector<GridLinkChange>* changes) {
   for (int c = 0; c < kLadderColumns; ++c) {
-    if (up) ed.ladder.udtContactCells[c][row].upLink = 0;
-    if (down) ed.ladder.udtContactCells[c][row].downLink = 0;
+    typLadderCell& cell = ed.ladder.udtContactCells[c][row];
+    if (up) ClearLink(cell.upLink, c, row, false, changes);
+    if (down) ClearLink(cell.downLink, c, row, true, changes);
   }
-  if (up) ed.ladder.udtOcfCells[row].upLink = 0;
-  if (down) ed.ladder.udtOcfCells[row].downLink = 0;
+  typLadderRow& out = ed.ladder.udtOcfCells[row];
+  if (up) ClearLink(out.upLink, kLadderColumns, row, false, changes);
+  if (down) ClearLink(out.downLink, kLadderColumns, row, true, changes);
+}
+
+// A link between two rows stands when both halves do; a lone half goes.
+// Most pairs hold both halves or none, so the clearing stays out of line.
+[[gnu::noinline]] void ClearLoneHalf(int16_t& down, int16_t& up, int column, int row,
+                                     std::vector<GridLinkChange>* changes) {
+  if (down) ClearLink(down, column, row, true, changes);
+  else ClearLink(up, column, row + 1, false, changes);
 }
 
 template <typename Cell>
-void MatchLinks(Cell& above, Cell& below) {
-  if (above.downLink && !below.upLink) above.downLink = 0;
-  if (below.upLink && !above.downLink) below.upLink = 0;
+inline void MatchLinks(Cell& above, Cell& below, int column, int row, std::vector<GridLinkChange>* changes) {
+  if ((above.downLink == 0) != (below.upLink == 0)) [[unlikely]]
+    ClearLoneHalf(above.downLink, below.upLink, column, row, changes);
+}
+
+// Row r passes when every cell passes alone, or else when the cell by
+// cell check finds nothing; false after the message.
+bool PreCheckRow(Editor& ed, int r, bool needsCheck) {
+  if (!needsCheck) return true;
+  for (int c = 0; c < kLadderColumns; ++c) {
+    const int16_t error = CheckContactCell(ed, c, r);
+    if (error) {
+      PreCheckFailed(ed, error, c, r);
+      return false;
+    }
+  }
+  const int16_t error = CheckOutputCell(ed, r);
+  if (error) {
+    PreCheckFailed(ed, error, 10, r);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -179,38 +215,80 @@ void PreCheckCells(Editor& ed, int rows) {
   }
   for (int r = 0; r < rows; ++r)
     if (!OutputCellPassesAlone(ed.ladder.udtOcfCells[r])) needsCheck[static_cast<size_t>(r)] = 1;
-  for (int r = 0; r < rows; ++r) {
-    if (!needsCheck[static_cast<size_t>(r)]) continue;
-    for (int c = 0; c < kLadderColumns; ++c) {
-      const int16_t error = CheckContactCell(ed, c, r);
-      if (error) {
-        PreCheckFailed(ed, error, c, r);
-        return;
+  for (int r = 0; r < rows; ++r)
+    if (!PreCheckRow(ed, r, needsCheck[static_cast<size_t>(r)])) return;
+}
+
+bool PreCheckRows(Editor& ed, int from, int to) {
+  from = std::max(from, 0);
+  to = std::min(to, kLadderRows);
+  for (int r = from; r < to; ++r) {
+    bool needsCheck = !OutputCellPassesAlone(ed.ladder.udtOcfCells[r]);
+    for (int c = 0; c < kLadderColumns && !needsCheck; ++c)
+      needsCheck = !ContactCellPassesAlone(ed.ladder.udtContactCells[c][r]);
+    if (!PreCheckRow(ed, r, needsCheck)) return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The flag bits of a cell.
+template <typename Cell>
+inline uint8_t CellFlags(const Cell& cell) {
+  return static_cast<uint8_t>((cell.code != 0) | ((cell.upLink != 0) << 1));
+}
+
+}  // namespace
+
+void CleanGridLinks(Editor& ed, int rows, std::vector<GridLinkChange>* changes, std::vector<uint8_t>* rowFlags) {
+  rows = std::min(rows, kLadderRows);
+  if (rowFlags) rowFlags->assign(static_cast<size_t>(std::max(rows, 0)), 0);
+  if (rows <= 0) return;
+  ClearRowLinks(ed, 0, true, false, changes);
+  // Each pair of rows touches only its own two links, so the pairs may be
+  // taken column by column, as the grid is kept. The flags are noted on the
+  // way, each cell's once its up-link is final (column 0 keeps none).
+  uint8_t* f = rowFlags ? rowFlags->data() : nullptr;
+  for (int c = 0; c < kLadderColumns; ++c) {
+    typLadderCell* column = ed.ladder.udtContactCells[c].data();
+    if (f) {
+      const uint8_t mask = c == 0 ? kRowUsed : kRowUsed | kRowJoined;
+      f[0] |= CellFlags(column[0]) & mask;
+      for (int i = 0; i + 1 < rows; ++i) {
+        MatchLinks(column[i], column[i + 1], c, i, changes);
+        f[i + 1] |= CellFlags(column[i + 1]) & mask;
       }
+    } else {
+      for (int i = 0; i + 1 < rows; ++i) MatchLinks(column[i], column[i + 1], c, i, changes);
     }
-    const int16_t error = CheckOutputCell(ed, r);
-    if (error) {
-      PreCheckFailed(ed, error, 10, r);
-      return;
-    }
+  }
+  typLadderRow* out = ed.ladder.udtOcfCells.data();
+  if (f) f[0] |= CellFlags(out[0]);
+  for (int i = 0; i + 1 < rows; ++i) {
+    MatchLinks(out[i], out[i + 1], kLadderColumns, i, changes);
+    if (f) f[i + 1] |= CellFlags(out[i + 1]);
+  }
+  ClearRowLinks(ed, rows - 1, false, true, changes);
+  for (int r = 0; r < rows; ++r) {
+    typLadderCell& cell = ed.ladder.udtContactCells[0][r];
+    if ((cell.upLink | cell.downLink) == 0) [[likely]]
+      continue;
+    ClearLink(cell.upLink, 0, r, false, changes);
+    ClearLink(cell.downLink, 0, r, true, changes);
   }
 }
 
-void CleanGridLinks(Editor& ed, int rows) {
-  rows = std::min(rows, kLadderRows);
-  if (rows <= 0) return;
-  ClearRowLinks(ed, 0, true, false);
-  // Each pair of rows touches only its own two links, so the pairs may be
-  // taken column by column, as the grid is kept.
-  for (int c = 0; c < kLadderColumns; ++c) {
-    auto& column = ed.ladder.udtContactCells[c];
-    for (int i = 0; i + 1 < rows; ++i) MatchLinks(column[i], column[i + 1]);
-  }
-  for (int i = 0; i + 1 < rows; ++i) MatchLinks(ed.ladder.udtOcfCells[i], ed.ladder.udtOcfCells[i + 1]);
-  ClearRowLinks(ed, rows - 1, false, true);
-  for (int r = 0; r < rows; ++r) {
-    ed.ladder.udtContactCells[0][r].upLink = 0;
-    ed.ladder.udtContactCells[0][r].downLink = 0;
+void PutBackGridLinks(Editor& ed, const std::vector<GridLinkChange>& changes) {
+  for (auto it = changes.rbegin(); it != changes.rend(); ++it) {
+    if (!IsLadderCell(std::min<int>(it->column, kLadderColumns - 1), it->row)) continue;
+    if (it->column == kLadderColumns) {
+      typLadderRow& out = ed.ladder.udtOcfCells[it->row];
+      (it->down ? out.downLink : out.upLink) = it->old;
+    } else {
+      typLadderCell& cell = ed.ladder.udtContactCells[it->column][it->row];
+      (it->down ? cell.downLink : cell.upLink) = it->old;
+    }
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <memory>
+#include <unordered_map>
 
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
@@ -156,7 +158,11 @@ bool CheckStlBeforeRet(const Editor& ed, int row) {
 }  // namespace
 
 // Mnemonic, first operand and function number of a function-box text, for
-// the model they were looked up for.
+// the model they were looked up for. The entries stay where they are while
+// the cache lives (the rows of a run point at them); each grid row remembers
+// the text it held and its entry, so that an unchanged row (the same shared
+// text, which the memory keeps alive and so unchanged) needs no look-up.
+// The tables of the checks are kept for the next run.
 struct SyntaxTokenCache {
   struct Tokens {
     QString tok0, tok1;
@@ -164,9 +170,33 @@ struct SyntaxTokenCache {
     uint8_t op = kOpOther, textOp = kOpOther;
     bool pLabel = false, iLabel = false, pointerLabel = false, tok0PLabel = false, tok0ILabel = false;
   };
+  struct RowMemo {
+    QString text;
+    const Tokens* tokens = nullptr;  // a box's entry; nullptr for other cells
+    int16_t code = -1;               // the cell code the memo is for; -1 none
+    uint8_t textOp = kOpOther;       // other cells: OpOf and IsPointerLabel of the text
+    bool pointerLabel = false;
+  };
   int32_t model = -1;
-  QHash<QString, Tokens> texts;
+  std::unordered_map<QString, Tokens> texts;
+  std::vector<RowMemo> rows;
+  SyntaxTables tables;
 };
+
+namespace {
+
+// The cache for the current model, made anew when the model changed or the
+// texts grew beyond reason.
+std::shared_ptr<SyntaxTokenCache> SyntaxCache(Editor& ed) {
+  auto& cache = ed.translate.syntaxTokens;
+  if (!cache || cache->model != ed.model.lngPlcType || cache->texts.size() > 20000) {
+    cache = std::make_shared<SyntaxTokenCache>();
+    cache->model = ed.model.lngPlcType;
+  }
+  return cache;
+}
+
+}  // namespace
 
 int16_t FollowLinksUp(const Editor& ed, int column, int row) {
   for (int c = column; c >= 0; --c) {
@@ -192,58 +222,71 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
   for (auto& e : t.strILabelRows) e.clear();
   for (auto& e : t.strHighSpeedInputRows) e.clear();
   t.outputs.clear();
-  auto& cache = ed.translate.syntaxTokens;
-  if (!cache || cache->model != ed.model.lngPlcType || cache->texts.size() > 20000) {
-    cache = std::make_shared<SyntaxTokenCache>();
-    cache->model = ed.model.lngPlcType;
-  }
+  const std::shared_ptr<SyntaxTokenCache> cache = SyntaxCache(ed);
   // The function-number look-up reports unknown mnemonics through the
   // error pair; the check keeps the pair as the assembly left it.
   const int16_t asmError = ed.assembly.intAsmError;
   const QString asmText = ed.assembly.strAsmError;
   const int rows = RowCount(ed);
   t.outputs.reserve(static_cast<size_t>(std::max(rows, 0)));
+  if (cache->rows.size() < static_cast<size_t>(std::max(rows, 0))) cache->rows.resize(static_cast<size_t>(rows));
   for (int r = 0; r < rows; ++r) {
     const typLadderRow& o = ed.ladder.udtOcfCells[r];
     if (o.code == 0 && o.instruction.isEmpty()) continue;
-    SyntaxRow s;
+    SyntaxRow& s = t.outputs.emplace_back();
     s.row = static_cast<int16_t>(r);
     s.code = o.code;
     s.text = &o.instruction;
     s.operand = &o.operand;
+    SyntaxTokenCache::RowMemo& memo = cache->rows[static_cast<size_t>(r)];
+    const bool same = memo.code == o.code && memo.text.constData() == o.instruction.constData() &&
+                      memo.text.size() == o.instruction.size();
     if (o.code == kCellBox) {
-      auto it = cache->texts.constFind(o.instruction);
-      if (it == cache->texts.constEnd()) {
-        SyntaxTokenCache::Tokens k;
-        TokenizeILLine(ed, o.instruction);
-        k.tok0 = ed.assembler.strTokens[0];
-        k.tok1 = ed.assembler.strTokens[1];
-        if (!k.tok0.isEmpty() && !IsPointerLabel(k.tok0) && k.tok0 != QLatin1String("CMT"))
-          k.funNo = GetFunctionNumber(ed, k.tok0);
-        k.op = OpOf(k.tok0);
-        k.textOp = OpOf(o.instruction);
-        k.pLabel = IsLabel(o.instruction, u'P');
-        k.iLabel = IsLabel(o.instruction, u'I');
-        k.pointerLabel = IsPointerLabel(o.instruction) != 0;
-        k.tok0PLabel = IsLabel(k.tok0, u'P');
-        k.tok0ILabel = IsLabel(k.tok0, u'I');
-        it = cache->texts.insert(o.instruction, k);
+      const SyntaxTokenCache::Tokens* k = memo.tokens;
+      if (!k || !same) {
+        auto it = cache->texts.find(o.instruction);
+        if (it == cache->texts.end()) {
+          SyntaxTokenCache::Tokens n;
+          TokenizeILLine(ed, o.instruction);
+          n.tok0 = ed.assembler.strTokens[0];
+          n.tok1 = ed.assembler.strTokens[1];
+          if (!n.tok0.isEmpty() && !IsPointerLabel(n.tok0) && n.tok0 != QLatin1String("CMT"))
+            n.funNo = GetFunctionNumber(ed, n.tok0);
+          n.op = OpOf(n.tok0);
+          n.textOp = OpOf(o.instruction);
+          n.pLabel = IsLabel(o.instruction, u'P');
+          n.iLabel = IsLabel(o.instruction, u'I');
+          n.pointerLabel = IsPointerLabel(o.instruction) != 0;
+          n.tok0PLabel = IsLabel(n.tok0, u'P');
+          n.tok0ILabel = IsLabel(n.tok0, u'I');
+          it = cache->texts.emplace(o.instruction, std::move(n)).first;
+        }
+        k = &it->second;
+        memo.text = o.instruction;
+        memo.code = o.code;
+        memo.tokens = k;
       }
-      s.tok0 = it->tok0;
-      s.tok1 = it->tok1;
-      s.funNo = it->funNo;
-      s.op = it->op;
-      s.textOp = it->textOp;
-      s.pLabel = it->pLabel;
-      s.iLabel = it->iLabel;
-      s.pointerLabel = it->pointerLabel;
-      s.tok0PLabel = it->tok0PLabel;
-      s.tok0ILabel = it->tok0ILabel;
+      s.tok0 = &k->tok0;
+      s.tok1 = &k->tok1;
+      s.funNo = k->funNo;
+      s.op = k->op;
+      s.textOp = k->textOp;
+      s.pLabel = k->pLabel;
+      s.iLabel = k->iLabel;
+      s.pointerLabel = k->pointerLabel;
+      s.tok0PLabel = k->tok0PLabel;
+      s.tok0ILabel = k->tok0ILabel;
     } else {
-      s.textOp = OpOf(o.instruction);
-      s.pointerLabel = IsPointerLabel(o.instruction) != 0;
+      if (!same) {
+        memo.text = o.instruction;
+        memo.code = o.code;
+        memo.tokens = nullptr;
+        memo.textOp = OpOf(o.instruction);
+        memo.pointerLabel = IsPointerLabel(o.instruction) != 0;
+      }
+      s.textOp = memo.textOp;
+      s.pointerLabel = memo.pointerLabel;
     }
-    t.outputs.push_back(std::move(s));
   }
   ed.assembly.intAsmError = asmError;
   ed.assembly.strAsmError = asmText;
@@ -290,8 +333,8 @@ bool CheckHighSpeedInputs(Editor& ed, SyntaxTables& t) {
       const CounterInputs& c = kCounterInputs[n - 235];
       if (!ClaimHighSpeedInputs(ed, t, s.row, c.a, c.b, c.c, c.d)) return false;
     } else if (s.code == kCellBox && s.op == kOpSPD) {
-      const int64_t input = ValueAfterFirst(s.tok1);
-      if (input < 0 || input > kMaxHighSpeedInput) return OutOfRange(ed, s.row, kInputRangeText, s.tok1);
+      const int64_t input = ValueAfterFirst(*s.tok1);
+      if (input < 0 || input > kMaxHighSpeedInput) return OutOfRange(ed, s.row, kInputRangeText, *s.tok1);
       if (!ClaimHighSpeedInputs(ed, t, s.row, static_cast<int>(input), 0, 0, 0)) return false;
     }
   }
@@ -306,14 +349,14 @@ bool CheckJumpTargets(Editor& ed, SyntaxTables& t) {
     const bool jump = s.op == kOpCJ || s.op == kOpCJP;
     const bool call = s.op == kOpCALL || s.op == kOpCALLP;
     if (!jump && !call) continue;
-    if (HasIndexSuffix(s.tok1)) indexed = true;
-    const int n = TextToInteger(s.tok1.mid(1));
-    if (n < 0 || n > kMaxPointer) return OutOfRange(ed, s.row, kPointerRangeText, s.tok1);
+    if (HasIndexSuffix(*s.tok1)) indexed = true;
+    const int n = TextToInteger(s.tok1->mid(1));
+    if (n < 0 || n > kMaxPointer) return OutOfRange(ed, s.row, kPointerRangeText, *s.tok1);
     if (!t.strPLabelRows[n].isEmpty() || n == 255 || (n == 63 && kw)) {
       t.strPLabelRows[n] = jump ? QStringLiteral("_CJ") : QStringLiteral("_CALL");
       continue;
     }
-    Warn(GetResText(6022) + GetResText(6026) + Rows(s.row) + GetResText(6028) + s.tok1 + GetResText(6029));
+    Warn(GetResText(6022) + GetResText(6026) + Rows(s.row) + GetResText(6028) + *s.tok1 + GetResText(6029));
     FailAt(ed, s.row);
     return false;
   }
@@ -341,11 +384,11 @@ bool CheckMasterControl(Editor& ed, SyntaxTables& t) {
     if (s.code != kCellBox) continue;
     int text = 0;
     if (s.op == kOpMC) {
-      stack.push_back({s.tok1, s.row});
+      stack.push_back({*s.tok1, s.row});
     } else if (s.op == kOpMCR) {
       if (stack.empty())
         text = 6234;
-      else if (s.tok1 != stack.back().operand)
+      else if (*s.tok1 != stack.back().operand)
         text = 6235;
       else
         stack.pop_back();
@@ -458,7 +501,7 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
     if (o.code != kCellBox) continue;
     const int f = out->funNo;
     const auto pointer = [&](int& n) {
-      const int64_t v = ValueAfterFirst(out->tok1);
+      const int64_t v = ValueAfterFirst(*out->tok1);
       if (v < 0 || v > kMaxPointer) return false;
       n = static_cast<int>(v);
       return true;
@@ -469,12 +512,12 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
         if (out->tok0ILabel) {
           iLabelSeen = intRegion = true;
         } else if (out->tok0PLabel) {
-          const int64_t v = ValueAfterFirst(out->tok0);
+          const int64_t v = ValueAfterFirst(*out->tok0);
           if (v >= 0 && v <= kMaxPointer && pointerUse[v] == 2) inSub = true;
         }
         break;
       case 0:  // CJ
-        if (!pointer(n)) return OutOfRange(ed, r, kPointerRangeText, out->tok1);
+        if (!pointer(n)) return OutOfRange(ed, r, kPointerRangeText, *out->tok1);
         if (pointerUse[n] == 2) return fail(r, GetResText(8544));
         pointerUse[n] = 1;
         if (inSub) jumpInSub = true;
@@ -482,7 +525,7 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
         break;
       case 1:  // CALL
         callSeen = true;
-        if (!pointer(n)) return OutOfRange(ed, r, kPointerRangeText, out->tok1);
+        if (!pointer(n)) return OutOfRange(ed, r, kPointerRangeText, *out->tok1);
         if (pointerUse[n] == 1) return fail(r, GetResText(8544));
         pointerUse[n] = 2;
         break;
@@ -501,7 +544,7 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
         --loopDepth;
         break;
       case 52: case 58: case 69: case 71: case 72: case 74: case 77: case 89: case 149:
-        if (onceUsed[f]) return fail(r, out->tok0 + GetResText(8542));
+        if (onceUsed[f]) return fail(r, *out->tok0 + GetResText(8542));
         onceUsed[f] = true;
         break;
       case 253:  // RET
@@ -577,7 +620,10 @@ bool CheckSubroutines(Editor& ed, SyntaxTables& t) {
 }
 
 int16_t CheckProgramSyntax(Editor& ed) {
-  SyntaxTables t;
+  // The tables of the last run serve again; the cache stays alive while
+  // the check runs.
+  const std::shared_ptr<SyntaxTokenCache> cache = SyntaxCache(ed);
+  SyntaxTables& t = cache->tables;
   CollectSyntaxRows(ed, t);
   ed.translate.intSyntaxErrorRow = 0;
   if (!CheckPointerLabels(ed, t)) return 0;

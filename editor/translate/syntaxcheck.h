@@ -25,7 +25,9 @@ struct SyntaxRow {
   const QString* text = &kNoText;
   const QString* operand = &kNoText;
   static inline const QString kNoText;
-  QString tok0, tok1;   // mnemonic and first operand of a box
+  // Mnemonic and first operand of a box, held by the check's token cache.
+  const QString* tok0 = &kNoText;
+  const QString* tok1 = &kNoText;
   int16_t funNo = -1;   // function number of the box's mnemonic
   uint8_t op = 0;       // the mnemonic among those the checks look for (SyntaxOp)
   uint8_t textOp = 0;   // the whole second text among them

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 struct Editor;
 
@@ -43,7 +44,28 @@ void FindNetworkEndRow(Editor& ed, int startRow, int limit);
 // --- Cell pre-check and error location ---
 
 void PreCheckCells(Editor& ed, int rows);
-void CleanGridLinks(Editor& ed, int rows);
+// The same check for rows from..to-1 alone, in row order: false after the
+// message of the first faulty cell (intErrCol / intErrRow set).
+bool PreCheckRows(Editor& ed, int from, int to);
+// A vertical link the tidying cleared: the cell (column 10 = the output
+// cell), which half and its value before.
+struct GridLinkChange {
+  int16_t column = 0;
+  int16_t row = 0;
+  bool down = false;
+  int16_t old = 0;
+};
+// What a network walk asks of every row, noted by the tidying when asked:
+// an element in some cell (IsRowUsed) and, after the tidying, an up-link in
+// some cell (the row does not start a network).
+constexpr uint8_t kRowUsed = 1;
+constexpr uint8_t kRowJoined = 2;
+// Tidies the links of rows 0..rows-1; every cleared half goes to changes
+// when given, so that PutBackGridLinks can undo the tidying, and the flags
+// of rows 0..rows-1 to rowFlags when given.
+void CleanGridLinks(Editor& ed, int rows, std::vector<GridLinkChange>* changes = nullptr,
+                    std::vector<uint8_t>* rowFlags = nullptr);
+void PutBackGridLinks(Editor& ed, const std::vector<GridLinkChange>& changes);
 // True (after the message) when the current network has more than 256 rows.
 bool CheckNetworkRowLimit(Editor& ed, int rows);
 // Where the ladder view stands, as GotoLadderCell needs it.

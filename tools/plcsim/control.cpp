@@ -185,6 +185,11 @@ QString Controller::Execute(const QString& lineIn) {
       out << HexText(shared_.journal.frames[i]);
     return Ok(out.join(QLatin1Char(' ')));
   }
+  if (verb == QLatin1String("sequence")) {
+    QStringList out;
+    for (const QByteArray& entry : shared_.journal.sequence) out << QString::fromLatin1(entry);
+    return Ok(out.join(QLatin1Char(' ')));
+  }
   if (verb == QLatin1String("resetlog")) {
     shared_.journal.Reset();
     return Ok();

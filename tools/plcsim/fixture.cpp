@@ -182,3 +182,9 @@ bool Fixture::Drop(int timeoutMs) {
 }
 
 }  // namespace plcsim
+
+namespace plcsim {
+
+QStringList Fixture::Sequence() { return Value(QStringLiteral("sequence")).split(u' ', Qt::SkipEmptyParts); }
+
+}  // namespace plcsim

@@ -76,6 +76,9 @@ class Fixture {
   // The raw bytes of the last requests heard (all kept when n < 0).
   QList<QByteArray> Frames(int n = -1);
   bool ResetLog() { return Ok(QStringLiteral("resetlog")); }
+  // Every request heard since the start or the last ResetLog, in order:
+  // "03", "30:949" (code, and the address, sector or page when it has one).
+  QStringList Sequence();
   // The pseudo-terminal is quiet: everything sent was taken in and nothing
   // is left to answer (see the "quiet" command).
   bool LineQuiet() { return Value(QStringLiteral("quiet")) == QLatin1String("1"); }

@@ -10,10 +10,12 @@ constexpr int kMaxPending = 4096;  // bytes kept while no complete frame has com
 
 }  // namespace
 
-void Journal::Record(const QByteArray& code, const QByteArray& raw, bool forUs) {
+void Journal::Record(const QByteArray& code, const QByteArray& raw, bool forUs, int arg1) {
   if (forUs) {
     ++perCommand[code];
     ++total;
+    if (sequence.size() < kKeepSequence)
+      sequence.push_back(arg1 < 0 ? code : code + ':' + QByteArray::number(arg1));
   }
   frames.push_back(raw);
   while (frames.size() > kKeep) frames.pop_front();
@@ -23,6 +25,7 @@ void Journal::Reset() {
   perCommand.clear();
   total = 0;
   frames.clear();
+  sequence.clear();
 }
 
 LinkSession::LinkSession(Shared& shared, QObject* parent) : QObject(parent), shared_(shared) {
@@ -123,7 +126,7 @@ int LinkSession::WireMs(int bytes) const {
 void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, FrameParse parse) {
   PlcEngine& engine = shared_.engine;
   const RequestInfo info = engine.Classify(frame);
-  shared_.journal.Record(frame.command, raw, info.forUs);
+  shared_.journal.Record(frame.command, raw, info.forUs, info.arg1);
   if (shared_.verbose) std::fprintf(stderr, "plcsim: <- %s\n", qPrintable(FrameForLog(frame.Build())));
 
   const bool softIn = !raw.isEmpty() && (static_cast<uint8_t>(raw.at(0)) & 0x80) != 0;

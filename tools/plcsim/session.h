@@ -29,7 +29,12 @@ struct Journal {
   int total = 0;
   std::deque<QByteArray> frames;         // the raw bytes of the last requests
   static constexpr size_t kKeep = 2000;
-  void Record(const QByteArray& code, const QByteArray& raw, bool forUs);
+  // Every request addressed to this PLC since the last reset, in order: the
+  // code, and ":" with the address, sector or page when the request has one
+  // ("30:949"). Kept whole up to kKeepSequence entries.
+  std::vector<QByteArray> sequence;
+  static constexpr size_t kKeepSequence = 1000000;
+  void Record(const QByteArray& code, const QByteArray& raw, bool forUs, int arg1 = -1);
   void Reset();
 };
 

@@ -22,6 +22,7 @@
 #include "editor/files/roles.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
@@ -406,6 +407,13 @@ TEST_F(IoPanelUi, LoadReadsThePanelFileBesideTheProject) {
   EXPECT_TRUE(panel->Item(QStringLiteral("mnuViewNickname"))->isChecked());
   EXPECT_EQ(panel->fraInput()->PlaceTwips(), QRect(120, 600, 8 * 900 + 240, 3 * 600 + 200 + 340));
   EXPECT_FALSE(panel->blnSetupChanged());
+}
+
+TEST_F(IoPanelUi, RunningPanelMarksItsBytesForTheMonitor) {
+  Simulate();
+  UpdateNeedToComm(*ed_);
+  for (int b : {0, 1, 64, 65, 2304, 2305, 2368, 2369}) EXPECT_EQ(ed_->monitor.intNeedToComm[size_t(b)], -1) << b;
+  QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
 }
 
 }  // namespace

@@ -118,6 +118,14 @@ TEST_F(ProjectTest, HoldAreaDamagedAndCutFiles) {
   EXPECT_EQ(image[128], 0x55);
   QByteArray negative = QByteArray(kHoldAreaTag) + section("CL", -1500, -1499, 8, 3);
   EXPECT_EQ(LoadHoldAreaFile(*ed, negative), HoldAreaLoad::Damaged);
+  // Indexes inside the image but outside their class refuse it as well.
+  for (const QByteArray& wrongClass :
+       {QByteArray(kHoldAreaTag) + section("Mb", 0, 1, 2, 1) + section("CL", 100, 101, 8, 3),
+        QByteArray(kHoldAreaTag) + section("CW", 199, 200, 4, 3), QByteArray(kHoldAreaTag) + section("TW", 256, 256, 2, 3),
+        QByteArray(kHoldAreaTag) + section("Sb", 120, 130, 11, 3)}) {
+    EXPECT_EQ(LoadHoldAreaFile(*ed, wrongClass), HoldAreaLoad::Damaged);
+    EXPECT_EQ(image[128], 0x55);
+  }
   // A file cut inside a section: the complete sections before it are stored.
   QByteArray cut = QByteArray(kHoldAreaTag) + section("Mb", 0, 1, 2, 1) + section("Sb", 0, 9, 4, 2);
   EXPECT_EQ(LoadHoldAreaFile(*ed, cut), HoldAreaLoad::Loaded);
@@ -165,7 +173,10 @@ TEST_F(ProjectTest, HoldAreaCommands) {
   // Another tag: not loaded.
   ASSERT_TRUE(WriteBytes(Path(QStringLiteral("other.HA")), "Area_XX 00"));
   files.openAnswers << Path(QStringLiteral("other.HA"));
+  sink.boxes.clear();
   EXPECT_FALSE(HoldAreaLoadCommand(*ed));
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, GetResText(4310));
 }
 
 // --- File-register display formats ---

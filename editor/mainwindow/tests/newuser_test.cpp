@@ -3,7 +3,9 @@
 // window titles, "&" in captions, Windows > Cascade and the texts that join
 // a name and a message.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -76,6 +78,39 @@ TEST_F(NewUserTest, HotKeyHelpShowsTheShippedText) {
   for (const char* key : {"Ctrl+Up", "Ctrl+Down", "Alt+L", "Ctrl+Alt+I", "Shift+V", "Ctrl+Shift+Alt+M"})
     EXPECT_TRUE(text.contains(QString::fromLatin1(key))) << key;
   help->close();
+}
+
+// File > Carrowby starts the package loader that the build puts beside the
+// editor, as a program of its own; without it the user is told where it was
+// looked for.
+TEST_F(NewUserTest, FileCarrowbyStartsTheLoaderBesideTheEditor) {
+  const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
+  ASSERT_FALSE(bin.isEmpty());
+  EXPECT_TRUE(QFileInfo(QDir(bin).filePath(QStringLiteral("carrowby"))).isExecutable());
+  // A stand-in in a program folder of its own records that it was started.
+  QTemporaryDir programDir;
+  SetProgramFolder(programDir.path());
+  const QString marker = QDir(programDir.path()).filePath(QStringLiteral("started"));
+  const QString loader = QDir(programDir.path()).filePath(QStringLiteral("carrowby"));
+  QFile script(loader);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\necho \"$#\" > \"" + marker.toLocal8Bit() + "\"\n");
+  script.close();
+  ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+  Click("mnuFileCarrowby");
+  EXPECT_TRUE(boxes_.boxes.isEmpty()) << boxes_.boxes.first().text.toStdString();
+  // The guard only bounds a hang: the stand-in writes its mark at once.
+  QElapsedTimer guard;
+  guard.start();
+  while (!QFile::exists(marker) && guard.elapsed() < 20000) QTest::qWait(20);
+  QFile started(marker);
+  ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+  EXPECT_EQ(started.readAll().trimmed(), QByteArray("0")) << "started without arguments";
+
+  ASSERT_TRUE(QFile::remove(loader));
+  Click("mnuFileCarrowby");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_TRUE(boxes_.boxes[0].text.startsWith(loader)) << boxes_.boxes[0].text.toStdString();
 }
 
 // New projects and Save As start in the folder the user chose last, else

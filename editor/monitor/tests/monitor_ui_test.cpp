@@ -8,16 +8,21 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTimer>
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
 #include "editor/core/plcmodel.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/core/restext.h"
+#include "editor/ladderview/ladderpainter.h"
 #include "editor/monitor/frmmonitor_entry.h"
+#include "editor/monitor/frmmonitor_listall.h"
 #include "editor/monitor/frmsetting.h"
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/monitorstate.h"
@@ -225,6 +230,58 @@ TEST_F(MonitorUi, LinkErrorStopsMonitoring) {
   EXPECT_FALSE(main_->tmMonitor->isActive());
   boxes_.boxes.clear();
   boxes_.errors.clear();
+}
+
+TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
+  ASSERT_TRUE(sim.Poke(64, QByteArray("\x20", 1)));  // Y5 on
+  // A ladder window as wide as the window area gives room to the list
+  // monitor, which takes the lower half of that area the first time.
+  QWidget* ladderFrame = main_->LadderWindow()->parentWidget();
+  const QWidget* area = main_->findChild<QMdiArea*>()->viewport();
+  ladderFrame->resize(area->width(), ladderFrame->height());
+  Click("mnuCommMonitor");
+  frmMonitor_Entry* entry = Monitor().EntryWindow();
+  ASSERT_NE(entry, nullptr);
+  entry->optDevice[1]->click();  // Y
+  ASSERT_EQ(entry->lstUNM->count(), 1);
+  entry->lstUNM->item(0)->setSelected(true);
+  entry->cbJoinSelected->click();
+  entry->cbOk->click();
+  ASSERT_EQ(ed_->monitor.blnMonList, -1);
+  frmMonitor_ListAll2* list = Monitor().ListWindow();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->windowTitle(), GetResText(1050));
+  EXPECT_EQ(ed_->monitor.blnListAllLoaded, -1);
+  EXPECT_EQ(ladderFrame->width(), (area->width() * 15 - 400) / 15);
+  EXPECT_EQ(list->width(), area->width());
+  EXPECT_EQ(list->geometry().y() - area->mapToGlobal(QPoint(0, 0)).y(), (area->height() * 15 / 2) / 15);
+  ListFrame* y = list->Frame(2);
+  ASSERT_NE(y, nullptr);
+  ASSERT_TRUE(y->isVisibleTo(list));
+  ASSERT_EQ(y->MSFlexGrid1->rowCount(), 1);
+  EXPECT_EQ(y->MSFlexGrid1->item(0, 2)->text(), QStringLiteral("Y005"));
+  Tick();
+  ASSERT_NE(y->MSFlexGrid1->item(0, 5), nullptr);
+  EXPECT_EQ(y->MSFlexGrid1->item(0, 5)->background().color(), Colour(Pal(kColorLampOn)));
+  // Dragged away by its caption bar, the frame comes back to the first
+  // column with Window > Cascade while monitoring.
+  const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+    QMouseEvent e(type, QPointF(at), QPointF(y->lblText->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(y->lblText, &e);
+  };
+  send(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton);
+  send(QEvent::MouseMove, QPoint(45, 35), Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, QPoint(45, 35), Qt::NoButton);
+  ASSERT_NE(list->FrameRect(2).left, 0);
+  Click("mnuWindowCascade");
+  EXPECT_EQ(list->FrameRect(2).left, 0);
+  EXPECT_EQ(list->FrameRect(2).top, 30);
+  // Leaving monitor mode unloads the list monitor.
+  Click("mnuCommStopMonitor");
+  Tick();
+  EXPECT_EQ(ed_->monitor.blnListAllLoaded, 0);
+  EXPECT_FALSE(list->isVisible());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // entry typed on the grid, its own polling, PLC run and stop, tabs, value
 // writes, the .MP file and the close question.
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/frmmonitorpage.h"
+#include "editor/monitor/monitorpage.h"
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
@@ -290,6 +292,49 @@ TEST_F(MonitorPageUi, GridClickPausesThePolling) {
   page->Action("mnuNumSysDec32")->trigger();
   EXPECT_TRUE(page->Timer1.isActive());
   EXPECT_EQ(page->Pages().Current().udtRows[1].strSize, "L");
+}
+
+TEST_F(MonitorPageUi, DevicePickerEntersConsecutiveDevices) {
+  // The picker's list is filled when the window loads.
+  page->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ed_->devices.blnAssignX[3] = -1;
+  ed_->devices.blnAssignD[100] = -1;
+  ed_->devices.blnAssignD[101] = -1;
+  Click("mnuMonitorPage");
+  page = main_->Monitor()->MonitorPageWindow();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->Combo1->count(), 3);
+  EXPECT_EQ(page->Combo1->itemText(0), QStringLiteral("X3  "));
+  EXPECT_EQ(DevicePickerDevice(page->Combo1->itemText(1)), QStringLiteral("D100"));
+  EXPECT_EQ(page->Combo1->currentIndex(), 0);
+  // A double click on an empty Number cell opens the picker there.
+  page->MSFlexGrid1->setCurrentCell(2, 0);
+  emit page->MSFlexGrid1->cellDoubleClicked(2, 0);
+  ASSERT_TRUE(page->Combo1->isVisible());
+  emit page->Combo1->activated(1);
+  EXPECT_EQ(Cell(3, 0), QStringLiteral("D100"));
+  EXPECT_EQ(page->MSFlexGrid1->currentRow(), 3);
+  EXPECT_TRUE(page->Combo1->isVisible());
+  // The next entry is pre-selected for the empty row below; Enter takes it.
+  ASSERT_TRUE(page->Timer2.isActive());
+  page->Timer2_Timer();
+  EXPECT_EQ(page->Combo1->currentIndex(), 2);
+  Key(page->Combo1, Qt::Key_Return);
+  EXPECT_EQ(Cell(4, 0), QStringLiteral("D101"));
+  EXPECT_EQ(page->Pages().blnPageChanged, -1);
+  // Below a filled row the picker closes; Esc closes it too.
+  page->MSFlexGrid1->setCurrentCell(1, 0);
+  emit page->MSFlexGrid1->cellDoubleClicked(1, 0);
+  ASSERT_TRUE(page->Combo1->isVisible());
+  emit page->Combo1->activated(0);
+  EXPECT_EQ(Cell(2, 0), QStringLiteral("X3"));
+  EXPECT_FALSE(page->Combo1->isVisible());
+  emit page->MSFlexGrid1->cellDoubleClicked(5, 0);
+  ASSERT_TRUE(page->Combo1->isVisible());
+  Key(page->Combo1, Qt::Key_Escape);
+  EXPECT_FALSE(page->Combo1->isVisible());
+  EXPECT_EQ(Cell(6, 0), QString());
 }
 
 }  // namespace

@@ -260,6 +260,52 @@ TEST_F(PartialParseTest, AnErrorInAChangedNetwork) {
   EXPECT_EQ(ed().doc.blnParsingOK, 0);
 }
 
+// A faulty cell stops the command before anything changes: not the code,
+// not the grid's links (which a passing command tidies), wherever the cell
+// stands: in the edited network, or on an otherwise empty row between two
+// copied networks.
+TEST_F(PartialParseTest, AFaultyCellChangesNothing) {
+  struct Case {
+    const char* name;
+    int row;      // the edited row
+    int column;   // where the cursor goes
+    void (*fault)(Editor&);
+  };
+  const Case cases[] = {
+      {"edited network", 2, 0, [](Editor& e) { DrawLadderRow(e, "#65 ~ (Y2)", 2); }},
+      {"empty row between networks", 1, 10, [](Editor& e) { e.ladder.udtOcfCells[1].operand = QStringLiteral("Y9"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_.reset();
+    ed_ = std::make_unique<Editor>();
+    UseModel(ed(), kModelKY1);
+    view_ = std::make_unique<FakeLadderView>(ed());
+    InitPartialParse(ed());
+    Translate("X0 ~ (Y0)\n\nX2 ~ (Y2)\nX3 ~ (Y3)");
+    ASSERT_EQ(ed().doc.blnParsingOK, -1);
+    const Result before = Take(ed());
+    // A lone half link in the last network, which a passing command tidies.
+    ed().ladder.udtContactCells[4][3].downLink = 2;
+    RecordEdit("@A", static_cast<int16_t>(c.row));
+    c.fault(ed());
+    boxes_.boxes.clear();
+    PartialParseLadder(ed());
+    EXPECT_EQ(boxes_.boxes.size(), 1u);
+    EXPECT_EQ(view().cursorColumn, c.column);
+    EXPECT_EQ(view().cursorRow, c.row);
+    EXPECT_EQ(ed().doc.blnParsingOK, 0);
+    EXPECT_EQ(Take(ed()), before);
+    EXPECT_EQ(ed().ladder.udtContactCells[4][3].downLink, 2) << "the links as before";
+  }
+  // Mended, the command passes and tidies the link.
+  ed().ladder.udtOcfCells[1].operand.clear();
+  PartialParseLadder(ed());
+  EXPECT_EQ(ed().doc.blnParsingOK, -1);
+  EXPECT_EQ(ed().ladder.udtContactCells[4][3].downLink, 0);
+  EXPECT_EQ(Take(ed()), FullOfSameGrid());
+}
+
 TEST_F(PartialParseTest, AFailedFullTranslationForbidsTheNextPartialOne) {
   Translate("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)");
   ASSERT_EQ(ed().translate.blnPartialParseOK, -1);

@@ -587,3 +587,20 @@ TEST(SimState, SaveLoadAndDamagedFile) {
   EXPECT_EQ(p.exitCode(), 2);
   EXPECT_TRUE(p.readAllStandardError().contains("not loaded"));
 }
+
+TEST_F(SimTest, SequenceKeepsEveryRequestInOrderWithItsAddress) {
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_EQ(Exchange(Frame("03"), 14).left(1), QByteArray(1, kACK));
+  EXPECT_EQ(Exchange(Frame("50", "1602" "02"), 14).left(1), QByteArray(1, kACK));
+  EXPECT_EQ(Exchange(Frame("30", "03B5" + QByteArray(256, 'F')), 10), BuildReplyFrame("00", "30", ""));
+  EXPECT_EQ(Exchange(Frame("23", "0002" + QByteArray(256, '0')), 10), BuildReplyFrame("00", "23", ""));
+  EXPECT_EQ(Exchange(Frame("08", "E"), 10), BuildReplyFrame("00", "08", ""));
+  // A request for another station is heard but is not the PLC's; the
+  // status request after it is answered once the line has taken both.
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03", QByteArray(), "07"))));
+  EXPECT_EQ(Exchange(Frame("03"), 14).left(1), QByteArray(1, kACK));
+  EXPECT_EQ(sim.Sequence(), QStringList({"03", "50:5634", "30:949", "23:2", "08", "03"}));
+  EXPECT_EQ(sim.Get("units"), "14");
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_TRUE(sim.Sequence().isEmpty());
+}

@@ -1,0 +1,262 @@
+#include "bridge/bridgecore.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QTimer>
+
+#include "editor/comm/commprotocol.h"
+#include "editor/comm/remoteportmsg.h"
+#include "platform/numtexts.h"
+#include "platform/settings.h"
+
+static void InitBridgeTexts() { Q_INIT_RESOURCE(bridgetexts); }
+
+namespace bridge {
+namespace {
+
+const QHash<int, QString>& Table(const QString& name) {
+  static QHash<QString, QHash<int, QString>> tables;
+  auto it = tables.constFind(name);
+  if (it == tables.constEnd()) {
+    InitBridgeTexts();
+    it = tables.insert(name, texts::LoadTable(QStringLiteral(":/bridge/") + name + QStringLiteral(".txt")));
+  }
+  return *it;
+}
+
+constexpr char kSection[] = "Setting";
+constexpr char kLineSettings[] = "19200,e,7,1";
+
+// The port number of a list text: the number its last two characters end
+// in ("COM 5" 5, "COM12" 12); 0 when they hold none.
+int PortOfListText(const QString& text) {
+  const QString tail = text.right(2);
+  int value = 0;
+  bool any = false;
+  for (QChar c : tail) {
+    if (c.isDigit()) {
+      value = value * 10 + c.digitValue();
+      any = true;
+    } else if (any || !c.isSpace()) {
+      value = 0;
+      any = false;
+    }
+  }
+  return any ? value : 0;
+}
+
+QString ListItem(int n) { return QStringLiteral("COM ") + QString::number(n); }
+
+}  // namespace
+
+QString ProgramTitle(Side side) { return side == Side::Tamblin ? QStringLiteral("Tamblin") : QStringLiteral("Wexcombe"); }
+
+QString BridgeText(Side side, int number) {
+  // Only English tables exist so far; the language tables join here.
+  const QHash<int, QString>& own = Table(side == Side::Tamblin ? QStringLiteral("tamblin") : QStringLiteral("wexcombe"));
+  auto it = own.constFind(number);
+  if (it != own.constEnd()) return *it;
+  return Table(QStringLiteral("common")).value(number);
+}
+
+QString Setting(Side side, const QString& key, const QString& defaultValue) {
+  return settings::GetSetting(ProgramTitle(side), QString::fromLatin1(kSection), key, defaultValue);
+}
+
+void SaveSetting(Side side, const QString& key, const QString& value) {
+  settings::SaveSetting(ProgramTitle(side), QString::fromLatin1(kSection), key, value);
+}
+
+// --- Log ring ------------------------------------------------------------------
+
+LogRing::LogRing(int lines) : lines_(std::max(lines, 2)) {}
+
+void LogRing::Show2(const QString& text) {
+  const int last = static_cast<int>(lines_.size()) - 1;
+  lines_[pos_] = text;
+  if (++pos_ >= last) pos_ = 0;
+  lines_[pos_].clear();
+}
+
+QString LogRing::Text() const {
+  QString text;
+  for (const QString& line : lines_) text += line + QStringLiteral("\r\n");
+  return text;
+}
+
+QString BridgeTimeStamp(const QTime& time) { return time.toString(QStringLiteral("hh:mm:ss")); }
+
+QString BridgeTimeStamp() { return BridgeTimeStamp(QTime::currentTime()); }
+
+QByteArray ProcParityTx(const QByteArray& text) {
+  QByteArray bytes;
+  AddSoftParity(text, bytes, true);
+  return bytes;
+}
+
+QByteArray ProcParityRx(QByteArray bytes) {
+  QByteArray text;
+  StripSoftParity(bytes, text, true);
+  return text;
+}
+
+// --- Serial side ---------------------------------------------------------------
+
+SerialRelay::SerialRelay(Side side, QObject* parent) : QObject(parent), side_(side), step_(new QTimer(this)) {
+  step_->setSingleShot(true);
+  step_->setInterval(kCollectStepMs);
+  connect(step_, &QTimer::timeout, this, &SerialRelay::CollectStep);
+  port_.onComm = [this](int event) { OnComm(event); };
+}
+
+SerialRelay::~SerialRelay() { port_.onComm = nullptr; }
+
+QString SerialRelay::LoadPort() {
+  bool ok = false;
+  int n = Setting(side_, QStringLiteral("ComPort"), QStringLiteral("1")).trimmed().toInt(&ok);
+  if (!ok || n < 1 || n > serial::kMaxComPort) n = 1;
+  savedPort_ = n;
+  port_.setCommPort(n);
+  port_.setSettings(QString::fromLatin1(kLineSettings));
+  port_.setInputMode(1);
+  return ListItem(n);
+}
+
+bool SerialRelay::OpenAtStart() {
+  threshold_ = 1;
+  return OpenPort();
+}
+
+QStringList SerialRelay::ScanPorts(QString& listText) {
+  QStringList items;
+  listText.clear();
+  if (portsListed_) return items;
+  portsListed_ = true;
+  ClosePort();
+  for (int n = 1; n <= serial::kMaxComPort; ++n) {
+    if (!port_.setCommPort(n)) continue;
+    if (!port_.isOpen()) port_.open();
+    if (port_.isOpen()) {
+      port_.close();
+      items << ListItem(n);
+    }
+  }
+  listText = ListItem(savedPort_);
+  port_.setCommPort(savedPort_);
+  if (side_ == Side::Tamblin) OpenPort();
+  // No port found: the next focus scans again.
+  if (items.isEmpty()) portsListed_ = false;
+  return items;
+}
+
+void SerialRelay::ChoosePort(const QString& listText) {
+  ClosePort();
+  const int n = PortOfListText(listText);
+  if (n > 0) port_.setCommPort(n);
+  SaveSetting(side_, QStringLiteral("ComPort"), QString::number(port_.commPort()));
+}
+
+bool SerialRelay::OpenPort() { return port_.isOpen() || port_.open(); }
+
+void SerialRelay::ClosePort() {
+  if (port_.isOpen()) port_.close();
+}
+
+void SerialRelay::RelayToPlc(const QByteArray& chunk) {
+  // A step that fails is skipped: a port that will not open loses the
+  // chunk, and the editor's transaction runs into its own time-out.
+  OpenPort();
+  if (port_.isOpen()) port_.clearInBuffer();
+  threshold_ = 10;
+  lastInCount_ = 0;
+  if (port_.isOpen()) port_.output(side_ == Side::Tamblin ? ProcParityTx(chunk) : chunk);
+}
+
+void SerialRelay::OnComm(int event) {
+  if (event != serial::evReceive || collecting_) return;
+  if (threshold_ <= 0 || !port_.isOpen() || port_.inBufferCount() < threshold_) return;
+  // No further receive event while the reply is collected.
+  threshold_ = 0;
+  collecting_ = true;
+  lastInCount_ = 0;
+  CollectStep();
+}
+
+void SerialRelay::CollectStep() {
+  const int n = port_.isOpen() ? port_.inBufferCount() : 0;
+  if (n > lastInCount_) {
+    lastInCount_ = n;
+    step_->start();
+    return;
+  }
+  collecting_ = false;
+  const QByteArray text = port_.isOpen() ? ProcParityRx(port_.input()) : QByteArray();
+  bool sent = false;
+  if (!text.isEmpty() && toSocket && (!connected || connected())) {
+    toSocket(text);
+    sent = true;
+  }
+  if (side_ == Side::Tamblin) threshold_ = 1;
+  emit collected(text, sent);
+}
+
+bool SerialRelay::TestPort(QString* error) {
+  if (!OpenPort()) {
+    if (error) *error = port_.lastErrorText();
+    return false;
+  }
+  port_.clearInBuffer();
+  threshold_ = 0;
+  const bool written = port_.output(ProcParityTx(BuildCommandFrame("00", "03", QByteArray())));
+  if (!written) {
+    if (error) *error = port_.lastErrorText();
+    return false;
+  }
+  // A monotonic clock: the wait is the same across midnight.
+  QElapsedTimer clock;
+  clock.start();
+  while (port_.inBufferCount() != kStatusReplyLength) {
+    const qint64 left = kTestWaitMs - clock.elapsed();
+    if (left <= 0) break;
+    port_.waitForInput(static_cast<int>(left));
+  }
+  const bool ok = port_.inBufferCount() == kStatusReplyLength;
+  if (side_ == Side::Tamblin) threshold_ = 1;
+  return ok;
+}
+
+QByteArray SerialRelay::AnswerRemotePortMsg(const QByteArray& message, QString* logLine, QString* listText) {
+  const QList<QByteArray> f = RemotePortMsgFields(RemotePortMsgBody(message));
+  if (f.isEmpty()) return QByteArray();
+  const QByteArray& code = f[0];
+  if (code == "01") {
+    QByteArray body = code;
+    const int current = port_.commPort();
+    for (int n = 1; n <= serial::kMaxComPort; ++n) {
+      ClosePort();
+      if (!port_.setCommPort(n)) continue;
+      if (port_.open()) {
+        body += ',' + QByteArray::number(n);
+        port_.close();
+      }
+    }
+    port_.setCommPort(current);
+    return BuildRemotePortMsg(body);
+  }
+  if (code == "02")
+    return BuildRemotePortMsg(code + ',' + QByteArray::number(port_.commPort()) + ',' + port_.settings().toLatin1());
+  if (code == "03") {
+    if (f.size() < 6 || f[3].isEmpty()) return QByteArray();
+    ClosePort();
+    const int n = PortOfListText(QString::fromLatin1(f[1]));
+    if (n <= 0 || !port_.setCommPort(n)) return QByteArray();
+    const QString line = QString::fromLatin1(f[2] + ',' + f[3].left(1) + ',' + f[4] + ',' + f[5]);
+    if (!port_.setSettings(line)) return QByteArray();
+    if (listText) *listText = QString::fromLatin1(f[1]);
+    if (logLine) *logLine = QStringLiteral("Set to COM ") + QString::number(n) + u',' + port_.settings();
+    return BuildRemotePortMsg(code + ",0");
+  }
+  return QByteArray();
+}
+
+}  // namespace bridge

@@ -1,0 +1,138 @@
+// What the two serial-to-TCP bridges share: Tamblin connects out to an
+// editor that listens, Wexcombe listens for an editor that connects. Both
+// carry the editor's link frames between the TCP connection and a local
+// serial port byte by byte; on the way from the PLC bit 7 of every byte is
+// cleared, on the way to it Tamblin sets bit 7 by software parity and
+// Wexcombe writes the bytes unchanged. A reply leaves for the socket once
+// the serial input has not grown for one 35 ms step.
+//
+// Here: the program's texts, its log ring, the serial side of the relay
+// (port at start, port scan, port choice, the relay both ways, the port
+// test) and Tamblin's answers to the editor's remote port-setting messages.
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <functional>
+
+#include "platform/serialport.h"
+
+class QTimer;
+
+namespace bridge {
+
+enum class Side { Tamblin, Wexcombe };
+
+// The program's title: its settings title and tray name.
+QString ProgramTitle(Side side);
+// The user text of a number in the user's language (English when the
+// table has no entry), from the program's own table, then the shared one.
+QString BridgeText(Side side, int number);
+
+// Settings of section "Setting" under the program's title.
+QString Setting(Side side, const QString& key, const QString& defaultValue);
+void SaveSetting(Side side, const QString& key, const QString& value);
+
+// The log ring shown in the window: 13 lines in Tamblin, 16 in Wexcombe.
+// Lines are written over indexes 0 to size - 2 in turn; the line after the
+// newest one is always blank.
+class LogRing {
+ public:
+  explicit LogRing(int lines);
+  void Show2(const QString& text);
+  // Every line in index order, each followed by CR LF.
+  QString Text() const;
+  const QStringList& Lines() const { return lines_; }
+
+ private:
+  QStringList lines_;
+  int pos_ = 0;
+};
+
+// "hh:mm:ss" of a time of day.
+QString BridgeTimeStamp(const QTime& time);
+QString BridgeTimeStamp();
+
+// The text as bytes with the parity bit in bit 7 (toward the PLC), and
+// received bytes as text without bit 7 (a single byte gives nothing).
+QByteArray ProcParityTx(const QByteArray& text);
+QByteArray ProcParityRx(QByteArray bytes);
+
+// The serial side of a bridge.
+class SerialRelay : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kCollectStepMs = 35;
+  static constexpr int kTestWaitMs = 1000;
+  static constexpr int kStatusReplyLength = 14;
+
+  explicit SerialRelay(Side side, QObject* parent = nullptr);
+  ~SerialRelay() override;
+
+  Side side() const { return side_; }
+  serial::CommPort& port() { return port_; }
+  // Receive threshold: the count of received bytes that starts a
+  // collection; 0 starts none.
+  int threshold() const { return threshold_; }
+  void setThreshold(int n) { threshold_ = n; }
+  int savedPort() const { return savedPort_; }
+
+  // At start: the saved port (setting "ComPort", 1..16, else 1) with
+  // "19200,e,7,1" and binary input; the port list item. Tamblin then opens
+  // the port with threshold 1 (OpenAtStart).
+  QString LoadPort();
+  bool OpenAtStart();
+  // The port scan of the list's first focus: every port 1..16 that opens,
+  // as list items; the saved port selected again (Tamblin opens it). Runs
+  // once per program run once a port was found. listText receives the
+  // item to show.
+  QStringList ScanPorts(QString& listText);
+  bool portsListed() const { return portsListed_; }
+  // The user's port choice from the list text ("COM 5", "COM12"): closes
+  // the port, takes the number and saves it.
+  void ChoosePort(const QString& listText);
+
+  bool OpenPort();
+  void ClosePort();
+
+  // A TCP chunk toward the PLC: opens the port when closed, clears the
+  // input, threshold 10, writes the bytes (Tamblin through the parity).
+  void RelayToPlc(const QByteArray& chunk);
+
+  // The port test: the status request to station 00; true when exactly the
+  // 14 bytes of the status reply are in the input within 1 second. error
+  // receives the reason when the port cannot be used.
+  bool TestPort(QString* error = nullptr);
+
+  // Where a collected reply goes (the socket); connected tells whether the
+  // socket can take it.
+  std::function<void(const QByteArray&)> toSocket;
+  std::function<bool()> connected;
+
+  // Tamblin's answer to a remote port-setting message (the whole chunk,
+  // IsRemotePortMsg true): empty when none is due. A set logs its line and
+  // tells the list text to show through the two out parameters.
+  QByteArray AnswerRemotePortMsg(const QByteArray& message, QString* logLine, QString* listText);
+
+ signals:
+  // A collected reply was handed to the socket (or dropped).
+  void collected(const QByteArray& text, bool sent);
+
+ private:
+  void OnComm(int event);
+  void CollectStep();
+
+  Side side_;
+  serial::CommPort port_;
+  int threshold_ = 0;
+  int savedPort_ = 1;
+  int lastInCount_ = 0;
+  bool collecting_ = false;
+  bool portsListed_ = false;
+  QTimer* step_ = nullptr;
+};
+
+}  // namespace bridge

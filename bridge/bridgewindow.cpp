@@ -1,0 +1,175 @@
+#include "bridge/bridgewindow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSystemTrayIcon>
+
+#include "platform/messagebox.h"
+#include "platform/power.h"
+
+namespace bridge {
+
+BridgeWindow::BridgeWindow(Side side, QWidget* parent)
+    : QWidget(parent), side_(side), relay_(new SerialRelay(side, this)), ring_(side == Side::Tamblin ? 13 : 16) {
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  lblComPort = new QLabel(this);
+  lblComPort->setObjectName(QStringLiteral("lblComPort"));
+  lblPortNumber = new QLabel(this);
+  lblPortNumber->setObjectName(QStringLiteral("lblPortNumber"));
+  cbComPort = new QComboBox(this);
+  cbComPort->setObjectName(QStringLiteral("cbComPort"));
+  cbComPort->setEditable(true);
+  cbComPort->installEventFilter(this);
+  connect(cbComPort, qOverload<int>(&QComboBox::activated), this, [this] { cbComPort_Click(); });
+  cmdTest = new QPushButton(this);
+  cmdTest->setObjectName(QStringLiteral("cmdTest"));
+  connect(cmdTest, &QPushButton::clicked, this, [this] { cmdTest_Click(); });
+  txtShow = new QPlainTextEdit(this);
+  txtShow->setObjectName(QStringLiteral("txtShow"));
+  txtShow->setReadOnly(true);
+  txtShow->setLineWrapMode(QPlainTextEdit::NoWrap);
+  mnuShell = new QMenu(this);
+  mnuShell->setObjectName(QStringLiteral("mnuShell"));
+  auto* open = mnuShell->addAction(QString());
+  open->setObjectName(QStringLiteral("mnuShellOpen"));
+  connect(open, &QAction::triggered, this, [this] { mnuShellOpen_Click(); });
+  auto* exit = mnuShell->addAction(QString());
+  exit->setObjectName(QStringLiteral("mnuShellExit"));
+  connect(exit, &QAction::triggered, this, [this] { mnuShellExit_Click(); });
+  auto* altX = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_X), this);
+  connect(altX, &QShortcut::activated, this, [this] { mnuShellExit_Click(); });
+
+  platform::SystemEvents& events = platform::SystemEvents::Instance();
+  connect(&events, &platform::SystemEvents::suspendQuery, this, [this](int kind) { OnSuspend(kind); });
+  connect(&events, &platform::SystemEvents::portRemoved, this, [this](const QString& name) { OnPortRemoved(name); });
+}
+
+BridgeWindow::~BridgeWindow() = default;
+
+void BridgeWindow::LoadCommon() {
+  setWindowTitle(Text(1000));
+  lblComPort->setText(Text(1001));
+  lblPortNumber->setText(Text(1002));
+  cmdTest->setText(Text(1003));
+  const QList<QAction*> items = mnuShell->actions();
+  items[0]->setText(Text(1004));
+  items[1]->setText(Text(1005) + QStringLiteral("(Alt-X)"));
+  cbComPort->clear();
+  cbComPort->addItem(relay_->LoadPort());
+  cbComPort->setCurrentIndex(0);
+  notice_ = Setting(side_, QStringLiteral("Notice"), QStringLiteral("True")).compare(u"False", Qt::CaseInsensitive) != 0;
+}
+
+void BridgeWindow::Show2(const QString& text) {
+  ring_.Show2(text);
+  txtShow->setPlainText(ring_.Text());
+}
+
+void BridgeWindow::OpenBridgePort() {
+  if (loading_ || relay_->portsListed()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString listText;
+  const QStringList items = relay_->ScanPorts(listText);
+  loading_ = true;  // the list's own change is no choice of the user
+  cbComPort->clear();
+  cbComPort->addItems(items);
+  cbComPort->setEditText(listText);
+  loading_ = false;
+  QApplication::restoreOverrideCursor();
+}
+
+void BridgeWindow::cbComPort_Click() {
+  if (loading_ && side_ == Side::Tamblin) return;
+  relay_->ChoosePort(cbComPort->currentText());
+}
+
+void BridgeWindow::cmdTest_Click() {
+  QString error;
+  const bool ok = relay_->TestPort(&error);
+  if (!ok && !error.isEmpty()) {
+    msgbox::Show(error, msgbox::Exclamation, Text(1000));
+    return;
+  }
+  Show2(Text(ok ? 1011 : 1012));
+}
+
+void BridgeWindow::mnuShellOpen_Click() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  show();
+  raise();
+  activateWindow();
+}
+
+void BridgeWindow::mnuShellExit_Click() {
+  if (tray_) tray_->hide();
+  UnloadForm();
+  exiting_ = true;
+  close();
+  QApplication::quit();
+}
+
+void BridgeWindow::TrayIconAdd() {
+  if (tray_ || !QSystemTrayIcon::isSystemTrayAvailable()) return;
+  tray_ = new QSystemTrayIcon(windowIcon(), this);
+  tray_->setToolTip(Text(1000));
+  tray_->setContextMenu(mnuShell);
+  connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    if (reason == QSystemTrayIcon::DoubleClick) mnuShellOpen_Click();
+  });
+  tray_->show();
+}
+
+bool BridgeWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == cbComPort && event->type() == QEvent::FocusIn) OpenBridgePort();
+  return QWidget::eventFilter(watched, event);
+}
+
+void BridgeWindow::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::RightButton) mnuShell->popup(event->globalPosition().toPoint());
+  QWidget::mousePressEvent(event);
+}
+
+void BridgeWindow::closeEvent(QCloseEvent* event) {
+  if (exiting_) {
+    event->accept();
+    return;
+  }
+  if (!tray_) TrayIconAdd();
+  // Without a tray to come back from, closing the window ends the program.
+  if (!tray_) {
+    event->ignore();
+    mnuShellExit_Click();
+    return;
+  }
+  if (notice_ && msgbox::Show(Text(NoticeText()), msgbox::YesNo | msgbox::Question, Text(1000)) == msgbox::No) {
+    notice_ = false;
+    SaveSetting(side_, QStringLiteral("Notice"), QStringLiteral("False"));
+  }
+  event->ignore();
+  hide();
+}
+
+void BridgeWindow::OnSuspend(int kind) {
+  if (kind == platform::SystemEvents::QuerySuspend || kind == platform::SystemEvents::QueryStandby)
+    relay_->ClosePort();
+}
+
+void BridgeWindow::OnPortRemoved(const QString& comName) {
+  if (!comName.startsWith(QLatin1String("COM"))) return;
+  bool ok = false;
+  const int n = comName.mid(3, 2).toInt(&ok);
+  if (!ok || n != relay_->port().commPort()) return;
+  relay_->ClosePort();
+  Show2(Text(PortDisconnectText()));
+}
+
+}  // namespace bridge

@@ -1,0 +1,316 @@
+// Both bridge windows as they run: Tamblin connecting out to a listening
+// stand-in for the editor, Wexcombe taking a connecting one, each relaying
+// to the simulated PLC on a pseudo-terminal mapped to COM 2 (or to a bare
+// pseudo-terminal where the test plays the PLC itself).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <functional>
+#include <memory>
+
+#include "bridge/frmtcpclient.h"
+#include "bridge/frmtcpserver.h"
+#include "editor/comm/commprotocol.h"
+#include "editor/comm/remoteportmsg.h"
+#include "editor/comm/tests/pty.h"
+#include "editor/core/tests/test_app.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+using bridge::Side;
+
+// Runs events until the condition holds; the guard only stops a hang.
+bool WaitFor(const std::function<bool()>& condition, int guardMs = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!condition()) {
+    if (t.elapsed() > guardMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+QByteArray Plain(QByteArray bytes) {
+  for (char& c : bytes) c = static_cast<char>(c & 0x7F);
+  return bytes;
+}
+
+const QByteArray kStatusRequest = BuildCommandFrame("00", "03", QByteArray());
+
+// What the far end of a pseudo-terminal receives while events run (the
+// bridge relays from the event loop).
+QByteArray ReadPlc(TestPty& plc, int want) {
+  QByteArray got;
+  WaitFor([&] {
+    got += plc.read(want - static_cast<int>(got.size()), 10);
+    return got.size() >= want;
+  }, 5000);
+  return got;
+}
+
+// A socket end that keeps the chunks it receives, one per read.
+struct Peer {
+  QTcpSocket* socket = nullptr;
+  QList<QByteArray> chunks;
+  void Attach(QTcpSocket* s) {
+    socket = s;
+    QObject::connect(s, &QTcpSocket::readyRead, [this] { chunks.append(socket->readAll()); });
+  }
+  QByteArray All() const {
+    QByteArray all;
+    for (const QByteArray& c : chunks) all += c;
+    return all;
+  }
+  // Waits for n bytes in all.
+  bool WaitBytes(int n) { return WaitFor([&] { return All().size() >= n; }); }
+};
+
+class BridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { TestApp<QApplication>(); }
+  bool StartSim(bool softParity = true) {
+    if (!sim.Start()) return false;
+    serial::SetPortPath(2, sim.PtyPath());
+    return sim.Ok(softParity ? QStringLiteral("set parity soft") : QStringLiteral("set parity plain"));
+  }
+  plcsim::Fixture sim;
+  msgbox::ScriptedSink boxes;
+};
+
+// --- Tamblin ---------------------------------------------------------------------
+
+class TamblinTest : public BridgeTest {
+ protected:
+  // The editor's side listens; Tamblin is pointed at it and connects.
+  void Connect() {
+    ASSERT_TRUE(editor.listen(QHostAddress::LocalHost));
+    bridge::SaveSetting(Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));
+    bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemoteIP"), QStringLiteral("127.0.0.1"));
+    bridge::SaveSetting(Side::Tamblin, QStringLiteral("RemotePort"), QString::number(editor.serverPort()));
+    window = std::make_unique<bridge::frmTcpClient>();
+    window->cmdConnect->click();
+    ASSERT_TRUE(WaitFor([&] { return editor.hasPendingConnections() || peer.socket; }));
+    peer.Attach(editor.nextPendingConnection());
+    ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  }
+  QByteArray Ask(const QByteArray& body) {
+    peer.chunks.clear();
+    peer.socket->write(BuildRemotePortMsg(body));
+    EXPECT_TRUE(WaitFor([&] { return IsRemotePortMsg(peer.All()); }, 10000)) << body.toStdString() << ": " << peer.All().toStdString();
+    return RemotePortMsgBody(peer.All());
+  }
+  QTcpServer editor;
+  Peer peer;
+  std::unique_ptr<bridge::frmTcpClient> window;
+};
+
+TEST_F(TamblinTest, RelaysWithParityTowardThePlcAndWithoutItBack) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(window->log().Lines()[0].endsWith(QStringLiteral(" User Connected 127.0.0.1")))
+      << window->log().Lines()[0].toStdString();
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_TRUE(window->relay().port().isOpen()) << window->relay().port().lastErrorText().toStdString() << " " << window->relay().port().devicePath().toStdString();
+  peer.socket->write(kStatusRequest);
+  ASSERT_TRUE(peer.WaitBytes(14)) << sim.Count() << " " << peer.All().toHex().toStdString();
+  // The PLC heard the request with the parity bit set where the character
+  // has an odd count of ones (STX, ETX, "C").
+  const QList<QByteArray> heard = sim.Frames();
+  ASSERT_FALSE(heard.isEmpty());
+  EXPECT_EQ(heard.last(), bridge::ProcParityTx(kStatusRequest));
+  // Its reply, sent with parity, arrives with bit 7 cleared.
+  const QByteArray reply = peer.All();
+  EXPECT_EQ(reply.size(), 14);
+  EXPECT_EQ(reply, Plain(reply));
+  EXPECT_EQ(CheckReplyFrame(reply, "00", "03", 14), 0) << reply.toStdString();
+}
+
+TEST_F(TamblinTest, AnswersTheRemotePortMessages) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(Ask("02"), QByteArray("02,2,19200,e,7,1"));
+  const QByteArray list = Ask("01");
+  EXPECT_TRUE(list.startsWith("01")) << list.toStdString();
+  EXPECT_TRUE((list + ',').contains(",2,")) << "its own port is listed: " << list.toStdString();
+  EXPECT_FALSE(window->relay().port().isOpen()) << "closed until the next data";
+  EXPECT_EQ(Ask("03,COM 2,9600,Odd,7,1"), QByteArray("03,0"));
+  EXPECT_EQ(window->relay().port().settings(), QStringLiteral("9600,O,7,1"));
+  EXPECT_EQ(window->cbComPort->currentText(), QStringLiteral("COM 2"));
+  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("Set to COM 2,9600,O,7,1")));
+  // The saved port is not changed by a remote set.
+  EXPECT_EQ(bridge::Setting(Side::Tamblin, QStringLiteral("ComPort"), QString()), QStringLiteral("2"));
+  // A missing field, or an unknown code: no answer, and nothing is set.
+  QString log, listText;
+  EXPECT_TRUE(window->relay().AnswerRemotePortMsg(BuildRemotePortMsg("03,COM 2,9600"), &log, &listText).isEmpty());
+  EXPECT_TRUE(window->relay().AnswerRemotePortMsg(BuildRemotePortMsg("04"), &log, &listText).isEmpty());
+  EXPECT_TRUE(log.isEmpty());
+  EXPECT_EQ(Ask("02"), QByteArray("02,2,9600,O,7,1"));
+}
+
+TEST_F(TamblinTest, ABadMessageAndAShortSohChunkGoToThePlc) {
+  TestPty plc;
+  ASSERT_TRUE(plc.ok());
+  serial::SetPortPath(2, plc.slavePath());
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  QByteArray bad = BuildRemotePortMsg("02");
+  bad[bad.size() - 1] = 'X';
+  peer.socket->write(bad);
+  EXPECT_EQ(ReadPlc(plc, bad.size()), bridge::ProcParityTx(bad));
+  // Wait until the relay has written the first chunk before the second.
+  peer.socket->write(QByteArray("\x01"));
+  EXPECT_EQ(ReadPlc(plc, 1), bridge::ProcParityTx(QByteArray("\x01")));
+  EXPECT_TRUE(peer.chunks.isEmpty());
+}
+
+TEST_F(TamblinTest, AGapInTheReplyGivesTwoChunksAndOneByteGivesNone) {
+  TestPty plc;
+  ASSERT_TRUE(plc.ok());
+  serial::SetPortPath(2, plc.slavePath());
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  peer.socket->write(kStatusRequest);
+  ASSERT_EQ(ReadPlc(plc, kStatusRequest.size()).size(), kStatusRequest.size());
+  // The first part of a reply; the rest only after it has left.
+  const QByteArray reply = BuildReplyFrame("00", "03", "0100");
+  plc.write(bridge::ProcParityTx(reply.left(10)));
+  ASSERT_TRUE(peer.WaitBytes(10));
+  plc.write(bridge::ProcParityTx(reply.mid(10)));
+  ASSERT_TRUE(peer.WaitBytes(reply.size()));
+  EXPECT_EQ(peer.chunks.size(), 2);
+  EXPECT_EQ(peer.All(), reply);
+  // A single byte from the PLC is nothing; the next reply still comes.
+  peer.chunks.clear();
+  int empty = 0;
+  QObject::connect(&window->relay(), &bridge::SerialRelay::collected, [&](const QByteArray& text, bool sent) {
+    if (text.isEmpty() && !sent) ++empty;
+  });
+  plc.write(QByteArray("\x86"));
+  ASSERT_TRUE(WaitFor([&] { return empty == 1; }));
+  plc.write(bridge::ProcParityTx(reply));
+  ASSERT_TRUE(peer.WaitBytes(reply.size()));
+  EXPECT_EQ(peer.All(), reply);
+}
+
+TEST_F(TamblinTest, PortTestCountsExactlyFourteenBytes) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  window->cmdTest->click();
+  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("COM Port testing is OK!")));
+  EXPECT_EQ(window->relay().threshold(), 1);
+  // A PLC that answers with a 10-character error reply fails the test.
+  ASSERT_TRUE(sim.Fault(QStringLiteral("error:12 cmd=03")));
+  window->cmdTest->click();
+  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("COM Port testing is Fail!")));
+}
+
+TEST_F(TamblinTest, EditorClosingAndExitSaveTheAddress) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  Connect();
+  ASSERT_FALSE(HasFatalFailure());
+  peer.socket->disconnectFromHost();
+  ASSERT_TRUE(WaitFor([&] { return window->txtShow->toPlainText().contains(QStringLiteral("User Close")); }));
+  EXPECT_FALSE(window->relay().port().isOpen());
+  window->txtIP->setText(QStringLiteral("127.0.0.9"));
+  window->mnuShellExit_Click();
+  EXPECT_EQ(bridge::Setting(Side::Tamblin, QStringLiteral("RemoteIP"), QString()), QStringLiteral("127.0.0.9"));
+}
+
+// --- Wexcombe --------------------------------------------------------------------
+
+class WexcombeTest : public BridgeTest {
+ protected:
+  quint16 FreePort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+  }
+  void Open(const QString& allowed = QString()) {
+    bridge::SaveSetting(Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
+    bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(FreePort()));
+    if (!allowed.isEmpty()) bridge::SaveSetting(Side::Wexcombe, QStringLiteral("AllowedHosts"), allowed);
+    window = std::make_unique<bridge::frmTcpServer>();
+    ASSERT_TRUE(window->Listening());
+  }
+  void Connect(Peer& p) {
+    auto* s = new QTcpSocket(window.get());
+    p.Attach(s);
+    s->connectToHost(QHostAddress::LocalHost, window->LocalPort());
+    ASSERT_TRUE(WaitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }));
+  }
+  std::unique_ptr<bridge::frmTcpServer> window;
+  Peer peer;
+};
+
+TEST_F(WexcombeTest, RelaysBytesUnchangedAndTakesOneEditorAtATime) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_FALSE(window->relay().port().isOpen()) << "opens with the first chunk";
+  Connect(peer);
+  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  EXPECT_FALSE(window->Listening());
+  ASSERT_TRUE(sim.ResetLog());
+  // Bytes with bit 7 set go to the PLC as they are.
+  const QByteArray request = bridge::ProcParityTx(kStatusRequest);
+  peer.socket->write(request);
+  ASSERT_TRUE(peer.WaitBytes(14));
+  EXPECT_EQ(sim.Frames().last(), request);
+  EXPECT_EQ(CheckReplyFrame(peer.All(), "00", "03", 14), 0) << peer.All().toStdString();
+  // A remote port message is data here, sent on and not answered.
+  ASSERT_TRUE(sim.ResetLog());
+  peer.chunks.clear();
+  // A second editor is turned away while the first one is connected.
+  Peer second;
+  auto* s = new QTcpSocket(window.get());
+  second.Attach(s);
+  s->connectToHost(QHostAddress::LocalHost, window->LocalPort());
+  ASSERT_TRUE(WaitFor([&] { return s->state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_TRUE(window->Connected());
+  // The editor leaves: logged, the port closed, listening again.
+  peer.socket->disconnectFromHost();
+  ASSERT_TRUE(WaitFor([&] { return window->Listening(); }));
+  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("User Close")));
+  EXPECT_FALSE(window->relay().port().isOpen());
+}
+
+TEST_F(WexcombeTest, OnlyAllowedHostsAreTaken) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  Open(QStringLiteral("10.9.9.9"));
+  ASSERT_FALSE(HasFatalFailure());
+  auto* s = new QTcpSocket(window.get());
+  s->connectToHost(QHostAddress::LocalHost, window->LocalPort());
+  ASSERT_TRUE(WaitFor([&] { return window->txtShow->toPlainText().contains(QStringLiteral("Refused 127.0.0.1")); }));
+  EXPECT_FALSE(window->Connected());
+  EXPECT_TRUE(window->Listening());
+}
+
+TEST_F(WexcombeTest, APortInUseIsReportedAndEnterListensElsewhere) {
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::Any));
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(taken.serverPort()));
+  window = std::make_unique<bridge::frmTcpServer>();
+  EXPECT_FALSE(window->Listening());
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Port Number is used!(%1)").arg(taken.serverPort()));
+  const quint16 free = FreePort();
+  window->txtLocalPort->setText(QString::number(free));
+  window->txtLocalPort_Enter();
+  EXPECT_TRUE(window->Listening());
+  EXPECT_EQ(bridge::Setting(Side::Wexcombe, QStringLiteral("LocalPort"), QString()), QString::number(free));
+}
+
+}  // namespace

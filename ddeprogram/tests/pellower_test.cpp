@@ -1,0 +1,339 @@
+// Dunmark's main window offscreen: start-up with its settings, the tray
+// menu and the hiding close, Exit and its shutdown, the About window, and
+// an automatically opened project served to a DDE client from the simulated
+// PLC.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <memory>
+
+#include "ddeprogram/about.h"
+#include "ddeprogram/pellower.h"
+#include "ddeprogram/tests/dunmark_fixture.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "platform/settings.h"
+#include "tools/plcsim/fixture.h"
+
+using namespace dunmark;
+using dunmarktest::WaitFor;
+
+namespace {
+
+QString Setting(const char* section, const char* key) {
+  return settings::GetSetting(QStringLiteral("Dunmark"), QString::fromLatin1(section), QString::fromLatin1(key));
+}
+void SetSetting(const char* section, const char* key, const QString& value) {
+  settings::SaveSetting(QStringLiteral("Dunmark"), QString::fromLatin1(section), QString::fromLatin1(key), value);
+}
+
+class PellowerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dunmarktest::App();
+    ASSERT_TRUE(dir.isValid());
+    qputenv("KELVO_DDE_DIR", dir.path().toUtf8());
+    // Each case starts from an empty settings store of the program.
+    for (const char* section : {"DDE", "frmChannel", "frmStation", "frmItem"})
+      settings::DeleteSetting(QStringLiteral("Dunmark"), QString::fromLatin1(section));
+  }
+  void TearDown() override {
+    if (window && !window->Ended()) window->mnuShellExit_Click();
+    window.reset();
+  }
+  Pellower& Start() {
+    window = std::make_unique<Pellower>(m, dunmarktest::BinDir());
+    window->show();
+    return *window;
+  }
+  // Writes a project file of the plant on the given COM port.
+  QString WritePlant(int comPort) {
+    const QString path = dir.filePath(QStringLiteral("plant.DDE"));
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(DdeWriteProject(dunmarktest::PlantProject(comPort)));
+    return path;
+  }
+  QStringList Texts(const QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions()) out.append(a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+  }
+
+  QTemporaryDir dir;
+  msgbox::ScriptedSink boxes;
+  dialogs::ScriptedProvider files;
+  Module1 m;
+  std::unique_ptr<Pellower> window;
+};
+
+}  // namespace
+
+TEST_F(PellowerTest, FirstStartWithEmptySettings) {
+  Pellower& w = Start();
+  EXPECT_EQ(w.windowTitle(), u"Kelvo DDE Server");
+  EXPECT_EQ(m.intCurProject, 0);
+  EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);
+  EXPECT_FALSE(w.mnuAutoOpenFile->isChecked());
+  EXPECT_TRUE(w.blnNotice);
+  EXPECT_TRUE(w.TrayIconShown());
+  EXPECT_EQ(w.TrayIcon->toolTip(), u"Kelvo DDE Server");
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+  const int x = w.intCharWidth;
+  ASSERT_GT(x, 0);
+  EXPECT_EQ(w.widths.intChannelColWidth, (std::array<int, 5>{10 * x, 10 * x, 10 * x, 20 * x, 0}));
+  EXPECT_EQ(w.widths.intStationColWidth, (std::array<int, 5>{10 * x, 10 * x, 10 * x, 20 * x, 0}));
+  EXPECT_EQ(w.widths.intItemColWidth, (std::array<int, 6>{10 * x, 0, 10 * x, 10 * x, 0, 0}));
+  EXPECT_EQ(w.strFormatName[2], u"Bit");
+  EXPECT_EQ(w.strPriorityName[3], u"Low");
+  EXPECT_EQ(w.strStationState[2], u"Disconnect");
+
+  EXPECT_EQ(Texts(w.mnuFile), (QStringList{"Open(&O)...", "Save(&S)...", "Save As(&A)...", "Close", "Exit(&X)"}));
+  EXPECT_EQ(Texts(w.mnuProject),
+            (QStringList{"Project Property...", "-", "Add Channel(&C)...", "Delete Channel", "Channel Property...", "-",
+                         "Add Station(&S)...", "Delete Station", "Station Property...", "-", "Connect Station",
+                         "Disconnect Station", "-", "Add Item(&I)...", "Delete Item", "Item Property..."}));
+  EXPECT_EQ(Texts(w.mnuOptional), QStringList{"Auto Open File and Connect"});
+  EXPECT_EQ(Texts(w.mnuHelp), QStringList{"About(&A)..."});
+  EXPECT_EQ(Texts(w.mnuShell), (QStringList{"Open", "Exit(&Alt-X)"}));
+  EXPECT_EQ(w.mnuFile->title(), u"File(&F)");
+  EXPECT_EQ(w.mnuProject->title(), u"Project(&P)");
+  EXPECT_EQ(w.mnuOptional->title(), u"Optional(&O)");
+  EXPECT_EQ(w.mnuHelp->title(), u"Help(&H)");
+  EXPECT_EQ(w.mnuItemAdd->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+  // Enabled at start: Open, Exit, the Optional and Help items and the tray menu.
+  for (QMenu* menu : {w.mnuFile, w.mnuProject, w.mnuOptional, w.mnuHelp, w.mnuShell}) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      EXPECT_EQ(a->isEnabled(), a == w.mnuFileOpen || a == w.mnuExit || a == w.mnuAutoOpenFile ||
+                                      a == w.mnuAbout || a == w.mnuShellOpen || a == w.mnuShellExit)
+          << a->text().toStdString();
+    }
+  }
+  const struct {
+    int position;
+    const char* tip;
+    bool enabled;
+  } buttons[] = {{1, "Open", true},         {2, "Save", false},      {4, "Add Channel", false},
+                 {5, "Add Station", false}, {6, "Add Item", false},  {7, "Delete", true},
+                 {9, "Connect Station", false}, {10, "Disconnect Station", false}};
+  for (const auto& b : buttons) {
+    ASSERT_NE(w.Buttons[size_t(b.position)], nullptr);
+    EXPECT_EQ(w.Buttons[size_t(b.position)]->toolTip(), QString::fromLatin1(b.tip));
+    EXPECT_EQ(w.Buttons[size_t(b.position)]->isEnabled(), b.enabled) << b.position;
+  }
+}
+
+TEST_F(PellowerTest, AutoOpenWithoutAUsableFile) {
+  const QString gone = dir.filePath(QStringLiteral("gone.DDE"));
+  const struct {
+    QString fileName;
+    bool opened;
+  } cases[] = {{QString(), false}, {gone, true}};
+  for (const auto& c : cases) {
+    SetSetting("DDE", "AutoOpenFile", "True");
+    SetSetting("DDE", "FileName", c.fileName);
+    m = Module1{};
+    Pellower& w = Start();
+    EXPECT_TRUE(w.mnuAutoOpenFile->isChecked());
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+    EXPECT_EQ(m.intCurProject, c.opened ? 1 : 0);
+    EXPECT_EQ(w.mnuFileClose->isEnabled(), c.opened);
+    EXPECT_EQ(w.TreeView1->topLevelItemCount(), 0);  // the new project has no name yet
+    if (c.opened) {
+      EXPECT_TRUE(QFile::exists(gone));
+      EXPECT_TRUE(m.CurProject()->strName.isEmpty());
+    }
+    w.mnuShellExit_Click();
+    window.reset();
+  }
+}
+
+TEST_F(PellowerTest, AutoOpenShowsConnectsAndServesTheProject) {
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.station = QStringLiteral("01");
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  serial::SetPortPath(2, sim.PtyPath());
+  SetSetting("DDE", "AutoOpenFile", "True");
+  SetSetting("DDE", "FileName", WritePlant(2));
+  ASSERT_TRUE(sim.Poke(7168 + 200, QByteArray("\x00\x07", 2)));
+  Pellower& w = Start();
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+  for (QAction* a : {w.mnuFileSave, w.mnuFileSaveAs, w.mnuFileClose, w.Buttons[2]}) EXPECT_TRUE(a->isEnabled());
+  ASSERT_NE(w.Node(QStringLiteral("K1")), nullptr);
+  EXPECT_EQ(w.Node(QStringLiteral("K1"))->text(0), u"Plant");
+  EXPECT_EQ(w.Node(QStringLiteral("K1_1"))->text(0), u"L");
+  EXPECT_EQ(w.NodeImage(QStringLiteral("K1_1")), u"Channel");
+  EXPECT_EQ(w.NodeImage(QStringLiteral("K1_1_1")), u"Connect");
+  EXPECT_EQ(w.NodeImage(QStringLiteral("K1_1_2")), u"Connect");
+  // The grid lists the items of the last station connected (S2 has none).
+  EXPECT_EQ(m.intNodeLevel, 3);
+  EXPECT_EQ(w.MSFlexGrid1->rowCount(), 0);
+  const QByteArray topics = dunmarktest::RunClient({"topics"});
+  EXPECT_TRUE(topics.contains("L.S1\n")) << topics.toStdString();
+
+  // A click on station S1 lists its items; the timer writes the values.
+  w.NodeClick(w.Node(QStringLiteral("K1_1_1")));
+  EXPECT_EQ(w.textTopic->text(), u"L.S1");
+  ASSERT_EQ(w.MSFlexGrid1->rowCount(), 3);
+  EXPECT_EQ(w.MSFlexGrid1->item(0, 0)->text(), u"D100");
+  EXPECT_EQ(w.MSFlexGrid1->item(0, 2)->text(), u"Decimal");
+  EXPECT_EQ(w.MSFlexGrid1->item(2, 0)->text(), u"M5");
+  ASSERT_TRUE(WaitFor([&] { return w.MSFlexGrid1->item(0, 3)->text() == u"7"; }));
+  ASSERT_TRUE(sim.Poke(7168 + 202, QByteArray("\x01\x00", 2)));
+  ASSERT_TRUE(WaitFor([&] { return w.MSFlexGrid1->item(1, 3)->text() == u"0100H"; }));
+  EXPECT_EQ(dunmarktest::RunClient({"L.S1", "request", "D101"}), QByteArray("256\0\n", 5));
+
+  // Exit closes the project: its topics are gone.
+  w.mnuShellExit_Click();
+  EXPECT_FALSE(dunmarktest::RunClient({"topics"}).contains("L.S1"));
+}
+
+TEST_F(PellowerTest, ClosingHidesTheWindowAndAsksTheNoticeUntilNo) {
+  Pellower& w = Start();
+  boxes.Answers({msgbox::Yes, msgbox::No});
+  const bool tray = QSystemTrayIcon::isSystemTrayAvailable();
+  for (int i = 0; i < 3; ++i) {
+    w.showNormal();
+    EXPECT_FALSE(w.close());
+    // Hidden in the tray; minimized where the desktop has no tray.
+    EXPECT_EQ(w.isVisible(), !tray);
+    EXPECT_EQ(w.isMinimized(), !tray);
+    EXPECT_FALSE(w.Ended());
+    EXPECT_TRUE(w.TrayIconShown());
+  }
+  ASSERT_EQ(boxes.boxes.size(), 2);  // asked twice; after No never again
+  EXPECT_EQ(boxes.boxes[0].text,
+            u"Program minimized in System Tray. If don't want to show this message again then click NO.");
+  EXPECT_EQ(boxes.boxes[0].style, msgbox::YesNo);
+  EXPECT_EQ(boxes.boxes[0].title, u"Dunmark");
+  EXPECT_EQ(Setting("DDE", "Notice"), u"False");
+  w.mnuShellExit_Click();
+  window.reset();
+  // Also after a restart.
+  Pellower& again = Start();
+  EXPECT_FALSE(again.blnNotice);
+  again.close();
+  EXPECT_EQ(boxes.boxes.size(), 2);
+}
+
+TEST_F(PellowerTest, TrayIconMessagesAndTheRightButton) {
+  Pellower& w = Start();
+  w.showMinimized();
+  w.hide();
+  w.TrayActivated(QSystemTrayIcon::Trigger);  // a single click
+  EXPECT_FALSE(w.isVisible());
+  w.TrayActivated(QSystemTrayIcon::DoubleClick);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(w.windowState() & Qt::WindowMinimized);
+  w.TrayActivated(QSystemTrayIcon::Context);
+  EXPECT_TRUE(w.mnuShell->isVisible());
+  w.mnuShell->hide();
+  // The right button on the window's own surface shows the tray menu, on the
+  // tree the Project menu.
+  QTest::mouseClick(w.centralWidget(), Qt::RightButton, {}, QPoint(w.centralWidget()->width() - 2, 2));
+  EXPECT_TRUE(w.mnuShell->isVisible());
+  w.mnuShell->hide();
+  QTest::mouseClick(w.TreeView1->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(w.mnuProject->isVisible());
+  w.mnuProject->hide();
+  EXPECT_FALSE(w.Ended());
+}
+
+TEST_F(PellowerTest, AltXExitsAndOtherModifiersDoNot) {
+  Pellower& w = Start();
+  const Qt::KeyboardModifiers others[] = {Qt::ControlModifier | Qt::AltModifier,
+                                          Qt::ShiftModifier | Qt::AltModifier, Qt::NoModifier};
+  for (Qt::KeyboardModifiers mods : others) {
+    QTest::keyClick(w.TreeView1, Qt::Key_X, mods);
+    EXPECT_FALSE(w.Ended()) << int(mods);
+  }
+  m.strWorkDir = dir.path();
+  QTest::keyClick(w.textTopic, Qt::Key_X, Qt::AltModifier);
+  EXPECT_TRUE(w.Ended());
+  EXPECT_FALSE(w.TrayIconShown());
+  // The shutdown stored the folder and the widths.
+  EXPECT_EQ(Setting("DDE", "WorkDir"), dir.path());
+  EXPECT_EQ(Setting("frmChannel", "Width3"), QString::number(20 * w.intCharWidth));
+  EXPECT_EQ(Setting("frmItem", "Width1"), u"0");
+}
+
+TEST_F(PellowerTest, ExitAsksToSaveAChangedProjectAndTheItemPriorityColumnStartsHidden) {
+  SetSetting("DDE", "AutoOpenFile", "True");
+  serial::SetPortPath(9, QStringLiteral("/nonexistent/tty"));
+  SetSetting("DDE", "FileName", WritePlant(9));  // no PLC on COM9
+  Pellower& w = Start();
+  boxes.boxes.clear();
+  ASSERT_EQ(m.intCurProject, 1);
+  w.NodeClick(w.Node(QStringLiteral("K1_1_1")));
+  w.MSFlexGrid1->setColumnWidth(1, 80);
+  m.CurProject()->udtChannels[1].strDesc = QStringLiteral("changed");
+  m.CurProject()->blnChanged = true;
+  boxes.Answer(msgbox::OK);
+  w.mnuExit->trigger();
+  EXPECT_TRUE(w.Ended());
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, u"File is changed. Do you save?");
+  EXPECT_EQ(boxes.boxes[0].style, msgbox::OKCancel);
+  // Saved to the file the dialog holds.
+  QFile f(dir.filePath(QStringLiteral("plant.DDE")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  typDdeProject back;
+  ASSERT_TRUE(DdeReadProjectBody(f.readAll(), back));
+  EXPECT_EQ(back.udtChannels[1].strDesc, u"changed");
+  EXPECT_EQ(Setting("frmItem", "Width1"), QString::number(80 * 15));
+  window.reset();
+  m = Module1{};
+  SetSetting("DDE", "AutoOpenFile", "False");
+  EXPECT_EQ(Start().widths.intItemColWidth[1], 0);
+}
+
+TEST_F(PellowerTest, TheEndOfTheSessionSkipsTheShutdown) {
+  Pellower& w = Start();
+  m.strWorkDir = dir.path();
+  w.SessionEnds();
+  EXPECT_TRUE(w.Ended());
+  EXPECT_FALSE(w.TrayIconShown());
+  EXPECT_TRUE(Setting("DDE", "WorkDir").isEmpty());
+  EXPECT_TRUE(Setting("frmChannel", "Width0").isEmpty());
+  EXPECT_TRUE(w.close());
+}
+
+TEST_F(PellowerTest, AboutShowsVersionServiceAndClosesWithOK) {
+  QCoreApplication::setApplicationVersion(QStringLiteral("0.4.5"));
+  Pellower& w = Start();
+  QString title, version, disclaimer, button;
+  QKeySequence mnemonic;
+  bool closed = false;
+  QTimer::singleShot(0, [&] {
+    auto* about = qobject_cast<About*>(QApplication::activeModalWidget());
+    if (!about) return;
+    title = about->windowTitle();
+    version = about->lblVersion->text();
+    disclaimer = about->lblDisclaimer->text();
+    button = about->cmdOK->text();
+    mnemonic = about->cmdOK->shortcut();
+    QTest::mouseClick(about->cmdOK, Qt::LeftButton);
+    closed = !about->isVisible();
+  });
+  w.mnuAbout->trigger();
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(title, u"About");
+  EXPECT_EQ(version, u"Version 0.4.5");
+  EXPECT_TRUE(disclaimer.startsWith(QStringLiteral("Server Name: Pellower\r\n\r\n")));
+  EXPECT_EQ(button, u"OK(&O)");
+  EXPECT_EQ(mnemonic, QKeySequence(Qt::ALT | Qt::Key_O));
+}

@@ -1,0 +1,370 @@
+// The trend chart windows in the running main window, offscreen, against
+// the simulated PLC on a pseudo-terminal: Tools > Data Collection Chart
+// opens them slot by slot; a chart samples D100 on its timer's ticks (the
+// manual clock decides which tick is due), draws it, stops, clears, saves
+// and opens its chart file, and asks before it closes with unsaved samples.
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QApplication>
+#include <QClipboard>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include "editor/chart/chartsampling.h"
+#include "editor/chart/chartwindows.h"
+#include "editor/chart/frmchart.h"
+#include "editor/chart/frmchartconfig.h"
+#include "editor/chart/tests/chartfixture.h"
+#include "editor/comm/commstate.h"
+#include "editor/mainwindow/frmmain_toolwindows.h"
+#include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/print/printwindows.h"
+#include "platform/dialogs.h"
+#include "platform/serialport.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+using charttest::SetXY;
+
+class ChartUi : public MainFixture<> {
+ protected:
+  static constexpr int kCom = 9;
+  void SetUp() override {
+    clock.Advance(1000000);
+    MainFixture<>::SetUp();
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    serial::SetPortPath(kCom, sim.PtyPath());
+    ed_->comm.intCommPort = kCom;
+  }
+  void TearDown() override {
+    MainFixture<>::TearDown();
+    sim.Stop();
+    serial::SetPortPath(kCom, QString());
+  }
+  ChartSlots& Slots() { return static_cast<MainToolWindows*>(ed_->roles.toolWindows)->Charts(); }
+  frmChart* Open() {
+    Click("mnuXYChart");
+    return Slots().Window(ed_->chart.intChartSlot);
+  }
+  void Trigger(frmChart* w, const char* name) {
+    QAction* a = w->Action(QString::fromLatin1(name));
+    ASSERT_NE(a, nullptr) << name;
+    ASSERT_TRUE(a->isEnabled()) << name;
+    a->trigger();
+  }
+  // The plot holds a pixel of the colour (00BBGGRR).
+  static bool Shows(const QImage& image, int32_t bgr) {
+    const QRgb want = qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+    for (int y = 1; y < image.height() - 1; ++y)
+      for (int x = 1; x < image.width() - 1; ++x)
+        if ((image.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF)) return true;
+    return false;
+  }
+
+  clk::ManualClock clock;
+  dialogs::ScriptedProvider files;
+  plcsim::Fixture sim;
+};
+
+TEST_F(ChartUi, ToolsMenuOpensChartsSlotBySlot) {
+  frmChart* first = Open();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->windowTitle(), QStringLiteral("Data Collection Chart 1"));
+  EXPECT_EQ(first->Action(QStringLiteral("mnuStart"))->text(), QStringLiteral("Start"));
+  EXPECT_EQ(first->Action(QStringLiteral("mnuFileOpen"))->text(), QStringLiteral("Open..."));
+  EXPECT_FALSE(first->Action(QStringLiteral("mnuStop"))->isEnabled());
+  frmChart* second = Open();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second->windowTitle(), QStringLiteral("Data Collection Chart 2"));
+  EXPECT_EQ(ed_->chart.intChartsOpen, 2);
+  // A closed chart frees its slot; the next one takes it.
+  first->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(Slots().SlotState(0), 0);
+  EXPECT_EQ(ed_->chart.intChartsOpen, 1);
+  frmChart* again = Open();
+  EXPECT_EQ(ed_->chart.intChartSlot, 0);
+  EXPECT_EQ(again->windowTitle(), QStringLiteral("Data Collection Chart 1"));
+  // The toolbar's button opens the next free slot.
+  main_->tbToolBar_ButtonClick(QStringLiteral("XYChart"));
+  EXPECT_EQ(ed_->chart.intChartSlot, 2);
+  ASSERT_NE(Slots().Window(2), nullptr);
+  EXPECT_TRUE(Slots().Window(2)->isVisible());
+}
+
+TEST_F(ChartUi, ReadoutBoxIsDraggedUpAndDown) {
+  frmChart* w = Open();
+  w->canvas->grab();  // paints the boxes
+  const QRect box = w->canvas->curBox;
+  ASSERT_FALSE(box.isNull());
+  const QPoint grip = box.center();
+  QTest::mousePress(w->canvas, Qt::LeftButton, Qt::NoModifier, grip);
+  QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, 30)), w->canvas->mapToGlobal(QPointF(grip + QPoint(0, 30))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w->canvas, &move);
+  EXPECT_EQ(w->canvas->curTop, 34);
+  QMouseEvent up(QEvent::MouseMove, QPointF(grip + QPoint(0, -200)), w->canvas->mapToGlobal(QPointF(grip + QPoint(0, -200))),
+                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w->canvas, &up);
+  EXPECT_EQ(w->canvas->curTop, 1);
+  QTest::mouseRelease(w->canvas, Qt::LeftButton, Qt::NoModifier, grip);
+  // A click beside the box moves the cursor, not the box.
+  EXPECT_EQ(w->Doc().lngCursor, 0);
+  QTest::mouseClick(w->canvas, Qt::LeftButton, Qt::NoModifier, w->PlotRect().topLeft() + QPoint(100, 150));
+  EXPECT_GT(w->Doc().lngCursor, 0);
+  EXPECT_EQ(w->canvas->curTop, 1);
+}
+
+TEST_F(ChartUi, SamplesD100ThenSavesAndOpensTheFile) {
+  SetXY(QStringLiteral("PlcReg0"), QStringLiteral("D100"));
+  SetXY(QStringLiteral("ShowReg0"), QStringLiteral("1"));
+  SetXY(QStringLiteral("TempRange"), QStringLiteral("0~1000"));
+  ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("01F4")));  // 500
+  frmChart* w = Open();
+  ASSERT_NE(w, nullptr);
+  Trigger(w, "mnuStart");
+  ASSERT_TRUE(w->Timer1.isActive());
+  EXPECT_EQ(ed_->chart.intChartsSampling, 1);
+  EXPECT_FALSE(w->Action(QStringLiteral("mnuStart"))->isEnabled());
+  EXPECT_FALSE(w->Action(QStringLiteral("mnuFileOpen"))->isEnabled());
+  // Ticks every 100 ms: the due ones read D100 from the PLC.
+  ChartDoc& c = w->Doc();
+  for (int i = 0; i < 100 && c.idx < 3; ++i) {
+    clock.Advance(100);
+    w->Timer1_Timer();
+  }
+  ASSERT_EQ(c.idx, 3);
+  EXPECT_EQ(c.Sample(0, 1), 500);
+  EXPECT_EQ(c.Sample(0, 2), 500);
+  EXPECT_TRUE(w->LatestText().contains(QStringLiteral("D100: 500")));
+  EXPECT_TRUE(Shows(w->Picture1(), c.Reg(0).lngColor));
+  // Stop, after its question.
+  boxes_.Answer(msgbox::OK);
+  Trigger(w, "mnuStop");
+  EXPECT_EQ(boxes_.boxes.last().text, QStringLiteral("Are you sure to Stop?"));
+  EXPECT_FALSE(w->Timer1.isActive());
+  EXPECT_EQ(ed_->chart.intChartsSampling, 0);
+  EXPECT_EQ(ed_->monitor.intChartsRunning, 0);
+  // Save, then open the file in a second chart.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("TREND.DCC"));
+  files.saveAnswers << path;
+  Trigger(w, "mnuFileSave");
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Data Collection Chart (TREND.DCC)"));
+  EXPECT_EQ(QFileInfo(path).size(), 42 + 26 + 3 * 2 + 90);
+  EXPECT_FALSE(c.blnChartUnsaved);
+  frmChart* other = Open();
+  ASSERT_NE(other, w);
+  files.openAnswers << path;
+  Trigger(other, "mnuFileOpen");
+  EXPECT_EQ(other->Doc().idx, 3);
+  EXPECT_EQ(other->Doc().Sample(0, 2), 500);
+  // The whole store in view: 0 to 100000 s.
+  EXPECT_EQ(other->Doc().lngViewEnd, other->Doc().lngTabSize);
+  EXPECT_EQ(other->Axes().time.back().text, QStringLiteral("100000"));
+  // Clear asks, then empties the chart.
+  boxes_.Answer(msgbox::OK);
+  Trigger(other, "mnuClear");
+  EXPECT_EQ(boxes_.boxes.last().text, QStringLiteral("Are you sure to Clear?"));
+  EXPECT_EQ(other->Doc().idx, 0);
+  EXPECT_EQ(other->Doc().Sample(0, 2), 0);
+}
+
+TEST_F(ChartUi, CloseQuestionsAndTheMainWindowsClose) {
+  SetXY(QStringLiteral("PlcReg0"), QStringLiteral("D100"));
+  SetXY(QStringLiteral("ShowReg0"), QStringLiteral("1"));
+  frmChart* w = Open();
+  Trigger(w, "mnuStart");
+  clock.Advance(500);
+  w->Timer1_Timer();
+  ASSERT_EQ(w->Doc().idx, 2);
+  // The main window's close asks the sampling chart: Cancel keeps both.
+  boxes_.Answer(msgbox::Cancel);
+  EXPECT_EQ(main_->MDIForm_QueryUnload(), 2);
+  EXPECT_EQ(boxes_.boxes.last().text, QStringLiteral("Are you sure to exit?"));
+  EXPECT_TRUE(w->Doc().blnTimer);
+  // OK there: sampling stops and the chart closes at its next tick.
+  boxes_.Answer(msgbox::OK);
+  EXPECT_NE(main_->MDIForm_QueryUnload(), 0);
+  EXPECT_FALSE(w->Doc().blnTimer);
+  EXPECT_EQ(ed_->chart.intChartsSampling, 0);
+  QPointer<frmChart> alive(w);
+  w->Timer1_Timer();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+  EXPECT_EQ(Slots().SlotState(0), 0);
+  EXPECT_EQ(ed_->chart.clsCharts[0], nullptr);
+}
+
+// Runs the action on the configuration dialog once it shows (modal).
+void WhenConfigShows(std::function<void(frmChartConfig3&)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    auto* d = dynamic_cast<frmChartConfig3*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    act(*d);
+  });
+}
+
+TEST_F(ChartUi, StartWithoutChannelsAsksForTheConfiguration) {
+  frmChart* w = Open();
+  ASSERT_TRUE(sim.ResetLog());
+  // Cancel: Start gives up without a word to the PLC.
+  WhenConfigShows([](frmChartConfig3& d) {
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Config Range 1"));
+    d.cmdCancel->click();
+  });
+  Trigger(w, "mnuStart");
+  EXPECT_EQ(sim.Count(), 0);
+  EXPECT_FALSE(w->Timer1.isActive());
+  // D100 ticked there: Start goes on and samples it.
+  ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("0010")));
+  WhenConfigShows([](frmChartConfig3& d) {
+    d.tbReg[0]->setText(QStringLiteral("d100"));
+    d.chkReg[0]->click();
+    d.cmdOK->click();
+  });
+  Trigger(w, "mnuStart");
+  EXPECT_EQ(w->Doc().Reg(0).strPlcReg, QStringLiteral("D100"));
+  EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("XYChart"), QStringLiteral("PlcReg0")),
+            QStringLiteral("D100"));
+  ASSERT_TRUE(w->Timer1.isActive());
+  ChartDoc& c = w->Doc();
+  for (int i = 0; i < 100 && c.idx < 2; ++i) {
+    clock.Advance(100);
+    w->Timer1_Timer();
+  }
+  EXPECT_EQ(c.Sample(0, 1), 16);
+}
+
+TEST_F(ChartUi, ConfigurationRedrawsWithTheNewAxis) {
+  frmChart* w = Open();
+  WhenConfigShows([](frmChartConfig3& d) {
+    d.txtGridNumLeft->setText(QStringLiteral("4"));
+    d.txtGridSizeLeft->setText(QStringLiteral("250"));
+    d.cmdOK->click();
+  });
+  EXPECT_FALSE(w->mnuConfigReg_Click());
+  ASSERT_EQ(w->Axes().left.size(), 5u);
+  EXPECT_EQ(w->Axes().left.back().text, QStringLiteral("1000"));
+  // Default, then Cancel: the chart keeps its background.
+  w->Doc().lngColorBK = 0x102030;
+  WhenConfigShows([](frmChartConfig3& d) {
+    d.cmdDefault->click();
+    EXPECT_FALSE(d.chkReg[0]->isChecked());
+    d.cmdCancel->click();
+  });
+  EXPECT_TRUE(w->mnuConfigReg_Click());
+  EXPECT_EQ(w->Doc().lngColorBK, 0x102030);
+}
+
+int32_t Span(ChartDoc& c) {
+  LayoutAxes(c, 500, 301);
+  return static_cast<int32_t>(c.sngTimeUnit * (c.lngViewEnd - c.lngViewStart));
+}
+
+TEST_F(ChartUi, NavigationListAndClipboard) {
+  QTemporaryDir dir;
+  frmChart* w = Open();
+  ChartDoc& c = w->Doc();
+  c.Reg(0).strPlcReg = QStringLiteral("D100");
+  c.Reg(0).lngCommAddr = 7368;
+  c.Reg(0).intShowReg = 1;
+  for (int i = 0; i < 400; ++i) c.store.SetRegTab2(0, i, int16_t(i));
+  c.idx = 400;
+  const QString path = dir.filePath(QStringLiteral("N.DCC"));
+  files.saveAnswers << path;
+  Trigger(w, "mnuFileSave");
+  files.openAnswers << path;
+  Trigger(w, "mnuFileOpen");
+  EXPECT_EQ(c.lngViewEnd, c.lngTabSize);
+  // Zoom In around the cursor at 0, then Page Up moves to later samples.
+  for (int i = 0; i < 8; ++i) Trigger(w, "mnuZoomIn");
+  EXPECT_EQ(c.lngViewStart, 0);
+  EXPECT_EQ(c.lngViewEnd, 500);
+  QTest::keyClick(w->canvas, Qt::Key_PageUp);
+  EXPECT_EQ(c.lngViewStart, 500);
+  EXPECT_EQ(c.lngViewEnd, 1000);
+  QTest::keyClick(w->canvas, Qt::Key_Home);
+  EXPECT_EQ(c.lngViewStart, 0);
+  QTest::keyClick(w->canvas, Qt::Key_Right);
+  EXPECT_EQ(c.lngCursor, 1);
+  EXPECT_TRUE(w->CursorText().contains(QStringLiteral("D100: 1\r\n")));
+  // The View item "50 Sec" and All.
+  w->mnuZoom_Click(50);
+  EXPECT_EQ(Span(c), 500);
+  w->mnuZoom_Click(0);
+  EXPECT_EQ(c.lngViewEnd, c.lngTabSize);
+  // The list: every sample once, filled by the timer's slices.
+  Trigger(w, "mnuList");
+  frmChartMsfg3* list = w->ListWindow();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->windowTitle(), QStringLiteral("List 1"));
+  for (int i = 0; i < 100 && list->Filling(); ++i) list->Timer1_Timer();
+  EXPECT_FALSE(list->Filling());
+  ASSERT_EQ(list->MSHFlexGrid1->rowCount(), 400);
+  EXPECT_EQ(list->MSHFlexGrid1->item(0, 0)->text(), QStringLiteral("0"));
+  EXPECT_EQ(list->MSHFlexGrid1->item(399, 1)->text(), QStringLiteral("399"));
+  list->Action(QStringLiteral("mnuEditSelectAll"))->trigger();
+  list->Action(QStringLiteral("mnuEditCopy"))->trigger();
+  const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 402);  // head, 400 samples, and the end of the last line
+  EXPECT_EQ(lines[0], QStringLiteral("D100"));
+  EXPECT_EQ(lines[1], QStringLiteral("0"));
+  EXPECT_EQ(lines[400], QStringLiteral("399"));
+  EXPECT_TRUE(lines[401].isEmpty());
+}
+
+TEST_F(ChartUi, PrintsTheChartToPdf) {
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ASSERT_NE(printing, nullptr);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
+  printing->Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing->Printer().setOutputFileName(pdf);
+  frmChart* w = Open();
+  const int32_t background = w->Doc().lngColorBK;
+  Trigger(w, "mnuPrint");
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+  EXPECT_EQ(w->Doc().lngColorBK, background);
+  EXPECT_TRUE(w->HScroll1->isVisible());
+}
+
+TEST_F(ChartUi, ColourPickerServesTheChannelSwatches) {
+  frmChart* w = Open();
+  WhenConfigShows([](frmChartConfig3& d) {
+    QTimer::singleShot(0, [] {
+      auto* picker = dynamic_cast<frmChartColor2*>(QApplication::activeModalWidget());
+      ASSERT_NE(picker, nullptr);
+      EXPECT_EQ(picker->windowTitle(), QStringLiteral("Config Color"));
+      picker->lbl_Palette[32]->click();
+    });
+    d.lbl_Color_MR[2]->click();
+    // Closed without a choice, the swatch keeps its colour.
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    d.lbl_Color_MR[3]->click();
+    d.cmdOK->click();
+  });
+  EXPECT_FALSE(w->mnuConfigReg_Click());
+  EXPECT_EQ(w->Doc().Reg(2).lngColor, 0x0080FF);
+  EXPECT_EQ(w->Doc().Reg(3).lngColor, 0xFFFF00);
+  EXPECT_EQ(ChartPalette().size(), 36u);
+  EXPECT_EQ(ChartPalette()[35], 0x002040);
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+#include "editor/memory/holdareagrid.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/numtext.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/realnum.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/monitor/valuetext.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+struct HoldSegmentRef {
+  char letter;
+  int index;
+};
+
+// The hold segments in the grid's order; the class choice of each.
+constexpr HoldSegmentRef kHoldSegments[] = {{'M', 1}, {'S', 2}, {'S', 3}, {'T', 2}, {'T', 3},
+                                            {'C', 1}, {'C', 3}, {'C', 4}, {'D', 1}};
+
+int ShowTypeOf(char letter) {
+  switch (letter) {
+    case 'M': return 1;
+    case 'S': return 2;
+    case 'T': return 3;
+    case 'C': return 4;
+    default: return 5;
+  }
+}
+
+constexpr int kDBase = 7168;
+constexpr int kLastD = 8191;
+
+int64_t ImageSize(const Editor& ed) { return static_cast<int64_t>(ed.monitor.bytPlcImage.size()); }
+
+bool InImage(const Editor& ed, int64_t address, int bytes) {
+  return address >= 0 && address + bytes <= ImageSize(ed);
+}
+
+int16_t Mark(const MarkArray& marks, int n) {
+  return n >= 0 && static_cast<size_t>(n) < marks.size() ? marks[static_cast<size_t>(n)] : int16_t(0);
+}
+
+// The bytes of a word (4 hex digits) or a double word (8 hex digits, the
+// low word first in the image).
+void PutWordDigits(Editor& ed, int address, const QString& digits) {
+  auto& image = ed.monitor.bytPlcImage;
+  image[size_t(address)] = uint8_t(digits.mid(0, 2).toUInt(nullptr, 16));
+  image[size_t(address) + 1] = uint8_t(digits.mid(2, 2).toUInt(nullptr, 16));
+}
+
+void PutDWordDigits(Editor& ed, int address, const QString& digits) {
+  PutWordDigits(ed, address + 2, digits.left(4));
+  PutWordDigits(ed, address, digits.mid(4, 4));
+}
+
+bool IsHexText(const QString& text) { return text.startsWith(u'H') || text.startsWith(u'h'); }
+
+QString Digits8(int32_t v) { return QStringLiteral("%1").arg(uint32_t(v), 8, 16, QLatin1Char('0')).toUpper(); }
+
+bool StoreBit(Editor& ed, int address, int bit, QString& text) {
+  if (!InImage(ed, address, 1)) return false;
+  uint8_t& b = ed.monitor.bytPlcImage[size_t(address)];
+  const uint8_t mask = uint8_t(1u << bit);
+  if (text == u"0") {
+    b = uint8_t(b & ~mask);
+  } else {
+    b = uint8_t(b | mask);
+    text = QStringLiteral("1");
+  }
+  return true;
+}
+
+bool StoreWord(Editor& ed, int address, QString& text) {
+  if (!InImage(ed, address, 2)) return false;
+  if (!CheckInt16Text(text)) return false;
+  const QString digits = ConstToHex4(text);
+  PutWordDigits(ed, address, digits);
+  text = IsHexText(text) ? QStringLiteral("H") + digits : QString::number(int16_t(digits.toUInt(nullptr, 16)));
+  return true;
+}
+
+// A double word whose text passed its check.
+bool StoreDWordChecked(Editor& ed, int address, QString& text) {
+  if (!InImage(ed, address, 4)) return false;
+  const QString digits = ConstToHex8(text);
+  PutDWordDigits(ed, address, digits);
+  text = IsHexText(text) ? QStringLiteral("H") + digits : QString::number(int32_t(digits.toUInt(nullptr, 16)));
+  return true;
+}
+
+bool StoreDWord(Editor& ed, int address, QString& text) {
+  if (!InImage(ed, address, 4)) return false;
+  if (!CheckInt32Text(text)) return false;
+  return StoreDWordChecked(ed, address, text);
+}
+
+bool StoreReal2(Editor& ed, int address, QString& text) {
+  if (IsHexText(text)) return StoreDWord(ed, address, text);
+  if (!InImage(ed, address, 4)) return false;
+  const int32_t bits = RealNum2to32(text);
+  PutDWordDigits(ed, address, Digits8(bits));
+  text = SingleBitsText(bits);
+  return true;
+}
+
+bool StoreReal10(Editor& ed, int address, QString& text) {
+  if (IsHexText(text)) return StoreDWord(ed, address, text);
+  if (!InImage(ed, address, 4)) return false;
+  int32_t pattern = 0;
+  if (!text.trimmed().isEmpty()) {
+    const std::optional<int32_t> p = Real10TextToLong(text);
+    if (!p) {
+      // No number, or a mantissa or exponent beyond 16 bits.
+      ShowMessage(QStringLiteral("Overflow"), msgbox::Exclamation);
+      return false;
+    }
+    pattern = *p;
+  }
+  PutDWordDigits(ed, address, Digits8(pattern));
+  text = Real10LongToText(pattern);
+  return true;
+}
+
+}  // namespace
+
+bool HoldAreaIsDPair(const Editor& ed, int n) {
+  return n >= 0 && n < kLastD && (Mark(ed.devices.blnUsedD32, n) != 0 || Mark(ed.devices.blnAssignD32, n) != 0);
+}
+
+bool HoldAreaDevice(const QString& device, QChar& letter, int& number) {
+  if (device.size() < 2) return false;
+  letter = device.at(0).toUpper();
+  if (letter != u'M' && letter != u'S' && letter != u'T' && letter != u'C' && letter != u'D') return false;
+  bool ok = false;
+  number = device.mid(1).toInt(&ok);
+  if (!ok || number < 0) return false;
+  const int limit = letter == u'M' ? 5119 : letter == u'S' ? 999 : letter == u'D' ? kLastD : 255;
+  return number <= limit;
+}
+
+QString HoldAreaValueText(Editor& ed, QChar letter, int n, int numSys) {
+  const bool hex = numSys != kHaDec;
+  const auto& image = ed.monitor.bytPlcImage;
+  auto bit = [&](int base) {
+    const int64_t a = base + n / 8;
+    return InImage(ed, a, 1) && (image[size_t(a)] >> (n % 8) & 1) ? QStringLiteral("1") : QStringLiteral("0");
+  };
+  switch (letter.unicode()) {
+    case u'M': return bit(128);
+    case u'S': return bit(768);
+    case u'T': return GetImageWordText(ed, 5120 + 2 * n, hex);
+    case u'C':
+      return n < 200 ? GetImageWordText(ed, 6144 + 2 * n, hex) : GetImageDWordText(ed, 6656 + 4 * (n - 200), hex);
+    case u'D': {
+      const int a = kDBase + 2 * n;
+      if (!HoldAreaIsDPair(ed, n)) return GetImageWordText(ed, a, hex);
+      if (numSys == kHaHex) return GetImageDWordText(ed, a, true);
+      if (numSys == kHaReal2) return GetMonCompValReal2(ed, a);
+      if (numSys == kHaReal10) return GetImageReal10Text(ed, a);
+      if (Mark(ed.devices.blnUsedDReal, n)) return GetImageReal10Text(ed, a);
+      if (Mark(ed.devices.blnUsedDKind5, n)) return GetMonCompValReal2(ed, a);
+      return GetImageDWordText(ed, a, false);
+    }
+    default: return QStringLiteral("0");
+  }
+}
+
+QString HoldAreaRowValueText(Editor& ed, const QString& device, int numSys) {
+  QChar letter;
+  int n = 0;
+  if (!HoldAreaDevice(device, letter, n)) return QStringLiteral("0");
+  return HoldAreaValueText(ed, letter, n, numSys);
+}
+
+bool HoldAreaStoreText(Editor& ed, const QString& device, QString& text) {
+  QChar letter;
+  int n = 0;
+  if (!HoldAreaDevice(device, letter, n)) return false;
+  switch (letter.unicode()) {
+    case u'M': return StoreBit(ed, 128 + n / 8, n % 8, text);
+    case u'S': return StoreBit(ed, 768 + n / 8, n % 8, text);
+    case u'T': return StoreWord(ed, 5120 + 2 * n, text);
+    case u'C': return n < 200 ? StoreWord(ed, 6144 + 2 * n, text) : StoreDWord(ed, 6656 + 4 * (n - 200), text);
+    case u'D': {
+      // Stored as the row shows it: a pair row by its real marks, any other
+      // row as one word whatever marks it carries.
+      const int a = kDBase + 2 * n;
+      if (!HoldAreaIsDPair(ed, n)) return StoreWord(ed, a, text);
+      if (Mark(ed.devices.blnUsedDReal, n)) return StoreReal10(ed, a, text);
+      if (Mark(ed.devices.blnUsedDKind5, n)) return StoreReal2(ed, a, text);
+      return StoreDWord(ed, a, text);
+    }
+    default: return false;
+  }
+}
+
+int32_t HoldAreaCellToLong(const QString& text, const QString& marker) {
+  if (text.startsWith(u'H')) {
+    const QString digits = text.mid(1);
+    bool ok = false;
+    const uint32_t v = digits.isEmpty() ? 0 : digits.toUInt(&ok, 16);
+    if (digits.isEmpty() || !ok) return 0;
+    if (digits.size() <= 4) return int16_t(uint16_t(v));
+    return int32_t(v);  // 5 or 6 digits stay positive, 7 or 8 read signed
+  }
+  if (marker == u"R") return RealNum2to32(text);
+  if (marker == u"R10") return Real10TextToLong(text).value_or(0);
+  const int64_t v = WholeValue(text);
+  return int32_t(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+QString HoldAreaUndoText(int32_t value, const QString& marker) {
+  if (marker == u"R") return SingleBitsText(value);
+  if (marker == u"R10") return Real10LongToText(value);
+  return QString::number(value);
+}
+
+std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll) {
+  std::vector<HoldAreaRow> rows;
+  const ModelState& m = ed.model;
+  const bool kw = m.lngPlcType == kModelKW;
+  DeviceDbState& db = ed.devices;
+  for (const HoldSegmentRef& ref : kHoldSegments) {
+    if (showType != kHaAllTypes && showType != ShowTypeOf(ref.letter)) continue;
+    if (kw && ref.letter == 'T' && ref.index == 2) continue;  // KW keeps no timer latched
+    const CompSegmentDef* def = FindCompSegment(QLatin1Char(ref.letter), ref.index);
+    if (!def) continue;
+    const DeviceSegment seg = def->In(m);
+    if (!seg.Exists()) continue;
+    const CompTable& table = def->TableIn(db);
+    const MarkArray* assign = ref.letter == 'M'   ? &db.blnAssignM
+                              : ref.letter == 'S' ? &db.blnAssignS
+                              : ref.letter == 'T' ? &db.blnAssignT
+                              : ref.letter == 'C' ? &db.blnAssignC
+                                                  : &db.blnAssignD;
+    for (int k = 0; k <= seg.max; ++k) {
+      const int n = seg.base + k;
+      const bool assigned = Mark(*assign, n) != 0 || (ref.letter == 'D' && Mark(db.blnAssignD32, n) != 0);
+      const typCompInfo* rec = static_cast<size_t>(k) < table.size() ? &table[size_t(k)] : nullptr;
+      const bool used = rec && rec->used != 0;
+      const bool pair = ref.letter == 'D' && HoldAreaIsDPair(ed, n);
+      if (showAll || used || assigned) {
+        HoldAreaRow row;
+        row.device = QLatin1Char(ref.letter) + QString::number(n);
+        if (rec) {
+          row.nickname = rec->nickname;
+          row.comment = rec->comment;
+        }
+        row.used = used;
+        row.assigned = assigned;
+        row.value = HoldAreaValueText(ed, QLatin1Char(ref.letter), n, kHaDec);
+        if (ref.letter == 'C' && seg.base >= 200) {
+          row.marker = QStringLiteral("*");
+        } else if (pair) {
+          row.marker = Mark(db.blnUsedDReal, n)    ? QStringLiteral("R10")
+                       : Mark(db.blnUsedDKind5, n) ? QStringLiteral("R")
+                                                   : QStringLiteral("*");
+        }
+        rows.push_back(std::move(row));
+        if (pair) ++k;  // the high word has no row of its own
+      }
+    }
+  }
+  return rows;
+}

@@ -1,0 +1,63 @@
+// The hold-area editor's model: which latched devices of the current model
+// it lists (M, S, T, C and D segments above their latched bases), the texts
+// of a device's value read from the PLC image bytPlcImage, and the store of
+// a typed or pasted value text back into the image bytes of the device.
+//
+// Image bytes: M bit n mod 8 of byte 128 + n / 8, S of byte 768 + n / 8;
+// T word 5120 + 2n; C below 200 word 6144 + 2n, from 200 on the double word
+// 6656 + 4(n - 200); D word 7168 + 2n, a 32-bit pair the double word from
+// there (Dn the low word). Words high byte first, double words low word
+// first.
+#pragma once
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+struct Editor;
+
+// Number systems of a value cell: 0 decimal, 1 hex, 5 Real 2, 6 Real 10.
+inline constexpr int kHaDec = 0;
+inline constexpr int kHaHex = 1;
+inline constexpr int kHaReal2 = 5;
+inline constexpr int kHaReal10 = 6;
+
+// Class choices of the View menu: 0 all, 1 M, 2 S, 3 T, 4 C, 5 D.
+inline constexpr int kHaAllTypes = 0;
+
+// One listed device: the five cells of its grid row and its colour state.
+struct HoldAreaRow {
+  QString device;    // "D7000"
+  QString nickname;
+  QString value;     // in decimal (a 32-bit D pair by its real marks)
+  QString marker;    // "*", "R", "R10" or empty
+  QString comment;
+  bool used = false;
+  bool assigned = false;
+};
+
+// The rows of a class choice; all devices when showAll, else only the used
+// or assigned ones. A 32-bit D pair is one row.
+std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll);
+
+// Whether the D register is shown as the low word of a 32-bit pair.
+bool HoldAreaIsDPair(const Editor& ed, int n);
+
+// Class letter and number of a device text ("C235" -> 'C', 235); false for a
+// text that names no device of the hold-area classes.
+bool HoldAreaDevice(const QString& device, QChar& letter, int& number);
+
+// The value text of a device in a number system.
+QString HoldAreaValueText(Editor& ed, QChar letter, int n, int numSys);
+QString HoldAreaRowValueText(Editor& ed, const QString& device, int numSys);
+
+// Stores a value text for a device into the image. True when accepted; the
+// text then holds its normal form. A rejected text has shown its message
+// (none for an empty 16-bit value) and nothing was written.
+bool HoldAreaStoreText(Editor& ed, const QString& device, QString& text);
+
+// The undo value of a cell: its text and its row's 32-bit marker.
+int32_t HoldAreaCellToLong(const QString& text, const QString& marker);
+// The text an undo writes back for a value and a marker.
+QString HoldAreaUndoText(int32_t value, const QString& marker);

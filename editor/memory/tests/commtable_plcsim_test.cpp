@@ -1,0 +1,94 @@
+// The link table's way to the PLC and back: a table entered in the list
+// window travels with the file registers and the header sector of a download
+// to the simulated PLC, and an upload into a new project shows it again.
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/restext.h"
+#include "editor/core/tests/test_app.h"
+#include "editor/files/projectstate.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/frmcommdataedit.h"
+#include "editor/memory/frmcommdatalist.h"
+#include "editor/memory/memorystate.h"
+
+namespace opstest {
+namespace {
+
+class CommTableAtPlc : public OpsTest {
+ protected:
+  static void SetUpTestSuite() { TestApp<QApplication>(); }
+  // One row entered through the row dialog.
+  static void AddRow(frmCommDataList& w, int command, const QString& slave, const QString& master,
+                     const QString& address) {
+    w.onRowDialog = [&](frmCommDataEdit& d) {
+      d.cbCommand->setCurrentIndex(command);
+      d.txtSlaveNum->setText(slave);
+      if (d.txtDataLen->isEnabled()) d.txtDataLen->setText(QStringLiteral("4"));
+      d.txtMasterStartAddr->setText(master);
+      d.txtSlaveStartAddr->setText(address);
+      d.cmdOK->click();
+    };
+    w.cmdAdd->click();
+  }
+};
+
+TEST_F(CommTableAtPlc, DownloadAndUploadKeepTheTable) {
+  FillProgram(*ed, 64);
+  {
+    frmCommDataList w(*ed);
+    w.txtStartAddr->setText(QStringLiteral("D1200"));
+    QTest::keyClick(w.txtStartAddr, Qt::Key_Return);
+    AddRow(w, 0, QStringLiteral("7"), QStringLiteral("D10"), QStringLiteral("H9C40"));
+    AddRow(w, 5, QStringLiteral("8"), QStringLiteral("M20"), QStringLiteral("40000"));
+    ASSERT_EQ(w.Rows().size(), 2u);
+    w.cmdOK->click();
+  }
+  ASSERT_EQ(ed->memory.intCommTabUsed, 1);
+  ASSERT_EQ(ed->memory.intCommTabStart, 1200);
+  ASSERT_EQ(ed->memory.intCommTabLen, 15);
+  ASSERT_EQ(ed->project.intFileRegUnits, 1);
+
+  boxes.Answers({msgbox::Yes});
+  DownloadProgram(*ed, *port, St());
+  ASSERT_EQ(Boxes().last(), GetResText(4150));
+  // The header sector: bitmap area unused, then table used, MBUS (149),
+  // start 1200, length 15.
+  EXPECT_EQ(sim.Sector(kFileRegSettingSector).left(14).toHex().toUpper(), "000003E805DB0001009504B0000F");
+  boxes.boxes.clear();
+
+  auto other = Fresh();
+  other->main.strWork_Now = QStringLiteral("Upload");
+  UploadProgram(*other, *port, St());
+  EXPECT_EQ(other->memory.intCommTabUsed, 1);
+  EXPECT_EQ(other->memory.intCommTabInst, kCommInstMbus);
+  EXPECT_EQ(other->memory.intCommTabStart, 1200);
+  EXPECT_EQ(other->memory.intCommTabLen, 15);
+  EXPECT_EQ(other->project.intFileRegUnits, 1);
+
+  boxes.boxes.clear();
+  frmCommDataList back(*other);
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join('|').toStdString();
+  ASSERT_EQ(back.Rows().size(), 2u);
+  EXPECT_EQ(back.txtLen->text(), "15");
+  const CommRow& r0 = back.Rows()[0];
+  EXPECT_EQ(r0.intSlave, 7);
+  EXPECT_EQ(r0.strMaster, "D10");
+  EXPECT_EQ(r0.strSlaveData, "H9C40");  // the hex kind came back with the formats
+  EXPECT_EQ(r0.intSlaveType, 4);
+  const CommRow& r1 = back.Rows()[1];
+  EXPECT_EQ(r1.intSlave, 8);
+  EXPECT_EQ(r1.strMaster, "M20");
+  EXPECT_EQ(r1.strSlaveData, "40000");
+  EXPECT_EQ(r1.intSlaveType, 0);
+  EXPECT_EQ(r1.intBit, 1);
+}
+
+}  // namespace
+}  // namespace opstest

@@ -1,0 +1,528 @@
+// The hold-area editor window, offscreen, driven as a user would: the class
+// views, typing into the value column, copy and paste inside the grid and
+// from the clipboard, undo, the hold-area files of every model and the PLC
+// read and write against the simulated PLC.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/devicedb.h"
+#include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/files/holdarea.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/memory/frmholdarea.h"
+#include "editor/memory/holdareagrid.h"
+#include "editor/memory/memoryeditors.h"
+#include "editor/memory/memorystate.h"
+#include "editor/monitor/monitorstate.h"
+#include "platform/dialogs.h"
+#include "platform/messagebox.h"
+
+namespace holdareatest {
+
+int holdArgc = 1;
+char holdArg0[] = "memory_ui_tests";
+char* holdArgv[] = {holdArg0, nullptr};
+
+void EnsureApp() {
+  if (!QApplication::instance()) new QApplication(holdArgc, holdArgv);
+}
+
+// Drives one window: rows are device rows counted from 1, as the grid's
+// header row is row 0.
+struct HoldDriver {
+  frmHoldArea* w = nullptr;
+
+  QTableWidget* Grid() const { return w->MSFlexGrid1; }
+  QString Cell(int row, int col = 2) const { return Grid()->item(row - 1, col)->text(); }
+  int RowOf(const QString& device) const {
+    for (int r = 0; r < Grid()->rowCount(); ++r)
+      if (Grid()->item(r, 0)->text() == device) return r + 1;
+    return -1;
+  }
+  // The current cell at (from, column 2) and the selection to row to.
+  void Select(int from, int to) {
+    Grid()->clearSelection();
+    Grid()->setCurrentCell(from - 1, 2);
+    Grid()->setRangeSelected(QTableWidgetSelectionRange(std::min(from, to) - 1, 2, std::max(from, to) - 1, 2), true);
+  }
+  void Trigger(const char* item) { w->Item(QString::fromLatin1(item))->trigger(); }
+  // A character typed on the grid opens the box; the rest goes into it.
+  void Type(int row, const QString& text) {
+    Select(row, row);
+    QTest::keyClick(Grid(), text.at(0).toLatin1());
+    ASSERT_TRUE(w->Text1->isVisibleTo(w));
+    QTest::keyClicks(w->Text1, text.mid(1));
+    QTest::keyClick(w->Text1, Qt::Key_Return);
+  }
+};
+
+class HoldAreaWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApp(); }
+  void SetUp() override {
+    ed = std::make_unique<Editor>();
+    Use(kModelKY1);
+    ed->model.blnFloatInstr = -1;
+    ed->devices.blnRebuildUsedComps = 0;
+    ASSERT_TRUE(dir.isValid());
+  }
+  void Use(int32_t model) {
+    ed->model.lngPlcType = model;
+    SetPlcType(*ed, model);
+  }
+  void Open(HoldAreaTransfers transfers = {}) {
+    w = std::make_unique<frmHoldArea>(*ed, std::move(transfers));
+    w->show();
+    d.w = w.get();
+  }
+  // D7000.. in the D view, each register holding ten times its row.
+  void OpenDView(bool allShown = true) {
+    ed->memory.blnHoldShowAll = allShown ? -1 : 0;
+    ed->memory.intHaShowType = 5;
+    auto& image = ed->monitor.bytPlcImage;
+    for (int i = 0; i < 512; ++i) {
+      image[size_t(7168 + 2 * (7000 + i))] = uint8_t((10 * (i + 1)) >> 8);
+      image[size_t(7169 + 2 * (7000 + i))] = uint8_t(10 * (i + 1));
+    }
+    Open();
+  }
+  QStringList Values(int from, int to) const {
+    QStringList out;
+    for (int r = from; r <= to; ++r) out << d.Cell(r);
+    return out;
+  }
+  uint8_t Byte(int a) const { return ed->monitor.bytPlcImage[size_t(a)]; }
+  QStringList Boxes() const {
+    QStringList out;
+    for (const auto& b : sink.boxes) out << b.text;
+    return out;
+  }
+
+  std::unique_ptr<Editor> ed;
+  std::unique_ptr<frmHoldArea> w;
+  HoldDriver d;
+  QTemporaryDir dir;
+  msgbox::ScriptedSink sink;
+  dialogs::ScriptedProvider files;
+};
+
+TEST_F(HoldAreaWindow, LoadListsTheClassesOfTheModel) {
+  ed->memory.blnHoldShowAll = -1;
+  Open();
+  EXPECT_EQ(w->windowTitle(), GetResText(1084));
+  EXPECT_EQ(w->DeviceRows(), 3158);
+  const QStringList heads = {GetResText(8013), GetResText(8014), GetResText(8094), "32-bit", GetResText(8015)};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(w->MSFlexGrid1->horizontalHeaderItem(c)->text(), heads[c]);
+  EXPECT_TRUE(w->Item("mnuShowAllTypes")->isChecked());
+  EXPECT_FALSE(w->Item("mnuShowUsingOnly")->isChecked());
+  struct Case {
+    const char* item;
+    int rows;
+    const char* first;
+  };
+  const Case cases[] = {{"mnuShowM", 2000, "M2000"}, {"mnuShowS", 500, "S500"}, {"mnuShowT", 10, "T246"},
+                        {"mnuShowC", 136, "C100"},   {"mnuShowD", 512, "D7000"}, {"mnuShowAllTypes", 3158, "M2000"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    d.Trigger(c.item);
+    EXPECT_EQ(w->DeviceRows(), c.rows);
+    EXPECT_EQ(d.Cell(1, 0), c.first);
+    EXPECT_TRUE(w->Item(c.item)->isChecked());
+  }
+  // Using Only keeps the class; nothing used gives the header row only.
+  d.Trigger("mnuShowT");
+  d.Trigger("mnuShowUsingOnly");
+  EXPECT_EQ(ed->memory.blnHoldShowAll, 0);
+  EXPECT_EQ(ed->memory.intHaShowType, 3);
+  EXPECT_EQ(w->DeviceRows(), 0);
+  // "Show All" of the Edit menu lists all classes, the view's class stays.
+  ed->devices.udtCompC4[0].used = -1;
+  d.Trigger("mnuShowAll2");
+  EXPECT_EQ(w->DeviceRows(), 1);
+  EXPECT_EQ(d.Cell(1, 0), "C235");
+  EXPECT_EQ(d.Cell(1, 3), "*");
+  EXPECT_EQ(ed->memory.intHaShowType, 3);
+  EXPECT_TRUE(w->Item("mnuShowT")->isChecked());
+  // The class choice is kept for the next opening.
+  w.reset();
+  Open();
+  EXPECT_TRUE(w->Item("mnuShowT")->isChecked());
+  EXPECT_EQ(w->DeviceRows(), 0);
+}
+
+TEST_F(HoldAreaWindow, TypingStoresIntoTheImage) {
+  ed->memory.blnHoldShowAll = -1;
+  Open();
+  d.Type(d.RowOf("T246"), "h1a");
+  EXPECT_EQ(Byte(5612), 0x00);
+  EXPECT_EQ(Byte(5613), 0x1A);
+  EXPECT_EQ(d.Cell(d.RowOf("T246")), "26");
+  // Enter moved the box one row down.
+  EXPECT_TRUE(w->Text1->isVisibleTo(w.get()));
+  EXPECT_EQ(w->MSFlexGrid1->currentRow() + 1, d.RowOf("T247"));
+  QTest::keyClick(w->Text1, Qt::Key_Escape);  // closes the window
+  EXPECT_FALSE(w->isVisible());
+
+  Open();
+  d.Type(d.RowOf("M2000"), "2");
+  EXPECT_EQ(Byte(378), 0x01);
+  EXPECT_EQ(d.Cell(d.RowOf("M2000")), "1");
+  d.Type(d.RowOf("C235"), "100000");
+  EXPECT_EQ(Byte(6796), 0x86);
+  EXPECT_EQ(Byte(6797), 0xA0);
+  EXPECT_EQ(Byte(6798), 0x00);
+  EXPECT_EQ(Byte(6799), 0x01);
+  EXPECT_EQ(d.Cell(d.RowOf("C235")), "100000");
+  // A value out of range: the message, the box stays open, nothing stored.
+  const int c100 = d.RowOf("C100");
+  d.Type(c100, "40000");
+  EXPECT_EQ(Boxes(), QStringList({GetResText(6227) + "[-32768..32767] !"}));
+  EXPECT_TRUE(w->Text1->isVisibleTo(w.get()));
+  EXPECT_EQ(w->MSFlexGrid1->currentRow() + 1, c100);
+  EXPECT_EQ(Byte(6344), 0);
+  EXPECT_EQ(Byte(6345), 0);
+  // Only the value column opens the box.
+  w->Text1->hide();
+  w->MSFlexGrid1->setCurrentCell(0, 4);
+  QTest::keyClick(w->MSFlexGrid1, 'x');
+  EXPECT_FALSE(w->Text1->isVisibleTo(w.get()));
+}
+
+TEST_F(HoldAreaWindow, EditBoxClosesByFocusScrollAndEscape) {
+  // How the box is left, and whether its text was stored.
+  enum class Leave { Focus, Scroll, Read, Escape };
+  struct Case {
+    Leave leave;
+    bool stored;
+  };
+  const Case cases[] = {{Leave::Focus, true}, {Leave::Scroll, false}, {Leave::Read, false}, {Leave::Escape, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.leave));
+    w.reset();
+    OpenDView();
+    w->activateWindow();
+    const QRect cell = w->MSFlexGrid1->visualRect(w->MSFlexGrid1->model()->index(1, 2));
+    QTest::mousePress(w->MSFlexGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(w->MSFlexGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(w->MSFlexGrid1->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(w->Text1->isVisibleTo(w.get()));
+    EXPECT_EQ(w->Text1->text(), "20");
+    EXPECT_EQ(w->Text1->selectedText(), "20");
+    w->Text1->setText(QStringLiteral("H7F"));
+    switch (c.leave) {
+      case Leave::Focus: {
+        QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+        QApplication::sendEvent(w->Text1, &out);
+        break;
+      }
+      case Leave::Scroll: w->MSFlexGrid1->verticalScrollBar()->setValue(20); break;
+      case Leave::Read: d.Trigger("mnuRead"); break;
+      case Leave::Escape: QTest::keyClick(w->Text1, Qt::Key_Escape); break;
+    }
+    EXPECT_FALSE(w->Text1->isVisibleTo(w.get()));
+    EXPECT_EQ(Byte(7169 + 2 * 7001), c.stored ? 0x7F : 20);
+    EXPECT_EQ(w->UndoSteps(), c.stored ? 1 : 0);
+    if (c.leave == Leave::Focus) {
+      EXPECT_EQ(d.Cell(2), "127");
+    }
+    EXPECT_EQ(w->isVisible(), c.leave != Leave::Escape);
+  }
+}
+
+TEST_F(HoldAreaWindow, NumberSystemsOfTheEditMenu) {
+  ed->devices.blnUsedD32[7000] = -1;
+  ed->devices.blnUsedDKind5[7000] = -1;
+  OpenDView();
+  d.Type(1, "1.5");
+  EXPECT_EQ(d.Cell(1), "1.5");
+  EXPECT_EQ(d.Cell(1, 3), "R");
+  d.Select(1, 2);
+  d.Trigger("mnuHex");
+  EXPECT_EQ(d.Cell(1), "H3FC00000");
+  EXPECT_EQ(d.Cell(2), "H001E");  // D7002, a 16-bit row
+  EXPECT_EQ(ed->devices.blnUsedDKind5[7000], 0);
+  EXPECT_EQ(d.Cell(1, 3), "R");  // until the next rebuild
+  d.Select(2, 2);
+  d.Trigger("mnuRealNum2");  // a 16-bit row shows hex
+  EXPECT_EQ(d.Cell(2), "H001E");
+  w->MSFlexGrid1->setCurrentCell(1, 2);
+  w->PreparePopup();
+  EXPECT_TRUE(w->Item("mnuRealNum10")->isVisible());
+  EXPECT_TRUE(w->Item("mnuEdit2")->isEnabled());
+  w->MSFlexGrid1->setCurrentCell(1, 0);
+  w->PreparePopup();
+  EXPECT_FALSE(w->Item("mnuEdit2")->isEnabled());
+  EXPECT_FALSE(w->Item("mnuPaste")->isEnabled());
+}
+
+TEST_F(HoldAreaWindow, CopyAndPasteTileTheCopiedRows) {
+  OpenDView();
+  struct Case {
+    int from, to;
+    const char* message;  // empty: pasted
+    QStringList values;   // rows 10..15 afterwards
+  };
+  const Case cases[] = {
+      {10, 10, "", {"30", "40", "120", "130", "140", "150"}},
+      {10, 15, "", {"30", "40", "30", "40", "30", "40"}},
+      {10, 14, "Nonmultiple can't paste.", {"100", "110", "120", "130", "140", "150"}},
+      {512, 512, "Over range!", {"100", "110", "120", "130", "140", "150"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    w.reset();
+    sink.boxes.clear();
+    OpenDView();
+    d.Select(3, 4);
+    d.Trigger("mnuCopy");
+    EXPECT_EQ(ed->memory.blnGridPaste, -1);
+    d.Select(c.from, c.to);
+    d.Trigger("mnuPaste");
+    EXPECT_EQ(Boxes(), c.message[0] ? QStringList({QString::fromLatin1(c.message)}) : QStringList());
+    EXPECT_EQ(Values(10, 15), c.values);
+    // The values went into the image (all below 256: the low bytes).
+    for (int r = 10; r <= 15; ++r) EXPECT_EQ(QString::number(Byte(7169 + 2 * (7000 + r - 1))), c.values[r - 10]);
+  }
+  // An overlapping paste takes the copied rows as they were.
+  w.reset();
+  OpenDView();
+  d.Select(3, 4);
+  d.Trigger("mnuCopy");
+  d.Select(4, 7);
+  d.Trigger("mnuPaste");
+  EXPECT_EQ(Values(3, 7), QStringList({"30", "30", "40", "30", "40"}));
+  EXPECT_EQ(ed->memory.blnGridPaste, 0);  // the copy range was overwritten
+  d.Select(10, 10);
+  d.Trigger("mnuCopy");
+  d.Select(1, 1);
+  d.Trigger("mnuPaste");
+  EXPECT_EQ(d.Cell(1), "100");
+}
+
+TEST_F(HoldAreaWindow, PasteFromTheClipboard) {
+  struct Case {
+    const char* clip;
+    int from, to;
+    const char* message;
+    QStringList values;  // rows 1..5 afterwards
+  };
+  const Case cases[] = {
+      {"5\r\n6\r\n", 1, 4, "", {"5", "6", "5", "6", "50"}},
+      {"5\t6\r\n", 1, 1, "Out of the Column's range!", {"10", "20", "30", "40", "50"}},
+      {"5\r\n6", 1, 1, "", {"5", "20", "30", "40", "50"}},
+      {"5\r\n6\r\n", 1, 3, "Nonmultiple can't paste.", {"10", "20", "30", "40", "50"}},
+      {"7\r\nH10\r\n9\r\n", 2, 2, "", {"10", "7", "H0010", "9", "50"}},
+      {"1\r\n99999\r\n3\r\n", 1, 3, "Must be[-32768..32767] !", {"1", "20", "30", "40", "50"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    w.reset();
+    sink.boxes.clear();
+    OpenDView();
+    QApplication::clipboard()->setText(QString::fromLatin1(c.clip));
+    d.Select(c.from, c.to);
+    d.Trigger("mnuClipboardPaste");
+    EXPECT_EQ(Boxes(), c.message[0] ? QStringList({QString::fromLatin1(c.message)}) : QStringList());
+    EXPECT_EQ(Values(1, 5), c.values);
+    EXPECT_FALSE(w->Busy());
+  }
+  // Past the last row.
+  sink.boxes.clear();
+  QApplication::clipboard()->setText("1\r\n2\r\n");
+  d.Select(512, 512);
+  d.Trigger("mnuClipboardPaste");
+  EXPECT_EQ(Boxes(), QStringList({"Out of the Row's range!"}));
+  // Copy to Clipboard: the selected cells, TAB between, CR LF after each row.
+  w->MSFlexGrid1->clearSelection();
+  w->MSFlexGrid1->setCurrentCell(0, 0);
+  w->MSFlexGrid1->setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 2), true);
+  d.Trigger("mnuClipboardCopy");
+  EXPECT_EQ(QApplication::clipboard()->text(), "D7000\t\t1\r\nD7001\t\t20\r\n");
+}
+
+TEST_F(HoldAreaWindow, UndoRestoresInReverseOrder) {
+  ed->devices.blnUsedD32[7100] = -1;
+  ed->devices.blnUsedDKind5[7100] = -1;
+  OpenDView();
+  const int real = d.RowOf("D7100");
+  d.Type(real, "2.5");
+  d.Type(real, "-0.75");
+  EXPECT_EQ(d.Cell(real), "-0.75");
+  QApplication::clipboard()->setText("1\r\n2\r\n3\r\n");
+  d.Select(1, 3);
+  d.Trigger("mnuClipboardPaste");
+  EXPECT_EQ(Values(1, 3), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(w->UndoSteps(), 3);
+  EXPECT_EQ(w->UndoValues(), 5);
+  d.Trigger("mnuUndo");
+  EXPECT_EQ(Values(1, 3), QStringList({"10", "20", "30"}));
+  EXPECT_EQ(w->UndoValues(), 2);
+  d.Trigger("mnuUndo");
+  EXPECT_EQ(d.Cell(real), "2.5");  // the real value, not its bit pattern
+  EXPECT_EQ(Byte(7168 + 2 * 7100 + 2), 0x40);
+  EXPECT_EQ(Byte(7168 + 2 * 7100 + 3), 0x20);
+  d.Trigger("mnuUndo");
+  EXPECT_EQ(ed->memory.blnGridUndo, 0);
+  EXPECT_EQ(Byte(7168 + 2 * 7100 + 2), 0x03);  // back near the first pattern, 03FC 03F2
+  d.Trigger("mnuUndo");  // an empty store does nothing
+  EXPECT_EQ(w->UndoSteps(), 0);
+  // An undo after the grid was rebuilt goes to the device it came from.
+  d.Type(2, "77");
+  d.Trigger("mnuShowM");
+  d.Trigger("mnuUndo");
+  EXPECT_EQ(Byte(7169 + 2 * 7001), 20);
+  EXPECT_EQ(d.Cell(1, 0), "M2000");
+}
+
+TEST_F(HoldAreaWindow, FilesOfEveryModelRoundTrip) {
+  for (int32_t model : {kModelKY0, kModelKY1, kModelKY2, kModelKW, kModelR}) {
+    SCOPED_TRACE(model);
+    Use(model);
+    auto& image = ed->monitor.bytPlcImage;
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 13 + model);
+    const std::vector<uint8_t> before = image;
+    w.reset();
+    Open();
+    const QString first = dir.filePath(QStringLiteral("m%1.HA").arg(model));
+    const QString second = dir.filePath(QStringLiteral("m%1b.ha").arg(model));
+    files.saveAnswers << first;
+    d.Trigger("mnuSave");
+    std::fill(image.begin(), image.end(), 0);
+    files.openAnswers << first;
+    d.Trigger("mnuOpen");
+    EXPECT_EQ(ed->memory.strHoldFileName, first);
+    for (const HoldAreaSection& s : HoldAreaSections(*ed))
+      for (int i = s.first; i <= s.last; ++i)
+        for (int b = 0; b < HoldAreaBytesPerIndex(s.key); ++b) {
+          const int64_t a = HoldAreaImageAddress(s.key, i, b);
+          ASSERT_EQ(image[size_t(a)], before[size_t(a)]) << s.key << i;
+        }
+    files.saveAnswers << second;
+    d.Trigger("mnuSave");
+    QFile a(first), b(second);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QByteArray bytes = a.readAll();
+    EXPECT_TRUE(bytes.startsWith("Area_HA "));
+    EXPECT_EQ(bytes, b.readAll());
+    EXPECT_EQ(w->Item("mnuShowAllTypes")->isChecked(), true);
+  }
+  EXPECT_TRUE(Boxes().isEmpty());
+  EXPECT_EQ(files.fileRequests.first().filter, GetResText(8807));
+}
+
+TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
+  ed->memory.blnHoldShowAll = -1;
+  ed->memory.intHaShowType = 5;
+  auto& image = ed->monitor.bytPlcImage;
+  image[21168] = 0x12;
+  Open();
+  const std::vector<uint8_t> before = image;
+  // Another file: the message, nothing changes, the view stays.
+  const QString other = dir.filePath(QStringLiteral("other.HA"));
+  {
+    QFile f(other);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Area_XX 00000000");
+  }
+  files.openAnswers << other;
+  d.Trigger("mnuOpen");
+  EXPECT_EQ(Boxes(), QStringList({GetResText(4310)}));
+  EXPECT_EQ(image, before);
+  EXPECT_EQ(w->DeviceRows(), 512);
+  // Cancel does nothing.
+  d.Trigger("mnuOpen");
+  EXPECT_EQ(sink.boxes.size(), 1);
+  // Saving onto an existing file: No asks for the name again, Yes replaces.
+  files.saveAnswers << other << other;
+  sink.Answers({msgbox::No, msgbox::Yes});
+  d.Trigger("mnuSave");
+  EXPECT_EQ(files.fileRequests.size(), 4);
+  EXPECT_EQ(sink.boxes.size(), 3);
+  EXPECT_EQ(sink.boxes.last().text, other + GetResText(6076));
+  QFile f(other);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), SaveHoldAreaFile(*ed));
+  // A name ending in .TXT exports the grid as text.
+  const QString txt = dir.filePath(QStringLiteral("hold.TXT"));
+  files.saveAnswers << txt;
+  d.Trigger("mnuSave");
+  QFile t(txt);
+  ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = t.readAll().split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[0], (GetResText(8013) + "\t" + GetResText(8014) + "\t" + GetResText(8094) + "\t32-bit\t" +
+                       GetResText(8015) + "\r")
+                          .toLatin1());
+  EXPECT_EQ(lines[1], "D7000\t\t4608\t\t\r");
+}
+
+TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
+  MemoryEditorWindows editors(*ed, nullptr, DataBankTransfers{});
+  int reads = 0, writes = 0;
+  editors.holdAreaTransfers = {[&] {
+                                 ++reads;
+                                 ed->monitor.bytPlcImage[5613] = 9;
+                                 // A close request while the transfer runs is refused.
+                                 ASSERT_NE(editors.HoldAreaWindow(), nullptr);
+                                 EXPECT_TRUE(editors.HoldAreaWindow()->Busy());
+                                 EXPECT_FALSE(editors.HoldAreaWindow()->close());
+                               },
+                               [&] { ++writes; }};
+  editors.onHoldArea = [&](frmHoldArea& win) {
+    EXPECT_EQ(editors.HoldAreaWindow(), &win);
+    win.show();
+    win.Item("mnuShowT")->trigger();
+    win.Item("mnuRead")->trigger();
+    EXPECT_EQ(win.MSFlexGrid1->item(0, 2)->text(), "9");
+    win.Item("mnuWrite")->trigger();
+    EXPECT_FALSE(win.Busy());
+    EXPECT_TRUE(win.close());
+  };
+  ed->memory.blnHoldShowAll = -1;
+  editors.frmHoldArea_ShowModal();
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(editors.HoldAreaWindow(), nullptr);
+}
+
+// The read and write commands against the simulated PLC on a pseudo-terminal.
+class HoldAreaLink : public opstest::OpsTest {
+ protected:
+  static void SetUpTestSuite() { EnsureApp(); }
+};
+
+TEST_F(HoldAreaLink, ReadAndWriteTheHoldRanges) {
+  ed->memory.blnHoldShowAll = -1;
+  ed->memory.intHaShowType = 3;
+  ASSERT_TRUE(sim.Poke(5612, QByteArray::fromHex("001A0100")));
+  frmHoldArea win(*ed, HoldAreaTransfers{[&] { HoldAreaRead(*ed, *port, St()); },
+                                         [&] { HoldAreaWrite(*ed, *port, St()); }});
+  win.show();
+  HoldDriver d{&win};
+  EXPECT_EQ(d.Cell(1), "0");
+  d.Trigger("mnuRead");
+  EXPECT_EQ(d.Cell(1), "26");
+  EXPECT_EQ(d.Cell(2), "256");
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
+  d.Type(3, "h7fff");
+  d.Trigger("mnuWrite");
+  EXPECT_EQ(sim.Peek(5612, 6), QByteArray::fromHex("001A01007FFF"));
+  EXPECT_FALSE(win.Busy());
+}
+
+}  // namespace holdareatest

@@ -1,0 +1,137 @@
+#include "editor/monitor/frmmonitor_addcomp.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "editor/core/editor.h"
+#include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
+#include "editor/core/uifont.h"
+#include "editor/monitor/frmmonitor_listall.h"
+#include "editor/monitor/monitorcycle.h"
+#include "editor/monitor/monitorstate.h"
+
+namespace {
+
+QAction* Item(QMenu* menu, const QString& name, const QString& text) {
+  QAction* a = menu->addAction(text);
+  a->setObjectName(name);
+  return a;
+}
+
+}  // namespace
+
+frmMonitor_AddComp::frmMonitor_AddComp(Editor& ed, frmMonitor_ListAll2& list)
+    : QDialog(&list), ed_(ed), list_(list) {
+  setObjectName(QStringLiteral("frmMonitor_AddComp"));
+  setModal(false);
+  setWindowTitle(GetResText(8549));
+  auto* grid = new QGridLayout(this);
+  lblCompNum = new QLabel(GetResText(8013) + QStringLiteral(":"), this);
+  tbCompNum = new QLineEdit(this);
+  tbCompNum->setObjectName(QStringLiteral("tbCompNum"));
+  chkBit32 = new QCheckBox(QStringLiteral("32-bit"), this);
+  chkBit32->setObjectName(QStringLiteral("chkBit32"));
+  cmdOK = new QPushButton(GetResText(2001), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setDefault(true);
+  cmdCancel = new QPushButton(GetResText(2002), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  grid->addWidget(lblCompNum, 0, 0);
+  grid->addWidget(tbCompNum, 0, 1);
+  grid->addWidget(chkBit32, 1, 1);
+  grid->addWidget(cmdOK, 2, 0);
+  grid->addWidget(cmdCancel, 2, 1);
+  ApplyUiFont(ed_, this);
+  connect(cmdOK, &QPushButton::clicked, this, &frmMonitor_AddComp::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &frmMonitor_AddComp::cmdCancel_Click);
+  connect(chkBit32, &QCheckBox::clicked, this, &frmMonitor_AddComp::chkBit32_Click);
+
+  mnuEdit = new QMenu(this);
+  mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
+  mnuAdd = Item(mnuEdit, QStringLiteral("mnuAdd"), GetResText(8549));
+  mnuSetValue = Item(mnuEdit, QStringLiteral("mnuSetValue"), GetResText(8759));
+  mnuEdit->addSeparator();
+  mnuDec = Item(mnuEdit, QStringLiteral("mnuDec"), GetResText(8097));
+  mnuHex = Item(mnuEdit, QStringLiteral("mnuHex"), GetResText(8098));
+
+  mnuEdit2 = new QMenu(this);
+  mnuEdit2->setObjectName(QStringLiteral("mnuEdit2"));
+  mnuForceName = Item(mnuEdit2, QStringLiteral("mnuForceName"), QString());
+  mnuEdit2->addSeparator();
+  mnuForceON = Item(mnuEdit2, QStringLiteral("mnuForceON"), GetResText(8191));
+  mnuForceOFF = Item(mnuEdit2, QStringLiteral("mnuForceOFF"), GetResText(8192));
+  mnuUnForce = Item(mnuEdit2, QStringLiteral("mnuUnForce"), GetResText(8193));
+  mnuForcePulseON = Item(mnuEdit2, QStringLiteral("mnuForcePulseON"), GetResText(8194));
+  mnuEdit2->addSeparator();
+  mnuAdd3 = Item(mnuEdit2, QStringLiteral("mnuAdd3"), GetResText(8549));
+
+  mnuView = new QMenu(this);
+  mnuView->setObjectName(QStringLiteral("mnuView"));
+  mnuArrange = Item(mnuView, QStringLiteral("mnuArrange"), GetResText(8730));
+  mnuAdd2 = Item(mnuView, QStringLiteral("mnuAdd2"), GetResText(8549));
+  mnuView->addSeparator();
+  mnuMonRefreshFocus = Item(mnuView, QStringLiteral("mnuMonRefreshFocus"), QStringLiteral("Refresh when no focus"));
+
+  for (QAction* a : {mnuAdd, mnuAdd2, mnuAdd3}) connect(a, &QAction::triggered, this, &frmMonitor_AddComp::ShowDialog);
+  connect(mnuSetValue, &QAction::triggered, &list_, &frmMonitor_ListAll2::SetValue);
+  connect(mnuArrange, &QAction::triggered, &list_, &frmMonitor_ListAll2::MonitorFormLayoutList);
+  connect(mnuForceON, &QAction::triggered, this, [this] { PostForce("76"); });
+  connect(mnuForceOFF, &QAction::triggered, this, [this] { PostForce("77"); });
+  connect(mnuUnForce, &QAction::triggered, this, [this] { PostForce("73"); });
+  connect(mnuForcePulseON, &QAction::triggered, this, [this] { PostForce("78"); });
+  ed_.monitor.blnAddCompLoaded = -1;
+}
+
+frmMonitor_AddComp::~frmMonitor_AddComp() { ed_.monitor.blnAddCompLoaded = 0; }
+
+void frmMonitor_AddComp::ShowDialog() {
+  ed_.monitor.blnAddCompLoaded = -1;
+  const int16_t context = ed_.monitor.intForceRegLen;
+  chkBit32->setChecked(context == 4);
+  chkBit32->setEnabled(context != 0);
+  show();
+  raise();
+  activateWindow();
+  tbCompNum->setFocus();
+}
+
+void frmMonitor_AddComp::Unload() {
+  hide();
+  tbCompNum->clear();
+  ed_.monitor.intForceRegLen = 2;
+  ed_.monitor.blnAddCompLoaded = 0;
+}
+
+void frmMonitor_AddComp::chkBit32_Click() { ed_.monitor.intForceRegLen = chkBit32->isChecked() ? 4 : 2; }
+
+void frmMonitor_AddComp::cmdOK_Click() {
+  hide();
+  list_.MonAdd(tbCompNum->text().toUpper());
+  Unload();
+}
+
+void frmMonitor_AddComp::closeEvent(QCloseEvent* event) {
+  Unload();
+  event->accept();
+}
+
+void frmMonitor_AddComp::PostForce(const char* cmd) {
+  MonitorState& m = ed_.monitor;
+  const QString device = m.strForceComp;
+  const QByteArray code(cmd);
+  if (code != "73") {
+    if (CheckReadOnlySpecial(ed_, device, -1) != 0) return;
+    PostForceWrite(ed_, code, m.intForceAddr, device);
+    return;
+  }
+  // A release is posted for any device, a read-only one included.
+  PostForceWrite(ed_, code, m.intForceAddr, QString());
+  m.strForceComp = device;
+}

@@ -1,0 +1,56 @@
+// The one object that answers the monitor cycle's MonitorViews role: the
+// monitor's windows register here while they are open (the list monitor,
+// the monitor page, later the chart editor, the I/O panel and the trend
+// charts), and the hub passes each question on to the window that owns the
+// answer. A view kind with nothing registered does nothing.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "editor/monitor/roles.h"
+
+// One window's part in the monitor cycle.
+class MonitorViewClient {
+ public:
+  virtual ~MonitorViewClient() = default;
+  // Marks the image bytes the window shows.
+  virtual void MarkNeedToComm() = 0;
+  // Repaints from the image after a read (the list monitor).
+  virtual void RefreshFromImage() {}
+  // Monitor mode starts or stops (the chart editor).
+  virtual void MonitorStarted() {}
+  virtual void MonitorStopped() {}
+  // Monitor mode ends: the window unloads (the list monitor).
+  virtual void UnloadForStop() {}
+};
+
+class MonitorViewHub : public MonitorViews {
+ public:
+  enum class Kind { Page, Hmi, Sfc, Chart, List, Count };
+
+  // A window registers while it is open; registering again replaces.
+  void Register(Kind kind, MonitorViewClient* client);
+  // Forgets the client wherever it is registered.
+  void Unregister(MonitorViewClient* client);
+  MonitorViewClient* Client(Kind kind) const;
+  // Opens the list monitor (set by the object that owns its window).
+  std::function<void()> showListMonitor;
+
+  void Set_NeedToComm_Page() override;
+  void HmiUpdateNeedToComm() override;
+  void Update_NeedToComm_SFC() override;
+  void ChartUpdateNeedToComm() override;
+  void Update_NeedToComm_ListAll() override;
+  void RefreshAll() override;
+  // No random-write test runs in this program.
+  void DoRandomWrite() override {}
+  void SfcMonitorStart() override;
+  void SfcMonitorStop() override;
+  void UnloadListMonitor() override;
+  void ShowListMonitor() override;
+
+ private:
+  void Mark(Kind kind) const;
+  std::array<MonitorViewClient*, size_t(Kind::Count)> clients_{};
+};

@@ -1,0 +1,386 @@
+#include "editor/sfc/frmsfc.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPainter>
+#include <QPolygonF>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/core/uifont.h"
+#include "editor/monitor/monitorcycle.h"
+#include "editor/monitor/monitorstate.h"
+#include "editor/sfc/construct.h"
+#include "editor/sfc/sfcchart.h"
+#include "editor/sfc/sfcdraw.h"
+#include "editor/sfc/sfcfile.h"
+#include "editor/sfc/sfcmonitor.h"
+#include "editor/sfc/sfcpaint.h"
+#include "editor/sfc/sfcstate.h"
+#include "platform/settings.h"
+#include "platform/twips.h"
+
+namespace {
+
+constexpr int kCell = kSfcCellSize;
+constexpr int kMinWidthTwips = 2200;
+
+// The surface the chart is painted on; the window paints it.
+class SfcCanvas : public QWidget {
+ public:
+  explicit SfcCanvas(frmSFC& window) : QWidget(&window), window_(window) {
+    setObjectName(QStringLiteral("SfcCanvas"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    // Painted on an image first, so that the cursor and the state marks
+    // can be painted with XOR as on the original surface.
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter p(&image);
+      window_.PaintChart(p, size());
+    }
+    QPainter out(this);
+    out.drawImage(0, 0, image);
+  }
+
+ private:
+  frmSFC& window_;
+};
+
+QString SettingValue(const char* key) {
+  return settings::GetSetting(ProgramTitle(), QStringLiteral("SFC"), QString::fromLatin1(key), QStringLiteral("0"));
+}
+
+}  // namespace
+
+frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent)
+    : QWidget(parent), ed_(ed), place_(place) {
+  setObjectName(QStringLiteral("frmSFC"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("SFC"));
+
+  Toolbar1 = new QToolBar(this);
+  Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
+  // Buttons 4, 11 and 14 are separators; the chart's commands behind the
+  // buttons come with the chart editing.
+  const int tips[15] = {8583, 8584, 8585, 0, 8586, 8587, 8588, 8589, 8590, 8591, 0, 8592, 8593, 0, 8594};
+  for (int i = 0; i < 15; ++i) {
+    if (tips[i] == 0) {
+      Toolbar1->addSeparator();
+      continue;
+    }
+    QAction* a = Toolbar1->addAction(GetResText(tips[i]));
+    a->setObjectName(QStringLiteral("Toolbar1_%1").arg(i + 1));
+    a->setToolTip(GetResText(tips[i]));
+    a->setEnabled(false);
+  }
+
+  canvas = new SfcCanvas(*this);
+  canvas->installEventFilter(this);
+  VScroll1 = new QScrollBar(Qt::Vertical, this);
+  VScroll1->setObjectName(QStringLiteral("VScroll1"));
+  HScroll1 = new QScrollBar(Qt::Horizontal, this);
+  HScroll1->setObjectName(QStringLiteral("HScroll1"));
+  VScroll1->setFocusPolicy(Qt::NoFocus);
+  HScroll1->setFocusPolicy(Qt::NoFocus);
+  connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { VScroll1_Change(v); });
+  connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { HScroll1_Change(v); });
+
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  StatusBar1->setSizeGripEnabled(false);
+  for (size_t i = 0; i < panels.size(); ++i) {
+    panels[i] = new QLabel(StatusBar1);
+    panels[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+    if (i > 0) panels[i]->setAlignment(Qt::AlignCenter);
+    StatusBar1->addWidget(panels[i], i == 0 ? 5 : 1);
+  }
+
+  auto* grid = new QHBoxLayout;
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+  grid->addWidget(canvas, 1);
+  grid->addWidget(VScroll1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Toolbar1);
+  layout->addLayout(grid, 1);
+  layout->addWidget(HScroll1);
+  layout->addWidget(StatusBar1);
+
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  Timer1->setInterval(250);
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+
+  mnuSfcPopup = new QMenu(this);
+  mnuSfcPopup->setObjectName(QStringLiteral("mnuSfcPopup"));
+  auto item = [this](const char* name, int text, auto handler) {
+    QAction* a = mnuSfcPopup->addAction(GetResText(text));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, handler);
+  };
+  item("mnuSfcFileOpen", 1202, [this] { mnuSfcFileOpen_Click(); });
+  item("mnuSfcFileSave", 1203, [this] { mnuSfcFileSave_Click(); });
+  item("mnuSfcPrintPreview", 1019, [this] { mnuSfcPrintPreview_Click(); });
+  item("mnuSfcPrint", 1016, [this] { mnuSfcPrint_Click(); });
+
+  if (mdi) sub_ = mdi->addSubWindow(this);
+  Form_Load();
+}
+
+frmSFC::~frmSFC() { Form_Unload(); }
+
+QWidget* frmSFC::Frame() const { return sub_ ? static_cast<QWidget*>(sub_) : const_cast<frmSFC*>(this); }
+
+void frmSFC::Form_Load() {
+  ApplyUiFont(ed_, this);
+  SfcState& s = ed_.sfc;
+  s.blnSfcLoaded = -1;
+  s.intSfcCols = s.intSfcRows = 0;
+  s.intRow = s.intCol = 0;
+  s.intSfcLeftCol = s.intSfcTopRow = 0;
+  s.intCursorPart = 0;
+  s.intSfcHeight = 192;
+  s.intSfcWidth = 50;
+  s.intSfcMaxCols = 150;
+  s.udtSfcCells.assign(static_cast<size_t>(kSfcGridCols) * kSfcGridRows, typSfcCell{});
+  ClearSfcChart(s);
+  ResetStateRows(s);
+  ClearStateUse(s);
+  s.intStlBlockCap = 10;
+  s.intStlBlockStart.assign(11, 0);
+  charH_ = QFontMetrics(canvas->font()).height();
+  s.intCharH = static_cast<int16_t>(charH_);
+
+  // The place: read once a run, before any place is known.
+  if (place_.sngSfcWidth == 0) {
+    place_.sngSfcTop = SettingValue("SfcTop").toDouble();
+    place_.sngSfcLeft = SettingValue("SfcLeft").toDouble();
+    place_.sngSfcWidth = SettingValue("SfcWidth").toDouble();
+    place_.sngSfcHeight = SettingValue("SfcHeight").toDouble();
+  }
+  QWidget* frame = Frame();
+  const QWidget* area = sub_ && sub_->mdiArea() ? sub_->mdiArea()->viewport() : nullptr;
+  if (area) {
+    if (place_.sngSfcTop < 0 || twips::ToPixels(static_cast<int>(place_.sngSfcTop)) > area->height()) place_.sngSfcTop = 0;
+    if (place_.sngSfcLeft < 0 || twips::ToPixels(static_cast<int>(place_.sngSfcLeft)) > area->width()) place_.sngSfcLeft = 0;
+  }
+  if (place_.sngSfcWidth != 0) {
+    frame->setGeometry(twips::ToPixels(static_cast<int>(place_.sngSfcLeft)),
+                       twips::ToPixels(static_cast<int>(place_.sngSfcTop)),
+                       twips::ToPixels(static_cast<int>(place_.sngSfcWidth)),
+                       twips::ToPixels(static_cast<int>(place_.sngSfcHeight)));
+  } else {
+    frame->resize(8 * kCell, 6 * kCell);
+  }
+  panels[1]->setText(GetResText(1146));
+  if (ed_.monitor.blnMonitorRunning != 0) MonitorStart();
+}
+
+void frmSFC::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  Timer1->stop();
+  const QWidget* frame = Frame();
+  if (!frame->isMinimized() && !frame->isMaximized()) {
+    settings::SaveSettings(ProgramTitle(), QStringLiteral("SFC"),
+                           {{QStringLiteral("SfcTop"), QString::number(place_.sngSfcTop)},
+                            {QStringLiteral("SfcLeft"), QString::number(place_.sngSfcLeft)},
+                            {QStringLiteral("SfcWidth"), QString::number(place_.sngSfcWidth)},
+                            {QStringLiteral("SfcHeight"), QString::number(place_.sngSfcHeight)}});
+  }
+  ed_.sfc.blnSfcLoaded = 0;
+  if (onClosed) onClosed();
+}
+
+void frmSFC::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  Form_Resize();
+}
+
+void frmSFC::Form_Resize() {
+  QWidget* frame = Frame();
+  if (frame->isMinimized()) return;
+  if (!frame->isMaximized()) {
+    const int minWidth = twips::ToPixels(kMinWidthTwips);
+    if (frame->width() < minWidth) frame->resize(minWidth, frame->height());
+    const QRect g = frame->geometry();
+    place_.sngSfcLeft = g.left() * twips::PerPixel;
+    place_.sngSfcTop = g.top() * twips::PerPixel;
+    place_.sngSfcWidth = g.width() * twips::PerPixel;
+    place_.sngSfcHeight = g.height() * twips::PerPixel;
+  }
+  RedrawSfc();
+}
+
+void frmSFC::SetSfcScrollMax() {
+  SfcState& s = ed_.sfc;
+  syncing_ = true;
+  VScroll1->setRange(0, std::max(0, s.intSfcRows - s.intSfcVisRows));
+  HScroll1->setRange(0, std::max(0, s.intSfcCols - s.intSfcVisCols + 1));
+  VScroll1->setPageStep(std::max<int>(1, s.intSfcVisRows));
+  HScroll1->setPageStep(std::max<int>(1, s.intSfcVisCols));
+  syncing_ = false;
+  // A lowered maximum moves the view as the bar's own change would.
+  if (s.intSfcTopRow > VScroll1->maximum()) VScroll1_Change(VScroll1->maximum());
+  if (s.intSfcLeftCol > HScroll1->maximum()) HScroll1_Change(HScroll1->maximum());
+  syncing_ = true;
+  VScroll1->setValue(s.intSfcTopRow);
+  HScroll1->setValue(s.intSfcLeftCol);
+  syncing_ = false;
+}
+
+void frmSFC::RedrawSfc() {
+  SfcState& s = ed_.sfc;
+  s.intSfcVisCols = static_cast<int16_t>(canvas->width() / kCell);
+  s.intSfcVisRows = static_cast<int16_t>(canvas->height() / kCell);
+  HScroll1->setVisible(s.intSfcVisCols < s.intSfcWidth);
+  VScroll1->setVisible(s.intSfcVisRows < s.intSfcHeight);
+  SetSfcScrollMax();
+  ShowSfcCursor();
+  canvas->update();
+}
+
+void frmSFC::ShowSfcCursor() {
+  panels[2]->setText(GetResText(1116) + QLatin1Char(' ') + QString::number(ed_.sfc.intRow));
+  panels[3]->setText(GetResText(1117) + QLatin1Char(' ') + QString::number(ed_.sfc.intCol));
+  canvas->update();
+}
+
+void frmSFC::PaintChart(QPainter& painter, const QSize& size) {
+  const SfcState& s = ed_.sfc;
+  if (s.intSfcVisCols <= 0 || s.intSfcVisRows <= 0) return;
+  painter.setFont(canvas->font());
+  // The cell grid: dotted lines in the colour of the work area.
+  QPen dots(palette().color(QPalette::Mid), 1, Qt::DotLine);
+  painter.setPen(dots);
+  for (int i = 0; i <= s.intSfcVisRows; ++i) painter.drawLine(0, kCell * i, size.width(), kCell * i);
+  for (int i = 1; i <= s.intSfcVisCols; ++i) painter.drawLine(kCell * i, 0, kCell * i, size.height());
+  // The cells, the partly visible edge row and column included.
+  SfcDrawOps ops;
+  for (int i = 0; i <= std::min<int>(s.intSfcVisRows, s.intSfcHeight) && s.intSfcTopRow + i < s.intSfcHeight; ++i)
+    for (int j = 0; j <= std::min<int>(s.intSfcVisCols, s.intSfcWidth) && s.intSfcLeftCol + j < s.intSfcWidth; ++j)
+      DrawSfcCell(s, kCell * j, kCell * i, s.intSfcLeftCol + j, s.intSfcTopRow + i, s.intSfcLeftCol, charH_, ops);
+  PaintSfcOps(painter, ops, charH_);
+  // Active states while monitoring.
+  if (monitorOn_)
+    for (const SfcStateMark& m : SfcVisibleStateMarks(ed_))
+      if (m.on) PaintSfcPicture(painter, kPicCursor40, kCell * m.screenCol + 12.5, kCell * m.screenRow, true);
+  // The cursor: XOR yellow, or while monitoring a frame.
+  const double x = kCell * (s.intCol - s.intSfcLeftCol) + 12.5;
+  const double band[5] = {0, 0, 40, 55, 70};
+  if (s.intCursorPart >= 1 && s.intCursorPart <= 4) {
+    const double y = kCell * (s.intRow - s.intSfcTopRow) + band[s.intCursorPart];
+    const bool box = s.intCursorPart == 1;
+    if (monitorOn_) {
+      painter.setPen(QPen(Qt::black, 1));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRect(box ? QRectF(x - 1, y - 1, 63, 42) : QRectF(x, y, 61, 15));
+    } else {
+      PaintSfcPicture(painter, box ? kPicCursor40 : kPicCursor15, x, y, true);
+    }
+  }
+}
+
+void frmSFC::ConstructSFC() {
+  ::ConstructSFC(ed_);
+  RedrawSfc();
+}
+
+void frmSFC::HScroll1_Change(int value) {
+  if (syncing_) return;
+  SfcState& s = ed_.sfc;
+  s.intCol = static_cast<int16_t>(s.intCol + value - s.intSfcLeftCol);
+  s.intSfcLeftCol = static_cast<int16_t>(value);
+  RedrawSfc();
+  if (ed_.monitor.blnMonitorRunning != 0) UpdateNeedToComm(ed_);
+}
+
+void frmSFC::VScroll1_Change(int value) {
+  if (syncing_) return;
+  SfcState& s = ed_.sfc;
+  s.intRow = static_cast<int16_t>(s.intRow + value - s.intSfcTopRow);
+  s.intSfcTopRow = static_cast<int16_t>(value);
+  RedrawSfc();
+  if (ed_.monitor.blnMonitorRunning != 0) UpdateNeedToComm(ed_);
+}
+
+void frmSFC::MyVScroll1_Change(int32_t wParam) {
+  const int v = VScroll1->value();
+  VScroll1->setValue(wParam < 0 ? std::min(v + 2, VScroll1->maximum()) : std::max(v - 2, VScroll1->minimum()));
+}
+
+void frmSFC::wheelEvent(QWheelEvent* e) {
+  MyVScroll1_Change(e->angleDelta().y());
+  e->accept();
+}
+
+bool frmSFC::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == canvas && e->type() == QEvent::Wheel) {
+    wheelEvent(static_cast<QWheelEvent*>(e));
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void frmSFC::contextMenuEvent(QContextMenuEvent* e) {
+  mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->setVisible(bool(openPrintPreview));
+  mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->setVisible(bool(printChart));
+  mnuSfcPopup->popup(e->globalPos());
+}
+
+void frmSFC::MonitorStart() {
+  monitorOn_ = true;
+  Timer1->start();
+  // The states on the screen are read from the next monitor step on.
+  if (ed_.monitor.blnMonitorRunning != 0) UpdateNeedToComm(ed_);
+  canvas->update();
+}
+
+void frmSFC::MonitorStop() {
+  monitorOn_ = false;
+  Timer1->stop();
+  canvas->update();
+}
+
+bool frmSFC::MonitorShown() const { return monitorOn_; }
+
+void frmSFC::Timer1_Timer() { canvas->update(); }
+
+void frmSFC::mnuSfcFileOpen_Click() {
+  if (::mnuSfcFileOpen_Click(ed_)) RedrawSfc();
+}
+
+void frmSFC::mnuSfcFileSave_Click() { ::mnuSfcFileSave_Click(ed_); }
+
+void frmSFC::mnuSfcPrintPreview_Click() {
+  if (openPrintPreview) openPrintPreview();
+}
+
+void frmSFC::mnuSfcPrint_Click() {
+  if (printChart) printChart();
+}

@@ -1,0 +1,102 @@
+// frmSFC: the chart window, a child of the main window. It shows the chart
+// of ed.sfc as a grid of 85-pixel cells under a toolbar, with scroll bars, a
+// status bar (overwrite mode, row, column) and the cell cursor; it builds
+// the chart from the step ladder, reads and writes the chart file from its
+// popup menu, marks the active states while the PLC is monitored and opens
+// the chart's print preview. Everything it draws comes from the drawing
+// model (sfcdraw.h); the window only paints it.
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QScrollBar;
+class QStatusBar;
+class QTimer;
+class QToolBar;
+struct Editor;
+
+// The window's place, remembered in twips for the whole run (also across
+// closing and reopening it).
+struct SfcWindowPlace {
+  double sngSfcLeft = 0, sngSfcTop = 0, sngSfcWidth = 0, sngSfcHeight = 0;
+};
+
+class frmSFC : public QWidget {
+ public:
+  frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent = nullptr);
+  ~frmSFC() override;
+
+  // The frame that the main window's work area shows (the sub-window, or
+  // the window itself without a work area).
+  QWidget* Frame() const;
+
+  // Rebuilds the chart from the step ladder and redraws.
+  void ConstructSFC();
+  // Lays out the visible cells and scroll bars and repaints.
+  void RedrawSfc();
+  void ShowSfcCursor();
+  void SetSfcScrollMax();
+  // A wheel turn: towards the user (negative) two rows down, else two up.
+  void MyVScroll1_Change(int32_t wParam);
+
+  // The monitor display: marks of active states every 250 ms.
+  void MonitorStart();
+  void MonitorStop();
+  void Timer1_Timer();
+  bool MonitorShown() const;
+
+  // The popup menu's file and print commands.
+  void mnuSfcFileOpen_Click();
+  void mnuSfcFileSave_Click();
+  void mnuSfcPrintPreview_Click();
+  void mnuSfcPrint_Click();
+
+  // What the canvas paints: the chart's cells and grid, the cursor and the
+  // monitor marks.
+  void PaintChart(QPainter& painter, const QSize& size);
+
+  // The print preview of the chart (the print folder's window) and the
+  // printing of every page on the program's printer; an unset one hides
+  // its popup item.
+  std::function<void()> openPrintPreview;
+  std::function<void()> printChart;
+  // Called once when the window unloads.
+  std::function<void()> onClosed;
+
+  QToolBar* Toolbar1 = nullptr;
+  QStatusBar* StatusBar1 = nullptr;
+  std::array<QLabel*, 4> panels{};
+  QScrollBar* VScroll1 = nullptr;
+  QScrollBar* HScroll1 = nullptr;
+  QWidget* canvas = nullptr;
+  QTimer* Timer1 = nullptr;
+  QMenu* mnuSfcPopup = nullptr;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void Form_Load();
+  void Form_Unload();
+  void Form_Resize();
+  void HScroll1_Change(int value);
+  void VScroll1_Change(int value);
+
+  Editor& ed_;
+  SfcWindowPlace& place_;
+  QMdiSubWindow* sub_ = nullptr;
+  bool unloaded_ = false;
+  bool syncing_ = false;     // scroll values set by the window itself
+  bool monitorOn_ = false;   // between MonitorStart and MonitorStop
+  int charH_ = 13;
+};

@@ -1,0 +1,177 @@
+#include "editor/sfc/sfcchart.h"
+
+#include <algorithm>
+
+#include "editor/sfc/sfcstate.h"
+
+void ClearSfcCell(SfcState& s, int col, int row) {
+  typSfcCell& c = s.Cell(col, row);
+  c.Kind = kSfcEmpty;
+  c.StateNo = -1;
+  c.Transition = 0;
+  c.SelConnector = 0;
+  c.SimConnector = 0;
+  c.Linked = 0;
+  c.TransLinked = 0;
+}
+
+void ClearSfcChart(SfcState& s) {
+  for (int r = 0; r < s.intSfcHeight; ++r)
+    for (int c = 0; c < s.intSfcWidth; ++c) ClearSfcCell(s, c, r);
+  ForgetOldCells(s);
+}
+
+void ForgetOldCells(SfcState& s) {
+  for (int r = 0; r < s.intSfcHeight; ++r)
+    for (int c = 0; c < s.intSfcWidth; ++c) {
+      typSfcCell& cell = s.Cell(c, r);
+      cell.OldStateNo = -1;
+      cell.OldKind = 0;
+    }
+}
+
+bool IsEmptySfcCell(const SfcState& s, int col, int row) {
+  const typSfcCell& c = s.Cell(col, row);
+  return c.Kind == 0 && c.SelConnector == 0 && c.SimConnector == 0;
+}
+
+void MakeVerticalLine(SfcState& s, int col, int row) {
+  typSfcCell& c = s.Cell(col, row);
+  c.Kind = kSfcVLine;
+  c.Transition = 2;
+}
+
+QString SfcConnectorName(int32_t code) {
+  static const char* const names[] = {"conBranchNull",    "conBranchTopL",   "conBranchTop",    "conBranchTopR",
+                                      "conBranchBottomL", "conBranchBottom", "conBranchBottomR"};
+  if (code < 0 || code > 6) return QString();
+  return QString::fromLatin1(names[code]);
+}
+
+QString SfcStateName(int n) { return QStringLiteral("S") + QString::number(n); }
+
+int SfcStateNumber(const QString& name) {
+  bool ok = false;
+  const int n = name.mid(1, 4).trimmed().toInt(&ok);
+  return ok ? n : -1;
+}
+
+void ResetStateRows(SfcState& s) { s.intSfcStateRow.fill(-1); }
+
+void ClearStateUse(SfcState& s) { s.intSfcStateUse.fill(0); }
+
+void MarkStateUse(SfcState& s) {
+  ClearStateUse(s);
+  for (int r = 0; r < s.intSfcRows; ++r)
+    for (int c = 0; c < s.intSfcCols; ++c) {
+      const typSfcCell& cell = s.Cell(c, r);
+      if (cell.StateNo < 0 || cell.StateNo >= kSfcStates) continue;
+      int16_t& use = s.intSfcStateUse[static_cast<size_t>(cell.StateNo)];
+      if (cell.Kind == kSfcState) use = 1;
+      else if ((cell.Kind == kSfcJump || cell.Kind == kSfcReset) && use == 0) use = 2;
+    }
+}
+
+int BranchRightEdge(const SfcState& s, int col, int row) {
+  int edge = col;
+  int c = col;
+  for (int r = row; r < s.intSfcRows && r < kSfcGridRows; ++r) {
+    if (IsEmptySfcCell(s, c, r)) break;
+    const int32_t sel = s.Cell(c, r).SelConnector;
+    const int32_t sim = s.Cell(c, r).SimConnector;
+    if (sel == conBranchTopR || sim == conBranchTopR) edge = std::max(edge, BranchRightEdge(s, c, r + 1));
+    if (sel == conBranchTopL || sel == conBranchTop || sim == conBranchTopL || sim == conBranchTop) {
+      ++c;
+      edge = std::max(edge, c);
+      if (c >= kSfcGridCols) break;
+    }
+  }
+  return edge;
+}
+
+bool GetHead(const SfcState& s, int& col, int& row) {
+  if (row <= 0) return false;
+  while (row >= 0 && col >= 0) {
+    const typSfcCell& c = s.Cell(col, row);
+    if (c.Kind == kSfcState) return true;
+    if (c.Kind == kSfcVLine) {
+      if (--row < 0) return false;
+      continue;
+    }
+    if (c.Kind != kSfcEmpty) return false;
+    if (c.SelConnector == 0 && c.SimConnector == 0) return false;
+    if (col == 0) return false;
+    --col;
+  }
+  return false;
+}
+
+int16_t GetHeadY(const SfcState& s, int col, int row) {
+  int c = col, r = row;
+  if (GetHead(s, c, r)) return s.Cell(c, r).LadderRow;
+  return s.Cell(col, row).LadderRow;
+}
+
+QString GetHeadName(const SfcState& s, int col, int row) {
+  if (!GetHead(s, col, row)) return QString();
+  return SfcStateName(s.Cell(col, row).StateNo);
+}
+
+QString GetTailName(const SfcState& s, int& col, int& row, bool ref, bool old) {
+  int c = col, r = row;
+  QString answer;
+  while (c >= 0 && r >= 0 && r < kSfcGridRows) {
+    const typSfcCell& cell = s.Cell(c, r);
+    if (cell.Kind == kSfcState || cell.Kind == kSfcJump || cell.Kind == kSfcReset) {
+      answer = SfcStateName(old && cell.OldStateNo >= 0 ? cell.OldStateNo : cell.StateNo);
+      break;
+    }
+    if (cell.Kind == kSfcVLine) {
+      ++r;
+      continue;
+    }
+    if (cell.Kind != kSfcEmpty || r == 0) break;
+    const typSfcCell& above = s.Cell(c, r - 1);
+    const int32_t code = above.SelConnector >= 4 ? above.SelConnector : above.SimConnector;
+    if (code == conBranchBottom || code == conBranchBottomR) {
+      --c;
+      continue;
+    }
+    break;
+  }
+  if (ref) {
+    col = c;
+    row = r;
+  }
+  return answer;
+}
+
+QString SfcGetNextStateNameSim(const SfcState& s, int col, int row) {
+  int c = col;
+  for (;;) {
+    const int32_t sim = s.Cell(c, row).SimConnector;
+    if (sim == conBranchBottomL) break;
+    if (sim != conBranchBottom && sim != conBranchBottomR) return QString();
+    if (--c < 0) return QString();
+  }
+  for (int r = row + 1; r < kSfcGridRows; ++r) {
+    const typSfcCell& cell = s.Cell(c, r);
+    if (cell.Kind >= kSfcState && cell.Kind <= kSfcReset) return SfcStateName(cell.StateNo);
+    if (cell.Kind != kSfcVLine) break;
+  }
+  return QString();
+}
+
+void ShowSfcCell(SfcState& s, int col, int row) {
+  s.intRow = static_cast<int16_t>(row);
+  s.intCol = static_cast<int16_t>(col);
+  s.intCursorPart = 1;
+  if (s.intSfcVisRows > 0) {
+    if (row >= s.intSfcTopRow + s.intSfcVisRows) s.intSfcTopRow = static_cast<int16_t>(row - s.intSfcVisRows + 1);
+    else if (row < s.intSfcTopRow) s.intSfcTopRow = static_cast<int16_t>(row);
+  }
+  if (s.intSfcVisCols > 0) {
+    if (col >= s.intSfcLeftCol + s.intSfcVisCols) s.intSfcLeftCol = static_cast<int16_t>(col - s.intSfcVisCols + 1);
+    else if (col < s.intSfcLeftCol) s.intSfcLeftCol = static_cast<int16_t>(col);
+  }
+}

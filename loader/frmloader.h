@@ -1,0 +1,65 @@
+// frmLoader, Carrowby's one window: opens a backup package at start, shows
+// the PLC model it was made for, and downloads it into the PLC with its
+// Download button. Its menus open the port settings dialog and the package
+// contents window.
+#pragma once
+
+#include <QMainWindow>
+
+#include "loader/loader.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+
+namespace carrowby {
+
+class frmLoader : public QMainWindow, public LoaderHost {
+  Q_OBJECT
+ public:
+  explicit frmLoader(QWidget* parent = nullptr);
+  ~frmLoader() override;
+
+  // Start-up: settings, then the package (the open dialog). False when no
+  // package was loaded: the program ends.
+  bool Form_Load();
+
+  Loader loader;
+  QPushButton* cmdOK;
+  QLabel* lblPlcType;
+  QLabel* lblInit;
+  QStatusBar* StatusBar1;
+  QLabel* statusPanel;
+  QTimer* Timer1;
+  QAction* mnuConfig;
+  QAction* mnuFileItems;
+
+  // How the last download ended.
+  DownloadEnd lastEnd = DownloadEnd::Stopped;
+  // Tests replace the modal windows (each gets the window to show).
+  std::function<void(QDialog&)> onModal;
+
+  // LoaderHost
+  void ShowConfig() override;
+  void SetBusy(bool busy) override;
+  void Yield() override;
+
+ public slots:
+  void cmdOK_Click();
+  bool mnuOpen_Click();
+  void mnuConfig_Click();
+  void mnuFileItems_Click();
+  void Timer1_Timer();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void ShowModal(QDialog& dialog);
+  int statusTicks_ = 0;
+  int busyDepth_ = 0;
+};
+
+}  // namespace carrowby

@@ -1,0 +1,303 @@
+// The loader's transaction: request builder, reply check and decoder by
+// command, time-outs and error messages.
+#include <algorithm>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commprotocol.h"
+#include "editor/comm/port2setting.h"
+#include "editor/core/hexformat.h"
+#include "loader/loader.h"
+#include "loader/loadertexts.h"
+#include "platform/clock.h"
+#include "platform/messagebox.h"
+#include "platform/settings.h"
+
+namespace carrowby {
+namespace {
+
+constexpr int kAttempts = 3;
+constexpr int kSectorBytes = 128;
+
+QByteArray Latin(const QString& s) { return s.toLatin1(); }
+QByteArray H2(int v) { return Latin(Hex2OfInt(static_cast<int16_t>(v))); }
+QByteArray H4(int v) { return Latin(Hex4OfInt(static_cast<int16_t>(v))); }
+
+QByteArray HexBytesOf(const std::vector<uint8_t>& buf, size_t from, size_t count) {
+  if (from >= buf.size()) return QByteArray(int(count) * 2, '0');
+  const size_t n = std::min(count, buf.size() - from);
+  QByteArray out = HexOfBytes(std::span<const uint8_t>(buf.data() + from, n));
+  out.append(QByteArray(int(count - n) * 2, '0'));
+  return out;
+}
+
+QByteArray Password8(const QByteArray& text) {
+  QByteArray p = text.left(kPasswordChars);
+  while (p.size() < kPasswordChars) p.append(' ');
+  return p;
+}
+
+}  // namespace
+
+Loader::Loader() { link.readBytes.assign(256, 0); }
+
+// --- Settings -----------------------------------------------------------------
+
+void Loader::LoadSettings() {
+  const QString title = QString::fromLatin1(kSettingsTitle);
+  const QString section = QString::fromLatin1(kSettingsSection);
+  comPort = settings::GetSetting(title, section, QStringLiteral("CommPort"), QStringLiteral("0")).toInt();
+  if (comPort == 0)
+    comPort = settings::GetSetting(QString::fromLatin1(kEditorTitle), section, QStringLiteral("CommPort"),
+                                   QStringLiteral("0"))
+                  .toInt();
+  if (comPort < 0 || comPort > serial::kMaxComPort) comPort = 0;
+  stationNum = settings::GetSetting(title, section, QStringLiteral("StationNum"), QStringLiteral("0")).toInt();
+  if (stationNum < 0 || stationNum > 255) stationNum = 0;
+  baud = settings::GetSetting(title, section, QStringLiteral("BaudRate"), QString::number(kDefaultBaud)).toInt();
+  stationText = H2(stationNum);
+}
+
+void Loader::SaveSettings() const {
+  settings::SaveSettings(QString::fromLatin1(kSettingsTitle), QString::fromLatin1(kSettingsSection),
+                         {{QStringLiteral("CommPort"), QString::number(comPort)},
+                          {QStringLiteral("StationNum"), QString::number(stationNum)},
+                          {QStringLiteral("BaudRate"), QString::number(baud)}});
+}
+
+QString Loader::SettingsText() const { return LineSettingsText(QString::number(baud), link.softParity); }
+
+QString LineSettingsText(const QString& baud, bool softParity) {
+  // Software parity puts the even parity bit into bit 7 of eight data bits:
+  // on the wire the very frame of seven data bits with even parity, and a
+  // setting every device takes (pseudo-terminals refuse hardware parity).
+  return baud + (softParity ? QStringLiteral(",n,8,1") : QStringLiteral(",e,7,1"));
+}
+
+void Loader::ApplyPortSettings() {
+  if (port.isOpen()) port.close();
+  if (comPort > 0) port.setCommPort(comPort);
+  port.setSettings(SettingsText());
+  // Software parity: the port hands over bytes.
+  port.setInputMode(1);
+}
+
+bool Loader::OpenPort() {
+  ApplyPortSettings();
+  if (port.open()) return true;
+  msgbox::Show(port.lastErrorText(), msgbox::Critical);
+  return false;
+}
+
+// --- Transaction ----------------------------------------------------------------
+
+bool Loader::Transaction(const QByteArray& code, int address, int count) {
+  return Transaction(port, stationText, code, address, count);
+}
+
+bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, const QByteArray& code, int address,
+                         int count) {
+  if (link.busy) return false;
+  if (!onPort.isOpen()) {
+    link.commErr = ceNoResponse;
+    return false;
+  }
+  link.busy = true;
+  const QByteArray frame = BuildRequest(station, code, address, count);
+  const int expected = ReplyLength(code, count);
+  const int64_t timeoutMs = static_cast<int64_t>(ReplyTimeout(code) * 1000);
+  QByteArray bytes;
+  AddSoftParity(frame, bytes, link.softParity);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    onPort.clearInBuffer();
+    onPort.output(link.softParity ? bytes : frame);
+    // The loader does not yield while it waits for the reply.
+    const int64_t deadline = clk::TickMs() + timeoutMs;
+    while (onPort.inBufferCount() < expected && clk::TickMs() < deadline) onPort.waitForInput(5);
+    QByteArray received = onPort.input();
+    link.reply.clear();
+    if (link.softParity)
+      StripSoftParity(received, link.reply, true);
+    else
+      link.reply = received;
+    link.commErr = CheckReply(link.reply, station, code, expected, address, count);
+    const int e = link.commErr;
+    if (e == ceOK || e == cePlcError || IsPort2StopCode(e)) break;
+  }
+  const bool ok = link.commErr == ceOK;
+  if (!ok) ReportError(code, link.commErr, link.reply);
+  link.busy = false;
+  return ok;
+}
+
+double Loader::ReplyTimeout(const QByteArray& code) {
+  static const char* const longOnes[] = {"29", "32", "33", "40", "41"};
+  for (const char* c : longOnes)
+    if (code == c) return 10.3;
+  return 1.0;
+}
+
+QByteArray Loader::SectorData(int s) const {
+  const LoaderPackage& p = pkg;
+  if (s >= 0 && s <= 255) {
+    QByteArray out;
+    for (int i = 0; i < 64; ++i) out += H4(p.progWords[size_t(s * 64 + i)]);
+    return out;
+  }
+  if (s >= 256 && s <= 367) {
+    QByteArray out;
+    for (int i = 0; i < 64; ++i) {
+      const size_t index = size_t((s - 256) * 64 + 1000 + i);
+      out += H4(index < p.fileRegs.size() ? p.fileRegs[index] : 0);
+    }
+    return out;
+  }
+  if (s >= 368 && s <= 383) return HexBytesOf(p.fileRegFormat, size_t(s - 368) * kSectorBytes, kSectorBytes);
+  if (s >= 384 && s <= 767) return HexBytesOf(p.nicknames, size_t(s - 384) * kSectorBytes, kSectorBytes);
+  if (s >= 768 && s <= 927) return HexBytesOf(p.netComments, size_t(s - 768) * kSectorBytes, kSectorBytes);
+  if (s == kUsedSectorMapSector) {
+    QByteArray out;
+    for (int16_t v : link.usedSectorMap) out += H2(v);
+    return out;
+  }
+  return QByteArray();
+}
+
+QByteArray Loader::BuildRequest(const QByteArray& station, const QByteArray& code, int address, int count) const {
+  const LoaderPackage& p = pkg;
+  QByteArray data;
+  const int c = code.toInt();
+  switch (c) {
+    case 6:
+      data = PgmConfigRecord(ProgramChecksum(p.progWords, link.capacity), link.verMajor, link.verMinor,
+                             link.verRevision, p.unUpload);
+      break;
+    case 8: data = QByteArray::number(p.fileRegUnits, 16).toUpper(); break;
+    case 11:
+      for (const ModuleRecord& m : p.modules) data += H2(m.module) + H2(m.value1) + H2(m.value2);
+      break;
+    case 14: data = p.comExtWorking; break;
+    case 21:
+      data = H4(link.clockData[0]);
+      for (int i = 1; i <= 5; ++i) data += H2(link.clockData[size_t(i)]);
+      data += H2(link.clockData[6]).right(1);
+      break;
+    case 22:
+    case 31:
+    case 73:
+    case 76:
+    case 77: data = H4(address); break;
+    case 23:
+    case 28: data = H4(address) + HexBytesOf(p.bank, size_t(std::max(address, 0)) * kSectorBytes, kSectorBytes); break;
+    case 30: data = H4(address) + SectorData(address); break;
+    case 50: data = H4(address) + H2(count); break;
+    case 60: data = H4(address) + H2(count) + link.dataText; break;
+    case 80:
+    case 81:
+    case 82: data = Password8(p.passwordText); break;
+    default: break;
+  }
+  return BuildCommandFrame(station, code, data);
+}
+
+int Loader::CheckReply(const QByteArray& reply, const QByteArray& station, const QByteArray& code, int expected,
+                       int address, int count) {
+  const int e = CheckReplyFrame(reply, station, code, expected);
+  if (e != ceOK) return e;
+  ParseReply(reply, address, count);
+  if (code == cs2ndCommPort_Read) {
+    Port2Fields fields;
+    return DecodeCommPort2(MidText(reply, 8, kPort2Chars), fields);
+  }
+  return ceOK;
+}
+
+void Loader::ParseReply(const QByteArray& reply, int address, int count) {
+  const int c = MidText(reply, 4, 2).toInt();
+  switch (c) {
+    case 3: link.plcStatus = HexField(reply, 8, 4) & 0xFFFF; break;
+    case 7: pkg.fileRegUnits = static_cast<int16_t>(HexField(reply, 8, 1)); break;
+    case 10:
+    case 12:
+      for (int i = 0; i < kModuleSlots; ++i) {
+        ModuleRecord& m = pkg.modules[size_t(i)];
+        m.module = static_cast<int16_t>(HexField(reply, 8 + 6 * i, 2));
+        m.value1 = static_cast<int16_t>(HexField(reply, 10 + 6 * i, 2));
+        m.value2 = static_cast<int16_t>(HexField(reply, 12 + 6 * i, 2));
+      }
+      break;
+    case 13: pkg.comExtWorking = MidText(reply, 8, kPort2Chars); break;
+    case 15: link.scanStation = MidText(reply, 8, 2); break;
+    case 20:
+      link.clockRead[0] = HexField(reply, 8, 4);
+      for (int i = 1; i <= 5; ++i) link.clockRead[size_t(i)] = HexField(reply, 10 + 2 * i, 2);
+      link.clockRead[6] = HexField(reply, 22, 1);
+      break;
+    case 22: {
+      // A probe only asks whether the bank exists: the package keeps its page.
+      uint8_t* out = nullptr;
+      if (link.bankProbe)
+        out = link.probePage.data();
+      else if (address >= 0 && size_t(address + 1) * kSectorBytes <= pkg.bank.size())
+        out = pkg.bank.data() + size_t(address) * kSectorBytes;
+      if (out)
+        for (int i = 0; i < kSectorBytes; ++i) out[i] = static_cast<uint8_t>(HexField(reply, 8 + 2 * i, 2));
+      break;
+    }
+    case 50:
+      link.readBytes.assign(size_t(std::max(count, 0)), 0);
+      for (int i = 0; i < count; ++i) link.readBytes[size_t(i)] = HexField(reply, 8 + 2 * i, 2);
+      break;
+    default: break;
+  }
+}
+
+QString Loader::PlcErrText(const QByteArray& plcCode) {
+  struct Row {
+    const char* code;
+    int text;
+    bool tab;
+  };
+  static constexpr Row rows[] = {
+      {"10", 310, false}, {"11", 311, true},  {"12", 312, true},  {"13", 313, false}, {"14", 314, true},
+      {"15", 315, false}, {"16", 316, true},  {"17", 317, true},  {"18", 318, true},  {"19", 319, true},
+      {"20", 320, true},  {"21", 321, true},  {"22", 322, true},  {"23", 323, true},  {"24", 324, true},
+      {"25", 325, true},  {"26", 326, false}, {"27", 327, true},  {"29", 329, true},  {"35", 330, true},
+      {"36", 331, false},
+  };
+  if (plcCode == "30") return QStringLiteral("PLC Echo 30");
+  for (const Row& r : rows)
+    if (plcCode == r.code) return LoaderText(r.text) + (r.tab ? QStringLiteral("\t") : QString());
+  return QString();
+}
+
+QString Loader::PortErrText(int code) {
+  static constexpr int tabbed[] = {144, 146, 147, 148, 149, 150, 151, 153, 154, 256};
+  int text = 0;
+  if (code >= 144 && code <= 155) text = 340 + (code - 144);
+  if (code == 256) text = 352;
+  if (text == 0) return QString();
+  const bool tab = std::find(std::begin(tabbed), std::end(tabbed), code) != std::end(tabbed);
+  return LoaderText(text) + (tab ? QStringLiteral("\t") : QString());
+}
+
+QString Loader::ErrorText(int err, const QByteArray& reply) {
+  static constexpr std::pair<int, int> linkTexts[] = {{1, 300}, {2, 301}, {4, 302}, {8, 303},
+                                                      {16, 304}, {32, 305}, {64, 306}};
+  for (const auto& [code, text] : linkTexts)
+    if (err == code) return LoaderText(text);
+  if (err == cePlcError) {
+    const QByteArray status = ReplyStatus(reply);
+    const QString t = PlcErrText(status);
+    // A status without a text of its own still says which it was.
+    return t.isEmpty() ? LoaderText(txtPlcErrorCode) + QString::fromLatin1(status) : t;
+  }
+  const QString t = PortErrText(err);
+  return t.isEmpty() ? LoaderText(txtLinkErrorCode) + QString::number(err) : t;
+}
+
+void Loader::ReportError(const QByteArray& code, int err, const QByteArray& reply) {
+  msgbox::Show(ErrorText(err, reply), msgbox::Critical, LoaderText(txtCommError));
+  link.pendingStatus = QStringLiteral(" ");
+}
+
+}  // namespace carrowby

@@ -1,0 +1,210 @@
+// Carrowby's windows driven offscreen against the simulated PLC: start-up
+// with the open dialog, the Download button and its status text, the port
+// settings dialog with its scan, and the package contents window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "loader/frmconfig.h"
+#include "loader/frmfileitems.h"
+#include "loader/frmloader.h"
+#include "loader_fixture.h"
+#include "platform/dialogs.h"
+#include "platform/settings.h"
+
+using loadertest::PkgBytes;
+
+namespace {
+
+class AppEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "carrowby_ui_tests";
+    static char* argv[] = {name, nullptr};
+    app_ = new QApplication(argc, argv);
+  }
+  void TearDown() override { delete app_; }
+
+ private:
+  QApplication* app_ = nullptr;
+};
+[[maybe_unused]] auto* const g_env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+// A small package for the simulated PLC (model 24, version 200): a program
+// of 3 words, the clock and a second-port setting, station 0.
+QByteArray SmallPackage() {
+  PkgBytes b;
+  b.HeadV2(0x17304, 24, 200, 100, false);
+  b.I16(-1).I16(0).I16(0).I16(0);  // program, init, station, no password
+  b.I16(0).I32(0).I32(0);
+  b.I16(-1).I16(-1).Text("12030000000000");
+  b.I16(2).I16(0x1111).I16(0x2222).I16(0x3333);
+  b.I16(0).I16(0);                 // file registers, hold area
+  b.I16(-1).I32(2).I32(4).Fill(2 * 128, 0x42);
+  b.I16(0).I16(0).I16(0);
+  return b.data;
+}
+
+class LoaderWindows : public loadertest::LoaderOnSim {
+ protected:
+  void SetUp() override {
+    LoaderOnSim::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    path = dir.filePath(QStringLiteral("plant.PKG"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(SmallPackage());
+    f.close();
+    settings::SaveSetting(QStringLiteral("Carrowby"), QStringLiteral("Settings"), QStringLiteral("CommPort"),
+                          QStringLiteral("1"));
+  }
+  QTemporaryDir dir;
+  QString path;
+  dialogs::ScriptedProvider files;
+};
+
+TEST_F(LoaderWindows, StartUpOpensThePackageAndDownloadShowsCompleted) {
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load()) << Texts().join(" | ").toStdString();
+  EXPECT_EQ(w.windowTitle(), "plant.PKG (Carrowby)");
+  EXPECT_EQ(w.lblPlcType->text(), "PLC Type: KY2");
+  ASSERT_EQ(files.fileRequests.size(), 1);
+  EXPECT_EQ(files.fileRequests[0].filter, "*.PKG;*.BIN|*.PKG;*.BIN|*.*|*.*");
+  EXPECT_EQ(w.loader.comPort, 1);
+  EXPECT_EQ(w.cmdOK->text(), "&Download");
+  EXPECT_EQ(w.mnuConfig->text(), "COM Port Setting...");
+  EXPECT_EQ(w.mnuFileItems->text(), "Content List...");
+
+  w.cmdOK->click();
+  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Completed) << Texts().join(" | ").toStdString();
+  w.Timer1_Timer();
+  EXPECT_EQ(w.statusPanel->text(), "Completed!");
+  EXPECT_EQ(sim.Sector(0).left(6), QByteArray::fromHex("111122223333"));
+  EXPECT_EQ(sim.BankPage(2).left(2), QByteArray::fromHex("4242"));
+  // The status text stays 3 s (15 ticks of 200 ms), then the panel is empty.
+  for (int i = 0; i < 13; ++i) w.Timer1_Timer();
+  EXPECT_EQ(w.statusPanel->text(), "Completed!");
+  w.Timer1_Timer();
+  EXPECT_TRUE(w.statusPanel->text().isEmpty());
+}
+
+TEST_F(LoaderWindows, NoPackageEndsTheProgram) {
+  files.openAnswers << std::nullopt;
+  carrowby::frmLoader cancelled;
+  EXPECT_FALSE(cancelled.Form_Load());
+  files.openAnswers << dir.filePath(QStringLiteral("missing.PKG"));
+  carrowby::frmLoader missing;
+  EXPECT_FALSE(missing.Form_Load());
+  EXPECT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sim.Count(), 0);
+}
+
+TEST_F(LoaderWindows, PortSettingsScanMarksThePlcAndRefusesABadStation) {
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load());
+  carrowby::frmConfig dialog(w.loader, &w);
+  EXPECT_EQ(dialog.windowTitle(), "COM Port Setting");
+  EXPECT_EQ(dialog.cbBaudRate->currentText(), "19200");
+  dialog.Timer1_Timer();
+  const int at = dialog.cbComPort->findText(QStringLiteral("COM 1   PLC"));
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(dialog.cbComPort->currentIndex(), at) << "the loader's port stays chosen";
+  dialog.txtStationNum->setText("9");
+  dialog.cbComPort_Click();
+  EXPECT_EQ(dialog.txtStationNum->text(), "0") << "the station the PLC reported";
+
+  dialog.txtStationNum->setText("300");
+  dialog.cmdOK->click();
+  EXPECT_EQ(Texts(), QStringList({"The Station Number must be 0 to 255."}));
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(w.loader.stationNum, 0);
+
+  dialog.txtStationNum->setText("5");
+  dialog.cbBaudRate->setCurrentText("9600");
+  dialog.cmdOK->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(w.loader.stationText, "05");
+  EXPECT_EQ(w.loader.baud, 9600);
+  EXPECT_EQ(w.loader.port.settings(), "9600,n,8,1");
+  EXPECT_EQ(settings::GetSetting("Carrowby", "Settings", "StationNum"), "5");
+  EXPECT_EQ(settings::GetSetting("Carrowby", "Settings", "BaudRate"), "9600");
+  EXPECT_EQ(settings::GetSetting("Carrowby", "Settings", "CommPort"), "1");
+}
+
+TEST_F(LoaderWindows, ContentListRowsProbesAndStationEdit) {
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load());
+  ASSERT_TRUE(sim.Command("setbank 1 " + QString(256, u'9')).startsWith("OK"));
+  {
+    carrowby::frmFileItems items(w.loader, &w);
+    EXPECT_EQ(items.windowTitle(), "Content List");
+    EXPECT_FALSE(items.chkProgram->isHidden());
+    EXPECT_TRUE(items.chkProgram->isChecked());
+    EXPECT_EQ(items.lblProgram->text(), "PLC Program : 2 Steps");
+    EXPECT_EQ(items.lblProgram->y(), 8) << "the first row at 120 twips";
+    EXPECT_TRUE(items.chkPassword->isHidden()) << "no password in the package";
+    EXPECT_TRUE(items.chkHoldArea->isHidden());
+    EXPECT_EQ(items.lblDataBank->y(), 8 + 24) << "the next shown row 360 twips below";
+    EXPECT_TRUE(items.chkDataBank->isChecked());
+    EXPECT_EQ(items.lblDataBank->text(), "Data Bank (Page):  2-4");
+    EXPECT_TRUE(items.chkCalendar->isChecked());
+    EXPECT_TRUE(items.chkComExt->isChecked());
+    EXPECT_EQ(items.lblProtocol->text(), "Application: CPU Link");
+    EXPECT_FALSE(items.txtStationNumExt->isHidden());
+    EXPECT_EQ(items.txtStationNumExt->text(), "3");
+    for (QCheckBox* b : {items.chkProgram, items.chkDataBank, items.chkCalendar, items.chkComExt})
+      EXPECT_FALSE(b->isEnabled());
+    items.txtStationNumExt->setText("16");
+    EXPECT_EQ(w.loader.pkg.comExtWorking, QByteArray("12100000000000"));
+  }
+  EXPECT_EQ(w.loader.pkg.bank[128], 0) << "the probe of page 1 leaves the package's bank alone";
+  EXPECT_FALSE(w.loader.port.isOpen());
+
+  // A PLC without data bank and clock.
+  ASSERT_TRUE(sim.Set("databank", "0") && sim.Set("rtc", "0"));
+  sink.boxes.clear();
+  carrowby::frmFileItems items(w.loader, &w);
+  EXPECT_FALSE(items.chkDataBank->isChecked());
+  EXPECT_TRUE(carrowby::frmFileItems::IsGrey(items.lblDataBank));
+  EXPECT_FALSE(w.loader.pkg.dataBank) << "a bank the PLC lacks stays out of the download";
+  EXPECT_FALSE(items.chkCalendar->isChecked());
+  EXPECT_TRUE(carrowby::frmFileItems::IsGrey(items.lblCalendar));
+  EXPECT_TRUE(w.loader.pkg.calendar) << "greying the clock keeps its flag";
+  EXPECT_EQ(sink.boxes.size(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoaderWindows, MenusOpenTheirWindowsThePortSettingsFirstWhenNoPortIsSet) {
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load());
+  QStringList shown;
+  w.onModal = [&](QDialog& d) { shown << d.windowTitle(); };
+  w.loader.comPort = 0;
+  w.mnuFileItems->trigger();
+  EXPECT_EQ(shown, QStringList({"COM Port Setting", "Content List"}));
+  shown.clear();
+  w.loader.comPort = 1;
+  w.mnuFileItems->trigger();
+  EXPECT_EQ(shown, QStringList({"Content List"}));
+  shown.clear();
+  w.mnuConfig->trigger();
+  EXPECT_EQ(shown, QStringList({"COM Port Setting"}));
+  EXPECT_EQ(w.statusPanel->text(), "Waiting..") << "the status shows before the dialog opens";
+}
+
+}  // namespace

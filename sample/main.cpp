@@ -1,0 +1,11 @@
+// Quillet: the sample client of the PLC access component.
+#include <QApplication>
+
+#include "sample/dllquillet.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  DllQuillet window;
+  window.show();
+  return app.exec();
+}

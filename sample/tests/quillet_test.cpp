@@ -1,0 +1,87 @@
+// Quillet driven as a user drives it, with Halvard created through the
+// class registry and the simulated PLC on a pseudo-terminal mapped to COM 2.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "editor/core/tests/test_app.h"
+#include "platform/com/comobject.h"
+#include "platform/messagebox.h"
+#include "platform/serialport.h"
+#include "sample/dllquillet.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+TEST(Quillet, ReadsAndWritesAContactAndARegister) {
+  TestApp<QApplication>();
+  msgbox::ScriptedSink boxes;
+  QString error;
+  ASSERT_TRUE(com::RegisterServer(QStringLiteral(HALVARD_LIBRARY), false, &error)) << error.toStdString();
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.station = QStringLiteral("03");
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  serial::SetPortPath(2, sim.PtyPath());
+  DllQuillet w;
+  ASSERT_NE(w.plc(), nullptr);
+  EXPECT_FALSE(w.Frame1->isEnabled());
+  w.cbComPort->setCurrentIndex(1);
+  emit w.cbComPort->activated(1);
+  EXPECT_EQ(w.port(), 2);
+  w.txtStationNum->setText(QStringLiteral("3A"));
+  EXPECT_EQ(w.stationNo(), 3);
+  w.cmdConnect->click();
+  EXPECT_NE(w.stationHandle(), 0);
+  EXPECT_TRUE(w.Frame1->isEnabled());
+
+  // Names in lower case are used in upper case; what is written comes
+  // back from the PLC.
+  w.txtContact->setText(QStringLiteral("y0"));
+  const int heard = sim.Count();
+  w.txtContactWrite->setText(QStringLiteral("1"));
+  QTest::keyClick(w.txtContactWrite, Qt::Key_Return);
+  EXPECT_GT(sim.Count(), heard);
+  w.cmdContactRead->click();
+  EXPECT_EQ(w.txtContactRead->text(), QStringLiteral("1"));
+  w.txtContactWrite->setText(QStringLiteral("0"));
+  QTest::keyClick(w.txtContactWrite, Qt::Key_Return);
+  w.cmdContactRead->click();
+  EXPECT_EQ(w.txtContactRead->text(), QStringLiteral("0"));
+
+  w.txtRegWrite->setText(QStringLiteral("1234"));
+  QTest::keyClick(w.txtRegWrite, Qt::Key_Return);
+  w.cmdRegRead->click();
+  EXPECT_EQ(w.txtRegRead->text(), QStringLiteral("1234"));
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << boxes.boxes.value(0).text.toStdString();
+
+  // Disconnect turns the frame off; closing while connected disconnects.
+  w.cmdDisconnect->click();
+  EXPECT_EQ(w.stationHandle(), 0);
+  EXPECT_FALSE(w.Frame1->isEnabled());
+  w.cmdConnect->click();
+  ASSERT_NE(w.stationHandle(), 0);
+  w.close();
+  EXPECT_EQ(w.stationHandle(), 0);
+}
+
+TEST(Quillet, WithoutTheComponentItsControlsStayOff) {
+  TestApp<QApplication>();
+  msgbox::ScriptedSink boxes;
+  com::UnregisterClass(QString(), QStringLiteral("Halvard.commPlcCB"));
+  // A fresh settings folder per case: no class is registered here.
+  DllQuillet w;
+  EXPECT_EQ(w.plc(), nullptr);
+  EXPECT_FALSE(w.cmdConnect->isEnabled());
+  EXPECT_FALSE(w.Frame1->isEnabled());
+  EXPECT_EQ(boxes.boxes.size(), 1);
+  w.cmdConnect_Click();  // nothing happens
+  EXPECT_EQ(w.stationHandle(), 0);
+}
+
+}  // namespace
