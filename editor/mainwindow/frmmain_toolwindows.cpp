@@ -16,11 +16,13 @@
 #include "editor/core/ladder.h"
 #include "editor/core/numtext.h"
 #include "editor/monitor/frmmonitor_listall.h"
+#include "editor/chart/frmsimphmi.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {
   if (MonitorAnswers* m = main_.Monitor()) {
     m->Views().Register(MonitorViewHub::Kind::Sfc, &sfcView_);
     m->Views().Register(MonitorViewHub::Kind::Chart, &chartView_);
+    m->Views().Register(MonitorViewHub::Kind::Hmi, &hmiView_);
   }
 }
 
@@ -28,6 +30,7 @@ MainToolWindows::~MainToolWindows() {
   if (MonitorAnswers* m = main_.Monitor()) {
     m->Views().Unregister(&sfcView_);
     m->Views().Unregister(&chartView_);
+    m->Views().Unregister(&hmiView_);
   }
 }
 
@@ -97,7 +100,40 @@ void MainToolWindows::frmMonitorPage_Show() {
 
 // --- I/O panel ---------------------------------------------------------------
 
-void MainToolWindows::frmSimpHMI_Show() {}
+namespace {
+
+// What the panel asks of the main window.
+class SimpHmiHost : public iopanel::PanelHost {
+ public:
+  explicit SimpHmiHost(frmMain& main) : main_(main) {}
+  void SimpHmiStart() override { main_.SimpHmiStart(); }
+  void Communication(const QString& operation) override { main_.Communication(operation); }
+
+ private:
+  frmMain& main_;
+};
+
+}  // namespace
+
+void MainToolWindows::frmSimpHMI_Show() {
+  if (!simpHmi_) {
+    if (!simpHmiHost_) simpHmiHost_ = std::make_unique<SimpHmiHost>(main_);
+    simpHmi_ = new frmSimpHMI(ed_, simpHmiHost_.get(), &main_);
+    simpHmi_->show();
+  } else if (simpHmi_->isMinimized()) {
+    simpHmi_->showNormal();
+  }
+  simpHmi_->raise();
+  simpHmi_->activateWindow();
+}
+
+void MainToolWindows::frmSimpHMI_Unload() {
+  if (simpHmi_) simpHmi_->close();
+}
+
+frmSimpHMI* MainToolWindows::SimpHmiWindow() const { return simpHmi_; }
+
+void MainToolWindows::HmiView::MarkNeedToComm() { iopanel::HmiUpdateNeedToComm(ed); }
 
 // --- Trend-chart slots ---------------------------------------------------------
 

@@ -12,6 +12,8 @@
 
 #include "editor/mainwindow/roles.h"
 #include "editor/monitor/monitorviewhub.h"
+#include <QPointer>
+#include "editor/chart/iopanel.h"
 
 class frmMain;
 class ChartSlots;
@@ -43,6 +45,8 @@ class MainToolWindows : public ToolWindows {
 
   // --- I/O panel ---
   void frmSimpHMI_Show() override;
+  void frmSimpHMI_Unload() override;
+  class frmSimpHMI* SimpHmiWindow() const;
 
   // --- Trend-chart slots ---
   int16_t ChartSlotState(int16_t slot) override;
@@ -73,4 +77,12 @@ class MainToolWindows : public ToolWindows {
     void MarkNeedToComm() override;
     Editor& ed;
   } chartView_{ed_};
+  QPointer<class frmSimpHMI> simpHmi_;
+  std::unique_ptr<iopanel::PanelHost> simpHmiHost_;
+  // The I/O panel's bytes in the monitor's read plan while it runs.
+  struct HmiView : MonitorViewClient {
+    explicit HmiView(Editor& ed) : ed(ed) {}
+    void MarkNeedToComm() override;
+    Editor& ed;
+  } hmiView_{ed_};
 };

@@ -102,6 +102,9 @@ class ToolWindows {
   // The monitor page and the I/O simulation box.
   virtual void frmMonitorPage_Show() = 0;
   virtual void frmSimpHMI_Show() = 0;
+  // The I/O simulation box closed with its questions (a new or opened
+  // document); nothing when it is not open.
+  virtual void frmSimpHMI_Unload() {}
   // The chart slots 0..7: 0 empty, 1 a hidden chart window, 2 a shown one;
   // a new sample table and chart window in an empty slot; the chart window
   // of a slot shown modeless (intChartSlot set to the slot).

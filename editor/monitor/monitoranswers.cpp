@@ -164,8 +164,8 @@ void MonitorAnswers::frmMonitor_Entry_Unload() {
 }
 
 void MonitorAnswers::frmSimpHMI_Unload() {
-  // The I/O test panel is not a monitor window of this folder; nothing is
-  // loaded here to unload.
+  // The I/O test panel is a tool window of the main window.
+  if (ToolWindows* t = ed_.roles.toolWindows) t->frmSimpHMI_Unload();
 }
 
 frmMonitor_Entry* MonitorAnswers::EntryWindow() const { return entry_; }

@@ -26,6 +26,7 @@ bool IsForceCommand(const QByteArray& cmd) { return cmd == "76" || cmd == "77" |
 
 void Load(MonitorState& m, const PendingWrite& w) {
   m.strForceCmd = w.cmd;
+  m.intForcePoster = w.poster;
   if (w.cmd == csMemWrite) {
     m.intForceRegAddr = w.address;
     m.intForceRegLen = w.len;
@@ -83,8 +84,21 @@ void UpdateNeedToComm(Editor& ed) {
 }
 
 bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device) {
+  return PostForceWrite(ed, cmd, forceBit, device, 0);
+}
+
+bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device, int16_t poster) {
   if (!IsForceCommand(cmd) || forceBit < 0 || forceBit >= kForceBits) return false;
-  return Post(ed, PendingWrite{cmd, forceBit, 0, QByteArray(), device});
+  return Post(ed, PendingWrite{cmd, forceBit, 0, QByteArray(), device, poster});
+}
+
+void DiscardPostedWrites(Editor& ed, int16_t poster) {
+  MonitorState& m = ed.monitor;
+  std::erase_if(m.udtQueuedWrites, [poster](const PendingWrite& w) { return w.poster == poster; });
+  if (!m.strForceCmd.isEmpty() && m.intForcePoster == poster) {
+    m.intPulseStep = 0;
+    NextWrite(m);
+  }
 }
 
 bool PostRegisterWrite(Editor& ed, int16_t address, int16_t len, const QByteArray& data, const QString& device) {

@@ -24,6 +24,12 @@ void UpdateNeedToComm(Editor& ed);
 // queue.
 bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device);
 bool PostRegisterWrite(Editor& ed, int16_t address, int16_t len, const QByteArray& data, const QString& device);
+// A force posted by a writer that may take back what it posted (the I/O test
+// panel at its stop), and the taking back: its pending write (a pulse under
+// way too) and its queued ones are dropped; the others stay in their order.
+inline constexpr int16_t kPosterIoPanel = 1;
+bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device, int16_t poster);
+void DiscardPostedWrites(Editor& ed, int16_t poster);
 // Number of writes waiting behind the pending one.
 int QueuedWriteCount(const Editor& ed);
 

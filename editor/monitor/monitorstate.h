@@ -53,6 +53,7 @@ struct PendingWrite {
   int16_t len = 0;      // bytes of a "60" write
   QByteArray data;      // hex text of a "60" write
   QString device;       // the device text, for the writer's display
+  int16_t poster = 0;   // who posted it (0 anyone; see monitorcycle.h)
 };
 
 // The device classes of the Monitor Mode Setup window (0..12).
@@ -87,6 +88,7 @@ struct MonitorState {
   int16_t intForceRegLen = 0;
   QByteArray strForceRegData;   // the bytes of command 60 as hex text
   int16_t intPulseStep = 0;     // step 0, 1 or 2 of a running ON pulse
+  int16_t intForcePoster = 0;   // who posted the pending write
   // Monotonic seconds after which the ON pulse turns the contact off (the
   // monotonic clock has no midnight, so a pulse never waits for one).
   double dblPulseOffTime = 0;

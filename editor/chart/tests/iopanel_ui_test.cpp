@@ -1,0 +1,419 @@
+// The I/O test panel in the running main window, offscreen, against the
+// simulated PLC on a pseudo-terminal: opened from the Tools menu, Simulate,
+// key presses and output clicks with the mouse, the cycle, Stop, the point
+// menus and the force dialog, the count menus and the nickname switch, the
+// panel file, a cycle stopped by a failed read, and the close questions.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QTextEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "editor/chart/frmsimphmi.h"
+#include "editor/chart/frmsimphmi_points.h"
+#include "editor/chart/iobfile.h"
+#include "editor/comm/commstate.h"
+#include "editor/core/restext.h"
+#include "editor/files/roles.h"
+#include "editor/mainwindow/mainstate.h"
+#include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/monitor/monitorcycle.h"
+#include "editor/monitor/monitorstate.h"
+#include "platform/dialogs.h"
+#include "platform/serialport.h"
+#include "tools/plcsim/fixture.h"
+
+namespace {
+
+using namespace iopanel;
+
+class IoPanelUi : public MainFixture<> {
+ protected:
+  static constexpr int kCom = 12;
+  void SetUp() override {
+    MainFixture<>::SetUp();
+    ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+    serial::SetPortPath(kCom, sim.PtyPath());
+    ed_->comm.intCommPort = kCom;
+    ed_->project.hmi = HmiTables{};
+    main_->show();
+    Click("mnuSimpHMI");
+    panel = main_->findChild<frmSimpHMI*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->isVisible());
+  }
+  void TearDown() override {
+    if (panel) {
+      boxes_.Answers({msgbox::No, msgbox::OK, msgbox::No});
+      panel->close();
+    }
+    MainFixture<>::TearDown();
+    sim.Stop();
+    serial::SetPortPath(kCom, QString());
+  }
+  // Mouse on a point of a frame.
+  void Press(HmiPointFrame* f, int p, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mousePress(f, b, Qt::NoModifier, f->PointCentre(p));
+  }
+  void Release(HmiPointFrame* f, int p, Qt::MouseButton b = Qt::LeftButton) {
+    QTest::mouseRelease(f, b, Qt::NoModifier, f->PointCentre(p));
+  }
+  void ClickPoint(HmiPointFrame* f, int p) {
+    Press(f, p);
+    Release(f, p);
+  }
+  QStringList ForceCodes() {
+    QStringList out;
+    for (QByteArray fr : sim.Frames()) {
+      for (auto& b : fr) b = char(b & 0x7F);
+      if (fr.size() < 9) continue;
+      const QString code = QString::fromLatin1(fr.mid(3, 2));
+      if (code == QStringLiteral("76") || code == QStringLiteral("77") || code == QStringLiteral("73"))
+        out << code + QString::fromLatin1(fr.mid(5, 4));
+      if (code == QStringLiteral("60")) out << code + QString::fromLatin1(fr.mid(5, fr.indexOf('\x03') - 5));
+    }
+    return out;
+  }
+  void Simulate() {
+    QTest::mouseClick(panel->cmdSim(), Qt::LeftButton);
+    ASSERT_TRUE(ed_->monitor.blnSimHmiRunning != 0);
+  }
+
+  plcsim::Fixture sim;
+  dialogs::ScriptedProvider files;
+  QPointer<frmSimpHMI> panel;
+};
+
+TEST_F(IoPanelUi, OpensWithSuggestedCountsAndIdleLook) {
+  EXPECT_EQ(ed_->main.blnSimpHmiLoaded, -1);
+  EXPECT_EQ(panel->windowTitle(), GetResText(1240));
+  EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 8);
+  EXPECT_EQ(ed_->project.hmi.intHmiOutputCount, 8);
+  EXPECT_EQ(panel->fraInput()->PlaceTwips(), QRect(120, 600, 5040, 940));
+  EXPECT_EQ(panel->fraOutput()->PlaceTwips(), QRect(120, 1660, 5040, 940));
+  const HmiPointLook& x3 = panel->fraInput()->Points()[3];
+  EXPECT_EQ(x3.cell, QRect(1920, 240, 600, 600));
+  EXPECT_EQ(x3.number, QStringLiteral("\n\nX3"));
+  EXPECT_EQ(x3.picture, kPicLatchA);
+  EXPECT_EQ(panel->fraOutput()->Points()[5].picture, kPicLampOff);
+  EXPECT_TRUE(panel->cmdSim()->isEnabled());
+  EXPECT_FALSE(panel->cmdDisconnect()->isEnabled());
+  EXPECT_FALSE(panel->blnSetupChanged());
+  EXPECT_TRUE(panel->txtNote()->isVisible());
+  // A second menu command gives the same window the focus.
+  Click("mnuSimpHMI");
+  EXPECT_EQ(main_->findChildren<frmSimpHMI*>().size(), 1);
+}
+
+TEST_F(IoPanelUi, SimulateKeysOutputsAndStop) {
+  ed_->project.hmi.intHmiInputCount = 16;
+  ed_->project.hmi.lngHmiInputMode[8] = PushB;
+  ed_->project.hmi.lngHmiInputMode[2] = NonForce;
+  int16_t keep = -1;
+  panel->LayoutX(keep);
+  ASSERT_TRUE(sim.Set("running", "1"));
+  ASSERT_TRUE(sim.ResetLog());
+  Simulate();
+  EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("60090002FBFF"), QStringLiteral("600000020001")}));
+  EXPECT_FALSE(panel->cmdSim()->isEnabled());
+  EXPECT_TRUE(panel->cmdDisconnect()->isEnabled());
+  EXPECT_FALSE(panel->cmdPlcRun()->isEnabled());  // the PLC runs
+  EXPECT_TRUE(panel->cmdPlcStop()->isEnabled());
+  EXPECT_FALSE(panel->Menu(QStringLiteral("mnuHmiInput"))->isEnabled());
+  EXPECT_TRUE(panel->TimerRunning());
+
+  // X3 (Latch A): a press turns the lamp red and the cell grey; the cycle
+  // sends 76 for bit 3.
+  ASSERT_TRUE(sim.ResetLog());
+  Press(panel->fraInput(), 3);
+  Release(panel->fraInput(), 3);
+  const HmiPointLook& x3 = panel->fraInput()->Points()[3];
+  EXPECT_EQ(x3.lampFill, kRed);
+  EXPECT_EQ(x3.cellFill, 0x808080u);
+  panel->Timer1_Timer(true);
+  EXPECT_EQ(ForceCodes(), QStringList{QStringLiteral("760003")});
+  // Its force mark turns red once the image has the force bit.
+  EXPECT_EQ(x3.numberColor, kRed);
+  // X10 (Push B): press sends 77, release 76, each in its own cycle.
+  ASSERT_TRUE(sim.ResetLog());
+  Press(panel->fraInput(), 8);
+  EXPECT_EQ(panel->fraInput()->Points()[8].lampFill, kWhite);
+  Release(panel->fraInput(), 8);
+  EXPECT_EQ(panel->fraInput()->Points()[8].lampFill, kRed);
+  panel->Timer1_Timer(true);
+  panel->Timer1_Timer(true);
+  EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("770008"), QStringLiteral("760008")}));
+  // A click on the OFF output Y5 forces it on: 76 for bit 517.
+  ASSERT_TRUE(sim.ResetLog());
+  ClickPoint(panel->fraOutput(), 5);
+  panel->Timer1_Timer(true);
+  EXPECT_EQ(ForceCodes(), QStringList{QStringLiteral("760205")});
+  // Without the focus the cycle does nothing.
+  ASSERT_TRUE(sim.ResetLog());
+  panel->Timer1_Timer(false);
+  EXPECT_EQ(sim.Count(), 0);
+
+  // PLC Stop and Run through the main window's operations.
+  panel->Item(QStringLiteral("mnuPlcStop"))->trigger();
+  EXPECT_EQ(sim.Get("running"), "0");
+  EXPECT_TRUE(panel->cmdPlcRun()->isEnabled());
+  EXPECT_FALSE(panel->cmdPlcStop()->isEnabled());
+  QTest::mouseClick(panel->cmdPlcRun(), Qt::LeftButton);
+  EXPECT_EQ(sim.Get("running"), "1");
+
+  // Stop clears the force bytes of the inputs and outputs.
+  ASSERT_TRUE(sim.ResetLog());
+  QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
+  EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("600900020000"), QStringLiteral("6009400100")}));
+  EXPECT_EQ(sim.Peek(2304, 2), QByteArray(2, '\0'));
+  EXPECT_EQ(ed_->monitor.blnSimHmiRunning, 0);
+  EXPECT_TRUE(panel->cmdSim()->isEnabled());
+  EXPECT_FALSE(panel->TimerRunning());
+  EXPECT_EQ(panel->fraInput()->Points()[3].lampFill, kWhite);
+  EXPECT_TRUE(panel->Menu(QStringLiteral("mnuHmiInput"))->isEnabled());
+}
+
+TEST_F(IoPanelUi, PointMenusAndForceDialog) {
+  // Idle: a right click on an input selects it and opens the mode pop-up
+  // titled with its octal number.
+  QStringList popped;
+  panel->onPopup = [&](QMenu& m) {
+    popped << m.objectName() + QLatin1Char(':') + panel->Item(QStringLiteral("mnuHmiCoilXName"))->text();
+    if (m.objectName() == QStringLiteral("mnuHmiInputMode")) panel->Item(QStringLiteral("mnuHmiInputNonForce"))->trigger();
+  };
+  Press(panel->fraInput(), 7, Qt::RightButton);
+  Release(panel->fraInput(), 7, Qt::RightButton);
+  EXPECT_EQ(popped, QStringList{QStringLiteral("mnuHmiInputMode:X7")});
+  EXPECT_EQ(panel->intSelInput(), 7);
+  EXPECT_EQ(panel->fraInput()->Points()[7].cellFill, kWhite);  // NonForce turns the cell white
+  EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[7], NonForce);
+  EXPECT_EQ(panel->fraInput()->Points()[7].picture, 0);
+  EXPECT_TRUE(panel->blnSetupChanged());
+  // Idle: a right click on an output only selects it.
+  popped.clear();
+  Press(panel->fraOutput(), 2, Qt::RightButton);
+  EXPECT_TRUE(popped.isEmpty());
+  EXPECT_EQ(panel->fraOutput()->Points()[2].picture, kPicOutputSelected);
+  EXPECT_EQ(panel->intSelOutput(), 2);
+  // Selecting an input then gives the output picture 5 back.
+  ClickPoint(panel->fraInput(), 1);
+  EXPECT_EQ(panel->fraOutput()->Points()[2].picture, kPicLampOff);
+  EXPECT_EQ(panel->fraInput()->Points()[1].cellFill, kSelectedInputFill);
+
+  Simulate();
+  // Running: a double click on the NonForce X7 opens the force dialog with
+  // Force ON preselected; OK posts 76 for bit 7.
+  QString shown;
+  panel->onForceDialog = [&](frmSetting_ContactHMI& d) {
+    shown = d.lbl_CTN->text();
+    EXPECT_TRUE(d.optForce[0]->isChecked());
+    d.cbOk_Click();
+  };
+  QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, panel->fraInput()->PointCentre(7));
+  EXPECT_EQ(shown, QStringLiteral("X7"));
+  EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("76"));
+  EXPECT_EQ(ed_->monitor.intForceAddr, 7);
+  ASSERT_TRUE(sim.ResetLog());
+  panel->Timer1_Timer(true);
+  EXPECT_EQ(ForceCodes(), QStringList{QStringLiteral("760007")});
+  // A Latch A key ignores the double click.
+  shown.clear();
+  QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, panel->fraInput()->PointCentre(0));
+  EXPECT_TRUE(shown.isEmpty());
+  // What the key's own presses posted goes out first.
+  for (int i = 0; i < 8 && !ed_->monitor.strForceCmd.isEmpty(); ++i) panel->Timer1_Timer(true);
+  ASSERT_TRUE(ed_->monitor.strForceCmd.isEmpty());
+  // Running: the output pop-up offers Enable Coil Y, which releases Y2.
+  popped.clear();
+  panel->onPopup = [&](QMenu& m) {
+    popped << m.objectName() + QLatin1Char(':') + panel->Item(QStringLiteral("mnuHmiCoilYName"))->text();
+    panel->Item(QStringLiteral("mnuHmiEnableCoilY1"))->trigger();
+  };
+  ed_->project.hmi.intHmiOutputDisable[2] = 1;
+  Press(panel->fraOutput(), 2, Qt::RightButton);
+  EXPECT_EQ(popped, QStringList{QStringLiteral("mnuHmiForceOutput:Y2")});
+  EXPECT_EQ(ed_->project.hmi.intHmiOutputDisable[2], 0);
+  ASSERT_TRUE(sim.ResetLog());
+  panel->Timer1_Timer(true);
+  EXPECT_EQ(ForceCodes().last(), QStringLiteral("730202"));
+  // The running frames open no count menu.
+  popped.clear();
+  QTest::mousePress(panel->fraInput(), Qt::RightButton, Qt::NoModifier, QPoint(2, 2));
+  EXPECT_TRUE(popped.isEmpty());
+  // Default Input: every input Push B, stored, nothing sent.
+  ASSERT_TRUE(sim.ResetLog());
+  panel->Item(QStringLiteral("mnuDefaultInputPB"))->trigger();
+  for (int p = 0; p < 8; ++p) EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[size_t(p)], PushB);
+  EXPECT_EQ(panel->fraInput()->Points()[0].picture, kPicPushB);
+  EXPECT_TRUE(panel->Item(QStringLiteral("mnuDefaultInputPB"))->isChecked());
+  EXPECT_FALSE(panel->Item(QStringLiteral("mnuDefaultInputLA"))->isChecked());
+  EXPECT_EQ(StoredDefaultInput(), PushB);
+  EXPECT_EQ(sim.Count(), 0);
+  QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
+}
+
+TEST_F(IoPanelUi, CountMenusNicknamesAndPanelFile) {
+  panel->Item(QStringLiteral("mnuHmiInput8"))->trigger();
+  EXPECT_FALSE(panel->blnSetupChanged());  // the count it had
+  panel->Item(QStringLiteral("mnuHmiInput64"))->trigger();
+  EXPECT_TRUE(panel->blnSetupChanged());
+  EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 64);
+  EXPECT_EQ(panel->fraInput()->PlaceTwips(), QRect(120, 600, 9940, 3040));
+  EXPECT_EQ(panel->fraOutput()->PlaceTwips().top(), 600 + 3040 + 120);
+  panel->Item(QStringLiteral("mnuHmiOutput64"))->trigger();
+  EXPECT_EQ(panel->fraOutput()->Points()[32].number, QStringLiteral("\n\nY40"));
+  // Nicknames widen every cell to 900.
+  panel->chkNickname()->click();
+  EXPECT_TRUE(panel->blnShowNickname());
+  EXPECT_TRUE(panel->Item(QStringLiteral("mnuViewNickname"))->isChecked());
+  EXPECT_EQ(panel->fraInput()->PlaceTwips().width(), 16 * 900 + 340);
+  EXPECT_EQ(panel->fraInput()->Points()[3].number, QStringLiteral("X3"));
+
+  // Save: the first save proposes the project's name with .IOB.
+  QTemporaryDir dir;
+  ed_->doc.strProjectFile = dir.filePath(QStringLiteral("Line1.PLC"));
+  const QString path = dir.filePath(QStringLiteral("Line1.IOB"));
+  files.saveAnswers << path;
+  panel->Item(QStringLiteral("mnuFileSave"))->trigger();
+  ASSERT_EQ(files.fileRequests.size(), 1);
+  EXPECT_EQ(files.fileRequests[0].fileName, path);
+  EXPECT_EQ(files.fileRequests[0].filter, QStringLiteral("IO Box(*.IOB)|*.IOB|All(*.*)|*.*"));
+  EXPECT_FALSE(panel->blnSetupChanged());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray saved = f.readAll();
+  f.close();
+  EXPECT_EQ(saved.size(), 35 + 4 * 64 + 2 * 64);
+  EXPECT_EQ(saved.at(20), '1');
+  // A save into a folder that does not exist says so and keeps the setup
+  // marked changed.
+  panel->Item(QStringLiteral("mnuHmiInput8"))->trigger();
+  ASSERT_TRUE(panel->blnSetupChanged());
+  files.saveAnswers << dir.filePath(QStringLiteral("none/x.IOB"));
+  const int before = boxes_.boxes.size();
+  panel->Item(QStringLiteral("mnuFileSave"))->trigger();
+  ASSERT_EQ(boxes_.boxes.size(), before + 1);
+  EXPECT_TRUE(boxes_.boxes.last().text.startsWith(GetResText(9862)));
+  EXPECT_TRUE(panel->blnSetupChanged());
+
+  // Open: the saved file gives back 64 and 64 and the nickname display.
+  files.openAnswers << path;
+  panel->Item(QStringLiteral("mnuFileOpen"))->trigger();
+  EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 64);
+  EXPECT_FALSE(panel->blnSetupChanged());
+  EXPECT_EQ(panel->fraInput()->Points().size(), 64u);
+  // A file whose magic differs in case is refused; the tables stay.
+  QByteArray bad = saved;
+  bad[0] = 'k';
+  const QString badPath = dir.filePath(QStringLiteral("bad.IOB"));
+  QFile b(badPath);
+  ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+  b.write(bad);
+  b.close();
+  ed_->project.hmi.lngHmiInputMode[0] = PushA;
+  files.openAnswers << badPath;
+  panel->Item(QStringLiteral("mnuFileOpen"))->trigger();
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(4310));
+  EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[0], PushA);
+  // A cancelled dialog changes nothing.
+  panel->Item(QStringLiteral("mnuHmiInput16"))->trigger();
+  panel->Item(QStringLiteral("mnuFileOpen"))->trigger();
+  EXPECT_TRUE(panel->blnSetupChanged());
+  EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 16);
+}
+
+TEST_F(IoPanelUi, FailedReadWarnsAndStopReleasesLater) {
+  Simulate();
+  ASSERT_TRUE(sim.Fault("silent cmd=50"));
+  const int before = boxes_.boxes.size();
+  panel->Timer1_Timer(true);
+  EXPECT_EQ(ed_->monitor.blnSimHmiRunning, 0);
+  EXPECT_FALSE(panel->TimerRunning());
+  EXPECT_TRUE(panel->cmdSim()->isEnabled());
+  ASSERT_GT(boxes_.boxes.size(), before);
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(9860));
+  EXPECT_TRUE(panel->cmdDisconnect()->isEnabled());
+  EXPECT_EQ(sim.Peek(2304, 1), QByteArray("\xFF", 1));
+  // The link is back: Stop releases the panel's forces.
+  ASSERT_TRUE(sim.ClearFaults());
+  QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
+  EXPECT_EQ(sim.Peek(2304, 1), QByteArray("\0", 1));
+  EXPECT_FALSE(panel->cmdDisconnect()->isEnabled());
+}
+
+TEST_F(IoPanelUi, CloseQuestions) {
+  panel->Item(QStringLiteral("mnuHmiInput16"))->trigger();
+  Simulate();
+  // Setup changed: Cancel keeps the window.
+  boxes_.Answers({msgbox::Cancel});
+  panel->close();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(8817));
+  // No, then Cancel at the exit question: it keeps running.
+  boxes_.Answers({msgbox::No, msgbox::Cancel});
+  panel->close();
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(2200));
+  EXPECT_EQ(ed_->monitor.blnSimHmiRunning, -1);
+  // OK clears the panel's force bytes and closes it; the tables stay.
+  boxes_.Answers({msgbox::OK});
+  ASSERT_TRUE(sim.ResetLog());
+  panel->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(panel.isNull());
+  EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("600900020000"), QStringLiteral("6009400100")}));
+  EXPECT_EQ(ed_->main.blnSimpHmiLoaded, 0);
+  EXPECT_EQ(ed_->monitor.blnSimHmiRunning, 0);
+  EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 16);
+}
+
+TEST_F(IoPanelUi, NewOrOpenedDocumentClosesThePanelFirst) {
+  // File New, Open and Upload ask the monitor's windows role to unload the
+  // panel before they go on.
+  ASSERT_NE(ed_->roles.monitorWindows, nullptr);
+  ed_->roles.monitorWindows->frmSimpHMI_Unload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(panel.isNull());
+  EXPECT_EQ(ed_->main.blnSimpHmiLoaded, 0);
+}
+
+TEST_F(IoPanelUi, LoadReadsThePanelFileBesideTheProject) {
+  panel->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(panel.isNull());
+  QTemporaryDir dir;
+  ed_->doc.strProjectFile = dir.filePath(QStringLiteral("Line1.plc"));
+  HmiTables t;
+  t.intHmiInputCount = 24;
+  t.intHmiOutputCount = 16;
+  t.lngHmiInputMode[5] = PushA;
+  QFile f(dir.filePath(QStringLiteral("Line1.IOB")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(IobFileBytes(t, true, QStringLiteral("1.0.0")));
+  f.close();
+  Click("mnuSimpHMI");
+  panel = main_->findChild<frmSimpHMI*>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 24);
+  EXPECT_EQ(ed_->project.hmi.intHmiOutputCount, 16);
+  EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[5], PushA);
+  EXPECT_TRUE(panel->blnShowNickname());
+  EXPECT_TRUE(panel->chkNickname()->isChecked());
+  EXPECT_TRUE(panel->Item(QStringLiteral("mnuViewNickname"))->isChecked());
+  EXPECT_EQ(panel->fraInput()->PlaceTwips(), QRect(120, 600, 8 * 900 + 240, 3 * 600 + 200 + 340));
+  EXPECT_FALSE(panel->blnSetupChanged());
+}
+
+TEST_F(IoPanelUi, RunningPanelMarksItsBytesForTheMonitor) {
+  Simulate();
+  UpdateNeedToComm(*ed_);
+  for (int b : {0, 1, 64, 65, 2304, 2305, 2368, 2369}) EXPECT_EQ(ed_->monitor.intNeedToComm[size_t(b)], -1) << b;
+  QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
+}
+
+}  // namespace
