@@ -157,7 +157,8 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   // Esc in an in-place editor closes the window (after the save question);
   // what was typed is dropped either way.
   for (InPlaceEdit* e : {tbTabName, tbCompVal, txtCompNum}) e->onEscape = [this, e] { CloseFromEditor(e); };
-  tbCompVal->onCommit = [this](const QString& t) { return CommitValueEdit(t); };
+  // Enter on an empty value does nothing.
+  tbCompVal->onCommit = [this](const QString& t) { return !t.isEmpty() && CommitValueEdit(t); };
   txtCompNum->onCommit = [this](const QString& t) {
     const bool ok = CommitDeviceEntry(t);
     if (ok) NextDeviceCell();

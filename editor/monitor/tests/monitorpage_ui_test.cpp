@@ -132,6 +132,13 @@ TEST_F(MonitorPageUi, ValueEditorWritesAndEscDiscards) {
   page->MSFlexGrid1->setCurrentCell(0, 2);
   emit page->MSFlexGrid1->cellDoubleClicked(0, 2);
   ASSERT_TRUE(page->tbCompVal->isVisible());
+  // Enter on an empty text does nothing.
+  page->tbCompVal->setText(QString());
+  ASSERT_TRUE(sim.ResetLog());
+  Key(page->tbCompVal, Qt::Key_Return);
+  EXPECT_TRUE(page->tbCompVal->isVisible());
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  EXPECT_EQ(sim.Count("60"), 0);
   page->tbCompVal->setText(QStringLiteral("1234"));
   Key(page->tbCompVal, Qt::Key_Return);
   EXPECT_FALSE(page->tbCompVal->isVisible());
