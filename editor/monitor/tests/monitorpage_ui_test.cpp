@@ -521,6 +521,20 @@ TEST_F(MonitorPageUi, RightClickOnTheGridPopsUpItsMenus) {
   EXPECT_FALSE(edit->isVisible());
 }
 
+TEST_F(MonitorPageUi, AValueWiderThanItsCellTakesTheSmallFont) {
+  TypeDevice(1, 0, QStringLiteral("D0-D1"));
+  page->MSFlexGrid1->item(0, 2)->setText(QString(60, u'8'));
+  struct Case {
+    int row;
+    int points;
+  } cases[] = {{0, 7}, {1, 9}};
+  for (const Case& c : cases) {
+    page->MSFlexGrid1->setCurrentCell(c.row == 0 ? 1 : 0, 2);
+    page->MSFlexGrid1->setCurrentCell(c.row, 2);
+    EXPECT_EQ(page->MSFlexGrid1->item(c.row, 2)->font().pointSize(), c.points) << c.row;
+  }
+}
+
 TEST_F(MonitorPageUi, EscInTheDeviceEntryClosesAnUnchangedWindow) {
   page->MSFlexGrid1->setCurrentCell(0, 0);
   Key(page->MSFlexGrid1, Qt::Key_D, QStringLiteral("D"));
