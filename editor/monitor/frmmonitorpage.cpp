@@ -9,11 +9,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSaveFile>
-#include <QTabBar>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commstate.h"
@@ -30,13 +31,38 @@
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/monitor/pagetabstrip.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
+#include "platform/twips.h"
 
 namespace {
 
 constexpr int kGridRows = 25;
 constexpr int kPauseMs = 5000;
+// Column widths of one group in character units: Number, Nickname, Value.
+constexpr int kColumnChars[3] = {9, 18, 18};
+// Twips around the grid and the tab strip.
+constexpr int kGridFrame = 45;
+constexpr int kGridRim = 75;
+constexpr int kTabGap = 50;
+constexpr int kStripRim = 275;  // also the room of a horizontal scroll bar
+
+// A round lamp: lit red with a highlight, or a dark grey glass.
+QPixmap LampPicture(bool on, int size) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF glass(1, 1, size - 2, size - 2);
+  QRadialGradient g(glass.center() - QPointF(size / 6.0, size / 6.0), size / 2.0);
+  g.setColorAt(0, on ? QColor(255, 200, 200) : QColor(200, 200, 200));
+  g.setColorAt(1, on ? QColor(220, 0, 0) : QColor(90, 90, 90));
+  p.setBrush(g);
+  p.setPen(QPen(QColor(40, 40, 40), 1));
+  p.drawEllipse(glass);
+  return pm;
+}
 
 QString T(int n) { return GetResText(n); }
 
@@ -58,6 +84,7 @@ void InPlaceEdit::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     // What was typed is dropped.
     edited = false;
+    if (onEscape) onEscape();
     hide();
     if (onCancel) onCancel();
     return;
@@ -86,9 +113,8 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   setObjectName(QStringLiteral("frmMonitorPage"));
   setWindowTitle(T(1033));
   programHasFocus = [] { return QApplication::activeWindow() != nullptr; };
+  blnLoading_ = -1;
   auto* central = new QWidget(this);
-  auto* lay = new QVBoxLayout(central);
-  lay->setContentsMargins(0, 0, 0, 0);
   MSFlexGrid1 = new QTableWidget(kGridRows, 6, central);
   MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
   const int heads[] = {8013, 8014, 8328};
@@ -101,12 +127,6 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   // grid cursor.
   MSFlexGrid1->setTabKeyNavigation(false);
   MSFlexGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  const int cw = fontMetrics().horizontalAdvance(QLatin1Char('X'));
-  for (int g = 0; g < 2; ++g) {
-    MSFlexGrid1->setColumnWidth(3 * g, 9 * cw);
-    MSFlexGrid1->setColumnWidth(3 * g + 1, 18 * cw);
-    MSFlexGrid1->setColumnWidth(3 * g + 2, 18 * cw);
-  }
   for (int r = 0; r < kGridRows; ++r)
     for (int c = 0; c < 6; ++c) {
       auto* item = new QTableWidgetItem();
@@ -115,14 +135,14 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
     }
   MSFlexGrid1->installEventFilter(this);
   MSFlexGrid1->viewport()->installEventFilter(this);
-  SSTab1 = new QTabBar(central);
+  SSTab1 = new PageTabStrip(central);
   SSTab1->setObjectName(QStringLiteral("SSTab1"));
   SSTab1->setContextMenuPolicy(Qt::CustomContextMenu);
-  lay->addWidget(MSFlexGrid1);
-  lay->addWidget(SSTab1);
   txtStatus = new QLabel(T(8596), central);
+  txtStatus->setFrameShape(QFrame::Panel);
+  txtStatus->setFrameShadow(QFrame::Sunken);
+  txtStatus->adjustSize();
   txtStatus->hide();
-  lay->addWidget(txtStatus, 0, Qt::AlignRight);
   setCentralWidget(central);
   tbTabName = new InPlaceEdit(central);
   tbTabName->setObjectName(QStringLiteral("tbTabName"));
@@ -134,7 +154,11 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   tbTabName->onCancel = [this] {
     SSTab1->setTabText(intRenameTab_, pages_.udtMonPages[size_t(intRenameTab_)].strPageName.trimmed());
   };
-  tbCompVal->onCommit = [this](const QString& t) { return CommitValueEdit(t); };
+  // Esc in an in-place editor closes the window (after the save question);
+  // what was typed is dropped either way.
+  for (InPlaceEdit* e : {tbTabName, tbCompVal, txtCompNum}) e->onEscape = [this, e] { CloseFromEditor(e); };
+  // Enter on an empty value does nothing.
+  tbCompVal->onCommit = [this](const QString& t) { return !t.isEmpty() && CommitValueEdit(t); };
   txtCompNum->onCommit = [this](const QString& t) {
     const bool ok = CommitDeviceEntry(t);
     if (ok) NextDeviceCell();
@@ -145,6 +169,10 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   connect(tbTabName, &QLineEdit::textEdited, this, [this](const QString& t) {
     if (ansi::ByteLength(t) > kMonPageNameBytes) tbTabName->setText(ansi::LeftBytes(t, kMonPageNameBytes));
     SSTab1->setTabText(intRenameTab_, tbTabName->text());
+    // The box grows with the name.
+    const int cw = twips::ToPixels(intCharWidth_);
+    tbTabName->resize(tbTabName->fontMetrics().horizontalAdvance(tbTabName->text()) + 2 * cw + cw / 2,
+                      tbTabName->height());
   });
 
   BuildMenus();
@@ -154,9 +182,10 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   Timer3.setInterval(kPauseMs);
   connect(&Timer3, &QTimer::timeout, this, [this] { Timer3_Timer(); });
   connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int, int) { GridClicked(); });
+  connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this](int r, int c, int, int) { GridCellMoved(r, c); });
   connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { GridDoubleClicked(r + 1, c); });
-  connect(SSTab1, &QTabBar::currentChanged, this, [this](int t) { TabChanged(t); });
-  connect(SSTab1, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
+  SSTab1->onCurrentChanged = [this](int t) { TabChanged(t); };
+  connect(SSTab1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (ed_.monitor.blnMonitorPageRun == 0) findChild<QMenu*>(QStringLiteral("mnuSSTab"))->popup(SSTab1->mapToGlobal(at));
   });
 
@@ -168,6 +197,9 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   Timer2.setSingleShot(true);
   Timer2.setInterval(25);
   connect(&Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+  Timer4.setSingleShot(true);
+  Timer4.setInterval(100);
+  connect(&Timer4, &QTimer::timeout, this, [this] { Timer4_Timer(); });
 
   ed_.main.blnMonitorPageLoaded = -1;
   strMonPageFile_ = DefaultMonitorPageFile(ed_.doc.strProjectFile);
@@ -176,8 +208,115 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   RebuildUsedComps(ed_);
   Combo1->addItems(DevicePickerItems(ed_));
   if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
+  InitGrid();
+  SizeWindowAtLoad();
   ShowPage(0);
-  resize(2 * 45 * cw + 60, 600);
+  blnLoading_ = 0;
+}
+
+// --- Layout ---
+
+void frmMonitorPage::InitGrid() {
+  intCharWidth_ = twips::FromPixels(fontMetrics().horizontalAdvance(QLatin1Char('X')));
+  MSFlexGrid1->verticalHeader()->hide();
+  MSFlexGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  MSFlexGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  for (int g = 0; g < 2; ++g)
+    for (int c = 0; c < 3; ++c) MSFlexGrid1->setColumnWidth(3 * g + c, twips::ToPixels(kColumnChars[c] * intCharWidth_));
+  // A row is the cell and its line; the title row is as high.
+  const int pitch = MSFlexGrid1->fontMetrics().height() + 4;
+  MSFlexGrid1->verticalHeader()->setMinimumSectionSize(1);
+  MSFlexGrid1->verticalHeader()->setDefaultSectionSize(pitch);
+  for (int r = 0; r < kGridRows; ++r) MSFlexGrid1->setRowHeight(r, pitch);
+  MSFlexGrid1->horizontalHeader()->setFixedHeight(pitch);
+  SSTab1->setCharWidth(twips::ToPixels(intCharWidth_));
+  ImageList1[0] = LampPicture(true, MSFlexGrid1->fontMetrics().height() - 2);
+  ImageList1[1] = LampPicture(false, MSFlexGrid1->fontMetrics().height() - 2);
+}
+
+int frmMonitorPage::RowPitchTwips() const { return twips::FromPixels(MSFlexGrid1->verticalHeader()->defaultSectionSize()); }
+
+int frmMonitorPage::GridBottomTwips() const { return twips::FromPixels(SSTab1->tabHeight() * SSTab1->rowCount()) + kGridRim; }
+
+void frmMonitorPage::UpdateTabsPerRow() {
+  // Every page name counts, also of pages beyond the tabs.
+  QList<int> widths;
+  for (int n = 0; n < kMonPageMaxTabs; ++n)
+    widths << SSTab1->fontMetrics().horizontalAdvance(pages_.udtMonPages[size_t(n)].strPageName.trimmed());
+  SSTab1->setTabsPerRow(CountTabsPerRow(widths, centralWidget()->width()));
+  intGridBottom_ = GridBottomTwips();
+}
+
+void frmMonitorPage::SizeWindowAtLoad() {
+  int groupWidth = 0;
+  for (int c : kColumnChars) groupWidth += c * intCharWidth_;
+  const int gridWidth = 2 * groupWidth + kGridFrame;
+  const int gridHeight = RowPitchTwips() * (kGridRows + 1) + kGridRim;
+  const int tabWidth = gridWidth + kStripRim;
+  centralWidget()->resize(twips::ToPixels(tabWidth), centralWidget()->height());
+  UpdateTabsPerRow();
+  const int tabHeight = twips::FromPixels(SSTab1->tabHeight() * SSTab1->rowCount()) + gridHeight + kGridRim;
+  MSFlexGrid1->setGeometry(0, 0, twips::ToPixels(gridWidth), twips::ToPixels(gridHeight));
+  // The menu and the toolbar come on top of the client area.
+  const QSize client(twips::ToPixels(tabWidth), twips::ToPixels(tabHeight));
+  int above = menuBar()->sizeHint().height();
+  if (auto* bar = findChild<QToolBar*>(QStringLiteral("Toolbar1"))) above += bar->sizeHint().height();
+  resize(client.width(), client.height() + above);
+  centralWidget()->setGeometry(QRect(QPoint(0, above), client));
+  intGridBottom_ = GridBottomTwips();
+  PlaceControls();
+  MSFlexGrid1->resize(twips::ToPixels(gridWidth), twips::ToPixels(gridHeight));
+}
+
+void frmMonitorPage::PlaceControls() {
+  QWidget* c = centralWidget();
+  const int stripHeight = SSTab1->tabHeight() * SSTab1->rowCount();
+  // The grid takes what the tab strip leaves.
+  MSFlexGrid1->setGeometry(0, 0, c->width(), std::max(c->height() - stripHeight - twips::ToPixels(kTabGap), 1));
+  SSTab1->setGeometry(0, MSFlexGrid1->height() + twips::ToPixels(kTabGap), c->width(), stripHeight);
+  txtStatus->move(c->width() - txtStatus->width(), c->height() - txtStatus->height());
+  txtStatus->raise();
+}
+
+void frmMonitorPage::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  Form_Resize();
+}
+
+void frmMonitorPage::Form_Resize() {
+  // The tab-name editor goes; a name typed into it is kept.
+  if (tbTabName->isVisible() && tbTabName->edited) {
+    tbTabName->edited = false;
+    CommitTabName(tbTabName->text());
+  }
+  tbTabName->hide();
+  if (isMinimized() || blnLoading_ != 0 || blnResizing_ != 0) return;
+  blnResizing_ = -1;
+  QWidget* c = centralWidget();
+  txtStatus->move(c->width() - txtStatus->width(), c->height() - txtStatus->height());
+  UpdateTabsPerRow();
+  if (!isMaximized() && !isFullScreen()) {
+    // Whole rows only: at most the title row and 25 rows, with room for a
+    // horizontal scroll bar when the columns do not fit.
+    int columns = 0;
+    for (int i = 0; i < 6; ++i) columns += MSFlexGrid1->columnWidth(i);
+    const int f = c->width() >= columns ? 0 : kStripRim;
+    const int pitch = RowPitchTwips();
+    const int r = std::clamp((twips::FromPixels(c->height()) - intGridBottom_ - f) / pitch, 1, kGridRows + 1);
+    const int want = twips::ToPixels(intGridBottom_ + r * pitch + f);
+    if (want != c->height()) resize(width(), height() + want - c->height());
+  }
+  // The strip's rows may have changed: place the controls now; the deferred
+  // layout follows once the window's size has settled.
+  PlaceControls();
+  Timer4.start();
+  blnResizing_ = 0;
+}
+
+void frmMonitorPage::Timer4_Timer() {
+  Timer4.stop();
+  if (isMinimized()) return;
+  PlaceControls();
 }
 
 frmMonitorPage::~frmMonitorPage() {
@@ -303,11 +442,7 @@ void frmMonitorPage::PaintRowCells(int gridRow, int base, int pageRow) {
   if (row.strFormat == u"B" && row.strSize == u"L" &&
       MSFlexGrid1->columnWidth(base + 2) < 33 * MSFlexGrid1->fontMetrics().horizontalAdvance(QLatin1Char('0')))
     f.setPointSize(7);
-  if (row.strFormat == u"b") {
-    QPixmap lamp(10, 10);
-    lamp.fill(row.intValue != 0 ? Qt::red : Qt::darkGray);
-    value->setIcon(QIcon(lamp));
-  }
+  if (row.strFormat == u"b") value->setIcon(QIcon(ImageList1[row.intValue != 0 ? 0 : 1]));
   value->setFont(f);
   MSFlexGrid1->item(gridRow - 1, base)->setText(row.strCompText.trimmed());
   MSFlexGrid1->item(gridRow - 1, base + 1)->setText(row.strNickname.trimmed());
@@ -316,7 +451,7 @@ void frmMonitorPage::PaintRowCells(int gridRow, int base, int pageRow) {
 
 void frmMonitorPage::ShowPage(int tab) {
   blnGridFilling_ = -1;
-  const QSignalBlocker block(SSTab1);
+  SSTab1->blockChanges = true;
   while (SSTab1->count() < pages_.tabCount) SSTab1->addTab(QString());
   while (SSTab1->count() > pages_.tabCount) SSTab1->removeTab(SSTab1->count() - 1);
   pages_.currentTab = std::clamp(tab, 0, pages_.tabCount - 1);
@@ -328,6 +463,7 @@ void frmMonitorPage::ShowPage(int tab) {
     PaintRowCells(g, 3, g + kGridRows);
   }
   MSFlexGrid1->setUpdatesEnabled(true);
+  SSTab1->blockChanges = false;
   blnGridFilling_ = 0;
 }
 
@@ -669,23 +805,32 @@ void frmMonitorPage::TabCopy() {
 void frmMonitorPage::TabCut() {
   pages_.blnPageChanged = -1;
   CutPageTab(pages_, udtPageClip_);
-  blnPageClip_ = -1;
   ShowPage(pages_.currentTab);
+  Form_Resize();
+  blnPageClip_ = -1;
 }
 
 void frmMonitorPage::TabInsert() {
   if (!InsertPageTab(pages_, blnPageClip_ ? &udtPageClip_ : nullptr)) return;
-  blnPageClip_ = 0;
   ShowPage(pages_.currentTab);
+  Form_Resize();
+  blnPageClip_ = 0;
 }
 
 void frmMonitorPage::TabRename() {
   pages_.blnPageChanged = -1;
   intRenameTab_ = pages_.currentTab;
-  const QRect tab = SSTab1->tabRect(intRenameTab_);
+  // Over the tab in its row (the current tab's row lies next to the grid).
+  const int cw = twips::ToPixels(intCharWidth_);
+  const int perRow = SSTab1->tabsPerRow();
+  int left = 0;
+  for (int i = intRenameTab_ >= perRow ? perRow : 0; i < intRenameTab_; ++i)
+    left += SSTab1->fontMetrics().horizontalAdvance(SSTab1->tabText(i)) + 2 * cw;
+  const QString caption = SSTab1->tabText(intRenameTab_);
+  const int width = SSTab1->fontMetrics().horizontalAdvance(caption) + 2 * cw + cw / 2;
   tbTabName->setMaxLength(kMonPageNameBytes);
-  tbTabName->Open(QRect(SSTab1->mapTo(centralWidget(), tab.topLeft()), tab.size()).adjusted(0, 0, 40, 0),
-                  SSTab1->tabText(intRenameTab_));
+  tbTabName->Open(QRect(left, MSFlexGrid1->y() + MSFlexGrid1->height() + twips::ToPixels(kTabGap), width, SSTab1->tabHeight()),
+                  caption);
 }
 
 bool frmMonitorPage::CommitTabName(const QString& text) {
@@ -771,6 +916,7 @@ void frmMonitorPage::OpenPages() {
   if (OpenFile2()) {
     ed_.monitor.blnMonitorPageRun = 0;
     ShowPage(0);
+    Form_Resize();
     pages_.blnPageChanged = 0;
   }
 }
@@ -802,6 +948,39 @@ void frmMonitorPage::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
+void frmMonitorPage::GridPopupMenu(const QPoint& at) {
+  // Only over a selection of one column.
+  const auto ranges = MSFlexGrid1->selectedRanges();
+  for (const QTableWidgetSelectionRange& r : ranges)
+    if (r.leftColumn() != r.rightColumn() || r.leftColumn() != ranges.first().leftColumn()) return;
+  if (MSFlexGrid1->currentColumn() % 3 == 2) {
+    UpdateNumSysMenu();
+    findChild<QMenu*>(QStringLiteral("mnuNumSys"))->popup(at);
+    return;
+  }
+  SetEnabled("mnuMsfgPaste", blnRowClip_ != 0);
+  findChild<QMenu*>(QStringLiteral("mnuMsfg"))->popup(at);
+}
+
+void frmMonitorPage::GridCellMoved(int row, int col) {
+  if (blnGridFilling_ != 0 || row < 0 || col % 3 != 2) return;
+  // A value wider than its cell is shown in the small font.
+  QTableWidgetItem* cell = MSFlexGrid1->item(row, col);
+  if (!cell) return;
+  QFont f = cell->font();
+  f.setPointSize(9);
+  if (QFontMetrics(f).horizontalAdvance(cell->text()) > MSFlexGrid1->columnWidth(col)) f.setPointSize(7);
+  cell->setFont(f);
+}
+
+void frmMonitorPage::CloseFromEditor(InPlaceEdit* editor) {
+  // The save question may take the focus away: nothing typed is committed.
+  if (close()) return;
+  if (editor) editor->hide();
+  else Combo1->hide();
+  MSFlexGrid1->setFocus();
+}
+
 void frmMonitorPage::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Escape) {
     close();
@@ -815,7 +994,7 @@ bool frmMonitorPage::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Escape) {
-        Combo1->hide();
+        CloseFromEditor(nullptr);
         return true;
       }
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -826,6 +1005,11 @@ bool frmMonitorPage::eventFilter(QObject* o, QEvent* e) {
       Combo1->hide();
     }
     return QMainWindow::eventFilter(o, e);
+  }
+  if (o == MSFlexGrid1->viewport() && e->type() == QEvent::MouseButtonPress &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+    GridPopupMenu(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+    return true;
   }
   if (o == MSFlexGrid1 && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);

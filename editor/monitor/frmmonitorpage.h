@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMap>
+#include <QPixmap>
 #include <QTimer>
+#include <array>
 #include <functional>
 
 #include "editor/monitor/monitorpage.h"
@@ -17,7 +19,7 @@ class CommDispatcher;
 class QAction;
 class QComboBox;
 class QLabel;
-class QTabBar;
+class PageTabStrip;
 class QTableWidget;
 
 // An in-place editor over a grid cell or a tab: Esc hides it and drops what
@@ -28,6 +30,7 @@ class InPlaceEdit : public QLineEdit {
   explicit InPlaceEdit(QWidget* parent);
   std::function<bool(const QString&)> onCommit;  // true: the editor may close
   std::function<void()> onCancel;                // after Esc
+  std::function<void()> onEscape;                // Esc, before the editor hides
   bool edited = false;
   void Open(const QRect& at, const QString& text);
 
@@ -73,13 +76,22 @@ class frmMonitorPage : public QMainWindow {
   void Timer2_Timer();
   void PlaceDeviceCombo();
   void ShowPage(int tab);
+  // The deferred layout after a resize (Timer4): the grid and the tab strip
+  // fill the window.
+  void Timer4_Timer();
+  // Sizes in twips: the width of "X", and the room below the grid that the
+  // tab strip takes.
+  int CharWidthTwips() const { return intCharWidth_; }
+  int GridBottomTwips() const;
+  // The height of one grid row with its line, in twips.
+  int RowPitchTwips() const;
 
   QAction* Action(const QString& name) const { return actions_.value(name); }
   MonitorPages& Pages() { return pages_; }
   QString& MonPageFile() { return strMonPageFile_; }
   bool Polling() const { return blnPagePolling_ != 0; }
 
-  QTabBar* SSTab1 = nullptr;
+  PageTabStrip* SSTab1 = nullptr;
   QTableWidget* MSFlexGrid1 = nullptr;
   QLabel* txtStatus = nullptr;
   InPlaceEdit* tbTabName = nullptr;
@@ -92,17 +104,32 @@ class frmMonitorPage : public QMainWindow {
   // Pre-selects the next list entry after a device was chosen (one-shot).
   QTimer Timer2;
   QTimer Timer3;
+  QTimer Timer4;
+  // The lamp pictures of bit rows: 0 for a bit that is on, 1 for off.
+  std::array<QPixmap, 2> ImageList1;
   // Whether a window of the program has the keyboard focus (the poll reads
   // only then); tests may replace it.
   std::function<bool()> programHasFocus;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void BuildMenus();
+  void InitGrid();
+  void SizeWindowAtLoad();
+  void PlaceControls();
+  // Fits the window to whole grid rows and the tab strip to its rows.
+  void Form_Resize();
+  void UpdateTabsPerRow();
+  void CloseFromEditor(InPlaceEdit* editor);
+  // The grid's right-click popups: the Number System menu over a Value
+  // column, the Edit menu over the others.
+  void GridPopupMenu(const QPoint& at);
+  void GridCellMoved(int row, int col);
   QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run);
   void SetEnabled(const QString& name, bool on);
   int CurrentPageRow() const;
@@ -150,4 +177,8 @@ class frmMonitorPage : public QMainWindow {
   int intRenameTab_ = 0;
   int intComboIndex_ = 0;
   bool blnComboSync_ = false;
+  int16_t blnLoading_ = 0;
+  int16_t blnResizing_ = 0;
+  int intCharWidth_ = 120;  // twips
+  int intGridBottom_ = 0;   // twips
 };

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QTabBar>
+#include <QMenu>
+#include <QMouseEvent>
+#include "editor/monitor/pagetabstrip.h"
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -22,6 +25,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
+#include "platform/twips.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -128,6 +132,13 @@ TEST_F(MonitorPageUi, ValueEditorWritesAndEscDiscards) {
   page->MSFlexGrid1->setCurrentCell(0, 2);
   emit page->MSFlexGrid1->cellDoubleClicked(0, 2);
   ASSERT_TRUE(page->tbCompVal->isVisible());
+  // Enter on an empty text does nothing.
+  page->tbCompVal->setText(QString());
+  ASSERT_TRUE(sim.ResetLog());
+  Key(page->tbCompVal, Qt::Key_Return);
+  EXPECT_TRUE(page->tbCompVal->isVisible());
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  EXPECT_EQ(sim.Count("60"), 0);
   page->tbCompVal->setText(QStringLiteral("1234"));
   Key(page->tbCompVal, Qt::Key_Return);
   EXPECT_FALSE(page->tbCompVal->isVisible());
@@ -136,7 +147,13 @@ TEST_F(MonitorPageUi, ValueEditorWritesAndEscDiscards) {
   emit page->MSFlexGrid1->cellDoubleClicked(0, 2);
   ASSERT_TRUE(page->tbCompVal->isVisible());
   Key(page->tbCompVal, Qt::Key_9, QStringLiteral("9"));
+  // Esc also asks to close the window; Cancel keeps it (polling off).
+  boxes_.boxes.clear();
+  boxes_.Answer(2);
   Key(page->tbCompVal, Qt::Key_Escape);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, "Data is changed. Do you want to save it?");
+  EXPECT_TRUE(page->isVisible());
   EXPECT_FALSE(page->tbCompVal->isVisible());
   ASSERT_TRUE(sim.ResetLog());
   page->MSFlexGrid1->setFocus();
@@ -145,7 +162,7 @@ TEST_F(MonitorPageUi, ValueEditorWritesAndEscDiscards) {
 }
 
 TEST_F(MonitorPageUi, TabsInsertCutCopyAndRename) {
-  QTabBar* tabs = page->SSTab1;
+  PageTabStrip* tabs = page->SSTab1;
   ASSERT_EQ(tabs->count(), 3);
   EXPECT_EQ(tabs->tabText(0), "Page 1");
   tabs->setCurrentIndex(1);
@@ -174,7 +191,10 @@ TEST_F(MonitorPageUi, TabsInsertCutCopyAndRename) {
   EXPECT_EQ(page->Pages().udtMonPages[1].strPageName, QString(32, u'a'));
   page->Action("mnuSstRename")->trigger();
   Key(page->tbTabName, Qt::Key_B, QStringLiteral("b"));
+  boxes_.Answer(2);
   Key(page->tbTabName, Qt::Key_Escape);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_FALSE(page->tbTabName->isVisible());
   EXPECT_EQ(page->Pages().udtMonPages[1].strPageName, QString(32, u'a'));
   EXPECT_EQ(tabs->tabText(1), QString(32, u'a'));
 }
@@ -332,9 +352,201 @@ TEST_F(MonitorPageUi, DevicePickerEntersConsecutiveDevices) {
   EXPECT_FALSE(page->Combo1->isVisible());
   emit page->MSFlexGrid1->cellDoubleClicked(5, 0);
   ASSERT_TRUE(page->Combo1->isVisible());
+  boxes_.Answer(2);
   Key(page->Combo1, Qt::Key_Escape);
+  EXPECT_TRUE(page->isVisible());
   EXPECT_FALSE(page->Combo1->isVisible());
   EXPECT_EQ(Cell(6, 0), QString());
+}
+
+TEST(PageTabRows, CountTabsPerRowTable) {
+  struct Case {
+    QList<int> widths;
+    int width;
+    int perRow;
+  } cases[] = {
+      {{50, 50, 50}, 200, 3},          // all fit
+      {{50, 50, 50}, 150, 3},          // exactly fits
+      {{50, 50, 50}, 149, 2},          // the third passes the width
+      {{50, 50, 50, 50, 50}, 120, 2},  //
+      {{80, 10}, 40, 1},               // not even the first: still one
+      {{}, 100, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CountTabsPerRow(c.widths, c.width), c.perRow) << c.width;
+}
+
+TEST_F(MonitorPageUi, GridAndWindowAreLaidOutInTwips) {
+  const int cw = page->CharWidthTwips();
+  EXPECT_EQ(cw, twips::FromPixels(page->fontMetrics().horizontalAdvance(QLatin1Char('X'))));
+  const int chars[] = {9, 18, 18, 9, 18, 18};
+  int columns = 0;
+  for (int c = 0; c < 6; ++c) {
+    EXPECT_EQ(page->MSFlexGrid1->columnWidth(c), twips::ToPixels(chars[c] * cw)) << c;
+    columns += chars[c] * cw;
+  }
+  // The client area: the grid's width plus the strip's rim; below the grid
+  // the tab strip; the whole window shows 26 rows.
+  QWidget* client = page->centralWidget();
+  EXPECT_EQ(client->width(), twips::ToPixels(columns + 45 + 275));
+  EXPECT_EQ(page->GridBottomTwips(), twips::FromPixels(page->SSTab1->tabHeight()) + 75);
+  const int pitch = page->RowPitchTwips();
+  EXPECT_EQ(page->MSFlexGrid1->verticalHeader()->sectionSize(0), twips::ToPixels(pitch));
+  EXPECT_EQ(page->MSFlexGrid1->horizontalHeader()->height(), twips::ToPixels(pitch));
+  const int rows = (twips::FromPixels(client->height()) - page->GridBottomTwips()) / pitch;
+  EXPECT_EQ(rows, 26);
+  EXPECT_EQ(page->SSTab1->y(), page->MSFlexGrid1->y() + page->MSFlexGrid1->height() + twips::ToPixels(50));
+  EXPECT_EQ(page->SSTab1->tabsPerRow(), 10);
+  EXPECT_EQ(page->SSTab1->rowCount(), 1);
+  EXPECT_LE(page->MSFlexGrid1->rowViewportPosition(24) + page->MSFlexGrid1->rowHeight(24),
+            page->MSFlexGrid1->viewport()->height());
+  // A resize keeps whole rows.
+  page->resize(page->width(), page->height() - 3 * twips::ToPixels(pitch) - 7);
+  QApplication::processEvents();
+  const int h = twips::FromPixels(client->height()) - page->GridBottomTwips();
+  EXPECT_EQ(h % pitch, 0) << h;
+  EXPECT_EQ(h / pitch, 22);
+  page->Timer4_Timer();
+  EXPECT_EQ(page->MSFlexGrid1->height(), client->height() - page->SSTab1->height() - twips::ToPixels(50));
+  // The rows the window was fitted to show whole.
+  QTableWidget* grid = page->MSFlexGrid1;
+  EXPECT_LE(grid->rowViewportPosition(20) + grid->rowHeight(20), grid->viewport()->height());
+}
+
+TEST_F(MonitorPageUi, TabsWrapIntoASecondRow) {
+  // Ten tabs with long names on a narrow window: two rows; the current
+  // tab's row lies next to the grid.
+  for (int i = 0; i < 7; ++i) page->Action("mnuSstInsert")->trigger();
+  ASSERT_EQ(page->SSTab1->count(), 10);
+  for (int i = 0; i < 10; ++i)
+    page->Pages().udtMonPages[size_t(i)].strPageName = QStringLiteral("Long page name %1").arg(i);
+  page->ShowPage(0);
+  const QFontMetrics fm = page->SSTab1->fontMetrics();
+  const int name = fm.horizontalAdvance(QStringLiteral("Long page name 0"));
+  page->resize(4 * name + name / 2 + (page->width() - page->centralWidget()->width()), page->height());
+  QApplication::processEvents();
+  ASSERT_EQ(page->SSTab1->tabsPerRow(), 4);
+  EXPECT_EQ(page->SSTab1->rowCount(), 3);
+  EXPECT_EQ(page->GridBottomTwips(), twips::FromPixels(3 * page->SSTab1->tabHeight()) + 75);
+  EXPECT_EQ(page->SSTab1->tabRect(0).top(), 0);
+  EXPECT_EQ(page->SSTab1->tabRect(4).top(), page->SSTab1->tabHeight());
+  page->SSTab1->setCurrentIndex(5);
+  EXPECT_EQ(page->Pages().currentTab, 5);
+  EXPECT_EQ(page->SSTab1->tabRect(5).top(), 0);
+  EXPECT_EQ(page->SSTab1->tabRect(0).top(), page->SSTab1->tabHeight());
+  EXPECT_EQ(page->SSTab1->tabRect(8).top(), 2 * page->SSTab1->tabHeight());
+  EXPECT_EQ(page->SSTab1->tabRect(5).left(), page->SSTab1->tabRect(4).right() + 1);
+  // Renaming the first tab of the second row: the editor at the row's left.
+  page->SSTab1->setCurrentIndex(4);
+  page->Action("mnuSstRename")->trigger();
+  ASSERT_TRUE(page->tbTabName->isVisible());
+  const int cw = twips::ToPixels(page->CharWidthTwips());
+  EXPECT_EQ(page->tbTabName->x(), 0);
+  EXPECT_EQ(page->tbTabName->y(), page->SSTab1->y());
+  EXPECT_EQ(page->tbTabName->width(), name + 2 * cw + cw / 2);
+  Key(page->tbTabName, Qt::Key_Return);
+  page->SSTab1->setCurrentIndex(6);
+  page->Action("mnuSstRename")->trigger();
+  EXPECT_EQ(page->tbTabName->x(), page->SSTab1->tabRect(6).left());
+  Key(page->tbTabName, Qt::Key_Return);
+}
+
+TEST_F(MonitorPageUi, BitRowsShowLampPictures) {
+  TypeDevice(1, 0, QStringLiteral("X0-X1"));
+  ASSERT_TRUE(sim.Poke(0, QByteArray::fromHex("01")));
+  page->Action("mnuMonitorStart")->trigger();
+  ASSERT_TRUE(page->Polling());
+  page->MSFlexGrid1->setCurrentCell(0, 2);
+  page->MSFlexGrid1->setRangeSelected(QTableWidgetSelectionRange(0, 2, 1, 2), true);
+  page->Action("mnuNumSysBit")->trigger();
+  ASSERT_FALSE(page->ImageList1[0].isNull());
+  EXPECT_NE(page->ImageList1[0].toImage(), page->ImageList1[1].toImage());
+  struct Case {
+    int gridRow;
+    int lamp;
+  } cases[] = {{1, 0}, {2, 1}};
+  for (const Case& c : cases) {
+    const QIcon icon = page->MSFlexGrid1->item(c.gridRow - 1, 2)->icon();
+    ASSERT_FALSE(icon.isNull()) << c.gridRow;
+    const QSize sz = page->ImageList1[size_t(c.lamp)].size();
+    EXPECT_EQ(icon.pixmap(sz).toImage().convertToFormat(QImage::Format_ARGB32),
+              page->ImageList1[size_t(c.lamp)].toImage().convertToFormat(QImage::Format_ARGB32))
+        << c.gridRow;
+  }
+  // The next poll turns the lamps with the PLC's bits.
+  ASSERT_TRUE(sim.Poke(0, QByteArray::fromHex("02")));
+  page->Timer1_Timer();
+  const QSize sz = page->ImageList1[0].size();
+  EXPECT_EQ(page->MSFlexGrid1->item(1, 2)->icon().pixmap(sz).toImage().convertToFormat(QImage::Format_ARGB32),
+            page->ImageList1[0].toImage().convertToFormat(QImage::Format_ARGB32));
+  // A word row has no lamp.
+  page->Action("mnuNumSysDec16")->trigger();
+  EXPECT_TRUE(page->MSFlexGrid1->item(1, 2)->icon().isNull());
+}
+
+TEST_F(MonitorPageUi, RightClickOnTheGridPopsUpItsMenus) {
+  TypeDevice(1, 0, QStringLiteral("D100"));
+  auto rightPress = [this](int gridRow, int col) {
+    page->MSFlexGrid1->setCurrentCell(gridRow - 1, col);
+    const QPoint at = page->MSFlexGrid1->visualRect(page->MSFlexGrid1->model()->index(gridRow - 1, col)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, page->MSFlexGrid1->viewport()->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(page->MSFlexGrid1->viewport(), &press);
+  };
+  auto* edit = page->findChild<QMenu*>(QStringLiteral("mnuMsfg"));
+  auto* numSys = page->findChild<QMenu*>(QStringLiteral("mnuNumSys"));
+  // Number column: the Edit menu; Row Paste only with rows in the clipboard.
+  rightPress(1, 0);
+  EXPECT_TRUE(edit->isVisible());
+  EXPECT_FALSE(page->Action("mnuMsfgPaste")->isEnabled());
+  edit->hide();
+  page->Action("mnuMsfgCopy")->trigger();
+  rightPress(2, 1);
+  EXPECT_TRUE(edit->isVisible());
+  EXPECT_TRUE(page->Action("mnuMsfgPaste")->isEnabled());
+  EXPECT_EQ(page->MSFlexGrid1->currentRow(), 1);
+  edit->hide();
+  // Value column: the Number System menu, the row's type checked.
+  rightPress(1, 2);
+  EXPECT_TRUE(numSys->isVisible());
+  EXPECT_TRUE(page->Action("mnuNumSysDec16")->isChecked());
+  EXPECT_FALSE(page->Action("mnuNumSysBit")->isEnabled());
+  numSys->hide();
+  // A selection over two columns: no popup.
+  page->MSFlexGrid1->setRangeSelected(QTableWidgetSelectionRange(0, 1, 0, 2), true);
+  const QPoint at = page->MSFlexGrid1->visualRect(page->MSFlexGrid1->model()->index(0, 2)).center();
+  QMouseEvent press(QEvent::MouseButtonPress, at, page->MSFlexGrid1->viewport()->mapToGlobal(at), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(page->MSFlexGrid1->viewport(), &press);
+  EXPECT_FALSE(numSys->isVisible());
+  EXPECT_FALSE(edit->isVisible());
+}
+
+TEST_F(MonitorPageUi, AValueWiderThanItsCellTakesTheSmallFont) {
+  TypeDevice(1, 0, QStringLiteral("D0-D1"));
+  page->MSFlexGrid1->item(0, 2)->setText(QString(60, u'8'));
+  struct Case {
+    int row;
+    int points;
+  } cases[] = {{0, 7}, {1, 9}};
+  for (const Case& c : cases) {
+    page->MSFlexGrid1->setCurrentCell(c.row == 0 ? 1 : 0, 2);
+    page->MSFlexGrid1->setCurrentCell(c.row, 2);
+    EXPECT_EQ(page->MSFlexGrid1->item(c.row, 2)->font().pointSize(), c.points) << c.row;
+  }
+}
+
+TEST_F(MonitorPageUi, EscInTheDeviceEntryClosesAnUnchangedWindow) {
+  page->MSFlexGrid1->setCurrentCell(0, 0);
+  Key(page->MSFlexGrid1, Qt::Key_D, QStringLiteral("D"));
+  ASSERT_TRUE(page->txtCompNum->isVisible());
+  Key(page->txtCompNum, Qt::Key_1, QStringLiteral("1"));
+  EXPECT_EQ(page->Pages().blnPageChanged, 0);
+  Key(page->txtCompNum, Qt::Key_Escape);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(main_->Monitor()->MonitorPageWindow(), nullptr);
+  EXPECT_EQ(ed_->main.blnMonitorPageLoaded, 0);
+  page = nullptr;
 }
 
 }  // namespace
