@@ -27,6 +27,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/ladderview/pagetabs.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/sfc/construct.h"
@@ -491,6 +492,15 @@ void frmSFC::Form_MouseDown(Qt::MouseButton button, const QPoint& pos) {
   if (row > s.intSfcHeight - 1) row = s.intSfcHeight - 1;
   const int r = y % kCell;
   if (r >= 0) s.intCursorPart = static_cast<int16_t>(r < 40 ? 1 : r < 55 ? 2 : r < 70 ? 3 : 4);
+  // The ladder rows behind the cell, while the window is neither minimised
+  // nor maximised; the chart keeps the focus.
+  const QWidget* frame = Frame();
+  int ladderColumn = 0, ladderRow = 0;
+  if (!frame->isMinimized() && !frame->isMaximized() &&
+      SfcCellLadderPlace(ed_, col, row, s.intCursorPart, ladderColumn, ladderRow)) {
+    GotoRow(ed_, static_cast<int16_t>(ladderRow), static_cast<int16_t>(ladderColumn));
+    canvas->setFocus();
+  }
   s.intCol = static_cast<int16_t>(col);
   s.intRow = static_cast<int16_t>(row);
   ShowSfcCursor();

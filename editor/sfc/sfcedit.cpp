@@ -4,12 +4,15 @@
 #include <utility>
 
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcstate.h"
 #include "platform/messagebox.h"
+#include "editor/translate/stepladder.h"
 #include "platform/vb.h"
 
 namespace {
@@ -423,6 +426,62 @@ bool SfcDoubleClick(SfcState& s, SfcEntryPrompt& prompt) {
   MarkStateUse(s);
   if (changed) s.blnSfcModified = -1;
   return changed;
+}
+
+// ---- the ladder behind a cell ----
+
+int FindStepRow(const Editor& ed, const QString& name) {
+  for (int r = 0; r < ed.ladder.intLadderLength; ++r) {
+    const typLadderCell* cell = GridCellAt(ed, 0, r);
+    if (cell && cell->code == kCellStep && cell->component == name && IsSingleStepRow(ed, r)) return r;
+  }
+  return -1;
+}
+
+int FindTargetOutputRow(const Editor& ed, int row, const QString& name) {
+  for (int r = std::max(row, 0); r < ed.ladder.intLadderLength; ++r) {
+    const typLadderRow& o = ed.ladder.udtOcfCells[static_cast<size_t>(r)];
+    if (o.operand != name) continue;
+    if (o.code == kCellCoil || (o.code == kCellBox && (o.instruction == QLatin1String("SET") ||
+                                                       o.instruction == QLatin1String("RST"))))
+      return r;
+  }
+  return -1;
+}
+
+bool SfcCellLadderPlace(const Editor& ed, int col, int row, int band, int& ladderColumn, int& ladderRow) {
+  const SfcState& s = ed.sfc;
+  const typSfcCell& cell = s.Cell(col, row);
+  if (band == 1 && cell.Kind == kSfcLadder) {
+    if (cell.LadderRow < 0 || cell.LadderRow >= ed.ladder.intLadderLength) return false;
+    const typLadderRow& o = ed.ladder.udtOcfCells[static_cast<size_t>(cell.LadderRow)];
+    ladderColumn = o.instruction == QLatin1String("CMT") ? 10 : 0;
+    ladderRow = cell.LadderRow;
+    return true;
+  }
+  if (band == 1 && cell.Kind >= kSfcState && cell.Kind <= kSfcReset) {
+    ladderRow = FindStepRow(ed, SfcStateName(cell.StateNo));
+    ladderColumn = 0;
+    return ladderRow >= 0;
+  }
+  if (band != 3) return false;
+  QString head = GetHeadName(s, col, row);
+  // The walk up answers nothing in the chart's first row; there the state
+  // is the cell itself or the one the branch line leaves from.
+  for (int c = col; head.isEmpty() && row == 0 && c >= 0; --c) {
+    const typSfcCell& x = s.Cell(c, row);
+    if (x.Kind == kSfcState) head = SfcStateName(x.StateNo);
+    else if (x.Kind != kSfcEmpty || (x.SelConnector == 0 && x.SimConnector == 0)) break;
+  }
+  if (head.isEmpty()) return false;
+  const int step = FindStepRow(ed, head);
+  if (step < 0) return false;
+  int c = col, r = row + 1;
+  const QString tail = GetTailName(s, c, r, false, false);
+  const int out = tail.isEmpty() ? -1 : FindTargetOutputRow(ed, step, tail);
+  ladderColumn = out >= 0 ? 10 : 0;
+  ladderRow = out >= 0 ? out : step;
+  return true;
 }
 
 // ---- entry dialog checks ----

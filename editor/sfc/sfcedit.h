@@ -78,6 +78,14 @@ void RenameStateInChart(SfcState& s, int oldNo, int newNo);
 // marked modified).
 bool SfcDoubleClick(SfcState& s, SfcEntryPrompt& prompt);
 
+// The ladder rows behind a chart cell, for a click: the ladder row of a
+// state's step contact (-1 none), the first output from a row on that SETs,
+// RSTs or drives (coil) the named state (-1 none), and the ladder cell that
+// a click on band `band` of (col, row) shows: false when it shows none.
+int FindStepRow(const Editor& ed, const QString& name);
+int FindTargetOutputRow(const Editor& ed, int row, const QString& name);
+bool SfcCellLadderPlace(const Editor& ed, int col, int row, int band, int& ladderColumn, int& ladderRow);
+
 // The checks of the entry dialog's OK: text is upper-cased in place.
 enum class SfcEntryCheck { Ignore, OutOfRange, StateUsed, Ok };
 SfcEntryCheck CheckSfcEntry(const Editor& ed, QString& text, int32_t symbol, int16_t& stateNo);

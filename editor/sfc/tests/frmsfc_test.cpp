@@ -22,6 +22,8 @@
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/editing/editstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/sfc/frmsfc.h"
 #include "editor/sfc/sfcfile.h"
 #include "editor/sfc/sfcstate.h"
@@ -429,6 +431,32 @@ TEST_F(SfcEditWindowTest, MonitoringRefusesKeysButNotTheToolbar) {
   Button(w, 2)->trigger();  // "S"
   EXPECT_EQ(ed_->sfc.Cell(5, 1).StateNo, 30);
   ed_->monitor.blnMonitorRunning = 0;
+}
+
+TEST_F(SfcEditWindowTest, ClicksShowTheLaddersRowsBehindACell) {
+  frmSFC* w = Open();
+  auto cursor = [&] {
+    return QPoint(ed_->view.blnCursorInContact ? ed_->view.intCursorCol : 10, CursorGridRow(*ed_));
+  };
+  struct Case {
+    int col, row, band;
+    QPoint ladder;  // (column, row); column 10 the output cell
+  };
+  const Case cases[] = {
+      {0, 1, 1, {0, 2}},   // state S20: its step contact
+      {1, 1, 1, {0, 3}},   // state S21
+      {0, 0, 3, {10, 0}},  // S0's transition to S20: the SET S20 output
+      {1, 0, 3, {10, 1}},  // the branch towards S21: the SET S21 output
+      {0, 2, 1, {0, 0}},   // the jump to S0: S0's step contact
+  };
+  for (const Case& c : cases) {
+    ClickCell(w, c.col, c.row, c.band);
+    EXPECT_EQ(cursor(), c.ladder) << c.col << "," << c.row << " band " << c.band;
+    EXPECT_EQ(ed_->sfc.intCursorPart, c.band);
+  }
+  // A band that stands for no ladder row leaves the ladder cursor alone.
+  ClickCell(w, 1, 0, 2);
+  EXPECT_EQ(cursor(), QPoint(0, 0));
 }
 
 }  // namespace
