@@ -439,3 +439,41 @@ TEST(SfcInsert, RowsStopAtTheGridsLastRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// What an edit remembers of the element it replaces, for the conversion.
+TEST(SfcRemember, ReplacedElementsAreRememberedOnce) {
+  Editor ed;
+  SfcState& s = ed.sfc;
+  Prepare(s);
+  Place(s, {{0, 0, kSfcState, 5, 1, 0, 0}, {0, 1, kSfcVLine, -1, 2, 0, 0}, {0, 2, kSfcState, 7, 1, 0, 0},
+            {1, 0, kSfcLadder, -1, 0, 0, 0}});
+  ScriptedEntry entry(s);
+  // A state overwritten by another counts as a jump to the old state.
+  entry.answers.push_back({6, 2});
+  SfcCommand(ed, QStringLiteral("S"), entry);
+  EXPECT_EQ(s.Cell(0, 0).OldStateNo, 5);
+  EXPECT_EQ(s.Cell(0, 0).OldKind, kSfcJump);
+  // A second edit keeps the first remembered number.
+  s.intCursorPart = 1;
+  SfcCommand(ed, QStringLiteral("V"), entry);
+  EXPECT_EQ(s.Cell(0, 0).Kind, kSfcVLine);
+  EXPECT_EQ(s.Cell(0, 0).OldStateNo, 5);
+  // A vertical line remembers the state it leads to.
+  s.intRow = 1;
+  s.intCursorPart = 1;
+  entry.answers.push_back({8, 2});
+  SfcCommand(ed, QStringLiteral("S"), entry);
+  EXPECT_EQ(s.Cell(0, 1).OldStateNo, 7);
+  EXPECT_EQ(s.Cell(0, 1).OldKind, kSfcJump);
+  // An element without a number is remembered as nothing (-2).
+  s.intCol = 1;
+  s.intRow = 0;
+  entry.answers.push_back({9, 2});
+  SfcCommand(ed, QStringLiteral("S"), entry);
+  EXPECT_EQ(s.Cell(1, 0).OldStateNo, -2);
+  EXPECT_EQ(s.Cell(1, 0).OldKind, kSfcLadder);
+}
+
+}  // namespace
