@@ -10,6 +10,7 @@
 #include "editor/core/restext.h"
 #include "editor/sfc/branchcodes.h"
 #include "editor/sfc/sfcchart.h"
+#include "editor/sfc/sfcedit.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/translate/stepladder.h"
 #include "platform/messagebox.h"
@@ -694,6 +695,8 @@ void ConstructSFC(Editor& ed) {
   s.blnSfcBuildError = 0;
   s.blnJunctionPending = 0;
   ClearSfcChart(s);
+  // Saved cells of the old chart would land at the same places in the new one.
+  ClearSfcUndo(s);
   ResetStateRows(s);
   FindStepLadderBlocks(ed);
   s.intRow = 0;

@@ -4,6 +4,8 @@
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMdiArea>
@@ -25,12 +27,15 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/ladderview/pagetabs.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/sfc/construct.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcdraw.h"
+#include "editor/sfc/sfcedit.h"
 #include "editor/sfc/sfcfile.h"
+#include "editor/sfc/frmsfcentry.h"
 #include "editor/sfc/sfcmonitor.h"
 #include "editor/sfc/sfcpaint.h"
 #include "editor/sfc/sfcstate.h"
@@ -83,9 +88,10 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
 
   Toolbar1 = new QToolBar(this);
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
-  // Buttons 4, 11 and 14 are separators; the chart's commands behind the
-  // buttons come with the chart editing.
+  // Buttons 4, 11 and 14 are separators; each button hands its key to the
+  // chart's command dispatcher.
   const int tips[15] = {8583, 8584, 8585, 0, 8586, 8587, 8588, 8589, 8590, 8591, 0, 8592, 8593, 0, 8594};
+  const char* keys[15] = {"L", "S", "Q", "", "T", "H", "B", "U", "D", "V", "", "J", "R", "", "C"};
   for (int i = 0; i < 15; ++i) {
     if (tips[i] == 0) {
       Toolbar1->addSeparator();
@@ -94,7 +100,17 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
     QAction* a = Toolbar1->addAction(GetResText(tips[i]));
     a->setObjectName(QStringLiteral("Toolbar1_%1").arg(i + 1));
     a->setToolTip(GetResText(tips[i]));
-    a->setEnabled(false);
+    const QString key = QString::fromLatin1(keys[i]);
+    connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    // The conversion into the ladder is not part of this window yet.
+    if (key == QLatin1String("C")) a->setEnabled(false);
+  }
+  Toolbar1->addSeparator();
+  for (int i : {19, 20}) {
+    const QString key = QString::fromLatin1(i == 19 ? "Undo" : "Redo");
+    QAction* a = Toolbar1->addAction(GetResText(i == 19 ? 8488 : 8489));
+    a->setObjectName(QStringLiteral("Toolbar1_%1").arg(i));
+    connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
   }
 
   canvas = new SfcCanvas(*this);
@@ -145,6 +161,9 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
   };
   item("mnuSfcFileOpen", 1202, [this] { mnuSfcFileOpen_Click(); });
   item("mnuSfcFileSave", 1203, [this] { mnuSfcFileSave_Click(); });
+  item("mnuSfcInsertRow", 8601, [this] { mnuSfcInsertRow_Click(); });
+  item("mnuSfcInsertCol", 8600, [this] { mnuSfcInsertCol_Click(); });
+  mnuSfcPopup->addSeparator()->setObjectName(QStringLiteral("mnuSfcBar1"));
   item("mnuSfcPrintPreview", 1019, [this] { mnuSfcPrintPreview_Click(); });
   item("mnuSfcPrint", 1016, [this] { mnuSfcPrint_Click(); });
 
@@ -344,10 +363,25 @@ bool frmSFC::eventFilter(QObject* watched, QEvent* e) {
     wheelEvent(static_cast<QWheelEvent*>(e));
     return true;
   }
+  if (watched == canvas && e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    Form_KeyDown(k->key(), k->modifiers() & ~Qt::KeypadModifier);
+    return true;
+  }
+  if (watched == canvas && e->type() == QEvent::MouseButtonPress) {
+    auto* m = static_cast<QMouseEvent*>(e);
+    Form_MouseDown(m->button(), m->position().toPoint());
+    return false;
+  }
+  if (watched == canvas && e->type() == QEvent::MouseButtonDblClick) {
+    Form_DblClick();
+    return true;
+  }
   return QWidget::eventFilter(watched, e);
 }
 
 void frmSFC::contextMenuEvent(QContextMenuEvent* e) {
+  if (ed_.monitor.blnMonitorRunning != 0) return;
   mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->setVisible(bool(openPrintPreview));
   mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->setVisible(bool(printChart));
   mnuSfcPopup->popup(e->globalPos());
@@ -383,4 +417,103 @@ void frmSFC::mnuSfcPrintPreview_Click() {
 
 void frmSFC::mnuSfcPrint_Click() {
   if (printChart) printChart();
+}
+
+// ---- editing ----
+
+void frmSFC::ShowSfcEntry() {
+  frmSfcEntry dialog(ed_, this);
+  dialog.setModal(true);
+  if (onModal) onModal(&dialog);
+  dialog.exec();
+}
+
+void frmSFC::Toolbar1_ButtonClick(const QString& key) {
+  SfcCommand(ed_, key, *this);
+  RedrawSfc();
+}
+
+void frmSFC::Form_KeyDown(int key, Qt::KeyboardModifiers shift) {
+  SfcState& s = ed_.sfc;
+  const bool monitoring = ed_.monitor.blnMonitorRunning != 0;
+  if (shift == Qt::ControlModifier) {
+    switch (key) {
+      case Qt::Key_Home: SfcCursorFirst(s); break;
+      case Qt::Key_End: SfcCursorLast(s); break;
+      case Qt::Key_Down: if (!monitoring) mnuSfcInsertRow_Click(); return;
+      case Qt::Key_Right: if (!monitoring) mnuSfcInsertCol_Click(); return;
+      default: return;
+    }
+    RedrawSfc();
+    return;
+  }
+  if (shift != Qt::NoModifier) return;
+  switch (key) {
+    case Qt::Key_Escape: Frame()->close(); return;
+    case Qt::Key_Home: SfcCursorHome(s); break;
+    case Qt::Key_End: SfcCursorEnd(s); break;
+    case Qt::Key_Up: SfcCursorUp(s); break;
+    case Qt::Key_Down: SfcCursorDown(s); break;
+    case Qt::Key_Left: SfcCursorLeft(s); break;
+    case Qt::Key_Right: SfcCursorRight(s); break;
+    case Qt::Key_PageUp: VScroll1->setValue(std::max(0, VScroll1->value() - VScroll1->pageStep())); break;
+    case Qt::Key_PageDown:
+      VScroll1->setValue(std::min(VScroll1->maximum(), VScroll1->value() + VScroll1->pageStep()));
+      break;
+    case Qt::Key_Insert: break;  // one edit mode only: the panel keeps "Overwrite"
+    case Qt::Key_Delete:
+      if (monitoring) return;
+      SfcDeleteKey(s);
+      break;
+    default:
+      if (monitoring) return;
+      // The letter keys name their commands; other keys only mark the chart.
+      if (key >= 0x20 && key <= 0x7E) SfcCommand(ed_, QString(QChar(key)).toUpper(), *this);
+      else return;
+      break;
+  }
+  RedrawSfc();
+}
+
+void frmSFC::Form_DblClick() {
+  if (ed_.monitor.blnMonitorRunning != 0) return;
+  SfcDoubleClick(ed_.sfc, *this);
+  RedrawSfc();
+}
+
+void frmSFC::Form_MouseDown(Qt::MouseButton button, const QPoint& pos) {
+  if (button == Qt::RightButton && ed_.monitor.blnMonitorRunning == 0) return;  // the popup menu
+  SfcState& s = ed_.sfc;
+  int screenCol = pos.x() / kCell;
+  int col = s.intSfcLeftCol + screenCol;
+  if (col > s.intSfcWidth - 1) col = s.intSfcWidth - 1;
+  const int y = pos.y();
+  int row = s.intSfcTopRow + y / kCell;
+  if (row > s.intSfcHeight - 1) row = s.intSfcHeight - 1;
+  const int r = y % kCell;
+  if (r >= 0) s.intCursorPart = static_cast<int16_t>(r < 40 ? 1 : r < 55 ? 2 : r < 70 ? 3 : 4);
+  // The ladder rows behind the cell, while the window is neither minimised
+  // nor maximised; the chart keeps the focus.
+  const QWidget* frame = Frame();
+  int ladderColumn = 0, ladderRow = 0;
+  if (!frame->isMinimized() && !frame->isMaximized() &&
+      SfcCellLadderPlace(ed_, col, row, s.intCursorPart, ladderColumn, ladderRow)) {
+    GotoRow(ed_, static_cast<int16_t>(ladderRow), static_cast<int16_t>(ladderColumn));
+    canvas->setFocus();
+  }
+  s.intCol = static_cast<int16_t>(col);
+  s.intRow = static_cast<int16_t>(row);
+  ShowSfcCursor();
+}
+
+void frmSFC::mnuSfcInsertRow_Click() {
+  if (ed_.monitor.blnMonitorRunning != 0) return;
+  SfcInsertRowAtCursor(ed_.sfc);
+  RedrawSfc();
+}
+
+void frmSFC::mnuSfcInsertCol_Click() {
+  if (ed_.monitor.blnMonitorRunning != 0) return;
+  SfcInsertColumnAtCursor(ed_.sfc);
+  RedrawSfc();
 }

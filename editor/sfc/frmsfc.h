@@ -4,7 +4,9 @@
 // the chart from the step ladder, reads and writes the chart file from its
 // popup menu, marks the active states while the PLC is monitored and opens
 // the chart's print preview. Everything it draws comes from the drawing
-// model (sfcdraw.h); the window only paints it.
+// model (sfcdraw.h); the window only paints it. The user edits the chart
+// with the toolbar, the letter keys, Delete, the double click (through the
+// entry dialog frmSfcEntry) and the popup's inserts (sfcedit.h).
 #pragma once
 
 #include <QRect>
@@ -12,12 +14,15 @@
 #include <array>
 #include <functional>
 
+#include "editor/sfc/sfcedit.h"
+
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QScrollBar;
 class QStatusBar;
+class QDialog;
 class QTimer;
 class QToolBar;
 struct Editor;
@@ -28,7 +33,7 @@ struct SfcWindowPlace {
   double sngSfcLeft = 0, sngSfcTop = 0, sngSfcWidth = 0, sngSfcHeight = 0;
 };
 
-class frmSFC : public QWidget {
+class frmSFC : public QWidget, public SfcEntryPrompt {
  public:
   frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent = nullptr);
   ~frmSFC() override;
@@ -57,6 +62,21 @@ class frmSFC : public QWidget {
   void mnuSfcFileSave_Click();
   void mnuSfcPrintPreview_Click();
   void mnuSfcPrint_Click();
+
+  // The chart's commands: a toolbar button's key (also while monitoring),
+  // the window's keys, the double click on the cursor cell and the popup's
+  // inserts (the last three refused while monitoring).
+  void Toolbar1_ButtonClick(const QString& key);
+  void Form_KeyDown(int key, Qt::KeyboardModifiers shift);
+  void Form_DblClick();
+  void Form_MouseDown(Qt::MouseButton button, const QPoint& pos);
+  void mnuSfcInsertRow_Click();
+  void mnuSfcInsertCol_Click();
+  // SfcEntryPrompt: frmSfcEntry, modal.
+  void ShowSfcEntry() override;
+  // Called with every modal dialog the window opens, before it runs
+  // (tests script the dialog through it).
+  std::function<void(QDialog*)> onModal;
 
   // What the canvas paints: the chart's cells and grid, the cursor and the
   // monitor marks.

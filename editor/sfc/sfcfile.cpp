@@ -12,6 +12,7 @@
 #include "editor/files/filesave.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/sfc/sfcchart.h"
+#include "editor/sfc/sfcedit.h"
 #include "editor/sfc/sfcstate.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -114,7 +115,11 @@ bool OpenSfcChartFile(Editor& ed, const QString& path) {
   const QByteArray bytes = f.read(largest + 1);
   f.close();
   const SfcFileRead result = ReadSfcChartFileBytes(ed.sfc, bytes);
-  if (result == SfcFileRead::Ok) return true;
+  if (result == SfcFileRead::Ok) {
+    // The chart's undo store spoke of the chart that the file replaced.
+    ClearSfcUndo(ed.sfc);
+    return true;
+  }
   ShowMessage(GetResText(8726), msgbox::Exclamation);
   return false;
 }

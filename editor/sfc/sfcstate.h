@@ -56,6 +56,8 @@ struct typSfcCell {
   int16_t TransLinked = 0;  // -1: transition built from a transition row
   int16_t OldStateNo = -1;  // number before the user changed it; -1 unchanged
   int32_t OldKind = 0;      // kind before that change; 0 none
+
+  bool operator==(const typSfcCell&) const = default;
 };
 
 // Grid bounds: columns 0..150, rows 0..192.
@@ -81,6 +83,17 @@ struct SfcPrintLayout {
   QString strSfcTitle;        // file name of the project: the page title
   int16_t intDrawTarget = 1;  // 2 while a page is drawn on the print target
 };
+
+// One recorded chart command: its key ("" marks a free slot, the end of
+// the undo chain) and the rectangle of cells saved for it.
+struct typSfcUndo {
+  QString strKey;
+  int16_t intFromCol = 0, intFromRow = 0, intToCol = 0, intToRow = 0;
+};
+// The chart's own undo store: eleven entry slots (one is always the free
+// end mark, so ten commands can be undone) and twenty-one cell slots.
+inline constexpr int kSfcUndoLast = 10;
+inline constexpr int kSfcUndoCellLast = 20;
 
 struct SfcState {
   // The grid, indexed (column, row); use Cell() so that a place outside the
@@ -148,6 +161,19 @@ struct SfcState {
   // it when it loads).
   int16_t intCharH = 16;
   SfcPrintLayout print;
+
+  // The undo ring of the chart's commands.
+  std::array<typSfcUndo, kSfcUndoLast + 1> udtSfcUndo{};
+  std::array<typSfcCell, kSfcUndoCellLast + 1> udtSfcUndoCells{};
+  int16_t intSfcUndoPos = 0;
+  int16_t intSfcUndoCellPos = 0;
+
+  // Exchange with the entry dialog: the symbol list to offer (always 1),
+  // the symbol to preselect / chosen, the state number to show / entered
+  // (-1: empty field; after Cancel -1).
+  int32_t lngSfcEntryMode = 1;
+  int32_t lngSfcEntrySymbol = kSfcState;
+  int16_t intSfcEntryState = -1;
 
   int16_t blnSfcModified = 0;  // chart edits not yet carried into the ladder
   int16_t blnSfcLoaded = 0;    // the chart window is loaded

@@ -13,11 +13,17 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QTimer>
 
 #include "editor/core/restext.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/editing/editstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/sfc/frmsfc.h"
 #include "editor/sfc/sfcfile.h"
 #include "editor/sfc/sfcstate.h"
@@ -63,7 +69,7 @@ TEST_F(SfcWindowTest, ViewSfcOpensTheWindowAndBuildsTheChartOnce) {
   EXPECT_EQ(w->panels[3]->text(), QStringLiteral("Col 0"));
   const QStringList tips{"Ladder", "State", "State + Transition", "Transition", "Selective Branch",
                          "Selective Junction", "Simultaneous Branch", "Simultaneous Junction", "Vertical line",
-                         "Jump", "Reset", "Convert"};
+                         "Jump", "Reset", "Convert", "Undo", "Redo"};
   QStringList shown;
   for (QAction* a : w->Toolbar1->actions())
     if (!a->isSeparator()) shown << a->toolTip();
@@ -259,6 +265,198 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
   const QString text = QString::fromLatin1(f.readAll());
   EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 2);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Chart editing in the window: toolbar buttons, letter keys, the entry
+// dialog, Delete, undo and redo, the double click, the popup's inserts, and
+// what monitoring refuses.
+class SfcEditWindowTest : public SfcWindowTest {
+ protected:
+  frmSFC* Open() {
+    Program();
+    Click("mnuViewSFC");
+    frmSFC* w = Window();
+    w->Frame()->resize(10 * kSfcCellSize, 8 * kSfcCellSize);
+    QApplication::processEvents();
+    return w;
+  }
+  // A click on band `band` (1..4) of a cell on the screen.
+  void ClickCell(frmSFC* w, int col, int row, int band, bool twice = false) {
+    const int y[5] = {0, 10, 45, 60, 75};
+    const QPoint at(col * kSfcCellSize + 20, row * kSfcCellSize + y[band]);
+    if (twice) QTest::mouseDClick(w->canvas, Qt::LeftButton, {}, at);
+    else QTest::mouseClick(w->canvas, Qt::LeftButton, {}, at);
+  }
+  void Key(frmSFC* w, Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(w->canvas, k, m); }
+  QAction* Button(frmSFC* w, int n) {
+    return w->Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_%1").arg(n));
+  }
+  // Scripts the next entry dialogs: each types its text and presses Enter
+  // (or Esc for an empty text); `seen` collects what each dialog showed.
+  void Answer(frmSFC* w, QStringList texts, QStringList* seen = nullptr) {
+    w->onModal = [texts, seen](QDialog* d) mutable {
+      QTimer::singleShot(0, d, [d, &texts, seen] {
+        auto* tb = d->findChild<QLineEdit*>(QStringLiteral("tbState"));
+        auto* cb = d->findChild<QComboBox*>(QStringLiteral("cbSymbol"));
+        if (seen) *seen << cb->currentText() + QLatin1Char(' ') + tb->text();
+        const QString t = texts.isEmpty() ? QString() : texts.takeFirst();
+        if (t.isEmpty()) {
+          QTest::keyClick(tb, Qt::Key_Escape);
+          return;
+        }
+        tb->setText(t);
+        QTest::keyClick(tb, Qt::Key_Return);
+        // A refused entry keeps the dialog open: cancel it.
+        if (d->isVisible()) QTest::keyClick(tb, Qt::Key_Escape);
+      });
+    };
+  }
+};
+
+TEST_F(SfcEditWindowTest, KeysAndButtonsEditTheChart) {
+  frmSFC* w = Open();
+  ClickCell(w, 3, 0, 1);
+  EXPECT_EQ(ed_->sfc.intCol, 3);
+  EXPECT_EQ(ed_->sfc.intCursorPart, 1);
+  // "H" three times from the keyboard: 1, 2, 2, 3.
+  for (int i = 0; i < 3; ++i) Key(w, Qt::Key_H);
+  EXPECT_EQ(ed_->sfc.Cell(3, 0).SelConnector, 1);
+  EXPECT_EQ(ed_->sfc.Cell(4, 0).SelConnector, 2);
+  EXPECT_EQ(ed_->sfc.Cell(5, 0).SelConnector, 2);
+  EXPECT_EQ(ed_->sfc.Cell(6, 0).SelConnector, 3);
+  EXPECT_EQ(ed_->sfc.intCol, 6);
+  EXPECT_EQ(ed_->sfc.blnSfcModified, -1);
+  EXPECT_EQ(w->panels[3]->text(), QStringLiteral("Col 6"));
+  // Undo and Redo from the toolbar.
+  Button(w, 19)->trigger();
+  EXPECT_EQ(ed_->sfc.Cell(5, 0).SelConnector, 3);
+  EXPECT_EQ(ed_->sfc.Cell(6, 0).SelConnector, 0);
+  Button(w, 20)->trigger();
+  EXPECT_EQ(ed_->sfc.Cell(6, 0).SelConnector, 3);
+  // Delete on band 2 of a middle cell cuts the line in two there.
+  ClickCell(w, 4, 0, 2);
+  EXPECT_EQ(ed_->sfc.intCursorPart, 2);
+  Key(w, Qt::Key_Delete);
+  EXPECT_EQ(ed_->sfc.Cell(3, 0).SelConnector, 1);
+  EXPECT_EQ(ed_->sfc.Cell(4, 0).SelConnector, 3);
+  EXPECT_EQ(ed_->sfc.Cell(5, 0).SelConnector, 1);
+  EXPECT_EQ(ed_->sfc.Cell(6, 0).SelConnector, 3);
+  // The toolbar's "T" on the cell below.
+  ClickCell(w, 3, 1, 3);
+  Button(w, 5)->trigger();
+  EXPECT_EQ(ed_->sfc.Cell(3, 1).Transition, 1);
+  EXPECT_EQ(ed_->sfc.intRow, 2);
+  EXPECT_EQ(ed_->sfc.intCursorPart, 1);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  EXPECT_FALSE(Button(w, 15)->isEnabled());
+}
+
+TEST_F(SfcEditWindowTest, EntryDialogPlacesStatesJumpsAndResets) {
+  frmSFC* w = Open();
+  ClickCell(w, 4, 1, 1);
+  QStringList seen;
+  Answer(w, {QStringLiteral("s12")}, &seen);
+  Key(w, Qt::Key_S);
+  EXPECT_EQ(ed_->sfc.Cell(4, 1).Kind, kSfcState);
+  EXPECT_EQ(ed_->sfc.Cell(4, 1).StateNo, 12);
+  EXPECT_EQ(ed_->sfc.intSfcStateUse[12], 1);
+  EXPECT_EQ(ed_->sfc.intCursorPart, 2);
+  // A number in use by a state is refused; the same number is fine for a jump.
+  ClickCell(w, 4, 2, 1);
+  Answer(w, {QStringLiteral("S12")}, &seen);
+  Button(w, 3)->trigger();  // "Q"
+  EXPECT_EQ(ed_->sfc.Cell(4, 2).Kind, kSfcEmpty);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("State Number is used!"));
+  EXPECT_EQ(boxes_.boxes[0].style, msgbox::Exclamation);
+  Answer(w, {QStringLiteral("S12")}, &seen);
+  Key(w, Qt::Key_J);
+  EXPECT_EQ(ed_->sfc.Cell(4, 2).Kind, kSfcJump);
+  EXPECT_EQ(ed_->sfc.Cell(4, 2).StateNo, 12);
+  // The reset's dialog opens with the previous number; out of range is said.
+  ClickCell(w, 5, 2, 1);
+  Answer(w, {QStringLiteral("S12345")}, &seen);
+  Key(w, Qt::Key_R);
+  EXPECT_EQ(ed_->sfc.Cell(5, 2).Kind, kSfcEmpty);
+  ASSERT_EQ(boxes_.boxes.size(), 2);
+  EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("Error!! Component Number of 'S' is out of range. (S0~S%1)")
+                                      .arg(ed_->model.intLastS));
+  EXPECT_EQ(seen, QStringList({QStringLiteral("State "), QStringLiteral("State "), QStringLiteral("Jump "),
+                               QStringLiteral("Reset S12")}));
+}
+
+TEST_F(SfcEditWindowTest, DoubleClickRenumbersAStateAndItsJumps) {
+  frmSFC* w = Open();
+  QStringList seen;
+  Answer(w, {QStringLiteral("S22")}, &seen);
+  ClickCell(w, 0, 1, 1);
+  ClickCell(w, 0, 1, 1, true);
+  EXPECT_EQ(seen, QStringList({QStringLiteral("State S20")}));
+  EXPECT_EQ(ed_->sfc.Cell(0, 1).StateNo, 22);
+  EXPECT_EQ(ed_->sfc.Cell(0, 1).OldStateNo, 20);
+  EXPECT_EQ(ed_->sfc.Cell(0, 1).OldKind, kSfcState);
+  EXPECT_EQ(ed_->sfc.intSfcStateUse[20], 0);
+  EXPECT_EQ(ed_->sfc.intSfcStateUse[22], 1);
+  EXPECT_EQ(ed_->sfc.blnSfcModified, -1);
+}
+
+TEST_F(SfcEditWindowTest, PopupInsertsARowAndColumnZeroIsRefused) {
+  frmSFC* w = Open();
+  ClickCell(w, 0, 1, 1);
+  w->findChild<QAction*>(QStringLiteral("mnuSfcInsertRow"))->trigger();
+  EXPECT_EQ(ChartDump(ed_->sfc).toStdString(),
+            "0: 0:S0 t1 sel1 | 1:_ t1 sel3\n1: 0:| t1 | 1:S21 t1\n2: 0:S20 t1 | 1:J0\n3: 0:J0");
+  EXPECT_EQ(ed_->sfc.blnSfcModified, -1);
+  Key(w, Qt::Key_Right, Qt::ControlModifier);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("It can't Insert at Column 0."));
+  EXPECT_EQ(boxes_.boxes[0].style, msgbox::Exclamation);
+}
+
+TEST_F(SfcEditWindowTest, MonitoringRefusesKeysButNotTheToolbar) {
+  frmSFC* w = Open();
+  ClickCell(w, 4, 1, 1);
+  ed_->monitor.blnMonitorRunning = -1;
+  Key(w, Qt::Key_H);
+  Key(w, Qt::Key_Delete);
+  EXPECT_EQ(ed_->sfc.Cell(4, 1).SelConnector, 0);
+  EXPECT_EQ(ed_->sfc.blnSfcModified, 0);
+  Key(w, Qt::Key_Right);
+  EXPECT_EQ(ed_->sfc.intCol, 5) << "the cursor still moves";
+  Answer(w, {QStringLiteral("S30")});
+  Button(w, 2)->trigger();  // "S"
+  EXPECT_EQ(ed_->sfc.Cell(5, 1).StateNo, 30);
+  ed_->monitor.blnMonitorRunning = 0;
+}
+
+TEST_F(SfcEditWindowTest, ClicksShowTheLaddersRowsBehindACell) {
+  frmSFC* w = Open();
+  auto cursor = [&] {
+    return QPoint(ed_->view.blnCursorInContact ? ed_->view.intCursorCol : 10, CursorGridRow(*ed_));
+  };
+  struct Case {
+    int col, row, band;
+    QPoint ladder;  // (column, row); column 10 the output cell
+  };
+  const Case cases[] = {
+      {0, 1, 1, {0, 2}},   // state S20: its step contact
+      {1, 1, 1, {0, 3}},   // state S21
+      {0, 0, 3, {10, 0}},  // S0's transition to S20: the SET S20 output
+      {1, 0, 3, {10, 1}},  // the branch towards S21: the SET S21 output
+      {0, 2, 1, {0, 0}},   // the jump to S0: S0's step contact
+  };
+  for (const Case& c : cases) {
+    ClickCell(w, c.col, c.row, c.band);
+    EXPECT_EQ(cursor(), c.ladder) << c.col << "," << c.row << " band " << c.band;
+    EXPECT_EQ(ed_->sfc.intCursorPart, c.band);
+  }
+  // A band that stands for no ladder row leaves the ladder cursor alone.
+  ClickCell(w, 1, 0, 2);
+  EXPECT_EQ(cursor(), QPoint(0, 0));
 }
 
 }  // namespace
