@@ -20,11 +20,49 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CONFIG = "tw2sp.json"
 SKIP_DIRS = {".git", "build", "node_modules"}
 
-# Reviewed corrections applied after OpenCC (wrong -> right), in order.
+# Reviewed corrections applied after OpenCC (Taiwan word -> mainland word),
+# in order. OpenCC converts characters and common phrases; these are the
+# automation and user-interface terms it leaves in Taiwan usage or turns
+# into a word of another field. Taiwan reads 列 as a row and 行 as a column,
+# the mainland the other way round: the texts never use 行 for a column
+# except where an entry of OVERRIDES says so, so every 列 that is not part
+# of a longer word becomes 行.
+# Words holding 列 that keep it (they do not mean a row).
+ROW_KEEP = ["排列", "并列", "系列", "队列", "序列", "列出", "下列", "列表", "数列", "行列", "陈列", "列举"]
+
 CORRECTIONS = [
-    ("寄存器", "寄存器"),  # keeps the mainland term as OpenCC gives it
-    ("通信端口", "通信端口"),
+    ("组件", "元件"), ("另存新档", "另存为"), ("预览打印", "打印预览"),
+    ("说明(&H)", "帮助(&H)"), ("取得说明", "获取帮助"), ("取得", "获取"),
+    ("添加(&N)", "新建(&N)"), ("结束(&X)", "退出(&X)"),
+    ("寻找", "查找"), ("取代", "替换"), ("拷贝", "复制"), ("覆写", "覆盖"),
+    ("搬移", "移动"), ("注解", "注释"), ("侦测", "检测"), ("检查码", "校验和"),
+    ("逾时", "超时"), ("旗标", "标志"), ("比特", "位"), ("记忆卡匣", "存储卡"),
+    ("即时时钟", "实时时钟"), ("接点", "触点"), ("助忆符", "助记符"),
+    ("格线", "网格线"), ("同位检查", "奇偶校验"), ("磁区", "扇区"),
+    ("忙线中", "占线"), ("参照", "引用"), ("交互引用", "交叉引用"),
+    ("缺省", "默认"), ("数字系统", "数制"), ("进位]", "进制]"),
+    ("建构", "构建"), ("机种", "机型"), ("目前", "当前"),
+    ("激活", "启用"), ("停用", "禁用"), ("快速键", "快捷键"),
+    ("上升缘", "上升沿"), ("下降缘", "下降沿"), ("回传", "返回"), ("重叠显示", "层叠"), ("运行此命令", "执行此命令"),
+    ("共运行", "共执行"), ("通信运行", "通信执行"), ("目的档", "目标文件"),
+    (" 档", " 文件"), ("档案", "文件"),
+    ("工具列", "工具栏"), ("标签列", "标签栏"),
+] + [(word, chr(1 + i)) for i, word in enumerate(ROW_KEEP)] + [("列", "行")] + [
+    (chr(1 + i), word) for i, word in enumerate(ROW_KEEP)] + [
+    ("清单", "列表"),
 ]
+
+# Whole texts replaced in one table (path relative to the tree -> number ->
+# text), for words whose mainland form depends on the place they stand.
+OVERRIDES = {
+    "editor/core/texts/schinese.txt": {
+        1000: "&H804",  # the interface language id of Simplified Chinese
+        1117: "列",  # a column
+        1144: "常规",
+        1201: "新建",
+        4011: "传送",  # the class of move instructions
+    },
+}
 
 
 def tables():
@@ -36,7 +74,7 @@ def tables():
                 yield src, os.path.join(folder, name.replace("tchinese", "schinese"))
 
 
-def convert_lines(lines):
+def convert_lines(lines, overrides):
     # One OpenCC run per table: texts joined by newlines (a text never holds
     # a raw line break: those are written as \n escapes).
     heads, bodies = [], []
@@ -53,6 +91,9 @@ def convert_lines(lines):
     for head, text in zip(heads, converted):
         for wrong, right in CORRECTIONS:
             text = text.replace(wrong, right)
+        number = head.rstrip("\t")
+        if number.isdigit() and int(number) in overrides:
+            text = overrides[int(number)]
         result.append(head + text)
     return result
 
@@ -64,9 +105,9 @@ def main():
         with open(src, encoding="utf-8", newline="") as f:
             raw = f.read()
         lines = [l[:-1] if l.endswith("\r") else l for l in raw.split("\n") if l.strip("\r") != ""]
-        text = "\n".join(convert_lines(lines)) + ("\n" if lines else "")
-        old = open(dst, encoding="utf-8", newline="").read() if os.path.exists(dst) else None
         rel = os.path.relpath(dst, ROOT)
+        text = "\n".join(convert_lines(lines, OVERRIDES.get(rel, {}))) + ("\n" if lines else "")
+        old = open(dst, encoding="utf-8", newline="").read() if os.path.exists(dst) else None
         if old == text:
             continue
         stale += 1
