@@ -2,8 +2,9 @@
 """Regenerates every program's Simplified Chinese text table from its
 Traditional Chinese one.
 
-Each texts folder of the tree that holds a file named tchinese.txt (or
-<name>_tchinese.txt) gets the matching schinese file next to it. Only the
+Every Traditional table of the tree gets its Simplified twin beside it:
+tchinese.txt -> schinese.txt (a program with one table), <name>_tc.txt ->
+<name>_sc.txt (a program with several tables, e.g. bridge/texts). Only the
 text after the TAB of each "number TAB text" line is converted (OpenCC,
 Taiwan to mainland phrasing); numbers, escapes and blanks stay as they are.
 A short list of reviewed corrections then fixes terms where OpenCC's phrase
@@ -13,6 +14,7 @@ Usage: scripts/make_schinese.py [--check]   (run from anywhere in the tree)
   --check  only report tables whose schinese file is out of date (exit 1).
 """
 import os
+import re
 import subprocess
 import sys
 
@@ -24,9 +26,7 @@ SKIP_DIRS = {".git", "build", "node_modules"}
 # in order. OpenCC converts characters and common phrases; these are the
 # automation and user-interface terms it leaves in Taiwan usage or turns
 # into a word of another field. Taiwan reads 列 as a row and 行 as a column,
-# the mainland the other way round: the texts never use 行 for a column
-# except where an entry of OVERRIDES says so, so every 列 that is not part
-# of a longer word becomes 行.
+# the mainland the other way round: see swap_rows.
 # Words holding 列 that keep it (they do not mean a row).
 ROW_KEEP = ["排列", "并列", "系列", "队列", "序列", "列出", "下列", "列表", "数列", "行列", "陈列", "列举"]
 
@@ -46,18 +46,34 @@ CORRECTIONS = [
     ("上升缘", "上升沿"), ("下降缘", "下降沿"), ("回传", "返回"), ("重叠显示", "层叠"), ("运行此命令", "执行此命令"),
     ("共运行", "共执行"), ("通信运行", "通信执行"), ("目的档", "目标文件"),
     (" 档", " 文件"), ("档案", "文件"),
-    ("工具列", "工具栏"), ("标签列", "标签栏"),
-] + [(word, chr(1 + i)) for i, word in enumerate(ROW_KEEP)] + [("列", "行")] + [
-    (chr(1 + i), word) for i, word in enumerate(ROW_KEEP)] + [
-    ("清单", "列表"),
+    ("工具列", "工具栏"), ("标签列", "标签栏"), ("清单", "列表"),
 ]
+
+
+def swap_rows(text, column_text):
+    """Turns Taiwan's row and column words into the mainland's: a 列 that is
+    not part of a longer word becomes 行; in a text about columns (see
+    COLUMN_TEXTS) 行 becomes 列 instead."""
+    if column_text:
+        return re.sub("(?<![运执进银流])行", "列", text)
+    for i, word in enumerate(ROW_KEEP):
+        text = text.replace(word, chr(1 + i))
+    text = text.replace("列", "行")
+    for i, word in enumerate(ROW_KEEP):
+        text = text.replace(chr(1 + i), word)
+    return text
+
+
+# Texts that speak of columns (行 in Taiwan), per table and number.
+COLUMN_TEXTS = {
+    "editor/core/texts/schinese.txt": {1117, 8600, 8619, 8659, 8660, 8762},
+}
 
 # Whole texts replaced in one table (path relative to the tree -> number ->
 # text), for words whose mainland form depends on the place they stand.
 OVERRIDES = {
     "editor/core/texts/schinese.txt": {
         1000: "&H804",  # the interface language id of Simplified Chinese
-        1117: "列",  # a column
         1144: "常规",
         1201: "新建",
         4011: "传送",  # the class of move instructions
@@ -69,12 +85,13 @@ def tables():
     for folder, dirs, files in os.walk(ROOT):
         dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS and not d.startswith("build"))
         for name in sorted(files):
-            if name == "tchinese.txt" or name.endswith("_tchinese.txt"):
-                src = os.path.join(folder, name)
-                yield src, os.path.join(folder, name.replace("tchinese", "schinese"))
+            if name == "tchinese.txt":
+                yield os.path.join(folder, name), os.path.join(folder, "schinese.txt")
+            elif name.endswith("_tc.txt"):
+                yield os.path.join(folder, name), os.path.join(folder, name[: -len("_tc.txt")] + "_sc.txt")
 
 
-def convert_lines(lines, overrides):
+def convert_lines(lines, overrides, columns):
     # One OpenCC run per table: texts joined by newlines (a text never holds
     # a raw line break: those are written as \n escapes).
     heads, bodies = [], []
@@ -91,9 +108,10 @@ def convert_lines(lines, overrides):
     for head, text in zip(heads, converted):
         for wrong, right in CORRECTIONS:
             text = text.replace(wrong, right)
-        number = head.rstrip("\t")
-        if number.isdigit() and int(number) in overrides:
-            text = overrides[int(number)]
+        number = int(head.rstrip("\t")) if head.rstrip("\t").isdigit() else None
+        text = swap_rows(text, number in columns)
+        if number in overrides:
+            text = overrides[number]
         result.append(head + text)
     return result
 
@@ -106,7 +124,7 @@ def main():
             raw = f.read()
         lines = [l[:-1] if l.endswith("\r") else l for l in raw.split("\n") if l.strip("\r") != ""]
         rel = os.path.relpath(dst, ROOT)
-        text = "\n".join(convert_lines(lines, OVERRIDES.get(rel, {}))) + ("\n" if lines else "")
+        text = "\n".join(convert_lines(lines, OVERRIDES.get(rel, {}), COLUMN_TEXTS.get(rel, set()))) + ("\n" if lines else "")
         old = open(dst, encoding="utf-8", newline="").read() if os.path.exists(dst) else None
         if old == text:
             continue
