@@ -31,5 +31,24 @@ TEST(TextTable, BuiltInEnglishTexts) {
   }
   EXPECT_GT(texts::Table(texts::Language::English).size(), 1400);
   EXPECT_FALSE(texts::Lookup(texts::Language::English, 99999).has_value());
-  EXPECT_FALSE(texts::Lookup(texts::Language::TraditionalChinese, 4410).has_value());
+}
+
+TEST(TextTable, BuiltInChineseTexts) {
+  struct { texts::Language language; int number; const char* text; } cases[] = {
+      {texts::Language::TraditionalChinese, 1000, "&H404"},
+      {texts::Language::SimplifiedChinese, 1000, "&H804"},
+      {texts::Language::TraditionalChinese, 1001, "檔案(&F)"},
+      {texts::Language::SimplifiedChinese, 1001, "文件(&F)"},
+      {texts::Language::TraditionalChinese, 4410, "尚未建立工作區。"},
+      {texts::Language::SimplifiedChinese, 4410, "尚未创建工作区。"},
+      {texts::Language::TraditionalChinese, 4700, "PLC 沒有回應！ \n請檢查 PLC 電源、接頭或站號！"},
+      {texts::Language::SimplifiedChinese, 1022, "插入一行"},  // a row: 列 in Taiwan, 行 on the mainland
+      {texts::Language::TraditionalChinese, 4129, "梯形圖錯誤！ "},
+  };
+  for (const auto& c : cases) {
+    const auto t = texts::Lookup(c.language, c.number);
+    ASSERT_TRUE(t.has_value()) << c.number;
+    EXPECT_EQ(*t, QString::fromUtf8(c.text)) << c.number;
+  }
+  EXPECT_FALSE(texts::Lookup(texts::Language::TraditionalChinese, 99999).has_value());
 }

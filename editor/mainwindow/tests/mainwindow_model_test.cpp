@@ -15,6 +15,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/texttable.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/files/projectstate.h"
@@ -681,8 +682,17 @@ TEST(Captions, StoredLanguageAndTheSwitch) {
   ApplyUiLanguage(*ed, texts::Language::TraditionalChinese);
   EXPECT_EQ(ed->start.lngUiLcid, 1028);
   EXPECT_EQ(TextLanguage(), texts::Language::TraditionalChinese);
-  // A number the Chinese table does not hold comes in English.
-  EXPECT_EQ(GetResText(1001), QStringLiteral("&File"));
+  // The Chinese table's text; a number it does not hold comes in English.
+  EXPECT_EQ(GetResText(1001), QStringLiteral("檔案(&F)"));
+  const auto& english = texts::Table(texts::Language::English);
+  for (auto it = english.cbegin(); it != english.cend(); ++it) {
+    if (texts::Lookup(texts::Language::TraditionalChinese, it.key())) continue;
+    const QString shown = GetResText(it.key());
+    SetTextLanguage(texts::Language::English);
+    EXPECT_EQ(shown, GetResText(it.key())) << it.key();
+    SetTextLanguage(texts::Language::TraditionalChinese);
+    break;
+  }
   ApplyUiLanguage(*ed, texts::Language::English);
   EXPECT_EQ(ed->start.lngUiLcid, 1033);
   EXPECT_EQ(TextLanguage(), texts::Language::English);
