@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QStringList>
 #include <QTimer>
 
 #include "editor/comm/commprotocol.h"
@@ -52,11 +53,19 @@ QString ListItem(int n) { return QStringLiteral("COM ") + QString::number(n); }
 QString ProgramTitle(Side side) { return side == Side::Tamblin ? QStringLiteral("Tamblin") : QStringLiteral("Wexcombe"); }
 
 QString BridgeText(Side side, int number) {
-  // Only English tables exist so far; the language tables join here.
-  const QHash<int, QString>& own = Table(side == Side::Tamblin ? QStringLiteral("tamblin") : QStringLiteral("wexcombe"));
-  auto it = own.constFind(number);
-  if (it != own.constEnd()) return *it;
-  return Table(QStringLiteral("common")).value(number);
+  // Traditional Chinese reads its own tables first; other languages (and any
+  // number those tables lack) read the English ones.
+  const QString own = side == Side::Tamblin ? QStringLiteral("tamblin") : QStringLiteral("wexcombe");
+  QStringList names;
+  if (texts::SystemLanguage() == texts::Language::TraditionalChinese)
+    names << own + QStringLiteral("_tc") << QStringLiteral("common_tc");
+  names << own << QStringLiteral("common");
+  for (const QString& name : names) {
+    const QHash<int, QString>& table = Table(name);
+    auto it = table.constFind(number);
+    if (it != table.constEnd()) return *it;
+  }
+  return {};
 }
 
 QString Setting(Side side, const QString& key, const QString& defaultValue) {

@@ -10,11 +10,19 @@ static void InitDunmarkTexts() { Q_INIT_RESOURCE(dunmarktexts); }
 namespace dunmark {
 
 QString ResText(int number) {
-  // Only the English table exists; the other languages read it too.
   static const QHash<int, QString> english = [] {
     InitDunmarkTexts();
     return texts::LoadTable(QStringLiteral(":/dunmark/english.txt"));
   }();
+  static const QHash<int, QString> traditional = [] {
+    InitDunmarkTexts();
+    return texts::LoadTable(QStringLiteral(":/dunmark/tchinese.txt"));
+  }();
+  // Simplified Chinese reads the English table until its own one joins.
+  if (texts::SystemLanguage() == texts::Language::TraditionalChinese) {
+    auto it = traditional.constFind(number);
+    if (it != traditional.constEnd()) return *it;
+  }
   return english.value(number);
 }
 
