@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QStringList>
 #include <QTimer>
 
 #include "editor/comm/commprotocol.h"
@@ -52,11 +53,22 @@ QString ListItem(int n) { return QStringLiteral("COM ") + QString::number(n); }
 QString ProgramTitle(Side side) { return side == Side::Tamblin ? QStringLiteral("Tamblin") : QStringLiteral("Wexcombe"); }
 
 QString BridgeText(Side side, int number) {
-  // Only English tables exist so far; the language tables join here.
-  const QHash<int, QString>& own = Table(side == Side::Tamblin ? QStringLiteral("tamblin") : QStringLiteral("wexcombe"));
-  auto it = own.constFind(number);
-  if (it != own.constEnd()) return *it;
-  return Table(QStringLiteral("common")).value(number);
+  // Chinese reads its own tables first; English (and any number those
+  // tables lack) reads the English ones.
+  const QString own = side == Side::Tamblin ? QStringLiteral("tamblin") : QStringLiteral("wexcombe");
+  QStringList names;
+  const texts::Language language = texts::SystemLanguage();
+  if (language != texts::Language::English) {
+    const QString suffix = language == texts::Language::TraditionalChinese ? QStringLiteral("_tc") : QStringLiteral("_sc");
+    names << own + suffix << QStringLiteral("common") + suffix;
+  }
+  names << own << QStringLiteral("common");
+  for (const QString& name : names) {
+    const QHash<int, QString>& table = Table(name);
+    auto it = table.constFind(number);
+    if (it != table.constEnd()) return *it;
+  }
+  return {};
 }
 
 QString Setting(Side side, const QString& key, const QString& defaultValue) {

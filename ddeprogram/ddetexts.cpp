@@ -10,11 +10,26 @@ static void InitDunmarkTexts() { Q_INIT_RESOURCE(dunmarktexts); }
 namespace dunmark {
 
 QString ResText(int number) {
-  // Only the English table exists; the other languages read it too.
   static const QHash<int, QString> english = [] {
     InitDunmarkTexts();
     return texts::LoadTable(QStringLiteral(":/dunmark/english.txt"));
   }();
+  static const QHash<int, QString> traditional = [] {
+    InitDunmarkTexts();
+    return texts::LoadTable(QStringLiteral(":/dunmark/tchinese.txt"));
+  }();
+  static const QHash<int, QString> simplified = [] {
+    InitDunmarkTexts();
+    return texts::LoadTable(QStringLiteral(":/dunmark/schinese.txt"));
+  }();
+  const texts::Language language = texts::SystemLanguage();
+  const QHash<int, QString>* own = language == texts::Language::TraditionalChinese  ? &traditional
+                                   : language == texts::Language::SimplifiedChinese ? &simplified
+                                                                                    : nullptr;
+  if (own) {
+    auto it = own->constFind(number);
+    if (it != own->constEnd()) return *it;
+  }
   return english.value(number);
 }
 

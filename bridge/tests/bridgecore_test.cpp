@@ -2,6 +2,8 @@
 // the log ring, the time stamp and the software parity.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "bridge/bridgecore.h"
 #include "editor/comm/remoteportmsg.h"
 
@@ -80,6 +82,34 @@ TEST(Bridge, TextsOfEachProgram) {
   EXPECT_EQ(bridge::BridgeText(Side::Wexcombe, 1014), QStringLiteral("User Connected "));
   EXPECT_EQ(bridge::BridgeText(Side::Tamblin, 1016).left(34), QStringLiteral("Program minimized in System Tray. "));
   EXPECT_EQ(bridge::BridgeText(Side::Wexcombe, 1016), QStringLiteral("Port Number is used!"));
+}
+
+// Each program's own table comes before the shared one, in the user's
+// language; a language without tables of its own reads the English ones.
+TEST(Bridge, TextsFollowTheLanguage) {
+  using bridge::Side;
+  struct Case {
+    QLocale locale;
+    Side side;
+    int number;
+    const char* text;
+  };
+  const Case cases[] = {
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), Side::Tamblin, 1000, "TCP 轉 PLC 用戶端"},
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), Side::Wexcombe, 1016, "埠號已被使用！"},
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), Side::Wexcombe, 1014, "使用者已連線 "},
+      {QLocale(QLocale::Chinese, QLocale::HongKong), Side::Tamblin, 1003, "測試(&T)"},
+      {QLocale(QLocale::Chinese, QLocale::China), Side::Tamblin, 1000, "TCP 转 PLC 用户端"},
+      {QLocale(QLocale::Chinese, QLocale::China), Side::Wexcombe, 1014, "用户已连接 "},
+      {QLocale(QLocale::English, QLocale::UnitedStates), Side::Wexcombe, 1014, "User Connected "},
+  };
+  const QLocale saved;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + " " + std::to_string(c.number));
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(bridge::BridgeText(c.side, c.number), QString::fromUtf8(c.text));
+  }
+  QLocale::setDefault(saved);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include "ddeprogram/ddeproject.h"
@@ -194,6 +195,28 @@ TEST(DdeItemKey, FieldsAndSplit) {
   EXPECT_EQ(MakeItemKey(1, 16, 1, 1), 0);
   EXPECT_EQ(MakeItemKey(1, 1, 256, 1), 0);
   EXPECT_EQ(MakeItemKey(8, 1, 1, 1), 0);
+}
+
+TEST(DdeResTexts, FollowTheLanguage) {
+  const struct {
+    QLocale locale;
+    int number;
+    const char* text;
+  } cases[] = {
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), 1038, "不是 DDE 檔案格式！"},
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), 1030, "DDE 檔案(*.DDE)|*.DDE|所有檔案(*.*)|*.*"},
+      {QLocale(QLocale::Chinese, QLocale::Macau), 1107, "新增通道"},
+      {QLocale(QLocale::Chinese, QLocale::China), 1038, "不是 DDE 文件格式！"},
+      {QLocale(QLocale::German, QLocale::Germany), 1107, "Add Channel"},
+  };
+  const QLocale saved;
+  for (const auto& c : cases) {
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(ResText(c.number), QString::fromUtf8(c.text)) << c.locale.name().toStdString() << " " << c.number;
+  }
+  QLocale::setDefault(saved);
+  // Numbers no table holds give no text in any language.
+  EXPECT_TRUE(ResText(99999).isEmpty());
 }
 
 TEST_F(TempProject, OpenReadsAFileAndCreatesAMissingOne) {

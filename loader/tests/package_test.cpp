@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -49,6 +50,25 @@ LoaderPackage Fresh() {
   LoaderPackage p;
   carrowby::ClearPackageForRead(p);
   return p;
+}
+
+TEST(LoaderTexts, FollowTheLanguage) {
+  const struct {
+    QLocale locale;
+    int number;
+    const char* text;
+  } cases[] = {
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), 105, "下載(&D)"},
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), 370, "PLC 回應錯誤碼 "},
+      {QLocale(QLocale::Chinese, QLocale::HongKong), 209, "完成！"},
+      {QLocale(QLocale::French, QLocale::France), 209, "Completed!"},
+  };
+  const QLocale saved;
+  for (const auto& c : cases) {
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(carrowby::LoaderText(c.number), QString::fromUtf8(c.text)) << c.locale.name().toStdString() << " " << c.number;
+  }
+  QLocale::setDefault(saved);
 }
 
 TEST(PackageReader, TwentyByteFilesAndTheLengthTest) {

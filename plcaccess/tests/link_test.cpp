@@ -2,6 +2,8 @@
 // address kinds and its transaction against the simulated PLC.
 #include <gtest/gtest.h>
 
+#include <QLocale>
+
 #include "editor/comm/commprotocol.h"
 #include "plcaccess/cblink.h"
 #include "plcaccess/cbports.h"
@@ -138,6 +140,24 @@ TEST(HalvardTexts, NumberedTexts) {
   EXPECT_EQ(CbText(103), QStringLiteral("Open COM Port fail!"));
   EXPECT_EQ(CbText(104), QStringLiteral("No the Station Number!"));
   EXPECT_FALSE(CbText(105).isEmpty());
+}
+
+TEST(HalvardTexts, FollowTheLanguage) {
+  const struct {
+    QLocale locale;
+    int number;
+    const char* text;
+  } cases[] = {
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), 103, "開啟通訊埠失敗！"},
+      {QLocale(QLocale::Chinese, QLocale::Taiwan), 105, "無效的元件位址！"},
+      {QLocale(QLocale::English, QLocale::UnitedKingdom), 103, "Open COM Port fail!"},
+  };
+  const QLocale saved;
+  for (const auto& c : cases) {
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(CbText(c.number), QString::fromUtf8(c.text)) << c.locale.name().toStdString() << " " << c.number;
+  }
+  QLocale::setDefault(saved);
 }
 
 // The transaction on a pseudo-terminal: the codes of its reply checks.

@@ -31,30 +31,6 @@ const TableSet kTables[] = {
     {"bridge/texts/wexcombe.txt", "bridge/texts/wexcombe_tc.txt", "bridge/texts/wexcombe_sc.txt"},
 };
 
-// Numbers whose translation is being written on another branch: they may be
-// missing from the Chinese tables until that branch is merged. EMPTY THIS
-// LIST once every table is translated; the test then holds every number.
-struct PendingRange {
-  const char* english;
-  int first;
-  int last;
-};
-const PendingRange kAwaitingTranslation[] = {
-    {"editor/core/texts/english.txt", 6147, INT_MAX},
-    {"loader/texts/english.txt", 0, INT_MAX},
-    {"plcaccess/texts/english.txt", 0, INT_MAX},
-    {"ddeprogram/texts/english.txt", 0, INT_MAX},
-    {"bridge/texts/common.txt", 0, INT_MAX},
-    {"bridge/texts/tamblin.txt", 0, INT_MAX},
-    {"bridge/texts/wexcombe.txt", 0, INT_MAX},
-};
-
-bool Pending(const QString& english, int number) {
-  for (const PendingRange& r : kAwaitingTranslation)
-    if (english == QLatin1String(r.english) && number >= r.first && number <= r.last) return true;
-  return false;
-}
-
 QString SourcePath(const char* relative) { return QStringLiteral(KELVO_SOURCE_ROOT "/") + QLatin1String(relative); }
 
 // A table's texts; a table file that does not exist reads as empty.
@@ -168,10 +144,8 @@ TEST(TextsTranslation, EveryEnglishNumberHasMatchingChineseTexts) {
         const char* which = table == &traditional ? set.traditional : set.simplified;
         const auto it = table->find(number);
         if (it == table->end()) {
-          if (!Pending(englishPath, number)) {
-            ++missing;
-            ADD_FAILURE() << which << " lacks " << number;
-          }
+          ++missing;
+          ADD_FAILURE() << which << " lacks " << number;
           continue;
         }
         const QString why = Mismatch(text, it->second);
@@ -185,15 +159,6 @@ TEST(TextsTranslation, EveryEnglishNumberHasMatchingChineseTexts) {
         EXPECT_TRUE(english.count(number)) << number << " is not an English number";
     // The Simplified table is derived from the Traditional one, number for number.
     EXPECT_EQ(traditional.size(), simplified.size());
-  }
-}
-
-TEST(TextsTranslation, PendingRangesNameKnownTables) {
-  for (const PendingRange& r : kAwaitingTranslation) {
-    bool known = false;
-    for (const TableSet& set : kTables) known = known || QLatin1String(r.english) == QLatin1String(set.english);
-    EXPECT_TRUE(known) << r.english;
-    EXPECT_LE(r.first, r.last) << r.english;
   }
 }
 
