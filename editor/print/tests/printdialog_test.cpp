@@ -25,6 +25,8 @@
 #include "editor/print/printwindows.h"
 #include "editor/print/tests/printfixture.h"
 #include "editor/print/titledialog.h"
+#include "editor/sfc/sfcchart.h"
+#include "editor/sfc/sfcstate.h"
 #include "platform/settings.h"
 
 namespace {
@@ -238,6 +240,46 @@ TEST_F(PrintDialogTest, TheTitlePreviewPrintsNowAndPrintsAll) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(PdfPages(now), 3);  // the page shown: all three copies
   EXPECT_EQ(PdfPages(dir_.filePath(QStringLiteral("all.pdf"))), 3);
+}
+
+TEST_F(PrintDialogTest, TheSfcKindPrintsAndPreviewsItsChart) {
+  // A program with step ladder, and a chart of 50 states in one column.
+  DrawLadderRow(ed(), QStringLiteral("S:S20 ~ (Y0)"), 45);
+  ed().ladder.intLadderLength = 47;
+  ClearSfcChart(ed().sfc);
+  ed().sfc.intCharH = 16;
+  ed().sfc.intSfcRows = 50;
+  ed().sfc.intSfcCols = 1;
+  for (int r = 0; r < 50; ++r) {
+    ed().sfc.Cell(0, r).Kind = kSfcState;
+    ed().sfc.Cell(0, r).StateNo = static_cast<int16_t>(100 + r);
+    ed().sfc.Cell(0, r).Linked = -1;
+  }
+  frmPrintSetting3& d = Open();
+  ASSERT_TRUE(d.SSTab1->isTabVisible(4));
+  d.SSTab1->setCurrentIndex(4);
+  EXPECT_EQ(print().intPrintKind, 5);
+  EXPECT_TRUE(d.fraRows_PerPage_Sfc->isVisibleTo(&d));
+  EXPECT_EQ(d.txtRows_PerPage_Sfc->value(), 40);
+  EXPECT_EQ(print().intTotalPages, 2);
+  d.txtRows_PerPage_Sfc->setValue(20);
+  EXPECT_EQ(print().intTotalPages, 3);
+  const QString path = Pdf("sfc.pdf");
+  d.cmdPrint->click();
+  EXPECT_EQ(PdfPages(path), 3);
+  EXPECT_EQ(Stored("SFC_RowsPerPage"), QStringLiteral("20"));
+
+  bool shown = false;
+  printing_->previewShown = [&](frmPrintPreview& pv) {
+    shown = true;
+    EXPECT_EQ(pv.intPageCount, 3);
+    float twips = 0;
+    EXPECT_FLOAT_EQ(print().sngZoom, FitSfcZoom(0.45f, pv.sngBaseTwips, twips));
+    EXPECT_GE(print().sngTwips, 2.51f);
+    QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+  };
+  d.cmdPreview->click();
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(PrintDialogTest, EditTitlePageStoresCutTextsWithoutMarkingTheProject) {
