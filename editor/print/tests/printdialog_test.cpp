@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -209,6 +210,24 @@ TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
   d.cmdPreview->click();
   EXPECT_TRUE(shown);
   EXPECT_EQ(print().objPrintTarget, nullptr);
+}
+
+TEST_F(PrintDialogTest, ALadderTooSmallToShowIsNotPreviewed) {
+  // A narrow sheet: the widest row gets fewer than 3.8 twips a unit.
+  printing_->Printer().setPageSize(QPageSize(QSizeF(40, 100), QPageSize::Millimeter));
+  frmPrintSetting3& d = Open();
+  d.chkPrint3D->setChecked(true);
+  const int16_t view3D = ed().view.bln3D;
+  bool shown = false;
+  printing_->previewShown = [&](frmPrintPreview& pv) {
+    shown = true;
+    QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+  };
+  d.cmdPreview->click();
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("Too small! It can not preview!"));
+  EXPECT_EQ(ed().view.bln3D, view3D);  // the ladder view keeps its own display
 }
 
 TEST_F(PrintDialogTest, TheTitlePreviewPrintsNowAndPrintsAll) {
