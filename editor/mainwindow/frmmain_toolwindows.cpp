@@ -40,6 +40,9 @@ SfcWindows& MainToolWindows::Sfc() {
   if (!sfc_) {
     sfc_ = std::make_unique<SfcWindows>(ed_, main_.mdiArea);
     sfc_->printChart = [this] { PrintSfcChart(); };
+    sfc_->openPrintPreview = [this] {
+      if (auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print)) printing->SfcPrintPreview();
+    };
     ed_.roles.sfc = sfc_.get();
   }
   return *sfc_;

@@ -82,5 +82,12 @@ PageSequence LadderPageSequence(int16_t from, int16_t to, int16_t evenOdd, bool 
 // back its own flags and geometry. The caller has set the target, cleared
 // blnPrintCancel and, on a cancel, aborts the document.
 void PrintLadder(Editor& ed);
+// The ladder's layout on objPrintTarget with the view's current flags:
+// borders, margins, scale (the margins then in drawing units of that
+// scale), rows a page and the page table; blnPrintPictures is set.
+void PrepareLadderPrintout(Editor& ed);
+// Draws page n (from 1, brought into the page table) of the prepared
+// layout on objPrintTarget.
+void DrawLadderPrintPage(Editor& ed, int16_t n);
 // Pages from..to (clamped to the page table) with copies and odd/even.
 void PrintLadderPageRange(Editor& ed, int16_t from, int16_t to);

@@ -19,23 +19,30 @@ PrinterPrintTarget::PrinterPrintTarget(QPrinter& printer) : printer_(printer), m
   metrics_ = QFontMetricsF(font_, &printer_);
 }
 
+PrinterPrintTarget::PrinterPrintTarget(QPrinter& printer, QImage& surface, double zoom)
+    : printer_(printer), surface_(&surface), zoom_(zoom), metrics_(font_, &surface) {
+  scale_ = 1.0 / 15.0;
+  font_.setStyleHint(QFont::TypeWriter);
+  metrics_ = QFontMetricsF(font_, &surface);
+}
+
 PrinterPrintTarget::~PrinterPrintTarget() {
   if (begun_ && !finished_) painter_.end();
 }
 
-double PrinterPrintTarget::PaperWidth() const { return printer_.pageLayout().fullRectPoints().width() * kTwipsPerPoint; }
+double PrinterPrintTarget::PaperWidth() const { return printer_.pageLayout().fullRectPoints().width() * kTwipsPerPoint * zoom_; }
 double PrinterPrintTarget::PaperHeight() const {
-  return printer_.pageLayout().fullRectPoints().height() * kTwipsPerPoint;
+  return printer_.pageLayout().fullRectPoints().height() * kTwipsPerPoint * zoom_;
 }
-double PrinterPrintTarget::ScaleWidth() const { return printer_.pageLayout().paintRectPoints().width() * kTwipsPerPoint; }
+double PrinterPrintTarget::ScaleWidth() const { return printer_.pageLayout().paintRectPoints().width() * kTwipsPerPoint * zoom_; }
 double PrinterPrintTarget::ScaleHeight() const {
-  return printer_.pageLayout().paintRectPoints().height() * kTwipsPerPoint;
+  return printer_.pageLayout().paintRectPoints().height() * kTwipsPerPoint * zoom_;
 }
 double PrinterPrintTarget::PhysicalOffsetX() const {
-  return printer_.pageLayout().paintRectPoints().left() * kTwipsPerPoint;
+  return printer_.pageLayout().paintRectPoints().left() * kTwipsPerPoint * zoom_;
 }
 double PrinterPrintTarget::PhysicalOffsetY() const {
-  return printer_.pageLayout().paintRectPoints().top() * kTwipsPerPoint;
+  return printer_.pageLayout().paintRectPoints().top() * kTwipsPerPoint * zoom_;
 }
 int PrinterPrintTarget::ColorMode() const { return printer_.colorMode() == QPrinter::Color ? 2 : 1; }
 
@@ -44,7 +51,10 @@ void PrinterPrintTarget::SetFont(const QString& name, double pointSize) {
   if (font_.family() == name && font_.pointSizeF() == size) return;
   font_.setFamily(name);
   font_.setPointSizeF(size);
-  metrics_ = QFontMetricsF(font_, &printer_);
+  if (surface_)
+    metrics_ = QFontMetricsF(font_, surface_);
+  else
+    metrics_ = QFontMetricsF(font_, &printer_);
   painterFont_ = false;
 }
 
@@ -63,13 +73,17 @@ QPen PrinterPrintTarget::Pen() const {
 
 void PrinterPrintTarget::Begin() {
   if (begun_ || failed_) return;
-  begun_ = painter_.begin(&printer_);
+  begun_ = surface_ ? painter_.begin(surface_) : painter_.begin(&printer_);
   failed_ = !begun_;
   finished_ = false;
 }
 
 void PrinterPrintTarget::Ready() {
   Begin();
+  if (surface_) {
+    dirty_ = true;
+    return;
+  }
   while (begun_ && printerPage_ < sheets_) {
     printer_.newPage();
     ++printerPage_;
@@ -120,6 +134,12 @@ void PrinterPrintTarget::NewPage() {
 }
 
 void PrinterPrintTarget::EndDoc() {
+  if (finished_) return;
+  if (surface_) {
+    if (begun_ && !finished_) painter_.end();
+    finished_ = true;
+    return;
+  }
   if (dirty_) ++sheets_;
   dirty_ = false;
   if (sheets_ == 0) {
@@ -141,6 +161,10 @@ void PrinterPrintTarget::EndDoc() {
 }
 
 void PrinterPrintTarget::KillDoc() {
+  if (surface_) {
+    EndDoc();
+    return;
+  }
   if (begun_ && !finished_) {
     printer_.abort();
     painter_.end();

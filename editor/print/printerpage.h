@@ -16,6 +16,11 @@ class QPrinter;
 class PrinterPrintTarget : public PrintTarget {
  public:
   explicit PrinterPrintTarget(QPrinter& printer);
+  // The preview's page surface: an image standing for the printer's
+  // printable area at zoom screen twips a printer twip (15 twips a pixel).
+  // Sizes are the printer's times zoom; fonts are measured on the image;
+  // every page lands on the one image, and ending the document keeps it.
+  PrinterPrintTarget(QPrinter& printer, QImage& surface, double zoom);
   ~PrinterPrintTarget() override;
 
   double PaperWidth() const override;
@@ -55,6 +60,8 @@ class PrinterPrintTarget : public PrintTarget {
   double Px(double twips) const { return twips * scale_; }
 
   QPrinter& printer_;
+  QImage* surface_ = nullptr;
+  double zoom_ = 1.0;
   QPainter painter_;
   double scale_ = 1.0;  // device pixels per twip
   bool begun_ = false;

@@ -57,17 +57,8 @@ void PrintLadderPageRange(Editor& ed, int16_t from, int16_t to) {
   t->EndDoc();
 }
 
-void PrintLadder(Editor& ed) {
+void PrepareLadderPrintout(Editor& ed) {
   PrintState& p = ed.print;
-  LadderViewState& v = ed.view;
-  if (!p.objPrintTarget) return;
-  const int16_t keep3D = v.bln3D;
-  const int16_t keepNames = v.blnFlagComment;
-  v.bln3D = vb::Bool(p.dlg.chkPrint3D != 0);
-  v.blnFlagComment = vb::Bool(p.dlg.chkPrintComment != 0);
-  InitLadderGeometry(ed);
-  p.blnPrintRun = -1;
-
   // The scale follows the printed flags, and the margins print at the size
   // the user asked for whatever the scale.
   GetPrinterOffsets(ed);
@@ -83,6 +74,30 @@ void PrintLadder(Editor& ed) {
   CountLadderPages(ed);
   p.blnPrintPictures = -1;
   BuildLadderPageTable(ed);
+}
+
+void DrawLadderPrintPage(Editor& ed, int16_t n) {
+  PrintState& p = ed.print;
+  if (p.udtPrintPages.empty()) return;
+  const size_t i = size_t(std::clamp<int>(n, 1, int(p.udtPrintPages.size())) - 1);
+  p.udtPrintPage = p.udtPrintPages[i];
+  p.intPrintPageNo = static_cast<int16_t>(i + 1);
+  p.blnPrintPictures = -1;
+  PrintLadderPage(ed);
+}
+
+void PrintLadder(Editor& ed) {
+  PrintState& p = ed.print;
+  LadderViewState& v = ed.view;
+  if (!p.objPrintTarget) return;
+  const int16_t keep3D = v.bln3D;
+  const int16_t keepNames = v.blnFlagComment;
+  v.bln3D = vb::Bool(p.dlg.chkPrint3D != 0);
+  v.blnFlagComment = vb::Bool(p.dlg.chkPrintComment != 0);
+  InitLadderGeometry(ed);
+  p.blnPrintRun = -1;
+
+  PrepareLadderPrintout(ed);
 
   if (p.dlg.optPrintRange == 0) {
     const int c = v.intRowOffset + v.intCursorRow;

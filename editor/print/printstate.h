@@ -77,6 +77,25 @@ struct PrintState {
 
   PrintDialogOptions dlg;
 
+  // The layouts of the five printout kinds (index = intPrintKind; 0 unused):
+  // margins in millimetres (left, top, right, bottom) as the print dialog
+  // shows them, the stored orientation, and whether the dialog changed the
+  // kind since it opened (only a changed kind is written back).
+  struct KindLayout {
+    std::array<int16_t, 4> mm{20, 20, 20, 20};
+    int16_t orientation = 1;
+    bool changed = false;
+  };
+  std::array<KindLayout, 6> kinds{};
+  // Margins of the title page, the cross reference, the used resource list
+  // and the SFC chart in drawing units from the printable area (the ladder's
+  // are intPL_Left..intPL_Buttom above).
+  int16_t intPT_Left = 0, intPT_Top = 0, intPT_Right = 0, intPT_Buttom = 0;
+  int16_t intRef_Left = 0, intRef_Top = 0, intRef_Right = 0, intRef_Buttom = 0;
+  int16_t intInfo_Left = 0, intInfo_Top = 0, intInfo_Right = 0, intInfo_Buttom = 0;
+  int16_t intSFC_Left = 0, intSFC_Top = 0, intSFC_Right = 0, intSFC_Buttom = 0;
+  int16_t intSFC_RowsPerPage = 40;
+
   // Runs after every printed row, after pending window events have run:
   // where a test stands in for the user's Cancel click.
   std::function<void()> afterRowEvents;

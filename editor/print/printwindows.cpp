@@ -18,11 +18,28 @@
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
 #include "editor/core/messages.h"
+#include "editor/core/numtext.h"
+#include "editor/core/ladder.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printerpage.h"
 #include "editor/print/printstate.h"
+#include "editor/crossref/crossref.h"
+#include "editor/crossref/crossrefpage.h"
+#include "editor/crossref/resourcelist.h"
+#include "editor/crossref/resourcepage.h"
+#include "editor/print/sfcpage.h"
+#include "editor/print/titledialog.h"
+#include "editor/print/titlepage.h"
+#include "editor/sfc/construct.h"
+#include "editor/sfc/sfcstate.h"
+#include "editor/translate/stepladder.h"
+#include "editor/editing/editstate.h"
+#include "platform/vb.h"
+#include <QEvent>
+#include <QTabBar>
+#include <memory>
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
@@ -53,11 +70,51 @@ ProgramPrinting::ProgramPrinting(Editor& ed, QWidget* owner)
   record_.printerName = printer_.printerName();
 }
 
-ProgramPrinting::~ProgramPrinting() { delete dialog_; }
+ProgramPrinting::~ProgramPrinting() {
+  delete dialog_;
+  delete title_;
+}
+
+frmPrintTitle& ProgramPrinting::TitleDialog() {
+  if (!title_) title_ = new frmPrintTitle(ed_, owner_);
+  return *title_;
+}
+
+void ProgramPrinting::frmPrintTitle_ShowModal() {
+  frmPrintTitle& t = TitleDialog();
+  t.LoadFields();
+  t.exec();
+  delete title_;
+}
+
+bool ProgramPrinting::ReadyPrinter() {
+  if (printer_.outputFormat() != QPrinter::PdfFormat || !printer_.outputFileName().isEmpty()) return true;
+  // Without a printer the printout goes to a PDF file the user names.
+  dialogs::FileRequest request;
+  request.title = GetResText(8369);
+  request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+  request.defaultExt = QStringLiteral("pdf");
+  const std::optional<QString> path = dialogs::Current().SaveFile(request);
+  if (!path || path->isEmpty()) return false;
+  printer_.setOutputFileName(*path);
+  return true;
+}
+
+void ProgramPrinting::SfcPrintPreview() {
+  if (!dialog_) dialog_ = new frmPrintSetting3(ed_, *this, owner_);
+  if (!dialog_->isVisible()) dialog_->Opening();
+  PrintState& p = ed_.print;
+  p.intPrintKind = kPrintSfc;
+  p.intOrientation = p.kinds[kPrintSfc].orientation;
+  ConvertMargins(ed_);
+  frmPrintPreview preview(ed_, *this, dialog_->KindPrintout(), owner_);
+  if (previewShown) preview.WhenIdle([this, &preview] { previewShown(preview); });
+  preview.exec();
+}
 
 void ProgramPrinting::frmPrintSetting3_Show() {
   if (!dialog_) dialog_ = new frmPrintSetting3(ed_, *this, owner_);
-  dialog_->RecountPages();
+  if (!dialog_->isVisible()) dialog_->Opening();
   dialog_->show();
   dialog_->raise();
 }
@@ -75,9 +132,21 @@ bool ProgramPrinting::HasPrinter() { return !installedPrinters().isEmpty(); }
 
 namespace {
 
-const QString kPrintSection = QStringLiteral("Print");
-
 int16_t Checked(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
+
+// A page box's leading number, rounded, as a 16-bit page number.
+int16_t PageNumber(const QString& text) {
+  return static_cast<int16_t>(std::clamp<double>(vb::RoundHalfEven(vb::Val(text)), -32768, 32767));
+}
+
+// Pages 1 to pages of a list kind, a page break after each; a cancel
+// stops at once.
+void PrintEveryPage(PrintState& p, int16_t pages, const std::function<bool(int16_t)>& draw) {
+  for (int16_t n = 1; n <= pages && p.blnPrintCancel == 0; ++n) {
+    if (!draw(n)) break;
+    p.objPrintTarget->NewPage();
+  }
+}
 
 }  // namespace
 
@@ -87,13 +156,25 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   setWindowTitle(GetResText(1280));
   auto* layout = new QVBoxLayout(this);
 
-  auto* fraRows = new QGroupBox(GetResText(1291) + QStringLiteral(" - ") + GetResText(8363), this);
-  auto* rowsLayout = new QHBoxLayout(fraRows);
-  chkPrint3D = new QCheckBox(GetResText(8365), fraRows);
-  chkPrintComment = new QCheckBox(GetResText(8366), fraRows);
-  chkCutNet = new QCheckBox(GetResText(8367), fraRows);
+  SSTab1 = new QTabBar(this);
+  for (int i = 0; i < 5; ++i) SSTab1->addTab(GetResText(1291 + i));
+  layout->addWidget(SSTab1);
+
+  fraRows_PerPage = new QGroupBox(GetResText(8363), this);
+  auto* rowsLayout = new QHBoxLayout(fraRows_PerPage);
+  chkPrint3D = new QCheckBox(GetResText(8365), fraRows_PerPage);
+  chkPrintComment = new QCheckBox(GetResText(8366), fraRows_PerPage);
+  chkCutNet = new QCheckBox(GetResText(8367), fraRows_PerPage);
   for (QCheckBox* b : {chkPrint3D, chkPrintComment, chkCutNet}) rowsLayout->addWidget(b);
-  layout->addWidget(fraRows);
+  layout->addWidget(fraRows_PerPage);
+
+  fraRows_PerPage_Sfc = new QGroupBox(GetResText(8363), this);
+  auto* sfcRows = new QHBoxLayout(fraRows_PerPage_Sfc);
+  sfcRows->addWidget(new QLabel(GetResText(8364), fraRows_PerPage_Sfc));
+  txtRows_PerPage_Sfc = new QSpinBox(fraRows_PerPage_Sfc);
+  txtRows_PerPage_Sfc->setRange(20, 40);
+  sfcRows->addWidget(txtRows_PerPage_Sfc);
+  layout->addWidget(fraRows_PerPage_Sfc);
 
   fraRange = new QGroupBox(GetResText(8343), this);
   auto* range = new QGridLayout(fraRange);
@@ -110,7 +191,7 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   range->addWidget(new QLabel(GetResText(8348), fraRange), 3, 4);
   layout->addWidget(fraRange);
 
-  auto* fraDuplex = new QGroupBox(GetResText(8350), this);
+  fraDuplex = new QGroupBox(GetResText(8350), this);
   auto* duplex = new QGridLayout(fraDuplex);
   const int evenOddTexts[3] = {8800, 8352, 8353};
   chkReverseAll = new QCheckBox(GetResText(8779), fraDuplex);
@@ -124,6 +205,26 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   }
   layout->addWidget(fraDuplex);
 
+  auto* sides = new QHBoxLayout;
+  fraOrientation = new QGroupBox(GetResText(1286), this);
+  auto* orientation = new QVBoxLayout(fraOrientation);
+  obOrientation[0] = new QRadioButton(GetResText(1287), fraOrientation);
+  obOrientation[1] = new QRadioButton(GetResText(1288), fraOrientation);
+  for (QRadioButton* b : obOrientation) orientation->addWidget(b);
+  sides->addWidget(fraOrientation);
+  fraMargins = new QGroupBox(GetResText(1281), this);
+  auto* margins = new QGridLayout(fraMargins);
+  const int marginTexts[4] = {1282, 1284, 1283, 1285};
+  for (int i = 0; i < 4; ++i) {
+    lblMargin[i] = new QLabel(GetResText(marginTexts[i]), fraMargins);
+    txtMargin[i] = new QSpinBox(fraMargins);
+    lblMargin[i]->setBuddy(txtMargin[i]);
+    margins->addWidget(lblMargin[i], i / 2, (i % 2) * 2);
+    margins->addWidget(txtMargin[i], i / 2, (i % 2) * 2 + 1);
+  }
+  sides->addWidget(fraMargins);
+  layout->addLayout(sides);
+
   auto* fraCopys = new QGroupBox(GetResText(8354), this);
   auto* copies = new QHBoxLayout(fraCopys);
   vsbCopies = new QSpinBox(fraCopys);
@@ -133,57 +234,149 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
 
   auto* buttons = new QHBoxLayout;
   cmdPrint = new QPushButton(GetResText(8369), this);
+  cmdPreview = new QPushButton(GetResText(8566) + QStringLiteral("..."), this);
   cmdPrintDlg = new QPushButton(GetResText(8634) + QStringLiteral("..."), this);
   cmdCancel = new QPushButton(GetResText(8801), this);
-  for (QPushButton* b : {cmdPrint, cmdPrintDlg, cmdCancel}) buttons->addWidget(b);
+  for (QPushButton* b : {cmdPrint, cmdPreview, cmdPrintDlg, cmdCancel}) buttons->addWidget(b);
   layout->addLayout(buttons);
-
-  LoadSettings();
-  // When the dialog opens: all pages, every page, one copy.
-  optPrintRange[1]->setChecked(true);
-  optEvnOdd[0]->setChecked(true);
-  vsbCopies->setValue(1);
   ApplyUiFont(ed_, this);
 
   connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
+  connect(cmdPreview, &QPushButton::clicked, this, [this] { cmdPreview_Click(); });
   connect(cmdPrintDlg, &QPushButton::clicked, this, [this] { cmdPrintDlg_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(SSTab1, &QTabBar::currentChanged, this, [this] {
+    if (!filling_) TabSetup();
+  });
   for (QCheckBox* b : {chkPrint3D, chkPrintComment, chkCutNet})
-    connect(b, &QCheckBox::toggled, this, [this] { RecountPages(); });
-  for (QRadioButton* b : optPrintRange) connect(b, &QRadioButton::toggled, this, [this] { RecountPages(); });
+    connect(b, &QCheckBox::toggled, this, [this] {
+      if (!filling_) RecountPages();
+    });
+  for (QRadioButton* b : optPrintRange)
+    connect(b, &QRadioButton::toggled, this, [this](bool on) {
+      if (!on || filling_) return;
+      ReadOptions();
+      SetLadderPrintRange(ed_);
+      CheckPageRange();
+    });
+  for (int i = 0; i < 4; ++i)
+    connect(txtMargin[i], &QSpinBox::valueChanged, this, [this, i] {
+      if (!filling_) MarginChanged(i);
+    });
+  for (QRadioButton* b : obOrientation)
+    connect(b, &QRadioButton::toggled, this, [this](bool on) {
+      if (on && !filling_) OrientationChanged();
+    });
+  connect(txtRows_PerPage_Sfc, &QSpinBox::valueChanged, this, [this] {
+    if (!filling_) RowsChanged();
+  });
 }
 
-void frmPrintSetting3::LoadSettings() {
-  auto flag = [](const char* key, const char* fallback) {
-    return settings::GetSetting(ProgramTitle(), kPrintSection, QString::fromLatin1(key), QString::fromLatin1(fallback)) ==
-           u"1";
-  };
-  chkPrint3D->setChecked(flag("PL_Print3D", "0"));
-  chkPrintComment->setChecked(flag("PrintComment", "0"));
-  chkCutNet->setChecked(flag("CutNet", "1"));
-  chkReverseAll->setChecked(flag("ReverseAll", "0"));
-  chkReverseOdd->setChecked(flag("ReverseOdd", "0"));
-  chkReverseEven->setChecked(flag("ReverseEven", "1"));
-  const char* margins[4] = {"PL_Left", "PL_Top", "PL_Right", "PL_Buttom"};
+void frmPrintSetting3::Opening() {
+  PrintState& p = ed_.print;
+  filling_ = true;
+  SSTab1->setTabVisible(kPrintSfc - 1, ProgramHasStepLadder(ed_));
+  if (p.intPrintKind < kPrintLadder || p.intPrintKind > kPrintSfc || !SSTab1->isTabVisible(p.intPrintKind - 1))
+    p.intPrintKind = kPrintLadder;
+  PrinterPrintTarget measure(printing_.Printer());
+  limits_ = SetMarginLimits(ed_, measure);
+  for (int i = 0; i < 4; ++i) txtMargin[i]->setRange(limits_.min[size_t(i)], limits_.max[size_t(i)]);
+  ReadPrintSettings(ed_);
+  p.sngPrintScale = 1.0f;
+  optPrintRange[1]->setChecked(true);
+  optEvnOdd[0]->setChecked(true);
+  vsbCopies->setValue(1);
+  txtRows_PerPage_Sfc->setValue(p.intSFC_RowsPerPage);
+  chkPrint3D->setChecked(p.dlg.chkPrint3D != 0);
+  chkPrintComment->setChecked(p.dlg.chkPrintComment != 0);
+  chkCutNet->setChecked(p.dlg.chkCutNet != 0);
+  chkReverseAll->setChecked(p.dlg.chkReverseAll != 0);
+  chkReverseOdd->setChecked(p.dlg.chkReverseOdd != 0);
+  chkReverseEven->setChecked(p.dlg.chkReverseEven != 0);
+  SSTab1->setCurrentIndex(p.intPrintKind - 1);
+  filling_ = false;
+  TabSetup();
+  // Nothing the opening did counts as a change.
+  for (PrintState::KindLayout& k : p.kinds) k.changed = false;
+}
+
+void frmPrintSetting3::TabSetup() {
+  PrintState& p = ed_.print;
+  const int16_t kind = static_cast<int16_t>(SSTab1->currentIndex() + 1);
+  p.intPrintKind = kind;
+  filling_ = true;
+  PrintState::KindLayout& k = p.kinds[size_t(kind)];
+  const bool ladder = kind == kPrintLadder, title = kind == kPrintTitle;
+  fraRows_PerPage->setVisible(ladder);
+  fraRows_PerPage_Sfc->setVisible(kind == kPrintSfc);
+  fraRange->setVisible(!title);
+  fraDuplex->setVisible(!title);
+  optPrintRange[0]->setVisible(!title);
+  optPrintRange[2]->setVisible(ladder);
+  optPrintRange[2]->setEnabled(ed_.edit.blnLineMark != 0);
+  // A range option that this kind does not show is not left selected:
+  // the kind prints all of its pages then.
+  if (!ladder && optPrintRange[2]->isChecked()) optPrintRange[1]->setChecked(true);
+  fraOrientation->setEnabled(!title);
+  for (QRadioButton* b : obOrientation) b->setEnabled(!title);
+  const bool right = kind == kPrintLadder || kind == kPrintSfc;
+  const bool bottom = !title;
+  lblMargin[2]->setEnabled(right);
+  txtMargin[2]->setEnabled(right);
+  lblMargin[3]->setEnabled(bottom);
+  txtMargin[3]->setEnabled(bottom);
+  // The boxes show the kind's margins within the limits; a stored margin
+  // outside them becomes the nearest limit.
   for (int i = 0; i < 4; ++i) {
-    bool ok = false;
-    const int mm = settings::GetSetting(ProgramTitle(), kPrintSection, QString::fromLatin1(margins[i]),
-                                        QStringLiteral("20"))
-                       .toInt(&ok);
-    ed_.print.intPL_MarginsMM[size_t(i)] = static_cast<int16_t>(ok && mm >= 0 && mm <= 200 ? mm : 20);
+    txtMargin[i]->setValue(k.mm[size_t(i)]);
+    if (txtMargin[i]->value() != k.mm[size_t(i)]) {
+      k.mm[size_t(i)] = static_cast<int16_t>(txtMargin[i]->value());
+      k.changed = true;
+    }
   }
+  p.intOrientation = k.orientation;
+  obOrientation[p.intOrientation == 2 ? 1 : 0]->setChecked(true);
+  if (kind == kPrintLadder) {
+    p.intPL_Orientation = k.orientation;
+    ReadOptions();
+    SetLadderPrintRange(ed_);
+  }
+  filling_ = false;
+  printing_.Printer().setPageOrientation(p.intOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  RecountPages();
+  CheckPageRange();
 }
 
-void frmPrintSetting3::SaveSettings() {
-  auto put = [](const char* key, int16_t value) {
-    settings::SaveSetting(ProgramTitle(), kPrintSection, QString::fromLatin1(key), QString::number(value));
-  };
-  put("PL_Print3D", Checked(chkPrint3D));
-  put("PrintComment", Checked(chkPrintComment));
-  put("CutNet", Checked(chkCutNet));
-  put("ReverseAll", Checked(chkReverseAll));
-  put("ReverseOdd", Checked(chkReverseOdd));
-  put("ReverseEven", Checked(chkReverseEven));
+void frmPrintSetting3::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  // A line mark made in the main window counts the next time the dialog
+  // is active.
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    optPrintRange[2]->setEnabled(ed_.edit.blnLineMark != 0);
+}
+
+void frmPrintSetting3::MarginChanged(int side) {
+  PrintState::KindLayout& k = ed_.print.kinds[size_t(ed_.print.intPrintKind)];
+  k.mm[size_t(side)] = static_cast<int16_t>(txtMargin[side]->value());
+  k.changed = true;
+  RecountPages();
+}
+
+void frmPrintSetting3::OrientationChanged() {
+  PrintState& p = ed_.print;
+  p.intOrientation = obOrientation[1]->isChecked() ? 2 : 1;
+  p.kinds[size_t(p.intPrintKind)].orientation = p.intOrientation;
+  p.kinds[size_t(p.intPrintKind)].changed = true;
+  if (p.intPrintKind == kPrintLadder) p.intPL_Orientation = p.intOrientation;
+  printing_.Printer().setPageOrientation(p.intOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  RecountPages();
+}
+
+void frmPrintSetting3::RowsChanged() {
+  PrintState& p = ed_.print;
+  p.intSFC_RowsPerPage = static_cast<int16_t>(txtRows_PerPage_Sfc->value());
+  p.kinds[kPrintSfc].changed = true;
+  RecountPages();
 }
 
 void frmPrintSetting3::ReadOptions() {
@@ -191,6 +384,8 @@ void frmPrintSetting3::ReadOptions() {
   o.chkPrint3D = Checked(chkPrint3D);
   o.chkPrintComment = Checked(chkPrintComment);
   o.chkCutNet = Checked(chkCutNet);
+  // No visible option selected: nothing of a list kind is printed.
+  o.optPrintRange = -1;
   for (int16_t i = 0; i < 4; ++i)
     if (optPrintRange[i]->isChecked()) o.optPrintRange = i;
   o.txtPageFrom = txtPageFrom->text();
@@ -209,65 +404,309 @@ void frmPrintSetting3::RecountPages() {
   PrinterPrintTarget measure(printing_.Printer());
   PrintTarget* keep = p.objPrintTarget;
   p.objPrintTarget = &measure;
-  LadderViewState& v = ed_.view;
-  const int16_t keep3D = v.bln3D, keepNames = v.blnFlagComment;
-  v.bln3D = p.dlg.chkPrint3D != 0 ? -1 : 0;
-  v.blnFlagComment = p.dlg.chkPrintComment != 0 ? -1 : 0;
-  InitLadderGeometry(ed_);
   GetPrinterOffsets(ed_);
-  ConvertLadderMargins(ed_);
-  SetLadderPrintScale(ed_);
-  SetLadderPrintRange(ed_);
-  CountLadderPages(ed_);
-  v.bln3D = keep3D;
-  v.blnFlagComment = keepNames;
-  InitLadderGeometry(ed_);
+  ConvertMargins(ed_);
+  switch (p.intPrintKind) {
+    case kPrintLadder: {
+      LadderViewState& v = ed_.view;
+      const int16_t keep3D = v.bln3D, keepNames = v.blnFlagComment;
+      v.bln3D = p.dlg.chkPrint3D != 0 ? -1 : 0;
+      v.blnFlagComment = p.dlg.chkPrintComment != 0 ? -1 : 0;
+      InitLadderGeometry(ed_);
+      SetLadderPrintScale(ed_);
+      SetLadderPrintRange(ed_);
+      CountLadderPages(ed_);
+      v.bln3D = keep3D;
+      v.blnFlagComment = keepNames;
+      InitLadderGeometry(ed_);
+      break;
+    }
+    case kPrintTitle:
+      break;
+    default:
+      KindPrintout().layout();
+      break;
+  }
   p.objPrintTarget = keep;
-  fraRange->setTitle(GetResText(6230) + QString::number(p.intTotalPages) + GetResText(6231));
+  if (p.intPrintKind != kPrintTitle)
+    fraRange->setTitle(GetResText(6230) + QString::number(p.intTotalPages) + GetResText(6231));
+}
+
+void frmPrintSetting3::CheckPageRange() {
+  if (!optPrintRange[3]->isChecked()) return;
+  if (txtPageFrom->text().isEmpty()) txtPageFrom->setText(QStringLiteral("1"));
+  const int16_t total = ed_.print.intTotalPages;
+  if (txtPageTo->text().isEmpty() || PageNumber(txtPageTo->text()) > total) txtPageTo->setText(QString::number(total));
+}
+
+PreviewPrintout frmPrintSetting3::KindPrintout() {
+  Editor& ed = ed_;
+  PrintState& p = ed.print;
+  QPrinter& printer = printing_.Printer();
+  PreviewPrintout out;
+  switch (p.intPrintKind) {
+    case kPrintTitle: {
+      const TitlePageFields fields = printing_.TitleDialog().Fields();
+      out.layout = [&p] {
+        p.sngTwips = 15.0f;
+        return int16_t(1);
+      };
+      out.drawPage = [&ed, &p, fields](int16_t) {
+        TitlePrintPages(ed, fields);
+        return p.blnPrintCancel == 0;
+      };
+      out.printAll = [&ed, fields] { TitlePrintPages(ed, fields); };
+      break;
+    }
+    case kPrintCrossRef: {
+      // The list as the cross reference window builds it, printed upright.
+      auto list = std::make_shared<CrossRefList>();
+      auto page = std::make_shared<CrossRefPrintout>();
+      out.layout = [&ed, &p, &printer, list, page] {
+        BuildCrossRef(ed, *list);
+        SortCrossRefDefault(*list);
+        page->intRefMarginLeft = p.intRef_Left;
+        page->intRefMarginTop = p.intRef_Top;
+        page->intRefMarginRight = p.intRef_Right;
+        page->intRefMarginBottom = p.intRef_Buttom;
+        PrinterPrintTarget measure(printer);
+        PrintTarget* keep = p.objPrintTarget;
+        PrintInit(ed, measure);
+        p.objPrintTarget = keep;
+        const int16_t pages = GetTotalPages(ed, *page, measure, *list);
+        PrintCrossRefInit2(ed, *page, measure);
+        p.sngTwips = 15.0f;
+        p.intTotalPages = pages;
+        return pages;
+      };
+      out.drawPage = [&ed, &p, &printer, list, page](int16_t n) {
+        PrinterPrintTarget measure(printer);
+        PrintCrossRefInit2(ed, *page, measure);
+        return PrintCrossRefOne2(ed, *page, *list, measure, n) && p.blnPrintCancel == 0;
+      };
+      out.printAll = [&p, page, draw = out.drawPage] { PrintEveryPage(p, page->intPages, draw); };
+      break;
+    }
+    case kPrintResources: {
+      // The used resource list with every class on, as a fresh window shows it.
+      auto list = std::make_shared<ResourceList>();
+      auto page = std::make_shared<ResourcePrintout>();
+      out.layout = [&ed, &p, &printer, list, page] {
+        ResourceListFilters filters;
+        PrintInfoInit(ed, filters);
+        std::array<bool, kResClasses> ticked;
+        ticked.fill(true);
+        BuildResourceList(ed, filters, ticked, *list);
+        page->intInfoMarginLeft = p.intInfo_Left;
+        page->intInfoMarginTop = p.intInfo_Top;
+        page->intInfoMarginRight = p.intInfo_Right;
+        page->intInfoMarginBottom = p.intInfo_Buttom;
+        page->intOrientation = p.kinds[kPrintResources].orientation;
+        PrinterPrintTarget measure(printer);
+        const int16_t pages = SetZoom(ed, *page, measure, *list);
+        PrintResourceInit2(ed, *page, measure);
+        p.intTotalPages = pages;
+        return pages;
+      };
+      out.drawPage = [&ed, &p, &printer, list, page](int16_t n) {
+        PrinterPrintTarget measure(printer);
+        PrintResourceInit2(ed, *page, measure);
+        return PrintResourceOne2(ed, *page, *list, n) && p.blnPrintCancel == 0;
+      };
+      out.printAll = [&p, page, draw = out.drawPage] { PrintEveryPage(p, page->intPages, draw); };
+      break;
+    }
+    case kPrintSfc: {
+      out.layout = [&ed, &p, &printer, this] {
+        SfcPrintLayout& l = ed.sfc.print;
+        if (ed.sfc.intSfcRows == 0) ConstructSFC(ed);
+        l.intSfcMarginLeft = p.intSFC_Left;
+        l.intSfcMarginTop = p.intSFC_Top;
+        l.intSfcMarginRight = p.intSFC_Right;
+        l.intSfcMarginBottom = p.intSFC_Buttom;
+        l.intSfcOrientation = p.kinds[kPrintSfc].orientation;
+        l.intSfcRowsPerPage = p.intSFC_RowsPerPage;
+        l.strSfcTitle = FileNameOfPath(ed.doc.strProjectFile);
+        PrinterPrintTarget measure(printer);
+        SetZoom2(ed, measure);
+        p.intTotalPages = l.intPages;
+        sfcPages_ = l.intPages;
+        return l.intPages;
+      };
+      out.drawPage = [&ed, &printer](int16_t n) {
+        PrinterPrintTarget measure(printer);
+        return PrintSfcOne(ed, measure, n);
+      };
+      out.printAll = [&ed, &p, draw = out.drawPage] { PrintEveryPage(p, ed.sfc.print.intPages, draw); };
+      break;
+    }
+    default: {
+      out.layout = [&ed, &p] {
+        PrepareLadderPrintout(ed);
+        return p.intPrintPageCount;
+      };
+      out.drawPage = [&ed, &p](int16_t n) {
+        DrawLadderPrintPage(ed, n);
+        p.blnPrintPictures = 0;
+        return p.blnPrintCancel == 0;
+      };
+      out.printAll = [&ed] { PrintLadder(ed); };
+      break;
+    }
+  }
+  return out;
+}
+
+void frmPrintSetting3::PrintListKind(const PreviewPrintout& printout, int16_t pages, int16_t currentPage) {
+  PrintState& p = ed_.print;
+  const int copies = std::clamp<int>(p.dlg.vsbCopies, 1, 20);
+  for (int copy = 1; copy <= copies; ++copy) {
+    // Each copy is a document of its own.
+    PrinterPrintTarget target(printing_.Printer());
+    p.objPrintTarget = &target;
+    bool going = true;
+    switch (p.dlg.optPrintRange) {
+      case 0: going = printout.drawPage(currentPage); break;
+      case 1: PrintPageRange(ed_, 1, pages, pages, printout.drawPage); break;
+      case 3:
+        PrintPageRange(ed_, PageNumber(p.dlg.txtPageFrom), PageNumber(p.dlg.txtPageTo), pages, printout.drawPage);
+        break;
+      default: break;
+    }
+    if (!going || p.blnPrintCancel != 0) {
+      target.KillDoc();
+      break;
+    }
+    target.EndDoc();
+  }
+  p.objPrintTarget = nullptr;
 }
 
 void frmPrintSetting3::cmdPrint_Click() {
   PrintState& p = ed_.print;
   if (p.blnPrinting != 0) return;  // one print at a time
   ReadOptions();
-  // The range "From" is 1 when left empty and "To" the last page when past it.
-  if (p.dlg.optPrintRange == 3 && txtPageFrom->text().trimmed().isEmpty()) txtPageFrom->setText(QStringLiteral("1"));
+  CheckPageRange();
   ReadOptions();
-  SetLadderPrintRange(ed_);
+  if (!printing_.ReadyPrinter()) return;
   QPrinter& printer = printing_.Printer();
-  if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-    // Without a printer the printout goes to a PDF file the user names.
-    dialogs::FileRequest request;
-    request.title = GetResText(8369);
-    request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
-    request.defaultExt = QStringLiteral("pdf");
-    const std::optional<QString> path = dialogs::Current().SaveFile(request);
-    if (!path || path->isEmpty()) return;
-    printer.setOutputFileName(*path);
-  }
-  PrinterPrintTarget target(printer);
-  p.objPrintTarget = &target;
+  const int16_t kind = p.intPrintKind;
+  // The title page and the cross reference are always printed upright.
+  const bool upright = kind == kPrintTitle || kind == kPrintCrossRef;
+  printer.setPageOrientation(!upright && p.intOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   p.blnPrintToPrinter = -1;
   p.blnPrintCancel = 0;
   p.blnPrinting = -1;
-  p.intPrintKind = 1;
   cmdCancel->setText(GetResText(8802));
-  PrintLadder(ed_);
-  if (p.blnPrintCancel != 0) target.KillDoc();
-  const bool failed = target.Failed();
-  p.objPrintTarget = nullptr;
+  cmdPrint->setEnabled(false);
+  cmdPreview->setEnabled(false);
+  SSTab1->setEnabled(false);
+  bool failed = false;
+  {
+    PrinterPrintTarget target(printer);
+    p.objPrintTarget = &target;
+    GetPrinterOffsets(ed_);
+    ConvertMargins(ed_);
+    const PreviewPrintout printout = KindPrintout();
+    if (kind == kPrintLadder) {
+      SetLadderPrintRange(ed_);
+      SetLadderPrintScale(ed_);
+      PrintLadder(ed_);
+      if (p.blnPrintCancel != 0) target.KillDoc();
+    } else if (kind == kPrintTitle) {
+      p.sngTwips = 15.0f;
+      if (target.ScaleWidth() < TitlePrintRightX(ed_)) {
+        ShowMessage(GetResText(8793), msgbox::Exclamation);
+      } else {
+        printout.printAll();
+        if (p.blnPrintCancel != 0)
+          target.KillDoc();
+        else
+          target.EndDoc();
+      }
+    } else {
+      p.sngZoom = 1.0f;
+      const int16_t pages = printout.layout();
+      const int16_t current =
+          kind == kPrintSfc && ed_.sfc.print.intRowPerPage > 0
+              ? static_cast<int16_t>((ed_.sfc.intRow + ed_.sfc.print.intRowPerPage) / ed_.sfc.print.intRowPerPage)
+              : int16_t(1);
+      target.KillDoc();  // the list kinds print a document a copy
+      PrintListKind(printout, pages, current);
+    }
+    failed = target.Failed();
+    p.objPrintTarget = nullptr;
+  }
+  SavePrintSettings(ed_, kind);
+  p.blnPrintCancel = 0;
   p.blnPrinting = 0;
   p.blnPrintToPrinter = 0;
   cmdCancel->setText(GetResText(8801));
-  SaveSettings();
+  cmdPrint->setEnabled(true);
+  cmdPreview->setEnabled(true);
+  SSTab1->setEnabled(true);
+  SaveReverseSettings(ed_);
   if (failed) {
     const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
     ShowMessage(QStringLiteral("The printout could not be started (%1).").arg(where), msgbox::Exclamation);
   }
 }
 
+void frmPrintSetting3::cmdPreview_Click() {
+  PrintState& p = ed_.print;
+  if (p.blnPrinting != 0) return;  // no preview while a print runs
+  ReadOptions();
+  p.blnPrintToPrinter = 0;
+  QPrinter& printer = printing_.Printer();
+  {
+    PrinterPrintTarget measure(printer);
+    p.objPrintTarget = &measure;
+    GetPrinterOffsets(ed_);
+    ConvertMargins(ed_);
+    p.objPrintTarget = nullptr;
+  }
+  printer.setPageOrientation(p.intOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  const int16_t kind = p.intPrintKind;
+  LadderViewState& v = ed_.view;
+  const int16_t keep3D = v.bln3D, keepNames = v.blnFlagComment;
+  auto restoreView = [&] {
+    v.bln3D = keep3D;
+    v.blnFlagComment = keepNames;
+    InitLadderGeometry(ed_);
+  };
+  if (kind == kPrintLadder) {
+    v.bln3D = p.dlg.chkPrint3D != 0 ? -1 : 0;
+    v.blnFlagComment = p.dlg.chkPrintComment != 0 ? -1 : 0;
+    InitLadderGeometry(ed_);
+    PrinterPrintTarget measure(printer);
+    p.objPrintTarget = &measure;
+    SetLadderPrintRange(ed_);
+    SetLadderPrintScale(ed_);
+    p.objPrintTarget = nullptr;
+    if (LadderTooSmallToPreview(p.sngTwips)) {
+      ShowMessage(QStringLiteral("Too small! It can not preview!"), msgbox::Exclamation);
+      restoreView();
+      return;
+    }
+  }
+  if (kind == kPrintTitle) printing_.TitleDialog().LoadFields();
+  {
+    frmPrintPreview preview(ed_, printing_, KindPrintout(), this);
+    if (printing_.previewShown) preview.WhenIdle([this, &preview] { printing_.previewShown(preview); });
+    preview.exec();
+  }
+  if (kind == kPrintLadder) restoreView();
+  SavePrintSettings(ed_, kind);
+  activateWindow();
+}
+
 void frmPrintSetting3::cmdPrintDlg_Click() {
   printing_.ShowPrinterDialog();
+  PrinterPrintTarget measure(printing_.Printer());
+  limits_ = SetMarginLimits(ed_, measure);
+  filling_ = true;
+  for (int i = 0; i < 4; ++i) txtMargin[i]->setRange(limits_.min[size_t(i)], limits_.max[size_t(i)]);
+  filling_ = false;
   RecountPages();
   activateWindow();
 }

@@ -10,6 +10,8 @@
 #include <functional>
 
 #include "editor/mainwindow/roles.h"
+#include "editor/print/printpreview.h"
+#include "editor/print/printsettings.h"
 #include "platform/dialogs.h"
 
 struct Editor;
@@ -18,8 +20,11 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QLabel;
 class QSpinBox;
+class QTabBar;
 class frmPrintSetting3;
+class frmPrintTitle;
 
 // Makes the printer the user chose the program's printer: the printer of
 // that exact name when it is installed (else the printer stays), a PDF file
@@ -33,14 +38,25 @@ class ProgramPrinting : public PrintWindows {
   ~ProgramPrinting() override;
 
   void frmPrintSetting3_Show() override;
-  // The cover page has a dialog of its own, which this does not build.
-  void frmPrintTitle_ShowModal() override {}
+  // Edit Title Page: the title dialog, modal, loaded anew from the
+  // project's texts.
+  void frmPrintTitle_ShowModal() override;
   void ShowPrinterDialog() override;
   bool HasPrinter() override;
 
   // The printer every printout uses, chosen by the printer dialog.
   QPrinter& Printer() { return printer_; }
   frmPrintSetting3* PrintDialog() const { return dialog_; }
+  // The title dialog, loaded (hidden) when a printout needs its fields.
+  frmPrintTitle& TitleDialog();
+  // A printer that needs a file (PDF without a name) asks the user for
+  // one; false when the user gave none.
+  bool ReadyPrinter();
+  // The SFC chart's print preview (the chart window's command): kind 5
+  // with the stored SFC layout, the preview window modal.
+  void SfcPrintPreview();
+  // Runs with the preview while it is shown modal (tests drive it here).
+  std::function<void(frmPrintPreview&)> previewShown;
   // The names of the installed printers (tests install their own).
   std::function<QStringList()> installedPrinters;
 
@@ -52,15 +68,29 @@ class ProgramPrinting : public PrintWindows {
   // from it.
   dialogs::PrinterChoice record_;
   QPointer<frmPrintSetting3> dialog_;
+  QPointer<frmPrintTitle> title_;
 };
 
-// The print dialog: the ladder's options, the page range, odd and even
-// pages, copies, and the commands to print and to choose the printer.
+// The print dialog: one tab per printout kind (ladder, title page, used
+// resource list, cross reference list, SFC chart), the page range, odd and
+// even pages, copies, orientation and margins, and the commands to print,
+// to preview and to choose the printer.
 class frmPrintSetting3 : public QDialog {
   Q_OBJECT
  public:
   frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidget* parent = nullptr);
 
+  QTabBar* SSTab1;
+  QGroupBox* fraRows_PerPage;
+  QGroupBox* fraRows_PerPage_Sfc;
+  QSpinBox* txtRows_PerPage_Sfc;
+  QGroupBox* fraDuplex;
+  QGroupBox* fraOrientation;
+  QRadioButton* obOrientation[2];
+  QGroupBox* fraMargins;
+  QSpinBox* txtMargin[4];  // left, top, right, bottom (mm)
+  QLabel* lblMargin[4];
+  QPushButton* cmdPreview;
   QCheckBox* chkPrint3D;
   QCheckBox* chkPrintComment;
   QCheckBox* chkCutNet;
@@ -77,17 +107,38 @@ class frmPrintSetting3 : public QDialog {
   QPushButton* cmdPrintDlg;
   QPushButton* cmdCancel;
 
-  // Copies the controls into the print options and counts the pages.
+  // Runs each time the dialog opens: the settings read again, the tab of
+  // the kind last used, range "All", every page, one copy.
+  void Opening();
+  // The selected tab's kind: its controls, margins and page count.
+  void TabSetup();
+  // Copies the controls into the print options and counts the pages of
+  // the current kind.
   void RecountPages();
+  void CheckPageRange();
   void cmdPrint_Click();
+  void cmdPreview_Click();
+  // What the preview and the print commands draw for the current kind.
+  PreviewPrintout KindPrintout();
   void cmdPrintDlg_Click();
   void cmdCancel_Click();
 
  private:
   void ReadOptions();
-  void LoadSettings();
-  void SaveSettings();
+  void MarginChanged(int side);
+  void OrientationChanged();
+  void RowsChanged();
+  // The list kinds print page by page, a document a copy.
+  void PrintListKind(const PreviewPrintout& printout, int16_t pages, int16_t currentPage);
+
+ protected:
+  void changeEvent(QEvent* e) override;
+
+ private:
 
   Editor& ed_;
   ProgramPrinting& printing_;
+  MarginLimits limits_;
+  bool filling_ = false;
+  int16_t sfcPages_ = 0;
 };

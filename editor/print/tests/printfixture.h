@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
 #include <memory>
 
 #include "editor/editing/tests/ladderpicture.h"
@@ -52,3 +55,11 @@ class PrintTest : public ::testing::Test {
   msgbox::ScriptedSink boxes_;
   RecordingPrintTarget target_;
 };
+
+// The page objects of a PDF file (-1 when it can not be read).
+inline int PdfPages(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QString text = QString::fromLatin1(f.readAll());
+  return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
+}

@@ -21,13 +21,6 @@
 
 namespace {
 
-// The page objects of a PDF file.
-int PdfPages(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  const QString text = QString::fromLatin1(f.readAll());
-  return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
-}
 
 class PrintPdfTest : public PrintTest {
  protected:

@@ -243,11 +243,12 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
   ASSERT_EQ(ed_->sfc.intSfcRows, 42) << "41 states and the jump";
   frmSFC* w = Window();
 
-  // The popup offers the file commands and Print; the preview is not there.
+  // The popup offers the file commands, Print and the print preview (the
+  // main window wires the preview).
   QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
   QCoreApplication::sendEvent(w, &menu);
   EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->isVisible());
-  EXPECT_FALSE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->isVisible());
+  EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->isVisible());
   w->mnuSfcPopup->close();
 
   auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
@@ -265,6 +266,17 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
   const QString text = QString::fromLatin1(f.readAll());
   EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 2);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+
+  // The popup's print preview shows the chart's pages.
+  int previewPages = 0;
+  printing->previewShown = [&](frmPrintPreview& pv) {
+    previewPages = pv.intPageCount;
+    QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+  };
+  w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->trigger();
+  EXPECT_EQ(ed_->print.intPrintKind, 5);
+  EXPECT_EQ(previewPages, 2);
+  EXPECT_EQ(ed_->print.objPrintTarget, nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,342 @@
+// The print dialog's five printout kinds, the title page dialog and the
+// print preview, driven offscreen as a user does; printouts go to PDF files.
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/core/tests/test_app.h"
+#include "editor/editing/editstate.h"
+#include "editor/files/projectstate.h"
+#include "editor/print/printpreview.h"
+#include "editor/print/printwindows.h"
+#include "editor/print/tests/printfixture.h"
+#include "editor/print/titledialog.h"
+#include "editor/sfc/sfcchart.h"
+#include "editor/sfc/sfcstate.h"
+#include "platform/settings.h"
+
+namespace {
+
+class PrintDialogTest : public PrintTest {
+ protected:
+  void SetUp() override {
+    TestApp<QApplication>();
+    PrintTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toLocal8Bit());
+    QString picture;
+    for (int i = 0; i < 40; ++i) picture += QStringLiteral("X%1 /X%2 ~ (Y%1)\n").arg(i % 64).arg((i + 1) % 64);
+    Draw(picture);
+    printing_ = std::make_unique<ProgramPrinting>(ed(), nullptr);
+    printing_->installedPrinters = [] { return QStringList(); };
+    printing_->Printer().setOutputFormat(QPrinter::PdfFormat);
+  }
+  void TearDown() override {
+    printing_.reset();
+    PrintTest::TearDown();
+  }
+  frmPrintSetting3& Open() {
+    printing_->frmPrintSetting3_Show();
+    return *printing_->PrintDialog();
+  }
+  QString Pdf(const char* name) {
+    const QString path = dir_.filePath(QString::fromLatin1(name));
+    printing_->Printer().setOutputFileName(path);
+    return path;
+  }
+  QString Stored(const char* key) {
+    return settings::GetSetting(ProgramTitle(), QStringLiteral("Print"), QString::fromLatin1(key), QStringLiteral("-"));
+  }
+  QTemporaryDir dir_;
+  std::unique_ptr<ProgramPrinting> printing_;
+};
+
+TEST_F(PrintDialogTest, EachKindShowsItsControls) {
+  frmPrintSetting3& d = Open();
+  EXPECT_EQ(d.SSTab1->currentIndex(), 0);
+  EXPECT_FALSE(d.SSTab1->isTabVisible(4));  // no step ladder, no SFC tab
+  struct Row {
+    int tab;
+    bool range, markArea, duplex, orientation, right, bottom;
+  };
+  const Row rows[] = {
+      {0, true, true, true, true, true, true},
+      {1, false, false, false, false, false, false},
+      {2, true, false, true, true, false, true},
+      {3, true, false, true, true, false, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.tab);
+    d.SSTab1->setCurrentIndex(r.tab);
+    EXPECT_EQ(print().intPrintKind, r.tab + 1);
+    EXPECT_EQ(d.fraRange->isVisibleTo(&d), r.range);
+    EXPECT_EQ(d.optPrintRange[2]->isVisibleTo(&d), r.markArea);
+    EXPECT_EQ(d.fraDuplex->isVisibleTo(&d), r.duplex);
+    EXPECT_EQ(d.obOrientation[0]->isEnabled(), r.orientation);
+    EXPECT_EQ(d.txtMargin[2]->isEnabled(), r.right);
+    EXPECT_EQ(d.txtMargin[3]->isEnabled(), r.bottom);
+    EXPECT_TRUE(d.txtMargin[0]->isEnabled());
+  }
+  // The stored defaults, with a right margin of 0 raised to the box's
+  // least value (the printer's border).
+  d.SSTab1->setCurrentIndex(1);
+  EXPECT_EQ(d.txtMargin[0]->value(), 20);
+  EXPECT_EQ(d.txtMargin[2]->value(), d.txtMargin[2]->minimum());
+  d.SSTab1->setCurrentIndex(2);
+  EXPECT_TRUE(d.obOrientation[1]->isChecked());  // the resource list is landscape
+  EXPECT_TRUE(d.fraRange->title().startsWith(GetResText(6230)));
+}
+
+TEST_F(PrintDialogTest, AMarkAreaLeftOnTheLadderTabGivesAllOnAListTab) {
+  ed().edit.blnLineMark = -1;
+  ed().edit.intMarkRowFrom = 2;
+  ed().edit.intMarkRowTo = 3;
+  frmPrintSetting3& d = Open();
+  d.optPrintRange[2]->click();
+  EXPECT_EQ(print().intPrintStartRow, 2);
+  d.SSTab1->setCurrentIndex(3);
+  EXPECT_TRUE(d.optPrintRange[1]->isChecked());
+  // Back on the ladder the range is the whole program.
+  d.SSTab1->setCurrentIndex(0);
+  EXPECT_EQ(print().intPrintStartRow, 0);
+}
+
+TEST_F(PrintDialogTest, TheTitlePagePrintsItsCopiesAndRefusesAFrameWiderThanThePaper) {
+  frmPrintSetting3& d = Open();
+  d.SSTab1->setCurrentIndex(1);
+  d.vsbCopies->setValue(2);
+  d.txtMargin[0]->setValue(25);
+  const QString path = Pdf("title.pdf");
+  d.cmdPrint->click();
+  EXPECT_EQ(PdfPages(path), 2);
+  EXPECT_EQ(Stored("PT_Left"), QStringLiteral("25"));
+  EXPECT_EQ(Stored("Ref_Left"), QStringLiteral("-"));  // unchanged kinds are not written
+  EXPECT_EQ(Stored("ReverseEven"), QStringLiteral("1"));
+
+  d.txtMargin[0]->setValue(d.txtMargin[0]->maximum());
+  const QString wide = Pdf("wide.pdf");
+  d.cmdPrint->click();
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(8793));
+  EXPECT_FALSE(QFile::exists(wide));
+}
+
+TEST_F(PrintDialogTest, TheListKindsPrintTheirPages) {
+  frmPrintSetting3& d = Open();
+  for (int tab : {2, 3}) {
+    SCOPED_TRACE(tab);
+    d.SSTab1->setCurrentIndex(tab);
+    const int total = print().intTotalPages;
+    ASSERT_GE(total, 1);
+    const QString path = Pdf(tab == 2 ? "resources.pdf" : "crossref.pdf");
+    d.cmdPrint->click();
+    EXPECT_EQ(PdfPages(path), total);
+  }
+}
+
+TEST_F(PrintDialogTest, ASecondPrintOrPreviewDuringARunIsRefused) {
+  frmPrintSetting3& d = Open();
+  const QString path = Pdf("once.pdf");
+  int rows = 0;
+  print().afterRowEvents = [&] {
+    ++rows;
+    d.cmdPrint->click();
+    d.cmdPreview->click();
+  };
+  d.cmdPrint->click();
+  print().afterRowEvents = nullptr;
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(PdfPages(path), print().intPrintPageCount);
+  EXPECT_TRUE(d.cmdPrint->isEnabled());
+  EXPECT_EQ(print().blnPrinting, 0);
+}
+
+TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
+  frmPrintSetting3& d = Open();
+  bool shown = false;
+  printing_->previewShown = [&](frmPrintPreview& pv) {
+    shown = true;
+    EXPECT_EQ(pv.intZoomMode, 1);
+    EXPECT_FLOAT_EQ(print().sngZoom, FitLadderNormalZoom(pv.sngBaseTwips));
+    EXPECT_FLOAT_EQ(print().sngTwips, print().sngZoom * pv.sngBaseTwips);
+    EXPECT_EQ(pv.intPageCount, print().intTotalPages);
+    EXPECT_FALSE(pv.Surface().isNull());
+    const int drawn = pv.pagesDrawn;
+    // Normal: Page Down shows the next page, Page Up the one before.
+    EXPECT_EQ(pv.VScroll1->pageStep(), 2);
+    QTest::keyClick(pv.Picture1, Qt::Key_PageDown);
+    EXPECT_EQ(pv.VScroll1->value(), 2);
+    EXPECT_EQ(pv.intCurPage, 2);
+    EXPECT_EQ(pv.pagesDrawn, drawn + 1);
+    QTest::keyClick(pv.Picture1, Qt::Key_PageUp);
+    EXPECT_EQ(pv.VScroll1->value(), 0);
+    QTest::keyClick(pv.Picture1, Qt::Key_PageUp);
+    EXPECT_EQ(pv.VScroll1->value(), 0);
+    // A click: 100 %, half a page each Page Down.
+    QTest::mouseClick(pv.Picture1, Qt::LeftButton);
+    EXPECT_EQ(pv.intZoomMode, 3);
+    EXPECT_FLOAT_EQ(print().sngZoom, 1.0f);
+    EXPECT_EQ(pv.VScroll1->pageStep(), 1);
+    // The lower half of page 1: the sheet moves up, nothing is redrawn.
+    const int before = pv.pagesDrawn;
+    QTest::keyClick(pv.Picture1, Qt::Key_PageDown);
+    EXPECT_EQ(pv.VScroll1->value(), 1);
+    EXPECT_EQ(pv.pagesDrawn, before);
+    EXPECT_LT(pv.Picture2->y(), 0);
+    QTest::keyClick(pv.Picture1, Qt::Key_PageDown);
+    EXPECT_EQ(pv.intCurPage, 2);
+    // Back to Normal: the top half of the page shown.
+    QTest::mouseClick(pv.Picture1, Qt::LeftButton);
+    EXPECT_EQ(pv.intZoomMode, 1);
+    EXPECT_EQ(pv.VScroll1->value() % 2, 0);
+    QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+  };
+  ASSERT_GE(print().intTotalPages, 2);
+  d.cmdPreview->click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(print().objPrintTarget, nullptr);
+}
+
+TEST_F(PrintDialogTest, ALadderTooSmallToShowIsNotPreviewed) {
+  // A narrow sheet: the widest row gets fewer than 3.8 twips a unit.
+  printing_->Printer().setPageSize(QPageSize(QSizeF(40, 100), QPageSize::Millimeter));
+  frmPrintSetting3& d = Open();
+  d.chkPrint3D->setChecked(true);
+  const int16_t view3D = ed().view.bln3D;
+  bool shown = false;
+  printing_->previewShown = [&](frmPrintPreview& pv) {
+    shown = true;
+    QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+  };
+  d.cmdPreview->click();
+  EXPECT_FALSE(shown);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("Too small! It can not preview!"));
+  EXPECT_EQ(ed().view.bln3D, view3D);  // the ladder view keeps its own display
+}
+
+TEST_F(PrintDialogTest, TheTitlePreviewPrintsNowAndPrintsAll) {
+  frmPrintSetting3& d = Open();
+  d.SSTab1->setCurrentIndex(1);
+  d.vsbCopies->setValue(3);
+  const QString now = Pdf("now.pdf");
+  bool shown = false;
+  printing_->previewShown = [&](frmPrintPreview& pv) {
+    shown = true;
+    EXPECT_FLOAT_EQ(pv.sngBaseTwips, 15.0f);
+    EXPECT_GT(print().sngZoom, 0.2f);
+    EXPECT_LT(print().sngZoom, 1.0f);
+    // Something is drawn on the page surface.
+    const QImage& img = pv.Surface();
+    const QRgb background = img.pixel(img.width() - 1, img.height() - 1);
+    bool inked = false;
+    for (int y = 0; y < img.height() && !inked; y += 2)
+      for (int x = 0; x < img.width() && !inked; x += 2) inked = img.pixel(x, y) != background;
+    EXPECT_TRUE(inked);
+    const float zoom = print().sngZoom;
+    pv.mnuPrintNow->trigger();
+    EXPECT_FLOAT_EQ(print().sngZoom, zoom);  // the preview stays as it was
+    EXPECT_TRUE(pv.isVisible());
+    printing_->Printer().setOutputFileName(dir_.filePath(QStringLiteral("all.pdf")));
+    pv.mnuPrint->trigger();  // prints and closes
+  };
+  d.cmdPreview->click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(PdfPages(now), 3);  // the page shown: all three copies
+  EXPECT_EQ(PdfPages(dir_.filePath(QStringLiteral("all.pdf"))), 3);
+}
+
+TEST_F(PrintDialogTest, TheSfcKindPrintsAndPreviewsItsChart) {
+  // A program with step ladder, and a chart of 50 states in one column.
+  DrawLadderRow(ed(), QStringLiteral("S:S20 ~ (Y0)"), 45);
+  ed().ladder.intLadderLength = 47;
+  ClearSfcChart(ed().sfc);
+  ed().sfc.intCharH = 16;
+  ed().sfc.intSfcRows = 50;
+  ed().sfc.intSfcCols = 1;
+  for (int r = 0; r < 50; ++r) {
+    ed().sfc.Cell(0, r).Kind = kSfcState;
+    ed().sfc.Cell(0, r).StateNo = static_cast<int16_t>(100 + r);
+    ed().sfc.Cell(0, r).Linked = -1;
+  }
+  frmPrintSetting3& d = Open();
+  ASSERT_TRUE(d.SSTab1->isTabVisible(4));
+  d.SSTab1->setCurrentIndex(4);
+  EXPECT_EQ(print().intPrintKind, 5);
+  EXPECT_TRUE(d.fraRows_PerPage_Sfc->isVisibleTo(&d));
+  EXPECT_EQ(d.txtRows_PerPage_Sfc->value(), 40);
+  EXPECT_EQ(print().intTotalPages, 2);
+  d.txtRows_PerPage_Sfc->setValue(20);
+  EXPECT_EQ(print().intTotalPages, 3);
+  const QString path = Pdf("sfc.pdf");
+  d.cmdPrint->click();
+  EXPECT_EQ(PdfPages(path), 3);
+  EXPECT_EQ(Stored("SFC_RowsPerPage"), QStringLiteral("20"));
+
+  bool shown = false;
+  printing_->previewShown = [&](frmPrintPreview& pv) {
+    shown = true;
+    EXPECT_EQ(pv.intPageCount, 3);
+    float twips = 0;
+    EXPECT_FLOAT_EQ(print().sngZoom, FitSfcZoom(0.45f, pv.sngBaseTwips, twips));
+    EXPECT_GE(print().sngTwips, 2.51f);
+    QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+  };
+  d.cmdPreview->click();
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(PrintDialogTest, EditTitlePageStoresCutTextsWithoutMarkingTheProject) {
+  ed().doc.blnModified = 0;
+  bool shown = false;
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        auto* t = qobject_cast<frmPrintTitle*>(QApplication::activeModalWidget());
+        ASSERT_NE(t, nullptr);
+        shown = true;
+        EXPECT_EQ(t->txtPgmConcept[0]->text(), QStringLiteral("1."));
+        EXPECT_FALSE(t->txtYear->isEnabled());
+        t->txtFields[0]->clear();
+        QTest::keyClicks(t->txtFields[0], QString(40, QLatin1Char('P')));
+        EXPECT_EQ(t->txtFields[0]->text().size(), 32);
+        t->txtFields[4]->setText(QStringLiteral("Kelvo Works"));
+        t->cbOk->click();
+      },
+      Qt::QueuedConnection);
+  printing_->frmPrintTitle_ShowModal();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(ed().project.strPrintTitles[0], QString(32, QLatin1Char('P')));
+  EXPECT_EQ(ed().project.strPrintTitles[4], QStringLiteral("Kelvo Works"));
+  EXPECT_EQ(ed().doc.blnModified, 0);
+
+  // Cancel keeps the stored texts.
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        auto* t = qobject_cast<frmPrintTitle*>(QApplication::activeModalWidget());
+        ASSERT_NE(t, nullptr);
+        t->txtFields[4]->setText(QStringLiteral("Other"));
+        t->cbCancelPrint->click();
+      },
+      Qt::QueuedConnection);
+  printing_->frmPrintTitle_ShowModal();
+  EXPECT_EQ(ed().project.strPrintTitles[4], QStringLiteral("Kelvo Works"));
+}
+
+}  // namespace
