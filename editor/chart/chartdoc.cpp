@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "editor/chart/chartconfig.h"
 #include "editor/chart/chartstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
@@ -181,7 +182,7 @@ int16_t ShownChannelsInUse(const ChartDoc& c) {
 
 void ApplyTimeBase(ChartDoc& c, float periodSeconds) {
   if (const int16_t n = ShownChannelsInUse(c); n > 0) c.intRegNum = n;
-  if (!(periodSeconds > 0 && periodSeconds <= 60)) periodSeconds = 0.5F;
+  if (!(periodSeconds >= kChartPeriods.front() && periodSeconds <= 60)) periodSeconds = kChartPeriods.front();
   c.sngTimeUnit60 = periodSeconds;
   if (periodSeconds == 60) {
     c.strTimeUnit = GetResText(8216);

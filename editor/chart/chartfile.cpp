@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "editor/chart/chartconfig.h"
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartplot.h"
 #include "editor/chart/chartstate.h"
@@ -108,7 +109,9 @@ std::optional<DccContent> Parse(const QByteArray& bytes) {
     if (r.Ended() || d.p < 0) return damaged();
     // The period: display units per sample, a minute chart's span marks minutes.
     const double period = d.timeH == kMinuteSpan && d.unit == 1 ? 60.0 : d.unit;
-    if (!(period > 0 && period <= 60)) return damaged();
+    // Below the shortest period a chart offers, the sample store would grow
+    // past any use (and its size past an int): such a file is damaged.
+    if (!(period >= kChartPeriods.front() && period <= 60)) return damaged();
     int first = 0;
     if (!d.text1.isEmpty()) {
       ++first;

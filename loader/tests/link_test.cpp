@@ -8,6 +8,7 @@
 #include "loader/loader.h"
 #include "loader/loadertexts.h"
 #include "loader_fixture.h"
+#include "platform/tests/steppingclock.h"
 
 using carrowby::DownloadEnd;
 using carrowby::Loader;
@@ -436,3 +437,50 @@ TEST_F(LoaderLinkTest, PortScanMarksThePortWhereThePlcAnswers) {
 }
 
 }  // namespace
+
+// A hostile PLC in the middle of a download: a reply one byte every 400 ms,
+// garbage before a reply and a stall end the download with a message and
+// without "Completed!"; a reply held back until the repeated request is taken
+// and the download completes; a status word at its maximum (running) is
+// refused, a memory-size word at its maximum takes the package. All on the stepping clock, so no wait depends on real time;
+// the package stays as it was read.
+TEST_F(LoaderLinkTest, HostilePlcEndsTheDownloadWithAMessage) {
+  struct Case {
+    const char* rule;
+    DownloadEnd end;
+    bool message;
+  } cases[] = {
+      {"trickle:400 cmd=30 addr=384", DownloadEnd::Stopped, true},
+      {"flood:4096 cmd=32", DownloadEnd::Stopped, true},
+      {"stall cmd=60", DownloadEnd::Incomplete, true},  // the data bank: the sequence goes on
+      {"late cmd=30 addr=0", DownloadEnd::Completed, false},
+      {"maxed cmd=50 addr=5636", DownloadEnd::Completed, false},  // the largest memory takes the package
+      {"maxed cmd=03", DownloadEnd::Stopped, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    FullPackage(loader.pkg);
+    loader.pkg.password = false;
+    loader.pkg.ioModule = false;
+    const carrowby::LoaderPackage before = loader.pkg;
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.Set("running", "0"));
+    ASSERT_TRUE(sim.Fault(c.rule));
+    sink.boxes.clear();
+    loader.link.pendingStatus.clear();  // the window takes it after each step
+    loader.port.close();
+    DownloadEnd end;
+    {
+      clktest::SteppingClock stepping(20);
+      end = loader.Download();
+    }
+    ASSERT_TRUE(sim.ClearFaults());
+    EXPECT_EQ(end, c.end) << loader.link.pendingStatus.toStdString();
+    EXPECT_EQ(!Texts().isEmpty(), c.message) << Texts().join(" | ").toStdString();
+    EXPECT_EQ(loader.link.pendingStatus == "Completed!", c.end == DownloadEnd::Completed);
+    EXPECT_EQ(loader.pkg.progWords, before.progWords);
+    EXPECT_EQ(loader.pkg.fileRegs, before.fileRegs);
+    EXPECT_EQ(loader.pkg.hold, before.hold);
+    EXPECT_EQ(loader.pkg.bank, before.bank);
+  }
+}

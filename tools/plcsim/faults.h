@@ -39,6 +39,7 @@ enum class FaultKind {
   Flood,      // P1 (256) garbage bytes, then the reply
   Stall,      // nothing is heard or answered for P1 ms (until cleared when 0)
   Drop,       // the line is dropped
+  Maxed,      // every digit of a good reply's data F (counts and lengths at their maximum)
 };
 
 struct FaultRule {

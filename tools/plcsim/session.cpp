@@ -48,6 +48,10 @@ void LinkSession::ClearFaultState() {
   stallClock_.invalidate();
   stallMs_ = 0;
   heldLate_.clear();
+  // A reply still trickling or flooding out ends here too: after a clear the
+  // line carries nothing of the faults before it.
+  out_.clear();
+  outTimer_.stop();
 }
 
 void LinkSession::Reset() {
@@ -215,6 +219,12 @@ void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, Fr
         break;
       case FaultKind::Long:
         reply += QByteArray(p1 < 0 ? 1 : p1, '0');
+        break;
+      case FaultKind::Maxed:
+        // ACK, station, command, "00", data, ETX, checksum: a good reply's
+        // data all F, framed anew so that only the values are hostile.
+        if (n > 10 && reply.mid(5, 2) == "00")
+          reply = BuildReplyFrame(frame.station, frame.command, QByteArray(n - 10, 'F'));
         break;
       default:
         break;

@@ -196,6 +196,12 @@ TEST(DccFile, RefusedFilesChangeNothing) {
   const QByteArray good = WriteDccFile(*src.c);
   QByteArray badPeriod = good;
   badPeriod.replace(14, 4, Le32(0));
+  // Periods below the shortest a chart offers: the smallest float above 0
+  // and 1e-10 s, each of which would size the sample store past an int.
+  QByteArray tinyPeriod = good;
+  tinyPeriod.replace(14, 4, Le32(1));
+  QByteArray shortPeriod = good;
+  shortPeriod.replace(14, 4, Le32(0x2EDBE6FF));
   QByteArray badType = good;
   badType[20] = 3;
   struct Case {
@@ -208,6 +214,8 @@ TEST(DccFile, RefusedFilesChangeNothing) {
       {"cut in the samples", good.left(70), "It's wrong format!"},
       {"cut in the header", good.left(30), "It's wrong format!"},
       {"no period", badPeriod, "It's wrong format!"},
+      {"tiny period", tinyPeriod, "It's wrong format!"},
+      {"period below the shortest", shortPeriod, "It's wrong format!"},
       {"typed value not 16-bit", badType, "It's wrong format!"},
       {"huge count", QByteArray("XY6 ") + Le32(0x7FFFFFFF), "It's wrong format!"},
   };

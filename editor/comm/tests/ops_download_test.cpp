@@ -3,6 +3,8 @@
 // registers, the running-PLC path, the refusals and the faults.
 #include "editor/comm/tests/ops_fixture.h"
 
+#include <algorithm>
+
 #include "editor/comm/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
@@ -342,6 +344,48 @@ TEST_F(Download, FaultsInTheMiddle) {
     EXPECT_EQ(Heard("30"), want);
     EXPECT_EQ(Boxes(), QStringList({GetResText(4149), c.message, GetResText(9801)}));
     EXPECT_FALSE(Codes().contains("06"));
+    EXPECT_EQ(ed->prog.intProgWords, words);
+    EXPECT_EQ(ed->main.blnCommXfer, 0);
+  }
+}
+
+// A hostile PLC during the download: a reply one byte every 400 ms, garbage
+// before a reply and a stall end it with the link's message (which one
+// depends on how much of the reply was in when the wait ran out); a write's
+// reply held back until the next request comes with the repeated write, and
+// the download completes; a memory-size word at its maximum is refused before
+// the question. The program in the editor never changes.
+TEST_F(Download, HostilePlcEndsWithAMessage) {
+  const QString none = GetResText(4700), partial = GetResText(4701), noAck = GetResText(4702);
+  struct Case {
+    const char* rule;
+    bool asks;             // the download question comes
+    QStringList messages;  // one of them is the last message
+  } cases[] = {
+      {"trickle:400 cmd=30 addr=3", true, {none, partial}},
+      {"flood:4096 cmd=30 addr=3", true, {none, partial, noAck}},
+      {"stall cmd=30 addr=3", true, {none}},
+      {"late cmd=30 addr=3", true, {GetResText(4150)}},
+      {"maxed cmd=50", false, {GetResText(4548) + " (512 > -1024)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    SteppingClock stepping(20);
+    FillProgram(*ed, 512);
+    const std::vector<int16_t> words = ed->prog.intProgWords;
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.Fault(c.rule));
+    boxes.boxes.clear();
+    if (c.asks) Answer({msgbox::Yes});
+    DownloadProgram(*ed, *port, St());
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_FALSE(Boxes().isEmpty());
+    const QStringList shown = Boxes();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return c.messages.contains(t); }))
+        << shown.join(" | ").toStdString();
+    if (c.messages.first() != GetResText(4150)) {
+      EXPECT_FALSE(shown.contains(GetResText(4150)));
+    }
     EXPECT_EQ(ed->prog.intProgWords, words);
     EXPECT_EQ(ed->main.blnCommXfer, 0);
   }

@@ -36,6 +36,7 @@
 #include "platform/serialport.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/translate.h"
+#include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 
 namespace opstest {
@@ -101,21 +102,8 @@ class OpsForward : public PlcSettingsDialogs, public TransferView, public Unfoll
   Editor& ed_;
 };
 
-// A clock that moves on by a fixed step every time it is read, so a wait
-// for a reply that never comes ends after a few polls.
-class SteppingClock : public clk::Clock {
- public:
-  explicit SteppingClock(int64_t stepMs) : step_(stepMs) { previous_ = clk::Set(this); }
-  ~SteppingClock() override { clk::Set(previous_); }
-  int64_t TickMs() const override { return tick_ += step_; }
-  QDateTime Now() const override { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addMSecs(tick_); }
-  void SleepMs(int64_t ms) override { tick_ += ms; }
-
- private:
-  mutable int64_t tick_ = 0;
-  int64_t step_;
-  clk::Clock* previous_;
-};
+// A clock that moves on by a fixed step every time it is read.
+using SteppingClock = clktest::SteppingClock;
 
 // The words of IL lines, assembled one by one behind each other.
 inline bool AssembleProgram(Editor& ed, const QStringList& lines, QString* error = nullptr) {

@@ -91,6 +91,41 @@ class Upload : public OpsTest {
     int16_t bmpUsed;
     bool operator==(const Picture&) const = default;
   };
+  // Uploads with the fault rule into a project of its own and expects one
+  // of the messages and the project exactly as it was.
+  void ExpectUploadRefused(const char* rule, const QStringList& messages) {
+    SCOPED_TRACE(rule);
+    SteppingClock stepping(20);
+    // The project in memory: a compiled program of its own with comments.
+    auto other = Fresh();
+    ClearILLines(*other);
+    other->prog.strILLines[0] = "LD     X7";
+    other->prog.strILLines[1] = "OUT    Y7";
+    other->prog.strILLines[2] = "END";
+    other->doc.strFileState = QStringLiteral("Old");
+    ConstructLadder(*other, true);
+    ParseLadder(*other);
+    ASSERT_TRUE(other->doc.blnParsingOK);
+    SetCompNickname(*other, QStringLiteral("Y7"), QStringLiteral("Mine"));
+    other->project.intFileRegUnits = 1;
+    other->project.FileRegs[1000].value = 42;
+    other->doc.strFileState = QStringLiteral("Old");
+    const Picture before = Take(*other);
+    const int rows = other->ladder.intLadderLength;
+    ASSERT_TRUE(sim.Fault(rule));
+    boxes.boxes.clear();
+    fwd->calls.clear();
+    UploadInto(*other);
+    sim.ClearFaults();
+    ASSERT_FALSE(boxes.boxes.isEmpty());
+    EXPECT_TRUE(messages.contains(boxes.boxes.last().text)) << boxes.boxes.last().text.toStdString();
+    EXPECT_TRUE(Take(*other) == before);
+    EXPECT_EQ(other->ladder.intLadderLength, rows);
+    EXPECT_EQ(other->devices.udtCompY[7].nickname, "Mine");
+    EXPECT_TRUE(other->doc.blnParsingOK);
+    EXPECT_EQ(other->main.blnCommXfer, 0);
+    EXPECT_FALSE(fwd->calls.contains("ResetUndo"));
+  }
   Picture Take(const Editor& e) const {
     Picture p;
     p.words = e.prog.intProgWords;
@@ -396,39 +431,25 @@ TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
       {"error:10 cmd=31 addr=367", GetResText(4800)},
       {"silent cmd=31 addr=369", GetResText(4700)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.rule);
-    SteppingClock stepping(20);
-    // The project in memory: a compiled program of its own with comments.
-    auto other = Fresh();
-    ClearILLines(*other);
-    other->prog.strILLines[0] = "LD     X7";
-    other->prog.strILLines[1] = "OUT    Y7";
-    other->prog.strILLines[2] = "END";
-    other->doc.strFileState = QStringLiteral("Old");
-    ConstructLadder(*other, true);
-    ParseLadder(*other);
-    ASSERT_TRUE(other->doc.blnParsingOK);
-    SetCompNickname(*other, QStringLiteral("Y7"), QStringLiteral("Mine"));
-    other->project.intFileRegUnits = 1;
-    other->project.FileRegs[1000].value = 42;
-    other->doc.strFileState = QStringLiteral("Old");
-    const Picture before = Take(*other);
-    const int rows = other->ladder.intLadderLength;
-    ASSERT_TRUE(sim.Fault(c.rule));
-    boxes.boxes.clear();
-    fwd->calls.clear();
-    UploadInto(*other);
-    sim.ClearFaults();
-    ASSERT_FALSE(boxes.boxes.isEmpty());
-    EXPECT_EQ(boxes.boxes.last().text, c.message);
-    EXPECT_TRUE(Take(*other) == before);
-    EXPECT_EQ(other->ladder.intLadderLength, rows);
-    EXPECT_EQ(other->devices.udtCompY[7].nickname, "Mine");
-    EXPECT_TRUE(other->doc.blnParsingOK);
-    EXPECT_EQ(other->main.blnCommXfer, 0);
-    EXPECT_FALSE(fwd->calls.contains("ResetUndo"));
-  }
+  for (const Case& c : cases) ExpectUploadRefused(c.rule, {c.message});
+}
+
+// A hostile PLC in the middle of the upload: a reply one byte every 400 ms,
+// garbage before a reply, a stall. Each ends the upload with the link's
+// message (which of them depends on how much of the reply was in when the
+// wait ran out) and leaves the project exactly as it was. A reply held back
+// until the next request is the subject of LateRepliesNeverGoToTheNextRequest.
+TEST_F(Upload, HostilePlcLeavesTheProjectAsItWas) {
+  CompileSample(kSample);
+  SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
+  ed->main.blnFlagCmtDL = -1;
+  ed->project.intFileRegUnits = 3;
+  Download();
+  const QString none = GetResText(4700), partial = GetResText(4701), noAck = GetResText(4702);
+  ExpectUploadRefused("trickle:400 cmd=31 addr=384", {none, partial});
+  ExpectUploadRefused("flood:4096 cmd=31 addr=0", {none, partial, noAck});
+  ExpectUploadRefused("stall cmd=31 addr=768", {none});
+  ExpectUploadRefused("flood:4096 cmd=07", {none, partial, noAck});
 }
 
 // A program the disassembler cannot read is refused after the PLC part,

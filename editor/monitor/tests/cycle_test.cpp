@@ -11,6 +11,7 @@
 #include "editor/monitor/monitorsetup.h"
 #include "editor/monitor/settingdialogs.h"
 #include "editor/monitor/tests/monitorlink.h"
+#include "platform/tests/steppingclock.h"
 
 namespace {
 
@@ -195,6 +196,46 @@ TEST_P(CycleTest, LinkErrorDuringReadsEndsMonitoring) {
   EXPECT_NE(ed->comm.intCommErr, 0);
   boxes.boxes.clear();
   boxes.errors.clear();
+}
+
+// A hostile PLC during the block reads: a reply one byte every 400 ms,
+// garbage before a reply and a stall each end monitoring with the link's
+// error, on the stepping clock; a reply held back until the repeated request
+// is taken and monitoring goes on; replies whose every value is at its
+// maximum are sound frames and are shown.
+// The program is never touched.
+TEST_P(CycleTest, HostilePlcDuringReads) {
+  struct Case {
+    const char* rule;
+    bool aborts;
+  } cases[] = {
+      {"trickle:400 cmd=50", true}, {"flood:4096 cmd=50", true}, {"stall cmd=50", true},
+      {"late cmd=50 times=1", false}, {"maxed cmd=50", false},
+  };
+  Program();
+  const std::vector<int16_t> words = ed->prog.intProgWords;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    ASSERT_TRUE(sim.ClearFaults());
+    ed->monitor.blnMonitorAbort = 0;
+    ed->comm.intCommErr = 0;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(sim.Fault(c.rule));
+    host.calls.clear();
+    {
+      clktest::SteppingClock stepping(20);
+      MonitorStep(*ed, *port, QStringLiteral("00"));
+    }
+    ASSERT_TRUE(sim.ClearFaults());
+    EXPECT_EQ(ed->monitor.blnMonitorAbort != 0, c.aborts);
+    EXPECT_EQ(ed->comm.intCommErr != 0, c.aborts);
+    if (!c.aborts) {
+      EXPECT_TRUE(host.calls.contains(QStringLiteral("Repaint")));
+    }
+    EXPECT_EQ(ed->prog.intProgWords, words);
+    boxes.boxes.clear();
+    boxes.errors.clear();
+  }
 }
 
 TEST_P(CycleTest, EightBitGroupForcesEachBit) {

@@ -302,6 +302,15 @@ TEST_F(SimTest, LateReplyArrivesDuringTheNextRequest) {
   EXPECT_EQ(CheckReplyFrame(both, "00", "03", 14), 2);
 }
 
+TEST_F(SimTest, MaxedRepliesAreSoundFramesOfFDigits) {
+  ASSERT_TRUE(sim.Fault("maxed cmd=03 times=1"));
+  const QByteArray reply = Exchange(Frame("03"), 14, 1000);
+  EXPECT_EQ(reply, BuildReplyFrame("00", "03", "FFFF"));
+  EXPECT_EQ(CheckReplyFrame(reply, "00", "03", 14), 0);
+  // The rule was for one request only.
+  EXPECT_EQ(Exchange(Frame("03"), 14, 1000), BuildReplyFrame("00", "03", "04C0"));
+}
+
 TEST_F(SimTest, FloodStallAndClear) {
   ASSERT_TRUE(sim.Fault("flood:100 cmd=03 times=1"));
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
