@@ -16,29 +16,18 @@
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
-#include "editor/translate/construct.h"
-#include "editor/translate/translate.h"
+#include "platform/tests/freeport.h"
 
 namespace opstest {
 namespace {
-
-quint16 FreePort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();
-}
 
 class BridgeDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     TestApp<QApplication>();
-    SetProgramVersion(1, 73, 4);
     ed = std::make_unique<Editor>();
     fwd = std::make_unique<OpsForward>(*ed);
-    fwd->Wire(*ed);
-    ed->model.lngPlcType = kModelKY2;
-    SetPlcType(*ed, kModelKY2);
-    InitCommChars(*ed);
+    PrepareKy2Editor(*ed, *fwd);
     winsock = std::make_unique<WinsockLink>(*ed);
     winsock->setPanel2 = [](const QString&) {};
     winsock->panel2 = [] { return QString(); };
@@ -47,14 +36,7 @@ class BridgeDownloadTest : public ::testing::Test {
     ed->comm.ops.objCommPort = &disp->Link();
     ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
     serial::SetPortPath(2, sim.PtyPath());
-    // The program to download.
-    ed->doc.strFileState = QStringLiteral("New");
-    ClearILLines(*ed);
-    const QStringList lines = {"LD     X0", "OUT    Y0", "LD     X1", "OUT    M5", "END"};
-    for (int i = 0; i < lines.size(); ++i) ed->prog.strILLines[size_t(i)] = lines[i];
-    ConstructLadder(*ed, true);
-    ParseLadder(*ed);
-    ASSERT_TRUE(ed->doc.blnParsingOK);
+    CompileSampleLadder(*ed);
   }
   void TearDown() override {
     disp.reset();
@@ -66,13 +48,7 @@ class BridgeDownloadTest : public ::testing::Test {
     disp->Communication(QStringLiteral("Download"));
     ASSERT_FALSE(boxes.boxes.isEmpty());
     EXPECT_EQ(boxes.boxes.last().text, GetResText(4150));
-    const QByteArray s = sim.Sector(0);
-    ASSERT_EQ(s.size(), 128);
-    for (int step = 0; step < ed->prog.intProgSteps; ++step) {
-      const uint16_t w = uint16_t(ed->prog.intProgWords[size_t(step)]);
-      ASSERT_EQ(uint8_t(s[2 * step]), w >> 8) << step;
-      ASSERT_EQ(uint8_t(s[2 * step + 1]), w & 0xFF) << step;
-    }
+    ExpectProgramInSector(*ed, sim.Sector(0));
   }
 
   clk::ManualClock clock;
@@ -86,7 +62,7 @@ class BridgeDownloadTest : public ::testing::Test {
 };
 
 TEST_F(BridgeDownloadTest, ThroughWexcombeAsItsClient) {
-  const quint16 port = FreePort();
+  const quint16 port = FreeLoopbackPort();
   bridge::SaveSetting(bridge::Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
   bridge::SaveSetting(bridge::Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(port));
   bridge::frmTcpServer wexcombe;
@@ -104,7 +80,7 @@ TEST_F(BridgeDownloadTest, ThroughWexcombeAsItsClient) {
 TEST_F(BridgeDownloadTest, ThroughTamblinConnectingToTheEditor) {
   ed->comm.intConnectType = 3;
   winsock->SetProtocol(WinsockLink::sckTCPProtocol);
-  const quint16 port = FreePort();
+  const quint16 port = FreeLoopbackPort();
   winsock->LocalPort = port;
   ASSERT_TRUE(winsock->Listen());
   bridge::SaveSetting(bridge::Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));

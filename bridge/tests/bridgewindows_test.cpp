@@ -24,6 +24,7 @@
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "tools/plcsim/fixture.h"
+#include "platform/tests/freeport.h"
 
 namespace {
 
@@ -233,14 +234,9 @@ TEST_F(TamblinTest, EditorClosingAndExitSaveTheAddress) {
 
 class WexcombeTest : public BridgeTest {
  protected:
-  quint16 FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return probe.serverPort();
-  }
   void Open(const QString& allowed = QString()) {
     bridge::SaveSetting(Side::Wexcombe, QStringLiteral("ComPort"), QStringLiteral("2"));
-    bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(FreePort()));
+    bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(FreeLoopbackPort()));
     if (!allowed.isEmpty()) bridge::SaveSetting(Side::Wexcombe, QStringLiteral("AllowedHosts"), allowed);
     window = std::make_unique<bridge::frmTcpServer>();
     ASSERT_TRUE(window->Listening());
@@ -306,7 +302,7 @@ TEST_F(WexcombeTest, APortInUseIsReportedAndEnterListensElsewhere) {
   EXPECT_FALSE(window->Listening());
   ASSERT_EQ(boxes.boxes.size(), 1);
   EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Port Number is used!(%1)").arg(taken.serverPort()));
-  const quint16 free = FreePort();
+  const quint16 free = FreeLoopbackPort();
   window->txtLocalPort->setText(QString::number(free));
   window->txtLocalPort_Enter();
   EXPECT_TRUE(window->Listening());

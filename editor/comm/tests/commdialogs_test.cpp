@@ -38,6 +38,7 @@
 #include "platform/settings.h"
 #include "tools/plcsim/fixture.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/freeport.h"
 
 namespace {
 
@@ -49,12 +50,6 @@ QString Stored(const char* section, const char* key) {
 
 void Store(const char* section, const char* key, const QString& value) {
   settings::SaveSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key), value);
-}
-
-quint16 FreePort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();
 }
 
 class DialogTest : public ::testing::Test {
@@ -145,7 +140,7 @@ TEST_F(TcpipDialog, AStoredUdpServerOpensOnTethraAndOkStoresSix) {
 }
 
 TEST_F(TcpipDialog, TcpServerListensOnItsPortAndStoresIt) {
-  const quint16 port = FreePort();
+  const quint16 port = FreeLoopbackPort();
   auto d = Open();
   Choose(*d, 2);
   EXPECT_FALSE(d->txtIP->isEnabled());

@@ -23,19 +23,11 @@
 #include "editor/translate/construct.h"
 #include "editor/translate/translate.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/freeport.h"
 
 namespace opstest {
 namespace {
 
-
-// A loopback port that nothing listens on.
-quint16 FreePort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  const quint16 p = s.serverPort();
-  s.close();
-  return p;
-}
 
 // The editor on a socket link to plcsim; no serial port.
 class SocketTest : public ::testing::Test {
@@ -144,7 +136,7 @@ TEST_F(SocketTest, TcpClientDetailNamesTheHostOnce) {
 }
 
 TEST_F(SocketTest, NothingListeningShowsTheClosedServerWithHostAndPort) {
-  const quint16 port = FreePort();
+  const quint16 port = FreeLoopbackPort();
   UseClient(2, port);
   disp->Communication(QStringLiteral("RunPLC"));
   ASSERT_EQ(Boxes(), QStringList({GetResText(8605) + QStringLiteral("(127.0.0.1:%1)").arg(port)}));
@@ -229,7 +221,7 @@ TEST_F(SocketTest, UdpServerWithoutClientSaysSo) {
 TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {
   ed->comm.intConnectType = 5;
   winsock->SetProtocol(WinsockLink::sckUDPProtocol);
-  const quint16 port = FreePort();
+  const quint16 port = FreeLoopbackPort();
   winsock->LocalPort = port;
   ASSERT_TRUE(winsock->Bind());
   QUdpSocket first, stranger;
@@ -256,7 +248,7 @@ class TcpServerTest : public SocketTest {
   void Listen() {
     ed->comm.intConnectType = 3;
     winsock->SetProtocol(WinsockLink::sckTCPProtocol);
-    port = FreePort();
+    port = FreeLoopbackPort();
     winsock->LocalPort = port;
     ASSERT_TRUE(winsock->Listen());
     EXPECT_EQ(winsock->State(), WinsockLink::sckListening);

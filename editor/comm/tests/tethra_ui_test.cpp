@@ -27,18 +27,13 @@
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/settings.h"
+#include "platform/tests/freeport.h"
 
 namespace opstest {
 namespace {
 
 using tethratest::Peer;
 using tethratest::WaitFor;
-
-quint16 FreePort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();
-}
 
 
 class RelayTest : public ::testing::Test {
@@ -51,7 +46,7 @@ class RelayTest : public ::testing::Test {
     fwd = std::make_unique<OpsForward>(*ed);
     PrepareKy2Editor(*ed, *fwd);
     ed->comm.intConnectType = kConnectRelay;
-    ed->comm.intLocalPort = FreePort();
+    ed->comm.intLocalPort = FreeLoopbackPort();
     winsock = std::make_unique<WinsockLink>(*ed);
     winsock->LocalPort = ed->comm.intLocalPort;
     ed->comm.socketLink = winsock.get();
@@ -275,7 +270,7 @@ TEST_F(RelayTest, AUdpLinkHearsOnlyItsPeer) {
   Peer peer(peerAddress);
   Register(peer, "udp", 0x0A000002, 1);
   winsock->RemoteHost = QStringLiteral("127.0.0.1");
-  winsock->RemotePort = FreePort();
+  winsock->RemotePort = FreeLoopbackPort();
   ASSERT_TRUE(relay->service.ConnectPeer(1, *winsock, ed->comm.intLocalPort));
   const typTethraPacket req = peer.Receive();
   ASSERT_EQ(req.intCmd, CmdConnReq);

@@ -35,6 +35,7 @@
 #include "platform/settings.h"
 #include "tools/plcsim/fixture.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/tests/freeport.h"
 
 namespace {
 
@@ -46,12 +47,6 @@ void Store(const char* section, const char* key, const QString& value) {
 QString Stored(const char* section, const char* key) {
   return settings::GetSetting(ProgramTitle(), QString::fromLatin1(section), QString::fromLatin1(key),
                               QStringLiteral("<none>"));
-}
-
-quint16 FreePort() {
-  QTcpServer s;
-  s.listen(QHostAddress::LocalHost, 0);
-  return s.serverPort();
 }
 
 class MainComm : public ::testing::Test {
@@ -138,7 +133,7 @@ TEST_F(MainComm, TcpClientConnectsOnFirstUse) {
 }
 
 TEST_F(MainComm, TcpServerAcceptsPlcsimAndShowsItsComingAndGoing) {
-  const quint16 port = FreePort();
+  const quint16 port = FreeLoopbackPort();
   Store("TCPIP", "ConnectType", "3");
   Store("TCPIP", "LocalPort", QString::number(port));
   frmMain& m = Load();
@@ -219,7 +214,7 @@ TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
   o.line = plcsim::Fixture::Line::TcpListen;
   ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
   Store("TCPIP", "ConnectType", "6");
-  Store("TCPIP", "LocalPort", QString::number(FreePort()));
+  Store("TCPIP", "LocalPort", QString::number(FreeLoopbackPort()));
   Store("TCPIP", "TethraPort", "0");
   frmMain& m = Load();
   EXPECT_EQ(m.PanelText(2), "Tethra");
