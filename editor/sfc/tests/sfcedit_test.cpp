@@ -17,33 +17,10 @@
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/tests/chartdump.h"
+#include "editor/sfc/tests/scriptedentry.h"
 #include "platform/messagebox.h"
 
 namespace {
-
-// The entry dialog as a script: each showing records what it was opened
-// with and answers the next (state, symbol); state -1 cancels.
-class ScriptedEntry : public SfcEntryPrompt {
- public:
-  explicit ScriptedEntry(SfcState& s) : s_(s) {}
-  struct Answer {
-    int state;
-    int symbol;
-  };
-  std::deque<Answer> answers;
-  std::vector<std::pair<int, int>> shown;  // (symbol, state) it opened with
-  void ShowSfcEntry() override {
-    shown.emplace_back(s_.lngSfcEntrySymbol, s_.intSfcEntryState);
-    ASSERT_FALSE(answers.empty()) << "entry dialog shown without a scripted answer";
-    const Answer a = answers.front();
-    answers.pop_front();
-    s_.intSfcEntryState = static_cast<int16_t>(a.state);
-    if (a.state >= 0) s_.lngSfcEntrySymbol = a.symbol;
-  }
-
- private:
-  SfcState& s_;
-};
 
 struct PreCell {
   int col, row;
