@@ -22,29 +22,6 @@
 
 namespace {
 
-struct PreCell {
-  int col, row;
-  int32_t kind;
-  int stateNo;
-  int32_t transition, sel, sim;
-};
-
-void Place(SfcState& s, const std::vector<PreCell>& cells) {
-  for (const PreCell& p : cells) {
-    typSfcCell& c = s.Cell(p.col, p.row);
-    c.Kind = p.kind;
-    c.StateNo = static_cast<int16_t>(p.stateNo);
-    c.Transition = p.transition;
-    c.SelConnector = p.sel;
-    c.SimConnector = p.sim;
-    c.Linked = -1;
-    c.TransLinked = -1;
-    s.intSfcCols = static_cast<int16_t>(std::max<int>(s.intSfcCols, p.col + 1));
-    s.intSfcRows = static_cast<int16_t>(std::max<int>(s.intSfcRows, p.row + 1));
-  }
-  MarkStateUse(s);
-}
-
 // A chart state with a window of 8 x 10 visible cells.
 void Prepare(SfcState& s) {
   s.intSfcVisCols = 8;

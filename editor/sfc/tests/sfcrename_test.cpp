@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -299,26 +298,6 @@ INSTANTIATE_TEST_SUITE_P(Edits, ApplyStateRenamesTest, ::testing::ValuesIn(kRena
 // ---- the junction queries and the walk helpers, on charts built from the
 // ladders above or placed cell by cell ----
 
-struct Cell {
-  int col, row;
-  int32_t kind;
-  int stateNo;
-  int32_t transition, sel, sim;
-};
-
-void PlaceCells(SfcState& s, const std::vector<Cell>& cells) {
-  for (const Cell& p : cells) {
-    typSfcCell& c = s.Cell(p.col, p.row);
-    c.Kind = p.kind;
-    c.StateNo = static_cast<int16_t>(p.stateNo);
-    c.Transition = p.transition;
-    c.SelConnector = p.sel;
-    c.SimConnector = p.sim;
-    s.intSfcCols = static_cast<int16_t>(std::max<int>(s.intSfcCols, p.col + 1));
-    s.intSfcRows = static_cast<int16_t>(std::max<int>(s.intSfcRows, p.row + 1));
-  }
-}
-
 TEST(SfcJunctionQueries, SimultaneousJunctionRows) {
   Editor ed;
   DrawLadder(ed, QString::fromUtf8(kSimJunction));
@@ -351,7 +330,7 @@ TEST(SfcJunctionQueries, SimultaneousJunctionAcrossASelectiveOne) {
   DrawLadder(ed, QStringLiteral("S:S20 S:S30 X0 ~ [SET S40]\nS:S20 X1 ~ (Y0)\nS:S30 X2 ~ (Y1)\n"));
   SfcState& s = ed.sfc;
   // Both inputs end on one cell's selective and simultaneous junction.
-  PlaceCells(s, {{0, 0, kSfcState, 20, 1, conBranchBottomL, conBranchBottomL},
+  Place(s, {{0, 0, kSfcState, 20, 1, conBranchBottomL, conBranchBottomL},
                  {1, 0, kSfcState, 30, 1, conBranchBottomR, conBranchBottomR},
                  {0, 1, kSfcState, 40, 1, 0, 0}});
   EXPECT_TRUE(IsJunctionRowOf(ed, 0, 1, 0));
@@ -366,7 +345,7 @@ TEST(SfcJunctionQueries, SimultaneousJunctionAcrossASelectiveOne) {
 
 TEST(SfcJunctionQueries, NextJunctionInput) {
   SfcState s;
-  PlaceCells(s, {{0, 1, kSfcState, 20, 1, conBranchBottomL, 0},
+  Place(s, {{0, 1, kSfcState, 20, 1, conBranchBottomL, 0},
                  {1, 0, kSfcState, 30, 1, 0, 0},
                  {1, 1, kSfcVLine, -1, 1, conBranchBottom, 0},
                  {2, 0, kSfcLadder, -1, 0, 0, 0},
@@ -390,7 +369,7 @@ TEST(SfcJunctionQueries, NextJunctionInput) {
 
 TEST(SfcHeadOrSelf, FirstRowAndBelow) {
   SfcState s;
-  PlaceCells(s, {{0, 0, kSfcState, 0, 1, conBranchTopL, 0},
+  Place(s, {{0, 0, kSfcState, 0, 1, conBranchTopL, 0},
                  {1, 0, kSfcEmpty, -1, 1, conBranchTopR, 0},
                  {2, 0, kSfcLadder, -1, 0, 0, 0},
                  {0, 1, kSfcState, 20, 1, 0, 0},
