@@ -1,7 +1,9 @@
 #include "editor/sfc/tests/chartdump.h"
 
 #include <QStringList>
+#include <algorithm>
 
+#include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcstate.h"
 
 QString ChartDump(const SfcState& s) {
@@ -29,4 +31,20 @@ QString ChartDump(const SfcState& s) {
     lines << QStringLiteral("%1: ").arg(r) + cells.join(QStringLiteral(" | "));
   }
   return lines.join(QLatin1Char('\n'));
+}
+
+void Place(SfcState& s, const std::vector<PreCell>& cells) {
+  for (const PreCell& p : cells) {
+    typSfcCell& c = s.Cell(p.col, p.row);
+    c.Kind = p.kind;
+    c.StateNo = static_cast<int16_t>(p.stateNo);
+    c.Transition = p.transition;
+    c.SelConnector = p.sel;
+    c.SimConnector = p.sim;
+    c.Linked = -1;
+    c.TransLinked = -1;
+    s.intSfcCols = static_cast<int16_t>(std::max<int>(s.intSfcCols, p.col + 1));
+    s.intSfcRows = static_cast<int16_t>(std::max<int>(s.intSfcRows, p.row + 1));
+  }
+  MarkStateUse(s);
 }
