@@ -48,8 +48,9 @@ void OweReply(Editor& ed, const QByteArray& request, int expected);
 // Books the outcome of an attempt of request: reply is the text received
 // for it, good tells whether it was a good reply. A good reply answers the
 // oldest entry of the request; the others of the same request may still be
-// answered, with that very text. Any other reply that came ends the oldest
-// entry too; when nothing came the entry stays, as its reply may come late.
+// answered, with that very text when the request reads data that stays put.
+// Any other reply that came ends the oldest entry too; when nothing came the
+// entry stays, as its reply may come late.
 void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply, bool good);
 
 // Checks a reply: sets intCommErr (0 when good) and, when good, decodes it.
