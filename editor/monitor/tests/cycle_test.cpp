@@ -6,6 +6,7 @@
 
 #include "editor/comm/plcimage.h"
 #include "editor/comm/tests/forwardingport.h"
+#include "editor/comm/tests/liveblocks.h"
 #include "editor/core/plcmodel.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/monitor/imagemap.h"
@@ -264,47 +265,28 @@ class LiveValuesPort : public ForwardingPort {
 // block is never taken for the next, each block is read again after its
 // time-out, and monitoring goes on with every block showing its own bytes.
 TEST_P(CycleTest, OneReplyLatePlcNeverShowsAnotherBlocksBytes) {
-  struct Block {
-    int16_t addr;
-    uint8_t mark;
-  } const blocks[] = {{7168, 0x10}, {7368, 0x20}, {7568, 0x30}, {64, 0x40}};
-  constexpr int16_t kCount = 16;
-  int generation = 0;
-  bool poked = true;
-  const auto moveOn = [&] {
-    ++generation;
-    for (const Block& b : blocks)
-      poked = sim.Poke(b.addr, QByteArray(kCount, char(b.mark | (generation & 0x0F)))) && poked;
-  };
-  moveOn();
-  LiveValuesPort live(*port, moveOn);
-  auto& plan = ed->monitor.udtMonBlocks;
-  for (size_t i = 0; i < std::size(blocks); ++i) plan[i] = {blocks[i].addr, kCount};
-  plan[std::size(blocks)] = typMonBlock{};
+  LiveBlocks live{{{7168, 0x10}, {7368, 0x20}, {7568, 0x30}, {64, 0x40}}};
+  live.MoveOn(sim);
+  LiveValuesPort channel(*port, [&] { live.MoveOn(sim); });
+  live.Plan(*ed);
   ed->monitor.blnMonitorAbort = 0;
   ASSERT_TRUE(sim.Fault("late cmd=50"));
   ASSERT_TRUE(sim.ResetLog());
   clktest::SteppingClock stepping(20);
+  QStringList want;
   for (int step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);
     ed->monitor.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
-    MonitorStep(*ed, live, QStringLiteral("00"));
+    MonitorStep(*ed, channel, QStringLiteral("00"));
     EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
     EXPECT_EQ(ed->comm.intCommErr, 0);
-    for (const Block& b : blocks) {
-      const uint8_t first = ed->monitor.bytPlcImage[size_t(b.addr)];
-      EXPECT_EQ(first & 0xF0, b.mark) << b.addr;
-      for (int i = 0; i < kCount; ++i) ASSERT_EQ(ed->monitor.bytPlcImage[size_t(b.addr + i)], first) << b.addr + i;
-    }
+    const QString wrong = live.Wrong(*ed);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+    want << live.EachReadTwice();
   }
-  ASSERT_TRUE(poked);
+  ASSERT_TRUE(live.poked);
   // Each block was asked for twice: its first reply came only with the
   // repeated request.
-  QStringList want;
-  for (int step = 0; step < 3; ++step)
-    for (const Block& b : blocks)
-      want << QStringLiteral("%1%2").arg(b.addr, 4, 16, QLatin1Char('0')).arg(kCount, 2, 16, QLatin1Char('0')).toUpper()
-           << QStringLiteral("%1%2").arg(b.addr, 4, 16, QLatin1Char('0')).arg(kCount, 2, 16, QLatin1Char('0')).toUpper();
   QStringList heard;
   for (const Heard& h : Requests()) heard << QString::fromLatin1(h.data);
   EXPECT_EQ(heard, want) << heard.join(QLatin1Char(' ')).toStdString();
