@@ -34,11 +34,12 @@ class SocketLink {
                             int16_t& arg2) = 0;
 };
 
-// A request frame whose reply has not come (yet), and the reply an
-// identical request got, when one did.
+// A request frame whose reply has not come (yet), the length of its good
+// reply, and the reply an identical request got, when one did.
 struct OwedReply {
   QByteArray request;
   QByteArray knownReply;
+  int replyLength = 0;
 };
 
 struct CommState {

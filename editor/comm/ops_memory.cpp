@@ -45,6 +45,21 @@ bool ReadWordAt(Editor& ed, LinkPort& port, const QString& station, int16_t addr
   return true;
 }
 
+// The highest memory-size code of D9002: 16 K steps.
+constexpr int16_t kMaxMemCode = 16;
+
+// The program capacity in steps for the memory-size code; -1 for a code that
+// is no size.
+int32_t MemStepsOfCode(int16_t model, int16_t code) {
+  if (code < 0 || code > kMaxMemCode) return -1;
+  return (model == 20 && code == 2) ? 2500 : int32_t(code) * 1024;
+}
+
+// The refusal of a memory-size code that is no size.
+void ShowWrongMemCode(int16_t code) {
+  ShowMessage(QStringLiteral("D9002 wrong value! (") + QString::number(code) + QStringLiteral(")"), kWarn);
+}
+
 void SetModelFromWord(Editor& ed, int16_t word) {
   ed.comm.intPlcType_PLC = static_cast<int16_t>(word / 1000);
   ed.comm.intPlcVersion_PLC = static_cast<int16_t>(word % 1000);
@@ -147,7 +162,15 @@ bool CheckPlcMemorySize(Editor& ed, LinkPort& port, const QString& station) {
     if (!Tx(ed, port, station, csMemRead, kAddrM9024, 2)) return false;
     ed.opt.intOptTimerSplit = (c.intRxData[0] & 0x10) ? -1 : 0;
   }
-  c.ops.intPlcMemSteps = (c.intPlcType_PLC == 20 && code == 2) ? 2500 : int32_t(code) * 1024;
+  const int32_t steps = MemStepsOfCode(c.intPlcType_PLC, code);
+  if (steps < 0) {
+    // No capacity can be told from the word: nothing is sent on to a PLC
+    // that may not hold the program.
+    c.ops.intPlcMemSteps = 0;
+    ShowWrongMemCode(code);
+    return true;
+  }
+  c.ops.intPlcMemSteps = steps;
   if (c.ops.intPlcMemSteps < ed.prog.intProgSteps) {
     ShowMessage(GetResText(4548) + QStringLiteral(" (") + QString::number(ed.prog.intProgSteps) + QStringLiteral(" > ") +
                     QString::number(c.ops.intPlcMemSteps) + QStringLiteral(")"),
@@ -230,11 +253,11 @@ void Download3rdArea(Editor& ed, LinkPort& port, const QString& station) {
     return;
   }
   const int16_t code = ReadPlcWord(ed, kAddrMemCode);
-  if (code > 16 || code < 0) {
-    ShowMessage(QStringLiteral("D9002 wrong value! (") + QString::number(code) + QStringLiteral(")"), kWarn);
+  if (MemStepsOfCode(c.intPlcType_PLC, code) < 0) {
+    ShowWrongMemCode(code);
     return;
   }
-  const int32_t limit = (16 - int32_t(code)) * 1024;
+  const int32_t limit = (kMaxMemCode - int32_t(code)) * 1024;
   if (ed.prog.intProgSteps > limit) {
     ShowMessage(GetResText(4548) + QStringLiteral(" (") + QString::number(ed.prog.intProgSteps) + QStringLiteral(" > ") +
                     QString::number(limit) + QStringLiteral(")"),
@@ -264,7 +287,7 @@ void ReadPlcInfo(Editor& ed, LinkPort& port, const QString& station) {
   if (!ReadWordAt(ed, port, station, kAddrModel, word)) return;
   SetModelFromWord(ed, word);
   if (!ReadWordAt(ed, port, station, kAddrMemCode, word)) return;
-  o.intPlcMemSteps = (c.intPlcType_PLC == 20 && word == 2) ? 2500 : int32_t(word) * 1024;
+  o.intPlcMemSteps = std::max(MemStepsOfCode(c.intPlcType_PLC, word), int32_t(0));
   Tx(ed, port, station, csStatus_Read);
   ed.plcSettings.port2.strPort2Type.clear();
   if (StatusBit(ed, 7)) {

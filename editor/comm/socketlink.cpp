@@ -449,7 +449,7 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
     LetEventsRunOnce();
     c.strCommRx += pending_;
     pending_.clear();
-    SetAsideLateReplies(ed, c.strCommRx, frame);
+    SetAsideLateReplies(ed, c.strCommRx, QByteArray());
     c.strCommRx.clear();
     if (!SendData(frame)) {
       gathering_ = false;
@@ -457,10 +457,10 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
       busy_ = false;
       return false;
     }
-    OweReply(ed, frame);
+    OweReply(ed, frame, expected);
     WaitLettingEventsRun(timeout, [&] {
       SetAsideLateReplies(ed, c.strCommRx, frame);
-      return ReplyComplete(c.strCommRx, expected);
+      return ReplyComplete(c.strCommRx, expected) && !AwaitingEarlierReply(ed, c.strCommRx, frame);
     });
     gathering_ = false;
     CheckReply(ed, c.strCommRx, station, command, expected, arg1, arg2);

@@ -67,21 +67,50 @@ QByteArray ReceivedText(const QByteArray& bytes, bool softParity) {
   return text;
 }
 
-// Takes what has arrived since the last transaction: late replies of
-// earlier requests are set aside; the rest is no reply to anything.
-void DrainLateReplies(Editor& ed, LinkPort& port, bool softParity, const QByteArray& request) {
+// The complete reply frame at the front of text (ACK ... ETX and two
+// checksum characters); empty when text does not begin with one.
+QByteArray FrontFrame(const QByteArray& text) {
+  if (text.isEmpty() || text.at(0) != kACK) return QByteArray();
+  const qsizetype etx = text.indexOf(kETX);
+  if (etx < 5 || etx + 2 >= text.size()) return QByteArray();
+  return text.left(etx + 3);
+}
+
+// Commands that read what a running PLC changes (memory, status word,
+// clock, data bank): two replies to the same request may differ, so the
+// content of one says nothing about whether another is its late twin.
+bool ReadsLiveData(const QByteArray& code) {
+  return code == csMemRead || code == csStatus_Read || code == csRTC_Read || code == csDataBank_Read;
+}
+
+// Whether frame may be the reply to the owed request: the station and
+// command echoed, a good reply of that request's length or an error reply,
+// and for a read of data that stays put, the reply an identical request got.
+bool MayAnswer(const OwedReply& owed, const QByteArray& frame) {
+  if (frame.mid(1, 2) != owed.request.mid(1, 2) || frame.mid(3, 2) != owed.request.mid(3, 2)) return false;
+  const bool errorReply = frame.size() == 10 && frame.mid(5, 2) != "00";
+  if (!errorReply && owed.replyLength > 0 && frame.size() != owed.replyLength) return false;
+  if (!owed.knownReply.isEmpty() && owed.knownReply != frame && !ReadsLiveData(owed.request.mid(3, 2))) return false;
+  return true;
+}
+
+// Takes what has arrived since the last transaction, before the request is
+// sent: every complete frame there answers an earlier request, late replies
+// are set aside; the rest is no reply to anything.
+void DrainLateReplies(Editor& ed, LinkPort& port, bool softParity) {
   if (!ed.comm.udtOwedReplies.empty() && port.InBufferCount() > 0) {
     QByteArray text = ReceivedText(port.ReadAll(), softParity);
-    SetAsideLateReplies(ed, text, request);
+    SetAsideLateReplies(ed, text, QByteArray());
   }
   port.ClearInput();
 }
 
 // Gathers the reply to request until the expected count has arrived (late
-// replies of earlier requests set aside on the way) or the deadline has
-// passed. The injected clock decides the time-out; a clock that stands
-// still is bounded by the real time of the same wait. Under software parity
-// a single byte counts as nothing received.
+// replies of earlier requests set aside on the way, and a frame that may be
+// one read to its end) or the deadline has passed. The injected clock
+// decides the time-out; a clock that stands still is bounded by the real
+// time of the same wait. Under software parity a single byte counts as
+// nothing received.
 QByteArray GatherReply(Editor& ed, LinkPort& port, bool softParity, const QByteArray& request, int expected,
                        double timeoutSeconds) {
   const double deadline = TimerDeadline(timeoutSeconds);
@@ -97,7 +126,7 @@ QByteArray GatherReply(Editor& ed, LinkPort& port, bool softParity, const QByteA
       text += ReceivedText(bytes, softParity);
       SetAsideLateReplies(ed, text, request);
     }
-    if (text.size() >= expected) break;
+    if (text.size() >= expected && !AwaitingEarlierReply(ed, text, request)) break;
     if (clk::Current().Seconds() > deadline || real.elapsed() > realLimitMs) break;
     port.WaitForInput(kReplyPollSliceMs);
   }
@@ -110,32 +139,29 @@ QByteArray GatherReply(Editor& ed, LinkPort& port, bool softParity, const QByteA
 void SetAsideLateReplies(Editor& ed, QByteArray& text, const QByteArray& request) {
   std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
   while (!owed.empty()) {
-    // A complete frame at the front: ACK ... ETX and two checksum characters.
-    const qsizetype etx = text.indexOf(kETX);
-    if (etx < 0 || etx + 2 >= text.size() || text.at(0) != kACK || etx < 5) return;
-    const QByteArray frame = text.left(etx + 3);
-    const QByteArray echo = frame.mid(3, 2);
-    // The PLC answers in order: an earlier request of another command whose
-    // reply has not come before this one's will not get it.
-    while (!owed.empty() && owed.front().request != request && owed.front().request.mid(3, 2) != echo)
+    const QByteArray frame = FrontFrame(text);
+    if (frame.isEmpty()) return;
+    // The PLC answers in order: an earlier request whose reply this frame
+    // cannot be will not get its reply any more.
+    while (!owed.empty() && owed.front().request != request && !MayAnswer(owed.front(), frame))
       owed.erase(owed.begin());
     if (owed.empty() || owed.front().request == request) return;
-    const OwedReply& head = owed.front();
-    if (!head.knownReply.isEmpty() && head.knownReply != frame) {
-      // Not the reply that request gets: that one was lost, and this frame
-      // answers a later request.
-      owed.erase(owed.begin());
-      continue;
-    }
-    // The late reply of an earlier request.
+    // The late reply of an earlier request, or one that cannot be told from
+    // it: never taken for the request sent now.
     owed.erase(owed.begin());
     text.remove(0, frame.size());
   }
 }
 
-void OweReply(Editor& ed, const QByteArray& request) {
+bool AwaitingEarlierReply(const Editor& ed, const QByteArray& text, const QByteArray& request) {
+  const std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
+  if (owed.empty() || owed.front().request == request) return false;
+  return !text.isEmpty() && text.at(0) == kACK && FrontFrame(text).isEmpty();
+}
+
+void OweReply(Editor& ed, const QByteArray& request, int expected) {
   std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
-  owed.push_back({request, QByteArray()});
+  owed.push_back({request, QByteArray(), expected});
   while (owed.size() > kMaxOwedReplies) owed.erase(owed.begin());
 }
 
@@ -256,9 +282,9 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
 
   bool ok = false;
   for (;;) {
-    DrainLateReplies(ed, port, softParity, frame);
+    DrainLateReplies(ed, port, softParity);
     SendFrame(ed, port, wire);
-    OweReply(ed, frame);
+    OweReply(ed, frame, expected);
     c.strCommRx = GatherReply(ed, port, softParity, frame, expected, timeout);
     CheckReply(ed, c.strCommRx, station, command, expected, arg1, arg2);
     SettleReply(ed, frame, c.strCommRx, c.intCommErr == ceOK);

@@ -354,8 +354,9 @@ TEST_F(Download, FaultsInTheMiddle) {
 // minute of it) end it with the link's message (which one
 // depends on how much of the reply was in when the wait ran out); a write's
 // reply held back until the next request comes with the repeated write, and
-// the download completes; a memory-size word at its maximum is refused before
-// the question. The program in the editor never changes.
+// the download completes; a memory-size word at its maximum is no size and is
+// refused before the question, with the word as read. The program in the
+// editor never changes.
 TEST_F(Download, HostilePlcEndsWithAMessage) {
   const QString none = GetResText(4700), partial = GetResText(4701), noAck = GetResText(4702);
   struct Case {
@@ -367,7 +368,7 @@ TEST_F(Download, HostilePlcEndsWithAMessage) {
       {"flood:4096 cmd=30 addr=3", true, {none, partial, noAck}},
       {"stall cmd=30 addr=3", true, {none}},
       {"late cmd=30 addr=3", true, {GetResText(4150)}},
-      {"maxed cmd=50", false, {GetResText(4548) + " (512 > -1024)"}},
+      {"maxed cmd=50", false, {QStringLiteral("D9002 wrong value! (-1)")}},
       {"babble cmd=30 addr=3", true, {none, partial, noAck}},
   };
   for (const Case& c : cases) {

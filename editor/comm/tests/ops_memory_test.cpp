@@ -2,6 +2,7 @@
 // area, the third area and the PLC information against the simulated PLC.
 #include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/instructions/tables.h"
+#include "editor/comm/tests/forwardingport.h"
 #include "editor/comm/tests/ops_fixture.h"
 
 #include "editor/comm/commcommand.h"
@@ -22,22 +23,12 @@ namespace {
 
 // The main port, seen as closed from the n-th question on (the
 // housekeeping timer closes the port while the program has no focus).
-class ClosingPort : public LinkPort {
+class ClosingPort : public ForwardingPort {
  public:
-  ClosingPort(LinkPort& inner, int openAnswers) : inner_(inner), left_(openAnswers) {}
-  bool IsOpen() override { return left_-- > 0 && inner_.IsOpen(); }
-  bool Open() override { return inner_.Open(); }
-  void Close() override { inner_.Close(); }
-  void ClearInput() override { inner_.ClearInput(); }
-  bool Write(const QByteArray& bytes) override { return inner_.Write(bytes); }
-  int InBufferCount() override { return inner_.InBufferCount(); }
-  QByteArray ReadAll() override { return inner_.ReadAll(); }
-  void WaitForInput(int ms) override { inner_.WaitForInput(ms); }
-  int LastError() const override { return inner_.LastError(); }
-  QString Description() const override { return inner_.Description(); }
+  ClosingPort(LinkPort& inner, int openAnswers) : ForwardingPort(inner), left_(openAnswers) {}
+  bool IsOpen() override { return left_-- > 0 && ForwardingPort::IsOpen(); }
 
  private:
-  LinkPort& inner_;
   int left_;
 };
 
@@ -140,6 +131,41 @@ TEST_F(Memory, ModelAndMemorySize) {
     EXPECT_EQ(Boxes(), c.tooBig ? QStringList({GetResText(4548) + QStringLiteral(" (%1 > %2)").arg(c.steps).arg(c.capacity)})
                                 : QStringList());
   }
+}
+
+// A memory-size word that is no size (above 16 K steps, or negative) gives
+// no capacity: the check refuses with the word as read, never with a figure
+// made from it, and the PLC information shows no capacity either.
+TEST_F(Memory, MemorySizeWordThatIsNoSize) {
+  struct Case {
+    QByteArray word;  // D9002 as the PLC holds it, high byte first
+    const char* shown;
+  } cases[] = {
+      {QByteArray::fromHex("0011"), "17"},
+      {QByteArray::fromHex("FFFF"), "-1"},
+      {QByteArray::fromHex("8000"), "-32768"},
+      {QByteArray::fromHex("7FFF"), "32767"},
+  };
+  ed->prog.intProgSteps = 512;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ASSERT_TRUE(sim.Poke(5636, c.word));
+    ed->comm.ops.intPlcMemSteps = 4096;
+    boxes.boxes.clear();
+    EXPECT_TRUE(CheckPlcMemorySize(*ed, *port, St()));
+    EXPECT_EQ(ed->comm.ops.intPlcMemSteps, 0);
+    EXPECT_EQ(Boxes(), QStringList({QStringLiteral("D9002 wrong value! (%1)").arg(QLatin1String(c.shown))}));
+    ed->comm.ops.intPlcMemSteps = 4096;
+    ReadPlcInfo(*ed, *port, St());
+    EXPECT_EQ(ed->comm.ops.blnPlcInfoOK, -1);
+    EXPECT_EQ(ed->comm.ops.intPlcMemSteps, 0);
+  }
+  // A size again: the figure comes back.
+  ASSERT_TRUE(sim.Set("memcode", "16"));
+  boxes.boxes.clear();
+  EXPECT_FALSE(CheckPlcMemorySize(*ed, *port, St()));
+  EXPECT_EQ(ed->comm.ops.intPlcMemSteps, 16384);
+  EXPECT_TRUE(Boxes().isEmpty());
 }
 
 TEST_F(Memory, KwTimerSplitFromM9028) {

@@ -2,6 +2,8 @@
 // download through the dispatcher, the closed server's message, replies in
 // pieces, the editor as TCP server with its peer rules, the UDP client and
 // server, and the detail text of the TCP client.
+#include <functional>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -14,6 +16,8 @@
 #include "editor/comm/dispatch.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/socketlink.h"
+#include "editor/comm/plcimage.h"
+#include "editor/comm/tests/liveblocks.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -24,6 +28,7 @@
 #include "editor/translate/translate.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/steppingclock.h"
 
 namespace opstest {
 namespace {
@@ -206,6 +211,65 @@ TEST_F(SocketTest, UdpClientDownloadsWithThreeAttempts) {
   ASSERT_TRUE(sim.Fault("noreply cmd=03 times=2"));
   EXPECT_TRUE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
   EXPECT_EQ(sim.Count("03"), 3);
+}
+
+// A loopback relay between the editor's UDP socket and the simulated PLC's
+// UDP port that gives the PLC its next values before it passes a request on.
+class LiveValuesRelay : public QObject {
+ public:
+  LiveValuesRelay(quint16 plcPort, std::function<void()> moveOn) : plcPort_(plcPort), moveOn_(std::move(moveOn)) {
+    front_.bind(QHostAddress::LocalHost, 0);
+    back_.bind(QHostAddress::LocalHost, 0);
+    connect(&front_, &QUdpSocket::readyRead, this, [this] {
+      while (front_.hasPendingDatagrams()) {
+        const QNetworkDatagram d = front_.receiveDatagram();
+        editor_ = d.senderAddress();
+        editorPort_ = quint16(d.senderPort());
+        moveOn_();
+        back_.writeDatagram(d.data(), QHostAddress::LocalHost, plcPort_);
+      }
+    });
+    connect(&back_, &QUdpSocket::readyRead, this, [this] {
+      while (back_.hasPendingDatagrams()) front_.writeDatagram(back_.receiveDatagram().data(), editor_, editorPort_);
+    });
+  }
+  quint16 Port() const { return front_.localPort(); }
+
+ private:
+  quint16 plcPort_;
+  std::function<void()> moveOn_;
+  QUdpSocket front_, back_;
+  QHostAddress editor_;
+  quint16 editorPort_ = 0;
+};
+
+// The UDP link to a running PLC that is always one reply late, its values
+// moving on between requests: the late reply of a block read is never taken
+// for the next block of the same length, and every block shows only its
+// own bytes.
+TEST_F(SocketTest, UdpOneReplyLatePlcNeverGivesABlockAnotherBlocksBytes) {
+  StartSim(plcsim::Fixture::Line::Udp);
+  LiveBlocks live{{{7168, 0x10}, {7368, 0x20}, {64, 0x40}}};
+  live.MoveOn(sim);
+  LiveValuesRelay relay(sim.Port(), [&] { live.MoveOn(sim); });
+  UseClient(4, relay.Port());
+  ASSERT_TRUE(winsock->Bind());
+  live.Plan(*ed);
+  ASSERT_TRUE(sim.Fault("late cmd=50"));
+  sim.ResetLog();
+  clktest::SteppingClock stepping(4);
+  for (int step = 0; step < 2; ++step) {
+    SCOPED_TRACE(step);
+    ed->monitor.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
+    ReadMonitorBlocks(*ed, disp->Link(), QStringLiteral("00"));
+    EXPECT_EQ(ed->comm.intCommErr, 0);
+    const QString wrong = live.Wrong(*ed);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+  }
+  EXPECT_TRUE(live.poked);
+  // Every block read was answered only on a repeated request.
+  EXPECT_GE(sim.Count("50"), 2 * 2 * int(live.blocks.size()));
+  EXPECT_TRUE(sim.ClearFaults());
 }
 
 TEST_F(SocketTest, UdpServerWithoutClientSaysSo) {

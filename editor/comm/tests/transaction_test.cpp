@@ -6,6 +6,7 @@
 #include <memory>
 #include <thread>
 
+#include "editor/comm/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commprotocol.h"
 #include "editor/comm/commstate.h"
@@ -393,6 +394,78 @@ TEST(SocketLinks, GoToTheSocketTransaction) {
 }
 
 // The bytes on the line, with the far end played by hand on a bare pty.
+// How a frame that arrives is placed against the requests still owed a
+// reply, oldest first: a frame an earlier request may get is set aside as
+// its late reply; a frame it cannot get (other station or command echo,
+// another length, other content than a program read got before) shows that
+// request's reply lost, and the frame stays for the request sent now. A
+// memory read's content proves nothing, as a running PLC's values move on.
+TEST(LateReplies, PlacedAgainstTheRequestsOwed) {
+  const QByteArray readA = BuildCommandFrame("00", "50", "1C0010");
+  const QByteArray readB = BuildCommandFrame("00", "50", "1CC810");
+  const QByteArray readShort = BuildCommandFrame("00", "50", "004002");
+  const QByteArray sector5 = BuildCommandFrame("00", "31", "0005");
+  const QByteArray sector6 = BuildCommandFrame("00", "31", "0006");
+  const QByteArray sixteen = QByteArray(32, '1'), other = QByteArray(32, '2');
+  const QByteArray sectorData = QByteArray(256, 'A'), otherSector = QByteArray(256, 'B');
+  struct Owed {
+    QByteArray request;
+    int length;
+    QByteArray known;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Owed> owed;
+    QByteArray arrived;
+    QByteArray request;  // empty: before the request is sent
+    QByteArray left;     // what stays for the request
+    size_t owedAfter;
+  } cases[] = {
+      {"a memory read's late reply, other values", {{readA, 42, BuildReplyFrame("00", "50", sixteen)}},
+       BuildReplyFrame("00", "50", other), readB, "", 0},
+      {"a memory read's late reply, nothing known", {{readA, 42, {}}}, BuildReplyFrame("00", "50", other), readB, "", 0},
+      {"a memory read's late error reply", {{readA, 42, {}}}, BuildErrorReply("00", "50", "30"), readB, "", 0},
+      {"another length: the earlier reply lost", {{readShort, 14, {}}}, BuildReplyFrame("00", "50", sixteen), readB,
+       BuildReplyFrame("00", "50", sixteen), 0},
+      {"another station: the earlier reply lost", {{readA, 42, {}}}, BuildReplyFrame("01", "50", sixteen), readB,
+       BuildReplyFrame("01", "50", sixteen), 0},
+      {"another command: the earlier reply lost", {{sector5, 266, {}}}, BuildReplyFrame("00", "50", sixteen), readB,
+       BuildReplyFrame("00", "50", sixteen), 0},
+      {"a program read's twin", {{sector5, 266, BuildReplyFrame("00", "31", sectorData)}},
+       BuildReplyFrame("00", "31", sectorData), sector6, "", 0},
+      {"a program read's other content: the earlier reply lost", {{sector5, 266, BuildReplyFrame("00", "31", sectorData)}},
+       BuildReplyFrame("00", "31", otherSector), sector6, BuildReplyFrame("00", "31", otherSector), 0},
+      {"the request's own reply", {{readA, 42, {}}, {readB, 42, {}}}, BuildReplyFrame("00", "50", other), readA,
+       BuildReplyFrame("00", "50", other), 2},
+      {"two late replies, then the request's", {{readA, 42, {}}, {readB, 42, {}}, {readShort, 14, {}}},
+       BuildReplyFrame("00", "50", sixteen) + BuildReplyFrame("00", "50", other) + BuildReplyFrame("00", "50", "1234"),
+       readShort, BuildReplyFrame("00", "50", "1234"), 1},
+      {"before the send, an identical request's late reply", {{readA, 42, {}}}, BuildReplyFrame("00", "50", sixteen), {},
+       "", 0},
+      {"a frame not yet complete waits", {{readA, 42, {}}}, BuildReplyFrame("00", "50", sixteen).left(30), readB,
+       BuildReplyFrame("00", "50", sixteen).left(30), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor ed;
+    for (const Owed& o : c.owed) {
+      OweReply(ed, o.request, o.length);
+      ed.comm.udtOwedReplies.back().knownReply = o.known;
+    }
+    if (!c.request.isEmpty()) OweReply(ed, c.request, ReplyLength(c.request.mid(3, 2), 16));
+    QByteArray text = c.arrived;
+    SetAsideLateReplies(ed, text, c.request);
+    EXPECT_EQ(text, c.left);
+    EXPECT_EQ(ed.comm.udtOwedReplies.size(), c.owedAfter + (c.request.isEmpty() ? 0 : 1));
+    // Only a frame still coming that an earlier request may get keeps the
+    // wait going once the expected count is in.
+    const bool incomplete = QByteArray(c.name).startsWith("a frame not yet complete");
+    if (!c.request.isEmpty()) {
+      EXPECT_EQ(AwaitingEarlierReply(ed, text, c.request), incomplete);
+    }
+  }
+}
+
 TEST(SerialWire, SoftParityBytesOnTheLine) {
   TestPty pty;
   ASSERT_TRUE(pty.ok());

@@ -2,7 +2,11 @@
 // over TCP: the start of monitor mode and its commands, the block reads,
 // the pending writes with the ON pulse on the manual clock, the queue of
 // writes, the refusals, and the stop on a link error.
+#include <functional>
+
 #include "editor/comm/plcimage.h"
+#include "editor/comm/tests/forwardingport.h"
+#include "editor/comm/tests/liveblocks.h"
 #include "editor/core/plcmodel.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/monitor/imagemap.h"
@@ -237,6 +241,59 @@ TEST_P(CycleTest, HostilePlcDuringReads) {
     boxes.boxes.clear();
     boxes.errors.clear();
   }
+}
+
+// The link channel of a running PLC whose values move on between requests:
+// before each request goes out, the simulated PLC is given its next values;
+// everything else passes straight to the channel underneath.
+class LiveValuesPort : public ForwardingPort {
+ public:
+  LiveValuesPort(LinkPort& inner, std::function<void()> moveOn) : ForwardingPort(inner), moveOn_(std::move(moveOn)) {}
+  bool Write(const QByteArray& bytes) override {
+    moveOn_();
+    return ForwardingPort::Write(bytes);
+  }
+
+ private:
+  std::function<void()> moveOn_;
+};
+
+// A running PLC that is always one reply late: every reply of a block read
+// comes only when the next request is in, and the values move on between
+// requests, so the late reply of a block differs from the one taken for it.
+// Blocks of one length, each byte holding its block's mark in the high
+// nibble and the values' generation in the low one: the late reply of one
+// block is never taken for the next, each block is read again after its
+// time-out, and monitoring goes on with every block showing its own bytes.
+TEST_P(CycleTest, OneReplyLatePlcNeverShowsAnotherBlocksBytes) {
+  LiveBlocks live{{{7168, 0x10}, {7368, 0x20}, {7568, 0x30}, {64, 0x40}}};
+  live.MoveOn(sim);
+  LiveValuesPort channel(*port, [&] { live.MoveOn(sim); });
+  live.Plan(*ed);
+  ed->monitor.blnMonitorAbort = 0;
+  ASSERT_TRUE(sim.Fault("late cmd=50"));
+  ASSERT_TRUE(sim.ResetLog());
+  clktest::SteppingClock stepping(20);
+  QStringList want;
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    ed->monitor.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
+    MonitorStep(*ed, channel, QStringLiteral("00"));
+    EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
+    EXPECT_EQ(ed->comm.intCommErr, 0);
+    const QString wrong = live.Wrong(*ed);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+    want << live.EachReadTwice();
+  }
+  ASSERT_TRUE(live.poked);
+  // Each block was asked for twice: its first reply came only with the
+  // repeated request.
+  QStringList heard;
+  for (const Heard& h : Requests()) heard << QString::fromLatin1(h.data);
+  EXPECT_EQ(heard, want) << heard.join(QLatin1Char(' ')).toStdString();
+  ASSERT_TRUE(sim.ClearFaults());
+  boxes.boxes.clear();
+  boxes.errors.clear();
 }
 
 TEST_P(CycleTest, EightBitGroupForcesEachBit) {
