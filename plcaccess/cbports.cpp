@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
 #include "editor/core/hexformat.h"
 #include "platform/clock.h"

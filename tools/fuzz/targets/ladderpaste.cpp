@@ -2,6 +2,7 @@
 // ladder's length, the row scrolled to, the cursor's column and insert or
 // overwrite mode, the rest is the clipboard text (UTF-8). Each input pastes
 // into a new project.
+#include <array>
 #include <memory>
 
 #include "editor/core/editor.h"
@@ -56,11 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ViewForward view(*ed);
   ed->ladder.intLadderLength = static_cast<int16_t>(length);
   // A ladder of contacts and outputs, so that pasted rows meet cells.
+  static const std::array<QString, 8> inputs = {"X0", "X1", "X2", "X3", "X4", "X5", "X6", "X7"};
+  static const std::array<QString, 8> outputs = {"Y0", "Y1", "Y2", "Y3", "Y4", "Y5", "Y6", "Y7"};
   for (int r = 0; r < length; ++r) {
     ed->ladder.udtContactCells[0][size_t(r)].code = 'A';
-    ed->ladder.udtContactCells[0][size_t(r)].component = QStringLiteral("X%1").arg(r % 8);
+    ed->ladder.udtContactCells[0][size_t(r)].component = inputs[size_t(r % 8)];
     ed->ladder.udtOcfCells[size_t(r)].code = 'O';
-    ed->ladder.udtOcfCells[size_t(r)].operand = QStringLiteral("Y%1").arg(r % 8);
+    ed->ladder.udtOcfCells[size_t(r)].operand = outputs[size_t(r % 8)];
   }
   ed->main.blnEditModes[0] = insert ? -1 : 0;
   GetNewVScrollBar_Max(*ed);
