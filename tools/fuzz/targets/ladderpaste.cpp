@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int length = (in.Int16() & 0x7FFF) % (kLadderRowLimit + 1);
   const int row = in.Int16() & 0x3FFF;
   const int mode = in.Byte();
-  const int col = mode % (kOutputColumn + 1);
+  const int col = (mode & 0x7F) % (kOutputColumn + 1);
   const bool insert = (mode & 0x80) != 0;
   TextClipboard clipboard(QString::fromUtf8(in.Rest()));
 
