@@ -1,7 +1,9 @@
 #include "cblink.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
+#include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
 #include "editor/core/hexformat.h"
 #include "editor/core/operandletter.h"
@@ -200,6 +202,19 @@ int CbTransaction(serial::CommPort& port, const QByteArray& station, const QByte
   QByteArray received = port.input();
   StripSoftParity(received, reply, true);
   return CheckReplyFrame(reply, station, command, expected);
+}
+
+std::vector<uint8_t> ReadReplyBytes(const QByteArray& reply, int count) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(count, 0)));
+  for (int k = 0; k < count; ++k) bytes[static_cast<size_t>(k)] = static_cast<uint8_t>(HexField(reply, 8 + 2 * k, 2));
+  return bytes;
+}
+
+int ParseReadReply(const QByteArray& text, const QByteArray& station, int expected, std::vector<uint8_t>& bytes) {
+  bytes.clear();
+  const int code = CheckReplyFrame(text, station, kCmdRead, expected);
+  if (code == 0) bytes = ReadReplyBytes(text, (expected - 10) / 2);
+  return code;
 }
 
 int32_t ValueOfBytes(const uint8_t* bytes, int width) {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace serial {
 class CommPort;
@@ -107,6 +108,16 @@ int CbReplyLength(const QByteArray& command, int width);
 // other events run meanwhile.
 int CbTransaction(serial::CommPort& port, const QByteArray& station, const QByteArray& command,
                   const QByteArray& data, QByteArray& reply, int expected);
+
+// The data bytes of a read reply ("51"): count bytes from the hex pairs
+// after the reply's header, lowest address first (a pair that is missing or
+// no hex gives what HexField gives it).
+std::vector<uint8_t> ReadReplyBytes(const QByteArray& reply, int count);
+// A read reply as the poller takes it (software parity already stripped):
+// checks the frame against the station and the expected length (2 x count
+// + 10) and gives 0 with its count data bytes, else the link error code and
+// no bytes.
+int ParseReadReply(const QByteArray& text, const QByteArray& station, int expected, std::vector<uint8_t>& bytes);
 
 // Value of width bytes taken from bytes at pos (low byte first): width 1
 // 0..255, widths 2 and 4 signed; any other width 0.

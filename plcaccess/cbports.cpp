@@ -5,7 +5,6 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
 #include "editor/comm/commprotocol.h"
 #include "editor/core/hexformat.h"
 #include "platform/clock.h"
@@ -177,9 +176,8 @@ bool CbPorts::CbReadBytes(int p, int station, int32_t address, int32_t& value, i
   if (CbTransaction(MSComm1(p), StationText(station), kCmdRead, CbRequestData(kCmdRead, address, 0, width), reply,
                     expected) != 0)
     return false;
-  uint8_t bytes[4] = {0, 0, 0, 0};
-  for (int k = 0; k < width; ++k) bytes[k] = static_cast<uint8_t>(HexField(reply, 8 + 2 * k, 2));
-  value = (width == 1 || width == 2 || width == 4) ? ValueOfBytes(bytes, width) : 0;
+  const std::vector<uint8_t> bytes = ReadReplyBytes(reply, width);
+  value = (width == 1 || width == 2 || width == 4) ? ValueOfBytes(bytes.data(), width) : 0;
   // A direct read refreshes the polled image of the station (no callback),
   // in every slot that holds it.
   typCbPort& port = udtPorts_[p];
@@ -368,7 +366,8 @@ int CbPorts::PollAddressKind(int32_t address) {
 
 void CbPorts::ParsePollReply(int p, const QByteArray& text) {
   typCbPort& port = udtPorts_[p];
-  const int code = CheckReplyFrame(text, port.strStation, kCmdRead, port.intReplyLen);
+  std::vector<uint8_t> data;
+  const int code = ParseReadReply(text, port.strStation, port.intReplyLen, data);
   if (code != 0) {
     if (port.intResend == 0) {
       if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
@@ -389,7 +388,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text) {
   if (slot) {
     slot->blnOnline = true;
     const int station = slot->intStation;
-    const int n = (port.intReplyLen - 10) / 2;
+    const int n = static_cast<int>(data.size());
     const int32_t blockAddr = port.lngBlockAddr;
     bool noted = false;
     uint8_t changed = 0;
@@ -398,7 +397,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text) {
       // Advise may connect or disconnect stations: look the slot up again.
       slot = Slot(p, slotIndex);
       if (!slot || a >= kImageBytes) break;
-      const auto b = static_cast<uint8_t>(HexField(text, 2 * i + 8, 2));
+      const uint8_t b = data[static_cast<size_t>(i)];
       if (b != slot->bytImage[a]) {
         changed = slot->bytImage[a] ^ b;
         slot->bytImage[a] = b;

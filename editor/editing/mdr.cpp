@@ -244,7 +244,9 @@ void MoveAssignedMarks(Editor& ed, const MdrState& s) {
       default: tables = {{&d.blnAssignD, QStringLiteral("D")}, {&d.blnAssignD32, QStringLiteral("D32")}}; break;
     }
     const int highest = HighestNumber(ed, c);
-    for (auto& [marks, cls] : tables) {
+    for (const auto& table : tables) {
+      MarkArray* marks = table.first;
+      const QString& cls = table.second;
       const int size = static_cast<int>(marks->size());
       ForEachShift(r, [&](int from, int to) {
         if (to > highest || from < 0 || from >= size || to < 0 || to >= size) return;

@@ -345,3 +345,29 @@ std::vector<QStringList> CommentPasteCells(const QString& text) {
     out.push_back(piece.isEmpty() ? QStringList() : piece.split(u'\t'));
   return out;
 }
+
+std::vector<CommentPasteCell> CommentPastePlan(const QString& text, int row, int col, int rowCount, bool& refused) {
+  refused = false;
+  std::vector<CommentPasteCell> out;
+  // Rows counted as the grid counts them: its header row is row 0.
+  const int row0 = row + 1;
+  const int gridRows = rowCount + 1;
+  if (text.isEmpty() || row0 < 1 || col < 0) return out;
+  const std::vector<QStringList> pieces = CommentPasteCells(text);
+  const qsizetype cells = text.section(QStringLiteral("\r\n"), 0, 0).split(u'\t').size();
+  if (col + cells > kCommentTableColumns || row0 + qsizetype(pieces.size()) - 1 > gridRows) {
+    refused = true;
+    return out;
+  }
+  for (size_t i = 0; i < pieces.size(); ++i)
+    for (qsizetype j = 0; j < pieces[i].size(); ++j) {
+      const int r = row0 + int(i);
+      const qsizetype c = col + j;
+      if (r > gridRows - 1 || c > kCommentTableColumns - 1) {
+        refused = true;
+        return out;
+      }
+      out.push_back({r - 1, int(c), pieces[i][j]});
+    }
+  return out;
+}

@@ -78,3 +78,14 @@ QString CommentCellText(const QString& text);
 QString CommentCopyText(const std::vector<QStringList>& cells);
 // A pasted text cut into pieces at CR LF and cells at TAB.
 std::vector<QStringList> CommentPasteCells(const QString& text);
+// One cell a paste sets: grid row (from 0), column and text.
+struct CommentPasteCell {
+  int row = 0;
+  int col = 0;
+  QString text;
+};
+// Paste into a table of rowCount rows with the current cell at row, col
+// (from 0): the cells to set, in order. refused is set when the text does not
+// fit (text 8547): no cells when its first line or its pieces run past the
+// table, else the cells before the first that would.
+std::vector<CommentPasteCell> CommentPastePlan(const QString& text, int row, int col, int rowCount, bool& refused);

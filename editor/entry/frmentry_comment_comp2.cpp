@@ -357,33 +357,14 @@ void frmEntry_Comment_Comp2::PasteCells() {
   MSFlexGrid1->hide();
   const QMimeData* data = QApplication::clipboard()->mimeData();
   const QString text = data && data->hasText() ? data->text() : QString();
-  // Rows and columns counted as the grid counts them: its header row is
-  // row 0.
-  const int row0 = MSFlexGrid1->currentRow() + 1;
-  const int col0 = MSFlexGrid1->currentColumn();
-  const int gridRows = MSFlexGrid1->rowCount() + 1;
-  if (!text.isEmpty() && row0 >= 1 && col0 >= 0) {
-    const std::vector<QStringList> pieces = CommentPasteCells(text);
-    const int cells = static_cast<int>(QString(text).section(QStringLiteral("\r\n"), 0, 0).split(u'\t').size());
-    if (col0 + cells > kCommentTableColumns || row0 + static_cast<int>(pieces.size()) - 1 > gridRows) {
-      ShowMessage(GetResText(8547), msgbox::Exclamation);
-    } else {
-      bool stop = false;
-      for (size_t i = 0; i < pieces.size() && !stop; ++i) {
-        for (qsizetype j = 0; j < pieces[i].size(); ++j) {
-          const int r = row0 + static_cast<int>(i);
-          const int c = col0 + static_cast<int>(j);
-          if (r > gridRows - 1 || c > kCommentTableColumns - 1) {
-            ShowMessage(GetResText(8547), msgbox::Exclamation);
-            stop = true;
-            break;
-          }
-          SetCell(r - 1, c, pieces[i][j]);
-          StoreGridRow(r - 1);
-        }
-      }
-    }
+  bool refused = false;
+  const std::vector<CommentPasteCell> cells =
+      CommentPastePlan(text, MSFlexGrid1->currentRow(), MSFlexGrid1->currentColumn(), MSFlexGrid1->rowCount(), refused);
+  for (const CommentPasteCell& cell : cells) {
+    SetCell(cell.row, cell.col, cell.text);
+    StoreGridRow(cell.row);
   }
+  if (refused) ShowMessage(GetResText(8547), msgbox::Exclamation);
   MSFlexGrid1->show();
   QApplication::restoreOverrideCursor();
 }

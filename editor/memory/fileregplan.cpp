@@ -123,6 +123,36 @@ void SetFR16(FrWorkingCopy& wc, int n, const QString& text) {
   wc.modified = true;
 }
 
+std::vector<QStringList> FrClipboardRows(const QString& text) {
+  QStringList lines = text.split(QStringLiteral("\r\n"));
+  lines.removeLast();  // the piece after the last CR LF is no row
+  std::vector<QStringList> rows;
+  rows.reserve(size_t(lines.size()));
+  for (const QString& line : lines) rows.push_back(line.split(u'\t'));
+  return rows;
+}
+
+int PasteFrClipboard(FrWorkingCopy& wc, const QString& text, int row, int col, int cols, int gridRows,
+                     std::vector<int>& written) {
+  written.clear();
+  if (text.isEmpty()) return -1;
+  const std::vector<QStringList> rows = FrClipboardRows(text);
+  if (rows.empty() || row < 1 || col < 1 || cols < 1) return -1;
+  if (row + int64_t(rows.size()) > gridRows) return 8620;
+  // Every row must fit the columns, not only the first.
+  for (const QStringList& cells : rows)
+    if (col + int64_t(cells.size()) - 1 > cols) return 8619;
+  const int last = FrLastRegOfUnits(wc.units);
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (int j = 0; j < int(rows[i].size()); ++j) {
+      const int n = kFrFirstReg + cols * (row + int(i) - 1) + col + j - 1;
+      if (n > last) continue;  // cells past the units are left out
+      SetFR16(wc, n, rows[i][j]);
+      written.push_back(n);
+    }
+  return 0;
+}
+
 void SetFR32(FrWorkingCopy& wc, int n, const QString& text) {
   if (!FrPairInTable(n)) return;
   typFileReg& low = wc.regs[size_t(n)];

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,20 @@ void SetFR16(FrWorkingCopy& wc, int n, const QString& text);
 // or a decimal number, fractions rounded half to even) as decimal (both
 // words kind 'D'). The words become the pair "LL"/"LH". Refused for an odd n.
 void SetFR32(FrWorkingCopy& wc, int n, const QString& text);
+
+// The rows of a clipboard text: one per line ended by CR LF (the piece after
+// the last CR LF is no row), each split into its cells at TAB.
+std::vector<QStringList> FrClipboardRows(const QString& text);
+// Paste from Clipboard into the 16-bit grid, whose rows (from 1) hold cols
+// registers each from kFrFirstReg on and whose last row is gridRows - 1:
+// the text's rows from the cell at row, col (from 1) on, each cell through
+// SetFR16 (cells past the units are left out). Gives 0 when pasted, with the
+// registers written in order in written; text 8620 when the rows run past
+// the grid, text 8619 when any row runs past the columns (nothing written);
+// -1 when there is nothing to paste (an empty text, no complete row, a
+// cursor outside the cells).
+int PasteFrClipboard(FrWorkingCopy& wc, const QString& text, int row, int col, int cols, int gridRows,
+                     std::vector<int>& written);
 
 // The format commands Dec ('D'), Hex ('H') and Real Number 2 ('R', 32-bit
 // cells only). A 16-bit cell of register n takes the kind and the pair that

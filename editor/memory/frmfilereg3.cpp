@@ -562,34 +562,14 @@ void frmFileReg3::CopyToClipboard() {
 void frmFileReg3::PasteFromClipboard() {
   wc_.modified = true;
   const QString text = QGuiApplication::clipboard()->text();
-  if (text.isEmpty()) return;
-  QStringList rows = text.split(QStringLiteral("\r\n"));
-  rows.removeLast();  // the piece after the last CR LF is no row
-  if (rows.isEmpty()) return;
   const int R = MSFlexGrid1->currentRow();
   const int K = MSFlexGrid1->currentColumn();
-  if (R < 1 || K < 1) return;
-  if (R + int(rows.size()) > rows_) {
-    ShowMessage(GetResText(8620), msgbox::Exclamation);
-    return;
-  }
-  // Every row must fit the columns, not only the first.
-  std::vector<QStringList> cells;
-  for (const QString& row : rows) {
-    cells.push_back(row.split(u'\t'));
-    if (K + int(cells.back().size()) - 1 > cols16_) {
-      ShowMessage(GetResText(8619), msgbox::Exclamation);
-      return;
-    }
-  }
+  std::vector<int> written;
   SetBusy(true);
-  for (size_t i = 0; i < cells.size(); ++i)
-    for (int j = 0; j < int(cells[i].size()); ++j) {
-      const int n = CellReg(1, R + int(i), K + j);
-      if (n < 0) continue;  // cells past the units are left out
-      SetFR16(n, cells[i][j]);
-    }
+  const int result = PasteFrClipboard(wc_, text, R, K, cols16_, rows_, written);
+  for (int n : written) RefreshFrCells(n);
   SetBusy(false);
+  if (result > 0) ShowMessage(GetResText(result), msgbox::Exclamation);
 }
 
 void frmFileReg3::SaveAs() {

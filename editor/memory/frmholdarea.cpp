@@ -524,37 +524,20 @@ void frmHoldArea::ClipboardCopy() {
 
 void frmHoldArea::ClipboardPaste() {
   ed_.memory.blnGridUndo = -1;
-  const QString text = QApplication::clipboard()->text();
-  if (text.isEmpty()) return;
-  const QStringList pieces = text.split(QStringLiteral("\r\n"));
-  const int lines = int(pieces.size()) - 1;  // the piece after the last CR LF is not pasted
-  if (lines < 1) return;
-  if (pieces.first().contains(u'\t')) {
-    ShowMessage(GetResText(8619), msgbox::Exclamation);
+  int t0 = 0, t1 = 0;
+  if (!TargetRows(t0, t1)) t0 = t1 = 0;
+  HoldAreaClipPaste plan;
+  if (!PlanHoldAreaPaste(QApplication::clipboard()->text(), t0, t1, MSFlexGrid1->currentRow() + 1, DeviceRows(), plan))
     return;
-  }
-  int t0, t1;
-  if (!TargetRows(t0, t1)) return;
-  const int current = MSFlexGrid1->currentRow() + 1;
-  if (current + lines > DeviceRows() + 1) {
-    ShowMessage(GetResText(8620), msgbox::Exclamation);
-    return;
-  }
-  int n = t1 - t0 + 1;
-  if (n > 1 && n % lines != 0) {
-    ShowMessage(GetResText(8511), msgbox::Exclamation);
-    return;
-  }
-  if (n == 1) n = lines;
-  if (t0 + n - 1 > DeviceRows()) {
-    ShowMessage(GetResText(8620), msgbox::Exclamation);
+  if (plan.message != 0) {
+    ShowMessage(GetResText(plan.message), msgbox::Exclamation);
     return;
   }
   SetBusy(true);
-  MSFG_StoreUndo(QStringLiteral("P"), kValueCol, t0, kValueCol, t0 + n - 1);
-  for (int i = 0; i < n; ++i) {
-    QString line = pieces[i % lines];
-    if (!StoreRow(t0 + i, line)) break;
+  MSFG_StoreUndo(QStringLiteral("P"), kValueCol, plan.first, kValueCol, plan.first + plan.count - 1);
+  for (int i = 0; i < plan.count; ++i) {
+    QString line = plan.Line(i);
+    if (!StoreRow(plan.first + i, line)) break;
   }
   SetBusy(false);
 }

@@ -269,3 +269,35 @@ std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll) {
   }
   return rows;
 }
+
+bool PlanHoldAreaPaste(const QString& text, int t0, int t1, int current, int deviceRows, HoldAreaClipPaste& plan) {
+  plan = HoldAreaClipPaste();
+  if (text.isEmpty()) return false;
+  QStringList pieces = text.split(QStringLiteral("\r\n"));
+  pieces.removeLast();  // the piece after the last CR LF is not pasted
+  const int lines = int(pieces.size());
+  if (lines < 1) return false;
+  if (pieces.first().contains(u'\t')) {
+    plan.message = 8619;
+    return true;
+  }
+  if (t0 < 1 || t1 < t0) return false;
+  if (int64_t(current) + lines > int64_t(deviceRows) + 1) {
+    plan.message = 8620;
+    return true;
+  }
+  int n = t1 - t0 + 1;
+  if (n > 1 && n % lines != 0) {
+    plan.message = 8511;
+    return true;
+  }
+  if (n == 1) n = lines;
+  if (int64_t(t0) + n - 1 > deviceRows) {
+    plan.message = 8620;
+    return true;
+  }
+  plan.first = t0;
+  plan.count = n;
+  plan.lines = std::move(pieces);
+  return true;
+}

@@ -12,6 +12,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,25 @@ QString HoldAreaRowValueText(Editor& ed, const QString& device, int numSys);
 // text then holds its normal form. A rejected text has shown its message
 // (none for an empty 16-bit value) and nothing was written.
 bool HoldAreaStoreText(Editor& ed, const QString& device, QString& text);
+
+// Paste from Clipboard over the value cells: the text's lines (each ended by
+// CR LF; the piece after the last one is not pasted) fill the chosen rows
+// first..first + count - 1, repeated when more rows are chosen than the text
+// has lines.
+struct HoldAreaClipPaste {
+  int message = 0;  // 8619, 8620 or 8511 when refused
+  int first = 0;
+  int count = 0;
+  QStringList lines;
+  const QString& Line(int i) const { return lines[i % lines.size()]; }
+};
+// The paste of a text over the chosen rows t0..t1 (from 1; t0 0 when the
+// grid has no current cell) with the cursor in row current (from 1) of a
+// grid of deviceRows rows. False when there is nothing to paste (an empty
+// text, no complete line, no current cell); otherwise true, and a refused
+// paste has its message: a TAB in the first line 8619, lines or rows past
+// the last row 8620, a choice that is no multiple of the lines 8511.
+bool PlanHoldAreaPaste(const QString& text, int t0, int t1, int current, int deviceRows, HoldAreaClipPaste& plan);
 
 // The undo value of a cell: its text and its row's 32-bit marker.
 int32_t HoldAreaCellToLong(const QString& text, const QString& marker);

@@ -134,6 +134,41 @@ TEST(HalvardPoll, AddressKinds) {
   for (const auto& [a, w] : cases) EXPECT_EQ(CbPorts::PollAddressKind(a), w) << a;
 }
 
+TEST(HalvardPoll, ReadReplies) {
+  // Only a reply that passes every frame check gives data bytes, and only
+  // as many as the request asked for.
+  struct Case {
+    const char* what;
+    QByteArray text;
+    int expected;
+    bool good;
+    std::vector<uint8_t> bytes;
+  };
+  const QByteArray good = BuildReplyFrame("01", kCmdRead, "0A1BFF");
+  const Case cases[] = {
+      {"good", good, 16, true, {0x0A, 0x1B, 0xFF}},
+      {"other station", BuildReplyFrame("02", kCmdRead, "0A1BFF"), 16, false, {}},
+      {"other command", BuildReplyFrame("01", kCmdWrite, "0A1BFF"), 16, false, {}},
+      {"longer than asked", good, 14, false, {}},
+      {"cut short", good.left(12), 16, false, {}},
+      {"error reply", BuildErrorReply("01", kCmdRead, "02"), 16, false, {}},
+      {"empty", QByteArray(), 16, false, {}},
+      {"length below a frame", good, 8, false, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes{1, 2, 3};
+    const int code = ParseReadReply(c.text, "01", c.expected, bytes);
+    EXPECT_EQ(code == 0, c.good) << c.what;
+    EXPECT_EQ(bytes, c.bytes) << c.what;
+  }
+  std::vector<uint8_t> none;
+  EXPECT_EQ(ParseReadReply(BuildErrorReply("01", kCmdRead, "02"), "01", 16, none), 128);
+  // Missing or broken pairs read as HexField reads them; no count, no bytes.
+  EXPECT_EQ(ReadReplyBytes(good.left(13), 5), (std::vector<uint8_t>{0x0A, 0x1B, 0xFF, 0, 0}));
+  EXPECT_EQ(ReadReplyBytes("\x06" "015100" "G1", 1), (std::vector<uint8_t>{0}));
+  EXPECT_TRUE(ReadReplyBytes(good, -3).empty());
+}
+
 TEST(HalvardTexts, NumberedTexts) {
   EXPECT_EQ(CbText(101), QStringLiteral("COM Port doesn't open or COM Port is 1~16!"));
   EXPECT_EQ(CbText(102), QStringLiteral("Connect() first!"));

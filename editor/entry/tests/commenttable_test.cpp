@@ -412,3 +412,44 @@ TEST(CommentTableModel, StoreRowPlacesEveryClass) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommentPastePlanTest, CellsInsideTheTable) {
+  // A table of 5 rows; columns number, nickname, comment, wiring.
+  struct Case {
+    const char* text;
+    int row, col;
+    bool refused;
+    std::vector<std::pair<int, int>> cells;  // (row, column) in order
+  };
+  const Case cases[] = {
+      {"a\tb\r\nc\r\n", 1, 1, false, {{1, 1}, {1, 2}, {2, 1}}},
+      {"a\tb\tc", 0, 1, false, {{0, 1}, {0, 2}, {0, 3}}},
+      {"a\tb\tc\td", 0, 1, true, {}},             // the first line runs past the columns
+      {"a\r\nb\tc\td\te", 0, 2, true, {{0, 2}, {1, 2}, {1, 3}}},  // a later line: cut there
+      {"one\r\ntwo", 4, 1, true, {{4, 1}}},
+      {"one\r\ntwo\r\n", 4, 1, true, {}},
+      {"one\r\ntwo\r\nthree", 4, 1, true, {}},
+      {"", 0, 1, false, {}},
+      {"x", -1, 1, false, {}},
+      {"x", 0, -1, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    bool refused = !c.refused;
+    std::vector<std::pair<int, int>> cells;
+    for (const CommentPasteCell& cell : CommentPastePlan(QString::fromLatin1(c.text), c.row, c.col, 5, refused))
+      cells.emplace_back(cell.row, cell.col);
+    EXPECT_EQ(refused, c.refused);
+    EXPECT_EQ(cells, c.cells);
+  }
+  bool refused = true;
+  const std::vector<CommentPasteCell> cells = CommentPastePlan(QStringLiteral("NICK\tnote\r\n"), 2, 1, 5, refused);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(cells[0].text, QStringLiteral("NICK"));
+  EXPECT_EQ(cells[1].text, QStringLiteral("note"));
+  EXPECT_FALSE(refused);
+}
+
+}  // namespace

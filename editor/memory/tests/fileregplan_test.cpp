@@ -2,6 +2,7 @@
 // delete inside the units, the unit choice and the hand-back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "editor/core/editor.h"
@@ -295,6 +296,56 @@ TEST_F(FileRegPlanTest, HandBack) {
   EXPECT_EQ(m.intBmpArea[1], 1499);
   EXPECT_EQ(m.intCommTabLen, 0);
   EXPECT_EQ(m.intCommTabStart, 1000);  // the start and instruction stay
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileRegPlanTest, ClipboardPaste) {
+  // A grid of ten columns over one unit: rows 1..51, D1000..D1499.
+  struct Case {
+    const char* text;
+    int row, col, cols;
+    int result;
+    std::vector<int> written;
+  };
+  const Case cases[] = {
+      {"1\t2\r\n3\r\n", 1, 9, 10, 0, {1008, 1009, 1018}},
+      {"7\r\n", 2, 1, 8, 0, {1008}},
+      {"9", 1, 1, 10, -1, {}},             // no complete row
+      {"", 1, 1, 10, -1, {}},
+      {"1\r\n", 0, 1, 10, -1, {}},         // the header row
+      {"1\r\n", 1, 0, 10, -1, {}},         // the label column
+      {"1\t2\r\n", 1, 10, 10, 8619, {}},
+      {"1\r\n1\t2\t3\r\n", 1, 9, 10, 8619, {}},  // every row is checked
+      {"1\r\n2\r\n", 50, 1, 10, 8620, {}},
+      {"5\t6\t7\t8\t9\t10\r\n", 50, 5, 10, 0, {1494, 1495, 1496, 1497, 1498, 1499}},
+      {"5\t6\t7\t8\t9\r\n", 63, 1, 8, 0, {1496, 1497, 1498, 1499}},  // cells past the units are left out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    wc.units = 1;
+    for (int n = 1000; n < 1600; ++n) R(n).value = -1;
+    const int gridRows = (500 * wc.units + 7) / c.cols + 1;
+    std::vector<int> written{4711};
+    EXPECT_EQ(PasteFrClipboard(wc, QString::fromLatin1(c.text), c.row, c.col, c.cols, gridRows, written), c.result);
+    EXPECT_EQ(written, c.written);
+    for (int n = 1000; n < 1600; ++n) {
+      if (std::find(written.begin(), written.end(), n) == written.end()) {
+        EXPECT_EQ(R(n).value, -1) << n;
+      }
+    }
+  }
+  // The cells are read as typed values are.
+  std::vector<int> written;
+  ASSERT_EQ(PasteFrClipboard(wc, QStringLiteral("H00FF\tK12\tB101\t-7\r\n"), 1, 1, 10, 51, written), 0);
+  EXPECT_EQ(R(1000).value, 255);
+  EXPECT_EQ(R(1000).kind, 'H');
+  EXPECT_EQ(R(1001).value, 12);
+  EXPECT_EQ(R(1002).value, 5);
+  EXPECT_EQ(R(1003).value, -7);
+  EXPECT_EQ(FrClipboardRows(QStringLiteral("a\tb\r\n\r\nc")), (std::vector<QStringList>{{"a", "b"}, {""}}));
 }
 
 }  // namespace

@@ -188,3 +188,44 @@ TEST_F(HoldAreaModel, UndoValuesOfCellTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HoldAreaPastePlan, LinesOverTheChosenRows) {
+  // A grid of 10 rows.
+  struct Case {
+    const char* text;
+    int t0, t1, current;
+    bool paste;
+    int message, first, count;
+  };
+  const Case cases[] = {
+      {"5\r\n6\r\n", 1, 4, 1, true, 0, 1, 4},     // repeated over the rows
+      {"5\r\n6\r\n", 3, 3, 3, true, 0, 3, 2},     // one row: as many as lines
+      {"5\r\n6", 1, 1, 1, true, 0, 1, 1},         // the piece after the last CR LF stays out
+      {"5\t6\r\n", 1, 1, 1, true, 8619, 0, 0},
+      {"5\t6\r\n", 0, 0, 0, true, 8619, 0, 0},    // checked before the cursor
+      {"5\r\n6\r\n", 1, 3, 1, true, 8511, 0, 0},
+      {"1\r\n2\r\n", 10, 10, 10, true, 8620, 0, 0},
+      {"1\r\n", 8, 11, 8, true, 8620, 0, 0},      // chosen rows past the grid
+      {"", 1, 1, 1, false, 0, 0, 0},
+      {"5", 1, 1, 1, false, 0, 0, 0},
+      {"5\r\n", 0, 0, 0, false, 0, 0, 0},         // no current cell
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    HoldAreaClipPaste plan;
+    plan.message = 99;
+    EXPECT_EQ(PlanHoldAreaPaste(QString::fromLatin1(c.text), c.t0, c.t1, c.current, 10, plan), c.paste);
+    EXPECT_EQ(plan.message, c.message);
+    EXPECT_EQ(plan.first, c.first);
+    EXPECT_EQ(plan.count, c.count);
+  }
+  HoldAreaClipPaste plan;
+  ASSERT_TRUE(PlanHoldAreaPaste(QStringLiteral("5\r\n6\r\n"), 1, 4, 1, 10, plan));
+  QStringList lines;
+  for (int i = 0; i < plan.count; ++i) lines << plan.Line(i);
+  EXPECT_EQ(lines, QStringList({"5", "6", "5", "6"}));
+}
+
+}  // namespace
