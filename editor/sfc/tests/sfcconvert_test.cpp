@@ -475,6 +475,35 @@ TEST(ConvertEmpty, WithoutAProjectANewOneTakesTheConvertedChart) {
                                           ed.ladder.intLadderLength));
 }
 
+TEST(ConvertJunction, AJunctionRowWithoutRoomForAnotherStateSaysSoAndTheConversionGoesOn) {
+  Editor ed;
+  DrawLadder(ed, QStringLiteral("S:S0 X0 ~ [SET S20]\n|[SET S21]\nS:S20 X1 ~ (Y0)\nS:S21 X2 ~ (Y1)\n"
+                                "S:S20 S:S21 X3 X4 X5 X6 X7 X8 X9 X10 [SET S22]\nS:S22 X4 ~ (S0)\n. |~ [RET]\n"));
+  msgbox::ScriptedSink boxes;
+  ConstructSFC(ed);
+  // A third branch S23 joins the junction.
+  DrawChart(ed.sfc, QStringLiteral("0: 1:_ sim2 | 2:_ sim3\n1: 1:S21 sim5 | 2:S23 sim6"));
+  boxes.Answer(msgbox::No);
+  ASSERT_TRUE(RunConvert(ed));
+  const QStringList texts = BoxTexts(boxes);
+  // One message for each cell that could not be made room for.
+  ASSERT_EQ(texts.size(), 9) << texts.join(QLatin1Char('/')).toStdString();
+  EXPECT_EQ(texts[1], QStringLiteral("More Conditions in Simultaneous Junction! SFC(0, 1), LAD(5)"));
+  for (int i = 1; i < texts.size(); ++i) {
+    EXPECT_EQ(texts[i], texts[1]);
+    EXPECT_EQ(boxes.boxes[i].Icon(), msgbox::Exclamation);
+  }
+  // The junction row keeps the contacts it has room for; S23 got its step
+  // row and its parallel SET all the same.
+  const int j = 6;
+  EXPECT_EQ(ed.ladder.udtContactCells[0][j].component, QStringLiteral("S20"));
+  EXPECT_EQ(ed.ladder.udtContactCells[1][j].component, QStringLiteral("S21"));
+  EXPECT_EQ(ed.ladder.udtContactCells[2][j].component, QStringLiteral("X3"));
+  EXPECT_EQ(ed.ladder.udtOcfCells[j].operand, QStringLiteral("S22"));
+  EXPECT_EQ(FindStepRow(ed, QStringLiteral("S23")), 5);
+  EXPECT_EQ(ed.ladder.udtOcfCells[2].operand, QStringLiteral("S23"));
+}
+
 TEST(ConvertUndoRing, TheChartUndoRingIsEmptiedByTheConversion) {
   Editor ed;
   DrawLadder(ed, QStringLiteral("S:S0 X0 ~ [SET S20]\nS:S20 X1 ~ (S0)\n~ [RET]\n"));
