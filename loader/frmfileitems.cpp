@@ -95,7 +95,7 @@ void frmFileItems::Form_Load() {
     if (probe.bank) {
       chkDataBank->setChecked(true);
       lblDataBank->setText(lblDataBank->text() + u' ' + QString::number(p.firstPage) + u'-' +
-                           QString::number(p.lastPage));
+                           QString::number(p.LastHeldPage()));
     } else {
       // The PLC has no data bank: the item stays out of the download.
       chkDataBank->setChecked(false);

@@ -109,7 +109,7 @@ void Loader::DownloadDataBank() {
   if (!ReadPlcModel()) return;
   LimitDataBankPages();
   // Only the pages the package holds are written.
-  const int32_t last = std::min(pkg.lastPage, pkg.bankEndPage - 1);
+  const int32_t last = pkg.LastHeldPage();
   const int32_t count = last - pkg.firstPage + 1;
   for (int32_t page = pkg.firstPage; page <= last; ++page) {
     if (!Transaction(csDataBank_Write, page)) return;

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -68,6 +69,8 @@ struct LoaderPackage {
   int32_t firstPage = 0;
   int32_t lastPage = 100;
   int32_t bankEndPage = 0;  // the pages firstPage .. bankEndPage - 1 are held
+  // The last page the package holds and a download writes.
+  int32_t LastHeldPage() const { return std::min(lastPage, bankEndPage - 1); }
   std::vector<uint8_t> bank = std::vector<uint8_t>(kBankBytes, 0);
   bool nickname = false;
   int16_t nicknameCount = 0;

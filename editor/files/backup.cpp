@@ -166,16 +166,19 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
     }
   }
 
-  // The data bank, pages first to last - 1.
+  // The data bank: the pages first to last that the window read. This
+  // version of the package stores its range as first and the page after the
+  // last one (its readers take pages first..field - 1), so the field holds
+  // last + 1 and no chosen page is left out.
   const OpsState& o = ed.comm.ops;
   const qsizetype dbFrom = qsizetype(o.lngDBFirstPage) * kDataBankPageBytes;
-  const qsizetype dbCount = qsizetype(o.lngDBLastPage - o.lngDBFirstPage) * kDataBankPageBytes;
+  const qsizetype dbCount = (qsizetype(o.lngDBLastPage) - o.lngDBFirstPage + 1) * kDataBankPageBytes;
   const bool dataBank = p.blnPkgDataBank && dbFrom >= 0 && dbCount >= 0 &&
                         dbFrom + dbCount <= static_cast<qsizetype>(ed.memory.bytDataBank.size());
   w.Int16(vb::Bool(dataBank));
   if (dataBank) {
     w.Int32(o.lngDBFirstPage);
-    w.Int32(o.lngDBLastPage);
+    w.Int32(o.lngDBLastPage + 1);
     WriteBytes(w, ed.memory.bytDataBank, dbFrom, dbCount);
   }
 

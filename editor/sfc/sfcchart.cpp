@@ -106,6 +106,19 @@ bool GetHead(const SfcState& s, int& col, int& row) {
   return false;
 }
 
+bool GetHeadOrSelf(const SfcState& s, int& col, int& row) {
+  if (row != 0) return GetHead(s, col, row);
+  for (int c = col; c >= 0; --c) {
+    const typSfcCell& x = s.Cell(c, 0);
+    if (x.Kind == kSfcState) {
+      col = c;
+      return true;
+    }
+    if (x.Kind != kSfcEmpty || (x.SelConnector == 0 && x.SimConnector == 0)) return false;
+  }
+  return false;
+}
+
 int16_t GetHeadY(const SfcState& s, int col, int row) {
   int c = col, r = row;
   if (GetHead(s, c, r)) return s.Cell(c, r).LadderRow;

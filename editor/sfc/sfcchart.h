@@ -41,6 +41,10 @@ int BranchRightEdge(const SfcState& s, int col, int row);
 // The state whose flow reaches (col, row) from above; on true the
 // arguments hold its cell.
 bool GetHead(const SfcState& s, int& col, int& row);
+// GetHead, and from a cell of the chart's first row (where GetHead finds
+// nothing) the cell itself when it is a state, or the state that the branch
+// or junction line of that row leaves from.
+bool GetHeadOrSelf(const SfcState& s, int& col, int& row);
 // LadderRow of that head, else of the given cell.
 int16_t GetHeadY(const SfcState& s, int col, int row);
 // "Sn" of that head; empty when there is none.

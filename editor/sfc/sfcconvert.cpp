@@ -16,6 +16,7 @@
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcedit.h"
 #include "editor/sfc/sfcladder.h"
+#include "editor/sfc/sfcrename.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/translate/stepladder.h"
 #include "editor/translate/translate.h"
@@ -647,6 +648,7 @@ bool ConvertSfcToLadder(Editor& ed) {
     ed.doc.strProjectFile = name;
   }
   s.blnRowPlaced.assign(kRowPlacedRows, 0);
+  ApplyStateRenames(ed);
   if (clearUnused) ClearUnusedStepLadder(ed);
   RemoveStaleTransitions(ed);
   RemoveJunctionStateSets(ed);

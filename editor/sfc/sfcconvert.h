@@ -13,7 +13,8 @@ struct Editor;
 // Checks the chart (an incomplete branch or junction: 8764; a branch
 // opening below a junction before a state: 8768 / 8767, the cursor on the
 // faulty cell; a branch right after a branch: 8769), asks 8763 (Yes also
-// deletes the unused step ladder) and writes the chart into the ladder;
+// deletes the unused step ladder), carries the renumbered and replaced
+// cells into the ladder (sfcrename.h) and writes the chart into the ladder;
 // the program is marked modified and the ladder window redrawn. True when
 // the conversion ran (false: a check failed, the chart is empty, or no
 // project could be made to write into; nothing changed then).

@@ -473,15 +473,9 @@ bool SfcCellLadderPlace(const Editor& ed, int col, int row, int band, int& ladde
     return ladderRow >= 0;
   }
   if (band != 3) return false;
-  QString head = GetHeadName(s, col, row);
-  // The walk up answers nothing in the chart's first row; there the state
-  // is the cell itself or the one the branch line leaves from.
-  for (int c = col; head.isEmpty() && row == 0 && c >= 0; --c) {
-    const typSfcCell& x = s.Cell(c, row);
-    if (x.Kind == kSfcState) head = SfcStateName(x.StateNo);
-    else if (x.Kind != kSfcEmpty || (x.SelConnector == 0 && x.SimConnector == 0)) break;
-  }
-  if (head.isEmpty()) return false;
+  int hc = col, hr = row;
+  if (!GetHeadOrSelf(s, hc, hr)) return false;
+  const QString head = SfcStateName(s.Cell(hc, hr).StateNo);
   const int step = FindStepRow(ed, head);
   if (step < 0) return false;
   int c = col, r = row + 1;

@@ -147,6 +147,9 @@ struct SfcState {
   // whole step ladder (a command that deletes step networks the chart does
   // not show must refuse while this is set).
   int16_t intUnterminatedBlocks = 0;
+  // The last network scan of RetargetIncomingOutputs: the state's step row
+  // and the row to resume from; both -1 outside a run.
+  std::array<int16_t, 2> intJunctionScan{-1, -1};
 
   // Ladder row of state n's step contact (-1 none); 0 not in the chart,
   // 1 a state cell, 2 only named by a jump or reset.

@@ -439,7 +439,8 @@ TEST_F(LoaderLinkTest, PortScanMarksThePortWhereThePlcAnswers) {
 }  // namespace
 
 // A hostile PLC in the middle of a download: a reply one byte every 400 ms,
-// garbage before a reply and a stall end the download with a message and
+// garbage before a reply, a stall and a minute of noise instead of the reply
+// end the download with a message and
 // without "Completed!"; a reply held back until the repeated request is taken
 // and the download completes; a status word at its maximum (running) is
 // refused, a memory-size word at its maximum takes the package. All on the stepping clock, so no wait depends on real time;
@@ -456,6 +457,7 @@ TEST_F(LoaderLinkTest, HostilePlcEndsTheDownloadWithAMessage) {
       {"late cmd=30 addr=0", DownloadEnd::Completed, false},
       {"maxed cmd=50 addr=5636", DownloadEnd::Completed, false},  // the largest memory takes the package
       {"maxed cmd=03", DownloadEnd::Stopped, true},
+      {"babble cmd=30 addr=384", DownloadEnd::Stopped, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);

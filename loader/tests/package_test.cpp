@@ -313,11 +313,13 @@ TEST(PackageRoundTrip, EditorWriterAndLoaderReaderAgree) {
     for (int32_t a : {r.first, r.last}) EXPECT_EQ(p.hold[size_t(a)], static_cast<uint8_t>(a * 7)) << a;
   ASSERT_TRUE(p.dataBank);
   EXPECT_EQ(p.firstPage, 3);
-  EXPECT_EQ(p.lastPage, 9);
-  // One range: the pages the writer stored are the pages the reader holds.
-  EXPECT_EQ(p.bankEndPage, 9);
-  for (int page = 3; page < 9; ++page) EXPECT_EQ(p.bank[size_t(page) * 128 + 5], page + 1) << page;
-  EXPECT_EQ(p.bank[size_t(9) * 128], 0);
+  // One range: the pages chosen (3 to 9) are the pages the writer stored and
+  // the reader holds.
+  EXPECT_EQ(p.lastPage, 10);
+  EXPECT_EQ(p.bankEndPage, 10);
+  EXPECT_EQ(p.LastHeldPage(), 9);
+  for (int page = 3; page <= 9; ++page) EXPECT_EQ(p.bank[size_t(page) * 128 + 5], page + 1) << page;
+  EXPECT_EQ(p.bank[size_t(10) * 128], 0);
   EXPECT_EQ(p.bank[size_t(2) * 128], 0);
   ASSERT_TRUE(p.nickname);
   EXPECT_EQ(p.nicknameCount, 2);

@@ -157,7 +157,7 @@ TEST_F(LoaderWindows, ContentListRowsProbesAndStationEdit) {
     EXPECT_TRUE(items.chkHoldArea->isHidden());
     EXPECT_EQ(items.lblDataBank->y(), 8 + 24) << "the next shown row 360 twips below";
     EXPECT_TRUE(items.chkDataBank->isChecked());
-    EXPECT_EQ(items.lblDataBank->text(), "Data Bank (Page):  2-4");
+    EXPECT_EQ(items.lblDataBank->text(), "Data Bank (Page):  2-3") << "the pages the package holds";
     EXPECT_TRUE(items.chkCalendar->isChecked());
     EXPECT_TRUE(items.chkComExt->isChecked());
     EXPECT_EQ(items.lblProtocol->text(), "Application: CPU Link");

@@ -40,6 +40,7 @@ enum class FaultKind {
   Stall,      // nothing is heard or answered for P1 ms (until cleared when 0)
   Drop,       // the line is dropped
   Maxed,      // every digit of a good reply's data F (counts and lengths at their maximum)
+  Babble,     // garbage without end for P1 ms (60000), a chunk every P2 ms (20), instead of the reply
 };
 
 struct FaultRule {

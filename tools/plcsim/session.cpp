@@ -7,6 +7,7 @@ namespace plcsim {
 namespace {
 
 constexpr int kMaxPending = 4096;  // bytes kept while no complete frame has come
+constexpr int kBabbleChunk = 32;   // bytes of noise a babble sends at a time
 
 }  // namespace
 
@@ -258,22 +259,34 @@ void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, Fr
       for (int i = 0; i < bytes.size(); ++i) Enqueue({i == 0 ? 0 : gap, bytes.mid(i, 1), false});
       break;
     }
-    case FaultKind::Flood: {
-      QByteArray noise(p1 < 0 ? 256 : p1, '\0');
-      for (auto& b : noise) {
-        noise_ = noise_ * 1664525u + 1013904223u;
-        uint8_t v = uint8_t(noise_ >> 24);
-        if ((v & 0x7F) == kSTX || (v & 0x7F) == kACK) v ^= 0x10;
-        b = char(v);
-      }
-      Enqueue({0, noise, false});
+    case FaultKind::Flood:
+      Enqueue({0, Noise(p1 < 0 ? 256 : p1), false});
       Enqueue({0, bytes, false});
+      break;
+    case FaultKind::Babble: {
+      // The reply never comes: the line carries noise until the time is up
+      // (or the faults are cleared), one chunk after the other.
+      const int total = p1 < 0 ? 60000 : p1;
+      const int gap = std::max(p2 < 0 ? 20 : p2, 1);
+      for (int t = 0; t < total; t += gap) Enqueue({t == 0 ? 0 : gap, Noise(kBabbleChunk), false});
       break;
     }
     default:
       Enqueue({0, bytes, false});
       break;
   }
+}
+
+QByteArray LinkSession::Noise(int size) {
+  // Never STX or ACK, so that no reply seems to begin inside the noise.
+  QByteArray noise(size, '\0');
+  for (auto& b : noise) {
+    noise_ = noise_ * 1664525u + 1013904223u;
+    uint8_t v = uint8_t(noise_ >> 24);
+    if ((v & 0x7F) == kSTX || (v & 0x7F) == kACK) v ^= 0x10;
+    b = char(v);
+  }
+  return noise;
 }
 
 void LinkSession::Enqueue(OutItem item) {

@@ -84,6 +84,8 @@ class LinkSession : public QObject {
   void ProcessFrame(const QByteArray& raw, const CommFrame& frame, FrameParse parse);
   void Enqueue(OutItem item);
   void SendNext();
+  // Garbage bytes for the flood and babble faults.
+  QByteArray Noise(int size);
   QByteArray Encode(const QByteArray& reply, bool soft) const;
   int WireMs(int bytes) const;
 

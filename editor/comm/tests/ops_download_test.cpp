@@ -350,7 +350,8 @@ TEST_F(Download, FaultsInTheMiddle) {
 }
 
 // A hostile PLC during the download: a reply one byte every 400 ms, garbage
-// before a reply and a stall end it with the link's message (which one
+// before a reply, a stall and noise without end instead of the reply (a
+// minute of it) end it with the link's message (which one
 // depends on how much of the reply was in when the wait ran out); a write's
 // reply held back until the next request comes with the repeated write, and
 // the download completes; a memory-size word at its maximum is refused before
@@ -367,6 +368,7 @@ TEST_F(Download, HostilePlcEndsWithAMessage) {
       {"stall cmd=30 addr=3", true, {none}},
       {"late cmd=30 addr=3", true, {GetResText(4150)}},
       {"maxed cmd=50", false, {GetResText(4548) + " (512 > -1024)"}},
+      {"babble cmd=30 addr=3", true, {none, partial, noAck}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);

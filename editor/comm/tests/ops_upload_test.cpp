@@ -435,7 +435,7 @@ TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
 }
 
 // A hostile PLC in the middle of the upload: a reply one byte every 400 ms,
-// garbage before a reply, a stall. Each ends the upload with the link's
+// garbage before a reply, a stall, a minute of noise instead of the reply. Each ends the upload with the link's
 // message (which of them depends on how much of the reply was in when the
 // wait ran out) and leaves the project exactly as it was. A reply held back
 // until the next request is the subject of LateRepliesNeverGoToTheNextRequest.
@@ -450,6 +450,7 @@ TEST_F(Upload, HostilePlcLeavesTheProjectAsItWas) {
   ExpectUploadRefused("flood:4096 cmd=31 addr=0", {none, partial, noAck});
   ExpectUploadRefused("stall cmd=31 addr=768", {none});
   ExpectUploadRefused("flood:4096 cmd=07", {none, partial, noAck});
+  ExpectUploadRefused("babble cmd=31 addr=384", {none, partial, noAck});
 }
 
 // A program the disassembler cannot read is refused after the PLC part,

@@ -200,12 +200,13 @@ TEST_F(PackageLayout, EveryPartInItsPlace) {
     EXPECT_EQ(uint8_t(bytes[0]), uint8_t(range[0] * 7));
     EXPECT_EQ(uint8_t(bytes.back()), uint8_t(range[1] * 7));
   }
-  EXPECT_EQ(r.Int16(), -1);  // 28 data bank: pages 0 to 99
+  EXPECT_EQ(r.Int16(), -1);  // 28 data bank: the chosen pages 0 to 100, stored as 0 and 101
   EXPECT_EQ(r.Int32(), 0);
-  EXPECT_EQ(r.Int32(), 100);
-  const QByteArray bank = r.Bytes(12800);
+  EXPECT_EQ(r.Int32(), 101);
+  const QByteArray bank = r.Bytes(12928);
   EXPECT_EQ(uint8_t(bank[0]), 0);
   EXPECT_EQ(uint8_t(bank[12799]), 99);
+  EXPECT_EQ(uint8_t(bank[12927]), 100);
   EXPECT_EQ(r.Int16(), -1);  // 32 nicknames
   EXPECT_EQ(r.Int16(), 2);
   EXPECT_EQ(r.Bytes(38), QByteArray::fromHex("404142434445464748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f"

@@ -152,12 +152,13 @@ class Backup : public OpsTest {
       EXPECT_EQ(image.mid(h.address, h.count), sim.Peek(h.address, h.count)) << h.name.toStdString();
     EXPECT_EQ(image.mid(378, 2), QByteArray::fromHex("a1a2"));
     EXPECT_EQ(image.mid(22190, 2), QByteArray::fromHex("b1b2"));
-    EXPECT_EQ(r.Int16(), -1);   // data bank 0-100: pages 0 to 99
+    EXPECT_EQ(r.Int16(), -1);   // data bank 0-100: pages 0 to 100, stored as 0 and 101
     EXPECT_EQ(r.Int32(), 0);
-    EXPECT_EQ(r.Int32(), 100);
-    const QByteArray bank = r.Bytes(12800);
+    EXPECT_EQ(r.Int32(), 101);
+    const QByteArray bank = r.Bytes(12928);
     EXPECT_EQ(bank.left(128), sim.BankPage(0));
-    EXPECT_EQ(bank.right(128), sim.BankPage(99));
+    EXPECT_EQ(bank.mid(99 * 128, 128), sim.BankPage(99));
+    EXPECT_EQ(bank.right(128), sim.BankPage(100));
     EXPECT_EQ(r.Int16(), -1);   // nicknames
     const int16_t count = r.Int16();
     EXPECT_EQ(count, ed->cnn.intCnnCount);

@@ -199,7 +199,8 @@ TEST_P(CycleTest, LinkErrorDuringReadsEndsMonitoring) {
 }
 
 // A hostile PLC during the block reads: a reply one byte every 400 ms,
-// garbage before a reply and a stall each end monitoring with the link's
+// garbage before a reply, a stall and a minute of noise instead of the reply
+// each end monitoring with the link's
 // error, on the stepping clock; a reply held back until the repeated request
 // is taken and monitoring goes on; replies whose every value is at its
 // maximum are sound frames and are shown.
@@ -210,7 +211,7 @@ TEST_P(CycleTest, HostilePlcDuringReads) {
     bool aborts;
   } cases[] = {
       {"trickle:400 cmd=50", true}, {"flood:4096 cmd=50", true}, {"stall cmd=50", true},
-      {"late cmd=50 times=1", false}, {"maxed cmd=50", false},
+      {"late cmd=50 times=1", false}, {"maxed cmd=50", false}, {"babble cmd=50", true},
   };
   Program();
   const std::vector<int16_t> words = ed->prog.intProgWords;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcstate.h"
 
 QString ChartDump(const SfcState& s) {
@@ -88,4 +89,20 @@ void DrawChart(SfcState& s, const QString& text) {
       s.intSfcRows = static_cast<int16_t>(std::max<int>(s.intSfcRows, row + 1));
     }
   }
+}
+
+void Place(SfcState& s, const std::vector<PreCell>& cells) {
+  for (const PreCell& p : cells) {
+    typSfcCell& c = s.Cell(p.col, p.row);
+    c.Kind = p.kind;
+    c.StateNo = static_cast<int16_t>(p.stateNo);
+    c.Transition = p.transition;
+    c.SelConnector = p.sel;
+    c.SimConnector = p.sim;
+    c.Linked = -1;
+    c.TransLinked = -1;
+    s.intSfcCols = static_cast<int16_t>(std::max<int>(s.intSfcCols, p.col + 1));
+    s.intSfcRows = static_cast<int16_t>(std::max<int>(s.intSfcRows, p.row + 1));
+  }
+  MarkStateUse(s);
 }

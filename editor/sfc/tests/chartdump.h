@@ -4,9 +4,13 @@
 // state number; "|" vertical line; "_" nothing), then " t1"/" t2" for a
 // transition, " sel<n>" and " sim<n>" for connectors, "*" for an unbound
 // state or transition. Cells with nothing at all are left out.
+// Place writes cells by hand for the tests that need a chart without a
+// ladder behind it.
 #pragma once
 
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 struct SfcState;
 
@@ -16,3 +20,14 @@ QString ChartDump(const SfcState& s);
 // cells; "*" leaves a state or transition unbound, else cells are bound).
 // A malformed text throws std::invalid_argument.
 void DrawChart(SfcState& s, const QString& text);
+
+struct PreCell {
+  int col, row;
+  int32_t kind;
+  int stateNo;
+  int32_t transition, sel, sim;
+};
+
+// Writes the cells (as built from the program: linked), widens the used
+// area to hold them and rebuilds the state-use table.
+void Place(SfcState& s, const std::vector<PreCell>& cells);

@@ -498,20 +498,19 @@ class SfcConvertWindowTest : public SfcEditWindowTest {
     EXPECT_EQ(BoxTexts(boxes_), QStringList{QStringLiteral("Do you want to clear the unused Step Ladder when Convert?")});
     const auto at = [&](int col, int row) { return ed_->ladder.udtContactCells[col][row]; };
     const auto out = [&](int row) { return ed_->ladder.udtOcfCells[row]; };
-    EXPECT_EQ(out(2).instruction, QStringLiteral("NOP")) << "S20's jump back to S0 is gone";
-    EXPECT_EQ(out(2).operand, QString());
-    EXPECT_EQ(at(1, 3).code, 'A');
-    EXPECT_EQ(at(1, 3).upLink, 1);
-    EXPECT_EQ(out(3).instruction, QStringLiteral("SET"));
-    EXPECT_EQ(out(3).operand, QStringLiteral("S22"));
-    EXPECT_EQ(at(0, 4).component, QStringLiteral("S22"));
-    EXPECT_EQ(out(4).instruction, QStringLiteral("NOP"));
-    EXPECT_EQ(at(0, 5).component, QStringLiteral("S21"));
+    // S20's transition keeps its condition and leads to the new state,
+    // whose step row follows S20's network.
+    EXPECT_EQ(at(1, 2).component, QStringLiteral("X2"));
+    EXPECT_EQ(out(2).operand, QStringLiteral("S22"));
+    EXPECT_EQ(at(0, 3).code, 'S');
+    EXPECT_EQ(at(0, 3).component, QStringLiteral("S22"));
+    EXPECT_EQ(out(3).instruction, QStringLiteral("NOP"));
+    EXPECT_EQ(at(0, 4).component, QStringLiteral("S21"));
     // The chart window is hidden but stays loaded; the ladder shows the
     // new rows; the program is changed, the chart is not.
     EXPECT_FALSE(w->Frame()->isVisible());
     EXPECT_TRUE(Windows().Loaded());
-    EXPECT_EQ(ed_->view.ctl.lblCompNum[40].caption, QStringLiteral("S22"));
+    EXPECT_EQ(ed_->view.ctl.lblCompNum[30].caption, QStringLiteral("S22"));
     EXPECT_NE(ed_->doc.blnModified, 0);
     EXPECT_EQ(ed_->sfc.blnSfcModified, 0);
     // View > SFC shows the chart again as it was left.

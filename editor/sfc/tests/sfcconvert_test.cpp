@@ -22,6 +22,7 @@
 #include "editor/sfc/sfcladder.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/tests/chartdump.h"
+#include "editor/sfc/tests/scriptedentry.h"
 #include "editor/translate/stepladder.h"
 #include "platform/messagebox.h"
 
@@ -502,6 +503,38 @@ TEST(ConvertJunction, AJunctionRowWithoutRoomForAnotherStateSaysSoAndTheConversi
   EXPECT_EQ(ed.ladder.udtOcfCells[j].operand, QStringLiteral("S22"));
   EXPECT_EQ(FindStepRow(ed, QStringLiteral("S23")), 5);
   EXPECT_EQ(ed.ladder.udtOcfCells[2].operand, QStringLiteral("S23"));
+}
+
+TEST(ConvertRenames, AStateRenumberedByTheDoubleClickIsRenamedEverywhereOneUndoGroupPerCell) {
+  Editor ed;
+  DrawLadder(ed, QStringLiteral("S:S0 X0 ~ [SET S20]\nS:S20 X1 ~ (S0)\n. |~ [RET]\n"));
+  msgbox::ScriptedSink boxes;
+  ConstructSFC(ed);
+  const GridSnapshot original = Snapshot(ed, kRows);
+  // S20 becomes S21 with the double click on its box.
+  ed.sfc.intCol = 0;
+  ed.sfc.intRow = 1;
+  ed.sfc.intCursorPart = 1;
+  ScriptedEntry entry(ed.sfc);
+  entry.answers.push_back({21, kSfcState});
+  ASSERT_TRUE(SfcDoubleClick(ed.sfc, entry));
+  const int group0 = ed.edit.intUndoGroup;
+  boxes.Answers({msgbox::No, msgbox::No});
+  ASSERT_TRUE(RunConvert(ed));
+  const GridSnapshot once = Snapshot(ed, kRows);
+  EXPECT_EQ(once, Expected(QStringLiteral("S:S0 X0 ~ [SET S21]\nS:S21 X1 ~ (S0)\n. |~ [RET]\n"),
+                           ed.ladder.intLadderLength));
+  EXPECT_EQ((ed.edit.intUndoGroup - group0 + 1001) % 1001, 2) << "one group for each renamed cell";
+  // A second Convert finds nothing to change.
+  ASSERT_TRUE(RunConvert(ed));
+  EXPECT_EQ(Snapshot(ed, kRows), once);
+  EXPECT_EQ((ed.edit.intUndoGroup - group0 + 1001) % 1001, 2);
+  // The two groups give the original back.
+  Undo(ed);
+  Undo(ed);
+  GridSnapshot undone = Snapshot(ed, kRows);
+  undone.length = original.length;
+  EXPECT_EQ(undone, original);
 }
 
 TEST(ConvertUndoRing, TheChartUndoRingIsEmptiedByTheConversion) {

@@ -17,56 +17,10 @@
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/tests/chartdump.h"
+#include "editor/sfc/tests/scriptedentry.h"
 #include "platform/messagebox.h"
 
 namespace {
-
-// The entry dialog as a script: each showing records what it was opened
-// with and answers the next (state, symbol); state -1 cancels.
-class ScriptedEntry : public SfcEntryPrompt {
- public:
-  explicit ScriptedEntry(SfcState& s) : s_(s) {}
-  struct Answer {
-    int state;
-    int symbol;
-  };
-  std::deque<Answer> answers;
-  std::vector<std::pair<int, int>> shown;  // (symbol, state) it opened with
-  void ShowSfcEntry() override {
-    shown.emplace_back(s_.lngSfcEntrySymbol, s_.intSfcEntryState);
-    ASSERT_FALSE(answers.empty()) << "entry dialog shown without a scripted answer";
-    const Answer a = answers.front();
-    answers.pop_front();
-    s_.intSfcEntryState = static_cast<int16_t>(a.state);
-    if (a.state >= 0) s_.lngSfcEntrySymbol = a.symbol;
-  }
-
- private:
-  SfcState& s_;
-};
-
-struct PreCell {
-  int col, row;
-  int32_t kind;
-  int stateNo;
-  int32_t transition, sel, sim;
-};
-
-void Place(SfcState& s, const std::vector<PreCell>& cells) {
-  for (const PreCell& p : cells) {
-    typSfcCell& c = s.Cell(p.col, p.row);
-    c.Kind = p.kind;
-    c.StateNo = static_cast<int16_t>(p.stateNo);
-    c.Transition = p.transition;
-    c.SelConnector = p.sel;
-    c.SimConnector = p.sim;
-    c.Linked = -1;
-    c.TransLinked = -1;
-    s.intSfcCols = static_cast<int16_t>(std::max<int>(s.intSfcCols, p.col + 1));
-    s.intSfcRows = static_cast<int16_t>(std::max<int>(s.intSfcRows, p.row + 1));
-  }
-  MarkStateUse(s);
-}
 
 // A chart state with a window of 8 x 10 visible cells.
 void Prepare(SfcState& s) {

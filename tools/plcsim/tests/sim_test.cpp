@@ -334,6 +334,25 @@ TEST_F(SimTest, FloodStallAndClear) {
   EXPECT_TRUE(answered);
 }
 
+// A babbling PLC: instead of the reply, noise in chunks that goes on and
+// on; none of it starts a reply. A clear ends it, and the PLC answers again.
+TEST_F(SimTest, BabbleIsNoiseWithoutEndUntilCleared) {
+  ASSERT_TRUE(sim.Fault("babble:60000:5 cmd=03 times=1"));
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  const QByteArray noise = Stripped(pty.Read(320, 5000));  // ten chunks
+  ASSERT_EQ(noise.size(), 320);
+  EXPECT_FALSE(noise.contains(char(0x02)));
+  EXPECT_FALSE(noise.contains(char(0x06)));
+  EXPECT_NE(noise.left(32), noise.mid(32, 32));  // not one chunk over and over
+
+  ASSERT_TRUE(sim.ClearFaults());
+  // What was on its way before the clear; the loop only guards against a
+  // line that never goes quiet.
+  int chunks = 0;
+  while (!pty.Read(1 << 20, 150).isEmpty()) ASSERT_LT(++chunks, 100) << "the noise goes on after the clear";
+  EXPECT_EQ(Exchange(Frame("02"), 10), BuildReplyFrame("00", "02", ""));
+}
+
 TEST_F(SimTest, DroppedLineComesBackUnderANewName) {
   const QString before = sim.PtyPath();
   ASSERT_TRUE(sim.Fault("drop cmd=03 times=1"));
