@@ -276,7 +276,8 @@ bool SfcCommand(Editor& ed, const QString& key, SfcEntryPrompt& prompt) {
   const int col = s.intCol, row = s.intRow;
   s.blnSfcModified = -1;
   if (key == QLatin1String("C")) {
-    if (!ConvertSfcToLadder(ed)) return false;
+    // The ladder does not change under the monitor.
+    if (RefuseWhileMonitoring(ed) || !ConvertSfcToLadder(ed)) return false;
     // The saved cells would now restore a chart the ladder no longer holds.
     ClearSfcUndo(s);
     return true;

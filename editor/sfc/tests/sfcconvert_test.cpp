@@ -16,6 +16,7 @@
 #include "editor/editing/undo.h"
 #include "editor/memory/tests/boxtexts.h"
 #include "editor/editing/editstate.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/sfc/construct.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcedit.h"
@@ -448,6 +449,20 @@ const CheckCase kChecks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Checks, ConvertChecks, ::testing::ValuesIn(kChecks));
+
+TEST(ConvertEmpty, RefusedWhileTheProgramIsMonitored) {
+  Editor ed;
+  DrawLadder(ed, QStringLiteral("S:S0 X0 ~ [SET S20]\nS:S20 X1 ~ (S0)\n. |~ [RET]\n"));
+  msgbox::ScriptedSink boxes;
+  ConstructSFC(ed);
+  DrawChart(ed.sfc, QStringLiteral("2: 0:S21 t1\n3: 0:J0"));
+  const GridSnapshot before = Snapshot(ed, kRows);
+  ed.monitor.blnMonitorRunning = -1;
+  EXPECT_FALSE(RunConvert(ed));
+  EXPECT_EQ(BoxTexts(boxes), QStringList{QStringLiteral("Please use Ctrl-Q to exit Monitor Mode first.")});
+  EXPECT_EQ(Snapshot(ed, kRows), before);
+  EXPECT_EQ(ed.doc.blnModified, 0);
+}
 
 TEST(ConvertEmpty, AnEmptyChartDoesNothingAndSaysNothing) {
   Editor ed;
