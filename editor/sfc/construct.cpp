@@ -10,6 +10,7 @@
 #include "editor/core/restext.h"
 #include "editor/sfc/branchcodes.h"
 #include "editor/sfc/sfcchart.h"
+#include "editor/sfc/sfcladder.h"
 #include "editor/sfc/sfcedit.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/translate/stepladder.h"
@@ -18,11 +19,6 @@
 namespace {
 
 // --- The ladder side -------------------------------------------------------
-
-const typLadderRow& Ocf(const Editor& ed, int row) {
-  static const typLadderRow blank;
-  return IsLadderRow(row) ? ed.ladder.udtOcfCells[static_cast<size_t>(row)] : blank;
-}
 
 QString ContactText(const Editor& ed, int col, int row) {
   const typLadderCell* c = GridCellAt(ed, col, row);
@@ -42,7 +38,7 @@ int StateNumberOfRow(const Editor& ed, int row) { return SfcStateNumber(ContactT
 bool HasLadderBeforeSteps(const Editor& ed, int b) {
   for (int r = b; r <= ed.ladder.intLadderLength && IsLadderRow(r); ++r) {
     if (IsStepRow(ed, r)) return false;
-    if (Ocf(ed, r).instruction != QStringLiteral("CMT")) return true;
+    if (StepOcf(ed, r).instruction != QStringLiteral("CMT")) return true;
   }
   return false;
 }
@@ -61,7 +57,7 @@ bool StateBeforeRet(const Editor& ed, const QString& name) {
   const SfcState& s = ed.sfc;
   for (int r = s.intBlockFirstLine; r <= s.intBlockLastLine; ++r) {
     if (RowHasStepContact(ed, name, r)) return true;
-    const typLadderRow& o = Ocf(ed, r);
+    const typLadderRow& o = StepOcf(ed, r);
     if (o.code == kCellBox && o.instruction == QStringLiteral("RET")) return false;
   }
   return true;
@@ -322,7 +318,7 @@ void JoinAtState(Editor& ed, const QString& name, int col, int row, int fc, int 
     if (h >= 0) {
       const int e = NetworkEndRow(ed, h);
       for (int x = h; x <= e; ++x) {
-        if (Ocf(ed, x).operand != name) continue;
+        if (StepOcf(ed, x).operand != name) continue;
         if (SimBranchCode(ed, x, h, e) == conBranchTopL) {
           PlaceJump(s, name, col, row, ladderRow);
           return;
@@ -450,7 +446,7 @@ void BuildSimJunction(Editor& ed, int p, int q, int j) {
   for (int x = p + 1; x <= q - 1; ++x) s.Cell(x, bottom).SimConnector = conBranchBottom;
   if (q > p) s.Cell(q, bottom).SimConnector = conBranchBottomR;
   int width = 0;
-  ConstructSTL2(ed, Ocf(ed, j).operand, p, bottom + 1, width);
+  ConstructSTL2(ed, StepOcf(ed, j).operand, p, bottom + 1, width);
 }
 
 void TryBuildSimJunction(Editor& ed, int col, int row) {
@@ -530,8 +526,8 @@ QString FindInitialState(Editor& ed) {
       continue;
     }
     if (IsSetStateRow(ed, r)) {
-      const int n = SfcStateNumber(Ocf(ed, r).operand);
-      if (n >= 0 && n < kSfcStates && marked[static_cast<size_t>(n)]) return Ocf(ed, r).operand;
+      const int n = SfcStateNumber(StepOcf(ed, r).operand);
+      if (n >= 0 && n < kSfcStates && marked[static_cast<size_t>(n)]) return StepOcf(ed, r).operand;
     }
   }
   for (int r = s.intBlockFirstLine; r <= s.intBlockLastLine; ++r)
@@ -604,7 +600,7 @@ void ConstructSTL2(Editor& ed, const QString& strState, int col, int row, int& w
   int sum = 0;
   BranchAnchors anchor;
   for (int u = b; u <= e; ++u) {
-    const typLadderRow& o = Ocf(ed, u);
+    const typLadderRow& o = StepOcf(ed, u);
     if (o.operand.startsWith(QLatin1Char('S'))) {
       const QString target = o.operand;
       const int c = col + sum;

@@ -102,8 +102,6 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
     a->setToolTip(GetResText(tips[i]));
     const QString key = QString::fromLatin1(keys[i]);
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-    // The conversion into the ladder is not part of this window yet.
-    if (key == QLatin1String("C")) a->setEnabled(false);
   }
   Toolbar1->addSeparator();
   for (int i : {19, 20}) {
@@ -429,8 +427,14 @@ void frmSFC::ShowSfcEntry() {
 }
 
 void frmSFC::Toolbar1_ButtonClick(const QString& key) {
-  SfcCommand(ed_, key, *this);
+  RunCommand(key);
+}
+
+void frmSFC::RunCommand(const QString& key) {
+  const bool converted = SfcCommand(ed_, key, *this);
   RedrawSfc();
+  // Converted into the ladder: the chart stays loaded, the ladder shows.
+  if (converted) Frame()->hide();
 }
 
 void frmSFC::Form_KeyDown(int key, Qt::KeyboardModifiers shift) {
@@ -468,9 +472,8 @@ void frmSFC::Form_KeyDown(int key, Qt::KeyboardModifiers shift) {
     default:
       if (monitoring) return;
       // The letter keys name their commands; other keys only mark the chart.
-      if (key >= 0x20 && key <= 0x7E) SfcCommand(ed_, QString(QChar(key)).toUpper(), *this);
-      else return;
-      break;
+      if (key >= 0x20 && key <= 0x7E) RunCommand(QString(QChar(key)).toUpper());
+      return;
   }
   RedrawSfc();
 }

@@ -106,6 +106,8 @@ class frmSFC : public QWidget, public SfcEntryPrompt {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // Runs a chart command and redraws; a conversion hides the window.
+  void RunCommand(const QString& key);
   void Form_Load();
   void Form_Unload();
   void Form_Resize();

@@ -10,6 +10,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/sfc/sfcchart.h"
+#include "editor/sfc/sfcconvert.h"
 #include "editor/sfc/sfcstate.h"
 #include "platform/messagebox.h"
 #include "editor/translate/stepladder.h"
@@ -270,19 +271,26 @@ void DeleteSfcPart(SfcState& s) {
 
 // ---- dispatcher ----
 
-void SfcCommand(Editor& ed, const QString& key, SfcEntryPrompt& prompt) {
+bool SfcCommand(Editor& ed, const QString& key, SfcEntryPrompt& prompt) {
   SfcState& s = ed.sfc;
   const int col = s.intCol, row = s.intRow;
   s.blnSfcModified = -1;
+  if (key == QLatin1String("C")) {
+    // The ladder does not change under the monitor.
+    if (RefuseWhileMonitoring(ed) || !ConvertSfcToLadder(ed)) return false;
+    // The saved cells would now restore a chart the ladder no longer holds.
+    ClearSfcUndo(s);
+    return true;
+  }
   RecordSfcUndo(s, key, s.intCol, s.intRow);
   if (key == QLatin1String("L")) {
     EnterLadderCell(s);
     SfcCursorNextRow(s);
   } else if (key == QLatin1String("S")) {
-    if (!EnterStateCell(s, prompt)) return;
+    if (!EnterStateCell(s, prompt)) return false;
     s.intCursorPart = 2;
   } else if (key == QLatin1String("Q")) {
-    if (!EnterStateCell(s, prompt)) return;
+    if (!EnterStateCell(s, prompt)) return false;
     CursorCell(s).Transition = 1;
     SfcCursorNextRow(s);
   } else if (key == QLatin1String("T")) {
@@ -302,9 +310,9 @@ void SfcCommand(Editor& ed, const QString& key, SfcEntryPrompt& prompt) {
     EnterSimJunction(s);
     SfcCursorNextRow(s);
   } else if (key == QLatin1String("J")) {
-    if (!EnterJumpCell(s, prompt)) return;
+    if (!EnterJumpCell(s, prompt)) return false;
   } else if (key == QLatin1String("R")) {
-    if (!EnterResetCell(s, prompt)) return;
+    if (!EnterResetCell(s, prompt)) return false;
   } else if (key == QLatin1String("V")) {
     const bool box = Band(s) == 1;
     EnterVerticalLine(s);
@@ -321,6 +329,7 @@ void SfcCommand(Editor& ed, const QString& key, SfcEntryPrompt& prompt) {
   // area, or saving the chart would drop the line's end.
   if (col + 1 < s.intSfcWidth && col + 1 >= s.intSfcCols && !IsBlankSfcCell(s, col + 1, row))
     s.intSfcCols = I16(col + 2);
+  return false;
 }
 
 void SfcDeleteKey(SfcState& s) {

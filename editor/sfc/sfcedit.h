@@ -56,9 +56,11 @@ void EnterVerticalLine(SfcState& s);
 void DeleteSfcPart(SfcState& s);
 
 // Runs one chart command by its key ("L", "S", "Q", "T", "H", "B", "U",
-// "D", "V", "J", "R", "Undo", "Redo"; "C" runs convert when it is set) and
-// marks the chart modified. Unknown keys change nothing but the used area.
-void SfcCommand(Editor& ed, const QString& key, SfcEntryPrompt& prompt);
+// "D", "V", "J", "R", "Undo", "Redo") and marks the chart modified. Unknown
+// keys change nothing but the used area. "C" converts the chart into the
+// ladder (sfcconvert.h) and, when it did, empties the chart's undo ring;
+// true only then (the window hides itself).
+bool SfcCommand(Editor& ed, const QString& key, SfcEntryPrompt& prompt);
 // The Delete key: marks modified, records the undo entry, deletes.
 void SfcDeleteKey(SfcState& s);
 

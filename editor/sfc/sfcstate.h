@@ -178,6 +178,12 @@ struct SfcState {
   int32_t lngSfcEntrySymbol = kSfcState;
   int16_t intSfcEntryState = -1;
 
+  // The conversion into the ladder: the row at which a state that follows
+  // nothing in the chart gets its step row (every inserted row moves it
+  // down), and the output row that the last transition search found.
+  int16_t intStepEndLine = 0;
+  int16_t intFoundLine = 0;
+
   int16_t blnSfcModified = 0;  // chart edits not yet carried into the ladder
   int16_t blnSfcLoaded = 0;    // the chart window is loaded
 

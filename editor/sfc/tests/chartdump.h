@@ -16,6 +16,11 @@ struct SfcState;
 
 QString ChartDump(const SfcState& s);
 
+// The reverse: fills the chart from such a text (the used size follows the
+// cells; "*" leaves a state or transition unbound, else cells are bound).
+// A malformed text throws std::invalid_argument.
+void DrawChart(SfcState& s, const QString& text);
+
 struct PreCell {
   int col, row;
   int32_t kind;

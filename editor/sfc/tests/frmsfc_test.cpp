@@ -21,6 +21,7 @@
 #include "editor/core/restext.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/memory/tests/boxtexts.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/editing/editstate.h"
 #include "editor/ladderview/viewstate.h"
@@ -364,7 +365,7 @@ TEST_F(SfcEditWindowTest, KeysAndButtonsEditTheChart) {
   EXPECT_EQ(ed_->sfc.intRow, 2);
   EXPECT_EQ(ed_->sfc.intCursorPart, 1);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
-  EXPECT_FALSE(Button(w, 15)->isEnabled());
+  EXPECT_TRUE(Button(w, 15)->isEnabled()) << "Convert is offered";
 }
 
 TEST_F(SfcEditWindowTest, EntryDialogPlacesStatesJumpsAndResets) {
@@ -470,5 +471,57 @@ TEST_F(SfcEditWindowTest, ClicksShowTheLaddersRowsBehindACell) {
   ClickCell(w, 1, 0, 2);
   EXPECT_EQ(cursor(), QPoint(0, 0));
 }
+
+}  // namespace
+
+namespace {
+
+// Convert, from the toolbar or the key C: the edited chart goes into the
+// ladder, the chart window hides and the ladder window shows the result.
+class SfcConvertWindowTest : public SfcEditWindowTest {
+ protected:
+  void ConvertWith(bool key) {
+    frmSFC* w = Open();
+    // The jump below S20 becomes a new state S22.
+    ClickCell(w, 0, 2, 1);
+    Answer(w, {QStringLiteral("S22")});
+    Key(w, Qt::Key_S);
+    ASSERT_EQ(ed_->sfc.Cell(0, 2).Kind, kSfcState);
+    ASSERT_EQ(ed_->sfc.blnSfcModified, -1);
+    ed_->doc.blnModified = 0;
+    boxes_.Answer(msgbox::No);
+    QAction* convert = Button(w, 15);
+    ASSERT_NE(convert, nullptr);
+    EXPECT_TRUE(convert->isEnabled());
+    if (key) Key(w, Qt::Key_C);
+    else convert->trigger();
+    EXPECT_EQ(BoxTexts(boxes_), QStringList{QStringLiteral("Do you want to clear the unused Step Ladder when Convert?")});
+    const auto at = [&](int col, int row) { return ed_->ladder.udtContactCells[col][row]; };
+    const auto out = [&](int row) { return ed_->ladder.udtOcfCells[row]; };
+    // S20's transition keeps its condition and leads to the new state,
+    // whose step row follows S20's network.
+    EXPECT_EQ(at(1, 2).component, QStringLiteral("X2"));
+    EXPECT_EQ(out(2).operand, QStringLiteral("S22"));
+    EXPECT_EQ(at(0, 3).code, 'S');
+    EXPECT_EQ(at(0, 3).component, QStringLiteral("S22"));
+    EXPECT_EQ(out(3).instruction, QStringLiteral("NOP"));
+    EXPECT_EQ(at(0, 4).component, QStringLiteral("S21"));
+    // The chart window is hidden but stays loaded; the ladder shows the
+    // new rows; the program is changed, the chart is not.
+    EXPECT_FALSE(w->Frame()->isVisible());
+    EXPECT_TRUE(Windows().Loaded());
+    EXPECT_EQ(ed_->view.ctl.lblCompNum[30].caption, QStringLiteral("S22"));
+    EXPECT_NE(ed_->doc.blnModified, 0);
+    EXPECT_EQ(ed_->sfc.blnSfcModified, 0);
+    // View > SFC shows the chart again as it was left.
+    Click("mnuViewSFC");
+    EXPECT_TRUE(Window()->Frame()->isVisible());
+    EXPECT_EQ(ed_->sfc.Cell(0, 2).StateNo, 22);
+  }
+};
+
+TEST_F(SfcConvertWindowTest, TheConvertButton) { ConvertWith(false); }
+
+TEST_F(SfcConvertWindowTest, TheKeyC) { ConvertWith(true); }
 
 }  // namespace
