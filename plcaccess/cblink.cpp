@@ -198,16 +198,26 @@ int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QB
   reply.clear();
   if (!port.isOpen()) return ceNoResponse;
   const QByteArray frame = BuildCommandFrame(station, command, data);
-  if (!SendRequest(port, owed, frame, expected)) return ceNoResponse;
-  const int64_t deadline = clk::TickMs() + 1000;
   // The bytes received and not set aside as an earlier request's reply.
   QByteArray received;
-  for (;;) {
-    // Timers and the receive events of the other ports run meanwhile.
-    QCoreApplication::processEvents();
-    if (!port.isOpen()) return ceNoResponse;
-    if (AddReplyBytes(owed, received, port.input(), true, frame, expected) || clk::TickMs() >= deadline) break;
-    port.waitForInput(5);
+  // A reply set aside may have been this request's own, when the earlier
+  // one's was lost: the request is sent once more (the PLC answers a
+  // repeated read or write alike).
+  for (int send = 0; send < 2; ++send) {
+    if (!SendRequest(port, owed, frame, expected)) return ceNoResponse;
+    const int64_t deadline = clk::TickMs() + 1000;
+    qsizetype arrived = 0;
+    received.clear();
+    for (;;) {
+      // Timers and the receive events of the other ports run meanwhile.
+      QCoreApplication::processEvents();
+      if (!port.isOpen()) return ceNoResponse;
+      const QByteArray more = port.input();
+      arrived += more.size();
+      if (AddReplyBytes(owed, received, more, true, frame, expected) || clk::TickMs() >= deadline) break;
+      port.waitForInput(5);
+    }
+    if (!received.isEmpty() || arrived == 0) break;
   }
   reply = LineText(received, true);
   const int code = CheckReplyFrame(reply, station, command, expected);

@@ -118,7 +118,8 @@ bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QBy
 // ends when the reply length has arrived or 1 s after sending and lets
 // other events run meanwhile. owed holds the requests sent on the port
 // still owed a reply (the poller's among them): a late reply of one of them
-// is never taken for this request's.
+// is never taken for this request's, and when all that came was set aside
+// as such, the request is sent once more.
 int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
                   const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected);
 

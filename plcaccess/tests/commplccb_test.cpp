@@ -539,8 +539,12 @@ TEST_F(CommPlcCBTest, APolledBlockNeverShowsAnotherBlocksBytes) {
   const Case cases[] = {
       {"a PLC that answers at once", {}, 1, 1},
       {"a PLC always one reply late", {QStringLiteral("late cmd=51")}, 2, 2},
-      {"a poll given up whose reply comes with the next block's",
-       {QStringLiteral("silent cmd=51 addr=7192 times=3"), QStringLiteral("late cmd=51 addr=7192 times=1")}, 0, 4},
+      // The third block's replies come 300 ms late, so that the second's
+      // held reply arrives on its own.
+      {"a poll given up whose reply comes before the next block's",
+       {QStringLiteral("silent cmd=51 addr=7192 times=3"), QStringLiteral("late cmd=51 addr=7192 times=1"),
+        QStringLiteral("delay:300 cmd=51 addr=7216")},
+       0, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -601,22 +605,42 @@ TEST_F(CommPlcCBTest, APolledBlockNeverShowsAnotherBlocksBytes) {
   }
 }
 
-TEST_F(CommPlcCBTest, ADirectReadAfterAPollGivenUpNeverTakesThatPollsReply) {
-  Receiver receiver;
-  const int32_t h = ConnectAndWatchD0(receiver);
-  ASSERT_TRUE(WaitForPolls(1));
-  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
-  ASSERT_TRUE(sim.Poke(7180, QByteArray("\x00\x2A", 2)));
-  // The poll of D0 is sent four times: three are not heard, the reply to
-  // the fourth is held until the next request, the direct read of D6 of the
-  // same length.
-  ASSERT_TRUE(sim.Fault(QStringLiteral("silent cmd=51 addr=7168 times=3")));
-  ASSERT_TRUE(sim.Fault(QStringLiteral("late cmd=51 addr=7168 times=1")));
-  int32_t value = 0;
-  ASSERT_TRUE(WaitFor([&] { return !plc().GetItem(h, 7168, 2, value, false, false); }));
-  EXPECT_TRUE(plc().GetItem(h, 7180, 2, value));
-  EXPECT_EQ(value, 42);
-  // The poll answers again and the station is back online.
-  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false); }));
-  EXPECT_EQ(value, 0x1111);
+// The poll of D0 and the direct read of D6 have replies of one length.
+TEST_F(CommPlcCBTest, ADirectReadAfterAnUnansweredPollGetsItsOwnValue) {
+  struct Case {
+    const char* name;
+    QStringList faults;
+    bool givenUp;  // the poll's four sends go unanswered
+  };
+  const Case cases[] = {
+      // Three sends are not heard, the reply to the fourth is held until the
+      // next request, the direct read.
+      {"a poll given up, its reply held until the read",
+       {QStringLiteral("silent cmd=51 addr=7168 times=3"), QStringLiteral("late cmd=51 addr=7168 times=1")}, true},
+      // The poll's first send is not heard, the second is answered: the read
+      // that follows cannot tell its own reply from the first send's late
+      // one, and sends once more.
+      {"a poll answered at its second send", {QStringLiteral("silent cmd=51 addr=7168 times=1")}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(sim.ClearFaults());
+    Receiver receiver;
+    const int32_t h = ConnectAndWatchD0(receiver);
+    ASSERT_TRUE(WaitForPolls(1));
+    for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
+    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
+    ASSERT_TRUE(sim.Poke(7180, QByteArray("\x00\x2A", 2)));
+    int32_t value = 0;
+    if (c.givenUp) {
+      ASSERT_TRUE(WaitFor([&] { return !plc().GetItem(h, 7168, 2, value, false, false); }));
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return receiver.calls.size() >= 1; }));
+    }
+    EXPECT_TRUE(plc().GetItem(h, 7180, 2, value));
+    EXPECT_EQ(value, 42);
+    // The poll answers and the station is online.
+    ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false) && value == 0x1111; }));
+    EXPECT_TRUE(plc().Disconnect(h));
+  }
 }
