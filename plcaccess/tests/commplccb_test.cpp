@@ -635,7 +635,8 @@ TEST_F(CommPlcCBTest, ADirectReadAfterAnUnansweredPollGetsItsOwnValue) {
     if (c.givenUp) {
       ASSERT_TRUE(WaitFor([&] { return !plc().GetItem(h, 7168, 2, value, false, false); }));
     } else {
-      ASSERT_TRUE(WaitFor([&] { return receiver.calls.size() >= 1; }));
+      // The poll in flight, the one not heard, its second send.
+      ASSERT_TRUE(WaitForPolls(3));
     }
     EXPECT_TRUE(plc().GetItem(h, 7180, 2, value));
     EXPECT_EQ(value, 42);
