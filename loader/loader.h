@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/comm/owedreplies.h"
 #include "loader/loaderpackage.h"
 #include "platform/serialport.h"
 
@@ -41,6 +42,9 @@ struct LoaderLink {
   int commErr = 0;         // code of the last transaction; 0 good
   int plcStatus = 0;       // data of the last good reply to 03
   QByteArray reply;        // the last reply, parity bit cleared
+  // Requests sent on the loader's port still owed a reply (a late reply of
+  // one is never taken for a later request's).
+  std::vector<OwedReply> owed;
   QString pendingStatus;   // shown by the window's status timer
   int progress = 0;
   std::vector<int> readBytes;              // data of the last reply to 50

@@ -75,6 +75,7 @@ QString LineSettingsText(const QString& baud, bool softParity) {
 
 void Loader::ApplyPortSettings() {
   if (port.isOpen()) port.close();
+  link.owed.clear();
   if (comPort > 0) port.setCommPort(comPort);
   port.setSettings(SettingsText());
   // Software parity: the port hands over bytes.
@@ -107,19 +108,24 @@ bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, co
   const int64_t timeoutMs = static_cast<int64_t>(ReplyTimeout(code) * 1000);
   QByteArray bytes;
   AddSoftParity(frame, bytes, link.softParity);
+  // Replies of earlier requests on another port are none of this one's.
+  std::vector<OwedReply> otherPort;
+  std::vector<OwedReply>& owed = &onPort == &port ? link.owed : otherPort;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (onPort.inBufferCount() > 0) PlaceArrivedBytes(owed, onPort.input(), link.softParity);
     onPort.clearInBuffer();
     onPort.output(link.softParity ? bytes : frame);
-    // The loader does not yield while it waits for the reply.
+    OweReply(owed, frame, expected, kOneBehindOwed);
+    // The loader does not yield while it waits for the reply; a late reply
+    // of an earlier request is set aside on the way.
     const int64_t deadline = clk::TickMs() + timeoutMs;
-    while (onPort.inBufferCount() < expected && clk::TickMs() < deadline) onPort.waitForInput(5);
-    QByteArray received = onPort.input();
-    link.reply.clear();
-    if (link.softParity)
-      StripSoftParity(received, link.reply, true);
-    else
-      link.reply = received;
+    QByteArray received;
+    while (!AddReplyBytes(owed, received, onPort.input(), link.softParity, frame, expected) &&
+           clk::TickMs() < deadline)
+      onPort.waitForInput(5);
+    link.reply = LineText(received, link.softParity);
     link.commErr = CheckReply(link.reply, station, code, expected, address, count);
+    SettleReply(owed, frame, link.reply, link.commErr == ceOK);
     const int e = link.commErr;
     if (e == ceOK || e == cePlcError || IsPort2StopCode(e)) break;
   }

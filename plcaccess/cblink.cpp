@@ -183,25 +183,46 @@ QByteArray CbRequestData(const QByteArray& command, int32_t address, int32_t val
 
 int CbReplyLength(const QByteArray& command, int width) { return command == kCmdRead ? 2 * width + 10 : 10; }
 
-int CbTransaction(serial::CommPort& port, const QByteArray& station, const QByteArray& command,
-                  const QByteArray& data, QByteArray& reply, int expected) {
-  reply.clear();
-  if (!port.isOpen()) return ceNoResponse;
+bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected) {
+  if (port.inBufferCount() > 0) PlaceArrivedBytes(owed, port.input(), true);
   port.clearInBuffer();
   QByteArray bytes;
-  AddSoftParity(BuildCommandFrame(station, command, data), bytes, true);
-  if (!port.output(bytes)) return ceNoResponse;
-  const int64_t deadline = clk::TickMs() + 1000;
-  for (;;) {
-    // Timers and the receive events of the other ports run meanwhile.
-    QCoreApplication::processEvents();
-    if (!port.isOpen()) return ceNoResponse;
-    if (port.inBufferCount() >= expected || clk::TickMs() >= deadline) break;
-    port.waitForInput(5);
+  AddSoftParity(frame, bytes, true);
+  if (!port.output(bytes)) return false;
+  OweReply(owed, frame, expected, kOneBehindOwed);
+  return true;
+}
+
+int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
+                  const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected) {
+  reply.clear();
+  if (!port.isOpen()) return ceNoResponse;
+  const QByteArray frame = BuildCommandFrame(station, command, data);
+  // The bytes received and not set aside as an earlier request's reply.
+  QByteArray received;
+  // A reply set aside may have been this request's own, when the earlier
+  // one's was lost: the request is sent once more (the PLC answers a
+  // repeated read or write alike).
+  for (int send = 0; send < 2; ++send) {
+    if (!SendRequest(port, owed, frame, expected)) return ceNoResponse;
+    const int64_t deadline = clk::TickMs() + 1000;
+    qsizetype arrived = 0;
+    received.clear();
+    for (;;) {
+      // Timers and the receive events of the other ports run meanwhile.
+      QCoreApplication::processEvents();
+      if (!port.isOpen()) return ceNoResponse;
+      const QByteArray more = port.input();
+      arrived += more.size();
+      if (AddReplyBytes(owed, received, more, true, frame, expected) || clk::TickMs() >= deadline) break;
+      port.waitForInput(5);
+    }
+    if (!received.isEmpty() || arrived == 0) break;
   }
-  QByteArray received = port.input();
-  StripSoftParity(received, reply, true);
-  return CheckReplyFrame(reply, station, command, expected);
+  reply = LineText(received, true);
+  const int code = CheckReplyFrame(reply, station, command, expected);
+  SettleReply(owed, frame, reply, code == 0);
+  return code;
 }
 
 std::vector<uint8_t> ReadReplyBytes(const QByteArray& reply, int count) {

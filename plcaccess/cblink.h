@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/comm/owedreplies.h"
+
 namespace serial {
 class CommPort;
 }
@@ -101,13 +103,25 @@ QByteArray CbRequestData(const QByteArray& command, int32_t address, int32_t val
 // Expected reply length of a request: 2 x count + 10 for "51", else 10.
 int CbReplyLength(const QByteArray& command, int width);
 
+// Sends a request frame (software parity) on an open port after taking
+// what has come since the last request off the line: its complete frames
+// are placed against the requests still owed a reply (owed), the rest is
+// no reply to anything. The request is owed its reply, of expected
+// characters, from then on; of the earlier requests only the one before
+// stays owed (kOneBehindOwed): with all four sends of a poll kept, a
+// station back from a silence would lose every block's replies to them. False when the port fails to send.
+bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected);
+
 // One request and its checked reply on an open port (software parity both
 // ways): 0 when the reply passed every check, else the link error code. A
 // port that is closed or fails to send gives 1 (nothing received). The wait
 // ends when the reply length has arrived or 1 s after sending and lets
-// other events run meanwhile.
-int CbTransaction(serial::CommPort& port, const QByteArray& station, const QByteArray& command,
-                  const QByteArray& data, QByteArray& reply, int expected);
+// other events run meanwhile. owed holds the requests sent on the port
+// still owed a reply (the poller's among them): a late reply of one of them
+// is never taken for this request's, and when all that came was set aside
+// as such, the request is sent once more.
+int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
+                  const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected);
 
 // The data bytes of a read reply ("51"): count bytes from the hex pairs
 // after the reply's header, lowest address first (a pair that is missing or

@@ -111,6 +111,8 @@ void CbPorts::ClosePort(int p) {
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   SetThreshold(p, 0);
+  udtPorts_[p].udtOwed.clear();
+  udtPorts_[p].strRx.clear();
   if (MSComm1(p).isOpen()) MSComm1(p).close();
 }
 
@@ -173,8 +175,8 @@ bool CbPorts::CbReadBytes(int p, int station, int32_t address, int32_t& value, i
   if (!MSComm1(p).isOpen() || width > 4 || width < 1 || address < 0) return false;
   QByteArray reply;
   const int expected = CbReplyLength(kCmdRead, width);
-  if (CbTransaction(MSComm1(p), StationText(station), kCmdRead, CbRequestData(kCmdRead, address, 0, width), reply,
-                    expected) != 0)
+  if (CbTransaction(MSComm1(p), udtPorts_[p].udtOwed, StationText(station), kCmdRead,
+                    CbRequestData(kCmdRead, address, 0, width), reply, expected) != 0)
     return false;
   const std::vector<uint8_t> bytes = ReadReplyBytes(reply, width);
   value = (width == 1 || width == 2 || width == 4) ? ValueOfBytes(bytes.data(), width) : 0;
@@ -193,8 +195,8 @@ bool CbPorts::BuildCbRequest(int p, int station, int32_t address, int32_t value,
                              const QByteArray& command) {
   if (width > 4) return false;
   QByteArray reply;
-  return CbTransaction(MSComm1(p), StationText(station), command, CbRequestData(command, address, value, width), reply,
-                       CbReplyLength(command, width)) == 0;
+  return CbTransaction(MSComm1(p), udtPorts_[p].udtOwed, StationText(station), command,
+                       CbRequestData(command, address, value, width), reply, CbReplyLength(command, width)) == 0;
 }
 
 bool CbPorts::CbWriteRegister(int p, int station, int32_t address, int32_t value, int width) {
@@ -294,10 +296,13 @@ void CbPorts::SendPollRequest(int p) {
   Timer1(p).setInterval(kPollReplyTimeoutMs);
   Timer1(p).start();
   SetThreshold(p, port.intReplyLen);
-  MSComm1(p).clearInBuffer();
-  QByteArray bytes;
-  AddSoftParity(port.strRequest, bytes, true);
-  MSComm1(p).output(bytes);
+  SendPollFrame(p);
+}
+
+void CbPorts::SendPollFrame(int p) {
+  typCbPort& port = udtPorts_[p];
+  port.strRx.clear();
+  SendRequest(MSComm1(p), port.udtOwed, port.strRequest, port.intReplyLen);
 }
 
 int CbPorts::PollNextBlock(int p) {
@@ -324,11 +329,10 @@ void CbPorts::PollTimeout(int p) {
     --port.intResend;
     blnWaitReply_[p] = true;
     Timer1(p).start();
-    // What a late or partial reply left would spoil the next one.
-    MSComm1(p).clearInBuffer();
-    QByteArray bytes;
-    AddSoftParity(port.strRequest, bytes, true);
-    MSComm1(p).output(bytes);
+    // What a late or partial reply left is placed or dropped before the
+    // resend, so that it does not spoil the next one.
+    SetThreshold(p, port.intReplyLen);
+    SendPollFrame(p);
     return;
   }
   if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
@@ -348,12 +352,18 @@ void CbPorts::OnComm(int p, int event) {
 
 void CbPorts::ReceiveEvent(int p) {
   BusyScope busy(*this);
+  typCbPort& port = udtPorts_[p];
+  // A reply of an earlier request (a poll given up, a resend's twin) is set
+  // aside: the wait for this one's reads on within its time-out.
+  if (!AddReplyBytes(port.udtOwed, port.strRx, MSComm1(p).input(), true, port.strRequest, port.intReplyLen)) {
+    SetThreshold(p, std::max(1, port.intReplyLen - static_cast<int>(port.strRx.size())));
+    return;
+  }
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   SetThreshold(p, 0);
-  QByteArray bytes = MSComm1(p).input();
-  QByteArray text;
-  StripSoftParity(bytes, text, true);
+  const QByteArray text = LineText(port.strRx, true);
+  port.strRx.clear();
   ParsePollReply(p, text);
 }
 
@@ -368,6 +378,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text) {
   typCbPort& port = udtPorts_[p];
   std::vector<uint8_t> data;
   const int code = ParseReadReply(text, port.strStation, port.intReplyLen, data);
+  SettleReply(port.udtOwed, port.strRequest, text, code == 0);
   if (code != 0) {
     if (port.intResend == 0) {
       if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
@@ -378,9 +389,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text) {
     blnWaitReply_[p] = true;
     SetThreshold(p, port.intReplyLen);
     Timer1(p).start();
-    QByteArray bytes;
-    AddSoftParity(port.strRequest, bytes, true);
-    MSComm1(p).output(bytes);
+    SendPollFrame(p);
     return;
   }
   const int slotIndex = port.intSlot;

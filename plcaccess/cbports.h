@@ -62,6 +62,10 @@ struct typCbPort {
   int16_t intMaxSlot = -1;
   std::vector<typCbStation> udtSlots;
   bool blnSweepDone = false;  // the block in flight ends the sweep of intSlot
+  // Requests sent on the port (polls and direct ones) still owed a reply,
+  // oldest first, and the bytes received for the poll request in flight.
+  std::vector<OwedReply> udtOwed;
+  QByteArray strRx;
 };
 
 // Poll periods in milliseconds.
@@ -133,6 +137,8 @@ class CbPorts : public QObject {
   ~CbPorts() override;
   void OnComm(int p, int event);
   void SendPollRequest(int p);
+  // Sends the poll frame in flight (again).
+  void SendPollFrame(int p);
   void NextUsedSlot(int p);
   void SetThreshold(int p, int n) { rThreshold_[p] = n; }
 

@@ -11,6 +11,7 @@
 
 #include "editor/comm/commcommand.h"
 #include "editor/comm/opsstate.h"
+#include "editor/comm/owedreplies.h"
 
 struct Editor;
 
@@ -32,14 +33,6 @@ class SocketLink {
   virtual ~SocketLink() = default;
   virtual bool blnCommTcpip(Editor& ed, const QString& station, const QString& command, int16_t& arg1,
                             int16_t& arg2) = 0;
-};
-
-// A request frame whose reply has not come (yet), the length of its good
-// reply, and the reply an identical request got, when one did.
-struct OwedReply {
-  QByteArray request;
-  QByteArray knownReply;
-  int replyLength = 0;
 };
 
 struct CommState {

@@ -54,10 +54,6 @@ void SendFrame(Editor& ed, LinkPort& port, const QByteArray& wire) {
   ReportPortFault(ed, port, QStringLiteral("Sending to the port failed"));
 }
 
-// Most requests kept waiting for a reply that may come late; beyond them
-// the oldest are taken as lost.
-constexpr size_t kMaxOwedReplies = 8;
-
 // The text of received bytes: bit 7 cleared under software parity (one
 // byte for one byte).
 QByteArray ReceivedText(const QByteArray& bytes, bool softParity) {
@@ -65,33 +61,6 @@ QByteArray ReceivedText(const QByteArray& bytes, bool softParity) {
   QByteArray text = bytes;
   for (auto& b : text) b = static_cast<char>(b & 0x7F);
   return text;
-}
-
-// The complete reply frame at the front of text (ACK ... ETX and two
-// checksum characters); empty when text does not begin with one.
-QByteArray FrontFrame(const QByteArray& text) {
-  if (text.isEmpty() || text.at(0) != kACK) return QByteArray();
-  const qsizetype etx = text.indexOf(kETX);
-  if (etx < 5 || etx + 2 >= text.size()) return QByteArray();
-  return text.left(etx + 3);
-}
-
-// Commands that read what a running PLC changes (memory, status word,
-// clock, data bank): two replies to the same request may differ, so the
-// content of one says nothing about whether another is its late twin.
-bool ReadsLiveData(const QByteArray& code) {
-  return code == csMemRead || code == csStatus_Read || code == csRTC_Read || code == csDataBank_Read;
-}
-
-// Whether frame may be the reply to the owed request: the station and
-// command echoed, a good reply of that request's length or an error reply,
-// and for a read of data that stays put, the reply an identical request got.
-bool MayAnswer(const OwedReply& owed, const QByteArray& frame) {
-  if (frame.mid(1, 2) != owed.request.mid(1, 2) || frame.mid(3, 2) != owed.request.mid(3, 2)) return false;
-  const bool errorReply = frame.size() == 10 && frame.mid(5, 2) != "00";
-  if (!errorReply && owed.replyLength > 0 && frame.size() != owed.replyLength) return false;
-  if (!owed.knownReply.isEmpty() && owed.knownReply != frame && !ReadsLiveData(owed.request.mid(3, 2))) return false;
-  return true;
 }
 
 // Takes what has arrived since the last transaction, before the request is
@@ -137,42 +106,17 @@ QByteArray GatherReply(Editor& ed, LinkPort& port, bool softParity, const QByteA
 }  // namespace
 
 void SetAsideLateReplies(Editor& ed, QByteArray& text, const QByteArray& request) {
-  std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
-  while (!owed.empty()) {
-    const QByteArray frame = FrontFrame(text);
-    if (frame.isEmpty()) return;
-    // The PLC answers in order: an earlier request whose reply this frame
-    // cannot be will not get its reply any more.
-    while (!owed.empty() && owed.front().request != request && !MayAnswer(owed.front(), frame))
-      owed.erase(owed.begin());
-    if (owed.empty() || owed.front().request == request) return;
-    // The late reply of an earlier request, or one that cannot be told from
-    // it: never taken for the request sent now.
-    owed.erase(owed.begin());
-    text.remove(0, frame.size());
-  }
+  SetAsideLateReplies(ed.comm.udtOwedReplies, text, request);
 }
 
 bool AwaitingEarlierReply(const Editor& ed, const QByteArray& text, const QByteArray& request) {
-  const std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
-  if (owed.empty() || owed.front().request == request) return false;
-  return !text.isEmpty() && text.at(0) == kACK && FrontFrame(text).isEmpty();
+  return AwaitingEarlierReply(ed.comm.udtOwedReplies, text, request);
 }
 
-void OweReply(Editor& ed, const QByteArray& request, int expected) {
-  std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
-  owed.push_back({request, QByteArray(), expected});
-  while (owed.size() > kMaxOwedReplies) owed.erase(owed.begin());
-}
+void OweReply(Editor& ed, const QByteArray& request, int expected) { OweReply(ed.comm.udtOwedReplies, request, expected); }
 
 void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply, bool good) {
-  std::vector<OwedReply>& owed = ed.comm.udtOwedReplies;
-  if (!good && reply.isEmpty()) return;
-  const auto it = std::find_if(owed.begin(), owed.end(), [&](const OwedReply& o) { return o.request == request; });
-  if (it != owed.end()) owed.erase(it);
-  if (!good) return;
-  for (OwedReply& o : owed)
-    if (o.request == request) o.knownReply = reply;
+  SettleReply(ed.comm.udtOwedReplies, request, reply, good);
 }
 
 float CommTimeout(const Editor& ed, const QString& command) {

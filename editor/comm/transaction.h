@@ -27,30 +27,11 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
 bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
                        int arg1 = 0, int arg2 = 0);
 
-// Takes the complete reply frames at the front of text that answer earlier
-// requests still owed a reply (udtOwedReplies) off text and drops them, up
-// to the first frame that may answer request. The PLC answers in order, so a
-// frame is placed against the oldest request still owed: when it cannot be
-// that request's reply (another station or command echo, a length that
-// request's reply never has, or, for a read of data that does not change
-// while the PLC runs, other content than an identical request got), that
-// request's reply was lost and its entry goes; otherwise the frame is taken
-// as that request's late reply and dropped, as a reply to a read of live
-// data gives no way to tell it from the reply to the request sent now. An
-// empty request (before a send) places every complete frame.
+// The rule of editor/comm/owedreplies.h on the requests of the link still
+// owed a reply (udtOwedReplies).
 void SetAsideLateReplies(Editor& ed, QByteArray& text, const QByteArray& request);
-// True while text begins with a frame not yet complete that may still be the
-// late reply of an earlier request: the wait for request's reply reads on.
 bool AwaitingEarlierReply(const Editor& ed, const QByteArray& text, const QByteArray& request);
-// Books a request sent (its reply, of expected characters, is owed from now
-// on).
 void OweReply(Editor& ed, const QByteArray& request, int expected);
-// Books the outcome of an attempt of request: reply is the text received
-// for it, good tells whether it was a good reply. A good reply answers the
-// oldest entry of the request; the others of the same request may still be
-// answered, with that very text when the request reads data that stays put.
-// Any other reply that came ends the oldest entry too; when nothing came the
-// entry stays, as its reply may come late.
 void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply, bool good);
 
 // Checks a reply: sets intCommErr (0 when good) and, when good, decodes it.

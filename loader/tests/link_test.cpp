@@ -486,3 +486,41 @@ TEST_F(LoaderLinkTest, HostilePlcEndsTheDownloadWithAMessage) {
     EXPECT_EQ(loader.pkg.bank, before.bank);
   }
 }
+
+// A PLC one reply behind: replies to memory reads carry no address, so the
+// memory-size code must never be read from the late reply to the model
+// word's read. A PLC that answers at once reads each word once.
+TEST_F(LoaderLinkTest, TheMemorySizeIsNeverTakenFromTheModelWordsLateReply) {
+  struct Case {
+    const char* rule;  // empty: none
+    int reads;         // memory reads heard
+  } cases[] = {
+      {"", 3},
+      {"late cmd=50", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.Poke(5634, QByteArray("\x55\xEF", 2)));  // model 21, version 999
+    ASSERT_TRUE(sim.Poke(5636, QByteArray("\x00\x08", 2)));  // 8 K steps
+    if (*c.rule) {
+      ASSERT_TRUE(sim.Fault(c.rule));
+    }
+    ASSERT_TRUE(sim.ResetLog());
+    FullPackage(loader.pkg);
+    sink.boxes.clear();
+    loader.link.capacity = 0;
+    bool tooBig = true;
+    {
+      clktest::SteppingClock stepping(20);
+      ASSERT_TRUE(loader.ReadPlcModel());
+      tooBig = loader.CheckMemorySize();
+    }
+    EXPECT_EQ(loader.link.plcModel, 21);
+    EXPECT_EQ(loader.link.plcVersion, 999);
+    EXPECT_EQ(loader.link.capacity, 8 * 1024);
+    EXPECT_FALSE(tooBig);
+    EXPECT_TRUE(sink.boxes.isEmpty()) << Texts().join(" | ").toStdString();
+    EXPECT_EQ(sim.Count("50"), c.reads);
+  }
+}

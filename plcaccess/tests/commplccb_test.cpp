@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <algorithm>
 #include <memory>
 
 #include "plcaccess/halvard.h"
@@ -483,3 +484,164 @@ TEST_F(CommPlcCBTest, TwoClientsKeepTheirOwnPorts) {
 }
 
 }  // namespace
+
+// Three full blocks of watched words whose values move on before every
+// request, as a running PLC's do: each byte holds its block's mark in the
+// high nibble and the values' generation in the low one, so a word that
+// shows another block's bytes is seen at once.
+struct MovingBlocks {
+  static constexpr int kFirst = 7168;
+  static constexpr int kBlocks = 3;
+  static constexpr int kBytes = 24;
+  int generation = 0;
+  bool poked = true;
+
+  static int BlockOf(int32_t address) { return (address - kFirst) / kBytes; }
+  static uint8_t Mark(int block) { return static_cast<uint8_t>(0x10 * (block + 1)); }
+  // The watched words: the first and the last of each block, so that every
+  // poll reads a whole block of the same length.
+  static QList<int32_t> Words() {
+    QList<int32_t> out;
+    for (int b = 0; b < kBlocks; ++b) out << kFirst + b * kBytes << kFirst + b * kBytes + kBytes - 2;
+    return out;
+  }
+  void MoveOn(plcsim::Fixture& sim) {
+    ++generation;
+    for (int b = 0; b < kBlocks; ++b)
+      poked = sim.Poke(kFirst + b * kBytes, QByteArray(kBytes, char(Mark(b) | (generation & 0x0F)))) && poked;
+  }
+  // Whether a word's value holds its own block's bytes, both of one reply.
+  static bool Own(int32_t address, int32_t value) {
+    const uint8_t lo = static_cast<uint8_t>(value & 0xFF);
+    const uint8_t hi = static_cast<uint8_t>((value >> 8) & 0xFF);
+    return lo == hi && (lo & 0xF0) == Mark(BlockOf(address));
+  }
+};
+
+// The longest run of one request data field in what the PLC heard.
+int LongestRun(const QList<QByteArray>& heard, const QByteArray& data) {
+  int best = 0;
+  int run = 0;
+  for (const QByteArray& d : heard) {
+    run = d == data ? run + 1 : 0;
+    best = std::max(best, run);
+  }
+  return best;
+}
+
+TEST_F(CommPlcCBTest, APolledBlockNeverShowsAnotherBlocksBytes) {
+  struct Case {
+    const char* name;
+    QStringList faults;
+    int sendsPerBlock;  // every read heard this many times in a row; 0: not checked
+    int runOfSecondBlock;  // at least this many reads of the second block in a row
+  };
+  const Case cases[] = {
+      {"a PLC that answers at once", {}, 1, 1},
+      {"a PLC always one reply late", {QStringLiteral("late cmd=51")}, 2, 2},
+      // The third block's replies come 300 ms late, so that the second's
+      // held reply arrives on its own.
+      {"a poll given up whose reply comes before the next block's",
+       {QStringLiteral("silent cmd=51 addr=7192 times=3"), QStringLiteral("late cmd=51 addr=7192 times=1"),
+        QStringLiteral("delay:300 cmd=51 addr=7216")},
+       0, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(sim.ClearFaults());
+    MovingBlocks blocks;
+    blocks.MoveOn(sim);
+    Receiver receiver;
+    const int32_t h = plc().Connect(2, 1);
+    ASSERT_EQ(h, 8208);
+    ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+    for (int32_t a : MovingBlocks::Words()) ASSERT_TRUE(plc().AddItem(h, a, a, 2));
+    ASSERT_TRUE(WaitForPolls(MovingBlocks::kBlocks));
+    for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
+    ASSERT_TRUE(sim.ResetLog());
+    receiver.calls.clear();
+
+    // The values move on whenever the PLC has heard another read, until
+    // the watched words of every block have been advised three times (the
+    // other words of a block are advised too, with key 0).
+    int heard = -1;
+    auto advisedEnough = [&] {
+      const int now = sim.Count(QStringLiteral("51"));
+      if (now != heard) {
+        heard = now;
+        blocks.MoveOn(sim);
+      }
+      int perBlock[MovingBlocks::kBlocks] = {};
+      for (const AdviseCall& a : receiver.calls)
+        if (a.hItem == a.lngAddr) ++perBlock[MovingBlocks::BlockOf(a.lngAddr)];
+      return std::all_of(std::begin(perBlock), std::end(perBlock), [](int n) { return n >= 6; });
+    };
+    ASSERT_TRUE(WaitFor(advisedEnough, 60000));
+    EXPECT_TRUE(blocks.poked);
+
+    for (const AdviseCall& a : receiver.calls)
+      EXPECT_TRUE(MovingBlocks::Own(a.lngAddr, a.lngVal)) << a.lngAddr << ": " << std::hex << a.lngVal;
+    int32_t value = 0;
+    for (int32_t a : MovingBlocks::Words()) {
+      ASSERT_TRUE(plc().GetItem(h, a, 2, value, false, false)) << a;
+      EXPECT_TRUE(MovingBlocks::Own(a, value)) << a << ": " << std::hex << value;
+    }
+    const QList<QByteArray> reads = DataOf(sim, "51");
+    EXPECT_GE(LongestRun(reads, "1C1818"), c.runOfSecondBlock);
+    if (c.sendsPerBlock > 0) {
+      // Runs of one block's reads, the first and the last left out as the
+      // log may cut them.
+      QList<int> runs;
+      for (int i = 0; i < reads.size(); ++i) {
+        if (i > 0 && reads[i] == reads[i - 1])
+          ++runs.back();
+        else
+          runs << 1;
+      }
+      ASSERT_GE(runs.size(), 4) << reads.join(" ").toStdString();
+      for (int i = 1; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], c.sendsPerBlock) << i;
+    }
+    EXPECT_TRUE(plc().Disconnect(h));
+  }
+}
+
+// The poll of D0 and the direct read of D6 have replies of one length.
+TEST_F(CommPlcCBTest, ADirectReadAfterAnUnansweredPollGetsItsOwnValue) {
+  struct Case {
+    const char* name;
+    QStringList faults;
+    bool givenUp;  // the poll's four sends go unanswered
+  };
+  const Case cases[] = {
+      // Three sends are not heard, the reply to the fourth is held until the
+      // next request, the direct read.
+      {"a poll given up, its reply held until the read",
+       {QStringLiteral("silent cmd=51 addr=7168 times=3"), QStringLiteral("late cmd=51 addr=7168 times=1")}, true},
+      // The poll's first send is not heard, the second is answered: the read
+      // that follows cannot tell its own reply from the first send's late
+      // one, and sends once more.
+      {"a poll answered at its second send", {QStringLiteral("silent cmd=51 addr=7168 times=1")}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(sim.ClearFaults());
+    Receiver receiver;
+    const int32_t h = ConnectAndWatchD0(receiver);
+    ASSERT_TRUE(WaitForPolls(1));
+    for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
+    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
+    ASSERT_TRUE(sim.Poke(7180, QByteArray("\x00\x2A", 2)));
+    int32_t value = 0;
+    if (c.givenUp) {
+      ASSERT_TRUE(WaitFor([&] { return !plc().GetItem(h, 7168, 2, value, false, false); }));
+    } else {
+      // The poll in flight, the one not heard, its second send.
+      ASSERT_TRUE(WaitForPolls(3));
+    }
+    EXPECT_TRUE(plc().GetItem(h, 7180, 2, value));
+    EXPECT_EQ(value, 42);
+    // The poll answers and the station is online.
+    ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false) && value == 0x1111; }));
+    EXPECT_TRUE(plc().Disconnect(h));
+  }
+}

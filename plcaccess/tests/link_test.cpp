@@ -207,11 +207,12 @@ class HalvardTransaction : public ::testing::Test {
     ASSERT_TRUE(port.open());
   }
   int Read(int32_t address, int width, QByteArray& reply) {
-    return CbTransaction(port, "00", kCmdRead, CbRequestData(kCmdRead, address, 0, width), reply,
+    return CbTransaction(port, owed, "00", kCmdRead, CbRequestData(kCmdRead, address, 0, width), reply,
                          CbReplyLength(kCmdRead, width));
   }
   plcsim::Fixture sim;
   serial::CommPort port;
+  std::vector<OwedReply> owed;
 };
 
 TEST_F(HalvardTransaction, ReplyCodes) {

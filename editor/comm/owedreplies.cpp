@@ -1,0 +1,92 @@
+#include "editor/comm/owedreplies.h"
+
+#include <algorithm>
+
+#include "editor/comm/commcommand.h"
+#include "editor/comm/commprotocol.h"
+
+namespace {
+
+// The byte read of the PLC access component (memory bytes, like csMemRead).
+constexpr char kByteRead[] = "51";
+
+}  // namespace
+
+QByteArray FrontFrame(const QByteArray& text) {
+  if (text.isEmpty() || text.at(0) != kACK) return QByteArray();
+  const qsizetype etx = text.indexOf(kETX);
+  if (etx < 5 || etx + 2 >= text.size()) return QByteArray();
+  return text.left(etx + 3);
+}
+
+bool ReadsLiveData(const QByteArray& code) {
+  return code == csMemRead || code == kByteRead || code == csStatus_Read || code == csRTC_Read ||
+         code == csDataBank_Read;
+}
+
+bool MayAnswer(const OwedReply& owed, const QByteArray& frame) {
+  if (frame.mid(1, 2) != owed.request.mid(1, 2) || frame.mid(3, 2) != owed.request.mid(3, 2)) return false;
+  const bool errorReply = frame.size() == 10 && frame.mid(5, 2) != "00";
+  if (!errorReply && owed.replyLength > 0 && frame.size() != owed.replyLength) return false;
+  if (!owed.knownReply.isEmpty() && owed.knownReply != frame && !ReadsLiveData(owed.request.mid(3, 2))) return false;
+  return true;
+}
+
+void SetAsideLateReplies(std::vector<OwedReply>& owed, QByteArray& text, const QByteArray& request) {
+  while (!owed.empty()) {
+    const QByteArray frame = FrontFrame(text);
+    if (frame.isEmpty()) return;
+    // The PLC answers in order: an earlier request whose reply this frame
+    // cannot be will not get its reply any more.
+    while (!owed.empty() && owed.front().request != request && !MayAnswer(owed.front(), frame))
+      owed.erase(owed.begin());
+    if (owed.empty() || owed.front().request == request) return;
+    // The late reply of an earlier request, or one that cannot be told from
+    // it: never taken for the request sent now.
+    owed.erase(owed.begin());
+    text.remove(0, frame.size());
+  }
+}
+
+bool AwaitingEarlierReply(const std::vector<OwedReply>& owed, const QByteArray& text, const QByteArray& request) {
+  if (owed.empty() || owed.front().request == request) return false;
+  return !text.isEmpty() && text.at(0) == kACK && FrontFrame(text).isEmpty();
+}
+
+void OweReply(std::vector<OwedReply>& owed, const QByteArray& request, int expected, size_t keep) {
+  owed.push_back({request, QByteArray(), expected});
+  while (owed.size() > std::max<size_t>(keep, 1)) owed.erase(owed.begin());
+}
+
+void SettleReply(std::vector<OwedReply>& owed, const QByteArray& request, const QByteArray& reply, bool good) {
+  if (!good && reply.isEmpty()) return;
+  const auto it = std::find_if(owed.begin(), owed.end(), [&](const OwedReply& o) { return o.request == request; });
+  if (it != owed.end()) owed.erase(it);
+  if (!good) return;
+  for (OwedReply& o : owed)
+    if (o.request == request) o.knownReply = reply;
+}
+
+QByteArray LineText(const QByteArray& bytes, bool softParity) {
+  if (!softParity) return bytes;
+  QByteArray copy = bytes;
+  QByteArray text;
+  StripSoftParity(copy, text, true);
+  return text;
+}
+
+void PlaceArrivedBytes(std::vector<OwedReply>& owed, const QByteArray& bytes, bool softParity) {
+  if (owed.empty() || bytes.isEmpty()) return;
+  QByteArray text = LineText(bytes, softParity);
+  SetAsideLateReplies(owed, text, QByteArray());
+}
+
+bool AddReplyBytes(std::vector<OwedReply>& owed, QByteArray& raw, const QByteArray& more, bool softParity,
+                   const QByteArray& request, int expected) {
+  raw += more;
+  QByteArray text = LineText(raw, softParity);
+  const qsizetype before = text.size();
+  SetAsideLateReplies(owed, text, request);
+  raw.remove(0, before - text.size());
+  return text.size() >= expected && !AwaitingEarlierReply(owed, text, request);
+}

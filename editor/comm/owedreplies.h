@@ -1,0 +1,87 @@
+// Which request an arriving reply frame answers. Replies to reads carry no
+// address, so a PLC that answers late could hand one request's reply to the
+// next request of the same kind. The requests sent and still owed a reply
+// are kept in order, and every frame is placed against the oldest of them
+// before it may be taken for the request sent now. The same rule serves the
+// editor's transaction and the satellites that poll a PLC.
+#pragma once
+
+#include <QByteArray>
+#include <cstddef>
+#include <vector>
+
+// A request frame whose reply has not come (yet), the length of its good
+// reply, and the reply an identical request got, when one did.
+struct OwedReply {
+  QByteArray request;
+  QByteArray knownReply;
+  int replyLength = 0;
+};
+
+// The complete reply frame at the front of text (ACK ... ETX and two
+// checksum characters); empty when text does not begin with one.
+QByteArray FrontFrame(const QByteArray& text);
+
+// Commands that read what a running PLC changes (memory and its bytes,
+// status word, clock, data bank): two replies to the same request may
+// differ, so the content of one says nothing about whether another is its
+// late twin.
+bool ReadsLiveData(const QByteArray& code);
+
+// Whether frame may be the reply to the owed request: the station and
+// command echoed, a good reply of that request's length or an error reply,
+// and for a read of data that stays put, the reply an identical request got.
+bool MayAnswer(const OwedReply& owed, const QByteArray& frame);
+
+// Takes the complete reply frames at the front of text that answer earlier
+// requests still owed a reply off text and drops them, up to the first
+// frame that may answer request. The PLC answers in order, so a frame is
+// placed against the oldest request still owed: when it cannot be that
+// request's reply (another station or command echo, a length that request's
+// reply never has, or, for a read of data that does not change while the
+// PLC runs, other content than an identical request got), that request's
+// reply was lost and its entry goes; otherwise the frame is taken as that
+// request's late reply and dropped, as a reply to a read of live data gives
+// no way to tell it from the reply to the request sent now. An empty
+// request (before a send) places every complete frame.
+void SetAsideLateReplies(std::vector<OwedReply>& owed, QByteArray& text, const QByteArray& request);
+// True while text begins with a frame not yet complete that may still be the
+// late reply of an earlier request: the wait for request's reply reads on.
+bool AwaitingEarlierReply(const std::vector<OwedReply>& owed, const QByteArray& text, const QByteArray& request);
+// Most requests kept waiting for a reply that may come late; beyond them
+// the oldest are taken as lost.
+inline constexpr size_t kMaxOwedReplies = 8;
+// Requests kept owed by a program that allows for a PLC one reply behind:
+// the one sent now and the one before, whose reply may still come late.
+// After a silence, each later request of the same kind costs one resend,
+// not a time-out for every request kept, until a reply of another kind
+// (length, command or station) shows the earlier reply lost.
+inline constexpr size_t kOneBehindOwed = 2;
+// Books a request sent (its reply, of expected characters, is owed from now
+// on); beyond keep requests the oldest are taken as lost. Every reply a
+// request kept owed may still get costs a later request of the same kind
+// one time-out, as that request's own reply cannot be told from it.
+void OweReply(std::vector<OwedReply>& owed, const QByteArray& request, int expected, size_t keep = kMaxOwedReplies);
+// Books the outcome of an attempt of request: reply is the text received
+// for it, good tells whether it was a good reply. A good reply answers the
+// oldest entry of the request; the others of the same request may still be
+// answered, with that very text when the request reads data that stays put.
+// Any other reply that came ends the oldest entry too; when nothing came the
+// entry stays, as its reply may come late.
+void SettleReply(std::vector<OwedReply>& owed, const QByteArray& request, const QByteArray& reply, bool good);
+
+// The text of bytes received on a line: under software parity bit 7 of each
+// byte cleared, else the bytes themselves. Under software parity a single
+// byte counts as nothing received.
+QByteArray LineText(const QByteArray& bytes, bool softParity);
+// Places the complete reply frames among bytes that came before request is
+// sent against the requests owed a reply (none of them answers a request
+// sent later); the rest is no reply to anything.
+void PlaceArrivedBytes(std::vector<OwedReply>& owed, const QByteArray& bytes, bool softParity);
+// Adds bytes more, received while the reply to request is awaited, to raw
+// (what has come for it so far) and takes the late replies of earlier
+// requests at its front off (one byte for each character). True when the
+// reply is complete: expected characters are in and no reply of an earlier
+// request may still be arriving at the front.
+bool AddReplyBytes(std::vector<OwedReply>& owed, QByteArray& raw, const QByteArray& more, bool softParity,
+                   const QByteArray& request, int expected);
