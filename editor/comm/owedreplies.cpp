@@ -48,6 +48,12 @@ void SetAsideLateReplies(std::vector<OwedReply>& owed, QByteArray& text, const Q
   }
 }
 
+bool RepliesInDoubt(const std::vector<OwedReply>& owed, const QByteArray& request, int expected) {
+  return std::any_of(owed.begin(), owed.end(), [&](const OwedReply& o) {
+    return o.request != request && o.request.mid(1, 4) == request.mid(1, 4) && o.replyLength == expected;
+  });
+}
+
 bool AwaitingEarlierReply(const std::vector<OwedReply>& owed, const QByteArray& text, const QByteArray& request) {
   if (owed.empty() || owed.front().request == request) return false;
   return !text.isEmpty() && text.at(0) == kACK && FrontFrame(text).isEmpty();

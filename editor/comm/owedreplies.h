@@ -48,6 +48,10 @@ void SetAsideLateReplies(std::vector<OwedReply>& owed, QByteArray& text, const Q
 // True while text begins with a frame not yet complete that may still be the
 // late reply of an earlier request: the wait for request's reply reads on.
 bool AwaitingEarlierReply(const std::vector<OwedReply>& owed, const QByteArray& text, const QByteArray& request);
+// True when a good reply to request (of expected characters) could be taken
+// for the late reply of another request still owed one: the same station
+// and command, a reply of the same length.
+bool RepliesInDoubt(const std::vector<OwedReply>& owed, const QByteArray& request, int expected);
 // Most requests kept waiting for a reply that may come late; beyond them
 // the oldest are taken as lost.
 inline constexpr size_t kMaxOwedReplies = 8;

@@ -14,6 +14,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/linkport.h"
+#include "editor/comm/owedreplies.h"
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
@@ -399,6 +400,47 @@ bool WinsockLink::ReplyComplete(const QByteArray& reply, int expected) {
   return reply.size() == 10 && reply.at(0) == kACK && reply.mid(5, 2) != "00" && reply.at(7) == kETX;
 }
 
+bool WinsockLink::ExchangeFrame(Editor& ed, const QByteArray& frame, int expected, float timeout) {
+  CommState& c = ed.comm;
+  // Whatever came before the request is not part of this one's reply: late
+  // replies of earlier requests are set aside, the rest is dropped. What
+  // came after the last transaction stands in the reply text.
+  if (!blnSockRx) c.strCommRx.clear();
+  blnSockRx = 0;
+  gathering_ = true;
+  LetEventsRunOnce();
+  c.strCommRx += pending_;
+  pending_.clear();
+  SetAsideLateReplies(ed, c.strCommRx, QByteArray());
+  c.strCommRx.clear();
+  if (!SendData(frame)) {
+    gathering_ = false;
+    return false;
+  }
+  OweReply(ed, frame, expected);
+  WaitLettingEventsRun(timeout, [&] {
+    SetAsideLateReplies(ed, c.strCommRx, frame);
+    return ReplyComplete(c.strCommRx, expected) && !AwaitingEarlierReply(ed, c.strCommRx, frame);
+  });
+  gathering_ = false;
+  return true;
+}
+
+void WinsockLink::SettleOwedReplies(Editor& ed, const QString& station, const QByteArray& request, int expected) {
+  // Replies owed from requests that got none make a later read of the same
+  // kind doubtful (see the serial transaction): a status read, whose reply
+  // no read's can be taken for, settles them first.
+  CommState& c = ed.comm;
+  if (!RepliesInDoubt(c.udtOwedReplies, request, expected)) return;
+  const QString code = QString::fromLatin1(csStatus_Read);
+  const QByteArray frame = BuildCommandFrame(ed, station, code, 0, 0);
+  const int length = ReplyLength(csStatus_Read, 0);
+  if (ExchangeFrame(ed, frame, length, CommTimeout(ed, code)))
+    SettleReply(ed, frame, c.strCommRx, CheckReplyFrame(c.strCommRx, station.toLatin1(), csStatus_Read, length) == 0);
+  c.strCommRx.clear();
+  blnSockRx = 0;
+}
+
 bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString& command, int16_t& arg1,
                                int16_t& arg2) {
   CommState& c = ed.comm;
@@ -433,6 +475,7 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
   const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2);
   const int expected = ReplyLength(command.toLatin1(), arg2);
   const float timeout = CommTimeout(ed, command);
+  if (!tcp || State() == sckConnected) SettleOwedReplies(ed, station, frame, expected);
   bool ok = false;
   for (;;) {
     if (tcp && State() != sckConnected) {
@@ -440,29 +483,11 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
       busy_ = false;
       return false;
     }
-    // Whatever came before the request is not part of this one's reply: late
-    // replies of earlier requests are set aside, the rest is dropped. What
-    // came after the last transaction stands in the reply text.
-    if (!blnSockRx) c.strCommRx.clear();
-    blnSockRx = 0;
-    gathering_ = true;
-    LetEventsRunOnce();
-    c.strCommRx += pending_;
-    pending_.clear();
-    SetAsideLateReplies(ed, c.strCommRx, QByteArray());
-    c.strCommRx.clear();
-    if (!SendData(frame)) {
-      gathering_ = false;
+    if (!ExchangeFrame(ed, frame, expected, timeout)) {
       c.intCommErr = ceSocketSend;
       busy_ = false;
       return false;
     }
-    OweReply(ed, frame, expected);
-    WaitLettingEventsRun(timeout, [&] {
-      SetAsideLateReplies(ed, c.strCommRx, frame);
-      return ReplyComplete(c.strCommRx, expected) && !AwaitingEarlierReply(ed, c.strCommRx, frame);
-    });
-    gathering_ = false;
     CheckReply(ed, c.strCommRx, station, command, expected, arg1, arg2);
     SettleReply(ed, frame, c.strCommRx, c.intCommErr == ceOK);
     const int code = c.intCommErr;

@@ -105,6 +105,13 @@ class WinsockLink : public QObject, public SocketLink {
   // True when a reply gathered so far is complete: the expected length, or
   // a 10-byte error reply of the PLC.
   static bool ReplyComplete(const QByteArray& reply, int expected);
+  // One exchange of the transaction: sends frame and gathers its reply in
+  // the reply text (late replies of earlier requests set aside) until it is
+  // complete or the time is up. False when the frame could not be sent.
+  bool ExchangeFrame(Editor& ed, const QByteArray& frame, int expected, float timeout);
+  // Settles replies still owed from requests that got none with one status
+  // read, when request's reply could be taken for one of them.
+  void SettleOwedReplies(Editor& ed, const QString& station, const QByteArray& request, int expected);
 
  private:
   void Fail(int code, const QString& text);

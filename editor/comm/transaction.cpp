@@ -9,6 +9,7 @@
 #include "editor/comm/commprotocol.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
+#include "editor/comm/owedreplies.h"
 #include "editor/comm/trace.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
@@ -101,6 +102,36 @@ QByteArray GatherReply(Editor& ed, LinkPort& port, bool softParity, const QByteA
   }
   if (softParity && received < 2) text.clear();
   return text;
+}
+
+// One exchange on the line: what came since the last one is placed against
+// the requests still owed a reply, the frame goes out, its reply is owed
+// from now on and gathered until it is complete or the time is up.
+QByteArray ExchangeFrame(Editor& ed, LinkPort& port, bool softParity, const QByteArray& frame, int expected,
+                         double timeoutSeconds) {
+  QByteArray wire = frame;
+  AddSoftParity(frame, wire, softParity);
+  DrainLateReplies(ed, port, softParity);
+  SendFrame(ed, port, wire);
+  OweReply(ed, frame, expected);
+  return GatherReply(ed, port, softParity, frame, expected, timeoutSeconds);
+}
+
+// Requests that got no reply leave their replies owed, and while one is
+// owed every later read of the same kind and length is doubtful: a reply to
+// a memory read carries no address, so it cannot be told from the owed
+// one's late reply, and each such read would be sent twice. When the
+// request about to go out is such a read, a status read settles them first: its reply is no read's, so whatever comes before it
+// is set aside and its coming shows that nothing sent earlier is still to
+// be answered.
+void SettleOwedReplies(Editor& ed, LinkPort& port, const QString& station, bool softParity,
+                       const QByteArray& request, int expected) {
+  if (!RepliesInDoubt(ed.comm.udtOwedReplies, request, expected)) return;
+  const QString code = QString::fromLatin1(csStatus_Read);
+  const QByteArray frame = BuildCommandFrame(ed, station, code, 0, 0);
+  const int length = ReplyLength(csStatus_Read, 0);
+  const QByteArray reply = ExchangeFrame(ed, port, softParity, frame, length, CommTimeout(ed, code));
+  SettleReply(ed, frame, reply, CheckReplyFrame(reply, station.toLatin1(), csStatus_Read, length) == 0);
 }
 
 }  // namespace
@@ -221,15 +252,11 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
   const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2);
   const int expected = ReplyLength(command.toLatin1(), arg2);
   const float timeout = CommTimeout(ed, command);
-  QByteArray wire = frame;
-  AddSoftParity(frame, wire, softParity);
+  SettleOwedReplies(ed, port, station, softParity, frame, expected);
 
   bool ok = false;
   for (;;) {
-    DrainLateReplies(ed, port, softParity);
-    SendFrame(ed, port, wire);
-    OweReply(ed, frame, expected);
-    c.strCommRx = GatherReply(ed, port, softParity, frame, expected, timeout);
+    c.strCommRx = ExchangeFrame(ed, port, softParity, frame, expected, timeout);
     CheckReply(ed, c.strCommRx, station, command, expected, arg1, arg2);
     SettleReply(ed, frame, c.strCommRx, c.intCommErr == ceOK);
 

@@ -264,7 +264,9 @@ class LiveValuesPort : public ForwardingPort {
 // Blocks of one length, each byte holding its block's mark in the high
 // nibble and the values' generation in the low one: the late reply of one
 // block is never taken for the next, each block is read again after its
-// time-out, and monitoring goes on with every block showing its own bytes.
+// time-out, a status read (whose reply no block's can be taken for) settles
+// the reply still held back, and monitoring goes on with every block showing
+// its own bytes.
 TEST_P(CycleTest, OneReplyLatePlcNeverShowsAnotherBlocksBytes) {
   LiveBlocks live{{{7168, 0x10}, {7368, 0x20}, {7568, 0x30}, {64, 0x40}}};
   live.MoveOn(sim);
@@ -283,14 +285,61 @@ TEST_P(CycleTest, OneReplyLatePlcNeverShowsAnotherBlocksBytes) {
     EXPECT_EQ(ed->comm.intCommErr, 0);
     const QString wrong = live.Wrong(*ed);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
-    want << live.EachReadTwice();
+    // Each block twice, then the status read that settles the reply the
+    // PLC still holds back, before the next block is asked for.
+    const QStringList twice = live.EachReadTwice();
+    for (qsizetype i = 0; i < twice.size(); i += 2) want << twice[i] << twice[i + 1] << QString();
   }
+  want.removeLast();  // no block follows the last one
   ASSERT_TRUE(live.poked);
   // Each block was asked for twice: its first reply came only with the
   // repeated request.
   QStringList heard;
   for (const Heard& h : Requests()) heard << QString::fromLatin1(h.data);
   EXPECT_EQ(heard, want) << heard.join(QLatin1Char(' ')).toStdString();
+  ASSERT_TRUE(sim.ClearFaults());
+  boxes.boxes.clear();
+  boxes.errors.clear();
+}
+
+// A reply lost once, on a running PLC that otherwise answers at once: the
+// block is asked for again, and before the next request one status read
+// settles the reply still owed, so every later block is read once and shows
+// its own bytes (without it, every block of the same length would be sent
+// twice from then on, its first reply taken for the lost one).
+TEST_P(CycleTest, LostReplyCostsOneRepeatAndOneStatusRead) {
+  LiveBlocks live{{{7168, 0x10}, {7368, 0x20}, {7568, 0x30}, {64, 0x40}}};
+  live.MoveOn(sim);
+  LiveValuesPort channel(*port, [&] { live.MoveOn(sim); });
+  live.Plan(*ed);
+  ed->monitor.blnMonitorAbort = 0;
+  ASSERT_TRUE(sim.Fault("noreply cmd=50 times=1"));
+  clktest::SteppingClock stepping(20);
+  const QStringList once = [&] {
+    QStringList out = live.EachReadTwice();
+    for (int i = int(out.size()) - 1; i > 0; i -= 2) out.removeAt(i);
+    return out;
+  }();
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    ASSERT_TRUE(sim.ResetLog());
+    ed->monitor.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
+    MonitorStep(*ed, channel, QStringLiteral("00"));
+    EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
+    EXPECT_EQ(ed->comm.intCommErr, 0);
+    const QString wrong = live.Wrong(*ed);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+    QStringList heard;
+    for (const Heard& h : Requests()) heard << h.code + QString::fromLatin1(h.data);
+    QStringList want;
+    for (const QString& data : once) want << QStringLiteral("50") + data;
+    if (step == 0) {
+      want.insert(1, want.first());         // the lost reply's block again
+      want.insert(2, QStringLiteral("03"));  // the status read that settles it
+    }
+    EXPECT_EQ(heard, want) << heard.join(QLatin1Char(' ')).toStdString();
+  }
+  ASSERT_TRUE(live.poked);
   ASSERT_TRUE(sim.ClearFaults());
   boxes.boxes.clear();
   boxes.errors.clear();
