@@ -37,6 +37,16 @@ class CycleTest : public MonitorLinkTest {
     int16_t first = 0;
     Show_VisualObject_InForm(*ed, first);
   }
+  // One monitor step over a PLC whose values move on: it ends without an
+  // error and every block shows its own bytes of one reply.
+  void LiveStep(const LiveBlocks& live, LinkPort& channel) {
+    ed->monitor.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
+    MonitorStep(*ed, channel, QStringLiteral("00"));
+    EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
+    EXPECT_EQ(ed->comm.intCommErr, 0);
+    const QString wrong = live.Wrong(*ed);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+  }
   bool Start() {
     MonitorSetupForm form;
     MonitorSetupLoad(*ed, form);
@@ -279,12 +289,7 @@ TEST_P(CycleTest, OneReplyLatePlcNeverShowsAnotherBlocksBytes) {
   QStringList want;
   for (int step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);
-    ed->monitor.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
-    MonitorStep(*ed, channel, QStringLiteral("00"));
-    EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
-    EXPECT_EQ(ed->comm.intCommErr, 0);
-    const QString wrong = live.Wrong(*ed);
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+    LiveStep(live, channel);
     // Each block twice, then the status read that settles the reply the
     // PLC still holds back, before the next block is asked for.
     const QStringList twice = live.EachReadTwice();
@@ -323,12 +328,7 @@ TEST_P(CycleTest, LostReplyCostsOneRepeatAndOneStatusRead) {
   for (int step = 0; step < 3; ++step) {
     SCOPED_TRACE(step);
     ASSERT_TRUE(sim.ResetLog());
-    ed->monitor.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
-    MonitorStep(*ed, channel, QStringLiteral("00"));
-    EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
-    EXPECT_EQ(ed->comm.intCommErr, 0);
-    const QString wrong = live.Wrong(*ed);
-    EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+    LiveStep(live, channel);
     QStringList heard;
     for (const Heard& h : Requests()) heard << h.code + QString::fromLatin1(h.data);
     QStringList want;
