@@ -31,11 +31,6 @@ bool IsRetOutput(const Editor& ed, int row) { return row >= 0 && StepOcf(ed, row
 bool IsTop(int32_t code) { return code >= conBranchTopL && code <= conBranchTopR; }
 bool IsBottom(int32_t code) { return code >= conBranchBottomL && code <= conBranchBottomR; }
 
-// The step row recorded for a state number; -1 when none.
-int StepRowOf(const SfcState& s, int n) {
-  return n >= 0 && n < kSfcStates ? s.intSfcStateRow[static_cast<size_t>(n)] : -1;
-}
-
 int AfterNetwork(const Editor& ed, int row) { return NetworkEndRow(ed, row) + 1; }
 
 void Warn(int text) { ShowMessage(GetResText(text), msgbox::Exclamation); }

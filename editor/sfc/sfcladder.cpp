@@ -71,6 +71,10 @@ const typLadderRow& StepOcf(const Editor& ed, int row) {
   return IsLadderRow(row) ? ed.ladder.udtOcfCells[static_cast<size_t>(row)] : blank;
 }
 
+int StepRowOf(const SfcState& s, int n) {
+  return n >= 0 && n < kSfcStates ? s.intSfcStateRow[static_cast<size_t>(n)] : -1;
+}
+
 bool IsWritableStateName(const QString& name) {
   if (name.size() < 2 || name.at(0) != QLatin1Char('S')) return false;
   for (int i = 1; i < name.size(); ++i)

@@ -32,6 +32,9 @@ struct typLadderRow;
 const typLadderRow& StepOcf(const Editor& ed, int row);
 // True for "S" followed by a number 0 or above.
 bool IsWritableStateName(const QString& name);
+// The step row recorded for a state number; -1 when none (or no state
+// number of the tables).
+int StepRowOf(const SfcState& s, int n);
 
 // ---- Grid writers ------------------------------------------------------------
 

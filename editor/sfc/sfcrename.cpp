@@ -7,6 +7,7 @@
 #include "editor/editing/undokinds.h"
 #include "editor/sfc/construct.h"
 #include "editor/sfc/sfcchart.h"
+#include "editor/sfc/sfcladder.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/translate/stepladder.h"
 
@@ -16,16 +17,8 @@ bool InStateTables(int n) { return n >= 0 && n < kSfcStates; }
 
 bool InLadder(const Editor& ed, int row) { return row >= 0 && row < ed.ladder.intLadderLength; }
 
-const typLadderRow* OcfOfRow(const Editor& ed, int row) {
-  return InLadder(ed, row) ? &ed.ladder.udtOcfCells[static_cast<size_t>(row)] : nullptr;
-}
-
-// An output that names no state: a "NOP" box with an empty operand.
-void MakeNopOutput(typLadderRow& o) {
-  o.code = kCellBox;
-  o.instruction = QStringLiteral("NOP");
-  o.operand.clear();
-}
+// The operand of a ladder row's output ("" outside the ladder).
+const QString& OperandOf(const Editor& ed, int row) { return StepOcf(ed, row).operand; }
 
 // Each rewrite below is one undo group of the ladder editor: the old cell is
 // recorded and the group closed before the cell changes.
@@ -36,32 +29,29 @@ void RewriteContactText(Editor& ed, int column, int row, const QString& text) {
   if (typLadderCell* c = GridCellAt(ed, column, row)) c->component = text;
 }
 
-// The operand becomes name; an empty name blanks the output.
+// The operand becomes name; an empty name blanks the output (a "NOP" box
+// with an empty operand).
 void RewriteOperand(Editor& ed, int row, const QString& name) {
+  if (name.isEmpty()) {
+    ClearOutputToNop(ed, row);
+    return;
+  }
   RecordOcfUndo(ed, static_cast<int16_t>(row));
   CloseUndoGroup(ed);
-  typLadderRow* o = GridOcfAt(ed, row);
-  if (!o) return;
-  if (name.isEmpty()) MakeNopOutput(*o);
-  else o->operand = name;
+  if (typLadderRow* o = GridOcfAt(ed, row)) o->operand = name;
 }
 
 // The output names the state `name` with the output kind ("SET" or "RST");
 // an empty name blanks it. A coil that drives a state stays a coil for a
 // "SET" (it still moves the flow to the named state); a reset is a box.
 void RewriteTargetOutput(Editor& ed, int row, const QString& name, const QString& kind) {
-  RecordOcfUndo(ed, static_cast<int16_t>(row));
-  CloseUndoGroup(ed);
-  typLadderRow* o = GridOcfAt(ed, row);
-  if (!o) return;
-  if (name.isEmpty()) {
-    MakeNopOutput(*o);
-    return;
+  if (name.isEmpty() || (StepOcf(ed, row).code == kCellCoil && kind == QLatin1String("SET"))) {
+    RewriteOperand(ed, row, name);
+  } else if (kind == QLatin1String("RST")) {
+    PutRstOutput(ed, row, name);
+  } else {
+    PutSetOutput(ed, row, name);
   }
-  o->operand = name;
-  if (o->code == kCellCoil && kind == QLatin1String("SET")) return;
-  o->code = kCellBox;
-  o->instruction = kind;
 }
 
 // The state, jump or reset target that the flow reaches going down from the
@@ -119,8 +109,7 @@ void RenameStateInLadder(Editor& ed, int col, int row) {
       const typLadderCell* x = GridCellAt(ed, c, r);
       if (x && x->component == oldName) RewriteContactText(ed, c, r, newName);
     }
-    const typLadderRow* o = OcfOfRow(ed, r);
-    if (o && o->operand == oldName) RewriteOperand(ed, r, newName);
+    if (OperandOf(ed, r) == oldName) RewriteOperand(ed, r, newName);
   }
 }
 
@@ -167,8 +156,7 @@ void RenameInNetwork(Editor& ed, int r0, const QString& oldName, const QString& 
   if (!InLadder(ed, r0) || oldName.isEmpty()) return;
   const int end = NetworkEndRow(ed, r0);
   for (int r = r0; r <= end && InLadder(ed, r); ++r) {
-    const typLadderRow* o = OcfOfRow(ed, r);
-    if (o && o->operand == oldName) RewriteOperand(ed, r, newName);
+    if (OperandOf(ed, r) == oldName) RewriteOperand(ed, r, newName);
   }
 }
 
@@ -214,7 +202,7 @@ void RetargetIncomingOutputs(Editor& ed, int col, int row) {
 
   int c = col;
   while (e >= 0) {
-    const int g = InStateTables(e) ? s.intSfcStateRow[static_cast<size_t>(e)] : -1;
+    const int g = StepRowOf(s, e);
     if (InLadder(ed, g)) {
       int from = g;
       if (s.intJunctionScan[0] == g && s.intJunctionScan[1] >= g) from = s.intJunctionScan[1];
@@ -224,8 +212,7 @@ void RetargetIncomingOutputs(Editor& ed, int col, int row) {
       for (int r = from; r <= end && InLadder(ed, r); ++r) {
         if (!IsSetStateRow(ed, r) && !IsRstStateRow(ed, r) && !IsOutStateRow(ed, r)) continue;
         s.intJunctionScan[1] = static_cast<int16_t>(r);
-        const typLadderRow* o = OcfOfRow(ed, r);
-        if (o && o->operand == oldName) RewriteTargetOutput(ed, r, newName, kind);
+        if (OperandOf(ed, r) == oldName) RewriteTargetOutput(ed, r, newName, kind);
       }
     }
     e = NextJunctionInput(s, c, j);
@@ -275,8 +262,7 @@ void RetargetSimJunctionRows(Editor& ed, int col, int row) {
   const QString newName = target >= 0 ? SfcStateName(target) : QString();
   for (int r = 0; r < ed.ladder.intLadderLength; ++r) {
     if (!HasSimultaneousJunction(ed, r)) continue;
-    const typLadderRow* o = OcfOfRow(ed, r);
-    if (!o || o->operand != oldName || !IsJunctionRowOf(ed, col, row, r)) continue;
+    if (OperandOf(ed, r) != oldName || !IsJunctionRowOf(ed, col, row, r)) continue;
     RewriteOperand(ed, r, newName);
   }
 }

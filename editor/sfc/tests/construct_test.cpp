@@ -10,6 +10,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/editing/tests/ladderpicture.h"
+#include "editor/memory/tests/boxtexts.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/tests/chartdump.h"
@@ -26,12 +27,6 @@ struct ConstructCase {
 
 class ConstructTest : public ::testing::TestWithParam<ConstructCase> {};
 
-QStringList Texts(const msgbox::ScriptedSink& boxes) {
-  QStringList t;
-  for (const msgbox::Request& r : boxes.boxes) t << r.text;
-  return t;
-}
-
 TEST_P(ConstructTest, ChartDump) {
   const ConstructCase& c = GetParam();
   Editor ed;
@@ -39,7 +34,7 @@ TEST_P(ConstructTest, ChartDump) {
   msgbox::ScriptedSink boxes;
   ConstructSFC(ed);
   EXPECT_EQ(ChartDump(ed.sfc).toStdString(), QString::fromUtf8(c.chart).trimmed().toStdString()) << c.name;
-  EXPECT_EQ(Texts(boxes), c.messages) << c.name;
+  EXPECT_EQ(BoxTexts(boxes), c.messages) << c.name;
 }
 
 const ConstructCase kCases[] = {
@@ -177,7 +172,7 @@ TEST(ConstructLimits, RowsRunOutAtRow192) {
   DrawLadder(ed, ladder);
   msgbox::ScriptedSink boxes;
   ConstructSFC(ed);
-  EXPECT_EQ(Texts(boxes), QStringList{QStringLiteral("Out of the Row's range!")});
+  EXPECT_EQ(BoxTexts(boxes), QStringList{QStringLiteral("Out of the Row's range!")});
   EXPECT_EQ(ed.sfc.intSfcRows, 192);
   EXPECT_EQ(ed.sfc.Cell(0, 191).Kind, kSfcState);
   EXPECT_EQ(ed.sfc.Cell(0, 191).StateNo, 200);
@@ -198,7 +193,7 @@ TEST(ConstructLimits, ColumnsRunOutAtColumn150) {
   DrawLadder(ed, ladder);
   msgbox::ScriptedSink boxes;
   ConstructSFC(ed);
-  EXPECT_EQ(Texts(boxes), QStringList{QStringLiteral("Out of the Column's range!")});
+  EXPECT_EQ(BoxTexts(boxes), QStringList{QStringLiteral("Out of the Column's range!")});
   EXPECT_EQ(ed.sfc.Cell(149, 1).StateNo, 159);
   EXPECT_EQ(ed.sfc.Cell(150, 1).Kind, kSfcEmpty);
   EXPECT_EQ(ed.sfc.intSfcCols, 150);
