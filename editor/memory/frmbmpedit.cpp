@@ -72,7 +72,7 @@ QIcon PenIcon() {
 
 frmBmpEdit* frmBmpEdit::OpenWindow() { return g_openBmpEdit; }
 
-frmBmpEdit::frmBmpEdit(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
+frmBmpEdit::frmBmpEdit(Editor& ed, QWidget* parent) : GuardedCloseDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmBmpEdit"));
   setModal(true);
   blnResizing_ = true;
@@ -522,23 +522,7 @@ void frmBmpEdit::cmdOK_Click() {
 
 bool frmBmpEdit::QueryClose() { return ConfirmGiveUpModified(blnBmpChanged_, windowTitle()); }
 
-void frmBmpEdit::cmdCancel_Click() {
-  if (!closing_ && !QueryClose()) return;
-  closing_ = true;
-  done(QDialog::Rejected);
-}
-
-void frmBmpEdit::reject() { cmdCancel_Click(); }
-
-void frmBmpEdit::closeEvent(QCloseEvent* event) {
-  if (closing_ || QueryClose()) {
-    closing_ = true;
-    event->accept();
-    QDialog::done(QDialog::Rejected);
-  } else {
-    event->ignore();
-  }
-}
+void frmBmpEdit::cmdCancel_Click() { reject(); }
 
 bool frmBmpEdit::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Picture1) {

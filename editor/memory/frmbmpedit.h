@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include "editor/memory/guardedclose.h"
 
 class QAction;
 class QLabel;
@@ -23,7 +24,7 @@ class QScrollBar;
 class QWidget;
 struct Editor;
 
-class frmBmpEdit : public QDialog {
+class frmBmpEdit : public GuardedCloseDialog {
   Q_OBJECT
  public:
   explicit frmBmpEdit(Editor& ed, QWidget* parent = nullptr);
@@ -66,8 +67,6 @@ class frmBmpEdit : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void BuildControls();
@@ -84,7 +83,7 @@ class frmBmpEdit : public QDialog {
   void CheckStartBox();
   void CheckEndBox();
   void RejectStartReg();
-  bool QueryClose();
+  bool QueryClose() override;
   void SetCursor(int x, int y);
 
   Editor& ed_;
@@ -96,5 +95,4 @@ class frmBmpEdit : public QDialog {
   bool blnPenOn_ = true;
   bool blnRangeTyped_ = false;
   bool blnResizing_ = false;
-  bool closing_ = false;
 };

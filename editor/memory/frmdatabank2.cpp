@@ -57,7 +57,7 @@ int64_t LeadingNumber(const QString& text) {
 }  // namespace
 
 frmDataBank2::frmDataBank2(Editor& ed, DataBankTransfers transfers, QWidget* parent)
-    : QDialog(parent), ed_(ed), transfers_(std::move(transfers)) {
+    : GuardedCloseDialog(parent), ed_(ed), transfers_(std::move(transfers)) {
   setObjectName(QStringLiteral("frmDataBank2"));
   chooseOpenFile = [this] {
     const QString folder = ed_.main.strPathPlcSrc == u"0" ? QString() : ed_.main.strPathPlcSrc;
@@ -783,22 +783,6 @@ bool frmDataBank2::QueryClose() {
   return true;
 }
 
-void frmDataBank2::reject() {
-  if (closing_ || QueryClose()) {
-    closing_ = true;
-    QDialog::reject();
-  }
-}
-
-void frmDataBank2::closeEvent(QCloseEvent* event) {
-  if (closing_ || QueryClose()) {
-    closing_ = true;
-    event->accept();
-    QDialog::reject();
-  } else {
-    event->ignore();
-  }
-}
 
 bool frmDataBank2::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();

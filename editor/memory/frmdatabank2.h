@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include "editor/memory/guardedclose.h"
 
 class QAction;
 class QLabel;
@@ -36,7 +37,7 @@ struct DataBankTransfers {
   std::function<void(int16_t page)> writeOnePage;
 };
 
-class frmDataBank2 : public QDialog {
+class frmDataBank2 : public GuardedCloseDialog {
   Q_OBJECT
  public:
   frmDataBank2(Editor& ed, DataBankTransfers transfers, QWidget* parent = nullptr);
@@ -99,12 +100,10 @@ class frmDataBank2 : public QDialog {
   // Makes grid 1 or 2 the active grid.
   void SetActiveGrid(int grid);
   // The close request: true when the window may close.
-  bool QueryClose();
+  bool QueryClose() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   struct UndoGroup {
@@ -147,7 +146,6 @@ class frmDataBank2 : public QDialog {
   bool editPending_ = false;
   bool loading_ = false;
   bool busy_ = false;
-  bool closing_ = false;
   int editRow_ = 0;
   int editCol_ = 0;
   std::array<int16_t, 71> copyValues_{};

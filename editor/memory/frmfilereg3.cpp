@@ -59,7 +59,7 @@ void SetFrCell(QTableWidget* grid, int r, int c, const QString& text) {
 
 }  // namespace
 
-frmFileReg3::frmFileReg3(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
+frmFileReg3::frmFileReg3(Editor& ed, QWidget* parent) : GuardedCloseDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmFileReg3"));
   setModal(true);
   loading_ = true;
@@ -618,23 +618,7 @@ void frmFileReg3::cmdOK_Click() {
 
 bool frmFileReg3::QueryClose() { return ConfirmGiveUpModified(wc_.modified, windowTitle()); }
 
-void frmFileReg3::cmdCancel_Click() {
-  if (!closing_ && !QueryClose()) return;
-  closing_ = true;
-  done(QDialog::Rejected);
-}
-
-void frmFileReg3::reject() { cmdCancel_Click(); }
-
-void frmFileReg3::closeEvent(QCloseEvent* event) {
-  if (closing_ || QueryClose()) {
-    closing_ = true;
-    event->accept();
-    QDialog::done(QDialog::Rejected);
-  } else {
-    event->ignore();
-  }
-}
+void frmFileReg3::cmdCancel_Click() { reject(); }
 
 bool frmFileReg3::eventFilter(QObject* watched, QEvent* event) {
   const bool isBox = watched == Text1 || watched == Text2;

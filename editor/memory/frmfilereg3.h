@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "editor/memory/fileregplan.h"
+#include "editor/memory/guardedclose.h"
 
 class QAction;
 class QCheckBox;
@@ -32,7 +33,7 @@ class QTableWidget;
 class QTimer;
 struct Editor;
 
-class frmFileReg3 : public QDialog {
+class frmFileReg3 : public GuardedCloseDialog {
   Q_OBJECT
  public:
   explicit frmFileReg3(Editor& ed, QWidget* parent = nullptr);
@@ -82,8 +83,6 @@ class frmFileReg3 : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
 
  private:
   void BuildControls();
@@ -107,7 +106,7 @@ class frmFileReg3 : public QDialog {
   void MoveOn(int grid);
   void ShowFrRealTip();
   void SetBusy(bool busy);
-  bool QueryClose();
+  bool QueryClose() override;
 
   Editor& ed_;
   FrWorkingCopy wc_;
@@ -119,7 +118,6 @@ class frmFileReg3 : public QDialog {
   int editCol_ = 0;
   bool editPending_ = false;
   bool loading_ = false;
-  bool closing_ = false;
   bool syncingScroll_ = false;
   int rows_ = 1;  // row count of the 16-bit grid after the last fill
   std::vector<QStringList> copyBuffer_;  // the copied texts by buffer row and grid column

@@ -68,7 +68,7 @@ class HoldGridText : public GridTextSource {
 }  // namespace
 
 frmHoldArea::frmHoldArea(Editor& ed, HoldAreaTransfers transfers, QWidget* parent)
-    : QDialog(parent), ed_(ed), transfers_(std::move(transfers)) {
+    : GuardedCloseDialog(parent), ed_(ed), transfers_(std::move(transfers)) {
   setObjectName(QStringLiteral("frmHoldArea"));
   BuildControls();
   BuildMenus();
@@ -623,24 +623,7 @@ void frmHoldArea::SaveFile2() {
 
 bool frmHoldArea::QueryClose() { return !busy_; }
 
-void frmHoldArea::reject() {
-  if (closing_ || QueryClose()) {
-    closing_ = true;
-    HideEditBox();
-    QDialog::reject();
-  }
-}
-
-void frmHoldArea::closeEvent(QCloseEvent* event) {
-  if (closing_ || QueryClose()) {
-    closing_ = true;
-    HideEditBox();
-    event->accept();
-    QDialog::reject();
-  } else {
-    event->ignore();
-  }
-}
+void frmHoldArea::BeforeClose() { HideEditBox(); }
 
 bool frmHoldArea::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include "editor/memory/guardedclose.h"
 
 class QAction;
 class QLineEdit;
@@ -28,7 +29,7 @@ struct HoldAreaTransfers {
   std::function<void()> writeToPlc;
 };
 
-class frmHoldArea : public QDialog {
+class frmHoldArea : public GuardedCloseDialog {
   Q_OBJECT
  public:
   frmHoldArea(Editor& ed, HoldAreaTransfers transfers, QWidget* parent = nullptr);
@@ -82,12 +83,12 @@ class frmHoldArea : public QDialog {
   void OpenCommand();
 
   // The close request: false while a transfer or a paste runs.
-  bool QueryClose();
+  bool QueryClose() override;
+  // The value box goes with the window.
+  void BeforeClose() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void reject() override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -125,7 +126,6 @@ class frmHoldArea : public QDialog {
   Editor& ed_;
   HoldAreaTransfers transfers_;
   bool busy_ = false;
-  bool closing_ = false;
   bool placing_ = false;
   int editRow_ = 0;  // the cell being edited (device row, column)
   int editCol_ = 0;
