@@ -28,6 +28,16 @@ void Prepare(SfcState& s) {
   s.intSfcVisRows = 10;
 }
 
+// The same with the cells placed and the cursor on band `band` of
+// (col, row).
+void Prepare(SfcState& s, const std::vector<PreCell>& cells, int col, int row, int band) {
+  Prepare(s);
+  Place(s, cells);
+  s.intCol = static_cast<int16_t>(col);
+  s.intRow = static_cast<int16_t>(row);
+  s.intCursorPart = static_cast<int16_t>(band);
+}
+
 void RunKeys(Editor& ed, ScriptedEntry& entry, const QStringList& keys) {
   for (const QString& k : keys) {
     if (k == QLatin1String(".")) SfcDeleteKey(ed.sfc);
@@ -53,11 +63,7 @@ TEST_P(SfcCommandTest, ChartAndCursor) {
   const CommandCase& c = GetParam();
   Editor ed;
   SfcState& s = ed.sfc;
-  Prepare(s);
-  Place(s, c.pre);
-  s.intCol = static_cast<int16_t>(c.col);
-  s.intRow = static_cast<int16_t>(c.row);
-  s.intCursorPart = static_cast<int16_t>(c.band);
+  Prepare(s, c.pre, c.col, c.row, c.band);
   s.intSfcLeftCol = static_cast<int16_t>(c.leftCol);
   ScriptedEntry entry(s);
   entry.answers.assign(c.answers.begin(), c.answers.end());
@@ -216,11 +222,7 @@ TEST_P(SfcDblClickTest, Change) {
   const DblClickCase& c = GetParam();
   Editor ed;
   SfcState& s = ed.sfc;
-  Prepare(s);
-  Place(s, c.pre);
-  s.intCol = static_cast<int16_t>(c.col);
-  s.intRow = static_cast<int16_t>(c.row);
-  s.intCursorPart = 1;
+  Prepare(s, c.pre, c.col, c.row, 1);
   ScriptedEntry entry(s);
   entry.answers.push_back(c.answer);
   const typSfcCell before = s.Cell(c.col, c.row);
@@ -331,11 +333,7 @@ TEST_P(SfcInsertTest, Insert) {
   const InsertCase& c = GetParam();
   Editor ed;
   SfcState& s = ed.sfc;
-  Prepare(s);
-  Place(s, c.pre);
-  s.intCol = static_cast<int16_t>(c.col);
-  s.intRow = static_cast<int16_t>(c.row);
-  s.intCursorPart = static_cast<int16_t>(c.band);
+  Prepare(s, c.pre, c.col, c.row, c.band);
   msgbox::ScriptedSink boxes;
   const bool changed = c.column ? SfcInsertColumnAtCursor(s) : SfcInsertRowAtCursor(s);
   EXPECT_EQ(changed, c.changed) << c.name;
