@@ -217,15 +217,20 @@ TEST_P(CycleTest, LinkErrorDuringReadsEndsMonitoring) {
 // each end monitoring with the link's
 // error, on the stepping clock; a reply held back until the repeated request
 // is taken and monitoring goes on; replies whose every value is at its
-// maximum are sound frames and are shown.
+// maximum are sound frames and are shown. Garbage before every reply ends
+// monitoring too, unless a repeated request finds the earlier reply of the
+// same request just behind its garbage, which a fast link (TCP) may bring in
+// time: then that reply is taken and shown.
 // The program is never touched.
 TEST_P(CycleTest, HostilePlcDuringReads) {
+  enum class End { Aborts, GoesOn, Either };
   struct Case {
     const char* rule;
-    bool aborts;
+    End end;
   } cases[] = {
-      {"trickle:400 cmd=50", true}, {"flood:4096 cmd=50", true}, {"stall cmd=50", true},
-      {"late cmd=50 times=1", false}, {"maxed cmd=50", false}, {"babble cmd=50", true},
+      {"trickle:400 cmd=50", End::Aborts}, {"flood:4096 cmd=50", End::Either},
+      {"stall cmd=50", End::Aborts},       {"late cmd=50 times=1", End::GoesOn},
+      {"maxed cmd=50", End::GoesOn},       {"babble cmd=50", End::Aborts},
   };
   Program();
   const std::vector<int16_t> words = ed->prog.intProgWords;
@@ -242,9 +247,12 @@ TEST_P(CycleTest, HostilePlcDuringReads) {
       MonitorStep(*ed, *port, QStringLiteral("00"));
     }
     ASSERT_TRUE(sim.ClearFaults());
-    EXPECT_EQ(ed->monitor.blnMonitorAbort != 0, c.aborts);
-    EXPECT_EQ(ed->comm.intCommErr != 0, c.aborts);
-    if (!c.aborts) {
+    const bool aborted = ed->monitor.blnMonitorAbort != 0;
+    if (c.end != End::Either) {
+      EXPECT_EQ(aborted, c.end == End::Aborts);
+    }
+    EXPECT_EQ(ed->comm.intCommErr != 0, aborted);
+    if (!aborted) {
       EXPECT_TRUE(host.calls.contains(QStringLiteral("Repaint")));
     }
     EXPECT_EQ(ed->prog.intProgWords, words);
