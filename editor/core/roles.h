@@ -89,7 +89,7 @@ class TraceSink {
 };
 
 // The version window: its load checks for a newer version and sets
-// blnNewVersion; shown modally only when one was announced. Not built yet.
+// blnNewVersion; shown modally only when one was announced.
 class VersionWindow {
  public:
   virtual ~VersionWindow() = default;
@@ -101,7 +101,7 @@ class VersionWindow {
 // The PLC memory editors: the data-bank editor's defaults (pages 0..100 of
 // 2045, 64 words a page), wheel turns over the data-bank and bitmap
 // editors, and the file-register, hold-area and data-bank editors the
-// System menu shows modally. Not built yet.
+// System menu shows modally.
 class MemoryEditors {
  public:
   virtual ~MemoryEditors() = default;
@@ -117,7 +117,7 @@ class MemoryEditors {
 // current ranges, wheel turns over the resource-usage window and its child
 // window, and the resource-usage window on a device class (0 X, 1 Y, 2 M,
 // 3 S, 4 T, 5 C, 6 D, 7 MS, 8 DS, 9 D32, 10 DReal, 11 DS32), shown modally
-// (the undo of a resource edit). Not built yet.
+// (the undo of a resource edit).
 class CrossReference {
  public:
   virtual ~CrossReference() = default;
@@ -131,7 +131,7 @@ class CrossReference {
   virtual void UnloadResourceUsingChild() {}
 };
 
-// The sequential function chart editor. Not built yet.
+// The sequential function chart editor.
 class SfcWindow {
  public:
   virtual ~SfcWindow() = default;
@@ -142,7 +142,7 @@ class SfcWindow {
   virtual int16_t CloseSfcWindow() = 0;
 };
 
-// The label pages of the ladder window (its page tabs). Not built yet.
+// The label pages of the ladder window (its page tabs).
 class LabelPages {
  public:
   virtual ~LabelPages() = default;

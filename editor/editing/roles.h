@@ -38,7 +38,7 @@ class CellDoubleClicks {
 };
 
 // The component-comment table window, shown modally (Edit > Component
-// Comment, and after the undo or redo of a comment import). Not built yet.
+// Comment, and after the undo or redo of a comment import).
 class CommentTableWindow {
  public:
   virtual ~CommentTableWindow() = default;

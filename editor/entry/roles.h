@@ -5,7 +5,7 @@
 
 // The full application-instruction dialog (mnemonic and operands one by
 // one), shown modally; it starts from strFunPreText (ed.entry) when the
-// instruction line dialog hands its line over. Not built yet.
+// instruction line dialog hands its line over.
 class FunctionDialog {
  public:
   virtual ~FunctionDialog() = default;

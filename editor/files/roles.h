@@ -51,7 +51,7 @@ class DocumentEditing {
   virtual QString DeviceTextFromSlot(const QString& classLetter, int32_t number) = 0;
 };
 
-// The monitor windows a new or opened document closes. Not built yet.
+// The monitor windows a new or opened document closes.
 class MonitorWindows {
  public:
   virtual ~MonitorWindows() = default;

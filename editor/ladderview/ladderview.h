@@ -130,7 +130,6 @@ void Visible2(Editor& ed, int16_t show, int16_t force);
 void ReLayout(Editor& ed);
 void IsStepMarked(const Editor& ed, int16_t step, int16_t& result);
 void DeferCellDoubleClick(Editor& ed, int16_t code);
-bool DeferEntryKey(Editor& ed);
 void SetHelpContextOfRow(Editor& ed, int16_t row);
 
 // --- Element pictures -----------------------------------------------------

@@ -67,7 +67,7 @@ class EntryDialogs {
   virtual void frmEntry_Fun_Pre_ShowModal() = 0;
 };
 
-// The monitor as the ladder view needs it. Not built yet.
+// The monitor as the ladder view needs it.
 class MonitorView {
  public:
   virtual ~MonitorView() = default;
@@ -90,7 +90,7 @@ class MonitorView {
 };
 
 // Windows of later subsystems that the ladder view's double clicks and keys
-// open. Not built yet.
+// open.
 class ShortcutWindows {
  public:
   virtual ~ShortcutWindows() = default;

@@ -305,30 +305,6 @@ void DeferCellDoubleClick(Editor& ed, int16_t code) {
   if (LadderHost* l = ed.roles.ladderHost) l->StartKeyTimer();
 }
 
-bool DeferEntryKey(Editor& ed) {
-  // Entry keys wait for the main window's key timer only on the old system
-  // version 4.9, whose key handling needed the pause. GetOSInfo reports
-  // version 10.0 on this platform, so this path never runs here; it stays
-  // for a version value set by hand (tests).
-  if (ed.start.sngOSVersion != 4.9f) return false;
-  const int16_t key = ed.view.intDeferredKey;
-  const int16_t shift = ed.view.intDeferredShift;
-  bool defer = false;
-  if (shift == 0) {
-    switch (key) {
-      case 'A': case 'B': case 'O': case 'T': case 'C': case 'S': case 'R': case 'U': case 'D': case 'F': case 'E':
-      case kKeyEqual:
-        defer = true;
-        break;
-      default: break;
-    }
-  } else if (shift == kShiftMask) {
-    defer = key == 'S' || key == 'U' || key == 'D';
-  }
-  if (LadderHost* h = ed.roles.ladderHost; h && defer) h->StartKeyTimer();
-  return defer;
-}
-
 void SetHelpContextOfRow(Editor& ed, int16_t row) {
   if (row < 0 || !IsLadderRow(row)) return;
   ed.view.ctl.helpContext = HelpContextOfInstruction(ed, ed.ladder.udtOcfCells[row].instruction);

@@ -109,7 +109,6 @@ void Form_KeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (ed.main.strWork_Now == u"Parsing") return;
   ed.view.intDeferredKey = keyCode;
   ed.view.intDeferredShift = shift;
-  if (DeferEntryKey(ed)) return;
   switch (shift) {
     case 0: KeyDown_None(ed, keyCode); break;
     case kShiftMask: EditingKeyDown(ed, keyCode, kShiftMask); break;

@@ -6,9 +6,8 @@
 // request ring of PLC operations served while monitoring.
 //
 // It answers the roles the lower layers declare for the main window (their
-// roles.h files), wiring itself into ed.roles in its constructor; calls into
-// subsystems that are not built yet go through their roles, which nothing
-// answers for now. Window tests stand in for the virtual procedures.
+// roles.h files), wiring itself into ed.roles in its constructor. Window
+// tests stand in for the virtual procedures.
 #pragma once
 
 #include <memory>

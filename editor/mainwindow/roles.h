@@ -17,7 +17,7 @@ class LadderRows {
   virtual void CalcRowsPerScreen(int16_t& height) = 0;
 };
 
-// The monitor as the main window drives it. Not built yet.
+// The monitor as the main window drives it.
 class MonitorControl {
  public:
   virtual ~MonitorControl() = default;
@@ -33,7 +33,7 @@ class MonitorControl {
   virtual void SetMonitorNumberSystem(int16_t numSys) = 0;
 };
 
-// The trend charts (slots 0..7). Not built yet.
+// The trend charts (slots 0..7).
 class ChartWindows {
  public:
   virtual ~ChartWindows() = default;
@@ -54,7 +54,7 @@ class RelayWindows {
   virtual void frmTethraCN_Show() = 0;
 };
 
-// Printing. Not built yet.
+// Printing.
 class PrintWindows {
  public:
   virtual ~PrintWindows() = default;
@@ -67,7 +67,7 @@ class PrintWindows {
   virtual bool HasPrinter() = 0;
 };
 
-// The ladder editing windows the Edit menu opens. Not built yet.
+// The ladder editing windows the Edit menu opens.
 class EditorWindows {
  public:
   virtual ~EditorWindows() = default;

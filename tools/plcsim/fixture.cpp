@@ -171,6 +171,10 @@ bool Fixture::Drop(int timeoutMs) {
   const int seen = int(events_.size());
   if (!Ok(QStringLiteral("drop"))) return false;
   if (before.isEmpty() || modem_) return true;  // a modem answers NO CARRIER and keeps its line
+  return WaitForNewPty(seen, timeoutMs);
+}
+
+bool Fixture::WaitForNewPty(int seen, int timeoutMs) {
   // A pty line comes back under a new name.
   QDeadlineTimer deadline(timeoutMs);
   for (;;) {

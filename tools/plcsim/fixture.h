@@ -86,6 +86,9 @@ class Fixture {
   // Drops every line. On a pseudo-terminal a new one takes its place; this
   // waits for it and updates PtyPath().
   bool Drop(int timeoutMs = 5000);
+  // Waits for the new pseudo-terminal of a line plcsim dropped by a fault;
+  // the events seen before index `seen` do not count.
+  bool WaitForNewPty(int seen, int timeoutMs = 5000);
 
   // The plcsim program: $KELVO_BIN_DIR/plcsim, else the build's bin folder.
   static QString ExecutablePath();

@@ -233,14 +233,14 @@ TEST(NumText, ShowStatusText) {
 }
 
 TEST(NumText, DelayWaitsOnTheMonotonicClock) {
+  clk::ManualClock clock;
   const int64_t t0 = clk::TickMs();
   Delay(0.05f);
-  const int64_t elapsed = clk::TickMs() - t0;
-  EXPECT_GE(elapsed, 50);
-  EXPECT_LT(elapsed, 2000);
+  // It sleeps a millisecond at a time until more than the time has passed.
+  EXPECT_EQ(clk::TickMs() - t0, 51);
   const int64_t t1 = clk::TickMs();
   Delay(-1.0f);
-  EXPECT_LT(clk::TickMs() - t1, 100);
+  EXPECT_EQ(clk::TickMs() - t1, 0);
 }
 
 }  // namespace

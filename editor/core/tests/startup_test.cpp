@@ -25,7 +25,7 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "qt_print.h"
-#include "recording_forward.h"
+#include "recording_roles.h"
 
 namespace {
 
@@ -285,7 +285,7 @@ TEST_F(StartupTest, HelpFileBesideTheProgram) {
 // --- Global initialisation ---
 
 TEST_F(StartupTest, InitGlobals) {
-  RecordingForward fwd(*ed_);
+  RecordingRoles fwd(*ed_);
   ed_->comm.strStNo = "12";
   ed_->comm.blnScanComPort = {0, 0};
   ed_->comm.blnCommQuiet = -1;
@@ -407,7 +407,7 @@ TEST_F(StartupTest, WheelParameter) {
 }
 
 TEST_F(StartupTest, MainWindowWheelRouting) {
-  RecordingForward fwd(*ed_);
+  RecordingRoles fwd(*ed_);
   const int32_t down = WheelParam(-120), up = WheelParam(120);
   ed_->view.intCurPane = 2;
   EXPECT_EQ(MainWindowWheel(*ed_, "frm16x12", down), MainWheelAction::Forwarded);
@@ -424,7 +424,7 @@ TEST_F(StartupTest, MainWindowWheelRouting) {
 }
 
 TEST_F(StartupTest, GridWindowWheelRouting) {
-  RecordingForward fwd(*ed_);
+  RecordingRoles fwd(*ed_);
   const int32_t down = WheelParam(-120);
   for (const char* grid : {"frmFileReg3", "frmHoldArea", "frmEntry_Comment_Comp2"})
     EXPECT_EQ(GridFormWheel(*ed_, grid, down), GridWheelAction::ScrollGrid) << grid;
@@ -437,7 +437,7 @@ TEST_F(StartupTest, GridWindowWheelRouting) {
 }
 
 TEST_F(StartupTest, SuspendQueries) {
-  RecordingForward fwd(*ed_);
+  RecordingRoles fwd(*ed_);
   // Monitoring, no chart: the monitor stops, the link is not marked lost.
   ed_->monitor.blnMonitorRunning = -1;
   ed_->monitor.blnMonitorAbort = 0;
@@ -464,7 +464,7 @@ TEST_F(StartupTest, SuspendQueries) {
 }
 
 TEST_F(StartupTest, PortRemoval) {
-  RecordingForward fwd(*ed_);
+  RecordingRoles fwd(*ed_);
   struct {
     int16_t port;
     const char* removed;

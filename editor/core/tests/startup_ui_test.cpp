@@ -63,7 +63,7 @@
 #include "platform/settings.h"
 #include "platform/twips.h"
 #include "qt_print.h"
-#include "recording_forward.h"
+#include "recording_roles.h"
 #include "editor/core/tests/test_app.h"
 
 namespace {
@@ -110,7 +110,7 @@ class CoreWindows : public ::testing::Test {
     InitTextIni();
     QFile::remove(settings::FilePath(ProgramTitle()));
     ed_ = std::make_unique<Editor>();
-    fwd_ = std::make_unique<RecordingForward>(*ed_);
+    fwd_ = std::make_unique<RecordingRoles>(*ed_);
     ed_->start.strUiFontName = "MS Sans Serif";
     ed_->start.strMonoFontName = "Courier New";
     ed_->start.strSerifFontName = "Times New Roman";
@@ -134,7 +134,7 @@ class CoreWindows : public ::testing::Test {
 
   QTemporaryDir dir_;
   std::unique_ptr<Editor> ed_;
-  std::unique_ptr<RecordingForward> fwd_;
+  std::unique_ptr<RecordingRoles> fwd_;
 };
 
 // --- Interface font ---

@@ -432,9 +432,9 @@ TEST(InstructionTables, BasicMnemonicsAgainstTheirRow) {
 
 // --- On the editor context -------------------------------------------------
 
-class RecordingForward : public LinkCharacters {
+class RecordingRoles : public LinkCharacters {
  public:
-  explicit RecordingForward(const Editor& ed) : ed_(ed) {}
+  explicit RecordingRoles(const Editor& ed) : ed_(ed) {}
   void InitCommChars() override {
     ++calls;
     // The operand kinds are built, the operand lists are not yet.
@@ -451,7 +451,7 @@ class RecordingForward : public LinkCharacters {
 
 TEST(InstructionTables, EditorBuildSetsTheLinkCharactersBetweenKindsAndLists) {
   Editor ed;
-  RecordingForward fw(ed);
+  RecordingRoles fw(ed);
   ed.roles.linkChars = &fw;
   BuildInstructionTables(ed);
   EXPECT_EQ(fw.calls, 1);

@@ -255,25 +255,11 @@ TEST_F(CursorTest, KeysAreIgnoredWhileTranslating) {
   EXPECT_EQ(ctl().VScroll1.value, 1);
 }
 
-TEST_F(CursorTest, DeferredEntryKeysOnlyOnVersion49) {
-  view().intDeferredKey = 'A';
-  view().intDeferredShift = 0;
-  ed().start.sngOSVersion = 10.0f;
-  EXPECT_FALSE(DeferEntryKey(ed()));
-  ed().start.sngOSVersion = 4.9f;
-  EXPECT_TRUE(DeferEntryKey(ed()));
-  EXPECT_EQ(fwd_->keyTimerStarts, 1);
-  view().intDeferredKey = 'H';
-  EXPECT_FALSE(DeferEntryKey(ed()));
-  view().intDeferredKey = 'U';
-  view().intDeferredShift = 1;
-  EXPECT_TRUE(DeferEntryKey(ed()));
-  view().intDeferredShift = 2;
-  EXPECT_FALSE(DeferEntryKey(ed()));
+TEST_F(CursorTest, DeferredCellDoubleClickStartsTheKeyTimer) {
   DeferCellDoubleClick(ed(), 134);
   EXPECT_EQ(view().intDeferredKey, 134);
   EXPECT_EQ(view().intDeferredShift, -1);
-  EXPECT_EQ(fwd_->keyTimerStarts, 3);
+  EXPECT_EQ(fwd_->keyTimerStarts, 1);
 }
 
 }  // namespace

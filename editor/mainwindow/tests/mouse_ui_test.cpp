@@ -232,8 +232,10 @@ TEST_F(MouseWindowTest, Timer1ScrollsWhileThePointerIsHeldAtTheEdge) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !frm_->Timer1->isActive(); }, 10000));
   EXPECT_EQ(ed_->view.intRowOffset1, 4);
   EXPECT_EQ(frm_->VScroll1->value(), 4);
-  // No more steps without further moves.
-  QTest::qWait(150);
+  // No more steps without further moves: the timer stays stopped whatever
+  // events are still queued.
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(frm_->Timer1->isActive());
   EXPECT_EQ(ed_->view.intRowOffset1, 4);
   Release();
 }

@@ -355,15 +355,14 @@ TEST_F(SimTest, BabbleIsNoiseWithoutEndUntilCleared) {
 
 TEST_F(SimTest, DroppedLineComesBackUnderANewName) {
   const QString before = sim.PtyPath();
+  const int seen = int(sim.Events().size());
   ASSERT_TRUE(sim.Fault("drop cmd=03 times=1"));
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-  EXPECT_TRUE(pty.ReadFor(500).isEmpty());
+  // plcsim prints the new line's name once it has hung up the old one.
+  ASSERT_TRUE(sim.WaitForNewPty(seen));
+  // The old line reports its hang-up at once (the time only guards a hang).
+  EXPECT_TRUE(pty.Read(1, 5000).isEmpty());
   EXPECT_TRUE(pty.HungUp());
-  // Each ping takes in what plcsim printed, the new name among it.
-  for (int i = 0; i < 100 && sim.PtyPath() == before; ++i) {
-    ASSERT_TRUE(sim.Ok("ping"));
-    if (sim.PtyPath() == before) QThread::msleep(50);
-  }
   EXPECT_NE(sim.PtyPath(), before);
   EXPECT_TRUE(sim.Events().contains(QStringLiteral("EVENT dropped")));
   ASSERT_TRUE(pty.Open(sim.PtyPath()));

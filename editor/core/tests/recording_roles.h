@@ -11,7 +11,7 @@
 #include "editor/core/roles.h"
 #include "editor/mainwindow/mainstate.h"
 
-class RecordingForward : public DocumentHost,
+class RecordingRoles : public DocumentHost,
                          public NetworkTableHost,
                          public MainWindowHost,
                          public VersionWindow,
@@ -20,7 +20,7 @@ class RecordingForward : public DocumentHost,
                          public SfcWindow,
                          public LabelPages {
  public:
-  explicit RecordingForward(Editor& ed) : ed_(ed), saved_(ed.roles) {
+  explicit RecordingRoles(Editor& ed) : ed_(ed), saved_(ed.roles) {
     RoleInterfaces& r = ed.roles;
     r.documents = this;
     r.networkTable = this;
@@ -31,7 +31,7 @@ class RecordingForward : public DocumentHost,
     r.sfc = this;
     r.labelPages = this;
   }
-  ~RecordingForward() override { ed_.roles = saved_; }
+  ~RecordingRoles() override { ed_.roles = saved_; }
 
   QStringList calls;
   int unlisted = 0;
