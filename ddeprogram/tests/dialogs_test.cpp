@@ -310,6 +310,10 @@ TEST_F(DialogsTest, StationDialogValidatesAndTakesSlots) {
       {"S3", "1", "Station Number is used!"},
       {"S3", "40000", MsgStationNumberRange()},
       {"S3", "-32769", MsgStationNumberRange()},
+      // No station handle carries these: refused here, not first at Connect.
+      {"S3", "300", "Station Number must lie within 0 to 255!"},
+      {"S3", "256", "Station Number must lie within 0 to 255!"},
+      {"S3", "-1", "Station Number must lie within 0 to 255!"},
   };
   for (const auto& r : refused) {
     boxes.boxes.clear();
