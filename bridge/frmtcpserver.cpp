@@ -96,7 +96,8 @@ void frmTcpServer::Form_Load() {
   for (const QString& host : Setting(side(), QStringLiteral("AllowedHosts"), QString()).split(u',', Qt::SkipEmptyParts))
     if (!host.trimmed().isEmpty()) allowedHosts_ << host.trimmed();
   bool idleOk = false;
-  const int idle = Setting(side(), QStringLiteral("IdleSeconds"), QString::number(kDefaultIdleSeconds)).trimmed().toInt(&idleOk);
+  const QString idleText = Setting(side(), QStringLiteral("IdleSeconds"), QString::number(kDefaultIdleSeconds));
+  const int idle = idleText.trimmed().toInt(&idleOk);
   idleSeconds_ = idleOk && idle >= 0 ? idle : kDefaultIdleSeconds;
   QString error;
   if (!Listen(&error)) {

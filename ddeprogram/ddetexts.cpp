@@ -47,7 +47,8 @@ QString MsgPokeOutOfRange(const QString& what) {
   return QStringLiteral("Poke not processed, value out of range: ") + what;
 }
 QString MsgPokeNotWritten(const QString& what, const QString& why) {
-  return QStringLiteral("Poke not processed, not written: ") + what + (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
+  const QString reason = why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')';
+  return QStringLiteral("Poke not processed, not written: ") + what + reason;
 }
 
 QString MsgServiceNotStarted(const QString& detail) {

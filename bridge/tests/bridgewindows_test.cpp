@@ -321,8 +321,8 @@ TEST_F(WexcombeTest, ABindAddressThatIsNoAddressListensNowhere) {
   ASSERT_EQ(boxes.boxes.size(), 1);
   EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("ERROR BindAddress is not an IP address: not-an-ip"));
   EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
-  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("ERROR BindAddress is not an IP address: not-an-ip")))
-      << window->txtShow->toPlainText().toStdString();
+  const QString log = window->txtShow->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("ERROR BindAddress is not an IP address: not-an-ip"))) << log.toStdString();
   // No listener on any address: a connection is refused.
   QTcpSocket probe;
   probe.connectToHost(QHostAddress::LocalHost, port);

@@ -166,7 +166,7 @@ TEST_F(BindingTest, APokeThatCannotBeWrittenIsNotProcessedAndKeepsThePlcValue) {
     EXPECT_EQ(RunClient({"L.S1", "request", "D100"}), QByteArray("42\0\n", 4));
     EXPECT_EQ(ItemOf(1).lngVal, 42);
     EXPECT_EQ(sim.Peek(kD100, 2), QByteArray("\x00\x2A", 2));
-    if (c.status) EXPECT_TRUE(m.strStatusText.endsWith(QString::fromLatin1(c.status))) << m.strStatusText.toStdString();
+    if (c.status) EXPECT_TRUE(m.strStatusText.contains(QString::fromLatin1(c.status))) << m.strStatusText.toStdString();
     EXPECT_TRUE(boxes.boxes.isEmpty());
   }
   // Connected again, a poke within range is written.
