@@ -185,6 +185,17 @@ void SerialRelay::RelayToPlc(const QByteArray& chunk) {
 }
 
 void SerialRelay::OnComm(int event) {
+  if (event == serial::evDeviceLost) {
+    // The device went away under the open port: closed once (nothing more
+    // comes from it, and the dead line is not polled), opened again with
+    // the next data from the socket.
+    if (!port_.isOpen()) return;
+    ClosePort();
+    step_->stop();
+    collecting_ = false;
+    emit portLost();
+    return;
+  }
   if (event != serial::evReceive || collecting_) return;
   if (threshold_ <= 0 || !port_.isOpen() || port_.inBufferCount() < threshold_) return;
   // No further receive event while the reply is collected.

@@ -120,6 +120,8 @@ class SerialRelay : public QObject {
  signals:
   // A collected reply was handed to the socket (or dropped).
   void collected(const QByteArray& text, bool sent);
+  // The serial device went away under the open port, which is now closed.
+  void portLost();
 
  private:
   void OnComm(int event);

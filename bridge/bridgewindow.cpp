@@ -51,6 +51,9 @@ BridgeWindow::BridgeWindow(Side side, QWidget* parent)
   platform::SystemEvents& events = platform::SystemEvents::Instance();
   connect(&events, &platform::SystemEvents::suspendQuery, this, [this](int kind) { OnSuspend(kind); });
   connect(&events, &platform::SystemEvents::portRemoved, this, [this](const QString& name) { OnPortRemoved(name); });
+  // A device that vanished under the open port: the relay closed it; said
+  // once, as a removed port is.
+  connect(relay_, &SerialRelay::portLost, this, [this] { Show2(Text(PortDisconnectText())); });
 }
 
 BridgeWindow::~BridgeWindow() = default;

@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/clock.h"
 #include "platform/messagebox.h"
 
 namespace bridge {
@@ -33,6 +35,9 @@ frmTcpServer::frmTcpServer(QWidget* parent) : BridgeWindow(Side::Wexcombe, paren
   TcpServer->setMaxPendingConnections(1);
   connect(TcpServer, &QTcpServer::newConnection, this, [this] { ConnectionRequest(); });
   connect(txtLocalPort, &QLineEdit::returnPressed, this, [this] { txtLocalPort_Enter(); });
+  idleTimer_ = new QTimer(this);
+  idleTimer_->setInterval(kIdleCheckMs);
+  connect(idleTimer_, &QTimer::timeout, this, [this] { IdleTick(); });
 
   relay().connected = [this] { return Connected(); };
   // Sent only while the editor is connected: a reply collected after the
@@ -69,6 +74,11 @@ bool frmTcpServer::Allowed(const QString& address) const {
 bool frmTcpServer::Listen(QString* error) {
   if (TcpServer->isListening()) TcpServer->close();
   const QHostAddress address = bindAddress_.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(bindAddress_);
+  // A bind address that names no address must not widen to every one.
+  if (address.isNull()) {
+    if (error) *error = Text(1022) + bindAddress_;
+    return false;
+  }
   if (TcpServer->listen(address, localPort_)) return true;
   if (error) *error = TcpServer->errorString();
   return false;
@@ -85,12 +95,19 @@ void frmTcpServer::Form_Load() {
   bindAddress_ = Setting(side(), QStringLiteral("BindAddress"), QString()).trimmed();
   for (const QString& host : Setting(side(), QStringLiteral("AllowedHosts"), QString()).split(u',', Qt::SkipEmptyParts))
     if (!host.trimmed().isEmpty()) allowedHosts_ << host.trimmed();
+  bool idleOk = false;
+  const QString idleText = Setting(side(), QStringLiteral("IdleSeconds"), QString::number(kDefaultIdleSeconds));
+  const int idle = idleText.trimmed().toInt(&idleOk);
+  idleSeconds_ = idleOk && idle >= 0 ? idle : kDefaultIdleSeconds;
   QString error;
   if (!Listen(&error)) {
-    if (TcpServer->serverError() == QAbstractSocket::AddressInUseError)
+    const bool noAddress = !bindAddress_.isEmpty() && QHostAddress(bindAddress_).isNull();
+    if (!noAddress && TcpServer->serverError() == QAbstractSocket::AddressInUseError) {
       msgbox::Show(Text(1016) + u'(' + QString::number(localPort_) + u')', msgbox::Exclamation, Text(1000));
-    else
+    } else {
+      ShowEvent(Text(1010) + error);
       msgbox::Show(Text(1010) + error, msgbox::Exclamation, Text(1000));
+    }
   }
   TrayIconAdd();
   loading_ = false;
@@ -111,6 +128,9 @@ void frmTcpServer::ConnectionRequest() {
     }
     if (connection_) connection_->deleteLater();
     connection_ = socket;
+    peer_ = peer;
+    lastHeardMs_ = clk::TickMs();
+    idleTimer_->start();
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
       if (socket == connection_) TcpServer_Close();
     });
@@ -125,21 +145,41 @@ void frmTcpServer::ConnectionRequest() {
 
 void frmTcpServer::TcpServer_Close() {
   ShowEvent(Text(1013));
-  if (connection_) {
-    connection_->abort();
-    connection_->deleteLater();
+  EndConnection();
+}
+
+void frmTcpServer::EndConnection() {
+  idleTimer_->stop();
+  if (QTcpSocket* old = connection_) {
+    // Taken off first: the abort's own disconnect notice finds nothing.
     connection_ = nullptr;
+    old->disconnect(this);
+    old->abort();
+    old->deleteLater();
   }
   relay().ClosePort();
   Listen(nullptr);
 }
 
+void frmTcpServer::IdleTick() {
+  if (!Connected()) {
+    idleTimer_->stop();
+    return;
+  }
+  if (idleSeconds_ <= 0 || clk::TickMs() - lastHeardMs_ < int64_t(idleSeconds_) * 1000) return;
+  // A peer that holds the bridge without a word gives way to the next one.
+  ShowEvent(Text(1023) + peer_ + QStringLiteral(" (%1 s)").arg(idleSeconds_));
+  EndConnection();
+}
+
 void frmTcpServer::TcpServer_DataArrival() {
   const QByteArray bytes = connection_->readAll();
+  lastHeardMs_ = clk::TickMs();
   if (!bytes.isEmpty()) relay().RelayToPlc(bytes);
 }
 
 void frmTcpServer::txtLocalPort_Enter() {
+  idleTimer_->stop();
   if (connection_) {
     QTcpSocket* old = connection_;
     connection_ = nullptr;
@@ -151,7 +191,10 @@ void frmTcpServer::txtLocalPort_Enter() {
   const uint port = txtLocalPort->text().trimmed().toUInt(&ok);
   if (ok && port > 0 && port <= 65535) localPort_ = static_cast<quint16>(port);
   QString error;
-  if (!Listen(&error)) msgbox::Show(Text(1010) + error, msgbox::Exclamation, Text(1000));
+  if (!Listen(&error)) {
+    ShowEvent(Text(1010) + error);
+    msgbox::Show(Text(1010) + error, msgbox::Exclamation, Text(1000));
+  }
   SaveSetting(side(), QStringLiteral("LocalPort"), QString::number(localPort_));
 }
 

@@ -1,15 +1,20 @@
 // Wexcombe's window: listens on a local TCP port, takes one editor at a
 // time and relays the link both ways, bytes unchanged toward the PLC.
-// The listener binds to the setting "BindAddress" (empty: every address)
-// and takes only the hosts of "AllowedHosts" (addresses separated by
-// commas; empty: any host); every connection and refusal is logged.
+// The listener binds to the setting "BindAddress" (empty: every address;
+// a text that is no address: no listening at all, said in the log and a
+// message) and takes only the hosts of "AllowedHosts" (addresses separated
+// by commas; empty: any host); every connection and refusal is logged. A
+// connected editor that sends nothing for "IdleSeconds" seconds (default
+// 600; 0: no limit) is closed, logged, and the next one may connect.
 #pragma once
 
 #include <QStringList>
+#include <cstdint>
 
 #include "bridge/bridgewindow.h"
 
 class QLineEdit;
+class QTimer;
 class QTcpServer;
 class QTcpSocket;
 
@@ -27,6 +32,11 @@ class frmTcpServer : public BridgeWindow {
   bool Listening() const;
   bool Connected() const;
   quint16 LocalPort() const { return localPort_; }
+  // The idle check of the held connection (run every second by a timer).
+  void IdleTick();
+
+  static constexpr int kDefaultIdleSeconds = 600;
+  static constexpr int kIdleCheckMs = 1000;
 
   QLineEdit* txtLocalPort = nullptr;
   QTcpServer* TcpServer = nullptr;
@@ -41,9 +51,15 @@ class frmTcpServer : public BridgeWindow {
   void ConnectionRequest();
   void TcpServer_Close();
   void TcpServer_DataArrival();
+  // Closes the held connection and the port, and listens again.
+  void EndConnection();
   bool Allowed(const QString& address) const;
 
   QTcpSocket* connection_ = nullptr;
+  QString peer_;
+  QTimer* idleTimer_ = nullptr;
+  int64_t lastHeardMs_ = 0;
+  int idleSeconds_ = kDefaultIdleSeconds;
   quint16 localPort_ = 4001;
   QString bindAddress_;
   QStringList allowedHosts_;

@@ -18,8 +18,11 @@ extern "C" {
 
 // Kept, never called: requests are answered from each item's own text.
 using PellowRequestCallback = int32_t (*)(uint32_t topic, uint32_t item);
-// Called after a poke set the item's text: (topic handle, item handle, the
-// poked text read as a decimal integer). The result is ignored.
+// Called for a poke: (topic handle, item handle, the poked text read as a
+// decimal integer). Non-zero when the host took the value: the item's text
+// is then set and the client acknowledged; 0 leaves the item's text as it
+// was and answers the client "not processed". A text whose number does not
+// fit 32 bits is not processed without a call.
 using PellowPokeCallback = int32_t (*)(uint32_t topic, uint32_t item, int32_t value);
 
 // Starts the service; the instance id, or 0 when instance is 0 or the

@@ -403,30 +403,40 @@ dde::HDdeData ValueRequest(uint32_t fmt, dde::Hsz topic, dde::Hsz hszItem) {
   return MakeText(QByteArray(item->valueText), hszItem, fmt);
 }
 
-int32_t ReadDecimal(const QByteArray& text) {
+std::optional<int32_t> ReadDecimal(const QByteArray& text) {
   char work[40] = {};
   std::memcpy(work, text.constData(), std::min<size_t>(size_t(text.size()), sizeof work - 1));
   const char* p = work;
   while (*p == ' ' || *p == '\t') ++p;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  uint32_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) value = value * 10u + uint32_t(*p - '0');
-  return int32_t(negative ? 0u - value : value);
+  // The magnitude stops growing past the limit, so the longest text read
+  // cannot overflow it.
+  const int64_t limit = negative ? int64_t(1) << 31 : (int64_t(1) << 31) - 1;
+  int64_t value = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    value = value * 10 + (*p - '0');
+    if (value > limit) return std::nullopt;
+  }
+  return static_cast<int32_t>(negative ? -value : value);
 }
 
 int ValuePoke(uint32_t fmt, dde::Hsz hszTopic, dde::Hsz hszItem, dde::HDdeData data) {
   DdeTrace("ValuePoke(%x, %x)", hszItem, data);
   const QByteArray* bytes = dde::AccessData(S().instance, data);
   if (!bytes) return 0;
-  const int32_t value = ReadDecimal(*bytes);
+  const std::optional<int32_t> value = ReadDecimal(*bytes);
   dde::UnaccessData(S().instance, data);
+  // A number that does not fit is not processed, as other bad pokes.
+  if (!value) return 0;
   Topic* topic = FindTopicFromHsz(hszTopic);
   Item* item = FindItemFromHsz(topic, hszItem);
-  if (topic && item) {
-    std::snprintf(item->valueText, sizeof item->valueText, "%d", value);
-    if (S().pokeCallback) S().pokeCallback(topic->handle, item->handle, value);
-  }
+  if (!topic || !item) return 1;
+  // The host answers whether it took the value (wrote it to the PLC): only
+  // then does the item show it; a refused poke leaves the item as it was
+  // and is not processed.
+  if (S().pokeCallback && S().pokeCallback(topic->handle, item->handle, *value) == 0) return 0;
+  std::snprintf(item->valueText, sizeof item->valueText, "%d", *value);
   return 1;
 }
 

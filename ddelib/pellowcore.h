@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -89,8 +90,9 @@ int ValuePoke(uint32_t fmt, dde::Hsz topic, dde::Hsz item, dde::HDdeData data);
 
 // Reads a text as a decimal integer: leading blanks and a sign, digits up to
 // the first other character; no digits give 0. Only the first 39 characters
-// are read; the value wraps to 32 bits.
-int32_t ReadDecimal(const QByteArray& text);
+// are read. A number beyond the signed 32-bit range gives nullopt (it is
+// never wrapped).
+std::optional<int32_t> ReadDecimal(const QByteArray& text);
 
 uintptr_t StdDDECallback(uint32_t type, uint32_t fmt, dde::HConv conv, dde::Hsz hsz1, dde::Hsz hsz2,
                          dde::HDdeData data, uintptr_t data1, uintptr_t data2);

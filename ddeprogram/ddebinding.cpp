@@ -43,6 +43,13 @@ int32_t PokeTrampoline(uint32_t topic, uint32_t item, int32_t value) {
 
 QByteArray Ansi(const QString& text) { return ansi::Encode(text); }
 
+bool PokeFits(const typDdeItem& item, int32_t value) {
+  // A 16-bit register takes its signed and its unsigned reading; a wider
+  // value would be cut to its low word.
+  if (!item.IsContact() && item.intLen == 2) return value >= -32768 && value <= 65535;
+  return true;
+}
+
 
 }  // namespace
 
@@ -239,8 +246,29 @@ int32_t DdeBinding::DdeRequestCallback(uint32_t topic, uint32_t item) const {
 int32_t DdeBinding::DdePokeCallback(uint32_t topic, uint32_t itemHandle, int32_t value) {
   const Found f = FindByHandles(topic, itemHandle);
   if (!f.item) return 0;
+  // The server runs unattended: a poke that cannot be written is answered
+  // "not processed" and said in the status line, never in a message box,
+  // and the item keeps the PLC's value.
+  const QString what = f.station->strName + u'!' + f.item->strName + QStringLiteral(" = ") + QString::number(value);
+  if (f.station->intConnected != 1 || f.station->hStation == 0 || !objPlc_) {
+    m_.strStatusText = MsgPokeNotConnected(what);
+    return 0;
+  }
+  if (!PokeFits(*f.item, value)) {
+    m_.strStatusText = MsgPokeOutOfRange(what);
+    return 0;
+  }
+  const bool boxes = objPlc_->get_blnShowMsgBox();
+  objPlc_->put_blnShowMsgBox(false);
+  const bool written =
+      objPlc_->SetItem(f.station->hStation, f.item->lngAddr, f.item->intLen, value, f.item->IsContact());
+  const QString why = objPlc_->get_strErrMsg();
+  objPlc_->put_blnShowMsgBox(boxes);
+  if (!written) {
+    m_.strStatusText = MsgPokeNotWritten(what, why);
+    return 0;
+  }
   f.item->lngVal = value;
-  if (objPlc_) objPlc_->SetItem(f.station->hStation, f.item->lngAddr, f.item->intLen, value, f.item->IsContact());
   return 1;
 }
 

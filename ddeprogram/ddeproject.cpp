@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include "ddeprogram/ddetexts.h"
 #include "editor/core/hexformat.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
+#include "platform/filesave.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -294,6 +294,8 @@ bool DdeOpenProjectDialog(Module1& m) {
   r.initialDir = m.strWorkDir;
   r.fileName = m.strFileName;
   r.overwritePrompt = false;
+  // A new name makes a new project: there is no other New command.
+  r.fileMustExist = false;
   const std::optional<QString> chosen = dialogs::Current().OpenFile(r);
   if (!chosen) return false;
   m.CommonDialog1.fileName = *chosen;
@@ -305,13 +307,13 @@ bool DdeOpenProjectDialog(Module1& m) {
 
 namespace {
 
-// Writes the whole file or nothing; a failure is reported and leaves the
-// project marked changed.
+// Writes the whole file or nothing, through the toolset's one save path;
+// a failure is reported and leaves the project marked changed.
 bool WriteProjectFile(typDdeProject& project, const QString& path) {
-  QSaveFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(DdeWriteProject(project)) < 0 ||
-      !file.commit()) {
-    Exclaim(file.errorString() + QStringLiteral(" (") + path + QLatin1Char(')'));
+  QString error;
+  if (path.isEmpty()) error = QStringLiteral("No file name specified");
+  if (path.isEmpty() || !filesave::ReplaceFile(path, DdeWriteProject(project), QString(), &error)) {
+    Exclaim(error + QStringLiteral(" (") + path + QLatin1Char(')'));
     return false;
   }
   project.blnChanged = false;

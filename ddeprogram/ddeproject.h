@@ -92,6 +92,8 @@ inline constexpr int kMaxProjects = 7;
 inline constexpr int kMaxChannels = 15;
 inline constexpr int kMaxStations = 255;
 inline constexpr int kMaxItems = 32767;
+// The highest PLC station number (two hexadecimal digits on the link).
+inline constexpr int kMaxStationNumber = 255;
 
 // The remembered folder and file of the open and save dialogs.
 struct ProjectFileDialog {

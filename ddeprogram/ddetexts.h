@@ -24,6 +24,13 @@ QString MsgTooManyItems();
 QString MsgStationNumberRange();
 QString MsgInvalidAddress();
 QString MsgInvalidValue();
+// Status-line texts of a client's poke that was not processed (what: the
+// station, "!", the item, " = " and the value).
+QString MsgPokeNotConnected(const QString& what);
+QString MsgPokeOutOfRange(const QString& what);
+QString MsgPokeNotWritten(const QString& what, const QString& why);
+// The DDE service could not be started (detail: its socket or the reason).
+QString MsgServiceNotStarted(const QString& detail);
 
 // A message box titled with the program's title.
 int ShowMsg(const QString& text, int style);

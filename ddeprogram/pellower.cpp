@@ -17,10 +17,12 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
+#include <cstdio>
 
 #include "ddeprogram/about.h"
 #include "ddeprogram/ddetexts.h"
 #include "ddeprogram/recorddialogs.h"
+#include "platform/dde/ddeml.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 
@@ -129,7 +131,15 @@ void Pellower::Form_Load(const QString& programDir) {
   TreeView1->setFixedHeight(textTopic->height() + gridHeight + twips::ToPixels(255));
   centralWidget()->setFixedSize(MSFlexGrid1->x() + MSFlexGrid1->width() + twips::ToPixels(150),
                                 TreeView1->height() + twips::ToPixels(150));
-  binding_.SetupDDE();
+  if (!binding_.SetupDDE()) {
+    // Nothing is served: said in the window and in the log, not left silent.
+    QString why;
+    const QString socket = dde::SocketNameOf(QStringLiteral("Pellower"), &why);
+    const QString text = MsgServiceNotStarted(socket.isEmpty() ? why : socket);
+    std::fprintf(stderr, "%s: %s\n", kAppTitle, text.toLocal8Bit().constData());
+    StatusPanel1->setText(text);
+    ShowMsg(text, msgbox::Exclamation);
+  }
   m_.strFileName = s.strFileName;
   m_.blnAutoOpenFile = s.blnAutoOpenFile;
   mnuAutoOpenFile->setChecked(m_.blnAutoOpenFile);

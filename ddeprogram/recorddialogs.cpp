@@ -299,8 +299,15 @@ void StationDialog::cmdOK_Click() {
     if (other.strName == name) return Refuse(ResText(1033));
     if (typed == other.intStationNum) return Refuse(ResText(1036));
   }
+  // Only the station numbers a PLC answers to are taken: a number that no
+  // station handle can carry is refused here, not first at Connect.
   const std::optional<int16_t> number = vb::CInt(typed);
-  if (!number) return Refuse(MsgStationNumberRange());
+  if (!number || *number < 0 || *number > kMaxStationNumber) {
+    Refuse(MsgStationNumberRange());
+    textStationNumber->setFocus();
+    textStationNumber->selectAll();
+    return;
+  }
   if (!m_.blnEditMode) {
     const int slot = TakeSlot(channel->udtStations, kMaxStations);
     if (slot == 0) return Refuse(MsgTooManyStations());

@@ -18,6 +18,9 @@ struct FileRequest {
   QString defaultExt;  // without the dot
   bool overwritePrompt = true;
   int filterIndex = 1;  // the filter shown first, counted from 1 in the list above
+  // Open dialogs: only an existing file is taken. False lets the user type
+  // a new name (a program that makes a new file of it).
+  bool fileMustExist = true;
 };
 
 struct FontChoice {

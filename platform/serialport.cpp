@@ -95,6 +95,10 @@ CommPort::CommPort() : port_q_(std::make_unique<QSerialPort>()) {
   QObject::connect(port_q_.get(), &QSerialPort::readyRead, [this] {
     if (onComm) onComm(evReceive);
   });
+  QObject::connect(port_q_.get(), &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError error) {
+    if ((error == QSerialPort::ResourceError || error == QSerialPort::ReadError) && port_q_->isOpen() && onComm)
+      onComm(evDeviceLost);
+  });
 }
 
 CommPort::~CommPort() { close(); }

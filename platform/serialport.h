@@ -29,8 +29,11 @@ enum Error : int {
   errPortNotOpen = 8018,        // the operation needs an open port
 };
 
-// Events reported through CommPort::onComm.
-enum Event : int { evSend = 1, evReceive = 2, evReceiveParity = 1009 };
+// Events reported through CommPort::onComm. evDeviceLost: the device went
+// away under the open port (an adapter unplugged, a pseudo-terminal's other
+// end closed); the port stays open until its owner closes it, and reading
+// it gives nothing.
+enum Event : int { evSend = 1, evReceive = 2, evReceiveParity = 1009, evDeviceLost = 1100 };
 
 inline constexpr int kMaxComPort = 16;
 

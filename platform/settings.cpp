@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace settings {
 namespace {
@@ -11,6 +16,24 @@ namespace {
 QString Group(const QString& section) {
   // QSettings reserves "General" for keys outside any section.
   return section.compare(u"General", Qt::CaseInsensitive) == 0 ? QStringLiteral("%General") : section;
+}
+
+// A settings file may hold a password (the editor's bug-report account):
+// the folder and every file are the owner's only. The file is made (or
+// narrowed) before the settings are written, since a rewrite keeps the
+// permissions of the file it replaces.
+void MakePrivate(const QString& path) {
+  const QString folder = Folder();
+  if (!QFileInfo::exists(folder)) {
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd >= 0) {
+    ::fchmod(fd, 0600);
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -37,7 +60,7 @@ void SaveSetting(const QString& appTitle, const QString& section, const QString&
 }
 
 void SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values) {
-  QDir().mkpath(Folder());
+  MakePrivate(FilePath(appTitle));
   QSettings s(FilePath(appTitle), QSettings::IniFormat);
   s.beginGroup(Group(section));
   // A value the file holds already is not written again: the file is then
@@ -55,6 +78,8 @@ void SaveSettings(const QString& appTitle, const QString& section, const QList<Q
 }
 
 void DeleteSetting(const QString& appTitle, const QString& section, const QString& key) {
+  if (!QFileInfo::exists(FilePath(appTitle))) return;
+  MakePrivate(FilePath(appTitle));
   QSettings s(FilePath(appTitle), QSettings::IniFormat);
   if (key.isEmpty()) {
     s.remove(Group(section));

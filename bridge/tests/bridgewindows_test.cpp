@@ -21,6 +21,7 @@
 #include "editor/comm/remoteportmsg.h"
 #include "editor/comm/tests/pty.h"
 #include "editor/core/tests/test_app.h"
+#include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "tools/plcsim/fixture.h"
@@ -307,6 +308,128 @@ TEST_F(WexcombeTest, APortInUseIsReportedAndEnterListensElsewhere) {
   window->txtLocalPort_Enter();
   EXPECT_TRUE(window->Listening());
   EXPECT_EQ(bridge::Setting(Side::Wexcombe, QStringLiteral("LocalPort"), QString()), QString::number(free));
+}
+
+// A bind address that names no address does not widen to every address:
+// nothing listens, and the window and its log say why.
+TEST_F(WexcombeTest, ABindAddressThatIsNoAddressListensNowhere) {
+  const quint16 port = FreeLoopbackPort();
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(port));
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("BindAddress"), QStringLiteral("not-an-ip"));
+  window = std::make_unique<bridge::frmTcpServer>();
+  EXPECT_FALSE(window->Listening());
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("ERROR BindAddress is not an IP address: not-an-ip"));
+  EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+  const QString log = window->txtShow->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("ERROR BindAddress is not an IP address: not-an-ip"))) << log.toStdString();
+  // No listener on any address: a connection is refused.
+  QTcpSocket probe;
+  probe.connectToHost(QHostAddress::LocalHost, port);
+  EXPECT_FALSE(probe.waitForConnected(5000));
+  // Enter in the port box tries again, and says it again.
+  window->txtLocalPort_Enter();
+  EXPECT_FALSE(window->Listening());
+  EXPECT_EQ(boxes.boxes.size(), 2);
+  // A real address is listened on.
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("BindAddress"), QStringLiteral("127.0.0.1"));
+  window = std::make_unique<bridge::frmTcpServer>();
+  EXPECT_TRUE(window->Listening());
+}
+
+// One editor that connects and never says a word holds the bridge only
+// until the idle limit: then it is closed and logged, and the next one gets
+// in. Data from the editor starts the wait anew.
+TEST_F(WexcombeTest, ASilentEditorIsClosedAfterTheIdleLimit) {
+  clk::ManualClock clock;
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("IdleSeconds"), QStringLiteral("60"));
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  Connect(peer);
+  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  clock.Advance(59000);
+  window->IdleTick();
+  EXPECT_TRUE(window->Connected());
+  // A request at 59 s: the editor is heard, the limit counts from here.
+  peer.socket->write(bridge::ProcParityTx(kStatusRequest));
+  ASSERT_TRUE(peer.WaitBytes(14));
+  clock.Advance(59000);
+  window->IdleTick();
+  EXPECT_TRUE(window->Connected());
+  EXPECT_FALSE(window->txtShow->toPlainText().contains(QStringLiteral("Idle")));
+  // 60 s without a word: closed by the idle check's own timer.
+  clock.Advance(1000);
+  ASSERT_TRUE(WaitFor([&] { return !window->Connected(); }));
+  ASSERT_TRUE(WaitFor([&] { return peer.socket->state() == QAbstractSocket::UnconnectedState; }));
+  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("Idle connection closed: 127.0.0.1 (60 s)")))
+      << window->txtShow->toPlainText().toStdString();
+  EXPECT_FALSE(window->txtShow->toPlainText().contains(QStringLiteral("User Close")));
+  EXPECT_TRUE(window->Listening());
+  EXPECT_FALSE(window->relay().port().isOpen());
+  // The next editor connects and is served.
+  Peer next;
+  Connect(next);
+  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  next.socket->write(bridge::ProcParityTx(kStatusRequest));
+  ASSERT_TRUE(next.WaitBytes(14));
+  EXPECT_EQ(CheckReplyFrame(next.All(), "00", "03", 14), 0);
+}
+
+// Without a setting the limit is ten minutes; 0 turns it off.
+TEST_F(WexcombeTest, TheIdleLimitDefaultsToTenMinutesAndZeroTurnsItOff) {
+  clk::ManualClock clock;
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  Connect(peer);
+  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  clock.Advance(599000);
+  window->IdleTick();
+  EXPECT_TRUE(window->Connected());
+  clock.Advance(1000);
+  window->IdleTick();
+  EXPECT_FALSE(window->Connected());
+
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("IdleSeconds"), QStringLiteral("0"));
+  window.reset();
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  Peer other;
+  Connect(other);
+  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  clock.Advance(int64_t(24) * 3600 * 1000);
+  window->IdleTick();
+  EXPECT_TRUE(window->Connected());
+}
+
+// The serial device goes away while an editor is connected: the port is
+// closed and logged once (no busy loop on the dead line), and the next data
+// from the editor opens it again, here on the PLC's new line.
+TEST_F(WexcombeTest, AVanishedSerialDeviceIsClosedLoggedOnceAndOpenedAgain) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  Connect(peer);
+  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  peer.socket->write(bridge::ProcParityTx(kStatusRequest));
+  ASSERT_TRUE(peer.WaitBytes(14));
+  ASSERT_TRUE(window->relay().port().isOpen());
+  int lost = 0;
+  QObject::connect(&window->relay(), &bridge::SerialRelay::portLost, [&lost] { ++lost; });
+  sim.Stop();  // the pseudo-terminal goes away
+  ASSERT_TRUE(WaitFor([&] { return !window->relay().port().isOpen(); }));
+  EXPECT_EQ(lost, 1);
+  EXPECT_EQ(window->txtShow->toPlainText().count(QStringLiteral("COM Port disconnect")), 1)
+      << window->txtShow->toPlainText().toStdString();
+  EXPECT_TRUE(window->Connected());
+  // The PLC comes back on a new line; the next request opens it.
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  peer.chunks.clear();
+  peer.socket->write(bridge::ProcParityTx(kStatusRequest));
+  ASSERT_TRUE(peer.WaitBytes(14));
+  EXPECT_EQ(CheckReplyFrame(peer.All(), "00", "03", 14), 0) << peer.All().toStdString();
+  EXPECT_TRUE(window->relay().port().isOpen());
+  EXPECT_EQ(lost, 1);
 }
 
 }  // namespace

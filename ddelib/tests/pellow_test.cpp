@@ -33,11 +33,13 @@ struct Poke {
   int32_t value;
 };
 std::vector<Poke> g_pokes;
+// The host's answer to the next pokes: taken (1) or refused (0).
+int32_t g_pokeAnswer = 1;
 
 int32_t OnRequest(uint32_t, uint32_t) { return 0; }
 int32_t OnPoke(uint32_t topic, uint32_t item, int32_t value) {
   g_pokes.push_back({topic, item, value});
-  return 1;
+  return g_pokeAnswer;
 }
 
 // The bytes of a literal, zero bytes inside it included.
@@ -110,6 +112,7 @@ class PellowTest : public ::testing::Test {
     ASSERT_TRUE(dir_.isValid());
     qputenv("KELVO_DDE_DIR", dir_.path().toUtf8());
     g_pokes.clear();
+    g_pokeAnswer = 1;
     trace_.clear();
     dde::SetDebugSink([this](const QByteArray& line) { trace_.push_back(line); });
     ASSERT_NE(SetupDDE(1, OnRequest, OnPoke), 0u);
@@ -235,6 +238,57 @@ TEST_F(PellowTest, PokedTextsAreReadAsLeadingDecimalNumbers) {
   EXPECT_EQ(RunClient({"System", "poke", "Topics", "1"}, &code), "not processed\n");
   EXPECT_EQ(code, 1);
   EXPECT_EQ(pellow::ReadDecimal(QByteArray(50, '1')), pellow::ReadDecimal(QByteArray(39, '1')));
+  EXPECT_EQ(pellow::ReadDecimal(QByteArray(50, '1')), std::nullopt);
+  EXPECT_EQ(pellow::ReadDecimal(QByteArray(40, '0') + "5"), 0);
+}
+
+// A number beyond 32 bits is never wrapped into another value, and a poke
+// the host refuses (its station cannot be written) leaves the item showing
+// what it showed: both are answered "not processed", and a linked client
+// hears nothing of them.
+TEST_F(PellowTest, PokesThatCannotBeWrittenAreNotProcessedAndChangeNothing) {
+  const uint32_t item = AddItemDDE("T", "D1");
+  PostAdviseDDE(item, 42);
+  ClientProcess linked({"T", "advise", "D1"});
+  ASSERT_TRUE(linked.waitOutput("linked\n"));
+  const struct {
+    const char* what;
+    QString text;
+    int32_t answer;
+    size_t calls;
+  } refused[] = {
+      {"beyond 32 bits", QStringLiteral("99999999999"), 1, 0},
+      {"one above the largest", QStringLiteral("2147483648"), 1, 0},
+      {"one below the smallest", QStringLiteral("-2147483649"), 1, 0},
+      {"39 digits", QString(39, '1'), 1, 0},
+      {"refused by the host", QStringLiteral("7"), 0, 1},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.what);
+    g_pokes.clear();
+    g_pokeAnswer = c.answer;
+    int code = 0;
+    EXPECT_EQ(RunClient({"T", "poke", "D1", c.text}, &code), "not processed\n");
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(g_pokes.size(), c.calls);
+    EXPECT_EQ(RunClient({"T", "request", "D1"}), Bytes("42\0\n"));
+  }
+  // The limits themselves are numbers like any other.
+  g_pokeAnswer = 1;
+  const struct {
+    const char* text;
+    int32_t value;
+  } limits[] = {{"2147483647", 2147483647}, {"-2147483648", int32_t(-2147483647 - 1)}};
+  for (const auto& c : limits) {
+    g_pokes.clear();
+    EXPECT_EQ(RunClient({"T", "poke", "D1", c.text}), "acknowledged\n") << c.text;
+    ASSERT_EQ(g_pokes.size(), 1u);
+    EXPECT_EQ(g_pokes[0].value, c.value);
+  }
+  EXPECT_EQ(RunClient({"T", "request", "D1"}), Bytes("-2147483648\0\n"));
+  // The linked client saw only the two pokes that were taken.
+  ASSERT_TRUE(linked.waitOutput("D1: -2147483648\n")) << linked.out().toStdString();
+  EXPECT_EQ(linked.out(), "linked\nD1: 2147483647\nD1: -2147483648\n");
 }
 
 TEST_F(PellowTest, AnUnchangedValueIsAdvisedOnce) {

@@ -136,6 +136,48 @@ TEST_F(BindingTest, AClientPokeWritesThePlc) {
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 
+// A poke the server cannot write is answered "not processed" without a
+// message box on the unattended server; the item keeps the PLC's value
+// (a request answers it) and the status line says why.
+TEST_F(BindingTest, APokeThatCannotBeWrittenIsNotProcessedAndKeepsThePlcValue) {
+  ASSERT_TRUE(sim.Poke(kD100, QByteArray("\x00\x2A", 2)));
+  RegisterAndConnect();
+  ASSERT_EQ(ItemOf(1).strValue, u"42");
+  const struct {
+    const char* what;
+    const char* value;
+    bool connected;
+    const char* fault;
+    const char* status;
+  } cases[] = {
+      {"beyond 32 bits", "99999999999", true, nullptr, nullptr},
+      {"beyond the 16-bit register", "70000", true, nullptr, "value out of range: S1!D100 = 70000"},
+      {"below the 16-bit register", "-32769", true, nullptr, "value out of range: S1!D100 = -32769"},
+      {"the PLC refuses the write", "123", true, "error:12 cmd=61", "not written: S1!D100 = 123"},
+      {"station not connected", "123", false, nullptr, "station not connected: S1!D100 = 123"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.connected) binding.mnuDisconnect_Click();
+    if (c.fault) ASSERT_TRUE(sim.Fault(QString::fromLatin1(c.fault)));
+    m.strStatusText.clear();
+    EXPECT_EQ(RunClient({"L.S1", "poke", "D100", c.value}), QByteArray("not processed\n"));
+    if (c.fault) ASSERT_TRUE(sim.ClearFaults());
+    EXPECT_EQ(RunClient({"L.S1", "request", "D100"}), QByteArray("42\0\n", 4));
+    EXPECT_EQ(ItemOf(1).lngVal, 42);
+    EXPECT_EQ(sim.Peek(kD100, 2), QByteArray("\x00\x2A", 2));
+    if (c.status) EXPECT_TRUE(m.strStatusText.contains(QString::fromLatin1(c.status))) << m.strStatusText.toStdString();
+    EXPECT_TRUE(boxes.boxes.isEmpty());
+  }
+  // Connected again, a poke within range is written.
+  Select(1, 1);
+  binding.mnuConnect_Click();
+  ASSERT_EQ(Station(1).intConnected, 1);
+  EXPECT_EQ(RunClient({"L.S1", "poke", "D100", "65535"}), QByteArray("acknowledged\n"));
+  ASSERT_TRUE(WaitFor([&] { return sim.Peek(kD100, 2) == QByteArray("\xFF\xFF", 2); }));
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
 TEST_F(BindingTest, AdviseIgnoresWhatNamesNoWatchedItem) {
   RegisterAndConnect();
   const int32_t h = Station(1).hStation;

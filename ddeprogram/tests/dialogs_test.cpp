@@ -310,6 +310,10 @@ TEST_F(DialogsTest, StationDialogValidatesAndTakesSlots) {
       {"S3", "1", "Station Number is used!"},
       {"S3", "40000", MsgStationNumberRange()},
       {"S3", "-32769", MsgStationNumberRange()},
+      // No station handle carries these: refused here, not first at Connect.
+      {"S3", "300", "Station Number must lie within 0 to 255!"},
+      {"S3", "256", "Station Number must lie within 0 to 255!"},
+      {"S3", "-1", "Station Number must lie within 0 to 255!"},
   };
   for (const auto& r : refused) {
     boxes.boxes.clear();
@@ -321,6 +325,19 @@ TEST_F(DialogsTest, StationDialogValidatesAndTakesSlots) {
     EXPECT_EQ(Boxes(), QStringList{r.message}) << r.name << " " << r.number;
     EXPECT_EQ(boxes.boxes.value(0).style, msgbox::Exclamation);
     EXPECT_EQ(Channel(1).udtStations.Count(), 2);
+  }
+  {
+    // After the range message the number is ready to be typed again.
+    m.intCurStation = 0;
+    StationDialog d(w());
+    d.show();
+    d.textName->setText(QStringLiteral("S3"));
+    d.textName->setFocus();
+    d.textStationNumber->setText(QStringLiteral("300"));
+    d.cmdOK_Click();
+    EXPECT_EQ(d.focusWidget(), d.textStationNumber);
+    EXPECT_EQ(d.textStationNumber->selectedText(), u"300");
+    EXPECT_TRUE(d.isVisible());
   }
   // After Delete Station, S2's slot is free and the last: the new station
   // takes it and the list grows by one. 1.4 passes the test against the

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -20,11 +21,14 @@
 
 #include "ddeprogram/about.h"
 #include "ddeprogram/pellower.h"
+#include "ddeprogram/recorddialogs.h"
 #include "ddeprogram/tests/dunmark_fixture.h"
+#include "platform/dde/ddeml.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
+#include "platform/ui/qtdialogs.h"
 #include "tools/plcsim/fixture.h"
 
 using namespace dunmark;
@@ -336,4 +340,82 @@ TEST_F(PellowerTest, AboutShowsVersionServiceAndClosesWithOK) {
   EXPECT_TRUE(disclaimer.startsWith(QStringLiteral("Server Name: Pellower\r\n\r\n")));
   EXPECT_EQ(button, u"OK(&O)");
   EXPECT_EQ(mnemonic, QKeySequence(Qt::ALT | Qt::Key_O));
+}
+
+// Another server already holds the service: the window says so (message,
+// status line) instead of serving nothing without a word.
+TEST_F(PellowerTest, AServiceNameThatCannotBeTakenIsSaid) {
+  const uint32_t other = dde::Initialize(
+      [](uint32_t, uint32_t, dde::HConv, dde::Hsz, dde::Hsz, dde::HDdeData, uintptr_t, uintptr_t) -> uintptr_t {
+        return 0;
+      });
+  ASSERT_TRUE(dde::NameService(other, dde::CreateStringHandle(other, QStringLiteral("Pellower"))));
+  Pellower& w = Start();
+  const QString text = MsgServiceNotStarted(dir.filePath(QStringLiteral("kelvo-dde-pellower")));
+  EXPECT_EQ(text, QStringLiteral("The DDE service \"Pellower\" could not be started: another server holds it or its "
+                                 "folder is not this user's own (") +
+                      dir.filePath(QStringLiteral("kelvo-dde-pellower")) + u')');
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, text);
+  EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_EQ(w.StatusPanel1->text(), text);
+  dde::Uninitialize(other);
+}
+
+// File > Open as a user does it, through the real file dialog: a name that
+// does not exist yet makes a new project (the Project dialog asks for its
+// name); saved, it opens again through the same dialog.
+TEST_F(PellowerTest, OpenWithANewNameMakesANewProjectThatOpensAgain) {
+  platformui::QtDialogProvider real;
+  dialogs::Provider* previous = dialogs::SetProvider(&real);
+  Pellower& w = Start();
+  const QString path = dir.filePath(QStringLiteral("fresh.DDE"));
+  QStringList seen;
+  // Answers the modal windows as they come: the file dialog gets the name
+  // typed, the Project dialog a project name; anything else is refused.
+  QTimer driver;
+  QObject::connect(&driver, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible()) return;
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      if (seen.endsWith(QStringLiteral("file dialog"))) return;
+      seen << QStringLiteral("file dialog");
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!name) return files->reject();
+      name->setText(path);
+      QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+    } else if (auto* project = qobject_cast<ProjectDialog*>(modal)) {
+      seen << QStringLiteral("Project dialog");
+      project->textName->setText(QStringLiteral("Fresh"));
+      project->cmdOK_Click();
+    } else {
+      // "File not found" or any other box: noted, closed, and the file
+      // dialog under it cancelled.
+      seen << modal->metaObject()->className();
+      modal->close();
+      if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) files->reject();
+    }
+  });
+  driver.start(20);
+  w.mnuFileOpen->trigger();
+  EXPECT_EQ(seen.join(u',').toStdString(), "file dialog,Project dialog");
+  ASSERT_NE(m.CurProject(), nullptr);
+  EXPECT_EQ(m.CurProject()->strName, u"Fresh");
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Kelvo DDE Server [") + path + u']');
+  EXPECT_TRUE(QFile::exists(path));
+  w.mnuFileSave->trigger();
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+  w.mnuFileClose->trigger();
+  EXPECT_EQ(m.intCurProject, 0);
+
+  // Opened again: the saved project, without the Project dialog.
+  seen.clear();
+  w.mnuFileOpen->trigger();
+  driver.stop();
+  EXPECT_EQ(seen.join(u',').toStdString(), "file dialog");
+  ASSERT_NE(m.CurProject(), nullptr);
+  EXPECT_EQ(m.CurProject()->strName, u"Fresh");
+  ASSERT_EQ(w.TreeView1->topLevelItemCount(), 1);
+  EXPECT_EQ(w.TreeView1->topLevelItem(0)->text(0), u"Fresh");
+  dialogs::SetProvider(previous);
 }

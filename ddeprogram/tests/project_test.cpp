@@ -11,6 +11,7 @@
 #include "ddeprogram/tests/dunmark_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/tests/dirwatch.h"
 
 using namespace dunmark;
 
@@ -284,6 +285,25 @@ TEST_F(TempProject, SaveFailureIsReportedAndKeepsTheChangedFlag) {
   QFile f(Path("p.DDE"));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), DdeWriteProject(Sample()));
+}
+
+// Saving over the project file replaces it in one step: the file is never
+// missing under its name, and no temporary file stays behind.
+TEST_F(TempProject, SaveReplacesTheFileWithoutAMomentWithoutIt) {
+  *m.CurProject() = Sample();
+  m.CommonDialog1.fileName = Path("p.DDE");
+  ASSERT_TRUE(DdeSaveProject(m));
+  m.CurProject()->strDesc = QStringLiteral("second");
+  m.CurProject()->blnChanged = true;
+  platformtest::DirWatch watch(dir.path());
+  ASSERT_TRUE(watch.ok());
+  ASSERT_TRUE(DdeSaveProject(m));
+  EXPECT_EQ(watch.Removals(QStringLiteral("p.DDE")).join(u',').toStdString(), "");
+  EXPECT_FALSE(m.CurProject()->blnChanged);
+  QFile f(Path("p.DDE"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), DdeWriteProject(*m.CurProject()));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"p.DDE"});
 }
 
 TEST_F(TempProject, SaveAsAsksBeforeReplacingAFile) {

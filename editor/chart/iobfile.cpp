@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "editor/files/binfile.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 
 namespace iopanel {
 

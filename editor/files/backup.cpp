@@ -13,7 +13,7 @@
 #include "editor/files/backupstate.h"
 #include "editor/files/binfile.h"
 #include "editor/files/cnnblockstate.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/memory/memorystate.h"

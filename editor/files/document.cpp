@@ -16,7 +16,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/files/fileregformat.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 #include "editor/files/ilfile.h"
 #include "editor/files/projectfile.h"
 #include "editor/files/projectstate.h"

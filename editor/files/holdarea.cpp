@@ -9,7 +9,7 @@
 #include "editor/core/restext.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"

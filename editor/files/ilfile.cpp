@@ -17,7 +17,7 @@
 #include "editor/files/cnnblock.h"
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/fileregformat.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"

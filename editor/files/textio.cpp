@@ -9,7 +9,7 @@
 #include "editor/core/restext.h"
 #include "editor/files/document.h"
 #include "editor/files/fileregformat.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 #include "editor/files/projectfile.h"
 #include "editor/files/projectstate.h"
 #include "editor/translate/construct.h"

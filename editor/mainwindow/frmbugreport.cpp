@@ -14,7 +14,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 #include "editor/mainwindow/bugreport.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"

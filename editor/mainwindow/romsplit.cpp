@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 
 QString RomOutputPath(const QString& inputPath, const char* suffix) {
   const QFileInfo info(inputPath);

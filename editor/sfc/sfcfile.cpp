@@ -9,7 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcedit.h"

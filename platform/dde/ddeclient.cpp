@@ -8,9 +8,24 @@ namespace dde {
 
 bool Client::open(const QString& service, QString* error) {
   disconnect();
-  socket_.connectToServer(SocketNameOf(service));
+  QString why;
+  const QString name = SocketNameOf(service, &why);
+  if (name.isEmpty()) {
+    if (error) *error = QStringLiteral("No DDE service \"%1\": %2").arg(service, why);
+    return false;
+  }
+  socket_.connectToServer(name);
   if (!socket_.waitForConnected(guardMs_)) {
     if (error) *error = QStringLiteral("No DDE service \"%1\": %2").arg(service, socket_.errorString());
+    return false;
+  }
+  // Nothing is sent to a server of another user.
+  const std::optional<uint32_t> peer = PeerUid(socket_.socketDescriptor());
+  if (peer != std::optional<uint32_t>(ExpectedPeerUid())) {
+    if (error)
+      *error = QStringLiteral("The DDE service \"%1\" at %2 belongs to another user (%3)")
+                   .arg(service, name, peer ? QStringLiteral("uid %1").arg(*peer) : QStringLiteral("unknown"));
+    socket_.abort();
     return false;
   }
   return true;

@@ -1,16 +1,24 @@
 #include "platform/dde/ddeml.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QtEndian>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/dde/ddewire.h"
 
@@ -236,6 +244,12 @@ void Accept(uint32_t inst) {
   Instance* in = Find(inst);
   if (!in || !in->server) return;
   while (QLocalSocket* socket = in->server->nextPendingConnection()) {
+    // Only this user's own clients are served.
+    if (PeerUid(socket->socketDescriptor()) != std::optional<uint32_t>(ExpectedPeerUid())) {
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
     auto buffer = std::make_shared<QByteArray>();
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [inst, socket, buffer] {
       *buffer += socket->readAll();
@@ -274,10 +288,67 @@ bool Uninitialize(uint32_t inst) {
   return true;
 }
 
-QString SocketNameOf(const QString& service) {
-  const QString dir = qEnvironmentVariable("KELVO_DDE_DIR");
-  const QString name = "kelvo-dde-" + service.toLower();
-  return dir.isEmpty() ? name : QDir(dir).filePath(name);
+namespace {
+
+std::optional<uint32_t>& ExpectedUidOverride() {
+  static std::optional<uint32_t> uid;
+  return uid;
+}
+
+// A folder only this user can enter: a real directory (no link), owned by
+// the user, with no rights for anyone else.
+bool IsPrivateFolder(const QString& path, QString* why) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) {
+    if (why) *why = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    if (why) *why = path + QStringLiteral(" is not a folder");
+    return false;
+  }
+  if (st.st_uid != ExpectedPeerUid()) {
+    if (why) *why = path + QStringLiteral(" belongs to another user");
+    return false;
+  }
+  if ((st.st_mode & 077) != 0) {
+    if (why) *why = path + QStringLiteral(" is open to other users");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t ExpectedPeerUid() { return ExpectedUidOverride().value_or(static_cast<uint32_t>(::geteuid())); }
+
+void SetExpectedPeerUid(std::optional<uint32_t> uid) { ExpectedUidOverride() = uid; }
+
+std::optional<uint32_t> PeerUid(qintptr descriptor) {
+  struct ucred cred {};
+  socklen_t size = sizeof cred;
+  if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &cred, &size) != 0) return std::nullopt;
+  return static_cast<uint32_t>(cred.uid);
+}
+
+QString ServiceFolder(QString* why) {
+  const QString chosen = qEnvironmentVariable("KELVO_DDE_DIR");
+  if (!chosen.isEmpty()) return chosen;
+  // The user's runtime folder, when it is the user's own as it should be.
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime, nullptr)) return runtime;
+  // Else a folder of the user's own in the temporary folder, made for the
+  // user only; one that someone else made or opened is not used.
+  const QString own = QDir::tempPath() + QStringLiteral("/kelvo-dde-") + QString::number(ExpectedPeerUid());
+  ::mkdir(QFile::encodeName(own).constData(), 0700);
+  if (!IsPrivateFolder(own, why)) return QString();
+  return own;
+}
+
+QString SocketNameOf(const QString& service, QString* why) {
+  const QString folder = ServiceFolder(why);
+  if (folder.isEmpty()) return QString();
+  return QDir(folder).filePath("kelvo-dde-" + service.toLower());
 }
 
 bool NameService(uint32_t inst, Hsz service, bool unregister) {
@@ -292,19 +363,31 @@ bool NameService(uint32_t inst, Hsz service, bool unregister) {
   }
   const QString name = QueryString(inst, service);
   if (name.isEmpty() || (in->server && in->server->isListening())) return false;
-  const QString socketName = SocketNameOf(name);
+  QString why;
+  const QString socketName = SocketNameOf(name, &why);
+  if (socketName.isEmpty()) {
+    OutputDebugText("NameService(" + name.toUtf8() + "): no folder of this user's own: " + why.toUtf8() + "\r\n");
+    return false;
+  }
   // A socket left by a server that ended without closing it is removed; a
   // live server of the same name keeps it.
   QLocalSocket probe;
   probe.connectToServer(socketName);
-  if (probe.waitForConnected(500)) return false;
+  if (probe.waitForConnected(500)) {
+    OutputDebugText("NameService(" + name.toUtf8() + "): served already at " + QFile::encodeName(socketName) +
+                    "\r\n");
+    return false;
+  }
   QLocalServer::removeServer(socketName);
   if (!in->server) {
     in->server = std::make_unique<QLocalServer>();
     in->server->setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(in->server.get(), &QLocalServer::newConnection, in->server.get(), [inst] { Accept(inst); });
   }
-  if (!in->server->listen(socketName)) return false;
+  if (!in->server->listen(socketName)) {
+    OutputDebugText("NameService(" + name.toUtf8() + "): " + in->server->errorString().toUtf8() + "\r\n");
+    return false;
+  }
   in->service = CreateStringHandle(inst, name);
   return true;
 }

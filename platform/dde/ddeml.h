@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace dde {
 
@@ -94,9 +95,22 @@ struct ConvInfo {
 bool QueryConvInfo(uint32_t inst, HConv conv, ConvInfo* info);
 bool Disconnect(uint32_t inst, HConv conv);
 
-// The local socket name of a service. KELVO_DDE_DIR, when set, names the
-// folder the sockets are made in (tests keep their services apart with it).
-QString SocketNameOf(const QString& service);
+// Services are the user's own: their sockets are made in a folder that only
+// the user can enter, and each end checks that the other is the same user.
+// The folder: KELVO_DDE_DIR when set (tests keep their services apart with
+// it), else the user's runtime folder ($XDG_RUNTIME_DIR) when it is the
+// user's only, else "kelvo-dde-<uid>" in the temporary folder, made for the
+// user only. Empty, with the reason in why, when that folder is someone
+// else's or open to others.
+QString ServiceFolder(QString* why = nullptr);
+// The local socket name of a service in that folder; empty when none.
+QString SocketNameOf(const QString& service, QString* why = nullptr);
+// The user a peer must be: this process's effective user, unless a test
+// sets another.
+uint32_t ExpectedPeerUid();
+void SetExpectedPeerUid(std::optional<uint32_t> uid);
+// The user at the other end of a connected local socket.
+std::optional<uint32_t> PeerUid(qintptr descriptor);
 
 // The debugger output: one text per call. By default it goes to the
 // standard error stream; a program or test may install a sink of its own.

@@ -3,8 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/dde/ddeclient.h"
 #include "platform/dde/ddeml.h"
 #include "platform/dde/ddewire.h"
 
@@ -55,11 +66,37 @@ TEST(DdeHandles, DataHandles) {
   dde::Uninitialize(inst);
 }
 
-TEST(DdeService, OneServerPerServiceName) {
+void App() {
   static int argc = 1;
   static char name[] = "platform_dde_tests";
   static char* argv[] = {name, nullptr};
   if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
+int Mode(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Restores an environment variable at the end of a test.
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {}
+  ~EnvGuard() {
+    if (had_)
+      qputenv(name_, old_);
+    else
+      qunsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray old_;
+};
+
+TEST(DdeService, OneServerPerServiceName) {
+  App();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   qputenv("KELVO_DDE_DIR", dir.path().toUtf8());
@@ -103,6 +140,135 @@ TEST(DdeWire, MessagesComeWholeAndBadOnesAreRefused) {
   QByteArray garbage = QByteArray("\0\0\0\2", 4) + "xx";
   EXPECT_FALSE(dde::wire::Take(garbage, &bad));
   EXPECT_TRUE(bad);
+}
+
+// Services are the user's own: without a chosen folder the socket goes to
+// the user's runtime folder, or else to a folder made for the user only in
+// the temporary folder; a folder that others may enter is never used.
+TEST(DdeService, TheServiceFolderIsOnlyTheUsers) {
+  EnvGuard chosen("KELVO_DDE_DIR"), runtime("XDG_RUNTIME_DIR"), tmp("TMPDIR");
+  qunsetenv("KELVO_DDE_DIR");
+  QTemporaryDir base;
+  ASSERT_TRUE(base.isValid());
+  const QString run = base.filePath("run"), temp = base.filePath("tmp");
+  ASSERT_TRUE(QDir().mkpath(run));
+  ASSERT_TRUE(QDir().mkpath(temp));
+  ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), 0700), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(temp).constData(), 01777), 0);
+  qputenv("XDG_RUNTIME_DIR", run.toUtf8());
+  qputenv("TMPDIR", temp.toUtf8());
+  EXPECT_EQ(dde::ServiceFolder(), run);
+  EXPECT_EQ(dde::SocketNameOf("Pellower"), run + "/kelvo-dde-pellower");
+
+  // A runtime folder open to others is passed over: a folder of the user's
+  // own is made in the temporary folder.
+  ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), 0755), 0);
+  const QString own = temp + "/kelvo-dde-" + QString::number(::geteuid());
+  EXPECT_EQ(dde::ServiceFolder(), own);
+  EXPECT_EQ(Mode(own), 0700);
+  qunsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(dde::SocketNameOf("Pellower"), own + "/kelvo-dde-pellower");
+
+  // That folder opened to others (or made by someone else) is refused.
+  ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+  QString why;
+  EXPECT_EQ(dde::SocketNameOf("Pellower", &why), QString());
+  EXPECT_EQ(why, own + " is open to other users");
+  const uint32_t inst = dde::Initialize(NoAnswer);
+  EXPECT_FALSE(dde::NameService(inst, dde::CreateStringHandle(inst, "Pellower")));
+  dde::Uninitialize(inst);
+  dde::Client client(2000);
+  QString error;
+  EXPECT_FALSE(client.connect("Pellower", "T", &error));
+  EXPECT_EQ(error, "No DDE service \"Pellower\": " + own + " is open to other users");
+}
+
+// A client sends nothing to a server that is not its own user's: the peer
+// of the socket is checked before the first message.
+TEST(DdeService, AClientRefusesAServerOfAnotherUser) {
+  App();
+  EnvGuard chosen("KELVO_DDE_DIR");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  qputenv("KELVO_DDE_DIR", dir.path().toUtf8());
+  int asked = 0;
+  const uint32_t inst = dde::Initialize([&asked](uint32_t type, uint32_t, dde::HConv, dde::Hsz, dde::Hsz,
+                                                 dde::HDdeData, uintptr_t, uintptr_t) -> uintptr_t {
+    if (type == dde::XTYP_CONNECT || type == dde::XTYP_WILDCONNECT) ++asked;
+    return type == dde::XTYP_CONNECT ? 1 : 0;
+  });
+  ASSERT_TRUE(dde::NameService(inst, dde::CreateStringHandle(inst, "Pellower")));
+  // A client that takes the server for another user's refuses it.
+  const uint32_t self = ::geteuid();
+  dde::SetExpectedPeerUid(self + 1000);
+  dde::Client client(5000);
+  QString error;
+  EXPECT_FALSE(client.connect("Pellower", "T", &error));
+  dde::SetExpectedPeerUid(std::nullopt);
+  EXPECT_EQ(error, QString("The DDE service \"Pellower\" at %1 belongs to another user (uid %2)")
+                       .arg(dir.path() + "/kelvo-dde-pellower")
+                       .arg(self));
+  // The server heard no request.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(asked, 0);
+  dde::Uninitialize(inst);
+}
+
+// Two real users: a server of user "nobody" listening where this user's
+// client looks (a shared folder, as the service once had) gets not one byte
+// from it.
+TEST(DdeService, ARealServerOfAnotherUserGetsNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to run a server as another user";
+  App();
+  EnvGuard chosen("KELVO_DDE_DIR");
+  char shared[] = "/tmp/kelvo-dde-shared-XXXXXX";
+  ASSERT_NE(::mkdtemp(shared), nullptr);
+  ASSERT_EQ(::chmod(shared, 01777), 0);
+  qputenv("KELVO_DDE_DIR", shared);
+  const QByteArray path = QByteArray(shared) + "/kelvo-dde-pellower";
+  int ready[2], result[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(result), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The other user's server: listens, takes one client, counts its bytes.
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr {};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, path.constData(), sizeof addr.sun_path - 1);
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(s, 1) != 0) ::_exit(4);
+    ::chmod(path.constData(), 0777);
+    if (::write(ready[1], "r", 1) != 1) ::_exit(5);
+    const int c = ::accept(s, nullptr, nullptr);
+    long total = 0;
+    char buf[256];
+    for (ssize_t n; c >= 0 && (n = ::read(c, buf, sizeof buf)) > 0;) total += n;
+    const QByteArray count = QByteArray::number(qlonglong(total));
+    if (::write(result[1], count.constData(), size_t(count.size())) < 0) ::_exit(6);
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(result[1]);
+  char r = 0;
+  ASSERT_EQ(::read(ready[0], &r, 1), 1);
+  {
+    dde::Client client(5000);
+    QString error;
+    EXPECT_FALSE(client.connect("Pellower", "T", &error));
+    EXPECT_TRUE(error.contains("belongs to another user (uid 65534)")) << error.toStdString();
+  }
+  char got[32] = {};
+  EXPECT_GT(::read(result[0], got, sizeof got - 1), 0);
+  EXPECT_STREQ(got, "0");
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ::close(ready[0]);
+  ::close(result[0]);
+  ::unlink(path.constData());
+  ::rmdir(shared);
 }
 
 }  // namespace

@@ -82,3 +82,39 @@ TEST_F(SettingsTest, PlainIniReader) {
   EXPECT_EQ(settings::ReadIniValue(path, "Brenvistakorn", "9"), "");
   EXPECT_EQ(settings::ReadIniValue(dir_.path() + "/missing.ini", "A", "B"), "");
 }
+
+// Settings files may hold a password: every program's file is readable and
+// writable by its owner only, whether new or written before with wider
+// permissions, and the folder is the owner's only when it is made.
+TEST_F(SettingsTest, SettingsFilesAreTheOwnersOnly) {
+  auto mode = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+  };
+  const ::mode_t oldMask = ::umask(022);
+  for (const char* title : {"Stovel", "Carrowby", "Dunmark", "Tamblin", "Wexcombe", "Halvard"}) {
+    SCOPED_TRACE(title);
+    settings::SaveSetting(title, "Settings", "Password", "secret");
+    EXPECT_EQ(mode(settings::FilePath(title)), 0600);
+    settings::SaveSetting(title, "Settings", "Password", "changed");
+    EXPECT_EQ(mode(settings::FilePath(title)), 0600);
+  }
+  EXPECT_EQ(mode(settings::Folder()), 0700);
+
+  // A file left world-readable by an earlier version is narrowed with the
+  // next write.
+  const QString old = settings::FilePath("Quillet");
+  {
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nPassword=old\n");
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0644), 0);
+  settings::SaveSetting("Quillet", "Settings", "Password", "new");
+  EXPECT_EQ(mode(old), 0600);
+  EXPECT_EQ(settings::GetSetting("Quillet", "Settings", "Password"), "new");
+  ASSERT_EQ(::chmod(QFile::encodeName(old).constData(), 0644), 0);
+  settings::DeleteSetting("Quillet", "Settings", "Password");
+  EXPECT_EQ(mode(old), 0600);
+  ::umask(oldMask);
+}

@@ -56,9 +56,19 @@ std::optional<QString> QtDialogProvider::OpenFile(const dialogs::FileRequest& r)
   QString dir = r.initialDir;
   if (!r.fileName.isEmpty()) dir = dir.isEmpty() ? r.fileName : dir + u'/' + r.fileName;
   QString selected = dialogs::NthQtFilter(r.filter, r.filterIndex);
-  const QString f = QFileDialog::getOpenFileName(Parent(), r.title, dir, dialogs::ToQtFilter(r.filter), &selected);
-  if (f.isEmpty()) return std::nullopt;
-  return f;
+  if (r.fileMustExist) {
+    const QString f = QFileDialog::getOpenFileName(Parent(), r.title, dir, dialogs::ToQtFilter(r.filter), &selected);
+    if (f.isEmpty()) return std::nullopt;
+    return f;
+  }
+  // An open dialog that also takes a name not yet on the disk.
+  QFileDialog d(Parent(), r.title, r.initialDir, dialogs::ToQtFilter(r.filter));
+  d.setAcceptMode(QFileDialog::AcceptOpen);
+  d.setFileMode(QFileDialog::AnyFile);
+  if (!selected.isEmpty()) d.selectNameFilter(selected);
+  if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return d.selectedFiles().first();
 }
 
 std::optional<QString> QtDialogProvider::SaveFile(const dialogs::FileRequest& r) {

@@ -17,7 +17,8 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
 #include "editor/files/document.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
+#include "platform/tests/dirwatch.h"
 #include "editor/files/projectfile.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
@@ -121,6 +122,23 @@ TEST_F(DocumentTest, SavingTwiceKeepsTheFirstContentAsBackup) {
   EXPECT_TRUE(perms.testFlag(QFileDevice::WriteOwner));
   EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                         QFileDevice::WriteOther));
+}
+
+// Save with backup: X.PLC is kept as X.PLC.BAK by a second name while the
+// new X.PLC replaces the old in one step, so the project file exists at
+// every instant (a kill in between never leaves only the backup).
+TEST_F(DocumentTest, SaveWithBackupNeverLeavesTheProjectFileMissing) {
+  const QString path = SavedSmallProject(QStringLiteral("X.PLC"));
+  const QByteArray first = ReadBytes(path);
+  SetOut(*ed, 0, 'O', QStringLiteral("Y7"));
+  SetModified(*ed);
+  platformtest::DirWatch watch(dir.path());
+  ASSERT_TRUE(watch.ok());
+  ASSERT_EQ(SaveWithBackup(*ed), -1);
+  EXPECT_EQ(watch.Removals(QStringLiteral("X.PLC")).join(u',').toStdString(), "");
+  EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), first);
+  EXPECT_NE(ReadBytes(path), first);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"X.PLC", "X.PLC.BAK"}));
 }
 
 TEST_F(DocumentTest, SaveRefusesAnEmptyLadderAndDevicesBeyondTheModel) {

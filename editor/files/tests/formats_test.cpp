@@ -12,7 +12,7 @@
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
 #include "editor/files/fileregformat.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 #include "editor/files/holdarea.h"
 #include "editor/files/projectfile.h"
 #include "editor/files/projectstate.h"

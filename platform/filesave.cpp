@@ -1,6 +1,5 @@
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -66,6 +65,27 @@ void SetWriteFault(WriteFault fault) { g_fault = std::move(fault); }
 
 namespace {
 
+// The backup of path: a second name of the same file (a hard link), made
+// under a temporary name and renamed over the older backup, so that path
+// itself is never moved. Where the file system has no links the bytes are
+// copied instead.
+bool KeepBackup(const QString& path, const QString& backupPath, QString* error) {
+  const QString temp = TempNameBeside(backupPath);
+  if (::link(QFile::encodeName(path).constData(), QFile::encodeName(temp).constData()) != 0) {
+    const int linkErr = errno;
+    QFile::remove(temp);
+    if (!QFile::copy(path, temp)) {
+      if (error) *error = SystemError(linkErr);
+      return false;
+    }
+  }
+  if (!Rename(temp, backupPath, error)) {
+    QFile::remove(temp);
+    return false;
+  }
+  return true;
+}
+
 bool Replace(const QString& path, const QByteArray& data, const QString& backupPath, QString* error,
              std::optional<QFileDevice::Permissions> permissions) {
   if (error) error->clear();
@@ -76,17 +96,14 @@ bool Replace(const QString& path, const QByteArray& data, const QString& backupP
   // caller chose them.
   if (!permissions && QFileInfo::exists(path)) QFile::setPermissions(temp, QFile::permissions(path));
 
-  bool movedAside = false;
-  if (!backupPath.isEmpty() && QFileInfo::exists(path)) {
-    if (!Rename(path, backupPath, error)) {
-      QFile::remove(temp);
-      return false;
-    }
-    movedAside = true;
+  // The old file stays where it is until the new one replaces it in one
+  // step: at every instant the named file exists, whole.
+  if (!backupPath.isEmpty() && QFileInfo::exists(path) && !KeepBackup(path, backupPath, error)) {
+    QFile::remove(temp);
+    return false;
   }
   if (!Rename(temp, path, error)) {
     QFile::remove(temp);
-    if (movedAside) Rename(backupPath, path, nullptr);  // put the old file back
     return false;
   }
   return true;

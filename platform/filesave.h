@@ -1,8 +1,11 @@
-// Replacing a file only after its new content was written in full: the data
-// goes to a temporary file beside the target, which is flushed and closed;
-// only then is the old file moved aside (to the backup name when one is
-// given) and the new one moved into place. A failure at any step leaves the
-// old file as it was (or puts it back) and gives the system's description.
+// The one save path of the toolset: a file is replaced only after its new
+// content was written in full. The data goes to a temporary file beside the
+// target, which is flushed and closed; only then does the old file get its
+// backup name as a second link (when a backup is asked for) and the new one
+// is renamed over it. The named file exists, whole, at every instant, so a
+// kill at any point leaves the old or the new file under its name. A
+// failure at any step leaves the old file as it was and gives the system's
+// description.
 #pragma once
 
 #include <QByteArray>
@@ -13,7 +16,7 @@
 namespace filesave {
 
 // Writes data to path through a temporary file. With a backup path the
-// existing file becomes that backup (an older backup is replaced). False
+// existing file is also kept under that name (an older backup is replaced). False
 // with the reason in error when anything failed.
 bool ReplaceFile(const QString& path, const QByteArray& data, const QString& backupPath, QString* error);
 // The same for a file only some may read: the new file is created with the
