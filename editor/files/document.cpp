@@ -292,6 +292,10 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
     const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
     if (!chosen || chosen->isEmpty()) return -1;
     name = *chosen;
+    // A name typed without an extension gets the one of the chosen kind, so
+    // that the Open dialog's filter shows the file.
+    if (!QFileInfo(name).fileName().contains(u'.'))
+      name += offerIl && il ? QStringLiteral(".IL") : QStringLiteral(".PLC");
     if (!QFileInfo::exists(name)) break;
     // The old file stays until the new one has been written in full.
     if (ShowMessage(name + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) == msgbox::Yes) break;

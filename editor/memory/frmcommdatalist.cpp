@@ -99,6 +99,8 @@ frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent),
   intCommTabInstEdit_ = m.intCommTabInst;
   intCommTabStartEdit_ = m.intCommTabStart;
   intCommTabLenEdit_ = m.intCommTabLen;
+  // A first new row starts on the first command with no length.
+  buffer_.row.intCmd = 0;
   buffer_.row.intLen = 0;
   const int lenAtOpening = intCommTabLenEdit_;
   {

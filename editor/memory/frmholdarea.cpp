@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,6 +35,7 @@
 #include "editor/memory/holdareagrid.h"
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/valuetext.h"
+#include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
@@ -579,6 +581,22 @@ bool frmHoldArea::OpenFile2() {
   const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
   if (!chosen || chosen->isEmpty()) return false;
   m.strHoldFileName = *chosen;
+  // The window's own text export opens again; anything else goes to the
+  // hold-area file reader, which refuses what is no such file.
+  QFile f(*chosen);
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray data = f.readAll();
+    f.close();
+    if (!data.startsWith(kHoldAreaTag)) {
+      switch (LoadHoldAreaText(ed_, ansi::Decode(data))) {
+        case HoldAreaTextLoad::Loaded: return true;
+        case HoldAreaTextLoad::Damaged:
+          ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+          return false;
+        case HoldAreaTextLoad::NotText: break;
+      }
+    }
+  }
   return LoadHoldAreaFromPath(ed_, *chosen);
 }
 
