@@ -30,6 +30,7 @@
 #include "editor/files/textio.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -470,7 +471,7 @@ bool frmEntry_Comment_Comp2::eventFilter(QObject* watched, QEvent* event) {
         tbEdit_Enter();
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (platformui::FocusLeftInsideWindow(event)) {
       HideEditor(true);
     }
   } else if (watched == MSFlexGrid1 && event->type() == QEvent::KeyPress) {
@@ -511,7 +512,7 @@ bool frmEntry_Comment_Comp2::eventFilter(QObject* watched, QEvent* event) {
         ShowCompClass(cbCompNum->currentText());
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut && typed_) {
+    } else if (typed_ && platformui::FocusLeftInsideWindow(event)) {
       typed_ = false;
       cbCompNum->setEditText(cbCompNum->currentText().toUpper());
       ShowCompClass(cbCompNum->currentText());

@@ -32,6 +32,14 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
+QString WithPath(const QString& description, const QString& path) {
+  return description + QStringLiteral(" (") + path + QStringLiteral(")");
+}
+
+void ShowSaveFailure(const QString& path, const QString& reason) {
+  ShowMessage(WithPath(reason, path), msgbox::Exclamation, QString());
+}
+
 namespace {
 
 constexpr int16_t kHourglass = 11;
@@ -43,10 +51,6 @@ void ShowStatusBriefly(Editor& ed, int text) {
   Status(ed, GetResText(text));
   Delay(0.11f);
   Status(ed, QStringLiteral(" "));
-}
-
-QString WithPath(const QString& description, const QString& path) {
-  return description + QStringLiteral(" (") + path + QStringLiteral(")");
 }
 
 // Redraws the view from the top for the document of that path.
@@ -339,7 +343,7 @@ int16_t blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) 
   QString error;
   if (!filesave::ReplaceFile(path, bytes, backupPath, &error)) {
     Status(ed, QStringLiteral(" "));
-    ShowMessage(WithPath(error, path), msgbox::Exclamation, QString());
+    ShowSaveFailure(path, error);
     return 0;
   }
   ShowStatusBriefly(ed, 4537);

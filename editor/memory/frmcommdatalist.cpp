@@ -25,6 +25,7 @@
 #include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -338,7 +339,7 @@ bool frmCommDataList::eventFilter(QObject* watched, QEvent* event) {
         UpdateAddInsertButtons();
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (platformui::FocusLeftInsideWindow(event)) {
       CheckStartField();
     }
   }

@@ -38,6 +38,7 @@
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -626,13 +627,7 @@ void frmHoldArea::SaveFile2() {
       return;
     }
     QString error;
-    if (!SaveHoldAreaToPath(ed_, path, &error)) {
-      ed_.err.strErrModule = QStringLiteral("frmHoldArea");
-      ed_.err.strErrProc = QStringLiteral("SaveFile2");
-      RaiseRuntimeError(ed_, 75, error);
-      ReportError(ed_, path, QString());
-      ClearRuntimeError(ed_);
-    }
+    if (!SaveHoldAreaToPath(ed_, path, &error)) ShowSaveFailure(path, error);
     return;
   }
 }
@@ -669,9 +664,9 @@ bool frmHoldArea::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-  } else if (type == QEvent::FocusOut && watched == Text1) {
+  } else if (watched == Text1 && platformui::FocusLeftInsideWindow(event)) {
     // A message box or another window taking the focus leaves the box open.
-    if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) EditBoxFocusLost();
+    EditBoxFocusLost();
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -35,6 +35,7 @@
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void InPlaceEdit::keyPressEvent(QKeyEvent* e) {
 
 void InPlaceEdit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  if (!isVisible()) return;
+  if (!isVisible() || !platformui::FocusLeftInsideWindow(e)) return;
   if (edited) {
     edited = false;
     if (onCommit && !onCommit(text())) return;

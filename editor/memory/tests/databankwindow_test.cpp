@@ -23,6 +23,8 @@
 #include "editor/memory/frmdatabank2.h"
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
+#include "editor/files/filesave.h"
+#include "editor/memory/tests/boxtexts.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -350,6 +352,44 @@ TEST_F(DataBankWindow, CloseQuestion) {
     if (c.boxes) {
       EXPECT_EQ(sink.boxes.first().text, GetResText(8522));
     }
+  }
+}
+
+// A file that cannot be written (a full disk) is named with the reason; the
+// old file stays, the changes still count as unsaved, and the next save,
+// with room again, writes it.
+TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
+  for (const char* name : {"db.DBK", "db.txt"}) {
+    SCOPED_TRACE(name);
+    sink.boxes.clear();
+    Open();
+    Range(QStringLiteral("0-1"));
+    ASSERT_TRUE(w->Modified());
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    {
+      QFile old(path);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old contents");
+    }
+    filesave::SetWriteFault([](const QString&, const QByteArray&, QString* error) {
+      *error = QStringLiteral("No space left on device");
+      return false;
+    });
+    w->chooseSaveFile = [&] { return path; };
+    sink.Answers({msgbox::Yes});
+    Trigger("mnuSave");
+    filesave::SetWriteFault({});
+    EXPECT_EQ(BoxTexts(sink), QStringList({path + GetResText(6076), "No space left on device (" + path + ")"}));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old contents");
+    kept.close();
+    EXPECT_TRUE(w->Modified());
+    EXPECT_TRUE(w->isVisible());
+    sink.Answers({msgbox::Yes});
+    Trigger("mnuSave");
+    EXPECT_FALSE(w->Modified());
+    EXPECT_NE(QFileInfo(path).size(), qint64(12));
   }
 }
 

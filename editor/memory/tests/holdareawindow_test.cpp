@@ -28,6 +28,7 @@
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/files/filesave.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
@@ -469,6 +470,35 @@ TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
                        GetResText(8015) + "\r")
                           .toLatin1());
   EXPECT_EQ(lines[1], "D7000\t\t4608\t\t\r");
+}
+
+// A file that cannot be written is named with the reason and the old file
+// stays, for the hold-area file and the text export alike.
+TEST_F(HoldAreaWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
+  Open();
+  for (const char* name : {"hold.HA", "hold.TXT"}) {
+    SCOPED_TRACE(name);
+    sink.boxes.clear();
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    {
+      QFile old(path);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old contents");
+    }
+    filesave::SetWriteFault([](const QString&, const QByteArray&, QString* error) {
+      *error = QStringLiteral("No space left on device");
+      return false;
+    });
+    files.saveAnswers << path;
+    sink.Answers({msgbox::Yes});
+    d.Trigger("mnuSave");
+    filesave::SetWriteFault({});
+    EXPECT_EQ(Boxes(), QStringList({path + GetResText(6076), "No space left on device (" + path + ")"}));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old contents");
+    EXPECT_TRUE(w->isVisible());
+  }
 }
 
 // The window opens its own text export again: every listed value comes back
