@@ -13,6 +13,13 @@
 #include "platform/messagebox.h"
 #include "platform/ui/qtdialogs.h"
 
+// Where the keys go once the boxes have closed and the window system has
+// handed the activation back.
+inline QWidget* FocusAfterBoxes() {
+  QApplication::processEvents();
+  return QApplication::focusWidget();
+}
+
 class RealMessageBoxes {
  public:
   RealMessageBoxes() : previous_(msgbox::SetSink(&real_)) {

@@ -28,9 +28,10 @@
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/files/filesave.h"
+#include "editor/memory/tests/fulldisk.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/tests/realmessagebox.h"
 
 namespace holdareatest {
 
@@ -480,25 +481,36 @@ TEST_F(HoldAreaWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
     SCOPED_TRACE(name);
     sink.boxes.clear();
     const QString path = dir.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(WriteOldFile(path));
     {
-      QFile old(path);
-      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-      old.write("old contents");
+      FullDisk full;
+      files.saveAnswers << path;
+      sink.Answers({msgbox::Yes});
+      d.Trigger("mnuSave");
     }
-    filesave::SetWriteFault([](const QString&, const QByteArray&, QString* error) {
-      *error = QStringLiteral("No space left on device");
-      return false;
-    });
-    files.saveAnswers << path;
-    sink.Answers({msgbox::Yes});
-    d.Trigger("mnuSave");
-    filesave::SetWriteFault({});
     EXPECT_EQ(Boxes(), QStringList({path + GetResText(6076), "No space left on device (" + path + ")"}));
-    QFile kept(path);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "old contents");
+    EXPECT_EQ(ContentsOf(path), kOldContents);
     EXPECT_TRUE(w->isVisible());
   }
+}
+
+// With the program's real message box: a refused value shows its message
+// once and the box stays open on its row with the focus for the next try.
+TEST_F(HoldAreaWindow, RefusedValueKeepsItsBoxAndTheFocus) {
+  OpenDView();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  RealMessageBoxes shown;
+  d.Type(2, "70000");
+  EXPECT_EQ(shown.texts, QStringList({"Must be[-32768..32767] !"}));
+  QWidget* typing = FocusAfterBoxes();
+  ASSERT_EQ(typing, w->Text1);
+  QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(typing, QStringLiteral("77"));
+  QTest::keyClick(typing, Qt::Key_Return);
+  EXPECT_EQ(shown.texts.size(), 1);
+  EXPECT_EQ(d.Cell(2), "77");
+  EXPECT_EQ(Byte(7168 + 2 * 7001 + 1), 77);
 }
 
 // The window opens its own text export again: every listed value comes back
