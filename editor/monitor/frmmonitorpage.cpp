@@ -532,7 +532,10 @@ void frmMonitorPage::Timer1_Timer() {
     blnTimer1Busy_ = 0;
     return;
   }
-  // Winding down.
+  EndPolling();
+}
+
+void frmMonitorPage::EndPolling() {
   txtStatus->hide();
   Timer1.stop();
   SetEnabled("mnuMonitorStart", true);
@@ -915,6 +918,12 @@ void frmMonitorPage::OpenPages() {
   Combo1->hide();
   if (AskSavePages() == 2) return;
   if (OpenFile2()) {
+    // The polling read the old page's devices: it ends here, and Monitor
+    // Start reads the new page's.
+    if (blnPagePolling_ != 0 || Timer1.isActive()) {
+      MonitorStop();
+      EndPolling();
+    }
     ed_.monitor.blnMonitorPageRun = 0;
     ShowPage(0);
     Form_Resize();
