@@ -20,6 +20,21 @@ inline QWidget* FocusAfterBoxes() {
   return QApplication::focusWidget();
 }
 
+// Typing as a user does: each key goes to the control that has the focus
+// then, after the window system has been served (a user is never faster).
+inline void TypeAtFocus(const QString& text) {
+  for (QChar ch : text) {
+    QApplication::processEvents();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, ch.toLatin1());
+  }
+  QApplication::processEvents();
+}
+inline void KeyAtFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QApplication::processEvents();
+  if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, key, modifiers);
+  QApplication::processEvents();
+}
+
 class RealMessageBoxes {
  public:
   RealMessageBoxes() : previous_(msgbox::SetSink(&real_)) {

@@ -60,8 +60,9 @@ int QtMessageSink::Show(const msgbox::Request& r) {
   // Back to the control the user was typing in, in its own window, not to
   // whatever window the window system activates next.
   if (focus && focus->isVisible() && focus->isEnabled()) {
-    QWidget* window = focus->window();
-    if (QApplication::activeWindow() != window) window->activateWindow();
+    // Asked for even when the window still counts as active: the window
+    // system may hand the activation elsewhere once the box has gone.
+    focus->window()->activateWindow();
     focus->setFocus(Qt::OtherFocusReason);
   }
   const auto clicked = box.standardButton(box.clickedButton());

@@ -27,6 +27,7 @@
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/serialport.h"
+#include "platform/tests/realmessagebox.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -226,6 +227,33 @@ TEST_F(MonitorUi, OutputCellsStayBesideTheirRungs) {
     EXPECT_GE(c.lblOutTC_CV[size_t(r)].top, c.lblCompNum_OCF[size_t(r)].top);
     EXPECT_LT(c.lblOutTC_CV[size_t(r)].top, c.lblCompNum_OCF[size_t(r)].top + ed_->view.intRowHeight);
   }
+}
+
+// With the program's real message box: after the set-value dialog refuses
+// a typed character the keys go on into its value box, never to the ladder
+// window behind it.
+TEST_F(MonitorUi, SetValueRefusalLeavesTheFocusInTheValueBox) {
+  StartFromMenu();
+  Tick();
+  DoubleClick(ed_->view.ctl.lblOutTC_CV[1]);
+  frmSetting_Register* setValue = Monitor().RegisterDialog();
+  ASSERT_NE(setValue, nullptr);
+  ASSERT_TRUE(setValue->isVisible());
+  setValue->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(setValue));
+  setValue->txtSettingValue->setFocus();
+  RealMessageBoxes shown;
+  TypeAtFocus(QStringLiteral("1x"));
+  ASSERT_EQ(shown.texts.size(), 1);
+  ASSERT_EQ(FocusAfterBoxes(), setValue->txtSettingValue);
+  KeyAtFocus(Qt::Key_Backspace);
+  TypeAtFocus(QStringLiteral("5"));
+  EXPECT_EQ(setValue->txtSettingValue->text(), QStringLiteral("15"));
+  KeyAtFocus(Qt::Key_Return);
+  EXPECT_EQ(shown.texts.size(), 1);
+  EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("60"));
+  Tick();
+  EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x0F", 2));
 }
 
 TEST_F(MonitorUi, QuitMonitorRestoresEditing) {
