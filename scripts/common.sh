@@ -4,9 +4,11 @@
 KELVO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 KELVO_BUILD="${KELVO_BUILD:-$KELVO_ROOT/build}"
 
+# Real package names only: dpkg reports a name that another package merely
+# provides as not installed, which would run apt-get on every call.
 KELVO_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config python3
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libopencc-dev opencc
   libcurl4-openssl-dev

@@ -30,6 +30,7 @@
 #include "editor/files/textio.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ frmEntry_Comment_Comp2::frmEntry_Comment_Comp2(Editor& ed, QWidget* parent) : QD
   if (QLineEdit* box = cbCompNum->lineEdit()) {
     connect(box, &QLineEdit::textEdited, this, [this] { typed_ = true; });
     box->installEventFilter(this);
+    cbCompNum->installEventFilter(this);
   }
   connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this] { MSFlexGrid1_DblClick(); });
   connect(MSFlexGrid1, &QTableWidget::cellPressed, this,
@@ -470,7 +472,7 @@ bool frmEntry_Comment_Comp2::eventFilter(QObject* watched, QEvent* event) {
         tbEdit_Enter();
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (platformui::FocusLeftInsideWindow(event)) {
       HideEditor(true);
     }
   } else if (watched == MSFlexGrid1 && event->type() == QEvent::KeyPress) {
@@ -502,7 +504,9 @@ bool frmEntry_Comment_Comp2::eventFilter(QObject* watched, QEvent* event) {
       }
       return true;
     }
-  } else if (cbCompNum->lineEdit() && watched == cbCompNum->lineEdit()) {
+  } else if (watched == cbCompNum || (cbCompNum->lineEdit() && watched == cbCompNum->lineEdit())) {
+    // The box with the focus is the combo box, which hands the typed keys to
+    // its line edit itself: Enter is taken here from either.
     if (event->type() == QEvent::KeyPress) {
       auto* k = static_cast<QKeyEvent*>(event);
       if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
@@ -511,7 +515,7 @@ bool frmEntry_Comment_Comp2::eventFilter(QObject* watched, QEvent* event) {
         ShowCompClass(cbCompNum->currentText());
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut && typed_) {
+    } else if (typed_ && platformui::FocusLeftInsideWindow(event)) {
       typed_ = false;
       cbCompNum->setEditText(cbCompNum->currentText().toUpper());
       ShowCompClass(cbCompNum->currentText());

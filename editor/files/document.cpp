@@ -32,6 +32,14 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
+QString WithPath(const QString& description, const QString& path) {
+  return description + QStringLiteral(" (") + path + QStringLiteral(")");
+}
+
+void ShowSaveFailure(const QString& path, const QString& reason) {
+  ShowMessage(WithPath(reason, path), msgbox::Exclamation, QString());
+}
+
 namespace {
 
 constexpr int16_t kHourglass = 11;
@@ -43,10 +51,6 @@ void ShowStatusBriefly(Editor& ed, int text) {
   Status(ed, GetResText(text));
   Delay(0.11f);
   Status(ed, QStringLiteral(" "));
-}
-
-QString WithPath(const QString& description, const QString& path) {
-  return description + QStringLiteral(" (") + path + QStringLiteral(")");
 }
 
 // Redraws the view from the top for the document of that path.
@@ -292,6 +296,10 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
     const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
     if (!chosen || chosen->isEmpty()) return -1;
     name = *chosen;
+    // A name typed without an extension gets the one of the chosen kind, so
+    // that the Open dialog's filter shows the file.
+    if (!QFileInfo(name).fileName().contains(u'.'))
+      name += offerIl && il ? QStringLiteral(".IL") : QStringLiteral(".PLC");
     if (!QFileInfo::exists(name)) break;
     // The old file stays until the new one has been written in full.
     if (ShowMessage(name + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) == msgbox::Yes) break;
@@ -335,7 +343,7 @@ int16_t blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) 
   QString error;
   if (!filesave::ReplaceFile(path, bytes, backupPath, &error)) {
     Status(ed, QStringLiteral(" "));
-    ShowMessage(WithPath(error, path), msgbox::Exclamation, QString());
+    ShowSaveFailure(path, error);
     return 0;
   }
   ShowStatusBriefly(ed, 4537);

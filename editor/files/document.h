@@ -19,6 +19,11 @@ QString ProjectFolder(const Editor& ed);
 void SetPlcSrcFolder(Editor& ed, const QString& path);
 // The name of the backup copy of a project path (X.PLC gives X.PLC.BAK).
 QString BackupPathOf(const QString& path);
+// A file that could not be written: the reason followed by the path in
+// parentheses, shown with the exclamation icon. The old file is kept by the
+// save path, and the user goes on where he was.
+QString WithPath(const QString& description, const QString& path);
+void ShowSaveFailure(const QString& path, const QString& reason);
 // "[Ladder -- Entry & Edit]---[" path "]".
 QString LadderCaption(const QString& path);
 

@@ -153,7 +153,7 @@ bool HoldAreaSaveCommand(Editor& ed) {
     return false;
   QString error;
   if (!SaveHoldAreaToPath(ed, path, &error)) {
-    ShowMessage(error + QStringLiteral(" (") + path + QStringLiteral(")"), msgbox::Exclamation, QString());
+    ShowSaveFailure(path, error);
     return false;
   }
   return true;

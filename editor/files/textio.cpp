@@ -138,7 +138,7 @@ QString GridExportText(const GridTextSource& grid) {
 bool FileSaveAs_txt(Editor& ed, const QString& path, const GridTextSource& grid) {
   QString error;
   if (filesave::ReplaceFile(path, ansi::Encode(GridExportText(grid)), QString(), &error)) return true;
-  Report(ed, QStringLiteral("FileSaveAs_txt"), 75, error, path);
+  ShowSaveFailure(path, error);
   return false;
 }
 

@@ -1,7 +1,6 @@
 #include "editor/memory/databankfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 
@@ -10,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/files/filesave.h"
 #include "editor/memory/databank.h"
 #include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
@@ -90,12 +90,7 @@ bool IsDataBankTextName(const QString& path) { return path.right(4).compare(QStr
 bool SaveDataBankFile(Editor& ed, const QString& path, QString& error) {
   ed.memory.strDBFileName = path;
   const QByteArray bytes = IsDataBankTextName(path) ? DataBankTextTable(ed) : DataBankFileBytes(ed);
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    error = f.errorString();
-    return false;
-  }
-  return true;
+  return filesave::ReplaceFile(path, bytes, QString(), &error);
 }
 
 int ReadDataBankBytes(Editor& ed, const QByteArray& bytes) {

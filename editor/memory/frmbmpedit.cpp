@@ -31,6 +31,7 @@
 #include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -562,7 +563,7 @@ bool frmBmpEdit::eventFilter(QObject* watched, QEvent* event) {
         watched == txtStart ? CheckStartBox() : CheckEndBox();
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (platformui::FocusLeftInsideWindow(event)) {
       watched == txtStart ? CheckStartBox() : CheckEndBox();
     }
   }

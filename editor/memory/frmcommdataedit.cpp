@@ -79,6 +79,8 @@ int16_t ModbusSlaveType(int function) {
   }
 }
 
+bool ModbusBitFunction(int function) { return ModbusSlaveType(function) <= 1; }
+
 QString ModbusMasterDevices(int function) {
   QString out;
   for (QChar c : ModbusMasterLetters(function)) {
@@ -174,6 +176,9 @@ frmCommDataEdit::frmCommDataEdit(Editor& ed, CommRowBuffer& buffer, int16_t inst
   }
   if (row.intLen > 0) txtDataLen->setText(QString::number(row.intLen));
   cbCompType->setCurrentIndex(row.intBit != 0 ? 1 : 0);
+  // A Modbus function is a bit or a word function: the choice follows the
+  // selected entry, whatever the row handled last held.
+  if (inst_ != kCommInstLink) cbCompType->setCurrentIndex(ModbusBitFunction(SelectedFunction()) ? 1 : 0);
   CompTypeChanged();
   if (buffer_.intCommRowMode == 1) {
     txtMasterStartAddr->setText(row.strMaster);
@@ -200,7 +205,7 @@ void frmCommDataEdit::CommandChanged() {
   }
   if (inst_ != kCommInstLink) {
     const int function = SelectedFunction();
-    cbCompType->setCurrentIndex(ModbusSlaveType(function) <= 1 ? 1 : 0);
+    cbCompType->setCurrentIndex(ModbusBitFunction(function) ? 1 : 0);
     txtMasterStartAddr->setToolTip(ModbusMasterDevices(function));
   }
 }
@@ -273,7 +278,7 @@ void frmCommDataEdit::cmdOK_Click() {
     txtMasterStartAddr->setFocus();
     return;
   }
-  const bool bit = cbCompType->currentIndex() == 1;
+  const bool bit = inst_ == kCommInstLink ? cbCompType->currentIndex() == 1 : ModbusBitFunction(SelectedFunction());
   QString slaveData = txtSlaveStartAddr->text().toUpper();
   int16_t slaveType = row.intSlaveType;
   if (inst_ == kCommInstLink) {

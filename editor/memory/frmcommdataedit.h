@@ -31,6 +31,8 @@ struct CommRowBuffer {
 int ModbusFunctionOfText(const QString& entry);
 int16_t ModbusCommandOfFunction(int function);
 int16_t ModbusSlaveType(int function);
+// True for the coil and input functions (1, 2, 5, 15), whose rows are Bit rows.
+bool ModbusBitFunction(int function);
 // The master devices a Modbus function allows ("Y,M,S,T,C" for the coil and
 // input reads, "T,C,D" for the register functions, "X,Y,M,S,T,C" for the
 // coil writes) and the warning shown for another letter.

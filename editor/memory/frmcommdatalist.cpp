@@ -25,6 +25,7 @@
 #include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent),
   intCommTabInstEdit_ = m.intCommTabInst;
   intCommTabStartEdit_ = m.intCommTabStart;
   intCommTabLenEdit_ = m.intCommTabLen;
+  // A first new row starts on the first command with no length.
+  buffer_.row.intCmd = 0;
   buffer_.row.intLen = 0;
   const int lenAtOpening = intCommTabLenEdit_;
   {
@@ -336,7 +339,7 @@ bool frmCommDataList::eventFilter(QObject* watched, QEvent* event) {
         UpdateAddInsertButtons();
         return true;
       }
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (platformui::FocusLeftInsideWindow(event)) {
       CheckStartField();
     }
   }

@@ -28,12 +28,14 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
 #include "editor/core/uifont.h"
+#include "editor/files/document.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/databank.h"
 #include "editor/memory/databankfile.h"
 #include "editor/memory/gridedit.h"
 #include "editor/memory/memorystate.h"
+#include "platform/ui/qtdialogs.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -734,22 +736,18 @@ bool frmDataBank2::OpenFile_DataBank() {
   return true;
 }
 
-void frmDataBank2::FileSave() {
+bool frmDataBank2::FileSave() {
   for (;;) {
     const QString path = chooseSaveFile ? chooseSaveFile() : QString();
-    if (path.isEmpty()) return;
+    if (path.isEmpty()) return true;
     if (QFileInfo::exists(path) &&
         ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes)
       continue;
     // The old file is replaced only once the new one is complete.
     QString error;
-    if (!SaveDataBankFile(ed_, path, error)) {
-      ed_.err.strErrModule = QStringLiteral("frmDataBank2");
-      ed_.err.strErrProc = IsDataBankTextName(path) ? QStringLiteral("FileSaveAs_txt") : QStringLiteral("FileSaveAs_DB");
-      RaiseRuntimeError(ed_, 75, error);
-      ReportError(ed_, path, QString());
-    }
-    return;
+    if (SaveDataBankFile(ed_, path, error)) return true;
+    ShowSaveFailure(path, error);
+    return false;
   }
 }
 
@@ -762,9 +760,11 @@ void frmDataBank2::OpenCommand() {
 }
 
 void frmDataBank2::SaveCommand() {
+  // Changes that did not reach a file still count as unsaved.
+  const bool wasModified = modified_;
   modified_ = false;
   SetBusy(true);
-  FileSave();
+  if (!FileSave()) modified_ = wasModified;
   SetBusy(false);
 }
 
@@ -834,7 +834,7 @@ bool frmDataBank2::eventFilter(QObject* watched, QEvent* event) {
     if (k == Qt::Key_PageDown && VScroll1->value() < VScroll1->maximum()) VScroll1->setValue(VScroll1->value() + 1);
   } else if (type == QEvent::FocusIn && (watched == MSFlexGrid1 || watched == MSFlexGrid2)) {
     SetActiveGrid(watched == MSFlexGrid2 ? 2 : 1);
-  } else if (type == QEvent::FocusOut) {
+  } else if (platformui::FocusLeftInsideWindow(event)) {
     if (watched == Text1 || watched == Text2) {
       EditBoxFocusLost(watched == Text2 ? 2 : 1);
     } else if (watched == textWorkingRange && rangePending_) {

@@ -94,7 +94,8 @@ class frmDataBank2 : public GuardedCloseDialog {
   void WriteToPlc();
   void CurrentPageWriteToPlc();
   bool OpenFile_DataBank();
-  void FileSave();
+  // False when the chosen file could not be written (the message was shown).
+  bool FileSave();
   void OpenCommand();
   void SaveCommand();
   // Makes grid 1 or 2 the active grid.

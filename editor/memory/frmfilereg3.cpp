@@ -35,6 +35,7 @@
 #include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -660,7 +661,7 @@ bool frmFileReg3::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::FocusIn && isGrid) {
     SetActiveGrid(watched == MSFlexGrid2 ? 2 : 1);
-  } else if (event->type() == QEvent::FocusOut && isBox) {
+  } else if (isBox && platformui::FocusLeftInsideWindow(event)) {
     EditBoxFocusLost(watched == Text2 ? 2 : 1);
   }
   return QDialog::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -34,8 +35,10 @@
 #include "editor/memory/holdareagrid.h"
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/valuetext.h"
+#include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -579,6 +582,22 @@ bool frmHoldArea::OpenFile2() {
   const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
   if (!chosen || chosen->isEmpty()) return false;
   m.strHoldFileName = *chosen;
+  // The window's own text export opens again; anything else goes to the
+  // hold-area file reader, which refuses what is no such file.
+  QFile f(*chosen);
+  if (f.open(QIODevice::ReadOnly)) {
+    const QByteArray data = f.readAll();
+    f.close();
+    if (!data.startsWith(kHoldAreaTag)) {
+      switch (LoadHoldAreaText(ed_, ansi::Decode(data))) {
+        case HoldAreaTextLoad::Loaded: return true;
+        case HoldAreaTextLoad::Damaged:
+          ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+          return false;
+        case HoldAreaTextLoad::NotText: break;
+      }
+    }
+  }
   return LoadHoldAreaFromPath(ed_, *chosen);
 }
 
@@ -608,13 +627,7 @@ void frmHoldArea::SaveFile2() {
       return;
     }
     QString error;
-    if (!SaveHoldAreaToPath(ed_, path, &error)) {
-      ed_.err.strErrModule = QStringLiteral("frmHoldArea");
-      ed_.err.strErrProc = QStringLiteral("SaveFile2");
-      RaiseRuntimeError(ed_, 75, error);
-      ReportError(ed_, path, QString());
-      ClearRuntimeError(ed_);
-    }
+    if (!SaveHoldAreaToPath(ed_, path, &error)) ShowSaveFailure(path, error);
     return;
   }
 }
@@ -651,9 +664,9 @@ bool frmHoldArea::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     }
-  } else if (type == QEvent::FocusOut && watched == Text1) {
+  } else if (watched == Text1 && platformui::FocusLeftInsideWindow(event)) {
     // A message box or another window taking the focus leaves the box open.
-    if (static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) EditBoxFocusLost();
+    EditBoxFocusLost();
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -300,4 +301,106 @@ bool PlanHoldAreaPaste(const QString& text, int t0, int t1, int current, int dev
   plan.count = n;
   plan.lines = std::move(pieces);
   return true;
+}
+
+namespace {
+
+// One value of a text line, as the image takes it.
+struct HoldTextWrite {
+  int address = 0;
+  int bytes = 0;  // 0 a bit, 2 a word, 4 a double word
+  int bit = 0;
+  int32_t value = 0;
+};
+
+// A whole number of the export: decimal or "H" and hex digits, within the
+// signed range of its width (hex digits as the bits of that width).
+std::optional<int32_t> WholeText(const QString& text, int bytes) {
+  bool ok = false;
+  if (IsHexText(text)) {
+    const QString digits = text.mid(1);
+    if (digits.isEmpty() || digits.size() > 2 * bytes) return std::nullopt;
+    const uint32_t v = digits.toUInt(&ok, 16);
+    if (!ok) return std::nullopt;
+    return bytes == 2 ? int32_t(int16_t(uint16_t(v))) : int32_t(v);
+  }
+  const qlonglong v = text.toLongLong(&ok, 10);
+  if (!ok) return std::nullopt;
+  const qlonglong low = bytes == 2 ? -32768 : std::numeric_limits<int32_t>::min();
+  const qlonglong high = bytes == 2 ? 32767 : std::numeric_limits<int32_t>::max();
+  if (v < low || v > high) return std::nullopt;
+  return int32_t(v);
+}
+
+std::optional<HoldTextWrite> TextLineWrite(const QStringList& cells) {
+  QChar letter;
+  int n = 0;
+  if (cells.size() != 5 || !HoldAreaDevice(cells[0].trimmed(), letter, n)) return std::nullopt;
+  const QString value = cells[2].trimmed();
+  const QString marker = cells[3].trimmed();
+  HoldTextWrite w;
+  switch (letter.unicode()) {
+    case u'M':
+    case u'S':
+      if (value != u"0" && value != u"1") return std::nullopt;
+      w.address = (letter == u'M' ? 128 : 768) + n / 8;
+      w.bit = n % 8;
+      w.value = value == u"1" ? 1 : 0;
+      return w;
+    case u'T': w.address = 5120 + 2 * n; w.bytes = 2; break;
+    case u'C':
+      w.address = n < 200 ? 6144 + 2 * n : 6656 + 4 * (n - 200);
+      w.bytes = n < 200 ? 2 : 4;
+      break;
+    default:
+      w.address = kDBase + 2 * n;
+      w.bytes = marker.isEmpty() ? 2 : 4;
+      if (w.bytes == 4 && n >= kLastD) return std::nullopt;
+      break;
+  }
+  if (!IsHexText(value) && (marker == u"R" || marker == u"R10")) {
+    if (marker == u"R10") {
+      const std::optional<int32_t> p = Real10TextToLong(value);
+      if (!p) return std::nullopt;
+      w.value = *p;
+    } else {
+      bool ok = false;
+      value.toDouble(&ok);
+      if (!ok) return std::nullopt;
+      w.value = RealNum2to32(value);
+    }
+    return w;
+  }
+  const std::optional<int32_t> v = WholeText(value, w.bytes);
+  if (!v) return std::nullopt;
+  w.value = *v;
+  return w;
+}
+
+}  // namespace
+
+HoldAreaTextLoad LoadHoldAreaText(Editor& ed, const QString& text) {
+  QStringList lines = text.split(QStringLiteral("\r\n"));
+  if (lines.size() < 2 || !lines.last().isEmpty() || lines.first().split(u'\t').size() != 5)
+    return HoldAreaTextLoad::NotText;
+  lines.removeLast();
+  lines.removeFirst();
+  std::vector<HoldTextWrite> writes;
+  for (const QString& line : lines) {
+    const std::optional<HoldTextWrite> w = TextLineWrite(line.split(u'\t'));
+    if (!w || !InImage(ed, w->address, std::max(w->bytes, 1))) return HoldAreaTextLoad::Damaged;
+    writes.push_back(*w);
+  }
+  auto& image = ed.monitor.bytPlcImage;
+  for (const HoldTextWrite& w : writes) {
+    if (w.bytes == 0) {
+      uint8_t& b = image[size_t(w.address)];
+      b = uint8_t(w.value ? b | (1u << w.bit) : b & ~(1u << w.bit));
+    } else if (w.bytes == 2) {
+      PutWordDigits(ed, w.address, Digits8(w.value).right(4));
+    } else {
+      PutDWordDigits(ed, w.address, Digits8(w.value));
+    }
+  }
+  return HoldAreaTextLoad::Loaded;
 }

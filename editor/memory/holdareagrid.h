@@ -81,3 +81,13 @@ bool PlanHoldAreaPaste(const QString& text, int t0, int t1, int current, int dev
 int32_t HoldAreaCellToLong(const QString& text, const QString& marker);
 // The text an undo writes back for a value and a marker.
 QString HoldAreaUndoText(int32_t value, const QString& marker);
+
+// The grid's text export (Save As to a .TXT name) read back: a header line,
+// then one line per listed row, its five cells (device, nickname, value,
+// marker, comment) separated by TAB and ended by CR LF. The value is taken
+// as the export shows it: 0 or 1 for M and S, a decimal number or "H" and
+// hex digits, a real for the markers "R" and "R10"; the marker "*" or a real
+// one makes a D row the 32-bit pair. NotText when the data is no such
+// table; Damaged when a line cannot be taken, and then nothing was written.
+enum class HoldAreaTextLoad { NotText, Damaged, Loaded };
+HoldAreaTextLoad LoadHoldAreaText(Editor& ed, const QString& text);

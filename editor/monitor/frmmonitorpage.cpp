@@ -35,6 +35,7 @@
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include "platform/ui/qtdialogs.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void InPlaceEdit::keyPressEvent(QKeyEvent* e) {
 
 void InPlaceEdit::focusOutEvent(QFocusEvent* e) {
   QLineEdit::focusOutEvent(e);
-  if (!isVisible()) return;
+  if (!isVisible() || !platformui::FocusLeftInsideWindow(e)) return;
   if (edited) {
     edited = false;
     if (onCommit && !onCommit(text())) return;
@@ -531,7 +532,10 @@ void frmMonitorPage::Timer1_Timer() {
     blnTimer1Busy_ = 0;
     return;
   }
-  // Winding down.
+  EndPolling();
+}
+
+void frmMonitorPage::EndPolling() {
   txtStatus->hide();
   Timer1.stop();
   SetEnabled("mnuMonitorStart", true);
@@ -914,6 +918,12 @@ void frmMonitorPage::OpenPages() {
   Combo1->hide();
   if (AskSavePages() == 2) return;
   if (OpenFile2()) {
+    // The polling read the old page's devices: it ends here, and Monitor
+    // Start reads the new page's.
+    if (blnPagePolling_ != 0 || Timer1.isActive()) {
+      MonitorStop();
+      EndPolling();
+    }
     ed_.monitor.blnMonitorPageRun = 0;
     ShowPage(0);
     Form_Resize();

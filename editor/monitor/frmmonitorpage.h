@@ -68,6 +68,8 @@ class frmMonitorPage : public QMainWindow {
   void ForceSelectedRows(const QString& cmd);
   // One tick of the polling timer (Timer1).
   void Timer1_Timer();
+  // The end of the polling: menus back, force marks cleared, the page shown.
+  void EndPolling();
   // The end of the five-second pause (Timer3).
   void Timer3_Timer();
   // The device picker: an entry chosen (clicked, or Enter), the pre-selection

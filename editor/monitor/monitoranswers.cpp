@@ -76,6 +76,7 @@ void MonitorAnswers::StopMonitor() {
   if (register_) register_->Unload();
   ed_.view.ctl.shapeCursor.visible = false;
   Form_Layout_And_Show(ed_, 0);
+  Form_Resize(ed_);  // back to the editing row height for every row
   int16_t first = 0;
   Show_VisualObject_InForm(ed_, first);
   if (host_) {

@@ -205,7 +205,10 @@ bool ReadFileRow(const QByteArray& b, qsizetype pos, FileRow& row, QString& why)
   probe.intCompNum = row.number;
   probe.strSize = row.size;
   const int a = RowImageAddress(probe);
-  if (a < 0 || a + SizeByteCount(row.size) > kPlcImageBytes) {
+  // A row whose width passes the end of the image (D8191 as 32-bit) is
+  // taken as the window lets the user set it: the bytes past the end are
+  // neither read nor shown.
+  if (a < 0 || a >= kPlcImageBytes) {
     why = QStringLiteral("address of ") + QString::fromLatin1(bare.trimmed());
     return false;
   }
@@ -227,6 +230,11 @@ MonPageLoad LoadMonitorPageBytes(const Editor& ed, MonitorPages& pages, const QB
   if (bytes.size() < 8 || bytes.left(8) != QByteArray(kMonPageTag, 8)) return MonPageLoad::WrongTag;
   if (bytes.size() < kMonPageHeaderBytes) return damaged(QStringLiteral("page count"));
   const int count = Le16At(bytes, 8);
+  // No page in use when it was saved: the default pages, as for an empty file.
+  if (count == 0 && bytes.size() == kMonPageHeaderBytes) {
+    InitPages(pages);
+    return MonPageLoad::Empty;
+  }
   if (count < 1 || count > kMonPageSlots) return damaged(QStringLiteral("page count ") + QString::number(count));
   // Everything is checked before the store is touched.
   struct Block {

@@ -268,7 +268,10 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
   ClearNeedToComm(ed);
   if (form.ladder) {
     m.blnMonitorLadder = vb::True;
+    // The monitor values may make the rows taller: every row, contacts and
+    // outputs alike, is laid out again at the new row height.
     Form_Layout_And_Show(ed, 0);
+    Form_Resize(ed);
     LadderUpdateNeedToComm(ed);
     ClearOldCursor(ed);
   } else {

@@ -6,13 +6,23 @@
 #include <QFontDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
+#include <QFocusEvent>
 #include <QPushButton>
 
 namespace platformui {
 namespace {
 
 QWidget* Parent() { return QApplication::activeWindow(); }
+
+// The window the user was typing in: the one of the focus widget, else the
+// modal dialog on top, else the active window.
+QWidget* OwnerOf(QWidget* focus) {
+  if (focus) return focus->window();
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
+}
 
 QMessageBox::StandardButton ButtonOf(int answer) {
   switch (answer) {
@@ -30,7 +40,8 @@ QMessageBox::StandardButton ButtonOf(int answer) {
 }  // namespace
 
 int QtMessageSink::Show(const msgbox::Request& r) {
-  QMessageBox box(Parent());
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  QMessageBox box(OwnerOf(focus));
   box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationDisplayName() : r.title);
   box.setText(r.text);
   switch (r.Icon()) {
@@ -46,6 +57,14 @@ int QtMessageSink::Show(const msgbox::Request& r) {
   if (answers.contains(msgbox::Cancel)) box.setEscapeButton(ButtonOf(msgbox::Cancel));
   else if (answers.size() == 1) box.setEscapeButton(ButtonOf(answers.first()));
   box.exec();
+  // Back to the control the user was typing in, in its own window, not to
+  // whatever window the window system activates next.
+  if (focus && focus->isVisible() && focus->isEnabled()) {
+    // Asked for even when the window still counts as active: the window
+    // system may hand the activation elsewhere once the box has gone.
+    focus->window()->activateWindow();
+    focus->setFocus(Qt::OtherFocusReason);
+  }
   const auto clicked = box.standardButton(box.clickedButton());
   for (int a : answers)
     if (ButtonOf(a) == clicked) return a;
@@ -125,6 +144,12 @@ std::optional<dialogs::PrinterChoice> QtDialogProvider::ChoosePrinter(const dial
   c.resolution = printer.resolution();
   c.duplex = static_cast<int>(printer.duplex());
   return c;
+}
+
+bool FocusLeftInsideWindow(const QEvent* event) {
+  if (event->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+  return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 void InstallRealDialogs() {

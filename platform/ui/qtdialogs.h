@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
+class QEvent;
 class QWidget;
 
 namespace platformui {
@@ -24,5 +25,14 @@ class QtDialogProvider : public dialogs::Provider {
 
 // Installs the real sink and provider for the life of the program.
 void InstallRealDialogs();
+
+// A message box is a window of its own: it belongs to the window where the
+// user was typing and gives the focus back to that very control when it
+// closes. The focus-out that the box causes on that control carries the
+// reason ActiveWindowFocusReason (a menu's: PopupFocusReason); an in-place
+// editor that commits or hides on losing the focus takes only a focus-out
+// inside its own window for one, else a refused entry would be checked
+// again behind the box and the editor would be gone when the box closes.
+bool FocusLeftInsideWindow(const QEvent* event);
 
 }  // namespace platformui

@@ -157,6 +157,26 @@ TEST_F(CommentTableTest, TypedClassScrollsToItsNumber) {
   EXPECT_EQ(Grid()->rowCount(), 0);
 }
 
+// As the user types: the class box has the focus and gets the keys (the
+// combo box hands them to its line edit itself).
+TEST_F(CommentTableTest, ClassTypedIntoTheFocusedBoxScrollsToItsNumber) {
+  ed().entry.intCompUsingCheck = 0;
+  Open();
+  struct Case { const char* typed; const char* current; } cases[] = {{"x17", "X17"}, {"m100", "M100"}, {"y", "Y0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    t_->cbCompNum->setFocus();
+    t_->cbCompNum->lineEdit()->clear();
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_NE(typing, nullptr);
+    QTest::keyClicks(typing, QString::fromLatin1(c.typed));
+    QTest::keyClick(typing, Qt::Key_Return);
+    EXPECT_EQ(Cell(Grid()->currentRow(), 0), QString::fromLatin1(c.current));
+    EXPECT_EQ(Grid()->rowAt(0), RowOf(QString::fromLatin1(c.current)));
+    EXPECT_EQ(t_->cbCompNum->currentText(), QString::fromLatin1(c.typed).toUpper());
+  }
+}
+
 TEST_F(CommentTableTest, EnterStoresAndMovesToTheNextRow) {
   ed().entry.intCompUsingCheck = 0;
   Open();

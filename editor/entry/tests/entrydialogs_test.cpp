@@ -29,6 +29,7 @@
 #include "editor/entry/tests/entrytestbase.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
+#include "platform/tests/realmessagebox.h"
 
 namespace {
 
@@ -140,6 +141,32 @@ TEST_F(EntryDialogs, StepContactAcceptsSAndRefusesX) {
     EXPECT_EQ(Cell(1, 0).component, QStringLiteral("S20"));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
   }
+}
+
+// With the program's real message box: after a refused entry the keys go
+// back to the box the user was typing in, and the corrected entry is taken.
+TEST_F(EntryDialogs, RefusedEntryLeavesTheFocusInItsBox) {
+  OpenContact('S', 1, 0);
+  frmEntry_Contact dlg(ed());
+  dlg.show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  dlg.cboCompTypeNum->setFocus();
+  RealMessageBoxes shown;
+  TypeAtFocus(QStringLiteral("X0"));
+  KeyAtFocus(Qt::Key_Return);
+  // The live check refuses the letter at each key, OK the entry.
+  EXPECT_EQ(shown.texts, QStringList({"Legal Component -- [S]", "Legal Component -- [S]", "Legal Component type is [S]"}));
+  EXPECT_TRUE(dlg.isVisible());
+  QWidget* after = FocusAfterBoxes();
+  ASSERT_TRUE(after == dlg.cboCompTypeNum || after == dlg.cboCompTypeNum->lineEdit())
+      << (after ? after->objectName().toStdString() : "none");
+  KeyAtFocus(Qt::Key_A, Qt::ControlModifier);
+  TypeAtFocus(QStringLiteral("S20"));
+  KeyAtFocus(Qt::Key_Return);
+  EXPECT_EQ(shown.texts.size(), 3);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(Cell(1, 0).component, QStringLiteral("S20"));
 }
 
 TEST_F(EntryDialogs, EdgeContactRefusesSpecialRelay) {

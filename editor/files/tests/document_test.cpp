@@ -253,13 +253,15 @@ TEST_F(DocumentTest, AMissingFolderFailsTheSave) {
 TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   BuildSmallProject(*ed);
   ed->doc.strProjectFile = Path(QStringLiteral("b.PLC"));
-  files.saveAnswers << Path(QStringLiteral("b"));
+  // A name typed without an extension is saved with .PLC.
+  files.saveAnswers << Path(QStringLiteral("c"));
   ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), 0);
   ASSERT_EQ(files.fileRequests.size(), 1);
   EXPECT_EQ(files.fileRequests[0].fileName, Path(QStringLiteral("b")));
   EXPECT_EQ(files.fileRequests[0].filter, GetResText(8828));
-  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("b"))));
-  EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("b")));
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("c.PLC"))));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("c"))));
+  EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("c.PLC")));
   EXPECT_EQ(ed->project.blnFileNamed, -1);
   EXPECT_EQ(ed->main.strActFile, Path(QStringLiteral("b.PLC")));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile")),

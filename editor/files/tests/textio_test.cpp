@@ -76,9 +76,13 @@ TEST_F(TextIo, ExportIsWrittenInTheCodePage) {
 }
 
 TEST_F(TextIo, ExportIntoAMissingFolderIsReported) {
-  EXPECT_FALSE(FileSaveAs_txt(*ed_, Path(QStringLiteral("no/folder/x.txt")), SampleGrid()));
+  const QString path = Path(QStringLiteral("no/folder/x.txt"));
+  EXPECT_FALSE(FileSaveAs_txt(*ed_, path, SampleGrid()));
   ASSERT_EQ(sink_.boxes.size(), 1);
-  EXPECT_TRUE(sink_.boxes[0].text.contains(QStringLiteral("modFileAccess.FileSaveAs_txt")));
+  // The file that could not be written and why, not an unexpected error.
+  EXPECT_TRUE(sink_.boxes[0].text.endsWith(QStringLiteral(" (") + path + u')')) << sink_.boxes[0].text.toStdString();
+  EXPECT_FALSE(sink_.boxes[0].text.startsWith(QStringLiteral(" (")));
+  EXPECT_EQ(sink_.boxes[0].Icon(), msgbox::Exclamation);
 }
 
 TEST_F(TextIo, ImportLowerCaseIsTheSameAsUpperCase) {

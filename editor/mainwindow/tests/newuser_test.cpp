@@ -157,6 +157,26 @@ TEST_F(NewUserTest, SaveAsOntoAnExistingFileAsksWithTheNameAndTheQuestion) {
   EXPECT_EQ(boxes_.boxes[0].text, path + QStringLiteral("File exists. Do you want to replace it?"));
 }
 
+// A name typed without an extension is saved with .PLC, where the Open
+// dialog's filter shows it; one with an extension is kept as typed.
+TEST_F(NewUserTest, SaveAsAddsThePlcExtensionToABareName) {
+  QTemporaryDir dir;
+  struct Case { const char* typed; const char* written; } cases[] = {
+      {"demo", "demo.PLC"}, {"other.PLC", "other.PLC"}, {"lower.plc", "lower.plc"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Draw(QStringLiteral("X0 ~ (Y0)"));
+    dialogs::ScriptedProvider files;
+    files.saveAnswers << QDir(dir.path()).filePath(QString::fromLatin1(c.typed));
+    Click("mnuFileSaveAs");
+    const QString written = QDir(dir.path()).filePath(QString::fromLatin1(c.written));
+    EXPECT_TRUE(QFile::exists(written));
+    EXPECT_EQ(ed_->doc.strProjectFile, written);
+  }
+  EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("demo"))));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
 // The window system adds no program name to the titles: the application
 // has no display name of its own.
 TEST_F(NewUserTest, WindowTitlesAreTheCaptionsAlone) {

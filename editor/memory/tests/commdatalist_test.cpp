@@ -396,4 +396,40 @@ TEST_F(CommTableWindows, RowDialogFieldsFollowTheChoices) {
   EXPECT_EQ(Boxes(), QStringList({GetResText(8708)}));
 }
 
+// A first new Modbus row opens on the first function with Word; a master
+// T5 on a coil or input function is a Bit row (device code 5 in the table),
+// on a register function a Word row (code 10), whatever row came before.
+TEST_F(CommTableWindows, ModbusRowsTakeWordOrBitFromTheirFunction) {
+  ed->memory.intCommTabInst = kCommInstMbus;
+  Open();
+  bool opened = false;
+  w->onRowDialog = [&](frmCommDataEdit& d) {
+    EXPECT_EQ(d.cbCommand->currentIndex(), 0);
+    EXPECT_EQ(d.cbCommand->currentText(), GetResText(8781));
+    EXPECT_EQ(d.cbCompType->currentText(), "Word");
+    EXPECT_EQ(d.txtDataLen->text(), "");
+    opened = true;
+    d.cmdCancel->click();
+  };
+  w->cmdAdd->click();
+  ASSERT_TRUE(opened);
+
+  struct Case {
+    int command;       // entry of the command list
+    int16_t bit;       // the Word/Bit of the stored row
+    int16_t code;      // the master's device code in the table
+  } cases[] = {{5, 1, 5}, {0, 0, 10}, {3, 1, 5}, {6, 1, 5}, {4, 0, 10}, {7, 1, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    ASSERT_TRUE(Add({"1", c.command, "1", "T5", "100"}, [&](frmCommDataEdit& d) {
+      EXPECT_EQ(d.cbCompType->currentIndex(), c.bit);
+    }));
+    EXPECT_EQ(w->Rows().back().intBit, c.bit);
+  }
+  ASSERT_TRUE(StoreCommTable(*ed, kCommInstMbus, ed->memory.intCommTabStart, w->Rows(), true));
+  const int start = ed->memory.intCommTabStart;
+  for (size_t r = 0; r < std::size(cases); ++r)
+    EXPECT_EQ(ed->project.FileRegs[size_t(start) + 1 + kCommRowWords * r + 3].value, cases[r].code) << r;
+}
+
 }  // namespace

@@ -23,7 +23,10 @@
 #include "editor/memory/frmdatabank2.h"
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
+#include "editor/memory/tests/boxtexts.h"
+#include "editor/memory/tests/fulldisk.h"
 #include "platform/messagebox.h"
+#include "platform/tests/realmessagebox.h"
 
 namespace {
 
@@ -351,6 +354,58 @@ TEST_F(DataBankWindow, CloseQuestion) {
       EXPECT_EQ(sink.boxes.first().text, GetResText(8522));
     }
   }
+}
+
+// A file that cannot be written (a full disk) is named with the reason; the
+// old file stays, the changes still count as unsaved, and the next save,
+// with room again, writes it.
+TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
+  for (const char* name : {"db.DBK", "db.txt"}) {
+    SCOPED_TRACE(name);
+    sink.boxes.clear();
+    Open();
+    Range(QStringLiteral("0-1"));
+    ASSERT_TRUE(w->Modified());
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(WriteOldFile(path));
+    w->chooseSaveFile = [&] { return path; };
+    {
+      FullDisk full;
+      sink.Answers({msgbox::Yes});
+      Trigger("mnuSave");
+    }
+    EXPECT_EQ(BoxTexts(sink), QStringList({path + GetResText(6076), "No space left on device (" + path + ")"}));
+    EXPECT_EQ(ContentsOf(path), kOldContents);
+    EXPECT_TRUE(w->Modified());
+    EXPECT_TRUE(w->isVisible());
+    sink.Answers({msgbox::Yes});
+    Trigger("mnuSave");
+    EXPECT_FALSE(w->Modified());
+    EXPECT_NE(ContentsOf(path), kOldContents);
+  }
+}
+
+// With the program's real message box: a refused cell shows its message
+// once, the box stays open on that cell with the focus, and what the user
+// types next is stored there and nowhere else.
+TEST_F(DataBankWindow, RefusedCellKeepsItsBoxAndTheFocus) {
+  Open();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  RealMessageBoxes shown;
+  Type(1, 1, 1, QStringLiteral("70000"));
+  EXPECT_EQ(shown.texts, QStringList({"Must be[-32768..32767] !"}));
+  EXPECT_TRUE(w->Text1->isVisible());
+  QWidget* typing = FocusAfterBoxes();
+  ASSERT_EQ(typing, w->Text1);
+  QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(typing, QStringLiteral("123"));
+  QTest::keyClick(typing, Qt::Key_Return);
+  EXPECT_EQ(shown.texts.size(), 1);
+  EXPECT_EQ(Cell(1, 1, 1).trimmed(), "123");
+  EXPECT_EQ(intGetDataBank16(mem(), 0), 123);
+  EXPECT_EQ(intGetDataBank16(mem(), 1), 0);
+  EXPECT_FALSE(w->Text2->isVisible());
 }
 
 TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {

@@ -29,8 +29,10 @@
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
 #include "editor/memory/tests/boxtexts.h"
+#include "editor/memory/tests/fulldisk.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/tests/realmessagebox.h"
 
 namespace {
 
@@ -175,6 +177,45 @@ TEST_F(FileRegWindow, EnterWritesAndMovesOn) {
   EXPECT_TRUE(w->Text1->isVisibleTo(w.get()));
   EXPECT_EQ(Reg(1010), -1);
   EXPECT_FALSE(sink.boxes.isEmpty());
+}
+
+// With the program's real message box: a refused cell shows its message
+// once (one Enter answers it), the box stays open on that cell with the
+// focus, and the next typing is stored there.
+TEST_F(FileRegWindow, RefusedCellShowsOneMessageAndKeepsTheFocus) {
+  Open();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  RealMessageBoxes shown;
+  Type(1, 2, 1, "70000");
+  EXPECT_EQ(shown.texts, QStringList({"Must be[-32768..32767] !"}));
+  QWidget* typing = FocusAfterBoxes();
+  ASSERT_EQ(typing, w->Text1);
+  QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(typing, "321");
+  QTest::keyClick(typing, Qt::Key_Return);
+  EXPECT_EQ(shown.texts.size(), 1);
+  EXPECT_EQ(Reg(1010), 321);
+  EXPECT_EQ(Cell(1, 2, 1), "321");
+}
+
+// A Save As that cannot write its file names it with the reason; the old
+// file stays and the window stays open.
+TEST_F(FileRegWindow, SaveAsFailureNamesTheFile) {
+  Open();
+  QTemporaryDir dir;
+  const QString path = dir.filePath("regs.txt");
+  ASSERT_TRUE(WriteOldFile(path));
+  dialogs::ScriptedProvider files;
+  files.saveAnswers << path;
+  {
+    FullDisk full;
+    sink.Answers({msgbox::Yes});
+    Trigger(1, "mnuFileSaveAs");
+  }
+  EXPECT_EQ(Boxes(), QStringList({path + GetResText(6076), "No space left on device (" + path + ")"}));
+  EXPECT_EQ(ContentsOf(path), kOldContents);
+  EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(FileRegWindow, DecimalPointMakesARealPairOnlyWithEnter) {

@@ -28,8 +28,10 @@
 #include "editor/memory/memoryeditors.h"
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/memory/tests/fulldisk.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/tests/realmessagebox.h"
 
 namespace holdareatest {
 
@@ -469,6 +471,107 @@ TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
                        GetResText(8015) + "\r")
                           .toLatin1());
   EXPECT_EQ(lines[1], "D7000\t\t4608\t\t\r");
+}
+
+// A file that cannot be written is named with the reason and the old file
+// stays, for the hold-area file and the text export alike.
+TEST_F(HoldAreaWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
+  Open();
+  for (const char* name : {"hold.HA", "hold.TXT"}) {
+    SCOPED_TRACE(name);
+    sink.boxes.clear();
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    ASSERT_TRUE(WriteOldFile(path));
+    {
+      FullDisk full;
+      files.saveAnswers << path;
+      sink.Answers({msgbox::Yes});
+      d.Trigger("mnuSave");
+    }
+    EXPECT_EQ(Boxes(), QStringList({path + GetResText(6076), "No space left on device (" + path + ")"}));
+    EXPECT_EQ(ContentsOf(path), kOldContents);
+    EXPECT_TRUE(w->isVisible());
+  }
+}
+
+// With the program's real message box: a refused value shows its message
+// once and the box stays open on its row with the focus for the next try.
+TEST_F(HoldAreaWindow, RefusedValueKeepsItsBoxAndTheFocus) {
+  OpenDView();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  RealMessageBoxes shown;
+  d.Type(2, "70000");
+  EXPECT_EQ(shown.texts, QStringList({"Must be[-32768..32767] !"}));
+  QWidget* typing = FocusAfterBoxes();
+  ASSERT_EQ(typing, w->Text1);
+  QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(typing, QStringLiteral("77"));
+  QTest::keyClick(typing, Qt::Key_Return);
+  EXPECT_EQ(shown.texts.size(), 1);
+  EXPECT_EQ(d.Cell(2), "77");
+  EXPECT_EQ(Byte(7168 + 2 * 7001 + 1), 77);
+}
+
+// The window opens its own text export again: every listed value comes back
+// into the image; a line it cannot take refuses the whole file.
+TEST_F(HoldAreaWindow, TextExportOpensAgain) {
+  ed->memory.blnHoldShowAll = -1;
+  ed->memory.intHaShowType = kHaAllTypes;
+  ed->devices.blnUsedD32[7000] = -1;
+  ed->devices.blnUsedDKind5[7000] = -1;  // D7000 a real pair
+  ed->devices.blnAssignD32[7004] = -1;   // D7004 a 32-bit pair
+  auto& image = ed->monitor.bytPlcImage;
+  for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 29 + 7);
+  const uint8_t onePointFive[] = {0x00, 0x00, 0x3F, 0xC0};  // low word first, each high byte first
+  std::copy(std::begin(onePointFive), std::end(onePointFive), image.begin() + 7168 + 14000);
+  const std::vector<uint8_t> before = image;
+  Open();
+  ASSERT_EQ(d.Cell(d.RowOf("D7000")), "1.5");
+  const QStringList shown = Values(1, w->DeviceRows());
+  const QString txt = dir.filePath(QStringLiteral("hold.txt"));
+  files.saveAnswers << txt;
+  d.Trigger("mnuSave");
+  ASSERT_TRUE(QFile::exists(txt));
+
+  for (const HoldAreaSection& s : HoldAreaSections(*ed))
+    for (int i = s.first; i <= s.last; ++i)
+      for (int b = 0; b < HoldAreaBytesPerIndex(s.key); ++b) image[size_t(HoldAreaImageAddress(s.key, i, b))] = 0;
+  files.openAnswers << txt;
+  d.Trigger("mnuOpen");
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
+  for (const HoldAreaSection& s : HoldAreaSections(*ed)) {
+    // The bit sections start on a whole byte below the first hold device,
+    // and the file's D range reaches past the listed rows: the shown
+    // values below cover them.
+    if (QByteArray("Mb Sb DW").contains(s.key)) continue;
+    for (int i = s.first; i <= s.last; ++i)
+      for (int b = 0; b < HoldAreaBytesPerIndex(s.key); ++b) {
+        const int64_t a = HoldAreaImageAddress(s.key, i, b);
+        ASSERT_EQ(image[size_t(a)], before[size_t(a)]) << s.key << i;
+      }
+  }
+  EXPECT_EQ(Values(1, w->DeviceRows()), shown);
+  EXPECT_EQ(d.Cell(d.RowOf("D7000")), "1.5");
+
+  // One value that is no number: the message, and the image stays.
+  QFile f(txt);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray text = f.readAll();
+  f.close();
+  text.replace("\r\nD7002\t", "\r\nD7002\tx\r\nD7002\t");
+  const QString damaged = dir.filePath(QStringLiteral("damaged.txt"));
+  QFile g(damaged);
+  ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+  g.write(text);
+  g.close();
+  for (const HoldAreaSection& s : HoldAreaSections(*ed))
+    image[size_t(HoldAreaImageAddress(s.key, s.first, 0))] ^= 0xFF;
+  const std::vector<uint8_t> kept = image;
+  files.openAnswers << damaged;
+  d.Trigger("mnuOpen");
+  EXPECT_EQ(Boxes(), QStringList({GetResText(4310)}));
+  EXPECT_EQ(image, kept);
 }
 
 TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {

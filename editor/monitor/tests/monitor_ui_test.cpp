@@ -27,6 +27,7 @@
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/serialport.h"
+#include "platform/tests/realmessagebox.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -162,6 +163,97 @@ TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
   EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x64", 2));
   Tick();
   EXPECT_EQ(ed_->view.ctl.lblOutTC_CV[1].caption, QStringLiteral("100"));
+}
+
+// Monitor mode draws every output cell on the screen row of its rung, as
+// editing does: coils, timers, counters, boxes, comment rows and RET, over
+// a program longer than the window.
+TEST_F(MonitorUi, OutputCellsStayBesideTheirRungs) {
+  QString picture;
+  const char* rows[] = {"X0 ~ (Y0)",         "X1 ~ (T1 K100)",    "[CMT a comment row]", "X2 ~ [MOV K5 D0]",
+                        "X3 ~ (C2 K10)",     "X4 ~ [SET M7]",     "M7 ~ (C200 D10)",     "X5 ~ [ADD D0 K1 D2]",
+                        "[CMT another one]", "X6 ~ (T3 D20)",     "~ [RET]",             "X7 ~ (Y1)"};
+  for (int i = 0; i < 40; ++i) picture += QString::fromLatin1(rows[i % std::size(rows)]) + u'\n';
+  Draw(picture);
+  main_->LadderWindow()->parentWidget()->showMaximized();
+  int16_t top = 0;
+  Show_VisualObject_InForm(*ed_, top);
+  QApplication::processEvents();
+  // What each screen row shows in its output column, and whether the
+  // labels lie inside that row's band (the monitor values may make every row
+  // taller and a box list its operands one per line, but never move an
+  // output to another row).
+  struct Seen {
+    QString operand, second;
+    bool inRow;
+    bool operator==(const Seen&) const = default;
+  };
+  auto seen = [&] {
+    std::vector<Seen> out;
+    const lv::LadderControls& c = ed_->view.ctl;
+    for (int r = 0; r < ed_->view.intRowsShown && r < lv::kScreenRows; ++r) {
+      const int rowTop = c.lblCompNum[size_t(r * 10)].top;
+      const lv::ViewLabel& operand = c.lblCompNum_OCF[size_t(r)];
+      const lv::ViewLabel& second = c.lblKD_Fun_OCF[size_t(r)];
+      auto inside = [&](const lv::ViewLabel& l) {
+        return !l.visible || (l.top >= rowTop && l.top < rowTop + ed_->view.intRowHeight);
+      };
+      out.push_back({operand.visible ? operand.caption : QString(), second.visible ? second.caption.simplified() : QString(),
+                     inside(operand) && inside(second)});
+    }
+    return out;
+  };
+  const std::vector<Seen> editing = seen();
+  ASSERT_GE(editing.size(), 12u);
+  EXPECT_EQ(editing[2].operand, QStringLiteral("a comment row"));
+  EXPECT_EQ(editing[10].second, QStringLiteral("RET"));
+  StartFromMenu();
+  Tick();
+  Tick();
+  const std::vector<Seen> monitoring = seen();
+  ASSERT_GE(monitoring.size(), 11u);  // down to the RET row
+  for (size_t r = 0; r < std::min(editing.size(), monitoring.size()); ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_EQ(monitoring[r].operand, editing[r].operand);
+    EXPECT_EQ(monitoring[r].second, editing[r].second);
+    EXPECT_TRUE(editing[r].inRow);
+    EXPECT_TRUE(monitoring[r].inRow);
+  }
+  // The value labels stand beside their own rows.
+  const lv::LadderControls& c = ed_->view.ctl;
+  for (int r = 0; r < ed_->view.intRowsShown && r < lv::kScreenRows; ++r) {
+    if (!c.lblOutTC_CV[size_t(r)].visible) continue;
+    SCOPED_TRACE(r);
+    EXPECT_GE(c.lblOutTC_CV[size_t(r)].top, c.lblCompNum_OCF[size_t(r)].top);
+    EXPECT_LT(c.lblOutTC_CV[size_t(r)].top, c.lblCompNum_OCF[size_t(r)].top + ed_->view.intRowHeight);
+  }
+}
+
+// With the program's real message box: after the set-value dialog refuses
+// a typed character the keys go on into its value box, never to the ladder
+// window behind it.
+TEST_F(MonitorUi, SetValueRefusalLeavesTheFocusInTheValueBox) {
+  StartFromMenu();
+  Tick();
+  DoubleClick(ed_->view.ctl.lblOutTC_CV[1]);
+  frmSetting_Register* setValue = Monitor().RegisterDialog();
+  ASSERT_NE(setValue, nullptr);
+  ASSERT_TRUE(setValue->isVisible());
+  setValue->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(setValue));
+  setValue->txtSettingValue->setFocus();
+  RealMessageBoxes shown;
+  TypeAtFocus(QStringLiteral("1x"));
+  ASSERT_EQ(shown.texts.size(), 1);
+  ASSERT_EQ(FocusAfterBoxes(), setValue->txtSettingValue);
+  KeyAtFocus(Qt::Key_Backspace);
+  TypeAtFocus(QStringLiteral("5"));
+  EXPECT_EQ(setValue->txtSettingValue->text(), QStringLiteral("15"));
+  KeyAtFocus(Qt::Key_Return);
+  EXPECT_EQ(shown.texts.size(), 1);
+  EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("60"));
+  Tick();
+  EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x0F", 2));
 }
 
 TEST_F(MonitorUi, QuitMonitorRestoresEditing) {

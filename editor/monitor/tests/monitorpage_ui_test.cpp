@@ -259,6 +259,83 @@ TEST_F(MonitorPageUi, SaveOpenAndTheCloseQuestion) {
   page = nullptr;
 }
 
+// Open while the page polls ends the polling: the new page's devices were
+// never marked for reading, so none of them is shown as a live value; Monitor
+// Start then reads them.
+TEST_F(MonitorPageUi, OpenWhilePollingEndsThePolling) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("timers.MP"));
+  TypeDevice(1, 0, QStringLiteral("T1"));
+  files.saveAnswers << path;
+  page->Action("mnuSave")->trigger();
+  ASSERT_TRUE(QFile::exists(path));
+  TypeDevice(1, 0, QStringLiteral("D100"));
+  ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("04D2")));  // D100 = 1234
+  ASSERT_TRUE(sim.Poke(5122, QByteArray::fromHex("0123")));  // T1 = 291
+  page->Action("mnuMonitorStart")->trigger();
+  ASSERT_TRUE(page->Polling());
+  ASSERT_EQ(Cell(1, 2), "1234");
+
+  boxes_.Answer(7);  // the pages changed: not saved
+  files.openAnswers << path;
+  page->Action("mnuOpen")->trigger();
+  EXPECT_EQ(Cell(1, 0), "T1");
+  EXPECT_FALSE(page->Polling());
+  EXPECT_FALSE(page->Timer1.isActive());
+  EXPECT_EQ(ed_->monitor.blnMonitorPageRun, 0);
+  EXPECT_TRUE(On("mnuMonitorStart"));
+  EXPECT_FALSE(On("mnuMonitorStop"));
+  page->Timer1_Timer();  // a tick still queued reads nothing
+  EXPECT_NE(Cell(1, 2), "291");
+
+  page->Action("mnuMonitorStart")->trigger();
+  ASSERT_TRUE(page->Polling());
+  EXPECT_EQ(Cell(1, 2), "291");
+  page->Action("mnuMonitorStop")->trigger();
+  page->Timer1_Timer();
+}
+
+// What the window writes, it opens: a D8191 row shown as 32-bit, and pages
+// saved before any device was entered.
+TEST_F(MonitorPageUi, FilesItWritesOpenAgain) {
+  QTemporaryDir dir;
+  const QString empty = dir.filePath(QStringLiteral("empty.MP"));
+  files.saveAnswers << empty;
+  page->Action("mnuSave")->trigger();
+  ASSERT_TRUE(QFile::exists(empty));
+  boxes_.boxes.clear();
+  files.openAnswers << empty;
+  page->Action("mnuOpen")->trigger();
+  EXPECT_TRUE(boxes_.boxes.isEmpty()) << boxes_.boxes.value(0).text.toStdString();
+  EXPECT_EQ(page->Pages().udtMonPages[0].strPageName, "Page 1");
+
+  const QString wide = dir.filePath(QStringLiteral("wide.MP"));
+  TypeDevice(1, 0, QStringLiteral("D8191"));
+  TypeDevice(2, 0, QStringLiteral("D5"));
+  page->MSFlexGrid1->setCurrentCell(0, 2);
+  page->MSFlexGrid1->setRangeSelected(QTableWidgetSelectionRange(0, 2, 0, 2), true);
+  page->Action("mnuNumSysDec32")->trigger();
+  ASSERT_EQ(page->Pages().Current().udtRows[1].strSize, "L");
+  files.saveAnswers << wide;
+  page->Action("mnuSave")->trigger();
+  TypeDevice(3, 0, QStringLiteral("Y0"));
+  boxes_.Answer(7);
+  files.openAnswers << wide;
+  page->Action("mnuOpen")->trigger();
+  ASSERT_EQ(boxes_.boxes.size(), 1);  // only the save question
+  EXPECT_EQ(Cell(1, 0), "D8191");
+  EXPECT_EQ(page->Pages().Current().udtRows[1].strSize, "L");
+  EXPECT_EQ(Cell(2, 0), "D5");
+  EXPECT_EQ(Cell(3, 0), "");
+  // Polled, it reads nothing past the end of the PLC's memory.
+  ASSERT_TRUE(sim.Poke(23550, QByteArray::fromHex("0007")));
+  page->Action("mnuMonitorStart")->trigger();
+  ASSERT_TRUE(page->Polling());
+  EXPECT_EQ(Cell(1, 2), "7");
+  page->Action("mnuMonitorStop")->trigger();
+  page->Timer1_Timer();
+}
+
 TEST_F(MonitorPageUi, ForcesAndNumberSystemsOfSelectedRows) {
   TypeDevice(1, 0, QStringLiteral("X0-X1"));
   TypeDevice(3, 0, QStringLiteral("D0"));

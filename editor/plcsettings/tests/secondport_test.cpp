@@ -75,9 +75,9 @@ TEST_F(SecondPort, StationBoxChecks) {
     const char* typed;
     QString tooltip;
   } cases[] = {
-      {"15010000000000", "0", GetResText(6134) + "1..255]"},                  // Pelto Link
-      {"11010000000000", "0012", GetResText(6131) + "3" + GetResText(6132)},  // Computer Link
-      {"11010000000000", "1x", GetResText(6133) + GetResText(4231)},
+      {"15010000000000", "0", "Legal Value -- [1..255]"},  // Pelto Link
+      {"11010000000000", "0012", "Legal Digits -- [1..3]"},  // Computer Link
+      {"11010000000000", "1x", "Legal Number System -- [Decimal]"},
       {"11010000000000", "", GetResText(6130)},
   };
   for (const Case& c : cases) {
@@ -232,7 +232,7 @@ TEST_F(SecondPort, ModbusAfterNonProtocol) {
     for (const auto& b : boxes.boxes) messages << b.text;
   });
   SecondPortSetting(*ed, *port, St());
-  EXPECT_EQ(messages, QStringList({GetResText(6134) + "1..247]"}));
+  EXPECT_EQ(messages, QStringList({"Legal Value -- [1..247]"}));
   // 7 data bits, odd, 1 stop, 38400, ASCII; station 5.
   EXPECT_EQ(DataOf("14"), QList<QByteArray>({"1801A205000000"}));
 }

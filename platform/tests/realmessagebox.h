@@ -1,0 +1,60 @@
+// The program's real message box in an offscreen window test: every box
+// that opens is recorded and answered with Enter, as a user would, so that
+// the test sees where the focus goes while the box is up and after it.
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include "platform/messagebox.h"
+#include "platform/ui/qtdialogs.h"
+
+// Where the keys go once the boxes have closed and the window system has
+// handed the activation back.
+inline QWidget* FocusAfterBoxes() {
+  QApplication::processEvents();
+  return QApplication::focusWidget();
+}
+
+// Typing as a user does: each key goes to the control that has the focus
+// then, after the window system has been served (a user is never faster).
+inline void TypeAtFocus(const QString& text) {
+  for (QChar ch : text) {
+    QApplication::processEvents();
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, ch.toLatin1());
+  }
+  QApplication::processEvents();
+}
+inline void KeyAtFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QApplication::processEvents();
+  if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, key, modifiers);
+  QApplication::processEvents();
+}
+
+class RealMessageBoxes {
+ public:
+  RealMessageBoxes() : previous_(msgbox::SetSink(&real_)) {
+    poll_.setInterval(5);
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box == answered_) return;
+      answered_ = box;
+      texts << box->text();
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll_.start();
+  }
+  ~RealMessageBoxes() { msgbox::SetSink(previous_); }
+
+  QStringList texts;
+
+ private:
+  platformui::QtMessageSink real_;
+  msgbox::Sink* previous_;
+  QTimer poll_;
+  QPointer<QMessageBox> answered_;
+};
