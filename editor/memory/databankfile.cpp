@@ -9,7 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 #include "editor/memory/databank.h"
 #include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"

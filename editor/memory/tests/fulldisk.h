@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QString>
 
-#include "editor/files/filesave.h"
+#include "platform/filesave.h"
 
 inline constexpr char kOldContents[] = "old contents";
 inline constexpr char kFullDiskReason[] = "No space left on device";
