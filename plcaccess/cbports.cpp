@@ -5,8 +5,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "editor/comm/commprotocol.h"
-#include "editor/core/hexformat.h"
+#include "protocol/commprotocol.h"
+#include "protocol/hexformat.h"
 #include "platform/clock.h"
 #include "platform/com/comobject.h"
 #include "platform/messagebox.h"
