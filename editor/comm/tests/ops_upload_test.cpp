@@ -5,7 +5,7 @@
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/ops_fixture.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
