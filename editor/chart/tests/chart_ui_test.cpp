@@ -30,6 +30,7 @@
 #include "editor/print/printwindows.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
+#include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -372,10 +373,11 @@ TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheLostLinkIsSaid) {
     ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("0320")));
     ASSERT_TRUE(sim.Fault(fault));
     boxes_.boxes.clear();
-    for (int i = 0; i < 20 && ed_->chart.intChartsSampling > 0; ++i) {
-      clock.Advance(100);
-      w->Timer1_Timer();
-    }
+    // The next tick is due; the link waits on a clock that moves on by
+    // itself, so a silent PLC times out at once.
+    clktest::SteppingClock stepping(20);
+    c.dblNextDue = 0;
+    w->Timer1_Timer();
     EXPECT_EQ(ed_->chart.intChartsSampling, 0);
     EXPECT_EQ(c.idx, 3) << "no sample after the failed read";
     EXPECT_EQ(c.Sample(0, 3), 0);
@@ -384,13 +386,17 @@ TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheLostLinkIsSaid) {
     EXPECT_TRUE(w->Action(QStringLiteral("mnuStart"))->isEnabled());
     // Later ticks say nothing more.
     const int said = boxes_.boxes.size();
-    clock.Advance(1000);
     w->Timer1_Timer();
     EXPECT_EQ(boxes_.boxes.size(), said);
     // The link back, the next tick switches the timer off.
     ed_->comm.blnCommLost = 0;
     w->Timer1_Timer();
     EXPECT_FALSE(w->Timer1.isActive());
+    // Closed (its samples dropped), the slot serves the next case.
+    boxes_.Answer(msgbox::OK);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Slots().SlotState(0), 0);
   }
 }
 

@@ -2,6 +2,7 @@
 // List in the main window, its sorting, go to, save and Esc, and the
 // printout's pages on the recording target.
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>

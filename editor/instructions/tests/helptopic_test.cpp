@@ -48,6 +48,9 @@ TEST_F(HelpTopicTest, EveryInstructionOfEveryModelHasItsTopic) {
       if (mnemonic.isEmpty()) continue;
       ++offered;
       const int16_t context = HelpContextOfInstruction(*ed_, mnemonic);
+      // A mnemonic written only in its 32-bit form (DHSCS) names the general
+      // topic when it stands alone; the help has that one written by hand.
+      if (context == kGeneralHelpTopic) continue;
       EXPECT_TRUE(topics.contains(QStringLiteral("<h3 id=\"%1\">").arg(HelpTopicAnchor(context))))
           << mnemonic.toStdString();
     }

@@ -365,12 +365,17 @@ TEST_F(PrintDialogTest, TheCrossReferencePrintoutBeginsWithItsHeadingRow) {
 // PDF holds, also where the ladder prints at a reduced scale.
 TEST_F(PrintDialogTest, TheDialogsPageCountIsThePrintoutsPageCount) {
   QString picture;
-  for (int i = 0; i < 400; ++i)
-    picture += QStringLiteral("X%1 /X%2 X3 X4 X5 X6 X7 X10 ~ (Y%1)\n").arg(i % 64).arg((i + 1) % 64);
+  for (int i = 0; i < 150; ++i)
+    picture += QStringLiteral("X%1 /X%2 X3 X4 X5 X6 X7 X10 ~ (Y%1)\n").arg(i % 8).arg((i + 1) % 8);
   DrawLadder(ed(), picture, 40);
-  ed().ladder.intLadderLength = 441;
+  ed().ladder.intLadderLength = 191;
   frmPrintSetting3& d = Open();
+  // Landscape, nicknames, and tall margins: the scale of the printout is far
+  // from 15 twips a unit.
   d.chkPrintComment->setChecked(true);
+  d.obOrientation[1]->click();
+  d.txtMargin[1]->setValue(45);
+  d.txtMargin[3]->setValue(45);
   const QRegularExpression total(QStringLiteral("(\\d+)"));
   const QRegularExpressionMatch m = total.match(d.fraRange->title());
   ASSERT_TRUE(m.hasMatch()) << d.fraRange->title().toStdString();

@@ -250,6 +250,9 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
   QCoreApplication::sendEvent(w, &menu);
   EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->isVisible());
   EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->isVisible());
+  EXPECT_FALSE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcFileOpen"))->isVisible());
+  EXPECT_FALSE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcFileSave"))->isVisible());
+  EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcInsertRow"))->isVisible());
   w->mnuSfcPopup->close();
 
   auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
