@@ -195,16 +195,13 @@ void MainToolWindows::frmSimpHMI_SetInputMode(int16_t mode) {
   if (simpHmi_) simpHmi_->SetInputMode(mode);
 }
 
-// The panel forces an input by its input mode; it has no item of its own
-// for this one.
+// The panel forces an input by its input mode; it has no popup item for
+// these two.
 void MainToolWindows::frmSimpHMI_mnuHmiEnableCoilX1() {}
 
-void MainToolWindows::frmSimpHMI_mnuHmiEnableCoilY1() {
-  if (simpHmi_) simpHmi_->mnuHmiEnableCoilY1_Click();
-}
+void MainToolWindows::frmSimpHMI_mnuHmiDisableCoilY1() {}
 
-// The panel's Enable Coil Y item switches the force on and off.
-void MainToolWindows::frmSimpHMI_mnuHmiDisableCoilY1() {
+void MainToolWindows::frmSimpHMI_mnuHmiEnableCoilY1() {
   if (simpHmi_) simpHmi_->mnuHmiEnableCoilY1_Click();
 }
 
