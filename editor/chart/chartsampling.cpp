@@ -35,10 +35,12 @@ bool ChartHasSampledChannel(const ChartDoc& c) {
   return false;
 }
 
-void ReadChartSample(ChartDoc& c, LinkPort* port, const QString& station) {
+bool ReadChartSample(ChartDoc& c, LinkPort* port, const QString& station) {
   Editor& ed = c.ed;
-  if (ed.comm.blnCommLost != 0) return;
-  if (ed.monitor.blnMonitorRunning == 0 && ReadingChart(ed) == &c && port) ReadMonitorBlocks(ed, *port, station);
+  if (ed.comm.blnCommLost != 0) return false;
+  if (ed.monitor.blnMonitorRunning == 0 && ReadingChart(ed) == &c && port &&
+      !ReadMonitorBlocks(ed, *port, station))
+    return false;
   const std::vector<uint8_t>& img = ed.monitor.bytPlcImage;
   for (int i = 0; i < c.intRegNum && i < kChartChannels; ++i) {
     const typChartReg& r = c.Reg(i);
@@ -48,15 +50,17 @@ void ReadChartSample(ChartDoc& c, LinkPort* port, const QString& station) {
     const auto v = static_cast<int16_t>(static_cast<uint16_t>((img[a] << 8) | img[a + 1]));
     c.store.SetRegTab2(static_cast<int16_t>(i), c.idx, v);
   }
+  return true;
 }
 
 ChartTickResult ChartTimerTick(ChartDoc& c, LinkPort* port, const QString& station) {
   Editor& ed = c.ed;
   if (ed.comm.blnCommLost != 0) {
     // Only a chart that was sampling gives its count back.
-    if (c.blnTimer) AddChartsRunning(ed, -1);
+    const bool wasSampling = c.blnTimer;
+    if (wasSampling) AddChartsRunning(ed, -1);
     c.blnTimer = false;
-    return {ChartTick::LinkLost, -1};
+    return {ChartTick::LinkLost, -1, wasSampling};
   }
   if (!c.blnTimer) {
     c.blnTimerOn = false;
@@ -76,7 +80,14 @@ ChartTickResult ChartTimerTick(ChartDoc& c, LinkPort* port, const QString& stati
   if (t - c.dblNextDue > kCatchUpSeconds) c.dblNextDue = t + c.sngTimeUnit60;
   ChartTickResult result{ChartTick::Sampled, c.idx};
   try {
-    ReadChartSample(c, port, station);
+    if (!ReadChartSample(c, port, station)) {
+      // Nothing stored: the old image is no value of this tick. A link the
+      // failed read has lost ends the sampling now.
+      if (ed.comm.blnCommLost == 0) return {ChartTick::ReadFailed, -1};
+      AddChartsRunning(ed, -1);
+      c.blnTimer = false;
+      return {ChartTick::LinkLost, -1, true};
+    }
   } catch (const std::exception& e) {
     c.blnTimerOn = false;
     ShowMessage(QString::fromLocal8Bit(e.what()), msgbox::Exclamation);

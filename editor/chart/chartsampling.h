@@ -16,18 +16,23 @@ enum class ChartTick : uint8_t {
   NotDue,    // no sample this tick
   Sampled,   // one sample stored at Sample
   Full,      // one sample stored and the store is full: sampling ended
+  ReadFailed,  // the read failed: no sample stored (sampling goes on)
 };
 
 struct ChartTickResult {
   ChartTick kind = ChartTick::NotDue;
   int32_t sample = -1;  // the index of the sample stored
+  // This tick ended a running sampling because the link was lost (said
+  // once, by the window).
+  bool linkLostWhileSampling = false;
 };
 
 // One tick of the sampling timer. port may be null (nothing to read).
 ChartTickResult ChartTimerTick(ChartDoc& c, LinkPort* port, const QString& station);
 // Reads the image when this chart is the reading chart and stores one sample
-// of every shown channel at idx.
-void ReadChartSample(ChartDoc& c, LinkPort* port, const QString& station);
+// of every shown channel at idx. False, storing nothing, when the link is
+// lost or the read failed: a sample holds only values the PLC sent.
+bool ReadChartSample(ChartDoc& c, LinkPort* port, const QString& station);
 
 enum class ChartStart : uint8_t { Started, LinkFailed, TooSlow, Full };
 // Start after the link was made usable: the status command, the first tick

@@ -32,6 +32,8 @@
 
 namespace {
 
+constexpr int kTextChartLinkLost = 9871;  // the link lost while sampling
+
 constexpr int kPlotLeft = 50;
 constexpr int kPlotTop = 5;
 constexpr int kPlotRightMargin = 50;
@@ -367,7 +369,13 @@ void frmChart::Timer1_Timer() {
     case ChartTick::LinkLost:
       SetEnabled(QStringLiteral("mnuStart"), true);
       SetEnabled(QStringLiteral("mnuFileOpen"), true);
+      if (r.linkLostWhileSampling) {
+        latestText_.clear();
+        canvas->update();
+        ShowMessage(GetResText(kTextChartLinkLost), msgbox::Exclamation, windowTitle());
+      }
       return;
+    case ChartTick::ReadFailed: return;
     case ChartTick::Stopped: Timer1.stop(); return;
     case ChartTick::Unload:
       Timer1.stop();
@@ -597,6 +605,8 @@ void frmChart::mnuPrint_Click() {
     ShowMessage(GetResText(8465), msgbox::Exclamation);
     return;
   }
+  // Without a printer the chart goes to a PDF file the user names.
+  if (!printing->ReadyPrinter()) return;
   // The chart is pictured on white, without its scroll bar.
   ChartDoc& c = *doc_;
   const int32_t background = c.lngColorBK, time = c.lngColorTime;
@@ -620,5 +630,5 @@ void frmChart::mnuPrint_Click() {
   target.PrintText((target.ScaleWidth() - target.TextWidth(windowTitle())) / 2, 0, windowTitle());
   target.PaintImage(shot, 0, top, shot.width() * twips * k, shot.height() * twips * k);
   target.EndDoc();
-  if (target.Failed()) ShowMessage(GetResText(8465), msgbox::Exclamation);
+  if (target.Failed()) ShowMessage(printing->FailedStartText(), msgbox::Exclamation);
 }

@@ -413,9 +413,10 @@ void frmSimpHMI::Timer1_Timer(bool appActive) {
   StoppedLook();
   if (readFailed && s_.blnForcesLeft) {
     // The link error is shown by the transaction; the panel's forces are
-    // still in the PLC, and Stop stays at hand to release them.
-    ShowMessage(GetResText(kTextForcesLeft), msgbox::OKOnly | msgbox::Exclamation, windowTitle());
+    // still in the PLC, and Stop is at hand to release them already while
+    // the message that says so is read.
     cmdDisconnect_->setEnabled(true);
+    ShowMessage(GetResText(kTextForcesLeft), msgbox::OKOnly | msgbox::Exclamation, windowTitle());
   }
 }
 

@@ -20,6 +20,7 @@ inline constexpr int kTextUploadCorrupt = 9802;       // a count read from the P
 inline constexpr int kTextNicknameCount = 9803;
 inline constexpr int kTextNetCommentSize = 9804;
 inline constexpr int kTextSysPgmEmpty = 9805;         // an empty system-program image
+inline constexpr int kTextSysPgmInterrupted = 9870;   // an upgrade stopped after its first block
 
 // Message-box styles the operations use.
 inline constexpr int kWarn = 48;         // exclamation

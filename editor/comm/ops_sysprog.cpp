@@ -36,6 +36,7 @@ void SendSysPgm(Editor& ed, LinkPort& port, const QString& station) {
   for (int32_t b = 0; b < ed.comm.ops.lngXferCount; ++b) {
     if (!Tx(ed, port, station, csSysPgm_Block, b)) {
       EndTransfer(ed);
+      ShowMessage(GetResText(kTextSysPgmInterrupted), kWarn);
       return;
     }
     const int progress = Progress(ed, b, 4543);
@@ -45,7 +46,10 @@ void SendSysPgm(Editor& ed, LinkPort& port, const QString& station) {
   EndTransfer(ed);
   StatusText(ed, 4544);
   Delay(0.11f);
-  if (!Tx(ed, port, station, csSysPgm_End)) return;
+  if (!Tx(ed, port, station, csSysPgm_End)) {
+    ShowMessage(GetResText(kTextSysPgmInterrupted), kWarn);
+    return;
+  }
   StatusText(ed, 4509);
   Delay(0.11f);
   ShowMessage(GetResText(4545), kInfo);

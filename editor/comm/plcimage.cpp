@@ -218,19 +218,20 @@ bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station) {
   return true;
 }
 
-void ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station) {
+bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station) {
   auto& blocks = ed.monitor.udtMonBlocks;
   for (size_t i = 0; i < blocks.size(); ++i) {
     int16_t addr = blocks[i].intAddr;
     int16_t count = blocks[i].intCount;
     // The list ends at the first block of no bytes (a block may well start
     // at address 1024 when a bridged gap reaches it).
-    if (count == 0) return;
+    if (count == 0) return true;
     if (MonitorCycle* m = ed.roles.monitorCycle) m->DoRandomWrite();
-    if (!blnCommunicate_OK(ed, port, station, QString::fromLatin1(csMemRead), addr, count)) return;
+    if (!blnCommunicate_OK(ed, port, station, QString::fromLatin1(csMemRead), addr, count)) return false;
     CopyRxToImage(ed, blocks[i].intAddr, blocks[i].intCount);
-    if (ed.monitor.blnMonitorPageRun) return;
+    if (ed.monitor.blnMonitorPageRun) return true;
   }
+  return true;
 }
 
 bool SendPendingWrite(Editor& ed, LinkPort& port, const QString& station) {

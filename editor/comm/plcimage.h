@@ -61,8 +61,9 @@ void RefreshLadderMonitor(Editor& ed);
 
 // Reads the PLC's force bitmap into the image; false at the first failed read.
 bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station);
-// One pass of the monitor cycle's block reads.
-void ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station);
+// One pass of the monitor cycle's block reads; false when a read failed
+// (the image then holds old bytes for that block and the ones after it).
+bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station);
 // Sends the pending monitor write ("60", "76", "77", "73"); true for any
 // other command without sending anything.
 bool SendPendingWrite(Editor& ed, LinkPort& port, const QString& station);

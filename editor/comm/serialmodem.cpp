@@ -5,6 +5,7 @@
 #include "editor/comm/serialmodem.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 
 #include "protocol/commcommand.h"
 #include "editor/comm/commerr.h"
@@ -273,7 +274,10 @@ void CommDispatcher::DialModem() {
   }
   const QString four = first < 0 ? QString() : text.mid(first, 4);
   if (four == u"CONN") {
-    ed_.main.strStatusMsg = GetResText(kTextConnOK) + QStringLiteral("[") + text + QStringLiteral("]");
+    // The result line alone ("CONNECT 9600"): the status bar shows one line,
+    // and the line breaks around the modem's answer would push the rest out.
+    const QString line = text.mid(first).section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed();
+    ed_.main.strStatusMsg = GetResText(kTextConnOK) + QStringLiteral("[") + line + QStringLiteral("]");
     c.strModemState = kDataMode;
     host.SetPanelPicture(9, 5);
   } else if (four == u"NO D") {

@@ -106,6 +106,12 @@ void CrossRefWindows::mnuCrossRefList_Click() {
     crossRef_->focusLadder = [this] {
       if (focusLadder) focusLadder();
     };
+    crossRef_->printList = [this] {
+      if (printCrossRef) printCrossRef();
+    };
+    crossRef_->openPrintPreview = [this] {
+      if (previewCrossRef) previewCrossRef();
+    };
     crossRef_->onClosed = [this] { crossRef_ = nullptr; };
     if (QMdiSubWindow* sub = crossRef_->Frame()) sub->setAttribute(Qt::WA_DeleteOnClose);
     (crossRef_->Frame() ? static_cast<QWidget*>(crossRef_->Frame()) : crossRef_.data())->show();

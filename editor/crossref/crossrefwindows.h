@@ -46,6 +46,10 @@ class CrossRefWindows : public CrossReference {
 
   // Gives the ladder window the focus (Find Row of the list's popup).
   std::function<void()> focusLadder;
+  // The cross reference printout on the program's printer and its print
+  // preview (Print and Print Preview of the list's popup).
+  std::function<void()> printCrossRef;
+  std::function<void()> previewCrossRef;
 
   // CrossReference
   // Every class on over its whole range (new project, model change).

@@ -175,6 +175,14 @@ void frmCrossRef::mnuCR_Goto_Click() {
   if (focusLadder) focusLadder();
 }
 
+void frmCrossRef::mnuCR_Print_Click() {
+  if (printList) printList();
+}
+
+void frmCrossRef::mnuCR_PrintPreview_Click() {
+  if (openPrintPreview) openPrintPreview();
+}
+
 void frmCrossRef::mnuCR_Save_Click() {
   dialogs::FileRequest r;
   r.filter = GetResText(8806);

@@ -32,9 +32,14 @@ class frmCrossRef : public QWidget {
   void mnuCR_Goto_Click();
   // Save: the list as a TAB-separated text file.
   void mnuCR_Save_Click();
-  // Printing and preview run through the print windows.
-  void mnuCR_Print_Click() {}
-  void mnuCR_PrintPreview_Click() {}
+  // The list's printout on the program's printer, and its print preview;
+  // both run through the print windows.
+  void mnuCR_Print_Click();
+  void mnuCR_PrintPreview_Click();
+  // The print windows' commands for the cross reference printout; the
+  // popup items do nothing while they are unset.
+  std::function<void()> printList;
+  std::function<void()> openPrintPreview;
 
   // A click with the grid's current row (1 = the first list row; a heading
   // click counts as row 1) and column.

@@ -130,8 +130,9 @@ void frmMenu::Form_Load() {
   AddItem(rl, QStringLiteral("mnuRL_Save"), GetResText(1203), [targets] {
     if (PopupMenuTargets* t = targets()) t->frmPrintInfo_mnuRL_Save();
   });
-  AddItem(rl, QStringLiteral("mnuRL_PrintPreview"), QStringLiteral("Print Preview"));
-  AddItem(rl, QStringLiteral("mnuRL_Print"), QStringLiteral("Print"));
+  // The list prints through the print windows: these two stay hidden.
+  AddItem(rl, QStringLiteral("mnuRL_PrintPreview"), QStringLiteral("Print Preview"))->setVisible(false);
+  AddItem(rl, QStringLiteral("mnuRL_Print"), QStringLiteral("Print"))->setVisible(false);
   QMenu* cr = AddMenu(QStringLiteral("mnuCR_Edit"), QStringLiteral("Edit of Cross Ref"));
   using Target = void (PopupMenuTargets::*)();
   auto forward = [targets](Target f) {
@@ -147,8 +148,11 @@ void frmMenu::Form_Load() {
 
   // SFC: the chart editor.
   QMenu* sfc = AddMenu(QStringLiteral("mnuSfc"), QStringLiteral("SFC"));
-  AddItem(sfc, QStringLiteral("mnuSfcOpen"), QStringLiteral("Open"), forward(&PopupMenuTargets::frmSFC_mnuSfcFileOpen));
-  AddItem(sfc, QStringLiteral("mnuSfcSave"), QStringLiteral("Save"), forward(&PopupMenuTargets::frmSFC_mnuSfcFileSave));
+  // Open and Save of the chart file stay hidden.
+  AddItem(sfc, QStringLiteral("mnuSfcOpen"), QStringLiteral("Open"), forward(&PopupMenuTargets::frmSFC_mnuSfcFileOpen))
+      ->setVisible(false);
+  AddItem(sfc, QStringLiteral("mnuSfcSave"), QStringLiteral("Save"), forward(&PopupMenuTargets::frmSFC_mnuSfcFileSave))
+      ->setVisible(false);
   AddItem(sfc, QStringLiteral("mnuSfcInsertRow"), GetResText(8601),
           forward(&PopupMenuTargets::frmSFC_mnuSfcInsertRow));
   AddItem(sfc, QStringLiteral("mnuSfcInsertCol"), GetResText(8600),

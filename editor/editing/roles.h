@@ -48,7 +48,9 @@ class CommentTableWindow {
 // The windows of later subsystems that the popup menus of frmMenu serve:
 // the I/O test panel (the input mode of the input last right-clicked:
 // 0 external, 1 latch A, 2 latch B, 3 push A, 4 push B; its force items),
-// the resource list, the cross reference and the SFC editor. Not built yet.
+// the resource list, the cross reference and the SFC editor. Implemented by
+// the main window's tool windows, which pass each item to the handler of
+// the window's own popup.
 class PopupMenuTargets {
  public:
   virtual ~PopupMenuTargets() = default;

@@ -185,7 +185,7 @@ void Form_Load(Editor& ed, int32_t mainScaleWidth, int32_t mainScaleHeight) {
   lv::LadderControls& c = v.ctl;
   InitLadderControls(ed);
   ReLayout(ed);
-  c.helpContext = 202;
+  c.helpContext = kLadderHelpContext;
 
   // The remembered place, fitted into the main window's client area.
   v.lngWindowTop2 = SettingNumber(QStringLiteral("MainTop2"), 0);

@@ -130,7 +130,13 @@ void Visible2(Editor& ed, int16_t show, int16_t force);
 void ReLayout(Editor& ed);
 void IsStepMarked(const Editor& ed, int16_t step, int16_t& result);
 void DeferCellDoubleClick(Editor& ed, int16_t code);
+// The ladder window's own help topic (a contact cell, the window at load).
+constexpr int16_t kLadderHelpContext = 202;
 void SetHelpContextOfRow(Editor& ed, int16_t row);
+// The help context of the cell under the cursor (what the help key opens):
+// on an output cell the topic of its instruction (SetHelpContextOfRow), on
+// a contact cell the ladder window's own topic.
+int32_t LadderHelpContext(Editor& ed);
 
 // --- Element pictures -----------------------------------------------------
 

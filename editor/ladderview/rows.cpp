@@ -309,3 +309,12 @@ void SetHelpContextOfRow(Editor& ed, int16_t row) {
   if (row < 0 || !IsLadderRow(row)) return;
   ed.view.ctl.helpContext = HelpContextOfInstruction(ed, ed.ladder.udtOcfCells[row].instruction);
 }
+
+int32_t LadderHelpContext(Editor& ed) {
+  LadderViewState& v = ed.view;
+  if (v.intCursorCol == 10)
+    SetHelpContextOfRow(ed, static_cast<int16_t>(v.intRowOffset + v.intCursorRow));
+  else
+    v.ctl.helpContext = kLadderHelpContext;
+  return v.ctl.helpContext;
+}

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int16_t kHelpContextContact = 202;
 
 bool ValidCell(int16_t index) { return index >= 0 && index < lv::kScreenCells; }
 bool ValidRow(int16_t row) { return row >= 0 && row < lv::kScreenRows; }
@@ -280,7 +279,7 @@ void ClickContactCell(Editor& ed, int16_t index) {
     return;
   }
   const int16_t row = SelectRow(ed, static_cast<int16_t>(index / 10));
-  v.ctl.helpContext = kHelpContextContact;
+  v.ctl.helpContext = kLadderHelpContext;
   if (row >= ed.ladder.intLadderLength && IsLadderRow(row)) {
     ed.ladder.intLadderLength = static_cast<int16_t>(row + 1);
     GetNewVScrollBar_Max(ed);

@@ -57,6 +57,7 @@
 #include "editor/core/subclass.h"
 #include "editor/core/uifont.h"
 #include "editor/plcsettings/plcsettingswindows.h"
+#include "editor/print/printstate.h"
 #include "editor/print/printwindows.h"
 #include "editor/core/comparecontact.h"
 #include "editor/files/projectstate.h"
@@ -185,9 +186,12 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
     ladder->show();
     ladder->setFocus();
   };
+  crossRef_->printCrossRef = [this] { printing_->PrintKindNow(kPrintCrossRef); };
+  crossRef_->previewCrossRef = [this] { printing_->KindPrintPreview(kPrintCrossRef); };
   ed_.roles.crossReference = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
   ed_.roles.toolWindows = toolWindows_.get();
+  ed_.roles.popupTargets = toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
   relayWindows_->disableMenu = [this] { Item(QStringLiteral("mnuTethra"))->setEnabled(false); };
   ed_.roles.relay = relayWindows_.get();

@@ -268,9 +268,16 @@ class frmMain : public QMainWindow,
   void mnuHelpSupport_Click();
   void mnuHelpBugReport_Click();
   void mnuHelpUserInfo_Click();
-  // The local HTML help beside the help file, opened at a view
-  // ("contents", "index"); text 6266 when there is none.
+  // The local HTML help beside the help file, shown in the program's help
+  // window at an anchor ("contents", "index", "topic1012"); text 6266 when
+  // there is none.
   void OpenHtmlHelp(const QString& view);
+  // The help key: the help at the topic of the window that has the focus
+  // (its help context; in the ladder window the cell under the cursor), or
+  // at the contents when the window has none.
+  void HelpKey(QWidget* focus);
+  // The help window, once it has been opened.
+  class frmHtmlHelp* HtmlHelpWindow() const;
   // The monitor lists laid out again, while monitoring.
   void MonitorListLayout();
   MainShortcutWindows& Shortcuts() { return *shortcuts_; }
@@ -282,6 +289,7 @@ class frmMain : public QMainWindow,
   std::function<void(class frmBugReportEmail&)> onUserInfo;
 
  private:
+  QPointer<class frmHtmlHelp> htmlHelp_;
   std::unique_ptr<MainShortcutWindows> shortcuts_;
   std::unique_ptr<VersionUpdateHost> versionHost_;
 

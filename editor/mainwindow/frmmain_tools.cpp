@@ -28,6 +28,13 @@
 #include "editor/translate/partialparse.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
+#include "editor/instructions/helptopics.h"
+#include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/frm16x12.h"
+#include "editor/mainwindow/htmlhelp.h"
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include "editor/crossref/crossrefwindows.h"
 
 namespace {
@@ -52,6 +59,7 @@ void frmMain::ConnectToolCommands() {
   versionHost_ = std::make_unique<VersionUpdateHost>(ed_, this);
   ed_.roles.versionWindow = versionHost_.get();
   openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  qApp->installEventFilter(new HelpKeyFilter([this](QWidget* focus) { HelpKey(focus); }, this));
 
   // The cross reference windows refuse without a project (the list also
   // while monitoring) themselves.
@@ -171,9 +179,20 @@ void frmMain::OpenHtmlHelp(const QString& view) {
     ShowMessage(GetResText(6266), msgbox::OKOnly);
     return;
   }
-  QUrl url = QUrl::fromLocalFile(path);
-  url.setFragment(view);
-  if (openUrl) openUrl(url);
+  // Shown inside the program: a desktop without a web browser shows it too.
+  if (!htmlHelp_) htmlHelp_ = new frmHtmlHelp(this);
+  htmlHelp_->ShowAt(path, view);
+}
+
+frmHtmlHelp* frmMain::HtmlHelpWindow() const { return htmlHelp_.data(); }
+
+void frmMain::HelpKey(QWidget* focus) {
+  int context = HelpContextOfWidget(focus);
+  // The ladder window: the cell under the cursor decides.
+  if (context == 0 && ladder_ && mdiArea && mdiArea->activeSubWindow() &&
+      mdiArea->activeSubWindow()->isAncestorOf(ladder_) && (!focus || focus->window() == window()))
+    context = LadderHelpContext(ed_);
+  OpenHtmlHelp(context > 0 ? HelpTopicAnchor(context) : QStringLiteral("contents"));
 }
 
 void frmMain::mnuHelpSupport_Click() {

@@ -14,9 +14,14 @@
 #include "editor/print/printwindows.h"
 #include "editor/print/sfcpage.h"
 #include "editor/core/ladder.h"
+#include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/chart/frmsimphmi.h"
+#include "editor/crossref/crossrefwindows.h"
+#include "editor/crossref/frmcrossref.h"
+#include "editor/crossref/frmprintinfo.h"
+#include "editor/sfc/frmsfc.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {
   if (MonitorAnswers* m = main_.Monitor()) {
@@ -49,10 +54,10 @@ SfcWindows& MainToolWindows::Sfc() {
 }
 
 // Every page of the chart on the program's printer (a PDF file when the
-// printer dialog chose one).
+// user names one).
 void MainToolWindows::PrintSfcChart() {
   auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print);
-  if (!printing) return;
+  if (!printing || !printing->ReadyPrinter()) return;
   PrintState& p = ed_.print;
   PrinterPrintTarget target(printing->Printer());
   LoadSfcPrintSettings(ed_, target);
@@ -71,6 +76,7 @@ void MainToolWindows::PrintSfcChart() {
   else printer.EndDoc();
   p.objPrintTarget = nullptr;
   p.blnPrintToPrinter = 0;
+  if (printer.Failed()) ShowMessage(printing->FailedStartText(), msgbox::Exclamation);
 }
 
 bool MainToolWindows::frmSFC_Loaded() { return sfc_ && sfc_->Loaded(); }
@@ -176,3 +182,69 @@ void MainToolWindows::SfcView::MonitorStopped() {
 }
 
 void MainToolWindows::ChartView::MarkNeedToComm() { ::ChartUpdateNeedToComm(ed); }
+
+// --- The shared popup menus -----------------------------------------------------
+
+frmCrossRef* MainToolWindows::CrossRefWindow() const {
+  return main_.CrossRef() ? main_.CrossRef()->CrossRefWindow() : nullptr;
+}
+
+frmSFC* MainToolWindows::SfcWindow() const { return sfc_ && sfc_->Loaded() ? sfc_->Window() : nullptr; }
+
+void MainToolWindows::frmSimpHMI_SetInputMode(int16_t mode) {
+  if (simpHmi_) simpHmi_->SetInputMode(mode);
+}
+
+// The panel forces an input by its input mode; it has no popup item for
+// these two.
+void MainToolWindows::frmSimpHMI_mnuHmiEnableCoilX1() {}
+
+void MainToolWindows::frmSimpHMI_mnuHmiDisableCoilY1() {}
+
+void MainToolWindows::frmSimpHMI_mnuHmiEnableCoilY1() {
+  if (simpHmi_) simpHmi_->mnuHmiEnableCoilY1_Click();
+}
+
+void MainToolWindows::frmPrintInfo_mnuRL_Save() {
+  if (frmPrintInfo* w = main_.CrossRef() ? main_.CrossRef()->ResourceListWindow() : nullptr) w->mnuRL_Save_Click();
+}
+
+void MainToolWindows::frmCrossRef_mnuCR_Goto() {
+  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Goto_Click();
+}
+
+void MainToolWindows::frmCrossRef_mnuCR_Save() {
+  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Save_Click();
+}
+
+void MainToolWindows::frmCrossRef_mnuCR_Print() {
+  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Print_Click();
+}
+
+void MainToolWindows::frmCrossRef_mnuCR_PrintPreview() {
+  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_PrintPreview_Click();
+}
+
+void MainToolWindows::frmSFC_mnuSfcFileOpen() {
+  if (frmSFC* w = SfcWindow()) w->mnuSfcFileOpen_Click();
+}
+
+void MainToolWindows::frmSFC_mnuSfcFileSave() {
+  if (frmSFC* w = SfcWindow()) w->mnuSfcFileSave_Click();
+}
+
+void MainToolWindows::frmSFC_mnuSfcInsertCol() {
+  if (frmSFC* w = SfcWindow()) w->mnuSfcInsertCol_Click();
+}
+
+void MainToolWindows::frmSFC_mnuSfcInsertRow() {
+  if (frmSFC* w = SfcWindow()) w->mnuSfcInsertRow_Click();
+}
+
+void MainToolWindows::frmSFC_mnuSfcPrint() {
+  if (frmSFC* w = SfcWindow()) w->mnuSfcPrint_Click();
+}
+
+void MainToolWindows::frmSFC_mnuSfcPrintPreview() {
+  if (frmSFC* w = SfcWindow()) w->mnuSfcPrintPreview_Click();
+}

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "editor/editing/roles.h"
 #include "editor/mainwindow/roles.h"
 #include "editor/monitor/monitorviewhub.h"
 #include <QPointer>
@@ -20,7 +21,9 @@ class ChartSlots;
 class SfcWindows;
 struct Editor;
 
-class MainToolWindows : public ToolWindows {
+// Also answers the shared popup menus of frmMenu (PopupMenuTargets): each
+// item runs the same handler as the item of the window's own popup.
+class MainToolWindows : public ToolWindows, public PopupMenuTargets {
  public:
   MainToolWindows(Editor& ed, frmMain& main);
   ~MainToolWindows() override;
@@ -56,8 +59,27 @@ class MainToolWindows : public ToolWindows {
 
   // --- Monitor lists ---
   void MonitorFormLayoutList() override;
+  // --- The shared popup menus (PopupMenuTargets); an item whose window is
+  // not open does nothing ---
+  void frmSimpHMI_SetInputMode(int16_t mode) override;
+  void frmSimpHMI_mnuHmiEnableCoilX1() override;
+  void frmSimpHMI_mnuHmiEnableCoilY1() override;
+  void frmSimpHMI_mnuHmiDisableCoilY1() override;
+  void frmPrintInfo_mnuRL_Save() override;
+  void frmCrossRef_mnuCR_Goto() override;
+  void frmCrossRef_mnuCR_Save() override;
+  void frmCrossRef_mnuCR_Print() override;
+  void frmCrossRef_mnuCR_PrintPreview() override;
+  void frmSFC_mnuSfcFileOpen() override;
+  void frmSFC_mnuSfcFileSave() override;
+  void frmSFC_mnuSfcInsertCol() override;
+  void frmSFC_mnuSfcInsertRow() override;
+  void frmSFC_mnuSfcPrint() override;
+  void frmSFC_mnuSfcPrintPreview() override;
 
  private:
+  class frmCrossRef* CrossRefWindow() const;
+  class frmSFC* SfcWindow() const;
   Editor& ed_;
   frmMain& main_;
   std::unique_ptr<ChartSlots> charts_;

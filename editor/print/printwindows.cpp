@@ -2,6 +2,7 @@
 #include "editor/print/printwindows.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,6 +28,8 @@
 #include "editor/print/printstate.h"
 #include "editor/crossref/crossref.h"
 #include "editor/crossref/crossrefpage.h"
+#include "editor/crossref/crossrefwindows.h"
+#include "editor/crossref/frmcrossref.h"
 #include "editor/crossref/resourcelist.h"
 #include "editor/crossref/resourcepage.h"
 #include "editor/print/sfcpage.h"
@@ -36,6 +39,7 @@
 #include "editor/sfc/sfcstate.h"
 #include "editor/translate/stepladder.h"
 #include "editor/editing/editstate.h"
+#include "editor/files/document.h"
 #include "platform/vb.h"
 #include <QEvent>
 #include <QTabBar>
@@ -88,24 +92,63 @@ void ProgramPrinting::frmPrintTitle_ShowModal() {
 }
 
 bool ProgramPrinting::ReadyPrinter() {
-  if (printer_.outputFormat() != QPrinter::PdfFormat || !printer_.outputFileName().isEmpty()) return true;
-  // Without a printer the printout goes to a PDF file the user names.
+  if (printer_.outputFormat() != QPrinter::PdfFormat) return true;
+  // Without a printer each print job goes to a PDF file the user names: a
+  // file the printer dialog chose serves one job, every later job asks.
+  const QString given = printer_.outputFileName();
+  if (!given.isEmpty() && given != printedFile_) {
+    printedFile_ = given;
+    return true;
+  }
+  const std::optional<QString> path = AskPrintoutFile(ed_);
+  if (!path) return false;
+  printer_.setOutputFileName(*path);
+  printedFile_ = *path;
+  return true;
+}
+
+QString ProgramPrinting::FailedStartText() const {
+  const QString where =
+      printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : printer_.printerName();
+  return QStringLiteral("The printout could not be started (%1).").arg(where);
+}
+
+std::optional<QString> AskPrintoutFile(const Editor& ed) {
+  const QString& project = ed.doc.strProjectFile;
+  const QFileInfo named(project);
   dialogs::FileRequest request;
   request.title = GetResText(8369);
   request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
   request.defaultExt = QStringLiteral("pdf");
-  const std::optional<QString> path = dialogs::Current().SaveFile(request);
-  if (!path || path->isEmpty()) return false;
-  printer_.setOutputFileName(*path);
-  return true;
+  request.initialDir = project.contains(u'/') ? named.absolutePath() : ProjectFolder(ed);
+  request.fileName = (project.isEmpty() ? QStringLiteral("Untitled") : named.completeBaseName()) + QStringLiteral(".pdf");
+  request.overwritePrompt = false;
+  for (;;) {
+    const std::optional<QString> path = dialogs::Current().SaveFile(request);
+    if (!path || path->isEmpty()) return std::nullopt;
+    // An existing file is replaced only when the user says so.
+    if (!QFileInfo::exists(*path) ||
+        ShowMessage(*path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) == msgbox::Yes)
+      return path;
+    request.initialDir = QFileInfo(*path).absolutePath();
+    request.fileName = QFileInfo(*path).fileName();
+  }
 }
 
-void ProgramPrinting::SfcPrintPreview() {
+void ProgramPrinting::SfcPrintPreview() { KindPrintPreview(kPrintSfc); }
+
+void ProgramPrinting::PrintKindNow(int16_t kind) {
+  if (!dialog_) dialog_ = new frmPrintSetting3(ed_, *this, owner_);
+  if (!dialog_->isVisible()) dialog_->Opening();
+  dialog_->PrintEveryPageOf(kind);
+}
+
+void ProgramPrinting::KindPrintPreview(int16_t kind) {
   if (!dialog_) dialog_ = new frmPrintSetting3(ed_, *this, owner_);
   if (!dialog_->isVisible()) dialog_->Opening();
   PrintState& p = ed_.print;
-  p.intPrintKind = kPrintSfc;
-  p.intOrientation = p.kinds[kPrintSfc].orientation;
+  p.intPrintKind = kind;
+  p.intOrientation = p.kinds[size_t(kind)].orientation;
   ConvertMargins(ed_);
   frmPrintPreview preview(ed_, *this, dialog_->KindPrintout(), owner_);
   if (previewShown) preview.WhenIdle([this, &preview] { previewShown(preview); });
@@ -413,9 +456,12 @@ void frmPrintSetting3::RecountPages() {
       v.bln3D = p.dlg.chkPrint3D != 0 ? -1 : 0;
       v.blnFlagComment = p.dlg.chkPrintComment != 0 ? -1 : 0;
       InitLadderGeometry(ed_);
-      SetLadderPrintScale(ed_);
+      // The count comes from the very layout the printout uses (margins in
+      // units of the print scale), so the dialog and the footers agree.
+      const int16_t keepPictures = p.blnPrintPictures;
       SetLadderPrintRange(ed_);
-      CountLadderPages(ed_);
+      PrepareLadderPrintout(ed_);
+      p.blnPrintPictures = keepPictures;
       v.bln3D = keep3D;
       v.blnFlagComment = keepNames;
       InitLadderGeometry(ed_);
@@ -459,12 +505,21 @@ PreviewPrintout frmPrintSetting3::KindPrintout() {
       break;
     }
     case kPrintCrossRef: {
-      // The list as the cross reference window builds it, printed upright.
+      // The list as the cross reference window shows it (in the user's last
+      // order), or as it builds it when it is closed; printed upright. Row 0
+      // is the heading row.
       auto list = std::make_shared<CrossRefList>();
       auto page = std::make_shared<CrossRefPrintout>();
       out.layout = [&ed, &p, &printer, list, page] {
-        BuildCrossRef(ed, *list);
-        SortCrossRefDefault(*list);
+        const auto* windows = dynamic_cast<const CrossRefWindows*>(ed.roles.crossReference);
+        if (frmCrossRef* shown = windows ? windows->CrossRefWindow() : nullptr) {
+          shown->Form_Activate();  // a changed program is listed anew
+          *list = shown->List();
+        } else {
+          ResetCrossRefList(*list);
+          BuildCrossRef(ed, *list);
+          SortCrossRefDefault(*list);
+        }
         page->intRefMarginLeft = p.intRef_Left;
         page->intRefMarginTop = p.intRef_Top;
         page->intRefMarginRight = p.intRef_Right;
@@ -582,6 +637,12 @@ void frmPrintSetting3::PrintListKind(const PreviewPrintout& printout, int16_t pa
   p.objPrintTarget = nullptr;
 }
 
+void frmPrintSetting3::PrintEveryPageOf(int16_t kind) {
+  SSTab1->setCurrentIndex(kind - 1);
+  optPrintRange[1]->setChecked(true);
+  cmdPrint_Click();
+}
+
 void frmPrintSetting3::cmdPrint_Click() {
   PrintState& p = ed_.print;
   if (p.blnPrinting != 0) return;  // one print at a time
@@ -646,10 +707,7 @@ void frmPrintSetting3::cmdPrint_Click() {
   cmdPreview->setEnabled(true);
   SSTab1->setEnabled(true);
   SaveReverseSettings(ed_);
-  if (failed) {
-    const QString where = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
-    ShowMessage(QStringLiteral("The printout could not be started (%1).").arg(where), msgbox::Exclamation);
-  }
+  if (failed) ShowMessage(printing_.FailedStartText(), msgbox::Exclamation);
 }
 
 void frmPrintSetting3::cmdPreview_Click() {

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "editor/mainwindow/roles.h"
 #include "editor/print/printpreview.h"
@@ -32,6 +33,11 @@ class frmPrintTitle;
 // quality, paper size and duplex mode of the choice.
 void ApplyPrinterChoice(QPrinter& program, const dialogs::PrinterChoice& choice, const QStringList& installed);
 
+// Asks for the PDF file of a print job: the save dialog starts in the
+// project's folder with the project's name, and an existing file is
+// replaced only after the user agreed. nullopt when the user gave none.
+std::optional<QString> AskPrintoutFile(const Editor& ed);
+
 class ProgramPrinting : public PrintWindows {
  public:
   ProgramPrinting(Editor& ed, QWidget* owner);
@@ -49,12 +55,22 @@ class ProgramPrinting : public PrintWindows {
   frmPrintSetting3* PrintDialog() const { return dialog_; }
   // The title dialog, loaded (hidden) when a printout needs its fields.
   frmPrintTitle& TitleDialog();
-  // A printer that needs a file (PDF without a name) asks the user for
-  // one; false when the user gave none.
+  // Readies the printer for one print job. Without a printer (PDF) the job
+  // asks for its file (AskPrintoutFile), unless the printer dialog has
+  // just named one that no job has used yet; false when the user gave none.
   bool ReadyPrinter();
+  // The message when the printer refused to start a job (names the file or
+  // the printer).
+  QString FailedStartText() const;
   // The SFC chart's print preview (the chart window's command): kind 5
   // with the stored SFC layout, the preview window modal.
   void SfcPrintPreview();
+  // The print preview of one printout kind (kPrintCrossRef, kPrintSfc, ...)
+  // with its stored layout, modal.
+  void KindPrintPreview(int16_t kind);
+  // Prints every page of one printout kind on the program's printer, as the
+  // print dialog's Print does with the range "All".
+  void PrintKindNow(int16_t kind);
   // Runs with the preview while it is shown modal (tests drive it here).
   std::function<void(frmPrintPreview&)> previewShown;
   // The names of the installed printers (tests install their own).
@@ -67,6 +83,8 @@ class ProgramPrinting : public PrintWindows {
   // The choice the printer dialog returned last: the next opening starts
   // from it.
   dialogs::PrinterChoice record_;
+  // The PDF file the last print job went to.
+  QString printedFile_;
   QPointer<frmPrintSetting3> dialog_;
   QPointer<frmPrintTitle> title_;
 };
@@ -117,6 +135,8 @@ class frmPrintSetting3 : public QDialog {
   void RecountPages();
   void CheckPageRange();
   void cmdPrint_Click();
+  // Selects the kind's tab and prints all its pages.
+  void PrintEveryPageOf(int16_t kind);
   void cmdPreview_Click();
   // What the preview and the print commands draw for the current kind.
   PreviewPrintout KindPrintout();

@@ -380,6 +380,9 @@ bool frmSFC::eventFilter(QObject* watched, QEvent* e) {
 
 void frmSFC::contextMenuEvent(QContextMenuEvent* e) {
   if (ed_.monitor.blnMonitorRunning != 0) return;
+  // The chart file's Open and Save are kept out of the popup.
+  for (const char* name : {"mnuSfcFileOpen", "mnuSfcFileSave"})
+    mnuSfcPopup->findChild<QAction*>(QString::fromLatin1(name))->setVisible(false);
   mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->setVisible(bool(openPrintPreview));
   mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->setVisible(bool(printChart));
   mnuSfcPopup->popup(e->globalPos());

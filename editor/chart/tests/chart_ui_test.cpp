@@ -23,12 +23,14 @@
 #include "editor/chart/frmchartconfig.h"
 #include "editor/chart/tests/chartfixture.h"
 #include "editor/comm/commstate.h"
+#include "editor/core/restext.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/print/printwindows.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
+#include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -343,6 +345,82 @@ TEST_F(ChartUi, PrintsTheChartToPdf) {
   EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
   EXPECT_EQ(w->Doc().lngColorBK, background);
   EXPECT_TRUE(w->HScroll1->isVisible());
+}
+
+// A read that fails inside a tick (garbled checksum, silence) stores no
+// sample: the chart keeps only values the PLC sent, says in words that the
+// link was lost and that it stopped sampling, and offers Start again.
+TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheLostLinkIsSaid) {
+  SetXY(QStringLiteral("PlcReg0"), QStringLiteral("D100"));
+  SetXY(QStringLiteral("ShowReg0"), QStringLiteral("1"));
+  SetXY(QStringLiteral("TempRange"), QStringLiteral("0~1000"));
+  for (const char* fault : {"badsum cmd=50", "silent cmd=50"}) {
+    SCOPED_TRACE(fault);
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("01F4")));  // 500
+    ed_->comm.blnCommLost = 0;
+    frmChart* w = Open();
+    ASSERT_NE(w, nullptr);
+    Trigger(w, "mnuStart");
+    ChartDoc& c = w->Doc();
+    for (int i = 0; i < 100 && c.idx < 3; ++i) {
+      clock.Advance(100);
+      w->Timer1_Timer();
+    }
+    ASSERT_EQ(c.idx, 3);
+    ASSERT_EQ(c.Sample(0, 2), 500);
+    // The PLC now holds 800, and its next reply fails.
+    ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("0320")));
+    ASSERT_TRUE(sim.Fault(fault));
+    boxes_.boxes.clear();
+    // The next tick is due; the link waits on a clock that moves on by
+    // itself, so a silent PLC times out at once.
+    clktest::SteppingClock stepping(20);
+    c.dblNextDue = 0;
+    w->Timer1_Timer();
+    EXPECT_EQ(ed_->chart.intChartsSampling, 0);
+    EXPECT_EQ(c.idx, 3) << "no sample after the failed read";
+    EXPECT_EQ(c.Sample(0, 3), 0);
+    ASSERT_FALSE(boxes_.boxes.isEmpty());
+    EXPECT_EQ(boxes_.boxes.last().text, GetResText(9871));
+    EXPECT_TRUE(w->Action(QStringLiteral("mnuStart"))->isEnabled());
+    // Later ticks say nothing more.
+    const int said = boxes_.boxes.size();
+    w->Timer1_Timer();
+    EXPECT_EQ(boxes_.boxes.size(), said);
+    // The link back, the next tick switches the timer off.
+    ed_->comm.blnCommLost = 0;
+    w->Timer1_Timer();
+    EXPECT_FALSE(w->Timer1.isActive());
+    // Closed (its samples dropped), the slot serves the next case.
+    boxes_.Answer(msgbox::OK);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(Slots().SlotState(0), 0);
+  }
+}
+
+// Without a printer the chart goes the way of every printout: each print
+// asks for its PDF file.
+TEST_F(ChartUi, WithoutAPrinterEachChartPrintAsksForItsPdf) {
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ASSERT_NE(printing, nullptr);
+  printing->installedPrinters = [] { return QStringList(); };
+  printing->Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing->Printer().setOutputFileName(QString());
+  QTemporaryDir dir;
+  dialogs::ScriptedProvider files;
+  files.saveAnswers = {dir.filePath(QStringLiteral("first.pdf")), dir.filePath(QStringLiteral("second.pdf"))};
+  frmChart* w = Open();
+  Trigger(w, "mnuPrint");
+  Trigger(w, "mnuPrint");
+  EXPECT_EQ(files.fileRequests.size(), 2);
+  for (const char* name : {"first.pdf", "second.pdf"}) {
+    QFile f(dir.filePath(QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    EXPECT_TRUE(f.readAll().startsWith("%PDF")) << name;
+  }
+  EXPECT_TRUE(boxes_.boxes.isEmpty()) << (boxes_.boxes.isEmpty() ? "" : boxes_.boxes[0].text.toStdString());
 }
 
 TEST_F(ChartUi, ColourPickerServesTheChannelSwatches) {

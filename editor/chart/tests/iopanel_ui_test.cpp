@@ -346,6 +346,32 @@ TEST_F(IoPanelUi, FailedReadWarnsAndStopReleasesLater) {
   EXPECT_FALSE(panel->cmdDisconnect()->isEnabled());
 }
 
+// Notes whether Stop can be clicked while the message after a failed read
+// is on the screen; every box then goes on to the fixture's script.
+class StopWhileShown : public msgbox::Sink {
+ public:
+  explicit StopWhileShown(QPushButton* stop) : stop_(stop), previous_(msgbox::SetSink(this)) {}
+  ~StopWhileShown() override { msgbox::SetSink(previous_); }
+  int Show(const msgbox::Request& r) override {
+    if (r.text == GetResText(9860)) enabled.push_back(stop_->isEnabled());
+    return previous_ ? previous_->Show(r) : msgbox::OK;
+  }
+  std::vector<bool> enabled;
+
+ private:
+  QPushButton* stop_;
+  msgbox::Sink* previous_;
+};
+
+TEST_F(IoPanelUi, TheMessageAfterAFailedReadShowsStopClickable) {
+  Simulate();
+  ASSERT_TRUE(sim.Fault("silent cmd=50"));
+  StopWhileShown watch(panel->cmdDisconnect());
+  panel->Timer1_Timer(true);
+  ASSERT_EQ(watch.enabled.size(), 1u);
+  EXPECT_TRUE(watch.enabled[0]) << "the message says to click Stop";
+}
+
 TEST_F(IoPanelUi, CloseQuestions) {
   panel->Item(QStringLiteral("mnuHmiInput16"))->trigger();
   Simulate();

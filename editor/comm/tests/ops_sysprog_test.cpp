@@ -85,6 +85,28 @@ TEST_F(SysPgm, EmptyImageIsRefusedBefore27) {
   EXPECT_EQ(sim.Get("sysprogupdates"), "0");
 }
 
+// The PLC gone in the middle of the blocks, or at the closing command: the
+// upgrade says that it stopped and that the PLC's system program is
+// incomplete.
+TEST_F(SysPgm, AnUpgradeBrokenOffSaysThePlcsSystemProgramIsIncomplete) {
+  const char* const rules[] = {"silent cmd=29", "drop cmd=28 addr=5"};  // the drop last: it ends the line
+  Image(2000);
+  Accept();
+  for (const char* rule : rules) {
+    SCOPED_TRACE(rule);
+    SteppingClock stepping(20);
+    sim.ResetLog();
+    boxes.boxes.clear();
+    ASSERT_TRUE(sim.Fault(rule));
+    UpdateSysPgm(*ed, *port, St());
+    sim.ClearFaults();
+    ASSERT_FALSE(Boxes().isEmpty());
+    EXPECT_EQ(Boxes().last(), GetResText(9870));
+    EXPECT_FALSE(Boxes().contains(GetResText(4545)));
+    EXPECT_EQ(ed->main.blnCommXfer, 0);
+  }
+}
+
 TEST_F(SysPgm, Models) {
   struct Case {
     int model;
@@ -145,7 +167,9 @@ TEST_F(SysPgm, FaultsInTheMiddle) {
     ASSERT_TRUE(sim.Fault(c.rule));
     UpdateSysPgm(*ed, *port, St());
     sim.ClearFaults();
-    EXPECT_EQ(Boxes(), QStringList({c.message}));
+    // The link error, then what it broke off: the PLC holds part of a
+    // firmware.
+    EXPECT_EQ(Boxes(), QStringList({c.message, GetResText(9870)}));
     EXPECT_EQ(Heard("28").mid(0, 6), QList<int>({0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(sim.Count("29"), 0);
     EXPECT_EQ(ed->main.blnCommXfer, 0);

@@ -112,8 +112,8 @@ TEST_F(Modem, ProbeFindsTheModemAndStoresNoPort) {
 TEST_F(Modem, ConnectGivesDataModeAndOperationsRun) {
   Probe();
   Dial();
-  EXPECT_TRUE(ed->main.strStatusMsg.startsWith(GetResText(6108) + QStringLiteral("[")));
-  EXPECT_TRUE(ed->main.strStatusMsg.contains(QStringLiteral("CONNECT 9600")));
+  EXPECT_EQ(ed->main.strStatusMsg, GetResText(6108) + QStringLiteral("[CONNECT 9600]"))
+      << "one line: the modem's line breaks stay out of the status bar";
   EXPECT_TRUE(host.pictures.contains(905));
   EXPECT_EQ(sim.Value("modem dialed"), "5551234");
   EXPECT_EQ(host.calls.filter("ShowModemDialing").size(), 1);

@@ -2,6 +2,7 @@
 // List in the main window, its sorting, go to, save and Esc, and the
 // printout's pages on the recording target.
 #include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -28,6 +29,10 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
+#include "editor/print/printpreview.h"
+#include "editor/print/printwindows.h"
+#include "editor/editing/roles.h"
+#include <QPrinter>
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 
@@ -402,6 +407,50 @@ TEST_F(CrossRefPrintTest, ResourcePagesLeaveOutTheFinalEmptyRow) {
   EXPECT_EQ(SetZoom(ed_, p, printer_, res), 0);
   EXPECT_FALSE(PrintResourceOne2(ed_, p, res, 1));
   ed_.print.objPrintTarget = nullptr;
+}
+
+
+// The list's popup prints the cross reference printout (without a printer
+// to the PDF file the user names) and opens its print preview; the shared
+// popup menus reach the same handlers.
+TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ASSERT_NE(printing, nullptr);
+  printing->installedPrinters = [] { return QStringList(); };
+  printing->Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing->Printer().setOutputFileName(QString());
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+
+  QTemporaryDir dir;
+  dialogs::ScriptedProvider files;
+  const QString pdf = dir.filePath(QStringLiteral("xref.pdf"));
+  files.saveAnswers = {pdf, dir.filePath(QStringLiteral("XREF.TXT"))};
+  w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_Print"))->trigger();
+  QFile printed(pdf);
+  ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+  EXPECT_EQ(ed_->print.intPrintKind, kPrintCrossRef);
+
+  int previewPages = 0;
+  printing->previewShown = [&](frmPrintPreview& pv) {
+    previewPages = pv.intPageCount;
+    QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+  };
+  w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_PrintPreview"))->trigger();
+  EXPECT_EQ(previewPages, 1);
+
+  // The shared popup menu's Save writes the same file as the window's own.
+  ASSERT_NE(ed_->roles.popupTargets, nullptr);
+  ed_->roles.popupTargets->frmCrossRef_mnuCR_Save();
+  QFile saved(dir.filePath(QStringLiteral("XREF.TXT")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().startsWith("Drive\tNumber\t"));
+  EXPECT_EQ(files.fileRequests.size(), 2);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
 }  // namespace

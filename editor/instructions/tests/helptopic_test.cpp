@@ -3,6 +3,7 @@
 
 #include "editor/core/plcmodel.h"
 #include "editor/instructions/helptopic.h"
+#include "editor/instructions/helptopics.h"
 #include "editor/instructions/tests/checkfixture.h"
 
 namespace {
@@ -30,6 +31,37 @@ TEST_F(HelpTopicTest, TopicPerInstructionAndModel) {
     EXPECT_EQ(HelpContextOfInstruction(*ed_, c.text), c.topic);
   }
   EXPECT_TRUE(Shown().isEmpty());
+}
+
+
+// The help file's instruction topics, written from the tables: every topic
+// a model's instruction can open has its anchor, with the mnemonic, the
+// function number and the forms.
+TEST_F(HelpTopicTest, EveryInstructionOfEveryModelHasItsTopic) {
+  const QString topics = InstructionHelpTopics();
+  for (int32_t model : {kModelKY0, kModelKY1, kModelKY2, kModelKW, kModelR}) {
+    SCOPED_TRACE(model);
+    Model(model);
+    int offered = 0;
+    for (int fn = 0; fn < kFunctionCount; ++fn) {
+      const QString& mnemonic = ed_->instr.strFunMnem[size_t(fn)];
+      if (mnemonic.isEmpty()) continue;
+      ++offered;
+      const int16_t context = HelpContextOfInstruction(*ed_, mnemonic);
+      // A mnemonic written only in its 32-bit form (DHSCS) names the general
+      // topic when it stands alone; the help has that one written by hand.
+      if (context == kGeneralHelpTopic) continue;
+      EXPECT_TRUE(topics.contains(QStringLiteral("<h3 id=\"%1\">").arg(HelpTopicAnchor(context))))
+          << mnemonic.toStdString();
+    }
+    EXPECT_GT(offered, 50);
+  }
+  EXPECT_TRUE(topics.contains(QStringLiteral("<h3 id=\"topic1012\">MOV (function 12)</h3>\n"
+                                             "<p>Forms: MOV, DMOV, MOVP, DMOVP. Models: KY0, KY1, KY2, KW, R.</p>")));
+  EXPECT_TRUE(topics.contains(QStringLiteral("<h3 id=\"topic2057\">PLSY (function 57)</h3>")));
+  EXPECT_TRUE(topics.contains(QStringLiteral("<h3 id=\"topic2149\">MBUS (function 149)</h3>")));
+  EXPECT_TRUE(topics.contains(QStringLiteral("<h3 id=\"ranges\">")));
+  EXPECT_EQ(HelpTopicAnchor(906), QStringLiteral("topic906"));
 }
 
 }  // namespace

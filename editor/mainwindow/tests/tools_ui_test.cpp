@@ -28,6 +28,10 @@
 #include "editor/mainwindow/frmbugreport.h"
 #include "editor/mainwindow/frmromconvert.h"
 #include "editor/mainwindow/frmversionupdate.h"
+#include "editor/mainwindow/htmlhelp.h"
+#include "editor/entry/frmentry_fun_pre.h"
+#include "editor/instructions/appcheck.h"
+#include <QUrl>
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/ftpstub.h"
@@ -90,6 +94,11 @@ class ToolsMenuTest : public MainFixture<ToolsMain> {
     QStringList t;
     for (const auto& b : boxes_.boxes) t << b.text;
     return t;
+  }
+  // The page and anchor the program's help window shows ("" when none).
+  QString HelpShown() const {
+    frmHtmlHelp* help = main_->HtmlHelpWindow();
+    return help && help->isVisible() ? help->Source().toString() : QString();
   }
   QStringList opened;
 };
@@ -271,10 +280,12 @@ TEST_F(ToolsMenuTest, HelpContentsIndexAndSupport) {
   ASSERT_TRUE(html.open(QIODevice::WriteOnly));
   html.write("<html><body>help</body></html>");
   html.close();
-  Click("mnuHelpContents");
-  Click("mnuHelpIndex");
   const QString url = QUrl::fromLocalFile(html.fileName()).toString();
-  EXPECT_EQ(opened, (QStringList{url + "#contents", url + "#index"}));
+  Click("mnuHelpContents");
+  EXPECT_EQ(HelpShown(), url + "#contents");
+  Click("mnuHelpIndex");
+  EXPECT_EQ(HelpShown(), url + "#index");
+  EXPECT_TRUE(opened.isEmpty()) << "shown inside the program, no browser needed";
 
   // Technical Support: the page of the setting, a web page only.
   opened.clear();
@@ -305,10 +316,54 @@ TEST_F(ToolsMenuTest, TheShippedHelpOpensAtItsContentsAndIndex) {
   EXPECT_TRUE(page.contains("id=\"contents\""));
   EXPECT_TRUE(page.contains("id=\"index\""));
   ed_->start.strHelpFile = QDir(bin).filePath("Brenvistakorn.chm");
-  Click("mnuHelpContents");
-  Click("mnuHelpIndex");
   const QString url = QUrl::fromLocalFile(html).toString();
-  EXPECT_EQ(opened, (QStringList{url + "#contents", url + "#index"}));
+  Click("mnuHelpContents");
+  EXPECT_EQ(HelpShown(), url + "#contents");
+  Click("mnuHelpIndex");
+  EXPECT_EQ(HelpShown(), url + "#index");
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// The help key opens the shipped help at the topic of what is at hand: the
+// application instruction in the output cell under the ladder's cursor, the
+// ladder window's own topic on a contact, the instruction typed in an entry
+// dialog; each such topic is in the help file.
+TEST_F(ToolsMenuTest, TheHelpKeyOpensTheTopicOfTheInstructionAtHand) {
+  const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
+  ASSERT_FALSE(bin.isEmpty());
+  const QString html = QDir(bin).filePath("Brenvistakorn.html");
+  QFile f(html);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray page = f.readAll();
+  ed_->start.strHelpFile = QDir(bin).filePath("Brenvistakorn.chm");
+  const QString url = QUrl::fromLocalFile(html).toString();
+  QWidget* ladder = ShowLadderWindow();
+  ASSERT_NE(ladder, nullptr);
+  Draw(QStringLiteral("X0 ~ [MOV K10 D0]\nX1 ~ (Y0)\n"));
+  const int mov = 1000 + GetFunctionNumber(*ed_, QStringLiteral("MOV"));
+  ASSERT_GT(mov, 1000);
+
+  struct Case {
+    int column, row;
+    QString topic;
+  } cases[] = {{10, 0, QStringLiteral("topic%1").arg(mov)},
+               {0, 0, QStringLiteral("topic202")},
+               {10, 1, QStringLiteral("topic906")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.topic.toStdString());
+    CursorAt(c.column, c.row);
+    QTest::keyClick(ladder, Qt::Key_F1);
+    EXPECT_EQ(HelpShown(), url + "#" + c.topic);
+    EXPECT_TRUE(page.contains("id=\"" + c.topic.toLatin1() + "\"")) << "no such topic in the help";
+  }
+
+  // The entry dialog: the topic follows the instruction typed, in any form.
+  frmEntry_Fun_Pre dialog(*ed_, main_);
+  dialog.show();
+  dialog.txtFunInstr->setText(QStringLiteral("DMOVP K1 D0"));
+  QTest::keyClick(dialog.txtFunInstr, Qt::Key_F1);
+  EXPECT_EQ(HelpShown(), url + QStringLiteral("#topic%1").arg(mov));
+  EXPECT_TRUE(main_->HtmlHelpWindow()->isVisible());
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 

@@ -3,6 +3,8 @@
 // PDF file here); File > Printer Setup hands the printer dialog's choice to
 // the program's printer.
 #include <QCheckBox>
+#include <QFile>
+#include <QTabBar>
 #include <QGroupBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -56,6 +58,58 @@ TEST_F(MainPrintTest, FilePrintOpensThePrintDialogAndPrintsThePdf) {
   EXPECT_EQ(ed_->view.blnFlagComment, 0) << "the ladder window keeps its own rows";
   EXPECT_EQ(ed_->view.intRowHeight, 31);
   EXPECT_EQ(boxes_.boxes.size(), 1);
+}
+
+
+// Without a printer every print job asks for its PDF file, from every tab of
+// the print dialog, starting in the project's folder with the project's
+// name; a file that exists is replaced only when the user says so.
+TEST_F(MainPrintTest, EveryPrintWithoutAPrinterAsksForItsFileAndNeverReplacesOneSilently) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
+  ed_->doc.strProjectFile = dir.filePath(QStringLiteral("conveyor.PLC"));
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ASSERT_NE(printing, nullptr);
+  printing->installedPrinters = [] { return QStringList(); };
+  printing->Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing->Printer().setOutputFileName(QString());
+
+  const QString ladder = dir.filePath(QStringLiteral("conveyor.pdf"));
+  dialogs::ScriptedProvider files;
+  files.saveAnswers = {ladder, ladder, dir.filePath(QStringLiteral("title.pdf")),
+                       dir.filePath(QStringLiteral("resources.pdf")), dir.filePath(QStringLiteral("crossref.pdf"))};
+  boxes_.Answer(msgbox::No);  // keep the ladder's file
+  Click("mnuFilePrint");
+  frmPrintSetting3* dialog = printing->PrintDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->cmdPrint->click();
+  ASSERT_EQ(files.fileRequests.size(), 1);
+  EXPECT_EQ(files.fileRequests[0].initialDir, dir.path());
+  EXPECT_EQ(files.fileRequests[0].fileName, QStringLiteral("conveyor.pdf"));
+  ASSERT_EQ(PdfPageObjects(ladder), 1);
+  QFile kept(ladder);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  const QByteArray ladderBytes = kept.readAll();
+  kept.close();
+
+  struct Case {
+    int tab;
+    const char* file;
+  } cases[] = {{1, "title.pdf"}, {2, "resources.pdf"}, {3, "crossref.pdf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    dialog->SSTab1->setCurrentIndex(c.tab);
+    dialog->cmdPrint->click();
+    EXPECT_GE(PdfPageObjects(dir.filePath(QString::fromLatin1(c.file))), 1);
+  }
+  // Ladder once, title twice (the existing file refused), then one a tab.
+  EXPECT_EQ(files.fileRequests.size(), 5);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, ladder + GetResText(6076));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), ladderBytes) << "the ladder's PDF is not replaced";
 }
 
 }  // namespace

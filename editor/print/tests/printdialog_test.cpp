@@ -339,4 +339,52 @@ TEST_F(PrintDialogTest, EditTitlePageStoresCutTextsWithoutMarkingTheProject) {
   EXPECT_EQ(ed().project.strPrintTitles[4], QStringLiteral("Kelvo Works"));
 }
 
+
+// Page 1 of the cross reference printout begins with the heading row, and a
+// second layout lists every use once.
+TEST_F(PrintDialogTest, TheCrossReferencePrintoutBeginsWithItsHeadingRow) {
+  ed().doc.strProjectFile = dir_.filePath(QStringLiteral("conveyor.PLC"));
+  frmPrintSetting3& d = Open();
+  d.SSTab1->setCurrentIndex(3);
+  const PreviewPrintout printout = d.KindPrintout();
+  const int16_t pages = printout.layout();
+  EXPECT_EQ(printout.layout(), pages) << "laid out again, the list is not doubled";
+  print().objPrintTarget = &target_;
+  ASSERT_TRUE(printout.drawPage(1));
+  target_.NewPage();
+  const std::vector<QString> texts = target_.Texts(0);
+  ASSERT_GE(texts.size(), 9u);
+  const std::vector<QString> expected = {QStringLiteral("conveyor.PLC"), GetResText(8473), GetResText(8013),
+                                         GetResText(8014),               GetResText(1116), GetResText(1117),
+                                         GetResText(8572),               QStringLiteral("D32"), GetResText(8471)};
+  EXPECT_EQ(std::vector<QString>(texts.begin(), texts.begin() + 9), expected);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), GetResText(8473)), 1) << "one heading row";
+}
+
+// The print dialog's page count is the count the footers print and the
+// PDF holds, also where the ladder prints at a reduced scale.
+TEST_F(PrintDialogTest, TheDialogsPageCountIsThePrintoutsPageCount) {
+  QString picture;
+  for (int i = 0; i < 150; ++i)
+    picture += QStringLiteral("X%1 /X%2 X3 X4 X5 X6 X7 X10 ~ (Y%1)\n").arg(i % 8).arg((i + 1) % 8);
+  DrawLadder(ed(), picture, 40);
+  ed().ladder.intLadderLength = 191;
+  frmPrintSetting3& d = Open();
+  // Landscape, nicknames, and tall margins: the scale of the printout is far
+  // from 15 twips a unit.
+  d.chkPrintComment->setChecked(true);
+  d.obOrientation[1]->click();
+  d.txtMargin[1]->setValue(45);
+  d.txtMargin[3]->setValue(45);
+  const QRegularExpression total(QStringLiteral("(\\d+)"));
+  const QRegularExpressionMatch m = total.match(d.fraRange->title());
+  ASSERT_TRUE(m.hasMatch()) << d.fraRange->title().toStdString();
+  const int shown = m.captured(1).toInt();
+  ASSERT_GT(shown, 5);
+  const QString path = Pdf("ladder.pdf");
+  d.cmdPrint->click();
+  EXPECT_EQ(print().intTotalPages, shown) << "the footers' page total";
+  EXPECT_EQ(PdfPages(path), shown);
+}
+
 }  // namespace

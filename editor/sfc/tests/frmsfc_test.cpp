@@ -250,6 +250,9 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
   QCoreApplication::sendEvent(w, &menu);
   EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->isVisible());
   EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->isVisible());
+  EXPECT_FALSE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcFileOpen"))->isVisible());
+  EXPECT_FALSE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcFileSave"))->isVisible());
+  EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcInsertRow"))->isVisible());
   w->mnuSfcPopup->close();
 
   auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
@@ -266,6 +269,24 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString text = QString::fromLatin1(f.readAll());
   EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 2);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+
+  // The next print is a job of its own: without a printer it asks for its
+  // file and leaves the first one as it was.
+  const QByteArray first = [&] {
+    QFile again(path);
+    return again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
+  }();
+  dialogs::ScriptedProvider files;
+  files.saveAnswers = {dir.filePath(QStringLiteral("second.pdf"))};
+  w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->trigger();
+  EXPECT_EQ(files.fileRequests.size(), 1);
+  QFile second(dir.filePath(QStringLiteral("second.pdf")));
+  ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromLatin1(second.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))), 2);
+  QFile kept(path);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), first);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 
   // The popup's print preview shows the chart's pages.
