@@ -352,21 +352,17 @@ std::optional<HoldTextWrite> TextLineWrite(const QStringList& cells) {
   const QString value = cells[2].trimmed();
   const QString marker = cells[3].trimmed();
   HoldTextWrite w;
+  w.address = DeviceAddress(letter, n);
   switch (letter.unicode()) {
     case u'M':
     case u'S':
       if (value != u"0" && value != u"1") return std::nullopt;
-      w.address = (letter == u'M' ? 128 : 768) + n / 8;
       w.bit = n % 8;
       w.value = value == u"1" ? 1 : 0;
       return w;
-    case u'T': w.address = 5120 + 2 * n; w.bytes = 2; break;
-    case u'C':
-      w.address = n < 200 ? 6144 + 2 * n : 6656 + 4 * (n - 200);
-      w.bytes = n < 200 ? 2 : 4;
-      break;
+    case u'T': w.bytes = 2; break;
+    case u'C': w.bytes = IsCounter32(letter, n) ? 4 : 2; break;
     default:
-      w.address = kDBase + 2 * n;
       w.bytes = marker.isEmpty() ? 2 : 4;
       if (w.bytes == 4 && n >= kLastD) return std::nullopt;
       break;
