@@ -75,7 +75,7 @@ std::array<PkgHoldRange, 4> PackageHoldRanges(const Editor& ed) {
   return {{{128, 892},
            {5612, 5631},
            {6144, 6879},
-           {7168 + 2 * int32_t(d1.base), 7169 + 2 * int32_t(ed.model.intLastD)}}};
+           {7168 + 2 * int32_t(d1.base), 7169 + 2 * int32_t(ed.model.intLastD())}}};
 }
 
 DataBankRange ParseDataBankRange(const QString& text, int32_t maxPage, int32_t& first, int32_t& last) {
