@@ -16,4 +16,6 @@ const QHash<int, QString>& Table(Language language) { return EditorTables().Tabl
 
 std::optional<QString> Lookup(Language language, int number) { return EditorTables().Lookup(language, number); }
 
+QString Text(Language language, int number) { return EditorTables().Text(language, number); }
+
 }  // namespace texts
