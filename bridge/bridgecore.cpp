@@ -1,7 +1,6 @@
 #include "bridge/bridgecore.h"
 
 #include <QElapsedTimer>
-#include <QHash>
 #include <QStringList>
 #include <QTimer>
 
@@ -15,14 +14,13 @@ static void InitBridgeTexts() { Q_INIT_RESOURCE(bridgetexts); }
 namespace bridge {
 namespace {
 
-const QHash<int, QString>& Table(const QString& name) {
-  static QHash<QString, QHash<int, QString>> tables;
-  auto it = tables.constFind(name);
-  if (it == tables.constEnd()) {
-    InitBridgeTexts();
-    it = tables.insert(name, texts::LoadTable(QStringLiteral(":/bridge/") + name + QStringLiteral(".txt")));
-  }
-  return *it;
+// A program's tables: its own texts first, then those both programs share.
+texts::TextTables MakeTables(const QString& own) {
+  auto files = [&](const char* suffix) {
+    const QString tail = QString::fromLatin1(suffix) + QStringLiteral(".txt");
+    return QStringList{QStringLiteral(":/bridge/") + own + tail, QStringLiteral(":/bridge/common") + tail};
+  };
+  return texts::TextTables({files(""), files("_tc"), files("_sc")}, InitBridgeTexts);
 }
 
 constexpr char kSection[] = "Setting";
@@ -53,22 +51,9 @@ QString ListItem(int n) { return QStringLiteral("COM ") + QString::number(n); }
 QString ProgramTitle(Side side) { return side == Side::Tamblin ? QStringLiteral("Tamblin") : QStringLiteral("Wexcombe"); }
 
 QString BridgeText(Side side, int number) {
-  // Chinese reads its own tables first; English (and any number those
-  // tables lack) reads the English ones.
-  const QString own = side == Side::Tamblin ? QStringLiteral("tamblin") : QStringLiteral("wexcombe");
-  QStringList names;
-  const texts::Language language = texts::SystemLanguage();
-  if (language != texts::Language::English) {
-    const QString suffix = language == texts::Language::TraditionalChinese ? QStringLiteral("_tc") : QStringLiteral("_sc");
-    names << own + suffix << QStringLiteral("common") + suffix;
-  }
-  names << own << QStringLiteral("common");
-  for (const QString& name : names) {
-    const QHash<int, QString>& table = Table(name);
-    auto it = table.constFind(number);
-    if (it != table.constEnd()) return *it;
-  }
-  return {};
+  static const texts::TextTables tamblin = MakeTables(QStringLiteral("tamblin"));
+  static const texts::TextTables wexcombe = MakeTables(QStringLiteral("wexcombe"));
+  return (side == Side::Tamblin ? tamblin : wexcombe).Text(number);
 }
 
 QString Setting(Side side, const QString& key, const QString& defaultValue) {

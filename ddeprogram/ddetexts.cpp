@@ -1,7 +1,5 @@
 #include "ddeprogram/ddetexts.h"
 
-#include <QHash>
-
 #include "platform/messagebox.h"
 #include "platform/numtexts.h"
 
@@ -10,27 +8,8 @@ static void InitDunmarkTexts() { Q_INIT_RESOURCE(dunmarktexts); }
 namespace dunmark {
 
 QString ResText(int number) {
-  static const QHash<int, QString> english = [] {
-    InitDunmarkTexts();
-    return texts::LoadTable(QStringLiteral(":/dunmark/english.txt"));
-  }();
-  static const QHash<int, QString> traditional = [] {
-    InitDunmarkTexts();
-    return texts::LoadTable(QStringLiteral(":/dunmark/tchinese.txt"));
-  }();
-  static const QHash<int, QString> simplified = [] {
-    InitDunmarkTexts();
-    return texts::LoadTable(QStringLiteral(":/dunmark/schinese.txt"));
-  }();
-  const texts::Language language = texts::SystemLanguage();
-  const QHash<int, QString>* own = language == texts::Language::TraditionalChinese  ? &traditional
-                                   : language == texts::Language::SimplifiedChinese ? &simplified
-                                                                                    : nullptr;
-  if (own) {
-    auto it = own->constFind(number);
-    if (it != own->constEnd()) return *it;
-  }
-  return english.value(number);
+  static const texts::TextTables tables(texts::TableFiles::InFolder(QStringLiteral(":/dunmark")), InitDunmarkTexts);
+  return tables.Text(number);
 }
 
 QString MsgTooManyChannels() { return QStringLiteral("A project holds at most 15 channels!"); }

@@ -48,6 +48,59 @@ QHash<int, QString> LoadTable(const QString& path) {
   return ParseTable(f.readAll()).texts;
 }
 
+TableFiles TableFiles::InFolder(const QString& folder) {
+  const QString dir = folder.endsWith(u'/') ? folder : folder + u'/';
+  return {{dir + QStringLiteral("english.txt")},
+          {dir + QStringLiteral("tchinese.txt")},
+          {dir + QStringLiteral("schinese.txt")}};
+}
+
+namespace {
+
+QHash<int, QString> LoadTables(const QStringList& paths) {
+  QHash<int, QString> merged;
+  for (const QString& path : paths) {
+    const QHash<int, QString> one = LoadTable(path);
+    for (auto it = one.constBegin(); it != one.constEnd(); ++it)
+      if (!merged.contains(it.key())) merged.insert(it.key(), it.value());
+  }
+  return merged;
+}
+
+std::size_t Slot(Language language) {
+  switch (language) {
+    case Language::TraditionalChinese: return 1;
+    case Language::SimplifiedChinese: return 2;
+    case Language::English: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TextTables::TextTables(const TableFiles& files, void (*registerResources)()) {
+  if (registerResources) registerResources();
+  tables_[Slot(Language::English)] = LoadTables(files.english);
+  tables_[Slot(Language::TraditionalChinese)] = LoadTables(files.traditional);
+  tables_[Slot(Language::SimplifiedChinese)] = LoadTables(files.simplified);
+}
+
+const QHash<int, QString>& TextTables::Table(Language language) const { return tables_[Slot(language)]; }
+
+std::optional<QString> TextTables::Lookup(Language language, int number) const {
+  const QHash<int, QString>& t = Table(language);
+  const auto it = t.constFind(number);
+  if (it == t.constEnd()) return std::nullopt;
+  return *it;
+}
+
+QString TextTables::Text(Language language, int number) const {
+  if (auto t = Lookup(language, number)) return *t;
+  return Table(Language::English).value(number);
+}
+
+QString TextTables::Text(int number) const { return Text(SystemLanguage(), number); }
+
 Language SystemLanguage() {
   // The default locale is the system's unless the program chose another.
   const QLocale loc;

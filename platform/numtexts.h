@@ -7,6 +7,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
 
 namespace texts {
 
@@ -25,5 +28,35 @@ QHash<int, QString> LoadTable(const QString& path);
 // default locale): Chinese of Taiwan, Hong Kong and
 // Macau reads Traditional, other Chinese Simplified, everything else English.
 Language SystemLanguage();
+
+// The table files of one program, per language; a language may read several
+// files in order (the first that holds a number gives its text).
+struct TableFiles {
+  QStringList english, traditional, simplified;
+  // The three tables of a folder: english.txt, tchinese.txt, schinese.txt.
+  static TableFiles InFolder(const QString& folder);
+};
+
+// One program's numbered texts: a table per language, and English for every
+// number the language's table lacks. The files are read once, when the
+// tables are made.
+class TextTables {
+ public:
+  // registerResources, when given, runs before the files are read (it makes
+  // the program's compiled-in tables visible).
+  explicit TextTables(const TableFiles& files, void (*registerResources)() = nullptr);
+
+  // The texts of a language, all of its files merged.
+  const QHash<int, QString>& Table(Language language) const;
+  // The text of a number in a language's own table; nullopt when it lacks it.
+  std::optional<QString> Lookup(Language language, int number) const;
+  // The text in the language, else in English; empty for an unknown number.
+  QString Text(Language language, int number) const;
+  // The same in the user's language (SystemLanguage).
+  QString Text(int number) const;
+
+ private:
+  std::array<QHash<int, QString>, 3> tables_;
+};
 
 }  // namespace texts

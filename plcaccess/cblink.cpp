@@ -18,23 +18,6 @@ static void InitHalvardTexts() { Q_INIT_RESOURCE(halvardtexts); }
 namespace halvard {
 namespace {
 
-QHash<int, QString> LoadTable(const QString& resource) {
-  InitHalvardTexts();
-  return texts::LoadTable(resource);
-}
-
-const QHash<int, QString>& Table(texts::Language language) {
-  static const QHash<int, QString> english = LoadTable(QStringLiteral(":/halvard/english.txt"));
-  static const QHash<int, QString> traditional = LoadTable(QStringLiteral(":/halvard/tchinese.txt"));
-  static const QHash<int, QString> simplified = LoadTable(QStringLiteral(":/halvard/schinese.txt"));
-  switch (language) {
-    case texts::Language::TraditionalChinese: return traditional;
-    case texts::Language::SimplifiedChinese: return simplified;
-    case texts::Language::English: break;
-  }
-  return english;
-}
-
 // The number text of a name read in a base, up to the first character that
 // is no digit of it; -1 when it does not fit 16 bits.
 int ReadNumber(const QString& text, int base) {
@@ -61,10 +44,8 @@ int NumberOf(const QString& name) {
 }  // namespace
 
 QString CbText(int number) {
-  const auto& own = Table(texts::SystemLanguage());
-  auto it = own.constFind(number);
-  if (it != own.constEnd()) return *it;
-  return Table(texts::Language::English).value(number);
+  static const texts::TextTables tables(texts::TableFiles::InFolder(QStringLiteral(":/halvard")), InitHalvardTexts);
+  return tables.Text(number);
 }
 
 void ErrorReport::ShowOrKeepError(const QString& text, int style, const QString& title) {

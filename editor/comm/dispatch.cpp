@@ -323,9 +323,9 @@ bool CommDispatcher::CheckProgramFitsPlc() {
   };
   const Check checks[] = {
       {"X", &d.blnUsedX, m.intMaxX, true},  {"Y", &d.blnUsedY, m.intMaxY, true},
-      {"M", &d.blnUsedM, m.intLastM, false}, {"S", &d.blnUsedS, m.intLastS, false},
-      {"T", &d.blnUsedT, m.intLastT, false}, {"C", &d.blnUsedC, m.intLastC, false},
-      {"D", &d.blnUsedD16, m.intLastD, false}, {"D", &d.blnUsedD32, m.intLastD, false},
+      {"M", &d.blnUsedM, m.intLastM(), false}, {"S", &d.blnUsedS, m.intLastS(), false},
+      {"T", &d.blnUsedT, m.intLastT(), false}, {"C", &d.blnUsedC, m.intLastC(), false},
+      {"D", &d.blnUsedD16, m.intLastD(), false}, {"D", &d.blnUsedD32, m.intLastD(), false},
   };
   for (const Check& k : checks) {
     const int n = FirstUsedAbove(*k.used, k.limit);

@@ -14,7 +14,6 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
-#include "editor/core/texttable.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 
@@ -74,9 +73,7 @@ void frmTethra::Form_Load(const std::function<void()>& disableMenu) {
   ShowGrid();
   if (!service_.Start(TethraService::ServicePort())) {
     if (service_.LastError() == 10048) {
-      const QString text = texts::Lookup(TextLanguage(), kTextServerRunning)
-                               .value_or(texts::Lookup(texts::Language::English, kTextServerRunning).value_or(QString()));
-      ShowMessage(text, msgbox::Exclamation);
+      ShowMessage(StringTableText(kTextServerRunning), msgbox::Exclamation);
       if (disableMenu) disableMenu();
     } else {
       ShowMessage(service_.LastErrorText(), msgbox::Exclamation);

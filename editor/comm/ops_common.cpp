@@ -7,7 +7,6 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
-#include "editor/core/texttable.h"
 #include "editor/comm/roles.h"
 #include "editor/mainwindow/mainstate.h"
 
@@ -17,12 +16,6 @@ bool Tx(Editor& ed, LinkPort& port, const QString& station, const char* code, in
   int16_t a1 = static_cast<int16_t>(arg1);
   int16_t a2 = static_cast<int16_t>(arg2);
   return blnCommunicate_OK(ed, port, station, QString::fromLatin1(code), a1, a2);
-}
-
-QString TableText(int number) {
-  std::optional<QString> text = texts::Lookup(TextLanguage(), number);
-  if (!text) text = texts::Lookup(texts::Language::English, number);
-  return text.value_or(QString());
 }
 
 void Status(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }

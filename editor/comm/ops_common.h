@@ -33,9 +33,6 @@ inline constexpr int kOKCancel = 1;
 
 // One transaction with constant arguments.
 bool Tx(Editor& ed, LinkPort& port, const QString& station, const char* code, int arg1 = 0, int arg2 = 0);
-// The text of a number from the built-in table only, never from the
-// override file.
-QString TableText(int number);
 void Status(Editor& ed, const QString& text);
 void StatusText(Editor& ed, int number);
 // Lets pending window events run (nothing without an application object).

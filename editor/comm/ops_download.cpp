@@ -74,7 +74,7 @@ bool DownloadPreCheck(Editor& ed, LinkPort& port, const QString& station) {
   if (GetUsedRowCount(ed) == -1) return false;
   if (CheckPlcMemorySize(ed, port, station)) return false;
   if (ed.project.blnUnUpload && FirmwareIgnoresUploadLock(c.intPlcType_PLC, c.intPlcVersion_PLC)) {
-    if (ShowMessage(TableText(8818), kOKCancel) == msgbox::Cancel) return false;
+    if (ShowMessage(StringTableText(8818), kOKCancel) == msgbox::Cancel) return false;
   }
   c.ops.lngXferCount = SectorCount(int(ed.prog.intProgSteps) * 2);
   if (c.ops.lngXferCount == 0) {

@@ -60,10 +60,11 @@ std::optional<SegTable> FirstMatch(const SegList& segs, int64_t n, std::initiali
 
 // Every table that the clears walk (not V, Z and the special tables).
 std::vector<CompTable*> PlainTables(DeviceDbState& d) {
-  return {&d.udtCompX,  &d.udtCompY,  &d.udtCompM0, &d.udtCompM1, &d.udtCompM2, &d.udtCompS0, &d.udtCompS1,
-          &d.udtCompS2, &d.udtCompS3, &d.udtCompT0, &d.udtCompT1, &d.udtCompT2, &d.udtCompT3, &d.udtCompC0,
-          &d.udtCompC1, &d.udtCompC2, &d.udtCompC3, &d.udtCompC4, &d.udtCompD0, &d.udtCompD1, &d.udtCompD2,
-          &d.udtCompIX, &d.udtCompIT, &d.udtCompIC, &d.udtCompP,  &d.udtCompN};
+  std::vector<CompTable*> out{&d.udtCompX, &d.udtCompY};
+  for (const CompSegmentDef& s : kCompSegments)
+    if (!s.IsSpecial()) out.push_back(&s.TableIn(d));
+  for (CompTable* t : {&d.udtCompIX, &d.udtCompIT, &d.udtCompIC, &d.udtCompP, &d.udtCompN}) out.push_back(t);
+  return out;
 }
 
 }  // namespace
@@ -357,7 +358,7 @@ QString FindCompByNickname(const Editor& ced, const QString& nickname) {
   search(d.udtCompX, r.intMaxX, octal("X"));
   search(d.udtCompY, r.intMaxY, octal("Y"));
   segments(DbClassSegments(ed, u'M'), "M", {0, 1, 2});
-  search(d.udtCompMSpecial, r.intMaxMSpecial, decimal("M", 9000));
+  search(d.udtCompMSpecial, r.SegMSpecial().max, decimal("M", 9000));
   if (r.lngPlcType == kModelKW)
     segments(DbClassSegments(ed, u'S'), "S", {0, 1, 3});
   else
@@ -365,7 +366,7 @@ QString FindCompByNickname(const Editor& ced, const QString& nickname) {
   segments(DbClassSegments(ed, u'T'), "T", {0, 1, 2, 3});
   segments(DbClassSegments(ed, u'C'), "C", {0, 1, 2, 3, 4});
   segments(DbClassSegments(ed, u'D'), "D", {0, 1, 2});
-  search(d.udtCompDSpecial, r.intMaxDSpecial, decimal("D", 9000));
+  search(d.udtCompDSpecial, r.SegDSpecial().max, decimal("D", 9000));
   return answer;
 }
 
@@ -467,7 +468,7 @@ void BuildUsedCompMarks(Editor& ed) {
   CopyUsedFlagsToMarks(d.udtCompY, d.blnUsedY, 0, r.intMaxY);
   for (const SegTable& s : DbClassSegments(ed, u'M'))
     if (s.seg.Exists()) CopyUsedFlagsToMarks(*s.table, d.blnUsedM, s.seg.base, s.seg.max);
-  CopyUsedFlagsToMarks(d.udtCompMSpecial, d.blnUsedMSpecial, 0, r.intMaxMSpecial);
+  CopyUsedFlagsToMarks(d.udtCompMSpecial, d.blnUsedMSpecial, 0, r.SegMSpecial().max);
   for (const SegTable& s : DbClassSegments(ed, u'S'))
     if (s.seg.Exists()) CopyUsedFlagsToMarks(*s.table, d.blnUsedS, s.seg.base, s.seg.max);
   for (const SegTable& s : DbClassSegments(ed, u'T'))
@@ -485,14 +486,14 @@ void AddManualCompMarks(Editor& ed) {
   const ModelState& r = ed.model;
   MarkAssigned(d.blnAssignX, d.blnUsedX, r.intMaxX);
   MarkAssigned(d.blnAssignY, d.blnUsedY, r.intMaxY);
-  MarkAssigned(d.blnAssignM, d.blnUsedM, r.intLastM);
-  MarkAssigned(d.blnAssignS, d.blnUsedS, r.intLastS);
-  MarkAssigned(d.blnAssignT, d.blnUsedT, r.intLastT);
-  MarkAssigned(d.blnAssignC, d.blnUsedC, r.intLastC);
+  MarkAssigned(d.blnAssignM, d.blnUsedM, r.intLastM());
+  MarkAssigned(d.blnAssignS, d.blnUsedS, r.intLastS());
+  MarkAssigned(d.blnAssignT, d.blnUsedT, r.intLastT());
+  MarkAssigned(d.blnAssignC, d.blnUsedC, r.intLastC());
   MarkAssigned(d.blnAssignMS, d.blnUsedMSpecial, static_cast<int>(d.blnUsedMSpecial.size()) - 1);
-  MarkAssigned(d.blnAssignD, d.blnUsedD16, r.intLastD);
+  MarkAssigned(d.blnAssignD, d.blnUsedD16, r.intLastD());
   MarkAssigned(d.blnAssignDS, d.blnUsedDSpecial16, static_cast<int>(d.blnUsedDSpecial16.size()) - 1);
-  MarkAssigned(d.blnAssignD32, d.blnUsedD32, r.intLastD);
+  MarkAssigned(d.blnAssignD32, d.blnUsedD32, r.intLastD());
   MarkAssigned(d.blnAssignDS32, d.blnUsedDSpecial32, static_cast<int>(d.blnUsedDSpecial32.size()) - 1);
 }
 

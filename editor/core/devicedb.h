@@ -76,17 +76,15 @@ struct DeviceDbState {
 };
 
 // The segments of the segmented device classes (M, S, T, C, D): for each,
-// its record table and the fields of the model's ranges that place it.
+// its record table; the model's ranges (DeviceRanges::Seg) place it.
 struct CompSegmentDef {
   const char* letter;  // the class letter: "M", "S", "T", "C" or "D"
   int index;           // segment index within the class; -1 the special devices (9000..)
   CompTable DeviceDbState::*table;
-  int16_t DeviceRanges::*base;
-  int16_t DeviceRanges::*max;
 
   bool IsSpecial() const { return index < 0; }
   QChar Letter() const { return QLatin1Char(letter[0]); }
-  DeviceSegment In(const DeviceRanges& r) const { return {r.*base, r.*max}; }
+  DeviceSegment In(const DeviceRanges& r) const { return r.Seg(Letter(), index); }
   CompTable& TableIn(DeviceDbState& d) const { return d.*table; }
   const CompTable& TableIn(const DeviceDbState& d) const { return d.*table; }
 };
@@ -94,27 +92,27 @@ struct CompSegmentDef {
 // Class by class (M, S, T, C, D), the segments in order, each class's
 // special devices after its segments.
 inline constexpr CompSegmentDef kCompSegments[] = {
-    {"M", 0, &DeviceDbState::udtCompM0, &DeviceRanges::intBaseM0, &DeviceRanges::intMaxM0},
-    {"M", 1, &DeviceDbState::udtCompM1, &DeviceRanges::intBaseM1, &DeviceRanges::intMaxM1},
-    {"M", 2, &DeviceDbState::udtCompM2, &DeviceRanges::intBaseM2, &DeviceRanges::intMaxM2},
-    {"M", -1, &DeviceDbState::udtCompMSpecial, &DeviceRanges::intBaseMSpecial, &DeviceRanges::intMaxMSpecial},
-    {"S", 0, &DeviceDbState::udtCompS0, &DeviceRanges::intBaseS0, &DeviceRanges::intMaxS0},
-    {"S", 1, &DeviceDbState::udtCompS1, &DeviceRanges::intBaseS1, &DeviceRanges::intMaxS1},
-    {"S", 2, &DeviceDbState::udtCompS2, &DeviceRanges::intBaseS2, &DeviceRanges::intMaxS2},
-    {"S", 3, &DeviceDbState::udtCompS3, &DeviceRanges::intBaseS3, &DeviceRanges::intMaxS3},
-    {"T", 0, &DeviceDbState::udtCompT0, &DeviceRanges::intBaseT0, &DeviceRanges::intMaxT0},
-    {"T", 1, &DeviceDbState::udtCompT1, &DeviceRanges::intBaseT1, &DeviceRanges::intMaxT1},
-    {"T", 2, &DeviceDbState::udtCompT2, &DeviceRanges::intBaseT2, &DeviceRanges::intMaxT2},
-    {"T", 3, &DeviceDbState::udtCompT3, &DeviceRanges::intBaseT3, &DeviceRanges::intMaxT3},
-    {"C", 0, &DeviceDbState::udtCompC0, &DeviceRanges::intBaseC0, &DeviceRanges::intMaxC0},
-    {"C", 1, &DeviceDbState::udtCompC1, &DeviceRanges::intBaseC1, &DeviceRanges::intMaxC1},
-    {"C", 2, &DeviceDbState::udtCompC2, &DeviceRanges::intBaseC2, &DeviceRanges::intMaxC2},
-    {"C", 3, &DeviceDbState::udtCompC3, &DeviceRanges::intBaseC3, &DeviceRanges::intMaxC3},
-    {"C", 4, &DeviceDbState::udtCompC4, &DeviceRanges::intBaseC4, &DeviceRanges::intMaxC4},
-    {"D", 0, &DeviceDbState::udtCompD0, &DeviceRanges::intBaseD0, &DeviceRanges::intMaxD0},
-    {"D", 1, &DeviceDbState::udtCompD1, &DeviceRanges::intBaseD1, &DeviceRanges::intMaxD1},
-    {"D", 2, &DeviceDbState::udtCompD2, &DeviceRanges::intBaseD2, &DeviceRanges::intMaxD2},
-    {"D", -1, &DeviceDbState::udtCompDSpecial, &DeviceRanges::intBaseDSpecial, &DeviceRanges::intMaxDSpecial},
+    {"M", 0, &DeviceDbState::udtCompM0},
+    {"M", 1, &DeviceDbState::udtCompM1},
+    {"M", 2, &DeviceDbState::udtCompM2},
+    {"M", -1, &DeviceDbState::udtCompMSpecial},
+    {"S", 0, &DeviceDbState::udtCompS0},
+    {"S", 1, &DeviceDbState::udtCompS1},
+    {"S", 2, &DeviceDbState::udtCompS2},
+    {"S", 3, &DeviceDbState::udtCompS3},
+    {"T", 0, &DeviceDbState::udtCompT0},
+    {"T", 1, &DeviceDbState::udtCompT1},
+    {"T", 2, &DeviceDbState::udtCompT2},
+    {"T", 3, &DeviceDbState::udtCompT3},
+    {"C", 0, &DeviceDbState::udtCompC0},
+    {"C", 1, &DeviceDbState::udtCompC1},
+    {"C", 2, &DeviceDbState::udtCompC2},
+    {"C", 3, &DeviceDbState::udtCompC3},
+    {"C", 4, &DeviceDbState::udtCompC4},
+    {"D", 0, &DeviceDbState::udtCompD0},
+    {"D", 1, &DeviceDbState::udtCompD1},
+    {"D", 2, &DeviceDbState::udtCompD2},
+    {"D", -1, &DeviceDbState::udtCompDSpecial},
 };
 
 // The entries of kCompSegments of one class (empty for any other letter).

@@ -1,6 +1,7 @@
 #include "plcmodel.h"
 
 #include <initializer_list>
+#include <utility>
 
 #include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
@@ -13,83 +14,91 @@
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
+const ClassSegments* DeviceRanges::ClassOf(QChar letter) const {
+  switch (letter.unicode()) {
+    case u'M': return &M;
+    case u'S': return &S;
+    case u'T': return &T;
+    case u'C': return &C;
+    case u'D': return &D;
+    default: return nullptr;
+  }
+}
+
+ClassSegments* DeviceRanges::ClassOf(QChar letter) {
+  return const_cast<ClassSegments*>(std::as_const(*this).ClassOf(letter));
+}
+
 DeviceSegment DeviceRanges::Seg(QChar letter, int i) const {
-  const CompSegmentDef* s = i >= 0 ? FindCompSegment(letter, i) : nullptr;
-  return s ? s->In(*this) : DeviceSegment{};
+  const ClassSegments* c = ClassOf(letter);
+  return c ? c->At(i) : DeviceSegment{};
 }
 
 namespace {
 
-// The values shared by the KY models and the R series.
-DeviceRanges KyAndRRanges() {
-  DeviceRanges r;
-  r.intLastM = 5119;
-  r.intBaseM0 = 0, r.intMaxM0 = 1999;
-  r.intBaseM1 = 2000, r.intMaxM1 = 1999;
-  r.intBaseM2 = 4000, r.intMaxM2 = 1119;
-  r.intBaseMSpecial = 9000, r.intMaxMSpecial = 255;
-  r.intLastS = 999;
-  r.intBaseS0 = 0, r.intMaxS0 = 9;
-  r.intBaseS1 = 10, r.intMaxS1 = 489;
-  r.intBaseS2 = 500, r.intMaxS2 = 399;
-  r.intBaseS3 = 900, r.intMaxS3 = 99;
-  r.intLastT = 255;
-  r.intBaseT0 = 0, r.intMaxT0 = 199;
-  r.intBaseT1 = 200, r.intMaxT1 = 45;
-  r.intBaseT2 = 246, r.intMaxT2 = 3;
-  r.intBaseT3 = 250, r.intMaxT3 = 5;
-  r.intLastC = 255;
-  r.intBaseC0 = 0, r.intMaxC0 = 99;
-  r.intBaseC1 = 100, r.intMaxC1 = 99;
-  r.intBaseC2 = 200, r.intMaxC2 = 19;
-  r.intBaseC3 = 220, r.intMaxC3 = 14;
-  r.intBaseC4 = 235, r.intMaxC4 = 20;
-  r.intLastD = 8191;
-  r.intBaseD0 = 0, r.intMaxD0 = 6999;
-  r.intBaseD1 = 7000, r.intMaxD1 = 511;
-  r.intBaseD2 = 7512, r.intMaxD2 = 679;
-  r.intBaseDSpecial = 9000, r.intMaxDSpecial = 255;
-  r.intMaxV = 7, r.intMaxZ = 7, r.intMaxP = 255, r.intMaxN = 7;
-  r.intMaxIX = 5, r.intMaxIT = 2, r.intMaxIC = 5;
-  r.intBaseR = 1000, r.intLastR = 6999;
-  r.intMaxFrBlock = 14;
-  return r;
+// The columns of the model tables: KY0, KY1, KY2, KW and the R series (every
+// code the editor does not know reads as the R series).
+enum ModelColumn : size_t { kColKY0, kColKY1, kColKY2, kColKW, kColR, kModelColumns };
+
+ModelColumn ColumnOf(int32_t code) {
+  switch (code) {
+    case kModelKY0: return kColKY0;
+    case kModelKY1: return kColKY1;
+    case kModelKY2: return kColKY2;
+    case kModelKW: return kColKW;
+    default: return kColR;
+  }
 }
 
-DeviceRanges KwRanges(int16_t timerSplit) {
-  DeviceRanges r;
-  r.intMaxX = 63, r.intMaxY = 63;
-  r.intLastM = 511;
-  r.intBaseM0 = 0, r.intMaxM0 = 383;
-  r.intBaseM1 = 384, r.intMaxM1 = 127;
-  r.intBaseMSpecial = 9000, r.intMaxMSpecial = 254;
-  r.intLastS = 127;
-  r.intBaseS0 = 0, r.intMaxS0 = 9;
-  r.intBaseS1 = 10, r.intMaxS1 = 117;
-  r.intBaseS2 = 0, r.intMaxS2 = 127;  // the second table over S0..S127
-  r.intLastT = 63;
-  r.intBaseT0 = 0;
-  if (timerSplit != 0) {
-    r.intMaxT0 = 31;
-    r.intBaseT1 = 32, r.intMaxT1 = 30;
-  } else {
-    r.intMaxT0 = 62;
-  }
-  r.intBaseT2 = 63, r.intMaxT2 = 0;
-  r.intLastC = 254;
-  r.intBaseC0 = 0, r.intMaxC0 = 15;
-  r.intBaseC1 = 16, r.intMaxC1 = 15;
-  r.intBaseC4 = 235, r.intMaxC4 = 19;
-  r.intLastD = 255;
-  r.intBaseD0 = 0, r.intMaxD0 = 127;
-  r.intBaseD1 = 128, r.intMaxD1 = 127;
-  r.intBaseDSpecial = 9000, r.intMaxDSpecial = 255;
-  r.intMaxV = 7, r.intMaxZ = 7, r.intMaxP = 63, r.intMaxN = 7;
-  r.intMaxIX = 5, r.intMaxIT = 2, r.intMaxIC = 5;
-  r.intBaseR = 1000, r.intLastR = 499;
-  r.intMaxFrBlock = 1;
-  return r;
-}
+constexpr DeviceSegment kNone{-1, -1};
+
+// Each segment's first number and highest offset per model. The KW timers
+// are listed split (T32..T62 in a segment of their own); DeviceRangesFor
+// joins them when the arrangement asks so.
+struct SegmentRow {
+  char letter;
+  int index;  // -1 the special devices
+  std::array<DeviceSegment, kModelColumns> byModel;
+};
+constexpr SegmentRow kModelSegments[] = {
+    //           KY0            KY1            KY2            KW             R
+    {'M', 0, {{{0, 1999}, {0, 1999}, {0, 1999}, {0, 383}, {0, 1999}}}},
+    {'M', 1, {{{2000, 1999}, {2000, 1999}, {2000, 1999}, {384, 127}, {2000, 3119}}}},
+    {'M', 2, {{{4000, 1119}, {4000, 1119}, {4000, 1119}, kNone, kNone}}},
+    {'M', -1, {{{9000, 255}, {9000, 255}, {9000, 255}, {9000, 254}, {9000, 255}}}},
+    {'S', 0, {{{0, 9}, {0, 9}, {0, 9}, {0, 9}, {0, 9}}}},
+    {'S', 1, {{{10, 489}, {10, 489}, {10, 489}, {10, 117}, {10, 489}}}},
+    {'S', 2, {{{500, 399}, {500, 399}, {500, 399}, {0, 127}, {500, 399}}}},  // KW: the second table over S0..S127
+    {'S', 3, {{{900, 99}, {900, 99}, {900, 99}, kNone, {900, 99}}}},
+    {'T', 0, {{{0, 199}, {0, 199}, {0, 199}, {0, 31}, {0, 199}}}},
+    {'T', 1, {{{200, 45}, {200, 45}, {200, 45}, {32, 30}, {200, 45}}}},
+    {'T', 2, {{{246, 3}, {246, 3}, {246, 3}, {63, 0}, {246, 3}}}},
+    {'T', 3, {{{250, 5}, {250, 5}, {250, 5}, kNone, {250, 5}}}},
+    {'C', 0, {{{0, 99}, {0, 99}, {0, 99}, {0, 15}, {0, 99}}}},
+    {'C', 1, {{{100, 99}, {100, 99}, {100, 99}, {16, 15}, {100, 99}}}},
+    {'C', 2, {{{200, 19}, {200, 19}, {200, 19}, kNone, {200, 19}}}},
+    {'C', 3, {{{220, 14}, {220, 14}, {220, 14}, kNone, {220, 14}}}},
+    {'C', 4, {{{235, 20}, {235, 20}, {235, 20}, {235, 19}, {235, 20}}}},
+    {'D', 0, {{{0, 6999}, {0, 6999}, {0, 6999}, {0, 127}, {0, 6999}}}},
+    {'D', 1, {{{7000, 511}, {7000, 511}, {7000, 511}, {128, 127}, {7000, 1191}}}},
+    {'D', 2, {{{7512, 679}, {7512, 679}, {7512, 679}, kNone, kNone}}},
+    {'D', -1, {{{9000, 255}, {9000, 255}, {9000, 255}, {9000, 255}, {9000, 255}}}},
+};
+
+// The ranges of a model that are not segments.
+struct ModelScalars {
+  int16_t maxXY;       // highest X and Y value (written in octal)
+  int16_t maxP;        // highest P pointer
+  int16_t lastR;       // highest file-register offset from D1000
+  int16_t maxFrBlock;  // highest number of 500-register file-register units
+};
+constexpr std::array<ModelScalars, kModelColumns> kModelScalars = {{
+    {63, 255, 6999, 14},   // KY0
+    {127, 255, 6999, 14},  // KY1
+    {255, 255, 6999, 14},  // KY2
+    {63, 63, 499, 1},      // KW
+    {511, 255, 6999, 14},  // R
+}};
 
 bool IsKW(int32_t code) { return code == kModelKW; }
 
@@ -100,20 +109,25 @@ void SetName(CompTable& table, int n, const QString& name) {
 }  // namespace
 
 DeviceRanges DeviceRangesFor(int32_t code, int16_t timerSplit) {
-  if (code == kModelKW) return KwRanges(timerSplit);
-  DeviceRanges r = KyAndRRanges();
-  switch (code) {
-    case kModelKY0: r.intMaxX = r.intMaxY = 63; break;
-    case kModelKY1: r.intMaxX = r.intMaxY = 127; break;
-    case kModelKY2: r.intMaxX = r.intMaxY = 255; break;
-    default:  // the R series and every other code
-      r.intMaxX = r.intMaxY = 511;
-      r.intBaseM1 = 2000, r.intMaxM1 = 3119;
-      r.intBaseM2 = -1, r.intMaxM2 = -1;
-      r.intBaseD1 = 7000, r.intMaxD1 = 1191;
-      r.intBaseD2 = -1, r.intMaxD2 = -1;
-      break;
+  const ModelColumn col = ColumnOf(code);
+  DeviceRanges r;
+  for (const SegmentRow& row : kModelSegments) {
+    ClassSegments& c = *r.ClassOf(QLatin1Char(row.letter));
+    (row.index < 0 ? c.special : c.seg[static_cast<size_t>(row.index)]) = row.byModel[col];
   }
+  if (col == kColKW && timerSplit == 0) {
+    // T0..T62 in one segment.
+    r.T.seg[0] = {0, 62};
+    r.T.seg[1] = kNone;
+  }
+  const ModelScalars& m = kModelScalars[col];
+  r.intMaxX = r.intMaxY = m.maxXY;
+  r.intMaxP = m.maxP;
+  r.intLastR = m.lastR;
+  r.intMaxFrBlock = m.maxFrBlock;
+  r.intMaxV = 7, r.intMaxZ = 7, r.intMaxN = 7;
+  r.intMaxIX = 5, r.intMaxIT = 2, r.intMaxIC = 5;
+  r.intBaseR = 1000;
   return r;
 }
 

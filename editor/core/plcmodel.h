@@ -32,38 +32,61 @@ struct DeviceSegment {
   int Last() const { return base + max; }
 };
 
-// The device ranges of one model.
+// The segments of one device class (M, S, T, C or D) on a model: its
+// segments in order (those past the class's count, and those the model lacks,
+// do not exist) and, for M and D, the special devices from 9000.
+struct ClassSegments {
+  static constexpr int kMaxSegments = 5;
+  std::array<DeviceSegment, kMaxSegments> seg{};
+  DeviceSegment special;
+
+  // Segment i; -1 the special devices; any other index a segment that does
+  // not exist.
+  DeviceSegment At(int i) const {
+    if (i == -1) return special;
+    return i >= 0 && i < kMaxSegments ? seg[static_cast<size_t>(i)] : DeviceSegment{};
+  }
+  // The highest number below the special devices; 0 when no segment exists.
+  int16_t Last() const {
+    int last = 0;
+    for (const DeviceSegment& s : seg)
+      if (s.Exists() && s.Last() > last) last = s.Last();
+    return static_cast<int16_t>(last);
+  }
+};
+
+// The device ranges of one model: the segments of M, S, T, C and D, and the
+// classes that are one range from 0.
 struct DeviceRanges {
   int16_t intMaxX = 0, intMaxY = 0;
-  int16_t intLastM = 0, intLastS = 0, intLastT = 0, intLastC = 0, intLastD = 0;
-  int16_t intMaxM0 = -1, intMaxM1 = -1, intMaxM2 = -1;
-  int16_t intBaseM0 = -1, intBaseM1 = -1, intBaseM2 = -1;
-  int16_t intMaxMSpecial = -1, intBaseMSpecial = -1;
-  int16_t intMaxS0 = -1, intMaxS1 = -1, intMaxS2 = -1, intMaxS3 = -1;
-  int16_t intBaseS0 = -1, intBaseS1 = -1, intBaseS2 = -1, intBaseS3 = -1;
-  int16_t intMaxT0 = -1, intMaxT1 = -1, intMaxT2 = -1, intMaxT3 = -1;
-  int16_t intBaseT0 = -1, intBaseT1 = -1, intBaseT2 = -1, intBaseT3 = -1;
-  int16_t intMaxC0 = -1, intMaxC1 = -1, intMaxC2 = -1, intMaxC3 = -1, intMaxC4 = -1;
-  int16_t intBaseC0 = -1, intBaseC1 = -1, intBaseC2 = -1, intBaseC3 = -1, intBaseC4 = -1;
-  int16_t intMaxD0 = -1, intMaxD1 = -1, intMaxD2 = -1;
-  int16_t intBaseD0 = -1, intBaseD1 = -1, intBaseD2 = -1;
-  int16_t intMaxDSpecial = -1, intBaseDSpecial = -1;
+  ClassSegments M, S, T, C, D;
   int16_t intMaxV = 0, intMaxZ = 0, intMaxP = 0, intMaxN = 0;
   int16_t intMaxIX = 0, intMaxIT = 0, intMaxIC = 0;
   int16_t intLastR = 0, intBaseR = 0;
   int16_t intMaxFrBlock = 0;
 
-  // Segment i of a class (M 0..2, S 0..3, T 0..3, C 0..4, D 0..2); a segment
-  // index outside those gives a segment that does not exist.
-  // (kCompSegments in editor/core/devicedb.h places them.)
+  // The segments of a class letter; nullptr for a letter without segments.
+  const ClassSegments* ClassOf(QChar letter) const;
+  ClassSegments* ClassOf(QChar letter);
+
+  // Segment i of a class (M 0..2, S 0..3, T 0..3, C 0..4, D 0..2; -1 the
+  // special devices of M and D); any other letter or index gives a segment
+  // that does not exist.
   DeviceSegment Seg(QChar letter, int i) const;
-  DeviceSegment SegM(int i) const { return Seg(u'M', i); }
-  DeviceSegment SegS(int i) const { return Seg(u'S', i); }
-  DeviceSegment SegT(int i) const { return Seg(u'T', i); }
-  DeviceSegment SegC(int i) const { return Seg(u'C', i); }
-  DeviceSegment SegD(int i) const { return Seg(u'D', i); }
-  DeviceSegment SegMSpecial() const { return {intBaseMSpecial, intMaxMSpecial}; }
-  DeviceSegment SegDSpecial() const { return {intBaseDSpecial, intMaxDSpecial}; }
+  DeviceSegment SegM(int i) const { return M.At(i); }
+  DeviceSegment SegS(int i) const { return S.At(i); }
+  DeviceSegment SegT(int i) const { return T.At(i); }
+  DeviceSegment SegC(int i) const { return C.At(i); }
+  DeviceSegment SegD(int i) const { return D.At(i); }
+  DeviceSegment SegMSpecial() const { return M.special; }
+  DeviceSegment SegDSpecial() const { return D.special; }
+
+  // The highest number of a class below the special devices.
+  int16_t intLastM() const { return M.Last(); }
+  int16_t intLastS() const { return S.Last(); }
+  int16_t intLastT() const { return T.Last(); }
+  int16_t intLastC() const { return C.Last(); }
+  int16_t intLastD() const { return D.Last(); }
 };
 
 // The ranges of a model code; for KW the timer arrangement decides the T

@@ -137,13 +137,6 @@ QString WithCrLf(const QString& text) {
   return out;
 }
 
-std::optional<QString> TableText(int number) {
-  if (auto t = texts::Lookup(g_language, number)) return WithCrLf(*t);
-  if (g_language != texts::Language::English)
-    if (auto t = texts::Lookup(texts::Language::English, number)) return WithCrLf(*t);
-  return std::nullopt;
-}
-
 }  // namespace
 
 const TextIniState& TextIni() { return g_ini; }
@@ -158,6 +151,8 @@ void SetProgramFolder(const QString& folder) { g_programFolder = folder; }
 
 void SetTextLanguage(texts::Language language) { g_language = language; }
 texts::Language TextLanguage() { return g_language; }
+
+QString StringTableText(int number) { return texts::Text(g_language, number); }
 
 void InitTextIni() {
   g_ini = TextIniState{};
@@ -176,7 +171,7 @@ QString GetResText(int number) {
       if (!v.isEmpty()) return v;
     }
   }
-  const QString t = TableText(number).value_or(QString());
+  const QString t = WithCrLf(StringTableText(number));
   return g_ini.blnTextIni ? ExpandNewlines(t) : t;
 }
 

@@ -24,6 +24,10 @@ void SetProgramFolder(const QString& folder);
 void SetTextLanguage(texts::Language language);
 texts::Language TextLanguage();
 
+// The text of a number in the table of the interface language (English for
+// what it lacks), never from the override file; empty for an unknown number.
+QString StringTableText(int number);
+
 // Decides whether the override file is used: only when text 1000 of the
 // built-in table reads 1033, and then when the file exists.
 void InitTextIni();

@@ -1,37 +1,21 @@
 #include "texttable.h"
 
-#include <QFile>
-#include <QList>
-
 static void InitTextResources() { Q_INIT_RESOURCE(texts); }
 
 namespace texts {
 namespace {
 
-QHash<int, QString> Load(const QString& resource) {
-  InitTextResources();
-  return LoadTable(resource);
+const TextTables& EditorTables() {
+  static const TextTables tables(TableFiles::InFolder(QStringLiteral(":/texts")), InitTextResources);
+  return tables;
 }
 
 }  // namespace
 
-const QHash<int, QString>& Table(Language language) {
-  static const QHash<int, QString> english = Load(QStringLiteral(":/texts/english.txt"));
-  static const QHash<int, QString> traditional = Load(QStringLiteral(":/texts/tchinese.txt"));
-  static const QHash<int, QString> simplified = Load(QStringLiteral(":/texts/schinese.txt"));
-  switch (language) {
-    case Language::TraditionalChinese: return traditional;
-    case Language::SimplifiedChinese: return simplified;
-    case Language::English: break;
-  }
-  return english;
-}
+const QHash<int, QString>& Table(Language language) { return EditorTables().Table(language); }
 
-std::optional<QString> Lookup(Language language, int number) {
-  const auto& t = Table(language);
-  const auto it = t.constFind(number);
-  if (it == t.constEnd()) return std::nullopt;
-  return *it;
-}
+std::optional<QString> Lookup(Language language, int number) { return EditorTables().Lookup(language, number); }
+
+QString Text(Language language, int number) { return EditorTables().Text(language, number); }
 
 }  // namespace texts

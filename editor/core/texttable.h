@@ -16,5 +16,8 @@ const QHash<int, QString>& Table(Language language);
 // The text of a number in a language's table; nullopt when the table does
 // not hold it.
 std::optional<QString> Lookup(Language language, int number);
+// The text of a number in a language's table, else in the English one; empty
+// when neither holds it.
+QString Text(Language language, int number);
 
 }  // namespace texts

@@ -1,6 +1,7 @@
 #include "editor/crossref/resourcelist.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -24,26 +25,16 @@ struct Segment {
 std::vector<Segment> SegmentsOf(const Editor& ed, int cls) {
   const DeviceDbState& d = ed.devices;
   const ModelState& m = ed.model;
-  switch (cls) {
-    case 0: return {{&d.udtCompX, 0, m.intMaxX}};
-    case 1: return {{&d.udtCompY, 0, m.intMaxY}};
-    case 2:
-      return {{&d.udtCompM0, m.intBaseM0, m.intMaxM0}, {&d.udtCompM1, m.intBaseM1, m.intMaxM1},
-              {&d.udtCompMSpecial, m.intBaseMSpecial, m.intMaxMSpecial}, {&d.udtCompM2, m.intBaseM2, m.intMaxM2}};
-    case 3:
-      return {{&d.udtCompS0, m.intBaseS0, m.intMaxS0}, {&d.udtCompS1, m.intBaseS1, m.intMaxS1},
-              {&d.udtCompS2, m.intBaseS2, m.intMaxS2}, {&d.udtCompS3, m.intBaseS3, m.intMaxS3}};
-    case 4:
-      return {{&d.udtCompT0, m.intBaseT0, m.intMaxT0}, {&d.udtCompT1, m.intBaseT1, m.intMaxT1},
-              {&d.udtCompT2, m.intBaseT2, m.intMaxT2}, {&d.udtCompT3, m.intBaseT3, m.intMaxT3}};
-    case 5:
-      return {{&d.udtCompC0, m.intBaseC0, m.intMaxC0}, {&d.udtCompC1, m.intBaseC1, m.intMaxC1},
-              {&d.udtCompC2, m.intBaseC2, m.intMaxC2}, {&d.udtCompC3, m.intBaseC3, m.intMaxC3},
-              {&d.udtCompC4, m.intBaseC4, m.intMaxC4}};
-    default:
-      return {{&d.udtCompD0, m.intBaseD0, m.intMaxD0}, {&d.udtCompD1, m.intBaseD1, m.intMaxD1},
-              {&d.udtCompD2, m.intBaseD2, m.intMaxD2}, {&d.udtCompDSpecial, m.intBaseDSpecial, m.intMaxDSpecial}};
+  if (cls == 0) return {{&d.udtCompX, 0, m.intMaxX}};
+  if (cls == 1) return {{&d.udtCompY, 0, m.intMaxY}};
+  std::vector<Segment> out;
+  for (const CompSegmentDef& c : CompSegmentsOf(QLatin1Char(kLetters[std::min(cls, kResClasses - 1)]))) {
+    const DeviceSegment seg = c.In(m);
+    out.push_back({&c.TableIn(d), seg.base, seg.max});
   }
+  // The special relays come before the third M segment (M9000.. before M4000..).
+  if (cls == 2 && out.size() == 4) std::swap(out[2], out[3]);
+  return out;
 }
 
 bool Marked(const MarkArray& marks, int n) { return n >= 0 && n < static_cast<int>(marks.size()) && marks[size_t(n)]; }
@@ -93,8 +84,8 @@ int16_t ResourceClassMax(const Editor& ed, int cls) {
   switch (cls) {
     case 0: return ed.model.intMaxX;
     case 1: return ed.model.intMaxY;
-    case 3: return ed.model.intLastS;
-    case 4: return ed.model.intLastT;
+    case 3: return ed.model.intLastS();
+    case 4: return ed.model.intLastT();
     case 5: return 255;
     default: return 9255;  // M and D reach their special devices
   }

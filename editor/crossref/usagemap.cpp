@@ -80,15 +80,15 @@ int UsageClassMax(const Editor& ed, int cls) {
   switch (cls) {
     case 0: return m.intMaxX;
     case 1: return m.intMaxY;
-    case 2: return m.intLastM;
-    case 3: return m.intLastS;
-    case 4: return m.intLastT;
-    case 5: return m.intLastC;
+    case 2: return m.intLastM();
+    case 3: return m.intLastS();
+    case 4: return m.intLastT();
+    case 5: return m.intLastC();
     case 6:
-    case 9: return m.intLastD;
-    case 7: return m.intMaxMSpecial;
+    case 9: return m.intLastD();
+    case 7: return m.SegMSpecial().max;
     case 8:
-    case 11: return m.intMaxDSpecial;
+    case 11: return m.SegDSpecial().max;
     default: return -1;
   }
 }

@@ -218,11 +218,11 @@ int HighestNumber(const Editor& ed, int c) {
   switch (c) {
     case 0: return m.intMaxX;
     case 1: return m.intMaxY;
-    case 2: return m.intLastM;
-    case 3: return m.intLastS;
-    case 4: return m.intLastT;
-    case 5: return m.intLastC;
-    default: return m.intLastD;
+    case 2: return m.intLastM();
+    case 3: return m.intLastS();
+    case 4: return m.intLastT();
+    case 5: return m.intLastC();
+    default: return m.intLastD();
   }
 }
 

@@ -108,17 +108,17 @@ void ListClass(const Editor& ed, const CommentWork& w, QChar letter, bool filter
       break;
     }
     case u'M':
-      for (int n = 0; n <= std::min<int>(m.intLastM, kMaxM); ++n)
+      for (int n = 0; n <= std::min<int>(m.intLastM(), kMaxM); ++n)
         AddRow(rows, filter, QStringLiteral("M") + QString::number(n), Mark(d.blnUsedM, n), Mark(d.blnAssignM, n),
                At(nk.strNickWorkM, n), At(w.strCmtWork[kCmtM], n), QString());
       break;
     case u'S':
-      for (int n = 0; n <= std::min<int>(m.intLastS, kMaxS); ++n)
+      for (int n = 0; n <= std::min<int>(m.intLastS(), kMaxS); ++n)
         AddRow(rows, filter, QStringLiteral("S") + QString::number(n), Mark(d.blnUsedS, n), Mark(d.blnAssignS, n),
                At(nk.strNickWorkS, n), At(w.strCmtWork[kCmtS], n), QString());
       break;
     case u'T':
-      for (int n = 0; n <= std::min<int>(m.intLastT, kMaxT); ++n)
+      for (int n = 0; n <= std::min<int>(m.intLastT(), kMaxT); ++n)
         AddRow(rows, filter, QStringLiteral("T") + QString::number(n), Mark(d.blnUsedT, n) || Mark(d.blnUsedT32, n),
                Mark(d.blnAssignT, n), At(nk.strNickWorkT, n), At(w.strCmtWork[kCmtT], n), QString());
       break;
@@ -133,7 +133,7 @@ void ListClass(const Editor& ed, const CommentWork& w, QChar letter, bool filter
       }
       break;
     case u'D':
-      for (int n = 0; n <= std::min<int>(m.intLastD, kMaxD); ++n)
+      for (int n = 0; n <= std::min<int>(m.intLastD(), kMaxD); ++n)
         AddRow(rows, filter, QStringLiteral("D") + QString::number(n), Mark(d.blnUsedD16, n) || Mark(d.blnUsedD32, n),
                Mark(d.blnAssignD, n) || Mark(d.blnAssignD32, n), At(nk.strNickWorkD, n), At(w.strCmtWork[kCmtD], n),
                QString());
@@ -296,12 +296,12 @@ void StoreNicknames(Editor& ed) {
   };
   for (int n = 0; n <= m.intMaxX; ++n) set(QStringLiteral("X") + QString::number(n, 8), nk.strNickWorkX, n);
   for (int n = 0; n <= m.intMaxY; ++n) set(QStringLiteral("Y") + QString::number(n, 8), nk.strNickWorkY, n);
-  for (int n = 0; n <= std::min<int>(m.intLastM, kMaxM); ++n) set(QStringLiteral("M") + QString::number(n), nk.strNickWorkM, n);
-  for (int n = 0; n <= std::min<int>(m.intLastS, kMaxS); ++n) set(QStringLiteral("S") + QString::number(n), nk.strNickWorkS, n);
-  for (int n = 0; n <= std::min<int>(m.intLastT, kMaxT); ++n) set(QStringLiteral("T") + QString::number(n), nk.strNickWorkT, n);
+  for (int n = 0; n <= std::min<int>(m.intLastM(), kMaxM); ++n) set(QStringLiteral("M") + QString::number(n), nk.strNickWorkM, n);
+  for (int n = 0; n <= std::min<int>(m.intLastS(), kMaxS); ++n) set(QStringLiteral("S") + QString::number(n), nk.strNickWorkS, n);
+  for (int n = 0; n <= std::min<int>(m.intLastT(), kMaxT); ++n) set(QStringLiteral("T") + QString::number(n), nk.strNickWorkT, n);
   for (int n = 0; n < static_cast<int>(nk.strNickWorkC.size()) && n < 256; ++n)
     set(QStringLiteral("C") + QString::number(n), nk.strNickWorkC, n);
-  for (int n = 0; n <= std::min<int>(m.intLastD, kMaxD); ++n) set(QStringLiteral("D") + QString::number(n), nk.strNickWorkD, n);
+  for (int n = 0; n <= std::min<int>(m.intLastD(), kMaxD); ++n) set(QStringLiteral("D") + QString::number(n), nk.strNickWorkD, n);
   for (int n = 0; n <= m.intMaxP; ++n) set(QStringLiteral("P") + QString::number(n), nk.strNickWorkP, n);
   for (int n = 0; n <= m.intMaxIX; ++n) set(QStringLiteral("I") + QString::number(100 * n), nk.strNickWorkIX, n);
   for (int n = 0; n <= m.intMaxIT; ++n) set(QStringLiteral("I") + QString::number(600 + 100 * n), nk.strNickWorkIT, n);

@@ -103,6 +103,21 @@ CompNumberState CheckCompTypeNumText(Editor& ed, QString& text) {
   return s;
 }
 
+namespace {
+
+// The segment that a segment code names: 2 to 20 the segments of M, S, T, C
+// and D in the order of kCompSegments up to D segment 1, 33 D segment 2, 22
+// the special registers; nullptr for the other codes.
+const CompSegmentDef* SegmentOfCode(int n) {
+  static_assert(kCompSegments[18].letter[0] == 'D' && kCompSegments[18].index == 1);
+  if (n >= 2 && n <= 20) return &kCompSegments[n - 2];
+  if (n == 33) return FindCompSegment(u'D', 2);
+  if (n == 22) return FindCompSegment(u'D', -1);
+  return nullptr;
+}
+
+}  // namespace
+
 bool ValidCompSegmentOf(Editor& ed, int n, ValidCompSegment& seg) {
   DeviceDbState& d = ed.devices;
   const ModelState& m = ed.model;
@@ -113,31 +128,13 @@ bool ValidCompSegmentOf(Editor& ed, int n, ValidCompSegment& seg) {
     seg.highest = highest;
     return true;
   };
-  auto segm = [&](const char* letter, CompTable& table, DeviceSegment s) { return set(letter, table, s.base, s.max); };
+  if (const CompSegmentDef* c = SegmentOfCode(n)) {
+    const DeviceSegment s = c->In(m);
+    return set(c->letter, c->TableIn(d), s.base, s.max);
+  }
   switch (n) {
     case 0: return set("X", d.udtCompX, 0, m.intMaxX);
     case 1: return set("Y", d.udtCompY, 0, m.intMaxY);
-    case 2: return segm("M", d.udtCompM0, m.SegM(0));
-    case 3: return segm("M", d.udtCompM1, m.SegM(1));
-    case 4: return segm("M", d.udtCompM2, m.SegM(2));
-    case 5: return segm("M", d.udtCompMSpecial, m.SegMSpecial());
-    case 6: return segm("S", d.udtCompS0, m.SegS(0));
-    case 7: return segm("S", d.udtCompS1, m.SegS(1));
-    case 8: return segm("S", d.udtCompS2, m.SegS(2));
-    case 9: return segm("S", d.udtCompS3, m.SegS(3));
-    case 10: return segm("T", d.udtCompT0, m.SegT(0));
-    case 11: return segm("T", d.udtCompT1, m.SegT(1));
-    case 12: return segm("T", d.udtCompT2, m.SegT(2));
-    case 13: return segm("T", d.udtCompT3, m.SegT(3));
-    case 14: return segm("C", d.udtCompC0, m.SegC(0));
-    case 15: return segm("C", d.udtCompC1, m.SegC(1));
-    case 16: return segm("C", d.udtCompC2, m.SegC(2));
-    case 17: return segm("C", d.udtCompC3, m.SegC(3));
-    case 18: return segm("C", d.udtCompC4, m.SegC(4));
-    case 19: return segm("D", d.udtCompD0, m.SegD(0));
-    case 20: return segm("D", d.udtCompD1, m.SegD(1));
-    case 33: return segm("D", d.udtCompD2, m.SegD(2));
-    case 22: return segm("D", d.udtCompDSpecial, m.SegDSpecial());
     case 23: return set("V", d.udtCompV, 0, m.intMaxV);
     case 24: return set("Z", d.udtCompZ, 0, m.intMaxZ);
     case 27: return set("I", d.udtCompIX, 0, 5);

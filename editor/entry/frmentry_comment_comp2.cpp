@@ -166,7 +166,7 @@ void frmEntry_Comment_Comp2::Form_Load() {
   mnuPaste->setText(GetResText(1037));
   mnuSelectAll->setText(GetResText(8338));
   // The resource string itself, without the text override.
-  mnuFileSaveAs->setText(texts::Lookup(TextLanguage(), 1045).value_or(texts::Lookup(texts::Language::English, 1045).value_or(QString())));
+  mnuFileSaveAs->setText(StringTableText(1045));
 
   // The grid: its font gives the letter width, the unit of the columns.
   const QFont fixed = MakeFont(ed_.start.strFixedFontName, kGridFontPoints);

@@ -80,7 +80,7 @@ std::array<PkgHoldRange, 4> PackageHoldRanges(const Editor& ed) {
   return {{{plcmap::kRelayBits.first, AddressOf(C::Step, 999)},
            {AddressOf(C::TimerValue, 246), plcmap::kTimerValues.Last()},
            {plcmap::kCounterValues.first, plcmap::kCounterValues32.Last()},
-           {AddressOf(C::DataRegister, d1.base), AddressOf(C::DataRegister, ed.model.intLastD) + 1}}};
+           {AddressOf(C::DataRegister, d1.base), AddressOf(C::DataRegister, ed.model.intLastD()) + 1}}};
 }
 
 DataBankRange ParseDataBankRange(const QString& text, int32_t maxPage, int32_t& first, int32_t& last) {

@@ -381,8 +381,8 @@ int16_t CheckUsedCompsInRange(Editor& ed) {
     bool octal;
   };
   const Class classes[] = {{"X", d.blnUsedX, 511, m.intMaxX, true},  {"Y", d.blnUsedY, 511, m.intMaxY, true},
-                           {"M", d.blnUsedM, 5119, m.intLastM, false}, {"S", d.blnUsedS, 999, m.intLastS, false},
-                           {"T", d.blnUsedT, 255, m.intLastT, false},  {"D", d.blnUsedD16, 8191, m.intLastD, false}};
+                           {"M", d.blnUsedM, 5119, m.intLastM(), false}, {"S", d.blnUsedS, 999, m.intLastS(), false},
+                           {"T", d.blnUsedT, 255, m.intLastT(), false},  {"D", d.blnUsedD16, 8191, m.intLastD(), false}};
   for (const Class& c : classes) {
     for (int n = std::max(0, c.highest + 1); n <= c.last && n < static_cast<int>(c.marks.size()); ++n) {
       if (!c.marks[n]) continue;

@@ -69,12 +69,12 @@ std::vector<HoldAreaSection> HoldAreaSections(const Editor& ed) {
   const ModelState& m = ed.model;
   const bool kw = m.lngPlcType == kModelKW;
   std::vector<HoldAreaSection> s;
-  s.push_back({"Mb", IntDiv8(m.intBaseM1), IntDiv8(m.intLastM + 1)});
-  s.push_back({"Sb", IntDiv8(m.intBaseS2), IntDiv8(m.intLastS + 1)});
+  s.push_back({"Mb", IntDiv8(m.SegM(1).base), IntDiv8(m.intLastM() + 1)});
+  s.push_back({"Sb", IntDiv8(m.SegS(2).base), IntDiv8(m.intLastS() + 1)});
   if (!kw) s.push_back({"TW", 246, 255});
-  s.push_back({"CW", m.intBaseC1, m.intBaseC1 + m.intMaxC1});
+  s.push_back({"CW", m.SegC(1).base, m.SegC(1).Last()});
   s.push_back({"CL", kw ? 235 : 220, kw ? 254 : 255});
-  s.push_back({"DW", m.intBaseD1, m.intLastD});
+  s.push_back({"DW", m.SegD(1).base, m.intLastD()});
   return s;
 }
 

@@ -51,7 +51,10 @@ std::vector<Segment> WriterSegments(const Editor& ed) {
   const ModelState& m = ed.model;
   std::vector<Segment> out = {{u'X', &d.udtCompX, 0, m.intMaxX}, {u'Y', &d.udtCompY, 0, m.intMaxY}};
   for (const CompSegmentDef& s : kCompSegments)
-    if (!s.IsSpecial()) out.push_back({s.Letter(), &s.TableIn(d), m.*s.base, m.*s.max});
+    if (!s.IsSpecial()) {
+      const DeviceSegment seg = s.In(m);
+      out.push_back({s.Letter(), &s.TableIn(d), seg.base, seg.max});
+    }
   out.push_back({u'P', &d.udtCompP, 0, m.intMaxP});
   return out;
 }
@@ -710,7 +713,7 @@ void StoreCompComment(Editor& ed, int code, const QString& nickname, const QStri
     if (store(s)) break;
 
   // Stage 2: the segments of every model.
-  const DeviceSegment c0{0, m.intMaxC0}, d0{0, m.intMaxD0};
+  const DeviceSegment c0{0, m.SegC(0).max}, d0{0, m.SegD(0).max};
   const std::optional<CodeSegment> stage2[] = {
       fixed(d.udtCompX, 0, 512),    fixed(d.udtCompY, 512, 512),
       seg('M', 0),                  seg('M', 1),

@@ -104,7 +104,7 @@ void ConvertAll(Editor& ed, bool (*convert)(QString&)) {
   };
   if (!walk(d.udtCompX, m.intMaxX, true) || !walk(d.udtCompY, m.intMaxY, true)) return;
   for (const CompSegmentDef& s : kCompSegments)
-    if (!s.IsSpecial() && !walk(s.TableIn(d), m.*s.max, false)) return;
+    if (!s.IsSpecial() && !walk(s.TableIn(d), s.In(m).max, false)) return;
   if (!walk(d.udtCompP, m.intMaxP, false)) return;
   walk(d.udtCompN, m.intMaxN, false);
 }

@@ -191,20 +191,20 @@ void CheckOperandRange(Editor& ed, int t, int64_t v) {
     case 'M':
       if (IsSpecialText(ed.assembler, t)) {
         if (v < 9000 || v > 9255) Refuse(a, 64, GetResText(6285) + QStringLiteral(" (M9000~M9255)"));
-      } else if (v < 0 || v > m.intLastM) {
-        Refuse(a, 64, GetResText(6286) + QStringLiteral(" (M0~M%1)").arg(m.intLastM));
+      } else if (v < 0 || v > m.intLastM()) {
+        Refuse(a, 64, GetResText(6286) + QStringLiteral(" (M0~M%1)").arg(m.intLastM()));
       }
       return;
     case 'S':
-      if (v < 0 || v > m.intLastS) Refuse(a, 128, GetResText(6287) + QStringLiteral(" (S0~S%1)").arg(m.intLastS));
+      if (v < 0 || v > m.intLastS()) Refuse(a, 128, GetResText(6287) + QStringLiteral(" (S0~S%1)").arg(m.intLastS()));
       return;
     case 'T':
-      if (v < 0 || v > m.intLastT) Refuse(a, 128, GetResText(6288) + QStringLiteral(" (T0~T%1)").arg(m.intLastT));
+      if (v < 0 || v > m.intLastT()) Refuse(a, 128, GetResText(6288) + QStringLiteral(" (T0~T%1)").arg(m.intLastT()));
       return;
     case 'C':
       if (kw) {
-        const int last1 = m.intMaxC1 + m.intBaseC1;
-        const int first4 = m.intBaseC4, last4 = m.intMaxC4 + m.intBaseC4;
+        const int last1 = m.SegC(1).Last();
+        const int first4 = m.SegC(4).base, last4 = m.SegC(4).Last();
         if (!((v >= 0 && v <= last1) || (v >= first4 && v <= last4)))
           Refuse(a, 128, GetResText(6288) + QStringLiteral(" (C0~C%1, C%2~C%3)").arg(last1).arg(first4).arg(last4));
       } else if (v < 0 || v > 255) {
@@ -221,10 +221,10 @@ void CheckOperandRange(Editor& ed, int t, int64_t v) {
       if (IsSpecialText(ed.assembler, t)) {
         if (v < 9000 || v > 9255) Refuse(a, 64, GetResText(6290));
       } else if (kw) {
-        const int last = m.intMaxD1 + m.intBaseD1;
+        const int last = m.SegD(1).Last();
         if (v < 0 || v > last)
           Refuse(a, 64, GetResText(6290) + QStringLiteral(" (D0~D%1, D%2~D%3)")
-                            .arg(last).arg(m.intBaseDSpecial).arg(m.intMaxDSpecial + m.intBaseDSpecial));
+                            .arg(last).arg(m.SegDSpecial().base).arg(m.SegDSpecial().Last()));
       } else if (v < 0 || v > 8191) {
         Refuse(a, 64, GetResText(6290) + QStringLiteral(" (D0~D8191, D9000~D9255)"));
       }
@@ -409,13 +409,13 @@ void EncodeTimerCounter(Editor& ed, char letter, int64_t t) {
   if (setting == 'D') {
     // The setting word holds D0..D8191 only; a special register has no form.
     if (IsSpecialText(as, 2)) {
-      Refuse(a, 64, GetResText(6290) + QStringLiteral(" (D0~D%1)").arg(ed.model.intLastD));
+      Refuse(a, 64, GetResText(6290) + QStringLiteral(" (D0~D%1)").arg(ed.model.intLastD()));
       return;
     }
-    if (counter32 && v == ed.model.intLastD) {
+    if (counter32 && v == ed.model.intLastD()) {
       // A 32-bit counter set by D v takes D v and D v+1.
       AddError(a, 64);
-      ShowMessage(GetResText(6290) + QStringLiteral(" (32-bit, D0~D%1)").arg(ed.model.intLastD), msgbox::Exclamation);
+      ShowMessage(GetResText(6290) + QStringLiteral(" (32-bit, D0~D%1)").arg(ed.model.intLastD()), msgbox::Exclamation);
       return;
     }
     const uint16_t reg = static_cast<uint16_t>(kRegD + 2 * v);

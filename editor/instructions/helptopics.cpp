@@ -108,11 +108,11 @@ QString RangesTopic() {
     html += QStringLiteral("<tr><td>%1</td><td>X0-X%2</td><td>Y0-Y%3</td><td>M0-M%4</td><td>S0-S%5</td>"
                            "<td>T0-T%6</td><td>C0-C%7</td><td>D0-D%8</td></tr>\n")
                 .arg(QString::fromLatin1(m.name), QString::number(r.intMaxX, 8), QString::number(r.intMaxY, 8))
-                .arg(r.intLastM)
-                .arg(r.intLastS)
-                .arg(r.intLastT)
-                .arg(r.intLastC)
-                .arg(r.intLastD);
+                .arg(r.intLastM())
+                .arg(r.intLastS())
+                .arg(r.intLastT())
+                .arg(r.intLastC())
+                .arg(r.intLastD());
   }
   return html + QStringLiteral("</table>\n");
 }

@@ -57,7 +57,7 @@ int16_t CheckRowOutput(Editor& ed, int row) {
 
 int16_t CheckSpecialDSetting(Editor& ed, const QString& setting) {
   if (setting.startsWith(u'D') && vb::Val(setting.mid(1, 4)) >= 9000) {
-    ShowMessage(QStringLiteral("D : 0..") + QString::number(ed.model.intLastD), msgbox::Exclamation);
+    ShowMessage(QStringLiteral("D : 0..") + QString::number(ed.model.intLastD()), msgbox::Exclamation);
     return -1;
   }
   return 0;

@@ -96,13 +96,6 @@ namespace {
 constexpr int kPanelCount = 9;
 const char* const kPanelProperty = "sbPanel";
 
-// A text of the string table itself, without the override file.
-QString StringTableText(int number) {
-  if (auto t = texts::Lookup(TextLanguage(), number)) return *t;
-  if (auto t = texts::Lookup(texts::Language::English, number)) return *t;
-  return QString();
-}
-
 // The captions the load assigns only after the window is shown.
 bool IsLateCaption(const char* control) {
   static const char* const kLate[] = {"mnuViewBookMark", "mnuMonRefreshFocus", "mnuSysTidyNet",

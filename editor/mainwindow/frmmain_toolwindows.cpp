@@ -22,6 +22,7 @@
 #include "editor/crossref/frmcrossref.h"
 #include "editor/crossref/frmprintinfo.h"
 #include "editor/sfc/frmsfc.h"
+#include "platform/messagebox.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {
   if (MonitorAnswers* m = main_.Monitor()) {

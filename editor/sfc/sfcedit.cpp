@@ -493,14 +493,14 @@ SfcEntryCheck CheckSfcEntry(const Editor& ed, QString& text, int32_t symbol, int
   text = text.toUpper();
   if (!text.startsWith(QLatin1Char('S'))) return SfcEntryCheck::Ignore;
   const double n = vb::RoundHalfEven(vb::Val(text.mid(1, 4)));
-  if (n > ed.model.intLastS || n < 0 || n >= kSfcStates) return SfcEntryCheck::OutOfRange;
+  if (n > ed.model.intLastS() || n < 0 || n >= kSfcStates) return SfcEntryCheck::OutOfRange;
   stateNo = I16(static_cast<int>(n));
   if (symbol == kSfcState && ed.sfc.intSfcStateUse[stateNo] == 1) return SfcEntryCheck::StateUsed;
   return SfcEntryCheck::Ok;
 }
 
 QString SfcEntryRangeMessage(const Editor& ed) {
-  return GetResText(6287) + QStringLiteral(" (S0~S") + QString::number(ed.model.intLastS) + QLatin1Char(')');
+  return GetResText(6287) + QStringLiteral(" (S0~S") + QString::number(ed.model.intLastS()) + QLatin1Char(')');
 }
 
 // ---- inserting rows and columns ----

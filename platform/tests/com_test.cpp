@@ -118,4 +118,70 @@ TEST(NumberedTexts, LanguageOfTheLocale) {
   QLocale::setDefault(saved);
 }
 
+// One program's tables in a folder: english.txt, tchinese.txt, schinese.txt.
+class TextTablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    Write("english.txt", "104\tNo the Station Number!\n105\tDownload\n106\tLine one\\nLine two\n");
+    Write("tchinese.txt", "104\t\xE7\x84\xA1\xE7\xAB\x99\xE8\x99\x9F!\n");
+    Write("schinese.txt", "104\t\xE6\x97\xA0\xE7\xAB\x99\xE5\x8F\xB7!\n");
+  }
+  void Write(const QString& name, const QByteArray& content) {
+    QFile f(dir_.path() + u'/' + name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(content);
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(TextTablesTest, LanguageTableThenEnglish) {
+  static int registered;
+  registered = 0;
+  const texts::TextTables t(texts::TableFiles::InFolder(dir_.path()), [] { ++registered; });
+  EXPECT_EQ(registered, 1);
+  const struct {
+    texts::Language language;
+    int number;
+    const char* text;
+  } cases[] = {
+      {texts::Language::English, 104, "No the Station Number!"},
+      {texts::Language::TraditionalChinese, 104, "\xE7\x84\xA1\xE7\xAB\x99\xE8\x99\x9F!"},
+      {texts::Language::SimplifiedChinese, 104, "\xE6\x97\xA0\xE7\xAB\x99\xE5\x8F\xB7!"},
+      // Numbers a Chinese table lacks read the English text.
+      {texts::Language::TraditionalChinese, 105, "Download"},
+      {texts::Language::SimplifiedChinese, 106, "Line one\nLine two"},
+      // A number no table holds gives the empty text.
+      {texts::Language::English, 999, ""},
+      {texts::Language::TraditionalChinese, 999, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(t.Text(c.language, c.number).toStdString(), std::string(c.text)) << c.number;
+  EXPECT_FALSE(t.Lookup(texts::Language::TraditionalChinese, 105).has_value());
+  EXPECT_EQ(t.Lookup(texts::Language::English, 105).value_or(QString()), "Download");
+  EXPECT_EQ(t.Table(texts::Language::English).size(), 3);
+
+  // Without a language the locale chooses the table.
+  const QLocale saved;
+  QLocale::setDefault(QLocale("zh_TW"));
+  EXPECT_EQ(t.Text(104).toStdString(), "\xE7\x84\xA1\xE7\xAB\x99\xE8\x99\x9F!");
+  EXPECT_EQ(t.Text(105), "Download");
+  QLocale::setDefault(QLocale("en_US"));
+  EXPECT_EQ(t.Text(104), "No the Station Number!");
+  QLocale::setDefault(saved);
+}
+
+TEST_F(TextTablesTest, SeveralFilesPerLanguageFirstWins) {
+  Write("own.txt", "105\tConnect\n");
+  const QString d = dir_.path() + u'/';
+  const texts::TextTables t({{d + "own.txt", d + "english.txt"}, {d + "missing.txt", d + "tchinese.txt"}, {}});
+  EXPECT_EQ(t.Text(texts::Language::English, 105), "Connect");
+  EXPECT_EQ(t.Text(texts::Language::English, 104), "No the Station Number!");
+  EXPECT_EQ(t.Text(texts::Language::TraditionalChinese, 105), "Connect");
+  EXPECT_EQ(t.Text(texts::Language::TraditionalChinese, 104).toStdString(), "\xE7\x84\xA1\xE7\xAB\x99\xE8\x99\x9F!");
+  // A language without files reads English throughout.
+  EXPECT_TRUE(t.Table(texts::Language::SimplifiedChinese).isEmpty());
+  EXPECT_EQ(t.Text(texts::Language::SimplifiedChinese, 104), "No the Station Number!");
+}
+
 }  // namespace

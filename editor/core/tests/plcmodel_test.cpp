@@ -55,6 +55,76 @@ QString Seg(const DeviceSegment& s) {
   return QString("%1..%2").arg(s.base).arg(s.base + s.max);
 }
 
+// A model's whole device layout as one line: X and Y (octal), every segment of
+// kCompSegments in its order ("-" where the model lacks it), the highest
+// number of each class below the special devices, P, the file registers and
+// their units.
+std::string Layout(const DeviceRanges& r) {
+  QStringList parts{QString("X0..X%1").arg(r.intMaxX, 0, 8), QString("Y0..Y%1").arg(r.intMaxY, 0, 8)};
+  for (const CompSegmentDef& c : kCompSegments) {
+    const DeviceSegment s = c.In(r);
+    parts << (s.Exists() ? QString("%1%2..%1%3").arg(c.Letter()).arg(s.base).arg(s.Last()) : QString("-"));
+  }
+  parts << QString("last M%1 S%2 T%3 C%4 D%5")
+               .arg(r.intLastM()).arg(r.intLastS()).arg(r.intLastT()).arg(r.intLastC()).arg(r.intLastD());
+  parts << QString("P0..P%1").arg(r.intMaxP) << QString("D%1..D%2").arg(r.intBaseR).arg(r.intBaseR + r.intLastR)
+        << QString("units %1").arg(r.intMaxFrBlock);
+  return parts.join(' ').toStdString();
+}
+
+TEST(DeviceRanges, SegmentTableOfEveryModel) {
+  const std::string ky =
+      "M0..M1999 M2000..M3999 M4000..M5119 M9000..M9255 S0..S9 S10..S499 S500..S899 S900..S999 "
+      "T0..T199 T200..T245 T246..T249 T250..T255 C0..C99 C100..C199 C200..C219 C220..C234 C235..C255 "
+      "D0..D6999 D7000..D7511 D7512..D8191 D9000..D9255 last M5119 S999 T255 C255 D8191 P0..P255 D1000..D7999 units 14";
+  const struct {
+    int32_t code;
+    int16_t timerSplit;
+    std::string layout;
+  } cases[] = {
+      {kModelKY0, -1, "X0..X77 Y0..Y77 " + ky},
+      {kModelKY1, -1, "X0..X177 Y0..Y177 " + ky},
+      {kModelKY2, 0, "X0..X377 Y0..Y377 " + ky},
+      {kModelKW, -1,
+       "X0..X77 Y0..Y77 M0..M383 M384..M511 - M9000..M9254 S0..S9 S10..S127 S0..S127 - "
+       "T0..T31 T32..T62 T63..T63 - C0..C15 C16..C31 - - C235..C254 D0..D127 D128..D255 - D9000..D9255 "
+       "last M511 S127 T63 C254 D255 P0..P63 D1000..D1499 units 1"},
+      {kModelKW, 0,
+       "X0..X77 Y0..Y77 M0..M383 M384..M511 - M9000..M9254 S0..S9 S10..S127 S0..S127 - "
+       "T0..T62 - T63..T63 - C0..C15 C16..C31 - - C235..C254 D0..D127 D128..D255 - D9000..D9255 "
+       "last M511 S127 T63 C254 D255 P0..P63 D1000..D1499 units 1"},
+      {kModelR, -1,
+       "X0..X777 Y0..Y777 M0..M1999 M2000..M5119 - M9000..M9255 S0..S9 S10..S499 S500..S899 S900..S999 "
+       "T0..T199 T200..T245 T246..T249 T250..T255 C0..C99 C100..C199 C200..C219 C220..C234 C235..C255 "
+       "D0..D6999 D7000..D8191 - D9000..D9255 last M5119 S999 T255 C255 D8191 P0..P255 D1000..D7999 units 14"},
+      // Every other code reads as the R series.
+      {7, 0,
+       "X0..X777 Y0..Y777 M0..M1999 M2000..M5119 - M9000..M9255 S0..S9 S10..S499 S500..S899 S900..S999 "
+       "T0..T199 T200..T245 T246..T249 T250..T255 C0..C99 C100..C199 C200..C219 C220..C234 C235..C255 "
+       "D0..D6999 D7000..D8191 - D9000..D9255 last M5119 S999 T255 C255 D8191 P0..P255 D1000..D7999 units 14"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Layout(DeviceRangesFor(c.code, c.timerSplit)), c.layout) << c.code << " split " << c.timerSplit;
+}
+
+TEST(DeviceRanges, SegmentLookupOutsideTheTable) {
+  const DeviceRanges ky = DeviceRangesFor(kModelKY0, -1);
+  // Segment indexes a class does not have, the special devices of classes
+  // without them and letters without segments match nothing.
+  for (const DeviceSegment& s : {ky.Seg(u'M', 3), ky.Seg(u'C', 5), ky.Seg(u'C', -2), ky.Seg(u'S', -1),
+                                 ky.Seg(u'T', -1), ky.Seg(u'X', 0), ky.Seg(u'P', 0)}) {
+    EXPECT_FALSE(s.Exists());
+    EXPECT_FALSE(s.Contains(0));
+    EXPECT_FALSE(s.Contains(-1));
+  }
+  EXPECT_EQ(ky.ClassOf(u'V'), nullptr);
+  // A model never chosen has no segments and no highest numbers.
+  const DeviceRanges none;
+  EXPECT_EQ(Layout(none).substr(0, 20), "X0..X0 Y0..Y0 - - - ");
+  EXPECT_EQ(none.intLastM(), 0);
+  EXPECT_EQ(none.intLastD(), 0);
+}
+
 TEST(DeviceRanges, PerModel) {
   struct Row {
     int32_t code;
@@ -101,16 +171,16 @@ TEST(DeviceRanges, PerModel) {
     EXPECT_EQ(r.intMaxX, row.maxX);
     EXPECT_EQ(r.intMaxY, row.maxX);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Seg(r.SegM(i)), row.m[i]) << "M" << i;
-    EXPECT_EQ(r.intLastM, row.lastM);
+    EXPECT_EQ(r.intLastM(), row.lastM);
     EXPECT_EQ(Seg(r.SegMSpecial()), row.mSpecial);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Seg(r.SegS(i)), row.s[i]) << "S" << i;
-    EXPECT_EQ(r.intLastS, row.lastS);
+    EXPECT_EQ(r.intLastS(), row.lastS);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Seg(r.SegT(i)), row.t[i]) << "T" << i;
-    EXPECT_EQ(r.intLastT, row.lastT);
+    EXPECT_EQ(r.intLastT(), row.lastT);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(Seg(r.SegC(i)), row.c[i]) << "C" << i;
-    EXPECT_EQ(r.intLastC, row.lastC);
+    EXPECT_EQ(r.intLastC(), row.lastC);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(Seg(r.SegD(i)), row.d[i]) << "D" << i;
-    EXPECT_EQ(r.intLastD, row.lastD);
+    EXPECT_EQ(r.intLastD(), row.lastD);
     EXPECT_EQ(Seg(r.SegDSpecial()), "9000..9255");
     EXPECT_EQ(r.intMaxV, 7);
     EXPECT_EQ(r.intMaxZ, 7);
@@ -125,22 +195,22 @@ TEST(DeviceRanges, PerModel) {
   }
   // The stored pairs where other encodings might be expected.
   const DeviceRanges kw = DeviceRangesFor(21, -1);
-  EXPECT_EQ(kw.intBaseT2, 63);
-  EXPECT_EQ(kw.intMaxT2, 0);
-  EXPECT_EQ(kw.intBaseC4, 235);
-  EXPECT_EQ(kw.intMaxC4, 19);
-  EXPECT_EQ(kw.intBaseS2, 0);
-  EXPECT_EQ(kw.intMaxS2, 127);
-  EXPECT_EQ(kw.intBaseM2, -1);
-  EXPECT_EQ(kw.intMaxM2, -1);
+  EXPECT_EQ(kw.SegT(2).base, 63);
+  EXPECT_EQ(kw.SegT(2).max, 0);
+  EXPECT_EQ(kw.SegC(4).base, 235);
+  EXPECT_EQ(kw.SegC(4).max, 19);
+  EXPECT_EQ(kw.SegS(2).base, 0);
+  EXPECT_EQ(kw.SegS(2).max, 127);
+  EXPECT_EQ(kw.SegM(2).base, -1);
+  EXPECT_EQ(kw.SegM(2).max, -1);
   const DeviceRanges kwJoined = DeviceRangesFor(21, 0);
   EXPECT_EQ(Seg(kwJoined.SegT(0)), "0..62");
   EXPECT_EQ(Seg(kwJoined.SegT(1)), "none");
   const DeviceRanges r = DeviceRangesFor(1, -1);
-  EXPECT_EQ(r.intBaseM1, 2000);
-  EXPECT_EQ(r.intMaxM1, 3119);
-  EXPECT_EQ(r.intBaseD1, 7000);
-  EXPECT_EQ(r.intMaxD1, 1191);
+  EXPECT_EQ(r.SegM(1).base, 2000);
+  EXPECT_EQ(r.SegM(1).max, 3119);
+  EXPECT_EQ(r.SegD(1).base, 7000);
+  EXPECT_EQ(r.SegD(1).max, 1191);
   // Unknown codes behave as the R series.
   for (int32_t code : {0, 23, 99, -1}) {
     const DeviceRanges u = DeviceRangesFor(code, -1);

@@ -88,6 +88,21 @@ TEST_F(TextsWithOverride, OverrideValues) {
   }
 }
 
+TEST_F(TextsWithOverride, StringTableTextIgnoresTheOverrideFile) {
+  WriteIni("[Brenvistakorn]\n4410=Area missing\n");
+  InitTextIni();
+  ASSERT_EQ(TextIni().blnTextIni, -1);
+  EXPECT_EQ(GetResText(4410), "Area missing");
+  EXPECT_EQ(StringTableText(4410), "Work area doesn't be created yet.");
+  // The table text as stored: no CR added before its line break.
+  EXPECT_EQ(StringTableText(4700), "No response from PLC! \nPlease check PLC power, connector or Station Number!");
+  EXPECT_EQ(StringTableText(99999), "");
+  SetTextLanguage(texts::Language::TraditionalChinese);
+  EXPECT_EQ(StringTableText(4410), QString::fromUtf8("尚未建立工作區。"));
+  EXPECT_EQ(GetResText(4410), "Area missing");
+  EXPECT_EQ(StringTableText(99999), "");
+}
+
 TEST_F(TextsWithOverride, FileReadAnewOnEveryCall) {
   WriteIni("[Brenvistakorn]\n4410=first\n");
   InitTextIni();

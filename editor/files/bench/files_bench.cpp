@@ -58,11 +58,9 @@ std::unique_ptr<Editor> MaximalProject() {
   };
   DeviceDbState& d = ed->devices;
   for (auto* t : {&d.udtCompX, &d.udtCompY}) fill(*t, QStringLiteral("IO"));
-  for (auto* t : {&d.udtCompM0, &d.udtCompM1, &d.udtCompM2, &d.udtCompS0, &d.udtCompS1, &d.udtCompS2,
-                  &d.udtCompS3, &d.udtCompT0, &d.udtCompT1, &d.udtCompT2, &d.udtCompT3, &d.udtCompC0,
-                  &d.udtCompC1, &d.udtCompC2, &d.udtCompC3, &d.udtCompC4, &d.udtCompD0, &d.udtCompD1,
-                  &d.udtCompD2, &d.udtCompP})
-    fill(*t, QStringLiteral("Dev"));
+  for (const CompSegmentDef& s : kCompSegments)
+    if (!s.IsSpecial()) fill(s.TableIn(d), QStringLiteral("Dev"));
+  fill(d.udtCompP, QStringLiteral("Dev"));
   ed->project.intFileRegUnits = 14;
   for (int i = 1000; i <= 7999; ++i) ed->project.FileRegs[i].value = static_cast<int16_t>(i);
   ed->doc.strFileState = QStringLiteral("New");

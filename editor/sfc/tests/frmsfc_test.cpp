@@ -418,7 +418,7 @@ TEST_F(SfcEditWindowTest, EntryDialogPlacesStatesJumpsAndResets) {
   EXPECT_EQ(ed_->sfc.Cell(5, 2).Kind, kSfcEmpty);
   ASSERT_EQ(boxes_.boxes.size(), 2);
   EXPECT_EQ(boxes_.boxes[1].text, QStringLiteral("Error!! Component Number of 'S' is out of range. (S0~S%1)")
-                                      .arg(ed_->model.intLastS));
+                                      .arg(ed_->model.intLastS()));
   EXPECT_EQ(seen, QStringList({QStringLiteral("State "), QStringLiteral("State "), QStringLiteral("Jump "),
                                QStringLiteral("Reset S12")}));
 }

@@ -280,7 +280,7 @@ class SfcEntryCheckTest : public ::testing::TestWithParam<EntryCase> {};
 TEST_P(SfcEntryCheckTest, Check) {
   const EntryCase& c = GetParam();
   Editor ed;
-  ed.model.intLastS = static_cast<int16_t>(c.kw ? 127 : 999);
+  static_cast<DeviceRanges&>(ed.model) = DeviceRangesFor(c.kw ? kModelKW : kModelKY0, -1);  // last S127 or S999
   ed.sfc.intSfcStateUse[20] = 1;
   ed.sfc.intSfcStateUse[30] = 2;
   QString text = QString::fromUtf8(c.text);
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, SfcEntryCheckTest, ::testing::ValuesIn(kEntryCas
 
 TEST(SfcEntryCheck, RangeMessageNamesTheModelsLastState) {
   Editor ed;
-  ed.model.intLastS = 127;
+  static_cast<DeviceRanges&>(ed.model) = DeviceRangesFor(kModelKW, -1);  // S0..S127
   EXPECT_EQ(SfcEntryRangeMessage(ed).toStdString(), "Error!! Component Number of 'S' is out of range. (S0~S127)");
 }
 
