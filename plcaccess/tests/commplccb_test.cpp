@@ -12,6 +12,7 @@
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "tools/plcsim/fixture.h"
+#include "tools/plcsim/wiregolden.h"
 
 using halvardtest::AdviseCall;
 using halvardtest::Receiver;
@@ -267,6 +268,39 @@ TEST_F(CommPlcCBTest, WritesAndReadsGoThroughTheLink) {
   int32_t kept = 99;
   EXPECT_FALSE(plc().GetItem(h, 7168, 2, kept));
   EXPECT_EQ(kept, 99);
+}
+
+// The bytes on the line, both directions, of direct reads and writes and of
+// the poller's sweeps over two blocks, compared with the frame log kept
+// beside the tests.
+TEST_F(CommPlcCBTest, ReadsWritesAndPollsKeepTheirBytes) {
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x12\x34", 2)));
+  ASSERT_TRUE(sim.Poke(7192, QByteArray("\x56\x78", 2)));
+  ASSERT_TRUE(sim.ResetLog());
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_EQ(h, 8208);
+  int32_t value = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value));
+  EXPECT_TRUE(plc().GetItem(h, 6656, 4, value));
+  EXPECT_TRUE(plc().GetItem(h, 64, 1, value));
+  EXPECT_TRUE(plc().SetItem(h, 7170, 2, -2));
+  EXPECT_TRUE(plc().SetItem(h, 6660, 4, 0x01020304));
+  EXPECT_TRUE(plc().SetItem(h, 513, 1, 1, true));
+  EXPECT_TRUE(plc().SetItem(h, 513, 1, 0, true));
+  const int direct = static_cast<int>(sim.Wire().size());
+  ASSERT_GE(direct, 14);
+  // Three sweeps of the two blocks; the wait for a seventh read makes sure
+  // the sixth reply went out.
+  Receiver receiver;
+  EXPECT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+  EXPECT_TRUE(plc().AddItem(h, 1, 7168, 2));
+  EXPECT_TRUE(plc().AddItem(h, 2, 7192, 2));
+  ASSERT_TRUE(WaitFor([&] { return sim.Count(QStringLiteral("51")) >= 3 + 7; }));
+  const QStringList wire = sim.Wire().mid(0, direct + 12);
+  const QString diff =
+      plcsim::CompareWithGolden(wire, QStringLiteral(KELVO_WIRE_GOLDEN_DIR "/halvard_direct_and_poll.wire"));
+  EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+  EXPECT_TRUE(plc().Disconnect(h));
 }
 
 TEST_F(CommPlcCBTest, WatchedRegistersArePolledInBlocks) {

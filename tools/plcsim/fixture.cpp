@@ -185,6 +185,8 @@ bool Fixture::Drop(int timeoutMs) {
 
 namespace plcsim {
 
+QStringList Fixture::Wire() { return Value(QStringLiteral("wire")).split(u' ', Qt::SkipEmptyParts); }
+
 QStringList Fixture::Sequence() { return Value(QStringLiteral("sequence")).split(u' ', Qt::SkipEmptyParts); }
 
 }  // namespace plcsim
