@@ -115,7 +115,7 @@ bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, co
     if (onPort.inBufferCount() > 0) PlaceArrivedBytes(owed, onPort.input(), link.softParity);
     onPort.clearInBuffer();
     onPort.output(link.softParity ? bytes : frame);
-    OweReply(owed, frame, expected, kOneBehindOwed);
+    OweReply(owed, frame, expected);
     // The loader does not yield while it waits for the reply; a late reply
     // of an earlier request is set aside on the way.
     const int64_t deadline = clk::TickMs() + timeoutMs;

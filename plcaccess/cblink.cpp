@@ -189,9 +189,33 @@ bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QBy
   QByteArray bytes;
   AddSoftParity(frame, bytes, true);
   if (!port.output(bytes)) return false;
-  OweReply(owed, frame, expected, kOneBehindOwed);
+  OweReply(owed, frame, expected);
   return true;
 }
+
+namespace {
+
+// Sends frame and gathers its reply (late replies of earlier requests set
+// aside) until it is complete or 1 s has passed, letting other events run.
+// False when the port failed or closed; arrived counts the bytes that came.
+bool SendAndGather(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected,
+                   QByteArray& received, qsizetype& arrived) {
+  received.clear();
+  arrived = 0;
+  if (!SendRequest(port, owed, frame, expected)) return false;
+  const int64_t deadline = clk::TickMs() + 1000;
+  for (;;) {
+    // Timers and the receive events of the other ports run meanwhile.
+    QCoreApplication::processEvents();
+    if (!port.isOpen()) return false;
+    const QByteArray more = port.input();
+    arrived += more.size();
+    if (AddReplyBytes(owed, received, more, true, frame, expected) || clk::TickMs() >= deadline) return true;
+    port.waitForInput(5);
+  }
+}
+
+}  // namespace
 
 int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
                   const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected) {
@@ -200,23 +224,18 @@ int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QB
   const QByteArray frame = BuildCommandFrame(station, command, data);
   // The bytes received and not set aside as an earlier request's reply.
   QByteArray received;
+  qsizetype arrived = 0;
+  if (RepliesInDoubt(owed, frame, expected)) {
+    const QByteArray settle = SettlingRequest(station);
+    if (!SendAndGather(port, owed, settle, SettlingReplyLength(), received, arrived)) return ceNoResponse;
+    const QByteArray text = LineText(received, true);
+    SettleReply(owed, settle, text, CheckReplyFrame(text, station, csStatus_Read, SettlingReplyLength()) == 0);
+  }
   // A reply set aside may have been this request's own, when the earlier
   // one's was lost: the request is sent once more (the PLC answers a
   // repeated read or write alike).
   for (int send = 0; send < 2; ++send) {
-    if (!SendRequest(port, owed, frame, expected)) return ceNoResponse;
-    const int64_t deadline = clk::TickMs() + 1000;
-    qsizetype arrived = 0;
-    received.clear();
-    for (;;) {
-      // Timers and the receive events of the other ports run meanwhile.
-      QCoreApplication::processEvents();
-      if (!port.isOpen()) return ceNoResponse;
-      const QByteArray more = port.input();
-      arrived += more.size();
-      if (AddReplyBytes(owed, received, more, true, frame, expected) || clk::TickMs() >= deadline) break;
-      port.waitForInput(5);
-    }
+    if (!SendAndGather(port, owed, frame, expected, received, arrived)) return ceNoResponse;
     if (!received.isEmpty() || arrived == 0) break;
   }
   reply = LineText(received, true);

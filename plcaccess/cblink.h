@@ -107,9 +107,9 @@ int CbReplyLength(const QByteArray& command, int width);
 // what has come since the last request off the line: its complete frames
 // are placed against the requests still owed a reply (owed), the rest is
 // no reply to anything. The request is owed its reply, of expected
-// characters, from then on; of the earlier requests only the one before
-// stays owed (kOneBehindOwed): with all four sends of a poll kept, a
-// station back from a silence would lose every block's replies to them. False when the port fails to send.
+// characters, from then on, and so is every earlier request whose reply
+// may still come (a resend pushes none of them out). False when the port
+// fails to send.
 bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected);
 
 // One request and its checked reply on an open port (software parity both
@@ -119,7 +119,8 @@ bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QBy
 // other events run meanwhile. owed holds the requests sent on the port
 // still owed a reply (the poller's among them): a late reply of one of them
 // is never taken for this request's, and when all that came was set aside
-// as such, the request is sent once more.
+// as such, the request is sent once more. When a good reply could be taken
+// for an owed one's, a status read settles them first (SettlingRequest).
 int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
                   const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected);
 

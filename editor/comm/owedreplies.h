@@ -52,6 +52,14 @@ bool AwaitingEarlierReply(const std::vector<OwedReply>& owed, const QByteArray& 
 // for the late reply of another request still owed one: the same station
 // and command, a reply of the same length.
 bool RepliesInDoubt(const std::vector<OwedReply>& owed, const QByteArray& request, int expected);
+// The request that settles the requests still owed a reply when a good
+// reply to the next one could be taken for theirs (RepliesInDoubt): a
+// status read of the station, whose reply no read's can be taken for.
+// Whatever comes before its reply is set aside, and its coming shows that
+// nothing sent earlier is still to be answered. Every program of the link
+// sends it before such a request.
+QByteArray SettlingRequest(const QByteArray& station);
+int SettlingReplyLength();
 // Most requests kept waiting for a reply that may come late; beyond them
 // the oldest are taken as lost.
 inline constexpr size_t kMaxOwedReplies = 8;

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "plcaccess/halvard.h"
@@ -49,8 +50,11 @@ QList<QByteArray> DataOf(plcsim::Fixture& sim, const QByteArray& command) {
   return out;
 }
 
+struct LateCase;
+
 class CommPlcCBTest : public ::testing::Test {
  protected:
+  void ExpectLateRepliesStay(const LateCase& c);
   void SetUp() override {
     halvardtest::App();
     QString error;
@@ -301,6 +305,61 @@ TEST_F(CommPlcCBTest, ReadsWritesAndPollsKeepTheirBytes) {
       plcsim::CompareWithGolden(wire, QStringLiteral(KELVO_WIRE_GOLDEN_DIR "/halvard_direct_and_poll.wire"));
   EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
   EXPECT_TRUE(plc().Disconnect(h));
+}
+
+// A PLC whose replies come 1.1 or 1.2 s late: every poll is sent again
+// after its second of waiting, and a reply comes while a later request
+// waits for its own. A reply is never applied to another block, nor a
+// poll's reply to a direct read (D0 holds 1111, D6 002A and D12 2222).
+struct LateCase {
+  const char* name;
+  QList<int32_t> watched;
+  bool directRead;
+};
+
+void CommPlcCBTest::ExpectLateRepliesStay(const LateCase& c) {
+  SCOPED_TRACE(c.name);
+  const std::map<int32_t, int32_t> own = {{7168, 0x1111}, {7180, 42}, {7192, 0x2222}};
+  ASSERT_TRUE(sim.ClearFaults());
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
+  ASSERT_TRUE(sim.Poke(7180, QByteArray("\x00\x2A", 2)));
+  ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
+  Receiver receiver;
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_EQ(h, 8208);
+  ASSERT_TRUE(sim.Fault(QStringLiteral("lag:1100:1200 cmd=51")));
+  ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+  for (int32_t a : c.watched) ASSERT_TRUE(plc().AddItem(h, a, a, 2));
+  const int start = sim.Count(QStringLiteral("51"));
+  ASSERT_TRUE(WaitFor([&] { return sim.Count(QStringLiteral("51")) >= start + 3; }));
+  int32_t value = 0;
+  if (c.directRead && plc().GetItem(h, 7180, 2, value)) EXPECT_EQ(value, 42);
+  // Every watched word advised, and a reply for each block that came after
+  // a resend.
+  auto advised = [&](int32_t address) {
+    return std::any_of(receiver.calls.begin(), receiver.calls.end(),
+                       [&](const AdviseCall& a) { return a.lngAddr == address; });
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    return sim.Count(QStringLiteral("51")) >= start + 6 && std::all_of(c.watched.begin(), c.watched.end(), advised);
+  }));
+  for (const AdviseCall& a : receiver.calls)
+    if (a.hItem != 0) EXPECT_EQ(a.lngVal, own.at(a.lngAddr)) << a.lngAddr;
+  for (int32_t a : c.watched)
+    if (plc().GetItem(h, a, 2, value, false, false)) EXPECT_EQ(value, own.at(a)) << a;
+  EXPECT_TRUE(plc().Disconnect(h));
+}
+
+TEST_F(CommPlcCBTest, LateRepliesOnConsecutiveBlocksStayWithTheirBlock) {
+  ExpectLateRepliesStay({"consecutive blocks", {7168, 7192}, false});
+}
+
+TEST_F(CommPlcCBTest, LateRepliesOnOneBlockOrADirectReadStayWithTheirRequest) {
+  const LateCase cases[] = {
+      {"one block", {7168}, false},
+      {"a direct read between polls", {7168}, true},
+  };
+  for (const LateCase& c : cases) ExpectLateRepliesStay(c);
 }
 
 TEST_F(CommPlcCBTest, WatchedRegistersArePolledInBlocks) {
