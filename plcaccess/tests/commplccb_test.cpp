@@ -12,6 +12,8 @@
 #include "plcaccess/tests/halvard_fixture.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/quietclock.h"
+#include "plcaccess/cbports.h"
 #include "tools/plcsim/fixture.h"
 #include "tools/plcsim/wiregolden.h"
 
@@ -80,6 +82,12 @@ class CommPlcCBTest : public ::testing::Test {
     return WaitFor([&] { return sim.Count(QStringLiteral("51")) >= start + n; });
   }
   _commPlcCB& plc() { return *client.plc; }
+  // A clock that jumps a poll time-out ahead whenever the line is quiet, so
+  // that a request that gets no answer is given up without real waiting.
+  std::unique_ptr<QuietLineClock> QuietClock() {
+    return std::make_unique<QuietLineClock>([this] { return sim.Value(QStringLiteral("quiet")) == u"1"; },
+                                            halvard::kPollReplyTimeoutMs);
+  }
 
   plcsim::Fixture sim;
   Client client;
@@ -138,6 +146,7 @@ TEST_F(CommPlcCBTest, ConnectGivesHandlesAndSlots) {
 }
 
 TEST_F(CommPlcCBTest, ConnectFailuresAreReported) {
+  const auto clock = QuietClock();
   struct Case {
     int16_t port;
     int16_t station;
@@ -436,6 +445,7 @@ TEST_F(CommPlcCBTest, ChangesAreAdvised) {
 }
 
 TEST_F(CommPlcCBTest, AStationThatStopsAnsweringGoesOfflineAfterFourSends) {
+  const auto clock = QuietClock();
   Receiver receiver;
   const int32_t h = ConnectAndWatchD0(receiver);
   ASSERT_TRUE(WaitForPolls(1));
@@ -623,6 +633,7 @@ int LongestRun(const QList<QByteArray>& heard, const QByteArray& data) {
 }
 
 TEST_F(CommPlcCBTest, APolledBlockNeverShowsAnotherBlocksBytes) {
+  const auto clock = QuietClock();
   struct Case {
     const char* name;
     QStringList faults;
@@ -700,6 +711,7 @@ TEST_F(CommPlcCBTest, APolledBlockNeverShowsAnotherBlocksBytes) {
 
 // The poll of D0 and the direct read of D6 have replies of one length.
 TEST_F(CommPlcCBTest, ADirectReadAfterAnUnansweredPollGetsItsOwnValue) {
+  const auto clock = QuietClock();
   struct Case {
     const char* name;
     QStringList faults;
