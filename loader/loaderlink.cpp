@@ -11,6 +11,8 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "protocol/linkexchange.h"
+#include "protocol/seriallinkport.h"
 
 namespace carrowby {
 namespace {
@@ -105,30 +107,23 @@ bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, co
   link.busy = true;
   const QByteArray frame = BuildRequest(station, code, address, count);
   const int expected = ReplyLength(code, count);
-  const int64_t timeoutMs = static_cast<int64_t>(ReplyTimeout(code) * 1000);
-  QByteArray bytes;
-  AddSoftParity(frame, bytes, link.softParity);
+  const int timeoutMs = static_cast<int>(ReplyTimeout(code) * 1000);
   // Replies of earlier requests on another port are none of this one's.
   std::vector<OwedReply> otherPort;
   std::vector<OwedReply>& owed = &onPort == &port ? link.owed : otherPort;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (onPort.inBufferCount() > 0) PlaceArrivedBytes(owed, onPort.input(), link.softParity);
-    onPort.clearInBuffer();
-    onPort.output(link.softParity ? bytes : frame);
-    OweReply(owed, frame, expected);
-    // The loader does not yield while it waits for the reply; a late reply
-    // of an earlier request is set aside on the way.
-    const int64_t deadline = clk::TickMs() + timeoutMs;
-    QByteArray received;
-    while (!AddReplyBytes(owed, received, onPort.input(), link.softParity, frame, expected) &&
-           clk::TickMs() < deadline)
-      onPort.waitForInput(5);
-    link.reply = LineText(received, link.softParity);
-    link.commErr = CheckReply(link.reply, station, code, expected, address, count);
-    SettleReply(owed, frame, link.reply, link.commErr == ceOK);
-    const int e = link.commErr;
-    if (e == ceOK || e == cePlcError || IsPort2StopCode(e)) break;
-  }
+  // The loader does not yield while it waits for the reply.
+  LinkPolicy policy;
+  policy.softParity = link.softParity;
+  policy.tickMs = [] { return clk::TickMs(); };
+  SerialLinkPort channel(onPort);
+  LinkAttempt last;
+  link.commErr = LinkExchange(channel, owed, policy)
+                     .Run(station, frame, expected, timeoutMs, static_cast<int>(ReplyTimeout(csStatus_Read) * 1000),
+                          kAttempts,
+                          [&](const QByteArray& text) { return CheckReply(text, station, code, expected, address, count); },
+                          // A refusal of the PLC and a bad second-port setting are final.
+                          [](int e, const LinkAttempt&) { return e != cePlcError && !IsPort2StopCode(e); }, last);
+  link.reply = last.reply;
   const bool ok = link.commErr == ceOK;
   if (!ok) ReportError(code, link.commErr, link.reply);
   link.busy = false;

@@ -11,6 +11,8 @@
 #include "platform/messagebox.h"
 #include "platform/numtexts.h"
 #include "platform/serialport.h"
+#include "protocol/linkexchange.h"
+#include "protocol/seriallinkport.h"
 
 static void InitHalvardTexts() { Q_INIT_RESOURCE(halvardtexts); }
 
@@ -183,64 +185,45 @@ QByteArray CbRequestData(const QByteArray& command, int32_t address, int32_t val
 
 int CbReplyLength(const QByteArray& command, int width) { return command == kCmdRead ? 2 * width + 10 : 10; }
 
-bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected) {
-  if (port.inBufferCount() > 0) PlaceArrivedBytes(owed, port.input(), true);
-  port.clearInBuffer();
-  QByteArray bytes;
-  AddSoftParity(frame, bytes, true);
-  if (!port.output(bytes)) return false;
-  OweReply(owed, frame, expected);
-  return true;
-}
-
 namespace {
 
-// Sends frame and gathers its reply (late replies of earlier requests set
-// aside) until it is complete or 1 s has passed, letting other events run.
-// False when the port failed or closed; arrived counts the bytes that came.
-bool SendAndGather(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected,
-                   QByteArray& received, qsizetype& arrived) {
-  received.clear();
-  arrived = 0;
-  if (!SendRequest(port, owed, frame, expected)) return false;
-  const int64_t deadline = clk::TickMs() + 1000;
-  for (;;) {
-    // Timers and the receive events of the other ports run meanwhile.
-    QCoreApplication::processEvents();
-    if (!port.isOpen()) return false;
-    const QByteArray more = port.input();
-    arrived += more.size();
-    if (AddReplyBytes(owed, received, more, true, frame, expected) || clk::TickMs() >= deadline) return true;
-    port.waitForInput(5);
-  }
+// The component's exchanges: software parity both ways, the injectable
+// clock, and the timers and receive events of the other ports running
+// while a reply is awaited.
+const LinkPolicy& HalvardPolicy() {
+  static const LinkPolicy policy = [] {
+    LinkPolicy p;
+    p.softParity = true;
+    p.tickMs = [] { return clk::TickMs(); };
+    p.yield = [] { QCoreApplication::processEvents(); };
+    return p;
+  }();
+  return policy;
 }
 
 }  // namespace
+
+bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected) {
+  SerialLinkPort channel(port);
+  return LinkExchange(channel, owed, HalvardPolicy()).Send(frame, expected);
+}
 
 int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
                   const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected) {
   reply.clear();
   if (!port.isOpen()) return ceNoResponse;
   const QByteArray frame = BuildCommandFrame(station, command, data);
-  // The bytes received and not set aside as an earlier request's reply.
-  QByteArray received;
-  qsizetype arrived = 0;
-  if (RepliesInDoubt(owed, frame, expected)) {
-    const QByteArray settle = SettlingRequest(station);
-    if (!SendAndGather(port, owed, settle, SettlingReplyLength(), received, arrived)) return ceNoResponse;
-    const QByteArray text = LineText(received, true);
-    SettleReply(owed, settle, text, CheckReplyFrame(text, station, csStatus_Read, SettlingReplyLength()) == 0);
-  }
-  // A reply set aside may have been this request's own, when the earlier
-  // one's was lost: the request is sent once more (the PLC answers a
-  // repeated read or write alike).
-  for (int send = 0; send < 2; ++send) {
-    if (!SendAndGather(port, owed, frame, expected, received, arrived)) return ceNoResponse;
-    if (!received.isEmpty() || arrived == 0) break;
-  }
-  reply = LineText(received, true);
-  const int code = CheckReplyFrame(reply, station, command, expected);
-  SettleReply(owed, frame, reply, code == 0);
+  SerialLinkPort channel(port);
+  LinkExchange exchange(channel, owed, HalvardPolicy());
+  LinkAttempt last;
+  const int code = exchange.Run(
+      station, frame, expected, kReplyTimeoutMs, kReplyTimeoutMs, 2,
+      [&](const QByteArray& text) { return CheckReplyFrame(text, station, command, expected); },
+      // A reply set aside may have been this request's own, when the
+      // earlier one's was lost: the request is sent once more (the PLC
+      // answers a repeated read or write alike).
+      [](int, const LinkAttempt& a) { return a.sent && !a.portLost && a.reply.isEmpty() && a.arrived > 0; }, last);
+  reply = last.reply;
   return code;
 }
 

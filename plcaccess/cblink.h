@@ -100,6 +100,8 @@ QByteArray StationText(int station);
 // "61": address, width and the value bytes low byte first (width 3 adds
 // none); "70"/"71": the bit address. Empty for another command.
 QByteArray CbRequestData(const QByteArray& command, int32_t address, int32_t value, int width);
+// How long a direct request waits for its reply.
+inline constexpr int kReplyTimeoutMs = 1000;
 // Expected reply length of a request: 2 x count + 10 for "51", else 10.
 int CbReplyLength(const QByteArray& command, int width);
 
