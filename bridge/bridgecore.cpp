@@ -5,8 +5,8 @@
 #include <QStringList>
 #include <QTimer>
 
-#include "editor/comm/commprotocol.h"
-#include "editor/comm/remoteportmsg.h"
+#include "protocol/commprotocol.h"
+#include "protocol/remoteportmsg.h"
 #include "platform/numtexts.h"
 #include "platform/settings.h"
 

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "editor/comm/remoteportmsg.h"
+#include "protocol/remoteportmsg.h"
 
 namespace bridge {
 

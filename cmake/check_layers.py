@@ -8,9 +8,10 @@ Reads the library graph that CMake writes at configure time
   - a library that is not in the order (add it where it belongs),
   - a model library (a name without _ui) that reaches Qt Widgets,
   - the simulated PLC (tools/plcsim, its tests included) reaching an editor
-    library other than the link protocol and its hex unit,
+    library (the link protocol and its hex unit live in protocol/),
   - an include from a library's source of a header that belongs to a higher
-    library, and a source under editor/ that no library lists,
+    library, a source under editor/, platform/ or protocol/ that no library
+    lists, and a satellite's source including a header of editor/,
   - with --build: a symbol that a built library of the stack uses and only
     higher libraries define (an upward call that no include shows, e.g.
     through a declaration the Editor context brings along).
@@ -56,8 +57,9 @@ RANK = {name: i for i, name in enumerate(ORDER)}
 # library of the stack may link them.
 SUPPORT = {"ladder_picture", "plcsim_core", "plcsim_fixture"}
 
-# What the simulated PLC may reach of the editor's folders.
-PLCSIM_ALLOWED = {"comm_protocol", "core_hex"}
+# What the simulated PLC may reach of the editor's folders: nothing (the link
+# protocol it speaks is protocol/).
+PLCSIM_ALLOWED = set()
 
 # Satellite libraries outside the editor stack (like the simulated PLC): no
 # library of the stack may link them, and each may reach only these.
@@ -265,10 +267,10 @@ def check_includes(targets, sources, source_root, errors):
                 errors.append(f"{rel} is listed by both {owner[rel]} and {t}")
             owner[rel] = t
 
-    # Every source of the editor and the platform is compiled by one library
-    # (tests and benchmarks aside). A header no library lists belongs to its
-    # folder's model library.
-    for top in ("editor", "platform"):
+    # Every source of the editor, the platform and the protocol is compiled by
+    # one library (tests and benchmarks aside). A header no library lists
+    # belongs to its folder's model library.
+    for top in ("editor", "platform", "protocol"):
         for d, subdirs, files in os.walk(os.path.join(source_root, top)):
             subdirs[:] = [s for s in subdirs if s not in ("tests", "bench")]
             for f in files:
@@ -279,7 +281,8 @@ def check_includes(targets, sources, source_root, errors):
                     errors.append(f"{rel} belongs to no library (list it in its folder's CMakeLists.txt)")
                 elif f.endswith(".h"):
                     parts = rel.split(os.sep)
-                    folder_lib = "platform" if parts[0] == "platform" else f"editor_{parts[1]}"
+                    folder_lib = {"platform": "platform", "protocol": "comm_protocol"}.get(
+                        parts[0], f"editor_{parts[1]}" if len(parts) > 2 else "")
                     if folder_lib in RANK:
                         owner[rel] = folder_lib
 
@@ -313,6 +316,22 @@ def check_includes(targets, sources, source_root, errors):
                 continue
             if RANK[inc_lib] > RANK[lib]:
                 errors.append(f"{rel}:{n} ({lib}) includes {inc} of {inc_lib}, a higher layer")
+
+
+def check_satellite_includes(targets, sources, errors):
+    """A satellite speaks the link protocol of protocol/, never the editor's headers."""
+    for t in sorted(SATELLITES):
+        if t not in targets:
+            continue
+        tdir = targets[t][1]
+        for s in sources.get(t, ()):
+            if not s.endswith((".h", ".cpp")):
+                continue
+            path = os.path.normpath(s if os.path.isabs(s) else os.path.join(tdir, s))
+            for n, line in enumerate(open(path, encoding="utf-8", errors="replace"), 1):
+                m = INCLUDE.match(line)
+                if m and m.group(1).startswith("editor/"):
+                    errors.append(f"{path}:{n} (satellite {t}) includes {m.group(1)} of the editor")
 
 
 def archive_symbols(path):
@@ -379,6 +398,7 @@ def main():
     report = []
     check_links(targets, links, source_root, errors, report)
     check_includes(targets, sources, source_root, errors)
+    check_satellite_includes(targets, sources, errors)
     if args.build:
         check_symbols(targets, source_root, os.path.abspath(args.build), errors, report)
 

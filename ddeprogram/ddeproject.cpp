@@ -7,7 +7,7 @@
 #include <QtEndian>
 
 #include "ddeprogram/ddetexts.h"
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 #include "loader/loadertexts.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "loader/loadertexts.h"
 #include "platform/twips.h"
 

@@ -4,7 +4,7 @@
 // comments and file registers; data bank; hold area; second port; password
 // state; memory size) and the download sequence the Download button runs.
 // Frames, checksum, reply lengths, software parity and the block packing are
-// the link protocol's (editor/comm/commprotocol.h, commcommand.h).
+// the link protocol's (protocol/commprotocol.h, commcommand.h).
 //
 // The window answers the few things the sequence needs of it through
 // LoaderHost; message boxes go through the platform's message box.
@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/comm/owedreplies.h"
+#include "protocol/owedreplies.h"
 #include "loader/loaderpackage.h"
 #include "platform/serialport.h"
 

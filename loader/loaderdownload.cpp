@@ -2,9 +2,9 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
-#include "editor/core/hexformat.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
+#include "protocol/hexformat.h"
 #include "loader/loader.h"
 #include "loader/loadertexts.h"
 #include "platform/clock.h"

@@ -2,10 +2,10 @@
 // command, time-outs and error messages.
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
-#include "editor/comm/port2setting.h"
-#include "editor/core/hexformat.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
+#include "protocol/port2setting.h"
+#include "protocol/hexformat.h"
 #include "loader/loader.h"
 #include "loader/loadertexts.h"
 #include "platform/clock.h"

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/pkgpassword.h"
+#include "protocol/commcommand.h"
+#include "protocol/pkgpassword.h"
 #include "loader/loadertexts.h"
 #include "platform/messagebox.h"
 

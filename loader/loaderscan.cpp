@@ -1,9 +1,9 @@
 // The port scan of the port settings dialog and the package contents probes.
 #include <memory>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
-#include "editor/core/hexformat.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
+#include "protocol/hexformat.h"
 #include "loader/loader.h"
 #include "platform/clock.h"
 #include "platform/vb.h"

@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
-#include "editor/core/hexformat.h"
-#include "editor/core/operandletter.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
+#include "protocol/hexformat.h"
+#include "protocol/operandletter.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/numtexts.h"

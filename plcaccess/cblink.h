@@ -3,7 +3,7 @@
 // read bytes, "61" write bytes, "70" set contact, "71" reset contact), one
 // checked request/reply transaction on a serial port, values from image
 // bytes, and the one way its user errors are reported. Frames, checksum and
-// software parity are the link protocol's (editor/comm/commprotocol.h).
+// software parity are the link protocol's (protocol/commprotocol.h).
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/comm/owedreplies.h"
+#include "protocol/owedreplies.h"
 
 namespace serial {
 class CommPort;

@@ -5,10 +5,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
-#include "editor/comm/owedreplies.h"
-#include "editor/core/hexformat.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
+#include "protocol/hexformat.h"
+#include "protocol/owedreplies.h"
 #include "platform/clock.h"
 #include "platform/com/comobject.h"
 #include "platform/messagebox.h"

@@ -2,8 +2,8 @@
 
 #include <QElapsedTimer>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
 
 namespace {
 

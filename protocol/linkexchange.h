@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "protocol/linkport.h"
-#include "editor/comm/owedreplies.h"
+#include "protocol/owedreplies.h"
 
 // How a program waits and tries again.
 struct LinkPolicy {

@@ -5,7 +5,7 @@
 #include <QLocale>
 
 #include "bridge/bridgecore.h"
-#include "editor/comm/remoteportmsg.h"
+#include "protocol/remoteportmsg.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 
 #include "bridge/frmtcpclient.h"
 #include "bridge/frmtcpserver.h"
-#include "editor/comm/commprotocol.h"
-#include "editor/comm/remoteportmsg.h"
+#include "protocol/commprotocol.h"
+#include "protocol/remoteportmsg.h"
 #include "editor/comm/tests/pty.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/messagebox.h"

@@ -6,7 +6,7 @@
 #include "editor/chart/chartstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
-#include "editor/core/operandletter.h"
+#include "protocol/operandletter.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainsettings.h"

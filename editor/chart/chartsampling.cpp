@@ -4,7 +4,7 @@
 
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartstate.h"
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/transaction.h"

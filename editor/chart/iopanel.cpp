@@ -10,7 +10,7 @@
 #include "editor/comm/plcimage.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 #include "editor/core/messages.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorcycle.h"

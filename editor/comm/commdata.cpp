@@ -3,10 +3,10 @@
 #include <QStringList>
 #include <span>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
-#include "editor/comm/port2setting.h"
+#include "protocol/port2setting.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"

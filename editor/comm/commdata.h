@@ -7,7 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 
 struct Editor;
 struct FileRegSetting;

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/opsstate.h"
-#include "editor/comm/owedreplies.h"
+#include "protocol/owedreplies.h"
 
 struct Editor;
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/ops.h"

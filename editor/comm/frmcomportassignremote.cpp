@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "editor/comm/remoteportmsg.h"
+#include "protocol/remoteportmsg.h"
 #include "editor/comm/socketlink.h"
 #include "editor/core/messages.h"
 

@@ -3,8 +3,8 @@
 // dialogs.
 #include <QString>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"

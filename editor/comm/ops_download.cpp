@@ -3,7 +3,7 @@
 // with their display formats, sector by sector.
 #include <QString>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"

@@ -9,7 +9,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"

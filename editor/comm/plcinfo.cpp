@@ -1,10 +1,10 @@
 #include "editor/comm/plcinfo.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/opsstate.h"
-#include "editor/comm/port2setting.h"
+#include "protocol/port2setting.h"
 #include "editor/core/editor.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"

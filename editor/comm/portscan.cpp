@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/core/editor.h"

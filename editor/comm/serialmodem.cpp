@@ -6,7 +6,7 @@
 
 #include <QElapsedTimer>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commerr.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"

@@ -3,13 +3,13 @@
 #include <QElapsedTimer>
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commerr.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
-#include "editor/comm/owedreplies.h"
+#include "protocol/owedreplies.h"
 #include "editor/comm/trace.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"

@@ -27,7 +27,7 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
 bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
                        int arg1 = 0, int arg2 = 0);
 
-// The rule of editor/comm/owedreplies.h on the requests of the link still
+// The rule of protocol/owedreplies.h on the requests of the link still
 // owed a reply (udtOwedReplies).
 void SetAsideLateReplies(Editor& ed, QByteArray& text, const QByteArray& request);
 bool AwaitingEarlierReply(const Editor& ed, const QByteArray& text, const QByteArray& request);

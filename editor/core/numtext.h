@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 
 struct Editor;
 

@@ -10,7 +10,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "editor/core/operandletter.h"
+#include "protocol/operandletter.h"
 
 struct Editor;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 #include "editor/core/messages.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"

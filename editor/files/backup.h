@@ -6,7 +6,7 @@
 // only, since it carries the program password.
 //
 // The password field's codec (mask and pair order) is the one the loader
-// reads with: editor/comm/pkgpassword.h.
+// reads with: protocol/pkgpassword.h.
 #pragma once
 
 #include <QByteArray>
@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <span>
 
-#include "editor/comm/pkgpassword.h"
+#include "protocol/pkgpassword.h"
 
 struct Editor;
 

@@ -5,7 +5,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 #include "editor/core/numtext.h"
 #include "editor/core/realnum.h"
 #include "editor/memory/memorystate.h"

@@ -16,7 +16,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/transaction.h"

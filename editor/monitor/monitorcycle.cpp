@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/transaction.h"

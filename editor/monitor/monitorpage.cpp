@@ -11,7 +11,7 @@
 #include "editor/comm/plcimage.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"

@@ -1,6 +1,6 @@
 #include "editor/monitor/monitorsetup.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"

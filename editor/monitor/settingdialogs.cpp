@@ -1,11 +1,11 @@
 #include "editor/monitor/settingdialogs.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"

@@ -8,7 +8,7 @@
 #include "editor/comm/plcimage.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 #include "editor/core/messages.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"

@@ -13,7 +13,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/ops.h"
-#include "editor/comm/port2setting.h"
+#include "protocol/port2setting.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/comm/port2setting.h"
+#include "protocol/port2setting.h"
 
 // One record of the I/O module address plan.
 struct typModuleSlot {

@@ -3,8 +3,8 @@
 // plcsim records them, the replies' checks and retries, the messages.
 #include <gtest/gtest.h>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
 #include "loader/loader.h"
 #include "loader/loadertexts.h"
 #include "loader_fixture.h"

@@ -7,7 +7,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
-#include "editor/comm/pkgpassword.h"
+#include "protocol/pkgpassword.h"
 #include "loader/loader.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"

@@ -4,7 +4,7 @@
 
 #include <QLocale>
 
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "plcaccess/cblink.h"
 #include "plcaccess/cbports.h"
 #include "plcaccess/tests/halvard_fixture.h"

@@ -5,7 +5,7 @@
 // reply, which exercises the frame checks themselves.
 #pragma once
 
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "tools/fuzz/fuzzinput.h"
 
 namespace fuzz {

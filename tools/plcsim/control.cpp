@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 
 namespace plcsim {
 

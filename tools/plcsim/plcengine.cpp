@@ -1,6 +1,6 @@
 #include "tools/plcsim/plcengine.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 
 #include <QDate>
 #include <QTime>

@@ -3,7 +3,7 @@
 // feeds it and applies those.
 #pragma once
 
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "tools/plcsim/plcstate.h"
 
 #include <QByteArray>

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commdata.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"

@@ -16,7 +16,7 @@
 #include <QTest>
 
 #include "editor/comm/commdata.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/frmcommportassign2.h"
 #include "editor/comm/frmmodemdialing.h"

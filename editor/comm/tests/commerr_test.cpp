@@ -5,7 +5,7 @@
 
 #include "editor/comm/commdata.h"
 #include "editor/comm/commerr.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/core/editor.h"

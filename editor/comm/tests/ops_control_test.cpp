@@ -2,7 +2,7 @@
 // transfers against the simulated PLC, with their dialogs scripted.
 #include "editor/comm/tests/ops_fixture.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/plcmodel.h"

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "editor/comm/commdata.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"

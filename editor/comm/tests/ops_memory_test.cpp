@@ -5,7 +5,7 @@
 #include "editor/comm/tests/forwardingport.h"
 #include "editor/comm/tests/ops_fixture.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/opsstate.h"
 #include "editor/comm/transaction.h"

@@ -3,7 +3,7 @@
 // the copies and compare between PLC and memory pack.
 #include "editor/comm/tests/ops_fixture.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/restext.h"

@@ -3,7 +3,7 @@
 // and a fault in the middle.
 #include "editor/comm/tests/ops_fixture.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"

@@ -6,7 +6,7 @@
 #include "editor/comm/tests/ops_fixture.h"
 #include "tools/plcsim/wiregolden.h"
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"

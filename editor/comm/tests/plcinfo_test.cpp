@@ -14,7 +14,7 @@
 #include <QTimer>
 
 #include "editor/plcsettings/plcsettingsstate.h"
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/frmplcinfo.h"
 #include "editor/comm/frmsetting_stno.h"

@@ -14,7 +14,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/frmcomportassignremote.h"
-#include "editor/comm/remoteportmsg.h"
+#include "protocol/remoteportmsg.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/tethrapeer.h"
 #include "editor/core/editor.h"

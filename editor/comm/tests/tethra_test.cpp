@@ -8,7 +8,7 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
-#include "editor/comm/remoteportmsg.h"
+#include "protocol/remoteportmsg.h"
 #include "editor/comm/tethra.h"
 #include "editor/comm/tethrapacket.h"
 #include "editor/comm/tests/tethrapeer.h"

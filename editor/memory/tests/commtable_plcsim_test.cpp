@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"

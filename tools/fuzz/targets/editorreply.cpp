@@ -1,7 +1,7 @@
 // The editor's decoding of PLC replies: the first bytes choose the request's
 // page/sector/address and count, the rest makes the reply (replyinput.h).
 // Only a reply that passes the frame checks is decoded, as on the link.
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/core/editor.h"
 #include "tools/fuzz/replyinput.h"

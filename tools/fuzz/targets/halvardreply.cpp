@@ -2,7 +2,7 @@
 // reads take them: the first byte chooses how many bytes were asked for, the
 // rest makes the reply (replyinput.h). The reply goes through the
 // software-parity strip as the received bytes do.
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "plcaccess/cblink.h"
 #include "tools/fuzz/replyinput.h"
 

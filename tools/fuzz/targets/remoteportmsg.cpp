@@ -1,5 +1,5 @@
 // The remote-port messages of a link: recognised, opened and split.
-#include "editor/comm/remoteportmsg.h"
+#include "protocol/remoteportmsg.h"
 #include "tools/fuzz/fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

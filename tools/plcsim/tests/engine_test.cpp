@@ -1,6 +1,6 @@
 // The simulated PLC's command handlers, in process: one request frame in,
 // the reply frame out, byte for byte.
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 #include "tools/plcsim/faults.h"
 #include "tools/plcsim/plcengine.h"
 

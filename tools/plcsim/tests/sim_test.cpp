@@ -2,8 +2,8 @@
 // a pseudo-terminal or a loopback port, frames built by the link library
 // sent over the line, replies checked byte for byte, faults scripted through
 // the control channel.
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
 #include "tools/plcsim/fixture.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "editor/comm/remoteportmsg.h"
+#include "protocol/remoteportmsg.h"
 
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 
 QByteArray BuildRemotePortMsg(const QByteArray& body) {
   QByteArray m;

@@ -1,9 +1,9 @@
-#include "editor/comm/owedreplies.h"
+#include "protocol/owedreplies.h"
 
 #include <algorithm>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // serial format word, with the worked settings of the second-port dialog.
 #include <gtest/gtest.h>
 
-#include "editor/comm/commprotocol.h"
-#include "editor/comm/port2setting.h"
+#include "protocol/commprotocol.h"
+#include "protocol/port2setting.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
-#include "editor/comm/port2setting.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
+#include "protocol/port2setting.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QByteArray>
 
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/comm/pkgpassword.h"
+#include "protocol/pkgpassword.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "editor/comm/port2setting.h"
+#include "protocol/port2setting.h"
 
 #include <cstring>
 
-#include "editor/comm/commcommand.h"
-#include "editor/comm/commprotocol.h"
+#include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
 
 namespace {
 

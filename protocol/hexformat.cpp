@@ -1,4 +1,4 @@
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 
 QString LastHex(uint32_t pattern, int n) {
   return QString::number(pattern, 16).toUpper().rightJustified(n, u'0').right(n);

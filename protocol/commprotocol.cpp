@@ -1,6 +1,6 @@
-#include "editor/comm/commprotocol.h"
+#include "protocol/commprotocol.h"
 
-#include "editor/core/hexformat.h"
+#include "protocol/hexformat.h"
 
 namespace {
 

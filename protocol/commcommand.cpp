@@ -1,9 +1,9 @@
-#include "editor/comm/commcommand.h"
+#include "protocol/commcommand.h"
 
 #include <algorithm>
 
-#include "editor/comm/commprotocol.h"
-#include "editor/core/hexformat.h"
+#include "protocol/commprotocol.h"
+#include "protocol/hexformat.h"
 
 namespace {
 

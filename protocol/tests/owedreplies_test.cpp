@@ -6,8 +6,8 @@
 
 #include <QList>
 
-#include "editor/comm/commprotocol.h"
-#include "editor/comm/owedreplies.h"
+#include "protocol/commprotocol.h"
+#include "protocol/owedreplies.h"
 
 namespace {
 
