@@ -11,6 +11,7 @@
 #include "platform/messagebox.h"
 #include "platform/numtexts.h"
 #include "platform/serialport.h"
+#include "protocol/commandcodec.h"
 #include "protocol/linkexchange.h"
 #include "protocol/seriallinkport.h"
 
@@ -227,16 +228,10 @@ int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QB
   return code;
 }
 
-std::vector<uint8_t> ReadReplyBytes(const QByteArray& reply, int count) {
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(count, 0)));
-  for (int k = 0; k < count; ++k) bytes[static_cast<size_t>(k)] = static_cast<uint8_t>(HexField(reply, 8 + 2 * k, 2));
-  return bytes;
-}
-
 int ParseReadReply(const QByteArray& text, const QByteArray& station, int expected, std::vector<uint8_t>& bytes) {
   bytes.clear();
   const int code = CheckReplyFrame(text, station, kCmdRead, expected);
-  if (code == 0) bytes = ReadReplyBytes(text, (expected - 10) / 2);
+  if (code == 0) bytes = BytesOfReply(text, (expected - 10) / 2);
   return code;
 }
 

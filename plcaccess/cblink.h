@@ -126,10 +126,6 @@ bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QBy
 int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
                   const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected);
 
-// The data bytes of a read reply ("51"): count bytes from the hex pairs
-// after the reply's header, lowest address first (a pair that is missing or
-// no hex gives what HexField gives it).
-std::vector<uint8_t> ReadReplyBytes(const QByteArray& reply, int count);
 // A read reply as the poller takes it (software parity already stripped):
 // checks the frame against the station and the expected length (2 x count
 // + 10) and gives 0 with its count data bytes, else the link error code and

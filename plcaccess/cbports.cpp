@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "protocol/commcommand.h"
+#include "protocol/commandcodec.h"
 #include "protocol/commprotocol.h"
 #include "protocol/hexformat.h"
 #include "protocol/owedreplies.h"
@@ -203,7 +204,7 @@ bool CbPorts::CbReadBytes(int p, int station, int32_t address, int32_t& value, i
   if (CbTransaction(MSComm1(p), udtPorts_[p].udtOwed, StationText(station), kCmdRead,
                     CbRequestData(kCmdRead, address, 0, width), reply, expected) != 0)
     return false;
-  const std::vector<uint8_t> bytes = ReadReplyBytes(reply, width);
+  const std::vector<uint8_t> bytes = BytesOfReply(reply, width);
   value = (width == 1 || width == 2 || width == 4) ? ValueOfBytes(bytes.data(), width) : 0;
   // A direct read refreshes the polled image of the station (no callback),
   // in every slot that holds it.

@@ -12,6 +12,12 @@ constexpr int kReplySliceMs = 5;
 
 }  // namespace
 
+bool ReplyComplete(const QByteArray& reply, int expected) {
+  if (expected > 0 && reply.size() >= expected) return true;
+  // ACK, station, command, status other than "00", ETX and checksum.
+  return reply.size() == 10 && reply.at(0) == kACK && reply.mid(5, 2) != "00" && reply.at(7) == kETX;
+}
+
 int64_t LinkExchange::Now() const { return policy_.tickMs ? policy_.tickMs() : 0; }
 
 bool LinkExchange::Send(const QByteArray& frame, int expected) {
@@ -45,6 +51,10 @@ LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int tim
     if (port_.InBufferCount() > 0) more = port_.ReadAll();
     a.arrived += more.size();
     if (AddReplyBytes(owed_, raw, more, policy_.softParity, frame, expected)) break;
+    if (policy_.errorReplyEnds) {
+      const QByteArray text = LineText(raw, policy_.softParity);
+      if (ReplyComplete(text, 0) && !AwaitingEarlierReply(owed_, text, frame)) break;
+    }
     if (Now() >= deadline || real.elapsed() > timeoutMs) break;
     port_.WaitForInput(kReplySliceMs);
   }

@@ -32,7 +32,14 @@ struct LinkPolicy {
   std::function<bool(LinkPort& port, const QByteArray& wire)> sendFailed;
   // Runs between two attempts of one request; empty: nothing.
   std::function<void()> betweenAttempts;
+  // A 10-character error reply of the PLC ends the wait before the expected
+  // length has come (the socket links).
+  bool errorReplyEnds = false;
 };
+
+// True when a reply gathered so far is complete: the expected length, or
+// a 10-character error reply of the PLC.
+bool ReplyComplete(const QByteArray& reply, int expected);
 
 // What one attempt brought.
 struct LinkAttempt {
