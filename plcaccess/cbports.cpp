@@ -349,6 +349,7 @@ void CbPorts::SettledReply(int p, const QByteArray& text) {
   SettleReply(port.udtOwed, settle, text, good);
   if (good) {
     port.blnSettling = false;
+    port.intResend = kPollResends;
     SendPollRequest(p);
     return;
   }
