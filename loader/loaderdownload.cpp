@@ -5,6 +5,7 @@
 #include "protocol/commcommand.h"
 #include "protocol/commprotocol.h"
 #include "protocol/hexformat.h"
+#include "protocol/plcimagemap.h"
 #include "loader/loader.h"
 #include "loader/loadertexts.h"
 #include "platform/clock.h"
@@ -118,9 +119,21 @@ void Loader::DownloadDataBank() {
 }
 
 const std::vector<HoldBlock>& Loader::HoldBlocks(int model) {
-  static const std::vector<HoldBlock> kw = {{176, 17}, {768, 16}, {6176, 32}, {6796, 80}, {7424, 256}};
-  static const std::vector<HoldBlock> others = {{378, 390},  {830, 64},   {5612, 20},
-                                                {6344, 200}, {6736, 144}, {21168, 2384}};
+  using plcmap::AddressOf;
+  using C = plcmap::DeviceClass;
+  // The latched devices: KW M384.., S0.., C16.., C235.., D128..; the other
+  // models M2000.., S496.., T246.., C100.., C220.., D7000...
+  static const std::vector<HoldBlock> kw = {{AddressOf(C::Relay, 384), 17},
+                                            {AddressOf(C::Step, 0), 16},
+                                            {AddressOf(C::CounterValue, 16), 32},
+                                            {AddressOf(C::CounterValue32, 235), 80},
+                                            {AddressOf(C::DataRegister, 128), 256}};
+  static const std::vector<HoldBlock> others = {{AddressOf(C::Relay, 2000), 390},
+                                                {AddressOf(C::Step, 496), 64},
+                                                {AddressOf(C::TimerValue, 246), 20},
+                                                {AddressOf(C::CounterValue, 100), 200},
+                                                {AddressOf(C::CounterValue32, 220), 144},
+                                                {AddressOf(C::DataRegister, 7000), 2384}};
   return model == kModelKW ? kw : others;
 }
 

@@ -5,6 +5,7 @@
 
 #include "protocol/commcommand.h"
 #include "protocol/pkgpassword.h"
+#include "protocol/plcimagemap.h"
 #include "loader/loadertexts.h"
 #include "platform/messagebox.h"
 
@@ -88,7 +89,13 @@ bool ReadHoldAreaRanges(Cursor& c, LoaderPackage& p) {
 
 // The older fixed form: four ranges of the image.
 bool ReadHoldAreaFixed(Cursor& c, LoaderPackage& p) {
-  static constexpr int kRanges[4][2] = {{378, 892}, {5612, 5631}, {6164, 6879}, {21168, 23551}};
+  // M2000 up to the byte of S999, T246..T255, C10..C255 and D7000..D8191.
+  using plcmap::AddressOf;
+  using C = plcmap::DeviceClass;
+  static const int kRanges[4][2] = {{AddressOf(C::Relay, 2000), AddressOf(C::Step, 999)},
+                                    {AddressOf(C::TimerValue, 246), plcmap::kTimerValues.Last()},
+                                    {AddressOf(C::CounterValue, 10), plcmap::kCounterValues32.Last()},
+                                    {AddressOf(C::DataRegister, 7000), plcmap::kDataRegisters.Last()}};
   for (const auto& r : kRanges)
     if (!c.Into(p.hold, r[0], r[1] - r[0] + 1)) return false;
   return true;

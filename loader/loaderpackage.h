@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "protocol/plcimagesize.h"
+
 namespace carrowby {
 
 // Version numbers that select a layout or a sub-layout.
@@ -25,7 +27,7 @@ inline constexpr int kProgramWords = 16384;
 inline constexpr int kFileRegIndexes = 8065;
 inline constexpr int kMaxFileRegUnits = 14;
 inline constexpr int kFormatBytes = 2048;
-inline constexpr int kHoldBytes = 23552;
+inline constexpr int kHoldBytes = plcmap::kImageBytes;  // the whole PLC image
 inline constexpr int kBankBytes = 262144;
 inline constexpr int kNicknameBytes = 49152;
 inline constexpr int kNetCommentBytes = 20480;

@@ -7,6 +7,7 @@
 #include "protocol/commprotocol.h"
 #include "protocol/hexformat.h"
 #include "protocol/operandletter.h"
+#include "protocol/plcimagemap.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/numtexts.h"
@@ -50,9 +51,8 @@ int ReadNumber(const QString& text, int base) {
   return value;
 }
 
-// One row of the address map: the first number the area takes and the
-// numbers it holds.
-bool InArea(int n, int first, int count) { return n >= first && n < first + count; }
+// The device letter as the image map names it ('\0' for none).
+char MapLetter(const QString& letter) { return letter.size() == 1 ? letter.at(0).toLatin1() : '\0'; }
 
 // The number part of a name; -1 when it does not fit 16 bits.
 int NumberOf(const QString& name) {
@@ -90,32 +90,12 @@ int32_t RegisterAddress(const QString& name, int16_t& width, ErrorReport& report
   const int n = NumberOf(name);
   int32_t address = kInvalidAddress;
   int w = 1;
-  const QChar l = letter.isEmpty() ? QChar() : letter.at(0);
-  if (l == u'X' && InArea(n, 0, 512)) {
-    address = n / 8;
-  } else if (l == u'Y' && InArea(n, 0, 512)) {
-    address = 64 + n / 8;
-  } else if (l == u'M' && InArea(n, 0, 5120)) {
-    address = 128 + n / 8;
-  } else if (l == u'M' && InArea(n, 9000, 256)) {
-    address = 992 + (n - 9000) / 8;
-  } else if (l == u'S' && InArea(n, 0, 1024)) {
-    address = 768 + n / 8;
-  } else if (l == u'T' && InArea(n, 0, 256)) {
-    address = 5120 + 2 * n;
-    w = 2;
-  } else if (l == u'C' && InArea(n, 0, 200)) {
-    address = 6144 + 2 * n;
-    w = 2;
-  } else if (l == u'C' && InArea(n, 200, 56)) {
-    address = 6656 + 4 * (n - 200);
-    w = 4;
-  } else if (l == u'D' && InArea(n, 0, 8192)) {
-    address = 7168 + 2 * n;
-    w = 2;
-  } else if (l == u'D' && InArea(n, 9000, 256)) {
-    address = 5632 + 2 * (n - 9000);
-    w = 2;
+  // X, Y, M and S by their bits, T and C by their values, D the registers.
+  if (const auto cls = plcmap::ValueClass(MapLetter(letter), n)) {
+    if (const auto at = plcmap::Locate(*cls, n)) {
+      address = at->address;
+      w = at->width;
+    }
   }
   if (name.size() >= 2 && name.at(0) == u'K') {
     const QChar k = name.at(1);
@@ -136,14 +116,8 @@ int32_t ContactAddress(const QString& name) {
   const QChar l = name.at(0);
   const int n = ReadNumber(name.mid(1), (l == u'X' || l == u'Y') ? 8 : 10);
   if (n < 0) return kInvalidAddress;
-  if (l == u'X' && InArea(n, 0, 512)) return n;
-  if (l == u'Y' && InArea(n, 0, 512)) return 512 + n;
-  if (l == u'M' && InArea(n, 0, 5120)) return 1024 + n;
-  if (l == u'M' && InArea(n, 9000, 256)) return 7936 + (n - 9000);
-  if (l == u'S' && InArea(n, 0, 1024)) return 6144 + n;
-  if (l == u'T' && InArea(n, 0, 256)) return 7168 + n;
-  if (l == u'C' && InArea(n, 0, 256)) return 7424 + n;
-  return kInvalidAddress;
+  // The contact's bit number, as the force commands count them.
+  return plcmap::ForceBit(l.toLatin1(), n).value_or(kInvalidAddress);
 }
 
 bool IsValidContact(int32_t bitAddress) { return bitAddress >= 0 && bitAddress < kContactBits; }

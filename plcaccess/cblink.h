@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "protocol/owedreplies.h"
+#include "protocol/plcimagemap.h"
 
 namespace serial {
 class CommPort;
@@ -19,10 +20,11 @@ class CommPort;
 
 namespace halvard {
 
-// The PLC image: byte addresses 0 to 23551.
-inline constexpr int kImageBytes = 23552;
-// Contact bit addresses 0 to 8191 (the contact bytes lie below 1024).
-inline constexpr int kContactBits = 8192;
+// The PLC image: byte addresses 0 to kImageBytes - 1.
+inline constexpr int kImageBytes = plcmap::kImageBytes;
+// Contact bit addresses (the bits of the bit areas, numbered as the force
+// commands number them).
+inline constexpr int kContactBits = plcmap::kForceBits;
 // What an address procedure gives for a name that names no device of the
 // image.
 inline constexpr int32_t kInvalidAddress = -1;

@@ -10,6 +10,7 @@
 #include "protocol/commprotocol.h"
 #include "protocol/hexformat.h"
 #include "protocol/owedreplies.h"
+#include "protocol/plcimagemap.h"
 #include "platform/clock.h"
 #include "platform/com/comobject.h"
 #include "platform/messagebox.h"
@@ -20,10 +21,10 @@ namespace {
 
 thread_local CbPorts* g_ports = nullptr;
 
-constexpr int kContactByteEnd = 1024;   // contact bytes lie below
+constexpr int kContactByteEnd = plcmap::kBitAreas.End();  // contact bytes lie below
 constexpr int kByteArea = 2048;         // bytes below are reported as single bytes
-constexpr int kCounter32First = 6656;   // the 32-bit counters C200..C255
-constexpr int kCounter32End = 6880;
+constexpr int kCounter32First = plcmap::kCounterValues32.first;  // the 32-bit counters C200..C255
+constexpr int kCounter32End = plcmap::kCounterValues32.End();
 
 }  // namespace
 

@@ -39,8 +39,8 @@ struct typCbStation {
   bool blnAdvise = false;
   com::IDispatch* objCaller = nullptr;    // not owned
   std::vector<uint8_t> bytBits;           // 0..2048: watched bits per contact byte
-  std::vector<int16_t> intMark;           // 0..23552: 2 = watched byte
-  std::vector<uint8_t> bytImage;          // 0..23552: the polled image
+  std::vector<int16_t> intMark;           // 0..kImageBytes: 2 = watched byte
+  std::vector<uint8_t> bytImage;          // 0..kImageBytes: the polled image
   std::vector<int32_t> lngBitKey;         // 0..8192: item key per contact bit
   std::vector<int32_t> lngWordKey;        // 0..11776: item key per register word
   int owner = 0;                          // the client object that connected it

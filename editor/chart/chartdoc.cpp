@@ -16,6 +16,7 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
@@ -102,36 +103,34 @@ int32_t RegToCommAddr(const QString& text, int16_t& width) {
   if (text.isEmpty()) return -1;
   const QString letter = DeviceLetterOf(text).toUpper();
   const int32_t n = DeviceNumberOf(text);
+  using plcmap::AddressOf;
+  using C = plcmap::DeviceClass;
   int32_t addr = -1;
   if (letter == QLatin1String("X")) {
-    addr = n / 8;
+    addr = AddressOf(C::Input, n);
     width = 1;
   } else if (letter == QLatin1String("Y")) {
-    addr = n / 8 + 64;
+    addr = AddressOf(C::Output, n);
     width = 1;
   } else if (letter == QLatin1String("M")) {
-    addr = n < 9000 ? n / 8 + 128 : (n - 9000) / 8 + 992;
+    addr = AddressOf(n < plcmap::kSpecialFirst ? C::Relay : C::SpecialRelay, n);
     width = 1;
   } else if (letter == QLatin1String("S")) {
-    addr = n / 8 + 768;
+    addr = AddressOf(C::Step, n);
     width = 1;
   } else if (letter == QLatin1String("T")) {
-    addr = 2 * n + 5120;
+    addr = AddressOf(C::TimerValue, n);
     width = 2;
   } else if (letter == QLatin1String("C")) {
-    if (n < 200) {
-      addr = 2 * n + 6144;
-      width = 2;
-    } else {
-      addr = 4 * (n - 200) + 6656;
-      width = 4;
-    }
+    const C cls = n < plcmap::kCounter32First ? C::CounterValue : C::CounterValue32;
+    addr = AddressOf(cls, n);
+    width = plcmap::Layout(cls).width;
   } else if (letter == QLatin1String("D")) {
     width = 2;
-    if (n < 9000) {
-      addr = 2 * n + 7168;
-    } else if (n <= 9255) {
-      addr = 2 * (n - 9000) + 5632;
+    if (n < plcmap::kSpecialFirst) {
+      addr = AddressOf(C::DataRegister, n);
+    } else if (plcmap::Locate(C::SpecialRegister, n)) {
+      addr = AddressOf(C::SpecialRegister, n);
     } else {
       ShowMessage(QStringLiteral("Over Range! (") + text + QLatin1Char(')'), msgbox::OKOnly);
       addr = -1;

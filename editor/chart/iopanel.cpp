@@ -18,10 +18,18 @@
 #include "platform/ansicodec.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
+#include "protocol/plcimagemap.h"
 
 namespace iopanel {
 
 namespace {
+
+constexpr int kInputStateBase = plcmap::kInputBits.first;
+constexpr int kOutputStateBase = plcmap::kOutputBits.first;
+constexpr int kInputForceBase = plcmap::ForceByteOf(plcmap::kInputBits.first);
+constexpr int kOutputForceBase = plcmap::ForceByteOf(plcmap::kOutputBits.first);
+// One read from the inputs' first byte covers every input and output byte.
+constexpr int16_t kCycleReadBytes = plcmap::kOutputBits.End() - plcmap::kInputBits.first;
 
 int Count(int16_t n) { return std::clamp<int>(n, 0, kPoints - 1); }
 

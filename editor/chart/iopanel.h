@@ -24,12 +24,6 @@ namespace iopanel {
 enum KeyMode : int32_t { NonForce = 0, LatchA = 1, LatchB = 2, PushA = 3, PushB = 4 };
 
 inline constexpr int kPoints = kHmiPoints;  // 0..256
-inline constexpr int kInputStateBase = 0;
-inline constexpr int kOutputStateBase = 64;
-inline constexpr int kInputForceBase = 2304;
-inline constexpr int kOutputForceBase = 2368;
-// One read from address 0 covers every input and output byte.
-inline constexpr int16_t kCycleReadBytes = 128;
 
 // What the panel knows of its points while it runs; flags are bool here,
 // the window reads them directly.
@@ -52,8 +46,9 @@ struct PanelState {
 bool SimHmiRunning(const Editor& ed);
 void SetSimHmiRunning(Editor& ed, bool running);
 
-// Marks bytes i and 2304 + i for i = 0 .. inputs \ 8, and 64 + i and
-// 2368 + i for i = 0 .. outputs \ 8 (one byte more than the points need).
+// Marks the input bytes i and their force bytes for i = 0 .. inputs \ 8, and
+// the output bytes i and theirs for i = 0 .. outputs \ 8 (one byte more
+// than the points need).
 void HmiUpdateNeedToComm(Editor& ed);
 
 // Cuts text by byte columns of the ANSI code page from column start, width
@@ -66,11 +61,11 @@ QString MidByteColumns(const QString& text, int16_t& start, int16_t width);
 // mode is Latch B or Push B (rest states).
 QByteArray InputForceText(const HmiTables& t);
 QByteArray InputRestText(const HmiTables& t);
-// The forces of the start: the force bytes at 2304 (also stored in the
-// image), then, only when they were written, the rest states at 0. False
+// The forces of the start: the inputs' force bytes (also stored in the
+// image), then, only when they were written, the rest states of the inputs. False
 // when the force bytes were not written.
 bool WriteSimulationForces(Editor& ed, LinkPort& port, const QString& station);
-// "00" for every whole byte of the inputs at 2304 (outputs at 2368); the
+// "00" for every whole force byte of the inputs (outputs); the
 // image's bytes are cleared only when the write succeeded. A count below 8
 // sends nothing and succeeds.
 bool ClearInputForceMap(Editor& ed, LinkPort& port, const QString& station);

@@ -22,16 +22,17 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/translate/translate.h"
+#include "protocol/plcimagemap.h"
 
 using namespace ops;
 
 namespace {
 
 constexpr int kMaxBytesPerCommand = 128;
-constexpr int16_t kAddrModel = 5634;     // D9001: model x 1000 + version
-constexpr int16_t kAddrMemCode = 5636;   // D9002: memory capacity code
-constexpr int16_t kAddrScanTimes = 5652; // D9010..D9012
-constexpr int16_t kAddrM9024 = 995;      // M9024..M9031
+constexpr int16_t kAddrModel = plcmap::kModelWord;
+constexpr int16_t kAddrMemCode = plcmap::kMemCodeWord;
+constexpr int16_t kAddrScanTimes = plcmap::kScanTimeWords;
+constexpr int16_t kAddrM9024 = plcmap::kM9024Byte;
 
 int16_t RxWord(const Editor& ed, int i) {
   const auto& rx = ed.comm.intRxData;
@@ -215,20 +216,24 @@ std::vector<HoldRange> HoldAreaRanges(const Editor& ed) {
   const ModelState& m = ed.model;
   const bool kw = ed.model.lngPlcType == kModelKW;
   const auto number = [](int n) { return QString::number(n) + QStringLiteral("~"); };
+  using C = plcmap::DeviceClass;
+  const auto at = [](C cls, int n) { return static_cast<int16_t>(plcmap::AddressOf(cls, n)); };
   std::vector<HoldRange> ranges;
   const DeviceSegment m1 = m.SegM(1);
-  ranges.push_back({static_cast<int16_t>(128 + m1.base / 8), static_cast<int16_t>((m1.max + 8) / 8),
+  ranges.push_back({at(C::Relay, m1.base), static_cast<int16_t>((m1.max + 8) / 8),
                     QStringLiteral("M") + number(m1.base)});
   const DeviceSegment s2 = m.SegS(2), s3 = m.SegS(3);
-  ranges.push_back({static_cast<int16_t>(768 + s2.base / 8), static_cast<int16_t>((s2.max + s3.max + 9) / 8),
+  ranges.push_back({at(C::Step, s2.base), static_cast<int16_t>((s2.max + s3.max + 9) / 8),
                     QStringLiteral("S") + number(s2.base)});
-  if (!kw) ranges.push_back({5612, 20, QStringLiteral("T246~")});
+  if (!kw) ranges.push_back({at(C::TimerValue, 246), 20, QStringLiteral("T246~")});
   const DeviceSegment c1 = m.SegC(1);
-  ranges.push_back({static_cast<int16_t>(6144 + 2 * c1.base), static_cast<int16_t>(2 * (c1.max + 1)),
+  ranges.push_back({at(C::CounterValue, c1.base), static_cast<int16_t>(2 * (c1.max + 1)),
                     QStringLiteral("C") + number(c1.base)});
-  ranges.push_back(kw ? HoldRange{6796, 80, QStringLiteral("C220~")} : HoldRange{6736, 144, QStringLiteral("C220~")});
+  // The KW series latches C235 up, named "C220~" as on the other models.
+  ranges.push_back(kw ? HoldRange{at(C::CounterValue32, 235), 80, QStringLiteral("C220~")}
+                      : HoldRange{at(C::CounterValue32, 220), 144, QStringLiteral("C220~")});
   const DeviceSegment d1 = m.SegD(1);
-  ranges.push_back({static_cast<int16_t>(7168 + 2 * d1.base), static_cast<int16_t>(2 * (d1.max + 1)),
+  ranges.push_back({at(C::DataRegister, d1.base), static_cast<int16_t>(2 * (d1.max + 1)),
                     QStringLiteral("D") + number(d1.base)});
   return ranges;
 }

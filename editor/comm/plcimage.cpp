@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "protocol/commcommand.h"
+#include "protocol/plcimagemap.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
@@ -16,24 +17,26 @@ namespace {
 int16_t W(int v) { return static_cast<int16_t>(v); }
 
 // The image byte that holds bit b of the force bitmap, or -1.
-int ForceByte(int bitNumber) { return (bitNumber >= 0 && bitNumber < kForceBits) ? kForceMapBase + bitNumber / 8 : -1; }
+int ForceByte(int bitNumber) {
+  return (bitNumber >= 0 && bitNumber < plcmap::kForceBits) ? plcmap::kForceBitmap.first + bitNumber / 8 : -1;
+}
 
 // X, Y, M and S lie at the same places in the bit and the word view of
 // the image; false for the other letters.
 bool BitDeviceOffset(const QString& letter, int16_t& number, int16_t& base) {
   if (letter == u"X") {
-    base = 0;
+    base = W(plcmap::kInputBits.first);
   } else if (letter == u"Y") {
-    base = 64;
+    base = W(plcmap::kOutputBits.first);
   } else if (letter == u"M") {
-    if (number < 9000) {
-      base = 128;
+    if (number < plcmap::kSpecialFirst) {
+      base = W(plcmap::kRelayBits.first);
     } else {
-      base = 992;
-      number = W(number - 9000);
+      base = W(plcmap::kSpecialRelayBits.first);
+      number = W(number - plcmap::kSpecialFirst);
     }
   } else if (letter == u"S") {
-    base = 768;
+    base = W(plcmap::kStepBits.first);
   } else {
     return false;
   }
@@ -46,12 +49,12 @@ void BitAreaOffset(const QString& letter, int16_t& number, int16_t& base) {
   if (BitDeviceOffset(letter, number, base)) {
     return;
   } else if (letter == u"T") {
-    base = 896;
+    base = W(plcmap::kTimerContactBits.first);
   } else if (letter == u"C") {
-    base = 928;
+    base = W(plcmap::kCounterContactBits.first);
   } else if (letter == u"D") {
     // From D9000 the callers reduce the number themselves.
-    base = number < 9000 ? 7168 : 5632;
+    base = W(number < plcmap::kSpecialFirst ? plcmap::kDataRegisters.first : plcmap::kSpecialRegisters.first);
   }
 }
 
@@ -67,27 +70,27 @@ void WordAreaOffset(const QString& letter, int16_t& number, int16_t& base) {
   if (BitDeviceOffset(letter, number, base)) {
     return;
   } else if (letter == u"T") {
-    base = 5120;
+    base = W(plcmap::kTimerValues.first);
   } else if (letter == u"C") {
-    if (number < 200) {
-      base = 6144;
+    if (number < plcmap::kCounter32First) {
+      base = W(plcmap::kCounterValues.first);
     } else {
-      base = 6656;
-      number = W(number - 200);
+      base = W(plcmap::kCounterValues32.first);
+      number = W(number - plcmap::kCounter32First);
     }
   } else if (letter == u"D") {
-    if (number <= 8999) {
-      base = 7168;
+    if (number < plcmap::kSpecialFirst) {
+      base = W(plcmap::kDataRegisters.first);
     } else {
-      base = 5632;
-      number = W(number - 9000);
+      base = W(plcmap::kSpecialRegisters.first);
+      number = W(number - plcmap::kSpecialFirst);
     }
   } else if (letter == u"Z") {
-    base = 5632;
-    number = W(180 + 2 * number);
+    base = W(plcmap::kSpecialRegisters.first);
+    number = W(plcmap::kIndexRegisterFirst + 2 * number);
   } else if (letter == u"V") {
-    base = 5632;
-    number = W(181 + 2 * number);
+    base = W(plcmap::kSpecialRegisters.first);
+    number = W(plcmap::kIndexRegisterFirst + 1 + 2 * number);
   }
 }
 
@@ -101,12 +104,18 @@ bool DeviceToWordArea(const QString& text, int16_t& number, int16_t& base) {
 }
 
 int16_t ForceBitNumber(const QString& letter, int16_t number) {
-  if (letter == u"X") return number;
-  if (letter == u"Y") return W(512 + number);
-  if (letter == u"M") return number >= 9000 ? W(number - 1064) : W(1024 + number);
-  if (letter == u"S") return W(6144 + number);
-  if (letter == u"T") return W(7168 + number);
-  if (letter == u"C") return W(7424 + number);
+  using plcmap::DeviceClass;
+  // Beyond its class a number still moves by its class's base, as the
+  // force commands have always counted.
+  auto from = [number](DeviceClass cls) {
+    return W(plcmap::ForceBitBase(cls) + number - plcmap::Layout(cls).firstNumber);
+  };
+  if (letter == u"X") return from(DeviceClass::Input);
+  if (letter == u"Y") return from(DeviceClass::Output);
+  if (letter == u"M") return from(number >= plcmap::kSpecialFirst ? DeviceClass::SpecialRelay : DeviceClass::Relay);
+  if (letter == u"S") return from(DeviceClass::Step);
+  if (letter == u"T") return from(DeviceClass::TimerContact);
+  if (letter == u"C") return from(DeviceClass::CounterContact);
   return number;
 }
 
@@ -149,7 +158,7 @@ bool IsForceFlagSet(const Editor& ed, int16_t bitNumber) {
 
 void FillForceMap(Editor& ed, uint8_t value) {
   auto& image = ed.monitor.bytPlcImage;
-  for (int i = kForceMapBase; i < kForceMapBase + kForceMapBytes; ++i) image[size_t(i)] = value;
+  for (int i = plcmap::kForceBitmap.first; i < plcmap::kForceBitmap.End(); ++i) image[size_t(i)] = value;
 }
 
 void CopyRxToImage(Editor& ed, int16_t address, int16_t count) {
@@ -186,8 +195,20 @@ bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station) {
     int16_t addr;
     int16_t count;
   };
-  static const Read kReads[] = {{2304, 64},  {2368, 64},  {2432, 128}, {2560, 128}, {2688, 128}, {2816, 128},
-                                {2944, 128}, {3072, 125}, {3200, 32},  {3232, 32},  {3296, 32}};
+  // The bitmap bytes of X, Y, M (in five reads), S0..S999, T, C and M9000 up.
+  using plcmap::ForceByteOf;
+  constexpr int kM = plcmap::kRelayBits.first;
+  static const Read kReads[] = {{W(ForceByteOf(plcmap::kInputBits.first)), W(plcmap::kInputBits.bytes)},
+                                {W(ForceByteOf(plcmap::kOutputBits.first)), W(plcmap::kOutputBits.bytes)},
+                                {W(ForceByteOf(kM)), 128},
+                                {W(ForceByteOf(kM + 128)), 128},
+                                {W(ForceByteOf(kM + 256)), 128},
+                                {W(ForceByteOf(kM + 384)), 128},
+                                {W(ForceByteOf(kM + 512)), 128},
+                                {W(ForceByteOf(plcmap::kStepBits.first)), 125},
+                                {W(ForceByteOf(plcmap::kTimerContactBits.first)), W(plcmap::kTimerContactBits.bytes)},
+                                {W(ForceByteOf(plcmap::kCounterContactBits.first)), W(plcmap::kCounterContactBits.bytes)},
+                                {W(ForceByteOf(plcmap::kSpecialRelayBits.first)), W(plcmap::kSpecialRelayBits.bytes)}};
   for (const Read& r : kReads) {
     int16_t addr = r.addr;
     int16_t count = r.count;

@@ -1,5 +1,6 @@
-// Addressing of the PLC image (bytPlcImage, indexed by PLC byte address):
-// where the bits and words of a device lie, the bit numbers of the force
+// Addressing of the PLC image (bytPlcImage, indexed by PLC byte address) by
+// the image map (protocol/plcimagemap.h): where the bits and words of a
+// device lie, the bit numbers of the force
 // and disable commands, the force/disable bitmap, and the link procedures
 // that fill or change the image (monitor block reads, force map read, the
 // pending monitor write, disable all and enable all).
@@ -11,28 +12,26 @@
 struct Editor;
 class LinkPort;
 
-inline constexpr int kForceMapBase = 2304;  // force/disable bitmap 2304..3327
-inline constexpr int kForceMapBytes = 1024;
-inline constexpr int kForceBits = 8192;
-
 // --- Address arithmetic (no link traffic) ---
 
-// Bit area: X 0, Y 64, M 128 (below 9000) or 992 with number - 9000, S 768,
-// T 896, C 928, D 7168 (below 9000) or 5632 with the number unchanged. Any
-// other letter leaves base and number unchanged.
+// The first byte of a letter's bit area: X, Y, M (M9000 up the special
+// relays, with number - 9000), S, and the contact bits of T and C; D its
+// data registers (below 9000) or special registers with the number
+// unchanged. Any other letter leaves base and number unchanged.
 void BitAreaOffset(const QString& letter, int16_t& number, int16_t& base);
 // ParseComponent, then BitAreaOffset; nothing is set for a text that does
 // not parse.
 void DeviceToBitArea(const QString& text, int16_t& number, int16_t& base);
-// Word area: X 0, Y 64, M 128 or 992 with number - 9000, S 768, T 5120,
-// C 6144 (below 200) or 6656 with number - 200, D 7168 (up to 8999) or 5632
-// with number - 9000, Z 5632 with 180 + 2 x number, V 5632 with
+// The first byte of a letter's word area: X, Y, M and S as their bit areas;
+// T its values; C its 16-bit values (below 200) or 32-bit ones with
+// number - 200; D its data registers (up to 8999) or special registers with
+// number - 9000; Z the special registers with 180 + 2 x number, V with
 // 181 + 2 x number. Any other letter unchanged.
 void WordAreaOffset(const QString& letter, int16_t& number, int16_t& base);
 // ParseComponent, then WordAreaOffset; false when the text does not parse.
 bool DeviceToWordArea(const QString& text, int16_t& number, int16_t& base);
-// The force bit number: X n, Y 512 + n, M 1024 + n, S 6144 + n, T 7168 + n,
-// C 7424 + n, M9000 up 7936 + (n - 9000); any other letter the number.
+// The force bit number: 8 x the first byte of the device's bit area + its
+// number in the area (X n, M9000 up n - 1064); any other letter the number.
 int16_t ForceBitNumber(const QString& letter, int16_t number);
 // The force bit number of a device text: the first character is the letter,
 // the rest its number, octal for X and Y, decimal otherwise (rounded). A

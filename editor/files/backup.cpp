@@ -21,6 +21,7 @@
 #include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/vb.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
@@ -71,11 +72,15 @@ int32_t PackageVersionNumber() {
 }
 
 std::array<PkgHoldRange, 4> PackageHoldRanges(const Editor& ed) {
+  using plcmap::AddressOf;
+  using C = plcmap::DeviceClass;
   const DeviceSegment d1 = ed.model.SegD(1);
-  return {{{128, 892},
-           {5612, 5631},
-           {6144, 6879},
-           {7168 + 2 * int32_t(d1.base), 7169 + 2 * int32_t(ed.model.intLastD)}}};
+  // M0 up to the byte of S999, T246..T255, every counter value, and the
+  // data registers from the first latched one to the model's last.
+  return {{{plcmap::kRelayBits.first, AddressOf(C::Step, 999)},
+           {AddressOf(C::TimerValue, 246), plcmap::kTimerValues.Last()},
+           {plcmap::kCounterValues.first, plcmap::kCounterValues32.Last()},
+           {AddressOf(C::DataRegister, d1.base), AddressOf(C::DataRegister, ed.model.intLastD) + 1}}};
 }
 
 DataBankRange ParseDataBankRange(const QString& text, int32_t maxPage, int32_t& first, int32_t& last) {

@@ -14,6 +14,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
@@ -54,12 +55,13 @@ bool HoldAreaIndexFits(const char* key, int64_t first, int64_t last) {
 }
 
 int64_t HoldAreaImageAddress(const char* key, int64_t i, int b) {
-  if (KeyIs(key, "Mb")) return 128 + i;
-  if (KeyIs(key, "Sb")) return 768 + i;
-  if (KeyIs(key, "TW")) return 5120 + 2 * i + b;
-  if (KeyIs(key, "CW")) return 6144 + 2 * i + b;
-  if (KeyIs(key, "CL")) return 6656 + 4 * (i - 200) + b;
-  if (KeyIs(key, "DW")) return 7168 + 2 * i + b;
+  using namespace plcmap;
+  if (KeyIs(key, "Mb")) return kRelayBits.first + i;
+  if (KeyIs(key, "Sb")) return kStepBits.first + i;
+  if (KeyIs(key, "TW")) return kTimerValues.first + 2 * i + b;
+  if (KeyIs(key, "CW")) return kCounterValues.first + 2 * i + b;
+  if (KeyIs(key, "CL")) return kCounterValues32.first + 4 * (i - kCounter32First) + b;
+  if (KeyIs(key, "DW")) return kDataRegisters.first + 2 * i + b;
   return -1;
 }
 

@@ -11,6 +11,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
 #include "platform/messagebox.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
@@ -33,8 +34,22 @@ int ShowTypeOf(char letter) {
   }
 }
 
-constexpr int kDBase = 7168;
 constexpr int kLastD = 8191;
+
+// The first image byte of a hold-area device (M and S their bit byte, T, C
+// and D their value), the number bounded by HoldAreaDevice.
+int DeviceAddress(QChar letter, int n) {
+  using C = plcmap::DeviceClass;
+  switch (letter.unicode()) {
+    case u'M': return plcmap::AddressOf(C::Relay, n);
+    case u'S': return plcmap::AddressOf(C::Step, n);
+    case u'T': return plcmap::AddressOf(C::TimerValue, n);
+    case u'C': return plcmap::AddressOf(n < plcmap::kCounter32First ? C::CounterValue : C::CounterValue32, n);
+    default: return plcmap::AddressOf(C::DataRegister, n);
+  }
+}
+
+bool IsCounter32(QChar letter, int n) { return letter == u'C' && n >= plcmap::kCounter32First; }
 
 int64_t ImageSize(const Editor& ed) { return static_cast<int64_t>(ed.monitor.bytPlcImage.size()); }
 
@@ -147,18 +162,16 @@ bool HoldAreaDevice(const QString& device, QChar& letter, int& number) {
 QString HoldAreaValueText(Editor& ed, QChar letter, int n, int numSys) {
   const bool hex = numSys != kHaDec;
   const auto& image = ed.monitor.bytPlcImage;
-  auto bit = [&](int base) {
-    const int64_t a = base + n / 8;
+  const int a = DeviceAddress(letter, n);
+  auto bit = [&] {
     return InImage(ed, a, 1) && (image[size_t(a)] >> (n % 8) & 1) ? QStringLiteral("1") : QStringLiteral("0");
   };
   switch (letter.unicode()) {
-    case u'M': return bit(128);
-    case u'S': return bit(768);
-    case u'T': return GetImageWordText(ed, 5120 + 2 * n, hex);
-    case u'C':
-      return n < 200 ? GetImageWordText(ed, 6144 + 2 * n, hex) : GetImageDWordText(ed, 6656 + 4 * (n - 200), hex);
+    case u'M': return bit();
+    case u'S': return bit();
+    case u'T': return GetImageWordText(ed, a, hex);
+    case u'C': return IsCounter32(letter, n) ? GetImageDWordText(ed, a, hex) : GetImageWordText(ed, a, hex);
     case u'D': {
-      const int a = kDBase + 2 * n;
       if (!HoldAreaIsDPair(ed, n)) return GetImageWordText(ed, a, hex);
       if (numSys == kHaHex) return GetImageDWordText(ed, a, true);
       if (numSys == kHaReal2) return GetMonCompValReal2(ed, a);
@@ -182,15 +195,15 @@ bool HoldAreaStoreText(Editor& ed, const QString& device, QString& text) {
   QChar letter;
   int n = 0;
   if (!HoldAreaDevice(device, letter, n)) return false;
+  const int a = DeviceAddress(letter, n);
   switch (letter.unicode()) {
-    case u'M': return StoreBit(ed, 128 + n / 8, n % 8, text);
-    case u'S': return StoreBit(ed, 768 + n / 8, n % 8, text);
-    case u'T': return StoreWord(ed, 5120 + 2 * n, text);
-    case u'C': return n < 200 ? StoreWord(ed, 6144 + 2 * n, text) : StoreDWord(ed, 6656 + 4 * (n - 200), text);
+    case u'M': return StoreBit(ed, a, n % 8, text);
+    case u'S': return StoreBit(ed, a, n % 8, text);
+    case u'T': return StoreWord(ed, a, text);
+    case u'C': return IsCounter32(letter, n) ? StoreDWord(ed, a, text) : StoreWord(ed, a, text);
     case u'D': {
       // Stored as the row shows it: a pair row by its real marks, any other
       // row as one word whatever marks it carries.
-      const int a = kDBase + 2 * n;
       if (!HoldAreaIsDPair(ed, n)) return StoreWord(ed, a, text);
       if (Mark(ed.devices.blnUsedDReal, n)) return StoreReal10(ed, a, text);
       if (Mark(ed.devices.blnUsedDKind5, n)) return StoreReal2(ed, a, text);

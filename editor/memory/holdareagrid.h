@@ -3,11 +3,10 @@
 // of a device's value read from the PLC image bytPlcImage, and the store of
 // a typed or pasted value text back into the image bytes of the device.
 //
-// Image bytes: M bit n mod 8 of byte 128 + n / 8, S of byte 768 + n / 8;
-// T word 5120 + 2n; C below 200 word 6144 + 2n, from 200 on the double word
-// 6656 + 4(n - 200); D word 7168 + 2n, a 32-bit pair the double word from
-// there (Dn the low word). Words high byte first, double words low word
-// first.
+// Image bytes as the image map places them (protocol/plcimagemap.h): M and
+// S their bits, T and C below 200 a word, C from 200 on a double word, D a
+// word, a 32-bit pair the double word from there (Dn the low word). Words
+// high byte first, double words low word first.
 #pragma once
 
 #include <QChar>

@@ -2,6 +2,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/monitor/monitorstate.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
@@ -12,8 +13,10 @@ constexpr int kBridgedGap = 10;
 
 void ClearNeedToComm(Editor& ed) {
   auto& need = ed.monitor.intNeedToComm;
-  for (int i = 0; i <= 1983; ++i) need[size_t(i)] = 0;
-  for (int i = 5120; i < kPlcImageBytes; ++i) need[size_t(i)] = 0;
+  // Up to the coil bits' end and the word areas; the marks between (the
+  // force bitmap's among them) stay.
+  for (int i = 0; i < plcmap::kCounterCoilBits.End(); ++i) need[size_t(i)] = 0;
+  for (int i = plcmap::kWordAreasFirst; i < kPlcImageBytes; ++i) need[size_t(i)] = 0;
 }
 
 void MarkImageBytes(Editor& ed, int address, int count) {

@@ -8,8 +8,9 @@
 
 struct Editor;
 
-// Clears the marks 0..1983 and 5120..23551; 1984..5119 (the force bitmap
-// marks of the I/O test panel among them) keep theirs.
+// Clears the marks of the bit areas, the coil bits and the word areas; the
+// bytes between (the force bitmap marks of the I/O test panel among them)
+// keep theirs.
 void ClearNeedToComm(Editor& ed);
 // Marks count bytes from address (the part inside the image).
 void MarkImageBytes(Editor& ed, int address, int count);

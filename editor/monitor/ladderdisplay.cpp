@@ -1,6 +1,8 @@
 #include "editor/monitor/ladderdisplay.h"
 
 #include <QStringList>
+#include <initializer_list>
+#include <optional>
 
 #include "editor/comm/plcimage.h"
 #include "editor/core/asmstate.h"
@@ -17,11 +19,12 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
-constexpr int kForceMapOffset = 2304;
-constexpr int kCoilAreaOffset = 1024;
+constexpr int kForceMapOffset = plcmap::kForceBitmap.first;
+constexpr int kCoilAreaOffset = plcmap::kCoilBitsOffset;
 
 int32_t Colour(const Editor& ed, int index) { return ed.start.lngColorValues[size_t(index)]; }
 
@@ -35,26 +38,38 @@ int GridRow(Editor& ed, int screenRow) {
   return row >= 0 && row < kLadderRows ? row : -1;
 }
 
+// The single letter of a parsed device as the image map names it.
+char MapLetter(const QString& letter) { return letter.size() == 1 ? letter.at(0).toLatin1() : '\0'; }
+
+// The place of device n in a class of the image map, or none.
+std::optional<plcmap::Location> Place(std::optional<plcmap::DeviceClass> cls, int n) {
+  if (!cls) return std::nullopt;
+  return plcmap::Locate(*cls, n);
+}
+
 // The word address of a register D0..D8191 or D9000..D9255, or -1.
 int DRegisterAddr(int n) {
-  if (n >= 0 && n <= 8191) return 7168 + 2 * n;
-  if (n >= 9000 && n <= 9255) return 5632 + 2 * (n - 9000);
-  return -1;
+  const auto at = Place(plcmap::ValueClass('D', n), n);
+  return at ? at->address : -1;
 }
 
 // The bit area of a bit device letter with its number (M9000 up in the
-// special-relay area), or false.
+// special-relay area, the number counted from 9000), or false.
 bool BitDevice(const QString& letter, int n, int& base, int& number) {
   number = n;
-  if (letter == u"X" && n >= 0 && n < 512) base = 0;
-  else if (letter == u"Y" && n >= 0 && n < 512) base = 64;
-  else if (letter == u"M" && n >= 0 && n < 5120) base = 128;
-  else if (letter == u"M" && n >= 9000 && n <= 9255) { base = 992; number = n - 9000; }
-  else if (letter == u"S" && n >= 0 && n < 1024) base = 768;
-  else if (letter == u"T" && n >= 0 && n < 256) base = 896;
-  else if (letter == u"C" && n >= 0 && n < 256) base = 928;
-  else return false;
+  const auto cls = plcmap::ContactClass(MapLetter(letter), n);
+  if (!cls) return false;
+  const plcmap::ClassLayout& layout = plcmap::Layout(*cls);
+  base = layout.area.first;
+  number = n - layout.firstNumber;
   return true;
+}
+
+// Whether base is the first byte of one of the areas.
+bool StartsArea(int base, std::initializer_list<plcmap::Area> areas) {
+  for (const plcmap::Area& a : areas)
+    if (a.first == base) return true;
+  return false;
 }
 
 bool ParseDevice(const QString& text, QString& letter, int& n) {
@@ -67,13 +82,11 @@ bool ParseDevice(const QString& text, QString& letter, int& n) {
 // T and C current values: the address and width, or -1.
 int TcValueAddr(const QString& letter, int n, int& bytes) {
   bytes = 2;
-  if (letter == u"T" && n >= 0 && n < 256) return 5120 + 2 * n;
-  if (letter == u"C" && n >= 0 && n < 200) return 6144 + 2 * n;
-  if (letter == u"C" && n >= 200 && n < 256) {
-    bytes = 4;
-    return 6656 + 4 * (n - 200);
-  }
-  return -1;
+  if (letter != u"T" && letter != u"C") return -1;
+  const auto at = Place(plcmap::ValueClass(MapLetter(letter), n), n);
+  if (!at) return -1;
+  bytes = at->width;
+  return at->address;
 }
 
 // A look-up of the instruction tables that leaves no assembler error
@@ -164,7 +177,7 @@ void LadderMarkOutputs(Editor& ed) {
       if (timerOrCounter && out.instruction.startsWith(u'D')) {
         QString letter;
         int n = 0;
-        const bool counter32 = out.operand.startsWith(u'C') && DeviceNumberOf(out.operand) >= 200;
+        const bool counter32 = out.operand.startsWith(u'C') && DeviceNumberOf(out.operand) >= plcmap::kCounter32First;
         if (counter32 && ParseDevice(out.instruction, letter, n) && DRegisterAddr(n) >= 0)
           MarkImageBytes(ed, DRegisterAddr(n), 4);
         else
@@ -211,8 +224,10 @@ int IndexRegisterAddr(const QString& text) {
   const int n = TextToInteger(text.right(1));
   if (n < 0 || n > 7) return -1;
   const QChar l = text.at(text.size() - 2);
-  if (l == u'V') return 5994 + 4 * n;
-  if (l == u'Z') return 5992 + 4 * n;
+  // Zn is D9180 + 2n, Vn the word after it.
+  const int z = plcmap::kSpecialFirst + plcmap::kIndexRegisterFirst + 2 * n;
+  if (l == u'V') return DRegisterAddr(z + 1);
+  if (l == u'Z') return DRegisterAddr(z);
   return -1;
 }
 
@@ -225,21 +240,18 @@ void BuildOperandRecord(Editor& ed, typMonOperand& record, const QString& text, 
   const int m = IsBitGroupOperand(text) ? TextToInteger(text.mid(1, 1)) : 0;
   if (letter == u"Z" && n >= 0 && n <= 7) {
     letter = QStringLiteral("D");
-    n = 9180 + 2 * n;
+    n = plcmap::kSpecialFirst + plcmap::kIndexRegisterFirst + 2 * n;
   } else if (letter == u"V" && n >= 0 && n <= 7) {
     letter = QStringLiteral("D");
-    n = 9181 + 2 * n;
+    n = plcmap::kSpecialFirst + plcmap::kIndexRegisterFirst + 1 + 2 * n;
   }
   const int w = is32 ? (width != 0 ? width : 4) : 2;
   int base = 0, number = 0;
   if ((letter == u"X" || letter == u"Y" || letter == u"M" || letter == u"S") && BitDevice(letter, n, base, number)) {
     SetBitOperand(ed, record, base, number, m);
-  } else if (letter == u"T" && n >= 0 && n < 256) {
-    SetWordOperand(ed, record, 5120 + 2 * n, is32 ? 4 : 2);
-  } else if (letter == u"C" && n >= 200 && n < 256) {
-    SetWordOperand(ed, record, 6656 + 4 * (n - 200), 4);
-  } else if (letter == u"C" && n >= 0 && n < 200) {
-    SetWordOperand(ed, record, 6144 + 2 * n, is32 ? 4 : 2);
+  } else if (int bytes = 0; (letter == u"T" || letter == u"C") && TcValueAddr(letter, n, bytes) >= 0) {
+    // A 32-bit counter is always a double word; a 16-bit value as the operand.
+    SetWordOperand(ed, record, TcValueAddr(letter, n, bytes), bytes == 4 ? 4 : is32 ? 4 : 2);
   } else if (letter == u"D" && DRegisterAddr(n) >= 0) {
     SetWordOperand(ed, record, DRegisterAddr(n), w);
   } else {
@@ -305,7 +317,10 @@ void BuildInstructionOperands(Editor& ed, int screenRow, const QString& text) {
 
 void ShowForceColours(Editor& ed, int screenCell, int base, int number) {
   if (screenCell < 0 || screenCell >= lv::kScreenCells) return;
-  if (base != 0 && base != 64 && base != 128 && base != 768 && base != 896 && base != 928) return;
+  // The special relays show no force colours.
+  if (!StartsArea(base, {plcmap::kInputBits, plcmap::kOutputBits, plcmap::kRelayBits, plcmap::kStepBits,
+                         plcmap::kTimerContactBits, plcmap::kCounterContactBits}))
+    return;
   lv::ViewLabel& label = ed.view.ctl.lblCompNum[size_t(screenCell)];
   if (GetImageBit(ed, int16_t(base + kForceMapOffset), int16_t(number)))
     SetLabelColors(label, Colour(ed, kColorDisabledForeground), Colour(ed, kColorDisabledBackground));
@@ -402,7 +417,9 @@ void ShowSetRstCell(Editor& ed, int screenRow, const QString& text, int row) {
   }
   int base = 0, number = 0;
   if (!BitDevice(letter, n, base, number)) return;
-  if (base == 64 || base == 128 || base == 768 || base == 896 || base == 928) ShowOutputLink(ed, screenRow, row, base, number);
+  if (StartsArea(base, {plcmap::kOutputBits, plcmap::kRelayBits, plcmap::kStepBits, plcmap::kTimerContactBits,
+                        plcmap::kCounterContactBits}))
+    ShowOutputLink(ed, screenRow, row, base, number);
   const bool tc = letter == u"T" || letter == u"C";
   if (tc) {
     int bytes = 2;
@@ -420,10 +437,12 @@ void ShowSettingRegister(Editor& ed, int screenRow, const QString& text, bool is
   if (ed.main.blnInstMonVal == 0 || screenRow < 0 || screenRow >= lv::kScreenRows) return;
   QString letter;
   int n = 0;
-  if (!ParseDevice(text, letter, n) || letter != u"D" || n < 0 || n > 8191) return;
+  if (!ParseDevice(text, letter, n) || letter != u"D") return;
+  const auto at = plcmap::Locate(plcmap::DeviceClass::DataRegister, n);
+  if (!at) return;
   const bool hex = ed.monitor.udtInstMonRows[size_t(screenRow)].lngHex != 0;
   lv::ViewLabel& label = ed.view.ctl.lblD_CV[size_t(screenRow)];
-  label.caption = is32 ? GetImageDWordText(ed, 7168 + 2 * n, hex) : GetImageWordText(ed, 7168 + 2 * n, hex);
+  label.caption = is32 ? GetImageDWordText(ed, at->address, hex) : GetImageWordText(ed, at->address, hex);
 }
 
 MonValue CompareOperandValue(Editor& ed, int column, int row) {
@@ -525,7 +544,7 @@ void RefreshLadderMonitorCells(Editor& ed) {
       if (out.operand.startsWith(u'T') && out.instruction.startsWith(u'D')) {
         ShowSettingRegister(ed, r, out.instruction, false);
       } else if (out.operand.startsWith(u'C') && out.instruction.startsWith(u'D')) {
-        ShowSettingRegister(ed, r, out.instruction, TextToInteger(out.operand.mid(1)) >= 200);
+        ShowSettingRegister(ed, r, out.instruction, TextToInteger(out.operand.mid(1)) >= plcmap::kCounter32First);
       }
     } else if (out.code == 'U') {
       if (IsBoxInstruction(out.instruction.trimmed())) ShowSetRstCell(ed, r, out.operand, row);

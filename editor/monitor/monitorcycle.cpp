@@ -16,6 +16,7 @@
 #include "editor/monitor/roles.h"
 #include "platform/clock.h"
 #include "platform/vb.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const Q
 }
 
 bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device, int16_t poster) {
-  if (!IsForceCommand(cmd) || forceBit < 0 || forceBit >= kForceBits) return false;
+  if (!IsForceCommand(cmd) || forceBit < 0 || forceBit >= plcmap::kForceBits) return false;
   return Post(ed, PendingWrite{cmd, forceBit, 0, QByteArray(), device, poster});
 }
 

@@ -19,6 +19,7 @@
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
@@ -35,20 +36,23 @@ struct FrameDef {
 
 const FrameDef kFrames[kListFrames + 1] = {
     {"", ' ', 0, 0, -1, 0, 0, nullptr, nullptr},
-    {"X", 'X', 0, 0, 511, 8, 0, &DeviceDbState::blnUsedX, &DeviceDbState::blnAssignX},
-    {"Y", 'Y', 64, 0, 511, 8, 1, &DeviceDbState::blnUsedY, &DeviceDbState::blnAssignY},
-    {"M", 'M', 128, 0, 5119, 10, 2, &DeviceDbState::blnUsedM, &DeviceDbState::blnAssignM},
-    {"S", 'S', 768, 0, 999, 10, 3, &DeviceDbState::blnUsedS, &DeviceDbState::blnAssignS},
-    {"T", 'T', 896, 0, 255, 10, 4, &DeviceDbState::blnUsedT, &DeviceDbState::blnAssignT},
-    {"C", 'C', 928, 0, 255, 10, 5, &DeviceDbState::blnUsedC, &DeviceDbState::blnAssignC},
-    {"SM", 'M', 992, 0, 255, 10, 6, &DeviceDbState::blnUsedMSpecial, &DeviceDbState::blnAssignMS},
-    {"T", 'T', 5120, 0, 255, 0, 7, &DeviceDbState::blnUsedT, &DeviceDbState::blnAssignT},
-    {"C", 'C', 6144, 0, 199, 0, 8, &DeviceDbState::blnUsedC, &DeviceDbState::blnAssignC},
-    {"SD", 'D', 5632, 0, 255, 0, 10, &DeviceDbState::blnUsedDSpecial16, &DeviceDbState::blnAssignDS},
-    {"D", 'D', 7168, 0, 8191, 0, 9, &DeviceDbState::blnUsedD16, &DeviceDbState::blnAssignD},
-    {"C32", 'C', 6656, 200, 255, 0, 8, &DeviceDbState::blnUsedC, &DeviceDbState::blnAssignC},
-    {"SD32", 'D', 5632, 0, 255, 0, 12, &DeviceDbState::blnUsedDSpecial32, &DeviceDbState::blnAssignDS32},
-    {"D32", 'D', 7168, 0, 8191, 0, 11, &DeviceDbState::blnUsedD32, &DeviceDbState::blnAssignD32},
+    {"X", 'X', plcmap::kInputBits.first, 0, 511, 8, 0, &DeviceDbState::blnUsedX, &DeviceDbState::blnAssignX},
+    {"Y", 'Y', plcmap::kOutputBits.first, 0, 511, 8, 1, &DeviceDbState::blnUsedY, &DeviceDbState::blnAssignY},
+    {"M", 'M', plcmap::kRelayBits.first, 0, 5119, 10, 2, &DeviceDbState::blnUsedM, &DeviceDbState::blnAssignM},
+    {"S", 'S', plcmap::kStepBits.first, 0, 999, 10, 3, &DeviceDbState::blnUsedS, &DeviceDbState::blnAssignS},
+    {"T", 'T', plcmap::kTimerContactBits.first, 0, 255, 10, 4, &DeviceDbState::blnUsedT, &DeviceDbState::blnAssignT},
+    {"C", 'C', plcmap::kCounterContactBits.first, 0, 255, 10, 5, &DeviceDbState::blnUsedC, &DeviceDbState::blnAssignC},
+    {"SM", 'M', plcmap::kSpecialRelayBits.first, 0, 255, 10, 6, &DeviceDbState::blnUsedMSpecial,
+     &DeviceDbState::blnAssignMS},
+    {"T", 'T', plcmap::kTimerValues.first, 0, 255, 0, 7, &DeviceDbState::blnUsedT, &DeviceDbState::blnAssignT},
+    {"C", 'C', plcmap::kCounterValues.first, 0, 199, 0, 8, &DeviceDbState::blnUsedC, &DeviceDbState::blnAssignC},
+    {"SD", 'D', plcmap::kSpecialRegisters.first, 0, 255, 0, 10, &DeviceDbState::blnUsedDSpecial16,
+     &DeviceDbState::blnAssignDS},
+    {"D", 'D', plcmap::kDataRegisters.first, 0, 8191, 0, 9, &DeviceDbState::blnUsedD16, &DeviceDbState::blnAssignD},
+    {"C32", 'C', plcmap::kCounterValues32.first, 200, 255, 0, 8, &DeviceDbState::blnUsedC, &DeviceDbState::blnAssignC},
+    {"SD32", 'D', plcmap::kSpecialRegisters.first, 0, 255, 0, 12, &DeviceDbState::blnUsedDSpecial32,
+     &DeviceDbState::blnAssignDS32},
+    {"D32", 'D', plcmap::kDataRegisters.first, 0, 8191, 0, 11, &DeviceDbState::blnUsedD32, &DeviceDbState::blnAssignD32},
 };
 
 constexpr int kMaxRowsShown = 24;
@@ -107,7 +111,7 @@ QString FrameDeviceName(int frame, int n) {
 }
 
 int FrameValueAddress(int frame, int n) {
-  if (frame == 12) return 6656 + 4 * (n - 200);
+  if (frame == 12) return plcmap::AddressOf(plcmap::DeviceClass::CounterValue32, n);
   return FrameImageBase(frame) + 2 * n;
 }
 
@@ -220,7 +224,7 @@ bool FrameBit(const Editor& ed, int frame, int n) {
 }
 
 bool FrameForced(const Editor& ed, int frame, int n) {
-  return InRange(frame, n) && GetImageBit(ed, int16_t(FrameImageBase(frame) + kForceMapBase), int16_t(n));
+  return InRange(frame, n) && GetImageBit(ed, int16_t(plcmap::ForceByteOf(FrameImageBase(frame))), int16_t(n));
 }
 
 uint16_t GroupRowWord(const Editor& ed, int frame, int n) {

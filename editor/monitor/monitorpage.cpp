@@ -22,6 +22,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
 #include "platform/ansicodec.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
@@ -77,20 +78,25 @@ typMonPage NewMonitorPage() {
 }
 
 int RowImageAddress(const typMonPageRow& row) {
+  using plcmap::AddressOf;
+  using C = plcmap::DeviceClass;
   const int n = row.intCompNum;
   const QString& t = row.strCompType;
-  if (t == u"X") return n / 8;
-  if (t == u"Y") return 64 + n / 8;
-  if (t == u"M") return n <= 8999 ? 128 + n / 8 : 992 + (n - 9000) / 8;
-  if (t == u"S") return 768 + n / 8;
-  if (t == u"T") return row.strSize == u"b" ? 896 + n / 8 : 5120 + 2 * n;
+  const bool special = n >= plcmap::kSpecialFirst;
+  if (t == u"X") return AddressOf(C::Input, n);
+  if (t == u"Y") return AddressOf(C::Output, n);
+  if (t == u"M") return AddressOf(special ? C::SpecialRelay : C::Relay, n);
+  if (t == u"S") return AddressOf(C::Step, n);
+  if (t == u"T") return AddressOf(row.strSize == u"b" ? C::TimerContact : C::TimerValue, n);
   if (t == u"C") {
-    if (row.strSize == u"b") return 928 + n / 8;
-    if (row.strSize == u"W" || row.strSize == u"L") return n < 200 ? 6144 + 2 * n : 6656 + 4 * (n - 200);
+    if (row.strSize == u"b") return AddressOf(C::CounterContact, n);
+    if (row.strSize == u"W" || row.strSize == u"L")
+      return AddressOf(n < plcmap::kCounter32First ? C::CounterValue : C::CounterValue32, n);
     return 0;
   }
-  if (t == u"D") return n <= 8999 ? 7168 + 2 * n : 5632 + 2 * (n - 9000);
-  return 1024;
+  if (t == u"D") return AddressOf(special ? C::SpecialRegister : C::DataRegister, n);
+  // No device: the first byte behind the bit areas.
+  return plcmap::kBitAreas.End();
 }
 
 int SizeByteCount(const QString& size) {
@@ -292,8 +298,8 @@ void MarkPageNeedToComm(Editor& ed, const typMonPage& page) {
 
 bool ReadPageBlocks(Editor& ed, bool forceArea) {
   MonitorState& m = ed.monitor;
-  const int end = forceArea ? kForceMapBytes : kPlcImageBytes;
-  const int base = forceArea ? kForceMapBase : 0;
+  const int end = forceArea ? plcmap::kForceBitmap.bytes : kPlcImageBytes;
+  const int base = forceArea ? plcmap::kForceBitmap.first : 0;
   auto read = [&](int s, int l) {
     int16_t count = static_cast<int16_t>(l - s + 1);
     const bool ok = ReadPlcBytes(ed, m.bytPlcImage, static_cast<int16_t>(base + s), count);
@@ -327,9 +333,9 @@ void UpdatePageForceMarks(const Editor& ed, typMonPage& page) {
     typMonPageRow& row = page.udtRows[size_t(r)];
     if (IsEmptyRow(row)) continue;
     const int a = RowImageAddress(row);
-    if (a >= kForceMapBytes) continue;
+    if (a >= plcmap::kForceBitmap.bytes) continue;
     const int mask = 1 << (row.intCompNum % 8);
-    if ((ImageByte(ed, kForceMapBase + a) & mask) == 0) row.strForce.clear();
+    if ((ImageByte(ed, plcmap::ForceByteOf(a)) & mask) == 0) row.strForce.clear();
     else row.strForce = (ImageByte(ed, a) & mask) ? QStringLiteral("76") : QStringLiteral("77");
   }
 }

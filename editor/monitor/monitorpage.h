@@ -89,7 +89,7 @@ void MarkRowNeedToComm(Editor& ed, const typMonPageRow& row, int16_t flag);
 // Marks the rows of a page (never clears).
 void MarkPageNeedToComm(Editor& ed, const typMonPage& page);
 
-// The grouped read of every marked byte (values, or the force bitmap at 2304
+// The grouped read of every marked byte (values, or the force bitmap
 // with forceArea): runs of at most 26 bytes, one command 50 each.
 bool ReadPageBlocks(Editor& ed, bool forceArea);
 // The force marks of a page's bit-area rows from the force map and image.

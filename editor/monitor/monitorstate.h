@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editor/monitor/monitorliststate.h"
+#include "protocol/plcimagesize.h"
 
 // One block of the monitor's read list.
 struct typMonBlock {
@@ -23,7 +24,7 @@ struct typMonBlock {
   int16_t intCount = 0;    // 1 to 255 bytes; 0 ends the list
 };
 
-inline constexpr int kPlcImageBytes = 23552;  // bytPlcImage 0..23551
+inline constexpr int kPlcImageBytes = plcmap::kImageBytes;  // bytPlcImage 0..kPlcImageBytes - 1
 inline constexpr int kMonBlocks = 2501;       // udtMonBlocks 0..2500
 inline constexpr int kMonScreenRows = 37;     // screen rows 0..36 of the operand records
 

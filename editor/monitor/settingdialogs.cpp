@@ -1,5 +1,7 @@
 #include "editor/monitor/settingdialogs.h"
 
+#include <optional>
+
 #include "protocol/commcommand.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/transaction.h"
@@ -15,19 +17,27 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
 #include "platform/messagebox.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
 
 constexpr int kTextNotSupported = 8616;
 
-bool IsBitArea(int base) { return base == 0 || base == 64 || base == 128 || base == 768 || base == 992; }
+// The areas of the bit devices that a word or double word may span (X, Y,
+// M, S and M9000 up), by first byte; none for another base.
+std::optional<plcmap::Area> WordableBitArea(int base) {
+  for (const plcmap::Area& a : {plcmap::kInputBits, plcmap::kOutputBits, plcmap::kRelayBits, plcmap::kStepBits,
+                                plcmap::kSpecialRelayBits})
+    if (a.first == base) return a;
+  return std::nullopt;
+}
 
 }  // namespace
 
 bool ForceDialogRefresh(Editor& ed) {
   int16_t number = -1, base = -1;
   DeviceToBitArea(ed.monitor.strForceComp, number, base);
-  if (number < 0 || base < 0 || base >= 1024) return false;
+  if (number < 0 || base < 0 || base >= plcmap::kBitAreas.End()) return false;
   ed.monitor.intForceAddr = static_cast<int16_t>(base * 8 + number);
   return true;
 }
@@ -53,7 +63,7 @@ bool SetValueAddress(Editor& ed) {
   const QString& text = m.strForceRegComp;
   if (m.intForceRegLen == 1) {
     const int16_t bit = ParseForceDevice(text);
-    if (bit < 0 || bit + 7 >= kForceBits || !IsBitGroupOperand(QStringLiteral("K2") + text)) return false;
+    if (bit < 0 || bit + 7 >= plcmap::kForceBits || !IsBitGroupOperand(QStringLiteral("K2") + text)) return false;
     m.intForceRegAddr = bit;
     return true;
   }
@@ -61,20 +71,19 @@ bool SetValueAddress(Editor& ed) {
   int16_t n = 0, base = -1;
   if (!DeviceToWordArea(text, n, base) || base < 0 || n < 0) return false;
   int address = -1;
-  if (IsBitArea(base)) {
+  if (const std::optional<plcmap::Area> area = WordableBitArea(base)) {
     // A word or double word of bit devices: their bytes of the bit area,
     // from a device on a byte boundary only.
     if (n % 8 != 0) return false;
     address = base + n / 8;
-    const int areaEnd = base == 0 ? 64 : base == 64 ? 128 : base == 128 ? 768 : base == 768 ? 896 : 1024;
-    if (address + m.intForceRegLen > areaEnd) return false;
-  } else if (base == 6656) {
+    if (address + m.intForceRegLen > area->End()) return false;
+  } else if (base == plcmap::kCounterValues32.first) {
     if (m.intForceRegLen != 4) return false;
     address = base + 4 * n;
-  } else if (base == 5120 || base == 6144) {
+  } else if (base == plcmap::kTimerValues.first || base == plcmap::kCounterValues.first) {
     if (m.intForceRegLen != 2) return false;  // 16-bit values
     address = base + 2 * n;
-  } else if (base == 5632 || base == 7168) {
+  } else if (base == plcmap::kSpecialRegisters.first || base == plcmap::kDataRegisters.first) {
     address = base + 2 * n;
   } else {
     return false;

@@ -3,8 +3,11 @@
 #include "editor/core/editor.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/sfc/sfcstate.h"
+#include "protocol/plcimagemap.h"
 
 namespace {
+
+constexpr int kSfcImageBase = plcmap::kStepBits.first;  // image byte of S0..S7
 
 // The image byte of state n; -1 when it has none.
 int StateByte(int n) {

@@ -1,5 +1,5 @@
 // The chart's part in the online monitor: which image bytes the visible
-// chart needs (state n is bit n Mod 8 of image byte 768 + n \ 8), and which
+// chart needs (state n is the bit of relay Sn in the image), and which
 // visible state boxes carry the active mark.
 #pragma once
 
@@ -7,8 +7,6 @@
 #include <vector>
 
 struct Editor;
-
-inline constexpr int kSfcImageBase = 768;  // image byte of S0..S7
 
 // Marks in intNeedToComm the image byte of every whole visible cell
 // position (jumps and resets mark their target's byte; a cell without a

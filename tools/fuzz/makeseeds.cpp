@@ -12,6 +12,7 @@
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartfile.h"
 #include "protocol/commprotocol.h"
+#include "protocol/plcimagemap.h"
 #include "protocol/remoteportmsg.h"
 #include "editor/core/editor.h"
 #include "editor/files/backup.h"
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
 
   // Replies: status, model, a memory page, the second port, an error.
   Put("editorreply", "status.rep", ReplySeed(0, 0, "0003" "0000"));
-  Put("editorreply", "memory50.rep", ReplySeed(0x1C00, 4, "0050" "01020304"));
+  Put("editorreply", "memory50.rep", ReplySeed(plcmap::kDataRegisters.first, 4, "0050" "01020304"));
   Put("editorreply", "page22.rep", ReplySeed(1, 0, "0022" + QByteArray(256, '0')));
   Put("editorreply", "port2.rep", ReplySeed(0, 0, "0013" "0000000000000000"));
   Put("loaderreply", "status.rep", ReplySeed(0, 0, "0003" "0000"));

@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "protocol/plcimagemap.h"
+
 namespace plcsim {
 
-inline constexpr int kMemBytes = 23552;          // byte addresses 0..23551
+inline constexpr int kMemBytes = plcmap::kImageBytes;  // the image map's byte memory
 inline constexpr int kSectorBytes = 128;
 inline constexpr int kSectors = 950;             // sectors 0..949
 inline constexpr int kProgramSectors = 256;      // sectors 0..255 hold program words
@@ -29,13 +31,13 @@ inline constexpr int kPort2Chars = 14;
 inline constexpr int kPasswordChars = 8;
 
 // Addresses of the byte memory that the PLC itself keeps up to date.
-inline constexpr int kAddrModelWord = 5634;     // D9001: model x 1000 + version
-inline constexpr int kAddrMemCodeWord = 5636;   // D9002: memory capacity code
-inline constexpr int kAddrScanTimes = 5652;     // D9010..D9012: scan now, min, max (ms)
-inline constexpr int kForceMapFirst = 2304;
-inline constexpr int kForceMapBytes = 1024;     // 2304..3327
-inline constexpr int kBitAreaBytes = 1024;      // 0..1023, mirrored by the force bitmap
-inline constexpr int kWordAreaFirst = 5120;     // registers from here on are 16-bit words
+inline constexpr int kAddrModelWord = plcmap::kModelWord;
+inline constexpr int kAddrMemCodeWord = plcmap::kMemCodeWord;
+inline constexpr int kAddrScanTimes = plcmap::kScanTimeWords;
+inline constexpr int kForceMapFirst = plcmap::kForceBitmap.first;
+inline constexpr int kForceMapBytes = plcmap::kForceBitmap.bytes;
+inline constexpr int kBitAreaBytes = plcmap::kBitAreas.bytes;  // mirrored by the force bitmap
+inline constexpr int kWordAreaFirst = plcmap::kWordAreasFirst;  // registers from here on are 16-bit words
 
 // Status word bits (command 03).
 enum StatusBit : uint16_t {
@@ -130,11 +132,11 @@ struct PlcState {
   void FactoryReset();
 
   // Byte memory access with bounds: false (and nothing changed) when any
-  // byte of the range lies outside 0..23551.
+  // byte of the range lies outside the memory.
   bool ReadMem(int addr, int count, QByteArray& out) const;
   bool WriteMem(int addr, const QByteArray& bytes);
   // The same memory as the access component sees it: in the word areas
-  // (5120 up) the two bytes of every 16-bit word are swapped, so values
+  // (kWordAreaFirst up) the two bytes of every 16-bit word are swapped, so values
   // travel low byte first.
   static int SwappedAddress(int addr) { return addr >= kWordAreaFirst ? (addr ^ 1) : addr; }
 

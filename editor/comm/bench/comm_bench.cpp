@@ -18,6 +18,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "platform/serialport.h"
+#include "protocol/plcimagemap.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -122,10 +123,10 @@ void BM_PtyWire115200Status(benchmark::State& s) { Run(s, 1, "03", 0, 0); }
 void BM_TcpStatus(benchmark::State& s) { Run(s, 2, "03", 0, 0); }
 void BM_WinsockTcpStatus(benchmark::State& s) { Run(s, 3, "03", 0, 0); }
 // Read of 128 bytes (14-byte request, 266-byte reply).
-void BM_PtyRead128(benchmark::State& s) { Run(s, 0, "50", 7168, 128); }
-void BM_PtyWire115200Read128(benchmark::State& s) { Run(s, 1, "50", 7168, 128); }
-void BM_TcpRead128(benchmark::State& s) { Run(s, 2, "50", 7168, 128); }
-void BM_WinsockTcpRead128(benchmark::State& s) { Run(s, 3, "50", 7168, 128); }
+void BM_PtyRead128(benchmark::State& s) { Run(s, 0, "50", plcmap::kDataRegisters.first, 128); }
+void BM_PtyWire115200Read128(benchmark::State& s) { Run(s, 1, "50", plcmap::kDataRegisters.first, 128); }
+void BM_TcpRead128(benchmark::State& s) { Run(s, 2, "50", plcmap::kDataRegisters.first, 128); }
+void BM_WinsockTcpRead128(benchmark::State& s) { Run(s, 3, "50", plcmap::kDataRegisters.first, 128); }
 
 BENCHMARK(BM_PtyStatus)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PtyWire115200Status)->MinTime(2.0)->UseRealTime();
