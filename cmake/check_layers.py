@@ -30,7 +30,7 @@ from collections import defaultdict
 # Model libraries, bottom to top. No Qt Widgets.
 MODEL_ORDER = [
     "platform", "platform_serial", "platform_events", "platform_com", "platform_dde",
-    "core_hex", "comm_protocol",
+    "core_hex", "comm_protocol", "protocol_serial",
     "editor_core", "editor_instructions", "editor_translate", "editor_files",
     "editor_ladderview", "editor_editing", "editor_mainwindow", "editor_comm",
     "editor_entry",
@@ -64,9 +64,9 @@ PLCSIM_ALLOWED = set()
 # Satellite libraries outside the editor stack (like the simulated PLC): no
 # library of the stack may link them, and each may reach only these.
 SATELLITES = {
-    "halvard": {"comm_protocol", "core_hex", "platform", "platform_serial", "platform_com"},
+    "halvard": {"comm_protocol", "protocol_serial", "core_hex", "platform", "platform_serial", "platform_com"},
     "pellow": {"platform", "platform_dde"},
-    "carrowby_core": {"comm_protocol", "core_hex", "platform", "platform_serial"},
+    "carrowby_core": {"comm_protocol", "protocol_serial", "core_hex", "platform", "platform_serial"},
     "bridge_core": {"comm_protocol", "core_hex", "platform", "platform_serial"},
     "bridge_ui": {"bridge_core", "comm_protocol", "core_hex", "platform", "platform_serial", "platform_events"},
     "quillet_ui": {"platform", "platform_com"},

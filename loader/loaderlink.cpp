@@ -11,6 +11,9 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
+#include "protocol/commandcodec.h"
+#include "protocol/linkexchange.h"
+#include "protocol/seriallinkport.h"
 
 namespace carrowby {
 namespace {
@@ -105,30 +108,23 @@ bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, co
   link.busy = true;
   const QByteArray frame = BuildRequest(station, code, address, count);
   const int expected = ReplyLength(code, count);
-  const int64_t timeoutMs = static_cast<int64_t>(ReplyTimeout(code) * 1000);
-  QByteArray bytes;
-  AddSoftParity(frame, bytes, link.softParity);
+  const int timeoutMs = static_cast<int>(ReplyTimeout(code) * 1000);
   // Replies of earlier requests on another port are none of this one's.
   std::vector<OwedReply> otherPort;
   std::vector<OwedReply>& owed = &onPort == &port ? link.owed : otherPort;
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    if (onPort.inBufferCount() > 0) PlaceArrivedBytes(owed, onPort.input(), link.softParity);
-    onPort.clearInBuffer();
-    onPort.output(link.softParity ? bytes : frame);
-    OweReply(owed, frame, expected, kOneBehindOwed);
-    // The loader does not yield while it waits for the reply; a late reply
-    // of an earlier request is set aside on the way.
-    const int64_t deadline = clk::TickMs() + timeoutMs;
-    QByteArray received;
-    while (!AddReplyBytes(owed, received, onPort.input(), link.softParity, frame, expected) &&
-           clk::TickMs() < deadline)
-      onPort.waitForInput(5);
-    link.reply = LineText(received, link.softParity);
-    link.commErr = CheckReply(link.reply, station, code, expected, address, count);
-    SettleReply(owed, frame, link.reply, link.commErr == ceOK);
-    const int e = link.commErr;
-    if (e == ceOK || e == cePlcError || IsPort2StopCode(e)) break;
-  }
+  // The loader does not yield while it waits for the reply.
+  LinkPolicy policy;
+  policy.softParity = link.softParity;
+  policy.tickMs = [] { return clk::TickMs(); };
+  SerialLinkPort channel(onPort);
+  LinkAttempt last;
+  link.commErr = LinkExchange(channel, owed, policy)
+                     .Run(station, frame, expected, timeoutMs, static_cast<int>(ReplyTimeout(csStatus_Read) * 1000),
+                          kAttempts,
+                          [&](const QByteArray& text) { return CheckReply(text, station, code, expected, address, count); },
+                          // A refusal of the PLC and a bad second-port setting are final.
+                          [](int e, const LinkAttempt&) { return e != cePlcError && !IsPort2StopCode(e); }, last);
+  link.reply = last.reply;
   const bool ok = link.commErr == ceOK;
   if (!ok) ReportError(code, link.commErr, link.reply);
   link.busy = false;
@@ -171,36 +167,33 @@ QByteArray Loader::SectorData(int s) const {
 QByteArray Loader::BuildRequest(const QByteArray& station, const QByteArray& code, int address, int count) const {
   const LoaderPackage& p = pkg;
   QByteArray data;
-  const int c = code.toInt();
-  switch (c) {
-    case 6:
-      data = PgmConfigRecord(ProgramChecksum(p.progWords, link.capacity), link.verMajor, link.verMinor,
-                             link.verRevision, p.unUpload);
-      break;
-    case 8: data = QByteArray::number(p.fileRegUnits, 16).toUpper(); break;
-    case 11:
-      for (const ModuleRecord& m : p.modules) data += H2(m.module) + H2(m.value1) + H2(m.value2);
-      break;
-    case 14: data = p.comExtWorking; break;
-    case 21:
-      data = H4(link.clockData[0]);
-      for (int i = 1; i <= 5; ++i) data += H2(link.clockData[size_t(i)]);
-      data += H2(link.clockData[6]).right(1);
-      break;
-    case 22:
-    case 31:
-    case 73:
-    case 76:
-    case 77: data = H4(address); break;
-    case 23:
-    case 28: data = H4(address) + HexBytesOf(p.bank, size_t(std::max(address, 0)) * kSectorBytes, kSectorBytes); break;
-    case 30: data = H4(address) + SectorData(address); break;
-    case 50: data = H4(address) + H2(count); break;
-    case 60: data = H4(address) + H2(count) + link.dataText; break;
-    case 80:
-    case 81:
-    case 82: data = Password8(p.passwordText); break;
-    default: break;
+  if (code == csPgmConfig_Write) {
+    data = PgmConfigRecord(ProgramChecksum(p.progWords, link.capacity), link.verMajor, link.verMinor,
+                           link.verRevision, p.unUpload);
+  } else if (code == csFileRegUnits_Write) {
+    data = FileRegUnitsData(p.fileRegUnits);
+  } else if (code == csIO_ConfigWrite) {
+    std::vector<ModuleFields> plan;
+    for (const ModuleRecord& m : p.modules) plan.push_back({m.module, m.value1, m.value2});
+    data = ModulesData(plan);
+  } else if (code == cs2ndCommPort_Write) {
+    data = p.comExtWorking;
+  } else if (code == csRTC_Write) {
+    const auto& d = link.clockData;
+    data = ClockData({d[0], d[1], d[2], d[3], d[4], d[5], d[6]});
+  } else if (code == csDataBank_Read || code == csUserPgmSectorRead || code == csForceRelease || code == csForceOn ||
+             code == csForceOff) {
+    data = NumberData(address);
+  } else if (code == csDataBank_Write || code == csSysPgm_Block) {
+    data = NumberedBlockData(address, HexBytesOf(p.bank, size_t(std::max(address, 0)) * kSectorBytes, kSectorBytes));
+  } else if (code == csUserPgmSectorWrite) {
+    data = NumberedBlockData(address, SectorData(address));
+  } else if (code == csMemRead) {
+    data = MemReadData(address, count);
+  } else if (code == csMemWrite) {
+    data = MemWriteData(address, count, link.dataText);
+  } else if (code == csChkPSW || code == csPgmPSW_Write || code == csChkPSW_PLC) {
+    data = Password8(p.passwordText);
   }
   return BuildCommandFrame(station, code, data);
 }
@@ -212,48 +205,42 @@ int Loader::CheckReply(const QByteArray& reply, const QByteArray& station, const
   ParseReply(reply, address, count);
   if (code == cs2ndCommPort_Read) {
     Port2Fields fields;
-    return DecodeCommPort2(MidText(reply, 8, kPort2Chars), fields);
+    return DecodeCommPort2(Port2TextOfReply(reply), fields);
   }
   return ceOK;
 }
 
 void Loader::ParseReply(const QByteArray& reply, int address, int count) {
-  const int c = MidText(reply, 4, 2).toInt();
-  switch (c) {
-    case 3: link.plcStatus = HexField(reply, 8, 4) & 0xFFFF; break;
-    case 7: pkg.fileRegUnits = static_cast<int16_t>(HexField(reply, 8, 1)); break;
-    case 10:
-    case 12:
-      for (int i = 0; i < kModuleSlots; ++i) {
-        ModuleRecord& m = pkg.modules[size_t(i)];
-        m.module = static_cast<int16_t>(HexField(reply, 8 + 6 * i, 2));
-        m.value1 = static_cast<int16_t>(HexField(reply, 10 + 6 * i, 2));
-        m.value2 = static_cast<int16_t>(HexField(reply, 12 + 6 * i, 2));
-      }
-      break;
-    case 13: pkg.comExtWorking = MidText(reply, 8, kPort2Chars); break;
-    case 15: link.scanStation = MidText(reply, 8, 2); break;
-    case 20:
-      link.clockRead[0] = HexField(reply, 8, 4);
-      for (int i = 1; i <= 5; ++i) link.clockRead[size_t(i)] = HexField(reply, 10 + 2 * i, 2);
-      link.clockRead[6] = HexField(reply, 22, 1);
-      break;
-    case 22: {
-      // A probe only asks whether the bank exists: the package keeps its page.
-      uint8_t* out = nullptr;
-      if (link.bankProbe)
-        out = link.probePage.data();
-      else if (address >= 0 && size_t(address + 1) * kSectorBytes <= pkg.bank.size())
-        out = pkg.bank.data() + size_t(address) * kSectorBytes;
-      if (out)
-        for (int i = 0; i < kSectorBytes; ++i) out[i] = static_cast<uint8_t>(HexField(reply, 8 + 2 * i, 2));
-      break;
+  const QByteArray code = MidText(reply, 4, 2);
+  if (code == csStatus_Read) {
+    link.plcStatus = StatusOfReply(reply) & 0xFFFF;
+  } else if (code == csFileRegUnits_Read) {
+    pkg.fileRegUnits = static_cast<int16_t>(FileRegUnitsOfReply(reply));
+  } else if (code == csIO_ConfigRead_User || code == csIO_Config_Read_Plc) {
+    for (int i = 0; i < kModuleSlots; ++i) {
+      const ModuleFields f = ModuleOfReply(reply, i);
+      pkg.modules[size_t(i)] = {static_cast<int16_t>(f.module), static_cast<int16_t>(f.first),
+                                static_cast<int16_t>(f.second)};
     }
-    case 50:
-      link.readBytes.assign(size_t(std::max(count, 0)), 0);
-      for (int i = 0; i < count; ++i) link.readBytes[size_t(i)] = HexField(reply, 8 + 2 * i, 2);
-      break;
-    default: break;
+  } else if (code == cs2ndCommPort_Read) {
+    pkg.comExtWorking = Port2TextOfReply(reply);
+  } else if (code == csCP1StNo_Read) {
+    link.scanStation = StationOfReply(reply);
+  } else if (code == csRTC_Read) {
+    const ClockFields c = ClockOfReply(reply);
+    link.clockRead = {c.year, c.month, c.day, c.hour, c.minute, c.second, c.weekday};
+  } else if (code == csDataBank_Read) {
+    // A probe only asks whether the bank exists: the package keeps its page.
+    uint8_t* out = nullptr;
+    if (link.bankProbe)
+      out = link.probePage.data();
+    else if (address >= 0 && size_t(address + 1) * kSectorBytes <= pkg.bank.size())
+      out = pkg.bank.data() + size_t(address) * kSectorBytes;
+    if (out)
+      for (int i = 0; i < kSectorBytes; ++i) out[i] = ByteOfReply(reply, i);
+  } else if (code == csMemRead) {
+    const std::vector<uint8_t> bytes = BytesOfReply(reply, std::max(count, 0));
+    link.readBytes.assign(bytes.begin(), bytes.end());
   }
 }
 

@@ -12,6 +12,9 @@
 #include "platform/messagebox.h"
 #include "platform/numtexts.h"
 #include "platform/serialport.h"
+#include "protocol/commandcodec.h"
+#include "protocol/linkexchange.h"
+#include "protocol/seriallinkport.h"
 
 static void InitHalvardTexts() { Q_INIT_RESOURCE(halvardtexts); }
 
@@ -138,14 +141,27 @@ QByteArray CbRequestData(const QByteArray& command, int32_t address, int32_t val
 
 int CbReplyLength(const QByteArray& command, int width) { return command == kCmdRead ? 2 * width + 10 : 10; }
 
+namespace {
+
+// The component's exchanges: software parity both ways, the injectable
+// clock, and the timers and receive events of the other ports running
+// while a reply is awaited.
+const LinkPolicy& HalvardPolicy() {
+  static const LinkPolicy policy = [] {
+    LinkPolicy p;
+    p.softParity = true;
+    p.tickMs = [] { return clk::TickMs(); };
+    p.yield = [] { QCoreApplication::processEvents(); };
+    return p;
+  }();
+  return policy;
+}
+
+}  // namespace
+
 bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected) {
-  if (port.inBufferCount() > 0) PlaceArrivedBytes(owed, port.input(), true);
-  port.clearInBuffer();
-  QByteArray bytes;
-  AddSoftParity(frame, bytes, true);
-  if (!port.output(bytes)) return false;
-  OweReply(owed, frame, expected, kOneBehindOwed);
-  return true;
+  SerialLinkPort channel(port);
+  return LinkExchange(channel, owed, HalvardPolicy()).Send(frame, expected);
 }
 
 int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
@@ -153,43 +169,24 @@ int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QB
   reply.clear();
   if (!port.isOpen()) return ceNoResponse;
   const QByteArray frame = BuildCommandFrame(station, command, data);
-  // The bytes received and not set aside as an earlier request's reply.
-  QByteArray received;
-  // A reply set aside may have been this request's own, when the earlier
-  // one's was lost: the request is sent once more (the PLC answers a
-  // repeated read or write alike).
-  for (int send = 0; send < 2; ++send) {
-    if (!SendRequest(port, owed, frame, expected)) return ceNoResponse;
-    const int64_t deadline = clk::TickMs() + 1000;
-    qsizetype arrived = 0;
-    received.clear();
-    for (;;) {
-      // Timers and the receive events of the other ports run meanwhile.
-      QCoreApplication::processEvents();
-      if (!port.isOpen()) return ceNoResponse;
-      const QByteArray more = port.input();
-      arrived += more.size();
-      if (AddReplyBytes(owed, received, more, true, frame, expected) || clk::TickMs() >= deadline) break;
-      port.waitForInput(5);
-    }
-    if (!received.isEmpty() || arrived == 0) break;
-  }
-  reply = LineText(received, true);
-  const int code = CheckReplyFrame(reply, station, command, expected);
-  SettleReply(owed, frame, reply, code == 0);
+  SerialLinkPort channel(port);
+  LinkExchange exchange(channel, owed, HalvardPolicy());
+  LinkAttempt last;
+  const int code = exchange.Run(
+      station, frame, expected, kReplyTimeoutMs, kReplyTimeoutMs, 2,
+      [&](const QByteArray& text) { return CheckReplyFrame(text, station, command, expected); },
+      // A reply set aside may have been this request's own, when the
+      // earlier one's was lost: the request is sent once more (the PLC
+      // answers a repeated read or write alike).
+      [](int, const LinkAttempt& a) { return a.sent && !a.portLost && a.reply.isEmpty() && a.arrived > 0; }, last);
+  reply = last.reply;
   return code;
-}
-
-std::vector<uint8_t> ReadReplyBytes(const QByteArray& reply, int count) {
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max(count, 0)));
-  for (int k = 0; k < count; ++k) bytes[static_cast<size_t>(k)] = static_cast<uint8_t>(HexField(reply, 8 + 2 * k, 2));
-  return bytes;
 }
 
 int ParseReadReply(const QByteArray& text, const QByteArray& station, int expected, std::vector<uint8_t>& bytes) {
   bytes.clear();
   const int code = CheckReplyFrame(text, station, kCmdRead, expected);
-  if (code == 0) bytes = ReadReplyBytes(text, (expected - 10) / 2);
+  if (code == 0) bytes = BytesOfReply(text, (expected - 10) / 2);
   return code;
 }
 

@@ -102,6 +102,8 @@ QByteArray StationText(int station);
 // "61": address, width and the value bytes low byte first (width 3 adds
 // none); "70"/"71": the bit address. Empty for another command.
 QByteArray CbRequestData(const QByteArray& command, int32_t address, int32_t value, int width);
+// How long a direct request waits for its reply.
+inline constexpr int kReplyTimeoutMs = 1000;
 // Expected reply length of a request: 2 x count + 10 for "51", else 10.
 int CbReplyLength(const QByteArray& command, int width);
 
@@ -109,9 +111,9 @@ int CbReplyLength(const QByteArray& command, int width);
 // what has come since the last request off the line: its complete frames
 // are placed against the requests still owed a reply (owed), the rest is
 // no reply to anything. The request is owed its reply, of expected
-// characters, from then on; of the earlier requests only the one before
-// stays owed (kOneBehindOwed): with all four sends of a poll kept, a
-// station back from a silence would lose every block's replies to them. False when the port fails to send.
+// characters, from then on, and so is every earlier request whose reply
+// may still come (a resend pushes none of them out). False when the port
+// fails to send.
 bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected);
 
 // One request and its checked reply on an open port (software parity both
@@ -121,14 +123,11 @@ bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QBy
 // other events run meanwhile. owed holds the requests sent on the port
 // still owed a reply (the poller's among them): a late reply of one of them
 // is never taken for this request's, and when all that came was set aside
-// as such, the request is sent once more.
+// as such, the request is sent once more. When a good reply could be taken
+// for an owed one's, a status read settles them first (SettlingRequest).
 int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
                   const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected);
 
-// The data bytes of a read reply ("51"): count bytes from the hex pairs
-// after the reply's header, lowest address first (a pair that is missing or
-// no hex gives what HexField gives it).
-std::vector<uint8_t> ReadReplyBytes(const QByteArray& reply, int count);
 // A read reply as the poller takes it (software parity already stripped):
 // checks the frame against the station and the expected length (2 x count
 // + 10) and gives 0 with its count data bytes, else the link error code and

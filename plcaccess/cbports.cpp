@@ -5,8 +5,11 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "protocol/commcommand.h"
+#include "protocol/commandcodec.h"
 #include "protocol/commprotocol.h"
 #include "protocol/hexformat.h"
+#include "protocol/owedreplies.h"
 #include "protocol/plcimagemap.h"
 #include "platform/clock.h"
 #include "platform/com/comobject.h"
@@ -38,6 +41,25 @@ struct BusyScope {
   CbPorts& ports;
 };
 
+void PollTimer::start() {
+  active_ = true;
+  dueMs_ = clk::TickMs() + periodMs_;
+  if (tick && !tick->isActive()) tick->start();
+}
+
+void PollTimer::stop() {
+  active_ = false;
+  if (tick) tick->stop();
+}
+
+bool PollTimer::Due() {
+  if (!active_) return false;
+  const int64_t now = clk::TickMs();
+  if (now < dueMs_) return false;
+  dueMs_ = now + periodMs_;
+  return true;
+}
+
 void typCbStation::FreshArrays() {
   bytBits.assign(2049, 0);
   intMark.assign(kImageBytes + 1, 0);
@@ -50,14 +72,17 @@ CbPorts::CbPorts() {
   for (int p = 1; p <= kMaxPort; ++p) {
     MSComm1_[p] = std::make_unique<serial::CommPort>();
     MSComm1_[p]->onComm = [this, p](int event) { OnComm(p, event); };
-    Timer1_[p] = new QTimer(this);
-    QObject::connect(Timer1_[p], &QTimer::timeout, this, [this, p] { PollStep(p); });
+    Timer1_[p].tick = new QTimer(this);
+    Timer1_[p].tick->setInterval(kPollTickMs);
+    QObject::connect(Timer1_[p].tick, &QTimer::timeout, this, [this, p] {
+      if (Timer1_[p].Due()) PollStep(p);
+    });
   }
 }
 
 CbPorts::~CbPorts() {
   for (int p = 1; p <= kMaxPort; ++p) {
-    Timer1_[p]->stop();
+    Timer1_[p].stop();
     if (MSComm1_[p]->isOpen()) MSComm1_[p]->close();
   }
 }
@@ -114,6 +139,7 @@ void CbPorts::ClosePort(int p) {
   SetThreshold(p, 0);
   udtPorts_[p].udtOwed.clear();
   udtPorts_[p].strRx.clear();
+  udtPorts_[p].blnSettling = false;
   if (MSComm1(p).isOpen()) MSComm1(p).close();
 }
 
@@ -179,7 +205,7 @@ bool CbPorts::CbReadBytes(int p, int station, int32_t address, int32_t& value, i
   if (CbTransaction(MSComm1(p), udtPorts_[p].udtOwed, StationText(station), kCmdRead,
                     CbRequestData(kCmdRead, address, 0, width), reply, expected) != 0)
     return false;
-  const std::vector<uint8_t> bytes = ReadReplyBytes(reply, width);
+  const std::vector<uint8_t> bytes = BytesOfReply(reply, width);
   value = (width == 1 || width == 2 || width == 4) ? ValueOfBytes(bytes.data(), width) : 0;
   // A direct read refreshes the polled image of the station (no callback),
   // in every slot that holds it.
@@ -284,6 +310,7 @@ void CbPorts::PollStep(int p) {
       port.lngNextAddr = 0;
       port.blnSweepDone = true;
     }
+    port.blnSettling = RepliesInDoubt(port.udtOwed, port.strRequest, port.intReplyLen);
     SendPollRequest(p);
     return;
   }
@@ -296,14 +323,48 @@ void CbPorts::SendPollRequest(int p) {
   blnWaitReply_[p] = true;
   Timer1(p).setInterval(kPollReplyTimeoutMs);
   Timer1(p).start();
-  SetThreshold(p, port.intReplyLen);
+  SetThreshold(p, ReplyLenInFlight(p));
   SendPollFrame(p);
 }
 
 void CbPorts::SendPollFrame(int p) {
   typCbPort& port = udtPorts_[p];
   port.strRx.clear();
-  SendRequest(MSComm1(p), port.udtOwed, port.strRequest, port.intReplyLen);
+  SendRequest(MSComm1(p), port.udtOwed, FrameInFlight(p), ReplyLenInFlight(p));
+}
+
+QByteArray CbPorts::FrameInFlight(int p) {
+  const typCbPort& port = udtPorts_[p];
+  return port.blnSettling ? SettlingRequest(port.strStation) : port.strRequest;
+}
+
+int CbPorts::ReplyLenInFlight(int p) {
+  const typCbPort& port = udtPorts_[p];
+  return port.blnSettling ? SettlingReplyLength() : port.intReplyLen;
+}
+
+void CbPorts::SettledReply(int p, const QByteArray& text) {
+  typCbPort& port = udtPorts_[p];
+  const QByteArray settle = SettlingRequest(port.strStation);
+  const bool good = CheckReplyFrame(text, port.strStation, csStatus_Read, SettlingReplyLength()) == 0;
+  SettleReply(port.udtOwed, settle, text, good);
+  if (good) {
+    port.blnSettling = false;
+    port.intResend = kPollResends;
+    SendPollRequest(p);
+    return;
+  }
+  if (port.intResend == 0) {
+    port.blnSettling = false;
+    if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
+    Timer1(p).start();
+    return;
+  }
+  --port.intResend;
+  blnWaitReply_[p] = true;
+  SetThreshold(p, ReplyLenInFlight(p));
+  Timer1(p).start();
+  SendPollFrame(p);
 }
 
 int CbPorts::PollNextBlock(int p) {
@@ -332,10 +393,11 @@ void CbPorts::PollTimeout(int p) {
     Timer1(p).start();
     // What a late or partial reply left is placed or dropped before the
     // resend, so that it does not spoil the next one.
-    SetThreshold(p, port.intReplyLen);
+    SetThreshold(p, ReplyLenInFlight(p));
     SendPollFrame(p);
     return;
   }
+  port.blnSettling = false;
   if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
   // The request is given up: a reply to a later direct transaction must not
   // be taken as its answer.
@@ -356,8 +418,9 @@ void CbPorts::ReceiveEvent(int p) {
   typCbPort& port = udtPorts_[p];
   // A reply of an earlier request (a poll given up, a resend's twin) is set
   // aside: the wait for this one's reads on within its time-out.
-  if (!AddReplyBytes(port.udtOwed, port.strRx, MSComm1(p).input(), true, port.strRequest, port.intReplyLen)) {
-    SetThreshold(p, std::max(1, port.intReplyLen - static_cast<int>(port.strRx.size())));
+  const int expected = ReplyLenInFlight(p);
+  if (!AddReplyBytes(port.udtOwed, port.strRx, MSComm1(p).input(), true, FrameInFlight(p), expected)) {
+    SetThreshold(p, std::max(1, expected - static_cast<int>(port.strRx.size())));
     return;
   }
   Timer1(p).stop();
@@ -365,7 +428,10 @@ void CbPorts::ReceiveEvent(int p) {
   SetThreshold(p, 0);
   const QByteArray text = LineText(port.strRx, true);
   port.strRx.clear();
-  ParsePollReply(p, text);
+  if (port.blnSettling)
+    SettledReply(p, text);
+  else
+    ParsePollReply(p, text);
 }
 
 int CbPorts::PollAddressKind(int32_t address) {

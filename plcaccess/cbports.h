@@ -62,6 +62,9 @@ struct typCbPort {
   int16_t intMaxSlot = -1;
   std::vector<typCbStation> udtSlots;
   bool blnSweepDone = false;  // the block in flight ends the sweep of intSlot
+  // A status read in flight before strRequest: it settles the requests still
+  // owed a reply that a good reply to strRequest could be taken for.
+  bool blnSettling = false;
   // Requests sent on the port (polls and direct ones) still owed a reply,
   // oldest first, and the bytes received for the poll request in flight.
   std::vector<OwedReply> udtOwed;
@@ -79,6 +82,29 @@ inline constexpr int kPauseWaitMs = 6000;
 // Largest poll block.
 inline constexpr int kBlockBytes = 24;
 
+// The timer of a port's poller: a period and whether it runs, like a
+// window timer, but measured on the monotonic clock (platform/clock.h), so
+// that tests move it with the clock they install. While it runs, a short
+// real tick looks whether the period is up.
+class PollTimer {
+ public:
+  void setInterval(int ms) { periodMs_ = ms; }
+  // Starts (again) a full period from now.
+  void start();
+  void stop();
+  bool isActive() const { return active_; }
+  // True (and the next period begun) when the period is up.
+  bool Due();
+  QTimer* tick = nullptr;  // owned by the port table
+
+ private:
+  int periodMs_ = 0;
+  int64_t dueMs_ = 0;
+  bool active_ = false;
+};
+// The real tick of a running poll timer.
+inline constexpr int kPollTickMs = 5;
+
 class CbPorts : public QObject {
  public:
   // The table of this thread, made by the first client object; Release
@@ -90,7 +116,7 @@ class CbPorts : public QObject {
 
   typCbPort& Port(int p) { return udtPorts_[p]; }
   serial::CommPort& MSComm1(int p) { return *MSComm1_[p]; }
-  QTimer& Timer1(int p) { return *Timer1_[p]; }
+  PollTimer& Timer1(int p) { return Timer1_[p]; }
   bool WaitReply(int p) const { return blnWaitReply_[p]; }
   int ReceiveThreshold(int p) const { return rThreshold_[p]; }
   // The slot of a handle's parts, or nullptr when the port has no such
@@ -139,6 +165,13 @@ class CbPorts : public QObject {
   void SendPollRequest(int p);
   // Sends the poll frame in flight (again).
   void SendPollFrame(int p);
+  // The frame in flight and the length of its reply: the settling status
+  // read while one goes before the block's request, else the request.
+  QByteArray FrameInFlight(int p);
+  int ReplyLenInFlight(int p);
+  // Takes the reply of the settling status read; good, the block's request
+  // follows at once.
+  void SettledReply(int p, const QByteArray& text);
   void NextUsedSlot(int p);
   void SetThreshold(int p, int n) { rThreshold_[p] = n; }
 
@@ -147,7 +180,7 @@ class CbPorts : public QObject {
   std::array<int, kMaxPort + 1> rThreshold_{};
   std::array<bool, kMaxPort + 1> inComm_{};
   std::array<std::unique_ptr<serial::CommPort>, kMaxPort + 1> MSComm1_;
-  std::array<QTimer*, kMaxPort + 1> Timer1_{};
+  std::array<PollTimer, kMaxPort + 1> Timer1_{};
   int clients_ = 0;
   int nextOwner_ = 0;
   int busy_ = 0;           // depth of the poller's events now running

@@ -54,6 +54,10 @@ bool RepliesInDoubt(const std::vector<OwedReply>& owed, const QByteArray& reques
   });
 }
 
+QByteArray SettlingRequest(const QByteArray& station) { return BuildCommandFrame(station, csStatus_Read, QByteArray()); }
+
+int SettlingReplyLength() { return ReplyLength(csStatus_Read, 0); }
+
 bool AwaitingEarlierReply(const std::vector<OwedReply>& owed, const QByteArray& text, const QByteArray& request) {
   if (owed.empty() || owed.front().request == request) return false;
   return !text.isEmpty() && text.at(0) == kACK && FrontFrame(text).isEmpty();

@@ -52,17 +52,22 @@ bool AwaitingEarlierReply(const std::vector<OwedReply>& owed, const QByteArray& 
 // for the late reply of another request still owed one: the same station
 // and command, a reply of the same length.
 bool RepliesInDoubt(const std::vector<OwedReply>& owed, const QByteArray& request, int expected);
+// The request that settles the requests still owed a reply when a good
+// reply to the next one could be taken for theirs (RepliesInDoubt): a
+// status read of the station, whose reply no read's can be taken for.
+// Whatever comes before its reply is set aside, and its coming shows that
+// nothing sent earlier is still to be answered. Every program of the link
+// sends it before such a request.
+QByteArray SettlingRequest(const QByteArray& station);
+int SettlingReplyLength();
 // Most requests kept waiting for a reply that may come late; beyond them
 // the oldest are taken as lost.
 inline constexpr size_t kMaxOwedReplies = 8;
-// Requests kept owed by a program that allows for a PLC one reply behind:
-// the one sent now and the one before, whose reply may still come late.
-// After a silence, each later request of the same kind costs one resend,
-// not a time-out for every request kept, until a reply of another kind
-// (length, command or station) shows the earlier reply lost.
-inline constexpr size_t kOneBehindOwed = 2;
 // Books a request sent (its reply, of expected characters, is owed from now
-// on); beyond keep requests the oldest are taken as lost. Every reply a
+// on); beyond keep requests the oldest are taken as lost. The programs keep
+// every send, resends too, whose reply may still come (the default): a
+// resend that pushed out the request before it would let that request's
+// late reply be taken for the resent one's. Every reply a
 // request kept owed may still get costs a later request of the same kind
 // one time-out, as that request's own reply cannot be told from it.
 void OweReply(std::vector<OwedReply>& owed, const QByteArray& request, int expected, size_t keep = kMaxOwedReplies);

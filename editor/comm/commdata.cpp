@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <span>
 
+#include "protocol/commandcodec.h"
 #include "protocol/commcommand.h"
 #include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
@@ -19,7 +20,6 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/plcsettings/plcsettingsstate.h"
 #include "platform/messagebox.h"
-#include "platform/vb.h"
 
 namespace {
 
@@ -48,16 +48,14 @@ QByteArray HexOfProgWords(const std::vector<int16_t>& words, int64_t start, int 
 }
 
 QByteArray Word(int16_t v) { return Hex4OfInt(v).toLatin1(); }
-QByteArray SmallInt(int16_t v) { return Hex2OfInt(v).toLatin1(); }
 
-// Reply byte i (two hex digits from character 8 + 2i).
-uint8_t ReplyByte(const QByteArray& reply, int i) { return static_cast<uint8_t>(HexField(reply, 8 + 2 * i, 2) & 0xFF); }
+// Reply word i (four hex digits from character 8 + 4i).
 int16_t ReplyWord(const QByteArray& reply, int i) { return static_cast<int16_t>(ReplyField(reply, i, 4)); }
 
 void StoreBytes(std::span<uint8_t> buf, int64_t start, const QByteArray& reply, int count) {
   for (int i = 0; i < count; ++i) {
     const int64_t idx = start + i;
-    if (idx >= 0 && idx < int64_t(buf.size())) buf[size_t(idx)] = ReplyByte(reply, i);
+    if (idx >= 0 && idx < int64_t(buf.size())) buf[size_t(idx)] = ByteOfReply(reply, i);
   }
 }
 
@@ -132,7 +130,7 @@ void StoreSector(Editor& ed, int sector, const QByteArray& reply) {
   } else if (sector >= 768 && sector <= 927) {
     StoreBytes(ed.netComments.bytNetCmtBlock, int64_t(sector - 768) * 128, reply, 128);
   } else if (sector == kUsedSectorMapSector) {
-    for (int i = 0; i < 128; ++i) ed.comm.intUsedSectorMap[size_t(i)] = ReplyByte(reply, i);
+    for (int i = 0; i < 128; ++i) ed.comm.intUsedSectorMap[size_t(i)] = ByteOfReply(reply, i);
   }
 }
 
@@ -160,30 +158,29 @@ QByteArray CurrentPgmConfigRecord(Editor& ed) {
 QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t arg2) {
   const CommState& c = ed.comm;
   if (code == csPgmConfig_Write) return CurrentPgmConfigRecord(ed);
-  if (code == csFileRegUnits_Write) return vb::Hex(ed.project.intFileRegUnits).toLatin1();
+  if (code == csFileRegUnits_Write) return FileRegUnitsData(ed.project.intFileRegUnits);
   if (code == csIO_ConfigWrite) {
-    QByteArray out;
-    for (const typModuleSlot& s : ed.plcSettings.udtModuleSlots)
-      out += SmallInt(s.intModule) + SmallInt(s.intStartX) + SmallInt(s.intStartY);
-    return out;
+    std::vector<ModuleFields> plan;
+    for (const typModuleSlot& s : ed.plcSettings.udtModuleSlots) plan.push_back({s.intModule, s.intStartX, s.intStartY});
+    return ModulesData(plan);
   }
   if (code == cs2ndCommPort_Write) return ed.plcSettings.strCommPort2Setting;
   if (code == csCP1StNo_Write) return c.strCP1StNoNew;
   if (code == csRTC_Write) {
     const PlcSettingsState& s = ed.plcSettings;
-    return Word(s.intRTC_Year) + SmallInt(s.intRTC_Month) + SmallInt(s.intRTC_Day) + SmallInt(s.intRTC_Hour) +
-           SmallInt(s.intRTC_Minute) + SmallInt(s.intRTC_Second) + vb::Hex(s.intRTC_Weekday).right(1).toLatin1();
+    return ClockData({s.intRTC_Year, s.intRTC_Month, s.intRTC_Day, s.intRTC_Hour, s.intRTC_Minute, s.intRTC_Second,
+                      s.intRTC_Weekday});
   }
-  if (code == csDataBank_Read) return Word(arg1);
-  if (code == csDataBank_Write) return Word(arg1) + HexOfRange(ed.memory.bytDataBank, int64_t(arg1) * 128, 128);
-  if (code == csSysPgm_Block) return Word(arg1) + HexOfRange(ed.plcSettings.bytSysPgm, int64_t(arg1) * 128, 128);
-  if (code == csUserPgmSectorWrite) return Word(arg1) + SectorContent(ed, arg1);
-  if (code == csUserPgmSectorRead) return Word(arg1);
+  if (code == csDataBank_Read || code == csUserPgmSectorRead) return NumberData(arg1);
+  if (code == csDataBank_Write)
+    return NumberedBlockData(arg1, HexOfRange(ed.memory.bytDataBank, int64_t(arg1) * 128, 128));
+  if (code == csSysPgm_Block) return NumberedBlockData(arg1, HexOfRange(ed.plcSettings.bytSysPgm, int64_t(arg1) * 128, 128));
+  if (code == csUserPgmSectorWrite) return NumberedBlockData(arg1, SectorContent(ed, arg1));
   if (code == csPgm3rdSectorWrite)
     return c.strCode3rd + Word(arg1) + HexOfProgWords(ed.prog.intProgWords, int64_t(arg1) * 64, 64);
-  if (code == csMemRead) return Word(arg1) + SmallInt(arg2);
-  if (code == csMemWrite) return Word(arg1) + SmallInt(arg2) + ed.monitor.strForceRegData;
-  if (code == csForceRelease || code == csForceOn || code == csForceOff) return Word(arg1);
+  if (code == csMemRead) return MemReadData(arg1, arg2);
+  if (code == csMemWrite) return MemWriteData(arg1, arg2, ed.monitor.strForceRegData);
+  if (code == csForceRelease || code == csForceOn || code == csForceOff) return NumberData(arg1);
   if (code == csChkPSW || code == csPgmPSW_Write || code == csChkPSW_PLC) return ed.plcSettings.strPlcPassword;
   return QByteArray();
 }
@@ -194,7 +191,7 @@ QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& 
 }
 
 void DecodePort2Reply(Editor& ed, const QByteArray& reply) {
-  const int code = DecodeCommPort2(reply.mid(7, kPort2SettingChars), ed.plcSettings.port2);
+  const int code = DecodeCommPort2(Port2TextOfReply(reply), ed.plcSettings.port2);
   if (code != 0) ed.comm.intCommErr = static_cast<int16_t>(code);
 }
 
@@ -202,30 +199,32 @@ void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2
   CommState& c = ed.comm;
   const QByteArray code = reply.mid(3, 2);
   if (code == csStatus_Read) {
-    c.intPlcStatus = ReplyWord(reply, 0);
+    c.intPlcStatus = StatusOfReply(reply);
   } else if (code == csPgmConfig_Read) {
     c.strPlcPgmConfig = reply.mid(7);
   } else if (code == csFileRegUnits_Read) {
-    ed.project.intFileRegUnits = static_cast<int16_t>(HexField(reply, 8, 1));
+    ed.project.intFileRegUnits = static_cast<int16_t>(FileRegUnitsOfReply(reply));
   } else if (code == csIO_ConfigRead_User || code == csIO_Config_Read_Plc) {
     for (int k = 0; k < kModuleSlots; ++k) {
       typModuleSlot& s = ed.plcSettings.udtModuleSlots[size_t(k)];
-      s.intModule = static_cast<int16_t>(ReplyField(reply, 3 * k, 2));
-      s.intStartX = static_cast<int16_t>(ReplyField(reply, 3 * k + 1, 2));
-      s.intStartY = static_cast<int16_t>(ReplyField(reply, 3 * k + 2, 2));
+      const ModuleFields f = ModuleOfReply(reply, k);
+      s.intModule = static_cast<int16_t>(f.module);
+      s.intStartX = static_cast<int16_t>(f.first);
+      s.intStartY = static_cast<int16_t>(f.second);
     }
   } else if (code == cs2ndCommPort_Read) {
     DecodePort2Reply(ed, reply);
   } else if (code == csCP1StNo_Read) {
-    c.strCP1StNo = reply.mid(7, 2);
+    c.strCP1StNo = StationOfReply(reply);
   } else if (code == csRTC_Read) {
-    c.intPlcRTC_Year = static_cast<int16_t>(HexField(reply, 8, 4));
-    c.intPlcRTC_Month = static_cast<int16_t>(HexField(reply, 12, 2));
-    c.intPlcRTC_Day = static_cast<int16_t>(HexField(reply, 14, 2));
-    c.intPlcRTC_Hour = static_cast<int16_t>(HexField(reply, 16, 2));
-    c.intPlcRTC_Minute = static_cast<int16_t>(HexField(reply, 18, 2));
-    c.intPlcRTC_Second = static_cast<int16_t>(HexField(reply, 20, 2));
-    c.intPlcRTC_Weekday = static_cast<int16_t>(HexField(reply, 22, 1));
+    const ClockFields clock = ClockOfReply(reply);
+    c.intPlcRTC_Year = static_cast<int16_t>(clock.year);
+    c.intPlcRTC_Month = static_cast<int16_t>(clock.month);
+    c.intPlcRTC_Day = static_cast<int16_t>(clock.day);
+    c.intPlcRTC_Hour = static_cast<int16_t>(clock.hour);
+    c.intPlcRTC_Minute = static_cast<int16_t>(clock.minute);
+    c.intPlcRTC_Second = static_cast<int16_t>(clock.second);
+    c.intPlcRTC_Weekday = static_cast<int16_t>(clock.weekday);
   } else if (code == csDataBank_Read) {
     StoreBytes(ed.memory.bytDataBank, int64_t(arg1) * 128, reply, 128);
   } else if (code == csUserPgmSectorRead) {
@@ -238,6 +237,6 @@ void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2
     ShowMessage(GetResText(4155), msgbox::Information, QString());
   } else if (code == csMemRead) {
     const int count = std::min<int>(arg2, int(c.intRxData.size()));
-    for (int i = 0; i < count; ++i) c.intRxData[size_t(i)] = ReplyByte(reply, i);
+    for (int i = 0; i < count; ++i) c.intRxData[size_t(i)] = ByteOfReply(reply, i);
   }
 }

@@ -21,7 +21,9 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
+#include "platform/clock.h"
 #include "platform/messagebox.h"
+#include "protocol/linkexchange.h"
 
 namespace {
 
@@ -313,7 +315,7 @@ void WinsockLink::Winsock1_DataArrival() {
   // A transaction gathers the pieces of its reply; otherwise the last
   // arrival stands alone.
   if (gathering_)
-    c.strCommRx.append(data);
+    gathered_.append(data);
   else
     c.strCommRx = data;
   const int type = c.intConnectType;
@@ -393,53 +395,41 @@ void WinsockLink::Winsock1_Error() {
 
 // --- The socket transaction -------------------------------------------------
 
-bool WinsockLink::ReplyComplete(const QByteArray& reply, int expected) {
-  if (expected > 0 && reply.size() >= expected) return true;
-  // A PLC error reply: ACK, station, command, status other than "00", ETX
-  // and checksum.
-  return reply.size() == 10 && reply.at(0) == kACK && reply.mid(5, 2) != "00" && reply.at(7) == kETX;
-}
+bool WinsockLink::ReplyComplete(const QByteArray& reply, int expected) { return ::ReplyComplete(reply, expected); }
 
-bool WinsockLink::ExchangeFrame(Editor& ed, const QByteArray& frame, int expected, float timeout) {
-  CommState& c = ed.comm;
-  // Whatever came before the request is not part of this one's reply: late
-  // replies of earlier requests are set aside, the rest is dropped. What
-  // came after the last transaction stands in the reply text.
-  if (!blnSockRx) c.strCommRx.clear();
-  blnSockRx = 0;
-  gathering_ = true;
-  LetEventsRunOnce();
-  c.strCommRx += pending_;
-  pending_.clear();
-  SetAsideLateReplies(ed, c.strCommRx, QByteArray());
-  c.strCommRx.clear();
-  if (!SendData(frame)) {
-    gathering_ = false;
-    return false;
+namespace {
+
+// The socket link as the channel of its exchanges: what arrives comes in
+// through the socket's events while the exchange lets them run, and is
+// gathered by the link until the exchange takes it.
+class SocketChannel : public LinkPort {
+ public:
+  SocketChannel(WinsockLink& link, QByteArray& gathered) : link_(link), gathered_(gathered) {}
+  bool IsOpen() override { return true; }
+  bool Open() override { return true; }
+  void Close() override {}
+  void ClearInput() override { gathered_.clear(); }
+  bool Write(const QByteArray& bytes) override { return link_.SendData(bytes); }
+  int InBufferCount() override { return static_cast<int>(gathered_.size()); }
+  QByteArray ReadAll() override {
+    QByteArray out;
+    out.swap(gathered_);
+    return out;
   }
-  OweReply(ed, frame, expected);
-  WaitLettingEventsRun(timeout, [&] {
-    SetAsideLateReplies(ed, c.strCommRx, frame);
-    return ReplyComplete(c.strCommRx, expected) && !AwaitingEarlierReply(ed, c.strCommRx, frame);
-  });
-  gathering_ = false;
-  return true;
-}
+  void WaitForInput(int ms) override {
+    WaitLettingEventsRun(ms / 1000.0, [this] { return !gathered_.isEmpty(); });
+  }
+  int LastError() const override { return link_.LastError(); }
+  QString Description() const override { return QStringLiteral("socket"); }
 
-void WinsockLink::SettleOwedReplies(Editor& ed, const QString& station, const QByteArray& request, int expected) {
-  // Replies owed from requests that got none make a later read of the same
-  // kind doubtful (see the serial transaction): a status read, whose reply
-  // no read's can be taken for, settles them first.
-  CommState& c = ed.comm;
-  if (!RepliesInDoubt(c.udtOwedReplies, request, expected)) return;
-  const QString code = QString::fromLatin1(csStatus_Read);
-  const QByteArray frame = BuildCommandFrame(ed, station, code, 0, 0);
-  const int length = ReplyLength(csStatus_Read, 0);
-  if (ExchangeFrame(ed, frame, length, CommTimeout(ed, code)))
-    SettleReply(ed, frame, c.strCommRx, CheckReplyFrame(c.strCommRx, station.toLatin1(), csStatus_Read, length) == 0);
-  c.strCommRx.clear();
-  blnSockRx = 0;
-}
+ private:
+  WinsockLink& link_;
+  QByteArray& gathered_;
+};
+
+int Milliseconds(float seconds) { return static_cast<int>(seconds * 1000.0f + 0.5f); }
+
+}  // namespace
 
 bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString& command, int16_t& arg1,
                                int16_t& arg2) {
@@ -450,7 +440,6 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
     c.intCommErr = ceSocketSend;
     return false;
   }
-  int attempts = 0;
   const bool tcp = protocol_ == sckTCPProtocol;
   if (tcp) {
     if (State() != sckConnected) {
@@ -461,7 +450,6 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
       return false;
     }
     c.blnCommQuiet = -1;
-    attempts = 2;
   } else {
     if (RemoteHost.isEmpty() && remoteHostIP_.isEmpty()) {
       ShowMessage(GetResText(kTextNoClient), 0, ProgramTitle());
@@ -474,33 +462,47 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
   busy_ = true;
   const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2);
   const int expected = ReplyLength(command.toLatin1(), arg2);
-  const float timeout = CommTimeout(ed, command);
-  if (!tcp || State() == sckConnected) SettleOwedReplies(ed, station, frame, expected);
-  bool ok = false;
-  for (;;) {
-    if (tcp && State() != sckConnected) {
-      c.intCommErr = ceSocketSend;
-      busy_ = false;
-      return false;
-    }
-    if (!ExchangeFrame(ed, frame, expected, timeout)) {
-      c.intCommErr = ceSocketSend;
-      busy_ = false;
-      return false;
-    }
-    CheckReply(ed, c.strCommRx, station, command, expected, arg1, arg2);
-    SettleReply(ed, frame, c.strCommRx, c.intCommErr == ceOK);
-    const int code = c.intCommErr;
-    if (code == ceOK) {
-      ok = true;
-      break;
-    }
-    if (code >= ceNoResponse && code <= ceChecksum) {
-      ++attempts;
-      if (attempts < 3) continue;
-    }
-    break;
+  // A TCP link sends once (the stream loses nothing); a datagram link up to
+  // three times.
+  const int attempts = tcp ? 1 : 3;
+  const bool settle = !tcp || State() == sckConnected;
+  // What came since the last transaction stands in the reply text while a
+  // DataArrival event marked it; it is placed against the requests still
+  // owed a reply before the request goes out, the rest dropped.
+  if (!blnSockRx) c.strCommRx.clear();
+  blnSockRx = 0;
+  gathering_ = true;
+  LetEventsRunOnce();
+  c.strCommRx += GetData();
+  gathered_.swap(c.strCommRx);
+  c.strCommRx.clear();
+  LinkPolicy policy;
+  policy.softParity = false;
+  policy.tickMs = [] { return clk::TickMs(); };
+  policy.yield = [] { LetEventsRunOnce(); };
+  policy.errorReplyEnds = true;
+  SocketChannel channel(*this, gathered_);
+  LinkAttempt last;
+  const int code = LinkExchange(channel, c.udtOwedReplies, policy)
+                       .Run(station.toLatin1(), frame, expected, Milliseconds(CommTimeout(ed, command)),
+                            settle ? Milliseconds(CommTimeout(ed, QString::fromLatin1(csStatus_Read))) : -1, attempts,
+                            [&](const QByteArray& reply) {
+                              CheckReply(ed, reply, station, command, expected, arg1, arg2);
+                              return static_cast<int>(c.intCommErr);
+                            },
+                            [](int e, const LinkAttempt&) { return e >= ceNoResponse && e <= ceChecksum; },
+                            last);
+  gathering_ = false;
+  gathered_.clear();
+  c.strCommRx = last.reply;
+  c.intCommErr = static_cast<int16_t>(code);
+  // A frame that could not be sent fails without a report of the reply.
+  if (code != ceOK && !last.sent) {
+    c.intCommErr = ceSocketSend;
+    busy_ = false;
+    return false;
   }
+  const bool ok = code == ceOK;
   busy_ = false;
   blnSockRx = 0;
 

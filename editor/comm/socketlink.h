@@ -102,16 +102,8 @@ class WinsockLink : public QObject, public SocketLink {
   void Winsock1_ConnectionRequest();
   void Winsock1_Error();
 
-  // True when a reply gathered so far is complete: the expected length, or
-  // a 10-byte error reply of the PLC.
+  // True when a reply gathered so far is complete (protocol/linkexchange.h).
   static bool ReplyComplete(const QByteArray& reply, int expected);
-  // One exchange of the transaction: sends frame and gathers its reply in
-  // the reply text (late replies of earlier requests set aside) until it is
-  // complete or the time is up. False when the frame could not be sent.
-  bool ExchangeFrame(Editor& ed, const QByteArray& frame, int expected, float timeout);
-  // Settles replies still owed from requests that got none with one status
-  // read, when request's reply could be taken for one of them.
-  void SettleOwedReplies(Editor& ed, const QString& station, const QByteArray& request, int expected);
 
  private:
   void Fail(int code, const QString& text);
@@ -135,6 +127,7 @@ class WinsockLink : public QObject, public SocketLink {
   int lastError_ = 0;
   QString lastErrorText_;
   bool gathering_ = false;      // a transaction collects the arrivals of its reply
+  QByteArray gathered_;         // what arrived for it and was not yet taken
   bool busy_ = false;           // a transaction runs
 };
 

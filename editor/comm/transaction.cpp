@@ -18,6 +18,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/serialport.h"
+#include "protocol/linkexchange.h"
 
 namespace {
 
@@ -44,95 +45,27 @@ void ReportPortFault(Editor& ed, LinkPort& port, const QString& what) {
   }
 }
 
-// Sends the frame; a port found closed is opened and the send tried once
-// more, any other fault is reported and the transaction goes on.
-void SendFrame(Editor& ed, LinkPort& port, const QByteArray& wire) {
-  if (port.Write(wire)) return;
-  if (port.LastError() == serial::errPortNotOpen && !port.IsOpen()) {
-    port.Open();
-    if (port.Write(wire)) return;
-  }
-  ReportPortFault(ed, port, QStringLiteral("Sending to the port failed"));
-}
-
-// The text of received bytes: bit 7 cleared under software parity (one
-// byte for one byte).
-QByteArray ReceivedText(const QByteArray& bytes, bool softParity) {
-  if (!softParity) return bytes;
-  QByteArray text = bytes;
-  for (auto& b : text) b = static_cast<char>(b & 0x7F);
-  return text;
-}
-
-// Takes what has arrived since the last transaction, before the request is
-// sent: every complete frame there answers an earlier request, late replies
-// are set aside; the rest is no reply to anything.
-void DrainLateReplies(Editor& ed, LinkPort& port, bool softParity) {
-  if (!ed.comm.udtOwedReplies.empty() && port.InBufferCount() > 0) {
-    QByteArray text = ReceivedText(port.ReadAll(), softParity);
-    SetAsideLateReplies(ed, text, QByteArray());
-  }
-  port.ClearInput();
-}
-
-// Gathers the reply to request until the expected count has arrived (late
-// replies of earlier requests set aside on the way, and a frame that may be
-// one read to its end) or the deadline has passed. The injected clock
-// decides the time-out; a clock that stands still is bounded by the real
-// time of the same wait. Under software parity a single byte counts as
-// nothing received.
-QByteArray GatherReply(Editor& ed, LinkPort& port, bool softParity, const QByteArray& request, int expected,
-                       double timeoutSeconds) {
-  const double deadline = TimerDeadline(timeoutSeconds);
-  QElapsedTimer real;
-  real.start();
-  const qint64 realLimitMs = static_cast<qint64>(timeoutSeconds * 1000.0) + 1;
-  QByteArray text;
-  int received = 0;
-  for (;;) {
-    if (port.InBufferCount() > 0) {
-      const QByteArray bytes = port.ReadAll();
-      received += static_cast<int>(bytes.size());
-      text += ReceivedText(bytes, softParity);
-      SetAsideLateReplies(ed, text, request);
+// The editor's serial exchanges: the line's parity, the injectable clock,
+// no events while a reply is awaited; a port found closed is opened and the
+// send tried once more, any other send fault is reported; a short pause
+// between two attempts.
+LinkPolicy EditorPolicy(Editor& ed, bool softParity) {
+  LinkPolicy p;
+  p.softParity = softParity;
+  p.tickMs = [] { return clk::TickMs(); };
+  p.sendFailed = [&ed](LinkPort& port, const QByteArray& wire) {
+    if (port.LastError() == serial::errPortNotOpen && !port.IsOpen()) {
+      port.Open();
+      if (port.Write(wire)) return true;
     }
-    if (text.size() >= expected && !AwaitingEarlierReply(ed, text, request)) break;
-    if (clk::Current().Seconds() > deadline || real.elapsed() > realLimitMs) break;
-    port.WaitForInput(kReplyPollSliceMs);
-  }
-  if (softParity && received < 2) text.clear();
-  return text;
+    ReportPortFault(ed, port, QStringLiteral("Sending to the port failed"));
+    return false;
+  };
+  p.betweenAttempts = [] { DelayMs(2); };
+  return p;
 }
 
-// One exchange on the line: what came since the last one is placed against
-// the requests still owed a reply, the frame goes out, its reply is owed
-// from now on and gathered until it is complete or the time is up.
-QByteArray ExchangeFrame(Editor& ed, LinkPort& port, bool softParity, const QByteArray& frame, int expected,
-                         double timeoutSeconds) {
-  QByteArray wire = frame;
-  AddSoftParity(frame, wire, softParity);
-  DrainLateReplies(ed, port, softParity);
-  SendFrame(ed, port, wire);
-  OweReply(ed, frame, expected);
-  return GatherReply(ed, port, softParity, frame, expected, timeoutSeconds);
-}
-
-// Requests that got no reply leave their replies owed, and while one is
-// owed every later read of the same kind and length is doubtful: a reply to
-// a memory read carries no address, so it cannot be told from the owed
-// one's late reply, and each such read would be sent twice. When the
-// request about to go out is such a read, a status read settles them first: its reply is no read's, so whatever comes before it
-// is set aside and its coming shows that nothing sent earlier is still to
-// be answered.
-void SettleOwedReplies(Editor& ed, LinkPort& port, const QString& station, bool softParity,
-                       const QByteArray& request, int expected) {
-  if (!RepliesInDoubt(ed.comm.udtOwedReplies, request, expected)) return;
-  const QString code = QString::fromLatin1(csStatus_Read);
-  const QByteArray frame = BuildCommandFrame(ed, station, code, 0, 0);
-  const int length = ReplyLength(csStatus_Read, 0);
-  const QByteArray reply = ExchangeFrame(ed, port, softParity, frame, length, CommTimeout(ed, code));
-  SettleReply(ed, frame, reply, CheckReplyFrame(reply, station.toLatin1(), csStatus_Read, length) == 0);
-}
+int Milliseconds(float seconds) { return static_cast<int>(seconds * 1000.0f + 0.5f); }
 
 }  // namespace
 
@@ -247,31 +180,34 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
   }
 
   c.blnCommBusy = -1;
-  int attempts = c.blnCommQuiet ? 2 : 0;
+  // A quiet transaction (a probe) sends once.
+  int attempts = c.blnCommQuiet ? 1 : 3;
   const bool softParity = ed.opt.blnSoftParity != 0;
   const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2);
   const int expected = ReplyLength(command.toLatin1(), arg2);
-  const float timeout = CommTimeout(ed, command);
-  SettleOwedReplies(ed, port, station, softParity, frame, expected);
+  const int timeoutMs = Milliseconds(CommTimeout(ed, command));
+  int settleMs = Milliseconds(CommTimeout(ed, QString::fromLatin1(csStatus_Read)));
+  const LinkPolicy policy = EditorPolicy(ed, softParity);
+  LinkExchange exchange(port, c.udtOwedReplies, policy);
 
   bool ok = false;
   for (;;) {
-    c.strCommRx = ExchangeFrame(ed, port, softParity, frame, expected, timeout);
-    CheckReply(ed, c.strCommRx, station, command, expected, arg1, arg2);
-    SettleReply(ed, frame, c.strCommRx, c.intCommErr == ceOK);
-
+    LinkAttempt last;
+    exchange.Run(
+        station.toLatin1(), frame, expected, timeoutMs, settleMs, attempts,
+        [&](const QByteArray& reply) {
+          c.strCommRx = reply;
+          CheckReply(ed, reply, station, command, expected, arg1, arg2);
+          return static_cast<int>(c.intCommErr);
+        },
+        // A refusal of the PLC and a bad second-port setting come from a
+        // well-formed reply: sending again would get the same answer.
+        [](int code, const LinkAttempt&) { return code >= ceNoResponse && code <= ceChecksum; }, last);
+    c.strCommRx = last.reply;
     const int code = c.intCommErr;
     if (code == ceOK) {
       ok = true;
       break;
-    }
-    // A refusal of the PLC and a bad second-port setting come from a
-    // well-formed reply: sending again would get the same answer.
-    const bool retry = code >= ceNoResponse && code <= ceChecksum;
-    if (retry) {
-      ++attempts;
-      DelayMs(2);
-      if (attempts < 3) continue;
     }
 
     // Secret data (passwords, the third area's code) is masked.
@@ -284,6 +220,8 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
       c.blnPortChanged = 0;
       if (c.intCommPort == 0) break;
       if (!port.IsOpen() && !ed.monitor.blnMonitorRunning) port.Open();
+      attempts = 1;
+      settleMs = -1;
       continue;
     }
     c.blnCommLost = -1;

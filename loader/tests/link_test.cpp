@@ -9,6 +9,8 @@
 #include "loader/loadertexts.h"
 #include "loader_fixture.h"
 #include "platform/tests/steppingclock.h"
+#include "platform/clock.h"
+#include "tools/plcsim/wiregolden.h"
 
 using carrowby::DownloadEnd;
 using carrowby::Loader;
@@ -223,6 +225,21 @@ TEST_F(LoaderLinkTest, FullDownloadSequenceEndsCompleted) {
   EXPECT_EQ(sim.BankPage(4), page4) << "a page the package does not hold stays as it was";
   EXPECT_EQ(sim.Get("units"), "1");
   EXPECT_EQ(sim.Value("check password abcd1234"), "1");
+}
+
+// The bytes on the line of a whole package download, both directions,
+// against the frame log kept beside the tests.
+TEST_F(LoaderLinkTest, DownloadKeepsItsBytes) {
+  // The clock the calendar is set from.
+  clk::ManualClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)));
+  FullPackage(loader.pkg);
+  ASSERT_TRUE(sim.Command("set detected 010203040506" + QString(180, u'0')).startsWith("OK"));
+  ASSERT_TRUE(sim.ResetLog());
+  loader.port.close();
+  EXPECT_EQ(loader.Download(), DownloadEnd::Completed) << Texts().join(" | ").toStdString();
+  const QString diff =
+      plcsim::CompareWithGolden(sim.Wire(), QStringLiteral(KELVO_WIRE_GOLDEN_DIR "/loader_download.wire"));
+  EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
 }
 
 TEST_F(LoaderLinkTest, FourteenUnitsSendE) {

@@ -5,13 +5,17 @@
 
 #include <QProcess>
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include "plcaccess/halvard.h"
 #include "plcaccess/tests/halvard_fixture.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/quietclock.h"
+#include "plcaccess/cbports.h"
 #include "tools/plcsim/fixture.h"
+#include "tools/plcsim/wiregolden.h"
 
 using halvardtest::AdviseCall;
 using halvardtest::Receiver;
@@ -48,8 +52,11 @@ QList<QByteArray> DataOf(plcsim::Fixture& sim, const QByteArray& command) {
   return out;
 }
 
+struct LateCase;
+
 class CommPlcCBTest : public ::testing::Test {
  protected:
+  void ExpectLateRepliesStay(const LateCase& c);
   void SetUp() override {
     halvardtest::App();
     QString error;
@@ -75,6 +82,12 @@ class CommPlcCBTest : public ::testing::Test {
     return WaitFor([&] { return sim.Count(QStringLiteral("51")) >= start + n; });
   }
   _commPlcCB& plc() { return *client.plc; }
+  // A clock that jumps a poll time-out ahead whenever the line is quiet, so
+  // that a request that gets no answer is given up without real waiting.
+  std::unique_ptr<QuietLineClock> QuietClock() {
+    return std::make_unique<QuietLineClock>([this] { return sim.Value(QStringLiteral("quiet")) == u"1"; },
+                                            halvard::kPollReplyTimeoutMs);
+  }
 
   plcsim::Fixture sim;
   Client client;
@@ -133,6 +146,7 @@ TEST_F(CommPlcCBTest, ConnectGivesHandlesAndSlots) {
 }
 
 TEST_F(CommPlcCBTest, ConnectFailuresAreReported) {
+  const auto clock = QuietClock();
   struct Case {
     int16_t port;
     int16_t station;
@@ -269,6 +283,94 @@ TEST_F(CommPlcCBTest, WritesAndReadsGoThroughTheLink) {
   EXPECT_EQ(kept, 99);
 }
 
+// The bytes on the line, both directions, of direct reads and writes and of
+// the poller's sweeps over two blocks, compared with the frame log kept
+// beside the tests.
+TEST_F(CommPlcCBTest, ReadsWritesAndPollsKeepTheirBytes) {
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x12\x34", 2)));
+  ASSERT_TRUE(sim.Poke(7192, QByteArray("\x56\x78", 2)));
+  ASSERT_TRUE(sim.ResetLog());
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_EQ(h, 8208);
+  int32_t value = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value));
+  EXPECT_TRUE(plc().GetItem(h, 6656, 4, value));
+  EXPECT_TRUE(plc().GetItem(h, 64, 1, value));
+  EXPECT_TRUE(plc().SetItem(h, 7170, 2, -2));
+  EXPECT_TRUE(plc().SetItem(h, 6660, 4, 0x01020304));
+  EXPECT_TRUE(plc().SetItem(h, 513, 1, 1, true));
+  EXPECT_TRUE(plc().SetItem(h, 513, 1, 0, true));
+  const int direct = static_cast<int>(sim.Wire().size());
+  ASSERT_GE(direct, 14);
+  // Three sweeps of the two blocks; the wait for a seventh read makes sure
+  // the sixth reply went out.
+  Receiver receiver;
+  EXPECT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+  EXPECT_TRUE(plc().AddItem(h, 1, 7168, 2));
+  EXPECT_TRUE(plc().AddItem(h, 2, 7192, 2));
+  ASSERT_TRUE(WaitFor([&] { return sim.Count(QStringLiteral("51")) >= 3 + 7; }));
+  const QStringList wire = sim.Wire().mid(0, direct + 12);
+  const QString diff =
+      plcsim::CompareWithGolden(wire, QStringLiteral(KELVO_WIRE_GOLDEN_DIR "/halvard_direct_and_poll.wire"));
+  EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
+  EXPECT_TRUE(plc().Disconnect(h));
+}
+
+// A PLC whose replies come 1.1 or 1.2 s late: every poll is sent again
+// after its second of waiting, and a reply comes while a later request
+// waits for its own. A reply is never applied to another block, nor a
+// poll's reply to a direct read (D0 holds 1111, D6 002A and D12 2222).
+struct LateCase {
+  const char* name;
+  QList<int32_t> watched;
+  bool directRead;
+};
+
+void CommPlcCBTest::ExpectLateRepliesStay(const LateCase& c) {
+  SCOPED_TRACE(c.name);
+  const std::map<int32_t, int32_t> own = {{7168, 0x1111}, {7180, 42}, {7192, 0x2222}};
+  ASSERT_TRUE(sim.ClearFaults());
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
+  ASSERT_TRUE(sim.Poke(7180, QByteArray("\x00\x2A", 2)));
+  ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
+  Receiver receiver;
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_EQ(h, 8208);
+  ASSERT_TRUE(sim.Fault(QStringLiteral("lag:1100:1200 cmd=51")));
+  ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+  for (int32_t a : c.watched) ASSERT_TRUE(plc().AddItem(h, a, a, 2));
+  const int start = sim.Count(QStringLiteral("51"));
+  ASSERT_TRUE(WaitFor([&] { return sim.Count(QStringLiteral("51")) >= start + 3; }));
+  int32_t value = 0;
+  if (c.directRead && plc().GetItem(h, 7180, 2, value)) EXPECT_EQ(value, 42);
+  // Every watched word advised, and a reply for each block that came after
+  // a resend.
+  auto advised = [&](int32_t address) {
+    return std::any_of(receiver.calls.begin(), receiver.calls.end(),
+                       [&](const AdviseCall& a) { return a.lngAddr == address; });
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    return sim.Count(QStringLiteral("51")) >= start + 6 && std::all_of(c.watched.begin(), c.watched.end(), advised);
+  }));
+  for (const AdviseCall& a : receiver.calls)
+    if (a.hItem != 0) EXPECT_EQ(a.lngVal, own.at(a.lngAddr)) << a.lngAddr;
+  for (int32_t a : c.watched)
+    if (plc().GetItem(h, a, 2, value, false, false)) EXPECT_EQ(value, own.at(a)) << a;
+  EXPECT_TRUE(plc().Disconnect(h));
+}
+
+TEST_F(CommPlcCBTest, LateRepliesOnConsecutiveBlocksStayWithTheirBlock) {
+  ExpectLateRepliesStay({"consecutive blocks", {7168, 7192}, false});
+}
+
+TEST_F(CommPlcCBTest, LateRepliesOnOneBlockOrADirectReadStayWithTheirRequest) {
+  const LateCase cases[] = {
+      {"one block", {7168}, false},
+      {"a direct read between polls", {7168}, true},
+  };
+  for (const LateCase& c : cases) ExpectLateRepliesStay(c);
+}
+
 TEST_F(CommPlcCBTest, WatchedRegistersArePolledInBlocks) {
   struct Case {
     QList<int32_t> watched;
@@ -343,6 +445,7 @@ TEST_F(CommPlcCBTest, ChangesAreAdvised) {
 }
 
 TEST_F(CommPlcCBTest, AStationThatStopsAnsweringGoesOfflineAfterFourSends) {
+  const auto clock = QuietClock();
   Receiver receiver;
   const int32_t h = ConnectAndWatchD0(receiver);
   ASSERT_TRUE(WaitForPolls(1));
@@ -530,6 +633,7 @@ int LongestRun(const QList<QByteArray>& heard, const QByteArray& data) {
 }
 
 TEST_F(CommPlcCBTest, APolledBlockNeverShowsAnotherBlocksBytes) {
+  const auto clock = QuietClock();
   struct Case {
     const char* name;
     QStringList faults;
@@ -607,6 +711,7 @@ TEST_F(CommPlcCBTest, APolledBlockNeverShowsAnotherBlocksBytes) {
 
 // The poll of D0 and the direct read of D6 have replies of one length.
 TEST_F(CommPlcCBTest, ADirectReadAfterAnUnansweredPollGetsItsOwnValue) {
+  const auto clock = QuietClock();
   struct Case {
     const char* name;
     QStringList faults;

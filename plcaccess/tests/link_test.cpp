@@ -6,6 +6,7 @@
 
 #include "protocol/commprotocol.h"
 #include "plcaccess/cblink.h"
+#include "protocol/commandcodec.h"
 #include "plcaccess/cbports.h"
 #include "plcaccess/tests/halvard_fixture.h"
 #include "platform/serialport.h"
@@ -164,9 +165,9 @@ TEST(HalvardPoll, ReadReplies) {
   std::vector<uint8_t> none;
   EXPECT_EQ(ParseReadReply(BuildErrorReply("01", kCmdRead, "02"), "01", 16, none), 128);
   // Missing or broken pairs read as HexField reads them; no count, no bytes.
-  EXPECT_EQ(ReadReplyBytes(good.left(13), 5), (std::vector<uint8_t>{0x0A, 0x1B, 0xFF, 0, 0}));
-  EXPECT_EQ(ReadReplyBytes("\x06" "015100" "G1", 1), (std::vector<uint8_t>{0}));
-  EXPECT_TRUE(ReadReplyBytes(good, -3).empty());
+  EXPECT_EQ(BytesOfReply(good.left(13), 5), (std::vector<uint8_t>{0x0A, 0x1B, 0xFF, 0, 0}));
+  EXPECT_EQ(BytesOfReply("\x06" "015100" "G1", 1), (std::vector<uint8_t>{0}));
+  EXPECT_TRUE(BytesOfReply(good, -3).empty());
 }
 
 TEST(HalvardTexts, NumberedTexts) {

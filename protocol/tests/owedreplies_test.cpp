@@ -21,6 +21,9 @@ const QByteArray kReadA = BuildCommandFrame("01", "51", "1C0018");
 const QByteArray kReadB = BuildCommandFrame("01", "51", "1C1818");
 const QByteArray kReplyA = BuildReplyFrame("01", "51", QByteArray(48, 'A'));
 const QByteArray kReplyB = BuildReplyFrame("01", "51", QByteArray(48, 'B'));
+// Requests kept owed when a caller bounds them to the one sent now and the
+// one before.
+constexpr size_t kOneBehindOwed = 2;
 
 }  // namespace
 

@@ -185,6 +185,12 @@ QString Controller::Execute(const QString& lineIn) {
       out << HexText(shared_.journal.frames[i]);
     return Ok(out.join(QLatin1Char(' ')));
   }
+  if (verb == QLatin1String("wire")) {
+    QStringList out;
+    for (const QByteArray& entry : shared_.journal.wire)
+      out << QString(QLatin1Char(entry.at(0))) + HexText(entry.mid(1));
+    return Ok(out.join(QLatin1Char(' ')));
+  }
   if (verb == QLatin1String("sequence")) {
     QStringList out;
     for (const QByteArray& entry : shared_.journal.sequence) out << QString::fromLatin1(entry);

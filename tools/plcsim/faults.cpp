@@ -16,7 +16,7 @@ constexpr KindName kKinds[] = {
     {FaultKind::BadParity, "badparity"}, {FaultKind::Error, "error"},       {FaultKind::Split, "split"},
     {FaultKind::Delay, "delay"},     {FaultKind::Late, "late"},             {FaultKind::Trickle, "trickle"},
     {FaultKind::Flood, "flood"},     {FaultKind::Stall, "stall"},           {FaultKind::Drop, "drop"},
-    {FaultKind::Maxed, "maxed"},     {FaultKind::Babble, "babble"},
+    {FaultKind::Maxed, "maxed"},     {FaultKind::Babble, "babble"},     {FaultKind::Lag, "lag"},
 };
 
 bool ParseNumber(const QString& text, int& out) {

@@ -34,6 +34,7 @@ enum class FaultKind {
   Error,      // an error reply with status P1 (two digits), nothing carried out
   Split,      // the reply in two pieces: P1 bytes (half), then after P2 ms (30)
   Delay,      // the reply P1 ms late
+  Lag,        // the reply P1 ms after its request came in (P2: every second lagged reply P2 ms), requests heard meanwhile
   Late,       // the reply held back until the next request has come in
   Trickle,    // the reply one byte at a time, P1 ms (5) apart
   Flood,      // P1 (256) garbage bytes, then the reply

@@ -189,6 +189,8 @@ bool Fixture::WaitForNewPty(int seen, int timeoutMs) {
 
 namespace plcsim {
 
+QStringList Fixture::Wire() { return Value(QStringLiteral("wire")).split(u' ', Qt::SkipEmptyParts); }
+
 QStringList Fixture::Sequence() { return Value(QStringLiteral("sequence")).split(u' ', Qt::SkipEmptyParts); }
 
 }  // namespace plcsim

@@ -75,6 +75,10 @@ class Fixture {
   int Count(const QString& code = QString());
   // The raw bytes of the last requests heard (all kept when n < 0).
   QList<QByteArray> Frames(int n = -1);
+  // Both directions of the line since the last ResetLog, in order: each
+  // entry "<" and a request frame as heard, or ">" and the bytes of a piece
+  // the PLC sent, in hex (the "wire" command).
+  QStringList Wire();
   bool ResetLog() { return Ok(QStringLiteral("resetlog")); }
   // Every request heard since the start or the last ResetLog, in order:
   // "03", "30:949" (code, and the address, sector or page when it has one).

@@ -20,6 +20,11 @@ void Journal::Record(const QByteArray& code, const QByteArray& raw, bool forUs, 
   }
   frames.push_back(raw);
   while (frames.size() > kKeep) frames.pop_front();
+  if (wire.size() < kKeepWire) wire.push_back('<' + raw);
+}
+
+void Journal::RecordSent(const QByteArray& bytes) {
+  if (wire.size() < kKeepWire) wire.push_back('>' + bytes);
 }
 
 void Journal::Reset() {
@@ -27,6 +32,7 @@ void Journal::Reset() {
   total = 0;
   frames.clear();
   sequence.clear();
+  wire.clear();
 }
 
 LinkSession::LinkSession(Shared& shared, QObject* parent) : QObject(parent), shared_(shared) {
@@ -34,6 +40,7 @@ LinkSession::LinkSession(Shared& shared, QObject* parent) : QObject(parent), sha
   // Replies are paced like a real line; a coarse timer may fire 5% early.
   outTimer_.setTimerType(Qt::PreciseTimer);
   connect(&outTimer_, &QTimer::timeout, this, &LinkSession::SendNext);
+  clock_.start();
   shared_.sessions.push_back(this);
 }
 
@@ -245,6 +252,14 @@ void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, Fr
     case FaultKind::Delay:
       Enqueue({std::max(p1, 0), bytes, false});
       break;
+    case FaultKind::Lag: {
+      // Timed from the request's arrival, not from the reply before: a PLC
+      // slow to answer goes on hearing the requests that come meanwhile.
+      const int first = std::max(p1, 0);
+      const int lag = (p2 >= 0 && (lagTurn_++ % 2) == 1) ? p2 : first;
+      Enqueue({0, bytes, false, clock_.elapsed() + lag});
+      break;
+    }
     case FaultKind::Late:
       heldLate_ = bytes;
       break;
@@ -294,11 +309,18 @@ void LinkSession::Enqueue(OutItem item) {
   const bool idle = out_.empty() && !outTimer_.isActive();
   out_.push_back(std::move(item));
   if (!idle) return;
-  if (out_.front().waitMs <= 0) {
+  const int wait = FrontWaitMs();
+  if (wait <= 0) {
     SendNext();
   } else {
-    outTimer_.start(out_.front().waitMs);
+    outTimer_.start(wait);
   }
+}
+
+int LinkSession::FrontWaitMs() const {
+  const OutItem& front = out_.front();
+  if (front.dueMs < 0) return front.waitMs;
+  return int(std::max<qint64>(front.dueMs - clock_.elapsed(), 0) + front.waitMs);
 }
 
 void LinkSession::SendNext() {
@@ -310,10 +332,12 @@ void LinkSession::SendNext() {
       emit DropLine();
       return;
     }
+    shared_.journal.RecordSent(item.bytes);
     emit Send(item.bytes);
     if (out_.empty()) return;
-    if (out_.front().waitMs > 0) {
-      outTimer_.start(out_.front().waitMs);
+    const int wait = FrontWaitMs();
+    if (wait > 0) {
+      outTimer_.start(wait);
       return;
     }
   }

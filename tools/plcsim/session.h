@@ -34,7 +34,13 @@ struct Journal {
   // ("30:949"). Kept whole up to kKeepSequence entries.
   std::vector<QByteArray> sequence;
   static constexpr size_t kKeepSequence = 1000000;
+  // Both directions of the line in order, as the bytes went: "<" and a
+  // request frame as heard (noise between frames left out), ">" and the
+  // bytes of each piece sent. Kept whole up to kKeepWire entries.
+  std::vector<QByteArray> wire;
+  static constexpr size_t kKeepWire = 100000;
   void Record(const QByteArray& code, const QByteArray& raw, bool forUs, int arg1 = -1);
+  void RecordSent(const QByteArray& bytes);
   void Reset();
 };
 
@@ -79,11 +85,16 @@ class LinkSession : public QObject {
     int waitMs = 0;
     QByteArray bytes;
     bool drop = false;
+    // >= 0: sent no earlier than this time of the session's clock (ms),
+    // instead of waitMs after the piece before.
+    qint64 dueMs = -1;
   };
 
   void ProcessFrame(const QByteArray& raw, const CommFrame& frame, FrameParse parse);
   void Enqueue(OutItem item);
   void SendNext();
+  // How long the front piece of the queue still waits.
+  int FrontWaitMs() const;
   // Garbage bytes for the flood and babble faults.
   QByteArray Noise(int size);
   QByteArray Encode(const QByteArray& reply, bool soft) const;
@@ -99,6 +110,8 @@ class LinkSession : public QObject {
   QElapsedTimer stallClock_;
   int stallMs_ = 0;
   uint32_t noise_ = 0x2545F491u;
+  QElapsedTimer clock_;   // the session's time, for replies timed from their request
+  int lagTurn_ = 0;       // which of a lag rule's two times the next lagged reply takes
 };
 
 }  // namespace plcsim

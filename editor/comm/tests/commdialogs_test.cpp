@@ -24,7 +24,7 @@
 #include "editor/comm/portscan.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/pty.h"
-#include "editor/comm/tests/quietclock.h"
+#include "platform/tests/quietclock.h"
 #include "editor/core/editor.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"

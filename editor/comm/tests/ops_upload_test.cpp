@@ -4,6 +4,7 @@
 // project as it was.
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/ops_fixture.h"
+#include "tools/plcsim/wiregolden.h"
 
 #include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
@@ -144,6 +145,34 @@ class Upload : public OpsTest {
   // The sectors the PLC was asked for (command 31), in order.
   QList<int> Read() { return Heard("31"); }
 };
+
+QString Golden(const char* name) { return QStringLiteral(KELVO_WIRE_GOLDEN_DIR "/") + QString::fromLatin1(name); }
+
+// The bytes on the line of a download and an upload, both directions, as
+// the simulated PLC heard and answered them, against the frame logs kept
+// beside the tests: the link exchange under them may change, the bytes may
+// not.
+TEST_F(Upload, DownloadAndUploadKeepTheirBytes) {
+  CompileSample(kSample);
+  SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
+  ed->main.blnFlagCmtDL = -1;
+  ed->project.intFileRegUnits = 1;
+  for (int i = 1000; i < 1064; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
+  ASSERT_TRUE(sim.ResetLog());
+  boxes.Answers({msgbox::Yes});
+  DownloadProgram(*ed, *port, St());
+  ASSERT_EQ(Boxes().last(), GetResText(4150));
+  const QString download = plcsim::CompareWithGolden(sim.Wire(), Golden("editor_download.wire"));
+  EXPECT_TRUE(download.isEmpty()) << download.toStdString();
+
+  boxes.boxes.clear();
+  ASSERT_TRUE(sim.ResetLog());
+  auto other = Fresh();
+  UploadInto(*other);
+  EXPECT_EQ(Boxes(), QStringList({GetResText(4151)}));
+  const QString upload = plcsim::CompareWithGolden(sim.Wire(), Golden("editor_upload.wire"));
+  EXPECT_TRUE(upload.isEmpty()) << upload.toStdString();
+}
 
 TEST_F(Upload, RoundTrip) {
   CompileSample(kSample);

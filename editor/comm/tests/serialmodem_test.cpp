@@ -8,7 +8,7 @@
 #include "editor/comm/dispatch.h"
 #include "editor/comm/serialmodem.h"
 #include "editor/comm/tests/ops_fixture.h"
-#include "editor/comm/tests/quietclock.h"
+#include "platform/tests/quietclock.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"

@@ -16,6 +16,7 @@
 #include "editor/monitor/settingdialogs.h"
 #include "editor/monitor/tests/monitorlink.h"
 #include "platform/tests/steppingclock.h"
+#include "tools/plcsim/wiregolden.h"
 
 namespace {
 
@@ -80,6 +81,23 @@ TEST_P(CycleTest, SetupOkSendsStatusForceMapThenOneReadPerBlock) {
   }
   EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
   EXPECT_TRUE(host.calls.contains(QStringLiteral("Repaint")));
+}
+
+// The bytes on the line of the start of monitoring and two monitor steps,
+// both directions, against the frame logs kept beside the tests.
+TEST_P(CycleTest, StartAndStepsKeepTheirBytes) {
+  Program();
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x12\x34", 2)));
+  ASSERT_TRUE(sim.Poke(64, QByteArray("\x20", 1)));
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(Start());
+  for (int step = 0; step < 2; ++step) {
+    MonitorStep(*ed, *port, QStringLiteral("00"));
+    ASSERT_EQ(ed->monitor.blnMonitorAbort, 0);
+  }
+  const QString name = GetParam() == LineKind::Pty ? QStringLiteral("monitor_pty.wire") : QStringLiteral("monitor_tcp.wire");
+  const QString diff = plcsim::CompareWithGolden(sim.Wire(), QStringLiteral(KELVO_WIRE_GOLDEN_DIR "/") + name);
+  EXPECT_TRUE(diff.isEmpty()) << diff.toStdString();
 }
 
 TEST_P(CycleTest, StatusFailureChangesNothing) {

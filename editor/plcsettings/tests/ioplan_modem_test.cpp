@@ -7,7 +7,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
-#include "editor/comm/tests/quietclock.h"
+#include "platform/tests/quietclock.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/plcsettings/frmconfig.h"

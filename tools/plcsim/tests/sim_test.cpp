@@ -302,6 +302,21 @@ TEST_F(SimTest, LateReplyArrivesDuringTheNextRequest) {
   EXPECT_EQ(CheckReplyFrame(both, "00", "03", 14), 2);
 }
 
+// A lagging PLC goes on hearing while a reply is timed: both requests are
+// in before the first reply goes out, and the replies keep their order. The
+// wire log shows both directions as they went.
+TEST_F(SimTest, LaggedRepliesAreTimedFromTheirRequest) {
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(sim.Fault("lag:1500:1800 cmd=03 times=2"));
+  const QByteArray request = WithParity(Frame("03"));
+  ASSERT_TRUE(pty.Write(request + request));
+  const QByteArray reply = WithParity(BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_EQ(pty.Read(28, 8000), reply + reply);
+  const QString in = QStringLiteral("<") + QString::fromLatin1(request.toHex().toUpper());
+  const QString out = QStringLiteral(">") + QString::fromLatin1(reply.toHex().toUpper());
+  EXPECT_EQ(sim.Wire(), QStringList({in, in, out, out}));
+}
+
 TEST_F(SimTest, MaxedRepliesAreSoundFramesOfFDigits) {
   ASSERT_TRUE(sim.Fault("maxed cmd=03 times=1"));
   const QByteArray reply = Exchange(Frame("03"), 14, 1000);

@@ -17,14 +17,18 @@
 
 class QuietLineClock : public clk::Clock {
  public:
-  // quiet: true when nothing more can arrive until the editor sends again.
-  explicit QuietLineClock(std::function<bool()> quiet) : quiet_(std::move(quiet)) { previous_ = clk::Set(this); }
+  // quiet: true when nothing more can arrive until the program sends again;
+  // stepMs: how far the clock jumps at each reading while it is.
+  explicit QuietLineClock(std::function<bool()> quiet, int64_t stepMs = kStepMs)
+      : quiet_(std::move(quiet)), step_(stepMs) {
+    previous_ = clk::Set(this);
+  }
   ~QuietLineClock() override { clk::Set(previous_); }
   QuietLineClock(const QuietLineClock&) = delete;
   QuietLineClock& operator=(const QuietLineClock&) = delete;
 
   int64_t TickMs() const override {
-    if (quiet_()) tick_ += kStepMs;
+    if (quiet_()) tick_ += step_;
     return tick_;
   }
   QDateTime Now() const override { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addMSecs(tick_); }
@@ -33,6 +37,7 @@ class QuietLineClock : public clk::Clock {
  private:
   static constexpr int64_t kStepMs = 5000;
   std::function<bool()> quiet_;
+  int64_t step_;
   mutable int64_t tick_ = 0;
   clk::Clock* previous_;
 };
