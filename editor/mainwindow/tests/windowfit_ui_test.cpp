@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -33,6 +34,7 @@
 
 #include "editor/chart/chartwindows.h"
 #include "editor/chart/frmchart.h"
+#include "editor/chart/frmchartlist.h"
 #include "editor/core/restext.h"
 #include "editor/core/texttable.h"
 #include "editor/entry/frmentry_out2.h"
@@ -102,6 +104,8 @@ QStringList Faults(QWidget* window, const QRect& area) {
                     .arg(inWindow.height())
                     .arg(window->width())
                     .arg(window->height());
+    if (auto* grid = qobject_cast<QTableView*>(w); grid && grid->horizontalScrollBar()->maximum() > 0)
+      faults << QStringLiteral("%1 scrolls sideways by %2").arg(name).arg(grid->horizontalScrollBar()->maximum());
     const QFontMetrics fm(w->font());
     QString text;
     int need = 0, room = 0;
@@ -265,7 +269,13 @@ class WindowFit : public MainFixture<> {
       CheckShown("mnuSimpHMI", "frmSimpHMI", QStringLiteral("iobox"));
       CheckShown("mnuCommDataEdit", "frmCommDataList", QStringLiteral("linktable"));
       CheckShown("mnuSystem__DataBankAccess", "frmDataBank2", QStringLiteral("databank"));
-      CheckShown("mnuHelpBook", "frmHelp", QStringLiteral("hotkey"));
+      CheckOpened([&] { Click("mnuHelpBook"); }, "frmHelp", QStringLiteral("hotkey"), [&](QWidget* w) {
+        // Every line of the key text whole.
+        auto* text = w->findChild<QPlainTextEdit*>(QStringLiteral("txtHelp"));
+        ASSERT_NE(text, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << tag_.toStdString();
+      });
       CheckShown("mnuPlcTypeChange", "frmDeviceChg", QStringLiteral("plctype"));
       CheckShown("mnuEditLadderContact_A", "frmEntry_Contact", QStringLiteral("contact"));
       // A contact for the coil to follow.
@@ -290,7 +300,11 @@ class WindowFit : public MainFixture<> {
       auto& charts = static_cast<MainToolWindows*>(ed_->roles.toolWindows)->Charts();
       frmChart* chart = charts.Window(ed_->chart.intChartSlot);
       Check(chart, QStringLiteral("chart"));
-      if (chart) chart->close();
+      ASSERT_NE(chart, nullptr);
+      chart->mnuList_Click();  // the List item of a chart with samples
+      Check(chart->ListWindow(), QStringLiteral("samplelist"));
+      if (chart->ListWindow()) chart->ListWindow()->close();
+      chart->close();
 
       // The SFC chart (an inner window of the main window) and its entry.
       Click("mnuViewSFC");
@@ -302,6 +316,7 @@ class WindowFit : public MainFixture<> {
       const QRect placed(frame->mapToGlobal(QPoint(0, 0)), frame->size());
       EXPECT_TRUE(client.contains(placed)) << tag_.toStdString();
       EXPECT_GE(frame->height(), client.height() / 3) << tag_.toStdString();
+      Check(sfc, QStringLiteral("sfc"));
       CheckOpened([&] { sfc->ShowSfcEntry(); }, "frmSfcEntry", QStringLiteral("sfcentry"));
       frame->close();
 
