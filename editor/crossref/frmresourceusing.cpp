@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -335,5 +336,12 @@ void frmResourceUsing::closeEvent(QCloseEvent* e) {
 
 bool frmResourceUsing::eventFilter(QObject* watched, QEvent* e) {
   if (watched == sub_ && e->type() == QEvent::WindowActivate) Form_Activate();
+  // Esc on the frame (the focus is there just after the window opened) is
+  // Cancel, as it is on the window's own controls.
+  if (watched == sub_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+    reject();
+    return true;
+  }
   return QDialog::eventFilter(watched, e);
 }
