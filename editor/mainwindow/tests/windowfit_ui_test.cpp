@@ -276,7 +276,12 @@ class WindowFit : public MainFixture<> {
         QCoreApplication::processEvents();
         EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << tag_.toStdString();
       });
-      CheckShown("mnuPlcTypeChange", "frmDeviceChg", QStringLiteral("plctype"));
+      CheckOpened([&] { Click("mnuPlcTypeChange"); }, "frmDeviceChg", QStringLiteral("plctype"), [&](QWidget* w) {
+        // The buttons stand clear of the bottom edge.
+        QCoreApplication::processEvents();
+        for (auto* b : w->findChildren<QPushButton*>())
+          EXPECT_LE(b->geometry().bottom(), w->height() - 1 - 12) << tag_.toStdString();
+      });
       CheckShown("mnuEditLadderContact_A", "frmEntry_Contact", QStringLiteral("contact"));
       // A contact for the coil to follow.
       Draw(QStringLiteral("X0 ~\n"));
