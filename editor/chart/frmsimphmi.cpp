@@ -651,10 +651,11 @@ int frmSimpHMI::MainInnerHeight() const {
 }
 
 QSize frmSimpHMI::InnerSize() const {
-  // Before the window is first shown its inner area is not laid out yet:
-  // it is the window less its menu bar.
-  if (!isVisible()) return QSize(width(), std::max(0, height() - menuBar()->sizeHint().height()));
-  return client_->size();
+  // The window less its menu bar, measured from the window's own size: the
+  // inner area follows a resize only when the layout next runs (and not at
+  // all before the window is first shown).
+  const int bar = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
+  return QSize(width(), std::max(0, height() - bar));
 }
 
 WindowMetrics frmSimpHMI::Metrics() const {

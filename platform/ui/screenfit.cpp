@@ -23,18 +23,28 @@ constexpr int kTitleBarButtons = 96;
 // not cut it short; its controls keep their places.
 void WidenForTitle(QWidget* w) {
   if (w->windowTitle().isEmpty()) return;
-  const int need = QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + kTitleBarButtons;
+  const int need = TitleWidthNeeded(w);
   if (w->width() >= need) return;
   if (w->minimumWidth() == w->maximumWidth()) w->setFixedWidth(need);
   else w->resize(need, w->height());
 }
 
-QMargins FrameOf(const QWidget* w) {
+QMargins KnownFrame(const QWidget* w) {
   const QRect frame = w->frameGeometry(), client = w->geometry();
-  const QMargins known(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-                       frame.bottom() - client.bottom());
-  if (known.isNull()) return kAssumedFrame;
-  return known;
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
+
+// The frame a window has or will have: its own once it was framed, else
+// that of the shown window it belongs to (the window manager frames them
+// alike), else room for a common frame.
+QMargins FrameOf(const QWidget* w) {
+  if (w->testAttribute(Qt::WA_WState_Created) && w->isVisible()) return KnownFrame(w);
+  const QMargins own = KnownFrame(w);
+  if (!own.isNull()) return own;
+  if (const QWidget* parent = w->parentWidget(); parent && parent->window()->isVisible())
+    return KnownFrame(parent->window());
+  return kAssumedFrame;
 }
 
 class ScreenGuard : public QObject {
@@ -51,6 +61,10 @@ class ScreenGuard : public QObject {
 };
 
 }  // namespace
+
+int TitleWidthNeeded(const QWidget* w) {
+  return QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + kTitleBarButtons;
+}
 
 QRect FitInside(const QRect& want, const QMargins& frame, const QRect& area, const QSize& minimum) {
   QRect r = want;
@@ -84,10 +98,14 @@ QRect AvailableArea(const QWidget* w) {
 void KeepOnScreen(QWidget* w) {
   if (!w->isWindow() || w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
   if (w->windowType() == Qt::Dialog) WidenForTitle(w);
-  QRect want = w->geometry();
+  // The program's main window places itself (on the screen it measures).
   const QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  if (!parent) return;
+  QRect want = w->geometry();
   const bool placed = w->testAttribute(Qt::WA_Moved);
-  if (!placed && parent && parent->isVisible()) want = CentredOver(want, parent->frameGeometry());
+  if (!placed && parent->isVisible()) want = CentredOver(want, parent->frameGeometry());
+  // A window placed over the window it belongs to stays where it was put.
+  if (placed && parent->isVisible() && parent->frameGeometry().contains(want.marginsAdded(FrameOf(w)))) return;
   const QRect fitted = FitInside(want, FrameOf(w), AvailableArea(w), w->minimumSize());
   if (fitted.size() != w->size()) {
     if (w->minimumWidth() > fitted.width() || w->minimumHeight() > fitted.height())

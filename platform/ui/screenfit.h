@@ -25,9 +25,13 @@ QRect CentredOver(const QRect& want, const QRect& over);
 // parent's screen for a window not shown yet).
 QRect AvailableArea(const QWidget* w);
 
-// Moves and shrinks one top-level window into the available area of its
-// screen; a window never placed by the program is first centred over its
-// parent window.
+// The width a window needs for its title bar to show its whole title.
+int TitleWidthNeeded(const QWidget* w);
+
+// Moves and shrinks one top-level window that belongs to another window
+// into the available area of its screen; a window never placed by the
+// program is first centred over its parent window, one placed inside its
+// parent window's frame stays there. The main window places itself.
 void KeepOnScreen(QWidget* w);
 
 // Keeps every top-level window of the program on the screen whenever it is

@@ -16,6 +16,7 @@
 #include <QRawFont>
 #include <QSet>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/texttable.h"
 #include "editor/editing/frmgoto.h"

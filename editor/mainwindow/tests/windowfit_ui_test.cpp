@@ -42,6 +42,7 @@
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/sfc/frmsfc.h"
 #include "editor/sfc/sfcwindows.h"
+#include "platform/ui/qtdialogs.h"
 #include "platform/ui/screenfit.h"
 
 namespace {
@@ -263,6 +264,21 @@ class WindowFit : public MainFixture<> {
       ASSERT_EQ(TextLanguage(), l.language);
       tag_ = QString::fromLatin1(l.tag);
       Check(main_, QStringLiteral("main"));
+      // A message box with a short text under a long title shows the title whole.
+      {
+        platformui::QtMessageSink real;
+        msgbox::Sink* scripted = msgbox::SetSink(&real);
+        bool seen = false;
+        WhenDialogOpens([&](QWidget* w) {
+          seen = true;
+          Check(w, QStringLiteral("message"));
+          if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(QMessageBox::Ok)->click();
+          else w->close();
+        });
+        msgbox::Show(QStringLiteral("OK"), msgbox::OKOnly, GetResText(2100) + QStringLiteral(" 1"));
+        msgbox::SetSink(scripted);
+        EXPECT_TRUE(seen);
+      }
       CheckShown("mnuInstList", "frmInstList", QStringLiteral("instlist"));
       CheckShown("mnuViewResourceUsing", "frmResourceUsingChild", QStringLiteral("resourceusage"));
       CheckShown("mnuEditSearchReplace", "frmSearchReplaceOld", QStringLiteral("findreplace"));
