@@ -139,6 +139,13 @@ TEST_F(LanguageScreens, LadderCaptionAndStatusBarFollowTheLanguage) {
   }
 }
 
+// The cross reference's "Drive" heading names the driving coil, not a disk.
+TEST(LanguageTables, DriveHeadingReadsDrive) {
+  EXPECT_EQ(Table(texts::Language::English, 8473), QStringLiteral("Drive"));
+  EXPECT_EQ(Table(texts::Language::TraditionalChinese, 8473), QStringLiteral("\u9a45\u52d5"));
+  EXPECT_EQ(Table(texts::Language::SimplifiedChinese, 8473), QStringLiteral("\u9a71\u52a8"));
+}
+
 TEST(LanguageFonts, EveryCharacterOfTheChineseTablesHasAGlyph) {
   TestApp<QApplication>();
   QList<QRawFont> fonts;
