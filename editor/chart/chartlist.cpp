@@ -25,6 +25,14 @@ QStringList ChartListRow(const ChartDoc& c, const std::vector<int>& channels, in
   return row;
 }
 
+QStringList ChartListGridRow(const ChartDoc& c, const std::vector<int>& channels, int32_t row) {
+  // Data row r shows sample r + 1: sample 0 is not listed, and the last row
+  // (there are as many rows as samples) stays empty.
+  const int32_t sample = row + 1;
+  if (sample >= c.idx) return QStringList(static_cast<int>(channels.size()) + 1, QString());
+  return ChartListRow(c, channels, sample);
+}
+
 QString ChartListCopyText(const ChartDoc& c, const std::vector<int>& channels, int32_t r1, int32_t r2, int c1,
                           int c2) {
   const int last = static_cast<int>(channels.size());
@@ -36,7 +44,7 @@ QString ChartListCopyText(const ChartDoc& c, const std::vector<int>& channels, i
   QString text = ChartListHead(c, channels).mid(from, to - from + 1).join(QLatin1Char('\t')) + crlf;
   QString block;
   for (int32_t r = first; r <= end; ++r) {
-    block += ChartListRow(c, channels, r).mid(from, to - from + 1).join(QLatin1Char('\t')) + crlf;
+    block += ChartListGridRow(c, channels, r).mid(from, to - from + 1).join(QLatin1Char('\t')) + crlf;
     // Rows go into the text ten at a time.
     if ((r - first) % 10 == 9) {
       text += block;

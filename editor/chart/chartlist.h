@@ -17,8 +17,11 @@ std::vector<int> ChartListChannels(const ChartDoc& c);
 QStringList ChartListHead(const ChartDoc& c, const std::vector<int>& channels);
 // The cells of one sample: its time, then the listed channels' values.
 QStringList ChartListRow(const ChartDoc& c, const std::vector<int>& channels, int32_t sample);
-// The text of rows r1..r2 (samples, in either order) and columns c1..c2
-// (0 the time), headed by the head line; columns beyond the last channel
-// are cut off, and only samples that were taken are written.
+// What data row `row` of the sample list (0 = the first row under the
+// head) shows: sample row + 1; the last row of the list is empty.
+QStringList ChartListGridRow(const ChartDoc& c, const std::vector<int>& channels, int32_t row);
+// The text of data rows r1..r2 of the list (in either order) and columns
+// c1..c2 (0 the time), headed by the head line; columns beyond the last
+// channel are cut off, and rows beyond the list are not written.
 QString ChartListCopyText(const ChartDoc& c, const std::vector<int>& channels, int32_t r1, int32_t r2, int c1,
                           int c2);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -61,7 +62,10 @@ frmChartMsfg3::frmChartMsfg3(ChartDoc& chart, QWidget* parent)
   Timer1.start();
   txtIdx->show();
   ApplyUiFont(chart_.ed, this);
-  resize(std::max(200, 90 * MSHFlexGrid1->columnCount() + 30), 360);
+  // As wide as all its columns and the scroll bar: no column is cut.
+  int width = 2 * MSHFlexGrid1->frameWidth() + MSHFlexGrid1->verticalScrollBar()->sizeHint().width() + 2;
+  for (int c = 0; c < MSHFlexGrid1->columnCount(); ++c) width += MSHFlexGrid1->columnWidth(c);
+  resize(std::max(200, width), 360);
 }
 
 void frmChartMsfg3::FillListHeader() {
@@ -73,10 +77,10 @@ void frmChartMsfg3::FillListHeader() {
 
 void frmChartMsfg3::Timer1_Timer() {
   const double deadline = TimerDeadline(kSliceSeconds);
-  txtIdx->setText(ChartNumber(static_cast<double>(chart_.sngTimeUnit) * lngNextRow_));
+  txtIdx->setText(ChartNumber(static_cast<double>(chart_.sngTimeUnit) * (lngNextRow_ + 1)));
   int written = 0;
   while (lngNextRow_ < chart_.idx && lngNextRow_ < MSHFlexGrid1->rowCount()) {
-    const QStringList cells = ChartListRow(chart_, channels_, lngNextRow_);
+    const QStringList cells = ChartListGridRow(chart_, channels_, lngNextRow_);
     for (int col = 0; col < cells.size() && col < MSHFlexGrid1->columnCount(); ++col) {
       auto* item = new QTableWidgetItem(cells[col]);
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

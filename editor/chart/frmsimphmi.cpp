@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
 
 #include "editor/chart/frmsimphmi_points.h"
 #include "editor/chart/iobfile.h"
@@ -39,6 +40,8 @@ using namespace iopanel;
 constexpr int kCycleMs = 200;
 constexpr int kNoteMs = 10000;
 constexpr int kButtonHeight = 255;
+// The nickname check box closes the button row (twips).
+constexpr int kNicknameLeft = 4080, kNicknameWidth = 1800;
 constexpr int kGreyText = 0x808080;
 constexpr int kButtonFace = 0xF0F0F0;
 
@@ -312,10 +315,13 @@ void frmSimpHMI::Form_Load() {
   // The note, centred, sized to its text, in front.
   txtNote_->setPlainText(GetResText(1246));
   const QFontMetrics fm(txtNote_->font());
-  const QSize text = fm.size(0, txtNote_->toPlainText()) + QSize(16, 16);
-  const QSize inner = client_->size();
-  txtNote_->setGeometry((inner.width() - text.width()) / 2, (inner.height() - text.height()) / 2, text.width(),
-                        text.height());
+  const QSize inner = InnerSize();
+  // Never wider than the inner area: a longer line wraps.
+  const QRect wrapped =
+      fm.boundingRect(QRect(0, 0, std::max(1, inner.width() - 16), 1 << 16), Qt::TextWordWrap, txtNote_->toPlainText());
+  const QSize text = wrapped.size() + QSize(16, 16);
+  txtNote_->setGeometry(std::max(0, (inner.width() - text.width()) / 2), std::max(0, (inner.height() - text.height()) / 2),
+                        std::min(text.width(), inner.width()), std::min(text.height(), inner.height()));
   txtNote_->raise();
   txtNote_->show();
   Timer2_->start();
@@ -645,6 +651,14 @@ int frmSimpHMI::MainInnerHeight() const {
   return twips::FromPixels(screen() ? screen()->availableGeometry().height() : 768);
 }
 
+QSize frmSimpHMI::InnerSize() const {
+  // The window less its menu bar, measured from the window's own size: the
+  // inner area follows a resize only when the layout next runs (and not at
+  // all before the window is first shown).
+  const int bar = menuBar()->isVisible() ? menuBar()->height() : menuBar()->sizeHint().height();
+  return QSize(width(), std::max(0, height() - bar));
+}
+
 WindowMetrics frmSimpHMI::Metrics() const {
   WindowMetrics m;
   const QRect g = geometry();
@@ -652,11 +666,13 @@ WindowMetrics frmSimpHMI::Metrics() const {
   m.top = twips::FromPixels(g.top());
   m.width = twips::FromPixels(g.width());
   m.height = twips::FromPixels(g.height());
-  m.innerWidth = twips::FromPixels(client_->width());
-  m.innerHeight = twips::FromPixels(client_->height());
+  const QSize inner = InnerSize();
+  m.innerWidth = twips::FromPixels(inner.width());
+  m.innerHeight = twips::FromPixels(inner.height());
   const QRect s = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
   m.screenWidth = twips::FromPixels(s.width());
   m.screenHeight = twips::FromPixels(s.height());
+  m.contentWidth = kNicknameLeft + kNicknameWidth + 120;
   return m;
 }
 
@@ -702,7 +718,7 @@ void frmSimpHMI::PlaceButtonRow(int top) {
   place(cmdDisconnect_, 1440, 1200);
   place(cmdPlcRun_, 2760, 480);
   place(cmdPlcStop_, 3360, 480);
-  place(chkNickname_, 4080, 1800);
+  place(chkNickname_, kNicknameLeft, kNicknameWidth);
 }
 
 void frmSimpHMI::VScroll1_Change(int value) {

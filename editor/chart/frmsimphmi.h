@@ -141,6 +141,7 @@ class frmSimpHMI : public QMainWindow {
   void SelectOutputPoint(int p);
   void FitWindowToFrames();
   void ArrangeScrollBars();
+  QSize InnerSize() const;
   iopanel::WindowMetrics Metrics() const;
   int MainInnerWidth() const;
   int MainInnerHeight() const;

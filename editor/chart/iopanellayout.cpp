@@ -1,5 +1,7 @@
 #include "editor/chart/iopanellayout.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "editor/chart/iopanel.h"
@@ -138,6 +140,8 @@ WindowFit FitWindowToFrames(const QRect& input, const QRect& output, const Windo
   const QRect& wider = output.width() > input.width() ? output : input;
   WindowFit f;
   f.width = 2 * wider.left() + wider.width() + 120;
+  // A panel of few points is still as wide as its button row.
+  f.width = std::max(f.width, w.contentWidth + (w.width - w.innerWidth));
   f.left = w.left;
   f.top = w.top;
   if (f.left + f.width > w.screenWidth) {

@@ -88,6 +88,7 @@ struct WindowMetrics {
   int left = 0, top = 0, width = 0, height = 0;  // the window's outer place
   int innerWidth = 0, innerHeight = 0;
   int screenWidth = 0, screenHeight = 0;
+  int contentWidth = 0;  // the inner width the button row above the frames needs
 };
 WindowFit FitWindowToFrames(const QRect& input, const QRect& output, const WindowMetrics& w);
 // The output frame's top below the input frame.

@@ -142,7 +142,7 @@ void frmCommPortAssign2::cbOk_Click() {
     break;
   }
   if (c.intCommPort == 0) {
-    if (setPanel2) setPanel2(QStringLiteral("COM Port"));
+    if (setPanel2) setPanel2(GetResText(1121));
   } else {
     settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
                           QString::number(c.intCommPort));

@@ -51,6 +51,8 @@ PlcTypeDialog::PlcTypeDialog(Editor& ed, QWidget* parent, const QString& name) :
 
 QHBoxLayout* PlcTypeDialog::ButtonRow() {
   auto* buttons = new QHBoxLayout;
+  // Set off from the fields above and from the window's bottom edge.
+  buttons->setContentsMargins(0, 8, 0, 6);
   buttons->addStretch(1);
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdCancel);

@@ -1,9 +1,13 @@
 #include "editor/core/frmhelp.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/core/editor.h"
 #include "editor/core/infowindows_logic.h"
@@ -55,6 +59,14 @@ frmHelp::frmHelp(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
     txtHelp->setPlainText(text);
   else if (r != HotKeyFileResult::Empty)
     ShowMessage(HotKeyHelpMessage(r, path), msgbox::Exclamation);
+
+  // As wide as the longest line of the text, so that no line is cut.
+  int widest = 0;
+  const QFontMetrics fm(txtHelp->font());
+  for (const QString& line : txtHelp->toPlainText().split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+  const int chrome = 2 * txtHelp->frameWidth() + 2 * static_cast<int>(txtHelp->document()->documentMargin()) +
+                     txtHelp->verticalScrollBar()->sizeHint().width() + 4;
+  if (widest + chrome > width()) resize(widest + chrome, height());
 }
 
 frmHelp::~frmHelp() { ed_.start.blnHotKeyHelpOpen = 0; }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -180,6 +183,8 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
     optDevice_Click(s_.intShownClass);
   });
 
+  FitRightColumn(frame);
+
   if (mdi) {
     sub_ = mdi->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     sub_->installEventFilter(this);
@@ -195,6 +200,41 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
 }
 
 frmResourceUsing::~frmResourceUsing() { Form_Unload(); }
+
+void frmResourceUsing::FitRightColumn(QGroupBox* frame) {
+  // The captions of the right-hand column in every form they take (the order
+  // caption and the sub-size legends change with the class shown).
+  const QFontMetrics fm = chkOrder07->fontMetrics();
+  const int box = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, chkOrder07) +
+                  style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, chkOrder07) + 2;
+  constexpr int kLampRoom = 16 + 2;
+  constexpr int kDesignWidth = 97;
+  int need = 0;
+  const auto take = [&](const QString& text, int extra) { need = std::max(need, fm.horizontalAdvance(text) + extra); };
+  for (int n : {6125, 6126, 8161, 8162}) take(GetResText(n), box);
+  for (const QString other : {QStringLiteral("D16"), QStringLiteral("D32")}) {
+    take(GetResText(6124) + other, box);
+    take(GetResText(6122) + other, kLampRoom);
+    take(GetResText(6123) + other, kLampRoom);
+  }
+  for (int n : {8167, 8168, 8169, 8170}) take(GetResText(n), kLampRoom);
+  for (QRadioButton* o : optDevice) take(o->text(), 8 + box + 8);
+  take(frame->title(), 8 + 16);
+  for (QPushButton* b : {cbManualJoin, cbManualRemove}) take(b->text(), 12);
+  // OK and Cancel share the column's width.
+  const int pair = std::max(cmdOK->fontMetrics().horizontalAdvance(cmdOK->text().remove(u'&')),
+                            cmdCancel->fontMetrics().horizontalAdvance(cmdCancel->text().remove(u'&'))) + 10;
+  need = std::max(need, 2 * pair + 7);
+  const int grow = need - kDesignWidth;
+  if (grow <= 0) return;
+  for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->x() >= 288 && w->width() >= 60) w->resize(w->width() + grow, w->height());
+  for (QRadioButton* o : optDevice) o->resize(o->width() + grow, o->height());
+  const int half = (kDesignWidth + grow - 7) / 2;
+  cmdOK->setGeometry(288, cmdOK->y(), half, cmdOK->height());
+  cmdCancel->setGeometry(288 + half + 7, cmdCancel->y(), half, cmdCancel->height());
+  setFixedSize(width() + grow, height());
+}
 
 void frmResourceUsing::Form_Unload() {
   if (unloaded_) return;
@@ -296,5 +336,12 @@ void frmResourceUsing::closeEvent(QCloseEvent* e) {
 
 bool frmResourceUsing::eventFilter(QObject* watched, QEvent* e) {
   if (watched == sub_ && e->type() == QEvent::WindowActivate) Form_Activate();
+  // Esc on the frame (the focus is there just after the window opened) is
+  // Cancel, as it is on the window's own controls.
+  if (watched == sub_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape &&
+      static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+    reject();
+    return true;
+  }
   return QDialog::eventFilter(watched, e);
 }

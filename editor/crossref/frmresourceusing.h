@@ -12,6 +12,7 @@
 #include "editor/crossref/usagemap.h"
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
@@ -82,6 +83,9 @@ class frmResourceUsing : public QDialog {
 
  private:
   void Repaint();
+  // Widens the right-hand column, and the window with it, to its widest
+  // caption in the interface language.
+  void FitRightColumn(QGroupBox* frame);
   void Close();
   void Form_Unload();
 

@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
@@ -64,6 +66,9 @@ frmSearchReplaceOld::frmSearchReplaceOld(Editor& ed, QWidget* parent) : QDialog(
       {fraType, "fraType"},           {cbWhole, "cbWhole"},         {cbCase, "cbCase"},
       {cbWholeInst, "cbWholeInst"}};
   for (auto [w, n] : names) w->setObjectName(QString::fromLatin1(n));
+  // The captions' "&F" and "&W" underline a letter and move to their box.
+  lblTarget->setBuddy(cboTarget);
+  lblReplaceBy->setBuddy(cboReplaceBy);
   for (int i = 0; i < 3; ++i) {
     OptDir[size_t(i)]->setObjectName(QStringLiteral("OptDir%1").arg(i));
     OptType[size_t(i)]->setObjectName(QStringLiteral("OptType%1").arg(i));
@@ -149,6 +154,27 @@ void frmSearchReplaceOld::Form_Load() {
   for (int i = 0; i < 3; ++i) {
     OptDir[size_t(i)]->setText(GetResText(dirTexts[i]));
     OptType[size_t(i)]->setText(GetResText(typeTexts[i]));
+  }
+  // The three options of a frame share its width by what their captions need.
+  for (auto* row : {&OptDir, &OptType}) {
+    QGroupBox* frame = static_cast<QGroupBox*>((*row)[0]->parentWidget());
+    int needs[3], total = 0;
+    for (int i = 0; i < 3; ++i) {
+      QRadioButton* o = (*row)[size_t(i)];
+      needs[i] = o->fontMetrics().horizontalAdvance(o->text()) +
+                 o->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, o) +
+                 o->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, o) + 4;
+      total += needs[i];
+    }
+    const int room = frame->width() - 16;
+    const int spare = std::max(0, room - total) / 3;
+    int x = 8;
+    for (int i = 0; i < 3; ++i) {
+      QRadioButton* o = (*row)[size_t(i)];
+      const int w = needs[i] + spare;
+      o->setGeometry(x, o->y(), w, o->height());
+      x += w;
+    }
   }
   OptDir[0]->setChecked(true);
   OptType[0]->setChecked(true);

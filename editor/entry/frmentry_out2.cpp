@@ -5,8 +5,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocument>
+#include <algorithm>
 #include <QToolTip>
 
 #include "editor/core/asmstate.h"
@@ -23,8 +26,11 @@ frmEntry_Out2::frmEntry_Out2(Editor& ed, QWidget* parent) : EntryDialogBase(ed, 
   setObjectName(QStringLiteral("frmEntry_Out2"));
   narrowWidth_ = 3450;
   narrowHeight_ = 3525;
-  txtToolTip = new QLineEdit(fraCompInfo);
+  // The hint box wraps its text: the whole hint shows in the narrow frame.
+  txtToolTip = new QPlainTextEdit(fraCompInfo);
   txtToolTip->setReadOnly(true);
+  txtToolTip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  txtToolTip->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   PlaceTw(txtToolTip, 120, 630, 2895, 330);
   txtToolTip->hide();
   connect(cboCompTypeNum, &QComboBox::editTextChanged, this, [this] { cboCompTypeNum_Change(); });
@@ -70,7 +76,16 @@ void frmEntry_Out2::Form_Load() {
   }
   SetNumberText(text);
   strLoadedText_ = cboCompTypeNum->currentText();
-  txtToolTip->setText(GetResText(8564));
+  txtToolTip->setPlainText(GetResText(8564));
+  {
+    const int inner = txtToolTip->width() - 2 * txtToolTip->frameWidth() - 8;
+    const QRect text = txtToolTip->fontMetrics().boundingRect(QRect(0, 0, inner, 1 << 16), Qt::TextWordWrap,
+                                                              txtToolTip->toPlainText());
+    // Room for the box's frame and margins and a line to spare.
+    const int margins = 2 * txtToolTip->frameWidth() + 2 * static_cast<int>(txtToolTip->document()->documentMargin());
+    txtToolTip->resize(txtToolTip->width(),
+                       std::max(txtToolTip->height(), text.height() + margins + txtToolTip->fontMetrics().lineSpacing()));
+  }
   SizeTw(narrowWidth_, narrowHeight_);
   PlaceAtCursor(6);
 }

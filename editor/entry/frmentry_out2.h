@@ -9,13 +9,14 @@
 #include "editor/entry/entrydialog.h"
 
 class QLineEdit;
+class QPlainTextEdit;
 
 class frmEntry_Out2 : public EntryDialogBase {
   Q_OBJECT
  public:
   explicit frmEntry_Out2(Editor& ed, QWidget* parent = nullptr);
 
-  QLineEdit* txtToolTip;
+  QPlainTextEdit* txtToolTip;
 
  public slots:
   void cmdOK_Click() override;

@@ -29,8 +29,7 @@ void SetCursorToContact(Editor& ed, int16_t& index) {
   v.intCursorCol = static_cast<int16_t>(index % 10);
   v.intCursorRow = static_cast<int16_t>(index / 10);
   SelectPaneForRow(ed, v.intCursorRow);
-  ed.main.strStatusRow = RowText(ed);
-  ed.main.strStatusCol = GetResText(1117) + u':' + QString::number(v.intCursorCol);
+  NoteCursorPlace(ed);
 }
 
 void SetCursorToOutput(Editor& ed, int16_t& row) {
@@ -40,8 +39,12 @@ void SetCursorToOutput(Editor& ed, int16_t& row) {
   v.intCursorOcfRow = row;
   v.intCursorRow = row;
   v.intCursorCol = 10;
+  NoteCursorPlace(ed);
+}
+
+void NoteCursorPlace(Editor& ed) {
   ed.main.strStatusRow = RowText(ed);
-  ed.main.strStatusCol = GetResText(1117) + QStringLiteral(":10");
+  ed.main.strStatusCol = GetResText(1117) + u':' + QString::number(ed.view.intCursorCol);
 }
 
 void MoveCursorToContact(Editor& ed, int16_t& index) {

@@ -171,6 +171,9 @@ void ClearOldCursor(Editor& ed);
 void DrawCursor(Editor& ed);
 void SetCursorToContact(Editor& ed, int16_t& index);
 void SetCursorToOutput(Editor& ed, int16_t& row);
+// The status bar's row and column texts for the cursor where it stands, in
+// the interface language of the moment (shown by the main window's timer).
+void NoteCursorPlace(Editor& ed);
 void AdvanceCursorAfterEntry(Editor& ed);
 // Draws the cursor again at intCursorRow / intCursorCol (RedrawCursorInView).
 void RestoreCursor(Editor& ed);

@@ -67,6 +67,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/mainsettings.h"
+#include "platform/ui/screenfit.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/menus.h"
 #include "editor/mainwindow/toolicons.h"
@@ -110,6 +111,8 @@ bool IsLateCaption(const char* control) {
 frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFilesHost(ed), ed_(ed), viewServices_(ed), cellClicks_(ed), translation_(ed), editing_(ed), link_(ed) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(ProgramTitle());
+  // Every window of the program opens inside the screen.
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) screenfit::InstallScreenGuard(*app);
   {
     // The product picture is the program's icon; child windows take it too.
     LogoPicture logo;
@@ -522,6 +525,10 @@ void frmMain::ApplyLanguageRules() {
 }
 
 void frmMain::SwitchLanguage(texts::Language language) {
+  // Texts already shown that were made from numbered texts of the language
+  // left behind: the ladder window's caption and the status bar's link.
+  const QString captionTexts[] = {GetResText(8391), GetResText(8464)};
+  const QString portText = GetResText(1121);
   ApplyUiLanguage(ed_, language);
   StoreLanguage(language);
   ApplyCaptions(true);
@@ -532,6 +539,21 @@ void frmMain::SwitchLanguage(texts::Language language) {
   Item(QStringLiteral("mnuLanguageEnglish"))->setChecked(language == texts::Language::English);
   Item(QStringLiteral("mnuLanguageTC"))->setChecked(language == texts::Language::TraditionalChinese);
   Item(QStringLiteral("mnuLanguageSC"))->setChecked(language == texts::Language::SimplifiedChinese);
+  if (ladder_) {
+    const QString caption = ladder_->windowTitle();
+    const int numbers[] = {8391, 8464};
+    for (int i = 0; i < 2; ++i)
+      if (!captionTexts[i].isEmpty() && caption.startsWith(captionTexts[i])) {
+        ladder_->SetCaption(GetResText(numbers[i]) + caption.mid(captionTexts[i].size()));
+        break;
+      }
+    NoteCursorPlace(ed_);
+    SetPanel(6, ed_.main.strStatusRow);
+    SetPanel(7, ed_.main.strStatusCol);
+    ed_.main.strStatusRow.clear();
+    ed_.main.strStatusCol.clear();
+  }
+  if (PanelText(2) == portText) SetPanel(2, LinkPanelText(ed_.comm.intConnectType, ed_.comm.intCommPort));
 }
 
 // --- Load -------------------------------------------------------------------

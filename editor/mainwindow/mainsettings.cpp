@@ -8,6 +8,7 @@
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
@@ -182,7 +183,7 @@ QString LinkPanelText(int16_t connectType, int16_t commPort) {
     case kConnectRelay: return QStringLiteral("Tethra");
     default: break;
   }
-  return commPort == 0 ? QStringLiteral("COM Port") : QStringLiteral("COM ") + QString::number(commPort);
+  return commPort == 0 ? GetResText(1121) : QStringLiteral("COM ") + QString::number(commPort);
 }
 
 void ReadLateSettings(Editor& ed) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -163,7 +164,12 @@ void frmCommDataList::InstChanged() {
   MSFlexGrid1->setColumnHidden(5, link);
   MSFlexGrid1->setColumnWidth(5, twips::ToPixels(1300));
   MSFlexGrid1->setColumnWidth(6, twips::ToPixels(link ? 1100 : 1300));
-  MSFlexGrid1->setMinimumWidth(twips::ToPixels(link ? 8930 : 10420));
+  // As wide as its row heads, its shown columns and its scroll bar.
+  int width = 2 * MSFlexGrid1->frameWidth() + MSFlexGrid1->verticalScrollBar()->sizeHint().width() + 2;
+  if (!MSFlexGrid1->verticalHeader()->isHidden()) width += MSFlexGrid1->verticalHeader()->sizeHint().width();
+  for (int c = 0; c < MSFlexGrid1->columnCount(); ++c)
+    if (!MSFlexGrid1->isColumnHidden(c)) width += MSFlexGrid1->columnWidth(c);
+  MSFlexGrid1->setMinimumWidth(std::max(width, twips::ToPixels(link ? 8930 : 10420)));
   UpdateAddInsertButtons();
 }
 

@@ -219,6 +219,11 @@ void frmDataBank2::Load() {
     QTableWidget* grid = Grid(g);
     grid->setFont(fixed);
     for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnWidth(c, xw * (g == 1 ? 8 : 16));
+    // The grid as wide as its row heads and all its columns: none is cut.
+    int width = 2 * grid->frameWidth() + grid->verticalHeader()->sizeHint().width();
+    for (int c = 0; c < grid->columnCount(); ++c) width += grid->columnWidth(c);
+    if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) width += grid->verticalScrollBar()->sizeHint().width();
+    grid->setMinimumWidth(width);
   }
   setWindowTitle(GetResText(1078));
   lblWorkingRange->setText(GetResText(8509));

@@ -137,9 +137,13 @@ ListFrame::ListFrame(int i, QWidget* parent) : QFrame(parent), index(i) {
   // Places that do not depend on the view.
   lblText->setGeometry(Px(60), Px(60), 10, Px(kCaptionHeight));
   imgIcon->setGeometry(Px(60), Px(kChooserRowTop), 16, 16);
-  cbName->setGeometry(Px(360), Px(kChooserRowTop), Px(720), Px(kChooserHeight));
-  cbNumSys->setGeometry(Px(1140), Px(kChooserRowTop), Px(i == 14 ? 900 : 600), Px(kChooserHeight));
-  cbViewType->setGeometry(Px(360), Px(kViewChooserTop), Px(720), Px(kChooserHeight));
+  // The choosers as wide as their longest entry; the number system's
+  // chooser follows the name chooser.
+  const int nameWidth = std::max({Px(720), cbName->sizeHint().width(), cbViewType->sizeHint().width()});
+  cbName->setGeometry(Px(360), Px(kChooserRowTop), nameWidth, Px(kChooserHeight));
+  cbNumSys->setGeometry(cbName->geometry().right() + 1 + Px(60), Px(kChooserRowTop),
+                        std::max(Px(i == 14 ? 900 : 600), cbNumSys->sizeHint().width()), Px(kChooserHeight));
+  cbViewType->setGeometry(Px(360), Px(kViewChooserTop), nameWidth, Px(kChooserHeight));
   cmdClose->resize(Px(kCaptionHeight), Px(kCaptionHeight));
   Image1->resize(Px(kGripSize), Px(kGripSize));
 }
@@ -303,7 +307,10 @@ int32_t frmMonitor_ListAll2::FrameGridWidth(int i) const {
 void frmMonitor_ListAll2::FitFrameWidth(int i) {
   ListFrame* f = Frame(i);
   const int32_t gridWidth = FrameGridWidth(i);
-  const int32_t frameWidth = gridWidth + 245;
+  // Wide enough for the grid and for the choosers above it, so that the
+  // close button never covers the caption.
+  const int choosersRight = std::max(f->cbNumSys->geometry().right(), f->cbViewType->geometry().right()) + 1;
+  const int32_t frameWidth = std::max(gridWidth + 245, (choosersRight + Px(60)) * 15 + 15 * f->cmdClose->width());
   f->MSFlexGrid1->resize(Px(gridWidth), f->MSFlexGrid1->height());
   f->resize(Px(frameWidth), f->height());
   ed_.monitor.list.udtFrames[size_t(i)].lngWidth = frameWidth;

@@ -142,6 +142,10 @@ void frmUgPlcSysPgm::ReadImage(const QString& path) {
 bool frmUgPlcSysPgm::CheckImage() {
   const auto& image = ed_.plcSettings.bytSysPgm;
   const int model = SysPgmImageModel(image);
+  // The labels tell the image just read before any question about it.
+  const bool marked = SysPgmSignatureOK(image);
+  lblType_File->setText(marked ? SysPgmModelText(model) : QString());
+  lblVer_File->setText(marked ? SysPgmVersionText(SysPgmImageVersion(image)) : QString());
   if (SysPgmSignatureOK(image) && model != ed_.comm.intPlcType_PLC && SysPgmModelText(model).isEmpty()) {
     // An image of a model code this editor does not know is never sent to
     // a PLC of another model.

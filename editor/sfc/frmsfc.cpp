@@ -41,6 +41,7 @@
 #include "editor/sfc/sfcstate.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include "platform/ui/screenfit.h"
 
 namespace {
 
@@ -214,6 +215,10 @@ void frmSFC::Form_Load() {
   } else {
     frame->resize(8 * kCell, 6 * kCell);
   }
+  // Whatever place was kept, the whole chart window stands inside the work
+  // area, moved up or left before it is made smaller.
+  if (area && !area->size().isEmpty())
+    frame->setGeometry(screenfit::FitInside(frame->geometry(), QMargins(), area->rect(), frame->minimumSize()));
   panels[1]->setText(GetResText(1146));
   if (ed_.monitor.blnMonitorRunning != 0) MonitorStart();
 }

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <initializer_list>
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
@@ -56,6 +58,7 @@ void frmSfcEntry::Form_Load() {
   lblState->setText(GetResText(8576));
   cmdOK->setText(GetResText(2001));
   cmdCancel->setText(GetResText(2002));
+  FitCaptions();
   const SfcState& s = ed_.sfc;
   if (s.lngSfcEntryMode == 1) {
     cbSymbol->addItem(QStringLiteral("State"), int{kSfcState});
@@ -70,6 +73,20 @@ void frmSfcEntry::Form_Load() {
     tbState->selectAll();
   }
   tbState->setFocus();
+}
+
+void frmSfcEntry::FitCaptions() {
+  // The captions reach up to their boxes; a caption longer than that moves
+  // the boxes, and widens the window, by what it lacks.
+  const int room = cbSymbol->x() - lblSymbol->x() - 4;
+  int need = 0;
+  for (QLabel* l : {lblSymbol, lblState}) need = std::max(need, l->fontMetrics().horizontalAdvance(l->text()) + 2);
+  const int shift = std::max(0, need - room);
+  for (QLabel* l : {lblSymbol, lblState}) l->resize(room + shift, l->height());
+  if (shift == 0) return;
+  for (QWidget* w : std::initializer_list<QWidget*>{cbSymbol, tbState, cmdCancel}) w->move(w->x() + shift, w->y());
+  cmdOK->move(cmdOK->x() + shift / 2, cmdOK->y());
+  setFixedSize(width() + shift, height());
 }
 
 void frmSfcEntry::cmdOK_Click() {

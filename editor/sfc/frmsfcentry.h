@@ -31,5 +31,6 @@ class frmSfcEntry : public QDialog {
 
  private:
   void Form_Load();
+  void FitCaptions();
   Editor& ed_;
 };

@@ -4,12 +4,16 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPointer>
 #include <QPrinter>
 #include <QFocusEvent>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include "platform/ui/screenfit.h"
 
 namespace platformui {
 namespace {
@@ -56,6 +60,10 @@ int QtMessageSink::Show(const msgbox::Request& r) {
   box.setDefaultButton(ButtonOf(msgbox::DefaultAnswer(r.style)));
   if (answers.contains(msgbox::Cancel)) box.setEscapeButton(ButtonOf(msgbox::Cancel));
   else if (answers.size() == 1) box.setEscapeButton(ButtonOf(answers.first()));
+  // At least as wide as the title (the box sizes itself from its layout).
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(screenfit::TitleWidthNeeded(&box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
   // Back to the control the user was typing in, in its own window, not to
   // whatever window the window system activates next.

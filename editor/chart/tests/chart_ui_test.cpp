@@ -307,7 +307,8 @@ TEST_F(ChartUi, NavigationListAndClipboard) {
   EXPECT_EQ(Span(c), 500);
   w->mnuZoom_Click(0);
   EXPECT_EQ(c.lngViewEnd, c.lngTabSize);
-  // The list: every sample once, filled by the timer's slices.
+  // The list: samples 1 to 399 (sample 0 is not listed) and an empty last
+  // row, filled by the timer's slices.
   Trigger(w, "mnuList");
   frmChartMsfg3* list = w->ListWindow();
   ASSERT_NE(list, nullptr);
@@ -316,15 +317,17 @@ TEST_F(ChartUi, NavigationListAndClipboard) {
   for (int i = 0; i < 100 && list->Filling(); ++i) list->Timer1_Timer();
   EXPECT_FALSE(list->Filling());
   ASSERT_EQ(list->MSHFlexGrid1->rowCount(), 400);
-  EXPECT_EQ(list->MSHFlexGrid1->item(0, 0)->text(), QStringLiteral("0"));
-  EXPECT_EQ(list->MSHFlexGrid1->item(399, 1)->text(), QStringLiteral("399"));
+  EXPECT_EQ(list->MSHFlexGrid1->item(0, 1)->text(), QStringLiteral("1"));
+  EXPECT_EQ(list->MSHFlexGrid1->item(398, 1)->text(), QStringLiteral("399"));
+  EXPECT_EQ(list->MSHFlexGrid1->item(399, 1)->text(), QString());
   list->Action(QStringLiteral("mnuEditSelectAll"))->trigger();
   list->Action(QStringLiteral("mnuEditCopy"))->trigger();
   const QStringList lines = QApplication::clipboard()->text().split(QStringLiteral("\r\n"));
-  ASSERT_EQ(lines.size(), 402);  // head, 400 samples, and the end of the last line
+  ASSERT_EQ(lines.size(), 402);  // head, 400 rows, and the end of the last line
   EXPECT_EQ(lines[0], QStringLiteral("D100"));
-  EXPECT_EQ(lines[1], QStringLiteral("0"));
-  EXPECT_EQ(lines[400], QStringLiteral("399"));
+  EXPECT_EQ(lines[1], QStringLiteral("1"));
+  EXPECT_EQ(lines[399], QStringLiteral("399"));
+  EXPECT_TRUE(lines[400].isEmpty());
   EXPECT_TRUE(lines[401].isEmpty());
 }
 

@@ -134,11 +134,16 @@ TEST(ChartList, RowsAreTheSamplesTakenOnce) {
   EXPECT_EQ(ch, (std::vector<int>{1, 4}));
   EXPECT_EQ(ChartListHead(*t.c, ch), (QStringList{QString(), "D10", "T2"}));
   EXPECT_EQ(ChartListRow(*t.c, ch, 3), (QStringList{"1.5", "30", "-3"}));
-  // Everything: sample 0 is there, and no empty row after the last sample.
+  // The list's rows: samples 1 to 3 (sample 0 is not listed), then the
+  // empty last row.
+  EXPECT_EQ(ChartListGridRow(*t.c, ch, 0), (QStringList{"0.5", "10", "-1"}));
+  EXPECT_EQ(ChartListGridRow(*t.c, ch, 2), (QStringList{"1.5", "30", "-3"}));
+  EXPECT_EQ(ChartListGridRow(*t.c, ch, 3), (QStringList{"", "", ""}));
+  // Everything: the rows as the list shows them.
   EXPECT_EQ(ChartListCopyText(*t.c, ch, 0, 99, 0, 9),
-            QStringLiteral("\tD10\tT2\r\n0\t0\t0\r\n0.5\t10\t-1\r\n1\t20\t-2\r\n1.5\t30\t-3\r\n"));
+            QStringLiteral("\tD10\tT2\r\n0.5\t10\t-1\r\n1\t20\t-2\r\n1.5\t30\t-3\r\n\t\t\r\n"));
   // Select All: the channel columns only; a selection past them is cut.
-  EXPECT_EQ(ChartListCopyText(*t.c, ch, 3, 1, 2, 1), QStringLiteral("D10\tT2\r\n10\t-1\r\n20\t-2\r\n30\t-3\r\n"));
+  EXPECT_EQ(ChartListCopyText(*t.c, ch, 2, 0, 2, 1), QStringLiteral("D10\tT2\r\n10\t-1\r\n20\t-2\r\n30\t-3\r\n"));
   t.c->idx = 0;
   EXPECT_EQ(ChartListCopyText(*t.c, ch, 0, 5, 1, 2), QStringLiteral("D10\tT2\r\n"));
 }

@@ -210,6 +210,32 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
+// Esc closes the usage map as Cancel does, wherever in it the focus is:
+// on the window itself just after it opened, or on one of its controls.
+TEST_F(CrossRefWindowTest, EscClosesTheUsageMap) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\n"));
+  CrossRefWindows* windows = main_->CrossRef();
+  ed_->doc.strFileState = QStringLiteral("New");
+  for (int focusOnControl = 0; focusOnControl < 2; ++focusOnControl) {
+    SCOPED_TRACE(focusOnControl);
+    Click("mnuViewResourceUsing");
+    frmResourceUsing* w = windows->ResourceUsingChild();
+    ASSERT_NE(w, nullptr);
+    QApplication::processEvents();
+    QWidget* target = w->Frame();
+    if (focusOnControl) {
+      w->txtNumFrom->setFocus();
+      target = w->txtNumFrom;
+    }
+    QTest::keyClick(target, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
+    EXPECT_TRUE(boxes_.boxes.isEmpty());
+    if (frmResourceUsing* left = windows->ResourceUsingChild()) left->Frame()->close();
+  }
+}
+
 TEST_F(CrossRefWindowTest, TheRoleUnloadsTheUsageMapChild) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~ (Y0)\n"));

@@ -61,6 +61,25 @@ class FindWindowTest : public MainFixture<> {
   EditingWindows* windows_ = nullptr;
 };
 
+// The captions' mnemonics "(&F)" and "(&W)" mark a letter, not show an
+// ampersand: each caption belongs to its box, and Alt+F moves to the
+// target box.
+TEST_F(FindWindowTest, CaptionMnemonicsMoveToTheirBoxes) {
+  ShowLadderWindow();
+  Click("mnuEditSearchReplace");
+  frmSearchReplaceOld* f = windows_->SearchWindow();
+  ASSERT_NE(f, nullptr);
+  QApplication::setActiveWindow(f);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+  EXPECT_EQ(f->lblTarget->text(), GetResText(8181));
+  EXPECT_EQ(f->lblTarget->buddy(), f->cboTarget);
+  EXPECT_EQ(f->lblReplaceBy->buddy(), f->cboReplaceBy);
+  f->cmdCancel->setFocus();
+  QTest::keyClick(f, Qt::Key_F, Qt::AltModifier);
+  EXPECT_TRUE(f->cboTarget->hasFocus() || f->cboTarget->lineEdit()->hasFocus());
+  f->close();
+}
+
 TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   Draw("X0 ~ (M5)\nX1 ~ (M5)\nM5 ~ (Y0)");
   CursorAt(5, 0);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QInputMethodEvent>
@@ -311,7 +312,7 @@ TEST_F(DrawingTest, TimerEntryShowsTheHintAndTheRefusal) {
     QApplication::sendEvent(box, &typedT);
     ASSERT_EQ(box->text(), "T");
     hintAfterT = dlg->txtToolTip->isVisible();
-    hint = dlg->txtToolTip->text();
+    hint = dlg->txtToolTip->toPlainText();
     QTest::keyClicks(box, QStringLiteral("0"));
     hintAfterT0 = dlg->txtToolTip->isVisible();
     QTest::keyClick(box, Qt::Key_Return);

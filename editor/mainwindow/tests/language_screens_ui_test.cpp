@@ -16,6 +16,7 @@
 #include <QRawFont>
 #include <QSet>
 
+#include "editor/comm/commstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/texttable.h"
 #include "editor/editing/frmgoto.h"
@@ -98,6 +99,51 @@ TEST_F(LanguageScreens, MainWindowDialogAndMessageInEachLanguage) {
     EXPECT_EQ(shown, GetResText(4149));
     EXPECT_EQ(shown, Table(c.language, 4149));
   }
+}
+
+// Switching the language also changes what was shown before the switch:
+// the ladder window's caption and the status bar's row, column and link.
+TEST_F(LanguageScreens, LadderCaptionAndStatusBarFollowTheLanguage) {
+  const struct {
+    const char* item;
+    texts::Language language;
+  } cases[] = {
+      {"mnuLanguageTC", texts::Language::TraditionalChinese},
+      {"mnuLanguageSC", texts::Language::SimplifiedChinese},
+      {"mnuLanguageEnglish", texts::Language::English},
+  };
+  ASSERT_NE(ShowLadderWindow(), nullptr);
+  ed_->comm.intConnectType = 1;
+  ed_->comm.intCommPort = 0;
+  ASSERT_EQ(main_->PanelText(2), QStringLiteral("COM Port"));
+  main_->frm16x12_SetCaption(QStringLiteral("[Ladder -- Entry & Edit]---[/home/u/pump.PRJ]"));
+  CursorAt(2, 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Click(c.item);
+    const texts::Language l = c.language;
+    EXPECT_EQ(main_->LadderWindow()->windowTitle(), Table(l, 8391) + QStringLiteral("---[/home/u/pump.PRJ]"));
+    EXPECT_EQ(main_->PanelText(6), Table(l, 1116) + QStringLiteral(":3"));
+    EXPECT_EQ(main_->PanelText(7), Table(l, 1117) + QStringLiteral(":2"));
+    EXPECT_EQ(main_->PanelText(2), Table(l, 1121));
+    if (l == texts::Language::English) {
+      EXPECT_EQ(main_->LadderWindow()->windowTitle(), QStringLiteral("[Ladder -- Entry & Edit]---[/home/u/pump.PRJ]"));
+      EXPECT_EQ(main_->PanelText(6), QStringLiteral("Row:3"));
+      EXPECT_EQ(main_->PanelText(7), QStringLiteral("Col:2"));
+      EXPECT_EQ(main_->PanelText(2), QStringLiteral("COM Port"));
+    } else {
+      EXPECT_NE(main_->PanelText(6).left(3), QStringLiteral("Row"));
+      EXPECT_NE(main_->PanelText(2), QStringLiteral("COM Port"));
+      EXPECT_FALSE(main_->LadderWindow()->windowTitle().startsWith(QStringLiteral("[Ladder")));
+    }
+  }
+}
+
+// The cross reference's "Drive" heading names the driving coil, not a disk.
+TEST(LanguageTables, DriveHeadingReadsDrive) {
+  EXPECT_EQ(Table(texts::Language::English, 8473), QStringLiteral("Drive"));
+  EXPECT_EQ(Table(texts::Language::TraditionalChinese, 8473), QStringLiteral("\u9a45\u52d5"));
+  EXPECT_EQ(Table(texts::Language::SimplifiedChinese, 8473), QStringLiteral("\u9a71\u52a8"));
 }
 
 TEST(LanguageFonts, EveryCharacterOfTheChineseTablesHasAGlyph) {

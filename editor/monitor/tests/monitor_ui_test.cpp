@@ -4,6 +4,7 @@
 // force and set-value dialogs opened by double clicks in the ladder view,
 // and the return to editing when monitoring stops.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -356,6 +358,14 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   Tick();
   ASSERT_NE(y->MSFlexGrid1->item(0, 5), nullptr);
   EXPECT_EQ(y->MSFlexGrid1->item(0, 5)->background().color(), Colour(Pal(kColorLampOn)));
+  // The frame shows its caption clear of the close button, and its
+  // choosers show their entries whole, inside the frame.
+  const int captionRight = y->lblText->x() + y->lblText->fontMetrics().horizontalAdvance(y->lblText->text());
+  EXPECT_LT(captionRight, y->cmdClose->x());
+  for (QComboBox* chooser : {y->cbName, y->cbViewType, y->cbNumSys}) {
+    EXPECT_GE(chooser->width(), chooser->sizeHint().width()) << chooser->objectName().toStdString();
+    EXPECT_LE(chooser->geometry().right(), y->width() - 1) << chooser->objectName().toStdString();
+  }
   // Dragged away by its caption bar, the frame comes back to the first
   // column with Window > Cascade while monitoring.
   const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "editor/comm/commstate.h"
 #include "editor/core/restext.h"
@@ -103,6 +104,35 @@ TEST_F(Upgrade, ImagesAcceptedAndRefused) {
     EXPECT_EQ(labels, QStringList({"image.BIN", c.fileType, c.fileVer}));
     EXPECT_EQ(Codes(), QStringList({"50"}));  // cancelled: nothing sent
   }
+}
+
+// While a question about a newly chosen image is up, the window already
+// shows that image's type and version, not those of the image before.
+TEST_F(Upgrade, LabelsShowTheImageAskedAbout) {
+  struct Watching : msgbox::ScriptedSink {
+    std::function<void()> onShow;
+    int Show(const msgbox::Request& r) override {
+      if (onShow) onShow();
+      return ScriptedSink::Show(r);
+    }
+  } watching;
+  Plc(24, 120);
+  const QString newer = Image("newer.BIN", 24, 125);
+  const QString same = dir.filePath(QStringLiteral("same.BIN"));
+  QFile::copy(Image("x.BIN", 24, 120), same);
+  QStringList shownAtQuestion;
+  watching.Answer(msgbox::No);
+  WhenShown<frmUgPlcSysPgm>([&](frmUgPlcSysPgm& w) {
+    watching.onShow = [&] { shownAtQuestion = {w.lblType_File->text(), w.lblVer_File->text()}; };
+    Browse(w, newer);
+    EXPECT_EQ(w.lblVer_File->text(), QStringLiteral("V1.25"));
+    Browse(w, same);
+    w.cbCancel->click();
+  });
+  UpdateSysPgm(*ed, *port, St());
+  ASSERT_EQ(watching.boxes.size(), 1);
+  EXPECT_EQ(watching.boxes[0].text, GetResText(6139));
+  EXPECT_EQ(shownAtQuestion, QStringList({"KY2", "V1.2"}));
 }
 
 TEST_F(Upgrade, ConfirmedImageIsSent) {

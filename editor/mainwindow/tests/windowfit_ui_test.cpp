@@ -1,0 +1,381 @@
+// The program's windows on screens of 1280x1024 and 1024x768, offscreen, in
+// English, Traditional and Simplified Chinese: each window opened the way a
+// user opens it lies inside the screen's available area, keeps its controls
+// inside itself, and shows every caption whole (no label, button, check box,
+// option button, frame title or window title wider than its room). With
+// KELVO_SHOTS_DIR set, a picture of each window is written there.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <QToolButton>
+
+#include "editor/chart/chartwindows.h"
+#include "editor/chart/frmchart.h"
+#include "editor/chart/frmchartlist.h"
+#include "editor/core/restext.h"
+#include "editor/core/texttable.h"
+#include "editor/entry/frmentry_out2.h"
+#include "editor/mainwindow/frmmain_toolwindows.h"
+#include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/sfc/frmsfc.h"
+#include "editor/sfc/sfcwindows.h"
+#include "platform/ui/qtdialogs.h"
+#include "platform/ui/screenfit.h"
+
+namespace {
+
+// The text a button or a label with a buddy shows: "&&" is one ampersand,
+// a single one marks the mnemonic and is not drawn.
+QString Drawn(const QString& text) {
+  QString out;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == u'&' && i + 1 < text.size()) {
+      ++i;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+int Widest(const QFontMetrics& fm, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split(u'\n')) widest = std::max(widest, fm.horizontalAdvance(line));
+  return widest;
+}
+
+bool InsideScrolledContent(const QWidget* w, const QWidget* window) {
+  for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+    if (qobject_cast<const QAbstractScrollArea*>(p)) return true;
+  return false;
+}
+
+// Every fault of one window: where it lies, controls outside it, captions
+// wider than their room.
+QStringList Faults(QWidget* window, const QRect& area) {
+  QStringList faults;
+  const QRect outer = window->isWindow() ? window->frameGeometry() : QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+  if (!area.contains(outer))
+    faults << QStringLiteral("window %1,%2 %3x%4 outside the screen area %5x%6")
+                  .arg(outer.x())
+                  .arg(outer.y())
+                  .arg(outer.width())
+                  .arg(outer.height())
+                  .arg(area.width())
+                  .arg(area.height());
+  if (!window->windowTitle().isEmpty() && (qobject_cast<QDialog*>(window) || qobject_cast<QMdiSubWindow*>(window))) {
+    // Room for the title bar's icon and its buttons.
+    const int room = outer.width() - 90;
+    const int need = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle());
+    if (need > room) faults << QStringLiteral("title \"%1\" needs %2 of %3").arg(window->windowTitle()).arg(need).arg(room);
+  }
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(window) || w->isWindow()) continue;
+    if (InsideScrolledContent(w, window)) continue;
+    const QRect inWindow(w->mapTo(window, QPoint(0, 0)), w->size());
+    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (!window->rect().contains(inWindow))
+      faults << QStringLiteral("%1 at %2,%3 %4x%5 outside the window %6x%7")
+                    .arg(name)
+                    .arg(inWindow.x())
+                    .arg(inWindow.y())
+                    .arg(inWindow.width())
+                    .arg(inWindow.height())
+                    .arg(window->width())
+                    .arg(window->height());
+    if (auto* grid = qobject_cast<QTableView*>(w); grid && grid->horizontalScrollBar()->maximum() > 0)
+      faults << QStringLiteral("%1 scrolls sideways by %2").arg(name).arg(grid->horizontalScrollBar()->maximum());
+    const QFontMetrics fm(w->font());
+    QString text;
+    int need = 0, room = 0;
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+      if (label->wordWrap() || label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+          (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        continue;
+      text = label->buddy() ? Drawn(label->text()) : label->text();
+      need = Widest(fm, text);
+      room = label->contentsRect().width() - 2 * std::max(0, label->indent() < 0 ? 0 : label->indent());
+    } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+      if (box->title().isEmpty()) continue;
+      text = Drawn(box->title());
+      need = fm.horizontalAdvance(text);
+      room = box->width() - 12;
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+      if (qobject_cast<QToolButton*>(w) || button->text().isEmpty()) continue;
+      text = Drawn(button->text());
+      need = Widest(fm, text);
+      room = button->width();
+      if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+        room -= w->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, w) +
+                w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, w);
+      else
+        room -= 4;
+    } else {
+      continue;
+    }
+    if (need > room) faults << QStringLiteral("%1 \"%2\" needs %3 of %4").arg(name, text).arg(need).arg(room);
+  }
+  return faults;
+}
+
+class WindowFit : public MainFixture<> {
+ protected:
+  // Opens the program on one screen of the given size: the offscreen
+  // platform reads its screens from a file.
+  void Open(const QSize& screen) {
+    if (!QCoreApplication::instance()) {
+      const QString file = QDir::temp().filePath(
+          QStringLiteral("kelvo_screen_%1x%2_%3.json").arg(screen.width()).arg(screen.height()).arg(QCoreApplication::applicationPid()));
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2, "dpi": 96, "dpr": 1}]})")
+                  .arg(screen.width())
+                  .arg(screen.height())
+                  .toUtf8());
+      f.close();
+      qputenv("QT_QPA_PLATFORM", (QStringLiteral("offscreen:configfile=") + file).toLocal8Bit());
+    }
+    MainFixture<>::SetUp();
+    screen_ = screen;
+    main_->screenPixels = screen;
+    main_->setGeometry(QRect(QPoint(0, 0), screen).adjusted(4, 30, -4, -4));
+    ShowLadderWindow();
+    // The hot-key text the build puts beside the program.
+    const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
+    if (!bin.isEmpty()) SetProgramFolder(bin);
+  }
+  void SetUp() override {}
+  void TearDown() override {
+    if (main_) MainFixture<>::TearDown();
+  }
+
+  bool ScreenAsAsked() const { return QGuiApplication::primaryScreen()->size() == screen_; }
+
+  // Checks a window: a top-level one against the screen's available area,
+  // an inner window of the main window (its frame) against the work area.
+  void Check(QWidget* w, const QString& what) {
+    ASSERT_NE(w, nullptr) << what.toStdString();
+    QCoreApplication::processEvents();
+    QWidget* outer = w->window();
+    QRect area = outer->screen()->availableGeometry();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->mdiArea()) {
+      outer = sub;
+      QWidget* port = sub->mdiArea()->viewport();
+      area = QRect(port->mapToGlobal(QPoint(0, 0)), port->size());
+    }
+    const QStringList faults = Faults(outer, area);
+    EXPECT_TRUE(faults.isEmpty()) << (what + QStringLiteral(" [") + tag_ + QStringLiteral("]: ") + faults.join(QStringLiteral("; "))).toStdString();
+    const QByteArray dir = qgetenv("KELVO_SHOTS_DIR");
+    if (!dir.isEmpty()) {
+      QDir().mkpath(QString::fromLocal8Bit(dir));
+      outer->grab().save(QString::fromLocal8Bit(dir) + u'/' + what + u'_' + tag_ + QStringLiteral("_%1x%2.png").arg(screen_.width()).arg(screen_.height()));
+    }
+  }
+  // The shown window of the given name (a top-level window or the inner
+  // window of a frame in the work area).
+  static QWidget* Shown(const char* name) {
+    for (QWidget* w : QApplication::allWidgets())
+      if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+    return nullptr;
+  }
+  static void CloseWindow(QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+      sub->close();
+      return;
+    }
+    if (auto* d = qobject_cast<QDialog*>(w); d && d->isModal()) {
+      d->reject();
+      if (d->isVisible()) d->close();
+      return;
+    }
+    w->close();
+  }
+  // Opens a window through a menu item (or any other way a user has) and
+  // checks it, modal or not, then closes it.
+  void CheckOpened(const std::function<void()>& open, const char* name, const QString& what,
+                   const std::function<void(QWidget*)>& prepare = {}) {
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* w = Shown(name);
+      if (w && QApplication::activeModalWidget() == w->window()) {
+        poll.stop();
+        seen = true;
+        if (prepare) prepare(w);
+        Check(w, what);
+        CloseWindow(w);
+      } else if (++tries > 300) {
+        poll.stop();
+      }
+    });
+    poll.start();
+    open();
+    poll.stop();
+    if (!seen) {
+      if (QWidget* w = Shown(name)) {
+        seen = true;
+        if (prepare) prepare(w);
+        Check(w, what);
+        CloseWindow(w);
+      }
+    }
+    EXPECT_TRUE(seen) << what.toStdString() << " [" << tag_.toStdString() << "]";
+  }
+  void CheckShown(const char* item, const char* name, const QString& what) {
+    CheckOpened([&] { Click(item); }, name, what);
+  }
+
+  void EveryWindow() {
+    const struct {
+      const char* item;
+      texts::Language language;
+      const char* tag;
+    } languages[] = {
+        {"mnuLanguageEnglish", texts::Language::English, "en"},
+        {"mnuLanguageTC", texts::Language::TraditionalChinese, "tc"},
+        {"mnuLanguageSC", texts::Language::SimplifiedChinese, "sc"},
+    };
+    for (const auto& l : languages) {
+      Click(l.item);
+      ASSERT_EQ(TextLanguage(), l.language);
+      tag_ = QString::fromLatin1(l.tag);
+      Check(main_, QStringLiteral("main"));
+      // A message box with a short text under a long title shows the title whole.
+      {
+        platformui::QtMessageSink real;
+        msgbox::Sink* scripted = msgbox::SetSink(&real);
+        bool seen = false;
+        WhenDialogOpens([&](QWidget* w) {
+          seen = true;
+          Check(w, QStringLiteral("message"));
+          if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(QMessageBox::Ok)->click();
+          else w->close();
+        });
+        msgbox::Show(QStringLiteral("OK"), msgbox::OKOnly, GetResText(2100) + QStringLiteral(" 1"));
+        msgbox::SetSink(scripted);
+        EXPECT_TRUE(seen);
+      }
+      CheckShown("mnuInstList", "frmInstList", QStringLiteral("instlist"));
+      CheckShown("mnuViewResourceUsing", "frmResourceUsingChild", QStringLiteral("resourceusage"));
+      CheckShown("mnuEditSearchReplace", "frmSearchReplaceOld", QStringLiteral("findreplace"));
+      CheckShown("mnuSimpHMI", "frmSimpHMI", QStringLiteral("iobox"));
+      CheckShown("mnuCommDataEdit", "frmCommDataList", QStringLiteral("linktable"));
+      CheckShown("mnuSystem__DataBankAccess", "frmDataBank2", QStringLiteral("databank"));
+      CheckOpened([&] { Click("mnuHelpBook"); }, "frmHelp", QStringLiteral("hotkey"), [&](QWidget* w) {
+        // Every line of the key text whole.
+        auto* text = w->findChild<QPlainTextEdit*>(QStringLiteral("txtHelp"));
+        ASSERT_NE(text, nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0) << tag_.toStdString();
+      });
+      CheckOpened([&] { Click("mnuPlcTypeChange"); }, "frmDeviceChg", QStringLiteral("plctype"), [&](QWidget* w) {
+        // The buttons stand clear of the bottom edge.
+        QCoreApplication::processEvents();
+        for (auto* b : w->findChildren<QPushButton*>())
+          EXPECT_LE(b->geometry().bottom(), w->height() - 1 - 12) << tag_.toStdString();
+      });
+      CheckShown("mnuEditLadderContact_A", "frmEntry_Contact", QStringLiteral("contact"));
+      // A contact for the coil to follow.
+      Draw(QStringLiteral("X0 ~\n"));
+      CursorAt(10, 0);
+      // The hint a T brings shows whole, wrapped in its box.
+      CheckOpened([&] { Click("mnuEditLadder_Out"); }, "frmEntry_Out2", QStringLiteral("out"), [&](QWidget* w) {
+        auto* out = static_cast<frmEntry_Out2*>(w);
+        out->cboCompTypeNum->setEditText(QString());
+        QTest::keyClicks(out->cboCompTypeNum->lineEdit(), QStringLiteral("T"));
+        ASSERT_TRUE(out->txtToolTip->isVisibleTo(out));
+        EXPECT_EQ(out->txtToolTip->toPlainText(), GetResText(8564));
+        EXPECT_EQ(out->txtToolTip->verticalScrollBar()->maximum(), 0) << tag_.toStdString();
+        EXPECT_EQ(out->txtToolTip->horizontalScrollBar()->maximum(), 0) << tag_.toStdString();
+      });
+      CursorAt(0, 0);
+      for (const auto& b : boxes_.boxes) ADD_FAILURE() << "message: " << b.text.toStdString();
+      boxes_.boxes.clear();
+
+      // The trend chart and its sample list.
+      Click("mnuXYChart");
+      auto& charts = static_cast<MainToolWindows*>(ed_->roles.toolWindows)->Charts();
+      frmChart* chart = charts.Window(ed_->chart.intChartSlot);
+      Check(chart, QStringLiteral("chart"));
+      ASSERT_NE(chart, nullptr);
+      chart->mnuList_Click();  // the List item of a chart with samples
+      Check(chart->ListWindow(), QStringLiteral("samplelist"));
+      if (chart->ListWindow()) chart->ListWindow()->close();
+      chart->close();
+
+      // The SFC chart (an inner window of the main window) and its entry.
+      Click("mnuViewSFC");
+      boxes_.boxes.clear();  // the chart of a ladder without steps says so
+      frmSFC* sfc = static_cast<MainToolWindows*>(ed_->roles.toolWindows)->Sfc().Window();
+      ASSERT_NE(sfc, nullptr);
+      QWidget* frame = sfc->Frame();
+      const QRect client(main_->mdiArea->viewport()->mapToGlobal(QPoint(0, 0)), main_->mdiArea->viewport()->size());
+      const QRect placed(frame->mapToGlobal(QPoint(0, 0)), frame->size());
+      EXPECT_TRUE(client.contains(placed)) << tag_.toStdString();
+      EXPECT_GE(frame->height(), client.height() / 3) << tag_.toStdString();
+      Check(sfc, QStringLiteral("sfc"));
+      CheckOpened([&] { sfc->ShowSfcEntry(); }, "frmSfcEntry", QStringLiteral("sfcentry"));
+      frame->close();
+
+    }
+  }
+
+  QSize screen_;
+  QString tag_;
+};
+
+TEST_F(WindowFit, On1280x1024) {
+  Open(QSize(1280, 1024));
+  if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
+  EveryWindow();
+}
+
+TEST_F(WindowFit, On1024x768) {
+  Open(QSize(1024, 768));
+  if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
+  EveryWindow();
+}
+
+TEST(ScreenFit, RectangleMovedAndShrunkIntoTheArea) {
+  const QRect area(0, 0, 1280, 994);
+  const QMargins frame(4, 30, 4, 4);
+  const struct {
+    QRect want;
+    QSize minimum;
+    QRect fitted;
+  } cases[] = {
+      {QRect(100, 100, 640, 480), QSize(), QRect(100, 100, 640, 480)},
+      {QRect(640, 559, 640, 480), QSize(), QRect(636, 510, 640, 480)},
+      {QRect(560, 579, 720, 460), QSize(), QRect(556, 530, 720, 460)},
+      {QRect(-50, -20, 200, 100), QSize(), QRect(4, 30, 200, 100)},
+      {QRect(10, 10, 360, 1200), QSize(), QRect(10, 30, 360, 960)},
+      {QRect(0, 0, 2000, 2000), QSize(3000, 100), QRect(4, 30, 1272, 960)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(screenfit::FitInside(c.want, frame, area, c.minimum), c.fitted) << c.want.x();
+}
+
+}  // namespace

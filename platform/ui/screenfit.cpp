@@ -1,0 +1,125 @@
+#include "platform/ui/screenfit.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace screenfit {
+
+namespace {
+
+// Until a window manager has framed a window its frame is unknown: room
+// for a title bar and thin borders is kept instead.
+constexpr QMargins kAssumedFrame(4, 30, 4, 4);
+// What a title bar takes besides the title: the window's icon and its
+// buttons.
+constexpr int kTitleBarButtons = 96;
+
+// A dialog at least as wide as its title needs, so that the title bar does
+// not cut it short; its controls keep their places.
+void WidenForTitle(QWidget* w) {
+  if (w->windowTitle().isEmpty()) return;
+  const int need = TitleWidthNeeded(w);
+  if (w->width() >= need) return;
+  if (w->minimumWidth() == w->maximumWidth()) w->setFixedWidth(need);
+  else w->resize(need, w->height());
+}
+
+QMargins KnownFrame(const QWidget* w) {
+  const QRect frame = w->frameGeometry(), client = w->geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                  frame.bottom() - client.bottom());
+}
+
+// The frame a window has or will have: its own once it was framed, else
+// that of the shown window it belongs to (the window manager frames them
+// alike), else room for a common frame.
+QMargins FrameOf(const QWidget* w) {
+  if (w->testAttribute(Qt::WA_WState_Created) && w->isVisible()) return KnownFrame(w);
+  const QMargins own = KnownFrame(w);
+  if (!own.isNull()) return own;
+  if (const QWidget* parent = w->parentWidget(); parent && parent->window()->isVisible())
+    return KnownFrame(parent->window());
+  return kAssumedFrame;
+}
+
+class ScreenGuard : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(watched);
+      const Qt::WindowType type = w->windowType();
+      if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) KeepOnScreen(w);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+int TitleWidthNeeded(const QWidget* w) {
+  return QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + kTitleBarButtons;
+}
+
+QRect FitInside(const QRect& want, const QMargins& frame, const QRect& area, const QSize& minimum) {
+  QRect r = want;
+  const int roomW = std::max(1, area.width() - frame.left() - frame.right());
+  const int roomH = std::max(1, area.height() - frame.top() - frame.bottom());
+  if (r.width() > roomW) r.setWidth(std::max(roomW, std::min(minimum.width(), roomW)));
+  if (r.height() > roomH) r.setHeight(std::max(roomH, std::min(minimum.height(), roomH)));
+  const int left = area.left() + frame.left(), top = area.top() + frame.top();
+  const int right = area.right() - frame.right(), bottom = area.bottom() - frame.bottom();
+  if (r.right() > right) r.moveRight(right);
+  if (r.bottom() > bottom) r.moveBottom(bottom);
+  if (r.left() < left) r.moveLeft(left);
+  if (r.top() < top) r.moveTop(top);
+  return r;
+}
+
+QRect CentredOver(const QRect& want, const QRect& over) {
+  QRect r = want;
+  r.moveCenter(over.center());
+  return r;
+}
+
+QRect AvailableArea(const QWidget* w) {
+  const QScreen* screen = nullptr;
+  if (const QWidget* parent = w->parentWidget()) screen = parent->window()->screen();
+  if (w->isVisible() || !screen) screen = w->screen();
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+void KeepOnScreen(QWidget* w) {
+  if (!w->isWindow() || w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
+  if (w->windowType() == Qt::Dialog) WidenForTitle(w);
+  // The program's main window places itself (on the screen it measures).
+  const QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  if (!parent) return;
+  QRect want = w->geometry();
+  const bool placed = w->testAttribute(Qt::WA_Moved);
+  if (!placed && parent->isVisible()) want = CentredOver(want, parent->frameGeometry());
+  // A window placed over the window it belongs to stays where it was put.
+  if (placed && parent->isVisible() && parent->frameGeometry().contains(want.marginsAdded(FrameOf(w)))) return;
+  const QRect fitted = FitInside(want, FrameOf(w), AvailableArea(w), w->minimumSize());
+  if (fitted.size() != w->size()) {
+    if (w->minimumWidth() > fitted.width() || w->minimumHeight() > fitted.height())
+      w->setMinimumSize(std::min(w->minimumWidth(), fitted.width()), std::min(w->minimumHeight(), fitted.height()));
+    w->resize(fitted.size());
+  }
+  if (fitted.topLeft() != w->pos() || !placed) w->move(fitted.topLeft());
+}
+
+void InstallScreenGuard(QApplication& app) {
+  static ScreenGuard* guard = nullptr;
+  if (guard) return;
+  guard = new ScreenGuard(&app);
+  app.installEventFilter(guard);
+}
+
+}  // namespace screenfit

@@ -1,0 +1,41 @@
+// Windows kept inside the screen: a window never opens partly off the
+// available area of its screen (the desktop less panels and task bars), and
+// one larger than that area is shrunk to it. A window the program never
+// placed opens centred over the window it belongs to.
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+class QApplication;
+class QWidget;
+
+namespace screenfit {
+
+// The place of a window whose client area is `want` and whose frame adds
+// `frame` around it, moved (and, where it is larger, shrunk) so that the
+// whole frame lies inside `area`. `minimum` is the smallest client size the
+// window accepts; it gives way to the area.
+QRect FitInside(const QRect& want, const QMargins& frame, const QRect& area, const QSize& minimum = QSize());
+
+// The client rectangle centred over `over` (a parent's frame).
+QRect CentredOver(const QRect& want, const QRect& over);
+
+// The available area of the screen a window is on or will open on (its
+// parent's screen for a window not shown yet).
+QRect AvailableArea(const QWidget* w);
+
+// The width a window needs for its title bar to show its whole title.
+int TitleWidthNeeded(const QWidget* w);
+
+// Moves and shrinks one top-level window that belongs to another window
+// into the available area of its screen; a window never placed by the
+// program is first centred over its parent window, one placed inside its
+// parent window's frame stays there. The main window places itself.
+void KeepOnScreen(QWidget* w);
+
+// Keeps every top-level window of the program on the screen whenever it is
+// shown (message boxes and dialogs included). Installed once by the program.
+void InstallScreenGuard(QApplication& app);
+
+}  // namespace screenfit
