@@ -1,4 +1,5 @@
 // Sorting the cross reference list by a clicked column, and its text file.
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstdint>
@@ -54,27 +55,52 @@ std::optional<double> NumberOf(const QString& cell) {
   return v;
 }
 
-// A cell as the comparisons see it, parsed once before the sort rather
-// than at every comparison.
+// A cell as the comparisons see it, read once before the sort rather than
+// at every comparison: its number, or the place of its text among the
+// column's texts compared without regard to case (texts that compare equal
+// share a place).
 struct SortCell {
   std::optional<double> number;
-  const QString* text;
+  int text = 0;
 };
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// -1, 0 or 1.
+// -1, 0 or 1. Numbers by value and before texts, texts without regard to case.
 int CompareGeneric(const SortCell& a, const SortCell& b) {
   if (a.number && b.number) return Sign(*a.number, *b.number);
   if (a.number) return -1;
   if (b.number) return 1;
-  const int c = QString::compare(*a.text, *b.text, Qt::CaseInsensitive);
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  return a.text < b.text ? -1 : (a.text > b.text ? 1 : 0);
 }
 
 int CompareNumeric(const SortCell& a, const SortCell& b) {
   return Sign(a.number.value_or(0), b.number.value_or(0));
 }
+
+// The places of the texts of one key column, in case-blind order.
+class TextPlaces {
+ public:
+  void Add(const QString& text) { places_.insert(text, 0); }
+  void Order() {
+    std::vector<const QString*> texts;
+    texts.reserve(static_cast<size_t>(places_.size()));
+    for (auto it = places_.cbegin(); it != places_.cend(); ++it) texts.push_back(&it.key());
+    std::sort(texts.begin(), texts.end(), [](const QString* a, const QString* b) {
+      return QString::compare(*a, *b, Qt::CaseInsensitive) < 0;
+    });
+    int place = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (i > 0 && QString::compare(*texts[i - 1], *texts[i], Qt::CaseInsensitive) != 0) ++place;
+      order_.insert(*texts[i], place);
+    }
+  }
+  int Of(const QString& text) const { return order_.value(text); }
+
+ private:
+  QHash<QString, int> places_;
+  QHash<QString, int> order_;
+};
 
 }  // namespace
 
@@ -84,10 +110,22 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   const size_t count = last - 1;
   const size_t width = keys.size();
   // Row r's keys sit at cells[r * width ...]; the sort orders row indexes.
-  std::vector<SortCell> cells;
-  cells.reserve(count * width);
-  for (size_t r = 1; r < last; ++r)
-    for (int k : keys) cells.push_back({NumberOf(list.rows[r][k]), &list.rows[r][k]});
+  std::vector<SortCell> cells(count * width);
+  for (size_t k = 0; k < width; ++k) {
+    TextPlaces places;
+    for (size_t r = 0; r < count; ++r) {
+      const QString& text = list.rows[r + 1][keys[k]];
+      SortCell& cell = cells[r * width + k];
+      cell.number = NumberOf(text);
+      if (!numeric && !cell.number) places.Add(text);
+    }
+    if (numeric) continue;
+    places.Order();
+    for (size_t r = 0; r < count; ++r) {
+      SortCell& cell = cells[r * width + k];
+      if (!cell.number) cell.text = places.Of(list.rows[r + 1][keys[k]]);
+    }
+  }
   std::vector<uint32_t> order(count);
   for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
   std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
@@ -99,7 +137,6 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
     }
     return false;
   });
-  cells.clear();
   std::vector<CrossRefRow> sorted;
   sorted.reserve(count);
   for (uint32_t i : order) sorted.push_back(std::move(list.rows[1 + i]));
@@ -129,8 +166,8 @@ int CrossRefColumnClick(CrossRefList& list, CrossRefSortState& sort, int current
       } else {
         for (size_t r = 1; r < list.rows.size(); ++r) {
           CrossRefRow& row = list.rows[r];
-          const int64_t v = static_cast<int64_t>(row[kCrCol].trimmed().toDouble()) * 10000 +
-                            static_cast<int64_t>(row[kCrRow].trimmed().toDouble());
+          const int64_t v = static_cast<int64_t>(NumberOf(row[kCrCol]).value_or(0)) * 10000 +
+                            static_cast<int64_t>(NumberOf(row[kCrRow]).value_or(0));
           row[kCrAuxKey] = QString::number(v);
         }
         keys = {kCrAuxKey};

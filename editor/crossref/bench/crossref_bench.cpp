@@ -1,6 +1,6 @@
 // The cross reference of the largest program: every row of the grid used,
 // ten contacts and an output a row, three of four outputs a box of three
-// operands (about 103,000 entries). Times the scan with the default sort
+// operands (about 121,000 entries). Times the scan with the default sort
 // (as the window opens the list), and the sort of each column the user can
 // click, both directions.
 #include <benchmark/benchmark.h>
