@@ -21,6 +21,7 @@ take their place in it when their folder is added.
 """
 
 import argparse
+import concurrent.futures
 import os
 import re
 import subprocess
@@ -335,21 +336,30 @@ def check_satellite_includes(targets, sources, errors):
 
 
 def archive_symbols(path):
-    """(defined, undefined) external symbols of a static library."""
-    def nm(*flags):
-        out = subprocess.run(["nm", "-C", *flags, path], capture_output=True, text=True, check=True).stdout
-        return out.splitlines()
+    """(defined, undefined) external symbols of a static library, as mangled
+    names (one nm run; names are demangled only for the report)."""
+    out = subprocess.run(["nm", "-g", path], capture_output=True, text=True, check=True).stdout
     defined = set()
-    for line in nm("--defined-only", "-g"):
-        parts = line.split(" ", 2)
+    undefined = set()
+    for line in out.splitlines():
+        parts = line.split()
         if len(parts) == 3 and parts[1] in "TDBRVW":
             defined.add(parts[2])
-    undefined = set()
-    for line in nm("-u"):
-        line = line.strip()
-        if line.startswith("U "):
-            undefined.add(line[2:])
+        elif len(parts) == 2 and parts[0] == "U":
+            undefined.add(parts[1])
     return defined, undefined
+
+
+def demangled(symbols):
+    """The readable names of mangled symbols, in the same order."""
+    if not symbols:
+        return []
+    try:
+        out = subprocess.run(["c++filt"], input="\n".join(symbols) + "\n", capture_output=True, text=True,
+                             check=True).stdout.splitlines()
+    except (OSError, subprocess.CalledProcessError):
+        return list(symbols)
+    return out if len(out) == len(symbols) else list(symbols)
 
 
 def check_symbols(targets, source_root, build_root, errors, report):
@@ -366,8 +376,11 @@ def check_symbols(targets, source_root, build_root, errors, report):
         return
     defined = {}
     undefined = {}
-    for t, path in archives.items():
-        d, u = archive_symbols(path)
+    # The archives are read side by side: nm is the bulk of the check's time.
+    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, len(archives))) as pool:
+        read = dict(zip(archives, pool.map(archive_symbols, archives.values())))
+    for t in archives:
+        d, u = read[t]
         undefined[t] = u
         for sym in d:
             defined.setdefault(sym, set()).add(t)
@@ -380,6 +393,7 @@ def check_symbols(targets, source_root, build_root, errors, report):
             if all(RANK[o] > RANK[t] for o in owners):
                 upward[min(owners, key=lambda o: RANK[o])].append(sym)
         for owner, syms in sorted(upward.items()):
+            syms = sorted(demangled(syms))
             shown = "; ".join(syms[:3]) + (f" (+{len(syms) - 3} more)" if len(syms) > 3 else "")
             errors.append(f"{t} calls up into {owner}: {shown}")
     report.append(f"symbol check: {len(archives)} libraries read")

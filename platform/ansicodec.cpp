@@ -23,6 +23,29 @@ const char* IconvName(CodePage cp) {
   return "CP1252";
 }
 
+// What a byte or a byte pair of the code page decodes to, as iconv says,
+// looked up once and then kept: a comment of many characters needs no
+// conversion call per character.
+constexpr char32_t kUndecodable = 0xFFFFFFFE;
+constexpr char32_t kNotLookedUp = 0xFFFFFFFF;
+
+class DecodeTable {
+ public:
+  explicit DecodeTable(CodePage cp) : cp_(cp) {}
+  // The character of the single byte b (len 1) or of the pair b, trail.
+  char32_t Get(unsigned char b, unsigned char trail, int len) {
+    if (slots_.empty()) slots_.assign(256 + 256 * 256, kNotLookedUp);
+    char32_t& slot = len == 2 ? slots_[256 + b * 256 + trail] : slots_[b];
+    if (slot == kNotLookedUp) slot = LookUp(b, trail, len);
+    return slot;
+  }
+
+ private:
+  char32_t LookUp(unsigned char b, unsigned char trail, int len);
+  CodePage cp_;
+  std::vector<char32_t> slots_;
+};
+
 // iconv descriptors are costly to open; keep one per direction and page.
 class Converters {
  public:
@@ -36,8 +59,15 @@ class Converters {
     return cd;
   }
   std::mutex& Mutex() { return useMutex_; }
+  // The decode table of a page (used under Mutex()).
+  DecodeTable& Table(CodePage cp) {
+    auto it = tables_.find(static_cast<int>(cp));
+    if (it == tables_.end()) it = tables_.emplace(static_cast<int>(cp), DecodeTable(cp)).first;
+    return it->second;
+  }
 
  private:
+  std::map<int, DecodeTable> tables_;
   std::mutex mutex_;
   std::mutex useMutex_;
   std::map<std::pair<int, bool>, iconv_t> map_;
@@ -46,6 +76,20 @@ class Converters {
 Converters& Conv() {
   static Converters c;
   return c;
+}
+
+char32_t DecodeTable::LookUp(unsigned char b, unsigned char trail, int len) {
+  const iconv_t cd = Conv().Get(cp_, false);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return kUndecodable;
+  char in[2] = {char(b), len == 2 ? char(trail) : '\0'};
+  char outBuf[8];
+  char* ip = in;
+  char* op = outBuf;
+  size_t il = static_cast<size_t>(len), ol = sizeof outBuf;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || op - outBuf != 4) return kUndecodable;
+  const auto* u = reinterpret_cast<const unsigned char*>(outBuf);
+  return u[0] | (u[1] << 8) | (u[2] << 16) | (char32_t(u[3]) << 24);
 }
 
 // Encodes one code point; empty when the page cannot hold it.
@@ -119,8 +163,8 @@ QString Decode(const QByteArray& bytes, CodePage cp) {
   if (!bytes.isEmpty() && IsAscii(bytes)) return QString::fromLatin1(bytes.constData(), bytes.size());
   QString out;
   out.reserve(bytes.size());
-  const iconv_t cd = Conv().Get(cp, false);
   std::lock_guard lock(Conv().Mutex());
+  DecodeTable& table = Conv().Table(cp);
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
   const qsizetype n = bytes.size();
   for (qsizetype i = 0; i < n;) {
@@ -130,26 +174,22 @@ QString Decode(const QByteArray& bytes, CodePage cp) {
       ++i;
       continue;
     }
-    const int len = (IsLeadByte(b, cp) && i + 1 < n) ? 2 : 1;
-    if (IsLeadByte(b, cp) && i + 1 >= n) {  // a lead byte cut off at the end
+    const bool lead = IsLeadByte(b, cp);
+    if (lead && i + 1 >= n) {  // a lead byte cut off at the end
       out.append(u'?');
       ++i;
       continue;
     }
-    char in[2] = {char(p[i]), len == 2 ? char(p[i + 1]) : '\0'};
-    char outBuf[8];
-    char* ip = in;
-    char* op = outBuf;
-    size_t il = len, ol = sizeof outBuf;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (cd == reinterpret_cast<iconv_t>(-1) || iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1) || op - outBuf != 4) {
+    const int len = lead ? 2 : 1;
+    const char32_t c = table.Get(b, lead ? p[i + 1] : 0, len);
+    if (c == kUndecodable) {
       out.append(u'?');
-      i += len;
-      continue;
+    } else if (QChar::requiresSurrogates(c)) {
+      const QChar pair[2] = {QChar(QChar::highSurrogate(c)), QChar(QChar::lowSurrogate(c))};
+      out.append(pair, 2);
+    } else {
+      out.append(QChar(static_cast<char16_t>(c)));
     }
-    const auto* u = reinterpret_cast<const unsigned char*>(outBuf);
-    const char32_t c = u[0] | (u[1] << 8) | (u[2] << 16) | (char32_t(u[3]) << 24);
-    out.append(QString::fromUcs4(&c, 1));
     i += len;
   }
   return out;

@@ -1,6 +1,7 @@
 #include "vb.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace vb {
@@ -35,6 +36,19 @@ double ReadRadix(const QString& s, qsizetype pos, int radix) {
 
 double Val(const QString& text) {
   const QString& s = text;
+  // Plain digits, the common case: the exact integer, without the parser.
+  if (!s.isEmpty() && s.size() <= 15) {
+    int64_t whole = 0;
+    bool plain = true;
+    for (const QChar c : s) {
+      if (c.unicode() < u'0' || c.unicode() > u'9') {
+        plain = false;
+        break;
+      }
+      whole = whole * 10 + (c.unicode() - u'0');
+    }
+    if (plain) return static_cast<double>(whole);
+  }
   qsizetype i = 0;
   while (i < s.size() && IsBlank(s[i])) ++i;
   if (i < s.size() && s[i] == u'&') {

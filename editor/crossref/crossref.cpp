@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "editor/core/asmstate.h"
 #include "editor/core/comparecontact.h"
@@ -35,7 +36,16 @@ int32_t ClassBase(const QString& device) {
   return i < 0 ? 0 : 100000 + 30000 * static_cast<int32_t>(i);
 }
 
-QString Blank(int n) { return u' ' + QString::number(n); }
+QString Blank(int n) {
+  // Rows and columns of the grid: made once, then shared.
+  static const std::vector<QString> made = [] {
+    std::vector<QString> t(kLadderRows + 1);
+    for (int i = 0; i < static_cast<int>(t.size()); ++i) t[static_cast<size_t>(i)] = u' ' + QString::number(i);
+    return t;
+  }();
+  if (n >= 0 && n < static_cast<int>(made.size())) return made[static_cast<size_t>(n)];
+  return u' ' + QString::number(n);
+}
 
 bool Is32BitMarked(const QString& device) {
   return device.startsWith(u'T') || device.startsWith(u'D') || device.startsWith(u'C') || device.startsWith(u'Z');
@@ -132,9 +142,14 @@ QString CrossRefSortKey(const QString& device, int row, const QString& driveMark
   // number's text drops them (100001.0003, 130000).
   QString text = QString::number(static_cast<int64_t>(whole));
   if (row > 0) {
-    QString frac = QStringLiteral("%1").arg(row % 10000, 4, 10, QLatin1Char('0'));
-    while (frac.endsWith(u'0')) frac.chop(1);
-    text += u'.' + frac;
+    char frac[4];
+    int part = row % 10000;
+    for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char>('0' + part % 10);
+    qsizetype length = 4;
+    while (length > 0 && frac[length - 1] == '0') --length;
+    text.reserve(text.size() + 1 + length);
+    text += u'.';
+    text += QLatin1StringView(frac, length);
   }
   return text;
 }
@@ -154,7 +169,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   r[kCrCellIndex] = QString::number(static_cast<int32_t>(row) * 10 + column);
   const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
   if (list.rows.size() < at + 1) list.rows.resize(at + 1);
-  list.rows[at] = r;
+  list.rows[at] = std::move(r);
   list.intCrossRefRows = static_cast<int32_t>(at) + 1;
   list.rows.resize(static_cast<size_t>(list.intCrossRefRows));
 }

@@ -1,6 +1,8 @@
 #include "editor/ladderview/ladderpainter.h"
 
 #include <QPainter>
+#include <QStaticText>
+#include <QTransform>
 #include <algorithm>
 
 #include "editor/ladderview/viewstate.h"
@@ -37,46 +39,6 @@ Qt::Alignment AlignOf(lv::Align a) {
   }
 }
 
-void PaintLabel(QPainter& p, const lv::ViewLabel& l, const LadderFonts& fonts) {
-  const QRect r = RectOf(l.left, l.top, l.width, l.height);
-  if (r.isEmpty()) return;
-  if (l.opaque) p.fillRect(r, Colour(l.backColor));
-  int inset = 0;
-  if (l.border) {
-    inset = 1;
-    if (l.look3D) {
-      p.setPen(QColor(0x80, 0x80, 0x80));
-      p.drawLine(r.left(), r.top(), r.right(), r.top());
-      p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-      p.setPen(QColor(0xFF, 0xFF, 0xFF));
-      p.drawLine(r.left() + 1, r.bottom(), r.right(), r.bottom());
-      p.drawLine(r.right(), r.top() + 1, r.right(), r.bottom());
-    } else {
-      p.setPen(QColor(0, 0, 0));
-      p.drawRect(r.adjusted(0, 0, -1, -1));
-    }
-  }
-  if (l.caption.isEmpty()) return;
-  const int k = static_cast<int>(l.font);
-  p.setFont(fonts.font[k]);
-  p.setPen(Colour(l.foreColor));
-  const QRect text = r.adjusted(inset + 1, inset, -inset - 1, -inset);
-  const Qt::Alignment align = AlignOf(l.align) | Qt::AlignTop;
-  const bool multi = l.caption.contains(u'\n') || l.caption.contains(u'\r');
-  const int need = static_cast<int>(l.caption.size()) * fonts.charWidth[k];
-  if (!multi && need <= text.width()) {
-    p.drawText(text, static_cast<int>(align) | Qt::TextSingleLine, l.caption);
-    return;
-  }
-  p.save();
-  p.setClipRect(r);
-  QString caption = l.caption;
-  caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  caption.replace(u'\r', u'\n');
-  p.drawText(text, static_cast<int>(align) | Qt::TextWordWrap, caption);
-  p.restore();
-}
-
 void PaintShape(QPainter& p, const lv::ViewShape& s) {
   const QRect r = RectOf(s.left, s.top, s.width, s.height);
   if (r.isEmpty()) return;
@@ -104,7 +66,82 @@ void LadderFonts::Set(lv::LabelFont kind, const QFont& f) {
   lineHeight[k] = std::max(1, fm.height());
 }
 
+const QStaticText& LadderPainter::LineText(int font, const QString& caption) {
+  QHash<QString, QStaticText>& texts = texts_[static_cast<size_t>(font)];
+  auto it = texts.find(caption);
+  if (it != texts.end()) return *it;
+  // Captions come and go with scrolling and monitoring: a bounded cache.
+  if (texts.size() >= 8192) texts.clear();
+  QStaticText line(caption);
+  line.setTextFormat(Qt::PlainText);
+  line.setPerformanceHint(QStaticText::AggressiveCaching);
+  line.prepare(QTransform(), textFonts_[static_cast<size_t>(font)]);
+  return *texts.insert(caption, line);
+}
+
+void LadderPainter::PaintLabel(QPainter& p, const lv::ViewLabel& l, const LadderFonts& fonts) {
+  const QRect r = RectOf(l.left, l.top, l.width, l.height);
+  if (r.isEmpty()) return;
+  if (l.opaque) p.fillRect(r, Colour(l.backColor));
+  int inset = 0;
+  if (l.border) {
+    inset = 1;
+    if (l.look3D) {
+      p.setPen(QColor(0x80, 0x80, 0x80));
+      p.drawLine(r.left(), r.top(), r.right(), r.top());
+      p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+      p.setPen(QColor(0xFF, 0xFF, 0xFF));
+      p.drawLine(r.left() + 1, r.bottom(), r.right(), r.bottom());
+      p.drawLine(r.right(), r.top() + 1, r.right(), r.bottom());
+    } else {
+      p.setPen(QColor(0, 0, 0));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+  }
+  if (l.caption.isEmpty()) return;
+  const int k = static_cast<int>(l.font);
+  p.setFont(fonts.font[k]);
+  p.setPen(Colour(l.foreColor));
+  const QRect text = r.adjusted(inset + 1, inset, -inset - 1, -inset);
+  const Qt::Alignment align = AlignOf(l.align) | Qt::AlignTop;
+  const bool multi = l.caption.contains(u'\n') || l.caption.contains(u'\r');
+  const int need = static_cast<int>(l.caption.size()) * fonts.charWidth[k];
+  if (!multi && need <= text.width()) {
+    // Placed as a single-line text in the rectangle is, and cut at its
+    // edges where it does not fit.
+    const QStaticText& line = LineText(k, l.caption);
+    const QSizeF size(line.size().width(), fonts.lineHeight[k]);
+    qreal x = text.x();
+    if (align & Qt::AlignRight) x += text.width() - size.width();
+    else if (align & Qt::AlignHCenter) x += (text.width() - size.width()) / 2;
+    const QRectF bounds(QPointF(x, text.y()), size);
+    if (QRectF(text).contains(bounds)) {
+      p.drawStaticText(bounds.topLeft(), line);
+    } else {
+      p.save();
+      p.setClipRect(text, Qt::IntersectClip);
+      p.drawStaticText(bounds.topLeft(), line);
+      p.restore();
+    }
+    return;
+  }
+  p.save();
+  p.setClipRect(r);
+  QString caption = l.caption;
+  caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  caption.replace(u'\r', u'\n');
+  p.drawText(text, static_cast<int>(align) | Qt::TextWordWrap, caption);
+  p.restore();
+}
+
 void LadderPainter::Paint(QPainter& p, const LadderViewState& view, const QRect& band, const LadderFonts& fonts) {
+  // Texts laid out in a font that has changed since are laid out again.
+  for (size_t k = 0; k < textFonts_.size(); ++k) {
+    if (textFonts_[k] != fonts.font[k]) {
+      textFonts_[k] = fonts.font[k];
+      texts_[k].clear();
+    }
+  }
   const lv::LadderControls& c = view.ctl;
   items_.clear();
   auto meets = [&band](int16_t left, int16_t top, int16_t width, int16_t height) {

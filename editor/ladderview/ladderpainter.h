@@ -4,7 +4,11 @@
 
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QRect>
+#include <QStaticText>
+#include <QString>
+#include <array>
 #include <vector>
 
 #include "editor/ladderview/elementpictures.h"
@@ -36,6 +40,14 @@ class LadderPainter {
     uint16_t kind;
     uint16_t index;
   };
+  // A label's text on one line, laid out once per caption and font and then
+  // drawn again from its glyphs: laying a text out costs more than drawing
+  // it, and a repaint draws hundreds of labels whose captions seldom change.
+  const QStaticText& LineText(int font, const QString& caption);
+  void PaintLabel(QPainter& p, const lv::ViewLabel& l, const LadderFonts& fonts);
+
   std::vector<Item> items_;
   LadderPictureCache pictures_;
+  std::array<QFont, 4> textFonts_;
+  std::array<QHash<QString, QStaticText>, 4> texts_;
 };

@@ -21,11 +21,16 @@
 #include "editor/translate/translate.h"
 #include "editor/translate/roles.h"
 #include "editor/translate/translatestate.h"
+#include "platform/clock.h"
 #include "platform/messagebox.h"
 
 namespace {
 
 constexpr float kPaintWait = 0.11f;  // lets the status text paint
+// Window events run during a translation when this many milliseconds have
+// passed since they last ran (and after the last network): often enough to
+// keep the window responsive, seldom enough to cost the run nothing.
+constexpr int64_t kEventPaceMs = 10;
 
 void SetStatusMsg(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }
 
@@ -135,6 +140,8 @@ void ParseAllNetworks(Editor& ed) {
 
   // Network by network.
   const QString progressText = GetResText(4504);
+  int64_t eventsRan = clk::TickMs();
+  int16_t progressShown = -1;
   do {
     SkipToNextUsedRow(ed, t.intNetStartRow, used);
     if (t.intNetStartRow >= used) break;  // only continuation rows were left
@@ -166,8 +173,14 @@ void ParseAllNetworks(Editor& ed) {
     t.intNetStartRow = t.intNetEndRow;
 
     t.intCommProgress = static_cast<int16_t>(t.intNetEndRow * 100 / used);
-    SetStatusMsg(ed, progressText + QString::number(t.intCommProgress) + u'%');
-    LetEventsRun();
+    if (t.intCommProgress != progressShown) {
+      progressShown = t.intCommProgress;
+      SetStatusMsg(ed, progressText + QString::number(t.intCommProgress) + u'%');
+    }
+    if (t.intCommProgress == 100 || clk::TickMs() - eventsRan >= kEventPaceMs) {
+      LetEventsRun();
+      eventsRan = clk::TickMs();
+    }
     if (t.intCommProgress == 100) Delay(kPaintWait);
   } while (t.intNetStartRow < used);
 

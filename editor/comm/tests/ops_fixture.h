@@ -38,6 +38,7 @@
 #include "editor/translate/translate.h"
 #include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
+#include "editor/comm/tests/quietclock.h"
 
 namespace opstest {
 
@@ -203,6 +204,15 @@ class OpsTest : public ::testing::Test {
     serial::SetPortPath(kCom, QString());
   }
   virtual plcsim::Fixture::Options SimOptions() { return {}; }
+  // A clock for waits on replies that may never come (installed while it
+  // lives): it stands still while plcsim may still answer and jumps past
+  // any time-out once the line is quiet and what came has been read, so a
+  // run with many time-outs takes no real time and a slow machine still
+  // gets every reply that does come.
+  std::unique_ptr<QuietLineClock> QuietClock() {
+    return std::make_unique<QuietLineClock>(
+        [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
+  }
   // A second editor on the same link, as a user who opens a new project.
   std::unique_ptr<Editor> Fresh() {
     auto other = std::make_unique<Editor>();

@@ -247,7 +247,7 @@ TEST_F(Upload, LateRepliesNeverGoToTheNextRequest) {
   ed->project.intFileRegUnits = 2;
   for (int i = 1000; i < 2000; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
   Download();
-  SteppingClock stepping(20);
+  const auto quiet = QuietClock();
   struct Case {
     const char* work;
     QStringList boxes;

@@ -226,6 +226,34 @@ TEST_F(CrossRefTest, ColumnClicksSortAndReverse) {
   EXPECT_EQ(list_.rows[1][kCrAuxKey], QStringLiteral("2"));  // column 0, row 2
 }
 
+// The generic comparison of a key column: cells that read as numbers (with
+// blanks around, leading zeros, a sign, a fraction or an exponent) by value
+// and before texts; texts without regard to case; equal keys keep their
+// order, ascending and descending alike.
+TEST_F(CrossRefTest, GenericSortReadsNumbersByValueAndTextsWithoutCase) {
+  const QStringList cells = {"10", "abc", " 9 ", "1e1", "ABD", "-0.5", "Abc", "2.50", "007", "X10", "x9", "0"};
+  ResetCrossRefList(list_);
+  for (int i = 0; i < cells.size(); ++i) {
+    CrossRefRow r;
+    r[kCrRemark] = cells[i];
+    r[kCrCellIndex] = QString::number(i);
+    list_.rows.push_back(r);
+  }
+  list_.intCrossRefRows = static_cast<int32_t>(list_.rows.size());
+  auto order = [&] {
+    QStringList out;
+    for (size_t r = 1; r < list_.rows.size(); ++r) out << list_.rows[r][kCrRemark];
+    return out;
+  };
+  SortCrossRefRows(list_, {kCrRemark}, false, false);
+  EXPECT_EQ(order(), (QStringList{"-0.5", "0", "2.50", "007", " 9 ", "10", "1e1", "abc", "Abc", "ABD", "X10", "x9"}));
+  SortCrossRefRows(list_, {kCrRemark}, false, true);
+  EXPECT_EQ(order(), (QStringList{"x9", "X10", "ABD", "abc", "Abc", "10", "1e1", " 9 ", "007", "2.50", "0", "-0.5"}));
+  // Numeric: a text counts as 0.
+  SortCrossRefRows(list_, {kCrRemark}, true, false);
+  EXPECT_EQ(order().mid(0, 3), (QStringList{"-0.5", "x9", "X10"}));
+}
+
 TEST_F(CrossRefTest, TextFileIsTabSeparatedCrLfWithoutBom) {
   AddCrossRefEntry(ed_, list_, 3, 2, QStringLiteral("X0"), QStringLiteral("A"), 7, 0);
   list_.rows[1][kCrNickname] = QStringLiteral("Start\r\nbut\tton");

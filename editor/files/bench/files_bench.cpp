@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -161,6 +162,40 @@ void BM_OpenFileWithTranslation(benchmark::State& state) {
   state.counters["translated"] = target->doc.blnParsingOK ? 1 : 0;
 }
 BENCHMARK(BM_OpenFileWithTranslation)->Unit(benchmark::kMillisecond);
+
+// The same project written in Traditional Chinese (every nickname, comment
+// and net comment in CP950) and opened by an editor in Simplified Chinese:
+// the whole OpenFile with the comments decoded, the translation of the
+// ladder and the offer to convert the comments (OpenCC) included.
+void BM_OpenChineseProjectWithTranslation(benchmark::State& state) {
+  Quiet quiet;
+  clk::ManualClock clock;
+  auto ed = MaximalProject();
+  ed->start.lngUiLcid = 1028;
+  ed->project.lngProjectLcid = 1028;
+  auto chinese = [](CompTable& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+      t[i].nickname = QStringLiteral("馬達") + QString::number(i);
+      t[i].comment = QStringLiteral("輸送帶起動停止與卡料檢出 ") + QString::number(i);
+    }
+  };
+  DeviceDbState& d = ed->devices;
+  for (auto* t : {&d.udtCompX, &d.udtCompY, &d.udtCompM0, &d.udtCompM1, &d.udtCompM2, &d.udtCompD0, &d.udtCompD1,
+                  &d.udtCompD2, &d.udtCompT0, &d.udtCompC0})
+    chinese(*t);
+  for (int r = 0; r < kRows; r += 50) ed->ladder.udtOcfCells[r].operand = QStringLiteral("輸送帶第") + QString::number(r) + QStringLiteral("段");
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/chinese.PLC");
+  blnSaveFile(*ed, path);
+  auto target = MaximalProject();
+  target->start.lngUiLcid = 2052;
+  target->project.blnOptLcidConvert = -1;
+  for (auto _ : state) {
+    if (OpenFile(*target, path) != -1) state.SkipWithError("open failed");
+  }
+  state.counters["comment_bytes"] = static_cast<double>(QFileInfo(path).size());
+}
+BENCHMARK(BM_OpenChineseProjectWithTranslation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

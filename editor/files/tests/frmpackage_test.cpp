@@ -307,7 +307,7 @@ TEST_F(Backup, LateRepliesNeverGoIntoThePackage) {
   }
   auto w = Open();
   ChooseEverything(*w);
-  SteppingClock stepping(20);
+  const auto quiet = QuietClock();
   ASSERT_TRUE(sim.Fault(QStringLiteral("late")));
   w->cmdOK->click();
   sim.ClearFaults();

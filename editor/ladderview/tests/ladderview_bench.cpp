@@ -12,6 +12,7 @@
 #include <QTabBar>
 
 #include "editor/ladderview/frm16x12.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/tests/ladderfixture.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -102,10 +103,40 @@ void BM_WindowRepaint(benchmark::State& state) {
   state.counters["grid_paints_per_redraw"] = double(grid.paints) / redraws;
 }
 
+// What the user sees, painted again at once: both panes of the window split
+// in two (each shows its own rows), every label, picture and shape of the
+// 1280 x 1024 window drawn and put on the screen. Run it in a real X server
+// (QT_QPA_PLATFORM=xcb under xvfb-run) for the figures that count.
+void BM_RealWindowRepaintBothPanes(benchmark::State& state) {
+  Screen screen(state.range(0) != 0);
+  screen.frm->resize(1280, 1024);
+  QApplication::processEvents();
+  screen.ed->view.intWindowSplit[0] = -1;
+  WindowSplit(*screen.ed);
+  QApplication::processEvents();
+  int16_t first = 0;
+  Show_VisualObject_InForm(*screen.ed, first);
+  QApplication::processEvents();
+  PaintCounter panes;
+  screen.frm->pane1->installEventFilter(&panes);
+  screen.frm->pane2->installEventFilter(&panes);
+  if (!screen.frm->pane2->isVisible()) {
+    state.SkipWithError("the window did not split");
+    return;
+  }
+  for (auto _ : state) {
+    screen.frm->pane1->repaint();
+    screen.frm->pane2->repaint();
+  }
+  state.counters["rows"] = screen.ed->view.intRowsShown;
+  state.counters["pane_paints_per_repaint"] = double(panes.paints) / double(std::max<int64_t>(state.iterations(), 1));
+}
+
 BENCHMARK(BM_RedrawViewModel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PaintPicture)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullScreenRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RealWindowRepaintBothPanes)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

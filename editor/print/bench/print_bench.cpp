@@ -5,7 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QLabel>
+#include <QTest>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -17,7 +22,9 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printerpage.h"
+#include "editor/print/printpreview.h"
 #include "editor/print/printstate.h"
+#include "editor/print/printwindows.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
 
@@ -79,6 +86,54 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state) {
   state.SetLabel(QStringLiteral("%1 steps, %2 rows").arg(ed->prog.intProgSteps).arg(ed->ladder.intLadderLength).toStdString());
 }
 BENCHMARK(BM_PrintLargestProgramToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The editor's resident memory in MB (VmRSS).
+double ResidentMb() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return 0;
+}
+
+// The print preview of the largest program opened from the print dialog as
+// the user does: the memory it adds while it shows its first page, then
+// after a page down and at 100 %. The counters give the resident memory
+// before, while shown and the growth.
+void BM_PrintPreviewMemory(benchmark::State& state) {
+  msgbox::ScriptedSink boxes;
+  auto ed = LargestProgram();
+  auto fwd = std::make_unique<ViewForward>(*ed);
+  QTemporaryDir dir;
+  qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+  ProgramPrinting printing(*ed, nullptr);
+  printing.installedPrinters = [] { return QStringList(); };
+  printing.Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing.Printer().setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
+  printing.frmPrintSetting3_Show();
+  frmPrintSetting3& dialog = *printing.PrintDialog();
+  QApplication::processEvents();
+  double before = 0, shown = 0;
+  int16_t pages = 0;
+  printing.previewShown = [&](frmPrintPreview& pv) {
+    QApplication::processEvents();
+    pages = pv.intPageCount;
+    QTest::keyClick(pv.Picture1, Qt::Key_PageDown);
+    QTest::mouseClick(pv.Picture1, Qt::LeftButton);
+    QApplication::processEvents();
+    shown = ResidentMb();
+    QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+  };
+  for (auto _ : state) {
+    before = ResidentMb();
+    dialog.cmdPreview->click();
+  }
+  state.counters["rss_before_mb"] = before;
+  state.counters["rss_shown_mb"] = shown;
+  state.counters["rss_growth_mb"] = shown - before;
+  state.counters["pages"] = pages;
+}
+BENCHMARK(BM_PrintPreviewMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

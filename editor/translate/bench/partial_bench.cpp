@@ -5,6 +5,9 @@
 // second benchmark gives the full translation of the same grid to compare.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 
 #include "editor/core/editor.h"
@@ -103,6 +106,41 @@ void BM_FullParseOfTheSameProgram(benchmark::State& state) {
   state.counters["steps"] = ed->prog.intProgSteps;
 }
 BENCHMARK(BM_FullParseOfTheSameProgram)->Unit(benchmark::kMicrosecond);
+
+// The real monotonic time for the pacing of window events, while the fixed
+// pauses of the run (status texts that paint) pass at once.
+class RealTimeWithoutPauses : public clk::Clock {
+ public:
+  RealTimeWithoutPauses() : previous_(clk::Set(this)) { real_.start(); }
+  ~RealTimeWithoutPauses() override { clk::Set(previous_); }
+  int64_t TickMs() const override { return real_.elapsed() + skipped_; }
+  QDateTime Now() const override { return QDateTime::currentDateTime(); }
+  void SleepMs(int64_t ms) override { skipped_ += ms > 0 ? ms : 0; }
+
+ private:
+  QElapsedTimer real_;
+  int64_t skipped_ = 0;
+  clk::Clock* previous_;
+};
+
+// The full translation as the program runs it: an application's event loop
+// present (with a timer of its own pending), events let run during the run.
+void BM_FullParseWithEventLoop(benchmark::State& state) {
+  int argc = 1;
+  char name[] = "partial_bench";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  QTimer ticking;
+  ticking.start(50);
+  RealTimeWithoutPauses clock;
+  msgbox::ScriptedSink boxes;
+  int middle = 0;
+  auto ed = FullSizeProgram(middle);
+  for (auto _ : state) ParseLadder(*ed);
+  if (ed->doc.blnParsingOK != -1) state.SkipWithError("the program did not translate");
+  state.counters["steps"] = ed->prog.intProgSteps;
+}
+BENCHMARK(BM_FullParseWithEventLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
