@@ -38,7 +38,7 @@
 #include "editor/translate/translate.h"
 #include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
-#include "editor/comm/tests/quietclock.h"
+#include "platform/tests/quietclock.h"
 
 namespace opstest {
 
