@@ -204,25 +204,11 @@ TEST_F(LadderKeysTest, KeysAreIgnoredWhileTheLadderIsTranslated) {
   EXPECT_TRUE(keys_->calls.isEmpty());
 }
 
-TEST_F(LadderKeysTest, EntryKeysWaitForTheKeyTimerOnTheOldSystem) {
-  ed().start.sngOSVersion = 4.9f;
+TEST_F(LadderKeysTest, EntryKeysNeverWaitForTheKeyTimer) {
   ed().main.udtLineCell.code = 'H';
   CursorAt(5, 4);
-  Key('A');
-  EXPECT_EQ(keys_->calls, QStringList{"KeyTimer"});
-  EXPECT_EQ(ed().view.intDeferredKey, 'A');
-  EXPECT_EQ(ed().view.intDeferredShift, 0);
-  EXPECT_EQ(cell(5, 4).code, 0);
-  Key('U', kShift);
-  EXPECT_EQ(keys_->calls.size(), 2);
-  EXPECT_EQ(ed().view.intDeferredShift, 1);
-  // A horizontal line is entered at once.
   Key('H');
-  EXPECT_EQ(keys_->calls.size(), 2);
   EXPECT_EQ(cell(5, 4).code, 'H');
-  // On any other system the entry keys act at once.
-  ed().start.sngOSVersion = 10.0f;
-  keys_->calls.clear();
   Key('S', kShift);
   EXPECT_TRUE(keys_->calls.isEmpty());
 }
