@@ -102,8 +102,8 @@ void EditingWindows::frmSearchReplaceOld_Show() {
   search_->ShowWindow();
 }
 
-void EditingWindows::frmEntry_Comment_Net_ShowModal() {
-  if (nextShortcuts_) nextShortcuts_->frmEntry_Comment_Net_ShowModal();
+bool EditingWindows::frmEntry_Comment_Net_ShowModal() {
+  return nextShortcuts_ && nextShortcuts_->frmEntry_Comment_Net_ShowModal();
 }
 
 void EditingWindows::frmRomConvert_ShowModal() {

@@ -52,7 +52,7 @@ class EditingWindows : public QObject,
   void frmColorBar_Show() override;
   // ShortcutWindows.
   void frmSearchReplaceOld_Show() override;
-  void frmEntry_Comment_Net_ShowModal() override;
+  bool frmEntry_Comment_Net_ShowModal() override;
   void frmRomConvert_ShowModal() override;
   // LabelPages.
   void ResetPageTabs() override;

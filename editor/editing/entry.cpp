@@ -50,11 +50,11 @@ int CursorCompareHead(const Editor& ed) {
   return head;
 }
 
-// A dialog that does not exist counts as cancelled.
-bool RunDialog(Editor& ed, void (EntryDialogs::*show)()) {
-  ed.entry.blnEntryCancel = -1;
-  if (EntryDialogs* d = ed.roles.entryDialogs) (d->*show)();
-  return ed.entry.blnEntryCancel == 0;
+// True when the user confirmed the dialog; a dialog that does not exist
+// counts as cancelled.
+bool RunDialog(Editor& ed, bool (EntryDialogs::*show)()) {
+  EntryDialogs* d = ed.roles.entryDialogs;
+  return d != nullptr && (d->*show)();
 }
 
 // The screen row of an absolute row in the pane being edited, or -1.
@@ -168,10 +168,8 @@ void EnterContactDialog(Editor& ed, int16_t code) {
   if (!OpenRoomForEntry(ed, 1)) return;
   RedrawLadder(ed);
   ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
+  // The dialog's OK wrote the cell: its element code and its device.
   if (!RunDialog(ed, &EntryDialogs::frmEntry_Contact_ShowModal)) return;
-  typLadderCell* cell = CursorCell(ed);
-  if (cell == nullptr) return;
-  cell->code = code;
   if (ed.view.intCursorCol == 9) RefreshJumpTagKindAfterEntry(ed, 9, CursorGridRow(ed));
   RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
@@ -257,7 +255,7 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
   typLadderRow* out = CursorOcf(ed);
   if (out == nullptr) return;
   const QString kept = out->instruction;
-  void (EntryDialogs::*dialog)() = nullptr;
+  bool (EntryDialogs::*dialog)() = nullptr;
   switch (code) {
     case 'O':
     case 'T':

@@ -97,12 +97,12 @@ bool ContactEntryCommit(Editor& ed, const QString& textIn, const CompDetails& d)
     chain = true;
   }
   if (CompDetailChanged(ed, text, d)) RecordComponentEditUndo(ed, text, chain);
+  cell.code = ed.entry.intEntryElementCode;
   cell.component = text;
   WriteCompRecord(ed, text, d);
   RefreshNameLabels(ed, text, ed.devices.strCompNickName);
   int16_t cursorCell = ed.view.intCursorCell;
   SetNewCursorTo_Invert_Contact(ed, cursorCell);
-  ed.entry.blnEntryCancel = 0;
   SetModified(ed);
   return true;
 }
@@ -176,7 +176,6 @@ bool CoilEntryCommit(Editor& ed, const QString& operandIn, int coilKind, const C
   ClearOldCursor(ed);
   int16_t screenRow = ed.view.intCursorRow;
   SetNewCursorTo_Invert_OCF(ed, screenRow);
-  ed.entry.blnEntryCancel = 0;
   SetModified(ed);
   return true;
 }
@@ -262,7 +261,6 @@ bool OutputEntryCommit(Editor& ed, const QString& boxText, const CompDetails& d,
   ClearOldCursor(ed);
   int16_t screenRow = ed.view.intCursorRow;
   SetNewCursorTo_Invert_OCF(ed, screenRow);
-  ed.entry.blnEntryCancel = 0;
   SetModified(ed);
   return true;
 }
@@ -360,7 +358,6 @@ bool CompareContactCommit(Editor& ed, const QString& opIn, const QString& a, con
   }
   int16_t cursorCell = ed.view.intCursorCell;
   SetNewCursorTo_Invert_Contact(ed, cursorCell);
-  ed.entry.blnEntryCancel = 0;
   SetModified(ed);
   return true;
 }

@@ -32,8 +32,9 @@ bool CompDetailChanged(Editor& ed, const QString& text, const CompDetails& d);
 // The contact operand check (text trimmed and upper-cased); shows its
 // message and returns false on refusal.
 bool CheckContactOperand(Editor& ed, const QString& text);
-// OK after the number was found (text not empty): checks, undo, cell text,
-// comment record, cursor, modified flag. True when written.
+// OK after the number was found (text not empty): checks, undo, the cell
+// (the element code intEntryElementCode and the device), comment record,
+// cursor, modified flag. True when written.
 bool ContactEntryCommit(Editor& ed, const QString& text, const CompDetails& d);
 
 // --- Coil dialog ------------------------------------------------------------

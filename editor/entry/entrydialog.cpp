@@ -329,7 +329,8 @@ void EntryDialogBase::cmdCancel_Click() {
 void EntryDialogBase::done(int r) {
   if (!unloaded_) {
     unloaded_ = true;
-    if (ed_.entry.blnEntryCancel) RestoreCell();
+    confirmed_ = r == QDialog::Accepted;
+    if (!confirmed_) RestoreCell();
   }
   QDialog::done(r);
 }

@@ -24,6 +24,10 @@ class EntryDialogBase : public QDialog {
   Q_OBJECT
  public:
   explicit EntryDialogBase(Editor& ed, QWidget* parent = nullptr);
+  // The dialog's answer once it has closed: true when the user confirmed it
+  // (its OK wrote the cell), false when it closed otherwise and the cell was
+  // put back.
+  bool Confirmed() const { return confirmed_; }
 
   // Component detail.
   QGroupBox* fraCompInfo;
@@ -73,7 +77,7 @@ class EntryDialogBase : public QDialog {
  protected:
   // Labels 0..33, captions of the shared controls, fonts.
   void InitSharedTexts();
-  // Places the dialog beside the cursor cell (sets blnEntryCancel).
+  // Places the dialog beside the cursor cell.
   void PlaceAtCursor(int column);
   // Builds the reference panel for the current operand kind and shows it.
   void BuildCompReferPanel();
@@ -102,8 +106,9 @@ class EntryDialogBase : public QDialog {
   void CheckNumberBox();
   bool blnCompChangeOn_ = true;  // the number box's change handling is on
   CompDetails Details() const;
-  // Runs at every close while blnEntryCancel is set.
+  // Runs when the dialog closes unconfirmed.
   virtual void RestoreCell() {}
+  bool confirmed_ = false;
   // The output cell of the cursor row as the dialog found it, for the
   // dialogs that edit an output cell: SaveOutputCell takes the copy (false
   // when the cursor stands on no cell), RestoreOutputCell writes it back.

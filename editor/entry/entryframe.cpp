@@ -17,7 +17,6 @@
 
 EntryPlacement PlaceEntryFormAtCursor(Editor& ed, int column, int formWidth, int formHeight, const MainFrame& main) {
   const LadderViewState& v = ed.view;
-  ed.entry.blnEntryCancel = -1;
   const int tpp = twips::PerPixel;
   int x = column * v.intColPitch + v.intFirstCellX + 10;
   const int h = v.intRowsShown / 2;

@@ -30,8 +30,7 @@ struct MainFrame {
   int width = 0;
 };
 
-// Sets blnEntryCancel to -1 and gives the place of a dialog of the given
-// size beside the cursor cell; `column` is the cursor column for the
+// The place of a dialog of the given size beside the cursor cell; `column` is the cursor column for the
 // contact-area dialogs, 6 for the coil and output dialogs.
 EntryPlacement PlaceEntryFormAtCursor(Editor& ed, int column, int formWidth, int formHeight, const MainFrame& main);
 

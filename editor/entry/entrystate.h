@@ -11,10 +11,6 @@
 #include <cstdint>
 
 struct EntryState {
-  // -1 from the moment a cell dialog is placed until its OK has written the
-  // cell; still -1 when the dialog closes: the element was not confirmed
-  // (the cell is put back and the opener skips its follow-up).
-  int16_t blnEntryCancel = 0;
   // 1-based operand slot of the application-instruction operand being
   // entered (keys the constant limit texts of the range panel).
   int16_t intCurOperandSlot = 1;

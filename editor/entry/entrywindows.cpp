@@ -11,9 +11,10 @@ EntryWindows::EntryWindows(Editor& ed, QWidget* parent) : ed_(ed), parent_(paren
 
 EntryWindows::~EntryWindows() = default;
 
-void EntryWindows::frmEntry_Fun_ShowModal() {
+bool EntryWindows::frmEntry_Fun_ShowModal() {
   frmEntry_Fun dlg(ed_, parent_);
   dlg.exec();
+  return dlg.Confirmed();
 }
 
 void EntryWindows::frmEntry_Comment_Comp2_ShowModal() {
@@ -21,9 +22,10 @@ void EntryWindows::frmEntry_Comment_Comp2_ShowModal() {
   dlg.exec();
 }
 
-void EntryWindows::frmEntry_Comment_Net_ShowModal() {
+bool EntryWindows::frmEntry_Comment_Net_ShowModal() {
   frmEntry_Comment_Net dlg(ed_, parent_);
   dlg.exec();
+  return dlg.Confirmed();
 }
 
 void EntryWindows::frmSearchReplaceOld_Show() {

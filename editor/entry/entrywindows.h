@@ -20,9 +20,9 @@ class EntryWindows : public FunctionDialog, public CommentTableWindow, public Sh
   EntryWindows(Editor& ed, QWidget* parent);
   ~EntryWindows() override;
 
-  void frmEntry_Fun_ShowModal() override;
+  bool frmEntry_Fun_ShowModal() override;
   void frmEntry_Comment_Comp2_ShowModal() override;
-  void frmEntry_Comment_Net_ShowModal() override;
+  bool frmEntry_Comment_Net_ShowModal() override;
   // The find-and-replace window and the ROM image splitter belong to other
   // folders: passed on to whoever answered the role before (`others`).
   void frmSearchReplaceOld_Show() override;

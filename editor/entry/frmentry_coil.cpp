@@ -39,7 +39,6 @@ frmEntry_Coil::frmEntry_Coil(Editor& ed, QWidget* parent) : EntryDialogBase(ed, 
 
 void frmEntry_Coil::Form_Load() {
   blnCompChangeOn_ = true;
-  ed_.entry.blnEntryCancel = -1;
   setProperty("HelpContextID", 306);
   InitSharedTexts();
   setWindowTitle(GetResText(8010));

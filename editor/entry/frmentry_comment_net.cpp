@@ -43,7 +43,6 @@ frmEntry_Comment_Net::frmEntry_Comment_Net(Editor& ed, QWidget* parent) : EntryD
 }
 
 void frmEntry_Comment_Net::Form_Load() {
-  ed_.entry.blnEntryCancel = -1;
   setProperty("HelpContextID", 307);
   InitSharedTexts();
   fraCompInfo->hide();

@@ -25,7 +25,6 @@ frmEntry_Contact::frmEntry_Contact(Editor& ed, QWidget* parent) : EntryDialogBas
 void frmEntry_Contact::Form_Load() {
   setProperty("HelpContextID", 305);
   blnCompChangeOn_ = true;
-  ed_.entry.blnEntryCancel = -1;
   InitSharedTexts();
   setWindowTitle(GetResText(8040));
   txtWireInfo->hide();

@@ -1,8 +1,7 @@
 // "[Contact]--Entry & Edit": the device of one contact cell ("A", "B", "P",
 // "F", "S") with its nickname, wiring and comment. The opener chooses the
-// element code (intEntryElementCode) and writes it after a confirmed
-// dialog; the dialog writes the cell's text, the comment record and the
-// undo groups.
+// element code (intEntryElementCode); the dialog's OK writes the cell (that
+// code and the device), the comment record and the undo groups.
 #pragma once
 
 #include "editor/core/ladder.h"

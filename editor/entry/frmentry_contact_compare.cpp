@@ -75,7 +75,6 @@ void frmEntry_Contact_Compare::LayoutButtons(int top) {
 }
 
 void frmEntry_Contact_Compare::Form_Load() {
-  ed_.entry.blnEntryCancel = -1;
   setProperty("HelpContextID", 311);
   blnNewCompare_ = false;
   InitSharedTexts();
@@ -297,6 +296,5 @@ void frmEntry_Contact_Compare::cmdOK_Click() {
 }
 
 void frmEntry_Contact_Compare::cmdCancel_Click() {
-  ed_.entry.blnEntryCancel = -1;
   done(QDialog::Rejected);
 }

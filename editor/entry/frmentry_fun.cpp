@@ -106,7 +106,6 @@ frmEntry_Fun::frmEntry_Fun(Editor& ed, QWidget* parent) : EntryDialogBase(ed, pa
 }
 
 void frmEntry_Fun::Form_Load() {
-  ed_.entry.blnEntryCancel = -1;
   setProperty("HelpContextID", kHelpAtLoad);
   InitSharedTexts();
   setWindowTitle(GetResText(8070));

@@ -39,7 +39,6 @@ frmEntry_Fun_Pre::frmEntry_Fun_Pre(Editor& ed, QWidget* parent) : EntryDialogBas
 }
 
 void frmEntry_Fun_Pre::Form_Load() {
-  ed_.entry.blnEntryCancel = -1;
   setProperty("HelpContextID", 906);
   InitSharedTexts();
   fraCompInfo->hide();
@@ -85,9 +84,9 @@ void frmEntry_Fun_Pre::cmdOK_Click() {
 void frmEntry_Fun_Pre::cmdReference_Click() {
   ed_.entry.strFunPreText = txtFunInstr->text();
   // Closing unconfirmed puts the cell back; the full dialog then decides
-  // what the cell gets (and what the opener sees in blnEntryCancel).
+  // what the cell gets, and its answer is this dialog's answer.
   done(QDialog::Rejected);
-  if (FunctionDialog* f = ed_.roles.functionDialog) f->frmEntry_Fun_ShowModal();
+  if (FunctionDialog* f = ed_.roles.functionDialog) confirmed_ = f->frmEntry_Fun_ShowModal();
 }
 
 void frmEntry_Fun_Pre::RestoreCell() {

@@ -59,7 +59,6 @@ frmEntry_Out2::frmEntry_Out2(Editor& ed, QWidget* parent) : EntryDialogBase(ed, 
 }
 
 void frmEntry_Out2::Form_Load() {
-  ed_.entry.blnEntryCancel = -1;
   setProperty("HelpContextID", 310);
   InitSharedTexts();
   setWindowTitle(GetResText(8080));

@@ -268,5 +268,4 @@ void StoreFunctionBox(Editor& ed, int row, const typLadderRow& before, bool text
   int16_t screenRow = ed.view.intCursorRow;
   SetNewCursorTo_Invert_OCF(ed, screenRow);
   SetModified(ed);
-  ed.entry.blnEntryCancel = 0;
 }

@@ -87,7 +87,7 @@ bool AssembleFunctionLine(Editor& ed, const QString& line);
 // Writes a function box's instruction text into the output cell of `row`
 // (the operand text emptied): one undo group of the cell as it was
 // (`before`) when the text changed or the cell was no function box yet,
-// the cursor redrawn on the cell, the document modified, blnEntryCancel 0.
+// the cursor redrawn on the cell, the document modified.
 void StoreFunctionBox(Editor& ed, int row, const typLadderRow& before, bool textChanged, const QString& text);
 
 // What OK with the reference panels closed leaves to the dialog.

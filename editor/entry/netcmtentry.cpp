@@ -62,7 +62,6 @@ bool NetCommentEntryCommit(Editor& ed, const QString& first, const QString& seco
   int16_t screenRow = ed.view.intCursorRow;
   SetNewCursorTo_Invert_OCF(ed, screenRow);
   SetModified(ed);
-  ed.entry.blnEntryCancel = 0;
   if (pageName)
     if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
   return true;

@@ -26,6 +26,6 @@ QString ComposeNetComment(const QString& first, const QString& second);
 // when a line is too wide or the cursor stands on no row. Records the undo
 // of the output cell as the dialog found it (`savedRow`), makes the row a
 // comment row (lines in its empty contact cells), marks the document
-// modified, clears blnEntryCancel and rebuilds the page tabs when the old or
+// modified and rebuilds the page tabs when the old or
 // the new comment names a page ("#").
 bool NetCommentEntryCommit(Editor& ed, const QString& first, const QString& second, const typLadderRow& savedRow);

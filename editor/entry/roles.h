@@ -5,9 +5,10 @@
 
 // The full application-instruction dialog (mnemonic and operands one by
 // one), shown modally; it starts from strFunPreText (ed.entry) when the
-// instruction line dialog hands its line over.
+// instruction line dialog hands its line over. True when the user confirmed
+// it (its OK wrote the cell).
 class FunctionDialog {
  public:
   virtual ~FunctionDialog() = default;
-  virtual void frmEntry_Fun_ShowModal() = 0;
+  virtual bool frmEntry_Fun_ShowModal() = 0;
 };

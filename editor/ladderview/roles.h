@@ -50,21 +50,22 @@ class LadderHost {
   virtual void frmPassword3rd_ShowModal() = 0;
 };
 
-// The element entry dialogs, shown modally beside the cursor cell.
-// Implemented by frmMain.
+// The element entry dialogs, shown modally beside the cursor cell; each
+// answers true when the user confirmed it (its OK wrote the cell), false
+// when it closed otherwise (the cell is as it was). Implemented by frmMain.
 class EntryDialogs {
  public:
   virtual ~EntryDialogs() = default;
   // The contact and compare-contact entry dialogs.
-  virtual void frmEntry_Contact_ShowModal() = 0;
-  virtual void frmEntry_Contact_Compare_ShowModal() = 0;
+  virtual bool frmEntry_Contact_ShowModal() = 0;
+  virtual bool frmEntry_Contact_Compare_ShowModal() = 0;
   // The coil dialog (SET, RST, PLS, PLF in the cursor row's output cell) and
   // the output dialog (OUT, timers, counters).
-  virtual void frmEntry_Coil_ShowModal() = 0;
-  virtual void frmEntry_Out2_ShowModal() = 0;
+  virtual bool frmEntry_Coil_ShowModal() = 0;
+  virtual bool frmEntry_Out2_ShowModal() = 0;
   // The application-instruction dialog (one line in the cursor row's
   // output cell).
-  virtual void frmEntry_Fun_Pre_ShowModal() = 0;
+  virtual bool frmEntry_Fun_Pre_ShowModal() = 0;
 };
 
 // The monitor as the ladder view needs it.
@@ -96,9 +97,8 @@ class ShortcutWindows {
   virtual ~ShortcutWindows() = default;
   // The find-and-replace window (modeless, or focus when open).
   virtual void frmSearchReplaceOld_Show() = 0;
-  // The net-comment dialog (modal; ed.entry.blnEntryCancel stays set when
-  // it was not confirmed).
-  virtual void frmEntry_Comment_Net_ShowModal() = 0;
+  // The net-comment dialog (modal): true when the user confirmed it.
+  virtual bool frmEntry_Comment_Net_ShowModal() = 0;
   // The ROM image splitter (Ctrl+Shift+Alt+C), modal.
   virtual void frmRomConvert_ShowModal() = 0;
 };

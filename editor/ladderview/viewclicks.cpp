@@ -122,7 +122,7 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
 // key timer after this handler has redrawn the ladder. Fast entry walks from
 // element to element and needs each dialog answered before it goes on, so
 // it never waits for the timer.
-void OpenCellDialog(Editor& ed, int16_t code, void (EntryDialogs::*dialog)()) {
+void OpenCellDialog(Editor& ed, int16_t code, bool (EntryDialogs::*dialog)()) {
   if (ed.main.blnEditModes[1] != 0 || ed.entry.blnFastEntry != 0) {
     if (EntryDialogs* d = ed.roles.entryDialogs) (d->*dialog)();
   } else {

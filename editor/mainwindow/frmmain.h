@@ -324,11 +324,11 @@ class frmMain : public QMainWindow,
   virtual void EditBranch(const QString& what);
   virtual void EditElementAtCursor();
   // The element entry dialogs, shown modally beside the cursor cell.
-  void frmEntry_Contact_ShowModal() override;
-  void frmEntry_Contact_Compare_ShowModal() override;
-  void frmEntry_Coil_ShowModal() override;
-  void frmEntry_Out2_ShowModal() override;
-  void frmEntry_Fun_Pre_ShowModal() override;
+  bool frmEntry_Contact_ShowModal() override;
+  bool frmEntry_Contact_Compare_ShowModal() override;
+  bool frmEntry_Coil_ShowModal() override;
+  bool frmEntry_Out2_ShowModal() override;
+  bool frmEntry_Fun_Pre_ShowModal() override;
   // Edit > Insert a Horizontal Line (and its popup twin): opens a cell at
   // the cursor.
   void mnuInsertComponent_Click();

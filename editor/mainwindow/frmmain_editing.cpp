@@ -71,29 +71,34 @@ void frmMain::ConnectEditingCommands() {
 
 // --- Element entry dialogs ---------------------------------------------------
 
-void frmMain::frmEntry_Contact_ShowModal() {
+bool frmMain::frmEntry_Contact_ShowModal() {
   frmEntry_Contact dlg(ed_, this);
   dlg.exec();
+  return dlg.Confirmed();
 }
 
-void frmMain::frmEntry_Contact_Compare_ShowModal() {
+bool frmMain::frmEntry_Contact_Compare_ShowModal() {
   frmEntry_Contact_Compare dlg(ed_, this);
   dlg.exec();
+  return dlg.Confirmed();
 }
 
-void frmMain::frmEntry_Coil_ShowModal() {
+bool frmMain::frmEntry_Coil_ShowModal() {
   frmEntry_Coil dlg(ed_, this);
   dlg.exec();
+  return dlg.Confirmed();
 }
 
-void frmMain::frmEntry_Out2_ShowModal() {
+bool frmMain::frmEntry_Out2_ShowModal() {
   frmEntry_Out2 dlg(ed_, this);
   dlg.exec();
+  return dlg.Confirmed();
 }
 
-void frmMain::frmEntry_Fun_Pre_ShowModal() {
+bool frmMain::frmEntry_Fun_Pre_ShowModal() {
   frmEntry_Fun_Pre dlg(ed_, this);
   dlg.exec();
+  return dlg.Confirmed();
 }
 
 // --- Undo ring and step-text history -------------------------------------------

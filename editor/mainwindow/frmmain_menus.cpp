@@ -279,9 +279,8 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
     ShowMessage(GetResText(6068), kExclamation);
     return;
   }
-  ed_.entry.blnEntryCancel = vb::True;
-  if (ShortcutWindows* r = ed_.roles.shortcutWindows) r->frmEntry_Comment_Net_ShowModal();
-  if (ed_.entry.blnEntryCancel) return;
+  ShortcutWindows* r = ed_.roles.shortcutWindows;
+  if (r == nullptr || !r->frmEntry_Comment_Net_ShowModal()) return;
   RedrawLadder(ed_);
   AdvanceCursorAfterEntry(ed_);
 }

@@ -57,8 +57,8 @@ class MainShortcutWindows : public ShortcutWindows {
   void frmSearchReplaceOld_Show() override {
     if (others_) others_->frmSearchReplaceOld_Show();
   }
-  void frmEntry_Comment_Net_ShowModal() override {
-    if (others_) others_->frmEntry_Comment_Net_ShowModal();
+  bool frmEntry_Comment_Net_ShowModal() override {
+    return others_ && others_->frmEntry_Comment_Net_ShowModal();
   }
   void frmRomConvert_ShowModal() override;
   // Tests: drive the splitter instead of its modal run.

@@ -22,6 +22,8 @@ class SteppingClock : public clk::Clock {
   int64_t TickMs() const override { return tick_ += step_; }
   QDateTime Now() const override { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addMSecs(tick_); }
   void SleepMs(int64_t ms) override { tick_ += ms; }
+  // Where the clock stands, without moving it on.
+  int64_t Ticks() const { return tick_; }
 
  private:
   mutable int64_t tick_ = 0;

@@ -2,10 +2,11 @@
 // download through the dispatcher, the closed server's message, replies in
 // pieces, the editor as TCP server with its peer rules, the UDP client and
 // server, and the detail text of the TCP client.
+#include <sys/ioctl.h>
+
 #include <functional>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QNetworkDatagram>
@@ -28,6 +29,7 @@
 #include "editor/translate/translate.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/quietclock.h"
 #include "platform/tests/steppingclock.h"
 
 namespace opstest {
@@ -170,13 +172,73 @@ TEST_F(SocketTest, ReplyInPiecesIsGathered) {
     EXPECT_EQ(ed->comm.strCommRx.size(), 14) << rule;
     sim.ClearFaults();
   }
-  // An error reply of 10 bytes ends the wait as well.
+}
+
+// A loopback TCP relay between the editor and the simulated PLC that counts
+// the reply bytes it has handed on to the editor (written through to the
+// editor's socket at once).
+class CountingTcpRelay : public QObject {
+ public:
+  explicit CountingTcpRelay(quint16 plcPort) {
+    server_.listen(QHostAddress::LocalHost, 0);
+    connect(&server_, &QTcpServer::newConnection, this, [this, plcPort] {
+      front_ = server_.nextPendingConnection();
+      front_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+      back_.connectToHost(QHostAddress::LocalHost, plcPort);
+      back_.waitForConnected(5000);
+      back_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+      connect(front_, &QTcpSocket::readyRead, this, [this] {
+        back_.write(front_->readAll());
+        back_.flush();
+      });
+    });
+    connect(&back_, &QTcpSocket::readyRead, this, [this] {
+      const QByteArray b = back_.readAll();
+      if (!front_) return;
+      front_->write(b);
+      front_->flush();
+      passed += b.size();
+    });
+  }
+  quint16 Port() const { return server_.serverPort(); }
+  qsizetype passed = 0;
+
+ private:
+  QTcpServer server_;
+  QTcpSocket* front_ = nullptr;
+  QTcpSocket back_;
+};
+
+// Bytes the kernel holds for a socket that it has not read yet.
+int Unread(const QTcpSocket& socket) {
+  int n = 0;
+  return ::ioctl(int(socket.socketDescriptor()), FIONREAD, &n) == 0 ? n : -1;
+}
+
+TEST_F(SocketTest, TenByteErrorReplyEndsTheWait) {
+  StartSim(plcsim::Fixture::Line::TcpListen);
+  CountingTcpRelay relay(sim.Port());
+  UseClient(2, relay.Port());
+  disp->Communication(QString());
+  ASSERT_EQ(winsock->State(), WinsockLink::sckConnected);
+  auto* link = winsock->findChild<QTcpSocket*>();
+  ASSERT_NE(link, nullptr);
   ASSERT_TRUE(sim.Fault("error:12 cmd=03 times=1"));
-  QElapsedTimer t;
-  t.start();
+  // The clock jumps past any time-out once the whole error reply has reached
+  // the editor and the editor has read it: a wait that went on for the four
+  // characters more of a good reply would then run out.
+  const qsizetype before = relay.passed;
+  bool watching = false;
+  QuietLineClock replyIn([&] {
+    return watching && relay.passed - before >= 10 && link->bytesAvailable() == 0 && Unread(*link) == 0;
+  });
+  const int64_t start = replyIn.TickMs();
+  watching = true;
   EXPECT_FALSE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
+  watching = false;
   EXPECT_EQ(ed->comm.intCommErr, 128);
-  EXPECT_LT(t.elapsed(), 1500);
+  EXPECT_EQ(relay.passed - before, 10);
+  EXPECT_LT(replyIn.TickMs() - start, 2000);  // ended at 10 characters, no time-out
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
 

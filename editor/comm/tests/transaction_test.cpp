@@ -2,7 +2,6 @@
 // and the exact bytes it puts on the line.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <memory>
 #include <thread>
 
@@ -24,29 +23,13 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/quietclock.h"
+#include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
 
 constexpr int kCom = 4;
-
-// A clock that moves on by a fixed step every time it is read, so a wait
-// for a reply that never comes ends after a few polls.
-class SteppingClock : public clk::Clock {
- public:
-  explicit SteppingClock(int64_t stepMs) : step_(stepMs) { previous_ = clk::Set(this); }
-  ~SteppingClock() override { clk::Set(previous_); }
-  int64_t TickMs() const override {
-    tick_ += step_;
-    return tick_;
-  }
-  QDateTime Now() const override { return QDateTime(QDate(2024, 1, 1), QTime(12, 0)).addMSecs(tick_); }
-
- private:
-  mutable int64_t tick_ = 0;
-  int64_t step_;
-  clk::Clock* previous_;
-};
 
 class TransactionTest : public ::testing::Test {
  protected:
@@ -100,13 +83,14 @@ TEST_F(TransactionTest, ReadsMemoryBytes) {
 }
 
 TEST_F(TransactionTest, DroppedReplyIsSentThreeTimes) {
-  SteppingClock clock(100);
+  clktest::SteppingClock clock(100);
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("silent cmd=03"));
-  QElapsedTimer real;
-  real.start();
   EXPECT_FALSE(Status());
-  EXPECT_LT(real.elapsed(), 2500);  // the injected clock timed the waits
+  // Each of the three waits of 1 s ran out on the injected clock after ten
+  // polls of 100 ms, not after the hundreds of polls of a real second.
+  EXPECT_GE(clock.Ticks(), 3 * 1000);
+  EXPECT_LT(clock.Ticks(), 2 * 3 * 1000);
   EXPECT_EQ(sim.Count("03"), 3);
   EXPECT_EQ(ed->comm.intCommErr, 1);
   EXPECT_TRUE(ed->comm.strCommRx.isEmpty());
@@ -120,7 +104,7 @@ TEST_F(TransactionTest, DroppedReplyIsSentThreeTimes) {
 }
 
 TEST_F(TransactionTest, SecretsNeverReachTheTraceOrABox) {
-  SteppingClock clock(100);
+  clktest::SteppingClock clock(100);
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("silent cmd=80"));
   ASSERT_TRUE(sim.Fault("silent cmd=39"));
@@ -149,7 +133,7 @@ TEST_F(TransactionTest, SecretsNeverReachTheTraceOrABox) {
 }
 
 TEST_F(TransactionTest, QuietTransactionMakesOneAttemptWithoutABox) {
-  SteppingClock clock(100);
+  clktest::SteppingClock clock(100);
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("silent cmd=03"));
   ed->comm.blnCommQuiet = -1;
@@ -185,7 +169,7 @@ TEST_F(TransactionTest, BadChecksumEveryTimeFailsWith64) {
 }
 
 TEST_F(TransactionTest, ErrorStatusIsNotRetried) {
-  SteppingClock clock(100);
+  clktest::SteppingClock clock(100);
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("error:12 cmd=03"));
   EXPECT_FALSE(Status());
@@ -200,10 +184,15 @@ TEST_F(TransactionTest, ErrorStatusIsNotRetried) {
 TEST_F(TransactionTest, ErrorStatusOfATenCharacterCommandEndsEarly) {
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("error:26 cmd=01"));
-  QElapsedTimer real;
-  real.start();
+  // The clock jumps past any time-out once the line is quiet and every byte
+  // that came has been read; it is watched only during the transaction.
+  bool watching = false;
+  QuietLineClock clock([&] { return watching && sim.LineQuiet() && com.inBufferCount() == 0; });
+  const int64_t start = clock.TickMs();
+  watching = true;
   EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "01"));
-  EXPECT_LT(real.elapsed(), 900);  // complete at 10 characters, no time-out
+  watching = false;
+  EXPECT_LT(clock.TickMs() - start, 1000);  // complete at 10 characters, no time-out
   EXPECT_EQ(ed->comm.intCommErr, 128);
   EXPECT_EQ(ed->comm.strPlcErrCode, "26");
 }
@@ -289,7 +278,7 @@ class PickPortDialog : public PortDialog {
 };
 
 TEST_F(TransactionTest, PortThatVanishedIsReplacedFromThePortDialog) {
-  SteppingClock clock(100);
+  clktest::SteppingClock clock(100);
   msgbox::ScriptedSink sink;
   // The PLC stays quiet three times; meanwhile COM4's device disappears,
   // so the report cannot reopen it and asks for a port: COM5 leads to the
@@ -324,7 +313,7 @@ TEST_F(TransactionTest, NoSecondPortFailsWith256AfterOneAttempt) {
 }
 
 TEST_F(TransactionTest, TooLongReplyFailsWith2) {
-  SteppingClock clock(100);
+  clktest::SteppingClock clock(100);
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("long:1 cmd=01"));
   EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "01"));
@@ -333,7 +322,7 @@ TEST_F(TransactionTest, TooLongReplyFailsWith2) {
 }
 
 TEST_F(TransactionTest, LongCommandsWaitLonger) {
-  SteppingClock clock(500);
+  clktest::SteppingClock clock(500);
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("silent cmd=33"));
   ed->comm.blnCommQuiet = -1;

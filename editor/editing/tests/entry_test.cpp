@@ -17,19 +17,21 @@
 namespace {
 
 // The dialog scripts: OK with the operand written where the dialog writes it.
-std::function<void(Editor&)> ContactOk(const QString& text) {
+std::function<bool(Editor&)> ContactOk(const QString& text) {
   return [text](Editor& e) {
-    e.ladder.udtContactCells[e.view.intCursorCol][CursorGridRow(e)].component = text;
-    e.entry.blnEntryCancel = 0;
+    typLadderCell& cell = e.ladder.udtContactCells[e.view.intCursorCol][CursorGridRow(e)];
+    cell.code = e.entry.intEntryElementCode;
+    cell.component = text;
+    return true;
   };
 }
-std::function<void(Editor&)> OutputOk(const QString& text) {
+std::function<bool(Editor&)> OutputOk(const QString& text) {
   return [text](Editor& e) {
     e.ladder.udtOcfCells[CursorGridRow(e)].operand = text;
-    e.entry.blnEntryCancel = 0;
+    return true;
   };
 }
-std::function<void(Editor&)> CompareOk(const QString& op, const QString& a, const QString& b) {
+std::function<bool(Editor&)> CompareOk(const QString& op, const QString& a, const QString& b) {
   return [op, a, b](Editor& e) {
     const int c = e.view.intCursorCol, r = CursorGridRow(e);
     e.ladder.udtContactCells[c][r].code = kCellCompareHead;
@@ -38,7 +40,7 @@ std::function<void(Editor&)> CompareOk(const QString& op, const QString& a, cons
     e.ladder.udtContactCells[c + 1][r].component = a;
     e.ladder.udtContactCells[c + 2][r].code = kCellCompareFirst + 1;
     e.ladder.udtContactCells[c + 2][r].component = b;
-    e.entry.blnEntryCancel = 0;
+    return true;
   };
 }
 

@@ -31,8 +31,8 @@
 #include "platform/messagebox.h"
 
 // The entry dialogs as a user answers them: each runs its script (which
-// writes the cell as the dialog's OK would and clears blnEntryCancel), or
-// leaves the entry cancelled when it has none.
+// writes the cell as the dialog's OK would and answers true for a confirmed
+// dialog), or is cancelled when it has none.
 class EntryForward : public EntryDialogs {
  public:
   explicit EntryForward(Editor& ed) : ed_(ed) { ed.roles.entryDialogs = this; }
@@ -41,18 +41,18 @@ class EntryForward : public EntryDialogs {
   }
 
   QStringList dialogs;
-  std::function<void(Editor&)> onContact, onCompare, onOut2, onCoil, onFunction;
+  std::function<bool(Editor&)> onContact, onCompare, onOut2, onCoil, onFunction;
 
-  void frmEntry_Contact_ShowModal() override { Run("Contact", onContact); }
-  void frmEntry_Contact_Compare_ShowModal() override { Run("Compare", onCompare); }
-  void frmEntry_Out2_ShowModal() override { Run("Out2", onOut2); }
-  void frmEntry_Coil_ShowModal() override { Run("Coil", onCoil); }
-  void frmEntry_Fun_Pre_ShowModal() override { Run("Fun_Pre", onFunction); }
+  bool frmEntry_Contact_ShowModal() override { return Run("Contact", onContact); }
+  bool frmEntry_Contact_Compare_ShowModal() override { return Run("Compare", onCompare); }
+  bool frmEntry_Out2_ShowModal() override { return Run("Out2", onOut2); }
+  bool frmEntry_Coil_ShowModal() override { return Run("Coil", onCoil); }
+  bool frmEntry_Fun_Pre_ShowModal() override { return Run("Fun_Pre", onFunction); }
 
  private:
-  void Run(const char* name, const std::function<void(Editor&)>& script) {
+  bool Run(const char* name, const std::function<bool(Editor&)>& script) {
     dialogs << QString::fromLatin1(name);
-    if (script) script(ed_);
+    return script && script(ed_);
   }
   Editor& ed_;
 };

@@ -60,7 +60,7 @@ TEST_F(EntryDialogs, ContactNumberBoxColours) {
   OpenContact('A');
   frmEntry_Contact dlg(ed());
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("[Contact]--Entry & Edit "));
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
   // X alone: red, no message.
   Type(dlg.cboCompTypeNum, QStringLiteral("X"));
   EXPECT_TRUE(EntryDialogBase::IsRed(dlg.cboCompTypeNum));
@@ -131,15 +131,16 @@ TEST_F(EntryDialogs, StepContactAcceptsSAndRefusesX) {
     sink_.boxes.clear();
     dlg.cmdOK->click();
     EXPECT_EQ(Boxes(), QStringList{"Legal Component type is [S]"});
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_FALSE(dlg.Confirmed());
     EXPECT_TRUE(Cell(1, 0).component.isEmpty());
   }
   {
     frmEntry_Contact dlg(ed());
     Type(dlg.cboCompTypeNum, QStringLiteral("S20"));
     dlg.cmdOK->click();
-    EXPECT_EQ(ed().entry.blnEntryCancel, 0);
+    EXPECT_TRUE(dlg.Confirmed());
     EXPECT_EQ(Cell(1, 0).component, QStringLiteral("S20"));
+    EXPECT_EQ(Cell(1, 0).code, 'S');  // the OK writes the whole cell
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
   }
 }
@@ -179,7 +180,7 @@ TEST_F(EntryDialogs, EdgeContactRefusesSpecialRelay) {
   dlg.cmdOK->click();
   EXPECT_EQ(Boxes(), QStringList{"'SM' can't be used for this parameter!"});
   EXPECT_TRUE(Cell(0, 0).component.isEmpty());
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
 }
 
 TEST_F(EntryDialogs, CancelLeavesEverythingAsItWas) {
@@ -207,7 +208,7 @@ TEST_F(EntryDialogs, CancelLeavesEverythingAsItWas) {
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
   EXPECT_EQ(ed().edit.intUndoGroup, group);
   EXPECT_EQ(ed().entry.blnFastEntry, 0);
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
   EXPECT_EQ(ed().doc.blnModified, 0);
   AccessCompRecord(ed(), QStringLiteral("Read"), QStringLiteral("X1"));
   EXPECT_EQ(ed().devices.strCompNickName, QStringLiteral("Start"));
@@ -228,12 +229,12 @@ TEST_F(EntryDialogs, EmptyNumberDoesNotEnterThePreviousDevice) {
   dlg.cmdOK->click();
   EXPECT_EQ(Boxes(), QStringList{"ou need to enter 'Component Number' at least."});
   EXPECT_TRUE(Cell(3, 0).component.isEmpty());
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
   // A nickname typed into the empty box finds its device.
   dlg.txtCompNickName->setText(QStringLiteral("Start"));
   dlg.cmdOK->click();
   EXPECT_EQ(Cell(3, 0).component, QStringLiteral("X1"));
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
+  EXPECT_TRUE(dlg.Confirmed());
 }
 
 TEST_F(EntryDialogs, CoilKindsAndCancel) {
@@ -267,10 +268,10 @@ TEST_F(EntryDialogs, CoilKindsAndCancel) {
     sink_.boxes.clear();
     dlg.cmdOK->click();
     EXPECT_EQ(Boxes(), QStringList{"Legal component type of 'SET' is [Y, M, S]"});
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_FALSE(dlg.Confirmed());
     Type(dlg.cboCompTypeNum, QStringLiteral("Y3"));
     dlg.cmdOK->click();
-    EXPECT_EQ(ed().entry.blnEntryCancel, 0);
+    EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_EQ(row.operand, QStringLiteral("Y3"));
   EXPECT_EQ(row.instruction, QStringLiteral("SET"));
@@ -296,7 +297,7 @@ TEST_F(EntryDialogs, OutputLiveChecksAndOk) {
     sink_.boxes.clear();
     dlg.cmdOK->click();
     EXPECT_TRUE(sink_.boxes.isEmpty());
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_FALSE(dlg.Confirmed());
     Type(dlg.cboCompTypeNum, QStringLiteral("C250 K"));
     EXPECT_TRUE(EntryDialogBase::IsRed(dlg.cboCompTypeNum));
     EXPECT_EQ(dlg.cboCompTypeNum->toolTip(),
@@ -304,7 +305,7 @@ TEST_F(EntryDialogs, OutputLiveChecksAndOk) {
     Type(dlg.cboCompTypeNum, QStringLiteral("C250 K100000"));
     EXPECT_FALSE(EntryDialogBase::IsRed(dlg.cboCompTypeNum));
     dlg.cmdOK->click();
-    EXPECT_EQ(ed().entry.blnEntryCancel, 0);
+    EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_EQ(row.operand, QStringLiteral("C250"));
   EXPECT_EQ(row.instruction, QStringLiteral("K100000"));
@@ -365,7 +366,7 @@ TEST_F(EntryDialogs, CompareContactCancelChangesNothing) {
   dlg.cmdCancel->click();
   for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(c, 0).code, 'H') << c;
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
   EXPECT_EQ(ed().entry.blnFastEntry, -1);
   EXPECT_EQ(ed().doc.blnModified, 0);
 }
@@ -394,7 +395,7 @@ TEST_F(EntryDialogs, CompareContactStructuredEntry) {
   EXPECT_EQ(dlg.txtPar[0]->text(), QStringLiteral("K8M0"));
   dlg.txtPar[1]->setText(QStringLiteral("k100000"));
   dlg.cmdOK->click();
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
+  EXPECT_TRUE(dlg.Confirmed());
   EXPECT_EQ(Cell(0, 0).component, QStringLiteral("D>"));
   EXPECT_EQ(Cell(1, 0).component, QStringLiteral("K8M0"));
   EXPECT_EQ(Cell(3, 0).component, QStringLiteral("K100000"));
@@ -408,7 +409,7 @@ TEST_F(EntryDialogs, EnterClicksOkAndEscClicksCancel) {
     Type(dlg.cboCompTypeNum, QStringLiteral("M10"));
     QTest::keyClick(dlg.cboCompTypeNum->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(ed().entry.blnEntryCancel, 0);
+    EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_EQ(Cell(4, 0).component, QStringLiteral("M10"));
   ed().entry.blnFastEntry = -1;
@@ -418,7 +419,7 @@ TEST_F(EntryDialogs, EnterClicksOkAndEscClicksCancel) {
     Type(dlg.cboCompTypeNum, QStringLiteral("M11"));
     QTest::keyClick(dlg.txtCompComment, Qt::Key_Escape);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_FALSE(dlg.Confirmed());
     EXPECT_EQ(ed().entry.blnFastEntry, 0);
   }
   EXPECT_EQ(Cell(4, 0).component, QStringLiteral("M10"));

@@ -53,11 +53,9 @@ TEST_F(EntryModel, PlacementBesideTheCursor) {
   };
   for (const Case& c : cases) {
     v.intCursorRow = static_cast<int16_t>(c.row);
-    ed().entry.blnEntryCancel = 0;
     const EntryPlacement p = PlaceEntryFormAtCursor(ed(), c.column, 3450, c.height, main);
     EXPECT_EQ(p.left, c.left) << c.row;
     EXPECT_EQ(p.top, c.top) << c.row;
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
   }
   // Pushed left to the main window's right edge; wider than the window: its
   // left edge.
@@ -226,11 +224,10 @@ TEST_F(EntryModel, ContactOkWritesCellRecordAndUndo) {
   ed().assembly.intCurOperandKind = 65;
   ed().assembly.blnAllowSpecialDev = -1;
   ed().entry.intEntryElementCode = 'A';
-  ed().entry.blnEntryCancel = -1;
   const int32_t pos0 = UndoPos();
   ASSERT_TRUE(ContactEntryCommit(ed(), QStringLiteral(" x1 "), CompDetails{"Start", "RD 12", "Start button"}));
   EXPECT_EQ(Cell(2, 1).component, QStringLiteral("X1"));
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
+  EXPECT_EQ(Cell(2, 1).code, 'A');  // the element code goes in with the device
   EXPECT_EQ(ed().doc.blnModified, -1);
   // A cell group and a chained component group: "@WA" on both.
   EXPECT_EQ(UndoPos(), pos0 + 2);
@@ -315,7 +312,6 @@ TEST_F(EntryModel, CoilOkChainsTheComponentEdit) {
   EXPECT_EQ(UndoPos(), pos0 + 2);
   EXPECT_EQ(CodeAt(pos0), QStringLiteral("@WF"));
   EXPECT_EQ(ed().edit.udtUndoRecords[pos0].strText, QStringLiteral("Y1"));
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
 }
 
 // --- Output ---------------------------------------------------------------------
@@ -412,7 +408,6 @@ TEST_F(EntryModel, NewCompareContactsAreWritten) {
   EXPECT_EQ(Cell(3, 0).code, 'H');
   EXPECT_GT(UndoPos(), pos0);  // one overwrite group
   EXPECT_EQ(CodeAt(pos0), QStringLiteral("@O"));
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
 
   Cursor(1, 1);
   ASSERT_TRUE(CompareContactCommit(ed(), QStringLiteral("D>="), QStringLiteral("D0"), QStringLiteral("K100000"),

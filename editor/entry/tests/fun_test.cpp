@@ -147,7 +147,7 @@ TEST_F(FunDialog, OpensWithItsTextsAndTheLineHandedOver) {
   DrawLadder(ed(), "X0 ~ >");
   Open(0, QStringLiteral("MOV K1 D0"));
   frmEntry_Fun dlg(ed());
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("PLC Instruction (REF)--Entry & Edit"));
   EXPECT_EQ(dlg.Frame1->title(), QStringLiteral("Instruction Name"));
   EXPECT_EQ(dlg.fraPar->title(), QStringLiteral("Parameter"));
@@ -294,7 +294,7 @@ TEST_F(FunDialog, OkRefusesWithItsMessages) {
     EXPECT_EQ(Boxes(), QStringList{c.message});
     EXPECT_NE(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(Out(0).instruction, QStringLiteral("INC D5"));
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_FALSE(dlg.Confirmed());
   }
 }
 
@@ -309,11 +309,11 @@ TEST_F(FunDialog, OkWritesTheTextWithItsTrailingBlank) {
     Type(dlg.txtPar[1], QStringLiteral("D0"));
     dlg.cmdOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_TRUE(sink_.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
   EXPECT_EQ(Out(0).instruction, QStringLiteral("MOV K1 D0 "));
   EXPECT_TRUE(Out(0).operand.isEmpty());
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
   EXPECT_EQ(ed().doc.blnModified, -1);
   EXPECT_NE(ed().edit.lngUndoPos, pos);
   Undo(ed());
@@ -340,7 +340,7 @@ TEST_F(FunDialog, ConditionContactFailureClosesWithTheCellUnchanged) {
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
   EXPECT_EQ(Boxes(), QStringList{GetResText(4081)});
   EXPECT_EQ(Out(0).instruction, QStringLiteral("INC D5"));
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
 }
 
 TEST_F(FunDialog, CancelLeavesTheCell) {
@@ -353,7 +353,7 @@ TEST_F(FunDialog, CancelLeavesTheCell) {
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
   EXPECT_EQ(Out(0).instruction, QStringLiteral("INC D5"));
   EXPECT_EQ(ed().entry.blnFastEntry, 0);
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
 }
 
 TEST_F(FunDialog, ReferencePanelSplitsAndAppliesTheOperand) {

@@ -37,7 +37,10 @@ class FunPreMain : public TwentyRowMain, public FunctionDialog {
  public:
   explicit FunPreMain(Editor& ed) : TwentyRowMain(ed) { ed.roles.functionDialog = this; }
   int funCalls = 0;
-  void frmEntry_Fun_ShowModal() override { ++funCalls; }
+  bool frmEntry_Fun_ShowModal() override {
+    ++funCalls;
+    return false;
+  }
 };
 
 class FunPreMainTest : public MainFixture<FunPreMain> {

@@ -41,12 +41,14 @@ char* argv_[] = {arg0_, nullptr};
 class RefForward : public FunctionDialog {
  public:
   explicit RefForward(Editor& ed) : ed_(ed) {}
-  void frmEntry_Fun_ShowModal() override {
+  bool frmEntry_Fun_ShowModal() override {
     ++calls;
     line = ed_.entry.strFunPreText;
     cell = ed_.ladder.udtOcfCells[0];
     modalOpen = QApplication::activeModalWidget() != nullptr;
+    return answer;
   }
+  bool answer = false;  // the full dialog's answer
   int calls = 0;
   QString line;
   typLadderRow cell;
@@ -84,7 +86,7 @@ TEST_F(FunPreDialog, OpensWithTheCellsLineAndItsTexts) {
   CursorOnOutput(0);
   {
     frmEntry_Fun_Pre dlg(ed());
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_FALSE(dlg.Confirmed());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("[Applied Instruction]--Entry & Edit"));
     EXPECT_EQ(dlg.Label1->text(),
               QStringLiteral("Applied Instruction Input: (F1 links Help File after inputted Instruction.)"));
@@ -122,12 +124,12 @@ TEST_F(FunPreDialog, OkCollapsesBlanksAndWritesTheLineInCapitals) {
     dlg.cmdOK->click();
     EXPECT_EQ(dlg.txtFunInstr->text(), QStringLiteral("mov k1 d0"));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_TRUE(sink_.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
   EXPECT_EQ(Out(0).instruction, QStringLiteral("MOV K1 D0"));
   EXPECT_TRUE(Out(0).operand.isEmpty());
   EXPECT_EQ(Out(0).code, 'U');
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
   EXPECT_EQ(ed().doc.blnModified, -1);
   // One group in the ring; undo gives the old cell back.
   EXPECT_NE(ed().edit.lngUndoPos, pos);
@@ -146,10 +148,10 @@ TEST_F(FunPreDialog, AscKeepsItsBlanksAndTheCaseOfItsText) {
     dlg.cmdOK->click();
     EXPECT_EQ(dlg.txtFunInstr->text(), QStringLiteral("ASC  AbC   D10 "));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_TRUE(sink_.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
   EXPECT_EQ(Out(0).instruction, QStringLiteral("ASC  AbC   D10"));
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
 }
 
 TEST_F(FunPreDialog, BlanksBeforeTheMnemonicAreDropped) {
@@ -211,7 +213,7 @@ TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
     EXPECT_EQ(dlg.txtFunInstr->text(), QString::fromLatin1(c.shownBox));
     EXPECT_TRUE(Same(Out(0), before));
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_FALSE(dlg.Confirmed());
     EXPECT_EQ(ed().entry.blnFastEntry, -1);
     EXPECT_EQ(ed().doc.blnModified, 0);
     dlg.cmdCancel->click();
@@ -231,7 +233,7 @@ TEST_F(FunPreDialog, AssemblerErrorWithoutTextIsSilent) {
   EXPECT_EQ(Boxes(), QStringList{"D : 0..8191, 9000..9255"});
   EXPECT_TRUE(dlg.isVisible());
   EXPECT_TRUE(Same(Out(0), before));
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
 }
 
 TEST_F(FunPreDialog, NopAndPointerLabelsAndTheConditionContactCheck) {
@@ -242,9 +244,9 @@ TEST_F(FunPreDialog, NopAndPointerLabelsAndTheConditionContactCheck) {
     frmEntry_Fun_Pre dlg(ed());
     dlg.AutoTestFunPre(QStringLiteral("nop"));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_EQ(Out(0).instruction, QStringLiteral("NOP"));
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
   // A pointer label typed as one word hangs on lines only.
   CursorOnOutput(1);
   {
@@ -279,7 +281,7 @@ TEST_F(FunPreDialog, NopAndPointerLabelsAndTheConditionContactCheck) {
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_TRUE(Same(Out(f.row), before));
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_FALSE(dlg.Confirmed());
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
     EXPECT_EQ(ed().doc.blnModified, 0);
   }
@@ -294,10 +296,10 @@ TEST_F(FunPreDialog, OkWithoutChangeWritesNoUndoRecord) {
     EXPECT_EQ(dlg.txtFunInstr->text(), QStringLiteral("MOV K1 D0"));
     dlg.cmdOK->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_EQ(Out(0).instruction, QStringLiteral("MOV K1 D0"));
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
   EXPECT_EQ(ed().doc.blnModified, -1);
 }
 
@@ -337,7 +339,7 @@ TEST_F(FunPreDialog, CancelAndEscapeLeaveTheCell) {
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_TRUE(Same(Out(0), before));
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
-    EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+    EXPECT_FALSE(dlg.Confirmed());
     EXPECT_EQ(ed().entry.blnFastEntry, 0);
     EXPECT_EQ(ed().doc.blnModified, 0);
   }
@@ -369,6 +371,8 @@ TEST_F(FunPreDialog, RefHandsTheLineToTheFullDialog) {
     dlg.cmdReference->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    // The full dialog (a stand-in here) confirmed nothing.
+    EXPECT_FALSE(dlg.Confirmed());
   }
   EXPECT_EQ(fwd.calls, 1);
   EXPECT_EQ(fwd.line, QStringLiteral("MOV K1 D0"));
@@ -376,10 +380,29 @@ TEST_F(FunPreDialog, RefHandsTheLineToTheFullDialog) {
   // The cell was put back before the full dialog opened.
   EXPECT_TRUE(Same(fwd.cell, before));
   EXPECT_TRUE(Same(Out(0), before));
-  // The full dialog (a stand-in here) confirmed nothing.
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
   EXPECT_TRUE(sink_.boxes.isEmpty());
+  ed().roles.functionDialog = nullptr;
+}
+
+// The full dialog's answer is the answer of the line dialog that handed its
+// line over.
+TEST_F(FunPreDialog, RefAnswersWithTheFullDialogsAnswer) {
+  DrawLadder(ed(), "X0 ~ [INC D5]");
+  CursorOnOutput(0);
+  RefForward fwd(ed());
+  ed().roles.functionDialog = &fwd;
+  for (const bool answer : {true, false}) {
+    SCOPED_TRACE(answer);
+    fwd.answer = answer;
+    frmEntry_Fun_Pre dlg(ed());
+    dlg.show();
+    Type(dlg.txtFunInstr, QStringLiteral("MOV K1 D0"));
+    dlg.cmdReference->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(dlg.Confirmed(), answer);
+  }
+  EXPECT_EQ(fwd.calls, 2);
   ed().roles.functionDialog = nullptr;
 }
 

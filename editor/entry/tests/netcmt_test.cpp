@@ -107,7 +107,7 @@ TEST_F(NetCommentTest, OpensWithTheTextsAndTheTwoLines) {
   Out(0).operand = QStringLiteral("upper") + kCr + QStringLiteral("lower");
   CursorOnOutput(0);
   frmEntry_Comment_Net dlg(ed());
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
   EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Net Comment Entry"));
   EXPECT_EQ(dlg.Label1->text(), QStringLiteral("Enter Net Comment contents"));
   EXPECT_EQ(dlg.txtNetCmt[0]->toolTip(), QStringLiteral("(You can comment this Net with 2 X 80 characters)"));
@@ -129,13 +129,13 @@ TEST_F(NetCommentTest, EnterMovesOnAndConfirmsOnAnEmptyRow) {
     QTest::keyClicks(dlg.txtNetCmt[1], QStringLiteral("joined"));
     QTest::keyClick(dlg.txtNetCmt[1], Qt::Key_Return);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_TRUE(sink_.boxes.isEmpty());
   EXPECT_EQ(Out(2).code, 'U');
   EXPECT_EQ(Out(2).instruction, QStringLiteral("CMT"));
   EXPECT_EQ(Out(2).operand, kHundred + QStringLiteral("joined"));
   for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(c, 2), 'H') << c;
-  EXPECT_EQ(ed().entry.blnEntryCancel, 0);
   EXPECT_EQ(ed().doc.blnModified, -1);
   EXPECT_EQ(ed().view.blnCursorInContact, 0);
   EXPECT_EQ(tabs_.updates, 0);
@@ -195,7 +195,7 @@ TEST_F(NetCommentTest, TooWideLineIsRedAndOkDoesNothing) {
   QTest::keyClick(dlg.txtNetCmt[1], Qt::Key_Return);
   EXPECT_NE(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(Out(0).code, 0);
-  EXPECT_EQ(ed().entry.blnEntryCancel, -1);
+  EXPECT_FALSE(dlg.Confirmed());
   EXPECT_TRUE(sink_.boxes.isEmpty());
   dlg.txtNetCmt[0]->setText(QString(50, QChar(0x4E2D)));
   EXPECT_FALSE(EntryDialogBase::IsRed(dlg.txtNetCmt[0]));
@@ -223,13 +223,13 @@ TEST_F(NetCommentTest, CancelLeavesTheRowAsItWas) {
         else if (how == 1) QTest::keyClick(dlg.txtNetCmt[0], Qt::Key_Escape);
         else dlg.close();
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
+        EXPECT_FALSE(dlg.Confirmed());
       }
       EXPECT_EQ(Out(0).code, before.code);
       EXPECT_EQ(Out(0).operand, before.operand);
       EXPECT_EQ(Out(0).instruction, before.instruction);
       EXPECT_EQ(Cell(0, 0), cell0);
       EXPECT_EQ(ed().edit.lngUndoPos, pos);
-      EXPECT_EQ(ed().entry.blnEntryCancel, -1);
     }
   }
 }

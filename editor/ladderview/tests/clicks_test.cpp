@@ -39,9 +39,10 @@ class ClickForward : public EntryForward, public LadderHostFake, public Shortcut
   int16_t netCmtFlagDuringDialog = 0;
 
   void frmSearchReplaceOld_Show() override { ++searchFocus; }
-  void frmEntry_Comment_Net_ShowModal() override {
+  bool frmEntry_Comment_Net_ShowModal() override {
     dialogs << QStringLiteral("Comment_Net");
     netCmtFlagDuringDialog = ed_.view.blnNetCmtEditFromView;
+    return false;
   }
 
  private:
@@ -282,11 +283,11 @@ TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
   Modes(false, false);
   fwd().onContact = [](Editor& e) {
     e.ladder.udtContactCells[0][0].component = QStringLiteral("X9");
-    e.entry.blnEntryCancel = 0;
+    return true;
   };
   fwd().onOut2 = [](Editor& e) {
     e.ladder.udtOcfCells[0].operand = QStringLiteral("Y9");
-    e.entry.blnEntryCancel = 0;
+    return true;
   };
   ed().entry.blnFastEntry = -1;
   FastEntry(ed());
@@ -298,7 +299,10 @@ TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
   cell(0, 1).component.clear();
   out(0).operand.clear();
   fwd().dialogs.clear();
-  fwd().onContact = [](Editor& e) { e.entry.blnFastEntry = 0; };
+  fwd().onContact = [](Editor& e) {
+    e.entry.blnFastEntry = 0;
+    return false;
+  };
   FastEntry(ed());
   EXPECT_EQ(fwd().dialogs, (QStringList{"Out2", "Contact"}));
   EXPECT_EQ(Boxes().last(), GetResText(6228));
@@ -325,7 +329,7 @@ TEST_F(ClickTest, ContactDoubleClickThroughTheDialogEditsTheCell) {
   Modes(false, true);
   fwd().onContact = [](Editor& e) {
     e.ladder.udtContactCells[1][0].component = QStringLiteral("X5");
-    e.entry.blnEntryCancel = 0;
+    return true;
   };
   ContactCell_DblClick(ed(), 1);
   EXPECT_EQ(fwd().dialogs, QStringList{"Contact"});
@@ -369,7 +373,7 @@ TEST_F(ClickTest, OutputDoubleClickRedrawsAndKeepsASpareRowUnlessFastEntry) {
   Redraw();
   fwd().onOut2 = [](Editor& e) {
     e.ladder.udtOcfCells[0].operand = QStringLiteral("Y5");
-    e.entry.blnEntryCancel = 0;
+    return true;
   };
   ed().entry.blnFastEntry = -1;
   OutputCell_DblClick(ed(), 0);

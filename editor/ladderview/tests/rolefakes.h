@@ -63,6 +63,9 @@ class ShortcutWindowsFake : public ShortcutWindows {
   QStringList windows;  // every window opened, by name
 
   void frmSearchReplaceOld_Show() override { windows << QStringLiteral("frmSearchReplaceOld"); }
-  void frmEntry_Comment_Net_ShowModal() override { windows << QStringLiteral("frmEntry_Comment_Net"); }
+  bool frmEntry_Comment_Net_ShowModal() override {
+    windows << QStringLiteral("frmEntry_Comment_Net");
+    return false;
+  }
   void frmRomConvert_ShowModal() override { windows << QStringLiteral("frmRomConvert"); }
 };

@@ -25,18 +25,23 @@ class EditingMain : public TwentyRowMain {
   QString nextOperand;
   QStringList dialogs;
 
-  void frmEntry_Contact_ShowModal() override { Answer("Contact", true); }
-  void frmEntry_Out2_ShowModal() override { Answer("Out2", false); }
-  void frmEntry_Coil_ShowModal() override { Answer("Coil", false); }
+  bool frmEntry_Contact_ShowModal() override { return Answer("Contact", true); }
+  bool frmEntry_Out2_ShowModal() override { return Answer("Out2", false); }
+  bool frmEntry_Coil_ShowModal() override { return Answer("Coil", false); }
 
  private:
-  void Answer(const char* name, bool contact) {
+  bool Answer(const char* name, bool contact) {
     dialogs << QString::fromLatin1(name);
     Editor& e = editor();
     const int row = CursorGridRow(e);
-    if (contact) e.ladder.udtContactCells[e.view.intCursorCol][row].component = nextOperand;
-    else e.ladder.udtOcfCells[row].operand = nextOperand;
-    e.entry.blnEntryCancel = 0;
+    if (contact) {
+      typLadderCell& cell = e.ladder.udtContactCells[e.view.intCursorCol][row];
+      cell.code = e.entry.intEntryElementCode;
+      cell.component = nextOperand;
+    } else {
+      e.ladder.udtOcfCells[row].operand = nextOperand;
+    }
+    return true;
   }
   Editor& editor();
   friend class EditMenuTest;

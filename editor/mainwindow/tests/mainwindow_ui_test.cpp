@@ -165,7 +165,10 @@ class RecordingMain : public frmMain,
   }
   void EnterContact(int16_t code) override { calls << QStringLiteral("EnterContact(%1)").arg(QChar(code)); }
   void EnterOutput(int16_t code) override { calls << QStringLiteral("EnterOutput(%1)").arg(QChar(code)); }
-  void frmEntry_Contact_ShowModal() override { calls << QStringLiteral("frmEntry_Contact"); }
+  bool frmEntry_Contact_ShowModal() override {
+    calls << QStringLiteral("frmEntry_Contact");
+    return false;
+  }
   void frm16x12_Show_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("Redraw(%1)").arg(row); }
   void frm16x12_ShowBookmarkBar(bool visible) override { calls << QStringLiteral("BookmarkBar(%1)").arg(visible); }
   void frm16x12_ShowProgress(bool visible, int16_t value) override {

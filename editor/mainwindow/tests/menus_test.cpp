@@ -88,7 +88,7 @@ class MenuMain : public frmMain,
   bool realLink = false;
   int16_t askSave = -1;
   bool printer = true;
-  std::function<void()> onNetComment;
+  std::function<bool()> onNetComment;  // the dialog's answer
 
   void Communication(const QString& op) override {
     calls << QStringLiteral("Communication(%1)").arg(op);
@@ -115,9 +115,9 @@ class MenuMain : public frmMain,
   void frm16x12_ReLayout() override { calls << QStringLiteral("ReLayout"); }
   void frmColorBar_Show() override { calls << QStringLiteral("frmColorBar"); }
   void frmEntry_Comment_Comp2_ShowModal() override { calls << QStringLiteral("frmEntry_Comment_Comp2"); }
-  void frmEntry_Comment_Net_ShowModal() override {
+  bool frmEntry_Comment_Net_ShowModal() override {
     calls << QStringLiteral("frmEntry_Comment_Net");
-    if (onNetComment) onNetComment();
+    return onNetComment && onNetComment();
   }
   void frmPrintSetting3_Show() override { calls << QStringLiteral("frmPrintSetting3"); }
   void frmPrintTitle_ShowModal() override { calls << QStringLiteral("frmPrintTitle"); }
@@ -334,7 +334,7 @@ TEST_F(MenusTest, NetCommentOnlyInAFreeRow) {
   const int16_t row = 0;
   // An up-link alone does not make the row busy.
   ed->ladder.udtContactCells[3][row].upLink = 1;
-  main->onNetComment = [this] { ed->entry.blnEntryCancel = 0; };
+  main->onNetComment = [] { return true; };
   Run("mnuEditLadder_NetCmt");
   EXPECT_TRUE(main->calls.contains(QStringLiteral("frmEntry_Comment_Net")));
   EXPECT_TRUE(boxes.boxes.isEmpty());

@@ -43,9 +43,15 @@ class MouseMain : public TwentyRowMain {
  public:
   using TwentyRowMain::TwentyRowMain;
   QStringList dialogs;
-  void frmEntry_Contact_ShowModal() override { dialogs << QStringLiteral("Contact"); }
-  void frmEntry_Out2_ShowModal() override { dialogs << QStringLiteral("Out2"); }
-  void frmEntry_Coil_ShowModal() override { dialogs << QStringLiteral("Coil"); }
+  bool frmEntry_Contact_ShowModal() override { return Record("Contact"); }
+  bool frmEntry_Out2_ShowModal() override { return Record("Out2"); }
+  bool frmEntry_Coil_ShowModal() override { return Record("Coil"); }
+
+ private:
+  bool Record(const char* name) {
+    dialogs << QString::fromLatin1(name);
+    return false;
+  }
 };
 
 class MouseWindowTest : public MainFixture<MouseMain> {

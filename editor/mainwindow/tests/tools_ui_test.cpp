@@ -542,7 +542,10 @@ class OtherShortcuts : public ShortcutWindows {
  public:
   QStringList calls;
   void frmSearchReplaceOld_Show() override { calls << "frmSearchReplaceOld"; }
-  void frmEntry_Comment_Net_ShowModal() override { calls << "frmEntry_Comment_Net"; }
+  bool frmEntry_Comment_Net_ShowModal() override {
+    calls << "frmEntry_Comment_Net";
+    return false;
+  }
   void frmRomConvert_ShowModal() override { calls << "frmRomConvert"; }
 };
 
