@@ -630,6 +630,8 @@ void frmSimpHMI::LayoutY(int16_t& count) {
     l.numberRect = pl.number;
     l.nicknameRect = pl.nickname;
     l.pictureRect = pl.picture;
+    l.lampRect = pl.lamp;
+    l.numberLeftAligned = pl.numberLeftAligned;
     l.nicknameVisible = blnShowNickname_;
     l.nicknameBackground = true;
     l.visible = true;

@@ -47,6 +47,46 @@ QPoint HmiPointFrame::PointCentre(int p) const {
   return PixelRect(l.cell.isEmpty() ? l.pictureRect : l.cell).center();
 }
 
+namespace {
+
+int NumberFlags(const HmiPointLook& l) { return int(l.numberLeftAligned ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignTop; }
+
+QFont NumberFont(const QFont& base) {
+  QFont f = base;
+  f.setPointSize(9);
+  return f;
+}
+
+}  // namespace
+
+QRect HmiPointFrame::NumberTextRect(int p) const {
+  if (p < 0 || size_t(p) >= points_.size() || !points_[size_t(p)].visible) return {};
+  const HmiPointLook& l = points_[size_t(p)];
+  // Only what draws ink: the leading line breaks and the blanks in front of
+  // the number (ideographic ones too) move it but show nothing.
+  const QFontMetrics fm(NumberFont(font()));
+  const QRect box = PixelRect(l.numberRect);
+  const QStringList lines = l.number.split(u'\n');
+  QRect covered;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString shown = lines[i].trimmed();
+    if (shown.isEmpty()) continue;
+    const QRect line = fm.boundingRect(QRect(box.left(), box.top() + i * fm.lineSpacing(), box.width(), fm.height()),
+                                       NumberFlags(l), lines[i]);
+    const int lead = fm.horizontalAdvance(lines[i].left(lines[i].indexOf(shown)));
+    covered = covered.united(QRect(line.left() + lead, line.top(), fm.horizontalAdvance(shown), fm.height()));
+  }
+  return covered;
+}
+
+QRect HmiPointFrame::LampRect(int p) const {
+  if (p < 0 || size_t(p) >= points_.size() || !points_[size_t(p)].visible) return {};
+  const HmiPointLook& l = points_[size_t(p)];
+  if (!l.lamp.isEmpty()) return PixelRect(l.lamp);
+  if (l.picture >= 5 && l.picture <= 7) return PixelRect(l.lampRect.isEmpty() ? l.pictureRect : l.lampRect);
+  return {};
+}
+
 void HmiPointFrame::DrawPicture(QPainter& g, int picture, const QRect& r) {
   g.save();
   g.setPen(Qt::black);
@@ -80,9 +120,7 @@ void HmiPointFrame::paintEvent(QPaintEvent*) {
   g.setPen(Qt::black);
   g.fillRect(QRect(8, 0, fontMetrics().horizontalAdvance(caption_) + 6, capH), palette().window());
   g.drawText(QRect(11, 0, width(), capH), Qt::AlignLeft | Qt::AlignVCenter, caption_);
-  QFont f = font();
-  f.setPointSize(9);
-  g.setFont(f);
+  g.setFont(NumberFont(font()));
   for (const HmiPointLook& l : points_) {
     if (!l.visible) continue;
     if (!l.cell.isEmpty()) {
@@ -103,9 +141,9 @@ void HmiPointFrame::paintEvent(QPaintEvent*) {
       g.drawEllipse(PixelRect(l.lamp));
       g.setBrush(Qt::NoBrush);
     }
-    if (l.picture != 0) DrawPicture(g, l.picture, PixelRect(l.pictureRect));
+    if (l.picture != 0) DrawPicture(g, l.picture, PixelRect(l.lampRect.isEmpty() ? l.pictureRect : l.lampRect));
     g.setPen(Colour(l.numberColor));
-    g.drawText(PixelRect(l.numberRect), Qt::AlignHCenter | Qt::AlignTop, l.number);
+    g.drawText(PixelRect(l.numberRect), NumberFlags(l), l.number);
   }
 }
 

@@ -26,7 +26,9 @@ struct HmiPointLook {
   // Inputs: the mode picture 1..4; outputs: the lamp picture 5..7.
   int picture = 0;
   QRect pictureRect;
+  QRect lampRect;  // outputs: the lamp inside pictureRect (empty: the whole place)
   QRect numberRect;
+  bool numberLeftAligned = false;
   QString number;
   uint32_t numberColor = 0;
   QRect nicknameRect;
@@ -49,6 +51,11 @@ class HmiPointFrame : public QWidget {
   int PointAt(const QPoint& pixel) const;
   // Centre of point p's cell (or its picture for outputs), in pixels.
   QPoint PointCentre(int p) const;
+  // What point p's number text covers, and where its lamp (the input's
+  // circle or the output's lamp picture) is drawn, in pixels; empty when the
+  // point shows none.
+  QRect NumberTextRect(int p) const;
+  QRect LampRect(int p) const;
 
   // Paints one of the seven pictures into a rectangle.
   static void DrawPicture(class QPainter& g, int picture, const QRect& r);

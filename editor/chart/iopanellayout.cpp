@@ -90,6 +90,10 @@ OutputPlaces OutputPointPlaces(const PointGrid& g, int p, bool nicknames) {
   pl.number = QRect(o.x(), o.y() + dy, W, labelHeight);
   pl.nickname = QRect(o.x(), o.y() + dy, W, labelHeight);
   pl.picture = QRect(o.x() + dx, o.y() + 50, W - 50, H / 2 - 50);
+  const int side = std::min(pl.picture.width(), pl.picture.height());
+  const int left = nicknames ? pl.picture.left() : pl.picture.left() + (pl.picture.width() - side) / 2;
+  pl.lamp = QRect(left, pl.picture.top(), side, side);
+  pl.numberLeftAligned = nicknames;
   return pl;
 }
 

@@ -60,6 +60,12 @@ struct OutputPlaces {
   QRect number;    // lblOutputY
   QRect nickname;  // lblOutput
   QRect picture;   // ImageY
+  // Where the lamp is drawn inside the picture's place: a circle as tall as
+  // the place. With nicknames the number stands on the lamp's line behind
+  // its leading blanks, so the lamp keeps to the place's left; without them
+  // the number is on a line of its own below, and the lamp is centred.
+  QRect lamp;
+  bool numberLeftAligned = false;  // the number's lines start at the label's left
 };
 OutputPlaces OutputPointPlaces(const PointGrid& g, int p, bool nicknames);
 

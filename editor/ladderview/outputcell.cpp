@@ -26,12 +26,52 @@ void CellOrigin(const Editor& ed, int r, int16_t& x, int16_t& y) {
   y = static_cast<int16_t>(top);
 }
 
+constexpr int kCommentLineWidth = 602;
+
 // The comment row's two labels: left edge, width and the first line's place.
 void PlaceCommentLines(Editor& ed, int r, int16_t y, int line2Height) {
   lv::LadderControls& c = ed.view.ctl;
   const int16_t left = c.HScroll1.value != 0 ? 0 : ed.view.intFirstCellX;
-  Place(c.lblCompNum_OCF[r], left, y, 602, 12);
-  Place(c.lblKD_Fun_OCF[r], left, y + 12, 602, line2Height);
+  Place(c.lblCompNum_OCF[r], left, y, kCommentLineWidth, 12);
+  Place(c.lblKD_Fun_OCF[r], left, y + 12, kCommentLineWidth, line2Height);
+}
+
+// Width of a text in a label font: the window's measure, or 7 pixels a
+// character while no window measures.
+int TextWidthIn(const Editor& ed, const QString& text, lv::LabelFont font) {
+  return ed.view.measureText ? ed.view.measureText(text, font) : 7 * static_cast<int>(text.size());
+}
+
+// The lines a comment row shows, each as wide as the room at most. The
+// stored split ends the first line at a carriage return or after 100 bytes;
+// a line wider than the room goes on in the next one (broken after its last
+// blank that fits, else between two characters), and where the split was
+// not at a carriage return the rest follows on without a break. Every
+// character of the comment is on one of the lines.
+QStringList CommentLines(const Editor& ed, const QString& comment, int room) {
+  QString line1, rest;
+  SplitNetCommentLine(comment, line1, rest);
+  const bool atReturn = line1.size() < comment.size() && comment.at(line1.size()) == u'\r';
+  QStringList paragraphs{line1};
+  if (atReturn) paragraphs << QString();
+  rest.replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+  const QStringList restLines = rest.split(u'\r');
+  paragraphs.last() += restLines.first();
+  for (qsizetype i = 1; i < restLines.size(); ++i) paragraphs << restLines[i];
+  QStringList lines;
+  for (const QString& paragraph : paragraphs) {
+    QString left = paragraph;
+    while (TextWidthIn(ed, left, lv::LabelFont::Comment) > room) {
+      qsizetype fit = 1;  // at least one character a line
+      while (fit < left.size() && TextWidthIn(ed, left.left(fit + 1), lv::LabelFont::Comment) <= room) ++fit;
+      const qsizetype blank = left.lastIndexOf(u' ', fit - 1);
+      if (blank > 0 && left.at(fit) != u' ') fit = blank + 1;
+      lines << left.left(fit);
+      left = left.mid(fit);
+    }
+    lines << left;
+  }
+  return lines;
 }
 
 void StyleCommentLine(lv::ViewLabel& l, int32_t fore, int32_t back) {
@@ -166,10 +206,10 @@ void LayoutCommentCell(Editor& ed, int r, const typLadderRow& cell, int16_t top,
     l.operand.z = BringToFront(ed);
     l.second.z = BringToFront(ed);
   }
-  QString line1, line2;
-  SplitNetCommentLine(cell.operand, line1, line2);
-  l.operand.caption = line1;
-  l.second.caption = line2;
+  // The labels' text rooms are a pixel in from either edge.
+  QStringList lines = CommentLines(ed, cell.operand, kCommentLineWidth - 2);
+  l.operand.caption = lines.takeFirst();
+  l.second.caption = lines.join(u'\n');
   StyleCommentLine(l.operand, k.commentFore, k.commentBack);
   StyleCommentLine(l.second, k.commentFore, k.commentBack);
   int line2Height = 19;

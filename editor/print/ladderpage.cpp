@@ -124,7 +124,7 @@ void Print_ContactCell(Editor& ed, int16_t r, int c, int g, bool lastRow) {
     SetFont(ed, Font::CompName);
     SetTextColour(ed, kColorPrintCompComment);
     AccessCompRecord(ed, QStringLiteral("Read"), cell.component);
-    if (!ed.devices.strCompNickName.isEmpty()) NicknameLines(ed, ed.devices.strCompNickName, x + K, y0 + 31);
+    if (!ed.devices.strCompNickName.isEmpty()) NicknameLines(ed, ed.devices.strCompNickName, x + K + kTextClearance, y0 + 31);
   }
 }
 

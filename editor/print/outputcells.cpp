@@ -55,7 +55,7 @@ void Print_Coil(Editor& ed, int16_t r, const typLadderRow& cell) {
     Text(ed, L + xo + (56.0 - 6.0 * double(cell.operand.size())) / 2.0, y0 + 13, cell.operand);
   if (cell.operand.startsWith(u'T') || cell.operand.startsWith(u'C')) {
     SetTextColour(ed, kColorPrintTcSetting);
-    if (!cell.instruction.isEmpty()) Text(ed, L + xo + 56, y0 + 4, cell.instruction);
+    if (!cell.instruction.isEmpty()) Text(ed, L + xo + 56 + kTextClearance, y0 + 4, cell.instruction);
   }
   if (!Nicknames(ed)) return;
   SetTextColour(ed, kColorPrintCompComment);
@@ -63,13 +63,14 @@ void Print_Coil(Editor& ed, int16_t r, const typLadderRow& cell) {
   if (!ed.devices.strCompNickName.isEmpty()) {
     const QString nickname = ed.devices.strCompNickName;
     SetFont(ed, Font::OcfName);
-    NameLines(ed, nickname, L + xo + 4, y0 + 31);
+    // One unit below the coil's outline, whose line reaches down to y0 + 31.
+    NameLines(ed, nickname, L + xo + 4, y0 + 32);
   }
   AccessCompRecord(ed, QStringLiteral("Read"), cell.instruction);
   if (!ed.devices.strCompNickName.isEmpty()) {
     const double v =
         vb::RoundHalfEven(t.TextWidth(QStringLiteral("X")) * double(cell.instruction.size()) / ed.print.sngTwips);
-    Text(ed, L + xo + 64 + v, y0 + 2, ed.devices.strCompNickName);
+    Text(ed, L + xo + 64 + kTextClearance + v, y0 + 2, ed.devices.strCompNickName);
   }
 }
 

@@ -15,6 +15,11 @@ namespace printdraw {
 constexpr int kPrintElementBand = 30;
 constexpr int kPrintLinkBand = 24;
 
+// Room kept between a text and a line beside it (drawing units): the
+// 2-unit lines of the coils and the link lines of a branch would otherwise
+// meet the text's first letter.
+constexpr double kTextClearance = 2;
+
 // Nicknames and comments are printed under the cells.
 bool Nicknames(const Editor& ed);
 

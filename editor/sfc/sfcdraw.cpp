@@ -45,6 +45,9 @@ std::vector<SfcShape> SfcPictureShapes(int picture) {
 
 namespace {
 
+// Pixels between a jump or reset arrow and its word.
+constexpr int kSfcArrowLabelGap = 2;
+
 void Picture(SfcDrawOps& ops, int picture, double x, double y) {
   SfcDrawOp op;
   op.kind = SfcDrawOp::Picture;
@@ -85,11 +88,16 @@ void DrawCellKind(const SfcState& s, double x, double y, int col, int row, SfcDr
       break;
     }
     case kSfcJump:
-    case kSfcReset:
-      Picture(ops, c.Kind == kSfcJump ? kPicJump : kPicReset, x + 32, y);
-      Text(ops, x + 47.75, y + 20 - 7.5, 0, 15, c.Kind == kSfcJump ? QStringLiteral("Jump") : QStringLiteral("Reset"));
+    case kSfcReset: {
+      // The word stands clear of the arrow's right edge, so that neither
+      // hides the other.
+      const int arrow = c.Kind == kSfcJump ? kPicJump : kPicReset;
+      Picture(ops, arrow, x + 32, y);
+      Text(ops, x + 32 + SfcPictureSizeOf(arrow).width + kSfcArrowLabelGap, y + 20 - 7.5, 0, 15,
+           c.Kind == kSfcJump ? QStringLiteral("Jump") : QStringLiteral("Reset"));
       Text(ops, x + 12.5, y + 25, 60, 15, QStringLiteral("S") + QString::number(c.StateNo));
       break;
+    }
     case kSfcVLine:
       Picture(ops, kPicLine40, x + 41, y);
       break;

@@ -116,6 +116,14 @@ TEST_F(IoPanelModelTest, PlacesOfThePointControls) {
   EXPECT_EQ(CellOrigin(g256, 200), QPoint(120 + 3 * (8 * 855 + 100), 940));
   // Output label heights with nicknames.
   EXPECT_EQ(OutputPointPlaces(GridFor(8, true), 0, true).number, QRect(120, 150, 900, 900));
+  // The lamp: centred above the number on its own line, or, with nicknames,
+  // at the left of the picture's place, before the number's leading blanks.
+  EXPECT_EQ(y40.lamp, QRect(5245, 290, 250, 250));
+  EXPECT_FALSE(y40.numberLeftAligned);
+  const OutputPlaces y0 = OutputPointPlaces(GridFor(8, true), 0, true);
+  EXPECT_EQ(y0.picture, QRect(180, 290, 850, 250));
+  EXPECT_EQ(y0.lamp, QRect(180, 290, 250, 250));
+  EXPECT_TRUE(y0.numberLeftAligned);
 }
 
 TEST_F(IoPanelModelTest, LabelTexts) {

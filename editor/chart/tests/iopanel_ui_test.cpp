@@ -327,6 +327,30 @@ TEST_F(IoPanelUi, CountMenusNicknamesAndPanelFile) {
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 16);
 }
 
+TEST_F(IoPanelUi, NumbersStandClearOfTheLamps) {
+  // 64 points of each kind reach the numbers of three digits (X100, Y100).
+  panel->Item(QStringLiteral("mnuHmiInput128"))->trigger();
+  panel->Item(QStringLiteral("mnuHmiOutput128"))->trigger();
+  for (bool nicknames : {false, true}) {
+    SCOPED_TRACE(nicknames ? "nicknames" : "numbers only");
+    if (panel->blnShowNickname() != nicknames) panel->chkNickname()->click();
+    ASSERT_EQ(panel->blnShowNickname(), nicknames);
+    for (HmiPointFrame* frame : {panel->fraInput(), panel->fraOutput()}) {
+      ASSERT_EQ(frame->Points().size(), 128u);
+      for (int p : {0, 7, 63, 64, 127}) {
+        const QRect number = frame->NumberTextRect(p);
+        const QRect lamp = frame->LampRect(p);
+        ASSERT_FALSE(number.isEmpty()) << frame->objectName().toStdString() << " " << p;
+        ASSERT_FALSE(lamp.isEmpty()) << frame->objectName().toStdString() << " " << p;
+        EXPECT_FALSE(number.intersects(lamp))
+            << frame->objectName().toStdString() << " " << p << ": number " << number.x() << "," << number.y() << " "
+            << number.width() << "x" << number.height() << ", lamp " << lamp.x() << "," << lamp.y() << " "
+            << lamp.width() << "x" << lamp.height();
+      }
+    }
+  }
+}
+
 TEST_F(IoPanelUi, FailedReadWarnsAndStopReleasesLater) {
   Simulate();
   ASSERT_TRUE(sim.Fault("silent cmd=50"));

@@ -309,6 +309,47 @@ TEST_F(CellsTest, CommentRowLines) {
   }
 }
 
+TEST_F(CellsTest, CommentRowWrapsWithinTheLabelsAndLosesNoCharacter) {
+  // A font of 7 pixels a character: 85 of them fill the 600 pixels of text
+  // room in a 602-pixel label.
+  struct Case {
+    const char* comment;
+    QStringList lines;
+  };
+  QString letters;  // 150 characters, blanks at 40 and 80
+  for (int i = 0; i < 150; ++i) letters += (i == 40 || i == 80) ? QChar(u' ') : QChar(u'A' + i % 26);
+  QString solid(120, u'x');
+  const Case cases[] = {
+      // Broken after the blank at 80: the stored split (at 100 bytes) is no
+      // line break, so the rest goes on with the first line's tail.
+      {nullptr, {letters.left(81), letters.mid(81)}},
+      // No blank: 85 characters, then the other 35.
+      {"solid", {solid.left(85), solid.mid(85)}},
+      // A carriage return keeps its line break.
+      {"Tank filling\rand level alarm", {"Tank filling", "and level alarm"}},
+  };
+  for (const Case& c : cases) {
+    const QString comment = !c.comment ? letters : QString::fromLatin1(c.comment) == u"solid" ? solid
+                                                                                             : QString::fromLatin1(c.comment);
+    SCOPED_TRACE(comment.toStdString());
+    Window(false, 600);
+    view().measureText = [](const QString& text, lv::LabelFont) { return 7 * static_cast<int>(text.size()); };
+    PutOutput(ed(), 2, 'U', comment, QStringLiteral("CMT"));
+    DrawOutput(2);
+    const lv::ViewLabel& l1 = ctl().lblCompNum_OCF[2];
+    const lv::ViewLabel& l2 = ctl().lblKD_Fun_OCF[2];
+    const QStringList shown = QStringList{l1.caption} + l2.caption.split(u'\n');
+    EXPECT_EQ(shown, c.lines);
+    for (const QString& line : shown) EXPECT_LE(7 * line.size(), l1.width - 2) << line.toStdString();
+    if (!c.comment || c.lines.size() == 2) {
+      QString joined = shown.join(QString());
+      if (QString::fromLatin1(c.comment ? c.comment : "").contains(u'\r')) joined = shown.join(u'\r');
+      EXPECT_EQ(joined, comment) << "every character on one of the lines";
+    }
+    view().measureText = nullptr;
+  }
+}
+
 TEST_F(CellsTest, JumpTagsAndEmptyCells) {
   Window(false);
   PutOutput(ed(), 0, 'J', QStringLiteral("3"), QString());

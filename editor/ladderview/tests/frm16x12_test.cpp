@@ -446,3 +446,30 @@ TEST_F(LadderWindowTest, SavedPlaceIsRestored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LadderWindowTest, LongCommentRowShowsEveryCharacter) {
+  // 150 characters without a line break, in the window's own font: each
+  // shown line fits its label, and together they hold the whole comment.
+  QString comment;
+  for (int i = 0; i < 150; ++i) comment += (i % 30 == 29 && i < 149) ? QChar(u' ') : QChar(u'A' + i % 26);
+  PutOutput(ed(), 0, 'U', comment, QStringLiteral("CMT"));
+  PutContact(ed(), 0, 1, 'A', QStringLiteral("X0"));
+  PutOutput(ed(), 1, 'O', QStringLiteral("Y0"), QString());
+  Open(1000, 600);
+  for (bool names : {false, true}) {
+    SCOPED_TRACE(names);
+    ed().view.blnFlagComment = names ? -1 : 0;
+    Form_Layout_And_Show(ed(), 0);
+    Form_Resize(ed());
+    Redraw();
+    const lv::ViewLabel& l1 = ctl().lblCompNum_OCF[0];
+    const lv::ViewLabel& l2 = ctl().lblKD_Fun_OCF[0];
+    const QStringList shown = QStringList{l1.caption} + l2.caption.split(u'\n');
+    for (const QString& line : shown) EXPECT_LE(ed().view.measureText(line, l1.font), l1.width - 2) << line.toStdString();
+    EXPECT_EQ(shown.join(QString()), comment);
+  }
+}
+
+}  // namespace

@@ -283,6 +283,27 @@ class WindowFit : public MainFixture<> {
       CheckShown("mnuViewResourceUsing", "frmResourceUsingChild", QStringLiteral("resourceusage"));
       CheckShown("mnuEditSearchReplace", "frmSearchReplaceOld", QStringLiteral("findreplace"));
       CheckShown("mnuSimpHMI", "frmSimpHMI", QStringLiteral("iobox"));
+      // Nicknames on, the panel closed without saving its setup, and opened
+      // again: it comes back at its full size around its frames.
+      int heightWithNicknames = 0;
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed panel goes
+      CheckOpened([&] { Click("mnuSimpHMI"); }, "frmSimpHMI", QStringLiteral("iobox_nicknames"), [&](QWidget* w) {
+        auto* nickname = w->findChild<QCheckBox*>(QStringLiteral("chkNickname"));
+        ASSERT_NE(nickname, nullptr);
+        nickname->click();
+        ASSERT_TRUE(nickname->isChecked());
+        QCoreApplication::processEvents();
+        heightWithNicknames = w->height();
+        boxes_.Answers({msgbox::No});  // the close asks to save the changed setup
+      });
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      CheckOpened([&] { Click("mnuSimpHMI"); }, "frmSimpHMI", QStringLiteral("iobox_reopened"), [&](QWidget* w) {
+        EXPECT_FALSE(w->findChild<QCheckBox*>(QStringLiteral("chkNickname"))->isChecked());
+        EXPECT_GE(w->height(), heightWithNicknames * 2 / 3) << tag_.toStdString();
+      });
+      ASSERT_EQ(boxes_.boxes.size(), 1);
+      EXPECT_EQ(boxes_.boxes[0].text, GetResText(8817));
+      boxes_.boxes.clear();
       CheckShown("mnuCommDataEdit", "frmCommDataList", QStringLiteral("linktable"));
       CheckShown("mnuSystem__DataBankAccess", "frmDataBank2", QStringLiteral("databank"));
       CheckOpened([&] { Click("mnuHelpBook"); }, "frmHelp", QStringLiteral("hotkey"), [&](QWidget* w) {

@@ -1,5 +1,8 @@
 // Drawing ladder pages and output cells on the recording target, and the
 // print job's pages, copies, odd/even choices and cancel.
+#include <QRectF>
+#include <map>
+
 #include "editor/core/restext.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/print/tests/printfixture.h"
@@ -223,7 +226,7 @@ TEST_F(PrintPageTest, OutputCellsOfEachKind) {
   const auto& page = DrawFirstPage(false);
   const Op* value = FindText(page, QStringLiteral("K100"));
   ASSERT_NE(value, nullptr) << "a timer's set value right of the coil";
-  EXPECT_DOUBLE_EQ(value->x, (10 * 59 + 45 + 8 + 56) * 15.0);
+  EXPECT_DOUBLE_EQ(value->x, (10 * 59 + 45 + 8 + 56 + 2) * 15.0) << "two units clear of the coil";
   EXPECT_NE(FindText(page, QStringLiteral("SET")), nullptr);
   const Op* m0 = FindText(page, QStringLiteral("M0"));
   ASSERT_NE(m0, nullptr);
@@ -245,6 +248,62 @@ TEST_F(PrintPageTest, OutputCellsOfEachKind) {
   for (const Op& op : page) ellipses += op.kind == Kind::Ellipse;
   EXPECT_EQ(ellipses, 1) << "the jump tag's row draws only its link strip";
 }
+
+// The rectangle a recorded text covers on the recording target (twips).
+QRectF TextBox(const Op& op) {
+  return QRectF(op.x, op.y, 12.0 * op.size * double(op.text.size()), 24.0 * op.size);
+}
+
+class TimerCoilPrint : public PrintPageTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TimerCoilPrint, TextsStandClearOfCoilsAndLinkLines) {
+  // Row 1: T0 K50 on the branch below Y0; row 2: T1 with its set value in
+  // D10; row 3: a T0 contact whose link strip carries the branch line down
+  // to row 4. T0 is named "Dwell", D10 "Delay".
+  Draw("X0 ~ (Y0)\n|(T0 K50)\nX1 ~ (T1 D10)\nX2 T0 ~ (Y2)\nX3 |X4 ~ (Y3)\n");
+  SetNickname(ed(), QStringLiteral("T0"), QStringLiteral("Dwell"));
+  SetNickname(ed(), QStringLiteral("D10"), QStringLiteral("Delay"));
+  const bool nicknames = GetParam();
+  const auto& page = DrawFirstPage(nicknames);
+  const double H = (nicknames ? 55 : 31) * 15.0;
+  const double clearance = 15;  // one drawing unit
+  std::vector<QRectF> lines;     // coil outlines (with the half of their 2-unit line) and link strips
+  for (const Op& op : page) {
+    if (op.kind == Kind::Ellipse)
+      lines.emplace_back(op.x - op.w - 15, op.y - op.h - 15, 2 * (op.w + 15), 2 * (op.h + 15));
+    if (op.kind == Kind::Picture &&
+        (op.list == lv::PictureList::OutLink3D || op.list == lv::PictureList::ContactLink3D))
+      lines.emplace_back(op.x, op.y, op.w, op.h);
+  }
+  const struct {
+    const char* text;
+    int count;  // with nicknames (without: the set values only)
+  } cases[] = {{"K50", 1}, {"D10", 1}, {"Dwell", 2}, {"Delay", 1}};
+  std::map<std::string, QRectF> boxes;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    int seen = 0;
+    for (const Op& op : page) {
+      if (op.kind != Kind::Text || op.text != QLatin1String(c.text)) continue;
+      ++seen;
+      const QRectF box = TextBox(op);
+      boxes[c.text] = box;
+      for (const QRectF& line : lines)
+        EXPECT_FALSE(box.adjusted(-clearance, -clearance, clearance, clearance).intersects(line))
+            << "at " << op.x / 15 << "," << op.y / 15 << " against " << line.x() / 15 << "," << line.y() / 15 << " "
+            << line.width() / 15 << "x" << line.height() / 15;
+      // Inside its own row.
+      const double top = std::floor(op.y / H) * H;
+      EXPECT_LE(box.bottom(), top + H + clearance);
+    }
+    const bool named = std::string(c.text) == "Dwell" || std::string(c.text) == "Delay";
+    EXPECT_EQ(seen, named && !nicknames ? 0 : c.count);
+  }
+  // The set value's nickname follows the set value with a gap.
+  if (nicknames) EXPECT_GE(boxes["Delay"].left(), boxes["D10"].right() + clearance);
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutNicknames, TimerCoilPrint, ::testing::Bool());
 
 struct BoxCase {
   const char* text;

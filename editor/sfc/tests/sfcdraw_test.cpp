@@ -80,7 +80,7 @@ TEST(SfcDraw, JumpResetLineAndTransition) {
   EXPECT_EQ(Pictures(ops), std::vector<int>{kPicJump});
   EXPECT_EQ(Texts(ops), (QStringList{"Jump", "S20"}));
   EXPECT_EQ(ops[0].x, 32);
-  EXPECT_EQ(ops[1].x, 47.75);
+  EXPECT_EQ(ops[1].x, 55);
   ops.clear();
   DrawCellKind(s, 0, 0, 1, 0, ops);
   EXPECT_EQ(Pictures(ops), std::vector<int>{kPicReset});
@@ -93,6 +93,34 @@ TEST(SfcDraw, JumpResetLineAndTransition) {
   EXPECT_EQ(Pictures(ops), (std::vector<int>{kPicLine15, kPicTrans, kPicLine8}));
   EXPECT_EQ(Texts(ops), QStringList{"*"});
   EXPECT_EQ(ops[0].y, 40) << "a state's link piece starts under its box";
+}
+
+TEST(SfcDraw, JumpAndResetWordsStandRightOfTheirArrows) {
+  const struct {
+    int32_t kind;
+    int picture;
+    const char* word;
+  } cases[] = {{kSfcJump, kPicJump, "Jump"}, {kSfcReset, kPicReset, "Reset"}};
+  for (const auto& c : cases) {
+    SfcState s = Chart();
+    Put(s, 2, 1, c.kind, 20);
+    SfcDrawOps ops;
+    DrawCellKind(s, 170, 80, 2, 1, ops);
+    ASSERT_EQ(ops.size(), 3u) << c.word;
+    const SfcDrawOp& arrow = ops[0];
+    const SfcDrawOp& word = ops[1];
+    ASSERT_EQ(arrow.picture, c.picture);
+    ASSERT_EQ(word.text, QString::fromLatin1(c.word));
+    // The arrow covers x 202 to 222 and y 80 to 104; the word's line
+    // (y 92.5 to 107.5) crosses those rows, so it must begin right of x 222.
+    const SfcPictureSize size = SfcPictureSizeOf(c.picture);
+    EXPECT_EQ(arrow.x, 202);
+    EXPECT_EQ(size.width, 21);
+    EXPECT_LT(word.y, arrow.y + size.height);
+    EXPECT_GT(word.x, arrow.x + size.width - 1) << c.word;
+    EXPECT_EQ(word.x, 225) << c.word;
+    EXPECT_LE(word.x + 6 * word.text.size(), 170 + 85 + 1) << "the word stays in its cell: " << c.word;
+  }
 }
 
 TEST(SfcDraw, LineFromAHiddenLeftNeighbour) {
