@@ -103,6 +103,11 @@ void InterpolationSpecials(const Place& p, const QString& remark, double channel
   for (int i = 0; i < 2; ++i) p.Add(QString::fromLatin1(written32[(second ? 0 : 2) + i]), remark, kAccessWrite, -1);
 }
 
+void ForgetScanTexts(CrossRefList& list) {
+  list.devices.clear();
+  list.lastPlace = {};
+}
+
 }  // namespace
 
 CrossRefRow CrossRefHeadings() {
@@ -121,6 +126,7 @@ CrossRefRow CrossRefHeadings() {
 void ResetCrossRefList(CrossRefList& list) {
   list.rows.assign(1, CrossRefHeadings());
   list.intCrossRefRows = 1;
+  ForgetScanTexts(list);
 }
 
 QString AccessMark(int16_t access) {
@@ -134,24 +140,52 @@ QString AccessMark(int16_t access) {
   }
 }
 
-QString CrossRefSortKey(const QString& device, int row, const QString& driveMark) {
+namespace {
+
+// The integer part of the sort key: class base + 2 x number + read.
+QString SortKeyWhole(const QString& device, int read) {
   const double number = TokenNumber(device);
-  const int read = driveMark.startsWith(u'*') ? 0 : 1;
   const double whole = ClassBase(device) + 2.0 * number + read;
-  // The row part has at most four digits; trailing zeros are dropped as a
-  // number's text drops them (100001.0003, 130000).
-  QString text = QString::number(static_cast<int64_t>(whole));
-  if (row > 0) {
-    char frac[4];
-    int part = row % 10000;
-    for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char>('0' + part % 10);
-    qsizetype length = 4;
-    while (length > 0 && frac[length - 1] == '0') --length;
-    text.reserve(text.size() + 1 + length);
-    text += u'.';
-    text += QLatin1StringView(frac, length);
-  }
+  return QString::number(static_cast<int64_t>(whole));
+}
+
+// The sort key from its integer part and the row. The row part has at most
+// four digits; trailing zeros are dropped as a number's text drops them
+// (100001.0003, 130000).
+QString SortKeyWithRow(const QString& whole, int row) {
+  if (row <= 0) return whole;
+  char frac[4];
+  int part = row % 10000;
+  for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char>('0' + part % 10);
+  qsizetype length = 4;
+  while (length > 0 && frac[length - 1] == '0') --length;
+  QString text;
+  text.reserve(whole.size() + 1 + length);
+  text += whole;
+  text += u'.';
+  text += QLatin1StringView(frac, length);
   return text;
+}
+
+int ReadPart(const QString& driveMark) { return driveMark.startsWith(u'*') ? 0 : 1; }
+
+// The shared texts of a device, made on its first entry.
+const CrossRefDeviceTexts& DeviceTexts(const Editor& ed, CrossRefList& list, const QString& device) {
+  auto it = list.devices.find(device);
+  if (it == list.devices.end()) {
+    CrossRefDeviceTexts t;
+    t.keyWhole[0] = SortKeyWhole(device, 0);
+    t.keyWhole[1] = SortKeyWhole(device, 1);
+    t.nickname = GetDeviceNickname(ed, device);
+    it = list.devices.insert(device, std::move(t));
+  }
+  return it.value();
+}
+
+}  // namespace
+
+QString CrossRefSortKey(const QString& device, int row, const QString& driveMark) {
+  return SortKeyWithRow(SortKeyWhole(device, ReadPart(driveMark)), row);
 }
 
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
@@ -160,13 +194,23 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   if (flag32 != 0 && Is32BitMarked(device)) r[kCrD32] = QStringLiteral("*");
   r[kCrNumber] = device;
   r[kCrDrive] = AccessMark(access);
-  r[kCrSortKey] = CrossRefSortKey(r[kCrNumber], row, r[kCrDrive]);
-  r[kCrNickname] = GetDeviceNickname(ed, device);
+  const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
+  r[kCrSortKey] = SortKeyWithRow(shared.keyWhole[ReadPart(r[kCrDrive])], row);
+  r[kCrNickname] = shared.nickname;
   r[kCrRow] = Blank(row);
   r[kCrCol] = Blank(column);
-  if (ed.doc.blnParsingOK) r[kCrStep] = QString::number(CellStepAt(ed, column, row));
+  CrossRefList::PlaceTexts& place = list.lastPlace;
+  const bool parsed = ed.doc.blnParsingOK != 0;
+  if (place.row != row || place.column != column || place.parsed != parsed) {
+    place.row = row;
+    place.column = column;
+    place.parsed = parsed;
+    place.cellIndex = QString::number(static_cast<int32_t>(row) * 10 + column);
+    place.step = parsed ? QString::number(CellStepAt(ed, column, row)) : QString();
+  }
+  r[kCrStep] = place.step;
   r[kCrRemark] = instruction;
-  r[kCrCellIndex] = QString::number(static_cast<int32_t>(row) * 10 + column);
+  r[kCrCellIndex] = place.cellIndex;
   const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
   if (list.rows.size() < at + 1) list.rows.resize(at + 1);
   list.rows[at] = std::move(r);
@@ -177,6 +221,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
 void BuildCrossRef(Editor& ed, CrossRefList& list) {
   const LadderState& g = ed.ladder;
   const int rows = std::clamp<int>(g.intLadderLength, 0, kLadderRows);
+  ForgetScanTexts(list);
   for (int row = 0; row < rows; ++row) {
     // A row that continues a wide network starts with its jump tag: only
     // that cell is no entry; the other contacts of the row are listed.
@@ -208,6 +253,7 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
         AddInstructionEntries(ed, list, row, 10, text);
     }
   }
+  ForgetScanTexts(list);
 }
 
 void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, const QString& text) {
