@@ -159,12 +159,39 @@ QString SortKeyWithRow(const QString& whole, int row) {
   for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char>('0' + part % 10);
   qsizetype length = 4;
   while (length > 0 && frac[length - 1] == '0') --length;
-  QString text;
-  text.reserve(whole.size() + 1 + length);
-  text += whole;
-  text += u'.';
-  text += QLatin1StringView(frac, length);
+  QString text(whole.size() + 1 + length, Qt::Uninitialized);
+  QChar* out = text.data();
+  out = std::copy(whole.cbegin(), whole.cend(), out);
+  *out++ = u'.';
+  for (qsizetype k = 0; k < length; ++k) *out++ = QLatin1Char(frac[k]);
   return text;
+}
+
+// The decimal text of a cell index (row x 10 + column, never negative in
+// a scan), written directly: one entry in three has a cell of its own.
+QString CellIndexText(int32_t index) {
+  if (index < 0) return QString::number(index);
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + index % 10);
+    index /= 10;
+  } while (index > 0);
+  QString text(n, Qt::Uninitialized);
+  QChar* out = text.data();
+  while (n > 0) *out++ = QLatin1Char(digits[--n]);
+  return text;
+}
+
+// The remark of a contact: its one-letter element code, made once per code.
+QString ElementCodeText(int16_t code) {
+  static const std::vector<QString> made = [] {
+    std::vector<QString> t(128);
+    for (int i = 0; i < 128; ++i) t[static_cast<size_t>(i)] = QString(QChar(i));
+    return t;
+  }();
+  if (code >= 0 && code < static_cast<int>(made.size())) return made[static_cast<size_t>(code)];
+  return QString(QChar(code));
 }
 
 int ReadPart(const QString& driveMark) { return driveMark.startsWith(u'*') ? 0 : 1; }
@@ -205,15 +232,19 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
     place.row = row;
     place.column = column;
     place.parsed = parsed;
-    place.cellIndex = QString::number(static_cast<int32_t>(row) * 10 + column);
+    place.cellIndex = CellIndexText(static_cast<int32_t>(row) * 10 + column);
     place.step = parsed ? QString::number(CellStepAt(ed, column, row)) : QString();
   }
   r[kCrStep] = place.step;
   r[kCrRemark] = instruction;
   r[kCrCellIndex] = place.cellIndex;
   const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
-  if (list.rows.size() < at + 1) list.rows.resize(at + 1);
-  list.rows[at] = std::move(r);
+  if (list.rows.size() == at) {
+    list.rows.push_back(std::move(r));
+  } else {
+    if (list.rows.size() < at + 1) list.rows.resize(at + 1);
+    list.rows[at] = std::move(r);
+  }
   list.intCrossRefRows = static_cast<int32_t>(at) + 1;
   list.rows.resize(static_cast<size_t>(list.intCrossRefRows));
 }
@@ -236,7 +267,7 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
         continue;
       }
       if (cell.component.isEmpty() || IsJumpTagCell(ed, row, col)) continue;
-      AddCrossRefEntry(ed, list, row, col, cell.component, QString(QChar(cell.code)), kAccessRead, 0);
+      AddCrossRefEntry(ed, list, row, col, cell.component, ElementCodeText(cell.code), kAccessRead, 0);
     }
     const typLadderRow& out = g.udtOcfCells[row];
     if (out.code == kCoil) {
@@ -283,12 +314,12 @@ void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, 
   const QString& remark = work[0];
 
   const auto pass = [&](const QString& listText, int16_t access) {
-    const QStringList items = listText.split(u',');
-    for (int i = 0; i < items.size(); ++i) {
-      const QString item = items[i];
+    int i = -1;
+    for (const QStringView item : QStringView(listText).tokenize(u',')) {
+      ++i;
       if (item.isEmpty()) continue;
       if (item.at(0) >= u'A') {
-        p.Add(item.trimmed(), remark, access, flag32);
+        p.Add(item.trimmed().toString(), remark, access, flag32);
         continue;
       }
       const int16_t span = static_cast<int16_t>(item.trimmed().toInt());
@@ -374,6 +405,7 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
   QString name = base;
   for (int i = 1; i <= count; ++i) {
     p.Add(name, remark, access, flag32);
+    if (i == count) break;
     name = NextDeviceName(name);
     if (flag32 && IsWordRegister16(name)) {
       name = NextDeviceName(name);
