@@ -103,6 +103,11 @@ void InterpolationSpecials(const Place& p, const QString& remark, double channel
   for (int i = 0; i < 2; ++i) p.Add(QString::fromLatin1(written32[(second ? 0 : 2) + i]), remark, kAccessWrite, -1);
 }
 
+void ForgetScanTexts(CrossRefList& list) {
+  list.devices.clear();
+  list.lastPlace = {};
+}
+
 }  // namespace
 
 CrossRefRow CrossRefHeadings() {
@@ -121,6 +126,7 @@ CrossRefRow CrossRefHeadings() {
 void ResetCrossRefList(CrossRefList& list) {
   list.rows.assign(1, CrossRefHeadings());
   list.intCrossRefRows = 1;
+  ForgetScanTexts(list);
 }
 
 QString AccessMark(int16_t access) {
@@ -134,24 +140,79 @@ QString AccessMark(int16_t access) {
   }
 }
 
-QString CrossRefSortKey(const QString& device, int row, const QString& driveMark) {
+namespace {
+
+// The integer part of the sort key: class base + 2 x number + read.
+QString SortKeyWhole(const QString& device, int read) {
   const double number = TokenNumber(device);
-  const int read = driveMark.startsWith(u'*') ? 0 : 1;
   const double whole = ClassBase(device) + 2.0 * number + read;
-  // The row part has at most four digits; trailing zeros are dropped as a
-  // number's text drops them (100001.0003, 130000).
-  QString text = QString::number(static_cast<int64_t>(whole));
-  if (row > 0) {
-    char frac[4];
-    int part = row % 10000;
-    for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char>('0' + part % 10);
-    qsizetype length = 4;
-    while (length > 0 && frac[length - 1] == '0') --length;
-    text.reserve(text.size() + 1 + length);
-    text += u'.';
-    text += QLatin1StringView(frac, length);
-  }
+  return QString::number(static_cast<int64_t>(whole));
+}
+
+// The sort key from its integer part and the row. The row part has at most
+// four digits; trailing zeros are dropped as a number's text drops them
+// (100001.0003, 130000).
+QString SortKeyWithRow(const QString& whole, int row) {
+  if (row <= 0) return whole;
+  char frac[4];
+  int part = row % 10000;
+  for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char>('0' + part % 10);
+  qsizetype length = 4;
+  while (length > 0 && frac[length - 1] == '0') --length;
+  QString text(whole.size() + 1 + length, Qt::Uninitialized);
+  QChar* out = text.data();
+  out = std::copy(whole.cbegin(), whole.cend(), out);
+  *out++ = u'.';
+  for (qsizetype k = 0; k < length; ++k) *out++ = QLatin1Char(frac[k]);
   return text;
+}
+
+// The decimal text of a cell index (row x 10 + column, never negative in
+// a scan), written directly: one entry in three has a cell of its own.
+QString CellIndexText(int32_t index) {
+  if (index < 0) return QString::number(index);
+  char digits[12];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + index % 10);
+    index /= 10;
+  } while (index > 0);
+  QString text(n, Qt::Uninitialized);
+  QChar* out = text.data();
+  while (n > 0) *out++ = QLatin1Char(digits[--n]);
+  return text;
+}
+
+// The remark of a contact: its one-letter element code, made once per code.
+QString ElementCodeText(int16_t code) {
+  static const std::vector<QString> made = [] {
+    std::vector<QString> t(128);
+    for (int i = 0; i < 128; ++i) t[static_cast<size_t>(i)] = QString(QChar(i));
+    return t;
+  }();
+  if (code >= 0 && code < static_cast<int>(made.size())) return made[static_cast<size_t>(code)];
+  return QString(QChar(code));
+}
+
+int ReadPart(const QString& driveMark) { return driveMark.startsWith(u'*') ? 0 : 1; }
+
+// The shared texts of a device, made on its first entry.
+const CrossRefDeviceTexts& DeviceTexts(const Editor& ed, CrossRefList& list, const QString& device) {
+  auto it = list.devices.find(device);
+  if (it == list.devices.end()) {
+    CrossRefDeviceTexts t;
+    t.keyWhole[0] = SortKeyWhole(device, 0);
+    t.keyWhole[1] = SortKeyWhole(device, 1);
+    t.nickname = GetDeviceNickname(ed, device);
+    it = list.devices.insert(device, std::move(t));
+  }
+  return it.value();
+}
+
+}  // namespace
+
+QString CrossRefSortKey(const QString& device, int row, const QString& driveMark) {
+  return SortKeyWithRow(SortKeyWhole(device, ReadPart(driveMark)), row);
 }
 
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
@@ -160,16 +221,30 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   if (flag32 != 0 && Is32BitMarked(device)) r[kCrD32] = QStringLiteral("*");
   r[kCrNumber] = device;
   r[kCrDrive] = AccessMark(access);
-  r[kCrSortKey] = CrossRefSortKey(r[kCrNumber], row, r[kCrDrive]);
-  r[kCrNickname] = GetDeviceNickname(ed, device);
+  const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
+  r[kCrSortKey] = SortKeyWithRow(shared.keyWhole[ReadPart(r[kCrDrive])], row);
+  r[kCrNickname] = shared.nickname;
   r[kCrRow] = Blank(row);
   r[kCrCol] = Blank(column);
-  if (ed.doc.blnParsingOK) r[kCrStep] = QString::number(CellStepAt(ed, column, row));
+  CrossRefList::PlaceTexts& place = list.lastPlace;
+  const bool parsed = ed.doc.blnParsingOK != 0;
+  if (place.row != row || place.column != column || place.parsed != parsed) {
+    place.row = row;
+    place.column = column;
+    place.parsed = parsed;
+    place.cellIndex = CellIndexText(static_cast<int32_t>(row) * 10 + column);
+    place.step = parsed ? QString::number(CellStepAt(ed, column, row)) : QString();
+  }
+  r[kCrStep] = place.step;
   r[kCrRemark] = instruction;
-  r[kCrCellIndex] = QString::number(static_cast<int32_t>(row) * 10 + column);
+  r[kCrCellIndex] = place.cellIndex;
   const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
-  if (list.rows.size() < at + 1) list.rows.resize(at + 1);
-  list.rows[at] = std::move(r);
+  if (list.rows.size() == at) {
+    list.rows.push_back(std::move(r));
+  } else {
+    if (list.rows.size() < at + 1) list.rows.resize(at + 1);
+    list.rows[at] = std::move(r);
+  }
   list.intCrossRefRows = static_cast<int32_t>(at) + 1;
   list.rows.resize(static_cast<size_t>(list.intCrossRefRows));
 }
@@ -177,6 +252,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
 void BuildCrossRef(Editor& ed, CrossRefList& list) {
   const LadderState& g = ed.ladder;
   const int rows = std::clamp<int>(g.intLadderLength, 0, kLadderRows);
+  ForgetScanTexts(list);
   for (int row = 0; row < rows; ++row) {
     // A row that continues a wide network starts with its jump tag: only
     // that cell is no entry; the other contacts of the row are listed.
@@ -191,7 +267,7 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
         continue;
       }
       if (cell.component.isEmpty() || IsJumpTagCell(ed, row, col)) continue;
-      AddCrossRefEntry(ed, list, row, col, cell.component, QString(QChar(cell.code)), kAccessRead, 0);
+      AddCrossRefEntry(ed, list, row, col, cell.component, ElementCodeText(cell.code), kAccessRead, 0);
     }
     const typLadderRow& out = g.udtOcfCells[row];
     if (out.code == kCoil) {
@@ -208,6 +284,7 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
         AddInstructionEntries(ed, list, row, 10, text);
     }
   }
+  ForgetScanTexts(list);
 }
 
 void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, const QString& text) {
@@ -237,12 +314,12 @@ void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, 
   const QString& remark = work[0];
 
   const auto pass = [&](const QString& listText, int16_t access) {
-    const QStringList items = listText.split(u',');
-    for (int i = 0; i < items.size(); ++i) {
-      const QString item = items[i];
+    int i = -1;
+    for (const QStringView item : QStringView(listText).tokenize(u',')) {
+      ++i;
       if (item.isEmpty()) continue;
       if (item.at(0) >= u'A') {
-        p.Add(item.trimmed(), remark, access, flag32);
+        p.Add(item.trimmed().toString(), remark, access, flag32);
         continue;
       }
       const int16_t span = static_cast<int16_t>(item.trimmed().toInt());
@@ -328,6 +405,7 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
   QString name = base;
   for (int i = 1; i <= count; ++i) {
     p.Add(name, remark, access, flag32);
+    if (i == count) break;
     name = NextDeviceName(name);
     if (flag32 && IsWordRegister16(name)) {
       name = NextDeviceName(name);

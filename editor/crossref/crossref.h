@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -35,11 +36,32 @@ inline constexpr int kCrossRefColumns = 12;
 
 using CrossRefRow = std::array<QString, kCrossRefColumns>;
 
+// What the entries of one device text share: the integer part of its sort
+// key (written, read) and its nickname. A ladder names the same devices
+// over and over, and reading a device number and finding its nickname cost
+// far more than the rest of an entry.
+struct CrossRefDeviceTexts {
+  std::array<QString, 2> keyWhole;  // by read (0 written, 1 read)
+  QString nickname;
+};
+
 // The list: row 0 the headings, rows 1.. the entries. The entry count is
 // kept in a wide integer, so a ladder of many instructions never wraps it.
 struct CrossRefList {
   std::vector<CrossRefRow> rows = std::vector<CrossRefRow>(1);
   int32_t intCrossRefRows = 1;  // the row the next entry goes to
+  // The device texts of the entries added since the list was reset (a scan
+  // starts and ends with none): the list is a snapshot of the ladder, and
+  // so are these. Likewise the cell texts of the last place listed, which
+  // the entries of one instruction share.
+  QHash<QString, CrossRefDeviceTexts> devices;
+  struct PlaceTexts {
+    int row = -1;
+    int column = -1;
+    bool parsed = false;
+    QString cellIndex;
+    QString step;
+  } lastPlace;
 };
 
 // Access codes.
