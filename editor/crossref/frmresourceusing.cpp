@@ -212,7 +212,7 @@ void frmResourceUsing::FitRightColumn(QGroupBox* frame) {
   int need = 0;
   const auto take = [&](const QString& text, int extra) { need = std::max(need, fm.horizontalAdvance(text) + extra); };
   for (int n : {6125, 6126, 8161, 8162}) take(GetResText(n), box);
-  for (const QString other : {QStringLiteral("D16"), QStringLiteral("D32")}) {
+  for (const QString& other : {QStringLiteral("D16"), QStringLiteral("D32")}) {
     take(GetResText(6124) + other, box);
     take(GetResText(6122) + other, kLampRoom);
     take(GetResText(6123) + other, kLampRoom);

@@ -300,7 +300,9 @@ TEST_P(TimerCoilPrint, TextsStandClearOfCoilsAndLinkLines) {
     EXPECT_EQ(seen, named && !nicknames ? 0 : c.count);
   }
   // The set value's nickname follows the set value with a gap.
-  if (nicknames) EXPECT_GE(boxes["Delay"].left(), boxes["D10"].right() + clearance);
+  if (nicknames) {
+    EXPECT_GE(boxes["Delay"].left(), boxes["D10"].right() + clearance);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutNicknames, TimerCoilPrint, ::testing::Bool());
