@@ -319,7 +319,6 @@ void CbPorts::PollStep(int p) {
 }
 
 void CbPorts::SendPollRequest(int p) {
-  typCbPort& port = udtPorts_[p];
   blnWaitReply_[p] = true;
   Timer1(p).setInterval(kPollReplyTimeoutMs);
   Timer1(p).start();

@@ -159,14 +159,20 @@ TEST_F(BindingTest, APokeThatCannotBeWrittenIsNotProcessedAndKeepsThePlcValue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     if (!c.connected) binding.mnuDisconnect_Click();
-    if (c.fault) ASSERT_TRUE(sim.Fault(QString::fromLatin1(c.fault)));
+    if (c.fault) {
+      ASSERT_TRUE(sim.Fault(QString::fromLatin1(c.fault)));
+    }
     m.strStatusText.clear();
     EXPECT_EQ(RunClient({"L.S1", "poke", "D100", c.value}), QByteArray("not processed\n"));
-    if (c.fault) ASSERT_TRUE(sim.ClearFaults());
+    if (c.fault) {
+      ASSERT_TRUE(sim.ClearFaults());
+    }
     EXPECT_EQ(RunClient({"L.S1", "request", "D100"}), QByteArray("42\0\n", 4));
     EXPECT_EQ(ItemOf(1).lngVal, 42);
     EXPECT_EQ(sim.Peek(kD100, 2), QByteArray("\x00\x2A", 2));
-    if (c.status) EXPECT_TRUE(m.strStatusText.contains(QString::fromLatin1(c.status))) << m.strStatusText.toStdString();
+    if (c.status) {
+      EXPECT_TRUE(m.strStatusText.contains(QString::fromLatin1(c.status))) << m.strStatusText.toStdString();
+    }
     EXPECT_TRUE(boxes.boxes.isEmpty());
   }
   // Connected again, a poke within range is written.

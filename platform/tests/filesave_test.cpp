@@ -50,8 +50,12 @@ TEST_F(FileSaveTest, TheNamedFileIsNeverMissingDuringASave) {
     ASSERT_TRUE(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("X.PLC"));
     const QString bak = path + QStringLiteral(".BAK");
-    if (c.oldFile) ASSERT_TRUE(WriteBytes(path, "old content"));
-    if (c.oldBackup) ASSERT_TRUE(WriteBytes(bak, "older backup"));
+    if (c.oldFile) {
+      ASSERT_TRUE(WriteBytes(path, "old content"));
+    }
+    if (c.oldBackup) {
+      ASSERT_TRUE(WriteBytes(bak, "older backup"));
+    }
     platformtest::DirWatch watch(folder.path());
     ASSERT_TRUE(watch.ok());
     QString error;
@@ -59,9 +63,15 @@ TEST_F(FileSaveTest, TheNamedFileIsNeverMissingDuringASave) {
         << error.toStdString();
     EXPECT_EQ(watch.Removals(QStringLiteral("X.PLC")).join(u',').toStdString(), "");
     EXPECT_EQ(ReadBytes(path), QByteArray("new content"));
-    if (c.backup && c.oldFile) EXPECT_EQ(ReadBytes(bak), QByteArray("old content"));
-    if (c.backup && !c.oldFile) EXPECT_EQ(QFile::exists(bak), c.oldBackup);
-    if (!c.backup) EXPECT_FALSE(QFile::exists(bak));
+    if (c.backup && c.oldFile) {
+      EXPECT_EQ(ReadBytes(bak), QByteArray("old content"));
+    }
+    if (c.backup && !c.oldFile) {
+      EXPECT_EQ(QFile::exists(bak), c.oldBackup);
+    }
+    if (!c.backup) {
+      EXPECT_FALSE(QFile::exists(bak));
+    }
     // No temporary file is left behind.
     const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
     for (const QString& name : left) EXPECT_FALSE(name.endsWith(QStringLiteral(".tmp"))) << name.toStdString();

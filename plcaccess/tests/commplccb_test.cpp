@@ -342,7 +342,9 @@ void CommPlcCBTest::ExpectLateRepliesStay(const LateCase& c) {
   const int start = sim.Count(QStringLiteral("51"));
   ASSERT_TRUE(WaitFor([&] { return sim.Count(QStringLiteral("51")) >= start + 3; }));
   int32_t value = 0;
-  if (c.directRead && plc().GetItem(h, 7180, 2, value)) EXPECT_EQ(value, 42);
+  if (c.directRead && plc().GetItem(h, 7180, 2, value)) {
+    EXPECT_EQ(value, 42);
+  }
   // Every watched word advised, and a reply for each block that came after
   // a resend.
   auto advised = [&](int32_t address) {
@@ -353,9 +355,13 @@ void CommPlcCBTest::ExpectLateRepliesStay(const LateCase& c) {
     return sim.Count(QStringLiteral("51")) >= start + 6 && std::all_of(c.watched.begin(), c.watched.end(), advised);
   }));
   for (const AdviseCall& a : receiver.calls)
-    if (a.hItem != 0) EXPECT_EQ(a.lngVal, own.at(a.lngAddr)) << a.lngAddr;
+    if (a.hItem != 0) {
+      EXPECT_EQ(a.lngVal, own.at(a.lngAddr)) << a.lngAddr;
+    }
   for (int32_t a : c.watched)
-    if (plc().GetItem(h, a, 2, value, false, false)) EXPECT_EQ(value, own.at(a)) << a;
+    if (plc().GetItem(h, a, 2, value, false, false)) {
+      EXPECT_EQ(value, own.at(a)) << a;
+    }
   EXPECT_TRUE(plc().Disconnect(h));
 }
 
