@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "protocol/commcommand.h"
 #include "protocol/owedreplies.h"
 #include "protocol/plcimagemap.h"
 
@@ -34,10 +35,10 @@ inline constexpr int kMaxStation = 255;
 inline constexpr int kMaxSlots = 16;
 
 // Command codes of the component.
-inline constexpr char kCmdRead[] = "51";
-inline constexpr char kCmdWrite[] = "61";
-inline constexpr char kCmdSet[] = "70";
-inline constexpr char kCmdReset[] = "71";
+inline constexpr const auto& kCmdRead = csByteRead;
+inline constexpr const auto& kCmdWrite = csByteWrite;
+inline constexpr const auto& kCmdSet = csBitSet;
+inline constexpr const auto& kCmdReset = csBitReset;
 
 // Numbered texts of the component.
 enum TextNo : int {

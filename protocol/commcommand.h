@@ -51,6 +51,12 @@ inline constexpr char csDisableAll[] = "74";
 inline constexpr char csEnableAll[] = "75";
 inline constexpr char csForceOn[] = "76";
 inline constexpr char csForceOff[] = "77";
+// The PLC access component's own byte access (values low byte first) and
+// bit commands; not in the editor's table.
+inline constexpr char csByteRead[] = "51";
+inline constexpr char csByteWrite[] = "61";
+inline constexpr char csBitSet[] = "70";
+inline constexpr char csBitReset[] = "71";
 inline constexpr char csChkPSW[] = "80";
 inline constexpr char csPgmPSW_Write[] = "81";
 inline constexpr char csChkPSW_PLC[] = "82";

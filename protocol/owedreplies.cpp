@@ -5,13 +5,6 @@
 #include "protocol/commcommand.h"
 #include "protocol/commprotocol.h"
 
-namespace {
-
-// The byte read of the PLC access component (memory bytes, like csMemRead).
-constexpr char kByteRead[] = "51";
-
-}  // namespace
-
 QByteArray FrontFrame(const QByteArray& text) {
   if (text.isEmpty() || text.at(0) != kACK) return QByteArray();
   const qsizetype etx = text.indexOf(kETX);
@@ -20,7 +13,7 @@ QByteArray FrontFrame(const QByteArray& text) {
 }
 
 bool ReadsLiveData(const QByteArray& code) {
-  return code == csMemRead || code == kByteRead || code == csStatus_Read || code == csRTC_Read ||
+  return code == csMemRead || code == csByteRead || code == csStatus_Read || code == csRTC_Read ||
          code == csDataBank_Read;
 }
 

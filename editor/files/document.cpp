@@ -40,6 +40,11 @@ void ShowSaveFailure(const QString& path, const QString& reason) {
   ShowMessage(WithPath(reason, path), msgbox::Exclamation, QString());
 }
 
+bool MayReplace(const QString& path) {
+  return !QFileInfo::exists(path) ||
+         ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) == msgbox::Yes;
+}
+
 namespace {
 
 constexpr int16_t kHourglass = 11;
@@ -300,9 +305,8 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
     // that the Open dialog's filter shows the file.
     if (!QFileInfo(name).fileName().contains(u'.'))
       name += offerIl && il ? QStringLiteral(".IL") : QStringLiteral(".PLC");
-    if (!QFileInfo::exists(name)) break;
     // The old file stays until the new one has been written in full.
-    if (ShowMessage(name + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) == msgbox::Yes) break;
+    if (MayReplace(name)) break;
   }
 
   if (offerIl && (il || IsIlPath(name))) return blnSaveFileIL(ed, name) ? 0 : -1;

@@ -24,6 +24,9 @@ QString BackupPathOf(const QString& path);
 // save path, and the user goes on where he was.
 QString WithPath(const QString& description, const QString& path);
 void ShowSaveFailure(const QString& path, const QString& reason);
+// A file may be written at path: there is none yet, or the user answered
+// Yes to "File exists. Do you want to replace it?" after its path.
+bool MayReplace(const QString& path);
 // "[Ladder -- Entry & Edit]---[" path "]".
 QString LadderCaption(const QString& path);
 

@@ -150,9 +150,7 @@ bool HoldAreaSaveCommand(Editor& ed) {
   const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
   if (!chosen || chosen->isEmpty()) return false;
   const QString path = *chosen;
-  if (QFile::exists(path) &&
-      ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) != msgbox::Yes)
-    return false;
+  if (!MayReplace(path)) return false;
   QString error;
   if (!SaveHoldAreaToPath(ed, path, &error)) {
     ShowSaveFailure(path, error);

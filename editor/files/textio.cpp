@@ -154,9 +154,7 @@ bool FileSaveAs(Editor& ed, const GridTextSource& grid) {
     // The extension first, so that the question names the file that would
     // be replaced.
     if (!path.toLower().endsWith(QStringLiteral(".txt"))) path += QStringLiteral(".txt");
-    if (QFileInfo::exists(path) &&
-        ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) != msgbox::Yes)
-      continue;
+    if (!MayReplace(path)) continue;
     return FileSaveAs_txt(ed, path, grid);
   }
 }

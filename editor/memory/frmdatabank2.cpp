@@ -745,9 +745,7 @@ bool frmDataBank2::FileSave() {
   for (;;) {
     const QString path = chooseSaveFile ? chooseSaveFile() : QString();
     if (path.isEmpty()) return true;
-    if (QFileInfo::exists(path) &&
-        ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes)
-      continue;
+    if (!MayReplace(path)) continue;
     // The old file is replaced only once the new one is complete.
     QString error;
     if (SaveDataBankFile(ed_, path, error)) return true;

@@ -618,9 +618,7 @@ void frmHoldArea::SaveFile2() {
     const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
     if (!chosen || chosen->isEmpty()) return;
     const QString path = *chosen;
-    if (QFileInfo::exists(path) &&
-        ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes)
-      continue;
+    if (!MayReplace(path)) continue;
     // The old file is replaced only once the new one is complete.
     if (path.right(4).toLower() == u".txt") {
       FileSaveAs_txt(ed_, path, HoldGridText(MSFlexGrid1));

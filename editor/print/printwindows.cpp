@@ -127,9 +127,7 @@ std::optional<QString> AskPrintoutFile(const Editor& ed) {
     const std::optional<QString> path = dialogs::Current().SaveFile(request);
     if (!path || path->isEmpty()) return std::nullopt;
     // An existing file is replaced only when the user says so.
-    if (!QFileInfo::exists(*path) ||
-        ShowMessage(*path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) == msgbox::Yes)
-      return path;
+    if (MayReplace(*path)) return path;
     request.initialDir = QFileInfo(*path).absolutePath();
     request.fileName = QFileInfo(*path).fileName();
   }

@@ -95,6 +95,18 @@ class ToolsMenuTest : public MainFixture<ToolsMain> {
     for (const auto& b : boxes_.boxes) t << b.text;
     return t;
   }
+  // Points the program at the help file the build writes beside it; its
+  // text and its address.
+  void UseShippedHelp(QByteArray& page, QString& url) {
+    const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
+    ASSERT_FALSE(bin.isEmpty());
+    const QString html = QDir(bin).filePath("Brenvistakorn.html");
+    QFile f(html);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    page = f.readAll();
+    ed_->start.strHelpFile = QDir(bin).filePath("Brenvistakorn.chm");
+    url = QUrl::fromLocalFile(html).toString();
+  }
   // The page and anchor the program's help window shows ("" when none).
   QString HelpShown() const {
     frmHtmlHelp* help = main_->HtmlHelpWindow();
@@ -307,16 +319,11 @@ TEST_F(ToolsMenuTest, HelpContentsIndexAndSupport) {
 }
 
 TEST_F(ToolsMenuTest, TheShippedHelpOpensAtItsContentsAndIndex) {
-  const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
-  ASSERT_FALSE(bin.isEmpty());
-  const QString html = QDir(bin).filePath("Brenvistakorn.html");
-  QFile f(html);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray page = f.readAll();
+  QByteArray page;
+  QString url;
+  ASSERT_NO_FATAL_FAILURE(UseShippedHelp(page, url));
   EXPECT_TRUE(page.contains("id=\"contents\""));
   EXPECT_TRUE(page.contains("id=\"index\""));
-  ed_->start.strHelpFile = QDir(bin).filePath("Brenvistakorn.chm");
-  const QString url = QUrl::fromLocalFile(html).toString();
   Click("mnuHelpContents");
   EXPECT_EQ(HelpShown(), url + "#contents");
   Click("mnuHelpIndex");
@@ -329,14 +336,9 @@ TEST_F(ToolsMenuTest, TheShippedHelpOpensAtItsContentsAndIndex) {
 // ladder window's own topic on a contact, the instruction typed in an entry
 // dialog; each such topic is in the help file.
 TEST_F(ToolsMenuTest, TheHelpKeyOpensTheTopicOfTheInstructionAtHand) {
-  const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
-  ASSERT_FALSE(bin.isEmpty());
-  const QString html = QDir(bin).filePath("Brenvistakorn.html");
-  QFile f(html);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray page = f.readAll();
-  ed_->start.strHelpFile = QDir(bin).filePath("Brenvistakorn.chm");
-  const QString url = QUrl::fromLocalFile(html).toString();
+  QByteArray page;
+  QString url;
+  ASSERT_NO_FATAL_FAILURE(UseShippedHelp(page, url));
   QWidget* ladder = ShowLadderWindow();
   ASSERT_NE(ladder, nullptr);
   Draw(QStringLiteral("X0 ~ [MOV K10 D0]\nX1 ~ (Y0)\n"));
