@@ -17,6 +17,7 @@
 #include <QToolBar>
 
 #include "protocol/commcommand.h"
+#include "editor/files/document.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/transaction.h"
@@ -899,8 +900,7 @@ void frmMonitorPage::SaveFile2() {
     req.overwritePrompt = false;
     path = dialogs::Current().SaveFile(req);
     if (!path) return;
-    if (!QFile::exists(*path)) break;
-    if (ShowMessage(*path + T(6076), 52, QString()) == 6) break;
+    if (MayReplace(*path)) break;
   }
   strMonPageFile_ = *path;
   const QByteArray bytes = MonitorPageFileBytes(pages_);
