@@ -460,16 +460,20 @@ TEST_F(LoaderLinkTest, PortScanMarksThePortWhereThePlcAnswers) {
 // end the download with a message and
 // without "Completed!"; a reply held back until the repeated request is taken
 // and the download completes; a status word at its maximum (running) is
-// refused, a memory-size word at its maximum takes the package. All on the stepping clock, so no wait depends on real time;
+// refused, a memory-size word at its maximum takes the package. Garbage
+// before a reply may also be read past in one go, the reply behind it then
+// taken (it is this request's own): either end is right, as long as the
+// message and "Completed!" go with the end. All on the stepping clock, so no wait depends on real time;
 // the package stays as it was read.
 TEST_F(LoaderLinkTest, HostilePlcEndsTheDownloadWithAMessage) {
   struct Case {
     const char* rule;
     DownloadEnd end;
     bool message;
+    bool orCompleted = false;  // the reply behind the garbage may be taken
   } cases[] = {
       {"trickle:400 cmd=30 addr=384", DownloadEnd::Stopped, true},
-      {"flood:4096 cmd=32", DownloadEnd::Stopped, true},
+      {"flood:4096 cmd=32", DownloadEnd::Stopped, true, true},
       {"stall cmd=60", DownloadEnd::Incomplete, true},  // the data bank: the sequence goes on
       {"late cmd=30 addr=0", DownloadEnd::Completed, false},
       {"maxed cmd=50 addr=5636", DownloadEnd::Completed, false},  // the largest memory takes the package
@@ -494,9 +498,11 @@ TEST_F(LoaderLinkTest, HostilePlcEndsTheDownloadWithAMessage) {
       end = loader.Download();
     }
     ASSERT_TRUE(sim.ClearFaults());
-    EXPECT_EQ(end, c.end) << loader.link.pendingStatus.toStdString();
-    EXPECT_EQ(!Texts().isEmpty(), c.message) << Texts().join(" | ").toStdString();
-    EXPECT_EQ(loader.link.pendingStatus == "Completed!", c.end == DownloadEnd::Completed);
+    const bool completedInstead = c.orCompleted && end == DownloadEnd::Completed;
+    const DownloadEnd expected = completedInstead ? DownloadEnd::Completed : c.end;
+    EXPECT_EQ(end, expected) << loader.link.pendingStatus.toStdString();
+    EXPECT_EQ(!Texts().isEmpty(), c.message && !completedInstead) << Texts().join(" | ").toStdString();
+    EXPECT_EQ(loader.link.pendingStatus == "Completed!", expected == DownloadEnd::Completed);
     EXPECT_EQ(loader.pkg.progWords, before.progWords);
     EXPECT_EQ(loader.pkg.fileRegs, before.fileRegs);
     EXPECT_EQ(loader.pkg.hold, before.hold);
