@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QStringList>
 
 namespace plcsim {
 
@@ -37,9 +38,46 @@ class Controller : public QObject {
   void QuitRequested();
 
  private:
-  QString Get(const QString& name, const QString& arg);
-  QString Set(const QString& name, const QString& rawValue);
-  QString Modem(const QStringList& words);
+  // A control line: as given (without its line end), its words and its
+  // first word in lower case.
+  struct ControlLine {
+    QString line;
+    QStringList w;
+    QString verb;
+  };
+  // One control command: its first word and its handler.
+  struct VerbRow {
+    const char* verb;
+    QString (Controller::*run)(const ControlLine& c);
+  };
+  static const VerbRow kVerbs[];
+
+  QString Ping(const ControlLine& c);
+  QString Info(const ControlLine& c);
+  QString AddFault(const ControlLine& c);
+  QString ListFaults(const ControlLine& c);
+  QString RemoveFault(const ControlLine& c);
+  QString ClearFaults(const ControlLine& c);
+  QString Count(const ControlLine& c);
+  QString Frames(const ControlLine& c);
+  QString Wire(const ControlLine& c);
+  QString Sequence(const ControlLine& c);
+  QString ResetLog(const ControlLine& c);
+  QString Peek(const ControlLine& c);
+  QString Poke(const ControlLine& c);
+  QString ShowSector(const ControlLine& c);   // sector, packsector
+  QString WriteSector(const ControlLine& c);  // setsector, setpacksector
+  QString Bank(const ControlLine& c);         // bank, setbank
+  QString SysProg(const ControlLine& c);
+  QString Third(const ControlLine& c);
+  QString Get(const ControlLine& c);
+  QString Set(const ControlLine& c);
+  QString Check(const ControlLine& c);
+  QString Quiet(const ControlLine& c);
+  QString Modem(const ControlLine& c);
+  QString Drop(const ControlLine& c);
+  QString SaveOrLoad(const ControlLine& c);
+  QString Quit(const ControlLine& c);
   void OnStdin();
 
   Shared& shared_;

@@ -110,7 +110,7 @@ const FaultRule* FaultTable::Match(const RequestInfo& request) {
     if (!r.code.isEmpty() && r.code != request.code) continue;
     if (r.addrLo >= 0) {
       if (request.arg1 < 0) continue;
-      const bool range = request.code == "50" || request.code == "51" || request.code == "60" || request.code == "61";
+      const bool range = PlcEngine::CarriesByteCount(request.code);
       const int lo = request.arg1;
       const int hi = range && request.count > 0 ? request.arg1 + request.count - 1 : request.arg1;
       if (hi < r.addrLo || lo > r.addrHi) continue;

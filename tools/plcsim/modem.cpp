@@ -146,10 +146,7 @@ void HayesModem::CommandLine(const QByteArray& rawLine) {
   if (line.size() < 2 || line.left(2).toUpper() != "AT") return;  // not a command
   const QByteArray cmd = line.mid(2).toUpper();
   int i = 0;
-  auto digit = [&](int fallback) {
-    if (i < cmd.size() && cmd.at(i) >= '0' && cmd.at(i) <= '9') return cmd.at(i++) - '0';
-    return fallback;
-  };
+  auto digit = [&](int fallback) { return TakeDigit(cmd, i, fallback); };
   while (i < cmd.size()) {
     const char c = cmd.at(i++);
     switch (c) {
@@ -168,35 +165,15 @@ void HayesModem::CommandLine(const QByteArray& rawLine) {
         digit(0);
         Defaults();
         break;
-      case '&': {
-        if (i >= cmd.size()) return Result("ERROR");
-        const char k = cmd.at(i++);
-        if (k == 'F') {
-          digit(0);
-          Defaults();
-        } else if (k == 'D' || k == 'C' || k == 'K' || k == 'W' || k == 'V' || k == 'S') {
-          digit(0);
-        } else {
-          return Result("ERROR");
-        }
+      case '&':
+        if (!AmpersandSetting(cmd, i)) return Result("ERROR");
         break;
-      }
       case 'X': case 'L': case 'M': case 'B': case 'N': case 'W':
         digit(0);
         break;
-      case 'S': {
-        while (i < cmd.size() && cmd.at(i) >= '0' && cmd.at(i) <= '9') ++i;
-        if (i < cmd.size() && cmd.at(i) == '?') {
-          ++i;
-          emit Send("\r\n000\r\n");
-        } else if (i < cmd.size() && cmd.at(i) == '=') {
-          ++i;
-          while (i < cmd.size() && cmd.at(i) >= '0' && cmd.at(i) <= '9') ++i;
-        } else {
-          return Result("ERROR");
-        }
+      case 'S':
+        if (!SRegister(cmd, i)) return Result("ERROR");
         break;
-      }
       case 'I':
         digit(0);
         emit Send("\r\nPLCSIM\r\n");
@@ -207,29 +184,65 @@ void HayesModem::CommandLine(const QByteArray& rawLine) {
         break;
       case 'O':
         digit(0);
-        if (mode_ == Mode::OnlineCommand) {
-          mode_ = Mode::Data;
-          Result("CONNECT");
-          return;
-        }
-        return Result("NO CARRIER");
+        if (mode_ != Mode::OnlineCommand) return Result("NO CARRIER");
+        mode_ = Mode::Data;
+        return Result("CONNECT");
       case 'A':
         return Result("NO CARRIER");
-      case 'D': {
+      case 'D':
         if (mode_ == Mode::OnlineCommand) return Result("ERROR");
-        QByteArray number = cmd.mid(i);
-        number.replace(QByteArray(" "), QByteArray());
-        if (!number.isEmpty() && (number.at(0) == 'T' || number.at(0) == 'P')) number.remove(0, 1);
-        lastDialed = number;
-        mode_ = Mode::Dialing;
-        dialTimer_.start(dialMs);
-        return;  // the answer comes when the dial ends
-      }
+        return Dial(cmd.mid(i));  // the answer comes when the dial ends
       default:
         return Result("ERROR");
     }
   }
   Result("OK");
+}
+
+int HayesModem::TakeDigit(const QByteArray& cmd, int& i, int fallback) {
+  if (i < cmd.size() && cmd.at(i) >= '0' && cmd.at(i) <= '9') return cmd.at(i++) - '0';
+  return fallback;
+}
+
+bool HayesModem::AmpersandSetting(const QByteArray& cmd, int& i) {
+  if (i >= cmd.size()) return false;
+  const char k = cmd.at(i++);
+  if (k == 'F') {
+    TakeDigit(cmd, i, 0);
+    Defaults();
+    return true;
+  }
+  if (k == 'D' || k == 'C' || k == 'K' || k == 'W' || k == 'V' || k == 'S') {
+    TakeDigit(cmd, i, 0);
+    return true;
+  }
+  return false;
+}
+
+bool HayesModem::SRegister(const QByteArray& cmd, int& i) {
+  auto skipDigits = [&] {
+    while (i < cmd.size() && cmd.at(i) >= '0' && cmd.at(i) <= '9') ++i;
+  };
+  skipDigits();
+  if (i < cmd.size() && cmd.at(i) == '?') {
+    ++i;
+    emit Send("\r\n000\r\n");
+    return true;
+  }
+  if (i < cmd.size() && cmd.at(i) == '=') {
+    ++i;
+    skipDigits();
+    return true;
+  }
+  return false;
+}
+
+void HayesModem::Dial(QByteArray number) {
+  number.replace(QByteArray(" "), QByteArray());
+  if (!number.isEmpty() && (number.at(0) == 'T' || number.at(0) == 'P')) number.remove(0, 1);
+  lastDialed = number;
+  mode_ = Mode::Dialing;
+  dialTimer_.start(dialMs);
 }
 
 }  // namespace plcsim

@@ -41,6 +41,15 @@ class HayesModem : public QObject {
   void FromPlc(const QByteArray& bytes);
   void PlcDropped();
   void CommandLine(const QByteArray& line);
+  // The digit at cmd[i] (i moves past it), or fallback when there is none.
+  static int TakeDigit(const QByteArray& cmd, int& i, int fallback);
+  // "&" and its letter from cmd[i] on; false for one this modem does not know.
+  bool AmpersandSetting(const QByteArray& cmd, int& i);
+  // "S" register read ("Sn?") or write ("Sn=v") from cmd[i] on; false when
+  // malformed.
+  bool SRegister(const QByteArray& cmd, int& i);
+  // Dials the number (blanks and a leading T or P dropped).
+  void Dial(QByteArray number);
   void Result(const char* word);
   void Result(const QByteArray& word, int code);
   void DialDone();

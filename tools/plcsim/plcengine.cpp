@@ -66,16 +66,9 @@ QByteArray PlanHex(const ModulePlan& plan) {
   return Hex(bytes);
 }
 
-// Commands whose first data field is a 4-digit address, sector, page, block
-// or bit number.
-bool HasArg1(const QByteArray& code) {
-  static const char* const codes[] = {"22", "23", "28", "30", "31", "50", "51", "60", "61", "70", "71", "73", "76", "77"};
-  for (const char* c : codes)
-    if (code == c) return true;
-  return false;
-}
-
-bool HasCount(const QByteArray& code) { return code == "50" || code == "51" || code == "60" || code == "61"; }
+// The station a port-1 station query (15) may be addressed to, whatever the
+// PLC's own number.
+constexpr char kAnyStation[] = "00";
 
 }  // namespace
 
@@ -100,20 +93,81 @@ bool HexBytes(const QByteArray& text, QByteArray& bytes) {
 
 QByteArray PlcEngine::StationText() const { return Hex({state_.station}); }
 
-bool PlcEngine::KnownCommand(const QByteArray& code) {
-  if (FindCommCommand(code) != nullptr) return true;
-  return code == "51" || code == "61" || code == "70" || code == "71";
+// The commands this PLC answers, in code order: the handler, whether the
+// command is taken while running, and where its address field sits.
+const PlcEngine::CommandRow PlcEngine::kCommands[] = {
+    {csPlcRun, &PlcEngine::Run, WhileRunning::Taken, -1, false},
+    {csPlcStop, &PlcEngine::Stop, WhileRunning::Taken, -1, false},
+    {csStatus_Read, &PlcEngine::StatusRead, WhileRunning::Taken, -1, false},
+    {csPgmConfig_Read, &PlcEngine::ConfigRead, WhileRunning::Taken, -1, false},
+    {csPgmConfig_Write, &PlcEngine::ConfigWrite, WhileRunning::InRunDownload, -1, false},
+    {csFileRegUnits_Read, &PlcEngine::UnitsRead, WhileRunning::Taken, -1, false},
+    {csFileRegUnits_Write, &PlcEngine::UnitsWrite, WhileRunning::InRunDownload, -1, false},
+    {csIO_ConfigRead_User, &PlcEngine::PlanRead, WhileRunning::Taken, -1, false},
+    {csIO_ConfigWrite, &PlcEngine::PlanWrite, WhileRunning::Refused, -1, false},
+    {csIO_Config_Read_Plc, &PlcEngine::DetectedRead, WhileRunning::Refused, -1, false},
+    {cs2ndCommPort_Read, &PlcEngine::Port2Read, WhileRunning::Taken, -1, false},
+    {cs2ndCommPort_Write, &PlcEngine::Port2Write, WhileRunning::Taken, -1, false},
+    {csCP1StNo_Read, &PlcEngine::StationRead, WhileRunning::Taken, -1, false},
+    {csCP1StNo_Write, &PlcEngine::StationWrite, WhileRunning::Taken, -1, false},
+    {csRTC_Read, &PlcEngine::ClockRead, WhileRunning::Taken, -1, false},
+    {csRTC_Write, &PlcEngine::ClockWrite, WhileRunning::Taken, -1, false},
+    {csDataBank_Read, &PlcEngine::DataBank, WhileRunning::Taken, 0, false},
+    {csDataBank_Write, &PlcEngine::DataBank, WhileRunning::Taken, 0, false},
+    {csSysPgm_Begin, &PlcEngine::SysPgmBegin, WhileRunning::Refused, -1, false},
+    {csSysPgm_Block, &PlcEngine::SysPgmBlock, WhileRunning::Refused, 0, false},
+    {csSysPgm_End, &PlcEngine::SysPgmEnd, WhileRunning::Refused, -1, false},
+    {csUserPgmSectorWrite, &PlcEngine::SectorWrite, WhileRunning::InRunDownload, 0, false},
+    {csUserPgmSectorRead, &PlcEngine::SectorRead, WhileRunning::Taken, 0, false},
+    {csClrPlcPgm, &PlcEngine::ClearProgram, WhileRunning::InRunDownload, -1, false},
+    {csInitPlc, &PlcEngine::InitPlc, WhileRunning::Refused, -1, false},
+    {csRunDownload_Begin, &PlcEngine::RunDownloadBegin, WhileRunning::Taken, -1, false},
+    {csRunDownload_End, &PlcEngine::RunDownloadEnd, WhileRunning::Taken, -1, false},
+    {csPgm3rdSectorWrite, &PlcEngine::ThirdAreaWrite, WhileRunning::Refused, 8, false},  // after the 8-digit code
+    {csCopyPlcPgm__MP_PLC, &PlcEngine::PackToPlc, WhileRunning::Refused, -1, false},
+    {csCopyPlcPgm__PLC_MP, &PlcEngine::PlcToPack, WhileRunning::Taken, -1, false},
+    {csCmprPlcPgm__PLC_MP, &PlcEngine::ComparePack, WhileRunning::Taken, -1, false},
+    {csMemRead, &PlcEngine::MemRead, WhileRunning::Taken, 0, true},
+    {csByteRead, &PlcEngine::ByteRead, WhileRunning::Taken, 0, true},
+    {csMemWrite, &PlcEngine::MemWrite, WhileRunning::Taken, 0, true},
+    {csByteWrite, &PlcEngine::ByteWrite, WhileRunning::Taken, 0, true},
+    {csBitSet, &PlcEngine::BitSet, WhileRunning::Taken, 0, false},
+    {csBitReset, &PlcEngine::BitReset, WhileRunning::Taken, 0, false},
+    {csForceRelease, &PlcEngine::ForceRelease, WhileRunning::Taken, 0, false},
+    {csDisableAll, &PlcEngine::DisableAll, WhileRunning::Taken, -1, false},
+    {csEnableAll, &PlcEngine::EnableAll, WhileRunning::Taken, -1, false},
+    {csForceOn, &PlcEngine::ForceOn, WhileRunning::Taken, 0, false},
+    {csForceOff, &PlcEngine::ForceOff, WhileRunning::Taken, 0, false},
+    {csChkPSW, &PlcEngine::PasswordCheck, WhileRunning::Taken, -1, false},
+    {csPgmPSW_Write, &PlcEngine::PasswordWrite, WhileRunning::Taken, -1, false},
+    {csChkPSW_PLC, &PlcEngine::PlcPasswordCheck, WhileRunning::Taken, -1, false},
+    {csPgmPSW_Lock, &PlcEngine::PasswordLock, WhileRunning::Taken, -1, false},
+};
+
+const PlcEngine::CommandRow* PlcEngine::FindCommand(const QByteArray& code) {
+  for (const CommandRow& row : kCommands)
+    if (code == row.code) return &row;
+  return nullptr;
+}
+
+bool PlcEngine::KnownCommand(const QByteArray& code) { return FindCommand(code) != nullptr; }
+
+bool PlcEngine::CarriesByteCount(const QByteArray& code) {
+  const CommandRow* row = FindCommand(code);
+  return row && row->byteCount;
 }
 
 RequestInfo PlcEngine::Classify(const CommFrame& frame) const {
   RequestInfo r;
   r.code = frame.command;
   const QByteArray st = frame.station.toUpper();
-  r.forUs = st == StationText() || (frame.command == "15" && st == "00");
+  r.forUs = st == StationText() || (frame.command == csCP1StNo_Read && st == kAnyStation);
+  const CommandRow* row = FindCommand(frame.command);
+  if (!row) return r;
   int v = 0;
-  if (HasArg1(frame.command) && HexValue(frame.data.left(4), v) && frame.data.size() >= 4) r.arg1 = v;
-  if (frame.command == "39" && HexValue(frame.data.mid(8, 4), v) && frame.data.size() >= 12) r.arg1 = v;
-  if (HasCount(frame.command) && HexValue(frame.data.mid(4, 2), v) && frame.data.size() >= 6) r.count = v;
+  const QByteArray& d = frame.data;
+  if (row->arg1At >= 0 && d.size() >= row->arg1At + 4 && HexValue(d.mid(row->arg1At, 4), v)) r.arg1 = v;
+  if (row->byteCount && d.size() >= 6 && HexValue(d.mid(4, 2), v)) r.count = v;
   return r;
 }
 
@@ -130,24 +184,32 @@ QByteArray PlcEngine::Err(const CommFrame& f, const char* status) const {
   return BuildErrorReply(f.station, f.command, QByteArray(status));
 }
 
+QByteArray PlcEngine::NoData(const CommFrame& f, const QByteArray& reply) const {
+  return f.data.isEmpty() ? reply : Err(f, kErrLength);
+}
+
 QByteArray PlcEngine::Handle(const CommFrame& frame, FrameParse parse, bool parityError) {
   if (!Classify(frame).forUs) return QByteArray();
   if (!Printable(frame.station) || !Printable(frame.command)) return Err(frame, kErrAscii);
   if (parse == FrameParse::BadChecksum) return Err(frame, kErrChecksum);
   if (parityError) return Err(frame, kErrParity);
   if (!Printable(frame.data)) return Err(frame, kErrAscii);
-  if (!KnownCommand(frame.command)) return Err(frame, kErrNoCommand);
-  if (RefusedWhileRunning(frame.command)) return Err(frame, kErrRunning);
-  return Dispatch(frame);
+  const CommandRow* row = FindCommand(frame.command);
+  if (!row) return Err(frame, kErrNoCommand);
+  if (RefusedWhileRunning(*row)) return Err(frame, kErrRunning);
+  return (this->*row->handle)(frame);
 }
 
-bool PlcEngine::RefusedWhileRunning(const QByteArray& code) const {
+bool PlcEngine::RefusedWhileRunning(const CommandRow& row) const {
   if (!state_.running) return false;
-  // The program may change while the PLC runs only between 34 and 35.
-  if (code == "06" || code == "08" || code == "30" || code == "32") return !runDownload_;
-  static const char* const never[] = {"11", "12", "27", "28", "29", "33", "39", "40"};
-  for (const char* c : never)
-    if (code == c) return true;
+  switch (row.whileRunning) {
+    case WhileRunning::Taken:
+      return false;
+    case WhileRunning::InRunDownload:
+      return !runDownload_;
+    case WhileRunning::Refused:
+      return true;
+  }
   return false;
 }
 
@@ -158,181 +220,190 @@ int PlcEngine::ThirdAreaWords() const {
   return std::clamp(words, 0, kThirdAreaWords);
 }
 
-QByteArray PlcEngine::Dispatch(const CommFrame& f) {
-  const QByteArray& d = f.data;
-  const QByteArray& c = f.command;
-  PlcState& s = state_;
-  auto noData = [&](const QByteArray& reply) { return d.isEmpty() ? reply : Err(f, kErrLength); };
+QByteArray PlcEngine::Run(const CommFrame& f) {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (state_.model == 1 && !(state_.plan == state_.detected)) return Err(f, kErrIoPlan);
+  state_.running = true;
+  state_.SyncScanTimes();
+  return Ok(f);
+}
 
-  if (c == "01") {
-    if (!d.isEmpty()) return Err(f, kErrLength);
-    if (s.model == 1 && !(s.plan == s.detected)) return Err(f, kErrIoPlan);
-    s.running = true;
-    s.SyncScanTimes();
-    return Ok(f);
-  }
-  if (c == "02") {
-    if (!d.isEmpty()) return Err(f, kErrLength);
-    s.running = false;
-    runDownload_ = false;
-    s.SyncScanTimes();
-    return Ok(f);
-  }
-  if (c == "03") {
-    const uint16_t w = s.StatusWord();
-    return noData(Ok(f, Hex({uint8_t(w >> 8), uint8_t(w & 0xFF)})));
-  }
-  if (c == "05") return noData(Ok(f, s.plc.config));
-  if (c == "06") {
-    if (d.size() != kConfigChars) return Err(f, kErrLength);
-    s.plc.config = d;
-    return Ok(f);
-  }
-  if (c == "07") return noData(Ok(f, QByteArray(1, "0123456789ABCDEF"[s.fileRegUnits & 15])));
-  if (c == "08") {
-    int units = 0;
-    if (d.isEmpty() || d.size() > 2) return Err(f, kErrLength);
-    if (!HexValue(d, units)) return Err(f, kErrAscii);
-    if (units > 15) return Err(f, kErrLength);
-    s.fileRegUnits = units;
-    return Ok(f);
-  }
-  if (c == "10") return noData(Ok(f, PlanHex(s.plan)));
-  if (c == "12") return noData(Ok(f, PlanHex(s.detected)));
-  if (c == "11") {
-    QByteArray bytes;
-    if (d.size() != kSlots * 6) return Err(f, kErrLength);
-    if (!HexBytes(d, bytes)) return Err(f, kErrAscii);
-    for (int i = 0; i < kSlots; ++i)
-      s.plan[i] = {uint8_t(bytes[3 * i]), uint8_t(bytes[3 * i + 1]), uint8_t(bytes[3 * i + 2])};
-    return Ok(f);
-  }
-  if (c == "13") {
-    if (!s.hasPort2) return Err(f, kErrNoPort2);
-    return noData(Ok(f, s.port2Setting));
-  }
-  if (c == "14") {
-    if (!s.hasPort2) return Err(f, kErrNoPort2);
-    if (d.size() != kPort2Chars) return Err(f, kErrLength);
-    s.port2Setting = d;
-    return Ok(f);
-  }
-  if (c == "15") return noData(Ok(f, StationText()));
-  if (c == "16") {
-    int st = 0;
-    if (d.size() != 2) return Err(f, kErrLength);
-    if (!HexValue(d, st)) return Err(f, kErrAscii);
-    const QByteArray reply = Ok(f);  // answered under the old number
-    s.station = uint8_t(st);
-    return reply;
-  }
-  if (c == "20") return d.isEmpty() ? ClockRead(f) : Err(f, kErrLength);
-  if (c == "21") return ClockWrite(f);
-  if (c == "22" || c == "23") {
-    if (!s.hasDataBank) return Err(f, kErrNoBank);
-    const bool write = c == "23";
-    if (d.size() != (write ? 4 + 2 * kSectorBytes : 4)) return Err(f, kErrLength);
-    int page = 0;
-    if (!HexValue(d.left(4), page)) return Err(f, kErrAscii);
-    if (page > MaxBankPage()) return Err(f, kErrBankPage);
-    const size_t at = size_t(page) * kSectorBytes;
-    if (!write) return Ok(f, HexOfRange(s.bank, at, kSectorBytes));
-    QByteArray bytes;
-    if (!HexBytes(d.mid(4), bytes)) return Err(f, kErrAscii);
-    std::copy(bytes.begin(), bytes.end(), s.bank.begin() + qsizetype(at));
-    return Ok(f);
-  }
-  if (c == "27") {
-    if (!d.isEmpty()) return Err(f, kErrLength);
-    sysPgmOpen_ = true;
-    s.sysPgmBlocks = 0;
-    return Ok(f);
-  }
-  if (c == "28") {
-    int block = 0;
-    QByteArray bytes;
-    if (d.size() != 4 + 2 * kSectorBytes) return Err(f, kErrLength);
-    if (!HexValue(d.left(4), block) || !HexBytes(d.mid(4), bytes)) return Err(f, kErrAscii);
-    if (block >= kSysPgmBlocks) return Err(f, kErrLength);
-    std::copy(bytes.begin(), bytes.end(), s.sysPgm.begin() + qsizetype(block) * kSectorBytes);
-    ++s.sysPgmBlocks;
-    return Ok(f);
-  }
-  if (c == "29") {
-    if (!d.isEmpty()) return Err(f, kErrLength);
-    if (sysPgmOpen_) ++s.sysPgmUpdates;
-    sysPgmOpen_ = false;
-    return Ok(f);
-  }
-  if (c == "30") return SectorWrite(f);
-  if (c == "31") return SectorRead(f);
-  if (c == "32") {
-    if (!d.isEmpty()) return Err(f, kErrLength);
-    // The program, its comments, nicknames and used-sector bitmap are erased;
-    // file registers and their formats stay.
-    auto erase = [&](int first, int last) {
-      std::fill(s.plc.sectors.begin() + qsizetype(first) * kSectorBytes,
-                s.plc.sectors.begin() + qsizetype(last + 1) * kSectorBytes, uint8_t(0xFF));
-    };
-    erase(0, kProgramSectors - 1);
-    erase(384, 927);
-    erase(949, 949);
-    s.plc.config = QByteArray(kConfigChars, ' ');
-    return Ok(f);
-  }
-  if (c == "33") {
-    if (!d.isEmpty()) return Err(f, kErrLength);
-    s.FactoryReset();
-    plcUnlocked_ = packUnlocked_ = runDownload_ = sysPgmOpen_ = false;
-    return Ok(f);
-  }
-  if (c == "34") {
-    runDownload_ = true;
-    return noData(Ok(f));
-  }
-  if (c == "35") {
-    runDownload_ = false;
-    return noData(Ok(f));
-  }
-  if (c == "39") return ThirdAreaWrite(f);
-  if (c == "40" || c == "41" || c == "42") {
-    if (!d.isEmpty()) return Err(f, kErrLength);
-    if (!s.hasMemPack) return Err(f, kErrNoPack);
-    if (c == "40") {
-      if (s.pack.password.Protected() && !packUnlocked_) return Err(f, kErrLocked);
-      s.plc = s.pack;
-      plcUnlocked_ = packUnlocked_;
-      return Ok(f);
-    }
-    if (c == "41") {
-      if (s.mpWriteProtect) return Err(f, kErrPackWrite);
-      if (s.plc.password.Protected() && !plcUnlocked_) return Err(f, kErrLocked);
-      s.pack = s.plc;
-      packUnlocked_ = plcUnlocked_;
-      return Ok(f);
-    }
-    return s.pack.SameProgram(s.plc) ? Ok(f) : Err(f, kErrPackDiffers);
-  }
-  if (c == "50") return ReadBytes(f, false);
-  if (c == "51") return ReadBytes(f, true);
-  if (c == "60") return WriteBytes(f, false);
-  if (c == "61") return WriteBytes(f, true);
-  if (c == "70") return SetBit(f, true, false, false);
-  if (c == "71") return SetBit(f, false, false, false);
-  if (c == "76") return SetBit(f, true, true, false);
-  if (c == "77") return SetBit(f, false, true, false);
-  if (c == "73") return SetBit(f, false, true, true);
-  if (c == "74" || c == "75") {
-    if (!d.isEmpty()) return Err(f, kErrLength);
-    std::fill(s.mem.begin() + kForceMapFirst, s.mem.begin() + kForceMapFirst + kForceMapBytes,
-              uint8_t(c == "74" ? 0xFF : 0x00));
-    return Ok(f);
-  }
-  if (c == "80") return PasswordCheck(f, false);
-  if (c == "82") return PasswordCheck(f, true);
-  if (c == "81") return PasswordWrite(f);
-  if (c == "83") return d.isEmpty() ? PasswordLock(f) : Err(f, kErrLength);
-  return Err(f, kErrNoCommand);
+QByteArray PlcEngine::Stop(const CommFrame& f) {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  state_.running = false;
+  runDownload_ = false;
+  state_.SyncScanTimes();
+  return Ok(f);
+}
+
+QByteArray PlcEngine::StatusRead(const CommFrame& f) {
+  const uint16_t w = state_.StatusWord();
+  return NoData(f, Ok(f, Hex({uint8_t(w >> 8), uint8_t(w & 0xFF)})));
+}
+
+QByteArray PlcEngine::ConfigRead(const CommFrame& f) { return NoData(f, Ok(f, state_.plc.config)); }
+
+QByteArray PlcEngine::ConfigWrite(const CommFrame& f) {
+  if (f.data.size() != kConfigChars) return Err(f, kErrLength);
+  state_.plc.config = f.data;
+  return Ok(f);
+}
+
+QByteArray PlcEngine::UnitsRead(const CommFrame& f) {
+  return NoData(f, Ok(f, QByteArray(1, "0123456789ABCDEF"[state_.fileRegUnits & 15])));
+}
+
+QByteArray PlcEngine::UnitsWrite(const CommFrame& f) {
+  int units = 0;
+  if (f.data.isEmpty() || f.data.size() > 2) return Err(f, kErrLength);
+  if (!HexValue(f.data, units)) return Err(f, kErrAscii);
+  if (units > 15) return Err(f, kErrLength);
+  state_.fileRegUnits = units;
+  return Ok(f);
+}
+
+QByteArray PlcEngine::PlanRead(const CommFrame& f) { return NoData(f, Ok(f, PlanHex(state_.plan))); }
+
+QByteArray PlcEngine::DetectedRead(const CommFrame& f) { return NoData(f, Ok(f, PlanHex(state_.detected))); }
+
+QByteArray PlcEngine::PlanWrite(const CommFrame& f) {
+  QByteArray bytes;
+  if (f.data.size() != kSlots * 6) return Err(f, kErrLength);
+  if (!HexBytes(f.data, bytes)) return Err(f, kErrAscii);
+  for (int i = 0; i < kSlots; ++i)
+    state_.plan[i] = {uint8_t(bytes[3 * i]), uint8_t(bytes[3 * i + 1]), uint8_t(bytes[3 * i + 2])};
+  return Ok(f);
+}
+
+QByteArray PlcEngine::Port2Read(const CommFrame& f) {
+  if (!state_.hasPort2) return Err(f, kErrNoPort2);
+  return NoData(f, Ok(f, state_.port2Setting));
+}
+
+QByteArray PlcEngine::Port2Write(const CommFrame& f) {
+  if (!state_.hasPort2) return Err(f, kErrNoPort2);
+  if (f.data.size() != kPort2Chars) return Err(f, kErrLength);
+  state_.port2Setting = f.data;
+  return Ok(f);
+}
+
+QByteArray PlcEngine::StationRead(const CommFrame& f) { return NoData(f, Ok(f, StationText())); }
+
+QByteArray PlcEngine::StationWrite(const CommFrame& f) {
+  int st = 0;
+  if (f.data.size() != 2) return Err(f, kErrLength);
+  if (!HexValue(f.data, st)) return Err(f, kErrAscii);
+  const QByteArray reply = Ok(f);  // answered under the old number
+  state_.station = uint8_t(st);
+  return reply;
+}
+
+QByteArray PlcEngine::DataBank(const CommFrame& f) {
+  const QByteArray& d = f.data;
+  if (!state_.hasDataBank) return Err(f, kErrNoBank);
+  const bool write = f.command == csDataBank_Write;
+  if (d.size() != (write ? 4 + 2 * kSectorBytes : 4)) return Err(f, kErrLength);
+  int page = 0;
+  if (!HexValue(d.left(4), page)) return Err(f, kErrAscii);
+  if (page > MaxBankPage()) return Err(f, kErrBankPage);
+  const size_t at = size_t(page) * kSectorBytes;
+  if (!write) return Ok(f, HexOfRange(state_.bank, at, kSectorBytes));
+  QByteArray bytes;
+  if (!HexBytes(d.mid(4), bytes)) return Err(f, kErrAscii);
+  std::copy(bytes.begin(), bytes.end(), state_.bank.begin() + qsizetype(at));
+  return Ok(f);
+}
+
+QByteArray PlcEngine::SysPgmBegin(const CommFrame& f) {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  sysPgmOpen_ = true;
+  state_.sysPgmBlocks = 0;
+  return Ok(f);
+}
+
+QByteArray PlcEngine::SysPgmBlock(const CommFrame& f) {
+  const QByteArray& d = f.data;
+  int block = 0;
+  QByteArray bytes;
+  if (d.size() != 4 + 2 * kSectorBytes) return Err(f, kErrLength);
+  if (!HexValue(d.left(4), block) || !HexBytes(d.mid(4), bytes)) return Err(f, kErrAscii);
+  if (block >= kSysPgmBlocks) return Err(f, kErrLength);
+  std::copy(bytes.begin(), bytes.end(), state_.sysPgm.begin() + qsizetype(block) * kSectorBytes);
+  ++state_.sysPgmBlocks;
+  return Ok(f);
+}
+
+QByteArray PlcEngine::SysPgmEnd(const CommFrame& f) {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (sysPgmOpen_) ++state_.sysPgmUpdates;
+  sysPgmOpen_ = false;
+  return Ok(f);
+}
+
+QByteArray PlcEngine::ClearProgram(const CommFrame& f) {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  // The program, its comments, nicknames and used-sector bitmap are erased;
+  // file registers and their formats stay.
+  auto erase = [&](int first, int last) {
+    std::fill(state_.plc.sectors.begin() + qsizetype(first) * kSectorBytes,
+              state_.plc.sectors.begin() + qsizetype(last + 1) * kSectorBytes, uint8_t(0xFF));
+  };
+  erase(0, kProgramSectors - 1);
+  erase(384, 927);
+  erase(kUsedSectorMapSector, kUsedSectorMapSector);
+  state_.plc.config = QByteArray(kConfigChars, ' ');
+  return Ok(f);
+}
+
+QByteArray PlcEngine::InitPlc(const CommFrame& f) {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  state_.FactoryReset();
+  plcUnlocked_ = packUnlocked_ = runDownload_ = sysPgmOpen_ = false;
+  return Ok(f);
+}
+
+QByteArray PlcEngine::RunDownloadBegin(const CommFrame& f) {
+  runDownload_ = true;
+  return NoData(f, Ok(f));
+}
+
+QByteArray PlcEngine::RunDownloadEnd(const CommFrame& f) {
+  runDownload_ = false;
+  return NoData(f, Ok(f));
+}
+
+QByteArray PlcEngine::PackRefusal(const CommFrame& f) const {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (!state_.hasMemPack) return Err(f, kErrNoPack);
+  return QByteArray();
+}
+
+QByteArray PlcEngine::PackToPlc(const CommFrame& f) {
+  if (QByteArray refused = PackRefusal(f); !refused.isEmpty()) return refused;
+  if (state_.pack.password.Protected() && !packUnlocked_) return Err(f, kErrLocked);
+  state_.plc = state_.pack;
+  plcUnlocked_ = packUnlocked_;
+  return Ok(f);
+}
+
+QByteArray PlcEngine::PlcToPack(const CommFrame& f) {
+  if (QByteArray refused = PackRefusal(f); !refused.isEmpty()) return refused;
+  if (state_.mpWriteProtect) return Err(f, kErrPackWrite);
+  if (state_.plc.password.Protected() && !plcUnlocked_) return Err(f, kErrLocked);
+  state_.pack = state_.plc;
+  packUnlocked_ = plcUnlocked_;
+  return Ok(f);
+}
+
+QByteArray PlcEngine::ComparePack(const CommFrame& f) {
+  if (QByteArray refused = PackRefusal(f); !refused.isEmpty()) return refused;
+  return state_.pack.SameProgram(state_.plc) ? Ok(f) : Err(f, kErrPackDiffers);
+}
+
+QByteArray PlcEngine::FillForceMap(const CommFrame& f, uint8_t value) {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  std::fill(state_.mem.begin() + kForceMapFirst, state_.mem.begin() + kForceMapFirst + kForceMapBytes, value);
+  return Ok(f);
 }
 
 QByteArray PlcEngine::ReadBytes(const CommFrame& f, bool swapped) {
@@ -388,6 +459,7 @@ QByteArray PlcEngine::SetBit(const CommFrame& f, bool on, bool force, bool relea
 }
 
 QByteArray PlcEngine::ClockRead(const CommFrame& f) {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
   if (!state_.hasRtc) return Err(f, kErrNoRtc);
   const QDateTime now = state_.ClockNow();
   const int year = now.date().year();
@@ -455,7 +527,7 @@ QByteArray PlcEngine::ThirdAreaWrite(const CommFrame& f) {
   return Ok(f);
 }
 
-QByteArray PlcEngine::PasswordCheck(const CommFrame& f, bool plcOwn) {
+QByteArray PlcEngine::CheckPassword(const CommFrame& f, bool plcOwn) {
   if (f.data.size() != kPasswordChars) return Err(f, kErrLength);
   if (plcOwn && !state_.hasMemPack) return Err(f, kErrNoPack);
   const bool pack = !plcOwn && state_.hasMemPack;
@@ -484,6 +556,7 @@ QByteArray PlcEngine::PasswordWrite(const CommFrame& f) {
 }
 
 QByteArray PlcEngine::PasswordLock(const CommFrame& f) {
+  if (!f.data.isEmpty()) return Err(f, kErrLength);
   const bool pack = state_.hasMemPack;
   ProgramPassword& pw = pack ? state_.pack.password : state_.plc.password;
   if (!pw.set) return Err(f, kErrNoPassword);

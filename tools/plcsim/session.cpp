@@ -135,31 +135,33 @@ int LinkSession::WireMs(int bytes) const {
   return int((qint64(bytes) * 10 * 1000 + shared_.wireBaud - 1) / shared_.wireBaud);
 }
 
-void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, FrameParse parse) {
-  PlcEngine& engine = shared_.engine;
-  const RequestInfo info = engine.Classify(frame);
-  shared_.journal.Record(frame.command, raw, info.forUs, info.arg1);
-  if (shared_.verbose) std::fprintf(stderr, "plcsim: <- %s\n", qPrintable(FrameForLog(frame.Build())));
-
+LinkSession::Parity LinkSession::ParityOf(const QByteArray& raw) const {
+  Parity p;
   const bool softIn = !raw.isEmpty() && (static_cast<uint8_t>(raw.at(0)) & 0x80) != 0;
-  bool soft = false;
-  bool parityError = false;
   switch (shared_.parity) {
     case ParityMode::Plain:
       break;
     case ParityMode::Soft:
-      soft = true;
-      for (char c : raw) parityError |= IsOddParity(static_cast<uint8_t>(c));
+      p.soft = true;
+      for (char c : raw) p.error |= IsOddParity(static_cast<uint8_t>(c));
       break;
     case ParityMode::Auto:
-      soft = softIn;
-      if (soft) {
-        for (char c : raw) parityError |= IsOddParity(static_cast<uint8_t>(c));
+      p.soft = softIn;
+      if (p.soft) {
+        for (char c : raw) p.error |= IsOddParity(static_cast<uint8_t>(c));
       } else {
-        for (char c : raw) parityError |= (static_cast<uint8_t>(c) & 0x80) != 0;
+        for (char c : raw) p.error |= (static_cast<uint8_t>(c) & 0x80) != 0;
       }
       break;
   }
+  return p;
+}
+
+void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, FrameParse parse) {
+  const RequestInfo info = shared_.engine.Classify(frame);
+  shared_.journal.Record(frame.command, raw, info.forUs, info.arg1);
+  if (shared_.verbose) std::fprintf(stderr, "plcsim: <- %s\n", qPrintable(FrameForLog(frame.Build())));
+  const Parity parity = ParityOf(raw);
 
   if (!info.forUs) return;  // another station's frame: a PLC keeps quiet
 
@@ -169,86 +171,88 @@ void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, Fr
   }
 
   const FaultRule* rule = shared_.faults.Match(info);
-  const FaultKind kind = rule ? rule->kind : FaultKind::Delay;
-  const int p1 = rule ? rule->p1 : -1;
-  const int p2 = rule ? rule->p2 : -1;
+  if (rule && NotHeard(*rule)) return;
 
-  if (rule) {
-    switch (kind) {
-      case FaultKind::Silent:
-        return;
-      case FaultKind::Stall:
-        if (p1 > 0) {
-          stallMs_ = p1;
-          stallClock_.start();
-        } else {
-          stallForever_ = true;
-        }
-        return;
-      case FaultKind::Drop:
-        Enqueue({0, QByteArray(), true});
-        return;
-      default:
-        break;
-    }
-  }
-
-  QByteArray reply;
-  if (rule && kind == FaultKind::Error) {
-    reply = BuildErrorReply(frame.station, frame.command, rule->status);
-  } else {
-    reply = engine.Handle(frame, parse, parityError);
-  }
+  QByteArray reply = rule && rule->kind == FaultKind::Error
+                         ? BuildErrorReply(frame.station, frame.command, rule->status)
+                         : shared_.engine.Handle(frame, parse, parity.error);
   if (reply.isEmpty()) return;
   if (shared_.verbose) std::fprintf(stderr, "plcsim: -> %s\n", qPrintable(FrameForLog(reply)));
-  if (rule && kind == FaultKind::NoReply) return;
-
-  // Damage to the reply text.
-  if (rule) {
-    const int n = reply.size();
-    switch (kind) {
-      case FaultKind::BadSum:
-        reply[n - 1] = reply.at(n - 1) == '0' ? '1' : '0';
-        break;
-      case FaultKind::BadAck:
-        reply[0] = kNAK;
-        break;
-      case FaultKind::BadStation:
-        reply[1] = reply.at(1) == 'F' ? 'E' : 'F';
-        break;
-      case FaultKind::BadCmd:
-        reply[3] = reply.at(3) == '9' ? '8' : '9';
-        break;
-      case FaultKind::BadEtx:
-        reply[n - 3] = '?';
-        break;
-      case FaultKind::Short:
-        reply.chop(std::clamp(p1 < 0 ? 1 : p1, 0, n));
-        break;
-      case FaultKind::Long:
-        reply += QByteArray(p1 < 0 ? 1 : p1, '0');
-        break;
-      case FaultKind::Maxed:
-        // ACK, station, command, "00", data, ETX, checksum: a good reply's
-        // data all F, framed anew so that only the values are hostile.
-        if (n > 10 && reply.mid(5, 2) == "00")
-          reply = BuildReplyFrame(frame.station, frame.command, QByteArray(n - 10, 'F'));
-        break;
-      default:
-        break;
-    }
+  if (!rule) {
+    Enqueue({0, Encode(reply, parity.soft), false});
+    return;
   }
-  QByteArray bytes = Encode(reply, soft);
-  if (rule && kind == FaultKind::BadParity) {
+  if (rule->kind == FaultKind::NoReply) return;
+
+  QByteArray bytes = Encode(Damaged(reply, *rule, frame), parity.soft);
+  if (rule->kind == FaultKind::BadParity) {
     for (auto& b : bytes) b = char(static_cast<uint8_t>(b) ^ 0x80);
   }
   if (bytes.isEmpty()) return;
+  SendFaulty(bytes, *rule);
+}
 
-  if (!rule) {
-    Enqueue({0, bytes, false});
-    return;
+bool LinkSession::NotHeard(const FaultRule& rule) {
+  switch (rule.kind) {
+    case FaultKind::Silent:
+      return true;
+    case FaultKind::Stall:
+      if (rule.p1 > 0) {
+        stallMs_ = rule.p1;
+        stallClock_.start();
+      } else {
+        stallForever_ = true;
+      }
+      return true;
+    case FaultKind::Drop:
+      Enqueue({0, QByteArray(), true});
+      return true;
+    default:
+      return false;
   }
-  switch (kind) {
+}
+
+QByteArray LinkSession::Damaged(QByteArray reply, const FaultRule& rule, const CommFrame& frame) {
+  const int n = reply.size();
+  const int p1 = rule.p1;
+  switch (rule.kind) {
+    case FaultKind::BadSum:
+      reply[n - 1] = reply.at(n - 1) == '0' ? '1' : '0';
+      break;
+    case FaultKind::BadAck:
+      reply[0] = kNAK;
+      break;
+    case FaultKind::BadStation:
+      reply[1] = reply.at(1) == 'F' ? 'E' : 'F';
+      break;
+    case FaultKind::BadCmd:
+      reply[3] = reply.at(3) == '9' ? '8' : '9';
+      break;
+    case FaultKind::BadEtx:
+      reply[n - 3] = '?';
+      break;
+    case FaultKind::Short:
+      reply.chop(std::clamp(p1 < 0 ? 1 : p1, 0, n));
+      break;
+    case FaultKind::Long:
+      reply += QByteArray(p1 < 0 ? 1 : p1, '0');
+      break;
+    case FaultKind::Maxed:
+      // ACK, station, command, "00", data, ETX, checksum: a good reply's
+      // data all F, framed anew so that only the values are hostile.
+      if (n > 10 && reply.mid(5, 2) == "00")
+        reply = BuildReplyFrame(frame.station, frame.command, QByteArray(n - 10, 'F'));
+      break;
+    default:
+      break;
+  }
+  return reply;
+}
+
+void LinkSession::SendFaulty(const QByteArray& bytes, const FaultRule& rule) {
+  const int p1 = rule.p1;
+  const int p2 = rule.p2;
+  switch (rule.kind) {
     case FaultKind::Delay:
       Enqueue({std::max(p1, 0), bytes, false});
       break;

@@ -90,7 +90,22 @@ class LinkSession : public QObject {
     qint64 dueMs = -1;
   };
 
+  // How a request frame came in as to software parity: whether it is
+  // answered with parity and whether a byte carried a wrong parity bit.
+  struct Parity {
+    bool soft = false;
+    bool error = false;
+  };
+
   void ProcessFrame(const QByteArray& raw, const CommFrame& frame, FrameParse parse);
+  Parity ParityOf(const QByteArray& raw) const;
+  // Carries out a fault that keeps the request from being heard (silence,
+  // stall, drop); false for every other kind.
+  bool NotHeard(const FaultRule& rule);
+  // The reply text as a fault damages it.
+  static QByteArray Damaged(QByteArray reply, const FaultRule& rule, const CommFrame& frame);
+  // Sends the reply bytes as a fault times or replaces them.
+  void SendFaulty(const QByteArray& bytes, const FaultRule& rule);
   void Enqueue(OutItem item);
   void SendNext();
   // How long the front piece of the queue still waits.

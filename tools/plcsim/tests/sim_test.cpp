@@ -646,3 +646,55 @@ TEST_F(SimTest, SequenceKeepsEveryRequestInOrderWithItsAddress) {
   ASSERT_TRUE(sim.ResetLog());
   EXPECT_TRUE(sim.Sequence().isEmpty());
 }
+
+// The program's start: the usage text lists every option with the value it
+// takes, and a wrong value ends the start with a message that names it,
+// before the program says it is ready.
+TEST(SimOptions, UsageListsEveryOption) {
+  QProcess p;
+  p.start(plcsim::Fixture::ExecutablePath(), {QStringLiteral("--help")});
+  ASSERT_TRUE(p.waitForFinished(10000));
+  EXPECT_EQ(p.exitCode(), 0);
+  const QString usage = QString::fromLocal8Bit(p.readAllStandardOutput());
+  for (const char* option :
+       {"--pty ", "--modem ", "--tcp-listen <addr>", "--tcp-connect <addr>", "--udp <addr>", "--udp-peer <addr>",
+        "--allow <hosts>", "--station <hex>", "--parity <mode>", "--model <n>", "--version <n>", "--mem-code <n>",
+        "--mempack ", "--no-rtc ", "--no-port2 ", "--no-databank ", "--running ", "--code3rd <digits>",
+        "--state <file>", "--save-on-exit <file>", "--fault <rule>", "--control <name>", "--exit-on-eof ",
+        "--wire-baud <baud>", "--modem-dial-ms <ms>", "--modem-guard-ms <ms>", "--modem-answer <text>", "--verbose "})
+    EXPECT_TRUE(usage.contains(QLatin1String(option))) << option;
+  EXPECT_TRUE(usage.contains(QLatin1String("Connect out to a computer that listens (HOST:PORT).")));
+}
+
+TEST(SimOptions, WrongValuesEndTheStartWithAMessage) {
+  struct Case {
+    QStringList args;
+    const char* message;
+  } cases[] = {
+      {{"--station", "1"}, "plcsim: --station takes two hex digits"},
+      {{"--station", "GG"}, "plcsim: --station takes two hex digits"},
+      {{"--model", "66"}, "plcsim: bad --model"},
+      {{"--version", "x"}, "plcsim: bad --version"},
+      {{"--mem-code", "-1"}, "plcsim: bad --mem-code"},
+      {{"--wire-baud", "10000001"}, "plcsim: bad --wire-baud"},
+      {{"--code3rd", "1234"}, "plcsim: bad --code3rd"},
+      {{"--parity", "odd"}, "plcsim: --parity is auto, soft or plain"},
+      {{"--fault", "nonsense"}, "plcsim: bad --fault \"nonsense\": unknown fault kind: nonsense"},
+      {{"--allow", "not-an-address", "--tcp-listen", "0"}, "plcsim: bad --allow address: not-an-address"},
+      {{"--tcp-listen", "x:y"}, "plcsim: bad --tcp-listen"},
+      {{"--tcp-connect", "5000"}, "plcsim: bad --tcp-connect (HOST:PORT)"},
+      {{"--udp", "0", "--udp-peer", "5000"}, "plcsim: bad --udp-peer (HOST:PORT)"},
+      {{"--modem", "--modem-dial-ms", "600001"}, "plcsim: bad --modem-dial-ms"},
+      {{"--state", "/nonexistent/plcsim-state.json"}, "plcsim: state file /nonexistent/plcsim-state.json not loaded: "},
+  };
+  for (const Case& c : cases) {
+    QProcess p;
+    p.start(plcsim::Fixture::ExecutablePath(), QStringList{QStringLiteral("--exit-on-eof")} + c.args);
+    ASSERT_TRUE(p.waitForStarted(10000)) << c.message;
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(10000)) << c.message;
+    EXPECT_EQ(p.exitCode(), 2) << c.message;
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QLatin1String(c.message))) << c.message;
+    EXPECT_FALSE(p.readAllStandardOutput().contains("READY")) << c.message;
+  }
+}
