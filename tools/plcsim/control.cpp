@@ -1,6 +1,7 @@
 #include "tools/plcsim/control.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLocalSocket>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "tools/plcsim/session.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace plcsim {

@@ -361,10 +361,14 @@ TEST_F(SimTest, BabbleIsNoiseWithoutEndUntilCleared) {
   EXPECT_NE(noise.left(32), noise.mid(32, 32));  // not one chunk over and over
 
   ASSERT_TRUE(sim.ClearFaults());
-  // What was on its way before the clear; the loop only guards against a
-  // line that never goes quiet.
-  int chunks = 0;
-  while (!pty.Read(1 << 20, 150).isEmpty()) ASSERT_LT(++chunks, 100) << "the noise goes on after the clear";
+  // Once the line is quiet nothing more comes; what was on its way before
+  // the clear is read away. The count only guards against a line that never
+  // goes quiet.
+  for (int reads = 0; !sim.LineQuiet(); ++reads) {
+    ASSERT_LT(reads, 100) << "the noise goes on after the clear";
+    pty.ReadFor(20);
+  }
+  pty.ReadFor(20);
   EXPECT_EQ(Exchange(Frame("02"), 10), BuildReplyFrame("00", "02", ""));
 }
 
