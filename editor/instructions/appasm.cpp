@@ -38,7 +38,7 @@ bool Find(Editor& ed, const FunTextTable& table, const QString& name, const char
     ed.assembly.strFunClass = QString::fromLatin1(cls);
     ed.assembler.intFunNo = static_cast<int16_t>(fn);
     ed.assembler.intOperandStride = static_cast<int16_t>(stride);
-    if (wide) ed.assembler.blnFun32 = -1;
+    if (wide) ed.assembler.blnFun32 = true;
     return true;
   }
   return false;
@@ -144,7 +144,7 @@ void LookupAppMnemonic(Editor& ed, const QString& mnemonic) {
   AssemblyState& a = ed.assembly;
   as.intAsmBasicIndex = -1;
   a.strFunClass.clear();
-  as.blnFun32 = 0;
+  as.blnFun32 = false;
   const InstructionTables& t = ed.instr;
   // Absent functions are stored as "": an empty mnemonic is no instruction.
   const bool found = !mnemonic.isEmpty() &&

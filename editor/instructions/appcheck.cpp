@@ -107,7 +107,7 @@ bool CheckAppInstruction(Editor& ed, const QString& text) {
     ShowExclamation(GetResText(kTextMnemonicUnknown));
     return false;
   }
-  const int16_t fun32 = ed.assembler.blnFun32 ? int16_t(-1) : int16_t(0);
+  const bool fun32 = ed.assembler.blnFun32;
 
   if (fun32) {
     for (int p = 1; p < tokens.size(); ++p) {
@@ -127,12 +127,12 @@ bool CheckAppInstruction(Editor& ed, const QString& text) {
   }
 
   if (!CheckOperandLimits(ed, fn, tokens, fun32)) return false;
-  if (!CheckOperandList(ed, tokens, GetSourceOperandList(ed, fn), -1, fun32)) return false;
-  if (!CheckOperandList(ed, tokens, GetDestOperandList(ed, fn), 0, fun32)) return false;
+  if (!CheckOperandList(ed, tokens, GetSourceOperandList(ed, fn), true, fun32)) return false;
+  if (!CheckOperandList(ed, tokens, GetDestOperandList(ed, fn), false, fun32)) return false;
   return true;
 }
 
-bool CheckOperandList(Editor& ed, const QStringList& tokens, const QString& list, int16_t source, int16_t fun32) {
+bool CheckOperandList(Editor& ed, const QStringList& tokens, const QString& list, bool source, bool fun32) {
   if (list.isEmpty()) return true;
   const QStringList entries = list.split(u',');
   for (int k = 0; k < entries.size(); ++k) {
@@ -174,7 +174,7 @@ bool CheckOperandList(Editor& ed, const QStringList& tokens, const QString& list
   return true;
 }
 
-int16_t WordWidthFactor(const Editor& ed, const QString& operand, int16_t source, int16_t fun32) {
+int16_t WordWidthFactor(const Editor& ed, const QString& operand, bool source, bool fun32) {
   if (!IsWordRegister16(operand) || !fun32) return 1;
   const int16_t fn = ed.assembler.intFunNo;
   const bool compare = fn == FunctionNumber("CMP") || fn == FunctionNumber("ZCP") || fn == FunctionNumber("ECMP") ||
@@ -183,7 +183,7 @@ int16_t WordWidthFactor(const Editor& ed, const QString& operand, int16_t source
   return 2;
 }
 
-int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t code, int16_t source, int16_t fun32) {
+int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t code, bool source, bool fun32) {
   const QString operand = TokenAt(tokens, p);
   if (!IsDeviceToken(operand)) return code;
   if (HasIndexSuffix(operand)) return 1;
@@ -605,7 +605,7 @@ QString SortLimit(const RuleInput& in) {
 QString ModuleLimit(const RuleInput& in) {
   const RuleOperands& o = in.o;
   const Value m1 = o.v16(1);
-  if (in.ed.model.lngPlcType == kModelKY2 && m1 && *m1 > 8) in.ed.checks.blnUsesModulesOver8 = -1;
+  if (in.ed.model.lngPlcType == kModelKY2 && m1 && *m1 > 8) in.ed.checks.blnUsesModulesOver8 = true;
   if (In(m1, 1, in.lim.maxModule) && AtLeast(o.v16(2), 0) && In(o.v32(4), 1, 32767)) return {};
   return in.mnem + QStringLiteral(" m1 m2 D n, m1=1~") + Num(in.lim.maxModule) +
          QStringLiteral(", m2=0~32767, n=1~32767");
@@ -782,11 +782,11 @@ QString BrokenLimit(const RuleInput& in) {
 
 }  // namespace
 
-bool CheckOperandLimits(Editor& ed, int fn, const QStringList& tokens, int16_t fun32) {
+bool CheckOperandLimits(Editor& ed, int fn, const QStringList& tokens, bool fun32) {
   if (fn < 0 || fn >= kFunctionCount) return true;
   const RuleOperands o(tokens);
   const ModelLimits lim = LimitsOf(ed.model.lngPlcType);
-  const RuleInput in{ed, tokens, o, lim, ed.instr.strFunMnem[size_t(fn)], fn, fun32 != 0, ed.model.lngPlcType == kModelKW};
+  const RuleInput in{ed, tokens, o, lim, ed.instr.strFunMnem[size_t(fn)], fn, fun32, ed.model.lngPlcType == kModelKW};
   const QString text = BrokenLimit(in);
   if (text.isEmpty()) return true;
   return FailWith(ed, text);

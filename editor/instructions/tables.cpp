@@ -69,10 +69,10 @@ bool Available(const funtable::FunRow& r, const InstructionModel& m) {
     case funtable::kNotR: return code != kModelR;
     case funtable::kKY: return IsKYModel(code);
     case funtable::kKY1: return code == kModelKY1;
-    case funtable::kKYFloat: return IsKYModel(code) && m.blnFloatInstr != 0;
-    case funtable::kKYPID: return IsKYModel(code) && m.blnOptPID != 0;
-    case funtable::kKY1DVIT: return code == kModelKY1 && m.blnOptDVIT != 0;
-    case funtable::kCompare: return m.blnCompareContact != 0;
+    case funtable::kKYFloat: return IsKYModel(code) && m.blnFloatInstr;
+    case funtable::kKYPID: return IsKYModel(code) && m.blnOptPID;
+    case funtable::kKY1DVIT: return code == kModelKY1 && m.blnOptDVIT;
+    case funtable::kCompare: return m.blnCompareContact;
   }
   return false;
 }
@@ -150,7 +150,7 @@ void FillFunctionMnemonicsM(FunTextTable& table, const InstructionModel& m) {
 
 void FillFunctionOperandCounts(FunIntTable& table, const InstructionModel& m) {
   for (const funtable::FunRow& r : funtable::kFunRows) {
-    if (r.avail == funtable::kCompare && m.blnCompareContact == 0) continue;
+    if (r.avail == funtable::kCompare && !m.blnCompareContact) continue;
     table[r.no] = r.operands;
   }
 }
@@ -200,10 +200,10 @@ void BuildInstructionTables(InstructionTables& t, const InstructionModel& m) {
 InstructionModel InstructionModelOf(const Editor& ed) {
   InstructionModel r;
   r.lngPlcType = ed.model.lngPlcType;
-  r.blnFloatInstr = ed.model.blnFloatInstr;
-  r.blnCompareContact = ed.model.blnCompareContact;
-  r.blnOptPID = ed.opt.blnOptPID;
-  r.blnOptDVIT = ed.opt.blnOptDVIT;
+  r.blnFloatInstr = ed.model.blnFloatInstr != 0;
+  r.blnCompareContact = ed.model.blnCompareContact != 0;
+  r.blnOptPID = ed.opt.blnOptPID != 0;
+  r.blnOptDVIT = ed.opt.blnOptDVIT != 0;
   return r;
 }
 

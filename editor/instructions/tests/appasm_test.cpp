@@ -87,13 +87,13 @@ TEST_F(AppAsm, StepsAndClasses) {
     int steps;
     const char* cls;
     int fn;
-    int fun32;
+    bool fun32;
   } rows[] = {
-      {"MOV K10 D100", 5, "WFUN", 12, 0},   {"DMOV K100000 D0", 7, "DFUN", 12, -1},
-      {"ADDP D0 D1 D2", 7, "PFUN", 20, 0},  {"DADDP D0 D2 D4", 10, "DPFUN", 20, -1},
-      {"FEND", 1, "MFUN", 6, 0},            {"MCR N0", 2, "MFUN", 254, 0},
-      {"ASC AB D0", 11, "WFUN", 76, 0},     {"DEC D0", 3, "WFUN", 25, 0},
-      {"DI", 1, "WFUN", 5, 0},              {"DECO X0 Y0 K3", 7, "WFUN", 41, 0},
+      {"MOV K10 D100", 5, "WFUN", 12, false},   {"DMOV K100000 D0", 7, "DFUN", 12, true},
+      {"ADDP D0 D1 D2", 7, "PFUN", 20, false},  {"DADDP D0 D2 D4", 10, "DPFUN", 20, true},
+      {"FEND", 1, "MFUN", 6, false},            {"MCR N0", 2, "MFUN", 254, false},
+      {"ASC AB D0", 11, "WFUN", 76, false},     {"DEC D0", 3, "WFUN", 25, false},
+      {"DI", 1, "WFUN", 5, false},              {"DECO X0 Y0 K3", 7, "WFUN", 41, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);

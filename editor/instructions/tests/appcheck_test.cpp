@@ -100,9 +100,9 @@ TEST_F(AppCheckTest, RangesFollowTheModel) {
 
 TEST_F(AppCheckTest, LookUpsAndLists) {
   EXPECT_EQ(GetFunctionNumber(*ed_, "MOV"), 12);
-  EXPECT_EQ(ed_->assembler.blnFun32, 0);
+  EXPECT_FALSE(ed_->assembler.blnFun32);
   EXPECT_EQ(GetFunctionNumber(*ed_, "DMOVP"), 12);
-  EXPECT_EQ(ed_->assembler.blnFun32, -1);
+  EXPECT_TRUE(ed_->assembler.blnFun32);
   EXPECT_EQ(ed_->assembly.strFunClass, "DPFUN");
   ed_->assembly.intAsmError = 0;
   EXPECT_EQ(GetFunctionNumber(*ed_, "NOPE"), -1);
@@ -192,14 +192,14 @@ TEST_F(AppCheckTest, OperandSpans) {
 
 TEST_F(AppCheckTest, WordWidthOfCompareResults) {
   GetFunctionNumber(*ed_, "DCMP");
-  EXPECT_EQ(WordWidthFactor(*ed_, "D0", 0, -1), 1);
-  EXPECT_EQ(WordWidthFactor(*ed_, "D0", -1, -1), 2);
+  EXPECT_EQ(WordWidthFactor(*ed_, "D0", false, true), 1);
+  EXPECT_EQ(WordWidthFactor(*ed_, "D0", true, true), 2);
   GetFunctionNumber(*ed_, "DMOV");
-  EXPECT_EQ(WordWidthFactor(*ed_, "D0", 0, -1), 2);
-  EXPECT_EQ(WordWidthFactor(*ed_, "C200", 0, -1), 1);
-  EXPECT_EQ(WordWidthFactor(*ed_, "C199", 0, -1), 2);
-  EXPECT_EQ(WordWidthFactor(*ed_, "D0", 0, 0), 1);
-  EXPECT_EQ(WordWidthFactor(*ed_, "M0", 0, -1), 1);
+  EXPECT_EQ(WordWidthFactor(*ed_, "D0", false, true), 2);
+  EXPECT_EQ(WordWidthFactor(*ed_, "C200", false, true), 1);
+  EXPECT_EQ(WordWidthFactor(*ed_, "C199", false, true), 2);
+  EXPECT_EQ(WordWidthFactor(*ed_, "D0", false, false), 1);
+  EXPECT_EQ(WordWidthFactor(*ed_, "M0", false, true), 1);
 }
 
 // --- Operand limits -------------------------------------------------------
@@ -596,16 +596,16 @@ TEST_F(AppCheckTest, MoreOperandLimitsPerModel) { ExpectLimits(kMoreLimitCases);
 
 TEST_F(AppCheckTest, ModulesAboveEightAreNotedOnKY2) {
   Model(kModelKY2);
-  ed_->checks.blnUsesModulesOver8 = 0;
+  ed_->checks.blnUsesModulesOver8 = false;
   EXPECT_TRUE(Check("FROM K8 K0 D0 K1").pass);
-  EXPECT_EQ(ed_->checks.blnUsesModulesOver8, 0);
+  EXPECT_FALSE(ed_->checks.blnUsesModulesOver8);
   EXPECT_TRUE(Check("FROM K9 K0 D0 K1").pass);
-  EXPECT_EQ(ed_->checks.blnUsesModulesOver8, -1);
+  EXPECT_TRUE(ed_->checks.blnUsesModulesOver8);
 
   Model(kModelKY1);
-  ed_->checks.blnUsesModulesOver8 = 0;
+  ed_->checks.blnUsesModulesOver8 = false;
   EXPECT_FALSE(Check("FROM K9 K0 D0 K1").pass);
-  EXPECT_EQ(ed_->checks.blnUsesModulesOver8, 0);
+  EXPECT_FALSE(ed_->checks.blnUsesModulesOver8);
 }
 
 // An SMOV with the wrong operand count shows the SMOV rule, not whatever an
