@@ -353,7 +353,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   EndTransfer(ed);
 
   StatusText(ed, 4502);
-  ed.netComments.blnCmtWrongCode = 0;
+  ed.netComments.blnCmtWrongCode = false;
   DisassembleProgram(ed);
   if (ed.assembler.blnDisasmError) return rollBack();
   if (ed.netComments.blnCmtWrongCode) ShowMessage(GetResText(8466), kWarn);

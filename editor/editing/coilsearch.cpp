@@ -87,7 +87,7 @@ bool IsDeviceWrittenByRow(Editor& ed, int row) {
   if (words.size() < 2) return false;
   const int16_t fn = GetFunctionNumber(ed, words[0]);
   if (fn < 0) return false;
-  const int16_t fun32 = ed.assembler.blnFun32;
+  const bool fun32 = ed.assembler.blnFun32;
   const QStringList tokens = CheckTokens(text);
   const QStringList entries = GetDestOperandList(ed, fn).split(u',');
   const QChar letter = device[0];

@@ -154,10 +154,10 @@ void frmEntry_Contact_Compare::cmdParReference_Click(int index) {
   if (index < 0 || index > 1) return;
   if (cboCC->currentText().startsWith(u'D', Qt::CaseInsensitive)) {
     ed_.assembly.strFunClass = QStringLiteral("DFUN");
-    ed_.assembler.blnFun32 = -1;
+    ed_.assembler.blnFun32 = true;
   } else {
     ed_.assembly.strFunClass = QStringLiteral("WFUN");
-    ed_.assembler.blnFun32 = 0;
+    ed_.assembler.blnFun32 = false;
   }
   ed_.assembly.intCurOperandKind = kOpKindWordSource;
   ed_.entry.intCurParIndex = static_cast<int16_t>(index);

@@ -172,7 +172,7 @@ void AddValidComp_T(Editor& ed, ReferPanel& p, int16_t& rows) {
 
 void AddValidComp_C(Editor& ed, ReferPanel& p, int16_t& rows) {
   const int kind = ed.assembly.intCurOperandKind;
-  const bool fun32 = ed.assembler.blnFun32 != 0;
+  const bool fun32 = ed.assembler.blnFun32;
   if (kind == 56) {
     if (fun32) ShowIfPresent(ed, p, 18, rows);
     return;

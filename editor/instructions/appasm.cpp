@@ -2,11 +2,14 @@
 // tables of the current model, the operand count, and each operand encoded
 // into its flag word and value words after the device, bit-group, constant
 // and index checks of its operand kind.
+#include <optional>
+
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/assembler.h"
+#include "editor/instructions/funtable.h"
 #include "editor/instructions/operandkinds.h"
 #include "editor/instructions/stepcode.h"
 #include "editor/instructions/tables.h"
@@ -16,11 +19,13 @@ using namespace stepcode;
 
 namespace {
 
-constexpr int kFunASC = 76;
+constexpr int kFunASC = FunctionNumber("ASC");
 
-void Fail(AssemblyState& a, int code, int text) {
+// Sets the error pair; false for the caller to return.
+bool Fail(AssemblyState& a, int code, int text) {
   a.intAsmError = static_cast<int16_t>(code);
   a.strAsmError = GetResText(text);
+  return false;
 }
 
 bool IsWide(const Editor& ed) {
@@ -33,7 +38,7 @@ bool Find(Editor& ed, const FunTextTable& table, const QString& name, const char
     ed.assembly.strFunClass = QString::fromLatin1(cls);
     ed.assembler.intFunNo = static_cast<int16_t>(fn);
     ed.assembler.intOperandStride = static_cast<int16_t>(stride);
-    if (wide) ed.assembler.blnFun32 = -1;
+    if (wide) ed.assembler.blnFun32 = true;
     return true;
   }
   return false;
@@ -65,15 +70,9 @@ bool CheckDevice(Editor& ed, QChar letter, int kind) {
   const DeviceRule* rule = RuleOf(letter);
   if (!rule) return true;
   const typOperandTypes& type = OperandTypeOf(ed.instr.udtOperandTypes, kind);
-  if (!(type.*(rule->flag))) {
-    Fail(ed.assembly, rule->code, 4000 + rule->code);
-    return false;
-  }
+  if (!(type.*(rule->flag))) return Fail(ed.assembly, rule->code, 4000 + rule->code);
   // 32-bit multiplication and division keep their result out of Z.
-  if (letter == QLatin1Char('Z') && kind == 4 && IsWide(ed)) {
-    Fail(ed.assembly, 280, 4280);
-    return false;
-  }
+  if (letter == QLatin1Char('Z') && kind == 4 && IsWide(ed)) return Fail(ed.assembly, 280, 4280);
   return true;
 }
 
@@ -87,10 +86,7 @@ bool CheckBitGroupDevice(Editor& ed, QChar letter, int kind) {
     case 'M': flag = type.KnM; code = 262; break;
     default: flag = type.KnS; code = 263; break;
   }
-  if (!flag) {
-    Fail(ed.assembly, code, 4000 + code);
-    return false;
-  }
+  if (!flag) return Fail(ed.assembly, code, 4000 + code);
   return true;
 }
 
@@ -148,7 +144,7 @@ void LookupAppMnemonic(Editor& ed, const QString& mnemonic) {
   AssemblyState& a = ed.assembly;
   as.intAsmBasicIndex = -1;
   a.strFunClass.clear();
-  as.blnFun32 = 0;
+  as.blnFun32 = false;
   const InstructionTables& t = ed.instr;
   // Absent functions are stored as "": an empty mnemonic is no instruction.
   const bool found = !mnemonic.isEmpty() &&
@@ -213,6 +209,154 @@ void AssembleAppInstruction(Editor& ed) {
   as.intInstSteps = static_cast<int16_t>(as.intOperandStride * as.intLastToken + 1);
 }
 
+// ---------------------------------------------------------------------------
+// One operand: its parts read from the token, then its flag and value words.
+
+namespace {
+
+// The parts of an operand token.
+struct OperandParts {
+  QChar letter;            // device letter, or K / H for a constant
+  int groupDigits = 0;     // n of a bit group KnX, KnY, KnM, KnS; 0 for none
+  int indexRegister = -1;  // 0..7 of a V or Z suffix; -1 for none
+  bool indexV = false;     // the suffix is V
+  QString operand;         // the text whose number is read: no group prefix, no suffix
+};
+
+// The bit group KnL...: n is 1..8, and above 4 only in a 32-bit instruction.
+bool ReadBitGroup(Editor& ed, const QString& token, int kind, bool wide, OperandParts& parts) {
+  const QChar digit = token[1];
+  if (digit < QLatin1Char('1') || digit > QLatin1Char('8')) return Fail(ed.assembly, 220, 4220);
+  const QChar letter = token[2].toUpper();
+  if (!CheckBitGroupDevice(ed, letter, kind)) return false;
+  parts.letter = letter;
+  parts.groupDigits = digit.unicode() - '0';
+  if (!wide && parts.groupDigits > 4) return Fail(ed.assembly, 222, 4222);
+  return true;
+}
+
+// The device letter (or constant letter) of the token, checked against the
+// operand kind; false with the error pair set.
+bool ReadDeviceLetter(Editor& ed, const QString& token, int kind, bool wide, OperandParts& parts) {
+  AssemblyState& a = ed.assembly;
+  const QChar c1 = token.isEmpty() ? QChar() : token[0].toUpper();
+  const QChar c3 = token.size() > 2 ? token[2].toUpper() : QChar();
+  static const QString kDevices = QStringLiteral("XYMSTCDVZIPN");
+  if (!c1.isNull() && kDevices.contains(c1)) {
+    parts.letter = c1;
+    return CheckDevice(ed, c1, kind);
+  }
+  if (c1 == QLatin1Char('H')) {
+    parts.letter = c1;
+    if (!CheckDevice(ed, c1, kind)) return false;
+    if (!wide && LeadingHexValue(token.mid(1)) > 65535) return Fail(a, 253, 4253);
+    return true;
+  }
+  if (c1 == QLatin1Char('K') && IsBitLetter(c3)) return ReadBitGroup(ed, token, kind, wide, parts);
+  if (c1 == QLatin1Char('K')) {
+    if (!OperandTypeOf(ed.instr.udtOperandTypes, kind).K) return Fail(a, 273, 4273);
+    parts.letter = c1;
+    if (!wide) {
+      const double v = vb::Val(token.mid(1));
+      if (v < -32768 || v > 32767) return Fail(a, 252, 4252);
+    }
+    return true;
+  }
+  return Fail(a, 279, 4279);
+}
+
+// The index suffix V0..V7 or Z0..Z7 behind the device, and the text whose
+// number is read; false with the error pair set.
+bool ReadIndexSuffix(Editor& ed, const QString& token, int kind, OperandParts& parts) {
+  AssemblyState& a = ed.assembly;
+  const int len = static_cast<int>(token.size());
+  const bool group = parts.groupDigits != 0;
+  if (len == 1) return Fail(a, 281, 4001);
+  if (len == 2) {
+    parts.operand = token;
+    return true;
+  }
+  const QChar suffix = token[len - 2];
+  if (suffix != QLatin1Char('V') && suffix != QLatin1Char('Z')) {
+    parts.operand = group ? token.mid(2) : token;
+    return true;
+  }
+  if (!OperandTypeOf(ed.instr.udtOperandTypes, kind).Indexed) return Fail(a, 278, 4278);
+  const QChar d = token[len - 1];
+  if (d < QLatin1Char('0') || d > QLatin1Char('7')) return Fail(a, 221, 4221);
+  parts.indexRegister = d.unicode() - '0';
+  parts.indexV = suffix == QLatin1Char('V');
+  if (!group) {
+    parts.operand = token.left(len - 2);
+    return true;
+  }
+  if (len - 2 < 4) {
+    a.intAsmError = -1;
+    a.strAsmError = token + QStringLiteral(" is wrong!");
+    return false;
+  }
+  parts.operand = token.mid(2, len - 4);
+  return true;
+}
+
+// The flag word of an operand: bit group, kind of device, 32 bits, "another
+// operand follows" and the index register.
+uint16_t OperandFlagWord(const OperandParts& parts, bool wide, bool more) {
+  uint16_t flag = 0;
+  if (parts.groupDigits != 0) flag += static_cast<uint16_t>(kOpGroup + (parts.groupDigits - 1));
+  const char l = static_cast<char>(parts.letter.unicode());
+  if (l == 'H') flag += kOpHex;
+  else if (l == 'T' || l == 'C' || l == 'D' || l == 'V' || l == 'Z') flag += kOpKindWord;
+  else if (l == 'X' || l == 'Y' || l == 'M' || l == 'S' || l == 'P' || l == 'I') flag += kOpKindBit;
+  if (wide) flag += kOp32;
+  if (more) flag += kOpMore;
+  if (parts.indexRegister >= 0)
+    flag += static_cast<uint16_t>(parts.indexRegister * 0x0400 + (parts.indexV ? kOpIndexV : kOpIndexZ));
+  return flag;
+}
+
+// The program address of a device operand with the number n; none when the
+// device has no address in the program words.
+std::optional<uint16_t> OperandAddress(QChar letter, int64_t n, bool wide) {
+  const char l = static_cast<char>(letter.unicode());
+  if (l == 'P') return wide ? uint16_t(0) : static_cast<uint16_t>(kPointerP + n);
+  if (l == 'I') return static_cast<uint16_t>(kPointerI + n / 10);
+  if (IsBitLetter(letter)) return BitAddressOf(letter, n);
+  return RegisterAddressOf(letter, n);
+}
+
+// The words after the flag word at `at`: the constant, or the address of the
+// device (the nesting level of MCR replaces the flag word itself). False
+// when the device has no address.
+bool WriteValueWords(AssemblerState& as, int at, QChar letter, int64_t n, bool wide) {
+  const char l = static_cast<char>(letter.unicode());
+  if (l == 'N') {
+    SetAsmWord(as, at, static_cast<uint16_t>(kMcrLevel + n));
+    return true;
+  }
+  if (l == 'K' || l == 'H') {
+    const uint32_t u = static_cast<uint32_t>(n & 0xFFFFFFFF);
+    if (wide) {
+      SetAsmWord(as, at + 1, static_cast<uint16_t>(u >> 16));
+      SetAsmWord(as, at + 2, static_cast<uint16_t>(u & 0xFFFF));
+    } else {
+      SetAsmWord(as, at + 1, static_cast<uint16_t>(u & 0xFFFF));
+    }
+    return true;
+  }
+  const std::optional<uint16_t> address = OperandAddress(letter, n, wide);
+  if (!address) return false;
+  if (wide) {
+    SetAsmWord(as, at + 1, 0);
+    SetAsmWord(as, at + 2, *address);
+  } else {
+    SetAsmWord(as, at + 1, *address);
+  }
+  return true;
+}
+
+}  // namespace
+
 void AssembleOperand(Editor& ed, int slot) {
   AssemblerState& as = ed.assembler;
   AssemblyState& a = ed.assembly;
@@ -220,159 +364,29 @@ void AssembleOperand(Editor& ed, int slot) {
   if (slot < 1 || slot >= kTokenCount) return;
   const int fn = as.intFunNo;
   const int kind = FunOperandKind(ed.instr.intFunOperandKind, fn, slot);
-  const typOperandTypes& type = OperandTypeOf(ed.instr.udtOperandTypes, kind);
   const bool wide = IsWide(ed);
   const QString token = as.strTokens[slot];
-  const int len = token.size();
-  const QChar c1 = len > 0 ? token[0].toUpper() : QChar();
-  const QChar c2 = len > 1 ? token[1] : QChar();
-  const QChar c3 = len > 2 ? token[2].toUpper() : QChar();
 
-  // --- Device letter ---
-  QChar letter;
-  bool group = false;
-  int groupDigits = 0;
-  static const QString kDevices = QStringLiteral("XYMSTCDVZIPN");
-  if (!c1.isNull() && kDevices.contains(c1)) {
-    if (!CheckDevice(ed, c1, kind)) return;
-    letter = c1;
-  } else if (c1 == QLatin1Char('H')) {
-    if (!CheckDevice(ed, c1, kind)) return;
-    letter = c1;
-    if (!wide && LeadingHexValue(token.mid(1)) > 65535) {
-      Fail(a, 253, 4253);
-      return;
-    }
-  } else if (c1 == QLatin1Char('K') && IsBitLetter(c3)) {
-    if (c2 < QLatin1Char('1') || c2 > QLatin1Char('8')) {
-      Fail(a, 220, 4220);
-      return;
-    }
-    if (!CheckBitGroupDevice(ed, c3, kind)) return;
-    letter = c3;
-    group = true;
-    groupDigits = c2.unicode() - '0';
-    if (!wide && groupDigits > 4) {
-      Fail(a, 222, 4222);
-      return;
-    }
-  } else if (c1 == QLatin1Char('K')) {
-    if (!type.K) {
-      Fail(a, 273, 4273);
-      return;
-    }
-    letter = c1;
-    if (!wide) {
-      const double v = vb::Val(token.mid(1));
-      if (v < -32768 || v > 32767) {
-        Fail(a, 252, 4252);
-        return;
-      }
-    }
-  } else {
-    Fail(a, 279, 4279);
-    return;
-  }
+  OperandParts parts;
+  if (!ReadDeviceLetter(ed, token, kind, wide, parts)) return;
+  if (!ReadIndexSuffix(ed, token, kind, parts)) return;
 
-  // --- Index suffix and operand text ---
-  QString operand;
-  int indexRegister = -1;
-  bool indexV = false;
-  if (len == 1) {
-    Fail(a, 281, 4001);
-    return;
-  }
-  if (len == 2) {
-    operand = token;
-  } else if (token[len - 2] == QLatin1Char('V') || token[len - 2] == QLatin1Char('Z')) {
-    if (!type.Indexed) {
-      Fail(a, 278, 4278);
-      return;
-    }
-    const QChar d = token[len - 1];
-    if (d < QLatin1Char('0') || d > QLatin1Char('7')) {
-      Fail(a, 221, 4221);
-      return;
-    }
-    indexRegister = d.unicode() - '0';
-    indexV = token[len - 2] == QLatin1Char('V');
-    if (group) {
-      if (len - 2 < 4) {
-        a.intAsmError = -1;
-        a.strAsmError = token + QStringLiteral(" is wrong!");
-        return;
-      }
-      operand = token.mid(2, len - 4);
-    } else {
-      operand = token.left(len - 2);
-    }
-  } else {
-    operand = group ? token.mid(2) : token;
-  }
-
-  // --- Number system, digits and ranges of the current model ---
+  // Number system, digits and ranges of the current model.
   a.blnAllowSpecialDev = -1;
-  if (!ValidateOperandText(ed, operand)) {
+  if (!ValidateOperandText(ed, parts.operand)) {
     a.intAsmError = -1;
     return;
   }
   const int64_t n = a.curOperandValue;
   // Only the counter interrupt pointers I010..I060 have an operand value.
-  if (letter == QLatin1Char('I') && (n < 10 || n > 60 || n % 10 != 0)) {
+  if (parts.letter == QLatin1Char('I') && (n < 10 || n > 60 || n % 10 != 0)) {
     Fail(a, 277, 4277);
     return;
   }
 
-  // --- Flag word ---
-  const int stride = as.intOperandStride;
-  const int at = 1 + (slot - 1) * stride;
-  uint16_t flag = 0;
-  if (group) flag += static_cast<uint16_t>(kOpGroup + (groupDigits - 1));
-  const char l = static_cast<char>(letter.unicode());
-  if (l == 'H') flag += kOpHex;
-  else if (l == 'T' || l == 'C' || l == 'D' || l == 'V' || l == 'Z') flag += kOpKindWord;
-  else if (l == 'X' || l == 'Y' || l == 'M' || l == 'S' || l == 'P' || l == 'I') flag += kOpKindBit;
-  if (wide) flag += kOp32;
-  if (FunOperandKind(ed.instr.intFunOperandKind, fn, slot + 1) != 0) flag += kOpMore;
-  if (indexRegister >= 0) flag += static_cast<uint16_t>(indexRegister * 0x0400 + (indexV ? kOpIndexV : kOpIndexZ));
-  SetAsmWord(as, at, flag);
-
-  // --- Value words ---
-  if (l == 'N') {
-    // The nesting level of MCR: the word after the first word.
-    SetAsmWord(as, at, static_cast<uint16_t>(kMcrLevel + n));
-    return;
-  }
-  if (l == 'K' || l == 'H') {
-    const uint32_t u = static_cast<uint32_t>(static_cast<int64_t>(n) & 0xFFFFFFFF);
-    if (wide) {
-      SetAsmWord(as, at + 1, static_cast<uint16_t>(u >> 16));
-      SetAsmWord(as, at + 2, static_cast<uint16_t>(u & 0xFFFF));
-    } else {
-      SetAsmWord(as, at + 1, static_cast<uint16_t>(u & 0xFFFF));
-    }
-    return;
-  }
-  std::optional<uint16_t> address;
-  if (l == 'P') {
-    address = static_cast<uint16_t>(kPointerP + n);
-    if (wide) address = 0;
-  } else if (l == 'I') {
-    address = static_cast<uint16_t>(kPointerI + n / 10);
-  } else if (l == 'X' || l == 'Y' || l == 'M' || l == 'S') {
-    address = BitAddressOf(letter, n);
-  } else {
-    address = RegisterAddressOf(letter, n);
-  }
-  if (!address) {
-    // Passed the range check but has no address in the program words.
-    Fail(a, 279, 4279);
-    return;
-  }
-  if (wide) {
-    SetAsmWord(as, at + 1, 0);
-    SetAsmWord(as, at + 2, *address);
-  } else {
-    SetAsmWord(as, at + 1, *address);
-  }
+  const int at = 1 + (slot - 1) * as.intOperandStride;
+  const bool more = FunOperandKind(ed.instr.intFunOperandKind, fn, slot + 1) != 0;
+  SetAsmWord(as, at, OperandFlagWord(parts, wide, more));
+  // Passed the range check but has no address in the program words.
+  if (!WriteValueWords(as, at, parts.letter, n, wide)) Fail(a, 279, 4279);
 }

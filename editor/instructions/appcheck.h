@@ -16,7 +16,7 @@ struct Editor;
 // Results of the line checks that outlive one call.
 struct LineCheckState {
   int16_t intBasicNo = -1;            // basic index found by GetBasicMnemonicIndex, -1 none
-  int16_t blnUsesModulesOver8 = 0;    // FROM/TO on KY2 addressed a module above 8
+  bool blnUsesModulesOver8 = false;   // FROM/TO on KY2 addressed a module above 8
   int16_t intScanResult = 0;          // used-device scan: -1 when it met a broken instruction
 };
 
@@ -40,18 +40,18 @@ QString GetSourceOperandList(const Editor& ed, int fn);
 QString GetDestOperandList(const Editor& ed, int fn);
 
 // Checks every operand that the list names; false after a message box.
-bool CheckOperandList(Editor& ed, const QStringList& tokens, const QString& list, int16_t source, int16_t fun32);
+bool CheckOperandList(Editor& ed, const QStringList& tokens, const QString& list, bool source, bool fun32);
 // Number of consecutive devices operand p covers for the span code.
-int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t code, int16_t source, int16_t fun32);
+int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t code, bool source, bool fun32);
 // 2 for a 16-bit word register in a 32-bit instruction, else 1 (destinations
 // of CMP, ZCP, DECMP and DEZCP stay 1).
-int16_t WordWidthFactor(const Editor& ed, const QString& operand, int16_t source, int16_t fun32);
+int16_t WordWidthFactor(const Editor& ed, const QString& operand, bool source, bool fun32);
 
 // --- Operand limits per instruction ---
 
 // True when the line meets its instruction's rule or it has none; false
 // after setting intAsmError 9, the rule's text in strAsmError, and showing it.
-bool CheckOperandLimits(Editor& ed, int fn, const QStringList& tokens, int16_t fun32);
+bool CheckOperandLimits(Editor& ed, int fn, const QStringList& tokens, bool fun32);
 // True when the four register blocks of TPID do not overlap; else false with
 // the overlap text in strAsmError.
 bool CheckTpidOverlap(Editor& ed, const QStringList& tokens);

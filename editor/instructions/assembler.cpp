@@ -5,6 +5,7 @@
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/instructions/funtable.h"
 #include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
 #include "platform/vb.h"
@@ -147,7 +148,7 @@ void AssembleLine(Editor& ed, const QString& line) {
   if (a.intAsmError == 1) {
     a.intAsmError = 0;
     AssembleAppInstruction(ed);
-    if (as.intFunNo == 160) as.blnUsesTCMP = -1;
+    if (as.intFunNo == FunctionNumber("TCMP")) as.blnUsesTCMP = true;
   }
 }
 
@@ -167,11 +168,11 @@ bool FindIn(Editor& ed, const FunTextTable& table, const QString& name, const ch
 }  // namespace
 
 bool IsDoubleWordMnemonic(Editor& ed, const QString& mnemonic) {
-  ed.assembler.blnFun32 = 0;
+  ed.assembler.blnFun32 = false;
   if (mnemonic.isEmpty()) return false;  // absent functions are stored as ""
   if (FindIn(ed, ed.instr.strFunMnem32, mnemonic, "DFUN") || FindIn(ed, ed.instr.strFunMnem32P, mnemonic, "DPFUN")) {
     ed.assembler.intOperandStride = 3;
-    ed.assembler.blnFun32 = -1;
+    ed.assembler.blnFun32 = true;
     return true;
   }
   return false;

@@ -33,16 +33,16 @@ struct AssemblerState {
   std::array<int16_t, kAsmWordCount> intAsmWords{};
   int16_t intInstSteps = 0;
   int16_t intFunNo = -1;           // function number found, -1 when none
-  int16_t blnFun32 = 0;            // the form found is a 32-bit one
+  bool blnFun32 = false;           // the form found is a 32-bit one
   int16_t intAsmBasicIndex = -1;   // index of the basic mnemonic found (27 P, 28 I)
   int16_t intOperandStride = 2;    // words per operand group: 2, 3, or 1 for "MFUN"
 
   // Accumulate over a translation; cleared by the translation before it starts.
-  int16_t blnUsesTCMP = 0;         // an application line of function 160 was looked up
-  int16_t blnUsesIO512 = 0;        // an X or Y number of 128 or more was assembled
+  bool blnUsesTCMP = false;        // an application line of TCMP was looked up
+  bool blnUsesIO512 = false;       // an X or Y number of 128 or more was assembled
 
   // --- Disassembler ---
-  int16_t blnDisasmError = 0;      // a word was not valid program code
+  bool blnDisasmError = false;     // a word was not valid program code
   int16_t intDisasmPos = 0;        // step of the next instruction
   QString strDisasmLine;           // text of the instruction just decoded
   QString strDisasmMnem;           // mnemonic of the application instruction just decoded
@@ -50,7 +50,7 @@ struct AssemblerState {
   int16_t intNetCmtCount = 0;      // number held by the last CMT decoded
 
   // --- Mnemonic view ---
-  int16_t blnMnemoViewOpen = 0;    // the window is loaded
+  bool blnMnemoViewOpen = false;   // the window is loaded
 };
 
 // Stores word i of the instruction being assembled; an index outside the

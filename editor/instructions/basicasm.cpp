@@ -185,7 +185,7 @@ void CheckOperandRange(Editor& ed, int t, int64_t v) {
                            QString::number(max, 8) + QStringLiteral(")"));
         return;
       }
-      if (v >= 128) ed.assembler.blnUsesIO512 = -1;
+      if (v >= 128) ed.assembler.blnUsesIO512 = true;
       return;
     }
     case 'M':

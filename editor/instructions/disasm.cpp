@@ -19,7 +19,7 @@ uint16_t W(const AssemblerState& as, int i) {
   return (i >= 0 && i < kAsmWordCount) ? static_cast<uint16_t>(as.intAsmWords[i]) : 0;
 }
 
-void Invalid(Editor& ed) { ed.assembler.blnDisasmError = -1; }
+void Invalid(Editor& ed) { ed.assembler.blnDisasmError = true; }
 
 QString Dec(int64_t v) { return QString::number(v); }
 QString Oct(int v) { return QString::number(v, 8); }
@@ -50,7 +50,7 @@ QString DecodeOperandAt(Editor& ed, int k, bool last);
 void DisassembleProgram(Editor& ed) {
   AssemblerState& as = ed.assembler;
   ClearILLines(ed);
-  as.blnDisasmError = 0;
+  as.blnDisasmError = false;
   as.intDisasmPos = 0;
   ed.netComments.intNetCmtReadPos = kNetCmtFirstRecord;
   const int steps = std::clamp<int>(ed.prog.intProgSteps, 0, static_cast<int>(ed.prog.intProgWords.size()));
@@ -59,7 +59,7 @@ void DisassembleProgram(Editor& ed) {
     as.strDisasmLine.clear();
     DecodeInstruction(ed);
     if (as.blnDisasmError || i >= ed.prog.strILLines.size()) {
-      as.blnDisasmError = -1;
+      as.blnDisasmError = true;
       ShowMessage(GetResText(6142), msgbox::OKOnly, ProgramTitle());
       return;
     }
@@ -73,7 +73,7 @@ std::vector<int16_t> DisassembledLineSteps(Editor& ed) {
   const NetCommentState keptComments = ed.netComments;
   AssemblerState& as = ed.assembler;
   std::vector<int16_t> steps;
-  as.blnDisasmError = 0;
+  as.blnDisasmError = false;
   as.intDisasmPos = 0;
   ed.netComments.intNetCmtReadPos = kNetCmtFirstRecord;
   const int total = std::clamp<int>(ed.prog.intProgSteps, 0, static_cast<int>(ed.prog.intProgWords.size()));

@@ -135,8 +135,8 @@ QString InstructionHelpTopics() {
   for (const ModelEntry& m : kModels) {
     InstructionModel model;
     model.lngPlcType = m.code;
-    model.blnFloatInstr = -1;
-    model.blnCompareContact = -1;
+    model.blnFloatInstr = true;
+    model.blnCompareContact = true;
     InstructionTables t;
     BuildInstructionTables(t, model);
     FunTextTable mnemonics;

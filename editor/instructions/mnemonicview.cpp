@@ -29,7 +29,7 @@ frmMnemoView::frmMnemoView(Editor& ed, QWidget* parent) : QWidget(parent, Qt::Wi
 frmMnemoView::~frmMnemoView() { Form_Unload(); }
 
 void frmMnemoView::Form_Load() {
-  ed_.assembler.blnMnemoViewOpen = -1;
+  ed_.assembler.blnMnemoViewOpen = true;
   if (!ed_.start.strUiFontName.isEmpty()) setFont(QFont(ed_.start.strUiFontName));
   QFont mono(ed_.start.strMonoFontName.isEmpty() ? QStringLiteral("Monospace") : ed_.start.strMonoFontName);
   mono.setStyleHint(QFont::TypeWriter);
@@ -50,7 +50,7 @@ void frmMnemoView::Form_Resize() {
 void frmMnemoView::Form_Unload() {
   if (unloaded_) return;
   unloaded_ = true;
-  ed_.assembler.blnMnemoViewOpen = 0;
+  ed_.assembler.blnMnemoViewOpen = false;
 }
 
 void frmMnemoView::resizeEvent(QResizeEvent* event) {

@@ -116,7 +116,7 @@ QString NetCommentBytesToText(NetCommentState& s, int first, int n) {
 
 QString NetCommentBytesToText(Editor& ed, int first, int n) { return NetCommentBytesToText(ed.netComments, first, n); }
 
-QString DbcsPairToText(int16_t& blnCmtWrongCode, uint8_t lead, uint8_t trail) {
+QString DbcsPairToText(bool& blnCmtWrongCode, uint8_t lead, uint8_t trail) {
   QByteArray pair;
   pair.append(static_cast<char>(lead));
   pair.append(static_cast<char>(trail));
@@ -129,7 +129,7 @@ QString DbcsPairToText(int16_t& blnCmtWrongCode, uint8_t lead, uint8_t trail) {
     const QList<uint> chars = s.toUcs4();
     const char32_t first = chars[0];
     const bool firstIsDbcs = ansi::ByteLength(QString::fromUcs4(&first, 1)) >= 2;
-    if (chars[1] == u'?' || chars[0] == u'?' || firstIsDbcs) blnCmtWrongCode = -1;
+    if (chars[1] == u'?' || chars[0] == u'?' || firstIsDbcs) blnCmtWrongCode = true;
   }
   return s;
 }

@@ -33,7 +33,7 @@ struct NetCommentState {
   // Index of the next record to read during a disassembly.
   int16_t intNetCmtReadPos = kNetCmtFirstRecord;
   // A double-byte pair did not convert cleanly in the current code page.
-  int16_t blnCmtWrongCode = 0;
+  bool blnCmtWrongCode = false;
 };
 
 // An instruction-list line of a net comment: this prefix, then the text.
@@ -76,7 +76,7 @@ QString NetCommentBytesToText(Editor& ed, int first, int n);
 // One double-byte pair (lead, trail) in the current code page. A pair the
 // code page has no character for gives the two bytes as two characters; a
 // pair that decodes into two characters with a "?" sets blnCmtWrongCode.
-QString DbcsPairToText(int16_t& blnCmtWrongCode, uint8_t lead, uint8_t trail);
+QString DbcsPairToText(bool& blnCmtWrongCode, uint8_t lead, uint8_t trail);
 QString DbcsPairToText(Editor& ed, uint8_t lead, uint8_t trail);
 
 // --- The whole block ---

@@ -415,7 +415,7 @@ void FillOperandKinds(FunKindTable& table, const InstructionModel& m) {
   for (auto& row : table) row.fill(0);
   for (const KindRow& r : kKindRows)
     for (int slot = 1; slot <= kFunctionSlots; ++slot) table[r.no][slot] = r.kinds[slot - 1];
-  if (m.blnCompareContact != 0)
+  if (m.blnCompareContact)
     for (int16_t no : kCompareFunctions) {
       table[no][1] = kCompareKinds[0];
       table[no][2] = kCompareKinds[1];
@@ -438,6 +438,6 @@ void FillDestOperandLists(FunTextTable& table) {
 void FillSourceOperandLists(FunTextTable& table, const InstructionModel& m) {
   table.fill(QString());
   for (const RoleRow& r : kRoleRows) table[r.no] = QLatin1String(r.src);
-  if (m.blnCompareContact != 0)
+  if (m.blnCompareContact)
     for (int16_t no : kCompareFunctions) table[no] = QLatin1String(kCompareSrcList);
 }

@@ -20,10 +20,10 @@ constexpr int kOperandKindLast = 149;  // kind codes 1..149 are defined
 // switches that the fillers read directly (blnOptPID, blnOptDVIT).
 struct InstructionModel {
   int32_t lngPlcType = 0;
-  int16_t blnFloatInstr = 0;
-  int16_t blnCompareContact = 0;
-  int16_t blnOptPID = -1;
-  int16_t blnOptDVIT = -1;
+  bool blnFloatInstr = false;
+  bool blnCompareContact = false;
+  bool blnOptPID = true;
+  bool blnOptDVIT = true;
 };
 
 using FunTextTable = std::array<QString, kFunctionCount>;
@@ -71,12 +71,12 @@ const typOperandTypes& OperandTypeOf(const OperandTypeTable& table, int kind);
 int16_t OperandTypeFlag(const typOperandTypes& t, int flagNo);
 
 // Clears every slot, then stores the kinds; the compare-contact rows only
-// when m.blnCompareContact is not 0.
+// when m.blnCompareContact is set.
 void FillOperandKinds(FunKindTable& table, const InstructionModel& m);
 // Clears all 22 flags of kinds 1..149, then sets the catalogue.
 void FillOperandTypes(OperandTypeTable& table);
 // Clears every entry, then stores the destination (written) lists.
 void FillDestOperandLists(FunTextTable& table);
 // Clears every entry, then stores the source (read) lists; the compare
-// contacts only when m.blnCompareContact is not 0.
+// contacts only when m.blnCompareContact is set.
 void FillSourceOperandLists(FunTextTable& table, const InstructionModel& m);

@@ -124,7 +124,7 @@ void MarkContactCellUsed(Editor& ed, int column, int row) {
       ed.roles.compareContacts &&
       ed.roles.compareContacts->CompareContactHead(static_cast<int16_t>(column), static_cast<int16_t>(row), head)) {
     if (head == column) {
-      const int16_t fun32 = ed.roles.compareContacts->IsCompareContact32(head, static_cast<int16_t>(row)) ? -1 : 0;
+      const bool fun32 = ed.roles.compareContacts->IsCompareContact32(head, static_cast<int16_t>(row));
       MarkCompareOperands(ed, ed.roles.compareContacts->CompareContactText(head, static_cast<int16_t>(row)), fun32);
     } else {
       MarkCompUsed(ed, text);
@@ -134,7 +134,7 @@ void MarkContactCellUsed(Editor& ed, int column, int row) {
   MarkCompUsed(ed, text);
 }
 
-void MarkCompareOperands(Editor& ed, const QString& text, int16_t fun32) {
+void MarkCompareOperands(Editor& ed, const QString& text, bool fun32) {
   MarkOperandList(ed, text.split(u' '), GetSourceOperandList(ed, kCompareFunction), fun32, kCompareFunction);
 }
 
@@ -142,7 +142,7 @@ void MarkOutputCellUsed(Editor& ed, int row) {
   if (!IsLadderRow(row)) return;
   const typLadderRow cell = ed.ladder.udtOcfCells[row];
   if (cell.code == 'O') {
-    const int16_t c32 = IsCounter32(cell.operand);
+    const bool c32 = IsCounter32(cell.operand) != 0;
     if (!cell.operand.isEmpty()) {
       MarkCompUsed(ed, cell.operand);
       if (c32) MarkHighSpeedCounterInputs(ed, cell.operand);
@@ -201,8 +201,8 @@ void MarkHighSpeedCounterInputs(Editor& ed, const QString& text) {
   for (const char* x = inputs; *x; ++x) MarkCompUsed(ed, QStringLiteral("X") + QLatin1Char(*x));
 }
 
-int16_t IsMulProductOperand(const QStringList& tokens, int i) {
-  return vb::Bool(i == 3 && !tokens.isEmpty() && tokens[0].left(3) == u"MUL");
+bool IsMulProductOperand(const QStringList& tokens, int i) {
+  return i == 3 && !tokens.isEmpty() && tokens[0].left(3) == u"MUL";
 }
 
 void MarkIndexRegisterUsed(Editor& ed, const QString& text) {
@@ -225,7 +225,7 @@ void Set_blnUsing_Comp_Function(Editor& ed, int row) {
   QStringList tokens;
   for (int i = 0; i <= last; ++i) tokens.append(ed.assembler.strTokens[i]);
   const QString mnemonic = tokens[0];
-  const int16_t fun32 = IsDoubleWordMnemonic(ed, mnemonic) ? int16_t(-1) : int16_t(0);
+  const bool fun32 = IsDoubleWordMnemonic(ed, mnemonic);
 
   for (int i = 1; i <= last; ++i) {
     if (i == 1 && mnemonic == u"ASC") continue;  // its text operand
@@ -247,10 +247,10 @@ void Set_blnUsing_Comp_Function(Editor& ed, int row) {
         device.chop(2);
       }
       MarkCompUsed(ed, device);
-      if (IsMulProductOperand(tokens, i)) MarkOperandUsed(ed, -1, token, 1, kFloatPlain);
+      if (IsMulProductOperand(tokens, i)) MarkOperandUsed(ed, true, token, 1, kFloatPlain);
     } else if (first == u'V' || first == u'Z') {
       MarkIndexRegisterUsed(ed, token);
-      MarkOperandUsed(ed, IsMulProductOperand(tokens, i) ? int16_t(-1) : fun32, token, 1, kFloatPlain);
+      MarkOperandUsed(ed, IsMulProductOperand(tokens, i) || fun32, token, 1, kFloatPlain);
     } else if (first == u'P') {
       MarkCompUsed(ed, token);
     } else if (first == u'K' && token.size() >= 3 && QStringLiteral("XYMS").contains(token.at(2)) &&
@@ -282,12 +282,12 @@ void MarkInstructionOperandLists(Editor& ed, const QString& text) {
   const QStringList tokens = CheckTokens(text);
   const int16_t fn = GetFunctionNumber(ed, tokens.value(0));
   if (fn < 0) return;
-  const int16_t fun32 = ed.assembler.blnFun32 ? int16_t(-1) : int16_t(0);
+  const bool fun32 = ed.assembler.blnFun32;
   MarkOperandList(ed, tokens, GetSourceOperandList(ed, fn), fun32, fn);
   MarkOperandList(ed, tokens, GetDestOperandList(ed, fn), fun32, fn);
 }
 
-void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list, int16_t fun32, int fn) {
+void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list, bool fun32, int fn) {
   if ((fn == 53 || fn == 54) && IsCounter32(TokenAt(tokens, 2))) MarkHighSpeedCounterInputs(ed, TokenAt(tokens, 2));
   if (fn == 55 && IsCounter32(TokenAt(tokens, 3))) MarkHighSpeedCounterInputs(ed, TokenAt(tokens, 3));
   if (list.isEmpty()) return;
@@ -323,14 +323,14 @@ void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list,
 
     QString device = IsBitGroupOperand(op) ? op.mid(2) : op;
     if (fn == 22 && p == 3) {
-      if (fun32) MarkOperandUsed(ed, -1, device, 4, kFloatPlain);  // the 64-bit product as two pairs
+      if (fun32) MarkOperandUsed(ed, true, device, 4, kFloatPlain);  // the 64-bit product as two pairs
       return;
     }
     if (fn == 55) {
       if (device == u"M9130") MarkSpecial16(ed, 130);
       if (device == u"M9132") MarkSpecial16(ed, 131);
     }
-    if (fn == 61 && p == 4 && fun32) fun32 = 0;  // the count of SER is one word
+    if (fn == 61 && p == 4 && fun32) fun32 = false;  // the count of SER is one word
     if (fn == 80 && ed.model.lngPlcType != kModelKW) MarkIfFree(ed, QStringLiteral("M9124"));
     if (fn == 169 && code == 37) {
       // HOUR: the hour counter (a pair in the 32-bit form), then the word of
@@ -338,11 +338,11 @@ void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list,
       MarkOperandUsed(ed, fun32, device, 1, kFloatPlain);
       device = NextDeviceName(device);
       if (fun32) device = NextDeviceName(device);
-      MarkOperandUsed(ed, 0, device, 1, kFloatPlain);
+      MarkOperandUsed(ed, false, device, 1, kFloatPlain);
       return;
     }
 
-    const int16_t n = GetOperandSpan(ed, tokens, p, code, 0, fun32);
+    const int16_t n = GetOperandSpan(ed, tokens, p, code, false, fun32);
     MarkOperandUsed(ed, fun32, device, n, kind);
     // The first device was marked token by token; of 32-bit D pairs only the
     // low words get their records marked.
@@ -366,7 +366,7 @@ int16_t OperandFloatKind(int fn, int p) {
   return kFloatPlain;
 }
 
-void MarkOperandUsed(Editor& ed, int16_t fun32, const QString& text, int count, int16_t kind) {
+void MarkOperandUsed(Editor& ed, bool fun32, const QString& text, int count, int16_t kind) {
   if (text.isEmpty()) return;
   DeviceDbState& db = ed.devices;
   const QChar letter = text.at(0);

@@ -28,18 +28,18 @@ void Set_blnUsing_Comp_Function(Editor& ed, int row);
 void MarkInstructionOperandLists(Editor& ed, const QString& text);
 // Marks the operands and implied devices of one list (tokens: element 0 the
 // mnemonic, 1..n the operands).
-void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list, int16_t fun32, int fn);
+void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list, bool fun32, int fn);
 // The word-level marks of one operand over count devices.
-void MarkOperandUsed(Editor& ed, int16_t fun32, const QString& text, int count, int16_t kind);
+void MarkOperandUsed(Editor& ed, bool fun32, const QString& text, int count, int16_t kind);
 // The index register V or Z and the special register that holds it.
 void MarkIndexRegisterUsed(Editor& ed, const QString& text);
 // The X inputs of a high-speed counter C235..C255.
 void MarkHighSpeedCounterInputs(Editor& ed, const QString& text);
 // The two operands of a compare contact ("operator operand1 operand2").
-void MarkCompareOperands(Editor& ed, const QString& text, int16_t fun32);
+void MarkCompareOperands(Editor& ed, const QString& text, bool fun32);
 // The input X0..X5 of an input-interrupt label I000..I501.
 void MarkInterruptInput(Editor& ed, const QString& text);
 int16_t OperandFloatKind(int fn, int p);
-// -1 for operand 3 of a mnemonic beginning with "MUL" (its product is a
+// True for operand 3 of a mnemonic beginning with "MUL" (its product is a
 // 32-bit pair).
-int16_t IsMulProductOperand(const QStringList& tokens, int i);
+bool IsMulProductOperand(const QStringList& tokens, int i);

@@ -36,7 +36,7 @@ void InitLadderGeometry(Editor& ed) {
   int edge = 10 * v.intColPitch + v.intFirstCellX + 8;
   if (names) {
     edge += 316;
-    if (ed.assembler.blnUsesTCMP != 0) edge += 48;
+    if (ed.assembler.blnUsesTCMP) edge += 48;
   } else {
     edge += 268;
   }

@@ -122,218 +122,299 @@ void Cross(QPainter& p, QRectF r, const QColor& c, double w = 1.8) {
   p.drawLine(r.topRight(), r.bottomLeft());
 }
 
-void Draw(QPainter& p, ToolPicture pic) {
-  using P = ToolPicture;
-  switch (pic) {
-    case P::None: break;
-    case P::New: Page(p); break;
-    case P::Open: {
-      p.setPen(Pen(QColor(150, 110, 20), 1));
-      p.setBrush(QColor(230, 190, 80));
-      p.drawPolygon(QPolygonF() << QPointF(1.5, 4) << QPointF(6, 4) << QPointF(7.5, 5.5) << QPointF(13, 5.5)
-                                << QPointF(13, 13.5) << QPointF(1.5, 13.5));
-      p.setBrush(kYellow);
-      p.drawPolygon(QPolygonF() << QPointF(3.5, 7.5) << QPointF(15, 7.5) << QPointF(13, 13.5) << QPointF(1.5, 13.5));
-      break;
-    }
-    case P::Save: {
-      p.setPen(Pen(kInk, 1));
-      p.setBrush(kBlue);
-      p.drawRoundedRect(QRectF(2, 2, 12, 12), 1, 1);
-      p.setBrush(kPaper);
-      p.drawRect(QRectF(4, 2, 8, 5));
-      p.setBrush(QColor(200, 200, 200));
-      p.drawRect(QRectF(5, 9.5, 6, 4.5));
-      break;
-    }
-    case P::Print: {
-      p.setPen(Pen(kInk, 1));
-      p.setBrush(kPaper);
-      p.drawRect(QRectF(4.5, 1.5, 7, 5));
-      p.setBrush(QColor(170, 175, 185));
-      p.drawRoundedRect(QRectF(1.5, 6, 13, 6), 1, 1);
-      p.setBrush(kPaper);
-      p.drawRect(QRectF(4.5, 10, 7, 4.5));
-      p.setPen(Pen(kGreen, 1));
-      p.drawPoint(QPointF(12.5, 8));
-      break;
-    }
-    case P::Find: {
-      p.setPen(Pen(kInk, 1.6));
-      p.setBrush(QColor(210, 230, 250));
-      p.drawEllipse(QRectF(2, 2, 8, 8));
-      p.setBrush(Qt::NoBrush);
-      p.setPen(Pen(QColor(110, 70, 20), 2.4));
-      p.drawLine(QPointF(9, 9), QPointF(14, 14));
-      break;
-    }
-    case P::Delete: Cross(p, QRectF(3.5, 3.5, 9, 9), kRed, 2.2); break;
-    case P::Undo:
-    case P::Redo: {
-      const bool undo = pic == P::Undo;
-      QPainterPath path;
-      if (undo) {
-        path.moveTo(4, 7);
-        path.cubicTo(7, 3, 14, 4, 13, 10);
-        path.cubicTo(12.5, 12, 11, 13, 9, 13.5);
-      } else {
-        path.moveTo(12, 7);
-        path.cubicTo(9, 3, 2, 4, 3, 10);
-        path.cubicTo(3.5, 12, 5, 13, 7, 13.5);
-      }
-      p.setPen(Pen(kBlue, 1.8));
-      p.drawPath(path);
-      p.setBrush(kBlue);
-      p.setPen(Pen(kBlue, 0.8));
-      if (undo)
-        p.drawPolygon(QPolygonF() << QPointF(1.5, 4) << QPointF(6.5, 4.5) << QPointF(3, 9));
-      else
-        p.drawPolygon(QPolygonF() << QPointF(14.5, 4) << QPointF(9.5, 4.5) << QPointF(13, 9));
-      p.setBrush(Qt::NoBrush);
-      break;
-    }
-    case P::ContactA: ContactBars(p); break;
-    case P::ContactB:
-      ContactBars(p);
-      p.setPen(Pen(kInk, 1.3));
-      p.drawLine(QPointF(3.5, 13.5), QPointF(12.5, 2.5));
-      break;
-    case P::ContactP:
-      ContactBars(p);
-      Arrow(p, QPointF(8, 13), QPointF(8, 3.5), kBlue, 1.2);
-      break;
-    case P::ContactF:
-      ContactBars(p);
-      Arrow(p, QPointF(8, 3), QPointF(8, 12.5), kBlue, 1.2);
-      break;
-    case P::ContactSTL:
-      ContactBars(p, kInk);
-      Text(p, QRectF(5, 3, 6, 10), QStringLiteral("S"), 5.5, kBlue);
-      break;
-    case P::Inverter:
-      p.setPen(Pen(kInk, 1.3));
-      p.drawLine(QPointF(0.5, 8), QPointF(15.5, 8));
-      p.setPen(Pen(kRed, 1.6));
-      p.drawLine(QPointF(5, 13), QPointF(11, 3));
-      break;
-    case P::CompareContact:
-      ContactBars(p);
-      Text(p, QRectF(5, 3, 6, 10), QStringLiteral("="), 6.5, kBlue);
-      break;
-    case P::HorizontalLine:
-      p.setPen(Pen(kInk, 2.2));
-      p.drawLine(QPointF(1, 8), QPointF(15, 8));
-      break;
-    case P::Branch:
-      p.setPen(Pen(kInk, 1.2));
-      p.drawLine(QPointF(1, 4), QPointF(8, 4));
-      p.drawLine(QPointF(8, 12), QPointF(15, 12));
-      p.setPen(Pen(kBlue, 2.2));
-      p.drawLine(QPointF(8, 2), QPointF(8, 14));
-      break;
-    case P::DeleteBranch:
-      p.setPen(Pen(kInk, 1.2));
-      p.drawLine(QPointF(1, 4), QPointF(8, 4));
-      p.drawLine(QPointF(8, 12), QPointF(15, 12));
-      p.setPen(Pen(kGrey, 2.0));
-      p.drawLine(QPointF(8, 2), QPointF(8, 14));
-      Cross(p, QRectF(5, 5, 6, 6), kRed, 1.6);
-      break;
-    case P::Out: Coil(p); break;
-    case P::Timer:
-      Coil(p);
-      Text(p, QRectF(4, 3, 8, 10), QStringLiteral("T"), 5.0, kBlue);
-      break;
-    case P::Counter:
-      Coil(p);
-      Text(p, QRectF(4, 3, 8, 10), QStringLiteral("C"), 5.0, kBlue);
-      break;
-    case P::Set: Box(p, QStringLiteral("SET"), kBlue); break;
-    case P::Rst: Box(p, QStringLiteral("RST"), kRed); break;
-    case P::Pls: Box(p, QStringLiteral("PLS"), kBlue); break;
-    case P::Plf: Box(p, QStringLiteral("PLF"), kBlue); break;
-    case P::Function: Box(p, QStringLiteral("FUN"), kInk); break;
-    case P::NetComment: {
-      p.setPen(Pen(QColor(40, 120, 40), 1));
-      p.setBrush(QColor(220, 245, 210));
-      p.drawRect(QRectF(1.5, 3, 13, 10));
-      p.setBrush(Qt::NoBrush);
-      for (double y = 6; y <= 11; y += 2.5) p.drawLine(QPointF(4, y), QPointF(y > 10 ? 9 : 12, y));
-      break;
-    }
-    case P::Compile: {
-      p.setPen(Pen(kInk, 1));
-      for (int i = 0; i < 3; ++i) p.drawLine(QPointF(1.5, 4 + i * 4), QPointF(6, 4 + i * 4));
-      p.drawLine(QPointF(1.5, 2.5), QPointF(1.5, 13.5));
-      Arrow(p, QPointF(6.5, 8), QPointF(10.5, 8), kGreen, 1.6);
-      p.setPen(Pen(kBlue, 1));
-      for (int i = 0; i < 4; ++i) p.drawLine(QPointF(11.5, 3.5 + i * 3), QPointF(15, 3.5 + i * 3));
-      break;
-    }
-    case P::Download:
-      Plc(p, QRectF(3, 9.5, 10, 5.5));
-      Arrow(p, QPointF(8, 1), QPointF(8, 8.5), kGreen, 2.0);
-      break;
-    case P::Upload:
-      Plc(p, QRectF(3, 9.5, 10, 5.5));
-      Arrow(p, QPointF(8, 9), QPointF(8, 1.5), kBlue, 2.0);
-      break;
-    case P::RunPLC:
-      p.setPen(Pen(QColor(10, 100, 40), 1));
-      p.setBrush(kGreen);
-      p.drawPolygon(QPolygonF() << QPointF(4, 2.5) << QPointF(13.5, 8) << QPointF(4, 13.5));
-      break;
-    case P::StopPLC:
-      p.setPen(Pen(QColor(120, 10, 10), 1));
-      p.setBrush(kRed);
-      p.drawRect(QRectF(3.5, 3.5, 9, 9));
-      break;
-    case P::MonitorStart:
-      Screen(p);
-      p.setPen(Pen(QColor(80, 230, 110), 1.1));
-      p.drawPolyline(QPolygonF() << QPointF(3, 8) << QPointF(5, 8) << QPointF(5, 4.5) << QPointF(8, 4.5)
-                                 << QPointF(8, 8) << QPointF(10, 8) << QPointF(10, 5.5) << QPointF(13, 5.5));
-      break;
-    case P::MonitorStop:
-      Screen(p);
-      Cross(p, QRectF(5, 4, 6, 5.5), QColor(255, 90, 90), 1.6);
-      break;
-    case P::DisableAll:
-      Coil(p, kGrey);
-      p.setPen(Pen(kRed, 1.8));
-      p.drawLine(QPointF(3, 13.5), QPointF(13, 2.5));
-      break;
-    case P::EnableAll:
-      Coil(p, kGreen);
-      p.setPen(Pen(kGreen, 1.8));
-      p.drawPolyline(QPolygonF() << QPointF(9.5, 11.5) << QPointF(11.5, 14) << QPointF(15, 9.5));
-      break;
-    case P::SimpHMI: {
-      p.setPen(Pen(kInk, 1));
-      p.setBrush(QColor(215, 220, 228));
-      p.drawRoundedRect(QRectF(1.5, 2, 13, 12), 1.5, 1.5);
-      p.setPen(Qt::NoPen);
-      const QColor lamps[3] = {kGreen, kRed, kYellow};
-      for (int i = 0; i < 3; ++i) {
-        p.setBrush(lamps[i]);
-        p.drawEllipse(QRectF(3 + i * 3.7, 4, 2.6, 2.6));
-      }
-      p.setBrush(kInk);
-      for (int i = 0; i < 3; ++i) p.drawRect(QRectF(3.2 + i * 3.7, 9, 2.2, 3.2));
-      p.setBrush(Qt::NoBrush);
-      break;
-    }
-    case P::XYChart:
-      p.setPen(Pen(kInk, 1.1));
-      p.drawLine(QPointF(2, 1.5), QPointF(2, 14));
-      p.drawLine(QPointF(2, 14), QPointF(15, 14));
-      p.setPen(Pen(kBlue, 1.4));
-      p.drawPolyline(QPolygonF() << QPointF(3, 11) << QPointF(6, 7) << QPointF(9, 9) << QPointF(12, 3.5)
-                                 << QPointF(14.5, 5));
-      p.setPen(Pen(kRed, 1.2));
-      p.drawPolyline(QPolygonF() << QPointF(3, 12.5) << QPointF(7, 11) << QPointF(10, 12) << QPointF(14.5, 9.5));
-      break;
+// ---------------------------------------------------------------------------
+// One drawing per picture, on the 16 x 16 design grid.
+
+void DrawNew(QPainter& p) { Page(p); }
+
+void DrawOpen(QPainter& p) {
+  p.setPen(Pen(QColor(150, 110, 20), 1));
+  p.setBrush(QColor(230, 190, 80));
+  p.drawPolygon(QPolygonF() << QPointF(1.5, 4) << QPointF(6, 4) << QPointF(7.5, 5.5) << QPointF(13, 5.5)
+                            << QPointF(13, 13.5) << QPointF(1.5, 13.5));
+  p.setBrush(kYellow);
+  p.drawPolygon(QPolygonF() << QPointF(3.5, 7.5) << QPointF(15, 7.5) << QPointF(13, 13.5) << QPointF(1.5, 13.5));
+}
+
+void DrawSave(QPainter& p) {
+  p.setPen(Pen(kInk, 1));
+  p.setBrush(kBlue);
+  p.drawRoundedRect(QRectF(2, 2, 12, 12), 1, 1);
+  p.setBrush(kPaper);
+  p.drawRect(QRectF(4, 2, 8, 5));
+  p.setBrush(QColor(200, 200, 200));
+  p.drawRect(QRectF(5, 9.5, 6, 4.5));
+}
+
+void DrawPrint(QPainter& p) {
+  p.setPen(Pen(kInk, 1));
+  p.setBrush(kPaper);
+  p.drawRect(QRectF(4.5, 1.5, 7, 5));
+  p.setBrush(QColor(170, 175, 185));
+  p.drawRoundedRect(QRectF(1.5, 6, 13, 6), 1, 1);
+  p.setBrush(kPaper);
+  p.drawRect(QRectF(4.5, 10, 7, 4.5));
+  p.setPen(Pen(kGreen, 1));
+  p.drawPoint(QPointF(12.5, 8));
+}
+
+void DrawFind(QPainter& p) {
+  p.setPen(Pen(kInk, 1.6));
+  p.setBrush(QColor(210, 230, 250));
+  p.drawEllipse(QRectF(2, 2, 8, 8));
+  p.setBrush(Qt::NoBrush);
+  p.setPen(Pen(QColor(110, 70, 20), 2.4));
+  p.drawLine(QPointF(9, 9), QPointF(14, 14));
+}
+
+void DrawDelete(QPainter& p) { Cross(p, QRectF(3.5, 3.5, 9, 9), kRed, 2.2); }
+
+// A curved arrow turning back to the left (undo) or to the right (redo).
+void TurnArrow(QPainter& p, bool left) {
+  QPainterPath path;
+  if (left) {
+    path.moveTo(4, 7);
+    path.cubicTo(7, 3, 14, 4, 13, 10);
+    path.cubicTo(12.5, 12, 11, 13, 9, 13.5);
+  } else {
+    path.moveTo(12, 7);
+    path.cubicTo(9, 3, 2, 4, 3, 10);
+    path.cubicTo(3.5, 12, 5, 13, 7, 13.5);
   }
+  p.setPen(Pen(kBlue, 1.8));
+  p.drawPath(path);
+  p.setBrush(kBlue);
+  p.setPen(Pen(kBlue, 0.8));
+  if (left)
+    p.drawPolygon(QPolygonF() << QPointF(1.5, 4) << QPointF(6.5, 4.5) << QPointF(3, 9));
+  else
+    p.drawPolygon(QPolygonF() << QPointF(14.5, 4) << QPointF(9.5, 4.5) << QPointF(13, 9));
+  p.setBrush(Qt::NoBrush);
+}
+
+void DrawUndo(QPainter& p) { TurnArrow(p, true); }
+void DrawRedo(QPainter& p) { TurnArrow(p, false); }
+
+void DrawContactA(QPainter& p) { ContactBars(p); }
+
+void DrawContactB(QPainter& p) {
+  ContactBars(p);
+  p.setPen(Pen(kInk, 1.3));
+  p.drawLine(QPointF(3.5, 13.5), QPointF(12.5, 2.5));
+}
+
+void DrawContactP(QPainter& p) {
+  ContactBars(p);
+  Arrow(p, QPointF(8, 13), QPointF(8, 3.5), kBlue, 1.2);
+}
+
+void DrawContactF(QPainter& p) {
+  ContactBars(p);
+  Arrow(p, QPointF(8, 3), QPointF(8, 12.5), kBlue, 1.2);
+}
+
+void DrawContactSTL(QPainter& p) {
+  ContactBars(p, kInk);
+  Text(p, QRectF(5, 3, 6, 10), QStringLiteral("S"), 5.5, kBlue);
+}
+
+void DrawInverter(QPainter& p) {
+  p.setPen(Pen(kInk, 1.3));
+  p.drawLine(QPointF(0.5, 8), QPointF(15.5, 8));
+  p.setPen(Pen(kRed, 1.6));
+  p.drawLine(QPointF(5, 13), QPointF(11, 3));
+}
+
+void DrawCompareContact(QPainter& p) {
+  ContactBars(p);
+  Text(p, QRectF(5, 3, 6, 10), QStringLiteral("="), 6.5, kBlue);
+}
+
+void DrawHorizontalLine(QPainter& p) {
+  p.setPen(Pen(kInk, 2.2));
+  p.drawLine(QPointF(1, 8), QPointF(15, 8));
+}
+
+// The two lines a vertical branch joins.
+void BranchLeads(QPainter& p) {
+  p.setPen(Pen(kInk, 1.2));
+  p.drawLine(QPointF(1, 4), QPointF(8, 4));
+  p.drawLine(QPointF(8, 12), QPointF(15, 12));
+}
+
+void DrawBranch(QPainter& p) {
+  BranchLeads(p);
+  p.setPen(Pen(kBlue, 2.2));
+  p.drawLine(QPointF(8, 2), QPointF(8, 14));
+}
+
+void DrawDeleteBranch(QPainter& p) {
+  BranchLeads(p);
+  p.setPen(Pen(kGrey, 2.0));
+  p.drawLine(QPointF(8, 2), QPointF(8, 14));
+  Cross(p, QRectF(5, 5, 6, 6), kRed, 1.6);
+}
+
+void DrawOut(QPainter& p) { Coil(p); }
+
+void DrawTimer(QPainter& p) {
+  Coil(p);
+  Text(p, QRectF(4, 3, 8, 10), QStringLiteral("T"), 5.0, kBlue);
+}
+
+void DrawCounter(QPainter& p) {
+  Coil(p);
+  Text(p, QRectF(4, 3, 8, 10), QStringLiteral("C"), 5.0, kBlue);
+}
+
+void DrawSet(QPainter& p) { Box(p, QStringLiteral("SET"), kBlue); }
+void DrawRst(QPainter& p) { Box(p, QStringLiteral("RST"), kRed); }
+void DrawPls(QPainter& p) { Box(p, QStringLiteral("PLS"), kBlue); }
+void DrawPlf(QPainter& p) { Box(p, QStringLiteral("PLF"), kBlue); }
+void DrawFunction(QPainter& p) { Box(p, QStringLiteral("FUN"), kInk); }
+
+void DrawNetComment(QPainter& p) {
+  p.setPen(Pen(QColor(40, 120, 40), 1));
+  p.setBrush(QColor(220, 245, 210));
+  p.drawRect(QRectF(1.5, 3, 13, 10));
+  p.setBrush(Qt::NoBrush);
+  for (double y = 6; y <= 11; y += 2.5) p.drawLine(QPointF(4, y), QPointF(y > 10 ? 9 : 12, y));
+}
+
+void DrawCompile(QPainter& p) {
+  p.setPen(Pen(kInk, 1));
+  for (int i = 0; i < 3; ++i) p.drawLine(QPointF(1.5, 4 + i * 4), QPointF(6, 4 + i * 4));
+  p.drawLine(QPointF(1.5, 2.5), QPointF(1.5, 13.5));
+  Arrow(p, QPointF(6.5, 8), QPointF(10.5, 8), kGreen, 1.6);
+  p.setPen(Pen(kBlue, 1));
+  for (int i = 0; i < 4; ++i) p.drawLine(QPointF(11.5, 3.5 + i * 3), QPointF(15, 3.5 + i * 3));
+}
+
+void DrawDownload(QPainter& p) {
+  Plc(p, QRectF(3, 9.5, 10, 5.5));
+  Arrow(p, QPointF(8, 1), QPointF(8, 8.5), kGreen, 2.0);
+}
+
+void DrawUpload(QPainter& p) {
+  Plc(p, QRectF(3, 9.5, 10, 5.5));
+  Arrow(p, QPointF(8, 9), QPointF(8, 1.5), kBlue, 2.0);
+}
+
+void DrawRunPLC(QPainter& p) {
+  p.setPen(Pen(QColor(10, 100, 40), 1));
+  p.setBrush(kGreen);
+  p.drawPolygon(QPolygonF() << QPointF(4, 2.5) << QPointF(13.5, 8) << QPointF(4, 13.5));
+}
+
+void DrawStopPLC(QPainter& p) {
+  p.setPen(Pen(QColor(120, 10, 10), 1));
+  p.setBrush(kRed);
+  p.drawRect(QRectF(3.5, 3.5, 9, 9));
+}
+
+void DrawMonitorStart(QPainter& p) {
+  Screen(p);
+  p.setPen(Pen(QColor(80, 230, 110), 1.1));
+  p.drawPolyline(QPolygonF() << QPointF(3, 8) << QPointF(5, 8) << QPointF(5, 4.5) << QPointF(8, 4.5) << QPointF(8, 8)
+                             << QPointF(10, 8) << QPointF(10, 5.5) << QPointF(13, 5.5));
+}
+
+void DrawMonitorStop(QPainter& p) {
+  Screen(p);
+  Cross(p, QRectF(5, 4, 6, 5.5), QColor(255, 90, 90), 1.6);
+}
+
+void DrawDisableAll(QPainter& p) {
+  Coil(p, kGrey);
+  p.setPen(Pen(kRed, 1.8));
+  p.drawLine(QPointF(3, 13.5), QPointF(13, 2.5));
+}
+
+void DrawEnableAll(QPainter& p) {
+  Coil(p, kGreen);
+  p.setPen(Pen(kGreen, 1.8));
+  p.drawPolyline(QPolygonF() << QPointF(9.5, 11.5) << QPointF(11.5, 14) << QPointF(15, 9.5));
+}
+
+void DrawSimpHMI(QPainter& p) {
+  p.setPen(Pen(kInk, 1));
+  p.setBrush(QColor(215, 220, 228));
+  p.drawRoundedRect(QRectF(1.5, 2, 13, 12), 1.5, 1.5);
+  p.setPen(Qt::NoPen);
+  const QColor lamps[3] = {kGreen, kRed, kYellow};
+  for (int i = 0; i < 3; ++i) {
+    p.setBrush(lamps[i]);
+    p.drawEllipse(QRectF(3 + i * 3.7, 4, 2.6, 2.6));
+  }
+  p.setBrush(kInk);
+  for (int i = 0; i < 3; ++i) p.drawRect(QRectF(3.2 + i * 3.7, 9, 2.2, 3.2));
+  p.setBrush(Qt::NoBrush);
+}
+
+void DrawXYChart(QPainter& p) {
+  p.setPen(Pen(kInk, 1.1));
+  p.drawLine(QPointF(2, 1.5), QPointF(2, 14));
+  p.drawLine(QPointF(2, 14), QPointF(15, 14));
+  p.setPen(Pen(kBlue, 1.4));
+  p.drawPolyline(QPolygonF() << QPointF(3, 11) << QPointF(6, 7) << QPointF(9, 9) << QPointF(12, 3.5)
+                             << QPointF(14.5, 5));
+  p.setPen(Pen(kRed, 1.2));
+  p.drawPolyline(QPolygonF() << QPointF(3, 12.5) << QPointF(7, 11) << QPointF(10, 12) << QPointF(14.5, 9.5));
+}
+
+struct PictureDrawing {
+  ToolPicture picture;
+  void (*draw)(QPainter&);
+};
+
+// The separator (ToolPicture::None) has no row: it draws nothing.
+constexpr PictureDrawing kDrawings[] = {
+    {ToolPicture::New, DrawNew},
+    {ToolPicture::Open, DrawOpen},
+    {ToolPicture::Save, DrawSave},
+    {ToolPicture::Print, DrawPrint},
+    {ToolPicture::Find, DrawFind},
+    {ToolPicture::Delete, DrawDelete},
+    {ToolPicture::Undo, DrawUndo},
+    {ToolPicture::Redo, DrawRedo},
+    {ToolPicture::ContactSTL, DrawContactSTL},
+    {ToolPicture::ContactA, DrawContactA},
+    {ToolPicture::ContactB, DrawContactB},
+    {ToolPicture::ContactP, DrawContactP},
+    {ToolPicture::ContactF, DrawContactF},
+    {ToolPicture::Inverter, DrawInverter},
+    {ToolPicture::CompareContact, DrawCompareContact},
+    {ToolPicture::HorizontalLine, DrawHorizontalLine},
+    {ToolPicture::Branch, DrawBranch},
+    {ToolPicture::DeleteBranch, DrawDeleteBranch},
+    {ToolPicture::Out, DrawOut},
+    {ToolPicture::Timer, DrawTimer},
+    {ToolPicture::Counter, DrawCounter},
+    {ToolPicture::Set, DrawSet},
+    {ToolPicture::Rst, DrawRst},
+    {ToolPicture::Pls, DrawPls},
+    {ToolPicture::Plf, DrawPlf},
+    {ToolPicture::Function, DrawFunction},
+    {ToolPicture::NetComment, DrawNetComment},
+    {ToolPicture::Compile, DrawCompile},
+    {ToolPicture::Download, DrawDownload},
+    {ToolPicture::Upload, DrawUpload},
+    {ToolPicture::RunPLC, DrawRunPLC},
+    {ToolPicture::StopPLC, DrawStopPLC},
+    {ToolPicture::MonitorStart, DrawMonitorStart},
+    {ToolPicture::MonitorStop, DrawMonitorStop},
+    {ToolPicture::DisableAll, DrawDisableAll},
+    {ToolPicture::EnableAll, DrawEnableAll},
+    {ToolPicture::SimpHMI, DrawSimpHMI},
+    {ToolPicture::XYChart, DrawXYChart},
+};
+
+void Draw(QPainter& p, ToolPicture picture) {
+  for (const PictureDrawing& d : kDrawings)
+    if (d.picture == picture) {
+      d.draw(p);
+      return;
+    }
 }
 
 }  // namespace

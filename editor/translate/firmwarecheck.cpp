@@ -72,8 +72,8 @@ int16_t& GroupFlag(Editor& ed, Flag flag) { return ed.translate.firmware.*flag; 
 
 void ClearInstructionGroups(Editor& ed) {
   ed.translate.firmware = FirmwareFlags{};
-  ed.assembler.blnUsesIO512 = 0;
-  ed.checks.blnUsesModulesOver8 = 0;
+  ed.assembler.blnUsesIO512 = false;
+  ed.checks.blnUsesModulesOver8 = false;
   // lngRequiredFirmware stays: an IL program file brings it along and the
   // open translates the program afterwards; CalcRequiredFirmware only
   // raises it.

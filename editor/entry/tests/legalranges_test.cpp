@@ -33,7 +33,7 @@ class LegalRanges : public ::testing::Test {
     ed().assembly.intCurOperandKind = static_cast<int16_t>(kind);
     ed().assembly.strFunClass = cls;
     ed().assembler.intFunNo = static_cast<int16_t>(fn);
-    ed().assembler.blnFun32 = fun32 ? -1 : 0;
+    ed().assembler.blnFun32 = fun32;
     ed().entry.intCurOperandSlot = static_cast<int16_t>(slot);
     ReferPanel p;
     InitValidCompLabels(p);

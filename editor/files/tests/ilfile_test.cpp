@@ -443,7 +443,7 @@ TEST_F(IlFile, ProgramThatDoesNotDecodeIsNotRebuilt) {
   ed_->doc.strFileState = QStringLiteral("Old");
   ed_->doc.strProjectFile = QStringLiteral("/projects/old.PLC");
   EXPECT_FALSE(OpenFileIL(*ed_, path));
-  EXPECT_EQ(ed_->assembler.blnDisasmError, -1);
+  EXPECT_TRUE(ed_->assembler.blnDisasmError);
   EXPECT_EQ(rec_.Count(QStringLiteral("SetCaption")), 0);
   EXPECT_EQ(rec_.calls.last(), "Show(0)");
   // The old project's name is gone: a Save asks for a new one.
@@ -466,7 +466,7 @@ TEST_F(IlFile, ProgramThatDoesNotConstructKeepsNoOldName) {
   ed_->doc.strFileState = QStringLiteral("Old");
   ed_->doc.strProjectFile = QStringLiteral("/projects/old.PLC");
   EXPECT_FALSE(OpenFileIL(*ed_, path));
-  EXPECT_EQ(ed_->assembler.blnDisasmError, 0);
+  EXPECT_FALSE(ed_->assembler.blnDisasmError);
   EXPECT_EQ(ed_->construct.intConstructError, kConstructUnbalanced);
   ASSERT_FALSE(sink_.boxes.isEmpty());
   EXPECT_EQ(sink_.boxes.last().text, GetResText(4371));

@@ -53,6 +53,24 @@ TEST_F(AppAsm, GoldenWords) {
       {"ASC AbC D10", "F24C 0200 4162 0200 4320 0200 2020 0200 2020 0010 0814"},
       {"LD= K1 D0", "F2E0 0200 0001 0010 0800"},
       {"DOR>= D0 K70000", "F3F6 0310 0000 0800 0100 0001 1170"},
+      // Operand parts each way they combine: bit groups with an index,
+      // constants of both widths, pointers, counters of both sizes, the
+      // nesting level.
+      {"MOV K4M100Z2 D0", "F20C 2A2B 0464 0010 0800"},
+      {"MOV K1X17 D0V7", "F20C 0228 000F 5C10 0800"},
+      {"MOV D0Z7 D1V0", "F20C 3E10 0800 4010 0802"},
+      {"DMOV H1FFFFF D0", "F30C 0380 001F FFFF 0110 0000 0800"},
+      {"DMOV K4M100 D0", "F30C 032B 0000 0464 0110 0000 0800"},
+      {"DMOVP K8S8 D10Z1", "FA0C 032F 0000 1808 2510 0000 0814"},
+      {"DMOV K-2147483648 D0", "F30C 0300 8000 0000 0110 0000 0800"},
+      {"CALL P62", "F201 0020 203E"},
+      {"DHSCR K100 C235 C235", "F336 0300 0000 0064 0310 0000 068C 0110 0000 068C"},
+      {"DHSCS K100 C255 I060", "F335 0300 0000 0064 0310 0000 06DC 0120 0000 3006"},
+      {"MCR N7", "FFFE DD07"},
+      {"ADD D0 D1 D2", "F214 0210 0800 0210 0802 0010 0804"},
+      {"DADD C200 C255 D8190", "F314 0310 0000 0600 0310 0000 06DC 0110 0000 47FC"},
+      {"INC D9000", "F218 0010 0200"},
+      {"MOV H0 T255", "F20C 0280 0000 0010 01FE"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
@@ -69,13 +87,13 @@ TEST_F(AppAsm, StepsAndClasses) {
     int steps;
     const char* cls;
     int fn;
-    int fun32;
+    bool fun32;
   } rows[] = {
-      {"MOV K10 D100", 5, "WFUN", 12, 0},   {"DMOV K100000 D0", 7, "DFUN", 12, -1},
-      {"ADDP D0 D1 D2", 7, "PFUN", 20, 0},  {"DADDP D0 D2 D4", 10, "DPFUN", 20, -1},
-      {"FEND", 1, "MFUN", 6, 0},            {"MCR N0", 2, "MFUN", 254, 0},
-      {"ASC AB D0", 11, "WFUN", 76, 0},     {"DEC D0", 3, "WFUN", 25, 0},
-      {"DI", 1, "WFUN", 5, 0},              {"DECO X0 Y0 K3", 7, "WFUN", 41, 0},
+      {"MOV K10 D100", 5, "WFUN", 12, false},   {"DMOV K100000 D0", 7, "DFUN", 12, true},
+      {"ADDP D0 D1 D2", 7, "PFUN", 20, false},  {"DADDP D0 D2 D4", 10, "DPFUN", 20, true},
+      {"FEND", 1, "MFUN", 6, false},            {"MCR N0", 2, "MFUN", 254, false},
+      {"ASC AB D0", 11, "WFUN", 76, false},     {"DEC D0", 3, "WFUN", 25, false},
+      {"DI", 1, "WFUN", 5, false},              {"DECO X0 Y0 K3", 7, "WFUN", 41, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);

@@ -2,6 +2,8 @@
 // of each instruction per PLC model.
 #include <gtest/gtest.h>
 
+#include <span>
+
 #include "editor/core/asmstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
@@ -13,8 +15,12 @@
 
 namespace {
 
+struct LimitCase;
+
 class AppCheckTest : public CheckTest {
  protected:
+  // Runs every case on each model the case names.
+  void ExpectLimits(std::span<const LimitCase> cases);
   struct Outcome {
     bool pass = false;
     QStringList shown;
@@ -94,9 +100,9 @@ TEST_F(AppCheckTest, RangesFollowTheModel) {
 
 TEST_F(AppCheckTest, LookUpsAndLists) {
   EXPECT_EQ(GetFunctionNumber(*ed_, "MOV"), 12);
-  EXPECT_EQ(ed_->assembler.blnFun32, 0);
+  EXPECT_FALSE(ed_->assembler.blnFun32);
   EXPECT_EQ(GetFunctionNumber(*ed_, "DMOVP"), 12);
-  EXPECT_EQ(ed_->assembler.blnFun32, -1);
+  EXPECT_TRUE(ed_->assembler.blnFun32);
   EXPECT_EQ(ed_->assembly.strFunClass, "DPFUN");
   ed_->assembly.intAsmError = 0;
   EXPECT_EQ(GetFunctionNumber(*ed_, "NOPE"), -1);
@@ -186,14 +192,14 @@ TEST_F(AppCheckTest, OperandSpans) {
 
 TEST_F(AppCheckTest, WordWidthOfCompareResults) {
   GetFunctionNumber(*ed_, "DCMP");
-  EXPECT_EQ(WordWidthFactor(*ed_, "D0", 0, -1), 1);
-  EXPECT_EQ(WordWidthFactor(*ed_, "D0", -1, -1), 2);
+  EXPECT_EQ(WordWidthFactor(*ed_, "D0", false, true), 1);
+  EXPECT_EQ(WordWidthFactor(*ed_, "D0", true, true), 2);
   GetFunctionNumber(*ed_, "DMOV");
-  EXPECT_EQ(WordWidthFactor(*ed_, "D0", 0, -1), 2);
-  EXPECT_EQ(WordWidthFactor(*ed_, "C200", 0, -1), 1);
-  EXPECT_EQ(WordWidthFactor(*ed_, "C199", 0, -1), 2);
-  EXPECT_EQ(WordWidthFactor(*ed_, "D0", 0, 0), 1);
-  EXPECT_EQ(WordWidthFactor(*ed_, "M0", 0, -1), 1);
+  EXPECT_EQ(WordWidthFactor(*ed_, "D0", false, true), 2);
+  EXPECT_EQ(WordWidthFactor(*ed_, "C200", false, true), 1);
+  EXPECT_EQ(WordWidthFactor(*ed_, "C199", false, true), 2);
+  EXPECT_EQ(WordWidthFactor(*ed_, "D0", false, false), 1);
+  EXPECT_EQ(WordWidthFactor(*ed_, "M0", false, true), 1);
 }
 
 // --- Operand limits -------------------------------------------------------
@@ -402,6 +408,143 @@ const LimitCase kLimitCases[] = {
     {kAll, "CJ P0", ""},
 };
 
+// More of each rule: the other operands, the other branch of each rule and
+// the order in which two failing conditions decide the text.
+const LimitCase kMoreLimitCases[] = {
+    {kAll, "ROR K8M0 K16", "ROR D n, 32-bit?n=1~32:n=1~16, (32-bit?K8YMS:K4YMS)"},
+    {kAll, "RCR D0 K0", "RCR D n, 32-bit?n=1~32:n=1~16, (32-bit?K8YMS:K4YMS)"},
+    {kAll, "DRCR D0 K32", ""},
+    {kAll, "SFTL X0 M0 K1024 K0", "SFTL S D n1 n2, n1=1~1024, n2=1~n1"},
+    {kAll, "WSFR K4X0 D10 K4 K2", "Need same Type!"},
+    {kAll, "WSFL D0 K4Y0 K4 K2", ""},
+    {kAll, "WSFL D0 D10 K4 K5", "WSFL S D n1 n2, n1=1~512, n2=1~n1"},
+    {kAll, "SFWR D0 D1 K513", "SFWR S D n, n=2~512"},
+    {kAll, "ZRST C200 C255", ""},
+    {kAll, "ZRST M0 M100", ""},
+    {kAll, "ZRST", "Need same Type!"},
+    {kAll, "ENCO X0 D0 K9", "ENCO S D n, D bit? n=1~8 : n=1~4"},
+    {kAll, "DECO D0 D1 K4", ""},
+    {kAll, "BON D0 M0 K15", ""},
+    {kAll, "DBON D0 M0 K32", "BON S D n, 16-bit? n=0~15 : n=0~31"},
+    {kAll, "MEAN D0 D10 K0", "MEAN S D n, n=1~64"},
+    {kAll, "ANS T0 K0 S900", "ANS S m D, S=T0~T199, m=1~32767, D=S900~S999"},
+    {kAll, "ANS D0 K10 S900", "ANS S m D, S=T0~T199, m=1~32767, D=S900~S999"},
+    {kAll, "ANS T0 K10 M900", "ANS S m D, S=T0~T199, m=1~32767, D=S900~S999"},
+    {kModelKY1, "REF Y10 K8", ""},
+    {kModelKY1, "REF M10 K8", "REF D n, D=XY?0, n=8~128"},
+    {kModelKY1, "REF X0 D0", "REF D n, D=XY?0, n=8~128"},
+    {kAll, "REFF K-1", "REFF n, n=0~60"},
+    {kAll, "MTR X0 Y0 D0 K8", "MTR S D1 D2 n, S=X?0, D1=Y?0, n=2~8"},
+    {kAll, "MTR X0 Y0 M1 K8", "MTR S D1 D2 n, S=X?0, D1=Y?0, n=2~8"},
+    {kAll, "MTR X0 Y1 M0 K8", "MTR S D1 D2 n, S=X?0, D1=Y?0, n=2~8"},
+    {kAll, "MTR X0 Y0 S0 K2", ""},
+    {kAll, "DHSCR K100 C235 M0", ""},
+    {kAll, "DHSCR K100 C256 C256", "DHSCR S1 S2 D, S2=C235~C255"},
+    {kModelKW, "DHSCR K100 C235 Y17", ""},
+    {kModelKW, "DHSCR K100 C235 Y20", "DHSCR S1 S2 D, D=Y0~Y17"},
+    {kAll, "DHSCS K100 C235 I060", ""},
+    {kAll, "DHSCS K100 C235 I070", "DHSCS S1 S2 D, S2=C235~C255, I=010~060"},
+    {kAll, "DHSZ K0 K10 C235 M9130", "DHSZ S1 S2 S D, D=M9130 or M9132, S1=D Reg, S2=1~128,S=C235~C255"},
+    {kAll, "DHSZ D0 D10 C235 M9130", "DHSZ S1 S2 S D, D=M9130 or M9132, S1=D Reg, S2=1~128,S=C235~C255"},
+    {kAll, "DHSZ D0 K10 C234 M9132", "DHSZ S1 S2 S D, D=M9130 or M9132, S1=D Reg, S2=1~128,S=C235~C255"},
+    {kAll, "DHSZ D0 D2 C234 Y0", "DHSZ S1 S2 S D, S=C235~C255, D Yn0~Yn5"},
+    {kAll, "DHSZ D0 D2 C255 M0", ""},
+    {kAll, "DHSZ D0 D2 C235 Y15", ""},
+    {kAll, "SPD D0 K100 D0", "SPD S1 S2 D, S1=X0~X5"},
+    {kAll, "SPD X0 K100 D0", ""},
+    {kModelKY1, "PLSY K100 K40000 Y0", "PLSY S1 S2 D, S1=1~20000, S2=16-bit?0~32767:0~2147483647, D=Y0~3"},
+    {kModelKY1, "DPLSY K100 K40000 Y0", ""},
+    {kModelKY1, "DPLSY K100 K-1 Y0", "PLSY S1 S2 D, S1=1~20000, S2=16-bit?0~32767:0~2147483647, D=Y0~3"},
+    {kModelKY1, "PLSY K0 D0 Y0", "PLSY S1 S2 D, S1=1~20000, S2=16-bit?0~32767:0~2147483647, D=Y0~3"},
+    {kModelKY1, "PLSY D0 D1 Y3", ""},
+    {kModelR, "PLSY K100 K100 Y1", ""},
+    {kModelR, "PLSY K100 K100 Y2", "PLSY S1 S2 D, S1=1~20000, S2=16-bit?0~32767:0~2147483647, D=Y0~1"},
+    {kModelKY1, "PWM K-1 K200 Y0", "PWM S1 S2 D, S1=0~32767, S2=1~32767, D=Y0~1"},
+    {kModelKY1, "PWM K100 K200 M0", "PWM S1 S2 D, S1=0~32767, S2=1~32767, D=Y0~1"},
+    {kModelKY1, "PWM D0 D1 Y2", "PWM S1 S2 D, S1=0~32767, S2=1~32767, D=Y0~1"},
+    {kModelKW, "PWM D0 D1 Y0", ""},
+    {kModelKY1, "PLSR K100 K200 K5001 Y0", "PLSR S1 S2 S3 D, S1=10~20000, S2 >= 110, S3 <= 5000, D=Y0~3"},
+    {kModelKY1, "PLSR K100 K200 K5000 Y3", ""},
+    {kModelKY1, "PLSR D0 D1 D2 Y4", "PLSR S1 S2 S3 D, S1=10~200000, S2 >= 110, S3 <= 5000, D=Y0~3"},
+    {kModelKW, "PLSR K100 K200 K100 Y1", "PLSR S1 S2 S3 D, S1=10~7000, S2 >= 110, S3 <= 5000, D=Y0"},
+    {kModelKY0, "PLSR K7001 K200 K100 Y0", "PLSR S1 S2 S3 D, S1=10~7000, S2 >= 110, S3 <= 5000, D=Y0~1"},
+    {kAll, "SER D0 D10 D20 K0", "SER S1 S2 D n, 32-bit?n=1~128:n=1~256"},
+    {kAll, "DSER D0 D10 D20 K128", ""},
+    {kAll, "SER D0 D10 D20 H1000", ""},
+    {kAll, "ABSD K4M8 C0 M0 K10", ""},
+    {kAll, "DABSD K8M16 C0 M0 K10", ""},
+    {kAll, "DABSD K8M4 C0 M0 K10", "K8M4 (Component Number is need Boundary 8.)"},
+    {kAll, "ABSD K8M3 C0 M0 K10", "K8M3 (16-bit, K4)"},
+    {kAll, "ABSD D0 C0 M0 K65", "ABSD S1 S2 D n, S2=32-bit?C200~C255:C0~C199, n=1~64"},
+    {kAll, "ABSD D0 C200 M0 K10", "ABSD S1 S2 D n, S2=32-bit?C200~C255:C0~C199, n=1~64"},
+    {kAll, "ABSD D0 D0 M0 K10", "ABSD S1 S2 D n, S2=32-bit?C200~C255:C0~C199, n=1~64"},
+    {kAll, "INCD D0 C0 M0 K64", ""},
+    {kAll, "INCD K4M1 C199 M0 K10", "K4M1 (Component Number is need Boundary 8.)"},
+    {kAll, "TTMR D0 K2", ""},
+    {kAll, "TTMR D0 K-1", "TTMR D n, n=0~2"},
+    {kAll, "STMR T0 K0 M0", "STMR S m D, S=T0~T199, m=1~32767"},
+    {kAll, "STMR D0 K10 M0", "STMR S m D, S=T0~T199, m=1~32767"},
+    {kAll, "RAMP D0 D1 D2 K32767", ""},
+    {kAll, "SORT D0 K1 K7 D100 K1", "SORT m1 m2 D n, m1=1~32, m2=1~6, (n=1~m2)"},
+    {kAll, "SORT D0 K0 K1 D100 K1", "SORT m1 m2 D n, m1=1~32, m2=1~6, (n=1~m2)"},
+    {kAll, "DSW X0 Y0 D0 K1", ""},
+    {kAll, "DSW X0 Y0 D0 K0", "DSW S D1 D2 n, n=1~2"},
+    {kAll, "SEGL D0 Y0 K7", ""},
+    {kAll, "SEGL D0 Y0 K-1", "SEGL S D n, n=0~7"},
+    {kModelKY1, "TO K1 K0 D0 K0", "TO m1 m2 D n, m1=1~8, m2=0~32767, n=1~32767"},
+    {kModelKY1, "DFROM K0 K0 D0 K1", "FROM m1 m2 D n, m1=1~8, m2=0~32767, n=1~32767"},
+    {kModelKY2, "TO K16 K32767 D0 K32767", ""},
+    {kModelKY2, "TO K17 K0 D0 K1", "TO m1 m2 D n, m1=1~16, m2=0~32767, n=1~32767"},
+    {kModelKY0, "FROM K4 K0 D0 K1", ""},
+    {kAll, "RS D0 D1 D10 K257", "RS S m D n, m,n=0~256"},
+    {kAll, "RS D0 K256 D10 K256", ""},
+    {kAll, "RS D0 K-1 D10 K1", "RS S m D n, m,n=0~256"},
+    {kAll, "PRUN K4X0 K4M1", "PRUN S D, KnXYMn0"},
+    {kAll, "PRUN D0 K4M0", "PRUN S D, KnXYMn0"},
+    {kAll, "ASCI K4X0 D10 K256", ""},
+    {kAll, "ASCI K2X0 D10 K1", "ASCI S D n, K4XYMS, n=1~256"},
+    {kAll, "HEX D0 D10 K0", "HEX S D n, K4XYMS, n=1~256"},
+    {kAll, "CCD D0 D10 D2", ""},
+    {kAll, "VRSC K0 D0", "VRSC S D, S=1~2"},
+    {kAll, "VRRD D0 D0", "VRRD S D, S=1~2"},
+    {kAll, "DBRD K0 K0 D0", ""},
+    {kAll, "DBRD D0 D1 D0", ""},
+    {kAll, "DBWR K0 D0 K0", ""},
+    {kAll, "DBWR K1 D0 K0", "DBWR m S D, m=0, D=0~"},
+    {kModelR, "DBWR K0 D0 K1021", ""},
+    {kModelR, "DBWR K0 D0 K1022", "DBWR m S D, m=0, D=0~1021"},
+    {kModelKY1, "TPID D0 D10 D20 D200 K0", "TPID s1 s2 s3 s4 s5, s5=1~16"},
+    {kModelKY1, "TPID D0 D10 D20 D200 D8000", "TPID s1 s2 s3 s4 s5, s5=1~16"},
+    {kModelKY1, "TPID D0 D1 D2 D13 K1", ""},
+    {kModelKY1, "TPID D0 D1 D2 D12 K1", kTpidHead + "s4 overlaps s3! (D2 ~ D12)"},
+    {kModelKY1, "DVIT K100 K100 Y4 D0", "DVIT S1 S2 D1 D2, D1=Y0 ~ Y3"},
+    {kModelKY1, "DVIT K40000 K5 Y4 D0", "DVIT S1 S2 D1 D2, S1=-32768 ~ 32767/16bits, -999999 ~ 999999/32bits"},
+    {kModelKY1, "DVIT K100 K5 Y4 D0", "DVIT S1 S2 D1 D2, S2=10 ~ 200000"},
+    {kModelKY1, "DVIT K100 K5 Y0 D0", "DVIT S1 S2 D1 D2, S2=10 ~ 20000"},
+    {kModelKY1, "DVIT D0 D1 Y3 D0", ""},
+    {kModelKY1, "DDRVI K-1000000 K200000 Y2 D0", ""},
+    {kModelKY1, "DRVI K100 K200001 Y2 D0", "DRVI S1 S2 D1 D2, S2=10 ~ 200000"},
+    {kModelKY1, "DRVA K100 K100 M0 D0", "DRVA S1 S2 D1 D2, D1=Y0 ~ Y3"},
+    {kModelKY1, "LIR K0 K-1", "LIR S D, D=K0~K1"},
+    {kModelKY1, "LIA K0 K0", ""},
+    {kModelKY1, "ZRN D0 D1 X0 Y3", ""},
+    {kModelKY1, "ZRN K200000 K32767 X0 Y2", ""},
+    {kModelKY1, "ZRN K100 K100 X0 M0", "ZRN S1 S2 S3 D, D=Y0 ~ Y3"},
+    {kModelKY1, "PLSV D0 Y4 M0", "PLSV S D1 D2, D1=Y0 ~ Y3"},
+    {kModelKY1, "PLSV K200001 Y2 M0", "PLSV S D1 D2, S=-200000~200000, <>0"},
+    {kModelKY1, "PLSV K-20000 Y0 M0", ""},
+    {kAll, "TCMP K0 K60 K0 D0 M0", "TCMP S1 S2 S3 S D, S1=0~23, S2=0~59, S3=0~59"},
+    {kAll, "TCMP K0 K0 K60 D0 M0", "TCMP S1 S2 S3 S D, S1=0~23, S2=0~59, S3=0~59"},
+    {kAll, "TCMP K-1 K0 K0 D0 M0", "TCMP S1 S2 S3 S D, S1=0~23, S2=0~59, S3=0~59"},
+    {kAll, "TCMP D0 D1 D2 D0 M0", ""},
+    {kModelKY1, "GRY D0 D1", ""},
+    {kModelKY1, "GBIN K32767 D0", ""},
+    {kModelKY1, "DGBIN K-1 D0", "GBIN S D, S=32-bit?0~2147483647:0~32767"},
+    {kAll, "CALL D0", ""},
+    {kAll, "FOR K32768", "FOR n, n=1~32767"},
+    {kAll, "BMOV D0 D10 D1", ""},
+};
+
 const int32_t kModels[] = {kModelKY0, kModelKY1, kModelKY2, kModelKW, kModelR};
 
 QString ModelName(int32_t code) {
@@ -414,10 +557,10 @@ QString ModelName(int32_t code) {
   }
 }
 
-TEST_F(AppCheckTest, OperandLimitsPerModel) {
+void AppCheckTest::ExpectLimits(std::span<const LimitCase> cases) {
   for (int32_t model : kModels) {
     Model(model);
-    for (const auto& c : kLimitCases) {
+    for (const auto& c : cases) {
       if (c.model != kAll && c.model != model) continue;
       const QStringList tokens = CheckTokens(c.line);
       ed_->assembly.intAsmError = 0;
@@ -447,18 +590,22 @@ TEST_F(AppCheckTest, OperandLimitsPerModel) {
   }
 }
 
+TEST_F(AppCheckTest, OperandLimitsPerModel) { ExpectLimits(kLimitCases); }
+
+TEST_F(AppCheckTest, MoreOperandLimitsPerModel) { ExpectLimits(kMoreLimitCases); }
+
 TEST_F(AppCheckTest, ModulesAboveEightAreNotedOnKY2) {
   Model(kModelKY2);
-  ed_->checks.blnUsesModulesOver8 = 0;
+  ed_->checks.blnUsesModulesOver8 = false;
   EXPECT_TRUE(Check("FROM K8 K0 D0 K1").pass);
-  EXPECT_EQ(ed_->checks.blnUsesModulesOver8, 0);
+  EXPECT_FALSE(ed_->checks.blnUsesModulesOver8);
   EXPECT_TRUE(Check("FROM K9 K0 D0 K1").pass);
-  EXPECT_EQ(ed_->checks.blnUsesModulesOver8, -1);
+  EXPECT_TRUE(ed_->checks.blnUsesModulesOver8);
 
   Model(kModelKY1);
-  ed_->checks.blnUsesModulesOver8 = 0;
+  ed_->checks.blnUsesModulesOver8 = false;
   EXPECT_FALSE(Check("FROM K9 K0 D0 K1").pass);
-  EXPECT_EQ(ed_->checks.blnUsesModulesOver8, 0);
+  EXPECT_FALSE(ed_->checks.blnUsesModulesOver8);
 }
 
 // An SMOV with the wrong operand count shows the SMOV rule, not whatever an

@@ -164,15 +164,15 @@ TEST_F(BasicAsm, OtherModelsReadTheirRanges) {
 }
 
 TEST_F(BasicAsm, InputOutput512) {
-  ed_->assembler.blnUsesIO512 = 0;
+  ed_->assembler.blnUsesIO512 = false;
   WordsOf("LD X177");
-  EXPECT_EQ(ed_->assembler.blnUsesIO512, 0);
+  EXPECT_FALSE(ed_->assembler.blnUsesIO512);
   Model(kModelKY2);
   WordsOf("OUT Y377");
-  EXPECT_EQ(ed_->assembler.blnUsesIO512, -1);
+  EXPECT_TRUE(ed_->assembler.blnUsesIO512);
   // It stays set until the translation clears it.
   WordsOf("LD X0");
-  EXPECT_EQ(ed_->assembler.blnUsesIO512, -1);
+  EXPECT_TRUE(ed_->assembler.blnUsesIO512);
 }
 
 TEST_F(BasicAsm, OperandValues) {

@@ -30,7 +30,7 @@ class Disasm : public AsmTest {
     }
     return lines;
   }
-  bool Failed() const { return ed_->assembler.blnDisasmError != 0; }
+  bool Failed() const { return ed_->assembler.blnDisasmError; }
   // One instruction's text, or "!" when it is refused.
   QString One(const QString& words) {
     boxes_.boxes.clear();

@@ -54,13 +54,13 @@ class MnemoViewWindow : public AsmTest {
 TEST_F(MnemoViewWindow, ListsTheProgramWithSteps) {
   Program({"LD X10", "OUT T5 K100", "MOV K10 D100", "DMOV K100000 D0", "END"});
   DisassembleProgram(*ed_);
-  ASSERT_EQ(ed_->assembler.blnDisasmError, 0);
-  EXPECT_EQ(ed_->assembler.blnMnemoViewOpen, 0);
+  ASSERT_FALSE(ed_->assembler.blnDisasmError);
+  EXPECT_FALSE(ed_->assembler.blnMnemoViewOpen);
 
   frmMnemoView* view = ShowMnemonicViewLines(*ed_, lineSteps_);
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
-  EXPECT_EQ(ed_->assembler.blnMnemoViewOpen, -1);
+  EXPECT_TRUE(ed_->assembler.blnMnemoViewOpen);
   EXPECT_EQ(view->windowTitle(), GetResText(8110));
   EXPECT_EQ(view->windowTitle(), "Mnemonic");
   EXPECT_EQ(Listed(), (QStringList{"0\tLD X10", "1\tOUT T5 K100", "3\tMOV K10 D100", "8\tDMOV K100000 D0",
@@ -91,17 +91,17 @@ TEST_F(MnemoViewWindow, LayoutInTwips) {
 
 TEST_F(MnemoViewWindow, ClosingUnloads) {
   frmMnemoView* view = ShowMnemonicViewLines(*ed_, {});
-  ASSERT_EQ(ed_->assembler.blnMnemoViewOpen, -1);
+  ASSERT_TRUE(ed_->assembler.blnMnemoViewOpen);
   view->close();
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(ed_->assembler.blnMnemoViewOpen, 0);
+  EXPECT_FALSE(ed_->assembler.blnMnemoViewOpen);
   EXPECT_EQ(::MnemoView(), nullptr);
   // The next request loads it again.
   ed_->prog.strILLines[0] = "NOP";
   ShowMnemonicViewLines(*ed_, {7});
   ASSERT_NE(::MnemoView(), nullptr);
-  EXPECT_EQ(ed_->assembler.blnMnemoViewOpen, -1);
+  EXPECT_TRUE(ed_->assembler.blnMnemoViewOpen);
   EXPECT_EQ(Listed(), QStringList{"7\tNOP"});
 }
 

@@ -96,7 +96,7 @@ TEST_F(NetCommentTest, DoubleByteCommentRoundTrip) {
     QString out;
     EXPECT_EQ(UnpackNetComment(*ed_, out), c.text);
     EXPECT_EQ(out, c.text);
-    EXPECT_EQ(ed_->netComments.blnCmtWrongCode, 0);
+    EXPECT_FALSE(ed_->netComments.blnCmtWrongCode);
     EXPECT_EQ(ed_->netComments.intNetCmtReadPos, ed_->netComments.intNetCmtWritePos);
   }
 }
@@ -128,30 +128,30 @@ TEST_F(NetCommentTest, HighByteAtTheEndOfARunDoesNotTakeTheNextRecord) {
   StartReading();
   EXPECT_EQ(UnpackNetComment(*ed_), e);
   EXPECT_EQ(UnpackNetComment(*ed_), "AB");
-  EXPECT_EQ(ed_->netComments.blnCmtWrongCode, 0);
+  EXPECT_FALSE(ed_->netComments.blnCmtWrongCode);
 }
 
 TEST_F(NetCommentTest, PairsThatDoNotConvert) {
-  int16_t flag = 0;
+  bool flag = false;
   // Two Latin-1 letters decode to two characters: no flag.
   ansi::SetCurrent(ansi::CodePage::Western);
   EXPECT_EQ(DbcsPairToText(flag, 0xE9, 0xE8), QString::fromUtf8("éè"));
-  EXPECT_EQ(flag, 0);
+  EXPECT_FALSE(flag);
   // A byte the code page has no character for gives "?" among two: flagged.
   EXPECT_EQ(DbcsPairToText(flag, 0x81, 0x41), "?A");
-  EXPECT_EQ(flag, -1);
+  EXPECT_TRUE(flag);
 
   // A Big5 pair decodes to one character.
   ansi::SetCurrent(ansi::CodePage::Traditional);
-  flag = 0;
+  flag = false;
   EXPECT_EQ(DbcsPairToText(flag, 0xA4, 0xA4), QString::fromUtf8("中"));
-  EXPECT_EQ(flag, 0);
+  EXPECT_FALSE(flag);
   // A lead byte with a trail the page does not know: the two bytes as two
   // characters, no flag.
   const QString lone = DbcsPairToText(flag, 0xA4, 0x20);
   EXPECT_EQ(lone.size(), 2);
   EXPECT_EQ(lone.at(1), u' ');
-  EXPECT_EQ(flag, 0);
+  EXPECT_FALSE(flag);
 
   // Comments written under CP936 and read under CP950 come back wrong; the
   // upload warns through the flag when a pair falls apart.
@@ -163,10 +163,10 @@ TEST_F(NetCommentTest, PairsThatDoNotConvert) {
   ed.netComments.bytNetCmtBlock[5] = 0xFF;
   ed.netComments.bytNetCmtBlock[6] = 0x41;
   ed.netComments.intNetCmtWritePos = 7;
-  ed.netComments.blnCmtWrongCode = 0;
+  ed.netComments.blnCmtWrongCode = false;
   const QString text = UnpackNetComment(ed);
   EXPECT_EQ(text.size(), 2);
-  EXPECT_EQ(ed.netComments.blnCmtWrongCode, -1);
+  EXPECT_TRUE(ed.netComments.blnCmtWrongCode);
 }
 
 TEST_F(NetCommentTest, RecordMustFitWhole) {
@@ -224,7 +224,7 @@ TEST_F(NetCommentTest, LongCommentIsCutAtTwoHundredBytesOnACharacterBoundary) {
     StartReading();
     EXPECT_EQ(UnpackNetComment(*ed_), c.expectedText);
     EXPECT_EQ(UnpackNetComment(*ed_), "next");
-    EXPECT_EQ(ed_->netComments.blnCmtWrongCode, 0);
+    EXPECT_FALSE(ed_->netComments.blnCmtWrongCode);
   }
 }
 

@@ -80,7 +80,7 @@ class RoundTrip : public ::testing::TestWithParam<int32_t> {
     for (size_t i = 0; i < first.words.size(); ++i) ed_->prog.intProgWords[i] = static_cast<int16_t>(first.words[i]);
     ed_->prog.intProgSteps = static_cast<int16_t>(first.words.size());
     DisassembleProgram(*ed_);
-    EXPECT_EQ(ed_->assembler.blnDisasmError, 0) << WordsText(first.words).toStdString();
+    EXPECT_FALSE(ed_->assembler.blnDisasmError) << WordsText(first.words).toStdString();
     if (ed_->assembler.blnDisasmError) return false;
     const QString back = ed_->prog.strILLines[0];
     EXPECT_EQ(ed_->prog.strILLines[1], "");

@@ -7,10 +7,10 @@
 #include "editor/instructions/tables.h"
 
 struct Switches {
-  int16_t floatInstr = -1;
-  int16_t compareContact = -1;
-  int16_t pid = -1;
-  int16_t dvit = -1;
+  bool floatInstr = true;
+  bool compareContact = true;
+  bool pid = true;
+  bool dvit = true;
 };
 
 // The flags a model change derives from the switches.
@@ -23,11 +23,11 @@ inline InstructionModel ModelFor(int32_t code, Switches sw = {}) {
     m.blnFloatInstr = sw.floatInstr;
     m.blnCompareContact = sw.compareContact;
   } else if (code == kModelKW) {
-    m.blnFloatInstr = 0;
+    m.blnFloatInstr = false;
     m.blnCompareContact = sw.compareContact;
   } else {
-    m.blnFloatInstr = 0;
-    m.blnCompareContact = 0;
+    m.blnFloatInstr = false;
+    m.blnCompareContact = false;
   }
   return m;
 }

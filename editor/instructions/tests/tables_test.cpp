@@ -37,15 +37,15 @@ const CountCase kCountCases[] = {
     // Unknown codes get the R tables plus PLSR and MBUS.
     {"code 0", 0, {}, 100 + 2},
     {"code 23", 23, {}, 100 + 2},
-    {"KY0 no floats", kModelKY0, {.floatInstr = 0}, 139 - 14},
-    {"KY1 no floats", kModelKY1, {.floatInstr = 0}, 147 - 14},
-    {"KY0 no PID", kModelKY0, {.pid = 0}, 139 - 2},
-    {"KY1 no DVIT", kModelKY1, {.dvit = 0}, 147 - 1},
-    {"KY0 no DVIT", kModelKY0, {.dvit = 0}, 139},
-    {"KY1 no compare", kModelKY1, {.compareContact = 0}, 147 - 18},
-    {"KW no compare", kModelKW, {.compareContact = 0}, 84 - 18},
+    {"KY0 no floats", kModelKY0, {.floatInstr = false}, 139 - 14},
+    {"KY1 no floats", kModelKY1, {.floatInstr = false}, 147 - 14},
+    {"KY0 no PID", kModelKY0, {.pid = false}, 139 - 2},
+    {"KY1 no DVIT", kModelKY1, {.dvit = false}, 147 - 1},
+    {"KY0 no DVIT", kModelKY0, {.dvit = false}, 139},
+    {"KY1 no compare", kModelKY1, {.compareContact = false}, 147 - 18},
+    {"KW no compare", kModelKW, {.compareContact = false}, 84 - 18},
     // Switches that the model does not use change nothing.
-    {"KW no floats no PID no DVIT", kModelKW, {.floatInstr = 0, .pid = 0, .dvit = 0}, 84},
+    {"KW no floats no PID no DVIT", kModelKW, {.floatInstr = false, .pid = false, .dvit = false}, 84},
     {"R no switches", kModelR, {0, 0, 0, 0}, 100},
 };
 
@@ -243,19 +243,19 @@ TEST(InstructionTables, LookUpByWrittenName) {
 
 TEST(InstructionTables, FloatAndPidRowsFollowTheirSwitches) {
   InstructionTables t;
-  SwitchTo(t, ModelFor(kModelKY0, {.floatInstr = 0}));
+  SwitchTo(t, ModelFor(kModelKY0, {.floatInstr = false}));
   EXPECT_EQ(LookUpForm(t, "DEADD").no, -1);
   EXPECT_EQ(LookUpForm(t, "INT").no, -1);
   EXPECT_EQ(LookUpForm(t, "PID").no, 88);
-  SwitchTo(t, ModelFor(kModelKY0, {.pid = 0}));
+  SwitchTo(t, ModelFor(kModelKY0, {.pid = false}));
   EXPECT_EQ(LookUpForm(t, "DEADD").no, 120);
   EXPECT_EQ(LookUpForm(t, "PID").no, -1);
   EXPECT_EQ(LookUpForm(t, "TPID").no, -1);
-  SwitchTo(t, ModelFor(kModelKY1, {.dvit = 0}));
+  SwitchTo(t, ModelFor(kModelKY1, {.dvit = false}));
   EXPECT_EQ(LookUpForm(t, "DVIT").no, -1);
   EXPECT_EQ(LookUpForm(t, "DDVIT").no, -1);
   EXPECT_EQ(LookUpForm(t, "DRVI").no, 158);
-  SwitchTo(t, ModelFor(kModelKY2, {.compareContact = 0}));
+  SwitchTo(t, ModelFor(kModelKY2, {.compareContact = false}));
   EXPECT_EQ(LookUpForm(t, "LD=").no, -1);
   EXPECT_TRUE(t.strFunMnem[224].isEmpty());
 }

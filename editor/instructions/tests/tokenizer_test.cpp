@@ -157,19 +157,19 @@ TEST_F(Tokenizer, AssembleLineResults) {
 }
 
 TEST_F(Tokenizer, UsesTcmp) {
-  ed_->assembler.blnUsesTCMP = 0;
+  ed_->assembler.blnUsesTCMP = false;
   Asm("MOV K1 D0");
-  EXPECT_EQ(ed_->assembler.blnUsesTCMP, 0);
+  EXPECT_FALSE(ed_->assembler.blnUsesTCMP);
   Asm("TCMP K1 K2");  // wrong operand count: still looked up
   EXPECT_NE(Asm("TCMP K1 K2").code, 0);
-  EXPECT_EQ(ed_->assembler.blnUsesTCMP, -1);
+  EXPECT_TRUE(ed_->assembler.blnUsesTCMP);
 }
 
 TEST_F(Tokenizer, DoubleWordMnemonics) {
   EXPECT_TRUE(IsDoubleWordMnemonic(*ed_, "DMOV"));
   EXPECT_EQ(ed_->assembler.intFunNo, 12);
   EXPECT_EQ(ed_->assembly.strFunClass, "DFUN");
-  EXPECT_EQ(ed_->assembler.blnFun32, -1);
+  EXPECT_TRUE(ed_->assembler.blnFun32);
   EXPECT_TRUE(IsDoubleWordMnemonic(*ed_, "DADDP"));
   EXPECT_EQ(ed_->assembler.intFunNo, 20);
   EXPECT_EQ(ed_->assembly.strFunClass, "DPFUN");
@@ -177,7 +177,7 @@ TEST_F(Tokenizer, DoubleWordMnemonics) {
   EXPECT_EQ(ed_->assembler.intFunNo, 25);
   for (const char* m : {"MOV", "LD", "", "DECO", "DI", "DSW"}) {
     EXPECT_FALSE(IsDoubleWordMnemonic(*ed_, QString::fromLatin1(m))) << m;
-    EXPECT_EQ(ed_->assembler.blnFun32, 0) << m;
+    EXPECT_FALSE(ed_->assembler.blnFun32) << m;
   }
   Model(kModelR);
   EXPECT_FALSE(IsDoubleWordMnemonic(*ed_, "DFLT"));

@@ -112,7 +112,7 @@ TEST_F(MnemonicTest, InstructionMnemonicOfTheCurrentModel) {
   // A look-up leaves its results behind as it always does.
   IsInstructionMnemonic(*ed_, "DMOV K1 D0");
   EXPECT_EQ(ed_->assembler.intFunNo, 12);
-  EXPECT_EQ(ed_->assembler.blnFun32, -1);
+  EXPECT_TRUE(ed_->assembler.blnFun32);
   EXPECT_EQ(ed_->assembly.strFunClass, "DFUN");
   IsInstructionMnemonic(*ed_, "LD X0");
   EXPECT_EQ(ed_->checks.intBasicNo, 0);

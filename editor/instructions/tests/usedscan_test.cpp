@@ -205,7 +205,7 @@ TEST_F(UsedScanTest, WordMarksOfThirtyTwoBitAndFloatingPoint) {
   EXPECT_EQ(db().blnUsedDReal[310], -1);
   // EBCD exists in 32-bit forms only; a decimal floating-point operand of
   // a 16-bit instruction is a plain word.
-  MarkOperandUsed(*ed_, 0, "D410", 1, kFloatDecimal);
+  MarkOperandUsed(*ed_, false, "D410", 1, kFloatDecimal);
   EXPECT_EQ(db().blnUsedD16[410], -1);
   EXPECT_EQ(db().blnUsedD32[410], 0);
   EXPECT_EQ(db().blnUsedDReal[410], 0);
@@ -286,36 +286,36 @@ TEST_F(UsedScanTest, ImpliedSpecialDevices) {
 }
 
 TEST_F(UsedScanTest, OperandMarksDirect) {
-  MarkOperandUsed(*ed_, -1, "D9010", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, true, "D9010", 1, kFloatPlain);
   EXPECT_EQ(db().blnUsedDSpecial32[10], -1);
-  MarkOperandUsed(*ed_, 0, "D9011", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, false, "D9011", 1, kFloatPlain);
   EXPECT_EQ(db().blnUsedDSpecial16[11], -1);
-  MarkOperandUsed(*ed_, -1, "T5", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, true, "T5", 1, kFloatPlain);
   EXPECT_EQ(db().blnUsedT32[5], -1);
-  MarkOperandUsed(*ed_, 0, "T6", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, false, "T6", 1, kFloatPlain);
   EXPECT_EQ(db().blnUsedT32[6], 0);
-  MarkOperandUsed(*ed_, -1, "C200", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, true, "C200", 1, kFloatPlain);
   EXPECT_EQ(db().blnUsedC32[200], -1);
-  MarkOperandUsed(*ed_, -1, "C201", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, true, "C201", 1, kFloatPlain);
   EXPECT_EQ(db().blnUsedC32[201], 0);
-  MarkOperandUsed(*ed_, -1, "Z1", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, true, "Z1", 1, kFloatPlain);
   EXPECT_EQ(db().blnUsedDSpecial32[182], -1);
   EXPECT_TRUE(db().udtCompV[1].used);
-  MarkOperandUsed(*ed_, 0, "Z2", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, false, "Z2", 1, kFloatPlain);
   EXPECT_EQ(db().blnUsedDSpecial16[184], -1);
-  MarkOperandUsed(*ed_, 0, "V2", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, false, "V2", 1, kFloatPlain);
   EXPECT_EQ(db().blnUsedDSpecial16[185], -1);
-  MarkOperandUsed(*ed_, 0, "D0", 3, kFloatIeee);
+  MarkOperandUsed(*ed_, false, "D0", 3, kFloatIeee);
   EXPECT_EQ(db().blnUsedD32[0], -1);
   EXPECT_EQ(db().blnUsedD32[2], -1);
   EXPECT_EQ(db().blnUsedD16[1], 0);
   // Runs past the end of the arrays stop there.
-  MarkOperandUsed(*ed_, -1, "D8190", 10, kFloatPlain);
+  MarkOperandUsed(*ed_, true, "D8190", 10, kFloatPlain);
   EXPECT_EQ(db().blnUsedD32[8190], -1);
-  MarkOperandUsed(*ed_, 0, "D9300", 1, kFloatPlain);
-  MarkOperandUsed(*ed_, 0, "V40", 1, kFloatPlain);
-  MarkOperandUsed(*ed_, -1, "Z40", 1, kFloatPlain);
-  MarkOperandUsed(*ed_, -1, "T300", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, false, "D9300", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, false, "V40", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, true, "Z40", 1, kFloatPlain);
+  MarkOperandUsed(*ed_, true, "T300", 1, kFloatPlain);
 }
 
 TEST_F(UsedScanTest, HighSpeedCounterInputsAndInterrupts) {
@@ -347,9 +347,9 @@ TEST_F(UsedScanTest, FloatKinds) {
   } cases[] = {{118, 2, 6}, {118, 1, 5}, {119, 1, 6}, {119, 2, 5}, {110, 1, 5}, {128, 3, 5}, {129, 1, 5},
                {129, 2, 0}, {130, 1, 5}, {139, 2, 5}, {140, 1, 0}, {49, 2, 5},  {49, 1, 0},  {12, 1, 0}};
   for (const auto& c : cases) EXPECT_EQ(OperandFloatKind(c.fn, c.p), c.kind) << c.fn << " " << c.p;
-  EXPECT_EQ(IsMulProductOperand({"MULP", "D0", "D2", "D4"}, 3), -1);
-  EXPECT_EQ(IsMulProductOperand({"MUL", "D0", "D2", "D4"}, 2), 0);
-  EXPECT_EQ(IsMulProductOperand({"DMUL", "D0", "D2", "D4"}, 3), 0);
+  EXPECT_TRUE(IsMulProductOperand({"MULP", "D0", "D2", "D4"}, 3));
+  EXPECT_FALSE(IsMulProductOperand({"MUL", "D0", "D2", "D4"}, 2));
+  EXPECT_FALSE(IsMulProductOperand({"DMUL", "D0", "D2", "D4"}, 3));
 }
 
 }  // namespace

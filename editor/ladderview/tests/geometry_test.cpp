@@ -39,7 +39,7 @@ TEST_F(GeometryTest, WidthsAndEdgesByLook) {
     ed().view.blnFlagComment = c.names ? -1 : 0;
     ed().monitor.blnMonitorLadder = c.monitorValues ? -1 : 0;
     ed().main.blnInstMonVal = c.monitorValues ? -1 : 0;
-    ed().assembler.blnUsesTCMP = c.tcmp ? -1 : 0;
+    ed().assembler.blnUsesTCMP = c.tcmp;
     InitLadderGeometry(ed());
     SCOPED_TRACE(testing::Message() << "3D " << c.look3D << " names " << c.names << " monitor " << c.monitorValues
                                     << " tcmp " << c.tcmp);

@@ -100,21 +100,21 @@ TEST_F(FirmwareTest, CheckAgainstThePlc) {
 
 TEST_F(FirmwareTest, KY2AddressRangesComeFirst) {
   ClearInstructionGroups(ed());
-  ed().assembler.blnUsesIO512 = -1;
+  ed().assembler.blnUsesIO512 = true;
   ed().translate.firmware.blnUsesMBUS = -1;
   Plc(24, 140);
   EXPECT_FALSE(CheckFirmwareForProgram(ed()));
   EXPECT_EQ(Boxes(), QStringList{"This PLC doesn't support Input/Output 512!"});
   boxes_.boxes.clear();
-  ed().assembler.blnUsesIO512 = 0;
-  ed().checks.blnUsesModulesOver8 = -1;
+  ed().assembler.blnUsesIO512 = false;
+  ed().checks.blnUsesModulesOver8 = true;
   EXPECT_FALSE(CheckFirmwareForProgram(ed()));
   EXPECT_EQ(Boxes(), QStringList{"This PLC doesn't support 16 Special Modules!"});
   boxes_.boxes.clear();
   Plc(24, 141);
   EXPECT_TRUE(CheckFirmwareForProgram(ed()));
   // The same flags on KY0 are not refused.
-  ed().assembler.blnUsesIO512 = -1;
+  ed().assembler.blnUsesIO512 = true;
   ed().translate.firmware.blnUsesMBUS = 0;
   Plc(20, 100);
   EXPECT_TRUE(CheckFirmwareForProgram(ed()));
@@ -151,7 +151,7 @@ TEST_F(FirmwareTest, RequiredFirmware) {
     ClearInstructionGroups(ed());
     UseModel(ed(), c.model);
     for (auto flag : c.flags) ed().translate.firmware.*flag = -1;
-    ed().assembler.blnUsesIO512 = c.io512 ? -1 : 0;
+    ed().assembler.blnUsesIO512 = c.io512;
     ed().translate.lngRequiredFirmware = c.before;
     CalcRequiredFirmware(ed());
     EXPECT_EQ(ed().translate.lngRequiredFirmware, c.expected) << "model " << c.model;
