@@ -6,6 +6,7 @@
 #include "editor/chart/chartstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/core/toolstate.h"
 #include "protocol/operandletter.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
@@ -308,7 +309,7 @@ void ChartRebuildReadList(Editor& ed) {
 }
 
 void AddChartsRunning(Editor& ed, int delta) {
-  const int n = std::max(0, ed.chart.intChartsSampling + delta);
-  ed.chart.intChartsSampling = static_cast<int16_t>(n);
+  const int n = std::max(0, ed.tools.intChartsSampling + delta);
+  ed.tools.intChartsSampling = static_cast<int16_t>(n);
   ed.monitor.intChartsRunning = static_cast<int16_t>(n);
 }

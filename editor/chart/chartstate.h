@@ -1,5 +1,7 @@
-// State of the trend charts and the I/O test panel. Flags are 16-bit
-// integers, -1 for true and 0 for false.
+// State of the trend charts. The records of a chart slot keep their flags as
+// the chart file stores them (16-bit, -1 for true and 0 for false). Whether
+// charts are sampling and the I/O test panel is simulating is in ed.tools
+// (editor/core/toolstate.h).
 #pragma once
 
 #include <array>
@@ -32,8 +34,6 @@ struct typChartRefLine {
 };
 
 struct ChartState {
-  int16_t intChartsSampling = 0;  // chart windows that are sampling
-  int16_t blnHmiSimulating = 0;   // the I/O test panel is simulating
   int16_t intChartSlot = 0;       // the slot (0..7) a chart window takes at its load
   // The trend-chart slots: channels and reference lines outlive the windows;
   // the chart of a slot is there while its window is loaded (not owned).

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "editor/chart/chartstate.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/toolstate.h"
 #include "protocol/hexformat.h"
 #include "editor/core/messages.h"
 #include "editor/monitor/imagemap.h"
@@ -70,10 +70,10 @@ bool InRange(const Editor& ed, int p, bool input) {
 
 }  // namespace
 
-bool SimHmiRunning(const Editor& ed) { return ed.chart.blnHmiSimulating != 0 && ed.monitor.blnSimHmiRunning != 0; }
+bool SimHmiRunning(const Editor& ed) { return ed.tools.blnHmiSimulating && ed.monitor.blnSimHmiRunning != 0; }
 
 void SetSimHmiRunning(Editor& ed, bool running) {
-  ed.chart.blnHmiSimulating = running ? vb::True : vb::False;
+  ed.tools.blnHmiSimulating = running;
   ed.monitor.blnSimHmiRunning = running ? vb::True : vb::False;
 }
 

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <span>
 
+#include "editor/core/areastate.h"
+#include "editor/files/databankstate.h"
 #include "protocol/commandcodec.h"
 #include "protocol/commcommand.h"
 #include "protocol/commprotocol.h"
@@ -16,9 +18,8 @@
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -61,7 +62,7 @@ void StoreBytes(std::span<uint8_t> buf, int64_t start, const QByteArray& reply, 
 
 }  // namespace
 
-FileRegSetting FileRegSettingOf(const MemoryEditorsState& m) {
+FileRegSetting FileRegSettingOf(const PlcAreaState& m) {
   FileRegSetting s;
   s.intBmpUsed = m.intBmpUsed;
   s.intBmpArea[0] = m.intBmpArea[0];
@@ -73,7 +74,7 @@ FileRegSetting FileRegSettingOf(const MemoryEditorsState& m) {
   return s;
 }
 
-void StoreFileRegSetting(MemoryEditorsState& m, const FileRegSetting& s) {
+void StoreFileRegSetting(PlcAreaState& m, const FileRegSetting& s) {
   m.intBmpUsed = s.intBmpUsed;
   m.intBmpArea = {s.intBmpArea[0], s.intBmpArea[1]};
   m.intCommTabUsed = s.intCommTabUsed;
@@ -95,7 +96,7 @@ QByteArray SectorContent(Editor& ed, int sector) {
     }
     return out;
   }
-  if (sector == kFileRegSettingSector) return PackFileRegSetting(FileRegSettingOf(ed.memory));
+  if (sector == kFileRegSettingSector) return PackFileRegSetting(FileRegSettingOf(ed.areas));
   if (sector >= 368 && sector <= 383)
     return HexOfRange(ed.project.bytFileRegFormatBits, int64_t(sector - 368) * 128, 128);
   if (sector >= 384 && sector <= 767) return HexOfRange(ed.cnn.bytCnnBlock, int64_t(sector - 384) * 128, 128);
@@ -122,7 +123,7 @@ void StoreSector(Editor& ed, int sector, const QByteArray& reply) {
     for (int i = 0; i < 64; ++i)
       if (base + size_t(i) < regs.size()) regs[base + size_t(i)].value = ReplyWord(reply, i);
   } else if (sector == kFileRegSettingSector) {
-    StoreFileRegSetting(ed.memory, UnpackFileRegSetting(reply));
+    StoreFileRegSetting(ed.areas, UnpackFileRegSetting(reply));
   } else if (sector >= 368 && sector <= 383) {
     StoreBytes(ed.project.bytFileRegFormatBits, int64_t(sector - 368) * 128, reply, 128);
   } else if (sector >= 384 && sector <= 767) {
@@ -152,7 +153,7 @@ QByteArray CurrentPgmConfigRecord(Editor& ed) {
   const int minor = v.value(1).toInt();
   const int revision = v.value(2).toInt();
   const QByteArray checksum = ProgramChecksum(ed.prog.intProgWords, ed.prog.intProgSteps);
-  return PgmConfigRecord(checksum, major, minor, revision, ed.project.blnUnUpload != 0);
+  return PgmConfigRecord(checksum, major, minor, revision, ed.project.blnUnUpload);
 }
 
 QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t arg2) {
@@ -173,7 +174,7 @@ QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t
   }
   if (code == csDataBank_Read || code == csUserPgmSectorRead) return NumberData(arg1);
   if (code == csDataBank_Write)
-    return NumberedBlockData(arg1, HexOfRange(ed.memory.bytDataBank, int64_t(arg1) * 128, 128));
+    return NumberedBlockData(arg1, HexOfRange(ed.dataBank.bytDataBank, int64_t(arg1) * 128, 128));
   if (code == csSysPgm_Block) return NumberedBlockData(arg1, HexOfRange(ed.plcSettings.bytSysPgm, int64_t(arg1) * 128, 128));
   if (code == csUserPgmSectorWrite) return NumberedBlockData(arg1, SectorContent(ed, arg1));
   if (code == csPgm3rdSectorWrite)
@@ -226,7 +227,7 @@ void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2
     c.intPlcRTC_Second = static_cast<int16_t>(clock.second);
     c.intPlcRTC_Weekday = static_cast<int16_t>(clock.weekday);
   } else if (code == csDataBank_Read) {
-    StoreBytes(ed.memory.bytDataBank, int64_t(arg1) * 128, reply, 128);
+    StoreBytes(ed.dataBank.bytDataBank, int64_t(arg1) * 128, reply, 128);
   } else if (code == csUserPgmSectorRead) {
     StoreSector(ed, arg1, reply);
   } else if (code == csCopyPlcPgm__MP_PLC) {

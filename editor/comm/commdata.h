@@ -11,7 +11,7 @@
 
 struct Editor;
 struct FileRegSetting;
-struct MemoryEditorsState;
+struct PlcAreaState;
 
 // Sets the control characters STX, ETX, ACK and NAK and marks the link ready
 // to report failed transactions. Calling it again changes nothing.
@@ -37,9 +37,9 @@ void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2
 void DecodePort2Reply(Editor& ed, const QByteArray& reply);
 
 // The bitmap-area and link-table settings that sector 367 carries, taken
-// from the memory editors' state and stored back into it.
-FileRegSetting FileRegSettingOf(const MemoryEditorsState& m);
-void StoreFileRegSetting(MemoryEditorsState& m, const FileRegSetting& s);
+// from the area state and stored back into it.
+FileRegSetting FileRegSettingOf(const PlcAreaState& m);
+void StoreFileRegSetting(PlcAreaState& m, const FileRegSetting& s);
 
 // The program configuration record of the current program.
 QByteArray CurrentPgmConfigRecord(Editor& ed);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "editor/files/databankstate.h"
 #include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
@@ -18,9 +19,8 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/projectstate.h"
-#include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/translate/translate.h"
 #include "protocol/plcimagemap.h"
 
@@ -76,7 +76,7 @@ bool TransferDataBank(Editor& ed, LinkPort& port, const QString& station, bool r
   o.lngXferCount = o.lngDBLastPage - o.lngDBFirstPage + 1;
   for (int32_t p = o.lngDBFirstPage; p <= o.lngDBLastPage; ++p) {
     if (ed.project.blnUserStop) {
-      ed.project.blnUserStop = 0;
+      ed.project.blnUserStop = false;
       return false;
     }
     if (!Tx(ed, port, station, read ? csDataBank_Read : csDataBank_Write, p)) return false;
@@ -192,7 +192,7 @@ int16_t ReadPlcWord(Editor& ed, int16_t address) {
 
 int CheckDataBankRange(Editor& ed) {
   OpsState& o = ed.comm.ops;
-  int32_t size = static_cast<int32_t>(ed.memory.bytDataBank.size()) - 1;  // the upper bound
+  int32_t size = static_cast<int32_t>(ed.dataBank.bytDataBank.size()) - 1;  // the upper bound
   if (ed.comm.intPlcType_PLC == 1) size /= 2;
   o.lngDBMaxPage = ((size - 257) / 2) / std::max<int16_t>(o.intDBPageWords, 1);
   if (o.lngDBLastPage > o.lngDBMaxPage) {

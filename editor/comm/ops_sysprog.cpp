@@ -13,7 +13,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 
 using namespace ops;
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "editor/core/areastate.h"
 #include "protocol/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
@@ -34,7 +35,6 @@
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/memory/memorystate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
@@ -66,7 +66,7 @@ struct LinkBuffers {
     b.fileRegs = ed.project.FileRegs;
     b.formats = ed.project.bytFileRegFormatBits;
     b.units = ed.project.intFileRegUnits;
-    b.setting = FileRegSettingOf(ed.memory);
+    b.setting = FileRegSettingOf(ed.areas);
     return b;
   }
   void Put(Editor& ed) const {
@@ -76,7 +76,7 @@ struct LinkBuffers {
     ed.project.FileRegs = fileRegs;
     ed.project.bytFileRegFormatBits = formats;
     ed.project.intFileRegUnits = units;
-    StoreFileRegSetting(ed.memory, setting);
+    StoreFileRegSetting(ed.areas, setting);
   }
 };
 
@@ -261,7 +261,7 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
   ShowUploadedDocument(ed, package);
   ed.doc.blnParsingOK = 0;  // the ladder is not the whole program
   ed.doc.strProjectFile.clear();
-  ed.project.blnFileNamed = 0;
+  ed.project.blnFileNamed = false;
   if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
 
   if (line >= 0 && static_cast<size_t>(line) < steps.size()) {
@@ -297,7 +297,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   ed.checks.intScanResult = -1;
   if (!UploadPasswordCheck(ed, port, station)) return;
 
-  ed.project.blnFileJustOpened = 0;
+  ed.project.blnFileJustOpened = false;
   UploadImage image;
   image.plcModel = ed.model.lngPlcType;
   // The project takes the connected PLC's model, when it could be read.
@@ -344,7 +344,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     for (size_t i = 1000; i < ed.project.FileRegs.size() && i < image.data.fileRegs.size(); ++i)
       ed.project.FileRegs[i].value = image.data.fileRegs[i].value;
     const FileRegSetting& s = image.data.setting;
-    StoreFileRegSetting(ed.memory, s);
+    StoreFileRegSetting(ed.areas, s);
     ed.project.bytFileRegFormatBits = image.data.formats;
     UnpackFileRegFormats(ed);
   }
@@ -376,7 +376,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     StatusText(ed, 4509);
     if (!package) ShowMessage(GetResText(4151), kInfo);
     ed.doc.strProjectFile.clear();
-    ed.project.blnFileNamed = 0;
+    ed.project.blnFileNamed = false;
     c.ops.blnUploadNoFile = -1;
   }
   Status(ed, QStringLiteral(" "));

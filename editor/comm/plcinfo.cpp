@@ -8,7 +8,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 
 QString TwoDigits(int16_t n) { return (QStringLiteral("0") + QString::number(n)).right(2); }
 

@@ -308,7 +308,7 @@ void WinsockLink::Winsock1_DataArrival() {
   if (remotePortDialogOpen && remotePortDialogOpen()) {
     const QByteArray text = GetData();
     if (DoRx && DoRx(text)) return;
-    blnSockRx = -1;
+    blnSockRx = true;
     return;
   }
   const QByteArray data = GetData();
@@ -324,7 +324,7 @@ void WinsockLink::Winsock1_DataArrival() {
     SetPanel2(remoteHostIP_);
     ed_.main.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
   }
-  blnSockRx = -1;
+  blnSockRx = true;
 }
 
 void WinsockLink::Winsock1_ConnectionRequest() {
@@ -470,7 +470,7 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
   // DataArrival event marked it; it is placed against the requests still
   // owed a reply before the request goes out, the rest dropped.
   if (!blnSockRx) c.strCommRx.clear();
-  blnSockRx = 0;
+  blnSockRx = false;
   gathering_ = true;
   LetEventsRunOnce();
   c.strCommRx += GetData();
@@ -504,7 +504,7 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
   }
   const bool ok = code == ceOK;
   busy_ = false;
-  blnSockRx = 0;
+  blnSockRx = false;
 
   if (!ok) {
     AddTrace(QStringLiteral("Link error %1 on socket, command %2: sent %3, received %4")
@@ -524,7 +524,7 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
     }
     return false;
   }
-  blnSockRx = 0;
+  blnSockRx = false;
   if (!remoteHostIP_.isEmpty() && remoteHostIP_ != Panel2()) SetPanel2(remoteHostIP_);
   return true;
 }

@@ -91,7 +91,7 @@ class WinsockLink : public QObject, public SocketLink {
 
   // --- The socket transaction ---
   // A DataArrival event came since the transaction last cleared it.
-  int16_t blnSockRx = 0;
+  bool blnSockRx = false;
   bool blnCommTcpip(Editor& ed, const QString& station, const QString& command, int16_t& arg1,
                     int16_t& arg2) override;
 

@@ -163,7 +163,7 @@ void TethraService::HandleDatagram(const QByteArray& bytes, const QHostAddress& 
         e.lngLanIP = p.lngIP;
         e.intLanPort = p.intPort;
         e.intInterval = intDefaultInterval;
-        e.blnUsed = -1;
+        e.blnUsed = true;
         e.bytProtocol = p.bytProtocol;
         e.bytSpare = p.bytSpare;
         e.intLinkState = p.intLinkState;
@@ -252,7 +252,7 @@ void TethraService::Timer1_Timer() {
       }
     }
     if (Passed(e.dtExpire, now)) {
-      e.blnUsed = 0;
+      e.blnUsed = false;
       e.lngState = kPeerIdle;
       e.intLinkState = 0;
       dropped = true;

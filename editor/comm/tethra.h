@@ -31,7 +31,7 @@ class WinsockLink;
 enum PeerState : int32_t { kPeerIdle = 0, kPeerHost = 1, kPeerKeep = 2, kPeerAct = 3 };
 
 struct typTethraClient {
-  int16_t blnUsed = 0;
+  bool blnUsed = false;
   int32_t lngState = kPeerIdle;
   int32_t lngWanIP = 0;
   uint16_t intWanPort = 0;  // source ports above 32767 kept whole

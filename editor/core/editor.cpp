@@ -4,6 +4,7 @@
 
 #include "editor/chart/chartstate.h"
 #include "editor/comm/commstate.h"
+#include "editor/core/areastate.h"
 #include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
@@ -11,20 +12,23 @@
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/toolstate.h"
 #include "editor/editing/editstate.h"
 #include "editor/entry/entrystate.h"
 #include "editor/files/backupstate.h"
 #include "editor/files/cnnblockstate.h"
+#include "editor/files/databankstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/instructions/tables.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/print/printstate.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/translate/constructstate.h"
@@ -45,6 +49,10 @@ struct Editor::States {
   NetCommentState netComments;
   LineCheckState checks;
   CommState comm;
+  PlcAreaState areas;
+  ToolWindowsState tools;
+  DataBankState dataBank;
+  PrintRunState printRun;
   ConstructState construct;
   NicknameBlockState cnn;
   TranslateState translate;
@@ -78,6 +86,10 @@ Editor::Editor()
       netComments(states_->netComments),
       checks(states_->checks),
       comm(states_->comm),
+      areas(states_->areas),
+      tools(states_->tools),
+      dataBank(states_->dataBank),
+      printRun(states_->printRun),
       construct(states_->construct),
       cnn(states_->cnn),
       translate(states_->translate),

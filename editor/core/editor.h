@@ -23,6 +23,10 @@ struct AssemblerState;
 struct NetCommentState;
 struct LineCheckState;
 struct CommState;
+struct PlcAreaState;
+struct ToolWindowsState;
+struct DataBankState;
+struct PrintRunState;
 struct ConstructState;
 struct NicknameBlockState;
 struct TranslateState;
@@ -64,6 +68,10 @@ struct Editor {
   NetCommentState& netComments;   // net-comment block beside the program words
   LineCheckState& checks;         // line checks: basic index found, module flag, scan result
   CommState& comm;                // link settings and transaction state
+  PlcAreaState& areas;            // bitmap area and link table of sector 367
+  ToolWindowsState& tools;        // charts sampling, I/O panel simulating, hold-area view choice
+  DataBankState& dataBank;        // the PLC's data bank
+  PrintRunState& printRun;        // print run: running, surface and scale, cancel
   ConstructState& construct;      // ladder construction from the instruction list: error and step state
   NicknameBlockState& cnn;        // nickname block and nickname work copies
   TranslateState& translate;      // ladder translation: run state, line and cell steps, network table
@@ -75,9 +83,9 @@ struct Editor {
   EntryState& entry;              // entry dialogs: cancel flag, element code, fast entry, operand slot
   MonitorState& monitor;          // monitoring: run flags, PLC image, read list, force mailbox
   PlcSettingsState& plcSettings;  // PLC settings: I/O plan, second port, password, clock, system program
-  MemoryEditorsState& memory;     // PLC memory editors: data bank, bitmap area, link table
-  PrintState& print;              // printing: a print run is going on
-  ChartState& chart;              // trend charts and the I/O test panel: sampling, simulating
+  MemoryEditorsState& memory;     // PLC memory editors: hold-area class, data-bank formats, bitmap columns
+  PrintState& print;              // printing: layouts, pagination, the print dialog's options
+  ChartState& chart;              // trend charts: slots, channels, reference lines
   SfcState& sfc;                  // SFC chart: cells, used size, cursor, state tables, construction
 
   // Calls up the layers, one small role interface each (rolewiring.h).

@@ -7,13 +7,13 @@
 #include <QVBoxLayout>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
-#include "editor/translate/translatestate.h"
 #include "platform/settings.h"
 
 void FillPlcTypeList(Editor& ed, QComboBox* list) {
@@ -96,7 +96,7 @@ frmDevice::frmDevice(Editor& ed, QWidget* parent) : PlcTypeDialog(ed, parent, QS
 void frmDevice::cmdOK_Click() {
   ed_.start.blnPlcTypeCancel = 0;
   if (const std::optional<int32_t> code = ChangedChoice()) {
-    ed_.translate.blnPartialParseOK = 0;
+    ed_.doc.blnPartialParseOK = false;
     ApplyPlcTypeChoice(ed_, *code);
   }
   accept();

@@ -12,7 +12,6 @@
 #include "editor/core/ladder.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/restext.h"
-#include "editor/translate/translatestate.h"
 
 frmDeviceChg::frmDeviceChg(Editor& ed, QWidget* parent) : PlcTypeDialog(ed, parent, QStringLiteral("frmDeviceChg")) {
   lblCurType = new QLabel(this);
@@ -45,7 +44,7 @@ void frmDeviceChg::cmdOK_Click() {
     ed_.doc.blnParsingOK = 0;
     ed_.start.blnPlcTypeChanged = -1;
     ed_.devices.blnRebuildUsedComps = -1;
-    ed_.translate.blnPartialParseOK = 0;
+    ed_.doc.blnPartialParseOK = false;
     ApplyPlcTypeChoice(ed_, *code);
   }
   accept();

@@ -1,5 +1,6 @@
 #include "ladder.h"
 
+#include "editor/core/areastate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
@@ -8,7 +9,6 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
@@ -120,12 +120,12 @@ void SaveDocumentAs(Editor& ed, bool asIL) {
 
 void ResetAreaDefaults(Editor& ed) {
   ClearILLines(ed);
-  ed.memory.intBmpUsed = 0;
-  ed.memory.intBmpArea = {1000, 1499};
-  ed.memory.intCommTabUsed = 0;
-  ed.memory.intCommTabInst = 149;
-  ed.memory.intCommTabStart = 1000;
-  ed.memory.intCommTabLen = 0;
+  ed.areas.intBmpUsed = 0;
+  ed.areas.intBmpArea = {1000, 1499};
+  ed.areas.intCommTabUsed = 0;
+  ed.areas.intCommTabInst = 149;
+  ed.areas.intCommTabStart = 1000;
+  ed.areas.intCommTabLen = 0;
   if (CrossReference* x = ed.roles.crossReference) x->PrintInfoInit();
 }
 

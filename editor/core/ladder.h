@@ -66,6 +66,9 @@ struct DocumentState {
   int16_t blnModified = 0;   // changed since opened, saved, created or uploaded
   int16_t blnParsingOK = 0;  // the program buffers match the grid
   QString strProjectFile;    // path of the open project file
+  // The next translation may be a partial one: false after a model or device
+  // change and after edits the network table cannot follow.
+  bool blnPartialParseOK = false;
 };
 
 // Bounds of the grid: a cell or row outside them is never touched.

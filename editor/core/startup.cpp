@@ -14,9 +14,9 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/toolstate.h"
 #include "editor/entry/entrystate.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
@@ -266,7 +266,7 @@ void InitGlobals(Editor& ed) {
   if (DocumentHost* d = ed.roles.documents) d->ResetFileRegFormats();
   ed.comm.strStNo = QStringLiteral("00");
   BuildExpModuleTable(ed);
-  ed.memory.blnHoldShowAll = 0;
+  ed.tools.blnHoldShowAll = false;
   if (MemoryEditors* m = ed.roles.memoryEditors) m->frmDataBank2_DataBankInit();
   if (NetworkTableHost* t = ed.roles.networkTable) t->InitPartialParse();
   ed.devices.blnRebuildUsedComps = -1;

@@ -1,10 +1,10 @@
 #include "editor/core/subclass_logic.h"
 
-#include "editor/chart/chartstate.h"
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/toolstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/vb.h"
@@ -77,8 +77,8 @@ int32_t WheelScrollGridTop(Editor& ed, int32_t gridHeightTwips, int32_t cellHeig
 void OnSuspendQuery(Editor& ed, int kind) {
   if (kind != 0 && kind != 1) return;
   if (ed.monitor.blnMonitorRunning) ed.monitor.blnMonitorAbort = -1;
-  if (ed.chart.intChartsSampling != 0) ed.comm.blnCommLost = -1;
-  if (ed.chart.blnHmiSimulating) ed.chart.blnHmiSimulating = 0;
+  if (ed.tools.intChartsSampling != 0) ed.comm.blnCommLost = -1;
+  if (ed.tools.blnHmiSimulating) ed.tools.blnHmiSimulating = false;
   if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
 }
 
@@ -89,6 +89,6 @@ void OnPortRemoved(Editor& ed, const QString& portName) {
   if (ed.comm.intCommPort == 0 || number != ed.comm.intCommPort) return;
   ed.comm.blnCommLost = -1;
   if (ed.monitor.blnMonitorRunning) ed.monitor.blnMonitorAbort = -1;
-  if (ed.chart.blnHmiSimulating) ed.chart.blnHmiSimulating = 0;
+  if (ed.tools.blnHmiSimulating) ed.tools.blnHmiSimulating = false;
   if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
 }

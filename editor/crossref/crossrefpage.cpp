@@ -9,7 +9,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/startup_state.h"
 #include "editor/crossref/crossref.h"
-#include "editor/print/printstate.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/printtarget.h"
 #include "platform/settings.h"
 
@@ -43,9 +43,9 @@ void LoadCrossRefMargins(CrossRefPrintout& p, const PrintTarget& printer) {
 }
 
 void PrintInit(Editor& ed, PrintTarget& printer) {
-  ed.print.objPrintTarget = &printer;
+  ed.printRun.objPrintTarget = &printer;
   printer.SetFont(ed.start.strFixedFontName, 11);
-  ed.print.sngZoom = 1.0f;
+  ed.printRun.sngZoom = 1.0f;
 }
 
 int16_t GetTotalPages(Editor& ed, CrossRefPrintout& p, PrintTarget& printer, const CrossRefList& list) {
@@ -66,11 +66,11 @@ int16_t GetTotalPages(Editor& ed, CrossRefPrintout& p, PrintTarget& printer, con
 }
 
 void PrintCrossRefInit2(Editor& ed, CrossRefPrintout& p, PrintTarget& printer) {
-  const double twips = ed.print.sngTwips, zoom = ed.print.sngZoom;
+  const double twips = ed.printRun.sngTwips, zoom = ed.printRun.sngZoom;
   p.lngRefLeft = Round(p.intRefMarginLeft * twips);
   p.lngRefTop = Round(p.intRefMarginTop * twips);
   p.intRefCharHeight = static_cast<int16_t>(Round(printer.TextHeight(QStringLiteral("X")) * zoom));
-  if (PrintTarget* t = ed.print.objPrintTarget) t->SetDrawWidth(1);
+  if (PrintTarget* t = ed.printRun.objPrintTarget) t->SetDrawWidth(1);
   const int32_t c = Round(printer.TextWidth(QStringLiteral("X")) * zoom);
   p.intRefColWidth.fill(0);
   p.lngRefColX.fill(0);
@@ -87,9 +87,9 @@ void PrintCrossRefInit2(Editor& ed, CrossRefPrintout& p, PrintTarget& printer) {
 }
 
 bool PrintCrossRefOne2(Editor& ed, CrossRefPrintout& p, const CrossRefList& list, PrintTarget& printer, int page) {
-  PrintTarget* t = ed.print.objPrintTarget;
+  PrintTarget* t = ed.printRun.objPrintTarget;
   if (!t || p.intRowPerPage <= 0 || page < 1) return false;
-  const double twips = ed.print.sngTwips;
+  const double twips = ed.printRun.sngTwips;
   const double g = twips * 20 / 15;
   const int32_t h = p.intRefCharHeight;
   (void)printer;
@@ -123,7 +123,7 @@ bool PrintCrossRefOne2(Editor& ed, CrossRefPrintout& p, const CrossRefList& list
     Rule(*t, p.lngRefLeft, p.lngRefY, p.intRightX, p.lngRefY);
     p.lngRefY = Round(p.lngRefY + g);
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (ed.print.blnPrintCancel) return true;
+    if (ed.printRun.blnPrintCancel) return true;
   }
   for (int col : kPrintedColumns) Rule(*t, p.lngRefColX[size_t(col)], y1, p.lngRefColX[size_t(col)], p.lngRefY);
   Rule(*t, p.intRightX, y1, p.intRightX, p.lngRefY);

@@ -47,6 +47,6 @@ int16_t GetTotalPages(Editor& ed, CrossRefPrintout& p, PrintTarget& printer, con
 // Left and top edges, text height, column widths and edges for the current
 // target, measured on the printer.
 void PrintCrossRefInit2(Editor& ed, CrossRefPrintout& p, PrintTarget& printer);
-// Draws one page (from 1) on ed.print.objPrintTarget; false, drawing
+// Draws one page (from 1) on ed.printRun.objPrintTarget; false, drawing
 // nothing, when there is no target or no row fits a page.
 bool PrintCrossRefOne2(Editor& ed, CrossRefPrintout& p, const CrossRefList& list, PrintTarget& printer, int page);

@@ -52,13 +52,13 @@ void CrossRefWindows::UnloadResourceUsingChild() {
 void CrossRefWindows::frmResourceUsing_ShowModal(int16_t resClass) {
   if (usingModal_) return;  // already up
   intResClass = resClass;
-  blnResUsingOk = 0;
+  blnResUsingOk = false;
   frmResourceUsing dialog(ed_, modalState_, resClass, nullptr, mdi_ ? mdi_->window() : nullptr);
   usingModal_ = &dialog;
   dialog.exec();
   usingModal_ = nullptr;
   intResClass = modalState_.intShownClass;
-  if (dialog.Committed()) blnResUsingOk = -1;
+  if (dialog.Committed()) blnResUsingOk = true;
 }
 
 void CrossRefWindows::frmResourceUsing_MyVScroll2_Change(int32_t wParam) {

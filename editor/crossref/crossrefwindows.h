@@ -39,7 +39,7 @@ class CrossRefWindows : public CrossReference {
   // The class the usage map shows; set by every class choice.
   int16_t intResClass = 0;
   // The last modal use committed a change (cleared when it opens).
-  int16_t blnResUsingOk = 0;
+  bool blnResUsingOk = false;
 
   // The used resource list's filters; they live for the whole run.
   ResourceListFilters& Filters() { return filters_; }

@@ -9,7 +9,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/startup_state.h"
 #include "editor/crossref/resourcelist.h"
-#include "editor/print/printstate.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/printtarget.h"
 #include "platform/settings.h"
 
@@ -46,10 +46,10 @@ int16_t SetZoom(Editor& ed, ResourcePrintout& p, PrintTarget& printer, const Res
   const bool portrait = p.intOrientation == 1;
   const double usable = printer.ScaleHeight() - (p.intInfoMarginBottom + p.intInfoMarginTop) * 15.0;
   printer.SetFont(ed.start.strFixedFontName, portrait ? 7 : 10);
-  ed.print.sngTwips = portrait ? 10.0f : 15.0f;
+  ed.printRun.sngTwips = portrait ? 10.0f : 15.0f;
   const int32_t th = RoundEven(printer.TextHeight(QStringLiteral("X")));
   p.lngResPrintHeight = RoundEven(usable - 2.0 * th - 40);
-  const double row = ed.print.sngTwips * 20.0 / 15.0 + th;
+  const double row = ed.printRun.sngTwips * 20.0 / 15.0 + th;
   const int32_t r = row > 0 ? RoundEven(p.lngResPrintHeight / row) : 0;
   if (r <= 0) {
     // Margins that leave no room for a row give no page count.
@@ -63,11 +63,11 @@ int16_t SetZoom(Editor& ed, ResourcePrintout& p, PrintTarget& printer, const Res
 }
 
 void PrintResourceInit2(Editor& ed, ResourcePrintout& p, PrintTarget& printer) {
-  const double zoom = ed.print.sngZoom;
+  const double zoom = ed.printRun.sngZoom;
   p.intResCharHeight = RoundEven(printer.TextHeight(QStringLiteral("X")) * zoom);
   p.intResLeft = RoundEven(p.intInfoMarginLeft * 15.0 * zoom);
   p.intResTop = RoundEven(p.intInfoMarginTop * 15.0 * zoom);
-  if (PrintTarget* t = ed.print.objPrintTarget) t->SetDrawWidth(1);
+  if (PrintTarget* t = ed.printRun.objPrintTarget) t->SetDrawWidth(1);
   p.intResCharWidth = RoundEven(printer.TextWidth(QStringLiteral("X")));
   p.lngResTableWidth = 0;
   int32_t x = p.intResLeft;
@@ -81,9 +81,9 @@ void PrintResourceInit2(Editor& ed, ResourcePrintout& p, PrintTarget& printer) {
 }
 
 bool PrintResourceOne2(Editor& ed, ResourcePrintout& p, const ResourceList& list, int page) {
-  PrintTarget* t = ed.print.objPrintTarget;
+  PrintTarget* t = ed.printRun.objPrintTarget;
   if (!t || p.intRowPerPage <= 0 || page < 1) return false;
-  const double gap = ed.print.sngTwips * 20.0 / 15.0;
+  const double gap = ed.printRun.sngTwips * 20.0 / 15.0;
   const int32_t h = p.intResCharHeight;
   t->SetForeColor(0);
   auto centred = [&](double left, double width, double y, const QString& text) {
@@ -114,7 +114,7 @@ bool PrintResourceOne2(Editor& ed, ResourcePrintout& p, const ResourceList& list
     p.lngResY += h;
     rule();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-    if (ed.print.blnPrintCancel) return true;
+    if (ed.printRun.blnPrintCancel) return true;
   }
   for (size_t c = 0; c < 4; ++c) t->DrawBox(p.lngResColX[c], top, p.lngResColX[c], p.lngResY);
   t->DrawBox(p.lngRightX, top, p.lngRightX, p.lngResY);

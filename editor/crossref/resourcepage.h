@@ -45,6 +45,6 @@ void LoadResourceMargins(ResourcePrintout& p, const PrintTarget& printer);
 // room for a row give 0 rows and 0 pages.
 int16_t SetZoom(Editor& ed, ResourcePrintout& p, PrintTarget& printer, const ResourceList& list);
 void PrintResourceInit2(Editor& ed, ResourcePrintout& p, PrintTarget& printer);
-// Draws one page (from 1) on ed.print.objPrintTarget; false, drawing
+// Draws one page (from 1) on ed.printRun.objPrintTarget; false, drawing
 // nothing, without a target or when no row fits a page.
 bool PrintResourceOne2(Editor& ed, ResourcePrintout& p, const ResourceList& list, int page);

@@ -120,7 +120,7 @@ void ImportRows(Editor& ed) {
     RecordPastedRowsUndo(ed, ed.view.intCursorCol, d, n);
   } else {
     // Carried out without a record: the partial translation cannot follow.
-    ed.translate.blnPartialParseOK = 0;
+    ed.doc.blnPartialParseOK = false;
   }
   OpenRowsAtCursor(ed, n);
   CopyRowBufferToCursor(ed);

@@ -16,7 +16,6 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/editing/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 #include "editor/editing/marks.h"
 
@@ -123,7 +122,7 @@ bool DeleteRows(Editor& ed, int16_t row, int16_t n, bool recordUndo) {
       RecordDeleteRowsUndo(ed, row, n);
     } else {
       // Carried out without a record: the partial translation cannot follow.
-      ed.translate.blnPartialParseOK = 0;
+      ed.doc.blnPartialParseOK = false;
     }
   }
   RemoveRows(ed, row, n);

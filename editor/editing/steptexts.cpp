@@ -84,7 +84,7 @@ QString ShiftLetter(const typUndoRecord& r) {
 
 void ResetStepTextHistory(Editor& ed) {
   ed.edit.intFirstDirtyRow = 32767;
-  ed.translate.blnPartialParseOK = 0;
+  ed.doc.blnPartialParseOK = false;
   ed.edit.intStepTextRingPos = 0;
 }
 

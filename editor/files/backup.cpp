@@ -6,7 +6,8 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/databankstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
@@ -16,9 +17,7 @@
 #include "platform/filesave.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/vb.h"
 #include "protocol/plcimagemap.h"
@@ -116,14 +115,15 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   w.Int32(ed.comm.intPlcVersion_PLC);
   w.Int32(ed.translate.lngRequiredFirmware);
 
-  // The upload lock, with one more reserved Long when it is on.
-  w.Int16(p.blnPkgUnUpload);
+  // The upload lock, with one more reserved Long when it is on. The package
+  // stores its flags as 16-bit -1 / 0.
+  w.Int16(vb::Bool(p.blnPkgUnUpload));
   w.Int16(0);
   if (p.blnPkgUnUpload) w.Int32(0);
 
   // Program and initialise flags, station, password.
-  w.Int16(p.blnPkgProgram);
-  w.Int16(p.blnPkgInitPlc);
+  w.Int16(vb::Bool(p.blnPkgProgram));
+  w.Int16(vb::Bool(p.blnPkgInitPlc));
   w.Int16(p.intStationNum);
   const QByteArray password = Password8(extras.password);
   const bool hasPassword = !extras.password.isEmpty() && !IsBlank(password);
@@ -132,11 +132,11 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
 
   // The upload lock again, two reserved Longs, the calendar and the second
   // port with its setting.
-  w.Int16(p.blnPkgUnUpload);
+  w.Int16(vb::Bool(p.blnPkgUnUpload));
   w.Int32(0);
   w.Int32(0);
-  w.Int16(p.blnPkgCalendar);
-  w.Int16(p.blnPkgComExt);
+  w.Int16(vb::Bool(p.blnPkgCalendar));
+  w.Int16(vb::Bool(p.blnPkgComExt));
   if (p.blnPkgComExt) w.Bytes(Port2Setting(ed.plcSettings.port2.strCommPort2Read));
 
   // The program words 0 to steps.
@@ -160,7 +160,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   }
 
   // The hold area as four counted ranges of the PLC image.
-  w.Int16(p.blnPkgHoldArea);
+  w.Int16(vb::Bool(p.blnPkgHoldArea));
   if (p.blnPkgHoldArea) {
     const auto ranges = PackageHoldRanges(ed);
     w.Int16(static_cast<int16_t>(ranges.size()));
@@ -179,12 +179,12 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   const qsizetype dbFrom = qsizetype(o.lngDBFirstPage) * kDataBankPageBytes;
   const qsizetype dbCount = (qsizetype(o.lngDBLastPage) - o.lngDBFirstPage + 1) * kDataBankPageBytes;
   const bool dataBank = p.blnPkgDataBank && dbFrom >= 0 && dbCount >= 0 &&
-                        dbFrom + dbCount <= static_cast<qsizetype>(ed.memory.bytDataBank.size());
+                        dbFrom + dbCount <= static_cast<qsizetype>(ed.dataBank.bytDataBank.size());
   w.Int16(vb::Bool(dataBank));
   if (dataBank) {
     w.Int32(o.lngDBFirstPage);
     w.Int32(o.lngDBLastPage + 1);
-    WriteBytes(w, ed.memory.bytDataBank, dbFrom, dbCount);
+    WriteBytes(w, ed.dataBank.bytDataBank, dbFrom, dbCount);
   }
 
   // The nickname block.
@@ -223,6 +223,6 @@ bool SavePackageFile(const QString& path, const QByteArray& data, QString* error
 }
 
 void ResetPackageFlags(Editor& ed) {
-  ed.pkg.blnPkgNickname = vb::True;
-  ed.pkg.blnPkgComments = vb::True;
+  ed.pkg.blnPkgNickname = true;
+  ed.pkg.blnPkgComments = true;
 }

@@ -135,7 +135,7 @@ void PackNicknames(Editor& ed) {
   NicknameBlockState& st = ed.cnn;
   auto& block = Block(ed);
   int count = 0;
-  st.blnCnnFull = 0;
+  st.blnCnnFull = false;
   for (const NickSegment& s : Segments(ed, false)) {
     if (s.highest < 0 || s.first < 0 || st.blnCnnFull) continue;
     const int last = LastIndex(s);
@@ -145,7 +145,7 @@ void PackNicknames(Editor& ed) {
       if (count >= kCnnMaxRecords) {
         ShowMessage(GetResText(6260) + QString::fromLatin1(s.letter) + QString::number(i), msgbox::Exclamation,
                     QString());
-        st.blnCnnFull = -1;
+        st.blnCnnFull = true;
         break;
       }
       const int address = s.base + s.first + i;

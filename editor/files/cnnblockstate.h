@@ -15,7 +15,7 @@ inline constexpr int kCnnBlockBytes = 49152;  // bytCnnBlock 0..49151
 struct NicknameBlockState {
   std::vector<uint8_t> bytCnnBlock = std::vector<uint8_t>(kCnnBlockBytes, 0);
   int16_t intCnnCount = 0;  // records in bytCnnBlock
-  int16_t blnCnnFull = 0;   // the last pack met more nicknames than the block holds
+  bool blnCnnFull = false;   // the last pack met more nicknames than the block holds
 
   // Work copies of all nicknames, one array per device class, indexed by the
   // number within the class (segment first number + table index).

@@ -69,7 +69,7 @@ void ShowDocument(Editor& ed, const QString& path) {
 // The resets of an open, once the file is known to be readable.
 void ResetForOpen(Editor& ed, const QString& path) {
   ed.start.blnPlcTypeChanged = 0;
-  ed.project.blnFileJustOpened = -1;
+  ed.project.blnFileJustOpened = true;
   if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
   if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
   if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();
@@ -163,7 +163,7 @@ QString strGetNewFileName(Editor& ed) {
   ShowDocument(ed, name);
   ed.doc.strFileState = QStringLiteral("New");
   ed.doc.blnModified = 0;
-  ed.project.blnIncompleteRead = 0;
+  ed.project.blnIncompleteRead = false;
   Status(ed, GetResText(4533));
   return name;
 }
@@ -266,7 +266,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
   // A file read only in part stays marked: the user is asked before it is
   // dropped, and Save does not replace the complete file on disk with it.
   ed.doc.blnModified = complete ? 0 : -1;
-  ed.project.blnIncompleteRead = complete ? 0 : -1;
+  ed.project.blnIncompleteRead = !complete;
 
   if (ed.project.blnCompareInFile && ed.model.lngPlcType == kModelR) {
     ShowMessage(QStringLiteral("PLC R series don't support Compare Contact!"), msgbox::Exclamation, QString());
@@ -315,7 +315,7 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
   if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(LadderCaption(name));
   SetPlcSrcFolder(ed, name);
   if (name != ed.doc.strProjectFile) {
-    ed.project.blnFileNamed = -1;
+    ed.project.blnFileNamed = true;
     if (!ed.doc.strProjectFile.isEmpty()) {
       ed.main.strActFile = ed.doc.strProjectFile;
       settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile"),
@@ -329,17 +329,17 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
 int16_t SaveWithBackup(Editor& ed) {
   if (ed.project.blnIncompleteRead) return Cancel_Save_OpenByNew(ed, false) == 0 ? -1 : 0;
   const QString path = ed.doc.strProjectFile;
-  return blnSaveFile(ed, path, BackupPathOf(path));
+  return blnSaveFile(ed, path, BackupPathOf(path)) ? -1 : 0;
 }
 
-int16_t blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) {
+bool blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) {
   const int16_t rows = GetUsedRowCount(ed);
-  if (rows == -1) return 0;
+  if (rows == -1) return false;
   if (!CheckUsedCompsInRange(ed)) {
     ShowMessage(QStringLiteral("Used Component is out of range! Please change the PLC Type. (") +
                     ed.project.strOutOfRangeComp + QStringLiteral(")"),
                 msgbox::Exclamation, QString());
-    return 0;
+    return false;
   }
   Status(ed, GetResText(4535));
   const QByteArray bytes = projfile::BuildProjectFile(ed, rows);
@@ -348,14 +348,14 @@ int16_t blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) 
   if (!filesave::ReplaceFile(path, bytes, backupPath, &error)) {
     Status(ed, QStringLiteral(" "));
     ShowSaveFailure(path, error);
-    return 0;
+    return false;
   }
   ShowStatusBriefly(ed, 4537);
   AddRecentFile(ed, path);
   ed.doc.blnModified = 0;
   ed.doc.strFileState = QStringLiteral("Old");
-  ed.project.blnIncompleteRead = 0;
-  return -1;
+  ed.project.blnIncompleteRead = false;
+  return true;
 }
 
 int16_t AskSaveChanges(Editor& ed) {

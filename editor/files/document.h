@@ -55,8 +55,8 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il);
 // Save As instead.
 int16_t SaveWithBackup(Editor& ed);
 // Writes the project file (with a backup path: the previous file becomes
-// that backup). -1 when written; the file is replaced only then.
-int16_t blnSaveFile(Editor& ed, const QString& path, const QString& backupPath = QString());
+// that backup). True when written; the file is replaced only then.
+bool blnSaveFile(Editor& ed, const QString& path, const QString& backupPath = QString());
 // -1 when the caller may go on (nothing to save, saved, or not to be saved),
 // 0 when it must stop (cancelled, or the save failed).
 int16_t AskSaveChanges(Editor& ed);

@@ -24,10 +24,10 @@
 #include "editor/core/uifont.h"
 #include "editor/files/backup.h"
 #include "editor/files/backupstate.h"
+#include "editor/files/databankstate.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/memory/memorystate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/translate/firmwarecheck.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
@@ -111,8 +111,8 @@ frmPackage::frmPackage(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   connect(chkProgram, &QCheckBox::clicked, this, &frmPackage::chkProgram_Click);
   connect(chkUnUpload, &QCheckBox::clicked, this, &frmPackage::chkUnUpload_Click);
   BackupPackageState& p = ed_.pkg;
-  const auto flagOf = [this](QCheckBox* box, int16_t& flag) {
-    connect(box, &QCheckBox::clicked, this, [box, &flag] { flag = vb::Bool(box->isChecked()); });
+  const auto flagOf = [this](QCheckBox* box, bool& flag) {
+    connect(box, &QCheckBox::clicked, this, [box, &flag] { flag = box->isChecked(); });
   };
   flagOf(chkComments, p.blnPkgComments);
   flagOf(chkNickname, p.blnPkgNickname);
@@ -134,7 +134,7 @@ void frmPackage::Form_Load() {
   ed_.main.blnPackageOpen = vb::True;
   Timer1->stop();
   std::fill(ed_.plcSettings.bytSysPgm.begin(), ed_.plcSettings.bytSysPgm.end(), uint8_t(0));
-  std::fill(ed_.memory.bytDataBank.begin(), ed_.memory.bytDataBank.end(), uint8_t(0));
+  std::fill(ed_.dataBank.bytDataBank.begin(), ed_.dataBank.bytDataBank.end(), uint8_t(0));
   port_ = ed_.comm.ops.objCommPort;
   // Captions.
   setWindowTitle(GetResText(8621));
@@ -153,15 +153,15 @@ void frmPackage::Form_Load() {
   ApplyUiFont(ed_, this);
   // The choices as they were last made.
   chkProgram->setChecked(true);
-  chkUnUpload->setChecked(p.blnPkgUnUpload != 0);
+  chkUnUpload->setChecked(p.blnPkgUnUpload);
   chkUnUpload_Click();
-  chkNickname->setChecked(p.blnPkgNickname != 0);
-  chkComments->setChecked(p.blnPkgComments != 0);
-  chkHoldArea->setChecked(p.blnPkgHoldArea != 0);
-  chkCalendar->setChecked(p.blnPkgCalendar != 0);
-  chkDataBank->setChecked(p.blnPkgDataBank != 0);
-  chkComExt->setChecked(p.blnPkgComExt != 0);
-  chkInitPlc->setChecked(p.blnPkgInitPlc != 0);
+  chkNickname->setChecked(p.blnPkgNickname);
+  chkComments->setChecked(p.blnPkgComments);
+  chkHoldArea->setChecked(p.blnPkgHoldArea);
+  chkCalendar->setChecked(p.blnPkgCalendar);
+  chkDataBank->setChecked(p.blnPkgDataBank);
+  chkComExt->setChecked(p.blnPkgComExt);
+  chkInitPlc->setChecked(p.blnPkgInitPlc);
   txtDataBank->setText(PageRangeText(ed_.comm.ops.lngDBFirstPage, ed_.comm.ops.lngDBLastPage));
   // The station as the PLC is addressed.
   ed_.comm.blnCommQuiet = vb::True;
@@ -170,7 +170,7 @@ void frmPackage::Form_Load() {
   if (!ok) p.intStationNum = 0;
   p.strStationNum = Hex2OfInt(p.intStationNum);
   // What the PLC has fitted.
-  p.blnRtcPresent = p.blnDataBankPresent = p.blnComPort2Present = vb::False;
+  p.blnRtcPresent = p.blnDataBankPresent = p.blnComPort2Present = false;
   if (port_) {
     ReadPlcInfo(ed_, *port_, p.strStationNum);
     if (ed_.comm.ops.blnPlcInfoOK) {
@@ -180,10 +180,10 @@ void frmPackage::Form_Load() {
     }
   }
   ed_.comm.blnCommQuiet = vb::False;
-  chkCalendar->setEnabled(p.blnRtcPresent != 0);
-  chkDataBank->setEnabled(p.blnDataBankPresent != 0);
-  txtDataBank->setEnabled(p.blnDataBankPresent != 0);
-  chkComExt->setEnabled(p.blnComPort2Present != 0);
+  chkCalendar->setEnabled(p.blnRtcPresent);
+  chkDataBank->setEnabled(p.blnDataBankPresent);
+  txtDataBank->setEnabled(p.blnDataBankPresent);
+  chkComExt->setEnabled(p.blnComPort2Present);
 }
 
 void frmPackage::Form_Unload() {
@@ -201,7 +201,7 @@ void frmPackage::done(int result) {
 
 void frmPackage::chkProgram_Click() {
   const bool on = chkProgram->isChecked();
-  ed_.pkg.blnPkgProgram = vb::Bool(on);
+  ed_.pkg.blnPkgProgram = on;
   chkUnUpload->setEnabled(on);
   lblPassword->setEnabled(on);
   txtPassword->setEnabled(on);
@@ -209,7 +209,7 @@ void frmPackage::chkProgram_Click() {
 }
 
 void frmPackage::chkUnUpload_Click() {
-  ed_.pkg.blnPkgUnUpload = vb::Bool(chkUnUpload->isChecked());
+  ed_.pkg.blnPkgUnUpload = chkUnUpload->isChecked();
   const bool free = !chkUnUpload->isChecked();
   lblPassword->setEnabled(free && chkProgram->isChecked());
   txtPassword->setEnabled(free && chkProgram->isChecked());
@@ -231,19 +231,19 @@ void frmPackage::Timer1_Timer() {
 bool frmPackage::IsAnythingChosen() {
   BackupPackageState& p = ed_.pkg;
   const bool program = Checked(chkProgram);
-  p.blnPkgProgram = vb::Bool(program);
+  p.blnPkgProgram = program;
   // Net comments and nicknames go with the program.
   p.blnPkgComments = p.blnPkgNickname = p.blnPkgProgram;
   // A password is taken only from the box the user can type into.
   const bool passwordUsable = txtPassword->isEnabled();
-  p.blnPkgUnUpload = vb::Bool(program && Checked(chkUnUpload));
-  p.blnPkgPassword = vb::Bool(program && passwordUsable && !txtPassword->text().isEmpty());
+  p.blnPkgUnUpload = program && Checked(chkUnUpload);
+  p.blnPkgPassword = program && passwordUsable && !txtPassword->text().isEmpty();
   // The hardware choices count only where the PLC has the hardware.
-  p.blnPkgHoldArea = vb::Bool(Checked(chkHoldArea));
-  p.blnPkgDataBank = vb::Bool(Chosen(chkDataBank));
-  p.blnPkgCalendar = vb::Bool(Chosen(chkCalendar));
-  p.blnPkgComExt = vb::Bool(Chosen(chkComExt));
-  p.blnPkgInitPlc = vb::Bool(Checked(chkInitPlc));
+  p.blnPkgHoldArea = Checked(chkHoldArea);
+  p.blnPkgDataBank = Chosen(chkDataBank);
+  p.blnPkgCalendar = Chosen(chkCalendar);
+  p.blnPkgComExt = Chosen(chkComExt);
+  p.blnPkgInitPlc = Checked(chkInitPlc);
   return p.blnPkgProgram || p.blnPkgComments || p.blnPkgNickname || p.blnPkgPassword || p.blnPkgHoldArea ||
          p.blnPkgDataBank || p.blnPkgCalendar || p.blnPkgComExt;
 }
@@ -286,7 +286,7 @@ void frmPackage::cmdOK_Click() {
   // The password typed into this window, padded to eight bytes.
   const bool passwordUsable = ed_.pkg.blnPkgProgram && txtPassword->isEnabled();
   const QString typed = passwordUsable ? txtPassword->text() : QString();
-  ed_.pkg.blnPkgPassword = vb::Bool(!typed.isEmpty());
+  ed_.pkg.blnPkgPassword = !typed.isEmpty();
   if (passwordUsable) {
     QByteArray password = ansi::Encode(typed).left(8);
     while (password.size() < 8) password.append(' ');
@@ -328,7 +328,7 @@ bool frmPackage::WritePackageFile(const QString& path) {
   }
   // The data bank; without it when it could not be read.
   if (p.blnPkgDataBank && (!DataBankReadAll(ed, port, station) || ed.comm.intCommErr != 0))
-    p.blnPkgDataBank = vb::False;
+    p.blnPkgDataBank = false;
   // The I/O module plan, R series only.
   if (ed.model.lngPlcType == kModelR && blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) {
     const bool running = (ed.comm.intPlcStatus & 1) != 0;

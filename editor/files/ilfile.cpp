@@ -254,7 +254,7 @@ QByteArray WriteIlFile(Editor& ed) {
   w.Int32(ed.model.lngPlcType);
   w.Int16(ed.comm.intPlcVersion_PLC);
   w.Int16(static_cast<int16_t>(ed.translate.lngRequiredFirmware));
-  w.Int16(ed.project.blnUnUpload);
+  w.Int16(vb::Bool(ed.project.blnUnUpload));  // the file stores the lock as -1 / 0
   w.Int16(0);
   w.Int32(FileLcid(ed));
   w.Int32(0);
@@ -294,7 +294,7 @@ void StoreIlFile(Editor& ed, const IlFileContents& c) {
     ed.model.lngPlcType = c.model;
     ed.comm.intPlcVersion_PLC = c.plcFirmware;
     ed.translate.lngRequiredFirmware = c.requiredFirmware;
-    ed.project.blnUnUpload = c.upLoadLock;
+    ed.project.blnUnUpload = c.upLoadLock != 0;
     ed.project.lngProjectLcid = c.lcid;
   }
   if (c.hasProgram) {

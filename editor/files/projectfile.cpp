@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/core/areastate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/instructions/tables.h"
@@ -19,7 +20,6 @@
 #include "editor/files/roles.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -503,7 +503,7 @@ void WriteCompComments(const Editor& ed, Writer& w, ansi::CodePage cp) {
 
 void WriteFileAreas(const Editor& ed, Writer& w, int16_t rows, ansi::CodePage cp) {
   const ProjectFilesState& pf = ed.project;
-  const MemoryEditorsState& memory = ed.memory;
+  const PlcAreaState& areas = ed.areas;
 
   // File registers with their display formats.
   w.Ascii("Area_FR");
@@ -533,16 +533,16 @@ void WriteFileAreas(const Editor& ed, Writer& w, int16_t rows, ansi::CodePage cp
   w.Ascii("AreaMSU");
   for (const MarkArray* t : AssignTables(d)) WriteAssignBits(*t, w);
 
-  if (memory.intBmpUsed != 0) {
+  if (areas.intBmpUsed != 0) {
     w.Ascii("AreaBmp");
-    w.Int16(memory.intBmpArea[0]);
-    w.Int16(memory.intBmpArea[1]);
+    w.Int16(areas.intBmpArea[0]);
+    w.Int16(areas.intBmpArea[1]);
   }
-  if (memory.intCommTabUsed != 0) {
+  if (areas.intCommTabUsed != 0) {
     w.Ascii("Area_CD");
-    w.Int16(memory.intCommTabInst);
-    w.Int16(memory.intCommTabStart);
-    w.Int16(memory.intCommTabLen);
+    w.Int16(areas.intCommTabInst);
+    w.Int16(areas.intCommTabStart);
+    w.Int16(areas.intCommTabLen);
   }
   if (std::any_of(d.blnAssignDS32.begin(), d.blnAssignDS32.end(), [](int16_t f) { return f != 0; })) {
     w.Ascii("AreMSU2");
@@ -682,7 +682,7 @@ void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
     o.instruction = text(rr.instruction);
     SplitOutputText(o);
   }
-  ed.project.blnCompareInFile = compare ? -1 : 0;
+  ed.project.blnCompareInFile = compare;
 }
 
 void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
@@ -808,14 +808,14 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
         if (!a.ds32Bits.isEmpty()) ReadAssignBits(d.blnAssignDS32, a.ds32Bits);
         break;
       case RawArea::Bitmap:
-        ed.memory.intBmpUsed = 1;
-        ed.memory.intBmpArea = {a.numbers[0], a.numbers[1]};
+        ed.areas.intBmpUsed = 1;
+        ed.areas.intBmpArea = {a.numbers[0], a.numbers[1]};
         break;
       case RawArea::CommTable:
-        ed.memory.intCommTabUsed = 1;
-        ed.memory.intCommTabInst = a.numbers[0];
-        ed.memory.intCommTabStart = a.numbers[1];
-        ed.memory.intCommTabLen = a.numbers[2];
+        ed.areas.intCommTabUsed = 1;
+        ed.areas.intCommTabInst = a.numbers[0];
+        ed.areas.intCommTabStart = a.numbers[1];
+        ed.areas.intCommTabLen = a.numbers[2];
         break;
       case RawArea::Hmi:
         ResetHmiTables(ed);

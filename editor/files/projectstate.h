@@ -3,8 +3,7 @@
 // project file leaves for the rest of the editor (the file's version tag, the
 // comment language, the compare-contact flag), the document flags of the file commands, the print
 // titles and the I/O test panel tables that the project carries, and the
-// menu state of the comment-script conversion. Flags are 16-bit integers,
-// -1 for true and 0 for false.
+// menu state of the comment-script conversion.
 #pragma once
 
 #include <QString>
@@ -61,29 +60,29 @@ struct ProjectFilesState {
   int16_t intFileRegUnits = 0;
   std::vector<uint8_t> bytFileRegFormatBits = std::vector<uint8_t>(kFileRegFormatBytes, 0);
   // The project's Disable Upload option.
-  int16_t blnUnUpload = 0;
+  bool blnUnUpload = false;
 
   // The version tag of the file being (or last) read, seven characters.
   QString strFileVersion;
   // The file being read holds compare-contact operand cells.
-  int16_t blnCompareInFile = 0;
+  bool blnCompareInFile = false;
   // Language of the project's comments: 1028 Traditional, 2052 Simplified
   // Chinese, another id for any other; 0 until a project recorded one.
   int32_t lngProjectLcid = 0;
   // The conversion of the comment script may be offered after a read.
-  int16_t blnOptLcidConvert = -1;
+  bool blnOptLcidConvert = true;
   // The first used device beyond the current model (for the save refusal).
   QString strOutOfRangeComp;
   // The project has a file path, so window layouts may be saved for it.
-  int16_t blnFileNamed = 0;
+  bool blnFileNamed = false;
   // Set by an open; the monitor list window reloads its layout.
-  int16_t blnFileJustOpened = 0;
+  bool blnFileJustOpened = false;
   // The last open stopped at a damaged or cut place ("The File is not
   // completed."): the document holds only part of the file, so a Save asks
   // for the name again instead of replacing that file silently.
-  int16_t blnIncompleteRead = 0;
+  bool blnIncompleteRead = false;
   // The user asked a long operation to stop (read by the comment conversion).
-  int16_t blnUserStop = 0;
+  bool blnUserStop = false;
 
   std::array<QString, kPrintTitles> strPrintTitles = [] {
     std::array<QString, kPrintTitles> t;

@@ -83,7 +83,7 @@ bool ConvertText(QString& text, Converter& conv) {
 }
 
 void ConvertAll(Editor& ed, bool (*convert)(QString&)) {
-  const int16_t& stop = ed.project.blnUserStop;
+  const bool& stop = ed.project.blnUserStop;
   const int rows = std::clamp<int>(ed.ladder.intLadderLength, 0, kLadderRows);
   for (int r = 0; r < rows; ++r) {
     typLadderRow& o = ed.ladder.udtOcfCells[r];

@@ -96,7 +96,7 @@ bool OpenFileTextPath(Editor& ed, const QString& path) {
   }
 
   ClearILLines(ed);
-  ed.project.blnFileJustOpened = -1;
+  ed.project.blnFileJustOpened = true;
   ResetFileRegFormats(ed);
   ResetAreaDefaults(ed);
   if (DocumentEditing* d = ed.roles.documentEditing) d->ResetUndo();

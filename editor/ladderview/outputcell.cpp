@@ -7,9 +7,9 @@
 #include "editor/core/startup_state.h"
 #include "editor/instructions/nickname.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/print/printstate.h"
 #include "editor/translate/translate.h"
 #include "editor/core/messages.h"
 #include "editor/core/roles.h"
@@ -348,7 +348,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
         name1.visible = false;
         name2.visible = false;
         second.visible = true;
-        second.opaque = ed.print.blnPrintRun == 0;
+        second.opaque = !ed.printRun.blnPrintRun;
         second.border = false;
         second.backColor = pal[kColorLadderBackground];
         Place(second, x, top, 56, v.intRowHeight);

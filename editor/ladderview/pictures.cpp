@@ -5,9 +5,9 @@
 #include "editor/core/ladder.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/print/printstate.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ namespace {
 int ColourSet(const Editor& ed, int16_t mark, const QString& mode) {
   int32_t background = 0;
   if (mode == u"Normal") {
-    if (ed.print.blnPrintRun != 0) background = 0xFFFFFF;
+    if (ed.printRun.blnPrintRun) background = 0xFFFFFF;
     else background = mark != 0 ? ed.start.lngColorValues[kColorRemarkBackground]
                                 : ed.start.lngColorValues[kColorLadderBackground];
   } else if (mode == u"Invert") {

@@ -28,7 +28,6 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "editor/chart/chartstate.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/frmcomportassignremote.h"
@@ -55,9 +54,9 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
+#include "editor/core/toolstate.h"
 #include "editor/core/uifont.h"
 #include "editor/plcsettings/plcsettingswindows.h"
-#include "editor/print/printstate.h"
 #include "editor/print/printwindows.h"
 #include "editor/core/comparecontact.h"
 #include "editor/files/projectstate.h"
@@ -654,7 +653,7 @@ void frmMain::MDIForm_Load() {
   SetCaption("mnuSysTidyNet", GetResText(8794));
   Item(QStringLiteral("mnuSysTidyNet"))->setChecked(ed_.main.blnTidyNet != 0);
   SetCaption("mnuSysUnUpload", GetResText(8795));
-  Item(QStringLiteral("mnuSysUnUpload"))->setChecked(ed_.project.blnUnUpload != 0);
+  Item(QStringLiteral("mnuSysUnUpload"))->setChecked(ed_.project.blnUnUpload);
   SetCaption("mnuFileOpenIL", GetResText(1301) + QStringLiteral("..."));
   SetCaption("mnuFileSaveAsIL", GetResText(1302) + QStringLiteral("..."));
 
@@ -884,7 +883,7 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
     if (page == 2) return 2;
   }
   // So may every chart that is still sampling.
-  if (ed_.chart.intChartsSampling > 0) {
+  if (ed_.tools.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
       if (!ed_.roles.charts || !ed_.roles.charts->frmChart_Exists(slot)) continue;
       if (ChartWindows* r = ed_.roles.charts) r->frmChart_QueryUnload(slot, cancel);

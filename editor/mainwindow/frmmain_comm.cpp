@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QStatusBar>
 
-#include "editor/chart/chartstate.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/frmcommportassign2.h"
@@ -21,6 +20,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/mainwindow/roles.h"
@@ -234,7 +234,7 @@ void frmMain::ShowTcpipDialog() {
 
 void frmMain::mnuConnectType_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
-  if (ed_.chart.intChartsSampling > 0) {
+  if (ed_.tools.intChartsSampling > 0) {
     ShowMessage(GetResText(8834), msgbox::Information);
     return;
   }
@@ -245,7 +245,7 @@ void frmMain::mnuConnectType_Click() {
 
 void frmMain::mnuSystemComPortConfig_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
-  if (ed_.chart.intChartsSampling > 0) {
+  if (ed_.tools.intChartsSampling > 0) {
     ShowMessage(GetResText(8834), msgbox::Information);
     return;
   }

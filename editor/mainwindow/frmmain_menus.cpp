@@ -351,7 +351,7 @@ void frmMain::ReLayoutLadderView() {
 
 void frmMain::mnuSystemOption_Click(const QString& item) {
   QAction* action = Item(item);
-  const auto toggle = [action](int16_t& flag) {
+  const auto toggle = [action](auto& flag) {
     flag = vb::Bool(!flag);
     if (action) action->setChecked(flag != 0);
     return flag;

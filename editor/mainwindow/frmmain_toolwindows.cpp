@@ -1,6 +1,7 @@
 #include "editor/mainwindow/frmmain_toolwindows.h"
 
 #include "editor/core/editor.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/memory/frmbmpedit.h"
 #include "editor/memory/frmcommdatalist.h"
@@ -60,23 +61,24 @@ void MainToolWindows::PrintSfcChart() {
   auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print);
   if (!printing || !printing->ReadyPrinter()) return;
   PrintState& p = ed_.print;
+  PrintRunState& run = ed_.printRun;
   PrinterPrintTarget target(printing->Printer());
   LoadSfcPrintSettings(ed_, target);
   printing->Printer().setPageOrientation(ed_.sfc.print.intSfcOrientation == 2 ? QPageLayout::Landscape
                                                                                  : QPageLayout::Portrait);
   PrinterPrintTarget printer(printing->Printer());
   p.intPrintKind = 5;
-  p.sngZoom = 1.0f;
-  p.blnPrintCancel = 0;
+  run.sngZoom = 1.0f;
+  run.blnPrintCancel = false;
   SetZoom2(ed_, printer);
   ed_.sfc.print.strSfcTitle = FileNameOfPath(ed_.doc.strProjectFile);
-  p.objPrintTarget = &printer;
-  p.blnPrintToPrinter = -1;
+  run.objPrintTarget = &printer;
+  p.blnPrintToPrinter = true;
   PrintSfcAll(ed_, printer);
-  if (p.blnPrintCancel != 0) printer.KillDoc();
+  if (run.blnPrintCancel) printer.KillDoc();
   else printer.EndDoc();
-  p.objPrintTarget = nullptr;
-  p.blnPrintToPrinter = 0;
+  run.objPrintTarget = nullptr;
+  p.blnPrintToPrinter = false;
   if (printer.Failed()) ShowMessage(printing->FailedStartText(), msgbox::Exclamation);
 }
 
@@ -84,7 +86,7 @@ bool MainToolWindows::frmSFC_Loaded() { return sfc_ && sfc_->Loaded(); }
 
 bool MainToolWindows::frmSFC_Visible() { return sfc_ && sfc_->Visible(); }
 
-bool MainToolWindows::frmSFC_Modified() { return ed_.sfc.blnSfcModified != 0; }
+bool MainToolWindows::frmSFC_Modified() { return ed_.sfc.blnSfcModified; }
 
 void MainToolWindows::frmSFC_Show() { Sfc().Show(); }
 

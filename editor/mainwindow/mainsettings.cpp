@@ -191,7 +191,9 @@ void ReadLateSettings(Editor& ed) {
   ReadFlagSetting(kSettings, QStringLiteral("ViewBookMark"), QStringLiteral("True"), ed.main.blnViewBookMark);
   ReadFlagSetting(kSettings, QStringLiteral("RefreshFocus"), QStringLiteral("False"), ed.main.blnRefreshFocus);
   ReadFlagSetting(kSettings, QStringLiteral("TidyNet"), QStringLiteral("False"), ed.main.blnTidyNet);
-  ReadFlagSetting(kSettings, QStringLiteral("UnUpload"), QStringLiteral("False"), ed.project.blnUnUpload);
+  int16_t unUpload = ed.project.blnUnUpload ? -1 : 0;  // the setting reads into a -1 / 0 flag
+  ReadFlagSetting(kSettings, QStringLiteral("UnUpload"), QStringLiteral("False"), unUpload);
+  ed.project.blnUnUpload = unUpload != 0;
 }
 
 void ReadMainPlacement(Editor& ed, int screenWidthTwips, int screenHeightTwips) {

@@ -1,10 +1,10 @@
 #include "editor/mainwindow/timers.h"
 
-#include "editor/chart/chartstate.h"
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
 #include "editor/core/restext.h"
+#include "editor/core/toolstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 
@@ -59,7 +59,7 @@ ModeDisplay EntryModeDisplay(bool quick) {
 bool FocusSwitchStandsStill(const Editor& ed) {
   const MainWindowState& m = ed.main;
   return m.blnSysPgmProducing || m.blnPackageOpen || ed.monitor.blnMonitorPageRun || ed.comm.blnCommWorking ||
-         m.blnPlcInfoOpen || ed.chart.intChartsSampling > 0 || ed.chart.blnHmiSimulating;
+         m.blnPlcInfoOpen || ed.tools.intChartsSampling > 0 || ed.tools.blnHmiSimulating;
 }
 
 bool MayCloseComPort(const Editor& ed) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/files/projectstate.h"
@@ -81,11 +82,11 @@ int BmpCharCellStart(int col) {
 void CopyCharCell(MemoryEditorsState& s, int col) {
   const int start = BmpCharCellStart(col);
   for (int k = 0; k < kCharCellColumns; ++k) s.bytCopiedChar[size_t(k)] = BmpColumn(s, start + k);
-  s.blnCharCopied = -1;
+  s.blnCharCopied = true;
 }
 
 bool PasteCharCell(MemoryEditorsState& s, int col) {
-  if (s.blnCharCopied == 0) return false;
+  if (!s.blnCharCopied) return false;
   const int start = BmpCharCellStart(col);
   for (int k = 0; k < kCharCellColumns; ++k) PutBmpColumn(s, start + k, s.bytCopiedChar[size_t(k)]);
   return true;
@@ -93,8 +94,9 @@ bool PasteCharCell(MemoryEditorsState& s, int col) {
 
 void SaveBmpArea(Editor& ed, int first, int last) {
   MemoryEditorsState& s = ed.memory;
-  s.intBmpUsed = 1;
-  s.intBmpArea = {static_cast<int16_t>(first), static_cast<int16_t>(last)};
+  PlcAreaState& areas = ed.areas;
+  areas.intBmpUsed = 1;
+  areas.intBmpArea = {static_cast<int16_t>(first), static_cast<int16_t>(last)};
   const int units = std::min((last - kBmpFirstReg) / 500 + 1, 14);
   if (ed.project.intFileRegUnits < units) ed.project.intFileRegUnits = static_cast<int16_t>(units);
   for (int n = std::max(first, kBmpFirstReg); n <= std::min(last, kBmpLastReg); ++n) {

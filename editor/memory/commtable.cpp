@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "protocol/hexformat.h"
 #include "editor/core/ladder.h"
@@ -10,7 +11,6 @@
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
-#include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -170,37 +170,37 @@ CommTableRead ReadCommTable(Editor& ed, const std::vector<typFileReg>& regs, int
 }
 
 void CorrectCommTabSettings(Editor& ed) {
-  MemoryEditorsState& m = ed.memory;
-  if (m.intCommTabInst != kCommInstLink && m.intCommTabInst != kCommInstMbus) m.intCommTabInst = kCommInstMbus;
-  if (m.intCommTabStart < 1000 || m.intCommTabStart > 7999) {
+  PlcAreaState& areas = ed.areas;
+  if (areas.intCommTabInst != kCommInstLink && areas.intCommTabInst != kCommInstMbus) areas.intCommTabInst = kCommInstMbus;
+  if (areas.intCommTabStart < 1000 || areas.intCommTabStart > 7999) {
     ShowMessage(QStringLiteral("Start address is wrong! Use D1000."), msgbox::Exclamation);
-    m.intCommTabStart = 1000;
+    areas.intCommTabStart = 1000;
   }
   // The last word, start + length - 1, must be a file register.
-  if (m.intCommTabStart + m.intCommTabLen - 1 > CommLastReg(ed)) {
+  if (areas.intCommTabStart + areas.intCommTabLen - 1 > CommLastReg(ed)) {
     ShowMessage(QStringLiteral("Over the range of File Register! Length uses 0."), msgbox::Exclamation);
-    m.intCommTabLen = 0;
+    areas.intCommTabLen = 0;
   }
 }
 
 bool StoreCommTable(Editor& ed, int16_t inst, int start, const std::vector<CommRow>& rows, bool changed) {
-  MemoryEditorsState& m = ed.memory;
+  PlcAreaState& areas = ed.areas;
   const int length = CommTableLength(int(rows.size()));
   if (length == 0) {
-    m.intCommTabUsed = 0;
-    m.intCommTabInst = inst;
-    m.intCommTabStart = static_cast<int16_t>(start);
-    m.intCommTabLen = 0;
+    areas.intCommTabUsed = 0;
+    areas.intCommTabInst = inst;
+    areas.intCommTabStart = static_cast<int16_t>(start);
+    areas.intCommTabLen = 0;
   } else {
     if (start < CommBaseReg(ed) || start + length - 1 > CommLastReg(ed) || int(rows.size()) > kCommMaxRows) {
       ShowMessage(GetResText(8725) + QStringLiteral("(D") + QString::number(start + length) + u')',
                   msgbox::Exclamation);
       return false;
     }
-    m.intCommTabUsed = 1;
-    m.intCommTabInst = inst;
-    m.intCommTabStart = static_cast<int16_t>(start);
-    m.intCommTabLen = static_cast<int16_t>(length);
+    areas.intCommTabUsed = 1;
+    areas.intCommTabInst = inst;
+    areas.intCommTabStart = static_cast<int16_t>(start);
+    areas.intCommTabLen = static_cast<int16_t>(length);
     const int units = CommTableUnits(start, length);
     if (ed.project.intFileRegUnits < units) ed.project.intFileRegUnits = static_cast<int16_t>(units);
 

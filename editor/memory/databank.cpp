@@ -8,6 +8,7 @@
 #include "protocol/hexformat.h"
 #include "editor/core/numtext.h"
 #include "editor/core/realnum.h"
+#include "editor/files/databankstate.h"
 #include "editor/memory/memorystate.h"
 #include "platform/vb.h"
 
@@ -15,26 +16,26 @@ namespace {
 
 bool DbWordInImage(int32_t n) { return n >= 0 && n < kDataBankWords; }
 
-uint16_t DbWord(const MemoryEditorsState& s, int32_t n) {
+uint16_t DbWord(const DataBankState& s, int32_t n) {
   const size_t b = size_t(n) * 2;
   return static_cast<uint16_t>((s.bytDataBank[b] << 8) | s.bytDataBank[b + 1]);
 }
 
-void PutDbWord(MemoryEditorsState& s, int32_t n, uint16_t w) {
+void PutDbWord(DataBankState& s, int32_t n, uint16_t w) {
   const size_t b = size_t(n) * 2;
   s.bytDataBank[b] = static_cast<uint8_t>(w >> 8);
   s.bytDataBank[b + 1] = static_cast<uint8_t>(w & 0xFF);
 }
 
-void PutDbFormat(MemoryEditorsState& s, int32_t n, uint8_t f) {
+void PutDbFormat(DataBankState& s, int32_t n, uint8_t f) {
   if (n >= 0 && size_t(n) < s.bytDataBankAttr.size()) s.bytDataBankAttr[size_t(n)] = f;
 }
 
-uint32_t DbPair(const MemoryEditorsState& s, int32_t m) {
+uint32_t DbPair(const DataBankState& s, int32_t m) {
   return (uint32_t(DbWord(s, m + 1)) << 16) | DbWord(s, m);
 }
 
-void PutDbPair(MemoryEditorsState& s, int32_t n, uint32_t v) {
+void PutDbPair(DataBankState& s, int32_t n, uint32_t v) {
   PutDbWord(s, n, static_cast<uint16_t>(v & 0xFFFF));
   PutDbWord(s, n + 1, static_cast<uint16_t>(v >> 16));
 }
@@ -58,21 +59,21 @@ void FitDataBankAttr(Editor& ed) {
   const OpsState& o = ed.comm.ops;
   const int64_t last = std::clamp<int64_t>(o.lngDBLastPage, 0, kDataBankPages - 1);
   const int64_t words = std::clamp<int64_t>(o.intDBPageWords, 1, kDataBankPageWords);
-  ed.memory.bytDataBankAttr.resize(size_t(words * (last + 1) + 1), 0);
+  ed.dataBank.bytDataBankAttr.resize(size_t(words * (last + 1) + 1), 0);
 }
 
-uint8_t DataBankWordFormat(const MemoryEditorsState& s, int32_t n) {
+uint8_t DataBankWordFormat(const DataBankState& s, int32_t n) {
   return n >= 0 && size_t(n) < s.bytDataBankAttr.size() ? s.bytDataBankAttr[size_t(n)] : 0;
 }
 
-bool intSetDataBank16(MemoryEditorsState& s, int32_t n, int16_t intVal, uint8_t bytAttr) {
+bool intSetDataBank16(DataBankState& s, int32_t n, int16_t intVal, uint8_t bytAttr) {
   if (!DbWordInImage(n)) return false;
   PutDbWord(s, n, static_cast<uint16_t>(intVal));
   PutDbFormat(s, n, bytAttr);
   return true;
 }
 
-bool intSetDataBank32(MemoryEditorsState& s, int32_t n, int32_t lngVal, uint8_t bytAttr) {
+bool intSetDataBank32(DataBankState& s, int32_t n, int32_t lngVal, uint8_t bytAttr) {
   if (!DbWordInImage(n) || !DbWordInImage(n + 1)) return false;
   PutDbPair(s, n, static_cast<uint32_t>(lngVal));
   PutDbFormat(s, n, bytAttr);
@@ -80,7 +81,7 @@ bool intSetDataBank32(MemoryEditorsState& s, int32_t n, int32_t lngVal, uint8_t 
   return true;
 }
 
-bool SetDataBank16(MemoryEditorsState& s, int32_t n, const QString& strA) {
+bool SetDataBank16(DataBankState& s, int32_t n, const QString& strA) {
   if (!DbWordInImage(n)) return false;
   const bool hex = strA.startsWith(u'H') || strA.startsWith(u'h');
   const uint16_t w = static_cast<uint16_t>(ConstToHex4(strA).toUInt(nullptr, 16));
@@ -89,7 +90,7 @@ bool SetDataBank16(MemoryEditorsState& s, int32_t n, const QString& strA) {
   return true;
 }
 
-bool SetDataBank32(MemoryEditorsState& s, int32_t n, const QString& strA) {
+bool SetDataBank32(DataBankState& s, int32_t n, const QString& strA) {
   // The pair's high word is written too, so both words must lie in the image.
   if (!DbWordInImage(n) || !DbWordInImage(n + 1)) return false;
   QString digits;
@@ -108,24 +109,24 @@ bool SetDataBank32(MemoryEditorsState& s, int32_t n, const QString& strA) {
   return true;
 }
 
-int16_t intGetDataBank16(const MemoryEditorsState& s, int32_t n) {
+int16_t intGetDataBank16(const DataBankState& s, int32_t n) {
   return DbWordInImage(n) ? static_cast<int16_t>(DbWord(s, n)) : 0;
 }
 
-int32_t lngGetDataBank32(const MemoryEditorsState& s, int32_t n) {
+int32_t lngGetDataBank32(const DataBankState& s, int32_t n) {
   const int32_t m = n & ~1;
   if (!DbWordInImage(m) || !DbWordInImage(m + 1)) return 0;
   return static_cast<int32_t>(DbPair(s, m));
 }
 
-QString strGetDataBank16(const MemoryEditorsState& s, int32_t n) {
+QString strGetDataBank16(const DataBankState& s, int32_t n) {
   if (!DbWordInImage(n)) return QStringLiteral("0");
   const int16_t v = static_cast<int16_t>(DbWord(s, n));
   if (DataBankWordFormat(s, n) != kDbDecimal) return QStringLiteral("H") + Hex4OfInt(v);
   return SignedText(v);
 }
 
-QString strGetDataBank32(const MemoryEditorsState& s, int32_t n) {
+QString strGetDataBank32(const DataBankState& s, int32_t n) {
   const int32_t m = n & ~1;
   if (!DbWordInImage(m) || !DbWordInImage(m + 1)) return QStringLiteral("0");
   const int32_t v = static_cast<int32_t>(DbPair(s, m));
@@ -139,7 +140,7 @@ QString strGetDataBank32(const MemoryEditorsState& s, int32_t n) {
   }
 }
 
-QString strGetDataBankReal2(const MemoryEditorsState& s, int32_t p) {
+QString strGetDataBankReal2(const DataBankState& s, int32_t p) {
   if (p < 0 || int64_t(p) + 3 >= kDataBankWords * 2) return QStringLiteral("0");
   const auto& b = s.bytDataBank;
   const uint32_t bits = (uint32_t(b[size_t(p) + 2]) << 24) | (uint32_t(b[size_t(p) + 3]) << 16) |

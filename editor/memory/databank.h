@@ -21,7 +21,7 @@
 #include <cstdint>
 
 struct Editor;
-struct MemoryEditorsState;
+struct DataBankState;
 
 inline constexpr int32_t kDataBankWords = 131072;
 inline constexpr int16_t kDataBankPageWords = 64;
@@ -39,38 +39,38 @@ void DataBankInit(Editor& ed);
 void FitDataBankAttr(Editor& ed);
 
 // The format of word n; 0 outside the table.
-uint8_t DataBankWordFormat(const MemoryEditorsState& s, int32_t n);
+uint8_t DataBankWordFormat(const DataBankState& s, int32_t n);
 
 // Stores a 16-bit value into word n (high byte first) with the format.
-bool intSetDataBank16(MemoryEditorsState& s, int32_t n, int16_t intVal, uint8_t bytAttr);
+bool intSetDataBank16(DataBankState& s, int32_t n, int16_t intVal, uint8_t bytAttr);
 // Stores a 32-bit value into the pair n, n + 1 with the format for both
 // words; refused when a byte of the pair lies beyond the image.
-bool intSetDataBank32(MemoryEditorsState& s, int32_t n, int32_t lngVal, uint8_t bytAttr);
+bool intSetDataBank32(DataBankState& s, int32_t n, int32_t lngVal, uint8_t bytAttr);
 // Stores a checked 16-bit text ("H" hex, "B" binary or a decimal number,
 // ConstToHex4) into word n; the format becomes hex for an "H" text, else
 // decimal.
-bool SetDataBank16(MemoryEditorsState& s, int32_t n, const QString& strA);
+bool SetDataBank16(DataBankState& s, int32_t n, const QString& strA);
 // Stores a checked 32-bit text into the pair n, n + 1: an "H" text as hex
 // (both words format 1); on a Real 2 pair a decimal text as the nearest
 // single-precision pattern (formats kept); any other text by ConstToHex8
 // (both words format 0). Refused when a byte of the pair lies beyond the
 // image.
-bool SetDataBank32(MemoryEditorsState& s, int32_t n, const QString& strA);
+bool SetDataBank32(DataBankState& s, int32_t n, const QString& strA);
 
 // Word n as a signed value; 0 beyond the image.
-int16_t intGetDataBank16(const MemoryEditorsState& s, int32_t n);
+int16_t intGetDataBank16(const DataBankState& s, int32_t n);
 // The pair that holds word n (n rounded down to even) as a signed value; 0
 // when it lies beyond the image.
-int32_t lngGetDataBank32(const MemoryEditorsState& s, int32_t n);
+int32_t lngGetDataBank32(const DataBankState& s, int32_t n);
 // Word n as its cell text: "H" + 4 hex digits for format 1 or 2, else the
 // signed decimal value with a sign position (" 255", "-1"); "0" beyond the
 // image.
-QString strGetDataBank16(const MemoryEditorsState& s, int32_t n);
+QString strGetDataBank16(const DataBankState& s, int32_t n);
 // The pair that holds word n as its cell text: the Real 2 text for format 2,
 // "H" + 8 hex digits (high word first) for format 1, else the signed decimal
 // value with a sign position; "0" beyond the image.
-QString strGetDataBank32(const MemoryEditorsState& s, int32_t n);
+QString strGetDataBank32(const DataBankState& s, int32_t n);
 // The Real 2 text of bytes p to p + 3 (bits 31-24 in byte p + 2, 23-16 in
 // p + 3, 15-8 in p, 7-0 in p + 1): the number, or "H" + 8 hex digits when
 // it is not a number; "0" when the bytes lie beyond the image.
-QString strGetDataBankReal2(const MemoryEditorsState& s, int32_t p);
+QString strGetDataBankReal2(const DataBankState& s, int32_t p);

@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/files/databankstate.h"
 #include "platform/filesave.h"
 #include "editor/memory/databank.h"
 #include "editor/memory/memorystate.h"
@@ -52,7 +53,7 @@ DbRange WorkingRange(const OpsState& o) {
 }  // namespace
 
 QByteArray DataBankFileBytes(const Editor& ed) {
-  const MemoryEditorsState& s = ed.memory;
+  const DataBankState& db = ed.dataBank;
   const DbRange r = WorkingRange(ed.comm.ops);
   QByteArray out;
   out.reserve(int(kDataBankHeaderBytes + 3 * r.count));
@@ -62,14 +63,14 @@ QByteArray DataBankFileBytes(const Editor& ed) {
   AppendLe16(out, ed.comm.ops.intDBPageWords);
   AppendLe16(out, 1);
   out.append(12, '\0');
-  out.append(reinterpret_cast<const char*>(s.bytDataBank.data()) + 2 * r.first, qsizetype(2 * r.count));
+  out.append(reinterpret_cast<const char*>(db.bytDataBank.data()) + 2 * r.first, qsizetype(2 * r.count));
   for (int64_t n = r.first; n < r.first + r.count; ++n)
-    out.append(static_cast<char>(DataBankWordFormat(s, static_cast<int32_t>(n))));
+    out.append(static_cast<char>(DataBankWordFormat(db, static_cast<int32_t>(n))));
   return out;
 }
 
 QByteArray DataBankTextTable(const Editor& ed) {
-  const MemoryEditorsState& s = ed.memory;
+  const DataBankState& db = ed.dataBank;
   const OpsState& o = ed.comm.ops;
   const int pageWords = std::clamp<int>(o.intDBPageWords, 1, kDataBankPageWords);
   QByteArray out = "Pg \\ Col";
@@ -79,7 +80,7 @@ QByteArray DataBankTextTable(const Editor& ed) {
   for (int32_t p = std::max<int32_t>(o.lngDBFirstPage, 0); p <= lastPage; ++p) {
     out += QByteArray::number(p);
     for (int i = 0; i < pageWords; ++i)
-      out += '\t' + vb::Str(intGetDataBank16(s, p * pageWords + i)).toLatin1();
+      out += '\t' + vb::Str(intGetDataBank16(db, p * pageWords + i)).toLatin1();
     out += "\r\n";
   }
   return out;
@@ -109,16 +110,16 @@ int ReadDataBankBytes(Editor& ed, const QByteArray& bytes) {
   const int64_t need = kDataBankHeaderBytes + (dataTo - dataFrom) + count;
   if (bytes.size() < need) return kTextDataBankWrongFile;
 
-  MemoryEditorsState& s = ed.memory;
+  DataBankState& db = ed.dataBank;
   OpsState& o = ed.comm.ops;
   o.intDBPageWords = pageWords;
   o.lngDBFirstPage = static_cast<int32_t>(first / pageWords);
   o.lngDBLastPage = static_cast<int32_t>((first + count - 1) / pageWords);
-  s.bytDataBankAttr.assign(size_t(int64_t(pageWords) * (o.lngDBLastPage + 1) + 1), 0);
+  db.bytDataBankAttr.assign(size_t(int64_t(pageWords) * (o.lngDBLastPage + 1) + 1), 0);
   const char* data = bytes.constData() + kDataBankHeaderBytes;
-  std::copy(data, data + (dataTo - dataFrom), s.bytDataBank.begin() + dataFrom);
+  std::copy(data, data + (dataTo - dataFrom), db.bytDataBank.begin() + dataFrom);
   const char* formats = data + (dataTo - dataFrom);
-  std::copy(formats, formats + count, s.bytDataBankAttr.begin() + first);
+  std::copy(formats, formats + count, db.bytDataBankAttr.begin() + first);
   return 0;
 }
 

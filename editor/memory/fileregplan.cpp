@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "protocol/hexformat.h"
 #include "editor/core/ladder.h"
@@ -10,7 +11,6 @@
 #include "editor/core/numtext.h"
 #include "editor/core/realnum.h"
 #include "editor/core/restext.h"
-#include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -210,17 +210,17 @@ bool CommitFrWorkingCopy(Editor& ed, FrWorkingCopy& wc) {
   ed.doc.blnModified = -1;
   const int units = wc.units;
   const int last = FrLastRegOfUnits(units);
-  MemoryEditorsState& m = ed.memory;
-  if (m.intBmpUsed != 0 && m.intBmpArea[1] > last) {
+  PlcAreaState& areas = ed.areas;
+  if (areas.intBmpUsed != 0 && areas.intBmpArea[1] > last) {
     if (ShowMessage(GetResText(8750), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes) return false;
-    m.intBmpUsed = 0;
-    m.intBmpArea = {1000, 1499};
+    areas.intBmpUsed = 0;
+    areas.intBmpArea = {1000, 1499};
   }
   // The table's last word is start + length - 1.
-  if (m.intCommTabUsed != 0 && m.intCommTabStart + m.intCommTabLen - 1 > last) {
+  if (areas.intCommTabUsed != 0 && areas.intCommTabStart + areas.intCommTabLen - 1 > last) {
     if (ShowMessage(GetResText(8751), msgbox::YesNo) != msgbox::Yes) return false;
-    m.intCommTabUsed = 0;
-    m.intCommTabLen = 0;
+    areas.intCommTabUsed = 0;
+    areas.intCommTabLen = 0;
   }
   ed.project.intFileRegUnits = static_cast<int16_t>(units);
   ed.project.FileRegs = wc.regs;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
@@ -84,23 +85,24 @@ frmBmpEdit::frmBmpEdit(Editor& ed, QWidget* parent) : GuardedCloseDialog(parent)
   ApplyUiFont(ed_, this);
   setWindowTitle(GetResText(1039));
   MemoryEditorsState& m = ed_.memory;
-  if (m.intBmpArea[0] < kBmpFirstReg || m.intBmpArea[0] > kBmpLastReg) {
+  PlcAreaState& areas = ed_.areas;
+  if (areas.intBmpArea[0] < kBmpFirstReg || areas.intBmpArea[0] > kBmpLastReg) {
     ShowMessage(QStringLiteral("Start Address is wrong! Use D1000."), msgbox::Exclamation);
-    m.intBmpArea[0] = 1000;
+    areas.intBmpArea[0] = 1000;
   }
-  if (m.intBmpArea[1] < kBmpFirstReg || m.intBmpArea[1] > kBmpLastReg) {
+  if (areas.intBmpArea[1] < kBmpFirstReg || areas.intBmpArea[1] > kBmpLastReg) {
     ShowMessage(QStringLiteral("End Address is wrong! Use D1499."), msgbox::Exclamation);
-    m.intBmpArea[1] = 1499;
+    areas.intBmpArea[1] = 1499;
   }
-  intBmpStartReg_ = m.intBmpArea[0];
-  intBmpEndReg_ = m.intBmpArea[1];
+  intBmpStartReg_ = areas.intBmpArea[0];
+  intBmpEndReg_ = areas.intBmpArea[1];
   txtStart->setText(QStringLiteral("D") + QString::number(intBmpStartReg_));
   txtEnd->setText(QStringLiteral("D") + QString::number(intBmpEndReg_));
   InitBmpBuffer(m, ed_.project, intBmpStartReg_, intBmpEndReg_);
   chkPen->setChecked(true);
   blnPenOn_ = true;
   blnBmpChanged_ = false;
-  Item(QStringLiteral("mnuWindow8x16"))->setChecked(m.blnShow8x16 != 0);
+  Item(QStringLiteral("mnuWindow8x16"))->setChecked(m.blnShow8x16);
   intBmpFirstCol_ = 2 * intBmpStartReg_;
   blnResizing_ = false;
   Form_Layout();
@@ -261,7 +263,7 @@ void frmBmpEdit::DrawBitmap(QPainter& p) {
                                              digits.mid(k, 1));
     }
   }
-  if (m.blnShow8x16 != 0) {
+  if (m.blnShow8x16) {
     p.setPen(QPen(QColor(0, 0, 255), 3));
     p.setBrush(Qt::NoBrush);
     p.drawRect(0, 0, Px(3600), Px(1800));
@@ -400,8 +402,8 @@ void frmBmpEdit::MenuCommand(const QString& item) {
     return;
   }
   if (item == u"mnuWindow8x16") {
-    m.blnShow8x16 = m.blnShow8x16 != 0 ? 0 : -1;
-    Item(item)->setChecked(m.blnShow8x16 != 0);
+    m.blnShow8x16 = !m.blnShow8x16;
+    Item(item)->setChecked(m.blnShow8x16);
   } else {
     blnBmpChanged_ = true;
     if (item == u"mnuInsertChar")

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
@@ -23,7 +24,6 @@
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
 #include "editor/memory/gridedit.h"
-#include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "platform/ui/qtdialogs.h"
@@ -97,10 +97,10 @@ frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent),
   setWindowTitle(GetResText(8677));
   buffer_.intCommRowMode = 0;
   CorrectCommTabSettings(ed_);
-  const MemoryEditorsState& m = ed_.memory;
-  intCommTabInstEdit_ = m.intCommTabInst;
-  intCommTabStartEdit_ = m.intCommTabStart;
-  intCommTabLenEdit_ = m.intCommTabLen;
+  const PlcAreaState& areas = ed_.areas;
+  intCommTabInstEdit_ = areas.intCommTabInst;
+  intCommTabStartEdit_ = areas.intCommTabStart;
+  intCommTabLenEdit_ = areas.intCommTabLen;
   // A first new row starts on the first command with no length.
   buffer_.row.intCmd = 0;
   buffer_.row.intLen = 0;
@@ -291,8 +291,8 @@ void frmCommDataList::cmdView_Click() {
 
 void frmCommDataList::cmdOK_Click() {
   CheckStartField();
-  const MemoryEditorsState& m = ed_.memory;
-  const std::array<int16_t, 4> before{m.intCommTabUsed, m.intCommTabInst, m.intCommTabStart, m.intCommTabLen};
+  const PlcAreaState& areas = ed_.areas;
+  const std::array<int16_t, 4> before{areas.intCommTabUsed, areas.intCommTabInst, areas.intCommTabStart, areas.intCommTabLen};
   const std::vector<typFileReg> regsBefore = ed_.project.FileRegs;
   const int16_t unitsBefore = ed_.project.intFileRegUnits;
   const int16_t inst = static_cast<int16_t>(cbInst->currentData().toInt());
@@ -300,7 +300,7 @@ void frmCommDataList::cmdOK_Click() {
   // Whatever the OK changed (settings, registers, units) is a change of the
   // project, even when the rows themselves were not edited.
   const bool settings =
-      before != std::array<int16_t, 4>{m.intCommTabUsed, m.intCommTabInst, m.intCommTabStart, m.intCommTabLen};
+      before != std::array<int16_t, 4>{areas.intCommTabUsed, areas.intCommTabInst, areas.intCommTabStart, areas.intCommTabLen};
   const auto same = [](const typFileReg& a, const typFileReg& b) {
     return a.value == b.value && a.kind == b.kind && a.width == b.width;
   };

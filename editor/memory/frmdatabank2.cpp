@@ -28,6 +28,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
 #include "editor/core/uifont.h"
+#include "editor/files/databankstate.h"
 #include "editor/files/document.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -279,7 +280,7 @@ void frmDataBank2::ShowCell16(int32_t n, bool blnUndo) {
   const int q = n % w;
   QTableWidgetItem* item = MSFlexGrid1->item(q / 10, q % 10);
   if (!item) return;
-  item->setText(strGetDataBank16(ed_.memory, n));
+  item->setText(strGetDataBank16(ed_.dataBank, n));
   if (blnUndo) {
     MSFlexGrid1->setCurrentCell(q / 10, q % 10);
     MSFlexGrid1->setFocus();
@@ -292,7 +293,7 @@ void frmDataBank2::ShowCell32(int32_t n, bool blnUndo) {
   const int q = n % w;
   QTableWidgetItem* item = MSFlexGrid2->item(q / 10, (q % 10) / 2);
   if (!item) return;
-  item->setText(strGetDataBank32(ed_.memory, n));
+  item->setText(strGetDataBank32(ed_.dataBank, n));
   if (blnUndo) {
     MSFlexGrid2->setCurrentCell(q / 10, (q % 10) / 2);
     MSFlexGrid2->setFocus();
@@ -306,9 +307,9 @@ void frmDataBank2::ShowDataBankPage(int32_t p) {
   MSFlexGrid1->setUpdatesEnabled(false);
   MSFlexGrid2->setUpdatesEnabled(false);
   for (int i = 0; i < w && i < kGridRows * 10; ++i)
-    MSFlexGrid1->item(i / 10, i % 10)->setText(strGetDataBank16(ed_.memory, w * p + i));
+    MSFlexGrid1->item(i / 10, i % 10)->setText(strGetDataBank16(ed_.dataBank, w * p + i));
   for (int d = 0; d <= (w - 1) / 2 && d < kGridRows * 5; ++d)
-    MSFlexGrid2->item(d / 5, d % 5)->setText(strGetDataBank32(ed_.memory, w * p + 2 * d));
+    MSFlexGrid2->item(d / 5, d % 5)->setText(strGetDataBank32(ed_.dataBank, w * p + 2 * d));
   MSFlexGrid1->setUpdatesEnabled(true);
   MSFlexGrid2->setUpdatesEnabled(true);
   FocusActiveGrid();
@@ -409,24 +410,24 @@ bool frmDataBank2::CommitEdit16() {
   modified_ = true;
   const int32_t n = ed_.comm.ops.intDBPageWords * page_ + 10 * (editRow_ - 1) + (editCol_ - 1);
   SaveGridUndo(1, editCol_, 0, editRow_, 0);
-  SetDataBank16(ed_.memory, n, text);
+  SetDataBank16(ed_.dataBank, n, text);
   ShowCell16(n, false);
   ShowCell32(n, false);
   return true;
 }
 
 bool frmDataBank2::CommitEdit32() {
-  MemoryEditorsState& s = ed_.memory;
+  DataBankState& db = ed_.dataBank;
   const int32_t n = ed_.comm.ops.intDBPageWords * page_ + 10 * (editRow_ - 1) + 2 * (editCol_ - 1);
   QString text = Text2->text();
-  if (DataBankWordFormat(s, n) == kDbDecimal && text.contains(u'.')) {
-    intSetDataBank16(s, n, intGetDataBank16(s, n), kDbReal2);
-    intSetDataBank16(s, n + 1, intGetDataBank16(s, n + 1), kDbReal2);
+  if (DataBankWordFormat(db, n) == kDbDecimal && text.contains(u'.')) {
+    intSetDataBank16(db, n, intGetDataBank16(db, n), kDbReal2);
+    intSetDataBank16(db, n + 1, intGetDataBank16(db, n + 1), kDbReal2);
   }
-  if (DataBankWordFormat(s, n) != kDbReal2 && !CheckInt32Text(text)) return false;
+  if (DataBankWordFormat(db, n) != kDbReal2 && !CheckInt32Text(text)) return false;
   modified_ = true;
   SaveGridUndo(2, editCol_, 0, editRow_, 0);
-  SetDataBank32(s, n, text);
+  SetDataBank32(db, n, text);
   ShowCell16(n, false);
   ShowCell16(n + 1, false);
   ShowCell32(n, false);
@@ -497,7 +498,7 @@ bool frmDataBank2::CellSelection(int grid, int& c0, int& c1, int32_t& r0, int32_
 }
 
 void frmDataBank2::SetCellFormat(uint8_t format) {
-  MemoryEditorsState& s = ed_.memory;
+  DataBankState& db = ed_.dataBank;
   int c0, c1;
   int32_t r0, r1;
   if (!CellSelection(activeGrid_, c0, c1, r0, r1)) return;
@@ -510,8 +511,8 @@ void frmDataBank2::SetCellFormat(uint8_t format) {
       const int q = activeGrid_ * (c - 1) + 10 * (r - 1);
       if (q >= w) break;
       const int32_t n = w * page_ + q;
-      intSetDataBank16(s, n, intGetDataBank16(s, n), format);
-      if (activeGrid_ == 2) intSetDataBank16(s, n + 1, intGetDataBank16(s, n + 1), format);
+      intSetDataBank16(db, n, intGetDataBank16(db, n), format);
+      if (activeGrid_ == 2) intSetDataBank16(db, n + 1, intGetDataBank16(db, n + 1), format);
     }
   ShowDataBankPage(page_);
   SetBusy(false);
@@ -519,6 +520,7 @@ void frmDataBank2::SetCellFormat(uint8_t format) {
 
 void frmDataBank2::CopyGridBlock() {
   MemoryEditorsState& s = ed_.memory;
+  DataBankState& db = ed_.dataBank;
   int c0, c1;
   int32_t r0, r1;
   if (!CellSelection(activeGrid_, c0, c1, r0, r1)) return;
@@ -536,11 +538,11 @@ void frmDataBank2::CopyGridBlock() {
         break;
       }
       const int32_t n = w * page_ + q;
-      copyValues_[size_t(q)] = intGetDataBank16(s, n);
-      copyFormats_[size_t(q)] = DataBankWordFormat(s, n);
+      copyValues_[size_t(q)] = intGetDataBank16(db, n);
+      copyFormats_[size_t(q)] = DataBankWordFormat(db, n);
       if (activeGrid_ == 2) {
-        copyValues_[size_t(q) + 1] = intGetDataBank16(s, n + 1);
-        copyFormats_[size_t(q) + 1] = DataBankWordFormat(s, n + 1);
+        copyValues_[size_t(q) + 1] = intGetDataBank16(db, n + 1);
+        copyFormats_[size_t(q) + 1] = DataBankWordFormat(db, n + 1);
       }
     }
   copyGrid_ = activeGrid_;
@@ -549,11 +551,12 @@ void frmDataBank2::CopyGridBlock() {
 
 void frmDataBank2::PasteGridBlock() {
   MemoryEditorsState& s = ed_.memory;
+  DataBankState& db = ed_.dataBank;
   const int tag = activeGrid_;
   int c0, c1;
   int32_t r0, r1;
   if (copyGrid_ != tag || !CellSelection(tag, c0, c1, r0, r1)) return;
-  s.blnGridUndo = -1;
+  s.blnGridUndo = true;
   Item(QStringLiteral("mnuUndo"))->setEnabled(true);
   modified_ = true;
   SetBusy(true);
@@ -593,11 +596,11 @@ void frmDataBank2::PasteGridBlock() {
       const int32_t word = pw * page_ + q;
       if (q >= pw || word + tag > kDataBankWords || p < 0 || p + tag > int(copyValues_.size())) break;
       if (tag == 1) {
-        intSetDataBank16(s, word, copyValues_[size_t(p)], copyFormats_[size_t(p)]);
+        intSetDataBank16(db, word, copyValues_[size_t(p)], copyFormats_[size_t(p)]);
       } else {
         const int32_t v = int32_t((uint32_t(uint16_t(copyValues_[size_t(p) + 1])) << 16) |
                                   uint16_t(copyValues_[size_t(p)]));
-        intSetDataBank32(s, word, v, copyFormats_[size_t(p)]);
+        intSetDataBank32(db, word, v, copyFormats_[size_t(p)]);
       }
     }
   }
@@ -607,9 +610,10 @@ void frmDataBank2::PasteGridBlock() {
 
 void frmDataBank2::SaveGridUndo(int16_t width, int c0, int c1, int32_t r0, int32_t r1) {
   MemoryEditorsState& s = ed_.memory;
+  DataBankState& db = ed_.dataBank;
   if (c1 == 0) c1 = c0;
   if (r1 == 0) r1 = r0;
-  s.blnGridUndo = -1;
+  s.blnGridUndo = true;
   Item(QStringLiteral("mnuUndo"))->setEnabled(true);
   const int w = ed_.comm.ops.intDBPageWords;
   const int32_t first = int32_t(undoEntries_.size());
@@ -618,8 +622,8 @@ void frmDataBank2::SaveGridUndo(int16_t width, int c0, int c1, int32_t r0, int32
       const int q = 10 * (r - 1) + width * (c - 1);
       if (q >= w) continue;
       const int32_t word = w * page_ + q;
-      const int32_t value = width == 2 ? lngGetDataBank32(s, word) : intGetDataBank16(s, word);
-      undoEntries_.push_back({word, value, DataBankWordFormat(s, word)});
+      const int32_t value = width == 2 ? lngGetDataBank32(db, word) : intGetDataBank16(db, word);
+      undoEntries_.push_back({word, value, DataBankWordFormat(db, word)});
     }
   if (int32_t(undoEntries_.size()) == first) return;  // only cells that belong to no word
   if (undoGroups_.size() == undoGroups_.capacity()) undoGroups_.reserve(undoGroups_.capacity() + 100);
@@ -636,8 +640,9 @@ void frmDataBank2::GoToWordCell(int32_t word) {
 
 void frmDataBank2::UndoGridEdit() {
   MemoryEditorsState& s = ed_.memory;
+  DataBankState& db = ed_.dataBank;
   if (undoGroups_.empty()) {
-    s.blnGridUndo = 0;
+    s.blnGridUndo = false;
     Item(QStringLiteral("mnuUndo"))->setEnabled(false);
     return;
   }
@@ -657,20 +662,20 @@ void frmDataBank2::UndoGridEdit() {
   for (int32_t i = group.first; i <= group.last; ++i) {
     const UndoEntry& e = undoEntries_[size_t(i)];
     if (group.width == 2)
-      intSetDataBank32(s, e.word, e.value, e.format);
+      intSetDataBank32(db, e.word, e.value, e.format);
     else
-      intSetDataBank16(s, e.word, static_cast<int16_t>(e.value), e.format);
+      intSetDataBank16(db, e.word, static_cast<int16_t>(e.value), e.format);
   }
   undoEntries_.resize(size_t(group.first));
   ShowDataBankPage(page_);
 }
 
 void frmDataBank2::ShowRealTip() {
-  const MemoryEditorsState& s = ed_.memory;
+  const DataBankState& db = ed_.dataBank;
   const int r = MSFlexGrid2->currentRow() + 1;
   const int c = MSFlexGrid2->currentColumn() + 1;
   const int32_t word = ed_.comm.ops.intDBPageWords * page_ + 10 * (r - 1) + 2 * (c - 1);
-  if (word < 0 || size_t(word) >= s.bytDataBankAttr.size() || s.bytDataBankAttr[size_t(word)] != kDbReal2) {
+  if (word < 0 || size_t(word) >= db.bytDataBankAttr.size() || db.bytDataBankAttr[size_t(word)] != kDbReal2) {
     MSFlexGrid2->setToolTip(QString());
     Timer1->stop();
     return;
@@ -682,7 +687,7 @@ void frmDataBank2::ShowRealTip() {
 void frmDataBank2::PopupMenu(int grid, const QPoint& global) {
   SetActiveGrid(grid);
   Item(QStringLiteral("mnuPaste"))->setEnabled(copyGrid_ == grid);
-  Item(QStringLiteral("mnuUndo"))->setEnabled(ed_.memory.blnGridUndo != 0);
+  Item(QStringLiteral("mnuUndo"))->setEnabled(ed_.memory.blnGridUndo);
   Item(QStringLiteral("mnuRealNum2"))->setVisible(grid == 2 && ed_.model.blnFloatInstr != 0);
   mnuEdit->popup(global);
 }
@@ -690,14 +695,14 @@ void frmDataBank2::PopupMenu(int grid, const QPoint& global) {
 // --- Clear, transfers, files ----------------------------------------------
 
 void frmDataBank2::ClearAll() {
-  std::vector<uint8_t>& b = ed_.memory.bytDataBank;
+  std::vector<uint8_t>& b = ed_.dataBank.bytDataBank;
   const size_t end = std::min(b.size(), size_t(128) * size_t(ed_.comm.ops.lngDBMaxPage + 1));
   std::fill(b.begin(), b.begin() + std::ptrdiff_t(end), uint8_t(0));
   ShowDataBankPage(page_);
 }
 
 void frmDataBank2::ClearCurrentPage() {
-  std::vector<uint8_t>& b = ed_.memory.bytDataBank;
+  std::vector<uint8_t>& b = ed_.dataBank.bytDataBank;
   const size_t from = size_t(128) * size_t(page_);
   if (from + 128 > b.size()) return;
   std::fill(b.begin() + std::ptrdiff_t(from), b.begin() + std::ptrdiff_t(from + 128), uint8_t(0));
@@ -776,7 +781,7 @@ void frmDataBank2::SaveCommand() {
 bool frmDataBank2::QueryClose() {
   if (busy_) {
     ed_.main.strStatusMsg = QStringLiteral("Stop !");
-    ed_.project.blnUserStop = -1;
+    ed_.project.blnUserStop = true;
     return false;
   }
   if (!modified_) return true;
@@ -803,7 +808,7 @@ bool frmDataBank2::eventFilter(QObject* watched, QEvent* event) {
         FocusActiveGrid();
       } else if (watched == MSFlexGrid1 || watched == MSFlexGrid2) {
         ed_.main.strStatusMsg = QStringLiteral("Stop !");
-        ed_.project.blnUserStop = -1;
+        ed_.project.blnUserStop = true;
       }
       return true;
     }

@@ -640,7 +640,7 @@ bool frmFileReg3::eventFilter(QObject* watched, QEvent* event) {
     }
     const int g = watched == MSFlexGrid2 ? 2 : 1;
     if (key->key() == Qt::Key_Escape) {
-      ed_.project.blnUserStop = -1;
+      ed_.project.blnUserStop = true;
       ed_.main.strStatusMsg = QStringLiteral("Stop !");
       return true;
     }

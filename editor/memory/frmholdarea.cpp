@@ -25,6 +25,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
+#include "editor/core/toolstate.h"
 #include "editor/core/uifont.h"
 #include "editor/files/document.h"
 #include "editor/files/holdarea.h"
@@ -140,11 +141,11 @@ void frmHoldArea::BuildMenus() {
   add(mnuEdit, "mnuUndo", GetResText(8488), [this] { MSFG_Undo(ed_.memory.blnGridUndo); });
   mnuEdit->addSeparator();
   add(mnuEdit, "mnuCopy", GetResText(8486), [this] {
-    ed_.memory.blnGridPaste = -1;
+    ed_.memory.blnGridPaste = true;
     CopyRange();
   });
   add(mnuEdit, "mnuPaste", GetResText(8487), [this] {
-    ed_.memory.blnGridUndo = -1;
+    ed_.memory.blnGridUndo = true;
     HoldAreaPaste();
   });
   add(mnuEdit, "mnuClipboardCopy", GetResText(1036), [this] { ClipboardCopy(); });
@@ -168,9 +169,9 @@ void frmHoldArea::BuildMenus() {
   mnuView = menuBar->addMenu(GetResText(8643));
   mnuView->setObjectName(QStringLiteral("mnuView"));
   QAction* usingOnly = add(mnuView, "mnuShowUsingOnly", GetResText(8645), [this] {
-    MemoryEditorsState& m = ed_.memory;
-    m.blnHoldShowAll = m.blnHoldShowAll ? 0 : -1;
-    Item(QStringLiteral("mnuShowUsingOnly"))->setChecked(m.blnHoldShowAll == 0);
+    bool& showAll = ed_.tools.blnHoldShowAll;
+    showAll = !showAll;
+    Item(QStringLiteral("mnuShowUsingOnly"))->setChecked(!showAll);
     HoldAreaRefresh();
   });
   usingOnly->setCheckable(true);
@@ -178,7 +179,7 @@ void frmHoldArea::BuildMenus() {
   add(mnuView, "mnuShowAllTypes", GetResText(8644), [this] {
     ed_.memory.intHaShowType = kHaAllTypes;
     HoldAreaCheckShowMenu();
-    Item(ed_.memory.blnHoldShowAll == 0 ? QStringLiteral("mnuShowAll2") : QStringLiteral("mnuShowUsing2"))
+    Item(!ed_.tools.blnHoldShowAll ? QStringLiteral("mnuShowAll2") : QStringLiteral("mnuShowUsing2"))
         ->trigger();
   })->setCheckable(true);
   const char* names[] = {"mnuShowM", "mnuShowS", "mnuShowT", "mnuShowC", "mnuShowD"};
@@ -188,15 +189,14 @@ void frmHoldArea::BuildMenus() {
 }
 
 void frmHoldArea::Load() {
-  MemoryEditorsState& m = ed_.memory;
   ApplyUiFont(ed_, this);
   const bool real = ed_.model.blnFloatInstr != 0;
   Item(QStringLiteral("mnuRealNum2"))->setVisible(real);
   Item(QStringLiteral("mnuRealNum10"))->setVisible(real);
-  Item(QStringLiteral("mnuShowUsingOnly"))->setChecked(m.blnHoldShowAll == 0);
+  Item(QStringLiteral("mnuShowUsingOnly"))->setChecked(!ed_.tools.blnHoldShowAll);
   MSFG_Init(2);
-  Item(QStringLiteral("mnuShowAll2"))->setChecked(m.blnHoldShowAll != 0);
-  Item(QStringLiteral("mnuShowUsing2"))->setChecked(m.blnHoldShowAll == 0);
+  Item(QStringLiteral("mnuShowAll2"))->setChecked(ed_.tools.blnHoldShowAll);
+  Item(QStringLiteral("mnuShowUsing2"))->setChecked(!ed_.tools.blnHoldShowAll);
   setWindowTitle(GetResText(1084));
 
   QFont fixed(ed_.start.strFixedFontName.isEmpty() ? QStringLiteral("Courier New") : ed_.start.strFixedFontName, 8);
@@ -235,7 +235,7 @@ void frmHoldArea::SetBusy(bool busy) {
 
 void frmHoldArea::FillRows(int showType) {
   HideEditBox();
-  const std::vector<HoldAreaRow> rows = HoldAreaRows(ed_, showType, ed_.memory.blnHoldShowAll != 0);
+  const std::vector<HoldAreaRow> rows = HoldAreaRows(ed_, showType, ed_.tools.blnHoldShowAll);
   MSFlexGrid1->hide();
   MSFlexGrid1->setUpdatesEnabled(false);
   MSFlexGrid1->clearContents();
@@ -360,9 +360,9 @@ void frmHoldArea::MSFG_StoreUndo(const QString& strCmd, int intStartCol, int int
     }
 }
 
-void frmHoldArea::MSFG_Undo(int16_t& blnUndo) {
+void frmHoldArea::MSFG_Undo(bool& blnUndo) {
   if (steps_.empty()) return;
-  if (steps_.size() == 1) blnUndo = 0;
+  if (steps_.size() == 1) blnUndo = false;
   const UndoStep step = steps_.back();
   steps_.pop_back();
   for (int r = step.stopRow; r >= step.startRow; --r)
@@ -382,7 +382,7 @@ void frmHoldArea::MSFG_Undo(int16_t& blnUndo) {
 bool frmHoldArea::OpenEditBox() {
   const int row = MSFlexGrid1->currentRow();
   if (row < 0 || MSFlexGrid1->currentColumn() != kValueCol) return false;
-  ed_.memory.blnGridUndo = -1;
+  ed_.memory.blnGridUndo = true;
   placing_ = true;
   PlaceGridEditBox(MSFlexGrid1, Text1);
   placing_ = false;
@@ -411,7 +411,7 @@ void frmHoldArea::EditBoxEnter() {
   if (row < 1 || col != kValueCol) return;
   QString text = Text1->text();
   if (text != CellText(row, col)) {
-    ed_.memory.blnGridUndo = -1;
+    ed_.memory.blnGridUndo = true;
     MSFG_StoreUndo(QStringLiteral("E"), col, row, 0, 0);
     const QString device = CellText(row, 0);
     if (!HoldAreaStoreText(ed_, device, text)) return;  // the box stays open
@@ -433,7 +433,7 @@ void frmHoldArea::EditBoxFocusLost() {
   Text1->hide();
   QString text = Text1->text();
   if (text == CellText(row, col)) return;
-  ed_.memory.blnGridUndo = -1;
+  ed_.memory.blnGridUndo = true;
   MSFG_StoreUndo(QStringLiteral("E"), col, row, 0, 0);
   const QString device = CellText(row, 0);
   if (HoldAreaStoreText(ed_, device, text)) SetCellText(row, col, HoldAreaRowValueText(ed_, device, kHaDec));
@@ -484,7 +484,7 @@ void frmHoldArea::HoldAreaPaste() {
     }
     n = k;
   }
-  if ((s0 >= t0 && s0 <= t1) || (s1 >= t0 && s1 <= t1)) m.blnGridPaste = 0;
+  if ((s0 >= t0 && s0 <= t1) || (s1 >= t0 && s1 <= t1)) m.blnGridPaste = false;
   MSFG_StoreUndo(QStringLiteral("P"), kValueCol, t0, kValueCol, t0 + n - 1);
   // Passes of k rows until the target is full: a pass whose copied rows lie
   // below the next target row runs downwards from the top of what is left,
@@ -526,7 +526,7 @@ void frmHoldArea::ClipboardCopy() {
 }
 
 void frmHoldArea::ClipboardPaste() {
-  ed_.memory.blnGridUndo = -1;
+  ed_.memory.blnGridUndo = true;
   int t0 = 0, t1 = 0;
   if (!TargetRows(t0, t1)) t0 = t1 = 0;
   HoldAreaClipPaste plan;
@@ -549,8 +549,8 @@ void frmHoldArea::PreparePopup() {
   const int row = MSFlexGrid1->currentRow();
   const bool value = row >= 0 && MSFlexGrid1->currentColumn() == kValueCol;
   for (const char* name : {"mnuEdit2", "mnuCopy", "mnuDec", "mnuHex"}) Item(QString::fromLatin1(name))->setEnabled(value);
-  Item(QStringLiteral("mnuUndo"))->setEnabled(value && ed_.memory.blnGridUndo != 0);
-  Item(QStringLiteral("mnuPaste"))->setEnabled(value && ed_.memory.blnGridPaste != 0);
+  Item(QStringLiteral("mnuUndo"))->setEnabled(value && ed_.memory.blnGridUndo);
+  Item(QStringLiteral("mnuPaste"))->setEnabled(value && ed_.memory.blnGridPaste);
   const bool d = row >= 0 && CellText(row + 1, 0).startsWith(u'D') && ed_.model.blnFloatInstr != 0;
   Item(QStringLiteral("mnuRealNum2"))->setVisible(d);
   Item(QStringLiteral("mnuRealNum10"))->setVisible(d);

@@ -62,7 +62,7 @@ class frmHoldArea : public GuardedCloseDialog {
   // --- Undo store ---
   void MSFG_Init(int intClass);
   void MSFG_StoreUndo(const QString& strCmd, int intStartCol, int intStartRow, int intStopCol, int intStopRow);
-  void MSFG_Undo(int16_t& blnUndo);
+  void MSFG_Undo(bool& blnUndo);
   void MSFG_Erase();
 
   // --- Editing commands ---

@@ -219,8 +219,8 @@ void frmMonitor_ListAll2::Load() {
 void frmMonitor_ListAll2::InitFrame(int i) {
   typMonFrame& rec = ed_.monitor.list.udtFrames[size_t(i)];
   ListFrame*& f = frames_[size_t(i)];
-  if (!f || rec.blnLoaded == 0) {
-    rec.blnLoaded = -1;
+  if (!f || !rec.blnLoaded) {
+    rec.blnLoaded = true;
     if (!f) {
       f = new ListFrame(i, this);
       f->hide();
@@ -353,10 +353,10 @@ void frmMonitor_ListAll2::RebuildFrame(int i) {
   typMonFrame& rec = m.list.udtFrames[size_t(i)];
   ListFrame* f = Frame(i);
   QTableWidget* g = f->MSFlexGrid1;
-  rec.blnShown = -1;
+  rec.blnShown = true;
   FillGrid(i);
-  if (m.blnMonListReset != 0 || m.list.blnRecalcRows != 0) {
-    m.list.blnRecalcRows = 0;
+  if (m.blnMonListReset != 0 || m.list.blnRecalcRows) {
+    m.list.blnRecalcRows = false;
     ResetRowsShown(ed_, i);
   }
   rec.intVisibleRows = std::min(rec.intVisibleRows, rec.intRowCount);
@@ -435,7 +435,7 @@ std::vector<int> frmMonitor_ListAll2::VisibleRows(int i) const {
 void frmMonitor_ListAll2::MarkNeedToComm() {
   if (!loaded_ || isMinimized()) return;
   for (int i = 1; i <= kListFrames; ++i) {
-    if (ed_.monitor.list.udtFrames[size_t(i)].blnShown == 0) continue;
+    if (!ed_.monitor.list.udtFrames[size_t(i)].blnShown) continue;
     std::vector<int> numbers;
     for (int r : VisibleRows(i)) numbers.push_back(Frame(i)->rows[size_t(r)].number);
     MarkFrameRows(ed_, i, numbers);
@@ -446,7 +446,7 @@ void frmMonitor_ListAll2::RefreshFromImage() {
   if (!loaded_) return;
   for (int i = 1; i <= kListFrames; ++i) {
     const typMonFrame& rec = ed_.monitor.list.udtFrames[size_t(i)];
-    if (rec.blnShown == 0) continue;
+    if (!rec.blnShown) continue;
     if (rec.intView == kViewLamp) RefreshLamp(i);
     else if (rec.intView == kViewGroup) RefreshGroup(i);
     else RefreshValue(i);
@@ -513,7 +513,7 @@ void frmMonitor_ListAll2::Unload() {
   for (int i = 1; i <= kListFrames; ++i) {
     delete frames_[size_t(i)];
     frames_[size_t(i)] = nullptr;
-    m.list.udtFrames[size_t(i)].blnLoaded = 0;
+    m.list.udtFrames[size_t(i)].blnLoaded = false;
   }
   loaded_ = false;
 }
@@ -526,13 +526,13 @@ void frmMonitor_ListAll2::MonAdd(const QString& text) {
   if (!t) return;
   const int i = t->frame;
   typMonFrame& rec = ed_.monitor.list.udtFrames[size_t(i)];
-  const bool hidden = rec.blnShown == 0;
+  const bool hidden = !rec.blnShown;
   if (!SelectAddedDevice(ed_, *t)) return;
   ListFrame* f = Frame(i);
   if (hidden) {
     if (setupClassBox) setupClassBox(SetupClassOfFrame(i), true);
     MoveFrame(i, rec.lngLeft, rec.lngTop);
-    rec.blnShown = -1;
+    rec.blnShown = true;
   }
   if (f->cbViewType->currentIndex() == rec.intView - 1) {
     RebuildFrame(i);
@@ -551,7 +551,7 @@ void frmMonitor_ListAll2::MonAdd(const QString& text) {
 void frmMonitor_ListAll2::PlaceNewFrame(int i) {
   std::vector<TwipsRect> others;
   for (int k = 1; k <= kListFrames; ++k)
-    if (k != i && ed_.monitor.list.udtFrames[size_t(k)].blnShown != 0) others.push_back(FrameRect(k));
+    if (k != i && ed_.monitor.list.udtFrames[size_t(k)].blnShown) others.push_back(FrameRect(k));
   TwipsRect r = FrameRect(i);
   ::PlaceNewFrame(r, others, ScaleWidth(), ScaleHeight());
   MoveFrame(i, r.left, r.top);
@@ -568,7 +568,7 @@ void frmMonitor_ListAll2::ArrangeFrames() {
   StartArrange(s);
   s.intLayoutWraps = 0;
   for (int i = 1; i <= kListFrames; ++i) {
-    if (s.udtFrames[size_t(i)].blnShown == 0) continue;
+    if (!s.udtFrames[size_t(i)].blnShown) continue;
     TwipsRect r = FrameRect(i);
     int32_t widen = 0;
     ArrangeOneFrame(s, r, ScaleWidth(), ScaleHeight(), windowState() == Qt::WindowNoState, widen);
@@ -600,11 +600,11 @@ void frmMonitor_ListAll2::Frame_Activate(int i) {
 
 void frmMonitor_ListAll2::cmdClose_Click(int i) {
   MonitorListState& s = ed_.monitor.list;
-  s.udtFrames[size_t(i)].blnShown = 0;
+  s.udtFrames[size_t(i)].blnShown = false;
   Frame(i)->hide();
   UpdateNeedToComm(ed_);
   // Frames 9 and 12 share the C values box.
-  if ((i == 9 || i == 12) && (s.udtFrames[9].blnShown != 0 || s.udtFrames[12].blnShown != 0)) return;
+  if ((i == 9 || i == 12) && (s.udtFrames[9].blnShown || s.udtFrames[12].blnShown)) return;
   if (setupClassBox) setupClassBox(SetupClassOfFrame(i), false);
 }
 
@@ -612,7 +612,7 @@ void frmMonitor_ListAll2::cbViewType_Click(int i) {
   if (blnBusy_) return;
   MonitorState& m = ed_.monitor;
   m.list.udtFrames[size_t(i)].intView = static_cast<int16_t>(Frame(i)->cbViewType->currentIndex() + 1);
-  m.list.blnRecalcRows = -1;
+  m.list.blnRecalcRows = true;
   RebuildFrame(i);
   if (m.blnMonitorRunning != 0) UpdateNeedToComm(ed_);
 }

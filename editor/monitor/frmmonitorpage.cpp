@@ -115,7 +115,7 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   setObjectName(QStringLiteral("frmMonitorPage"));
   setWindowTitle(T(1033));
   programHasFocus = [] { return QApplication::activeWindow() != nullptr; };
-  blnLoading_ = -1;
+  blnLoading_ = true;
   auto* central = new QWidget(this);
   MSFlexGrid1 = new QTableWidget(kGridRows, 6, central);
   MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -213,7 +213,7 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   InitGrid();
   SizeWindowAtLoad();
   ShowPage(0);
-  blnLoading_ = 0;
+  blnLoading_ = false;
 }
 
 // --- Layout ---
@@ -292,8 +292,8 @@ void frmMonitorPage::Form_Resize() {
     CommitTabName(tbTabName->text());
   }
   tbTabName->hide();
-  if (isMinimized() || blnLoading_ != 0 || blnResizing_ != 0) return;
-  blnResizing_ = -1;
+  if (isMinimized() || blnLoading_ || blnResizing_) return;
+  blnResizing_ = true;
   QWidget* c = centralWidget();
   txtStatus->move(c->width() - txtStatus->width(), c->height() - txtStatus->height());
   UpdateTabsPerRow();
@@ -312,7 +312,7 @@ void frmMonitorPage::Form_Resize() {
   // layout follows once the window's size has settled.
   PlaceControls();
   Timer4.start();
-  blnResizing_ = 0;
+  blnResizing_ = false;
 }
 
 void frmMonitorPage::Timer4_Timer() {
@@ -452,7 +452,7 @@ void frmMonitorPage::PaintRowCells(int gridRow, int base, int pageRow) {
 }
 
 void frmMonitorPage::ShowPage(int tab) {
-  blnGridFilling_ = -1;
+  blnGridFilling_ = true;
   SSTab1->blockChanges = true;
   while (SSTab1->count() < pages_.tabCount) SSTab1->addTab(QString());
   while (SSTab1->count() > pages_.tabCount) SSTab1->removeTab(SSTab1->count() - 1);
@@ -466,7 +466,7 @@ void frmMonitorPage::ShowPage(int tab) {
   }
   MSFlexGrid1->setUpdatesEnabled(true);
   SSTab1->blockChanges = false;
-  blnGridFilling_ = 0;
+  blnGridFilling_ = false;
 }
 
 void frmMonitorPage::TabChanged(int tab) {
@@ -508,7 +508,7 @@ void frmMonitorPage::MonitorStart() {
   UpdatePageForceMarks(ed_, pages_.Current());
   for (int r = 1; r <= kMonPageRows; ++r) FormatRowValue(pages_.Current().udtRows[size_t(r)]);
   ShowPage(pages_.currentTab);
-  blnPagePolling_ = -1;
+  blnPagePolling_ = true;
   Timer1.start();
   MSFlexGrid1->viewport()->setCursor(Qt::BusyCursor);
 }
@@ -517,20 +517,20 @@ void frmMonitorPage::MonitorStop() {
   txtStatus->hide();
   Combo1->hide();
   SetEnabled("mnuMonitorStop", false);
-  blnPagePolling_ = 0;
+  blnPagePolling_ = false;
 }
 
 void frmMonitorPage::Timer1_Timer() {
-  if (blnPagePolling_ != 0) {
-    if (!programHasFocus() || blnTimer1Busy_ != 0) return;
-    blnTimer1Busy_ = -1;
+  if (blnPagePolling_) {
+    if (!programHasFocus() || blnTimer1Busy_) return;
+    blnTimer1Busy_ = true;
     if (ReadPageBlocks(ed_, false)) {
       DecodePageRows(ed_, pages_.Current());
       ShowPage(pages_.currentTab);
     } else {
       MonitorStop();
     }
-    blnTimer1Busy_ = 0;
+    blnTimer1Busy_ = false;
     return;
   }
   EndPolling();
@@ -668,7 +668,7 @@ void frmMonitorPage::ShowDeviceTextBox(const QString& first) {
 }
 
 bool frmMonitorPage::CommitDeviceEntry(const QString& typed) {
-  pages_.blnPageChanged = -1;
+  pages_.blnPageChanged = true;
   const QString text = typed.toUpper();
   const int base = intEditCol_ >= 3 ? 3 : 0;
   const int r = intEditRow_ + (base ? kGridRows : 0);
@@ -747,7 +747,7 @@ bool frmMonitorPage::CommitValueEdit(const QString& text) {
 }
 
 void frmMonitorPage::SetRowNumberSystem(const QString& format, const QString& size) {
-  pages_.blnPageChanged = -1;
+  pages_.blnPageChanged = true;
   EndPauseNow();
   int first = 0, last = 0;
   SelectedPageRows(first, last);
@@ -770,7 +770,7 @@ void frmMonitorPage::ForceSelectedRows(const QString& cmd) {
 }
 
 void frmMonitorPage::RowCut() {
-  pages_.blnPageChanged = -1;
+  pages_.blnPageChanged = true;
   CopyRows(true);
 }
 
@@ -780,22 +780,22 @@ void frmMonitorPage::CopyRows(bool cut) {
   int first = 0, last = 0;
   SelectedPageRows(first, last);
   CopyPageRows(ed_, pages_.Current(), first, last, cut, udtRowClip_);
-  blnRowClip_ = -1;
+  blnRowClip_ = true;
   SetEnabled("mnuMsfgPaste", true);
   ShowPage(pages_.currentTab);
 }
 
 void frmMonitorPage::RowPaste() {
-  pages_.blnPageChanged = -1;
-  if (blnRowClip_ == 0) return;
+  pages_.blnPageChanged = true;
+  if (!blnRowClip_) return;
   PastePageRows(ed_, pages_.Current(), CurrentPageRow(), udtRowClip_);
   ShowPage(pages_.currentTab);
 }
 
 void frmMonitorPage::CutAll() {
-  pages_.blnPageChanged = -1;
+  pages_.blnPageChanged = true;
   CopyPageRows(ed_, pages_.Current(), 1, kMonPageRows, true, udtRowClip_);
-  blnRowClip_ = -1;
+  blnRowClip_ = true;
   SetEnabled("mnuMsfgPaste", true);
   ShowPage(pages_.currentTab);
 }
@@ -804,26 +804,26 @@ void frmMonitorPage::CutAll() {
 
 void frmMonitorPage::TabCopy() {
   udtPageClip_ = pages_.Current();
-  blnPageClip_ = -1;
+  blnPageClip_ = true;
 }
 
 void frmMonitorPage::TabCut() {
-  pages_.blnPageChanged = -1;
+  pages_.blnPageChanged = true;
   CutPageTab(pages_, udtPageClip_);
   ShowPage(pages_.currentTab);
   Form_Resize();
-  blnPageClip_ = -1;
+  blnPageClip_ = true;
 }
 
 void frmMonitorPage::TabInsert() {
   if (!InsertPageTab(pages_, blnPageClip_ ? &udtPageClip_ : nullptr)) return;
   ShowPage(pages_.currentTab);
   Form_Resize();
-  blnPageClip_ = 0;
+  blnPageClip_ = false;
 }
 
 void frmMonitorPage::TabRename() {
-  pages_.blnPageChanged = -1;
+  pages_.blnPageChanged = true;
   intRenameTab_ = pages_.currentTab;
   // Over the tab in its row (the current tab's row lies next to the grid).
   const int cw = twips::ToPixels(intCharWidth_);
@@ -839,7 +839,7 @@ void frmMonitorPage::TabRename() {
 }
 
 bool frmMonitorPage::CommitTabName(const QString& text) {
-  pages_.blnPageChanged = -1;
+  pages_.blnPageChanged = true;
   pages_.udtMonPages[size_t(intRenameTab_)].strPageName = ansi::LeftBytes(text, kMonPageNameBytes);
   SSTab1->setTabText(intRenameTab_, pages_.udtMonPages[size_t(intRenameTab_)].strPageName.trimmed());
   return true;
@@ -848,14 +848,14 @@ bool frmMonitorPage::CommitTabName(const QString& text) {
 // --- Files ---
 
 int frmMonitorPage::AskSavePages() {
-  if (pages_.blnPageChanged != -1) return 0;
+  if (!pages_.blnPageChanged) return 0;
   const int answer = ShowMessage(T(8522), 51, windowTitle());
   if (answer == 6) {
     SavePages();
     return 0;
   }
   if (answer == 7) {
-    pages_.blnPageChanged = 0;
+    pages_.blnPageChanged = false;
     return 0;
   }
   return 2;
@@ -910,7 +910,7 @@ void frmMonitorPage::SaveFile2() {
     return;
   }
   // Saved only once the file is written in full.
-  pages_.blnPageChanged = 0;
+  pages_.blnPageChanged = false;
 }
 
 void frmMonitorPage::OpenPages() {
@@ -920,14 +920,14 @@ void frmMonitorPage::OpenPages() {
   if (OpenFile2()) {
     // The polling read the old page's devices: it ends here, and Monitor
     // Start reads the new page's.
-    if (blnPagePolling_ != 0 || Timer1.isActive()) {
+    if (blnPagePolling_ || Timer1.isActive()) {
       MonitorStop();
       EndPolling();
     }
     ed_.monitor.blnMonitorPageRun = 0;
     ShowPage(0);
     Form_Resize();
-    pages_.blnPageChanged = 0;
+    pages_.blnPageChanged = false;
   }
 }
 
@@ -941,7 +941,7 @@ void frmMonitorPage::SavePages() {
 
 void frmMonitorPage::QueryUnload(int16_t& cancel) {
   cancel = static_cast<int16_t>(AskSavePages());
-  blnPagePolling_ = 0;
+  blnPagePolling_ = false;
   Timer1.stop();
   Timer3.stop();
   ed_.monitor.blnMonitorPageRun = 0;
@@ -968,12 +968,12 @@ void frmMonitorPage::GridPopupMenu(const QPoint& at) {
     findChild<QMenu*>(QStringLiteral("mnuNumSys"))->popup(at);
     return;
   }
-  SetEnabled("mnuMsfgPaste", blnRowClip_ != 0);
+  SetEnabled("mnuMsfgPaste", blnRowClip_);
   findChild<QMenu*>(QStringLiteral("mnuMsfg"))->popup(at);
 }
 
 void frmMonitorPage::GridCellMoved(int row, int col) {
-  if (blnGridFilling_ != 0 || row < 0 || col % 3 != 2) return;
+  if (blnGridFilling_ || row < 0 || col % 3 != 2) return;
   // A value wider than its cell is shown in the small font.
   QTableWidgetItem* cell = MSFlexGrid1->item(row, col);
   if (!cell) return;

@@ -91,7 +91,7 @@ class frmMonitorPage : public QMainWindow {
   QAction* Action(const QString& name) const { return actions_.value(name); }
   MonitorPages& Pages() { return pages_; }
   QString& MonPageFile() { return strMonPageFile_; }
-  bool Polling() const { return blnPagePolling_ != 0; }
+  bool Polling() const { return blnPagePolling_; }
 
   PageTabStrip* SSTab1 = nullptr;
   QTableWidget* MSFlexGrid1 = nullptr;
@@ -156,10 +156,10 @@ class frmMonitorPage : public QMainWindow {
   // Keeps the polling tick out while a command of the window itself is on
   // the link (a transaction lets window events run while it waits).
   struct LinkUse {
-    explicit LinkUse(int16_t& flag) : flag_(flag), was_(flag) { flag_ = -1; }
+    explicit LinkUse(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
     ~LinkUse() { flag_ = was_; }
-    int16_t& flag_;
-    int16_t was_;
+    bool& flag_;
+    bool was_;
   };
 
   Editor& ed_;
@@ -167,20 +167,20 @@ class frmMonitorPage : public QMainWindow {
   MonitorPages pages_;
   QString strMonPageFile_;
   QMap<QString, QAction*> actions_;
-  int16_t blnPagePolling_ = 0;
-  int16_t blnTimer1Busy_ = 0;
-  int16_t blnGridFilling_ = 0;
+  bool blnPagePolling_ = false;
+  bool blnTimer1Busy_ = false;
+  bool blnGridFilling_ = false;
   typMonPage udtPageClip_;
-  int16_t blnPageClip_ = 0;
+  bool blnPageClip_ = false;
   QList<typMonPageRow> udtRowClip_;
-  int16_t blnRowClip_ = 0;
+  bool blnRowClip_ = false;
   int intEditRow_ = 1;
   int intEditCol_ = 0;
   int intRenameTab_ = 0;
   int intComboIndex_ = 0;
   bool blnComboSync_ = false;
-  int16_t blnLoading_ = 0;
-  int16_t blnResizing_ = 0;
+  bool blnLoading_ = false;
+  bool blnResizing_ = false;
   int intCharWidth_ = 120;  // twips
   int intGridBottom_ = 0;   // twips
 };

@@ -178,7 +178,7 @@ void InitFrameRecord(Editor& ed, int frame, int32_t scaleHeight) {
   if (!ValidFrame(frame)) return;
   MonitorState& m = ed.monitor;
   typMonFrame& rec = m.list.udtFrames[size_t(frame)];
-  rec.blnShown = 0;
+  rec.blnShown = false;
   rec.intView = frame <= 7 ? kViewLamp : kViewValue;
   rec.strLetter = FrameLetter(frame);
   rec.intImageBase = static_cast<int16_t>(FrameImageBase(frame));
@@ -188,7 +188,7 @@ void InitFrameRecord(Editor& ed, int frame, int32_t scaleHeight) {
   if (m.blnMonListReset != 0) {
     rec.lngWidth = 0;
     ResetRowsShown(ed, frame);
-  } else if (ed.project.blnFileJustOpened != 0 || rec.lngWidth == 0) {
+  } else if (ed.project.blnFileJustOpened || rec.lngWidth == 0) {
     const QString i = QString::number(frame);
     rec.lngLeft = SettingInt(kMonFrame, QStringLiteral("Left") + i);
     rec.lngTop = SettingInt(kMonFrame, QStringLiteral("Top") + i);
@@ -314,7 +314,7 @@ bool SelectAddedDevice(Editor& ed, const AddTarget& t) {
     if (rec.intVisibleRows < m.intListFrameRows) ++rec.intVisibleRows;
     return true;
   }
-  return rec.blnShown == 0;
+  return !rec.blnShown;
 }
 
 // --- Geometry ---
@@ -418,7 +418,7 @@ int16_t RowsAfterGripResize(int32_t frameHeight, int32_t frameTop, int32_t gridT
 TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight) {
   MonitorState& m = ed.monitor;
   MonitorListState& s = m.list;
-  if (ed.project.blnFileJustOpened != 0 || s.lngWinWidth == 0) {
+  if (ed.project.blnFileJustOpened || s.lngWinWidth == 0) {
     s.lngWinLeft = SettingInt(kMonitor, QStringLiteral("LeftListAll"));
     s.lngWinTop = SettingInt(kMonitor, QStringLiteral("TopListAll"));
     s.lngWinWidth = SettingInt(kMonitor, QStringLiteral("WidthListAll"));
@@ -431,7 +431,7 @@ TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight) 
 
   const QString& path = ed.doc.strProjectFile;
   if (!path.isEmpty()) {
-    ed.project.blnFileNamed = -1;
+    ed.project.blnFileNamed = true;
     if (ed.main.strActFile != path) {
       ed.main.strActFile = path;
       SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ActFile"), path);
@@ -447,19 +447,19 @@ TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight) 
 
 void SaveListLayout(Editor& ed, const TwipsRect& window) {
   MonitorListState& s = ed.monitor.list;
-  ed.project.blnFileJustOpened = 0;
+  ed.project.blnFileJustOpened = false;
   s.lngWinLeft = window.left;
   s.lngWinTop = window.top;
   s.lngWinWidth = window.width;
   s.lngWinHeight = window.height;
-  if (ed.project.blnFileNamed == 0) return;
+  if (!ed.project.blnFileNamed) return;
   SaveInt(kMonitor, QStringLiteral("LeftListAll"), window.left);
   SaveInt(kMonitor, QStringLiteral("TopListAll"), window.top);
   SaveInt(kMonitor, QStringLiteral("WidthListAll"), window.width);
   SaveInt(kMonitor, QStringLiteral("HeightListAll"), window.height);
   for (int i = 1; i <= kListFrames; ++i) {
     const typMonFrame& rec = s.udtFrames[size_t(i)];
-    if (rec.blnShown == 0) continue;
+    if (!rec.blnShown) continue;
     const QString n = QString::number(i);
     SaveInt(kMonFrame, QStringLiteral("Left") + n, rec.lngLeft);
     SaveInt(kMonFrame, QStringLiteral("Top") + n, rec.lngTop);

@@ -13,8 +13,8 @@ inline constexpr int kListFrames = 14;
 enum ListView : int16_t { kViewLamp = 1, kViewGroup = 2, kViewValue = 3 };
 
 struct typMonFrame {
-  int16_t blnLoaded = 0;       // the frame's controls exist
-  int16_t blnShown = 0;        // the frame is visible
+  bool blnLoaded = false;       // the frame's controls exist
+  bool blnShown = false;        // the frame is visible
   QString strLetter;           // the class's device letter
   int16_t intView = kViewLamp;
   int16_t intRowCount = 0;     // device rows (group rows in the group view)
@@ -33,5 +33,5 @@ struct MonitorListState {
   int32_t lngLayoutX = 0, lngLayoutY = 30, lngLayoutColWidth = 0;
   int16_t intLayoutWraps = 0;
   // The next rebuild resets the rows shown to the default.
-  int16_t blnRecalcRows = 0;
+  bool blnRecalcRows = false;
 };

@@ -66,7 +66,7 @@ void InitPages(MonitorPages& pages) {
 
 typMonPage NewMonitorPage() {
   typMonPage p;
-  p.blnPageInUse = -1;
+  p.blnPageInUse = true;
   p.strPageName = QStringLiteral("New");
   p.intRowCount = kMonPageRows;
   for (int r = 1; r <= kMonPageRows; ++r) {
@@ -156,11 +156,11 @@ QByteArray MonitorPageFileBytes(const MonitorPages& pages) {
   QByteArray out(kMonPageTag, 8);
   int16_t count = 0;
   for (int i = 0; i < pages.tabCount && i < kMonPageSlots; ++i)
-    if (pages.udtMonPages[size_t(i)].blnPageInUse != 0) ++count;
+    if (pages.udtMonPages[size_t(i)].blnPageInUse) ++count;
   AppendLe16(out, count);
   for (int i = 0; i < pages.tabCount && i < kMonPageSlots; ++i) {
     const typMonPage& p = pages.udtMonPages[size_t(i)];
-    if (p.blnPageInUse == 0) continue;
+    if (!p.blnPageInUse) continue;
     AppendLe16(out, kMonPageNameBytes);
     out += ansi::FixedField(p.strPageName, kMonPageNameBytes, cp);
     AppendLe16(out, kMonPageRows);
@@ -267,7 +267,7 @@ MonPageLoad LoadMonitorPageBytes(const Editor& ed, MonitorPages& pages, const QB
   pages.tabCount = count;
   for (int b = 0; b < count; ++b) {
     typMonPage& p = pages.udtMonPages[size_t(b)];
-    p.blnPageInUse = -1;
+    p.blnPageInUse = true;
     p.strPageName = blocks[b].name;
     for (int r = 1; r <= blocks[b].rows.size(); ++r) {
       const FileRow& f = blocks[b].rows[r - 1];
@@ -421,7 +421,7 @@ QString FormatDeviceText(QChar letter, int n) {
 }
 
 bool SetRowDevice(Editor& ed, typMonPage& page, int r, const QString& t) {
-  page.blnPageInUse = -1;
+  page.blnPageInUse = true;
   if (t.isEmpty() || r < 1 || r > kMonPageRows) return false;
   const bool group = t.size() >= 3 && QStringLiteral("XYMS").contains(t[2]);
   const QString p = group ? t.mid(2) : t;
@@ -550,7 +550,7 @@ void ClearForceMarks(typMonPage& page) {
 bool InsertPageTab(MonitorPages& pages, const typMonPage* clip) {
   if (pages.tabCount >= kMonPageMaxTabs) return false;
   const int t = std::clamp(pages.currentTab, 0, pages.tabCount);
-  pages.blnPageChanged = -1;
+  pages.blnPageChanged = true;
   ++pages.tabCount;
   for (int c = kMonPageMaxTabs - 1; c > t; --c) pages.udtMonPages[size_t(c)] = pages.udtMonPages[size_t(c - 1)];
   pages.udtMonPages[size_t(t)] = clip ? *clip : NewMonitorPage();
@@ -563,9 +563,9 @@ void CutPageTab(MonitorPages& pages, typMonPage& clip) {
   const int n = pages.tabCount;
   clip = pages.udtMonPages[size_t(t)];
   if (n <= 1) return;
-  pages.blnPageChanged = -1;
+  pages.blnPageChanged = true;
   for (int i = t; i <= n - 2; ++i) pages.udtMonPages[size_t(i)] = pages.udtMonPages[size_t(i + 1)];
-  pages.udtMonPages[size_t(n - 1)].blnPageInUse = 0;
+  pages.udtMonPages[size_t(n - 1)].blnPageInUse = false;
   pages.tabCount = n - 1;
   if (pages.currentTab >= pages.tabCount) pages.currentTab = pages.tabCount - 1;
 }

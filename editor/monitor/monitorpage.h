@@ -36,7 +36,7 @@ inline constexpr int kMonPageBlockBytes = 1236;
 inline constexpr int kMonPageRowBytes = 24;
 
 struct typMonPage {
-  int16_t blnPageInUse = 0;
+  bool blnPageInUse = false;
   QString strPageName;
   int16_t intRowCount = 0;
   std::array<typMonPageRow, kMonPageRows + 1> udtRows{};
@@ -47,7 +47,7 @@ struct MonitorPages {
   std::array<typMonPage, kMonPageSlots> udtMonPages{};
   int tabCount = 1;
   int currentTab = 0;
-  int16_t blnPageChanged = 0;
+  bool blnPageChanged = false;
   typMonPage& Current() { return udtMonPages[size_t(currentTab)]; }
 };
 

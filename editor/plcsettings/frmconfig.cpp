@@ -14,7 +14,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
 #include "editor/plcsettings/dialogparts.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
 
 namespace {

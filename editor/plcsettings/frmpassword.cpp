@@ -9,7 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 
 bool PasswordPromptsOf(int mode, PasswordPrompts& out) {
   static const PasswordPrompts kTable[8] = {

@@ -14,7 +14,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "platform/clock.h"
 
 QString WeekdayText(int weekday) {

@@ -20,7 +20,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
 #include "editor/plcsettings/dialogparts.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
 
 namespace {

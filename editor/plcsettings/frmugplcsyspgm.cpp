@@ -17,7 +17,7 @@
 #include "editor/core/uifont.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/plcsettings/dialogparts.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/pagedraw.h"
@@ -27,11 +28,11 @@ namespace {
 bool Is3D(const Editor& ed) { return ed.view.bln3D != 0; }
 
 void Picture(Editor& ed, lv::PictureList list, int index, double x, double y, double w, double h) {
-  if (PrintTarget* t = ed.print.objPrintTarget) t->PaintPicture(list, index, Tw(ed, x), Tw(ed, y), Tw(ed, w), Tw(ed, h));
+  if (PrintTarget* t = ed.printRun.objPrintTarget) t->PaintPicture(list, index, Tw(ed, x), Tw(ed, y), Tw(ed, w), Tw(ed, h));
 }
 
 void Box(Editor& ed, double x1, double y1, double x2, double y2) {
-  PrintTarget* t = ed.print.objPrintTarget;
+  PrintTarget* t = ed.printRun.objPrintTarget;
   if (!t) return;
   SetBlack(ed);
   t->SetDrawWidth(2);
@@ -47,7 +48,7 @@ void NicknameLines(Editor& ed, const QString& nickname, double x, double y) {
 }
 
 void Print_StepNum(Editor& ed, int16_t r, int g) {
-  if (ed.print.sngTwips == 0) ShowErrorAndTrace(ed, QStringLiteral("Print_StepNum() sngTwips =0"));
+  if (ed.printRun.sngTwips == 0) ShowErrorAndTrace(ed, QStringLiteral("Print_StepNum() sngTwips =0"));
   SetFont(ed, Font::StepNum);
   SetTextColour(ed, kColorStepNumber);
   const QString& step = ed.prog.strRowStepNo[size_t(g)];
@@ -111,7 +112,7 @@ void Print_ContactCell(Editor& ed, int16_t r, int c, int g, bool lastRow) {
   }
   if (!compare) {
     if (cell.code != 0) {
-      const double h = (ed.print.blnPrintToPrinter == 0 && !Is3D(ed) && Nicknames(ed)) ? 19 * 1.042 : 19;
+      const double h = (!ed.print.blnPrintToPrinter && !Is3D(ed) && Nicknames(ed)) ? 19 * 1.042 : 19;
       Picture(ed, ElementList(ed), PrintElementPicture(ed, cell), x + K, y0 + 12, 56, h);
     }
     if (!cell.component.isEmpty()) {
@@ -160,7 +161,7 @@ void Print_Footer(Editor& ed) {
 }  // namespace
 
 void Print_BoxFrame(Editor& ed, double x, int16_t r, double yOffset, int16_t n, int16_t height) {
-  PrintTarget* t = ed.print.objPrintTarget;
+  PrintTarget* t = ed.printRun.objPrintTarget;
   if (!t) return;
   // Boxes are measured in the font their texts print in.
   SetFont(ed, Font::Box);
@@ -181,7 +182,8 @@ void Print_BoxText(Editor& ed, double cornerX, double cornerY, const QString& te
 
 void PrintLadderPage(Editor& ed) {
   PrintState& p = ed.print;
-  if (!p.objPrintTarget) return;
+  PrintRunState& run = ed.printRun;
+  if (!run.objPrintTarget) return;
   const int rows = p.udtPrintPage.rows;
   for (int16_t r = 0; r < rows; ++r) {
     const int g = p.udtPrintPage.firstRow + r;
@@ -198,7 +200,7 @@ void PrintLadderPage(Editor& ed) {
     // Pending window events run here, so that a Cancel click is seen.
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
     if (p.afterRowEvents) p.afterRowEvents();
-    if (p.blnPrintCancel != 0) return;
+    if (run.blnPrintCancel) return;
   }
   Print_Footer(ed);
 }
@@ -216,7 +218,7 @@ void PrintLadderPageNo(Editor& ed, int16_t n) {
     p.udtPrintPage.firstRow = static_cast<int16_t>(next);
     ++p.intPrintPageNo;
   }
-  p.blnPrintPictures = -1;
+  p.blnPrintPictures = true;
   PrintLadderPage(ed);
-  p.blnPrintPictures = 0;
+  p.blnPrintPictures = false;
 }

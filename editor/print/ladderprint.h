@@ -5,7 +5,7 @@
 // reverse order and copies.
 //
 // Everything works on ed.print (PrintState) and draws on
-// ed.print.objPrintTarget in drawing units: a unit is one pixel of the
+// ed.printRun.objPrintTarget in drawing units: a unit is one pixel of the
 // ladder window and lies sngTwips twips of the target from its origin.
 #pragma once
 

@@ -10,6 +10,7 @@
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/nickname.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/pagedraw.h"
@@ -42,7 +43,7 @@ void NameLines(Editor& ed, const QString& nickname, double x, double y) {
 }
 
 void Print_Coil(Editor& ed, int16_t r, const typLadderRow& cell) {
-  PrintTarget& t = *ed.print.objPrintTarget;
+  PrintTarget& t = *ed.printRun.objPrintTarget;
   const double L = ed.print.intPL_Left;
   const double xo = OutputCellX(ed);
   const double y0 = RowTop(ed, r);
@@ -69,7 +70,7 @@ void Print_Coil(Editor& ed, int16_t r, const typLadderRow& cell) {
   AccessCompRecord(ed, QStringLiteral("Read"), cell.instruction);
   if (!ed.devices.strCompNickName.isEmpty()) {
     const double v =
-        vb::RoundHalfEven(t.TextWidth(QStringLiteral("X")) * double(cell.instruction.size()) / ed.print.sngTwips);
+        vb::RoundHalfEven(t.TextWidth(QStringLiteral("X")) * double(cell.instruction.size()) / ed.printRun.sngTwips);
     Text(ed, L + xo + 64 + kTextClearance + v, y0 + 2, ed.devices.strCompNickName);
   }
 }
@@ -105,12 +106,12 @@ void Print_FunctionBox(Editor& ed, int16_t r, const typLadderRow& cell) {
     for (int i = 0; i < count; ++i) Print_BoxText(ed, L + xo, y0 + 13.0 * i, box.lines[i]);
   }
   const double c = CharWidth(ed);
-  ed.print.intFunBoxRightX = static_cast<int16_t>(vb::RoundHalfEven((width + 2) * c / ed.print.sngTwips + xo));
+  ed.print.intFunBoxRightX = static_cast<int16_t>(vb::RoundHalfEven((width + 2) * c / ed.printRun.sngTwips + xo));
 }
 
 void Print_FunctionNicknames(Editor& ed, int16_t r) {
   if (!Nicknames(ed)) return;
-  PrintTarget& t = *ed.print.objPrintTarget;
+  PrintTarget& t = *ed.printRun.objPrintTarget;
   const auto& tokens = ed.assembler.strTokens;
   const int n = std::clamp<int>(ed.assembler.intLastToken, 0, 5);
   const double x = ed.print.intPL_Left + ed.print.intFunBoxRightX;
@@ -122,7 +123,7 @@ void Print_FunctionNicknames(Editor& ed, int16_t r) {
     if (!nickname.isEmpty()) Text(ed, x + 6, y + 2, nickname);
     if (n == 5 && i == 2) {
       const QString third = GetDeviceNickname(ed, Trimmed(tokens[3]));
-      if (!third.isEmpty()) Text(ed, x + 6 + t.TextWidth(nickname + u'X') / ed.print.sngTwips, y + 2, third);
+      if (!third.isEmpty()) Text(ed, x + 6 + t.TextWidth(nickname + u'X') / ed.printRun.sngTwips, y + 2, third);
     }
     y += 13;
   }
@@ -186,13 +187,14 @@ PrintFunctionBox LayoutPrintFunctionBox(Editor& ed, const QString& text, bool ni
 
 void Print_OcfCell(Editor& ed, int16_t r) {
   PrintState& p = ed.print;
-  if (!p.objPrintTarget) return;
+  PrintRunState& run = ed.printRun;
+  if (!run.objPrintTarget) return;
   const int g = p.udtPrintPage.firstRow + r;
   if (!IsLadderRow(g)) return;
   const typLadderRow& cell = ed.ladder.udtOcfCells[size_t(g)];
   const int normal = GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal"));
   const int link = (normal - 1) % 8 + 1 + kPrintLinkBand;
-  p.objPrintTarget->PaintPicture(ed.view.bln3D != 0 ? lv::PictureList::OutLink3D : lv::PictureList::OutLink2D, link,
+  run.objPrintTarget->PaintPicture(ed.view.bln3D != 0 ? lv::PictureList::OutLink3D : lv::PictureList::OutLink2D, link,
                                  Tw(ed, p.intPL_Left + ed.view.intFirstCellX + 10 * ed.view.intColPitch),
                                  Tw(ed, RowTop(ed, r)), Tw(ed, 8), Tw(ed, 55));
   if (cell.code == kCellCoil) {

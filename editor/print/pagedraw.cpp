@@ -6,6 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
@@ -23,7 +24,7 @@ double SizeOfText(int number) {
 }  // namespace
 
 void SetFont(Editor& ed, Font font) {
-  PrintTarget* t = ed.print.objPrintTarget;
+  PrintTarget* t = ed.printRun.objPrintTarget;
   if (!t) return;
   const QString mono = ed.start.strMonoFontName.isEmpty() ? GetResText(1098) : ed.start.strMonoFontName;
   const double factor = ed.view.sngFontScale > 0 ? ed.view.sngFontScale : 1.0;
@@ -40,32 +41,32 @@ void SetFont(Editor& ed, Font font) {
       break;
     case Font::Box: size = SizeOfText(1099); break;
   }
-  t->SetFont(name, size * ed.print.sngTwips / 15.0);
+  t->SetFont(name, size * ed.printRun.sngTwips / 15.0);
 }
 
 bool Nicknames(const Editor& ed) { return ed.view.blnFlagComment != 0; }
 
-bool ColourMode(const Editor& ed) { return ed.print.objPrintTarget && ed.print.objPrintTarget->ColorMode() == 2; }
+bool ColourMode(const Editor& ed) { return ed.printRun.objPrintTarget && ed.printRun.objPrintTarget->ColorMode() == 2; }
 
 void SetTextColour(Editor& ed, int paletteIndex) {
   if (!ColourMode(ed) || paletteIndex < 0 || paletteIndex >= kColorCount) return;
-  ed.print.objPrintTarget->SetForeColor(ed.start.lngColorValues[size_t(paletteIndex)]);
+  ed.printRun.objPrintTarget->SetForeColor(ed.start.lngColorValues[size_t(paletteIndex)]);
 }
 
 void SetBlack(Editor& ed) {
-  if (ed.print.objPrintTarget) ed.print.objPrintTarget->SetForeColor(0);
+  if (ed.printRun.objPrintTarget) ed.printRun.objPrintTarget->SetForeColor(0);
 }
 
-double Tw(const Editor& ed, double units) { return units * double(ed.print.sngTwips); }
+double Tw(const Editor& ed, double units) { return units * double(ed.printRun.sngTwips); }
 
 double RowTop(const Editor& ed, int r) { return double(r) * ed.view.intRowHeight + ed.print.intPL_Top; }
 
 void Text(Editor& ed, double x, double y, const QString& text) {
-  if (ed.print.objPrintTarget) ed.print.objPrintTarget->PrintText(Tw(ed, x), Tw(ed, y), text);
+  if (ed.printRun.objPrintTarget) ed.printRun.objPrintTarget->PrintText(Tw(ed, x), Tw(ed, y), text);
 }
 
 double CharWidth(Editor& ed) {
-  return ed.print.objPrintTarget ? vb::RoundHalfEven(ed.print.objPrintTarget->TextWidth(QStringLiteral("X"))) : 0.0;
+  return ed.printRun.objPrintTarget ? vb::RoundHalfEven(ed.printRun.objPrintTarget->TextWidth(QStringLiteral("X"))) : 0.0;
 }
 
 }  // namespace printdraw

@@ -11,6 +11,7 @@
 #include "editor/editing/editstate.h"
 #include "editor/editing/insertmode.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printstate.h"
@@ -28,7 +29,8 @@ int16_t Clamp16(double v) { return static_cast<int16_t>(std::clamp<double>(vb::R
 
 void GetPrinterOffsets(Editor& ed) {
   PrintState& p = ed.print;
-  PrintTarget* t = p.objPrintTarget;
+  PrintRunState& run = ed.printRun;
+  PrintTarget* t = run.objPrintTarget;
   if (!t) return;
   const int32_t left = RoundToInt(t->PhysicalOffsetX());
   p.lngPrnOffsetLR[0] = left;
@@ -40,10 +42,11 @@ void GetPrinterOffsets(Editor& ed) {
 
 void ConvertLadderMargins(Editor& ed) {
   PrintState& p = ed.print;
+  PrintRunState& run = ed.printRun;
   std::array<int16_t, 4> mm = p.intPL_MarginsMM;
   // No margin takes more than a third of the paper (57 twips a millimetre),
   // so the ladder always keeps room between them.
-  if (const PrintTarget* t = p.objPrintTarget) {
+  if (const PrintTarget* t = run.objPrintTarget) {
     const int across = static_cast<int>(t->PaperWidth()) / 57 / 3;
     const int down = static_cast<int>(t->PaperHeight()) / 57 / 3;
     for (int i = 0; i < 4; ++i)
@@ -60,25 +63,27 @@ void ConvertLadderMargins(Editor& ed) {
 
 void SetLadderPrintScale(Editor& ed) {
   PrintState& p = ed.print;
-  if (!p.objPrintTarget) return;
+  PrintRunState& run = ed.printRun;
+  if (!run.objPrintTarget) return;
   const int32_t w = std::max<int32_t>(1, CalcPrintWidth(ed));
-  p.sngTwips = static_cast<float>((p.objPrintTarget->PaperWidth() - 15.0 * (p.intPL_PaperLeft + p.intPL_PaperRight)) / w);
-  p.sngPrintScale = p.sngTwips / 15.0f;
+  run.sngTwips = static_cast<float>((run.objPrintTarget->PaperWidth() - 15.0 * (p.intPL_PaperLeft + p.intPL_PaperRight)) / w);
+  p.sngPrintScale = run.sngTwips / 15.0f;
 }
 
 void CountLadderPages(Editor& ed) {
   PrintState& p = ed.print;
-  if (p.objPrintTarget) {
-    PrintTarget& t = *p.objPrintTarget;
+  PrintRunState& run = ed.printRun;
+  if (run.objPrintTarget) {
+    PrintTarget& t = *run.objPrintTarget;
     // The footer's font: the room left for the footer line does not depend
     // on whatever font the target had last.
     const QString mono = ed.start.strMonoFontName.isEmpty() ? GetResText(1098) : ed.start.strMonoFontName;
     double size = vb::Val(GetResText(1099));
     if (size <= 0) size = 8;
-    t.SetFont(mono, size * p.sngTwips / 15.0);
+    t.SetFont(mono, size * run.sngTwips / 15.0);
     const int32_t h = Clamp16(t.TextHeight(QStringLiteral("X")));
-    const int32_t available = RoundToInt(t.ScaleHeight() - h - (p.intPL_Buttom + p.intPL_Top + 6) * double(p.sngTwips));
-    const int32_t row = RoundToInt(double(p.sngTwips) * (p.dlg.chkPrintComment != 0 ? 55 : 31));
+    const int32_t available = RoundToInt(t.ScaleHeight() - h - (p.intPL_Buttom + p.intPL_Top + 6) * double(run.sngTwips));
+    const int32_t row = RoundToInt(double(run.sngTwips) * (p.dlg.chkPrintComment != 0 ? 55 : 31));
     p.intRowsPerPage = row > 0 ? static_cast<int16_t>(std::clamp<int32_t>(available / row, 0, 32767)) : 0;
   }
   // Margins that leave no room for a row still print one row a page, so

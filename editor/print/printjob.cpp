@@ -6,6 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printstate.h"
@@ -34,7 +35,8 @@ PageSequence LadderPageSequence(int16_t from, int16_t to, int16_t evenOdd, bool 
 
 void PrintLadderPageRange(Editor& ed, int16_t from, int16_t to) {
   PrintState& p = ed.print;
-  PrintTarget* t = p.objPrintTarget;
+  PrintRunState& run = ed.printRun;
+  PrintTarget* t = run.objPrintTarget;
   if (!t) return;
   // Page numbers outside the page table are brought into it.
   from = std::max<int16_t>(from, 1);
@@ -49,7 +51,7 @@ void PrintLadderPageRange(Editor& ed, int16_t from, int16_t to) {
       p.udtPrintPage = p.udtPrintPages[size_t(d - 1)];
       p.intPrintPageNo = d;
       PrintLadderPage(ed);
-      if (p.blnPrintCancel != 0) return;
+      if (run.blnPrintCancel) return;
       t->NewPage();
     }
   }
@@ -72,7 +74,7 @@ void PrepareLadderPrintout(Editor& ed) {
     p.intPL_Buttom = scaled(p.intPL_Buttom);
   }
   CountLadderPages(ed);
-  p.blnPrintPictures = -1;
+  p.blnPrintPictures = true;
   BuildLadderPageTable(ed);
 }
 
@@ -82,20 +84,21 @@ void DrawLadderPrintPage(Editor& ed, int16_t n) {
   const size_t i = size_t(std::clamp<int>(n, 1, int(p.udtPrintPages.size())) - 1);
   p.udtPrintPage = p.udtPrintPages[i];
   p.intPrintPageNo = static_cast<int16_t>(i + 1);
-  p.blnPrintPictures = -1;
+  p.blnPrintPictures = true;
   PrintLadderPage(ed);
 }
 
 void PrintLadder(Editor& ed) {
   PrintState& p = ed.print;
+  PrintRunState& run = ed.printRun;
   LadderViewState& v = ed.view;
-  if (!p.objPrintTarget) return;
+  if (!run.objPrintTarget) return;
   const int16_t keep3D = v.bln3D;
   const int16_t keepNames = v.blnFlagComment;
   v.bln3D = vb::Bool(p.dlg.chkPrint3D != 0);
   v.blnFlagComment = vb::Bool(p.dlg.chkPrintComment != 0);
   InitLadderGeometry(ed);
-  p.blnPrintRun = -1;
+  run.blnPrintRun = true;
 
   PrepareLadderPrintout(ed);
 
@@ -109,7 +112,7 @@ void PrintLadder(Editor& ed) {
       p.intPrintPageNo = static_cast<int16_t>(i + 1);
       PrintLadderPage(ed);
     }
-    if (p.blnPrintCancel == 0) p.objPrintTarget->EndDoc();
+    if (!run.blnPrintCancel) run.objPrintTarget->EndDoc();
   } else if (p.dlg.optPrintRange == 3) {
     auto page = [](const QString& text) {
       const double v = vb::RoundHalfEven(vb::Val(text));
@@ -120,8 +123,8 @@ void PrintLadder(Editor& ed) {
     PrintLadderPageRange(ed, 1, p.intPrintPageCount);
   }
 
-  p.blnPrintPictures = 0;
-  p.blnPrintRun = 0;
+  p.blnPrintPictures = false;
+  run.blnPrintRun = false;
   v.bln3D = keep3D;
   v.blnFlagComment = keepNames;
   InitLadderGeometry(ed);

@@ -21,6 +21,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printerpage.h"
 #include "editor/print/printsettings.h"
@@ -84,16 +85,17 @@ frmPrintPreview::frmPrintPreview(Editor& ed, ProgramPrinting& printing, PreviewP
   // Load: Normal mode, the printer in the kind's orientation, the layout of
   // the printout for the printer and its drawing unit at 100 %.
   PrintState& p = ed_.print;
+  PrintRunState& run = ed_.printRun;
   intZoomMode = 1;
   QPrinter& printer = printing_.Printer();
   printer.setPageOrientation(p.intOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   PrinterPrintTarget measure(printer);
-  p.objPrintTarget = &measure;
+  run.objPrintTarget = &measure;
   GetPrinterOffsets(ed_);
-  p.sngZoom = 1.0f;
+  run.sngZoom = 1.0f;
   const int16_t pages = printout_.layout ? printout_.layout() : 1;
-  p.objPrintTarget = nullptr;
-  sngBaseTwips = p.sngTwips > 0 ? p.sngTwips : 15.0f;
+  run.objPrintTarget = nullptr;
+  sngBaseTwips = run.sngTwips > 0 ? run.sngTwips : 15.0f;
   intPageCount = std::max<int16_t>(pages, 1);
   p.intTotalPages = intPageCount;
   intCurPage = 1;
@@ -101,10 +103,11 @@ frmPrintPreview::frmPrintPreview(Editor& ed, ProgramPrinting& printing, PreviewP
   Form_Resize();
 }
 
-frmPrintPreview::~frmPrintPreview() { ed_.print.objPrintTarget = nullptr; }
+frmPrintPreview::~frmPrintPreview() { ed_.printRun.objPrintTarget = nullptr; }
 
 void frmPrintPreview::FitPage() {
   PrintState& p = ed_.print;
+  PrintRunState& run = ed_.printRun;
   const bool full = intZoomMode == 3;
   QPrinter& printer = printing_.Printer();
   float zoom = 1.0f;
@@ -137,8 +140,8 @@ void frmPrintPreview::FitPage() {
   float twips = zoom * sngBaseTwips;
   if (p.intPrintKind == kPrintSfc) zoom = FitSfcZoom(zoom, sngBaseTwips, twips);
   if (!full && p.intPrintKind != kPrintLadder) sngNormalZoom = zoom;
-  p.sngZoom = zoom;
-  p.sngTwips = twips;
+  run.sngZoom = zoom;
+  run.sngTwips = twips;
 }
 
 void frmPrintPreview::DrawPreviewPage() {
@@ -147,19 +150,20 @@ void frmPrintPreview::DrawPreviewPage() {
   if (drawing_) return;
   drawing_ = true;
   PrintState& p = ed_.print;
+  PrintRunState& run = ed_.printRun;
   QPrinter& printer = printing_.Printer();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   PrinterPrintTarget measure(printer);
-  const QSize size(std::max(1, Px(measure.ScaleWidth() * p.sngZoom)), std::max(1, Px(measure.ScaleHeight() * p.sngZoom)));
+  const QSize size(std::max(1, Px(measure.ScaleWidth() * run.sngZoom)), std::max(1, Px(measure.ScaleHeight() * run.sngZoom)));
   surface_ = QImage(size, QImage::Format_RGB32);
   surface_.fill(palette().color(QPalette::Base));
   {
-    PrinterPrintTarget page(printer, surface_, p.sngZoom);
-    p.objPrintTarget = &page;
-    p.blnPrintToPrinter = 0;
+    PrinterPrintTarget page(printer, surface_, run.sngZoom);
+    run.objPrintTarget = &page;
+    p.blnPrintToPrinter = false;
     if (printout_.drawPage) printout_.drawPage(intCurPage);
     page.EndDoc();
-    p.objPrintTarget = nullptr;
+    run.objPrintTarget = nullptr;
   }
   ++pagesDrawn;
   drawing_ = false;
@@ -172,6 +176,7 @@ void frmPrintPreview::Form_Resize() {
   if (isMinimized() || blnLoading_ || blnInLayout_ || drawing_) return;
   blnInLayout_ = true;
   PrintState& p = ed_.print;
+  PrintRunState& run = ed_.printRun;
   if (intZoomMode == 1) {
     VScroll1->hide();
     Picture2->move(Picture2->x(), 0);
@@ -179,9 +184,9 @@ void frmPrintPreview::Form_Resize() {
   Picture1->setCursor(intZoomMode == 1 ? Qt::PointingHandCursor : Qt::ArrowCursor);
   FitPage();
   PrinterPrintTarget measure(printing_.Printer());
-  Picture1->move(Px(p.sngZoom * p.lngPrnOffsetLR[0]), Px(p.sngZoom * p.lngPrnOffsetTop));
+  Picture1->move(Px(run.sngZoom * p.lngPrnOffsetLR[0]), Px(run.sngZoom * p.lngPrnOffsetTop));
   const int border = 2 * Picture2->frameWidth();
-  Picture2->resize(Px(p.sngZoom * measure.PaperWidth()) + border, Px(p.sngZoom * measure.PaperHeight()) + border);
+  Picture2->resize(Px(run.sngZoom * measure.PaperWidth()) + border, Px(run.sngZoom * measure.PaperHeight()) + border);
   DrawPreviewPage();
   intPageCount = std::max<int16_t>(p.intTotalPages, 1);
   LayoutVScroll();
@@ -237,7 +242,7 @@ void frmPrintPreview::VScroll1_Change(int v) {
 }
 
 void frmPrintPreview::mnuZoom100_Click() {
-  ed_.print.sngZoom = 1.0f;
+  ed_.printRun.sngZoom = 1.0f;
   intZoomMode = 3;
   if (isMaximized())
     Form_Resize();
@@ -247,7 +252,7 @@ void frmPrintPreview::mnuZoom100_Click() {
 }
 
 void frmPrintPreview::mnuZoomNormal_Click() {
-  ed_.print.sngZoom = sngNormalZoom;
+  ed_.printRun.sngZoom = sngNormalZoom;
   intZoomMode = 1;
   showNormal();
   Form_Resize();
@@ -257,31 +262,32 @@ void frmPrintPreview::mnuZoomNormal_Click() {
 
 bool frmPrintPreview::RunOnPrinter(const std::function<void()>& body) {
   PrintState& p = ed_.print;
-  if (p.blnPrinting != 0 || !printing_.ReadyPrinter()) return false;
-  const float keepTwips = p.sngTwips, keepZoom = p.sngZoom;
+  PrintRunState& run = ed_.printRun;
+  if (p.blnPrinting || !printing_.ReadyPrinter()) return false;
+  const float keepTwips = run.sngTwips, keepZoom = run.sngZoom;
   {
     PrinterPrintTarget target(printing_.Printer());
-    p.objPrintTarget = &target;
-    p.blnPrintToPrinter = -1;
-    p.blnPrinting = -1;
-    p.sngTwips = sngBaseTwips;
-    p.sngZoom = 1.0f;
+    run.objPrintTarget = &target;
+    p.blnPrintToPrinter = true;
+    p.blnPrinting = true;
+    run.sngTwips = sngBaseTwips;
+    run.sngZoom = 1.0f;
     mnuPrintCancel->setVisible(true);
-    p.blnPrintCancel = 0;
+    run.blnPrintCancel = false;
     body();
     mnuPrintCancel->setVisible(false);
     // A cancelled document is discarded, not printed.
-    if (p.blnPrintCancel != 0) {
-      p.blnPrintCancel = 0;
+    if (run.blnPrintCancel) {
+      run.blnPrintCancel = false;
       target.KillDoc();
     }
     target.EndDoc();
   }
-  p.objPrintTarget = nullptr;
-  p.sngTwips = keepTwips;
-  p.sngZoom = keepZoom;
-  p.blnPrintToPrinter = 0;
-  p.blnPrinting = 0;
+  run.objPrintTarget = nullptr;
+  run.sngTwips = keepTwips;
+  run.sngZoom = keepZoom;
+  p.blnPrintToPrinter = false;
+  p.blnPrinting = false;
   return true;
 }
 
@@ -298,7 +304,7 @@ void frmPrintPreview::mnuPrintNow_Click() {
   });
 }
 
-void frmPrintPreview::mnuPrintCancel_Click() { ed_.print.blnPrintCancel = -1; }
+void frmPrintPreview::mnuPrintCancel_Click() { ed_.printRun.blnPrintCancel = true; }
 
 void frmPrintPreview::resizeEvent(QResizeEvent* e) {
   QDialog::resizeEvent(e);

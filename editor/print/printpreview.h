@@ -17,7 +17,7 @@ class QMenu;
 class QScrollBar;
 
 // What a printout kind gives the preview: its layout on the target that
-// ed.print.objPrintTarget points at (answers the page count and leaves
+// ed.printRun.objPrintTarget points at (answers the page count and leaves
 // sngTwips at the drawing unit of 100 %), the drawing of page n on the
 // target (false when cancelled), and the printing of every page.
 struct PreviewPrintout {

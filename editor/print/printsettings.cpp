@@ -8,6 +8,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
@@ -136,10 +137,11 @@ std::array<int16_t, 4> KindMarginUnits(const Editor& ed, int16_t kind) {
 
 MarginLimits SetMarginLimits(Editor& ed, PrintTarget& printer) {
   PrintState& p = ed.print;
-  PrintTarget* keep = p.objPrintTarget;
-  p.objPrintTarget = &printer;
+  PrintRunState& run = ed.printRun;
+  PrintTarget* keep = run.objPrintTarget;
+  run.objPrintTarget = &printer;
   GetPrinterOffsets(ed);
-  p.objPrintTarget = keep;
+  run.objPrintTarget = keep;
   MarginLimits l;
   const int32_t offsets[4] = {p.lngPrnOffsetLR[0], p.lngPrnOffsetTop, p.lngPrnOffsetLR[1], p.lngPrnOffsetBottom};
   const int32_t width = static_cast<int32_t>(printer.PaperWidth());
@@ -155,8 +157,9 @@ MarginLimits SetMarginLimits(Editor& ed, PrintTarget& printer) {
 std::vector<int16_t> PrintPageRange(Editor& ed, int16_t from, int16_t to, int16_t n,
                                     const std::function<bool(int16_t)>& printOne) {
   PrintState& p = ed.print;
+  PrintRunState& run = ed.printRun;
   std::vector<int16_t> printed;
-  PrintTarget* t = p.objPrintTarget;
+  PrintTarget* t = run.objPrintTarget;
   if (!t) return printed;
   if (to > n) to = n;
   const int16_t choice = std::clamp<int16_t>(p.dlg.optEvnOdd, 0, 2);

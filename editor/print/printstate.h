@@ -1,7 +1,8 @@
-// State of printing: the print target, the scale and margins of the ladder
-// printout, its page table and page numbers, the run and cancel flags, and
-// the ladder options of the print dialog that the page procedures read while
-// they print. Flags are 16-bit integers, -1 for true and 0 for false.
+// State of printing: the scale and margins of the ladder printout, its page
+// table and page numbers, and the ladder options of the print dialog that
+// the page procedures read while they print. The run, the surface the pages
+// are drawn on and the cancel request are in ed.printRun
+// (editor/ladderview/printrunstate.h).
 #pragma once
 
 #include <QString>
@@ -9,8 +10,6 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-
-class PrintTarget;
 
 // One page of the ladder printout.
 struct typPrintPage {
@@ -35,13 +34,6 @@ struct PrintDialogOptions {
 };
 
 struct PrintState {
-  int16_t blnPrintRun = 0;  // the ladder printer lays out and prints pages
-
-  // The surface every page procedure draws on (the printer, a PDF file, the
-  // preview's page or a recording target); not owned.
-  PrintTarget* objPrintTarget = nullptr;
-  float sngTwips = 15.0f;      // twips of the target per drawing unit
-  float sngZoom = 1.0f;        // scale of the drawing surface (1 for the printer)
   float sngPrintScale = 1.0f;  // printed drawing against the screen drawing
 
   int16_t intPrintKind = 1;    // 1 ladder, 2 title page, 3 resources, 4 cross reference, 5 SFC
@@ -70,10 +62,9 @@ struct PrintState {
   int16_t intPrintPageNo = 0;  // page number printed in the footer
   int16_t intFunBoxRightX = 0;  // where the nickname column beside a function box begins
 
-  int16_t blnPrintToPrinter = 0;  // pages go to the printer, not to the preview
-  int16_t blnPrinting = 0;        // the print dialog's print command runs
-  int16_t blnPrintCancel = 0;     // a cancel request
-  int16_t blnPrintPictures = 0;   // a ladder page is being drawn
+  bool blnPrintToPrinter = false;  // pages go to the printer, not to the preview
+  bool blnPrinting = false;        // the print dialog's print command runs
+  bool blnPrintPictures = false;   // a ladder page is being drawn
 
   PrintDialogOptions dlg;
 

@@ -22,6 +22,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/ladder.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printerpage.h"
@@ -182,10 +183,10 @@ int16_t PageNumber(const QString& text) {
 
 // Pages 1 to pages of a list kind, a page break after each; a cancel
 // stops at once.
-void PrintEveryPage(PrintState& p, int16_t pages, const std::function<bool(int16_t)>& draw) {
-  for (int16_t n = 1; n <= pages && p.blnPrintCancel == 0; ++n) {
+void PrintEveryPage(PrintRunState& run, int16_t pages, const std::function<bool(int16_t)>& draw) {
+  for (int16_t n = 1; n <= pages && !run.blnPrintCancel; ++n) {
     if (!draw(n)) break;
-    p.objPrintTarget->NewPage();
+    run.objPrintTarget->NewPage();
   }
 }
 
@@ -442,9 +443,10 @@ void frmPrintSetting3::ReadOptions() {
 void frmPrintSetting3::RecountPages() {
   ReadOptions();
   PrintState& p = ed_.print;
+  PrintRunState& run = ed_.printRun;
   PrinterPrintTarget measure(printing_.Printer());
-  PrintTarget* keep = p.objPrintTarget;
-  p.objPrintTarget = &measure;
+  PrintTarget* keep = run.objPrintTarget;
+  run.objPrintTarget = &measure;
   GetPrinterOffsets(ed_);
   ConvertMargins(ed_);
   switch (p.intPrintKind) {
@@ -456,7 +458,7 @@ void frmPrintSetting3::RecountPages() {
       InitLadderGeometry(ed_);
       // The count comes from the very layout the printout uses (margins in
       // units of the print scale), so the dialog and the footers agree.
-      const int16_t keepPictures = p.blnPrintPictures;
+      const bool keepPictures = p.blnPrintPictures;
       SetLadderPrintRange(ed_);
       PrepareLadderPrintout(ed_);
       p.blnPrintPictures = keepPictures;
@@ -471,7 +473,7 @@ void frmPrintSetting3::RecountPages() {
       KindPrintout().layout();
       break;
   }
-  p.objPrintTarget = keep;
+  run.objPrintTarget = keep;
   if (p.intPrintKind != kPrintTitle)
     fraRange->setTitle(GetResText(6230) + QString::number(p.intTotalPages) + GetResText(6231));
 }
@@ -486,18 +488,19 @@ void frmPrintSetting3::CheckPageRange() {
 PreviewPrintout frmPrintSetting3::KindPrintout() {
   Editor& ed = ed_;
   PrintState& p = ed.print;
+  PrintRunState& run = ed.printRun;
   QPrinter& printer = printing_.Printer();
   PreviewPrintout out;
   switch (p.intPrintKind) {
     case kPrintTitle: {
       const TitlePageFields fields = printing_.TitleDialog().Fields();
-      out.layout = [&p] {
-        p.sngTwips = 15.0f;
+      out.layout = [&run] {
+        run.sngTwips = 15.0f;
         return int16_t(1);
       };
-      out.drawPage = [&ed, &p, fields](int16_t) {
+      out.drawPage = [&ed, &run, fields](int16_t) {
         TitlePrintPages(ed, fields);
-        return p.blnPrintCancel == 0;
+        return !run.blnPrintCancel;
       };
       out.printAll = [&ed, fields] { TitlePrintPages(ed, fields); };
       break;
@@ -508,7 +511,7 @@ PreviewPrintout frmPrintSetting3::KindPrintout() {
       // is the heading row.
       auto list = std::make_shared<CrossRefList>();
       auto page = std::make_shared<CrossRefPrintout>();
-      out.layout = [&ed, &p, &printer, list, page] {
+      out.layout = [&ed, &p, &run, &printer, list, page] {
         const auto* windows = dynamic_cast<const CrossRefWindows*>(ed.roles.crossReference);
         if (frmCrossRef* shown = windows ? windows->CrossRefWindow() : nullptr) {
           shown->Form_Activate();  // a changed program is listed anew
@@ -523,21 +526,21 @@ PreviewPrintout frmPrintSetting3::KindPrintout() {
         page->intRefMarginRight = p.intRef_Right;
         page->intRefMarginBottom = p.intRef_Buttom;
         PrinterPrintTarget measure(printer);
-        PrintTarget* keep = p.objPrintTarget;
+        PrintTarget* keep = run.objPrintTarget;
         PrintInit(ed, measure);
-        p.objPrintTarget = keep;
+        run.objPrintTarget = keep;
         const int16_t pages = GetTotalPages(ed, *page, measure, *list);
         PrintCrossRefInit2(ed, *page, measure);
-        p.sngTwips = 15.0f;
+        run.sngTwips = 15.0f;
         p.intTotalPages = pages;
         return pages;
       };
-      out.drawPage = [&ed, &p, &printer, list, page](int16_t n) {
+      out.drawPage = [&ed, &run, &printer, list, page](int16_t n) {
         PrinterPrintTarget measure(printer);
         PrintCrossRefInit2(ed, *page, measure);
-        return PrintCrossRefOne2(ed, *page, *list, measure, n) && p.blnPrintCancel == 0;
+        return PrintCrossRefOne2(ed, *page, *list, measure, n) && !run.blnPrintCancel;
       };
-      out.printAll = [&p, page, draw = out.drawPage] { PrintEveryPage(p, page->intPages, draw); };
+      out.printAll = [&run, page, draw = out.drawPage] { PrintEveryPage(run, page->intPages, draw); };
       break;
     }
     case kPrintResources: {
@@ -561,12 +564,12 @@ PreviewPrintout frmPrintSetting3::KindPrintout() {
         p.intTotalPages = pages;
         return pages;
       };
-      out.drawPage = [&ed, &p, &printer, list, page](int16_t n) {
+      out.drawPage = [&ed, &run, &printer, list, page](int16_t n) {
         PrinterPrintTarget measure(printer);
         PrintResourceInit2(ed, *page, measure);
-        return PrintResourceOne2(ed, *page, *list, n) && p.blnPrintCancel == 0;
+        return PrintResourceOne2(ed, *page, *list, n) && !run.blnPrintCancel;
       };
-      out.printAll = [&p, page, draw = out.drawPage] { PrintEveryPage(p, page->intPages, draw); };
+      out.printAll = [&run, page, draw = out.drawPage] { PrintEveryPage(run, page->intPages, draw); };
       break;
     }
     case kPrintSfc: {
@@ -590,7 +593,7 @@ PreviewPrintout frmPrintSetting3::KindPrintout() {
         PrinterPrintTarget measure(printer);
         return PrintSfcOne(ed, measure, n);
       };
-      out.printAll = [&ed, &p, draw = out.drawPage] { PrintEveryPage(p, ed.sfc.print.intPages, draw); };
+      out.printAll = [&ed, &run, draw = out.drawPage] { PrintEveryPage(run, ed.sfc.print.intPages, draw); };
       break;
     }
     default: {
@@ -598,10 +601,10 @@ PreviewPrintout frmPrintSetting3::KindPrintout() {
         PrepareLadderPrintout(ed);
         return p.intPrintPageCount;
       };
-      out.drawPage = [&ed, &p](int16_t n) {
+      out.drawPage = [&ed, &p, &run](int16_t n) {
         DrawLadderPrintPage(ed, n);
-        p.blnPrintPictures = 0;
-        return p.blnPrintCancel == 0;
+        p.blnPrintPictures = false;
+        return !run.blnPrintCancel;
       };
       out.printAll = [&ed] { PrintLadder(ed); };
       break;
@@ -612,11 +615,12 @@ PreviewPrintout frmPrintSetting3::KindPrintout() {
 
 void frmPrintSetting3::PrintListKind(const PreviewPrintout& printout, int16_t pages, int16_t currentPage) {
   PrintState& p = ed_.print;
+  PrintRunState& run = ed_.printRun;
   const int copies = std::clamp<int>(p.dlg.vsbCopies, 1, 20);
   for (int copy = 1; copy <= copies; ++copy) {
     // Each copy is a document of its own.
     PrinterPrintTarget target(printing_.Printer());
-    p.objPrintTarget = &target;
+    run.objPrintTarget = &target;
     bool going = true;
     switch (p.dlg.optPrintRange) {
       case 0: going = printout.drawPage(currentPage); break;
@@ -626,13 +630,13 @@ void frmPrintSetting3::PrintListKind(const PreviewPrintout& printout, int16_t pa
         break;
       default: break;
     }
-    if (!going || p.blnPrintCancel != 0) {
+    if (!going || run.blnPrintCancel) {
       target.KillDoc();
       break;
     }
     target.EndDoc();
   }
-  p.objPrintTarget = nullptr;
+  run.objPrintTarget = nullptr;
 }
 
 void frmPrintSetting3::PrintEveryPageOf(int16_t kind) {
@@ -643,7 +647,8 @@ void frmPrintSetting3::PrintEveryPageOf(int16_t kind) {
 
 void frmPrintSetting3::cmdPrint_Click() {
   PrintState& p = ed_.print;
-  if (p.blnPrinting != 0) return;  // one print at a time
+  PrintRunState& run = ed_.printRun;
+  if (p.blnPrinting) return;  // one print at a time
   ReadOptions();
   CheckPageRange();
   ReadOptions();
@@ -653,9 +658,9 @@ void frmPrintSetting3::cmdPrint_Click() {
   // The title page and the cross reference are always printed upright.
   const bool upright = kind == kPrintTitle || kind == kPrintCrossRef;
   printer.setPageOrientation(!upright && p.intOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-  p.blnPrintToPrinter = -1;
-  p.blnPrintCancel = 0;
-  p.blnPrinting = -1;
+  p.blnPrintToPrinter = true;
+  run.blnPrintCancel = false;
+  p.blnPrinting = true;
   cmdCancel->setText(GetResText(8802));
   cmdPrint->setEnabled(false);
   cmdPreview->setEnabled(false);
@@ -663,7 +668,7 @@ void frmPrintSetting3::cmdPrint_Click() {
   bool failed = false;
   {
     PrinterPrintTarget target(printer);
-    p.objPrintTarget = &target;
+    run.objPrintTarget = &target;
     GetPrinterOffsets(ed_);
     ConvertMargins(ed_);
     const PreviewPrintout printout = KindPrintout();
@@ -671,20 +676,20 @@ void frmPrintSetting3::cmdPrint_Click() {
       SetLadderPrintRange(ed_);
       SetLadderPrintScale(ed_);
       PrintLadder(ed_);
-      if (p.blnPrintCancel != 0) target.KillDoc();
+      if (run.blnPrintCancel) target.KillDoc();
     } else if (kind == kPrintTitle) {
-      p.sngTwips = 15.0f;
+      run.sngTwips = 15.0f;
       if (target.ScaleWidth() < TitlePrintRightX(ed_)) {
         ShowMessage(GetResText(8793), msgbox::Exclamation);
       } else {
         printout.printAll();
-        if (p.blnPrintCancel != 0)
+        if (run.blnPrintCancel)
           target.KillDoc();
         else
           target.EndDoc();
       }
     } else {
-      p.sngZoom = 1.0f;
+      run.sngZoom = 1.0f;
       const int16_t pages = printout.layout();
       const int16_t current =
           kind == kPrintSfc && ed_.sfc.print.intRowPerPage > 0
@@ -694,12 +699,12 @@ void frmPrintSetting3::cmdPrint_Click() {
       PrintListKind(printout, pages, current);
     }
     failed = target.Failed();
-    p.objPrintTarget = nullptr;
+    run.objPrintTarget = nullptr;
   }
   SavePrintSettings(ed_, kind);
-  p.blnPrintCancel = 0;
-  p.blnPrinting = 0;
-  p.blnPrintToPrinter = 0;
+  run.blnPrintCancel = false;
+  p.blnPrinting = false;
+  p.blnPrintToPrinter = false;
   cmdCancel->setText(GetResText(8801));
   cmdPrint->setEnabled(true);
   cmdPreview->setEnabled(true);
@@ -710,16 +715,17 @@ void frmPrintSetting3::cmdPrint_Click() {
 
 void frmPrintSetting3::cmdPreview_Click() {
   PrintState& p = ed_.print;
-  if (p.blnPrinting != 0) return;  // no preview while a print runs
+  PrintRunState& run = ed_.printRun;
+  if (p.blnPrinting) return;  // no preview while a print runs
   ReadOptions();
-  p.blnPrintToPrinter = 0;
+  p.blnPrintToPrinter = false;
   QPrinter& printer = printing_.Printer();
   {
     PrinterPrintTarget measure(printer);
-    p.objPrintTarget = &measure;
+    run.objPrintTarget = &measure;
     GetPrinterOffsets(ed_);
     ConvertMargins(ed_);
-    p.objPrintTarget = nullptr;
+    run.objPrintTarget = nullptr;
   }
   printer.setPageOrientation(p.intOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   const int16_t kind = p.intPrintKind;
@@ -735,11 +741,11 @@ void frmPrintSetting3::cmdPreview_Click() {
     v.blnFlagComment = p.dlg.chkPrintComment != 0 ? -1 : 0;
     InitLadderGeometry(ed_);
     PrinterPrintTarget measure(printer);
-    p.objPrintTarget = &measure;
+    run.objPrintTarget = &measure;
     SetLadderPrintRange(ed_);
     SetLadderPrintScale(ed_);
-    p.objPrintTarget = nullptr;
-    if (LadderTooSmallToPreview(p.sngTwips)) {
+    run.objPrintTarget = nullptr;
+    if (LadderTooSmallToPreview(run.sngTwips)) {
       ShowMessage(QStringLiteral("Too small! It can not preview!"), msgbox::Exclamation);
       restoreView();
       return;
@@ -768,8 +774,8 @@ void frmPrintSetting3::cmdPrintDlg_Click() {
 }
 
 void frmPrintSetting3::cmdCancel_Click() {
-  if (ed_.print.blnPrinting != 0) {
-    ed_.print.blnPrintCancel = -1;
+  if (ed_.print.blnPrinting) {
+    ed_.printRun.blnPrintCancel = true;
     return;
   }
   hide();

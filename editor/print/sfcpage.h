@@ -2,7 +2,7 @@
 // own cell drawing, scaled so that the used columns fit the page width and
 // the chosen number of rows its height, with the project's file name as
 // the title and "page / pages" below. The page procedures measure on the
-// printer and draw on the current print target (ed.print.objPrintTarget).
+// printer and draw on the current print target (ed.printRun.objPrintTarget).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ void LoadSfcPrintSettings(Editor& ed, PrintTarget& printer);
 // Lays out the pages for the printer and the chart: fit factor, rows a
 // page, pages (0 for a chart without rows, or when no row fits).
 void SetZoom2(Editor& ed, PrintTarget& printer);
-// Draws page (from 1) on ed.print.objPrintTarget; false when there is no
+// Draws page (from 1) on ed.printRun.objPrintTarget; false when there is no
 // target, no such page, or the print was cancelled (the page then ends
 // after the row being drawn, without its footer).
 bool PrintSfcOne(Editor& ed, PrintTarget& printer, int page);

@@ -10,6 +10,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
 #include "platform/ansicodec.h"
@@ -59,14 +60,15 @@ QString CutTitleText(const QString& text) {
 }
 
 int32_t TitlePrintRightX(const Editor& ed) {
-  return Whole((ed.print.intPT_Left + kFrameWidth) * double(ed.print.sngTwips));
+  return Whole((ed.print.intPT_Left + kFrameWidth) * double(ed.printRun.sngTwips));
 }
 
 int TitlePrintPages(Editor& ed, const TitlePageFields& fields) {
   PrintState& p = ed.print;
-  PrintTarget* t = p.objPrintTarget;
+  PrintRunState& run = ed.printRun;
+  PrintTarget* t = run.objPrintTarget;
   if (!t) return 0;
-  const double tw = p.sngTwips;
+  const double tw = run.sngTwips;
   const double left = p.intPT_Left, top = p.intPT_Top;
   t->SetFont(ed.start.strUiFontName, GetResText(1151).toDouble() * tw / 15.0);
   t->SetDrawWidth(Whole(4.0 * tw / 15.0));
@@ -98,8 +100,8 @@ int TitlePrintPages(Editor& ed, const TitlePageFields& fields) {
     ++drawn;
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
     if (p.afterRowEvents) p.afterRowEvents();
-    if (p.blnPrintCancel != 0) break;
-    if (p.blnPrintToPrinter != 0 && copy < copies) t->NewPage();
+    if (run.blnPrintCancel) break;
+    if (p.blnPrintToPrinter && copy < copies) t->NewPage();
   }
   return drawn;
 }

@@ -133,7 +133,7 @@ bool MakeRoomForTarget(SfcState& s, int col, int row) {
   if (col >= s.intSfcCols) {
     if (s.intSfcCols >= s.intSfcWidth) s.intSfcWidth = s.intSfcMaxCols;
     if (s.intSfcCols >= s.intSfcMaxCols || col >= kSfcGridCols) {
-      s.blnSfcBuildError = -1;
+      s.blnSfcBuildError = true;
       Message(8619, msgbox::Exclamation);
       return false;
     }
@@ -218,7 +218,7 @@ bool PrepareColumnMove(SfcState& s, int fc, int fr, int t) {
   }
   // The column runs into a junction: take it apart, to be rebuilt after the
   // move (RunPendingMove).
-  s.blnJunctionPending = -1;
+  s.blnJunctionPending = true;
   s.intPendingCol = static_cast<int16_t>(fc);
   int j = 0;
   while (j < t && i - j >= 0 && s.Cell(fc, i - j).Kind == kSfcVLine) {
@@ -434,7 +434,7 @@ void BuildSimJunction(Editor& ed, int p, int q, int j) {
     for (int r = h; r <= bottom; ++r) {
       const typSfcCell& c = s.Cell(x, r);
       if (c.SelConnector != 0 || c.SimConnector != 0) {
-        s.blnSfcBuildStop = -1;
+        s.blnSfcBuildStop = true;
         ShowSfcCell(s, x, h);
         Message(8765, msgbox::Exclamation, QStringLiteral(" (") + SfcStateName(top.StateNo) + QStringLiteral(")"));
         return;
@@ -454,7 +454,7 @@ void TryBuildSimJunction(Editor& ed, int col, int row) {
   if (FindJunctionSpan(ed, col, row, j, p, q)) BuildSimJunction(ed, p, q, j);
 }
 
-bool BuildHalted(const SfcState& s) { return s.blnSfcBuildError != 0 || s.blnSfcBuildStop != 0; }
+bool BuildHalted(const SfcState& s) { return s.blnSfcBuildError || s.blnSfcBuildStop; }
 
 }  // namespace
 
@@ -548,7 +548,7 @@ void ConstructSTL2(Editor& ed, const QString& strState, int col, int row, int& w
   s.intBlockBottomRow = static_cast<int16_t>(std::max<int>(s.intBlockBottomRow, row));
   if (row >= s.intSfcRows) {
     if (row >= s.intSfcHeight) {
-      s.blnSfcBuildError = -1;
+      s.blnSfcBuildError = true;
       Message(8620, msgbox::Exclamation);
       return;
     }
@@ -557,7 +557,7 @@ void ConstructSTL2(Editor& ed, const QString& strState, int col, int row, int& w
   if (col >= s.intSfcCols) {
     if (col >= s.intSfcWidth) s.intSfcWidth = s.intSfcMaxCols;
     if (col >= s.intSfcMaxCols) {
-      s.blnSfcBuildError = -1;
+      s.blnSfcBuildError = true;
       Message(8619, msgbox::Exclamation);
       return;
     }
@@ -571,7 +571,7 @@ void ConstructSTL2(Editor& ed, const QString& strState, int col, int row, int& w
     if (!HasGapAbove(s, col, row) && fr > s.intBlockTopRow && s.Cell(fc, fr - 1).SelConnector != conBranchTopR) {
       JoinAtState(ed, strState, col, row, fc, fr, b);
       if (s.blnJunctionPending) {
-        s.blnJunctionPending = 0;
+        s.blnJunctionPending = false;
         RunPendingMove(ed);
       }
     } else {
@@ -680,7 +680,7 @@ width:
 
 void ConstructSFC(Editor& ed) {
   SfcState& s = ed.sfc;
-  s.blnSfcBuildStop = 0;
+  s.blnSfcBuildStop = false;
   s.intCursorPart = 0;
   if (!ProgramHasStepLadder(ed)) {
     if (!IsFirstColumnEmpty(ed)) Message(8581, msgbox::Exclamation);
@@ -688,8 +688,8 @@ void ConstructSFC(Editor& ed) {
   }
   s.intUsedLines = SfcUsedLineCount(ed);
   s.blnRowPlaced.assign(static_cast<size_t>(s.intUsedLines) + 1, 0);
-  s.blnSfcBuildError = 0;
-  s.blnJunctionPending = 0;
+  s.blnSfcBuildError = false;
+  s.blnJunctionPending = false;
   ClearSfcChart(s);
   // Saved cells of the old chart would land at the same places in the new one.
   ClearSfcUndo(s);

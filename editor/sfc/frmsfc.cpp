@@ -177,7 +177,7 @@ QWidget* frmSFC::Frame() const { return sub_ ? static_cast<QWidget*>(sub_) : con
 void frmSFC::Form_Load() {
   ApplyUiFont(ed_, this);
   SfcState& s = ed_.sfc;
-  s.blnSfcLoaded = -1;
+  s.blnSfcLoaded = true;
   s.intSfcCols = s.intSfcRows = 0;
   s.intRow = s.intCol = 0;
   s.intSfcLeftCol = s.intSfcTopRow = 0;
@@ -235,7 +235,7 @@ void frmSFC::Form_Unload() {
                             {QStringLiteral("SfcWidth"), QString::number(place_.sngSfcWidth)},
                             {QStringLiteral("SfcHeight"), QString::number(place_.sngSfcHeight)}});
   }
-  ed_.sfc.blnSfcLoaded = 0;
+  ed_.sfc.blnSfcLoaded = false;
   if (onClosed) onClosed();
 }
 

@@ -635,7 +635,7 @@ bool ConvertSfcToLadder(Editor& ed) {
   SfcState& s = ed.sfc;
   if (AllCellsEmpty(s)) return false;
   if (!IsSfcComplete(ed) || !CheckSingleStateAfterJunction(ed) || !CheckStateBetweenBranches(ed)) return false;
-  s.blnSfcModified = 0;
+  s.blnSfcModified = false;
   const bool clearUnused = ShowMessage(GetResText(8763), msgbox::YesNo) == msgbox::Yes;
   if (ed.doc.strFileState.isEmpty()) {
     const QString name = strGetNewFileName(ed);

@@ -274,7 +274,7 @@ void DeleteSfcPart(SfcState& s) {
 bool SfcCommand(Editor& ed, const QString& key, SfcEntryPrompt& prompt) {
   SfcState& s = ed.sfc;
   const int col = s.intCol, row = s.intRow;
-  s.blnSfcModified = -1;
+  s.blnSfcModified = true;
   if (key == QLatin1String("C")) {
     // The ladder does not change under the monitor.
     if (RefuseWhileMonitoring(ed) || !ConvertSfcToLadder(ed)) return false;
@@ -333,7 +333,7 @@ bool SfcCommand(Editor& ed, const QString& key, SfcEntryPrompt& prompt) {
 }
 
 void SfcDeleteKey(SfcState& s) {
-  s.blnSfcModified = -1;
+  s.blnSfcModified = true;
   RecordSfcUndo(s, QStringLiteral("."), s.intCol, s.intRow);
   DeleteSfcPart(s);
 }
@@ -433,7 +433,7 @@ bool SfcDoubleClick(SfcState& s, SfcEntryPrompt& prompt) {
     changed = true;
   }
   MarkStateUse(s);
-  if (changed) s.blnSfcModified = -1;
+  if (changed) s.blnSfcModified = true;
   return changed;
 }
 
@@ -689,7 +689,7 @@ namespace {
 
 bool MarkIfChanged(SfcState& s, const std::vector<typSfcCell>& before, int rows, int cols) {
   const bool changed = s.udtSfcCells != before || rows != s.intSfcRows || cols != s.intSfcCols;
-  if (changed) s.blnSfcModified = -1;
+  if (changed) s.blnSfcModified = true;
   return changed;
 }
 

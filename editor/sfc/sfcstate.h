@@ -2,8 +2,7 @@
 // (states, transitions, branch and junction connectors, jumps, resets,
 // ladder blocks, vertical lines), the chart's used size and working width,
 // the cell cursor and the visible part, the construction's work variables,
-// and the two tables indexed by state number. Flags are 16-bit integers,
-// -1 for true and 0 for false.
+// and the two tables indexed by state number.
 //
 // How a chart reads: the flow runs downwards. A state (or ladder block)
 // stands in a cell; its transition is drawn in the lower part of the same
@@ -129,8 +128,8 @@ struct SfcState {
   int16_t intSfcVisCols = 0, intSfcVisRows = 0;
 
   // Construction work variables.
-  int16_t blnSfcBuildError = 0;  // -1 after a range message
-  int16_t blnSfcBuildStop = 0;   // -1 ends the construction
+  bool blnSfcBuildError = false;  // set after a range message
+  bool blnSfcBuildStop = false;   // set: the construction ends
   std::vector<uint8_t> blnRowPlaced;  // ladder rows consumed by the construction
   std::vector<int16_t> intStlBlockStart = std::vector<int16_t>(11, 0);
   int16_t intStlBlockCap = 10;
@@ -139,7 +138,7 @@ struct SfcState {
   int16_t intFoundRow = 0;
   int16_t intBlockFirstLine = 0, intBlockLastLine = 0;
   int16_t intUsedLines = 0;
-  int16_t blnJunctionPending = 0;
+  bool blnJunctionPending = false;
   int16_t intPendingCol = 0, intPendingRow = 0;
   QString strPendingState;
   // Step parts of the program the last construction found without a RET:
@@ -184,8 +183,8 @@ struct SfcState {
   int16_t intStepEndLine = 0;
   int16_t intFoundLine = 0;
 
-  int16_t blnSfcModified = 0;  // chart edits not yet carried into the ladder
-  int16_t blnSfcLoaded = 0;    // the chart window is loaded
+  bool blnSfcModified = false;  // chart edits not yet carried into the ladder
+  bool blnSfcLoaded = false;    // the chart window is loaded
 
  private:
   mutable typSfcCell outside_;

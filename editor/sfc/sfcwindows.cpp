@@ -20,7 +20,7 @@ bool SfcWindows::Loaded() const { return window_ != nullptr; }
 
 bool SfcWindows::Visible() const { return window_ && window_->Frame()->isVisible(); }
 
-bool SfcWindows::Modified() const { return ed_.sfc.blnSfcModified != 0; }
+bool SfcWindows::Modified() const { return ed_.sfc.blnSfcModified; }
 
 void SfcWindows::Show() {
   if (!window_) {
@@ -58,9 +58,9 @@ void SfcWindows::frmSFC_MyVScroll1_Change(int32_t wParam) {
 }
 
 int16_t SfcWindows::CloseSfcWindow() {
-  if (ed_.sfc.blnSfcModified != 0) {
+  if (ed_.sfc.blnSfcModified) {
     if (ShowMessage(GetResText(8582), msgbox::YesNo | msgbox::Exclamation) == msgbox::No) return 2;
-    ed_.sfc.blnSfcModified = 0;
+    ed_.sfc.blnSfcModified = false;
   }
   if (window_) {
     QWidget* frame = window_->Frame();

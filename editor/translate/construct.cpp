@@ -277,14 +277,14 @@ void LadderConstruction::BuildNetwork(int first, int next) {
   if (cls == LineClass::Load || cls == LineClass::CompareLoad) {
     BuildBlockNetwork(first, next);
   } else if (cls == LineClass::Step) {
-    cs.blnStepOpen = -1;
+    cs.blnStepOpen = true;
     BuildStepNetwork(first, next);
   } else if (m == QStringView(u"RET")) {
     BuildSingleLineNetwork(first);
-    cs.blnStepReturn = -1;  // placed inside the step; the step ends after it
+    cs.blnStepReturn = true;  // placed inside the step; the step ends after it
   } else if (cls == LineClass::OneLine) {
     BuildSingleLineNetwork(first);
-    cs.blnStepOpen = 0;  // these end a step; the network is placed from column 0
+    cs.blnStepOpen = false;  // these end a step; the network is placed from column 0
     cs.intStepColumns = 0;
   } else {
     BuildSingleLineNetwork(first);  // an output standing alone inside a step
@@ -382,7 +382,7 @@ void LadderConstruction::BuildStepNetwork(int first, int next) {
   } else {
     const bool ret = ReadMnemonic(line) == QStringView(u"RET");
     BuildSingleLineNetwork(line);
-    if (ret) cs.blnStepReturn = -1;
+    if (ret) cs.blnStepReturn = true;
   }
 }
 
@@ -894,8 +894,8 @@ void LadderConstruction::PlaceNetwork() {
   if (cs.blnStepOpen) LinkStepBus();
   if (Failed()) return;
   if (cs.blnStepReturn) {
-    cs.blnStepReturn = 0;
-    cs.blnStepOpen = 0;
+    cs.blnStepReturn = false;
+    cs.blnStepOpen = false;
     cs.intStepColumns = 0;
   }
   cs.intConstructRow = static_cast<int16_t>(base + h * (greatestFold + 1));
@@ -911,8 +911,8 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
   cs.intConstructRow = 0;
   cs.intConstructError = 0;
   // A construction that stopped on an error leaves no step state behind.
-  cs.blnStepOpen = 0;
-  cs.blnStepReturn = 0;
+  cs.blnStepOpen = false;
+  cs.blnStepReturn = false;
   cs.intStepColumns = 0;
   cs.intStepBusRow = 0;
 
@@ -935,7 +935,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
     if (next <= first) return FailText(kConstructBadStart, 4375, msgbox::Exclamation);
   }
 
-  cs.blnStepOpen = 0;
+  cs.blnStepOpen = false;
   cs.intStepColumns = 0;
   const int rowsPerScreen = ed_.view.intRowsPerScreen;
   const int length = cs.intConstructRow > rowsPerScreen ? cs.intConstructRow + 1 : rowsPerScreen;

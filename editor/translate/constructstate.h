@@ -25,8 +25,8 @@ struct ConstructState {
   // at its end.
   int16_t intConstructRow = 0;  // grid row of the next network
   int16_t intBlockLevel = 0;    // top open work level (during the split: open LD blocks)
-  int16_t blnStepOpen = 0;
-  int16_t blnStepReturn = 0;
+  bool blnStepOpen = false;
+  bool blnStepReturn = false;
   int16_t intStepColumns = 0;
   int16_t intStepBusRow = 0;
 };

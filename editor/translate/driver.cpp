@@ -44,7 +44,7 @@ void LetEventsRun() {
 // from them, so it becomes a full one.
 void FailRun(Editor& ed) {
   EndNetworkTableSave(ed, true);
-  ed.translate.blnPartialParseOK = 0;
+  ed.doc.blnPartialParseOK = false;
 }
 
 }  // namespace
@@ -52,12 +52,12 @@ void FailRun(Editor& ed) {
 void ParseLadder(Editor& ed) {
   TranslateState& t = ed.translate;
   if (t.blnParseBusy) return;
-  t.blnParseBusy = -1;
+  t.blnParseBusy = true;
   struct Done {
     Editor& ed;
     ~Done() {
       FreeParseWork(ed);
-      ed.translate.blnParseBusy = 0;
+      ed.translate.blnParseBusy = false;
     }
   } done{ed};
   AllocParseWork(ed);
@@ -209,7 +209,7 @@ void ParseAllNetworks(Editor& ed) {
   ResetNetworkEditLogs(ed);
   if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
   if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
-  ed.translate.blnPartialParseOK = -1;
+  ed.doc.blnPartialParseOK = true;
   SetStatusMsg(ed, GetResText(4124));
   Delay(kPaintWait);
   if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);

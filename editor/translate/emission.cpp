@@ -101,7 +101,7 @@ void EmitNetwork(Editor& ed) {
   ParseWork& w = Work(ed);
   FlattenBlocks(ed);
   if (Stopped(ed)) return;
-  t.blnAndNextBlock = 0;
+  t.blnAndNextBlock = false;
   t.intMpsTop = 0;
   const typParseCell& first = w.Cell(0, 0);
   if (first.kind == kKindOSB) {
@@ -192,7 +192,7 @@ void EmitOutSerialBlock(Editor& ed, const QString& number) {
         EmitAND(ed, m.kind, m.operand);
       } else if (t.blnAndNextBlock) {
         EmitAND(ed, m.kind, m.operand);
-        t.blnAndNextBlock = 0;
+        t.blnAndNextBlock = false;
       } else {
         EmitLD(ed, m.kind, m.operand);
       }
@@ -202,7 +202,7 @@ void EmitOutSerialBlock(Editor& ed, const QString& number) {
         EmitANB(ed);
       } else if (t.blnAndNextBlock) {
         EmitANB(ed);
-        t.blnAndNextBlock = 0;
+        t.blnAndNextBlock = false;
       }
     } else if (m.kind == 'I') {
       EmitINV(ed);
@@ -251,7 +251,7 @@ void EmitOutParallelBlock(Editor& ed, const QString& number) {
         SetMpsOpen(ed);
         EmitMPS(ed);
       }
-      t.blnAndNextBlock = -1;
+      t.blnAndNextBlock = true;
       EmitOutSerialBlock(ed, m.operand);
     } else if (m.kind == 0) {
       PopMpsLevel(ed);

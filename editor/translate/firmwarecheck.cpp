@@ -14,7 +14,7 @@
 
 namespace {
 
-using Flag = int16_t FirmwareFlags::*;
+using Flag = bool FirmwareFlags::*;
 
 // One threshold: the group, the firmware the check requires, the suffix of
 // its message and the number the package records.
@@ -66,7 +66,7 @@ std::pair<const Threshold*, size_t> RowsOfModel(int model) {
   }
 }
 
-int16_t& GroupFlag(Editor& ed, Flag flag) { return ed.translate.firmware.*flag; }
+bool& GroupFlag(Editor& ed, Flag flag) { return ed.translate.firmware.*flag; }
 
 }  // namespace
 
@@ -84,31 +84,31 @@ void MarkInstructionGroup(Editor& ed, int16_t funNo) {
   switch (funNo) {
     case 49: case 88: case 110: case 111: case 118: case 119: case 120: case 121:
     case 122: case 123: case 127: case 129: case 130: case 131: case 132:
-      f.blnUsesFloat = -1;
+      f.blnUsesFloat = true;
       break;
     case 59:
-      f.blnUsesPLSR = -1;
+      f.blnUsesPLSR = true;
       break;
     case 80: case 82: case 83: case 84: case 85: case 86:
-      f.blnUsesRS = -1;
+      f.blnUsesRS = true;
       break;
     case 92:
-      f.blnUsesTPID = -1;
+      f.blnUsesTPID = true;
       break;
     case 149:
-      f.blnUsesMBUS = -1;
+      f.blnUsesMBUS = true;
       break;
     case 151:
-      f.blnUsesDVIT = -1;
+      f.blnUsesDVIT = true;
       break;
     case 153: case 154:
-      f.blnUsesLIR = -1;
+      f.blnUsesLIR = true;
       break;
     case 169:
-      f.blnUsesHOUR = -1;
+      f.blnUsesHOUR = true;
       break;
     case 250: case 251:
-      f.blnUsesSCL = -1;
+      f.blnUsesSCL = true;
       break;
     default:
       break;

@@ -12,15 +12,15 @@ struct Editor;
 // X/Y numbers of 128 or more and special modules above 8 are marked by the
 // operand checks (ed.assembler.blnUsesIO512, ed.checks.blnUsesModulesOver8).
 struct FirmwareFlags {
-  int16_t blnUsesFloat = 0;
-  int16_t blnUsesPLSR = 0;
-  int16_t blnUsesRS = 0;
-  int16_t blnUsesTPID = 0;
-  int16_t blnUsesMBUS = 0;
-  int16_t blnUsesDVIT = 0;
-  int16_t blnUsesLIR = 0;
-  int16_t blnUsesHOUR = 0;
-  int16_t blnUsesSCL = 0;
+  bool blnUsesFloat = false;
+  bool blnUsesPLSR = false;
+  bool blnUsesRS = false;
+  bool blnUsesTPID = false;
+  bool blnUsesMBUS = false;
+  bool blnUsesDVIT = false;
+  bool blnUsesLIR = false;
+  bool blnUsesHOUR = false;
+  bool blnUsesSCL = false;
 };
 
 // Clears every group flag (the operand checks' two flags included); the

@@ -163,7 +163,7 @@ void ReplayNetworkTableEdit(Editor& ed) {
     // Nothing logged to replay: the edit was made before the last
     // translation. The table cannot tell what it changes, so the next
     // partial translation translates everything.
-    ed.translate.blnPartialParseOK = 0;
+    ed.doc.blnPartialParseOK = false;
     return;
   }
   for (int i = e.firstChange; i <= e.lastChange; ++i) {
@@ -273,7 +273,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
     // More changes than the log's positions can hold: undo and redo can no
     // longer take the table back, so the next partial translation
     // translates everything.
-    ed.translate.blnPartialParseOK = 0;
+    ed.doc.blnPartialParseOK = false;
   } else {
     ++t.intNetworkEditPos;
   }
@@ -290,7 +290,7 @@ void UndoNetworkTableEdit(Editor& ed, const QString& /*letter*/) {
     // The edit was made before the last translation: its update is no
     // longer logged, so the networks that this undo changes cannot be
     // marked. The next partial translation translates everything.
-    ed.translate.blnPartialParseOK = 0;
+    ed.doc.blnPartialParseOK = false;
     return;
   }
   if (t.intNetworkEditPos >= static_cast<int>(t.udtNetworkEditLog.size())) return;

@@ -89,8 +89,8 @@ struct ParseWork {
     c.kind = 'H';
     return c;
   }();
-  int16_t blnSeriesProgress = 0;
-  int16_t blnParallelProgress = 0;
+  bool blnSeriesProgress = false;
+  bool blnParallelProgress = false;
   // Set when an index fell outside the work storage; the run then stops
   // with a translation error instead of touching memory it does not own.
   bool overflow = false;

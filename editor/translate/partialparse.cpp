@@ -412,7 +412,7 @@ void RunPartialParse(Editor& ed, int& row) {
   ResetNetworkEditLogs(ed);
   if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
   ed.doc.blnParsingOK = -1;
-  ed.translate.blnPartialParseOK = -1;
+  ed.doc.blnPartialParseOK = true;
   if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
   if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
   ShowStatusText(ed, GetResText(4509), 5000);
@@ -429,12 +429,12 @@ int16_t NextNetworkStartRow(const Editor& ed, int row, int limit) {
 void PartialParseLadder(Editor& ed) {
   TranslateState& t = ed.translate;
   // No full translation since the last model or device change.
-  if (!ed.translate.blnPartialParseOK) {
+  if (!ed.doc.blnPartialParseOK) {
     ParseLadder(ed);
     return;
   }
   if (t.blnParseBusy) return;
-  t.blnParseBusy = -1;
+  t.blnParseBusy = true;
   int row = 0;
   try {
     RunPartialParse(ed, row);
@@ -444,7 +444,7 @@ void PartialParseLadder(Editor& ed) {
     RaiseRuntimeError(ed, 5, QString::fromLocal8Bit(ex.what()));
     ReportError(ed, QStringLiteral("Y=") + QString::number(row), QString());
     ed.doc.blnParsingOK = 0;
-    ed.translate.blnPartialParseOK = 0;
+    ed.doc.blnPartialParseOK = false;
   }
-  t.blnParseBusy = 0;
+  t.blnParseBusy = false;
 }

@@ -90,13 +90,13 @@ void ReplaceSerialRun(Editor& ed, int c0, int r, const SerialRun& run) {
   head.kind = run.holdsOutput ? kKindOSB : kKindSB;
   head.operand = QString::number(n);
   for (int c = c0 + 1; c <= run.end; ++c) w.Cell(c, r).kind = 'H';
-  w.blnSeriesProgress = -1;
+  w.blnSeriesProgress = true;
 }
 
 void ReduceSerialRuns(Editor& ed) {
   TranslateState& t = ed.translate;
   ParseWork& w = Work(ed);
-  w.blnSeriesProgress = 0;
+  w.blnSeriesProgress = false;
   const ErrorWatch watch(ed);
   for (int r = 0; r < t.intNetRows; ++r) {
     int c = 0;
@@ -298,7 +298,7 @@ void ReplaceParallelBlock(Editor& ed, int start, int top, int end, int bottom) {
       }
     }
   }
-  w.blnParallelProgress = -1;
+  w.blnParallelProgress = true;
 }
 
 // Tries one region; true when it was replaced.
@@ -315,7 +315,7 @@ bool TryRegion(Editor& ed, int start, int top, int end) {
 void ReduceParallelBlocks(Editor& ed) {
   TranslateState& t = ed.translate;
   ParseWork& w = Work(ed);
-  w.blnParallelProgress = 0;
+  w.blnParallelProgress = false;
   const ErrorWatch watch(ed);
   for (int r = 0; r < t.intNetRows; ++r) {
     int c = 0;
@@ -513,7 +513,7 @@ bool FindCombinePartner(Editor& ed, int col, int row, int& partner) {
 
 void ReduceNetwork(Editor& ed) {
   ParseWork& w = Work(ed);
-  w.blnSeriesProgress = -1;
+  w.blnSeriesProgress = true;
   w.udtSerialBlocks.Empty();
   w.udtParallelBlocks.Empty();
   w.udtOutSerialBlocks.Empty();

@@ -101,13 +101,13 @@ void LoadPartCells(Editor& ed) {
 void CollectStlContacts(Editor& ed) {
   TranslateState& t = ed.translate;
   ParseWork& w = Work(ed);
-  t.blnStlNetwork = 0;
+  t.blnStlNetwork = false;
   t.intStlCount = 0;
   int c = 0;
   for (; c < t.intNetOcfCol; ++c) {
     const typParseCell& cell = w.Cell(c, 0);
     if (cell.kind == 'S') {
-      t.blnStlNetwork = -1;
+      t.blnStlNetwork = true;
       if (t.intStlCount < kStlContacts)
         w.udtStlContacts[t.intStlCount++] = {cell.kind, cell.operand, QString(), cell.gridRow, cell.gridCol};
     } else if (cell.kind != 'H') {

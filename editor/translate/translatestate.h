@@ -30,8 +30,7 @@ struct TranslateState {
   int16_t intNetFirstInst = 0;  // first IL line of the current network
   int16_t intNetSteps = 0;      // program words of the current network
   int16_t intNetCmtCount = 0;   // net comments assembled in this run
-  int16_t blnParseBusy = 0;     // a run is going on
-  int16_t blnPartialParseOK = 0;  // the next translation may be a partial one
+  bool blnParseBusy = false;    // a run is going on
   int16_t intCommProgress = 0;  // percentage of rows done
 
   // The error that stopped the last run: 0 none; -1 a check that showed its
@@ -43,7 +42,7 @@ struct TranslateState {
   int32_t intErrorsRaised = 0;  // ladder errors shown so far (tells a pass whether it raised one)
 
   // --- Step-ladder networks ---
-  int16_t blnStlNetwork = 0;
+  bool blnStlNetwork = false;
   int16_t intStlCount = 0;
   int16_t intStlBranchCol = 0;
   int16_t intPartStartRow = 0;
@@ -53,7 +52,7 @@ struct TranslateState {
   // --- Stack instructions of output parallel blocks ---
   std::array<int16_t, kMpsLevels> intMpsLevels{};
   int16_t intMpsTop = 0;
-  int16_t blnAndNextBlock = 0;
+  bool blnAndNextBlock = false;
 
   // --- Results ---
   // Step of every IL line; the entry after the last line holds the end step.

@@ -18,9 +18,9 @@
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/memory/memorystate.h"
+#include "editor/files/databankstate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/translate/translatestate.h"
 #include "loader/loaderpackage.h"
 #include "loader/loadertexts.h"
@@ -268,8 +268,8 @@ TEST(PackageRoundTrip, EditorWriterAndLoaderReaderAgree) {
   k.intStationNum = 10;
   ed->comm.intPlcVersion_PLC = 105;
   ed->translate.lngRequiredFirmware = 119;
-  k.blnPkgProgram = k.blnPkgUnUpload = k.blnPkgInitPlc = k.blnPkgCalendar = k.blnPkgComExt = -1;
-  k.blnPkgHoldArea = k.blnPkgDataBank = k.blnPkgNickname = k.blnPkgComments = -1;
+  k.blnPkgProgram = k.blnPkgUnUpload = k.blnPkgInitPlc = k.blnPkgCalendar = k.blnPkgComExt = true;
+  k.blnPkgHoldArea = k.blnPkgDataBank = k.blnPkgNickname = k.blnPkgComments = true;
   std::fill(ed->prog.intProgWords.begin(), ed->prog.intProgWords.end(), int16_t(-1));
   for (int i = 0; i < 70; ++i) ed->prog.intProgWords[size_t(i)] = static_cast<int16_t>(0x2000 + i);
   ed->prog.intProgSteps = 69;
@@ -278,7 +278,7 @@ TEST(PackageRoundTrip, EditorWriterAndLoaderReaderAgree) {
   for (int i = 0; i < 1000; ++i) ed->project.FileRegs[size_t(1000 + i)].value = static_cast<int16_t>(i * 3);
   for (int i = 0; i < 250; ++i) ed->project.bytFileRegFormatBits[size_t(i)] = static_cast<uint8_t>(i);
   for (size_t i = 0; i < ed->monitor.bytPlcImage.size(); ++i) ed->monitor.bytPlcImage[i] = static_cast<uint8_t>(i * 7);
-  for (size_t i = 0; i < ed->memory.bytDataBank.size(); ++i) ed->memory.bytDataBank[i] = static_cast<uint8_t>(i / 128 + 1);
+  for (size_t i = 0; i < ed->dataBank.bytDataBank.size(); ++i) ed->dataBank.bytDataBank[i] = static_cast<uint8_t>(i / 128 + 1);
   ed->comm.ops.lngDBFirstPage = 3;
   ed->comm.ops.lngDBLastPage = 9;
   ed->cnn.intCnnCount = 2;

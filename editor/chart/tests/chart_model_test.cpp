@@ -3,6 +3,7 @@
 // settings, the need marks of sampling charts, Clear and the close question.
 #include "editor/chart/chartsampling.h"
 #include "editor/chart/tests/chartfixture.h"
+#include "editor/core/toolstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 
@@ -285,7 +286,7 @@ TEST(ChartClose, Questions) {
       EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("Are you sure to exit?"));
       EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("Data Collection Chart 1"));
     }
-    EXPECT_EQ(t.ed.chart.intChartsSampling, 0);
+    EXPECT_EQ(t.ed.tools.intChartsSampling, 0);
     EXPECT_EQ(t.ed.monitor.intChartsRunning, 0);
     EXPECT_EQ(t.c->blnCloseAfterStop, k.cancel == -1);
   }

@@ -24,6 +24,7 @@
 #include "editor/chart/tests/chartfixture.h"
 #include "editor/comm/commstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/monitorstate.h"
@@ -137,7 +138,7 @@ TEST_F(ChartUi, SamplesD100ThenSavesAndOpensTheFile) {
   ASSERT_NE(w, nullptr);
   Trigger(w, "mnuStart");
   ASSERT_TRUE(w->Timer1.isActive());
-  EXPECT_EQ(ed_->chart.intChartsSampling, 1);
+  EXPECT_EQ(ed_->tools.intChartsSampling, 1);
   EXPECT_FALSE(w->Action(QStringLiteral("mnuStart"))->isEnabled());
   EXPECT_FALSE(w->Action(QStringLiteral("mnuFileOpen"))->isEnabled());
   // Ticks every 100 ms: the due ones read D100 from the PLC.
@@ -156,7 +157,7 @@ TEST_F(ChartUi, SamplesD100ThenSavesAndOpensTheFile) {
   Trigger(w, "mnuStop");
   EXPECT_EQ(boxes_.boxes.last().text, QStringLiteral("Are you sure to Stop?"));
   EXPECT_FALSE(w->Timer1.isActive());
-  EXPECT_EQ(ed_->chart.intChartsSampling, 0);
+  EXPECT_EQ(ed_->tools.intChartsSampling, 0);
   EXPECT_EQ(ed_->monitor.intChartsRunning, 0);
   // Save, then open the file in a second chart.
   QTemporaryDir dir;
@@ -200,7 +201,7 @@ TEST_F(ChartUi, CloseQuestionsAndTheMainWindowsClose) {
   boxes_.Answer(msgbox::OK);
   EXPECT_NE(main_->MDIForm_QueryUnload(), 0);
   EXPECT_FALSE(w->Doc().blnTimer);
-  EXPECT_EQ(ed_->chart.intChartsSampling, 0);
+  EXPECT_EQ(ed_->tools.intChartsSampling, 0);
   QPointer<frmChart> alive(w);
   w->Timer1_Timer();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -381,7 +382,7 @@ TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheLostLinkIsSaid) {
     clktest::SteppingClock stepping(20);
     c.dblNextDue = 0;
     w->Timer1_Timer();
-    EXPECT_EQ(ed_->chart.intChartsSampling, 0);
+    EXPECT_EQ(ed_->tools.intChartsSampling, 0);
     EXPECT_EQ(c.idx, 3) << "no sample after the failed read";
     EXPECT_EQ(c.Sample(0, 3), 0);
     ASSERT_FALSE(boxes_.boxes.isEmpty());

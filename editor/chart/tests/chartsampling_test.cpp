@@ -10,6 +10,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
+#include "editor/core/toolstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
@@ -87,7 +88,7 @@ TEST(ChartDueTime, ValuesFromTheImageAndAFullStore) {
   EXPECT_EQ(s.c->idx, 2000);
   EXPECT_FALSE(s.c->blnTimer);
   EXPECT_FALSE(s.c->blnTimerOn);
-  EXPECT_EQ(s.ed.chart.intChartsSampling, 0);
+  EXPECT_EQ(s.ed.tools.intChartsSampling, 0);
   EXPECT_EQ(ChartTimerTick(*s.c, nullptr, QString()).kind, ChartTick::Stopped);
 }
 
@@ -96,7 +97,7 @@ TEST(ChartDueTime, LinkLostStopsOnceAndCloseAfterStopUnloads) {
   s.ed.comm.blnCommLost = -1;
   EXPECT_EQ(ChartTimerTick(*s.c, nullptr, QString()).kind, ChartTick::LinkLost);
   EXPECT_EQ(ChartTimerTick(*s.c, nullptr, QString()).kind, ChartTick::LinkLost);
-  EXPECT_EQ(s.ed.chart.intChartsSampling, 0);
+  EXPECT_EQ(s.ed.tools.intChartsSampling, 0);
   EXPECT_EQ(s.ed.monitor.intChartsRunning, 0);
   s.ed.comm.blnCommLost = 0;
   EXPECT_EQ(ChartTimerTick(*s.c, nullptr, QString()).kind, ChartTick::Stopped);
@@ -141,7 +142,7 @@ TEST_P(ChartLinkTest, StartThenTheDueTickReadsD100) {
   EXPECT_EQ(first.kind, ChartTick::Sampled);
   EXPECT_EQ(c.Sample(0, 0), 0);
   EXPECT_EQ(Codes(), QStringList{QStringLiteral("03")});
-  EXPECT_EQ(ed->chart.intChartsSampling, 1);
+  EXPECT_EQ(ed->tools.intChartsSampling, 1);
   EXPECT_EQ(ed->monitor.intChartsRunning, 1);
   EXPECT_EQ(MonitorBlockCount(*ed), 1);
   EXPECT_EQ(ed->monitor.udtMonBlocks[0].intAddr, 7368);
@@ -152,7 +153,7 @@ TEST_P(ChartLinkTest, StartThenTheDueTickReadsD100) {
   EXPECT_EQ(c.idx, 2);
   EXPECT_TRUE(boxes.boxes.isEmpty());
   ChartStopSampling(c);
-  EXPECT_EQ(ed->chart.intChartsSampling, 0);
+  EXPECT_EQ(ed->tools.intChartsSampling, 0);
   EXPECT_EQ(MonitorBlockCount(*ed), 0);
 }
 
@@ -185,7 +186,7 @@ TEST_P(ChartLinkTest, FailedStatusLeavesTheChartIdle) {
   EXPECT_EQ(ChartStartSampling(c, *port, QStringLiteral("00"), first), ChartStart::LinkFailed);
   EXPECT_FALSE(c.blnTimer);
   EXPECT_EQ(c.idx, 0);
-  EXPECT_EQ(ed->chart.intChartsSampling, 0);
+  EXPECT_EQ(ed->tools.intChartsSampling, 0);
   boxes.boxes.clear();
   boxes.errors.clear();
 }

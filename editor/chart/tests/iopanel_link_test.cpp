@@ -5,9 +5,9 @@
 // commands.
 #include <memory>
 
-#include "editor/chart/chartstate.h"
 #include "editor/chart/iopanel.h"
 #include "editor/comm/plcimage.h"
+#include "editor/core/toolstate.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/tests/monitorlink.h"
 
@@ -91,7 +91,7 @@ TEST_P(IoPanelLinkTest, StartWritesTheForcesThenTheRestStates) {
     ASSERT_TRUE(sim.ResetLog());
     ASSERT_EQ(Start(), StartResult::Started) << c.name;
     EXPECT_TRUE(SimHmiRunning(*ed));
-    EXPECT_EQ(ed->chart.blnHmiSimulating, -1);
+    EXPECT_TRUE(ed->tools.blnHmiSimulating);
     EXPECT_EQ(ed->monitor.blnSimHmiRunning, -1);
     const QStringList codes = Codes();
     ASSERT_GE(codes.size(), 14) << c.name;
@@ -267,7 +267,7 @@ TEST_P(IoPanelLinkTest, FailedReadStopsAndLeavesTheForcesToClear) {
 TEST_P(IoPanelLinkTest, SuspendFlagStopsTheNextCycleWithoutWriting) {
   T().intHmiInputCount = 8;
   ASSERT_EQ(Start(), StartResult::Started);
-  ed->chart.blnHmiSimulating = 0;  // what a suspend does
+  ed->tools.blnHmiSimulating = false;  // what a suspend does
   ASSERT_TRUE(sim.ResetLog());
   EXPECT_FALSE(Tick());
   EXPECT_EQ(ed->monitor.blnSimHmiRunning, 0);

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+#include "editor/core/areastate.h"
+#include "editor/files/databankstate.h"
 #include "protocol/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "protocol/commprotocol.h"
@@ -13,9 +15,8 @@
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -100,12 +101,12 @@ TEST_F(CommDataTest, PgmConfigRecord) {
   ed->prog.intProgSteps = 4;
   ed->prog.intProgWords[0] = 0x0008;  // the rest FFFF: E009
   EXPECT_EQ(Data("06"), "E00917341        ");
-  ed->project.blnUnUpload = -1;
+  ed->project.blnUnUpload = true;
   EXPECT_EQ(Data("06"), "E00917341 T      ");
 }
 
 TEST_F(CommDataTest, DataBankAndSystemProgramBlocks) {
-  for (int i = 0; i < 128; ++i) ed->memory.bytDataBank[size_t(128 * 3 + i)] = uint8_t(i);
+  for (int i = 0; i < 128; ++i) ed->dataBank.bytDataBank[size_t(128 * 3 + i)] = uint8_t(i);
   const QByteArray page = Data("23", 3);
   ASSERT_EQ(page.size(), 260);
   EXPECT_EQ(page.left(10), "0003000102");
@@ -131,8 +132,8 @@ TEST_F(CommDataTest, SectorWrites) {
   EXPECT_EQ(d.left(8), "010101F4");
 
   // Sector 367: 7 words, then exactly 57 "FFFF".
-  ed->memory.intBmpUsed = 1;
-  ed->memory.intBmpArea = {2000, 2499};
+  ed->areas.intBmpUsed = 1;
+  ed->areas.intBmpArea = {2000, 2499};
   d = Data("30", 367);
   ASSERT_EQ(d.size(), 4 + 256);
   EXPECT_EQ(d.mid(4, 28), "000107D009C30000009503E80000");
@@ -202,7 +203,7 @@ TEST_F(CommDataTest, DecodeBytesAndPages) {
   QByteArray page;
   for (int i = 0; i < 128; ++i) page += QByteArray::number(i, 16).toUpper().rightJustified(2, '0');
   DecodeReply(*ed, Reply("22", page), 2, 0);
-  EXPECT_EQ(ed->memory.bytDataBank[256 + 127], 127);
+  EXPECT_EQ(ed->dataBank.bytDataBank[256 + 127], 127);
   // A page outside the bank is not stored.
   DecodeReply(*ed, Reply("22", page), 4000, 0);
 
@@ -227,13 +228,13 @@ TEST_F(CommDataTest, DecodeSectorReads) {
   // Sector 367 read back.
   QByteArray s367 = "0000" "0005" "0006" "0001" "0059" "0BB8" "0010" + QByteArray(57 * 4, 'F');
   DecodeReply(*ed, Reply("31", s367), 367, 0);
-  EXPECT_EQ(ed->memory.intBmpUsed, 0);
-  EXPECT_EQ(ed->memory.intBmpArea[0], 1000);
-  EXPECT_EQ(ed->memory.intBmpArea[1], 1499);
-  EXPECT_EQ(ed->memory.intCommTabUsed, 1);
-  EXPECT_EQ(ed->memory.intCommTabInst, 89);
-  EXPECT_EQ(ed->memory.intCommTabStart, 3000);
-  EXPECT_EQ(ed->memory.intCommTabLen, 16);
+  EXPECT_EQ(ed->areas.intBmpUsed, 0);
+  EXPECT_EQ(ed->areas.intBmpArea[0], 1000);
+  EXPECT_EQ(ed->areas.intBmpArea[1], 1499);
+  EXPECT_EQ(ed->areas.intCommTabUsed, 1);
+  EXPECT_EQ(ed->areas.intCommTabInst, 89);
+  EXPECT_EQ(ed->areas.intCommTabStart, 3000);
+  EXPECT_EQ(ed->areas.intCommTabLen, 16);
 
   QByteArray bytes(256, '0');
   bytes.replace(0, 4, "ABCD");

@@ -8,7 +8,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 
 namespace opstest {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "editor/core/areastate.h"
 #include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
@@ -15,7 +16,6 @@
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/memory/memorystate.h"
 
 namespace opstest {
 namespace {
@@ -132,8 +132,8 @@ TEST_F(Download, ConfigurationRecord) {
 TEST_F(Download, FourteenFileRegisterUnits) {
   FillProgram(*ed, 64);
   FillFileRegs(14);
-  ed->memory.intBmpUsed = 1;
-  ed->memory.intBmpArea = {1200, 1299};
+  ed->areas.intBmpUsed = 1;
+  ed->areas.intBmpArea = {1200, 1299};
   Answer({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
   EXPECT_EQ(Heard("30"), QList<int>({0, 949}) + Range(256, 365) + QList<int>({367}) + Range(368, 381));
@@ -264,7 +264,7 @@ TEST_F(Download, Refusals) {
        {"50", "50"}},
       {"old firmware and upload lock, cancelled",
        [](OpsTest& t) {
-         t.ed->project.blnUnUpload = -1;
+         t.ed->project.blnUnUpload = true;
          t.sim.Set("version", "160");
        },
        {msgbox::Cancel},
@@ -300,7 +300,7 @@ TEST_F(Download, Refusals) {
 
 TEST_F(Download, UploadLockOnNewFirmwareAsksNothing) {
   FillProgram(*ed, 64);
-  ed->project.blnUnUpload = -1;
+  ed->project.blnUnUpload = true;
   ASSERT_TRUE(sim.Set("version", "161"));
   Answer({msgbox::Yes});
   DownloadProgram(*ed, *port, St());

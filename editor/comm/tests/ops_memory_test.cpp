@@ -1,6 +1,7 @@
 // Byte reads and writes, model and memory size, the data bank, the hold
 // area, the third area and the PLC information against the simulated PLC.
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/databankstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/forwardingport.h"
 #include "editor/comm/tests/ops_fixture.h"
@@ -15,7 +16,6 @@
 #include "editor/core/restext.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
 
 namespace opstest {
@@ -233,13 +233,13 @@ TEST_F(Memory, DataBankReadAndWrite) {
   ed->comm.ops.lngDBFirstPage = 1;
   ed->comm.ops.lngDBLastPage = 2;
   DataBankRead(*ed, *port, St());
-  const auto& bank = ed->memory.bytDataBank;
+  const auto& bank = ed->dataBank.bytDataBank;
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bank.data()) + 128, 256), Pattern(128, 1) + Pattern(128, 2));
   EXPECT_EQ(ed->comm.ops.blnDBPageRead, -1);
   EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
   EXPECT_EQ(ed->main.intCommProgress, 100);
   // Written back to other pages.
-  auto& w = ed->memory.bytDataBank;
+  auto& w = ed->dataBank.bytDataBank;
   const QByteArray p5 = Pattern(128, 7);
   std::copy(p5.begin(), p5.end(), w.begin() + 5 * 128);
   ed->comm.ops.lngDBFirstPage = 5;
@@ -268,7 +268,7 @@ TEST_F(Memory, LateRepliesDoNotGoToTheNextPage) {
   sim.ClearFaults();
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(ed->comm.ops.blnDBPageRead, -1);
-  const auto& bank = ed->memory.bytDataBank;
+  const auto& bank = ed->dataBank.bytDataBank;
   for (int page = 0; page < 4; ++page)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bank.data()) + page * 128, 128), Pattern(128, page + 1)) << page;
   // Each page was asked for twice: its first reply came only with the next request.
@@ -278,10 +278,10 @@ TEST_F(Memory, LateRepliesDoNotGoToTheNextPage) {
 TEST_F(Memory, DataBankStopsWhenTheUserAsks) {
   ed->comm.ops.lngDBFirstPage = 0;
   ed->comm.ops.lngDBLastPage = 10;
-  ed->project.blnUserStop = -1;
+  ed->project.blnUserStop = true;
   DataBankRead(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"50"}));
-  EXPECT_EQ(ed->project.blnUserStop, 0);
+  EXPECT_FALSE(ed->project.blnUserStop);
 }
 
 // After a data-bank write the next transaction, of whatever operation, is

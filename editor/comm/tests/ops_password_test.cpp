@@ -7,7 +7,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/restext.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 
 namespace opstest {
 namespace {

@@ -2,6 +2,7 @@
 // the round trip from a download, the areas that may be empty, erased or
 // damaged, the model taken from the PLC, and faults that must leave the
 // project as it was.
+#include "editor/core/areastate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "tools/plcsim/wiregolden.h"
@@ -18,7 +19,6 @@
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/memory/memorystate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
@@ -139,7 +139,7 @@ class Upload : public OpsTest {
     p.fileState = e.doc.strFileState;
     p.model = e.model.lngPlcType;
     p.units = e.project.intFileRegUnits;
-    p.bmpUsed = e.memory.intBmpUsed;
+    p.bmpUsed = e.areas.intBmpUsed;
     return p;
   }
   // The sectors the PLC was asked for (command 31), in order.
@@ -187,8 +187,8 @@ TEST_F(Upload, RoundTrip) {
   ed->project.FileRegs[1020].width = {'L', 'L'};
   ed->project.FileRegs[1021].kind = 'R';
   ed->project.FileRegs[1021].width = {'L', 'H'};
-  ed->memory.intBmpUsed = 1;
-  ed->memory.intBmpArea = {1100, 1199};
+  ed->areas.intBmpUsed = 1;
+  ed->areas.intBmpArea = {1100, 1199};
   Download();
 
   auto other = Fresh();
@@ -210,8 +210,8 @@ TEST_F(Upload, RoundTrip) {
     ASSERT_EQ(b.kind, i < 2000 ? a.kind : 'D') << i;
     ASSERT_EQ(b.width, i < 2000 ? a.width : (std::array<char, 2>{'W', '_'})) << i;
   }
-  EXPECT_EQ(other->memory.intBmpUsed, 1);
-  EXPECT_EQ(other->memory.intBmpArea, (std::array<int16_t, 2>{1100, 1199}));
+  EXPECT_EQ(other->areas.intBmpUsed, 1);
+  EXPECT_EQ(other->areas.intBmpArea, (std::array<int16_t, 2>{1100, 1199}));
   EXPECT_EQ(other->doc.strFileState, "UpLoad");
   EXPECT_EQ(other->doc.blnModified, 0);
   EXPECT_TRUE(other->doc.blnParsingOK);
@@ -429,7 +429,7 @@ TEST_F(Upload, TakesThePlcModel) {
 
 TEST_F(Upload, UploadLockedByTheConfigurationRecord) {
   CompileSample({"LD     X0", "OUT    Y0", "END"});
-  ed->project.blnUnUpload = -1;
+  ed->project.blnUnUpload = true;
   Download();
   auto other = Fresh();
   const Picture before = Take(*other);

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/frmplcinfo.h"

@@ -260,7 +260,7 @@ TEST_F(TethraServiceTest, NoPeerTakesAnIndexAtTheLimit) {
   service.udtTethraClients.resize(size_t(kTethraIndexLimit) + 1);
   for (int32_t i = 1; i < kTethraIndexLimit; ++i) {
     typTethraClient& e = service.udtTethraClients[size_t(i)];
-    e.blnUsed = -1;
+    e.blnUsed = true;
     e.lngState = kPeerHost;
     e.lngWanIP = 0x0B000000 + i;
     e.strName = QStringLiteral("X").leftJustified(16);
@@ -329,7 +329,7 @@ TEST_F(TethraServiceTest, RowsSkipFreeEntriesAndDroppedRowsEmpty) {
     peer.Send(service.LocalPort(), CmdHost, "P" + QByteArray::number(i), 0x0A000000 + i);
     Deliver();
   }
-  service.udtTethraClients[2].blnUsed = 0;
+  service.udtTethraClients[2].blnUsed = false;
   service.RefreshPeerGrid();
   EXPECT_EQ(service.grid[2][0].trimmed(), "P3");
   EXPECT_EQ(service.PeerAtRow(2), 3);

@@ -156,7 +156,7 @@ TEST_F(RelayTest, TheConnectWindowListsReadyPeersAndTheHiddenWordShowsTheServer)
   Register(peer, "", 0x0A000003);
   Register(peer, "gamma", 0x0A000004);
   // Entry 1 freed, entry 3 Idle: neither is listed.
-  relay->service.udtTethraClients[1].blnUsed = 0;
+  relay->service.udtTethraClients[1].blnUsed = false;
   relay->service.udtTethraClients[3].lngState = kPeerIdle;
   Register(peer, "delta", 0x0A000005);  // takes the free entry 1
   relay->frmTethraCN_Show();
@@ -170,8 +170,8 @@ TEST_F(RelayTest, TheConnectWindowListsReadyPeersAndTheHiddenWordShowsTheServer)
   EXPECT_EQ(cn->lblRemoteHost->text(), "Tethra Clients:(2)");
 
   // The timer follows the count of ready peers.
-  relay->service.udtTethraClients[1].blnUsed = 0;
-  relay->service.udtTethraClients[2].blnUsed = 0;
+  relay->service.udtTethraClients[1].blnUsed = false;
+  relay->service.udtTethraClients[2].blnUsed = false;
   cn->tmTethra_Timer();
   EXPECT_EQ(cn->cbRemoteIP->count(), 0);
   EXPECT_EQ(cn->lblRemoteHost->text(), "Tethra Clients:");
@@ -199,7 +199,7 @@ TEST_F(RelayTest, ADoubleClickedRowConnectsToItsPeerOverTcp) {
   Peer first, second;
   Register(first, "one", 0x0A000002);
   Register(second, "two", 0x0A000003, 2);
-  relay->service.udtTethraClients[1].blnUsed = 0;
+  relay->service.udtTethraClients[1].blnUsed = false;
   relay->service.RefreshPeerGrid();
   frmTethra* s = relay->Server();
   s->show();

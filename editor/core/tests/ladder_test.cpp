@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "editor/core/areastate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/memory/memorystate.h"
 #include "editor/translate/networktable.h"
 #include "platform/messagebox.h"
 #include "qt_print.h"
@@ -200,21 +200,21 @@ TEST_F(Ladder, SaveByDocumentState) {
 
 TEST_F(Ladder, ResetAreaDefaults) {
   ed_->prog.strILLines[7] = "MOV K1 D0";
-  ed_->memory.intBmpUsed = -1;
-  ed_->memory.intBmpArea = {2000, 2100};
-  ed_->memory.intCommTabUsed = -1;
-  ed_->memory.intCommTabInst = 1;
-  ed_->memory.intCommTabStart = 3000;
-  ed_->memory.intCommTabLen = 5;
+  ed_->areas.intBmpUsed = -1;
+  ed_->areas.intBmpArea = {2000, 2100};
+  ed_->areas.intCommTabUsed = -1;
+  ed_->areas.intCommTabInst = 1;
+  ed_->areas.intCommTabStart = 3000;
+  ed_->areas.intCommTabLen = 5;
   ResetAreaDefaults(*ed_);
   EXPECT_EQ(ed_->prog.strILLines[7], "");
-  EXPECT_EQ(ed_->memory.intBmpUsed, 0);
-  EXPECT_EQ(ed_->memory.intBmpArea[0], 1000);
-  EXPECT_EQ(ed_->memory.intBmpArea[1], 1499);
-  EXPECT_EQ(ed_->memory.intCommTabUsed, 0);
-  EXPECT_EQ(ed_->memory.intCommTabInst, 149);
-  EXPECT_EQ(ed_->memory.intCommTabStart, 1000);
-  EXPECT_EQ(ed_->memory.intCommTabLen, 0);
+  EXPECT_EQ(ed_->areas.intBmpUsed, 0);
+  EXPECT_EQ(ed_->areas.intBmpArea[0], 1000);
+  EXPECT_EQ(ed_->areas.intBmpArea[1], 1499);
+  EXPECT_EQ(ed_->areas.intCommTabUsed, 0);
+  EXPECT_EQ(ed_->areas.intCommTabInst, 149);
+  EXPECT_EQ(ed_->areas.intCommTabStart, 1000);
+  EXPECT_EQ(ed_->areas.intCommTabLen, 0);
   EXPECT_EQ(rec_.calls, QStringList{"PrintInfoInit"});
 }
 

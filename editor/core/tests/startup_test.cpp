@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "editor/chart/chartstate.h"
 #include "editor/comm/commstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -18,9 +17,9 @@
 #include "editor/core/startup.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass_logic.h"
+#include "editor/core/toolstate.h"
 #include "editor/entry/entrystate.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
@@ -290,7 +289,7 @@ TEST_F(StartupTest, InitGlobals) {
   ed_->comm.blnScanComPort = {0, 0};
   ed_->comm.blnCommQuiet = -1;
   ed_->entry.intCompUsingCheck = 0;
-  ed_->memory.blnHoldShowAll = -1;
+  ed_->tools.blnHoldShowAll = true;
   ed_->monitor.blnMonitorAbort = 0;
   ed_->doc.blnModified = -1;
   ed_->doc.strFileState = "Old";
@@ -307,7 +306,7 @@ TEST_F(StartupTest, InitGlobals) {
   EXPECT_EQ(ed_->comm.blnScanComPort[1], -1);
   EXPECT_EQ(ed_->comm.blnCommQuiet, 0);
   EXPECT_EQ(ed_->entry.intCompUsingCheck, 1);
-  EXPECT_EQ(ed_->memory.blnHoldShowAll, 0);
+  EXPECT_FALSE(ed_->tools.blnHoldShowAll);
   EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
   EXPECT_EQ(ed_->view.blnFlagComment, -1);
   EXPECT_EQ(ed_->view.bln3D, -1);
@@ -441,25 +440,25 @@ TEST_F(StartupTest, SuspendQueries) {
   // Monitoring, no chart: the monitor stops, the link is not marked lost.
   ed_->monitor.blnMonitorRunning = -1;
   ed_->monitor.blnMonitorAbort = 0;
-  ed_->chart.blnHmiSimulating = -1;
+  ed_->tools.blnHmiSimulating = true;
   OnSuspendQuery(*ed_, 0);
   EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
   EXPECT_EQ(ed_->comm.blnCommLost, 0);
-  EXPECT_EQ(ed_->chart.blnHmiSimulating, 0);
+  EXPECT_FALSE(ed_->tools.blnHmiSimulating);
   EXPECT_EQ(fwd.calls, QStringList({"CloseMainPort"}));
   // Standby query with a sampling chart marks the link lost.
-  ed_->chart.intChartsSampling = 1;
+  ed_->tools.intChartsSampling = 1;
   OnSuspendQuery(*ed_, 1);
   EXPECT_EQ(ed_->comm.blnCommLost, -1);
   EXPECT_EQ(fwd.Count("CloseMainPort"), 2);
   // A suspend notice that is not a query does nothing.
   ed_->comm.blnCommLost = 0;
   ed_->monitor.blnMonitorAbort = 0;
-  ed_->chart.blnHmiSimulating = -1;
+  ed_->tools.blnHmiSimulating = true;
   OnSuspendQuery(*ed_, 4);
   EXPECT_EQ(ed_->monitor.blnMonitorAbort, 0);
   EXPECT_EQ(ed_->comm.blnCommLost, 0);
-  EXPECT_EQ(ed_->chart.blnHmiSimulating, -1);
+  EXPECT_TRUE(ed_->tools.blnHmiSimulating);
   EXPECT_EQ(fwd.Count("CloseMainPort"), 2);
 }
 
@@ -479,11 +478,11 @@ TEST_F(StartupTest, PortRemoval) {
     ed_->comm.blnCommLost = 0;
     ed_->monitor.blnMonitorRunning = -1;
     ed_->monitor.blnMonitorAbort = 0;
-    ed_->chart.blnHmiSimulating = -1;
+    ed_->tools.blnHmiSimulating = true;
     OnPortRemoved(*ed_, c.removed);
     EXPECT_EQ(ed_->comm.blnCommLost, c.acts ? -1 : 0);
     EXPECT_EQ(ed_->monitor.blnMonitorAbort, c.acts ? -1 : 0);
-    EXPECT_EQ(ed_->chart.blnHmiSimulating, c.acts ? 0 : -1);
+    EXPECT_EQ(ed_->tools.blnHmiSimulating, !c.acts);
     EXPECT_EQ(fwd.Count("CloseMainPort"), c.acts ? 1 : 0);
   }
 }

@@ -178,14 +178,14 @@ TEST_F(CoreWindows, PlcTypeDialogPreselectsAndStores) {
   EXPECT_EQ(dlg.cbPlcType->currentText(), "KW");
   EXPECT_EQ(ed_->start.blnPlcTypeCancel, -1);
 
-  ed_->translate.blnPartialParseOK = -1;
+  ed_->doc.blnPartialParseOK = true;
   dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("R"));
   QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
   EXPECT_EQ(ed_->start.blnPlcTypeCancel, 0);
   EXPECT_EQ(ed_->model.lngPlcType, 1);
   EXPECT_EQ(ed_->model.strModelFilePrefix, "Rseries");
-  EXPECT_EQ(ed_->translate.blnPartialParseOK, 0);
+  EXPECT_FALSE(ed_->doc.blnPartialParseOK);
   EXPECT_EQ(StoredPlcType(), "1");
 }
 
@@ -205,14 +205,14 @@ TEST_F(CoreWindows, PlcTypeDialogWithoutModelSwitchesToKy2EvenOnCancel) {
 TEST_F(CoreWindows, PlcTypeDialogOkWithUnchangedModelStoresNothing) {
   ed_->model.lngPlcType = 22;
   SetPlcType(*ed_, 22);
-  ed_->translate.blnPartialParseOK = -1;
+  ed_->doc.blnPartialParseOK = true;
   frmDevice dlg(*ed_);
   EXPECT_EQ(dlg.cbPlcType->currentText(), "KY1");
   ed_->model.strModelFilePrefix = "marker";  // SetPlcType would rewrite it
   QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
   EXPECT_EQ(ed_->start.blnPlcTypeCancel, 0);
   EXPECT_EQ(ed_->model.strModelFilePrefix, "marker");
-  EXPECT_EQ(ed_->translate.blnPartialParseOK, -1);
+  EXPECT_TRUE(ed_->doc.blnPartialParseOK);
   EXPECT_EQ(StoredPlcType(), "<none>");
 }
 
@@ -220,7 +220,7 @@ TEST_F(CoreWindows, ChangePlcTypeSetsItsFlags) {
   ed_->model.lngPlcType = 24;
   SetPlcType(*ed_, 24);
   ed_->doc.blnParsingOK = -1;
-  ed_->translate.blnPartialParseOK = -1;
+  ed_->doc.blnPartialParseOK = true;
   ed_->devices.blnRebuildUsedComps = 0;
   ed_->start.blnPlcTypeCancel = 7;
   frmDeviceChg dlg(*ed_);
@@ -232,7 +232,7 @@ TEST_F(CoreWindows, ChangePlcTypeSetsItsFlags) {
   dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("KW"));
   QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
   EXPECT_EQ(ed_->doc.blnParsingOK, 0);
-  EXPECT_EQ(ed_->translate.blnPartialParseOK, 0);
+  EXPECT_FALSE(ed_->doc.blnPartialParseOK);
   EXPECT_EQ(ed_->start.blnPlcTypeChanged, -1);
   EXPECT_EQ(ed_->devices.blnRebuildUsedComps, -1);
   EXPECT_EQ(ed_->model.lngPlcType, 21);

@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <QCheckBox>
 #include <QLineEdit>
+#include "editor/ladderview/printrunstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/print/printstate.h"
@@ -324,7 +325,7 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   EXPECT_EQ(ed_->devices.blnAssignX[5], 0);
   EXPECT_EQ(ed_->devices.blnAssignM[10], 0);
   EXPECT_EQ(shownClass, 0) << "the group's class";
-  EXPECT_EQ(windows->blnResUsingOk, 0) << "OK without a change commits nothing";
+  EXPECT_FALSE(windows->blnResUsingOk) << "OK without a change commits nothing";
 }
 
 // The printout on the recording target.
@@ -397,7 +398,7 @@ TEST_F(CrossRefPrintTest, ResourcePagesLeaveOutTheFinalEmptyRow) {
   // a body of 5200 twips holds 20 rows.
   printer_.paperHeight = printer_.offsetY + printer_.offsetBottom + 5200 + 2 * 240 + 40;
   ResourcePrintout p;
-  ed_.print.objPrintTarget = &printer_;
+  ed_.printRun.objPrintTarget = &printer_;
   ResourceList res;
   struct Case {
     int rows;
@@ -414,7 +415,7 @@ TEST_F(CrossRefPrintTest, ResourcePagesLeaveOutTheFinalEmptyRow) {
   res.rows[20] = ResourceRow{};
   res.intResListRows = 21;
   ASSERT_EQ(SetZoom(ed_, p, printer_, res), 1);
-  EXPECT_FLOAT_EQ(ed_.print.sngTwips, 15.0f);
+  EXPECT_FLOAT_EQ(ed_.printRun.sngTwips, 15.0f);
   PrintResourceInit2(ed_, p, printer_);
   EXPECT_EQ(p.lngRightX, 110 * 120);
   ASSERT_TRUE(PrintResourceOne2(ed_, p, res, 1));
@@ -428,11 +429,11 @@ TEST_F(CrossRefPrintTest, ResourcePagesLeaveOutTheFinalEmptyRow) {
   // room give no page.
   p.intOrientation = 1;
   SetZoom(ed_, p, printer_, res);
-  EXPECT_FLOAT_EQ(ed_.print.sngTwips, 10.0f);
+  EXPECT_FLOAT_EQ(ed_.printRun.sngTwips, 10.0f);
   p.intInfoMarginTop = 1000;
   EXPECT_EQ(SetZoom(ed_, p, printer_, res), 0);
   EXPECT_FALSE(PrintResourceOne2(ed_, p, res, 1));
-  ed_.print.objPrintTarget = nullptr;
+  ed_.printRun.objPrintTarget = nullptr;
 }
 
 

@@ -5,7 +5,6 @@
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/undofixture.h"
-#include "editor/translate/translatestate.h"
 
 namespace {
 
@@ -22,11 +21,11 @@ TEST_F(StepTextsTest, ResetClearsTheDirtyRowAndThePosition) {
   edit().intFirstDirtyRow = 12;
   edit().intStepTextRingPos = 77;
   edit().intStepTextRing[3] = 5;
-  ed().translate.blnPartialParseOK = -1;
+  ed().doc.blnPartialParseOK = true;
   ResetStepTextHistory(ed());
   EXPECT_EQ(edit().intFirstDirtyRow, 32767);
   EXPECT_EQ(edit().intStepTextRingPos, 0);
-  EXPECT_EQ(ed().translate.blnPartialParseOK, 0);
+  EXPECT_FALSE(ed().doc.blnPartialParseOK);
   EXPECT_EQ(edit().intStepTextRing[3], 5);  // the ring's contents stay
 }
 

@@ -101,7 +101,7 @@ void SaveProject(benchmark::State& state, bool afterEdit) {
   qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
   for (auto _ : state) {
     if (afterEdit) ed->devices.blnRebuildUsedComps = -1;
-    if (blnSaveFile(*ed, path) != -1) state.SkipWithError("save failed");
+    if (!blnSaveFile(*ed, path)) state.SkipWithError("save failed");
   }
   if (config.isNull())
     qunsetenv("XDG_CONFIG_HOME");
@@ -189,7 +189,7 @@ void BM_OpenChineseProjectWithTranslation(benchmark::State& state) {
   blnSaveFile(*ed, path);
   auto target = MaximalProject();
   target->start.lngUiLcid = 2052;
-  target->project.blnOptLcidConvert = -1;
+  target->project.blnOptLcidConvert = true;
   for (auto _ : state) {
     if (OpenFile(*target, path) != -1) state.SkipWithError("open failed");
   }

@@ -11,6 +11,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/files/databankstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -21,9 +22,8 @@
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/translate/translatestate.h"
 
 namespace {
@@ -144,8 +144,8 @@ TEST_F(PackageLayout, NothingButTheFlagsWhenNothingIsIncluded) {
 
 TEST_F(PackageLayout, EveryPartInItsPlace) {
   BackupPackageState& p = ed->pkg;
-  p.blnPkgProgram = p.blnPkgUnUpload = p.blnPkgInitPlc = p.blnPkgCalendar = p.blnPkgComExt = -1;
-  p.blnPkgHoldArea = p.blnPkgDataBank = p.blnPkgNickname = p.blnPkgComments = -1;
+  p.blnPkgProgram = p.blnPkgUnUpload = p.blnPkgInitPlc = p.blnPkgCalendar = p.blnPkgComExt = true;
+  p.blnPkgHoldArea = p.blnPkgDataBank = p.blnPkgNickname = p.blnPkgComments = true;
   std::fill(ed->prog.intProgWords.begin(), ed->prog.intProgWords.end(), int16_t(-1));
   for (int i = 0; i < 4; ++i) ed->prog.intProgWords[size_t(i)] = static_cast<int16_t>(0x2000 + i);
   ed->prog.intProgSteps = 3;
@@ -154,7 +154,7 @@ TEST_F(PackageLayout, EveryPartInItsPlace) {
   for (int i = 0; i < 500; ++i) ed->project.FileRegs[size_t(1000 + i)].value = static_cast<int16_t>(i);
   for (int i = 0; i < 125; ++i) ed->project.bytFileRegFormatBits[size_t(i)] = static_cast<uint8_t>(i);
   for (size_t i = 0; i < ed->monitor.bytPlcImage.size(); ++i) ed->monitor.bytPlcImage[i] = static_cast<uint8_t>(i * 7);
-  for (size_t i = 0; i < ed->memory.bytDataBank.size(); ++i) ed->memory.bytDataBank[i] = static_cast<uint8_t>(i / 128);
+  for (size_t i = 0; i < ed->dataBank.bytDataBank.size(); ++i) ed->dataBank.bytDataBank[i] = static_cast<uint8_t>(i / 128);
   ed->comm.ops.lngDBFirstPage = 0;
   ed->comm.ops.lngDBLastPage = 100;
   ed->cnn.intCnnCount = 2;
@@ -269,13 +269,13 @@ TEST(PackageFile, WrittenReadableByItsOwnerOnly) {
 
 TEST(PackageFlags, CommentsAndNicknamesStartOn) {
   Editor ed;
-  EXPECT_EQ(ed.pkg.blnPkgComments, -1);
-  EXPECT_EQ(ed.pkg.blnPkgNickname, -1);
-  EXPECT_EQ(ed.pkg.blnPkgProgram, 0);
-  ed.pkg.blnPkgComments = ed.pkg.blnPkgNickname = 0;
+  EXPECT_TRUE(ed.pkg.blnPkgComments);
+  EXPECT_TRUE(ed.pkg.blnPkgNickname);
+  EXPECT_FALSE(ed.pkg.blnPkgProgram);
+  ed.pkg.blnPkgComments = ed.pkg.blnPkgNickname = false;
   ResetPackageFlags(ed);
-  EXPECT_EQ(ed.pkg.blnPkgComments, -1);
-  EXPECT_EQ(ed.pkg.blnPkgNickname, -1);
+  EXPECT_TRUE(ed.pkg.blnPkgComments);
+  EXPECT_TRUE(ed.pkg.blnPkgNickname);
 }
 
 }  // namespace

@@ -114,13 +114,13 @@ TEST_F(CnnBlock, CapacityOf2730Records) {
   PackNicknames(*ed_);
   EXPECT_EQ(ed_->cnn.intCnnCount, 2730);
   EXPECT_TRUE(sink_.boxes.isEmpty());
-  EXPECT_EQ(ed_->cnn.blnCnnFull, 0);
+  EXPECT_FALSE(ed_->cnn.blnCnnFull);
 
   SetCompNickname(*ed_, QStringLiteral("M2730"), QStringLiteral("one too many"));
   SetCompNickname(*ed_, QStringLiteral("S20"), QStringLiteral("later class"));
   PackNicknames(*ed_);
   EXPECT_EQ(ed_->cnn.intCnnCount, 2730);
-  EXPECT_EQ(ed_->cnn.blnCnnFull, -1);
+  EXPECT_TRUE(ed_->cnn.blnCnnFull);
   ASSERT_EQ(sink_.boxes.size(), 1);
   EXPECT_EQ(sink_.boxes[0].text, GetResText(6260) + QStringLiteral("M730"));
   EXPECT_EQ(sink_.boxes[0].Icon(), msgbox::Exclamation);

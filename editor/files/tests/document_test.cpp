@@ -38,7 +38,7 @@ class DocumentTest : public ProjectTest {
   QString SavedSmallProject(const QString& name) {
     BuildSmallProject(*ed);
     const QString path = Path(name);
-    EXPECT_EQ(blnSaveFile(*ed, path), -1);
+    EXPECT_TRUE(blnSaveFile(*ed, path));
     ed->doc.strProjectFile = path;
     return path;
   }
@@ -144,7 +144,7 @@ TEST_F(DocumentTest, SaveWithBackupNeverLeavesTheProjectFileMissing) {
 TEST_F(DocumentTest, SaveRefusesAnEmptyLadderAndDevicesBeyondTheModel) {
   ed->doc.strFileState = QStringLiteral("New");
   ed->ladder.intLadderLength = 12;
-  EXPECT_EQ(blnSaveFile(*ed, Path(QStringLiteral("empty.PLC"))), 0);
+  EXPECT_FALSE(blnSaveFile(*ed, Path(QStringLiteral("empty.PLC"))));
   EXPECT_TRUE(Shown(GetResText(4118)));
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("empty.PLC"))));
 
@@ -156,7 +156,7 @@ TEST_F(DocumentTest, SaveRefusesAnEmptyLadderAndDevicesBeyondTheModel) {
   ed->devices.blnRebuildUsedComps = -1;
   EXPECT_EQ(CheckUsedCompsInRange(*ed), 0);
   EXPECT_EQ(ed->project.strOutOfRangeComp, u"S500");
-  EXPECT_EQ(blnSaveFile(*ed, Path(QStringLiteral("s500.PLC"))), 0);
+  EXPECT_FALSE(blnSaveFile(*ed, Path(QStringLiteral("s500.PLC"))));
   EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Used Component is out of range! Please change the PLC Type. (S500)")});
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("s500.PLC"))));
 }
@@ -201,7 +201,7 @@ TEST_F(DocumentTest, AReadOnlyFolderKeepsTheOldFile) {
   ASSERT_TRUE(QDir().mkpath(sub));
   BuildSmallProject(*ed);
   const QString path = sub + QStringLiteral("/p.PLC");
-  ASSERT_EQ(blnSaveFile(*ed, path), -1);
+  ASSERT_TRUE(blnSaveFile(*ed, path));
   const QByteArray old = ReadBytes(path);
   // Read-only for its owner; for a user the permissions do not stop (the
   // super-user) the folder is made immutable instead.
@@ -241,7 +241,7 @@ TEST_F(DocumentTest, AMissingFolderFailsTheSave) {
   BuildSmallProject(*ed);
   const QString path = Path(QStringLiteral("nowhere/p.PLC"));
   ed->doc.blnModified = -1;
-  EXPECT_EQ(blnSaveFile(*ed, path), 0);
+  EXPECT_FALSE(blnSaveFile(*ed, path));
   EXPECT_EQ(ed->doc.blnModified, -1);
   EXPECT_EQ(ed->doc.strFileState, u"New");
   ASSERT_EQ(sink.boxes.size(), 1);
@@ -262,7 +262,7 @@ TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("c.PLC"))));
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("c"))));
   EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("c.PLC")));
-  EXPECT_EQ(ed->project.blnFileNamed, -1);
+  EXPECT_TRUE(ed->project.blnFileNamed);
   EXPECT_EQ(ed->main.strActFile, Path(QStringLiteral("b.PLC")));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile")),
             Path(QStringLiteral("b.PLC")));
@@ -340,7 +340,7 @@ TEST_F(DocumentTest, RecentListRules) {
     UseModel(kModelKY0);
     ed->main.strPathPlcSrc = dir.path();
     BuildSmallProject(*ed);
-    ASSERT_EQ(blnSaveFile(*ed, Path(QLatin1String(n))), -1);
+    ASSERT_TRUE(blnSaveFile(*ed, Path(QLatin1String(n))));
   }
   // Saved in the order A, B, C, D: the list now reads D, C, B, A. Set the
   // list A, B, C, D as the example has it.
@@ -398,7 +398,7 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   EXPECT_EQ(ed->devices.blnAssignY[3], 0);
   EXPECT_EQ(ed->doc.strFileState, u"Old");
   EXPECT_EQ(ed->doc.blnModified, -1);
-  EXPECT_EQ(ed->project.blnIncompleteRead, -1);
+  EXPECT_TRUE(ed->project.blnIncompleteRead);
 
   // Save asks for the name (the Save As dialog) instead of replacing the
   // cut file and its backup; cancelled, nothing is written.
@@ -411,7 +411,7 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   files.saveAnswers << path;
   sink.Answer(msgbox::Yes);
   EXPECT_EQ(SaveWithBackup(*ed), -1);
-  EXPECT_EQ(ed->project.blnIncompleteRead, 0);
+  EXPECT_FALSE(ed->project.blnIncompleteRead);
   EXPECT_EQ(ed->doc.blnModified, 0);
   EXPECT_GT(ReadBytes(path).size(), 63 + 4 * 174);
 
@@ -445,7 +445,7 @@ TEST_F(DocumentTest, CompareContactsUnderTheRSeriesAreNotTranslated) {
   for (int c = 1; c < 10; ++c) SetCell(*ed, 0, c, 'H', QString());
   SetOut(*ed, 0, 'O', QStringLiteral("Y0"));
   ed->ladder.intLadderLength = 12;
-  ASSERT_EQ(blnSaveFile(*ed, Path(QStringLiteral("plain.PLC"))), -1);
+  ASSERT_TRUE(blnSaveFile(*ed, Path(QStringLiteral("plain.PLC"))));
   EXPECT_EQ(OpenFile(*ed, Path(QStringLiteral("plain.PLC"))), -1);
   EXPECT_FALSE(Shown(QStringLiteral("PLC R series don't support Compare Contact!")));
   EXPECT_EQ(rec->Count(QStringLiteral("PageUpdateName")), 1);
@@ -457,7 +457,7 @@ TEST_F(DocumentTest, OpenFileResetsAndShowsTheDocument) {
   rec->calls.clear();
   ASSERT_EQ(OpenFile(*ed, path), -1);
   EXPECT_EQ(ed->main.strPathPlcSrc, dir.path());
-  EXPECT_EQ(ed->project.blnFileJustOpened, -1);
+  EXPECT_TRUE(ed->project.blnFileJustOpened);
   for (const char* call : {"ResetStepTextHistory", "ResetPageTabs", "ResetUndo", "ClearMark", "VScroll(1,0)",
                            "Show(0)", "MoveCursorToContact(0)", "PageUpdateName", "InitJumpTagCounter"})
     EXPECT_GE(rec->Count(QLatin1String(call)), 1) << call;

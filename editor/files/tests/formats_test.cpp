@@ -321,7 +321,7 @@ TEST_F(ProjectTest, ConversionCommandThroughTheProjectFile) {
   ed->devices.udtCompP[1].comment = QStringLiteral("電");
   ed->doc.strFileState = QStringLiteral("New");
   const QString path = Path(QStringLiteral("tc.PLC"));
-  ASSERT_EQ(blnSaveFile(*ed, path), -1);
+  ASSERT_TRUE(blnSaveFile(*ed, path));
   const QByteArray tcBytes = ReadBytes(path);
   const QByteArray big5 = ansi::Encode(QStringLiteral("電"), ansi::CodePage::Traditional);
   EXPECT_EQ(big5, QByteArray("\xB9\x71", 2));
@@ -392,7 +392,7 @@ TEST_F(ProjectTest, ConversionWalkStopsAndSkipsMissingTables) {
   // A stop request ends the walk after the current entry.
   ed->devices.udtCompX[0].comment = QStringLiteral("电");
   ed->devices.udtCompX[1].comment = QStringLiteral("电");
-  ed->project.blnUserStop = -1;
+  ed->project.blnUserStop = true;
   ConvertComments_TC(*ed);
   EXPECT_EQ(ed->devices.udtCompX[0].comment, QStringLiteral("電"));
   EXPECT_EQ(ed->devices.udtCompX[1].comment, QStringLiteral("电"));
@@ -403,7 +403,7 @@ TEST_F(ProjectTest, NoConversionOfferForTheSameLanguage) {
   ed->start.lngUiLcid = 1028;
   projfile::OfferLcidConversion(*ed);
   EXPECT_EQ(rec->Count(QStringLiteral("ApplyLcidMenus")), 0);
-  ed->project.blnOptLcidConvert = 0;
+  ed->project.blnOptLcidConvert = false;
   ed->start.lngUiLcid = 2052;
   projfile::OfferLcidConversion(*ed);
   EXPECT_EQ(rec->Count(QStringLiteral("ApplyLcidMenus")), 0);

@@ -24,7 +24,7 @@
 #include "editor/files/frmpackage.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
@@ -396,7 +396,7 @@ TEST_F(Backup, FailedDataBankReadLeavesTheDataBankOut) {
   w->cmdOK->click();
   const QByteArray file = ReadFile();
   ASSERT_FALSE(file.isEmpty());
-  EXPECT_EQ(ed->pkg.blnPkgDataBank, 0);
+  EXPECT_FALSE(ed->pkg.blnPkgDataBank);
   EXPECT_LT(file.size(), 12800);
 }
 

@@ -85,7 +85,7 @@ class IlFile : public IlFixture {
     for (int i = 0; i < 1000; ++i)
       ed_->project.FileRegs[static_cast<size_t>(1000 + i)].value = static_cast<int16_t>(i * 7 - 300);
     for (int i = 0; i < 250; ++i) ed_->project.bytFileRegFormatBits[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
-    ed_->project.blnUnUpload = -1;
+    ed_->project.blnUnUpload = true;
     ed_->comm.intPlcVersion_PLC = 152;
     ed_->translate.lngRequiredFirmware = 119;
     ed_->project.lngProjectLcid = 1028;
@@ -198,7 +198,7 @@ TEST_F(IlFile, SaveThenOpenGivesTheSameProject) {
     ASSERT_EQ(ed_->project.FileRegs[static_cast<size_t>(i)].value, regs[static_cast<size_t>(i)].value) << i;
   for (int i = 0; i < 250; ++i)
     ASSERT_EQ(ed_->project.bytFileRegFormatBits[static_cast<size_t>(i)], bits[static_cast<size_t>(i)]);
-  EXPECT_EQ(ed_->project.blnUnUpload, -1);
+  EXPECT_TRUE(ed_->project.blnUnUpload);
   EXPECT_EQ(ed_->comm.intPlcVersion_PLC, 152);
   EXPECT_EQ(ed_->translate.lngRequiredFirmware, 119);
   EXPECT_EQ(ed_->project.lngProjectLcid, 1028);
@@ -248,7 +248,7 @@ TEST_F(IlFile, ChineseProjectsRoundTripByteExact) {
     SetCompNickname(*ed_, QStringLiteral("X0"), k.nickname);
     ed_->project.lngProjectLcid = k.lcid;
     const QString project = Path(QStringLiteral("before.PLC"));
-    ASSERT_EQ(blnSaveFile(*ed_, project), -1);
+    ASSERT_TRUE(blnSaveFile(*ed_, project));
     const QString il = Path(QStringLiteral("motor.IL"));
     ASSERT_TRUE(blnSaveFileIL(*ed_, il));
 
@@ -269,7 +269,7 @@ TEST_F(IlFile, ChineseProjectsRoundTripByteExact) {
     EXPECT_EQ(ed_->ladder.udtOcfCells[1].instruction, "CMT");
     EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, k.comment);
     const QString again = Path(QStringLiteral("after.PLC"));
-    ASSERT_EQ(blnSaveFile(*ed_, again), -1);
+    ASSERT_TRUE(blnSaveFile(*ed_, again));
     EXPECT_EQ(ReadAll(again), ReadAll(project));
     const QString ilAgain = Path(QStringLiteral("again.IL"));
     ASSERT_TRUE(blnSaveFileIL(*ed_, ilAgain));

@@ -1,5 +1,6 @@
 // The project file's layout: the golden file, the compare-operand packing,
 // the header checks, the older version tags and the tagged areas.
+#include "editor/core/areastate.h"
 #include "editor/files/tests/project_fixture.h"
 
 #include <QtEndian>
@@ -14,7 +15,6 @@
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/memory/memorystate.h"
 #include "platform/vb.h"
 
 using namespace projfile;
@@ -88,7 +88,7 @@ TEST_F(ProjectTest, WriterProducesTheGoldenFileByteForByte) {
 TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   BuildSmallProject(*ed);
   const QString path = Path(QStringLiteral("small.PLC"));
-  ASSERT_EQ(blnSaveFile(*ed, path), -1);
+  ASSERT_TRUE(blnSaveFile(*ed, path));
   EXPECT_EQ(ReadBytes(path), ReadBytes(Golden(QStringLiteral("small_project.plc"))));
 
   // A fresh editor opens the golden file itself.
@@ -122,7 +122,7 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   EXPECT_EQ(ed->devices.blnAssignX[1], 0);
   EXPECT_EQ(ed->project.lngProjectLcid, 1033);
   EXPECT_EQ(ed->project.strFileVersion, u"Tesk005");
-  EXPECT_EQ(ed->project.blnCompareInFile, -1);
+  EXPECT_TRUE(ed->project.blnCompareInFile);
   EXPECT_EQ(ed->doc.strFileState, u"Old");
   EXPECT_EQ(ed->doc.blnModified, 0);
   EXPECT_EQ(ed->doc.strProjectFile, golden);
@@ -381,12 +381,12 @@ TEST_F(ProjectTest, MinimalAreasAndAllOptionalAreas) {
   EXPECT_EQ(f.mid(at, 7), QByteArray("AreLCID"));
   EXPECT_EQ(f.size(), at + 22);
 
-  ed->memory.intBmpUsed = 1;
-  ed->memory.intBmpArea = {1200, 1299};
-  ed->memory.intCommTabUsed = 1;
-  ed->memory.intCommTabInst = 89;
-  ed->memory.intCommTabStart = 2000;
-  ed->memory.intCommTabLen = 16;
+  ed->areas.intBmpUsed = 1;
+  ed->areas.intBmpArea = {1200, 1299};
+  ed->areas.intCommTabUsed = 1;
+  ed->areas.intCommTabInst = 89;
+  ed->areas.intCommTabStart = 2000;
+  ed->areas.intCommTabLen = 16;
   ed->devices.blnAssignDS32[9] = -1;
   ed->devices.blnAssignD32[8191] = -1;
   ed->project.intFileRegUnits = 1;
@@ -408,15 +408,15 @@ TEST_F(ProjectTest, MinimalAreasAndAllOptionalAreas) {
   const QString path = Path(QStringLiteral("areas.PLC"));
   ASSERT_TRUE(WriteBytes(path, f));
   Editor& e = *ed;
-  e.memory.intBmpUsed = 0;
-  e.memory.intCommTabUsed = 0;
+  e.areas.intBmpUsed = 0;
+  e.areas.intCommTabUsed = 0;
   e.devices.blnAssignDS32[9] = 0;
   e.project.intFileRegUnits = 0;
   ASSERT_EQ(OpenFile(e, path), -1);
-  EXPECT_EQ(e.memory.intBmpUsed, 1);
-  EXPECT_EQ(e.memory.intBmpArea[1], 1299);
-  EXPECT_EQ(e.memory.intCommTabInst, 89);
-  EXPECT_EQ(e.memory.intCommTabLen, 16);
+  EXPECT_EQ(e.areas.intBmpUsed, 1);
+  EXPECT_EQ(e.areas.intBmpArea[1], 1299);
+  EXPECT_EQ(e.areas.intCommTabInst, 89);
+  EXPECT_EQ(e.areas.intCommTabLen, 16);
   EXPECT_EQ(e.devices.blnAssignDS32[9], -1);
   EXPECT_EQ(e.devices.blnAssignD32[8191], -1);
   EXPECT_EQ(e.project.intFileRegUnits, 1);

@@ -103,7 +103,7 @@ TEST_F(TextIo, ImportLowerCaseIsTheSameAsUpperCase) {
   EXPECT_EQ(ed_->prog.strILLines[10], "");  // the list was cleared first
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, coil);
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, "Y0");
-  EXPECT_EQ(ed_->project.blnFileJustOpened, -1);
+  EXPECT_TRUE(ed_->project.blnFileJustOpened);
   EXPECT_EQ(rec_.calls, (QStringList{"ResetUndo", "ResetPageTabs", "Show(0)"}));
   EXPECT_TRUE(dialogs_.fileRequests[0].filter.startsWith(QStringLiteral("(*.txt)|*.txt|")));
   // Nothing was translated: the document itself is unchanged.

@@ -5,11 +5,11 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
-#include "editor/print/printstate.h"
 #include "platform/ansicodec.h"
 
 namespace {
@@ -379,10 +379,10 @@ TEST_F(CellsTest, JumpTagsAndEmptyCells) {
   EXPECT_EQ(cover.left, X());
   EXPECT_EQ(cover.width, 56);
   EXPECT_EQ(cover.height, view().intRowHeight);
-  ed().print.blnPrintRun = -1;
+  ed().printRun.blnPrintRun = true;
   DrawOutput(5);
   EXPECT_FALSE(cover.opaque);
-  ed().print.blnPrintRun = 0;
+  ed().printRun.blnPrintRun = false;
   CursorOutput(5);
   EXPECT_TRUE(cover.opaque);
   EXPECT_TRUE(cover.border);

@@ -2,6 +2,7 @@
 // loading of pictures into images.
 #include "editor/core/ladder.h"
 #include "editor/core/startup_state.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -40,7 +41,7 @@ TEST_F(PicturesTest, ElementIndexByCodeModeAndColourSet) {
       {'Z', 0, true, "Normal", 30}, {'A', 0, false, "Other", 1},
   };
   for (const Case& c : cases) {
-    ed().print.blnPrintRun = c.print ? -1 : 0;
+    ed().printRun.blnPrintRun = c.print;
     const typLadderCell cell = MakeCell(c.code, 0, 0, c.mark);
     EXPECT_EQ(GetContactPictureIndex(ed(), cell, QString::fromLatin1(c.mode)), c.index)
         << c.code << " mark " << c.mark << " print " << c.print << " " << c.mode;
@@ -71,7 +72,7 @@ TEST_F(PicturesTest, LinkIndexFromLinksAndElement) {
     EXPECT_EQ(GetOutLinkPictureIndex(ed(), row, mode), c.output) << c.code << " " << c.mode;
   }
   // While printing the white set is used.
-  ed().print.blnPrintRun = -1;
+  ed().printRun.blnPrintRun = true;
   EXPECT_EQ(GetContactLinkPictureIndex(ed(), MakeCell('H', 1, 2, 0), "Normal"), 32);
 }
 

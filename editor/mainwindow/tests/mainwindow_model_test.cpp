@@ -9,7 +9,6 @@
 #include <QSet>
 #include <memory>
 
-#include "editor/chart/chartstate.h"
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
@@ -18,6 +17,7 @@
 #include "editor/core/texttable.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/toolstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/captions.h"
@@ -169,8 +169,8 @@ TEST(PortFocus, FlagsThatKeepThePort) {
   const std::vector<std::function<void(Editor&)>> standStill = {
       [](Editor& e) { e.main.blnSysPgmProducing = -1; }, [](Editor& e) { e.main.blnPackageOpen = -1; },
       [](Editor& e) { e.monitor.blnMonitorPageRun = -1; }, [](Editor& e) { e.comm.blnCommWorking = -1; },
-      [](Editor& e) { e.main.blnPlcInfoOpen = -1; },       [](Editor& e) { e.chart.intChartsSampling = 1; },
-      [](Editor& e) { e.chart.blnHmiSimulating = -1; }};
+      [](Editor& e) { e.main.blnPlcInfoOpen = -1; },       [](Editor& e) { e.tools.intChartsSampling = 1; },
+      [](Editor& e) { e.tools.blnHmiSimulating = true; }};
   for (const auto& set : standStill) {
     auto e = std::make_unique<Editor>();
     set(*e);
@@ -366,7 +366,7 @@ TEST_F(MainSettings, FirstRunViewDefaults) {
   EXPECT_EQ(ed_->main.blnViewBookMark, -1);
   EXPECT_EQ(ed_->main.blnRefreshFocus, 0);
   EXPECT_EQ(ed_->main.blnTidyNet, 0);
-  EXPECT_EQ(ed_->project.blnUnUpload, 0);
+  EXPECT_FALSE(ed_->project.blnUnUpload);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 

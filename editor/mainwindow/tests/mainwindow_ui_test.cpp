@@ -25,10 +25,10 @@
 #include <functional>
 #include <memory>
 
-#include "editor/chart/chartstate.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/tests/pty.h"
 #include "editor/core/editor.h"
+#include "editor/core/toolstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -416,7 +416,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   ed_->comm.strModemState = QStringLiteral("Data Mode");
   ed_->main.blnShowTime_PLC = -1;
   ed_->main.blnMonitorPageLoaded = -1;
-  ed_->chart.intChartsSampling = 2;
+  ed_->tools.intChartsSampling = 2;
   m.chartAnswers = {0, -1, 0, 2, -1, 0, 0, 0};
   m.calls.clear();
   EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
@@ -438,7 +438,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   EXPECT_EQ(ed_->main.strWork_Now, QString());
 
   // A child window that refuses keeps the program.
-  ed_->chart.intChartsSampling = 0;
+  ed_->tools.intChartsSampling = 0;
   ed_->main.blnMonitorPageLoaded = 0;
   ed_->comm.strModemState = QStringLiteral("Command Mode");
   struct Refusing : QWidget {

@@ -377,7 +377,7 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
   EXPECT_TRUE(main->Item("mnuSysTidyNet")->isChecked());
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), QString()), QStringLiteral("True"));
   Run("mnuSysUnUpload");
-  EXPECT_EQ(ed->project.blnUnUpload, -1);
+  EXPECT_TRUE(ed->project.blnUnUpload);
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("True"));
   Run("mnuSysUnUpload");
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("False"));

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/files/projectstate.h"
@@ -39,7 +40,7 @@ TEST_F(BitmapAreaTest, PackingAndRoundTrip) {
   const auto before = ed->project.FileRegs;
   SaveBmpArea(*ed, 1000, 1499);
   for (int n = 1000; n <= 1499; ++n) ASSERT_EQ(Reg(n), before[size_t(n)].value) << n;
-  EXPECT_EQ(m().intBmpUsed, 1);
+  EXPECT_EQ(ed->areas.intBmpUsed, 1);
   EXPECT_EQ(ed->doc.blnModified, -1);
   // 1000 columns: 166 whole character cells and four columns more.
   EXPECT_EQ((2 * 1499 + 1 - 2 * 1000 + 1) / 6, 166);
@@ -161,8 +162,8 @@ TEST_F(BitmapAreaTest, SaveWidensUnits) {
   InitBmpBuffer(m(), ed->project, 1000, 1499);
   SaveBmpArea(*ed, 2000, 2600);
   EXPECT_EQ(ed->project.intFileRegUnits, 4);  // D2600 lies in unit 4
-  EXPECT_EQ(m().intBmpArea[0], 2000);
-  EXPECT_EQ(m().intBmpArea[1], 2600);
+  EXPECT_EQ(ed->areas.intBmpArea[0], 2000);
+  EXPECT_EQ(ed->areas.intBmpArea[1], 2600);
   SaveBmpArea(*ed, 1000, 1010);
   EXPECT_EQ(ed->project.intFileRegUnits, 4);  // never lowered
   // A range whose last register lies below its first stores nothing, but is
@@ -172,7 +173,7 @@ TEST_F(BitmapAreaTest, SaveWidensUnits) {
   m().bytBmpColumns.assign(kBmpColumns, 0);
   SaveBmpArea(*ed, 3000, 2000);
   EXPECT_TRUE(SameRegs(ed->project.FileRegs, before));
-  EXPECT_EQ(m().intBmpUsed, 1);
+  EXPECT_EQ(ed->areas.intBmpUsed, 1);
   EXPECT_EQ(ed->project.intFileRegUnits, 3);
   SaveBmpArea(*ed, 7000, 7999);
   EXPECT_EQ(ed->project.intFileRegUnits, 14);

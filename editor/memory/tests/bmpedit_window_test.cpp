@@ -13,6 +13,7 @@
 #include <QTest>
 #include <memory>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/core/ladder.h"
@@ -84,12 +85,12 @@ TEST_F(BmpEditWindow, OpensOnTheStoredArea) {
 }
 
 TEST_F(BmpEditWindow, StoredAreaOutsideTheFileRegistersIsReset) {
-  ed->memory.intBmpArea = {900, 8200};
+  ed->areas.intBmpArea = {900, 8200};
   Open();
   EXPECT_EQ(Boxes(), QStringList({"Start Address is wrong! Use D1000.", "End Address is wrong! Use D1499."}));
-  EXPECT_EQ(ed->memory.intBmpArea, (std::array<int16_t, 2>{1000, 1499}));
+  EXPECT_EQ(ed->areas.intBmpArea, (std::array<int16_t, 2>{1000, 1499}));
   w->cmdCancel->click();
-  EXPECT_EQ(ed->memory.intBmpArea, (std::array<int16_t, 2>{1000, 1499}));
+  EXPECT_EQ(ed->areas.intBmpArea, (std::array<int16_t, 2>{1000, 1499}));
 }
 
 TEST_F(BmpEditWindow, TypingACharacterWritesItsGlyphAndMovesOn) {
@@ -119,7 +120,7 @@ TEST_F(BmpEditWindow, TypingACharacterWritesItsGlyphAndMovesOn) {
   EXPECT_EQ(ed->project.FileRegs[1000].value, 0x117E);
   EXPECT_EQ(ed->project.FileRegs[1001].value, 0x1111);
   EXPECT_EQ(ed->project.FileRegs[1002].value, 0x007E);
-  EXPECT_EQ(ed->memory.intBmpUsed, 1);
+  EXPECT_EQ(ed->areas.intBmpUsed, 1);
   EXPECT_EQ(ed->doc.blnModified, -1);
 }
 
@@ -135,7 +136,7 @@ TEST_F(BmpEditWindow, EnterCountsAsAChangeAndCancelAsks) {
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(Boxes(), QStringList({GetResText(8558), GetResText(8558)}));
   EXPECT_EQ(sink.boxes[0].title, GetResText(1039));
-  EXPECT_EQ(ed->memory.intBmpUsed, 0);
+  EXPECT_EQ(ed->areas.intBmpUsed, 0);
 }
 
 TEST_F(BmpEditWindow, PixelsByMouseAndByKey) {
@@ -223,7 +224,7 @@ TEST_F(BmpEditWindow, EditMenu) {
   EXPECT_EQ(Column(2013), 0x11);
   EXPECT_EQ(w->CursorX(), 18);
   w->Item("mnuWindow8x16")->trigger();
-  EXPECT_EQ(ed->memory.blnShow8x16, -1);
+  EXPECT_TRUE(ed->memory.blnShow8x16);
   EXPECT_TRUE(w->Item("mnuWindow8x16")->isChecked());
   ed->memory.intBmpCursorX = 1;  // the high byte of D1000: D1000 is cleared too
   w->Item("mnuClear")->trigger();
@@ -278,12 +279,12 @@ TEST_F(BmpEditWindow, NoToTheRangeQuestionIsHonouredByOk) {
   Range(w->txtEnd, "D1200");
   QTest::keyClicks(w->Picture1, "A");
   w->cmdOK->click();
-  EXPECT_EQ(ed->memory.intBmpArea, (std::array<int16_t, 2>{1000, 1499}));
-  EXPECT_EQ(ed->memory.intBmpUsed, 1);
+  EXPECT_EQ(ed->areas.intBmpArea, (std::array<int16_t, 2>{1000, 1499}));
+  EXPECT_EQ(ed->areas.intBmpUsed, 1);
 }
 
 TEST_F(BmpEditWindow, AnEndBeforeTheStartIsRefused) {
-  ed->memory.intBmpArea = {1200, 1699};
+  ed->areas.intBmpArea = {1200, 1699};
   Open();
   Range(w->txtEnd, "D1100");
   EXPECT_EQ(Boxes(), QStringList({"Range From D1200 to D7999!"}));
@@ -315,7 +316,7 @@ TEST_F(BmpEditWindow, GrowingTheRangeKeepsTheEditsAtTheOldBound) {
   w->cmdOK->click();
   EXPECT_EQ(ed->project.FileRegs[1499].value, 0x0100);
   EXPECT_EQ(ed->project.FileRegs[1000].value, 0x0001);
-  EXPECT_EQ(ed->memory.intBmpArea, (std::array<int16_t, 2>{1000, 1600}));
+  EXPECT_EQ(ed->areas.intBmpArea, (std::array<int16_t, 2>{1000, 1600}));
   EXPECT_EQ(ed->project.intFileRegUnits, 2);
 }
 
@@ -351,7 +352,7 @@ TEST_F(BmpEditWindow, OkWithABoxThatNamesNoRegister) {
   w->cmdOK->click();
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(Boxes(), QStringList({GetResText(8698)}));
-  EXPECT_EQ(ed->memory.intBmpUsed, 0);
+  EXPECT_EQ(ed->areas.intBmpUsed, 0);
 }
 
 }  // namespace

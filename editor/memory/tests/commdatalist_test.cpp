@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/core/ladder.h"
@@ -22,7 +23,6 @@
 #include "editor/instructions/tables.h"
 #include "editor/memory/frmcommdataedit.h"
 #include "editor/memory/frmcommdatalist.h"
-#include "editor/memory/memorystate.h"
 #include "editor/memory/tests/boxtexts.h"
 #include "platform/messagebox.h"
 
@@ -85,7 +85,7 @@ class CommTableWindows : public ::testing::Test {
 };
 
 TEST_F(CommTableWindows, ThreeRowsMakeALengthOf22) {
-  ed->memory.intCommTabInst = kCommInstLink;
+  ed->areas.intCommTabInst = kCommInstLink;
   Open();
   EXPECT_EQ(w->windowTitle(), GetResText(8677));
   EXPECT_EQ(w->cbInst->currentText(), "LINK");
@@ -117,9 +117,9 @@ TEST_F(CommTableWindows, ThreeRowsMakeALengthOf22) {
   // Row 3 is a Word row: T5 is code 10, C7 code 11.
   EXPECT_EQ(r[1018].value, 10);
   EXPECT_EQ(r[1020].value, 11);
-  EXPECT_EQ(ed->memory.intCommTabUsed, 1);
-  EXPECT_EQ(ed->memory.intCommTabLen, 22);
-  EXPECT_EQ(ed->memory.intCommTabInst, kCommInstLink);
+  EXPECT_EQ(ed->areas.intCommTabUsed, 1);
+  EXPECT_EQ(ed->areas.intCommTabLen, 22);
+  EXPECT_EQ(ed->areas.intCommTabInst, kCommInstLink);
   EXPECT_EQ(ed->project.intFileRegUnits, 1);
   EXPECT_EQ(ed->doc.blnModified, -1);
   EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join('|').toStdString();
@@ -144,24 +144,24 @@ TEST_F(CommTableWindows, TableRunningPastTheFileRegistersStoresNothing) {
   w->cmdOK->click();
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(Boxes(), QStringList({GetResText(8725) + "(D8005)"}));
-  EXPECT_EQ(ed->memory.intCommTabUsed, 0);
+  EXPECT_EQ(ed->areas.intCommTabUsed, 0);
   EXPECT_EQ(ed->project.FileRegs[7990].value, -1);
   EXPECT_EQ(ed->project.FileRegs[1000].value, -1);
 }
 
 TEST_F(CommTableWindows, ATableEndingOnD7999IsKeptAtTheNextOpening) {
   // start + length = 8000: accepted by OK and shown again, with no message.
-  ed->memory.intCommTabStart = 7985;
+  ed->areas.intCommTabStart = 7985;
   Open();
   ASSERT_TRUE(Add({"1", 0, "1", "D0", "0"}));
   ASSERT_TRUE(Add({"1", 0, "1", "D1", "1"}));
   w->cmdOK->click();
-  ASSERT_EQ(ed->memory.intCommTabLen, 15);
+  ASSERT_EQ(ed->areas.intCommTabLen, 15);
   EXPECT_EQ(ed->project.intFileRegUnits, 14);
   Open();
   EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join('|').toStdString();
   EXPECT_EQ(w->Rows().size(), 2u);
-  EXPECT_EQ(ed->memory.intCommTabLen, 15);
+  EXPECT_EQ(ed->areas.intCommTabLen, 15);
 }
 
 TEST_F(CommTableWindows, MbusAddressKeepsHowItWasTyped) {
@@ -193,7 +193,7 @@ TEST_F(CommTableWindows, TwoHundredFiftyFiveRowsDisableAddAndInsert) {
       const int16_t words[7] = {1, 1, 1, 13, int16_t(i), 4, int16_t(i)};
       for (size_t k = 0; k < 7; ++k) r[w0 + k].value = words[k];
     }
-    ed->memory.intCommTabLen = int16_t(7 * rows + 1);
+    ed->areas.intCommTabLen = int16_t(7 * rows + 1);
     Open();
     ASSERT_EQ(int(w->Rows().size()), rows);
     EXPECT_EQ(w->cmdAdd->isEnabled(), rows < 255);
@@ -221,16 +221,16 @@ TEST_F(CommTableWindows, RowsMoveAndDeletingEveryRowStoresNoTable) {
   w->MSFlexGrid1->setCurrentCell(0, 0);
   w->cmdDelete->click();
   EXPECT_EQ(w->txtLen->text(), "0");
-  ed->memory.intCommTabUsed = 1;
+  ed->areas.intCommTabUsed = 1;
   w->cmdOK->click();
-  EXPECT_EQ(ed->memory.intCommTabUsed, 0);
-  EXPECT_EQ(ed->memory.intCommTabLen, 0);
+  EXPECT_EQ(ed->areas.intCommTabUsed, 0);
+  EXPECT_EQ(ed->areas.intCommTabLen, 0);
 }
 
 TEST_F(CommTableWindows, KwOffersOnlyMbusWithoutAStartField) {
   SetModel(kModelKW);
   for (int16_t stored : {kCommInstMbus, kCommInstLink}) {
-    ed->memory.intCommTabInst = stored;
+    ed->areas.intCommTabInst = stored;
     Open();
     EXPECT_EQ(w->cbInst->count(), 1);
     EXPECT_EQ(w->cbInst->currentText(), "MBUS");
@@ -259,14 +259,14 @@ TEST_F(CommTableWindows, WrongStoredTablesAndStart) {
     r[1000].value = c.count;
     const int16_t words[7] = {1, 1, c.rowLength, 13, 0, 4, 0};
     for (size_t k = 0; k < 7; ++k) r[1001 + k].value = words[k];
-    ed->memory.intCommTabLen = c.storedLength;
+    ed->areas.intCommTabLen = c.storedLength;
     Open();
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(w->Rows().size(), c.rows);
   }
   sink.boxes.clear();
-  ed->memory.intCommTabStart = 900;
-  ed->memory.intCommTabLen = 0;
+  ed->areas.intCommTabStart = 900;
+  ed->areas.intCommTabLen = 0;
   Open();
   EXPECT_EQ(Boxes(), QStringList({"Start address is wrong! Use D1000."}));
   EXPECT_EQ(w->txtStartAddr->text(), "D1000");
@@ -286,7 +286,7 @@ TEST_F(CommTableWindows, CancelAsksBeforeDroppingChanges) {
   w->cmdCancel->click();
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(Boxes(), QStringList({GetResText(8558), GetResText(8558)}));
-  EXPECT_EQ(ed->memory.intCommTabUsed, 0);
+  EXPECT_EQ(ed->areas.intCommTabUsed, 0);
   EXPECT_EQ(ed->project.FileRegs[1000].value, -1);
 }
 
@@ -317,7 +317,7 @@ TEST_F(CommTableWindows, RowDialogChecks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entry.master) + " " + c.entry.slaveData);
-    ed->memory.intCommTabInst = c.inst;
+    ed->areas.intCommTabInst = c.inst;
     sink.boxes.clear();
     Open();
     EXPECT_EQ(Add(c.entry), c.accepted);
@@ -329,7 +329,7 @@ TEST_F(CommTableWindows, RowDialogChecks) {
 }
 
 TEST_F(CommTableWindows, RowDialogFieldsFollowTheChoices) {
-  ed->memory.intCommTabInst = kCommInstLink;
+  ed->areas.intCommTabInst = kCommInstLink;
   Open();
   bool checked = false;
   // LINK: X selects Bit and locks the choice; T leaves it free.
@@ -349,7 +349,7 @@ TEST_F(CommTableWindows, RowDialogFieldsFollowTheChoices) {
   EXPECT_EQ(w->Rows()[0].intBit, 0);
 
   // MBUS: Single Write sets the length to 1 and locks it.
-  ed->memory.intCommTabInst = kCommInstMbus;
+  ed->areas.intCommTabInst = kCommInstMbus;
   Open();
   Add({"1", 2, "", "D0", "1"}, [&](frmCommDataEdit& d) {
     EXPECT_EQ(d.txtDataLen->text(), "1");
@@ -400,7 +400,7 @@ TEST_F(CommTableWindows, RowDialogFieldsFollowTheChoices) {
 // T5 on a coil or input function is a Bit row (device code 5 in the table),
 // on a register function a Word row (code 10), whatever row came before.
 TEST_F(CommTableWindows, ModbusRowsTakeWordOrBitFromTheirFunction) {
-  ed->memory.intCommTabInst = kCommInstMbus;
+  ed->areas.intCommTabInst = kCommInstMbus;
   Open();
   bool opened = false;
   w->onRowDialog = [&](frmCommDataEdit& d) {
@@ -426,8 +426,8 @@ TEST_F(CommTableWindows, ModbusRowsTakeWordOrBitFromTheirFunction) {
     }));
     EXPECT_EQ(w->Rows().back().intBit, c.bit);
   }
-  ASSERT_TRUE(StoreCommTable(*ed, kCommInstMbus, ed->memory.intCommTabStart, w->Rows(), true));
-  const int start = ed->memory.intCommTabStart;
+  ASSERT_TRUE(StoreCommTable(*ed, kCommInstMbus, ed->areas.intCommTabStart, w->Rows(), true));
+  const int start = ed->areas.intCommTabStart;
   for (size_t r = 0; r < std::size(cases); ++r)
     EXPECT_EQ(ed->project.FileRegs[size_t(start) + 1 + kCommRowWords * r + 3].value, cases[r].code) << r;
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "editor/core/areastate.h"
 #include "protocol/commcommand.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
@@ -16,7 +17,6 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/frmcommdataedit.h"
 #include "editor/memory/frmcommdatalist.h"
-#include "editor/memory/memorystate.h"
 
 namespace opstest {
 namespace {
@@ -50,9 +50,9 @@ TEST_F(CommTableAtPlc, DownloadAndUploadKeepTheTable) {
     ASSERT_EQ(w.Rows().size(), 2u);
     w.cmdOK->click();
   }
-  ASSERT_EQ(ed->memory.intCommTabUsed, 1);
-  ASSERT_EQ(ed->memory.intCommTabStart, 1200);
-  ASSERT_EQ(ed->memory.intCommTabLen, 15);
+  ASSERT_EQ(ed->areas.intCommTabUsed, 1);
+  ASSERT_EQ(ed->areas.intCommTabStart, 1200);
+  ASSERT_EQ(ed->areas.intCommTabLen, 15);
   ASSERT_EQ(ed->project.intFileRegUnits, 1);
 
   boxes.Answers({msgbox::Yes});
@@ -66,10 +66,10 @@ TEST_F(CommTableAtPlc, DownloadAndUploadKeepTheTable) {
   auto other = Fresh();
   other->main.strWork_Now = QStringLiteral("Upload");
   UploadProgram(*other, *port, St());
-  EXPECT_EQ(other->memory.intCommTabUsed, 1);
-  EXPECT_EQ(other->memory.intCommTabInst, kCommInstMbus);
-  EXPECT_EQ(other->memory.intCommTabStart, 1200);
-  EXPECT_EQ(other->memory.intCommTabLen, 15);
+  EXPECT_EQ(other->areas.intCommTabUsed, 1);
+  EXPECT_EQ(other->areas.intCommTabInst, kCommInstMbus);
+  EXPECT_EQ(other->areas.intCommTabStart, 1200);
+  EXPECT_EQ(other->areas.intCommTabLen, 15);
   EXPECT_EQ(other->project.intFileRegUnits, 1);
 
   boxes.boxes.clear();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
@@ -11,7 +12,6 @@
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/memory/commtable.h"
-#include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST_F(CommTableTest, LinkTableStoredAndReadBack) {
   ed->project.intFileRegUnits = 0;
   ASSERT_TRUE(StoreCommTable(*ed, kCommInstLink, 2000, rows, true));
   EXPECT_TRUE(sink.boxes.isEmpty());
-  const auto& m = ed->memory;
+  const auto& m = ed->areas;
   EXPECT_EQ(m.intCommTabUsed, 1);
   EXPECT_EQ(m.intCommTabInst, 89);
   EXPECT_EQ(m.intCommTabStart, 2000);
@@ -184,29 +184,29 @@ TEST_F(CommTableTest, StoreLimits) {
   // Start D7990 with two rows (length 15) runs to D8004: refused, nothing
   // stored.
   const std::vector<CommRow> two = {Row(1, 1, 1, "D0", "D0", 0), Row(2, 1, 1, "D0", "D0", 0)};
-  ed->memory.intCommTabUsed = 0;
+  ed->areas.intCommTabUsed = 0;
   const std::vector<typFileReg> before = ed->project.FileRegs;
   EXPECT_FALSE(StoreCommTable(*ed, kCommInstLink, 7990, two, true));
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, GetResText(8725) + "(D8005)");
-  EXPECT_EQ(ed->memory.intCommTabUsed, 0);
+  EXPECT_EQ(ed->areas.intCommTabUsed, 0);
   EXPECT_EQ(ed->project.FileRegs[7990].value, before[7990].value);
 
   // Ending on D7999 is fine, needs 14 units, and opens again unchanged.
   sink.boxes.clear();
   ASSERT_TRUE(StoreCommTable(*ed, kCommInstLink, 7985, two, true));
-  EXPECT_EQ(ed->memory.intCommTabLen, 15);
+  EXPECT_EQ(ed->areas.intCommTabLen, 15);
   EXPECT_EQ(ed->project.intFileRegUnits, 14);
   CorrectCommTabSettings(*ed);
   EXPECT_TRUE(sink.boxes.isEmpty());
-  EXPECT_EQ(ed->memory.intCommTabLen, 15);
+  EXPECT_EQ(ed->areas.intCommTabLen, 15);
 
   // No rows: the table is given up, instruction and start kept.
   ASSERT_TRUE(StoreCommTable(*ed, kCommInstMbus, 1500, {}, true));
-  EXPECT_EQ(ed->memory.intCommTabUsed, 0);
-  EXPECT_EQ(ed->memory.intCommTabLen, 0);
-  EXPECT_EQ(ed->memory.intCommTabStart, 1500);
-  EXPECT_EQ(ed->memory.intCommTabInst, 149);
+  EXPECT_EQ(ed->areas.intCommTabUsed, 0);
+  EXPECT_EQ(ed->areas.intCommTabLen, 0);
+  EXPECT_EQ(ed->areas.intCommTabStart, 1500);
+  EXPECT_EQ(ed->areas.intCommTabInst, 149);
 
   // Growing: at most 255 rows, and one more row must still end on D7999.
   EXPECT_TRUE(CommTableCanGrow(*ed, 1000, 0, 0));
@@ -251,25 +251,25 @@ TEST_F(CommTableTest, OpeningCorrections) {
       {"past D7999", 149, 7995, 8, 149, 7995, 0, {"Over the range of File Register! Length uses 0."}},
   };
   for (const auto& c : cases) {
-    ed->memory.intCommTabInst = c.inst;
-    ed->memory.intCommTabStart = c.start;
-    ed->memory.intCommTabLen = c.len;
+    ed->areas.intCommTabInst = c.inst;
+    ed->areas.intCommTabStart = c.start;
+    ed->areas.intCommTabLen = c.len;
     sink.boxes.clear();
     CorrectCommTabSettings(*ed);
-    EXPECT_EQ(ed->memory.intCommTabInst, c.wantInst) << c.name;
-    EXPECT_EQ(ed->memory.intCommTabStart, c.wantStart) << c.name;
-    EXPECT_EQ(ed->memory.intCommTabLen, c.wantLen) << c.name;
+    EXPECT_EQ(ed->areas.intCommTabInst, c.wantInst) << c.name;
+    EXPECT_EQ(ed->areas.intCommTabStart, c.wantStart) << c.name;
+    EXPECT_EQ(ed->areas.intCommTabLen, c.wantLen) << c.name;
     QStringList shown;
     for (const auto& b : sink.boxes) shown << b.text;
     EXPECT_EQ(shown, c.messages) << c.name;
   }
   // KW: the file registers end at D1499.
   SetPlcType(*ed, kModelKW);
-  ed->memory.intCommTabStart = 1400;
-  ed->memory.intCommTabLen = 200;
+  ed->areas.intCommTabStart = 1400;
+  ed->areas.intCommTabLen = 200;
   sink.boxes.clear();
   CorrectCommTabSettings(*ed);
-  EXPECT_EQ(ed->memory.intCommTabLen, 0);
+  EXPECT_EQ(ed->areas.intCommTabLen, 0);
   EXPECT_FALSE(CommTableCanGrow(*ed, 1492, 8, 1));
 }
 

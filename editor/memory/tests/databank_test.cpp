@@ -8,8 +8,8 @@
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/realnum.h"
+#include "editor/files/databankstate.h"
 #include "editor/memory/databank.h"
-#include "editor/memory/memorystate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -21,7 +21,7 @@ class DataBankTest : public ::testing::Test {
     DataBankInit(*ed);
     FitDataBankAttr(*ed);
   }
-  MemoryEditorsState& m() { return ed->memory; }
+  DataBankState& m() { return ed->dataBank; }
   QByteArray Bytes(int from, int count) {
     return QByteArray(reinterpret_cast<const char*>(m().bytDataBank.data()) + from, count);
   }

@@ -10,6 +10,7 @@
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/files/databankstate.h"
 #include "editor/memory/databank.h"
 #include "editor/memory/databankfile.h"
 #include "editor/memory/memorystate.h"
@@ -42,9 +43,9 @@ class DataBankFileTest : public ::testing::Test {
 };
 
 TEST_F(DataBankFileTest, DefaultRangeFile) {
-  intSetDataBank16(ed->memory, 0, 0x1234, kDbHex);
-  intSetDataBank16(ed->memory, 6463, -1, kDbReal2);
-  intSetDataBank16(ed->memory, 6464, 77, kDbDecimal);  // page 101: outside the range
+  intSetDataBank16(ed->dataBank, 0, 0x1234, kDbHex);
+  intSetDataBank16(ed->dataBank, 6463, -1, kDbReal2);
+  intSetDataBank16(ed->dataBank, 6464, 77, kDbDecimal);  // page 101: outside the range
   QString error;
   ASSERT_TRUE(SaveDataBankFile(*ed, Path("a.DBK"), error)) << error.toStdString();
   EXPECT_EQ(ed->memory.strDBFileName, Path("a.DBK"));
@@ -68,16 +69,16 @@ TEST_F(DataBankFileTest, DefaultRangeFile) {
   EXPECT_EQ(other.comm.ops.lngDBLastPage, 100);
   EXPECT_EQ(other.comm.ops.intDBPageWords, 64);
   EXPECT_EQ(other.memory.strDBFileName, Path("a.DBK"));
-  EXPECT_EQ(strGetDataBank16(other.memory, 0), "H1234");
-  EXPECT_EQ(strGetDataBank16(other.memory, 6463), "HFFFF");
-  EXPECT_EQ(intGetDataBank16(other.memory, 6464), 0);  // not in the file
+  EXPECT_EQ(strGetDataBank16(other.dataBank, 0), "H1234");
+  EXPECT_EQ(strGetDataBank16(other.dataBank, 6463), "HFFFF");
+  EXPECT_EQ(intGetDataBank16(other.dataBank, 6464), 0);  // not in the file
   EXPECT_EQ(DataBankFileBytes(other), f);
 }
 
 TEST_F(DataBankFileTest, OpenRangeKeepsOtherPages) {
   ops().lngDBFirstPage = 5;
   ops().lngDBLastPage = 7;
-  intSetDataBank16(ed->memory, 5 * 64, 11, kDbHex);
+  intSetDataBank16(ed->dataBank, 5 * 64, 11, kDbHex);
   QString error;
   ASSERT_TRUE(SaveDataBankFile(*ed, Path("r.dbk"), error));
   EXPECT_EQ(ReadAll(Path("r.dbk")).size(), 32 + 3 * 192);
@@ -85,14 +86,14 @@ TEST_F(DataBankFileTest, OpenRangeKeepsOtherPages) {
   Editor other;
   DataBankInit(other);
   FitDataBankAttr(other);
-  intSetDataBank16(other.memory, 0, 99, kDbHex);  // page 0, outside the file's range
+  intSetDataBank16(other.dataBank, 0, 99, kDbHex);  // page 0, outside the file's range
   ASSERT_TRUE(OpenDataBankFile(other, Path("r.dbk")));
   EXPECT_EQ(other.comm.ops.lngDBFirstPage, 5);
   EXPECT_EQ(other.comm.ops.lngDBLastPage, 7);
-  EXPECT_EQ(intGetDataBank16(other.memory, 0), 99);
-  EXPECT_EQ(DataBankWordFormat(other.memory, 0), kDbDecimal);  // the table is made anew
-  EXPECT_EQ(strGetDataBank16(other.memory, 5 * 64), "H000B");
-  EXPECT_EQ(other.memory.bytDataBankAttr.size(), size_t(64 * 8 + 1));
+  EXPECT_EQ(intGetDataBank16(other.dataBank, 0), 99);
+  EXPECT_EQ(DataBankWordFormat(other.dataBank, 0), kDbDecimal);  // the table is made anew
+  EXPECT_EQ(strGetDataBank16(other.dataBank, 5 * 64), "H000B");
+  EXPECT_EQ(other.dataBank.bytDataBankAttr.size(), size_t(64 * 8 + 1));
 }
 
 TEST_F(DataBankFileTest, DamagedFilesChangeNothing) {
@@ -132,9 +133,9 @@ TEST_F(DataBankFileTest, DamagedFilesChangeNothing) {
   target.comm.ops.lngDBFirstPage = 3;
   target.comm.ops.lngDBLastPage = 4;
   FitDataBankAttr(target);
-  intSetDataBank16(target.memory, 200, 5, kDbHex);
-  const auto image = target.memory.bytDataBank;
-  const auto attr = target.memory.bytDataBankAttr;
+  intSetDataBank16(target.dataBank, 200, 5, kDbHex);
+  const auto image = target.dataBank.bytDataBank;
+  const auto attr = target.dataBank.bytDataBankAttr;
   for (const auto& c : cases) {
     WriteAll(Path("bad.DBK"), c.bytes);
     sink.boxes.clear();
@@ -145,8 +146,8 @@ TEST_F(DataBankFileTest, DamagedFilesChangeNothing) {
     EXPECT_EQ(target.comm.ops.intDBPageWords, 64) << c.name;
     EXPECT_EQ(target.comm.ops.lngDBFirstPage, 3) << c.name;
     EXPECT_EQ(target.comm.ops.lngDBLastPage, 4) << c.name;
-    EXPECT_TRUE(target.memory.bytDataBank == image) << c.name;
-    EXPECT_TRUE(target.memory.bytDataBankAttr == attr) << c.name;
+    EXPECT_TRUE(target.dataBank.bytDataBank == image) << c.name;
+    EXPECT_TRUE(target.dataBank.bytDataBankAttr == attr) << c.name;
   }
   // A missing file is refused the same way.
   EXPECT_FALSE(OpenDataBankFile(target, Path("missing.DBK")));
@@ -169,16 +170,16 @@ TEST_F(DataBankFileTest, OffPageFirstWordAndOtherLayout) {
   ASSERT_EQ(ReadDataBankBytes(*ed, b), 0);
   EXPECT_EQ(ops().lngDBFirstPage, 2);
   EXPECT_EQ(ops().lngDBLastPage, 2);
-  EXPECT_EQ(strGetDataBank16(ed->memory, 130), "H0001");
-  EXPECT_EQ(strGetDataBank16(ed->memory, 133), "H0004");
-  EXPECT_EQ(intGetDataBank16(ed->memory, 131), 2);
+  EXPECT_EQ(strGetDataBank16(ed->dataBank, 130), "H0001");
+  EXPECT_EQ(strGetDataBank16(ed->dataBank, 133), "H0004");
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 131), 2);
 
   QByteArray other = b;
   other[18] = 2;  // layout 2: data bytes 130 .. 2 x 134 - 1, then the formats
   other.append(QByteArray(130, '\x07'));
   ASSERT_EQ(ReadDataBankBytes(*ed, other), 0);
-  EXPECT_EQ(ed->memory.bytDataBank[130], 0x00);
-  EXPECT_EQ(ed->memory.bytDataBank[131], 0x01);
+  EXPECT_EQ(ed->dataBank.bytDataBank[130], 0x00);
+  EXPECT_EQ(ed->dataBank.bytDataBank[131], 0x01);
   // Too short for layout 2's longer data stretch: refused.
   QByteArray shortOther = b;
   shortOther[18] = 2;
@@ -188,8 +189,8 @@ TEST_F(DataBankFileTest, OffPageFirstWordAndOtherLayout) {
 TEST_F(DataBankFileTest, TextTable) {
   ops().lngDBFirstPage = 2;
   ops().lngDBLastPage = 3;
-  intSetDataBank16(ed->memory, 128, -1, kDbHex);  // written as -1 whatever its format
-  intSetDataBank16(ed->memory, 129, 255, kDbDecimal);
+  intSetDataBank16(ed->dataBank, 128, -1, kDbHex);  // written as -1 whatever its format
+  intSetDataBank16(ed->dataBank, 129, 255, kDbDecimal);
   QString error;
   ASSERT_TRUE(SaveDataBankFile(*ed, Path("t.TXT"), error));
   const QList<QByteArray> lines = ReadAll(Path("t.TXT")).split('\n');

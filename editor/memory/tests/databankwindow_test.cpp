@@ -19,6 +19,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/databankstate.h"
 #include "editor/memory/databank.h"
 #include "editor/memory/frmdatabank2.h"
 #include "editor/memory/memoryeditors.h"
@@ -88,8 +89,8 @@ class DataBankWindow : public ::testing::Test {
 };
 
 TEST_F(DataBankWindow, LoadShowsPageZeroOfTheRange) {
-  intSetDataBank16(mem(), 3, 77, kDbDecimal);
-  intSetDataBank16(mem(), 64, 5, kDbDecimal);
+  intSetDataBank16(ed->dataBank, 3, 77, kDbDecimal);
+  intSetDataBank16(ed->dataBank, 64, 5, kDbDecimal);
   Open();
   EXPECT_EQ(w->windowTitle(), GetResText(1078));
   EXPECT_EQ(w->textWorkingRange->text(), "0-100");
@@ -133,7 +134,7 @@ TEST_F(DataBankWindow, WorkingRangeBox) {
     EXPECT_GE(w->CurrentPage(), c.first);
     EXPECT_LE(w->CurrentPage(), c.last);
     EXPECT_EQ(w->VScroll1->maximum(), c.last);
-    EXPECT_GE(mem().bytDataBankAttr.size(), size_t(64 * (c.last + 1)));
+    EXPECT_GE(ed->dataBank.bytDataBankAttr.size(), size_t(64 * (c.last + 1)));
   }
 }
 
@@ -158,18 +159,18 @@ TEST_F(DataBankWindow, PageBoxWidensTheRange) {
 }
 
 TEST_F(DataBankWindow, RealNumberIntoADecimalPairAndUndo) {
-  intSetDataBank32(mem(), 64 * 0 + 12, 1234, kDbDecimal);
+  intSetDataBank32(ed->dataBank, 64 * 0 + 12, 1234, kDbDecimal);
   Open();
   Type(2, 2, 2, QStringLiteral("1.5"));  // row 2 column 2 is word 12
-  EXPECT_EQ(lngGetDataBank32(mem(), 12), 0x3FC00000);
-  EXPECT_EQ(DataBankWordFormat(mem(), 12), kDbReal2);
-  EXPECT_EQ(DataBankWordFormat(mem(), 13), kDbReal2);
-  EXPECT_EQ(Cell(2, 2, 2), strGetDataBank32(mem(), 12));
-  EXPECT_EQ(Cell(1, 2, 3), strGetDataBank16(mem(), 12));
+  EXPECT_EQ(lngGetDataBank32(ed->dataBank, 12), 0x3FC00000);
+  EXPECT_EQ(DataBankWordFormat(ed->dataBank, 12), kDbReal2);
+  EXPECT_EQ(DataBankWordFormat(ed->dataBank, 13), kDbReal2);
+  EXPECT_EQ(Cell(2, 2, 2), strGetDataBank32(ed->dataBank, 12));
+  EXPECT_EQ(Cell(1, 2, 3), strGetDataBank16(ed->dataBank, 12));
   EXPECT_TRUE(w->Modified());
   Trigger("mnuUndo");
-  EXPECT_EQ(lngGetDataBank32(mem(), 12), 1234);
-  EXPECT_EQ(DataBankWordFormat(mem(), 12), kDbReal2);  // the record holds format 2
+  EXPECT_EQ(lngGetDataBank32(ed->dataBank, 12), 1234);
+  EXPECT_EQ(DataBankWordFormat(ed->dataBank, 12), kDbReal2);  // the record holds format 2
 }
 
 TEST_F(DataBankWindow, EditBoxMovesOnAndRefusesCellsWithoutWord) {
@@ -199,12 +200,12 @@ TEST_F(DataBankWindow, EditBoxMovesOnAndRefusesCellsWithoutWord) {
     }
     box->hide();
   }
-  EXPECT_EQ(intGetDataBank16(mem(), 59), 7);
-  EXPECT_EQ(intGetDataBank16(mem(), 63), 0x1A);
-  EXPECT_EQ(DataBankWordFormat(mem(), 63), kDbHex);
-  EXPECT_EQ(lngGetDataBank32(mem(), 8), 100000);
-  EXPECT_EQ(intGetDataBank16(mem(), 62), -2);
-  EXPECT_EQ(intGetDataBank16(mem(), 64), 0);  // nothing beyond the page
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 59), 7);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 63), 0x1A);
+  EXPECT_EQ(DataBankWordFormat(ed->dataBank, 63), kDbHex);
+  EXPECT_EQ(lngGetDataBank32(ed->dataBank, 8), 100000);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 62), -2);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 64), 0);  // nothing beyond the page
 
   // Row 7 beyond column 4 (column 2 in the 32-bit grid) takes no edit box,
   // also not from the Edit menu.
@@ -220,11 +221,11 @@ TEST_F(DataBankWindow, EditBoxMovesOnAndRefusesCellsWithoutWord) {
   Type(1, 1, 1, QStringLiteral("40000"));
   EXPECT_GT(sink.boxes.size(), boxes);
   EXPECT_TRUE(w->Text1->isVisibleTo(w.get()));
-  EXPECT_EQ(intGetDataBank16(mem(), 0), 0);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 0), 0);
 }
 
 TEST_F(DataBankWindow, PasteTilesAndRefuses) {
-  for (int i = 0; i < 64; ++i) intSetDataBank16(mem(), i, int16_t(100 + i), kDbDecimal);
+  for (int i = 0; i < 64; ++i) intSetDataBank16(ed->dataBank, i, int16_t(100 + i), kDbDecimal);
   Open();
   Select(1, 1, 1, 2, 3);  // words 0 1 2 / 10 11 12
   Trigger("mnuCopy");
@@ -241,13 +242,13 @@ TEST_F(DataBankWindow, PasteTilesAndRefuses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.r0 * 100 + c.c0);
     const qsizetype before = sink.boxes.size();
-    const std::vector<uint8_t> image = mem().bytDataBank;
+    const std::vector<uint8_t> image = ed->dataBank.bytDataBank;
     Select(1, c.r0, c.c0, c.r1, c.c1);
     Trigger("mnuPaste");
     if (c.message) {
       ASSERT_EQ(sink.boxes.size(), before + 1);
       EXPECT_EQ(sink.boxes.last().text, GetResText(c.message));
-      EXPECT_EQ(mem().bytDataBank, image);
+      EXPECT_EQ(ed->dataBank.bytDataBank, image);
     } else {
       EXPECT_EQ(sink.boxes.size(), before);
     }
@@ -257,14 +258,14 @@ TEST_F(DataBankWindow, PasteTilesAndRefuses) {
                                 {100, 101, 102, 100, 101, 102},
                                 {110, 111, 112, 110, 111, 112}};
   for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 6; ++c) EXPECT_EQ(intGetDataBank16(mem(), 20 + 10 * r + c), expect[r][c]) << r << c;
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(intGetDataBank16(ed->dataBank, 20 + 10 * r + c), expect[r][c]) << r << c;
   Trigger("mnuUndo");
-  for (int i = 0; i < 64; ++i) EXPECT_EQ(intGetDataBank16(mem(), i), 100 + i);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(intGetDataBank16(ed->dataBank, i), 100 + i);
 }
 
 TEST_F(DataBankWindow, WholePageCopyStopsAtTheEndOfThePage) {
-  for (int i = 0; i < 64; ++i) intSetDataBank16(mem(), i, int16_t(i + 1), kDbHex);
-  intSetDataBank16(mem(), 64 * 3 + 64, 999, kDbDecimal);  // first word after page 3
+  for (int i = 0; i < 64; ++i) intSetDataBank16(ed->dataBank, i, int16_t(i + 1), kDbHex);
+  intSetDataBank16(ed->dataBank, 64 * 3 + 64, 999, kDbDecimal);  // first word after page 3
   Open();
   Select(1, 1, 1, 7, 10);
   Trigger("mnuCopy");
@@ -272,49 +273,49 @@ TEST_F(DataBankWindow, WholePageCopyStopsAtTheEndOfThePage) {
   Select(1, 1, 1, 1, 1);
   Trigger("mnuPaste");
   for (int i = 0; i < 64; ++i) {
-    EXPECT_EQ(intGetDataBank16(mem(), 192 + i), i + 1);
-    EXPECT_EQ(DataBankWordFormat(mem(), 192 + i), kDbHex);
+    EXPECT_EQ(intGetDataBank16(ed->dataBank, 192 + i), i + 1);
+    EXPECT_EQ(DataBankWordFormat(ed->dataBank, 192 + i), kDbHex);
   }
-  EXPECT_EQ(intGetDataBank16(mem(), 256), 999);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 256), 999);
 }
 
 TEST_F(DataBankWindow, FormatsAndUndoOnAnotherPage) {
-  intSetDataBank16(mem(), 64 * 2 + 5, 255, kDbDecimal);
+  intSetDataBank16(ed->dataBank, 64 * 2 + 5, 255, kDbDecimal);
   Open();
   w->VScroll1->setValue(2);
   Select(1, 1, 5, 1, 7);
   Trigger("mnuHexVal");
   EXPECT_EQ(Cell(1, 1, 6), "H00FF");
-  EXPECT_EQ(DataBankWordFormat(mem(), 128 + 4), kDbHex);
-  EXPECT_EQ(DataBankWordFormat(mem(), 128 + 7), kDbDecimal);
+  EXPECT_EQ(DataBankWordFormat(ed->dataBank, 128 + 4), kDbHex);
+  EXPECT_EQ(DataBankWordFormat(ed->dataBank, 128 + 7), kDbDecimal);
   Type(1, 1, 6, QStringLiteral("9"));
   w->Text1->hide();
   w->VScroll1->setValue(0);
   Trigger("mnuUndo");
   EXPECT_EQ(w->CurrentPage(), 2);
   EXPECT_EQ(w->textWorkingPage->text(), "2");
-  EXPECT_EQ(intGetDataBank16(mem(), 133), 255);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 133), 255);
   EXPECT_EQ(w->MSFlexGrid1->currentRow(), 0);
   EXPECT_EQ(w->MSFlexGrid1->currentColumn(), 5);
   // Nothing left: Undo clears the flag once more.
   Trigger("mnuUndo");
-  EXPECT_EQ(mem().blnGridUndo, 0);
+  EXPECT_FALSE(mem().blnGridUndo);
 }
 
 TEST_F(DataBankWindow, ClearAllAndClearPage) {
-  intSetDataBank16(mem(), 64 * 2045 + 63, 5, kDbHex);
-  intSetDataBank16(mem(), 7, 5, kDbHex);
-  intSetDataBank16(mem(), 64 * 2046, 9, kDbDecimal);  // beyond the largest page
+  intSetDataBank16(ed->dataBank, 64 * 2045 + 63, 5, kDbHex);
+  intSetDataBank16(ed->dataBank, 7, 5, kDbHex);
+  intSetDataBank16(ed->dataBank, 64 * 2046, 9, kDbDecimal);  // beyond the largest page
   Open();
   Trigger("mnuClearPage");
-  EXPECT_EQ(intGetDataBank16(mem(), 7), 0);
-  EXPECT_EQ(intGetDataBank16(mem(), 64 * 2045 + 63), 5);
-  intSetDataBank16(mem(), 7, 5, kDbHex);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 7), 0);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 2045 + 63), 5);
+  intSetDataBank16(ed->dataBank, 7, 5, kDbHex);
   Trigger("mnuClearAll");
-  EXPECT_EQ(intGetDataBank16(mem(), 7), 0);
-  EXPECT_EQ(intGetDataBank16(mem(), 64 * 2045 + 63), 0);
-  EXPECT_EQ(intGetDataBank16(mem(), 64 * 2046), 9);
-  EXPECT_EQ(DataBankWordFormat(mem(), 7), kDbHex);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 7), 0);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 2045 + 63), 0);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 2046), 9);
+  EXPECT_EQ(DataBankWordFormat(ed->dataBank, 7), kDbHex);
   EXPECT_EQ(Cell(1, 1, 8), "H0000");
   EXPECT_FALSE(w->Modified());
 }
@@ -403,15 +404,15 @@ TEST_F(DataBankWindow, RefusedCellKeepsItsBoxAndTheFocus) {
   QTest::keyClick(typing, Qt::Key_Return);
   EXPECT_EQ(shown.texts.size(), 1);
   EXPECT_EQ(Cell(1, 1, 1).trimmed(), "123");
-  EXPECT_EQ(intGetDataBank16(mem(), 0), 123);
-  EXPECT_EQ(intGetDataBank16(mem(), 1), 0);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 0), 123);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 1), 0);
   EXPECT_FALSE(w->Text2->isVisible());
 }
 
 TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   Open();
   Range(QStringLiteral("5-7"));
-  intSetDataBank16(mem(), 64 * 6 + 1, -1, kDbHex);
+  intSetDataBank16(ed->dataBank, 64 * 6 + 1, -1, kDbHex);
   const QString path = dir.filePath(QStringLiteral("bank.DBK"));
   {
     QFile old(path);
@@ -427,17 +428,17 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   EXPECT_FALSE(w->Modified());
 
   Range(QStringLiteral("0-100"));
-  intSetDataBank16(mem(), 64 * 6 + 1, 0, kDbDecimal);
-  intSetDataBank16(mem(), 64 * 20, 33, kDbDecimal);
+  intSetDataBank16(ed->dataBank, 64 * 6 + 1, 0, kDbDecimal);
+  intSetDataBank16(ed->dataBank, 64 * 20, 33, kDbDecimal);
   w->chooseOpenFile = [&] { return path; };
   Trigger("mnuOpen");
   EXPECT_EQ(ops().lngDBFirstPage, 5);
   EXPECT_EQ(ops().lngDBLastPage, 7);
   EXPECT_EQ(w->CurrentPage(), 5);
   EXPECT_EQ(w->textWorkingRange->text(), "5-7");
-  EXPECT_EQ(intGetDataBank16(mem(), 64 * 6 + 1), -1);
-  EXPECT_EQ(DataBankWordFormat(mem(), 64 * 6 + 1), kDbHex);
-  EXPECT_EQ(intGetDataBank16(mem(), 64 * 20), 33);  // other pages keep their words
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 6 + 1), -1);
+  EXPECT_EQ(DataBankWordFormat(ed->dataBank, 64 * 6 + 1), kDbHex);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 20), 33);  // other pages keep their words
 
   // A file that is no data-bank file changes nothing.
   const QString bad = dir.filePath(QStringLiteral("bad.DBK"));
@@ -452,7 +453,7 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   ASSERT_EQ(sink.boxes.size(), before + 1);
   EXPECT_EQ(sink.boxes.last().text, GetResText(4310));
   EXPECT_EQ(ops().lngDBLastPage, 7);
-  EXPECT_EQ(intGetDataBank16(mem(), 64 * 6 + 1), -1);
+  EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 6 + 1), -1);
 }
 
 TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
@@ -460,7 +461,7 @@ TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
   MemoryEditorWindows editors(*ed, nullptr,
                               DataBankTransfers{[&] {
                                                   ++reads;
-                                                  intSetDataBank16(ed->memory, 2, 42, kDbDecimal);
+                                                  intSetDataBank16(ed->dataBank, 2, 42, kDbDecimal);
                                                   ed->comm.ops.blnDBPageRead = -1;
                                                 },
                                                 [&] { ++writes; }, [&](int16_t p) { page = p; }});

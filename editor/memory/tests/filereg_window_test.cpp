@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/core/ladder.h"
@@ -27,7 +28,6 @@
 #include "editor/instructions/tables.h"
 #include "editor/memory/frmfilereg3.h"
 #include "editor/memory/memoryeditors.h"
-#include "editor/memory/memorystate.h"
 #include "editor/memory/tests/boxtexts.h"
 #include "editor/memory/tests/fulldisk.h"
 #include "platform/dialogs.h"
@@ -378,11 +378,11 @@ TEST_F(FileRegWindow, ExportOfOneUnitHas51Lines) {
 }
 
 TEST_F(FileRegWindow, OkAsksBeforeGivingUpTheBitmapAndTheTable) {
-  ed->memory.intBmpUsed = 1;
-  ed->memory.intBmpArea = {1000, 1499};
-  ed->memory.intCommTabUsed = 1;
-  ed->memory.intCommTabStart = 1002;
-  ed->memory.intCommTabLen = 8;
+  ed->areas.intBmpUsed = 1;
+  ed->areas.intBmpArea = {1000, 1499};
+  ed->areas.intCommTabUsed = 1;
+  ed->areas.intCommTabStart = 1002;
+  ed->areas.intCommTabLen = 8;
   Open();
   Type(1, 1, 1, "5");
   Units("0");
@@ -390,21 +390,21 @@ TEST_F(FileRegWindow, OkAsksBeforeGivingUpTheBitmapAndTheTable) {
   w->cmdOK->click();
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(Boxes(), QStringList({GetResText(8750)}));
-  EXPECT_EQ(ed->memory.intBmpUsed, 1);
+  EXPECT_EQ(ed->areas.intBmpUsed, 1);
   EXPECT_EQ(ed->project.FileRegs[1000].value, -1);
   sink.boxes.clear();
   sink.Answers({msgbox::Yes, msgbox::No});
   w->cmdOK->click();
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(Boxes(), QStringList({GetResText(8750), GetResText(8751)}));
-  EXPECT_EQ(ed->memory.intBmpUsed, 0);
-  EXPECT_EQ(ed->memory.intCommTabUsed, 1);
+  EXPECT_EQ(ed->areas.intBmpUsed, 0);
+  EXPECT_EQ(ed->areas.intCommTabUsed, 1);
   sink.boxes.clear();
   sink.Answers({msgbox::Yes});
   w->cmdOK->click();
   EXPECT_FALSE(w->isVisible());
   EXPECT_EQ(Boxes(), QStringList({GetResText(8751)}));
-  EXPECT_EQ(ed->memory.intCommTabUsed, 0);
+  EXPECT_EQ(ed->areas.intCommTabUsed, 0);
   EXPECT_EQ(ed->project.intFileRegUnits, 0);
   EXPECT_EQ(ed->project.FileRegs[1000].value, 5);
   EXPECT_EQ(ed->doc.blnModified, -1);

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "editor/core/areastate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/files/projectstate.h"
 #include "editor/memory/fileregplan.h"
-#include "editor/memory/memorystate.h"
 #include "editor/memory/tests/regtables.h"
 #include "platform/messagebox.h"
 
@@ -223,7 +223,7 @@ TEST_F(FileRegPlanTest, UnitText) {
 }
 
 TEST_F(FileRegPlanTest, HandBack) {
-  auto& m = ed->memory;
+  auto& m = ed->areas;
   struct Case {
     const char* name;
     int bmpUsed, bmpLast;

@@ -21,6 +21,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/toolstate.h"
 #include "editor/files/holdarea.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/frmholdarea.h"
@@ -93,7 +94,7 @@ class HoldAreaWindow : public ::testing::Test {
   }
   // D7000.. in the D view, each register holding ten times its row.
   void OpenDView(bool allShown = true) {
-    ed->memory.blnHoldShowAll = allShown ? -1 : 0;
+    ed->tools.blnHoldShowAll = allShown;
     ed->memory.intHaShowType = 5;
     auto& image = ed->monitor.bytPlcImage;
     for (int i = 0; i < 512; ++i) {
@@ -123,7 +124,7 @@ class HoldAreaWindow : public ::testing::Test {
 };
 
 TEST_F(HoldAreaWindow, LoadListsTheClassesOfTheModel) {
-  ed->memory.blnHoldShowAll = -1;
+  ed->tools.blnHoldShowAll = true;
   Open();
   EXPECT_EQ(w->windowTitle(), GetResText(1084));
   EXPECT_EQ(w->DeviceRows(), 3158);
@@ -148,7 +149,7 @@ TEST_F(HoldAreaWindow, LoadListsTheClassesOfTheModel) {
   // Using Only keeps the class; nothing used gives the header row only.
   d.Trigger("mnuShowT");
   d.Trigger("mnuShowUsingOnly");
-  EXPECT_EQ(ed->memory.blnHoldShowAll, 0);
+  EXPECT_FALSE(ed->tools.blnHoldShowAll);
   EXPECT_EQ(ed->memory.intHaShowType, 3);
   EXPECT_EQ(w->DeviceRows(), 0);
   // "Show All" of the Edit menu lists all classes, the view's class stays.
@@ -167,7 +168,7 @@ TEST_F(HoldAreaWindow, LoadListsTheClassesOfTheModel) {
 }
 
 TEST_F(HoldAreaWindow, TypingStoresIntoTheImage) {
-  ed->memory.blnHoldShowAll = -1;
+  ed->tools.blnHoldShowAll = true;
   Open();
   d.Type(d.RowOf("T246"), "h1a");
   EXPECT_EQ(Byte(5612), 0x00);
@@ -291,7 +292,7 @@ TEST_F(HoldAreaWindow, CopyAndPasteTileTheCopiedRows) {
     OpenDView();
     d.Select(3, 4);
     d.Trigger("mnuCopy");
-    EXPECT_EQ(ed->memory.blnGridPaste, -1);
+    EXPECT_TRUE(ed->memory.blnGridPaste);
     d.Select(c.from, c.to);
     d.Trigger("mnuPaste");
     EXPECT_EQ(Boxes(), c.message[0] ? QStringList({QString::fromLatin1(c.message)}) : QStringList());
@@ -307,7 +308,7 @@ TEST_F(HoldAreaWindow, CopyAndPasteTileTheCopiedRows) {
   d.Select(4, 7);
   d.Trigger("mnuPaste");
   EXPECT_EQ(Values(3, 7), QStringList({"30", "30", "40", "30", "40"}));
-  EXPECT_EQ(ed->memory.blnGridPaste, 0);  // the copy range was overwritten
+  EXPECT_FALSE(ed->memory.blnGridPaste);  // the copy range was overwritten
   d.Select(10, 10);
   d.Trigger("mnuCopy");
   d.Select(1, 1);
@@ -378,7 +379,7 @@ TEST_F(HoldAreaWindow, UndoRestoresInReverseOrder) {
   EXPECT_EQ(Byte(7168 + 2 * 7100 + 2), 0x40);
   EXPECT_EQ(Byte(7168 + 2 * 7100 + 3), 0x20);
   d.Trigger("mnuUndo");
-  EXPECT_EQ(ed->memory.blnGridUndo, 0);
+  EXPECT_FALSE(ed->memory.blnGridUndo);
   EXPECT_EQ(Byte(7168 + 2 * 7100 + 2), 0x03);  // back near the first pattern, 03FC 03F2
   d.Trigger("mnuUndo");  // an empty store does nothing
   EXPECT_EQ(w->UndoSteps(), 0);
@@ -428,7 +429,7 @@ TEST_F(HoldAreaWindow, FilesOfEveryModelRoundTrip) {
 }
 
 TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
-  ed->memory.blnHoldShowAll = -1;
+  ed->tools.blnHoldShowAll = true;
   ed->memory.intHaShowType = 5;
   auto& image = ed->monitor.bytPlcImage;
   image[21168] = 0x12;
@@ -516,7 +517,7 @@ TEST_F(HoldAreaWindow, RefusedValueKeepsItsBoxAndTheFocus) {
 // The window opens its own text export again: every listed value comes back
 // into the image; a line it cannot take refuses the whole file.
 TEST_F(HoldAreaWindow, TextExportOpensAgain) {
-  ed->memory.blnHoldShowAll = -1;
+  ed->tools.blnHoldShowAll = true;
   ed->memory.intHaShowType = kHaAllTypes;
   ed->devices.blnUsedD32[7000] = -1;
   ed->devices.blnUsedDKind5[7000] = -1;  // D7000 a real pair
@@ -596,7 +597,7 @@ TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
     EXPECT_FALSE(win.Busy());
     EXPECT_TRUE(win.close());
   };
-  ed->memory.blnHoldShowAll = -1;
+  ed->tools.blnHoldShowAll = true;
   editors.frmHoldArea_ShowModal();
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(writes, 1);
@@ -610,7 +611,7 @@ class HoldAreaLink : public opstest::OpsTest {
 };
 
 TEST_F(HoldAreaLink, ReadAndWriteTheHoldRanges) {
-  ed->memory.blnHoldShowAll = -1;
+  ed->tools.blnHoldShowAll = true;
   ed->memory.intHaShowType = 3;
   ASSERT_TRUE(sim.Poke(5612, QByteArray::fromHex("001A0100")));
   frmHoldArea win(*ed, HoldAreaTransfers{[&] { HoldAreaRead(*ed, *port, St()); },

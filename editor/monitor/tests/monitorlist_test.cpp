@@ -95,7 +95,7 @@ TEST(ListMonitorAdd, SelectingCountsARowOnceAndMarksTheDeviceUsed) {
   EXPECT_EQ(rec.intVisibleRows, 2);  // at most the default rows
   // Already selected: again only while its frame is hidden.
   EXPECT_TRUE(SelectAddedDevice(*ed, {11, 100}));
-  rec.blnShown = -1;
+  rec.blnShown = true;
   EXPECT_FALSE(SelectAddedDevice(*ed, {11, 100}));
   EXPECT_EQ(rec.intRowCount, 3);
   // A device the program uses is not marked as assigned.
@@ -286,7 +286,7 @@ TEST_F(ListLayout, SavedPerProjectAndResetOnASwitch) {
   // The project of the saved layout: its values come back.
   const TwipsRect win = LoadListLayout(*ed, 9000, 6000);
   EXPECT_EQ(ed->monitor.blnMonListReset, 0);
-  EXPECT_EQ(ed->project.blnFileNamed, -1);
+  EXPECT_TRUE(ed->project.blnFileNamed);
   EXPECT_EQ(win.width, 6000);
   EXPECT_EQ(win.left, 0);  // a negative left is replaced
   InitFrameRecord(*ed, 11, 6000);
@@ -300,7 +300,7 @@ TEST_F(ListLayout, SavedPerProjectAndResetOnASwitch) {
   EXPECT_EQ(d.lngNumSys, 0);
 
   // The unload writes the shown frames for the named project.
-  ed->monitor.list.udtFrames[11].blnShown = -1;
+  ed->monitor.list.udtFrames[11].blnShown = true;
   ed->monitor.list.udtFrames[11].lngLeft = 450;
   SaveListLayout(*ed, TwipsRect{15, 30, 7000, 3000});
   EXPECT_EQ(Frame("Left11"), QStringLiteral("450"));
@@ -323,7 +323,7 @@ TEST_F(ListLayout, SavedPerProjectAndResetOnASwitch) {
 
 TEST_F(ListLayout, AnUploadedProgramResetsOnceAndWritesNothing) {
   ed->doc.strProjectFile.clear();
-  ed->project.blnFileNamed = 0;
+  ed->project.blnFileNamed = false;
   ed->comm.ops.blnUploadNoFile = -1;
   const TwipsRect win = LoadListLayout(*ed, 9000, 6000);
   // No saved size: the lower half of the main window.
@@ -336,7 +336,7 @@ TEST_F(ListLayout, AnUploadedProgramResetsOnceAndWritesNothing) {
   ed->monitor.blnMonListReset = 0;
   LoadListLayout(*ed, 9000, 6000);
   EXPECT_EQ(ed->monitor.blnMonListReset, 0);
-  ed->monitor.list.udtFrames[3].blnShown = -1;
+  ed->monitor.list.udtFrames[3].blnShown = true;
   ed->monitor.list.udtFrames[3].lngLeft = 600;
   SaveListLayout(*ed, TwipsRect{0, 0, 5000, 2000});
   EXPECT_EQ(Frame("Left3"), QString());

@@ -412,7 +412,7 @@ TEST_P(ListUi, ClosingArrangingAndTheLayoutOfTheNextLoad) {
   EXPECT_EQ(ed->monitor.blnListAllLoaded, 0);
   EXPECT_EQ(MainSetting(QStringLiteral("MonFrame"), QStringLiteral("Left9"), QString()), QString::number(moved.left));
   EXPECT_EQ(MainSetting(QStringLiteral("MonFrame"), QStringLiteral("Display3"), QString()), QStringLiteral("1"));
-  ed->project.blnFileJustOpened = -1;
+  ed->project.blnFileJustOpened = true;
   Load();
   EXPECT_EQ(list->FrameRect(9).left, moved.left);
   EXPECT_EQ(list->FrameRect(9).top, moved.top);

@@ -244,7 +244,7 @@ TEST(MonitorPageEntry, DevicesAndRanges) {
     EXPECT_EQ(page.udtRows[4].strCompText, c.compText) << c.text;
     EXPECT_EQ(page.udtRows[4].strSize, c.size) << c.text;
     EXPECT_EQ(page.udtRows[4].strFormat, c.format) << c.text;
-    EXPECT_EQ(page.blnPageInUse, -1);
+    EXPECT_TRUE(page.blnPageInUse);
   }
   EXPECT_TRUE(boxes.boxes.isEmpty());
 

@@ -47,7 +47,7 @@ class MonitorPageUi : public MainFixture<> {
   }
   void TearDown() override {
     if (page) {
-      page->Pages().blnPageChanged = 0;
+      page->Pages().blnPageChanged = false;
       page->close();
     }
     MainFixture<>::TearDown();
@@ -80,7 +80,7 @@ TEST_F(MonitorPageUi, TypedDevicesArePolledAndStopped) {
   EXPECT_EQ(Cell(1, 0), "D100");
   EXPECT_EQ(Cell(2, 0), "X0");
   EXPECT_EQ(Cell(5, 0), "X3");
-  EXPECT_EQ(page->Pages().blnPageChanged, -1);
+  EXPECT_TRUE(page->Pages().blnPageChanged);
   ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("04D2")));
   ASSERT_TRUE(sim.Poke(0, QByteArray::fromHex("02")));
   ASSERT_TRUE(sim.Set("running", "1"));
@@ -206,10 +206,10 @@ TEST_F(MonitorPageUi, SaveOpenAndTheCloseQuestion) {
   // A cancelled save leaves the pages changed.
   files.saveAnswers << std::nullopt;
   page->Action("mnuSave")->trigger();
-  EXPECT_EQ(page->Pages().blnPageChanged, -1);
+  EXPECT_TRUE(page->Pages().blnPageChanged);
   files.saveAnswers << path;
   page->Action("mnuSave")->trigger();
-  EXPECT_EQ(page->Pages().blnPageChanged, 0);
+  EXPECT_FALSE(page->Pages().blnPageChanged);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QByteArray bytes = f.readAll();
@@ -230,7 +230,7 @@ TEST_F(MonitorPageUi, SaveOpenAndTheCloseQuestion) {
   EXPECT_EQ(page->SSTab1->count(), 1);
   EXPECT_EQ(Cell(1, 0), "X17");
   EXPECT_EQ(Cell(2, 0), "");
-  EXPECT_EQ(page->Pages().blnPageChanged, 0);
+  EXPECT_FALSE(page->Pages().blnPageChanged);
 
   // A file with another tag is refused and changes nothing.
   const QString wrong = dir.filePath(QStringLiteral("wrong.MP"));
@@ -419,7 +419,7 @@ TEST_F(MonitorPageUi, DevicePickerEntersConsecutiveDevices) {
   EXPECT_EQ(page->Combo1->currentIndex(), 2);
   Key(page->Combo1, Qt::Key_Return);
   EXPECT_EQ(Cell(4, 0), QStringLiteral("D101"));
-  EXPECT_EQ(page->Pages().blnPageChanged, -1);
+  EXPECT_TRUE(page->Pages().blnPageChanged);
   // Below a filled row the picker closes; Esc closes it too.
   page->MSFlexGrid1->setCurrentCell(1, 0);
   emit page->MSFlexGrid1->cellDoubleClicked(1, 0);
@@ -617,7 +617,7 @@ TEST_F(MonitorPageUi, EscInTheDeviceEntryClosesAnUnchangedWindow) {
   Key(page->MSFlexGrid1, Qt::Key_D, QStringLiteral("D"));
   ASSERT_TRUE(page->txtCompNum->isVisible());
   Key(page->txtCompNum, Qt::Key_1, QStringLiteral("1"));
-  EXPECT_EQ(page->Pages().blnPageChanged, 0);
+  EXPECT_FALSE(page->Pages().blnPageChanged);
   Key(page->txtCompNum, Qt::Key_Escape);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

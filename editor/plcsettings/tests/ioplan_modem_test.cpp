@@ -12,7 +12,7 @@
 #include "editor/core/restext.h"
 #include "editor/plcsettings/frmconfig.h"
 #include "editor/plcsettings/frmmodemdial.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/tests/windows_fixture.h"
 #include "platform/settings.h"
 

@@ -14,7 +14,7 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/plcsettings/frmpassword.h"
 #include "editor/plcsettings/frmsetting_rtc.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/tests/windows_fixture.h"
 
 namespace plcwin {

@@ -12,7 +12,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/plcsettings/frmsettinguart.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/tests/windows_fixture.h"
 
 namespace plcwin {

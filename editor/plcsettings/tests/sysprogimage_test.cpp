@@ -11,7 +11,7 @@
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/sysprogimage.h"
 #include "platform/messagebox.h"
 

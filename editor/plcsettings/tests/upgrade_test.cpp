@@ -15,7 +15,7 @@
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/plcsettings/frmugplcsyspgm.h"
-#include "editor/plcsettings/plcsettingsstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/tests/windows_fixture.h"
 
 namespace plcwin {

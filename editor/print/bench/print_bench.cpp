@@ -19,6 +19,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/instructions/tables.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printerpage.h"
@@ -66,6 +67,7 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state) {
   auto fwd = std::make_unique<ViewForward>(*ed);
   QTemporaryDir dir;
   PrintState& p = ed->print;
+  PrintRunState& run = ed->printRun;
   p.dlg.chkPrintComment = static_cast<int16_t>(state.range(0));
   p.dlg.chkPrint3D = 1;
   p.dlg.optPrintRange = 1;
@@ -74,11 +76,11 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath(QStringLiteral("largest.pdf")));
     PrinterPrintTarget target(printer);
-    p.objPrintTarget = &target;
-    p.blnPrintCancel = 0;
+    run.objPrintTarget = &target;
+    run.blnPrintCancel = false;
     SetLadderPrintRange(*ed);
     PrintLadder(*ed);
-    p.objPrintTarget = nullptr;
+    run.objPrintTarget = nullptr;
     benchmark::DoNotOptimize(target.Sheets());
   }
   state.counters["steps"] = ed->prog.intProgSteps;

@@ -5,6 +5,7 @@
 
 #include "editor/core/restext.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/tests/printfixture.h"
 #include "platform/vb.h"
 
@@ -108,7 +109,7 @@ TEST_F(PrintPageTest, ThePreviewFindsPageNByWalkingThePages) {
     PrintLadderPageNo(ed(), c.asked);
     EXPECT_EQ(print().intPrintPageNo, c.page) << c.asked;
     EXPECT_EQ(print().udtPrintPage.firstRow, c.firstRow) << c.asked;
-    EXPECT_EQ(print().blnPrintPictures, 0);
+    EXPECT_FALSE(print().blnPrintPictures);
     EXPECT_NE(FindText(target_.current, QStringLiteral("Y%1").arg(c.firstRow)), nullptr) << c.asked;
   }
 }
@@ -168,7 +169,7 @@ TEST_F(PrintPageTest, LinksOfThePagesLastRowEndAtItsBottom) {
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<ViewForward>(*ed_);
     target_ = RecordingPrintTarget{};
-    ed().print.objPrintTarget = &target_;
+    ed().printRun.objPrintTarget = &target_;
     Draw("X0 ~ (Y0)\n|X1\n|X2\n");
     // Page 1 holds rows 0 and 1 only.
     ed().view.bln3D = vb::Bool(c.is3D);
@@ -358,7 +359,7 @@ TEST_F(PrintPageTest, PrintJobPageSequences) {
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<ViewForward>(*ed_);
     target_ = RecordingPrintTarget{};
-    ed().print.objPrintTarget = &target_;
+    ed().printRun.objPrintTarget = &target_;
     PagesOfOneRow(c.pages);
     print().dlg.optPrintRange = 1;
     print().dlg.vsbCopies = static_cast<int16_t>(c.copies);
@@ -388,7 +389,7 @@ TEST_F(PrintPageTest, FromToRangesAreClampedAndAnEmptyRangePrintsNothing) {
     target_ = RecordingPrintTarget{};
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<ViewForward>(*ed_);
-    ed().print.objPrintTarget = &target_;
+    ed().printRun.objPrintTarget = &target_;
     PagesOfOneRow(4);
     print().dlg.optPrintRange = 3;
     print().dlg.txtPageFrom = QString::fromLatin1(c.from);
@@ -415,7 +416,7 @@ TEST_F(PrintPageTest, ThePageOfTheCursorPrintsOnceAndTheViewKeepsItsLayout) {
   EXPECT_EQ(ed().view.blnFlagComment, 0);
   EXPECT_EQ(ed().view.bln3D, 0);
   EXPECT_EQ(ed().view.intRowHeight, 31) << "the view keeps its own rows after a print with nicknames";
-  EXPECT_EQ(print().blnPrintPictures, 0);
+  EXPECT_FALSE(print().blnPrintPictures);
 }
 
 TEST_F(PrintPageTest, CancelStopsAfterTheCurrentRow) {
@@ -423,7 +424,7 @@ TEST_F(PrintPageTest, CancelStopsAfterTheCurrentRow) {
   print().dlg.optPrintRange = 1;
   int rows = 0;
   print().afterRowEvents = [&] {
-    if (++rows == 2) print().blnPrintCancel = -1;
+    if (++rows == 2) printRun().blnPrintCancel = true;
   };
   PrintOneRowPages();
   print().afterRowEvents = nullptr;

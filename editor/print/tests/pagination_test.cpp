@@ -1,6 +1,7 @@
 // Pagination of the ladder printout: borders, scale, rows per page and the
 // page walk that keeps networks whole.
 #include "editor/editing/editstate.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/tests/printfixture.h"
 #include "editor/translate/translate.h"
 
@@ -47,8 +48,8 @@ TEST_F(PrintTest, ScaleFillsThePaperWidth) {
   SetLadderPrintScale(ed());
   const double w = CalcPrintWidth(ed());
   EXPECT_EQ(w, 96 + 643);
-  EXPECT_FLOAT_EQ(print().sngTwips, float((11906.0 - 15 * 152) / w));
-  EXPECT_FLOAT_EQ(print().sngPrintScale, print().sngTwips / 15.0f);
+  EXPECT_FLOAT_EQ(printRun().sngTwips, float((11906.0 - 15 * 152) / w));
+  EXPECT_FLOAT_EQ(print().sngPrintScale, printRun().sngTwips / 15.0f);
 }
 
 TEST_F(PrintTest, RowsPerPageFollowTheNicknameOption) {
@@ -88,7 +89,7 @@ TEST_F(PrintTest, PageWalks) {
     SCOPED_TRACE(c.name);
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<ViewForward>(*ed_);
-    ed().print.objPrintTarget = &target_;
+    ed().printRun.objPrintTarget = &target_;
     Draw(QString::fromUtf8(c.picture));
     PaperForRows(c.rowsPerPage);
     print().dlg.chkCutNet = static_cast<int16_t>(c.cutNet);

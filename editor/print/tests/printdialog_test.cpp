@@ -22,6 +22,7 @@
 #include "editor/core/tests/test_app.h"
 #include "editor/editing/editstate.h"
 #include "editor/files/projectstate.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/printpreview.h"
 #include "editor/print/printwindows.h"
 #include "editor/print/tests/printfixture.h"
@@ -163,7 +164,7 @@ TEST_F(PrintDialogTest, ASecondPrintOrPreviewDuringARunIsRefused) {
   EXPECT_GT(rows, 0);
   EXPECT_EQ(PdfPages(path), print().intPrintPageCount);
   EXPECT_TRUE(d.cmdPrint->isEnabled());
-  EXPECT_EQ(print().blnPrinting, 0);
+  EXPECT_FALSE(print().blnPrinting);
 }
 
 TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
@@ -172,8 +173,8 @@ TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
   printing_->previewShown = [&](frmPrintPreview& pv) {
     shown = true;
     EXPECT_EQ(pv.intZoomMode, 1);
-    EXPECT_FLOAT_EQ(print().sngZoom, FitLadderNormalZoom(pv.sngBaseTwips));
-    EXPECT_FLOAT_EQ(print().sngTwips, print().sngZoom * pv.sngBaseTwips);
+    EXPECT_FLOAT_EQ(printRun().sngZoom, FitLadderNormalZoom(pv.sngBaseTwips));
+    EXPECT_FLOAT_EQ(printRun().sngTwips, printRun().sngZoom * pv.sngBaseTwips);
     EXPECT_EQ(pv.intPageCount, print().intTotalPages);
     EXPECT_FALSE(pv.Surface().isNull());
     const int drawn = pv.pagesDrawn;
@@ -190,7 +191,7 @@ TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
     // A click: 100 %, half a page each Page Down.
     QTest::mouseClick(pv.Picture1, Qt::LeftButton);
     EXPECT_EQ(pv.intZoomMode, 3);
-    EXPECT_FLOAT_EQ(print().sngZoom, 1.0f);
+    EXPECT_FLOAT_EQ(printRun().sngZoom, 1.0f);
     EXPECT_EQ(pv.VScroll1->pageStep(), 1);
     // The lower half of page 1: the sheet moves up, nothing is redrawn.
     const int before = pv.pagesDrawn;
@@ -209,7 +210,7 @@ TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
   ASSERT_GE(print().intTotalPages, 2);
   d.cmdPreview->click();
   EXPECT_TRUE(shown);
-  EXPECT_EQ(print().objPrintTarget, nullptr);
+  EXPECT_EQ(printRun().objPrintTarget, nullptr);
 }
 
 TEST_F(PrintDialogTest, ALadderTooSmallToShowIsNotPreviewed) {
@@ -239,8 +240,8 @@ TEST_F(PrintDialogTest, TheTitlePreviewPrintsNowAndPrintsAll) {
   printing_->previewShown = [&](frmPrintPreview& pv) {
     shown = true;
     EXPECT_FLOAT_EQ(pv.sngBaseTwips, 15.0f);
-    EXPECT_GT(print().sngZoom, 0.2f);
-    EXPECT_LT(print().sngZoom, 1.0f);
+    EXPECT_GT(printRun().sngZoom, 0.2f);
+    EXPECT_LT(printRun().sngZoom, 1.0f);
     // Something is drawn on the page surface.
     const QImage& img = pv.Surface();
     const QRgb background = img.pixel(img.width() - 1, img.height() - 1);
@@ -248,9 +249,9 @@ TEST_F(PrintDialogTest, TheTitlePreviewPrintsNowAndPrintsAll) {
     for (int y = 0; y < img.height() && !inked; y += 2)
       for (int x = 0; x < img.width() && !inked; x += 2) inked = img.pixel(x, y) != background;
     EXPECT_TRUE(inked);
-    const float zoom = print().sngZoom;
+    const float zoom = printRun().sngZoom;
     pv.mnuPrintNow->trigger();
-    EXPECT_FLOAT_EQ(print().sngZoom, zoom);  // the preview stays as it was
+    EXPECT_FLOAT_EQ(printRun().sngZoom, zoom);  // the preview stays as it was
     EXPECT_TRUE(pv.isVisible());
     printing_->Printer().setOutputFileName(dir_.filePath(QStringLiteral("all.pdf")));
     pv.mnuPrint->trigger();  // prints and closes
@@ -293,8 +294,8 @@ TEST_F(PrintDialogTest, TheSfcKindPrintsAndPreviewsItsChart) {
     shown = true;
     EXPECT_EQ(pv.intPageCount, 3);
     float twips = 0;
-    EXPECT_FLOAT_EQ(print().sngZoom, FitSfcZoom(0.45f, pv.sngBaseTwips, twips));
-    EXPECT_GE(print().sngTwips, 2.51f);
+    EXPECT_FLOAT_EQ(printRun().sngZoom, FitSfcZoom(0.45f, pv.sngBaseTwips, twips));
+    EXPECT_GE(printRun().sngTwips, 2.51f);
     QTest::keyClick(pv.Picture1, Qt::Key_Escape);
   };
   d.cmdPreview->click();
@@ -349,7 +350,7 @@ TEST_F(PrintDialogTest, TheCrossReferencePrintoutBeginsWithItsHeadingRow) {
   const PreviewPrintout printout = d.KindPrintout();
   const int16_t pages = printout.layout();
   EXPECT_EQ(printout.layout(), pages) << "laid out again, the list is not doubled";
-  print().objPrintTarget = &target_;
+  printRun().objPrintTarget = &target_;
   ASSERT_TRUE(printout.drawPage(1));
   target_.NewPage();
   const std::vector<QString> texts = target_.Texts(0);

@@ -12,6 +12,7 @@
 
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
@@ -21,22 +22,23 @@ class PrintTest : public ::testing::Test {
   void SetUp() override {
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<ViewForward>(*ed_);
-    ed().print.objPrintTarget = &target_;
+    ed().printRun.objPrintTarget = &target_;
     ed().print.dlg = PrintDialogOptions{};
   }
   void TearDown() override {
-    ed().print.objPrintTarget = nullptr;
+    ed().printRun.objPrintTarget = nullptr;
     fwd_.reset();
   }
   Editor& ed() { return *ed_; }
   PrintState& print() { return ed_->print; }
+  PrintRunState& printRun() { return ed_->printRun; }
 
   void Draw(const QString& picture) { DrawLadder(ed(), picture); }
 
   // At 15 twips a unit, no margins, the footer font of size 8 (192 twips
   // high): a printable height that holds exactly n rows of 31 units.
   void PaperForRows(int n) {
-    print().sngTwips = 15;
+    printRun().sngTwips = 15;
     print().intPL_Top = print().intPL_Buttom = 0;
     target_.paperHeight = target_.offsetY + target_.offsetBottom + 192 + 6 * 15 + n * 465 + 100;
   }

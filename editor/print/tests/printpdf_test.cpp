@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/printerpage.h"
 #include "editor/print/printwindows.h"
 #include "editor/core/restext.h"
@@ -44,11 +45,11 @@ TEST_F(PrintPdfTest, TheLadderPrintsToAPdfFileWithItsPageCount) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(PdfPath("ladder.pdf"));
   PrinterPrintTarget target(printer);
-  print().objPrintTarget = &target;
+  printRun().objPrintTarget = &target;
   print().dlg.optPrintRange = 1;
   SetLadderPrintRange(ed());
   PrintLadder(ed());
-  print().objPrintTarget = nullptr;
+  printRun().objPrintTarget = nullptr;
   const int pages = print().intPrintPageCount;
   EXPECT_GT(pages, 1);
   EXPECT_EQ(target.Sheets(), pages);
@@ -76,14 +77,14 @@ TEST_F(PrintPdfTest, EmptySheetsAndCopiesReachThePdf) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(PdfPath(c.file));
     PrinterPrintTarget target(printer);
-    print().objPrintTarget = &target;
+    printRun().objPrintTarget = &target;
     print().dlg.optPrintRange = 1;
     print().dlg.vsbCopies = static_cast<int16_t>(c.copies);
     print().dlg.optEvnOdd = static_cast<int16_t>(c.evenOdd);
     print().dlg.chkReverseEven = vb::Bool(c.reverse);
     SetLadderPrintRange(ed());
     PrintLadder(ed());
-    print().objPrintTarget = nullptr;
+    printRun().objPrintTarget = nullptr;
     const int n = print().intPrintPageCount;
     ASSERT_GT(n, 1);
     const int expected = c.evenOdd == 2 ? n / 2 + (n % 2) : n * c.copies;
@@ -136,7 +137,7 @@ TEST_F(PrintPdfTest, ThePrintDialogPrintsTheChosenPagesToThePdf) {
   dlg->vsbCopies->setValue(2);
   dlg->cmdPrint->click();
   EXPECT_EQ(PdfPages(PdfPath("dialog.pdf")), 4);
-  EXPECT_EQ(print().blnPrinting, 0);
+  EXPECT_FALSE(print().blnPrinting);
   EXPECT_EQ(dlg->cmdCancel->text(), GetResText(8801));
   dlg->cmdCancel->click();
   EXPECT_FALSE(dlg->isVisible());

@@ -7,6 +7,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/files/projectstate.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/printsettings.h"
 #include "editor/print/tests/printfixture.h"
 #include "editor/print/titlepage.h"
@@ -141,7 +142,7 @@ TEST_F(PrintKindsTest, ListPageSequences) {
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.from << ".." << r.to << " of " << r.n << " choice " << r.evenOdd);
     RecordingPrintTarget t;
-    print().objPrintTarget = &t;
+    printRun().objPrintTarget = &t;
     print().dlg.optEvnOdd = r.evenOdd;
     print().dlg.chkReverseAll = print().dlg.chkReverseOdd = print().dlg.chkReverseEven = r.reverse;
     std::vector<int16_t> drawn;
@@ -156,7 +157,7 @@ TEST_F(PrintKindsTest, ListPageSequences) {
   }
   // A cancel stops at once.
   RecordingPrintTarget t;
-  print().objPrintTarget = &t;
+  printRun().objPrintTarget = &t;
   print().dlg.optEvnOdd = 0;
   print().dlg.chkReverseAll = 0;
   const auto printed = PrintPageRange(ed(), 1, 6, 6, [](int16_t page) { return page < 3; });
@@ -178,12 +179,12 @@ TEST_F(PrintKindsTest, PreviewZooms) {
 
 TEST_F(PrintKindsTest, TitlePageGeometry) {
   print().intPT_Left = 100;
-  print().sngTwips = 15;
+  printRun().sngTwips = 15;
   EXPECT_EQ(TitlePrintRightX(ed()), 10920);
 
   print().intPT_Left = print().intPT_Top = 0;
   print().dlg.vsbCopies = 2;
-  print().blnPrintToPrinter = -1;
+  print().blnPrintToPrinter = true;
   TitlePageFields f = LoadTitleFields(ed());
   f.texts[0] = QStringLiteral("Mixer");
   ASSERT_EQ(TitlePrintPages(ed(), f), 2);
@@ -215,9 +216,9 @@ TEST_F(PrintKindsTest, TitlePageGeometry) {
 
   // In the preview both copies land on the one surface, at its scale.
   RecordingPrintTarget screen;
-  print().objPrintTarget = &screen;
-  print().blnPrintToPrinter = 0;
-  print().sngTwips = 15 * 0.45f;
+  printRun().objPrintTarget = &screen;
+  print().blnPrintToPrinter = false;
+  printRun().sngTwips = 15 * 0.45f;
   EXPECT_EQ(TitlePrintPages(ed(), f), 2);
   EXPECT_TRUE(screen.sheets.empty());
   EXPECT_EQ(screen.current.size(), 2 * page.size());

@@ -1,6 +1,7 @@
 // The SFC chart printout: settings, page layout, the pages on the
 // recording target (rows, title, footer, cancel) and a PDF file through the
 // printer's target.
+#include "editor/ladderview/printrunstate.h"
 #include "editor/print/sfcpage.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ class SfcPrintTest : public ::testing::Test {
   void Layout() {
     LoadSfcPrintSettings(ed, printer);
     SetZoom2(ed, printer);
-    ed.print.objPrintTarget = &printer;
+    ed.printRun.objPrintTarget = &printer;
   }
   QStringList PageTexts(const RecordingPrintTarget::Page& page) {
     QStringList out;
@@ -94,7 +95,7 @@ TEST_F(SfcPrintTest, FooterOfPageThreeOfSeven) {
   LoadSfcPrintSettings(ed, printer);
   ed.sfc.print.intSfcRowsPerPage = 25;
   SetZoom2(ed, printer);
-  ed.print.objPrintTarget = &printer;
+  ed.printRun.objPrintTarget = &printer;
   EXPECT_EQ(ed.sfc.print.intRowPerPage, 25);
   ASSERT_EQ(ed.sfc.print.intPages, 7);
   ASSERT_TRUE(PrintSfcOne(ed, printer, 3));
@@ -129,10 +130,10 @@ TEST_F(SfcPrintTest, AWideChartIsScaledToTheWidthAndTakesMoreRows) {
   // in a preview at 0.45 with a fit factor of 1.
   Chart(5, 1);
   SetZoom2(ed, printer);
-  ed.print.sngZoom = 0.45f;
+  ed.printRun.sngZoom = 0.45f;
   ASSERT_TRUE(PrintSfcOne(ed, printer, 1));
   EXPECT_NEAR(printer.current.front().size, 9.0 * 0.56, 1e-4);
-  ed.print.sngZoom = 1.0f;
+  ed.printRun.sngZoom = 1.0f;
 }
 
 TEST_F(SfcPrintTest, CancelEndsThePageAfterTheRowWithoutFooter) {
@@ -140,13 +141,13 @@ TEST_F(SfcPrintTest, CancelEndsThePageAfterTheRowWithoutFooter) {
   Layout();
   int rows = 0;
   ed.print.afterRowEvents = [&] {
-    if (++rows == 3) ed.print.blnPrintCancel = -1;
+    if (++rows == 3) ed.printRun.blnPrintCancel = true;
   };
   EXPECT_FALSE(PrintSfcOne(ed, printer, 1));
   const QStringList texts = PageTexts(printer.current);
   EXPECT_EQ(texts, (QStringList{"PUMP.PLC", "S100", "S101", "S102"}));
   EXPECT_EQ(ed.sfc.print.intDrawTarget, 1);
-  ed.print.blnPrintCancel = 0;
+  ed.printRun.blnPrintCancel = false;
 }
 
 TEST_F(SfcPrintTest, PdfFileHasThePageCount) {
@@ -159,10 +160,10 @@ TEST_F(SfcPrintTest, PdfFileHasThePageCount) {
   PrinterPrintTarget target(pdf);
   LoadSfcPrintSettings(ed, target);
   SetZoom2(ed, target);
-  ed.print.objPrintTarget = &target;
+  ed.printRun.objPrintTarget = &target;
   EXPECT_EQ(PrintSfcAll(ed, target), 2);
   target.EndDoc();
-  ed.print.objPrintTarget = nullptr;
+  ed.printRun.objPrintTarget = nullptr;
   ASSERT_FALSE(target.Failed());
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));

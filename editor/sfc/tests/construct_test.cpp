@@ -177,7 +177,7 @@ TEST(ConstructLimits, RowsRunOutAtRow192) {
   EXPECT_EQ(ed.sfc.Cell(0, 191).Kind, kSfcState);
   EXPECT_EQ(ed.sfc.Cell(0, 191).StateNo, 200);
   EXPECT_EQ(ed.sfc.Cell(0, 192).Kind, kSfcEmpty);
-  EXPECT_EQ(ed.sfc.blnSfcBuildError, -1);
+  EXPECT_TRUE(ed.sfc.blnSfcBuildError);
   EXPECT_EQ(ed.sfc.intSfcStateUse[200], 1);
   EXPECT_EQ(ed.sfc.intSfcStateUse[201], 0);
 }

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "editor/core/restext.h"
+#include "editor/ladderview/printrunstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/memory/tests/boxtexts.h"
@@ -62,7 +63,7 @@ TEST_F(SfcWindowTest, ViewSfcOpensTheWindowAndBuildsTheChartOnce) {
   auto* sub = qobject_cast<QMdiSubWindow*>(w->Frame());
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(main_->mdiArea->activeSubWindow(), sub);
-  EXPECT_EQ(ed_->sfc.blnSfcLoaded, -1);
+  EXPECT_TRUE(ed_->sfc.blnSfcLoaded);
   EXPECT_EQ(ChartDump(ed_->sfc).toStdString(),
             "0: 0:S0 t1 sel1 | 1:_ t1 sel3\n1: 0:S20 t1 | 1:S21 t1\n2: 0:J0 | 1:J0");
   EXPECT_EQ(w->panels[1]->text(), QStringLiteral("Overwrite"));
@@ -156,14 +157,14 @@ TEST_F(SfcWindowTest, ScrollMaximaFollowTheUsedChartAndTheWheelScrollsTwoRows) {
 TEST_F(SfcWindowTest, FileNewAsksAboutAModifiedChart) {
   Program();
   Click("mnuViewSFC");
-  ed_->sfc.blnSfcModified = -1;
+  ed_->sfc.blnSfcModified = true;
   boxes_.Answer(msgbox::No);
   Click("mnuFileNew");
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("SFC  is modified. Do you abandon?"));
   EXPECT_EQ(boxes_.boxes[0].style, msgbox::YesNo | msgbox::Exclamation);
   EXPECT_NE(Window(), nullptr) << "No keeps the window";
-  EXPECT_EQ(ed_->sfc.blnSfcModified, -1) << "and the chart stays modified";
+  EXPECT_TRUE(ed_->sfc.blnSfcModified) << "and the chart stays modified";
 
   boxes_.boxes.clear();
   boxes_.Answer(msgbox::No);
@@ -172,8 +173,8 @@ TEST_F(SfcWindowTest, FileNewAsksAboutAModifiedChart) {
   EXPECT_EQ(Windows().CloseSfcWindow(), 0);
   EXPECT_EQ(boxes_.boxes.size(), 2);
   EXPECT_EQ(Window(), nullptr);
-  EXPECT_EQ(ed_->sfc.blnSfcModified, 0);
-  EXPECT_EQ(ed_->sfc.blnSfcLoaded, 0);
+  EXPECT_FALSE(ed_->sfc.blnSfcModified);
+  EXPECT_FALSE(ed_->sfc.blnSfcLoaded);
   EXPECT_EQ(Windows().CloseSfcWindow(), 0) << "nothing to ask, nothing open";
 }
 
@@ -264,7 +265,7 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
   w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrint"))->trigger();
   EXPECT_EQ(ed_->sfc.print.intRowPerPage, 40);
   EXPECT_EQ(ed_->sfc.print.intPages, 2);
-  EXPECT_EQ(ed_->print.objPrintTarget, nullptr);
+  EXPECT_EQ(ed_->printRun.objPrintTarget, nullptr);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString text = QString::fromLatin1(f.readAll());
@@ -298,7 +299,7 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
   w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcPrintPreview"))->trigger();
   EXPECT_EQ(ed_->print.intPrintKind, 5);
   EXPECT_EQ(previewPages, 2);
-  EXPECT_EQ(ed_->print.objPrintTarget, nullptr);
+  EXPECT_EQ(ed_->printRun.objPrintTarget, nullptr);
 }
 
 }  // namespace
@@ -363,7 +364,7 @@ TEST_F(SfcEditWindowTest, KeysAndButtonsEditTheChart) {
   EXPECT_EQ(ed_->sfc.Cell(5, 0).SelConnector, 2);
   EXPECT_EQ(ed_->sfc.Cell(6, 0).SelConnector, 3);
   EXPECT_EQ(ed_->sfc.intCol, 6);
-  EXPECT_EQ(ed_->sfc.blnSfcModified, -1);
+  EXPECT_TRUE(ed_->sfc.blnSfcModified);
   EXPECT_EQ(w->panels[3]->text(), QStringLiteral("Col 6"));
   // Undo and Redo from the toolbar.
   Button(w, 19)->trigger();
@@ -435,7 +436,7 @@ TEST_F(SfcEditWindowTest, DoubleClickRenumbersAStateAndItsJumps) {
   EXPECT_EQ(ed_->sfc.Cell(0, 1).OldKind, kSfcState);
   EXPECT_EQ(ed_->sfc.intSfcStateUse[20], 0);
   EXPECT_EQ(ed_->sfc.intSfcStateUse[22], 1);
-  EXPECT_EQ(ed_->sfc.blnSfcModified, -1);
+  EXPECT_TRUE(ed_->sfc.blnSfcModified);
 }
 
 TEST_F(SfcEditWindowTest, PopupInsertsARowAndColumnZeroIsRefused) {
@@ -444,7 +445,7 @@ TEST_F(SfcEditWindowTest, PopupInsertsARowAndColumnZeroIsRefused) {
   w->findChild<QAction*>(QStringLiteral("mnuSfcInsertRow"))->trigger();
   EXPECT_EQ(ChartDump(ed_->sfc).toStdString(),
             "0: 0:S0 t1 sel1 | 1:_ t1 sel3\n1: 0:| t1 | 1:S21 t1\n2: 0:S20 t1 | 1:J0\n3: 0:J0");
-  EXPECT_EQ(ed_->sfc.blnSfcModified, -1);
+  EXPECT_TRUE(ed_->sfc.blnSfcModified);
   Key(w, Qt::Key_Right, Qt::ControlModifier);
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("It can't Insert at Column 0."));
@@ -458,7 +459,7 @@ TEST_F(SfcEditWindowTest, MonitoringRefusesKeysButNotTheToolbar) {
   Key(w, Qt::Key_H);
   Key(w, Qt::Key_Delete);
   EXPECT_EQ(ed_->sfc.Cell(4, 1).SelConnector, 0);
-  EXPECT_EQ(ed_->sfc.blnSfcModified, 0);
+  EXPECT_FALSE(ed_->sfc.blnSfcModified);
   Key(w, Qt::Key_Right);
   EXPECT_EQ(ed_->sfc.intCol, 5) << "the cursor still moves";
   Answer(w, {QStringLiteral("S30")});
@@ -508,7 +509,7 @@ class SfcConvertWindowTest : public SfcEditWindowTest {
     Answer(w, {QStringLiteral("S22")});
     Key(w, Qt::Key_S);
     ASSERT_EQ(ed_->sfc.Cell(0, 2).Kind, kSfcState);
-    ASSERT_EQ(ed_->sfc.blnSfcModified, -1);
+    ASSERT_TRUE(ed_->sfc.blnSfcModified);
     ed_->doc.blnModified = 0;
     boxes_.Answer(msgbox::No);
     QAction* convert = Button(w, 15);
@@ -533,7 +534,7 @@ class SfcConvertWindowTest : public SfcEditWindowTest {
     EXPECT_TRUE(Windows().Loaded());
     EXPECT_EQ(ed_->view.ctl.lblCompNum[30].caption, QStringLiteral("S22"));
     EXPECT_NE(ed_->doc.blnModified, 0);
-    EXPECT_EQ(ed_->sfc.blnSfcModified, 0);
+    EXPECT_FALSE(ed_->sfc.blnSfcModified);
     // View > SFC shows the chart again as it was left.
     Click("mnuViewSFC");
     EXPECT_TRUE(Window()->Frame()->isVisible());

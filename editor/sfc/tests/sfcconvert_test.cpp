@@ -96,7 +96,7 @@ TEST_P(ConvertTest, LadderAfter) {
   ASSERT_FALSE(boxes.boxes.isEmpty());
   EXPECT_EQ(boxes.boxes[0].Buttons(), msgbox::YesNo);
   EXPECT_EQ(Snapshot(ed, kRows), Expected(QString::fromUtf8(c.result), ed.ladder.intLadderLength)) << c.name;
-  EXPECT_EQ(ed.sfc.blnSfcModified, 0);
+  EXPECT_FALSE(ed.sfc.blnSfcModified);
   EXPECT_NE(ed.doc.blnModified, 0) << "the program is marked modified";
 }
 
@@ -421,7 +421,7 @@ TEST_P(ConvertChecks, RefusedWithTheMessageAndNothingChanged) {
   ASSERT_FALSE(boxes.boxes.isEmpty());
   EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(Snapshot(ed, kRows), before);
-  EXPECT_EQ(ed.sfc.blnSfcModified, -1) << "the chart stays marked as edited";
+  EXPECT_TRUE(ed.sfc.blnSfcModified) << "the chart stays marked as edited";
   EXPECT_EQ(ed.doc.blnModified, 0);
   if (c.cursorCol < 0) {
     EXPECT_EQ(ed.sfc.intCol, 7);

@@ -72,7 +72,7 @@ TEST_P(SfcCommandTest, ChartAndCursor) {
   EXPECT_EQ(s.intCol, c.endCol) << c.name;
   EXPECT_EQ(s.intRow, c.endRow) << c.name;
   EXPECT_EQ(s.intCursorPart, c.endBand) << c.name;
-  EXPECT_EQ(s.blnSfcModified, -1) << c.name;
+  EXPECT_TRUE(s.blnSfcModified) << c.name;
   EXPECT_TRUE(entry.answers.empty()) << c.name;
 }
 
@@ -233,7 +233,7 @@ TEST_P(SfcDblClickTest, Change) {
   EXPECT_EQ(ChartDump(s).toStdString(), std::string(c.chart)) << c.name;
   EXPECT_EQ(s.Cell(c.col, c.row).OldStateNo, c.oldStateNo) << c.name;
   EXPECT_EQ(s.Cell(c.col, c.row).OldKind, c.oldKind) << c.name;
-  EXPECT_EQ(s.blnSfcModified, c.changed ? -1 : 0) << c.name;
+  EXPECT_EQ(s.blnSfcModified, c.changed) << c.name;
 }
 
 const DblClickCase kDblClickCases[] = {
@@ -337,7 +337,7 @@ TEST_P(SfcInsertTest, Insert) {
   msgbox::ScriptedSink boxes;
   const bool changed = c.column ? SfcInsertColumnAtCursor(s) : SfcInsertRowAtCursor(s);
   EXPECT_EQ(changed, c.changed) << c.name;
-  EXPECT_EQ(s.blnSfcModified, c.changed ? -1 : 0) << c.name;
+  EXPECT_EQ(s.blnSfcModified, c.changed) << c.name;
   EXPECT_EQ(ChartDump(s).trimmed().toStdString(), QString::fromUtf8(c.chart).trimmed().toStdString()) << c.name;
   EXPECT_TRUE(boxes.boxes.isEmpty()) << c.name;
 }

@@ -119,7 +119,7 @@ TEST_F(Construct, SplitTable) {
 TEST_F(Construct, OutputAloneInsideAStepBeginsANetwork) {
   Lines({"STL S20", "OUT Y0", "OUT Y1"});
   LadderConstruction lc(*ed_);
-  ed_->construct.blnStepOpen = -1;
+  ed_->construct.blnStepOpen = true;
   EXPECT_EQ(lc.FindNetworkEnd(2), 3);
   EXPECT_EQ(Error(), 0);
 }
@@ -366,7 +366,7 @@ TEST_F(Construct, StepNetworks) {
   EXPECT_EQ(At(2, 1).downLink, 2);
   EXPECT_EQ(At(2, 2).upLink, 1);
   EXPECT_EQ(At(2, 2).downLink, 0);
-  EXPECT_EQ(ed_->construct.blnStepOpen, 0);
+  EXPECT_FALSE(ed_->construct.blnStepOpen);
   EXPECT_EQ(ed_->construct.intStepColumns, 0);
 }
 

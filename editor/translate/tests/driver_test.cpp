@@ -101,22 +101,22 @@ X4 ~ [MOV K10 D0]
   EXPECT_EQ(table[6].firstLine, 9);
 
   EXPECT_EQ(ed().doc.blnParsingOK, -1);
-  EXPECT_EQ(ed().translate.blnPartialParseOK, -1);
+  EXPECT_TRUE(ed().doc.blnPartialParseOK);
   EXPECT_EQ(ed().main.strStatusMsg, "Ladder is compiled OK.");
   EXPECT_EQ(t.intCommProgress, 100);
   EXPECT_EQ(view().calls.mid(view().calls.size() - 3),
             QStringList({"ResetStepTextHistory", "ClearMark", "Show_lblStepNum(0)"}));
   EXPECT_TRUE(ed().translate.net.udtSavedNetworkTable.empty());
   EXPECT_FALSE(t.work);
-  EXPECT_EQ(t.blnParseBusy, 0);
+  EXPECT_FALSE(t.blnParseBusy);
 }
 
 TEST_F(TranslateTest, ARunInProgressIsNotEntered) {
   DrawLadder(ed(), "X0 ~ (Y0)");
-  ed().translate.blnParseBusy = -1;
+  ed().translate.blnParseBusy = true;
   ParseLadder(ed());
   EXPECT_TRUE(IlLines(ed()).isEmpty());
-  EXPECT_EQ(ed().translate.blnParseBusy, -1);
+  EXPECT_TRUE(ed().translate.blnParseBusy);
   EXPECT_EQ(view().calls, QStringList());
 }
 
@@ -172,7 +172,7 @@ TEST_F(TranslateTest, FailedSyntaxCheck) {
   DrawLadder(ed(), "X0 ~ (Y0)\nX1 ~ [MC N0]");
   ParseLadder(ed());
   EXPECT_EQ(Boxes(), QStringList{"MC is more than MCR."});
-  EXPECT_EQ(ed().translate.blnPartialParseOK, 0);
+  EXPECT_FALSE(ed().doc.blnPartialParseOK);
   EXPECT_EQ(ed().translate.blnParseError, -1);
   EXPECT_EQ(ed().doc.blnParsingOK, 0);
   EXPECT_EQ(ed().prog.strRowStepNo[0], "");

@@ -23,7 +23,7 @@ class FirmwareTest : public TranslateTest {
 TEST_F(FirmwareTest, MarkInstructionGroup) {
   struct Case {
     int fn;
-    int16_t FirmwareFlags::*flag;
+    bool FirmwareFlags::*flag;
   };
   const Case cases[] = {
       {49, &FirmwareFlags::blnUsesFloat},  {88, &FirmwareFlags::blnUsesFloat},  {120, &FirmwareFlags::blnUsesFloat},
@@ -36,9 +36,9 @@ TEST_F(FirmwareTest, MarkInstructionGroup) {
     ClearInstructionGroups(ed());
     MarkInstructionGroup(ed(), static_cast<int16_t>(c.fn));
     FirmwareFlags expected;
-    expected.*c.flag = -1;
+    expected.*c.flag = true;
     const FirmwareFlags& f = ed().translate.firmware;
-    EXPECT_EQ(f.*c.flag, -1) << c.fn;
+    EXPECT_TRUE(f.*c.flag) << c.fn;
     EXPECT_EQ(std::memcmp(&f, &expected, sizeof f), 0) << "only the group of " << c.fn;
   }
   ClearInstructionGroups(ed());
@@ -51,9 +51,9 @@ TEST_F(FirmwareTest, TranslationMarksTheGroupsItAssembles) {
   ed().translate.lngRequiredFirmware = 150;
   Translate("X0 ~ [DEADD D0 D2 D4]\nX1 ~ [HOUR K10 D10 Y0]");
   ASSERT_EQ(ed().doc.blnParsingOK, -1) << Boxes().join("|").toStdString() << IlLines(ed()).join("|").toStdString();
-  EXPECT_EQ(ed().translate.firmware.blnUsesFloat, -1);
-  EXPECT_EQ(ed().translate.firmware.blnUsesHOUR, -1);
-  EXPECT_EQ(ed().translate.firmware.blnUsesPLSR, 0);
+  EXPECT_TRUE(ed().translate.firmware.blnUsesFloat);
+  EXPECT_TRUE(ed().translate.firmware.blnUsesHOUR);
+  EXPECT_FALSE(ed().translate.firmware.blnUsesPLSR);
   EXPECT_EQ(ed().translate.lngRequiredFirmware, 150) << "a number read from a file stays";
 }
 
@@ -61,7 +61,7 @@ TEST_F(FirmwareTest, CheckAgainstThePlc) {
   struct Case {
     int model;
     int firmware;
-    int16_t FirmwareFlags::*flag;
+    bool FirmwareFlags::*flag;
     const char* message;  // nullptr: the check passes
   };
   const Case cases[] = {
@@ -86,7 +86,7 @@ TEST_F(FirmwareTest, CheckAgainstThePlc) {
     SCOPED_TRACE(QString("model %1 firmware %2").arg(c.model).arg(c.firmware).toStdString());
     boxes_.boxes.clear();
     ClearInstructionGroups(ed());
-    ed().translate.firmware.*c.flag = -1;
+    ed().translate.firmware.*c.flag = true;
     Plc(c.model, c.firmware);
     EXPECT_EQ(CheckFirmwareForProgram(ed()), c.message == nullptr);
     if (c.message) {
@@ -101,7 +101,7 @@ TEST_F(FirmwareTest, CheckAgainstThePlc) {
 TEST_F(FirmwareTest, KY2AddressRangesComeFirst) {
   ClearInstructionGroups(ed());
   ed().assembler.blnUsesIO512 = true;
-  ed().translate.firmware.blnUsesMBUS = -1;
+  ed().translate.firmware.blnUsesMBUS = true;
   Plc(24, 140);
   EXPECT_FALSE(CheckFirmwareForProgram(ed()));
   EXPECT_EQ(Boxes(), QStringList{"This PLC doesn't support Input/Output 512!"});
@@ -115,15 +115,15 @@ TEST_F(FirmwareTest, KY2AddressRangesComeFirst) {
   EXPECT_TRUE(CheckFirmwareForProgram(ed()));
   // The same flags on KY0 are not refused.
   ed().assembler.blnUsesIO512 = true;
-  ed().translate.firmware.blnUsesMBUS = 0;
+  ed().translate.firmware.blnUsesMBUS = false;
   Plc(20, 100);
   EXPECT_TRUE(CheckFirmwareForProgram(ed()));
 }
 
 TEST_F(FirmwareTest, TableOrderNamesMbusFirst) {
   ClearInstructionGroups(ed());
-  ed().translate.firmware.blnUsesMBUS = -1;
-  ed().translate.firmware.blnUsesHOUR = -1;
+  ed().translate.firmware.blnUsesMBUS = true;
+  ed().translate.firmware.blnUsesHOUR = true;
   Plc(20, 100);
   EXPECT_FALSE(CheckFirmwareForProgram(ed()));
   EXPECT_EQ(Boxes(), QStringList{"This PLC doesn't support the Instruction! (MBUS)"});
@@ -132,7 +132,7 @@ TEST_F(FirmwareTest, TableOrderNamesMbusFirst) {
 TEST_F(FirmwareTest, RequiredFirmware) {
   struct Case {
     int model;
-    std::vector<int16_t FirmwareFlags::*> flags;
+    std::vector<bool FirmwareFlags::*> flags;
     bool io512;
     int before;
     int expected;
@@ -150,7 +150,7 @@ TEST_F(FirmwareTest, RequiredFirmware) {
   for (const Case& c : cases) {
     ClearInstructionGroups(ed());
     UseModel(ed(), c.model);
-    for (auto flag : c.flags) ed().translate.firmware.*flag = -1;
+    for (auto flag : c.flags) ed().translate.firmware.*flag = true;
     ed().assembler.blnUsesIO512 = c.io512;
     ed().translate.lngRequiredFirmware = c.before;
     CalcRequiredFirmware(ed());

@@ -295,16 +295,16 @@ TEST_F(NetworkTableTest, BlockOperationsWithoutUndoMarkCutNetworks) {
 
 TEST_F(NetworkTableTest, UndoOfAnEditBeforeTheLastTranslation) {
   FourRowProgram();
-  ASSERT_EQ(ed().translate.blnPartialParseOK, -1);
+  ASSERT_TRUE(ed().doc.blnPartialParseOK);
   const auto before = Table();
   UndoNetworkTableEdit(ed(), "A");  // nothing logged since the translation
   EXPECT_EQ(Table(), before);
   EXPECT_EQ(ed().translate.net.intNetworkEditPos, 0);
-  EXPECT_EQ(ed().translate.blnPartialParseOK, 0) << "the next partial translation is a full one";
+  EXPECT_FALSE(ed().doc.blnPartialParseOK) << "the next partial translation is a full one";
   ParseLadder(ed());
   ed().edit.udtUndoRecords[0].strCode = "@A";
   RedoNetworkTableEdit(ed(), "");
-  EXPECT_EQ(ed().translate.blnPartialParseOK, 0) << "so is a redo that finds nothing logged";
+  EXPECT_FALSE(ed().doc.blnPartialParseOK) << "so is a redo that finds nothing logged";
 }
 
 TEST_F(NetworkTableTest, UndoOfAReplaceGroupTakesSeveralUpdates) {

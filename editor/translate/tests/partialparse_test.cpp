@@ -130,11 +130,11 @@ C0 /X1 ~ (M10)
 
 TEST_F(PartialParseTest, WithoutAFullTranslationItIsOne) {
   DrawLadder(ed(), kProgram);
-  ASSERT_EQ(ed().translate.blnPartialParseOK, 0);
+  ASSERT_FALSE(ed().doc.blnPartialParseOK);
   PartialParseLadder(ed());
   EXPECT_EQ(ed().doc.blnParsingOK, -1);
   EXPECT_EQ(ed().main.strStatusMsg, "Ladder is compiled OK.") << "the full translation ran";
-  EXPECT_EQ(ed().translate.blnPartialParseOK, -1);
+  EXPECT_TRUE(ed().doc.blnPartialParseOK);
   EXPECT_EQ(Take(ed()), FullOfSameGrid());
 }
 
@@ -308,14 +308,14 @@ TEST_F(PartialParseTest, AFaultyCellChangesNothing) {
 
 TEST_F(PartialParseTest, AFailedFullTranslationForbidsTheNextPartialOne) {
   Translate("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)");
-  ASSERT_EQ(ed().translate.blnPartialParseOK, -1);
+  ASSERT_TRUE(ed().doc.blnPartialParseOK);
   // The second network fails: the buffers now hold the first network's
   // new code, while the table is the old one again.
   DrawLadderRow(ed(), "X0 X1 ~ (Y0)", 0);
   DrawLadderRow(ed(), "X1 X999 ~ (Y1)", 1);
   ParseLadder(ed());
   ASSERT_EQ(ed().doc.blnParsingOK, 0);
-  EXPECT_EQ(ed().translate.blnPartialParseOK, 0);
+  EXPECT_FALSE(ed().doc.blnPartialParseOK);
   DrawLadderRow(ed(), "X1 ~ (Y1)", 1);
   boxes_.boxes.clear();
   PartialParseLadder(ed());  // runs the full translation

@@ -1,7 +1,8 @@
 // State of the PLC settings and the firmware upgrade: the I/O module address
 // plan, the second port's setting, the program password, the clock to write
-// and the system-program image. Every array keeps its given bounds; indexes
-// are checked by their users.
+// and the system-program image. The settings windows and the upgrade change
+// them, the link sends and decodes them and the backup package carries them.
+// Every array keeps its given bounds; indexes are checked by their users.
 #pragma once
 
 #include <QByteArray>
