@@ -341,7 +341,7 @@ bool CommDispatcher::CheckProgramFitsPlc() {
 void CommDispatcher::OpenMonitorSetup() {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (CrossReference* x = ed_.roles.crossReference) x->UnloadResourceUsingChild();
-  if (MonitorCycle* m = ed_.roles.monitorCycle) m->frmMonitor_Entry_Show();
+  if (MonitorCycle* m = ed_.roles.monitorCycle) m->ShowMonitorSetup();
 }
 
 // --- Public methods of the main window --------------------------------------

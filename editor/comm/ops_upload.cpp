@@ -262,7 +262,7 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
   ed.doc.blnParsingOK = 0;  // the ladder is not the whole program
   ed.doc.strProjectFile.clear();
   ed.project.blnFileNamed = 0;
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
 
   if (line >= 0 && static_cast<size_t>(line) < steps.size()) {
     const QString& text = ed.prog.strILLines[static_cast<size_t>(line)];
@@ -368,7 +368,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
 
   // The new ladder stands: the project's other tables start afresh.
   ShowUploadedDocument(ed, package);
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
   ParseLadder(ed);
   if (ed.doc.blnParsingOK) {
     projfile::ClearAssignMarks(ed);

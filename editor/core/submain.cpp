@@ -74,11 +74,11 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
   if (!IsWin95(ed)) {
     ed.main.blnNewVersion = 0;
     if (VersionWindow* v = ed.roles.versionWindow) {
-      v->frmVersionUpdate_Load();
+      v->CheckForNewVersion();
       if (ed.main.blnNewVersion)
-        v->frmVersionUpdate_ShowModal();
+        v->ShowNewVersion();
       else
-        v->frmVersionUpdate_Unload();
+        v->CloseVersionWindow();
     }
   }
   ed.edit.intCopyRows = 0;

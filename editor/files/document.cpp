@@ -272,7 +272,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
     ShowMessage(QStringLiteral("PLC R series don't support Compare Contact!"), msgbox::Exclamation, QString());
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(kNormalPointer);
   } else {
-    if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+    if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
     ParseLadder(ed);
     ed.devices.blnRebuildUsedComps = -1;
     if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
@@ -402,8 +402,8 @@ void OpenRecentFile(Editor& ed, const QString& path) {
   if (ed.roles.sfc && ed.roles.sfc->CloseSfcWindow() == 2) return;
   if (!AskSaveChanges(ed)) return;
   if (MonitorWindows* m = ed.roles.monitorWindows) {
-    if (ed.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
-    if (ed.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+    if (ed.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+    if (ed.main.blnSimpHmiLoaded) m->CloseIoPanel();
   }
   if (DocumentWindow* w = ed.roles.documentWindow; w && ed.model.lngPlcType == 0) w->ChoosePlcModel();
   QFile f(path);

@@ -56,7 +56,7 @@ class MonitorWindows {
  public:
   virtual ~MonitorWindows() = default;
   // Unloads the Monitor Mode Setup window.
-  virtual void frmMonitor_Entry_Unload() = 0;
+  virtual void CloseMonitorSetup() = 0;
   // Unloads the I/O simulation panel.
-  virtual void frmSimpHMI_Unload() = 0;
+  virtual void CloseIoPanel() = 0;
 };

@@ -133,7 +133,7 @@ bool RunCommand(Editor& ed, bool toSimplified) {
   // The texts changed: the project must be saved (and translated) again.
   SetModified(ed);
   ed.doc.blnParsingOK = 0;
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
   if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
   return true;
 }

@@ -186,7 +186,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   crossRef_->previewCrossRef = [this] { printing_->KindPrintPreview(kPrintCrossRef); };
   ed_.roles.crossReference = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
-  ed_.roles.toolWindows = toolWindows_.get();
+  tools_ = toolWindows_.get();
   ed_.roles.popupTargets = toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
   relayWindows_->disableMenu = [this] { Item(QStringLiteral("mnuTethra"))->setEnabled(false); };
@@ -421,7 +421,7 @@ void frmMain::ConnectCommands() {
   On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
   On("mnuTethra", [this] {
-    if (RelayWindows* r = ed_.roles.relay) r->frmTethraCN_Show();
+    if (RelayWindows* r = ed_.roles.relay) r->ShowRelayConnect();
   });
   On("mnuComPortAssignRemote", [this] {
     frmComPortAssignRemote dialog(*Winsock1(), this);
@@ -675,7 +675,7 @@ void frmMain::SetupLink() {
                   msgbox::Exclamation);
     else if (error != 0)
       ShowLoadError(error, QStringLiteral("Socket error"));
-    if (RelayWindows* r = ed_.roles.relay; r && type == kConnectRelay) r->frmTethra_LoadHidden();
+    if (RelayWindows* r = ed_.roles.relay; r && type == kConnectRelay) r->StartRelayService();
   }
   SetPanel(2, LinkPanelText(type, ed_.comm.intCommPort));
 }
@@ -880,14 +880,14 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   // The monitor page may refuse the close.
   if (ed_.main.blnMonitorPageLoaded) {
     int16_t page = 0;
-    if (MonitorControl* r = ed_.roles.monitorControl) r->frmMonitorPage_QueryUnload(page);
+    if (MonitorControl* r = ed_.roles.monitorControl) r->QueryMonitorPageClose(page);
     if (page == 2) return 2;
   }
   // So may every chart that is still sampling.
   if (ed_.chart.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
-      if (!ed_.roles.charts || !ed_.roles.charts->frmChart_Exists(slot)) continue;
-      if (ChartWindows* r = ed_.roles.charts) r->frmChart_QueryUnload(slot, cancel);
+      if (!ed_.roles.charts || !ed_.roles.charts->ChartExists(slot)) continue;
+      if (ChartWindows* r = ed_.roles.charts) r->QueryChartClose(slot, cancel);
       if (cancel == 2) return 2;
     }
   }
@@ -1046,11 +1046,11 @@ void frmMain::TimerKey_Timer() {
       DeferredKeyAction(ed_.view.intDeferredShift, ed_.view.intDeferredKey, ed_.model.blnCompareContact != 0);
   switch (a.kind) {
     case DeferredKind::ContactDialog:
-      frmEntry_Contact_ShowModal();
+      RunContactDialog();
       frm16x12_Show_VisualObject_InForm(0);
       break;
     case DeferredKind::CompareContactDialog:
-      frmEntry_Contact_Compare_ShowModal();
+      RunCompareDialog();
       frm16x12_Show_VisualObject_InForm(0);
       break;
     case DeferredKind::RedrawOnly: frm16x12_Show_VisualObject_InForm(0); break;
@@ -1168,8 +1168,8 @@ void frmMain::OpenRecentFile(const QString& strFN) {
   if (HourglassShown()) return;
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
   if (ed_.model.lngPlcType == 0) ChoosePlcModel();
   // The file must exist and be readable.
   QFile file(strFN);
@@ -1205,8 +1205,8 @@ void frmMain::mnuFileAccess_Click(int n) {
 void frmMain::mnuFileNew_Click() {
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   ChoosePlcModel();
   if (ed_.start.blnPlcTypeCancel) return;
   ed_.start.blnPlcTypeChanged = vb::False;
@@ -1217,8 +1217,8 @@ void frmMain::OpenFileCommand(bool blnIL) {
   if (HourglassShown()) return;
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
   OpenFile1(blnIL);
 }
 
@@ -1283,7 +1283,7 @@ void frmMain::mnuViewBookMark_Click() {
   ed_.main.blnViewBookMark = vb::Bool(Item(QStringLiteral("mnuViewBookMark"))->isChecked());
   ShowBookmarkBar();
   SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.main.blnViewBookMark));
-  if (LabelPages* l = ed_.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
 }
 
@@ -1431,14 +1431,6 @@ void frmMain::frm16x12_LoadHidden(int16_t windowState) {
 
 void frmMain::frm16x12_ScrollBar_init() {
   if (ladder_) ScrollBar_init(ed_);
-}
-
-void frmMain::frm16x12_MyVScroll1_Change(int32_t wParam) {
-  if (ladder_) MyVScroll1_Change(ed_, wParam);
-}
-
-void frmMain::frm16x12_MyVScroll2_Change(int32_t wParam) {
-  if (ladder_) MyVScroll2_Change(ed_, wParam);
 }
 
 void frmMain::frm16x12_Show_VisualObject_InForm(int16_t row) {

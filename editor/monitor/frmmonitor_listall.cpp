@@ -713,7 +713,7 @@ void frmMonitor_ListAll2::OpenSetDialog(int i) {
     const QColor on = Colour(ed_.start.lngColorValues[kColorLampOn]);
     m.strOnOffStatus_Now = cell && cell->background().color() == on ? QStringLiteral("Off") : QStringLiteral("On");
     m.intForceAddr = ParseForceDevice(m.strForceComp);
-    if (dialogs) dialogs->frmSetting_Contact_ShowNear(left, top);
+    if (dialogs) dialogs->ShowForceDialogNear(left, top);
     return;
   }
   m.strForceRegComp = f->rows[size_t(row)].name;
@@ -721,7 +721,7 @@ void frmMonitor_ListAll2::OpenSetDialog(int i) {
   m.intForceRegLen = i <= 11 ? 2 : 4;
   if (i == 14) GetDRealMark(ed_, m.strForceRegComp);
   else m.intNumSys = f->cbNumSys->currentIndex() == 0 ? 0 : 1;
-  if (dialogs) dialogs->frmSetting_Register_ShowNear(left, top);
+  if (dialogs) dialogs->ShowRegisterDialogNear(left, top);
 }
 
 void frmMonitor_ListAll2::Grip_Resize(int i, int32_t newFrameHeight) {

@@ -232,7 +232,7 @@ void ManualAssign(Editor& ed, MonitorSetupForm& form) {
   const int current = ValidClass(form.intDeviceClass) ? form.intDeviceClass : 0;
   if (CrossReference* x = ed.roles.crossReference) {
     x->UnloadResourceUsingChild();
-    x->frmResourceUsing_ShowModal(kClasses[current].resClass);
+    x->ShowResourceUsage(kClasses[current].resClass);
   }
   bool joined = false;
   for (int k = 0; k < kMonClasses; ++k) {

@@ -1,7 +1,7 @@
 // What the monitor's model code asks of the windows that show monitor
 // results and of the main window, one small role each, wired in ed.roles
 // (editor/core/rolewiring.h); a null pointer means that nothing answers
-// yet (the view is not built or not open).
+// (a test without the windows).
 #pragma once
 
 #include <cstdint>

@@ -21,12 +21,8 @@ struct MenuRecorder : MainWindowHost, CrossReference {
   void PrintInfoInit() override { ++printInfoInits; }
   void frm16x12_LoadHidden(int16_t) override { other << "frm16x12_LoadHidden"; }
   void frm16x12_ScrollBar_init() override { other << "frm16x12_ScrollBar_init"; }
-  void frm16x12_MyVScroll1_Change(int32_t) override { other << "frm16x12_MyVScroll1_Change"; }
-  void frm16x12_MyVScroll2_Change(int32_t) override { other << "frm16x12_MyVScroll2_Change"; }
   void CloseMainPort() override { other << "CloseMainPort"; }
-  void frmResourceUsing_MyVScroll2_Change(int32_t) override { other << "frmResourceUsing_MyVScroll2_Change"; }
-  void frmResourceUsing_ShowModal(int16_t) override { other << "frmResourceUsing_ShowModal"; }
-  void frmResourceUsingChild_MyVScroll2_Change(int32_t) override { other << "frmResourceUsingChild_MyVScroll2_Change"; }
+  void ShowResourceUsage(int16_t) override { other << "ShowResourceUsage"; }
 };
 
 class Model : public ::testing::Test {

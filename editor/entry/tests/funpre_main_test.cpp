@@ -37,7 +37,7 @@ class FunPreMain : public TwentyRowMain, public FunctionDialog {
  public:
   explicit FunPreMain(Editor& ed) : TwentyRowMain(ed) { ed.roles.functionDialog = this; }
   int funCalls = 0;
-  bool frmEntry_Fun_ShowModal() override {
+  bool RunFunctionDialog() override {
     ++funCalls;
     return false;
   }

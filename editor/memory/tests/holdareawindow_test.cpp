@@ -597,7 +597,7 @@ TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
     EXPECT_TRUE(win.close());
   };
   ed->memory.blnHoldShowAll = -1;
-  editors.frmHoldArea_ShowModal();
+  editors.ShowHoldArea();
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(editors.HoldAreaWindow(), nullptr);
