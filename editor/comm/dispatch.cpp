@@ -306,7 +306,7 @@ void CommDispatcher::RunDownload() {
     if (ed.doc.blnParsingOK) DownloadProgram(ed, link_, c.strStNo);
   }
   ed.main.blnCommXfer = 0;
-  if (TransferView* t = ed.roles.transferView) t->frm16x12_ShowProgress(false, 0);
+  if (TransferView* t = ed.roles.transferView) t->ShowTransferProgress(false, 0);
 }
 
 bool CommDispatcher::CheckProgramFitsPlc() {

@@ -237,11 +237,11 @@ void ShowUploadedDocument(Editor& ed, bool package) {
   projfile::ResetHmiTables(ed);
   if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
   if (package) {
-    if (TransferView* t = ed.roles.transferView) t->frm16x12_RealShow_VisualObject_InForm(0);
+    if (TransferView* t = ed.roles.transferView) t->RedrawLadderForTransfer(0);
   } else {
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   }
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8464));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(GetResText(8464));
   ed.doc.strFileState = QStringLiteral("UpLoad");
   ed.doc.blnModified = 0;
 }

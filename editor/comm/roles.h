@@ -10,11 +10,11 @@ class TransferView {
  public:
   virtual ~TransferView() = default;
   // The transfer progress bar of the ladder window.
-  virtual void frm16x12_ShowProgress(bool visible, int16_t value) = 0;
+  virtual void ShowTransferProgress(bool visible, int16_t value) = 0;
   // The redraw of background, step numbers, bus bars and cells from a
   // screen row, without the scroll-range work (the backup package's upload);
   // the ladder window is created when it is not there yet.
-  virtual void frm16x12_RealShow_VisualObject_InForm(int16_t row) = 0;
+  virtual void RedrawLadderForTransfer(int16_t row) = 0;
 };
 
 // The PC port dialog the link opens when it has no usable port.

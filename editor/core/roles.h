@@ -50,9 +50,9 @@ class MainWindowHost {
  public:
   virtual ~MainWindowHost() = default;
   // Loads the ladder child window with the given window state, hidden.
-  virtual void frm16x12_LoadHidden(int16_t windowState) = 0;
+  virtual void LoadLadderWindowHidden(int16_t windowState) = 0;
   // Lays out the ladder window's scroll bars for the current ladder length.
-  virtual void frm16x12_ScrollBar_init() = 0;
+  virtual void LayOutLadderScrollBars() = 0;
   // Closes the main window's serial port when it is open.
   virtual void CloseMainPort() = 0;
   // Shows or hides the menu items and the toolbar button that only some

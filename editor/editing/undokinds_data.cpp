@@ -196,7 +196,7 @@ void UndoCommentImport(Editor& ed, bool show) {
   }
   PrevUndoGroup(ed);
   if (show) {
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
     if (CommentTableWindow* c = ed.roles.commentTable) c->ShowCommentTable();
   }
 }
@@ -209,7 +209,7 @@ void RedoCommentImport(Editor& ed, bool show) {
   }
   NextUndoGroup(ed);
   if (show) {
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
     if (CommentTableWindow* c = ed.roles.commentTable) c->ShowCommentTable();
   }
 }

@@ -398,7 +398,7 @@ void frmEntry_Comment_Comp2::cbOK_Click() {
     ed_.doc.blnModified = -1;
     closing_ = true;
     done(QDialog::Accepted);
-    if (DocumentWindow* d = ed_.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed_.roles.documentWindow) d->ShowLadderFromRow(0);
     return;
   }
   closing_ = true;

@@ -61,9 +61,9 @@ void ShowStatusBriefly(Editor& ed, int text) {
 // Redraws the view from the top for the document of that path.
 void ShowDocument(Editor& ed, const QString& path) {
   if (TranslateView* l = ed.roles.ladderView) l->SetLadderVScroll(1, 0);
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   if (DocumentWindow* d = ed.roles.documentWindow) d->MoveCursorToContact(0);
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(LadderCaption(path));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(LadderCaption(path));
 }
 
 // The resets of an open, once the file is known to be readable.
@@ -312,7 +312,7 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
   if (offerIl && (il || IsIlPath(name))) return blnSaveFileIL(ed, name) ? 0 : -1;
 
   if (!blnSaveFile(ed, name)) return -1;
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(LadderCaption(name));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(LadderCaption(name));
   SetPlcSrcFolder(ed, name);
   if (name != ed.doc.strProjectFile) {
     ed.project.blnFileNamed = -1;

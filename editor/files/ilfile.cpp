@@ -408,7 +408,7 @@ bool OpenFileIL(Editor& ed, const QString& path) {
       ParseLadder(ed);
       ok = ed.translate.blnParseError == 0;
       if (LabelPages* p = ed.roles.labelPages; ok && p) p->UpdatePageTabs();
-      if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8391));
+      if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(GetResText(8391));
       // The document has no name yet: the next save asks for one.
       ed.doc.strProjectFile = documentName;
       ed.doc.strFileState = QStringLiteral("New");
@@ -417,6 +417,6 @@ bool OpenFileIL(Editor& ed, const QString& path) {
       if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
     }
   }
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   return ok;
 }

@@ -23,10 +23,10 @@ class DocumentWindow {
   virtual void SetMousePointer(int16_t pointer) = 0;
   virtual int16_t MousePointer() = 0;
   // The ladder window's caption.
-  virtual void frm16x12_SetCaption(const QString& caption) = 0;
+  virtual void SetLadderCaption(const QString& caption) = 0;
   // The standard redraw of the ladder from a screen row (the ladder window
   // is created when it is not there yet).
-  virtual void frm16x12_Show_VisualObject_InForm(int16_t row) = 0;
+  virtual void ShowLadderFromRow(int16_t row) = 0;
   // Puts the cursor on a contact cell of the screen (0..359).
   virtual void MoveCursorToContact(int16_t cell) = 0;
 };

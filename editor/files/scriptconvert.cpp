@@ -134,7 +134,7 @@ bool RunCommand(Editor& ed, bool toSimplified) {
   SetModified(ed);
   ed.doc.blnParsingOK = 0;
   if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   return true;
 }
 

@@ -44,7 +44,7 @@ class LadderHost {
   // the component at the cursor (Edit > Delete Component); Ctrl+Shift+Alt+M
   // shows the instruction list, +F the character viewer, +P the third-area
   // code dialog (modal; Enter with eight digits starts "Download3rd").
-  virtual void mnuEditColumnDel_Click() = 0;
+  virtual void DeleteComponentAtCursor() = 0;
   virtual void ShowMnemonicView() = 0;
   virtual void ShowCharacterTable() = 0;
   virtual void AskThirdAreaCode() = 0;

@@ -22,7 +22,7 @@ namespace {
 // Keys without a modifier that the entry procedures do not take.
 void KeyDown_None(Editor& ed, int16_t keyCode) {
   if (keyCode == kKeyDelete) {
-    if (LadderHost* l = ed.roles.ladderHost) l->mnuEditColumnDel_Click();
+    if (LadderHost* l = ed.roles.ladderHost) l->DeleteComponentAtCursor();
     // The project counts as changed even when the command refused.
     SetModified(ed);
     return;

@@ -979,7 +979,7 @@ void frmMain::Timer1_Timer() {
   }
   // Transfer progress.
   if (ed_.main.blnCommXfer && !ed_.doc.strFileState.isEmpty())
-    frm16x12_ShowProgress(true, ed_.main.intCommProgress);
+    ShowTransferProgress(true, ed_.main.intCommProgress);
   // The recent-file menu after a change to the list.
   if (ed_.main.blnRecentFilesChanged) {
     LoadRecentFileMenu(ed_, recentMenu_);
@@ -1047,13 +1047,13 @@ void frmMain::TimerKey_Timer() {
   switch (a.kind) {
     case DeferredKind::ContactDialog:
       RunContactDialog();
-      frm16x12_Show_VisualObject_InForm(0);
+      ShowLadderFromRow(0);
       break;
     case DeferredKind::CompareContactDialog:
       RunCompareDialog();
-      frm16x12_Show_VisualObject_InForm(0);
+      ShowLadderFromRow(0);
       break;
-    case DeferredKind::RedrawOnly: frm16x12_Show_VisualObject_InForm(0); break;
+    case DeferredKind::RedrawOnly: ShowLadderFromRow(0); break;
     case DeferredKind::EnterContact: EnterContact(a.code); break;
     case DeferredKind::EnterOutput: EnterOutput(a.code); break;
     case DeferredKind::EditElement: EditElementAtCursor(); break;
@@ -1422,35 +1422,35 @@ void frmMain::LadderFrameShown(bool shown) {
   ::ShowUndoRedoStates(ed_);
 }
 
-void frmMain::frm16x12_LoadHidden(int16_t windowState) {
+void frmMain::LoadLadderWindowHidden(int16_t windowState) {
   EnsureLadderWindow();
   ed_.view.ctl.WindowState = windowState == 2 ? 2 : 0;
   ed_.view.ctl.formVisible = false;
   ViewChanged(ed_);
 }
 
-void frmMain::frm16x12_ScrollBar_init() {
+void frmMain::LayOutLadderScrollBars() {
   if (ladder_) ScrollBar_init(ed_);
 }
 
-void frmMain::frm16x12_Show_VisualObject_InForm(int16_t row) {
+void frmMain::ShowLadderFromRow(int16_t row) {
   EnsureLadderWindow();
   Show_VisualObject_InForm(ed_, row);
 }
 
-void frmMain::frm16x12_RealShow_VisualObject_InForm(int16_t row) {
+void frmMain::RedrawLadderForTransfer(int16_t row) {
   EnsureLadderWindow();
   RealShow_VisualObject_InForm(ed_, row);
 }
 
-void frmMain::frm16x12_ShowProgress(bool visible, int16_t value) {
+void frmMain::ShowTransferProgress(bool visible, int16_t value) {
   if (!ladder_) return;
   ed_.view.ctl.ProgressBar1.visible = visible;
   ladder_->ProgressBar1->setValue(std::clamp<int>(value, 0, 100));
   ViewChanged(ed_);
 }
 
-void frmMain::frm16x12_SetCaption(const QString& caption) {
+void frmMain::SetLadderCaption(const QString& caption) {
   EnsureLadderWindow()->setWindowTitle(caption);
 }
 

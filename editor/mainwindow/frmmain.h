@@ -151,12 +151,12 @@ class frmMain : public QMainWindow,
   // windows themselves.
   ToolWindows& Tools() const { return *tools_; }
   MainToolWindows& OwnToolWindows() const { return *toolWindows_; }
-  void frm16x12_LoadHidden(int16_t windowState) override;
-  void frm16x12_ScrollBar_init() override;
-  void frm16x12_Show_VisualObject_InForm(int16_t row) override;
-  void frm16x12_RealShow_VisualObject_InForm(int16_t row) override;
-  void frm16x12_ShowProgress(bool visible, int16_t value) override;
-  void frm16x12_SetCaption(const QString& caption) override;
+  void LoadLadderWindowHidden(int16_t windowState) override;
+  void LayOutLadderScrollBars() override;
+  void ShowLadderFromRow(int16_t row) override;
+  void RedrawLadderForTransfer(int16_t row) override;
+  void ShowTransferProgress(bool visible, int16_t value) override;
+  void SetLadderCaption(const QString& caption) override;
   virtual void frm16x12_ShowBookmarkBar(bool visible);
   void MoveCursorToContact(int16_t cell) override;
   // (LadderRows) the ladder view's rows per screen, for the window's height.
@@ -213,7 +213,7 @@ class frmMain : public QMainWindow,
   void mnuFilePackage_Click();
   void mnuFilePrinterSetup_Click();
   void mnuFilePrint_Click();
-  void mnuEditColumnDel_Click() override;
+  void DeleteComponentAtCursor() override;
   void mnuEditRowInsert_Click();
   void mnuEditRowDelete_Click();
   void mnuEditFastEntry_Click();

@@ -62,7 +62,7 @@ void frmMain::ConnectMenuCommands() {
   On("mnuFilePrint", [this] { mnuFilePrint_Click(); });
 
   // Edit and the popup menus.
-  On("mnuEditColumnDel", [this] { mnuEditColumnDel_Click(); });
+  On("mnuEditColumnDel", [this] { DeleteComponentAtCursor(); });
   for (const char* n : {"mnuEditRowInsert", "mnuInsertLine2"}) On(n, [this] { mnuEditRowInsert_Click(); });
   On("mnuEditRowDelete", [this] { mnuEditRowDelete_Click(); });
   On("mnuDelLine2", [this] { mnuDelLine2_Click(); });
@@ -176,7 +176,7 @@ bool frmMain::IsCursorRowEmpty() const {
   return true;
 }
 
-void frmMain::mnuEditColumnDel_Click() {
+void frmMain::DeleteComponentAtCursor() {
   // Not while monitoring, and only with a work area.
   if (ed_.monitor.blnMonitorRunning) return;
   if (RefuseWithoutWorkArea(ed_)) return;
@@ -308,7 +308,7 @@ void frmMain::mnuCommUpload_Click() {
   Communication(QStringLiteral("Upload"));
   // Whatever the result, the progress bar goes.
   ed_.main.blnCommXfer = vb::False;
-  frm16x12_ShowProgress(false, 0);
+  ShowTransferProgress(false, 0);
 }
 
 void frmMain::mnuCommComparePC2PLCMP_Click() {

@@ -202,8 +202,8 @@ void frmMonitor_ListAll2::Load() {
   // Placed across the lower half of the client area the first time: a ladder
   // window as wide as that makes room for it.
   MonitorHost* host = ed_.roles.monitorHost;
-  if (ed_.monitor.list.lngWinWidth == 0 && host && host->frm16x12_WidthTwips() >= win.width)
-    host->frm16x12_SetWidthTwips(win.width - 400);
+  if (ed_.monitor.list.lngWinWidth == 0 && host && host->LadderWidthTwips() >= win.width)
+    host->SetLadderWidthTwips(win.width - 400);
   const QPoint origin = area ? area->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   setGeometry(origin.x() + Px(win.left), origin.y() + Px(win.top), std::max(Px(win.width), 200),
               std::max(Px(win.height), 150));

@@ -70,7 +70,7 @@ void MonitorAnswers::MonitorStep() {
 }
 
 void MonitorAnswers::StopMonitor() {
-  if (host_) host_->frm16x12_SetVisible(false);
+  if (host_) host_->SetLadderVisible(false);
   StopMonitorModel(ed_);
   if (contact_) contact_->Unload();
   if (register_) register_->Unload();
@@ -80,9 +80,9 @@ void MonitorAnswers::StopMonitor() {
   int16_t first = 0;
   Show_VisualObject_InForm(ed_, first);
   if (host_) {
-    host_->frm16x12_SetMinimized(false);
-    host_->frm16x12_SetVisible(true);
-    host_->frm16x12_Repaint();
+    host_->SetLadderMinimized(false);
+    host_->SetLadderVisible(true);
+    host_->RepaintLadder();
     host_->ShowToolbar(false);
   }
 }
@@ -117,7 +117,7 @@ void MonitorAnswers::DoRandomWrite() {
 
 void MonitorAnswers::RefreshLadderMonitorCells() {
   ::RefreshLadderMonitorCells(ed_);
-  if (host_) host_->frm16x12_Repaint();
+  if (host_) host_->RepaintLadder();
 }
 
 void MonitorAnswers::ShowMonitorSetup() {

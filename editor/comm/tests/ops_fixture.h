@@ -80,11 +80,11 @@ class OpsForward : public PlcSettingsDialogs, public TransferView, public Unfoll
 
   void ResetUndo() override { calls << QStringLiteral("ResetUndo"); }
   void ResetPageTabs() override { calls << QStringLiteral("ResetPageTabs"); }
-  void frm16x12_Show_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("Show:%1").arg(row); }
-  void frm16x12_RealShow_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("RealShow:%1").arg(row); }
-  void frm16x12_SetCaption(const QString& caption) override { calls << QStringLiteral("Caption:") + caption; }
+  void ShowLadderFromRow(int16_t row) override { calls << QStringLiteral("Show:%1").arg(row); }
+  void RedrawLadderForTransfer(int16_t row) override { calls << QStringLiteral("RealShow:%1").arg(row); }
+  void SetLadderCaption(const QString& caption) override { calls << QStringLiteral("Caption:") + caption; }
   void UpdatePageTabs() override { calls << QStringLiteral("PageUpdateName"); }
-  void frm16x12_ShowProgress(bool visible, int16_t value) override {
+  void ShowTransferProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress:%1").arg(visible ? 1 : 0);
   }
   // Calls the tests do not follow.

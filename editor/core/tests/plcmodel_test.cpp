@@ -19,8 +19,8 @@ struct MenuRecorder : MainWindowHost, CrossReference {
   QStringList other;
   void ApplyModelMenus(const ModelMenus& m) override { menus.push_back(m); }
   void PrintInfoInit() override { ++printInfoInits; }
-  void frm16x12_LoadHidden(int16_t) override { other << "frm16x12_LoadHidden"; }
-  void frm16x12_ScrollBar_init() override { other << "frm16x12_ScrollBar_init"; }
+  void LoadLadderWindowHidden(int16_t) override { other << "LoadLadderWindowHidden"; }
+  void LayOutLadderScrollBars() override { other << "LayOutLadderScrollBars"; }
   void CloseMainPort() override { other << "CloseMainPort"; }
   void ShowResourceUsage(int16_t) override { other << "ShowResourceUsage"; }
 };

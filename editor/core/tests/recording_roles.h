@@ -59,8 +59,8 @@ class RecordingRoles : public DocumentHost,
   void InitPartialParse() override { calls << QStringLiteral("InitPartialParse"); }
   void ClearNetworkEntry(int16_t) override { ++unlisted; }
   // MainWindowHost
-  void frm16x12_LoadHidden(int16_t state) override { calls << QStringLiteral("frm16x12_LoadHidden(%1)").arg(state); }
-  void frm16x12_ScrollBar_init() override { calls << QStringLiteral("frm16x12_ScrollBar_init"); }
+  void LoadLadderWindowHidden(int16_t state) override { calls << QStringLiteral("LoadLadderWindowHidden(%1)").arg(state); }
+  void LayOutLadderScrollBars() override { calls << QStringLiteral("LayOutLadderScrollBars"); }
   void CloseMainPort() override { calls << QStringLiteral("CloseMainPort"); }
   void ApplyModelMenus(const ModelMenus&) override { ++unlisted; }
   // VersionWindow

@@ -750,7 +750,7 @@ TEST_F(CoreWindows, StartWithTheSetupFontsShowsTheEditor) {
   EXPECT_NE(TopLevel<frmSplash>("frmSplash"), nullptr);
   EXPECT_EQ(fwd_->calls,
             QStringList({"ResetPackageFlags", "ResetFileRegFormats", "ResetDataBank", "InitPartialParse",
-                         "frm16x12_LoadHidden(0)", "ResetPageTabs", "CheckForNewVersion",
+                         "LoadLadderWindowHidden(0)", "ResetPageTabs", "CheckForNewVersion",
                          "CloseVersionWindow"}));
   main->close();
   main.reset();
@@ -772,7 +772,7 @@ TEST_F(CoreWindows, StartWithAProjectOnTheCommandLine) {
   ASSERT_TRUE(main);
   EXPECT_EQ(fwd_->Count("OpenRecentFile"), 1);
   EXPECT_TRUE(fwd_->calls.contains("OpenRecentFile(" + file + ")"));
-  EXPECT_EQ(fwd_->calls.last(), "frm16x12_ScrollBar_init");
+  EXPECT_EQ(fwd_->calls.last(), "LayOutLadderScrollBars");
   EXPECT_EQ(TopLevel<frmSplash>("frmSplash"), nullptr);
   EXPECT_EQ(fwd_->Count("CheckForNewVersion"), 0);
 }

@@ -72,7 +72,7 @@ class UndoForward : public RowsForward,
   QStringList crossRefCalls;
   void PrintInfoInit() override { crossRefCalls << QStringLiteral("PrintInfoInit"); }
   int stepLabelRedraws = 0;
-  void frm16x12_Show_lblStepNum(int16_t) override { ++stepLabelRedraws; }
+  void ShowStepLabels(int16_t) override { ++stepLabelRedraws; }
   void ShowResourceUsage(int16_t resClass) override { resourceWindows << resClass; }
   void ShowCommentTable() override { ++commentWindows; }
   // The scroll and cursor placement GotoLadderCell asks for, answered by the

@@ -68,8 +68,8 @@ class FilesRecorder : public ProjectFilesHost,
       if (c == name || c.startsWith(name + u'(')) ++n;
     return n;
   }
-  void frm16x12_SetCaption(const QString& c) override { calls << QStringLiteral("SetCaption(%1)").arg(c); }
-  void frm16x12_Show_VisualObject_InForm(int16_t r) override { calls << QStringLiteral("Show(%1)").arg(r); }
+  void SetLadderCaption(const QString& c) override { calls << QStringLiteral("SetCaption(%1)").arg(c); }
+  void ShowLadderFromRow(int16_t r) override { calls << QStringLiteral("Show(%1)").arg(r); }
   void UpdatePageTabs() override { calls << QStringLiteral("PageUpdateName"); }
   void SetLadderVScroll(int16_t pane, int16_t v) override {
     calls << QStringLiteral("VScroll(%1,%2)").arg(pane).arg(v);
@@ -93,7 +93,7 @@ class FilesRecorder : public ProjectFilesHost,
   void CloseIoPanel() override { calls << QStringLiteral("CloseIoPanel"); }
   void CloseMonitorSetup() override { ++unlisted; }
   void PlaceLadderCursor(int16_t, int16_t) override { ++unlisted; }
-  void frm16x12_Show_lblStepNum(int16_t) override { ++unlisted; }
+  void ShowStepLabels(int16_t) override { ++unlisted; }
   void RecordCommentImportUndo(int16_t, const QString&) override { ++unlisted; }
   QString DeviceTextFromSlot(const QString&, int32_t) override {
     ++unlisted;

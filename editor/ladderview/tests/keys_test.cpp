@@ -33,7 +33,7 @@ class KeysForward : public RowsForward, public LadderHostFake, public ShortcutWi
   }
   RoleInterfaces& roles_;
   QStringList calls;
-  void mnuEditColumnDel_Click() override { calls << QStringLiteral("ColumnDel"); }
+  void DeleteComponentAtCursor() override { calls << QStringLiteral("ColumnDel"); }
   void ShowMnemonicView() override { calls << QStringLiteral("Mnemonic"); }
   void ShowCharacterTable() override { calls << QStringLiteral("Chinese"); }
   void ShowRomSplitter() override { calls << QStringLiteral("RomConvert"); }

@@ -29,7 +29,7 @@ class LadderHostFake : public LadderHost {
   void SetWindowSplitChecked(bool checked) override {
     hostCalls << QStringLiteral("SetWindowSplitChecked(%1)").arg(checked);
   }
-  void mnuEditColumnDel_Click() override { hostCalls << QStringLiteral("mnuEditColumnDel_Click"); }
+  void DeleteComponentAtCursor() override { hostCalls << QStringLiteral("DeleteComponentAtCursor"); }
   void ShowMnemonicView() override { hostCalls << QStringLiteral("ShowMnemonicView"); }
   void ShowCharacterTable() override { hostCalls << QStringLiteral("ShowCharacterTable"); }
   void AskThirdAreaCode() override { hostCalls << QStringLiteral("AskThirdAreaCode"); }

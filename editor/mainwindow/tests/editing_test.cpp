@@ -157,7 +157,7 @@ TEST_F(EditMenuTest, QuickEntryFromTheMenu) {
 }
 
 TEST_F(EditMenuTest, KeysOfTheLadderWindowEnterElements) {
-  main_->frm16x12_LoadHidden(0);
+  main_->LoadLadderWindowHidden(0);
   QWidget* ladder = main_->LadderWindow();
   ASSERT_NE(ladder, nullptr);
   Click("mnuEditModeQuick");

@@ -168,9 +168,9 @@ class RecordingMain : public frmMain,
     calls << QStringLiteral("frmEntry_Contact");
     return false;
   }
-  void frm16x12_Show_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("Redraw(%1)").arg(row); }
+  void ShowLadderFromRow(int16_t row) override { calls << QStringLiteral("Redraw(%1)").arg(row); }
   void frm16x12_ShowBookmarkBar(bool visible) override { calls << QStringLiteral("BookmarkBar(%1)").arg(visible); }
-  void frm16x12_ShowProgress(bool visible, int16_t value) override {
+  void ShowTransferProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress(%1,%2)").arg(visible).arg(value);
   }
 };

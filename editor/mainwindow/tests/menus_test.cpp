@@ -127,7 +127,7 @@ class MenuMain : public frmMain,
   void ShowFileRegisters() override { calls << QStringLiteral("frmFileReg3"); }
   void ShowHoldArea() override { calls << QStringLiteral("frmHoldArea"); }
   void ShowDataBank() override { calls << QStringLiteral("frmDataBank2"); }
-  void frm16x12_ShowProgress(bool visible, int16_t value) override {
+  void ShowTransferProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress(%1)").arg(visible);
   }
   void CloseIoPanel() override { calls << QStringLiteral("CloseIoPanel"); }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -64,7 +65,7 @@ class MouseWindowTest : public MainFixture<MouseMain> {
     main_->resize(1200, 1000);
     main_->show();
     ed_->main.blnEditModes = {0, -1};  // overwrite, quick
-    main_->frm16x12_LoadHidden(0);
+    main_->LoadLadderWindowHidden(0);
     frm_ = main_->LadderWindow();
     ASSERT_NE(frm_, nullptr);
     ed_->view.ctl.formVisible = true;
