@@ -33,8 +33,8 @@ class DocumentHost {
 };
 
 // The translation's network table, which the start-up and the ladder's
-// row clearing reset. Implemented by the main window, which passes the
-// calls on to the translation.
+// row clearing reset. Implemented by TranslationAnswers
+// (editor/translate/translationanswers.h), which the main window owns.
 class NetworkTableHost {
  public:
   virtual ~NetworkTableHost() = default;
@@ -71,7 +71,8 @@ class StatusSink {
 };
 
 // The trace ring of the link (editor/comm/trace.h), which sits above the
-// layers that report into it. Implemented by frmMain.
+// layers that report into it. Implemented by CommAnswers
+// (editor/comm/commanswers.h), which the main window owns.
 class TraceSink {
  public:
   virtual ~TraceSink() = default;

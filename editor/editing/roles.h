@@ -28,8 +28,8 @@ class Clipboard {
 
 // The ladder view's double click on the element picture of a contact screen
 // cell (0..359) and on the output cell of a screen row (0..35): opens the
-// entry dialog of that element. Implemented by frmMain, which passes the
-// calls on to the ladder view's click handling.
+// entry dialog of that element. Implemented by LadderCellDoubleClicks
+// (editor/ladderview/viewclicks.h), which the main window owns.
 class CellDoubleClicks {
  public:
   virtual ~CellDoubleClicks() = default;

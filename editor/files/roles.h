@@ -32,8 +32,8 @@ class DocumentWindow {
 };
 
 // The editing state a loaded document starts with, and the undo group of
-// a comment import. Implemented by the main window, which passes the calls
-// on to the editing.
+// a comment import. Implemented by EditingAnswers
+// (editor/editing/editinganswers.h), which the main window owns.
 class DocumentEditing {
  public:
   virtual ~DocumentEditing() = default;

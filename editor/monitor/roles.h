@@ -36,7 +36,7 @@ class MonitorViews {
 };
 
 // The main window and the ladder window as the monitor drives them.
-// Implemented by frmMain.
+// Implemented by the main window's MainMonitor (frmmain_monitor.cpp).
 class MonitorHost {
  public:
   virtual ~MonitorHost() = default;

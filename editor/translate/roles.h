@@ -23,7 +23,8 @@ class TranslateView {
 };
 
 // The editing state a translation (and a file load) starts afresh.
-// Implemented by the main window, which passes the calls on to the editing.
+// Implemented by EditingAnswers (editor/editing/editinganswers.h), which the
+// main window owns.
 class EditingResets {
  public:
   virtual ~EditingResets() = default;
