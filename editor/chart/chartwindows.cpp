@@ -39,8 +39,8 @@ frmChart* ChartSlots::Window(int16_t slot) const {
   return Valid(slot) ? windows_[static_cast<size_t>(slot)].data() : nullptr;
 }
 
-bool ChartSlots::frmChart_Exists(int16_t slot) { return Window(slot) != nullptr; }
+bool ChartSlots::ChartExists(int16_t slot) { return Window(slot) != nullptr; }
 
-void ChartSlots::frmChart_QueryUnload(int16_t slot, int16_t& cancel) {
+void ChartSlots::QueryChartClose(int16_t slot, int16_t& cancel) {
   if (frmChart* w = Window(slot)) w->Form_QueryUnload(cancel);
 }

@@ -30,8 +30,8 @@ class ChartSlots : public ChartWindows {
   frmChart* Window(int16_t slot) const;
 
   // ChartWindows
-  bool frmChart_Exists(int16_t slot) override;
-  void frmChart_QueryUnload(int16_t slot, int16_t& cancel) override;
+  bool ChartExists(int16_t slot) override;
+  void QueryChartClose(int16_t slot, int16_t& cancel) override;
 
  private:
   Editor& ed_;

@@ -306,7 +306,7 @@ void CommDispatcher::RunDownload() {
     if (ed.doc.blnParsingOK) DownloadProgram(ed, link_, c.strStNo);
   }
   ed.main.blnCommXfer = 0;
-  if (TransferView* t = ed.roles.transferView) t->frm16x12_ShowProgress(false, 0);
+  if (TransferView* t = ed.roles.transferView) t->ShowTransferProgress(false, 0);
 }
 
 bool CommDispatcher::CheckProgramFitsPlc() {
@@ -341,7 +341,7 @@ bool CommDispatcher::CheckProgramFitsPlc() {
 void CommDispatcher::OpenMonitorSetup() {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (CrossReference* x = ed_.roles.crossReference) x->UnloadResourceUsingChild();
-  if (MonitorCycle* m = ed_.roles.monitorCycle) m->frmMonitor_Entry_Show();
+  if (MonitorCycle* m = ed_.roles.monitorCycle) m->ShowMonitorSetup();
 }
 
 // --- Public methods of the main window --------------------------------------

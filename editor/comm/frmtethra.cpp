@@ -260,18 +260,18 @@ TethraWindows::~TethraWindows() {
   delete server_.data();
 }
 
-void TethraWindows::frmTethra_LoadHidden() {
+void TethraWindows::StartRelayService() {
   if (!server_) server_ = new frmTethra(ed_, service, winsock_(), parent_);
   if (!server_->Loaded()) server_->Form_Load(disableMenu);
 }
 
 void TethraWindows::frmTethra_Show() {
-  frmTethra_LoadHidden();
+  StartRelayService();
   server_->show();
   server_->raise();
 }
 
-void TethraWindows::frmTethraCN_Show() {
+void TethraWindows::ShowRelayConnect() {
   if (!connector_) {
     connector_ = new frmTethraCN(ed_, service, winsock_(), [this] { frmTethra_Show(); }, parent_);
     connector_->setAttribute(Qt::WA_DeleteOnClose);

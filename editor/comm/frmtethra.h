@@ -106,8 +106,8 @@ class TethraWindows : public QObject, public RelayWindows {
   TethraWindows(Editor& ed, std::function<WinsockLink&()> winsock, QWidget* parent);
   ~TethraWindows() override;
 
-  void frmTethra_LoadHidden() override;
-  void frmTethraCN_Show() override;
+  void StartRelayService() override;
+  void ShowRelayConnect() override;
   // The server window shown (the hidden word).
   void frmTethra_Show();
 

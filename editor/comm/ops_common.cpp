@@ -42,7 +42,7 @@ int Progress(Editor& ed, int32_t k, int textNumber) {
 
 void EndTransfer(Editor& ed) {
   ed.main.blnCommXfer = 0;
-  if (TransferView* t = ed.roles.transferView) t->frm16x12_ShowProgress(false, 0);
+  if (TransferView* t = ed.roles.transferView) t->ShowTransferProgress(false, 0);
 }
 
 bool StatusBit(const Editor& ed, int bit) { return ((static_cast<uint16_t>(ed.comm.intPlcStatus) >> bit) & 1) != 0; }

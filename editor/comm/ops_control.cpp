@@ -27,7 +27,7 @@ bool Running(const Editor& ed) { return StatusBit(ed, 0); }
 // The I/O plan dialog; true when it was closed with its send button.
 bool ShowIoPlanDialog(Editor& ed) {
   ed.comm.ops.blnConfigOK = 0;
-  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmConfig_ShowModal();
+  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowIoModulePlan();
   return ed.comm.ops.blnConfigOK != 0;
 }
 
@@ -146,18 +146,18 @@ void PlcClockSet(Editor& ed, LinkPort& port, const QString& station) {
   c.ops.blnSet_RTC = 0;
   // A window that cannot be shown cannot be closed either: one more reading
   // ends the loop then.
-  if (!ed.roles.plcSettings || !ed.roles.plcSettings->frmSetting_RTC_Show()) ed.main.blnShowTime_PLC = 0;
+  if (!ed.roles.plcSettings || !ed.roles.plcSettings->ShowPlcClockWindow()) ed.main.blnShowTime_PLC = 0;
   while (!c.blnCommLost) {
     if (c.ops.blnSet_RTC) {
       if (!Tx(ed, port, station, csRTC_Write)) break;
       c.ops.blnSet_RTC = 0;
     }
     if (!Tx(ed, port, station, csRTC_Read)) break;
-    if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmSetting_RTC_ShowPlcClock();
+    if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowReadPlcClock();
     LetEventsRun();
     if (!ed.main.blnShowTime_PLC) break;
   }
-  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmSetting_RTC_Unload();
+  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ClosePlcClockWindow();
   ed.main.blnShowTime_PLC = 0;
 }
 
@@ -176,7 +176,7 @@ void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station) {
     if (ShowMessage(GetResText(6148), kYesNoWarn) != msgbox::Yes) return;
   }
   c.ops.strUartDlgResult = QStringLiteral("User Unload");
-  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmSettingUART_ShowModal();
+  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowSecondPortSetting();
   if (!c.ops.strUartDlgResult.isEmpty()) return;
   Tx(ed, port, station, cs2ndCommPort_Write);
 }

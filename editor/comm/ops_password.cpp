@@ -28,7 +28,7 @@ bool BothBits(const Editor& ed, int a, int b) { return StatusBit(ed, a) && Statu
 void ShowPasswordDialog(Editor& ed) {
   ed.plcSettings.strPlcPassword.clear();
   ed.comm.ops.blnPswCancel = -1;
-  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmPassword_ShowModal();
+  if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->AskPlcPassword();
   // The commands carry exactly eight characters.
   QByteArray& psw = ed.plcSettings.strPlcPassword;
   if (!ed.comm.ops.blnPswCancel) psw = psw.leftJustified(8, ' ', true);

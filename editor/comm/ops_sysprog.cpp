@@ -80,7 +80,7 @@ void UpdateSysPgm(Editor& ed, LinkPort& port, const QString& station) {
     case 22:
     case 24:
       c.ops.blnSysPgmCancel = -1;
-      if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmUgPlcSysPgm_ShowModal();
+      if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowSystemProgramUpgrade();
       if (c.ops.blnSysPgmCancel) return;
       SendSysPgm(ed, port, station);
       return;
@@ -100,7 +100,7 @@ void UpdateSysPgmProduce(Editor& ed, LinkPort& port, const QString& station) {
     case 20:
     case 22:
     case 24:
-      if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->frmUgPlcSysPgmProduce_ShowModal();
+      if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowSystemProgramProduction();
       return;
     default:
       ShowMessage(GetResText(4551), kWarn);

@@ -237,11 +237,11 @@ void ShowUploadedDocument(Editor& ed, bool package) {
   projfile::ResetHmiTables(ed);
   if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
   if (package) {
-    if (TransferView* t = ed.roles.transferView) t->frm16x12_RealShow_VisualObject_InForm(0);
+    if (TransferView* t = ed.roles.transferView) t->RedrawLadderForTransfer(0);
   } else {
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   }
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8464));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(GetResText(8464));
   ed.doc.strFileState = QStringLiteral("UpLoad");
   ed.doc.blnModified = 0;
 }
@@ -262,7 +262,7 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
   ed.doc.blnParsingOK = 0;  // the ladder is not the whole program
   ed.doc.strProjectFile.clear();
   ed.project.blnFileNamed = false;
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
 
   if (line >= 0 && static_cast<size_t>(line) < steps.size()) {
     const QString& text = ed.prog.strILLines[static_cast<size_t>(line)];
@@ -368,7 +368,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
 
   // The new ladder stands: the project's other tables start afresh.
   ShowUploadedDocument(ed, package);
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
   ParseLadder(ed);
   if (ed.doc.blnParsingOK) {
     projfile::ClearAssignMarks(ed);

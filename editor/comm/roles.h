@@ -10,11 +10,11 @@ class TransferView {
  public:
   virtual ~TransferView() = default;
   // The transfer progress bar of the ladder window.
-  virtual void frm16x12_ShowProgress(bool visible, int16_t value) = 0;
+  virtual void ShowTransferProgress(bool visible, int16_t value) = 0;
   // The redraw of background, step numbers, bus bars and cells from a
   // screen row, without the scroll-range work (the backup package's upload);
   // the ladder window is created when it is not there yet.
-  virtual void frm16x12_RealShow_VisualObject_InForm(int16_t row) = 0;
+  virtual void RedrawLadderForTransfer(int16_t row) = 0;
 };
 
 // The PC port dialog the link opens when it has no usable port.
@@ -23,9 +23,9 @@ class PortDialog {
  public:
   virtual ~PortDialog() = default;
   // Shown modally; its OK sets intCommPort and strBaudRate (0 for off line).
-  virtual void frmCommPortAssign2_ShowModal() = 0;
+  virtual void ShowPortAssignment() = 0;
   // Gives the loaded dialog the focus when it is visible.
-  virtual void frmCommPortAssign2_Activate() = 0;
+  virtual void FocusPortAssignment() = 0;
 };
 
 // The modem dial window, shown modally: it leaves the trimmed number in
@@ -34,7 +34,7 @@ class PortDialog {
 class ModemDialWindow {
  public:
   virtual ~ModemDialWindow() = default;
-  virtual void frmModemDial_ShowModal() = 0;
+  virtual void ShowModemDial() = 0;
 };
 
 // The PLC settings and firmware dialogs of the operations. They leave their
@@ -47,31 +47,31 @@ class PlcSettingsDialogs {
   virtual ~PlcSettingsDialogs() = default;
   // The I/O module plan dialog, shown modally; its send button sets
   // blnConfigOK.
-  virtual void frmConfig_ShowModal() = 0;
+  virtual void ShowIoModulePlan() = 0;
   // The second-port dialog, shown modally; Transmit builds
   // strCommPort2Setting and empties strUartDlgResult.
-  virtual void frmSettingUART_ShowModal() = 0;
+  virtual void ShowSecondPortSetting() = 0;
   // The clock window, shown modeless while the clock operation keeps
   // reading the PLC clock; false when it could not be shown (also when
   // nothing answers). Its Set button fills the intRTC_ values and sets
   // blnSet_RTC; closing it clears blnShowTime_PLC.
-  virtual bool frmSetting_RTC_Show() = 0;
+  virtual bool ShowPlcClockWindow() = 0;
   // The clock window shows the PLC clock values of the last reply to 20.
-  virtual void frmSetting_RTC_ShowPlcClock() = 0;
-  virtual void frmSetting_RTC_Unload() = 0;
+  virtual void ShowReadPlcClock() = 0;
+  virtual void ClosePlcClockWindow() = 0;
   // The password dialog, shown modally with the prompts of intPswCase; OK
   // leaves the password (eight characters) in strPlcPassword and clears
   // blnPswCancel.
-  virtual void frmPassword_ShowModal() = 0;
+  virtual void AskPlcPassword() = 0;
   // The system-program upgrade window, shown modally: it loads and checks
   // an image into bytSysPgm; OK clears blnSysPgmCancel.
-  virtual void frmUgPlcSysPgm_ShowModal() = 0;
+  virtual void ShowSystemProgramUpgrade() = 0;
   // Its production variant, which sends the image itself.
-  virtual void frmUgPlcSysPgmProduce_ShowModal() = 0;
+  virtual void ShowSystemProgramProduction() = 0;
 };
 
-// The monitor as the link's cycle and the dispatcher drive it. Not built
-// yet.
+// The monitor as the link's cycle and the dispatcher drive it. Implemented by
+// MonitorAnswers (editor/monitor/monitoranswers.h).
 class MonitorCycle {
  public:
   virtual ~MonitorCycle() = default;
@@ -82,5 +82,5 @@ class MonitorCycle {
   virtual void RefreshLadderMonitorCells() = 0;
   // Shows the Monitor Mode Setup window modeless, or brings the loaded one
   // to the front and lets it refresh its usage tables.
-  virtual void frmMonitor_Entry_Show() = 0;
+  virtual void ShowMonitorSetup() = 0;
 };

@@ -297,7 +297,7 @@ void CommDispatcher::ModemDialOp() {
   CommState& c = ed_.comm;
   CommHost& host = host_ ? *host_ : noHost_;
   c.blnPressDial = 0;
-  if (ModemDialWindow* m = ed_.roles.modemDial) m->frmModemDial_ShowModal();
+  if (ModemDialWindow* m = ed_.roles.modemDial) m->ShowModemDial();
   if (!c.blnPressDial) return;
   if (!IsDialString(c.strPhoneNumber)) {
     ShowMessage(GetResText(kTextBadPhoneNumber), msgbox::Exclamation);

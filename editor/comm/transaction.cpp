@@ -125,14 +125,14 @@ void CheckReply(Editor& ed, const QByteArray& reply, const QString& station, con
 void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
   CommState& c = ed.comm;
   if (c.blnPortDialogOpen) {
-    if (PortDialog* p = ed.roles.portDialog) p->frmCommPortAssign2_Activate();
+    if (PortDialog* p = ed.roles.portDialog) p->FocusPortAssignment();
     return;
   }
   const int16_t previousPort = c.intCommPort;
   bool wasOpen = port.isOpen();
   if (wasOpen) port.close();
 
-  if (PortDialog* p = ed.roles.portDialog) p->frmCommPortAssign2_ShowModal();
+  if (PortDialog* p = ed.roles.portDialog) p->ShowPortAssignment();
 
   if (!c.strBaudRate.isEmpty()) {
     port.setInputMode(ed.opt.blnSoftParity ? 1 : 0);

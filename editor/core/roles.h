@@ -33,8 +33,8 @@ class DocumentHost {
 };
 
 // The translation's network table, which the start-up and the ladder's
-// row clearing reset. Implemented by the main window, which passes the
-// calls on to the translation.
+// row clearing reset. Implemented by TranslationAnswers
+// (editor/translate/translationanswers.h), which the main window owns.
 class NetworkTableHost {
  public:
   virtual ~NetworkTableHost() = default;
@@ -50,13 +50,9 @@ class MainWindowHost {
  public:
   virtual ~MainWindowHost() = default;
   // Loads the ladder child window with the given window state, hidden.
-  virtual void frm16x12_LoadHidden(int16_t windowState) = 0;
+  virtual void LoadLadderWindowHidden(int16_t windowState) = 0;
   // Lays out the ladder window's scroll bars for the current ladder length.
-  virtual void frm16x12_ScrollBar_init() = 0;
-  // A wheel turn over the ladder view (wParam < 0: toward the user, down),
-  // on the upper and on the lower scroll bar of the split view.
-  virtual void frm16x12_MyVScroll1_Change(int32_t wParam) = 0;
-  virtual void frm16x12_MyVScroll2_Change(int32_t wParam) = 0;
+  virtual void LayOutLadderScrollBars() = 0;
   // Closes the main window's serial port when it is open.
   virtual void CloseMainPort() = 0;
   // Shows or hides the menu items and the toolbar button that only some
@@ -75,7 +71,8 @@ class StatusSink {
 };
 
 // The trace ring of the link (editor/comm/trace.h), which sits above the
-// layers that report into it. Implemented by frmMain.
+// layers that report into it. Implemented by CommAnswers
+// (editor/comm/commanswers.h), which the main window owns.
 class TraceSink {
  public:
   virtual ~TraceSink() = default;
@@ -93,38 +90,32 @@ class TraceSink {
 class VersionWindow {
  public:
   virtual ~VersionWindow() = default;
-  virtual void frmVersionUpdate_Load() = 0;
-  virtual void frmVersionUpdate_ShowModal() = 0;
-  virtual void frmVersionUpdate_Unload() = 0;
+  virtual void CheckForNewVersion() = 0;
+  virtual void ShowNewVersion() = 0;
+  virtual void CloseVersionWindow() = 0;
 };
 
 // The PLC memory editors: the data-bank editor's defaults (pages 0..100 of
-// 2045, 64 words a page), wheel turns over the data-bank and bitmap
-// editors, and the file-register, hold-area and data-bank editors the
-// System menu shows modally.
+// 2045, 64 words a page), and the file-register, hold-area and data-bank
+// editors the System menu shows modally.
 class MemoryEditors {
  public:
   virtual ~MemoryEditors() = default;
-  virtual void frmDataBank2_DataBankInit() = 0;
-  virtual void frmDataBank2_MyVScroll2_Change(int32_t wParam) = 0;
-  virtual void frmBmpEdit_MyVScroll2_Change(int32_t wParam) = 0;
-  virtual void frmFileReg3_ShowModal() = 0;
-  virtual void frmHoldArea_ShowModal() = 0;
-  virtual void frmDataBank2_ShowModal() = 0;
+  virtual void ResetDataBank() = 0;
+  virtual void ShowFileRegisters() = 0;
+  virtual void ShowHoldArea() = 0;
+  virtual void ShowDataBank() = 0;
 };
 
 // The cross reference: the filters of the used-resource list back to the
-// current ranges, wheel turns over the resource-usage window and its child
-// window, and the resource-usage window on a device class (0 X, 1 Y, 2 M,
+// current ranges, and the resource-usage window on a device class (0 X, 1 Y, 2 M,
 // 3 S, 4 T, 5 C, 6 D, 7 MS, 8 DS, 9 D32, 10 DReal, 11 DS32), shown modally
 // (the undo of a resource edit).
 class CrossReference {
  public:
   virtual ~CrossReference() = default;
   virtual void PrintInfoInit() = 0;
-  virtual void frmResourceUsing_ShowModal(int16_t resClass) = 0;
-  virtual void frmResourceUsing_MyVScroll2_Change(int32_t wParam) = 0;
-  virtual void frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) = 0;
+  virtual void ShowResourceUsage(int16_t resClass) = 0;
   // Unloads the resource usage map's child window when it is open (the
   // monitor set-up does so before it shows, and before its manual
   // assignment shows the modal map).
@@ -135,8 +126,6 @@ class CrossReference {
 class SfcWindow {
  public:
   virtual ~SfcWindow() = default;
-  // A wheel turn over the chart.
-  virtual void frmSFC_MyVScroll1_Change(int32_t wParam) = 0;
   // Closes the chart editor, asking when the chart was edited; 2 when the
   // user keeps it (the caller stops), else 0 (also when nothing answers).
   virtual int16_t CloseSfcWindow() = 0;
@@ -149,12 +138,12 @@ class LabelPages {
   // One page tab "Page 0" and an empty page-row table.
   virtual void ResetPageTabs() = 0;
   // Rebuilds the page tabs from the label rows; lays the window out again.
-  virtual void frm16x12_PageUpdateName() = 0;
+  virtual void UpdatePageTabs() = 0;
   // The cursor row becomes a label; a label row is removed; the go-to-label
   // list (modal).
-  virtual void frm16x12_mnuPageAdd() = 0;
-  virtual void frm16x12_PageRemoveY(int16_t row) = 0;
-  virtual void frmGotoBookmark2_ShowModal() = 0;
+  virtual void AddPage() = 0;
+  virtual void RemovePage(int16_t row) = 0;
+  virtual void ShowGoToLabel() = 0;
 };
 
 struct Editor;

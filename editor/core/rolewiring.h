@@ -3,8 +3,8 @@
 // subsystem or a window calls it through the role its own folder declares;
 // the owner of the answer implements the role and the program sets the
 // pointer once (frmMain's constructor; tests set their recording fakes).
-// A null pointer means that nothing answers yet (a subsystem that is not
-// built): the caller does nothing or takes the default the role names.
+// A null pointer means that nothing answers (a test that wires only the roles
+// it needs): the caller does nothing or takes the default the role names.
 #pragma once
 
 // editor/core/roles.h
@@ -59,7 +59,6 @@ class ChartWindows;
 class RelayWindows;
 class PrintWindows;
 class EditorWindows;
-class ToolWindows;
 
 struct RoleInterfaces {
   // Asked by the core (editor/core/roles.h).
@@ -114,5 +113,4 @@ struct RoleInterfaces {
   RelayWindows* relay = nullptr;
   PrintWindows* print = nullptr;
   EditorWindows* editorWindows = nullptr;
-  ToolWindows* toolWindows = nullptr;
 };

@@ -267,7 +267,7 @@ void InitGlobals(Editor& ed) {
   ed.comm.strStNo = QStringLiteral("00");
   BuildExpModuleTable(ed);
   ed.tools.blnHoldShowAll = false;
-  if (MemoryEditors* m = ed.roles.memoryEditors) m->frmDataBank2_DataBankInit();
+  if (MemoryEditors* m = ed.roles.memoryEditors) m->ResetDataBank();
   if (NetworkTableHost* t = ed.roles.networkTable) t->InitPartialParse();
   ed.devices.blnRebuildUsedComps = -1;
 }

@@ -49,11 +49,7 @@ QString ComNameOf(const QString& devicePath, const QStringList& currentPorts) {
 
 bool Contains(const QWidget* outer, const QWidget* w) { return outer && w && (outer == w || outer->isAncestorOf(w)); }
 
-QTableView* GridOf(QWidget* form) {
-  return form ? form->findChild<QTableView*>(QStringLiteral("MSFlexGrid1")) : nullptr;
-}
-
-// The name of the main window's active child window, empty when none.
+// The main window's active child window, none when no child is active.
 QWidget* ActiveChild(QWidget* mainWindow) {
   auto* mdi = mainWindow->findChild<QMdiArea*>();
   if (!mdi) return nullptr;
@@ -114,40 +110,38 @@ class WindowHooks : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Wheel || !ed_ || !watched->isWidgetType()) return false;
     auto* we = static_cast<QWheelEvent*>(event);
-    const int delta = we->angleDelta().y();
-    if (delta == 0) return false;
+    if (we->angleDelta().y() == 0) return false;
     QWidget* w = static_cast<QWidget*>(watched);
-    const int32_t wParam = WheelParam(delta, KeyState(we));
 
-    // A hooked grid window under the wheel acts first.
+    // A hooked window under the wheel takes it first, whichever of its
+    // controls is under the pointer.
     for (const auto& form : grids_) {
       if (!form || !Contains(form, w)) continue;
-      switch (GridFormWheel(*ed_, form->objectName(), wParam)) {
-        case GridWheelAction::ScrollGrid:
-          if (QTableView* grid = GridOf(form)) WheelScrollGrid(*ed_, grid, wParam);
-          return true;
-        case GridWheelAction::Forwarded: return true;
-        case GridWheelAction::None: break;
-      }
-      break;
+      return HandTo(form, w, we);
     }
 
-    // Then the main window, by its active child window.
+    // Anywhere else over the main window the active child window takes it.
     if (main_ && Contains(main_, w)) {
-      QWidget* child = ActiveChild(main_);
-      const QString name = child ? child->objectName() : QString();
-      switch (MainWindowWheel(*ed_, name, wParam)) {
-        case MainWheelAction::ScrollGrid:
-          if (QTableView* grid = GridOf(child)) WheelScrollGrid(*ed_, grid, wParam);
-          return true;
-        case MainWheelAction::Forwarded: return true;
-        case MainWheelAction::None: break;
-      }
+      if (QWidget* child = ActiveChild(main_)) return HandTo(child, w, we);
     }
     return false;
   }
 
  private:
+  // Hands the turn to the window's own wheelEvent, once: the event the hook
+  // sends itself reaches the window unchanged. True when the window took
+  // it; a window without wheel handling leaves the turn to the control
+  // under the pointer.
+  static bool HandTo(QWidget* window, QWidget* receiver, QWheelEvent* event) {
+    if (receiver == window) return false;
+    QWheelEvent turn(window->mapFromGlobal(event->globalPosition()), event->globalPosition(), event->pixelDelta(),
+                     event->angleDelta(), event->buttons(), event->modifiers(), event->phase(), event->inverted(),
+                     event->source());
+    turn.setAccepted(false);
+    QApplication::sendEvent(window, &turn);
+    return turn.isAccepted();
+  }
+
   void Prune() {
     for (qsizetype i = grids_.size() - 1; i >= 0; --i)
       if (grids_[i].isNull()) grids_.removeAt(i);
@@ -189,6 +183,11 @@ void HookGridForm(Editor& ed, QWidget* form) {
 void UnhookGridForm(Editor& ed, QWidget* form) { WindowHooks::Instance().RemoveGrid(form); }
 
 bool GridFormHooked(const QWidget* form) { return WindowHooks::Instance().HasGrid(form); }
+
+int32_t WheelParamOf(const QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  return delta == 0 ? 0 : WheelParam(delta, KeyState(event));
+}
 
 void WheelScrollGrid(Editor& ed, QTableView* grid, int32_t wParam) {
   if (!grid || !grid->model()) return;

@@ -1,14 +1,16 @@
-// The editor's window hooks on Qt: an application event filter that turns a
-// wheel turn over the main window into a scroll of the view the user is
-// looking at (chosen by the active child window) and over a hooked grid
-// window into a page scroll of its grid, and the main window's reaction to a
-// suspend query or to the removal of the serial port in use.
+// The editor's window hooks on Qt: an application event filter that hands a
+// wheel turn to the window that scrolls by it, and the main window's reaction
+// to a suspend query or to the removal of the serial port in use.
 //
-// Child windows are recognised by their object name, which is the form's
-// name ("frm16x12", "frmCrossRef" ...); grids by the object name
-// "MSFlexGrid1". A wheel turn that a hook turned into a scroll is consumed,
-// so the view does not scroll a second time by itself; every other event
-// goes on unchanged.
+// Each window handles the wheel itself, in its own wheelEvent (the ladder
+// view and the chart scroll their rows, the memory editors their pages, the
+// grid windows their grid "MSFlexGrid1" a page at a time with
+// WheelScrollGrid). The hooks only say which window gets the turn: one over a
+// hooked window, its controls included, goes to that window; one anywhere else
+// over the main window (menus, toolbar, the child windows) goes to the active
+// child window. A turn that the window takes is consumed, so no control
+// scrolls a second time by itself; one that it leaves (a window without wheel
+// handling), or with no child window, goes on unchanged.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +25,9 @@ void HookMainWindow(Editor& ed, QWidget* mainWindow);
 void UnhookMainWindow(Editor& ed, QWidget* mainWindow);
 bool MainWindowHooked();
 
-// Installs and removes the wheel hook of a grid window.
+// Installs and removes the wheel hook of a window whose controls must not
+// scroll by themselves: a wheel turn over any of them reaches the window's
+// wheelEvent.
 void HookGridForm(Editor& ed, QWidget* form);
 void UnhookGridForm(Editor& ed, QWidget* form);
 bool GridFormHooked(const QWidget* form);
@@ -31,3 +35,8 @@ bool GridFormHooked(const QWidget* form);
 // Scrolls a grid by one page from lngWheelTopRow. The grid's heading row
 // (the visible horizontal header) counts as its fixed row 0.
 void WheelScrollGrid(Editor& ed, QTableView* grid, int32_t wParam);
+
+class QWheelEvent;
+// The wheel message's parameter of a Qt wheel event (0 when it does not turn
+// vertically).
+int32_t WheelParamOf(const QWheelEvent* event);

@@ -5,7 +5,6 @@
 #include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/toolstate.h"
-#include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/vb.h"
 
@@ -13,46 +12,6 @@ int32_t WheelParam(int delta, int keyState) {
   const int16_t d = static_cast<int16_t>(delta < -32768 ? -32768 : (delta > 32767 ? 32767 : delta));
   const uint32_t high = static_cast<uint32_t>(static_cast<uint16_t>(d)) << 16;
   return static_cast<int32_t>(high | static_cast<uint16_t>(keyState));
-}
-
-MainWheelAction MainWindowWheel(Editor& ed, const QString& activeChild, int32_t wParam) {
-  if (activeChild == u"frm16x12") {
-    if (MainWindowHost* w = ed.roles.mainWindow) {
-      if (ed.view.intCurPane == 2)
-        w->frm16x12_MyVScroll2_Change(wParam);
-      else
-        w->frm16x12_MyVScroll1_Change(wParam);
-    }
-    return MainWheelAction::Forwarded;
-  }
-  if (activeChild == u"frmSFC") {
-    if (SfcWindow* s = ed.roles.sfc) s->frmSFC_MyVScroll1_Change(wParam);
-    return MainWheelAction::Forwarded;
-  }
-  if (activeChild == u"frmCrossRef" || activeChild == u"frmPrintInfo") return MainWheelAction::ScrollGrid;
-  if (activeChild == u"frmResourceUsingChild") {
-    if (CrossReference* x = ed.roles.crossReference) x->frmResourceUsingChild_MyVScroll2_Change(wParam);
-    return MainWheelAction::Forwarded;
-  }
-  return MainWheelAction::None;
-}
-
-GridWheelAction GridFormWheel(Editor& ed, const QString& formName, int32_t wParam) {
-  if (formName == u"frmFileReg3" || formName == u"frmHoldArea" || formName == u"frmEntry_Comment_Comp2")
-    return GridWheelAction::ScrollGrid;
-  if (formName == u"frmDataBank2") {
-    if (MemoryEditors* m = ed.roles.memoryEditors) m->frmDataBank2_MyVScroll2_Change(wParam);
-    return GridWheelAction::Forwarded;
-  }
-  if (formName == u"frmBmpEdit") {
-    if (MemoryEditors* m = ed.roles.memoryEditors) m->frmBmpEdit_MyVScroll2_Change(wParam);
-    return GridWheelAction::Forwarded;
-  }
-  if (formName == u"frmResourceUsing") {
-    if (CrossReference* x = ed.roles.crossReference) x->frmResourceUsing_MyVScroll2_Change(wParam);
-    return GridWheelAction::Forwarded;
-  }
-  return GridWheelAction::None;
 }
 
 int32_t WheelScrollGridTop(Editor& ed, int32_t gridHeightTwips, int32_t cellHeightTwips, int32_t rowCount,

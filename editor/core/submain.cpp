@@ -62,23 +62,23 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
   const QString path = env.commandLine.isEmpty() ? QString() : CommandLinePath(ed, env.commandLine);
   if (!path.isEmpty()) {
     if (DocumentHost* d = ed.roles.documents) d->OpenRecentFile(path);
-    if (MainWindowHost* w = ed.roles.mainWindow) w->frm16x12_ScrollBar_init();
+    if (MainWindowHost* w = ed.roles.mainWindow) w->LayOutLadderScrollBars();
     return main;
   }
 
   // No project: splash, hidden ladder window, defaults, version check.
   frmSplash* splash = ShowSplash(ed, main);
-  if (MainWindowHost* w = ed.roles.mainWindow) w->frm16x12_LoadHidden(ed.start.intLadderWindowState);
+  if (MainWindowHost* w = ed.roles.mainWindow) w->LoadLadderWindowHidden(ed.start.intLadderWindowState);
   ResetAreaDefaults(ed);
   if (LabelPages* p = ed.roles.labelPages) p->ResetPageTabs();
   if (!IsWin95(ed)) {
     ed.main.blnNewVersion = 0;
     if (VersionWindow* v = ed.roles.versionWindow) {
-      v->frmVersionUpdate_Load();
+      v->CheckForNewVersion();
       if (ed.main.blnNewVersion)
-        v->frmVersionUpdate_ShowModal();
+        v->ShowNewVersion();
       else
-        v->frmVersionUpdate_Unload();
+        v->CloseVersionWindow();
     }
   }
   ed.edit.intCopyRows = 0;

@@ -49,7 +49,7 @@ void CrossRefWindows::UnloadResourceUsingChild() {
   else usingChild_->close();
 }
 
-void CrossRefWindows::frmResourceUsing_ShowModal(int16_t resClass) {
+void CrossRefWindows::ShowResourceUsage(int16_t resClass) {
   if (usingModal_) return;  // already up
   intResClass = resClass;
   blnResUsingOk = false;
@@ -59,14 +59,6 @@ void CrossRefWindows::frmResourceUsing_ShowModal(int16_t resClass) {
   usingModal_ = nullptr;
   intResClass = modalState_.intShownClass;
   if (dialog.Committed()) blnResUsingOk = true;
-}
-
-void CrossRefWindows::frmResourceUsing_MyVScroll2_Change(int32_t wParam) {
-  if (usingModal_) usingModal_->MyVScroll2_Change(wParam);
-}
-
-void CrossRefWindows::frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) {
-  if (usingChild_) usingChild_->MyVScroll2_Change(wParam);
 }
 
 void CrossRefWindows::PrintInfoInit() { ::PrintInfoInit(ed_, filters_); }

@@ -54,9 +54,7 @@ class CrossRefWindows : public CrossReference {
   // CrossReference
   // Every class on over its whole range (new project, model change).
   void PrintInfoInit() override;
-  void frmResourceUsing_ShowModal(int16_t resClass) override;
-  void frmResourceUsing_MyVScroll2_Change(int32_t wParam) override;
-  void frmResourceUsingChild_MyVScroll2_Change(int32_t wParam) override;
+  void ShowResourceUsage(int16_t resClass) override;
 
  private:
   Editor& ed_;

@@ -23,6 +23,8 @@
 #include "platform/dialogs.h"
 #include "platform/settings.h"
 #include "platform/twips.h"
+#include <QWheelEvent>
+#include "editor/core/subclass.h"
 
 namespace {
 
@@ -227,4 +229,14 @@ bool frmCrossRef::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return QWidget::eventFilter(watched, e);
+}
+
+void frmCrossRef::wheelEvent(QWheelEvent* e) {
+  const int32_t wParam = WheelParamOf(e);
+  if (wParam == 0) {
+    e->ignore();
+    return;
+  }
+  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
+  e->accept();
 }

@@ -64,6 +64,8 @@ class frmCrossRef : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // A wheel turn scrolls the grid a page from lngWheelTopRow.
+  void wheelEvent(QWheelEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 

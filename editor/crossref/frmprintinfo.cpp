@@ -21,6 +21,8 @@
 #include "editor/instructions/usedscan.h"
 #include "platform/dialogs.h"
 #include "platform/twips.h"
+#include <QWheelEvent>
+#include "editor/core/subclass.h"
 
 namespace {
 
@@ -197,4 +199,14 @@ bool frmPrintInfo::eventFilter(QObject* watched, QEvent* e) {
     return true;
   }
   return QWidget::eventFilter(watched, e);
+}
+
+void frmPrintInfo::wheelEvent(QWheelEvent* e) {
+  const int32_t wParam = WheelParamOf(e);
+  if (wParam == 0) {
+    e->ignore();
+    return;
+  }
+  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
+  e->accept();
 }

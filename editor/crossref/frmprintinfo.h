@@ -39,6 +39,8 @@ class frmPrintInfo : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  // A wheel turn scrolls the grid a page from lngWheelTopRow.
+  void wheelEvent(QWheelEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;

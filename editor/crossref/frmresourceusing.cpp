@@ -24,6 +24,7 @@
 #include "editor/core/subclass.h"
 #include "editor/crossref/childplace.h"
 #include "platform/messagebox.h"
+#include <QWheelEvent>
 
 namespace {
 
@@ -88,8 +89,8 @@ void LampGridWidget::mousePressEvent(QMouseEvent* e) {
 
 frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClass, QMdiArea* mdi, QWidget* parent)
     : QDialog(parent), ed_(ed), s_(state) {
-  // The wheel reaches the child through the main window by this name, the
-  // modal window through its own hook.
+  // The child in the main window and the modal window have names of their
+  // own; both take the wheel through their hook.
   setObjectName(mdi ? QStringLiteral("frmResourceUsingChild") : QStringLiteral("frmResourceUsing"));
   setWindowTitle(GetResText(8160));
   setFixedSize(385, 441);
@@ -344,4 +345,14 @@ bool frmResourceUsing::eventFilter(QObject* watched, QEvent* e) {
     return true;
   }
   return QDialog::eventFilter(watched, e);
+}
+
+void frmResourceUsing::wheelEvent(QWheelEvent* e) {
+  const int32_t wParam = WheelParamOf(e);
+  if (wParam == 0) {
+    e->ignore();
+    return;
+  }
+  MyVScroll2_Change(wParam);
+  e->accept();
 }

@@ -80,6 +80,8 @@ class frmResourceUsing : public QDialog {
   void closeEvent(QCloseEvent* e) override;
   void reject() override { cmdCancel_Click(); }
   bool eventFilter(QObject* watched, QEvent* e) override;
+  // A wheel turn scrolls as the scroll bar's wheel handling does.
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void Repaint();

@@ -332,7 +332,7 @@ void PasteFromClipboard(Editor& ed) {
       return;
     }
     RefreshJumpTagKinds(ed, static_cast<int16_t>(row), lastRow);
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
     return;
   }
 
@@ -358,6 +358,6 @@ void PasteFromClipboard(Editor& ed) {
   }
   if (row + clip.rows > ed.ladder.intLadderLength) ed.ladder.intLadderLength = static_cast<int16_t>(row + clip.rows);
   RenumberPastedJumpTags(ed, m.intMarkColFrom, static_cast<int16_t>(row), m.intMarkColTo, lastRow);
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   SetModified(ed);
 }

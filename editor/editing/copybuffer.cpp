@@ -363,7 +363,7 @@ bool PasteCopyBuffer(Editor& ed) {
   RenumberPastedJumpTags(ed, col, R0, static_cast<int16_t>(lastCol), R1);
 
   ed.view.intCursorRow = savedCursorRow;
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   SetModified(ed);
   return true;
 }
@@ -393,7 +393,7 @@ bool DropMarkAtCursor(Editor& ed) {
   if (!DeleteMarkArea(ed, true)) {
     RestoreSnapshot(ed, *before);
     ClearMark(ed);
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
     return false;
   }
   MarkDragDropGroup(ed, 2);
@@ -401,7 +401,7 @@ bool DropMarkAtCursor(Editor& ed) {
   if (!pasted) {
     RestoreSnapshot(ed, *before);
     ClearMark(ed);
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
     return false;
   }
   MarkDragDropGroup(ed, 3);
@@ -425,7 +425,7 @@ bool EditCut(Editor& ed) {
     return false;
   }
   DeleteMarkArea(ed, true);
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   return true;
 }
 

@@ -48,7 +48,7 @@ void EditingWindows::ShowLadder() {
   if (frm16x12* w = ladder_ ? ladder_() : nullptr) w->SyncFromModel();
 }
 
-void EditingWindows::frmMDR_Show() {
+void EditingWindows::ShowMultipleReplace() {
   if (!mdr_) {
     mdr_ = new frmMDR(ed_, owner_);
     mdr_->setAttribute(Qt::WA_DeleteOnClose);
@@ -58,7 +58,7 @@ void EditingWindows::frmMDR_Show() {
   mdr_->raise();
 }
 
-void EditingWindows::frmGoto_Show(const QString& tag) {
+void EditingWindows::ShowGoTo(const QString& tag) {
   if (goto_) goto_->close();
   auto* dialog = new frmGoto(ed_, tag, owner_);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -82,7 +82,7 @@ void EditingWindows::FindCoilNext() {
   ShowLadder();
 }
 
-void EditingWindows::frmColorBar_Show() {
+void EditingWindows::ShowColourWindow() {
   if (color_ && ed_.view.blnColorBarOpen) {
     color_->raise();
     color_->activateWindow();
@@ -94,7 +94,7 @@ void EditingWindows::frmColorBar_Show() {
   color_->show();
 }
 
-void EditingWindows::frmSearchReplaceOld_Show() {
+void EditingWindows::ShowFindReplace() {
   if (!search_) {
     search_ = new frmSearchReplaceOld(ed_, owner_);
     search_->setWindowFlag(Qt::Window);
@@ -102,12 +102,12 @@ void EditingWindows::frmSearchReplaceOld_Show() {
   search_->ShowWindow();
 }
 
-bool EditingWindows::frmEntry_Comment_Net_ShowModal() {
-  return nextShortcuts_ && nextShortcuts_->frmEntry_Comment_Net_ShowModal();
+bool EditingWindows::RunNetCommentDialog() {
+  return nextShortcuts_ && nextShortcuts_->RunNetCommentDialog();
 }
 
-void EditingWindows::frmRomConvert_ShowModal() {
-  if (nextShortcuts_) nextShortcuts_->frmRomConvert_ShowModal();
+void EditingWindows::ShowRomSplitter() {
+  if (nextShortcuts_) nextShortcuts_->ShowRomSplitter();
 }
 
 void EditingWindows::ResetPageTabs() {
@@ -115,22 +115,22 @@ void EditingWindows::ResetPageTabs() {
   ShowLadder();
 }
 
-void EditingWindows::frm16x12_PageUpdateName() {
+void EditingWindows::UpdatePageTabs() {
   if (frm16x12* w = ladder_ ? ladder_() : nullptr)
     w->PageUpdateName();
   else
     ::PageUpdateName(ed_, nullptr);
 }
 
-void EditingWindows::frm16x12_mnuPageAdd() {
+void EditingWindows::AddPage() {
   if (frm16x12* w = ladder_ ? ladder_() : nullptr) w->mnuPageAdd_Click();
 }
 
-void EditingWindows::frm16x12_PageRemoveY(int16_t row) {
+void EditingWindows::RemovePage(int16_t row) {
   if (frm16x12* w = ladder_ ? ladder_() : nullptr) w->PageRemoveY(row);
 }
 
-void EditingWindows::frmGotoBookmark2_ShowModal() {
+void EditingWindows::ShowGoToLabel() {
   if (!gotoBookmark_) gotoBookmark_ = new frmGotoBookmark2(ed_, owner_);
   RunModal(gotoBookmark_);
   ShowLadder();

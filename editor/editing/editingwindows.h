@@ -45,21 +45,21 @@ class EditingWindows : public QObject,
   void Wire();
 
   // EditorWindows.
-  void frmMDR_Show() override;
-  void frmGoto_Show(const QString& tag) override;
+  void ShowMultipleReplace() override;
+  void ShowGoTo(const QString& tag) override;
   void FindCoil() override;
   void FindCoilNext() override;
-  void frmColorBar_Show() override;
+  void ShowColourWindow() override;
   // ShortcutWindows.
-  void frmSearchReplaceOld_Show() override;
-  bool frmEntry_Comment_Net_ShowModal() override;
-  void frmRomConvert_ShowModal() override;
+  void ShowFindReplace() override;
+  bool RunNetCommentDialog() override;
+  void ShowRomSplitter() override;
   // LabelPages.
   void ResetPageTabs() override;
-  void frm16x12_PageUpdateName() override;
-  void frm16x12_mnuPageAdd() override;
-  void frm16x12_PageRemoveY(int16_t row) override;
-  void frmGotoBookmark2_ShowModal() override;
+  void UpdatePageTabs() override;
+  void AddPage() override;
+  void RemovePage(int16_t row) override;
+  void ShowGoToLabel() override;
   // PageTabMenu.
   void PopupPageMenu() override;
 

@@ -169,7 +169,7 @@ void EnterContactDialog(Editor& ed, int16_t code) {
   RedrawLadder(ed);
   ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
   // The dialog's OK wrote the cell: its element code and its device.
-  if (!RunDialog(ed, &EntryDialogs::frmEntry_Contact_ShowModal)) return;
+  if (!RunDialog(ed, &EntryDialogs::RunContactDialog)) return;
   if (ed.view.intCursorCol == 9) RefreshJumpTagKindAfterEntry(ed, 9, CursorGridRow(ed));
   RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
@@ -261,33 +261,33 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
     case 'T':
     case 'C':
       ed.assembly.intCurOperandKind = 66;
-      dialog = &EntryDialogs::frmEntry_Out2_ShowModal;
+      dialog = &EntryDialogs::RunOutputDialog;
       break;
     case 'S':
       ed.assembly.blnAllowSpecialDev = -1;
       ed.assembly.intCurOperandKind = kOpKindSet;
       out->instruction = QStringLiteral("SET");
-      dialog = &EntryDialogs::frmEntry_Coil_ShowModal;
+      dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'R':
       ed.assembly.blnAllowSpecialDev = -1;
       ed.assembly.intCurOperandKind = kOpKindReset;
       out->instruction = QStringLiteral("RST");
-      dialog = &EntryDialogs::frmEntry_Coil_ShowModal;
+      dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'U':
       ed.assembly.intCurOperandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLS");
-      dialog = &EntryDialogs::frmEntry_Coil_ShowModal;
+      dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'D':
       ed.assembly.intCurOperandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLF");
-      dialog = &EntryDialogs::frmEntry_Coil_ShowModal;
+      dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'F':
       ed.assembly.intCurOperandKind = 70;
-      dialog = &EntryDialogs::frmEntry_Fun_Pre_ShowModal;
+      dialog = &EntryDialogs::RunFunctionLineDialog;
       break;
     default: return;
   }
@@ -447,7 +447,7 @@ void EnterCompareContact(Editor& ed) {
     Say(8555, msgbox::Exclamation);
     return;
   }
-  if (!RunDialog(ed, &EntryDialogs::frmEntry_Contact_Compare_ShowModal)) return;
+  if (!RunDialog(ed, &EntryDialogs::RunCompareDialog)) return;
   RedrawLadder(ed);
   CursorRight(ed);
 }

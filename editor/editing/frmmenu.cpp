@@ -88,24 +88,24 @@ void frmMenu::Form_Load() {
                                     QStringLiteral(" Latch B"), QStringLiteral(" Push A"), QStringLiteral(" Push B")};
   for (int i = 0; i < modeNames.size(); ++i) {
     QAction* a = AddItem(mode, modeNames[i], modeCaptions[i], [targets, i] {
-      if (PopupMenuTargets* t = targets()) t->frmSimpHMI_SetInputMode(static_cast<int16_t>(i));
+      if (PopupMenuTargets* t = targets()) t->SetIoPanelInputMode(static_cast<int16_t>(i));
     });
     if (i > 0) a->setIcon(InputModeIcon(i));
   }
   QMenu* forceIn = hmi->addMenu(QStringLiteral("Force Input"));
   forceIn->setObjectName(QStringLiteral("mnuHmiForceInput"));
   AddItem(forceIn, QStringLiteral("mnuHmiEnableCoilX"), QStringLiteral("Enable Coil X"), [targets] {
-    if (PopupMenuTargets* t = targets()) t->frmSimpHMI_mnuHmiEnableCoilX1();
+    if (PopupMenuTargets* t = targets()) t->EnableIoPanelInputForce();
   });
   QMenu* forceOut = hmi->addMenu(QStringLiteral("Force Output"));
   forceOut->setObjectName(QStringLiteral("mnuHmiForceOutput"));
   AddItem(forceOut, QStringLiteral("mnuHmiCoilYName"), QStringLiteral("Coil Y"));
   forceOut->addSeparator()->setObjectName(QStringLiteral("mnuHmiCoilYBar1"));
   AddItem(forceOut, QStringLiteral("mnuHmiEnableCoilY"), QStringLiteral("Enable Coil Y"), [targets] {
-    if (PopupMenuTargets* t = targets()) t->frmSimpHMI_mnuHmiEnableCoilY1();
+    if (PopupMenuTargets* t = targets()) t->EnableIoPanelOutputForce();
   });
   AddItem(forceOut, QStringLiteral("mnuHmiDisableCoilY"), QStringLiteral("Disable Coil Y"), [targets] {
-    if (PopupMenuTargets* t = targets()) t->frmSimpHMI_mnuHmiDisableCoilY1();
+    if (PopupMenuTargets* t = targets()) t->DisableIoPanelOutputForce();
   });
 
   // Page: the ladder window's page tabs.
@@ -128,7 +128,7 @@ void frmMenu::Form_Load() {
   // The resource list and the cross reference.
   QMenu* rl = AddMenu(QStringLiteral("mnuRL_Edit"), QStringLiteral("Edit of Resource List"));
   AddItem(rl, QStringLiteral("mnuRL_Save"), GetResText(1203), [targets] {
-    if (PopupMenuTargets* t = targets()) t->frmPrintInfo_mnuRL_Save();
+    if (PopupMenuTargets* t = targets()) t->SaveResourceList();
   });
   // The list prints through the print windows: these two stay hidden.
   AddItem(rl, QStringLiteral("mnuRL_PrintPreview"), QStringLiteral("Print Preview"))->setVisible(false);
@@ -140,25 +140,25 @@ void frmMenu::Form_Load() {
       if (PopupMenuTargets* t = targets()) (t->*f)();
     };
   };
-  AddItem(cr, QStringLiteral("mnuCR_Goto"), GetResText(1034), forward(&PopupMenuTargets::frmCrossRef_mnuCR_Goto));
-  AddItem(cr, QStringLiteral("mnuCR_Save"), GetResText(1203), forward(&PopupMenuTargets::frmCrossRef_mnuCR_Save));
+  AddItem(cr, QStringLiteral("mnuCR_Goto"), GetResText(1034), forward(&PopupMenuTargets::GoToSelectedReference));
+  AddItem(cr, QStringLiteral("mnuCR_Save"), GetResText(1203), forward(&PopupMenuTargets::SaveCrossReference));
   AddItem(cr, QStringLiteral("mnuCR_PrintPreview"), GetResText(1019),
-          forward(&PopupMenuTargets::frmCrossRef_mnuCR_PrintPreview));
-  AddItem(cr, QStringLiteral("mnuCR_Print"), GetResText(1016), forward(&PopupMenuTargets::frmCrossRef_mnuCR_Print));
+          forward(&PopupMenuTargets::PreviewCrossReference));
+  AddItem(cr, QStringLiteral("mnuCR_Print"), GetResText(1016), forward(&PopupMenuTargets::PrintCrossReference));
 
   // SFC: the chart editor.
   QMenu* sfc = AddMenu(QStringLiteral("mnuSfc"), QStringLiteral("SFC"));
   // Open and Save of the chart file stay hidden.
-  AddItem(sfc, QStringLiteral("mnuSfcOpen"), QStringLiteral("Open"), forward(&PopupMenuTargets::frmSFC_mnuSfcFileOpen))
+  AddItem(sfc, QStringLiteral("mnuSfcOpen"), QStringLiteral("Open"), forward(&PopupMenuTargets::OpenSfcFile))
       ->setVisible(false);
-  AddItem(sfc, QStringLiteral("mnuSfcSave"), QStringLiteral("Save"), forward(&PopupMenuTargets::frmSFC_mnuSfcFileSave))
+  AddItem(sfc, QStringLiteral("mnuSfcSave"), QStringLiteral("Save"), forward(&PopupMenuTargets::SaveSfcFile))
       ->setVisible(false);
   AddItem(sfc, QStringLiteral("mnuSfcInsertRow"), GetResText(8601),
-          forward(&PopupMenuTargets::frmSFC_mnuSfcInsertRow));
+          forward(&PopupMenuTargets::InsertSfcChartRow));
   AddItem(sfc, QStringLiteral("mnuSfcInsertCol"), GetResText(8600),
-          forward(&PopupMenuTargets::frmSFC_mnuSfcInsertCol));
+          forward(&PopupMenuTargets::InsertSfcChartColumn));
   sfc->addSeparator()->setObjectName(QStringLiteral("mnuSfcBar1"));
   AddItem(sfc, QStringLiteral("mnuSfcPrintPreview"), GetResText(1019),
-          forward(&PopupMenuTargets::frmSFC_mnuSfcPrintPreview));
-  AddItem(sfc, QStringLiteral("mnuSfcPrint"), GetResText(1016), forward(&PopupMenuTargets::frmSFC_mnuSfcPrint));
+          forward(&PopupMenuTargets::PreviewSfcPrint));
+  AddItem(sfc, QStringLiteral("mnuSfcPrint"), GetResText(1016), forward(&PopupMenuTargets::PrintSfc));
 }

@@ -277,7 +277,7 @@ bool DeleteMarkArea(Editor& ed, bool recordUndo) {
   }
   e.blnMarkApplied = 0;
   SetModified(ed);
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
   return true;
 }
 

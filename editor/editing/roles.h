@@ -28,13 +28,13 @@ class Clipboard {
 
 // The ladder view's double click on the element picture of a contact screen
 // cell (0..359) and on the output cell of a screen row (0..35): opens the
-// entry dialog of that element. Implemented by frmMain, which passes the
-// calls on to the ladder view's click handling.
+// entry dialog of that element. Implemented by LadderCellDoubleClicks
+// (editor/ladderview/viewclicks.h), which the main window owns.
 class CellDoubleClicks {
  public:
   virtual ~CellDoubleClicks() = default;
-  virtual void frm16x12_imgCompType_DblClick(int16_t index) = 0;
-  virtual void frm16x12_imgConnectType_OCF_DblClick(int16_t row) = 0;
+  virtual void OpenContactEntry(int16_t index) = 0;
+  virtual void OpenOutputEntry(int16_t row) = 0;
 };
 
 // The component-comment table window, shown modally (Edit > Component
@@ -42,7 +42,7 @@ class CellDoubleClicks {
 class CommentTableWindow {
  public:
   virtual ~CommentTableWindow() = default;
-  virtual void frmEntry_Comment_Comp2_ShowModal() = 0;
+  virtual void ShowCommentTable() = 0;
 };
 
 // The windows of later subsystems that the popup menus of frmMenu serve:
@@ -54,19 +54,19 @@ class CommentTableWindow {
 class PopupMenuTargets {
  public:
   virtual ~PopupMenuTargets() = default;
-  virtual void frmSimpHMI_SetInputMode(int16_t mode) = 0;
-  virtual void frmSimpHMI_mnuHmiEnableCoilX1() = 0;
-  virtual void frmSimpHMI_mnuHmiEnableCoilY1() = 0;
-  virtual void frmSimpHMI_mnuHmiDisableCoilY1() = 0;
-  virtual void frmPrintInfo_mnuRL_Save() = 0;
-  virtual void frmCrossRef_mnuCR_Goto() = 0;
-  virtual void frmCrossRef_mnuCR_Save() = 0;
-  virtual void frmCrossRef_mnuCR_Print() = 0;
-  virtual void frmCrossRef_mnuCR_PrintPreview() = 0;
-  virtual void frmSFC_mnuSfcFileOpen() = 0;
-  virtual void frmSFC_mnuSfcFileSave() = 0;
-  virtual void frmSFC_mnuSfcInsertCol() = 0;
-  virtual void frmSFC_mnuSfcInsertRow() = 0;
-  virtual void frmSFC_mnuSfcPrint() = 0;
-  virtual void frmSFC_mnuSfcPrintPreview() = 0;
+  virtual void SetIoPanelInputMode(int16_t mode) = 0;
+  virtual void EnableIoPanelInputForce() = 0;
+  virtual void EnableIoPanelOutputForce() = 0;
+  virtual void DisableIoPanelOutputForce() = 0;
+  virtual void SaveResourceList() = 0;
+  virtual void GoToSelectedReference() = 0;
+  virtual void SaveCrossReference() = 0;
+  virtual void PrintCrossReference() = 0;
+  virtual void PreviewCrossReference() = 0;
+  virtual void OpenSfcFile() = 0;
+  virtual void SaveSfcFile() = 0;
+  virtual void InsertSfcChartColumn() = 0;
+  virtual void InsertSfcChartRow() = 0;
+  virtual void PrintSfc() = 0;
+  virtual void PreviewSfcPrint() = 0;
 };

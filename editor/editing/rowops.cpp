@@ -310,9 +310,9 @@ void EditElementAtCursor(Editor& ed) {
   const LadderViewState& v = ed.view;
   if (CellDoubleClicks* c = ed.roles.cellDoubleClicks) {
     if (v.blnCursorInContact != 0)
-      c->frm16x12_imgCompType_DblClick(v.intCursorCell);
+      c->OpenContactEntry(v.intCursorCell);
     else
-      c->frm16x12_imgConnectType_OCF_DblClick(v.intCursorOcfRow);
+      c->OpenOutputEntry(v.intCursorOcfRow);
   }
 }
 

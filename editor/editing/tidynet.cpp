@@ -299,5 +299,5 @@ void TidyNetAtCursor(Editor& ed) {
   m.intMarkColFrom = 0;
   m.intMarkColTo = 9;
   TidyNet(ed, column, row);
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
 }

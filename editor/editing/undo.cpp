@@ -100,8 +100,8 @@ void Notify(Editor& ed, int16_t row) {
 
 void RedrawAfterStep(Editor& ed) {
   RefreshJumpTagKinds(ed, 0, -1);
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
 }
 
 bool GroupWasNotified(const typUndoRecord& last) {

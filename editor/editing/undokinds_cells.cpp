@@ -368,7 +368,7 @@ void UndoNetComment(Editor& ed) {
   // a comment row); any other row gets its empty cells back.
   if (!IsNetCommentRow(ed, row)) SetRowContacts(ed, row, ed.main.udtEmptyCell);
   PrevUndoGroup(ed);
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
 }
 
 void RedoNetComment(Editor& ed) {
@@ -377,7 +377,7 @@ void RedoNetComment(Editor& ed) {
   SetRowContacts(ed, row, ed.main.udtLineCell);
   AdvanceUndoSlot(ed, false);
   NextUndoGroup(ed);
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
 }
 
 // ---- "I" rows inserted -----------------------------------------------------------------

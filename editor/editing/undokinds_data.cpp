@@ -196,8 +196,8 @@ void UndoCommentImport(Editor& ed, bool show) {
   }
   PrevUndoGroup(ed);
   if (show) {
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
-    if (CommentTableWindow* c = ed.roles.commentTable) c->frmEntry_Comment_Comp2_ShowModal();
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
+    if (CommentTableWindow* c = ed.roles.commentTable) c->ShowCommentTable();
   }
 }
 
@@ -209,8 +209,8 @@ void RedoCommentImport(Editor& ed, bool show) {
   }
   NextUndoGroup(ed);
   if (show) {
-    if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
-    if (CommentTableWindow* c = ed.roles.commentTable) c->frmEntry_Comment_Comp2_ShowModal();
+    if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
+    if (CommentTableWindow* c = ed.roles.commentTable) c->ShowCommentTable();
   }
 }
 
@@ -362,10 +362,10 @@ void RedoUsageRecords(Editor& ed) {
 
 void UndoUsageStatus(Editor& ed) {
   UndoUsageRecords(ed);
-  if (CrossReference* c = ed.roles.crossReference) c->frmResourceUsing_ShowModal(UsageClassIndex(Cur(ed).strText));
+  if (CrossReference* c = ed.roles.crossReference) c->ShowResourceUsage(UsageClassIndex(Cur(ed).strText));
 }
 
 void RedoUsageStatus(Editor& ed) {
   RedoUsageRecords(ed);
-  if (CrossReference* c = ed.roles.crossReference) c->frmResourceUsing_ShowModal(UsageClassIndex(Rec(ed, PrevUndoSlot(ed)).strText));
+  if (CrossReference* c = ed.roles.crossReference) c->ShowResourceUsage(UsageClassIndex(Rec(ed, PrevUndoSlot(ed)).strText));
 }

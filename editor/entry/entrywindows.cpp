@@ -11,29 +11,29 @@ EntryWindows::EntryWindows(Editor& ed, QWidget* parent) : ed_(ed), parent_(paren
 
 EntryWindows::~EntryWindows() = default;
 
-bool EntryWindows::frmEntry_Fun_ShowModal() {
+bool EntryWindows::RunFunctionDialog() {
   frmEntry_Fun dlg(ed_, parent_);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-void EntryWindows::frmEntry_Comment_Comp2_ShowModal() {
+void EntryWindows::ShowCommentTable() {
   frmEntry_Comment_Comp2 dlg(ed_, parent_);
   dlg.exec();
 }
 
-bool EntryWindows::frmEntry_Comment_Net_ShowModal() {
+bool EntryWindows::RunNetCommentDialog() {
   frmEntry_Comment_Net dlg(ed_, parent_);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-void EntryWindows::frmSearchReplaceOld_Show() {
-  if (others) others->frmSearchReplaceOld_Show();
+void EntryWindows::ShowFindReplace() {
+  if (others) others->ShowFindReplace();
 }
 
-void EntryWindows::frmRomConvert_ShowModal() {
-  if (others) others->frmRomConvert_ShowModal();
+void EntryWindows::ShowRomSplitter() {
+  if (others) others->ShowRomSplitter();
 }
 
 void EntryWindows::frmInstList_Show() {

@@ -20,13 +20,13 @@ class EntryWindows : public FunctionDialog, public CommentTableWindow, public Sh
   EntryWindows(Editor& ed, QWidget* parent);
   ~EntryWindows() override;
 
-  bool frmEntry_Fun_ShowModal() override;
-  void frmEntry_Comment_Comp2_ShowModal() override;
-  bool frmEntry_Comment_Net_ShowModal() override;
+  bool RunFunctionDialog() override;
+  void ShowCommentTable() override;
+  bool RunNetCommentDialog() override;
   // The find-and-replace window and the ROM image splitter belong to other
   // folders: passed on to whoever answered the role before (`others`).
-  void frmSearchReplaceOld_Show() override;
-  void frmRomConvert_ShowModal() override;
+  void ShowFindReplace() override;
+  void ShowRomSplitter() override;
   ShortcutWindows* others = nullptr;
 
   // Shows the instruction list window (not modal; at most one).

@@ -31,6 +31,7 @@
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "platform/ui/qtdialogs.h"
+#include <QWheelEvent>
 
 namespace {
 
@@ -397,7 +398,7 @@ void frmEntry_Comment_Comp2::cbOK_Click() {
     ed_.doc.blnModified = -1;
     closing_ = true;
     done(QDialog::Accepted);
-    if (DocumentWindow* d = ed_.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+    if (DocumentWindow* d = ed_.roles.documentWindow) d->ShowLadderFromRow(0);
     return;
   }
   closing_ = true;
@@ -522,4 +523,14 @@ bool frmEntry_Comment_Comp2::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void frmEntry_Comment_Comp2::wheelEvent(QWheelEvent* e) {
+  const int32_t wParam = WheelParamOf(e);
+  if (wParam == 0) {
+    e->ignore();
+    return;
+  }
+  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
+  e->accept();
 }

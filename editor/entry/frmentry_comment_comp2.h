@@ -60,6 +60,8 @@ class frmEntry_Comment_Comp2 : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A wheel turn scrolls the grid a page from lngWheelTopRow.
+  void wheelEvent(QWheelEvent* e) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

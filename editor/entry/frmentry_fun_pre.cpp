@@ -86,7 +86,7 @@ void frmEntry_Fun_Pre::cmdReference_Click() {
   // Closing unconfirmed puts the cell back; the full dialog then decides
   // what the cell gets, and its answer is this dialog's answer.
   done(QDialog::Rejected);
-  if (FunctionDialog* f = ed_.roles.functionDialog) confirmed_ = f->frmEntry_Fun_ShowModal();
+  if (FunctionDialog* f = ed_.roles.functionDialog) confirmed_ = f->RunFunctionDialog();
 }
 
 void frmEntry_Fun_Pre::RestoreCell() {

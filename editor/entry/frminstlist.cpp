@@ -244,7 +244,7 @@ bool frmInstList::QueryUnload() {
     if (!stay) {
       ParseLadder(ed_);
       stay = ed_.translate.blnParseError != 0;
-      if (DocumentWindow* d = ed_.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+      if (DocumentWindow* d = ed_.roles.documentWindow) d->ShowLadderFromRow(0);
     }
     if (stay) {
       activateWindow();
@@ -257,7 +257,7 @@ bool frmInstList::QueryUnload() {
       MainPointer(ed_, kHourglass);
       RestoreInstListOpening(ed_, opening_);
       MainPointer(ed_, kDefaultPointer);
-      if (DocumentWindow* d = ed_.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+      if (DocumentWindow* d = ed_.roles.documentWindow) d->ShowLadderFromRow(0);
     }
     return true;
   }

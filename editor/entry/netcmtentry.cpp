@@ -63,6 +63,6 @@ bool NetCommentEntryCommit(Editor& ed, const QString& first, const QString& seco
   SetNewCursorTo_Invert_OCF(ed, screenRow);
   SetModified(ed);
   if (pageName)
-    if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+    if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
   return true;
 }

@@ -10,5 +10,5 @@
 class FunctionDialog {
  public:
   virtual ~FunctionDialog() = default;
-  virtual bool frmEntry_Fun_ShowModal() = 0;
+  virtual bool RunFunctionDialog() = 0;
 };

@@ -61,9 +61,9 @@ void ShowStatusBriefly(Editor& ed, int text) {
 // Redraws the view from the top for the document of that path.
 void ShowDocument(Editor& ed, const QString& path) {
   if (TranslateView* l = ed.roles.ladderView) l->SetLadderVScroll(1, 0);
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   if (DocumentWindow* d = ed.roles.documentWindow) d->MoveCursorToContact(0);
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(LadderCaption(path));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(LadderCaption(path));
 }
 
 // The resets of an open, once the file is known to be readable.
@@ -272,7 +272,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
     ShowMessage(QStringLiteral("PLC R series don't support Compare Contact!"), msgbox::Exclamation, QString());
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(kNormalPointer);
   } else {
-    if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+    if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
     ParseLadder(ed);
     ed.devices.blnRebuildUsedComps = -1;
     if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
@@ -312,7 +312,7 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
   if (offerIl && (il || IsIlPath(name))) return blnSaveFileIL(ed, name) ? 0 : -1;
 
   if (!blnSaveFile(ed, name)) return -1;
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(LadderCaption(name));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(LadderCaption(name));
   SetPlcSrcFolder(ed, name);
   if (name != ed.doc.strProjectFile) {
     ed.project.blnFileNamed = true;
@@ -402,8 +402,8 @@ void OpenRecentFile(Editor& ed, const QString& path) {
   if (ed.roles.sfc && ed.roles.sfc->CloseSfcWindow() == 2) return;
   if (!AskSaveChanges(ed)) return;
   if (MonitorWindows* m = ed.roles.monitorWindows) {
-    if (ed.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
-    if (ed.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+    if (ed.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+    if (ed.main.blnSimpHmiLoaded) m->CloseIoPanel();
   }
   if (DocumentWindow* w = ed.roles.documentWindow; w && ed.model.lngPlcType == 0) w->ChoosePlcModel();
   QFile f(path);

@@ -407,16 +407,16 @@ bool OpenFileIL(Editor& ed, const QString& path) {
     if (ed.construct.intConstructError == 0) {
       ParseLadder(ed);
       ok = ed.translate.blnParseError == 0;
-      if (LabelPages* p = ed.roles.labelPages; ok && p) p->frm16x12_PageUpdateName();
-      if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_SetCaption(GetResText(8391));
+      if (LabelPages* p = ed.roles.labelPages; ok && p) p->UpdatePageTabs();
+      if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(GetResText(8391));
       // The document has no name yet: the next save asks for one.
       ed.doc.strProjectFile = documentName;
       ed.doc.strFileState = QStringLiteral("New");
       ed.doc.blnModified = 0;
-      if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
+      if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
       if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
     }
   }
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   return ok;
 }

@@ -773,7 +773,7 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
     ClearAssignMarks(ed);
     return;
   }
-  if (MonitorWindows* m = ed.roles.monitorWindows; m && ed.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed.roles.monitorWindows; m && ed.main.blnSimpHmiLoaded) m->CloseIoPanel();
   ResetHmiTables(ed);
   ResetPrintTitles(ed);
   ClearAssignMarks(ed);

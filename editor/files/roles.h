@@ -23,17 +23,17 @@ class DocumentWindow {
   virtual void SetMousePointer(int16_t pointer) = 0;
   virtual int16_t MousePointer() = 0;
   // The ladder window's caption.
-  virtual void frm16x12_SetCaption(const QString& caption) = 0;
+  virtual void SetLadderCaption(const QString& caption) = 0;
   // The standard redraw of the ladder from a screen row (the ladder window
   // is created when it is not there yet).
-  virtual void frm16x12_Show_VisualObject_InForm(int16_t row) = 0;
+  virtual void ShowLadderFromRow(int16_t row) = 0;
   // Puts the cursor on a contact cell of the screen (0..359).
   virtual void MoveCursorToContact(int16_t cell) = 0;
 };
 
 // The editing state a loaded document starts with, and the undo group of
-// a comment import. Implemented by the main window, which passes the calls
-// on to the editing.
+// a comment import. Implemented by EditingAnswers
+// (editor/editing/editinganswers.h), which the main window owns.
 class DocumentEditing {
  public:
   virtual ~DocumentEditing() = default;
@@ -56,7 +56,7 @@ class MonitorWindows {
  public:
   virtual ~MonitorWindows() = default;
   // Unloads the Monitor Mode Setup window.
-  virtual void frmMonitor_Entry_Unload() = 0;
+  virtual void CloseMonitorSetup() = 0;
   // Unloads the I/O simulation panel.
-  virtual void frmSimpHMI_Unload() = 0;
+  virtual void CloseIoPanel() = 0;
 };

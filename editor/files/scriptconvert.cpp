@@ -133,8 +133,8 @@ bool RunCommand(Editor& ed, bool toSimplified) {
   // The texts changed: the project must be saved (and translated) again.
   SetModified(ed);
   ed.doc.blnParsingOK = 0;
-  if (LabelPages* l = ed.roles.labelPages) l->frm16x12_PageUpdateName();
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   return true;
 }
 

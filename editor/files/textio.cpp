@@ -118,7 +118,7 @@ bool OpenFileTextPath(Editor& ed, const QString& path) {
                 QString());
     return false;
   }
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   return true;
 }
 

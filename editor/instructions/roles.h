@@ -22,7 +22,8 @@ class CompareContacts {
 };
 
 // The ladder editor's cursor, which a row check puts on the cell it
-// rejects. Implemented by the main window (the translation's GotoLadderCell).
+// rejects. Implemented by TranslationAnswers (the translation's
+// GotoLadderCell), which the main window owns.
 class LadderCellJump {
  public:
   virtual ~LadderCellJump() = default;
@@ -33,8 +34,8 @@ class LadderCellJump {
 };
 
 // The link's control characters, which the table build sets between the
-// operand kinds and the operand lists. Implemented by the main window (the
-// link's InitCommChars).
+// operand kinds and the operand lists. Implemented by CommAnswers (the
+// link's InitCommChars), which the main window owns.
 class LinkCharacters {
  public:
   virtual ~LinkCharacters() = default;

@@ -123,7 +123,7 @@ void frm16x12::mnuPageRename_Click() {
   const int16_t row = TabToPageRow(ed_, tab, TabWidths());
   if (row < 0) return;
   GotoRow(ed_, row, 10);
-  if (ShortcutWindows* w = ed_.roles.shortcutWindows) w->frmEntry_Comment_Net_ShowModal();
+  if (ShortcutWindows* w = ed_.roles.shortcutWindows) w->RunNetCommentDialog();
   RedrawLadder(ed_);
   SyncFromModel();
 }

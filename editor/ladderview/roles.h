@@ -44,10 +44,10 @@ class LadderHost {
   // the component at the cursor (Edit > Delete Component); Ctrl+Shift+Alt+M
   // shows the instruction list, +F the character viewer, +P the third-area
   // code dialog (modal; Enter with eight digits starts "Download3rd").
-  virtual void mnuEditColumnDel_Click() = 0;
+  virtual void DeleteComponentAtCursor() = 0;
   virtual void ShowMnemonicView() = 0;
-  virtual void frmShowChinese_Show() = 0;
-  virtual void frmPassword3rd_ShowModal() = 0;
+  virtual void ShowCharacterTable() = 0;
+  virtual void AskThirdAreaCode() = 0;
 };
 
 // The element entry dialogs, shown modally beside the cursor cell; each
@@ -57,15 +57,15 @@ class EntryDialogs {
  public:
   virtual ~EntryDialogs() = default;
   // The contact and compare-contact entry dialogs.
-  virtual bool frmEntry_Contact_ShowModal() = 0;
-  virtual bool frmEntry_Contact_Compare_ShowModal() = 0;
+  virtual bool RunContactDialog() = 0;
+  virtual bool RunCompareDialog() = 0;
   // The coil dialog (SET, RST, PLS, PLF in the cursor row's output cell) and
   // the output dialog (OUT, timers, counters).
-  virtual bool frmEntry_Coil_ShowModal() = 0;
-  virtual bool frmEntry_Out2_ShowModal() = 0;
+  virtual bool RunCoilDialog() = 0;
+  virtual bool RunOutputDialog() = 0;
   // The application-instruction dialog (one line in the cursor row's
   // output cell).
-  virtual bool frmEntry_Fun_Pre_ShowModal() = 0;
+  virtual bool RunFunctionLineDialog() = 0;
 };
 
 // The monitor as the ladder view needs it.
@@ -81,10 +81,10 @@ class MonitorView {
   // (strForceComp, strOnOffStatus_Now; strForceRegComp, intForceRegLen).
   // Their widths (twips, 0 when nothing answers) place them left of an
   // output cell.
-  virtual void frmSetting_Contact_ShowNear(int32_t left, int32_t top) = 0;
-  virtual void frmSetting_Register_ShowNear(int32_t left, int32_t top) = 0;
-  virtual int32_t frmSetting_Contact_Width() = 0;
-  virtual int32_t frmSetting_Register_Width() = 0;
+  virtual void ShowForceDialogNear(int32_t left, int32_t top) = 0;
+  virtual void ShowRegisterDialogNear(int32_t left, int32_t top) = 0;
+  virtual int32_t ForceDialogWidth() = 0;
+  virtual int32_t RegisterDialogWidth() = 0;
   // The number system of a register's set-value dialog from the real form
   // recorded for it (intNumSys 6 Real 10, 5 Real 2, else 0).
   virtual void GetDRealMark(const QString& device) = 0;
@@ -96,11 +96,11 @@ class ShortcutWindows {
  public:
   virtual ~ShortcutWindows() = default;
   // The find-and-replace window (modeless, or focus when open).
-  virtual void frmSearchReplaceOld_Show() = 0;
+  virtual void ShowFindReplace() = 0;
   // The net-comment dialog (modal): true when the user confirmed it.
-  virtual bool frmEntry_Comment_Net_ShowModal() = 0;
+  virtual bool RunNetCommentDialog() = 0;
   // The ROM image splitter (Ctrl+Shift+Alt+C), modal.
-  virtual void frmRomConvert_ShowModal() = 0;
+  virtual void ShowRomSplitter() = 0;
 };
 
 // The Page popup menu of the tab strip (Set Label, Delete Label, Rename

@@ -42,7 +42,7 @@ int16_t SelectRow(Editor& ed, int16_t screenRow) {
 }
 
 void FocusBackToSearch(Editor& ed) {
-  if (ShortcutWindows* w = ed.roles.shortcutWindows; w && ed.edit.blnSearchReplaceOpen != 0) w->frmSearchReplaceOld_Show();
+  if (ShortcutWindows* w = ed.roles.shortcutWindows; w && ed.edit.blnSearchReplaceOpen != 0) w->ShowFindReplace();
 }
 
 // "Off" when the device's bit is set in the PLC image (the force dialog
@@ -75,7 +75,7 @@ void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) 
     case 'S':
       ed.monitor.strOnOffStatus_Now = ForcePreselection(ed, text);
       ed.monitor.strForceComp = text;
-      if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Contact_ShowNear(left, top);
+      if (MonitorView* m = ed.roles.monitorView) m->ShowForceDialogNear(left, top);
       return;
     case kCellCompareFirst:
     case kCellCompareFirst + 1:
@@ -87,7 +87,7 @@ void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) 
       if (!CompareContactHead(ed, column, row, head)) return;
       ed.monitor.intForceRegLen = IsCompareContact32(ed, head, row) ? 4 : 2;
       ed.monitor.strForceRegComp = text;
-      if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Register_ShowNear(left, top);
+      if (MonitorView* m = ed.roles.monitorView) m->ShowRegisterDialogNear(left, top);
       return;
     }
     default: return;
@@ -110,11 +110,11 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
   const int32_t top = int32_t(c.lblCompNum_OCF[screenRow].top) * 15;
   if (!operand.startsWith(u'D')) {
     ed.monitor.strForceComp = operand;
-    if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Contact_ShowNear(int32_t(label->left) * 15 - m->frmSetting_Contact_Width(), top);
+    if (MonitorView* m = ed.roles.monitorView) m->ShowForceDialogNear(int32_t(label->left) * 15 - m->ForceDialogWidth(), top);
   } else {
     ed.monitor.intForceRegLen = 2;
     ed.monitor.strForceRegComp = operand;
-    if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Register_ShowNear(int32_t(label->left) * 15 - m->frmSetting_Register_Width(), top);
+    if (MonitorView* m = ed.roles.monitorView) m->ShowRegisterDialogNear(int32_t(label->left) * 15 - m->RegisterDialogWidth(), top);
   }
 }
 
@@ -170,13 +170,13 @@ void FrameValueLine(Editor& ed, const lv::ViewLabel& label, int32_t y) {
 void OpenForceDialog(Editor& ed, const QString& device, int x, int32_t top) {
   ed.monitor.strForceComp = device;
   ed.monitor.strOnOffStatus_Now = ForcePreselection(ed, device);
-  if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Contact_ShowNear(x * 15 - m->frmSetting_Contact_Width(), top);
+  if (MonitorView* m = ed.roles.monitorView) m->ShowForceDialogNear(x * 15 - m->ForceDialogWidth(), top);
 }
 
 void OpenRegisterDialog(Editor& ed, const QString& device, int16_t width, int x, int32_t top) {
   ed.monitor.strForceRegComp = device;
   ed.monitor.intForceRegLen = width;
-  if (MonitorView* m = ed.roles.monitorView) m->frmSetting_Register_ShowNear(x * 15 - m->frmSetting_Register_Width(), top);
+  if (MonitorView* m = ed.roles.monitorView) m->ShowRegisterDialogNear(x * 15 - m->RegisterDialogWidth(), top);
 }
 
 }  // namespace
@@ -343,14 +343,14 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
       // The dialog keeps the element: its OK records an undo only when the
       // text changes.
       ed.entry.intEntryElementCode = code;
-      OpenCellDialog(ed, code, &EntryDialogs::frmEntry_Contact_ShowModal);
+      OpenCellDialog(ed, code, &EntryDialogs::RunContactDialog);
       break;
     case kCellCompareHead:
     case kCellCompareFirst:
     case kCellCompareFirst + 1:
     case kCellCompareFirst + 2:
     case kCellCompareLast:
-      OpenCellDialog(ed, kCellCompareHead, &EntryDialogs::frmEntry_Contact_Compare_ShowModal);
+      OpenCellDialog(ed, kCellCompareHead, &EntryDialogs::RunCompareDialog);
       break;
     default: break;  // lines, inverters, empty cells, jump tags
   }
@@ -370,17 +370,17 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
   const typLadderRow& out = ed.ladder.udtOcfCells[row];
   if (out.code == 'O') {
     ed.assembly.intCurOperandKind = 66;
-    if (EntryDialogs* e = ed.roles.entryDialogs) e->frmEntry_Out2_ShowModal();
+    if (EntryDialogs* e = ed.roles.entryDialogs) e->RunOutputDialog();
   } else if (out.code == 'U') {
     const QString instruction = out.instruction;
     if (IsCoilInstruction(instruction)) {
-      if (EntryDialogs* e = ed.roles.entryDialogs) e->frmEntry_Coil_ShowModal();
+      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunCoilDialog();
     } else if (instruction == QLatin1String("CMT")) {
       ed.view.blnNetCmtEditFromView = -1;
-      if (ShortcutWindows* s = ed.roles.shortcutWindows) s->frmEntry_Comment_Net_ShowModal();
+      if (ShortcutWindows* s = ed.roles.shortcutWindows) s->RunNetCommentDialog();
       ed.view.blnNetCmtEditFromView = 0;
     } else {
-      if (EntryDialogs* e = ed.roles.entryDialogs) e->frmEntry_Fun_Pre_ShowModal();
+      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunFunctionLineDialog();
     }
   }
   if (ed.entry.blnFastEntry != 0) return;

@@ -49,8 +49,8 @@ void lblD_CV_DblClick(Editor& ed, int16_t index);
 class LadderCellDoubleClicks final : public CellDoubleClicks {
  public:
   explicit LadderCellDoubleClicks(Editor& ed) : ed_(ed) {}
-  void frm16x12_imgCompType_DblClick(int16_t index) override { ContactCell_DblClick(ed_, index); }
-  void frm16x12_imgConnectType_OCF_DblClick(int16_t row) override { OutputCell_DblClick(ed_, row); }
+  void OpenContactEntry(int16_t index) override { ContactCell_DblClick(ed_, index); }
+  void OpenOutputEntry(int16_t row) override { OutputCell_DblClick(ed_, row); }
 
  private:
   Editor& ed_;

@@ -22,7 +22,7 @@ namespace {
 // Keys without a modifier that the entry procedures do not take.
 void KeyDown_None(Editor& ed, int16_t keyCode) {
   if (keyCode == kKeyDelete) {
-    if (LadderHost* l = ed.roles.ladderHost) l->mnuEditColumnDel_Click();
+    if (LadderHost* l = ed.roles.ladderHost) l->DeleteComponentAtCursor();
     // The project counts as changed even when the command refused.
     SetModified(ed);
     return;
@@ -81,7 +81,7 @@ void KeyDown_CtrlAlt(Editor& ed, int16_t keyCode) {
     case 'I': ImportRows(ed); break;
     case 'E': ExportMarkedLines(ed); break;
     case 'P':
-      if (LadderHost* h = ed.roles.ladderHost) h->frmPassword3rd_ShowModal();
+      if (LadderHost* h = ed.roles.ladderHost) h->AskThirdAreaCode();
       break;
     default: break;
   }
@@ -94,10 +94,10 @@ void KeyDown_CtrlShiftAlt(Editor& ed, int16_t keyCode) {
       if (LadderHost* h = ed.roles.ladderHost) h->ShowMnemonicView();
       break;
     case 'F':
-      if (LadderHost* h = ed.roles.ladderHost) h->frmShowChinese_Show();
+      if (LadderHost* h = ed.roles.ladderHost) h->ShowCharacterTable();
       break;
     case 'C':
-      if (ShortcutWindows* w = ed.roles.shortcutWindows) w->frmRomConvert_ShowModal();
+      if (ShortcutWindows* w = ed.roles.shortcutWindows) w->ShowRomSplitter();
       break;
     default: break;
   }

@@ -29,6 +29,6 @@ void LadderViewServices::PlaceLadderCursor(int16_t column, int16_t screenRow) {
   if (ed_.view.blnWindowLoaded) ::PlaceLadderCursor(ed_, column, screenRow);
 }
 
-void LadderViewServices::frm16x12_Show_lblStepNum(int16_t firstScreenRow) {
+void LadderViewServices::ShowStepLabels(int16_t firstScreenRow) {
   if (ed_.view.blnWindowLoaded) Show_lblStepNum(ed_, firstScreenRow);
 }

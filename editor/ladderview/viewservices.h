@@ -24,7 +24,7 @@ class LadderViewServices final : public TranslateView {
   explicit LadderViewServices(Editor& ed) : ed_(ed) {}
   void SetLadderVScroll(int16_t pane, int16_t value) override;
   void PlaceLadderCursor(int16_t column, int16_t screenRow) override;
-  void frm16x12_Show_lblStepNum(int16_t firstScreenRow) override;
+  void ShowStepLabels(int16_t firstScreenRow) override;
 
  private:
   Editor& ed_;

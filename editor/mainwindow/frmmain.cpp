@@ -185,7 +185,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   crossRef_->previewCrossRef = [this] { printing_->KindPrintPreview(kPrintCrossRef); };
   ed_.roles.crossReference = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
-  ed_.roles.toolWindows = toolWindows_.get();
+  tools_ = toolWindows_.get();
   ed_.roles.popupTargets = toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
   relayWindows_->disableMenu = [this] { Item(QStringLiteral("mnuTethra"))->setEnabled(false); };
@@ -420,7 +420,7 @@ void frmMain::ConnectCommands() {
   On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
   On("mnuTethra", [this] {
-    if (RelayWindows* r = ed_.roles.relay) r->frmTethraCN_Show();
+    if (RelayWindows* r = ed_.roles.relay) r->ShowRelayConnect();
   });
   On("mnuComPortAssignRemote", [this] {
     frmComPortAssignRemote dialog(*Winsock1(), this);
@@ -674,7 +674,7 @@ void frmMain::SetupLink() {
                   msgbox::Exclamation);
     else if (error != 0)
       ShowLoadError(error, QStringLiteral("Socket error"));
-    if (RelayWindows* r = ed_.roles.relay; r && type == kConnectRelay) r->frmTethra_LoadHidden();
+    if (RelayWindows* r = ed_.roles.relay; r && type == kConnectRelay) r->StartRelayService();
   }
   SetPanel(2, LinkPanelText(type, ed_.comm.intCommPort));
 }
@@ -879,14 +879,14 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   // The monitor page may refuse the close.
   if (ed_.main.blnMonitorPageLoaded) {
     int16_t page = 0;
-    if (MonitorControl* r = ed_.roles.monitorControl) r->frmMonitorPage_QueryUnload(page);
+    if (MonitorControl* r = ed_.roles.monitorControl) r->QueryMonitorPageClose(page);
     if (page == 2) return 2;
   }
   // So may every chart that is still sampling.
   if (ed_.tools.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
-      if (!ed_.roles.charts || !ed_.roles.charts->frmChart_Exists(slot)) continue;
-      if (ChartWindows* r = ed_.roles.charts) r->frmChart_QueryUnload(slot, cancel);
+      if (!ed_.roles.charts || !ed_.roles.charts->ChartExists(slot)) continue;
+      if (ChartWindows* r = ed_.roles.charts) r->QueryChartClose(slot, cancel);
       if (cancel == 2) return 2;
     }
   }
@@ -978,7 +978,7 @@ void frmMain::Timer1_Timer() {
   }
   // Transfer progress.
   if (ed_.main.blnCommXfer && !ed_.doc.strFileState.isEmpty())
-    frm16x12_ShowProgress(true, ed_.main.intCommProgress);
+    ShowTransferProgress(true, ed_.main.intCommProgress);
   // The recent-file menu after a change to the list.
   if (ed_.main.blnRecentFilesChanged) {
     LoadRecentFileMenu(ed_, recentMenu_);
@@ -1045,14 +1045,14 @@ void frmMain::TimerKey_Timer() {
       DeferredKeyAction(ed_.view.intDeferredShift, ed_.view.intDeferredKey, ed_.model.blnCompareContact != 0);
   switch (a.kind) {
     case DeferredKind::ContactDialog:
-      frmEntry_Contact_ShowModal();
-      frm16x12_Show_VisualObject_InForm(0);
+      RunContactDialog();
+      ShowLadderFromRow(0);
       break;
     case DeferredKind::CompareContactDialog:
-      frmEntry_Contact_Compare_ShowModal();
-      frm16x12_Show_VisualObject_InForm(0);
+      RunCompareDialog();
+      ShowLadderFromRow(0);
       break;
-    case DeferredKind::RedrawOnly: frm16x12_Show_VisualObject_InForm(0); break;
+    case DeferredKind::RedrawOnly: ShowLadderFromRow(0); break;
     case DeferredKind::EnterContact: EnterContact(a.code); break;
     case DeferredKind::EnterOutput: EnterOutput(a.code); break;
     case DeferredKind::EditElement: EditElementAtCursor(); break;
@@ -1167,8 +1167,8 @@ void frmMain::OpenRecentFile(const QString& strFN) {
   if (HourglassShown()) return;
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
   if (ed_.model.lngPlcType == 0) ChoosePlcModel();
   // The file must exist and be readable.
   QFile file(strFN);
@@ -1204,8 +1204,8 @@ void frmMain::mnuFileAccess_Click(int n) {
 void frmMain::mnuFileNew_Click() {
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   ChoosePlcModel();
   if (ed_.start.blnPlcTypeCancel) return;
   ed_.start.blnPlcTypeChanged = vb::False;
@@ -1216,8 +1216,8 @@ void frmMain::OpenFileCommand(bool blnIL) {
   if (HourglassShown()) return;
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
   OpenFile1(blnIL);
 }
 
@@ -1282,7 +1282,7 @@ void frmMain::mnuViewBookMark_Click() {
   ed_.main.blnViewBookMark = vb::Bool(Item(QStringLiteral("mnuViewBookMark"))->isChecked());
   ShowBookmarkBar();
   SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.main.blnViewBookMark));
-  if (LabelPages* l = ed_.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
 }
 
@@ -1421,43 +1421,35 @@ void frmMain::LadderFrameShown(bool shown) {
   ::ShowUndoRedoStates(ed_);
 }
 
-void frmMain::frm16x12_LoadHidden(int16_t windowState) {
+void frmMain::LoadLadderWindowHidden(int16_t windowState) {
   EnsureLadderWindow();
   ed_.view.ctl.WindowState = windowState == 2 ? 2 : 0;
   ed_.view.ctl.formVisible = false;
   ViewChanged(ed_);
 }
 
-void frmMain::frm16x12_ScrollBar_init() {
+void frmMain::LayOutLadderScrollBars() {
   if (ladder_) ScrollBar_init(ed_);
 }
 
-void frmMain::frm16x12_MyVScroll1_Change(int32_t wParam) {
-  if (ladder_) MyVScroll1_Change(ed_, wParam);
-}
-
-void frmMain::frm16x12_MyVScroll2_Change(int32_t wParam) {
-  if (ladder_) MyVScroll2_Change(ed_, wParam);
-}
-
-void frmMain::frm16x12_Show_VisualObject_InForm(int16_t row) {
+void frmMain::ShowLadderFromRow(int16_t row) {
   EnsureLadderWindow();
   Show_VisualObject_InForm(ed_, row);
 }
 
-void frmMain::frm16x12_RealShow_VisualObject_InForm(int16_t row) {
+void frmMain::RedrawLadderForTransfer(int16_t row) {
   EnsureLadderWindow();
   RealShow_VisualObject_InForm(ed_, row);
 }
 
-void frmMain::frm16x12_ShowProgress(bool visible, int16_t value) {
+void frmMain::ShowTransferProgress(bool visible, int16_t value) {
   if (!ladder_) return;
   ed_.view.ctl.ProgressBar1.visible = visible;
   ladder_->ProgressBar1->setValue(std::clamp<int>(value, 0, 100));
   ViewChanged(ed_);
 }
 
-void frmMain::frm16x12_SetCaption(const QString& caption) {
+void frmMain::SetLadderCaption(const QString& caption) {
   EnsureLadderWindow()->setWindowTitle(caption);
 }
 

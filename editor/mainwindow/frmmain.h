@@ -58,6 +58,7 @@ class CrossRefWindows;
 class PlcSettingsWindows;
 class MemoryEditorWindows;
 class MainToolWindows;
+class ToolWindows;
 
 class frmMain : public QMainWindow,
                 public ProjectFilesHost,
@@ -145,14 +146,17 @@ class frmMain : public QMainWindow,
   class MonitorAnswers* Monitor() const;
   // The cross reference windows (View > Cross Reference List).
   CrossRefWindows* CrossRef() const { return crossRef_.get(); }
-  void frm16x12_LoadHidden(int16_t windowState) override;
-  void frm16x12_ScrollBar_init() override;
-  void frm16x12_MyVScroll1_Change(int32_t wParam) override;
-  void frm16x12_MyVScroll2_Change(int32_t wParam) override;
-  void frm16x12_Show_VisualObject_InForm(int16_t row) override;
-  void frm16x12_RealShow_VisualObject_InForm(int16_t row) override;
-  void frm16x12_ShowProgress(bool visible, int16_t value) override;
-  void frm16x12_SetCaption(const QString& caption) override;
+  // The tool windows of the View, Tools and Window menus, which this window
+  // owns: the ones its menus open (a test may stand in for them) and the
+  // windows themselves.
+  ToolWindows& Tools() const { return *tools_; }
+  MainToolWindows& OwnToolWindows() const { return *toolWindows_; }
+  void LoadLadderWindowHidden(int16_t windowState) override;
+  void LayOutLadderScrollBars() override;
+  void ShowLadderFromRow(int16_t row) override;
+  void RedrawLadderForTransfer(int16_t row) override;
+  void ShowTransferProgress(bool visible, int16_t value) override;
+  void SetLadderCaption(const QString& caption) override;
   virtual void frm16x12_ShowBookmarkBar(bool visible);
   void MoveCursorToContact(int16_t cell) override;
   // (LadderRows) the ladder view's rows per screen, for the window's height.
@@ -181,8 +185,8 @@ class frmMain : public QMainWindow,
   virtual void PlcEnableAll();
   virtual void PlcDisableAll();
   virtual void ModemHangUp();
-  void frmCommPortAssign2_ShowModal() override;
-  void frmCommPortAssign2_Activate() override;
+  void ShowPortAssignment() override;
+  void FocusPortAssignment() override;
   virtual int32_t Winsock1_Setup();
   virtual void Winsock1_Close();
   // System > Configure Connection Type: the TCP/IP connection dialog;
@@ -209,7 +213,7 @@ class frmMain : public QMainWindow,
   void mnuFilePackage_Click();
   void mnuFilePrinterSetup_Click();
   void mnuFilePrint_Click();
-  void mnuEditColumnDel_Click() override;
+  void DeleteComponentAtCursor() override;
   void mnuEditRowInsert_Click();
   void mnuEditRowDelete_Click();
   void mnuEditFastEntry_Click();
@@ -243,7 +247,7 @@ class frmMain : public QMainWindow,
   void mnuSystemEditor_Click(const QString& item);
   void ReLayoutLadderView();
   // The third-area code dialog, which the ladder view opens.
-  void frmPassword3rd_ShowModal() override;
+  void AskThirdAreaCode() override;
   // The net-comment row test of Net Comment: no element in the output cell
   // and no element or down-link in the contact cells of the cursor row.
   bool IsCursorRowEmpty() const;
@@ -316,7 +320,7 @@ class frmMain : public QMainWindow,
 
   // Ladder editing (frmmain_editing.cpp)
   void ShowMnemonicView() override;
-  void frmShowChinese_Show() override;
+  void ShowCharacterTable() override;
   virtual void EnterContact(int16_t code);
   virtual void EnterOutput(int16_t code);
   virtual void EnterCompareContact();
@@ -324,11 +328,11 @@ class frmMain : public QMainWindow,
   virtual void EditBranch(const QString& what);
   virtual void EditElementAtCursor();
   // The element entry dialogs, shown modally beside the cursor cell.
-  bool frmEntry_Contact_ShowModal() override;
-  bool frmEntry_Contact_Compare_ShowModal() override;
-  bool frmEntry_Coil_ShowModal() override;
-  bool frmEntry_Out2_ShowModal() override;
-  bool frmEntry_Fun_Pre_ShowModal() override;
+  bool RunContactDialog() override;
+  bool RunCompareDialog() override;
+  bool RunCoilDialog() override;
+  bool RunOutputDialog() override;
+  bool RunFunctionLineDialog() override;
   // Edit > Insert a Horizontal Line (and its popup twin): opens a cell at
   // the cursor.
   void mnuInsertComponent_Click();
@@ -392,6 +396,8 @@ class frmMain : public QMainWindow,
   void mnuCharTable_Click();
 
  protected:
+  // A test's recording stand-in for the tool windows the menus open.
+  void UseToolWindows(ToolWindows* tools) { tools_ = tools; }
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -454,6 +460,7 @@ class frmMain : public QMainWindow,
   // The memory editors' windows (ed.roles.memoryEditors).
   std::unique_ptr<MemoryEditorWindows> memoryEditors_;
   std::unique_ptr<MainToolWindows> toolWindows_;
+  ToolWindows* tools_ = nullptr;
   std::unique_ptr<class TethraWindows> relayWindows_;
   RoleInterfaces previousRoles_;
   // The entry subsystem's windows (application instruction, comment table,

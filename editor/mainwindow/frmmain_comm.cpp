@@ -155,7 +155,7 @@ void frmMain::ModemHangUp() { Comm().dispatcher.ModemHangUp(); }
 
 // --- The PC port dialog ----------------------------------------------------------
 
-void frmMain::frmCommPortAssign2_ShowModal() {
+void frmMain::ShowPortAssignment() {
   MainComm& mc = Comm();
   frmCommPortAssign2 dialog(ed_, portScanSetup, this);
   dialog.setPanel2 = [this](const QString& text) { SetPanel(2, text); };
@@ -165,7 +165,7 @@ void frmMain::frmCommPortAssign2_ShowModal() {
   mc.portDialog = nullptr;
 }
 
-void frmMain::frmCommPortAssign2_Activate() {
+void frmMain::FocusPortAssignment() {
   if (comm_ && comm_->portDialog && comm_->portDialog->isVisible()) {
     comm_->portDialog->raise();
     comm_->portDialog->activateWindow();
@@ -224,7 +224,7 @@ void frmMain::ShowTcpipDialog() {
     Item(QStringLiteral("mnuTethra"))->setEnabled(type == kConnectRelay);
   };
   dialog.loadTethra = [this] {
-    if (RelayWindows* r = ed_.roles.relay) r->frmTethra_LoadHidden();
+    if (RelayWindows* r = ed_.roles.relay) r->StartRelayService();
   };
   if (onTcpipDialog)
     onTcpipDialog(dialog);

@@ -44,7 +44,7 @@ void frmMain::EditElementAtCursor() { ::EditElementAtCursor(ed_); }
 
 void frmMain::ShowMnemonicView() { ::ShowMnemonicView(ed_, this); }
 
-void frmMain::frmShowChinese_Show() { mnuCharTable_Click(); }
+void frmMain::ShowCharacterTable() { mnuCharTable_Click(); }
 
 void frmMain::mnuInsertComponent_Click() {
   if (ed_.doc.strFileState.isEmpty() || ed_.monitor.blnMonitorRunning != 0) return;
@@ -71,31 +71,31 @@ void frmMain::ConnectEditingCommands() {
 
 // --- Element entry dialogs ---------------------------------------------------
 
-bool frmMain::frmEntry_Contact_ShowModal() {
+bool frmMain::RunContactDialog() {
   frmEntry_Contact dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-bool frmMain::frmEntry_Contact_Compare_ShowModal() {
+bool frmMain::RunCompareDialog() {
   frmEntry_Contact_Compare dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-bool frmMain::frmEntry_Coil_ShowModal() {
+bool frmMain::RunCoilDialog() {
   frmEntry_Coil dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-bool frmMain::frmEntry_Out2_ShowModal() {
+bool frmMain::RunOutputDialog() {
   frmEntry_Out2 dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-bool frmMain::frmEntry_Fun_Pre_ShowModal() {
+bool frmMain::RunFunctionLineDialog() {
   frmEntry_Fun_Pre dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();

@@ -62,7 +62,7 @@ void frmMain::ConnectMenuCommands() {
   On("mnuFilePrint", [this] { mnuFilePrint_Click(); });
 
   // Edit and the popup menus.
-  On("mnuEditColumnDel", [this] { mnuEditColumnDel_Click(); });
+  On("mnuEditColumnDel", [this] { DeleteComponentAtCursor(); });
   for (const char* n : {"mnuEditRowInsert", "mnuInsertLine2"}) On(n, [this] { mnuEditRowInsert_Click(); });
   On("mnuEditRowDelete", [this] { mnuEditRowDelete_Click(); });
   On("mnuDelLine2", [this] { mnuDelLine2_Click(); });
@@ -72,11 +72,11 @@ void frmMain::ConnectMenuCommands() {
   On("mnuEditMDR", [this] { mnuEditMDR_Click(); });
   for (const char* n : {"mnuFindRow", "mnuFindRow2"})
     On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->frmGoto_Show(QStringLiteral("1"));
+      if (EditorWindows* w = ed_.roles.editorWindows) w->ShowGoTo(QStringLiteral("1"));
     });
   for (const char* n : {"mnuFindStepNum", "mnuFindStepNum2"})
     On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->frmGoto_Show(QStringLiteral("2"));
+      if (EditorWindows* w = ed_.roles.editorWindows) w->ShowGoTo(QStringLiteral("2"));
     });
   for (const char* n : {"mnuFindCoil", "mnuFindCoil2", "mnuFindCoil3"})
     On(n, [this] {
@@ -94,7 +94,7 @@ void frmMain::ConnectMenuCommands() {
   for (const char* n : {"mnuShiftRight", "mnuShiftRight2"}) On(n, [this] { mnuShiftRight_Click(); });
   On("mnuEditCompComment", [this] { mnuEditCompComment_Click(); });
   On("mnuEditPrintTitle", [this] {
-    if (PrintWindows* p = ed_.roles.print) p->frmPrintTitle_ShowModal();
+    if (PrintWindows* p = ed_.roles.print) p->ShowCoverPageDialog();
   });
   On("mnuEditLadder_NetCmt", [this] { mnuEditLadder_NetCmt_Click(); });
   On("mnuInstList", [this] { mnuInstList_Click(); });
@@ -114,7 +114,7 @@ void frmMain::ConnectMenuCommands() {
   }
   On("mnuSystem_ColorAssign", [this] {
     if (RefuseWithoutWorkArea(ed_)) return;
-    if (EditorWindows* w = ed_.roles.editorWindows) w->frmColorBar_Show();
+    if (EditorWindows* w = ed_.roles.editorWindows) w->ShowColourWindow();
   });
   On("mnuPlcInfo", [this] { mnuPlcInfo_Click(); });
   for (const char* n : {"mnuSystem_FileReg", "mnuSystem__HoldAreaAccess", "mnuSystem__DataBankAccess"}) {
@@ -160,7 +160,7 @@ void frmMain::mnuFilePrinterSetup_Click() {
 
 void frmMain::mnuFilePrint_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (PrintWindows* r = ed_.roles.print) r->frmPrintSetting3_Show();
+  if (PrintWindows* r = ed_.roles.print) r->ShowPrintDialog();
 }
 
 // --- Edit -----------------------------------------------------------------------
@@ -176,7 +176,7 @@ bool frmMain::IsCursorRowEmpty() const {
   return true;
 }
 
-void frmMain::mnuEditColumnDel_Click() {
+void frmMain::DeleteComponentAtCursor() {
   // Not while monitoring, and only with a work area.
   if (ed_.monitor.blnMonitorRunning) return;
   if (RefuseWithoutWorkArea(ed_)) return;
@@ -199,7 +199,7 @@ void frmMain::mnuEditColumnDel_Click() {
     DeleteMarkArea(ed_, true);
   } else {
     DeleteElementAtCursor(ed_);
-    if (LabelPages* l = ed_.roles.labelPages) l->frm16x12_PageUpdateName();
+    if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
   }
   RedrawLadder(ed_);
 }
@@ -230,31 +230,31 @@ void frmMain::mnuEditFastEntry_Click() {
 
 void frmMain::mnuEditSearchReplace_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (ShortcutWindows* r = ed_.roles.shortcutWindows) r->frmSearchReplaceOld_Show();
+  if (ShortcutWindows* r = ed_.roles.shortcutWindows) r->ShowFindReplace();
 }
 
 void frmMain::mnuEditMDR_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (EditorWindows* r = ed_.roles.editorWindows) r->frmMDR_Show();
+  if (EditorWindows* r = ed_.roles.editorWindows) r->ShowMultipleReplace();
 }
 
 void frmMain::mnuBookmarkSet_Click() {
-  if (LabelPages* p = ed_.roles.labelPages) p->frm16x12_mnuPageAdd();
+  if (LabelPages* p = ed_.roles.labelPages) p->AddPage();
 }
 
 void frmMain::mnuBookmarkGoto_Click() {
-  if (LabelPages* p = ed_.roles.labelPages) p->frmGotoBookmark2_ShowModal();
+  if (LabelPages* p = ed_.roles.labelPages) p->ShowGoToLabel();
 }
 
 void frmMain::mnuBookmarkDel_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
-  if (LabelPages* r = ed_.roles.labelPages) r->frm16x12_PageRemoveY(CursorGridRow(ed_));
+  if (LabelPages* r = ed_.roles.labelPages) r->RemovePage(CursorGridRow(ed_));
 }
 
 void frmMain::mnuBookmarkDelCmt_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
   DeleteRows(ed_, CursorGridRow(ed_), 1, true);
-  if (LabelPages* l = ed_.roles.labelPages) l->frm16x12_PageUpdateName();
+  if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
   RedrawLadder(ed_);
 }
 
@@ -270,7 +270,7 @@ void frmMain::mnuShiftRight_Click() {
 
 void frmMain::mnuEditCompComment_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (CommentTableWindow* r = ed_.roles.commentTable) r->frmEntry_Comment_Comp2_ShowModal();
+  if (CommentTableWindow* r = ed_.roles.commentTable) r->ShowCommentTable();
 }
 
 void frmMain::mnuEditLadder_NetCmt_Click() {
@@ -280,7 +280,7 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
     return;
   }
   ShortcutWindows* r = ed_.roles.shortcutWindows;
-  if (r == nullptr || !r->frmEntry_Comment_Net_ShowModal()) return;
+  if (r == nullptr || !r->RunNetCommentDialog()) return;
   RedrawLadder(ed_);
   AdvanceCursorAfterEntry(ed_);
 }
@@ -303,12 +303,12 @@ void frmMain::mnuNumSys16_Click() {
 
 void frmMain::mnuCommUpload_Click() {
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   Communication(QStringLiteral("Upload"));
   // Whatever the result, the progress bar goes.
   ed_.main.blnCommXfer = vb::False;
-  frm16x12_ShowProgress(false, 0);
+  ShowTransferProgress(false, 0);
 }
 
 void frmMain::mnuCommComparePC2PLCMP_Click() {
@@ -334,7 +334,7 @@ void frmMain::mnuSystem_DataBankAccess_ReadFromPLC_Click() { Communication(QStri
 
 void frmMain::mnuSystem_DataBankAccess_WriteToPLC_Click() { Communication(QStringLiteral("DataBank_Write")); }
 
-void frmMain::frmPassword3rd_ShowModal() {
+void frmMain::AskThirdAreaCode() {
   frmPassword3rd dialog(ed_, [this] { mnuCommDownload3rd_Click(); }, this);
   if (onCode3rdDialog)
     onCode3rdDialog(dialog);
@@ -391,11 +391,11 @@ void frmMain::mnuSystemEditor_Click(const QString& item) {
   MemoryEditors* editors = ed_.roles.memoryEditors;
   if (!editors) return;
   if (item == u"mnuSystem_FileReg")
-    editors->frmFileReg3_ShowModal();
+    editors->ShowFileRegisters();
   else if (item == u"mnuSystem__HoldAreaAccess")
-    editors->frmHoldArea_ShowModal();
+    editors->ShowHoldArea();
   else
-    editors->frmDataBank2_ShowModal();
+    editors->ShowDataBank();
 }
 
 void frmMain::mnuSystemStNoZt_Click() {

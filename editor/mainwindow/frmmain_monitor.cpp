@@ -20,7 +20,7 @@ class MainMonitor : public QObject, public MonitorHost {
   }
 
   void ShowToolbar(bool monitor) override { main_.ShowToolbar(monitor); }
-  void frm16x12_SetVisible(bool visible) override {
+  void SetLadderVisible(bool visible) override {
     frm16x12* view = main_.LadderWindow();
     if (!view) return;
     // Hidden only from painting: the work area stays, with its panels.
@@ -29,22 +29,22 @@ class MainMonitor : public QObject, public MonitorHost {
     if (QWidget* frame = view->parentWidget()) frame->show();
     view->SyncFromModel();
   }
-  void frm16x12_SetMinimized(bool minimized) override {
+  void SetLadderMinimized(bool minimized) override {
     frm16x12* view = main_.LadderWindow();
     auto* frame = view ? qobject_cast<QMdiSubWindow*>(view->parentWidget()) : nullptr;
     if (!frame) return;
     if (minimized) frame->showMinimized();
     else if (frame->isMinimized()) frame->showNormal();
   }
-  void frm16x12_Repaint() override {
+  void RepaintLadder() override {
     if (frm16x12* view = main_.LadderWindow()) view->SyncFromModel();
   }
-  int32_t frm16x12_WidthTwips() override {
+  int32_t LadderWidthTwips() override {
     frm16x12* view = main_.LadderWindow();
     QWidget* frame = view ? view->parentWidget() : nullptr;
     return frame ? frame->width() * 15 : 0;
   }
-  void frm16x12_SetWidthTwips(int32_t width) override {
+  void SetLadderWidthTwips(int32_t width) override {
     frm16x12* view = main_.LadderWindow();
     if (QWidget* frame = view ? view->parentWidget() : nullptr) frame->resize(std::max(width / 15, 1), frame->height());
   }

@@ -17,6 +17,7 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/mainwindow/frmbugreport.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/monitor/monitoranswers.h"
 #include "editor/mainwindow/frmromconvert.h"
 #include "editor/mainwindow/frmversionupdate.h"
@@ -51,7 +52,7 @@ QString HtmlHelpPath(const QString& helpFile) {
 
 }  // namespace
 
-void MainShortcutWindows::frmRomConvert_ShowModal() { ShowRomConvert(ed_, parent_, drive); }
+void MainShortcutWindows::ShowRomSplitter() { ShowRomConvert(ed_, parent_, drive); }
 
 void frmMain::ConnectToolCommands() {
   shortcuts_ = std::make_unique<MainShortcutWindows>(ed_, this, ed_.roles.shortcutWindows);
@@ -70,9 +71,7 @@ void frmMain::ConnectToolCommands() {
   On("mnuConstructSFC", [this] { mnuConstructSFC_Click(); });
   On("mnuBmpEditor", [this] { mnuBmpEditor_Click(); });
   On("mnuCommDataEdit", [this] { mnuCommDataEdit_Click(); });
-  On("mnuMonitorPage", [this] {
-    if (ToolWindows* t = ed_.roles.toolWindows) t->frmMonitorPage_Show();
-  });
+  On("mnuMonitorPage", [this] { Tools().frmMonitorPage_Show(); });
   On("mnuSimpHMI", [this] { mnuSimpHMI_Click(); });
   On("mnuXYChart", [this] { mnuXYChart_Click(); });
   On("mnuLCID_TC", [this] { mnuLCID_TC_Click(ed_); });
@@ -111,23 +110,20 @@ void frmMain::mnuPartialParsing_Click() {
 // --- View -------------------------------------------------------------------
 
 void frmMain::mnuViewSFC_Click() {
-  ToolWindows* t = ed_.roles.toolWindows;
-  if (!t) return;
-  const bool wasOpen = t->frmSFC_Loaded();
-  t->frmSFC_Show();
-  if (!wasOpen) t->frmSFC_ConstructSFC();
+  ToolWindows& t = Tools();
+  const bool wasOpen = t.frmSFC_Loaded();
+  t.frmSFC_Show();
+  if (!wasOpen) t.frmSFC_ConstructSFC();
 }
 
 void frmMain::mnuConstructSFC_Click() {
-  ToolWindows* t = ed_.roles.toolWindows;
-  if (t && t->frmSFC_Loaded() && t->frmSFC_Visible() && t->frmSFC_Modified() &&
+  ToolWindows& t = Tools();
+  if (t.frmSFC_Loaded() && t.frmSFC_Visible() && t.frmSFC_Modified() &&
       ShowMessage(GetResText(8603), msgbox::OKCancel) == msgbox::Cancel)
     return;
   SetMousePointer(kHourglass);
-  if (t) {
-    t->frmSFC_Show();
-    t->frmSFC_ConstructSFC();
-  }
+  t.frmSFC_Show();
+  t.frmSFC_ConstructSFC();
   SetMousePointer(kNormalPointer);
 }
 
@@ -136,24 +132,24 @@ void frmMain::mnuConstructSFC_Click() {
 void frmMain::mnuBmpEditor_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (RefuseWhileMonitoring(ed_)) return;
-  if (ToolWindows* t = ed_.roles.toolWindows) t->frmBmpEdit_ShowModal();
+  Tools().frmBmpEdit_ShowModal();
 }
 
 void frmMain::mnuCommDataEdit_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (ToolWindows* t = ed_.roles.toolWindows) t->frmCommDataList_Show();
+  Tools().frmCommDataList_Show();
 }
 
 void frmMain::mnuSimpHMI_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (ToolWindows* t = ed_.roles.toolWindows) t->frmSimpHMI_Show();
+  Tools().frmSimpHMI_Show();
 }
 
 void frmMain::mnuXYChart_Click() {
-  ToolWindows* t = ed_.roles.toolWindows;
+  ToolWindows& t = Tools();
   std::array<ChartSlot, kChartSlots> states{};
   for (int i = 0; i < kChartSlots; ++i) {
-    const int16_t state = t ? t->ChartSlotState(static_cast<int16_t>(i)) : 0;
+    const int16_t state = t.ChartSlotState(static_cast<int16_t>(i));
     states[i] = state == 2 ? ChartSlot::Visible : state == 1 ? ChartSlot::Hidden : ChartSlot::Empty;
   }
   const int slot = ChooseChartSlot(states);
@@ -161,10 +157,9 @@ void frmMain::mnuXYChart_Click() {
     ShowMessage(QStringLiteral("Charts are full!"), msgbox::OKOnly);
     return;
   }
-  if (!t) return;
-  if (states[slot] == ChartSlot::Empty) t->frmChart_New(static_cast<int16_t>(slot));
+  if (states[slot] == ChartSlot::Empty) t.frmChart_New(static_cast<int16_t>(slot));
   ed_.chart.intChartSlot = static_cast<int16_t>(slot);
-  t->frmChart_Show(static_cast<int16_t>(slot));
+  t.frmChart_Show(static_cast<int16_t>(slot));
 }
 
 // --- Help -------------------------------------------------------------------
@@ -221,5 +216,5 @@ void frmMain::mnuHelpUserInfo_Click() {
 
 void frmMain::MonitorListLayout() {
   if (!ed_.monitor.blnMonitorRunning) return;
-  if (ToolWindows* t = ed_.roles.toolWindows) t->MonitorFormLayoutList();
+  Tools().MonitorFormLayoutList();
 }

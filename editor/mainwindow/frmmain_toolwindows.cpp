@@ -30,6 +30,7 @@ MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(mai
     m->Views().Register(MonitorViewHub::Kind::Sfc, &sfcView_);
     m->Views().Register(MonitorViewHub::Kind::Chart, &chartView_);
     m->Views().Register(MonitorViewHub::Kind::Hmi, &hmiView_);
+    m->closeIoPanel = [this] { CloseIoPanel(); };
   }
 }
 
@@ -38,6 +39,7 @@ MainToolWindows::~MainToolWindows() {
     m->Views().Unregister(&sfcView_);
     m->Views().Unregister(&chartView_);
     m->Views().Unregister(&hmiView_);
+    m->closeIoPanel = nullptr;
   }
 }
 
@@ -139,7 +141,7 @@ void MainToolWindows::frmSimpHMI_Show() {
   simpHmi_->activateWindow();
 }
 
-void MainToolWindows::frmSimpHMI_Unload() {
+void MainToolWindows::CloseIoPanel() {
   if (simpHmi_) simpHmi_->close();
 }
 
@@ -194,60 +196,60 @@ frmCrossRef* MainToolWindows::CrossRefWindow() const {
 
 frmSFC* MainToolWindows::SfcWindow() const { return sfc_ && sfc_->Loaded() ? sfc_->Window() : nullptr; }
 
-void MainToolWindows::frmSimpHMI_SetInputMode(int16_t mode) {
+void MainToolWindows::SetIoPanelInputMode(int16_t mode) {
   if (simpHmi_) simpHmi_->SetInputMode(mode);
 }
 
 // The panel forces an input by its input mode; it has no popup item for
 // these two.
-void MainToolWindows::frmSimpHMI_mnuHmiEnableCoilX1() {}
+void MainToolWindows::EnableIoPanelInputForce() {}
 
-void MainToolWindows::frmSimpHMI_mnuHmiDisableCoilY1() {}
+void MainToolWindows::DisableIoPanelOutputForce() {}
 
-void MainToolWindows::frmSimpHMI_mnuHmiEnableCoilY1() {
+void MainToolWindows::EnableIoPanelOutputForce() {
   if (simpHmi_) simpHmi_->mnuHmiEnableCoilY1_Click();
 }
 
-void MainToolWindows::frmPrintInfo_mnuRL_Save() {
+void MainToolWindows::SaveResourceList() {
   if (frmPrintInfo* w = main_.CrossRef() ? main_.CrossRef()->ResourceListWindow() : nullptr) w->mnuRL_Save_Click();
 }
 
-void MainToolWindows::frmCrossRef_mnuCR_Goto() {
+void MainToolWindows::GoToSelectedReference() {
   if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Goto_Click();
 }
 
-void MainToolWindows::frmCrossRef_mnuCR_Save() {
+void MainToolWindows::SaveCrossReference() {
   if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Save_Click();
 }
 
-void MainToolWindows::frmCrossRef_mnuCR_Print() {
+void MainToolWindows::PrintCrossReference() {
   if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Print_Click();
 }
 
-void MainToolWindows::frmCrossRef_mnuCR_PrintPreview() {
+void MainToolWindows::PreviewCrossReference() {
   if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_PrintPreview_Click();
 }
 
-void MainToolWindows::frmSFC_mnuSfcFileOpen() {
+void MainToolWindows::OpenSfcFile() {
   if (frmSFC* w = SfcWindow()) w->mnuSfcFileOpen_Click();
 }
 
-void MainToolWindows::frmSFC_mnuSfcFileSave() {
+void MainToolWindows::SaveSfcFile() {
   if (frmSFC* w = SfcWindow()) w->mnuSfcFileSave_Click();
 }
 
-void MainToolWindows::frmSFC_mnuSfcInsertCol() {
+void MainToolWindows::InsertSfcChartColumn() {
   if (frmSFC* w = SfcWindow()) w->mnuSfcInsertCol_Click();
 }
 
-void MainToolWindows::frmSFC_mnuSfcInsertRow() {
+void MainToolWindows::InsertSfcChartRow() {
   if (frmSFC* w = SfcWindow()) w->mnuSfcInsertRow_Click();
 }
 
-void MainToolWindows::frmSFC_mnuSfcPrint() {
+void MainToolWindows::PrintSfc() {
   if (frmSFC* w = SfcWindow()) w->mnuSfcPrint_Click();
 }
 
-void MainToolWindows::frmSFC_mnuSfcPrintPreview() {
+void MainToolWindows::PreviewSfcPrint() {
   if (frmSFC* w = SfcWindow()) w->mnuSfcPrintPreview_Click();
 }

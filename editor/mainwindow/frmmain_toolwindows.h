@@ -1,25 +1,53 @@
 // The tool windows the main window's View, Tools and Window menus open: the
 // SFC chart, the bitmap and link-table editors, the monitor page, the I/O
 // panel and the trend-chart slots. Each group below is answered by its own
-// window library; the main window owns this object and wires it as the
-// ToolWindows role in its constructor.
+// window library; the main window owns this object and calls it directly.
 #pragma once
 
+#include <QPointer>
 #include <cstdint>
 #include <memory>
 
-#include <memory>
-
-#include "editor/editing/roles.h"
-#include "editor/mainwindow/roles.h"
-#include "editor/monitor/monitorviewhub.h"
-#include <QPointer>
 #include "editor/chart/iopanel.h"
+#include "editor/editing/roles.h"
+#include "editor/monitor/monitorviewhub.h"
 
 class frmMain;
 class ChartSlots;
 class SfcWindows;
 struct Editor;
+
+// The tool windows as the main window's menus open them (a test stands in
+// for them with a recording object). A "show" opens the window modeless when
+// it is not open, restores it when it is minimised and otherwise gives it the
+// focus.
+class ToolWindows {
+ public:
+  virtual ~ToolWindows() = default;
+  // The SFC editor: whether it is open, shown and edited since it was
+  // built; its show; the construction of the chart from the step ladder.
+  virtual bool frmSFC_Loaded() = 0;
+  virtual bool frmSFC_Visible() = 0;
+  virtual bool frmSFC_Modified() = 0;
+  virtual void frmSFC_Show() = 0;
+  virtual void frmSFC_ConstructSFC() = 0;
+  // Tools: the bitmap editor (modal) and the link-table list (focus when
+  // open, else modal).
+  virtual void frmBmpEdit_ShowModal() = 0;
+  virtual void frmCommDataList_Show() = 0;
+  // The monitor page and the I/O simulation box.
+  virtual void frmMonitorPage_Show() = 0;
+  virtual void frmSimpHMI_Show() = 0;
+  // The chart slots 0..7: 0 empty, 1 a hidden chart window, 2 a shown one;
+  // a new sample table and chart window in an empty slot; the chart window
+  // of a slot shown modeless (intChartSlot set to the slot).
+  virtual int16_t ChartSlotState(int16_t slot) = 0;
+  virtual void frmChart_New(int16_t slot) = 0;
+  virtual void frmChart_Show(int16_t slot) = 0;
+  // Window menu: the monitor lists laid out again around an arrangement
+  // of the child windows while monitoring.
+  virtual void MonitorFormLayoutList() = 0;
+};
 
 // Also answers the shared popup menus of frmMenu (PopupMenuTargets): each
 // item runs the same handler as the item of the window's own popup.
@@ -48,7 +76,9 @@ class MainToolWindows : public ToolWindows, public PopupMenuTargets {
 
   // --- I/O panel ---
   void frmSimpHMI_Show() override;
-  void frmSimpHMI_Unload() override;
+  // Closes the panel with its questions (a new or opened document); nothing
+  // when it is not open.
+  void CloseIoPanel();
   class frmSimpHMI* SimpHmiWindow() const;
 
   // --- Trend-chart slots ---
@@ -61,21 +91,21 @@ class MainToolWindows : public ToolWindows, public PopupMenuTargets {
   void MonitorFormLayoutList() override;
   // --- The shared popup menus (PopupMenuTargets); an item whose window is
   // not open does nothing ---
-  void frmSimpHMI_SetInputMode(int16_t mode) override;
-  void frmSimpHMI_mnuHmiEnableCoilX1() override;
-  void frmSimpHMI_mnuHmiEnableCoilY1() override;
-  void frmSimpHMI_mnuHmiDisableCoilY1() override;
-  void frmPrintInfo_mnuRL_Save() override;
-  void frmCrossRef_mnuCR_Goto() override;
-  void frmCrossRef_mnuCR_Save() override;
-  void frmCrossRef_mnuCR_Print() override;
-  void frmCrossRef_mnuCR_PrintPreview() override;
-  void frmSFC_mnuSfcFileOpen() override;
-  void frmSFC_mnuSfcFileSave() override;
-  void frmSFC_mnuSfcInsertCol() override;
-  void frmSFC_mnuSfcInsertRow() override;
-  void frmSFC_mnuSfcPrint() override;
-  void frmSFC_mnuSfcPrintPreview() override;
+  void SetIoPanelInputMode(int16_t mode) override;
+  void EnableIoPanelInputForce() override;
+  void EnableIoPanelOutputForce() override;
+  void DisableIoPanelOutputForce() override;
+  void SaveResourceList() override;
+  void GoToSelectedReference() override;
+  void SaveCrossReference() override;
+  void PrintCrossReference() override;
+  void PreviewCrossReference() override;
+  void OpenSfcFile() override;
+  void SaveSfcFile() override;
+  void InsertSfcChartColumn() override;
+  void InsertSfcChartRow() override;
+  void PrintSfc() override;
+  void PreviewSfcPrint() override;
 
  private:
   class frmCrossRef* CrossRefWindow() const;

@@ -54,13 +54,13 @@ class MainShortcutWindows : public ShortcutWindows {
  public:
   MainShortcutWindows(Editor& ed, QWidget* parent, ShortcutWindows* others)
       : ed_(ed), parent_(parent), others_(others) {}
-  void frmSearchReplaceOld_Show() override {
-    if (others_) others_->frmSearchReplaceOld_Show();
+  void ShowFindReplace() override {
+    if (others_) others_->ShowFindReplace();
   }
-  bool frmEntry_Comment_Net_ShowModal() override {
-    return others_ && others_->frmEntry_Comment_Net_ShowModal();
+  bool RunNetCommentDialog() override {
+    return others_ && others_->RunNetCommentDialog();
   }
-  void frmRomConvert_ShowModal() override;
+  void ShowRomSplitter() override;
   // Tests: drive the splitter instead of its modal run.
   std::function<void(frmRomConvert&)> drive;
 

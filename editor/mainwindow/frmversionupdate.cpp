@@ -53,13 +53,13 @@ void frmVersionUpdate::cmdDownload_Click() {
 
 void frmVersionUpdate::cmdCancel_Click() { close(); }
 
-void VersionUpdateHost::frmVersionUpdate_Load() {
+void VersionUpdateHost::CheckForNewVersion() {
   delete window_;
   window_ = new frmVersionUpdate(ed_, parent_, setup);
   window_->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void VersionUpdateHost::frmVersionUpdate_ShowModal() {
+void VersionUpdateHost::ShowNewVersion() {
   if (!window_) return;
   if (drive)
     drive(*window_);
@@ -67,4 +67,4 @@ void VersionUpdateHost::frmVersionUpdate_ShowModal() {
     window_->exec();
 }
 
-void VersionUpdateHost::frmVersionUpdate_Unload() { delete window_; }
+void VersionUpdateHost::CloseVersionWindow() { delete window_; }

@@ -45,9 +45,9 @@ class frmVersionUpdate : public QDialog {
 class VersionUpdateHost final : public VersionWindow {
  public:
   VersionUpdateHost(Editor& ed, QWidget* parent) : ed_(ed), parent_(parent) {}
-  void frmVersionUpdate_Load() override;
-  void frmVersionUpdate_ShowModal() override;
-  void frmVersionUpdate_Unload() override;
+  void CheckForNewVersion() override;
+  void ShowNewVersion() override;
+  void CloseVersionWindow() override;
   // Tests: adjust the check before it runs (time-out, URL opener), and
   // drive the window instead of its modal run.
   std::function<void(VersionCheck&)> setup;

@@ -33,6 +33,7 @@
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "platform/ui/qtdialogs.h"
+#include <QWheelEvent>
 
 namespace {
 
@@ -311,7 +312,7 @@ void frmBmpEdit::KeyDown(QKeyEvent* key) {
   QScrollBar* s = HScroll1;
   if (key->key() == Qt::Key_F && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
     if (MemoryEditors* editors = ed_.roles.memoryEditors) {
-      editors->frmFileReg3_ShowModal();
+      editors->ShowFileRegisters();
     } else {
       frmFileReg3 fileRegs(ed_, this);
       fileRegs.exec();
@@ -570,4 +571,14 @@ bool frmBmpEdit::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void frmBmpEdit::wheelEvent(QWheelEvent* e) {
+  const int32_t wParam = WheelParamOf(e);
+  if (wParam == 0) {
+    e->ignore();
+    return;
+  }
+  MyVScroll2_Change(wParam);
+  e->accept();
 }

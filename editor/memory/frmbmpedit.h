@@ -66,6 +66,8 @@ class frmBmpEdit : public GuardedCloseDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A wheel turn scrolls as the scroll bar's wheel handling does.
+  void wheelEvent(QWheelEvent* e) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

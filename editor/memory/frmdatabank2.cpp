@@ -38,6 +38,7 @@
 #include "editor/memory/memorystate.h"
 #include "platform/ui/qtdialogs.h"
 #include "platform/messagebox.h"
+#include <QWheelEvent>
 
 namespace {
 
@@ -854,4 +855,14 @@ bool frmDataBank2::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void frmDataBank2::wheelEvent(QWheelEvent* e) {
+  const int32_t wParam = WheelParamOf(e);
+  if (wParam == 0) {
+    e->ignore();
+    return;
+  }
+  MyVScroll2_Change(wParam);
+  e->accept();
 }

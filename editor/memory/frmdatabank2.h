@@ -105,6 +105,8 @@ class frmDataBank2 : public GuardedCloseDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A wheel turn scrolls as the scroll bar's wheel handling does.
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   struct UndoGroup {

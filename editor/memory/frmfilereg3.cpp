@@ -36,6 +36,7 @@
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "platform/ui/qtdialogs.h"
+#include <QWheelEvent>
 
 namespace {
 
@@ -665,4 +666,14 @@ bool frmFileReg3::eventFilter(QObject* watched, QEvent* event) {
     EditBoxFocusLost(watched == Text2 ? 2 : 1);
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void frmFileReg3::wheelEvent(QWheelEvent* e) {
+  const int32_t wParam = WheelParamOf(e);
+  if (wParam == 0) {
+    e->ignore();
+    return;
+  }
+  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
+  e->accept();
 }

@@ -83,6 +83,8 @@ class frmFileReg3 : public GuardedCloseDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A wheel turn scrolls the grid a page from lngWheelTopRow.
+  void wheelEvent(QWheelEvent* e) override;
 
  private:
   void BuildControls();

@@ -40,6 +40,7 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/ui/qtdialogs.h"
+#include <QWheelEvent>
 
 namespace {
 
@@ -667,4 +668,14 @@ bool frmHoldArea::eventFilter(QObject* watched, QEvent* event) {
     EditBoxFocusLost();
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void frmHoldArea::wheelEvent(QWheelEvent* e) {
+  const int32_t wParam = WheelParamOf(e);
+  if (wParam == 0) {
+    e->ignore();
+    return;
+  }
+  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
+  e->accept();
 }

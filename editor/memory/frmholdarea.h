@@ -89,6 +89,8 @@ class frmHoldArea : public GuardedCloseDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A wheel turn scrolls the grid a page from lngWheelTopRow.
+  void wheelEvent(QWheelEvent* e) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

@@ -1,22 +1,13 @@
 #include "editor/memory/memoryeditors.h"
 
 #include "editor/memory/databank.h"
-#include "editor/memory/frmbmpedit.h"
 
 MemoryEditorWindows::MemoryEditorWindows(Editor& ed, QWidget* mainWindow, DataBankTransfers transfers)
     : ed_(ed), mainWindow_(mainWindow), transfers_(std::move(transfers)) {}
 
-void MemoryEditorWindows::frmDataBank2_DataBankInit() { DataBankInit(ed_); }
+void MemoryEditorWindows::ResetDataBank() { DataBankInit(ed_); }
 
-void MemoryEditorWindows::frmDataBank2_MyVScroll2_Change(int32_t wParam) {
-  if (dataBank_) dataBank_->MyVScroll2_Change(wParam);
-}
-
-void MemoryEditorWindows::frmBmpEdit_MyVScroll2_Change(int32_t wParam) {
-  if (frmBmpEdit* bitmap = frmBmpEdit::OpenWindow()) bitmap->MyVScroll2_Change(wParam);
-}
-
-void MemoryEditorWindows::frmFileReg3_ShowModal() {
+void MemoryEditorWindows::ShowFileRegisters() {
   frmFileReg3 window(ed_, mainWindow_);
   if (onFileReg)
     onFileReg(window);
@@ -24,7 +15,7 @@ void MemoryEditorWindows::frmFileReg3_ShowModal() {
     window.exec();
 }
 
-void MemoryEditorWindows::frmDataBank2_ShowModal() {
+void MemoryEditorWindows::ShowDataBank() {
   frmDataBank2 window(ed_, transfers_, mainWindow_);
   window.setModal(true);
   dataBank_ = &window;
@@ -35,7 +26,7 @@ void MemoryEditorWindows::frmDataBank2_ShowModal() {
   dataBank_ = nullptr;
 }
 
-void MemoryEditorWindows::frmHoldArea_ShowModal() {
+void MemoryEditorWindows::ShowHoldArea() {
   frmHoldArea window(ed_, holdAreaTransfers, mainWindow_);
   window.setModal(true);
   holdArea_ = &window;

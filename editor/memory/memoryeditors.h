@@ -17,12 +17,10 @@ class MemoryEditorWindows : public MemoryEditors {
  public:
   MemoryEditorWindows(Editor& ed, QWidget* mainWindow, DataBankTransfers transfers);
 
-  void frmDataBank2_DataBankInit() override;
-  void frmDataBank2_MyVScroll2_Change(int32_t wParam) override;
-  void frmBmpEdit_MyVScroll2_Change(int32_t wParam) override;
-  void frmFileReg3_ShowModal() override;
-  void frmHoldArea_ShowModal() override;
-  void frmDataBank2_ShowModal() override;
+  void ResetDataBank() override;
+  void ShowFileRegisters() override;
+  void ShowHoldArea() override;
+  void ShowDataBank() override;
 
   // The data-bank window while it is open (nullptr otherwise).
   frmDataBank2* DataBankWindow() const { return dataBank_; }

@@ -202,8 +202,8 @@ void frmMonitor_ListAll2::Load() {
   // Placed across the lower half of the client area the first time: a ladder
   // window as wide as that makes room for it.
   MonitorHost* host = ed_.roles.monitorHost;
-  if (ed_.monitor.list.lngWinWidth == 0 && host && host->frm16x12_WidthTwips() >= win.width)
-    host->frm16x12_SetWidthTwips(win.width - 400);
+  if (ed_.monitor.list.lngWinWidth == 0 && host && host->LadderWidthTwips() >= win.width)
+    host->SetLadderWidthTwips(win.width - 400);
   const QPoint origin = area ? area->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
   setGeometry(origin.x() + Px(win.left), origin.y() + Px(win.top), std::max(Px(win.width), 200),
               std::max(Px(win.height), 150));
@@ -713,7 +713,7 @@ void frmMonitor_ListAll2::OpenSetDialog(int i) {
     const QColor on = Colour(ed_.start.lngColorValues[kColorLampOn]);
     m.strOnOffStatus_Now = cell && cell->background().color() == on ? QStringLiteral("Off") : QStringLiteral("On");
     m.intForceAddr = ParseForceDevice(m.strForceComp);
-    if (dialogs) dialogs->frmSetting_Contact_ShowNear(left, top);
+    if (dialogs) dialogs->ShowForceDialogNear(left, top);
     return;
   }
   m.strForceRegComp = f->rows[size_t(row)].name;
@@ -721,7 +721,7 @@ void frmMonitor_ListAll2::OpenSetDialog(int i) {
   m.intForceRegLen = i <= 11 ? 2 : 4;
   if (i == 14) GetDRealMark(ed_, m.strForceRegComp);
   else m.intNumSys = f->cbNumSys->currentIndex() == 0 ? 0 : 1;
-  if (dialogs) dialogs->frmSetting_Register_ShowNear(left, top);
+  if (dialogs) dialogs->ShowRegisterDialogNear(left, top);
 }
 
 void frmMonitor_ListAll2::Grip_Resize(int i, int32_t newFrameHeight) {

@@ -70,7 +70,7 @@ void MonitorAnswers::MonitorStep() {
 }
 
 void MonitorAnswers::StopMonitor() {
-  if (host_) host_->frm16x12_SetVisible(false);
+  if (host_) host_->SetLadderVisible(false);
   StopMonitorModel(ed_);
   if (contact_) contact_->Unload();
   if (register_) register_->Unload();
@@ -80,14 +80,14 @@ void MonitorAnswers::StopMonitor() {
   int16_t first = 0;
   Show_VisualObject_InForm(ed_, first);
   if (host_) {
-    host_->frm16x12_SetMinimized(false);
-    host_->frm16x12_SetVisible(true);
-    host_->frm16x12_Repaint();
+    host_->SetLadderMinimized(false);
+    host_->SetLadderVisible(true);
+    host_->RepaintLadder();
     host_->ShowToolbar(false);
   }
 }
 
-void MonitorAnswers::frmMonitorPage_QueryUnload(int16_t& cancel) {
+void MonitorAnswers::QueryMonitorPageClose(int16_t& cancel) {
   if (page_) page_->QueryUnload(cancel);
 }
 
@@ -117,10 +117,10 @@ void MonitorAnswers::DoRandomWrite() {
 
 void MonitorAnswers::RefreshLadderMonitorCells() {
   ::RefreshLadderMonitorCells(ed_);
-  if (host_) host_->frm16x12_Repaint();
+  if (host_) host_->RepaintLadder();
 }
 
-void MonitorAnswers::frmMonitor_Entry_Show() {
+void MonitorAnswers::ShowMonitorSetup() {
   if (!entry_) entry_ = new frmMonitor_Entry(ed_, main_);
   entry_->show();
   entry_->raise();
@@ -143,30 +143,29 @@ frmSetting_Register& MonitorAnswers::Register() {
 
 float MonitorAnswers::PaneHeightTwips() const { return float(ed_.view.ctl.ScaleHeight) * 15; }
 
-void MonitorAnswers::frmSetting_Contact_ShowNear(int32_t left, int32_t top) {
+void MonitorAnswers::ShowForceDialogNear(int32_t left, int32_t top) {
   Contact().ShowNear(float(left), float(top), PaneHeightTwips());
 }
 
-void MonitorAnswers::frmSetting_Register_ShowNear(int32_t left, int32_t top) {
+void MonitorAnswers::ShowRegisterDialogNear(int32_t left, int32_t top) {
   Register().ShowNear(float(left), float(top), PaneHeightTwips());
 }
 
-int32_t MonitorAnswers::frmSetting_Contact_Width() { return Contact().WidthTwips(); }
+int32_t MonitorAnswers::ForceDialogWidth() { return Contact().WidthTwips(); }
 
-int32_t MonitorAnswers::frmSetting_Register_Width() { return Register().WidthTwips(); }
+int32_t MonitorAnswers::RegisterDialogWidth() { return Register().WidthTwips(); }
 
 void MonitorAnswers::GetDRealMark(const QString& device) { ::GetDRealMark(ed_, device); }
 
-void MonitorAnswers::frmMonitor_Entry_Unload() {
+void MonitorAnswers::CloseMonitorSetup() {
   if (entry_) {
     entry_->hide();
     delete entry_.data();
   }
 }
 
-void MonitorAnswers::frmSimpHMI_Unload() {
-  // The I/O test panel is a tool window of the main window.
-  if (ToolWindows* t = ed_.roles.toolWindows) t->frmSimpHMI_Unload();
+void MonitorAnswers::CloseIoPanel() {
+  if (closeIoPanel) closeIoPanel();
 }
 
 frmMonitor_Entry* MonitorAnswers::EntryWindow() const { return entry_; }

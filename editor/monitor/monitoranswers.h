@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 #include "editor/comm/roles.h"
 #include "editor/files/roles.h"
@@ -40,22 +41,25 @@ class MonitorAnswers : public QObject,
   // MonitorControl
   void MonitorStep() override;
   void StopMonitor() override;
-  void frmMonitorPage_QueryUnload(int16_t& cancel) override;
+  void QueryMonitorPageClose(int16_t& cancel) override;
   void SetMonitorNumberSystem(int16_t numSys) override;
   // MonitorCycle
   void DoRandomWrite() override;
   void RefreshLadderMonitorCells() override;
-  void frmMonitor_Entry_Show() override;
+  void ShowMonitorSetup() override;
   // MonitorView
   void UpdateNeedToComm() override;
-  void frmSetting_Contact_ShowNear(int32_t left, int32_t top) override;
-  void frmSetting_Register_ShowNear(int32_t left, int32_t top) override;
-  int32_t frmSetting_Contact_Width() override;
-  int32_t frmSetting_Register_Width() override;
+  void ShowForceDialogNear(int32_t left, int32_t top) override;
+  void ShowRegisterDialogNear(int32_t left, int32_t top) override;
+  int32_t ForceDialogWidth() override;
+  int32_t RegisterDialogWidth() override;
   void GetDRealMark(const QString& device) override;
   // MonitorWindows
-  void frmMonitor_Entry_Unload() override;
-  void frmSimpHMI_Unload() override;
+  void CloseMonitorSetup() override;
+  void CloseIoPanel() override;
+  // Closes the I/O test panel, a tool window of the main window, which sets
+  // this (nothing while it is not set).
+  std::function<void()> closeIoPanel;
 
   // Loads the monitor page window (one instance) or brings it to the front.
   void frmMonitorPage_Show(CommDispatcher& dispatcher);

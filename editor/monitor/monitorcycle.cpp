@@ -160,7 +160,7 @@ void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
     }
     if (m.blnMonitorLadder != 0) {
       RefreshLadderMonitorCells(ed);
-      if (MonitorHost* h = ed.roles.monitorHost) h->frm16x12_Repaint();
+      if (MonitorHost* h = ed.roles.monitorHost) h->RepaintLadder();
     }
     if (m.blnMonList != 0)
       if (MonitorViews* v = ed.roles.monitorViews) v->RefreshAll();

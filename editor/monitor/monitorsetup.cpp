@@ -232,7 +232,7 @@ void ManualAssign(Editor& ed, MonitorSetupForm& form) {
   const int current = ValidClass(form.intDeviceClass) ? form.intDeviceClass : 0;
   if (CrossReference* x = ed.roles.crossReference) {
     x->UnloadResourceUsingChild();
-    x->frmResourceUsing_ShowModal(kClasses[current].resClass);
+    x->ShowResourceUsage(kClasses[current].resClass);
   }
   bool joined = false;
   for (int k = 0; k < kMonClasses; ++k) {
@@ -262,7 +262,7 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
   if (!blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) return false;
   MonitorHost* host = ed.roles.monitorHost;
   MonitorViews* views = ed.roles.monitorViews;
-  if (host) host->frm16x12_SetVisible(false);
+  if (host) host->SetLadderVisible(false);
   m.blnMonitorRunning = vb::True;
   m.blnMonitorAbort = vb::False;
   ClearNeedToComm(ed);
@@ -276,7 +276,7 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
     ClearOldCursor(ed);
   } else {
     m.blnMonitorLadder = vb::False;
-    if (host) host->frm16x12_SetMinimized(true);
+    if (host) host->SetLadderMinimized(true);
   }
   m.blnMonList = 0;
   m.blnMonSingle.fill(0);
@@ -308,7 +308,7 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
     if (views) views->ShowListMonitor();
   }
   if (views && host && host->SfcLoaded()) views->SfcMonitorStart();
-  if (host) host->frm16x12_SetVisible(true);
+  if (host) host->SetLadderVisible(true);
   if (host) host->StartMonitorTimer();
   return true;
 }

@@ -1,7 +1,7 @@
 // What the monitor's model code asks of the windows that show monitor
 // results and of the main window, one small role each, wired in ed.roles
 // (editor/core/rolewiring.h); a null pointer means that nothing answers
-// yet (the view is not built or not open).
+// (a test without the windows).
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,7 @@ class MonitorViews {
 };
 
 // The main window and the ladder window as the monitor drives them.
-// Implemented by frmMain.
+// Implemented by the main window's MainMonitor (frmmain_monitor.cpp).
 class MonitorHost {
  public:
   virtual ~MonitorHost() = default;
@@ -44,13 +44,13 @@ class MonitorHost {
   virtual void ShowToolbar(bool monitor) = 0;
   // The ladder window: hidden, shown, minimized or restored, and repainted
   // from its view model.
-  virtual void frm16x12_SetVisible(bool visible) = 0;
-  virtual void frm16x12_SetMinimized(bool minimized) = 0;
-  virtual void frm16x12_Repaint() = 0;
+  virtual void SetLadderVisible(bool visible) = 0;
+  virtual void SetLadderMinimized(bool minimized) = 0;
+  virtual void RepaintLadder() = 0;
   // The ladder window's width in twips (0 when there is none), and a new
   // width for it (the list monitor makes room for itself below it).
-  virtual int32_t frm16x12_WidthTwips() = 0;
-  virtual void frm16x12_SetWidthTwips(int32_t width) = 0;
+  virtual int32_t LadderWidthTwips() = 0;
+  virtual void SetLadderWidthTwips(int32_t width) = 0;
   // The monitor timer (one monitor step per tick).
   virtual void StartMonitorTimer() = 0;
   // Whether the chart editor is loaded.

@@ -15,28 +15,28 @@ PlcSettingsWindows::PlcSettingsWindows(Editor& ed, QWidget* parent) : ed_(ed), p
 
 PlcSettingsWindows::~PlcSettingsWindows() { delete rtc_.data(); }
 
-void PlcSettingsWindows::frmConfig_ShowModal() {
+void PlcSettingsWindows::ShowIoModulePlan() {
   frmConfig dialog(ed_, parent_);
   dialog.exec();
 }
 
-void PlcSettingsWindows::frmSettingUART_ShowModal() {
+void PlcSettingsWindows::ShowSecondPortSetting() {
   frmSettingUART dialog(ed_, parent_);
   dialog.exec();
 }
 
-bool PlcSettingsWindows::frmSetting_RTC_Show() {
+bool PlcSettingsWindows::ShowPlcClockWindow() {
   if (!rtc_) rtc_ = new frmSetting_RTC(ed_, parent_);
   rtc_->show();
   rtc_->raise();
   return true;
 }
 
-void PlcSettingsWindows::frmSetting_RTC_ShowPlcClock() {
+void PlcSettingsWindows::ShowReadPlcClock() {
   if (rtc_) rtc_->Refresh();
 }
 
-void PlcSettingsWindows::frmSetting_RTC_Unload() {
+void PlcSettingsWindows::ClosePlcClockWindow() {
   if (!rtc_) return;
   rtc_->close();
   delete rtc_.data();
@@ -44,17 +44,17 @@ void PlcSettingsWindows::frmSetting_RTC_Unload() {
 
 frmSetting_RTC* PlcSettingsWindows::ClockWindow() const { return rtc_.data(); }
 
-void PlcSettingsWindows::frmPassword_ShowModal() {
+void PlcSettingsWindows::AskPlcPassword() {
   frmPassword dialog(ed_, parent_);
   dialog.exec();
 }
 
-void PlcSettingsWindows::frmUgPlcSysPgm_ShowModal() {
+void PlcSettingsWindows::ShowSystemProgramUpgrade() {
   frmUgPlcSysPgm window(ed_, parent_);
   window.exec();
 }
 
-void PlcSettingsWindows::frmUgPlcSysPgmProduce_ShowModal() {
+void PlcSettingsWindows::ShowSystemProgramProduction() {
   // The production variant sends the image itself, over the main port.
   frmUgPlcSysPgm window(ed_, parent_, [this] {
     if (LinkPort* port = ed_.comm.ops.objCommPort) DownloadSysPgm2(ed_, *port, ed_.comm.strStNo);
@@ -62,7 +62,7 @@ void PlcSettingsWindows::frmUgPlcSysPgmProduce_ShowModal() {
   window.exec();
 }
 
-void PlcSettingsWindows::frmModemDial_ShowModal() {
+void PlcSettingsWindows::ShowModemDial() {
   frmModemDial dialog(ed_, parent_);
   dialog.exec();
 }

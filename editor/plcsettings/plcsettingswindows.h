@@ -19,15 +19,15 @@ class PlcSettingsWindows : public PlcSettingsDialogs, public ModemDialWindow {
   PlcSettingsWindows(Editor& ed, QWidget* parent);
   ~PlcSettingsWindows() override;
 
-  void frmConfig_ShowModal() override;
-  void frmSettingUART_ShowModal() override;
-  bool frmSetting_RTC_Show() override;
-  void frmSetting_RTC_ShowPlcClock() override;
-  void frmSetting_RTC_Unload() override;
-  void frmPassword_ShowModal() override;
-  void frmUgPlcSysPgm_ShowModal() override;
-  void frmUgPlcSysPgmProduce_ShowModal() override;
-  void frmModemDial_ShowModal() override;
+  void ShowIoModulePlan() override;
+  void ShowSecondPortSetting() override;
+  bool ShowPlcClockWindow() override;
+  void ShowReadPlcClock() override;
+  void ClosePlcClockWindow() override;
+  void AskPlcPassword() override;
+  void ShowSystemProgramUpgrade() override;
+  void ShowSystemProgramProduction() override;
+  void ShowModemDial() override;
 
   // The clock window while it is open.
   frmSetting_RTC* ClockWindow() const;

@@ -85,7 +85,7 @@ frmPrintTitle& ProgramPrinting::TitleDialog() {
   return *title_;
 }
 
-void ProgramPrinting::frmPrintTitle_ShowModal() {
+void ProgramPrinting::ShowCoverPageDialog() {
   frmPrintTitle& t = TitleDialog();
   t.LoadFields();
   t.exec();
@@ -154,7 +154,7 @@ void ProgramPrinting::KindPrintPreview(int16_t kind) {
   preview.exec();
 }
 
-void ProgramPrinting::frmPrintSetting3_Show() {
+void ProgramPrinting::ShowPrintDialog() {
   if (!dialog_) dialog_ = new frmPrintSetting3(ed_, *this, owner_);
   if (!dialog_->isVisible()) dialog_->Opening();
   dialog_->show();

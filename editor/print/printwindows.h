@@ -43,10 +43,10 @@ class ProgramPrinting : public PrintWindows {
   ProgramPrinting(Editor& ed, QWidget* owner);
   ~ProgramPrinting() override;
 
-  void frmPrintSetting3_Show() override;
+  void ShowPrintDialog() override;
   // Edit Title Page: the title dialog, modal, loaded anew from the
   // project's texts.
-  void frmPrintTitle_ShowModal() override;
+  void ShowCoverPageDialog() override;
   void ShowPrinterDialog() override;
   bool HasPrinter() override;
 

@@ -652,6 +652,6 @@ bool ConvertSfcToLadder(Editor& ed) {
   ConvertChartCells(ed);
   EndStepBlocksWithRet(ed);
   SetModified(ed);
-  if (DocumentWindow* d = ed.roles.documentWindow) d->frm16x12_Show_VisualObject_InForm(0);
+  if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   return true;
 }

@@ -53,10 +53,6 @@ void SfcWindows::MonitorStop() {
   if (window_) window_->MonitorStop();
 }
 
-void SfcWindows::frmSFC_MyVScroll1_Change(int32_t wParam) {
-  if (window_) window_->MyVScroll1_Change(wParam);
-}
-
 int16_t SfcWindows::CloseSfcWindow() {
   if (ed_.sfc.blnSfcModified) {
     if (ShowMessage(GetResText(8582), msgbox::YesNo | msgbox::Exclamation) == msgbox::No) return 2;

@@ -1,6 +1,6 @@
 // The owner of the chart window for the rest of the program: it opens,
 // shows and closes frmSFC, keeps the window's place for the whole run,
-// answers the core's SfcWindow role (wheel turns, the close question) and
+// answers the core's SfcWindow role (the close question) and
 // the monitor's calls for the chart, and builds the chart on request.
 #pragma once
 
@@ -35,7 +35,6 @@ class SfcWindows : public SfcWindow {
   void MonitorStop();
 
   // SfcWindow
-  void frmSFC_MyVScroll1_Change(int32_t wParam) override;
   // With a modified chart asks text 8582 (Yes/No): No keeps the window and
   // the modified mark (2: the caller stops); otherwise the window closes
   // (0). The mark is cleared only when the chart is discarded.

@@ -212,5 +212,5 @@ void ParseAllNetworks(Editor& ed) {
   ed.doc.blnPartialParseOK = true;
   SetStatusMsg(ed, GetResText(4124));
   Delay(kPaintWait);
-  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
+  if (TranslateView* l = ed.roles.ladderView) l->ShowStepLabels(0);
 }

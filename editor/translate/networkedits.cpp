@@ -174,7 +174,7 @@ void ReplayNetworkTableEdit(Editor& ed) {
   t.lngNetworkChangePos = e.lastChange + 1;
   ++t.intNetworkEditPos;
   GrowEditLog(t);
-  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
+  if (TranslateView* l = ed.roles.ladderView) l->ShowStepLabels(0);
 }
 
 }  // namespace
@@ -279,7 +279,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
   }
   GrowEditLog(t);
   t.udtNetworkEditLog[t.intNetworkEditPos].actionCode.clear();
-  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
+  if (TranslateView* l = ed.roles.ladderView) l->ShowStepLabels(0);
 }
 
 void UndoNetworkTableEdit(Editor& ed, const QString& /*letter*/) {

@@ -413,7 +413,7 @@ void RunPartialParse(Editor& ed, int& row) {
   if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
   ed.doc.blnParsingOK = -1;
   ed.doc.blnPartialParseOK = true;
-  if (TranslateView* l = ed.roles.ladderView) l->frm16x12_Show_lblStepNum(0);
+  if (TranslateView* l = ed.roles.ladderView) l->ShowStepLabels(0);
   if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
   ShowStatusText(ed, GetResText(4509), 5000);
 }

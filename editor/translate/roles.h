@@ -19,11 +19,12 @@ class TranslateView {
   // (column 0..9 a contact cell, 10 the output cell) of the screen row.
   virtual void PlaceLadderCursor(int16_t column, int16_t screenRow) = 0;
   // Rewrites the step labels of the visible rows from the network table.
-  virtual void frm16x12_Show_lblStepNum(int16_t firstScreenRow) = 0;
+  virtual void ShowStepLabels(int16_t firstScreenRow) = 0;
 };
 
 // The editing state a translation (and a file load) starts afresh.
-// Implemented by the main window, which passes the calls on to the editing.
+// Implemented by EditingAnswers (editor/editing/editinganswers.h), which the
+// main window owns.
 class EditingResets {
  public:
   virtual ~EditingResets() = default;

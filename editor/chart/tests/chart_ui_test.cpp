@@ -53,7 +53,7 @@ class ChartUi : public MainFixture<> {
     sim.Stop();
     serial::SetPortPath(kCom, QString());
   }
-  ChartSlots& Slots() { return static_cast<MainToolWindows*>(ed_->roles.toolWindows)->Charts(); }
+  ChartSlots& Slots() { return main_->OwnToolWindows().Charts(); }
   frmChart* Open() {
     Click("mnuXYChart");
     return Slots().Window(ed_->chart.intChartSlot);

@@ -426,7 +426,7 @@ TEST_F(IoPanelUi, NewOrOpenedDocumentClosesThePanelFirst) {
   // File New, Open and Upload ask the monitor's windows role to unload the
   // panel before they go on.
   ASSERT_NE(ed_->roles.monitorWindows, nullptr);
-  ed_->roles.monitorWindows->frmSimpHMI_Unload();
+  ed_->roles.monitorWindows->CloseIoPanel();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(panel.isNull());
   EXPECT_EQ(ed_->main.blnSimpHmiLoaded, 0);

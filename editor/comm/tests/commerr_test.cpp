@@ -50,11 +50,11 @@ class RecordingPort : public LinkPort {
 class OffLineDialog : public PortDialog {
  public:
   explicit OffLineDialog(Editor& ed) : ed_(ed) {}
-  void frmCommPortAssign2_ShowModal() override {
+  void ShowPortAssignment() override {
     ++shown;
     ed_.comm.intCommPort = 0;
   }
-  void frmCommPortAssign2_Activate() override { ++activated; }
+  void FocusPortAssignment() override { ++activated; }
   int shown = 0;
   int activated = 0;
 

@@ -215,7 +215,7 @@ TEST_F(Control, ClockWindowClosedAtOnce) {
   fwd->onPlcClock = [](Editor& e) { e.main.blnShowTime_PLC = 0; };
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"20", "20"}));
-  EXPECT_EQ(fwd->calls, QStringList({"frmSetting_RTC_Show", "frmSetting_RTC_ShowPlcClock", "frmSetting_RTC_Unload"}));
+  EXPECT_EQ(fwd->calls, QStringList({"ShowPlcClockWindow", "ShowReadPlcClock", "ClosePlcClockWindow"}));
   // A window that cannot be shown: the same two readings.
   sim.ResetLog();
   fwd->calls.clear();
@@ -264,7 +264,7 @@ TEST_F(Control, ClockStopsWhenTheLinkBreaks) {
   ASSERT_TRUE(sim.Fault("silent cmd=20 skip=3"));
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(shown, 2);
-  EXPECT_EQ(fwd->Count("frmSetting_RTC_Unload"), 1);
+  EXPECT_EQ(fwd->Count("ClosePlcClockWindow"), 1);
   EXPECT_EQ(Boxes(), QStringList({GetResText(4700)}));
 }
 

@@ -63,28 +63,28 @@ class OpsForward : public PlcSettingsDialogs, public TransferView, public Unfoll
   std::function<void(Editor&)> onConfig, onUart, onPassword, onSysPgm, onSysPgmProduce, onPlcClock;
   bool rtcShown = true;
 
-  void frmConfig_ShowModal() override { Run("frmConfig", onConfig); }
-  void frmSettingUART_ShowModal() override { Run("frmSettingUART", onUart); }
-  bool frmSetting_RTC_Show() override {
-    calls << QStringLiteral("frmSetting_RTC_Show");
+  void ShowIoModulePlan() override { Run("frmConfig", onConfig); }
+  void ShowSecondPortSetting() override { Run("frmSettingUART", onUart); }
+  bool ShowPlcClockWindow() override {
+    calls << QStringLiteral("ShowPlcClockWindow");
     return rtcShown;
   }
-  void frmSetting_RTC_ShowPlcClock() override { Run("frmSetting_RTC_ShowPlcClock", onPlcClock); }
-  void frmSetting_RTC_Unload() override { calls << QStringLiteral("frmSetting_RTC_Unload"); }
-  void frmPassword_ShowModal() override {
+  void ShowReadPlcClock() override { Run("ShowReadPlcClock", onPlcClock); }
+  void ClosePlcClockWindow() override { calls << QStringLiteral("ClosePlcClockWindow"); }
+  void AskPlcPassword() override {
     calls << QStringLiteral("frmPassword:%1").arg(ed_.comm.ops.intPswCase);
     if (onPassword) onPassword(ed_);
   }
-  void frmUgPlcSysPgm_ShowModal() override { Run("frmUgPlcSysPgm", onSysPgm); }
-  void frmUgPlcSysPgmProduce_ShowModal() override { Run("frmUgPlcSysPgmProduce", onSysPgmProduce); }
+  void ShowSystemProgramUpgrade() override { Run("frmUgPlcSysPgm", onSysPgm); }
+  void ShowSystemProgramProduction() override { Run("frmUgPlcSysPgmProduce", onSysPgmProduce); }
 
   void ResetUndo() override { calls << QStringLiteral("ResetUndo"); }
   void ResetPageTabs() override { calls << QStringLiteral("ResetPageTabs"); }
-  void frm16x12_Show_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("Show:%1").arg(row); }
-  void frm16x12_RealShow_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("RealShow:%1").arg(row); }
-  void frm16x12_SetCaption(const QString& caption) override { calls << QStringLiteral("Caption:") + caption; }
-  void frm16x12_PageUpdateName() override { calls << QStringLiteral("PageUpdateName"); }
-  void frm16x12_ShowProgress(bool visible, int16_t value) override {
+  void ShowLadderFromRow(int16_t row) override { calls << QStringLiteral("Show:%1").arg(row); }
+  void RedrawLadderForTransfer(int16_t row) override { calls << QStringLiteral("RealShow:%1").arg(row); }
+  void SetLadderCaption(const QString& caption) override { calls << QStringLiteral("Caption:") + caption; }
+  void UpdatePageTabs() override { calls << QStringLiteral("PageUpdateName"); }
+  void ShowTransferProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress:%1").arg(visible ? 1 : 0);
   }
   // Calls the tests do not follow.

@@ -26,7 +26,7 @@ class DialForward : public OpsForward, public ModemDialWindow {
   Editor* ed = nullptr;
   QString number = QStringLiteral("5551234");
   bool press = true;
-  void frmModemDial_ShowModal() override {
+  void ShowModemDial() override {
     calls << QStringLiteral("frmModemDial");
     ed->comm.strPhoneNumber = number;
     ed->comm.blnPressDial = press ? -1 : 0;

@@ -64,7 +64,7 @@ class RelayTest : public ::testing::Test {
   // Loads the server hidden and registers a peer, which gets its
   // acknowledgement.
   void Register(Peer& peer, const QByteArray& name, int32_t lanIP, uint8_t protocol = 0) {
-    if (!relay->Server()) relay->frmTethra_LoadHidden();
+    if (!relay->Server()) relay->StartRelayService();
     const int ready = relay->service.CountReady();
     peer.Send(relay->service.LocalPort(), CmdHost, name, lanIP, protocol);
     ASSERT_TRUE(WaitFor([&] { return relay->service.CountReady() == ready + 1; }));
@@ -84,7 +84,7 @@ class RelayTest : public ::testing::Test {
 };
 
 TEST_F(RelayTest, TheServerLoadsHiddenWithItsGrid) {
-  relay->frmTethra_LoadHidden();
+  relay->StartRelayService();
   frmTethra* s = relay->Server();
   ASSERT_NE(s, nullptr);
   EXPECT_FALSE(s->isVisible());
@@ -128,20 +128,20 @@ TEST_F(RelayTest, ClosingTheServerStopsItAndTheNextLoadStartsAfresh) {
   s->close();
   EXPECT_FALSE(relay->service.Running());
   EXPECT_FALSE(s->Timer1->isActive());
-  relay->frmTethra_LoadHidden();
+  relay->StartRelayService();
   EXPECT_TRUE(relay->service.Running());
   EXPECT_EQ(relay->service.CountReady(), 0);
   EXPECT_EQ(s->MSFlexGrid1->item(1, 0)->text(), "");
 }
 
 TEST_F(RelayTest, ASecondServerOnABusyPortSaysSoAndDisablesTheMenu) {
-  relay->frmTethra_LoadHidden();
+  relay->StartRelayService();
   settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"),
                         QString::number(relay->service.LocalPort()));
   TethraWindows second(*ed, [this]() -> WinsockLink& { return *winsock; }, nullptr);
   int disabled = 0;
   second.disableMenu = [&] { ++disabled; };
-  second.frmTethra_LoadHidden();
+  second.StartRelayService();
   ASSERT_EQ(boxes.boxes.size(), 1);
   EXPECT_EQ(boxes.boxes[0].text, "Tethra Server is running!");
   EXPECT_EQ(boxes.boxes[0].style, 48);
@@ -159,7 +159,7 @@ TEST_F(RelayTest, TheConnectWindowListsReadyPeersAndTheHiddenWordShowsTheServer)
   relay->service.udtTethraClients[1].blnUsed = false;
   relay->service.udtTethraClients[3].lngState = kPeerIdle;
   Register(peer, "delta", 0x0A000005);  // takes the free entry 1
-  relay->frmTethraCN_Show();
+  relay->ShowRelayConnect();
   frmTethraCN* cn = relay->Connector();
   ASSERT_NE(cn, nullptr);
   EXPECT_TRUE(cn->isVisible());
@@ -226,7 +226,7 @@ TEST_F(RelayTest, APeerConnectsBackAndTheEditorDownloadsThroughIt) {
   Peer peer(peerAddress);
   Register(peer, "plant", 0x0A000002);
 
-  relay->frmTethraCN_Show();
+  relay->ShowRelayConnect();
   frmTethraCN* cn = relay->Connector();
   ASSERT_EQ(cn->cbRemoteIP->count(), 1);
   cn->cbRemoteIP->setCurrentIndex(0);

@@ -264,11 +264,11 @@ TEST_F(TransactionTest, ClosedPortIsReportedAndOpened) {
 class PickPortDialog : public PortDialog {
  public:
   PickPortDialog(Editor& ed, int pick) : ed_(ed), pick_(pick) {}
-  void frmCommPortAssign2_ShowModal() override {
+  void ShowPortAssignment() override {
     ++shown;
     ed_.comm.intCommPort = int16_t(pick_);
   }
-  void frmCommPortAssign2_Activate() override { ++activated; }
+  void FocusPortAssignment() override { ++activated; }
   int shown = 0;
   int activated = 0;
 

@@ -20,9 +20,7 @@ struct Recorder : NetworkTableHost, DocumentHost, CrossReference {
   void OpenRecentFile(const QString& path) override { calls << "OpenRecentFile(" + path + ")"; }
   void ResetFileRegFormats() override { calls << "ResetFileRegFormats"; }
   void ResetPackageFlags() override { calls << "ResetPackageFlags"; }
-  void frmResourceUsing_MyVScroll2_Change(int32_t) override { calls << "frmResourceUsing_MyVScroll2_Change"; }
-  void frmResourceUsing_ShowModal(int16_t) override { calls << "frmResourceUsing_ShowModal"; }
-  void frmResourceUsingChild_MyVScroll2_Change(int32_t) override { calls << "frmResourceUsingChild_MyVScroll2_Change"; }
+  void ShowResourceUsage(int16_t) override { calls << "ShowResourceUsage"; }
   int16_t Cancel_Save_OpenByNew(bool il) override {
     calls << (il ? "SaveAs(IL)" : "SaveAs");
     return 0;

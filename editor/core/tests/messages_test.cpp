@@ -23,10 +23,8 @@ struct FakeMain : TraceSink, MainWindowHost {
   QString GetTraceText() override { return trace; }
   void ShowErrorAndTrace(const QString& text) override { other << "ShowErrorAndTrace(" + text + ")"; }
   void CloseMainPort() override { ++portCloses; }
-  void frm16x12_LoadHidden(int16_t) override { other << "frm16x12_LoadHidden"; }
-  void frm16x12_ScrollBar_init() override { other << "frm16x12_ScrollBar_init"; }
-  void frm16x12_MyVScroll1_Change(int32_t) override { other << "frm16x12_MyVScroll1_Change"; }
-  void frm16x12_MyVScroll2_Change(int32_t) override { other << "frm16x12_MyVScroll2_Change"; }
+  void LoadLadderWindowHidden(int16_t) override { other << "LoadLadderWindowHidden"; }
+  void LayOutLadderScrollBars() override { other << "LayOutLadderScrollBars"; }
   void ApplyModelMenus(const ModelMenus&) override { other << "ApplyModelMenus"; }
 };
 

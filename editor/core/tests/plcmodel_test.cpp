@@ -19,14 +19,10 @@ struct MenuRecorder : MainWindowHost, CrossReference {
   QStringList other;
   void ApplyModelMenus(const ModelMenus& m) override { menus.push_back(m); }
   void PrintInfoInit() override { ++printInfoInits; }
-  void frm16x12_LoadHidden(int16_t) override { other << "frm16x12_LoadHidden"; }
-  void frm16x12_ScrollBar_init() override { other << "frm16x12_ScrollBar_init"; }
-  void frm16x12_MyVScroll1_Change(int32_t) override { other << "frm16x12_MyVScroll1_Change"; }
-  void frm16x12_MyVScroll2_Change(int32_t) override { other << "frm16x12_MyVScroll2_Change"; }
+  void LoadLadderWindowHidden(int16_t) override { other << "LoadLadderWindowHidden"; }
+  void LayOutLadderScrollBars() override { other << "LayOutLadderScrollBars"; }
   void CloseMainPort() override { other << "CloseMainPort"; }
-  void frmResourceUsing_MyVScroll2_Change(int32_t) override { other << "frmResourceUsing_MyVScroll2_Change"; }
-  void frmResourceUsing_ShowModal(int16_t) override { other << "frmResourceUsing_ShowModal"; }
-  void frmResourceUsingChild_MyVScroll2_Change(int32_t) override { other << "frmResourceUsingChild_MyVScroll2_Change"; }
+  void ShowResourceUsage(int16_t) override { other << "ShowResourceUsage"; }
 };
 
 class Model : public ::testing::Test {

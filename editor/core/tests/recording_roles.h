@@ -59,43 +59,36 @@ class RecordingRoles : public DocumentHost,
   void InitPartialParse() override { calls << QStringLiteral("InitPartialParse"); }
   void ClearNetworkEntry(int16_t) override { ++unlisted; }
   // MainWindowHost
-  void frm16x12_LoadHidden(int16_t state) override { calls << QStringLiteral("frm16x12_LoadHidden(%1)").arg(state); }
-  void frm16x12_ScrollBar_init() override { calls << QStringLiteral("frm16x12_ScrollBar_init"); }
-  void frm16x12_MyVScroll1_Change(int32_t w) override { calls << QStringLiteral("frm16x12_MyVScroll1_Change(%1)").arg(Dir(w)); }
-  void frm16x12_MyVScroll2_Change(int32_t w) override { calls << QStringLiteral("frm16x12_MyVScroll2_Change(%1)").arg(Dir(w)); }
+  void LoadLadderWindowHidden(int16_t state) override { calls << QStringLiteral("LoadLadderWindowHidden(%1)").arg(state); }
+  void LayOutLadderScrollBars() override { calls << QStringLiteral("LayOutLadderScrollBars"); }
   void CloseMainPort() override { calls << QStringLiteral("CloseMainPort"); }
   void ApplyModelMenus(const ModelMenus&) override { ++unlisted; }
   // VersionWindow
-  void frmVersionUpdate_Load() override {
-    calls << QStringLiteral("frmVersionUpdate_Load");
+  void CheckForNewVersion() override {
+    calls << QStringLiteral("CheckForNewVersion");
     if (announceNewVersion) ed_.main.blnNewVersion = -1;
   }
-  void frmVersionUpdate_ShowModal() override { calls << QStringLiteral("frmVersionUpdate_ShowModal"); }
-  void frmVersionUpdate_Unload() override { calls << QStringLiteral("frmVersionUpdate_Unload"); }
+  void ShowNewVersion() override { calls << QStringLiteral("ShowNewVersion"); }
+  void CloseVersionWindow() override { calls << QStringLiteral("CloseVersionWindow"); }
   // MemoryEditors
-  void frmDataBank2_DataBankInit() override { calls << QStringLiteral("frmDataBank2_DataBankInit"); }
-  void frmDataBank2_MyVScroll2_Change(int32_t w) override { calls << QStringLiteral("frmDataBank2_MyVScroll2_Change(%1)").arg(Dir(w)); }
-  void frmBmpEdit_MyVScroll2_Change(int32_t w) override { calls << QStringLiteral("frmBmpEdit_MyVScroll2_Change(%1)").arg(Dir(w)); }
-  void frmFileReg3_ShowModal() override { ++unlisted; }
-  void frmHoldArea_ShowModal() override { ++unlisted; }
-  void frmDataBank2_ShowModal() override { ++unlisted; }
+  void ResetDataBank() override { calls << QStringLiteral("ResetDataBank"); }
+  void ShowFileRegisters() override { ++unlisted; }
+  void ShowHoldArea() override { ++unlisted; }
+  void ShowDataBank() override { ++unlisted; }
   // CrossReference
   void PrintInfoInit() override { ++unlisted; }
-  void frmResourceUsing_ShowModal(int16_t) override { ++unlisted; }
-  void frmResourceUsing_MyVScroll2_Change(int32_t w) override { calls << QStringLiteral("frmResourceUsing_MyVScroll2_Change(%1)").arg(Dir(w)); }
-  void frmResourceUsingChild_MyVScroll2_Change(int32_t w) override { calls << QStringLiteral("frmResourceUsingChild_MyVScroll2_Change(%1)").arg(Dir(w)); }
+  void ShowResourceUsage(int16_t) override { ++unlisted; }
   // SfcWindow
-  void frmSFC_MyVScroll1_Change(int32_t w) override { calls << QStringLiteral("frmSFC_MyVScroll1_Change(%1)").arg(Dir(w)); }
   int16_t CloseSfcWindow() override {
     ++unlisted;
     return 0;
   }
   // LabelPages
   void ResetPageTabs() override { calls << QStringLiteral("ResetPageTabs"); }
-  void frm16x12_PageUpdateName() override { ++unlisted; }
-  void frm16x12_mnuPageAdd() override { ++unlisted; }
-  void frm16x12_PageRemoveY(int16_t) override { ++unlisted; }
-  void frmGotoBookmark2_ShowModal() override { ++unlisted; }
+  void UpdatePageTabs() override { ++unlisted; }
+  void AddPage() override { ++unlisted; }
+  void RemovePage(int16_t) override { ++unlisted; }
+  void ShowGoToLabel() override { ++unlisted; }
 
  private:
   Editor& ed_;

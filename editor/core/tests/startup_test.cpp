@@ -319,7 +319,7 @@ TEST_F(StartupTest, InitGlobals) {
   EXPECT_EQ(ed_->start.udtExpModules[0].name, "R-8X1");
   EXPECT_GT(std::count(ed_->model.blnSpecialMWritable.begin(), ed_->model.blnSpecialMWritable.end(), -1), 0);
   EXPECT_GT(std::count(ed_->model.blnSpecialDWritable.begin(), ed_->model.blnSpecialDWritable.end(), -1), 0);
-  EXPECT_EQ(fwd.calls, QStringList({"ResetFileRegFormats", "frmDataBank2_DataBankInit", "InitPartialParse"}));
+  EXPECT_EQ(fwd.calls, QStringList({"ResetFileRegFormats", "ResetDataBank", "InitPartialParse"}));
 }
 
 // --- Command line ---
@@ -403,36 +403,6 @@ TEST_F(StartupTest, WheelParameter) {
   EXPECT_GT(WheelParam(120, kMkShift | kMkControl), 0);
   EXPECT_LT(WheelParam(-120, kMkLButton), 0);
   EXPECT_EQ(static_cast<uint32_t>(WheelParam(120, kMkShift)), (120u << 16) | 4u);
-}
-
-TEST_F(StartupTest, MainWindowWheelRouting) {
-  RecordingRoles fwd(*ed_);
-  const int32_t down = WheelParam(-120), up = WheelParam(120);
-  ed_->view.intCurPane = 2;
-  EXPECT_EQ(MainWindowWheel(*ed_, "frm16x12", down), MainWheelAction::Forwarded);
-  ed_->view.intCurPane = 1;
-  EXPECT_EQ(MainWindowWheel(*ed_, "frm16x12", up), MainWheelAction::Forwarded);
-  EXPECT_EQ(MainWindowWheel(*ed_, "frmSFC", down), MainWheelAction::Forwarded);
-  EXPECT_EQ(MainWindowWheel(*ed_, "frmResourceUsingChild", up), MainWheelAction::Forwarded);
-  EXPECT_EQ(MainWindowWheel(*ed_, "frmCrossRef", down), MainWheelAction::ScrollGrid);
-  EXPECT_EQ(MainWindowWheel(*ed_, "frmPrintInfo", down), MainWheelAction::ScrollGrid);
-  EXPECT_EQ(MainWindowWheel(*ed_, "frmHoldArea", down), MainWheelAction::None);
-  EXPECT_EQ(MainWindowWheel(*ed_, "", down), MainWheelAction::None);
-  EXPECT_EQ(fwd.calls, QStringList({"frm16x12_MyVScroll2_Change(down)", "frm16x12_MyVScroll1_Change(up)",
-                                    "frmSFC_MyVScroll1_Change(down)", "frmResourceUsingChild_MyVScroll2_Change(up)"}));
-}
-
-TEST_F(StartupTest, GridWindowWheelRouting) {
-  RecordingRoles fwd(*ed_);
-  const int32_t down = WheelParam(-120);
-  for (const char* grid : {"frmFileReg3", "frmHoldArea", "frmEntry_Comment_Comp2"})
-    EXPECT_EQ(GridFormWheel(*ed_, grid, down), GridWheelAction::ScrollGrid) << grid;
-  EXPECT_EQ(GridFormWheel(*ed_, "frmDataBank2", down), GridWheelAction::Forwarded);
-  EXPECT_EQ(GridFormWheel(*ed_, "frmBmpEdit", WheelParam(120)), GridWheelAction::Forwarded);
-  EXPECT_EQ(GridFormWheel(*ed_, "frmResourceUsing", down), GridWheelAction::Forwarded);
-  EXPECT_EQ(GridFormWheel(*ed_, "frmResourceUsingChild", down), GridWheelAction::None);
-  EXPECT_EQ(fwd.calls, QStringList({"frmDataBank2_MyVScroll2_Change(down)", "frmBmpEdit_MyVScroll2_Change(up)",
-                                    "frmResourceUsing_MyVScroll2_Change(down)"}));
 }
 
 TEST_F(StartupTest, SuspendQueries) {

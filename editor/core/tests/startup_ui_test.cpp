@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -64,6 +65,7 @@
 #include "platform/twips.h"
 #include "qt_print.h"
 #include "recording_roles.h"
+#include "editor/core/tests/sendwheel.h"
 #include "editor/core/tests/test_app.h"
 
 namespace {
@@ -94,12 +96,6 @@ void Flush() {
   }
 }
 
-void SendWheel(QWidget* target, int delta) {
-  const QPointF pos(5, 5);
-  QWheelEvent e(pos, target->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                Qt::NoScrollPhase, false);
-  QApplication::sendEvent(target, &e);
-}
 
 class CoreWindows : public ::testing::Test {
  protected:
@@ -445,23 +441,26 @@ TEST_F(CoreWindows, CharacterViewerListsTheCodePage) {
 
 // --- Window hooks ---
 
-struct HookedMain {
-  QMainWindow window;
-  QMdiArea* mdi;
-  explicit HookedMain() {
-    mdi = new QMdiArea(&window);
-    window.setCentralWidget(mdi);
-    window.resize(900, 700);
-    window.show();
+// A window that scrolls by the wheel itself: it records each turn it gets,
+// and holds a scroll bar that would scroll by itself if a turn reached it.
+class WheelProbe : public QWidget {
+ public:
+  WheelProbe(const QString& name, QStringList& log) : log_(log) {
+    setObjectName(name);
+    bar = new QScrollBar(Qt::Vertical, this);
+    bar->setRange(0, 100);
+    bar->setValue(50);
   }
-  QWidget* AddChild(const QString& name) {
-    auto* w = new QWidget;
-    w->setObjectName(name);
-    QMdiSubWindow* sub = mdi->addSubWindow(w);
-    sub->show();
-    mdi->setActiveSubWindow(sub);
-    return w;
+  QScrollBar* bar;
+
+ protected:
+  void wheelEvent(QWheelEvent* e) override {
+    log_ << QStringLiteral("%1(%2)").arg(objectName(), WheelParamOf(e) < 0 ? "down" : "up");
+    e->accept();
   }
+
+ private:
+  QStringList& log_;
 };
 
 QTableView* AddGrid(QWidget* form, int rows) {
@@ -474,40 +473,83 @@ QTableView* AddGrid(QWidget* form, int rows) {
   return grid;
 }
 
-TEST_F(CoreWindows, WheelOverTheMainWindowFollowsTheActiveChild) {
+// A grid window: the wheel scrolls its grid a page from lngWheelTopRow.
+class GridProbe : public QWidget {
+ public:
+  GridProbe(Editor& ed, const QString& name, int rows) : ed_(ed) {
+    setObjectName(name);
+    grid = AddGrid(this, rows);
+  }
+  QTableView* grid;
+
+ protected:
+  void wheelEvent(QWheelEvent* e) override {
+    WheelScrollGrid(ed_, grid, WheelParamOf(e));
+    e->accept();
+  }
+
+ private:
+  Editor& ed_;
+};
+
+struct HookedMain {
+  QMainWindow window;
+  QMdiArea* mdi;
+  QStringList wheels;
+  explicit HookedMain() {
+    mdi = new QMdiArea(&window);
+    window.setCentralWidget(mdi);
+    window.resize(900, 700);
+    window.show();
+  }
+  QWidget* Add(QWidget* w) {
+    QMdiSubWindow* sub = mdi->addSubWindow(w);
+    sub->show();
+    mdi->setActiveSubWindow(sub);
+    return w;
+  }
+  WheelProbe* AddChild(const QString& name) { return static_cast<WheelProbe*>(Add(new WheelProbe(name, wheels))); }
+};
+
+TEST_F(CoreWindows, WheelOverTheMainWindowGoesToTheActiveChild) {
   HookedMain m;
   HookMainWindow(*ed_, &m.window);
   ASSERT_TRUE(MainWindowHooked());
 
-  // No child: nothing scrolls and nothing is called.
+  // No child: nothing scrolls.
   SendWheel(m.mdi->viewport(), -120);
-  EXPECT_TRUE(fwd_->calls.isEmpty());
+  EXPECT_TRUE(m.wheels.isEmpty());
 
-  QWidget* ladder = m.AddChild("frm16x12");
-  SendWheel(ladder, -120);
-  ed_->view.intCurPane = 2;
-  SendWheel(m.window.menuBar(), 120);  // anywhere over the main window
-  EXPECT_EQ(fwd_->calls, QStringList({"frm16x12_MyVScroll1_Change(down)", "frm16x12_MyVScroll2_Change(up)"}));
+  // Over the child's own controls and anywhere over the main window, the
+  // active child scrolls itself, once; its controls do not scroll.
+  WheelProbe* ladder = m.AddChild("frm16x12");
+  SendWheel(ladder->bar, -120);
+  SendWheel(m.window.menuBar(), 120);
+  EXPECT_EQ(m.wheels, QStringList({"frm16x12(down)", "frm16x12(up)"}));
+  EXPECT_EQ(ladder->bar->value(), 50);
 
-  fwd_->calls.clear();
+  // Over a child that is not the active one, the active one scrolls.
+  m.wheels.clear();
   m.AddChild("frmSFC");
-  SendWheel(m.mdi->viewport(), -120);
-  EXPECT_EQ(fwd_->calls, QStringList({"frmSFC_MyVScroll1_Change(down)"}));
+  SendWheel(ladder->bar, -120);
+  SendWheel(m.mdi->viewport(), 120);
+  EXPECT_EQ(m.wheels, QStringList({"frmSFC(down)", "frmSFC(up)"}));
+  EXPECT_EQ(ladder->bar->value(), 50);
 
   // A grid child scrolls its grid a page from lngWheelTopRow.
-  fwd_->calls.clear();
-  QWidget* cross = m.AddChild("frmCrossRef");
-  QTableView* grid = AddGrid(cross, 100);
+  m.wheels.clear();
+  auto* cross = new GridProbe(*ed_, "frmCrossRef", 100);
+  m.Add(cross);
   ed_->start.lngWheelTopRow = 10;
-  SendWheel(grid->viewport(), -120);
+  SendWheel(cross->grid->viewport(), -120);
   EXPECT_GT(ed_->start.lngWheelTopRow, 10);
-  EXPECT_TRUE(fwd_->calls.isEmpty());
+  EXPECT_TRUE(m.wheels.isEmpty());
 
   UnhookMainWindow(*ed_, &m.window);
   EXPECT_FALSE(MainWindowHooked());
   m.mdi->setActiveSubWindow(m.mdi->subWindowList().first());
-  SendWheel(ladder, -120);
-  EXPECT_TRUE(fwd_->calls.isEmpty());
+  SendWheel(m.window.menuBar(), -120);
+  EXPECT_TRUE(m.wheels.isEmpty());
 }
 
 TEST_F(CoreWindows, WheelScrollGridMovesTheTopRow) {
@@ -528,36 +570,31 @@ TEST_F(CoreWindows, WheelScrollGridMovesTheTopRow) {
 }
 
 TEST_F(CoreWindows, GridWindowHooks) {
-  QWidget hold;
-  hold.setObjectName("frmHoldArea");
-  QTableView* grid = AddGrid(&hold, 200);
+  QStringList wheels;
+  GridProbe hold(*ed_, "frmHoldArea", 200);
   hold.resize(400, 400);
   hold.show();
-  QWidget bank;
-  bank.setObjectName("frmDataBank2");
+  WheelProbe bank("frmDataBank2", wheels);
   bank.show();
-  QWidget child;
-  child.setObjectName("frmResourceUsingChild");
-  child.show();
 
   HookGridForm(*ed_, &hold);
   HookGridForm(*ed_, &bank);
-  HookGridForm(*ed_, &child);
   EXPECT_TRUE(GridFormHooked(&hold));
 
+  // Over the grid: a page of the grid, not the grid's own scroll.
   ed_->start.lngWheelTopRow = 1;
-  SendWheel(grid->viewport(), -120);
+  SendWheel(hold.grid->viewport(), -120);
   EXPECT_GT(ed_->start.lngWheelTopRow, 1);
-  SendWheel(&bank, 120);
-  SendWheel(&child, -120);  // no entry of its own: goes on unchanged
-  EXPECT_EQ(fwd_->calls, QStringList({"frmDataBank2_MyVScroll2_Change(up)"}));
+  // Over a control of the window: the window's own wheel handling.
+  SendWheel(bank.bar, 120);
+  EXPECT_EQ(wheels, QStringList({"frmDataBank2(up)"}));
+  EXPECT_EQ(bank.bar->value(), 50);
 
   UnhookGridForm(*ed_, &bank);
   EXPECT_FALSE(GridFormHooked(&bank));
-  SendWheel(&bank, 120);
-  EXPECT_EQ(fwd_->Count("frmDataBank2_MyVScroll2_Change"), 1);
+  SendWheel(bank.bar, 120);
+  EXPECT_EQ(wheels.size(), 1);
   UnhookGridForm(*ed_, &hold);
-  UnhookGridForm(*ed_, &child);
 }
 
 TEST_F(CoreWindows, SuspendAndPortRemovalReachTheHookedMainWindow) {
@@ -712,9 +749,9 @@ TEST_F(CoreWindows, StartWithTheSetupFontsShowsTheEditor) {
   // version check.
   EXPECT_NE(TopLevel<frmSplash>("frmSplash"), nullptr);
   EXPECT_EQ(fwd_->calls,
-            QStringList({"ResetPackageFlags", "ResetFileRegFormats", "frmDataBank2_DataBankInit", "InitPartialParse",
-                         "frm16x12_LoadHidden(0)", "ResetPageTabs", "frmVersionUpdate_Load",
-                         "frmVersionUpdate_Unload"}));
+            QStringList({"ResetPackageFlags", "ResetFileRegFormats", "ResetDataBank", "InitPartialParse",
+                         "LoadLadderWindowHidden(0)", "ResetPageTabs", "CheckForNewVersion",
+                         "CloseVersionWindow"}));
   main->close();
   main.reset();
   EXPECT_FALSE(MainWindowHooked());
@@ -735,9 +772,9 @@ TEST_F(CoreWindows, StartWithAProjectOnTheCommandLine) {
   ASSERT_TRUE(main);
   EXPECT_EQ(fwd_->Count("OpenRecentFile"), 1);
   EXPECT_TRUE(fwd_->calls.contains("OpenRecentFile(" + file + ")"));
-  EXPECT_EQ(fwd_->calls.last(), "frm16x12_ScrollBar_init");
+  EXPECT_EQ(fwd_->calls.last(), "LayOutLadderScrollBars");
   EXPECT_EQ(TopLevel<frmSplash>("frmSplash"), nullptr);
-  EXPECT_EQ(fwd_->Count("frmVersionUpdate_Load"), 0);
+  EXPECT_EQ(fwd_->Count("CheckForNewVersion"), 0);
 }
 
 TEST_F(CoreWindows, StartWithAnEmptyQuotedCommandLineOpensNoFile) {
@@ -752,8 +789,8 @@ TEST_F(CoreWindows, StartWithAnEmptyQuotedCommandLineOpensNoFile) {
   EXPECT_EQ(fwd_->Count("OpenRecentFile"), 0);
   EXPECT_NE(TopLevel<frmSplash>("frmSplash"), nullptr);
   // A newer version was announced: the version window is shown.
-  EXPECT_EQ(fwd_->Count("frmVersionUpdate_ShowModal"), 1);
-  EXPECT_EQ(fwd_->Count("frmVersionUpdate_Unload"), 0);
+  EXPECT_EQ(fwd_->Count("ShowNewVersion"), 1);
+  EXPECT_EQ(fwd_->Count("CloseVersionWindow"), 0);
 }
 
 TEST_F(CoreWindows, FirstStartAsksForTheModelOnceTheSplashHasGone) {

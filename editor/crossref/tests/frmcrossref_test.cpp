@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
+#include "editor/core/tests/sendwheel.h"
 #include "editor/crossref/crossrefpage.h"
 #include "editor/crossref/resourcepage.h"
 #include "editor/crossref/crossrefwindows.h"
@@ -36,6 +38,9 @@
 #include <QPrinter>
 #include "platform/dialogs.h"
 #include "platform/settings.h"
+#include "platform/twips.h"
+#include <QMenuBar>
+#include <QStatusBar>
 
 namespace {
 
@@ -116,6 +121,33 @@ TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
   EXPECT_EQ(ed_->view.intRowOffset + ed_->view.intCursorCell / 10, row);
   EXPECT_EQ(ed_->view.intCursorCell % 10, col);
   EXPECT_EQ(main_->mdiArea->activeSubWindow(), w->Frame());
+}
+
+// A wheel turn over the list, or anywhere over the main window while the
+// list is the active child window, scrolls its grid a page from
+// lngWheelTopRow; the grid does not scroll a second time by itself.
+TEST_F(CrossRefWindowTest, TheWheelScrollsTheListAPage) {
+  ShowLadderWindow();
+  QString program;
+  for (int i = 0; i < 15; ++i)
+    program += QStringLiteral("M%1 M%2 M%3 ~ (M%4)\n").arg(i).arg(100 + i).arg(200 + i).arg(300 + i);
+  Draw(program);
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  main_->mdiArea->setActiveSubWindow(w->Frame());
+  QTableWidget* grid = w->Grid();
+  ASSERT_EQ(grid->rowCount(), 60);
+  const int page = twips::FromPixels(grid->height()) / (twips::FromPixels(grid->rowHeight(0)) + 15) - 1;
+  ASSERT_GT(page, 1);
+  ASSERT_LT(1 + 2 * page, 60);
+  ed_->start.lngWheelTopRow = 1;
+  SendWheel(grid->viewport(), -120);
+  EXPECT_EQ(ed_->start.lngWheelTopRow, 1 + page);
+  SendWheel(main_->menuBar(), -120);
+  EXPECT_EQ(ed_->start.lngWheelTopRow, 1 + 2 * page);
+  SendWheel(main_->statusBar(), 120);
+  EXPECT_EQ(ed_->start.lngWheelTopRow, 1 + page);
 }
 
 TEST_F(CrossRefWindowTest, SaveWritesTheListAndEscClosesStoringThePlace) {
@@ -472,7 +504,7 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
 
   // The shared popup menu's Save writes the same file as the window's own.
   ASSERT_NE(ed_->roles.popupTargets, nullptr);
-  ed_->roles.popupTargets->frmCrossRef_mnuCR_Save();
+  ed_->roles.popupTargets->SaveCrossReference();
   QFile saved(dir.filePath(QStringLiteral("XREF.TXT")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll().startsWith("Drive\tNumber\t"));

@@ -43,11 +43,11 @@ class EntryForward : public EntryDialogs {
   QStringList dialogs;
   std::function<bool(Editor&)> onContact, onCompare, onOut2, onCoil, onFunction;
 
-  bool frmEntry_Contact_ShowModal() override { return Run("Contact", onContact); }
-  bool frmEntry_Contact_Compare_ShowModal() override { return Run("Compare", onCompare); }
-  bool frmEntry_Out2_ShowModal() override { return Run("Out2", onOut2); }
-  bool frmEntry_Coil_ShowModal() override { return Run("Coil", onCoil); }
-  bool frmEntry_Fun_Pre_ShowModal() override { return Run("Fun_Pre", onFunction); }
+  bool RunContactDialog() override { return Run("Contact", onContact); }
+  bool RunCompareDialog() override { return Run("Compare", onCompare); }
+  bool RunOutputDialog() override { return Run("Out2", onOut2); }
+  bool RunCoilDialog() override { return Run("Coil", onCoil); }
+  bool RunFunctionLineDialog() override { return Run("Fun_Pre", onFunction); }
 
  private:
   bool Run(const char* name, const std::function<bool(Editor&)>& script) {

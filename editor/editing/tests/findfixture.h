@@ -29,10 +29,10 @@ class FindForward : public LabelPages {
   }
   int pageUpdates = 0;
   void ResetPageTabs() override {}
-  void frm16x12_PageUpdateName() override { ++pageUpdates; }
-  void frm16x12_mnuPageAdd() override {}
-  void frm16x12_PageRemoveY(int16_t) override {}
-  void frmGotoBookmark2_ShowModal() override {}
+  void UpdatePageTabs() override { ++pageUpdates; }
+  void AddPage() override {}
+  void RemovePage(int16_t) override {}
+  void ShowGoToLabel() override {}
 
  private:
   Editor& ed_;

@@ -332,7 +332,7 @@ TEST_F(FindWindowTest, ColourWindowChecksAndStores) {
 TEST_F(FindWindowTest, PageTabsGoToTheirRowsAndTheirMenuActs) {
   Draw("[CMT #Alpha]\nX0 ~ (Y0)\n[CMT #Beta rest]\nX1 ~ (Y1)");
   ASSERT_NE(ed_->roles.labelPages, nullptr);
-  ed_->roles.labelPages->frm16x12_PageUpdateName();
+  ed_->roles.labelPages->UpdatePageTabs();
   auto* strip = main_->LadderWindow()->SSTab1;
   ASSERT_EQ(strip->count(), 2);
   EXPECT_EQ(strip->tabText(0), QStringLiteral("Alpha"));
@@ -420,7 +420,7 @@ TEST_F(FindWindowTest, PopupMenusCarryTheirCaptions) {
     QList<int> systems;
     void MonitorStep() override {}
     void StopMonitor() override {}
-    void frmMonitorPage_QueryUnload(int16_t&) override {}
+    void QueryMonitorPageClose(int16_t&) override {}
     void SetMonitorNumberSystem(int16_t n) override { systems << n; }
   } monitor;
   MonitorControl* kept = ed_->roles.monitorControl;

@@ -49,14 +49,14 @@ class PasteForward : public Clipboard, public DocumentWindow {
     clipboard = text;
     ++clipboardWrites;
   }
-  void frm16x12_Show_VisualObject_InForm(int16_t) override { ++redraws; }
+  void ShowLadderFromRow(int16_t) override { ++redraws; }
   // The other window calls, by name.
   QStringList windowCalls;
   void ApplyLcidMenus(const LcidMenus&) override { windowCalls << QStringLiteral("ApplyLcidMenus"); }
   void ChoosePlcModel() override { windowCalls << QStringLiteral("ChoosePlcModel"); }
   void SetMousePointer(int16_t p) override { windowCalls << QStringLiteral("SetMousePointer(%1)").arg(p); }
   int16_t MousePointer() override { return 0; }
-  void frm16x12_SetCaption(const QString& c) override { windowCalls << QStringLiteral("SetCaption(%1)").arg(c); }
+  void SetLadderCaption(const QString& c) override { windowCalls << QStringLiteral("SetCaption(%1)").arg(c); }
   void MoveCursorToContact(int16_t c) override { windowCalls << QStringLiteral("MoveCursorToContact(%1)").arg(c); }
 
  private:

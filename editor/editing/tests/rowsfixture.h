@@ -42,18 +42,18 @@ class RowsForward : public LabelPages, public CellDoubleClicks {
   // What the entry dialog does when it opens: fills the cell, or cancels.
   std::function<void(Editor&)> onDialog;
 
-  void frm16x12_PageUpdateName() override { ++pageUpdates; }
+  void UpdatePageTabs() override { ++pageUpdates; }
   // The other label-page calls, by name.
   QStringList pageCalls;
   void ResetPageTabs() override { pageCalls << QStringLiteral("ResetPageTabs"); }
-  void frm16x12_mnuPageAdd() override { pageCalls << QStringLiteral("mnuPageAdd"); }
-  void frm16x12_PageRemoveY(int16_t row) override { pageCalls << QStringLiteral("PageRemoveY(%1)").arg(row); }
-  void frmGotoBookmark2_ShowModal() override { pageCalls << QStringLiteral("frmGotoBookmark2"); }
-  void frm16x12_imgCompType_DblClick(int16_t index) override {
+  void AddPage() override { pageCalls << QStringLiteral("mnuPageAdd"); }
+  void RemovePage(int16_t row) override { pageCalls << QStringLiteral("PageRemoveY(%1)").arg(row); }
+  void ShowGoToLabel() override { pageCalls << QStringLiteral("frmGotoBookmark2"); }
+  void OpenContactEntry(int16_t index) override {
     dialogs << QStringLiteral("C%1").arg(index);
     if (onDialog) onDialog(ed_);
   }
-  void frm16x12_imgConnectType_OCF_DblClick(int16_t row) override {
+  void OpenOutputEntry(int16_t row) override {
     dialogs << QStringLiteral("O%1").arg(row);
     if (onDialog) onDialog(ed_);
   }

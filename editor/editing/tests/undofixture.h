@@ -71,12 +71,10 @@ class UndoForward : public RowsForward,
   // The cross reference's other calls, by name.
   QStringList crossRefCalls;
   void PrintInfoInit() override { crossRefCalls << QStringLiteral("PrintInfoInit"); }
-  void frmResourceUsing_MyVScroll2_Change(int32_t) override { crossRefCalls << QStringLiteral("wheel"); }
-  void frmResourceUsingChild_MyVScroll2_Change(int32_t) override { crossRefCalls << QStringLiteral("child wheel"); }
   int stepLabelRedraws = 0;
-  void frm16x12_Show_lblStepNum(int16_t) override { ++stepLabelRedraws; }
-  void frmResourceUsing_ShowModal(int16_t resClass) override { resourceWindows << resClass; }
-  void frmEntry_Comment_Comp2_ShowModal() override { ++commentWindows; }
+  void ShowStepLabels(int16_t) override { ++stepLabelRedraws; }
+  void ShowResourceUsage(int16_t resClass) override { resourceWindows << resClass; }
+  void ShowCommentTable() override { ++commentWindows; }
   // The scroll and cursor placement GotoLadderCell asks for, answered by the
   // ladder view's services as in the program.
   void SetLadderVScroll(int16_t pane, int16_t value) override { LadderViewServices(ed()).SetLadderVScroll(pane, value); }

@@ -32,7 +32,7 @@ class EntryWindowsMain : public MainFixture<> {
  protected:
   void SetUp() override {
     MainFixture::SetUp();
-    main_->frm16x12_LoadHidden(0);
+    main_->LoadLadderWindowHidden(0);
     ASSERT_NE(main_->LadderWindow(), nullptr);
   }
   // Runs `answer` on the next modal dialog of type D once it shows.

@@ -37,7 +37,7 @@ class FunPreMain : public TwentyRowMain, public FunctionDialog {
  public:
   explicit FunPreMain(Editor& ed) : TwentyRowMain(ed) { ed.roles.functionDialog = this; }
   int funCalls = 0;
-  bool frmEntry_Fun_ShowModal() override {
+  bool RunFunctionDialog() override {
     ++funCalls;
     return false;
   }
@@ -89,7 +89,7 @@ class FunPreMainTest : public MainFixture<FunPreMain> {
 }  // namespace
 
 TEST_F(FunPreMainTest, KeyFEntersAFunctionBoxThatTranslates) {
-  main_->frm16x12_LoadHidden(0);
+  main_->LoadLadderWindowHidden(0);
   ASSERT_NE(main_->LadderWindow(), nullptr);
   ASSERT_EQ(ed_->main.blnEditModes[1], 0);  // dialog mode
   AnswerNextDialog(QStringLiteral("mov   k1    d0"), Button::OK);
@@ -120,7 +120,7 @@ TEST_F(FunPreMainTest, KeyFEntersAFunctionBoxThatTranslates) {
 
 TEST_F(FunPreMainTest, KeyFOverACoilAndRef) {
   DrawLadder(*ed_, QStringLiteral("X0 ~ (Y0)\nX1 ~ (Y1)"));
-  main_->frm16x12_LoadHidden(0);
+  main_->LoadLadderWindowHidden(0);
   Overwrite();
   // Ref hands the line over; the full dialog (not confirmed here) leaves the
   // coil as it was.

@@ -41,7 +41,7 @@ char* argv_[] = {arg0_, nullptr};
 class RefForward : public FunctionDialog {
  public:
   explicit RefForward(Editor& ed) : ed_(ed) {}
-  bool frmEntry_Fun_ShowModal() override {
+  bool RunFunctionDialog() override {
     ++calls;
     line = ed_.entry.strFunPreText;
     cell = ed_.ladder.udtOcfCells[0];

@@ -34,10 +34,10 @@ char* argv_[] = {arg0_, nullptr};
 class PageTabs : public LabelPages {
  public:
   void ResetPageTabs() override {}
-  void frm16x12_PageUpdateName() override { ++updates; }
-  void frm16x12_mnuPageAdd() override {}
-  void frm16x12_PageRemoveY(int16_t) override {}
-  void frmGotoBookmark2_ShowModal() override {}
+  void UpdatePageTabs() override { ++updates; }
+  void AddPage() override {}
+  void RemovePage(int16_t) override {}
+  void ShowGoToLabel() override {}
   int updates = 0;
 };
 

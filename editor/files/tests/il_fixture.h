@@ -38,9 +38,9 @@ class IlRecorder : public UnfollowedDocumentCalls {
       if (c == name || c.startsWith(name + u'(')) ++n;
     return n;
   }
-  void frm16x12_SetCaption(const QString& c) override { calls << QStringLiteral("SetCaption(%1)").arg(c); }
-  void frm16x12_Show_VisualObject_InForm(int16_t r) override { calls << QStringLiteral("Show(%1)").arg(r); }
-  void frm16x12_PageUpdateName() override { calls << QStringLiteral("PageUpdateName"); }
+  void SetLadderCaption(const QString& c) override { calls << QStringLiteral("SetCaption(%1)").arg(c); }
+  void ShowLadderFromRow(int16_t r) override { calls << QStringLiteral("Show(%1)").arg(r); }
+  void UpdatePageTabs() override { calls << QStringLiteral("PageUpdateName"); }
   void ResetUndo() override { calls << QStringLiteral("ResetUndo"); }
   void ResetPageTabs() override { calls << QStringLiteral("ResetPageTabs"); }
   void InitJumpTagCounter() override { calls << QStringLiteral("InitJumpTagCounter"); }

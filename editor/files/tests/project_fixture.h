@@ -68,9 +68,9 @@ class FilesRecorder : public ProjectFilesHost,
       if (c == name || c.startsWith(name + u'(')) ++n;
     return n;
   }
-  void frm16x12_SetCaption(const QString& c) override { calls << QStringLiteral("SetCaption(%1)").arg(c); }
-  void frm16x12_Show_VisualObject_InForm(int16_t r) override { calls << QStringLiteral("Show(%1)").arg(r); }
-  void frm16x12_PageUpdateName() override { calls << QStringLiteral("PageUpdateName"); }
+  void SetLadderCaption(const QString& c) override { calls << QStringLiteral("SetCaption(%1)").arg(c); }
+  void ShowLadderFromRow(int16_t r) override { calls << QStringLiteral("Show(%1)").arg(r); }
+  void UpdatePageTabs() override { calls << QStringLiteral("PageUpdateName"); }
   void SetLadderVScroll(int16_t pane, int16_t v) override {
     calls << QStringLiteral("VScroll(%1,%2)").arg(pane).arg(v);
   }
@@ -90,19 +90,18 @@ class FilesRecorder : public ProjectFilesHost,
     menus = m;
     calls << QStringLiteral("ApplyLcidMenus");
   }
-  void frmSimpHMI_Unload() override { calls << QStringLiteral("frmSimpHMI_Unload"); }
-  void frmMonitor_Entry_Unload() override { ++unlisted; }
+  void CloseIoPanel() override { calls << QStringLiteral("CloseIoPanel"); }
+  void CloseMonitorSetup() override { ++unlisted; }
   void PlaceLadderCursor(int16_t, int16_t) override { ++unlisted; }
-  void frm16x12_Show_lblStepNum(int16_t) override { ++unlisted; }
+  void ShowStepLabels(int16_t) override { ++unlisted; }
   void RecordCommentImportUndo(int16_t, const QString&) override { ++unlisted; }
   QString DeviceTextFromSlot(const QString&, int32_t) override {
     ++unlisted;
     return QString();
   }
-  void frmSFC_MyVScroll1_Change(int32_t) override { ++unlisted; }
-  void frm16x12_mnuPageAdd() override { ++unlisted; }
-  void frm16x12_PageRemoveY(int16_t) override { ++unlisted; }
-  void frmGotoBookmark2_ShowModal() override { ++unlisted; }
+  void AddPage() override { ++unlisted; }
+  void RemovePage(int16_t) override { ++unlisted; }
+  void ShowGoToLabel() override { ++unlisted; }
   int16_t CloseSfcWindow() override {
     calls << QStringLiteral("CloseSfcWindow");
     return keepChart ? 2 : 0;

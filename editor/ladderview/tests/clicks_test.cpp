@@ -38,8 +38,8 @@ class ClickForward : public EntryForward, public LadderHostFake, public Shortcut
   int searchFocus = 0;
   int16_t netCmtFlagDuringDialog = 0;
 
-  void frmSearchReplaceOld_Show() override { ++searchFocus; }
-  bool frmEntry_Comment_Net_ShowModal() override {
+  void ShowFindReplace() override { ++searchFocus; }
+  bool RunNetCommentDialog() override {
     dialogs << QStringLiteral("Comment_Net");
     netCmtFlagDuringDialog = ed_.view.blnNetCmtEditFromView;
     return false;

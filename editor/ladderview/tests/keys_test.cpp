@@ -33,11 +33,11 @@ class KeysForward : public RowsForward, public LadderHostFake, public ShortcutWi
   }
   RoleInterfaces& roles_;
   QStringList calls;
-  void mnuEditColumnDel_Click() override { calls << QStringLiteral("ColumnDel"); }
+  void DeleteComponentAtCursor() override { calls << QStringLiteral("ColumnDel"); }
   void ShowMnemonicView() override { calls << QStringLiteral("Mnemonic"); }
-  void frmShowChinese_Show() override { calls << QStringLiteral("Chinese"); }
-  void frmRomConvert_ShowModal() override { calls << QStringLiteral("RomConvert"); }
-  void frmPassword3rd_ShowModal() override { calls << QStringLiteral("Password3rd"); }
+  void ShowCharacterTable() override { calls << QStringLiteral("Chinese"); }
+  void ShowRomSplitter() override { calls << QStringLiteral("RomConvert"); }
+  void AskThirdAreaCode() override { calls << QStringLiteral("Password3rd"); }
   void StartKeyTimer() override { calls << QStringLiteral("KeyTimer"); }
 };
 

@@ -29,10 +29,10 @@ class LadderHostFake : public LadderHost {
   void SetWindowSplitChecked(bool checked) override {
     hostCalls << QStringLiteral("SetWindowSplitChecked(%1)").arg(checked);
   }
-  void mnuEditColumnDel_Click() override { hostCalls << QStringLiteral("mnuEditColumnDel_Click"); }
+  void DeleteComponentAtCursor() override { hostCalls << QStringLiteral("DeleteComponentAtCursor"); }
   void ShowMnemonicView() override { hostCalls << QStringLiteral("ShowMnemonicView"); }
-  void frmShowChinese_Show() override { hostCalls << QStringLiteral("frmShowChinese_Show"); }
-  void frmPassword3rd_ShowModal() override { hostCalls << QStringLiteral("frmPassword3rd_ShowModal"); }
+  void ShowCharacterTable() override { hostCalls << QStringLiteral("ShowCharacterTable"); }
+  void AskThirdAreaCode() override { hostCalls << QStringLiteral("AskThirdAreaCode"); }
 };
 
 class MonitorViewFake : public MonitorView {
@@ -46,14 +46,14 @@ class MonitorViewFake : public MonitorView {
   int32_t contactWidth = 0, registerWidth = 0;
 
   void UpdateNeedToComm() override { ++needToComm; }
-  void frmSetting_Contact_ShowNear(int32_t left, int32_t top) override {
+  void ShowForceDialogNear(int32_t left, int32_t top) override {
     near.append({QStringLiteral("Contact"), left, top});
   }
-  void frmSetting_Register_ShowNear(int32_t left, int32_t top) override {
+  void ShowRegisterDialogNear(int32_t left, int32_t top) override {
     near.append({QStringLiteral("Register"), left, top});
   }
-  int32_t frmSetting_Contact_Width() override { return contactWidth; }
-  int32_t frmSetting_Register_Width() override { return registerWidth; }
+  int32_t ForceDialogWidth() override { return contactWidth; }
+  int32_t RegisterDialogWidth() override { return registerWidth; }
   QStringList realMarks;  // the registers asked for their real form
   void GetDRealMark(const QString& device) override { realMarks << device; }
 };
@@ -62,10 +62,10 @@ class ShortcutWindowsFake : public ShortcutWindows {
  public:
   QStringList windows;  // every window opened, by name
 
-  void frmSearchReplaceOld_Show() override { windows << QStringLiteral("frmSearchReplaceOld"); }
-  bool frmEntry_Comment_Net_ShowModal() override {
+  void ShowFindReplace() override { windows << QStringLiteral("frmSearchReplaceOld"); }
+  bool RunNetCommentDialog() override {
     windows << QStringLiteral("frmEntry_Comment_Net");
     return false;
   }
-  void frmRomConvert_ShowModal() override { windows << QStringLiteral("frmRomConvert"); }
+  void ShowRomSplitter() override { windows << QStringLiteral("frmRomConvert"); }
 };

@@ -165,7 +165,7 @@ TEST_F(DrawingTest, TheLadderWindowRedrawsWhenAskedDirectly) {
   // short cuts: the window shows what the grid now holds.
   DrawLadder(*ed_, QStringLiteral("X7 ~ (Y7)"));
   EXPECT_NE(ed_->view.ctl.lblCompNum[0].caption, QStringLiteral("X7"));
-  main_->frm16x12_RealShow_VisualObject_InForm(0);
+  main_->RedrawLadderForTransfer(0);
   EXPECT_EQ(ed_->view.ctl.lblCompNum[0].caption, QStringLiteral("X7"));
   EXPECT_EQ(ed_->view.ctl.lblCompNum_OCF[0].caption, QStringLiteral("Y7"));
 }

@@ -25,9 +25,9 @@ class EditingMain : public TwentyRowMain {
   QString nextOperand;
   QStringList dialogs;
 
-  bool frmEntry_Contact_ShowModal() override { return Answer("Contact", true); }
-  bool frmEntry_Out2_ShowModal() override { return Answer("Out2", false); }
-  bool frmEntry_Coil_ShowModal() override { return Answer("Coil", false); }
+  bool RunContactDialog() override { return Answer("Contact", true); }
+  bool RunOutputDialog() override { return Answer("Out2", false); }
+  bool RunCoilDialog() override { return Answer("Coil", false); }
 
  private:
   bool Answer(const char* name, bool contact) {
@@ -157,7 +157,7 @@ TEST_F(EditMenuTest, QuickEntryFromTheMenu) {
 }
 
 TEST_F(EditMenuTest, KeysOfTheLadderWindowEnterElements) {
-  main_->frm16x12_LoadHidden(0);
+  main_->LoadLadderWindowHidden(0);
   QWidget* ladder = main_->LadderWindow();
   ASSERT_NE(ladder, nullptr);
   Click("mnuEditModeQuick");

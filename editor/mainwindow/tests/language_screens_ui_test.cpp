@@ -116,7 +116,7 @@ TEST_F(LanguageScreens, LadderCaptionAndStatusBarFollowTheLanguage) {
   ed_->comm.intConnectType = 1;
   ed_->comm.intCommPort = 0;
   ASSERT_EQ(main_->PanelText(2), QStringLiteral("COM Port"));
-  main_->frm16x12_SetCaption(QStringLiteral("[Ladder -- Entry & Edit]---[/home/u/pump.PRJ]"));
+  main_->SetLadderCaption(QStringLiteral("[Ladder -- Entry & Edit]---[/home/u/pump.PRJ]"));
   CursorAt(2, 3);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.item);

@@ -71,7 +71,7 @@ class MainFixture : public ::testing::Test {
   // cursor on the first cell; the ladder window, or null when none opened.
   QWidget* ShowLadderWindow() {
     main_->show();
-    main_->frm16x12_LoadHidden(0);
+    main_->LoadLadderWindowHidden(0);
     QWidget* ladder = main_->LadderWindow();
     if (!ladder) return nullptr;
     ladder->show();

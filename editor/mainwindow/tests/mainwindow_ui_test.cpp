@@ -126,11 +126,10 @@ class RecordingMain : public frmMain,
     calls << QStringLiteral("Winsock1_Setup");
     return socketError;
   }
-  void frmTethra_LoadHidden() override { calls << QStringLiteral("frmTethra_LoadHidden"); }
+  void StartRelayService() override { calls << QStringLiteral("StartRelayService"); }
   // Calls the tests do not follow.
   int unlisted = 0;
-  void frmTethraCN_Show() override { ++unlisted; }
-  void frmSFC_MyVScroll1_Change(int32_t) override { ++unlisted; }
+  void ShowRelayConnect() override { ++unlisted; }
   void SetMonitorNumberSystem(int16_t) override { ++unlisted; }
   void MonitorStep() override {
     calls << QStringLiteral("MonitorStep");
@@ -143,13 +142,13 @@ class RecordingMain : public frmMain,
   void PlcDisableAll() override { calls << QStringLiteral("PlcDisableAll"); }
   void ModemHangUp() override { calls << QStringLiteral("ModemHangUp"); }
   void Communication(const QString& op) override { calls << QStringLiteral("Communication(%1)").arg(op); }
-  void frmMonitorPage_QueryUnload(int16_t& cancel) override {
-    calls << QStringLiteral("frmMonitorPage_QueryUnload");
+  void QueryMonitorPageClose(int16_t& cancel) override {
+    calls << QStringLiteral("QueryMonitorPageClose");
     cancel = monitorPageAnswer;
   }
-  bool frmChart_Exists(int16_t slot) override { return chartAnswers.value(slot) != 0; }
-  void frmChart_QueryUnload(int16_t slot, int16_t& cancel) override {
-    calls << QStringLiteral("frmChart_QueryUnload(%1)").arg(slot);
+  bool ChartExists(int16_t slot) override { return chartAnswers.value(slot) != 0; }
+  void QueryChartClose(int16_t slot, int16_t& cancel) override {
+    calls << QStringLiteral("QueryChartClose(%1)").arg(slot);
     const int16_t a = chartAnswers.value(slot);
     if (a == 2 || a == -1) cancel = a;
   }
@@ -165,13 +164,13 @@ class RecordingMain : public frmMain,
   }
   void EnterContact(int16_t code) override { calls << QStringLiteral("EnterContact(%1)").arg(QChar(code)); }
   void EnterOutput(int16_t code) override { calls << QStringLiteral("EnterOutput(%1)").arg(QChar(code)); }
-  bool frmEntry_Contact_ShowModal() override {
+  bool RunContactDialog() override {
     calls << QStringLiteral("frmEntry_Contact");
     return false;
   }
-  void frm16x12_Show_VisualObject_InForm(int16_t row) override { calls << QStringLiteral("Redraw(%1)").arg(row); }
+  void ShowLadderFromRow(int16_t row) override { calls << QStringLiteral("Redraw(%1)").arg(row); }
   void frm16x12_ShowBookmarkBar(bool visible) override { calls << QStringLiteral("BookmarkBar(%1)").arg(visible); }
-  void frm16x12_ShowProgress(bool visible, int16_t value) override {
+  void ShowTransferProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress(%1,%2)").arg(visible).arg(value);
   }
 };
@@ -301,7 +300,7 @@ TEST_F(MainWindowTest, StoredConnectTypes) {
     EXPECT_EQ(m.Item("mnuSystem__ComPortConfig")->isEnabled(), c.comConfig) << c.stored;
     EXPECT_EQ(m.Item("mnuTethra")->isEnabled(), c.tethra) << c.stored;
     EXPECT_EQ(m.calls.contains(QStringLiteral("Winsock1_Setup")), c.socket) << c.stored;
-    EXPECT_EQ(m.calls.contains(QStringLiteral("frmTethra_LoadHidden")), c.type == 6) << c.stored;
+    EXPECT_EQ(m.calls.contains(QStringLiteral("StartRelayService")), c.type == 6) << c.stored;
     main_->MDIForm_Unload();
     delete main_;
     main_ = nullptr;
@@ -420,8 +419,8 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   m.chartAnswers = {0, -1, 0, 2, -1, 0, 0, 0};
   m.calls.clear();
   EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
-  EXPECT_EQ(m.calls, (QStringList{"ModemHangUp", "frmMonitorPage_QueryUnload", "frmChart_QueryUnload(1)",
-                                  "frmChart_QueryUnload(3)"}));
+  EXPECT_EQ(m.calls, (QStringList{"ModemHangUp", "QueryMonitorPageClose", "QueryChartClose(1)",
+                                  "QueryChartClose(3)"}));
   EXPECT_EQ(BoxTexts(), (QStringList{"Please quit the form of RTC setting!"}));
 
   // The monitor page's Cancel ends the query.
@@ -429,7 +428,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   m.monitorPageAnswer = 2;
   m.calls.clear();
   EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
-  EXPECT_EQ(m.calls, (QStringList{"ModemHangUp", "frmMonitorPage_QueryUnload"}));
+  EXPECT_EQ(m.calls, (QStringList{"ModemHangUp", "QueryMonitorPageClose"}));
 
   // A chart that is still sampling refuses this close.
   m.monitorPageAnswer = 0;

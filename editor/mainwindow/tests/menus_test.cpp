@@ -103,43 +103,41 @@ class MenuMain : public frmMain,
     ed().doc.strFileState = QStringLiteral("New");
     return QStringLiteral("/tmp/KY2_new.PLC");
   }
-  void frmSearchReplaceOld_Show() override { calls << QStringLiteral("frmSearchReplaceOld"); }
-  void frmMDR_Show() override { calls << QStringLiteral("frmMDR"); }
-  void frmGoto_Show(const QString& tag) override { calls << QStringLiteral("frmGoto(%1)").arg(tag); }
+  void ShowFindReplace() override { calls << QStringLiteral("frmSearchReplaceOld"); }
+  void ShowMultipleReplace() override { calls << QStringLiteral("frmMDR"); }
+  void ShowGoTo(const QString& tag) override { calls << QStringLiteral("frmGoto(%1)").arg(tag); }
   void FindCoil() override { calls << QStringLiteral("FindCoil"); }
   void FindCoilNext() override { calls << QStringLiteral("FindCoilNext"); }
-  void frm16x12_mnuPageAdd() override { calls << QStringLiteral("mnuPageAdd"); }
-  void frm16x12_PageRemoveY(int16_t row) override { calls << QStringLiteral("PageRemoveY(%1)").arg(row); }
-  void frm16x12_PageUpdateName() override { calls << QStringLiteral("PageUpdateName"); }
-  void frmGotoBookmark2_ShowModal() override { calls << QStringLiteral("frmGotoBookmark2"); }
+  void AddPage() override { calls << QStringLiteral("mnuPageAdd"); }
+  void RemovePage(int16_t row) override { calls << QStringLiteral("PageRemoveY(%1)").arg(row); }
+  void UpdatePageTabs() override { calls << QStringLiteral("PageUpdateName"); }
+  void ShowGoToLabel() override { calls << QStringLiteral("frmGotoBookmark2"); }
   void frm16x12_ReLayout() override { calls << QStringLiteral("ReLayout"); }
-  void frmColorBar_Show() override { calls << QStringLiteral("frmColorBar"); }
-  void frmEntry_Comment_Comp2_ShowModal() override { calls << QStringLiteral("frmEntry_Comment_Comp2"); }
-  bool frmEntry_Comment_Net_ShowModal() override {
+  void ShowColourWindow() override { calls << QStringLiteral("frmColorBar"); }
+  void ShowCommentTable() override { calls << QStringLiteral("frmEntry_Comment_Comp2"); }
+  bool RunNetCommentDialog() override {
     calls << QStringLiteral("frmEntry_Comment_Net");
     return onNetComment && onNetComment();
   }
-  void frmPrintSetting3_Show() override { calls << QStringLiteral("frmPrintSetting3"); }
-  void frmPrintTitle_ShowModal() override { calls << QStringLiteral("frmPrintTitle"); }
+  void ShowPrintDialog() override { calls << QStringLiteral("frmPrintSetting3"); }
+  void ShowCoverPageDialog() override { calls << QStringLiteral("frmPrintTitle"); }
   void ShowPrinterDialog() override { calls << QStringLiteral("ShowPrinterDialog"); }
   bool HasPrinter() override { return printer; }
   void SetMonitorNumberSystem(int16_t n) override { calls << QStringLiteral("NumSys(%1)").arg(n); }
-  void frmFileReg3_ShowModal() override { calls << QStringLiteral("frmFileReg3"); }
-  void frmHoldArea_ShowModal() override { calls << QStringLiteral("frmHoldArea"); }
-  void frmDataBank2_ShowModal() override { calls << QStringLiteral("frmDataBank2"); }
-  void frm16x12_ShowProgress(bool visible, int16_t value) override {
+  void ShowFileRegisters() override { calls << QStringLiteral("frmFileReg3"); }
+  void ShowHoldArea() override { calls << QStringLiteral("frmHoldArea"); }
+  void ShowDataBank() override { calls << QStringLiteral("frmDataBank2"); }
+  void ShowTransferProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress(%1)").arg(visible);
   }
-  void frmSimpHMI_Unload() override { calls << QStringLiteral("frmSimpHMI_Unload"); }
-  void frmMonitor_Entry_Unload() override { calls << QStringLiteral("frmMonitor_Entry_Unload"); }
-  void frmRomConvert_ShowModal() override { ++unlisted; }
+  void CloseIoPanel() override { calls << QStringLiteral("CloseIoPanel"); }
+  void CloseMonitorSetup() override { calls << QStringLiteral("CloseMonitorSetup"); }
+  void ShowRomSplitter() override { ++unlisted; }
   void ResetPageTabs() override { ++unlisted; }
   void MonitorStep() override { ++unlisted; }
   void StopMonitor() override { ++unlisted; }
-  void frmMonitorPage_QueryUnload(int16_t&) override { ++unlisted; }
-  void frmDataBank2_DataBankInit() override { ++unlisted; }
-  void frmDataBank2_MyVScroll2_Change(int32_t) override { ++unlisted; }
-  void frmBmpEdit_MyVScroll2_Change(int32_t) override { ++unlisted; }
+  void QueryMonitorPageClose(int16_t&) override { ++unlisted; }
+  void ResetDataBank() override { ++unlisted; }
 
  private:
   Editor& ed() { return *edp; }
@@ -397,7 +395,7 @@ TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
   ed->main.blnSimpHmiLoaded = -1;
   ed->main.blnMonitorEntryLoaded = -1;
   Run("mnuCommUpload");
-  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "frmSimpHMI_Unload", "frmMonitor_Entry_Unload",
+  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "CloseIoPanel", "CloseMonitorSetup",
                                       "Communication(Upload)", "Progress(0)"}));
   EXPECT_EQ(ed->main.blnCommXfer, 0);
 }

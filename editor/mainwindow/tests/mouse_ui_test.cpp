@@ -7,8 +7,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +21,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/tests/sendwheel.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
@@ -43,9 +47,9 @@ class MouseMain : public TwentyRowMain {
  public:
   using TwentyRowMain::TwentyRowMain;
   QStringList dialogs;
-  bool frmEntry_Contact_ShowModal() override { return Record("Contact"); }
-  bool frmEntry_Out2_ShowModal() override { return Record("Out2"); }
-  bool frmEntry_Coil_ShowModal() override { return Record("Coil"); }
+  bool RunContactDialog() override { return Record("Contact"); }
+  bool RunOutputDialog() override { return Record("Out2"); }
+  bool RunCoilDialog() override { return Record("Coil"); }
 
  private:
   bool Record(const char* name) {
@@ -61,7 +65,7 @@ class MouseWindowTest : public MainFixture<MouseMain> {
     main_->resize(1200, 1000);
     main_->show();
     ed_->main.blnEditModes = {0, -1};  // overwrite, quick
-    main_->frm16x12_LoadHidden(0);
+    main_->LoadLadderWindowHidden(0);
     frm_ = main_->LadderWindow();
     ASSERT_NE(frm_, nullptr);
     ed_->view.ctl.formVisible = true;
@@ -244,6 +248,22 @@ TEST_F(MouseWindowTest, Timer1ScrollsWhileThePointerIsHeldAtTheEdge) {
   EXPECT_FALSE(frm_->Timer1->isActive());
   EXPECT_EQ(ed_->view.intRowOffset1, 4);
   Release();
+}
+
+// A wheel turn anywhere over the main window scrolls the active ladder
+// window two rows a notch; over the ladder's own scroll bar the bar does not
+// scroll a second time by itself.
+TEST_F(MouseWindowTest, TheWheelOverTheMainWindowScrollsTheLadderWindow) {
+  Draw("X0 ~ (Y0)");
+  main_->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(frm_->parentWidget()));
+  SendWheel(main_->menuBar(), -120);
+  EXPECT_EQ(ed_->view.intRowOffset1, 2);
+  SendWheel(frm_->VScroll1, -120);
+  EXPECT_EQ(ed_->view.intRowOffset1, 4);
+  EXPECT_EQ(frm_->VScroll1->value(), 4);
+  SendWheel(main_->statusBar(), 120);
+  EXPECT_EQ(ed_->view.intRowOffset1, 2);
+  EXPECT_EQ(frm_->VScroll1->value(), 2);
 }
 
 TEST_F(MouseWindowTest, ASplitViewKeepsMarkingInItsPane) {

@@ -190,7 +190,7 @@ TEST_F(NewUserTest, WindowTitlesAreTheCaptionsAlone) {
 // menu's list of windows, the recent files) and where it would not (the
 // legal-range labels of an entry dialog).
 TEST_F(NewUserTest, AmpersandsShowAsTheyAre) {
-  main_->frm16x12_SetCaption(GetResText(8391) + QStringLiteral("---[/tmp/a&b.PLC]"));
+  main_->SetLadderCaption(GetResText(8391) + QStringLiteral("---[/tmp/a&b.PLC]"));
   QMenu* windows = main_->Menu(QStringLiteral("mnuWindow"));
   ASSERT_NE(windows, nullptr);
   emit windows->aboutToShow();

@@ -26,6 +26,7 @@
 #include "editor/chart/chartstate.h"
 #include "editor/mainwindow/bugreport.h"
 #include "editor/mainwindow/frmbugreport.h"
+#include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/frmromconvert.h"
 #include "editor/mainwindow/frmversionupdate.h"
 #include "editor/mainwindow/htmlhelp.h"
@@ -48,7 +49,7 @@ namespace {
 // The main window with the windows of later subsystems recorded.
 class ToolsMain : public TwentyRowMain, public ToolWindows {
  public:
-  explicit ToolsMain(Editor& ed) : TwentyRowMain(ed) { ed.roles.toolWindows = this; }
+  explicit ToolsMain(Editor& ed) : TwentyRowMain(ed) { UseToolWindows(this); }
   QStringList calls;
   bool sfcLoaded = false, sfcVisible = false, sfcModified = false;
   std::array<int16_t, 8> chartSlots{};
@@ -543,12 +544,12 @@ TEST_F(ToolsMenuTest, RomSplitterFromItsKey) {
 class OtherShortcuts : public ShortcutWindows {
  public:
   QStringList calls;
-  void frmSearchReplaceOld_Show() override { calls << "frmSearchReplaceOld"; }
-  bool frmEntry_Comment_Net_ShowModal() override {
+  void ShowFindReplace() override { calls << "frmSearchReplaceOld"; }
+  bool RunNetCommentDialog() override {
     calls << "frmEntry_Comment_Net";
     return false;
   }
-  void frmRomConvert_ShowModal() override { calls << "frmRomConvert"; }
+  void ShowRomSplitter() override { calls << "frmRomConvert"; }
 };
 
 TEST_F(ToolsMenuTest, ShortcutWindowsKeepTheirFormerAnswers) {
@@ -556,14 +557,14 @@ TEST_F(ToolsMenuTest, ShortcutWindowsKeepTheirFormerAnswers) {
   MainShortcutWindows chained(*ed_, main_, &others);
   int splitters = 0;
   chained.drive = [&](frmRomConvert&) { ++splitters; };
-  chained.frmSearchReplaceOld_Show();
-  chained.frmEntry_Comment_Net_ShowModal();
-  chained.frmRomConvert_ShowModal();
+  chained.ShowFindReplace();
+  chained.RunNetCommentDialog();
+  chained.ShowRomSplitter();
   EXPECT_EQ(others.calls, (QStringList{"frmSearchReplaceOld", "frmEntry_Comment_Net"}));
   EXPECT_EQ(splitters, 1);
   MainShortcutWindows alone(*ed_, main_, nullptr);
-  alone.frmSearchReplaceOld_Show();  // nothing answers: nothing happens
-  alone.frmEntry_Comment_Net_ShowModal();
+  alone.ShowFindReplace();  // nothing answers: nothing happens
+  alone.RunNetCommentDialog();
   EXPECT_EQ(others.calls.size(), 2);
 }
 
@@ -616,17 +617,17 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
     EXPECT_EQ(w.Text1->toPlainText(), "1.2.4 news\n");
     QTest::mouseClick(w.cmdDownload, Qt::LeftButton);
   };
-  ed_->roles.versionWindow->frmVersionUpdate_Load();
+  ed_->roles.versionWindow->CheckForNewVersion();
   EXPECT_EQ(ed_->main.blnNewVersion, -1);
-  ed_->roles.versionWindow->frmVersionUpdate_ShowModal();
+  ed_->roles.versionWindow->ShowNewVersion();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(openedByCheck, QStringList{server.Site() + "/download-plc/KelvoSetup124.exe"});
   QTRY_COMPARE_WITH_TIMEOUT(ed_->main.blnNewVersion, int16_t(0), 5000);
 
   // The next start: nothing offered, the window unloaded unseen.
-  ed_->roles.versionWindow->frmVersionUpdate_Load();
+  ed_->roles.versionWindow->CheckForNewVersion();
   EXPECT_EQ(ed_->main.blnNewVersion, 0);
-  ed_->roles.versionWindow->frmVersionUpdate_Unload();
+  ed_->roles.versionWindow->CloseVersionWindow();
   EXPECT_EQ(shown, 1);
   SetProgramVersion(1, 0, 0);
   EXPECT_TRUE(boxes_.boxes.isEmpty());

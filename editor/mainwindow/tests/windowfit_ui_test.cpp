@@ -339,7 +339,7 @@ class WindowFit : public MainFixture<> {
 
       // The trend chart and its sample list.
       Click("mnuXYChart");
-      auto& charts = static_cast<MainToolWindows*>(ed_->roles.toolWindows)->Charts();
+      auto& charts = main_->OwnToolWindows().Charts();
       frmChart* chart = charts.Window(ed_->chart.intChartSlot);
       Check(chart, QStringLiteral("chart"));
       ASSERT_NE(chart, nullptr);
@@ -351,7 +351,7 @@ class WindowFit : public MainFixture<> {
       // The SFC chart (an inner window of the main window) and its entry.
       Click("mnuViewSFC");
       boxes_.boxes.clear();  // the chart of a ladder without steps says so
-      frmSFC* sfc = static_cast<MainToolWindows*>(ed_->roles.toolWindows)->Sfc().Window();
+      frmSFC* sfc = main_->OwnToolWindows().Sfc().Window();
       ASSERT_NE(sfc, nullptr);
       QWidget* frame = sfc->Frame();
       const QRect client(main_->mdiArea->viewport()->mapToGlobal(QPoint(0, 0)), main_->mdiArea->viewport()->size());

@@ -15,6 +15,7 @@
 
 #include "editor/core/areastate.h"
 #include "editor/core/editor.h"
+#include "editor/core/tests/sendwheel.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
@@ -192,14 +193,16 @@ TEST_F(BmpEditWindow, CursorKeysAndTheView) {
   EXPECT_FALSE(w->Changed());
 }
 
-TEST_F(BmpEditWindow, WheelThroughTheMemoryEditorsRole) {
-  MemoryEditorWindows editors(*ed, nullptr, DataBankTransfers{});
+TEST_F(BmpEditWindow, WheelOverTheWindowScrollsAPage) {
   Open();
-  editors.frmBmpEdit_MyVScroll2_Change(-120);
+  // Over the picture and over the scroll bar alike: one page a notch, the
+  // bar does not scroll a second time by itself.
+  SendWheel(w->Picture1, -120);
   EXPECT_EQ(w->FirstCol(), 2000 + w->ViewCols());
-  w.reset();
-  editors.frmBmpEdit_MyVScroll2_Change(-120);  // no window: nothing
-  EXPECT_EQ(frmBmpEdit::OpenWindow(), nullptr);
+  SendWheel(w->HScroll1, -120);
+  EXPECT_EQ(w->FirstCol(), 2000 + 2 * w->ViewCols());
+  SendWheel(w->Picture1, 120);
+  EXPECT_EQ(w->FirstCol(), 2000 + w->ViewCols());
 }
 
 TEST_F(BmpEditWindow, EditMenu) {

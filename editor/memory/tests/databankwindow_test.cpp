@@ -17,6 +17,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/tests/sendwheel.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/databankstate.h"
@@ -468,7 +469,7 @@ TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
   editors.onDataBank = [&](frmDataBank2& win) {
     EXPECT_EQ(editors.DataBankWindow(), &win);
     win.VScroll1->setValue(3);
-    editors.frmDataBank2_MyVScroll2_Change(-120);
+    SendWheel(win.MSFlexGrid1->viewport(), -120);
     EXPECT_EQ(win.CurrentPage(), 4);
     win.Item(QStringLiteral("mnuCurPageWrite"))->trigger();
     win.Item(QStringLiteral("mnuWrite"))->trigger();
@@ -478,7 +479,7 @@ TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
     EXPECT_TRUE(win.Modified());
     EXPECT_FALSE(win.Busy());
   };
-  editors.frmDataBank2_ShowModal();
+  editors.ShowDataBank();
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(page, 4);

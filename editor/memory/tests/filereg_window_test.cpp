@@ -418,7 +418,7 @@ TEST_F(FileRegWindow, TheMainWindowRoleOpensIt) {
     EXPECT_EQ(f.cboUnitNum->currentText(), "1");
     EXPECT_EQ(f.MSFlexGrid1->rowCount(), 51);
   };
-  editors.frmFileReg3_ShowModal();
+  editors.ShowFileRegisters();
   EXPECT_TRUE(shown);
 }
 

@@ -598,7 +598,7 @@ TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
     EXPECT_TRUE(win.close());
   };
   ed->tools.blnHoldShowAll = true;
-  editors.frmHoldArea_ShowModal();
+  editors.ShowHoldArea();
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(writes, 1);
   EXPECT_EQ(editors.HoldAreaWindow(), nullptr);

@@ -30,11 +30,11 @@ class HostFake : public MonitorHost {
   QStringList calls;
   bool sfc = false;
   void ShowToolbar(bool monitor) override { calls << QStringLiteral("ShowToolbar:%1").arg(monitor); }
-  void frm16x12_SetVisible(bool visible) override { calls << QStringLiteral("Visible:%1").arg(visible); }
-  void frm16x12_SetMinimized(bool minimized) override { calls << QStringLiteral("Minimized:%1").arg(minimized); }
-  void frm16x12_Repaint() override { calls << QStringLiteral("Repaint"); }
-  int32_t frm16x12_WidthTwips() override { return ladderWidth; }
-  void frm16x12_SetWidthTwips(int32_t width) override { ladderWidth = width; }
+  void SetLadderVisible(bool visible) override { calls << QStringLiteral("Visible:%1").arg(visible); }
+  void SetLadderMinimized(bool minimized) override { calls << QStringLiteral("Minimized:%1").arg(minimized); }
+  void RepaintLadder() override { calls << QStringLiteral("Repaint"); }
+  int32_t LadderWidthTwips() override { return ladderWidth; }
+  void SetLadderWidthTwips(int32_t width) override { ladderWidth = width; }
   void StartMonitorTimer() override { calls << QStringLiteral("StartMonitorTimer"); }
   int32_t ladderWidth = 0;
   bool SfcLoaded() override { return sfc; }

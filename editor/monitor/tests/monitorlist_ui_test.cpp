@@ -45,17 +45,17 @@ class DialogsFake : public MonitorView {
   explicit DialogsFake(Editor& ed) : ed_(ed) {}
   QStringList calls;
   void UpdateNeedToComm() override { ::UpdateNeedToComm(ed_); }
-  void frmSetting_Contact_ShowNear(int32_t, int32_t) override {
+  void ShowForceDialogNear(int32_t, int32_t) override {
     calls << QStringLiteral("Contact %1 %2").arg(ed_.monitor.strForceComp, ed_.monitor.strOnOffStatus_Now);
   }
-  void frmSetting_Register_ShowNear(int32_t, int32_t) override {
+  void ShowRegisterDialogNear(int32_t, int32_t) override {
     calls << QStringLiteral("Register %1 %2 %3")
                  .arg(ed_.monitor.strForceRegComp)
                  .arg(ed_.monitor.intForceRegLen)
                  .arg(ed_.monitor.intNumSys);
   }
-  int32_t frmSetting_Contact_Width() override { return 0; }
-  int32_t frmSetting_Register_Width() override { return 0; }
+  int32_t ForceDialogWidth() override { return 0; }
+  int32_t RegisterDialogWidth() override { return 0; }
   void GetDRealMark(const QString& device) override { ::GetDRealMark(ed_, device); }
 
  private:

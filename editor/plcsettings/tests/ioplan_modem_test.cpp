@@ -268,7 +268,7 @@ TEST_F(ModemDial, NumberAndTimeout) {
       w.cbDial->click();
       if (w.isVisible()) w.close();
     });
-    windows->frmModemDial_ShowModal();
+    windows->ShowModemDial();
     EXPECT_EQ(ed->comm.blnPressDial != 0, c.dial);
     EXPECT_EQ(Stored(), QString::fromLatin1(c.stored));
     EXPECT_EQ(Boxes(), c.boxes);
@@ -286,14 +286,14 @@ TEST_F(ModemDial, ReopenedShowsTheLastNumberAndTheStoredTimeout) {
     w.txtTimeout->setText(QStringLiteral("50"));
     w.cbDial->click();
   });
-  windows->frmModemDial_ShowModal();
+  windows->ShowModemDial();
   QString number, timeout;
   WhenShown<frmModemDial>([&](frmModemDial& w) {
     number = w.txtPhoneNum->text();
     timeout = w.txtTimeout->text();
     w.close();
   });
-  windows->frmModemDial_ShowModal();
+  windows->ShowModemDial();
   EXPECT_EQ(number, "5551234");
   EXPECT_EQ(timeout, "50");
   EXPECT_EQ(ed->comm.blnPressDial, 0) << "closed without Dial";

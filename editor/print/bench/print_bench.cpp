@@ -112,7 +112,7 @@ void BM_PrintPreviewMemory(benchmark::State& state) {
   printing.installedPrinters = [] { return QStringList(); };
   printing.Printer().setOutputFormat(QPrinter::PdfFormat);
   printing.Printer().setOutputFileName(dir.filePath(QStringLiteral("preview.pdf")));
-  printing.frmPrintSetting3_Show();
+  printing.ShowPrintDialog();
   frmPrintSetting3& dialog = *printing.PrintDialog();
   QApplication::processEvents();
   double before = 0, shown = 0;

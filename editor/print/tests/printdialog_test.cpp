@@ -52,7 +52,7 @@ class PrintDialogTest : public PrintTest {
     PrintTest::TearDown();
   }
   frmPrintSetting3& Open() {
-    printing_->frmPrintSetting3_Show();
+    printing_->ShowPrintDialog();
     return *printing_->PrintDialog();
   }
   QString Pdf(const char* name) {
@@ -320,7 +320,7 @@ TEST_F(PrintDialogTest, EditTitlePageStoresCutTextsWithoutMarkingTheProject) {
         t->cbOk->click();
       },
       Qt::QueuedConnection);
-  printing_->frmPrintTitle_ShowModal();
+  printing_->ShowCoverPageDialog();
   EXPECT_TRUE(shown);
   EXPECT_EQ(ed().project.strPrintTitles[0], QString(32, QLatin1Char('P')));
   EXPECT_EQ(ed().project.strPrintTitles[4], QStringLiteral("Kelvo Works"));
@@ -336,7 +336,7 @@ TEST_F(PrintDialogTest, EditTitlePageStoresCutTextsWithoutMarkingTheProject) {
         t->cbCancelPrint->click();
       },
       Qt::QueuedConnection);
-  printing_->frmPrintTitle_ShowModal();
+  printing_->ShowCoverPageDialog();
   EXPECT_EQ(ed().project.strPrintTitles[4], QStringLiteral("Kelvo Works"));
 }
 

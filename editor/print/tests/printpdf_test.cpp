@@ -124,7 +124,7 @@ TEST_F(PrintPdfTest, ThePrintDialogPrintsTheChosenPagesToThePdf) {
   EXPECT_FALSE(printing.HasPrinter());
   printing.ShowPrinterDialog();
   EXPECT_EQ(printing.Printer().outputFileName(), PdfPath("dialog.pdf"));
-  printing.frmPrintSetting3_Show();
+  printing.ShowPrintDialog();
   frmPrintSetting3* dlg = printing.PrintDialog();
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(dlg->isVisible());
@@ -155,7 +155,7 @@ TEST_F(PrintPdfTest, WithoutAPrinterThePrintoutGoesToAPdfFileTheUserNames) {
   printing.installedPrinters = [] { return QStringList(); };
   printing.Printer().setOutputFormat(QPrinter::PdfFormat);
   printing.Printer().setOutputFileName(QString());
-  printing.frmPrintSetting3_Show();
+  printing.ShowPrintDialog();
   printing.PrintDialog()->cmdPrint->click();
   EXPECT_EQ(provider.fileRequests.size(), 1);
   EXPECT_EQ(PdfPages(PdfPath("named.pdf")), print().intPrintPageCount);

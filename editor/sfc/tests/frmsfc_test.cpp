@@ -47,7 +47,7 @@ class SfcWindowTest : public MainFixture<> {
     ShowLadderWindow();
     Draw(QStringLiteral("S:S0 X0 ~ [SET S20]\n. |X1 ~ [SET S21]\nS:S20 X2 ~ (S0)\nS:S21 X3 ~ (S0)\n~ [RET]\n"));
   }
-  SfcWindows& Windows() { return static_cast<MainToolWindows*>(ed_->roles.toolWindows)->Sfc(); }
+  SfcWindows& Windows() { return main_->OwnToolWindows().Sfc(); }
   frmSFC* Window() { return Windows().Window(); }
   QImage Picture() { return Window()->canvas->grab().toImage(); }
 };

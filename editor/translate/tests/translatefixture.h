@@ -73,7 +73,7 @@ class FakeLadderView : public TranslateView, public EditingResets, public TraceS
     cursorColumn = column;
     cursorRow = screenRow;
   }
-  void frm16x12_Show_lblStepNum(int16_t first) override { calls << QStringLiteral("Show_lblStepNum(%1)").arg(first); }
+  void ShowStepLabels(int16_t first) override { calls << QStringLiteral("Show_lblStepNum(%1)").arg(first); }
   void ShowErrorAndTrace(const QString& text) override { calls << QStringLiteral("Trace:") + text; }
   QString GetTraceText() override { return QString(); }
   void ResetStepTextHistory() override { calls << QStringLiteral("ResetStepTextHistory"); }

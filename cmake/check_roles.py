@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The role check of the build (ctest: role_check).
+
+A role is a small interface that a lower folder of the editor declares in its
+roles.h so that it can reach a window or a later subsystem. A role that no
+part of the program implements is dead plumbing: its callers' branches can
+never run. This check fails when a class declared in an editor/<folder>/roles.h
+is derived from by no source of the program (tests and bench programs do not
+count: a test fake alone keeps nothing alive), and when a role's comment still
+says that nothing answers it because the subsystem is not built.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+CLASS_RE = re.compile(r"^class\s+(\w+)\s*(?:final\s*)?\{", re.M)
+# "not built" also across the break of a comment line.
+UNTRUE_RE = re.compile(r"not(?:\s|//)+built", re.I)
+
+
+def program_sources(root):
+    """Every .h and .cpp of the editor and the programs, without tests."""
+    for top in ("editor", "app"):
+        for folder, dirs, files in os.walk(os.path.join(root, top)):
+            dirs[:] = [d for d in dirs if d not in ("tests", "bench")]
+            for name in files:
+                if name.endswith((".h", ".cpp")):
+                    yield os.path.join(folder, name)
+
+
+def role_headers(root):
+    editor = os.path.join(root, "editor")
+    for folder in sorted(os.listdir(editor)):
+        path = os.path.join(editor, folder, "roles.h")
+        if os.path.isfile(path):
+            yield path
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--source", required=True, help="the source tree")
+    args = parser.parse_args()
+    root = args.source
+
+    roles = {}
+    problems = []
+    for header in role_headers(root):
+        text = open(header, encoding="utf-8", errors="replace").read()
+        rel = os.path.relpath(header, root)
+        for m in CLASS_RE.finditer(text):
+            roles[m.group(1)] = rel
+        for m in UNTRUE_RE.finditer(text):
+            n = text.count("\n", 0, m.start()) + 1
+            problems.append(f"{rel}:{n}: a role comment says that a subsystem is not built")
+
+    implemented = set()
+    if roles:
+        base = re.compile(r"(?:public|protected|private)\s+(?:virtual\s+)?(" + "|".join(map(re.escape, roles)) + r")\b")
+        for path in program_sources(root):
+            if path.endswith(os.sep + "roles.h"):
+                continue
+            text = open(path, encoding="utf-8", errors="replace").read()
+            implemented.update(base.findall(text))
+
+    for name in sorted(set(roles) - implemented):
+        problems.append(f"{roles[name]}: role {name} has no implementer in the program (only tests derive from it, "
+                        "or nothing does): remove it and its callers' dead branches, or implement it")
+
+    for p in problems:
+        print(p)
+    if problems:
+        return 1
+    print(f"{len(roles)} roles, each implemented in the program")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
