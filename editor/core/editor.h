@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/rolewiring.h"
 
 struct FeatureSwitches;
@@ -22,6 +24,8 @@ struct InstructionTables;
 struct AssemblerState;
 struct NetCommentState;
 struct LineCheckState;
+struct LinkState;
+struct MonitorRunState;
 struct CommState;
 struct ConstructState;
 struct NicknameBlockState;
@@ -63,7 +67,9 @@ struct Editor {
   AssemblerState& assembler;      // tokens, words and disassembly state of the last line
   NetCommentState& netComments;   // net-comment block beside the program words
   LineCheckState& checks;         // line checks: basic index found, module flag, scan result
-  CommState& comm;                // link settings and transaction state
+  LinkState& link;                // link settings and use, connected PLC, PLC image
+  MonitorRunState& monitorRun;    // whether the monitor runs and what it drives
+  CommState& comm;                // transaction state and reply data
   ConstructState& construct;      // ladder construction from the instruction list: error and step state
   NicknameBlockState& cnn;        // nickname block and nickname work copies
   TranslateState& translate;      // ladder translation: run state, line and cell steps, network table
@@ -73,7 +79,7 @@ struct Editor {
   MainWindowState& main;          // main window: status work, options, recent files, layout
   EditState& edit;                // ladder editing: mark, undo ring, copy and row buffers, step-text history
   EntryState& entry;              // entry dialogs: cancel flag, element code, fast entry, operand slot
-  MonitorState& monitor;          // monitoring: run flags, PLC image, read list, force mailbox
+  MonitorState& monitor;          // monitoring: read list, force mailbox, views' marks and choices
   PlcSettingsState& plcSettings;  // PLC settings: I/O plan, second port, password, clock, system program
   MemoryEditorsState& memory;     // PLC memory editors: data bank, bitmap area, link table
   PrintState& print;              // printing: a print run is going on

@@ -43,7 +43,6 @@ class MonitorAnswers : public QObject,
   void frmMonitorPage_QueryUnload(int16_t& cancel) override;
   void SetMonitorNumberSystem(int16_t numSys) override;
   // MonitorCycle
-  void DoRandomWrite() override;
   void RefreshLadderMonitorCells() override;
   void frmMonitor_Entry_Show() override;
   // MonitorView

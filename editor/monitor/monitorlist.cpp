@@ -185,7 +185,7 @@ void InitFrameRecord(Editor& ed, int frame, int32_t scaleHeight) {
   rec.intMaxNumber = static_cast<int16_t>(FrameLastNumber(frame));
   if (frame >= 8) rec.lngNumSys = frame <= 11 ? 0 : 7;
   rec.intRowCount = static_cast<int16_t>(CountSelectedDevices(ed, frame));
-  if (m.blnMonListReset != 0) {
+  if (m.blnMonListReset) {
     rec.lngWidth = 0;
     ResetRowsShown(ed, frame);
   } else if (ed.project.blnFileJustOpened != 0 || rec.lngWidth == 0) {
@@ -435,13 +435,13 @@ TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight) 
     if (ed.main.strActFile != path) {
       ed.main.strActFile = path;
       SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ActFile"), path);
-      m.blnMonListReset = -1;
+      m.blnMonListReset = true;
     }
-  } else if (ed.comm.ops.blnUploadNoFile != 0) {
-    ed.comm.ops.blnUploadNoFile = 0;
-    m.blnMonListReset = -1;
+  } else if (ed.comm.ops.blnUploadNoFile) {
+    ed.comm.ops.blnUploadNoFile = false;
+    m.blnMonListReset = true;
   }
-  if (m.blnMonListReset != 0) StartArrange(s);
+  if (m.blnMonListReset) StartArrange(s);
   return win;
 }
 

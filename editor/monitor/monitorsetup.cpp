@@ -5,6 +5,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/roles.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/usedscan.h"
@@ -263,11 +264,11 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
   MonitorHost* host = ed.roles.monitorHost;
   MonitorViews* views = ed.roles.monitorViews;
   if (host) host->frm16x12_SetVisible(false);
-  m.blnMonitorRunning = vb::True;
-  m.blnMonitorAbort = vb::False;
+  ed.monitorRun.blnMonitorRunning = true;
+  ed.monitorRun.blnMonitorAbort = false;
   ClearNeedToComm(ed);
   if (form.ladder) {
-    m.blnMonitorLadder = vb::True;
+    ed.monitorRun.blnMonitorLadder = true;
     // The monitor values may make the rows taller: every row, contacts and
     // outputs alike, is laid out again at the new row height.
     Form_Layout_And_Show(ed, 0);
@@ -275,35 +276,35 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
     LadderUpdateNeedToComm(ed);
     ClearOldCursor(ed);
   } else {
-    m.blnMonitorLadder = vb::False;
+    ed.monitorRun.blnMonitorLadder = false;
     if (host) host->frm16x12_SetMinimized(true);
   }
-  m.blnMonList = 0;
+  m.blnMonList = false;
   m.blnMonSingle.fill(0);
   m.blnMonGroup.fill(0);
   m.blnMonValue.fill(0);
   if (form.lamp) {
     for (int k = 0; k <= 6; ++k)
-      if (form.boxChecked[size_t(k)]) (form.single ? m.blnMonSingle : m.blnMonGroup)[size_t(k)] = vb::True;
+      if (form.boxChecked[size_t(k)]) (form.single ? m.blnMonSingle : m.blnMonGroup)[size_t(k)] = true;
     const auto& cVal = m.blnMonComp[8];
-    if (form.boxChecked[7]) m.blnMonValue[0] = vb::True;
+    if (form.boxChecked[7]) m.blnMonValue[0] = true;
     if (form.boxChecked[8]) {
-      if (AnySet(cVal, 0, 200)) m.blnMonValue[1] = vb::True;
-      if (AnySet(cVal, 200)) m.blnMonValue[2] = vb::True;
+      if (AnySet(cVal, 0, 200)) m.blnMonValue[1] = true;
+      if (AnySet(cVal, 200)) m.blnMonValue[2] = true;
     }
     for (int k = 9; k <= 12; ++k)
-      if (form.boxChecked[size_t(k)]) m.blnMonValue[size_t(k - 6)] = vb::True;
+      if (form.boxChecked[size_t(k)]) m.blnMonValue[size_t(k - 6)] = true;
     bool any = false;
     for (int k = 0; k < 7; ++k) any = any || m.blnMonSingle[size_t(k)] || m.blnMonGroup[size_t(k)] || m.blnMonValue[size_t(k)];
-    m.blnMonList = vb::Bool(any);
+    m.blnMonList = any;
   }
   BuildMonitorReadList(ed);
   if (host) host->ShowToolbar(true);
   ReadForceMap(ed, port, station);  // a failed force-map read does not stop the start
-  if (m.blnMonList != 0) {
+  if (m.blnMonList) {
     const QString choice = form.single ? QStringLiteral("1") : QStringLiteral("2");
     const QString stored = MainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), QStringLiteral("1"));
-    if (stored != choice) m.blnMonListReset = vb::True;
+    if (stored != choice) m.blnMonListReset = true;
     SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), choice);
     if (views) views->ShowListMonitor();
   }
