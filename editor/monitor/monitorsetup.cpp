@@ -53,13 +53,13 @@ void EnsureLists(Editor& ed, int cls) {
   const size_t n = Used(ed, cls).size();
   auto& mon = ed.monitor.blnMonComp[size_t(cls)];
   auto& unmon = ed.monitor.blnUnmonComp[size_t(cls)];
-  if (mon.size() != n) mon.assign(n, 0);
-  if (unmon.size() != n) unmon.assign(n, 0);
+  if (mon.size() != n) mon.assign(n, false);
+  if (unmon.size() != n) unmon.assign(n, false);
 }
 
-bool AnySet(const std::vector<int16_t>& a, size_t from = 0, size_t to = SIZE_MAX) {
+bool AnySet(const std::vector<bool>& a, size_t from = 0, size_t to = SIZE_MAX) {
   for (size_t i = from; i < a.size() && i < to; ++i)
-    if (a[i] != 0) return true;
+    if (a[i]) return true;
   return false;
 }
 
@@ -127,16 +127,16 @@ void RebuildClassLists(Editor& ed, MonitorSetupForm& form, int cls, bool forcing
   bool enabled = false;
   for (size_t i = 0; i < used.size(); ++i) {
     if (used[i] == 0) {
-      mon[i] = 0;
-      unmon[i] = 0;
+      mon[i] = false;
+      unmon[i] = false;
       continue;
     }
-    unmon[i] = mon[i] != 0 ? 0 : -1;
-    if (mon[i] != 0) enabled = true;
+    unmon[i] = !mon[i];
+    if (mon[i]) enabled = true;
     if (kClasses[cls].pair && i + 1 < used.size()) {
       ++i;
-      unmon[i] = 0;
-      mon[i] = 0;
+      unmon[i] = false;
+      mon[i] = false;
     }
   }
   form.boxEnabled[size_t(cls)] = enabled;
@@ -153,7 +153,7 @@ QStringList ListClassNumbers(Editor& ed, int cls, bool monitor) {
   EnsureLists(ed, cls);
   const auto& a = monitor ? ed.monitor.blnMonComp[size_t(cls)] : ed.monitor.blnUnmonComp[size_t(cls)];
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == 0) continue;
+    if (!a[i]) continue;
     out << EntryText(cls, int(i));
     if (kClasses[cls].pair) ++i;
   }
@@ -177,8 +177,8 @@ bool MoveEntries(Editor& ed, MonitorSetupForm& form, const QStringList& texts, b
   for (const QString& t : texts) {
     const int i = EntryIndex(cls, t);
     if (i < 0 || i >= int(mon.size())) continue;
-    mon[size_t(i)] = fromUsed ? -1 : 0;
-    unmon[size_t(i)] = fromUsed ? 0 : -1;
+    mon[size_t(i)] = fromUsed;
+    unmon[size_t(i)] = !fromUsed;
     if (kClasses[cls].pair && i + 1 < int(unmon.size())) unmon[size_t(i + 1)] = unmon[size_t(i)];
     moved = true;
   }
@@ -244,8 +244,8 @@ void ManualAssign(Editor& ed, MonitorSetupForm& form) {
     const auto& unmon = ed.monitor.blnUnmonComp[size_t(k)];
     bool classJoined = false;
     for (size_t i = 0; i < assigned.size() && i < mon.size(); ++i) {
-      if (assigned[i] == 0 || used[i] != 0 || unmon[i] != 0 || mon[i] != 0) continue;
-      mon[i] = -1;
+      if (assigned[i] == 0 || used[i] != 0 || unmon[i] || mon[i]) continue;
+      mon[i] = true;
       classJoined = true;
     }
     if (classJoined) form.boxChecked[size_t(k)] = true;

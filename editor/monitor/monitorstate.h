@@ -110,8 +110,8 @@ struct MonitorState {
   // monitor (blnMonComp) and the used numbers not chosen (blnUnmonComp),
   // indexed by number less the class's base; the list-monitor requests
   // (single, group: classes 0..6; values: T, C16, C32, D, DS, D32, DS32).
-  std::array<std::vector<int16_t>, kMonClasses> blnMonComp{};
-  std::array<std::vector<int16_t>, kMonClasses> blnUnmonComp{};
+  std::array<std::vector<bool>, kMonClasses> blnMonComp{};
+  std::array<std::vector<bool>, kMonClasses> blnUnmonComp{};
   std::array<bool, 7> blnMonSingle{};
   std::array<bool, 7> blnMonGroup{};
   std::array<bool, 7> blnMonValue{};

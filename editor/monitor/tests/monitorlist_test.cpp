@@ -105,7 +105,7 @@ TEST(ListMonitorAdd, SelectingCountsARowOnceAndMarksTheDeviceUsed) {
   // Frames 9 and 12 share the C values selection.
   ASSERT_TRUE(SelectAddedDevice(*ed, {12, 210}));
   EXPECT_TRUE(IsDeviceSelected(*ed, 12, 210));
-  EXPECT_EQ(ed->monitor.blnMonComp[8][210], -1);
+  EXPECT_TRUE(ed->monitor.blnMonComp[8][210]);
 }
 
 TEST(ListMonitorFrames, NamesAndOffsets) {
