@@ -280,8 +280,6 @@ TEST(PackageRoundTrip, EditorWriterAndLoaderReaderAgree) {
   for (int i = 0; i < 250; ++i) ed->project.bytFileRegFormatBits[size_t(i)] = static_cast<uint8_t>(i);
   for (size_t i = 0; i < ed->link.bytPlcImage.size(); ++i) ed->link.bytPlcImage[i] = static_cast<uint8_t>(i * 7);
   for (size_t i = 0; i < ed->memory.bytDataBank.size(); ++i) ed->memory.bytDataBank[i] = static_cast<uint8_t>(i / 128 + 1);
-  ed->comm.ops.lngDBFirstPage = 3;
-  ed->comm.ops.lngDBLastPage = 9;
   ed->cnn.intCnnCount = 2;
   for (int i = 0; i < 38; ++i) ed->cnn.bytCnnBlock[size_t(i)] = static_cast<uint8_t>(0x40 + i);
   ed->netComments.intNetCmtWritePos = 9;
@@ -290,6 +288,8 @@ TEST(PackageRoundTrip, EditorWriterAndLoaderReaderAgree) {
   PackageExtras extras;
   extras.password = "pass1234";
   extras.moduleFlag = true;
+  extras.lngDBFirstPage = 3;
+  extras.lngDBLastPage = 9;
 
   LoaderPackage p = Fresh();
   ASSERT_EQ(ReadPackageBytes(BuildPackageFile(*ed, extras), p), PackageRead::Ok);
