@@ -14,6 +14,7 @@
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/ops_fixture.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/freeport.h"
@@ -67,18 +68,18 @@ TEST_F(BridgeDownloadTest, ThroughWexcombeAsItsClient) {
   bridge::SaveSetting(bridge::Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(port));
   bridge::frmTcpServer wexcombe;
   ASSERT_TRUE(wexcombe.Listening());
-  ed->comm.intConnectType = 2;
-  ed->comm.strRemoteHost = QStringLiteral("127.0.0.1");
-  ed->comm.intRemotePort = port;
+  ed->link.intConnectType = 2;
+  ed->link.strRemoteHost = QStringLiteral("127.0.0.1");
+  ed->link.intRemotePort = port;
   winsock->SetProtocol(WinsockLink::sckTCPProtocol);
-  winsock->RemoteHost = ed->comm.strRemoteHost;
+  winsock->RemoteHost = ed->link.strRemoteHost;
   winsock->RemotePort = port;
   DownloadAndCheck();
   EXPECT_GT(sim.Count(QStringLiteral("30")), 0);
 }
 
 TEST_F(BridgeDownloadTest, ThroughTamblinConnectingToTheEditor) {
-  ed->comm.intConnectType = 3;
+  ed->link.intConnectType = 3;
   winsock->SetProtocol(WinsockLink::sckTCPProtocol);
   const quint16 port = FreeLoopbackPort();
   winsock->LocalPort = port;

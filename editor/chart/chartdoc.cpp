@@ -5,6 +5,7 @@
 #include "editor/chart/chartconfig.h"
 #include "editor/chart/chartstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/toolstate.h"
 #include "protocol/operandletter.h"

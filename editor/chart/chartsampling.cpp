@@ -5,13 +5,14 @@
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartstate.h"
 #include "protocol/commcommand.h"
-#include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
-#include "editor/core/restext.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/core/restext.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 
@@ -37,11 +38,11 @@ bool ChartHasSampledChannel(const ChartDoc& c) {
 
 bool ReadChartSample(ChartDoc& c, LinkPort* port, const QString& station) {
   Editor& ed = c.ed;
-  if (ed.comm.blnCommLost != 0) return false;
-  if (ed.monitor.blnMonitorRunning == 0 && ReadingChart(ed) == &c && port &&
-      !ReadMonitorBlocks(ed, *port, station))
+  if (ed.link.blnCommLost) return false;
+  if (!ed.monitorRun.blnMonitorRunning && ReadingChart(ed) == &c && port &&
+      !ReadMonitorBlocks(ed, *port, station, ed.monitor.udtMonBlocks))
     return false;
-  const std::vector<uint8_t>& img = ed.monitor.bytPlcImage;
+  const std::vector<uint8_t>& img = ed.link.bytPlcImage;
   for (int i = 0; i < c.intRegNum && i < kChartChannels; ++i) {
     const typChartReg& r = c.Reg(i);
     if (r.intShowReg != 1) continue;
@@ -55,7 +56,7 @@ bool ReadChartSample(ChartDoc& c, LinkPort* port, const QString& station) {
 
 ChartTickResult ChartTimerTick(ChartDoc& c, LinkPort* port, const QString& station) {
   Editor& ed = c.ed;
-  if (ed.comm.blnCommLost != 0) {
+  if (ed.link.blnCommLost) {
     // Only a chart that was sampling gives its count back.
     const bool wasSampling = c.blnTimer;
     if (wasSampling) AddChartsRunning(ed, -1);
@@ -83,7 +84,7 @@ ChartTickResult ChartTimerTick(ChartDoc& c, LinkPort* port, const QString& stati
     if (!ReadChartSample(c, port, station)) {
       // Nothing stored: the old image is no value of this tick. A link the
       // failed read has lost ends the sampling now.
-      if (ed.comm.blnCommLost == 0) return {ChartTick::ReadFailed, -1};
+      if (!ed.link.blnCommLost) return {ChartTick::ReadFailed, -1};
       AddChartsRunning(ed, -1);
       c.blnTimer = false;
       return {ChartTick::LinkLost, -1, true};

@@ -17,6 +17,7 @@
 #include "editor/chart/chartview.h"
 #include "editor/chart/frmchartconfig.h"
 #include "editor/chart/frmchartlist.h"
+#include "editor/core/linkstate.h"
 #include "editor/print/printerpage.h"
 #include "editor/print/printwindows.h"
 #include "editor/comm/commstate.h"
@@ -327,7 +328,7 @@ void frmChart::mnuStart_Click() {
   LinkPort* port = ed_.comm.ops.objCommPort;
   if (!port) return;
   ChartTickResult first;
-  const ChartStart r = ChartStartSampling(c, *port, ed_.comm.strStNo, first);
+  const ChartStart r = ChartStartSampling(c, *port, ed_.link.strStNo, first);
   if (first.kind == ChartTick::Sampled || first.kind == ChartTick::Full) DrawNewSample(first.sample);
   if (r == ChartStart::Full) SamplingEnded();
   if (r != ChartStart::Started) return;
@@ -364,7 +365,7 @@ void frmChart::SamplingEnded() {
 }
 
 void frmChart::Timer1_Timer() {
-  const ChartTickResult r = ChartTimerTick(*doc_, ed_.comm.ops.objCommPort, ed_.comm.strStNo);
+  const ChartTickResult r = ChartTimerTick(*doc_, ed_.comm.ops.objCommPort, ed_.link.strStNo);
   switch (r.kind) {
     case ChartTick::LinkLost:
       SetEnabled(QStringLiteral("mnuStart"), true);

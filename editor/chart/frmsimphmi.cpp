@@ -23,6 +23,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
 #include "editor/instructions/usedscan.h"
@@ -376,7 +377,7 @@ void frmSimpHMI::AskForcesLeft() {
   if (!s_.blnForcesLeft || SimHmiRunning(ed_)) return;
   if (ShowMessage(GetResText(kTextClearForcesLeft), msgbox::YesNo | msgbox::Question, windowTitle()) != msgbox::Yes)
     return;
-  if (host_ && ed_.monitor.blnMonitorRunning == 0) host_->SimpHmiStart();
+  if (host_ && !ed_.monitorRun.blnMonitorRunning) host_->SimpHmiStart();
   StopSimulation(ed_, s_);
 }
 
@@ -430,7 +431,7 @@ bool frmSimpHMI::TimerRunning() const { return Timer1_->isActive(); }
 
 void frmSimpHMI::cmdDisconnect_Click() {
   // After a failed read the link is made usable again first.
-  if (!SimHmiRunning(ed_) && host_ && ed_.monitor.blnMonitorRunning == 0) host_->SimpHmiStart();
+  if (!SimHmiRunning(ed_) && host_ && !ed_.monitorRun.blnMonitorRunning) host_->SimpHmiStart();
   StopSimulation(ed_, s_);
   StoppedLook();
   if (s_.blnForcesLeft) cmdDisconnect_->setEnabled(true);

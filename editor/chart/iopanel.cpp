@@ -11,7 +11,9 @@
 #include "editor/core/editor.h"
 #include "editor/core/toolstate.h"
 #include "protocol/hexformat.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorstate.h"
@@ -36,7 +38,7 @@ int Count(int16_t n) { return std::clamp<int>(n, 0, kPoints - 1); }
 QString OctalName(const char* letter, int p) { return QLatin1String(letter) + QString::number(p, 8); }
 
 bool ImageBit(const Editor& ed, int address, int bit) {
-  const auto& img = ed.monitor.bytPlcImage;
+  const auto& img = ed.link.bytPlcImage;
   return address >= 0 && size_t(address) < img.size() && ((img[size_t(address)] >> bit) & 1) != 0;
 }
 
@@ -59,7 +61,7 @@ bool ClearForceBytes(Editor& ed, LinkPort& port, const QString& station, int bas
   const int n = Count(count) / 8;
   if (n == 0) return true;
   if (!WritePlcBytes(ed, port, station, int16_t(base), QByteArray("00").repeated(n), int16_t(n))) return false;
-  std::fill_n(ed.monitor.bytPlcImage.begin() + base, n, uint8_t(0));
+  std::fill_n(ed.link.bytPlcImage.begin() + base, n, uint8_t(0));
   return true;
 }
 
@@ -70,11 +72,11 @@ bool InRange(const Editor& ed, int p, bool input) {
 
 }  // namespace
 
-bool SimHmiRunning(const Editor& ed) { return ed.tools.blnHmiSimulating && ed.monitor.blnSimHmiRunning != 0; }
+bool SimHmiRunning(const Editor& ed) { return ed.tools.blnHmiSimulating && ed.monitor.blnSimHmiRunning; }
 
 void SetSimHmiRunning(Editor& ed, bool running) {
   ed.tools.blnHmiSimulating = running;
-  ed.monitor.blnSimHmiRunning = running ? vb::True : vb::False;
+  ed.monitor.blnSimHmiRunning = running;
 }
 
 void HmiUpdateNeedToComm(Editor& ed) {
@@ -124,7 +126,7 @@ bool WriteSimulationForces(Editor& ed, LinkPort& port, const QString& station) {
   const QByteArray forces = InputForceText(ed.project.hmi);
   const int n = int(forces.size() / 2);
   for (int b = 0; b < n; ++b)
-    ed.monitor.bytPlcImage[size_t(kInputForceBase + b)] = uint8_t(forces.mid(2 * b, 2).toInt(nullptr, 16));
+    ed.link.bytPlcImage[size_t(kInputForceBase + b)] = uint8_t(forces.mid(2 * b, 2).toInt(nullptr, 16));
   if (!WritePlcBytes(ed, port, station, kInputForceBase, forces, int16_t(n))) return false;
   WritePlcBytes(ed, port, station, kInputStateBase, InputRestText(ed.project.hmi), int16_t(n));
   return true;
@@ -264,11 +266,11 @@ void PlaceForceDialog(float& left, float& top, float dialogWidth, float mainInne
 }
 
 StartResult StartSimulation(Editor& ed, PanelHost* host, PanelState& s, bool& plcRuns) {
-  if (ed.monitor.blnMonitorRunning == 0 && host) host->SimpHmiStart();
-  if (ed.comm.blnCommLost != 0) return StartResult::NoLink;
+  if (!ed.monitorRun.blnMonitorRunning && host) host->SimpHmiStart();
+  if (ed.link.blnCommLost) return StartResult::NoLink;
   LinkPort* port = ed.comm.ops.objCommPort;
   if (!port) return StartResult::NoLink;
-  const QString st = ed.comm.strStNo;
+  const QString st = ed.link.strStNo;
   if (!blnCommunicate_OK(ed, *port, st, QStringLiteral("03"))) return StartResult::StatusFailed;
   plcRuns = (ed.comm.intPlcStatus & 1) != 0;
   // Forces that a failed read left in the PLC are rewritten below anyway.
@@ -277,7 +279,7 @@ StartResult StartSimulation(Editor& ed, PanelHost* host, PanelState& s, bool& pl
   WriteSimulationForces(ed, *port, st);
   SetSimHmiRunning(ed, true);
   int16_t count = kCycleReadBytes;
-  ReadPlcBytes(ed, ed.monitor.bytPlcImage, kInputForceBase, count);
+  ReadPlcBytes(ed, ed.link.bytPlcImage, kInputForceBase, count);
   return StartResult::Started;
 }
 
@@ -288,7 +290,7 @@ bool CycleTick(Editor& ed, PanelState& s, bool appActive, bool& readFailed) {
     return false;
   }
   if (!appActive) return true;
-  if (ed.monitor.blnMonitorRunning != 0) {
+  if (ed.monitorRun.blnMonitorRunning) {
     if (!s.blnInMonitorList) {
       s.blnInMonitorList = true;
       HmiUpdateNeedToComm(ed);
@@ -302,9 +304,9 @@ bool CycleTick(Editor& ed, PanelState& s, bool appActive, bool& readFailed) {
       BuildMonitorReadList(ed);
     }
     LinkPort* port = ed.comm.ops.objCommPort;
-    if (port) ExecPendingWrite(ed, *port, ed.comm.strStNo);
+    if (port) ExecPendingWrite(ed, *port, ed.link.strStNo);
     int16_t count = kCycleReadBytes;
-    if (!port || !ReadPlcBytes(ed, ed.monitor.bytPlcImage, kInputStateBase, count)) {
+    if (!port || !ReadPlcBytes(ed, ed.link.bytPlcImage, kInputStateBase, count)) {
       SetSimHmiRunning(ed, false);
       readFailed = true;
       // The panel's forces stay in the PLC until the link answers again.
@@ -321,8 +323,8 @@ bool StopSimulation(Editor& ed, PanelState& s) {
   DiscardPostedWrites(ed, kPosterIoPanel);
   LinkPort* port = ed.comm.ops.objCommPort;
   if (!port) return false;
-  const bool in = ClearInputForceMap(ed, *port, ed.comm.strStNo);
-  const bool out = ClearOutputForceMap(ed, *port, ed.comm.strStNo);
+  const bool in = ClearInputForceMap(ed, *port, ed.link.strStNo);
+  const bool out = ClearOutputForceMap(ed, *port, ed.link.strStNo);
   s.blnForcesLeft = !(in && out);
   return in && out;
 }

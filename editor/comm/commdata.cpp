@@ -18,7 +18,6 @@
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
 
@@ -143,7 +142,7 @@ void InitCommChars(Editor& ed) {
   c.strETX = QByteArray(1, kETX);
   c.strACK = QByteArray(1, kACK);
   c.strNAK = QByteArray(1, kNAK);
-  c.blnCommCharsReady = -1;
+  c.blnCommCharsReady = true;
 }
 
 QByteArray CurrentPgmConfigRecord(Editor& ed) {
@@ -156,7 +155,7 @@ QByteArray CurrentPgmConfigRecord(Editor& ed) {
   return PgmConfigRecord(checksum, major, minor, revision, ed.project.blnUnUpload);
 }
 
-QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t arg2) {
+QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t arg2, const QByteArray& writeData) {
   const CommState& c = ed.comm;
   if (code == csPgmConfig_Write) return CurrentPgmConfigRecord(ed);
   if (code == csFileRegUnits_Write) return FileRegUnitsData(ed.project.intFileRegUnits);
@@ -180,15 +179,16 @@ QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t
   if (code == csPgm3rdSectorWrite)
     return c.strCode3rd + Word(arg1) + HexOfProgWords(ed.prog.intProgWords, int64_t(arg1) * 64, 64);
   if (code == csMemRead) return MemReadData(arg1, arg2);
-  if (code == csMemWrite) return MemWriteData(arg1, arg2, ed.monitor.strForceRegData);
+  if (code == csMemWrite) return MemWriteData(arg1, arg2, writeData);
   if (code == csForceRelease || code == csForceOn || code == csForceOff) return NumberData(arg1);
   if (code == csChkPSW || code == csPgmPSW_Write || code == csChkPSW_PLC) return ed.plcSettings.strPlcPassword;
   return QByteArray();
 }
 
-QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& code, int16_t arg1, int16_t arg2) {
+QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& code, int16_t arg1, int16_t arg2,
+                             const QByteArray& writeData) {
   const QByteArray cmd = code.toLatin1();
-  return BuildCommandFrame(station.toLatin1(), cmd, CommandData(ed, cmd, arg1, arg2));
+  return BuildCommandFrame(station.toLatin1(), cmd, CommandData(ed, cmd, arg1, arg2, writeData));
 }
 
 void DecodePort2Reply(Editor& ed, const QByteArray& reply) {
@@ -196,7 +196,7 @@ void DecodePort2Reply(Editor& ed, const QByteArray& reply) {
   if (code != 0) ed.comm.intCommErr = static_cast<int16_t>(code);
 }
 
-void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2) {
+std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2) {
   CommState& c = ed.comm;
   const QByteArray code = reply.mid(3, 2);
   if (code == csStatus_Read) {
@@ -237,7 +237,7 @@ void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2
   } else if (code == csCmprPlcPgm__PLC_MP) {
     ShowMessage(GetResText(4155), msgbox::Information, QString());
   } else if (code == csMemRead) {
-    const int count = std::min<int>(arg2, int(c.intRxData.size()));
-    for (int i = 0; i < count; ++i) c.intRxData[size_t(i)] = ByteOfReply(reply, i);
+    return BytesOfReply(reply, arg2);
   }
+  return {};
 }

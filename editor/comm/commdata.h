@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "protocol/commcommand.h"
 
@@ -18,19 +19,22 @@ struct PlcAreaState;
 void InitCommChars(Editor& ed);
 
 // The request data of a command: arg1 is the sector, page, block, PLC byte
-// address or bit number, arg2 the byte count of 50 and 60. Codes outside the
-// table carry no data. Buffer entries outside their arrays are sent as FF
-// bytes (FFFF words).
-QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t arg2);
+// address or bit number, arg2 the byte count of 50 and 60, writeData the
+// bytes of 60 as hex text. Codes outside the table carry no data. Buffer
+// entries outside their arrays are sent as FF bytes (FFFF words).
+QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t arg2,
+                       const QByteArray& writeData = QByteArray());
 
 // The complete request frame (without parity) for a command.
-QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& code, int16_t arg1, int16_t arg2);
+QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& code, int16_t arg1, int16_t arg2,
+                             const QByteArray& writeData = QByteArray());
 
 // Stores the data of a good reply as the command table says, by the command
 // code echoed in characters 4-5; arg1 is the page of 22 and the sector of 31,
 // arg2 the count of 50. The reply to 13 runs the second-port checks, which
-// may set intCommErr. Entries outside their arrays are not stored.
-void DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2);
+// may set intCommErr. Entries outside their arrays are not stored. Returns
+// the arg2 bytes a memory read (50) brought; nothing for other commands.
+std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2);
 
 // The second-port checks of a reply to 13; sets ed.plcSettings.port2 and, when a
 // rule fails, intCommErr.

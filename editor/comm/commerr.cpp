@@ -4,10 +4,11 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -92,7 +93,7 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
                        const QByteArray& reply) {
   CommState& c = ed.comm;
   c.strPlcErrCode.clear();
-  const bool serialLink = c.intConnectType == kConnectSerial;
+  const bool serialLink = ed.link.intConnectType == kConnectSerial;
 
   // No response on a socket or relay link is told at once, quiet or not.
   if (code == 1 && !serialLink) {
@@ -102,20 +103,20 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
   if (code == 128) c.strPlcErrCode = QString::fromLatin1(reply.mid(5, 2));
   const QString text = CommErrText(code, serialLink, c.strPlcErrCode);
 
-  if (!c.blnCommQuiet && c.blnCommCharsReady) {
-    if (ed.monitor.blnMonitorRunning) {
+  if (!ed.link.blnCommQuiet && c.blnCommCharsReady) {
+    if (ed.monitorRun.blnMonitorRunning) {
       // Monitoring owns the port: tell, but leave the port as it is.
       ShowMessage(text, msgbox::Critical, GetResText(kTextCommErrorTitle));
-      c.blnPortChanged = 0;
+      c.blnPortChanged = false;
     } else if (serialLink) {
       port.Close();
       port.Open();
       if (!port.IsOpen()) {
         if (serial::CommPort* sp = port.SerialPort()) Assign_CommPort2(ed, *sp);
-        if (c.intCommPort == 0) ShowMessage(GetResText(kTextOffLine), msgbox::Exclamation, QString());
+        if (ed.link.intCommPort == 0) ShowMessage(GetResText(kTextOffLine), msgbox::Exclamation, QString());
       } else {
         ShowFailure(text, c.strPlcErrCode);
-        c.blnPortChanged = 0;
+        c.blnPortChanged = false;
       }
     } else {
       ShowFailure(text, c.strPlcErrCode);

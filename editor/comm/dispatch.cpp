@@ -12,6 +12,8 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -20,7 +22,6 @@
 #include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/translate/translate.h"
 #include "editor/translate/firmwarecheck.h"
 #include "editor/comm/roles.h"
@@ -64,9 +65,9 @@ CommDispatcher::~CommDispatcher() = default;
 void CommDispatcher::Communication(const QString& strWork_Comm) {
   CommState& c = ed_.comm;
   CommHost& host = host_ ? *host_ : noHost_;
-  c.blnCommLost = 0;
+  ed_.link.blnCommLost = false;
 
-  const int type = c.intConnectType;
+  const int type = ed_.link.intConnectType;
   const int protocol = winsock_ ? winsock_->Protocol() : WinsockLink::sckTCPProtocol;
   if (type == kConnectTcpClient) {
     // The detail of the next error report names the remote host of this
@@ -91,22 +92,22 @@ void CommDispatcher::Communication(const QString& strWork_Comm) {
     // Datagrams need no connection.
   } else {
     if (!EnsureCommPortOpen() || !CheckModemGate(strWork_Comm)) {
-      c.blnMP_CommOK = 0;
+      c.blnMP_CommOK = false;
       return;
     }
   }
 
   ed_.main.strStatusMsg = QStringLiteral(" ");
   if (!CheckCommAllowed(strWork_Comm)) return;
-  c.blnCommWorking = -1;
+  ed_.link.blnCommWorking = true;
   RunOperation(strWork_Comm);
-  c.blnCommWorking = 0;
+  ed_.link.blnCommWorking = false;
 }
 
 void CommDispatcher::RunOperation(const QString& name) {
   Editor& ed = ed_;
   LinkPort& p = link_;
-  const QString st = ed.comm.strStNo;
+  const QString st = ed.link.strStNo;
   if (name == u"Upload") {
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(11);
     ed.main.strWork_Now = QStringLiteral("Upload");
@@ -178,7 +179,7 @@ void CommDispatcher::RunOperation(const QString& name) {
 }
 
 bool CommDispatcher::CheckCommAllowed(const QString& strWork_Comm) {
-  const bool monitoring = ed_.monitor.blnMonitorRunning != 0;
+  const bool monitoring = ed_.monitorRun.blnMonitorRunning;
   if (IsQueueable(strWork_Comm)) {
     if (!monitoring) return true;
     CommHost& host = host_ ? *host_ : noHost_;
@@ -202,7 +203,7 @@ void CommDispatcher::ComparePcPlc() {
     }
   }
   const std::vector<int16_t> pc = ed.prog.intProgWords;
-  UploadProgram(ed, link_, ed.comm.strStNo);
+  UploadProgram(ed, link_, ed.link.strStNo);
   if (work != u"Compare_PC2PLCMP_UPOK") {
     ed.prog.intProgWords = pc;
     return;
@@ -226,7 +227,7 @@ void CommDispatcher::ComparePcPlc() {
 void CommDispatcher::CompareFileRegs() {
   Editor& ed = ed_;
   const int16_t units = ed.project.intFileRegUnits;
-  if (!blnCommunicate_OK(ed, link_, ed.comm.strStNo, QString::fromLatin1(csFileRegUnits_Read))) return;
+  if (!blnCommunicate_OK(ed, link_, ed.link.strStNo, QString::fromLatin1(csFileRegUnits_Read))) return;
   if (ed.project.intFileRegUnits != units) {
     ShowMessage(GetResText(kTextUnitsDiffer), msgbox::Exclamation);
     ed.project.intFileRegUnits = units;
@@ -238,7 +239,7 @@ void CommDispatcher::CompareFileRegs() {
   }
   const std::vector<typFileReg> pc = ed.project.FileRegs;
   ed.comm.intCommErr = 0;
-  UploadFileRegs(ed, link_, ed.comm.strStNo);
+  UploadFileRegs(ed, link_, ed.link.strStNo);
   // A read that stopped early has reported its failure; what FileRegs then
   // holds is not the PLC's, so nothing is compared.
   if (ed.comm.intCommErr != 0 || ed.project.intFileRegUnits != units) {
@@ -284,12 +285,12 @@ void CommDispatcher::GotoStepRow(int32_t intStep) {
 void CommDispatcher::RunDownload() {
   Editor& ed = ed_;
   CommState& c = ed.comm;
-  if (!ReadPlcModel(ed, link_, c.strStNo)) return;
-  if (ed.model.lngPlcType != c.intPlcType_PLC) {
+  if (!ReadPlcModel(ed, link_, ed_.link.strStNo)) return;
+  if (ed.model.lngPlcType != ed_.link.intPlcType_PLC) {
     if (ShowMessage(GetResText(kTextOtherModel), msgbox::OKCancel) == msgbox::Cancel) return;
     const int32_t old = ed.model.lngPlcType;
-    ed.model.lngPlcType = c.intPlcType_PLC;
-    SetPlcType(ed, c.intPlcType_PLC);
+    ed.model.lngPlcType = ed_.link.intPlcType_PLC;
+    SetPlcType(ed, ed_.link.intPlcType_PLC);
     ed.doc.blnParsingOK = 0;
     if (!CheckProgramFitsPlc()) return;
     ParseLadder(ed);
@@ -303,7 +304,7 @@ void CommDispatcher::RunDownload() {
     ParseLadder(ed);
   }
   if (CheckFirmwareForProgram(ed)) {
-    if (ed.doc.blnParsingOK) DownloadProgram(ed, link_, c.strStNo);
+    if (ed.doc.blnParsingOK) DownloadProgram(ed, link_, ed_.link.strStNo);
   }
   ed.main.blnCommXfer = 0;
   if (TransferView* t = ed.roles.transferView) t->ShowTransferProgress(false, 0);
@@ -311,7 +312,7 @@ void CommDispatcher::RunDownload() {
 
 bool CommDispatcher::CheckProgramFitsPlc() {
   Editor& ed = ed_;
-  if (CheckPlcMemorySize(ed, link_, ed.comm.strStNo)) return false;
+  if (CheckPlcMemorySize(ed, link_, ed.link.strStNo)) return false;
   RebuildUsedComps(ed);
   const DeviceDbState& d = ed.devices;
   const ModelState& m = ed.model;
@@ -352,21 +353,21 @@ void CommDispatcher::DataBankWriteOnePage(int16_t intPage2) {
 }
 
 bool CommDispatcher::MP_PlcRun() {
-  ed_.comm.blnMP_CommOK = -1;
+  ed_.comm.blnMP_CommOK = true;
   Communication(QStringLiteral("RunPLC"));
-  return ed_.comm.blnMP_CommOK != 0;
+  return ed_.comm.blnMP_CommOK;
 }
 
 bool CommDispatcher::MP_PlcStop() {
-  ed_.comm.blnMP_CommOK = -1;
+  ed_.comm.blnMP_CommOK = true;
   Communication(QStringLiteral("StopPLC"));
-  return ed_.comm.blnMP_CommOK != 0;
+  return ed_.comm.blnMP_CommOK;
 }
 
 bool CommDispatcher::MP_CommMonitorPage() {
-  ed_.comm.blnMP_CommOK = -1;
+  ed_.comm.blnMP_CommOK = true;
   Communication(QStringLiteral("CommMonitorPage"));
-  return ed_.comm.blnMP_CommOK != 0;
+  return ed_.comm.blnMP_CommOK;
 }
 
 void CommDispatcher::MP_EnableAll() { Communication(QStringLiteral("EnableAll")); }
@@ -375,14 +376,14 @@ void CommDispatcher::MP_DisableAll() { Communication(QStringLiteral("DisableAll"
 
 void CommDispatcher::MP_SetForceContact(const QString& strCompType, int32_t intCompNum, const QString& strCmd) {
   const int16_t bit = ForceBitNumber(strCompType, static_cast<int16_t>(intCompNum));
-  blnCommunicate_OK(ed_, link_, ed_.comm.strStNo, strCmd, bit, 0);
+  blnCommunicate_OK(ed_, link_, ed_.link.strStNo, strCmd, bit, 0);
 }
 
 bool CommDispatcher::MP_SetForceReg(int16_t intAddr, const QByteArray& strVal, int16_t intLen) {
-  return WritePlcBytes(ed_, link_, ed_.comm.strStNo, intAddr, strVal, intLen);
+  return WritePlcBytes(ed_, link_, ed_.link.strStNo, intAddr, strVal, intLen);
 }
 
 bool CommDispatcher::IsPlcRunning() {
-  if (!blnCommunicate_OK(ed_, link_, ed_.comm.strStNo, QString::fromLatin1(csStatus_Read))) return false;
+  if (!blnCommunicate_OK(ed_, link_, ed_.link.strStNo, QString::fromLatin1(csStatus_Read))) return false;
   return (ed_.comm.intPlcStatus & 1) != 0;
 }

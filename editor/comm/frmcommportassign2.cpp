@@ -12,6 +12,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/portscan.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
@@ -78,11 +79,11 @@ frmCommPortAssign2::frmCommPortAssign2(Editor& ed, const std::function<void(Port
   Form_Load();
 }
 
-frmCommPortAssign2::~frmCommPortAssign2() { ed_.comm.blnPortDialogOpen = 0; }
+frmCommPortAssign2::~frmCommPortAssign2() { ed_.comm.blnPortDialogOpen = false; }
 
 void frmCommPortAssign2::Form_Load() {
   CommState& c = ed_.comm;
-  c.blnPortDialogOpen = -1;
+  c.blnPortDialogOpen = true;
   setWindowTitle(GetResText(8050));
   Label1->setText(GetResText(8051) + QStringLiteral(":"));
   Frame1->setTitle(GetResText(8052));
@@ -95,13 +96,13 @@ void frmCommPortAssign2::Form_Load() {
   Option1[0]->setFont(MakeFont(GetResText(1096), size1097));
   cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089)));
   cboBaudRate->addItems(kBaudRates);
-  cboBaudRate->setEditText(c.strBaudRate);
+  cboBaudRate->setEditText(ed_.link.strBaudRate);
   ed_.main.strStatusMsg = GetResText(8714);
   scan_->strProbeCmd = "03";
   scan_->intProbeLength = 14;
-  c.blnScanComPort[0] = StoredFlag(
+  ed_.link.blnScanComPort[0] = StoredFlag(
       settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ScanComPort"), QStringLiteral("True")),
-      true) ? -1 : 0;
+      true);
   scan_->BuildPortList();
   ShowPorts();
 }
@@ -109,13 +110,13 @@ void frmCommPortAssign2::Form_Load() {
 void frmCommPortAssign2::ShowPorts() {
   const CommState& c = ed_.comm;
   for (int n = 1; n <= 16; ++n) {
-    const bool found = c.blnPortFound[size_t(n)] != 0;
+    const bool found = c.blnPortFound[size_t(n)];
     Option1[size_t(n)]->setEnabled(found);
     QString caption = QStringLiteral("COM%1").arg(n);
     if (found && !c.strPortNote[size_t(n)].isEmpty()) caption += c.strPortNote[size_t(n)];
     Option1[size_t(n)]->setText(caption);
   }
-  const int current = c.intCommPort >= 0 && c.intCommPort <= 16 ? c.intCommPort : 0;
+  const int current = ed_.link.intCommPort >= 0 && ed_.link.intCommPort <= 16 ? ed_.link.intCommPort : 0;
   Option1[size_t(current)]->setChecked(true);
   const QString& note = c.strPortNote[size_t(current)];
   if (!note.contains(QLatin1String("P L C")) && !note.contains(QLatin1String("Modem"))) {
@@ -138,24 +139,24 @@ void frmCommPortAssign2::cbOk_Click() {
   CommState& c = ed_.comm;
   for (int n = 0; n <= 16; ++n) {
     if (!Option1[size_t(n)]->isChecked()) continue;
-    c.intCommPort = static_cast<int16_t>(n);
+    ed_.link.intCommPort = static_cast<int16_t>(n);
     break;
   }
-  if (c.intCommPort == 0) {
+  if (ed_.link.intCommPort == 0) {
     if (setPanel2) setPanel2(GetResText(1121));
   } else {
     settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
-                          QString::number(c.intCommPort));
-    if (setPanel2) setPanel2(QStringLiteral("COM ") + QString::number(c.intCommPort));
+                          QString::number(ed_.link.intCommPort));
+    if (setPanel2) setPanel2(QStringLiteral("COM ") + QString::number(ed_.link.intCommPort));
   }
-  if (baudState_ == 1) c.strBaudRate = cboBaudRate->currentText().trimmed();
+  if (baudState_ == 1) ed_.link.strBaudRate = cboBaudRate->currentText().trimmed();
   done(QDialog::Accepted);
 }
 
 void frmCommPortAssign2::cmdCancel_Click() { done(QDialog::Rejected); }
 
 void frmCommPortAssign2::done(int result) {
-  ed_.comm.blnPortDialogOpen = 0;
+  ed_.comm.blnPortDialogOpen = false;
   scan_->CloseAll();
   QDialog::done(result);
 }

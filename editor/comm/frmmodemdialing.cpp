@@ -38,13 +38,13 @@ void frmModemDialing::Form_Load() {
 
 void frmModemDialing::cbCancel_Click() {
   // The window stays until the dial has ended.
-  if (ed_.comm.blnDialing) ed_.comm.blnDialCancel = -1;
+  if (ed_.comm.blnDialing) ed_.comm.blnDialCancel = true;
 }
 
 void frmModemDialing::Form_Unload() {
   if (ed_.comm.blnDialing) {
-    ed_.comm.blnDialing = 0;
-    ed_.comm.blnDialCancel = -1;
+    ed_.comm.blnDialing = false;
+    ed_.comm.blnDialCancel = true;
   }
 }
 

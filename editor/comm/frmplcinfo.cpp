@@ -12,6 +12,7 @@
 #include "editor/comm/ops.h"
 #include "editor/comm/plcinfo.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
 #include "editor/mainwindow/mainstate.h"
@@ -59,8 +60,8 @@ void frmPlcInfo::Timer1_Timer() {
   if (lostFocus && lostFocus()) return;
   // Ask the PLC for its information anew.
   LinkPort* port = ed_.comm.ops.objCommPort;
-  ed_.comm.ops.blnPlcInfo2OK = vb::False;
-  if (port) ReadPlcInfo2(ed_, *port, ed_.comm.strStNo);
+  ed_.comm.ops.blnPlcInfo2OK = false;
+  if (port) ReadPlcInfo2(ed_, *port, ed_.link.strStNo);
   // Show the answer; a failed read stops the polling.
   if (ed_.comm.ops.blnPlcInfo2OK)
     FillPlcInfoText();
@@ -137,7 +138,7 @@ void ShowPlcInfo(Editor& ed, QWidget* parent, const std::function<void(const QSt
     g_open->tmClose->start();
     return;
   }
-  ed.comm.ops.blnPlcInfoOK = vb::False;
+  ed.comm.ops.blnPlcInfoOK = false;
   run(QStringLiteral("PlcInfo"));
   if (!ed.comm.ops.blnPlcInfoOK) return;
   frmPlcInfo window(ed, parent);

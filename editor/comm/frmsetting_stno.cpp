@@ -15,6 +15,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
@@ -69,13 +70,13 @@ void StationDialog::cmdCancel_Click() { reject(); }
 
 frmSetting_StNo_Zt::frmSetting_StNo_Zt(Editor& ed, QWidget* parent)
     : StationDialog(ed, parent, "frmSetting_StNo_Zt", QStringLiteral("Brenvistakorn Station Number Setup")) {
-  Fill(7020, 7021, ed.comm.strStNo);
+  Fill(7020, 7021, ed.link.strStNo);
 }
 
 void frmSetting_StNo_Zt::cmdOK_Click() {
   QString hex;
   if (!ChosenStation(hex)) return;
-  ed_.comm.strStNo = hex;
+  ed_.link.strStNo = hex;
   accept();
 }
 

@@ -11,11 +11,12 @@
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tethra.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
@@ -110,11 +111,11 @@ void frmTcpipAssign3::Form_Load() {
   cbCancel->setText(GetResText(2002));
   cbConnectType->addItems({QStringLiteral("COM Port"), QStringLiteral("TCP Client"), QStringLiteral("TCP Server"),
                            QStringLiteral("UDP Client"), QStringLiteral("Tethra")});
-  int type = ed_.comm.intConnectType;
+  int type = ed_.link.intConnectType;
   if (type < kConnectSerial || type > kConnectRelay) type = kConnectSerial;
   cbConnectType->setCurrentIndex(ConnectTypeToEntry(type));
   cbConnectType_Click();
-  if (ed_.monitor.blnMonitorRunning || ed_.monitor.blnMonitorPageRun) cbOK->setEnabled(false);
+  if (ed_.monitorRun.blnMonitorRunning || ed_.monitorRun.blnMonitorPageRun) cbOK->setEnabled(false);
   changed_ = false;
   loading_ = false;
 }
@@ -130,9 +131,9 @@ void frmTcpipAssign3::ApplyConnectTypeLayout() {
   switch (type_) {
     case kConnectTcpClient:
     case kConnectUdpClient:
-      txtIP->setText(c.strRemoteHost);
+      txtIP->setText(ed_.link.strRemoteHost);
       txtIP->setEnabled(true);
-      txtPort->setText(QString::number(c.intRemotePort));
+      txtPort->setText(QString::number(ed_.link.intRemotePort));
       txtPort->setEnabled(true);
       lblIP->setEnabled(true);
       lblPort->setEnabled(true);
@@ -142,7 +143,7 @@ void frmTcpipAssign3::ApplyConnectTypeLayout() {
     case kConnectRelay:
       txtIP->setText(winsock_ ? winsock_->LocalIP() : QStringLiteral("127.0.0.1"));
       txtIP->setEnabled(false);
-      txtPort->setText(QString::number(c.intLocalPort));
+      txtPort->setText(QString::number(ed_.link.intLocalPort));
       txtPort->setEnabled(true);
       lblIP->setEnabled(true);
       lblPort->setEnabled(true);
@@ -192,7 +193,7 @@ void frmTcpipAssign3::cbOk_Click() {
     winsock_->Close();
     Delay(0.5f);
   }
-  c.intConnectType = static_cast<int16_t>(type);
+  ed_.link.intConnectType = static_cast<int16_t>(type);
   if (type != kConnectSerial && closeMainPort) closeMainPort();
   if (applyMenus) applyMenus(type);
 
@@ -214,24 +215,24 @@ void frmTcpipAssign3::cbOk_Click() {
   };
 
   const auto client = [&]() {
-    c.strRemoteHost = txtIP->text();
-    c.intRemotePort = port;
+    ed_.link.strRemoteHost = txtIP->text();
+    ed_.link.intRemotePort = port;
     if (winsock_) {
-      winsock_->RemoteHost = c.strRemoteHost;
-      winsock_->RemotePort = c.intRemotePort;
+      winsock_->RemoteHost = ed_.link.strRemoteHost;
+      winsock_->RemotePort = ed_.link.intRemotePort;
     }
-    StoreTcpip(QStringLiteral("RemoteHost"), winsock_ ? winsock_->RemoteHost : c.strRemoteHost);
-    StoreTcpip(QStringLiteral("RemotePort"), QString::number(winsock_ ? winsock_->RemotePort : c.intRemotePort));
+    StoreTcpip(QStringLiteral("RemoteHost"), winsock_ ? winsock_->RemoteHost : ed_.link.strRemoteHost);
+    StoreTcpip(QStringLiteral("RemotePort"), QString::number(winsock_ ? winsock_->RemotePort : ed_.link.intRemotePort));
     if (winsock_) winsock_->LocalPort = 0;
   };
   const auto server = [&]() {
-    c.intLocalPort = port;
+    ed_.link.intLocalPort = port;
     if (winsock_) {
-      winsock_->LocalPort = c.intLocalPort;
+      winsock_->LocalPort = ed_.link.intLocalPort;
       winsock_->RemoteHost.clear();
       winsock_->RemotePort = 0;
     }
-    StoreTcpip(QStringLiteral("LocalPort"), QString::number(winsock_ ? winsock_->LocalPort : c.intLocalPort));
+    StoreTcpip(QStringLiteral("LocalPort"), QString::number(winsock_ ? winsock_->LocalPort : ed_.link.intLocalPort));
   };
 
   switch (type) {
@@ -255,7 +256,7 @@ void frmTcpipAssign3::cbOk_Click() {
     default: break;
   }
   StoreTcpip(QStringLiteral("Protocol"), QString::number(winsock_ ? winsock_->Protocol() : 0));
-  StoreTcpip(QStringLiteral("ConnectType"), QString::number(c.intConnectType));
+  StoreTcpip(QStringLiteral("ConnectType"), QString::number(ed_.link.intConnectType));
   done(QDialog::Accepted);
   if (type == kConnectRelay && loadTethra) loadTethra();
 }
@@ -268,6 +269,6 @@ void frmTcpipAssign3::cbCancel_Click() {
 void frmTcpipAssign3::done(int result) {
   // Closing by the window's own button counts as Cancel.
   if (result != QDialog::Accepted) changed_ = false;
-  ed_.comm.blnTcpipOK = changed_ ? -1 : 0;
+  ed_.comm.blnTcpipOK = changed_;
   QDialog::done(result);
 }

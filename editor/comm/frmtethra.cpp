@@ -9,9 +9,9 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "editor/comm/commstate.h"
 #include "editor/comm/socketlink.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "platform/messagebox.h"
@@ -119,7 +119,7 @@ void frmTethra::Timer1_Timer() { service_.Timer1_Timer(); }
 void frmTethra::ConnectRow(int row) {
   const int32_t index = service_.PeerAtRow(row);
   if (index == 0) return;
-  service_.ConnectPeer(index, winsock_, ed_.comm.intLocalPort);
+  service_.ConnectPeer(index, winsock_, ed_.link.intLocalPort);
   hide();
 }
 
@@ -213,7 +213,7 @@ void frmTethraCN::tmTethra_Timer() {
 void frmTethraCN::cmdConnect_Click() {
   if (cbRemoteIP->currentIndex() < 0) return;
   const int32_t index = cbRemoteIP->currentData().toInt();
-  service_.ConnectPeer(index, winsock_, ed_.comm.intLocalPort);
+  service_.ConnectPeer(index, winsock_, ed_.link.intLocalPort);
   close();
 }
 

@@ -10,6 +10,7 @@
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
@@ -26,9 +27,9 @@ bool Running(const Editor& ed) { return StatusBit(ed, 0); }
 
 // The I/O plan dialog; true when it was closed with its send button.
 bool ShowIoPlanDialog(Editor& ed) {
-  ed.comm.ops.blnConfigOK = 0;
+  ed.comm.ops.blnConfigOK = false;
   if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowIoModulePlan();
-  return ed.comm.ops.blnConfigOK != 0;
+  return ed.comm.ops.blnConfigOK;
 }
 
 // Status read, then the question; true when the PLC is stopped and the user
@@ -49,7 +50,7 @@ bool StoppedAndConfirmed(Editor& ed, LinkPort& port, const QString& station, int
 void PlcRun(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!Tx(ed, port, station, csStatus_Read)) {
-    c.blnMP_CommOK = 0;
+    c.blnMP_CommOK = false;
     return;
   }
   if (Running(ed)) {
@@ -86,7 +87,7 @@ void PlcRun(Editor& ed, LinkPort& port, const QString& station) {
 void PlcStop(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!Tx(ed, port, station, csStatus_Read)) {
-    c.blnMP_CommOK = 0;
+    c.blnMP_CommOK = false;
     return;
   }
   if (!Running(ed)) {
@@ -114,7 +115,7 @@ void InitPlc(Editor& ed, LinkPort& port, const QString& station) {
 
 void IoConfigViewSet(Editor& ed, LinkPort& port, const QString& station) {
   if (!ReadPlcModel(ed, port, station)) return;
-  if (ed.comm.intPlcType_PLC != 1) {
+  if (ed.link.intPlcType_PLC != 1) {
     ShowMessage(GetResText(8732), kWarn);
     return;
   }
@@ -143,14 +144,14 @@ void PlcClockSet(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!Tx(ed, port, station, csRTC_Read)) return;
   ed.main.blnShowTime_PLC = -1;
-  c.ops.blnSet_RTC = 0;
+  c.ops.blnSet_RTC = false;
   // A window that cannot be shown cannot be closed either: one more reading
   // ends the loop then.
   if (!ed.roles.plcSettings || !ed.roles.plcSettings->ShowPlcClockWindow()) ed.main.blnShowTime_PLC = 0;
-  while (!c.blnCommLost) {
+  while (!ed.link.blnCommLost) {
     if (c.ops.blnSet_RTC) {
       if (!Tx(ed, port, station, csRTC_Write)) break;
-      c.ops.blnSet_RTC = 0;
+      c.ops.blnSet_RTC = false;
     }
     if (!Tx(ed, port, station, csRTC_Read)) break;
     if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowReadPlcClock();
@@ -164,10 +165,10 @@ void PlcClockSet(Editor& ed, LinkPort& port, const QString& station) {
 void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!ReadPlcModel(ed, port, station)) return;
-  if (ed.model.lngPlcType != c.intPlcType_PLC) {
+  if (ed.model.lngPlcType != ed.link.intPlcType_PLC) {
     if (ShowMessage(GetResText(8533), kOKCancel) == msgbox::Cancel) return;
-    ed.model.lngPlcType = c.intPlcType_PLC;
-    SetPlcType(ed, c.intPlcType_PLC);
+    ed.model.lngPlcType = ed.link.intPlcType_PLC;
+    SetPlcType(ed, ed.link.intPlcType_PLC);
   }
   if (!Tx(ed, port, station, cs2ndCommPort_Read)) {
     const int code = c.intCommErr;

@@ -12,6 +12,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
@@ -73,7 +74,7 @@ bool DownloadPreCheck(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (GetUsedRowCount(ed) == -1) return false;
   if (CheckPlcMemorySize(ed, port, station)) return false;
-  if (ed.project.blnUnUpload && FirmwareIgnoresUploadLock(c.intPlcType_PLC, c.intPlcVersion_PLC)) {
+  if (ed.project.blnUnUpload && FirmwareIgnoresUploadLock(ed.link.intPlcType_PLC, ed.link.intPlcVersion_PLC)) {
     if (ShowMessage(StringTableText(8818), kOKCancel) == msgbox::Cancel) return false;
   }
   c.ops.lngXferCount = SectorCount(int(ed.prog.intProgSteps) * 2);
@@ -122,7 +123,7 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
   const auto abandon = [&]() {
     EndTransfer(ed);
     if (running) {
-      c.blnCommQuiet = -1;
+      ed.link.blnCommQuiet = true;
       Tx(ed, port, station, csRunDownload_End);
     }
     ShowMessage(GetResText(kTextDownloadIncomplete), kWarn);

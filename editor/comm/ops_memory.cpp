@@ -11,15 +11,16 @@
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
 #include "editor/comm/opsstate.h"
+#include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/projectstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/translate/translate.h"
 #include "protocol/plcimagemap.h"
@@ -34,15 +35,22 @@ constexpr int16_t kAddrMemCode = plcmap::kMemCodeWord;
 constexpr int16_t kAddrScanTimes = plcmap::kScanTimeWords;
 constexpr int16_t kAddrM9024 = plcmap::kM9024Byte;
 
-int16_t RxWord(const Editor& ed, int i) {
-  const auto& rx = ed.comm.intRxData;
-  return static_cast<int16_t>(((rx[size_t(i)] & 0xFF) << 8) | (rx[size_t(i) + 1] & 0xFF));
+// Command 50 for count bytes at address.
+LinkReply ReadBytes(Editor& ed, LinkPort& port, const QString& station, int16_t address, int16_t count) {
+  return Communicate(ed, port, station, QString::fromLatin1(csMemRead), address, count);
+}
+
+// The word at byte i of a read, high byte first; 0 past the bytes read.
+int16_t WordAt(const std::vector<uint8_t>& bytes, size_t i) {
+  if (i + 1 >= bytes.size()) return 0;
+  return static_cast<int16_t>((bytes[i] << 8) | bytes[i + 1]);
 }
 
 // Command 50 for two bytes; the word read high byte first.
 bool ReadWordAt(Editor& ed, LinkPort& port, const QString& station, int16_t address, int16_t& word) {
-  if (!Tx(ed, port, station, csMemRead, address, 2)) return false;
-  word = RxWord(ed, 0);
+  const LinkReply reply = ReadBytes(ed, port, station, address, 2);
+  if (!reply.ok()) return false;
+  word = WordAt(reply.bytes, 0);
   return true;
 }
 
@@ -62,8 +70,8 @@ void ShowWrongMemCode(int16_t code) {
 }
 
 void SetModelFromWord(Editor& ed, int16_t word) {
-  ed.comm.intPlcType_PLC = static_cast<int16_t>(word / 1000);
-  ed.comm.intPlcVersion_PLC = static_cast<int16_t>(word % 1000);
+  ed.link.intPlcType_PLC = static_cast<int16_t>(word / 1000);
+  ed.link.intPlcVersion_PLC = static_cast<int16_t>(word % 1000);
 }
 
 // The pages of the data-bank range, one command each, with the progress and
@@ -80,7 +88,7 @@ bool TransferDataBank(Editor& ed, LinkPort& port, const QString& station, bool r
       return false;
     }
     if (!Tx(ed, port, station, read ? csDataBank_Read : csDataBank_Write, p)) return false;
-    if (read) o.blnDBPageRead = -1;
+    if (read) o.blnDBPageRead = true;
     Progress(ed, p - o.lngDBFirstPage, read ? 4553 : 4554);
     LetEventsRun();
   }
@@ -92,7 +100,7 @@ bool TransferDataBank(Editor& ed, LinkPort& port, const QString& station, bool r
 // True when every range was moved.
 bool TransferHoldArea(Editor& ed, LinkPort& port, const QString& station, bool read) {
   if (!ReadPlcModel(ed, port, station)) return false;
-  auto& image = ed.monitor.bytPlcImage;
+  auto& image = ed.link.bytPlcImage;
   for (const HoldRange& r : HoldAreaRanges(ed)) {
     Status(ed, (read ? QStringLiteral("Reading ") : QStringLiteral("Writting ")) + r.name);
     int16_t address = r.address;
@@ -114,11 +122,12 @@ bool ReadPlcBytes(Editor& ed, std::span<uint8_t> array, int16_t address, int16_t
   while (count > 0) {
     // The housekeeping timer closes the port while the program has no
     // focus: what was read so far stays, but the read is not whole.
-    if (c.intConnectType <= kConnectSerial && !port->IsOpen()) return false;
+    if (ed.link.intConnectType <= kConnectSerial && !port->IsOpen()) return false;
     LetEventsRun();
     const int16_t n = std::min<int16_t>(count, kMaxBytesPerCommand);
-    if (!Tx(ed, *port, c.strStNo, csMemRead, address, n)) return false;
-    for (int i = 0; i < n; ++i) array[size_t(address + i)] = static_cast<uint8_t>(c.intRxData[size_t(i)] & 0xFF);
+    const LinkReply reply = ReadBytes(ed, *port, ed.link.strStNo, address, n);
+    if (!reply.ok()) return false;
+    for (int i = 0; i < n && i < int(reply.bytes.size()); ++i) array[size_t(address + i)] = reply.bytes[size_t(i)];
     count = static_cast<int16_t>(count - n);
     address = static_cast<int16_t>(address + n);
   }
@@ -133,8 +142,8 @@ bool WritePlcArray(Editor& ed, std::span<const uint8_t> array, int16_t& address,
   while (count > 0) {
     LetEventsRun();
     const int16_t n = std::min<int16_t>(count, kMaxBytesPerCommand);
-    ed.monitor.strForceRegData = HexOfBytes(array.subspan(size_t(address), size_t(n)));
-    if (!Tx(ed, *port, c.strStNo, csMemWrite, address, n)) return false;
+    const QByteArray data = HexOfBytes(array.subspan(size_t(address), size_t(n)));
+    if (!Communicate(ed, *port, ed.link.strStNo, QString::fromLatin1(csMemWrite), address, n, data).ok()) return false;
     count = static_cast<int16_t>(count - n);
     address = static_cast<int16_t>(address + n);
   }
@@ -143,8 +152,7 @@ bool WritePlcArray(Editor& ed, std::span<const uint8_t> array, int16_t& address,
 
 bool WritePlcBytes(Editor& ed, LinkPort& port, const QString& station, int16_t address, const QByteArray& data,
                    int16_t count) {
-  ed.monitor.strForceRegData = data;
-  return Tx(ed, port, station, csMemWrite, address, count);
+  return Communicate(ed, port, station, QString::fromLatin1(csMemWrite), address, count, data).ok();
 }
 
 bool ReadPlcModel(Editor& ed, LinkPort& port, const QString& station) {
@@ -159,11 +167,12 @@ bool CheckPlcMemorySize(Editor& ed, LinkPort& port, const QString& station) {
   if (!ReadPlcModel(ed, port, station)) return false;
   int16_t code = 0;
   if (!ReadWordAt(ed, port, station, kAddrMemCode, code)) return false;
-  if (c.intPlcType_PLC == 21) {
-    if (!Tx(ed, port, station, csMemRead, kAddrM9024, 2)) return false;
-    ed.opt.intOptTimerSplit = (c.intRxData[0] & 0x10) ? -1 : 0;
+  if (ed.link.intPlcType_PLC == 21) {
+    const LinkReply reply = ReadBytes(ed, port, station, kAddrM9024, 2);
+    if (!reply.ok()) return false;
+    ed.opt.intOptTimerSplit = (!reply.bytes.empty() && (reply.bytes[0] & 0x10)) ? -1 : 0;
   }
-  const int32_t steps = MemStepsOfCode(c.intPlcType_PLC, code);
+  const int32_t steps = MemStepsOfCode(ed.link.intPlcType_PLC, code);
   if (steps < 0) {
     // No capacity can be told from the word: nothing is sent on to a PLC
     // that may not hold the program.
@@ -181,19 +190,19 @@ bool CheckPlcMemorySize(Editor& ed, LinkPort& port, const QString& station) {
   return false;
 }
 
-QString PlcModelName(const Editor& ed) { return PlcModelNameOf(ed.comm.intPlcType_PLC); }
+QString PlcModelName(const Editor& ed) { return PlcModelNameOf(ed.link.intPlcType_PLC); }
 
 int16_t ReadPlcWord(Editor& ed, int16_t address) {
   LinkPort* port = ed.comm.ops.objCommPort;
   int16_t word = 0;
-  if (!port || !ReadWordAt(ed, *port, ed.comm.strStNo, address, word)) return 0;
+  if (!port || !ReadWordAt(ed, *port, ed.link.strStNo, address, word)) return 0;
   return word;
 }
 
 int CheckDataBankRange(Editor& ed) {
   OpsState& o = ed.comm.ops;
   int32_t size = static_cast<int32_t>(ed.dataBank.bytDataBank.size()) - 1;  // the upper bound
-  if (ed.comm.intPlcType_PLC == 1) size /= 2;
+  if (ed.link.intPlcType_PLC == 1) size /= 2;
   o.lngDBMaxPage = ((size - 257) / 2) / std::max<int16_t>(o.intDBPageWords, 1);
   if (o.lngDBLastPage > o.lngDBMaxPage) {
     ShowMessage(GetResText(8523), kWarn);
@@ -258,7 +267,7 @@ void Download3rdArea(Editor& ed, LinkPort& port, const QString& station) {
     return;
   }
   const int16_t code = ReadPlcWord(ed, kAddrMemCode);
-  if (MemStepsOfCode(c.intPlcType_PLC, code) < 0) {
+  if (MemStepsOfCode(ed.link.intPlcType_PLC, code) < 0) {
     ShowWrongMemCode(code);
     return;
   }
@@ -287,35 +296,36 @@ void Download3rdArea(Editor& ed, LinkPort& port, const QString& station) {
 void ReadPlcInfo(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   OpsState& o = c.ops;
-  o.blnPlcInfoOK = 0;
+  o.blnPlcInfoOK = false;
   int16_t word = 0;
   if (!ReadWordAt(ed, port, station, kAddrModel, word)) return;
   SetModelFromWord(ed, word);
   if (!ReadWordAt(ed, port, station, kAddrMemCode, word)) return;
-  o.intPlcMemSteps = std::max(MemStepsOfCode(c.intPlcType_PLC, word), int32_t(0));
+  o.intPlcMemSteps = std::max(MemStepsOfCode(ed.link.intPlcType_PLC, word), int32_t(0));
   Tx(ed, port, station, csStatus_Read);
   ed.plcSettings.port2.strPort2Type.clear();
   if (StatusBit(ed, 7)) {
-    o.blnPlcHasPort2 = -1;
+    o.blnPlcHasPort2 = true;
     Tx(ed, port, station, cs2ndCommPort_Read);
   } else {
-    o.blnPlcHasPort2 = 0;
+    o.blnPlcHasPort2 = false;
   }
-  o.blnPlcInfoOK = -1;
-  o.blnPlcHasRTC = StatusBit(ed, 6) ? -1 : 0;
-  o.blnPlcHasMemPack = StatusBit(ed, 1) ? -1 : 0;
-  o.blnPlcHasDataBank = StatusBit(ed, 10) ? -1 : 0;
+  o.blnPlcInfoOK = true;
+  o.blnPlcHasRTC = StatusBit(ed, 6);
+  o.blnPlcHasMemPack = StatusBit(ed, 1);
+  o.blnPlcHasDataBank = StatusBit(ed, 10);
 }
 
 void ReadPlcInfo2(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   OpsState& o = c.ops;
-  o.blnPlcInfo2OK = 0;
-  if (c.blnCommLost) return;
+  o.blnPlcInfo2OK = false;
+  if (ed.link.blnCommLost) return;
   if (o.blnPlcHasRTC && !Tx(ed, port, station, csRTC_Read)) return;
-  if (!Tx(ed, port, station, csMemRead, kAddrScanTimes, 6)) return;
-  o.intScanTimeNow = RxWord(ed, 0);
-  o.intScanTimeMin = RxWord(ed, 2);
-  o.intScanTimeMax = RxWord(ed, 4);
-  o.blnPlcInfo2OK = -1;
+  const LinkReply reply = ReadBytes(ed, port, station, kAddrScanTimes, 6);
+  if (!reply.ok()) return;
+  o.intScanTimeNow = WordAt(reply.bytes, 0);
+  o.intScanTimeMin = WordAt(reply.bytes, 2);
+  o.intScanTimeMax = WordAt(reply.bytes, 4);
+  o.blnPlcInfo2OK = true;
 }

@@ -27,7 +27,7 @@ bool BothBits(const Editor& ed, int a, int b) { return StatusBit(ed, a) && Statu
 // cancelled until OK.
 void ShowPasswordDialog(Editor& ed) {
   ed.plcSettings.strPlcPassword.clear();
-  ed.comm.ops.blnPswCancel = -1;
+  ed.comm.ops.blnPswCancel = true;
   if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->AskPlcPassword();
   // The commands carry exactly eight characters.
   QByteArray& psw = ed.plcSettings.strPlcPassword;

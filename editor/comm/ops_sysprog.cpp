@@ -9,6 +9,7 @@
 #include "editor/comm/ops.h"
 #include "editor/comm/ops_common.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
@@ -71,7 +72,7 @@ int32_t SysPgmLength(const Editor& ed) {
 void UpdateSysPgm(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!ReadPlcModel(ed, port, station)) return;
-  switch (c.intPlcType_PLC) {
+  switch (ed.link.intPlcType_PLC) {
     case 1:
       ShowMessage(GetResText(4550), kWarn);
       return;
@@ -79,7 +80,7 @@ void UpdateSysPgm(Editor& ed, LinkPort& port, const QString& station) {
     case 21:
     case 22:
     case 24:
-      c.ops.blnSysPgmCancel = -1;
+      c.ops.blnSysPgmCancel = true;
       if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowSystemProgramUpgrade();
       if (c.ops.blnSysPgmCancel) return;
       SendSysPgm(ed, port, station);
@@ -92,7 +93,7 @@ void UpdateSysPgm(Editor& ed, LinkPort& port, const QString& station) {
 
 void UpdateSysPgmProduce(Editor& ed, LinkPort& port, const QString& station) {
   if (!ReadPlcModel(ed, port, station)) return;
-  switch (ed.comm.intPlcType_PLC) {
+  switch (ed.link.intPlcType_PLC) {
     case 1:
     case 21:
       ShowMessage(GetResText(4550), kWarn);

@@ -19,6 +19,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -301,7 +302,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   UploadImage image;
   image.plcModel = ed.model.lngPlcType;
   // The project takes the connected PLC's model, when it could be read.
-  if (ReadPlcModel(ed, port, station)) image.plcModel = c.intPlcType_PLC;
+  if (ReadPlcModel(ed, port, station)) image.plcModel = ed.link.intPlcType_PLC;
 
   if (!FetchFromPlc(ed, port, station, compare, image)) return;
 
@@ -377,7 +378,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
     if (!package) ShowMessage(GetResText(4151), kInfo);
     ed.doc.strProjectFile.clear();
     ed.project.blnFileNamed = false;
-    c.ops.blnUploadNoFile = -1;
+    c.ops.blnUploadNoFile = true;
   }
   Status(ed, QStringLiteral(" "));
 }

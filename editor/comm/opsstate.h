@@ -1,8 +1,7 @@
 // State of the PLC operations: transfer counts, what the PLC reported about
 // itself, the data-bank page range, the password case, the results that the
 // settings dialogs leave for the operations, and the main window's port that
-// the byte reads and writes always use. Flags are 16-bit integers, -1 for
-// true and 0 for false.
+// the byte reads and writes always use.
 #pragma once
 
 #include <QString>
@@ -21,16 +20,16 @@ struct OpsState {
   int32_t lngXferCount = 0;  // sectors, pages or blocks of the running range
 
   // --- Upload ---
-  int16_t blnUploadNoFile = 0;  // a plain upload made the project; the monitor list lays out once
+  bool blnUploadNoFile = false;  // a plain upload made the project; the monitor list lays out once
 
   // --- The connected PLC ---
   int32_t intPlcMemSteps = 0;     // program capacity in steps (from D9002)
-  int16_t blnPlcInfoOK = 0;
-  int16_t blnPlcHasPort2 = 0;     // status bit 7
-  int16_t blnPlcHasRTC = 0;       // status bit 6
-  int16_t blnPlcHasMemPack = 0;   // status bit 1
-  int16_t blnPlcHasDataBank = 0;  // status bit 10
-  int16_t blnPlcInfo2OK = 0;
+  bool blnPlcInfoOK = false;
+  bool blnPlcHasPort2 = false;     // status bit 7
+  bool blnPlcHasRTC = false;       // status bit 6
+  bool blnPlcHasMemPack = false;   // status bit 1
+  bool blnPlcHasDataBank = false;  // status bit 10
+  bool blnPlcInfo2OK = false;
   int16_t intScanTimeNow = 0;     // D9010..D9012, ms
   int16_t intScanTimeMin = 0;
   int16_t intScanTimeMax = 0;
@@ -41,15 +40,15 @@ struct OpsState {
   int32_t lngDBFirstPage = 0;
   int32_t lngDBLastPage = 100;
   int32_t lngDBMaxPage = 2045;
-  int16_t blnDBPageRead = 0;  // a page was read
+  bool blnDBPageRead = false;  // a page was read
 
   // --- Passwords ---
   int16_t intPswCase = 0;     // the case the password dialog shows; 99 status read failed
-  int16_t blnPswCancel = -1;  // the password dialog was left without OK
+  bool blnPswCancel = true;  // the password dialog was left without OK
 
   // --- Results of the settings dialogs ---
-  int16_t blnConfigOK = 0;     // the I/O plan dialog was closed with its send button
+  bool blnConfigOK = false;     // the I/O plan dialog was closed with its send button
   QString strUartDlgResult;    // empty when the second-port dialog was closed with Transmit
-  int16_t blnSet_RTC = 0;      // the clock window asks to set the PLC clock
-  int16_t blnSysPgmCancel = -1;  // the upgrade window did not accept an image
+  bool blnSet_RTC = false;      // the clock window asks to set the PLC clock
+  bool blnSysPgmCancel = true;  // the upgrade window did not accept an image
 };

@@ -4,12 +4,12 @@
 
 #include "protocol/commcommand.h"
 #include "protocol/plcimagemap.h"
-#include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
 #include "editor/comm/roles.h"
-#include "editor/monitor/monitorstate.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "platform/vb.h"
 
 namespace {
@@ -132,7 +132,7 @@ int16_t ParseForceDevice(const QString& text) {
 bool GetImageBit(const Editor& ed, int16_t base, int16_t bit) {
   if (bit < 0) return false;
   const int idx = base + bit / 8;
-  const auto& image = ed.monitor.bytPlcImage;
+  const auto& image = ed.link.bytPlcImage;
   if (idx < 0 || idx >= int(image.size())) return false;
   return (image[size_t(idx)] >> (bit % 8)) & 1;
 }
@@ -143,30 +143,29 @@ void BitMask(int16_t bit, uint8_t& mask) {
 
 void SetForceFlag(Editor& ed, int16_t bitNumber) {
   const int idx = ForceByte(bitNumber);
-  if (idx >= 0) ed.monitor.bytPlcImage[size_t(idx)] |= static_cast<uint8_t>(1u << (bitNumber % 8));
+  if (idx >= 0) ed.link.bytPlcImage[size_t(idx)] |= static_cast<uint8_t>(1u << (bitNumber % 8));
 }
 
 void ClearForceFlag(Editor& ed, int16_t bitNumber) {
   const int idx = ForceByte(bitNumber);
-  if (idx >= 0) ed.monitor.bytPlcImage[size_t(idx)] &= static_cast<uint8_t>(~(1u << (bitNumber % 8)));
+  if (idx >= 0) ed.link.bytPlcImage[size_t(idx)] &= static_cast<uint8_t>(~(1u << (bitNumber % 8)));
 }
 
 bool IsForceFlagSet(const Editor& ed, int16_t bitNumber) {
   const int idx = ForceByte(bitNumber);
-  return idx >= 0 && ((ed.monitor.bytPlcImage[size_t(idx)] >> (bitNumber % 8)) & 1);
+  return idx >= 0 && ((ed.link.bytPlcImage[size_t(idx)] >> (bitNumber % 8)) & 1);
 }
 
 void FillForceMap(Editor& ed, uint8_t value) {
-  auto& image = ed.monitor.bytPlcImage;
+  auto& image = ed.link.bytPlcImage;
   for (int i = plcmap::kForceBitmap.first; i < plcmap::kForceBitmap.End(); ++i) image[size_t(i)] = value;
 }
 
-void CopyRxToImage(Editor& ed, int16_t address, int16_t count) {
-  auto& image = ed.monitor.bytPlcImage;
-  const auto& rx = ed.comm.intRxData;
-  for (int i = 0; i < count && i < int(rx.size()); ++i) {
+void CopyRxToImage(Editor& ed, int16_t address, const std::vector<uint8_t>& bytes, int16_t count) {
+  auto& image = ed.link.bytPlcImage;
+  for (int i = 0; i < count && i < int(bytes.size()); ++i) {
     const int idx = address + i;
-    if (idx >= 0 && idx < int(image.size())) image[size_t(idx)] = static_cast<uint8_t>(rx[size_t(i)] & 0xFF);
+    if (idx >= 0 && idx < int(image.size())) image[size_t(idx)] = bytes[size_t(i)];
   }
 }
 
@@ -210,42 +209,33 @@ bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station) {
                                 {W(ForceByteOf(plcmap::kCounterContactBits.first)), W(plcmap::kCounterContactBits.bytes)},
                                 {W(ForceByteOf(plcmap::kSpecialRelayBits.first)), W(plcmap::kSpecialRelayBits.bytes)}};
   for (const Read& r : kReads) {
-    int16_t addr = r.addr;
-    int16_t count = r.count;
-    if (!blnCommunicate_OK(ed, port, station, QString::fromLatin1(csMemRead), addr, count)) return false;
-    CopyRxToImage(ed, r.addr, r.count);
+    const LinkReply reply = Communicate(ed, port, station, QString::fromLatin1(csMemRead), r.addr, r.count);
+    if (!reply.ok()) return false;
+    CopyRxToImage(ed, r.addr, reply.bytes, r.count);
   }
   return true;
 }
 
-bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station) {
-  auto& blocks = ed.monitor.udtMonBlocks;
-  for (size_t i = 0; i < blocks.size(); ++i) {
-    int16_t addr = blocks[i].intAddr;
-    int16_t count = blocks[i].intCount;
+bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station, std::span<const typMonBlock> blocks) {
+  for (const typMonBlock& block : blocks) {
     // The list ends at the first block of no bytes (a block may well start
     // at address 1024 when a bridged gap reaches it).
-    if (count == 0) return true;
-    if (MonitorCycle* m = ed.roles.monitorCycle) m->DoRandomWrite();
-    if (!blnCommunicate_OK(ed, port, station, QString::fromLatin1(csMemRead), addr, count)) return false;
-    CopyRxToImage(ed, blocks[i].intAddr, blocks[i].intCount);
-    if (ed.monitor.blnMonitorPageRun) return true;
+    if (block.intCount == 0) return true;
+    const LinkReply reply =
+        Communicate(ed, port, station, QString::fromLatin1(csMemRead), block.intAddr, block.intCount);
+    if (!reply.ok()) return false;
+    CopyRxToImage(ed, block.intAddr, reply.bytes, block.intCount);
+    if (ed.monitorRun.blnMonitorPageRun) return true;
   }
   return true;
 }
 
-bool SendPendingWrite(Editor& ed, LinkPort& port, const QString& station) {
-  const QByteArray& cmd = ed.monitor.strForceCmd;
-  if (cmd == csMemWrite) {
-    int16_t addr = ed.monitor.intForceRegAddr;
-    int16_t len = ed.monitor.intForceRegLen;
-    return blnCommunicate_OK(ed, port, station, QString::fromLatin1(csMemWrite), addr, len);
-  }
-  if (cmd == csForceOn || cmd == csForceOff || cmd == csForceRelease) {
-    int16_t bit = ed.monitor.intForceAddr;
-    int16_t none = 0;
-    return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), bit, none);
-  }
+bool SendPendingWrite(Editor& ed, LinkPort& port, const QString& station, const PlcWrite& write) {
+  const QByteArray& cmd = write.cmd;
+  if (cmd == csMemWrite)
+    return Communicate(ed, port, station, QString::fromLatin1(csMemWrite), write.address, write.len, write.data).ok();
+  if (cmd == csForceOn || cmd == csForceOff || cmd == csForceRelease)
+    return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), write.address);
   return true;
 }
 

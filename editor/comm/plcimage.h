@@ -6,11 +6,30 @@
 // pending monitor write, disable all and enable all).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 struct Editor;
 class LinkPort;
+
+// One block of the monitor's read list.
+struct typMonBlock {
+  int16_t intAddr = 1024;  // image byte address; 1024 ends the list
+  int16_t intCount = 0;    // 1 to 255 bytes; 0 ends the list
+};
+
+// A write to the PLC that the monitor step sends: "76" force on, "77" force
+// off or "73" release of the force bit address, or "60" the len bytes at
+// image address address, data their hex text.
+struct PlcWrite {
+  QByteArray cmd;
+  int16_t address = 0;
+  int16_t len = 0;
+  QByteArray data;
+};
 
 // --- Address arithmetic (no link traffic) ---
 
@@ -47,9 +66,9 @@ void SetForceFlag(Editor& ed, int16_t bitNumber);
 void ClearForceFlag(Editor& ed, int16_t bitNumber);
 bool IsForceFlagSet(const Editor& ed, int16_t bitNumber);
 void FillForceMap(Editor& ed, uint8_t value);
-// image(address + i) := intRxData(i) for i = 0 to count - 1 (inside the
-// image and the received data only).
-void CopyRxToImage(Editor& ed, int16_t address, int16_t count);
+// image(address + i) := bytes(i) for i = 0 to count - 1 (inside the image
+// and the received bytes only).
+void CopyRxToImage(Editor& ed, int16_t address, const std::vector<uint8_t>& bytes, int16_t count);
 // The first four characters, each an upper-case hex digit, as four groups of
 // four binary digits separated by blanks; a character that is not "0"-"9"
 // or "A"-"F" gives an empty group.
@@ -61,12 +80,14 @@ void RefreshLadderMonitor(Editor& ed);
 
 // Reads the PLC's force bitmap into the image; false at the first failed read.
 bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station);
-// One pass of the monitor cycle's block reads; false when a read failed
-// (the image then holds old bytes for that block and the ones after it).
-bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station);
+// One pass of the monitor cycle's block reads of the read list, up to its
+// first block of no bytes (only the first block while the monitor page polls
+// by itself); false when a read failed (the image then holds old bytes for
+// that block and the ones after it).
+bool ReadMonitorBlocks(Editor& ed, LinkPort& port, const QString& station, std::span<const typMonBlock> blocks);
 // Sends the pending monitor write ("60", "76", "77", "73"); true for any
 // other command without sending anything.
-bool SendPendingWrite(Editor& ed, LinkPort& port, const QString& station);
+bool SendPendingWrite(Editor& ed, LinkPort& port, const QString& station, const PlcWrite& write);
 // The operations "DisableAll" (74, then every force flag set) and
 // "EnableAll" (75, then every force flag clear).
 void PlcDisableAll(Editor& ed, LinkPort& port, const QString& station);

@@ -6,6 +6,7 @@
 #include "editor/comm/opsstate.h"
 #include "protocol/port2setting.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/files/plcsettingsstate.h"
@@ -35,7 +36,7 @@ QString PlcInfoText(const Editor& ed) {
                                        : no;
   const QStringList lines = {
       GetResText(1018) + sep + PlcModelName(ed) + QStringLiteral(" ") + GetResText(8672),
-      GetResText(8000) + sep + PlcVersionText(c.intPlcVersion_PLC),
+      GetResText(8000) + sep + PlcVersionText(ed.link.intPlcVersion_PLC),
       GetResText(8673) + sep + QString::number(o.intPlcMemSteps) + QStringLiteral(" Steps"),
       GetResText(8662) + sep + port2,
       GetResText(8663) + sep + clock,

@@ -7,6 +7,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/options.h"
 
@@ -51,7 +52,7 @@ void PortScan::PrepareControl(int n, int inputMode) {
   serial::CommPort& c = Control(n);
   if (c.isOpen()) c.close();
   c.setCommPort(n);
-  c.setSettings(ed_.comm.strBaudRate + QStringLiteral(",N,8,1"));
+  c.setSettings(ed_.link.strBaudRate + QStringLiteral(",N,8,1"));
   c.setInputMode(inputMode);
 }
 
@@ -60,14 +61,14 @@ void PortScan::BuildPortList() {
   for (int n = 1; n <= kPorts; ++n) {
     blnProbePort[size_t(n)] = 0;
     c.strPortNote[size_t(n)].clear();
-    c.blnPortFound[size_t(n)] = c.blnScanComPort[0] ? 0 : -1;
+    c.blnPortFound[size_t(n)] = !ed_.link.blnScanComPort[0];
   }
-  if (!c.blnScanComPort[0]) return;
+  if (!ed_.link.blnScanComPort[0]) return;
   if (!useDeviceList || !ListSerialPortsWmi()) ScanComPort();
-  if (c.blnScanComPort[0] && c.blnScanComPort[1]) ScanPLC();
+  if (ed_.link.blnScanComPort[0] && ed_.link.blnScanComPort[1]) ScanPLC();
   if (useDeviceList) {
     if (!ListModemsWmi()) ProbeModem();
-  } else if (c.blnScanComPort[0] && c.blnScanComPort[1]) {
+  } else if (ed_.link.blnScanComPort[0] && ed_.link.blnScanComPort[1]) {
     ProbeModem();
   }
 }
@@ -78,11 +79,11 @@ void PortScan::ScanComPort() {
     const size_t i = size_t(n);
     ed_.err.strErrDetail = QStringLiteral("COM ") + QString::number(n);
     intProbeRetry[i] = 1;
-    c.blnPortFound[i] = 0;
+    c.blnPortFound[i] = false;
     c.strPortNote[i].clear();
     serial::CommPort& p = Control(n);
     if (p.isOpen()) p.close();
-    bool ok = p.setSettings(c.strBaudRate + QStringLiteral(",N,8,1"));
+    bool ok = p.setSettings(ed_.link.strBaudRate + QStringLiteral(",N,8,1"));
     if (ok) ok = p.setCommPort(n);
     p.setInputMode(1);
     if (ok && !p.isOpen()) ok = p.open();
@@ -95,8 +96,8 @@ void PortScan::ScanComPort() {
       if (err == serial::errSetCommState) {
         // The port state cannot be set: this and every higher port count as
         // found, and no probe follows.
-        for (int m = n; m <= kPorts; ++m) c.blnPortFound[size_t(m)] = -1;
-        c.blnScanComPort[0] = 0;
+        for (int m = n; m <= kPorts; ++m) c.blnPortFound[size_t(m)] = true;
+        ed_.link.blnScanComPort[0] = false;
         return;
       }
       ed_.err.strErrModule = QStringLiteral("frmCommPortAssing2");
@@ -104,11 +105,11 @@ void PortScan::ScanComPort() {
       RaiseRuntimeError(ed_, err, p.lastErrorText());
       ReportError(ed_, QString(), QString());
       ClearRuntimeError(ed_);
-      c.blnScanComPort[0] = 0;
+      ed_.link.blnScanComPort[0] = false;
       continue;
     }
     if (p.isOpen()) {
-      c.blnPortFound[i] = -1;
+      c.blnPortFound[i] = true;
       blnProbePort[i] = -1;
       p.close();
     }
@@ -122,7 +123,7 @@ bool PortScan::ListSerialPortsWmi() {
   for (const Device& d : listDevices()) {
     if (d.number < 1 || d.number > kPorts) continue;
     const size_t i = size_t(d.number);
-    c.blnPortFound[i] = -1;
+    c.blnPortFound[i] = true;
     blnProbePort[i] = -1;
     // One resend of the PLC probe per port, as the opening scan grants.
     intProbeRetry[i] = 1;
@@ -187,7 +188,7 @@ void PortScan::ScanPLC() {
 
 void PortScan::SendPlcProbe(serial::CommPort& control, const QByteArray& command) {
   if (!control.isOpen()) control.open();
-  const QByteArray frame = BuildCommandFrame(ed_.comm.strStNo.toLatin1(), command, QByteArray());
+  const QByteArray frame = BuildCommandFrame(ed_.link.strStNo.toLatin1(), command, QByteArray());
   control.clearInBuffer();
   QByteArray wire = frame;
   AddSoftParity(frame, wire, ed_.opt.blnSoftParity != 0);
@@ -196,7 +197,7 @@ void PortScan::SendPlcProbe(serial::CommPort& control, const QByteArray& command
 
 void PortScan::CheckProbeReply(const QByteArray& text) {
   intScanResult = static_cast<int16_t>(
-      CheckReplyFrame(text, ed_.comm.strStNo.toLatin1(), strProbeCmd, intProbeLength));
+      CheckReplyFrame(text, ed_.link.strStNo.toLatin1(), strProbeCmd, intProbeLength));
 }
 
 bool PortScan::ListModemsWmi() { return false; }
@@ -236,7 +237,7 @@ void PortScan::SendModemCommand(serial::CommPort& control, const QByteArray& tex
     for (int m = 1; m <= kPorts; ++m) {
       if (&Control(m) != &control) continue;
       if (control.commPort() != m) control.setCommPort(m);
-      control.setSettings(ed_.comm.strBaudRate + QStringLiteral(",N,8,1"));
+      control.setSettings(ed_.link.strBaudRate + QStringLiteral(",N,8,1"));
     }
   }
   control.setInputMode(0);

@@ -48,7 +48,7 @@ class PortScan {
 
   // Runs the scans (as the dialog's load does): notes and found flags in
   // ed.comm.blnPortFound and ed.comm.strPortNote. The setting ScanComPort
-  // is read by the caller into ed.comm.blnScanComPort[0].
+  // is read by the caller into ed.link.blnScanComPort[0].
   void BuildPortList();
   void ScanComPort();
   // False when the system list could not be had.

@@ -75,8 +75,6 @@ class PlcSettingsDialogs {
 class MonitorCycle {
  public:
   virtual ~MonitorCycle() = default;
-  // Performs at most one queued random write.
-  virtual void DoRandomWrite() = 0;
   // Redraws the monitor states and values of the visible ladder cells from
   // the PLC image.
   virtual void RefreshLadderMonitorCells() = 0;

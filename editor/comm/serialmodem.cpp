@@ -14,13 +14,14 @@
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/options.h"
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -51,7 +52,7 @@ const QString kCommandMode = QStringLiteral("Command Mode");
 
 void SaveCommPort(const Editor& ed) {
   settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
-                        QString::number(ed.comm.intCommPort));
+                        QString::number(ed.link.intCommPort));
 }
 
 bool Passed(double deadline, const QElapsedTimer& real, double seconds) {
@@ -69,26 +70,26 @@ bool CommDispatcher::IsDialString(const QString& number) {
 
 bool CommDispatcher::EnsureCommPortOpen() {
   CommState& c = ed_.comm;
-  if (ed_.monitor.blnMonitorRunning) return true;
-  if (c.intCommPort != 0 && port_.isOpen()) return true;
-  if (c.intCommPort != 0) {
+  if (ed_.monitorRun.blnMonitorRunning) return true;
+  if (ed_.link.intCommPort != 0 && port_.isOpen()) return true;
+  if (ed_.link.intCommPort != 0) {
     ed_.main.strStatusMsg = GetResText(kTextReopening);
     Delay(0.11f);
-    if (blnOK_OpenCommPort(port_, c.intCommPort)) {
+    if (blnOK_OpenCommPort(port_, ed_.link.intCommPort)) {
       ed_.main.strStatusMsg = GetResText(kTextReopening) + QStringLiteral("OK !");
       Delay(0.11f);
       return ProbeCommPort();
     }
   }
   Assign_CommPort2(ed_, port_);
-  c.blnPortChanged = 0;
-  if (c.intCommPort == 0) {
+  c.blnPortChanged = false;
+  if (ed_.link.intCommPort == 0) {
     ShowMessage(GetResText(kTextOffLine), msgbox::Exclamation);
     return false;
   }
-  if (blnOK_OpenCommPort(port_, c.intCommPort)) return ProbeCommPort();
+  if (blnOK_OpenCommPort(port_, ed_.link.intCommPort)) return ProbeCommPort();
   if (!c.ops.strUartDlgResult.isEmpty())
-    ShowMessage(c.ops.strUartDlgResult + QStringLiteral(" (COM ") + QString::number(c.intCommPort) +
+    ShowMessage(c.ops.strUartDlgResult + QStringLiteral(" (COM ") + QString::number(ed_.link.intCommPort) +
                     QStringLiteral(")"),
                 msgbox::Exclamation);
   else
@@ -98,14 +99,14 @@ bool CommDispatcher::EnsureCommPortOpen() {
 
 bool CommDispatcher::CheckModemGate(const QString& strWork_Comm) {
   CommState& c = ed_.comm;
-  if (ed_.monitor.blnMonitorRunning) return true;
+  if (ed_.monitorRun.blnMonitorRunning) return true;
   const bool dial = strWork_Comm == u"ModemDial";
   const bool hang = strWork_Comm == u"ModemHang";
-  if (!c.blnModem) {
+  if (!ed_.link.blnModem) {
     if (!dial && !hang) return true;
     Assign_CommPort2(ed_, port_);
     ed_.main.strStatusMsg = QStringLiteral(" ");
-    return c.blnModem != 0;
+    return ed_.link.blnModem;
   }
   const bool dataMode = c.strModemState == kDataMode;
   const bool commandMode = c.strModemState == kCommandMode;
@@ -122,8 +123,8 @@ bool CommDispatcher::CheckModemGate(const QString& strWork_Comm) {
   if (ShowMessage(GetResText(kTextAskDial), msgbox::YesNo + msgbox::Exclamation) != msgbox::Yes) return false;
   Communication(QStringLiteral("ModemDial"));
   if (c.strModemState != kDataMode) return false;
-  c.blnCommQuiet = -1;
-  if (blnCommunicate_OK(ed_, link_, c.strStNo, QString::fromLatin1(csStatus_Read))) SaveCommPort(ed_);
+  ed_.link.blnCommQuiet = true;
+  if (blnCommunicate_OK(ed_, link_, ed_.link.strStNo, QString::fromLatin1(csStatus_Read))) SaveCommPort(ed_);
   return true;
 }
 
@@ -133,15 +134,15 @@ bool CommDispatcher::ProbeCommPort() {
   host.ShowPanel(8, true);
   ed_.main.strStatusMsg = GetResText(kTextDetecting);
   Delay(0.11f);
-  c.blnCommQuiet = -1;
-  if (blnCommunicate_OK(ed_, link_, c.strStNo, QString::fromLatin1(csStatus_Read))) {
+  ed_.link.blnCommQuiet = true;
+  if (blnCommunicate_OK(ed_, link_, ed_.link.strStNo, QString::fromLatin1(csStatus_Read))) {
     ed_.main.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundPlc);
     Delay(0.11f);
     SaveCommPort(ed_);
     return true;
   }
   port_.close();
-  port_.setSettings(c.strBaudRate + QStringLiteral(",N,8,1"));
+  port_.setSettings(ed_.link.strBaudRate + QStringLiteral(",N,8,1"));
   port_.setInputMode(0);
   port_.open();
   if (!ModemTest()) {
@@ -151,7 +152,7 @@ bool CommDispatcher::ProbeCommPort() {
   ed_.main.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundModem);
   Delay(0.11f);
   host.ShowPanel(9, true);
-  c.blnModem = -1;
+  ed_.link.blnModem = true;
   c.strModemState = kCommandMode;
   return true;
 }
@@ -214,7 +215,7 @@ QByteArray CommDispatcher::ModemCommand(serial::CommPort& objPort, const QByteAr
   for (;;) {
     LetEventsRunOnce();
     if (c.blnDialCancel) {
-      c.blnDialCancel = 0;
+      c.blnDialCancel = false;
       return QByteArray();
     }
     if (objPort.inBufferCount() > 0) answer.append(objPort.input());
@@ -296,21 +297,21 @@ void CommDispatcher::DialModem() {
 void CommDispatcher::ModemDialOp() {
   CommState& c = ed_.comm;
   CommHost& host = host_ ? *host_ : noHost_;
-  c.blnPressDial = 0;
+  c.blnPressDial = false;
   if (ModemDialWindow* m = ed_.roles.modemDial) m->ShowModemDial();
   if (!c.blnPressDial) return;
   if (!IsDialString(c.strPhoneNumber)) {
     ShowMessage(GetResText(kTextBadPhoneNumber), msgbox::Exclamation);
     return;
   }
-  c.blnDialing = -1;
-  c.blnDialCancel = 0;
+  c.blnDialing = true;
+  c.blnDialCancel = false;
   host.ShowModemDialing();
   host.EnableMainWindow(false);
   DialModem();
   host.EnableMainWindow(true);
   if (c.blnDialing) {
-    c.blnDialing = 0;
+    c.blnDialing = false;
     host.UnloadModemDialing();
   }
 }
@@ -339,7 +340,7 @@ void CommDispatcher::MSComm1_OnComm(int event) {
   CommState& c = ed_.comm;
   switch (event) {
     case serial::evSend: ed_.main.blnTxLight = -1; break;
-    case serial::evReceive: c.blnRxLight = -1; break;
+    case serial::evReceive: c.blnRxLight = true; break;
     case serial::evReceiveParity: ed_.main.strStatusMsg = QStringLiteral("Parity Error!"); break;
     default: break;
   }

@@ -18,6 +18,7 @@
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
@@ -122,7 +123,7 @@ void WinsockLink::ExpectPeer(const QString& host) {
 }
 
 bool WinsockLink::HostAllowed(const QHostAddress& address) const {
-  if (ed_.comm.intConnectType == kConnectRelay && !expectedPeer_.isEmpty())
+  if (ed_.link.intConnectType == kConnectRelay && !expectedPeer_.isEmpty())
     return SameHost(QHostAddress(expectedPeer_), address);
   bool any = true;
   for (const QString& entry : allowedHosts) {
@@ -247,8 +248,8 @@ bool WinsockLink::SendData(const QByteArray& data) {
   }
   if (!udp_ && !Bind()) return false;
   // A relay link's peer is the one it heard from, never a configured host.
-  const bool relay = ed_.comm.intConnectType == kConnectRelay;
-  if (ed_.comm.intConnectType == kConnectUdpClient || (udpPeer_.isNull() && !relay)) {
+  const bool relay = ed_.link.intConnectType == kConnectRelay;
+  if (ed_.link.intConnectType == kConnectUdpClient || (udpPeer_.isNull() && !relay)) {
     // A UDP client sends to its configured host; the datagrams of any other
     // sender are not taken.
     if (!RemoteHost.trimmed().isEmpty()) {
@@ -281,7 +282,7 @@ void WinsockLink::TakeDatagrams() {
     if (!d.isValid()) continue;
     const QHostAddress from = d.senderAddress();
     const quint16 fromPort = static_cast<quint16>(d.senderPort());
-    if (ed_.comm.intConnectType == kConnectUdpClient) {
+    if (ed_.link.intConnectType == kConnectUdpClient) {
       // A client hears only the host and port it sends to.
       if (udpPeer_.isNull() || !SameHost(from, udpPeer_) || fromPort != udpPeerPort_) continue;
     } else if (udpPeer_.isNull()) {
@@ -318,7 +319,7 @@ void WinsockLink::Winsock1_DataArrival() {
     gathered_.append(data);
   else
     c.strCommRx = data;
-  const int type = c.intConnectType;
+  const int type = ed_.link.intConnectType;
   const bool datagramServer = type == kConnectUdpServer || (type == kConnectRelay && protocol_ == sckUDPProtocol);
   if (datagramServer && !remoteHostIP_.isEmpty() && Panel2() != remoteHostIP_) {
     SetPanel2(remoteHostIP_);
@@ -362,7 +363,7 @@ void WinsockLink::Winsock1_Connect() {
 
 void WinsockLink::Winsock1_Close() {
   CommState& c = ed_.comm;
-  const int type = c.intConnectType;
+  const int type = ed_.link.intConnectType;
   SetPanel2(type == kConnectTcpClient   ? QStringLiteral("TCP Client")
             : type == kConnectTcpServer ? QStringLiteral("TCP Server")
             : type == kConnectRelay     ? QStringLiteral("Tethra")
@@ -383,7 +384,7 @@ void WinsockLink::Winsock1_Close() {
 }
 
 void WinsockLink::Winsock1_Error() {
-  const int type = ed_.comm.intConnectType;
+  const int type = ed_.link.intConnectType;
   SetPanel2(QStringLiteral("  "));
   if (protocol_ == sckTCPProtocol) {
     Close();
@@ -431,14 +432,14 @@ int Milliseconds(float seconds) { return static_cast<int>(seconds * 1000.0f + 0.
 
 }  // namespace
 
-bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString& command, int16_t& arg1,
-                               int16_t& arg2) {
+LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QString& command, int16_t arg1,
+                                 int16_t arg2, const QByteArray& writeData) {
   CommState& c = ed.comm;
   // One transaction at a time: the wait lets events run, and an event must
   // not start a second one on the same socket.
   if (busy_) {
     c.intCommErr = ceSocketSend;
-    return false;
+    return LinkReply{ceSocketSend, {}};
   }
   const bool tcp = protocol_ == sckTCPProtocol;
   if (tcp) {
@@ -447,20 +448,20 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
                       QString::number(RemotePort) + QStringLiteral(")"),
                   msgbox::Exclamation, ProgramTitle());
       c.intCommErr = ceSocketSend;
-      return false;
+      return LinkReply{ceSocketSend, {}};
     }
-    c.blnCommQuiet = -1;
+    ed_.link.blnCommQuiet = true;
   } else {
     if (RemoteHost.isEmpty() && remoteHostIP_.isEmpty()) {
       ShowMessage(GetResText(kTextNoClient), 0, ProgramTitle());
       c.intCommErr = ceSocketSend;
-      return false;
+      return LinkReply{ceSocketSend, {}};
     }
-    c.blnCommQuiet = 0;
+    ed_.link.blnCommQuiet = false;
   }
 
   busy_ = true;
-  const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2);
+  const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2, writeData);
   const int expected = ReplyLength(command.toLatin1(), arg2);
   // A TCP link sends once (the stream loses nothing); a datagram link up to
   // three times.
@@ -483,12 +484,13 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
   policy.errorReplyEnds = true;
   SocketChannel channel(*this, gathered_);
   LinkAttempt last;
+  LinkReply answer;
   const int code = LinkExchange(channel, c.udtOwedReplies, policy)
                        .Run(station.toLatin1(), frame, expected, Milliseconds(CommTimeout(ed, command)),
                             settle ? Milliseconds(CommTimeout(ed, QString::fromLatin1(csStatus_Read))) : -1, attempts,
                             [&](const QByteArray& reply) {
-                              CheckReply(ed, reply, station, command, expected, arg1, arg2);
-                              return static_cast<int>(c.intCommErr);
+                              answer = CheckReply(ed, reply, station, command, expected, arg1, arg2);
+                              return static_cast<int>(answer.error);
                             },
                             [](int e, const LinkAttempt&) { return e >= ceNoResponse && e <= ceChecksum; },
                             last);
@@ -500,7 +502,7 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
   if (code != ceOK && !last.sent) {
     c.intCommErr = ceSocketSend;
     busy_ = false;
-    return false;
+    return LinkReply{ceSocketSend, {}};
   }
   const bool ok = code == ceOK;
   busy_ = false;
@@ -513,18 +515,18 @@ bool WinsockLink::blnCommTcpip(Editor& ed, const QString& station, const QString
     NoChannel channel;
     // A reply that stopped short is told even on a quiet TCP link, so a
     // broken reply never passes silently.
-    if (c.intCommErr == ceIncomplete) c.blnCommQuiet = 0;
+    if (c.intCommErr == ceIncomplete) ed_.link.blnCommQuiet = false;
     Handle_CommErr(ed, channel, station, command, c.intCommErr, c.strCommRx);
-    if (tcp) c.blnCommQuiet = -1;
-    const int type = c.intConnectType;
+    if (tcp) ed_.link.blnCommQuiet = true;
+    const int type = ed_.link.intConnectType;
     if (type == kConnectTcpClient || type == kConnectUdpClient) {
       Close();
-      SetPanel2(c.strRemoteHost);
-      RemoteHost = c.strRemoteHost;
+      SetPanel2(ed_.link.strRemoteHost);
+      RemoteHost = ed_.link.strRemoteHost;
     }
-    return false;
+    return LinkReply{c.intCommErr != ceOK ? c.intCommErr : int16_t(ceNoResponse), {}};
   }
   blnSockRx = false;
   if (!remoteHostIP_.isEmpty() && remoteHostIP_ != Panel2()) SetPanel2(remoteHostIP_);
-  return true;
+  return answer;
 }

@@ -26,7 +26,7 @@
 #include <functional>
 #include <memory>
 
-#include "editor/comm/commstate.h"
+#include "editor/comm/transaction.h"
 
 class QTcpServer;
 class QTcpSocket;
@@ -92,8 +92,8 @@ class WinsockLink : public QObject, public SocketLink {
   // --- The socket transaction ---
   // A DataArrival event came since the transaction last cleared it.
   bool blnSockRx = false;
-  bool blnCommTcpip(Editor& ed, const QString& station, const QString& command, int16_t& arg1,
-                    int16_t& arg2) override;
+  LinkReply CommTcpip(Editor& ed, const QString& station, const QString& command, int16_t arg1, int16_t arg2,
+                      const QByteArray& writeData) override;
 
   // --- Event handlers of the control ---
   void Winsock1_Close();

@@ -12,10 +12,11 @@
 #include "protocol/owedreplies.h"
 #include "editor/comm/trace.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/comm/roles.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/options.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/serialport.h"
 #include "protocol/linkexchange.h"
@@ -38,8 +39,8 @@ void ReportPortFault(Editor& ed, LinkPort& port, const QString& what) {
   RaiseRuntimeError(ed, port.LastError(), what);
   ReportError(ed, QString(), QString());
   ClearRuntimeError(ed);
-  ed.comm.blnCommBusy = 0;
-  if (ed.comm.intConnectType == kConnectSerial && ed.comm.blnCommLost == 0) {
+  ed.comm.blnCommBusy = false;
+  if (ed.link.intConnectType == kConnectSerial && !ed.link.blnCommLost) {
     if (port.IsOpen()) port.Close();
     port.Open();
   }
@@ -86,7 +87,7 @@ void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply,
 float CommTimeout(const Editor& ed, const QString& command) {
   if (IsLongCommand(command)) return 10.3f;
   if (ed.comm.strModemState == u"Data Mode") return 3.0f;
-  if (ed.comm.intConnectType >= kConnectTcpClient) return 2.0f;
+  if (ed.link.intConnectType >= kConnectTcpClient) return 2.0f;
   return 1.0f;
 }
 
@@ -105,21 +106,27 @@ void DelayMs(int ms) {
 }
 
 QString LinkSettingsText(const Editor& ed) {
-  return ed.comm.strBaudRate + (ed.opt.blnSoftParity ? QStringLiteral(",N,8,1") : QStringLiteral(",E,7,1"));
+  return ed.link.strBaudRate + (ed.opt.blnSoftParity ? QStringLiteral(",N,8,1") : QStringLiteral(",E,7,1"));
 }
 
-void CheckReply(Editor& ed, const QByteArray& reply, const QString& station, const QString& command, int expected,
-                int16_t arg1, int16_t arg2) {
+LinkReply CheckReply(Editor& ed, const QByteArray& reply, const QString& station, const QString& command,
+                     int expected, int16_t arg1, int16_t arg2) {
   CommState& c = ed.comm;
   c.intCommErr = 0;
+  LinkReply answer;
   if (reply.isEmpty()) {
     c.intCommErr = ceNoResponse;
-    return;
+    answer.error = c.intCommErr;
+    return answer;
   }
-  c.blnRxLight = -1;
+  c.blnRxLight = true;
   const int code = CheckReplyFrame(reply, station.toLatin1(), command.toLatin1(), expected);
   c.intCommErr = static_cast<int16_t>(code);
-  if (code == ceOK) DecodeReply(ed, reply, arg1, arg2);
+  if (code == ceOK) answer.bytes = DecodeReply(ed, reply, arg1, arg2);
+  // The second-port checks of the decoding may refuse a well-formed reply.
+  answer.error = c.intCommErr;
+  if (!answer.ok()) answer.bytes.clear();
+  return answer;
 }
 
 void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
@@ -128,23 +135,23 @@ void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
     if (PortDialog* p = ed.roles.portDialog) p->FocusPortAssignment();
     return;
   }
-  const int16_t previousPort = c.intCommPort;
+  const int16_t previousPort = ed.link.intCommPort;
   bool wasOpen = port.isOpen();
   if (wasOpen) port.close();
 
   if (PortDialog* p = ed.roles.portDialog) p->ShowPortAssignment();
 
-  if (!c.strBaudRate.isEmpty()) {
+  if (!ed.link.strBaudRate.isEmpty()) {
     port.setInputMode(ed.opt.blnSoftParity ? 1 : 0);
     port.setSettings(LinkSettingsText(ed));
   }
-  if (c.intCommPort != 0) {
-    if (c.intCommPort != previousPort) {
-      c.blnPortChanged = -1;
-      port.setCommPort(c.intCommPort);
+  if (ed.link.intCommPort != 0) {
+    if (ed.link.intCommPort != previousPort) {
+      c.blnPortChanged = true;
+      port.setCommPort(ed.link.intCommPort);
     }
-    const int n = c.intCommPort;
-    c.blnModem = (n >= 1 && n <= 16 && c.strPortNote[size_t(n)].contains(u"Modem")) ? -1 : 0;
+    const int n = ed.link.intCommPort;
+    ed.link.blnModem = (n >= 1 && n <= 16 && c.strPortNote[size_t(n)].contains(u"Modem"));
   } else {
     wasOpen = false;
     port.close();
@@ -164,26 +171,28 @@ void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
   }
 }
 
-bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t& arg1,
-                       int16_t& arg2) {
+LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1Value,
+                      int arg2Value, const QByteArray& writeData) {
   CommState& c = ed.comm;
-  if (c.intConnectType >= kConnectTcpClient) {
-    if (c.socketLink) return c.socketLink->blnCommTcpip(ed, station, command, arg1, arg2);
+  const int16_t arg1 = static_cast<int16_t>(arg1Value);
+  const int16_t arg2 = static_cast<int16_t>(arg2Value);
+  if (ed.link.intConnectType >= kConnectTcpClient) {
+    if (c.socketLink) return c.socketLink->CommTcpip(ed, station, command, arg1, arg2, writeData);
     c.intCommErr = ceSocketSend;
-    return false;
+    return LinkReply{ceSocketSend, {}};
   }
-  if (c.blnCommBusy) return false;
+  if (c.blnCommBusy) return LinkReply{};
   if (!port.IsOpen()) {
     ShowErrorAndTrace(QStringLiteral("COM Port was Closed!"));
-    if (!ed.monitor.blnMonitorRunning) port.Open();
-    return false;
+    if (!ed.monitorRun.blnMonitorRunning) port.Open();
+    return LinkReply{};
   }
 
-  c.blnCommBusy = -1;
+  c.blnCommBusy = true;
   // A quiet transaction (a probe) sends once.
-  int attempts = c.blnCommQuiet ? 1 : 3;
+  int attempts = ed.link.blnCommQuiet ? 1 : 3;
   const bool softParity = ed.opt.blnSoftParity != 0;
-  const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2);
+  const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2, writeData);
   const int expected = ReplyLength(command.toLatin1(), arg2);
   const int timeoutMs = Milliseconds(CommTimeout(ed, command));
   int settleMs = Milliseconds(CommTimeout(ed, QString::fromLatin1(csStatus_Read)));
@@ -191,14 +200,15 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
   LinkExchange exchange(port, c.udtOwedReplies, policy);
 
   bool ok = false;
+  LinkReply answer;
   for (;;) {
     LinkAttempt last;
     exchange.Run(
         station.toLatin1(), frame, expected, timeoutMs, settleMs, attempts,
         [&](const QByteArray& reply) {
           c.strCommRx = reply;
-          CheckReply(ed, reply, station, command, expected, arg1, arg2);
-          return static_cast<int>(c.intCommErr);
+          answer = CheckReply(ed, reply, station, command, expected, arg1, arg2);
+          return static_cast<int>(answer.error);
         },
         // A refusal of the PLC and a bad second-port setting come from a
         // well-formed reply: sending again would get the same answer.
@@ -217,39 +227,30 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
     Handle_CommErr(ed, port, station, command, c.intCommErr, c.strCommRx);
     if (c.blnPortChanged) {
       // The user chose another port: one more attempt there.
-      c.blnPortChanged = 0;
-      if (c.intCommPort == 0) break;
-      if (!port.IsOpen() && !ed.monitor.blnMonitorRunning) port.Open();
+      c.blnPortChanged = false;
+      if (ed.link.intCommPort == 0) break;
+      if (!port.IsOpen() && !ed.monitorRun.blnMonitorRunning) port.Open();
       attempts = 1;
       settleMs = -1;
       continue;
     }
-    c.blnCommLost = -1;
+    ed.link.blnCommLost = true;
     break;
   }
 
-  if (c.blnCommQuiet) c.blnCommQuiet = 0;
-  c.blnCommBusy = 0;
-  return ok;
-}
-
-bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
-                       int16_t& arg1, int16_t& arg2) {
-  SerialLinkPort link(port);
-  return blnCommunicate_OK(ed, link, station, command, arg1, arg2);
+  if (ed.link.blnCommQuiet) ed.link.blnCommQuiet = false;
+  c.blnCommBusy = false;
+  if (!ok) return LinkReply{c.intCommErr != ceOK ? c.intCommErr : int16_t(ceNoResponse), {}};
+  return answer;
 }
 
 bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1,
                        int arg2) {
-  int16_t a1 = static_cast<int16_t>(arg1);
-  int16_t a2 = static_cast<int16_t>(arg2);
-  return blnCommunicate_OK(ed, port, station, command, a1, a2);
+  return Communicate(ed, port, station, command, arg1, arg2).ok();
 }
 
 bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command, int arg1,
                        int arg2) {
   SerialLinkPort link(port);
-  int16_t a1 = static_cast<int16_t>(arg1);
-  int16_t a2 = static_cast<int16_t>(arg2);
-  return blnCommunicate_OK(ed, link, station, command, a1, a2);
+  return blnCommunicate_OK(ed, link, station, command, arg1, arg2);
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 struct Editor;
 class LinkPort;
@@ -14,14 +15,33 @@ namespace serial {
 class CommPort;
 }
 
-// Runs one transaction; true when a good reply was received and decoded.
-// Afterwards intCommErr holds the code of the last attempt and strCommRx the
-// last reply text.
-bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t& arg1,
-                       int16_t& arg2);
-bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
-                       int16_t& arg1, int16_t& arg2);
-// For callers whose arguments are constants.
+// The answer of one transaction: the link error code of its last attempt
+// (ceOK when a good reply came and was decoded; ceNoResponse when the
+// transaction could not start, the link busy or the port closed) and the
+// data bytes of a good reply to a memory read (50), in address order.
+struct LinkReply {
+  int16_t error = 1;  // ceNoResponse
+  std::vector<uint8_t> bytes;
+  bool ok() const { return error == 0; }
+};
+
+// The transport of the TCP, UDP and relay links (connect kinds
+// kConnectTcpClient and above); the serial transaction hands such links to
+// it. writeData: the bytes of a memory write (60) as hex text.
+class SocketLink {
+ public:
+  virtual ~SocketLink() = default;
+  virtual LinkReply CommTcpip(Editor& ed, const QString& station, const QString& command, int16_t arg1,
+                              int16_t arg2, const QByteArray& writeData) = 0;
+};
+
+// Runs one transaction: arg1 is the sector, page, block, PLC byte address
+// or bit number, arg2 the byte count of 50 and 60, writeData the bytes of a
+// memory write (60) as hex text. Afterwards intCommErr also holds the code
+// of the last attempt and strCommRx the last reply text.
+LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1 = 0,
+                      int arg2 = 0, const QByteArray& writeData = QByteArray());
+// The same for a caller that needs only to know that a good reply came.
 bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1 = 0,
                        int arg2 = 0);
 bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
@@ -34,9 +54,10 @@ bool AwaitingEarlierReply(const Editor& ed, const QByteArray& text, const QByteA
 void OweReply(Editor& ed, const QByteArray& request, int expected);
 void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply, bool good);
 
-// Checks a reply: sets intCommErr (0 when good) and, when good, decodes it.
-void CheckReply(Editor& ed, const QByteArray& reply, const QString& station, const QString& command, int expected,
-                int16_t arg1, int16_t arg2);
+// Checks a reply: sets intCommErr (0 when good) and, when good, decodes it;
+// returns the code and the bytes of a memory read.
+LinkReply CheckReply(Editor& ed, const QByteArray& reply, const QString& station, const QString& command,
+                     int expected, int16_t arg1, int16_t arg2);
 
 // The reply time-out of a command in seconds: 10.3 for 29, 32, 33, 40 and
 // 41; otherwise 3 in modem data mode, 2 on a socket link, else 1.

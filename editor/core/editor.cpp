@@ -8,7 +8,9 @@
 #include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
@@ -48,6 +50,8 @@ struct Editor::States {
   AssemblerState assembler;
   NetCommentState netComments;
   LineCheckState checks;
+  LinkState link;
+  MonitorRunState monitorRun;
   CommState comm;
   PlcAreaState areas;
   ToolWindowsState tools;
@@ -85,6 +89,8 @@ Editor::Editor()
       assembler(states_->assembler),
       netComments(states_->netComments),
       checks(states_->checks),
+      link(states_->link),
+      monitorRun(states_->monitorRun),
       comm(states_->comm),
       areas(states_->areas),
       tools(states_->tools),

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/rolewiring.h"
 
 struct FeatureSwitches;
@@ -22,6 +24,8 @@ struct InstructionTables;
 struct AssemblerState;
 struct NetCommentState;
 struct LineCheckState;
+struct LinkState;
+struct MonitorRunState;
 struct CommState;
 struct PlcAreaState;
 struct ToolWindowsState;
@@ -67,7 +71,9 @@ struct Editor {
   AssemblerState& assembler;      // tokens, words and disassembly state of the last line
   NetCommentState& netComments;   // net-comment block beside the program words
   LineCheckState& checks;         // line checks: basic index found, module flag, scan result
-  CommState& comm;                // link settings and transaction state
+  LinkState& link;                // link settings and use, connected PLC, PLC image
+  MonitorRunState& monitorRun;    // whether the monitor runs and what it drives
+  CommState& comm;                // transaction state and reply data
   PlcAreaState& areas;            // bitmap area and link table of sector 367
   ToolWindowsState& tools;        // charts sampling, I/O panel simulating, hold-area view choice
   DataBankState& dataBank;        // the PLC's data bank
@@ -81,7 +87,7 @@ struct Editor {
   MainWindowState& main;          // main window: status work, options, recent files, layout
   EditState& edit;                // ladder editing: mark, undo ring, copy and row buffers, step-text history
   EntryState& entry;              // entry dialogs: cancel flag, element code, fast entry, operand slot
-  MonitorState& monitor;          // monitoring: run flags, PLC image, read list, force mailbox
+  MonitorState& monitor;          // monitoring: read list, force mailbox, views' marks and choices
   PlcSettingsState& plcSettings;  // PLC settings: I/O plan, second port, password, clock, system program
   MemoryEditorsState& memory;     // PLC memory editors: hold-area class, data-bank formats, bitmap columns
   PrintState& print;              // printing: layouts, pagination, the print dialog's options

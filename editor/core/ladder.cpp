@@ -5,11 +5,11 @@
 #include "editor/core/editor.h"
 #include "editor/core/gridcells.h"
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/roles.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 typLadderCell* GridCellAt(Editor& ed, int column, int row) {
@@ -93,7 +93,7 @@ bool RefuseWithoutWorkArea(const Editor& ed) {
 }
 
 bool RefuseWhileMonitoring(const Editor& ed) {
-  if (!ed.monitor.blnMonitorRunning) return false;
+  if (!ed.monitorRun.blnMonitorRunning) return false;
   ShowMonitorModeRefusal();
   return true;
 }

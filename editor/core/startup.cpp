@@ -4,9 +4,10 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
-#include "editor/comm/commstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/roles.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -17,7 +18,6 @@
 #include "editor/core/toolstate.h"
 #include "editor/entry/entrystate.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -246,15 +246,15 @@ QString HelpFilePath() { return ProgramFolder() + QStringLiteral("/Brenvistakorn
 void ResetGlobalFlags(Editor& ed) {
   ed.view.blnFlagComment = -1;
   ed.view.bln3D = -1;
-  ed.monitor.blnMonitorAbort = -1;
+  ed.monitorRun.blnMonitorAbort = true;
   ed.doc.blnModified = 0;
   ed.doc.strFileState.clear();
-  ed.comm.blnCommQuiet = 0;
+  ed.link.blnCommQuiet = false;
   ed.ladder.udtBlankOcfCell = typLadderRow{};
 }
 
 void InitGlobals(Editor& ed) {
-  ed.comm.blnScanComPort = {-1, -1};
+  ed.link.blnScanComPort = {true, true};
   ed.entry.intCompUsingCheck = 1;
   for (int i = 0; i < 8; ++i) ed.start.intBitMask[i] = static_cast<int16_t>(1 << i);
   ResetGlobalFlags(ed);
@@ -264,7 +264,7 @@ void InitGlobals(Editor& ed) {
   ClearCompDatabase(ed);
   ClearLadderGrid(ed, true);
   if (DocumentHost* d = ed.roles.documents) d->ResetFileRegFormats();
-  ed.comm.strStNo = QStringLiteral("00");
+  ed.link.strStNo = QStringLiteral("00");
   BuildExpModuleTable(ed);
   ed.tools.blnHoldShowAll = false;
   if (MemoryEditors* m = ed.roles.memoryEditors) m->ResetDataBank();

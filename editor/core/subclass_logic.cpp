@@ -1,11 +1,11 @@
 #include "editor/core/subclass_logic.h"
 
-#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/toolstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/vb.h"
 
 int32_t WheelParam(int delta, int keyState) {
@@ -35,8 +35,8 @@ int32_t WheelScrollGridTop(Editor& ed, int32_t gridHeightTwips, int32_t cellHeig
 
 void OnSuspendQuery(Editor& ed, int kind) {
   if (kind != 0 && kind != 1) return;
-  if (ed.monitor.blnMonitorRunning) ed.monitor.blnMonitorAbort = -1;
-  if (ed.tools.intChartsSampling != 0) ed.comm.blnCommLost = -1;
+  if (ed.monitorRun.blnMonitorRunning) ed.monitorRun.blnMonitorAbort = true;
+  if (ed.tools.intChartsSampling != 0) ed.link.blnCommLost = true;
   if (ed.tools.blnHmiSimulating) ed.tools.blnHmiSimulating = false;
   if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
 }
@@ -45,9 +45,9 @@ void OnPortRemoved(Editor& ed, const QString& portName) {
   if (!portName.startsWith(QStringLiteral("COM"))) return;
   const double number = vb::Val(portName.mid(3, 2));
   // Off line (port 0) no port is in use, so no removal can concern it.
-  if (ed.comm.intCommPort == 0 || number != ed.comm.intCommPort) return;
-  ed.comm.blnCommLost = -1;
-  if (ed.monitor.blnMonitorRunning) ed.monitor.blnMonitorAbort = -1;
+  if (ed.link.intCommPort == 0 || number != ed.link.intCommPort) return;
+  ed.link.blnCommLost = true;
+  if (ed.monitorRun.blnMonitorRunning) ed.monitorRun.blnMonitorAbort = true;
   if (ed.tools.blnHmiSimulating) ed.tools.blnHmiSimulating = false;
   if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
 }

@@ -8,6 +8,7 @@
 #include "editor/core/gridcells.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editstate.h"
@@ -16,7 +17,6 @@
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/files/roles.h"
 #include "editor/editing/roles.h"
@@ -285,7 +285,7 @@ bool CheckPasteFit(Editor& ed, bool blnHasOcf, int16_t intCols) {
 }
 
 void PasteFromClipboard(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return;
+  if (ed.doc.strFileState.isEmpty() || ed.monitorRun.blnMonitorLadder) return;
   const QString text = ed.roles.clipboard ? ed.roles.clipboard->ClipboardText() : QString();
   if (!IsClipboardLadderText(text)) return;
   ClipboardLadder clip;

@@ -8,6 +8,7 @@
 #include "editor/core/gridcells.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/comparegrid.h"
@@ -21,7 +22,6 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/files/roles.h"
 #include "editor/translate/translatestate.h"
@@ -418,7 +418,7 @@ bool EditCopy(Editor& ed) {
 }
 
 bool EditCut(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return false;
+  if (ed.doc.strFileState.isEmpty() || ed.monitorRun.blnMonitorLadder) return false;
   ed.edit.blnPasteReady = -1;
   if (!CopyMarkToBuffer(ed, false)) {
     ed.edit.blnPasteReady = 0;
@@ -430,6 +430,6 @@ bool EditCut(Editor& ed) {
 }
 
 void EditPaste(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return;
+  if (ed.doc.strFileState.isEmpty() || ed.monitorRun.blnMonitorLadder) return;
   PasteCopyBuffer(ed);
 }

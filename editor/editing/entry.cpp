@@ -1,4 +1,5 @@
 #include "editor/core/gridcells.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/editing/entry.h"
 
 #include <algorithm>
@@ -24,7 +25,6 @@
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -34,7 +34,7 @@ void Say(int text, int style = msgbox::OKOnly) { ShowMessage(GetResText(text), s
 // Guards (1) no work area: 4410; (2) monitoring runs: silent. True to go on.
 bool EntryAllowed(Editor& ed) {
   if (RefuseWithoutWorkArea(ed)) return false;
-  return ed.monitor.blnMonitorRunning == 0;
+  return !ed.monitorRun.blnMonitorRunning;
 }
 
 typLadderCell* CursorCell(Editor& ed) { return GridCellAt(ed, ed.view.intCursorCol, CursorGridRow(ed)); }
@@ -468,7 +468,7 @@ void DeleteCompareContact(Editor& ed, int16_t column, int16_t row) {
 
 bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (ed.main.strWork_Now == u"Parsing") return true;
-  const bool monitor = ed.monitor.blnMonitorLadder != 0;
+  const bool monitor = ed.monitorRun.blnMonitorLadder;
   if (shift == 0) {
     switch (keyCode) {
       case 'A': case 'B': case 'P': case 'F': case 'S': case 'H': case 'I': case 'O': case 'T':

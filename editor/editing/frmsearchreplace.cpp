@@ -1,4 +1,5 @@
 // frmSearchReplaceOld: the find and replace window.
+#include "editor/core/monitorrunstate.h"
 #include "editor/editing/frmsearchreplace.h"
 
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include "editor/core/uifont.h"
 #include "editor/editing/editstate.h"
 #include "editor/ladderview/ladderview.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -293,7 +293,7 @@ void frmSearchReplaceOld::cboTarget_Change() {
         cmdReplace->setEnabled(true);
         cmdReplaceAll->setEnabled(true);
       }
-    } else if (s_.intSearchType == 1 && !ed_.monitor.blnMonitorLadder) {
+    } else if (s_.intSearchType == 1 && !ed_.monitorRun.blnMonitorLadder) {
       cmdReplace->setEnabled(true);
     }
   }

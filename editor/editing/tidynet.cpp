@@ -5,6 +5,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
@@ -14,7 +15,6 @@
 #include "editor/editing/wrappedrows.h"
 #include "editor/files/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "editor/core/gridcells.h"
 
@@ -289,7 +289,7 @@ bool TidyNet(Editor& ed, int16_t column, int16_t row) {
 }
 
 void TidyNetAtCursor(Editor& ed) {
-  if (ed.doc.strFileState.isEmpty() || ed.monitor.blnMonitorLadder != 0) return;
+  if (ed.doc.strFileState.isEmpty() || ed.monitorRun.blnMonitorLadder) return;
   const int16_t row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
   const int16_t column = ed.view.intCursorCol;

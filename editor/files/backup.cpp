@@ -3,11 +3,10 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "editor/comm/commstate.h"
-#include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
 #include "editor/files/databankstate.h"
 #include "editor/files/plcsettingsstate.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
@@ -17,7 +16,7 @@
 #include "platform/filesave.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/monitor/monitorstate.h"
+#include "editor/files/plcsettingsstate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/vb.h"
 #include "protocol/plcimagemap.h"
@@ -112,7 +111,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   w.Int32(0);
   w.Int32(0);
   w.Int32(ed.model.lngPlcType);
-  w.Int32(ed.comm.intPlcVersion_PLC);
+  w.Int32(ed.link.intPlcVersion_PLC);
   w.Int32(ed.translate.lngRequiredFirmware);
 
   // The upload lock, with one more reserved Long when it is on. The package
@@ -167,7 +166,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
     for (const PkgHoldRange& r : ranges) {
       w.Int32(r.first);
       w.Int32(r.last);
-      WriteBytes(w, ed.monitor.bytPlcImage, r.first, r.last - r.first + 1);
+      WriteBytes(w, ed.link.bytPlcImage, r.first, r.last - r.first + 1);
     }
   }
 
@@ -175,7 +174,7 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   // version of the package stores its range as first and the page after the
   // last one (its readers take pages first..field - 1), so the field holds
   // last + 1 and no chosen page is left out.
-  const OpsState& o = ed.comm.ops;
+  const PackageExtras& o = extras;
   const qsizetype dbFrom = qsizetype(o.lngDBFirstPage) * kDataBankPageBytes;
   const qsizetype dbCount = (qsizetype(o.lngDBLastPage) - o.lngDBFirstPage + 1) * kDataBankPageBytes;
   const bool dataBank = p.blnPkgDataBank && dbFrom >= 0 && dbCount >= 0 &&

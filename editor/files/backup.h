@@ -50,6 +50,9 @@ struct PackageExtras {
   QByteArray password;
   // The I/O module plan was read (R series only).
   bool moduleFlag = false;
+  // The data-bank pages the window read, first to last.
+  int32_t lngDBFirstPage = 0;
+  int32_t lngDBLastPage = 100;
 };
 
 // The bytes of the package from the editor's state and the choices in

@@ -17,6 +17,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
@@ -164,9 +165,9 @@ void frmPackage::Form_Load() {
   chkInitPlc->setChecked(p.blnPkgInitPlc);
   txtDataBank->setText(PageRangeText(ed_.comm.ops.lngDBFirstPage, ed_.comm.ops.lngDBLastPage));
   // The station as the PLC is addressed.
-  ed_.comm.blnCommQuiet = vb::True;
+  ed_.link.blnCommQuiet = true;
   bool ok = false;
-  p.intStationNum = static_cast<int16_t>(ed_.comm.strStNo.toInt(&ok, 16) & 0xFF);
+  p.intStationNum = static_cast<int16_t>(ed_.link.strStNo.toInt(&ok, 16) & 0xFF);
   if (!ok) p.intStationNum = 0;
   p.strStationNum = Hex2OfInt(p.intStationNum);
   // What the PLC has fitted.
@@ -179,7 +180,7 @@ void frmPackage::Form_Load() {
       p.blnComPort2Present = ed_.comm.ops.blnPlcHasPort2;
     }
   }
-  ed_.comm.blnCommQuiet = vb::False;
+  ed_.link.blnCommQuiet = false;
   chkCalendar->setEnabled(p.blnRtcPresent);
   chkDataBank->setEnabled(p.blnDataBankPresent);
   txtDataBank->setEnabled(p.blnDataBankPresent);
@@ -329,6 +330,8 @@ bool frmPackage::WritePackageFile(const QString& path) {
   // The data bank; without it when it could not be read.
   if (p.blnPkgDataBank && (!DataBankReadAll(ed, port, station) || ed.comm.intCommErr != 0))
     p.blnPkgDataBank = false;
+  extras.lngDBFirstPage = ed.comm.ops.lngDBFirstPage;
+  extras.lngDBLastPage = ed.comm.ops.lngDBLastPage;
   // The I/O module plan, R series only.
   if (ed.model.lngPlcType == kModelR && blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) {
     const bool running = (ed.comm.intPlcStatus & 1) != 0;

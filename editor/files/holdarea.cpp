@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
@@ -11,7 +12,6 @@
 #include "editor/files/document.h"
 #include "platform/filesave.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "protocol/plcimagemap.h"
@@ -79,7 +79,7 @@ std::vector<HoldAreaSection> HoldAreaSections(const Editor& ed) {
 }
 
 QByteArray SaveHoldAreaFile(const Editor& ed) {
-  const auto& image = ed.monitor.bytPlcImage;
+  const auto& image = ed.link.bytPlcImage;
   binfile::Writer w;
   w.Ascii(kHoldAreaTag);
   for (const HoldAreaSection& s : HoldAreaSections(ed)) {
@@ -100,7 +100,7 @@ QByteArray SaveHoldAreaFile(const Editor& ed) {
 }
 
 HoldAreaLoad LoadHoldAreaFile(Editor& ed, const QByteArray& data, int64_t pos) {
-  auto& image = ed.monitor.bytPlcImage;
+  auto& image = ed.link.bytPlcImage;
   const int64_t imageSize = static_cast<int64_t>(image.size());
   binfile::Reader r(data, pos);
   std::vector<ReadSection> sections;

@@ -3,9 +3,9 @@
 #include <QFile>
 #include <algorithm>
 
-#include "editor/comm/commstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -252,7 +252,7 @@ QByteArray WriteIlFile(Editor& ed) {
   w.Ascii(kTagHeader);
   w.Int32(IlVersionNumber());
   w.Int32(ed.model.lngPlcType);
-  w.Int16(ed.comm.intPlcVersion_PLC);
+  w.Int16(ed.link.intPlcVersion_PLC);
   w.Int16(static_cast<int16_t>(ed.translate.lngRequiredFirmware));
   w.Int16(vb::Bool(ed.project.blnUnUpload));  // the file stores the lock as -1 / 0
   w.Int16(0);
@@ -292,7 +292,7 @@ QByteArray WriteIlFile(Editor& ed) {
 void StoreIlFile(Editor& ed, const IlFileContents& c) {
   if (c.hasHeader) {
     ed.model.lngPlcType = c.model;
-    ed.comm.intPlcVersion_PLC = c.plcFirmware;
+    ed.link.intPlcVersion_PLC = c.plcFirmware;
     ed.translate.lngRequiredFirmware = c.requiredFirmware;
     ed.project.blnUnUpload = c.upLoadLock != 0;
     ed.project.lngProjectLcid = c.lcid;

@@ -4,12 +4,12 @@
 #include "editor/core/editor.h"
 #include "editor/core/comparecontact.h"
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/core/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ void SetNewCursorTo_Invert_Contact(Editor& ed, int16_t& index) {
   if (index < 0 || index > lv::kScreenCells - 1) index = 0;
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
-  if (ed.monitor.blnMonitorLadder != 0) {
+  if (ed.monitorRun.blnMonitorLadder) {
     SetCursorToContact(ed, index);
     ShowShapeCursor(ed);
     ViewChanged(ed);

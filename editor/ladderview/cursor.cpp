@@ -4,13 +4,13 @@
 // and the outline cursor of the monitor view.
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/core/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -108,7 +108,7 @@ void ShowShapeCursor(Editor& ed) {
   lv::LadderControls& c = v.ctl;
   lv::ViewShape& shape = c.shapeCursor;
   const int gridRow = v.intRowOffset + v.intCursorRow;
-  shape.visible = ed.monitor.blnMonitorLadder != 0;
+  shape.visible = ed.monitorRun.blnMonitorLadder;
   if (!shape.visible) {
     ViewChanged(ed);
     return;

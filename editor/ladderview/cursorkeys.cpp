@@ -6,13 +6,13 @@
 #include "editor/core/keycodes.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -245,7 +245,7 @@ bool NavigationKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (ed.main.strWork_Now == u"Parsing") return true;
   ed.view.intDeferredKey = keyCode;
   ed.view.intDeferredShift = shift;
-  const bool monitor = ed.monitor.blnMonitorLadder != 0;
+  const bool monitor = ed.monitorRun.blnMonitorLadder;
   if (shift == 0) {
     switch (keyCode) {
       case kKeyUp:

@@ -7,6 +7,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
@@ -14,7 +15,6 @@
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
@@ -317,7 +317,7 @@ void Form_Resize(Editor& ed) {
   RedrawCursorInView(ed);
   myVisible(ed, -1);
 
-  if (MonitorView* m = ed.roles.monitorView; m && ed.monitor.blnMonitorLadder != 0) m->UpdateNeedToComm();
+  if (MonitorView* m = ed.roles.monitorView; m && ed.monitorRun.blnMonitorLadder) m->UpdateNeedToComm();
 
   c.SSTab1.visible = tabs;
   c.cmdPageL.visible = tabs;
@@ -335,9 +335,9 @@ void Form_Resize(Editor& ed) {
 }
 
 bool Form_QueryUnload(Editor& ed) {
-  if (ed.monitor.blnMonitorRunning != 0) {
-    ed.monitor.blnMonitorAbort = -1;
-    ed.monitor.blnMonitorRunning = 0;
+  if (ed.monitorRun.blnMonitorRunning) {
+    ed.monitorRun.blnMonitorAbort = true;
+    ed.monitorRun.blnMonitorRunning = false;
     return true;
   }
   if (ed.doc.blnModified != 0) {

@@ -2,16 +2,16 @@
 // flat look, the right edge of the ladder, the default rows per screen and
 // the default size of the window.
 #include "editor/core/editor.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/startup.h"
 #include "editor/core/startup_state.h"
 #include "editor/instructions/assembler.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 
 bool HasNameLines(const Editor& ed) {
-  return ed.view.blnFlagComment != 0 || (ed.monitor.blnMonitorLadder != 0 && ed.main.blnInstMonVal != 0);
+  return ed.view.blnFlagComment != 0 || (ed.monitorRun.blnMonitorLadder && ed.main.blnInstMonVal != 0);
 }
 
 void InitLadderGeometry(Editor& ed) {

@@ -4,12 +4,12 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/startup_state.h"
 #include "editor/instructions/nickname.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/translate/translate.h"
 #include "editor/core/messages.h"
 #include "editor/core/roles.h"
@@ -365,7 +365,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
 void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   if (row < 0 || row > lv::kScreenRows - 1) row = 0;
   LadderViewState& v = ed.view;
-  if (ed.monitor.blnMonitorLadder != 0) {
+  if (ed.monitorRun.blnMonitorLadder) {
     SetCursorToOutput(ed, row);
     ShowShapeCursor(ed);
     ViewChanged(ed);

@@ -6,11 +6,11 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -144,7 +144,7 @@ void ApplyHScroll(Editor& ed, int32_t position) {
   const int o = ScrollOffsetX(ed, static_cast<int16_t>(position));
   myVisible(ed, 0);
   const bool names = ed.view.blnFlagComment != 0;
-  const bool monitor = ed.monitor.blnMonitorLadder != 0;
+  const bool monitor = ed.monitorRun.blnMonitorLadder;
   for (int r = 0; r < lv::kScreenRows; ++r) {
     c.lblStepNum[r].left = static_cast<int16_t>(v.intStepLabelX - o);
     c.imgMother[r].left = static_cast<int16_t>(v.intBusBarX - o);
@@ -208,7 +208,7 @@ void PosAdj_Vertical(Editor& ed, int16_t offset) {
   RedrawLadder(ed);
   if (v.intCursorRow > v.intRowsShown - 1) v.intCursorRow = static_cast<int16_t>(v.intRowsShown - 1);
   DrawCursor(ed);
-  if (MonitorView* m = ed.roles.monitorView; m && ed.monitor.blnMonitorLadder != 0) m->UpdateNeedToComm();
+  if (MonitorView* m = ed.roles.monitorView; m && ed.monitorRun.blnMonitorLadder) m->UpdateNeedToComm();
 }
 
 void VScroll1_Change(Editor& ed) {

@@ -3,11 +3,11 @@
 // into an image, label colours and the controls of one contact cell.
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ void SetContactLinkPicture(Editor& ed, lv::ViewImage& image, int16_t index) {
   if (!Loadable(list, index)) return;
   image.visible = false;
   LoadPicture(image, list, index);
-  if (ed.view.blnFlagComment == 0 && ed.monitor.blnMonitorRunning == 0) image.height = 31;
+  if (ed.view.blnFlagComment == 0 && !ed.monitorRun.blnMonitorRunning) image.height = 31;
   image.visible = true;
 }
 

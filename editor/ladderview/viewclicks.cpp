@@ -5,6 +5,7 @@
 #include "editor/comm/plcimage.h"
 #include <QStringList>
 #include "platform/messagebox.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/instructions/tokentests.h"
 #include "editor/instructions/assembler.h"
 #include "editor/core/restext.h"
@@ -32,7 +33,7 @@ namespace {
 bool ValidCell(int16_t index) { return index >= 0 && index < lv::kScreenCells; }
 bool ValidRow(int16_t row) { return row >= 0 && row < lv::kScreenRows; }
 
-bool Monitoring(const Editor& ed) { return ed.monitor.blnMonitorLadder != 0; }
+bool Monitoring(const Editor& ed) { return ed.monitorRun.blnMonitorLadder; }
 
 // Makes the pane of a screen row the current one; returns the grid row.
 int16_t SelectRow(Editor& ed, int16_t screenRow) {

@@ -3,6 +3,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/editing/blockshift.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/entry.h"
@@ -15,7 +16,6 @@
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void KeyDown_None(Editor& ed, int16_t keyCode) {
 }
 
 void KeyDown_Ctrl(Editor& ed, int16_t keyCode) {
-  const bool monitor = ed.monitor.blnMonitorLadder != 0;
+  const bool monitor = ed.monitorRun.blnMonitorLadder;
   switch (keyCode) {
     case kKeyUp:
       if (monitor) return;
@@ -57,7 +57,7 @@ void KeyDown_Ctrl(Editor& ed, int16_t keyCode) {
 }
 
 void KeyDown_Alt(Editor& ed, int16_t keyCode) {
-  if (ed.monitor.blnMonitorLadder != 0) return;
+  if (ed.monitorRun.blnMonitorLadder) return;
   switch (keyCode) {
     case 'L': MarkLines(ed); break;
     case 'B': MarkBlock(ed); break;
@@ -76,7 +76,7 @@ void KeyDown_Alt(Editor& ed, int16_t keyCode) {
 }
 
 void KeyDown_CtrlAlt(Editor& ed, int16_t keyCode) {
-  if (ed.monitor.blnMonitorLadder != 0) return;
+  if (ed.monitorRun.blnMonitorLadder) return;
   switch (keyCode) {
     case 'I': ImportRows(ed); break;
     case 'E': ExportMarkedLines(ed); break;

@@ -1,4 +1,5 @@
 #include "editor/core/gridcells.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/ladderview/viewmouse.h"
 
 #include <QString>
@@ -19,7 +20,6 @@
 #include "editor/core/roles.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -244,7 +244,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   Enable(ed, "mnuCopy2", copy2);
   Enable(ed, "mnuPaste2", paste2);
   Enable(ed, "mnuClipboardPaste", ClipboardHasLadder(ed) && (!AnyMark(ed.edit) || e.blnPasteReady != 0));
-  if (ed.monitor.blnMonitorRunning != 0) {
+  if (ed.monitorRun.blnMonitorRunning) {
     if (LadderHost* l = ed.roles.ladderHost) l->PopupLadderMenu(true);
   } else {
     UpdateBookmarkMenus(ed);
@@ -393,7 +393,7 @@ void ContactCell_MouseMove(Editor& ed, int16_t index, int16_t button, int32_t x,
   AutoScrollArm(ed, row);
   m.blnMouseMoved = kTrue;
   MoveCursorForMarking(ed, column, row);
-  if (ed.monitor.blnMonitorRunning == 0) MarkBlock(ed);
+  if (!ed.monitorRun.blnMonitorRunning) MarkBlock(ed);
 }
 
 void OutputCell_MouseMove(Editor& ed, int16_t index, int32_t x, int32_t y) {
@@ -420,7 +420,7 @@ void OutputCell_MouseMove(Editor& ed, int16_t index, int32_t x, int32_t y) {
   AutoScrollArm(ed, row);
   if (columnOffset >= 0) imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
   else MoveCursorForMarking(ed, std::max(0, kOutputCol + columnOffset), row);
-  if (ed.monitor.blnMonitorRunning == 0) MarkBlock(ed);
+  if (!ed.monitorRun.blnMonitorRunning) MarkBlock(ed);
 }
 
 void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
@@ -434,7 +434,7 @@ void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
   AutoScrollArm(ed, row);
   ed.edit.blnPasteReady = 0;
   imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
-  if (ed.monitor.blnMonitorRunning == 0) MarkLines(ed);
+  if (!ed.monitorRun.blnMonitorRunning) MarkLines(ed);
 }
 
 void Background_MouseMove(Editor& ed, int32_t /*x*/, int32_t y) {
@@ -449,7 +449,7 @@ void Background_MouseMove(Editor& ed, int32_t /*x*/, int32_t y) {
   AutoScrollArm(ed, rawRow);  // above or below the grid scrolls
   ed.edit.blnPasteReady = 0;
   imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
-  if (ed.monitor.blnMonitorRunning == 0) MarkLines(ed);
+  if (!ed.monitorRun.blnMonitorRunning) MarkLines(ed);
 }
 
 void LadderMouseMove(Editor& ed, const MouseHit& hit, int16_t button, int16_t /*shift*/, int32_t x, int32_t y) {

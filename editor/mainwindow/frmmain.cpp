@@ -1,4 +1,6 @@
 #include "editor/mainwindow/frmmain.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 
 #include <QAction>
@@ -70,7 +72,6 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/menus.h"
 #include "editor/mainwindow/toolicons.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/translate/firmwarecheck.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/partialparse.h"
@@ -552,7 +553,7 @@ void frmMain::SwitchLanguage(texts::Language language) {
     ed_.main.strStatusRow.clear();
     ed_.main.strStatusCol.clear();
   }
-  if (PanelText(2) == portText) SetPanel(2, LinkPanelText(ed_.comm.intConnectType, ed_.comm.intCommPort));
+  if (PanelText(2) == portText) SetPanel(2, LinkPanelText(ed_.link.intConnectType, ed_.link.intCommPort));
 }
 
 // --- Load -------------------------------------------------------------------
@@ -635,7 +636,7 @@ void frmMain::MDIForm_Load() {
   SetPanelPicture(8, 1);
   SetPanelPicture(9, 6);
   ed_.comm.strModemState = QStringLiteral("Command Mode");
-  ed_.comm.strBaudRate = QStringLiteral("19200");
+  ed_.link.strBaudRate = QStringLiteral("19200");
 
   // The toolbar's edit face.
   ShowToolbar(false);
@@ -663,20 +664,20 @@ void frmMain::MDIForm_Load() {
 
 void frmMain::SetupLink() {
   ReadLinkSettings(ed_);
-  const int16_t type = ed_.comm.intConnectType;
+  const int16_t type = ed_.link.intConnectType;
   Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == kConnectSerial);
   Item(QStringLiteral("mnuTethra"))->setEnabled(type >= kConnectRelay);
   if (type >= kConnectTcpClient && type <= kConnectRelay) {
     const int32_t error = Winsock1_Setup();
     if (error == WinsockLink::kErrAddressInUse)
-      ShowMessage(StringTableText(8833) + QStringLiteral("(") + QString::number(ed_.comm.intLocalPort) +
+      ShowMessage(StringTableText(8833) + QStringLiteral("(") + QString::number(ed_.link.intLocalPort) +
                       QStringLiteral(")"),
                   msgbox::Exclamation);
     else if (error != 0)
       ShowLoadError(error, QStringLiteral("Socket error"));
     if (RelayWindows* r = ed_.roles.relay; r && type == kConnectRelay) r->StartRelayService();
   }
-  SetPanel(2, LinkPanelText(type, ed_.comm.intCommPort));
+  SetPanel(2, LinkPanelText(type, ed_.link.intCommPort));
 }
 
 void frmMain::PlaceWindow() {
@@ -727,12 +728,12 @@ void frmMain::ShowEntryMode() {
 
 void frmMain::ShowModemLights() {
   const bool tx = ed_.main.blnTxLight != 0;
-  const bool rx = ed_.comm.blnRxLight != 0;
+  const bool rx = ed_.comm.blnRxLight;
   SetPanelPicture(8, ModemLightPicture(tx, rx));
   blnTxLightShown_ = vb::Bool(tx);
   blnRxLightShown_ = vb::Bool(rx);
   ed_.main.blnTxLight = vb::False;
-  ed_.comm.blnRxLight = vb::False;
+  ed_.comm.blnRxLight = false;
 }
 
 void frmMain::ShowBookmarkBar() {
@@ -871,9 +872,9 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
     cancel = vb::True;
   }
   // A running monitor is stopped, and this close is refused.
-  if (ed_.monitor.blnMonitorRunning) {
-    ed_.monitor.blnMonitorAbort = vb::True;
-    ed_.monitor.blnMonitorRunning = vb::False;
+  if (ed_.monitorRun.blnMonitorRunning) {
+    ed_.monitorRun.blnMonitorAbort = true;
+    ed_.monitorRun.blnMonitorRunning = false;
     cancel = vb::True;
   }
   // The monitor page may refuse the close.
@@ -949,7 +950,7 @@ void frmMain::Timer1_Timer() {
   // A status message that has stood long enough is cleared.
   if (statusCount_.Expired(clk::TickMs())) SetPanel(1, QStringLiteral(" "));
   // A serial link follows the program's focus.
-  if (ed_.comm.intConnectType == kConnectSerial) PortFocusSwitch();
+  if (ed_.link.intConnectType == kConnectSerial) PortFocusSwitch();
   // Insert and entry mode panels.
   if (ed_.main.blnInsertModeChanged) {
     ShowInsertMode();
@@ -1027,7 +1028,7 @@ void frmMain::ComPortClose() {
 }
 
 void frmMain::ComPortOpen() {
-  if (MSComm1.isOpen() || ed_.comm.intCommPort == 0 || !focus_.blnPortWasOpen) return;
+  if (MSComm1.isOpen() || ed_.link.intCommPort == 0 || !focus_.blnPortWasOpen) return;
   if (!MSComm1.open()) ShowMessage(GetResText(8524), msgbox::Exclamation);
 }
 
@@ -1068,10 +1069,10 @@ void frmMain::tmMonitor_Timer() {
   if (tmMonitor->interval() != interval) tmMonitor->setInterval(interval);
   RunQueuedRequest();
   if (MonitorControl* r = ed_.roles.monitorControl) r->MonitorStep();
-  if (ed_.monitor.blnMonitorAbort) {
+  if (ed_.monitorRun.blnMonitorAbort) {
     if (MonitorControl* r = ed_.roles.monitorControl) r->StopMonitor();
-    ed_.monitor.blnMonitorAbort = vb::False;
-    ed_.monitor.blnMonitorRunning = vb::False;
+    ed_.monitorRun.blnMonitorAbort = false;
+    ed_.monitorRun.blnMonitorRunning = false;
   } else {
     tmMonitor->start();
   }
@@ -1109,9 +1110,9 @@ void frmMain::RefitLadderView() {
 void frmMain::sbStatusBar_PanelClick(int panel) {
   switch (panel) {
     case 2:
-      if (ed_.comm.intConnectType == kConnectSerial)
+      if (ed_.link.intConnectType == kConnectSerial)
         RunCommand(QStringLiteral("mnuCommPortAssign"));
-      else if (ed_.comm.intConnectType == kConnectRelay)
+      else if (ed_.link.intConnectType == kConnectRelay)
         RunCommand(QStringLiteral("mnuTethra"));
       break;
     case 3: mnuEditModeInsert_Click(); break;
@@ -1134,7 +1135,7 @@ void frmMain::ShowLinkSummary() {
     ShowMessage(GetResText(8524), msgbox::Exclamation);
     return;
   }
-  if (blnCommunicate_OK(ed_, MSComm1, ed_.comm.strStNo, QStringLiteral("03")))
+  if (blnCommunicate_OK(ed_, MSComm1, ed_.link.strStNo, QStringLiteral("03")))
     ed_.main.strStatusMsg = LinkSummaryWithState(summary, ed_.comm.intPlcStatus);
   else
     ed_.main.strStatusMsg = summary;
@@ -1249,7 +1250,7 @@ void frmMain::mnuEditModeQuick_Click() { ToggleQuickMode(ed_); }
 void frmMain::mnuEditModeInsert_Click() { ToggleInsertMode(ed_); }
 
 void frmMain::mnuCommMonitor_Click() {
-  if (ed_.monitor.blnMonitorPageRun) {
+  if (ed_.monitorRun.blnMonitorPageRun) {
     ed_.main.blnStopPageRead = vb::True;
     ShowMessage(GetResText(8606), msgbox::Exclamation);
     return;
@@ -1258,9 +1259,9 @@ void frmMain::mnuCommMonitor_Click() {
 }
 
 void frmMain::mnuCommStopMonitor_Click() {
-  ed_.monitor.blnMonitorAbort = vb::True;
+  ed_.monitorRun.blnMonitorAbort = true;
   ed_.main.intMonitorOn = 0;
-  ed_.monitor.blnMonitorRunning = vb::False;
+  ed_.monitorRun.blnMonitorRunning = false;
 }
 
 void frmMain::mnuCommPortAssign_Click() { Assign_CommPort2(ed_, MSComm1); }

@@ -18,13 +18,14 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/mainwindow/roles.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -39,9 +40,9 @@ class MainComm : public QObject, public CommHost {
     // Peers a listening socket accepts (empty: any host).
     const QString allowed = MainSetting(QStringLiteral("TCPIP"), QStringLiteral("AllowedHosts"), QString());
     winsock.allowedHosts = allowed.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    winsock.RemoteHost = ed.comm.strRemoteHost;
-    winsock.RemotePort = ed.comm.intRemotePort;
-    winsock.LocalPort = ed.comm.intLocalPort;
+    winsock.RemoteHost = ed.link.strRemoteHost;
+    winsock.RemotePort = ed.link.intRemotePort;
+    winsock.LocalPort = ed.link.intLocalPort;
     main.MSComm1.onComm = [this](int event) { dispatcher.MSComm1_OnComm(event); };
   }
   ~MainComm() override {
@@ -134,22 +135,22 @@ bool frmMain::MP_SetForceReg(int16_t intAddr, const QByteArray& strVal, int16_t 
 
 bool frmMain::IsPlcRunning() { return Comm().dispatcher.IsPlcRunning(); }
 
-void frmMain::myDownloadSysPgm2() { DownloadSysPgm2(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+void frmMain::myDownloadSysPgm2() { DownloadSysPgm2(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
 
 void frmMain::ReadPlcInfo2() { Communication(QStringLiteral("PlcInfo2")); }
 
 void frmMain::SimpHmiStart() {
-  if (ed_.monitor.blnMonitorRunning) return;
+  if (ed_.monitorRun.blnMonitorRunning) return;
   Communication(QStringLiteral("SimpHmi"));
 }
 
-void frmMain::PlcRun() { ::PlcRun(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+void frmMain::PlcRun() { ::PlcRun(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
 
-void frmMain::PlcStop() { ::PlcStop(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+void frmMain::PlcStop() { ::PlcStop(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
 
-void frmMain::PlcEnableAll() { ::PlcEnableAll(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+void frmMain::PlcEnableAll() { ::PlcEnableAll(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
 
-void frmMain::PlcDisableAll() { ::PlcDisableAll(ed_, Comm().dispatcher.Link(), ed_.comm.strStNo); }
+void frmMain::PlcDisableAll() { ::PlcDisableAll(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
 
 void frmMain::ModemHangUp() { Comm().dispatcher.ModemHangUp(); }
 
@@ -179,29 +180,29 @@ int32_t frmMain::Winsock1_Setup() {
   const CommState& c = ed_.comm;
   w.Close();
   bool ok = true;
-  switch (c.intConnectType) {
+  switch (ed_.link.intConnectType) {
     case kConnectTcpClient:
       w.SetProtocol(WinsockLink::sckTCPProtocol);
-      w.RemoteHost = c.strRemoteHost;
-      w.RemotePort = c.intRemotePort;
+      w.RemoteHost = ed_.link.strRemoteHost;
+      w.RemotePort = ed_.link.intRemotePort;
       break;
     case kConnectTcpServer:
       w.SetProtocol(WinsockLink::sckTCPProtocol);
-      w.LocalPort = c.intLocalPort;
+      w.LocalPort = ed_.link.intLocalPort;
       ok = w.Listen();
       break;
     case kConnectUdpClient:
       w.SetProtocol(WinsockLink::sckUDPProtocol);
-      w.RemoteHost = c.strRemoteHost;
-      w.RemotePort = c.intRemotePort;
+      w.RemoteHost = ed_.link.strRemoteHost;
+      w.RemotePort = ed_.link.intRemotePort;
       ok = w.Bind();
       break;
     case kConnectUdpServer:
       w.SetProtocol(WinsockLink::sckUDPProtocol);
-      w.LocalPort = c.intLocalPort;
+      w.LocalPort = ed_.link.intLocalPort;
       ok = w.Bind();
       break;
-    case kConnectRelay: w.LocalPort = c.intLocalPort; break;
+    case kConnectRelay: w.LocalPort = ed_.link.intLocalPort; break;
     default: break;
   }
   return ok ? 0 : w.LastError();
@@ -240,7 +241,7 @@ void frmMain::mnuConnectType_Click() {
   }
   ShowTcpipDialog();
   if (!ed_.comm.blnTcpipOK) return;
-  SetPanel(2, LinkPanelText(ed_.comm.intConnectType, ed_.comm.intCommPort));
+  SetPanel(2, LinkPanelText(ed_.link.intConnectType, ed_.link.intCommPort));
 }
 
 void frmMain::mnuSystemComPortConfig_Click() {

@@ -6,6 +6,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/editing/clipboardtext.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editcursor.h"
@@ -27,7 +28,6 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/translate/showmnemonicview.h"
 
 void frmMain::EnterContact(int16_t code) { ::EnterContact(ed_, code); }
@@ -47,7 +47,7 @@ void frmMain::ShowMnemonicView() { ::ShowMnemonicView(ed_, this); }
 void frmMain::ShowCharacterTable() { mnuCharTable_Click(); }
 
 void frmMain::mnuInsertComponent_Click() {
-  if (ed_.doc.strFileState.isEmpty() || ed_.monitor.blnMonitorRunning != 0) return;
+  if (ed_.doc.strFileState.isEmpty() || ed_.monitorRun.blnMonitorRunning) return;
   if (ed_.view.blnCursorInContact != -1) return;
   const int16_t row = CursorGridRow(ed_);
   const bool opened = InsertComponentSpace(ed_, ed_.view.intCursorCol, row);

@@ -14,7 +14,9 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/editing/blockshift.h"
@@ -39,7 +41,6 @@
 #include "editor/ladderview/roles.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/roles.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -137,10 +138,10 @@ void frmMain::mnuFilePackage_Click() {
   LinkPort* port = MainLinkPort();
   if (!port) return;
   // The PLC must answer; a running PLC is stopped only if the user agrees.
-  if (!blnCommunicate_OK(ed_, *port, ed_.comm.strStNo, QStringLiteral("03"))) return;
+  if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QStringLiteral("03"))) return;
   if (ed_.comm.intPlcStatus & 1) {
     if (ShowMessage(GetResText(8632), kYesNo) != msgbox::Yes) return;
-    if (!blnCommunicate_OK(ed_, *port, ed_.comm.strStNo, QStringLiteral("02"))) return;
+    if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QStringLiteral("02"))) return;
   }
   // The package window.
   frmPackage window(ed_, this);
@@ -178,7 +179,7 @@ bool frmMain::IsCursorRowEmpty() const {
 
 void frmMain::DeleteComponentAtCursor() {
   // Not while monitoring, and only with a work area.
-  if (ed_.monitor.blnMonitorRunning) return;
+  if (ed_.monitorRun.blnMonitorRunning) return;
   if (RefuseWithoutWorkArea(ed_)) return;
   EditState& e = ed_.edit;
   LadderViewState& v = ed_.view;
@@ -322,10 +323,10 @@ void frmMain::mnuCommModemDial_Click() {
     ShowMessage(QStringLiteral("TCP/IP is connected! Please disconnect."), kExclamation);
     return;
   }
-  if (ed_.comm.intConnectType != kConnectSerial) ed_.comm.intConnectType = kConnectSerial;
-  ed_.comm.blnScanComPort[1] = vb::False;
+  if (ed_.link.intConnectType != kConnectSerial) ed_.link.intConnectType = kConnectSerial;
+  ed_.link.blnScanComPort[1] = false;
   Communication(QStringLiteral("ModemDial"));
-  ed_.comm.blnScanComPort[1] = vb::True;
+  ed_.link.blnScanComPort[1] = true;
 }
 
 void frmMain::mnuCommDownload3rd_Click() { Communication(QStringLiteral("Download3rd")); }

@@ -11,6 +11,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/files/scriptconvert.h"
@@ -25,7 +26,6 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/toolcommands.h"
 #include "editor/mainwindow/versioncheck.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/translate/partialparse.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
@@ -215,6 +215,6 @@ void frmMain::mnuHelpUserInfo_Click() {
 }
 
 void frmMain::MonitorListLayout() {
-  if (!ed_.monitor.blnMonitorRunning) return;
+  if (!ed_.monitorRun.blnMonitorRunning) return;
   Tools().MonitorFormLayoutList();
 }

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
@@ -165,13 +165,12 @@ void ReadPortSetting(const QString& key, int32_t& var) {
 }  // namespace
 
 void ReadLinkSettings(Editor& ed) {
-  CommState& c = ed.comm;
-  ReadIntegerSetting(kTcpip, QStringLiteral("ConnectType"), QStringLiteral("1"), c.intConnectType);
-  if (c.intConnectType > kConnectRelay) c.intConnectType = kConnectSerial;
-  ReadIntegerSetting(kSettings, QStringLiteral("CommPort"), QStringLiteral("0"), c.intCommPort);
-  c.strRemoteHost = MainSetting(kTcpip, QStringLiteral("RemoteHost"), QString());
-  ReadPortSetting(QStringLiteral("RemotePort"), c.intRemotePort);
-  ReadPortSetting(QStringLiteral("LocalPort"), c.intLocalPort);
+  ReadIntegerSetting(kTcpip, QStringLiteral("ConnectType"), QStringLiteral("1"), ed.link.intConnectType);
+  if (ed.link.intConnectType > kConnectRelay) ed.link.intConnectType = kConnectSerial;
+  ReadIntegerSetting(kSettings, QStringLiteral("CommPort"), QStringLiteral("0"), ed.link.intCommPort);
+  ed.link.strRemoteHost = MainSetting(kTcpip, QStringLiteral("RemoteHost"), QString());
+  ReadPortSetting(QStringLiteral("RemotePort"), ed.link.intRemotePort);
+  ReadPortSetting(QStringLiteral("LocalPort"), ed.link.intLocalPort);
 }
 
 QString LinkPanelText(int16_t connectType, int16_t commPort) {

@@ -1,12 +1,12 @@
 #include "editor/mainwindow/timers.h"
 
-#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 
 bool CommRequestRing::Queue(const QString& name) {
   const int16_t next = static_cast<int16_t>((intQueueHead + 1) % kSlots);
@@ -58,12 +58,12 @@ ModeDisplay EntryModeDisplay(bool quick) {
 
 bool FocusSwitchStandsStill(const Editor& ed) {
   const MainWindowState& m = ed.main;
-  return m.blnSysPgmProducing || m.blnPackageOpen || ed.monitor.blnMonitorPageRun || ed.comm.blnCommWorking ||
+  return m.blnSysPgmProducing || m.blnPackageOpen || ed.monitorRun.blnMonitorPageRun || ed.link.blnCommWorking ||
          m.blnPlcInfoOpen || ed.tools.intChartsSampling > 0 || ed.tools.blnHmiSimulating;
 }
 
 bool MayCloseComPort(const Editor& ed) {
-  return !(ed.comm.blnCommWorking || ed.comm.blnModem || ed.monitor.blnMonitorRunning);
+  return !(ed.link.blnCommWorking || ed.link.blnModem || ed.monitorRun.blnMonitorRunning);
 }
 
 FocusAction PortFocusStep(PortFocusState& state, bool standStill, int64_t h) {
@@ -118,9 +118,9 @@ DeferredAction DeferredKeyAction(int16_t shift, int16_t key, bool compareContact
 
 QString LinkSummaryText(const Editor& ed) {
   bool ok = false;
-  const int station = ed.comm.strStNo.toInt(&ok, 16);
-  return GetResText(6079) + QString::number(ed.comm.intCommPort) + QStringLiteral(".  ") + GetResText(8242) +
-         QStringLiteral(" : ") + ed.comm.strBaudRate + QStringLiteral(".  ") + GetResText(6080) + QStringLiteral(" ") +
+  const int station = ed.link.strStNo.toInt(&ok, 16);
+  return GetResText(6079) + QString::number(ed.link.intCommPort) + QStringLiteral(".  ") + GetResText(8242) +
+         QStringLiteral(" : ") + ed.link.strBaudRate + QStringLiteral(".  ") + GetResText(6080) + QStringLiteral(" ") +
          QString::number(ok ? station : 0);
 }
 

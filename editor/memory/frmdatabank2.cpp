@@ -713,7 +713,7 @@ void frmDataBank2::ClearCurrentPage() {
 void frmDataBank2::ReadFromPlc() {
   modified_ = true;
   SetBusy(true);
-  ed_.comm.ops.blnDBPageRead = 0;
+  ed_.comm.ops.blnDBPageRead = false;
   if (transfers_.readFromPlc) transfers_.readFromPlc();
   if (ed_.comm.ops.blnDBPageRead) ShowDataBankPage(page_);
   SetBusy(false);

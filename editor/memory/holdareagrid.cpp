@@ -6,10 +6,10 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/realnum.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
 #include "platform/messagebox.h"
 #include "protocol/plcimagemap.h"
@@ -52,7 +52,7 @@ int DeviceAddress(QChar letter, int n) {
 
 bool IsCounter32(QChar letter, int n) { return letter == u'C' && n >= plcmap::kCounter32First; }
 
-int64_t ImageSize(const Editor& ed) { return static_cast<int64_t>(ed.monitor.bytPlcImage.size()); }
+int64_t ImageSize(const Editor& ed) { return static_cast<int64_t>(ed.link.bytPlcImage.size()); }
 
 bool InImage(const Editor& ed, int64_t address, int bytes) {
   return address >= 0 && address + bytes <= ImageSize(ed);
@@ -65,7 +65,7 @@ int16_t Mark(const MarkArray& marks, int n) {
 // The bytes of a word (4 hex digits) or a double word (8 hex digits, the
 // low word first in the image).
 void PutWordDigits(Editor& ed, int address, const QString& digits) {
-  auto& image = ed.monitor.bytPlcImage;
+  auto& image = ed.link.bytPlcImage;
   image[size_t(address)] = uint8_t(digits.mid(0, 2).toUInt(nullptr, 16));
   image[size_t(address) + 1] = uint8_t(digits.mid(2, 2).toUInt(nullptr, 16));
 }
@@ -81,7 +81,7 @@ QString Digits8(int32_t v) { return QStringLiteral("%1").arg(uint32_t(v), 8, 16,
 
 bool StoreBit(Editor& ed, int address, int bit, QString& text) {
   if (!InImage(ed, address, 1)) return false;
-  uint8_t& b = ed.monitor.bytPlcImage[size_t(address)];
+  uint8_t& b = ed.link.bytPlcImage[size_t(address)];
   const uint8_t mask = uint8_t(1u << bit);
   if (text == u"0") {
     b = uint8_t(b & ~mask);
@@ -162,7 +162,7 @@ bool HoldAreaDevice(const QString& device, QChar& letter, int& number) {
 
 QString HoldAreaValueText(Editor& ed, QChar letter, int n, int numSys) {
   const bool hex = numSys != kHaDec;
-  const auto& image = ed.monitor.bytPlcImage;
+  const auto& image = ed.link.bytPlcImage;
   const int a = DeviceAddress(letter, n);
   auto bit = [&] {
     return InImage(ed, a, 1) && (image[size_t(a)] >> (n % 8) & 1) ? QStringLiteral("1") : QStringLiteral("0");
@@ -400,7 +400,7 @@ HoldAreaTextLoad LoadHoldAreaText(Editor& ed, const QString& text) {
     if (!w || !InImage(ed, w->address, std::max(w->bytes, 1))) return HoldAreaTextLoad::Damaged;
     writes.push_back(*w);
   }
-  auto& image = ed.monitor.bytPlcImage;
+  auto& image = ed.link.bytPlcImage;
   for (const HoldTextWrite& w : writes) {
     if (w.bytes == 0) {
       uint8_t& b = image[size_t(w.address)];

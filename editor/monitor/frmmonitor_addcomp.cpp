@@ -86,13 +86,13 @@ frmMonitor_AddComp::frmMonitor_AddComp(Editor& ed, frmMonitor_ListAll2& list)
   connect(mnuForceOFF, &QAction::triggered, this, [this] { PostForce("77"); });
   connect(mnuUnForce, &QAction::triggered, this, [this] { PostForce("73"); });
   connect(mnuForcePulseON, &QAction::triggered, this, [this] { PostForce("78"); });
-  ed_.monitor.blnAddCompLoaded = -1;
+  ed_.monitor.blnAddCompLoaded = true;
 }
 
-frmMonitor_AddComp::~frmMonitor_AddComp() { ed_.monitor.blnAddCompLoaded = 0; }
+frmMonitor_AddComp::~frmMonitor_AddComp() { ed_.monitor.blnAddCompLoaded = false; }
 
 void frmMonitor_AddComp::ShowDialog() {
-  ed_.monitor.blnAddCompLoaded = -1;
+  ed_.monitor.blnAddCompLoaded = true;
   const int16_t context = ed_.monitor.intForceRegLen;
   chkBit32->setChecked(context == 4);
   chkBit32->setEnabled(context != 0);
@@ -106,7 +106,7 @@ void frmMonitor_AddComp::Unload() {
   hide();
   tbCompNum->clear();
   ed_.monitor.intForceRegLen = 2;
-  ed_.monitor.blnAddCompLoaded = 0;
+  ed_.monitor.blnAddCompLoaded = false;
 }
 
 void frmMonitor_AddComp::chkBit32_Click() { ed_.monitor.intForceRegLen = chkBit32->isChecked() ? 4 : 2; }

@@ -14,6 +14,7 @@
 #include "editor/comm/opsstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
@@ -233,5 +234,5 @@ void frmMonitor_Entry::cbJoinManual_Click() {
 
 void frmMonitor_Entry::cbOk_Click() {
   hide();
-  if (LinkPort* port = ed_.comm.ops.objCommPort) StartMonitor(ed_, form_, *port, ed_.comm.strStNo);
+  if (LinkPort* port = ed_.comm.ops.objCommPort) StartMonitor(ed_, form_, *port, ed_.link.strStNo);
 }

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
@@ -189,7 +190,7 @@ void frmMonitor_ListAll2::Load() {
   MonitorState& m = ed_.monitor;
   blnBusy_ = true;
   loaded_ = true;
-  m.blnListAllLoaded = -1;
+  m.blnListAllLoaded = true;
   intActiveFrame_ = 0;
   m.list.intLayoutWraps = 0;
   if (const QScreen* s = screen()) SetListFrameRows(ed_, s->size().height());
@@ -210,7 +211,7 @@ void frmMonitor_ListAll2::Load() {
   lngCellHeight_ = Tw(fontMetrics().height() + 2);
   for (int i = 1; i <= kListFrames; ++i) InitFrame(i);
   ShowSetupFrames();
-  m.blnMonListReset = 0;
+  m.blnMonListReset = false;
   intLastWindowState_ = windowState();
   UpdateNeedToComm(ed_);
   blnBusy_ = false;
@@ -254,15 +255,15 @@ void frmMonitor_ListAll2::InitFrame(int i) {
 void frmMonitor_ListAll2::ShowSetupFrames() {
   const MonitorState& m = ed_.monitor;
   for (int i = 1; i <= 7; ++i)
-    if (m.blnMonGroup[size_t(i - 1)] != 0) ShowFrameAs(i, kViewGroup);
+    if (m.blnMonGroup[size_t(i - 1)]) ShowFrameAs(i, kViewGroup);
   for (int i = 1; i <= 7; ++i)
-    if (m.blnMonSingle[size_t(i - 1)] != 0) ShowFrameAs(i, kViewLamp);
+    if (m.blnMonSingle[size_t(i - 1)]) ShowFrameAs(i, kViewLamp);
   // Value requests: T, C below 200, C from 200, D, special D, D pairs,
   // special D pairs.
   static const int kValueFrames[7] = {8, 9, 12, 11, 10, 14, 13};
   for (int frame : {8, 9, 10, 11, 12, 13, 14})
     for (int k = 0; k < 7; ++k)
-      if (kValueFrames[k] == frame && m.blnMonValue[size_t(k)] != 0) ShowFrameAs(frame, kViewValue);
+      if (kValueFrames[k] == frame && m.blnMonValue[size_t(k)]) ShowFrameAs(frame, kViewValue);
 }
 
 void frmMonitor_ListAll2::ShowFrameAs(int i, int view) {
@@ -271,7 +272,7 @@ void frmMonitor_ListAll2::ShowFrameAs(int i, int view) {
   f->cbViewType->setCurrentIndex(view - 1);
   rec.intView = static_cast<int16_t>(view);
   RebuildFrame(i);
-  if (ed_.monitor.blnMonListReset != 0) {
+  if (ed_.monitor.blnMonListReset) {
     TwipsRect r = FrameRect(i);
     int32_t widen = 0;
     ArrangeOneFrame(ed_.monitor.list, r, ScaleWidth(), ScaleHeight(), windowState() == Qt::WindowNoState, widen);
@@ -355,7 +356,7 @@ void frmMonitor_ListAll2::RebuildFrame(int i) {
   QTableWidget* g = f->MSFlexGrid1;
   rec.blnShown = true;
   FillGrid(i);
-  if (m.blnMonListReset != 0 || m.list.blnRecalcRows) {
+  if (m.blnMonListReset || m.list.blnRecalcRows) {
     m.list.blnRecalcRows = false;
     ResetRowsShown(ed_, i);
   }
@@ -502,7 +503,7 @@ void frmMonitor_ListAll2::UnloadForStop() {
 void frmMonitor_ListAll2::Unload() {
   MonitorState& m = ed_.monitor;
   hide();
-  m.blnListAllLoaded = 0;
+  m.blnListAllLoaded = false;
   if (isMinimized() || isMaximized()) showNormal();
   const QWidget* area = ClientArea();
   const QPoint origin = area ? area->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0);
@@ -614,7 +615,7 @@ void frmMonitor_ListAll2::cbViewType_Click(int i) {
   m.list.udtFrames[size_t(i)].intView = static_cast<int16_t>(Frame(i)->cbViewType->currentIndex() + 1);
   m.list.blnRecalcRows = true;
   RebuildFrame(i);
-  if (m.blnMonitorRunning != 0) UpdateNeedToComm(ed_);
+  if (ed_.monitorRun.blnMonitorRunning) UpdateNeedToComm(ed_);
 }
 
 void frmMonitor_ListAll2::cbName_Click(int i) {
@@ -826,7 +827,7 @@ void frmMonitor_ListAll2::changeEvent(QEvent* event) {
 
 void frmMonitor_ListAll2::closeEvent(QCloseEvent* event) {
   const MonitorState& m = ed_.monitor;
-  if (m.blnMonitorRunning != 0 && m.blnMonitorAbort == 0) {
+  if (ed_.monitorRun.blnMonitorRunning && !ed_.monitorRun.blnMonitorAbort) {
     event->ignore();
     if (!isMinimized()) showMinimized();
     return;

@@ -17,6 +17,8 @@
 #include <QToolBar>
 
 #include "protocol/commcommand.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/files/document.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
@@ -188,7 +190,7 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { GridDoubleClicked(r + 1, c); });
   SSTab1->onCurrentChanged = [this](int t) { TabChanged(t); };
   connect(SSTab1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    if (ed_.monitor.blnMonitorPageRun == 0) findChild<QMenu*>(QStringLiteral("mnuSSTab"))->popup(SSTab1->mapToGlobal(at));
+    if (!ed_.monitorRun.blnMonitorPageRun) findChild<QMenu*>(QStringLiteral("mnuSSTab"))->popup(SSTab1->mapToGlobal(at));
   });
 
   Combo1 = new QComboBox(MSFlexGrid1->viewport());
@@ -323,7 +325,7 @@ void frmMonitorPage::Timer4_Timer() {
 
 frmMonitorPage::~frmMonitorPage() {
   ed_.main.blnMonitorPageLoaded = 0;
-  ed_.monitor.blnMonitorPageRun = 0;
+  ed_.monitorRun.blnMonitorPageRun = false;
 }
 
 QAction* frmMonitorPage::AddAction(QMenu* menu, const QString& name, const QString& caption,
@@ -472,8 +474,8 @@ void frmMonitorPage::ShowPage(int tab) {
 void frmMonitorPage::TabChanged(int tab) {
   if (tab < 0 || tab == pages_.currentTab) return;
   ShowPage(tab);
-  if (ed_.monitor.blnMonitorPageRun == 0) return;
-  if (ed_.monitor.blnMonitorRunning == 0) {
+  if (!ed_.monitorRun.blnMonitorPageRun) return;
+  if (!ed_.monitorRun.blnMonitorRunning) {
     ClearNeedToComm(ed_);
     MarkPageNeedToComm(ed_, pages_.Current());
   } else {
@@ -488,9 +490,9 @@ void frmMonitorPage::MonitorStart() {
   const LinkUse use(blnTimer1Busy_);
   if (!disp_.MP_CommMonitorPage()) return;
   LinkPort* port = ed_.comm.ops.objCommPort;
-  if (!port || !blnCommunicate_OK(ed_, *port, ed_.comm.strStNo, QString::fromLatin1(csStatus_Read))) return;
+  if (!port || !blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QString::fromLatin1(csStatus_Read))) return;
   txtStatus->show();
-  ed_.monitor.blnMonitorPageRun = -1;
+  ed_.monitorRun.blnMonitorPageRun = true;
   Combo1->hide();
   SetEnabled("mnuMonitorStart", false);
   SetEnabled("mnuMonitorStop", true);
@@ -499,7 +501,7 @@ void frmMonitorPage::MonitorStart() {
   const bool running = (ed_.comm.intPlcStatus & 1) != 0;
   SetEnabled("mnuPlcRun", !running);
   SetEnabled("mnuPlcStop", running);
-  if (ed_.monitor.blnMonitorRunning == 0) ClearNeedToComm(ed_);
+  if (!ed_.monitorRun.blnMonitorRunning) ClearNeedToComm(ed_);
   MarkPageNeedToComm(ed_, pages_.Current());
   // The first read: values, then the force map and the rows' force marks.
   ReadPageBlocks(ed_, false);
@@ -542,7 +544,7 @@ void frmMonitorPage::EndPolling() {
   SetEnabled("mnuMonitorStart", true);
   for (const char* n : {"mnuEnableAll", "mnuDisableAll", "mnuEnable", "mnuForceON", "mnuForceOFF"})
     SetEnabled(QString::fromLatin1(n), false);
-  ed_.monitor.blnMonitorPageRun = 0;
+  ed_.monitorRun.blnMonitorPageRun = false;
   ClearForceMarks(pages_.Current());
   ShowPage(pages_.currentTab);
   MSFlexGrid1->viewport()->unsetCursor();
@@ -613,7 +615,7 @@ void frmMonitorPage::UpdateNumSysMenu() {
                                              {"bb", "mnuNumSysBit"}};
   if (QAction* a = Action(kItems.value(row.strSize + row.strFormat))) a->setChecked(true);
   if (row.strSize != u"b" || IsEmptyRow(row) || IsReadOnlySpecialRow(ed_, row)) return;
-  if (ed_.monitor.blnMonitorPageRun == 0) return;
+  if (!ed_.monitorRun.blnMonitorPageRun) return;
   SetEnabled("mnuForceON", true);
   SetEnabled("mnuForceOFF", true);
   if (row.strForce == u"76") Action("mnuForceON")->setChecked(true);
@@ -623,7 +625,7 @@ void frmMonitorPage::UpdateNumSysMenu() {
 
 void frmMonitorPage::GridClicked() {
   UpdateNumSysMenu();
-  if (ed_.monitor.blnMonitorPageRun == 0) return;
+  if (!ed_.monitorRun.blnMonitorPageRun) return;
   // A click pauses the polling for five seconds.
   Timer1.stop();
   Timer3.start();
@@ -648,7 +650,7 @@ void frmMonitorPage::GridDoubleClicked(int row, int col) {
   }
   if (col % 3 != 2) return;
   const typMonPageRow& r = pages_.Current().udtRows[size_t(CurrentPageRow())];
-  if (r.strSize == u"b" || ed_.monitor.blnMonitorPageRun == 0 || IsEmptyRow(r)) {
+  if (r.strSize == u"b" || !ed_.monitorRun.blnMonitorPageRun || IsEmptyRow(r)) {
     UpdateNumSysMenu();
     findChild<QMenu*>(QStringLiteral("mnuNumSys"))->popup(QCursor::pos());
     return;
@@ -924,7 +926,7 @@ void frmMonitorPage::OpenPages() {
       MonitorStop();
       EndPolling();
     }
-    ed_.monitor.blnMonitorPageRun = 0;
+    ed_.monitorRun.blnMonitorPageRun = false;
     ShowPage(0);
     Form_Resize();
     pages_.blnPageChanged = false;
@@ -944,7 +946,7 @@ void frmMonitorPage::QueryUnload(int16_t& cancel) {
   blnPagePolling_ = false;
   Timer1.stop();
   Timer3.stop();
-  ed_.monitor.blnMonitorPageRun = 0;
+  ed_.monitorRun.blnMonitorPageRun = false;
 }
 
 void frmMonitorPage::closeEvent(QCloseEvent* e) {

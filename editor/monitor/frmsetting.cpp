@@ -11,6 +11,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
 #include "editor/monitor/monitorstate.h"
@@ -18,23 +19,23 @@
 
 // --- SettingDialog ---
 
-SettingDialog::SettingDialog(Editor& ed, QWidget* mainWindow, int16_t& loadedFlag)
+SettingDialog::SettingDialog(Editor& ed, QWidget* mainWindow, bool& loadedFlag)
     : QDialog(mainWindow, Qt::Tool), ed_(ed), main_(mainWindow), loaded_(loadedFlag) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   setModal(false);
-  loaded_ = -1;
+  loaded_ = true;
   ApplyUiFont(ed_, this);
 }
 
-SettingDialog::~SettingDialog() { loaded_ = 0; }
+SettingDialog::~SettingDialog() { loaded_ = false; }
 
 void SettingDialog::closeEvent(QCloseEvent* event) {
-  loaded_ = 0;
+  loaded_ = false;
   QDialog::closeEvent(event);
 }
 
 void SettingDialog::Unload() {
-  loaded_ = 0;
+  loaded_ = false;
   close();
 }
 
@@ -185,13 +186,13 @@ void frmSetting_Register::Refresh() {
     optNumSys[0]->setChecked(true);
     optNumSys_Click(0);
   } else if (optNumSys[2]->isChecked()) {
-    ed_.monitor.blnRealMode = -1;
+    ed_.monitor.blnRealMode = true;
   }
   // A write still pending keeps its turn: the next one queues behind it.
 }
 
 void frmSetting_Register::optNumSys_Click(int index) {
-  ed_.monitor.blnRealMode = (index == 2 || index == 3) ? -1 : 0;
+  ed_.monitor.blnRealMode = (index == 2 || index == 3);
 }
 
 void frmSetting_Register::txtSettingValue_Change() {
@@ -201,7 +202,7 @@ void frmSetting_Register::txtSettingValue_Change() {
 
 void frmSetting_Register::cbOk_Click() {
   const SetValueResult r = SetValueOk(ed_, txtSettingValue->text(), static_cast<ValueForm>(ChosenForm()),
-                                      ed_.comm.ops.objCommPort, ed_.comm.strStNo);
+                                      ed_.comm.ops.objCommPort, ed_.link.strStNo);
   if (r == SetValueResult::StayOpen) {
     refused_ = true;
     txtSettingValue->setStyleSheet(QStringLiteral("color: red"));

@@ -31,14 +31,14 @@ class SettingDialog : public QDialog {
   virtual void Refresh() = 0;
 
  protected:
-  SettingDialog(Editor& ed, QWidget* mainWindow, int16_t& loadedFlag);
+  SettingDialog(Editor& ed, QWidget* mainWindow, bool& loadedFlag);
   ~SettingDialog() override;
   void MoveTwips(float left, float top);
   void Place();
   void closeEvent(QCloseEvent* event) override;
   Editor& ed_;
   QWidget* main_;
-  int16_t& loaded_;
+  bool& loaded_;
   bool shown_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "editor/monitor/imagemap.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "protocol/plcimagemap.h"
 

@@ -3,6 +3,8 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/frmmonitor_entry.h"
@@ -65,8 +67,8 @@ void MonitorAnswers::UnloadListMonitor() {
 }
 
 void MonitorAnswers::MonitorStep() {
-  if (LinkPort* port = ed_.comm.ops.objCommPort) ::MonitorStep(ed_, *port, ed_.comm.strStNo);
-  else ed_.monitor.blnMonitorAbort = -1;
+  if (LinkPort* port = ed_.comm.ops.objCommPort) ::MonitorStep(ed_, *port, ed_.link.strStNo);
+  else ed_.monitorRun.blnMonitorAbort = true;
 }
 
 void MonitorAnswers::StopMonitor() {
@@ -108,11 +110,7 @@ frmMonitorPage* MonitorAnswers::MonitorPageWindow() const { return page_; }
 void MonitorAnswers::SetMonitorNumberSystem(int16_t numSys) {
   ed_.monitor.intNumSys = numSys;
   for (auto& row : ed_.monitor.udtInstMonRows) row.lngHex = numSys;
-  if (ed_.monitor.blnMonitorLadder != 0) RefreshLadderMonitorCells();
-}
-
-void MonitorAnswers::DoRandomWrite() {
-  if (MonitorViews* v = ed_.roles.monitorViews) v->DoRandomWrite();
+  if (ed_.monitorRun.blnMonitorLadder) RefreshLadderMonitorCells();
 }
 
 void MonitorAnswers::RefreshLadderMonitorCells() {

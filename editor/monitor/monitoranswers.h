@@ -44,7 +44,6 @@ class MonitorAnswers : public QObject,
   void QueryMonitorPageClose(int16_t& cancel) override;
   void SetMonitorNumberSystem(int16_t numSys) override;
   // MonitorCycle
-  void DoRandomWrite() override;
   void RefreshLadderMonitorCells() override;
   void ShowMonitorSetup() override;
   // MonitorView

@@ -8,6 +8,8 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
@@ -62,6 +64,12 @@ void NextWrite(MonitorState& m) {
   Load(m, w);
 }
 
+// The pending write of the mailbox as the link sends it.
+PlcWrite MailboxWrite(const MonitorState& m) {
+  if (m.strForceCmd == csMemWrite) return {m.strForceCmd, m.intForceRegAddr, m.intForceRegLen, m.strForceRegData};
+  return {m.strForceCmd, m.intForceAddr, 0, QByteArray()};
+}
+
 bool SendForce(Editor& ed, LinkPort& port, const QString& station, const char* cmd, int16_t bit) {
   int16_t none = 0;
   return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), bit, none);
@@ -72,14 +80,14 @@ bool SendForce(Editor& ed, LinkPort& port, const QString& station, const char* c
 void UpdateNeedToComm(Editor& ed) {
   MonitorState& m = ed.monitor;
   ClearNeedToComm(ed);
-  if (m.blnMonitorLadder != 0) LadderUpdateNeedToComm(ed);
+  if (ed.monitorRun.blnMonitorLadder) LadderUpdateNeedToComm(ed);
   if (MonitorViews* v = ed.roles.monitorViews) {
-    if (m.blnMonitorPageRun != 0) v->Set_NeedToComm_Page();
-    if (m.blnSimHmiRunning != 0) v->HmiUpdateNeedToComm();
+    if (ed.monitorRun.blnMonitorPageRun) v->Set_NeedToComm_Page();
+    if (m.blnSimHmiRunning) v->HmiUpdateNeedToComm();
     MonitorHost* h = ed.roles.monitorHost;
     if (h && h->SfcLoaded()) v->Update_NeedToComm_SFC();
     if (m.intChartsRunning != 0) v->ChartUpdateNeedToComm();
-    if (m.blnListAllLoaded != 0) v->Update_NeedToComm_ListAll();
+    if (m.blnListAllLoaded) v->Update_NeedToComm_ListAll();
   }
   BuildMonitorReadList(ed);
 }
@@ -138,9 +146,9 @@ void ExecPendingWrite(Editor& ed, LinkPort& port, const QString& station) {
       default: return;
     }
   }
-  if (!SendPendingWrite(ed, port, station)) {
+  if (!SendPendingWrite(ed, port, station, MailboxWrite(m))) {
     // A failed write ends monitoring; it and the writes behind it are dropped.
-    m.blnMonitorAbort = vb::True;
+    ed.monitorRun.blnMonitorAbort = true;
     m.strForceCmd.clear();
     m.udtQueuedWrites.clear();
     return;
@@ -154,30 +162,30 @@ void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
   MonitorState& m = ed.monitor;
   try {
     ExecPendingWrite(ed, port, station);
-    if (m.blnMonitorPageRun == 0) {
-      ReadMonitorBlocks(ed, port, station);
-      if (ed.comm.intCommErr != 0) m.blnMonitorAbort = vb::True;
+    if (!ed.monitorRun.blnMonitorPageRun) {
+      ReadMonitorBlocks(ed, port, station, m.udtMonBlocks);
+      if (ed.comm.intCommErr != 0) ed.monitorRun.blnMonitorAbort = true;
     }
-    if (m.blnMonitorLadder != 0) {
+    if (ed.monitorRun.blnMonitorLadder) {
       RefreshLadderMonitorCells(ed);
       if (MonitorHost* h = ed.roles.monitorHost) h->RepaintLadder();
     }
-    if (m.blnMonList != 0)
+    if (m.blnMonList)
       if (MonitorViews* v = ed.roles.monitorViews) v->RefreshAll();
   } catch (const std::exception& e) {
     ed.main.strStatusMsg = QStringLiteral("0, ") + QString::fromLocal8Bit(e.what());
-    m.blnMonitorAbort = vb::True;
-    ed.comm.blnCommBusy = 0;
+    ed.monitorRun.blnMonitorAbort = true;
+    ed.comm.blnCommBusy = false;
   }
 }
 
 void StopMonitorModel(Editor& ed) {
   MonitorState& m = ed.monitor;
-  m.blnMonitorLadder = 0;
-  m.blnMonList = 0;
+  ed.monitorRun.blnMonitorLadder = false;
+  m.blnMonList = false;
   if (MonitorViews* v = ed.roles.monitorViews) {
     if (MonitorHost* h = ed.roles.monitorHost; h && h->SfcLoaded()) v->SfcMonitorStop();
-    if (m.blnListAllLoaded != 0 || m.blnAddCompLoaded != 0) v->UnloadListMonitor();
+    if (m.blnListAllLoaded || m.blnAddCompLoaded) v->UnloadListMonitor();
   }
   RemoveManualCompMarks(ed);
   ResetMonitorLabelColours(ed);

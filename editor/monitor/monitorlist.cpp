@@ -62,11 +62,11 @@ bool ValidFrame(int frame) { return frame >= 1 && frame <= kListFrames; }
 // Frames whose number n stands for device 9000 + n.
 bool SpecialFrame(int frame) { return frame == 7 || frame == 10 || frame == 13; }
 
-std::vector<int16_t>& Selection(Editor& ed, int frame) {
+std::vector<bool>& Selection(Editor& ed, int frame) {
   const FrameDef& d = kFrames[frame];
   auto& sel = ed.monitor.blnMonComp[size_t(d.setupClass)];
   const size_t n = (ed.devices.*(d.used)).size();
-  if (sel.size() < n) sel.resize(n, 0);
+  if (sel.size() < n) sel.resize(n, false);
   return sel;
 }
 
@@ -118,7 +118,7 @@ int FrameValueAddress(int frame, int n) {
 bool IsDeviceSelected(Editor& ed, int frame, int n) {
   if (!InRange(frame, n)) return false;
   const auto& sel = Selection(ed, frame);
-  return size_t(n) < sel.size() && sel[size_t(n)] != 0;
+  return size_t(n) < sel.size() && sel[size_t(n)];
 }
 
 bool IsDeviceUsed(const Editor& ed, int frame, int n) {
@@ -133,7 +133,7 @@ void SelectDevice(Editor& ed, int frame, int n) {
   MarkArray& used = ed.devices.*(kFrames[frame].used);
   MarkArray& assigned = ed.devices.*(kFrames[frame].assigned);
   if (size_t(n) >= sel.size() || size_t(n) >= used.size()) return;
-  sel[size_t(n)] = -1;
+  sel[size_t(n)] = true;
   if (used[size_t(n)] == 0 && size_t(n) < assigned.size()) assigned[size_t(n)] = -1;
   used[size_t(n)] = -1;
 }
@@ -185,7 +185,7 @@ void InitFrameRecord(Editor& ed, int frame, int32_t scaleHeight) {
   rec.intMaxNumber = static_cast<int16_t>(FrameLastNumber(frame));
   if (frame >= 8) rec.lngNumSys = frame <= 11 ? 0 : 7;
   rec.intRowCount = static_cast<int16_t>(CountSelectedDevices(ed, frame));
-  if (m.blnMonListReset != 0) {
+  if (m.blnMonListReset) {
     rec.lngWidth = 0;
     ResetRowsShown(ed, frame);
   } else if (ed.project.blnFileJustOpened || rec.lngWidth == 0) {
@@ -435,13 +435,13 @@ TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight) 
     if (ed.main.strActFile != path) {
       ed.main.strActFile = path;
       SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ActFile"), path);
-      m.blnMonListReset = -1;
+      m.blnMonListReset = true;
     }
-  } else if (ed.comm.ops.blnUploadNoFile != 0) {
-    ed.comm.ops.blnUploadNoFile = 0;
-    m.blnMonListReset = -1;
+  } else if (ed.comm.ops.blnUploadNoFile) {
+    ed.comm.ops.blnUploadNoFile = false;
+    m.blnMonListReset = true;
   }
-  if (m.blnMonListReset != 0) StartArrange(s);
+  if (m.blnMonListReset) StartArrange(s);
   return win;
 }
 

@@ -12,6 +12,7 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "protocol/hexformat.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"
@@ -310,10 +311,10 @@ bool ReadPageBlocks(Editor& ed, bool forceArea) {
   const int base = forceArea ? plcmap::kForceBitmap.first : 0;
   auto read = [&](int s, int l) {
     int16_t count = static_cast<int16_t>(l - s + 1);
-    const bool ok = ReadPlcBytes(ed, m.bytPlcImage, static_cast<int16_t>(base + s), count);
+    const bool ok = ReadPlcBytes(ed, ed.link.bytPlcImage, static_cast<int16_t>(base + s), count);
     if (!ok) return false;
-    if (m.blnStopMonitorPage != 0) {
-      m.blnStopMonitorPage = 0;
+    if (m.blnStopMonitorPage) {
+      m.blnStopMonitorPage = false;
       return false;
     }
     return true;
@@ -382,7 +383,7 @@ bool WriteRowValue(Editor& ed, const typMonPageRow& row, const QString& text) {
   if (h.isEmpty()) return false;
   LinkPort* port = ed.comm.ops.objCommPort;
   if (!port) return false;
-  return WritePlcBytes(ed, *port, ed.comm.strStNo, static_cast<int16_t>(RowImageAddress(row)), h,
+  return WritePlcBytes(ed, *port, ed.link.strStNo, static_cast<int16_t>(RowImageAddress(row)), h,
                        static_cast<int16_t>(SizeByteCount(row.strSize)));
 }
 

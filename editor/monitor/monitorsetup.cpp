@@ -5,6 +5,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/roles.h"
 #include "editor/core/restext.h"
 #include "editor/instructions/usedscan.h"
@@ -52,13 +53,13 @@ void EnsureLists(Editor& ed, int cls) {
   const size_t n = Used(ed, cls).size();
   auto& mon = ed.monitor.blnMonComp[size_t(cls)];
   auto& unmon = ed.monitor.blnUnmonComp[size_t(cls)];
-  if (mon.size() != n) mon.assign(n, 0);
-  if (unmon.size() != n) unmon.assign(n, 0);
+  if (mon.size() != n) mon.assign(n, false);
+  if (unmon.size() != n) unmon.assign(n, false);
 }
 
-bool AnySet(const std::vector<int16_t>& a, size_t from = 0, size_t to = SIZE_MAX) {
+bool AnySet(const std::vector<bool>& a, size_t from = 0, size_t to = SIZE_MAX) {
   for (size_t i = from; i < a.size() && i < to; ++i)
-    if (a[i] != 0) return true;
+    if (a[i]) return true;
   return false;
 }
 
@@ -126,16 +127,16 @@ void RebuildClassLists(Editor& ed, MonitorSetupForm& form, int cls, bool forcing
   bool enabled = false;
   for (size_t i = 0; i < used.size(); ++i) {
     if (used[i] == 0) {
-      mon[i] = 0;
-      unmon[i] = 0;
+      mon[i] = false;
+      unmon[i] = false;
       continue;
     }
-    unmon[i] = mon[i] != 0 ? 0 : -1;
-    if (mon[i] != 0) enabled = true;
+    unmon[i] = !mon[i];
+    if (mon[i]) enabled = true;
     if (kClasses[cls].pair && i + 1 < used.size()) {
       ++i;
-      unmon[i] = 0;
-      mon[i] = 0;
+      unmon[i] = false;
+      mon[i] = false;
     }
   }
   form.boxEnabled[size_t(cls)] = enabled;
@@ -152,7 +153,7 @@ QStringList ListClassNumbers(Editor& ed, int cls, bool monitor) {
   EnsureLists(ed, cls);
   const auto& a = monitor ? ed.monitor.blnMonComp[size_t(cls)] : ed.monitor.blnUnmonComp[size_t(cls)];
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] == 0) continue;
+    if (!a[i]) continue;
     out << EntryText(cls, int(i));
     if (kClasses[cls].pair) ++i;
   }
@@ -176,8 +177,8 @@ bool MoveEntries(Editor& ed, MonitorSetupForm& form, const QStringList& texts, b
   for (const QString& t : texts) {
     const int i = EntryIndex(cls, t);
     if (i < 0 || i >= int(mon.size())) continue;
-    mon[size_t(i)] = fromUsed ? -1 : 0;
-    unmon[size_t(i)] = fromUsed ? 0 : -1;
+    mon[size_t(i)] = fromUsed;
+    unmon[size_t(i)] = !fromUsed;
     if (kClasses[cls].pair && i + 1 < int(unmon.size())) unmon[size_t(i + 1)] = unmon[size_t(i)];
     moved = true;
   }
@@ -243,8 +244,8 @@ void ManualAssign(Editor& ed, MonitorSetupForm& form) {
     const auto& unmon = ed.monitor.blnUnmonComp[size_t(k)];
     bool classJoined = false;
     for (size_t i = 0; i < assigned.size() && i < mon.size(); ++i) {
-      if (assigned[i] == 0 || used[i] != 0 || unmon[i] != 0 || mon[i] != 0) continue;
-      mon[i] = -1;
+      if (assigned[i] == 0 || used[i] != 0 || unmon[i] || mon[i]) continue;
+      mon[i] = true;
       classJoined = true;
     }
     if (classJoined) form.boxChecked[size_t(k)] = true;
@@ -263,11 +264,11 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
   MonitorHost* host = ed.roles.monitorHost;
   MonitorViews* views = ed.roles.monitorViews;
   if (host) host->SetLadderVisible(false);
-  m.blnMonitorRunning = vb::True;
-  m.blnMonitorAbort = vb::False;
+  ed.monitorRun.blnMonitorRunning = true;
+  ed.monitorRun.blnMonitorAbort = false;
   ClearNeedToComm(ed);
   if (form.ladder) {
-    m.blnMonitorLadder = vb::True;
+    ed.monitorRun.blnMonitorLadder = true;
     // The monitor values may make the rows taller: every row, contacts and
     // outputs alike, is laid out again at the new row height.
     Form_Layout_And_Show(ed, 0);
@@ -275,35 +276,35 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
     LadderUpdateNeedToComm(ed);
     ClearOldCursor(ed);
   } else {
-    m.blnMonitorLadder = vb::False;
+    ed.monitorRun.blnMonitorLadder = false;
     if (host) host->SetLadderMinimized(true);
   }
-  m.blnMonList = 0;
+  m.blnMonList = false;
   m.blnMonSingle.fill(0);
   m.blnMonGroup.fill(0);
   m.blnMonValue.fill(0);
   if (form.lamp) {
     for (int k = 0; k <= 6; ++k)
-      if (form.boxChecked[size_t(k)]) (form.single ? m.blnMonSingle : m.blnMonGroup)[size_t(k)] = vb::True;
+      if (form.boxChecked[size_t(k)]) (form.single ? m.blnMonSingle : m.blnMonGroup)[size_t(k)] = true;
     const auto& cVal = m.blnMonComp[8];
-    if (form.boxChecked[7]) m.blnMonValue[0] = vb::True;
+    if (form.boxChecked[7]) m.blnMonValue[0] = true;
     if (form.boxChecked[8]) {
-      if (AnySet(cVal, 0, 200)) m.blnMonValue[1] = vb::True;
-      if (AnySet(cVal, 200)) m.blnMonValue[2] = vb::True;
+      if (AnySet(cVal, 0, 200)) m.blnMonValue[1] = true;
+      if (AnySet(cVal, 200)) m.blnMonValue[2] = true;
     }
     for (int k = 9; k <= 12; ++k)
-      if (form.boxChecked[size_t(k)]) m.blnMonValue[size_t(k - 6)] = vb::True;
+      if (form.boxChecked[size_t(k)]) m.blnMonValue[size_t(k - 6)] = true;
     bool any = false;
     for (int k = 0; k < 7; ++k) any = any || m.blnMonSingle[size_t(k)] || m.blnMonGroup[size_t(k)] || m.blnMonValue[size_t(k)];
-    m.blnMonList = vb::Bool(any);
+    m.blnMonList = any;
   }
   BuildMonitorReadList(ed);
   if (host) host->ShowToolbar(true);
   ReadForceMap(ed, port, station);  // a failed force-map read does not stop the start
-  if (m.blnMonList != 0) {
+  if (m.blnMonList) {
     const QString choice = form.single ? QStringLiteral("1") : QStringLiteral("2");
     const QString stored = MainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), QStringLiteral("1"));
-    if (stored != choice) m.blnMonListReset = vb::True;
+    if (stored != choice) m.blnMonListReset = true;
     SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), choice);
     if (views) views->ShowListMonitor();
   }

@@ -1,10 +1,10 @@
-// State of monitoring: whether the monitor runs and what the ladder view
-// shows of it, the byte image of the PLC memory that the reads fill, the
-// marks of the bytes the open views need and the read list built from them,
+// State of monitoring: which views are monitored (whether the monitor runs
+// at all is ed.monitorRun, the PLC image the link's, ed.link), the marks of
+// the bytes the open views need and the read list built from them,
 // the one pending write or force that the next monitor step sends (the force
 // mailbox), the devices that the force and set-value dialogs work on, the
 // operand records of the ladder monitor, and the choices of the Monitor Mode
-// Setup window. Flags are 16-bit integers, -1 for true and 0 for false.
+// Setup window.
 // Every array keeps its given bounds; indexes are checked by their users.
 #pragma once
 
@@ -15,16 +15,10 @@
 #include <deque>
 #include <vector>
 
+#include "editor/comm/plcimage.h"
+#include "editor/core/linkstate.h"
 #include "editor/monitor/monitorliststate.h"
-#include "protocol/plcimagesize.h"
 
-// One block of the monitor's read list.
-struct typMonBlock {
-  int16_t intAddr = 1024;  // image byte address; 1024 ends the list
-  int16_t intCount = 0;    // 1 to 255 bytes; 0 ends the list
-};
-
-inline constexpr int kPlcImageBytes = plcmap::kImageBytes;  // bytPlcImage 0..kPlcImageBytes - 1
 inline constexpr int kMonBlocks = 2501;       // udtMonBlocks 0..2500
 inline constexpr int kMonScreenRows = 37;     // screen rows 0..36 of the operand records
 
@@ -61,22 +55,17 @@ struct PendingWrite {
 inline constexpr int kMonClasses = 13;
 
 struct MonitorState {
-  int16_t blnMonitorRunning = 0;
-  int16_t blnMonitorAbort = -1;      // stop at the end of the current cycle
-  int16_t blnMonitorLadder = 0;      // the ladder view shows monitor results
-  int16_t blnMonitorPageRun = 0;     // the monitor page polls the PLC by itself
-  int16_t blnStopMonitorPage = 0;    // the page's next read fails and ends its polling
-  int16_t blnMonList = 0;            // the list monitor is refreshed each step
-  int16_t blnMonListReset = 0;       // the list monitor lays out its frames afresh
-  int16_t blnListAllLoaded = 0;      // the list monitor window is loaded
-  int16_t blnAddCompLoaded = 0;      // its add-device window is loaded
-  int16_t blnSimHmiRunning = 0;      // the I/O test panel runs
+  bool blnStopMonitorPage = false;    // the page's next read fails and ends its polling
+  bool blnMonList = false;            // the list monitor is refreshed each step
+  bool blnMonListReset = false;       // the list monitor lays out its frames afresh
+  bool blnListAllLoaded = false;      // the list monitor window is loaded
+  bool blnAddCompLoaded = false;      // its add-device window is loaded
+  bool blnSimHmiRunning = false;      // the I/O test panel runs
   int16_t intChartsRunning = 0;      // sampling trend charts
   int16_t intListFrameRows = 10;     // most rows of a list-monitor frame
 
-  // The PLC image, the bytes the open views need (-1 needed) and the read
+  // The bytes of the PLC image the open views need (-1 needed) and the read
   // list built from them.
-  std::vector<uint8_t> bytPlcImage = std::vector<uint8_t>(kPlcImageBytes, 0);
   std::vector<int16_t> intNeedToComm = std::vector<int16_t>(kPlcImageBytes, 0);
   std::vector<typMonBlock> udtMonBlocks = std::vector<typMonBlock>(kMonBlocks);
 
@@ -106,9 +95,9 @@ struct MonitorState {
   // Number system of monitor values and of the set-value dialog: 0 decimal,
   // 1 hexadecimal, 5 Real 2, 6 Real 10.
   int32_t intNumSys = 0;
-  int16_t blnSetContactLoaded = 0;
-  int16_t blnSetRegisterLoaded = 0;
-  int16_t blnRealMode = 0;      // the set-value dialog takes a real number
+  bool blnSetContactLoaded = false;
+  bool blnSetRegisterLoaded = false;
+  bool blnRealMode = false;      // the set-value dialog takes a real number
   float sngForceDlgLeft = 0;    // last place of either dialog (twips)
   float sngForceDlgTop = 0;
 
@@ -121,11 +110,11 @@ struct MonitorState {
   // monitor (blnMonComp) and the used numbers not chosen (blnUnmonComp),
   // indexed by number less the class's base; the list-monitor requests
   // (single, group: classes 0..6; values: T, C16, C32, D, DS, D32, DS32).
-  std::array<std::vector<int16_t>, kMonClasses> blnMonComp{};
-  std::array<std::vector<int16_t>, kMonClasses> blnUnmonComp{};
-  std::array<int16_t, 7> blnMonSingle{};
-  std::array<int16_t, 7> blnMonGroup{};
-  std::array<int16_t, 7> blnMonValue{};
+  std::array<std::vector<bool>, kMonClasses> blnMonComp{};
+  std::array<std::vector<bool>, kMonClasses> blnUnmonComp{};
+  std::array<bool, 7> blnMonSingle{};
+  std::array<bool, 7> blnMonGroup{};
+  std::array<bool, 7> blnMonValue{};
 
   // The list monitor's frames and layout.
   MonitorListState list;

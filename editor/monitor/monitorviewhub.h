@@ -43,8 +43,6 @@ class MonitorViewHub : public MonitorViews {
   void ChartUpdateNeedToComm() override;
   void Update_NeedToComm_ListAll() override;
   void RefreshAll() override;
-  // No random-write test runs in this program.
-  void DoRandomWrite() override {}
   void SfcMonitorStart() override;
   void SfcMonitorStop() override;
   void UnloadListMonitor() override;

@@ -21,10 +21,8 @@ class MonitorViews {
   virtual void Update_NeedToComm_SFC() = 0;
   virtual void ChartUpdateNeedToComm() = 0;
   virtual void Update_NeedToComm_ListAll() = 0;
-  // The list monitor's repaint from the image (blnMonList) and one queued
-  // random write of its test (before each block read).
+  // The list monitor's repaint from the image (blnMonList).
   virtual void RefreshAll() = 0;
-  virtual void DoRandomWrite() = 0;
   // Monitor start and stop of the chart editor; unloading of the list
   // monitor and its add-device window.
   virtual void SfcMonitorStart() = 0;

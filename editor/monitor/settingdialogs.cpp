@@ -8,6 +8,7 @@
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "protocol/hexformat.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"

@@ -9,6 +9,7 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "protocol/hexformat.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
@@ -33,7 +34,7 @@ constexpr int kMaxMantissaChars = 4;
 }  // namespace
 
 uint8_t ImageByte(const Editor& ed, int address) {
-  return InImage(address) ? ed.monitor.bytPlcImage[size_t(address)] : uint8_t(0);
+  return InImage(address) ? ed.link.bytPlcImage[size_t(address)] : uint8_t(0);
 }
 
 uint16_t ImageWord(const Editor& ed, int address) {

@@ -40,7 +40,7 @@ frmConfig::frmConfig(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setModal(true);
   ApplyUiFont(ed_, this);
   setWindowTitle(GetResText(8310));
-  ed_.comm.ops.blnConfigOK = 0;
+  ed_.comm.ops.blnConfigOK = false;
   auto* outer = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   outer->addLayout(grid);
@@ -258,12 +258,12 @@ void frmConfig::cmdOk_Click() {
     return;
   }
   if (ShowMessage(GetResText(6033), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes) return;
-  ed_.comm.ops.blnConfigOK = -1;
+  ed_.comm.ops.blnConfigOK = true;
   accept();
 }
 
 void frmConfig::cmdCancel_Click() {
-  ed_.comm.ops.blnConfigOK = 0;
+  ed_.comm.ops.blnConfigOK = false;
   reject();
 }
 

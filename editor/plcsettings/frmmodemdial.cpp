@@ -42,7 +42,7 @@ frmModemDial::frmModemDial(Editor& ed, QWidget* parent) : QDialog(parent), ed_(e
   Label1->setText(GetResText(8121));
   cbDial->setText(GetResText(8122));
   lblTimeout->setText(GetResText(8676));
-  ed_.comm.blnPressDial = 0;
+  ed_.comm.blnPressDial = false;
   txtPhoneNum->setText(ed_.comm.strPhoneNumber);
   txtTimeout->setText(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ModemTimeout"),
                                            QStringLiteral("60")));
@@ -56,7 +56,7 @@ void frmModemDial::cbDial_Click() {
     return;
   }
   ed_.comm.strPhoneNumber = number;
-  ed_.comm.blnPressDial = -1;
+  ed_.comm.blnPressDial = true;
   if (blnTimeoutEdited) {
     // Only a whole number of seconds from 40 up is kept; the dial then
     // waits for the time-out stored before.

@@ -72,7 +72,7 @@ frmPassword::frmPassword(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
     Label4->setText(TextOrEmpty(p.prompt));
   }
   ed_.plcSettings.strPlcPassword.clear();
-  ed_.comm.ops.blnPswCancel = -1;
+  ed_.comm.ops.blnPswCancel = true;
 }
 
 frmPassword::~frmPassword() {
@@ -85,7 +85,7 @@ void frmPassword::cmdOk_Click() {
   ed_.plcSettings.strPlcPassword = typed.leftJustified(8, ' ', true);
   typed.fill('\0');
   txtOldPassword->clear();
-  ed_.comm.ops.blnPswCancel = 0;
+  ed_.comm.ops.blnPswCancel = false;
   accept();
 }
 

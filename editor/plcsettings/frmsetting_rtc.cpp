@@ -129,7 +129,7 @@ void frmSetting_RTC::cbSet_Click() {
   s.intRTC_Minute = int16_t(t.minute());
   s.intRTC_Second = int16_t(t.second());
   s.intRTC_Weekday = int16_t(WeekdayOfDate(d));
-  ed_.comm.ops.blnSet_RTC = -1;
+  ed_.comm.ops.blnSet_RTC = true;
 }
 
 void frmSetting_RTC::cbQuit_Click() { close(); }

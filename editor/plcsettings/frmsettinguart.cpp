@@ -15,6 +15,7 @@
 #include "editor/comm/ops.h"
 #include "protocol/port2setting.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
@@ -573,7 +574,7 @@ void frmSettingUART::Build() { ed_.plcSettings.strCommPort2Setting = BuildCommPo
 
 void frmSettingUART::cbTransmitSetting_Click() {
   const QString app = App();
-  if (ed_.model.lngPlcType == kModelKW && app == u"Non Protocol" && ed_.comm.intPlcVersion_PLC < 50) {
+  if (ed_.model.lngPlcType == kModelKW && app == u"Non Protocol" && ed_.link.intPlcVersion_PLC < 50) {
     ShowMessage(GetResText(8753), msgbox::Exclamation);
     return;
   }

@@ -11,6 +11,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
@@ -82,9 +83,9 @@ frmUgPlcSysPgm::frmUgPlcSysPgm(Editor& ed, QWidget* parent, std::function<void()
   cbOK->setText(GetResText(2001));
   cbCancel->setText(GetResText(2002));
   cbOK->setEnabled(false);
-  ed_.comm.ops.blnSysPgmCancel = -1;
-  const int plcModel = ed_.comm.intPlcType_PLC;
-  const int plcVersion = ed_.comm.intPlcVersion_PLC;
+  ed_.comm.ops.blnSysPgmCancel = true;
+  const int plcModel = ed_.link.intPlcType_PLC;
+  const int plcVersion = ed_.link.intPlcVersion_PLC;
   lblType_PLC->setText(SysPgmModelText(plcModel));
   lblVer_PLC->setText(SysPgmVersionText(plcVersion));
   cbFindFile->setEnabled(!SysPgmBrowseDisabled(plcModel, plcVersion));
@@ -146,7 +147,7 @@ bool frmUgPlcSysPgm::CheckImage() {
   const bool marked = SysPgmSignatureOK(image);
   lblType_File->setText(marked ? SysPgmModelText(model) : QString());
   lblVer_File->setText(marked ? SysPgmVersionText(SysPgmImageVersion(image)) : QString());
-  if (SysPgmSignatureOK(image) && model != ed_.comm.intPlcType_PLC && SysPgmModelText(model).isEmpty()) {
+  if (SysPgmSignatureOK(image) && model != ed_.link.intPlcType_PLC && SysPgmModelText(model).isEmpty()) {
     // An image of a model code this editor does not know is never sent to
     // a PLC of another model.
     lblType_File->clear();
@@ -165,7 +166,7 @@ void frmUgPlcSysPgm::cbOK_Click() {
   if (convert) {
     cbOK->setProperty("tag", QString());
     ConvertSysPgmImage(ed_, chosenPath_);
-    ed_.comm.ops.blnSysPgmCancel = -1;
+    ed_.comm.ops.blnSysPgmCancel = true;
     accept();
     return;
   }
@@ -183,13 +184,13 @@ void frmUgPlcSysPgm::cbOK_Click() {
                            QStringLiteral("\n") + Label3->text() + QStringLiteral(": ") + lblType_File->text() +
                            QStringLiteral(" ") + lblVer_File->text();
   if (ShowMessage(question, msgbox::YesNo | msgbox::Question) != msgbox::Yes) return;
-  ed_.comm.ops.blnSysPgmCancel = 0;
+  ed_.comm.ops.blnSysPgmCancel = false;
   accept();
   if (send_) send_();
 }
 
 void frmUgPlcSysPgm::cbCancel_Click() {
-  ed_.comm.ops.blnSysPgmCancel = -1;
+  ed_.comm.ops.blnSysPgmCancel = true;
   reject();
 }
 

@@ -4,6 +4,7 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/plcsettings/frmconfig.h"
 #include "editor/plcsettings/frmmodemdial.h"
 #include "editor/plcsettings/frmpassword.h"
@@ -57,7 +58,7 @@ void PlcSettingsWindows::ShowSystemProgramUpgrade() {
 void PlcSettingsWindows::ShowSystemProgramProduction() {
   // The production variant sends the image itself, over the main port.
   frmUgPlcSysPgm window(ed_, parent_, [this] {
-    if (LinkPort* port = ed_.comm.ops.objCommPort) DownloadSysPgm2(ed_, *port, ed_.comm.strStNo);
+    if (LinkPort* port = ed_.comm.ops.objCommPort) DownloadSysPgm2(ed_, *port, ed_.link.strStNo);
   });
   window.exec();
 }

@@ -8,6 +8,7 @@
 #include "editor/comm/ops.h"
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/files/plcsettingsstate.h"
@@ -114,8 +115,8 @@ SysPgmCheck CheckSysPgmImage(Editor& ed) {
   const int version = SysPgmImageVersion(image);
   out.fileType = SysPgmModelText(model);
   out.fileVer = SysPgmVersionText(version);
-  const int plcModel = ed.comm.intPlcType_PLC;
-  const int plcVersion = ed.comm.intPlcVersion_PLC;
+  const int plcModel = ed.link.intPlcType_PLC;
+  const int plcVersion = ed.link.intPlcVersion_PLC;
   if (!SysPgmModelText(model).isEmpty() && model != plcModel) {
     ShowMessage(GetResText(kTextSysPgmOtherModel), msgbox::Exclamation);
     return out;
@@ -166,7 +167,7 @@ bool SysPgmArming::TakeArmConvert() {
 }
 
 bool ConvertSysPgmImage(Editor& ed, const QString& chosenPath) {
-  ed.comm.ops.blnSysPgmCancel = -1;
+  ed.comm.ops.blnSysPgmCancel = true;
   auto& image = ed.plcSettings.bytSysPgm;
   image.resize(kSysPgmBytes, 0);
   const int32_t length = std::min(SysPgmLength(ed), kSysPgmImageBytes);

@@ -64,7 +64,7 @@ struct SysPgmCheck {
   QString fileType;   // the image's model text ("" for an unknown code or a bad signature)
   QString fileVer;    // the image's version text ("" for a bad signature)
 };
-// Checks bytSysPgm against the connected PLC (ed.comm.intPlcType_PLC and
+// Checks bytSysPgm against the connected PLC (ed.link.intPlcType_PLC and
 // intPlcVersion_PLC), in this order: the signature (text 4310), the image's
 // model against the PLC's when it is one of 20, 21, 22, 24 (text 6259), the
 // version band of the PLC's model (text 8641), and when the PLC's version is

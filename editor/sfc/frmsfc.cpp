@@ -24,12 +24,12 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/pagetabs.h"
 #include "editor/monitor/monitorcycle.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/sfc/construct.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcdraw.h"
@@ -220,7 +220,7 @@ void frmSFC::Form_Load() {
   if (area && !area->size().isEmpty())
     frame->setGeometry(screenfit::FitInside(frame->geometry(), QMargins(), area->rect(), frame->minimumSize()));
   panels[1]->setText(GetResText(1146));
-  if (ed_.monitor.blnMonitorRunning != 0) MonitorStart();
+  if (ed_.monitorRun.blnMonitorRunning) MonitorStart();
 }
 
 void frmSFC::Form_Unload() {
@@ -339,7 +339,7 @@ void frmSFC::HScroll1_Change(int value) {
   s.intCol = static_cast<int16_t>(s.intCol + value - s.intSfcLeftCol);
   s.intSfcLeftCol = static_cast<int16_t>(value);
   RedrawSfc();
-  if (ed_.monitor.blnMonitorRunning != 0) UpdateNeedToComm(ed_);
+  if (ed_.monitorRun.blnMonitorRunning) UpdateNeedToComm(ed_);
 }
 
 void frmSFC::VScroll1_Change(int value) {
@@ -348,7 +348,7 @@ void frmSFC::VScroll1_Change(int value) {
   s.intRow = static_cast<int16_t>(s.intRow + value - s.intSfcTopRow);
   s.intSfcTopRow = static_cast<int16_t>(value);
   RedrawSfc();
-  if (ed_.monitor.blnMonitorRunning != 0) UpdateNeedToComm(ed_);
+  if (ed_.monitorRun.blnMonitorRunning) UpdateNeedToComm(ed_);
 }
 
 void frmSFC::MyVScroll1_Change(int32_t wParam) {
@@ -384,7 +384,7 @@ bool frmSFC::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void frmSFC::contextMenuEvent(QContextMenuEvent* e) {
-  if (ed_.monitor.blnMonitorRunning != 0) return;
+  if (ed_.monitorRun.blnMonitorRunning) return;
   // The chart file's Open and Save are kept out of the popup.
   for (const char* name : {"mnuSfcFileOpen", "mnuSfcFileSave"})
     mnuSfcPopup->findChild<QAction*>(QString::fromLatin1(name))->setVisible(false);
@@ -397,7 +397,7 @@ void frmSFC::MonitorStart() {
   monitorOn_ = true;
   Timer1->start();
   // The states on the screen are read from the next monitor step on.
-  if (ed_.monitor.blnMonitorRunning != 0) UpdateNeedToComm(ed_);
+  if (ed_.monitorRun.blnMonitorRunning) UpdateNeedToComm(ed_);
   canvas->update();
 }
 
@@ -447,7 +447,7 @@ void frmSFC::RunCommand(const QString& key) {
 
 void frmSFC::Form_KeyDown(int key, Qt::KeyboardModifiers shift) {
   SfcState& s = ed_.sfc;
-  const bool monitoring = ed_.monitor.blnMonitorRunning != 0;
+  const bool monitoring = ed_.monitorRun.blnMonitorRunning;
   if (shift == Qt::ControlModifier) {
     switch (key) {
       case Qt::Key_Home: SfcCursorFirst(s); break;
@@ -487,13 +487,13 @@ void frmSFC::Form_KeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 void frmSFC::Form_DblClick() {
-  if (ed_.monitor.blnMonitorRunning != 0) return;
+  if (ed_.monitorRun.blnMonitorRunning) return;
   SfcDoubleClick(ed_.sfc, *this);
   RedrawSfc();
 }
 
 void frmSFC::Form_MouseDown(Qt::MouseButton button, const QPoint& pos) {
-  if (button == Qt::RightButton && ed_.monitor.blnMonitorRunning == 0) return;  // the popup menu
+  if (button == Qt::RightButton && !ed_.monitorRun.blnMonitorRunning) return;  // the popup menu
   SfcState& s = ed_.sfc;
   int screenCol = pos.x() / kCell;
   int col = s.intSfcLeftCol + screenCol;
@@ -518,13 +518,13 @@ void frmSFC::Form_MouseDown(Qt::MouseButton button, const QPoint& pos) {
 }
 
 void frmSFC::mnuSfcInsertRow_Click() {
-  if (ed_.monitor.blnMonitorRunning != 0) return;
+  if (ed_.monitorRun.blnMonitorRunning) return;
   SfcInsertRowAtCursor(ed_.sfc);
   RedrawSfc();
 }
 
 void frmSFC::mnuSfcInsertCol_Click() {
-  if (ed_.monitor.blnMonitorRunning != 0) return;
+  if (ed_.monitorRun.blnMonitorRunning) return;
   SfcInsertColumnAtCursor(ed_.sfc);
   RedrawSfc();
 }

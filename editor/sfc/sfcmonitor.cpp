@@ -1,6 +1,7 @@
 #include "editor/sfc/sfcmonitor.h"
 
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/sfc/sfcstate.h"
 #include "protocol/plcimagemap.h"
@@ -33,7 +34,7 @@ void Update_NeedToComm_SFC(Editor& ed) {
 bool IsStateOn(const Editor& ed, int n) {
   const int byte = StateByte(n);
   if (byte < 0) return false;
-  return (ed.monitor.bytPlcImage[static_cast<size_t>(byte)] & (1u << (n % 8))) != 0;
+  return (ed.link.bytPlcImage[static_cast<size_t>(byte)] & (1u << (n % 8))) != 0;
 }
 
 std::vector<SfcStateMark> SfcVisibleStateMarks(const Editor& ed) {

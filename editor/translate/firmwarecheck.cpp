@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
@@ -118,8 +118,8 @@ void MarkInstructionGroup(Editor& ed, int16_t funNo) {
 void MarkInstructionGroup(Editor& ed) { MarkInstructionGroup(ed, ed.assembler.intFunNo); }
 
 bool CheckFirmwareForProgram(Editor& ed) {
-  const int model = ed.comm.intPlcType_PLC;
-  const int firmware = ed.comm.intPlcVersion_PLC;
+  const int model = ed.link.intPlcType_PLC;
+  const int firmware = ed.link.intPlcVersion_PLC;
   if (model == kModelKY2) {
     if (ed.assembler.blnUsesIO512 && firmware < kIo512Firmware) {
       ShowMessage(GetResText(8745), msgbox::Exclamation);

@@ -30,7 +30,7 @@ void ClearInstructionGroups(Editor& ed);
 // intFunNo); -1 and numbers of no group change nothing.
 void MarkInstructionGroup(Editor& ed, int16_t funNo);
 void MarkInstructionGroup(Editor& ed);
-// True when the connected PLC (ed.comm.intPlcType_PLC, intPlcVersion_PLC)
+// True when the connected PLC (ed.link.intPlcType_PLC, intPlcVersion_PLC)
 // runs the program; false after the message naming the group.
 bool CheckFirmwareForProgram(Editor& ed);
 // Raises ed.translate.lngRequiredFirmware to what the used groups need.

@@ -11,6 +11,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/plcmodel.h"
 #include "editor/files/backup.h"
@@ -266,7 +267,7 @@ TEST(PackageRoundTrip, EditorWriterAndLoaderReaderAgree) {
   BackupPackageState& k = ed->pkg;
   k.lngVersion = PackageVersionNumber(1, 73, 4);
   k.intStationNum = 10;
-  ed->comm.intPlcVersion_PLC = 105;
+  ed->link.intPlcVersion_PLC = 105;
   ed->translate.lngRequiredFirmware = 119;
   k.blnPkgProgram = k.blnPkgUnUpload = k.blnPkgInitPlc = k.blnPkgCalendar = k.blnPkgComExt = true;
   k.blnPkgHoldArea = k.blnPkgDataBank = k.blnPkgNickname = k.blnPkgComments = true;
@@ -277,10 +278,8 @@ TEST(PackageRoundTrip, EditorWriterAndLoaderReaderAgree) {
   ed->project.intFileRegUnits = 2;
   for (int i = 0; i < 1000; ++i) ed->project.FileRegs[size_t(1000 + i)].value = static_cast<int16_t>(i * 3);
   for (int i = 0; i < 250; ++i) ed->project.bytFileRegFormatBits[size_t(i)] = static_cast<uint8_t>(i);
-  for (size_t i = 0; i < ed->monitor.bytPlcImage.size(); ++i) ed->monitor.bytPlcImage[i] = static_cast<uint8_t>(i * 7);
+  for (size_t i = 0; i < ed->link.bytPlcImage.size(); ++i) ed->link.bytPlcImage[i] = static_cast<uint8_t>(i * 7);
   for (size_t i = 0; i < ed->dataBank.bytDataBank.size(); ++i) ed->dataBank.bytDataBank[i] = static_cast<uint8_t>(i / 128 + 1);
-  ed->comm.ops.lngDBFirstPage = 3;
-  ed->comm.ops.lngDBLastPage = 9;
   ed->cnn.intCnnCount = 2;
   for (int i = 0; i < 38; ++i) ed->cnn.bytCnnBlock[size_t(i)] = static_cast<uint8_t>(0x40 + i);
   ed->netComments.intNetCmtWritePos = 9;
@@ -289,6 +288,8 @@ TEST(PackageRoundTrip, EditorWriterAndLoaderReaderAgree) {
   PackageExtras extras;
   extras.password = "pass1234";
   extras.moduleFlag = true;
+  extras.lngDBFirstPage = 3;
+  extras.lngDBLastPage = 9;
 
   LoaderPackage p = Fresh();
   ASSERT_EQ(ReadPackageBytes(BuildPackageFile(*ed, extras), p), PackageRead::Ok);

@@ -23,6 +23,7 @@
 #include "editor/chart/frmchartconfig.h"
 #include "editor/chart/tests/chartfixture.h"
 #include "editor/comm/commstate.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
@@ -46,7 +47,7 @@ class ChartUi : public MainFixture<> {
     MainFixture<>::SetUp();
     ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
     serial::SetPortPath(kCom, sim.PtyPath());
-    ed_->comm.intCommPort = kCom;
+    ed_->link.intCommPort = kCom;
   }
   void TearDown() override {
     MainFixture<>::TearDown();
@@ -362,7 +363,7 @@ TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheLostLinkIsSaid) {
     SCOPED_TRACE(fault);
     ASSERT_TRUE(sim.ClearFaults());
     ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("01F4")));  // 500
-    ed_->comm.blnCommLost = 0;
+    ed_->link.blnCommLost = false;
     frmChart* w = Open();
     ASSERT_NE(w, nullptr);
     Trigger(w, "mnuStart");
@@ -393,7 +394,7 @@ TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheLostLinkIsSaid) {
     w->Timer1_Timer();
     EXPECT_EQ(boxes_.boxes.size(), said);
     // The link back, the next tick switches the timer off.
-    ed_->comm.blnCommLost = 0;
+    ed_->link.blnCommLost = false;
     w->Timer1_Timer();
     EXPECT_FALSE(w->Timer1.isActive());
     // Closed (its samples dropped), the slot serves the next case.

@@ -11,6 +11,8 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/toolstate.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
@@ -75,8 +77,8 @@ TEST(ChartDueTime, PeriodChangeRearmsAtTheNextTickThatIsNotDue) {
 TEST(ChartDueTime, ValuesFromTheImageAndAFullStore) {
   Sampling s;
   ApplyTimeBase(*s.c, 50);  // 2000 samples
-  s.ed.monitor.bytPlcImage[7368] = 0xFF;
-  s.ed.monitor.bytPlcImage[7369] = 0x9C;  // -100
+  s.ed.link.bytPlcImage[7368] = 0xFF;
+  s.ed.link.bytPlcImage[7369] = 0x9C;  // -100
   s.c->idx = 1998;
   EXPECT_EQ(ChartTimerTick(*s.c, nullptr, QString()).kind, ChartTick::Sampled);
   EXPECT_EQ(s.c->Sample(0, 1998), -100);
@@ -94,12 +96,12 @@ TEST(ChartDueTime, ValuesFromTheImageAndAFullStore) {
 
 TEST(ChartDueTime, LinkLostStopsOnceAndCloseAfterStopUnloads) {
   Sampling s;
-  s.ed.comm.blnCommLost = -1;
+  s.ed.link.blnCommLost = true;
   EXPECT_EQ(ChartTimerTick(*s.c, nullptr, QString()).kind, ChartTick::LinkLost);
   EXPECT_EQ(ChartTimerTick(*s.c, nullptr, QString()).kind, ChartTick::LinkLost);
   EXPECT_EQ(s.ed.tools.intChartsSampling, 0);
   EXPECT_EQ(s.ed.monitor.intChartsRunning, 0);
-  s.ed.comm.blnCommLost = 0;
+  s.ed.link.blnCommLost = false;
   EXPECT_EQ(ChartTimerTick(*s.c, nullptr, QString()).kind, ChartTick::Stopped);
   s.c->blnCloseAfterStop = true;
   EXPECT_EQ(ChartTimerTick(*s.c, nullptr, QString()).kind, ChartTick::Unload);
@@ -172,7 +174,7 @@ TEST_P(ChartLinkTest, OnlyTheLowestRunningSlotReads) {
   EXPECT_EQ(Codes(), QStringList{QStringLiteral("50")});
   EXPECT_EQ(low.Sample(0, 1), 7);
   // With the main monitor running no chart reads.
-  ed->monitor.blnMonitorRunning = -1;
+  ed->monitorRun.blnMonitorRunning = true;
   ASSERT_TRUE(sim.ResetLog());
   clock.Advance(500);
   ASSERT_EQ(ChartTimerTick(low, port.get(), QStringLiteral("00")).kind, ChartTick::Sampled);

@@ -8,6 +8,8 @@
 #include "editor/chart/iopanel.h"
 #include "editor/comm/plcimage.h"
 #include "editor/core/toolstate.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/tests/monitorlink.h"
 
@@ -32,7 +34,7 @@ class IoPanelLinkTest : public MonitorLinkTest {
     MonitorLinkTest::SetUp();
     if (HasFatalFailure()) return;
     ed->comm.ops.objCommPort = port.get();
-    ed->comm.strStNo = QStringLiteral("00");
+    ed->link.strStNo = QStringLiteral("00");
   }
   void TearDown() override {
     ed->comm.ops.objCommPort = nullptr;
@@ -92,7 +94,7 @@ TEST_P(IoPanelLinkTest, StartWritesTheForcesThenTheRestStates) {
     ASSERT_EQ(Start(), StartResult::Started) << c.name;
     EXPECT_TRUE(SimHmiRunning(*ed));
     EXPECT_TRUE(ed->tools.blnHmiSimulating);
-    EXPECT_EQ(ed->monitor.blnSimHmiRunning, -1);
+    EXPECT_TRUE(ed->monitor.blnSimHmiRunning);
     const QStringList codes = Codes();
     ASSERT_GE(codes.size(), 14) << c.name;
     EXPECT_EQ(codes.first(), QStringLiteral("03"));
@@ -101,7 +103,7 @@ TEST_P(IoPanelLinkTest, StartWritesTheForcesThenTheRestStates) {
     EXPECT_EQ(Writes(), (QList<QByteArray>{Write(2304, c.forces), Write(0, c.rest)})) << c.name;
     EXPECT_EQ(codes.last(), QStringLiteral("50"));
     EXPECT_EQ(sim.Peek(2304, int(c.forces.size() / 2)), QByteArray::fromHex(c.forces)) << c.name;
-    EXPECT_EQ(ed->monitor.bytPlcImage[2304], uint8_t(QByteArray::fromHex(c.forces).at(0)));
+    EXPECT_EQ(ed->link.bytPlcImage[2304], uint8_t(QByteArray::fromHex(c.forces).at(0)));
     EXPECT_EQ(host_.calls, QStringList{QStringLiteral("SimpHmiStart")});
     host_.calls.clear();
     EXPECT_TRUE(StopSimulation(*ed, s_));
@@ -127,11 +129,11 @@ TEST_P(IoPanelLinkTest, StartRefusedWithoutStatusOrLink) {
   EXPECT_FALSE(SimHmiRunning(*ed));
   EXPECT_TRUE(Writes().isEmpty());
   ASSERT_TRUE(sim.ClearFaults());
-  ed->comm.blnCommLost = -1;
+  ed->link.blnCommLost = true;
   ASSERT_TRUE(sim.ResetLog());
   EXPECT_EQ(Start(), StartResult::NoLink);
   EXPECT_TRUE(Codes().isEmpty());
-  ed->comm.blnCommLost = 0;
+  ed->link.blnCommLost = false;
   boxes.boxes.clear();
   boxes.errors.clear();
 }
@@ -149,7 +151,7 @@ TEST_P(IoPanelLinkTest, StopClearsThePanelsForceBytes) {
   EXPECT_EQ(sim.Peek(2304, 4), QByteArray(4, '\0'));
   EXPECT_EQ(sim.Peek(2368, 2), QByteArray(2, '\0'));
   EXPECT_EQ(sim.Peek(2310, 1), QByteArray("\x01", 1));
-  EXPECT_EQ(ed->monitor.bytPlcImage[2304], 0);
+  EXPECT_EQ(ed->link.bytPlcImage[2304], 0);
 }
 
 TEST_P(IoPanelLinkTest, CycleSendsTheCommandReadsAndRefreshes) {
@@ -270,7 +272,7 @@ TEST_P(IoPanelLinkTest, SuspendFlagStopsTheNextCycleWithoutWriting) {
   ed->tools.blnHmiSimulating = false;  // what a suspend does
   ASSERT_TRUE(sim.ResetLog());
   EXPECT_FALSE(Tick());
-  EXPECT_EQ(ed->monitor.blnSimHmiRunning, 0);
+  EXPECT_FALSE(ed->monitor.blnSimHmiRunning);
   EXPECT_TRUE(Codes().isEmpty());
 }
 
@@ -278,7 +280,7 @@ TEST_P(IoPanelLinkTest, BesideTheRunningMonitorTheFirstTickOnlyMarks) {
   T().intHmiInputCount = 8;
   T().intHmiOutputCount = 0;
   ASSERT_EQ(Start(), StartResult::Started);
-  ed->monitor.blnMonitorRunning = -1;
+  ed->monitorRun.blnMonitorRunning = true;
   ASSERT_TRUE(sim.Poke(0, QByteArray("\x02", 1)));
   ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(Tick());
@@ -294,7 +296,7 @@ TEST_P(IoPanelLinkTest, BesideTheRunningMonitorTheFirstTickOnlyMarks) {
   EXPECT_TRUE(Codes().isEmpty());
   EXPECT_TRUE(s_.blnHmiInputOn[1]);
   // The monitor ends: the panel reads by itself again.
-  ed->monitor.blnMonitorRunning = 0;
+  ed->monitorRun.blnMonitorRunning = false;
   ASSERT_TRUE(Tick());
   EXPECT_FALSE(s_.blnInMonitorList);
   EXPECT_EQ(Codes(), QStringList{QStringLiteral("50")});

@@ -15,6 +15,7 @@
 #include "editor/chart/iopanellayout.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/instructions/tables.h"
 #include "editor/monitor/monitorcycle.h"

@@ -18,6 +18,7 @@
 #include "editor/chart/frmsimphmi_points.h"
 #include "editor/chart/iobfile.h"
 #include "editor/comm/commstate.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/files/roles.h"
 #include "editor/mainwindow/mainstate.h"
@@ -39,7 +40,7 @@ class IoPanelUi : public MainFixture<> {
     MainFixture<>::SetUp();
     ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
     serial::SetPortPath(kCom, sim.PtyPath());
-    ed_->comm.intCommPort = kCom;
+    ed_->link.intCommPort = kCom;
     ed_->project.hmi = HmiTables{};
     main_->show();
     Click("mnuSimpHMI");
@@ -81,7 +82,7 @@ class IoPanelUi : public MainFixture<> {
   }
   void Simulate() {
     QTest::mouseClick(panel->cmdSim(), Qt::LeftButton);
-    ASSERT_TRUE(ed_->monitor.blnSimHmiRunning != 0);
+    ASSERT_TRUE(ed_->monitor.blnSimHmiRunning);
   }
 
   plcsim::Fixture sim;
@@ -171,7 +172,7 @@ TEST_F(IoPanelUi, SimulateKeysOutputsAndStop) {
   QTest::mouseClick(panel->cmdDisconnect(), Qt::LeftButton);
   EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("600900020000"), QStringLiteral("6009400100")}));
   EXPECT_EQ(sim.Peek(2304, 2), QByteArray(2, '\0'));
-  EXPECT_EQ(ed_->monitor.blnSimHmiRunning, 0);
+  EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
   EXPECT_TRUE(panel->cmdSim()->isEnabled());
   EXPECT_FALSE(panel->TimerRunning());
   EXPECT_EQ(panel->fraInput()->Points()[3].lampFill, kWhite);
@@ -356,7 +357,7 @@ TEST_F(IoPanelUi, FailedReadWarnsAndStopReleasesLater) {
   ASSERT_TRUE(sim.Fault("silent cmd=50"));
   const int before = boxes_.boxes.size();
   panel->Timer1_Timer(true);
-  EXPECT_EQ(ed_->monitor.blnSimHmiRunning, 0);
+  EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
   EXPECT_FALSE(panel->TimerRunning());
   EXPECT_TRUE(panel->cmdSim()->isEnabled());
   ASSERT_GT(boxes_.boxes.size(), before);
@@ -409,7 +410,7 @@ TEST_F(IoPanelUi, CloseQuestions) {
   panel->close();
   EXPECT_TRUE(panel->isVisible());
   EXPECT_EQ(boxes_.boxes.last().text, GetResText(2200));
-  EXPECT_EQ(ed_->monitor.blnSimHmiRunning, -1);
+  EXPECT_TRUE(ed_->monitor.blnSimHmiRunning);
   // OK clears the panel's force bytes and closes it; the tables stay.
   boxes_.Answers({msgbox::OK});
   ASSERT_TRUE(sim.ResetLog());
@@ -418,7 +419,7 @@ TEST_F(IoPanelUi, CloseQuestions) {
   EXPECT_TRUE(panel.isNull());
   EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("600900020000"), QStringLiteral("6009400100")}));
   EXPECT_EQ(ed_->main.blnSimpHmiLoaded, 0);
-  EXPECT_EQ(ed_->monitor.blnSimHmiRunning, 0);
+  EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 16);
 }
 

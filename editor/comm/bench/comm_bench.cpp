@@ -19,6 +19,7 @@
 #include "editor/core/editor.h"
 #include "platform/serialport.h"
 #include "protocol/plcimagemap.h"
+#include "editor/core/linkstate.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -45,7 +46,7 @@ struct Link {
     if (emulateWire) o.extraArgs = {QStringLiteral("--wire-baud"), QString::number(kBaud)};
     if (!sim.Start(o)) return Fail(sim.Error());
     serial::SetPortPath(kBenchCom, sim.PtyPath());
-    ed->comm.strBaudRate = QString::number(kBaud);
+    ed->link.strBaudRate = QString::number(kBaud);
     com.setCommPort(kBenchCom);
     com.setSettings(LinkSettingsText(*ed));
     if (!com.open()) return Fail(com.lastErrorText());
@@ -73,7 +74,7 @@ struct Link {
     winsock->setPanel2 = [](const QString&) {};
     winsock->panel2 = [] { return QString(); };
     ed->comm.socketLink = winsock.get();
-    ed->comm.intConnectType = 2;
+    ed->link.intConnectType = 2;
     winsock->SetProtocol(WinsockLink::sckTCPProtocol);
     winsock->RemoteHost = QStringLiteral("127.0.0.1");
     winsock->RemotePort = sim.Port();

@@ -22,6 +22,7 @@
 #include "editor/comm/ops.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -61,7 +62,7 @@ struct Link {
     o.extraArgs = {QStringLiteral("--wire-baud"), QString::number(kBaud)};
     if (!sim.Start(o)) return Fail(sim.Error());
     serial::SetPortPath(kBenchCom, sim.PtyPath());
-    ed->comm.strBaudRate = QString::number(kBaud);
+    ed->link.strBaudRate = QString::number(kBaud);
     ed->model.lngPlcType = kModelKY2;
     SetPlcType(*ed, kModelKY2);
     com.setCommPort(kBenchCom);

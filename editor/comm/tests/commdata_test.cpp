@@ -28,8 +28,8 @@ class CommDataTest : public ::testing::Test {
     SetProgramVersion(1, 73, 4);
   }
   // The data field of a command's frame, built through the whole frame.
-  QByteArray Data(const char* code, int arg1 = 0, int arg2 = 0) {
-    const QByteArray frame = BuildCommandFrame(*ed, "00", code, int16_t(arg1), int16_t(arg2));
+  QByteArray Data(const char* code, int arg1 = 0, int arg2 = 0, const QByteArray& writeData = QByteArray()) {
+    const QByteArray frame = BuildCommandFrame(*ed, "00", code, int16_t(arg1), int16_t(arg2), writeData);
     EXPECT_EQ(frame.at(0), kSTX);
     EXPECT_EQ(frame.at(frame.size() - 3), kETX);
     return frame.mid(5, frame.size() - 8);
@@ -40,13 +40,13 @@ class CommDataTest : public ::testing::Test {
 QByteArray Reply(const char* code, const QByteArray& data) { return BuildReplyFrame("00", code, data); }
 
 TEST_F(CommDataTest, InitCommChars) {
-  EXPECT_EQ(ed->comm.blnCommCharsReady, 0);
+  EXPECT_FALSE(ed->comm.blnCommCharsReady);
   InitCommChars(*ed);
   EXPECT_EQ(ed->comm.strSTX, QByteArray(1, 2));
   EXPECT_EQ(ed->comm.strETX, QByteArray(1, 3));
   EXPECT_EQ(ed->comm.strACK, QByteArray(1, 6));
   EXPECT_EQ(ed->comm.strNAK, QByteArray(1, 21));
-  EXPECT_EQ(ed->comm.blnCommCharsReady, -1);
+  EXPECT_TRUE(ed->comm.blnCommCharsReady);
   InitCommChars(*ed);
   EXPECT_EQ(ed->comm.strSTX, QByteArray(1, 2));
 }
@@ -82,8 +82,7 @@ TEST_F(CommDataTest, SimpleDataFields) {
   EXPECT_EQ(Data("73", 7936), "1F00");
   EXPECT_EQ(Data("76", 519), "0207");
   EXPECT_EQ(Data("77", -1), "FFFF");
-  ed->monitor.strForceRegData = "00FF";
-  EXPECT_EQ(Data("60", 7168, 2), "1C000200FF");
+  EXPECT_EQ(Data("60", 7168, 2, "00FF"), "1C000200FF");
   ed->plcSettings.strPlcPassword = "abc     ";
   for (const char* code : {"80", "81", "82"}) EXPECT_EQ(Data(code), "abc     ") << code;
 }
@@ -207,10 +206,11 @@ TEST_F(CommDataTest, DecodeBytesAndPages) {
   // A page outside the bank is not stored.
   DecodeReply(*ed, Reply("22", page), 4000, 0);
 
-  DecodeReply(*ed, Reply("50", "00FF7F"), 0, 3);
-  EXPECT_EQ(ed->comm.intRxData[0], 0);
-  EXPECT_EQ(ed->comm.intRxData[1], 255);
-  EXPECT_EQ(ed->comm.intRxData[2], 127);
+  const std::vector<uint8_t> bytes = DecodeReply(*ed, Reply("50", "00FF7F"), 0, 3);
+  ASSERT_EQ(bytes.size(), 3u);
+  EXPECT_EQ(bytes[0], 0);
+  EXPECT_EQ(bytes[1], 255);
+  EXPECT_EQ(bytes[2], 127);
 }
 
 TEST_F(CommDataTest, DecodeSectorReads) {

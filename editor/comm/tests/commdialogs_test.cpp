@@ -26,6 +26,8 @@
 #include "editor/comm/tests/pty.h"
 #include "platform/tests/quietclock.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
@@ -108,7 +110,7 @@ TEST_F(TcpipDialog, OkWithoutAChangeStoresNothing) {
   EXPECT_EQ(d->cbConnectType->count(), 5);
   QTest::mouseClick(d->cbOK, Qt::LeftButton);
   EXPECT_EQ(d->result(), QDialog::Rejected);
-  EXPECT_EQ(ed->comm.blnTcpipOK, 0);
+  EXPECT_FALSE(ed->comm.blnTcpipOK);
   EXPECT_EQ(Stored("TCPIP", "ConnectType"), "<none>");
   EXPECT_TRUE(calls.isEmpty());
 }
@@ -121,8 +123,8 @@ TEST_F(TcpipDialog, EntriesAndTypes) {
 }
 
 TEST_F(TcpipDialog, AStoredUdpServerOpensOnTethraAndOkStoresSix) {
-  ed->comm.intConnectType = 5;
-  ed->comm.intLocalPort = 4321;
+  ed->link.intConnectType = 5;
+  ed->link.intLocalPort = 4321;
   settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"), QStringLiteral("6060"));
   auto d = Open();
   EXPECT_EQ(d->cbConnectType->currentIndex(), 4);
@@ -133,7 +135,7 @@ TEST_F(TcpipDialog, AStoredUdpServerOpensOnTethraAndOkStoresSix) {
   TypePort(*d, "4322");
   QTest::mouseClick(d->cbOK, Qt::LeftButton);
   EXPECT_EQ(d->result(), QDialog::Accepted);
-  EXPECT_EQ(ed->comm.blnTcpipOK, -1);
+  EXPECT_TRUE(ed->comm.blnTcpipOK);
   EXPECT_EQ(Stored("TCPIP", "ConnectType"), "6");
   EXPECT_EQ(Stored("TCPIP", "LocalPort"), "4322");
   EXPECT_EQ(calls, QStringList({"closeMainPort", "menus:6", "loadTethra"}));
@@ -153,7 +155,7 @@ TEST_F(TcpipDialog, TcpServerListensOnItsPortAndStoresIt) {
   EXPECT_EQ(Stored("TCPIP", "LocalPort"), QString::number(port));
   EXPECT_EQ(Stored("TCPIP", "Protocol"), "0");
   EXPECT_EQ(Stored("TCPIP", "ConnectType"), "3");
-  EXPECT_EQ(ed->comm.intConnectType, 3);
+  EXPECT_EQ(ed->link.intConnectType, 3);
   EXPECT_EQ(calls, QStringList({"closeMainPort", "menus:3"}));
 }
 
@@ -188,7 +190,7 @@ TEST_F(TcpipDialog, PortsUpTo65535AreTaken) {
     if (k.taken) {
       EXPECT_EQ(d->result(), QDialog::Accepted) << k.text;
       EXPECT_EQ(Stored("TCPIP", "RemotePort"), QString::fromLatin1(k.text));
-      EXPECT_EQ(ed->comm.intRemotePort, QString::fromLatin1(k.text).toInt());
+      EXPECT_EQ(ed->link.intRemotePort, QString::fromLatin1(k.text).toInt());
       EXPECT_TRUE(boxes.boxes.isEmpty());
     } else {
       EXPECT_TRUE(d->isVisible()) << k.text;
@@ -233,31 +235,31 @@ TEST_F(TcpipDialog, APortInUseKeepsTheDialogOpen) {
 }
 
 TEST_F(TcpipDialog, WhileMonitoringOnlyCancelIsOffered) {
-  ed->monitor.blnMonitorRunning = -1;
+  ed->monitorRun.blnMonitorRunning = true;
   auto d = Open();
   EXPECT_FALSE(d->cbOK->isEnabled());
   Choose(*d, 2);
   QTest::mouseClick(d->cbCancel, Qt::LeftButton);
-  EXPECT_EQ(ed->comm.blnTcpipOK, 0);
-  EXPECT_EQ(ed->comm.intConnectType, 1);
+  EXPECT_FALSE(ed->comm.blnTcpipOK);
+  EXPECT_EQ(ed->link.intConnectType, 1);
 }
 
 // --- The dialing window ---------------------------------------------------------------
 
 TEST_F(DialogTest, DialingWindowCancelAsksTheDialToStop) {
   ed->comm.strPhoneNumber = QStringLiteral("5551234");
-  ed->comm.blnDialing = -1;
+  ed->comm.blnDialing = true;
   frmModemDialing w(*ed);
   w.show();
   EXPECT_EQ(w.windowTitle(), GetResText(8122) + QStringLiteral(" 5551234.."));
   EXPECT_EQ(w.Label1->text(), GetResText(6104));
   QTest::mouseClick(w.cbCancel, Qt::LeftButton);
-  EXPECT_EQ(ed->comm.blnDialCancel, -1);
+  EXPECT_TRUE(ed->comm.blnDialCancel);
   EXPECT_TRUE(w.isVisible());
-  ed->comm.blnDialCancel = 0;
+  ed->comm.blnDialCancel = false;
   w.close();
-  EXPECT_EQ(ed->comm.blnDialing, 0);
-  EXPECT_EQ(ed->comm.blnDialCancel, -1);
+  EXPECT_FALSE(ed->comm.blnDialing);
+  EXPECT_TRUE(ed->comm.blnDialCancel);
 }
 
 // --- The PC port dialog over three pseudo-terminals -------------------------------------
@@ -311,21 +313,21 @@ TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {
     EXPECT_EQ(d->Option1[size_t(n)]->isEnabled(), n >= 2 && n <= 4) << n;
   // Off line: the PLC's port is preselected.
   EXPECT_TRUE(d->Option1[kPlc]->isChecked());
-  EXPECT_EQ(ed->comm.blnPortDialogOpen, -1);
+  EXPECT_TRUE(ed->comm.blnPortDialogOpen);
   EXPECT_GE(plc.Count("03"), 1);
   EXPECT_EQ(ed->main.strStatusMsg, GetResText(8714));
 
   QTest::mouseClick(d->cbOk, Qt::LeftButton);
-  EXPECT_EQ(ed->comm.intCommPort, kPlc);
+  EXPECT_EQ(ed->link.intCommPort, kPlc);
   EXPECT_EQ(Stored("Settings", "CommPort"), "2");
   EXPECT_EQ(panel2, "COM 2");
-  EXPECT_EQ(ed->comm.blnPortDialogOpen, 0);
+  EXPECT_FALSE(ed->comm.blnPortDialogOpen);
   // Every port of the scan is closed again.
   for (int n = 1; n <= 16; ++n) EXPECT_FALSE(d->Scan().Control(n).isOpen()) << n;
 }
 
 TEST_F(PortDialog, AModemPortStaysSelected) {
-  ed->comm.intCommPort = kModem;
+  ed->link.intCommPort = kModem;
   auto d = Open();
   EXPECT_TRUE(d->Option1[kModem]->isChecked());
 }
@@ -352,7 +354,7 @@ TEST_F(PortDialog, BaudRateBox) {
     QTest::keyClicks(d->cboBaudRate->lineEdit(), " 9600 ");
     EXPECT_EQ(d->BaudState(), 1);
     d->cbOk_Click();
-    EXPECT_EQ(ed->comm.strBaudRate, "9600");
+    EXPECT_EQ(ed->link.strBaudRate, "9600");
   }
   {
     auto d = Open();
@@ -361,30 +363,30 @@ TEST_F(PortDialog, BaudRateBox) {
     EXPECT_EQ(d->BaudState(), 0);
     EXPECT_TRUE(d->cboBaudRate->lineEdit()->styleSheet().contains("red"));
     d->cbOk_Click();
-    EXPECT_EQ(ed->comm.strBaudRate, "9600");
+    EXPECT_EQ(ed->link.strBaudRate, "9600");
   }
 }
 
 TEST_F(PortDialog, OffLineKeepsTheStoredPort) {
   Store("Settings", "ScanComPort", QStringLiteral("False"));
   Store("Settings", "CommPort", QStringLiteral("7"));
-  ed->comm.intCommPort = 7;
+  ed->link.intCommPort = 7;
   auto d = Open();
   d->Option1[0]->setChecked(true);
   d->cbOk_Click();
-  EXPECT_EQ(ed->comm.intCommPort, 0);
+  EXPECT_EQ(ed->link.intCommPort, 0);
   EXPECT_EQ(panel2, "COM Port");
   EXPECT_EQ(Stored("Settings", "CommPort"), "7");
 }
 
 TEST_F(PortDialog, CancelChangesNothing) {
   Store("Settings", "ScanComPort", QStringLiteral("False"));
-  ed->comm.intCommPort = 5;
+  ed->link.intCommPort = 5;
   auto d = Open();
   d->Option1[3]->setChecked(true);
   QTest::mouseClick(d->cmdCancel, Qt::LeftButton);
-  EXPECT_EQ(ed->comm.intCommPort, 5);
-  EXPECT_EQ(ed->comm.blnPortDialogOpen, 0);
+  EXPECT_EQ(ed->link.intCommPort, 5);
+  EXPECT_FALSE(ed->comm.blnPortDialogOpen);
 }
 
 TEST_F(DialogTest, ProbeReplyChecks) {

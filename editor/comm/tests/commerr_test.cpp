@@ -9,7 +9,9 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
 #include "editor/mainwindow/mainstate.h"
@@ -52,7 +54,7 @@ class OffLineDialog : public PortDialog {
   explicit OffLineDialog(Editor& ed) : ed_(ed) {}
   void ShowPortAssignment() override {
     ++shown;
-    ed_.comm.intCommPort = 0;
+    ed_.link.intCommPort = 0;
   }
   void FocusPortAssignment() override { ++activated; }
   int shown = 0;
@@ -67,7 +69,7 @@ class CommErrTest : public ::testing::Test {
   void SetUp() override {
     ed = std::make_unique<Editor>();
     InitCommChars(*ed);
-    ed->comm.intConnectType = 1;
+    ed->link.intConnectType = 1;
     ed->main.strStatusMsg = "busy";
   }
   void Report(int code, const QByteArray& reply = QByteArray()) {
@@ -124,7 +126,7 @@ TEST(CommErrText, LinkCodes) {
 }
 
 TEST_F(CommErrTest, SerialFailureReopensAndTells) {
-  ed->comm.blnPortChanged = -1;
+  ed->comm.blnPortChanged = true;
   Report(64);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "Checksum of received data is wrong!");
@@ -132,7 +134,7 @@ TEST_F(CommErrTest, SerialFailureReopensAndTells) {
   EXPECT_EQ(sink.boxes[0].title, "Communication Error");
   EXPECT_EQ(port.closes, 1);
   EXPECT_EQ(port.opens, 1);
-  EXPECT_EQ(ed->comm.blnPortChanged, 0);
+  EXPECT_FALSE(ed->comm.blnPortChanged);
   EXPECT_EQ(ed->main.strStatusMsg, " ");
 }
 
@@ -162,7 +164,7 @@ TEST_F(CommErrTest, CodesWithoutTextShowAGeneralText) {
 }
 
 TEST_F(CommErrTest, QuietTransactionShowsNothing) {
-  ed->comm.blnCommQuiet = -1;
+  ed->link.blnCommQuiet = true;
   Report(1);
   EXPECT_TRUE(sink.boxes.isEmpty());
   EXPECT_EQ(port.opens + port.closes, 0);
@@ -170,15 +172,15 @@ TEST_F(CommErrTest, QuietTransactionShowsNothing) {
 }
 
 TEST_F(CommErrTest, NothingBeforeTheLinkIsSetUp) {
-  ed->comm.blnCommCharsReady = 0;
+  ed->comm.blnCommCharsReady = false;
   Report(2);
   EXPECT_TRUE(sink.boxes.isEmpty());
   EXPECT_EQ(port.opens + port.closes, 0);
 }
 
 TEST_F(CommErrTest, SocketNoResponseAlsoWhenQuiet) {
-  ed->comm.intConnectType = 2;
-  ed->comm.blnCommQuiet = -1;
+  ed->link.intConnectType = 2;
+  ed->link.blnCommQuiet = true;
   Report(1);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "No response from Remote! Maybe no PLC or wrong Station number!");
@@ -189,20 +191,20 @@ TEST_F(CommErrTest, SocketNoResponseAlsoWhenQuiet) {
 }
 
 TEST_F(CommErrTest, SocketFailureDoesNotTouchThePort) {
-  ed->comm.intConnectType = 3;
+  ed->link.intConnectType = 3;
   Report(64);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(port.opens + port.closes, 0);
 }
 
 TEST_F(CommErrTest, MonitoringTellsButLeavesThePort) {
-  ed->monitor.blnMonitorRunning = -1;
-  ed->comm.blnPortChanged = -1;
+  ed->monitorRun.blnMonitorRunning = true;
+  ed->comm.blnPortChanged = true;
   Report(1);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
   EXPECT_EQ(port.opens + port.closes, 0);
-  EXPECT_EQ(ed->comm.blnPortChanged, 0);
+  EXPECT_FALSE(ed->comm.blnPortChanged);
 }
 
 TEST_F(CommErrTest, PortThatWillNotReopenFallsBackToThePortDialog) {
@@ -213,11 +215,11 @@ TEST_F(CommErrTest, PortThatWillNotReopenFallsBackToThePortDialog) {
   SerialLinkPort link(com);
   OffLineDialog dialog(*ed);
   ed->roles.portDialog = &dialog;
-  ed->comm.intCommPort = 7;
+  ed->link.intCommPort = 7;
   int16_t code = 1;
   Handle_CommErr(*ed, link, "00", "03", code, QByteArray());
   EXPECT_EQ(dialog.shown, 1);
-  EXPECT_EQ(ed->comm.intCommPort, 0);
+  EXPECT_EQ(ed->link.intCommPort, 0);
   // Only the off-line warning is shown, not the failure itself.
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "The command can't be executed in Off Line mode.");

@@ -5,6 +5,8 @@
 // a freshly opened port.
 #include <QCoreApplication>
 
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
@@ -46,7 +48,7 @@ class Dispatch : public OpsTest {
   void SetUp() override {
     TestApp<QCoreApplication>();
     OpsTest::SetUp();
-    ed->comm.intConnectType = 1;
+    ed->link.intConnectType = 1;
     disp = std::make_unique<CommDispatcher>(*ed, com, nullptr, &host);
     ed->comm.ops.objCommPort = &disp->Link();
   }
@@ -86,7 +88,7 @@ TEST_F(Dispatch, DownloadRunsEndToEndOverTheSerialLink) {
   for (int step = 0; step < ed->prog.intProgSteps; ++step)
     ASSERT_EQ(PlcWord(step), ed->prog.intProgWords[size_t(step)]) << step;
   EXPECT_TRUE(Heard("30").contains(949));
-  EXPECT_EQ(ed->comm.blnCommWorking, 0);
+  EXPECT_FALSE(ed->link.blnCommWorking);
   EXPECT_EQ(ed->main.blnCommXfer, 0);
   // The progress bar is hidden at the end.
   ASSERT_FALSE(fwd->calls.filter("Progress").isEmpty());
@@ -94,7 +96,7 @@ TEST_F(Dispatch, DownloadRunsEndToEndOverTheSerialLink) {
 }
 
 TEST_F(Dispatch, WhileMonitoringRunStopEnableDisableAreQueuedAndTheRestRefused) {
-  ed->monitor.blnMonitorRunning = -1;
+  ed->monitorRun.blnMonitorRunning = true;
   sim.ResetLog();
   EXPECT_TRUE(disp->MP_PlcRun());
   disp->Communication(QStringLiteral("StopPLC"));
@@ -110,7 +112,7 @@ TEST_F(Dispatch, WhileMonitoringRunStopEnableDisableAreQueuedAndTheRestRefused) 
   EXPECT_EQ(boxes.boxes[0].title, GetResText(6067));
   EXPECT_EQ(boxes.boxes[0].style, 64);
   EXPECT_EQ(sim.Count(), 0);
-  EXPECT_EQ(ed->comm.blnCommWorking, 0);
+  EXPECT_FALSE(ed->link.blnCommWorking);
   EXPECT_EQ(host.queued.size(), 5);
 }
 
@@ -118,11 +120,11 @@ TEST_F(Dispatch, NamesWithoutAnOperationOnlyMakeTheLinkUsable) {
   for (const QString& name : {QString(), QStringLiteral("SimpHmi"), QStringLiteral("ManageStNo"),
                               QStringLiteral("PlcPackage"), QStringLiteral("download")}) {
     sim.ResetLog();
-    ed->comm.blnCommLost = -1;
+    ed->link.blnCommLost = true;
     disp->Communication(name);
     EXPECT_EQ(sim.Count(), 0) << name.toStdString();
-    EXPECT_EQ(ed->comm.blnCommWorking, 0);
-    EXPECT_EQ(ed->comm.blnCommLost, 0);
+    EXPECT_FALSE(ed->link.blnCommWorking);
+    EXPECT_FALSE(ed->link.blnCommLost);
     EXPECT_EQ(ed->main.strStatusMsg, " ");
   }
   EXPECT_TRUE(boxes.boxes.isEmpty());
@@ -283,11 +285,11 @@ TEST_F(Dispatch, AClosedPortIsReopenedAndAPlcStoresTheCommPort) {
 
 TEST_F(Dispatch, OffLineShowsThePortDialogAndRefuses) {
   com.close();
-  ed->comm.intCommPort = 0;
-  ed->comm.blnMP_CommOK = -1;
+  ed->link.intCommPort = 0;
+  ed->comm.blnMP_CommOK = true;
   disp->Communication(QStringLiteral("RunPLC"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(6089)}));
-  EXPECT_EQ(ed->comm.blnMP_CommOK, 0);
+  EXPECT_FALSE(ed->comm.blnMP_CommOK);
   EXPECT_EQ(sim.Count(), 0);
 }
 

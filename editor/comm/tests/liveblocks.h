@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "tools/plcsim/fixture.h"
 
@@ -38,7 +39,7 @@ struct LiveBlocks {
   // Empty when every block of the monitor image holds bytes of its own and
   // of one reply; else the first block that does not.
   QString Wrong(const Editor& ed) const {
-    const auto& image = ed.monitor.bytPlcImage;
+    const auto& image = ed.link.bytPlcImage;
     for (const Block& b : blocks) {
       const uint8_t first = image[size_t(b.addr)];
       bool same = (first & 0xF0) == b.mark;

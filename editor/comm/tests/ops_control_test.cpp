@@ -49,9 +49,9 @@ TEST_F(Control, StatusReadFails) {
   for (auto op : {PlcRun, PlcStop}) {
     sim.ResetLog();
     boxes.boxes.clear();
-    ed->comm.blnMP_CommOK = -1;
+    ed->comm.blnMP_CommOK = true;
     op(*ed, *port, St());
-    EXPECT_EQ(ed->comm.blnMP_CommOK, 0);
+    EXPECT_FALSE(ed->comm.blnMP_CommOK);
     EXPECT_EQ(Codes(), QStringList({"03", "03", "03"}));
     EXPECT_EQ(Boxes(), QStringList({GetResText(4700)}));
   }
@@ -107,7 +107,7 @@ TEST_F(ModularControl, RunRefusedForTheIoPlanDialogCancelled) {
 
 TEST_F(ModularControl, RunAfterTheIoPlanIsSet) {
   DifferentPlan();
-  fwd->onConfig = [](Editor& e) { e.comm.ops.blnConfigOK = -1; };
+  fwd->onConfig = [](Editor& e) { e.comm.ops.blnConfigOK = true; };
   boxes.Answers({msgbox::OK, msgbox::Yes, msgbox::Yes});
   PlcRun(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"03", "01", "12", "11", "01", "03"}));
@@ -123,7 +123,7 @@ TEST_F(ModularControl, RunRefusedAndTheQuestionsAnsweredNo) {
   PlcRun(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"03", "01"}));
   sim.ResetLog();
-  fwd->onConfig = [](Editor& e) { e.comm.ops.blnConfigOK = -1; };
+  fwd->onConfig = [](Editor& e) { e.comm.ops.blnConfigOK = true; };
   boxes.Answers({msgbox::OK, msgbox::Yes, msgbox::No});
   PlcRun(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"03", "01", "12", "11"}));
@@ -137,7 +137,7 @@ TEST_F(ModularControl, IoPlanViewAndSet) {
     EXPECT_EQ(e.plcSettings.udtModuleSlots[0].intStartX, 0);
     EXPECT_EQ(e.plcSettings.udtModuleSlots[0].intStartY, 0x10);
     e.plcSettings.udtModuleSlots[1] = {3, 0x20, 0x30};
-    e.comm.ops.blnConfigOK = -1;
+    e.comm.ops.blnConfigOK = true;
   };
   IoConfigViewSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"50", "10", "03", "11"}));
@@ -152,7 +152,7 @@ TEST_F(ModularControl, IoPlanViewAndSet) {
 
 TEST_F(ModularControl, IoPlanAutoDetect) {
   ASSERT_TRUE(sim.Set("detected", "040000" + QString(186, '0')));
-  fwd->onConfig = [](Editor& e) { e.comm.ops.blnConfigOK = -1; };
+  fwd->onConfig = [](Editor& e) { e.comm.ops.blnConfigOK = true; };
   IoConfigAutoDetect(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"03", "12", "11"}));
   EXPECT_EQ(sim.Get("plan"), sim.Get("detected"));
@@ -243,7 +243,7 @@ TEST_F(Control, ClockSet) {
       e.plcSettings.intRTC_Minute = 30;
       e.plcSettings.intRTC_Second = 5;
       e.plcSettings.intRTC_Weekday = 4;
-      e.comm.ops.blnSet_RTC = -1;
+      e.comm.ops.blnSet_RTC = true;
     } else {
       EXPECT_EQ(e.comm.intPlcRTC_Year, 2031);
       EXPECT_EQ(e.comm.intPlcRTC_Hour, 18);
@@ -253,7 +253,7 @@ TEST_F(Control, ClockSet) {
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"20", "20", "21", "20"}));
   EXPECT_TRUE(sim.Get("clock").startsWith("2031-12-24T18:30:0"));
-  EXPECT_EQ(ed->comm.ops.blnSet_RTC, 0);
+  EXPECT_FALSE(ed->comm.ops.blnSet_RTC);
   EXPECT_EQ(ed->main.blnShowTime_PLC, 0);
 }
 

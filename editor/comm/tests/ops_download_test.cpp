@@ -11,6 +11,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/files/projectstate.h"
@@ -412,7 +413,7 @@ TEST_F(Download, FailureBetween34And35) {
     EXPECT_EQ(Codes().last(), "35");
     EXPECT_EQ(sim.Count("35"), 1);
     EXPECT_EQ(sim.Get("rundownload"), "0");
-    EXPECT_EQ(ed->comm.blnCommQuiet, 0);
+    EXPECT_FALSE(ed->link.blnCommQuiet);
   }
   // The end of the transfer itself is sent once, quietly: no second box.
   SteppingClock stepping(20);

@@ -20,6 +20,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -182,7 +183,7 @@ class OpsTest : public ::testing::Test {
     ResetTrace();
     ASSERT_TRUE(sim.Start(SimOptions())) << sim.Error().toStdString();
     serial::SetPortPath(kCom, sim.PtyPath());
-    ed->comm.intCommPort = kCom;
+    ed->link.intCommPort = kCom;
     ASSERT_TRUE(com.setCommPort(kCom));
     ASSERT_TRUE(com.setSettings(LinkSettingsText(*ed)));
     ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();
@@ -217,12 +218,12 @@ class OpsTest : public ::testing::Test {
   std::unique_ptr<Editor> Fresh() {
     auto other = std::make_unique<Editor>();
     PrepareKy2Editor(*other, *fwd);
-    other->comm.intCommPort = kCom;
+    other->link.intCommPort = kCom;
     other->comm.ops.objCommPort = port.get();
     return other;
   }
 
-  QString St() const { return ed->comm.strStNo; }
+  QString St() const { return ed->link.strStNo; }
   // The texts of the boxes shown so far.
   QStringList Boxes() const {
     QStringList out;

@@ -2,6 +2,7 @@
 // area, the third area and the PLC information against the simulated PLC.
 #include "editor/files/databankstate.h"
 #include "editor/files/plcsettingsstate.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/forwardingport.h"
 #include "editor/comm/tests/ops_fixture.h"
@@ -50,14 +51,14 @@ class Memory : public OpsTest {
     return out;
   }
   QByteArray Image(int address, int count) const {
-    return QByteArray(reinterpret_cast<const char*>(ed->monitor.bytPlcImage.data()) + address, count);
+    return QByteArray(reinterpret_cast<const char*>(ed->link.bytPlcImage.data()) + address, count);
   }
 };
 
 TEST_F(Memory, ReadPlcBytesSplitsInto128ByteCommands) {
   ASSERT_TRUE(sim.Poke(7168, Pattern(300, 5)));
   int16_t count = 300;
-  EXPECT_TRUE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
+  EXPECT_TRUE(ReadPlcBytes(*ed, ed->link.bytPlcImage, 7168, count));
   EXPECT_EQ(count, 0);
   EXPECT_EQ(Reads(), (QList<QPair<int, int>>{{7168, 128}, {7296, 128}, {7424, 44}}));
   EXPECT_EQ(Image(7168, 300), Pattern(300, 5));
@@ -66,18 +67,18 @@ TEST_F(Memory, ReadPlcBytesSplitsInto128ByteCommands) {
 TEST_F(Memory, ReadPlcBytesThatDoNotComplete) {
   // Nothing to read: nothing sent.
   int16_t count = 0;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->link.bytPlcImage, 7168, count));
   EXPECT_EQ(sim.Count(), 0);
   // A range beyond the array: refused before anything is sent.
   count = 10;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 23550, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->link.bytPlcImage, 23550, count));
   EXPECT_EQ(sim.Count(), 0);
   // The port closes after the first command: false, with the first 128 bytes kept.
   ASSERT_TRUE(sim.Poke(7168, Pattern(300, 9)));
   ClosingPort closing(*port, 2);
   ed->comm.ops.objCommPort = &closing;
   count = 300;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->link.bytPlcImage, 7168, count));
   EXPECT_EQ(Reads().size(), 1);
   EXPECT_EQ(Image(7168, 128), Pattern(128, 9));
   EXPECT_EQ(count, 172);
@@ -87,16 +88,16 @@ TEST_F(Memory, ReadPlcBytesThatDoNotComplete) {
   sim.ResetLog();
   ASSERT_TRUE(sim.Fault("silent cmd=50 addr=7300"));
   count = 300;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->link.bytPlcImage, 7168, count));
   EXPECT_EQ(Boxes(), QStringList({GetResText(4700)}));
   // No main port at all.
   ed->comm.ops.objCommPort = nullptr;
   count = 2;
-  EXPECT_FALSE(ReadPlcBytes(*ed, ed->monitor.bytPlcImage, 7168, count));
+  EXPECT_FALSE(ReadPlcBytes(*ed, ed->link.bytPlcImage, 7168, count));
 }
 
 TEST_F(Memory, WritePlcArrayAndBytes) {
-  auto& image = ed->monitor.bytPlcImage;
+  auto& image = ed->link.bytPlcImage;
   const QByteArray data = Pattern(200, 3);
   std::copy(data.begin(), data.end(), image.begin() + 7200);
   int16_t address = 7200, count = 200;
@@ -126,8 +127,8 @@ TEST_F(Memory, ModelAndMemorySize) {
     boxes.boxes.clear();
     EXPECT_EQ(CheckPlcMemorySize(*ed, *port, St()), c.tooBig);
     EXPECT_EQ(ed->comm.ops.intPlcMemSteps, c.capacity);
-    EXPECT_EQ(ed->comm.intPlcType_PLC, c.model);
-    EXPECT_EQ(ed->comm.intPlcVersion_PLC, 200);
+    EXPECT_EQ(ed->link.intPlcType_PLC, c.model);
+    EXPECT_EQ(ed->link.intPlcVersion_PLC, 200);
     EXPECT_EQ(Boxes(), c.tooBig ? QStringList({GetResText(4548) + QStringLiteral(" (%1 > %2)").arg(c.steps).arg(c.capacity)})
                                 : QStringList());
   }
@@ -157,7 +158,7 @@ TEST_F(Memory, MemorySizeWordThatIsNoSize) {
     EXPECT_EQ(Boxes(), QStringList({QStringLiteral("D9002 wrong value! (%1)").arg(QLatin1String(c.shown))}));
     ed->comm.ops.intPlcMemSteps = 4096;
     ReadPlcInfo(*ed, *port, St());
-    EXPECT_EQ(ed->comm.ops.blnPlcInfoOK, -1);
+    EXPECT_TRUE(ed->comm.ops.blnPlcInfoOK);
     EXPECT_EQ(ed->comm.ops.intPlcMemSteps, 0);
   }
   // A size again: the figure comes back.
@@ -183,7 +184,7 @@ TEST_F(Memory, KwTimerSplitFromM9028) {
 TEST_F(Memory, ModelNames) {
   const QPair<int, const char*> names[] = {{0, "R"}, {1, "R"}, {20, "KY0"}, {21, "KW"}, {22, "KY1"}, {24, "KY2"}, {23, "Unknown"}};
   for (const auto& [code, name] : names) {
-    ed->comm.intPlcType_PLC = static_cast<int16_t>(code);
+    ed->link.intPlcType_PLC = static_cast<int16_t>(code);
     EXPECT_EQ(PlcModelName(*ed), name);
   }
 }
@@ -209,7 +210,7 @@ TEST_F(Memory, DataBankRangeIsClamped) {
       {1, 0, 3000, 1021, 1021, true},
   };
   for (const Case& c : cases) {
-    ed->comm.intPlcType_PLC = static_cast<int16_t>(c.model);
+    ed->link.intPlcType_PLC = static_cast<int16_t>(c.model);
     ed->comm.ops.lngDBFirstPage = c.first;
     ed->comm.ops.lngDBLastPage = c.last;
     boxes.boxes.clear();
@@ -235,7 +236,7 @@ TEST_F(Memory, DataBankReadAndWrite) {
   DataBankRead(*ed, *port, St());
   const auto& bank = ed->dataBank.bytDataBank;
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bank.data()) + 128, 256), Pattern(128, 1) + Pattern(128, 2));
-  EXPECT_EQ(ed->comm.ops.blnDBPageRead, -1);
+  EXPECT_TRUE(ed->comm.ops.blnDBPageRead);
   EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
   EXPECT_EQ(ed->main.intCommProgress, 100);
   // Written back to other pages.
@@ -267,7 +268,7 @@ TEST_F(Memory, LateRepliesDoNotGoToTheNextPage) {
   DataBankRead(*ed, *port, St());
   sim.ClearFaults();
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(ed->comm.ops.blnDBPageRead, -1);
+  EXPECT_TRUE(ed->comm.ops.blnDBPageRead);
   const auto& bank = ed->dataBank.bytDataBank;
   for (int page = 0; page < 4; ++page)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bank.data()) + page * 128, 128), Pattern(128, page + 1)) << page;
@@ -290,7 +291,7 @@ TEST_F(Memory, DataBankWriteLeavesTheNextTransactionLoud) {
   ed->comm.ops.lngDBFirstPage = 0;
   ed->comm.ops.lngDBLastPage = 1;
   DataBankWrite(*ed, *port, St());
-  EXPECT_EQ(ed->comm.blnCommQuiet, 0);
+  EXPECT_FALSE(ed->link.blnCommQuiet);
   SteppingClock stepping(20);
   ASSERT_TRUE(sim.Fault("silent cmd=03"));
   sim.ResetLog();
@@ -374,7 +375,7 @@ TEST_F(Memory, HoldAreaReadAndWrite) {
   for (const HoldRange& r : ranges) EXPECT_EQ(Image(r.address, r.count), Pattern(r.count, r.address)) << r.address;
   EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
   // Changed in the editor and written back.
-  auto& image = ed->monitor.bytPlcImage;
+  auto& image = ed->link.bytPlcImage;
   for (const HoldRange& r : ranges)
     for (int i = 0; i < r.count; ++i) image[size_t(r.address + i)] = uint8_t(~image[size_t(r.address + i)]);
   HoldAreaWrite(*ed, *port, St());
@@ -436,27 +437,27 @@ TEST_F(Memory, PlcInformation) {
   ASSERT_TRUE(sim.Set("running", "1"));
   ReadPlcInfo(*ed, *port, St());
   const OpsState& o = ed->comm.ops;
-  EXPECT_EQ(o.blnPlcInfoOK, -1);
-  EXPECT_EQ(ed->comm.intPlcType_PLC, 24);
+  EXPECT_TRUE(o.blnPlcInfoOK);
+  EXPECT_EQ(ed->link.intPlcType_PLC, 24);
   EXPECT_EQ(o.intPlcMemSteps, 8192);
-  EXPECT_EQ(o.blnPlcHasPort2, -1);
-  EXPECT_EQ(o.blnPlcHasRTC, -1);
-  EXPECT_EQ(o.blnPlcHasMemPack, 0);
-  EXPECT_EQ(o.blnPlcHasDataBank, -1);
+  EXPECT_TRUE(o.blnPlcHasPort2);
+  EXPECT_TRUE(o.blnPlcHasRTC);
+  EXPECT_FALSE(o.blnPlcHasMemPack);
+  EXPECT_TRUE(o.blnPlcHasDataBank);
   EXPECT_EQ(ed->plcSettings.port2.strPort2Type, "1");
   EXPECT_EQ(Codes(), QStringList({"50", "50", "03", "13"}));
   sim.ResetLog();
   ReadPlcInfo2(*ed, *port, St());
-  EXPECT_EQ(o.blnPlcInfo2OK, -1);
+  EXPECT_TRUE(o.blnPlcInfo2OK);
   EXPECT_EQ(Codes(), QStringList({"20", "50"}));
   EXPECT_EQ(o.intScanTimeNow, 2);
   EXPECT_EQ(o.intScanTimeMin, 1);
   EXPECT_EQ(o.intScanTimeMax, 3);
   // A lost link ends the second part at once.
   sim.ResetLog();
-  ed->comm.blnCommLost = -1;
+  ed->link.blnCommLost = true;
   ReadPlcInfo2(*ed, *port, St());
-  EXPECT_EQ(o.blnPlcInfo2OK, 0);
+  EXPECT_FALSE(o.blnPlcInfo2OK);
   EXPECT_EQ(sim.Count(), 0);
 }
 
@@ -472,9 +473,9 @@ class BarePlc : public Memory {
 TEST_F(BarePlc, PlcInformationWithoutOptions) {
   ed->plcSettings.port2.strPort2Type = "2";
   ReadPlcInfo(*ed, *port, St());
-  EXPECT_EQ(ed->comm.ops.blnPlcHasPort2, 0);
-  EXPECT_EQ(ed->comm.ops.blnPlcHasRTC, 0);
-  EXPECT_EQ(ed->comm.ops.blnPlcHasDataBank, 0);
+  EXPECT_FALSE(ed->comm.ops.blnPlcHasPort2);
+  EXPECT_FALSE(ed->comm.ops.blnPlcHasRTC);
+  EXPECT_FALSE(ed->comm.ops.blnPlcHasDataBank);
   EXPECT_EQ(ed->plcSettings.port2.strPort2Type, "");
   EXPECT_EQ(Codes(), QStringList({"50", "50", "03"}));
   sim.ResetLog();

@@ -16,7 +16,7 @@ namespace {
 std::function<void(Editor&)> Type(const QByteArray& text) {
   return [text](Editor& e) {
     e.plcSettings.strPlcPassword = text;
-    e.comm.ops.blnPswCancel = 0;
+    e.comm.ops.blnPswCancel = false;
   };
 }
 

@@ -25,7 +25,7 @@ class SysPgm : public OpsTest {
   }
   // The upgrade window accepts the image.
   void Accept() {
-    fwd->onSysPgm = [](Editor& e) { e.comm.ops.blnSysPgmCancel = 0; };
+    fwd->onSysPgm = [](Editor& e) { e.comm.ops.blnSysPgmCancel = false; };
   }
 };
 

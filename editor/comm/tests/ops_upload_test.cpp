@@ -3,6 +3,7 @@
 // damaged, the model taken from the PLC, and faults that must leave the
 // project as it was.
 #include "editor/core/areastate.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "tools/plcsim/wiregolden.h"
@@ -215,7 +216,7 @@ TEST_F(Upload, RoundTrip) {
   EXPECT_EQ(other->doc.strFileState, "UpLoad");
   EXPECT_EQ(other->doc.blnModified, 0);
   EXPECT_TRUE(other->doc.blnParsingOK);
-  EXPECT_EQ(other->comm.ops.blnUploadNoFile, -1);
+  EXPECT_TRUE(other->comm.ops.blnUploadNoFile);
   EXPECT_EQ(other->checks.intScanResult, 0);
   EXPECT_EQ(other->main.strStatusMsg, " ");
   EXPECT_TRUE(fwd->calls.contains("Caption:" + GetResText(8464)));
@@ -418,7 +419,7 @@ TEST_F(Upload, TakesThePlcModel) {
   auto other = Fresh();
   UploadInto(*other);
   EXPECT_EQ(other->model.lngPlcType, 22);
-  EXPECT_EQ(other->comm.intPlcType_PLC, 22);
+  EXPECT_EQ(other->link.intPlcType_PLC, 22);
   // A failed upload keeps the project's model.
   SteppingClock stepping(20);
   auto third = Fresh();

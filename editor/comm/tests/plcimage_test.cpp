@@ -6,6 +6,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/monitor/monitorstate.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST(PlcImage, DeviceTexts) {
 
 TEST(PlcImage, ImageBitsAndMasks) {
   auto ed = std::make_unique<Editor>();
-  ed->monitor.bytPlcImage[129] = 32;  // M13
+  ed->link.bytPlcImage[129] = 32;  // M13
   EXPECT_TRUE(GetImageBit(*ed, 128, 13));
   EXPECT_FALSE(GetImageBit(*ed, 128, 12));
   EXPECT_FALSE(GetImageBit(*ed, 23551, 8));  // beyond the image
@@ -109,7 +110,7 @@ TEST(PlcImage, ImageBitsAndMasks) {
 TEST(PlcImage, ForceFlags) {
   auto ed = std::make_unique<Editor>();
   SetForceFlag(*ed, 7936);  // M9000
-  EXPECT_EQ(ed->monitor.bytPlcImage[2304 + 992], 1);
+  EXPECT_EQ(ed->link.bytPlcImage[2304 + 992], 1);
   EXPECT_TRUE(IsForceFlagSet(*ed, 7936));
   EXPECT_FALSE(IsForceFlagSet(*ed, 7937));
   ClearForceFlag(*ed, 7936);
@@ -117,32 +118,33 @@ TEST(PlcImage, ForceFlags) {
   // Bit numbers outside 0..8191 change nothing.
   SetForceFlag(*ed, 8192);
   SetForceFlag(*ed, -1);
-  EXPECT_EQ(ed->monitor.bytPlcImage[3328], 0);
+  EXPECT_EQ(ed->link.bytPlcImage[3328], 0);
   EXPECT_FALSE(IsForceFlagSet(*ed, 8192));
 
   FillForceMap(*ed, 255);
   for (int b = 0; b < 8192; ++b) ASSERT_TRUE(IsForceFlagSet(*ed, int16_t(b))) << b;
-  EXPECT_EQ(ed->monitor.bytPlcImage[2303], 0);
-  EXPECT_EQ(ed->monitor.bytPlcImage[3328], 0);
+  EXPECT_EQ(ed->link.bytPlcImage[2303], 0);
+  EXPECT_EQ(ed->link.bytPlcImage[3328], 0);
   FillForceMap(*ed, 0);
   EXPECT_FALSE(IsForceFlagSet(*ed, 0));
 }
 
 TEST(PlcImage, CopyRxToImage) {
   auto ed = std::make_unique<Editor>();
-  ed->comm.intRxData[0] = 0x12;
-  ed->comm.intRxData[1] = 0xFF;
-  CopyRxToImage(*ed, 5634, 2);
-  EXPECT_EQ(ed->monitor.bytPlcImage[5634], 0x12);
-  EXPECT_EQ(ed->monitor.bytPlcImage[5635], 0xFF);
+  std::vector<uint8_t> rx(256, 0);
+  rx[0] = 0x12;
+  rx[1] = 0xFF;
+  CopyRxToImage(*ed, 5634, rx, 2);
+  EXPECT_EQ(ed->link.bytPlcImage[5634], 0x12);
+  EXPECT_EQ(ed->link.bytPlcImage[5635], 0xFF);
   // Nothing lands outside the image or past the received data.
-  CopyRxToImage(*ed, 23551, 2);
-  EXPECT_EQ(ed->monitor.bytPlcImage[23551], 0x12);
-  CopyRxToImage(*ed, 0, 1000);
-  EXPECT_EQ(ed->monitor.bytPlcImage[1], 0xFF);
-  ed->comm.intRxData[3] = 0x77;
-  CopyRxToImage(*ed, -3, 4);
-  EXPECT_EQ(ed->monitor.bytPlcImage[0], 0x77);
+  CopyRxToImage(*ed, 23551, rx, 2);
+  EXPECT_EQ(ed->link.bytPlcImage[23551], 0x12);
+  CopyRxToImage(*ed, 0, rx, 1000);
+  EXPECT_EQ(ed->link.bytPlcImage[1], 0xFF);
+  rx[3] = 0x77;
+  CopyRxToImage(*ed, -3, rx, 4);
+  EXPECT_EQ(ed->link.bytPlcImage[0], 0x77);
 }
 
 TEST(PlcImage, HexToBinText) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "editor/files/plcsettingsstate.h"
+#include "editor/core/linkstate.h"
 #include "protocol/commcommand.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/frmplcinfo.h"
@@ -97,9 +98,9 @@ class PlcInfo : public OpsTest {
 
 TEST_F(PlcInfo, NineLinesOfTheSimulatedPlc) {
   ReadPlcInfo(*ed, *port, St());
-  ASSERT_EQ(ed->comm.ops.blnPlcInfoOK, -1);
+  ASSERT_TRUE(ed->comm.ops.blnPlcInfoOK);
   ReadPlcInfo2(*ed, *port, St());
-  ASSERT_EQ(ed->comm.ops.blnPlcInfo2OK, -1);
+  ASSERT_TRUE(ed->comm.ops.blnPlcInfo2OK);
   const QStringList l = Lines();
   ASSERT_EQ(l.size(), 9);
   EXPECT_EQ(l[0], QStringLiteral("PLC Type: KY1 Series"));
@@ -169,7 +170,7 @@ TEST_F(PlcInfo, FailedPollStopsPollingAndEscClosesAtOnce) {
   w.show();
   w.Timer1_Timer();
   const QString shown = w.txtInfo->toPlainText();
-  ed->comm.blnCommLost = -1;  // the link broke
+  ed->link.blnCommLost = true;  // the link broke
   w.Timer1_Timer();
   EXPECT_FALSE(w.Timer1->isActive());
   EXPECT_EQ(w.txtInfo->toPlainText(), shown) << "the text keeps its last contents";
@@ -219,7 +220,7 @@ TEST_F(PlcInfo, MenuOpensAfterARead_AndClosesAnOpenWindow) {
 class Station : public PlcInfo {};
 
 TEST_F(Station, EditorStationShownInDecimalKeptInHex) {
-  ed->comm.strStNo = QStringLiteral("0A");
+  ed->link.strStNo = QStringLiteral("0A");
   {
     frmSetting_StNo_Zt w(*ed);
     EXPECT_EQ(w.windowTitle(), GetResText(7020));
@@ -228,7 +229,7 @@ TEST_F(Station, EditorStationShownInDecimalKeptInHex) {
     EXPECT_EQ(w.cboStNo->currentText(), QStringLiteral("10"));
     w.cboStNo->setCurrentIndex(255);
     w.cmdOK->click();
-    EXPECT_EQ(ed->comm.strStNo, QStringLiteral("FF"));
+    EXPECT_EQ(ed->link.strStNo, QStringLiteral("FF"));
     EXPECT_EQ(w.result(), QDialog::Accepted);
   }
   {
@@ -238,16 +239,16 @@ TEST_F(Station, EditorStationShownInDecimalKeptInHex) {
     w.cmdOK->click();
     EXPECT_EQ(Boxes().last(), GetResText(6129));
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(ed->comm.strStNo, QStringLiteral("FF"));
+    EXPECT_EQ(ed->link.strStNo, QStringLiteral("FF"));
     w.cboStNo->setEditText(QStringLiteral("abc"));
     w.cmdOK->click();
-    EXPECT_EQ(ed->comm.strStNo, QStringLiteral("00"));
+    EXPECT_EQ(ed->link.strStNo, QStringLiteral("00"));
   }
   {
     frmSetting_StNo_Zt w(*ed);
     w.cboStNo->setCurrentIndex(7);
     w.cmdCancel->click();
-    EXPECT_EQ(ed->comm.strStNo, QStringLiteral("00"));
+    EXPECT_EQ(ed->link.strStNo, QStringLiteral("00"));
   }
 }
 
@@ -263,7 +264,7 @@ TEST_F(Station, FirstPortReadThenWritten) {
   EXPECT_EQ(ops, QStringList({QString()}));
   EXPECT_EQ(Codes(), QStringList({"15", "16"}));
   EXPECT_EQ(ed->comm.strCP1StNo, QByteArray("05"));
-  EXPECT_EQ(ed->comm.strStNo, QStringLiteral("00")) << "the editor's own number stays";
+  EXPECT_EQ(ed->link.strStNo, QStringLiteral("00")) << "the editor's own number stays";
   // The PLC answers as station 05 now.
   EXPECT_TRUE(blnCommunicate_OK(*ed, *port, QStringLiteral("05"), QStringLiteral("03")));
 }

@@ -18,6 +18,7 @@
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/tethrapeer.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/messagebox.h"
 
@@ -30,7 +31,7 @@ class RemotePortTest : public ::testing::Test {
   void SetUp() override {
     TestApp<QApplication>();
     ASSERT_TRUE(bridgeServer.listen(QHostAddress::LocalHost, 0));
-    ed.comm.intConnectType = kConnectTcpClient;
+    ed.link.intConnectType = kConnectTcpClient;
     winsock = std::make_unique<WinsockLink>(ed);
     winsock->RemoteHost = QStringLiteral("127.0.0.1");
     winsock->RemotePort = bridgeServer.serverPort();

@@ -9,6 +9,7 @@
 #include "editor/comm/serialmodem.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "platform/tests/quietclock.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
@@ -29,7 +30,7 @@ class DialForward : public OpsForward, public ModemDialWindow {
   void ShowModemDial() override {
     calls << QStringLiteral("frmModemDial");
     ed->comm.strPhoneNumber = number;
-    ed->comm.blnPressDial = press ? -1 : 0;
+    ed->comm.blnPressDial = press;
   }
 };
 
@@ -43,7 +44,7 @@ class ModemHost : public CommHost {
   void SetPanelPicture(int panel, int picture) override { pictures << panel * 100 + picture; }
   void ShowModemDialing() override {
     calls << QStringLiteral("ShowModemDialing");
-    if (cancelAtOnce && ed->comm.blnDialing) ed->comm.blnDialCancel = -1;
+    if (cancelAtOnce && ed->comm.blnDialing) ed->comm.blnDialCancel = true;
   }
   void UnloadModemDialing() override { calls << QStringLiteral("UnloadModemDialing"); }
   void EnableMainWindow(bool enabled) override { calls << QStringLiteral("Enable:%1").arg(enabled); }
@@ -60,7 +61,7 @@ class Modem : public OpsTest {
     dial->Wire(*ed);
     ed->roles.modemDial = dial.get();
     host.ed = ed.get();
-    ed->comm.intConnectType = 1;
+    ed->link.intConnectType = 1;
     disp = std::make_unique<CommDispatcher>(*ed, com, nullptr, &host);
     ed->comm.ops.objCommPort = &disp->Link();
     settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ModemTimeout"),
@@ -83,7 +84,7 @@ class Modem : public OpsTest {
   void Probe() {
     com.close();
     ASSERT_TRUE(disp->EnsureCommPortOpen());
-    ASSERT_EQ(ed->comm.blnModem, -1);
+    ASSERT_TRUE(ed->link.blnModem);
     ASSERT_EQ(ed->comm.strModemState, "Command Mode");
   }
   void Dial() {
@@ -118,7 +119,7 @@ TEST_F(Modem, ConnectGivesDataModeAndOperationsRun) {
   EXPECT_EQ(sim.Value("modem dialed"), "5551234");
   EXPECT_EQ(host.calls.filter("ShowModemDialing").size(), 1);
   EXPECT_EQ(host.calls.filter("UnloadModemDialing").size(), 1);
-  EXPECT_EQ(ed->comm.blnDialing, 0);
+  EXPECT_FALSE(ed->comm.blnDialing);
   // In data mode the PLC answers through the call.
   disp->Communication(QStringLiteral("RunPLC"));
   EXPECT_EQ(sim.Get("running"), "1");
@@ -157,7 +158,7 @@ TEST_F(Modem, CancelHangsUpAndTellsNoAnswer) {
   EXPECT_EQ(boxes.boxes[0].title, GetResText(6107));
   EXPECT_EQ(boxes.boxes[0].style, 64);
   EXPECT_EQ(ed->comm.strModemState, "Command Mode");
-  EXPECT_EQ(ed->comm.blnDialCancel, 0);
+  EXPECT_FALSE(ed->comm.blnDialCancel);
   // "ath0" reached the modem: it is not dialing any more.
   EXPECT_FALSE(sim.Value("modem state").contains("dial", Qt::CaseInsensitive));
 }
@@ -192,9 +193,9 @@ TEST_F(Modem, AnOperationInCommandModeOffersToDialFirst) {
   disp->Communication(QStringLiteral("ModemHang"));
   boxes.boxes.clear();
   boxes.Answers({msgbox::No});
-  ed->comm.blnMP_CommOK = -1;
+  ed->comm.blnMP_CommOK = true;
   disp->Communication(QStringLiteral("RunPLC"));
-  EXPECT_EQ(ed->comm.blnMP_CommOK, 0);
+  EXPECT_FALSE(ed->comm.blnMP_CommOK);
   EXPECT_EQ(sim.Get("running"), "0");
 }
 
@@ -221,9 +222,9 @@ TEST(PortEvents, LightsAndParityError) {
   CommDispatcher d(ed, port, nullptr, nullptr);
   d.MSComm1_OnComm(serial::evSend);
   EXPECT_EQ(ed.main.blnTxLight, -1);
-  EXPECT_EQ(ed.comm.blnRxLight, 0);
+  EXPECT_FALSE(ed.comm.blnRxLight);
   d.MSComm1_OnComm(serial::evReceive);
-  EXPECT_EQ(ed.comm.blnRxLight, -1);
+  EXPECT_TRUE(ed.comm.blnRxLight);
   EXPECT_TRUE(ed.main.strStatusMsg.isEmpty());
   for (int other : {3, 4, 5, 1001, 1010}) d.MSComm1_OnComm(other);
   EXPECT_TRUE(ed.main.strStatusMsg.isEmpty());

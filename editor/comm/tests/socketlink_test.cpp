@@ -12,6 +12,7 @@
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
@@ -69,11 +70,11 @@ class SocketTest : public ::testing::Test {
   }
   // Connect type 2 or 4 to plcsim's port.
   void UseClient(int type, quint16 port) {
-    ed->comm.intConnectType = static_cast<int16_t>(type);
-    ed->comm.strRemoteHost = QStringLiteral("127.0.0.1");
-    ed->comm.intRemotePort = port;
+    ed->link.intConnectType = static_cast<int16_t>(type);
+    ed->link.strRemoteHost = QStringLiteral("127.0.0.1");
+    ed->link.intRemotePort = port;
     winsock->SetProtocol(type == 2 ? WinsockLink::sckTCPProtocol : WinsockLink::sckUDPProtocol);
-    winsock->RemoteHost = ed->comm.strRemoteHost;
+    winsock->RemoteHost = ed->link.strRemoteHost;
     winsock->RemotePort = port;
   }
   void CompileSample() { CompileSampleLadder(*ed); }
@@ -107,7 +108,7 @@ TEST_F(SocketTest, TcpClientConnectsAndDownloads) {
   EXPECT_EQ(Boxes().last(), GetResText(4150));
   ExpectProgramInPlc();
   // Every TCP transaction is a single quiet attempt.
-  EXPECT_EQ(ed->comm.blnCommQuiet, -1);
+  EXPECT_TRUE(ed->link.blnCommQuiet);
 }
 
 // A TCP transaction fails quietly; a download that fails after the PLC's
@@ -152,12 +153,12 @@ TEST_F(SocketTest, NothingListeningShowsTheClosedServerWithHostAndPort) {
 }
 
 TEST_F(SocketTest, ATcpClientWithoutHostAsksForItAndEndsQuietly) {
-  ed->comm.intConnectType = 2;
+  ed->link.intConnectType = 2;
   winsock->RemoteHost.clear();
-  const int16_t working = ed->comm.blnCommWorking = 7;
+  const bool working = ed->link.blnCommWorking = true;
   disp->Communication(QStringLiteral("RunPLC"));
   EXPECT_TRUE(boxes.boxes.isEmpty());
-  EXPECT_EQ(ed->comm.blnCommWorking, working);
+  EXPECT_EQ(ed->link.blnCommWorking, working);
 }
 
 TEST_F(SocketTest, ReplyInPiecesIsGathered) {
@@ -261,12 +262,12 @@ TEST_F(SocketTest, UdpClientDownloadsWithThreeAttempts) {
   ASSERT_TRUE(winsock->Bind());
   CompileSample();
   boxes.Answers({msgbox::Yes});
-  ed->comm.blnCommQuiet = -1;
+  ed->link.blnCommQuiet = true;
   disp->Communication(QStringLiteral("Download"));
   ASSERT_FALSE(Boxes().isEmpty());
   EXPECT_EQ(Boxes().last(), GetResText(4150));
   ExpectProgramInPlc();
-  EXPECT_EQ(ed->comm.blnCommQuiet, 0);
+  EXPECT_FALSE(ed->link.blnCommQuiet);
 
   // Two lost replies: the third attempt succeeds.
   sim.ResetLog();
@@ -322,8 +323,8 @@ TEST_F(SocketTest, UdpOneReplyLatePlcNeverGivesABlockAnotherBlocksBytes) {
   clktest::SteppingClock stepping(4);
   for (int step = 0; step < 2; ++step) {
     SCOPED_TRACE(step);
-    ed->monitor.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
-    ReadMonitorBlocks(*ed, disp->Link(), QStringLiteral("00"));
+    ed->link.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
+    ReadMonitorBlocks(*ed, disp->Link(), QStringLiteral("00"), ed->monitor.udtMonBlocks);
     EXPECT_EQ(ed->comm.intCommErr, 0);
     const QString wrong = live.Wrong(*ed);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
@@ -335,7 +336,7 @@ TEST_F(SocketTest, UdpOneReplyLatePlcNeverGivesABlockAnotherBlocksBytes) {
 }
 
 TEST_F(SocketTest, UdpServerWithoutClientSaysSo) {
-  ed->comm.intConnectType = 5;
+  ed->link.intConnectType = 5;
   winsock->SetProtocol(WinsockLink::sckUDPProtocol);
   winsock->LocalPort = 0;
   ASSERT_TRUE(winsock->Bind());
@@ -345,7 +346,7 @@ TEST_F(SocketTest, UdpServerWithoutClientSaysSo) {
 }
 
 TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {
-  ed->comm.intConnectType = 5;
+  ed->link.intConnectType = 5;
   winsock->SetProtocol(WinsockLink::sckUDPProtocol);
   const quint16 port = FreeLoopbackPort();
   winsock->LocalPort = port;
@@ -372,7 +373,7 @@ TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {
 class TcpServerTest : public SocketTest {
  public:
   void Listen() {
-    ed->comm.intConnectType = 3;
+    ed->link.intConnectType = 3;
     winsock->SetProtocol(WinsockLink::sckTCPProtocol);
     port = FreeLoopbackPort();
     winsock->LocalPort = port;

@@ -22,6 +22,7 @@
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/comm/tests/tethrapeer.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
@@ -45,10 +46,10 @@ class RelayTest : public ::testing::Test {
     ed = std::make_unique<Editor>();
     fwd = std::make_unique<OpsForward>(*ed);
     PrepareKy2Editor(*ed, *fwd);
-    ed->comm.intConnectType = kConnectRelay;
-    ed->comm.intLocalPort = FreeLoopbackPort();
+    ed->link.intConnectType = kConnectRelay;
+    ed->link.intLocalPort = FreeLoopbackPort();
     winsock = std::make_unique<WinsockLink>(*ed);
-    winsock->LocalPort = ed->comm.intLocalPort;
+    winsock->LocalPort = ed->link.intLocalPort;
     ed->comm.socketLink = winsock.get();
     disp = std::make_unique<CommDispatcher>(*ed, com, winsock.get(), nullptr);
     ed->comm.ops.objCommPort = &disp->Link();
@@ -208,7 +209,7 @@ TEST_F(RelayTest, ADoubleClickedRowConnectsToItsPeerOverTcp) {
   const typTethraPacket req = second.Receive();
   EXPECT_EQ(req.intCmd, CmdConnReq);
   EXPECT_EQ(IpLongToText(req.lngIP), "127.0.0.1");
-  EXPECT_EQ(uint16_t(req.intPort), ed->comm.intLocalPort);
+  EXPECT_EQ(uint16_t(req.intPort), ed->link.intLocalPort);
   EXPECT_EQ(relay->service.udtTethraClients[2].lngConnIP, req.lngIP);
   EXPECT_EQ(winsock->Protocol(), WinsockLink::sckTCPProtocol);
   EXPECT_EQ(winsock->State(), WinsockLink::sckListening);
@@ -271,7 +272,7 @@ TEST_F(RelayTest, AUdpLinkHearsOnlyItsPeer) {
   Register(peer, "udp", 0x0A000002, 1);
   winsock->RemoteHost = QStringLiteral("127.0.0.1");
   winsock->RemotePort = FreeLoopbackPort();
-  ASSERT_TRUE(relay->service.ConnectPeer(1, *winsock, ed->comm.intLocalPort));
+  ASSERT_TRUE(relay->service.ConnectPeer(1, *winsock, ed->link.intLocalPort));
   const typTethraPacket req = peer.Receive();
   ASSERT_EQ(req.intCmd, CmdConnReq);
   EXPECT_EQ(winsock->Protocol(), WinsockLink::sckUDPProtocol);

@@ -15,6 +15,8 @@
 #include "editor/comm/trace.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/numtext.h"
 #include "editor/comm/roles.h"
 #include "editor/mainwindow/mainstate.h"
@@ -39,7 +41,7 @@ class TransactionTest : public ::testing::Test {
     ResetTrace();
     ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
     serial::SetPortPath(kCom, sim.PtyPath());
-    ed->comm.intCommPort = kCom;
+    ed->link.intCommPort = kCom;
     ASSERT_TRUE(com.setCommPort(kCom));
     ASSERT_TRUE(com.setSettings(LinkSettingsText(*ed)));
     ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();
@@ -49,7 +51,7 @@ class TransactionTest : public ::testing::Test {
     sim.Stop();
     serial::SetPortPath(kCom, QString());
   }
-  bool Status() { return blnCommunicate_OK(*ed, com, ed->comm.strStNo, "03"); }
+  bool Status() { return blnCommunicate_OK(*ed, com, ed->link.strStNo, "03"); }
 
   std::unique_ptr<Editor> ed;
   plcsim::Fixture sim;
@@ -65,21 +67,29 @@ TEST_F(TransactionTest, GoodReply) {
   EXPECT_EQ(ed->comm.intPlcStatus, status);
   EXPECT_EQ(ed->comm.intPlcStatus & 1, 1);  // running
   EXPECT_EQ(ed->comm.strCommRx, BuildReplyFrame("00", "03", Hex4OfInt(int16_t(status)).toLatin1()));
-  EXPECT_EQ(ed->comm.blnRxLight, -1);
-  EXPECT_EQ(ed->comm.blnCommBusy, 0);
+  EXPECT_TRUE(ed->comm.blnRxLight);
+  EXPECT_FALSE(ed->comm.blnCommBusy);
   EXPECT_EQ(sim.Count("03"), 1);
   EXPECT_TRUE(sink.boxes.isEmpty());
 }
 
 TEST_F(TransactionTest, ReadsMemoryBytes) {
   ASSERT_TRUE(sim.Poke(7168, QByteArray("\x12\x34\xFF", 3)));
-  int16_t addr = 7168, count = 3;
-  ASSERT_TRUE(blnCommunicate_OK(*ed, com, "00", "50", addr, count));
-  EXPECT_EQ(ed->comm.intRxData[0], 0x12);
-  EXPECT_EQ(ed->comm.intRxData[1], 0x34);
-  EXPECT_EQ(ed->comm.intRxData[2], 0xFF);
-  EXPECT_EQ(addr, 7168);  // the arguments are not changed
-  EXPECT_EQ(count, 3);
+  const int16_t addr = 7168, count = 3;
+  SerialLinkPort link(com);
+  const LinkReply reply = Communicate(*ed, link, "00", "50", addr, count);
+  ASSERT_TRUE(reply.ok());
+  ASSERT_EQ(reply.bytes.size(), 3u);
+  EXPECT_EQ(reply.bytes[0], 0x12);
+  EXPECT_EQ(reply.bytes[1], 0x34);
+  EXPECT_EQ(reply.bytes[2], 0xFF);
+  // A refused read answers the PLC's error and no bytes.
+  msgbox::ScriptedSink sink;
+  ASSERT_TRUE(sim.Fault("error:12 cmd=50"));
+  const LinkReply refused = Communicate(*ed, link, "00", "50", addr, count);
+  EXPECT_EQ(refused.error, cePlcError);
+  EXPECT_TRUE(refused.bytes.empty());
+  EXPECT_FALSE(refused.ok());
 }
 
 TEST_F(TransactionTest, DroppedReplyIsSentThreeTimes) {
@@ -94,7 +104,7 @@ TEST_F(TransactionTest, DroppedReplyIsSentThreeTimes) {
   EXPECT_EQ(sim.Count("03"), 3);
   EXPECT_EQ(ed->comm.intCommErr, 1);
   EXPECT_TRUE(ed->comm.strCommRx.isEmpty());
-  EXPECT_EQ(ed->comm.blnCommLost, -1);
+  EXPECT_TRUE(ed->link.blnCommLost);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_TRUE(sink.boxes[0].text.startsWith("No response from PLC!"));
   EXPECT_EQ(sink.boxes[0].title, "Communication Error");
@@ -136,12 +146,12 @@ TEST_F(TransactionTest, QuietTransactionMakesOneAttemptWithoutABox) {
   clktest::SteppingClock clock(100);
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("silent cmd=03"));
-  ed->comm.blnCommQuiet = -1;
+  ed->link.blnCommQuiet = true;
   EXPECT_FALSE(Status());
   EXPECT_EQ(sim.Count("03"), 1);
   EXPECT_EQ(ed->comm.intCommErr, 1);
   EXPECT_TRUE(sink.boxes.isEmpty());
-  EXPECT_EQ(ed->comm.blnCommQuiet, 0);
+  EXPECT_FALSE(ed->link.blnCommQuiet);
   // The next transaction is a normal one again.
   ASSERT_TRUE(sim.ClearFaults());
   ASSERT_TRUE(sim.ResetLog());
@@ -228,14 +238,14 @@ TEST_F(TransactionTest, SecondCallWhileBusyReturnsFalse) {
   EXPECT_EQ(sink.nestedResult, 0);
   EXPECT_TRUE(sink.nestedKeptErr);
   EXPECT_EQ(sim.Count("03"), 3);  // the nested call sent nothing
-  EXPECT_EQ(ed->comm.blnCommBusy, 0);
+  EXPECT_FALSE(ed->comm.blnCommBusy);
   // After the transaction the link serves again.
   ASSERT_TRUE(sim.ClearFaults());
   EXPECT_TRUE(Status());
 }
 
 TEST_F(TransactionTest, BusyFlagRefusesAtOnce) {
-  ed->comm.blnCommBusy = -1;
+  ed->comm.blnCommBusy = true;
   ed->comm.intCommErr = 77;
   EXPECT_FALSE(Status());
   EXPECT_EQ(ed->comm.intCommErr, 77);
@@ -245,17 +255,17 @@ TEST_F(TransactionTest, BusyFlagRefusesAtOnce) {
 TEST_F(TransactionTest, ClosedPortIsReportedAndOpened) {
   msgbox::ScriptedSink sink;
   com.close();
-  ed->comm.blnCommQuiet = -1;
+  ed->link.blnCommQuiet = true;
   EXPECT_FALSE(Status());
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "COM Port was Closed!");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
   EXPECT_TRUE(GetTraceText().contains("[ERROR] COM Port was Closed!"));
   EXPECT_TRUE(com.isOpen());
-  EXPECT_EQ(ed->comm.blnCommQuiet, -1);  // kept for the next transaction
+  EXPECT_TRUE(ed->link.blnCommQuiet);  // kept for the next transaction
   // While monitoring runs the port is left closed.
   com.close();
-  ed->monitor.blnMonitorRunning = -1;
+  ed->monitorRun.blnMonitorRunning = true;
   EXPECT_FALSE(Status());
   EXPECT_FALSE(com.isOpen());
 }
@@ -266,7 +276,7 @@ class PickPortDialog : public PortDialog {
   PickPortDialog(Editor& ed, int pick) : ed_(ed), pick_(pick) {}
   void ShowPortAssignment() override {
     ++shown;
-    ed_.comm.intCommPort = int16_t(pick_);
+    ed_.link.intCommPort = int16_t(pick_);
   }
   void FocusPortAssignment() override { ++activated; }
   int shown = 0;
@@ -294,9 +304,9 @@ TEST_F(TransactionTest, PortThatVanishedIsReplacedFromThePortDialog) {
   EXPECT_EQ(com.commPort(), kCom + 1);
   EXPECT_TRUE(com.isOpen());
   EXPECT_EQ(sim.Count("03"), 4);  // one more attempt on the new port
-  EXPECT_EQ(ed->comm.blnPortChanged, 0);
-  EXPECT_EQ(ed->comm.blnCommLost, 0);
-  EXPECT_EQ(ed->comm.blnModem, 0);
+  EXPECT_FALSE(ed->comm.blnPortChanged);
+  EXPECT_FALSE(ed->link.blnCommLost);
+  EXPECT_FALSE(ed->link.blnModem);
   EXPECT_TRUE(sink.boxes.isEmpty());  // the failure itself is not shown on this path
   serial::SetPortPath(kCom + 1, QString());
 }
@@ -325,7 +335,7 @@ TEST_F(TransactionTest, LongCommandsWaitLonger) {
   clktest::SteppingClock clock(500);
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("silent cmd=33"));
-  ed->comm.blnCommQuiet = -1;
+  ed->link.blnCommQuiet = true;
   const int64_t start = clk::TickMs();
   EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "33"));
   const int64_t waited = clk::TickMs() - start;
@@ -349,7 +359,7 @@ TEST(CommTimeout, ByCommandAndLink) {
   EXPECT_FLOAT_EQ(CommTimeout(*ed, "03"), 3.0f);
   EXPECT_FLOAT_EQ(CommTimeout(*ed, "32"), 10.3f);
   ed->comm.strModemState = "Command Mode";
-  ed->comm.intConnectType = 2;
+  ed->link.intConnectType = 2;
   EXPECT_FLOAT_EQ(CommTimeout(*ed, "03"), 2.0f);
   EXPECT_FLOAT_EQ(CommTimeout(*ed, "32"), 10.3f);
 }
@@ -364,15 +374,16 @@ TEST(TimerDeadline, NoMidnightWait) {
 TEST(SocketLinks, GoToTheSocketTransaction) {
   auto ed = std::make_unique<Editor>();
   serial::CommPort unused;
-  ed->comm.intConnectType = 2;
+  ed->link.intConnectType = 2;
   // No socket transport: the transaction cannot send.
   EXPECT_FALSE(blnCommunicate_OK(*ed, unused, "00", "03"));
   EXPECT_EQ(ed->comm.intCommErr, -1);
 
   struct Recorder : SocketLink {
-    bool blnCommTcpip(Editor&, const QString& station, const QString& command, int16_t& a1, int16_t& a2) override {
+    LinkReply CommTcpip(Editor&, const QString& station, const QString& command, int16_t a1, int16_t a2,
+                        const QByteArray&) override {
       calls.append(station + command + QString::number(a1) + QString::number(a2));
-      return true;
+      return LinkReply{0, {}};
     }
     QStringList calls;
   } socket;
@@ -528,34 +539,27 @@ TEST_F(ImageLinkTest, MonitorBlocks) {
   ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x2A", 2)));  // D0 = 42
   ASSERT_TRUE(sim.Poke(128, QByteArray("\x20", 1)));       // M5
   // A list that starts with the end mark sends nothing.
-  ReadMonitorBlocks(*ed, *link, "00");
+  ReadMonitorBlocks(*ed, *link, "00", blocks);
   EXPECT_EQ(sim.Count("50"), 0);
   blocks[0] = {7168, 2};
   blocks[1] = {128, 1};
-  ReadMonitorBlocks(*ed, *link, "00");
+  ReadMonitorBlocks(*ed, *link, "00", blocks);
   EXPECT_EQ(sim.Count("50"), 2);
-  EXPECT_EQ(ed->monitor.bytPlcImage[7169], 42);
+  EXPECT_EQ(ed->link.bytPlcImage[7169], 42);
   EXPECT_TRUE(GetImageBit(*ed, 128, 5));
   // The monitor page polls by itself: one block per pass.
-  ed->monitor.blnMonitorPageRun = -1;
-  ReadMonitorBlocks(*ed, *link, "00");
+  ed->monitorRun.blnMonitorPageRun = true;
+  ReadMonitorBlocks(*ed, *link, "00", blocks);
   EXPECT_EQ(sim.Count("50"), 3);
 }
 
 TEST_F(ImageLinkTest, PendingWritesAndDisableAll) {
-  ed->monitor.strForceCmd = "76";
-  ed->monitor.intForceAddr = ParseForceDevice("Y7");
-  ASSERT_TRUE(SendPendingWrite(*ed, *link, "00"));
+  ASSERT_TRUE(SendPendingWrite(*ed, *link, "00", {"76", ParseForceDevice("Y7")}));
   EXPECT_EQ(sim.Count("76"), 1);
   EXPECT_EQ(uint8_t(sim.Peek(2304 + 64, 1).at(0)) & 0x80, 0x80);  // Y7's force bit in the PLC
-  ed->monitor.strForceCmd = "60";
-  ed->monitor.intForceRegAddr = 7168 + 2 * 10;  // D10
-  ed->monitor.intForceRegLen = 2;
-  ed->monitor.strForceRegData = "1234";
-  ASSERT_TRUE(SendPendingWrite(*ed, *link, "00"));
+  ASSERT_TRUE(SendPendingWrite(*ed, *link, "00", {"60", 7168 + 2 * 10, 2, "1234"}));  // D10
   EXPECT_EQ(sim.Peek(7188, 2), QByteArray("\x12\x34", 2));
-  ed->monitor.strForceCmd = "78";
-  EXPECT_TRUE(SendPendingWrite(*ed, *link, "00"));
+  EXPECT_TRUE(SendPendingWrite(*ed, *link, "00", {"78", ParseForceDevice("Y7")}));
   EXPECT_EQ(sim.Count("78"), 0);
 
   PlcDisableAll(*ed, *link, "00");

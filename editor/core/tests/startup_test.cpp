@@ -11,7 +11,9 @@
 #include "editor/core/editor.h"
 #include "editor/core/infowindows_logic.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
@@ -285,12 +287,12 @@ TEST_F(StartupTest, HelpFileBesideTheProgram) {
 
 TEST_F(StartupTest, InitGlobals) {
   RecordingRoles fwd(*ed_);
-  ed_->comm.strStNo = "12";
-  ed_->comm.blnScanComPort = {0, 0};
-  ed_->comm.blnCommQuiet = -1;
+  ed_->link.strStNo = "12";
+  ed_->link.blnScanComPort = {false, false};
+  ed_->link.blnCommQuiet = true;
   ed_->entry.intCompUsingCheck = 0;
   ed_->tools.blnHoldShowAll = true;
-  ed_->monitor.blnMonitorAbort = 0;
+  ed_->monitorRun.blnMonitorAbort = false;
   ed_->doc.blnModified = -1;
   ed_->doc.strFileState = "Old";
   ed_->devices.blnRebuildUsedComps = 0;
@@ -301,13 +303,13 @@ TEST_F(StartupTest, InitGlobals) {
   InitGlobals(*ed_);
 
   for (int i = 0; i < 8; ++i) EXPECT_EQ(ed_->start.intBitMask[i], 1 << i);
-  EXPECT_EQ(ed_->comm.strStNo, "00");
-  EXPECT_EQ(ed_->comm.blnScanComPort[0], -1);
-  EXPECT_EQ(ed_->comm.blnScanComPort[1], -1);
-  EXPECT_EQ(ed_->comm.blnCommQuiet, 0);
+  EXPECT_EQ(ed_->link.strStNo, "00");
+  EXPECT_TRUE(ed_->link.blnScanComPort[0]);
+  EXPECT_TRUE(ed_->link.blnScanComPort[1]);
+  EXPECT_FALSE(ed_->link.blnCommQuiet);
   EXPECT_EQ(ed_->entry.intCompUsingCheck, 1);
   EXPECT_FALSE(ed_->tools.blnHoldShowAll);
-  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
   EXPECT_EQ(ed_->view.blnFlagComment, -1);
   EXPECT_EQ(ed_->view.bln3D, -1);
   EXPECT_EQ(ed_->doc.blnModified, 0);
@@ -408,26 +410,26 @@ TEST_F(StartupTest, WheelParameter) {
 TEST_F(StartupTest, SuspendQueries) {
   RecordingRoles fwd(*ed_);
   // Monitoring, no chart: the monitor stops, the link is not marked lost.
-  ed_->monitor.blnMonitorRunning = -1;
-  ed_->monitor.blnMonitorAbort = 0;
+  ed_->monitorRun.blnMonitorRunning = true;
+  ed_->monitorRun.blnMonitorAbort = false;
   ed_->tools.blnHmiSimulating = true;
   OnSuspendQuery(*ed_, 0);
-  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
-  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
+  EXPECT_FALSE(ed_->link.blnCommLost);
   EXPECT_FALSE(ed_->tools.blnHmiSimulating);
   EXPECT_EQ(fwd.calls, QStringList({"CloseMainPort"}));
   // Standby query with a sampling chart marks the link lost.
   ed_->tools.intChartsSampling = 1;
   OnSuspendQuery(*ed_, 1);
-  EXPECT_EQ(ed_->comm.blnCommLost, -1);
+  EXPECT_TRUE(ed_->link.blnCommLost);
   EXPECT_EQ(fwd.Count("CloseMainPort"), 2);
   // A suspend notice that is not a query does nothing.
-  ed_->comm.blnCommLost = 0;
-  ed_->monitor.blnMonitorAbort = 0;
+  ed_->link.blnCommLost = false;
+  ed_->monitorRun.blnMonitorAbort = false;
   ed_->tools.blnHmiSimulating = true;
   OnSuspendQuery(*ed_, 4);
-  EXPECT_EQ(ed_->monitor.blnMonitorAbort, 0);
-  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorAbort);
+  EXPECT_FALSE(ed_->link.blnCommLost);
   EXPECT_TRUE(ed_->tools.blnHmiSimulating);
   EXPECT_EQ(fwd.Count("CloseMainPort"), 2);
 }
@@ -444,14 +446,14 @@ TEST_F(StartupTest, PortRemoval) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.removed);
     fwd.calls.clear();
-    ed_->comm.intCommPort = c.port;
-    ed_->comm.blnCommLost = 0;
-    ed_->monitor.blnMonitorRunning = -1;
-    ed_->monitor.blnMonitorAbort = 0;
+    ed_->link.intCommPort = c.port;
+    ed_->link.blnCommLost = false;
+    ed_->monitorRun.blnMonitorRunning = true;
+    ed_->monitorRun.blnMonitorAbort = false;
     ed_->tools.blnHmiSimulating = true;
     OnPortRemoved(*ed_, c.removed);
-    EXPECT_EQ(ed_->comm.blnCommLost, c.acts ? -1 : 0);
-    EXPECT_EQ(ed_->monitor.blnMonitorAbort, c.acts ? -1 : 0);
+    EXPECT_EQ(ed_->link.blnCommLost, c.acts);
+    EXPECT_EQ(ed_->monitorRun.blnMonitorAbort, c.acts);
     EXPECT_EQ(ed_->tools.blnHmiSimulating, !c.acts);
     EXPECT_EQ(fwd.Count("CloseMainPort"), c.acts ? 1 : 0);
   }

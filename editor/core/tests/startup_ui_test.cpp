@@ -32,6 +32,8 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/frmabout.h"
 #include "editor/core/frmdevice.h"
@@ -601,25 +603,25 @@ TEST_F(CoreWindows, SuspendAndPortRemovalReachTheHookedMainWindow) {
   HookedMain m;
   HookMainWindow(*ed_, &m.window);
   platform::SystemEvents& events = platform::SystemEvents::Instance();
-  ed_->monitor.blnMonitorRunning = -1;
-  ed_->monitor.blnMonitorAbort = 0;
+  ed_->monitorRun.blnMonitorRunning = true;
+  ed_->monitorRun.blnMonitorAbort = false;
   events.RaiseSuspend(platform::SystemEvents::QuerySuspend);
-  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
-  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
+  EXPECT_FALSE(ed_->link.blnCommLost);
   EXPECT_EQ(fwd_->Count("CloseMainPort"), 1);
 
-  ed_->comm.intCommPort = 3;
+  ed_->link.intCommPort = 3;
   events.RaisePortRemoved("COM4");
-  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  EXPECT_FALSE(ed_->link.blnCommLost);
   events.RaisePortRemoved("COM3");
-  EXPECT_EQ(ed_->comm.blnCommLost, -1);
+  EXPECT_TRUE(ed_->link.blnCommLost);
   EXPECT_EQ(fwd_->Count("CloseMainPort"), 2);
 
   UnhookMainWindow(*ed_, &m.window);
-  ed_->comm.blnCommLost = 0;
+  ed_->link.blnCommLost = false;
   events.RaisePortRemoved("COM3");
   events.RaiseSuspend(platform::SystemEvents::QuerySuspend);
-  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  EXPECT_FALSE(ed_->link.blnCommLost);
   EXPECT_EQ(fwd_->Count("CloseMainPort"), 2);
 }
 
@@ -657,11 +659,11 @@ TEST_F(CoreWindows, RemovalOfTheMappedPortInUseIsSeenByTheMainWindow) {
   platform::SystemEvents& events = WatcherFedByTheTest();
   const QString device = QDir(dir_.path()).filePath("ttyFake0");
   serial::SetPortPath(5, device);
-  ed_->comm.intCommPort = 5;
+  ed_->link.intCommPort = 5;
   events.UpdatePortList({device});
-  EXPECT_EQ(ed_->comm.blnCommLost, 0);
+  EXPECT_FALSE(ed_->link.blnCommLost);
   events.UpdatePortList({});
-  EXPECT_EQ(ed_->comm.blnCommLost, -1);
+  EXPECT_TRUE(ed_->link.blnCommLost);
   EXPECT_EQ(fwd_->Count("CloseMainPort"), 1);
   serial::SetPortPath(5, QString());
   UnhookMainWindow(*ed_, &m.window);

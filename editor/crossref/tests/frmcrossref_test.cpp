@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/tests/sendwheel.h"
@@ -62,9 +63,9 @@ TEST_F(CrossRefWindowTest, MenuOpensTheListAndRefusesWithoutProjectOrWhileMonito
   ed_->doc.strFileState.clear();
   Click("mnuCrossRefList");
   ed_->doc.strFileState = QStringLiteral("New");
-  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitorRun.blnMonitorRunning = true;
   Click("mnuCrossRefList");
-  ed_->monitor.blnMonitorRunning = 0;
+  ed_->monitorRun.blnMonitorRunning = false;
   ASSERT_EQ(boxes_.boxes.size(), 2);
   EXPECT_EQ(boxes_.boxes[0].text, GetResText(4410));
   EXPECT_EQ(boxes_.boxes[1].text, GetResText(6066));

@@ -1,6 +1,7 @@
 // Element entry at the cursor: quick placement and the entry dialogs,
 // outputs with the line fill, branches (with their undo), compare contacts,
 // the refusals, and the instruction list the edited ladder translates to.
+#include "editor/core/monitorrunstate.h"
 #include "editor/editing/entry.h"
 
 #include "editor/core/asmstate.h"
@@ -192,14 +193,14 @@ TEST_F(EntryTest, GuardsOfEveryEntry) {
   EnterCompareContact(ed());
   EXPECT_EQ(Boxes(), QStringList(5, GetResText(4410)));
   ed().doc.strFileState = QStringLiteral("New");
-  ed().monitor.blnMonitorRunning = -1;
+  ed().monitorRun.blnMonitorRunning = true;
   EnterContact(ed(), 'A');
   EnterLineOrInv(ed(), 'H');
   EditBranch(ed(), QStringLiteral("Add"));
   EXPECT_EQ(Boxes().size(), 5);
   EXPECT_EQ(Codes(0), "..........");
   EXPECT_EQ(cell(2, 0).downLink, 0);
-  ed().monitor.blnMonitorRunning = 0;
+  ed().monitorRun.blnMonitorRunning = false;
   // A contact needs the contact area; a comment row takes none.
   CursorAt(10, 0);
   EnterContact(ed(), 'A');
@@ -480,7 +481,7 @@ TEST_F(EntryTest, KeyTableOfTheEntries) {
   EXPECT_TRUE(EditingKeyDown(ed(), 8, 0));
   EXPECT_EQ(Codes(8), "AA........");
   // While the view shows monitor results the entry keys are dropped.
-  ed().monitor.blnMonitorLadder = -1;
+  ed().monitorRun.blnMonitorLadder = true;
   CursorAt(0, 10);
   EXPECT_TRUE(EditingKeyDown(ed(), 'A', 0));
   EXPECT_TRUE(EditingKeyDown(ed(), 38, 1));

@@ -12,6 +12,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/files/databankstate.h"
+#include "editor/core/linkstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -93,7 +94,7 @@ class PackageLayout : public ::testing::Test {
     SetPlcType(*ed, kModelKY2);
     ed->pkg.lngVersion = 94980;
     ed->pkg.intStationNum = 10;
-    ed->comm.intPlcVersion_PLC = 105;
+    ed->link.intPlcVersion_PLC = 105;
     ed->translate.lngRequiredFirmware = 119;
     ed->cnn.intCnnCount = 0;
     ed->netComments.intNetCmtWritePos = 2;
@@ -153,10 +154,8 @@ TEST_F(PackageLayout, EveryPartInItsPlace) {
   ed->project.intFileRegUnits = 1;
   for (int i = 0; i < 500; ++i) ed->project.FileRegs[size_t(1000 + i)].value = static_cast<int16_t>(i);
   for (int i = 0; i < 125; ++i) ed->project.bytFileRegFormatBits[size_t(i)] = static_cast<uint8_t>(i);
-  for (size_t i = 0; i < ed->monitor.bytPlcImage.size(); ++i) ed->monitor.bytPlcImage[i] = static_cast<uint8_t>(i * 7);
+  for (size_t i = 0; i < ed->link.bytPlcImage.size(); ++i) ed->link.bytPlcImage[i] = static_cast<uint8_t>(i * 7);
   for (size_t i = 0; i < ed->dataBank.bytDataBank.size(); ++i) ed->dataBank.bytDataBank[i] = static_cast<uint8_t>(i / 128);
-  ed->comm.ops.lngDBFirstPage = 0;
-  ed->comm.ops.lngDBLastPage = 100;
   ed->cnn.intCnnCount = 2;
   for (int i = 0; i < 38; ++i) ed->cnn.bytCnnBlock[size_t(i)] = static_cast<uint8_t>(0x40 + i);
   ed->netComments.intNetCmtWritePos = 9;
@@ -164,6 +163,8 @@ TEST_F(PackageLayout, EveryPartInItsPlace) {
 
   PackageExtras extras;
   extras.password = "pw";
+  extras.lngDBFirstPage = 0;
+  extras.lngDBLastPage = 100;
   const QByteArray file = BuildPackageFile(*ed, extras);
   binfile::Reader r(file);
   ExpectHead(r, kModelKY2);

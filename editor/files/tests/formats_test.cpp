@@ -1,5 +1,6 @@
 // The hold-area file, the file-register display formats and the conversion
 // of the comment script.
+#include "editor/core/linkstate.h"
 #include "editor/files/tests/project_fixture.h"
 
 #include <QFileInfo>
@@ -82,7 +83,7 @@ TEST_F(ProjectTest, HoldAreaRangesOfKw) {
 }
 
 TEST_F(ProjectTest, HoldAreaRoundTripAcrossModels) {
-  auto& image = ed->monitor.bytPlcImage;
+  auto& image = ed->link.bytPlcImage;
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 7 + 3);
   const std::vector<uint8_t> before = image;
   const QByteArray f = SaveHoldAreaFile(*ed);  // KY0
@@ -102,7 +103,7 @@ TEST_F(ProjectTest, HoldAreaRoundTripAcrossModels) {
 }
 
 TEST_F(ProjectTest, HoldAreaDamagedAndCutFiles) {
-  auto& image = ed->monitor.bytPlcImage;
+  auto& image = ed->link.bytPlcImage;
   std::fill(image.begin(), image.end(), 0x55);
   auto section = [](const char* key, int16_t first, int16_t last, int bytes, char fill) {
     binfile::Writer w;
@@ -139,7 +140,7 @@ TEST_F(ProjectTest, HoldAreaDamagedAndCutFiles) {
 }
 
 TEST_F(ProjectTest, HoldAreaCommands) {
-  auto& image = ed->monitor.bytPlcImage;
+  auto& image = ed->link.bytPlcImage;
   image[7168 + 2 * 7000] = 0xAB;
   const QString path = Path(QStringLiteral("hold.HA"));
   ASSERT_TRUE(WriteBytes(path, "old content"));

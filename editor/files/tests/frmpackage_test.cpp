@@ -15,6 +15,7 @@
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/files/backup.h"
@@ -202,7 +203,7 @@ TEST_F(Backup, LoadShowsWhatThePlcHasFitted) {
   EXPECT_EQ(w->txtDataBank->text(), QStringLiteral("0-100"));
   EXPECT_EQ(w->txtPassword->echoMode(), QLineEdit::Password);
   EXPECT_EQ(ed->main.blnPackageOpen, -1);
-  EXPECT_EQ(ed->comm.intPlcVersion_PLC, 200);
+  EXPECT_EQ(ed->link.intPlcVersion_PLC, 200);
   w->cmdCancel->click();
   EXPECT_EQ(ed->main.blnPackageOpen, 0);
   EXPECT_FALSE(QFile::exists(path));

@@ -7,6 +7,7 @@
 #include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
@@ -86,7 +87,7 @@ class IlFile : public IlFixture {
       ed_->project.FileRegs[static_cast<size_t>(1000 + i)].value = static_cast<int16_t>(i * 7 - 300);
     for (int i = 0; i < 250; ++i) ed_->project.bytFileRegFormatBits[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
     ed_->project.blnUnUpload = true;
-    ed_->comm.intPlcVersion_PLC = 152;
+    ed_->link.intPlcVersion_PLC = 152;
     ed_->translate.lngRequiredFirmware = 119;
     ed_->project.lngProjectLcid = 1028;
   }
@@ -122,7 +123,7 @@ TEST_F(IlFile, LayoutByteForByte) {
   ed_->prog.intProgSteps = 1;
   ed_->prog.intProgWords[0] = 0x1234;
   ed_->prog.intProgWords[1] = static_cast<int16_t>(0xFFFF);
-  ed_->comm.intPlcVersion_PLC = 119;
+  ed_->link.intPlcVersion_PLC = 119;
   ed_->project.lngProjectLcid = 0;  // none: the interface's language is stored
   ed_->start.lngUiLcid = 2052;
   SetCompNickname(*ed_, QStringLiteral("Y1"), QStringLiteral("PUMP"));
@@ -199,7 +200,7 @@ TEST_F(IlFile, SaveThenOpenGivesTheSameProject) {
   for (int i = 0; i < 250; ++i)
     ASSERT_EQ(ed_->project.bytFileRegFormatBits[static_cast<size_t>(i)], bits[static_cast<size_t>(i)]);
   EXPECT_TRUE(ed_->project.blnUnUpload);
-  EXPECT_EQ(ed_->comm.intPlcVersion_PLC, 152);
+  EXPECT_EQ(ed_->link.intPlcVersion_PLC, 152);
   EXPECT_EQ(ed_->translate.lngRequiredFirmware, 119);
   EXPECT_EQ(ed_->project.lngProjectLcid, 1028);
   // The rebuilt ladder, translated again.

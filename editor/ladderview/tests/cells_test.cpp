@@ -1,5 +1,6 @@
 // Drawing of contact cells and output cells into the view model: pictures,
 // captions, colours, name lines, places and the range reports.
+#include "editor/core/monitorrunstate.h"
 #include "editor/editing/editstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/ladder.h"
@@ -145,7 +146,7 @@ TEST_F(CellsTest, MonitorViewCursorOnlyPlacesTheCursor) {
   Window(false);
   PutContact(ed(), 1, 0, 'A', QStringLiteral("X1"));
   DrawContact(1);
-  ed().monitor.blnMonitorLadder = -1;
+  ed().monitorRun.blnMonitorLadder = true;
   CursorContact(1);
   EXPECT_EQ(view().intCursorCell, 1);
   EXPECT_EQ(ctl().lblCompNum[1].backColor, Pal(kColorLadderBackground));

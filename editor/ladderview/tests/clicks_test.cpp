@@ -1,6 +1,8 @@
 // Clicks and double clicks on the cells of the ladder window: where the
 // cursor goes, when the ladder grows, which dialog opens with which
 // settings, and the force and register dialogs of the monitor view.
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/ladderview/viewclicks.h"
 
 #include "editor/comm/plcimage.h"
@@ -67,7 +69,7 @@ class ClickTest : public EntryTest {
     Show_VisualObject_InForm(ed(), top);
   }
   void Monitor() {
-    ed().monitor.blnMonitorLadder = -1;
+    ed().monitorRun.blnMonitorLadder = true;
     Redraw();
   }
   const lv::LadderControls& ctl() const { return ed_->view.ctl; }
@@ -395,7 +397,7 @@ TEST_F(ClickTest, MonitorContactDoubleClickOpensTheForceDialog) {
   int16_t number = -1, base = -1;
   DeviceToBitArea(QStringLiteral("M5"), number, base);
   ASSERT_GE(base, 0);
-  ed().monitor.bytPlcImage[size_t(base + number / 8)] |= uint8_t(1u << (number % 8));
+  ed().link.bytPlcImage[size_t(base + number / 8)] |= uint8_t(1u << (number % 8));
   struct Case {
     int16_t index;
     const char* device;
@@ -466,7 +468,7 @@ TEST_F(ClickTest, MonitorOutputDoubleClickForcesOrSetsTheOperand) {
   Monitor();
   int16_t number = -1, base = -1;
   DeviceToBitArea(QStringLiteral("Y0"), number, base);
-  ed().monitor.bytPlcImage[size_t(base + number / 8)] |= uint8_t(1u << (number % 8));
+  ed().link.bytPlcImage[size_t(base + number / 8)] |= uint8_t(1u << (number % 8));
   struct Case {
     int16_t row;
     const char* dialog;  // "" nothing

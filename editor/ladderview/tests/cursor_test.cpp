@@ -2,6 +2,7 @@
 // entry, drawing it again, the outline cursor of the monitor view, and the
 // cursor keys.
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/tests/viewfixture.h"
@@ -126,7 +127,7 @@ TEST_F(CursorTest, OutlineCursorOfTheMonitorView) {
   PutOutput(ed(), 2, 'U', QString(), QStringLiteral("MOV K1 D0"));
   int16_t first = 0;
   RealShow_VisualObject_InForm(ed(), first);
-  ed().monitor.blnMonitorLadder = -1;
+  ed().monitorRun.blnMonitorLadder = true;
   const lv::ViewShape& shape = ctl().shapeCursor;
 
   int16_t cell = 3;  // empty cell
@@ -147,10 +148,10 @@ TEST_F(CursorTest, OutlineCursorOfTheMonitorView) {
   MoveCursorToOutput(ed(), row);
   EXPECT_TRUE(shape.visible);  // the comment's first line is its operand text
   PutOutput(ed(), 1, 'U', QString(), QStringLiteral("CMT"));
-  ed().monitor.blnMonitorLadder = 0;
+  ed().monitorRun.blnMonitorLadder = false;
   row = 1;
   ClrOldCursorTo_Normal_OCF(ed(), row);
-  ed().monitor.blnMonitorLadder = -1;
+  ed().monitorRun.blnMonitorLadder = true;
   MoveCursorToOutput(ed(), row);
   EXPECT_FALSE(shape.visible);
   row = 2;
@@ -158,11 +159,11 @@ TEST_F(CursorTest, OutlineCursorOfTheMonitorView) {
   EXPECT_TRUE(shape.visible);
   EXPECT_EQ(shape.left, ctl().lblKD_Fun_OCF[2].left);
   // Outside the monitor view the outline is only hidden.
-  ed().monitor.blnMonitorLadder = 0;
+  ed().monitorRun.blnMonitorLadder = false;
   ShowShapeCursor(ed());
   EXPECT_FALSE(shape.visible);
   // An out-of-range cursor is reported and leaves the shape.
-  ed().monitor.blnMonitorLadder = -1;
+  ed().monitorRun.blnMonitorLadder = true;
   view().blnCursorInContact = 0;
   view().intCursorRow = 50;
   ShowShapeCursor(ed());
@@ -247,7 +248,7 @@ TEST_F(CursorTest, KeysAreIgnoredWhileTranslating) {
   EXPECT_FALSE(NavigationKeyDown(ed(), 'A', 0));  // an entry key is not a move
   EXPECT_FALSE(NavigationKeyDown(ed(), 40, 1));
   // Monitor view: Left does nothing, Down holds the last row and scrolls.
-  ed().monitor.blnMonitorLadder = -1;
+  ed().monitorRun.blnMonitorLadder = true;
   EXPECT_TRUE(NavigationKeyDown(ed(), 39, 0));
   EXPECT_EQ(view().intCursorCell, 10);
   EXPECT_TRUE(NavigationKeyDown(ed(), 40, 0));

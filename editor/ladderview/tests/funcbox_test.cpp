@@ -1,6 +1,7 @@
 // Function-box layout, the nickname column, the output name labels, the
 // monitor value labels and the print width.
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewstate.h"
@@ -46,7 +47,7 @@ TEST_F(FuncBoxTest, BoxSizesAndLineBreaks) {
   };
   for (const Case& c : cases) {
     ed().view.blnFlagComment = c.names ? -1 : 0;
-    ed().monitor.blnMonitorLadder = c.monitorValues ? -1 : 0;
+    ed().monitorRun.blnMonitorLadder = c.monitorValues;
     ed().main.blnInstMonVal = c.monitorValues ? -1 : 0;
     const QString caption = QString::fromLatin1(c.caption);
     const lv::ViewLabel& box = Layout(caption);
@@ -139,7 +140,7 @@ class ValueLabelTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    ed().monitor.blnMonitorLadder = -1;
+    ed().monitorRun.blnMonitorLadder = true;
     ed().main.blnInstMonVal = -1;
   }
   void Draw(int row) {

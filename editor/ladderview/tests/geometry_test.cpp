@@ -3,6 +3,7 @@
 // the settings store.
 #include "editor/core/asmstate.h"
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/startup_state.h"
 #include "editor/instructions/assembler.h"
 #include "editor/ladderview/tests/viewfixture.h"
@@ -37,7 +38,7 @@ TEST_F(GeometryTest, WidthsAndEdgesByLook) {
   for (const GeometryCase& c : cases) {
     ed().view.bln3D = c.look3D ? -1 : 0;
     ed().view.blnFlagComment = c.names ? -1 : 0;
-    ed().monitor.blnMonitorLadder = c.monitorValues ? -1 : 0;
+    ed().monitorRun.blnMonitorLadder = c.monitorValues;
     ed().main.blnInstMonVal = c.monitorValues ? -1 : 0;
     ed().assembler.blnUsesTCMP = c.tcmp;
     InitLadderGeometry(ed());
@@ -180,11 +181,11 @@ TEST_F(GeometryTest, LoadWithoutARememberedSizeTakesTheDefaultSize) {
 TEST_F(GeometryTest, CloseQuestionSavesOrKeepsTheWindow) {
   LayOutWindow(ed(), 900, 600);
   // Monitoring: the close only stops monitoring.
-  ed().monitor.blnMonitorRunning = -1;
-  ed().monitor.blnMonitorAbort = 0;
+  ed().monitorRun.blnMonitorRunning = true;
+  ed().monitorRun.blnMonitorAbort = false;
   EXPECT_TRUE(Form_QueryUnload(ed()));
-  EXPECT_EQ(ed().monitor.blnMonitorRunning, 0);
-  EXPECT_EQ(ed().monitor.blnMonitorAbort, -1);
+  EXPECT_FALSE(ed().monitorRun.blnMonitorRunning);
+  EXPECT_TRUE(ed().monitorRun.blnMonitorAbort);
   EXPECT_TRUE(ctl().formVisible);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 

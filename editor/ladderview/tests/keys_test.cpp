@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/startup_state.h"
 #include "editor/editing/tests/rowsfixture.h"
 #include "editor/ladderview/tests/rolefakes.h"
@@ -155,7 +156,7 @@ TEST_F(LadderKeysTest, MonitorViewRefusesTheEditingKeys) {
   ed().ladder.intLadderLength = 200;
   ScrollTo(50);
   CursorAt(3, 55);
-  ed().monitor.blnMonitorLadder = -1;
+  ed().monitorRun.blnMonitorLadder = true;
   const GridSnapshot before = Snapshot(ed(), 200);
   struct Case {
     int16_t key, shift;

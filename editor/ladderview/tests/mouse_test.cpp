@@ -3,6 +3,7 @@
 // through the hit test and the event routing as the window's panes send
 // them; the grid, the mark, the undo ring, the menu states the main window
 // is told and the pointer it shows are checked.
+#include "editor/core/monitorrunstate.h"
 #include "editor/ladderview/viewmouse.h"
 
 #include <QMap>
@@ -579,7 +580,7 @@ TEST_F(MouseTest, TheRightButtonSetsTheEditItemsAndPopsUpTheMenu) {
   }
 
   // While monitoring: the monitor popup.
-  ed().monitor.blnMonitorRunning = -1;
+  ed().monitorRun.blnMonitorRunning = true;
   Press(Centre(3, 0), 2);
   EXPECT_EQ(mf().popups.last(), true);
   Release(Centre(3, 0), 2);

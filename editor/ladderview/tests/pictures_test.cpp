@@ -1,6 +1,7 @@
 // Element and link picture indexes by element, mode and colour set, and the
 // loading of pictures into images.
 #include "editor/core/ladder.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
@@ -117,11 +118,11 @@ TEST_F(PicturesTest, LoadingPicturesKeepsThePreviousOneForBadIndexes) {
   SetContactLinkPicture(ed(), link, 34);  // the 3D list holds 32
   EXPECT_EQ(link.picture, 34);
   EXPECT_EQ(link.list, lv::PictureList::ContactLink2D);
-  ed().monitor.blnMonitorRunning = -1;
+  ed().monitorRun.blnMonitorRunning = true;
   SetContactLinkPicture(ed(), link, 5);
   EXPECT_EQ(link.height, 55);
   EXPECT_EQ(link.width, 3);
-  ed().monitor.blnMonitorRunning = 0;
+  ed().monitorRun.blnMonitorRunning = false;
   ed().view.blnFlagComment = -1;
   SetContactLinkPicture(ed(), link, 5);
   EXPECT_EQ(link.height, 55);

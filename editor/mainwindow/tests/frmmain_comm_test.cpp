@@ -25,7 +25,9 @@
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/tethrapeer.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/mainwindow/frmmain.h"
@@ -106,12 +108,12 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
   EXPECT_TRUE(m.MP_PlcStop());
   EXPECT_EQ(sim.Get("running"), "0");
   // While monitoring: queued, or refused.
-  ed->monitor.blnMonitorRunning = -1;
+  ed->monitorRun.blnMonitorRunning = true;
   EXPECT_TRUE(m.MP_PlcRun());
   EXPECT_EQ(m.RequestRing().Waiting(), 1);
   m.Communication(QStringLiteral("Upload"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(6066)}));
-  ed->monitor.blnMonitorRunning = 0;
+  ed->monitorRun.blnMonitorRunning = false;
 }
 
 TEST_F(MainComm, TcpClientConnectsOnFirstUse) {
@@ -166,8 +168,8 @@ TEST_F(MainComm, ConfigureConnectionTypeStoresTheChoice) {
     d.cbOK->click();
   };
   Trigger("mnuConnectType");
-  EXPECT_EQ(ed->comm.blnTcpipOK, -1);
-  EXPECT_EQ(ed->comm.intConnectType, 2);
+  EXPECT_TRUE(ed->comm.blnTcpipOK);
+  EXPECT_EQ(ed->link.intConnectType, 2);
   EXPECT_EQ(m.PanelText(2), "TCP Client");
   EXPECT_FALSE(m.Item("mnuSystem__ComPortConfig")->isEnabled());
   EXPECT_EQ(Stored("TCPIP", "RemotePort"), "50123");
@@ -177,17 +179,17 @@ TEST_F(MainComm, ConfigureConnectionTypeStoresTheChoice) {
   // Cancel leaves the panel as it is.
   m.onTcpipDialog = [](frmTcpipAssign3& d) { d.cbCancel->click(); };
   Trigger("mnuConnectType");
-  EXPECT_EQ(ed->comm.blnTcpipOK, 0);
+  EXPECT_FALSE(ed->comm.blnTcpipOK);
   EXPECT_EQ(m.PanelText(2), "TCP Client");
 
   // Refused while monitoring.
-  ed->monitor.blnMonitorRunning = -1;
+  ed->monitorRun.blnMonitorRunning = true;
   bool shown = false;
   m.onTcpipDialog = [&](frmTcpipAssign3&) { shown = true; };
   Trigger("mnuConnectType");
   EXPECT_FALSE(shown);
   EXPECT_EQ(Boxes(), QStringList({GetResText(6066)}));
-  ed->monitor.blnMonitorRunning = 0;
+  ed->monitorRun.blnMonitorRunning = false;
 }
 
 TEST_F(MainComm, ComPortPropertiesChoosesThePort) {
@@ -198,12 +200,12 @@ TEST_F(MainComm, ComPortPropertiesChoosesThePort) {
     d.cbOk->click();
   };
   Trigger("mnuSystem__ComPortConfig");
-  EXPECT_EQ(ed->comm.intCommPort, 5);
+  EXPECT_EQ(ed->link.intCommPort, 5);
   EXPECT_EQ(m.PanelText(2), "COM 5");
   EXPECT_EQ(Stored("Settings", "CommPort"), "5");
   EXPECT_EQ(m.MSComm1.commPort(), 5);
   EXPECT_TRUE(m.Item("mnuSystem__ComPortConfig")->isEnabled());
-  EXPECT_EQ(ed->comm.blnPortDialogOpen, 0);
+  EXPECT_FALSE(ed->comm.blnPortDialogOpen);
 }
 
 // The relay service from the main window: loaded hidden at start-up with
@@ -239,7 +241,7 @@ TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
   QTest::mouseClick(cn->cmdConnect, Qt::LeftButton);
   const typTethraPacket req = peer.Receive();
   ASSERT_EQ(req.intCmd, CmdConnReq);
-  EXPECT_EQ(uint16_t(req.intPort), ed->comm.intLocalPort);
+  EXPECT_EQ(uint16_t(req.intPort), ed->link.intLocalPort);
 
   QTcpSocket back, plc;
   QObject::connect(&back, &QTcpSocket::readyRead, [&] { plc.write(back.readAll()); });

@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include "editor/comm/commstate.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/texttable.h"
 #include "editor/editing/frmgoto.h"
@@ -113,8 +114,8 @@ TEST_F(LanguageScreens, LadderCaptionAndStatusBarFollowTheLanguage) {
       {"mnuLanguageEnglish", texts::Language::English},
   };
   ASSERT_NE(ShowLadderWindow(), nullptr);
-  ed_->comm.intConnectType = 1;
-  ed_->comm.intCommPort = 0;
+  ed_->link.intConnectType = 1;
+  ed_->link.intCommPort = 0;
   ASSERT_EQ(main_->PanelText(2), QStringLiteral("COM Port"));
   main_->SetLadderCaption(QStringLiteral("[Ladder -- Entry & Edit]---[/home/u/pump.PRJ]"));
   CursorAt(2, 3);

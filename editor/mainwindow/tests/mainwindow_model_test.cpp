@@ -11,7 +11,9 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/texttable.h"
@@ -168,7 +170,7 @@ TEST(PortFocus, FlagsThatKeepThePort) {
   EXPECT_TRUE(MayCloseComPort(*ed));
   const std::vector<std::function<void(Editor&)>> standStill = {
       [](Editor& e) { e.main.blnSysPgmProducing = -1; }, [](Editor& e) { e.main.blnPackageOpen = -1; },
-      [](Editor& e) { e.monitor.blnMonitorPageRun = -1; }, [](Editor& e) { e.comm.blnCommWorking = -1; },
+      [](Editor& e) { e.monitorRun.blnMonitorPageRun = true; }, [](Editor& e) { e.link.blnCommWorking = true; },
       [](Editor& e) { e.main.blnPlcInfoOpen = -1; },       [](Editor& e) { e.tools.intChartsSampling = 1; },
       [](Editor& e) { e.tools.blnHmiSimulating = true; }};
   for (const auto& set : standStill) {
@@ -176,9 +178,9 @@ TEST(PortFocus, FlagsThatKeepThePort) {
     set(*e);
     EXPECT_TRUE(FocusSwitchStandsStill(*e));
   }
-  const std::vector<std::function<void(Editor&)>> keep = {[](Editor& e) { e.comm.blnCommWorking = -1; },
-                                                          [](Editor& e) { e.comm.blnModem = -1; },
-                                                          [](Editor& e) { e.monitor.blnMonitorRunning = -1; }};
+  const std::vector<std::function<void(Editor&)>> keep = {[](Editor& e) { e.link.blnCommWorking = true; },
+                                                          [](Editor& e) { e.link.blnModem = true; },
+                                                          [](Editor& e) { e.monitorRun.blnMonitorRunning = true; }};
   for (const auto& set : keep) {
     auto e = std::make_unique<Editor>();
     set(*e);
@@ -223,12 +225,12 @@ TEST(DeferredKeys, DispatchTable) {
 TEST(LinkSummary, PortBaudAndStationInDecimal) {
   SetTextLanguage(texts::Language::English);
   auto ed = std::make_unique<Editor>();
-  ed->comm.intCommPort = 3;
-  ed->comm.strBaudRate = QStringLiteral("19200");
-  ed->comm.strStNo = QStringLiteral("0A");
+  ed->link.intCommPort = 3;
+  ed->link.strBaudRate = QStringLiteral("19200");
+  ed->link.strStNo = QStringLiteral("0A");
   const QString s = LinkSummaryText(*ed);
   EXPECT_EQ(s, QStringLiteral("Using COM port:3.  Baud Rate : 19200.  Station Number: 10"));
-  ed->comm.strStNo = QStringLiteral("00");
+  ed->link.strStNo = QStringLiteral("00");
   EXPECT_TRUE(LinkSummaryText(*ed).endsWith(QStringLiteral("Station Number: 0")));
   EXPECT_EQ(LinkSummaryWithState(QStringLiteral("S"), 1), QStringLiteral("S.  PLC is running now."));
   EXPECT_EQ(LinkSummaryWithState(QStringLiteral("S"), 2), QStringLiteral("S.  PLC is stop now."));
@@ -304,31 +306,31 @@ TEST_F(MainSettings, ConnectTypeAboveSixBecomesOneOthersStay) {
   for (const auto& c : cases) {
     ClearStore();
     if (c.stored) Store("TCPIP", "ConnectType", QString::fromLatin1(c.stored));
-    ed_->comm.intConnectType = 99;
+    ed_->link.intConnectType = 99;
     ReadLinkSettings(*ed_);
-    EXPECT_EQ(ed_->comm.intConnectType, c.type) << (c.stored ? c.stored : "missing");
+    EXPECT_EQ(ed_->link.intConnectType, c.type) << (c.stored ? c.stored : "missing");
   }
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
 TEST_F(MainSettings, LinkDefaultsAndAValueThatDoesNotConvert) {
   ReadLinkSettings(*ed_);
-  EXPECT_EQ(ed_->comm.intCommPort, 0);
-  EXPECT_EQ(ed_->comm.strRemoteHost, QString());
-  EXPECT_EQ(ed_->comm.intRemotePort, 1000);
-  EXPECT_EQ(ed_->comm.intLocalPort, 1000);
+  EXPECT_EQ(ed_->link.intCommPort, 0);
+  EXPECT_EQ(ed_->link.strRemoteHost, QString());
+  EXPECT_EQ(ed_->link.intRemotePort, 1000);
+  EXPECT_EQ(ed_->link.intLocalPort, 1000);
 
   Store("Settings", "CommPort", QStringLiteral("x3"));
   Store("TCPIP", "RemotePort", QStringLiteral("40000"));
   Store("TCPIP", "LocalPort", QStringLiteral("70000"));
   Store("TCPIP", "RemoteHost", QStringLiteral("plc.local"));
-  ed_->comm.intCommPort = 4;
-  ed_->comm.intLocalPort = 1234;
+  ed_->link.intCommPort = 4;
+  ed_->link.intLocalPort = 1234;
   ReadLinkSettings(*ed_);
-  EXPECT_EQ(ed_->comm.intCommPort, 4);  // kept
-  EXPECT_EQ(ed_->comm.intRemotePort, 40000);
-  EXPECT_EQ(ed_->comm.intLocalPort, 1234);  // kept
-  EXPECT_EQ(ed_->comm.strRemoteHost, QStringLiteral("plc.local"));
+  EXPECT_EQ(ed_->link.intCommPort, 4);  // kept
+  EXPECT_EQ(ed_->link.intRemotePort, 40000);
+  EXPECT_EQ(ed_->link.intLocalPort, 1234);  // kept
+  EXPECT_EQ(ed_->link.strRemoteHost, QStringLiteral("plc.local"));
   ASSERT_EQ(boxes_.boxes.size(), 2);
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("ERROR 13: Type mismatch"));
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);

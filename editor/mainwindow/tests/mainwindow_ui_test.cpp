@@ -29,6 +29,8 @@
 #include "editor/comm/tests/pty.h"
 #include "editor/core/editor.h"
 #include "editor/core/toolstate.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -220,7 +222,7 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   RecordingMain& m = Load();
   EXPECT_TRUE(m.isVisible());
   EXPECT_EQ(ed_->roles.mainWindow, &m);
-  EXPECT_EQ(ed_->comm.intConnectType, 1);
+  EXPECT_EQ(ed_->link.intConnectType, 1);
   EXPECT_EQ(m.PanelText(2), QStringLiteral("COM Port"));
   EXPECT_TRUE(m.Item("mnuSystem__ComPortConfig")->isEnabled());
   EXPECT_FALSE(m.Item("mnuTethra")->isEnabled());
@@ -252,7 +254,7 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_EQ(m.PanelPicture(8), 1);
   EXPECT_EQ(m.PanelPicture(9), 6);
   EXPECT_EQ(ed_->comm.strModemState, QStringLiteral("Command Mode"));
-  EXPECT_EQ(ed_->comm.strBaudRate, QStringLiteral("19200"));
+  EXPECT_EQ(ed_->link.strBaudRate, QStringLiteral("19200"));
   m.Timer1_Timer();
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Work area doesn't be created yet."));
   // No recent files: separator hidden, no item.
@@ -295,7 +297,7 @@ TEST_F(MainWindowTest, StoredConnectTypes) {
     Store("TCPIP", "ConnectType", QString::fromLatin1(c.stored));
     Store("Settings", "CommPort", QString::fromLatin1(c.port));
     RecordingMain& m = Load();
-    EXPECT_EQ(ed_->comm.intConnectType, c.type) << c.stored;
+    EXPECT_EQ(ed_->link.intConnectType, c.type) << c.stored;
     EXPECT_EQ(m.PanelText(2), QString::fromLatin1(c.panel)) << c.stored;
     EXPECT_EQ(m.Item("mnuSystem__ComPortConfig")->isEnabled(), c.comConfig) << c.stored;
     EXPECT_EQ(m.Item("mnuTethra")->isEnabled(), c.tethra) << c.stored;
@@ -327,7 +329,7 @@ TEST_F(MainWindowTest, BadStoredValuesShowTheLoadMessageAndKeepTheirValues) {
   Store("Settings", "Flag_3D", QStringLiteral("maybe"));
   RecordingMain& m = Load();
   EXPECT_EQ(BoxTexts(), (QStringList{"ERROR 13: Type mismatch", "ERROR 13: Type mismatch"}));
-  EXPECT_EQ(ed_->comm.intCommPort, 0);
+  EXPECT_EQ(ed_->link.intCommPort, 0);
   EXPECT_EQ(ed_->view.bln3D, -1);  // the value before the load
   EXPECT_TRUE(m.isVisible());
 }
@@ -394,13 +396,13 @@ TEST_F(MainWindowTest, UnloadWritesTheSettingsBack) {
 
 TEST_F(MainWindowTest, RunningMonitorFirstCloseStopsItSecondCloses) {
   RecordingMain& m = Load();
-  ed_->monitor.blnMonitorRunning = -1;
-  ed_->monitor.blnMonitorAbort = 0;
+  ed_->monitorRun.blnMonitorRunning = true;
+  ed_->monitorRun.blnMonitorAbort = false;
   EXPECT_FALSE(m.close());
   EXPECT_TRUE(m.isVisible());
   EXPECT_FALSE(m.Unloaded());
-  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
-  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
   EXPECT_EQ(ed_->main.strWork_Now, QString());
   EXPECT_TRUE(m.close());
   EXPECT_TRUE(m.Unloaded());
@@ -622,7 +624,7 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   EXPECT_TRUE(m.calls.contains(QStringLiteral("Progress(1,40)")));
   tick(1);
   EXPECT_EQ(m.PanelPicture(8), 1);  // dark one tick after the traffic
-  ed_->comm.blnRxLight = -1;
+  ed_->comm.blnRxLight = true;
   ed_->main.blnTxLight = -1;
   tick(1);
   EXPECT_EQ(m.PanelPicture(8), 4);
@@ -652,8 +654,8 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
 
   // One request per monitor step, oldest first, before the step's reads;
   // "CommMonitorPage" is dropped.
-  ed_->monitor.blnMonitorAbort = 0;
-  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitorRun.blnMonitorAbort = false;
+  ed_->monitorRun.blnMonitorRunning = true;
   m.StartMonitorTimer();
   m.calls.clear();
   for (int i = 0; i < 6; ++i) m.tmMonitor_Timer();
@@ -664,8 +666,8 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
 
 TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   RecordingMain& m = Load();
-  ed_->monitor.blnMonitorAbort = 0;
-  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitorRun.blnMonitorAbort = false;
+  ed_->monitorRun.blnMonitorRunning = true;
   bool activeDuringStep = true;
   m.onMonitorStep = [&] { activeDuringStep = m.tmMonitor->isActive(); };
   m.StartMonitorTimer();
@@ -694,13 +696,13 @@ TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   ed_->main.blnMonitorHold = 0;
 
   // The step ends monitoring: stop, flags cleared, the timer stays off.
-  m.onMonitorStep = [&] { ed_->monitor.blnMonitorAbort = -1; };
+  m.onMonitorStep = [&] { ed_->monitorRun.blnMonitorAbort = true; };
   m.calls.clear();
   m.tmMonitor_Timer();
   EXPECT_EQ(m.calls, (QStringList{"MonitorStep", "StopMonitor"}));
   EXPECT_FALSE(m.tmMonitor->isActive());
-  EXPECT_EQ(ed_->monitor.blnMonitorAbort, 0);
-  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorAbort);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
 
   // Under the event loop the steps follow one another.
   m.onMonitorStep = nullptr;
@@ -708,7 +710,7 @@ TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   m.StartMonitorTimer();
   QTRY_VERIFY_WITH_TIMEOUT(m.calls.count(QStringLiteral("MonitorStep")) >= 3, 3000);
   m.mnuCommStopMonitor_Click();
-  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
   QTRY_VERIFY_WITH_TIMEOUT(!m.tmMonitor->isActive(), 3000);
 }
 
@@ -800,10 +802,10 @@ TEST_F(MainWindowTest, ToolbarButtonsRunTheirCommands) {
   QTest::mouseClick(open, Qt::LeftButton);
   EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow", "AskSaveChanges", "OpenFile1(0)"}));
   // Monitor stop from the toolbar's monitor face.
-  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitorRun.blnMonitorRunning = true;
   m.tbToolBar_ButtonClick(QStringLiteral("MonitorStop"));
-  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
-  EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
 }
 
 TEST_F(MainWindowTest, UndoAndRedoTooltipsFollowThePointer) {
@@ -882,13 +884,13 @@ TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
 
   // A modem link keeps the port; so does a running PLC information window
   // (the switch stands still).
-  ed_->comm.blnModem = -1;
+  ed_->link.blnModem = true;
   focus_ = false;
   m.Timer1_Timer();
   EXPECT_TRUE(m.MSComm1.isOpen());
   focus_ = true;
   m.Timer1_Timer();
-  ed_->comm.blnModem = 0;
+  ed_->link.blnModem = false;
   ed_->main.blnPlcInfoOpen = -1;
   focus_ = false;
   m.Timer1_Timer();

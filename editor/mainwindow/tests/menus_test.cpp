@@ -28,6 +28,8 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -181,8 +183,8 @@ class MenusTest : public ::testing::Test {
     ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
     simStarted = true;
     serial::SetPortPath(kCom, sim.PtyPath());
-    ed->comm.intConnectType = 1;
-    ed->comm.intCommPort = kCom;
+    ed->link.intConnectType = 1;
+    ed->link.intCommPort = kCom;
     main->realLink = true;
   }
   void Run(const char* item) {
@@ -234,7 +236,7 @@ TEST_F(MenusTest, NoWorkAreaRefusals) {
 
 TEST_F(MenusTest, MonitorModeRefusals) {
   ed->doc.strFileState = QStringLiteral("New");
-  ed->monitor.blnMonitorRunning = -1;
+  ed->monitorRun.blnMonitorRunning = true;
   const char* items[] = {"mnuFilePackage",        "mnuSystem_LadderComment",   "mnuSystem_Ladder3D",
                          "mnuSystem_InstMonVal",  "mnuSystem_FileReg",         "mnuSystem__HoldAreaAccess",
                          "mnuSystem__DataBankAccess", "mnuSystem__StNo_Setting_Zt", "mnuSystem__StNo_Setting_CP1"};
@@ -401,15 +403,15 @@ TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
 }
 
 TEST_F(MenusTest, ModemDialSwitchesToTheSerialPort) {
-  ed->comm.intConnectType = 2;  // TCP client, not connected
+  ed->link.intConnectType = 2;  // TCP client, not connected
   Run("mnuCommModemDial");
-  EXPECT_EQ(ed->comm.intConnectType, 1);
+  EXPECT_EQ(ed->link.intConnectType, 1);
   EXPECT_EQ(main->calls, QStringList({"Communication(ModemDial)"}));
-  EXPECT_EQ(ed->comm.blnScanComPort[1], -1);
+  EXPECT_TRUE(ed->link.blnScanComPort[1]);
 }
 
 TEST_F(MenusTest, StationNumberDialogFromTheMenu) {
-  ed->comm.strStNo = QStringLiteral("0A");
+  ed->link.strStNo = QStringLiteral("0A");
   main->onStationDialog = [](frmSetting_StNo_Zt& w) {
     EXPECT_EQ(w.cboStNo->currentText(), QStringLiteral("10"));
     w.cboStNo->setEditText(QStringLiteral("300"));
@@ -419,7 +421,7 @@ TEST_F(MenusTest, StationNumberDialogFromTheMenu) {
   };
   Run("mnuSystem__StNo_Setting_Zt");
   EXPECT_EQ(Boxes(), QStringList({GetResText(6129)}));
-  EXPECT_EQ(ed->comm.strStNo, QStringLiteral("00"));
+  EXPECT_EQ(ed->link.strStNo, QStringLiteral("00"));
 }
 
 // --- Against the simulated PLC ---------------------------------------------------

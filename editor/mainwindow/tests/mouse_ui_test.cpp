@@ -20,6 +20,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/core/tests/sendwheel.h"
 #include "editor/editing/editcursor.h"
@@ -332,14 +333,14 @@ TEST_F(MouseWindowTest, TheRightButtonPopsUpTheEditMenu) {
   EXPECT_TRUE(Enabled("mnuCopy2"));
   EXPECT_EQ(ed_->edit.blnMarkApplied, -1);
   // While monitoring: the number-system menu, with the monitor held.
-  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitorRun.blnMonitorRunning = true;
   int16_t hold = 0;
   main_->onLadderPopup = [&](QMenu&) { hold = ed_->main.blnMonitorHold; };
   QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
   QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
   EXPECT_EQ(hold, -1);
   EXPECT_EQ(ed_->main.blnMonitorHold, 0);
-  ed_->monitor.blnMonitorRunning = 0;
+  ed_->monitorRun.blnMonitorRunning = false;
   // With the instruction list open: nothing.
   ed_->entry.blnInstListOpen = -1;
   popups.clear();

@@ -19,6 +19,7 @@
 #include <QTextEdit>
 
 #include "editor/comm/trace.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/submain.h"
 #include "editor/files/projectstate.h"
@@ -135,7 +136,7 @@ TEST_F(ToolsMenuTest, WindowsOfViewAndTools) {
     main_->calls.clear();
     boxes_.boxes.clear();
     ed_->doc.strFileState = QStringLiteral("New");
-    ed_->monitor.blnMonitorRunning = 0;
+    ed_->monitorRun.blnMonitorRunning = false;
     Click(c.item);
     EXPECT_EQ(main_->calls, QStringList{c.window}) << c.item;
     EXPECT_TRUE(boxes_.boxes.isEmpty()) << c.item;
@@ -152,7 +153,7 @@ TEST_F(ToolsMenuTest, WindowsOfViewAndTools) {
     main_->calls.clear();
     boxes_.boxes.clear();
     ed_->doc.strFileState = QStringLiteral("New");
-    ed_->monitor.blnMonitorRunning = -1;
+    ed_->monitorRun.blnMonitorRunning = true;
     Click(c.item);
     EXPECT_EQ(main_->calls.isEmpty(), c.refusedWhileMonitoring) << c.item;
     if (c.refusedWhileMonitoring) {
@@ -161,7 +162,7 @@ TEST_F(ToolsMenuTest, WindowsOfViewAndTools) {
       EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Information);
     }
   }
-  ed_->monitor.blnMonitorRunning = 0;
+  ed_->monitorRun.blnMonitorRunning = false;
 }
 
 TEST_F(ToolsMenuTest, ViewSfcBuildsTheChartWhenItOpensIt) {
@@ -391,14 +392,14 @@ TEST_F(ToolsMenuTest, WindowArrangementsLayOutTheMonitorListsWhileMonitoring) {
   ShowLadderWindow();
   for (const char* item : {"mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical", "mnuWindowArrangeIcons"}) {
     main_->calls.clear();
-    ed_->monitor.blnMonitorRunning = 0;
+    ed_->monitorRun.blnMonitorRunning = false;
     Click(item);
     EXPECT_TRUE(main_->calls.isEmpty()) << item;
-    ed_->monitor.blnMonitorRunning = -1;
+    ed_->monitorRun.blnMonitorRunning = true;
     Click(item);
     EXPECT_EQ(main_->calls, QStringList{"MonitorFormLayoutList"}) << item;
   }
-  ed_->monitor.blnMonitorRunning = 0;
+  ed_->monitorRun.blnMonitorRunning = false;
 }
 
 TEST_F(ToolsMenuTest, ViewBarsFollowTheirCheckMarks) {
@@ -460,7 +461,7 @@ TEST_F(ToolsMenuTest, ArrangeIconsLaysOutTheMonitorListBeforeTheOthersAfter) {
   auto* icon = main_->mdiArea->addSubWindow(new QWidget);
   icon->show();
   icon->showMinimized();
-  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitorRun.blnMonitorRunning = true;
   const struct {
     const char* item;
     bool before;  // the layout runs before the arrangement
@@ -484,7 +485,7 @@ TEST_F(ToolsMenuTest, ArrangeIconsLaysOutTheMonitorListBeforeTheOthersAfter) {
     EXPECT_TRUE(changedAfter) << c.item;
     EXPECT_EQ(unchangedAtLayout, c.before) << c.item;
   }
-  ed_->monitor.blnMonitorRunning = 0;
+  ed_->monitorRun.blnMonitorRunning = false;
   main_->onLayout = nullptr;
 }
 

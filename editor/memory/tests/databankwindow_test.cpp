@@ -463,7 +463,7 @@ TEST_F(DataBankWindow, RoleOpensTheWindowAndRunsTheTransfers) {
                               DataBankTransfers{[&] {
                                                   ++reads;
                                                   intSetDataBank16(ed->dataBank, 2, 42, kDbDecimal);
-                                                  ed->comm.ops.blnDBPageRead = -1;
+                                                  ed->comm.ops.blnDBPageRead = true;
                                                 },
                                                 [&] { ++writes; }, [&](int16_t p) { page = p; }});
   editors.onDataBank = [&](frmDataBank2& win) {

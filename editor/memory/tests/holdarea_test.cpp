@@ -6,6 +6,7 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/memory/holdareagrid.h"
@@ -29,7 +30,7 @@ class HoldAreaModel : public ::testing::Test {
     for (const HoldAreaRow& r : rows) out << r.device;
     return out;
   }
-  uint8_t Byte(int a) const { return ed->monitor.bytPlcImage[size_t(a)]; }
+  uint8_t Byte(int a) const { return ed->link.bytPlcImage[size_t(a)]; }
   std::unique_ptr<Editor> ed;
   msgbox::ScriptedSink sink;
 };
@@ -157,7 +158,7 @@ TEST_F(HoldAreaModel, StoresTypedValuesIntoTheImage) {
 }
 
 TEST_F(HoldAreaModel, RejectedValuesShowTheRangeAndChangeNothing) {
-  const std::vector<uint8_t> before = ed->monitor.bytPlcImage;
+  const std::vector<uint8_t> before = ed->link.bytPlcImage;
   QString text = QStringLiteral("40000");
   EXPECT_FALSE(HoldAreaStoreText(*ed, "C100", text));
   ASSERT_EQ(sink.boxes.size(), 1);
@@ -166,7 +167,7 @@ TEST_F(HoldAreaModel, RejectedValuesShowTheRangeAndChangeNothing) {
     QString t = QStringLiteral("1");
     EXPECT_FALSE(HoldAreaStoreText(*ed, QString::fromLatin1(device), t)) << device;
   }
-  EXPECT_EQ(ed->monitor.bytPlcImage, before);
+  EXPECT_EQ(ed->link.bytPlcImage, before);
 }
 
 TEST_F(HoldAreaModel, UndoValuesOfCellTexts) {

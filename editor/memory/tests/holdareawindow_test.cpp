@@ -19,6 +19,7 @@
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/toolstate.h"
@@ -96,7 +97,7 @@ class HoldAreaWindow : public ::testing::Test {
   void OpenDView(bool allShown = true) {
     ed->tools.blnHoldShowAll = allShown;
     ed->memory.intHaShowType = 5;
-    auto& image = ed->monitor.bytPlcImage;
+    auto& image = ed->link.bytPlcImage;
     for (int i = 0; i < 512; ++i) {
       image[size_t(7168 + 2 * (7000 + i))] = uint8_t((10 * (i + 1)) >> 8);
       image[size_t(7169 + 2 * (7000 + i))] = uint8_t(10 * (i + 1));
@@ -108,7 +109,7 @@ class HoldAreaWindow : public ::testing::Test {
     for (int r = from; r <= to; ++r) out << d.Cell(r);
     return out;
   }
-  uint8_t Byte(int a) const { return ed->monitor.bytPlcImage[size_t(a)]; }
+  uint8_t Byte(int a) const { return ed->link.bytPlcImage[size_t(a)]; }
   QStringList Boxes() const {
     QStringList out;
     for (const auto& b : sink.boxes) out << b.text;
@@ -395,7 +396,7 @@ TEST_F(HoldAreaWindow, FilesOfEveryModelRoundTrip) {
   for (int32_t model : {kModelKY0, kModelKY1, kModelKY2, kModelKW, kModelR}) {
     SCOPED_TRACE(model);
     Use(model);
-    auto& image = ed->monitor.bytPlcImage;
+    auto& image = ed->link.bytPlcImage;
     for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 13 + model);
     const std::vector<uint8_t> before = image;
     w.reset();
@@ -431,7 +432,7 @@ TEST_F(HoldAreaWindow, FilesOfEveryModelRoundTrip) {
 TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
   ed->tools.blnHoldShowAll = true;
   ed->memory.intHaShowType = 5;
-  auto& image = ed->monitor.bytPlcImage;
+  auto& image = ed->link.bytPlcImage;
   image[21168] = 0x12;
   Open();
   const std::vector<uint8_t> before = image;
@@ -522,7 +523,7 @@ TEST_F(HoldAreaWindow, TextExportOpensAgain) {
   ed->devices.blnUsedD32[7000] = -1;
   ed->devices.blnUsedDKind5[7000] = -1;  // D7000 a real pair
   ed->devices.blnAssignD32[7004] = -1;   // D7004 a 32-bit pair
-  auto& image = ed->monitor.bytPlcImage;
+  auto& image = ed->link.bytPlcImage;
   for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 29 + 7);
   const uint8_t onePointFive[] = {0x00, 0x00, 0x3F, 0xC0};  // low word first, each high byte first
   std::copy(std::begin(onePointFive), std::end(onePointFive), image.begin() + 7168 + 14000);
@@ -580,7 +581,7 @@ TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
   int reads = 0, writes = 0;
   editors.holdAreaTransfers = {[&] {
                                  ++reads;
-                                 ed->monitor.bytPlcImage[5613] = 9;
+                                 ed->link.bytPlcImage[5613] = 9;
                                  // A close request while the transfer runs is refused.
                                  ASSERT_NE(editors.HoldAreaWindow(), nullptr);
                                  EXPECT_TRUE(editors.HoldAreaWindow()->Busy());

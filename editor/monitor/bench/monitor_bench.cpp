@@ -15,6 +15,8 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorcycle.h"
@@ -62,7 +64,7 @@ void Refreshes(benchmark::State& state, bool tcp) {
     return;
   }
   InitCommChars(*ed);
-  ed->comm.strBaudRate = QString::number(kBaud);
+  ed->link.strBaudRate = QString::number(kBaud);
   if (tcp) {
     port = std::make_unique<TcpLinkPort>(QStringLiteral("127.0.0.1"), sim.Port());
   } else {
@@ -86,7 +88,7 @@ void Refreshes(benchmark::State& state, bool tcp) {
   for (const auto& b : ed->monitor.udtMonBlocks) bytes += b.intCount;
   for (auto _ : state) {
     MonitorStep(*ed, *port, QStringLiteral("00"));
-    if (ed->monitor.blnMonitorAbort != 0) {
+    if (ed->monitorRun.blnMonitorAbort) {
       state.SkipWithError("link error");
       break;
     }

@@ -4,9 +4,12 @@
 // writes, the refusals, and the stop on a link error.
 #include <functional>
 
+#include "editor/comm/ops.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/tests/forwardingport.h"
 #include "editor/comm/tests/liveblocks.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/monitor/imagemap.h"
@@ -41,9 +44,9 @@ class CycleTest : public MonitorLinkTest {
   // One monitor step over a PLC whose values move on: it ends without an
   // error and every block shows its own bytes of one reply.
   void LiveStep(const LiveBlocks& live, LinkPort& channel) {
-    ed->monitor.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
+    ed->link.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
     MonitorStep(*ed, channel, QStringLiteral("00"));
-    EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
+    EXPECT_FALSE(ed->monitorRun.blnMonitorAbort);
     EXPECT_EQ(ed->comm.intCommErr, 0);
     const QString wrong = live.Wrong(*ed);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
@@ -59,8 +62,8 @@ TEST_P(CycleTest, SetupOkSendsStatusForceMapThenOneReadPerBlock) {
   Program();
   ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(Start());
-  EXPECT_EQ(ed->monitor.blnMonitorRunning, -1);
-  EXPECT_EQ(ed->monitor.blnMonitorLadder, -1);
+  EXPECT_TRUE(ed->monitorRun.blnMonitorRunning);
+  EXPECT_TRUE(ed->monitorRun.blnMonitorLadder);
   QStringList expected{QStringLiteral("03")};
   for (int i = 0; i < 11; ++i) expected << QStringLiteral("50");
   EXPECT_EQ(Codes(), expected);
@@ -79,7 +82,7 @@ TEST_P(CycleTest, SetupOkSendsStatusForceMapThenOneReadPerBlock) {
     EXPECT_EQ(heard[i].code, QStringLiteral("50"));
     EXPECT_EQ(heard[i].data, QStringLiteral("%1%2").arg(b.intAddr, 4, 16, QLatin1Char('0')).arg(b.intCount, 2, 16, QLatin1Char('0')).toUpper().toLatin1());
   }
-  EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
+  EXPECT_FALSE(ed->monitorRun.blnMonitorAbort);
   EXPECT_TRUE(host.calls.contains(QStringLiteral("Repaint")));
 }
 
@@ -93,7 +96,7 @@ TEST_P(CycleTest, StartAndStepsKeepTheirBytes) {
   ASSERT_TRUE(Start());
   for (int step = 0; step < 2; ++step) {
     MonitorStep(*ed, *port, QStringLiteral("00"));
-    ASSERT_EQ(ed->monitor.blnMonitorAbort, 0);
+    ASSERT_FALSE(ed->monitorRun.blnMonitorAbort);
   }
   const QString name = GetParam() == LineKind::Pty ? QStringLiteral("monitor_pty.wire") : QStringLiteral("monitor_tcp.wire");
   const QString diff = plcsim::CompareWithGolden(sim.Wire(), QStringLiteral(KELVO_WIRE_GOLDEN_DIR "/") + name);
@@ -104,8 +107,8 @@ TEST_P(CycleTest, StatusFailureChangesNothing) {
   Program();
   ASSERT_TRUE(sim.Fault("silent cmd=03"));
   EXPECT_FALSE(Start());
-  EXPECT_EQ(ed->monitor.blnMonitorRunning, 0);
-  EXPECT_EQ(ed->monitor.blnMonitorLadder, 0);
+  EXPECT_FALSE(ed->monitorRun.blnMonitorRunning);
+  EXPECT_FALSE(ed->monitorRun.blnMonitorLadder);
   EXPECT_TRUE(host.calls.isEmpty());
   boxes.boxes.clear();
   boxes.errors.clear();
@@ -147,14 +150,14 @@ TEST_P(CycleTest, LiveLadderRepaint) {
   // The stop restores the normal colours.
   StopMonitorModel(*ed);
   EXPECT_EQ(c.lblCompNum[10].foreColor, pal(kColorContactCompNum));
-  EXPECT_EQ(ed->monitor.blnMonitorLadder, 0);
+  EXPECT_FALSE(ed->monitorRun.blnMonitorLadder);
 }
 
 TEST_P(CycleTest, ForcesSetTheImageBitOnlyWhenSent) {
   ASSERT_TRUE(PostForceWrite(*ed, "76", ParseForceDevice("X3"), QStringLiteral("X3")));
   MonitorStep(*ed, *port, QStringLiteral("00"));
   EXPECT_TRUE(IsForceFlagSet(*ed, 3));
-  EXPECT_EQ(ed->monitor.bytPlcImage[2304] & 0x08, 0x08);
+  EXPECT_EQ(ed->link.bytPlcImage[2304] & 0x08, 0x08);
   EXPECT_EQ(sim.Peek(2304, 1).at(0) & 0x08, 0x08);
   ASSERT_TRUE(PostForceWrite(*ed, "73", 3, QStringLiteral("X3")));
   MonitorStep(*ed, *port, QStringLiteral("00"));
@@ -163,10 +166,10 @@ TEST_P(CycleTest, ForcesSetTheImageBitOnlyWhenSent) {
   // A failed force ends monitoring and is not marked.
   ASSERT_TRUE(sim.Fault("silent cmd=76"));
   ASSERT_TRUE(PostForceWrite(*ed, "76", 4, QStringLiteral("X4")));
-  ed->monitor.blnMonitorAbort = 0;
+  ed->monitorRun.blnMonitorAbort = false;
   MonitorStep(*ed, *port, QStringLiteral("00"));
   EXPECT_FALSE(IsForceFlagSet(*ed, 4));
-  EXPECT_EQ(ed->monitor.blnMonitorAbort, -1);
+  EXPECT_TRUE(ed->monitorRun.blnMonitorAbort);
   EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
   boxes.boxes.clear();
   boxes.errors.clear();
@@ -206,6 +209,16 @@ TEST_P(CycleTest, OnPulseRunsOnTheMonotonicClock) {
   }
 }
 
+// A register write waiting in the mailbox sends the bytes it was posted
+// with, whatever other writes go to the PLC before its turn.
+TEST_P(CycleTest, PendingRegisterWriteKeepsItsBytes) {
+  ASSERT_TRUE(PostRegisterWrite(*ed, 7168, 2, "0064", QStringLiteral("D0")));
+  ASSERT_TRUE(WritePlcBytes(*ed, *port, QStringLiteral("00"), 7170, "1234", 2));  // D1, from a memory editor
+  ExecPendingWrite(*ed, *port, QStringLiteral("00"));
+  EXPECT_EQ(sim.Peek(7168, 4), QByteArray("\x00\x64\x12\x34", 4));
+  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+}
+
 TEST_P(CycleTest, ReadOnlySpecialDevicesAreRefusedWhenPosted) {
   FillSpecialRelayWritable(*ed);
   // M9000 is read-only on every model; nothing is posted and a box says so.
@@ -224,7 +237,7 @@ TEST_P(CycleTest, LinkErrorDuringReadsEndsMonitoring) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(sim.Fault("silent cmd=50"));
   MonitorStep(*ed, *port, QStringLiteral("00"));
-  EXPECT_EQ(ed->monitor.blnMonitorAbort, -1);
+  EXPECT_TRUE(ed->monitorRun.blnMonitorAbort);
   EXPECT_NE(ed->comm.intCommErr, 0);
   boxes.boxes.clear();
   boxes.errors.clear();
@@ -255,7 +268,7 @@ TEST_P(CycleTest, HostilePlcDuringReads) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
     ASSERT_TRUE(sim.ClearFaults());
-    ed->monitor.blnMonitorAbort = 0;
+    ed->monitorRun.blnMonitorAbort = false;
     ed->comm.intCommErr = 0;
     ASSERT_TRUE(Start());
     ASSERT_TRUE(sim.Fault(c.rule));
@@ -265,7 +278,7 @@ TEST_P(CycleTest, HostilePlcDuringReads) {
       MonitorStep(*ed, *port, QStringLiteral("00"));
     }
     ASSERT_TRUE(sim.ClearFaults());
-    const bool aborted = ed->monitor.blnMonitorAbort != 0;
+    const bool aborted = ed->monitorRun.blnMonitorAbort;
     if (c.end != End::Either) {
       EXPECT_EQ(aborted, c.end == End::Aborts);
     }
@@ -308,7 +321,7 @@ TEST_P(CycleTest, OneReplyLatePlcNeverShowsAnotherBlocksBytes) {
   live.MoveOn(sim);
   LiveValuesPort channel(*port, [&] { live.MoveOn(sim); });
   live.Plan(*ed);
-  ed->monitor.blnMonitorAbort = 0;
+  ed->monitorRun.blnMonitorAbort = false;
   ASSERT_TRUE(sim.Fault("late cmd=50"));
   ASSERT_TRUE(sim.ResetLog());
   clktest::SteppingClock stepping(20);
@@ -343,7 +356,7 @@ TEST_P(CycleTest, LostReplyCostsOneRepeatAndOneStatusRead) {
   live.MoveOn(sim);
   LiveValuesPort channel(*port, [&] { live.MoveOn(sim); });
   live.Plan(*ed);
-  ed->monitor.blnMonitorAbort = 0;
+  ed->monitorRun.blnMonitorAbort = false;
   ASSERT_TRUE(sim.Fault("noreply cmd=50 times=1"));
   clktest::SteppingClock stepping(20);
   const QStringList once = [&] {
@@ -399,7 +412,6 @@ class ViewsFake : public MonitorViews {
   void ChartUpdateNeedToComm() override { calls << QStringLiteral("Chart"); }
   void Update_NeedToComm_ListAll() override { calls << QStringLiteral("ListAll"); }
   void RefreshAll() override { calls << QStringLiteral("RefreshAll"); }
-  void DoRandomWrite() override { calls << QStringLiteral("RandomWrite"); }
   void SfcMonitorStart() override { calls << QStringLiteral("SfcStart"); }
   void SfcMonitorStop() override { calls << QStringLiteral("SfcStop"); }
   void UnloadListMonitor() override { calls << QStringLiteral("UnloadList"); }
@@ -421,22 +433,22 @@ TEST_P(CycleTest, ListMonitorChoicesAndTheViewsMarks) {
   SetClassBox(form, 8, true);
   ASSERT_TRUE(form.single);
   ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
-  EXPECT_EQ(ed->monitor.blnMonValue[1], -1);  // C16
-  EXPECT_EQ(ed->monitor.blnMonValue[2], -1);  // C32
-  EXPECT_EQ(ed->monitor.blnMonList, -1);
+  EXPECT_TRUE(ed->monitor.blnMonValue[1]);  // C16
+  EXPECT_TRUE(ed->monitor.blnMonValue[2]);  // C32
+  EXPECT_TRUE(ed->monitor.blnMonList);
   EXPECT_TRUE(views.calls.contains(QStringLiteral("ShowList")));
-  EXPECT_EQ(ed->monitor.blnMonListReset, 0);  // single, as stored by default
+  EXPECT_FALSE(ed->monitor.blnMonListReset);  // single, as stored by default
   // Group next time: the stored view type changes and the list lays out afresh.
   SetViewOption(form, 2);
   ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
-  EXPECT_EQ(ed->monitor.blnMonListReset, -1);
-  ed->monitor.blnMonListReset = 0;
+  EXPECT_TRUE(ed->monitor.blnMonListReset);
+  ed->monitor.blnMonListReset = false;
   ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
-  EXPECT_EQ(ed->monitor.blnMonListReset, 0);
+  EXPECT_FALSE(ed->monitor.blnMonListReset);
   // The step repaints the list; the marks of the open views are asked for.
   views.calls.clear();
-  ed->monitor.blnListAllLoaded = -1;
-  ed->monitor.blnSimHmiRunning = -1;
+  ed->monitor.blnListAllLoaded = true;
+  ed->monitor.blnSimHmiRunning = true;
   UpdateNeedToComm(*ed);
   EXPECT_EQ(views.calls, (QStringList{QStringLiteral("Hmi"), QStringLiteral("ListAll")}));
   MonitorStep(*ed, *port, QStringLiteral("00"));
@@ -445,7 +457,7 @@ TEST_P(CycleTest, ListMonitorChoicesAndTheViewsMarks) {
   views.calls.clear();
   SetLamp(form, false);
   ASSERT_TRUE(StartMonitor(*ed, form, *port, QStringLiteral("00")));
-  EXPECT_EQ(ed->monitor.blnMonList, 0);
+  EXPECT_FALSE(ed->monitor.blnMonList);
   EXPECT_FALSE(views.calls.contains(QStringLiteral("ShowList")));
   ed->roles.monitorViews = nullptr;
 }

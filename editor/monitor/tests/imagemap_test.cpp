@@ -5,6 +5,7 @@
 
 #include "editor/comm/plcimage.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorstate.h"

@@ -4,6 +4,8 @@
 // double clicks on the value labels.
 #include <gtest/gtest.h>
 
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewclicks.h"
@@ -20,11 +22,11 @@ class DisplayTest : public ::testing::Test {
     ed = MakeViewEditor();
     fwd = std::make_unique<ViewForward>(*ed);
     LayOutWindow(*ed, 1000, 900);
-    ed->monitor.blnMonitorLadder = -1;
+    ed->monitorRun.blnMonitorLadder = true;
     ed->main.blnInstMonVal = -1;
   }
   void Put(int address, std::initializer_list<int> bytes) {
-    for (int b : bytes) ed->monitor.bytPlcImage[size_t(address++)] = uint8_t(b);
+    for (int b : bytes) ed->link.bytPlcImage[size_t(address++)] = uint8_t(b);
   }
   void Show() {
     ed->ladder.intLadderLength = 10;

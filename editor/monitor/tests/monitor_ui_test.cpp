@@ -19,6 +19,8 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/core/restext.h"
@@ -41,7 +43,7 @@ class MonitorUi : public MainFixture<> {
     MainFixture<>::SetUp();
     ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
     serial::SetPortPath(kCom, sim.PtyPath());
-    ed_->comm.intCommPort = kCom;
+    ed_->link.intCommPort = kCom;
     ladder = ShowLadderWindow();
     ASSERT_NE(ladder, nullptr);
     // Row 0: a B contact of X0, the coil Y5; row 1: an A contact of Y5,
@@ -85,7 +87,7 @@ class MonitorUi : public MainFixture<> {
     EXPECT_FALSE(entry->chkLamp->isChecked());
     entry->cbOk->click();
     EXPECT_FALSE(entry->isVisible());
-    ASSERT_EQ(ed_->monitor.blnMonitorRunning, -1);
+    ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
   }
 
   plcsim::Fixture sim;
@@ -97,7 +99,7 @@ TEST_F(MonitorUi, SetupFromMenuShowsTheLiveLadder) {
   ASSERT_TRUE(sim.Poke(2368, QByteArray("\x20", 1)));      // Y5 forced
   ASSERT_TRUE(sim.Poke(5130, QByteArray("\x00\x2A", 2)));  // T5 = 42
   StartFromMenu();
-  EXPECT_EQ(ed_->monitor.blnMonitorLadder, -1);
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorLadder);
   EXPECT_TRUE(main_->tmMonitor->isActive());
   // The toolbar shows its monitor face: Stop Monitor instead of Monitor.
   EXPECT_TRUE(main_->Button(45)->isVisible());
@@ -123,7 +125,7 @@ TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(entry->isVisible());
   entry->cbOk->click();
-  ASSERT_EQ(ed_->monitor.blnMonitorRunning, -1);
+  ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
   Tick();
   // A double click on the contact Y5 opens the force dialog; Y5 is on, so
   // Force OFF is proposed.
@@ -268,11 +270,11 @@ TEST_F(MonitorUi, QuitMonitorRestoresEditing) {
   Click("mnuCommStopMonitor");
   Tick();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
-  EXPECT_EQ(ed_->monitor.blnMonitorLadder, 0);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorLadder);
   EXPECT_FALSE(main_->tmMonitor->isActive());
   EXPECT_EQ(Monitor().ContactDialog(), nullptr);
-  EXPECT_EQ(ed_->monitor.blnSetContactLoaded, 0);
+  EXPECT_FALSE(ed_->monitor.blnSetContactLoaded);
   EXPECT_FALSE(main_->Button(45)->isVisible());
   EXPECT_TRUE(main_->Button(44)->isVisible());
   // Y5 is drawn in its edit form again (the cursor stands on it).
@@ -319,8 +321,8 @@ TEST_F(MonitorUi, LinkErrorStopsMonitoring) {
   StartFromMenu();
   ASSERT_TRUE(sim.Fault("silent cmd=50"));
   Tick();
-  EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
-  EXPECT_EQ(ed_->monitor.blnMonitorLadder, 0);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorLadder);
   EXPECT_FALSE(main_->tmMonitor->isActive());
   boxes_.boxes.clear();
   boxes_.errors.clear();
@@ -341,12 +343,12 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   entry->lstUNM->item(0)->setSelected(true);
   entry->cbJoinSelected->click();
   entry->cbOk->click();
-  ASSERT_EQ(ed_->monitor.blnMonList, -1);
+  ASSERT_TRUE(ed_->monitor.blnMonList);
   frmMonitor_ListAll2* list = Monitor().ListWindow();
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->isVisible());
   EXPECT_EQ(list->windowTitle(), GetResText(1050));
-  EXPECT_EQ(ed_->monitor.blnListAllLoaded, -1);
+  EXPECT_TRUE(ed_->monitor.blnListAllLoaded);
   EXPECT_EQ(ladderFrame->width(), (area->width() * 15 - 400) / 15);
   EXPECT_EQ(list->width(), area->width());
   EXPECT_EQ(list->geometry().y() - area->mapToGlobal(QPoint(0, 0)).y(), (area->height() * 15 / 2) / 15);
@@ -382,7 +384,7 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   // Leaving monitor mode unloads the list monitor.
   Click("mnuCommStopMonitor");
   Tick();
-  EXPECT_EQ(ed_->monitor.blnListAllLoaded, 0);
+  EXPECT_FALSE(ed_->monitor.blnListAllLoaded);
   EXPECT_FALSE(list->isVisible());
 }
 

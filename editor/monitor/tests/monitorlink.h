@@ -14,6 +14,7 @@
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/roles.h"
@@ -62,14 +63,14 @@ class MonitorLinkTest : public ::testing::TestWithParam<LineKind> {
     forward = std::make_unique<ViewForward>(*ed);
     ed->roles.monitorHost = &host;
     InitCommChars(*ed);
-    ed->comm.strBaudRate = QStringLiteral("115200");
+    ed->link.strBaudRate = QStringLiteral("115200");
     LayOutWindow(*ed, 1000, 900);
     plcsim::Fixture::Options o;
     if (GetParam() == LineKind::Tcp) o.line = plcsim::Fixture::Line::TcpListen;
     ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
     if (GetParam() == LineKind::Pty) {
       serial::SetPortPath(kCom, sim.PtyPath());
-      ed->comm.intCommPort = kCom;
+      ed->link.intCommPort = kCom;
       ASSERT_TRUE(com.setCommPort(kCom));
       ASSERT_TRUE(com.setSettings(LinkSettingsText(*ed)));
       ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();

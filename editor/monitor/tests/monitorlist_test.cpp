@@ -105,7 +105,7 @@ TEST(ListMonitorAdd, SelectingCountsARowOnceAndMarksTheDeviceUsed) {
   // Frames 9 and 12 share the C values selection.
   ASSERT_TRUE(SelectAddedDevice(*ed, {12, 210}));
   EXPECT_TRUE(IsDeviceSelected(*ed, 12, 210));
-  EXPECT_EQ(ed->monitor.blnMonComp[8][210], -1);
+  EXPECT_TRUE(ed->monitor.blnMonComp[8][210]);
 }
 
 TEST(ListMonitorFrames, NamesAndOffsets) {
@@ -285,7 +285,7 @@ TEST_F(ListLayout, SavedPerProjectAndResetOnASwitch) {
 
   // The project of the saved layout: its values come back.
   const TwipsRect win = LoadListLayout(*ed, 9000, 6000);
-  EXPECT_EQ(ed->monitor.blnMonListReset, 0);
+  EXPECT_FALSE(ed->monitor.blnMonListReset);
   EXPECT_TRUE(ed->project.blnFileNamed);
   EXPECT_EQ(win.width, 6000);
   EXPECT_EQ(win.left, 0);  // a negative left is replaced
@@ -312,7 +312,7 @@ TEST_F(ListLayout, SavedPerProjectAndResetOnASwitch) {
   ed->doc.strProjectFile = QStringLiteral("/p/two.KVP");
   ed->monitor.list.lngLayoutY = 999;
   LoadListLayout(*ed, 9000, 6000);
-  EXPECT_EQ(ed->monitor.blnMonListReset, -1);
+  EXPECT_TRUE(ed->monitor.blnMonListReset);
   EXPECT_EQ(ed->main.strActFile, QStringLiteral("/p/two.KVP"));
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("ActFile"), QString()), QStringLiteral("/p/two.KVP"));
   EXPECT_EQ(ed->monitor.list.lngLayoutY, 30);
@@ -324,18 +324,18 @@ TEST_F(ListLayout, SavedPerProjectAndResetOnASwitch) {
 TEST_F(ListLayout, AnUploadedProgramResetsOnceAndWritesNothing) {
   ed->doc.strProjectFile.clear();
   ed->project.blnFileNamed = false;
-  ed->comm.ops.blnUploadNoFile = -1;
+  ed->comm.ops.blnUploadNoFile = true;
   const TwipsRect win = LoadListLayout(*ed, 9000, 6000);
   // No saved size: the lower half of the main window.
   EXPECT_EQ(win.left, 0);
   EXPECT_EQ(win.top, 3000);
   EXPECT_EQ(win.width, 9000);
   EXPECT_EQ(win.height, 3000);
-  EXPECT_EQ(ed->monitor.blnMonListReset, -1);
-  EXPECT_EQ(ed->comm.ops.blnUploadNoFile, 0);
-  ed->monitor.blnMonListReset = 0;
+  EXPECT_TRUE(ed->monitor.blnMonListReset);
+  EXPECT_FALSE(ed->comm.ops.blnUploadNoFile);
+  ed->monitor.blnMonListReset = false;
   LoadListLayout(*ed, 9000, 6000);
-  EXPECT_EQ(ed->monitor.blnMonListReset, 0);
+  EXPECT_FALSE(ed->monitor.blnMonListReset);
   ed->monitor.list.udtFrames[3].blnShown = true;
   ed->monitor.list.udtFrames[3].lngLeft = 600;
   SaveListLayout(*ed, TwipsRect{0, 0, 5000, 2000});

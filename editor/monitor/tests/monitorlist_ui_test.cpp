@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "editor/comm/plcimage.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/files/projectstate.h"
 #include "editor/core/restext.h"
@@ -73,9 +74,9 @@ class ListUi : public MonitorLinkTest {
     for (int i = 0; i < kColorCount; ++i) ed->start.lngColorValues[size_t(i)] = i == 0 ? 65280 : 32768 + i;
     FillSpecialRelayWritable(*ed);
     MonitorState& m = ed->monitor;
-    m.blnMonitorRunning = -1;
-    m.blnMonitorAbort = 0;
-    m.blnMonList = -1;
+    ed->monitorRun.blnMonitorRunning = true;
+    ed->monitorRun.blnMonitorAbort = false;
+    m.blnMonList = true;
     ed->roles.monitorViews = &hub;
     list = std::make_unique<frmMonitor_ListAll2>(*ed, hub, nullptr);
     list->onPopup = [this](QMenu& menu) {
@@ -160,10 +161,10 @@ TEST_P(ListUi, FramesRefreshLiveAndReadOnlyTheirVisibleRows) {
   Select(11, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19});
   Select(12, {200});
   Select(14, {100});
-  ed->monitor.blnMonSingle[0] = -1;  // X as lamps
-  ed->monitor.blnMonValue[3] = -1;   // D
-  ed->monitor.blnMonValue[2] = -1;   // C from 200
-  ed->monitor.blnMonValue[5] = -1;   // D pairs
+  ed->monitor.blnMonSingle[0] = true;  // X as lamps
+  ed->monitor.blnMonValue[3] = true;   // D
+  ed->monitor.blnMonValue[2] = true;   // C from 200
+  ed->monitor.blnMonValue[5] = true;   // D pairs
   Load();
   const int shown = ed->monitor.intListFrameRows;
   ASSERT_GE(shown, 6);
@@ -189,7 +190,7 @@ TEST_P(ListUi, FramesRefreshLiveAndReadOnlyTheirVisibleRows) {
   ASSERT_TRUE(sim.Poke(7368, QByteArray("\x00\x00\x00\x01", 4)));
   ASSERT_TRUE(sim.ResetLog());
   Step();
-  EXPECT_EQ(ed->monitor.blnMonitorAbort, 0);
+  EXPECT_FALSE(ed->monitorRun.blnMonitorAbort);
   EXPECT_EQ(Codes().count(QStringLiteral("50")), MonitorBlockCount(*ed));
   EXPECT_EQ(Text(11, QStringLiteral("D5")), QStringLiteral("1234"));
   EXPECT_EQ(Text(12, QStringLiteral("C200")), QStringLiteral("70000"));
@@ -231,7 +232,7 @@ TEST_P(ListUi, FramesRefreshLiveAndReadOnlyTheirVisibleRows) {
 
 TEST_P(ListUi, DevicesAddedThroughTheDialogGoToTheirFrames) {
   Select(1, {0});
-  ed->monitor.blnMonSingle[0] = -1;
+  ed->monitor.blnMonSingle[0] = true;
   Load();
   struct Case {
     const char* typed;
@@ -282,9 +283,9 @@ TEST_P(ListUi, ForceMenuPostsItsCommandsAndRefusesReadOnlyRelays) {
   Select(1, {3});
   Select(7, {0});
   Select(11, {0});
-  ed->monitor.blnMonSingle[0] = -1;
-  ed->monitor.blnMonSingle[6] = -1;
-  ed->monitor.blnMonValue[3] = -1;
+  ed->monitor.blnMonSingle[0] = true;
+  ed->monitor.blnMonSingle[6] = true;
+  ed->monitor.blnMonValue[3] = true;
   Load();
   // Before any device is picked a bit frame's right click shows the edit menu.
   list->Grid_RightDown(1);
@@ -361,14 +362,14 @@ TEST_P(ListUi, ClosingArrangingAndTheLayoutOfTheNextLoad) {
   Select(9, {10});
   Select(12, {210});
   Select(3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22});
-  ed->monitor.blnMonValue[1] = -1;
-  ed->monitor.blnMonValue[2] = -1;
-  ed->monitor.blnMonGroup[2] = -1;  // M in groups
-  ed->monitor.blnMonListReset = -1;
+  ed->monitor.blnMonValue[1] = true;
+  ed->monitor.blnMonValue[2] = true;
+  ed->monitor.blnMonGroup[2] = true;  // M in groups
+  ed->monitor.blnMonListReset = true;
   SaveMainSetting(QStringLiteral("Monitor"), QStringLiteral("WidthListAll"), QStringLiteral("13500"));
   SaveMainSetting(QStringLiteral("Monitor"), QStringLiteral("HeightListAll"), QStringLiteral("9000"));
   Load();
-  EXPECT_EQ(ed->monitor.blnMonListReset, 0);  // one load only
+  EXPECT_FALSE(ed->monitor.blnMonListReset);  // one load only
   // Arranged in a column from the top, 50 twips apart.
   const TwipsRect m = list->FrameRect(3), c16 = list->FrameRect(9), c32 = list->FrameRect(12);
   EXPECT_EQ(m.left, 0);
@@ -409,7 +410,7 @@ TEST_P(ListUi, ClosingArrangingAndTheLayoutOfTheNextLoad) {
   const TwipsRect moved = list->FrameRect(9);
   EXPECT_EQ(moved.left, (before.x() + 25) * 15);
   list->Unload();
-  EXPECT_EQ(ed->monitor.blnListAllLoaded, 0);
+  EXPECT_FALSE(ed->monitor.blnListAllLoaded);
   EXPECT_EQ(MainSetting(QStringLiteral("MonFrame"), QStringLiteral("Left9"), QString()), QString::number(moved.left));
   EXPECT_EQ(MainSetting(QStringLiteral("MonFrame"), QStringLiteral("Display3"), QString()), QStringLiteral("1"));
   ed->project.blnFileJustOpened = true;
@@ -426,10 +427,10 @@ TEST_P(ListUi, DoubleClicksOpenTheDialogsAndTheWindowOnlyMinimizesWhileMonitorin
   Select(7, {0});
   Select(14, {100, 200});
   Select(11, {5});
-  ed->monitor.blnMonSingle[0] = -1;
-  ed->monitor.blnMonSingle[6] = -1;
-  ed->monitor.blnMonValue[5] = -1;
-  ed->monitor.blnMonValue[3] = -1;
+  ed->monitor.blnMonSingle[0] = true;
+  ed->monitor.blnMonSingle[6] = true;
+  ed->monitor.blnMonValue[5] = true;
+  ed->monitor.blnMonValue[3] = true;
   Load();
   ASSERT_TRUE(sim.Poke(0, QByteArray("\x08", 1)));
   Step();
@@ -466,12 +467,12 @@ TEST_P(ListUi, DoubleClicksOpenTheDialogsAndTheWindowOnlyMinimizesWhileMonitorin
   // Closing the window while monitoring runs only minimizes it.
   list->close();
   EXPECT_TRUE(list->Loaded());
-  EXPECT_EQ(ed->monitor.blnListAllLoaded, -1);
+  EXPECT_TRUE(ed->monitor.blnListAllLoaded);
   // Once a stop is pending it unloads.
-  ed->monitor.blnMonitorAbort = -1;
+  ed->monitorRun.blnMonitorAbort = true;
   list->close();
   EXPECT_FALSE(list->Loaded());
-  EXPECT_EQ(ed->monitor.blnListAllLoaded, 0);
+  EXPECT_FALSE(ed->monitor.blnListAllLoaded);
   ed->roles.monitorView = nullptr;
 }
 
@@ -479,8 +480,8 @@ TEST_P(ListUi, GroupViewPaintsItsCellsAndShowsForcedDevices) {
   Select(1, {3, 5});
   Select(5, {250});
   ed->devices.blnUsedX[4] = -1;  // used by the program, not monitored
-  ed->monitor.blnMonSingle[0] = -1;
-  ed->monitor.blnMonGroup[4] = -1;  // T contacts in groups
+  ed->monitor.blnMonSingle[0] = true;
+  ed->monitor.blnMonGroup[4] = true;  // T contacts in groups
   Load();
   // The X frame from lamps to groups of eight with its chooser.
   ASSERT_EQ(Grid(1)->rowCount(), 2);

@@ -1,5 +1,6 @@
 // The monitor page's grouped reads and row writes against the simulated PLC
 // on a pseudo-terminal and on TCP.
+#include "editor/core/linkstate.h"
 #include "editor/monitor/tests/monitorlink.h"
 
 #include "editor/comm/opsstate.h"
@@ -15,7 +16,7 @@ class PageLinkTest : public montest::MonitorLinkTest {
   void SetUp() override {
     MonitorLinkTest::SetUp();
     ed->comm.ops.objCommPort = port.get();
-    ed->comm.strStNo = QStringLiteral("00");
+    ed->link.strStNo = QStringLiteral("00");
   }
   void TearDown() override {
     ed->comm.ops.objCommPort = nullptr;
@@ -73,10 +74,10 @@ TEST_P(PageLinkTest, ReadsDecodeTheRowsOfThePage) {
 TEST_P(PageLinkTest, StopFlagOrDeadLinkEndsTheRead) {
   ed->monitor.intNeedToComm[10] = -1;
   ed->monitor.intNeedToComm[100] = -1;
-  ed->monitor.blnStopMonitorPage = -1;
+  ed->monitor.blnStopMonitorPage = true;
   ASSERT_TRUE(sim.ResetLog());
   EXPECT_FALSE(ReadPageBlocks(*ed, false));
-  EXPECT_EQ(ed->monitor.blnStopMonitorPage, 0);
+  EXPECT_FALSE(ed->monitor.blnStopMonitorPage);
   EXPECT_EQ(Codes(), QStringList{QStringLiteral("50")});
   ASSERT_TRUE(sim.Fault("silent cmd=50"));
   EXPECT_FALSE(ReadPageBlocks(*ed, false));

@@ -7,6 +7,7 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/instructions/tables.h"
 #include "editor/instructions/tests/asmfixture.h"
@@ -92,8 +93,8 @@ TEST(MonitorPageFile, ShortPageFillsItsRowsAndKeepsTheRest) {
   MonitorPages pages;
   InitPages(pages);
   ASSERT_TRUE(SetRowDevice(*ed, pages.udtMonPages[0], 11, QStringLiteral("M5")));
-  ed->monitor.bytPlcImage[7368] = 0x04;
-  ed->monitor.bytPlcImage[7369] = 0xD2;
+  ed->link.bytPlcImage[7368] = 0x04;
+  ed->link.bytPlcImage[7369] = 0xD2;
   ASSERT_EQ(LoadMonitorPageBytes(*ed, pages, FileOf(1, 10)), MonPageLoad::Loaded);
   for (int r = 1; r <= 10; ++r) {
     EXPECT_EQ(pages.udtMonPages[0].udtRows[size_t(r)].strCompType, "D") << r;
@@ -156,7 +157,7 @@ TEST(MonitorPageRow, AddressesAndValueTexts) {
                                                {5130, QByteArray::fromHex("FFFE")},
                                                {128, QByteArray::fromHex("78563412")}};
   for (const auto& [at, b] : bytes)
-    for (int i = 0; i < b.size(); ++i) ed.monitor.bytPlcImage[size_t(at + i)] = uint8_t(b[i]);
+    for (int i = 0; i < b.size(); ++i) ed.link.bytPlcImage[size_t(at + i)] = uint8_t(b[i]);
   struct Case {
     typMonPageRow row;
     int address;

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/monitor/pagetabstrip.h"
 #include <QHeaderView>
 #include <QTableWidget>
@@ -37,7 +39,7 @@ class MonitorPageUi : public MainFixture<> {
     MainFixture<>::SetUp();
     ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
     serial::SetPortPath(kCom, sim.PtyPath());
-    ed_->comm.intCommPort = kCom;
+    ed_->link.intCommPort = kCom;
     main_->show();
     Click("mnuMonitorPage");
     page = main_->Monitor()->MonitorPageWindow();
@@ -85,7 +87,7 @@ TEST_F(MonitorPageUi, TypedDevicesArePolledAndStopped) {
   ASSERT_TRUE(sim.Poke(0, QByteArray::fromHex("02")));
   ASSERT_TRUE(sim.Set("running", "1"));
   page->Action("mnuMonitorStart")->trigger();
-  ASSERT_EQ(ed_->monitor.blnMonitorPageRun, -1);
+  ASSERT_TRUE(ed_->monitorRun.blnMonitorPageRun);
   EXPECT_TRUE(page->Polling());
   EXPECT_TRUE(page->txtStatus->isVisibleTo(page));
   EXPECT_FALSE(On("mnuMonitorStart"));
@@ -116,9 +118,9 @@ TEST_F(MonitorPageUi, TypedDevicesArePolledAndStopped) {
 
   page->Action("mnuMonitorStop")->trigger();
   EXPECT_FALSE(page->Polling());
-  EXPECT_EQ(ed_->monitor.blnMonitorPageRun, -1);  // until the next tick winds down
+  EXPECT_TRUE(ed_->monitorRun.blnMonitorPageRun);  // until the next tick winds down
   page->Timer1_Timer();
-  EXPECT_EQ(ed_->monitor.blnMonitorPageRun, 0);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorPageRun);
   EXPECT_TRUE(On("mnuMonitorStart"));
   EXPECT_FALSE(On("mnuDisableAll"));
   EXPECT_FALSE(page->Timer1.isActive());
@@ -250,7 +252,7 @@ TEST_F(MonitorPageUi, SaveOpenAndTheCloseQuestion) {
   boxes_.Answer(2);
   EXPECT_FALSE(page->close());
   EXPECT_TRUE(page->isVisible());
-  EXPECT_EQ(ed_->monitor.blnMonitorPageRun, 0);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorPageRun);
   boxes_.Answer(7);
   EXPECT_TRUE(page->close());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -282,7 +284,7 @@ TEST_F(MonitorPageUi, OpenWhilePollingEndsThePolling) {
   EXPECT_EQ(Cell(1, 0), "T1");
   EXPECT_FALSE(page->Polling());
   EXPECT_FALSE(page->Timer1.isActive());
-  EXPECT_EQ(ed_->monitor.blnMonitorPageRun, 0);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorPageRun);
   EXPECT_TRUE(On("mnuMonitorStart"));
   EXPECT_FALSE(On("mnuMonitorStop"));
   page->Timer1_Timer();  // a tick still queued reads nothing

@@ -3,6 +3,7 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
@@ -11,7 +12,7 @@
 namespace {
 
 void Put(Editor& ed, int address, std::initializer_list<int> bytes) {
-  for (int b : bytes) ed.monitor.bytPlcImage[size_t(address++)] = uint8_t(b);
+  for (int b : bytes) ed.link.bytPlcImage[size_t(address++)] = uint8_t(b);
 }
 
 TEST(ValueText, DisplayCodes) {

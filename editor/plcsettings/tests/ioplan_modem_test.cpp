@@ -8,6 +8,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
 #include "platform/tests/quietclock.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/plcsettings/frmconfig.h"
@@ -174,7 +175,7 @@ TEST_F(IoPlan, ModulesWithoutAPlan) {
     EXPECT_EQ(name, c.name);
     EXPECT_EQ(red, c.nameRed);
     EXPECT_EQ(Boxes(), c.boxes);
-    EXPECT_EQ(ed->comm.ops.blnConfigOK, 0);
+    EXPECT_FALSE(ed->comm.ops.blnConfigOK);
   }
 }
 
@@ -269,7 +270,7 @@ TEST_F(ModemDial, NumberAndTimeout) {
       if (w.isVisible()) w.close();
     });
     windows->ShowModemDial();
-    EXPECT_EQ(ed->comm.blnPressDial != 0, c.dial);
+    EXPECT_EQ(ed->comm.blnPressDial, c.dial);
     EXPECT_EQ(Stored(), QString::fromLatin1(c.stored));
     EXPECT_EQ(Boxes(), c.boxes);
     if (c.dial) {
@@ -296,7 +297,7 @@ TEST_F(ModemDial, ReopenedShowsTheLastNumberAndTheStoredTimeout) {
   windows->ShowModemDial();
   EXPECT_EQ(number, "5551234");
   EXPECT_EQ(timeout, "50");
-  EXPECT_EQ(ed->comm.blnPressDial, 0) << "closed without Dial";
+  EXPECT_FALSE(ed->comm.blnPressDial) << "closed without Dial";
 }
 
 // The dial window in front of a real dial through the simulated modem.
@@ -313,7 +314,7 @@ class ModemDialCall : public ModemDial {
   plcsim::Fixture::Options SimOptions() override { return opstest::ModemSimOptions(); }
   void SetUp() override {
     ModemDial::SetUp();
-    ed->comm.intConnectType = 1;
+    ed->link.intConnectType = 1;
     disp = std::make_unique<CommDispatcher>(*ed, com, nullptr, &host);
     ed->comm.ops.objCommPort = &disp->Link();
     quiet = std::make_unique<QuietLineClock>(

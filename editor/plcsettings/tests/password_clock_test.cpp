@@ -67,7 +67,7 @@ TEST_F(Password, EscapeSendsNothing) {
   PasswordSetting(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"03"}));
   EXPECT_TRUE(ed->plcSettings.strPlcPassword.isEmpty());
-  EXPECT_EQ(ed->comm.ops.blnPswCancel, -1);
+  EXPECT_TRUE(ed->comm.ops.blnPswCancel);
   EXPECT_TRUE(Boxes().isEmpty());
 }
 

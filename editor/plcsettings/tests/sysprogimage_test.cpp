@@ -10,6 +10,7 @@
 #include "editor/comm/ops.h"
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/sysprogimage.h"
@@ -46,8 +47,8 @@ class SysPgmImageTest : public ::testing::Test {
     ASSERT_TRUE(ReadSysPgmFile(*ed, Write("img.BIN", bytes), error)) << error.toStdString();
   }
   void Plc(int model, int version) {
-    ed->comm.intPlcType_PLC = static_cast<int16_t>(model);
-    ed->comm.intPlcVersion_PLC = static_cast<int16_t>(version);
+    ed->link.intPlcType_PLC = static_cast<int16_t>(model);
+    ed->link.intPlcVersion_PLC = static_cast<int16_t>(version);
   }
   std::unique_ptr<Editor> ed;
   QTemporaryDir dir;
@@ -203,11 +204,11 @@ TEST_F(SysPgmImageTest, Conversion) {
   Load(Image(20, 125));
   const auto input = ed->plcSettings.bytSysPgm;
   ASSERT_EQ(SysPgmLength(*ed), 1000);
-  ed->comm.ops.blnSysPgmCancel = 0;
+  ed->comm.ops.blnSysPgmCancel = false;
   msgbox::ScriptedSink sink;
   const QString chosen = dir.filePath("new.BIN");
   ASSERT_TRUE(ConvertSysPgmImage(*ed, chosen));
-  EXPECT_EQ(ed->comm.ops.blnSysPgmCancel, -1);
+  EXPECT_TRUE(ed->comm.ops.blnSysPgmCancel);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "Output a file named it as " + chosen + ".bin");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Information);
@@ -233,11 +234,11 @@ TEST_F(SysPgmImageTest, Conversion) {
   EXPECT_EQ(out2.at(kSysPgmImageLast), '\x11');
 
   // A folder that does not exist: reported, false, still no transfer.
-  ed->comm.ops.blnSysPgmCancel = 0;
+  ed->comm.ops.blnSysPgmCancel = false;
   sink.boxes.clear();
   EXPECT_FALSE(ConvertSysPgmImage(*ed, dir.filePath("no/such/folder/x.BIN")));
   EXPECT_EQ(sink.boxes.size(), 1);
-  EXPECT_EQ(ed->comm.ops.blnSysPgmCancel, -1);
+  EXPECT_TRUE(ed->comm.ops.blnSysPgmCancel);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(Upgrade, BrowseDisabledWhereNoImageFits) {
     });
     UpdateSysPgm(*ed, *port, St());
     EXPECT_EQ(browse, c.browse);
-    EXPECT_EQ(ed->comm.ops.blnSysPgmCancel, -1);
+    EXPECT_TRUE(ed->comm.ops.blnSysPgmCancel);
   }
 }
 

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include "editor/core/linkstate.h"
+#include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
@@ -217,20 +219,20 @@ TEST_F(SfcWindowTest, CursorAndActiveStatesArePaintedWithXor) {
   EXPECT_EQ(Picture().pixelColor(20, 85 + 5), QColor(Qt::white));
 
   // Monitoring: S20 on shows the mark; the cursor is a frame instead.
-  ed_->monitor.blnMonitorRunning = -1;
-  ed_->monitor.bytPlcImage[770] = 0x10;
+  ed_->monitorRun.blnMonitorRunning = true;
+  ed_->link.bytPlcImage[770] = 0x10;
   Windows().MonitorStart();
   EXPECT_TRUE(w->Timer1->isActive());
   EXPECT_EQ(w->Timer1->interval(), 250);
   w->Timer1_Timer();
   EXPECT_EQ(Picture().pixelColor(20, 85 + 5), QColor(0, 0, 255)) << "S20 is on";
   EXPECT_EQ(Picture().pixelColor(85 + 20, 85 + 5), QColor(Qt::white)) << "S21 is off";
-  ed_->monitor.bytPlcImage[770] = 0;
+  ed_->link.bytPlcImage[770] = 0;
   w->Timer1_Timer();
   EXPECT_EQ(Picture().pixelColor(20, 85 + 5), QColor(Qt::white));
   Windows().MonitorStop();
   EXPECT_FALSE(w->Timer1->isActive());
-  ed_->monitor.blnMonitorRunning = 0;
+  ed_->monitorRun.blnMonitorRunning = false;
 }
 
 TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
@@ -455,7 +457,7 @@ TEST_F(SfcEditWindowTest, PopupInsertsARowAndColumnZeroIsRefused) {
 TEST_F(SfcEditWindowTest, MonitoringRefusesKeysButNotTheToolbar) {
   frmSFC* w = Open();
   ClickCell(w, 4, 1, 1);
-  ed_->monitor.blnMonitorRunning = -1;
+  ed_->monitorRun.blnMonitorRunning = true;
   Key(w, Qt::Key_H);
   Key(w, Qt::Key_Delete);
   EXPECT_EQ(ed_->sfc.Cell(4, 1).SelConnector, 0);
@@ -465,7 +467,7 @@ TEST_F(SfcEditWindowTest, MonitoringRefusesKeysButNotTheToolbar) {
   Answer(w, {QStringLiteral("S30")});
   Button(w, 2)->trigger();  // "S"
   EXPECT_EQ(ed_->sfc.Cell(5, 1).StateNo, 30);
-  ed_->monitor.blnMonitorRunning = 0;
+  ed_->monitorRun.blnMonitorRunning = false;
 }
 
 TEST_F(SfcEditWindowTest, ClicksShowTheLaddersRowsBehindACell) {

@@ -3,6 +3,7 @@
 // (tests/chartdump.h): the ladder it leaves, the checks' messages with the
 // cursor on the faulty cell, the question and its answer, the undo groups
 // it records and the round trips with the construction.
+#include "editor/core/monitorrunstate.h"
 #include "editor/sfc/sfcconvert.h"
 
 #include <gtest/gtest.h>
@@ -457,7 +458,7 @@ TEST(ConvertEmpty, RefusedWhileTheProgramIsMonitored) {
   ConstructSFC(ed);
   DrawChart(ed.sfc, QStringLiteral("2: 0:S21 t1\n3: 0:J0"));
   const GridSnapshot before = Snapshot(ed, kRows);
-  ed.monitor.blnMonitorRunning = -1;
+  ed.monitorRun.blnMonitorRunning = true;
   EXPECT_FALSE(RunConvert(ed));
   EXPECT_EQ(BoxTexts(boxes), QStringList{QStringLiteral("Please use Ctrl-Q to exit Monitor Mode first.")});
   EXPECT_EQ(Snapshot(ed, kRows), before);

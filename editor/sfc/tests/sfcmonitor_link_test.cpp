@@ -1,6 +1,7 @@
 // The chart's monitor display against the simulated PLC over a
 // pseudo-terminal and TCP: the image bytes the visible chart asks for, and
 // the active-state marks from what the monitor cycle read.
+#include "editor/core/linkstate.h"
 #include "editor/sfc/sfcmonitor.h"
 
 #include "editor/editing/tests/ladderpicture.h"
@@ -27,7 +28,6 @@ class ChartViews : public MonitorViews {
   void ChartUpdateNeedToComm() override {}
   void Update_NeedToComm_ListAll() override {}
   void RefreshAll() override {}
-  void DoRandomWrite() override {}
   void SfcMonitorStart() override { started = true; }
   void SfcMonitorStop() override { started = false; }
   void UnloadListMonitor() override {}
@@ -81,7 +81,7 @@ TEST_P(SfcMonitorTest, VisibleStatesAskForTheirBytesAndShowTheRelay) {
   EXPECT_EQ(ed->monitor.intNeedToComm[770], -1) << "S20, and the jump back names S9";
   EXPECT_EQ(ed->monitor.intNeedToComm[771], 0);
   MonitorStep(*ed, *port, QStringLiteral("00"));
-  EXPECT_EQ(ed->monitor.bytPlcImage[769], 0x02);
+  EXPECT_EQ(ed->link.bytPlcImage[769], 0x02);
   std::vector<SfcStateMark> marks = SfcVisibleStateMarks(*ed);
   ASSERT_EQ(marks.size(), 2u);
   EXPECT_EQ(marks[0].row, 0);

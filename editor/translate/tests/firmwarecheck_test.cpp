@@ -1,5 +1,6 @@
 // The firmware needs of a program: groups marked by assembly, the check
 // against the connected PLC and the number the package records.
+#include "editor/core/linkstate.h"
 #include "editor/translate/firmwarecheck.h"
 
 #include "editor/comm/commstate.h"
@@ -15,8 +16,8 @@ namespace {
 class FirmwareTest : public TranslateTest {
  protected:
   void Plc(int model, int firmware) {
-    ed().comm.intPlcType_PLC = static_cast<int16_t>(model);
-    ed().comm.intPlcVersion_PLC = static_cast<int16_t>(firmware);
+    ed().link.intPlcType_PLC = static_cast<int16_t>(model);
+    ed().link.intPlcVersion_PLC = static_cast<int16_t>(firmware);
   }
 };
 
