@@ -6,6 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
@@ -121,6 +122,6 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
       ShowFailure(text, c.strPlcErrCode);
     }
   }
-  ed.main.strStatusMsg = QStringLiteral(" ");
+  ed.work.strStatusMsg = QStringLiteral(" ");
   return QString();
 }

@@ -12,6 +12,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -96,7 +97,7 @@ void CommDispatcher::Communication(const QString& strWork_Comm) {
     }
   }
 
-  ed_.main.strStatusMsg = QStringLiteral(" ");
+  ed_.work.strStatusMsg = QStringLiteral(" ");
   if (!CheckCommAllowed(strWork_Comm)) return;
   c.blnCommWorking = -1;
   RunOperation(strWork_Comm);
@@ -109,7 +110,7 @@ void CommDispatcher::RunOperation(const QString& name) {
   const QString st = ed.comm.strStNo;
   if (name == u"Upload") {
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(11);
-    ed.main.strWork_Now = QStringLiteral("Upload");
+    ed.work.strWork_Now = QStringLiteral("Upload");
     UploadProgram(ed, p, st);
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(0);
   } else if (name == u"Compare_PC2PLCMP") {
@@ -192,7 +193,7 @@ bool CommDispatcher::CheckCommAllowed(const QString& strWork_Comm) {
 
 void CommDispatcher::ComparePcPlc() {
   Editor& ed = ed_;
-  QString& work = ed.main.strWork_Now;
+  QString& work = ed.work.strWork_Now;
   work = QStringLiteral("Compare_PC2PLCMP");
   if (!ed.doc.blnParsingOK) {
     ParseLadder(ed);
@@ -299,7 +300,7 @@ void CommDispatcher::RunDownload() {
       return;
     }
   } else if (!ed.doc.blnParsingOK) {
-    ed.main.strWork_Now = QStringLiteral("DownLoad");
+    ed.work.strWork_Now = QStringLiteral("DownLoad");
     ParseLadder(ed);
   }
   if (CheckFirmwareForProgram(ed)) {

@@ -16,6 +16,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -96,7 +97,7 @@ void frmCommPortAssign2::Form_Load() {
   cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089)));
   cboBaudRate->addItems(kBaudRates);
   cboBaudRate->setEditText(c.strBaudRate);
-  ed_.main.strStatusMsg = GetResText(8714);
+  ed_.work.strStatusMsg = GetResText(8714);
   scan_->strProbeCmd = "03";
   scan_->intProbeLength = 14;
   c.blnScanComPort[0] = StoredFlag(

@@ -19,6 +19,7 @@
 #include "editor/core/options.h"
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
@@ -72,10 +73,10 @@ bool CommDispatcher::EnsureCommPortOpen() {
   if (ed_.monitor.blnMonitorRunning) return true;
   if (c.intCommPort != 0 && port_.isOpen()) return true;
   if (c.intCommPort != 0) {
-    ed_.main.strStatusMsg = GetResText(kTextReopening);
+    ed_.work.strStatusMsg = GetResText(kTextReopening);
     Delay(0.11f);
     if (blnOK_OpenCommPort(port_, c.intCommPort)) {
-      ed_.main.strStatusMsg = GetResText(kTextReopening) + QStringLiteral("OK !");
+      ed_.work.strStatusMsg = GetResText(kTextReopening) + QStringLiteral("OK !");
       Delay(0.11f);
       return ProbeCommPort();
     }
@@ -104,7 +105,7 @@ bool CommDispatcher::CheckModemGate(const QString& strWork_Comm) {
   if (!c.blnModem) {
     if (!dial && !hang) return true;
     Assign_CommPort2(ed_, port_);
-    ed_.main.strStatusMsg = QStringLiteral(" ");
+    ed_.work.strStatusMsg = QStringLiteral(" ");
     return c.blnModem != 0;
   }
   const bool dataMode = c.strModemState == kDataMode;
@@ -131,11 +132,11 @@ bool CommDispatcher::ProbeCommPort() {
   CommState& c = ed_.comm;
   CommHost& host = host_ ? *host_ : noHost_;
   host.ShowPanel(8, true);
-  ed_.main.strStatusMsg = GetResText(kTextDetecting);
+  ed_.work.strStatusMsg = GetResText(kTextDetecting);
   Delay(0.11f);
   c.blnCommQuiet = -1;
   if (blnCommunicate_OK(ed_, link_, c.strStNo, QString::fromLatin1(csStatus_Read))) {
-    ed_.main.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundPlc);
+    ed_.work.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundPlc);
     Delay(0.11f);
     SaveCommPort(ed_);
     return true;
@@ -148,7 +149,7 @@ bool CommDispatcher::ProbeCommPort() {
     ShowMessage(GetResText(kTextNoResponse), msgbox::Critical);
     return false;
   }
-  ed_.main.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundModem);
+  ed_.work.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundModem);
   Delay(0.11f);
   host.ShowPanel(9, true);
   c.blnModem = -1;
@@ -251,7 +252,7 @@ void CommDispatcher::DialModem() {
     ShowMessage(GetResText(kTextBadPhoneNumber), msgbox::Exclamation);
     return;
   }
-  ed_.main.strStatusMsg = GetResText(kTextDialing);
+  ed_.work.strStatusMsg = GetResText(kTextDialing);
   Delay(0.11f);
   double seconds = vb::Val(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"),
                                                 QStringLiteral("ModemTimeout"), QStringLiteral("60")));
@@ -260,8 +261,8 @@ void CommDispatcher::DialModem() {
       ModemCommand(port_, QByteArray("atdt") + c.strPhoneNumber.toLatin1(), static_cast<float>(seconds));
   if (answer.isEmpty()) {
     ModemHangUpCmd();
-    ed_.main.strStatusMsg = GetResText(kTextNoAnswer);
-    ShowMessage(ed_.main.strStatusMsg, msgbox::Information, GetResText(kTextConnFail));
+    ed_.work.strStatusMsg = GetResText(kTextNoAnswer);
+    ShowMessage(ed_.work.strStatusMsg, msgbox::Information, GetResText(kTextConnFail));
     return;
   }
   const QString text = QString::fromLatin1(answer);
@@ -277,18 +278,18 @@ void CommDispatcher::DialModem() {
     // The result line alone ("CONNECT 9600"): the status bar shows one line,
     // and the line breaks around the modem's answer would push the rest out.
     const QString line = text.mid(first).section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed();
-    ed_.main.strStatusMsg = GetResText(kTextConnOK) + QStringLiteral("[") + line + QStringLiteral("]");
+    ed_.work.strStatusMsg = GetResText(kTextConnOK) + QStringLiteral("[") + line + QStringLiteral("]");
     c.strModemState = kDataMode;
     host.SetPanelPicture(9, 5);
   } else if (four == u"NO D") {
-    ed_.main.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoDialTone);
+    ed_.work.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoDialTone);
   } else if (four == u"BUSY") {
-    ed_.main.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextBusyTone);
+    ed_.work.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextBusyTone);
   } else if (four == u"NO C") {
-    ed_.main.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoCarrier);
+    ed_.work.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoCarrier);
   } else {
     ModemHangUpCmd();
-    ed_.main.strStatusMsg = GetResText(kTextConnFail) + QStringLiteral("[ ") + text + QStringLiteral(" ]");
+    ed_.work.strStatusMsg = GetResText(kTextConnFail) + QStringLiteral("[ ") + text + QStringLiteral(" ]");
   }
   Delay(0.11f);
 }
@@ -340,7 +341,7 @@ void CommDispatcher::MSComm1_OnComm(int event) {
   switch (event) {
     case serial::evSend: ed_.main.blnTxLight = -1; break;
     case serial::evReceive: c.blnRxLight = -1; break;
-    case serial::evReceiveParity: ed_.main.strStatusMsg = QStringLiteral("Parity Error!"); break;
+    case serial::evReceiveParity: ed_.work.strStatusMsg = QStringLiteral("Parity Error!"); break;
     default: break;
   }
 }

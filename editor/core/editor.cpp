@@ -11,6 +11,7 @@
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/workstate.h"
 #include "editor/editing/editstate.h"
 #include "editor/entry/entrystate.h"
 #include "editor/files/backupstate.h"
@@ -33,6 +34,7 @@
 struct Editor::States {
   FeatureSwitches opt;
   StartupState start;
+  WorkState work;
   LadderState ladder;
   ProgramState prog;
   DocumentState doc;
@@ -66,6 +68,7 @@ Editor::Editor()
     : states_(std::make_unique<States>()),
       opt(states_->opt),
       start(states_->start),
+      work(states_->work),
       ladder(states_->ladder),
       prog(states_->prog),
       doc(states_->doc),

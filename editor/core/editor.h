@@ -11,6 +11,7 @@
 
 struct FeatureSwitches;
 struct StartupState;
+struct WorkState;
 struct LadderState;
 struct ProgramState;
 struct DocumentState;
@@ -52,6 +53,7 @@ struct Editor {
  public:
   FeatureSwitches& opt;           // feature switches
   StartupState& start;            // fonts, OS facts, colours, layout constants
+  WorkState& work;                // the running work, its pending status message
   LadderState& ladder;            // the ladder grid
   ProgramState& prog;             // program words, IL lines, step numbers
   DocumentState& doc;             // file state, modified and translated flags

@@ -52,6 +52,17 @@ struct LadderState {
   std::vector<typLadderRow> udtOcfCells = std::vector<typLadderRow>(kLadderRows);
   int16_t intLadderLength = 0;   // rows in use, 0..intLadderLength-1
   typLadderRow udtBlankOcfCell;  // every field zero or empty
+
+  // --- The mark: a line mark (whole rows) or a block mark, its anchor and
+  // end cell, the rows and columns it covers, and whether the mark colour
+  // is applied ---
+  int16_t blnLineMark = 0;
+  int16_t blnBlockMark = 0;
+  int16_t blnMarkApplied = 0;
+  int16_t intMarkAnchorRow = 0, intMarkAnchorCol = 0;
+  int16_t intMarkEndRow = 0, intMarkEndCol = 0;
+  int16_t intMarkRowFrom = 0, intMarkRowTo = 0;
+  int16_t intMarkColFrom = 0, intMarkColTo = 0;
 };
 
 struct ProgramState {
@@ -66,6 +77,7 @@ struct DocumentState {
   int16_t blnModified = 0;   // changed since opened, saved, created or uploaded
   int16_t blnParsingOK = 0;  // the program buffers match the grid
   QString strProjectFile;    // path of the open project file
+  int16_t blnPageTabsDirty = 0;  // page tabs to be rebuilt from the comment rows
 };
 
 // Bounds of the grid: a cell or row outside them is never touched.

@@ -14,8 +14,6 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
-#include "editor/entry/entrystate.h"
-#include "editor/ladderview/viewstate.h"
 #include "editor/memory/memorystate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
@@ -244,8 +242,6 @@ QString HelpFilePath() { return ProgramFolder() + QStringLiteral("/Brenvistakorn
 // --- Globals ---
 
 void ResetGlobalFlags(Editor& ed) {
-  ed.view.blnFlagComment = -1;
-  ed.view.bln3D = -1;
   ed.monitor.blnMonitorAbort = -1;
   ed.doc.blnModified = 0;
   ed.doc.strFileState.clear();
@@ -255,7 +251,7 @@ void ResetGlobalFlags(Editor& ed) {
 
 void InitGlobals(Editor& ed) {
   ed.comm.blnScanComPort = {-1, -1};
-  ed.entry.intCompUsingCheck = 1;
+  ed.devices.intCompUsingCheck = 1;
   for (int i = 0; i < 8; ++i) ed.start.intBitMask[i] = static_cast<int16_t>(1 << i);
   ResetGlobalFlags(ed);
   InitColorTable(ed);

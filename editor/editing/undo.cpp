@@ -150,7 +150,7 @@ void ResetUndo(Editor& ed) {
   ed.edit.udtUndoWork.intOpenGroups = 0;
   ed.edit.udtUndoWork.blnOpenDropped = 0;
   EmptyUndoHistory(ed);
-  ed.edit.blnPasteReady = 0;
+  ed.view.blnPasteReady = 0;
 }
 
 void FreeEditBuffers(Editor& ed) {
@@ -458,9 +458,9 @@ int16_t ConfirmUndoCapacity(Editor& ed, const QString& code) {
   const EditState& e = ed.edit;
   int32_t records = 0;
   if (code == QLatin1String("O") || code == QLatin1String("d")) {
-    records = UndoRecordsForArea(ed, code, e.intMarkColFrom, e.intMarkRowFrom, e.intMarkColTo, e.intMarkRowTo);
+    records = UndoRecordsForArea(ed, code, ed.ladder.intMarkColFrom, ed.ladder.intMarkRowFrom, ed.ladder.intMarkColTo, ed.ladder.intMarkRowTo);
   } else if (code == QLatin1String("D")) {
-    records = UndoRecordsForDeleteRows(e.intMarkRowTo - e.intMarkRowFrom + 1);
+    records = UndoRecordsForDeleteRows(ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1);
   } else {
     return 0;
   }

@@ -28,4 +28,5 @@ struct BackupPackageState {
   int16_t blnRtcPresent = 0;       // status bit 6: the PLC has a clock
   int16_t blnDataBankPresent = 0;  // status bit 10: the PLC has a data bank
   int16_t blnComPort2Present = 0;  // status bit 7: the PLC has a second port
+  int16_t blnPackageOpen = 0;      // the backup window is open
 };

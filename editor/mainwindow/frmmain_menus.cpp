@@ -21,11 +21,11 @@
 #include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
+#include "editor/editing/entry.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/wrappedrows.h"
-#include "editor/entry/entrystate.h"
 #include "editor/files/frmpackage.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/ladderview.h"
@@ -180,22 +180,21 @@ void frmMain::mnuEditColumnDel_Click() {
   // Not while monitoring, and only with a work area.
   if (ed_.monitor.blnMonitorRunning) return;
   if (RefuseWithoutWorkArea(ed_)) return;
-  EditState& e = ed_.edit;
   LadderViewState& v = ed_.view;
   const int16_t row = CursorGridRow(ed_);
   // Any cell of a compare contact: the whole compare contact.
   int16_t head = v.intCursorCol;
   if (ed_.model.blnCompareContact && v.intCursorCol <= 9 && ::CompareContactHead(ed_, v.intCursorCol, row, head)) {
     v.intCursorCol = head;
-    if (!e.blnLineMark && !e.blnBlockMark && v.blnCursorInContact) {
-      e.intMarkRowFrom = e.intMarkRowTo = row;
-      e.blnBlockMark = vb::True;
-      e.intMarkColFrom = head;
-      e.intMarkColTo = static_cast<int16_t>(head + (::IsCompareContact32(ed_, head, row) ? 4 : 2));
+    if (!ed_.ladder.blnLineMark && !ed_.ladder.blnBlockMark && v.blnCursorInContact) {
+      ed_.ladder.intMarkRowFrom = ed_.ladder.intMarkRowTo = row;
+      ed_.ladder.blnBlockMark = vb::True;
+      ed_.ladder.intMarkColFrom = head;
+      ed_.ladder.intMarkColTo = static_cast<int16_t>(head + (::IsCompareContact32(ed_, head, row) ? 4 : 2));
     }
   }
   // A marked area goes as a whole; otherwise the element at the cursor.
-  if (e.blnLineMark || e.blnBlockMark) {
+  if (ed_.ladder.blnLineMark || ed_.ladder.blnBlockMark) {
     DeleteMarkArea(ed_, true);
   } else {
     DeleteElementAtCursor(ed_);
@@ -219,12 +218,12 @@ void frmMain::mnuEditRowDelete_Click() {
 void frmMain::mnuDelLine2_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
   mnuEditRowDelete_Click();
-  if (!MarkIsShown(ed_)) ed_.edit.blnBlockMark = ed_.edit.blnLineMark = ed_.edit.blnMarkApplied = vb::False;
+  if (!MarkIsShown(ed_)) ed_.ladder.blnBlockMark = ed_.ladder.blnLineMark = ed_.ladder.blnMarkApplied = vb::False;
 }
 
 void frmMain::mnuEditFastEntry_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ed_.entry.blnFastEntry = vb::True;
+  ed_.view.blnFastEntry = vb::True;
   FastEntry(ed_);
 }
 
@@ -281,8 +280,7 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
   }
   ShortcutWindows* r = ed_.roles.shortcutWindows;
   if (r == nullptr || !r->frmEntry_Comment_Net_ShowModal()) return;
-  RedrawLadder(ed_);
-  AdvanceCursorAfterEntry(ed_);
+  FinishCellEntry(ed_);
 }
 
 void frmMain::mnuInstList_Click() {
@@ -303,8 +301,8 @@ void frmMain::mnuNumSys16_Click() {
 
 void frmMain::mnuCommUpload_Click() {
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->frmSimpHMI_Unload();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
   Communication(QStringLiteral("Upload"));
   // Whatever the result, the progress bar goes.
   ed_.main.blnCommXfer = vb::False;
@@ -366,10 +364,10 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
     ReLayoutLadderView();
   } else if (item == u"mnuSystem_InstMonVal") {
     if (RefuseWhileMonitoring(ed_)) {
-      if (action) action->setChecked(ed_.main.blnInstMonVal != 0);
+      if (action) action->setChecked(ed_.view.blnInstMonVal != 0);
       return;
     }
-    toggle(ed_.main.blnInstMonVal);
+    toggle(ed_.view.blnInstMonVal);
   } else if (item == u"mnuSystem_CmtDL") {
     toggle(ed_.main.blnFlagCmtDL);
   } else if (item == u"mnuSysTidyNet") {

@@ -4,7 +4,9 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/files/backupstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 
@@ -58,7 +60,7 @@ ModeDisplay EntryModeDisplay(bool quick) {
 
 bool FocusSwitchStandsStill(const Editor& ed) {
   const MainWindowState& m = ed.main;
-  return m.blnSysPgmProducing || m.blnPackageOpen || ed.monitor.blnMonitorPageRun || ed.comm.blnCommWorking ||
+  return m.blnSysPgmProducing || ed.pkg.blnPackageOpen || ed.monitor.blnMonitorPageRun || ed.comm.blnCommWorking ||
          m.blnPlcInfoOpen || ed.chart.intChartsSampling > 0 || ed.chart.blnHmiSimulating;
 }
 

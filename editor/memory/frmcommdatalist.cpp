@@ -16,6 +16,7 @@
 #include <array>
 
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"

@@ -27,6 +27,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorcycle.h"
@@ -864,7 +865,7 @@ int frmMonitorPage::AskSavePages() {
 bool frmMonitorPage::OpenFile2() {
   dialogs::FileRequest req;
   req.filter = T(8525);
-  req.initialDir = ed_.main.strPathPlcSrc;
+  req.initialDir = ed_.project.strPathPlcSrc;
   req.fileName = strMonPageFile_;
   const std::optional<QString> path = dialogs::Current().OpenFile(req);
   if (!path) return false;
@@ -895,7 +896,7 @@ void frmMonitorPage::SaveFile2() {
   for (;;) {
     dialogs::FileRequest req;
     req.filter = T(8525);
-    req.initialDir = ed_.main.strPathPlcSrc;
+    req.initialDir = ed_.project.strPathPlcSrc;
     req.fileName = proposed;
     req.overwritePrompt = false;
     path = dialogs::Current().SaveFile(req);

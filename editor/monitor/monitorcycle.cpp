@@ -9,6 +9,7 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
@@ -165,7 +166,7 @@ void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
     if (m.blnMonList != 0)
       if (MonitorViews* v = ed.roles.monitorViews) v->RefreshAll();
   } catch (const std::exception& e) {
-    ed.main.strStatusMsg = QStringLiteral("0, ") + QString::fromLocal8Bit(e.what());
+    ed.work.strStatusMsg = QStringLiteral("0, ") + QString::fromLocal8Bit(e.what());
     m.blnMonitorAbort = vb::True;
     ed.comm.blnCommBusy = 0;
   }

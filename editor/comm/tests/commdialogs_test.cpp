@@ -26,6 +26,7 @@
 #include "editor/comm/tests/pty.h"
 #include "platform/tests/quietclock.h"
 #include "editor/core/editor.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
@@ -313,7 +314,7 @@ TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {
   EXPECT_TRUE(d->Option1[kPlc]->isChecked());
   EXPECT_EQ(ed->comm.blnPortDialogOpen, -1);
   EXPECT_GE(plc.Count("03"), 1);
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(8714));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(8714));
 
   QTest::mouseClick(d->cbOk, Qt::LeftButton);
   EXPECT_EQ(ed->comm.intCommPort, kPlc);

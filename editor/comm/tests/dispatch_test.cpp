@@ -5,6 +5,7 @@
 // a freshly opened port.
 #include <QCoreApplication>
 
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
@@ -123,7 +124,7 @@ TEST_F(Dispatch, NamesWithoutAnOperationOnlyMakeTheLinkUsable) {
     EXPECT_EQ(sim.Count(), 0) << name.toStdString();
     EXPECT_EQ(ed->comm.blnCommWorking, 0);
     EXPECT_EQ(ed->comm.blnCommLost, 0);
-    EXPECT_EQ(ed->main.strStatusMsg, " ");
+    EXPECT_EQ(ed->work.strStatusMsg, " ");
   }
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
@@ -148,7 +149,7 @@ TEST_F(Dispatch, CompareReportsStep16383AndRestoresTheWords) {
   ASSERT_EQ(Boxes(), QStringList({GetResText(6251) + QStringLiteral("16383")}));
   EXPECT_EQ(boxes.boxes[0].style, 48);
   EXPECT_EQ(ed->prog.intProgWords, before);
-  EXPECT_EQ(ed->main.strWork_Now, "Compare_PC2PLCMP_UPOK");
+  EXPECT_EQ(ed->work.strWork_Now, "Compare_PC2PLCMP_UPOK");
 }
 
 TEST_F(Dispatch, CompareOfEqualProgramsAndFileRegisters) {
@@ -162,7 +163,7 @@ TEST_F(Dispatch, CompareOfEqualProgramsAndFileRegisters) {
   ed->project.FileRegs[2000].value = 77;
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(6250)}));
-  EXPECT_TRUE(ed->main.strWork_Now.isEmpty());
+  EXPECT_TRUE(ed->work.strWork_Now.isEmpty());
 
   // One register differs: its number and both values.
   boxes.boxes.clear();

@@ -12,6 +12,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/mainwindow/mainstate.h"
@@ -74,7 +75,7 @@ TEST_F(Download, SixtyFourStepsSendOneSectorAndTheBitmap) {
   // Model and memory size, status, clear, sectors, record, units.
   EXPECT_EQ(Codes(), QStringList({"50", "50", "03", "32", "30", "30", "06", "08"}));
   EXPECT_EQ(sim.Get("units"), "0");
-  EXPECT_EQ(ed->main.strStatusMsg, " ");
+  EXPECT_EQ(ed->work.strStatusMsg, " ");
   EXPECT_EQ(ed->main.blnCommXfer, 0);
   EXPECT_EQ(ed->main.intCommProgress, 100);
 }

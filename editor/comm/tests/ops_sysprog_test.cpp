@@ -7,6 +7,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/plcsettings/plcsettingsstate.h"
 
@@ -62,7 +63,7 @@ TEST_F(SysPgm, FullImageIs1023Blocks) {
     ASSERT_EQ(got, QByteArray(reinterpret_cast<const char*>(img.data()) + b * 128, 128)) << b;
   }
   EXPECT_EQ(Boxes(), QStringList({GetResText(4545)}));
-  EXPECT_EQ(ed->main.strStatusMsg, " ");
+  EXPECT_EQ(ed->work.strStatusMsg, " ");
   EXPECT_EQ(ed->main.intCommProgress, 100);
 }
 

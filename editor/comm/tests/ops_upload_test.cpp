@@ -2,6 +2,7 @@
 // the round trip from a download, the areas that may be empty, erased or
 // damaged, the model taken from the PLC, and faults that must leave the
 // project as it was.
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "tools/plcsim/wiregolden.h"
@@ -66,7 +67,7 @@ class Upload : public OpsTest {
     sim.ResetLog();
   }
   void UploadInto(Editor& target, const char* work = "Upload") {
-    target.main.strWork_Now = QString::fromLatin1(work);
+    target.work.strWork_Now = QString::fromLatin1(work);
     UploadProgram(target, *port, St());
   }
   QStringList IL(const Editor& e) const {
@@ -217,7 +218,7 @@ TEST_F(Upload, RoundTrip) {
   EXPECT_TRUE(other->doc.blnParsingOK);
   EXPECT_EQ(other->comm.ops.blnUploadNoFile, -1);
   EXPECT_EQ(other->checks.intScanResult, 0);
-  EXPECT_EQ(other->main.strStatusMsg, " ");
+  EXPECT_EQ(other->work.strStatusMsg, " ");
   EXPECT_TRUE(fwd->calls.contains("Caption:" + GetResText(8464)));
   EXPECT_TRUE(fwd->calls.contains("Show:0"));
   EXPECT_TRUE(fwd->calls.contains("ResetUndo"));
@@ -266,7 +267,7 @@ TEST_F(Upload, LateRepliesNeverGoToTheNextRequest) {
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(other->prog.intProgWords, ed->prog.intProgWords);
     if (QByteArray(c.work) == "Compare_PC2PLCMP") {
-      EXPECT_EQ(other->main.strWork_Now, "Compare_PC2PLCMP_UPOK");
+      EXPECT_EQ(other->work.strWork_Now, "Compare_PC2PLCMP_UPOK");
       continue;
     }
     EXPECT_EQ(other->prog.intProgSteps, ed->prog.intProgSteps);
@@ -300,7 +301,7 @@ TEST_F(Upload, CompareReadsOnlyTheProgram) {
   auto other = Fresh();
   other->project.intFileRegUnits = 3;
   UploadInto(*other, "Compare_PC2PLCMP");
-  EXPECT_EQ(other->main.strWork_Now, "Compare_PC2PLCMP_UPOK");
+  EXPECT_EQ(other->work.strWork_Now, "Compare_PC2PLCMP_UPOK");
   EXPECT_EQ(other->prog.intProgWords, ed->prog.intProgWords);
   EXPECT_EQ(Codes(), QStringList({"03", "50", "31", "31"}));
   EXPECT_EQ(Read(), QList<int>({949, 0}));
@@ -308,7 +309,7 @@ TEST_F(Upload, CompareReadsOnlyTheProgram) {
   // Nothing else of the project changes.
   EXPECT_EQ(other->project.intFileRegUnits, 3);
   EXPECT_EQ(other->doc.strFileState, "");
-  EXPECT_EQ(other->main.strStatusMsg, " ");
+  EXPECT_EQ(other->work.strStatusMsg, " ");
 }
 
 TEST_F(Upload, EmptyAndOversizedPrograms) {

@@ -9,6 +9,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/roles.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 
 class RecordingRoles : public DocumentHost,
@@ -68,7 +69,7 @@ class RecordingRoles : public DocumentHost,
   // VersionWindow
   void frmVersionUpdate_Load() override {
     calls << QStringLiteral("frmVersionUpdate_Load");
-    if (announceNewVersion) ed_.main.blnNewVersion = -1;
+    if (announceNewVersion) ed_.work.blnNewVersion = -1;
   }
   void frmVersionUpdate_ShowModal() override { calls << QStringLiteral("frmVersionUpdate_ShowModal"); }
   void frmVersionUpdate_Unload() override { calls << QStringLiteral("frmVersionUpdate_Unload"); }

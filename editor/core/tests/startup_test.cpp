@@ -289,7 +289,7 @@ TEST_F(StartupTest, InitGlobals) {
   ed_->comm.strStNo = "12";
   ed_->comm.blnScanComPort = {0, 0};
   ed_->comm.blnCommQuiet = -1;
-  ed_->entry.intCompUsingCheck = 0;
+  ed_->devices.intCompUsingCheck = 0;
   ed_->memory.blnHoldShowAll = -1;
   ed_->monitor.blnMonitorAbort = 0;
   ed_->doc.blnModified = -1;
@@ -306,7 +306,7 @@ TEST_F(StartupTest, InitGlobals) {
   EXPECT_EQ(ed_->comm.blnScanComPort[0], -1);
   EXPECT_EQ(ed_->comm.blnScanComPort[1], -1);
   EXPECT_EQ(ed_->comm.blnCommQuiet, 0);
-  EXPECT_EQ(ed_->entry.intCompUsingCheck, 1);
+  EXPECT_EQ(ed_->devices.intCompUsingCheck, 1);
   EXPECT_EQ(ed_->memory.blnHoldShowAll, 0);
   EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
   EXPECT_EQ(ed_->view.blnFlagComment, -1);

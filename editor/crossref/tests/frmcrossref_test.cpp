@@ -25,6 +25,7 @@
 #include <QWheelEvent>
 #include <QCheckBox>
 #include <QLineEdit>
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/print/printstate.h"

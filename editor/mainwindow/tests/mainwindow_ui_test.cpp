@@ -29,6 +29,8 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/tests/pty.h"
 #include "editor/core/editor.h"
+#include "editor/core/workstate.h"
+#include "editor/editing/editstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -228,15 +230,15 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_EQ(m.Item("mnuTethra")->text(), QStringLiteral("Tethra..."));
   EXPECT_FALSE(m.calls.contains(QStringLiteral("Winsock1_Setup")));
   // Insert mode on, quick entry off.
-  EXPECT_EQ(ed_->main.blnEditModes[0], -1);
+  EXPECT_EQ(ed_->view.blnEditModes[0], -1);
   EXPECT_EQ(m.PanelText(3), QStringLiteral("Insert"));
   EXPECT_EQ(m.Item("mnuEditModeInsert")->text(), QStringLiteral("Switch Edit Mode to--Overwrite"));
   EXPECT_EQ(m.PanelText(4), QStringLiteral("General"));
   // Views.
-  EXPECT_EQ(ed_->main.blnInstMonVal, -1);
+  EXPECT_EQ(ed_->view.blnInstMonVal, -1);
   EXPECT_TRUE(m.Item("mnuSystem_InstMonVal")->isChecked());
   EXPECT_FALSE(m.Item("mnuSystem_LadderComment")->isChecked());
-  EXPECT_EQ(ed_->main.blnViewBookMark, -1);
+  EXPECT_EQ(ed_->view.blnViewBookMark, -1);
   EXPECT_TRUE(m.Item("mnuViewBookMark")->isChecked());
   EXPECT_TRUE(m.calls.contains(QStringLiteral("BookmarkBar(1)")));
   EXPECT_FALSE(m.Item("mnuBookmarkGoto")->isVisible());
@@ -247,7 +249,7 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_EQ(m.pos(), QPoint(0, 0));
   EXPECT_EQ(m.width(), ed_->view.intDefaultWidth + 12);
   EXPECT_EQ(m.height(), 98 + 34 + 16 + 18 * 31);
-  EXPECT_FLOAT_EQ(ed_->main.sngMainWidth, m.width() * 15.0f);
+  EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, m.width() * 15.0f);
   // Status texts of the load, then the first tick.
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Loading data. Please wait..."));
   EXPECT_EQ(m.PanelPicture(8), 1);
@@ -271,8 +273,8 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   // Undo and Redo start disabled; the templates are filled.
   EXPECT_FALSE(m.Item("mnuUndo")->isEnabled());
   EXPECT_FALSE(m.Button(12)->isEnabled());
-  EXPECT_EQ(ed_->main.udtLineCell.code, 'H');
-  EXPECT_EQ(ed_->main.udtEmptyCell.code, 0);
+  EXPECT_EQ(ed_->edit.udtLineCell.code, 'H');
+  EXPECT_EQ(ed_->edit.udtEmptyCell.code, 0);
   EXPECT_TRUE(m.Timer1->isActive());
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
@@ -338,8 +340,8 @@ TEST_F(MainWindowTest, PlacementOnSmallAndLargeScreens) {
   {
     RecordingMain& m = Load(QSize(800, 600));
     EXPECT_EQ(m.width(), 800);
-    EXPECT_FLOAT_EQ(ed_->main.sngMainWidth, 12000);
-    EXPECT_EQ(ed_->main.sngMainHeight, 600 * 15 - 500);
+    EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, 12000);
+    EXPECT_EQ(ed_->view.sngMainHeight, 600 * 15 - 500);
     EXPECT_EQ(m.height(), (600 * 15 - 500 + 7) / 15);
     main_->MDIForm_Unload();
     delete main_;
@@ -376,7 +378,7 @@ TEST_F(MainWindowTest, UnloadWritesTheSettingsBack) {
   RecordingMain& m = Load();
   m.move(20, 30);
   m.resize(700, 520);
-  ed_->main.blnEditModes[0] = 0;
+  ed_->view.blnEditModes[0] = 0;
   m.close();
   EXPECT_TRUE(m.Unloaded());
   EXPECT_EQ(Stored("Settings", "InsertMode"), QStringLiteral("False"));
@@ -388,7 +390,7 @@ TEST_F(MainWindowTest, UnloadWritesTheSettingsBack) {
   EXPECT_EQ(Stored("Settings", "Flag_InstMonVal"), QStringLiteral("True"));
   EXPECT_EQ(Stored("Settings", "PlcType"), QStringLiteral("22"));
   EXPECT_EQ(m.objCommPort, nullptr);
-  EXPECT_EQ(ed_->main.strWork_Now, QStringLiteral("MainQuit"));
+  EXPECT_EQ(ed_->work.strWork_Now, QStringLiteral("MainQuit"));
 }
 
 // --- Close query ---------------------------------------------------------------
@@ -402,10 +404,10 @@ TEST_F(MainWindowTest, RunningMonitorFirstCloseStopsItSecondCloses) {
   EXPECT_FALSE(m.Unloaded());
   EXPECT_EQ(ed_->monitor.blnMonitorAbort, -1);
   EXPECT_EQ(ed_->monitor.blnMonitorRunning, 0);
-  EXPECT_EQ(ed_->main.strWork_Now, QString());
+  EXPECT_EQ(ed_->work.strWork_Now, QString());
   EXPECT_TRUE(m.close());
   EXPECT_TRUE(m.Unloaded());
-  EXPECT_EQ(ed_->main.strWork_Now, QStringLiteral("MainQuit"));
+  EXPECT_EQ(ed_->work.strWork_Now, QStringLiteral("MainQuit"));
 }
 
 TEST_F(MainWindowTest, CloseQueryOrder) {
@@ -435,7 +437,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   m.monitorPageAnswer = 0;
   m.chartAnswers = {0, -1, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(m.MDIForm_QueryUnload(), -1);
-  EXPECT_EQ(ed_->main.strWork_Now, QString());
+  EXPECT_EQ(ed_->work.strWork_Now, QString());
 
   // A child window that refuses keeps the program.
   ed_->chart.intChartsSampling = 0;
@@ -452,7 +454,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   sub->show();
   EXPECT_FALSE(m.close());
   EXPECT_FALSE(m.Unloaded());
-  EXPECT_EQ(ed_->main.strWork_Now, QString());
+  EXPECT_EQ(ed_->work.strWork_Now, QString());
   child->refuse = false;
   EXPECT_TRUE(m.close());
   EXPECT_TRUE(m.Unloaded());
@@ -462,7 +464,7 @@ TEST_F(MainWindowTest, FileExitMarksTheQuitAndCloses) {
   RecordingMain& m = Load();
   m.Item("mnuFileExit")->trigger();
   EXPECT_TRUE(m.Unloaded());
-  EXPECT_EQ(ed_->main.strWork_Now, QStringLiteral("MainQuit"));
+  EXPECT_EQ(ed_->work.strWork_Now, QStringLiteral("MainQuit"));
 }
 
 // --- Recent files ----------------------------------------------------------------
@@ -577,26 +579,26 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
       m.Timer1_Timer();
     }
   };
-  ed_->main.strStatusMsg = QStringLiteral("Done.");
+  ed_->work.strStatusMsg = QStringLiteral("Done.");
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Done."));
-  EXPECT_TRUE(ed_->main.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed_->work.strStatusMsg.isEmpty());
   tick(29);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Done."));
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral(" "));
 
   // A second text within 3 s replaces the first and starts the count again.
-  ed_->main.strStatusMsg = QStringLiteral("A");
+  ed_->work.strStatusMsg = QStringLiteral("A");
   tick(1);
   tick(20);
-  ed_->main.strStatusMsg = QStringLiteral("B");
+  ed_->work.strStatusMsg = QStringLiteral("B");
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("B"));
   tick(29);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("B"));
   // A text set on the tick on which the count ends: blanked, then shown.
-  ed_->main.strStatusMsg = QStringLiteral("C");
+  ed_->work.strStatusMsg = QStringLiteral("C");
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("C"));
   tick(29);
@@ -605,10 +607,10 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   EXPECT_EQ(m.PanelText(1), QStringLiteral(" "));
 
   // Rows and columns, modes, lights and the progress bar.
-  ed_->main.strStatusRow = QStringLiteral("Row:12");
-  ed_->main.strStatusCol = QStringLiteral("Col:3");
-  ed_->main.blnEditModes[0] = 0;
-  ed_->main.blnInsertModeChanged = -1;
+  ed_->view.strStatusRow = QStringLiteral("Row:12");
+  ed_->view.strStatusCol = QStringLiteral("Col:3");
+  ed_->view.blnEditModes[0] = 0;
+  ed_->edit.blnInsertModeChanged = -1;
   ed_->main.blnTxLight = -1;
   ed_->main.blnCommXfer = -1;
   ed_->main.intCommProgress = 40;
@@ -618,7 +620,7 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   EXPECT_EQ(m.PanelText(7), QStringLiteral("Col:3"));
   EXPECT_EQ(m.PanelText(3), QStringLiteral("Overwrite"));
   EXPECT_EQ(m.Item("mnuEditModeInsert")->text(), QStringLiteral("Switch Edit Mode to--Insert"));
-  EXPECT_EQ(ed_->main.blnInsertModeChanged, 0);
+  EXPECT_EQ(ed_->edit.blnInsertModeChanged, 0);
   EXPECT_EQ(m.PanelPicture(8), 2);
   EXPECT_TRUE(m.calls.contains(QStringLiteral("Progress(1,40)")));
   tick(1);
@@ -856,7 +858,7 @@ TEST_F(MainWindowTest, PanelClicks) {
   EXPECT_EQ(boxes_.boxes[6].text, busy);
   EXPECT_TRUE(boxes_.boxes[12].text.startsWith(QStringLiteral("Do you want to upgrade")));
   EXPECT_EQ(m.calls.filter(QStringLiteral("Communication(UpdateSysPgmPLC)")).size(), 1);
-  EXPECT_TRUE(ed_->main.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed_->work.strStatusMsg.isEmpty());
 }
 
 TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {

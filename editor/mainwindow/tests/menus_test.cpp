@@ -28,6 +28,8 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
+#include "editor/core/workstate.h"
+#include "editor/files/backupstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -240,7 +242,7 @@ TEST_F(MenusTest, MonitorModeRefusals) {
   const char* items[] = {"mnuFilePackage",        "mnuSystem_LadderComment",   "mnuSystem_Ladder3D",
                          "mnuSystem_InstMonVal",  "mnuSystem_FileReg",         "mnuSystem__HoldAreaAccess",
                          "mnuSystem__DataBankAccess", "mnuSystem__StNo_Setting_Zt", "mnuSystem__StNo_Setting_CP1"};
-  const int16_t instMonVal = ed->main.blnInstMonVal;
+  const int16_t instMonVal = ed->view.blnInstMonVal;
   for (const char* item : items) {
     boxes.boxes.clear();
     Run(item);
@@ -250,7 +252,7 @@ TEST_F(MenusTest, MonitorModeRefusals) {
     EXPECT_EQ(boxes.boxes[0].style, 64) << item;
   }
   EXPECT_TRUE(main->calls.isEmpty()) << main->calls.join(',').toStdString();
-  EXPECT_EQ(ed->main.blnInstMonVal, instMonVal);
+  EXPECT_EQ(ed->view.blnInstMonVal, instMonVal);
   EXPECT_EQ(main->Item("mnuSystem_InstMonVal")->isChecked(), instMonVal != 0);
   // Delete Component does nothing at all while monitoring.
   boxes.boxes.clear();
@@ -394,8 +396,8 @@ TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges"}));
   main->calls.clear();
   main->askSave = -1;
-  ed->main.blnSimpHmiLoaded = -1;
-  ed->main.blnMonitorEntryLoaded = -1;
+  ed->project.blnSimpHmiLoaded = -1;
+  ed->project.blnMonitorEntryLoaded = -1;
   Run("mnuCommUpload");
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "frmSimpHMI_Unload", "frmMonitor_Entry_Unload",
                                       "Communication(Upload)", "Progress(0)"}));
@@ -477,7 +479,7 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
   bool windowShown = false;
   main->onPackageWindow = [&](frmPackage& w) {
     windowShown = true;
-    EXPECT_EQ(ed->main.blnPackageOpen, -1);
+    EXPECT_EQ(ed->pkg.blnPackageOpen, -1);
     w.cmdCancel->click();
   };
   // No: the PLC keeps running, no window.
@@ -497,7 +499,7 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
   const QStringList codes = Codes();
   ASSERT_GE(codes.indexOf(QStringLiteral("02")), 0);
   EXPECT_LT(codes.indexOf(QStringLiteral("03")), codes.indexOf(QStringLiteral("02")));
-  EXPECT_EQ(ed->main.blnPackageOpen, 0);
+  EXPECT_EQ(ed->pkg.blnPackageOpen, 0);
   // The PLC is stopped now: no question the next time.
   boxes.boxes.clear();
   windowShown = false;
@@ -562,7 +564,7 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    const QString& status = ed->main.strStatusMsg;
+    const QString& status = ed->work.strStatusMsg;
     if (!status.isEmpty() && (statuses.isEmpty() || statuses.last() != status)) statuses << status;
   });
   watch.start();

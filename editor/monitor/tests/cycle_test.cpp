@@ -8,6 +8,7 @@
 #include "editor/comm/tests/forwardingport.h"
 #include "editor/comm/tests/liveblocks.h"
 #include "editor/core/plcmodel.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"

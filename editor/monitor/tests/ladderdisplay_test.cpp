@@ -7,6 +7,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewclicks.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
@@ -21,7 +22,7 @@ class DisplayTest : public ::testing::Test {
     fwd = std::make_unique<ViewForward>(*ed);
     LayOutWindow(*ed, 1000, 900);
     ed->monitor.blnMonitorLadder = -1;
-    ed->main.blnInstMonVal = -1;
+    ed->view.blnInstMonVal = -1;
   }
   void Put(int address, std::initializer_list<int> bytes) {
     for (int b : bytes) ed->monitor.bytPlcImage[size_t(address++)] = uint8_t(b);
