@@ -306,7 +306,7 @@ void CommDispatcher::RunDownload() {
   if (CheckFirmwareForProgram(ed)) {
     if (ed.doc.blnParsingOK) DownloadProgram(ed, link_, c.strStNo);
   }
-  ed.main.blnCommXfer = 0;
+  ed.main.blnCommXfer = false;
   if (TransferView* t = ed.roles.transferView) t->frm16x12_ShowProgress(false, 0);
 }
 

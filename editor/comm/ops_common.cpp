@@ -29,7 +29,7 @@ void LetEventsRun() {
 
 void BeginTransfer(Editor& ed, int32_t n) {
   ed.comm.ops.lngXferCount = n;
-  ed.main.blnCommXfer = -1;
+  ed.main.blnCommXfer = true;
   ed.main.intCommProgress = 0;
 }
 
@@ -42,7 +42,7 @@ int Progress(Editor& ed, int32_t k, int textNumber) {
 }
 
 void EndTransfer(Editor& ed) {
-  ed.main.blnCommXfer = 0;
+  ed.main.blnCommXfer = false;
   if (TransferView* t = ed.roles.transferView) t->frm16x12_ShowProgress(false, 0);
 }
 

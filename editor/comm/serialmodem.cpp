@@ -339,7 +339,7 @@ void CommDispatcher::ModemHangUp() {
 void CommDispatcher::MSComm1_OnComm(int event) {
   CommState& c = ed_.comm;
   switch (event) {
-    case serial::evSend: ed_.main.blnTxLight = -1; break;
+    case serial::evSend: ed_.main.blnTxLight = true; break;
     case serial::evReceive: c.blnRxLight = -1; break;
     case serial::evReceiveParity: ed_.work.strStatusMsg = QStringLiteral("Parity Error!"); break;
     default: break;

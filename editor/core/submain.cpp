@@ -71,7 +71,7 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
   ResetAreaDefaults(ed);
   if (LabelPages* p = ed.roles.labelPages) p->ResetPageTabs();
   if (!IsWin95(ed)) {
-    ed.work.blnNewVersion = 0;
+    ed.work.blnNewVersion = false;
     if (VersionWindow* v = ed.roles.versionWindow) {
       v->frmVersionUpdate_Load();
       if (ed.work.blnNewVersion)

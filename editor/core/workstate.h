@@ -12,5 +12,5 @@ struct WorkState {
   // Pending text of status panel 1.
   QString strStatusMsg;
   // A newer version was announced by the version window.
-  int16_t blnNewVersion = 0;
+  bool blnNewVersion = false;
 };

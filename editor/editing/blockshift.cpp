@@ -29,7 +29,6 @@ int SkipContinuation(const Editor& ed, int s, int row) {
 }  // namespace
 
 void ShiftMarkLeft(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
   if (ed.ladder.blnBlockMark == 0) {
     ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? 4344 : 4337), msgbox::OKOnly, QString());
     return;
@@ -46,7 +45,6 @@ void ShiftMarkLeft(Editor& ed, bool recordUndo) {
 }
 
 void ShiftMarkRight(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
   if (ed.ladder.blnBlockMark == 0) {
     ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? 4345 : 4337), msgbox::OKOnly, QString());
     return;
@@ -63,7 +61,6 @@ void ShiftMarkRight(Editor& ed, bool recordUndo) {
 }
 
 void ShiftBlockLeft(Editor& ed) {
-  EditState& e = ed.edit;
   if (ed.ladder.intMarkColFrom <= 0) return;
   const int colTo = std::min<int>(ed.ladder.intMarkColTo, kLadderColumns - 1);
   auto& cells = ed.ladder.udtContactCells;
@@ -98,7 +95,6 @@ void ShiftBlockLeft(Editor& ed) {
 }
 
 void ShiftBlockRight(Editor& ed, bool join, bool moveLinks) {
-  EditState& e = ed.edit;
   auto& cells = ed.ladder.udtContactCells;
   const int left = std::max<int>(0, ed.ladder.intMarkColFrom);
   const int right = ed.ladder.intMarkColTo;

@@ -150,7 +150,7 @@ QString BuildClipboardText(const Editor& ed) {
   const int rows = ed.edit.intCopyRows;
   QString text;
   text += QLatin1String(kClipboardMarker) + kTab + QString::number(rows) + kTab + QString::number(m.intCopyCols) +
-          kTab + (m.blnCopyHasOcf != 0 ? QStringLiteral("True") : QStringLiteral("False")) + kTab +
+          kTab + (m.blnCopyHasOcf ? QStringLiteral("True") : QStringLiteral("False")) + kTab +
           QString::number(ed.ladder.intMarkColFrom) + kLineEnd;
   size_t contact = 0;
   for (int k = 0; k < rows; ++k) {

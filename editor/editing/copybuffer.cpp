@@ -31,7 +31,7 @@ namespace {
 
 // The contact columns a buffer row holds.
 int ContactWidth(const Editor& ed) {
-  return ed.edit.intCopyCols - (ed.edit.blnCopyHasOcf != 0 ? 1 : 0);
+  return ed.edit.intCopyCols - (ed.edit.blnCopyHasOcf ? 1 : 0);
 }
 
 // True when the buffer holds what its sizes say.
@@ -42,7 +42,7 @@ bool BufferConsistent(const Editor& ed) {
   const int width = ContactWidth(ed);
   if (width < 0 || width > kLadderColumns) return false;
   if (ed.edit.udtCopyContacts.size() < static_cast<size_t>(rows) * static_cast<size_t>(width)) return false;
-  if (ed.edit.blnCopyHasOcf != 0 && ed.edit.udtCopyOcf.size() < static_cast<size_t>(rows)) return false;
+  if (ed.edit.blnCopyHasOcf && ed.edit.udtCopyOcf.size() < static_cast<size_t>(rows)) return false;
   return true;
 }
 
@@ -55,7 +55,7 @@ int PasteRefusal(const Editor& ed, int16_t& cursorCol) {
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) return 8512;
   const int r0 = CursorGridRow(ed);
   if (r0 < 0 || r0 + rows - 1 >= kLadderRows) return 8512;
-  if (ed.edit.blnCopyHasOcf != 0) {
+  if (ed.edit.blnCopyHasOcf) {
     if (IsNetCommentRow(ed, r0) && cols >= 10) cursorCol = 0;
     if (cursorCol + cols - 1 != kOutputColumn) return 4338;
   } else {
@@ -124,7 +124,6 @@ void RestoreSnapshot(Editor& ed, DropSnapshot& s) {
 }  // namespace
 
 bool CopyMarkToBuffer(Editor& ed, bool blnClearMark) {
-  EditState& m = ed.edit;
   if (!AnyMark(ed.ladder)) {
     ed.ladder.intMarkColFrom = ed.ladder.intMarkColTo = ed.view.intCursorCol;
     ed.ladder.intMarkRowFrom = ed.ladder.intMarkRowTo = CursorGridRow(ed);
@@ -254,7 +253,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   }
   m.udtCopyContacts = std::move(contacts);
   m.udtCopyOcf = std::move(ocf);
-  m.blnCopyHasOcf = hasOcf ? -1 : 0;
+  m.blnCopyHasOcf = (hasOcf);
   m.intCopyCols = static_cast<int16_t>(cols);
   ed.edit.intCopyRows = static_cast<int16_t>(rows);
   return true;
@@ -272,7 +271,7 @@ bool PasteCopyBuffer(Editor& ed) {
   if (!BufferConsistent(ed)) return false;
   const int16_t rows = ed.edit.intCopyRows;
   const int16_t cols = m.intCopyCols;
-  const bool hasOcf = m.blnCopyHasOcf != 0;
+  const bool hasOcf = m.blnCopyHasOcf;
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) {
     ShowMessage(GetResText(8512), msgbox::Exclamation);
     return false;
@@ -369,7 +368,6 @@ bool PasteCopyBuffer(Editor& ed) {
 }
 
 bool CanNotDropMark(Editor& ed, int16_t column, int16_t screenRow) {
-  const EditState& m = ed.edit;
   const int width = ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom;
   if (screenRow < 0 || screenRow >= ed.view.intRowsShown) return true;
   if (column < 0 || column > kOutputColumn) return true;

@@ -7,12 +7,12 @@
 
 void ToggleInsertMode(Editor& ed) {
   ed.view.blnEditModes[0] = static_cast<int16_t>(~ed.view.blnEditModes[0]);
-  ed.edit.blnInsertModeChanged = -1;
+  ed.edit.blnInsertModeChanged = true;
 }
 
 void ToggleQuickMode(Editor& ed) {
   ed.view.blnEditModes[1] = static_cast<int16_t>(~ed.view.blnEditModes[1]);
-  ed.edit.blnEntryModeChanged = -1;
+  ed.edit.blnEntryModeChanged = true;
 }
 
 bool InInsertMode(const Editor& ed) { return ed.view.blnEditModes[0] != 0; }

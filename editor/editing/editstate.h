@@ -67,7 +67,7 @@ struct UndoWork {
   // the history was emptied while they were open (they then record nothing).
   int16_t intOpenGroups = 0;
   int32_t lngOpenFirst = 0;
-  int16_t blnOpenDropped = 0;
+  bool blnOpenDropped = false;
 };
 
 struct EditState {
@@ -78,21 +78,21 @@ struct EditState {
   UndoWork udtUndoWork;
   // Enable states of the Undo and Redo commands: menu items mnuUndo and
   // mnuUndo2, mnuRedo, toolbar buttons 11 and 12.
-  int16_t blnUndoMenuEnabled = 0;
-  int16_t blnRedoMenuEnabled = 0;
-  int16_t blnUndoButtonEnabled = 0;
-  int16_t blnRedoButtonEnabled = 0;
+  bool blnUndoMenuEnabled = false;
+  bool blnRedoMenuEnabled = false;
+  bool blnUndoButtonEnabled = false;
+  bool blnRedoButtonEnabled = false;
 
   // --- Copy buffer (Cut/Copy/Paste) ---
   int16_t intCopyRows = 0;  // rows in the copy buffer
   std::vector<typLadderCell> udtCopyContacts;
   std::vector<typLadderRow> udtCopyOcf;
   int16_t intCopyCols = 0;
-  int16_t blnCopyHasOcf = 0;
+  bool blnCopyHasOcf = false;
 
   // --- Edit modes toggled (the main window shows them at its next tick) ---
-  int16_t blnInsertModeChanged = 0;  // blnEditModes(0) was toggled
-  int16_t blnEntryModeChanged = 0;   // blnEditModes(1) was toggled
+  bool blnInsertModeChanged = false;  // blnEditModes(0) was toggled
+  bool blnEntryModeChanged = false;   // blnEditModes(1) was toggled
 
   // Cell templates the load fills and the editing copies into the grid: a
   // horizontal line ("H") and an empty cell.

@@ -454,7 +454,6 @@ void EnterCompareContact(Editor& ed) {
 
 void DeleteCompareContact(Editor& ed, int16_t column, int16_t row) {
   if (!IsLadderCell(column, row)) return;
-  EditState& e = ed.edit;
   const int last = std::min(9, column + (IsCompareContact32(ed, column, row) ? 4 : 2));
   ed.ladder.intMarkColFrom = ed.ladder.intMarkAnchorCol = column;
   ed.ladder.intMarkColTo = ed.ladder.intMarkEndCol = static_cast<int16_t>(last);

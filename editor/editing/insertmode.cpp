@@ -215,7 +215,6 @@ void BackspaceAtCursor(Editor& ed) {
 
 void FillOpenedCell(Editor& ed, int16_t column) {
   if (column < 0 || column >= 9) return;
-  const EditState& e = ed.edit;
   const int top = std::max<int>(ed.ladder.intMarkRowFrom, 0);
   const int bottom = std::min<int>(ed.ladder.intMarkRowTo, kLadderRows - 1);
   for (int r = top; r <= bottom; ++r) {
@@ -230,7 +229,6 @@ void FillOpenedCell(Editor& ed, int16_t column) {
 }
 
 void FillOpenedCell(Editor& ed, int16_t column, int16_t row) {
-  EditState& e = ed.edit;
   if (row >= ed.ladder.intMarkRowFrom && row <= ed.ladder.intMarkRowTo) {
     FillOpenedCell(ed, column);
     return;
@@ -253,7 +251,6 @@ bool InsertSpaceWithinRow(Editor& ed, int16_t column, int16_t row) {
     }
   }
   if (room < 0) return false;
-  EditState& e = ed.edit;
   SetMark(ed.ladder, column, row, room - 1, row);
   RecordInsertSpaceUndo(ed, 1, row, true, false);
   RecordInsertSpaceUndo(ed, 4, row, true, false);
@@ -265,7 +262,6 @@ bool InsertSpaceWithinRow(Editor& ed, int16_t column, int16_t row) {
 
 bool InsertComponentSpace(Editor& ed, int16_t column, int16_t row) {
   if (!IsLadderCell(column, row) || column >= 9) return false;
-  EditState& e = ed.edit;
   const SavedMark saved(ed.ladder);
   if (InsertSpaceWithinRow(ed, column, row)) {
     saved.Restore(ed.ladder);
@@ -317,7 +313,6 @@ bool InsertCompareContactSpace(Editor& ed, int16_t n) {
   const int c = ed.view.intCursorCol;
   const int r = CursorGridRow(ed);
   if (!IsLadderCell(c, r) || n < 1) return false;
-  EditState& e = ed.edit;
   const int top = BranchBlockTop(ed, c, r);
   const int bottom = BranchBlockBottom(ed, c, r);
   // Lines right of the block are room for it.

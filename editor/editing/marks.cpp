@@ -46,7 +46,6 @@ void RedrawGridCellIfShown(Editor& ed, int column, int row) {
 }
 
 void NormaliseMark(Editor& ed) {
-  EditState& e = ed.edit;
   ed.ladder.intMarkColFrom = std::min(ed.ladder.intMarkAnchorCol, ed.ladder.intMarkEndCol);
   ed.ladder.intMarkColTo = std::max(ed.ladder.intMarkAnchorCol, ed.ladder.intMarkEndCol);
   ed.ladder.intMarkRowFrom = std::min(ed.ladder.intMarkAnchorRow, ed.ladder.intMarkEndRow);
@@ -55,7 +54,6 @@ void NormaliseMark(Editor& ed) {
 
 void WidenBlockMark(Editor& ed) {
   NormaliseMark(ed);
-  EditState& e = ed.edit;
   // Each pass looks at the edges as they stood at its start; a widened edge
   // may cut another compare contact in another row, so repeat until stable.
   for (int pass = 0; pass < kLadderColumns + 1; ++pass) {
@@ -81,7 +79,6 @@ void WidenBlockMark(Editor& ed) {
 }
 
 void PaintMark(Editor& ed, int16_t flag) {
-  EditState& e = ed.edit;
   if (ed.ladder.intMarkRowFrom < 0 || ed.ladder.intMarkRowTo < ed.ladder.intMarkRowFrom) return;
   const int lastRow = std::min<int>(ed.ladder.intMarkRowTo, kLadderRows - 1);
   const int firstCol = std::max<int>(0, ed.ladder.intMarkColFrom);
@@ -109,7 +106,6 @@ void RedrawCursor(Editor& ed) {
 }
 
 void ClearMark(Editor& ed) {
-  EditState& e = ed.edit;
   if (!AnyMark(ed.ladder)) return;
   PaintMark(ed, 0);
   RedrawCursor(ed);
@@ -132,7 +128,6 @@ bool RefuseOtherMark(Editor& ed, int16_t otherMark) {
 }  // namespace
 
 void MarkLines(Editor& ed) {
-  EditState& e = ed.edit;
   if (RefuseOtherMark(ed, ed.ladder.blnBlockMark)) return;
   const int16_t row = CursorGridRow(ed);
   if (ed.ladder.blnLineMark != 0) {
@@ -154,7 +149,6 @@ void MarkLines(Editor& ed) {
 }
 
 void MarkBlock(Editor& ed) {
-  EditState& e = ed.edit;
   if (RefuseOtherMark(ed, ed.ladder.blnLineMark)) return;
   const int16_t row = CursorGridRow(ed);
   if (ed.ladder.blnBlockMark != 0) {
@@ -178,7 +172,6 @@ void MarkBlock(Editor& ed) {
 }
 
 bool MarkIsShown(const Editor& ed) {
-  const EditState& e = ed.edit;
   const int firstRow = std::max<int>(0, ed.ladder.intMarkRowFrom);
   const int lastRow = std::min<int>(ed.ladder.intMarkRowTo, kLadderRows - 1);
   const int firstCol = std::max<int>(0, ed.ladder.intMarkColFrom);
@@ -204,7 +197,6 @@ void ClearTailRows(Editor& ed, int16_t n) {
 }
 
 void RemoveMarkedRows(Editor& ed) {
-  EditState& e = ed.edit;
   LadderViewState& v = ed.view;
   const int16_t n = static_cast<int16_t>(ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1);
   if (n <= 0 || ed.ladder.intMarkRowFrom < 0) return;
@@ -229,7 +221,6 @@ void RemoveMarkedRows(Editor& ed) {
 }
 
 void ClearBlockCells(Editor& ed) {
-  EditState& e = ed.edit;
   const int firstRow = std::max<int>(0, ed.ladder.intMarkRowFrom);
   const int lastRow = std::min<int>(ed.ladder.intMarkRowTo, kLadderRows - 1);
   const int firstCol = std::max<int>(0, ed.ladder.intMarkColFrom);
@@ -244,7 +235,6 @@ void ClearBlockCells(Editor& ed) {
 }
 
 bool DeleteMarkArea(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
   if (!AnyMark(ed.ladder)) return false;
   PaintMark(ed, 0);
   if (ed.ladder.blnLineMark != 0) {
@@ -283,7 +273,6 @@ bool DeleteMarkArea(Editor& ed, bool recordUndo) {
 }
 
 void OverwriteWithMark(Editor& ed) {
-  EditState& e = ed.edit;
   if (ed.ladder.blnBlockMark != 0) {
     OverwriteBlockAtCursor(ed);
     ed.ladder.blnMarkApplied = -1;
@@ -295,7 +284,6 @@ void OverwriteWithMark(Editor& ed) {
 }
 
 void OverwriteBlockAtCursor(Editor& ed) {
-  EditState& e = ed.edit;
   const int16_t cursorCol = ed.view.intCursorCol;
   if (ed.ladder.intMarkColTo == kOutputColumn && cursorCol != ed.ladder.intMarkColFrom) {
     ShowMessage(GetResText(4338), msgbox::Exclamation, QString());
@@ -318,7 +306,6 @@ void OverwriteBlockAtCursor(Editor& ed) {
 }
 
 void CopyBlockToCursor(Editor& ed) {
-  EditState& e = ed.edit;
   LadderState& g = ed.ladder;
   const int d0 = CursorGridRow(ed);
   const int c0 = ed.view.intCursorCol;

@@ -37,7 +37,6 @@ bool MarkInsideGrid(const LadderState& e) {
 }  // namespace
 
 void CopyMarkedLines(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
   if (ed.ladder.blnBlockMark != 0) {
     ShowMessage(GetResText(4342), msgbox::OKOnly, QString());
     return;
@@ -63,7 +62,6 @@ void CopyMarkedLines(Editor& ed, bool recordUndo) {
 }
 
 void MoveMarkedLines(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
   if (ed.ladder.blnBlockMark != 0) {
     ShowMessage(GetResText(4343), msgbox::OKOnly, QString());
     return;
@@ -88,7 +86,6 @@ void MoveMarkedLines(Editor& ed, bool recordUndo) {
 }
 
 void ExportMarkedLines(Editor& ed) {
-  EditState& e = ed.edit;
   if (ed.ladder.blnLineMark != 0) {
     CopyRowsToRowBuffer(ed);
     ClearMark(ed);
@@ -130,7 +127,6 @@ void ImportRows(Editor& ed) {
 void OpenRowsAtCursor(Editor& ed, int16_t n) {
   if (n <= 0) return;
   LadderState& g = ed.ladder;
-  EditState& e = ed.edit;
   const int d = CursorGridRow(ed);
   const int top = std::min(g.intLadderLength + n - 1, kLadderRows - 1);
   for (int i = top; i >= d + n; --i) {
@@ -145,7 +141,6 @@ void OpenRowsAtCursor(Editor& ed, int16_t n) {
 
 void CopyMarkedRowsToCursor(Editor& ed) {
   LadderState& g = ed.ladder;
-  const EditState& e = ed.edit;
   if (!MarkInsideGrid(ed.ladder)) return;
   const int d = CursorGridRow(ed);
   for (int r = ed.ladder.intMarkRowFrom; r <= ed.ladder.intMarkRowTo; ++r) {

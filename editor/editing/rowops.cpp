@@ -84,7 +84,6 @@ void ShiftRowsDown(Editor& ed, int16_t row, int16_t n) {
   for (int i = top; i >= row + n; --i) CopyWholeRow(ed, i, i - n);
   for (int r = std::min(row + n - 1, kLadderRows - 1); r >= row; --r) ClearOpenedRow(ed, static_cast<int16_t>(r));
   g.intLadderLength = static_cast<int16_t>(std::min(g.intLadderLength + n, static_cast<int>(kLadderRowLimit)));
-  EditState& e = ed.edit;
   if (AnyMark(ed.ladder) && row <= ed.ladder.intMarkRowFrom) {
     ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom + n);
     ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo + n);
@@ -140,7 +139,6 @@ void RemoveRows(Editor& ed, int16_t row, int16_t n) {
     ClearGridRowRecord(ed, r);
   }
   g.intLadderLength = std::max(g.intLadderLength, ed.start.intRowsPerScreen);
-  EditState& e = ed.edit;
   if (AnyMark(ed.ladder) && row < ed.ladder.intMarkRowFrom) {
     ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom - n);
     ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo - n);
@@ -148,7 +146,6 @@ void RemoveRows(Editor& ed, int16_t row, int16_t n) {
 }
 
 void ShiftRowsUpOverMark(Editor& ed, int16_t n) {
-  EditState& e = ed.edit;
   if (n <= 0 || ed.ladder.intMarkRowFrom < 0) return;
   for (int i = ed.ladder.intMarkRowFrom; i <= ed.ladder.intLadderLength - 1 - n; ++i) CopyWholeRow(ed, i, i + n);
   if (AnyMark(ed.ladder) && CursorGridRow(ed) < ed.ladder.intMarkRowFrom) {

@@ -294,7 +294,6 @@ void TidyNetAtCursor(Editor& ed) {
   const int16_t row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
   const int16_t column = ed.view.intCursorCol;
-  EditState& m = ed.edit;
   ed.ladder.intMarkRowFrom = BranchBlockTop(ed, column, row);
   ed.ladder.intMarkRowTo = BranchBlockBottom(ed, column, row);
   ed.ladder.intMarkColFrom = 0;

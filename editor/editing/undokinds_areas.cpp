@@ -230,7 +230,6 @@ int32_t SaveAreaCells(Editor& ed, const QString& code, int16_t colFrom, int16_t 
 }
 
 bool RecordBlockOverwriteUndo(Editor& ed, const QString& code) {
-  const EditState& e = ed.edit;
   const int16_t sc = ed.view.intCursorCol;
   const int16_t sr = CursorGridRow(ed);
   const int16_t ec = static_cast<int16_t>((ed.view.intCursorCol + ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom) % 11);
@@ -287,7 +286,6 @@ bool RecordBlockClearUndo(Editor& ed, bool notify) {
   const int16_t answer = ConfirmUndoCapacity(ed, QStringLiteral("d"));
   if (answer == 1) return true;
   if (answer == 2) return false;
-  const EditState& e = ed.edit;
   const int16_t cursorRow = CursorGridRow(ed);
   const int32_t first = ed.edit.lngUndoPos;
   StartRecord(ed, QStringLiteral("@d"), cursorRow, ed.view.intCursorCol);
@@ -310,7 +308,6 @@ bool RecordCopyRowsUndo(Editor& ed, int16_t column, int16_t targetRow, int16_t r
   const int32_t first = ed.edit.lngUndoPos;
   if (!RecordBlockClearUndo(ed, false)) return false;
   if (ed.edit.lngUndoPos == first || Rec(ed, first).intGroup == -1) return false;  // nothing recorded
-  const EditState& e = ed.edit;
   typUndoRecord& f = Rec(ed, first);
   f.strCode = QStringLiteral("@Z");
   f.intKind = rows;
@@ -573,8 +570,8 @@ void MarkJumpTagGroup(Editor& ed, int16_t step) {
         BackOneSlot(ed);
         ClearUndoRecord(ed, ed.edit.lngUndoPos);
         if (Rec(ed, PrevUndoSlot(ed)).intGroup == -1) {
-          ed.edit.blnUndoMenuEnabled = 0;
-          ed.edit.blnUndoButtonEnabled = 0;
+          ed.edit.blnUndoMenuEnabled = false;
+          ed.edit.blnUndoButtonEnabled = false;
           ShowUndoRedoStates(ed);
         }
       } else {

@@ -551,7 +551,6 @@ void RedoMoveRows(Editor& ed) {
 // ---- "L", "R" block shift ------------------------------------------------------------------
 
 bool RecordShiftUndo(Editor& ed, const QString& letter, bool join, bool moveLinks) {
-  EditState& e = ed.edit;
   const bool left = letter == QLatin1String("L");
   const int rows = ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1;
   if (rows <= 0) return true;
@@ -594,7 +593,6 @@ bool RecordShiftUndo(Editor& ed, const QString& letter, bool join, bool moveLink
 }
 
 void UndoShift(Editor& ed, const QString& letter) {
-  EditState& e = ed.edit;
   const typUndoRecord& last = Cur(ed);
   ed.ladder.intMarkColFrom = last.intCol;
   ed.ladder.intMarkRowFrom = last.intRow;
@@ -632,7 +630,6 @@ void UndoShift(Editor& ed, const QString& letter) {
 
 namespace {
 void RedoShift(Editor& ed, bool right) {
-  EditState& e = ed.edit;
   const typUndoRecord& first = Cur(ed);
   ed.ladder.intMarkColFrom = first.intCol;
   ed.ladder.intMarkRowFrom = first.intRow;
@@ -723,7 +720,6 @@ void UndoInsertSpace(Editor& ed) {
   }
   UndoShift(ed, QStringLiteral("R"));
   if (Cur(ed).strCode.mid(2, 1) == QLatin1String("v")) {
-    EditState& e = ed.edit;
     ed.ladder.intMarkRowFrom = Cur(ed).intRow;
     ed.ladder.intMarkRowTo = Cur(ed).intUp;
     for (int r = ed.ladder.intMarkRowFrom; r <= ed.ladder.intMarkRowTo; ++r) {
@@ -735,7 +731,6 @@ void UndoInsertSpace(Editor& ed) {
 }
 
 void RedoInsertSpace(Editor& ed) {
-  EditState& e = ed.edit;
   if (Cur(ed).strCode.mid(2, 1) == QLatin1String("v")) {
     ed.ladder.intMarkRowFrom = Cur(ed).intRow;
     ed.ladder.intMarkRowTo = Cur(ed).intUp;

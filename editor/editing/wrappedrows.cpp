@@ -98,7 +98,6 @@ void OpenRowsInSegment(Editor& ed, int16_t from, int16_t count, int16_t& last) {
   last = static_cast<int16_t>(last + count);
   if (fromEnd) {
     ed.ladder.intLadderLength = last;
-    EditState& m = ed.edit;
     if ((ed.ladder.blnLineMark || ed.ladder.blnBlockMark) && ed.ladder.intMarkRowFrom >= CursorGridRow(ed)) {
       ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom + count);
       ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo + count);
@@ -117,7 +116,6 @@ void CloseRowInSegment(Editor& ed, int16_t from, int16_t count, int16_t& last) {
   last = static_cast<int16_t>(last - count);
   if (fromEnd) {
     ed.ladder.intLadderLength = last;
-    EditState& m = ed.edit;
     if ((ed.ladder.blnLineMark || ed.ladder.blnBlockMark) && ed.ladder.intMarkRowFrom > CursorGridRow(ed)) {
       ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom - count);
       ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo - count);

@@ -17,7 +17,7 @@ struct EntryState {
   // entered (keys the constant limit texts of the range panel).
   int16_t intCurOperandSlot = 1;
   // The current operand takes X, Y, M or S only as bit groups.
-  int16_t blnKnOnly = 0;
+  bool blnKnOnly = false;
   // Compare contact dialog: the parameter (0 or 1) being composed.
   int16_t intCurParIndex = 0;
   // The instruction line that the instruction line dialog's Ref button

@@ -182,7 +182,6 @@ void DragStartAt(Editor& ed, int16_t column, int16_t screenRow) {
   LadderMouseState& m = Mouse(ed);
   m.intDownX = column;
   m.intDownY = static_cast<int16_t>(screenRow + ed.view.intRowOffset);
-  const EditState& e = ed.edit;
   if (m.intDownX >= ed.ladder.intMarkColFrom && m.intDownX <= ed.ladder.intMarkColTo && m.intDownY >= ed.ladder.intMarkRowFrom &&
       m.intDownY <= ed.ladder.intMarkRowTo) {
     m.blnDragging = kTrue;
@@ -217,7 +216,6 @@ void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
 void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_t y) {
   if (ed.view.blnInstListOpen != 0) return;
   LadderMouseState& m = Mouse(ed);
-  EditState& e = ed.edit;
   if (button == kLeftButton && !AnyMark(ed.ladder)) {
     m.blnMouseDown = kTrue;
     m.intDownX = Clamp16(x);
@@ -473,7 +471,6 @@ void LadderMouseMove(Editor& ed, const MouseHit& hit, int16_t button, int16_t /*
 
 void MouseRelease(Editor& ed) {
   LadderMouseState& m = Mouse(ed);
-  EditState& e = ed.edit;
   m.blnMouseDown = 0;
   if (m.blnMouseMoved == 0) return;
   m.blnMouseMoved = 0;
@@ -501,7 +498,6 @@ void MouseRelease(Editor& ed) {
 void MouseDrop2(Editor& ed) {
   LadderViewState& v = ed.view;
   LadderMouseState& m = Mouse(ed);
-  const EditState& e = ed.edit;
   m.blnDragFromCmtRow = 0;
   m.blnDragging = 0;
   if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kDefault, 0);

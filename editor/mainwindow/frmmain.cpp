@@ -589,9 +589,9 @@ void frmMain::MDIForm_Load() {
 
   // Menu items and buttons the settings and options show or hide.
   SetCaption("mnuTethra", QStringLiteral("Tethra..."));
-  Item(QStringLiteral("mnuComPortAssignRemote"))->setVisible(ed_.main.blnShowRemotePort != 0);
+  Item(QStringLiteral("mnuComPortAssignRemote"))->setVisible(ed_.main.blnShowRemotePort);
   ApplyLanguageRules();
-  Item(QStringLiteral("mnuRandomWrite"))->setVisible(ed_.main.blnShowRandomWrite != 0);
+  Item(QStringLiteral("mnuRandomWrite"))->setVisible(ed_.main.blnShowRandomWrite);
   const bool dataCollect = ed_.opt.blnOptDataCollect != 0;
   const bool simpHmi = ed_.opt.blnOptSimpleHmi != 0;
   Item(QStringLiteral("mnuXYChart"))->setVisible(dataCollect);
@@ -607,7 +607,7 @@ void frmMain::MDIForm_Load() {
   Comm();  // the link objects: the port as the operations' channel, the socket
   ed_.main.intToolbarHeight = 28;
   SetupLink();
-  Item(QStringLiteral("mnuTestProduct"))->setVisible(ed_.main.blnProductTest != 0);
+  Item(QStringLiteral("mnuTestProduct"))->setVisible(ed_.main.blnProductTest);
 
   // Status bar font, window hook, an empty undo list and the blank cells.
   sbStatusBar->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText)));
@@ -652,9 +652,9 @@ void frmMain::MDIForm_Load() {
   Item(QStringLiteral("mnuViewBookMark"))->setChecked(ed_.view.blnViewBookMark != 0);
   ShowBookmarkBar();
   SetCaption("mnuMonRefreshFocus", GetResText(8758));
-  Item(QStringLiteral("mnuMonRefreshFocus"))->setChecked(ed_.main.blnRefreshFocus != 0);
+  Item(QStringLiteral("mnuMonRefreshFocus"))->setChecked(ed_.main.blnRefreshFocus);
   SetCaption("mnuSysTidyNet", GetResText(8794));
-  Item(QStringLiteral("mnuSysTidyNet"))->setChecked(ed_.main.blnTidyNet != 0);
+  Item(QStringLiteral("mnuSysTidyNet"))->setChecked(ed_.main.blnTidyNet);
   SetCaption("mnuSysUnUpload", GetResText(8795));
   Item(QStringLiteral("mnuSysUnUpload"))->setChecked(ed_.project.blnUnUpload != 0);
   SetCaption("mnuFileOpenIL", GetResText(1301) + QStringLiteral("..."));
@@ -713,7 +713,7 @@ void frmMain::ShowMenuChecks() {
   Item(QStringLiteral("mnuSystem_LadderComment"))->setChecked(ed_.view.blnFlagComment != 0);
   Item(QStringLiteral("mnuSystem_Ladder3D"))->setChecked(ed_.view.bln3D != 0);
   Item(QStringLiteral("mnuSystem_InstMonVal"))->setChecked(ed_.view.blnInstMonVal != 0);
-  Item(QStringLiteral("mnuSystem_CmtDL"))->setChecked(ed_.main.blnFlagCmtDL != 0);
+  Item(QStringLiteral("mnuSystem_CmtDL"))->setChecked(ed_.main.blnFlagCmtDL);
 }
 
 void frmMain::ShowInsertMode() {
@@ -729,12 +729,12 @@ void frmMain::ShowEntryMode() {
 }
 
 void frmMain::ShowModemLights() {
-  const bool tx = ed_.main.blnTxLight != 0;
+  const bool tx = ed_.main.blnTxLight;
   const bool rx = ed_.comm.blnRxLight != 0;
   SetPanelPicture(8, ModemLightPicture(tx, rx));
   blnTxLightShown_ = vb::Bool(tx);
   blnRxLightShown_ = vb::Bool(rx);
-  ed_.main.blnTxLight = vb::False;
+  ed_.main.blnTxLight = false;
   ed_.comm.blnRxLight = vb::False;
 }
 
@@ -956,11 +956,11 @@ void frmMain::Timer1_Timer() {
   // Insert and entry mode panels.
   if (ed_.edit.blnInsertModeChanged) {
     ShowInsertMode();
-    ed_.edit.blnInsertModeChanged = vb::False;
+    ed_.edit.blnInsertModeChanged = false;
   }
   if (ed_.edit.blnEntryModeChanged) {
     ShowEntryMode();
-    ed_.edit.blnEntryModeChanged = vb::False;
+    ed_.edit.blnEntryModeChanged = false;
   }
   // The transmit and receive lights.
   if (ed_.main.blnTxLight || ed_.comm.blnRxLight || blnTxLightShown_ || blnRxLightShown_) ShowModemLights();
@@ -1253,7 +1253,7 @@ void frmMain::mnuEditModeInsert_Click() { ToggleInsertMode(ed_); }
 
 void frmMain::mnuCommMonitor_Click() {
   if (ed_.monitor.blnMonitorPageRun) {
-    ed_.main.blnStopPageRead = vb::True;
+    ed_.main.blnStopPageRead = true;
     ShowMessage(GetResText(8606), msgbox::Exclamation);
     return;
   }

@@ -5,6 +5,7 @@
 // window it opens.
 #include <QAction>
 #include <QApplication>
+#include <type_traits>
 
 #include "editor/core/gridcells.h"
 #include "editor/comm/commstate.h"
@@ -305,7 +306,7 @@ void frmMain::mnuCommUpload_Click() {
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->frmMonitor_Entry_Unload();
   Communication(QStringLiteral("Upload"));
   // Whatever the result, the progress bar goes.
-  ed_.main.blnCommXfer = vb::False;
+  ed_.main.blnCommXfer = false;
   frm16x12_ShowProgress(false, 0);
 }
 
@@ -349,10 +350,11 @@ void frmMain::ReLayoutLadderView() {
 
 void frmMain::mnuSystemOption_Click(const QString& item) {
   QAction* action = Item(item);
-  const auto toggle = [action](int16_t& flag) {
-    flag = vb::Bool(!flag);
+  const auto toggle = [action](auto& flag) {
+    if constexpr (std::is_same_v<std::decay_t<decltype(flag)>, bool>) flag = !flag;
+    else flag = vb::Bool(!flag);
     if (action) action->setChecked(flag != 0);
-    return flag;
+    return flag != 0;
   };
   if (item == u"mnuSystem_LadderComment" || item == u"mnuSystem_Ladder3D") {
     if (RefuseWhileMonitoring(ed_) || RefuseWithoutWorkArea(ed_)) {

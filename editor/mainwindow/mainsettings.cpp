@@ -119,6 +119,11 @@ void ReadSetting(const QString& section, const QString& key, const QString& def,
 void ReadFlagSetting(const QString& section, const QString& key, const QString& def, int16_t& var) {
   ReadSetting(section, key, def, var, TextToFlag);
 }
+void ReadFlagSetting(const QString& section, const QString& key, const QString& def, bool& var) {
+  int16_t stored = var ? -1 : 0;  // the store keeps "True"/"False", read as -1/0
+  ReadFlagSetting(section, key, def, stored);
+  var = stored != 0;
+}
 void ReadIntegerSetting(const QString& section, const QString& key, const QString& def, int16_t& var) {
   ReadSetting(section, key, def, var, TextToInteger);
 }
@@ -211,7 +216,6 @@ bool HasStoredMainSize(const Editor& ed) { return ed.view.sngMainWidth != 0 && e
 FirstRunCaps CapFirstRunSize(Editor& ed, float windowWidthTwips, float windowHeightTwips, int screenWidthTwips,
                              int screenHeightTwips) {
   FirstRunCaps caps;
-  MainWindowState& m = ed.main;
   ed.view.sngMainWidth = windowWidthTwips;
   ed.view.sngMainHeight = windowHeightTwips;
   if (ed.view.sngMainWidth > screenWidthTwips) {

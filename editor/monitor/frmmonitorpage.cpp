@@ -204,7 +204,7 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   Timer4.setInterval(100);
   connect(&Timer4, &QTimer::timeout, this, [this] { Timer4_Timer(); });
 
-  ed_.main.blnMonitorPageLoaded = -1;
+  ed_.main.blnMonitorPageLoaded = true;
   strMonPageFile_ = DefaultMonitorPageFile(ed_.doc.strProjectFile);
   pages_.tabCount = 3;
   InitPages(pages_);
@@ -323,7 +323,7 @@ void frmMonitorPage::Timer4_Timer() {
 }
 
 frmMonitorPage::~frmMonitorPage() {
-  ed_.main.blnMonitorPageLoaded = 0;
+  ed_.main.blnMonitorPageLoaded = false;
   ed_.monitor.blnMonitorPageRun = 0;
 }
 
@@ -955,7 +955,7 @@ void frmMonitorPage::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  ed_.main.blnMonitorPageLoaded = 0;
+  ed_.main.blnMonitorPageLoaded = false;
   e->accept();
 }
 

@@ -342,7 +342,6 @@ void RedoNetworkTableEdit(Editor& ed, const QString& letter) {
 
 void SaveBlockNetworks(Editor& ed) {
   NetworkTableState& t = ed.translate.net;
-  const EditState& e = ed.edit;
   const int first = ed.ladder.intMarkRowFrom;
   const int last = ed.ladder.intMarkRowTo;
   const int rows = last - first + 1;

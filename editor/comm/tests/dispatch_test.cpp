@@ -88,7 +88,7 @@ TEST_F(Dispatch, DownloadRunsEndToEndOverTheSerialLink) {
     ASSERT_EQ(PlcWord(step), ed->prog.intProgWords[size_t(step)]) << step;
   EXPECT_TRUE(Heard("30").contains(949));
   EXPECT_EQ(ed->comm.blnCommWorking, 0);
-  EXPECT_EQ(ed->main.blnCommXfer, 0);
+  EXPECT_FALSE(ed->main.blnCommXfer);
   // The progress bar is hidden at the end.
   ASSERT_FALSE(fwd->calls.filter("Progress").isEmpty());
   EXPECT_EQ(fwd->calls.filter("Progress").last(), "Progress:0");

@@ -213,7 +213,7 @@ TEST_F(Control, ClearAndInitialise) {
 }
 
 TEST_F(Control, ClockWindowClosedAtOnce) {
-  fwd->onPlcClock = [](Editor& e) { e.main.blnShowTime_PLC = 0; };
+  fwd->onPlcClock = [](Editor& e) { e.main.blnShowTime_PLC = false; };
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"20", "20"}));
   EXPECT_EQ(fwd->calls, QStringList({"frmSetting_RTC_Show", "frmSetting_RTC_ShowPlcClock", "frmSetting_RTC_Unload"}));
@@ -248,14 +248,14 @@ TEST_F(Control, ClockSet) {
     } else {
       EXPECT_EQ(e.comm.intPlcRTC_Year, 2031);
       EXPECT_EQ(e.comm.intPlcRTC_Hour, 18);
-      e.main.blnShowTime_PLC = 0;
+      e.main.blnShowTime_PLC = false;
     }
   };
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"20", "20", "21", "20"}));
   EXPECT_TRUE(sim.Get("clock").startsWith("2031-12-24T18:30:0"));
   EXPECT_EQ(ed->comm.ops.blnSet_RTC, 0);
-  EXPECT_EQ(ed->main.blnShowTime_PLC, 0);
+  EXPECT_FALSE(ed->main.blnShowTime_PLC);
 }
 
 TEST_F(Control, ClockStopsWhenTheLinkBreaks) {

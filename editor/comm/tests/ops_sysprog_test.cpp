@@ -104,7 +104,7 @@ TEST_F(SysPgm, AnUpgradeBrokenOffSaysThePlcsSystemProgramIsIncomplete) {
     ASSERT_FALSE(Boxes().isEmpty());
     EXPECT_EQ(Boxes().last(), GetResText(9870));
     EXPECT_FALSE(Boxes().contains(GetResText(4545)));
-    EXPECT_EQ(ed->main.blnCommXfer, 0);
+    EXPECT_FALSE(ed->main.blnCommXfer);
   }
 }
 
@@ -173,7 +173,7 @@ TEST_F(SysPgm, FaultsInTheMiddle) {
     EXPECT_EQ(Boxes(), QStringList({c.message, GetResText(9870)}));
     EXPECT_EQ(Heard("28").mid(0, 6), QList<int>({0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(sim.Count("29"), 0);
-    EXPECT_EQ(ed->main.blnCommXfer, 0);
+    EXPECT_FALSE(ed->main.blnCommXfer);
   }
   EXPECT_EQ(sim.Get("sysprogupdates"), "0");
 }

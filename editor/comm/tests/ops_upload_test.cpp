@@ -125,7 +125,7 @@ class Upload : public OpsTest {
     EXPECT_EQ(other->ladder.intLadderLength, rows);
     EXPECT_EQ(other->devices.udtCompY[7].nickname, "Mine");
     EXPECT_TRUE(other->doc.blnParsingOK);
-    EXPECT_EQ(other->main.blnCommXfer, 0);
+    EXPECT_FALSE(other->main.blnCommXfer);
     EXPECT_FALSE(fwd->calls.contains("ResetUndo"));
   }
   Picture Take(const Editor& e) const {
@@ -156,7 +156,7 @@ QString Golden(const char* name) { return QStringLiteral(KELVO_WIRE_GOLDEN_DIR "
 TEST_F(Upload, DownloadAndUploadKeepTheirBytes) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 1;
   for (int i = 1000; i < 1064; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
   ASSERT_TRUE(sim.ResetLog());
@@ -180,7 +180,7 @@ TEST_F(Upload, RoundTrip) {
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
   SetCompNickname(*ed, QStringLiteral("X1"), QStringLiteral("Stop"));
   SetCompNickname(*ed, QStringLiteral("Y0"), QStringLiteral("Motor"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 2;
   for (int i = 1000; i < 2000; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
   ed->project.FileRegs[1010].kind = 'H';
@@ -244,7 +244,7 @@ TEST_F(Upload, RoundTrip) {
 TEST_F(Upload, LateRepliesNeverGoToTheNextRequest) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 2;
   for (int i = 1000; i < 2000; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
   Download();
@@ -295,7 +295,7 @@ TEST_F(Upload, BackupPackageShowsNoMessage) {
 
 TEST_F(Upload, CompareReadsOnlyTheProgram) {
   CompileSample(kSample);
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 1;
   Download();
   auto other = Fresh();
@@ -446,7 +446,7 @@ TEST_F(Upload, UploadLockedByTheConfigurationRecord) {
 TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 3;
   Download();
   struct Case {
@@ -472,7 +472,7 @@ TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
 TEST_F(Upload, HostilePlcLeavesTheProjectAsItWas) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 3;
   Download();
   const QString none = GetResText(4700), partial = GetResText(4701), noAck = GetResText(4702);

@@ -221,7 +221,7 @@ TEST(PortEvents, LightsAndParityError) {
   serial::CommPort port;
   CommDispatcher d(ed, port, nullptr, nullptr);
   d.MSComm1_OnComm(serial::evSend);
-  EXPECT_EQ(ed.main.blnTxLight, -1);
+  EXPECT_TRUE(ed.main.blnTxLight);
   EXPECT_EQ(ed.comm.blnRxLight, 0);
   d.MSComm1_OnComm(serial::evReceive);
   EXPECT_EQ(ed.comm.blnRxLight, -1);

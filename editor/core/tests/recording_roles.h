@@ -69,7 +69,7 @@ class RecordingRoles : public DocumentHost,
   // VersionWindow
   void frmVersionUpdate_Load() override {
     calls << QStringLiteral("frmVersionUpdate_Load");
-    if (announceNewVersion) ed_.work.blnNewVersion = -1;
+    if (announceNewVersion) ed_.work.blnNewVersion = true;
   }
   void frmVersionUpdate_ShowModal() override { calls << QStringLiteral("frmVersionUpdate_ShowModal"); }
   void frmVersionUpdate_Unload() override { calls << QStringLiteral("frmVersionUpdate_Unload"); }

@@ -19,7 +19,7 @@ TEST_F(CopyBufferTest, CopyWithoutAMarkTakesTheCursorElement) {
   EXPECT_EQ(ed().view.blnPasteReady, -1);
   EXPECT_EQ(ed().edit.intCopyRows, 1);
   EXPECT_EQ(edit().intCopyCols, 1);
-  EXPECT_EQ(edit().blnCopyHasOcf, 0);
+  EXPECT_FALSE(edit().blnCopyHasOcf);
   ASSERT_EQ(edit().udtCopyContacts.size(), 1u);
   EXPECT_EQ(edit().udtCopyContacts[0].code, 'A');
   EXPECT_EQ(edit().udtCopyContacts[0].component, "X0");
@@ -55,7 +55,7 @@ TEST_F(CopyBufferTest, CopyOnACommentRowTakesTheWholeRow) {
   CursorAt(4, 0);
   ASSERT_TRUE(CopyMarkToBuffer(ed(), true));
   EXPECT_EQ(edit().intCopyCols, 11);
-  EXPECT_EQ(edit().blnCopyHasOcf, -1);
+  EXPECT_TRUE(edit().blnCopyHasOcf);
   EXPECT_EQ(edit().udtCopyOcf[0].instruction, "CMT");
   EXPECT_EQ(ed().ladder.blnLineMark, 0);
 }

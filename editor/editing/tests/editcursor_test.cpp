@@ -13,13 +13,13 @@ TEST_F(EntryTest, ModeSwitchesComplementTheFlags) {
   ed().view.blnEditModes = {-1, 0};
   ToggleInsertMode(ed());
   EXPECT_EQ(ed().view.blnEditModes[0], 0);
-  EXPECT_EQ(ed().edit.blnInsertModeChanged, -1);
+  EXPECT_TRUE(ed().edit.blnInsertModeChanged);
   EXPECT_FALSE(InInsertMode(ed()));
   ToggleInsertMode(ed());
   EXPECT_EQ(ed().view.blnEditModes[0], -1);
   ToggleQuickMode(ed());
   EXPECT_EQ(ed().view.blnEditModes[1], -1);
-  EXPECT_EQ(ed().edit.blnEntryModeChanged, -1);
+  EXPECT_TRUE(ed().edit.blnEntryModeChanged);
   EXPECT_TRUE(InQuickMode(ed()));
 }
 

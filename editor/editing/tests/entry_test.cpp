@@ -504,7 +504,7 @@ TEST_F(EntryTest, KeyTableOfTheEntries) {
   // Insert toggles insert mode; "=" is refused in quick mode.
   EXPECT_TRUE(EditingKeyDown(ed(), 45, 0));
   EXPECT_EQ(ed().view.blnEditModes[0], -1);
-  EXPECT_EQ(ed().edit.blnInsertModeChanged, -1);
+  EXPECT_TRUE(ed().edit.blnInsertModeChanged);
   ed().model.blnCompareContact = -1;
   EXPECT_TRUE(EditingKeyDown(ed(), 187, 0));
   EXPECT_EQ(Boxes(), QStringList{GetResText(8560)});

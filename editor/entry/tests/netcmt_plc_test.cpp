@@ -59,7 +59,7 @@ TEST_F(NetCommentPlc, EnteredCommentComesBackOnUpload) {
   }
   ParseLadder(*ed);
   ASSERT_TRUE(ed->doc.blnParsingOK);
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   boxes.Answers({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
   ASSERT_EQ(Boxes().last(), GetResText(4150));

@@ -69,7 +69,7 @@ class Backup : public OpsTest {
     ParseLadder(*ed);
     ASSERT_TRUE(ed->doc.blnParsingOK);
     SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-    ed->main.blnFlagCmtDL = -1;
+    ed->main.blnFlagCmtDL = true;
     boxes.Answers({msgbox::Yes});
     DownloadProgram(*ed, *port, St());
     ASSERT_EQ(Boxes().last(), GetResText(4150));

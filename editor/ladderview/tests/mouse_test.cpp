@@ -128,12 +128,10 @@ class MouseTest : public EntryTest {
     Redraw();
   }
   std::tuple<int, int, int, int, bool, bool> Mark() const {
-    const EditState& e = ed_->edit;
     return {ed_->ladder.intMarkColFrom, ed_->ladder.intMarkRowFrom, ed_->ladder.intMarkColTo, ed_->ladder.intMarkRowTo, ed_->ladder.blnBlockMark != 0,
             ed_->ladder.blnLineMark != 0};
   }
   void MarkCells(int colFrom, int rowFrom, int colTo, int rowTo, bool line = false) {
-    EditState& e = edit();
     ed_->ladder.intMarkAnchorCol = ed_->ladder.intMarkColFrom = static_cast<int16_t>(colFrom);
     ed_->ladder.intMarkAnchorRow = ed_->ladder.intMarkRowFrom = static_cast<int16_t>(rowFrom);
     ed_->ladder.intMarkEndCol = ed_->ladder.intMarkColTo = static_cast<int16_t>(colTo);

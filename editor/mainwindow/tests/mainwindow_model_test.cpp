@@ -168,9 +168,9 @@ TEST(PortFocus, FlagsThatKeepThePort) {
   EXPECT_FALSE(FocusSwitchStandsStill(*ed));
   EXPECT_TRUE(MayCloseComPort(*ed));
   const std::vector<std::function<void(Editor&)>> standStill = {
-      [](Editor& e) { e.main.blnSysPgmProducing = -1; }, [](Editor& e) { e.pkg.blnPackageOpen = -1; },
+      [](Editor& e) { e.main.blnSysPgmProducing = true; }, [](Editor& e) { e.pkg.blnPackageOpen = -1; },
       [](Editor& e) { e.monitor.blnMonitorPageRun = -1; }, [](Editor& e) { e.comm.blnCommWorking = -1; },
-      [](Editor& e) { e.main.blnPlcInfoOpen = -1; },       [](Editor& e) { e.chart.intChartsSampling = 1; },
+      [](Editor& e) { e.main.blnPlcInfoOpen = true; },       [](Editor& e) { e.chart.intChartsSampling = 1; },
       [](Editor& e) { e.chart.blnHmiSimulating = -1; }};
   for (const auto& set : standStill) {
     auto e = std::make_unique<Editor>();
@@ -356,7 +356,7 @@ TEST_F(MainSettings, FirstRunViewDefaults) {
   ReadLateSettings(*ed_);
   EXPECT_EQ(ed_->view.blnFlagComment, 0);
   EXPECT_EQ(ed_->view.bln3D, 0);
-  EXPECT_EQ(ed_->main.blnFlagCmtDL, 0);
+  EXPECT_FALSE(ed_->main.blnFlagCmtDL);
   EXPECT_EQ(ed_->project.strPathPlcSrc, QStringLiteral("0"));
   EXPECT_EQ(ed_->view.blnInstMonVal, -1);
   EXPECT_EQ(ed_->model.lngPlcType, 0);
@@ -365,8 +365,8 @@ TEST_F(MainSettings, FirstRunViewDefaults) {
   EXPECT_EQ(ed_->view.blnEditModes[1], 0);
   EXPECT_EQ(ed_->project.strActFile, QString());
   EXPECT_EQ(ed_->view.blnViewBookMark, -1);
-  EXPECT_EQ(ed_->main.blnRefreshFocus, 0);
-  EXPECT_EQ(ed_->main.blnTidyNet, 0);
+  EXPECT_FALSE(ed_->main.blnRefreshFocus);
+  EXPECT_FALSE(ed_->main.blnTidyNet);
   EXPECT_EQ(ed_->project.blnUnUpload, 0);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }

@@ -416,8 +416,8 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   // monitor page's No keeps that refusal; the charts are asked in slot order
   // until one keeps its samples.
   ed_->comm.strModemState = QStringLiteral("Data Mode");
-  ed_->main.blnShowTime_PLC = -1;
-  ed_->main.blnMonitorPageLoaded = -1;
+  ed_->main.blnShowTime_PLC = true;
+  ed_->main.blnMonitorPageLoaded = true;
   ed_->chart.intChartsSampling = 2;
   m.chartAnswers = {0, -1, 0, 2, -1, 0, 0, 0};
   m.calls.clear();
@@ -427,7 +427,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   EXPECT_EQ(BoxTexts(), (QStringList{"Please quit the form of RTC setting!"}));
 
   // The monitor page's Cancel ends the query.
-  ed_->main.blnShowTime_PLC = 0;
+  ed_->main.blnShowTime_PLC = false;
   m.monitorPageAnswer = 2;
   m.calls.clear();
   EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
@@ -441,7 +441,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
 
   // A child window that refuses keeps the program.
   ed_->chart.intChartsSampling = 0;
-  ed_->main.blnMonitorPageLoaded = 0;
+  ed_->main.blnMonitorPageLoaded = false;
   ed_->comm.strModemState = QStringLiteral("Command Mode");
   struct Refusing : QWidget {
     bool refuse = true;
@@ -610,9 +610,9 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   ed_->view.strStatusRow = QStringLiteral("Row:12");
   ed_->view.strStatusCol = QStringLiteral("Col:3");
   ed_->view.blnEditModes[0] = 0;
-  ed_->edit.blnInsertModeChanged = -1;
-  ed_->main.blnTxLight = -1;
-  ed_->main.blnCommXfer = -1;
+  ed_->edit.blnInsertModeChanged = true;
+  ed_->main.blnTxLight = true;
+  ed_->main.blnCommXfer = true;
   ed_->main.intCommProgress = 40;
   ed_->doc.strFileState = QStringLiteral("New");
   tick(1);
@@ -620,13 +620,13 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   EXPECT_EQ(m.PanelText(7), QStringLiteral("Col:3"));
   EXPECT_EQ(m.PanelText(3), QStringLiteral("Overwrite"));
   EXPECT_EQ(m.Item("mnuEditModeInsert")->text(), QStringLiteral("Switch Edit Mode to--Insert"));
-  EXPECT_EQ(ed_->edit.blnInsertModeChanged, 0);
+  EXPECT_FALSE(ed_->edit.blnInsertModeChanged);
   EXPECT_EQ(m.PanelPicture(8), 2);
   EXPECT_TRUE(m.calls.contains(QStringLiteral("Progress(1,40)")));
   tick(1);
   EXPECT_EQ(m.PanelPicture(8), 1);  // dark one tick after the traffic
   ed_->comm.blnRxLight = -1;
-  ed_->main.blnTxLight = -1;
+  ed_->main.blnTxLight = true;
   tick(1);
   EXPECT_EQ(m.PanelPicture(8), 4);
 }
@@ -689,12 +689,12 @@ TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   EXPECT_EQ(m.tmMonitor->interval(), 100);
 
   // A held mouse button: no step, the timer keeps running.
-  ed_->main.blnMonitorHold = -1;
+  ed_->main.blnMonitorHold = true;
   m.calls.clear();
   m.tmMonitor_Timer();
   EXPECT_TRUE(m.calls.isEmpty());
   EXPECT_TRUE(m.tmMonitor->isActive());
-  ed_->main.blnMonitorHold = 0;
+  ed_->main.blnMonitorHold = false;
 
   // The step ends monitoring: stop, flags cleared, the timer stays off.
   m.onMonitorStep = [&] { ed_->monitor.blnMonitorAbort = -1; };
@@ -892,12 +892,12 @@ TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
   focus_ = true;
   m.Timer1_Timer();
   ed_->comm.blnModem = 0;
-  ed_->main.blnPlcInfoOpen = -1;
+  ed_->main.blnPlcInfoOpen = true;
   focus_ = false;
   m.Timer1_Timer();
   EXPECT_TRUE(m.MSComm1.isOpen());
   EXPECT_FALSE(m.blnLostFocus());
-  ed_->main.blnPlcInfoOpen = 0;
+  ed_->main.blnPlcInfoOpen = false;
   focus_ = true;
   m.Timer1_Timer();
 

@@ -370,12 +370,12 @@ TEST_F(MenusTest, BookmarkAndCommentDeleteOnlyOnACommentRow) {
 
 TEST_F(MenusTest, SystemOptionsToggleAndStore) {
   ed->doc.strFileState = QStringLiteral("New");
-  const int16_t cmtDL = ed->main.blnFlagCmtDL;
+  const bool cmtDL = ed->main.blnFlagCmtDL;
   Run("mnuSystem_CmtDL");
-  EXPECT_EQ(ed->main.blnFlagCmtDL, cmtDL ? 0 : -1);
-  EXPECT_EQ(main->Item("mnuSystem_CmtDL")->isChecked(), ed->main.blnFlagCmtDL != 0);
+  EXPECT_EQ(ed->main.blnFlagCmtDL, !cmtDL);
+  EXPECT_EQ(main->Item("mnuSystem_CmtDL")->isChecked(), ed->main.blnFlagCmtDL);
   Run("mnuSysTidyNet");
-  EXPECT_EQ(ed->main.blnTidyNet, -1);
+  EXPECT_TRUE(ed->main.blnTidyNet);
   EXPECT_TRUE(main->Item("mnuSysTidyNet")->isChecked());
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), QString()), QStringLiteral("True"));
   Run("mnuSysUnUpload");
@@ -390,7 +390,7 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
 }
 
 TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
-  ed->main.blnCommXfer = -1;
+  ed->main.blnCommXfer = true;
   main->askSave = 0;  // the user cancels the save question
   Run("mnuCommUpload");
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges"}));
@@ -401,7 +401,7 @@ TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
   Run("mnuCommUpload");
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "frmSimpHMI_Unload", "frmMonitor_Entry_Unload",
                                       "Communication(Upload)", "Progress(0)"}));
-  EXPECT_EQ(ed->main.blnCommXfer, 0);
+  EXPECT_FALSE(ed->main.blnCommXfer);
 }
 
 TEST_F(MenusTest, ModemDialSwitchesToTheSerialPort) {
@@ -455,7 +455,7 @@ TEST_F(MenusTest, PlcInformationWindowAndItsClose) {
   EXPECT_TRUE(shown.contains(QStringLiteral("Version: V1.05"))) << shown.toStdString();
   EXPECT_TRUE(closedByCommand);
   EXPECT_EQ(main->calls.count(QStringLiteral("Communication(PlcInfo)")), 1);
-  EXPECT_EQ(ed->main.blnPlcInfoOpen, 0);
+  EXPECT_FALSE(ed->main.blnPlcInfoOpen);
 }
 
 TEST_F(MenusTest, FirstPortStationThroughTheMenu) {
@@ -515,7 +515,7 @@ TEST_F(MenusTest, UploadFromThePlc) {
   Run("mnuCommUpload");
   EXPECT_TRUE(Codes().contains(QStringLiteral("31")));
   EXPECT_TRUE(main->calls.contains(QStringLiteral("Progress(0)")));
-  EXPECT_EQ(ed->main.blnCommXfer, 0);
+  EXPECT_FALSE(ed->main.blnCommXfer);
 }
 
 // A PLC program that the ladder cannot show: the upload says at which step
@@ -642,7 +642,7 @@ TEST_F(MenusTest, ClockWindowFromTheSystemMenu) {
   EXPECT_EQ(year, "2026");
   EXPECT_EQ(Codes().count("21"), 1);
   EXPECT_EQ(sim.Get("clock"), "2026-12-15T18:09:05 3");
-  EXPECT_EQ(ed->main.blnShowTime_PLC, 0);
+  EXPECT_FALSE(ed->main.blnShowTime_PLC);
 }
 
 TEST_F(MenusTest, PasswordSettingFromTheCommunicationMenu) {

@@ -313,12 +313,12 @@ TEST_F(MouseWindowTest, TheRightButtonPopsUpTheEditMenu) {
   EXPECT_EQ(ed_->ladder.blnMarkApplied, -1);
   // While monitoring: the number-system menu, with the monitor held.
   ed_->monitor.blnMonitorRunning = -1;
-  int16_t hold = 0;
+  bool hold = false;
   main_->onLadderPopup = [&](QMenu&) { hold = ed_->main.blnMonitorHold; };
   QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
   QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));
-  EXPECT_EQ(hold, -1);
-  EXPECT_EQ(ed_->main.blnMonitorHold, 0);
+  EXPECT_TRUE(hold);
+  EXPECT_FALSE(ed_->main.blnMonitorHold);
   ed_->monitor.blnMonitorRunning = 0;
   // With the instruction list open: nothing.
   ed_->view.blnInstListOpen = -1;

@@ -227,7 +227,7 @@ TEST_F(ToolsMenuTest, CompileWithAndWithoutTidyNet) {
       "X2 |.\n");
   for (const bool tidy : {false, true}) {
     Draw(picture);
-    ed_->main.blnTidyNet = tidy ? -1 : 0;
+    ed_->main.blnTidyNet = (tidy);
     ed_->work.strStatusMsg.clear();
     Click("mnuToolParsing");
     EXPECT_TRUE(ed_->doc.blnParsingOK);
@@ -246,7 +246,7 @@ TEST_F(ToolsMenuTest, CompileWithAndWithoutTidyNet) {
 TEST_F(ToolsMenuTest, FailedCompileShowsNoDone) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~\n"));
-  ed_->main.blnTidyNet = -1;
+  ed_->main.blnTidyNet = true;
   ed_->work.strStatusMsg.clear();
   Click("mnuToolParsing");
   EXPECT_FALSE(ed_->doc.blnParsingOK);
@@ -619,15 +619,15 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
     QTest::mouseClick(w.cmdDownload, Qt::LeftButton);
   };
   ed_->roles.versionWindow->frmVersionUpdate_Load();
-  EXPECT_EQ(ed_->work.blnNewVersion, -1);
+  EXPECT_TRUE(ed_->work.blnNewVersion);
   ed_->roles.versionWindow->frmVersionUpdate_ShowModal();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(openedByCheck, QStringList{server.Site() + "/download-plc/KelvoSetup124.exe"});
-  QTRY_COMPARE_WITH_TIMEOUT(ed_->work.blnNewVersion, int16_t(0), 5000);
+  QTRY_COMPARE_WITH_TIMEOUT(ed_->work.blnNewVersion, false, 5000);
 
   // The next start: nothing offered, the window unloaded unseen.
   ed_->roles.versionWindow->frmVersionUpdate_Load();
-  EXPECT_EQ(ed_->work.blnNewVersion, 0);
+  EXPECT_FALSE(ed_->work.blnNewVersion);
   ed_->roles.versionWindow->frmVersionUpdate_Unload();
   EXPECT_EQ(shown, 1);
   SetProgramVersion(1, 0, 0);

@@ -142,7 +142,6 @@ TEST_F(NetworkTableTest, DeletingRowsAtANetworkStart) {
 TEST_F(NetworkTableTest, MovingThreeNetworksDown) {
   Translate("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)\nX3 ~ (Y3)\nX4 ~ (Y4)\nX5 ~ (Y5)");
   const auto before = Table();
-  EditState& e = ed().edit;
   ed().ladder.intMarkRowFrom = 0;
   ed().ladder.intMarkRowTo = 2;
   ed().ladder.intMarkColFrom = 0;
@@ -159,7 +158,6 @@ TEST_F(NetworkTableTest, MovingThreeNetworksDown) {
 
 TEST_F(NetworkTableTest, MovingRowsThatCutANetwork) {
   FourRowProgram();
-  EditState& e = ed().edit;
   ed().ladder.intMarkRowFrom = 2;  // the last two rows of the four-row network and row 4
   ed().ladder.intMarkRowTo = 4;
   ed().ladder.intMarkColFrom = 0;
@@ -171,7 +169,6 @@ TEST_F(NetworkTableTest, MovingRowsThatCutANetwork) {
 
 TEST_F(NetworkTableTest, BlockSaveOfALineMarkThatLinksDown) {
   FourRowProgram();
-  EditState& e = ed().edit;
   ed().ladder.intMarkRowFrom = 0;
   ed().ladder.intMarkRowTo = 1;  // row 1 links down into row 2
   ed().ladder.intMarkColFrom = 0;
@@ -197,7 +194,6 @@ TEST_F(NetworkTableTest, BlockSaveOfALineMarkThatLinksDown) {
 
 TEST_F(NetworkTableTest, CopiedAndPastedRows) {
   FourRowProgram();
-  EditState& e = ed().edit;
   ed().ladder.intMarkRowFrom = 4;
   ed().ladder.intMarkRowTo = 5;
   ed().ladder.intMarkColFrom = 0;
@@ -249,7 +245,6 @@ TEST_F(NetworkTableTest, UnknownLetterIsReported) {
 
 TEST_F(NetworkTableTest, MarkedBlockEdits) {
   FourRowProgram();
-  EditState& e = ed().edit;
   ed().ladder.intMarkRowFrom = 5;
   ed().ladder.intMarkRowTo = 6;
   RecordEdit("@d", 5, 1, 0, 6);  // block clear of rows 5..6
@@ -271,7 +266,6 @@ TEST_F(NetworkTableTest, MarkedBlockEdits) {
 TEST_F(NetworkTableTest, BlockOperationsWithoutUndoMarkCutNetworks) {
   FourRowProgram();
   const auto before = Table();
-  EditState& e = ed().edit;
   ed().ladder.intMarkRowFrom = 2;
   ed().ladder.intMarkRowTo = 4;
   ShiftNetworkTableForBlock(ed(), "D", 0);

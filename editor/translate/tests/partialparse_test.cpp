@@ -209,7 +209,6 @@ TEST_F(PartialParseTest, OnlyTheChangedNetworkIsTranslatedAgain) {
 TEST_F(PartialParseTest, PastedRowsAreAssembled) {
   Translate("X0 ~ (Y0)\nX1 ~ (Y1)");
   // Two rows pasted in front of row 1 with entries that carry no code.
-  EditState& e = ed().edit;
   ed().ladder.intMarkRowFrom = 1;
   ed().ladder.intMarkRowTo = 2;
   ResetBlockNetworks(ed());
@@ -404,7 +403,6 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
         case 4: {  // a network copied in front of another
           if (g.intLadderLength + n > 400) break;
           const int t = nets[pick(static_cast<int>(nets.size()))].first;
-          EditState& m = ed().edit;
           ed().ladder.intMarkRowFrom = static_cast<int16_t>(s);
           ed().ladder.intMarkRowTo = static_cast<int16_t>(e - 1);
           ed().ladder.intMarkColFrom = 0;
@@ -428,7 +426,6 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
         case 5: {  // a network moved in front of another
           const int t = nets[pick(static_cast<int>(nets.size()))].first;
           if (t >= s && t <= e) break;
-          EditState& m = ed().edit;
           ed().ladder.intMarkRowFrom = static_cast<int16_t>(s);
           ed().ladder.intMarkRowTo = static_cast<int16_t>(e - 1);
           ed().ladder.intMarkColFrom = 0;
