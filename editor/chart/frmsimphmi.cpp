@@ -26,6 +26,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorcycle.h"
@@ -131,7 +132,7 @@ frmSimpHMI::frmSimpHMI(Editor& ed, PanelHost* host, QWidget* parent)
 frmSimpHMI::~frmSimpHMI() {
   // A window destroyed without its close (the program ends) still gives
   // back what it marked.
-  if (ed_.main.blnSimpHmiLoaded != 0) Form_Unload();
+  if (ed_.project.blnSimpHmiLoaded != 0) Form_Unload();
 }
 
 QAction* frmSimpHMI::Item(const QString& name) const { return findChild<QAction*>(name); }
@@ -287,7 +288,7 @@ void frmSimpHMI::Form_Load() {
   sngTwipsPerPixelX_ = twips::PerPixel;
   blnLoading_ = true;
   blnShowNickname_ = false;
-  ed_.main.blnSimpHmiLoaded = -1;
+  ed_.project.blnSimpHmiLoaded = -1;
   SetSimHmiRunning(ed_, false);
   setWindowTitle(GetResText(1240));
   resize(640, 480);
@@ -358,7 +359,7 @@ void frmSimpHMI::Form_Unload() {
   if (SimHmiRunning(ed_)) StopSimulation(ed_, s_);
   SetSimHmiRunning(ed_, false);
   if (!isMaximized() && !isMinimized()) StoreWindowPlace(saved_, geometry());
-  ed_.main.blnSimpHmiLoaded = 0;
+  ed_.project.blnSimpHmiLoaded = 0;
   s_.blnInMonitorList = false;
 }
 
@@ -897,7 +898,7 @@ bool frmSimpHMI::ChooseIobFile(bool save, QString& path) {
   if (iobFileName_.isEmpty()) iobFileName_ = ProposedIobName(ed_.doc.strProjectFile);
   dialogs::FileRequest r;
   r.filter = QStringLiteral("IO Box(*.IOB)|*.IOB|All(*.*)|*.*");
-  r.initialDir = ed_.main.strPathPlcSrc;
+  r.initialDir = ed_.project.strPathPlcSrc;
   r.fileName = iobFileName_;
   r.overwritePrompt = false;
   const std::optional<QString> chosen = save ? dialogs::Current().SaveFile(r) : dialogs::Current().OpenFile(r);

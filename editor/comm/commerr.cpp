@@ -8,6 +8,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
@@ -122,6 +123,6 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
       ShowFailure(text, c.strPlcErrCode);
     }
   }
-  ed.main.strStatusMsg = QStringLiteral(" ");
+  ed.work.strStatusMsg = QStringLiteral(" ");
   return QString();
 }

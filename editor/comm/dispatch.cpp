@@ -14,6 +14,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -97,7 +98,7 @@ void CommDispatcher::Communication(const QString& strWork_Comm) {
     }
   }
 
-  ed_.main.strStatusMsg = QStringLiteral(" ");
+  ed_.work.strStatusMsg = QStringLiteral(" ");
   if (!CheckCommAllowed(strWork_Comm)) return;
   ed_.link.blnCommWorking = true;
   RunOperation(strWork_Comm);
@@ -110,7 +111,7 @@ void CommDispatcher::RunOperation(const QString& name) {
   const QString st = ed.link.strStNo;
   if (name == u"Upload") {
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(11);
-    ed.main.strWork_Now = QStringLiteral("Upload");
+    ed.work.strWork_Now = QStringLiteral("Upload");
     UploadProgram(ed, p, st);
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(0);
   } else if (name == u"Compare_PC2PLCMP") {
@@ -193,7 +194,7 @@ bool CommDispatcher::CheckCommAllowed(const QString& strWork_Comm) {
 
 void CommDispatcher::ComparePcPlc() {
   Editor& ed = ed_;
-  QString& work = ed.main.strWork_Now;
+  QString& work = ed.work.strWork_Now;
   work = QStringLiteral("Compare_PC2PLCMP");
   if (!ed.doc.blnParsingOK) {
     ParseLadder(ed);
@@ -300,13 +301,13 @@ void CommDispatcher::RunDownload() {
       return;
     }
   } else if (!ed.doc.blnParsingOK) {
-    ed.main.strWork_Now = QStringLiteral("DownLoad");
+    ed.work.strWork_Now = QStringLiteral("DownLoad");
     ParseLadder(ed);
   }
   if (CheckFirmwareForProgram(ed)) {
     if (ed.doc.blnParsingOK) DownloadProgram(ed, link_, ed_.link.strStNo);
   }
-  ed.main.blnCommXfer = 0;
+  ed.main.blnCommXfer = false;
   if (TransferView* t = ed.roles.transferView) t->ShowTransferProgress(false, 0);
 }
 

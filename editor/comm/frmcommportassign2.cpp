@@ -17,6 +17,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -96,8 +97,8 @@ void frmCommPortAssign2::Form_Load() {
   Option1[0]->setFont(MakeFont(GetResText(1096), size1097));
   cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089)));
   cboBaudRate->addItems(kBaudRates);
-  cboBaudRate->setEditText(ed_.link.strBaudRate);
-  ed_.main.strStatusMsg = GetResText(8714);
+  cboBaudRate->setEditText(c.strBaudRate);
+  ed_.work.strStatusMsg = GetResText(8714);
   scan_->strProbeCmd = "03";
   scan_->intProbeLength = 14;
   ed_.link.blnScanComPort[0] = StoredFlag(

@@ -47,7 +47,7 @@ frmPlcInfo::frmPlcInfo(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
 frmPlcInfo::~frmPlcInfo() { Form_Unload(); }
 
 void frmPlcInfo::Form_Load() {
-  ed_.main.blnPlcInfoOpen = vb::True;
+  ed_.main.blnPlcInfoOpen = true;
   g_open = this;
   ApplyUiFont(ed_, this);
   setWindowTitle(GetResText(1043));
@@ -127,7 +127,7 @@ void frmPlcInfo::Form_Unload() {
   Timer1->stop();
   tmClose->stop();
   closePending_ = false;
-  ed_.main.blnPlcInfoOpen = vb::False;
+  ed_.main.blnPlcInfoOpen = false;
   if (g_open == this) g_open = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 
 namespace ops {
@@ -18,9 +19,9 @@ bool Tx(Editor& ed, LinkPort& port, const QString& station, const char* code, in
   return blnCommunicate_OK(ed, port, station, QString::fromLatin1(code), a1, a2);
 }
 
-void Status(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }
+void Status(Editor& ed, const QString& text) { ed.work.strStatusMsg = text; }
 
-void StatusText(Editor& ed, int number) { ed.main.strStatusMsg = GetResText(number); }
+void StatusText(Editor& ed, int number) { ed.work.strStatusMsg = GetResText(number); }
 
 void LetEventsRun() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -28,7 +29,7 @@ void LetEventsRun() {
 
 void BeginTransfer(Editor& ed, int32_t n) {
   ed.comm.ops.lngXferCount = n;
-  ed.main.blnCommXfer = -1;
+  ed.main.blnCommXfer = true;
   ed.main.intCommProgress = 0;
 }
 
@@ -36,12 +37,12 @@ int Progress(Editor& ed, int32_t k, int textNumber) {
   const int32_t n = ed.comm.ops.lngXferCount;
   const int progress = n > 0 ? static_cast<int>((int64_t(k) + 1) * 100 / n) : 100;
   ed.main.intCommProgress = static_cast<int16_t>(progress);
-  if (textNumber > 0) ed.main.strStatusMsg = GetResText(textNumber) + QString::number(progress) + QStringLiteral("%");
+  if (textNumber > 0) ed.work.strStatusMsg = GetResText(textNumber) + QString::number(progress) + QStringLiteral("%");
   return progress;
 }
 
 void EndTransfer(Editor& ed) {
-  ed.main.blnCommXfer = 0;
+  ed.main.blnCommXfer = false;
   if (TransferView* t = ed.roles.transferView) t->ShowTransferProgress(false, 0);
 }
 

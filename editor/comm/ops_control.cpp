@@ -143,12 +143,12 @@ void IoConfigAutoDetect(Editor& ed, LinkPort& port, const QString& station) {
 void PlcClockSet(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!Tx(ed, port, station, csRTC_Read)) return;
-  ed.main.blnShowTime_PLC = -1;
+  ed.main.blnShowTime_PLC = true;
   c.ops.blnSet_RTC = false;
   // A window that cannot be shown cannot be closed either: one more reading
   // ends the loop then.
-  if (!ed.roles.plcSettings || !ed.roles.plcSettings->ShowPlcClockWindow()) ed.main.blnShowTime_PLC = 0;
-  while (!ed.link.blnCommLost) {
+  if (!ed.roles.plcSettings || !ed.roles.plcSettings->ShowPlcClockWindow()) ed.main.blnShowTime_PLC = false;
+  while (!c.blnCommLost) {
     if (c.ops.blnSet_RTC) {
       if (!Tx(ed, port, station, csRTC_Write)) break;
       c.ops.blnSet_RTC = false;
@@ -159,7 +159,7 @@ void PlcClockSet(Editor& ed, LinkPort& port, const QString& station) {
     if (!ed.main.blnShowTime_PLC) break;
   }
   if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ClosePlcClockWindow();
-  ed.main.blnShowTime_PLC = 0;
+  ed.main.blnShowTime_PLC = false;
 }
 
 void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station) {

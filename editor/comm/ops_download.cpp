@@ -98,7 +98,7 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
   const bool hasNetComments = netCmtEnd > kNetCmtFirstRecord && IsValidNetCommentEnd(netCmtEnd);
 
   bool running = false;
-  bool withComments = ed.main.blnFlagCmtDL != 0;
+  bool withComments = ed.main.blnFlagCmtDL;
   if (StatusBit(ed, 0)) {
     const int answer = ShowMessage(GetResText(4175), msgbox::YesNo | kWarn | msgbox::DefaultButton2);
     if (answer != msgbox::Yes) {

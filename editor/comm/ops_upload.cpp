@@ -20,6 +20,7 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -291,7 +292,7 @@ void ClearNetCmtBlock(Editor& ed) { ed.netComments.bytNetCmtBlock.fill(0); }
 
 void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
-  QString& work = ed.main.strWork_Now;
+  QString& work = ed.work.strWork_Now;
   const bool compare = work == u"Compare_PC2PLCMP";
   const bool package = work == u"PlcPackage";
 

@@ -21,6 +21,7 @@
 #include "editor/core/options.h"
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -71,12 +72,12 @@ bool CommDispatcher::IsDialString(const QString& number) {
 bool CommDispatcher::EnsureCommPortOpen() {
   CommState& c = ed_.comm;
   if (ed_.monitorRun.blnMonitorRunning) return true;
-  if (ed_.link.intCommPort != 0 && port_.isOpen()) return true;
-  if (ed_.link.intCommPort != 0) {
-    ed_.main.strStatusMsg = GetResText(kTextReopening);
+  if (c.intCommPort != 0 && port_.isOpen()) return true;
+  if (c.intCommPort != 0) {
+    ed_.work.strStatusMsg = GetResText(kTextReopening);
     Delay(0.11f);
-    if (blnOK_OpenCommPort(port_, ed_.link.intCommPort)) {
-      ed_.main.strStatusMsg = GetResText(kTextReopening) + QStringLiteral("OK !");
+    if (blnOK_OpenCommPort(port_, c.intCommPort)) {
+      ed_.work.strStatusMsg = GetResText(kTextReopening) + QStringLiteral("OK !");
       Delay(0.11f);
       return ProbeCommPort();
     }
@@ -105,8 +106,8 @@ bool CommDispatcher::CheckModemGate(const QString& strWork_Comm) {
   if (!ed_.link.blnModem) {
     if (!dial && !hang) return true;
     Assign_CommPort2(ed_, port_);
-    ed_.main.strStatusMsg = QStringLiteral(" ");
-    return ed_.link.blnModem;
+    ed_.work.strStatusMsg = QStringLiteral(" ");
+    return c.blnModem;
   }
   const bool dataMode = c.strModemState == kDataMode;
   const bool commandMode = c.strModemState == kCommandMode;
@@ -132,11 +133,11 @@ bool CommDispatcher::ProbeCommPort() {
   CommState& c = ed_.comm;
   CommHost& host = host_ ? *host_ : noHost_;
   host.ShowPanel(8, true);
-  ed_.main.strStatusMsg = GetResText(kTextDetecting);
+  ed_.work.strStatusMsg = GetResText(kTextDetecting);
   Delay(0.11f);
-  ed_.link.blnCommQuiet = true;
-  if (blnCommunicate_OK(ed_, link_, ed_.link.strStNo, QString::fromLatin1(csStatus_Read))) {
-    ed_.main.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundPlc);
+  c.blnCommQuiet = true;
+  if (blnCommunicate_OK(ed_, link_, c.strStNo, QString::fromLatin1(csStatus_Read))) {
+    ed_.work.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundPlc);
     Delay(0.11f);
     SaveCommPort(ed_);
     return true;
@@ -149,7 +150,7 @@ bool CommDispatcher::ProbeCommPort() {
     ShowMessage(GetResText(kTextNoResponse), msgbox::Critical);
     return false;
   }
-  ed_.main.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundModem);
+  ed_.work.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundModem);
   Delay(0.11f);
   host.ShowPanel(9, true);
   ed_.link.blnModem = true;
@@ -252,7 +253,7 @@ void CommDispatcher::DialModem() {
     ShowMessage(GetResText(kTextBadPhoneNumber), msgbox::Exclamation);
     return;
   }
-  ed_.main.strStatusMsg = GetResText(kTextDialing);
+  ed_.work.strStatusMsg = GetResText(kTextDialing);
   Delay(0.11f);
   double seconds = vb::Val(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"),
                                                 QStringLiteral("ModemTimeout"), QStringLiteral("60")));
@@ -261,8 +262,8 @@ void CommDispatcher::DialModem() {
       ModemCommand(port_, QByteArray("atdt") + c.strPhoneNumber.toLatin1(), static_cast<float>(seconds));
   if (answer.isEmpty()) {
     ModemHangUpCmd();
-    ed_.main.strStatusMsg = GetResText(kTextNoAnswer);
-    ShowMessage(ed_.main.strStatusMsg, msgbox::Information, GetResText(kTextConnFail));
+    ed_.work.strStatusMsg = GetResText(kTextNoAnswer);
+    ShowMessage(ed_.work.strStatusMsg, msgbox::Information, GetResText(kTextConnFail));
     return;
   }
   const QString text = QString::fromLatin1(answer);
@@ -278,18 +279,18 @@ void CommDispatcher::DialModem() {
     // The result line alone ("CONNECT 9600"): the status bar shows one line,
     // and the line breaks around the modem's answer would push the rest out.
     const QString line = text.mid(first).section(QRegularExpression(QStringLiteral("[\\r\\n]")), 0, 0).trimmed();
-    ed_.main.strStatusMsg = GetResText(kTextConnOK) + QStringLiteral("[") + line + QStringLiteral("]");
+    ed_.work.strStatusMsg = GetResText(kTextConnOK) + QStringLiteral("[") + line + QStringLiteral("]");
     c.strModemState = kDataMode;
     host.SetPanelPicture(9, 5);
   } else if (four == u"NO D") {
-    ed_.main.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoDialTone);
+    ed_.work.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoDialTone);
   } else if (four == u"BUSY") {
-    ed_.main.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextBusyTone);
+    ed_.work.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextBusyTone);
   } else if (four == u"NO C") {
-    ed_.main.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoCarrier);
+    ed_.work.strStatusMsg = GetResText(kTextConnFail) + GetResText(kTextNoCarrier);
   } else {
     ModemHangUpCmd();
-    ed_.main.strStatusMsg = GetResText(kTextConnFail) + QStringLiteral("[ ") + text + QStringLiteral(" ]");
+    ed_.work.strStatusMsg = GetResText(kTextConnFail) + QStringLiteral("[ ") + text + QStringLiteral(" ]");
   }
   Delay(0.11f);
 }
@@ -339,9 +340,9 @@ void CommDispatcher::ModemHangUp() {
 void CommDispatcher::MSComm1_OnComm(int event) {
   CommState& c = ed_.comm;
   switch (event) {
-    case serial::evSend: ed_.main.blnTxLight = -1; break;
+    case serial::evSend: ed_.main.blnTxLight = true; break;
     case serial::evReceive: c.blnRxLight = true; break;
-    case serial::evReceiveParity: ed_.main.strStatusMsg = QStringLiteral("Parity Error!"); break;
+    case serial::evReceiveParity: ed_.work.strStatusMsg = QStringLiteral("Parity Error!"); break;
     default: break;
   }
 }

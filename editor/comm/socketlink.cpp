@@ -21,6 +21,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -323,7 +324,7 @@ void WinsockLink::Winsock1_DataArrival() {
   const bool datagramServer = type == kConnectUdpServer || (type == kConnectRelay && protocol_ == sckUDPProtocol);
   if (datagramServer && !remoteHostIP_.isEmpty() && Panel2() != remoteHostIP_) {
     SetPanel2(remoteHostIP_);
-    ed_.main.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
+    ed_.work.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
   }
   blnSockRx = true;
 }
@@ -346,7 +347,7 @@ void WinsockLink::Winsock1_ConnectionRequest() {
     AttachTcp(s);
     pending_.clear();
     remoteHostIP_ = AddressText(peer);
-    ed_.main.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
+    ed_.work.strStatusMsg = QStringLiteral("Connect ") + remoteHostIP_;
     SetPanel2(remoteHostIP_);
     if (s->bytesAvailable() > 0) {
       pending_.append(s->readAll());
@@ -368,7 +369,7 @@ void WinsockLink::Winsock1_Close() {
             : type == kConnectTcpServer ? QStringLiteral("TCP Server")
             : type == kConnectRelay     ? QStringLiteral("Tethra")
                         : QStringLiteral("  "));
-  ed_.main.strStatusMsg = QStringLiteral("TCP Disconnect!");
+  ed_.work.strStatusMsg = QStringLiteral("TCP Disconnect!");
   bool ok = true;
   if (protocol_ == sckTCPProtocol) {
     Close();

@@ -25,6 +25,8 @@ using CompTable = std::vector<typCompInfo>;
 using MarkArray = std::vector<int16_t>;
 
 struct DeviceDbState {
+  // The "Using" box of the device comment table (1 checked).
+  int16_t intCompUsingCheck = 1;
   // Record tables; record index = device number - first number of the segment.
   CompTable udtCompX = CompTable(512), udtCompY = CompTable(512);
   CompTable udtCompM0 = CompTable(2000), udtCompM1 = CompTable(3120), udtCompM2 = CompTable(1120);

@@ -15,6 +15,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/toolstate.h"
+#include "editor/core/workstate.h"
 #include "editor/editing/editstate.h"
 #include "editor/entry/entrystate.h"
 #include "editor/files/backupstate.h"
@@ -39,6 +40,7 @@
 struct Editor::States {
   FeatureSwitches opt;
   StartupState start;
+  WorkState work;
   LadderState ladder;
   ProgramState prog;
   DocumentState doc;
@@ -78,6 +80,7 @@ Editor::Editor()
     : states_(std::make_unique<States>()),
       opt(states_->opt),
       start(states_->start),
+      work(states_->work),
       ladder(states_->ladder),
       prog(states_->prog),
       doc(states_->doc),

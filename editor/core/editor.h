@@ -13,6 +13,7 @@
 
 struct FeatureSwitches;
 struct StartupState;
+struct WorkState;
 struct LadderState;
 struct ProgramState;
 struct DocumentState;
@@ -60,6 +61,7 @@ struct Editor {
  public:
   FeatureSwitches& opt;           // feature switches
   StartupState& start;            // fonts, OS facts, colours, layout constants
+  WorkState& work;                // the running work, its pending status message
   LadderState& ladder;            // the ladder grid
   ProgramState& prog;             // program words, IL lines, step numbers
   DocumentState& doc;             // file state, modified and translated flags

@@ -9,7 +9,6 @@
 #include "editor/core/roles.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
-#include "editor/ladderview/viewstate.h"
 #include "platform/messagebox.h"
 
 typLadderCell* GridCellAt(Editor& ed, int column, int row) {
@@ -77,7 +76,7 @@ void ClearILLines(Editor& ed) {
 bool SetModified(Editor& ed) {
   ed.doc.blnModified = -1;
   ed.devices.blnRebuildUsedComps = -1;
-  ed.view.blnPageTabsDirty = -1;
+  ed.doc.blnPageTabsDirty = -1;
   ed.doc.blnParsingOK = 0;
   return true;
 }

@@ -52,6 +52,17 @@ struct LadderState {
   std::vector<typLadderRow> udtOcfCells = std::vector<typLadderRow>(kLadderRows);
   int16_t intLadderLength = 0;   // rows in use, 0..intLadderLength-1
   typLadderRow udtBlankOcfCell;  // every field zero or empty
+
+  // --- The mark: a line mark (whole rows) or a block mark, its anchor and
+  // end cell, the rows and columns it covers, and whether the mark colour
+  // is applied ---
+  int16_t blnLineMark = 0;
+  int16_t blnBlockMark = 0;
+  int16_t blnMarkApplied = 0;
+  int16_t intMarkAnchorRow = 0, intMarkAnchorCol = 0;
+  int16_t intMarkEndRow = 0, intMarkEndCol = 0;
+  int16_t intMarkRowFrom = 0, intMarkRowTo = 0;
+  int16_t intMarkColFrom = 0, intMarkColTo = 0;
 };
 
 struct ProgramState {
@@ -69,6 +80,7 @@ struct DocumentState {
   // The next translation may be a partial one: false after a model or device
   // change and after edits the network table cannot follow.
   bool blnPartialParseOK = false;
+  int16_t blnPageTabsDirty = 0;  // page tabs to be rebuilt from the comment rows
 };
 
 // Bounds of the grid: a cell or row outside them is never touched.

@@ -16,8 +16,6 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/toolstate.h"
-#include "editor/entry/entrystate.h"
-#include "editor/ladderview/viewstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -244,8 +242,6 @@ QString HelpFilePath() { return ProgramFolder() + QStringLiteral("/Brenvistakorn
 // --- Globals ---
 
 void ResetGlobalFlags(Editor& ed) {
-  ed.view.blnFlagComment = -1;
-  ed.view.bln3D = -1;
   ed.monitorRun.blnMonitorAbort = true;
   ed.doc.blnModified = 0;
   ed.doc.strFileState.clear();
@@ -255,7 +251,7 @@ void ResetGlobalFlags(Editor& ed) {
 
 void InitGlobals(Editor& ed) {
   ed.link.blnScanComPort = {true, true};
-  ed.entry.intCompUsingCheck = 1;
+  ed.devices.intCompUsingCheck = 1;
   for (int i = 0; i < 8; ++i) ed.start.intBitMask[i] = static_cast<int16_t>(1 << i);
   ResetGlobalFlags(ed);
   InitColorTable(ed);

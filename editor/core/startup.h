@@ -75,7 +75,7 @@ QString HelpFilePath();
 
 // --- Globals ---
 
-// blnFlagComment, bln3D, blnMonitorAbort, blnModified, strFileState,
+// blnMonitorAbort, blnModified, strFileState,
 // blnCommQuiet and the blank output-cell record.
 void ResetGlobalFlags(Editor& ed);
 

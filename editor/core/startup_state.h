@@ -62,6 +62,10 @@ struct StartupState {
   int16_t intOSPlatform = 0;  // 1 the 9x family, 2 the NT family
   float sngOSVersion = 0.0f;  // 4.0, 4.1, 5.0, 5.01 ...
   int16_t intOSBuild = 0;
+
+  // Default rows per screen (CalcRowsPerScreen): the rows a new or short
+  // ladder starts with.
+  int16_t intRowsPerScreen = 12;
   int16_t blnSysInfoLoaded = 0;
 
   // Interface language id (1033 English, 1028 Traditional, 2052 Simplified).

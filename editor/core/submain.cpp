@@ -19,8 +19,7 @@
 #include "editor/core/startup.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
-#include "editor/editing/editstate.h"
-#include "editor/mainwindow/mainstate.h"
+#include "editor/core/workstate.h"
 #include "platform/ansicodec.h"
 
 QString CommandLineOf(const QStringList& arguments) { return arguments.mid(1).join(u' '); }
@@ -72,16 +71,15 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
   ResetAreaDefaults(ed);
   if (LabelPages* p = ed.roles.labelPages) p->ResetPageTabs();
   if (!IsWin95(ed)) {
-    ed.main.blnNewVersion = 0;
+    ed.work.blnNewVersion = false;
     if (VersionWindow* v = ed.roles.versionWindow) {
       v->CheckForNewVersion();
-      if (ed.main.blnNewVersion)
+      if (ed.work.blnNewVersion)
         v->ShowNewVersion();
       else
         v->CloseVersionWindow();
     }
   }
-  ed.edit.intCopyRows = 0;
 
   // The first start, with no model ever chosen: ask for one once the splash
   // window has gone.

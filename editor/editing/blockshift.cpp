@@ -15,8 +15,8 @@
 namespace {
 
 // The rows of the mark that lie inside the grid.
-int FirstRow(const EditState& e) { return std::max<int>(0, e.intMarkRowFrom); }
-int LastRow(const EditState& e) { return std::min<int>(e.intMarkRowTo, kLadderRows - 1); }
+int FirstRow(const LadderState& e) { return std::max<int>(0, e.intMarkRowFrom); }
+int LastRow(const LadderState& e) { return std::min<int>(e.intMarkRowTo, kLadderRows - 1); }
 
 // The first column at or right of s in the row that is not the
 // continuation of a compare contact (a block whose edge cuts a compare
@@ -29,46 +29,43 @@ int SkipContinuation(const Editor& ed, int s, int row) {
 }  // namespace
 
 void ShiftMarkLeft(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
-  if (e.blnBlockMark == 0) {
-    ShowMessage(GetResText(e.blnLineMark != 0 ? 4344 : 4337), msgbox::OKOnly, QString());
+  if (ed.ladder.blnBlockMark == 0) {
+    ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? 4344 : 4337), msgbox::OKOnly, QString());
     return;
   }
-  if (e.intMarkColTo >= 10) {
+  if (ed.ladder.intMarkColTo >= 10) {
     ShowMessage(GetResText(4346), msgbox::OKOnly, QString());
     return;
   }
-  if (e.intMarkColFrom <= 0) return;
+  if (ed.ladder.intMarkColFrom <= 0) return;
   if (recordUndo) RecordShiftUndo(ed, QStringLiteral("L"), true, false);
   ShiftBlockLeft(ed);
-  e.blnMarkApplied = -1;
+  ed.ladder.blnMarkApplied = -1;
   SetModified(ed);
 }
 
 void ShiftMarkRight(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
-  if (e.blnBlockMark == 0) {
-    ShowMessage(GetResText(e.blnLineMark != 0 ? 4345 : 4337), msgbox::OKOnly, QString());
+  if (ed.ladder.blnBlockMark == 0) {
+    ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? 4345 : 4337), msgbox::OKOnly, QString());
     return;
   }
-  if (e.intMarkColTo >= 10) {
+  if (ed.ladder.intMarkColTo >= 10) {
     ShowMessage(GetResText(4347), msgbox::OKOnly, QString());
     return;
   }
-  if (e.intMarkColTo == 9) return;
+  if (ed.ladder.intMarkColTo == 9) return;
   if (recordUndo) RecordShiftUndo(ed, QStringLiteral("R"), true, true);
   ShiftBlockRight(ed, true, true);
-  e.blnMarkApplied = -1;
+  ed.ladder.blnMarkApplied = -1;
   SetModified(ed);
 }
 
 void ShiftBlockLeft(Editor& ed) {
-  EditState& e = ed.edit;
-  if (e.intMarkColFrom <= 0) return;
-  const int colTo = std::min<int>(e.intMarkColTo, kLadderColumns - 1);
+  if (ed.ladder.intMarkColFrom <= 0) return;
+  const int colTo = std::min<int>(ed.ladder.intMarkColTo, kLadderColumns - 1);
   auto& cells = ed.ladder.udtContactCells;
-  for (int c = e.intMarkColFrom; c <= colTo; ++c) {
-    for (int r = FirstRow(e); r <= LastRow(e); ++r) {
+  for (int c = ed.ladder.intMarkColFrom; c <= colTo; ++c) {
+    for (int r = FirstRow(ed.ladder); r <= LastRow(ed.ladder); ++r) {
       const typLadderCell& from = cells[c][r];
       typLadderCell& to = cells[c - 1][r];
       to.code = from.code;
@@ -84,7 +81,7 @@ void ShiftBlockLeft(Editor& ed) {
       RedrawGridCellIfShown(ed, c - 1, r);
     }
   }
-  for (int r = FirstRow(e); r <= LastRow(e); ++r) {
+  for (int r = FirstRow(ed.ladder); r <= LastRow(ed.ladder); ++r) {
     typLadderCell& cell = cells[colTo][r];
     cell.code = cell.code != 0 ? int16_t{'H'} : int16_t{0};
     cell.upLink = 0;
@@ -93,22 +90,21 @@ void ShiftBlockLeft(Editor& ed) {
     cell.mark = 0;
     RedrawGridCellIfShown(ed, colTo, r);
   }
-  e.intMarkColFrom = static_cast<int16_t>(std::max(0, e.intMarkColFrom - 1));
-  e.intMarkColTo = static_cast<int16_t>(e.intMarkColTo - 1);
+  ed.ladder.intMarkColFrom = static_cast<int16_t>(std::max(0, ed.ladder.intMarkColFrom - 1));
+  ed.ladder.intMarkColTo = static_cast<int16_t>(ed.ladder.intMarkColTo - 1);
 }
 
 void ShiftBlockRight(Editor& ed, bool join, bool moveLinks) {
-  EditState& e = ed.edit;
   auto& cells = ed.ladder.udtContactCells;
-  const int left = std::max<int>(0, e.intMarkColFrom);
-  const int right = e.intMarkColTo;
-  const int top = e.intMarkRowFrom;
-  const int bottom = e.intMarkRowTo;
+  const int left = std::max<int>(0, ed.ladder.intMarkColFrom);
+  const int right = ed.ladder.intMarkColTo;
+  const int top = ed.ladder.intMarkRowFrom;
+  const int bottom = ed.ladder.intMarkRowTo;
   const bool several = top < bottom;
   if (left >= kLadderColumns) return;
 
   // First pass: every row moves one column right, from its right end.
-  for (int r = FirstRow(e); r <= LastRow(e); ++r) {
+  for (int r = FirstRow(ed.ladder); r <= LastRow(ed.ladder); ++r) {
     const int s = SkipContinuation(ed, left, r);
     for (int i = std::min(right, 8); i >= s; --i) {
       const typLadderCell& from = cells[i][r];
@@ -140,7 +136,7 @@ void ShiftBlockRight(Editor& ed, bool join, bool moveLinks) {
   // Second pass, from the bottom up: the vacated first column, and the end
   // of a vertical line that the join added in column 1.
   bool trimming = true;
-  for (int r = LastRow(e); r >= FirstRow(e); --r) {
+  for (int r = LastRow(ed.ladder); r >= FirstRow(ed.ladder); --r) {
     if (left == 0 && trimming) {
       if (cells[1][r].code != 0) {
         trimming = false;
@@ -163,6 +159,6 @@ void ShiftBlockRight(Editor& ed, bool join, bool moveLinks) {
     cell.mark = 0;
   }
 
-  e.intMarkColFrom = static_cast<int16_t>(e.intMarkColFrom + 1);
-  e.intMarkColTo = static_cast<int16_t>(std::min(9, e.intMarkColTo + 1));
+  ed.ladder.intMarkColFrom = static_cast<int16_t>(ed.ladder.intMarkColFrom + 1);
+  ed.ladder.intMarkColTo = static_cast<int16_t>(std::min(9, ed.ladder.intMarkColTo + 1));
 }

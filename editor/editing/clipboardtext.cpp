@@ -16,7 +16,7 @@
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/files/roles.h"
 #include "editor/editing/roles.h"
@@ -118,8 +118,8 @@ void RenumberRowBufferJumpTags(Editor& ed, std::vector<std::array<typLadderCell,
     if (IsJumpTagCode(out.code)) highest = std::max(highest, TagNumberOf(out.operand));
     if (IsJumpTagCode(cell.code)) highest = std::max(highest, TagNumberOf(cell.component));
   }
-  if (highest + 1 > ed.edit.intNextJumpTagNo)
-    ed.edit.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
+  if (highest + 1 > ed.construct.intNextJumpTagNo)
+    ed.construct.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
   for (size_t r = 0; r < rows; ++r) {
     if (IsJumpTagCode(ocf[r].code)) {
       if (partner[r] >= 0) {
@@ -150,11 +150,11 @@ QString BuildClipboardText(const Editor& ed) {
   const int rows = ed.edit.intCopyRows;
   QString text;
   text += QLatin1String(kClipboardMarker) + kTab + QString::number(rows) + kTab + QString::number(m.intCopyCols) +
-          kTab + (m.blnCopyHasOcf != 0 ? QStringLiteral("True") : QStringLiteral("False")) + kTab +
-          QString::number(m.intMarkColFrom) + kLineEnd;
+          kTab + (m.blnCopyHasOcf ? QStringLiteral("True") : QStringLiteral("False")) + kTab +
+          QString::number(ed.ladder.intMarkColFrom) + kLineEnd;
   size_t contact = 0;
   for (int k = 0; k < rows; ++k) {
-    for (int c = m.intMarkColFrom; c <= m.intMarkColTo; ++c) {
+    for (int c = ed.ladder.intMarkColFrom; c <= ed.ladder.intMarkColTo; ++c) {
       if (c == kOutputColumn) {
         if (static_cast<size_t>(k) >= m.udtCopyOcf.size()) return text;
         const typLadderRow& out = m.udtCopyOcf[static_cast<size_t>(k)];
@@ -304,7 +304,7 @@ void PasteFromClipboard(Editor& ed) {
     return;
   }
   const int row = CursorGridRow(ed);
-  const bool insertMode = ed.main.blnEditModes[0] != 0;
+  const bool insertMode = ed.view.blnEditModes[0] != 0;
   // The target rows must lie in the grid (and, inserted, fit beside the
   // ladder's rows).
   if (row < 0 || row + clip.rows > kLadderRowLimit ||
@@ -317,18 +317,18 @@ void PasteFromClipboard(Editor& ed) {
   m.udtRowBufContacts = std::move(contacts);
   m.udtRowBufOcf = std::move(ocf);
   m.intRowBufCount = clip.rows;
-  m.intMarkRowFrom = static_cast<int16_t>(row);
-  m.intMarkRowTo = static_cast<int16_t>(row + clip.rows - 1);
+  ed.ladder.intMarkRowFrom = static_cast<int16_t>(row);
+  ed.ladder.intMarkRowTo = static_cast<int16_t>(row + clip.rows - 1);
   const int16_t lastRow = static_cast<int16_t>(row + clip.rows - 1);
 
   if (insertMode) {
     // Pasted pairs get fresh numbers, as an internal paste gives them.
-    const int16_t nextTag = ed.edit.intNextJumpTagNo;
+    const int16_t nextTag = ed.construct.intNextJumpTagNo;
     RenumberRowBufferJumpTags(ed, m.udtRowBufContacts, m.udtRowBufOcf);
     const int16_t before = ed.ladder.intLadderLength;
     ImportRows(ed);
     if (ed.ladder.intLadderLength == before) {
-      ed.edit.intNextJumpTagNo = nextTag;  // nothing went in
+      ed.construct.intNextJumpTagNo = nextTag;  // nothing went in
       return;
     }
     RefreshJumpTagKinds(ed, static_cast<int16_t>(row), lastRow);
@@ -337,18 +337,18 @@ void PasteFromClipboard(Editor& ed) {
   }
 
   if (clip.hasOcf) {
-    m.intMarkColFrom = clip.colFrom;
-    m.intMarkColTo = kOutputColumn;
+    ed.ladder.intMarkColFrom = clip.colFrom;
+    ed.ladder.intMarkColTo = kOutputColumn;
   } else {
-    m.intMarkColFrom = ed.view.intCursorCol;
-    m.intMarkColTo = static_cast<int16_t>(ed.view.intCursorCol + clip.cols - 1);
+    ed.ladder.intMarkColFrom = ed.view.intCursorCol;
+    ed.ladder.intMarkColTo = static_cast<int16_t>(ed.view.intCursorCol + clip.cols - 1);
   }
   ResetBlockNetworks(ed);
   if (!RecordBlockOverwriteUndo(ed, QStringLiteral("O"))) return;
 
   for (int k = 0; k < m.intRowBufCount; ++k) {
     const size_t r = static_cast<size_t>(row + k);
-    for (int c = m.intMarkColFrom; c <= m.intMarkColTo; ++c) {
+    for (int c = ed.ladder.intMarkColFrom; c <= ed.ladder.intMarkColTo; ++c) {
       if (c == kOutputColumn) {
         ed.ladder.udtOcfCells[r] = m.udtRowBufOcf[static_cast<size_t>(k)];
       } else {
@@ -357,7 +357,7 @@ void PasteFromClipboard(Editor& ed) {
     }
   }
   if (row + clip.rows > ed.ladder.intLadderLength) ed.ladder.intLadderLength = static_cast<int16_t>(row + clip.rows);
-  RenumberPastedJumpTags(ed, m.intMarkColFrom, static_cast<int16_t>(row), m.intMarkColTo, lastRow);
+  RenumberPastedJumpTags(ed, ed.ladder.intMarkColFrom, static_cast<int16_t>(row), ed.ladder.intMarkColTo, lastRow);
   if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   SetModified(ed);
 }

@@ -21,7 +21,7 @@
 #include "editor/editing/wrappedrows.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/files/roles.h"
 #include "editor/translate/translatestate.h"
@@ -31,7 +31,7 @@ namespace {
 
 // The contact columns a buffer row holds.
 int ContactWidth(const Editor& ed) {
-  return ed.edit.intCopyCols - (ed.edit.blnCopyHasOcf != 0 ? 1 : 0);
+  return ed.edit.intCopyCols - (ed.edit.blnCopyHasOcf ? 1 : 0);
 }
 
 // True when the buffer holds what its sizes say.
@@ -42,7 +42,7 @@ bool BufferConsistent(const Editor& ed) {
   const int width = ContactWidth(ed);
   if (width < 0 || width > kLadderColumns) return false;
   if (ed.edit.udtCopyContacts.size() < static_cast<size_t>(rows) * static_cast<size_t>(width)) return false;
-  if (ed.edit.blnCopyHasOcf != 0 && ed.edit.udtCopyOcf.size() < static_cast<size_t>(rows)) return false;
+  if (ed.edit.blnCopyHasOcf && ed.edit.udtCopyOcf.size() < static_cast<size_t>(rows)) return false;
   return true;
 }
 
@@ -55,7 +55,7 @@ int PasteRefusal(const Editor& ed, int16_t& cursorCol) {
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) return 8512;
   const int r0 = CursorGridRow(ed);
   if (r0 < 0 || r0 + rows - 1 >= kLadderRows) return 8512;
-  if (ed.edit.blnCopyHasOcf != 0) {
+  if (ed.edit.blnCopyHasOcf) {
     if (IsNetCommentRow(ed, r0) && cols >= 10) cursorCol = 0;
     if (cursorCol + cols - 1 != kOutputColumn) return 4338;
   } else {
@@ -94,7 +94,7 @@ std::unique_ptr<DropSnapshot> TakeSnapshot(const Editor& ed) {
   s->cursorCell = ed.view.intCursorCell;
   s->cursorOcfRow = ed.view.intCursorOcfRow;
   s->cursorInContact = ed.view.blnCursorInContact;
-  s->nextJumpTag = ed.edit.intNextJumpTagNo;
+  s->nextJumpTag = ed.construct.intNextJumpTagNo;
   s->copyRows = ed.edit.intCopyRows;
   s->modified = ed.doc.blnModified;
   s->parsingOK = ed.doc.blnParsingOK;
@@ -114,7 +114,7 @@ void RestoreSnapshot(Editor& ed, DropSnapshot& s) {
   ed.view.intCursorCell = s.cursorCell;
   ed.view.intCursorOcfRow = s.cursorOcfRow;
   ed.view.blnCursorInContact = s.cursorInContact;
-  ed.edit.intNextJumpTagNo = s.nextJumpTag;
+  ed.construct.intNextJumpTagNo = s.nextJumpTag;
   ed.edit.intCopyRows = s.copyRows;
   ed.doc.blnModified = s.modified;
   ed.doc.blnParsingOK = s.parsingOK;
@@ -124,21 +124,20 @@ void RestoreSnapshot(Editor& ed, DropSnapshot& s) {
 }  // namespace
 
 bool CopyMarkToBuffer(Editor& ed, bool blnClearMark) {
-  EditState& m = ed.edit;
-  if (!AnyMark(ed.edit)) {
-    m.intMarkColFrom = m.intMarkColTo = ed.view.intCursorCol;
-    m.intMarkRowFrom = m.intMarkRowTo = CursorGridRow(ed);
+  if (!AnyMark(ed.ladder)) {
+    ed.ladder.intMarkColFrom = ed.ladder.intMarkColTo = ed.view.intCursorCol;
+    ed.ladder.intMarkRowFrom = ed.ladder.intMarkRowTo = CursorGridRow(ed);
   }
-  if (m.intMarkRowFrom < 0 || m.intMarkRowTo >= kLadderRows || m.intMarkRowFrom > m.intMarkRowTo ||
-      m.intMarkColFrom < 0 || m.intMarkColTo > kOutputColumn || m.intMarkColFrom > m.intMarkColTo) {
+  if (ed.ladder.intMarkRowFrom < 0 || ed.ladder.intMarkRowTo >= kLadderRows || ed.ladder.intMarkRowFrom > ed.ladder.intMarkRowTo ||
+      ed.ladder.intMarkColFrom < 0 || ed.ladder.intMarkColTo > kOutputColumn || ed.ladder.intMarkColFrom > ed.ladder.intMarkColTo) {
     return false;
   }
   // A copy carries only whole jump-tag pairs.
-  for (int r = m.intMarkRowFrom; r <= m.intMarkRowTo; ++r) {
-    const bool half = (m.intMarkColFrom == 0 && IsJumpTagCell(ed, r, 0)) ||
-                      (m.intMarkColTo == kOutputColumn && IsJumpTagRow(ed, r));
+  for (int r = ed.ladder.intMarkRowFrom; r <= ed.ladder.intMarkRowTo; ++r) {
+    const bool half = (ed.ladder.intMarkColFrom == 0 && IsJumpTagCell(ed, r, 0)) ||
+                      (ed.ladder.intMarkColTo == kOutputColumn && IsJumpTagRow(ed, r));
     if (!half) continue;
-    if (!JumpTagPairsInside(ed, m.intMarkRowFrom, m.intMarkRowTo)) {
+    if (!JumpTagPairsInside(ed, ed.ladder.intMarkRowFrom, ed.ladder.intMarkRowTo)) {
       ShowMessage(GetResText(8740), msgbox::Exclamation);
       return false;
     }
@@ -149,50 +148,50 @@ bool CopyMarkToBuffer(Editor& ed, bool blnClearMark) {
 
 bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   EditState& m = ed.edit;
-  const int16_t oldRowFrom = m.intMarkRowFrom, oldRowTo = m.intMarkRowTo;
-  const int16_t oldColFrom = m.intMarkColFrom, oldColTo = m.intMarkColTo;
+  const int16_t oldRowFrom = ed.ladder.intMarkRowFrom, oldRowTo = ed.ladder.intMarkRowTo;
+  const int16_t oldColFrom = ed.ladder.intMarkColFrom, oldColTo = ed.ladder.intMarkColTo;
 
-  if (m.blnBlockMark != 0 && m.intMarkColFrom == 0 && m.intMarkColTo == kOutputColumn) {
-    m.blnLineMark = -1;
-    m.blnBlockMark = 0;
+  if (ed.ladder.blnBlockMark != 0 && ed.ladder.intMarkColFrom == 0 && ed.ladder.intMarkColTo == kOutputColumn) {
+    ed.ladder.blnLineMark = -1;
+    ed.ladder.blnBlockMark = 0;
   }
   int cols = 0;
-  if (m.blnLineMark != 0) {
-    m.intMarkColFrom = 0;
-    m.intMarkColTo = kOutputColumn;
+  if (ed.ladder.blnLineMark != 0) {
+    ed.ladder.intMarkColFrom = 0;
+    ed.ladder.intMarkColTo = kOutputColumn;
     cols = 11;
-  } else if (m.blnBlockMark != 0) {
-    cols = m.intMarkColTo - m.intMarkColFrom + 1;
+  } else if (ed.ladder.blnBlockMark != 0) {
+    cols = ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom + 1;
   } else {
     const int16_t row = CursorGridRow(ed);
-    m.intMarkRowFrom = m.intMarkRowTo = row;
+    ed.ladder.intMarkRowFrom = ed.ladder.intMarkRowTo = row;
     if (IsNetCommentRow(ed, row)) {
-      m.blnLineMark = -1;
-      m.intMarkColFrom = 0;
-      m.intMarkColTo = kOutputColumn;
+      ed.ladder.blnLineMark = -1;
+      ed.ladder.intMarkColFrom = 0;
+      ed.ladder.intMarkColTo = kOutputColumn;
       cols = 11;
     } else {
-      m.blnBlockMark = -1;
-      m.intMarkColFrom = ed.view.intCursorCol;
+      ed.ladder.blnBlockMark = -1;
+      ed.ladder.intMarkColFrom = ed.view.intCursorCol;
       int16_t head = 0;
       int width = 1;
       if (ed.view.intCursorCol < kLadderColumns && CompareContactHead(ed, ed.view.intCursorCol, row, head)) {
-        m.intMarkColFrom = head;
+        ed.ladder.intMarkColFrom = head;
         width = IsCompareContact32(ed, head, row) ? 5 : 3;
         width = std::min(width, kLadderColumns - head);
       }
-      m.intMarkColTo = static_cast<int16_t>(m.intMarkColFrom + width - 1);
+      ed.ladder.intMarkColTo = static_cast<int16_t>(ed.ladder.intMarkColFrom + width - 1);
       cols = width;
     }
   }
-  const int rows = m.intMarkRowTo - m.intMarkRowFrom + 1;
-  if (rows <= 0 || cols <= 0 || m.intMarkRowFrom < 0 || m.intMarkRowTo >= kLadderRows ||
-      m.intMarkColFrom < 0 || m.intMarkColTo > kOutputColumn) {
+  const int rows = ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1;
+  if (rows <= 0 || cols <= 0 || ed.ladder.intMarkRowFrom < 0 || ed.ladder.intMarkRowTo >= kLadderRows ||
+      ed.ladder.intMarkColFrom < 0 || ed.ladder.intMarkColTo > kOutputColumn) {
     ClearMark(ed);
-    m.intMarkRowFrom = oldRowFrom;
-    m.intMarkRowTo = oldRowTo;
-    m.intMarkColFrom = oldColFrom;
-    m.intMarkColTo = oldColTo;
+    ed.ladder.intMarkRowFrom = oldRowFrom;
+    ed.ladder.intMarkRowTo = oldRowTo;
+    ed.ladder.intMarkColFrom = oldColFrom;
+    ed.ladder.intMarkColTo = oldColTo;
     return false;
   }
   if (rows * cols > kCopyCellLimit) {
@@ -200,19 +199,19 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
     // as they were, so a later Paste still writes what was copied before.
     ShowMessage(GetResText(8512), msgbox::Exclamation);
     ClearMark(ed);
-    m.blnPasteReady = 0;
-    m.intMarkRowFrom = oldRowFrom;
-    m.intMarkRowTo = oldRowTo;
-    m.intMarkColFrom = oldColFrom;
-    m.intMarkColTo = oldColTo;
+    ed.view.blnPasteReady = 0;
+    ed.ladder.intMarkRowFrom = oldRowFrom;
+    ed.ladder.intMarkRowTo = oldRowTo;
+    ed.ladder.intMarkColFrom = oldColFrom;
+    ed.ladder.intMarkColTo = oldColTo;
     return false;
   }
 
   SaveBlockNetworks(ed);
   if (blnClearMark) ClearMark(ed);
 
-  const int16_t colFrom = m.intMarkColFrom, colTo = m.intMarkColTo;
-  const int16_t rowFrom = m.intMarkRowFrom;
+  const int16_t colFrom = ed.ladder.intMarkColFrom, colTo = ed.ladder.intMarkColTo;
+  const int16_t rowFrom = ed.ladder.intMarkRowFrom;
   const bool hasOcf = colTo == kOutputColumn;
   const int width = cols - (hasOcf ? 1 : 0);
   std::vector<typLadderCell> contacts;
@@ -254,7 +253,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   }
   m.udtCopyContacts = std::move(contacts);
   m.udtCopyOcf = std::move(ocf);
-  m.blnCopyHasOcf = hasOcf ? -1 : 0;
+  m.blnCopyHasOcf = (hasOcf);
   m.intCopyCols = static_cast<int16_t>(cols);
   ed.edit.intCopyRows = static_cast<int16_t>(rows);
   return true;
@@ -272,7 +271,7 @@ bool PasteCopyBuffer(Editor& ed) {
   if (!BufferConsistent(ed)) return false;
   const int16_t rows = ed.edit.intCopyRows;
   const int16_t cols = m.intCopyCols;
-  const bool hasOcf = m.blnCopyHasOcf != 0;
+  const bool hasOcf = m.blnCopyHasOcf;
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) {
     ShowMessage(GetResText(8512), msgbox::Exclamation);
     return false;
@@ -292,29 +291,29 @@ bool PasteCopyBuffer(Editor& ed) {
   const int16_t savedCursorRow = ed.view.intCursorRow;
   const int16_t R0 = CursorGridRow(ed);
   const int16_t R1 = static_cast<int16_t>(R0 + rows - 1);
-  if (ed.main.blnEditModes[0] != 0) {
+  if (ed.view.blnEditModes[0] != 0) {
     if (InsertRowsWithJumpTags(ed, col, R0, rows) == 0) return false;
   }
 
   // The undo record takes the size of the area from the mark extents; when
   // they no longer describe the buffer (a mark was made since the copy)
   // they are set to the target area for the record and put back after it.
-  const int16_t oldRowFrom = m.intMarkRowFrom, oldRowTo = m.intMarkRowTo;
-  const int16_t oldColFrom = m.intMarkColFrom, oldColTo = m.intMarkColTo;
-  const bool extentsDiffer = m.intMarkRowTo - m.intMarkRowFrom != rows - 1 ||
-                             m.intMarkColTo - m.intMarkColFrom != cols - 1;
+  const int16_t oldRowFrom = ed.ladder.intMarkRowFrom, oldRowTo = ed.ladder.intMarkRowTo;
+  const int16_t oldColFrom = ed.ladder.intMarkColFrom, oldColTo = ed.ladder.intMarkColTo;
+  const bool extentsDiffer = ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom != rows - 1 ||
+                             ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom != cols - 1;
   if (extentsDiffer) {
-    m.intMarkRowFrom = R0;
-    m.intMarkRowTo = R1;
-    m.intMarkColFrom = col;
-    m.intMarkColTo = static_cast<int16_t>(col + cols - 1);
+    ed.ladder.intMarkRowFrom = R0;
+    ed.ladder.intMarkRowTo = R1;
+    ed.ladder.intMarkColFrom = col;
+    ed.ladder.intMarkColTo = static_cast<int16_t>(col + cols - 1);
   }
   const bool go = RecordBlockOverwriteUndo(ed, QStringLiteral("O"));
   if (extentsDiffer) {
-    m.intMarkRowFrom = oldRowFrom;
-    m.intMarkRowTo = oldRowTo;
-    m.intMarkColFrom = oldColFrom;
-    m.intMarkColTo = oldColTo;
+    ed.ladder.intMarkRowFrom = oldRowFrom;
+    ed.ladder.intMarkRowTo = oldRowTo;
+    ed.ladder.intMarkColFrom = oldColFrom;
+    ed.ladder.intMarkColTo = oldColTo;
   }
   if (!go) return false;
 
@@ -369,11 +368,10 @@ bool PasteCopyBuffer(Editor& ed) {
 }
 
 bool CanNotDropMark(Editor& ed, int16_t column, int16_t screenRow) {
-  const EditState& m = ed.edit;
-  const int width = m.intMarkColTo - m.intMarkColFrom;
+  const int width = ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom;
   if (screenRow < 0 || screenRow >= ed.view.intRowsShown) return true;
   if (column < 0 || column > kOutputColumn) return true;
-  if (m.intMarkColTo == kOutputColumn) return ed.view.intCursorCol + width != kOutputColumn;
+  if (ed.ladder.intMarkColTo == kOutputColumn) return ed.view.intCursorCol + width != kOutputColumn;
   return !(kOutputColumn - ed.view.intCursorCol > width);
 }
 
@@ -409,9 +407,9 @@ bool DropMarkAtCursor(Editor& ed) {
 }
 
 bool EditCopy(Editor& ed) {
-  ed.edit.blnPasteReady = -1;
+  ed.view.blnPasteReady = -1;
   if (!CopyMarkToBuffer(ed, true)) {
-    ed.edit.blnPasteReady = 0;
+    ed.view.blnPasteReady = 0;
     return false;
   }
   return true;
@@ -419,9 +417,9 @@ bool EditCopy(Editor& ed) {
 
 bool EditCut(Editor& ed) {
   if (ed.doc.strFileState.isEmpty() || ed.monitorRun.blnMonitorLadder) return false;
-  ed.edit.blnPasteReady = -1;
+  ed.view.blnPasteReady = -1;
   if (!CopyMarkToBuffer(ed, false)) {
-    ed.edit.blnPasteReady = 0;
+    ed.view.blnPasteReady = 0;
     return false;
   }
   DeleteMarkArea(ed, true);

@@ -1,21 +1,22 @@
 #include "editor/editing/editcursor.h"
 
 #include "editor/core/editor.h"
-#include "editor/mainwindow/mainstate.h"
+#include "editor/editing/editstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "platform/vb.h"
 
 void ToggleInsertMode(Editor& ed) {
-  ed.main.blnEditModes[0] = static_cast<int16_t>(~ed.main.blnEditModes[0]);
-  ed.main.blnInsertModeChanged = -1;
+  ed.view.blnEditModes[0] = static_cast<int16_t>(~ed.view.blnEditModes[0]);
+  ed.edit.blnInsertModeChanged = true;
 }
 
 void ToggleQuickMode(Editor& ed) {
-  ed.main.blnEditModes[1] = static_cast<int16_t>(~ed.main.blnEditModes[1]);
-  ed.main.blnEntryModeChanged = -1;
+  ed.view.blnEditModes[1] = static_cast<int16_t>(~ed.view.blnEditModes[1]);
+  ed.edit.blnEntryModeChanged = true;
 }
 
-bool InInsertMode(const Editor& ed) { return ed.main.blnEditModes[0] != 0; }
-bool InQuickMode(const Editor& ed) { return ed.main.blnEditModes[1] != 0; }
+bool InInsertMode(const Editor& ed) { return ed.view.blnEditModes[0] != 0; }
+bool InQuickMode(const Editor& ed) { return ed.view.blnEditModes[1] != 0; }
 
 
 void PlaceCursorOnContact(Editor& ed, int16_t& cell) {

@@ -1,8 +1,10 @@
-// State of ladder editing: the mark, the undo ring and its work record, the
-// copy buffer, the row buffer and the step-text history. It lives for the
+// State of ladder editing: the undo ring and its work record, the copy
+// buffer, the row buffer and the step-text history. It lives for the
 // whole run in ed.edit; each editing procedure file owns the fields it
-// documents. The edit modes (insert, quick) and the line/empty cell
-// templates are the main window's (ed.main). Flags are 16-bit integers, -1
+// documents. The mark is the grid's (ed.ladder), the edit modes and what
+// the ladder window asks of the editing (paste ready, the dirty step texts)
+// the ladder view's (ed.view), the next jump-tag number the construction's
+// (ed.construct). Flags are 16-bit integers, -1
 // for true and 0 for false.
 #pragma once
 
@@ -65,19 +67,10 @@ struct UndoWork {
   // the history was emptied while they were open (they then record nothing).
   int16_t intOpenGroups = 0;
   int32_t lngOpenFirst = 0;
-  int16_t blnOpenDropped = 0;
+  bool blnOpenDropped = false;
 };
 
 struct EditState {
-  // --- Mark ---
-  int16_t blnLineMark = 0;
-  int16_t blnBlockMark = 0;
-  int16_t blnMarkApplied = 0;
-  int16_t intMarkAnchorRow = 0, intMarkAnchorCol = 0;
-  int16_t intMarkEndRow = 0, intMarkEndCol = 0;
-  int16_t intMarkRowFrom = 0, intMarkRowTo = 0;
-  int16_t intMarkColFrom = 0, intMarkColTo = 0;
-
   // --- Undo ring ---
   std::vector<typUndoRecord> udtUndoRecords = std::vector<typUndoRecord>(kUndoSlots);
   int32_t lngUndoPos = 0;
@@ -85,26 +78,33 @@ struct EditState {
   UndoWork udtUndoWork;
   // Enable states of the Undo and Redo commands: menu items mnuUndo and
   // mnuUndo2, mnuRedo, toolbar buttons 11 and 12.
-  int16_t blnUndoMenuEnabled = 0;
-  int16_t blnRedoMenuEnabled = 0;
-  int16_t blnUndoButtonEnabled = 0;
-  int16_t blnRedoButtonEnabled = 0;
+  bool blnUndoMenuEnabled = false;
+  bool blnRedoMenuEnabled = false;
+  bool blnUndoButtonEnabled = false;
+  bool blnRedoButtonEnabled = false;
 
   // --- Copy buffer (Cut/Copy/Paste) ---
   int16_t intCopyRows = 0;  // rows in the copy buffer
   std::vector<typLadderCell> udtCopyContacts;
   std::vector<typLadderRow> udtCopyOcf;
   int16_t intCopyCols = 0;
-  int16_t blnCopyHasOcf = 0;
-  int16_t blnPasteReady = 0;
+  bool blnCopyHasOcf = false;
+
+  // --- Edit modes toggled (the main window shows them at its next tick) ---
+  bool blnInsertModeChanged = false;  // blnEditModes(0) was toggled
+  bool blnEntryModeChanged = false;   // blnEditModes(1) was toggled
+
+  // Cell templates the load fills and the editing copies into the grid: a
+  // horizontal line ("H") and an empty cell.
+  typLadderCell udtLineCell;
+  typLadderCell udtEmptyCell;
 
   // --- Row buffer (export/import of marked rows) ---
   std::vector<std::array<typLadderCell, kLadderColumns>> udtRowBufContacts;
   std::vector<typLadderRow> udtRowBufOcf;
   int16_t intRowBufCount = 0;
 
-  // --- Step-text history ---
-  int16_t intFirstDirtyRow = 32767;
+  // --- Step-text history (its first dirty row is the ladder view's) ---
   std::vector<int16_t> intStepTextRing = std::vector<int16_t>(kStepTextRingSlots, 0);
   int16_t intStepTextRingPos = 0;
 
@@ -113,21 +113,9 @@ struct EditState {
   int16_t intInsRoomRow = 0;
   int16_t blnInsRoomRight = 0;  // -1: room right of the cursor, 0: left
 
-  // --- Jump tags: the next free number (0 after File New and at the start
-  // of every construction of the grid) ---
-  int16_t intNextJumpTagNo = 0;
-
-  // --- Find and replace ---
-  int16_t blnSearchReplaceOpen = 0;
-
   // --- Find Driven: the device sought, the row last examined and the row
   // at which the circle ends ---
   QString strFindCoilDevice;
   int16_t intFindCoilRow = 0;
   int16_t intFindCoilStartRow = 0;
 };
-
-struct Editor;
-
-// The cursor's absolute grid row: the pane's offset + the cursor's screen row.
-int16_t CursorGridRow(const Editor& ed);

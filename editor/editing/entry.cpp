@@ -1,5 +1,6 @@
 #include "editor/core/gridcells.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/workstate.h"
 #include "editor/editing/entry.h"
 
 #include <algorithm>
@@ -21,10 +22,8 @@
 #include "editor/editing/rowops.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
-#include "editor/entry/entrystate.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -129,7 +128,7 @@ void EnterContact(Editor& ed, int16_t code) {
   if (IsNetCommentRow(ed, CursorGridRow(ed))) return;
   if (!CheckEntryArea(ed, QStringLiteral("Contact"))) return;
   if (CursorCell(ed) == nullptr) return;
-  ed.entry.intEntryElementCode = code;
+  ed.view.intEntryElementCode = code;
   if (InQuickMode(ed)) PlaceContactQuick(ed, code);
   else EnterContactDialog(ed, code);
 }
@@ -155,8 +154,7 @@ void PlaceContactQuick(Editor& ed, int16_t code) {
   cell->code = code;
   if (code == 'H') cell->component.clear();
   RefreshJumpTagKindAfterEntry(ed, col, row);
-  RedrawLadder(ed);
-  AdvanceCursorAfterEntry(ed);
+  FinishCellEntry(ed);
 }
 
 void EnterContactDialog(Editor& ed, int16_t code) {
@@ -171,8 +169,7 @@ void EnterContactDialog(Editor& ed, int16_t code) {
   // The dialog's OK wrote the cell: its element code and its device.
   if (!RunDialog(ed, &EntryDialogs::RunContactDialog)) return;
   if (ed.view.intCursorCol == 9) RefreshJumpTagKindAfterEntry(ed, 9, CursorGridRow(ed));
-  RedrawLadder(ed);
-  AdvanceCursorAfterEntry(ed);
+  FinishCellEntry(ed);
 }
 
 void EnterLineOrInv(Editor& ed, int16_t code) {
@@ -195,8 +192,7 @@ void EnterLineOrInv(Editor& ed, int16_t code) {
   cell->code = code;
   if (!old.isEmpty()) ReleaseCompIfUnused(ed, old);
   RefreshJumpTagKindAfterEntry(ed, ed.view.intCursorCol, row);
-  RedrawLadder(ed);
-  AdvanceCursorAfterEntry(ed);
+  FinishCellEntry(ed);
 }
 
 // --- Outputs -------------------------------------------------------------
@@ -247,8 +243,7 @@ void PlaceOutputQuick(Editor& ed, int16_t code) {
     case 'F': out->code = 'U'; out->instruction = QStringLiteral("Function"); break;
     default: break;
   }
-  RedrawLadder(ed);
-  AdvanceCursorAfterEntry(ed);
+  FinishCellEntry(ed);
 }
 
 void EnterOutputDialog(Editor& ed, int16_t code) {
@@ -302,8 +297,13 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
   out = CursorOcf(ed);
   if (out == nullptr) return;
   out->code = (code == 'O' || code == 'T' || code == 'C') ? 'O' : 'U';
+  FinishCellEntry(ed);
+}
+
+void FinishCellEntry(Editor& ed) {
   RedrawLadder(ed);
   AdvanceCursorAfterEntry(ed);
+  SetModified(ed);
 }
 
 void FillRowWithLines(Editor& ed, bool withUndo) {
@@ -454,20 +454,19 @@ void EnterCompareContact(Editor& ed) {
 
 void DeleteCompareContact(Editor& ed, int16_t column, int16_t row) {
   if (!IsLadderCell(column, row)) return;
-  EditState& e = ed.edit;
   const int last = std::min(9, column + (IsCompareContact32(ed, column, row) ? 4 : 2));
-  e.intMarkColFrom = e.intMarkAnchorCol = column;
-  e.intMarkColTo = e.intMarkEndCol = static_cast<int16_t>(last);
-  e.intMarkRowFrom = e.intMarkRowTo = e.intMarkAnchorRow = e.intMarkEndRow = row;
-  e.blnLineMark = 0;
-  e.blnBlockMark = -1;
+  ed.ladder.intMarkColFrom = ed.ladder.intMarkAnchorCol = column;
+  ed.ladder.intMarkColTo = ed.ladder.intMarkEndCol = static_cast<int16_t>(last);
+  ed.ladder.intMarkRowFrom = ed.ladder.intMarkRowTo = ed.ladder.intMarkAnchorRow = ed.ladder.intMarkEndRow = row;
+  ed.ladder.blnLineMark = 0;
+  ed.ladder.blnBlockMark = -1;
   DeleteMarkArea(ed, true);
 }
 
 // --- Keys ------------------------------------------------------------------
 
 bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
-  if (ed.main.strWork_Now == u"Parsing") return true;
+  if (ed.work.strWork_Now == u"Parsing") return true;
   const bool monitor = ed.monitorRun.blnMonitorLadder;
   if (shift == 0) {
     switch (keyCode) {

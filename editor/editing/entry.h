@@ -35,6 +35,10 @@ void BranchUp(Editor& ed);
 void BranchDown(Editor& ed);
 // A compare contact at the cursor through its dialog.
 void EnterCompareContact(Editor& ed);
+// After an element was written at the cursor: the ladder is drawn again,
+// the cursor moves on past the entered cell and the project counts as
+// modified.
+void FinishCellEntry(Editor& ed);
 // Fills the rest of the cursor row with lines up to the output cell; the
 // cursor ends on the output cell.
 void FillRowWithLines(Editor& ed, bool withUndo);

@@ -1,4 +1,5 @@
 // frmMDR: the multiple components replacement window.
+#include "editor/core/ladder.h"
 #include "editor/editing/frmmdr.h"
 
 #include <QCheckBox>
@@ -89,9 +90,9 @@ frmMDR::frmMDR(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   ApplyUiFont(ed_, this);
 
   // A line mark gives the row range.
-  if (ed_.edit.blnLineMark) {
-    Text2[0]->setText(QString::number(ed_.edit.intMarkRowFrom));
-    Text2[1]->setText(QString::number(ed_.edit.intMarkRowTo));
+  if (ed_.ladder.blnLineMark) {
+    Text2[0]->setText(QString::number(ed_.ladder.intMarkRowFrom));
+    Text2[1]->setText(QString::number(ed_.ladder.intMarkRowTo));
   }
   Timer1 = new QTimer(this);
   Timer1->setInterval(500);

@@ -20,6 +20,7 @@
 #include "editor/core/uifont.h"
 #include "editor/editing/editstate.h"
 #include "editor/ladderview/ladderview.h"
+#include "editor/ladderview/viewstate.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ frmSearchReplaceOld::frmSearchReplaceOld(Editor& ed, QWidget* parent) : QDialog(
 }
 
 void frmSearchReplaceOld::ShowWindow() {
-  if (ed_.edit.blnSearchReplaceOpen && isVisible()) {
+  if (ed_.view.blnSearchReplaceOpen && isVisible()) {
     raise();
     activateWindow();
     return;
@@ -182,7 +183,7 @@ void frmSearchReplaceOld::Form_Load() {
   cbWhole->setText(GetResText(8562));
   cbCase->setText(GetResText(8563));
   cbWholeInst->setText(GetResText(8640));
-  ed_.edit.blnSearchReplaceOpen = -1;
+  ed_.view.blnSearchReplaceOpen = -1;
   SetFindLayout();
   s_.blnSearchStarted = false;
   s_.targetItems = FillComboFromHistory(s_.strTargetHistory);
@@ -209,7 +210,7 @@ void frmSearchReplaceOld::Form_Load() {
   s_.blnTargetEdited = false;
 }
 
-void frmSearchReplaceOld::Form_Unload() { ed_.edit.blnSearchReplaceOpen = 0; }
+void frmSearchReplaceOld::Form_Unload() { ed_.view.blnSearchReplaceOpen = 0; }
 
 void frmSearchReplaceOld::closeEvent(QCloseEvent* event) {
   Form_Unload();

@@ -13,7 +13,6 @@
 #include "editor/editing/entry.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -35,9 +34,9 @@ int ScreenCell(const Editor& ed, int column, int row) {
 
 struct SavedMark {
   int16_t colFrom, colTo, rowFrom, rowTo;
-  explicit SavedMark(const EditState& e)
+  explicit SavedMark(const LadderState& e)
       : colFrom(e.intMarkColFrom), colTo(e.intMarkColTo), rowFrom(e.intMarkRowFrom), rowTo(e.intMarkRowTo) {}
-  void Restore(EditState& e) const {
+  void Restore(LadderState& e) const {
     e.intMarkColFrom = colFrom;
     e.intMarkColTo = colTo;
     e.intMarkRowFrom = rowFrom;
@@ -45,7 +44,7 @@ struct SavedMark {
   }
 };
 
-void SetMark(EditState& e, int colFrom, int rowFrom, int colTo, int rowTo) {
+void SetMark(LadderState& e, int colFrom, int rowFrom, int colTo, int rowTo) {
   e.intMarkColFrom = static_cast<int16_t>(colFrom);
   e.intMarkRowFrom = static_cast<int16_t>(rowFrom);
   e.intMarkColTo = static_cast<int16_t>(colTo);
@@ -137,8 +136,7 @@ void ShiftCellsForInsert(Editor& ed, int16_t column, int16_t row, int16_t code) 
     }
     Cell(ed, column, row).code = code;
     Cell(ed, column, row).component.clear();
-    RedrawLadder(ed);
-    AdvanceCursorAfterEntry(ed);
+    FinishCellEntry(ed);
   } else {
     if (k > column - 1) return;
     for (int i = k; i <= column - 2; ++i) {
@@ -217,30 +215,28 @@ void BackspaceAtCursor(Editor& ed) {
 
 void FillOpenedCell(Editor& ed, int16_t column) {
   if (column < 0 || column >= 9) return;
-  const EditState& e = ed.edit;
-  const int top = std::max<int>(e.intMarkRowFrom, 0);
-  const int bottom = std::min<int>(e.intMarkRowTo, kLadderRows - 1);
+  const int top = std::max<int>(ed.ladder.intMarkRowFrom, 0);
+  const int bottom = std::min<int>(ed.ladder.intMarkRowTo, kLadderRows - 1);
   for (int r = top; r <= bottom; ++r) {
     typLadderCell& cell = Cell(ed, column, r);
     if (Cell(ed, column + 1, r).code == 0) continue;
     if (cell.code >= kCellCompareFirst && cell.code <= kCellCompareLast) continue;
     const int16_t up = cell.upLink, down = cell.downLink;
-    cell = ed.main.udtLineCell;
+    cell = ed.edit.udtLineCell;
     cell.upLink = up;
     cell.downLink = down;
   }
 }
 
 void FillOpenedCell(Editor& ed, int16_t column, int16_t row) {
-  EditState& e = ed.edit;
-  if (row >= e.intMarkRowFrom && row <= e.intMarkRowTo) {
+  if (row >= ed.ladder.intMarkRowFrom && row <= ed.ladder.intMarkRowTo) {
     FillOpenedCell(ed, column);
     return;
   }
-  const SavedMark saved(e);
-  e.intMarkRowFrom = e.intMarkRowTo = row;
+  const SavedMark saved(ed.ladder);
+  ed.ladder.intMarkRowFrom = ed.ladder.intMarkRowTo = row;
   FillOpenedCell(ed, column);
-  saved.Restore(e);
+  saved.Restore(ed.ladder);
 }
 
 bool InsertSpaceWithinRow(Editor& ed, int16_t column, int16_t row) {
@@ -255,8 +251,7 @@ bool InsertSpaceWithinRow(Editor& ed, int16_t column, int16_t row) {
     }
   }
   if (room < 0) return false;
-  EditState& e = ed.edit;
-  SetMark(e, column, row, room - 1, row);
+  SetMark(ed.ladder, column, row, room - 1, row);
   RecordInsertSpaceUndo(ed, 1, row, true, false);
   RecordInsertSpaceUndo(ed, 4, row, true, false);
   ShiftBlockRight(ed, true, false);
@@ -267,21 +262,20 @@ bool InsertSpaceWithinRow(Editor& ed, int16_t column, int16_t row) {
 
 bool InsertComponentSpace(Editor& ed, int16_t column, int16_t row) {
   if (!IsLadderCell(column, row) || column >= 9) return false;
-  EditState& e = ed.edit;
-  const SavedMark saved(e);
+  const SavedMark saved(ed.ladder);
   if (InsertSpaceWithinRow(ed, column, row)) {
-    saved.Restore(e);
+    saved.Restore(ed.ladder);
     return true;
   }
   const int top = BranchBlockTop(ed, column, row);
   const int bottom = BranchBlockBottom(ed, column, row);
   for (int r = top; r <= bottom; ++r) {
     if (!IsCellFree(ed, 9, static_cast<int16_t>(r))) {
-      saved.Restore(e);
+      saved.Restore(ed.ladder);
       return false;
     }
   }
-  SetMark(e, 0, top, 8, bottom);
+  SetMark(ed.ladder, 0, top, 8, bottom);
   RecordInsertSpaceUndo(ed, 1, static_cast<int16_t>(top), false, false);
   for (int r = top; r <= bottom; ++r) {
     RecordInsertSpaceUndo(ed, 2, static_cast<int16_t>(r), false, false);
@@ -293,13 +287,13 @@ bool InsertComponentSpace(Editor& ed, int16_t column, int16_t row) {
     if (c9.downLink != 0) out.downLink = c9.downLink;
   }
   const int last = BlockLastColumn(ed, column, top, bottom);
-  SetMark(e, column, top, last, bottom);
+  SetMark(ed.ladder, column, top, last, bottom);
   RecordInsertSpaceUndo(ed, 3, static_cast<int16_t>(top), false, false);
   RecordInsertSpaceUndo(ed, 4, static_cast<int16_t>(top), false, false);
   ShiftBlockRight(ed, false, false);
   RecordInsertSpaceUndo(ed, 5, static_cast<int16_t>(top), false, false);
   FillOpenedCell(ed, column);
-  saved.Restore(e);
+  saved.Restore(ed.ladder);
   return true;
 }
 
@@ -319,7 +313,6 @@ bool InsertCompareContactSpace(Editor& ed, int16_t n) {
   const int c = ed.view.intCursorCol;
   const int r = CursorGridRow(ed);
   if (!IsLadderCell(c, r) || n < 1) return false;
-  EditState& e = ed.edit;
   const int top = BranchBlockTop(ed, c, r);
   const int bottom = BranchBlockBottom(ed, c, r);
   // Lines right of the block are room for it.
@@ -347,7 +340,7 @@ bool InsertCompareContactSpace(Editor& ed, int16_t n) {
                              static_cast<int16_t>(newLast + 1), static_cast<int16_t>(bottom))) {
     return false;
   }
-  SetMark(e, c, top, last, bottom);
+  SetMark(ed.ladder, c, top, last, bottom);
   for (int i = 0; i < n; ++i) ShiftBlockRight(ed, false, false);
   return true;
 }

@@ -8,6 +8,7 @@
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
 #include "editor/core/gridcells.h"
+#include "editor/translate/constructstate.h"
 
 namespace {
 
@@ -34,8 +35,8 @@ bool IsContinuationOf(const Editor& ed, int row, const QString& text) {
 }  // namespace
 
 int16_t NextJumpTagNo(Editor& ed) {
-  const int16_t n = ed.edit.intNextJumpTagNo;
-  if (ed.edit.intNextJumpTagNo < 32767) ++ed.edit.intNextJumpTagNo;
+  const int16_t n = ed.construct.intNextJumpTagNo;
+  if (ed.construct.intNextJumpTagNo < 32767) ++ed.construct.intNextJumpTagNo;
   return n;
 }
 
@@ -46,8 +47,8 @@ void InitJumpTagCounter(Editor& ed) {
     const typLadderRow& out = ed.ladder.udtOcfCells[r];
     if (IsJumpTagCode(out.code)) highest = std::max(highest, TagNumber(out.operand));
   }
-  if (highest + 1 > ed.edit.intNextJumpTagNo)
-    ed.edit.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
+  if (highest + 1 > ed.construct.intNextJumpTagNo)
+    ed.construct.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
 }
 
 void PutJumpTagCell(Editor& ed, int16_t row, int16_t offset, bool connected, int16_t column) {
@@ -154,8 +155,8 @@ void RenumberPastedJumpTags(Editor& ed, int16_t firstCol, int16_t firstRow, int1
     if (IsJumpTagRow(ed, r)) highest = std::max(highest, TagNumber(ed.ladder.udtOcfCells[r].operand));
     if (IsJumpTagCell(ed, r, 0)) highest = std::max(highest, TagNumber(ed.ladder.udtContactCells[0][r].component));
   }
-  if (highest + 1 > ed.edit.intNextJumpTagNo)
-    ed.edit.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
+  if (highest + 1 > ed.construct.intNextJumpTagNo)
+    ed.construct.intNextJumpTagNo = static_cast<int16_t>(std::min(highest + 1, 32767));
 
   for (int r = r0; r <= r1; ++r) {
     if (lastCol == 10 && IsJumpTagRow(ed, r)) {

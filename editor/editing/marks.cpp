@@ -9,6 +9,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/startup_state.h"
 #include "editor/editing/comparegrid.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/rowops.h"
@@ -45,32 +46,30 @@ void RedrawGridCellIfShown(Editor& ed, int column, int row) {
 }
 
 void NormaliseMark(Editor& ed) {
-  EditState& e = ed.edit;
-  e.intMarkColFrom = std::min(e.intMarkAnchorCol, e.intMarkEndCol);
-  e.intMarkColTo = std::max(e.intMarkAnchorCol, e.intMarkEndCol);
-  e.intMarkRowFrom = std::min(e.intMarkAnchorRow, e.intMarkEndRow);
-  e.intMarkRowTo = std::max(e.intMarkAnchorRow, e.intMarkEndRow);
+  ed.ladder.intMarkColFrom = std::min(ed.ladder.intMarkAnchorCol, ed.ladder.intMarkEndCol);
+  ed.ladder.intMarkColTo = std::max(ed.ladder.intMarkAnchorCol, ed.ladder.intMarkEndCol);
+  ed.ladder.intMarkRowFrom = std::min(ed.ladder.intMarkAnchorRow, ed.ladder.intMarkEndRow);
+  ed.ladder.intMarkRowTo = std::max(ed.ladder.intMarkAnchorRow, ed.ladder.intMarkEndRow);
 }
 
 void WidenBlockMark(Editor& ed) {
   NormaliseMark(ed);
-  EditState& e = ed.edit;
   // Each pass looks at the edges as they stood at its start; a widened edge
   // may cut another compare contact in another row, so repeat until stable.
   for (int pass = 0; pass < kLadderColumns + 1; ++pass) {
-    const int16_t left = e.intMarkColFrom;
-    const int16_t right = e.intMarkColTo;
+    const int16_t left = ed.ladder.intMarkColFrom;
+    const int16_t right = ed.ladder.intMarkColTo;
     bool changed = false;
-    for (int row = std::max<int>(0, e.intMarkRowFrom); row <= e.intMarkRowTo && row < kLadderRows; ++row) {
+    for (int row = std::max<int>(0, ed.ladder.intMarkRowFrom); row <= ed.ladder.intMarkRowTo && row < kLadderRows; ++row) {
       int16_t head = 0;
-      if (left < kLadderColumns && CompareContactHead(ed, left, row, head) && head < e.intMarkColFrom) {
-        e.intMarkColFrom = head;
+      if (left < kLadderColumns && CompareContactHead(ed, left, row, head) && head < ed.ladder.intMarkColFrom) {
+        ed.ladder.intMarkColFrom = head;
         changed = true;
       }
       if (right < kLadderColumns && CompareContactHead(ed, right, row, head)) {
         const int16_t last = CompareContactLastColumn(ed, head, static_cast<int16_t>(row));
-        if (last > e.intMarkColTo) {
-          e.intMarkColTo = last;
+        if (last > ed.ladder.intMarkColTo) {
+          ed.ladder.intMarkColTo = last;
           changed = true;
         }
       }
@@ -80,12 +79,11 @@ void WidenBlockMark(Editor& ed) {
 }
 
 void PaintMark(Editor& ed, int16_t flag) {
-  EditState& e = ed.edit;
-  if (e.intMarkRowFrom < 0 || e.intMarkRowTo < e.intMarkRowFrom) return;
-  const int lastRow = std::min<int>(e.intMarkRowTo, kLadderRows - 1);
-  const int firstCol = std::max<int>(0, e.intMarkColFrom);
-  const int lastCol = std::min<int>(kOutputColumn, e.intMarkColTo);
-  for (int row = e.intMarkRowFrom; row <= lastRow; ++row) {
+  if (ed.ladder.intMarkRowFrom < 0 || ed.ladder.intMarkRowTo < ed.ladder.intMarkRowFrom) return;
+  const int lastRow = std::min<int>(ed.ladder.intMarkRowTo, kLadderRows - 1);
+  const int firstCol = std::max<int>(0, ed.ladder.intMarkColFrom);
+  const int lastCol = std::min<int>(kOutputColumn, ed.ladder.intMarkColTo);
+  for (int row = ed.ladder.intMarkRowFrom; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       int16_t& mark = col == kOutputColumn ? ed.ladder.udtOcfCells[row].mark
                                            : ed.ladder.udtContactCells[col][row].mark;
@@ -108,13 +106,12 @@ void RedrawCursor(Editor& ed) {
 }
 
 void ClearMark(Editor& ed) {
-  EditState& e = ed.edit;
-  if (!AnyMark(e)) return;
+  if (!AnyMark(ed.ladder)) return;
   PaintMark(ed, 0);
   RedrawCursor(ed);
-  e.blnMarkApplied = 0;
-  e.blnLineMark = 0;
-  e.blnBlockMark = 0;
+  ed.ladder.blnMarkApplied = 0;
+  ed.ladder.blnLineMark = 0;
+  ed.ladder.blnBlockMark = 0;
 }
 
 namespace {
@@ -122,7 +119,7 @@ namespace {
 // True (after the message, with the mark cleared) when a mark of another
 // kind, or an applied one, stands in the way of a new mark.
 bool RefuseOtherMark(Editor& ed, int16_t otherMark) {
-  if (ed.edit.blnMarkApplied == 0 && otherMark == 0) return false;
+  if (ed.ladder.blnMarkApplied == 0 && otherMark == 0) return false;
   ShowMessage(GetResText(4335), msgbox::OKOnly, QString());
   ClearMark(ed);
   return true;
@@ -131,57 +128,54 @@ bool RefuseOtherMark(Editor& ed, int16_t otherMark) {
 }  // namespace
 
 void MarkLines(Editor& ed) {
-  EditState& e = ed.edit;
-  if (RefuseOtherMark(ed, e.blnBlockMark)) return;
+  if (RefuseOtherMark(ed, ed.ladder.blnBlockMark)) return;
   const int16_t row = CursorGridRow(ed);
-  if (e.blnLineMark != 0) {
+  if (ed.ladder.blnLineMark != 0) {
     PaintMark(ed, 0);
-    e.intMarkEndRow = row;
+    ed.ladder.intMarkEndRow = row;
     NormaliseMark(ed);
     PaintMark(ed, -1);
   } else {
-    e.intMarkAnchorCol = 0;
-    e.intMarkEndCol = kOutputColumn;
-    e.intMarkAnchorRow = row;
-    e.intMarkEndRow = row;
+    ed.ladder.intMarkAnchorCol = 0;
+    ed.ladder.intMarkEndCol = kOutputColumn;
+    ed.ladder.intMarkAnchorRow = row;
+    ed.ladder.intMarkEndRow = row;
     NormaliseMark(ed);
     PaintMark(ed, -1);
-    e.blnLineMark = -1;
+    ed.ladder.blnLineMark = -1;
   }
   SaveBlockNetworks(ed);
   RedrawCursor(ed);
 }
 
 void MarkBlock(Editor& ed) {
-  EditState& e = ed.edit;
-  if (RefuseOtherMark(ed, e.blnLineMark)) return;
+  if (RefuseOtherMark(ed, ed.ladder.blnLineMark)) return;
   const int16_t row = CursorGridRow(ed);
-  if (e.blnBlockMark != 0) {
+  if (ed.ladder.blnBlockMark != 0) {
     PaintMark(ed, 0);
-    e.intMarkEndCol = CursorColumn(ed);
-    e.intMarkEndRow = row;
+    ed.ladder.intMarkEndCol = CursorColumn(ed);
+    ed.ladder.intMarkEndRow = row;
     if (ed.model.blnCompareContact != 0) WidenBlockMark(ed);
     else NormaliseMark(ed);
     PaintMark(ed, -1);
     RedrawCursor(ed);
     return;
   }
-  e.intMarkAnchorRow = row;
-  e.intMarkEndRow = row;
+  ed.ladder.intMarkAnchorRow = row;
+  ed.ladder.intMarkEndRow = row;
   const int16_t col = IsNetCommentRow(ed, row) ? int16_t{0} : CursorColumn(ed);
-  e.intMarkAnchorCol = col;
-  e.intMarkEndCol = col;
+  ed.ladder.intMarkAnchorCol = col;
+  ed.ladder.intMarkEndCol = col;
   NormaliseMark(ed);
   PaintMark(ed, -1);
-  e.blnBlockMark = -1;
+  ed.ladder.blnBlockMark = -1;
 }
 
 bool MarkIsShown(const Editor& ed) {
-  const EditState& e = ed.edit;
-  const int firstRow = std::max<int>(0, e.intMarkRowFrom);
-  const int lastRow = std::min<int>(e.intMarkRowTo, kLadderRows - 1);
-  const int firstCol = std::max<int>(0, e.intMarkColFrom);
-  const int lastCol = std::min<int>(kOutputColumn, e.intMarkColTo);
+  const int firstRow = std::max<int>(0, ed.ladder.intMarkRowFrom);
+  const int lastRow = std::min<int>(ed.ladder.intMarkRowTo, kLadderRows - 1);
+  const int firstCol = std::max<int>(0, ed.ladder.intMarkColFrom);
+  const int lastCol = std::min<int>(kOutputColumn, ed.ladder.intMarkColTo);
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const int16_t mark = col == kOutputColumn ? ed.ladder.udtOcfCells[row].mark
@@ -203,15 +197,14 @@ void ClearTailRows(Editor& ed, int16_t n) {
 }
 
 void RemoveMarkedRows(Editor& ed) {
-  EditState& e = ed.edit;
   LadderViewState& v = ed.view;
-  const int16_t n = static_cast<int16_t>(e.intMarkRowTo - e.intMarkRowFrom + 1);
-  if (n <= 0 || e.intMarkRowFrom < 0) return;
+  const int16_t n = static_cast<int16_t>(ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1);
+  if (n <= 0 || ed.ladder.intMarkRowFrom < 0) return;
   ShiftRowsUpOverMark(ed, n);
   ClearTailRows(ed, n);
   ed.ladder.intLadderLength = static_cast<int16_t>(
-      std::max<int>(ed.ladder.intLadderLength - n, v.intRowsPerScreen));
-  if (CursorGridRow(ed) > e.intMarkRowFrom) {
+      std::max<int>(ed.ladder.intLadderLength - n, ed.start.intRowsPerScreen));
+  if (CursorGridRow(ed) > ed.ladder.intMarkRowFrom) {
     v.intCursorRow = static_cast<int16_t>(v.intCursorRow - n);
     if (v.intCursorRow < 0) {
       // The pane scrolls up by the excess; its scroll bar keeps the offset.
@@ -228,11 +221,10 @@ void RemoveMarkedRows(Editor& ed) {
 }
 
 void ClearBlockCells(Editor& ed) {
-  EditState& e = ed.edit;
-  const int firstRow = std::max<int>(0, e.intMarkRowFrom);
-  const int lastRow = std::min<int>(e.intMarkRowTo, kLadderRows - 1);
-  const int firstCol = std::max<int>(0, e.intMarkColFrom);
-  const int lastCol = std::min<int>(kOutputColumn, e.intMarkColTo);
+  const int firstRow = std::max<int>(0, ed.ladder.intMarkRowFrom);
+  const int lastRow = std::min<int>(ed.ladder.intMarkRowTo, kLadderRows - 1);
+  const int firstCol = std::max<int>(0, ed.ladder.intMarkColFrom);
+  const int lastCol = std::min<int>(kOutputColumn, ed.ladder.intMarkColTo);
   for (int row = firstRow; row <= lastRow; ++row) {
     for (int col = firstCol; col <= lastCol; ++col) {
       if (col == kOutputColumn) ed.ladder.udtOcfCells[row] = typLadderRow{};
@@ -243,50 +235,48 @@ void ClearBlockCells(Editor& ed) {
 }
 
 bool DeleteMarkArea(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
-  if (!AnyMark(e)) return false;
+  if (!AnyMark(ed.ladder)) return false;
   PaintMark(ed, 0);
-  if (e.blnLineMark != 0) {
-    e.blnLineMark = 0;
+  if (ed.ladder.blnLineMark != 0) {
+    ed.ladder.blnLineMark = 0;
     if (!recordUndo) {
       RemoveMarkedRows(ed);
     } else {
       const int16_t answer = ConfirmUndoCapacity(ed, QStringLiteral("D"));
       if (answer == 0) {
-        RecordDeleteRowsUndo(ed, e.intMarkRowFrom, static_cast<int16_t>(e.intMarkRowTo - e.intMarkRowFrom + 1));
+        RecordDeleteRowsUndo(ed, ed.ladder.intMarkRowFrom, static_cast<int16_t>(ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1));
         RemoveMarkedRows(ed);
       } else if (answer == 1) {
         ShiftNetworkTableForBlock(ed, QStringLiteral("D"), CursorGridRow(ed));
         RemoveMarkedRows(ed);
       } else if (answer == 2) {
-        e.blnMarkApplied = 0;
-        e.blnBlockMark = 0;
+        ed.ladder.blnMarkApplied = 0;
+        ed.ladder.blnBlockMark = 0;
         return false;
       } else {
         RemoveMarkedRows(ed);
       }
     }
   } else {
-    e.blnBlockMark = 0;
+    ed.ladder.blnBlockMark = 0;
     if (recordUndo && !RecordBlockClearUndo(ed, true)) {
-      e.blnMarkApplied = 0;
+      ed.ladder.blnMarkApplied = 0;
       return false;
     }
     ClearBlockCells(ed);
     RedrawCursor(ed);
   }
-  e.blnMarkApplied = 0;
+  ed.ladder.blnMarkApplied = 0;
   SetModified(ed);
   if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
   return true;
 }
 
 void OverwriteWithMark(Editor& ed) {
-  EditState& e = ed.edit;
-  if (e.blnBlockMark != 0) {
+  if (ed.ladder.blnBlockMark != 0) {
     OverwriteBlockAtCursor(ed);
-    e.blnMarkApplied = -1;
-  } else if (e.blnLineMark != 0) {
+    ed.ladder.blnMarkApplied = -1;
+  } else if (ed.ladder.blnLineMark != 0) {
     ShowMessage(GetResText(4336), msgbox::OKOnly, QString());
   } else {
     ShowMessage(GetResText(4337), msgbox::OKOnly, QString());
@@ -294,18 +284,17 @@ void OverwriteWithMark(Editor& ed) {
 }
 
 void OverwriteBlockAtCursor(Editor& ed) {
-  EditState& e = ed.edit;
   const int16_t cursorCol = ed.view.intCursorCol;
-  if (e.intMarkColTo == kOutputColumn && cursorCol != e.intMarkColFrom) {
+  if (ed.ladder.intMarkColTo == kOutputColumn && cursorCol != ed.ladder.intMarkColFrom) {
     ShowMessage(GetResText(4338), msgbox::Exclamation, QString());
     return;
   }
-  if (e.intMarkColTo != kOutputColumn && 10 - cursorCol < e.intMarkColTo - e.intMarkColFrom + 1) {
+  if (ed.ladder.intMarkColTo != kOutputColumn && 10 - cursorCol < ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom + 1) {
     ShowMessage(GetResText(4339), msgbox::OKOnly, QString());
     return;
   }
   // The target rows must lie inside the rows a ladder may use.
-  const int lastTarget = CursorGridRow(ed) + e.intMarkRowTo - e.intMarkRowFrom;
+  const int lastTarget = CursorGridRow(ed) + ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom;
   if (lastTarget >= kLadderRowLimit) {
     ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
     return;
@@ -317,12 +306,11 @@ void OverwriteBlockAtCursor(Editor& ed) {
 }
 
 void CopyBlockToCursor(Editor& ed) {
-  EditState& e = ed.edit;
   LadderState& g = ed.ladder;
   const int d0 = CursorGridRow(ed);
   const int c0 = ed.view.intCursorCol;
-  const int rowFrom = e.intMarkRowFrom, rowTo = e.intMarkRowTo;
-  const int colFrom = e.intMarkColFrom, colTo = e.intMarkColTo;
+  const int rowFrom = ed.ladder.intMarkRowFrom, rowTo = ed.ladder.intMarkRowTo;
+  const int colFrom = ed.ladder.intMarkColFrom, colTo = ed.ladder.intMarkColTo;
   const int dn = d0 + rowTo - rowFrom;
   const bool several = rowFrom < rowTo;
   if (rowFrom < 0 || rowTo < rowFrom || colFrom < 0 || colTo < colFrom || colTo > kOutputColumn) return;

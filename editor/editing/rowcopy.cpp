@@ -21,7 +21,7 @@ namespace {
 
 int16_t Destination(const Editor& ed) { return CursorGridRow(ed); }
 
-int16_t MarkedRows(const EditState& e) { return static_cast<int16_t>(e.intMarkRowTo - e.intMarkRowFrom + 1); }
+int16_t MarkedRows(const LadderState& e) { return static_cast<int16_t>(e.intMarkRowTo - e.intMarkRowFrom + 1); }
 
 // True when n more rows fit in the rows a ladder may use; else "Over range!".
 bool RowsFit(Editor& ed, int n) {
@@ -30,25 +30,24 @@ bool RowsFit(Editor& ed, int n) {
   return false;
 }
 
-bool MarkInsideGrid(const EditState& e) {
+bool MarkInsideGrid(const LadderState& e) {
   return e.intMarkRowFrom >= 0 && e.intMarkRowTo >= e.intMarkRowFrom && e.intMarkRowTo < kLadderRows;
 }
 
 }  // namespace
 
 void CopyMarkedLines(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
-  if (e.blnBlockMark != 0) {
+  if (ed.ladder.blnBlockMark != 0) {
     ShowMessage(GetResText(4342), msgbox::OKOnly, QString());
     return;
   }
-  if (e.blnLineMark == 0 || !MarkInsideGrid(e)) return;
+  if (ed.ladder.blnLineMark == 0 || !MarkInsideGrid(ed.ladder)) return;
   const int16_t d = Destination(ed);
-  if (d >= e.intMarkRowFrom && d <= e.intMarkRowTo) {
+  if (d >= ed.ladder.intMarkRowFrom && d <= ed.ladder.intMarkRowTo) {
     ShowMessage(GetResText(4340), msgbox::OKOnly, QString());
     return;
   }
-  const int16_t n = MarkedRows(e);
+  const int16_t n = MarkedRows(ed.ladder);
   if (!RowsFit(ed, n)) return;
   if (recordUndo) {
     const int16_t answer = ConfirmUndoCapacity(ed, QStringLiteral("D"));
@@ -59,40 +58,38 @@ void CopyMarkedLines(Editor& ed, bool recordUndo) {
   OpenRowsAtCursor(ed, n);
   CopyMarkedRowsToCursor(ed);
   FinishRowsPaste(ed, n);
-  e.blnMarkApplied = -1;
+  ed.ladder.blnMarkApplied = -1;
 }
 
 void MoveMarkedLines(Editor& ed, bool recordUndo) {
-  EditState& e = ed.edit;
-  if (e.blnBlockMark != 0) {
+  if (ed.ladder.blnBlockMark != 0) {
     ShowMessage(GetResText(4343), msgbox::OKOnly, QString());
     return;
   }
-  if (e.blnLineMark == 0 || !MarkInsideGrid(e)) return;
+  if (ed.ladder.blnLineMark == 0 || !MarkInsideGrid(ed.ladder)) return;
   const int16_t d = Destination(ed);
-  if (d >= e.intMarkRowFrom && d <= e.intMarkRowTo) {
+  if (d >= ed.ladder.intMarkRowFrom && d <= ed.ladder.intMarkRowTo) {
     ShowMessage(GetResText(4341), msgbox::OKOnly, QString());
     return;
   }
-  const int16_t n = MarkedRows(e);
+  const int16_t n = MarkedRows(ed.ladder);
   // The rows are opened before the old ones are removed.
   if (!RowsFit(ed, n)) return;
-  if (recordUndo) RecordMoveRowsUndo(ed, ed.view.intCursorCol, d, e.intMarkRowFrom, n);
+  if (recordUndo) RecordMoveRowsUndo(ed, ed.view.intCursorCol, d, ed.ladder.intMarkRowFrom, n);
   OpenRowsAtCursor(ed, n);
   CopyMarkedRowsToCursor(ed);
   FinishRowsPaste(ed, n);
   DeleteMarkArea(ed, false);
-  e.blnLineMark = 0;
-  e.blnMarkApplied = 0;
+  ed.ladder.blnLineMark = 0;
+  ed.ladder.blnMarkApplied = 0;
   SetModified(ed);
 }
 
 void ExportMarkedLines(Editor& ed) {
-  EditState& e = ed.edit;
-  if (e.blnLineMark != 0) {
+  if (ed.ladder.blnLineMark != 0) {
     CopyRowsToRowBuffer(ed);
     ClearMark(ed);
-  } else if (e.blnBlockMark != 0) {
+  } else if (ed.ladder.blnBlockMark != 0) {
     ShowMessage(GetResText(4348), msgbox::OKOnly, QString());
   } else {
     ShowMessage(GetResText(4337), msgbox::OKOnly, QString());
@@ -130,26 +127,24 @@ void ImportRows(Editor& ed) {
 void OpenRowsAtCursor(Editor& ed, int16_t n) {
   if (n <= 0) return;
   LadderState& g = ed.ladder;
-  EditState& e = ed.edit;
   const int d = CursorGridRow(ed);
   const int top = std::min(g.intLadderLength + n - 1, kLadderRows - 1);
   for (int i = top; i >= d + n; --i) {
     for (int c = 0; c < kLadderColumns; ++c) g.udtContactCells[c][i] = g.udtContactCells[c][i - n];
     g.udtOcfCells[i] = g.udtOcfCells[i - n];
   }
-  if (e.intMarkRowFrom >= d) {
-    e.intMarkRowFrom = static_cast<int16_t>(e.intMarkRowFrom + n);
-    e.intMarkRowTo = static_cast<int16_t>(e.intMarkRowTo + n);
+  if (ed.ladder.intMarkRowFrom >= d) {
+    ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom + n);
+    ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo + n);
   }
 }
 
 void CopyMarkedRowsToCursor(Editor& ed) {
   LadderState& g = ed.ladder;
-  const EditState& e = ed.edit;
-  if (!MarkInsideGrid(e)) return;
+  if (!MarkInsideGrid(ed.ladder)) return;
   const int d = CursorGridRow(ed);
-  for (int r = e.intMarkRowFrom; r <= e.intMarkRowTo; ++r) {
-    const int t = d + r - e.intMarkRowFrom;
+  for (int r = ed.ladder.intMarkRowFrom; r <= ed.ladder.intMarkRowTo; ++r) {
+    const int t = d + r - ed.ladder.intMarkRowFrom;
     if (!IsLadderRow(t)) break;
     for (int c = 0; c < kLadderColumns; ++c) {
       const typLadderCell& from = g.udtContactCells[c][r];
@@ -169,7 +164,7 @@ void CopyMarkedRowsToCursor(Editor& ed) {
     to.instruction = from.instruction;
     to.mark = 0;
   }
-  const int last = std::min(d + e.intMarkRowTo - e.intMarkRowFrom, kLadderRows - 1);
+  const int last = std::min(d + ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom, kLadderRows - 1);
   RenumberPastedJumpTags(ed, 0, static_cast<int16_t>(d), 10, static_cast<int16_t>(last));
 }
 
@@ -183,13 +178,13 @@ void FinishRowsPaste(Editor& ed, int16_t n) {
 
 void CopyRowsToRowBuffer(Editor& ed) {
   EditState& e = ed.edit;
-  if (!MarkInsideGrid(e)) return;
-  const int n = MarkedRows(e);
+  if (!MarkInsideGrid(ed.ladder)) return;
+  const int n = MarkedRows(ed.ladder);
   e.udtRowBufContacts.assign(static_cast<size_t>(n), {});
   e.udtRowBufOcf.assign(static_cast<size_t>(n), typLadderRow{});
   e.intRowBufCount = static_cast<int16_t>(n);
   for (int i = 0; i < n; ++i) {
-    const int r = e.intMarkRowFrom + i;
+    const int r = ed.ladder.intMarkRowFrom + i;
     for (int c = 0; c < kLadderColumns; ++c) {
       e.udtRowBufContacts[i][c] = ed.ladder.udtContactCells[c][r];
       e.udtRowBufContacts[i][c].mark = 0;

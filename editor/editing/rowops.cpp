@@ -8,11 +8,11 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/startup_state.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/editing/wrappedrows.h"
-#include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/editing/roles.h"
 #include "editor/ladderview/viewstate.h"
@@ -83,10 +83,9 @@ void ShiftRowsDown(Editor& ed, int16_t row, int16_t n) {
   for (int i = top; i >= row + n; --i) CopyWholeRow(ed, i, i - n);
   for (int r = std::min(row + n - 1, kLadderRows - 1); r >= row; --r) ClearOpenedRow(ed, static_cast<int16_t>(r));
   g.intLadderLength = static_cast<int16_t>(std::min(g.intLadderLength + n, static_cast<int>(kLadderRowLimit)));
-  EditState& e = ed.edit;
-  if (AnyMark(e) && row <= e.intMarkRowFrom) {
-    e.intMarkRowFrom = static_cast<int16_t>(e.intMarkRowFrom + n);
-    e.intMarkRowTo = static_cast<int16_t>(e.intMarkRowTo + n);
+  if (AnyMark(ed.ladder) && row <= ed.ladder.intMarkRowFrom) {
+    ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom + n);
+    ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo + n);
   }
 }
 
@@ -138,21 +137,19 @@ void RemoveRows(Editor& ed, int16_t row, int16_t n) {
     for (int c = 0; c < kLadderColumns; ++c) ClearGridCell(ed, c, r);
     ClearGridRowRecord(ed, r);
   }
-  g.intLadderLength = std::max(g.intLadderLength, ed.view.intRowsPerScreen);
-  EditState& e = ed.edit;
-  if (AnyMark(e) && row < e.intMarkRowFrom) {
-    e.intMarkRowFrom = static_cast<int16_t>(e.intMarkRowFrom - n);
-    e.intMarkRowTo = static_cast<int16_t>(e.intMarkRowTo - n);
+  g.intLadderLength = std::max(g.intLadderLength, ed.start.intRowsPerScreen);
+  if (AnyMark(ed.ladder) && row < ed.ladder.intMarkRowFrom) {
+    ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom - n);
+    ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo - n);
   }
 }
 
 void ShiftRowsUpOverMark(Editor& ed, int16_t n) {
-  EditState& e = ed.edit;
-  if (n <= 0 || e.intMarkRowFrom < 0) return;
-  for (int i = e.intMarkRowFrom; i <= ed.ladder.intLadderLength - 1 - n; ++i) CopyWholeRow(ed, i, i + n);
-  if (AnyMark(e) && CursorGridRow(ed) < e.intMarkRowFrom) {
-    e.intMarkRowFrom = static_cast<int16_t>(e.intMarkRowFrom - n);
-    e.intMarkRowTo = static_cast<int16_t>(e.intMarkRowTo - n);
+  if (n <= 0 || ed.ladder.intMarkRowFrom < 0) return;
+  for (int i = ed.ladder.intMarkRowFrom; i <= ed.ladder.intLadderLength - 1 - n; ++i) CopyWholeRow(ed, i, i + n);
+  if (AnyMark(ed.ladder) && CursorGridRow(ed) < ed.ladder.intMarkRowFrom) {
+    ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom - n);
+    ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo - n);
   }
 }
 
@@ -272,13 +269,13 @@ bool EditMissingNumbers(Editor& ed, int16_t first, int16_t last) {
       int16_t index = static_cast<int16_t>((row - first) * 10 + c);
       MoveCursorToContact(ed, index);
       EditElementAtCursor(ed);
-      if (ed.entry.blnFastEntry == 0) return true;
+      if (ed.view.blnFastEntry == 0) return true;
     }
     if (OutputMissesNumber(g.udtOcfCells[row], false)) {
       int16_t screenRow = static_cast<int16_t>(row - first);
       MoveCursorToOutput(ed, screenRow);
       EditElementAtCursor(ed);
-      if (ed.entry.blnFastEntry == 0) return true;
+      if (ed.view.blnFastEntry == 0) return true;
     }
   }
   return false;

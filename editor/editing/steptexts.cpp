@@ -83,15 +83,15 @@ QString ShiftLetter(const typUndoRecord& r) {
 }  // namespace
 
 void ResetStepTextHistory(Editor& ed) {
-  ed.edit.intFirstDirtyRow = 32767;
+  ed.view.intFirstDirtyRow = 32767;
   ed.doc.blnPartialParseOK = false;
   ed.edit.intStepTextRingPos = 0;
 }
 
 void PushStepTexts(Editor& ed, int16_t row, int16_t count, int16_t source) {
-  RingAt(ed, ed.edit.intStepTextRingPos) = ed.edit.intFirstDirtyRow;
+  RingAt(ed, ed.edit.intStepTextRingPos) = ed.view.intFirstDirtyRow;
   RingForward(ed);
-  if (row < ed.edit.intFirstDirtyRow) ed.edit.intFirstDirtyRow = row;
+  if (row < ed.view.intFirstDirtyRow) ed.view.intFirstDirtyRow = row;
   for (int i = 1; i <= count; ++i) {
     const int from = source == -1 ? row + i - 1 : source + i - 1;
     RingAt(ed, ed.edit.intStepTextRingPos) = NumberOfText(TextOf(ed, from));
@@ -117,7 +117,7 @@ void PopStepTexts(Editor& ed, int16_t row, int16_t count) {
   if (v == -1)
     RingForward(ed);
   else
-    ed.edit.intFirstDirtyRow = v;
+    ed.view.intFirstDirtyRow = v;
 }
 
 void ShiftRowStepTexts(Editor& ed, int16_t row) {
@@ -130,7 +130,7 @@ void ShiftRowStepTexts(Editor& ed, int16_t row) {
     PushStepTexts(ed, row, static_cast<int16_t>(N), -1);
     for (int k = row; k <= L - N; ++k) CopyRowState(ed, k, k + N, false);
   } else if (letter == QLatin1String("d") || letter == QLatin1String("L") || letter == QLatin1String("R")) {
-    PushStepTexts(ed, ed.edit.intMarkRowFrom, 0, -1);
+    PushStepTexts(ed, ed.ladder.intMarkRowFrom, 0, -1);
   } else if (letter == QLatin1String("I")) {
     PushStepTexts(ed, row, 0, -1);
     for (int k = L; k >= row; --k) CopyRowState(ed, k + N, k, false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
@@ -293,11 +294,10 @@ void TidyNetAtCursor(Editor& ed) {
   const int16_t row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
   const int16_t column = ed.view.intCursorCol;
-  EditState& m = ed.edit;
-  m.intMarkRowFrom = BranchBlockTop(ed, column, row);
-  m.intMarkRowTo = BranchBlockBottom(ed, column, row);
-  m.intMarkColFrom = 0;
-  m.intMarkColTo = 9;
+  ed.ladder.intMarkRowFrom = BranchBlockTop(ed, column, row);
+  ed.ladder.intMarkRowTo = BranchBlockBottom(ed, column, row);
+  ed.ladder.intMarkColFrom = 0;
+  ed.ladder.intMarkColTo = 9;
   TidyNet(ed, column, row);
   if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
 }

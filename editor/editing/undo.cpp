@@ -55,7 +55,7 @@ void BackOneSlot(Editor& ed) {
 
 bool RecordingSuppressed(const Editor& ed) {
   const UndoWork& w = ed.edit.udtUndoWork;
-  return w.intOpenGroups != 0 && w.blnOpenDropped != 0;
+  return w.intOpenGroups != 0 && w.blnOpenDropped;
 }
 
 void BeginOpenGroup(Editor& ed, int16_t bit) {
@@ -64,7 +64,7 @@ void BeginOpenGroup(Editor& ed, int16_t bit) {
     // Nothing else is open: this group starts the count (a step 1 that
     // follows an unclosed group of the same kind starts it afresh).
     w.lngOpenFirst = ed.edit.lngUndoPos;
-    w.blnOpenDropped = 0;
+    w.blnOpenDropped = false;
   }
   w.intOpenGroups = static_cast<int16_t>(w.intOpenGroups | bit);
 }
@@ -72,7 +72,7 @@ void BeginOpenGroup(Editor& ed, int16_t bit) {
 void EndOpenGroup(Editor& ed, int16_t bit) {
   UndoWork& w = ed.edit.udtUndoWork;
   w.intOpenGroups = static_cast<int16_t>(w.intOpenGroups & ~bit);
-  if (w.intOpenGroups == 0) w.blnOpenDropped = 0;
+  if (w.intOpenGroups == 0) w.blnOpenDropped = false;
 }
 
 int32_t RecordsInOpenGroups(const Editor& ed) {
@@ -125,8 +125,8 @@ using namespace undo_internal;
 void ShowUndoRedoStates(Editor& ed) {
   const EditState& e = ed.edit;
   if (UndoButtons* b = ed.roles.undoButtons)
-    b->ShowUndoRedoStates(e.blnUndoMenuEnabled != 0, e.blnRedoMenuEnabled != 0, e.blnUndoButtonEnabled != 0,
-                          e.blnRedoButtonEnabled != 0);
+    b->ShowUndoRedoStates(e.blnUndoMenuEnabled, e.blnRedoMenuEnabled, e.blnUndoButtonEnabled,
+                          e.blnRedoButtonEnabled);
 }
 
 void EmptyUndoHistory(Editor& ed) {
@@ -135,12 +135,12 @@ void EmptyUndoHistory(Editor& ed) {
   for (int32_t slot = 0; slot <= kUndoLastSlot; ++slot) ClearUndoRecord(ed, slot);
   e.lngUndoPos = 0;
   e.udtUndoRecords[0].intGroup = -1;
-  e.blnUndoMenuEnabled = 0;
-  e.blnRedoMenuEnabled = 0;
-  e.blnUndoButtonEnabled = 0;
-  e.blnRedoButtonEnabled = 0;
+  e.blnUndoMenuEnabled = false;
+  e.blnRedoMenuEnabled = false;
+  e.blnUndoButtonEnabled = false;
+  e.blnRedoButtonEnabled = false;
   if (e.udtUndoWork.intOpenGroups != 0) {
-    e.udtUndoWork.blnOpenDropped = -1;
+    e.udtUndoWork.blnOpenDropped = true;
     e.udtUndoWork.lngOpenFirst = 0;
   }
   ShowUndoRedoStates(ed);
@@ -148,9 +148,9 @@ void EmptyUndoHistory(Editor& ed) {
 
 void ResetUndo(Editor& ed) {
   ed.edit.udtUndoWork.intOpenGroups = 0;
-  ed.edit.udtUndoWork.blnOpenDropped = 0;
+  ed.edit.udtUndoWork.blnOpenDropped = false;
   EmptyUndoHistory(ed);
-  ed.edit.blnPasteReady = 0;
+  ed.view.blnPasteReady = 0;
 }
 
 void FreeEditBuffers(Editor& ed) {
@@ -176,7 +176,7 @@ int32_t AdvanceUndoSlot(Editor& ed, bool newGroup) {
   EditState& e = ed.edit;
   e.lngUndoPos = e.lngUndoPos >= kUndoLastSlot ? 0 : e.lngUndoPos + 1;
   if (!newGroup) return e.lngUndoPos;
-  e.blnUndoButtonEnabled = -1;
+  e.blnUndoButtonEnabled = true;
   if (Cur(ed).intGroup != -1) {
     // Stale records ahead: cleared up to and including the first boundary.
     int32_t slot = e.lngUndoPos;
@@ -187,7 +187,7 @@ int32_t AdvanceUndoSlot(Editor& ed, bool newGroup) {
       if (slot == e.lngUndoPos || boundary) break;
     }
   }
-  e.blnUndoMenuEnabled = -1;
+  e.blnUndoMenuEnabled = true;
   ShowUndoRedoStates(ed);
   return e.lngUndoPos;
 }
@@ -196,8 +196,8 @@ int32_t StepUndoBack(Editor& ed) {
   EditState& e = ed.edit;
   e.lngUndoPos = e.lngUndoPos <= 0 ? kUndoLastSlot : e.lngUndoPos - 1;
   const int16_t group = Cur(ed).intGroup;
-  if (group == -1 || group == 0) e.blnUndoMenuEnabled = 0;
-  e.blnRedoMenuEnabled = -1;
+  if (group == -1 || group == 0) e.blnUndoMenuEnabled = false;
+  e.blnRedoMenuEnabled = true;
   ShowUndoRedoStates(ed);
   return e.lngUndoPos;
 }
@@ -292,13 +292,13 @@ void Undo(Editor& ed) {
   // The grid now differs from what was saved.
   SetModified(ed);
   RedrawAfterStep(ed);
-  if (Rec(ed, PrevUndoSlot(ed)).intGroup < 0) ed.edit.blnUndoButtonEnabled = 0;
-  ed.edit.blnRedoButtonEnabled = -1;
+  if (Rec(ed, PrevUndoSlot(ed)).intGroup < 0) ed.edit.blnUndoButtonEnabled = false;
+  ed.edit.blnRedoButtonEnabled = true;
   ShowUndoRedoStates(ed);
 }
 
 void Redo(Editor& ed) {
-  ed.edit.blnUndoButtonEnabled = -1;
+  ed.edit.blnUndoButtonEnabled = true;
   ShowUndoRedoStates(ed);
   if (Cur(ed).intGroup == -1) return;
   const typUndoRecord& first = Cur(ed);
@@ -354,7 +354,7 @@ void Redo(Editor& ed) {
     case 'Z': RedoCopyRows(ed); break;
     default: ShowErrorAndTrace(ed, QStringLiteral("Redo(), ") + Cur(ed).strCode); break;
   }
-  if (Cur(ed).intGroup == -1) ed.edit.blnRedoButtonEnabled = 0;
+  if (Cur(ed).intGroup == -1) ed.edit.blnRedoButtonEnabled = false;
   SetModified(ed);
   ShowUndoRedoStates(ed);
   RedrawAfterStep(ed);
@@ -455,12 +455,11 @@ int16_t ConfirmUndoRecords(Editor& ed, int32_t records) {
 }
 
 int16_t ConfirmUndoCapacity(Editor& ed, const QString& code) {
-  const EditState& e = ed.edit;
   int32_t records = 0;
   if (code == QLatin1String("O") || code == QLatin1String("d")) {
-    records = UndoRecordsForArea(ed, code, e.intMarkColFrom, e.intMarkRowFrom, e.intMarkColTo, e.intMarkRowTo);
+    records = UndoRecordsForArea(ed, code, ed.ladder.intMarkColFrom, ed.ladder.intMarkRowFrom, ed.ladder.intMarkColTo, ed.ladder.intMarkRowTo);
   } else if (code == QLatin1String("D")) {
-    records = UndoRecordsForDeleteRows(e.intMarkRowTo - e.intMarkRowFrom + 1);
+    records = UndoRecordsForDeleteRows(ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1);
   } else {
     return 0;
   }

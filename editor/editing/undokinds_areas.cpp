@@ -15,7 +15,6 @@
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
 
 using namespace undo_internal;
@@ -231,11 +230,10 @@ int32_t SaveAreaCells(Editor& ed, const QString& code, int16_t colFrom, int16_t 
 }
 
 bool RecordBlockOverwriteUndo(Editor& ed, const QString& code) {
-  const EditState& e = ed.edit;
   const int16_t sc = ed.view.intCursorCol;
   const int16_t sr = CursorGridRow(ed);
-  const int16_t ec = static_cast<int16_t>((ed.view.intCursorCol + e.intMarkColTo - e.intMarkColFrom) % 11);
-  const int16_t er = static_cast<int16_t>(sr + e.intMarkRowTo - e.intMarkRowFrom);
+  const int16_t ec = static_cast<int16_t>((ed.view.intCursorCol + ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom) % 11);
+  const int16_t er = static_cast<int16_t>(sr + ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom);
   if (CompareContactCutByRect(ed, sc, sr, ec, er)) {
     ShowMessage(GetResText(8612), 48, QString());
     return false;
@@ -249,7 +247,7 @@ bool RecordBlockOverwriteUndo(Editor& ed, const QString& code) {
   StartRecord(ed, QStringLiteral("@") + code, sr, sc);
   Advance(ed);
   const int32_t n = SaveAreaCells(ed, code, sc, sr, ec, er);
-  CloseAreaGroup(ed, code, first, n, e.intMarkRowFrom, e.intMarkColFrom, e.intMarkRowTo, e.intMarkColTo);
+  CloseAreaGroup(ed, code, first, n, ed.ladder.intMarkRowFrom, ed.ladder.intMarkColFrom, ed.ladder.intMarkRowTo, ed.ladder.intMarkColTo);
   Notify(ed, sr);
   Advance(ed);
   Cur(ed).intGroup = -1;
@@ -288,18 +286,17 @@ bool RecordBlockClearUndo(Editor& ed, bool notify) {
   const int16_t answer = ConfirmUndoCapacity(ed, QStringLiteral("d"));
   if (answer == 1) return true;
   if (answer == 2) return false;
-  const EditState& e = ed.edit;
   const int16_t cursorRow = CursorGridRow(ed);
   const int32_t first = ed.edit.lngUndoPos;
   StartRecord(ed, QStringLiteral("@d"), cursorRow, ed.view.intCursorCol);
   Advance(ed);
-  const int32_t n = SaveAreaCells(ed, QStringLiteral("d"), e.intMarkColFrom, e.intMarkRowFrom, e.intMarkColTo,
-                                  e.intMarkRowTo);
-  CloseAreaGroup(ed, QStringLiteral("d"), first, n, e.intMarkRowFrom, e.intMarkColFrom, e.intMarkRowTo,
-                 e.intMarkColTo);
+  const int32_t n = SaveAreaCells(ed, QStringLiteral("d"), ed.ladder.intMarkColFrom, ed.ladder.intMarkRowFrom, ed.ladder.intMarkColTo,
+                                  ed.ladder.intMarkRowTo);
+  CloseAreaGroup(ed, QStringLiteral("d"), first, n, ed.ladder.intMarkRowFrom, ed.ladder.intMarkColFrom, ed.ladder.intMarkRowTo,
+                 ed.ladder.intMarkColTo);
   if (notify) {
     ShiftRowStepTexts(ed, cursorRow);
-    UpdateNetworkTableAfterEdit(ed, e.intMarkRowFrom);
+    UpdateNetworkTableAfterEdit(ed, ed.ladder.intMarkRowFrom);
   }
   Advance(ed);
   Cur(ed).intGroup = -1;
@@ -311,14 +308,13 @@ bool RecordCopyRowsUndo(Editor& ed, int16_t column, int16_t targetRow, int16_t r
   const int32_t first = ed.edit.lngUndoPos;
   if (!RecordBlockClearUndo(ed, false)) return false;
   if (ed.edit.lngUndoPos == first || Rec(ed, first).intGroup == -1) return false;  // nothing recorded
-  const EditState& e = ed.edit;
   typUndoRecord& f = Rec(ed, first);
   f.strCode = QStringLiteral("@Z");
   f.intKind = rows;
   f.intCol = column;
   f.intRow = targetRow;
-  f.intDown = e.blnLineMark != 0 ? 0 : static_cast<int16_t>(column - e.intMarkColFrom);
-  f.intUp = static_cast<int16_t>(targetRow - e.intMarkRowFrom);
+  f.intDown = ed.ladder.blnLineMark != 0 ? 0 : static_cast<int16_t>(column - ed.ladder.intMarkColFrom);
+  f.intUp = static_cast<int16_t>(targetRow - ed.ladder.intMarkRowFrom);
   typUndoRecord& l = Rec(ed, PrevUndoSlot(ed));
   l.strCode = QStringLiteral("@Z");
   l.intKind = rows;
@@ -418,9 +414,9 @@ void UndoCopyRows(Editor& ed) {
   }
   ClearTailRows(ed, static_cast<int16_t>(k));
   g.intLadderLength = static_cast<int16_t>(std::max(0, g.intLadderLength - k));
-  if (ed.edit.intMarkRowFrom > row) {
-    ed.edit.intMarkRowFrom = static_cast<int16_t>(ed.edit.intMarkRowFrom - k);
-    ed.edit.intMarkRowTo = static_cast<int16_t>(ed.edit.intMarkRowTo - k);
+  if (ed.ladder.intMarkRowFrom > row) {
+    ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom - k);
+    ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo - k);
   }
   for (int i = 0; i < count + 1; ++i) StepUndoBack(ed);
   PrevUndoGroup(ed);
@@ -449,7 +445,7 @@ void RedoCopyRows(Editor& ed) {
         o->upLink = r.intUp;
         if (r.strText2 == QLatin1String("CMT")) {
           for (int c = 0; c < kLadderColumns; ++c)
-            if (typLadderCell* p = GridCellAt(ed, c, tr)) *p = ed.main.udtLineCell;
+            if (typLadderCell* p = GridCellAt(ed, c, tr)) *p = ed.edit.udtLineCell;
         }
       }
     } else {
@@ -574,8 +570,8 @@ void MarkJumpTagGroup(Editor& ed, int16_t step) {
         BackOneSlot(ed);
         ClearUndoRecord(ed, ed.edit.lngUndoPos);
         if (Rec(ed, PrevUndoSlot(ed)).intGroup == -1) {
-          ed.edit.blnUndoMenuEnabled = 0;
-          ed.edit.blnUndoButtonEnabled = 0;
+          ed.edit.blnUndoMenuEnabled = false;
+          ed.edit.blnUndoButtonEnabled = false;
           ShowUndoRedoStates(ed);
         }
       } else {

@@ -3,6 +3,7 @@
 #include "editor/core/gridcells.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/startup_state.h"
 #include "editor/editing/blockshift.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/insertmode.h"
@@ -15,7 +16,6 @@
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/core/roles.h"
 
@@ -366,7 +366,7 @@ void UndoNetComment(Editor& ed) {
   SwapNetCommentOcf(ed, row);
   // A row that was a comment row before keeps its cells (the line cells of
   // a comment row); any other row gets its empty cells back.
-  if (!IsNetCommentRow(ed, row)) SetRowContacts(ed, row, ed.main.udtEmptyCell);
+  if (!IsNetCommentRow(ed, row)) SetRowContacts(ed, row, ed.edit.udtEmptyCell);
   PrevUndoGroup(ed);
   if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
 }
@@ -374,7 +374,7 @@ void UndoNetComment(Editor& ed) {
 void RedoNetComment(Editor& ed) {
   const int16_t row = Cur(ed).intRow;
   SwapNetCommentOcf(ed, row);
-  SetRowContacts(ed, row, ed.main.udtLineCell);
+  SetRowContacts(ed, row, ed.edit.udtLineCell);
   AdvanceUndoSlot(ed, false);
   NextUndoGroup(ed);
   if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
@@ -482,8 +482,8 @@ void RedoDeleteRows(Editor& ed) {
   const typUndoRecord& first = Cur(ed);
   const int16_t row = first.intRow;
   const int count = CountOf(first);
-  ed.edit.intMarkRowFrom = row;
-  ed.edit.intMarkRowTo = static_cast<int16_t>(row + count - 1);
+  ed.ladder.intMarkRowFrom = row;
+  ed.ladder.intMarkRowTo = static_cast<int16_t>(row + count - 1);
   AdvanceUndoSlot(ed, false);
   ShiftRowsUpOverMark(ed, static_cast<int16_t>(count));
   // The rows freed at the end would keep copies of the rows moved up.
@@ -495,7 +495,7 @@ void RedoDeleteRows(Editor& ed) {
   }
   // As the delete itself (RemoveRows): not below the rows of one screen.
   ed.ladder.intLadderLength =
-      static_cast<int16_t>(std::max<int>(std::max(0, oldLength - count), ed.view.intRowsPerScreen));
+      static_cast<int16_t>(std::max<int>(std::max(0, oldLength - count), ed.start.intRowsPerScreen));
   GetNewVScrollBar_Max(ed);
   for (int i = 0; i < 11 * count; ++i) AdvanceUndoSlot(ed, false);
   AfterUndoStep(ed);
@@ -525,8 +525,8 @@ void UndoMoveRows(Editor& ed) {
   if (target < source) ed.view.intCursorRow = static_cast<int16_t>(ed.view.intCursorRow + count);
   OpenRowsAtCursor(ed, count);
   ed.ladder.intLadderLength = static_cast<int16_t>(ed.ladder.intLadderLength + count);
-  ed.edit.intMarkRowFrom = target;
-  ed.edit.intMarkRowTo = static_cast<int16_t>(target + count - 1);
+  ed.ladder.intMarkRowFrom = target;
+  ed.ladder.intMarkRowTo = static_cast<int16_t>(target + count - 1);
   CopyMarkedRowsToCursor(ed);
   ed.view.intCursorRow = static_cast<int16_t>(target - ed.view.intRowOffset);
   ScrollCursorIntoPane(ed);
@@ -540,9 +540,9 @@ void RedoMoveRows(Editor& ed) {
   const int16_t count = static_cast<int16_t>(CountOf(r));
   ed.view.intCursorRow = static_cast<int16_t>(r.intRow - ed.view.intRowOffset);
   ScrollCursorIntoPane(ed);
-  ed.edit.intMarkRowFrom = r.intUp;
-  ed.edit.intMarkRowTo = static_cast<int16_t>(r.intUp + count - 1);
-  ed.edit.blnLineMark = -1;
+  ed.ladder.intMarkRowFrom = r.intUp;
+  ed.ladder.intMarkRowTo = static_cast<int16_t>(r.intUp + count - 1);
+  ed.ladder.blnLineMark = -1;
   MoveMarkedLines(ed, false);
   NextUndoGroup(ed);
   AdvanceUndoSlot(ed, false);
@@ -551,22 +551,21 @@ void RedoMoveRows(Editor& ed) {
 // ---- "L", "R" block shift ------------------------------------------------------------------
 
 bool RecordShiftUndo(Editor& ed, const QString& letter, bool join, bool moveLinks) {
-  EditState& e = ed.edit;
   const bool left = letter == QLatin1String("L");
-  const int rows = e.intMarkRowTo - e.intMarkRowFrom + 1;
+  const int rows = ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1;
   if (rows <= 0) return true;
   if (!GuardRecords(ed, rows + 2)) return true;
-  const int d = left ? e.intMarkColFrom - 1 : (e.intMarkColTo + 1 < 10 ? e.intMarkColTo + 1 : e.intMarkColTo);
+  const int d = left ? ed.ladder.intMarkColFrom - 1 : (ed.ladder.intMarkColTo + 1 < 10 ? ed.ladder.intMarkColTo + 1 : ed.ladder.intMarkColTo);
   const int c = left ? -1 : 1;
-  typUndoRecord& first = StartRecord(ed, QStringLiteral("@") + letter, e.intMarkRowFrom, e.intMarkColFrom);
-  first.intDown = e.intMarkColTo;
-  first.intUp = e.intMarkRowTo;
+  typUndoRecord& first = StartRecord(ed, QStringLiteral("@") + letter, ed.ladder.intMarkRowFrom, ed.ladder.intMarkColFrom);
+  first.intDown = ed.ladder.intMarkColTo;
+  first.intUp = ed.ladder.intMarkRowTo;
   first.strCount = QString::number(rows);
   // The options of the shift, so that redo repeats the same shift.
   first.strNick = BoolText(join);
   first.strWire = BoolText(moveLinks);
   Advance(ed);
-  for (int r = e.intMarkRowFrom; r <= e.intMarkRowTo; ++r) {
+  for (int r = ed.ladder.intMarkRowFrom; r <= ed.ladder.intMarkRowTo; ++r) {
     typUndoRecord& rec = StartRecord(ed, QString(), static_cast<int16_t>(r), static_cast<int16_t>(d));
     if (const typLadderCell* cell = GridCellAt(ed, d, r)) {
       rec.intKind = cell->code;
@@ -577,39 +576,38 @@ bool RecordShiftUndo(Editor& ed, const QString& letter, bool join, bool moveLink
       rec.intKind = rec.intDown = rec.intUp = 0;
     }
     if (left) {
-      const typLadderCell* from = GridCellAt(ed, e.intMarkColFrom, r);
+      const typLadderCell* from = GridCellAt(ed, ed.ladder.intMarkColFrom, r);
       rec.strNick = QString::number(from ? from->downLink : 0);
       rec.strWire = QString::number(from ? from->upLink : 0);
     }
     Advance(ed);
   }
-  typUndoRecord& last = StartRecord(ed, QStringLiteral("@") + letter, e.intMarkRowFrom,
-                                    static_cast<int16_t>(e.intMarkColFrom + c));
-  last.intDown = static_cast<int16_t>(e.intMarkColTo + c);
-  last.intUp = e.intMarkRowTo;
+  typUndoRecord& last = StartRecord(ed, QStringLiteral("@") + letter, ed.ladder.intMarkRowFrom,
+                                    static_cast<int16_t>(ed.ladder.intMarkColFrom + c));
+  last.intDown = static_cast<int16_t>(ed.ladder.intMarkColTo + c);
+  last.intUp = ed.ladder.intMarkRowTo;
   last.strCount = QString::number(rows);
-  Notify(ed, e.intMarkRowFrom);
+  Notify(ed, ed.ladder.intMarkRowFrom);
   FinishOneRecordGroup(ed);
   return true;
 }
 
 void UndoShift(Editor& ed, const QString& letter) {
-  EditState& e = ed.edit;
   const typUndoRecord& last = Cur(ed);
-  e.intMarkColFrom = last.intCol;
-  e.intMarkRowFrom = last.intRow;
-  e.intMarkColTo = last.intDown;
-  e.intMarkRowTo = last.intUp;
-  const int rows = e.intMarkRowTo - e.intMarkRowFrom + 1;
-  ed.view.intCursorRow = static_cast<int16_t>(e.intMarkRowFrom - ed.view.intRowOffset);
+  ed.ladder.intMarkColFrom = last.intCol;
+  ed.ladder.intMarkRowFrom = last.intRow;
+  ed.ladder.intMarkColTo = last.intDown;
+  ed.ladder.intMarkRowTo = last.intUp;
+  const int rows = ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1;
+  ed.view.intCursorRow = static_cast<int16_t>(ed.ladder.intMarkRowFrom - ed.view.intRowOffset);
   ScrollCursorIntoPane(ed);
   const bool left = letter == QLatin1String("L");
   if (left) {
     ShiftBlockRight(ed, false, false);
-    ed.view.intCursorCol = static_cast<int16_t>(e.intMarkColFrom + 1);
+    ed.view.intCursorCol = static_cast<int16_t>(ed.ladder.intMarkColFrom + 1);
   } else {
     ShiftBlockLeft(ed);
-    ed.view.intCursorCol = static_cast<int16_t>(std::max(e.intMarkColTo - 1, 0));
+    ed.view.intCursorCol = static_cast<int16_t>(std::max(ed.ladder.intMarkColTo - 1, 0));
   }
   if (ed.view.intCursorCol > 9) ed.view.intCursorCol = 9;
   for (int i = 0; i < rows; ++i) {
@@ -632,13 +630,12 @@ void UndoShift(Editor& ed, const QString& letter) {
 
 namespace {
 void RedoShift(Editor& ed, bool right) {
-  EditState& e = ed.edit;
   const typUndoRecord& first = Cur(ed);
-  e.intMarkColFrom = first.intCol;
-  e.intMarkRowFrom = first.intRow;
-  e.intMarkColTo = first.intDown;
-  e.intMarkRowTo = first.intUp;
-  e.blnBlockMark = -1;
+  ed.ladder.intMarkColFrom = first.intCol;
+  ed.ladder.intMarkRowFrom = first.intRow;
+  ed.ladder.intMarkColTo = first.intDown;
+  ed.ladder.intMarkRowTo = first.intUp;
+  ed.ladder.blnBlockMark = -1;
   const int count = CountOf(first);
   if (right)
     ShiftBlockRight(ed, first.strNick == QLatin1String("True"), first.strWire == QLatin1String("True"));
@@ -663,10 +660,10 @@ void RecordInsertSpaceUndo(Editor& ed, int16_t step, int16_t row, bool join, boo
       if (!GuardRecords(ed, 1)) return;
       w.lngSpaceFirst = e.lngUndoPos;
       w.strSpaceCode = QStringLiteral("r");
-      typUndoRecord& r = StartRecord(ed, QStringLiteral("@r"), e.intMarkRowFrom, e.intMarkColFrom);
-      r.intDown = e.intMarkColTo;
-      r.intUp = e.intMarkRowTo;
-      r.strCount = QString::number(e.intMarkRowTo - e.intMarkRowFrom + 1);
+      typUndoRecord& r = StartRecord(ed, QStringLiteral("@r"), ed.ladder.intMarkRowFrom, ed.ladder.intMarkColFrom);
+      r.intDown = ed.ladder.intMarkColTo;
+      r.intUp = ed.ladder.intMarkRowTo;
+      r.strCount = QString::number(ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1);
       Advance(ed);
       break;
     }
@@ -723,10 +720,9 @@ void UndoInsertSpace(Editor& ed) {
   }
   UndoShift(ed, QStringLiteral("R"));
   if (Cur(ed).strCode.mid(2, 1) == QLatin1String("v")) {
-    EditState& e = ed.edit;
-    e.intMarkRowFrom = Cur(ed).intRow;
-    e.intMarkRowTo = Cur(ed).intUp;
-    for (int r = e.intMarkRowFrom; r <= e.intMarkRowTo; ++r) {
+    ed.ladder.intMarkRowFrom = Cur(ed).intRow;
+    ed.ladder.intMarkRowTo = Cur(ed).intUp;
+    for (int r = ed.ladder.intMarkRowFrom; r <= ed.ladder.intMarkRowTo; ++r) {
       StepUndoBack(ed);
       SwapAreaOcf(ed, Cur(ed).intRow);
     }
@@ -735,11 +731,10 @@ void UndoInsertSpace(Editor& ed) {
 }
 
 void RedoInsertSpace(Editor& ed) {
-  EditState& e = ed.edit;
   if (Cur(ed).strCode.mid(2, 1) == QLatin1String("v")) {
-    e.intMarkRowFrom = Cur(ed).intRow;
-    e.intMarkRowTo = Cur(ed).intUp;
-    for (int r = e.intMarkRowFrom; r <= e.intMarkRowTo; ++r) {
+    ed.ladder.intMarkRowFrom = Cur(ed).intRow;
+    ed.ladder.intMarkRowTo = Cur(ed).intUp;
+    for (int r = ed.ladder.intMarkRowFrom; r <= ed.ladder.intMarkRowTo; ++r) {
       AdvanceUndoSlot(ed, false);
       SwapAreaOcf(ed, Cur(ed).intRow);
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -97,10 +98,9 @@ void OpenRowsInSegment(Editor& ed, int16_t from, int16_t count, int16_t& last) {
   last = static_cast<int16_t>(last + count);
   if (fromEnd) {
     ed.ladder.intLadderLength = last;
-    EditState& m = ed.edit;
-    if ((m.blnLineMark || m.blnBlockMark) && m.intMarkRowFrom >= CursorGridRow(ed)) {
-      m.intMarkRowFrom = static_cast<int16_t>(m.intMarkRowFrom + count);
-      m.intMarkRowTo = static_cast<int16_t>(m.intMarkRowTo + count);
+    if ((ed.ladder.blnLineMark || ed.ladder.blnBlockMark) && ed.ladder.intMarkRowFrom >= CursorGridRow(ed)) {
+      ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom + count);
+      ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo + count);
     }
   }
 }
@@ -116,10 +116,9 @@ void CloseRowInSegment(Editor& ed, int16_t from, int16_t count, int16_t& last) {
   last = static_cast<int16_t>(last - count);
   if (fromEnd) {
     ed.ladder.intLadderLength = last;
-    EditState& m = ed.edit;
-    if ((m.blnLineMark || m.blnBlockMark) && m.intMarkRowFrom > CursorGridRow(ed)) {
-      m.intMarkRowFrom = static_cast<int16_t>(m.intMarkRowFrom - count);
-      m.intMarkRowTo = static_cast<int16_t>(m.intMarkRowTo - count);
+    if ((ed.ladder.blnLineMark || ed.ladder.blnBlockMark) && ed.ladder.intMarkRowFrom > CursorGridRow(ed)) {
+      ed.ladder.intMarkRowFrom = static_cast<int16_t>(ed.ladder.intMarkRowFrom - count);
+      ed.ladder.intMarkRowTo = static_cast<int16_t>(ed.ladder.intMarkRowTo - count);
     }
   }
   ClearGridRows(ed, last, static_cast<int16_t>(last + count - 1));

@@ -91,13 +91,13 @@ bool ContactEntryCommit(Editor& ed, const QString& textIn, const CompDetails& d)
 
   typLadderCell& cell = ed.ladder.udtContactCells[col][row];
   bool chain = false;
-  if (cell.component != text || cell.code != ed.entry.intEntryElementCode) {
+  if (cell.component != text || cell.code != ed.view.intEntryElementCode) {
     RecordCellUndo(ed, static_cast<int16_t>(col), static_cast<int16_t>(row));
     CloseUndoGroup(ed);
     chain = true;
   }
   if (CompDetailChanged(ed, text, d)) RecordComponentEditUndo(ed, text, chain);
-  cell.code = ed.entry.intEntryElementCode;
+  cell.code = ed.view.intEntryElementCode;
   cell.component = text;
   WriteCompRecord(ed, text, d);
   RefreshNameLabels(ed, text, ed.devices.strCompNickName);
@@ -330,9 +330,9 @@ bool CompareContactCommit(Editor& ed, const QString& opIn, const QString& a, con
 
   if (allFree) {
     const int span = old32 ? 5 : width;
-    ed.edit.intMarkRowFrom = ed.edit.intMarkRowTo = static_cast<int16_t>(row);
-    ed.edit.intMarkColFrom = static_cast<int16_t>(col);
-    ed.edit.intMarkColTo = static_cast<int16_t>(col + span - 1);
+    ed.ladder.intMarkRowFrom = ed.ladder.intMarkRowTo = static_cast<int16_t>(row);
+    ed.ladder.intMarkColFrom = static_cast<int16_t>(col);
+    ed.ladder.intMarkColTo = static_cast<int16_t>(col + span - 1);
     if (!RecordBlockOverwriteUndo(ed, QStringLiteral("O"))) return false;
   } else {
     const int16_t n = newCompare ? static_cast<int16_t>(width) : 2;

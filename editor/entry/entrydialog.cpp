@@ -19,6 +19,7 @@
 #include "editor/core/uifont.h"
 #include "editor/entry/entrystate.h"
 #include "editor/entry/funentry.h"
+#include "editor/ladderview/viewstate.h"
 #include "platform/twips.h"
 
 namespace {
@@ -322,7 +323,7 @@ void EntryDialogBase::txtCompComment_Change() {
 }
 
 void EntryDialogBase::cmdCancel_Click() {
-  ed_.entry.blnFastEntry = 0;
+  ed_.view.blnFastEntry = 0;
   done(QDialog::Rejected);
 }
 

@@ -4,7 +4,9 @@
 // 32-bit flag and the instruction class live with the operand checks
 // (ed.assembly: intCurOperandKind, blnAllowSpecialDev, blnOperand32,
 // strFunClass); the current-component record with the device database
-// (ed.devices).
+// (ed.devices). The element code being placed, fast entry and the open
+// instruction list are the ladder view's (ed.view), and the "Using" box of
+// the device comment table is the device database's (ed.devices).
 #pragma once
 
 #include <QString>
@@ -15,20 +17,10 @@ struct EntryState {
   // entered (keys the constant limit texts of the range panel).
   int16_t intCurOperandSlot = 1;
   // The current operand takes X, Y, M or S only as bit groups.
-  int16_t blnKnOnly = 0;
-  // Element code that the contact entry is placing ("A", "B", "P", "F", "S").
-  int16_t intEntryElementCode = 0;
-  // Fast-entry mode: the editor walks from element to element opening
-  // dialogs; the Cancel of the element dialogs ends it.
-  int16_t blnFastEntry = 0;
+  bool blnKnOnly = false;
   // Compare contact dialog: the parameter (0 or 1) being composed.
   int16_t intCurParIndex = 0;
   // The instruction line that the instruction line dialog's Ref button
   // hands over to the full application-instruction dialog.
   QString strFunPreText;
-  // The "Using" box of the device comment table (1 checked).
-  int16_t intCompUsingCheck = 1;
-  // The instruction list window is open (the ladder view then ignores mouse
-  // presses).
-  int16_t blnInstListOpen = 0;
 };

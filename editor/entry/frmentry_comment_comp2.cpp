@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -194,7 +195,7 @@ void frmEntry_Comment_Comp2::Form_Load() {
   cbCompNum->clear();
   for (const char* c : kClassChoices) cbCompNum->addItem(QString::fromLatin1(c));
   cbCompNum->setEditText(QString());
-  cbUsing->setChecked(ed_.entry.intCompUsingCheck == 1);
+  cbUsing->setChecked(ed_.devices.intCompUsingCheck == 1);
   tbEdit->hide();
   MSFlexGrid1->setRowCount(4);
 
@@ -227,7 +228,7 @@ void frmEntry_Comment_Comp2::ShowCompClass(const QString& choice) {
   MSFlexGrid1->setHorizontalHeaderLabels({GetResText(8013), GetResText(8014), GetResText(8015),
                                           CommentTableHasWiring(text) ? GetResText(8016) : QString()});
   const std::vector<CommentTableRow> rows =
-      CommentTableRows(ed_, work_, text, ed_.entry.intCompUsingCheck == 1);
+      CommentTableRows(ed_, work_, text, ed_.devices.intCompUsingCheck == 1);
   MSFlexGrid1->setRowCount(static_cast<int>(rows.size()));
   const QColor used = SettingColour(ed_.start.lngColorUsed);
   const QColor assigned = SettingColour(ed_.start.lngColorAssigned);
@@ -255,7 +256,7 @@ void frmEntry_Comment_Comp2::ShowCompClass(const QString& choice) {
 }
 
 void frmEntry_Comment_Comp2::cbUsing_Click() {
-  ed_.entry.intCompUsingCheck = cbUsing->isChecked() ? 1 : 0;
+  ed_.devices.intCompUsingCheck = cbUsing->isChecked() ? 1 : 0;
   ShowCompClass(cbCompNum->currentText().toUpper());
 }
 

@@ -21,6 +21,7 @@
 #include "editor/entry/instlist.h"
 #include "editor/files/roles.h"
 #include "editor/ladderview/roles.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
@@ -72,11 +73,11 @@ frmInstList::~frmInstList() {
     o->disconnect(this);
   }
   // Unload: the ladder view takes mouse presses again.
-  ed_.entry.blnInstListOpen = 0;
+  ed_.view.blnInstListOpen = 0;
 }
 
 void frmInstList::Form_Load() {
-  ed_.entry.blnInstListOpen = -1;
+  ed_.view.blnInstListOpen = -1;
   const QFont mono = MakeFont(ed_.start.strMonoFontName, kFontPoints);
   setFont(mono);
   List1->setFont(mono);
@@ -280,7 +281,7 @@ void frmInstList::closeEvent(QCloseEvent* event) {
   }
   closed_ = true;
   opening_.clear();
-  ed_.entry.blnInstListOpen = 0;
+  ed_.view.blnInstListOpen = 0;
   event->accept();
 }
 

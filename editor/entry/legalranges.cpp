@@ -428,7 +428,7 @@ void BuildCompReferPanel(Editor& ed, ReferPanel& p, const ReferContext& ctx) {
   int16_t rows = 0;
   HideAllValidComp(p);
   SetValidCompCaptions(ed, p);
-  ed.entry.blnKnOnly = 0;
+  ed.entry.blnKnOnly = false;
   const typOperandTypes& t = KindRecord(ed);
   const int kind = ed.assembly.intCurOperandKind;
 
@@ -442,7 +442,7 @@ void BuildCompReferPanel(Editor& ed, ReferPanel& p, const ReferContext& ctx) {
     if (t.KnY) AddValidComp_KnY(ed, p, rows);
     if (t.KnM) AddValidComp_KnM(ed, p, rows);
     if (t.KnS) AddValidComp_KnS(ed, p, rows);
-    ed.entry.blnKnOnly = -1;
+    ed.entry.blnKnOnly = true;
     FillKnList(p);
   }
   if (t.T) AddValidComp_T(ed, p, rows);

@@ -7,6 +7,7 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -22,8 +23,6 @@
 #include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/files/recentfiles.h"
-#include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
 #include "editor/translate/roles.h"
@@ -50,7 +49,7 @@ namespace {
 constexpr int16_t kHourglass = 11;
 constexpr int16_t kNormalPointer = 0;
 
-void Status(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }
+void Status(Editor& ed, const QString& text) { ed.work.strStatusMsg = text; }
 
 void ShowStatusBriefly(Editor& ed, int text) {
   Status(ed, GetResText(text));
@@ -105,13 +104,13 @@ QString DocumentsFolder() {
 QString ProjectFolder(const Editor& ed) {
   // The folder the user chose last; the program's own folder is no place
   // for projects (an installed program's folder is not writable).
-  const QString& last = ed.main.strPathPlcSrc;
+  const QString& last = ed.project.strPathPlcSrc;
   return last == u"0" || last.isEmpty() ? DocumentsFolder() : last;
 }
 
 void SetPlcSrcFolder(Editor& ed, const QString& path) {
   const qsizetype at = path.lastIndexOf(u'/');
-  if (at >= 0) ed.main.strPathPlcSrc = path.left(at);
+  if (at >= 0) ed.project.strPathPlcSrc = path.left(at);
 }
 
 QString BackupPathOf(const QString& path) { return path + QStringLiteral(".BAK"); }
@@ -159,7 +158,7 @@ QString strGetNewFileName(Editor& ed) {
   if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
   projfile::ResetHmiTables(ed);
   if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
-  ed.ladder.intLadderLength = ed.view.intRowsPerScreen;
+  ed.ladder.intLadderLength = ed.start.intRowsPerScreen;
   ShowDocument(ed, name);
   ed.doc.strFileState = QStringLiteral("New");
   ed.doc.blnModified = 0;
@@ -258,8 +257,8 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
   if (!complete) ShowMessage(GetResText(6226), msgbox::Exclamation, QString());
   projfile::ShowCutTexts(img);
 
-  ed.ladder.intLadderLength = img.rows > ed.view.intRowsPerScreen ? static_cast<int16_t>(img.rows + 1)
-                                                                  : ed.view.intRowsPerScreen;
+  ed.ladder.intLadderLength = img.rows > ed.start.intRowsPerScreen ? static_cast<int16_t>(img.rows + 1)
+                                                                  : ed.start.intRowsPerScreen;
   ShowDocument(ed, path);
   ed.doc.strProjectFile = path;
   ed.doc.strFileState = QStringLiteral("Old");
@@ -317,7 +316,7 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
   if (name != ed.doc.strProjectFile) {
     ed.project.blnFileNamed = true;
     if (!ed.doc.strProjectFile.isEmpty()) {
-      ed.main.strActFile = ed.doc.strProjectFile;
+      ed.project.strActFile = ed.doc.strProjectFile;
       settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile"),
                             ed.doc.strProjectFile);
     }
@@ -402,8 +401,8 @@ void OpenRecentFile(Editor& ed, const QString& path) {
   if (ed.roles.sfc && ed.roles.sfc->CloseSfcWindow() == 2) return;
   if (!AskSaveChanges(ed)) return;
   if (MonitorWindows* m = ed.roles.monitorWindows) {
-    if (ed.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
-    if (ed.main.blnSimpHmiLoaded) m->CloseIoPanel();
+    if (ed.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+    if (ed.project.blnSimpHmiLoaded) m->CloseIoPanel();
   }
   if (DocumentWindow* w = ed.roles.documentWindow; w && ed.model.lngPlcType == 0) w->ChoosePlcModel();
   QFile f(path);

@@ -23,11 +23,11 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
+#include "editor/core/workstate.h"
 #include "editor/files/backup.h"
 #include "editor/files/backupstate.h"
 #include "editor/files/databankstate.h"
 #include "editor/instructions/appcheck.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/translate/firmwarecheck.h"
 #include "platform/ansicodec.h"
@@ -132,7 +132,7 @@ frmPackage::~frmPackage() { Form_Unload(); }
 void frmPackage::Form_Load() {
   BackupPackageState& p = ed_.pkg;
   // The window is open; the system-program and data-bank buffers start empty.
-  ed_.main.blnPackageOpen = vb::True;
+  ed_.pkg.blnPackageOpen = vb::True;
   Timer1->stop();
   std::fill(ed_.plcSettings.bytSysPgm.begin(), ed_.plcSettings.bytSysPgm.end(), uint8_t(0));
   std::fill(ed_.dataBank.bytDataBank.begin(), ed_.dataBank.bytDataBank.end(), uint8_t(0));
@@ -192,7 +192,7 @@ void frmPackage::Form_Unload() {
   unloaded_ = true;
   Timer1->stop();
   port_ = nullptr;
-  ed_.main.blnPackageOpen = vb::False;
+  ed_.pkg.blnPackageOpen = vb::False;
 }
 
 void frmPackage::done(int result) {
@@ -219,7 +219,7 @@ void frmPackage::chkUnUpload_Click() {
 void frmPackage::cmdCancel_Click() { reject(); }
 
 void frmPackage::Timer1_Timer() {
-  QString& pending = ed_.main.strStatusMsg;
+  QString& pending = ed_.work.strStatusMsg;
   if (!pending.isEmpty()) {
     StatusBar1->showMessage(pending);
     pending.clear();
@@ -277,7 +277,7 @@ void frmPackage::cmdOK_Click() {
   // The upload reads program, nicknames, comments and file registers and
   // makes them the editor's project.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ed_.main.strWork_Now = QStringLiteral("PlcPackage");
+  ed_.work.strWork_Now = QStringLiteral("PlcPackage");
   UploadProgram(ed_, *port_, ed_.pkg.strStationNum);
   const bool uploaded = ed_.checks.intScanResult == 0 && ed_.doc.strFileState == QLatin1String("UpLoad");
   if (!uploaded) {

@@ -8,10 +8,10 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
 #include "platform/filesave.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "protocol/plcimagemap.h"
@@ -185,7 +185,7 @@ bool LoadHoldAreaFromPath(Editor& ed, const QString& path) {
     ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
     return false;
   }
-  ed.main.strStatusMsg = GetResText(6075);
+  ed.work.strStatusMsg = GetResText(6075);
   const HoldAreaLoad result = LoadHoldAreaFile(ed, data, 8);
   if (result == HoldAreaLoad::Damaged) {
     ShowMessage(GetResText(4310), msgbox::Exclamation, QString());

@@ -13,13 +13,11 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
-#include "editor/editing/editstate.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
 #include "editor/files/roles.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -773,7 +771,7 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
     ClearAssignMarks(ed);
     return;
   }
-  if (MonitorWindows* m = ed.roles.monitorWindows; m && ed.main.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (MonitorWindows* m = ed.roles.monitorWindows; m && ed.project.blnSimpHmiLoaded) m->CloseIoPanel();
   ResetHmiTables(ed);
   ResetPrintTitles(ed);
   ClearAssignMarks(ed);

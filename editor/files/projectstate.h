@@ -53,6 +53,9 @@ struct LcidMenus {
   bool separatorVisible = false;
 };
 
+inline constexpr int kRecentFiles = 5;  // strRecentFiles 0..4; 0..3 shown and stored
+inline constexpr int kRecentFilesShown = 4;
+
 struct ProjectFilesState {
   // File registers D1000.. and the number of units of 500 registers in use
   // (0 to 14), with the packed display formats that travel with them.
@@ -92,4 +95,15 @@ struct ProjectFilesState {
 
   HmiTables hmi;
   LcidMenus lcidMenus;
+
+  // --- Recent files (0 the newest), the last active project and the
+  // project folder, kept in the settings store ---
+  std::array<QString, kRecentFiles> strRecentFiles;
+  int16_t blnRecentFilesChanged = 0;  // the recent-file menu must be rebuilt
+  QString strActFile;
+  QString strPathPlcSrc = QStringLiteral("0");  // "0" not set
+  // Windows that a closing project unloads: Monitor Mode Setup and the I/O
+  // simulation panel (set by their loads, cleared by their unloads).
+  int16_t blnMonitorEntryLoaded = 0;
+  int16_t blnSimpHmiLoaded = 0;
 };

@@ -3,7 +3,6 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 
@@ -18,7 +17,7 @@ void LoadRecentFileMenu(Editor& ed, RecentMenu& menu) {
       menu.separatorVisible = n > 0;
       return;
     }
-    ed.main.strRecentFiles[n] = value;
+    ed.project.strRecentFiles[n] = value;
     menu.items[n].caption = QStringLiteral("&") + QString::number(n + 1) + QStringLiteral(".") + EscapeMnemonics(value);
     menu.items[n].visible = true;
   }
@@ -27,7 +26,7 @@ void LoadRecentFileMenu(Editor& ed, RecentMenu& menu) {
 void AddRecentFile(Editor& ed, const QString& pathIn) {
   // A copy: the caller may pass an entry of the list itself.
   const QString path = pathIn;
-  auto& list = ed.main.strRecentFiles;
+  auto& list = ed.project.strRecentFiles;
   int k = -1;
   for (int i = 0; i < kRecentFilesShown; ++i)
     if (!list[i].isEmpty() && list[i] == path) {
@@ -40,7 +39,9 @@ void AddRecentFile(Editor& ed, const QString& pathIn) {
   QList<QPair<QString, QString>> values;
   for (int i = 0; i < kRecentFilesShown; ++i) values.append({QString::number(i), list[i]});
   settings::SaveSettings(ProgramTitle(), kSection, values);
-  ed.main.blnRecentFilesChanged = vb::True;
+  ed.project.blnRecentFilesChanged = vb::True;
 }
 
 bool IsIlPath(const QString& path) { return path.right(3).compare(QStringLiteral(".IL"), Qt::CaseInsensitive) == 0; }
+
+#include "editor/files/projectstate.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <array>
 
-#include "editor/mainwindow/mainstate.h"
+#include "editor/files/projectstate.h"
 
 struct Editor;
 

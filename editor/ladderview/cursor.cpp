@@ -10,7 +10,6 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/core/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 
 namespace {
 
@@ -42,9 +41,13 @@ void SetCursorToOutput(Editor& ed, int16_t& row) {
   NoteCursorPlace(ed);
 }
 
+int16_t CursorGridRow(const Editor& ed) {
+  return static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
+}
+
 void NoteCursorPlace(Editor& ed) {
-  ed.main.strStatusRow = RowText(ed);
-  ed.main.strStatusCol = GetResText(1117) + u':' + QString::number(ed.view.intCursorCol);
+  ed.view.strStatusRow = RowText(ed);
+  ed.view.strStatusCol = GetResText(1117) + u':' + QString::number(ed.view.intCursorCol);
 }
 
 void MoveCursorToContact(Editor& ed, int16_t& index) {
@@ -87,7 +90,6 @@ void AdvanceCursorAfterEntry(Editor& ed) {
     int16_t cell = static_cast<int16_t>(v.intCursorRow * 10);
     SetNewCursorTo_Invert_Contact(ed, cell);
   }
-  SetModified(ed);
 }
 
 void RestoreCursor(Editor& ed) {

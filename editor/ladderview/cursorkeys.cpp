@@ -10,9 +10,9 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/workstate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -242,7 +242,7 @@ void CursorBottomOfPane(Editor& ed) {
 }
 
 bool NavigationKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
-  if (ed.main.strWork_Now == u"Parsing") return true;
+  if (ed.work.strWork_Now == u"Parsing") return true;
   ed.view.intDeferredKey = keyCode;
   ed.view.intDeferredShift = shift;
   const bool monitor = ed.monitorRun.blnMonitorLadder;

@@ -31,7 +31,6 @@
 #include "editor/ladderview/viewkeys.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 
 namespace {
 
@@ -305,7 +304,7 @@ void frm16x12::ShowProgress(bool visible, int16_t value) {
 }
 
 void frm16x12::ShowBookmarkBar(bool visible) {
-  ed_.main.blnViewBookMark = visible ? -1 : 0;
+  ed_.view.blnViewBookMark = visible ? -1 : 0;
   Form_Resize(ed_);
   SyncFromModel();
 }

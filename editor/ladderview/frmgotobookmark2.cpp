@@ -19,7 +19,7 @@ frmGotoBookmark2::frmGotoBookmark2(Editor& ed, QWidget* parent) : QDialog(parent
   // Form_Load: the first Activate fills the list.
   ApplyUiFont(ed_, this);
   setWindowTitle(GetResText(8615));
-  ed_.view.blnPageTabsDirty = -1;
+  ed_.doc.blnPageTabsDirty = -1;
   connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
 }
 
@@ -29,8 +29,8 @@ void frmGotoBookmark2::showEvent(QShowEvent* event) {
 }
 
 void frmGotoBookmark2::Form_Activate() {
-  if (!ed_.view.blnPageTabsDirty) return;
-  ed_.view.blnPageTabsDirty = 0;
+  if (!ed_.doc.blnPageTabsDirty) return;
+  ed_.doc.blnPageTabsDirty = 0;
   blnFilling_ = true;
   Combo1->clear();
   for (int16_t row : PageRowsOf(ed_))

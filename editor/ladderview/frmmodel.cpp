@@ -11,10 +11,10 @@
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/workstate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
@@ -194,10 +194,10 @@ void Form_Load(Editor& ed, int32_t mainScaleWidth, int32_t mainScaleHeight) {
   if (v.lngWindowLeft2 < 0 || v.lngWindowLeft2 > mainScaleWidth) v.lngWindowLeft2 = 0;
   v.sngWindowWidth2 = static_cast<float>(SettingNumber(QStringLiteral("MainWidth2"), mainScaleWidth));
   v.sngWindowHeight2 = static_cast<float>(SettingNumber(QStringLiteral("MainHeight2"), mainScaleHeight));
-  if (ed.main.intMainWindowState == 0) {
-    if (v.sngWindowWidth2 > ed.main.sngMainWidth) v.sngWindowWidth2 = ed.main.sngMainWidth - 180;
-    if (v.sngWindowHeight2 < 1575 || v.sngWindowHeight2 > ed.main.sngMainHeight)
-      v.sngWindowHeight2 = ed.main.sngMainHeight - 1575;
+  if (ed.view.intMainWindowState == 0) {
+    if (v.sngWindowWidth2 > ed.view.sngMainWidth) v.sngWindowWidth2 = ed.view.sngMainWidth - 180;
+    if (v.sngWindowHeight2 < 1575 || v.sngWindowHeight2 > ed.view.sngMainHeight)
+      v.sngWindowHeight2 = ed.view.sngMainHeight - 1575;
   }
 
   v.blnCursorInContact = -1;
@@ -256,7 +256,7 @@ void Form_Resize(Editor& ed) {
   if (c.ScaleHeight == 0 || v.blnInResize != 0) return;
   v.blnInResize = -1;
 
-  const bool tabs = ed.main.blnViewBookMark != 0;
+  const bool tabs = ed.view.blnViewBookMark != 0;
   const int tabHeight = tabs ? c.SSTab1.height : 0;
   c.HScroll1.visible = true;
   c.CB1.visible = true;
@@ -356,9 +356,9 @@ bool Form_QueryUnload(Editor& ed) {
       return true;
     }
   }
-  if (ed.main.strWork_Now == u"MainQuit") return false;
+  if (ed.work.strWork_Now == u"MainQuit") return false;
   ed.view.ctl.formVisible = false;
-  ed.main.strStatusMsg = GetResText(4410);
+  ed.work.strStatusMsg = GetResText(4410);
   ViewChanged(ed);
   return true;
 }

@@ -16,7 +16,6 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/core/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/vb.h"
 
 namespace {
@@ -101,7 +100,7 @@ void ProcessLayout_Function(Editor& ed, const QString& mode, int16_t& index, int
   const QString indent(w[0] + 2, u' ');
   const int n = ed.assembler.intLastToken;
   const bool expanded = ed.view.blnFlagComment != 0 ||
-                        (ed.monitorRun.blnMonitorLadder && ed.main.blnInstMonVal != 0);
+                        (ed.monitorRun.blnMonitorLadder && ed.view.blnInstMonVal != 0);
 
   QString text = caption;
   int width = BoxWidth(L), height = 17, offset = 10;
@@ -209,7 +208,7 @@ void LayoutCurVal(Editor& ed, int16_t& index, int16_t x, int16_t& top) {
   lv::ViewLabel& regValue = c.lblD_CV[i];
   value.visible = false;
   regValue.visible = false;
-  if (!ed.monitorRun.blnMonitorLadder || ed.main.blnInstMonVal == 0) return;
+  if (ed.monitorRun.blnMonitorLadder == 0 || ed.view.blnInstMonVal == 0) return;
   v.intRowOffset = PaneOffsetOfRow(ed, i);
   int row = v.intRowOffset + i;
   if (row < 0) {

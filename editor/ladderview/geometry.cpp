@@ -8,10 +8,9 @@
 #include "editor/instructions/assembler.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 
 bool HasNameLines(const Editor& ed) {
-  return ed.view.blnFlagComment != 0 || (ed.monitorRun.blnMonitorLadder && ed.main.blnInstMonVal != 0);
+  return ed.view.blnFlagComment != 0 || (ed.monitorRun.blnMonitorLadder && ed.view.blnInstMonVal != 0);
 }
 
 void InitLadderGeometry(Editor& ed) {
@@ -74,7 +73,7 @@ void CalcRowsPerScreen(Editor& ed, int16_t& height) {
     rows = names ? 7 : 12;
   }
   if (IsNtVersion501OrLater(ed)) --rows;
-  ed.view.intRowsPerScreen = static_cast<int16_t>(rows);
+  ed.start.intRowsPerScreen = static_cast<int16_t>(rows);
   height = static_cast<int16_t>(height + rows * ed.view.intRowHeight);
 }
 

@@ -174,6 +174,12 @@ void SetCursorToOutput(Editor& ed, int16_t& row);
 // The status bar's row and column texts for the cursor where it stands, in
 // the interface language of the moment (shown by the main window's timer).
 void NoteCursorPlace(Editor& ed);
+// The cursor's absolute grid row: the pane's offset + the cursor's screen row.
+int16_t CursorGridRow(const Editor& ed);
+// Moves the cursor on past the cell just entered (the output cell of the
+// row, or the first cell of the next row), keeping a spare row below the
+// ladder. Moving the cursor leaves the document as it is: the entry that
+// changed it marks it modified.
 void AdvanceCursorAfterEntry(Editor& ed);
 // Draws the cursor again at intCursorRow / intCursorCol (RedrawCursorInView).
 void RestoreCursor(Editor& ed);

@@ -9,7 +9,6 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewservices.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/ansicodec.h"
 
 namespace {
@@ -77,7 +76,7 @@ void ResetPageTabs(Editor& ed) {
 }
 
 void PageUpdateName(Editor& ed, const std::function<int(const QString&)>& textWidth) {
-  if (ed.main.blnViewBookMark == 0) return;
+  if (ed.view.blnViewBookMark == 0) return;
   PageTabsState& p = ed.view.pages;
   int n = 0;
   for (int16_t row : PageRowsOf(ed)) {
@@ -155,7 +154,7 @@ int16_t TabToPageRow(Editor& ed, int16_t& tab, const std::function<int(const QSt
   if (row < 0) return -1;
   const QString old = p.captions[tab];
   if (old != PageNameOfRow(ed, row)) {
-    ed.view.blnPageTabsDirty = 0;
+    ed.doc.blnPageTabsDirty = 0;
     PageUpdateName(ed, textWidth);
     const int found = static_cast<int>(p.captions.indexOf(old));
     if (found < 0 || found > kPageTabLimit) {
@@ -165,8 +164,8 @@ int16_t TabToPageRow(Editor& ed, int16_t& tab, const std::function<int(const QSt
     tab = static_cast<int16_t>(found);
     row = p.intPageRows[size_t(tab)];
   } else {
-    if (ed.view.blnPageTabsDirty == 0) return row;
-    ed.view.blnPageTabsDirty = 0;
+    if (ed.doc.blnPageTabsDirty == 0) return row;
+    ed.doc.blnPageTabsDirty = 0;
     PageUpdateName(ed, textWidth);
   }
   p.intCurrentTab = tab;

@@ -10,7 +10,6 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 
 namespace {
 
@@ -81,7 +80,7 @@ void GetNewVScrollBar_Max(Editor& ed) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
   if (c.ScaleHeight == 0) return;
-  const int tabHeight = ed.main.blnViewBookMark != 0 ? c.SSTab1.height : 0;
+  const int tabHeight = ed.view.blnViewBookMark != 0 ? c.SSTab1.height : 0;
   int rows = (c.ScaleHeight - 16 - tabHeight) / std::max<int>(v.intRowHeight, 1);
   rows = std::clamp(rows, 1, lv::kScreenRows);
   v.intRowsShown = static_cast<int16_t>(rows);
@@ -300,7 +299,7 @@ void pbSplit2_MouseUp(Editor& ed) {
     c.VScroll1.height = static_cast<int16_t>(top);
     c.VScroll2.top = static_cast<int16_t>(top + c.pbSplit2.height);
     int lower = c.ScaleHeight - c.VScroll1.height - c.pbSplit2.height;
-    if (ed.main.blnViewBookMark != 0) lower -= c.SSTab1.height;
+    if (ed.view.blnViewBookMark != 0) lower -= c.SSTab1.height;
     c.VScroll2.height = static_cast<int16_t>(std::max(lower, 0));
     // The lower pane numbers its screen rows on from the upper pane's rows:
     // its offset takes up the rows the upper pane gave or took, so the lower

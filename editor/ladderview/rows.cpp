@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "editor/core/editor.h"
-#include "editor/editing/editstate.h"
 #include "editor/core/keycodes.h"
 #include "editor/core/ladder.h"
 #include "editor/core/startup_state.h"
@@ -70,7 +69,7 @@ void RealShow_VisualObject_InForm(Editor& ed, int16_t& startRow) {
 void Show_lblStepNum(Editor& ed, int16_t& startRow) {
   LadderViewState& v = ed.view;
   const int16_t saved = v.intRowOffset;
-  const int16_t dirty = ed.edit.intFirstDirtyRow;
+  const int16_t dirty = ed.view.intFirstDirtyRow;
   for (int r = std::max<int>(startRow, 0); r < v.intRowsShown && r < lv::kScreenRows; ++r) {
     v.intRowOffset = PaneOffsetOfRow(ed, r);
     int y = v.intRowOffset + r;

@@ -17,14 +17,11 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
-#include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
-#include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 
 namespace {
@@ -43,7 +40,7 @@ int16_t SelectRow(Editor& ed, int16_t screenRow) {
 }
 
 void FocusBackToSearch(Editor& ed) {
-  if (ShortcutWindows* w = ed.roles.shortcutWindows; w && ed.edit.blnSearchReplaceOpen != 0) w->ShowFindReplace();
+  if (ShortcutWindows* w = ed.roles.shortcutWindows; w && ed.view.blnSearchReplaceOpen != 0) w->ShowFindReplace();
 }
 
 // "Off" when the device's bit is set in the PLC image (the force dialog
@@ -124,7 +121,7 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
 // element to element and needs each dialog answered before it goes on, so
 // it never waits for the timer.
 void OpenCellDialog(Editor& ed, int16_t code, bool (EntryDialogs::*dialog)()) {
-  if (ed.main.blnEditModes[1] != 0 || ed.entry.blnFastEntry != 0) {
+  if (ed.view.blnEditModes[1] != 0 || ed.view.blnFastEntry != 0) {
     if (EntryDialogs* d = ed.roles.entryDialogs) (d->*dialog)();
   } else {
     DeferCellDoubleClick(ed, code);
@@ -343,7 +340,7 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
       ed.assembly.intCurOperandKind = code == 'S' ? kOpKindStep : kOpKindContact;
       // The dialog keeps the element: its OK records an undo only when the
       // text changes.
-      ed.entry.intEntryElementCode = code;
+      ed.view.intEntryElementCode = code;
       OpenCellDialog(ed, code, &EntryDialogs::RunContactDialog);
       break;
     case kCellCompareHead:
@@ -384,7 +381,7 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
       if (EntryDialogs* e = ed.roles.entryDialogs) e->RunFunctionLineDialog();
     }
   }
-  if (ed.entry.blnFastEntry != 0) return;
+  if (ed.view.blnFastEntry != 0) return;
   RedrawLadder(ed);
   EnsureSpareRow(ed);
 }

@@ -4,8 +4,8 @@
 #include "editor/core/keycodes.h"
 #include "editor/core/ladder.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/workstate.h"
 #include "editor/editing/blockshift.h"
-#include "editor/editing/editstate.h"
 #include "editor/editing/entry.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/marks.h"
@@ -15,7 +15,6 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 
 namespace {
 
@@ -71,7 +70,7 @@ void KeyDown_Alt(Editor& ed, int16_t keyCode) {
     default: return;
   }
   const int16_t row = CursorGridRow(ed);
-  RefreshJumpTagKinds(ed, row, static_cast<int16_t>(row + ed.edit.intMarkRowTo - ed.edit.intMarkRowFrom));
+  RefreshJumpTagKinds(ed, row, static_cast<int16_t>(row + ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom));
   RedrawLadder(ed);
 }
 
@@ -106,7 +105,7 @@ void KeyDown_CtrlShiftAlt(Editor& ed, int16_t keyCode) {
 }  // namespace
 
 void Form_KeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
-  if (ed.main.strWork_Now == u"Parsing") return;
+  if (ed.work.strWork_Now == u"Parsing") return;
   ed.view.intDeferredKey = keyCode;
   ed.view.intDeferredShift = shift;
   switch (shift) {

@@ -1,4 +1,3 @@
-#include "editor/core/gridcells.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/ladderview/viewmouse.h"
 
@@ -7,14 +6,13 @@
 #include <cstdlib>
 
 #include "editor/core/editor.h"
+#include "editor/core/gridcells.h"
 #include "editor/core/ladder.h"
 #include "editor/editing/clipboardtext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editcursor.h"
-#include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
-#include "editor/entry/entrystate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewclicks.h"
 #include "editor/core/roles.h"
@@ -184,9 +182,8 @@ void DragStartAt(Editor& ed, int16_t column, int16_t screenRow) {
   LadderMouseState& m = Mouse(ed);
   m.intDownX = column;
   m.intDownY = static_cast<int16_t>(screenRow + ed.view.intRowOffset);
-  const EditState& e = ed.edit;
-  if (m.intDownX >= e.intMarkColFrom && m.intDownX <= e.intMarkColTo && m.intDownY >= e.intMarkRowFrom &&
-      m.intDownY <= e.intMarkRowTo) {
+  if (m.intDownX >= ed.ladder.intMarkColFrom && m.intDownX <= ed.ladder.intMarkColTo && m.intDownY >= ed.ladder.intMarkRowFrom &&
+      m.intDownY <= ed.ladder.intMarkRowTo) {
     m.blnDragging = kTrue;
     m.blnDropRefused = kTrue;
     if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kCustom, pointers::kIconDragMark);
@@ -200,7 +197,7 @@ void DragStartAt(Editor& ed, int16_t column, int16_t screenRow) {
 }  // namespace
 
 void DragStart_Contact(Editor& ed, int16_t index, int16_t button) {
-  if (button != kLeftButton || !AnyMark(ed.edit)) {
+  if (button != kLeftButton || !AnyMark(ed.ladder)) {
     Mouse(ed).blnDragging = 0;
     return;
   }
@@ -208,7 +205,7 @@ void DragStart_Contact(Editor& ed, int16_t index, int16_t button) {
 }
 
 void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
-  if (button != kLeftButton || !AnyMark(ed.edit)) {
+  if (button != kLeftButton || !AnyMark(ed.ladder)) {
     Mouse(ed).blnDragging = 0;
     return;
   }
@@ -217,10 +214,9 @@ void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
 }
 
 void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_t y) {
-  if (ed.entry.blnInstListOpen != 0) return;
+  if (ed.view.blnInstListOpen != 0) return;
   LadderMouseState& m = Mouse(ed);
-  EditState& e = ed.edit;
-  if (button == kLeftButton && !AnyMark(ed.edit)) {
+  if (button == kLeftButton && !AnyMark(ed.ladder)) {
     m.blnMouseDown = kTrue;
     m.intDownX = Clamp16(x);
     m.intDownY = Clamp16(y);
@@ -228,13 +224,13 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   if (button != kRightButton) return;
 
   bool cut = false, copy = false, paste = false, cut2 = false, copy2 = true, paste2 = false;
-  if (e.blnPasteReady != 0) {
+  if (ed.view.blnPasteReady != 0) {
     cut = true;
     paste = true;
     cut2 = true;
     paste2 = true;
-  } else if (AnyMark(ed.edit)) {
-    e.blnMarkApplied = kTrue;
+  } else if (AnyMark(ed.ladder)) {
+    ed.ladder.blnMarkApplied = kTrue;
     cut = copy = cut2 = true;
   }
   Enable(ed, "mnuCut", cut);
@@ -243,7 +239,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   Enable(ed, "mnuCut2", cut2);
   Enable(ed, "mnuCopy2", copy2);
   Enable(ed, "mnuPaste2", paste2);
-  Enable(ed, "mnuClipboardPaste", ClipboardHasLadder(ed) && (!AnyMark(ed.edit) || e.blnPasteReady != 0));
+  Enable(ed, "mnuClipboardPaste", ClipboardHasLadder(ed) && (!AnyMark(ed.ladder) || ed.view.blnPasteReady != 0));
   if (ed.monitorRun.blnMonitorRunning) {
     if (LadderHost* l = ed.roles.ladderHost) l->PopupLadderMenu(true);
   } else {
@@ -284,7 +280,7 @@ bool BackgroundOnOutput(const Editor& ed, int32_t x) {
 
 void LadderMouseDown(Editor& ed, const MouseHit& hit, int16_t button, int16_t shift, int32_t x, int32_t y) {
   // While the instruction list window is open the view takes no presses.
-  if (ed.entry.blnInstListOpen != 0) return;
+  if (ed.view.blnInstListOpen != 0) return;
   switch (hit.target) {
     case MouseTarget::Contact:
       if (hit.index >= 0 && hit.index < lv::kScreenCells) ContactPress(ed, hit.index, button, shift, x, y);
@@ -387,9 +383,9 @@ void ContactCell_MouseMove(Editor& ed, int16_t index, int16_t button, int32_t x,
     DragOver(ed, column, row);
     return;
   }
-  if (ed.edit.blnMarkApplied != 0) return;  // a finished mark operation is cleared first
+  if (ed.ladder.blnMarkApplied != 0) return;  // a finished mark operation is cleared first
   if (m.blnMouseDown == 0) return;
-  ed.edit.blnPasteReady = 0;
+  ed.view.blnPasteReady = 0;
   AutoScrollArm(ed, row);
   m.blnMouseMoved = kTrue;
   MoveCursorForMarking(ed, column, row);
@@ -411,11 +407,11 @@ void OutputCell_MouseMove(Editor& ed, int16_t index, int32_t x, int32_t y) {
     DragOver(ed, column, row);
     return;
   }
-  if (ed.edit.blnMarkApplied != 0 || m.blnMouseDown == 0) return;
+  if (ed.ladder.blnMarkApplied != 0 || m.blnMouseDown == 0) return;
   if (BelowThreshold(ed, x, y)) return;
   m.blnMouseMoved = kTrue;
   m.intLastMouseCell = 0;
-  ed.edit.blnPasteReady = 0;
+  ed.view.blnPasteReady = 0;
   row = LimitToPane(ed, row);
   AutoScrollArm(ed, row);
   if (columnOffset >= 0) imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
@@ -427,19 +423,19 @@ void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
   LadderMouseState& m = Mouse(ed);
   if (LadderHost* h = ed.roles.ladderHost; h && h->LadderPointer() != pointers::kCustom)
     h->SetLadderPointer(pointers::kCustom, pointers::kIconStepColumn);
-  if (ed.edit.blnMarkApplied != 0 || m.blnMouseDown == 0) return;
+  if (ed.ladder.blnMarkApplied != 0 || m.blnMouseDown == 0) return;
   const int height = ed.view.intRowHeight;
   const int32_t yp = y > 0 ? y : y - 8 * height;
   const int row = LimitToPane(ed, std::max(0, index + TwipsSteps(yp, height)));
   AutoScrollArm(ed, row);
-  ed.edit.blnPasteReady = 0;
+  ed.view.blnPasteReady = 0;
   imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
   if (!ed.monitorRun.blnMonitorRunning) MarkLines(ed);
 }
 
 void Background_MouseMove(Editor& ed, int32_t /*x*/, int32_t y) {
   LadderMouseState& m = Mouse(ed);
-  if (ed.edit.blnMarkApplied != 0) return;
+  if (ed.ladder.blnMarkApplied != 0) return;
   const int height = std::max<int>(1, ed.view.intRowHeight);
   const int32_t yp = y > 0 ? y : y - height / 2;
   const int32_t rawRow = yp / height;
@@ -447,7 +443,7 @@ void Background_MouseMove(Editor& ed, int32_t /*x*/, int32_t y) {
   if (m.blnMouseDown == 0) return;
   row = LimitToPane(ed, row);
   AutoScrollArm(ed, rawRow);  // above or below the grid scrolls
-  ed.edit.blnPasteReady = 0;
+  ed.view.blnPasteReady = 0;
   imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
   if (!ed.monitorRun.blnMonitorRunning) MarkLines(ed);
 }
@@ -475,7 +471,6 @@ void LadderMouseMove(Editor& ed, const MouseHit& hit, int16_t button, int16_t /*
 
 void MouseRelease(Editor& ed) {
   LadderMouseState& m = Mouse(ed);
-  EditState& e = ed.edit;
   m.blnMouseDown = 0;
   if (m.blnMouseMoved == 0) return;
   m.blnMouseMoved = 0;
@@ -485,17 +480,17 @@ void MouseRelease(Editor& ed) {
   Enable(ed, "mnuPaste2", false);
   Enable(ed, "mnuClipboardPaste", false);
   ClearOldCursor(ed);
-  if (e.blnBlockMark == 0) return;
-  if (e.intMarkColFrom == 0 && e.intMarkColTo == kOutputCol) {
-    e.blnBlockMark = 0;
-    e.blnLineMark = kTrue;
-  } else if (e.intMarkColFrom == e.intMarkColTo && e.intMarkColFrom < kOutputCol &&
-             IsLadderCell(e.intMarkColFrom, e.intMarkRowFrom) &&
-             ed.ladder.udtContactCells[e.intMarkColFrom][e.intMarkRowFrom].code == kCellCompareHead) {
+  if (ed.ladder.blnBlockMark == 0) return;
+  if (ed.ladder.intMarkColFrom == 0 && ed.ladder.intMarkColTo == kOutputCol) {
+    ed.ladder.blnBlockMark = 0;
+    ed.ladder.blnLineMark = kTrue;
+  } else if (ed.ladder.intMarkColFrom == ed.ladder.intMarkColTo && ed.ladder.intMarkColFrom < kOutputCol &&
+             IsLadderCell(ed.ladder.intMarkColFrom, ed.ladder.intMarkRowFrom) &&
+             ed.ladder.udtContactCells[ed.ladder.intMarkColFrom][ed.ladder.intMarkRowFrom].code == kCellCompareHead) {
     // A marked compare-contact head takes the whole compare contact.
-    const int width = IsCompareContact32(ed, e.intMarkColFrom, e.intMarkRowFrom) ? 4 : 2;
-    e.intMarkColTo = static_cast<int16_t>(std::min(e.intMarkColFrom + width, 9));
-    e.intMarkEndCol = e.intMarkColTo;
+    const int width = IsCompareContact32(ed, ed.ladder.intMarkColFrom, ed.ladder.intMarkRowFrom) ? 4 : 2;
+    ed.ladder.intMarkColTo = static_cast<int16_t>(std::min(ed.ladder.intMarkColFrom + width, 9));
+    ed.ladder.intMarkEndCol = ed.ladder.intMarkColTo;
     PaintMark(ed, kTrue);
   }
 }
@@ -503,7 +498,6 @@ void MouseRelease(Editor& ed) {
 void MouseDrop2(Editor& ed) {
   LadderViewState& v = ed.view;
   LadderMouseState& m = Mouse(ed);
-  const EditState& e = ed.edit;
   m.blnDragFromCmtRow = 0;
   m.blnDragging = 0;
   if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kDefault, 0);
@@ -511,10 +505,10 @@ void MouseDrop2(Editor& ed) {
   const bool rowValid = row >= 0 && row < kLadderRows;
   if (row < 0) ShowErrorAndTrace(ed, QStringLiteral("MouseDrop2 intRowOffset=%1").arg(v.intRowOffset));
   // A mark that would pass the output column stays where it is.
-  if (e.intMarkColTo - e.intMarkColFrom + v.intCursorCol > kOutputCol) return;
+  if (ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom + v.intCursorCol > kOutputCol) return;
   // A refused target, the mark's own first cell, or a cursor row outside
   // the grid: the mark is only cleared.
-  if (m.blnDropRefused != 0 || !rowValid || (v.intCursorCol == e.intMarkColFrom && row == e.intMarkRowFrom)) {
+  if (m.blnDropRefused != 0 || !rowValid || (v.intCursorCol == ed.ladder.intMarkColFrom && row == ed.ladder.intMarkRowFrom)) {
     ClearMark(ed);
     RepaintFromTop(ed);
     m.blnDropRefused = 0;

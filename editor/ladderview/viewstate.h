@@ -46,14 +46,30 @@ struct LadderViewState {
   int16_t intDefaultWidth = 919;
   int16_t intExtraScrollCols = 6;
 
-  int16_t intRowsPerScreen = 12;  // default rows per screen (CalcRowsPerScreen)
   float sngFontScale = 1.0f;      // 12 / height of "X" on the window
   int32_t lngScreenWidth = 1024;  // width of the screen in pixels
 
   // --- View options ---
   int16_t blnFlagComment = -1;  // nicknames and comments shown under the cells
   int16_t bln3D = -1;           // three-dimensional drawing
-  int16_t blnPageTabsDirty = 0;  // page tabs to be rebuilt from the comment rows
+  int16_t blnInstMonVal = -1;   // monitor values of applied instructions shown
+  int16_t blnViewBookMark = -1;  // the label bar shown (a stored option)
+
+  // --- Edit modes: (0) insert mode, (1) quick entry ---
+  std::array<int16_t, 2> blnEditModes{-1, 0};
+  // Fast-entry mode: the editor walks from element to element opening
+  // dialogs; the Cancel of the element dialogs ends it.
+  int16_t blnFastEntry = 0;
+  // Element code that the contact entry is placing ("A", "B", "P", "F", "S").
+  int16_t intEntryElementCode = 0;
+
+  // --- What the editing leaves for the window's clicks and drawing ---
+  int16_t blnPasteReady = 0;         // a paste waits for its target cell
+  int16_t blnSearchReplaceOpen = 0;  // the find and replace window is open
+  int16_t intFirstDirtyRow = 32767;  // first row whose step text is out of date
+  // The instruction list window is open (the view then ignores mouse
+  // presses).
+  int16_t blnInstListOpen = 0;
 
   // --- Panes ---
   int16_t intCurPane = 0;  // pane being drawn or edited: 0 no split, 1 upper, 2 lower
@@ -72,8 +88,9 @@ struct LadderViewState {
   int16_t intCursorOcfRow = 0;  // screen row in the output column
   int16_t intCursorRow = 0;     // screen row, either area
   int16_t intCursorCol = 0;     // 0..9 contact column, 10 output column
-  // The pending texts of status-bar panels 6 (row) and 7 (column) are
-  // ed.main.strStatusRow and ed.main.strStatusCol.
+  // Pending texts of status-bar panels 6 (row) and 7 (column).
+  QString strStatusRow;
+  QString strStatusCol;
 
   // --- Small view services ---
   int16_t intGridHideCount = 0;  // nested hide requests of the grid picture
@@ -86,6 +103,11 @@ struct LadderViewState {
   int32_t lngWindowLeft2 = 0, lngWindowTop2 = 0;          // twips
   float sngWindowWidth2 = 0.0f, sngWindowHeight2 = 0.0f;  // twips
   int16_t blnInResize = 0;
+  // The main window's size (twips) and state (0 normal, 2 maximised), which
+  // the ladder window's remembered place is fitted into.
+  int16_t intMainWindowState = 0;
+  float sngMainWidth = 0;
+  float sngMainHeight = 0;
   int16_t blnWindowLoaded = 0;
 
   // The net-comment dialog was opened by a double click on a comment row

@@ -1,3 +1,5 @@
+#include "editor/core/workstate.h"
+#include "editor/editing/editstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
@@ -548,10 +550,10 @@ void frmMain::SwitchLanguage(texts::Language language) {
         break;
       }
     NoteCursorPlace(ed_);
-    SetPanel(6, ed_.main.strStatusRow);
-    SetPanel(7, ed_.main.strStatusCol);
-    ed_.main.strStatusRow.clear();
-    ed_.main.strStatusCol.clear();
+    SetPanel(6, ed_.view.strStatusRow);
+    SetPanel(7, ed_.view.strStatusCol);
+    ed_.view.strStatusRow.clear();
+    ed_.view.strStatusCol.clear();
   }
   if (PanelText(2) == portText) SetPanel(2, LinkPanelText(ed_.link.intConnectType, ed_.link.intCommPort));
 }
@@ -587,9 +589,9 @@ void frmMain::MDIForm_Load() {
 
   // Menu items and buttons the settings and options show or hide.
   SetCaption("mnuTethra", QStringLiteral("Tethra..."));
-  Item(QStringLiteral("mnuComPortAssignRemote"))->setVisible(ed_.main.blnShowRemotePort != 0);
+  Item(QStringLiteral("mnuComPortAssignRemote"))->setVisible(ed_.main.blnShowRemotePort);
   ApplyLanguageRules();
-  Item(QStringLiteral("mnuRandomWrite"))->setVisible(ed_.main.blnShowRandomWrite != 0);
+  Item(QStringLiteral("mnuRandomWrite"))->setVisible(ed_.main.blnShowRandomWrite);
   const bool dataCollect = ed_.opt.blnOptDataCollect != 0;
   const bool simpHmi = ed_.opt.blnOptSimpleHmi != 0;
   Item(QStringLiteral("mnuXYChart"))->setVisible(dataCollect);
@@ -605,27 +607,27 @@ void frmMain::MDIForm_Load() {
   Comm();  // the link objects: the port as the operations' channel, the socket
   ed_.main.intToolbarHeight = 28;
   SetupLink();
-  Item(QStringLiteral("mnuTestProduct"))->setVisible(ed_.main.blnProductTest != 0);
+  Item(QStringLiteral("mnuTestProduct"))->setVisible(ed_.main.blnProductTest);
 
   // Status bar font, window hook, an empty undo list and the blank cells.
   sbStatusBar->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText)));
   HookMainWindow(ed_, this);
   ::ResetUndo(ed_);
   EnableUndoRedo(false, false);
-  ed_.main.udtLineCell = typLadderCell{};
-  ed_.main.udtLineCell.code = 'H';
-  ed_.main.udtEmptyCell = typLadderCell{};
+  ed_.edit.udtLineCell = typLadderCell{};
+  ed_.edit.udtLineCell.code = 'H';
+  ed_.edit.udtEmptyCell = typLadderCell{};
 
   // The view settings; the recent-file menu is rebuilt on the next tick.
   ReadViewSettings(ed_);
-  ed_.main.blnRecentFilesChanged = vb::True;
+  ed_.project.blnRecentFilesChanged = vb::True;
 
   // Insert and entry modes, menu check marks and the first status message.
   ReadEditModes(ed_);
   ShowInsertMode();
   SetPanel(4, GetResText(1144));
   ShowMenuChecks();
-  ed_.main.strStatusMsg = GetResText(4410);
+  ed_.work.strStatusMsg = GetResText(4410);
 
   // Ladder geometry, window placement and the instruction tables.
   ::InitLadderGeometry(ed_);
@@ -647,12 +649,12 @@ void frmMain::MDIForm_Load() {
   // Late settings and the menu items whose checks depend on them.
   ReadLateSettings(ed_);
   SetCaption("mnuViewBookMark", GetResText(1268));
-  Item(QStringLiteral("mnuViewBookMark"))->setChecked(ed_.main.blnViewBookMark != 0);
+  Item(QStringLiteral("mnuViewBookMark"))->setChecked(ed_.view.blnViewBookMark != 0);
   ShowBookmarkBar();
   SetCaption("mnuMonRefreshFocus", GetResText(8758));
-  Item(QStringLiteral("mnuMonRefreshFocus"))->setChecked(ed_.main.blnRefreshFocus != 0);
+  Item(QStringLiteral("mnuMonRefreshFocus"))->setChecked(ed_.main.blnRefreshFocus);
   SetCaption("mnuSysTidyNet", GetResText(8794));
-  Item(QStringLiteral("mnuSysTidyNet"))->setChecked(ed_.main.blnTidyNet != 0);
+  Item(QStringLiteral("mnuSysTidyNet"))->setChecked(ed_.main.blnTidyNet);
   SetCaption("mnuSysUnUpload", GetResText(8795));
   Item(QStringLiteral("mnuSysUnUpload"))->setChecked(ed_.project.blnUnUpload);
   SetCaption("mnuFileOpenIL", GetResText(1301) + QStringLiteral("..."));
@@ -686,11 +688,11 @@ void frmMain::PlaceWindow() {
   const int screenH = twips::FromPixels(screen.height());
   ReadMainPlacement(ed_, screenW, screenH);
   MainWindowState& m = ed_.main;
-  setWindowState(m.intMainWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+  setWindowState(ed_.view.intMainWindowState == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
   const auto px = [](float tw) { return static_cast<int>(std::lround(tw / twips::PerPixel)); };
   if (HasStoredMainSize(ed_)) {
     move(px(m.sngMainLeft), px(m.sngMainTop));
-    resize(px(m.sngMainWidth), px(m.sngMainHeight));
+    resize(px(ed_.view.sngMainWidth), px(ed_.view.sngMainHeight));
     return;
   }
   move(0, 0);
@@ -698,8 +700,8 @@ void frmMain::PlaceWindow() {
   const FirstRunCaps caps =
       CapFirstRunSize(ed_, static_cast<float>(twips::FromPixels(width())),
                       static_cast<float>(twips::FromPixels(height())), screenW, screenH);
-  if (caps.width) resize(px(m.sngMainWidth), height());
-  if (caps.height) resize(width(), px(m.sngMainHeight));
+  if (caps.width) resize(px(ed_.view.sngMainWidth), height());
+  if (caps.height) resize(width(), px(ed_.view.sngMainHeight));
 }
 
 void frmMain::FitWindowToLadder() {
@@ -710,34 +712,34 @@ void frmMain::FitWindowToLadder() {
 void frmMain::ShowMenuChecks() {
   Item(QStringLiteral("mnuSystem_LadderComment"))->setChecked(ed_.view.blnFlagComment != 0);
   Item(QStringLiteral("mnuSystem_Ladder3D"))->setChecked(ed_.view.bln3D != 0);
-  Item(QStringLiteral("mnuSystem_InstMonVal"))->setChecked(ed_.main.blnInstMonVal != 0);
-  Item(QStringLiteral("mnuSystem_CmtDL"))->setChecked(ed_.main.blnFlagCmtDL != 0);
+  Item(QStringLiteral("mnuSystem_InstMonVal"))->setChecked(ed_.view.blnInstMonVal != 0);
+  Item(QStringLiteral("mnuSystem_CmtDL"))->setChecked(ed_.main.blnFlagCmtDL);
 }
 
 void frmMain::ShowInsertMode() {
-  const ModeDisplay d = InsertModeDisplay(ed_.main.blnEditModes[0] != 0);
+  const ModeDisplay d = InsertModeDisplay(ed_.view.blnEditModes[0] != 0);
   SetPanel(3, d.panel);
   SetCaption("mnuEditModeInsert", d.caption);
 }
 
 void frmMain::ShowEntryMode() {
-  const ModeDisplay d = EntryModeDisplay(ed_.main.blnEditModes[1] != 0);
+  const ModeDisplay d = EntryModeDisplay(ed_.view.blnEditModes[1] != 0);
   SetPanel(4, d.panel);
   SetCaption("mnuEditModeQuick", d.caption);
 }
 
 void frmMain::ShowModemLights() {
-  const bool tx = ed_.main.blnTxLight != 0;
+  const bool tx = ed_.main.blnTxLight;
   const bool rx = ed_.comm.blnRxLight;
   SetPanelPicture(8, ModemLightPicture(tx, rx));
   blnTxLightShown_ = vb::Bool(tx);
   blnRxLightShown_ = vb::Bool(rx);
-  ed_.main.blnTxLight = vb::False;
+  ed_.main.blnTxLight = false;
   ed_.comm.blnRxLight = false;
 }
 
 void frmMain::ShowBookmarkBar() {
-  const bool shown = ed_.main.blnViewBookMark != 0;
+  const bool shown = ed_.view.blnViewBookMark != 0;
   frm16x12_ShowBookmarkBar(shown);
   Item(QStringLiteral("mnuBookmarkGoto"))->setVisible(!shown);
   Item(QStringLiteral("mnuBookmarkGoto2"))->setVisible(!shown);
@@ -893,14 +895,14 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   }
   if (cancel != 0) return cancel;
   // Marks the quit so the child windows know why they close.
-  ed_.main.strWork_Now = QStringLiteral("MainQuit");
+  ed_.work.strWork_Now = QStringLiteral("MainQuit");
   // Every child window's own close query; one refusal keeps the program.
   const QList<QMdiSubWindow*> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
   for (QMdiSubWindow* child : children) {
     if (child->close()) continue;
     // The close stays refused: the ladder window hides itself again on a
     // later close of its own.
-    ed_.main.strWork_Now.clear();
+    ed_.work.strWork_Now.clear();
     return vb::True;
   }
   return 0;
@@ -952,39 +954,39 @@ void frmMain::Timer1_Timer() {
   // A serial link follows the program's focus.
   if (ed_.link.intConnectType == kConnectSerial) PortFocusSwitch();
   // Insert and entry mode panels.
-  if (ed_.main.blnInsertModeChanged) {
+  if (ed_.edit.blnInsertModeChanged) {
     ShowInsertMode();
-    ed_.main.blnInsertModeChanged = vb::False;
+    ed_.edit.blnInsertModeChanged = false;
   }
-  if (ed_.main.blnEntryModeChanged) {
+  if (ed_.edit.blnEntryModeChanged) {
     ShowEntryMode();
-    ed_.main.blnEntryModeChanged = vb::False;
+    ed_.edit.blnEntryModeChanged = false;
   }
   // The transmit and receive lights.
   if (ed_.main.blnTxLight || ed_.comm.blnRxLight || blnTxLightShown_ || blnRxLightShown_) ShowModemLights();
   // A new status message starts its count.
-  if (!ed_.main.strStatusMsg.isEmpty()) {
+  if (!ed_.work.strStatusMsg.isEmpty()) {
     statusCount_.Start(clk::TickMs());
-    SetPanel(1, ed_.main.strStatusMsg);
-    ed_.main.strStatusMsg.clear();
+    SetPanel(1, ed_.work.strStatusMsg);
+    ed_.work.strStatusMsg.clear();
   }
   // Cursor row and column panels.
-  if (!ed_.main.strStatusRow.isEmpty()) {
-    SetPanel(6, ed_.main.strStatusRow);
-    ed_.main.strStatusRow.clear();
+  if (!ed_.view.strStatusRow.isEmpty()) {
+    SetPanel(6, ed_.view.strStatusRow);
+    ed_.view.strStatusRow.clear();
   }
-  if (!ed_.main.strStatusCol.isEmpty()) {
-    SetPanel(7, ed_.main.strStatusCol);
-    ed_.main.strStatusCol.clear();
+  if (!ed_.view.strStatusCol.isEmpty()) {
+    SetPanel(7, ed_.view.strStatusCol);
+    ed_.view.strStatusCol.clear();
   }
   // Transfer progress.
   if (ed_.main.blnCommXfer && !ed_.doc.strFileState.isEmpty())
     ShowTransferProgress(true, ed_.main.intCommProgress);
   // The recent-file menu after a change to the list.
-  if (ed_.main.blnRecentFilesChanged) {
+  if (ed_.project.blnRecentFilesChanged) {
     LoadRecentFileMenu(ed_, recentMenu_);
     ApplyRecentMenu();
-    ed_.main.blnRecentFilesChanged = vb::False;
+    ed_.project.blnRecentFilesChanged = vb::False;
   }
 }
 
@@ -1099,7 +1101,7 @@ void frmMain::RunQueuedRequest() {
 
 void frmMain::RefitLadderView() {
   if (ladder_) Form_Layout_And_Show(ed_, 0);
-  if (ed_.ladder.intLadderLength < ed_.view.intRowsPerScreen) ed_.ladder.intLadderLength = ed_.view.intRowsPerScreen;
+  if (ed_.ladder.intLadderLength < ed_.start.intRowsPerScreen) ed_.ladder.intLadderLength = ed_.start.intRowsPerScreen;
   KeepCursorInRows(ed_.view.blnCursorInContact != 0, ed_.view.intCursorCell, ed_.view.intCursorOcfRow,
                    ed_.view.intRowsShown);
   if (ladder_) ::DrawCursor(ed_);
@@ -1136,9 +1138,9 @@ void frmMain::ShowLinkSummary() {
     return;
   }
   if (blnCommunicate_OK(ed_, MSComm1, ed_.link.strStNo, QStringLiteral("03")))
-    ed_.main.strStatusMsg = LinkSummaryWithState(summary, ed_.comm.intPlcStatus);
+    ed_.work.strStatusMsg = LinkSummaryWithState(summary, ed_.comm.intPlcStatus);
   else
-    ed_.main.strStatusMsg = summary;
+    ed_.work.strStatusMsg = summary;
 }
 
 // --- Recent files and model -------------------------------------------------
@@ -1168,8 +1170,8 @@ void frmMain::OpenRecentFile(const QString& strFN) {
   if (HourglassShown()) return;
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
   if (ed_.model.lngPlcType == 0) ChoosePlcModel();
   // The file must exist and be readable.
   QFile file(strFN);
@@ -1196,7 +1198,7 @@ void frmMain::OpenRecentFile(const QString& strFN) {
 void frmMain::mnuFileAccess_Click(int n) {
   if (n < 1 || n > kRecentFilesShown) return;
   // A copy: opening the file reorders the list.
-  const QString path = ed_.main.strRecentFiles[n - 1];
+  const QString path = ed_.project.strRecentFiles[n - 1];
   OpenRecentFile(path);
 }
 
@@ -1205,8 +1207,8 @@ void frmMain::mnuFileAccess_Click(int n) {
 void frmMain::mnuFileNew_Click() {
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   ChoosePlcModel();
   if (ed_.start.blnPlcTypeCancel) return;
   ed_.start.blnPlcTypeChanged = vb::False;
@@ -1217,8 +1219,8 @@ void frmMain::OpenFileCommand(bool blnIL) {
   if (HourglassShown()) return;
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
   OpenFile1(blnIL);
 }
 
@@ -1239,7 +1241,7 @@ void frmMain::mnuFileCarrowby_Click() {
 }
 
 void frmMain::mnuFileExit_Click() {
-  ed_.main.strWork_Now = QStringLiteral("MainQuit");
+  ed_.work.strWork_Now = QStringLiteral("MainQuit");
   close();
 }
 
@@ -1251,7 +1253,7 @@ void frmMain::mnuEditModeInsert_Click() { ToggleInsertMode(ed_); }
 
 void frmMain::mnuCommMonitor_Click() {
   if (ed_.monitorRun.blnMonitorPageRun) {
-    ed_.main.blnStopPageRead = vb::True;
+    ed_.main.blnStopPageRead = true;
     ShowMessage(GetResText(8606), msgbox::Exclamation);
     return;
   }
@@ -1280,9 +1282,9 @@ void frmMain::mnuViewStatusBar_Click() {
 }
 
 void frmMain::mnuViewBookMark_Click() {
-  ed_.main.blnViewBookMark = vb::Bool(Item(QStringLiteral("mnuViewBookMark"))->isChecked());
+  ed_.view.blnViewBookMark = vb::Bool(Item(QStringLiteral("mnuViewBookMark"))->isChecked());
   ShowBookmarkBar();
-  SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.main.blnViewBookMark));
+  SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.view.blnViewBookMark));
   if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
 }
@@ -1414,8 +1416,8 @@ void frmMain::LadderFrameShown(bool shown) {
   if (workAreaShown_ == shown) return;
   workAreaShown_ = shown;
   if (!shown) {
-    ed_.main.strStatusRow.clear();
-    ed_.main.strStatusCol.clear();
+    ed_.view.strStatusRow.clear();
+    ed_.view.strStatusCol.clear();
     SetPanel(6, QString());
     SetPanel(7, QString());
   }

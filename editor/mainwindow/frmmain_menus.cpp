@@ -5,6 +5,7 @@
 // window it opens.
 #include <QAction>
 #include <QApplication>
+#include <type_traits>
 
 #include "editor/core/gridcells.h"
 #include "editor/comm/commstate.h"
@@ -23,11 +24,11 @@
 #include "editor/core/comparecontact.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
+#include "editor/editing/entry.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/wrappedrows.h"
-#include "editor/entry/entrystate.h"
 #include "editor/files/frmpackage.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/ladderview.h"
@@ -181,22 +182,21 @@ void frmMain::DeleteComponentAtCursor() {
   // Not while monitoring, and only with a work area.
   if (ed_.monitorRun.blnMonitorRunning) return;
   if (RefuseWithoutWorkArea(ed_)) return;
-  EditState& e = ed_.edit;
   LadderViewState& v = ed_.view;
   const int16_t row = CursorGridRow(ed_);
   // Any cell of a compare contact: the whole compare contact.
   int16_t head = v.intCursorCol;
   if (ed_.model.blnCompareContact && v.intCursorCol <= 9 && ::CompareContactHead(ed_, v.intCursorCol, row, head)) {
     v.intCursorCol = head;
-    if (!e.blnLineMark && !e.blnBlockMark && v.blnCursorInContact) {
-      e.intMarkRowFrom = e.intMarkRowTo = row;
-      e.blnBlockMark = vb::True;
-      e.intMarkColFrom = head;
-      e.intMarkColTo = static_cast<int16_t>(head + (::IsCompareContact32(ed_, head, row) ? 4 : 2));
+    if (!ed_.ladder.blnLineMark && !ed_.ladder.blnBlockMark && v.blnCursorInContact) {
+      ed_.ladder.intMarkRowFrom = ed_.ladder.intMarkRowTo = row;
+      ed_.ladder.blnBlockMark = vb::True;
+      ed_.ladder.intMarkColFrom = head;
+      ed_.ladder.intMarkColTo = static_cast<int16_t>(head + (::IsCompareContact32(ed_, head, row) ? 4 : 2));
     }
   }
   // A marked area goes as a whole; otherwise the element at the cursor.
-  if (e.blnLineMark || e.blnBlockMark) {
+  if (ed_.ladder.blnLineMark || ed_.ladder.blnBlockMark) {
     DeleteMarkArea(ed_, true);
   } else {
     DeleteElementAtCursor(ed_);
@@ -220,12 +220,12 @@ void frmMain::mnuEditRowDelete_Click() {
 void frmMain::mnuDelLine2_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
   mnuEditRowDelete_Click();
-  if (!MarkIsShown(ed_)) ed_.edit.blnBlockMark = ed_.edit.blnLineMark = ed_.edit.blnMarkApplied = vb::False;
+  if (!MarkIsShown(ed_)) ed_.ladder.blnBlockMark = ed_.ladder.blnLineMark = ed_.ladder.blnMarkApplied = vb::False;
 }
 
 void frmMain::mnuEditFastEntry_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ed_.entry.blnFastEntry = vb::True;
+  ed_.view.blnFastEntry = vb::True;
   FastEntry(ed_);
 }
 
@@ -282,8 +282,7 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
   }
   ShortcutWindows* r = ed_.roles.shortcutWindows;
   if (r == nullptr || !r->RunNetCommentDialog()) return;
-  RedrawLadder(ed_);
-  AdvanceCursorAfterEntry(ed_);
+  FinishCellEntry(ed_);
 }
 
 void frmMain::mnuInstList_Click() {
@@ -304,11 +303,11 @@ void frmMain::mnuNumSys16_Click() {
 
 void frmMain::mnuCommUpload_Click() {
   if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnSimpHmiLoaded) m->CloseIoPanel();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.main.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   Communication(QStringLiteral("Upload"));
   // Whatever the result, the progress bar goes.
-  ed_.main.blnCommXfer = vb::False;
+  ed_.main.blnCommXfer = false;
   ShowTransferProgress(false, 0);
 }
 
@@ -353,9 +352,10 @@ void frmMain::ReLayoutLadderView() {
 void frmMain::mnuSystemOption_Click(const QString& item) {
   QAction* action = Item(item);
   const auto toggle = [action](auto& flag) {
-    flag = vb::Bool(!flag);
+    if constexpr (std::is_same_v<std::decay_t<decltype(flag)>, bool>) flag = !flag;
+    else flag = vb::Bool(!flag);
     if (action) action->setChecked(flag != 0);
-    return flag;
+    return flag != 0;
   };
   if (item == u"mnuSystem_LadderComment" || item == u"mnuSystem_Ladder3D") {
     if (RefuseWhileMonitoring(ed_) || RefuseWithoutWorkArea(ed_)) {
@@ -367,10 +367,10 @@ void frmMain::mnuSystemOption_Click(const QString& item) {
     ReLayoutLadderView();
   } else if (item == u"mnuSystem_InstMonVal") {
     if (RefuseWhileMonitoring(ed_)) {
-      if (action) action->setChecked(ed_.main.blnInstMonVal != 0);
+      if (action) action->setChecked(ed_.view.blnInstMonVal != 0);
       return;
     }
-    toggle(ed_.main.blnInstMonVal);
+    toggle(ed_.view.blnInstMonVal);
   } else if (item == u"mnuSystem_CmtDL") {
     toggle(ed_.main.blnFlagCmtDL);
   } else if (item == u"mnuSysTidyNet") {

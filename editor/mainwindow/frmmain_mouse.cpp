@@ -70,8 +70,8 @@ void frmMain::PopupLadderMenu(bool monitor) {
   }
   if (!menu) return;
   // No monitor step runs while the monitor popup is open.
-  if (monitor) ed_.main.blnMonitorHold = -1;
+  if (monitor) ed_.main.blnMonitorHold = true;
   if (onLadderPopup) onLadderPopup(*menu);
   else menu->exec(QCursor::pos());
-  if (monitor) ed_.main.blnMonitorHold = 0;
+  if (monitor) ed_.main.blnMonitorHold = false;
 }

@@ -14,6 +14,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/workstate.h"
 #include "editor/files/scriptconvert.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/mainwindow/frmbugreport.h"
@@ -85,9 +86,9 @@ void frmMain::ConnectToolCommands() {
 
 void frmMain::mnuToolParsing_Click() {
   SetMousePointer(kHourglass);
-  ed_.main.strWork_Now = QStringLiteral("Parsing");
+  ed_.work.strWork_Now = QStringLiteral("Parsing");
   ParseLadder(ed_);
-  ed_.main.strWork_Now.clear();
+  ed_.work.strWork_Now.clear();
   // A failed translation has reported itself and placed the cursor.
   if (!ed_.doc.blnParsingOK) {
     SetMousePointer(kNormalPointer);
@@ -98,7 +99,7 @@ void frmMain::mnuToolParsing_Click() {
     if (ladder_) RedrawLadder(ed_);
   }
   SetMousePointer(kNormalPointer);
-  ed_.main.strStatusMsg = GetResText(4509);
+  ed_.work.strStatusMsg = GetResText(4509);
 }
 
 void frmMain::mnuPartialParsing_Click() {

@@ -11,6 +11,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/uifont.h"
+#include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
@@ -77,7 +78,7 @@ void frmRomConvert::ShowPaths() {
 void frmRomConvert::cbFindFile_Click() {
   dialogs::FileRequest req;
   req.filter = GetResText(6128);
-  req.initialDir = ed_.main.strPathPlcSrc == u"0" ? QString() : ed_.main.strPathPlcSrc;
+  req.initialDir = ed_.project.strPathPlcSrc == u"0" ? QString() : ed_.project.strPathPlcSrc;
   const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
   if (!chosen || chosen->isEmpty()) return;
   QString error;

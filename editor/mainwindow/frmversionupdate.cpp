@@ -9,12 +9,13 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/uifont.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 
 frmVersionUpdate::frmVersionUpdate(Editor& ed, QWidget* parent, const std::function<void(VersionCheck&)>& setup)
     : QDialog(parent), ed_(ed), check_(ed) {
   setObjectName(QStringLiteral("frmVersionUpdate"));
-  ed_.main.blnNewVersion = 0;
+  ed_.work.blnNewVersion = false;
   Text1 = new QPlainTextEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   Text1->setReadOnly(true);
@@ -40,11 +41,11 @@ frmVersionUpdate::frmVersionUpdate(Editor& ed, QWidget* parent, const std::funct
   if (check_.Run()) {
     cmdDownload->setText(check_.caption);
     Text1->setPlainText(check_.history);
-    ed_.main.blnNewVersion = -1;
+    ed_.work.blnNewVersion = true;
   }
 }
 
-frmVersionUpdate::~frmVersionUpdate() { ed_.main.blnNewVersion = 0; }
+frmVersionUpdate::~frmVersionUpdate() { ed_.work.blnNewVersion = false; }
 
 void frmVersionUpdate::cmdDownload_Click() {
   check_.Download();

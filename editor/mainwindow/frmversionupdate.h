@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "editor/core/roles.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/versioncheck.h"
 
 class QPlainTextEdit;
@@ -19,7 +20,7 @@ class frmVersionUpdate : public QDialog {
   Q_OBJECT
  public:
   // The load: clears the offer flag, captions the window and runs the
-  // check; the offer flag (ed.main.blnNewVersion) is set when the window is
+  // check; the offer flag (ed.work.blnNewVersion) is set when the window is
   // to be shown.
   explicit frmVersionUpdate(Editor& ed, QWidget* parent = nullptr,
                             const std::function<void(VersionCheck&)>& setup = {});

@@ -119,6 +119,11 @@ void ReadSetting(const QString& section, const QString& key, const QString& def,
 void ReadFlagSetting(const QString& section, const QString& key, const QString& def, int16_t& var) {
   ReadSetting(section, key, def, var, TextToFlag);
 }
+void ReadFlagSetting(const QString& section, const QString& key, const QString& def, bool& var) {
+  int16_t stored = var ? -1 : 0;  // the store keeps "True"/"False", read as -1/0
+  ReadFlagSetting(section, key, def, stored);
+  var = stored != 0;
+}
 void ReadIntegerSetting(const QString& section, const QString& key, const QString& def, int16_t& var) {
   ReadSetting(section, key, def, var, TextToInteger);
 }
@@ -134,15 +139,15 @@ void ReadViewSettings(Editor& ed) {
   ReadFlagSetting(kSettings, QStringLiteral("Flag_Comment"), f, ed.view.blnFlagComment);
   ReadFlagSetting(kSettings, QStringLiteral("Flag_3D"), f, ed.view.bln3D);
   ReadFlagSetting(kSettings, QStringLiteral("Flag_CmtDL"), f, ed.main.blnFlagCmtDL);
-  ed.main.strPathPlcSrc = MainSetting(kSettings, QStringLiteral("Path_PlcSrc"), QStringLiteral("0"));
-  ReadFlagSetting(kSettings, QStringLiteral("Flag_InstMonVal"), QStringLiteral("True"), ed.main.blnInstMonVal);
+  ed.project.strPathPlcSrc = MainSetting(kSettings, QStringLiteral("Path_PlcSrc"), QStringLiteral("0"));
+  ReadFlagSetting(kSettings, QStringLiteral("Flag_InstMonVal"), QStringLiteral("True"), ed.view.blnInstMonVal);
   ReadLongSetting(kSettings, QStringLiteral("PlcType"), QStringLiteral("0"), ed.model.lngPlcType);
   if (ed.model.lngPlcType != 0) SetPlcType(ed, ed.model.lngPlcType);
 }
 
 void ReadEditModes(Editor& ed) {
-  ReadFlagSetting(kSettings, QStringLiteral("InsertMode"), QStringLiteral("True"), ed.main.blnEditModes[0]);
-  ed.main.blnEditModes[1] = vb::False;
+  ReadFlagSetting(kSettings, QStringLiteral("InsertMode"), QStringLiteral("True"), ed.view.blnEditModes[0]);
+  ed.view.blnEditModes[1] = vb::False;
 }
 
 namespace {
@@ -186,8 +191,8 @@ QString LinkPanelText(int16_t connectType, int16_t commPort) {
 }
 
 void ReadLateSettings(Editor& ed) {
-  ed.main.strActFile = MainSetting(kSettings, QStringLiteral("ActFile"), QString());
-  ReadFlagSetting(kSettings, QStringLiteral("ViewBookMark"), QStringLiteral("True"), ed.main.blnViewBookMark);
+  ed.project.strActFile = MainSetting(kSettings, QStringLiteral("ActFile"), QString());
+  ReadFlagSetting(kSettings, QStringLiteral("ViewBookMark"), QStringLiteral("True"), ed.view.blnViewBookMark);
   ReadFlagSetting(kSettings, QStringLiteral("RefreshFocus"), QStringLiteral("False"), ed.main.blnRefreshFocus);
   ReadFlagSetting(kSettings, QStringLiteral("TidyNet"), QStringLiteral("False"), ed.main.blnTidyNet);
   int16_t unUpload = ed.project.blnUnUpload ? -1 : 0;  // the setting reads into a -1 / 0 flag
@@ -200,27 +205,26 @@ void ReadMainPlacement(Editor& ed, int screenWidthTwips, int screenHeightTwips) 
   const QString zero = QStringLiteral("0");
   ReadSingleSetting(kSettings, QStringLiteral("MainLeft"), zero, m.sngMainLeft);
   ReadSingleSetting(kSettings, QStringLiteral("MainTop"), zero, m.sngMainTop);
-  ReadSingleSetting(kSettings, QStringLiteral("MainWidth"), zero, m.sngMainWidth);
-  ReadSingleSetting(kSettings, QStringLiteral("MainHeight"), zero, m.sngMainHeight);
+  ReadSingleSetting(kSettings, QStringLiteral("MainWidth"), zero, ed.view.sngMainWidth);
+  ReadSingleSetting(kSettings, QStringLiteral("MainHeight"), zero, ed.view.sngMainHeight);
   if (m.sngMainLeft < 0 || m.sngMainLeft > screenWidthTwips) m.sngMainLeft = 0;
   if (m.sngMainTop < 0 || m.sngMainTop > screenHeightTwips) m.sngMainTop = 0;
-  ReadIntegerSetting(kSettings, QStringLiteral("WindowState"), zero, m.intMainWindowState);
+  ReadIntegerSetting(kSettings, QStringLiteral("WindowState"), zero, ed.view.intMainWindowState);
 }
 
-bool HasStoredMainSize(const Editor& ed) { return ed.main.sngMainWidth != 0 && ed.main.sngMainHeight != 0; }
+bool HasStoredMainSize(const Editor& ed) { return ed.view.sngMainWidth != 0 && ed.view.sngMainHeight != 0; }
 
 FirstRunCaps CapFirstRunSize(Editor& ed, float windowWidthTwips, float windowHeightTwips, int screenWidthTwips,
                              int screenHeightTwips) {
   FirstRunCaps caps;
-  MainWindowState& m = ed.main;
-  m.sngMainWidth = windowWidthTwips;
-  m.sngMainHeight = windowHeightTwips;
-  if (m.sngMainWidth > screenWidthTwips) {
-    m.sngMainWidth = static_cast<float>(screenWidthTwips);
+  ed.view.sngMainWidth = windowWidthTwips;
+  ed.view.sngMainHeight = windowHeightTwips;
+  if (ed.view.sngMainWidth > screenWidthTwips) {
+    ed.view.sngMainWidth = static_cast<float>(screenWidthTwips);
     caps.width = true;
   }
-  if (m.sngMainHeight > screenHeightTwips) {
-    m.sngMainHeight = static_cast<float>(screenHeightTwips - 500);
+  if (ed.view.sngMainHeight > screenHeightTwips) {
+    ed.view.sngMainHeight = static_cast<float>(screenHeightTwips - 500);
     caps.height = true;
   }
   return caps;
@@ -228,7 +232,7 @@ FirstRunCaps CapFirstRunSize(Editor& ed, float windowWidthTwips, float windowHei
 
 void WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, const NormalRect& rect) {
   const MainWindowState& m = ed.main;
-  SaveMainSetting(kSettings, QStringLiteral("InsertMode"), FlagText(m.blnEditModes[0]));
+  SaveMainSetting(kSettings, QStringLiteral("InsertMode"), FlagText(ed.view.blnEditModes[0]));
   if (!minimized) {
     SaveMainSetting(kSettings, QStringLiteral("WindowState"), QString::number(windowState));
     SaveMainSetting(kSettings, QStringLiteral("MainLeft"), TwipsText(rect.left));
@@ -238,8 +242,8 @@ void WriteUnloadSettings(const Editor& ed, bool minimized, int16_t windowState, 
     SaveMainSetting(kSettings, QStringLiteral("Flag_Comment"), FlagText(ed.view.blnFlagComment));
     SaveMainSetting(kSettings, QStringLiteral("Flag_3D"), FlagText(ed.view.bln3D));
     SaveMainSetting(kSettings, QStringLiteral("Flag_CmtDL"), FlagText(m.blnFlagCmtDL));
-    SaveMainSetting(kSettings, QStringLiteral("Path_PlcSrc"), m.strPathPlcSrc);
-    SaveMainSetting(kSettings, QStringLiteral("Flag_InstMonVal"), FlagText(m.blnInstMonVal));
+    SaveMainSetting(kSettings, QStringLiteral("Path_PlcSrc"), ed.project.strPathPlcSrc);
+    SaveMainSetting(kSettings, QStringLiteral("Flag_InstMonVal"), FlagText(ed.view.blnInstMonVal));
   }
   SaveMainSetting(kSettings, QStringLiteral("PlcType"), QString::number(ed.model.lngPlcType));
 }

@@ -4,8 +4,10 @@
 #include "editor/core/keycodes.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/core/toolstate.h"
+#include "editor/files/backupstate.h"
 #include "editor/mainwindow/mainstate.h"
 
 bool CommRequestRing::Queue(const QString& name) {
@@ -58,7 +60,7 @@ ModeDisplay EntryModeDisplay(bool quick) {
 
 bool FocusSwitchStandsStill(const Editor& ed) {
   const MainWindowState& m = ed.main;
-  return m.blnSysPgmProducing || m.blnPackageOpen || ed.monitorRun.blnMonitorPageRun || ed.link.blnCommWorking ||
+  return m.blnSysPgmProducing || ed.pkg.blnPackageOpen || ed.monitorRun.blnMonitorPageRun || ed.link.blnCommWorking ||
          m.blnPlcInfoOpen || ed.tools.intChartsSampling > 0 || ed.tools.blnHmiSimulating;
 }
 

@@ -17,6 +17,7 @@
 
 #include "editor/core/areastate.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"

@@ -29,6 +29,7 @@
 #include "editor/core/subclass.h"
 #include "editor/core/uifont.h"
 #include "editor/files/databankstate.h"
+#include "editor/core/workstate.h"
 #include "editor/files/document.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -64,12 +65,12 @@ frmDataBank2::frmDataBank2(Editor& ed, DataBankTransfers transfers, QWidget* par
     : GuardedCloseDialog(parent), ed_(ed), transfers_(std::move(transfers)) {
   setObjectName(QStringLiteral("frmDataBank2"));
   chooseOpenFile = [this] {
-    const QString folder = ed_.main.strPathPlcSrc == u"0" ? QString() : ed_.main.strPathPlcSrc;
+    const QString folder = ed_.project.strPathPlcSrc == u"0" ? QString() : ed_.project.strPathPlcSrc;
     return QFileDialog::getOpenFileName(this, QString(), folder + u'/' + FileNameOfPath(ed_.memory.strDBFileName),
                                         QStringLiteral("Data Bank File (*.DBK);;All File (*)"));
   };
   chooseSaveFile = [this] {
-    const QString folder = ed_.main.strPathPlcSrc == u"0" ? QString() : ed_.main.strPathPlcSrc;
+    const QString folder = ed_.project.strPathPlcSrc == u"0" ? QString() : ed_.project.strPathPlcSrc;
     return QFileDialog::getSaveFileName(this, QString(), folder + u'/' + FileNameOfPath(ed_.memory.strDBFileName),
                                         QStringLiteral("Data Bank File (*.DBK);;Text File (*.TXT);;All File (*)"),
                                         nullptr, QFileDialog::DontConfirmOverwrite);
@@ -781,7 +782,7 @@ void frmDataBank2::SaveCommand() {
 
 bool frmDataBank2::QueryClose() {
   if (busy_) {
-    ed_.main.strStatusMsg = QStringLiteral("Stop !");
+    ed_.work.strStatusMsg = QStringLiteral("Stop !");
     ed_.project.blnUserStop = true;
     return false;
   }
@@ -808,7 +809,7 @@ bool frmDataBank2::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QLineEdit*>(watched)->hide();
         FocusActiveGrid();
       } else if (watched == MSFlexGrid1 || watched == MSFlexGrid2) {
-        ed_.main.strStatusMsg = QStringLiteral("Stop !");
+        ed_.work.strStatusMsg = QStringLiteral("Stop !");
         ed_.project.blnUserStop = true;
       }
       return true;

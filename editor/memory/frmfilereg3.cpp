@@ -28,6 +28,7 @@
 #include "editor/core/subclass.h"
 #include "editor/core/texttable.h"
 #include "editor/core/uifont.h"
+#include "editor/core/workstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/textio.h"
 #include "editor/mainwindow/mainstate.h"
@@ -642,7 +643,7 @@ bool frmFileReg3::eventFilter(QObject* watched, QEvent* event) {
     const int g = watched == MSFlexGrid2 ? 2 : 1;
     if (key->key() == Qt::Key_Escape) {
       ed_.project.blnUserStop = true;
-      ed_.main.strStatusMsg = QStringLiteral("Stop !");
+      ed_.work.strStatusMsg = QStringLiteral("Stop !");
       return true;
     }
     if (g == 1 && key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_C) {

@@ -19,6 +19,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
 #include "editor/core/uifont.h"
+#include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
 
 namespace {
@@ -133,7 +134,7 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
   connect(cbJoinManual, &QPushButton::clicked, this, &frmMonitor_Entry::cbJoinManual_Click);
 
   // Load.
-  ed_.main.blnMonitorEntryLoaded = -1;
+  ed_.project.blnMonitorEntryLoaded = -1;
   MonitorSetupLoad(ed_, form_);
   Sync();
   adjustSize();
@@ -144,7 +145,7 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
 }
 
 frmMonitor_Entry::~frmMonitor_Entry() {
-  ed_.main.blnMonitorEntryLoaded = 0;
+  ed_.project.blnMonitorEntryLoaded = 0;
   RemoveManualCompMarks(ed_);
 }
 

@@ -649,10 +649,10 @@ void frmMonitor_ListAll2::Grid_Click(int i, int row, int col) {
 }
 
 void frmMonitor_ListAll2::Popup(QMenu& menu) {
-  ed_.main.blnMonitorHold = -1;
+  ed_.main.blnMonitorHold = true;
   if (onPopup) onPopup(menu);
   else menu.exec(QCursor::pos());
-  ed_.main.blnMonitorHold = 0;
+  ed_.main.blnMonitorHold = false;
 }
 
 void frmMonitor_ListAll2::Grid_RightDown(int i) {

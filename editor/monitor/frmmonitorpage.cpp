@@ -29,6 +29,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorcycle.h"
@@ -205,7 +206,7 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   Timer4.setInterval(100);
   connect(&Timer4, &QTimer::timeout, this, [this] { Timer4_Timer(); });
 
-  ed_.main.blnMonitorPageLoaded = -1;
+  ed_.main.blnMonitorPageLoaded = true;
   strMonPageFile_ = DefaultMonitorPageFile(ed_.doc.strProjectFile);
   pages_.tabCount = 3;
   InitPages(pages_);
@@ -324,7 +325,7 @@ void frmMonitorPage::Timer4_Timer() {
 }
 
 frmMonitorPage::~frmMonitorPage() {
-  ed_.main.blnMonitorPageLoaded = 0;
+  ed_.main.blnMonitorPageLoaded = false;
   ed_.monitorRun.blnMonitorPageRun = false;
 }
 
@@ -866,7 +867,7 @@ int frmMonitorPage::AskSavePages() {
 bool frmMonitorPage::OpenFile2() {
   dialogs::FileRequest req;
   req.filter = T(8525);
-  req.initialDir = ed_.main.strPathPlcSrc;
+  req.initialDir = ed_.project.strPathPlcSrc;
   req.fileName = strMonPageFile_;
   const std::optional<QString> path = dialogs::Current().OpenFile(req);
   if (!path) return false;
@@ -897,7 +898,7 @@ void frmMonitorPage::SaveFile2() {
   for (;;) {
     dialogs::FileRequest req;
     req.filter = T(8525);
-    req.initialDir = ed_.main.strPathPlcSrc;
+    req.initialDir = ed_.project.strPathPlcSrc;
     req.fileName = proposed;
     req.overwritePrompt = false;
     path = dialogs::Current().SaveFile(req);
@@ -956,7 +957,7 @@ void frmMonitorPage::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  ed_.main.blnMonitorPageLoaded = 0;
+  ed_.main.blnMonitorPageLoaded = false;
   e->accept();
 }
 

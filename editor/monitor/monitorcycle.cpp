@@ -11,6 +11,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
@@ -173,8 +174,8 @@ void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
     if (m.blnMonList)
       if (MonitorViews* v = ed.roles.monitorViews) v->RefreshAll();
   } catch (const std::exception& e) {
-    ed.main.strStatusMsg = QStringLiteral("0, ") + QString::fromLocal8Bit(e.what());
-    ed.monitorRun.blnMonitorAbort = true;
+    ed.work.strStatusMsg = QStringLiteral("0, ") + QString::fromLocal8Bit(e.what());
+    m.blnMonitorAbort = true;
     ed.comm.blnCommBusy = false;
   }
 }

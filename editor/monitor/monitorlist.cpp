@@ -432,8 +432,8 @@ TwipsRect LoadListLayout(Editor& ed, int32_t clientWidth, int32_t clientHeight) 
   const QString& path = ed.doc.strProjectFile;
   if (!path.isEmpty()) {
     ed.project.blnFileNamed = true;
-    if (ed.main.strActFile != path) {
-      ed.main.strActFile = path;
+    if (ed.project.strActFile != path) {
+      ed.project.strActFile = path;
       SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ActFile"), path);
       m.blnMonListReset = true;
     }

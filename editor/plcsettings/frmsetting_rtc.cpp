@@ -136,7 +136,7 @@ void frmSetting_RTC::cbQuit_Click() { close(); }
 
 void frmSetting_RTC::Unloaded() {
   Timer1->stop();
-  ed_.main.blnShowTime_PLC = 0;
+  ed_.main.blnShowTime_PLC = false;
 }
 
 void frmSetting_RTC::closeEvent(QCloseEvent* event) {

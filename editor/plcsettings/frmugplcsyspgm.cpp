@@ -1,3 +1,5 @@
+#include "editor/core/workstate.h"
+#include "editor/files/projectstate.h"
 #include "editor/plcsettings/frmugplcsyspgm.h"
 
 #include <QApplication>
@@ -97,7 +99,7 @@ frmUgPlcSysPgm::frmUgPlcSysPgm(Editor& ed, QWidget* parent, std::function<void()
 }
 
 void frmUgPlcSysPgm::cbFindFile_Click() {
-  QString folder = ed_.main.strPathPlcSrc;
+  QString folder = ed_.project.strPathPlcSrc;
   if (folder == u"0") folder.clear();
   QFileDialog dialog(this, GetResText(8261), folder);
   dialog.setObjectName(QStringLiteral("CmnDialog1"));
@@ -203,7 +205,7 @@ bool frmUgPlcSysPgm::eventFilter(QObject* watched, QEvent* event) {
       status = arming.ClickFileLabel();
     else
       arming.ClickStray();
-    if (!status.isEmpty()) ed_.main.strStatusMsg = status;
+    if (!status.isEmpty()) ed_.work.strStatusMsg = status;
     // A label takes its click: it does not reach the window background.
     return true;
   }

@@ -141,10 +141,10 @@ void BuildLadderPageTable(Editor& ed) {
 
 void SetLadderPrintRange(Editor& ed) {
   PrintState& p = ed.print;
-  const bool marked = ed.edit.blnLineMark != 0 || ed.edit.blnBlockMark != 0;
+  const bool marked = ed.ladder.blnLineMark != 0 || ed.ladder.blnBlockMark != 0;
   if (p.dlg.optPrintRange == 2 && marked) {
-    p.intPrintStartRow = std::max<int16_t>(0, ed.edit.intMarkRowFrom);
-    p.intPrintEndRow = std::max(p.intPrintStartRow, ed.edit.intMarkRowTo);
+    p.intPrintStartRow = std::max<int16_t>(0, ed.ladder.intMarkRowFrom);
+    p.intPrintEndRow = std::max(p.intPrintStartRow, ed.ladder.intMarkRowTo);
   } else {
     p.intPrintStartRow = 0;
     p.intPrintEndRow = static_cast<int16_t>(std::max(0, ed.ladder.intLadderLength - 1));

@@ -10,6 +10,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "platform/filesave.h"
+#include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcedit.h"
@@ -84,7 +85,7 @@ dialogs::FileRequest SfcFileRequest(const Editor& ed) {
   dialogs::FileRequest r;
   r.filter = QStringLiteral("*.sfc|*.sfc");
   r.defaultExt = QStringLiteral("sfc");
-  if (ed.main.strPathPlcSrc != QStringLiteral("0")) r.initialDir = ed.main.strPathPlcSrc;
+  if (ed.project.strPathPlcSrc != QStringLiteral("0")) r.initialDir = ed.project.strPathPlcSrc;
   return r;
 }
 

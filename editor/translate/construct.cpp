@@ -8,9 +8,8 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
-#include "editor/editing/editstate.h"
+#include "editor/core/startup_state.h"
 #include "editor/instructions/assembler.h"
-#include "editor/ladderview/viewstate.h"
 #include "editor/translate/constructstate.h"
 #include "platform/messagebox.h"
 
@@ -937,7 +936,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
 
   cs.blnStepOpen = false;
   cs.intStepColumns = 0;
-  const int rowsPerScreen = ed_.view.intRowsPerScreen;
+  const int rowsPerScreen = ed_.start.intRowsPerScreen;
   const int length = cs.intConstructRow > rowsPerScreen ? cs.intConstructRow + 1 : rowsPerScreen;
   ed_.ladder.intLadderLength = static_cast<int16_t>(std::clamp(length, 0, kLadderRows));
   // Parallel branches drawn from the power rail lose their links there.
@@ -949,7 +948,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
 }
 
 void ConstructLadder(Editor& ed, bool withStepTexts) {
-  ed.edit.intNextJumpTagNo = 0;  // the rebuilt ladder numbers its tags from 0
+  ed.construct.intNextJumpTagNo = 0;  // the rebuilt ladder numbers its tags from 0
   LadderConstruction construction(ed);
   construction.ConstructNetworks(withStepTexts);
 }
@@ -963,8 +962,8 @@ bool IsRowEmpty(const Editor& ed, int row) {
 
 void PutJumpTagCell(Editor& ed, int row, int height, bool connected, int column) {
   const int16_t code = connected ? C('J') : C('j');
-  const QString number = QString::number(ed.edit.intNextJumpTagNo);
-  ++ed.edit.intNextJumpTagNo;
+  const QString number = QString::number(ed.construct.intNextJumpTagNo);
+  ++ed.construct.intNextJumpTagNo;
   if (IsLadderRow(row)) {
     typLadderRow& out = ed.ladder.udtOcfCells[row];
     out.code = code;

@@ -17,6 +17,9 @@ constexpr int16_t kConstructBadStart = 6;         // a line that cannot begin a 
 constexpr int16_t kConstructGridFull = 7;         // the networks do not fit into the ladder grid
 
 struct ConstructState {
+  // The next free jump-tag number (0 after File New and at the start of
+  // every construction of the grid; the editing numbers new tags on).
+  int16_t intNextJumpTagNo = 0;
   int16_t intConstructError = 0;
   int16_t intConstructStartLine = 0;  // first line of the network being split
   int16_t intConstructCurLine = 0;    // line the LD-network split examined last (the error line)

@@ -9,10 +9,10 @@
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/jumptags.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/instructions/rowcheck.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/firmwarecheck.h"
 #include "editor/translate/network.h"
 #include "editor/translate/networktable.h"
@@ -32,7 +32,7 @@ constexpr float kPaintWait = 0.11f;  // lets the status text paint
 // keep the window responsive, seldom enough to cost the run nothing.
 constexpr int64_t kEventPaceMs = 10;
 
-void SetStatusMsg(Editor& ed, const QString& text) { ed.main.strStatusMsg = text; }
+void SetStatusMsg(Editor& ed, const QString& text) { ed.work.strStatusMsg = text; }
 
 void LetEventsRun() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);

@@ -8,7 +8,6 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/editing/editstate.h"
-#include "editor/entry/entrystate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
@@ -211,11 +210,11 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
       ShiftUp(ed, a, count);
       break;
     case 'd':
-      MarkNetworksInRows(ed, ed.edit.intMarkRowFrom, kNetChanged, endRows);
+      MarkNetworksInRows(ed, ed.ladder.intMarkRowFrom, kNetChanged, endRows);
       break;
     case 'O':
       MarkNetworksInRows(ed, a, kNetChanged, endRows);
-      if (ed.edit.intMarkColTo - ed.edit.intMarkColFrom == 10 && endRows > 0) {
+      if (ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom == 10 && endRows > 0) {
         if (static_cast<int>(t.udtBlockNetworks.size()) < endRows + 1) {
           t.udtBlockNetworks.resize(endRows + 1);
           t.intBlockNetworksTop = static_cast<int16_t>(endRows);
@@ -225,7 +224,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
       }
       break;
     case 'L': case 'R':
-      MarkNetworksInRows(ed, ed.edit.intMarkRowFrom, kNetChanged, count);
+      MarkNetworksInRows(ed, ed.ladder.intMarkRowFrom, kNetChanged, count);
       break;
     case 'I':
       if (!IsNetworkStartRow(ed, a)) MarkNetworksInRows(ed, a, kNetChanged, count);
@@ -343,9 +342,8 @@ void RedoNetworkTableEdit(Editor& ed, const QString& letter) {
 
 void SaveBlockNetworks(Editor& ed) {
   NetworkTableState& t = ed.translate.net;
-  const EditState& e = ed.edit;
-  const int first = e.intMarkRowFrom;
-  const int last = e.intMarkRowTo;
+  const int first = ed.ladder.intMarkRowFrom;
+  const int last = ed.ladder.intMarkRowTo;
   const int rows = last - first + 1;
   if (rows <= 0 || !InTable(first)) return;
   if (t.intBlockNetworksTop < rows || t.intBlockNetworksTop > rows + 100 ||
@@ -359,7 +357,7 @@ void SaveBlockNetworks(Editor& ed) {
     from = t.intPartialParseRows[2];
     index = from - first;
   }
-  const bool lineMark = e.intMarkColFrom == 0 && e.intMarkColTo == 10;
+  const bool lineMark = ed.ladder.intMarkColFrom == 0 && ed.ladder.intMarkColTo == 10;
   for (int r = from; r <= last; ++r, ++index) {
     typNetworkEntry entry;
     if (lineMark && InTable(r)) {
@@ -381,7 +379,7 @@ void SaveBlockNetworks(Editor& ed) {
 
 void ResetBlockNetworks(Editor& ed, int rows) {
   NetworkTableState& t = ed.translate.net;
-  if (rows < 0) rows = std::max(ed.edit.intMarkRowTo - ed.edit.intMarkRowFrom + 1, 0);
+  if (rows < 0) rows = std::max(ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom + 1, 0);
   if (t.intBlockNetworksTop < rows || t.intBlockNetworksTop > rows + 100 ||
       static_cast<int>(t.udtBlockNetworks.size()) < t.intBlockNetworksTop + 1) {
     t.intBlockNetworksTop = static_cast<int16_t>(rows + 100);
@@ -395,8 +393,8 @@ void ResetBlockNetworks(Editor& ed, int rows) {
 }
 
 void ShiftNetworkTableForBlock(Editor& ed, const QString& letter, int16_t row) {
-  const int from = ed.edit.intMarkRowFrom;
-  const int b = ed.edit.intMarkRowTo - from + 1;
+  const int from = ed.ladder.intMarkRowFrom;
+  const int b = ed.ladder.intMarkRowTo - from + 1;
   if (b <= 0) return;
   if (letter == QLatin1String("D")) {
     // The networks that the deleted rows cut into change too.

@@ -20,6 +20,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
 #include "editor/files/roles.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
@@ -91,7 +92,7 @@ class IoPanelUi : public MainFixture<> {
 };
 
 TEST_F(IoPanelUi, OpensWithSuggestedCountsAndIdleLook) {
-  EXPECT_EQ(ed_->main.blnSimpHmiLoaded, -1);
+  EXPECT_EQ(ed_->project.blnSimpHmiLoaded, -1);
   EXPECT_EQ(panel->windowTitle(), GetResText(1240));
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 8);
   EXPECT_EQ(ed_->project.hmi.intHmiOutputCount, 8);
@@ -418,7 +419,7 @@ TEST_F(IoPanelUi, CloseQuestions) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(panel.isNull());
   EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("600900020000"), QStringLiteral("6009400100")}));
-  EXPECT_EQ(ed_->main.blnSimpHmiLoaded, 0);
+  EXPECT_EQ(ed_->project.blnSimpHmiLoaded, 0);
   EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 16);
 }
@@ -430,7 +431,7 @@ TEST_F(IoPanelUi, NewOrOpenedDocumentClosesThePanelFirst) {
   ed_->roles.monitorWindows->CloseIoPanel();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(panel.isNull());
-  EXPECT_EQ(ed_->main.blnSimpHmiLoaded, 0);
+  EXPECT_EQ(ed_->project.blnSimpHmiLoaded, 0);
 }
 
 TEST_F(IoPanelUi, LoadReadsThePanelFileBesideTheProject) {

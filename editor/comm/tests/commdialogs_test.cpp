@@ -28,6 +28,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
@@ -315,7 +316,7 @@ TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {
   EXPECT_TRUE(d->Option1[kPlc]->isChecked());
   EXPECT_TRUE(ed->comm.blnPortDialogOpen);
   EXPECT_GE(plc.Count("03"), 1);
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(8714));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(8714));
 
   QTest::mouseClick(d->cbOk, Qt::LeftButton);
   EXPECT_EQ(ed->link.intCommPort, kPlc);

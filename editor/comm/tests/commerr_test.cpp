@@ -14,6 +14,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
@@ -70,7 +71,7 @@ class CommErrTest : public ::testing::Test {
     ed = std::make_unique<Editor>();
     InitCommChars(*ed);
     ed->link.intConnectType = 1;
-    ed->main.strStatusMsg = "busy";
+    ed->work.strStatusMsg = "busy";
   }
   void Report(int code, const QByteArray& reply = QByteArray()) {
     int16_t c = static_cast<int16_t>(code);
@@ -135,7 +136,7 @@ TEST_F(CommErrTest, SerialFailureReopensAndTells) {
   EXPECT_EQ(port.closes, 1);
   EXPECT_EQ(port.opens, 1);
   EXPECT_FALSE(ed->comm.blnPortChanged);
-  EXPECT_EQ(ed->main.strStatusMsg, " ");
+  EXPECT_EQ(ed->work.strStatusMsg, " ");
 }
 
 TEST_F(CommErrTest, PlcErrorCodeFromTheReply) {
@@ -168,7 +169,7 @@ TEST_F(CommErrTest, QuietTransactionShowsNothing) {
   Report(1);
   EXPECT_TRUE(sink.boxes.isEmpty());
   EXPECT_EQ(port.opens + port.closes, 0);
-  EXPECT_EQ(ed->main.strStatusMsg, " ");
+  EXPECT_EQ(ed->work.strStatusMsg, " ");
 }
 
 TEST_F(CommErrTest, NothingBeforeTheLinkIsSetUp) {
@@ -186,7 +187,7 @@ TEST_F(CommErrTest, SocketNoResponseAlsoWhenQuiet) {
   EXPECT_EQ(sink.boxes[0].text, "No response from Remote! Maybe no PLC or wrong Station number!");
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
   EXPECT_EQ(sink.boxes[0].title, "Communication Error");
-  EXPECT_EQ(ed->main.strStatusMsg, "busy");
+  EXPECT_EQ(ed->work.strStatusMsg, "busy");
   EXPECT_EQ(port.opens + port.closes, 0);
 }
 

@@ -7,6 +7,7 @@
 
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
@@ -89,7 +90,7 @@ TEST_F(Dispatch, DownloadRunsEndToEndOverTheSerialLink) {
     ASSERT_EQ(PlcWord(step), ed->prog.intProgWords[size_t(step)]) << step;
   EXPECT_TRUE(Heard("30").contains(949));
   EXPECT_FALSE(ed->link.blnCommWorking);
-  EXPECT_EQ(ed->main.blnCommXfer, 0);
+  EXPECT_FALSE(ed->main.blnCommXfer);
   // The progress bar is hidden at the end.
   ASSERT_FALSE(fwd->calls.filter("Progress").isEmpty());
   EXPECT_EQ(fwd->calls.filter("Progress").last(), "Progress:0");
@@ -125,7 +126,7 @@ TEST_F(Dispatch, NamesWithoutAnOperationOnlyMakeTheLinkUsable) {
     EXPECT_EQ(sim.Count(), 0) << name.toStdString();
     EXPECT_FALSE(ed->link.blnCommWorking);
     EXPECT_FALSE(ed->link.blnCommLost);
-    EXPECT_EQ(ed->main.strStatusMsg, " ");
+    EXPECT_EQ(ed->work.strStatusMsg, " ");
   }
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
@@ -150,7 +151,7 @@ TEST_F(Dispatch, CompareReportsStep16383AndRestoresTheWords) {
   ASSERT_EQ(Boxes(), QStringList({GetResText(6251) + QStringLiteral("16383")}));
   EXPECT_EQ(boxes.boxes[0].style, 48);
   EXPECT_EQ(ed->prog.intProgWords, before);
-  EXPECT_EQ(ed->main.strWork_Now, "Compare_PC2PLCMP_UPOK");
+  EXPECT_EQ(ed->work.strWork_Now, "Compare_PC2PLCMP_UPOK");
 }
 
 TEST_F(Dispatch, CompareOfEqualProgramsAndFileRegisters) {
@@ -164,7 +165,7 @@ TEST_F(Dispatch, CompareOfEqualProgramsAndFileRegisters) {
   ed->project.FileRegs[2000].value = 77;
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(6250)}));
-  EXPECT_TRUE(ed->main.strWork_Now.isEmpty());
+  EXPECT_TRUE(ed->work.strWork_Now.isEmpty());
 
   // One register differs: its number and both values.
   boxes.boxes.clear();

@@ -7,6 +7,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/files/plcsettingsstate.h"
 
@@ -35,7 +36,7 @@ TEST_F(Control, RunAndStop) {
     sim.ResetLog();
     c.op(*ed, *port, St());
     EXPECT_EQ(Codes(), c.codes);
-    EXPECT_EQ(ed->main.strStatusMsg, c.status);
+    EXPECT_EQ(ed->work.strStatusMsg, c.status);
     EXPECT_EQ(sim.Get("running"), c.runningAfter ? "1" : "0");
     EXPECT_TRUE(Boxes().isEmpty());
   }
@@ -114,7 +115,7 @@ TEST_F(ModularControl, RunAfterTheIoPlanIsSet) {
   EXPECT_EQ(Boxes(), QStringList({GetResText(4817), GetResText(6146), GetResText(6246)}));
   EXPECT_EQ(sim.Get("plan"), sim.Get("detected"));
   EXPECT_EQ(sim.Get("running"), "1");
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4156));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4156));
 }
 
 TEST_F(ModularControl, RunRefusedAndTheQuestionsAnsweredNo) {
@@ -212,7 +213,7 @@ TEST_F(Control, ClearAndInitialise) {
 }
 
 TEST_F(Control, ClockWindowClosedAtOnce) {
-  fwd->onPlcClock = [](Editor& e) { e.main.blnShowTime_PLC = 0; };
+  fwd->onPlcClock = [](Editor& e) { e.main.blnShowTime_PLC = false; };
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"20", "20"}));
   EXPECT_EQ(fwd->calls, QStringList({"ShowPlcClockWindow", "ShowReadPlcClock", "ClosePlcClockWindow"}));
@@ -247,14 +248,14 @@ TEST_F(Control, ClockSet) {
     } else {
       EXPECT_EQ(e.comm.intPlcRTC_Year, 2031);
       EXPECT_EQ(e.comm.intPlcRTC_Hour, 18);
-      e.main.blnShowTime_PLC = 0;
+      e.main.blnShowTime_PLC = false;
     }
   };
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"20", "20", "21", "20"}));
   EXPECT_TRUE(sim.Get("clock").startsWith("2031-12-24T18:30:0"));
   EXPECT_FALSE(ed->comm.ops.blnSet_RTC);
-  EXPECT_EQ(ed->main.blnShowTime_PLC, 0);
+  EXPECT_FALSE(ed->main.blnShowTime_PLC);
 }
 
 TEST_F(Control, ClockStopsWhenTheLinkBreaks) {

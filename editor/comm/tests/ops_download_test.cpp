@@ -14,6 +14,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/mainwindow/mainstate.h"
@@ -75,8 +76,8 @@ TEST_F(Download, SixtyFourStepsSendOneSectorAndTheBitmap) {
   // Model and memory size, status, clear, sectors, record, units.
   EXPECT_EQ(Codes(), QStringList({"50", "50", "03", "32", "30", "30", "06", "08"}));
   EXPECT_EQ(sim.Get("units"), "0");
-  EXPECT_EQ(ed->main.strStatusMsg, " ");
-  EXPECT_EQ(ed->main.blnCommXfer, 0);
+  EXPECT_EQ(ed->work.strStatusMsg, " ");
+  EXPECT_FALSE(ed->main.blnCommXfer);
   EXPECT_EQ(ed->main.intCommProgress, 100);
 }
 
@@ -185,7 +186,7 @@ TEST_F(Download, CommentsWhenChosen) {
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
   SetCompNickname(*ed, QStringLiteral("Y7"), QStringLiteral("Lamp"));
   AddNetComment(QStringLiteral("Conveyor one"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   Answer({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
   EXPECT_EQ(Heard("30"), QList<int>({0, 949, 384, 768}));
@@ -197,7 +198,7 @@ TEST_F(Download, CommentsWhenChosen) {
   const QByteArray net = sim.Sector(768);
   EXPECT_EQ(net.left(ed->netComments.intNetCmtWritePos), NetCommentBlockBytes(ed->netComments));
   // Without the option no comment sector goes out: command 32 cleared them.
-  ed->main.blnFlagCmtDL = 0;
+  ed->main.blnFlagCmtDL = false;
   sim.ResetLog();
   Answer({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
@@ -220,7 +221,7 @@ TEST_F(Download, RunningPlcIsFramedBy34And35) {
 TEST_F(Download, RunningPlcAsksAboutComments) {
   FillProgram(*ed, 64);
   SetCompNickname(*ed, QStringLiteral("M5"), QStringLiteral("Busy"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ASSERT_TRUE(sim.Set("running", "1"));
   Answer({msgbox::Yes, msgbox::Yes, msgbox::Yes});
   DownloadProgram(*ed, *port, St());
@@ -346,7 +347,7 @@ TEST_F(Download, FaultsInTheMiddle) {
     EXPECT_EQ(Boxes(), QStringList({GetResText(4149), c.message, GetResText(9801)}));
     EXPECT_FALSE(Codes().contains("06"));
     EXPECT_EQ(ed->prog.intProgWords, words);
-    EXPECT_EQ(ed->main.blnCommXfer, 0);
+    EXPECT_FALSE(ed->main.blnCommXfer);
   }
 }
 
@@ -391,7 +392,7 @@ TEST_F(Download, HostilePlcEndsWithAMessage) {
       EXPECT_FALSE(shown.contains(GetResText(4150)));
     }
     EXPECT_EQ(ed->prog.intProgWords, words);
-    EXPECT_EQ(ed->main.blnCommXfer, 0);
+    EXPECT_FALSE(ed->main.blnCommXfer);
   }
 }
 

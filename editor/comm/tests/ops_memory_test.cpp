@@ -3,6 +3,7 @@
 #include "editor/files/databankstate.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/core/linkstate.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/forwardingport.h"
 #include "editor/comm/tests/ops_fixture.h"
@@ -237,7 +238,7 @@ TEST_F(Memory, DataBankReadAndWrite) {
   const auto& bank = ed->dataBank.bytDataBank;
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bank.data()) + 128, 256), Pattern(128, 1) + Pattern(128, 2));
   EXPECT_TRUE(ed->comm.ops.blnDBPageRead);
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4509));
   EXPECT_EQ(ed->main.intCommProgress, 100);
   // Written back to other pages.
   auto& w = ed->dataBank.bytDataBank;
@@ -322,7 +323,7 @@ TEST_F(Memory, FaultsInTheMiddle) {
       SteppingClock stepping(20);
       sim.ResetLog();
       boxes.boxes.clear();
-      ed->main.strStatusMsg.clear();
+      ed->work.strStatusMsg.clear();
       ASSERT_TRUE(sim.Fault(QString::fromLatin1(c.rule).arg(code)));
       ed->comm.ops.lngDBFirstPage = 0;
       ed->comm.ops.lngDBLastPage = 9;
@@ -340,7 +341,7 @@ TEST_F(Memory, FaultsInTheMiddle) {
       EXPECT_EQ(heard.mid(0, 5), QList<int>({0, 1, 2, 3, 4}));
       EXPECT_EQ(heard.last(), 4);
       EXPECT_EQ(Boxes(), QStringList({c.message}));
-      EXPECT_NE(ed->main.strStatusMsg, GetResText(4509));
+      EXPECT_NE(ed->work.strStatusMsg, GetResText(4509));
     }
   }
 }
@@ -373,7 +374,7 @@ TEST_F(Memory, HoldAreaReadAndWrite) {
   for (const HoldRange& r : ranges) ASSERT_TRUE(sim.Poke(r.address, Pattern(r.count, r.address)));
   HoldAreaRead(*ed, *port, St());
   for (const HoldRange& r : ranges) EXPECT_EQ(Image(r.address, r.count), Pattern(r.count, r.address)) << r.address;
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4509));
   // Changed in the editor and written back.
   auto& image = ed->link.bytPlcImage;
   for (const HoldRange& r : ranges)
@@ -385,10 +386,10 @@ TEST_F(Memory, HoldAreaReadAndWrite) {
   sim.ResetLog();
   ASSERT_TRUE(sim.Fault("error:30 cmd=50 addr=5612"));
   boxes.boxes.clear();
-  ed->main.strStatusMsg.clear();
+  ed->work.strStatusMsg.clear();
   HoldAreaRead(*ed, *port, St());
   EXPECT_EQ(Reads().last(), qMakePair(5612, 20));
-  EXPECT_NE(ed->main.strStatusMsg, GetResText(4509));
+  EXPECT_NE(ed->work.strStatusMsg, GetResText(4509));
   EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Length of PLC Command Data was wrong!")}));
 }
 
@@ -422,7 +423,7 @@ TEST_F(Memory, ThirdArea) {
     ASSERT_EQ(uint8_t(s0[2 * i]), w >> 8) << i;
     ASSERT_EQ(uint8_t(s0[2 * i + 1]), w & 0xFF) << i;
   }
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4509));
   // A running PLC is refused.
   ASSERT_TRUE(sim.Set("running", "1"));
   sim.ResetLog();

@@ -7,6 +7,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/files/plcsettingsstate.h"
 
@@ -62,7 +63,7 @@ TEST_F(SysPgm, FullImageIs1023Blocks) {
     ASSERT_EQ(got, QByteArray(reinterpret_cast<const char*>(img.data()) + b * 128, 128)) << b;
   }
   EXPECT_EQ(Boxes(), QStringList({GetResText(4545)}));
-  EXPECT_EQ(ed->main.strStatusMsg, " ");
+  EXPECT_EQ(ed->work.strStatusMsg, " ");
   EXPECT_EQ(ed->main.intCommProgress, 100);
 }
 
@@ -103,7 +104,7 @@ TEST_F(SysPgm, AnUpgradeBrokenOffSaysThePlcsSystemProgramIsIncomplete) {
     ASSERT_FALSE(Boxes().isEmpty());
     EXPECT_EQ(Boxes().last(), GetResText(9870));
     EXPECT_FALSE(Boxes().contains(GetResText(4545)));
-    EXPECT_EQ(ed->main.blnCommXfer, 0);
+    EXPECT_FALSE(ed->main.blnCommXfer);
   }
 }
 
@@ -172,7 +173,7 @@ TEST_F(SysPgm, FaultsInTheMiddle) {
     EXPECT_EQ(Boxes(), QStringList({c.message, GetResText(9870)}));
     EXPECT_EQ(Heard("28").mid(0, 6), QList<int>({0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(sim.Count("29"), 0);
-    EXPECT_EQ(ed->main.blnCommXfer, 0);
+    EXPECT_FALSE(ed->main.blnCommXfer);
   }
   EXPECT_EQ(sim.Get("sysprogupdates"), "0");
 }

@@ -4,6 +4,7 @@
 // project as it was.
 #include "editor/core/areastate.h"
 #include "editor/core/linkstate.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "tools/plcsim/wiregolden.h"
@@ -67,7 +68,7 @@ class Upload : public OpsTest {
     sim.ResetLog();
   }
   void UploadInto(Editor& target, const char* work = "Upload") {
-    target.main.strWork_Now = QString::fromLatin1(work);
+    target.work.strWork_Now = QString::fromLatin1(work);
     UploadProgram(target, *port, St());
   }
   QStringList IL(const Editor& e) const {
@@ -125,7 +126,7 @@ class Upload : public OpsTest {
     EXPECT_EQ(other->ladder.intLadderLength, rows);
     EXPECT_EQ(other->devices.udtCompY[7].nickname, "Mine");
     EXPECT_TRUE(other->doc.blnParsingOK);
-    EXPECT_EQ(other->main.blnCommXfer, 0);
+    EXPECT_FALSE(other->main.blnCommXfer);
     EXPECT_FALSE(fwd->calls.contains("ResetUndo"));
   }
   Picture Take(const Editor& e) const {
@@ -156,7 +157,7 @@ QString Golden(const char* name) { return QStringLiteral(KELVO_WIRE_GOLDEN_DIR "
 TEST_F(Upload, DownloadAndUploadKeepTheirBytes) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 1;
   for (int i = 1000; i < 1064; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
   ASSERT_TRUE(sim.ResetLog());
@@ -180,7 +181,7 @@ TEST_F(Upload, RoundTrip) {
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
   SetCompNickname(*ed, QStringLiteral("X1"), QStringLiteral("Stop"));
   SetCompNickname(*ed, QStringLiteral("Y0"), QStringLiteral("Motor"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 2;
   for (int i = 1000; i < 2000; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
   ed->project.FileRegs[1010].kind = 'H';
@@ -218,7 +219,7 @@ TEST_F(Upload, RoundTrip) {
   EXPECT_TRUE(other->doc.blnParsingOK);
   EXPECT_TRUE(other->comm.ops.blnUploadNoFile);
   EXPECT_EQ(other->checks.intScanResult, 0);
-  EXPECT_EQ(other->main.strStatusMsg, " ");
+  EXPECT_EQ(other->work.strStatusMsg, " ");
   EXPECT_TRUE(fwd->calls.contains("Caption:" + GetResText(8464)));
   EXPECT_TRUE(fwd->calls.contains("Show:0"));
   EXPECT_TRUE(fwd->calls.contains("ResetUndo"));
@@ -244,7 +245,7 @@ TEST_F(Upload, RoundTrip) {
 TEST_F(Upload, LateRepliesNeverGoToTheNextRequest) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 2;
   for (int i = 1000; i < 2000; ++i) ed->project.FileRegs[size_t(i)].value = static_cast<int16_t>(i * 3);
   Download();
@@ -267,7 +268,7 @@ TEST_F(Upload, LateRepliesNeverGoToTheNextRequest) {
     EXPECT_EQ(Boxes(), c.boxes);
     EXPECT_EQ(other->prog.intProgWords, ed->prog.intProgWords);
     if (QByteArray(c.work) == "Compare_PC2PLCMP") {
-      EXPECT_EQ(other->main.strWork_Now, "Compare_PC2PLCMP_UPOK");
+      EXPECT_EQ(other->work.strWork_Now, "Compare_PC2PLCMP_UPOK");
       continue;
     }
     EXPECT_EQ(other->prog.intProgSteps, ed->prog.intProgSteps);
@@ -295,13 +296,13 @@ TEST_F(Upload, BackupPackageShowsNoMessage) {
 
 TEST_F(Upload, CompareReadsOnlyTheProgram) {
   CompileSample(kSample);
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 1;
   Download();
   auto other = Fresh();
   other->project.intFileRegUnits = 3;
   UploadInto(*other, "Compare_PC2PLCMP");
-  EXPECT_EQ(other->main.strWork_Now, "Compare_PC2PLCMP_UPOK");
+  EXPECT_EQ(other->work.strWork_Now, "Compare_PC2PLCMP_UPOK");
   EXPECT_EQ(other->prog.intProgWords, ed->prog.intProgWords);
   EXPECT_EQ(Codes(), QStringList({"03", "50", "31", "31"}));
   EXPECT_EQ(Read(), QList<int>({949, 0}));
@@ -309,7 +310,7 @@ TEST_F(Upload, CompareReadsOnlyTheProgram) {
   // Nothing else of the project changes.
   EXPECT_EQ(other->project.intFileRegUnits, 3);
   EXPECT_EQ(other->doc.strFileState, "");
-  EXPECT_EQ(other->main.strStatusMsg, " ");
+  EXPECT_EQ(other->work.strStatusMsg, " ");
 }
 
 TEST_F(Upload, EmptyAndOversizedPrograms) {
@@ -446,7 +447,7 @@ TEST_F(Upload, UploadLockedByTheConfigurationRecord) {
 TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 3;
   Download();
   struct Case {
@@ -472,7 +473,7 @@ TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
 TEST_F(Upload, HostilePlcLeavesTheProjectAsItWas) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 3;
   Download();
   const QString none = GetResText(4700), partial = GetResText(4701), noAck = GetResText(4702);

@@ -141,7 +141,7 @@ TEST_F(PlcInfoBare, NoSecondPortAndNoClock) {
 TEST_F(PlcInfo, WindowPollsAndClosesAfterOneMorePoll) {
   ReadPlcInfo(*ed, *port, St());
   frmPlcInfo w(*ed);
-  EXPECT_EQ(ed->main.blnPlcInfoOpen, -1);
+  EXPECT_TRUE(ed->main.blnPlcInfoOpen);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("PLC Information"));
   EXPECT_TRUE(w.Timer1->isActive());
   EXPECT_EQ(w.Timer1->interval(), 500);
@@ -161,7 +161,7 @@ TEST_F(PlcInfo, WindowPollsAndClosesAfterOneMorePoll) {
   EXPECT_EQ(w.tmClose->interval(), 2000);
   w.tmClose_Timer();
   EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(ed->main.blnPlcInfoOpen, 0);
+  EXPECT_FALSE(ed->main.blnPlcInfoOpen);
 }
 
 TEST_F(PlcInfo, FailedPollStopsPollingAndEscClosesAtOnce) {
@@ -176,7 +176,7 @@ TEST_F(PlcInfo, FailedPollStopsPollingAndEscClosesAtOnce) {
   EXPECT_EQ(w.txtInfo->toPlainText(), shown) << "the text keeps its last contents";
   QTest::keyClick(&w, Qt::Key_Escape);
   EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(ed->main.blnPlcInfoOpen, 0);
+  EXPECT_FALSE(ed->main.blnPlcInfoOpen);
 }
 
 TEST_F(PlcInfo, NothingSentWhileTheProgramHasNoFocus) {
@@ -199,11 +199,11 @@ TEST_F(PlcInfo, MenuOpensAfterARead_AndClosesAnOpenWindow) {
   int runs = 0;
   ShowPlcInfo(*ed, nullptr, [&](const QString& op) { ++runs; EXPECT_EQ(op, QStringLiteral("PlcInfo")); }, {});
   EXPECT_EQ(runs, 1);
-  EXPECT_EQ(ed->main.blnPlcInfoOpen, 0);
+  EXPECT_FALSE(ed->main.blnPlcInfoOpen);
   // A good read shows the window modally; the command again closes it.
   bool seenOpen = false;
   QTimer::singleShot(100, [&] {
-    seenOpen = ed->main.blnPlcInfoOpen != 0;
+    seenOpen = ed->main.blnPlcInfoOpen;
     ShowPlcInfo(*ed, nullptr, [&](const QString&) { ++runs; }, {});  // closes, reads nothing
   });
   QTimer::singleShot(10000, [] {
@@ -212,7 +212,7 @@ TEST_F(PlcInfo, MenuOpensAfterARead_AndClosesAnOpenWindow) {
   ShowPlcInfo(*ed, nullptr, [&](const QString&) { ++runs; ReadPlcInfo(*ed, *port, St()); }, {});
   EXPECT_TRUE(seenOpen);
   EXPECT_EQ(runs, 2) << "the second command did not read again";
-  EXPECT_EQ(ed->main.blnPlcInfoOpen, 0);
+  EXPECT_FALSE(ed->main.blnPlcInfoOpen);
 }
 
 // --- Station numbers ---

@@ -12,6 +12,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
 #include "editor/core/tests/test_app.h"
@@ -89,7 +90,7 @@ class Modem : public OpsTest {
   }
   void Dial() {
     disp->Communication(QStringLiteral("ModemDial"));
-    ASSERT_EQ(ed->comm.strModemState, "Data Mode") << ed->main.strStatusMsg.toStdString();
+    ASSERT_EQ(ed->comm.strModemState, "Data Mode") << ed->work.strStatusMsg.toStdString();
   }
 
   ModemHost host;
@@ -101,7 +102,7 @@ class Modem : public OpsTest {
 TEST_F(Modem, ProbeFindsTheModemAndStoresNoPort) {
   settings::DeleteSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"));
   Probe();
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(6090) + GetResText(6091));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(6090) + GetResText(6091));
   EXPECT_TRUE(host.calls.contains("ShowPanel:8"));
   EXPECT_TRUE(host.calls.contains("ShowPanel:9"));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
@@ -113,7 +114,7 @@ TEST_F(Modem, ProbeFindsTheModemAndStoresNoPort) {
 TEST_F(Modem, ConnectGivesDataModeAndOperationsRun) {
   Probe();
   Dial();
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(6108) + QStringLiteral("[CONNECT 9600]"))
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(6108) + QStringLiteral("[CONNECT 9600]"))
       << "one line: the modem's line breaks stay out of the status bar";
   EXPECT_TRUE(host.pictures.contains(905));
   EXPECT_EQ(sim.Value("modem dialed"), "5551234");
@@ -143,8 +144,8 @@ TEST_F(Modem, DialAnswersThatFail) {
     ASSERT_TRUE(sim.Ok(QStringLiteral("modem answer ") + QLatin1String(k.answer)));
     disp->Communication(QStringLiteral("ModemDial"));
     EXPECT_EQ(ed->comm.strModemState, "Command Mode") << k.answer;
-    EXPECT_TRUE(ed->main.strStatusMsg.startsWith(k.status)) << k.answer << " "
-                                                                << ed->main.strStatusMsg.toStdString();
+    EXPECT_TRUE(ed->work.strStatusMsg.startsWith(k.status)) << k.answer << " "
+                                                                << ed->work.strStatusMsg.toStdString();
   }
   EXPECT_TRUE(boxes.boxes.isEmpty());
 }
@@ -221,15 +222,15 @@ TEST(PortEvents, LightsAndParityError) {
   serial::CommPort port;
   CommDispatcher d(ed, port, nullptr, nullptr);
   d.MSComm1_OnComm(serial::evSend);
-  EXPECT_EQ(ed.main.blnTxLight, -1);
+  EXPECT_TRUE(ed.main.blnTxLight);
   EXPECT_FALSE(ed.comm.blnRxLight);
   d.MSComm1_OnComm(serial::evReceive);
   EXPECT_TRUE(ed.comm.blnRxLight);
-  EXPECT_TRUE(ed.main.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed.work.strStatusMsg.isEmpty());
   for (int other : {3, 4, 5, 1001, 1010}) d.MSComm1_OnComm(other);
-  EXPECT_TRUE(ed.main.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed.work.strStatusMsg.isEmpty());
   d.MSComm1_OnComm(serial::evReceiveParity);
-  EXPECT_EQ(ed.main.strStatusMsg, "Parity Error!");
+  EXPECT_EQ(ed.work.strStatusMsg, "Parity Error!");
 }
 
 TEST(ReplyHasOK, AnyCaseNotEmpty) {

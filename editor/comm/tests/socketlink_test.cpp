@@ -13,6 +13,7 @@
 #include <QUdpSocket>
 
 #include "editor/core/linkstate.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
@@ -357,7 +358,7 @@ TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {
   first.writeDatagram("hello", QHostAddress("127.0.0.1"), port);
   ASSERT_TRUE(WaitLettingEventsRun(2.0, [&] { return winsock->RemoteHostIP() == "127.0.0.1"; }));
   EXPECT_EQ(panel2, "127.0.0.1");
-  EXPECT_EQ(ed->main.strStatusMsg, "Connect 127.0.0.1");
+  EXPECT_EQ(ed->work.strStatusMsg, "Connect 127.0.0.1");
   EXPECT_EQ(ed->comm.strCommRx, "hello");
   stranger.writeDatagram("take over", QHostAddress("127.0.0.1"), port);
   WaitLettingEventsRun(0.3);
@@ -399,7 +400,7 @@ TEST_F(TcpServerTest, AcceptsPlcsimAndListensAgainAfterItsClose) {
   ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
   ASSERT_TRUE(WaitConnected());
   EXPECT_EQ(panel2, "127.0.0.1");
-  EXPECT_EQ(ed->main.strStatusMsg, "Connect 127.0.0.1");
+  EXPECT_EQ(ed->work.strStatusMsg, "Connect 127.0.0.1");
 
   CompileSample();
   boxes.Answers({msgbox::Yes});
@@ -409,9 +410,9 @@ TEST_F(TcpServerTest, AcceptsPlcsimAndListensAgainAfterItsClose) {
   ExpectProgramInPlc();
 
   // The peer closes: the link's kind, "TCP Disconnect!", listening again.
-  ed->main.strStatusMsg.clear();
+  ed->work.strStatusMsg.clear();
   ASSERT_TRUE(sim.Ok("drop"));
-  ASSERT_TRUE(WaitLettingEventsRun(5.0, [this] { return ed->main.strStatusMsg == "TCP Disconnect!"; }));
+  ASSERT_TRUE(WaitLettingEventsRun(5.0, [this] { return ed->work.strStatusMsg == "TCP Disconnect!"; }));
   EXPECT_EQ(panel2, "TCP Server");
   EXPECT_NE(winsock->State(), WinsockLink::sckClosed);
   // plcsim connects again.

@@ -19,6 +19,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/numtext.h"
 #include "editor/comm/roles.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/files/plcsettingsstate.h"
@@ -109,7 +110,7 @@ TEST_F(TransactionTest, DroppedReplyIsSentThreeTimes) {
   EXPECT_TRUE(sink.boxes[0].text.startsWith("No response from PLC!"));
   EXPECT_EQ(sink.boxes[0].title, "Communication Error");
   EXPECT_TRUE(com.isOpen());  // closed and opened again by the report
-  EXPECT_EQ(ed->main.strStatusMsg, " ");
+  EXPECT_EQ(ed->work.strStatusMsg, " ");
   EXPECT_TRUE(GetTraceText().contains("Link error 1 on COM4, command 03: sent <STX>0003<ETX>C6, received \r\n"));
 }
 

@@ -151,12 +151,12 @@ TEST_F(Ladder, SetModifiedClearsTheTranslation) {
   ed_->doc.blnParsingOK = -1;
   ed_->doc.blnModified = 0;
   ed_->devices.blnRebuildUsedComps = 0;
-  ed_->view.blnPageTabsDirty = 0;
+  ed_->doc.blnPageTabsDirty = 0;
   EXPECT_TRUE(SetModified(*ed_));
   EXPECT_EQ(ed_->doc.blnModified, -1);
   EXPECT_EQ(ed_->doc.blnParsingOK, 0);
   EXPECT_EQ(ed_->devices.blnRebuildUsedComps, -1);
-  EXPECT_EQ(ed_->view.blnPageTabsDirty, -1);
+  EXPECT_EQ(ed_->doc.blnPageTabsDirty, -1);
 }
 
 TEST_F(Ladder, SaveByDocumentState) {

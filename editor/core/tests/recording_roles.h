@@ -9,6 +9,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/roles.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 
 class RecordingRoles : public DocumentHost,
@@ -66,7 +67,7 @@ class RecordingRoles : public DocumentHost,
   // VersionWindow
   void CheckForNewVersion() override {
     calls << QStringLiteral("CheckForNewVersion");
-    if (announceNewVersion) ed_.main.blnNewVersion = -1;
+    if (announceNewVersion) ed_.work.blnNewVersion = true;
   }
   void ShowNewVersion() override { calls << QStringLiteral("ShowNewVersion"); }
   void CloseVersionWindow() override { calls << QStringLiteral("CloseVersionWindow"); }

@@ -290,7 +290,7 @@ TEST_F(StartupTest, InitGlobals) {
   ed_->link.strStNo = "12";
   ed_->link.blnScanComPort = {false, false};
   ed_->link.blnCommQuiet = true;
-  ed_->entry.intCompUsingCheck = 0;
+  ed_->devices.intCompUsingCheck = 0;
   ed_->tools.blnHoldShowAll = true;
   ed_->monitorRun.blnMonitorAbort = false;
   ed_->doc.blnModified = -1;
@@ -307,7 +307,7 @@ TEST_F(StartupTest, InitGlobals) {
   EXPECT_TRUE(ed_->link.blnScanComPort[0]);
   EXPECT_TRUE(ed_->link.blnScanComPort[1]);
   EXPECT_FALSE(ed_->link.blnCommQuiet);
-  EXPECT_EQ(ed_->entry.intCompUsingCheck, 1);
+  EXPECT_EQ(ed_->devices.intCompUsingCheck, 1);
   EXPECT_FALSE(ed_->tools.blnHoldShowAll);
   EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
   EXPECT_EQ(ed_->view.blnFlagComment, -1);

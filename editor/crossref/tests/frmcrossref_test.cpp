@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include "editor/ladderview/printrunstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/print/printstate.h"

@@ -5,6 +5,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
@@ -15,7 +16,7 @@ namespace {
 std::unique_ptr<Editor> MakeLadder(int rows) {
   auto ed = std::make_unique<Editor>();
   ed->doc.strFileState = QStringLiteral("New");
-  ed->main.udtLineCell.code = 'H';
+  ed->edit.udtLineCell.code = 'H';
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < kLadderColumns; ++c) {
       typLadderCell& cell = ed->ladder.udtContactCells[static_cast<size_t>(c)][static_cast<size_t>(r)];

@@ -48,19 +48,19 @@ TEST_F(BlockShiftTest, RefusalsAndBlocksThatCannotMove) {
     SCOPED_TRACE(c.name);
     boxes_.boxes.clear();
     ed().doc.blnModified = 0;
-    edit().blnLineMark = c.line ? -1 : 0;
-    edit().blnBlockMark = c.block ? -1 : 0;
-    edit().blnMarkApplied = 0;
-    edit().intMarkRowFrom = edit().intMarkRowTo = 0;
-    edit().intMarkColFrom = static_cast<int16_t>(c.colFrom);
-    edit().intMarkColTo = static_cast<int16_t>(c.colTo);
+    ed().ladder.blnLineMark = c.line ? -1 : 0;
+    ed().ladder.blnBlockMark = c.block ? -1 : 0;
+    ed().ladder.blnMarkApplied = 0;
+    ed().ladder.intMarkRowFrom = ed().ladder.intMarkRowTo = 0;
+    ed().ladder.intMarkColFrom = static_cast<int16_t>(c.colFrom);
+    ed().ladder.intMarkColTo = static_cast<int16_t>(c.colTo);
     c.left ? ShiftMarkLeft(ed(), true) : ShiftMarkRight(ed(), true);
     EXPECT_EQ(Boxes(), c.text ? QStringList{c.text} : QStringList());
     if (c.text) { EXPECT_EQ(boxes_.boxes[0].Icon(), 0); }
     EXPECT_EQ(Snapshot(ed(), 3), before);
     EXPECT_EQ(ed().doc.blnModified, 0);
-    EXPECT_EQ(edit().blnMarkApplied, 0);
-    EXPECT_EQ(edit().intMarkColFrom, c.colFrom);
+    EXPECT_EQ(ed().ladder.blnMarkApplied, 0);
+    EXPECT_EQ(ed().ladder.intMarkColFrom, c.colFrom);
     EXPECT_EQ(ed().edit.udtUndoRecords[PrevUndoSlot(ed())].intGroup, -1);
   }
 }
@@ -80,9 +80,9 @@ X3 - X4 . X5 - (Y1)
   EXPECT_EQ(cell(5, 0).code, 'H');
   EXPECT_EQ(cell(5, 0).mark, 0);
   EXPECT_EQ(cell(4, 0).mark, -1);
-  EXPECT_EQ(edit().intMarkColFrom, 2);
-  EXPECT_EQ(edit().intMarkColTo, 4);
-  EXPECT_EQ(edit().blnMarkApplied, -1);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 2);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 4);
+  EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
   EXPECT_EQ(ed().doc.blnModified, -1);
   const GridSnapshot after = Snapshot(ed(), 4);
   Undo(ed());
@@ -124,8 +124,8 @@ X0 X1 X2 . (Y0)
   EXPECT_EQ(cell(1, 2).upLink, 0);
   EXPECT_EQ(cell(0, 0).code, 0);  // moveLinks: the vacated cell is empty
   EXPECT_EQ(cell(3, 2).component, "X8");
-  EXPECT_EQ(edit().intMarkColFrom, 1);
-  EXPECT_EQ(edit().intMarkColTo, 3);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 1);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 3);
 }
 
 TEST_F(BlockShiftTest, RightFromTheBusBarJoinsRowsWithElements) {
@@ -170,8 +170,8 @@ TEST_F(BlockShiftTest, RepeatedRightMovesUntilColumnNine) {
   DrawLadder(ed(), "X0 . . . . . . . . . (Y0)");
   Block(0, 0, 1, 0);
   for (int i = 0; i < 12; ++i) ShiftMarkRight(ed(), true);
-  EXPECT_EQ(edit().intMarkColFrom, 8);
-  EXPECT_EQ(edit().intMarkColTo, 9);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 8);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 9);
   EXPECT_EQ(cell(8, 0).component, "X0");
   EXPECT_TRUE(Boxes().isEmpty());
 }

@@ -6,6 +6,7 @@
 #include "editor/editing/clipboardtext.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editstate.h"
+#include "editor/translate/constructstate.h"
 #include "platform/ansicodec.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(ClipboardTest, WholeRowsCarryTheirOutputCellsAndColumnZeroLinks) {
   EXPECT_EQ(lines[22], "79\t0\t0\tY1\t");
   EXPECT_EQ(lines[23], "");
   // The mark is gone after the copy.
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
 }
 
 TEST_F(ClipboardTest, HalfAJumpTagPairLeavesTheClipboardAlone) {
@@ -175,7 +176,7 @@ TEST_F(ClipboardTest, PastedJumpTagPairsGetFreshNumbers) {
 M1 M2 M3 M4 M5 M6 M7 M10 M11 M12 >J:0
 J:0 M13 ~ (Y0)
 )");
-  ed().edit.intNextJumpTagNo = 1;
+  ed().construct.intNextJumpTagNo = 1;
   Mark(0, 0, 10, 1, true);
   CopyMarkToClipboard(ed());
   CursorAt(0, 3);
@@ -184,7 +185,7 @@ J:0 M13 ~ (Y0)
   EXPECT_EQ(out(3).operand, "1");
   EXPECT_EQ(cell(0, 4).component, "1");
   EXPECT_EQ(out(0).operand, "0");
-  EXPECT_EQ(ed().edit.intNextJumpTagNo, 2);
+  EXPECT_EQ(ed().construct.intNextJumpTagNo, 2);
   // A tag whose continuation is not pasted is removed.
   fwd_->clipboard = "KelvoID\t1\t1\tTrue\t10\r\n74\t0\t0\t0\t\r\n";
   CursorAt(10, 6);
@@ -199,7 +200,7 @@ M1 M2 M3 M4 M5 M6 M7 M10 M11 M12 >J:0
 J:0 M13 ~ (Y0)
 X0 ~ (Y1)
 )");
-  ed().edit.intNextJumpTagNo = 1;
+  ed().construct.intNextJumpTagNo = 1;
   Mark(0, 0, 10, 1, true);
   CopyMarkToClipboard(ed());
   // A text whose continuation row is missing: the tag goes, the row stays.

@@ -5,6 +5,8 @@
 #include "editor/editing/copybuffer.h"
 #include "editor/core/jumptags.h"
 #include "editor/editing/editstate.h"
+#include "editor/ladderview/viewstate.h"
+#include "editor/translate/constructstate.h"
 
 namespace {
 
@@ -14,20 +16,20 @@ TEST_F(CopyBufferTest, CopyWithoutAMarkTakesTheCursorElement) {
   Draw("X1 - - X0 ~ (Y0)");
   CursorAt(3, 0);
   EXPECT_TRUE(EditCopy(ed()));
-  EXPECT_EQ(edit().blnPasteReady, -1);
+  EXPECT_EQ(ed().view.blnPasteReady, -1);
   EXPECT_EQ(ed().edit.intCopyRows, 1);
   EXPECT_EQ(edit().intCopyCols, 1);
-  EXPECT_EQ(edit().blnCopyHasOcf, 0);
+  EXPECT_FALSE(edit().blnCopyHasOcf);
   ASSERT_EQ(edit().udtCopyContacts.size(), 1u);
   EXPECT_EQ(edit().udtCopyContacts[0].code, 'A');
   EXPECT_EQ(edit().udtCopyContacts[0].component, "X0");
-  EXPECT_EQ(edit().intMarkColFrom, 3);
-  EXPECT_EQ(edit().intMarkColTo, 3);
-  EXPECT_EQ(edit().intMarkRowFrom, 0);
-  EXPECT_EQ(edit().intMarkRowTo, 0);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 3);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 3);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 0);
+  EXPECT_EQ(ed().ladder.intMarkRowTo, 0);
   // Copy leaves no mark behind.
-  EXPECT_EQ(edit().blnBlockMark, 0);
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
 }
 
 struct CompareCase {
@@ -41,8 +43,8 @@ TEST_F(CopyBufferTest, CopyOnACompareContactTakesAllItsCells) {
     CursorAt(1, 0);
     ASSERT_TRUE(CopyMarkToBuffer(ed(), true)) << c.picture;
     EXPECT_EQ(edit().intCopyCols, c.width) << c.picture;
-    EXPECT_EQ(edit().intMarkColFrom, 1);
-    EXPECT_EQ(edit().intMarkColTo, c.width);
+    EXPECT_EQ(ed().ladder.intMarkColFrom, 1);
+    EXPECT_EQ(ed().ladder.intMarkColTo, c.width);
     EXPECT_EQ(edit().udtCopyContacts[0].code, kCellCompareHead);
     EXPECT_EQ(edit().udtCopyContacts[static_cast<size_t>(c.width - 1)].code, 182 + c.width - 1) << c.picture;
   }
@@ -53,9 +55,9 @@ TEST_F(CopyBufferTest, CopyOnACommentRowTakesTheWholeRow) {
   CursorAt(4, 0);
   ASSERT_TRUE(CopyMarkToBuffer(ed(), true));
   EXPECT_EQ(edit().intCopyCols, 11);
-  EXPECT_EQ(edit().blnCopyHasOcf, -1);
+  EXPECT_TRUE(edit().blnCopyHasOcf);
   EXPECT_EQ(edit().udtCopyOcf[0].instruction, "CMT");
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
 }
 
 TEST_F(CopyBufferTest, ABlockMarkOverTheWholeRowIsCopiedAsLines) {
@@ -63,8 +65,8 @@ TEST_F(CopyBufferTest, ABlockMarkOverTheWholeRowIsCopiedAsLines) {
   Mark(0, 0, 10, 1);
   ASSERT_TRUE(CopyMarkToBuffer(ed(), false));
   EXPECT_EQ(edit().intCopyCols, 11);
-  EXPECT_EQ(edit().blnLineMark, -1);
-  EXPECT_EQ(edit().blnBlockMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, -1);
+  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
   EXPECT_EQ(edit().udtCopyContacts.size(), 20u);
   EXPECT_EQ(edit().udtCopyOcf.size(), 2u);
   EXPECT_EQ(edit().udtCopyOcf[1].operand, "Y1");
@@ -102,7 +104,7 @@ J:0 M13 ~ (Y0)
   EXPECT_FALSE(EditCopy(ed()));
   EXPECT_EQ(Boxes(), QStringList{"Need a full Jump Tag!"});
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
-  EXPECT_EQ(edit().blnPasteReady, 0);
+  EXPECT_EQ(ed().view.blnPasteReady, 0);
   EXPECT_EQ(edit().udtCopyContacts.size(), buffer.size());
   // Both rows: the pair is whole.
   Mark(0, 0, 10, 1, true);
@@ -119,8 +121,8 @@ TEST_F(CopyBufferTest, ARefusedLargeCopyKeepsTheBufferAndItsSizes) {
   Mark(0, 0, 10, 909, true);
   EXPECT_FALSE(EditCopy(ed()));
   EXPECT_EQ(Boxes(), QStringList{"Over range!"});
-  EXPECT_EQ(edit().blnPasteReady, 0);
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().view.blnPasteReady, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   EXPECT_EQ(ed().edit.intCopyRows, 1);
   EXPECT_EQ(edit().intCopyCols, 4);
   EXPECT_EQ(edit().udtCopyContacts.size(), 4u);
@@ -316,7 +318,7 @@ J:0 M14 ~ (Y0)
 j:1
 X20 X21 ~ (Y1)
 )");
-  ed().edit.intNextJumpTagNo = 2;
+  ed().construct.intNextJumpTagNo = 2;
   Mark(0, 4, 1, 4);
   ASSERT_TRUE(EditCopy(ed()));
   InsertMode(true);

@@ -4,20 +4,22 @@
 #include "editor/editing/editcursor.h"
 
 #include "editor/core/ladder.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/entryfixture.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 
 TEST_F(EntryTest, ModeSwitchesComplementTheFlags) {
-  ed().main.blnEditModes = {-1, 0};
+  ed().view.blnEditModes = {-1, 0};
   ToggleInsertMode(ed());
-  EXPECT_EQ(ed().main.blnEditModes[0], 0);
-  EXPECT_EQ(ed().main.blnInsertModeChanged, -1);
+  EXPECT_EQ(ed().view.blnEditModes[0], 0);
+  EXPECT_TRUE(ed().edit.blnInsertModeChanged);
   EXPECT_FALSE(InInsertMode(ed()));
   ToggleInsertMode(ed());
-  EXPECT_EQ(ed().main.blnEditModes[0], -1);
+  EXPECT_EQ(ed().view.blnEditModes[0], -1);
   ToggleQuickMode(ed());
-  EXPECT_EQ(ed().main.blnEditModes[1], -1);
-  EXPECT_EQ(ed().main.blnEntryModeChanged, -1);
+  EXPECT_EQ(ed().view.blnEditModes[1], -1);
+  EXPECT_TRUE(ed().edit.blnEntryModeChanged);
   EXPECT_TRUE(InQuickMode(ed()));
 }
 

@@ -31,7 +31,7 @@ class EditingFixture : public ::testing::Test {
     ed_->ladder.intLadderLength = initialLength_;
     LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
     ResetUndo(*ed_);
-    ed_->main.udtLineCell.code = 'H';
+    ed_->edit.udtLineCell.code = 'H';
   }
   void TearDown() override { fwd_.reset(); }
 

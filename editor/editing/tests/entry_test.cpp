@@ -21,7 +21,7 @@ namespace {
 std::function<bool(Editor&)> ContactOk(const QString& text) {
   return [text](Editor& e) {
     typLadderCell& cell = e.ladder.udtContactCells[e.view.intCursorCol][CursorGridRow(e)];
-    cell.code = e.entry.intEntryElementCode;
+    cell.code = e.view.intEntryElementCode;
     cell.component = text;
     return true;
   };
@@ -263,6 +263,40 @@ TEST_F(EntryTest, CancelledDialogsWriteNothing) {
   EXPECT_EQ(Il(), IlOf(QStringLiteral("X0 ~ [PLF M1]")));
 }
 
+// Every confirmed entry marks a saved project modified; a cancelled dialog
+// changes nothing and leaves it unmodified.
+TEST_F(EntryTest, AnEntryMarksTheProjectModifiedACancelDoesNot) {
+  struct Case {
+    const char* name;
+    bool quick;
+    int column;
+    std::function<void(Editor&)> enter;
+    bool modified;
+  } cases[] = {
+      {"quick contact", true, 0, [](Editor& e) { EnterContact(e, 'A'); }, true},
+      {"quick line", true, 1, [](Editor& e) { EnterLineOrInv(e, 'H'); }, true},
+      {"quick inverter", true, 1, [](Editor& e) { EnterLineOrInv(e, 'I'); }, true},
+      {"quick output", true, 10, [](Editor& e) { EnterOutput(e, 'S'); }, true},
+      {"dialog contact", false, 0, [](Editor& e) { EnterContact(e, 'B'); }, true},
+      {"dialog output", false, 10, [](Editor& e) { EnterOutput(e, 'O'); }, true},
+      {"cancelled contact", false, 0, [](Editor& e) { EnterContact(e, 'P'); }, false},
+      {"cancelled output", false, 10, [](Editor& e) { EnterOutput(e, 'R'); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawLadder(ed(), QStringLiteral("X0 ~"));
+    Modes(false, c.quick);
+    const bool cancel = QString::fromLatin1(c.name).startsWith(u"cancelled");
+    fwd().onContact = cancel ? nullptr : ContactOk(QStringLiteral("X7"));
+    fwd().onOut2 = cancel ? nullptr : OutputOk(QStringLiteral("Y7"));
+    fwd().onCoil = cancel ? nullptr : OutputOk(QStringLiteral("M7"));
+    ed().doc.blnModified = 0;
+    CursorAt(c.column, 0);
+    c.enter(ed());
+    EXPECT_EQ(ed().doc.blnModified != 0, c.modified);
+  }
+}
+
 TEST_F(EntryTest, DialogContactInInsertModeOpensItsCell) {
   Modes(true, false);
   DrawLadder(ed(), QStringLiteral("X0 X1 ~ (Y0)"));
@@ -470,8 +504,8 @@ TEST_F(EntryTest, KeyTableOfTheEntries) {
   EXPECT_EQ(cell(6, 6).upLink, 0);
   // Insert toggles insert mode; "=" is refused in quick mode.
   EXPECT_TRUE(EditingKeyDown(ed(), 45, 0));
-  EXPECT_EQ(ed().main.blnEditModes[0], -1);
-  EXPECT_EQ(ed().main.blnInsertModeChanged, -1);
+  EXPECT_EQ(ed().view.blnEditModes[0], -1);
+  EXPECT_TRUE(ed().edit.blnInsertModeChanged);
   ed().model.blnCompareContact = -1;
   EXPECT_TRUE(EditingKeyDown(ed(), 187, 0));
   EXPECT_EQ(Boxes(), QStringList{GetResText(8560)});

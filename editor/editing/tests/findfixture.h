@@ -11,6 +11,7 @@
 #include "editor/editing/tests/editfixture.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/ladderview/viewservices.h"
+#include "editor/ladderview/viewstate.h"
 
 class FindForward : public LabelPages {
  public:

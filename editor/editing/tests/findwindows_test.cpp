@@ -26,6 +26,7 @@
 #include "editor/ladderview/frmcolorbar.h"
 #include "editor/ladderview/frmgotobookmark2.h"
 #include "editor/ladderview/pagetabs.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   frmSearchReplaceOld* f = windows_->SearchWindow();
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->isVisible());
-  EXPECT_EQ(ed_->edit.blnSearchReplaceOpen, -1);
+  EXPECT_EQ(ed_->view.blnSearchReplaceOpen, -1);
   EXPECT_EQ(f->windowTitle(), GetResText(8175) + GetResText(8178));
   EXPECT_EQ(f->property("HelpContextID").toInt(), 507);
   // An empty cell gives an empty box: nothing to search yet.
@@ -124,7 +125,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   EXPECT_EQ(ed_->ladder.udtContactCells[0][2].component, QStringLiteral("M5"));
   // Closing and opening again: the find layout with the histories kept.
   Press(f->cmdCancel);
-  EXPECT_EQ(ed_->edit.blnSearchReplaceOpen, 0);
+  EXPECT_EQ(ed_->view.blnSearchReplaceOpen, 0);
   CursorAt(5, 3);
   Click("mnuEditSearchReplace2");
   EXPECT_FALSE(f->InReplaceLayout());

@@ -7,6 +7,7 @@
 #include "editor/core/startup.h"
 #include "editor/core/restext.h"
 #include "editor/editing/coilsearch.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/findreplace.h"
 #include "editor/editing/mdr.h"
 #include "editor/editing/pageedit.h"

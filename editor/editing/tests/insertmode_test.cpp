@@ -56,11 +56,11 @@ TEST_F(EntryTest, InsertComponentWithinTheRow) {
 TEST_F(EntryTest, InsertComponentAcrossABranchKeepsItsLines) {
   DrawLadder(ed(), QStringLiteral("X0 X1 ~ (Y0)\nX2 |."));
   const QStringList before = Il();
-  ed().edit.intMarkColFrom = 4;  // a mark survives
-  ed().edit.intMarkRowTo = 7;
+  ed().ladder.intMarkColFrom = 4;  // a mark survives
+  ed().ladder.intMarkRowTo = 7;
   ASSERT_TRUE(InsertComponentSpace(ed(), 0, 0));
-  EXPECT_EQ(ed().edit.intMarkColFrom, 4);
-  EXPECT_EQ(ed().edit.intMarkRowTo, 7);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 4);
+  EXPECT_EQ(ed().ladder.intMarkRowTo, 7);
   EXPECT_EQ(Codes(0), "HAAHHHHHHH");
   EXPECT_EQ(Codes(1), "HA........");
   EXPECT_EQ(cell(1, 0).component, "X0");

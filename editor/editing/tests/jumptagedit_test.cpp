@@ -5,6 +5,7 @@
 #include "editor/core/ladder.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/tests/entryfixture.h"
+#include "editor/translate/constructstate.h"
 
 namespace {
 const char* kThreeSegments =
@@ -15,19 +16,19 @@ const char* kThreeSegments =
 
 TEST_F(EntryTest, TagNumbersAfterReadingAndAfterNew) {
   DrawLadder(ed(), QStringLiteral("X0 ~ >J:3\nJ:3 ~ (Y0)\nX1 ~ >j:7\nj:7 ~ (Y1)"));
-  ed().edit.intNextJumpTagNo = 0;
+  ed().construct.intNextJumpTagNo = 0;
   InitJumpTagCounter(ed());
-  EXPECT_EQ(ed().edit.intNextJumpTagNo, 8);
+  EXPECT_EQ(ed().construct.intNextJumpTagNo, 8);
   PutJumpTagCell(ed(), 6, 1, true, 0);
   EXPECT_EQ(out(6).code, 'J');
   EXPECT_EQ(out(6).operand, "8");
   EXPECT_EQ(cell(0, 7).code, 'J');
   EXPECT_EQ(cell(0, 7).component, "8");
-  EXPECT_EQ(ed().edit.intNextJumpTagNo, 9);
+  EXPECT_EQ(ed().construct.intNextJumpTagNo, 9);
   // A counter already above stays; after File New the first pair gets 0.
   InitJumpTagCounter(ed());
-  EXPECT_EQ(ed().edit.intNextJumpTagNo, 9);
-  ed().edit.intNextJumpTagNo = 0;
+  EXPECT_EQ(ed().construct.intNextJumpTagNo, 9);
+  ed().construct.intNextJumpTagNo = 0;
   EXPECT_EQ(NextJumpTagNo(ed()), 0);
   EXPECT_EQ(NextJumpTagNo(ed()), 1);
   // A pair whose halves would leave the grid is not made.
@@ -70,7 +71,7 @@ TEST_F(EntryTest, SegmentChainAndWholePairs) {
 
 TEST_F(EntryTest, PastedPairsGetNewNumbers) {
   DrawLadder(ed(), QString::fromLatin1(kThreeSegments));
-  ed().edit.intNextJumpTagNo = 2;
+  ed().construct.intNextJumpTagNo = 2;
   // Rows pasted as a copy of the whole network, at row 5.
   DrawLadder(ed(), QString::fromLatin1(kThreeSegments), 5);
   RenumberPastedJumpTags(ed(), 0, 5, 10, 7);
@@ -79,7 +80,7 @@ TEST_F(EntryTest, PastedPairsGetNewNumbers) {
   EXPECT_EQ(out(6).operand, "3");
   EXPECT_EQ(cell(0, 7).component, "3");
   EXPECT_EQ(out(0).operand, "0");  // the source keeps its numbers
-  EXPECT_EQ(ed().edit.intNextJumpTagNo, 4);
+  EXPECT_EQ(ed().construct.intNextJumpTagNo, 4);
   EXPECT_EQ(Il(), IlOf(QString::fromLatin1(kThreeSegments) + "\n\n\n" + QString::fromLatin1(kThreeSegments)));
 
   // Only the first two rows: the second tag's continuation is missing.
@@ -100,7 +101,7 @@ TEST_F(EntryTest, PastedPairsGetNewNumbers) {
 TEST_F(EntryTest, PastedNumbersNeverRepeatOnesInUse) {
   // Clipboard rows from elsewhere carry numbers above the counter.
   DrawLadder(ed(), QStringLiteral("X0 ~ >J:6\nJ:6 ~ (Y0)"));
-  ed().edit.intNextJumpTagNo = 5;
+  ed().construct.intNextJumpTagNo = 5;
   DrawLadder(ed(), QStringLiteral("X1 ~ >J:5\nJ:5 ~ >J:6\nJ:6 ~ (Y1)"), 3);
   RenumberPastedJumpTags(ed(), 0, 3, 10, 5);
   const QString a = out(3).operand, b = out(4).operand;

@@ -1,5 +1,6 @@
 // Line and block marks: marking, painting, widening over compare contacts,
 // deleting the marked area and overwriting with a block mark.
+#include "editor/core/startup_state.h"
 #include "editor/editing/marks.h"
 
 #include "editor/core/ladder.h"
@@ -17,15 +18,15 @@ using MarksTest = RowsTest;
 TEST_F(MarksTest, LineMarkStartsExtendsAndPaintsWholeRows) {
   CursorAt(3, 4);
   MarkLines(ed());
-  EXPECT_EQ(edit().blnLineMark, -1);
-  EXPECT_EQ(edit().intMarkRowFrom, 4);
-  EXPECT_EQ(edit().intMarkRowTo, 4);
-  EXPECT_EQ(edit().intMarkColFrom, 0);
-  EXPECT_EQ(edit().intMarkColTo, 10);
+  EXPECT_EQ(ed().ladder.blnLineMark, -1);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 4);
+  EXPECT_EQ(ed().ladder.intMarkRowTo, 4);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 0);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 10);
   CursorAt(5, 2);
   MarkLines(ed());
-  EXPECT_EQ(edit().intMarkRowFrom, 2);
-  EXPECT_EQ(edit().intMarkRowTo, 4);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 2);
+  EXPECT_EQ(ed().ladder.intMarkRowTo, 4);
   for (int r = 0; r < 7; ++r) {
     const int16_t want = (r >= 2 && r <= 4) ? -1 : 0;
     for (int c = 0; c < 10; ++c) EXPECT_EQ(cell(c, r).mark, want) << c << "," << r;
@@ -33,34 +34,34 @@ TEST_F(MarksTest, LineMarkStartsExtendsAndPaintsWholeRows) {
   }
   EXPECT_TRUE(MarkIsShown(ed()));
   ClearMark(ed());
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   EXPECT_FALSE(MarkIsShown(ed()));
   // The bounds keep their last values.
-  EXPECT_EQ(edit().intMarkRowFrom, 2);
-  EXPECT_EQ(edit().intMarkRowTo, 4);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 2);
+  EXPECT_EQ(ed().ladder.intMarkRowTo, 4);
 }
 
 TEST_F(MarksTest, BlockMarkOnCommentRowAndOutputCell) {
   PutOutput(ed(), 3, 'U', QStringLiteral("page"), QStringLiteral("CMT"));
   CursorAt(10, 3);
   MarkBlock(ed());
-  EXPECT_EQ(edit().blnBlockMark, -1);
-  EXPECT_EQ(edit().intMarkColFrom, 0);
-  EXPECT_EQ(edit().intMarkColTo, 0);
+  EXPECT_EQ(ed().ladder.blnBlockMark, -1);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 0);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 0);
   EXPECT_EQ(cell(0, 3).mark, -1);
   EXPECT_EQ(out(3).mark, 0);
   ClearMark(ed());
 
   CursorAt(10, 5);
   MarkBlock(ed());
-  EXPECT_EQ(edit().intMarkColFrom, 10);
-  EXPECT_EQ(edit().intMarkColTo, 10);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 10);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 10);
   EXPECT_EQ(out(5).mark, -1);
   CursorAt(7, 6);
   MarkBlock(ed());
-  EXPECT_EQ(edit().intMarkColFrom, 7);
-  EXPECT_EQ(edit().intMarkColTo, 10);
-  EXPECT_EQ(edit().intMarkRowTo, 6);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 7);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 10);
+  EXPECT_EQ(ed().ladder.intMarkRowTo, 6);
   EXPECT_EQ(cell(8, 6).mark, -1);
 }
 
@@ -82,14 +83,14 @@ TEST_F(MarksTest, StartingAnotherKindOrAfterApplyShows4335AndClears) {
     boxes_.boxes.clear();
     CursorAt(2, 2);
     c.lineFirst ? MarkLines(ed()) : MarkBlock(ed());
-    if (c.applied) edit().blnMarkApplied = -1;
+    if (c.applied) ed().ladder.blnMarkApplied = -1;
     CursorAt(4, 4);
     c.lineSecond ? MarkLines(ed()) : MarkBlock(ed());
     EXPECT_EQ(Boxes(), QStringList{"There is a mark area exist."});
     EXPECT_EQ(boxes_.boxes[0].Icon(), 0);
-    EXPECT_EQ(edit().blnLineMark, 0);
-    EXPECT_EQ(edit().blnBlockMark, 0);
-    EXPECT_EQ(edit().blnMarkApplied, 0);
+    EXPECT_EQ(ed().ladder.blnLineMark, 0);
+    EXPECT_EQ(ed().ladder.blnBlockMark, 0);
+    EXPECT_EQ(ed().ladder.blnMarkApplied, 0);
     EXPECT_FALSE(MarkIsShown(ed()));
   }
 }
@@ -105,16 +106,16 @@ X5 X6 X7 X8 X9 X10 X11 {= D1 D2}
   // 16-bit in 7..9.
   CursorAt(3, 1);
   MarkBlock(ed());
-  EXPECT_EQ(edit().intMarkColFrom, 3);
-  EXPECT_EQ(edit().intMarkColTo, 3);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 3);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 3);
   // The cursor on any cell of a compare contact stands on its head.
   CursorAt(3, 0);
   ASSERT_EQ(view().intCursorCol, 1);
   MarkBlock(ed());
   // Columns 1..3: column 3 of row 0 belongs to the contact of columns 1..5;
   // row 1 at column 5 then belongs to the one of columns 4..6.
-  EXPECT_EQ(edit().intMarkColFrom, 1);
-  EXPECT_EQ(edit().intMarkColTo, 6);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 1);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 6);
   for (int c = 1; c <= 6; ++c) EXPECT_EQ(cell(c, 1).mark, -1) << c;
   EXPECT_EQ(cell(0, 1).mark, 0);
   EXPECT_EQ(cell(7, 1).mark, 0);
@@ -126,8 +127,8 @@ X5 X6 X7 X8 X9 X10 X11 {= D1 D2}
   MarkBlock(ed());
   CursorAt(3, 0);
   MarkBlock(ed());
-  EXPECT_EQ(edit().intMarkColFrom, 3);
-  EXPECT_EQ(edit().intMarkColTo, 3);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 3);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 3);
 }
 
 TEST_F(MarksTest, DeletingALineMarkMovesTheCursorUp) {
@@ -144,16 +145,16 @@ TEST_F(MarksTest, DeletingALineMarkMovesTheCursorUp) {
   EXPECT_EQ(ed().ladder.intLadderLength, 37);
   EXPECT_EQ(view().intCursorRow, 9);
   EXPECT_EQ(view().intCursorCol, 0);
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   EXPECT_EQ(fwd_->pageUpdates, 1);
   EXPECT_EQ(ed().doc.blnModified, -1);
 }
 
 TEST_F(MarksTest, DeletingNearThePaneTopScrollsInsteadOfANegativeCursor) {
   ScrollTo(10);
-  edit().intMarkRowFrom = 5;
-  edit().intMarkRowTo = 9;
-  edit().blnLineMark = -1;
+  ed().ladder.intMarkRowFrom = 5;
+  ed().ladder.intMarkRowTo = 9;
+  ed().ladder.blnLineMark = -1;
   CursorAt(0, 12);  // screen row 2
   DeleteMarkArea(ed(), false);
   EXPECT_EQ(view().intCursorRow, 0);
@@ -161,13 +162,13 @@ TEST_F(MarksTest, DeletingNearThePaneTopScrollsInsteadOfANegativeCursor) {
 }
 
 TEST_F(MarksTest, DeletingRowsKeepsTheMinimumLadderLength) {
-  ed().ladder.intLadderLength = view().intRowsPerScreen;
+  ed().ladder.intLadderLength = ed().start.intRowsPerScreen;
   CursorAt(0, 0);
   MarkLines(ed());
   CursorAt(0, 3);
   MarkLines(ed());
   DeleteMarkArea(ed(), false);
-  EXPECT_EQ(ed().ladder.intLadderLength, view().intRowsPerScreen);
+  EXPECT_EQ(ed().ladder.intLadderLength, ed().start.intRowsPerScreen);
 }
 
 TEST_F(MarksTest, UndoOfAFiveRowDeleteRestoresItsFiftyFiveRecords) {
@@ -206,18 +207,18 @@ TEST_F(MarksTest, CancelOfTheCapacityQuestionDeletesNothing) {
   ScrollTo(0);
   CursorAt(0, 0);
   const GridSnapshot before = Snapshot(ed(), 1200);
-  edit().intMarkRowFrom = 0;
-  edit().intMarkRowTo = 908;  // 909 rows: 2 + 11 x 909 records do not fit
-  edit().blnLineMark = -1;
+  ed().ladder.intMarkRowFrom = 0;
+  ed().ladder.intMarkRowTo = 908;  // 909 rows: 2 + 11 x 909 records do not fit
+  ed().ladder.blnLineMark = -1;
   boxes_.Answer(msgbox::Cancel);
   EXPECT_FALSE(DeleteMarkArea(ed(), true));
   EXPECT_EQ(Boxes(), QStringList{"Can't Undo! Are you Sure?"});
   EXPECT_EQ(Snapshot(ed(), 1200), before);
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   EXPECT_FALSE(MarkIsShown(ed()));
 
   // OK deletes without a record and leaves no older history behind.
-  edit().blnLineMark = -1;
+  ed().ladder.blnLineMark = -1;
   boxes_.boxes.clear();
   boxes_.Answer(msgbox::OK);
   EXPECT_TRUE(DeleteMarkArea(ed(), true));
@@ -243,7 +244,7 @@ X4 X5 |X6 X7 (Y1)
       EXPECT_EQ(cell(c, r).mark, 0);
     }
   EXPECT_EQ(cell(3, 1).component, "X7");
-  EXPECT_EQ(edit().blnBlockMark, 0);
+  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
   Undo(ed());
   EXPECT_EQ(Snapshot(ed(), 5), before);
 }
@@ -267,24 +268,24 @@ TEST_F(MarksTest, OverwriteRefusals) {
     SCOPED_TRACE(c.name);
     boxes_.boxes.clear();
     const GridSnapshot before = Snapshot(ed(), 10);
-    edit().intMarkRowFrom = 0;
-    edit().intMarkRowTo = 1;
-    edit().intMarkColFrom = static_cast<int16_t>(c.colFrom);
-    edit().intMarkColTo = static_cast<int16_t>(c.colTo);
-    edit().blnBlockMark = -1;
-    edit().blnMarkApplied = 0;
+    ed().ladder.intMarkRowFrom = 0;
+    ed().ladder.intMarkRowTo = 1;
+    ed().ladder.intMarkColFrom = static_cast<int16_t>(c.colFrom);
+    ed().ladder.intMarkColTo = static_cast<int16_t>(c.colTo);
+    ed().ladder.blnBlockMark = -1;
+    ed().ladder.blnMarkApplied = 0;
     CursorAt(c.cursorCol, 5);
     OverwriteWithMark(ed());
     EXPECT_EQ(Boxes(), QStringList{c.text});
     EXPECT_EQ(boxes_.boxes[0].Icon(), c.icon);
     EXPECT_EQ(Snapshot(ed(), 10), before);
-    EXPECT_EQ(edit().blnMarkApplied, -1);
+    EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
   }
-  edit().blnBlockMark = 0;
-  edit().blnLineMark = -1;
+  ed().ladder.blnBlockMark = 0;
+  ed().ladder.blnLineMark = -1;
   boxes_.boxes.clear();
   OverwriteWithMark(ed());
-  edit().blnLineMark = 0;
+  ed().ladder.blnLineMark = 0;
   OverwriteWithMark(ed());
   EXPECT_EQ(Boxes(), QStringList({"Using Block Mark (Alt-B) builds an area for Mark Overwrite (Alt-O).",
                                   "No valid marked area found"}));
@@ -352,7 +353,7 @@ X6 X7 X8 . (Y2)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(cell(c + 1, r + 1).component, want[r * 3 + c]) << r << "," << c;
   EXPECT_EQ(cell(0, 0).component, "X0");
   // Applied: the mark can be used again, but not extended.
-  EXPECT_EQ(edit().blnMarkApplied, -1);
+  EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
 }
 
 TEST_F(MarksTest, AThreeByTwoOverwriteHasSixInnerRecordsAndUndoes) {
@@ -382,11 +383,11 @@ X3 |X4 X5 (Y1)
 TEST_F(MarksTest, ALargeBlockOverwriteAsksTheCapacityQuestion) {
   ed().ladder.intLadderLength = 2100;
   for (int r = 0; r < 1010; ++r) PutContact(ed(), 0, r, 'A', QStringLiteral("X%1").arg(r % 100));
-  edit().intMarkRowFrom = 0;
-  edit().intMarkRowTo = 1009;  // 10 x 1010 cells = 101 x 100
-  edit().intMarkColFrom = 0;
-  edit().intMarkColTo = 9;
-  edit().blnBlockMark = -1;
+  ed().ladder.intMarkRowFrom = 0;
+  ed().ladder.intMarkRowTo = 1009;  // 10 x 1010 cells = 101 x 100
+  ed().ladder.intMarkColFrom = 0;
+  ed().ladder.intMarkColTo = 9;
+  ed().ladder.blnBlockMark = -1;
   ScrollTo(1050);
   CursorAt(0, 1050);
   const GridSnapshot before = Snapshot(ed(), 2100);
@@ -416,7 +417,7 @@ X9 (Y9)
   MarkBlock(ed());
   CursorAt(10, 1);
   MarkBlock(ed());
-  ASSERT_EQ(edit().intMarkColTo, 10);
+  ASSERT_EQ(ed().ladder.intMarkColTo, 10);
   CursorAt(0, 3);
   OverwriteWithMark(ed());
   EXPECT_EQ(out(3).operand, "keep");
@@ -429,11 +430,11 @@ X9 (Y9)
 
 TEST_F(MarksTest, AnOverwriteThatWouldLeaveTheLadderIsRefused) {
   ed().ladder.intLadderLength = kLadderRowLimit;
-  edit().intMarkRowFrom = 0;
-  edit().intMarkRowTo = 9;
-  edit().intMarkColFrom = 0;
-  edit().intMarkColTo = 1;
-  edit().blnBlockMark = -1;
+  ed().ladder.intMarkRowFrom = 0;
+  ed().ladder.intMarkRowTo = 9;
+  ed().ladder.intMarkColFrom = 0;
+  ed().ladder.intMarkColTo = 1;
+  ed().ladder.blnBlockMark = -1;
   ScrollTo(8300);
   const int row = view().intRowOffset + 19;
   ASSERT_GE(row + 9, kLadderRowLimit);

@@ -24,6 +24,7 @@
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
@@ -67,10 +68,10 @@ class PasteTest : public EditingFixture<PasteForward> {
  protected:
   void SetUp() override {
     EditingFixture::SetUp();
-    ed_->main.blnEditModes[0] = 0;  // overwrite mode unless a test says so
+    ed_->view.blnEditModes[0] = 0;  // overwrite mode unless a test says so
   }
 
-  void InsertMode(bool on) { ed_->main.blnEditModes[0] = on ? -1 : 0; }
+  void InsertMode(bool on) { ed_->view.blnEditModes[0] = on ? -1 : 0; }
 
   // Draws a picture on an empty grid from row 0 and keeps the ladder 40
   // rows long.
@@ -84,12 +85,12 @@ class PasteTest : public EditingFixture<PasteForward> {
   }
   // A block mark (or with lines a line mark) over the rectangle.
   void Mark(int colFrom, int rowFrom, int colTo, int rowTo, bool lines = false) {
-    edit().blnLineMark = lines ? -1 : 0;
-    edit().blnBlockMark = lines ? 0 : -1;
-    edit().intMarkRowFrom = static_cast<int16_t>(rowFrom);
-    edit().intMarkRowTo = static_cast<int16_t>(rowTo);
-    edit().intMarkColFrom = static_cast<int16_t>(lines ? 0 : colFrom);
-    edit().intMarkColTo = static_cast<int16_t>(lines ? 10 : colTo);
+    ed().ladder.blnLineMark = lines ? -1 : 0;
+    ed().ladder.blnBlockMark = lines ? 0 : -1;
+    ed().ladder.intMarkRowFrom = static_cast<int16_t>(rowFrom);
+    ed().ladder.intMarkRowTo = static_cast<int16_t>(rowTo);
+    ed().ladder.intMarkColFrom = static_cast<int16_t>(lines ? 0 : colFrom);
+    ed().ladder.intMarkColTo = static_cast<int16_t>(lines ? 10 : colTo);
   }
 
   // The instruction list the grid translates into.

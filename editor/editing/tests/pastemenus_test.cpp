@@ -18,6 +18,7 @@
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
@@ -32,7 +33,7 @@ class PasteMenuTest : public MainFixture<> {
  protected:
   void SetUp() override {
     MainFixture::SetUp();
-    ed_->main.blnEditModes[0] = 0;  // overwrite
+    ed_->view.blnEditModes[0] = 0;  // overwrite
   }
   void Draw(const char* picture) { MainFixture::Draw(QString::fromUtf8(picture)); }
   QStringList Il() { return MainFixture::Il(*ed_); }
@@ -42,7 +43,7 @@ TEST_F(PasteMenuTest, CopyAndPasteFromThePopupMenu) {
   Draw("X0 X1 ~ (Y0)");
   CursorAt(1, 0);
   Click("mnuCopy2");
-  EXPECT_EQ(ed_->edit.blnPasteReady, -1);
+  EXPECT_EQ(ed_->view.blnPasteReady, -1);
   // (The Edit menu's own Cut, Copy and Paste items are never shown.)
   EXPECT_TRUE(Enabled("mnuPaste2"));
   CursorAt(4, 2);
@@ -53,12 +54,12 @@ TEST_F(PasteMenuTest, CopyAndPasteFromThePopupMenu) {
 
 TEST_F(PasteMenuTest, CutMovesWholeRows) {
   Draw("X0 X1 ~ (Y0)\nX2 ~ (Y1)");
-  ed_->edit.blnLineMark = -1;
-  ed_->edit.intMarkRowFrom = ed_->edit.intMarkRowTo = 0;
-  ed_->edit.intMarkColFrom = 0;
-  ed_->edit.intMarkColTo = 10;
+  ed_->ladder.blnLineMark = -1;
+  ed_->ladder.intMarkRowFrom = ed_->ladder.intMarkRowTo = 0;
+  ed_->ladder.intMarkColFrom = 0;
+  ed_->ladder.intMarkColTo = 10;
   Click("mnuCut2");
-  EXPECT_EQ(ed_->edit.blnPasteReady, -1);
+  EXPECT_EQ(ed_->view.blnPasteReady, -1);
   EXPECT_EQ(Il(), QStringList({"LD X2", "OUT Y1"}));
   CursorAt(0, 1);
   Click("mnuPaste2");

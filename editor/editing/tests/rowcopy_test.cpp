@@ -5,6 +5,7 @@
 #include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/tests/rowsfixture.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/partialparse.h"
 #include "editor/translate/translate.h"
@@ -44,8 +45,8 @@ TEST_F(RowCopyTest, MovingRowsTenToTwelveToRowThree) {
   EXPECT_EQ(Text(13), "X13");
   EXPECT_EQ(out(4).operand, "Y11");
   EXPECT_EQ(ed().ladder.intLadderLength, length);
-  EXPECT_EQ(edit().blnLineMark, 0);
-  EXPECT_EQ(edit().blnMarkApplied, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnMarkApplied, 0);
   EXPECT_FALSE(MarkIsShown(ed()));
   const GridSnapshot after = Snapshot(ed(), 40);
   Undo(ed());
@@ -116,10 +117,10 @@ TEST_F(RowCopyTest, CopyingAboveTheMarkMovesItDownAndCanBeRepeated) {
   EXPECT_EQ(Text(2), "X10");
   EXPECT_EQ(Text(6), "X14");
   EXPECT_EQ(Text(7), "X2");
-  EXPECT_EQ(edit().intMarkRowFrom, 15);
-  EXPECT_EQ(edit().intMarkRowTo, 19);
-  EXPECT_EQ(edit().blnLineMark, -1);
-  EXPECT_EQ(edit().blnMarkApplied, -1);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 15);
+  EXPECT_EQ(ed().ladder.intMarkRowTo, 19);
+  EXPECT_EQ(ed().ladder.blnLineMark, -1);
+  EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
   EXPECT_EQ(cell(0, 15).mark, -1);
   EXPECT_EQ(cell(0, 2).mark, 0);
   EXPECT_EQ(ed().ladder.intLadderLength, 45);
@@ -129,12 +130,12 @@ TEST_F(RowCopyTest, CopyingAboveTheMarkMovesItDownAndCanBeRepeated) {
   CopyMarkedLines(ed(), true);
   EXPECT_EQ(Text(0), "X10");
   EXPECT_EQ(Text(5), "X0");
-  EXPECT_EQ(edit().intMarkRowFrom, 20);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 20);
 
   // Undo takes the inserted rows out again and the mark moves back up.
   Undo(ed());
   EXPECT_EQ(Snapshot(ed(), 50), once);
-  EXPECT_EQ(edit().intMarkRowFrom, 15);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 15);
   Undo(ed());
   EXPECT_EQ(Snapshot(ed(), 50), before);
 }
@@ -161,7 +162,7 @@ TEST_F(RowCopyTest, ExportThenImportAtSeveralPlaces) {
   Lines(2, 3);
   ExportMarkedLines(ed());
   EXPECT_EQ(edit().intRowBufCount, 2);
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   EXPECT_FALSE(MarkIsShown(ed()));
   EXPECT_EQ(edit().udtRowBufContacts[0][0].mark, 0);
   EXPECT_EQ(edit().udtRowBufOcf[1].operand, "Y3");
@@ -236,7 +237,7 @@ J:3 (Y0)
 X10 >J:5
 X11 (Y1)
 )");
-  ed().edit.intNextJumpTagNo = 7;
+  ed().construct.intNextJumpTagNo = 7;
   // Rows 0..2: one whole pair (3) and a tag output without its partner (5).
   Lines(0, 2);
   CursorAt(0, 6);

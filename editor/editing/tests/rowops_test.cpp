@@ -1,6 +1,7 @@
 // Row operations: opening and removing rows, the Enter key, Delete on the
 // cursor's element, the refresh after a menu row command, fast entry and
 // the name labels after a nickname change.
+#include "editor/core/startup_state.h"
 #include "editor/editing/rowops.h"
 
 #include "editor/core/devicedb.h"
@@ -53,23 +54,23 @@ TEST_F(RowOpsTest, AMarkFollowsRowsInsertedOrRemovedAboveIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    edit().intMarkRowFrom = 10;
-    edit().intMarkRowTo = 11;
-    edit().blnLineMark = -1;
+    ed().ladder.intMarkRowFrom = 10;
+    ed().ladder.intMarkRowTo = 11;
+    ed().ladder.blnLineMark = -1;
     if (c.insert) InsertRows(ed(), 0, static_cast<int16_t>(c.row), 2, false);
     else RemoveRows(ed(), static_cast<int16_t>(c.row), 2);
-    EXPECT_EQ(edit().intMarkRowFrom, c.wantFrom);
-    EXPECT_EQ(edit().intMarkRowTo, c.wantFrom + 1);
+    EXPECT_EQ(ed().ladder.intMarkRowFrom, c.wantFrom);
+    EXPECT_EQ(ed().ladder.intMarkRowTo, c.wantFrom + 1);
   }
 }
 
 TEST_F(RowOpsTest, RemovingRowsKeepsTheMinimumLengthAndEmptiesTheEnd) {
-  ed().ladder.intLadderLength = view().intRowsPerScreen;
-  for (int r = 0; r < view().intRowsPerScreen; ++r) PutContact(ed(), 0, r, 'A', QStringLiteral("X%1").arg(r));
+  ed().ladder.intLadderLength = ed().start.intRowsPerScreen;
+  for (int r = 0; r < ed().start.intRowsPerScreen; ++r) PutContact(ed(), 0, r, 'A', QStringLiteral("X%1").arg(r));
   RemoveRows(ed(), 2, 3);
-  EXPECT_EQ(ed().ladder.intLadderLength, view().intRowsPerScreen);
+  EXPECT_EQ(ed().ladder.intLadderLength, ed().start.intRowsPerScreen);
   EXPECT_EQ(cell(0, 2).component, "X5");
-  const int length = view().intRowsPerScreen;
+  const int length = ed().start.intRowsPerScreen;
   for (int r = length - 3; r < length; ++r) EXPECT_EQ(cell(0, r).code, 0) << r;
 }
 
@@ -297,7 +298,7 @@ TEST_F(RowOpsTest, MissingNumbersOfAPage) {
 
 TEST_F(RowOpsTest, FastEntryWithoutMissingNumbersSaysOKAtOnce) {
   DrawLadder(ed(), "X0 (Y0)");
-  ed().entry.blnFastEntry = -1;
+  ed().view.blnFastEntry = -1;
   FastEntry(ed());
   EXPECT_EQ(Boxes(), QStringList{"Quick Input mode of Component Number Edit is OK."});
   EXPECT_EQ(view().intRowOffset, 0);
@@ -309,7 +310,7 @@ TEST_F(RowOpsTest, FastEntryPagesShareOneRowAndOpenEachDialog) {
   GetNewVScrollBar_Max(ed());
   PutContact(ed(), 4, 40, 'A', QString());
   PutOutput(ed(), 41, 'O', QStringLiteral("C"), QString());
-  ed().entry.blnFastEntry = -1;
+  ed().view.blnFastEntry = -1;
   int16_t offsetAtDialog = -1;
   fwd_->onDialog = [&](Editor& e) {
     offsetAtDialog = e.view.intRowOffset;
@@ -329,8 +330,8 @@ TEST_F(RowOpsTest, FastEntryPagesShareOneRowAndOpenEachDialog) {
 TEST_F(RowOpsTest, CancelInAFastEntryDialogEndsTheWalk) {
   PutContact(ed(), 0, 2, 'B', QString());
   PutContact(ed(), 1, 2, 'B', QString());
-  ed().entry.blnFastEntry = -1;
-  fwd_->onDialog = [](Editor& e) { e.entry.blnFastEntry = 0; };
+  ed().view.blnFastEntry = -1;
+  fwd_->onDialog = [](Editor& e) { e.view.blnFastEntry = 0; };
   FastEntry(ed());
   EXPECT_EQ(fwd_->dialogs, QStringList{"C20"});
   EXPECT_EQ(Boxes(), QStringList{"Quit Quick Input mode of Component Number Edit."});

@@ -5,6 +5,7 @@
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/undofixture.h"
+#include "editor/ladderview/viewstate.h"
 
 namespace {
 
@@ -18,12 +19,12 @@ class StepTextsTest : public UndoTest {
 };
 
 TEST_F(StepTextsTest, ResetClearsTheDirtyRowAndThePosition) {
-  edit().intFirstDirtyRow = 12;
+  ed().view.intFirstDirtyRow = 12;
   edit().intStepTextRingPos = 77;
   edit().intStepTextRing[3] = 5;
   ed().doc.blnPartialParseOK = true;
   ResetStepTextHistory(ed());
-  EXPECT_EQ(edit().intFirstDirtyRow, 32767);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 32767);
   EXPECT_EQ(edit().intStepTextRingPos, 0);
   EXPECT_FALSE(ed().doc.blnPartialParseOK);
   EXPECT_EQ(edit().intStepTextRing[3], 5);  // the ring's contents stay
@@ -32,9 +33,9 @@ TEST_F(StepTextsTest, ResetClearsTheDirtyRowAndThePosition) {
 TEST_F(StepTextsTest, PushAndPopOneEntry) {
   NumberRows();
   step(3).clear();
-  edit().intFirstDirtyRow = 30;
+  ed().view.intFirstDirtyRow = 30;
   PushStepTexts(ed(), 2, 3, -1);
-  EXPECT_EQ(edit().intFirstDirtyRow, 2);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 2);
   EXPECT_EQ(edit().intStepTextRingPos, 4);
   EXPECT_EQ(edit().intStepTextRing[0], 30);
   EXPECT_EQ(edit().intStepTextRing[1], 20);
@@ -46,7 +47,7 @@ TEST_F(StepTextsTest, PushAndPopOneEntry) {
   EXPECT_EQ(step(2), QStringLiteral("20"));
   EXPECT_EQ(step(3), QString());
   EXPECT_EQ(step(4), QStringLiteral("40"));
-  EXPECT_EQ(edit().intFirstDirtyRow, 30);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 30);
   EXPECT_EQ(edit().intStepTextRingPos, 0);
 }
 
@@ -86,11 +87,11 @@ TEST_F(StepTextsTest, AContactInRow40MarksItDirtyAndUndoClearsIt) {
   ScrollTo(30);
   CursorAt(1, 40);
   DeleteCellWithUndo(ed());
-  EXPECT_EQ(edit().intFirstDirtyRow, 40);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 40);
   Undo(ed());
-  EXPECT_EQ(edit().intFirstDirtyRow, 32767);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 32767);
   Redo(ed());
-  EXPECT_EQ(edit().intFirstDirtyRow, 40);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 40);
 }
 
 TEST_F(StepTextsTest, DeletingRows10To12MovesTheTextsUpAndUndoPutsThemBack) {
@@ -99,10 +100,10 @@ TEST_F(StepTextsTest, DeletingRows10To12MovesTheTextsUpAndUndoPutsThemBack) {
   ASSERT_TRUE(DeleteRows(ed(), 10, 3, true));
   EXPECT_EQ(step(10), QStringLiteral("130"));
   EXPECT_EQ(step(20), QStringLiteral("230"));
-  EXPECT_EQ(edit().intFirstDirtyRow, 10);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 10);
   Undo(ed());
   for (int r = 0; r < 50; ++r) EXPECT_EQ(step(r), QString::number(r * 10)) << r;
-  EXPECT_EQ(edit().intFirstDirtyRow, 32767);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 32767);
   Redo(ed());
   EXPECT_EQ(step(10), QStringLiteral("130"));
 }
@@ -152,13 +153,13 @@ TEST_F(StepTextsTest, ACopyPastRow8232IsOverRangeAndChangesNothing) {
 
 TEST_F(StepTextsTest, AnEntryNeverWrittenRestoresNothing) {
   NumberRows();
-  edit().intFirstDirtyRow = 9;
+  ed().view.intFirstDirtyRow = 9;
   edit().intStepTextRing[5000] = -1;
   edit().intStepTextRingPos = 0;
   PopStepTexts(ed(), 3, 1);
   EXPECT_EQ(step(3), QStringLiteral("30"));
   EXPECT_EQ(edit().intStepTextRingPos, 0);
-  EXPECT_EQ(edit().intFirstDirtyRow, 9);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 9);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "editor/core/ladder.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/tidynet.h"
+#include "editor/translate/constructstate.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ J:0 M12 - - M13 M14 M15 M16 - M17 >J:1
 J:1 M20 ~ (Y0)
 X0 ~ (Y1)
 )");
-  ed().edit.intNextJumpTagNo = 2;
+  ed().construct.intNextJumpTagNo = 2;
   TidyAt(0, 1);
   // Sixteen elements in columns 0..15: width 19, two segments.
   const char* want0[] = {"M1", "M2", "M3", "M4", "M5", "M6", "M7", "M10", "M11", "M12"};
@@ -65,7 +66,7 @@ X0 ~ (Y1)
   // The surplus row is gone.
   EXPECT_EQ(cell(0, 2).component, "X0");
   EXPECT_EQ(ed().ladder.intLadderLength, 39);
-  EXPECT_EQ(ed().edit.intNextJumpTagNo, 3);
+  EXPECT_EQ(ed().construct.intNextJumpTagNo, 3);
 }
 
 TEST_F(TidyNetTest, OneUndoRestoresTheNetworkTagsAndRows) {
@@ -131,7 +132,7 @@ J:4 M12 - - - - - - - M13 >J:5
 J:5 M14 ~ (Y0)
 X0 ~ (Y1)
 )");
-  ed().edit.intNextJumpTagNo = 6;
+  ed().construct.intNextJumpTagNo = 6;
   // Seven segments are more than the translation takes; tidied, the
   // network translates.
   CursorAt(0, 3);
@@ -159,7 +160,7 @@ J:2 M15 ~ (Y0)
 j:3 . . . . . . . . . |(Y1)
 X0 ~ (Y2)
 )");
-  ed().edit.intNextJumpTagNo = 4;
+  ed().construct.intNextJumpTagNo = 4;
   TidyAt(0, 0);
   EXPECT_EQ(WrappedNetworkEnd(ed(), 0, 0), 1);
   EXPECT_EQ(out(2).operand, "Y0");

@@ -71,7 +71,7 @@ const KindCase kCases[] = {
      [](UndoTest&, Editor& ed) {
        RecordNetCommentUndo(ed, 3);
        ed.ladder.udtOcfCells[3].operand = QStringLiteral("#Changed");
-       for (int c = 0; c < kLadderColumns; ++c) ed.ladder.udtContactCells[c][3] = ed.main.udtLineCell;
+       for (int c = 0; c < kLadderColumns; ++c) ed.ladder.udtContactCells[c][3] = ed.edit.udtLineCell;
      }},
     {"D_delete_rows", "D", [](UndoTest&, Editor& ed) { DeleteRows(ed, 5, 5, true); }},
     {"d_block_clear", "d",
@@ -117,7 +117,7 @@ const KindCase kCases[] = {
      [](UndoTest& t, Editor& ed) {
        static_cast<UndoKindsTest&>(t).BlockMark(1, 0, 2, 1);
        static_cast<UndoKindsTest&>(t).CursorAt(5, 20);
-       ed.main.blnEditModes[0] = 0;
+       ed.view.blnEditModes[0] = 0;
        ASSERT_TRUE(DropMarkAtCursor(ed));
      }},
     {"N_comment_import", "N",
@@ -326,8 +326,8 @@ TEST_F(UndoTest, UndoingAFiveRowDeleteRestores55Records) {
   EXPECT_SNAP(Snap(), before);
   Redo(ed());
   // The mark extents keep the deleted range.
-  EXPECT_EQ(edit().intMarkRowFrom, 5);
-  EXPECT_EQ(edit().intMarkRowTo, 9);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 5);
+  EXPECT_EQ(ed().ladder.intMarkRowTo, 9);
 }
 
 TEST_F(UndoTest, RedoOfARowDeleteLeavesNoStaleRowsAtTheEnd) {
@@ -379,15 +379,15 @@ TEST_F(UndoTest, CopyRowsUndoMovesTheMarkBack) {
   LineMark(20, 22);
   CursorAt(0, 5);
   CopyMarkedLines(ed(), true);
-  EXPECT_EQ(edit().intMarkRowFrom, 23);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 23);
   Undo(ed());
-  EXPECT_EQ(edit().intMarkRowFrom, 20);
-  EXPECT_EQ(edit().intMarkRowTo, 22);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 20);
+  EXPECT_EQ(ed().ladder.intMarkRowTo, 22);
 }
 
 TEST_F(UndoTest, RedoOfACopiedCommentRowFillsItsCellsWithLines) {
   DrawSample();
-  for (int c = 0; c < kLadderColumns; ++c) cell(c, 3) = ed().main.udtLineCell;
+  for (int c = 0; c < kLadderColumns; ++c) cell(c, 3) = ed().edit.udtLineCell;
   LineMark(3, 3);
   CursorAt(0, 30);
   CopyMarkedLines(ed(), true);
@@ -563,16 +563,16 @@ TEST_F(UndoTest, GroupsWithoutNotificationLeaveTheOthersStepTexts) {
   ScrollTo(30);
   CursorAt(1, 40);
   DeleteCellWithUndo(ed());
-  const int16_t dirty = edit().intFirstDirtyRow;
+  const int16_t dirty = ed().view.intFirstDirtyRow;
   EXPECT_EQ(dirty, 40);
   const int16_t ringPos = edit().intStepTextRingPos;
   CursorAt(2, 48);
   FillRowWithLines(ed(), true);
   Undo(ed());
-  EXPECT_EQ(edit().intFirstDirtyRow, dirty);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, dirty);
   EXPECT_EQ(edit().intStepTextRingPos, ringPos);
   Undo(ed());
-  EXPECT_EQ(edit().intFirstDirtyRow, 32767);
+  EXPECT_EQ(ed().view.intFirstDirtyRow, 32767);
 }
 
 }  // namespace
@@ -604,7 +604,7 @@ TEST_F(UndoNetworkTest, GroupsThatLogNothingTakeNothingBack) {
   CursorAt(1, 4);
   DeleteCellWithUndo(ed());
   ASSERT_EQ(State(4), kNetChanged);
-  const int16_t dirty = edit().intFirstDirtyRow;
+  const int16_t dirty = ed().view.intFirstDirtyRow;
   for (int variant = 0; variant < 4; ++variant) {
     switch (variant) {
       case 0:
@@ -629,7 +629,7 @@ TEST_F(UndoNetworkTest, GroupsThatLogNothingTakeNothingBack) {
     }
     Undo(ed());
     EXPECT_EQ(State(4), kNetChanged) << variant;
-    EXPECT_EQ(edit().intFirstDirtyRow, dirty) << variant;
+    EXPECT_EQ(ed().view.intFirstDirtyRow, dirty) << variant;
     Redo(ed());
     EXPECT_EQ(State(4), kNetChanged) << variant;
     Undo(ed());

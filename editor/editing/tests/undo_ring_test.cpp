@@ -6,6 +6,7 @@
 #include "editor/editing/rowcopy.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/undofixture.h"
+#include "editor/ladderview/viewstate.h"
 
 namespace {
 
@@ -49,13 +50,13 @@ TEST_F(UndoTest, GroupCounterRunsFrom0To1000AndBack) {
 TEST_F(UndoTest, ResetEmptiesTheRingAndDisablesEverything) {
   DrawSample();
   CellEdit(ed(), 1, 0, QStringLiteral("M1"));
-  edit().blnPasteReady = -1;
+  ed().view.blnPasteReady = -1;
   ResetUndo(ed());
   EXPECT_EQ(edit().lngUndoPos, 0);
   EXPECT_EQ(edit().intUndoGroup, 0);
   EXPECT_EQ(rec(0).intGroup, -1);
   EXPECT_TRUE(rec(0).strCode.isEmpty());
-  EXPECT_EQ(edit().blnPasteReady, 0);
+  EXPECT_EQ(ed().view.blnPasteReady, 0);
   EXPECT_FALSE(fwd_->undoMenu || fwd_->redoMenu || fwd_->undoButton || fwd_->redoButton);
 }
 
@@ -249,7 +250,7 @@ TEST_F(UndoTest, A100By101BlockOverwriteAsks8490) {
   boxes_.Answer(2);  // Cancel: nothing happens
   const EditorSnapshot before = TakeSnapshot(ed(), 1200);
   view().intRowOffset = 0;
-  edit().intMarkRowFrom = 0;
+  ed().ladder.intMarkRowFrom = 0;
   CursorAt(0, 14);
   OverwriteBlockAtCursor(ed());
   ASSERT_EQ(Boxes(), QStringList{QStringLiteral("Can't Undo! Are you Sure?")});

@@ -27,6 +27,7 @@
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewservices.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/translate/roles.h"
 #include "platform/messagebox.h"
@@ -116,7 +117,7 @@ inline EditorSnapshot TakeSnapshot(Editor& ed, int rows) {
   EditorSnapshot s;
   s.grid = Snapshot(ed, rows);
   s.steps.assign(ed.prog.strRowStepNo.begin(), ed.prog.strRowStepNo.begin() + rows);
-  s.dirty = ed.edit.intFirstDirtyRow;
+  s.dirty = ed.view.intFirstDirtyRow;
   for (const char* d : {"X0", "X1", "M5", "Y7"}) s.comments << CommentRecordText(ed, QString::fromLatin1(d));
   s.assignX.assign(ed.devices.blnAssignX.begin(), ed.devices.blnAssignX.begin() + 16);
   s.assignDS32.assign(ed.devices.blnAssignDS32.begin(), ed.devices.blnAssignDS32.begin() + 16);
@@ -172,9 +173,9 @@ class UndoTest : public EditingFixture<UndoForward> {
   void SetUp() override {
     EditingFixture::SetUp();
     fwd_->Bind(*ed_);
-    ed_->main.udtLineCell = typLadderCell{};
-    ed_->main.udtLineCell.code = 'H';
-    ed_->main.udtEmptyCell = typLadderCell{};
+    ed_->edit.udtLineCell = typLadderCell{};
+    ed_->edit.udtLineCell.code = 'H';
+    ed_->edit.udtEmptyCell = typLadderCell{};
     ResetStepTextHistory(*ed_);
   }
 
@@ -195,7 +196,7 @@ class UndoTest : public EditingFixture<UndoForward> {
     // Comment rows carry line cells.
     for (int r = 0; r < 48; ++r)
       if (IsNetCommentRow(ed(), r))
-        for (int c = 0; c < kLadderColumns; ++c) cell(c, r) = ed_->main.udtLineCell;
+        for (int c = 0; c < kLadderColumns; ++c) cell(c, r) = ed_->edit.udtLineCell;
     ed_->ladder.intLadderLength = kRows - 10;
     int step = 0;
     for (int r = 0; r < kLadderRows; ++r) ed_->prog.strRowStepNo[r].clear();
@@ -205,23 +206,23 @@ class UndoTest : public EditingFixture<UndoForward> {
         step += 7;
       }
     }
-    ed_->edit.intFirstDirtyRow = 32767;
+    ed_->view.intFirstDirtyRow = 32767;
   }
 
   typUndoRecord& rec(int32_t slot) { return ed_->edit.udtUndoRecords[static_cast<size_t>(slot)]; }
   EditorSnapshot Snap() { return TakeSnapshot(ed(), kRows); }
 
   void BlockMark(int colFrom, int rowFrom, int colTo, int rowTo) {
-    edit().blnBlockMark = -1;
-    edit().blnLineMark = 0;
-    edit().intMarkColFrom = static_cast<int16_t>(colFrom);
-    edit().intMarkRowFrom = static_cast<int16_t>(rowFrom);
-    edit().intMarkColTo = static_cast<int16_t>(colTo);
-    edit().intMarkRowTo = static_cast<int16_t>(rowTo);
+    ed().ladder.blnBlockMark = -1;
+    ed().ladder.blnLineMark = 0;
+    ed().ladder.intMarkColFrom = static_cast<int16_t>(colFrom);
+    ed().ladder.intMarkRowFrom = static_cast<int16_t>(rowFrom);
+    ed().ladder.intMarkColTo = static_cast<int16_t>(colTo);
+    ed().ladder.intMarkRowTo = static_cast<int16_t>(rowTo);
   }
   void LineMark(int rowFrom, int rowTo) {
     BlockMark(0, rowFrom, 10, rowTo);
-    edit().blnBlockMark = 0;
-    edit().blnLineMark = -1;
+    ed().ladder.blnBlockMark = 0;
+    ed().ladder.blnLineMark = -1;
   }
 };

@@ -6,6 +6,7 @@
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
 #include "editor/editing/wrappedrows.h"
+#include "editor/translate/constructstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translatestate.h"
 
@@ -28,7 +29,7 @@ class WrappedRowsTest : public PasteTest {
   void SetUp() override {
     PasteTest::SetUp();
     Draw(kThreeSegments);
-    ed().edit.intNextJumpTagNo = 4;
+    ed().construct.intNextJumpTagNo = 4;
   }
 };
 
@@ -64,7 +65,7 @@ TEST_F(WrappedRowsTest, TwoRowsAtPlaceOneGoIntoEverySegment) {
     EXPECT_EQ(cell(1, r).downLink, 2) << r;
   }
   EXPECT_EQ(cell(1, 3).upLink, 1);
-  EXPECT_EQ(ed().edit.intNextJumpTagNo, 8);
+  EXPECT_EQ(ed().construct.intNextJumpTagNo, 8);
   EXPECT_EQ(Il(), il);
 }
 

@@ -44,7 +44,7 @@ class CommentTableTest : public EntryTestBase {
     if (!QApplication::instance()) new QApplication(argc_, argv_);
   }
   CommentTableTest() : EntryTestBase(kModelKY0) {
-    ed().entry.intCompUsingCheck = 1;
+    ed().devices.intCompUsingCheck = 1;
     DrawLadder(ed(), QStringLiteral("X2 ~ (Y0)\nM5 ~ (Y1)"));
     ed().devices.blnRebuildUsedComps = -1;
     ed().devices.blnAssignX[1] = -1;  // joined by hand
@@ -128,7 +128,7 @@ TEST_F(CommentTableTest, OpensEmptyAndListsTheChosenClass) {
   EXPECT_EQ(Grid()->item(0, 0)->background().color(), QColor(0xF0, 0x00, 0xF0));  // assigned
   // Cleared: every number, in class order, the others uncoloured.
   QTest::mouseClick(t_->cbUsing, Qt::LeftButton);
-  EXPECT_EQ(ed().entry.intCompUsingCheck, 0);
+  EXPECT_EQ(ed().devices.intCompUsingCheck, 0);
   const QStringList all = Numbers();
   EXPECT_EQ(all.first(), QStringLiteral("X0"));
   EXPECT_EQ(all.last(), QStringLiteral("I060"));
@@ -148,7 +148,7 @@ TEST_F(CommentTableTest, OpensEmptyAndListsTheChosenClass) {
 }
 
 TEST_F(CommentTableTest, TypedClassScrollsToItsNumber) {
-  ed().entry.intCompUsingCheck = 0;
+  ed().devices.intCompUsingCheck = 0;
   Open();
   Choose(QStringLiteral("x17"));
   EXPECT_EQ(Cell(Grid()->currentRow(), 0), QStringLiteral("X17"));
@@ -160,7 +160,7 @@ TEST_F(CommentTableTest, TypedClassScrollsToItsNumber) {
 // As the user types: the class box has the focus and gets the keys (the
 // combo box hands them to its line edit itself).
 TEST_F(CommentTableTest, ClassTypedIntoTheFocusedBoxScrollsToItsNumber) {
-  ed().entry.intCompUsingCheck = 0;
+  ed().devices.intCompUsingCheck = 0;
   Open();
   struct Case { const char* typed; const char* current; } cases[] = {{"x17", "X17"}, {"m100", "M100"}, {"y", "Y0"}};
   for (const Case& c : cases) {
@@ -178,7 +178,7 @@ TEST_F(CommentTableTest, ClassTypedIntoTheFocusedBoxScrollsToItsNumber) {
 }
 
 TEST_F(CommentTableTest, EnterStoresAndMovesToTheNextRow) {
-  ed().entry.intCompUsingCheck = 0;
+  ed().devices.intCompUsingCheck = 0;
   Open();
   Choose(QStringLiteral("M"));
   Edit(RowOf(QStringLiteral("M3")), 1);

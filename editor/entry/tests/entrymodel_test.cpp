@@ -223,7 +223,7 @@ TEST_F(EntryModel, ContactOkWritesCellRecordAndUndo) {
   Cursor(2, 1);
   ed().assembly.intCurOperandKind = 65;
   ed().assembly.blnAllowSpecialDev = -1;
-  ed().entry.intEntryElementCode = 'A';
+  ed().view.intEntryElementCode = 'A';
   const int32_t pos0 = UndoPos();
   ASSERT_TRUE(ContactEntryCommit(ed(), QStringLiteral(" x1 "), CompDetails{"Start", "RD 12", "Start button"}));
   EXPECT_EQ(Cell(2, 1).component, QStringLiteral("X1"));
@@ -462,8 +462,8 @@ TEST_F(EntryModel, CompareContactNarrowsAndWidens) {
   const int32_t pos0 = UndoPos();
   ASSERT_TRUE(CompareContactCommit(ed(), QStringLiteral("="), QStringLiteral("D0"), QStringLiteral("D2"), false));
   EXPECT_EQ(CodeAt(pos0), QStringLiteral("@O"));
-  EXPECT_EQ(ed().edit.intMarkColFrom, 1);
-  EXPECT_EQ(ed().edit.intMarkColTo, 5);
+  EXPECT_EQ(ed().ladder.intMarkColFrom, 1);
+  EXPECT_EQ(ed().ladder.intMarkColTo, 5);
   EXPECT_EQ(Cell(1, 0).code, 134);
   EXPECT_EQ(Cell(3, 0).component, QStringLiteral("D2"));
   EXPECT_EQ(Cell(4, 0).code, 'H');

@@ -24,6 +24,7 @@
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/entry/frminstlist.h"
 #include "editor/ladderview/viewclicks.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 
 namespace {
@@ -138,7 +139,7 @@ TEST_F(EntryWindowsMain, InstructionListFromTheViewMenu) {
   frmInstList* w = main_->EntryWindowsOf()->InstList();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(ed_->entry.blnInstListOpen, -1);
+  EXPECT_EQ(ed_->view.blnInstListOpen, -1);
   const QStringList lines = w->ListLines();
   ASSERT_GE(lines.size(), 3);
   EXPECT_TRUE(lines[0].endsWith(QStringLiteral("LD     X1")));
@@ -146,7 +147,7 @@ TEST_F(EntryWindowsMain, InstructionListFromTheViewMenu) {
   Click("mnuInstList");
   EXPECT_EQ(main_->EntryWindowsOf()->InstList(), w);
   w->close();
-  EXPECT_EQ(ed_->entry.blnInstListOpen, 0);
+  EXPECT_EQ(ed_->view.blnInstListOpen, 0);
 }
 
 }  // namespace

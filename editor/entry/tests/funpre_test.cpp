@@ -26,6 +26,7 @@
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/entry/funpre.h"
 #include "editor/entry/tests/entrytestbase.h"
+#include "editor/ladderview/viewstate.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
@@ -199,7 +200,7 @@ TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
     DrawLadder(ed(), "X0 ~ [INC D5]");
     CursorOnOutput(0);
     ed().doc.blnModified = 0;
-    ed().entry.blnFastEntry = -1;
+    ed().view.blnFastEntry = -1;
     sink_.boxes.clear();
     const typLadderRow before = Out(0);
     const int32_t pos = ed().edit.lngUndoPos;
@@ -214,7 +215,7 @@ TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
     EXPECT_TRUE(Same(Out(0), before));
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
     EXPECT_FALSE(dlg.Confirmed());
-    EXPECT_EQ(ed().entry.blnFastEntry, -1);
+    EXPECT_EQ(ed().view.blnFastEntry, -1);
     EXPECT_EQ(ed().doc.blnModified, 0);
     dlg.cmdCancel->click();
   }
@@ -327,7 +328,7 @@ TEST_F(FunPreDialog, CancelAndEscapeLeaveTheCell) {
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape);
     CursorOnOutput(0);
-    ed().entry.blnFastEntry = -1;
+    ed().view.blnFastEntry = -1;
     const typLadderRow before = Out(0);
     const int32_t pos = ed().edit.lngUndoPos;
     frmEntry_Fun_Pre dlg(ed());
@@ -340,7 +341,7 @@ TEST_F(FunPreDialog, CancelAndEscapeLeaveTheCell) {
     EXPECT_TRUE(Same(Out(0), before));
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
     EXPECT_FALSE(dlg.Confirmed());
-    EXPECT_EQ(ed().entry.blnFastEntry, 0);
+    EXPECT_EQ(ed().view.blnFastEntry, 0);
     EXPECT_EQ(ed().doc.blnModified, 0);
   }
 }

@@ -65,7 +65,7 @@ TEST_F(LegalRanges, ContactOnKY0ListsNineteenRanges) {
   EXPECT_EQ(p.label[12], QStringLiteral("Timer       0.001 sec (retentive)"));
   EXPECT_EQ(p.label[4], QStringLiteral("Auxiliary  Relay"));
   EXPECT_EQ(p.label[33], QStringLiteral("Data Register (General)"));
-  EXPECT_EQ(ed().entry.blnKnOnly, 0);
+  EXPECT_FALSE(ed().entry.blnKnOnly);
   // Options not shown stay at the bottom.
   EXPECT_FALSE(p.opt[19].visible);
   EXPECT_EQ(p.opt[19].top, kValidCompHiddenTop);
@@ -118,7 +118,7 @@ TEST_F(LegalRanges, DefaultConstantTexts) {
   EXPECT_FALSE(p.opt[23].visible);  // no V in a 32-bit class
   EXPECT_TRUE(p.opt[24].visible);
   // Compare operands take bit groups only: Kn list K1..K8.
-  EXPECT_EQ(ed().entry.blnKnOnly, -1);
+  EXPECT_TRUE(ed().entry.blnKnOnly);
   EXPECT_EQ(p.knList, QStringList({"K1", "K2", "K3", "K4", "K5", "K6", "K7", "K8"}));
   // Frame from the details frame when the rows need less.
   EXPECT_GE(p.frameHeight, 2000);

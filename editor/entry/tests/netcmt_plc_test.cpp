@@ -10,6 +10,7 @@
 
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/entry/entrystate.h"
 #include "editor/entry/frmentry_comment_net.h"
@@ -58,7 +59,7 @@ TEST_F(NetCommentPlc, EnteredCommentComesBackOnUpload) {
   }
   ParseLadder(*ed);
   ASSERT_TRUE(ed->doc.blnParsingOK);
-  ed->main.blnFlagCmtDL = -1;
+  ed->main.blnFlagCmtDL = true;
   boxes.Answers({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
   ASSERT_EQ(Boxes().last(), GetResText(4150));
@@ -66,7 +67,7 @@ TEST_F(NetCommentPlc, EnteredCommentComesBackOnUpload) {
   EXPECT_FALSE(Heard(QStringLiteral("32")).isEmpty() && Heard(QStringLiteral("30")).isEmpty());
 
   auto other = Fresh();
-  other->main.strWork_Now = QStringLiteral("Upload");
+  other->work.strWork_Now = QStringLiteral("Upload");
   UploadProgram(*other, *port, St());
   QStringList found;
   for (size_t r = 0; r < 10; ++r) {

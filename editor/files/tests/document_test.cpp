@@ -2,6 +2,7 @@
 // save question, the recent-file list, the range check, and what happens
 // when a write fails or a file is damaged.
 #include "editor/core/options.h"
+#include "editor/core/workstate.h"
 #include "editor/files/tests/project_fixture.h"
 
 #include <QDir>
@@ -65,8 +66,8 @@ TEST_F(DocumentTest, NewFileTakesTheFirstFreeNumber) {
   EXPECT_EQ(ed->project.intFileRegUnits, 0);
   EXPECT_EQ(ed->project.strPrintTitles[0], u"");
   EXPECT_EQ(ed->project.strPrintTitles[12], u"6.");
-  EXPECT_EQ(ed->ladder.intLadderLength, ed->view.intRowsPerScreen);
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4533));
+  EXPECT_EQ(ed->ladder.intLadderLength, ed->start.intRowsPerScreen);
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4533));
   EXPECT_TRUE(rec->calls.contains(QStringLiteral("SetCaption(") + LadderCaption(name) + u')'));
   EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 1);
 
@@ -83,12 +84,12 @@ TEST_F(DocumentTest, NewFileWithoutAProjectFolderUsesTheDocumentsFolder) {
   qputenv("HOME", dir.path().toLocal8Bit());
   const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   ASSERT_TRUE(docs.startsWith(dir.path())) << docs.toStdString();
-  ed->main.strPathPlcSrc = QStringLiteral("0");
+  ed->project.strPathPlcSrc = QStringLiteral("0");
   EXPECT_EQ(strGetNewFileName(*ed), docs + QStringLiteral("/KY0_0.plc"));
   EXPECT_TRUE(QFileInfo(docs).isDir());
   EXPECT_TRUE(sink.boxes.isEmpty());
   // A folder that does not exist: the message, then the documents folder.
-  ed->main.strPathPlcSrc = dir.path() + QStringLiteral("/missing");
+  ed->project.strPathPlcSrc = dir.path() + QStringLiteral("/missing");
   EXPECT_EQ(strGetNewFileName(*ed), docs + QStringLiteral("/KY0_0.plc"));
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + dir.path() + QStringLiteral("/missing)")));
@@ -263,7 +264,7 @@ TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("c"))));
   EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("c.PLC")));
   EXPECT_TRUE(ed->project.blnFileNamed);
-  EXPECT_EQ(ed->main.strActFile, Path(QStringLiteral("b.PLC")));
+  EXPECT_EQ(ed->project.strActFile, Path(QStringLiteral("b.PLC")));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile")),
             Path(QStringLiteral("b.PLC")));
   // Cancel: -1, nothing changes.
@@ -338,13 +339,13 @@ TEST_F(DocumentTest, RecentListRules) {
     rec = std::make_unique<FilesRecorder>(*ed);
     rec->Wire(*ed);
     UseModel(kModelKY0);
-    ed->main.strPathPlcSrc = dir.path();
+    ed->project.strPathPlcSrc = dir.path();
     BuildSmallProject(*ed);
     ASSERT_TRUE(blnSaveFile(*ed, Path(QLatin1String(n))));
   }
   // Saved in the order A, B, C, D: the list now reads D, C, B, A. Set the
   // list A, B, C, D as the example has it.
-  auto& list = ed->main.strRecentFiles;
+  auto& list = ed->project.strRecentFiles;
   list = {Path("A.PLC"), Path("B.PLC"), Path("C.PLC"), Path("D.PLC"), QString()};
   ASSERT_EQ(OpenFile(*ed, Path(QStringLiteral("C.PLC"))), -1);
   EXPECT_EQ((QStringList{list[0], list[1], list[2], list[3]}),
@@ -359,7 +360,7 @@ TEST_F(DocumentTest, RecentListRules) {
             Path("E.PLC"));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("FN_RecentOpenFiles"), QStringLiteral("3")),
             Path("B.PLC"));
-  EXPECT_EQ(ed->main.blnRecentFilesChanged, -1);
+  EXPECT_EQ(ed->project.blnRecentFilesChanged, -1);
 }
 
 TEST_F(DocumentTest, ABadHeaderLeavesTheOpenProject) {
@@ -372,7 +373,7 @@ TEST_F(DocumentTest, ABadHeaderLeavesTheOpenProject) {
   EXPECT_EQ(ed->doc.strProjectFile, u"/open.PLC");
   EXPECT_EQ(ed->ladder.udtContactCells[0][0].component, u"X0");
   EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 0);
-  EXPECT_NE(ed->main.strRecentFiles[0], path);
+  EXPECT_NE(ed->project.strRecentFiles[0], path);
   // A golden file cut inside its header is refused the same way.
   const QByteArray golden = ReadBytes(Golden(QStringLiteral("small_project.plc")));
   ASSERT_TRUE(WriteBytes(path, golden.left(40)));
@@ -453,17 +454,17 @@ TEST_F(DocumentTest, CompareContactsUnderTheRSeriesAreNotTranslated) {
 
 TEST_F(DocumentTest, OpenFileResetsAndShowsTheDocument) {
   const QString path = SavedSmallProject(QStringLiteral("show.PLC"));
-  ed->main.strPathPlcSrc = QStringLiteral("/elsewhere");
+  ed->project.strPathPlcSrc = QStringLiteral("/elsewhere");
   rec->calls.clear();
   ASSERT_EQ(OpenFile(*ed, path), -1);
-  EXPECT_EQ(ed->main.strPathPlcSrc, dir.path());
+  EXPECT_EQ(ed->project.strPathPlcSrc, dir.path());
   EXPECT_TRUE(ed->project.blnFileJustOpened);
   for (const char* call : {"ResetStepTextHistory", "ResetPageTabs", "ResetUndo", "ClearMark", "VScroll(1,0)",
                            "Show(0)", "MoveCursorToContact(0)", "PageUpdateName", "InitJumpTagCounter"})
     EXPECT_GE(rec->Count(QLatin1String(call)), 1) << call;
   EXPECT_TRUE(rec->calls.contains(QStringLiteral("SetCaption(") + LadderCaption(path) + u')'));
   EXPECT_EQ(rec->pointer, 0);
-  EXPECT_EQ(ed->main.strStatusMsg, u" ");
+  EXPECT_EQ(ed->work.strStatusMsg, u" ");
 }
 
 TEST_F(DocumentTest, OpenWithTheDialog) {

@@ -1,6 +1,7 @@
 // The hold-area file, the file-register display formats and the conversion
 // of the comment script.
 #include "editor/core/linkstate.h"
+#include "editor/core/workstate.h"
 #include "editor/files/tests/project_fixture.h"
 
 #include <QFileInfo>
@@ -169,7 +170,7 @@ TEST_F(ProjectTest, HoldAreaCommands) {
   files.openAnswers << path;
   EXPECT_TRUE(HoldAreaLoadCommand(*ed));
   EXPECT_EQ(image[7168 + 2 * 7000], 0xAB);
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(6075));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(6075));
   EXPECT_EQ(files.fileRequests.last().filter, GetResText(8507));
   // Another tag: not loaded.
   ASSERT_TRUE(WriteBytes(Path(QStringLiteral("other.HA")), "Area_XX 00"));

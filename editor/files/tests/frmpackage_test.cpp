@@ -70,7 +70,7 @@ class Backup : public OpsTest {
     ParseLadder(*ed);
     ASSERT_TRUE(ed->doc.blnParsingOK);
     SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
-    ed->main.blnFlagCmtDL = -1;
+    ed->main.blnFlagCmtDL = true;
     boxes.Answers({msgbox::Yes});
     DownloadProgram(*ed, *port, St());
     ASSERT_EQ(Boxes().last(), GetResText(4150));
@@ -202,10 +202,10 @@ TEST_F(Backup, LoadShowsWhatThePlcHasFitted) {
   EXPECT_TRUE(w->chkComExt->isEnabled());
   EXPECT_EQ(w->txtDataBank->text(), QStringLiteral("0-100"));
   EXPECT_EQ(w->txtPassword->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(ed->main.blnPackageOpen, -1);
+  EXPECT_EQ(ed->pkg.blnPackageOpen, -1);
   EXPECT_EQ(ed->link.intPlcVersion_PLC, 200);
   w->cmdCancel->click();
-  EXPECT_EQ(ed->main.blnPackageOpen, 0);
+  EXPECT_EQ(ed->pkg.blnPackageOpen, 0);
   EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -282,7 +282,7 @@ TEST_F(Backup, PackageFromThePlcByteForByte) {
   ASSERT_EQ(files.dialogsShown, 1);
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(w->writtenPath(), path);
-  EXPECT_EQ(ed->main.blnPackageOpen, 0) << "the window unloads after the package";
+  EXPECT_EQ(ed->pkg.blnPackageOpen, 0) << "the window unloads after the package";
   EXPECT_EQ(ed->doc.strFileState, QStringLiteral("UpLoad"));
   EXPECT_EQ(ed->plcSettings.strPlcPassword, QByteArray("abc     "));
 
@@ -372,7 +372,7 @@ TEST_F(Backup, FailedHoldAreaReadStopsWithAMessage) {
   w->cmdOK->click();
   EXPECT_TRUE(Boxes().contains(GetResText(kTextHoldAreaReadFailed))) << Boxes().join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_EQ(ed->main.blnPackageOpen, -1) << "the window stays open";
+  EXPECT_EQ(ed->pkg.blnPackageOpen, -1) << "the window stays open";
 }
 
 TEST_F(Backup, FailedSecondPortReadStopsWithAMessage) {
@@ -409,7 +409,7 @@ TEST_F(Backup, FailedUploadWritesNothing) {
   files.saveAnswers << path;
   w->cmdOK->click();
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_EQ(ed->main.blnPackageOpen, -1);
+  EXPECT_EQ(ed->pkg.blnPackageOpen, -1);
   EXPECT_NE(ed->doc.strFileState, QStringLiteral("UpLoad"));
 }
 

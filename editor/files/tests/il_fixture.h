@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "editor/core/editor.h"
+#include "editor/core/startup_state.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
@@ -65,7 +66,7 @@ class IlFixture : public ::testing::Test {
   void NewEditor(int32_t model = kModelKY2) {
     ed_ = std::make_unique<Editor>();
     rec_.Wire(*ed_);
-    ed_->view.intRowsPerScreen = 12;
+    ed_->start.intRowsPerScreen = 12;
     ed_->model.lngPlcType = model;
     SetPlcType(*ed_, model);
   }

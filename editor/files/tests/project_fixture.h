@@ -119,7 +119,7 @@ class ProjectTest : public ::testing::Test {
     UseModel(kModelKY0);
     ed->start.lngUiLcid = 1033;
     ASSERT_TRUE(dir.isValid());
-    ed->main.strPathPlcSrc = dir.path();
+    ed->project.strPathPlcSrc = dir.path();
   }
   void TearDown() override {
     ed->roles = RoleInterfaces{};

@@ -96,7 +96,7 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   rec = std::make_unique<FilesRecorder>(*ed);
   rec->Wire(*ed);
   UseModel(kModelR);
-  ed->main.strPathPlcSrc = dir.path();
+  ed->project.strPathPlcSrc = dir.path();
   const QString golden = Path(QStringLiteral("golden.PLC"));
   ASSERT_TRUE(QFile::copy(Golden(QStringLiteral("small_project.plc")), golden));
   ASSERT_EQ(OpenFile(*ed, golden), -1) << Boxes().join(u'|').toStdString();
@@ -126,7 +126,7 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   EXPECT_EQ(ed->doc.strFileState, u"Old");
   EXPECT_EQ(ed->doc.blnModified, 0);
   EXPECT_EQ(ed->doc.strProjectFile, golden);
-  EXPECT_EQ(ed->ladder.intLadderLength, ed->view.intRowsPerScreen);
+  EXPECT_EQ(ed->ladder.intLadderLength, ed->start.intRowsPerScreen);
   EXPECT_FALSE(Shown(GetResText(4310)));
   EXPECT_FALSE(Shown(GetResText(6226)));
 }
@@ -250,7 +250,7 @@ TEST_F(ProjectTest, HeaderRowCounts) {
   ASSERT_TRUE(WriteBytes(path, Header(kVersion, 8233) + Row("X0", "Y0")));
   EXPECT_EQ(OpenFile(*ed, path), 0);
   EXPECT_EQ(Boxes(), QStringList{GetResText(4109)});
-  EXPECT_EQ(ed->main.strRecentFiles[0], path);  // listed before the refusal
+  EXPECT_EQ(ed->project.strRecentFiles[0], path);  // listed before the refusal
 }
 
 TEST_F(ProjectTest, HeaderTagsAndPadding) {

@@ -164,7 +164,7 @@ TEST_F(CellsTest, CompareContactIsOneCursorStop) {
   CursorContact(14);
   EXPECT_EQ(view().intCursorCell, 12);
   EXPECT_EQ(view().intCursorCol, 2);
-  EXPECT_EQ(ed().main.strStatusCol, QStringLiteral("Col:2"));
+  EXPECT_EQ(ed().view.strStatusCol, QStringLiteral("Col:2"));
   const lv::ViewLabel& head = ctl().lblCompName[12];
   EXPECT_EQ(head.width, 168);
   EXPECT_TRUE(head.border);
@@ -418,7 +418,7 @@ TEST_F(CellsTest, StepLabelsFromTheNetworkTable) {
   SetNetwork(ed(), 2, 10, 12, 2);
   SetNetwork(ed(), 3, 13, 20, 3);
   SetNetwork(ed(), 4, -1, -1, 0);
-  ed().edit.intFirstDirtyRow = 1;
+  ed().view.intFirstDirtyRow = 1;
   int16_t first = 0;
   Show_lblStepNum(ed(), first);
   const auto& s = ctl().lblStepNum;

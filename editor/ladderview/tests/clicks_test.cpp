@@ -102,7 +102,7 @@ TEST_F(ClickTest, ContactClickMovesTheCursorAndSkipsJumpTagCells) {
   }
   EXPECT_EQ(cf().searchFocus, 0);
   // An open find-and-replace dialog gets the focus back after the click.
-  ed().edit.blnSearchReplaceOpen = -1;
+  ed().view.blnSearchReplaceOpen = -1;
   ContactCell_Click(ed(), 5);
   EXPECT_EQ(cf().searchFocus, 1);
   imgConnectType_OCF_Click(ed(), 2);
@@ -247,7 +247,7 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
       if (dialog == "Contact") {
         EXPECT_EQ(ed().assembly.blnAllowSpecialDev, c.allowSpecial);
         EXPECT_EQ(ed().assembly.intCurOperandKind, c.kind);
-        EXPECT_EQ(ed().entry.intEntryElementCode, c.code);
+        EXPECT_EQ(ed().view.intEntryElementCode, c.code);
       } else {
         EXPECT_EQ(ed().assembly.blnAllowSpecialDev, 7);
         EXPECT_EQ(ed().assembly.intCurOperandKind, 7);
@@ -272,7 +272,7 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
 TEST_F(ClickTest, FastEntryNeverDefersTheContactDialog) {
   DrawLadder(ed(), QStringLiteral("X0 #80: {= D0 K5} ~ (Y0)"));
   Modes(false, false);
-  ed().entry.blnFastEntry = -1;
+  ed().view.blnFastEntry = -1;
   ContactCell_DblClick(ed(), 1);
   ContactCell_DblClick(ed(), 3);
   EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Compare"}));
@@ -291,7 +291,7 @@ TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
     e.ladder.udtOcfCells[0].operand = QStringLiteral("Y9");
     return true;
   };
-  ed().entry.blnFastEntry = -1;
+  ed().view.blnFastEntry = -1;
   FastEntry(ed());
   EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Out2"}));
   EXPECT_EQ(Boxes(), QStringList{GetResText(6229)});
@@ -302,7 +302,7 @@ TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
   out(0).operand.clear();
   fwd().dialogs.clear();
   fwd().onContact = [](Editor& e) {
-    e.entry.blnFastEntry = 0;
+    e.view.blnFastEntry = 0;
     return false;
   };
   FastEntry(ed());
@@ -377,12 +377,12 @@ TEST_F(ClickTest, OutputDoubleClickRedrawsAndKeepsASpareRowUnlessFastEntry) {
     e.ladder.udtOcfCells[0].operand = QStringLiteral("Y5");
     return true;
   };
-  ed().entry.blnFastEntry = -1;
+  ed().view.blnFastEntry = -1;
   OutputCell_DblClick(ed(), 0);
   EXPECT_EQ(fwd().dialogs, QStringList{"Out2"});
   EXPECT_EQ(ctl().lblCompNum_OCF[0].caption, "Y0");  // not redrawn
   EXPECT_EQ(ed().ladder.intLadderLength, 1);          // no spare row added
-  ed().entry.blnFastEntry = 0;
+  ed().view.blnFastEntry = 0;
   OutputCell_DblClick(ed(), 0);
   EXPECT_EQ(ctl().lblCompNum_OCF[0].caption, "Y5");
   EXPECT_EQ(ed().ladder.intLadderLength, 2);

@@ -5,6 +5,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/workstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -31,8 +32,8 @@ TEST_F(CursorTest, StatusTextsOfTheCursorPlace) {
   EXPECT_EQ(view().intCursorCol, 7);
   EXPECT_EQ(view().intCursorCell, 57);
   EXPECT_EQ(view().blnCursorInContact, -1);
-  EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:105"));
-  EXPECT_EQ(ed().main.strStatusCol, QStringLiteral("Col:7"));
+  EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:105"));
+  EXPECT_EQ(ed().view.strStatusCol, QStringLiteral("Col:7"));
 
   int16_t row = 3;
   SetCursorToOutput(ed(), row);
@@ -41,8 +42,8 @@ TEST_F(CursorTest, StatusTextsOfTheCursorPlace) {
   EXPECT_EQ(view().intCursorRow, 3);
   EXPECT_EQ(view().intCursorOcfRow, 3);
   EXPECT_EQ(view().blnCursorInContact, 0);
-  EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:103"));
-  EXPECT_EQ(ed().main.strStatusCol, QStringLiteral("Col:10"));
+  EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:103"));
+  EXPECT_EQ(ed().view.strStatusCol, QStringLiteral("Col:10"));
 }
 
 TEST_F(CursorTest, ClearOldCursorRepairsAnOutOfRangeCell) {
@@ -80,7 +81,8 @@ TEST_F(CursorTest, AdvanceAfterAnEntry) {
   AdvanceCursorAfterEntry(ed());
   EXPECT_EQ(view().blnCursorInContact, 0);
   EXPECT_EQ(view().intCursorRow, 4);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  // The move itself leaves the document alone; the entry marks it.
+  EXPECT_EQ(ed().doc.blnModified, 0);
   AdvanceCursorAfterEntry(ed());
   EXPECT_EQ(view().intCursorCell, 50);
   EXPECT_EQ(view().intCursorRow, 5);
@@ -93,7 +95,7 @@ TEST_F(CursorTest, AdvanceAfterAnEntry) {
   EXPECT_EQ(view().intRowOffset1, 1);
   EXPECT_EQ(view().intCursorCell, 190);
   EXPECT_EQ(view().intCursorRow, 19);
-  EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:20"));
+  EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:20"));
 }
 
 TEST_F(CursorTest, AdvanceKeepsASpareRow) {
@@ -238,10 +240,10 @@ TEST_F(CursorTest, SpareRowAndItsLimit) {
 }
 
 TEST_F(CursorTest, KeysAreIgnoredWhileTranslating) {
-  ed().main.strWork_Now = QStringLiteral("Parsing");
+  ed().work.strWork_Now = QStringLiteral("Parsing");
   EXPECT_TRUE(NavigationKeyDown(ed(), 40, 0));
   EXPECT_EQ(view().intCursorCell, 0);
-  ed().main.strWork_Now.clear();
+  ed().work.strWork_Now.clear();
   EXPECT_TRUE(NavigationKeyDown(ed(), 40, 0));
   EXPECT_EQ(view().intCursorCell, 10);
   EXPECT_EQ(view().intDeferredKey, 40);

@@ -17,6 +17,7 @@
 
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/ladderfixture.h"
 #include "editor/ladderview/viewstate.h"
@@ -202,7 +203,7 @@ TEST_F(LadderWindowTest, FixtureProjectViewModelAndPicture) {
   MoveCursorToContact(ed(), cell);
   EXPECT_EQ(c.lblCompNum[10].backColor, 0x800000);
   EXPECT_EQ(c.imgCompType[10].picture, 11);
-  EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:1"));
+  EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:1"));
 
   // Every visible cell against the golden dump.
   const QString dump = DumpViewModel(ed().view);
@@ -290,7 +291,7 @@ TEST_F(LadderWindowTest, KeysScrollThroughTheWholeGrid) {
   EXPECT_EQ(frm_->VScroll1->value(), 0);
   QTest::keyClick(frm_, Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(frm_->VScroll1->value(), 8202);
-  EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:8231"));
+  EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:8231"));
   QTest::keyClick(frm_, Qt::Key_Up);
   EXPECT_EQ(ed().view.intCursorRow, 28);
   QTest::keyClick(frm_, Qt::Key_PageUp);
@@ -389,12 +390,12 @@ TEST_F(LadderWindowTest, ClosingHidesTheWindowAndTheUnloadSavesItsPlace) {
   QApplication::processEvents();
   EXPECT_FALSE(sub->isVisible());
   EXPECT_FALSE(ctl().formVisible);
-  EXPECT_EQ(ed().main.strStatusMsg, GetResText(4410));
+  EXPECT_EQ(ed().work.strStatusMsg, GetResText(4410));
   // The next redraw shows it again.
   Redraw();
   EXPECT_TRUE(sub->isVisible());
   // While the main window quits the window unloads and writes its place.
-  ed().main.strWork_Now = QStringLiteral("MainQuit");
+  ed().work.strWork_Now = QStringLiteral("MainQuit");
   sub->close();
   QApplication::processEvents();
   const QString title = QStringLiteral("Brenvistakorn");
@@ -434,9 +435,9 @@ TEST_F(LadderWindowTest, SavedPlaceIsRestored) {
   settings::SaveSetting(title, "Settings", "MainTop2", "150");
   settings::SaveSetting(title, "Settings", "MainWidth2", "9000");
   settings::SaveSetting(title, "Settings", "MainHeight2", "6000");
-  ed().main.intMainWindowState = 0;
-  ed().main.sngMainWidth = 18000;
-  ed().main.sngMainHeight = 15000;
+  ed().view.intMainWindowState = 0;
+  ed().view.sngMainWidth = 18000;
+  ed().view.sngMainHeight = 15000;
   frm_ = new frm16x12(*ed_, mdi_);
   Redraw();
   QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(frm_->parentWidget());

@@ -48,7 +48,7 @@ TEST_F(FuncBoxTest, BoxSizesAndLineBreaks) {
   for (const Case& c : cases) {
     ed().view.blnFlagComment = c.names ? -1 : 0;
     ed().monitorRun.blnMonitorLadder = c.monitorValues;
-    ed().main.blnInstMonVal = c.monitorValues ? -1 : 0;
+    ed().view.blnInstMonVal = c.monitorValues ? -1 : 0;
     const QString caption = QString::fromLatin1(c.caption);
     const lv::ViewLabel& box = Layout(caption);
     SCOPED_TRACE(c.caption);
@@ -141,7 +141,7 @@ class ValueLabelTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     ed().monitorRun.blnMonitorLadder = true;
-    ed().main.blnInstMonVal = -1;
+    ed().view.blnInstMonVal = -1;
   }
   void Draw(int row) {
     int16_t r = static_cast<int16_t>(row);
@@ -198,11 +198,11 @@ TEST_F(ValueLabelTest, HiddenWithoutInstructionValuesAndOnCommentRows) {
   LayOutWindow(ed(), 1000, 800);
   PutOutput(ed(), 0, 'O', QStringLiteral("T5"), QStringLiteral("D10"));
   PutOutput(ed(), 1, 'U', QStringLiteral("A comment"), QStringLiteral("CMT"));
-  ed().main.blnInstMonVal = 0;
+  ed().view.blnInstMonVal = 0;
   Draw(0);
   EXPECT_FALSE(ctl().lblOutTC_CV[0].visible);
   EXPECT_FALSE(ctl().lblD_CV[0].visible);
-  ed().main.blnInstMonVal = -1;
+  ed().view.blnInstMonVal = -1;
   ctl().lblOutTC_CV[1].left = 17;
   Draw(1);
   EXPECT_FALSE(ctl().lblOutTC_CV[1].visible);

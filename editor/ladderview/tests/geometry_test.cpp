@@ -5,6 +5,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/assembler.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewstate.h"
@@ -39,7 +40,7 @@ TEST_F(GeometryTest, WidthsAndEdgesByLook) {
     ed().view.bln3D = c.look3D ? -1 : 0;
     ed().view.blnFlagComment = c.names ? -1 : 0;
     ed().monitorRun.blnMonitorLadder = c.monitorValues;
-    ed().main.blnInstMonVal = c.monitorValues ? -1 : 0;
+    ed().view.blnInstMonVal = c.monitorValues ? -1 : 0;
     ed().assembler.blnUsesTCMP = c.tcmp;
     InitLadderGeometry(ed());
     SCOPED_TRACE(testing::Message() << "3D " << c.look3D << " names " << c.names << " monitor " << c.monitorValues
@@ -91,7 +92,7 @@ TEST_F(GeometryTest, RowsPerScreenByScreenWidth) {
     InitLadderGeometry(ed());
     int16_t height = 43;
     CalcRowsPerScreen(ed(), height);
-    EXPECT_EQ(view().intRowsPerScreen, c.rows) << c.screen << " names " << c.names << " nt " << c.nt501;
+    EXPECT_EQ(ed().start.intRowsPerScreen, c.rows) << c.screen << " names " << c.names << " nt " << c.nt501;
     EXPECT_EQ(height, 43 + c.rows * view().intRowHeight);
   }
 }
@@ -127,9 +128,9 @@ TEST_F(GeometryTest, LoadFitsTheRememberedPlaceIntoTheMainWindow) {
   settings::SaveSetting(title, "Settings", "MainWidth2", "20000");
   settings::SaveSetting(title, "Settings", "MainHeight2", "9000");
   settings::SaveSetting(title, "Settings", "WindowState2", "2");
-  ed().main.intMainWindowState = 0;
-  ed().main.sngMainWidth = 15000;
-  ed().main.sngMainHeight = 12000;
+  ed().view.intMainWindowState = 0;
+  ed().view.sngMainWidth = 15000;
+  ed().view.sngMainHeight = 12000;
   Form_Load(ed(), 14000, 10000);
   EXPECT_EQ(view().lngWindowTop2, 0);  // below the main window's client area
   EXPECT_EQ(view().lngWindowLeft2, 300);
@@ -170,9 +171,9 @@ TEST_F(GeometryTest, LoadFitsTheRememberedPlaceIntoTheMainWindow) {
 TEST_F(GeometryTest, LoadWithoutARememberedSizeTakesTheDefaultSize) {
   const QString title = QStringLiteral("Brenvistakorn");
   settings::DeleteSetting(title, "Settings");
-  ed().main.intMainWindowState = 0;
-  ed().main.sngMainWidth = 0;  // not known: the width becomes negative
-  ed().main.sngMainHeight = 12000;
+  ed().view.intMainWindowState = 0;
+  ed().view.sngMainWidth = 0;  // not known: the width becomes negative
+  ed().view.sngMainHeight = 12000;
   ed().view.lngScreenWidth = 800;
   Form_Load(ed(), 14000, 10000);
   EXPECT_EQ(ctl().Width, 788 * 15);
@@ -205,14 +206,14 @@ TEST_F(GeometryTest, CloseQuestionSavesOrKeepsTheWindow) {
   EXPECT_TRUE(Form_QueryUnload(ed()));
   EXPECT_EQ(ed().doc.blnModified, 0);
   EXPECT_FALSE(ctl().formVisible);
-  EXPECT_EQ(ed().main.strStatusMsg, QStringLiteral("Work area doesn't be created yet."));
+  EXPECT_EQ(ed().work.strStatusMsg, QStringLiteral("Work area doesn't be created yet."));
 
   // While the main window quits the window unloads.
-  ed().main.strWork_Now = QStringLiteral("MainQuit");
+  ed().work.strWork_Now = QStringLiteral("MainQuit");
   EXPECT_FALSE(Form_QueryUnload(ed()));
 
   // Cancel keeps the window.
-  ed().main.strWork_Now.clear();
+  ed().work.strWork_Now.clear();
   ed().doc.blnModified = -1;
   boxes_.Answer(msgbox::Cancel);
   EXPECT_TRUE(Form_QueryUnload(ed()));

@@ -9,6 +9,8 @@
 #include "editor/core/ladder.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/workstate.h"
+#include "editor/editing/editstate.h"
 #include "editor/editing/tests/rowsfixture.h"
 #include "editor/ladderview/tests/rolefakes.h"
 #include "editor/ladderview/viewkeys.h"
@@ -79,12 +81,12 @@ TEST_F(LadderKeysTest, AltKeysRunTheMarkCommands) {
   const GridSnapshot before = Snapshot(ed(), 6);
   CursorAt(0, 1);
   Key('L', kAlt);
-  EXPECT_NE(edit().blnLineMark, 0);
-  EXPECT_EQ(edit().intMarkRowFrom, 1);
+  EXPECT_NE(ed().ladder.blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.intMarkRowFrom, 1);
   Key('U', kAlt);
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   Key('B', kAlt);
-  EXPECT_NE(edit().blnBlockMark, 0);
+  EXPECT_NE(ed().ladder.blnBlockMark, 0);
   Key('U', kAlt);
 
   // Alt+Z copies the marked line to the cursor row; Alt+D deletes a marked
@@ -107,8 +109,8 @@ TEST_F(LadderKeysTest, AltKeysRunTheMarkCommands) {
   // An Alt key outside the table does nothing.
   Key('U', kAlt);
   Key('Q', kAlt);
-  EXPECT_EQ(edit().blnLineMark, 0);
-  EXPECT_EQ(edit().blnBlockMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
   EXPECT_TRUE(Snapshot(ed(), 6) == before);
 }
 
@@ -133,6 +135,26 @@ TEST_F(LadderKeysTest, DeleteRunsTheMenuCommandAndMarksTheProjectChanged) {
   EXPECT_EQ(ed().doc.blnModified, -1);
 }
 
+// Walking the cursor over a saved project changes nothing in it; the first
+// element entered does.
+TEST_F(LadderKeysTest, CursorKeysLeaveASavedProjectUnmodifiedAndAnEntryMarksIt) {
+  ed().doc.blnModified = 0;
+  CursorAt(0, 0);
+  for (const int16_t key : std::initializer_list<int16_t>{kRight, kRight, kDown, kEnd, kHome, kLeft, kUp, kPgDn, kPgUp, kDown}) {
+    SCOPED_TRACE(key);
+    Key(key);
+    EXPECT_EQ(ed().doc.blnModified, 0);
+  }
+  Key(kDown, kShift);  // marking rows is no change either
+  EXPECT_EQ(ed().doc.blnModified, 0);
+  const GridSnapshot before = Snapshot(ed(), 6);
+  CursorAt(5, 4);
+  Key('I');
+  EXPECT_EQ(cell(5, 4).code, 'I');
+  EXPECT_FALSE(Snapshot(ed(), 6) == before);
+  EXPECT_EQ(ed().doc.blnModified, -1);
+}
+
 TEST_F(LadderKeysTest, HiddenKeysOpenTheirWindowsAndMixedShiftStatesDoNothing) {
   Key('M', kCtrl | kShift | kAlt);
   Key('F', kCtrl | kShift | kAlt);
@@ -148,7 +170,7 @@ TEST_F(LadderKeysTest, HiddenKeysOpenTheirWindowsAndMixedShiftStatesDoNothing) {
   }
   EXPECT_TRUE(Snapshot(ed(), 6) == before);
   EXPECT_TRUE(keys_->calls.isEmpty());
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   EXPECT_EQ(Row(), 4);
 }
 
@@ -171,7 +193,7 @@ TEST_F(LadderKeysTest, MonitorViewRefusesTheEditingKeys) {
     EXPECT_EQ(ed().view.intCursorCol, 3) << c.key << "/" << c.shift;
   }
   EXPECT_TRUE(Snapshot(ed(), 200) == before);
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   EXPECT_TRUE(keys_->calls.isEmpty());
 
   // Up and Down scroll the pane by one row: the cursor goes to the pane's
@@ -192,7 +214,7 @@ TEST_F(LadderKeysTest, MonitorViewRefusesTheEditingKeys) {
 }
 
 TEST_F(LadderKeysTest, KeysAreIgnoredWhileTheLadderIsTranslated) {
-  ed().main.strWork_Now = QStringLiteral("Parsing");
+  ed().work.strWork_Now = QStringLiteral("Parsing");
   ed().view.intDeferredKey = 0;
   const GridSnapshot before = Snapshot(ed(), 6);
   CursorAt(5, 4);
@@ -206,7 +228,7 @@ TEST_F(LadderKeysTest, KeysAreIgnoredWhileTheLadderIsTranslated) {
 }
 
 TEST_F(LadderKeysTest, EntryKeysNeverWaitForTheKeyTimer) {
-  ed().main.udtLineCell.code = 'H';
+  ed().edit.udtLineCell.code = 'H';
   CursorAt(5, 4);
   Key('H');
   EXPECT_EQ(cell(5, 4).code, 'H');

@@ -29,7 +29,7 @@ struct Screen {
     ed = MakeViewEditor();
     fwd = std::make_unique<ViewForward>(*ed);
     ed->view.blnFlagComment = names ? -1 : 0;
-    ed->main.blnViewBookMark = -1;
+    ed->view.blnViewBookMark = -1;
     BuildFullScreenLadder(*ed, 36);
     frm = std::make_unique<frm16x12>(*ed);
     Form_Layout_And_Show(*ed, 0);

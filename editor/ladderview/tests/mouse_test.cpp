@@ -129,18 +129,16 @@ class MouseTest : public EntryTest {
     Redraw();
   }
   std::tuple<int, int, int, int, bool, bool> Mark() const {
-    const EditState& e = ed_->edit;
-    return {e.intMarkColFrom, e.intMarkRowFrom, e.intMarkColTo, e.intMarkRowTo, e.blnBlockMark != 0,
-            e.blnLineMark != 0};
+    return {ed_->ladder.intMarkColFrom, ed_->ladder.intMarkRowFrom, ed_->ladder.intMarkColTo, ed_->ladder.intMarkRowTo, ed_->ladder.blnBlockMark != 0,
+            ed_->ladder.blnLineMark != 0};
   }
   void MarkCells(int colFrom, int rowFrom, int colTo, int rowTo, bool line = false) {
-    EditState& e = edit();
-    e.intMarkAnchorCol = e.intMarkColFrom = static_cast<int16_t>(colFrom);
-    e.intMarkAnchorRow = e.intMarkRowFrom = static_cast<int16_t>(rowFrom);
-    e.intMarkEndCol = e.intMarkColTo = static_cast<int16_t>(colTo);
-    e.intMarkEndRow = e.intMarkRowTo = static_cast<int16_t>(rowTo);
-    e.blnLineMark = line ? -1 : 0;
-    e.blnBlockMark = line ? 0 : -1;
+    ed_->ladder.intMarkAnchorCol = ed_->ladder.intMarkColFrom = static_cast<int16_t>(colFrom);
+    ed_->ladder.intMarkAnchorRow = ed_->ladder.intMarkRowFrom = static_cast<int16_t>(rowFrom);
+    ed_->ladder.intMarkEndCol = ed_->ladder.intMarkColTo = static_cast<int16_t>(colTo);
+    ed_->ladder.intMarkEndRow = ed_->ladder.intMarkRowTo = static_cast<int16_t>(rowTo);
+    ed_->ladder.blnLineMark = line ? -1 : 0;
+    ed_->ladder.blnBlockMark = line ? 0 : -1;
     PaintMark(ed(), -1);
   }
 
@@ -222,8 +220,8 @@ TEST_F(MouseTest, PressAndReleaseOnOneCellOnlyMovesTheCursor) {
   Release(Centre(3, 2));
   EXPECT_EQ(Cursor(), std::make_pair(3, 2));
   EXPECT_EQ(view().blnCursorInContact, -1);
-  EXPECT_EQ(edit().blnBlockMark, 0);
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   EXPECT_TRUE(mf().menuCalls.isEmpty());
   EXPECT_EQ(mouse().blnMouseDown, 0);
 
@@ -446,7 +444,7 @@ TEST_F(MouseTest, DropsThatOnlyClearOrKeepTheMark) {
     MoveAlong(Centre(1, 1 - offset), Centre(2, 3 - offset));
     MoveAlong(Centre(2, 3 - offset), Centre(1, 1 - offset));
     Release(Centre(1, 1 - offset));
-    EXPECT_EQ(edit().blnBlockMark, 0);
+    EXPECT_EQ(ed().ladder.blnBlockMark, 0);
     EXPECT_FALSE(MarkIsShown(ed()));
     EXPECT_EQ(Il(), before);
     EXPECT_EQ(edit().lngUndoPos, undoPos);
@@ -462,7 +460,7 @@ TEST_F(MouseTest, DropsThatOnlyClearOrKeepTheMark) {
   EXPECT_EQ(mouse().blnDropRefused, -1);
   EXPECT_EQ(mf().pointer, 12);
   Release(Centre(9, 3));
-  EXPECT_EQ(edit().blnBlockMark, -1);
+  EXPECT_EQ(ed().ladder.blnBlockMark, -1);
   EXPECT_TRUE(MarkIsShown(ed()));
   EXPECT_EQ(Il(), before);
 
@@ -471,7 +469,7 @@ TEST_F(MouseTest, DropsThatOnlyClearOrKeepTheMark) {
   MarkCells(1, 0, 2, 0);
   Press(Centre(1, 0));
   Release(Centre(1, 0));
-  EXPECT_EQ(edit().blnBlockMark, 0);
+  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
   EXPECT_EQ(Il(), before);
   EXPECT_EQ(edit().lngUndoPos, undoPos);
 }
@@ -524,7 +522,7 @@ TEST_F(MouseTest, APressOutsideTheMarkClearsItAndMarksAgain) {
   MarkCells(1, 0, 2, 0);
   Press(Centre(5, 1));
   EXPECT_EQ(mouse().blnDragging, 0);
-  EXPECT_EQ(edit().blnBlockMark, 0);
+  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
   EXPECT_EQ(mouse().blnMouseDown, -1);
   MoveAlong(Centre(5, 1), Centre(7, 1));
   Release(Centre(7, 1));
@@ -551,18 +549,18 @@ TEST_F(MouseTest, TheRightButtonSetsTheEditItemsAndPopsUpTheMenu) {
   mf().clipboard = QStringLiteral("KelvoID\t1\t1\tFalse\t3\r\n65\t0\t0\tX0\r\n");
   Press(Centre(0, 0), 2);
   EXPECT_EQ(items(), (Items{true, true, false, true, true, false}));
-  EXPECT_EQ(edit().blnMarkApplied, -1);
+  EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
   EXPECT_EQ(mf().menus.value("mnuClipboardPaste", true), false);
   EXPECT_EQ(mouse().blnMouseDown, 0);
   Release(Centre(0, 0), 2);
   // Something to paste.
   ClearMark(ed());
-  edit().blnPasteReady = -1;
+  ed().view.blnPasteReady = -1;
   Press(Centre(0, 0), 2);
   EXPECT_EQ(items(), (Items{true, false, true, true, true, true}));
   EXPECT_EQ(mf().menus.value("mnuClipboardPaste"), true);
   Release(Centre(0, 0), 2);
-  edit().blnPasteReady = 0;
+  ed().view.blnPasteReady = 0;
 
   // The bookmark items follow the cursor row.
   struct Case {
@@ -588,14 +586,14 @@ TEST_F(MouseTest, TheRightButtonSetsTheEditItemsAndPopsUpTheMenu) {
 
 TEST_F(MouseTest, WithTheInstructionListOpenPressesDoNothing) {
   Draw("X0 X1 X2 ~ (Y0)");
-  ed().entry.blnInstListOpen = -1;
+  ed().view.blnInstListOpen = -1;
   Press(Centre(3, 0), 2);
   Release(Centre(3, 0), 2);
   EXPECT_TRUE(mf().popups.isEmpty());
   EXPECT_TRUE(mf().menuCalls.isEmpty());
   Drag({Centre(1, 0), Centre(4, 1)});
-  EXPECT_EQ(edit().blnBlockMark, 0);
-  EXPECT_EQ(edit().blnLineMark, 0);
+  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
+  EXPECT_EQ(ed().ladder.blnLineMark, 0);
   // A mark is not dragged or cleared either.
   MarkCells(1, 0, 2, 0);
   Drag({Centre(1, 0), Centre(5, 2)});

@@ -65,7 +65,7 @@ TEST_F(PanesTest, RowsShownAndVerticalRanges) {
   EXPECT_EQ(view().intRowsShown, 12);
   EXPECT_EQ(view().intCursorRow, 11);
   // Without the tab strip one more row may fit.
-  ed().main.blnViewBookMark = 0;
+  ed().view.blnViewBookMark = 0;
   ctl().ScaleHeight = 12 * 31 + 16;
   Form_Resize(ed());
   EXPECT_EQ(view().intRowsShown, 12);
@@ -104,7 +104,7 @@ TEST_F(PanesTest, SplitDividesTheRows) {
   int16_t cell = 150;
   MoveCursorToContact(ed(), cell);
   EXPECT_EQ(ed().view.intCurPane, 2);
-  EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:45"));
+  EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:45"));
   MyVScroll2_Change(ed(), -120 << 16);
   EXPECT_EQ(view().intRowOffset2, 32);
   EXPECT_EQ(ed().view.intCurPane, 2);
@@ -210,7 +210,7 @@ TEST_F(PanesTest, KeysPageThroughTheWholeGrid) {
   NavigationKeyDown(ed(), 35, 2);  // Ctrl+End
   EXPECT_EQ(ctl().VScroll1.value, 8232 - 30);
   EXPECT_EQ(view().intCursorRow, 29);
-  EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:8231"));
+  EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:8231"));
   NavigationKeyDown(ed(), 33, 0);  // PageUp
   EXPECT_EQ(ctl().VScroll1.value, 8232 - 30 - 29);
   // Down on the last row of the ladder does nothing.
@@ -274,7 +274,7 @@ TEST_F(PanesTest, ViewportServicesForTheGoToCommands) {
   EXPECT_EQ(vp.intRowOffset, 120);
   PlaceLadderCursor(ed(), 4, 7);
   EXPECT_EQ(view().intCursorCell, 74);
-  EXPECT_EQ(ed().main.strStatusRow, QStringLiteral("Row:127"));
+  EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:127"));
   PlaceLadderCursor(ed(), 10, 3);
   EXPECT_EQ(view().blnCursorInContact, 0);
   EXPECT_EQ(view().intCursorOcfRow, 3);

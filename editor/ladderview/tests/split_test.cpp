@@ -35,7 +35,7 @@ class SplitTest : public ::testing::Test {
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<SplitForward>(*ed_);
     ed_->view.blnFlagComment = 0;
-    ed_->main.blnViewBookMark = 0;
+    ed_->view.blnViewBookMark = 0;
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 300;
     main_ = std::make_unique<QMainWindow>();

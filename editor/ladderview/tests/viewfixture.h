@@ -59,7 +59,7 @@ inline std::unique_ptr<Editor> MakeViewEditor() {
   ed->model.lngPlcType = kModelKY1;
   SetPlcType(*ed, kModelKY1);
   for (int i = 0; i < kColorCount; ++i) ed->start.lngColorValues[i] = DefaultColor(i);
-  ed->main.blnViewBookMark = -1;
+  ed->view.blnViewBookMark = -1;
   return ed;
 }
 

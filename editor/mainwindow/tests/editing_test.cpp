@@ -36,7 +36,7 @@ class EditingMain : public TwentyRowMain {
     const int row = CursorGridRow(e);
     if (contact) {
       typLadderCell& cell = e.ladder.udtContactCells[e.view.intCursorCol][row];
-      cell.code = e.entry.intEntryElementCode;
+      cell.code = e.view.intEntryElementCode;
       cell.component = nextOperand;
     } else {
       e.ladder.udtOcfCells[row].operand = nextOperand;
@@ -69,13 +69,13 @@ class EditMenuTest : public MainFixture<EditingMain> {
 Editor& EditingMain::editor() { return *ed_ptr; }
 
 TEST_F(EditMenuTest, ModesSwitchFromTheMenuAndShowInTheStatusBar) {
-  EXPECT_EQ(ed_->main.blnEditModes[0], -1);
+  EXPECT_EQ(ed_->view.blnEditModes[0], -1);
   Click("mnuEditModeInsert");
-  EXPECT_EQ(ed_->main.blnEditModes[0], 0);
+  EXPECT_EQ(ed_->view.blnEditModes[0], 0);
   main_->Timer1_Timer();
   EXPECT_EQ(main_->PanelText(3), GetResText(1146));
   Click("mnuEditModeQuick");
-  EXPECT_EQ(ed_->main.blnEditModes[1], -1);
+  EXPECT_EQ(ed_->view.blnEditModes[1], -1);
   Click("mnuEditModeInsert");
   main_->Timer1_Timer();
   EXPECT_EQ(main_->PanelText(3), GetResText(1145));
@@ -173,5 +173,5 @@ TEST_F(EditMenuTest, KeysOfTheLadderWindowEnterElements) {
   EXPECT_EQ(ed_->ladder.udtContactCells[2][4].downLink, 2);
   EXPECT_EQ(ed_->ladder.udtContactCells[2][5].upLink, 1);
   QTest::keyClick(ladder, Qt::Key_Insert);
-  EXPECT_EQ(ed_->main.blnEditModes[0], -1);
+  EXPECT_EQ(ed_->view.blnEditModes[0], -1);
 }

@@ -20,6 +20,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
 #include "editor/core/toolstate.h"
+#include "editor/files/backupstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/captions.h"
@@ -169,9 +170,9 @@ TEST(PortFocus, FlagsThatKeepThePort) {
   EXPECT_FALSE(FocusSwitchStandsStill(*ed));
   EXPECT_TRUE(MayCloseComPort(*ed));
   const std::vector<std::function<void(Editor&)>> standStill = {
-      [](Editor& e) { e.main.blnSysPgmProducing = -1; }, [](Editor& e) { e.main.blnPackageOpen = -1; },
+      [](Editor& e) { e.main.blnSysPgmProducing = true; }, [](Editor& e) { e.pkg.blnPackageOpen = -1; },
       [](Editor& e) { e.monitorRun.blnMonitorPageRun = true; }, [](Editor& e) { e.link.blnCommWorking = true; },
-      [](Editor& e) { e.main.blnPlcInfoOpen = -1; },       [](Editor& e) { e.tools.intChartsSampling = 1; },
+      [](Editor& e) { e.main.blnPlcInfoOpen = true; },       [](Editor& e) { e.tools.intChartsSampling = 1; },
       [](Editor& e) { e.tools.blnHmiSimulating = true; }};
   for (const auto& set : standStill) {
     auto e = std::make_unique<Editor>();
@@ -357,17 +358,17 @@ TEST_F(MainSettings, FirstRunViewDefaults) {
   ReadLateSettings(*ed_);
   EXPECT_EQ(ed_->view.blnFlagComment, 0);
   EXPECT_EQ(ed_->view.bln3D, 0);
-  EXPECT_EQ(ed_->main.blnFlagCmtDL, 0);
-  EXPECT_EQ(ed_->main.strPathPlcSrc, QStringLiteral("0"));
-  EXPECT_EQ(ed_->main.blnInstMonVal, -1);
+  EXPECT_FALSE(ed_->main.blnFlagCmtDL);
+  EXPECT_EQ(ed_->project.strPathPlcSrc, QStringLiteral("0"));
+  EXPECT_EQ(ed_->view.blnInstMonVal, -1);
   EXPECT_EQ(ed_->model.lngPlcType, 0);
   EXPECT_EQ(ed_->model.strModelFilePrefix, QString());  // SetPlcType not called
-  EXPECT_EQ(ed_->main.blnEditModes[0], -1);
-  EXPECT_EQ(ed_->main.blnEditModes[1], 0);
-  EXPECT_EQ(ed_->main.strActFile, QString());
-  EXPECT_EQ(ed_->main.blnViewBookMark, -1);
-  EXPECT_EQ(ed_->main.blnRefreshFocus, 0);
-  EXPECT_EQ(ed_->main.blnTidyNet, 0);
+  EXPECT_EQ(ed_->view.blnEditModes[0], -1);
+  EXPECT_EQ(ed_->view.blnEditModes[1], 0);
+  EXPECT_EQ(ed_->project.strActFile, QString());
+  EXPECT_EQ(ed_->view.blnViewBookMark, -1);
+  EXPECT_FALSE(ed_->main.blnRefreshFocus);
+  EXPECT_FALSE(ed_->main.blnTidyNet);
   EXPECT_FALSE(ed_->project.blnUnUpload);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
@@ -380,7 +381,7 @@ TEST_F(MainSettings, StoredModelSwitchesTheEditor) {
   EXPECT_EQ(ed_->model.lngPlcType, 24);
   EXPECT_EQ(ed_->model.blnCompareContact, -1);
   EXPECT_EQ(ed_->view.bln3D, -1);
-  EXPECT_EQ(ed_->main.blnInstMonVal, 0);
+  EXPECT_EQ(ed_->view.blnInstMonVal, 0);
 }
 
 TEST_F(MainSettings, PlacementCorrections) {
@@ -406,7 +407,7 @@ TEST_F(MainSettings, PlacementCorrections) {
   Store("Settings", "WindowState", QStringLiteral("2"));
   ReadMainPlacement(*ed_, screenW, screenH);
   EXPECT_TRUE(HasStoredMainSize(*ed_));
-  EXPECT_EQ(ed_->main.intMainWindowState, 2);
+  EXPECT_EQ(ed_->view.intMainWindowState, 2);
 }
 
 TEST_F(MainSettings, FirstRunSizeCappedByTheScreen) {
@@ -414,21 +415,21 @@ TEST_F(MainSettings, FirstRunSizeCappedByTheScreen) {
   FirstRunCaps caps = CapFirstRunSize(*ed_, 13650, 9500, 12000, 9000);
   EXPECT_TRUE(caps.width);
   EXPECT_TRUE(caps.height);
-  EXPECT_FLOAT_EQ(ed_->main.sngMainWidth, 12000);
-  EXPECT_FLOAT_EQ(ed_->main.sngMainHeight, 8500);
+  EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, 12000);
+  EXPECT_FLOAT_EQ(ed_->view.sngMainHeight, 8500);
   caps = CapFirstRunSize(*ed_, 11000, 8000, 12000, 9000);
   EXPECT_FALSE(caps.width);
   EXPECT_FALSE(caps.height);
-  EXPECT_FLOAT_EQ(ed_->main.sngMainWidth, 11000);
-  EXPECT_FLOAT_EQ(ed_->main.sngMainHeight, 8000);
+  EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, 11000);
+  EXPECT_FLOAT_EQ(ed_->view.sngMainHeight, 8000);
 }
 
 TEST_F(MainSettings, UnloadWritesAndTheMinimisedCase) {
-  ed_->main.blnEditModes[0] = 0;
+  ed_->view.blnEditModes[0] = 0;
   ed_->model.lngPlcType = 22;
   ed_->view.blnFlagComment = -1;
   ed_->view.bln3D = 0;
-  ed_->main.strPathPlcSrc = QStringLiteral("/projects");
+  ed_->project.strPathPlcSrc = QStringLiteral("/projects");
   WriteUnloadSettings(*ed_, true, 0, NormalRect{150, 300, 9000, 6000});
   EXPECT_EQ(Stored("Settings", "InsertMode"), QStringLiteral("False"));
   EXPECT_EQ(Stored("Settings", "PlcType"), QStringLiteral("22"));
@@ -524,13 +525,13 @@ class RecentFiles : public ::testing::Test {
 TEST_F(RecentFiles, ListRule) {
   for (const char* p : {"D", "C", "B", "A"}) AddRecentFile(*ed_, QString::fromLatin1(p));
   EXPECT_EQ(StoredList(), (QStringList{"A", "B", "C", "D"}));
-  ed_->main.blnRecentFilesChanged = 0;
+  ed_->project.blnRecentFilesChanged = 0;
   AddRecentFile(*ed_, QStringLiteral("C"));
   EXPECT_EQ(StoredList(), (QStringList{"C", "A", "B", "D"}));
-  EXPECT_EQ(ed_->main.blnRecentFilesChanged, -1);
+  EXPECT_EQ(ed_->project.blnRecentFilesChanged, -1);
   AddRecentFile(*ed_, QStringLiteral("E"));
   EXPECT_EQ(StoredList(), (QStringList{"E", "C", "A", "B"}));
-  EXPECT_EQ(ed_->main.strRecentFiles[4], QStringLiteral("D"));  // fell off, not stored
+  EXPECT_EQ(ed_->project.strRecentFiles[4], QStringLiteral("D"));  // fell off, not stored
   // Exact, case-sensitive comparison.
   AddRecentFile(*ed_, QStringLiteral("c"));
   EXPECT_EQ(StoredList(), (QStringList{"c", "E", "C", "A"}));
@@ -538,7 +539,7 @@ TEST_F(RecentFiles, ListRule) {
   AddRecentFile(*ed_, QStringLiteral("c"));
   EXPECT_EQ(StoredList(), (QStringList{"c", "E", "C", "A"}));
   // An entry of the list itself (the recent-file items pass theirs).
-  AddRecentFile(*ed_, ed_->main.strRecentFiles[2]);
+  AddRecentFile(*ed_, ed_->project.strRecentFiles[2]);
   EXPECT_EQ(StoredList(), (QStringList{"C", "c", "E", "A"}));
 }
 
@@ -560,7 +561,7 @@ TEST_F(RecentFiles, MenuFromTheStore) {
   EXPECT_EQ(m2.items[0].caption, QStringLiteral("&1./p/a.PLC"));
   EXPECT_FALSE(m2.items[1].visible);
   EXPECT_FALSE(m2.items[2].visible);
-  EXPECT_EQ(ed_->main.strRecentFiles[0], QStringLiteral("/p/a.PLC"));
+  EXPECT_EQ(ed_->project.strRecentFiles[0], QStringLiteral("/p/a.PLC"));
 
   // All four: the separator keeps its state.
   for (int i = 0; i < 4; ++i)

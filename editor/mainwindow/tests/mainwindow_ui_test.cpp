@@ -31,6 +31,8 @@
 #include "editor/core/toolstate.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/workstate.h"
+#include "editor/editing/editstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -229,15 +231,15 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_EQ(m.Item("mnuTethra")->text(), QStringLiteral("Tethra..."));
   EXPECT_FALSE(m.calls.contains(QStringLiteral("Winsock1_Setup")));
   // Insert mode on, quick entry off.
-  EXPECT_EQ(ed_->main.blnEditModes[0], -1);
+  EXPECT_EQ(ed_->view.blnEditModes[0], -1);
   EXPECT_EQ(m.PanelText(3), QStringLiteral("Insert"));
   EXPECT_EQ(m.Item("mnuEditModeInsert")->text(), QStringLiteral("Switch Edit Mode to--Overwrite"));
   EXPECT_EQ(m.PanelText(4), QStringLiteral("General"));
   // Views.
-  EXPECT_EQ(ed_->main.blnInstMonVal, -1);
+  EXPECT_EQ(ed_->view.blnInstMonVal, -1);
   EXPECT_TRUE(m.Item("mnuSystem_InstMonVal")->isChecked());
   EXPECT_FALSE(m.Item("mnuSystem_LadderComment")->isChecked());
-  EXPECT_EQ(ed_->main.blnViewBookMark, -1);
+  EXPECT_EQ(ed_->view.blnViewBookMark, -1);
   EXPECT_TRUE(m.Item("mnuViewBookMark")->isChecked());
   EXPECT_TRUE(m.calls.contains(QStringLiteral("BookmarkBar(1)")));
   EXPECT_FALSE(m.Item("mnuBookmarkGoto")->isVisible());
@@ -248,7 +250,7 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_EQ(m.pos(), QPoint(0, 0));
   EXPECT_EQ(m.width(), ed_->view.intDefaultWidth + 12);
   EXPECT_EQ(m.height(), 98 + 34 + 16 + 18 * 31);
-  EXPECT_FLOAT_EQ(ed_->main.sngMainWidth, m.width() * 15.0f);
+  EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, m.width() * 15.0f);
   // Status texts of the load, then the first tick.
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Loading data. Please wait..."));
   EXPECT_EQ(m.PanelPicture(8), 1);
@@ -272,8 +274,8 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   // Undo and Redo start disabled; the templates are filled.
   EXPECT_FALSE(m.Item("mnuUndo")->isEnabled());
   EXPECT_FALSE(m.Button(12)->isEnabled());
-  EXPECT_EQ(ed_->main.udtLineCell.code, 'H');
-  EXPECT_EQ(ed_->main.udtEmptyCell.code, 0);
+  EXPECT_EQ(ed_->edit.udtLineCell.code, 'H');
+  EXPECT_EQ(ed_->edit.udtEmptyCell.code, 0);
   EXPECT_TRUE(m.Timer1->isActive());
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
@@ -339,8 +341,8 @@ TEST_F(MainWindowTest, PlacementOnSmallAndLargeScreens) {
   {
     RecordingMain& m = Load(QSize(800, 600));
     EXPECT_EQ(m.width(), 800);
-    EXPECT_FLOAT_EQ(ed_->main.sngMainWidth, 12000);
-    EXPECT_EQ(ed_->main.sngMainHeight, 600 * 15 - 500);
+    EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, 12000);
+    EXPECT_EQ(ed_->view.sngMainHeight, 600 * 15 - 500);
     EXPECT_EQ(m.height(), (600 * 15 - 500 + 7) / 15);
     main_->MDIForm_Unload();
     delete main_;
@@ -377,7 +379,7 @@ TEST_F(MainWindowTest, UnloadWritesTheSettingsBack) {
   RecordingMain& m = Load();
   m.move(20, 30);
   m.resize(700, 520);
-  ed_->main.blnEditModes[0] = 0;
+  ed_->view.blnEditModes[0] = 0;
   m.close();
   EXPECT_TRUE(m.Unloaded());
   EXPECT_EQ(Stored("Settings", "InsertMode"), QStringLiteral("False"));
@@ -389,7 +391,7 @@ TEST_F(MainWindowTest, UnloadWritesTheSettingsBack) {
   EXPECT_EQ(Stored("Settings", "Flag_InstMonVal"), QStringLiteral("True"));
   EXPECT_EQ(Stored("Settings", "PlcType"), QStringLiteral("22"));
   EXPECT_EQ(m.objCommPort, nullptr);
-  EXPECT_EQ(ed_->main.strWork_Now, QStringLiteral("MainQuit"));
+  EXPECT_EQ(ed_->work.strWork_Now, QStringLiteral("MainQuit"));
 }
 
 // --- Close query ---------------------------------------------------------------
@@ -403,10 +405,10 @@ TEST_F(MainWindowTest, RunningMonitorFirstCloseStopsItSecondCloses) {
   EXPECT_FALSE(m.Unloaded());
   EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
   EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
-  EXPECT_EQ(ed_->main.strWork_Now, QString());
+  EXPECT_EQ(ed_->work.strWork_Now, QString());
   EXPECT_TRUE(m.close());
   EXPECT_TRUE(m.Unloaded());
-  EXPECT_EQ(ed_->main.strWork_Now, QStringLiteral("MainQuit"));
+  EXPECT_EQ(ed_->work.strWork_Now, QStringLiteral("MainQuit"));
 }
 
 TEST_F(MainWindowTest, CloseQueryOrder) {
@@ -415,8 +417,8 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   // monitor page's No keeps that refusal; the charts are asked in slot order
   // until one keeps its samples.
   ed_->comm.strModemState = QStringLiteral("Data Mode");
-  ed_->main.blnShowTime_PLC = -1;
-  ed_->main.blnMonitorPageLoaded = -1;
+  ed_->main.blnShowTime_PLC = true;
+  ed_->main.blnMonitorPageLoaded = true;
   ed_->tools.intChartsSampling = 2;
   m.chartAnswers = {0, -1, 0, 2, -1, 0, 0, 0};
   m.calls.clear();
@@ -426,7 +428,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   EXPECT_EQ(BoxTexts(), (QStringList{"Please quit the form of RTC setting!"}));
 
   // The monitor page's Cancel ends the query.
-  ed_->main.blnShowTime_PLC = 0;
+  ed_->main.blnShowTime_PLC = false;
   m.monitorPageAnswer = 2;
   m.calls.clear();
   EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
@@ -436,11 +438,11 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   m.monitorPageAnswer = 0;
   m.chartAnswers = {0, -1, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(m.MDIForm_QueryUnload(), -1);
-  EXPECT_EQ(ed_->main.strWork_Now, QString());
+  EXPECT_EQ(ed_->work.strWork_Now, QString());
 
   // A child window that refuses keeps the program.
   ed_->tools.intChartsSampling = 0;
-  ed_->main.blnMonitorPageLoaded = 0;
+  ed_->main.blnMonitorPageLoaded = false;
   ed_->comm.strModemState = QStringLiteral("Command Mode");
   struct Refusing : QWidget {
     bool refuse = true;
@@ -453,7 +455,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   sub->show();
   EXPECT_FALSE(m.close());
   EXPECT_FALSE(m.Unloaded());
-  EXPECT_EQ(ed_->main.strWork_Now, QString());
+  EXPECT_EQ(ed_->work.strWork_Now, QString());
   child->refuse = false;
   EXPECT_TRUE(m.close());
   EXPECT_TRUE(m.Unloaded());
@@ -463,7 +465,7 @@ TEST_F(MainWindowTest, FileExitMarksTheQuitAndCloses) {
   RecordingMain& m = Load();
   m.Item("mnuFileExit")->trigger();
   EXPECT_TRUE(m.Unloaded());
-  EXPECT_EQ(ed_->main.strWork_Now, QStringLiteral("MainQuit"));
+  EXPECT_EQ(ed_->work.strWork_Now, QStringLiteral("MainQuit"));
 }
 
 // --- Recent files ----------------------------------------------------------------
@@ -578,26 +580,26 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
       m.Timer1_Timer();
     }
   };
-  ed_->main.strStatusMsg = QStringLiteral("Done.");
+  ed_->work.strStatusMsg = QStringLiteral("Done.");
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Done."));
-  EXPECT_TRUE(ed_->main.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed_->work.strStatusMsg.isEmpty());
   tick(29);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Done."));
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral(" "));
 
   // A second text within 3 s replaces the first and starts the count again.
-  ed_->main.strStatusMsg = QStringLiteral("A");
+  ed_->work.strStatusMsg = QStringLiteral("A");
   tick(1);
   tick(20);
-  ed_->main.strStatusMsg = QStringLiteral("B");
+  ed_->work.strStatusMsg = QStringLiteral("B");
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("B"));
   tick(29);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("B"));
   // A text set on the tick on which the count ends: blanked, then shown.
-  ed_->main.strStatusMsg = QStringLiteral("C");
+  ed_->work.strStatusMsg = QStringLiteral("C");
   tick(1);
   EXPECT_EQ(m.PanelText(1), QStringLiteral("C"));
   tick(29);
@@ -606,12 +608,12 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   EXPECT_EQ(m.PanelText(1), QStringLiteral(" "));
 
   // Rows and columns, modes, lights and the progress bar.
-  ed_->main.strStatusRow = QStringLiteral("Row:12");
-  ed_->main.strStatusCol = QStringLiteral("Col:3");
-  ed_->main.blnEditModes[0] = 0;
-  ed_->main.blnInsertModeChanged = -1;
-  ed_->main.blnTxLight = -1;
-  ed_->main.blnCommXfer = -1;
+  ed_->view.strStatusRow = QStringLiteral("Row:12");
+  ed_->view.strStatusCol = QStringLiteral("Col:3");
+  ed_->view.blnEditModes[0] = 0;
+  ed_->edit.blnInsertModeChanged = true;
+  ed_->main.blnTxLight = true;
+  ed_->main.blnCommXfer = true;
   ed_->main.intCommProgress = 40;
   ed_->doc.strFileState = QStringLiteral("New");
   tick(1);
@@ -619,13 +621,13 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   EXPECT_EQ(m.PanelText(7), QStringLiteral("Col:3"));
   EXPECT_EQ(m.PanelText(3), QStringLiteral("Overwrite"));
   EXPECT_EQ(m.Item("mnuEditModeInsert")->text(), QStringLiteral("Switch Edit Mode to--Insert"));
-  EXPECT_EQ(ed_->main.blnInsertModeChanged, 0);
+  EXPECT_FALSE(ed_->edit.blnInsertModeChanged);
   EXPECT_EQ(m.PanelPicture(8), 2);
   EXPECT_TRUE(m.calls.contains(QStringLiteral("Progress(1,40)")));
   tick(1);
   EXPECT_EQ(m.PanelPicture(8), 1);  // dark one tick after the traffic
   ed_->comm.blnRxLight = true;
-  ed_->main.blnTxLight = -1;
+  ed_->main.blnTxLight = true;
   tick(1);
   EXPECT_EQ(m.PanelPicture(8), 4);
 }
@@ -688,12 +690,12 @@ TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   EXPECT_EQ(m.tmMonitor->interval(), 100);
 
   // A held mouse button: no step, the timer keeps running.
-  ed_->main.blnMonitorHold = -1;
+  ed_->main.blnMonitorHold = true;
   m.calls.clear();
   m.tmMonitor_Timer();
   EXPECT_TRUE(m.calls.isEmpty());
   EXPECT_TRUE(m.tmMonitor->isActive());
-  ed_->main.blnMonitorHold = 0;
+  ed_->main.blnMonitorHold = false;
 
   // The step ends monitoring: stop, flags cleared, the timer stays off.
   m.onMonitorStep = [&] { ed_->monitorRun.blnMonitorAbort = true; };
@@ -857,7 +859,7 @@ TEST_F(MainWindowTest, PanelClicks) {
   EXPECT_EQ(boxes_.boxes[6].text, busy);
   EXPECT_TRUE(boxes_.boxes[12].text.startsWith(QStringLiteral("Do you want to upgrade")));
   EXPECT_EQ(m.calls.filter(QStringLiteral("Communication(UpdateSysPgmPLC)")).size(), 1);
-  EXPECT_TRUE(ed_->main.strStatusMsg.isEmpty());
+  EXPECT_TRUE(ed_->work.strStatusMsg.isEmpty());
 }
 
 TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
@@ -891,12 +893,12 @@ TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
   focus_ = true;
   m.Timer1_Timer();
   ed_->link.blnModem = false;
-  ed_->main.blnPlcInfoOpen = -1;
+  ed_->main.blnPlcInfoOpen = true;
   focus_ = false;
   m.Timer1_Timer();
   EXPECT_TRUE(m.MSComm1.isOpen());
   EXPECT_FALSE(m.blnLostFocus());
-  ed_->main.blnPlcInfoOpen = 0;
+  ed_->main.blnPlcInfoOpen = false;
   focus_ = true;
   m.Timer1_Timer();
 

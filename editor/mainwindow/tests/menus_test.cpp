@@ -30,6 +30,8 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/workstate.h"
+#include "editor/files/backupstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -240,7 +242,7 @@ TEST_F(MenusTest, MonitorModeRefusals) {
   const char* items[] = {"mnuFilePackage",        "mnuSystem_LadderComment",   "mnuSystem_Ladder3D",
                          "mnuSystem_InstMonVal",  "mnuSystem_FileReg",         "mnuSystem__HoldAreaAccess",
                          "mnuSystem__DataBankAccess", "mnuSystem__StNo_Setting_Zt", "mnuSystem__StNo_Setting_CP1"};
-  const int16_t instMonVal = ed->main.blnInstMonVal;
+  const int16_t instMonVal = ed->view.blnInstMonVal;
   for (const char* item : items) {
     boxes.boxes.clear();
     Run(item);
@@ -250,7 +252,7 @@ TEST_F(MenusTest, MonitorModeRefusals) {
     EXPECT_EQ(boxes.boxes[0].style, 64) << item;
   }
   EXPECT_TRUE(main->calls.isEmpty()) << main->calls.join(',').toStdString();
-  EXPECT_EQ(ed->main.blnInstMonVal, instMonVal);
+  EXPECT_EQ(ed->view.blnInstMonVal, instMonVal);
   EXPECT_EQ(main->Item("mnuSystem_InstMonVal")->isChecked(), instMonVal != 0);
   // Delete Component does nothing at all while monitoring.
   boxes.boxes.clear();
@@ -368,12 +370,12 @@ TEST_F(MenusTest, BookmarkAndCommentDeleteOnlyOnACommentRow) {
 
 TEST_F(MenusTest, SystemOptionsToggleAndStore) {
   ed->doc.strFileState = QStringLiteral("New");
-  const int16_t cmtDL = ed->main.blnFlagCmtDL;
+  const bool cmtDL = ed->main.blnFlagCmtDL;
   Run("mnuSystem_CmtDL");
-  EXPECT_EQ(ed->main.blnFlagCmtDL, cmtDL ? 0 : -1);
-  EXPECT_EQ(main->Item("mnuSystem_CmtDL")->isChecked(), ed->main.blnFlagCmtDL != 0);
+  EXPECT_EQ(ed->main.blnFlagCmtDL, !cmtDL);
+  EXPECT_EQ(main->Item("mnuSystem_CmtDL")->isChecked(), ed->main.blnFlagCmtDL);
   Run("mnuSysTidyNet");
-  EXPECT_EQ(ed->main.blnTidyNet, -1);
+  EXPECT_TRUE(ed->main.blnTidyNet);
   EXPECT_TRUE(main->Item("mnuSysTidyNet")->isChecked());
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("TidyNet"), QString()), QStringLiteral("True"));
   Run("mnuSysUnUpload");
@@ -388,18 +390,18 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
 }
 
 TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
-  ed->main.blnCommXfer = -1;
+  ed->main.blnCommXfer = true;
   main->askSave = 0;  // the user cancels the save question
   Run("mnuCommUpload");
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges"}));
   main->calls.clear();
   main->askSave = -1;
-  ed->main.blnSimpHmiLoaded = -1;
-  ed->main.blnMonitorEntryLoaded = -1;
+  ed->project.blnSimpHmiLoaded = -1;
+  ed->project.blnMonitorEntryLoaded = -1;
   Run("mnuCommUpload");
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "CloseIoPanel", "CloseMonitorSetup",
                                       "Communication(Upload)", "Progress(0)"}));
-  EXPECT_EQ(ed->main.blnCommXfer, 0);
+  EXPECT_FALSE(ed->main.blnCommXfer);
 }
 
 TEST_F(MenusTest, ModemDialSwitchesToTheSerialPort) {
@@ -453,7 +455,7 @@ TEST_F(MenusTest, PlcInformationWindowAndItsClose) {
   EXPECT_TRUE(shown.contains(QStringLiteral("Version: V1.05"))) << shown.toStdString();
   EXPECT_TRUE(closedByCommand);
   EXPECT_EQ(main->calls.count(QStringLiteral("Communication(PlcInfo)")), 1);
-  EXPECT_EQ(ed->main.blnPlcInfoOpen, 0);
+  EXPECT_FALSE(ed->main.blnPlcInfoOpen);
 }
 
 TEST_F(MenusTest, FirstPortStationThroughTheMenu) {
@@ -477,7 +479,7 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
   bool windowShown = false;
   main->onPackageWindow = [&](frmPackage& w) {
     windowShown = true;
-    EXPECT_EQ(ed->main.blnPackageOpen, -1);
+    EXPECT_EQ(ed->pkg.blnPackageOpen, -1);
     w.cmdCancel->click();
   };
   // No: the PLC keeps running, no window.
@@ -497,7 +499,7 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
   const QStringList codes = Codes();
   ASSERT_GE(codes.indexOf(QStringLiteral("02")), 0);
   EXPECT_LT(codes.indexOf(QStringLiteral("03")), codes.indexOf(QStringLiteral("02")));
-  EXPECT_EQ(ed->main.blnPackageOpen, 0);
+  EXPECT_EQ(ed->pkg.blnPackageOpen, 0);
   // The PLC is stopped now: no question the next time.
   boxes.boxes.clear();
   windowShown = false;
@@ -513,7 +515,7 @@ TEST_F(MenusTest, UploadFromThePlc) {
   Run("mnuCommUpload");
   EXPECT_TRUE(Codes().contains(QStringLiteral("31")));
   EXPECT_TRUE(main->calls.contains(QStringLiteral("Progress(0)")));
-  EXPECT_EQ(ed->main.blnCommXfer, 0);
+  EXPECT_FALSE(ed->main.blnCommXfer);
 }
 
 // A PLC program that the ladder cannot show: the upload says at which step
@@ -562,7 +564,7 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   QTimer watch;
   watch.setInterval(0);
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    const QString& status = ed->main.strStatusMsg;
+    const QString& status = ed->work.strStatusMsg;
     if (!status.isEmpty() && (statuses.isEmpty() || statuses.last() != status)) statuses << status;
   });
   watch.start();
@@ -640,7 +642,7 @@ TEST_F(MenusTest, ClockWindowFromTheSystemMenu) {
   EXPECT_EQ(year, "2026");
   EXPECT_EQ(Codes().count("21"), 1);
   EXPECT_EQ(sim.Get("clock"), "2026-12-15T18:09:05 3");
-  EXPECT_EQ(ed->main.blnShowTime_PLC, 0);
+  EXPECT_FALSE(ed->main.blnShowTime_PLC);
 }
 
 TEST_F(MenusTest, PasswordSettingFromTheCommunicationMenu) {

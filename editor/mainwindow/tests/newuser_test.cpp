@@ -21,6 +21,7 @@
 #include "editor/core/tests/qt_print.h"
 #include "editor/entry/entrydialog.h"
 #include "editor/files/document.h"
+#include "editor/files/projectstate.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/tests/mainfixture.h"
@@ -118,7 +119,7 @@ TEST_F(NewUserTest, FileCarrowbyStartsTheLoaderBesideTheEditor) {
 TEST_F(NewUserTest, NewProjectsGoToTheDocumentsFolderThenTheLastFolderChosen) {
   QTemporaryDir programDir;
   SetProgramFolder(programDir.path());
-  ed_->main.strPathPlcSrc = QStringLiteral("0");
+  ed_->project.strPathPlcSrc = QStringLiteral("0");
   const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   ASSERT_TRUE(docs.startsWith(home_dir_.path())) << docs.toStdString();
 

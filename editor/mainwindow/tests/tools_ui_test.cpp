@@ -22,9 +22,11 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/submain.h"
+#include "editor/core/workstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
 #include "editor/chart/chartstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/bugreport.h"
 #include "editor/mainwindow/frmbugreport.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
@@ -227,11 +229,11 @@ TEST_F(ToolsMenuTest, CompileWithAndWithoutTidyNet) {
       "X2 |.\n");
   for (const bool tidy : {false, true}) {
     Draw(picture);
-    ed_->main.blnTidyNet = tidy ? -1 : 0;
-    ed_->main.strStatusMsg.clear();
+    ed_->main.blnTidyNet = (tidy);
+    ed_->work.strStatusMsg.clear();
     Click("mnuToolParsing");
     EXPECT_TRUE(ed_->doc.blnParsingOK);
-    EXPECT_EQ(ed_->main.strStatusMsg, GetResText(4509));
+    EXPECT_EQ(ed_->work.strStatusMsg, GetResText(4509));
     EXPECT_EQ(main_->MousePointer(), 0);
     // The empty row 1 is gone only after the tidy pass.
     EXPECT_EQ(ed_->ladder.udtContactCells[0][1].code == 0, !tidy) << tidy;
@@ -246,11 +248,11 @@ TEST_F(ToolsMenuTest, CompileWithAndWithoutTidyNet) {
 TEST_F(ToolsMenuTest, FailedCompileShowsNoDone) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 ~\n"));
-  ed_->main.blnTidyNet = -1;
-  ed_->main.strStatusMsg.clear();
+  ed_->main.blnTidyNet = true;
+  ed_->work.strStatusMsg.clear();
   Click("mnuToolParsing");
   EXPECT_FALSE(ed_->doc.blnParsingOK);
-  EXPECT_NE(ed_->main.strStatusMsg, GetResText(4509));
+  EXPECT_NE(ed_->work.strStatusMsg, GetResText(4509));
   EXPECT_EQ(main_->MousePointer(), 0);
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, "X0");
 }
@@ -422,7 +424,7 @@ TEST_F(ToolsMenuTest, LabelBarIsStoredAndSwapsTheGoToLabelItems) {
   const bool before = main_->Item("mnuViewBookMark")->isChecked();
   for (const bool shown : {!before, before}) {
     Click("mnuViewBookMark");
-    EXPECT_EQ(ed_->main.blnViewBookMark != 0, shown);
+    EXPECT_EQ(ed_->view.blnViewBookMark != 0, shown);
     EXPECT_EQ(ed_->view.ctl.SSTab1.visible, shown);
     EXPECT_EQ(ed_->view.ctl.cmdPageL.visible, shown);
     EXPECT_EQ(main_->Item("mnuBookmarkGoto")->isVisible(), !shown);
@@ -619,15 +621,15 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
     QTest::mouseClick(w.cmdDownload, Qt::LeftButton);
   };
   ed_->roles.versionWindow->CheckForNewVersion();
-  EXPECT_EQ(ed_->main.blnNewVersion, -1);
+  EXPECT_TRUE(ed_->work.blnNewVersion);
   ed_->roles.versionWindow->ShowNewVersion();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(openedByCheck, QStringList{server.Site() + "/download-plc/KelvoSetup124.exe"});
-  QTRY_COMPARE_WITH_TIMEOUT(ed_->main.blnNewVersion, int16_t(0), 5000);
+  QTRY_COMPARE_WITH_TIMEOUT(ed_->work.blnNewVersion, false, 5000);
 
   // The next start: nothing offered, the window unloaded unseen.
   ed_->roles.versionWindow->CheckForNewVersion();
-  EXPECT_EQ(ed_->main.blnNewVersion, 0);
+  EXPECT_FALSE(ed_->work.blnNewVersion);
   ed_->roles.versionWindow->CloseVersionWindow();
   EXPECT_EQ(shown, 1);
   SetProgramVersion(1, 0, 0);

@@ -19,6 +19,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/entry/entrystate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/memory/frmcommdataedit.h"

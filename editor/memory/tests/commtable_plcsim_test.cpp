@@ -13,6 +13,7 @@
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/workstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/frmcommdataedit.h"
@@ -64,7 +65,7 @@ TEST_F(CommTableAtPlc, DownloadAndUploadKeepTheTable) {
   boxes.boxes.clear();
 
   auto other = Fresh();
-  other->main.strWork_Now = QStringLiteral("Upload");
+  other->work.strWork_Now = QStringLiteral("Upload");
   UploadProgram(*other, *port, St());
   EXPECT_EQ(other->areas.intCommTabUsed, 1);
   EXPECT_EQ(other->areas.intCommTabInst, kCommInstMbus);

@@ -23,6 +23,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/toolstate.h"
+#include "editor/core/workstate.h"
 #include "editor/files/holdarea.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/memory/frmholdarea.h"
@@ -623,7 +624,7 @@ TEST_F(HoldAreaLink, ReadAndWriteTheHoldRanges) {
   d.Trigger("mnuRead");
   EXPECT_EQ(d.Cell(1), "26");
   EXPECT_EQ(d.Cell(2), "256");
-  EXPECT_EQ(ed->main.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4509));
   d.Type(3, "h7fff");
   d.Trigger("mnuWrite");
   EXPECT_EQ(sim.Peek(5612, 6), QByteArray::fromHex("001A01007FFF"));

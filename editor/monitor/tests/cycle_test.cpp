@@ -11,6 +11,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"

@@ -9,6 +9,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewclicks.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
@@ -23,7 +24,7 @@ class DisplayTest : public ::testing::Test {
     fwd = std::make_unique<ViewForward>(*ed);
     LayOutWindow(*ed, 1000, 900);
     ed->monitorRun.blnMonitorLadder = true;
-    ed->main.blnInstMonVal = -1;
+    ed->view.blnInstMonVal = -1;
   }
   void Put(int address, std::initializer_list<int> bytes) {
     for (int b : bytes) ed->link.bytPlcImage[size_t(address++)] = uint8_t(b);

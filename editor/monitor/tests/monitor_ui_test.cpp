@@ -22,6 +22,8 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
+#include "editor/files/projectstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/core/restext.h"
 #include "editor/ladderview/ladderpainter.h"
@@ -305,7 +307,7 @@ TEST_F(MonitorUi, SetupWindowKeepsItsListsUntilClosed) {
   // Cancel only hides it; shown again it still has its lists.
   entry->cbCancel->click();
   EXPECT_FALSE(entry->isVisible());
-  EXPECT_EQ(ed_->main.blnMonitorEntryLoaded, -1);
+  EXPECT_EQ(ed_->project.blnMonitorEntryLoaded, -1);
   Click("mnuCommMonitor");
   ASSERT_EQ(Monitor().EntryWindow(), entry);
   entry->optDevice[1]->click();
@@ -314,7 +316,7 @@ TEST_F(MonitorUi, SetupWindowKeepsItsListsUntilClosed) {
   entry->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Monitor().EntryWindow(), nullptr);
-  EXPECT_EQ(ed_->main.blnMonitorEntryLoaded, 0);
+  EXPECT_EQ(ed_->project.blnMonitorEntryLoaded, 0);
 }
 
 TEST_F(MonitorUi, LinkErrorStopsMonitoring) {

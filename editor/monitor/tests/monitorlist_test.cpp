@@ -272,7 +272,7 @@ class ListLayout : public ::testing::Test {
 
 TEST_F(ListLayout, SavedPerProjectAndResetOnASwitch) {
   ed->doc.strProjectFile = QStringLiteral("/p/one.KVP");
-  ed->main.strActFile = QStringLiteral("/p/one.KVP");
+  ed->project.strActFile = QStringLiteral("/p/one.KVP");
   for (int n = 0; n < 30; ++n) SelectDevice(*ed, 11, n);
   SelectDevice(*ed, 1, 0);
   SaveMainSetting(QStringLiteral("MonFrame"), QStringLiteral("Left11"), QStringLiteral("300"));
@@ -313,7 +313,7 @@ TEST_F(ListLayout, SavedPerProjectAndResetOnASwitch) {
   ed->monitor.list.lngLayoutY = 999;
   LoadListLayout(*ed, 9000, 6000);
   EXPECT_TRUE(ed->monitor.blnMonListReset);
-  EXPECT_EQ(ed->main.strActFile, QStringLiteral("/p/two.KVP"));
+  EXPECT_EQ(ed->project.strActFile, QStringLiteral("/p/two.KVP"));
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("ActFile"), QString()), QStringLiteral("/p/two.KVP"));
   EXPECT_EQ(ed->monitor.list.lngLayoutY, 30);
   InitFrameRecord(*ed, 11, 6000);

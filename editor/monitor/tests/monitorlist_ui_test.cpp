@@ -290,7 +290,7 @@ TEST_P(ListUi, ForceMenuPostsItsCommandsAndRefusesReadOnlyRelays) {
   // Before any device is picked a bit frame's right click shows the edit menu.
   list->Grid_RightDown(1);
   EXPECT_EQ(shownMenus, QStringList{QStringLiteral("mnuEdit")});
-  EXPECT_EQ(ed->main.blnMonitorHold, 0);
+  EXPECT_FALSE(ed->main.blnMonitorHold);
   shownMenus.clear();
   list->Grid_Click(1, Row(1, QStringLiteral("X003")), 5);
   EXPECT_EQ(list->AddComp().mnuForceName->text(), QStringLiteral("X003"));
@@ -519,7 +519,7 @@ TEST_P(ListUi, GroupViewPaintsItsCellsAndShowsForcedDevices) {
                     Qt::RightButton, Qt::NoModifier);
   QCoreApplication::sendEvent(list.get(), &press);
   EXPECT_EQ(shownMenus.last(), QStringLiteral("mnuView"));
-  EXPECT_EQ(ed->main.blnMonitorHold, 0);
+  EXPECT_FALSE(ed->main.blnMonitorHold);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ListUi, ::testing::Values(LineKind::Pty, LineKind::Tcp), montest::LineName);

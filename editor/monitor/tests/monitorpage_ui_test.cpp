@@ -257,7 +257,7 @@ TEST_F(MonitorPageUi, SaveOpenAndTheCloseQuestion) {
   EXPECT_TRUE(page->close());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(main_->Monitor()->MonitorPageWindow(), nullptr);
-  EXPECT_EQ(ed_->main.blnMonitorPageLoaded, 0);
+  EXPECT_FALSE(ed_->main.blnMonitorPageLoaded);
   page = nullptr;
 }
 
@@ -624,7 +624,7 @@ TEST_F(MonitorPageUi, EscInTheDeviceEntryClosesAnUnchangedWindow) {
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(main_->Monitor()->MonitorPageWindow(), nullptr);
-  EXPECT_EQ(ed_->main.blnMonitorPageLoaded, 0);
+  EXPECT_FALSE(ed_->main.blnMonitorPageLoaded);
   page = nullptr;
 }
 

@@ -11,6 +11,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/plcsettings/frmconfig.h"
 #include "editor/plcsettings/frmmodemdial.h"
 #include "editor/files/plcsettingsstate.h"
@@ -346,7 +347,7 @@ TEST_F(ModemDialCall, TheTypedNumberIsDialledAfterTheTimeoutIsStored) {
   disp->Communication(QStringLiteral("ModemDial"));
   EXPECT_EQ(storedWhenDialling, "45");
   EXPECT_EQ(sim.Value("modem dialed"), "4445678");
-  EXPECT_EQ(ed->comm.strModemState, "Data Mode") << ed->main.strStatusMsg.toStdString();
+  EXPECT_EQ(ed->comm.strModemState, "Data Mode") << ed->work.strStatusMsg.toStdString();
 }
 
 TEST_F(ModemDialCall, ClosedWithoutDialNothingIsDialled) {

@@ -171,7 +171,7 @@ TEST_F(Clock, PickedDateAndTimeAreSentOnce) {
   EXPECT_EQ(Codes().count("21"), 1);
   EXPECT_EQ(Codes().first(), "20");
   EXPECT_EQ(sim.Get("clock"), "2026-12-15T18:09:05 3");
-  EXPECT_EQ(ed->main.blnShowTime_PLC, 0);
+  EXPECT_FALSE(ed->main.blnShowTime_PLC);
   EXPECT_EQ(windows->ClockWindow(), nullptr);
 }
 
@@ -190,7 +190,7 @@ TEST_F(Clock, SetFromThePcClock) {
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(pcLabels, QStringList({"2024", "1", "1", "12", "09", "03", GetResText(8385)}));
   EXPECT_EQ(DataOf("21"), QList<QByteArray>({"07E801010C09032"}));
-  EXPECT_EQ(ed->main.blnShowTime_PLC, 0);
+  EXPECT_FALSE(ed->main.blnShowTime_PLC);
 }
 
 TEST_F(Clock, PlcWeekdayZeroShowsNoText) {

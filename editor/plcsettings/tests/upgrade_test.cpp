@@ -13,6 +13,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/plcsettings/frmugplcsyspgm.h"
 #include "editor/files/plcsettingsstate.h"
@@ -192,9 +193,9 @@ TEST_F(Upgrade, ConversionMode) {
   QString caption;
   WhenShown<frmUgPlcSysPgm>([&](frmUgPlcSysPgm& w) {
     Click(w.Label1, 4);
-    EXPECT_EQ(ed->main.strStatusMsg, "4");
+    EXPECT_EQ(ed->work.strStatusMsg, "4");
     Click(w.lblInputFileName, 9);
-    EXPECT_EQ(ed->main.strStatusMsg, "9");
+    EXPECT_EQ(ed->work.strStatusMsg, "9");
     Browse(w, path);
     caption = w.cbOK->text();
     EXPECT_TRUE(w.cbOK->isEnabled());

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "editor/core/restext.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printstate.h"

@@ -6,6 +6,7 @@
 #include "editor/core/restext.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/printrunstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/print/tests/printfixture.h"
 #include "platform/vb.h"
 

@@ -1,7 +1,9 @@
 // Pagination of the ladder printout: borders, scale, rows per page and the
 // page walk that keeps networks whole.
+#include "editor/core/ladder.h"
 #include "editor/editing/editstate.h"
 #include "editor/ladderview/printrunstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/print/tests/printfixture.h"
 #include "editor/translate/translate.h"
 
@@ -118,9 +120,9 @@ TEST_F(PrintTest, MarginsWithoutRoomStillPrintEveryRowOnce) {
 TEST_F(PrintTest, AMarkRangeIsPaginatedFromItsFirstRowAndKeepsItsLastRow) {
   Draw("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)\nX3 ~ (Y3)\nX4 ~ (Y4)\nX5 ~ (Y5)\n");
   PaperForRows(2);
-  ed().edit.blnLineMark = -1;
-  ed().edit.intMarkRowFrom = 2;
-  ed().edit.intMarkRowTo = 4;
+  ed().ladder.blnLineMark = -1;
+  ed().ladder.intMarkRowFrom = 2;
+  ed().ladder.intMarkRowTo = 4;
   print().dlg.optPrintRange = 2;
   // Rows 2, 3 on page 1 and the range's last row, 4, alone on page 2.
   EXPECT_EQ(Pages(), (PageList{{2, 2}, {4, 1}}));

@@ -17,12 +17,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
 #include "editor/editing/editstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/printrunstate.h"
+#include "editor/ladderview/viewstate.h"
 #include "editor/print/printpreview.h"
 #include "editor/print/printwindows.h"
 #include "editor/print/tests/printfixture.h"
@@ -104,9 +106,9 @@ TEST_F(PrintDialogTest, EachKindShowsItsControls) {
 }
 
 TEST_F(PrintDialogTest, AMarkAreaLeftOnTheLadderTabGivesAllOnAListTab) {
-  ed().edit.blnLineMark = -1;
-  ed().edit.intMarkRowFrom = 2;
-  ed().edit.intMarkRowTo = 3;
+  ed().ladder.blnLineMark = -1;
+  ed().ladder.intMarkRowFrom = 2;
+  ed().ladder.intMarkRowTo = 3;
   frmPrintSetting3& d = Open();
   d.optPrintRange[2]->click();
   EXPECT_EQ(print().intPrintStartRow, 2);

@@ -20,7 +20,7 @@ namespace {
 
 class Construct : public ::testing::Test {
  protected:
-  void SetUp() override { ed_->view.intRowsPerScreen = 12; }
+  void SetUp() override { ed_->start.intRowsPerScreen = 12; }
 
   void Lines(const QStringList& lines) {
     ClearILLines(*ed_);
@@ -243,7 +243,7 @@ TEST_F(Construct, OutputTextsAndComments) {
 }
 
 TEST_F(Construct, LoadOutputEnd) {
-  ed_->view.intRowsPerScreen = 12;
+  ed_->start.intRowsPerScreen = 12;
   Build({"LD X0", "OUT Y0", "END"});
   ASSERT_EQ(Error(), 0);
   EXPECT_EQ(RowText(0), "X0 - - - - - - - - - O:Y0");
@@ -251,7 +251,7 @@ TEST_F(Construct, LoadOutputEnd) {
   EXPECT_EQ(Out(1).instruction, "END");
   EXPECT_EQ(ed_->construct.intConstructRow, 2);
   EXPECT_EQ(ed_->ladder.intLadderLength, 12);
-  ed_->view.intRowsPerScreen = 1;
+  ed_->start.intRowsPerScreen = 1;
   Build({"LD X0", "OUT Y0", "END"});
   EXPECT_EQ(ed_->ladder.intLadderLength, 3);
 }
@@ -262,14 +262,14 @@ TEST_F(Construct, FifteenContactsFoldIntoAJumpTagPair) {
   QStringList lines{"LD X0"};
   for (int i = 1; i < 15; ++i) lines << QStringLiteral("AND X%1").arg(i, 0, 8);
   lines << "OUT Y0";
-  ed_->edit.intNextJumpTagNo = 7;
+  ed_->construct.intNextJumpTagNo = 7;
   Build(lines);
   ASSERT_EQ(Error(), 0);
   EXPECT_EQ(RowText(0), "X0 X1 X2 X3 X4 X5 X6 X7 X10 X11 J:0");
   EXPECT_EQ(RowText(1), "0 X12 X13 X14 X15 X16 - - - - O:Y0");
   EXPECT_EQ(At(0, 1).code, 'J');
   EXPECT_EQ(ed_->construct.intConstructRow, 2);
-  EXPECT_EQ(ed_->edit.intNextJumpTagNo, 1);  // numbered from 0 again
+  EXPECT_EQ(ed_->construct.intNextJumpTagNo, 1);  // numbered from 0 again
 }
 
 TEST_F(Construct, NineAndTenContacts) {

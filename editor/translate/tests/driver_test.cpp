@@ -4,6 +4,7 @@
 // makes into the view.
 #include "editor/core/asmstate.h"
 #include "editor/core/ladder.h"
+#include "editor/core/workstate.h"
 #include "editor/instructions/stepcode.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/translate/networktable.h"
@@ -102,7 +103,7 @@ X4 ~ [MOV K10 D0]
 
   EXPECT_EQ(ed().doc.blnParsingOK, -1);
   EXPECT_TRUE(ed().doc.blnPartialParseOK);
-  EXPECT_EQ(ed().main.strStatusMsg, "Ladder is compiled OK.");
+  EXPECT_EQ(ed().work.strStatusMsg, "Ladder is compiled OK.");
   EXPECT_EQ(t.intCommProgress, 100);
   EXPECT_EQ(view().calls.mid(view().calls.size() - 3),
             QStringList({"ResetStepTextHistory", "ClearMark", "Show_lblStepNum(0)"}));

@@ -142,11 +142,10 @@ TEST_F(NetworkTableTest, DeletingRowsAtANetworkStart) {
 TEST_F(NetworkTableTest, MovingThreeNetworksDown) {
   Translate("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)\nX3 ~ (Y3)\nX4 ~ (Y4)\nX5 ~ (Y5)");
   const auto before = Table();
-  EditState& e = ed().edit;
-  e.intMarkRowFrom = 0;
-  e.intMarkRowTo = 2;
-  e.intMarkColFrom = 0;
-  e.intMarkColTo = 10;
+  ed().ladder.intMarkRowFrom = 0;
+  ed().ladder.intMarkRowTo = 2;
+  ed().ladder.intMarkColFrom = 0;
+  ed().ladder.intMarkColTo = 10;
   SaveBlockNetworks(ed());
   RecordEdit("@M", 6, 3, 0, 0);  // rows 0..2 go in front of row 6
   for (int k = 0; k < 3; ++k) {
@@ -159,11 +158,10 @@ TEST_F(NetworkTableTest, MovingThreeNetworksDown) {
 
 TEST_F(NetworkTableTest, MovingRowsThatCutANetwork) {
   FourRowProgram();
-  EditState& e = ed().edit;
-  e.intMarkRowFrom = 2;  // the last two rows of the four-row network and row 4
-  e.intMarkRowTo = 4;
-  e.intMarkColFrom = 0;
-  e.intMarkColTo = 10;
+  ed().ladder.intMarkRowFrom = 2;  // the last two rows of the four-row network and row 4
+  ed().ladder.intMarkRowTo = 4;
+  ed().ladder.intMarkColFrom = 0;
+  ed().ladder.intMarkColTo = 10;
   SaveBlockNetworks(ed());
   RecordEdit("@M", 7, 3, 0, 2);
   EXPECT_EQ(Entry(0).state, kNetChanged) << "the network cut at the top of the moved rows";
@@ -171,11 +169,10 @@ TEST_F(NetworkTableTest, MovingRowsThatCutANetwork) {
 
 TEST_F(NetworkTableTest, BlockSaveOfALineMarkThatLinksDown) {
   FourRowProgram();
-  EditState& e = ed().edit;
-  e.intMarkRowFrom = 0;
-  e.intMarkRowTo = 1;  // row 1 links down into row 2
-  e.intMarkColFrom = 0;
-  e.intMarkColTo = 10;
+  ed().ladder.intMarkRowFrom = 0;
+  ed().ladder.intMarkRowTo = 1;  // row 1 links down into row 2
+  ed().ladder.intMarkColFrom = 0;
+  ed().ladder.intMarkColTo = 10;
   SaveBlockNetworks(ed());
   const NetworkTableState& n = ed().translate.net;
   EXPECT_EQ(n.udtBlockNetworks[0].state, kNetChanged);
@@ -184,24 +181,23 @@ TEST_F(NetworkTableTest, BlockSaveOfALineMarkThatLinksDown) {
   EXPECT_EQ(n.intPartialParseRows[1], 0);
   EXPECT_EQ(n.intPartialParseRows[2], 1);
   // Extending the mark row by row copies on from the last saved row.
-  e.intMarkRowTo = 4;
+  ed().ladder.intMarkRowTo = 4;
   SaveBlockNetworks(ed());
   EXPECT_EQ(n.udtBlockNetworks[4].state, kNetMoved);
   EXPECT_EQ(n.udtBlockNetworks[4].startStep, Entry(4).startStep);
   // A block mark stores empty entries.
-  e.intMarkColTo = 5;
-  e.intMarkRowFrom = 4;
+  ed().ladder.intMarkColTo = 5;
+  ed().ladder.intMarkRowFrom = 4;
   SaveBlockNetworks(ed());
   EXPECT_EQ(n.udtBlockNetworks[0], typNetworkEntry{});
 }
 
 TEST_F(NetworkTableTest, CopiedAndPastedRows) {
   FourRowProgram();
-  EditState& e = ed().edit;
-  e.intMarkRowFrom = 4;
-  e.intMarkRowTo = 5;
-  e.intMarkColFrom = 0;
-  e.intMarkColTo = 10;
+  ed().ladder.intMarkRowFrom = 4;
+  ed().ladder.intMarkRowTo = 5;
+  ed().ladder.intMarkColFrom = 0;
+  ed().ladder.intMarkColTo = 10;
   SaveBlockNetworks(ed());
   const auto before = Table();
   RecordEdit("@Z", 6, 0, 2, 2);  // the two marked rows inserted at row 6
@@ -249,9 +245,8 @@ TEST_F(NetworkTableTest, UnknownLetterIsReported) {
 
 TEST_F(NetworkTableTest, MarkedBlockEdits) {
   FourRowProgram();
-  EditState& e = ed().edit;
-  e.intMarkRowFrom = 5;
-  e.intMarkRowTo = 6;
+  ed().ladder.intMarkRowFrom = 5;
+  ed().ladder.intMarkRowTo = 6;
   RecordEdit("@d", 5, 1, 0, 6);  // block clear of rows 5..6
   EXPECT_EQ(Entry(5).state, kNetChanged);
   EXPECT_EQ(Entry(6).state, kNetChanged);
@@ -260,8 +255,8 @@ TEST_F(NetworkTableTest, MarkedBlockEdits) {
   RecordEdit("@L", 4, 1);
   EXPECT_EQ(Entry(5).state, kNetChanged) << "shift of the marked cells from row 5";
   ParseLadder(ed());
-  e.intMarkColFrom = 0;
-  e.intMarkColTo = 10;
+  ed().ladder.intMarkColFrom = 0;
+  ed().ladder.intMarkColTo = 10;
   RecordEdit("@O", 4, 1, 0, 5);  // overwrite rows 4..5
   EXPECT_EQ(Entry(4).state, kNetChanged);
   EXPECT_EQ(Entry(5).state, kNetChanged);
@@ -271,9 +266,8 @@ TEST_F(NetworkTableTest, MarkedBlockEdits) {
 TEST_F(NetworkTableTest, BlockOperationsWithoutUndoMarkCutNetworks) {
   FourRowProgram();
   const auto before = Table();
-  EditState& e = ed().edit;
-  e.intMarkRowFrom = 2;
-  e.intMarkRowTo = 4;
+  ed().ladder.intMarkRowFrom = 2;
+  ed().ladder.intMarkRowTo = 4;
   ShiftNetworkTableForBlock(ed(), "D", 0);
   EXPECT_EQ(Entry(0).state, kNetChanged) << "the network cut by the deleted rows";
   EXPECT_EQ(Entry(2), before[5]);
@@ -282,8 +276,8 @@ TEST_F(NetworkTableTest, BlockOperationsWithoutUndoMarkCutNetworks) {
 
   ParseLadder(ed());
   const auto parsed = Table();
-  e.intMarkRowFrom = 4;
-  e.intMarkRowTo = 5;
+  ed().ladder.intMarkRowFrom = 4;
+  ed().ladder.intMarkRowTo = 5;
   ShiftNetworkTableForBlock(ed(), "Z", 1);  // inside the four-row network
   EXPECT_EQ(Entry(0).state, kNetChanged);
   EXPECT_EQ(Entry(1), typNetworkEntry{});

@@ -2,6 +2,7 @@
 // only the changed networks translated again. The edits are made as the
 // editing side makes them: the undo record first (the network table
 // follows it), then the grid.
+#include "editor/core/workstate.h"
 #include "editor/translate/partialparse.h"
 
 #include <random>
@@ -133,7 +134,7 @@ TEST_F(PartialParseTest, WithoutAFullTranslationItIsOne) {
   ASSERT_FALSE(ed().doc.blnPartialParseOK);
   PartialParseLadder(ed());
   EXPECT_EQ(ed().doc.blnParsingOK, -1);
-  EXPECT_EQ(ed().main.strStatusMsg, "Ladder is compiled OK.") << "the full translation ran";
+  EXPECT_EQ(ed().work.strStatusMsg, "Ladder is compiled OK.") << "the full translation ran";
   EXPECT_TRUE(ed().doc.blnPartialParseOK);
   EXPECT_EQ(Take(ed()), FullOfSameGrid());
 }
@@ -208,9 +209,8 @@ TEST_F(PartialParseTest, OnlyTheChangedNetworkIsTranslatedAgain) {
 TEST_F(PartialParseTest, PastedRowsAreAssembled) {
   Translate("X0 ~ (Y0)\nX1 ~ (Y1)");
   // Two rows pasted in front of row 1 with entries that carry no code.
-  EditState& e = ed().edit;
-  e.intMarkRowFrom = 1;
-  e.intMarkRowTo = 2;
+  ed().ladder.intMarkRowFrom = 1;
+  ed().ladder.intMarkRowTo = 2;
   ResetBlockNetworks(ed());
   RecordEdit("@Z", 1, 0, 2, 0);
   InsertGridRows(1, 2);
@@ -403,11 +403,10 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
         case 4: {  // a network copied in front of another
           if (g.intLadderLength + n > 400) break;
           const int t = nets[pick(static_cast<int>(nets.size()))].first;
-          EditState& m = ed().edit;
-          m.intMarkRowFrom = static_cast<int16_t>(s);
-          m.intMarkRowTo = static_cast<int16_t>(e - 1);
-          m.intMarkColFrom = 0;
-          m.intMarkColTo = 10;
+          ed().ladder.intMarkRowFrom = static_cast<int16_t>(s);
+          ed().ladder.intMarkRowTo = static_cast<int16_t>(e - 1);
+          ed().ladder.intMarkColFrom = 0;
+          ed().ladder.intMarkColTo = 10;
           SaveBlockNetworks(ed());
           RecordEdit("@Z", t, 0, n, t - s);
           std::vector<std::pair<std::array<typLadderCell, kLadderColumns>, typLadderRow>> rows;
@@ -427,11 +426,10 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
         case 5: {  // a network moved in front of another
           const int t = nets[pick(static_cast<int>(nets.size()))].first;
           if (t >= s && t <= e) break;
-          EditState& m = ed().edit;
-          m.intMarkRowFrom = static_cast<int16_t>(s);
-          m.intMarkRowTo = static_cast<int16_t>(e - 1);
-          m.intMarkColFrom = 0;
-          m.intMarkColTo = 10;
+          ed().ladder.intMarkRowFrom = static_cast<int16_t>(s);
+          ed().ladder.intMarkRowTo = static_cast<int16_t>(e - 1);
+          ed().ladder.intMarkColFrom = 0;
+          ed().ladder.intMarkColTo = 10;
           SaveBlockNetworks(ed());
           RecordEdit("@M", t, n, 0, s);
           std::vector<std::pair<std::array<typLadderCell, kLadderColumns>, typLadderRow>> rows;

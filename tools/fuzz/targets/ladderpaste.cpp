@@ -14,7 +14,7 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
+#include "editor/editing/editstate.h"
 #include "tools/fuzz/fuzzinput.h"
 
 namespace {
@@ -37,7 +37,7 @@ std::unique_ptr<Editor> NewProject() {
   ed->doc.strFileState = QStringLiteral("New");
   LayOutWindow(*ed, 1000, HeightForRows(*ed, 20));
   ResetUndo(*ed);
-  ed->main.udtLineCell.code = 'H';
+  ed->edit.udtLineCell.code = 'H';
   return ed;
 }
 
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ed->ladder.udtOcfCells[size_t(r)].code = 'O';
     ed->ladder.udtOcfCells[size_t(r)].operand = outputs[size_t(r % 8)];
   }
-  ed->main.blnEditModes[0] = insert ? -1 : 0;
+  ed->view.blnEditModes[0] = insert ? -1 : 0;
   GetNewVScrollBar_Max(*ed);
   SetVScroll1Value(*ed, row);
   if (col == kOutputColumn) {
