@@ -285,7 +285,6 @@ void CommDispatcher::GotoStepRow(int32_t intStep) {
 
 void CommDispatcher::RunDownload() {
   Editor& ed = ed_;
-  CommState& c = ed.comm;
   if (!ReadPlcModel(ed, link_, ed_.link.strStNo)) return;
   if (ed.model.lngPlcType != ed_.link.intPlcType_PLC) {
     if (ShowMessage(GetResText(kTextOtherModel), msgbox::OKCancel) == msgbox::Cancel) return;

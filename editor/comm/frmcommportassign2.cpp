@@ -97,7 +97,7 @@ void frmCommPortAssign2::Form_Load() {
   Option1[0]->setFont(MakeFont(GetResText(1096), size1097));
   cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089)));
   cboBaudRate->addItems(kBaudRates);
-  cboBaudRate->setEditText(c.strBaudRate);
+  cboBaudRate->setEditText(ed_.link.strBaudRate);
   ed_.work.strStatusMsg = GetResText(8714);
   scan_->strProbeCmd = "03";
   scan_->intProbeLength = 14;
@@ -137,7 +137,6 @@ void frmCommPortAssign2::cboBaudRate_Change() {
 }
 
 void frmCommPortAssign2::cbOk_Click() {
-  CommState& c = ed_.comm;
   for (int n = 0; n <= 16; ++n) {
     if (!Option1[size_t(n)]->isChecked()) continue;
     ed_.link.intCommPort = static_cast<int16_t>(n);

@@ -127,7 +127,6 @@ void frmTcpipAssign3::cbConnectType_Click() {
 }
 
 void frmTcpipAssign3::ApplyConnectTypeLayout() {
-  const CommState& c = ed_.comm;
   switch (type_) {
     case kConnectTcpClient:
     case kConnectUdpClient:
@@ -163,7 +162,6 @@ void frmTcpipAssign3::txtIP_Change() { changed_ = true; }
 void frmTcpipAssign3::txtPort_Change() { changed_ = true; }
 
 void frmTcpipAssign3::cbOk_Click() {
-  CommState& c = ed_.comm;
   if (!changed_) {
     done(QDialog::Rejected);
     return;

@@ -148,7 +148,7 @@ void PlcClockSet(Editor& ed, LinkPort& port, const QString& station) {
   // A window that cannot be shown cannot be closed either: one more reading
   // ends the loop then.
   if (!ed.roles.plcSettings || !ed.roles.plcSettings->ShowPlcClockWindow()) ed.main.blnShowTime_PLC = false;
-  while (!c.blnCommLost) {
+  while (!ed.link.blnCommLost) {
     if (c.ops.blnSet_RTC) {
       if (!Tx(ed, port, station, csRTC_Write)) break;
       c.ops.blnSet_RTC = false;

@@ -72,11 +72,11 @@ bool CommDispatcher::IsDialString(const QString& number) {
 bool CommDispatcher::EnsureCommPortOpen() {
   CommState& c = ed_.comm;
   if (ed_.monitorRun.blnMonitorRunning) return true;
-  if (c.intCommPort != 0 && port_.isOpen()) return true;
-  if (c.intCommPort != 0) {
+  if (ed_.link.intCommPort != 0 && port_.isOpen()) return true;
+  if (ed_.link.intCommPort != 0) {
     ed_.work.strStatusMsg = GetResText(kTextReopening);
     Delay(0.11f);
-    if (blnOK_OpenCommPort(port_, c.intCommPort)) {
+    if (blnOK_OpenCommPort(port_, ed_.link.intCommPort)) {
       ed_.work.strStatusMsg = GetResText(kTextReopening) + QStringLiteral("OK !");
       Delay(0.11f);
       return ProbeCommPort();
@@ -107,7 +107,7 @@ bool CommDispatcher::CheckModemGate(const QString& strWork_Comm) {
     if (!dial && !hang) return true;
     Assign_CommPort2(ed_, port_);
     ed_.work.strStatusMsg = QStringLiteral(" ");
-    return c.blnModem;
+    return ed_.link.blnModem;
   }
   const bool dataMode = c.strModemState == kDataMode;
   const bool commandMode = c.strModemState == kCommandMode;
@@ -135,8 +135,8 @@ bool CommDispatcher::ProbeCommPort() {
   host.ShowPanel(8, true);
   ed_.work.strStatusMsg = GetResText(kTextDetecting);
   Delay(0.11f);
-  c.blnCommQuiet = true;
-  if (blnCommunicate_OK(ed_, link_, c.strStNo, QString::fromLatin1(csStatus_Read))) {
+  ed_.link.blnCommQuiet = true;
+  if (blnCommunicate_OK(ed_, link_, ed_.link.strStNo, QString::fromLatin1(csStatus_Read))) {
     ed_.work.strStatusMsg = GetResText(kTextDetecting) + GetResText(kTextFoundPlc);
     Delay(0.11f);
     SaveCommPort(ed_);

@@ -177,7 +177,6 @@ void frmMain::FocusPortAssignment() {
 
 int32_t frmMain::Winsock1_Setup() {
   WinsockLink& w = Comm().winsock;
-  const CommState& c = ed_.comm;
   w.Close();
   bool ok = true;
   switch (ed_.link.intConnectType) {

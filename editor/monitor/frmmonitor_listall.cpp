@@ -826,7 +826,6 @@ void frmMonitor_ListAll2::changeEvent(QEvent* event) {
 }
 
 void frmMonitor_ListAll2::closeEvent(QCloseEvent* event) {
-  const MonitorState& m = ed_.monitor;
   if (ed_.monitorRun.blnMonitorRunning && !ed_.monitorRun.blnMonitorAbort) {
     event->ignore();
     if (!isMinimized()) showMinimized();

@@ -175,7 +175,7 @@ void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
       if (MonitorViews* v = ed.roles.monitorViews) v->RefreshAll();
   } catch (const std::exception& e) {
     ed.work.strStatusMsg = QStringLiteral("0, ") + QString::fromLocal8Bit(e.what());
-    m.blnMonitorAbort = true;
+    ed.monitorRun.blnMonitorAbort = true;
     ed.comm.blnCommBusy = false;
   }
 }

@@ -555,12 +555,12 @@ TEST_F(ImageLinkTest, MonitorBlocks) {
 }
 
 TEST_F(ImageLinkTest, PendingWritesAndDisableAll) {
-  ASSERT_TRUE(SendPendingWrite(*ed, *link, "00", {"76", ParseForceDevice("Y7")}));
+  ASSERT_TRUE(SendPendingWrite(*ed, *link, "00", {"76", ParseForceDevice("Y7"), 0, {}}));
   EXPECT_EQ(sim.Count("76"), 1);
   EXPECT_EQ(uint8_t(sim.Peek(2304 + 64, 1).at(0)) & 0x80, 0x80);  // Y7's force bit in the PLC
   ASSERT_TRUE(SendPendingWrite(*ed, *link, "00", {"60", 7168 + 2 * 10, 2, "1234"}));  // D10
   EXPECT_EQ(sim.Peek(7188, 2), QByteArray("\x12\x34", 2));
-  EXPECT_TRUE(SendPendingWrite(*ed, *link, "00", {"78", ParseForceDevice("Y7")}));
+  EXPECT_TRUE(SendPendingWrite(*ed, *link, "00", {"78", ParseForceDevice("Y7"), 0, {}}));
   EXPECT_EQ(sim.Count("78"), 0);
 
   PlcDisableAll(*ed, *link, "00");
