@@ -12,6 +12,7 @@
 #include <QShortcut>
 #include <QSystemTrayIcon>
 
+#include "bridge/textids.h"
 #include "platform/messagebox.h"
 #include "platform/power.h"
 
@@ -59,13 +60,13 @@ BridgeWindow::BridgeWindow(Side side, QWidget* parent)
 BridgeWindow::~BridgeWindow() = default;
 
 void BridgeWindow::LoadCommon() {
-  setWindowTitle(Text(1000));
-  lblComPort->setText(Text(1001));
-  lblPortNumber->setText(Text(1002));
-  cmdTest->setText(Text(1003));
+  setWindowTitle(Text(txtTitle));
+  lblComPort->setText(Text(txtComPort));
+  lblPortNumber->setText(Text(txtPortNumber));
+  cmdTest->setText(Text(txtTest));
   const QList<QAction*> items = mnuShell->actions();
-  items[0]->setText(Text(1004));
-  items[1]->setText(Text(1005) + QStringLiteral("(Alt-X)"));
+  items[0]->setText(Text(txtOpen));
+  items[1]->setText(Text(txtExit) + QStringLiteral("(Alt-X)"));
   cbComPort->clear();
   cbComPort->addItem(relay_->LoadPort());
   cbComPort->setCurrentIndex(0);
@@ -99,10 +100,10 @@ void BridgeWindow::cmdTest_Click() {
   QString error;
   const bool ok = relay_->TestPort(&error);
   if (!ok && !error.isEmpty()) {
-    msgbox::Show(error, msgbox::Exclamation, Text(1000));
+    msgbox::Show(error, msgbox::Exclamation, Text(txtTitle));
     return;
   }
-  Show2(Text(ok ? 1011 : 1012));
+  Show2(Text(ok ? txtComPortTestingOk : txtComPortTestingFail));
 }
 
 void BridgeWindow::mnuShellOpen_Click() {
@@ -123,7 +124,7 @@ void BridgeWindow::mnuShellExit_Click() {
 void BridgeWindow::TrayIconAdd() {
   if (tray_ || !QSystemTrayIcon::isSystemTrayAvailable()) return;
   tray_ = new QSystemTrayIcon(windowIcon(), this);
-  tray_->setToolTip(Text(1000));
+  tray_->setToolTip(Text(txtTitle));
   tray_->setContextMenu(mnuShell);
   connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::DoubleClick) mnuShellOpen_Click();
@@ -153,7 +154,7 @@ void BridgeWindow::closeEvent(QCloseEvent* event) {
     mnuShellExit_Click();
     return;
   }
-  if (notice_ && msgbox::Show(Text(NoticeText()), msgbox::YesNo | msgbox::Question, Text(1000)) == msgbox::No) {
+  if (notice_ && msgbox::Show(Text(NoticeText()), msgbox::YesNo | msgbox::Question, Text(txtTitle)) == msgbox::No) {
     notice_ = false;
     SaveSetting(side_, QStringLiteral("Notice"), QStringLiteral("False"));
   }

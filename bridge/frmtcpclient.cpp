@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "bridge/textids.h"
 #include "protocol/remoteportmsg.h"
 
 namespace bridge {
@@ -79,7 +80,7 @@ void frmTcpClient::Form_Load() {
   loading_ = true;
   txtShow->clear();
   LoadCommon();
-  cmdConnect->setText(Text(1006));
+  cmdConnect->setText(Text(txtTamblinConnect));
   txtIP->setText(Setting(side(), QStringLiteral("RemoteIP"), QString()));
   txtRemotePort->setText(Setting(side(), QStringLiteral("RemotePort"), QStringLiteral("4001")));
   Timer1->start();
@@ -109,25 +110,25 @@ void frmTcpClient::Timer1_Timer() {
 
 void frmTcpClient::Timer2_Timer() {
   Timer2->stop();
-  if (!Connected()) ShowEvent(Text(1015));
+  if (!Connected()) ShowEvent(Text(txtTamblinConnectingFailure));
 }
 
 void frmTcpClient::cmdConnect_Click() {
-  if (TcpClient->state() != QAbstractSocket::UnconnectedState) ShowEvent(Text(1013));
+  if (TcpClient->state() != QAbstractSocket::UnconnectedState) ShowEvent(Text(txtUserClose));
   TcpClient->abort();
   StartConnecting();
 }
 
 void frmTcpClient::AddressChanged() {
   if (!Connected()) return;
-  ShowEvent(Text(1013));
+  ShowEvent(Text(txtUserClose));
   TcpClient->abort();
 }
 
-void frmTcpClient::TcpClient_Connect() { ShowEvent(Text(1014) + txtIP->text()); }
+void frmTcpClient::TcpClient_Connect() { ShowEvent(Text(txtUserConnected) + txtIP->text()); }
 
 void frmTcpClient::TcpClient_Close() {
-  ShowEvent(Text(1013));
+  ShowEvent(Text(txtUserClose));
   TcpClient->abort();
   relay().ClosePort();
 }

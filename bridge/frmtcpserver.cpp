@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "bridge/textids.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 
@@ -76,7 +77,7 @@ bool frmTcpServer::Listen(QString* error) {
   const QHostAddress address = bindAddress_.isEmpty() ? QHostAddress(QHostAddress::Any) : QHostAddress(bindAddress_);
   // A bind address that names no address must not widen to every one.
   if (address.isNull()) {
-    if (error) *error = Text(1022) + bindAddress_;
+    if (error) *error = Text(txtWexcombeBindAddressNotIpAddress) + bindAddress_;
     return false;
   }
   if (TcpServer->listen(address, localPort_)) return true;
@@ -103,10 +104,10 @@ void frmTcpServer::Form_Load() {
   if (!Listen(&error)) {
     const bool noAddress = !bindAddress_.isEmpty() && QHostAddress(bindAddress_).isNull();
     if (!noAddress && TcpServer->serverError() == QAbstractSocket::AddressInUseError) {
-      msgbox::Show(Text(1016) + u'(' + QString::number(localPort_) + u')', msgbox::Exclamation, Text(1000));
+      msgbox::Show(Text(txtWexcombePortNumberUsed) + u'(' + QString::number(localPort_) + u')', msgbox::Exclamation, Text(txtTitle));
     } else {
-      ShowEvent(Text(1010) + error);
-      msgbox::Show(Text(1010) + error, msgbox::Exclamation, Text(1000));
+      ShowEvent(Text(txtError) + error);
+      msgbox::Show(Text(txtError) + error, msgbox::Exclamation, Text(txtTitle));
     }
   }
   TrayIconAdd();
@@ -139,12 +140,12 @@ void frmTcpServer::ConnectionRequest() {
     });
     // Nothing else listens while this editor is connected.
     TcpServer->close();
-    ShowEvent(Text(1014) + peer);
+    ShowEvent(Text(txtUserConnected) + peer);
   }
 }
 
 void frmTcpServer::TcpServer_Close() {
-  ShowEvent(Text(1013));
+  ShowEvent(Text(txtUserClose));
   EndConnection();
 }
 
@@ -168,7 +169,7 @@ void frmTcpServer::IdleTick() {
   }
   if (idleSeconds_ <= 0 || clk::TickMs() - lastHeardMs_ < int64_t(idleSeconds_) * 1000) return;
   // A peer that holds the bridge without a word gives way to the next one.
-  ShowEvent(Text(1023) + peer_ + QStringLiteral(" (%1 s)").arg(idleSeconds_));
+  ShowEvent(Text(txtWexcombeIdleConnectionClosed) + peer_ + QStringLiteral(" (%1 s)").arg(idleSeconds_));
   EndConnection();
 }
 
@@ -192,8 +193,8 @@ void frmTcpServer::txtLocalPort_Enter() {
   if (ok && port > 0 && port <= 65535) localPort_ = static_cast<quint16>(port);
   QString error;
   if (!Listen(&error)) {
-    ShowEvent(Text(1010) + error);
-    msgbox::Show(Text(1010) + error, msgbox::Exclamation, Text(1000));
+    ShowEvent(Text(txtError) + error);
+    msgbox::Show(Text(txtError) + error, msgbox::Exclamation, Text(txtTitle));
   }
   SaveSetting(side(), QStringLiteral("LocalPort"), QString::number(localPort_));
 }

@@ -7,13 +7,14 @@
 
 #include "ddeprogram/ddetexts.h"
 #include "ddeprogram/pellower.h"
+#include "ddeprogram/textids.h"
 #include "platform/twips.h"
 
 namespace dunmark {
 
 About::About(QWidget* owner) : QDialog(owner) {
   setFixedSize(twips::ToPixels(5730), twips::ToPixels(2430));
-  setWindowTitle(ResText(1011));
+  setWindowTitle(ResText(txtAboutTitle));
   lblTitle = new QLabel(QString::fromLatin1(kServerTitle), this);
   lblTitle->setFont(QFont(QStringLiteral("Times New Roman"), 18));
   lblTitle->setGeometry(TwipsRect(960, 0, 4605, 480));
@@ -21,13 +22,13 @@ About::About(QWidget* owner) : QDialog(owner) {
   // Major, minor and revision in decimal without leading zeros.
   QStringList parts;
   for (int i = 0; i < 3; ++i) parts.append(QString::number(version.value(i).toInt()));
-  lblVersion = new QLabel(ResText(1010) + QLatin1Char(' ') + parts.join(QLatin1Char('.')), this);
+  lblVersion = new QLabel(ResText(txtVersion) + QLatin1Char(' ') + parts.join(QLatin1Char('.')), this);
   lblVersion->setGeometry(TwipsRect(960, 480, 4605, 345));
   lblDisclaimer = new QLabel(QStringLiteral("Server Name: Pellower\r\n\r\n") + ResText(1012), this);
   lblDisclaimer->setWordWrap(true);
   lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblDisclaimer->setGeometry(TwipsRect(960, 840, 4575, 945));
-  cmdOK = new QPushButton(ResText(1020) + QStringLiteral("(&O)"), this);
+  cmdOK = new QPushButton(ResText(txtOk) + QStringLiteral("(&O)"), this);
   cmdOK->setGeometry(TwipsRect(2040, 1920, 1380, 345));
   cmdOK->setDefault(true);
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);

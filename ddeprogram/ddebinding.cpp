@@ -2,6 +2,7 @@
 
 #include "ddelib/pellow.h"
 #include "ddeprogram/ddetexts.h"
+#include "ddeprogram/textids.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
@@ -108,7 +109,7 @@ void DdeBinding::mnuConnect_Click() {
     const bool contact = item.IsContact();
     if (item.hItem == 0) item.hItem = MakeItemKey(m_.intCurProject, m_.intCurChannel, m_.intCurStation, i);
     if (!objPlc_->AddItem(station->hStation, item.hItem, item.lngAddr, item.intLen, contact)) {
-      ShowMsg(ResText(1201), msgbox::Exclamation);
+      ShowMsg(ResText(txtAddItemOccursError), msgbox::Exclamation);
       return;
     }
     objPlc_->GetItem(station->hStation, item.lngAddr, item.intLen, item.lngVal, contact, true);

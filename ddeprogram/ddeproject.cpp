@@ -6,6 +6,7 @@
 #include <QtEndian>
 
 #include "ddeprogram/ddetexts.h"
+#include "ddeprogram/textids.h"
 #include "protocol/hexformat.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
@@ -270,18 +271,18 @@ bool DdeOpenProjectFile(Module1& m, const QString& path) {
   const QByteArray bytes = file.readAll();
   file.close();
   if (bytes.startsWith(kMagic)) {
-    m.strStatusText = ResText(1031);
+    m.strStatusText = ResText(txtOpeningFileWait);
     const bool read = DdeReadProjectBody(bytes, *project);
     m.strStatusText = QStringLiteral(" ");
     if (!read) {
       // A damaged file is refused whole: the slot keeps no half project.
-      Exclaim(ResText(1038) + QStringLiteral(" (") + path + QLatin1Char(')'));
+      Exclaim(ResText(txtNotDdeFileFormat) + QStringLiteral(" (") + path + QLatin1Char(')'));
       return false;
     }
     return true;
   }
   if (!bytes.isEmpty() && bytes.at(0) != '\0') {
-    Exclaim(ResText(1038));
+    Exclaim(ResText(txtNotDdeFileFormat));
     return false;
   }
   // An empty file: a new project, named by the Project dialog.
@@ -290,7 +291,7 @@ bool DdeOpenProjectFile(Module1& m, const QString& path) {
 
 bool DdeOpenProjectDialog(Module1& m) {
   dialogs::FileRequest r;
-  r.filter = ResText(1030);
+  r.filter = ResText(txtDdeFileFilter);
   r.initialDir = m.strWorkDir;
   r.fileName = m.strFileName;
   r.overwritePrompt = false;
@@ -333,7 +334,7 @@ bool DdeSaveProjectAs(Module1& m) {
   if (!project) return false;
   for (;;) {
     dialogs::FileRequest r;
-    r.filter = ResText(1030);
+    r.filter = ResText(txtDdeFileFilter);
     r.initialDir = m.CommonDialog1.initDir;
     r.fileName = m.CommonDialog1.fileName;
     r.overwritePrompt = false;  // asked below, in the program's own words
@@ -342,7 +343,7 @@ bool DdeSaveProjectAs(Module1& m) {
     m.CommonDialog1.fileName = *chosen;
     m.CommonDialog1.initDir = QFileInfo(*chosen).absolutePath();
     if (QFileInfo::exists(*chosen) &&
-        ShowMsg(*chosen + ResText(1032), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes)
+        ShowMsg(*chosen + ResText(txtFileExistsReplace), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes)
       continue;
     // The old file is replaced only once the new one is written in full.
     return WriteProjectFile(*project, *chosen);

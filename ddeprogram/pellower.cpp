@@ -22,6 +22,7 @@
 #include "ddeprogram/about.h"
 #include "ddeprogram/ddetexts.h"
 #include "ddeprogram/recorddialogs.h"
+#include "ddeprogram/textids.h"
 #include "platform/dde/ddeml.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
@@ -111,11 +112,11 @@ Pellower::~Pellower() {
 void Pellower::Form_Load(const QString& programDir) {
   access_ = CreatePlcAccess(programDir);
   binding_.SetPlc(access_.plc);
-  strPriorityName = {QString(), ResText(1061), ResText(1062), ResText(1063)};
-  strStationState = {QString(), ResText(1040), ResText(1041)};
-  strFormatName[0] = ResText(1000);
-  strFormatName[1] = ResText(1001);
-  strFormatName[2] = ResText(1003);
+  strPriorityName = {QString(), ResText(txtHigh), ResText(txtMiddle), ResText(txtLow)};
+  strStationState = {QString(), ResText(txtConnect), ResText(txtDisconnect)};
+  strFormatName[0] = ResText(txtDecimal);
+  strFormatName[1] = ResText(txtHexadecimal);
+  strFormatName[2] = ResText(txtBit);
   BuildMenus();
   BuildToolbar();
   intCharWidth = twips::FromPixels(QFontMetrics(font()).horizontalAdvance(QLatin1Char('X')));
@@ -193,39 +194,39 @@ void Pellower::BuildMenus() {
     a->setEnabled(enabled);
     return a;
   };
-  mnuFile = bar->addMenu(Caption(1100, "(&F)"));
-  mnuFileOpen = add(mnuFile, Caption(1101, "(&O)..."), &Pellower::mnuFileOpen_Click, true);
-  mnuFileSave = add(mnuFile, Caption(1102, "(&S)..."), &Pellower::mnuFileSave_Click, false);
-  mnuFileSaveAs = add(mnuFile, Caption(1122, "(&A)..."), &Pellower::mnuFileSaveAs_Click, false);
-  mnuFileClose = add(mnuFile, ResText(1120), &Pellower::mnuFileClose_Click, false);
-  mnuExit = add(mnuFile, Caption(1103, "(&X)"), &Pellower::mnuShellExit_Click, true);
-  mnuProject = bar->addMenu(Caption(1104, "(&P)"));
-  mnuProjectEdit = add(mnuProject, Caption(1121, "..."), &Pellower::mnuProjectEdit_Click, false);
+  mnuFile = bar->addMenu(Caption(txtFile, "(&F)"));
+  mnuFileOpen = add(mnuFile, Caption(txtOpenMenu, "(&O)..."), &Pellower::mnuFileOpen_Click, true);
+  mnuFileSave = add(mnuFile, Caption(txtSave, "(&S)..."), &Pellower::mnuFileSave_Click, false);
+  mnuFileSaveAs = add(mnuFile, Caption(txtSaveAs, "(&A)..."), &Pellower::mnuFileSaveAs_Click, false);
+  mnuFileClose = add(mnuFile, ResText(txtClose), &Pellower::mnuFileClose_Click, false);
+  mnuExit = add(mnuFile, Caption(txtExit, "(&X)"), &Pellower::mnuShellExit_Click, true);
+  mnuProject = bar->addMenu(Caption(txtProject, "(&P)"));
+  mnuProjectEdit = add(mnuProject, Caption(txtProjectProperty, "..."), &Pellower::mnuProjectEdit_Click, false);
   mnuProject->addSeparator();
-  mnuChannelAdd = add(mnuProject, Caption(1107, "(&C)..."), &Pellower::mnuChannelAdd_Click, false);
-  mnuChannelDel = add(mnuProject, ResText(1109), &Pellower::mnuChannelDel_Click, false);
-  mnuChannelEdit = add(mnuProject, Caption(1108, "..."), &Pellower::mnuChannelEdit_Click, false);
+  mnuChannelAdd = add(mnuProject, Caption(txtAddChannel, "(&C)..."), &Pellower::mnuChannelAdd_Click, false);
+  mnuChannelDel = add(mnuProject, ResText(txtDeleteChannel), &Pellower::mnuChannelDel_Click, false);
+  mnuChannelEdit = add(mnuProject, Caption(txtChannelProperty, "..."), &Pellower::mnuChannelEdit_Click, false);
   mnuProject->addSeparator();
-  mnuStationAdd = add(mnuProject, Caption(1110, "(&S)..."), &Pellower::mnuStationAdd_Click, false);
-  mnuStationDel = add(mnuProject, ResText(1112), &Pellower::mnuStationDel_Click, false);
-  mnuStationEdit = add(mnuProject, Caption(1111, "..."), &Pellower::mnuStationEdit_Click, false);
+  mnuStationAdd = add(mnuProject, Caption(txtAddStation, "(&S)..."), &Pellower::mnuStationAdd_Click, false);
+  mnuStationDel = add(mnuProject, ResText(txtDeleteStation), &Pellower::mnuStationDel_Click, false);
+  mnuStationEdit = add(mnuProject, Caption(txtStationProperty, "..."), &Pellower::mnuStationEdit_Click, false);
   mnuProject->addSeparator();
-  mnuConnect = add(mnuProject, ResText(1105), &Pellower::mnuConnect_Click, false);
-  mnuDisconnect = add(mnuProject, ResText(1106), &Pellower::mnuDisconnect_Click, false);
+  mnuConnect = add(mnuProject, ResText(txtConnectStation), &Pellower::mnuConnect_Click, false);
+  mnuDisconnect = add(mnuProject, ResText(txtDisconnectStation), &Pellower::mnuDisconnect_Click, false);
   mnuProject->addSeparator();
-  mnuItemAdd = add(mnuProject, Caption(1113, "(&I)..."), &Pellower::mnuItemAdd_Click, false);
+  mnuItemAdd = add(mnuProject, Caption(txtAddItem, "(&I)..."), &Pellower::mnuItemAdd_Click, false);
   mnuItemAdd->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-  mnuItemDel = add(mnuProject, ResText(1115), &Pellower::mnuItemDel_Click, false);
-  mnuItemEdit = add(mnuProject, Caption(1114, "..."), &Pellower::mnuItemEdit_Click, false);
-  mnuOptional = bar->addMenu(Caption(1116, "(&O)"));
-  mnuAutoOpenFile = add(mnuOptional, ResText(1117), &Pellower::mnuAutoOpenFile_Click, true);
+  mnuItemDel = add(mnuProject, ResText(txtDeleteItem), &Pellower::mnuItemDel_Click, false);
+  mnuItemEdit = add(mnuProject, Caption(txtItemProperty, "..."), &Pellower::mnuItemEdit_Click, false);
+  mnuOptional = bar->addMenu(Caption(txtOptional, "(&O)"));
+  mnuAutoOpenFile = add(mnuOptional, ResText(txtAutoOpenFileConnect), &Pellower::mnuAutoOpenFile_Click, true);
   mnuAutoOpenFile->setCheckable(true);
-  mnuHelp = bar->addMenu(Caption(1118, "(&H)"));
-  mnuAbout = add(mnuHelp, Caption(1119, "(&A)..."), &Pellower::mnuAbout_Click, true);
+  mnuHelp = bar->addMenu(Caption(txtHelp, "(&H)"));
+  mnuAbout = add(mnuHelp, Caption(txtAboutMenu, "(&A)..."), &Pellower::mnuAbout_Click, true);
   // The tray menu, never in the menu bar.
   mnuShell = new QMenu(QStringLiteral("Shell"), this);
-  mnuShellOpen = add(mnuShell, ResText(1123), &Pellower::mnuShellOpen_Click, true);
-  mnuShellExit = add(mnuShell, Caption(1103, "(&Alt-X)"), &Pellower::mnuShellExit_Click, true);
+  mnuShellOpen = add(mnuShell, ResText(txtOpenWindow), &Pellower::mnuShellOpen_Click, true);
+  mnuShellExit = add(mnuShell, Caption(txtExit, "(&Alt-X)"), &Pellower::mnuShellExit_Click, true);
 }
 
 void Pellower::BuildToolbar() {
@@ -673,7 +674,7 @@ void Pellower::mnuFileSaveAs_Click() {
 void Pellower::mnuFileClose_Click() {
   typDdeProject* project = m_.CurProject();
   if (!project) return;
-  if (project->blnChanged && ShowMsg(ResText(1037), msgbox::OKCancel) == msgbox::OK) mnuFileSave_Click();
+  if (project->blnChanged && ShowMsg(ResText(txtFileChangedSave), msgbox::OKCancel) == msgbox::OK) mnuFileSave_Click();
   RemoveNode(project->strKey);
   if (!project->strName.isEmpty()) binding_.ReleaseStations(*project);
   // Every name emptied: the records are free slots from now on.
@@ -860,7 +861,7 @@ void Pellower::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (blnNotice && ShowMsg(ResText(1202), msgbox::YesNo) == msgbox::No) {
+  if (blnNotice && ShowMsg(ResText(txtProgramMinimizedSystemTray), msgbox::YesNo) == msgbox::No) {
     blnNotice = false;
     SaveDdeSetting(QStringLiteral("Notice"), BoolText(false));
   }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "ddeprogram/ddetexts.h"
+#include "ddeprogram/textids.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "platform/twips.h"
@@ -30,9 +31,9 @@ QString LabelText(int number) { return ResText(number) + QLatin1Char(':'); }
 // --- Common parts ----------------------------------------------------------------
 
 RecordDialog::RecordDialog(Pellower& owner) : QDialog(&owner), w_(owner), m_(owner.M()) {
-  cmdOK = new QPushButton(ResText(1020) + QStringLiteral("(&O)"), this);
+  cmdOK = new QPushButton(ResText(txtOk) + QStringLiteral("(&O)"), this);
   cmdOK->setDefault(true);
-  cmdCancel = new QPushButton(ResText(1021) + QStringLiteral("(&C)"), this);
+  cmdCancel = new QPushButton(ResText(txtCancel) + QStringLiteral("(&C)"), this);
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
@@ -67,11 +68,11 @@ void RecordDialog::Refuse(const QString& text) { ShowMsg(text, msgbox::Exclamati
 // --- Project -----------------------------------------------------------------------
 
 ProjectDialog::ProjectDialog(Pellower& owner) : RecordDialog(owner) {
-  setWindowTitle(ResText(1104));
+  setWindowTitle(ResText(txtProject));
   setFixedSize(twips::ToPixels(4770), twips::ToPixels(3945));
-  Label(1050, 120, 120, 1335);
+  Label(txtName, 120, 120, 1335);
   textName = TextBox(QStringLiteral("Project"), 1560, 120, 3015);
-  Label(1055, 120, 480, 1335);
+  Label(txtDescription, 120, 480, 1335);
   textDesc = TextArea(0, 840, 4695, 2175);
   PlaceButtons(840, 2520, 3240);
   const typDdeProject* project = m_.CurProject();
@@ -85,9 +86,9 @@ void ProjectDialog::cmdOK_Click() {
   typDdeProject* project = m_.CurProject();
   if (!project) return reject();
   const QString name = textName->text();
-  if (name.isEmpty()) return Refuse(ResText(1035));
+  if (name.isEmpty()) return Refuse(ResText(txtNameNull));
   for (int p = 1; p <= m_.intProjectCount(); ++p)
-    if (p != m_.intCurProject && m_.udtProjects[p].strName == name) return Refuse(ResText(1033));
+    if (p != m_.intCurProject && m_.udtProjects[p].strName == name) return Refuse(ResText(txtNameUsed));
   project->strKey = NodeKey(m_.intCurProject);
   w_.mnuProjectEdit->setEnabled(true);
   const QString desc = textDesc->toPlainText();
@@ -106,13 +107,13 @@ void ProjectDialog::cmdOK_Click() {
 // --- Channel -----------------------------------------------------------------------
 
 ChannelDialog::ChannelDialog(Pellower& owner) : RecordDialog(owner) {
-  setWindowTitle(ResText(1108));
-  Label(1050, 120, 120, 1335);
+  setWindowTitle(ResText(txtChannelProperty));
+  Label(txtName, 120, 120, 1335);
   textName = TextBox(QStringLiteral("Channel"), 1680, 0, 3135);
-  Label(1070, 120, 480, 1335);
+  Label(txtConnectType, 120, 480, 1335);
   cbConnect = new QComboBox(this);
   cbConnect->setGeometry(TwipsRect(1680, 480, 3135, 315));
-  lblContent = Label(1071, 120, 940, 1455);
+  lblContent = Label(txtBaudRate, 120, 940, 1455);
   cbBaudRate = new QComboBox(this);
   cbBaudRate->addItems({QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400")});
   cbBaudRate->setGeometry(TwipsRect(1680, 960, 3135, 315));
@@ -132,7 +133,7 @@ ChannelDialog::ChannelDialog(Pellower& owner) : RecordDialog(owner) {
   };
   group(1075, {{&obAscii, QStringLiteral("ASCII")}, {&obRtu, QStringLiteral("RTU")}});
   frameDataBits = group(1076, {{&obDataBit7, QStringLiteral("7")}, {&obDataBit8, QStringLiteral("8")}});
-  group(1077, {{&obParityNone, ResText(1078)}, {&obParityOdd, ResText(1079)}, {&obParityEven, ResText(1080)}});
+  group(1077, {{&obParityNone, ResText(txtNone)}, {&obParityOdd, ResText(txtOdd)}, {&obParityEven, ResText(txtEven)}});
   group(1081, {{&obStopBit1, QStringLiteral("1")}, {&obStopBit2, QStringLiteral("2")}});
   obAscii->setChecked(true);
   obDataBit7->setChecked(true);
@@ -144,7 +145,7 @@ ChannelDialog::ChannelDialog(Pellower& owner) : RecordDialog(owner) {
     frameDataBits->setEnabled(false);
   });
   frameModbus->hide();
-  Label(1055, 120, 1260 + 120, 1335);
+  Label(txtDescription, 120, 1260 + 120, 1335);
   textDesc = TextArea(0, 1260 + 480, 4815, 1215);
   PlaceButtons(840, 2760, 1260 + 480 + 1215 + 255);
   setFixedSize(twips::ToPixels(4845), twips::ToPixels(1260 + 480 + 1215 + 255 + 495 + 250));
@@ -194,10 +195,10 @@ void ChannelDialog::ConfigContent(char type, const QString& content) {
   cbBaudRate->hide();
   textContent->hide();
   if (type == 'C') {
-    lblContent->setText(ResText(1071));
+    lblContent->setText(ResText(txtBaudRate));
     cbBaudRate->show();
   } else if (type == 'M' || type == 'N') {
-    lblContent->setText(ResText(type == 'M' ? 1072 : 1074));
+    lblContent->setText(ResText(type == 'M' ? txtTelephoneNumber : txtPortNumber));
     textContent->setText(content);
     textContent->show();
   }
@@ -208,12 +209,12 @@ void ChannelDialog::cmdOK_Click() {
   if (!project) return reject();
   const QString name = textName->text();
   const QString port = cbConnect->currentText();
-  if (name.isEmpty()) return Refuse(ResText(1035));
+  if (name.isEmpty()) return Refuse(ResText(txtNameNull));
   for (int c = 1; c <= project->udtChannels.Count(); ++c) {
     const typDdeChannel& other = project->udtChannels[c];
     if (c == m_.intCurChannel || other.strName.isEmpty()) continue;
-    if (other.strName == name) return Refuse(ResText(1033));
-    if (other.strContent == port) return Refuse(ResText(1034));
+    if (other.strName == name) return Refuse(ResText(txtNameUsed));
+    if (other.strContent == port) return Refuse(ResText(txtComPortUsed));
   }
   if (!m_.blnEditMode) {
     // Item keys tell 15 channels apart: a 16th would never publish.
@@ -267,14 +268,14 @@ void ChannelDialog::cmdCancel_Click() {
 // --- Station -----------------------------------------------------------------------
 
 StationDialog::StationDialog(Pellower& owner) : RecordDialog(owner) {
-  setWindowTitle(ResText(1111));
+  setWindowTitle(ResText(txtStationProperty));
   setMinimumSize(twips::ToPixels(4980), twips::ToPixels(4065));
   resize(minimumSize());
-  Label(1050, 120, 120, 1455);
+  Label(txtName, 120, 120, 1455);
   textName = TextBox(QStringLiteral("Station"), 1680, 120, 3135);
-  Label(1056, 120, 600, 1455);
+  Label(txtStationNumber, 120, 600, 1455);
   textStationNumber = TextBox(QStringLiteral("0"), 1680, 600, 3135);
-  Label(1055, 120, 1080, 1455);
+  Label(txtDescription, 120, 1080, 1455);
   textDesc = TextArea(0, 1440, 4980, 1695);
   PlaceButtons(840, 2760, 3360);
   const typDdeStation* station = m_.CurStation();
@@ -290,14 +291,14 @@ void StationDialog::cmdOK_Click() {
   typDdeChannel* channel = m_.CurChannel();
   if (!project || !channel) return reject();
   const QString name = textName->text();
-  if (name.isEmpty()) return Refuse(ResText(1035));
+  if (name.isEmpty()) return Refuse(ResText(txtNameNull));
   // Compared unrounded, stored rounded.
   const double typed = vb::Val(textStationNumber->text());
   for (int s = 1; s <= channel->udtStations.Count(); ++s) {
     const typDdeStation& other = channel->udtStations[s];
     if (s == m_.intCurStation || other.strName.isEmpty()) continue;
-    if (other.strName == name) return Refuse(ResText(1033));
-    if (typed == other.intStationNum) return Refuse(ResText(1036));
+    if (other.strName == name) return Refuse(ResText(txtNameUsed));
+    if (typed == other.intStationNum) return Refuse(ResText(txtStationNumberUsed));
   }
   // Only the station numbers a PLC answers to are taken: a number that no
   // station handle can carry is refused here, not first at Connect.
@@ -370,18 +371,18 @@ std::optional<int32_t> ReadItemValue(const QString& text) {
 }
 
 ItemDialog::ItemDialog(Pellower& owner) : RecordDialog(owner) {
-  setWindowTitle(ResText(1114));
+  setWindowTitle(ResText(txtItemProperty));
   setMinimumSize(twips::ToPixels(4335), twips::ToPixels(2070));
   resize(minimumSize());
-  Label(1050, 120, 120, 1335);
+  Label(txtName, 120, 120, 1335);
   textName = TextBox(QString(), 1560, 120, 2655);
-  Label(1057, 120, 600, 1335);
+  Label(txtFormat, 120, 600, 1335);
   Combo1 = new QComboBox(this);
   Combo1->setGeometry(TwipsRect(1560, 600, 2655, 315));
-  Combo1->addItem(ResText(1000), int('D'));
-  Combo1->addItem(ResText(1001), int('H'));
-  Combo1->addItem(ResText(1003), int('b'));
-  lblValue = Label(1052, 120, 1080, 1335);
+  Combo1->addItem(ResText(txtDecimal), int('D'));
+  Combo1->addItem(ResText(txtHexadecimal), int('H'));
+  Combo1->addItem(ResText(txtBit), int('b'));
+  lblValue = Label(txtValue, 120, 1080, 1335);
   lblValue->setEnabled(false);
   textValue = TextBox(QString(), 1560, 1080, 2655);
   textValue->setEnabled(false);
@@ -390,9 +391,9 @@ ItemDialog::ItemDialog(Pellower& owner) : RecordDialog(owner) {
   textAddr = new QLineEdit(this);
   textAddr->hide();
   Combo2 = new QComboBox(this);
-  Combo2->addItem(ResText(1061), 1);
-  Combo2->addItem(ResText(1062), 2);
-  Combo2->addItem(ResText(1063), 4);
+  Combo2->addItem(ResText(txtHigh), 1);
+  Combo2->addItem(ResText(txtMiddle), 2);
+  Combo2->addItem(ResText(txtLow), 4);
   Combo2->setCurrentIndex(1);
   Combo2->hide();
   const typDdeStation* station = m_.CurStation();
@@ -418,14 +419,14 @@ void ItemDialog::cmdOK_Click() {
   typDdeChannel* channel = m_.CurChannel();
   typDdeStation* station = m_.CurStation();
   if (!project || !channel || !station) return reject();
-  if (textName->text().isEmpty()) return Refuse(ResText(1035));
+  if (textName->text().isEmpty()) return Refuse(ResText(txtNameNull));
   textName->setText(textName->text().toUpper());
   const QString name = textName->text();
   const char format = char(Combo1->currentData().toInt());
-  if (name.startsWith(QLatin1Char('D')) && format == 'b') return Refuse(ResText(1200));
+  if (name.startsWith(QLatin1Char('D')) && format == 'b') return Refuse(ResText(txtComponentDNoBit));
   for (int i = 1; i <= station->udtItems.Count(); ++i)
     if (i != m_.intCurItem && !station->udtItems[i].strName.isEmpty() && station->udtItems[i].strName == name)
-      return Refuse(ResText(1033));
+      return Refuse(ResText(txtNameUsed));
   // A name that names no device of the PLC is refused before anything is
   // registered or watched; so is a typed value that is no number.
   const char width = DdeDataWidth(name, format);

@@ -17,6 +17,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 #include "platform/tests/freeport.h"
 
 namespace opstest {
@@ -48,7 +49,7 @@ class BridgeDownloadTest : public ::testing::Test {
     boxes.Answers({msgbox::Yes});
     disp->Communication(QStringLiteral("Download"));
     ASSERT_FALSE(boxes.boxes.isEmpty());
-    EXPECT_EQ(boxes.boxes.last().text, GetResText(4150));
+    EXPECT_EQ(boxes.boxes.last().text, GetResText(kTextDownloadOk));
     ExpectProgramInSector(*ed, sim.Sector(0));
   }
 

@@ -11,6 +11,7 @@
 #include "ddeprogram/ddetexts.h"
 #include "ddeprogram/startup.h"
 #include "ddeprogram/tests/dunmark_fixture.h"
+#include "ddeprogram/textids.h"
 #include "platform/com/comobject.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
@@ -239,10 +240,10 @@ TEST_F(BindingTest, AFailedAddItemStopsTheConnectWithOneMessage) {
   Station(1).udtItems.Append() = dunmarktest::Item("D102", 'D');
   RegisterAndConnect();
   ASSERT_FALSE(boxes.boxes.isEmpty());
-  EXPECT_EQ(boxes.boxes.last().text, ResText(1201));
+  EXPECT_EQ(boxes.boxes.last().text, ResText(txtAddItemOccursError));
   EXPECT_EQ(boxes.boxes.last().Icon(), msgbox::Exclamation);
   EXPECT_EQ(std::count_if(boxes.boxes.begin(), boxes.boxes.end(),
-                          [](const msgbox::Request& r) { return r.text == ResText(1201); }),
+                          [](const msgbox::Request& r) { return r.text == ResText(txtAddItemOccursError); }),
             1);
   // The items before it are watched, the one after it was not read.
   EXPECT_EQ(ItemOf(1).strValue, u"0");

@@ -9,6 +9,7 @@
 #include "ddeprogram/ddeproject.h"
 #include "ddeprogram/ddetexts.h"
 #include "ddeprogram/tests/dunmark_fixture.h"
+#include "ddeprogram/textids.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/tests/dirwatch.h"
@@ -253,8 +254,8 @@ TEST_F(TempProject, OpenRefusesWithTheReasonAndChangesNothing) {
     QString path;
     QString message;
   } cases[] = {
-      {Path("other.DDE"), ResText(1038)},
-      {Path("cut.DDE"), ResText(1038) + QStringLiteral(" (") + Path("cut.DDE") + QStringLiteral(")")},
+      {Path("other.DDE"), ResText(txtNotDdeFileFormat)},
+      {Path("cut.DDE"), ResText(txtNotDdeFileFormat) + QStringLiteral(" (") + Path("cut.DDE") + QStringLiteral(")")},
       {missing, QStringLiteral("Path not found (") + missing + QStringLiteral(")")},
   };
   for (const auto& c : cases) {

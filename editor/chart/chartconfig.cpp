@@ -10,6 +10,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
@@ -116,7 +117,7 @@ ChartConfigResult ConfigOk(ChartDoc& c, ChartConfigForm& f) {
   // chart, its samples and the settings as they were.
   bool clearSamples = false;
   if (f.blnParamsChanged && period != c.sngTimeUnit60 && c.idx > 0) {
-    if (ShowMessage(GetResText(2218), msgbox::OKCancel) != msgbox::OK) return result;
+    if (ShowMessage(GetResText(kTextClearDataChangedSampling), msgbox::OKCancel) != msgbox::OK) return result;
     clearSamples = true;
   }
   std::array<int32_t, kChartChannels> address{};
@@ -126,7 +127,7 @@ ChartConfigResult ConfigOk(ChartDoc& c, ChartConfigForm& f) {
       QString& text = f.reg[size_t(i)];
       text = text.trimmed().toUpper();
       if (!IsChartRegister(text)) {
-        ShowMessage(GetResText(2216) + QLatin1Char('(') + text + QLatin1Char(')'), msgbox::Exclamation);
+        ShowMessage(GetResText(kTextRegister) + QLatin1Char('(') + text + QLatin1Char(')'), msgbox::Exclamation);
         result.focusChannel = i;
         return result;
       }

@@ -7,6 +7,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "protocol/operandletter.h"
 #include "editor/core/operands.h"
@@ -138,7 +139,7 @@ int32_t RegToCommAddr(const QString& text, int16_t& width) {
       addr = -1;
     }
   } else {
-    ShowMessage(GetResText(2201) + text, msgbox::Exclamation);
+    ShowMessage(GetResText(kTextErrorNoComponent) + text, msgbox::Exclamation);
     width = 1;
     addr = -1;
   }
@@ -186,11 +187,11 @@ void ApplyTimeBase(ChartDoc& c, float periodSeconds) {
   if (!(periodSeconds >= kChartPeriods.front() && periodSeconds <= 60)) periodSeconds = kChartPeriods.front();
   c.sngTimeUnit60 = periodSeconds;
   if (periodSeconds == 60) {
-    c.strTimeUnit = GetResText(8216);
+    c.strTimeUnit = GetResText(kTextMin);
     c.sngTimeUnit = 1;
     c.lngTimeH = 10000;
   } else {
-    c.strTimeUnit = GetResText(8217);
+    c.strTimeUnit = GetResText(kTextSec);
     c.sngTimeUnit = periodSeconds;
     c.lngTimeH = 100000;
   }

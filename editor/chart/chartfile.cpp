@@ -13,6 +13,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/binfile.h"
 #include "platform/ansicodec.h"
 #include "platform/messagebox.h"
@@ -88,7 +89,7 @@ std::optional<DccContent> Parse(const QByteArray& bytes) {
     return std::nullopt;
   }
   const auto damaged = [] {
-    ShowMessage(GetResText(8726), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextWrongFormat), msgbox::Exclamation);
     return std::nullopt;
   };
   if (r.Ended() || d.n < 0) return damaged();

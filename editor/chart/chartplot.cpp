@@ -7,6 +7,7 @@
 #include "editor/chart/chartstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/textio.h"
 #include "editor/instructions/nickname.h"
 #include "platform/vb.h"
@@ -181,7 +182,7 @@ QString ChartNumber(double v) { return QString::number(v, 'g', 7); }
 
 QString CursorReadout(const ChartDoc& c, int& listed) {
   listed = 0;
-  QString text = GetResText(2122) + QStringLiteral(": ") +
+  QString text = GetResText(kTextCursor) + QStringLiteral(": ") +
                  ChartNumber(static_cast<float>(c.sngTimeUnit * static_cast<float>(c.lngCursor))) +
                  QStringLiteral("\r\n");
   for (int i = 0; i < kChartChannels; ++i) {
@@ -196,7 +197,7 @@ QString CursorReadout(const ChartDoc& c, int& listed) {
 }
 
 QString LatestReadout(const ChartDoc& c, int32_t index) {
-  QString text = GetResText(2139) + QStringLiteral(": ") +
+  QString text = GetResText(kTextCurrent) + QStringLiteral(": ") +
                  ChartNumber(static_cast<float>(c.sngTimeUnit * static_cast<float>(index))) + QStringLiteral("\r\n");
   const int channels = std::clamp<int>(c.intRegNum, 0, kChartChannels);
   for (int i = 0; i < channels; ++i) {

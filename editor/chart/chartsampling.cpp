@@ -13,6 +13,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 
@@ -138,7 +139,7 @@ void ChartStopSampling(ChartDoc& c) {
 
 int16_t ChartQueryUnload(ChartDoc& c, const QString& caption) {
   if (!c.blnCloseAfterStop && c.idx > 0 && c.blnChartUnsaved) {
-    if (ShowMessage(GetResText(2200), msgbox::OKCancel, caption) == msgbox::Cancel) return 2;
+    if (ShowMessage(GetResText(kTextSureExit), msgbox::OKCancel, caption) == msgbox::Cancel) return 2;
   }
   if (c.blnTimer) {
     c.blnTimer = false;

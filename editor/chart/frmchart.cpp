@@ -25,6 +25,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/ladderpainter.h"
 #include "platform/dialogs.h"
@@ -32,8 +33,6 @@
 #include "platform/vb.h"
 
 namespace {
-
-constexpr int kTextChartLinkLost = 9871;  // the link lost while sampling
 
 constexpr int kPlotLeft = 50;
 constexpr int kPlotTop = 5;
@@ -164,7 +163,7 @@ frmChart::frmChart(Editor& ed, CommDispatcher* dispatcher, int16_t slot, QWidget
   // The window is at least 4000 x 3000 twips.
   setMinimumSize(4000 / 15, 3000 / 15);
   LoadChart(*doc_);
-  setWindowTitle(GetResText(2100) + QLatin1Char(' ') + QString::number(slot + 1));
+  setWindowTitle(GetResText(kTextDataCollectionChart) + QLatin1Char(' ') + QString::number(slot + 1));
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -210,31 +209,31 @@ void frmChart::SetEnabled(const QString& name, bool on) {
 }
 
 void frmChart::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(Caption(2113));
+  QMenu* file = menuBar()->addMenu(Caption(kTextFile));
   file->setObjectName(QStringLiteral("mnuFile"));
-  AddAction(file, QStringLiteral("mnuFileOpen"), Caption(2114, "..."), [this] { mnuFileOpen_Click(); });
-  AddAction(file, QStringLiteral("mnuFileSave"), Caption(2115, "..."), [this] { mnuFileSave_Click(); });
-  AddAction(file, QStringLiteral("mnuPrint"), Caption(1016), [this] { mnuPrint_Click(); });
+  AddAction(file, QStringLiteral("mnuFileOpen"), Caption(kTextOpen, "..."), [this] { mnuFileOpen_Click(); });
+  AddAction(file, QStringLiteral("mnuFileSave"), Caption(kTextSave, "..."), [this] { mnuFileSave_Click(); });
+  AddAction(file, QStringLiteral("mnuPrint"), Caption(kTextPrintMenu), [this] { mnuPrint_Click(); });
   file->addSeparator();
-  AddAction(file, QStringLiteral("mnuExit"), Caption(1017), [this] { close(); });
-  AddAction(nullptr, QStringLiteral("mnuConfig2"), Caption(2142, "..."), [this] { mnuConfigReg_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuConfigReg"), Caption(2102, "..."), [this] { mnuConfigReg_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuStart"), Caption(2103), [this] { mnuStart_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuStop"), Caption(2104), [this] { mnuStop_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuZoomOut"), Caption(2105), [this] { mnuZoomOut_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuZoomIn"), Caption(2106), [this] { mnuZoomIn_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuClear"), Caption(2107), [this] { mnuClear_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuList"), Caption(2108, "..."), [this] { mnuList_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuPlcRun"), Caption(2109), [this] { mnuPlcRun_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuPlcStop"), Caption(2110), [this] { mnuPlcStop_Click(); });
+  AddAction(file, QStringLiteral("mnuExit"), Caption(kTextExitMenu), [this] { close(); });
+  AddAction(nullptr, QStringLiteral("mnuConfig2"), Caption(kTextSetup, "..."), [this] { mnuConfigReg_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuConfigReg"), Caption(kTextConfigRange, "..."), [this] { mnuConfigReg_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuStart"), Caption(kTextStart), [this] { mnuStart_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuStop"), Caption(kTextStop), [this] { mnuStop_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuZoomOut"), Caption(kTextZoomOut), [this] { mnuZoomOut_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuZoomIn"), Caption(kTextZoomIn), [this] { mnuZoomIn_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuClear"), Caption(kTextClear), [this] { mnuClear_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuList"), Caption(kTextList, "..."), [this] { mnuList_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuPlcRun"), Caption(kTextPlcRun), [this] { mnuPlcRun_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuPlcStop"), Caption(kTextPlcStop), [this] { mnuPlcStop_Click(); });
   // The pop menu of a right click on the plot.
   mnuPopMenu_ = new QMenu(this);
   QMenu* view = mnuPopMenu_;
-  AddAction(view, QStringLiteral("mnuRedraw2"), Caption(2159), [this] { mnuRedraw_Click(); });
-  QMenu* rough = view->addMenu(Caption(2161));
+  AddAction(view, QStringLiteral("mnuRedraw2"), Caption(kTextRedrawDetail), [this] { mnuRedraw_Click(); });
+  QMenu* rough = view->addMenu(Caption(kTextViewRoughDiv));
   for (int32_t units : {50, 100, 500, 1000, 5000})
     AddAction(rough, QStringLiteral("mnuZoom_%1").arg(units), QString(), [this, units] { mnuZoom_Click(units); });
-  AddAction(rough, QStringLiteral("mnuZoom_All"), Caption(4356), [this] { mnuZoom_Click(0); });
+  AddAction(rough, QStringLiteral("mnuZoom_All"), Caption(kTextAll), [this] { mnuZoom_Click(0); });
   view->addSeparator();
   struct Toggle {
     const char* name;
@@ -396,7 +395,7 @@ void frmChart::Timer1_Timer() {
 }
 
 void frmChart::mnuStop_Click() {
-  if (ShowMessage(GetResText(2210), msgbox::OKCancel, windowTitle()) == msgbox::Cancel) return;
+  if (ShowMessage(GetResText(kTextSureStop), msgbox::OKCancel, windowTitle()) == msgbox::Cancel) return;
   SetEnabled(QStringLiteral("mnuStart"), true);
   ChartStopSampling(*doc_);
   SetEnabled(QStringLiteral("mnuFileOpen"), true);
@@ -406,7 +405,7 @@ void frmChart::mnuStop_Click() {
 }
 
 void frmChart::mnuClear_Click() {
-  if (ShowMessage(GetResText(2211), msgbox::OKCancel, windowTitle()) == msgbox::Cancel) return;
+  if (ShowMessage(GetResText(kTextSureClear), msgbox::OKCancel, windowTitle()) == msgbox::Cancel) return;
   ClearChart(*doc_);
   LayoutAndRedraw();
 }
@@ -422,7 +421,7 @@ void frmChart::mnuPlcStop_Click() {
 // --- The chart file -----------------------------------------------------------
 
 void frmChart::FileCaption(const QString& path) {
-  setWindowTitle(GetResText(2100) + QStringLiteral(" (") + QFileInfo(path).fileName() + QLatin1Char(')'));
+  setWindowTitle(GetResText(kTextDataCollectionChart) + QStringLiteral(" (") + QFileInfo(path).fileName() + QLatin1Char(')'));
 }
 
 void frmChart::mnuFileOpen_Click() {
@@ -603,7 +602,7 @@ void frmChart::mnuList_Click() {
 void frmChart::mnuPrint_Click() {
   auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print);
   if (!printing) {
-    ShowMessage(GetResText(8465), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextErrorNoPrinter), msgbox::Exclamation);
     return;
   }
   // Without a printer the chart goes to a PDF file the user names.

@@ -15,12 +15,13 @@
 #include "editor/chart/chartdoc.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/chart/frmchartlist.h"
 
 namespace {
 
-QString AxisCaption(bool right) { return GetResText(right ? 2121 : 2119); }
+QString AxisCaption(bool right) { return GetResText(right ? kTextRightAxis : kTextLeftAxis); }
 
 QLineEdit* Edit(QWidget* parent, const char* name, int maxLength) {
   auto* e = new QLineEdit(parent);
@@ -34,7 +35,7 @@ QLineEdit* Edit(QWidget* parent, const char* name, int maxLength) {
 frmChartConfig3::frmChartConfig3(ChartDoc& chart, QWidget* parent) : QDialog(parent), chart_(chart) {
   setObjectName(QStringLiteral("frmChartConfig3"));
   setModal(true);
-  setWindowTitle(GetResText(2102) + QLatin1Char(' ') + QString::number(chart.intChartSlot + 1));
+  setWindowTitle(GetResText(kTextConfigRange) + QLatin1Char(' ') + QString::number(chart.intChartSlot + 1));
   Build();
   ConfigLoad(chart_, form_);
   FillFromForm();
@@ -71,32 +72,32 @@ void frmChartConfig3::Build() {
     z = Edit(box, size, 6);
     n = Edit(box, num, 2);
     n->setToolTip(QStringLiteral("2 ~ 12"));
-    g->addWidget(new QLabel(GetResText(2219), box), 0, 0);
+    g->addWidget(new QLabel(GetResText(kTextStartLabel), box), 0, 0);
     g->addWidget(s, 0, 1);
-    g->addWidget(new QLabel(GetResText(2220), box), 1, 0);
+    g->addWidget(new QLabel(GetResText(kTextGridSize), box), 1, 0);
     g->addWidget(z, 1, 1);
-    g->addWidget(new QLabel(GetResText(2221), box), 2, 0);
+    g->addWidget(new QLabel(GetResText(kTextGridNumber), box), 2, 0);
     g->addWidget(n, 2, 1);
     for (QLineEdit* e : {s, z, n}) connect(e, &QLineEdit::textChanged, this, params);
     axes->addWidget(box);
   };
-  axisBox(2175, "txtTempL2", "txtGridSizeLeft", "txtGridNumLeft", txtTempL2, txtGridSizeLeft, txtGridNumLeft);
-  axisBox(2176, "txtDutyL2", "txtGridSizeRight", "txtGridNumRight", txtDutyL2, txtGridSizeRight, txtGridNumRight);
+  axisBox(kTextLeftAxisBox, "txtTempL2", "txtGridSizeLeft", "txtGridNumLeft", txtTempL2, txtGridSizeLeft, txtGridNumLeft);
+  axisBox(kTextRightAxisBox, "txtDutyL2", "txtGridSizeRight", "txtGridNumRight", txtDutyL2, txtGridSizeRight, txtGridNumRight);
   leftHalf->addLayout(axes);
   // Set-up.
-  auto* setup = new QGroupBox(GetResText(2164), this);
+  auto* setup = new QGroupBox(GetResText(kTextChartSetup), this);
   auto* sg = new QGridLayout(setup);
   cbTimeUnit = new QComboBox(setup);
   cbTimeUnit->setObjectName(QStringLiteral("cbTimeUnit"));
   for (float p : kChartPeriods) cbTimeUnit->addItem(QString::number(double(p)));
   connect(cbTimeUnit, &QComboBox::activated, this, params);
-  obLine = new QRadioButton(GetResText(2177), setup);
-  obDot = new QRadioButton(GetResText(2178), setup);
-  chkShowGrid = new QCheckBox(GetResText(2166), setup);
-  chkShowNickname = new QCheckBox(GetResText(2167), setup);
+  obLine = new QRadioButton(GetResText(kTextSolid), setup);
+  obDot = new QRadioButton(GetResText(kTextDot), setup);
+  chkShowGrid = new QCheckBox(GetResText(kTextShowLeftGrid), setup);
+  chkShowNickname = new QCheckBox(GetResText(kTextShowNickname), setup);
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{obLine, obDot, chkShowGrid, chkShowNickname})
     connect(b, &QAbstractButton::clicked, this, params);
-  sg->addWidget(new QLabel(GetResText(2130), setup), 0, 0);
+  sg->addWidget(new QLabel(GetResText(kTextSamplingTime), setup), 0, 0);
   sg->addWidget(cbTimeUnit, 0, 1);
   sg->addWidget(obLine, 1, 0);
   sg->addWidget(obDot, 1, 1);
@@ -104,12 +105,12 @@ void frmChartConfig3::Build() {
   sg->addWidget(chkShowNickname, 2, 1);
   leftHalf->addWidget(setup);
   // Reference lines.
-  auto* refs = new QGroupBox(GetResText(2165), this);
+  auto* refs = new QGroupBox(GetResText(kTextSetValues), this);
   auto* rg = new QGridLayout(refs);
-  rg->addWidget(new QLabel(GetResText(2168), refs), 0, 0);
-  rg->addWidget(new QLabel(GetResText(2169), refs), 0, 1);
-  rg->addWidget(new QLabel(GetResText(2170), refs), 0, 2);
-  rg->addWidget(new QLabel(GetResText(2171), refs), 0, 3);
+  rg->addWidget(new QLabel(GetResText(kTextNo), refs), 0, 0);
+  rg->addWidget(new QLabel(GetResText(kTextView), refs), 0, 1);
+  rg->addWidget(new QLabel(GetResText(kTextValue), refs), 0, 2);
+  rg->addWidget(new QLabel(GetResText(kTextRefAxis), refs), 0, 3);
   for (int i = 0; i < kChartRefLines; ++i) {
     chkRefView[size_t(i)] = new QCheckBox(refs);
     tbSetVal[size_t(i)] = Edit(refs, "tbSetVal", 6);
@@ -128,7 +129,7 @@ void frmChartConfig3::Build() {
   }
   leftHalf->addWidget(refs);
   // Channels.
-  auto* draw = new QGroupBox(GetResText(2190), this);
+  auto* draw = new QGroupBox(GetResText(kTextDrawData), this);
   auto* dg = new QGridLayout(draw);
   int col = 0;
   for (int text : {2191, 2192, 2193, 2194, 2171}) dg->addWidget(new QLabel(GetResText(text), draw), 0, col++);
@@ -174,13 +175,13 @@ void frmChartConfig3::Build() {
     PaintSwatch(lbl_Color_Background, ~lbl_Color_Background->property("colour").toInt() & 0xFFFFFF);
   });
   bk->addWidget(lbl_Color_Background);
-  bk->addWidget(new QLabel(GetResText(2123), this));
+  bk->addWidget(new QLabel(GetResText(kTextBackground), this));
   bk->addStretch();
   rightHalf->addLayout(bk);
   auto* buttons = new QHBoxLayout;
-  cmdDefault = new QPushButton(GetResText(2180), this);
-  cmdOK = new QPushButton(GetResText(2001), this);
-  cmdCancel = new QPushButton(GetResText(2002), this);
+  cmdDefault = new QPushButton(GetResText(kTextDefault), this);
+  cmdOK = new QPushButton(GetResText(kTextOk), this);
+  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
   cmdOK->setDefault(false);
   cmdOK->setAutoDefault(false);
   cmdCancel->setAutoDefault(false);

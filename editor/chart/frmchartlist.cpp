@@ -18,6 +18,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "platform/clock.h"
 
@@ -29,7 +30,7 @@ constexpr double kSliceSeconds = 0.1;
 frmChartMsfg3::frmChartMsfg3(ChartDoc& chart, QWidget* parent)
     : QMainWindow(parent, Qt::Window), chart_(chart) {
   setObjectName(QStringLiteral("frmChartMsfg3"));
-  setWindowTitle(GetResText(2108) + QLatin1Char(' ') + QString::number(chart.intChartSlot + 1));
+  setWindowTitle(GetResText(kTextList) + QLatin1Char(' ') + QString::number(chart.intChartSlot + 1));
   setMinimumSize(2500 / 15, 1500 / 15);
   MSHFlexGrid1 = new QTableWidget(this);
   MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
@@ -47,10 +48,10 @@ frmChartMsfg3::frmChartMsfg3(ChartDoc& chart, QWidget* parent)
     connect(a, &QAction::triggered, this, [this, run] { (this->*run)(); });
     actions_.insert(QString::fromLatin1(name), a);
   };
-  add("mnuEditSelectAll", GetResText(2163), &frmChartMsfg3::mnuEditSelectAll_Click);
-  add("mnuEditCopy", GetResText(1036), &frmChartMsfg3::mnuEditCopy_Click);
+  add("mnuEditSelectAll", GetResText(kTextChartSelectAll), &frmChartMsfg3::mnuEditSelectAll_Click);
+  add("mnuEditCopy", GetResText(kTextCopyClipboard), &frmChartMsfg3::mnuEditCopy_Click);
   mnuEdit_->addSeparator();
-  add("mnuRefresh", GetResText(2181), &frmChartMsfg3::mnuRefresh_Click);
+  add("mnuRefresh", GetResText(kTextRefresh), &frmChartMsfg3::mnuRefresh_Click);
   connect(MSHFlexGrid1, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { mnuEdit_->popup(MSHFlexGrid1->viewport()->mapToGlobal(at)); });
   channels_ = ChartListChannels(chart_);
@@ -135,9 +136,9 @@ const std::array<int32_t, 36>& ChartPalette() {
 frmChartColor2::frmChartColor2(int32_t& colour, QWidget* parent) : QDialog(parent), colour_(colour) {
   setObjectName(QStringLiteral("frmChartColor2"));
   setModal(true);
-  setWindowTitle(GetResText(2117));
+  setWindowTitle(GetResText(kTextConfigColor));
   auto* layout = new QVBoxLayout(this);
-  auto* frame = new QGroupBox(GetResText(2118), this);
+  auto* frame = new QGroupBox(GetResText(kTextColor), this);
   auto* grid = new QGridLayout(frame);
   for (int i = 0; i < 36; ++i) {
     const int column = i < 32 ? i % 8 : 8;

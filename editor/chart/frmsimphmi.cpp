@@ -25,6 +25,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
@@ -47,11 +48,6 @@ constexpr int kNicknameLeft = 4080, kNicknameWidth = 1800;
 constexpr int kGreyText = 0x808080;
 constexpr int kButtonFace = 0xF0F0F0;
 
-// Texts of the panel that have no number of their own elsewhere.
-constexpr int kTextForcesLeft = 9860;
-constexpr int kTextClearForcesLeft = 9861;
-constexpr int kTextSaveFailed = 9862;
-
 const char* const kSizes[] = {"8", "16", "24", "32", "64", "128", "192", "256"};
 
 QString OctalName(const char* letter, int p) { return QLatin1String(letter) + QString::number(p, 8); }
@@ -68,14 +64,14 @@ frmSetting_ContactHMI::frmSetting_ContactHMI(Editor& ed, const QString& device, 
     : QDialog(parent), ed_(ed), device_(device) {
   setObjectName(QStringLiteral("frmSetting_ContactHMI"));
   setModal(true);
-  setWindowTitle(GetResText(8190));
-  auto* label1 = new QLabel(GetResText(8013), this);
+  setWindowTitle(GetResText(kTextContactForceHandling));
+  auto* label1 = new QLabel(GetResText(kTextNumber), this);
   label1->setObjectName(QStringLiteral("Label1"));
   label1->setGeometry(8, 8, 90, 18);
   lbl_CTN = new QLabel(device, this);
   lbl_CTN->setObjectName(QStringLiteral("lbl_CTN"));
   lbl_CTN->setGeometry(100, 8, 120, 18);
-  auto* label2 = new QLabel(GetResText(8094), this);
+  auto* label2 = new QLabel(GetResText(kTextSettingValue), this);
   label2->setObjectName(QStringLiteral("Label2"));
   label2->setGeometry(8, 32, 200, 18);
   const int texts[] = {8191, 8192, 8193, 8194};
@@ -84,10 +80,10 @@ frmSetting_ContactHMI::frmSetting_ContactHMI(Editor& ed, const QString& device, 
     optForce[size_t(i)]->setObjectName(QStringLiteral("optForce%1").arg(i));
     optForce[size_t(i)]->setGeometry(16, 56 + 22 * i, 180, 20);
   }
-  cbOk = new QPushButton(GetResText(2001), this);
+  cbOk = new QPushButton(GetResText(kTextOk), this);
   cbOk->setObjectName(QStringLiteral("cbOk"));
   cbOk->setGeometry(16, 150, 80, 26);
-  cbCancel = new QPushButton(GetResText(2002), this);
+  cbCancel = new QPushButton(GetResText(kTextCancel), this);
   cbCancel->setObjectName(QStringLiteral("cbCancel"));
   cbCancel->setGeometry(110, 150, 80, 26);
   setFixedSize(240, 188);
@@ -147,16 +143,16 @@ void frmSimpHMI::BuildControls() {
     b->setObjectName(QLatin1String(name));
     return b;
   };
-  cmdSim_ = button("cmdSim", GetResText(1247) + QStringLiteral("(&S)"));
-  cmdDisconnect_ = button("cmdDisconnect", GetResText(1248) + QStringLiteral("(&T)"));
+  cmdSim_ = button("cmdSim", GetResText(kTextSimulate) + QStringLiteral("(&S)"));
+  cmdDisconnect_ = button("cmdDisconnect", GetResText(kTextStopSimulate) + QStringLiteral("(&T)"));
   cmdPlcRun_ = button("cmdPlcRun", QStringLiteral("\u25B6"));
-  cmdPlcRun_->setToolTip(GetResText(1054));
+  cmdPlcRun_->setToolTip(GetResText(kTextPlcRunDash));
   cmdPlcStop_ = button("cmdPlcStop", QStringLiteral("\u25A0"));
-  cmdPlcStop_->setToolTip(GetResText(1055));
-  chkNickname_ = new QCheckBox(GetResText(8014) + QStringLiteral("(&N)"), client_);
+  cmdPlcStop_->setToolTip(GetResText(kTextPlcStopDash));
+  chkNickname_ = new QCheckBox(GetResText(kTextNickname) + QStringLiteral("(&N)"), client_);
   chkNickname_->setObjectName(QStringLiteral("chkNickname"));
-  fraInput_ = new HmiPointFrame(QStringLiteral("fraInput"), GetResText(1241), client_);
-  fraOutput_ = new HmiPointFrame(QStringLiteral("fraOutput"), GetResText(1242), client_);
+  fraInput_ = new HmiPointFrame(QStringLiteral("fraInput"), GetResText(kTextInput), client_);
+  fraOutput_ = new HmiPointFrame(QStringLiteral("fraOutput"), GetResText(kTextOutput), client_);
   hscroll_ = new QScrollBar(Qt::Horizontal, client_);
   hscroll_->setObjectName(QStringLiteral("HScroll1"));
   vscroll_ = new QScrollBar(Qt::Vertical, client_);
@@ -214,16 +210,16 @@ void frmSimpHMI::BuildMenus() {
     if (f) connect(a, &QAction::triggered, this, [f] { f(); });
     return a;
   };
-  QMenu* file = menu(this, "mnuFile", GetResText(1001));
-  item(file, QStringLiteral("mnuFileOpen"), GetResText(1011), [this] { mnuFileOpen_Click(); });
-  item(file, QStringLiteral("mnuFileSave"), GetResText(1012) + QStringLiteral("..."), [this] { mnuFileSave_Click(); });
+  QMenu* file = menu(this, "mnuFile", GetResText(kTextFileMenu));
+  item(file, QStringLiteral("mnuFileOpen"), GetResText(kTextOpenMenu), [this] { mnuFileOpen_Click(); });
+  item(file, QStringLiteral("mnuFileSave"), GetResText(kTextSaveMenu) + QStringLiteral("..."), [this] { mnuFileSave_Click(); });
   file->addSeparator();
-  item(file, QStringLiteral("mnuExit"), GetResText(1017), [this] { close(); });
+  item(file, QStringLiteral("mnuExit"), GetResText(kTextExitMenu), [this] { close(); });
   menuBar()->addMenu(file);
 
-  QMenu* setup = menu(this, "mnuSetup", GetResText(2142));
-  QMenu* input = menu(setup, "mnuHmiInput", GetResText(1244));
-  QMenu* output = menu(setup, "mnuHmiOutput", GetResText(1245));
+  QMenu* setup = menu(this, "mnuSetup", GetResText(kTextSetup));
+  QMenu* input = menu(setup, "mnuHmiInput", GetResText(kTextInputNumber));
+  QMenu* output = menu(setup, "mnuHmiOutput", GetResText(kTextOutputNumber));
   for (const char* n : kSizes) {
     const int16_t size = int16_t(QByteArray(n).toInt());
     item(input, QStringLiteral("mnuHmiInput") + QLatin1String(n), QLatin1String(n), [this, size] {
@@ -237,32 +233,32 @@ void frmSimpHMI::BuildMenus() {
   }
   setup->addMenu(input);
   setup->addMenu(output);
-  QAction* nick = item(setup, QStringLiteral("mnuViewNickname"), GetResText(2167), [this] {
+  QAction* nick = item(setup, QStringLiteral("mnuViewNickname"), GetResText(kTextShowNickname), [this] {
     chkNickname_->setChecked(!blnShowNickname_);
     chkNickname_Click();
   });
   nick->setCheckable(true);
-  QMenu* def = menu(setup, "mnuDefaultInput", GetResText(8823));
+  QMenu* def = menu(setup, "mnuDefaultInput", GetResText(kTextDefaultInput));
   const QStringList names = {QStringLiteral("mnuDefaultInputNonForce"), QStringLiteral("mnuDefaultInputLA"),
                              QStringLiteral("mnuDefaultInputLB"), QStringLiteral("mnuDefaultInputPA"),
                              QStringLiteral("mnuDefaultInputPB")};
-  const QStringList captions = {QStringLiteral(" ") + GetResText(1252), QStringLiteral("Latch A"),
+  const QStringList captions = {QStringLiteral(" ") + GetResText(kTextExternal), QStringLiteral("Latch A"),
                                 QStringLiteral("Latch B"), QStringLiteral("Pulse A"), QStringLiteral("Pulse B")};
   for (int i = 0; i < names.size(); ++i)
     item(def, names[i], captions[i], [this, i] { mnuDefaultInput_Click(i); })->setCheckable(true);
   setup->addMenu(def);
   menuBar()->addMenu(setup);
 
-  QMenu* connect = menu(this, "mnuConnect", GetResText(1005));
-  item(connect, QStringLiteral("mnuSim"), GetResText(1247) + QStringLiteral("(&S)"), [this] { cmdSim_Click(); });
+  QMenu* connect = menu(this, "mnuConnect", GetResText(kTextCommunicationMenu));
+  item(connect, QStringLiteral("mnuSim"), GetResText(kTextSimulate) + QStringLiteral("(&S)"), [this] { cmdSim_Click(); });
   // The menu's Stop does what the Stop button does.
-  item(connect, QStringLiteral("mnuStop"), GetResText(1248) + QStringLiteral("(&T)"), [this] {
+  item(connect, QStringLiteral("mnuStop"), GetResText(kTextStopSimulate) + QStringLiteral("(&T)"), [this] {
     if (cmdDisconnect_->isEnabled()) cmdDisconnect_Click();
   });
   connect->addSeparator();
-  item(connect, QStringLiteral("mnuPlcRun"), GetResText(1054), [this] { cmdPlcRun_Click(); })
+  item(connect, QStringLiteral("mnuPlcRun"), GetResText(kTextPlcRunDash), [this] { cmdPlcRun_Click(); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  item(connect, QStringLiteral("mnuPlcStop"), GetResText(1055), [this] { cmdPlcStop_Click(); })
+  item(connect, QStringLiteral("mnuPlcStop"), GetResText(kTextPlcStopDash), [this] { cmdPlcStop_Click(); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   menuBar()->addMenu(connect);
 
@@ -273,14 +269,14 @@ void frmSimpHMI::BuildMenus() {
   const QStringList modeNames = {QStringLiteral("mnuHmiInputNonForce"), QStringLiteral("mnuHmiInputLA"),
                                  QStringLiteral("mnuHmiInputLB"), QStringLiteral("mnuHmiInputPA"),
                                  QStringLiteral("mnuHmiInputPB")};
-  const QStringList modeCaptions = {QStringLiteral(" ") + GetResText(1252), QStringLiteral(" Latch A"),
+  const QStringList modeCaptions = {QStringLiteral(" ") + GetResText(kTextExternal), QStringLiteral(" Latch A"),
                                     QStringLiteral(" Latch B"), QStringLiteral(" Push A"), QStringLiteral(" Push B")};
   for (int i = 0; i < modeNames.size(); ++i)
     item(mnuHmiInputMode_, modeNames[i], modeCaptions[i], [this, i] { SetInputMode(i); });
   mnuHmiForceOutput_ = menu(this, "mnuHmiForceOutput", QString());
   item(mnuHmiForceOutput_, QStringLiteral("mnuHmiCoilYName"), QString(), {});
   mnuHmiForceOutput_->addSeparator();
-  item(mnuHmiForceOutput_, QStringLiteral("mnuHmiEnableCoilY1"), GetResText(1253),
+  item(mnuHmiForceOutput_, QStringLiteral("mnuHmiEnableCoilY1"), GetResText(kTextEnableCoilY),
        [this] { mnuHmiEnableCoilY1_Click(); });
 }
 
@@ -290,7 +286,7 @@ void frmSimpHMI::Form_Load() {
   blnShowNickname_ = false;
   ed_.project.blnSimpHmiLoaded = -1;
   SetSimHmiRunning(ed_, false);
-  setWindowTitle(GetResText(1240));
+  setWindowTitle(GetResText(kTextInputOutputSimulationBox));
   resize(640, 480);
   saved_ = ReadSavedPlace();
   setGeometry(RestoreWindowPlace(saved_, geometry(), MainInnerWidth(), MainInnerHeight()));
@@ -315,7 +311,7 @@ void frmSimpHMI::Form_Load() {
   ResetPointDisplay();
   PlaceButtonRow(120);
   // The note, centred, sized to its text, in front.
-  txtNote_->setPlainText(GetResText(1246));
+  txtNote_->setPlainText(GetResText(kTextIoBoxNote));
   const QFontMetrics fm(txtNote_->font());
   const QSize inner = InnerSize();
   // Never wider than the inner area: a longer line wraps.
@@ -337,7 +333,7 @@ void frmSimpHMI::Form_Load() {
 
 bool frmSimpHMI::Form_QueryUnload() {
   if (blnSetupChanged_) {
-    const int a = ShowMessage(GetResText(8817), msgbox::YesNoCancel | msgbox::Exclamation, windowTitle());
+    const int a = ShowMessage(GetResText(kTextSetupChangedSave), msgbox::YesNoCancel | msgbox::Exclamation, windowTitle());
     if (a == msgbox::Cancel) return false;
     if (a == msgbox::Yes) {
       // A save that did not happen keeps the window open with its setup.
@@ -348,7 +344,7 @@ bool frmSimpHMI::Form_QueryUnload() {
     }
   }
   if (SimHmiRunning(ed_)) {
-    if (ShowMessage(GetResText(2200), msgbox::OKCancel, windowTitle()) != msgbox::OK) return false;
+    if (ShowMessage(GetResText(kTextSureExit), msgbox::OKCancel, windowTitle()) != msgbox::OK) return false;
   }
   AskForcesLeft();
   Timer1_->stop();
@@ -918,7 +914,7 @@ void frmSimpHMI::ReadIobFile(const QString& path) {
   const QByteArray bytes = f.readAll();
   bool nick = blnShowNickname_;
   if (ParseIobFile(bytes, ed_.project.hmi, nick) != IobRead::Ok)
-    ShowMessage(GetResText(4310), msgbox::OKOnly | msgbox::Exclamation, ProgramTitle());
+    ShowMessage(GetResText(kTextWrongFile), msgbox::OKOnly | msgbox::Exclamation, ProgramTitle());
   blnShowNickname_ = nick;
 }
 

@@ -15,6 +15,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
@@ -231,11 +232,11 @@ std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t ar
   } else if (code == csUserPgmSectorRead) {
     StoreSector(ed, arg1, reply);
   } else if (code == csCopyPlcPgm__MP_PLC) {
-    ShowMessage(GetResText(4153), msgbox::Information, QString());
+    ShowMessage(GetResText(kTextMemoryPackToPlcOk), msgbox::Information, QString());
   } else if (code == csCopyPlcPgm__PLC_MP) {
-    ShowMessage(GetResText(4154), msgbox::Information, QString());
+    ShowMessage(GetResText(kTextPlcToMemoryPackOk), msgbox::Information, QString());
   } else if (code == csCmprPlcPgm__PLC_MP) {
-    ShowMessage(GetResText(4155), msgbox::Information, QString());
+    ShowMessage(GetResText(kTextMemoryPackCompareOk), msgbox::Information, QString());
   } else if (code == csMemRead) {
     return BytesOfReply(reply, arg2);
   }

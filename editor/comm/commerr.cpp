@@ -8,14 +8,12 @@
 #include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 namespace {
-
-constexpr int kTextCommErrorTitle = 6154;  // "Communication Error"
-constexpr int kTextNoRemote = 8830;        // no response on a socket or relay link
 
 int LinkErrTextNumber(int code) {
   switch (code) {
@@ -59,18 +57,18 @@ QString PlcErrText(const QString& plcCode) {
 
 QString PortErrText(int code) {
   switch (code) {
-    case 144: return GetResText(4900);
-    case 145: return GetResText(4901);
-    case 146: return GetResText(4902);
-    case 147: return GetResText(4903);
-    case 148: return GetResText(4904);
-    case 150: return GetResText(4906);
-    case 151: return GetResText(4907);
-    case 152: return GetResText(4908);
-    case 153: return GetResText(4909);
-    case 154: return GetResText(4916);
-    case 155: return GetResText(4917);
-    case 256: return GetResText(4919);
+    case 144: return GetResText(kTextLegalPort2Type);
+    case 145: return GetResText(kTextLegalPort2Rs232Mode);
+    case 146: return GetResText(kTextLegalPort2Rs485Mode);
+    case 147: return GetResText(kTextLegalPort2PeltoLinkStation);
+    case 148: return GetResText(kTextLegalPort2CpuLinkStation);
+    case 150: return GetResText(kTextLegalPort2CpuLinkSlaves);
+    case 151: return GetResText(kTextLegalPort2CpuLinkContent);
+    case 152: return GetResText(kTextLegalPort2CpuLinkRetries);
+    case 153: return GetResText(kTextLegalPort2CpuLinkTimeout);
+    case 154: return GetResText(kTextLegalPort2Rs232ModbusStation);
+    case 155: return GetResText(kTextLegalPort2Rs485ModbusStation);
+    case 256: return GetResText(kTextSecondComPortMissing);
     default: return QString();
   }
 }

@@ -9,9 +9,6 @@
 struct Editor;
 class LinkPort;
 
-// "The command can't be executed in Off Line mode."
-inline constexpr int kTextOffLine = 6089;
-
 // Called once per failed transaction, after its retries. Returns an empty
 // text that callers ignore.
 QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t& code,

@@ -14,6 +14,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
@@ -34,13 +35,6 @@
 #include "platform/serialport.h"
 
 namespace {
-
-constexpr int kTextNoTcpClient = 8723;     // no peer on the TCP server or relay link
-constexpr int kTextDifferentAt = 6251;     // "Program is different at the following Step:"
-constexpr int kTextCompareOK = 6250;       // "Program compare OK!"
-constexpr int kTextUnitsDiffer = 8771;     // "Count of File Register is different!"
-constexpr int kTextOtherModel = 8533;      // the PLC is of another model
-constexpr int kTextOutOfRange = 6053;      // "Component Number is out of range."
 
 constexpr int kCompareWords = 16384;       // program words 0..16383
 

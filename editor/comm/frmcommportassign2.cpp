@@ -16,6 +16,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -85,20 +86,20 @@ frmCommPortAssign2::~frmCommPortAssign2() { ed_.comm.blnPortDialogOpen = false; 
 void frmCommPortAssign2::Form_Load() {
   CommState& c = ed_.comm;
   c.blnPortDialogOpen = true;
-  setWindowTitle(GetResText(8050));
-  Label1->setText(GetResText(8051) + QStringLiteral(":"));
-  Frame1->setTitle(GetResText(8052));
-  Option1[0]->setText(GetResText(8053));
-  cbOk->setText(GetResText(2001));
-  cmdCancel->setText(GetResText(2002));
-  const double size1097 = FontSizeOfText(1097);
+  setWindowTitle(GetResText(kTextComPortProperties));
+  Label1->setText(GetResText(kTextBaudRate) + QStringLiteral(":"));
+  Frame1->setTitle(GetResText(kTextComPort));
+  Option1[0]->setText(GetResText(kTextOffLineOption));
+  cbOk->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
+  const double size1097 = FontSizeOfText(kStatusFontSizeText);
   Label1->setFont(MakeFont(ed_.start.strUiFontName, size1097));
   Frame1->setFont(MakeFont(ed_.start.strUiFontName, size1097));
-  Option1[0]->setFont(MakeFont(GetResText(1096), size1097));
-  cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089)));
+  Option1[0]->setFont(MakeFont(GetResText(kTextMsSansSerif), size1097));
+  cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kTextButtonFontSize)));
   cboBaudRate->addItems(kBaudRates);
   cboBaudRate->setEditText(ed_.link.strBaudRate);
-  ed_.work.strStatusMsg = GetResText(8714);
+  ed_.work.strStatusMsg = GetResText(kTextDetectPlc);
   scan_->strProbeCmd = "03";
   scan_->intProbeLength = 14;
   ed_.link.blnScanComPort[0] = StoredFlag(
@@ -143,7 +144,7 @@ void frmCommPortAssign2::cbOk_Click() {
     break;
   }
   if (ed_.link.intCommPort == 0) {
-    if (setPanel2) setPanel2(GetResText(1121));
+    if (setPanel2) setPanel2(GetResText(kTextComPortTitle));
   } else {
     settings::SaveSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
                           QString::number(ed_.link.intCommPort));

@@ -10,6 +10,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 
 frmModemDialing::frmModemDialing(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
@@ -27,13 +28,13 @@ frmModemDialing::frmModemDialing(Editor& ed, QWidget* parent) : QDialog(parent),
 }
 
 void frmModemDialing::Form_Load() {
-  const QFont font = MakeFont(ed_.start.strUiFontName, FontSizeOfText(1097));
+  const QFont font = MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText));
   setFont(font);
   Label1->setFont(font);
   cbCancel->setFont(font);
   setWindowTitle(ModemDialingCaption(ed_.comm.strPhoneNumber));
-  Label1->setText(GetResText(6104));
-  cbCancel->setText(GetResText(2002));
+  Label1->setText(GetResText(kTextDialing));
+  cbCancel->setText(GetResText(kTextCancel));
 }
 
 void frmModemDialing::cbCancel_Click() {

@@ -14,6 +14,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/vb.h"
@@ -50,7 +51,7 @@ void frmPlcInfo::Form_Load() {
   ed_.main.blnPlcInfoOpen = true;
   g_open = this;
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(1043));
+  setWindowTitle(GetResText(kTextPlcInformation));
   Timer1->start();
   closePending_ = false;
 }

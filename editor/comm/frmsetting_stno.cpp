@@ -19,6 +19,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 
 namespace {
@@ -54,15 +55,15 @@ void StationDialog::Fill(int captionText, int labelText, const QString& selected
   ApplyUiFont(ed_, this);
   setWindowTitle(GetResText(captionText));
   lblStNo->setText(GetResText(labelText));
-  cmdOK->setText(GetResText(2001));
-  cmdCancel->setText(GetResText(2002));
+  cmdOK->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
   for (int i = 0; i <= 255; ++i) cboStNo->addItem(QString::number(i));
   cboStNo->setCurrentIndex(StationIndex(selectedHex));
 }
 
 bool StationDialog::ChosenStation(QString& hex) {
   if (StationFromText(cboStNo->currentText(), hex)) return true;
-  ShowMessage(GetResText(6129), kExclamation);
+  ShowMessage(GetResText(kTextLegalStationNumber), kExclamation);
   return false;
 }
 
@@ -70,7 +71,7 @@ void StationDialog::cmdCancel_Click() { reject(); }
 
 frmSetting_StNo_Zt::frmSetting_StNo_Zt(Editor& ed, QWidget* parent)
     : StationDialog(ed, parent, "frmSetting_StNo_Zt", QStringLiteral("Brenvistakorn Station Number Setup")) {
-  Fill(7020, 7021, ed.link.strStNo);
+  Fill(kTextStationNumberAssignment, kTextBrenvistakornStationNumber, ed.link.strStNo);
 }
 
 void frmSetting_StNo_Zt::cmdOK_Click() {
@@ -82,10 +83,10 @@ void frmSetting_StNo_Zt::cmdOK_Click() {
 
 frmSetting_StNo_CP1::frmSetting_StNo_CP1(Editor& ed, QWidget* parent)
     : StationDialog(ed, parent, "frmSetting_StNo_CP1", QStringLiteral("CP1 Station Number Setup")) {
-  chkUpdate = new QCheckBox(GetResText(7012), this);
+  chkUpdate = new QCheckBox(GetResText(kTextUpdateStationNumberToo), this);
   chkUpdate->setObjectName(QStringLiteral("chkUpdate"));
   static_cast<QGridLayout*>(layout())->addWidget(chkUpdate, 1, 0, 1, 2);
-  Fill(7010, 7011, QString::fromLatin1(ed.comm.strCP1StNo));
+  Fill(kTextCp1StationSetup, kTextCp1StationNumber, QString::fromLatin1(ed.comm.strCP1StNo));
   blnCP1DlgOK = false;
 }
 

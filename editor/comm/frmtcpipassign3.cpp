@@ -16,18 +16,12 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 
 namespace {
-
-constexpr int kTextCaption = 8604;      // "Configure Connection Type"
-constexpr int kTextConnectType = 8609;  // "Connect Type:"
-constexpr int kTextHost = 8610;         // "Host Address:"
-constexpr int kTextPort = 8611;         // "Port Number:"
-constexpr int kTextNull = 8835;         // "IP or Port is null!"
-constexpr int kTextPortRange = 9812;    // a port number outside 1..65535
 
 void StoreTcpip(const QString& key, const QString& value) {
   settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), key, value);
@@ -103,12 +97,12 @@ frmTcpipAssign3::~frmTcpipAssign3() = default;
 void frmTcpipAssign3::Form_Load() {
   loading_ = true;
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(kTextCaption));
+  setWindowTitle(GetResText(kTextConfigureConnectionType));
   lblConnectType->setText(GetResText(kTextConnectType));
-  lblIP->setText(GetResText(kTextHost));
-  lblPort->setText(GetResText(kTextPort));
-  cbOK->setText(GetResText(2001));
-  cbCancel->setText(GetResText(2002));
+  lblIP->setText(GetResText(kTextHostAddress));
+  lblPort->setText(GetResText(kTextPortNumber));
+  cbOK->setText(GetResText(kTextOk));
+  cbCancel->setText(GetResText(kTextCancel));
   cbConnectType->addItems({QStringLiteral("COM Port"), QStringLiteral("TCP Client"), QStringLiteral("TCP Server"),
                            QStringLiteral("UDP Client"), QStringLiteral("Tethra")});
   int type = ed_.link.intConnectType;
@@ -171,12 +165,12 @@ void frmTcpipAssign3::cbOk_Click() {
   if (type != kConnectSerial) {
     if (txtIP->text().isEmpty()) {
       txtIP->setFocus();
-      ShowMessage(GetResText(kTextNull), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextIpOrPortNull), msgbox::Exclamation);
       return;
     }
     if (txtPort->text().isEmpty()) {
       txtPort->setFocus();
-      ShowMessage(GetResText(kTextNull), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextIpOrPortNull), msgbox::Exclamation);
       return;
     }
     // Every port of 1 to 65535 can be configured.

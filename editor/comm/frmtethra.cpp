@@ -14,14 +14,12 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 
 namespace {
 
-constexpr int kTextConnect = 2116;
-constexpr int kTextCancel = 2002;
-constexpr int kTextServerRunning = 8832;  // "Tethra Server is running!"
 constexpr int kGridHeightTw = 3600;
 constexpr int kButtonWidthTw = 1200;
 constexpr int kButtonHeightTw = 375;

@@ -13,15 +13,6 @@ class LinkPort;
 
 namespace ops {
 
-// Texts of the operations that the numbered table holds beside the
-// system's own.
-inline constexpr int kTextDownloadIncomplete = 9801;  // a download stopped after the PLC program was cleared
-inline constexpr int kTextUploadCorrupt = 9802;       // a count read from the PLC is out of range
-inline constexpr int kTextNicknameCount = 9803;
-inline constexpr int kTextNetCommentSize = 9804;
-inline constexpr int kTextSysPgmEmpty = 9805;         // an empty system-program image
-inline constexpr int kTextSysPgmInterrupted = 9870;   // an upgrade stopped after its first block
-
 // Message-box styles the operations use.
 inline constexpr int kWarn = 48;         // exclamation
 inline constexpr int kInfo = 64;         // information

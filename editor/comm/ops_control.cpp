@@ -16,6 +16,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/comm/roles.h"
 #include "editor/mainwindow/mainstate.h"
 
@@ -35,7 +36,7 @@ bool ShowIoPlanDialog(Editor& ed) {
 // Status read, then the question; true when the PLC is stopped and the user
 // answered Yes.
 bool StoppedAndConfirmed(Editor& ed, LinkPort& port, const QString& station, int refusalText, int questionText) {
-  StatusText(ed, 4500);
+  StatusText(ed, kTextReadingStatusPlc);
   Delay(0.11f);
   if (!Tx(ed, port, station, csStatus_Read)) return false;
   if (Running(ed)) {
@@ -54,33 +55,33 @@ void PlcRun(Editor& ed, LinkPort& port, const QString& station) {
     return;
   }
   if (Running(ed)) {
-    StatusText(ed, 4158);
+    StatusText(ed, kTextPlcRunningNow);
     return;
   }
   if (!Tx(ed, port, station, csPlcRun)) {
     const QString code = c.strPlcErrCode;
     if (c.intCommErr == cePlcError && code == u"27") {
-      if (ShowMessage(GetResText(6146), kYesNoAsk) != msgbox::Yes) return;
+      if (ShowMessage(GetResText(kTextSetupIoConfigAsk), kYesNoAsk) != msgbox::Yes) return;
       if (!Tx(ed, port, station, csIO_Config_Read_Plc)) return;
       if (!ShowIoPlanDialog(ed)) {
-        ShowMessage(GetResText(6147), kWarn);
+        ShowMessage(GetResText(kTextIoModuleNotReset), kWarn);
         return;
       }
       if (!Tx(ed, port, station, csIO_ConfigWrite)) return;
-      if (ShowMessage(GetResText(6246), kYesNoAsk) != msgbox::Yes) return;
+      if (ShowMessage(GetResText(kTextStillRunPlc), kYesNoAsk) != msgbox::Yes) return;
       if (!Tx(ed, port, station, csPlcRun)) return;
     } else if (c.intCommErr == cePlcError && (code == u"18" || code == u"19")) {
       return;
     } else {
-      ShowMessage(GetResText(6261), msgbox::OKOnly);
+      ShowMessage(GetResText(kTextUnpredictableMessage), msgbox::OKOnly);
       return;
     }
   }
   if (!Tx(ed, port, station, csStatus_Read)) return;
   if (Running(ed)) {
-    StatusText(ed, 4156);
+    StatusText(ed, kTextPlcAcceptedRun);
   } else {
-    ShowMessage(GetResText(4160), kCritical);
+    ShowMessage(GetResText(kTextPlcMissedRunCommand), kCritical);
   }
 }
 
@@ -91,39 +92,39 @@ void PlcStop(Editor& ed, LinkPort& port, const QString& station) {
     return;
   }
   if (!Running(ed)) {
-    StatusText(ed, 4159);
+    StatusText(ed, kTextPlcStopNow);
     return;
   }
   if (!Tx(ed, port, station, csPlcStop)) return;
   if (!Tx(ed, port, station, csStatus_Read)) return;
   if (Running(ed)) {
-    ShowMessage(GetResText(4161), kQuestion);
+    ShowMessage(GetResText(kTextPlcMissedStopCommand), kQuestion);
   } else {
-    StatusText(ed, 4157);
+    StatusText(ed, kTextPlcAcceptedStop);
   }
 }
 
 void ClearUserProgram(Editor& ed, LinkPort& port, const QString& station) {
-  if (!StoppedAndConfirmed(ed, port, station, 4166, 6150)) return;
-  if (Tx(ed, port, station, csClrPlcPgm)) ShowMessage(GetResText(6151), kInfo);
+  if (!StoppedAndConfirmed(ed, port, station, kTextPlcRunningNoClear, kTextSureClearPlcProgram)) return;
+  if (Tx(ed, port, station, csClrPlcPgm)) ShowMessage(GetResText(kTextPlcProgramCleared), kInfo);
 }
 
 void InitPlc(Editor& ed, LinkPort& port, const QString& station) {
-  if (!StoppedAndConfirmed(ed, port, station, 4169, 6152)) return;
-  if (Tx(ed, port, station, csInitPlc)) ShowMessage(GetResText(6153), kInfo);
+  if (!StoppedAndConfirmed(ed, port, station, kTextPlcRunningExecuteCommand, kTextSetPlcFactoryDefault)) return;
+  if (Tx(ed, port, station, csInitPlc)) ShowMessage(GetResText(kTextPlcInitialized), kInfo);
 }
 
 void IoConfigViewSet(Editor& ed, LinkPort& port, const QString& station) {
   if (!ReadPlcModel(ed, port, station)) return;
   if (ed.link.intPlcType_PLC != 1) {
-    ShowMessage(GetResText(8732), kWarn);
+    ShowMessage(GetResText(kTextNotRSeriesPlc), kWarn);
     return;
   }
   if (!Tx(ed, port, station, csIO_ConfigRead_User)) return;
   if (!ShowIoPlanDialog(ed)) return;
   if (!Tx(ed, port, station, csStatus_Read)) return;
   if (Running(ed)) {
-    ShowMessage(GetResText(4163), kWarn);
+    ShowMessage(GetResText(kTextPlcRunningNoModulePlan), kWarn);
     return;
   }
   Tx(ed, port, station, csIO_ConfigWrite);
@@ -132,7 +133,7 @@ void IoConfigViewSet(Editor& ed, LinkPort& port, const QString& station) {
 void IoConfigAutoDetect(Editor& ed, LinkPort& port, const QString& station) {
   if (!Tx(ed, port, station, csStatus_Read)) return;
   if (Running(ed)) {
-    ShowMessage(GetResText(4164), kWarn);
+    ShowMessage(GetResText(kTextPlcRunningNoModuleDetect), kWarn);
     return;
   }
   // The plan dialog opens also when the detection failed.
@@ -166,7 +167,7 @@ void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!ReadPlcModel(ed, port, station)) return;
   if (ed.model.lngPlcType != ed.link.intPlcType_PLC) {
-    if (ShowMessage(GetResText(8533), kOKCancel) == msgbox::Cancel) return;
+    if (ShowMessage(GetResText(kTextOtherModel), kOKCancel) == msgbox::Cancel) return;
     ed.model.lngPlcType = ed.link.intPlcType_PLC;
     SetPlcType(ed, ed.link.intPlcType_PLC);
   }
@@ -174,7 +175,7 @@ void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station) {
     const int code = c.intCommErr;
     const bool settingRead = (code >= 144 && code <= 153) || code == cePort2Missing;
     if (!settingRead) return;
-    if (ShowMessage(GetResText(6148), kYesNoWarn) != msgbox::Yes) return;
+    if (ShowMessage(GetResText(kTextErrorDetectedDisplayPlan), kYesNoWarn) != msgbox::Yes) return;
   }
   c.ops.strUartDlgResult = QStringLiteral("User Unload");
   if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowSecondPortSetting();

@@ -17,6 +17,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/cnnblock.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/projectstate.h"
@@ -75,17 +76,17 @@ bool DownloadPreCheck(Editor& ed, LinkPort& port, const QString& station) {
   if (GetUsedRowCount(ed) == -1) return false;
   if (CheckPlcMemorySize(ed, port, station)) return false;
   if (ed.project.blnUnUpload && FirmwareIgnoresUploadLock(ed.link.intPlcType_PLC, ed.link.intPlcVersion_PLC)) {
-    if (ShowMessage(StringTableText(8818), kOKCancel) == msgbox::Cancel) return false;
+    if (ShowMessage(StringTableText(kTextPlcLacksDisableUpload), kOKCancel) == msgbox::Cancel) return false;
   }
   c.ops.lngXferCount = SectorCount(int(ed.prog.intProgSteps) * 2);
   if (c.ops.lngXferCount == 0) {
-    ShowMessage(GetResText(4148), kWarn);
+    ShowMessage(GetResText(kTextOnlyCorrectLadderDownloading), kWarn);
     return false;
   }
-  StatusText(ed, 4500);
+  StatusText(ed, kTextReadingStatusPlc);
   Delay(0.11f);
   if (!Tx(ed, port, station, csStatus_Read)) return false;
-  return ShowMessage(GetResText(4149), kYesNoWarn) == msgbox::Yes;
+  return ShowMessage(GetResText(kTextOverwritePlcProgramAsk), kYesNoWarn) == msgbox::Yes;
 }
 
 void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
@@ -100,16 +101,16 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
   bool running = false;
   bool withComments = ed.main.blnFlagCmtDL;
   if (StatusBit(ed, 0)) {
-    const int answer = ShowMessage(GetResText(4175), msgbox::YesNo | kWarn | msgbox::DefaultButton2);
+    const int answer = ShowMessage(GetResText(kTextPlcRunningDownloadAsk), msgbox::YesNo | kWarn | msgbox::DefaultButton2);
     if (answer != msgbox::Yes) {
-      ShowMessage(GetResText(4176), kWarn);
+      ShowMessage(GetResText(kTextDownloadCancelled), kWarn);
       return;
     }
     running = true;
     withComments = false;
     if (ed.main.blnFlagCmtDL && (hasNetComments || cnnCount >= 1)) {
-      const QString text = GetResText(4177) + QStringLiteral("\r\t") + GetResText(4178) + QStringLiteral("\r\t") +
-                           GetResText(4179);
+      const QString text = GetResText(kTextPlcHasComments) + QStringLiteral("\r\t") + GetResText(kTextYesTakesLonger) + QStringLiteral("\r\t") +
+                           GetResText(kTextNoClearsComments);
       withComments = ShowMessage(text, kYesNoWarn) == msgbox::Yes;
     }
   }
@@ -129,45 +130,45 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
     ShowMessage(GetResText(kTextDownloadIncomplete), kWarn);
   };
 
-  StatusText(ed, 4520);
+  StatusText(ed, kTextClearingPlcProgramWait);
   DelayUnless(0.11f, running);
   if (!Tx(ed, port, station, csClrPlcPgm)) return abandon();
 
   BeginTransfer(ed, programSectors);
-  if (!SendSectorRange(ed, port, station, 0, programSectors, 4521)) return abandon();
+  if (!SendSectorRange(ed, port, station, 0, programSectors, kTextDownloadingProgramCompleted)) return abandon();
 
-  StatusText(ed, 4522);
+  StatusText(ed, kTextRecordingSizeProgram);
   DelayUnless(0.11f, running);
   c.ops.lngXferCount = programSectors;
   BuildUsedSectorMap(ed);
   if (!Tx(ed, port, station, csUserPgmSectorWrite, kUsedSectorMapSector)) return abandon();
 
-  StatusText(ed, 4523);
+  StatusText(ed, kTextRecordingChecksumPlcProgram);
   DelayUnless(0.11f, running);
   if (!WritePgmConfig(ed, port, station)) return abandon();
 
   if (withComments) {
     if (cnnCount > 0) {
-      if (!SendSectorRange(ed, port, station, 384, SectorCount(cnnCount * 18 + 2), 4524)) return abandon();
+      if (!SendSectorRange(ed, port, station, 384, SectorCount(cnnCount * 18 + 2), kTextDownloadingComponentCommentsCompleted)) return abandon();
     }
     if (hasNetComments) {
-      if (!SendSectorRange(ed, port, station, 768, SectorCount(netCmtEnd), 4528)) return abandon();
+      if (!SendSectorRange(ed, port, station, 768, SectorCount(netCmtEnd), kTextDownloadingProgramCommentsCompleted)) return abandon();
     }
   }
 
   const bool kw = ed.model.lngPlcType == kModelKW;
   if (!kw) {
-    StatusText(ed, 4525);
+    StatusText(ed, kTextRecordingUsedNumberFile);
     DelayUnless(0.11f, running);
   }
   if (!Tx(ed, port, station, csFileRegUnits_Write)) return abandon();
 
   const int units = ed.project.intFileRegUnits;
   if (units >= 1 && units <= 14) {
-    if (!SendSectorRange(ed, port, station, 256, SectorCount(units * 1000), kw ? 0 : 4526)) return abandon();
+    if (!SendSectorRange(ed, port, station, 256, SectorCount(units * 1000), kw ? 0 : kTextDownloadingContentFileRegister)) return abandon();
     if (!Tx(ed, port, station, csUserPgmSectorWrite, kFileRegSettingSector)) return abandon();
     PackFileRegFormats(ed);
-    if (!SendSectorRange(ed, port, station, 368, FileRegFormatSectors(units), kw ? 0 : 4527)) return abandon();
+    if (!SendSectorRange(ed, port, station, 368, FileRegFormatSectors(units), kw ? 0 : kTextDownloadingPropertyFileRegister)) return abandon();
   }
 
   if (running && !Tx(ed, port, station, csRunDownload_End)) {
@@ -176,8 +177,8 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
   }
 
   EndTransfer(ed);
-  StatusText(ed, 4509);
+  StatusText(ed, kTextDone);
   Delay(0.11f);
-  ShowMessage(GetResText(4150), kInfo);
+  ShowMessage(GetResText(kTextDownloadOk), kInfo);
   Status(ed, QStringLiteral(" "));
 }

@@ -20,6 +20,7 @@
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/translate/translate.h"
@@ -89,10 +90,10 @@ bool TransferDataBank(Editor& ed, LinkPort& port, const QString& station, bool r
     }
     if (!Tx(ed, port, station, read ? csDataBank_Read : csDataBank_Write, p)) return false;
     if (read) o.blnDBPageRead = true;
-    Progress(ed, p - o.lngDBFirstPage, read ? 4553 : 4554);
+    Progress(ed, p - o.lngDBFirstPage, read ? kTextDataBankUploadingCompleted : kTextDataBankDownloadingCompleted);
     LetEventsRun();
   }
-  StatusText(ed, 4509);
+  StatusText(ed, kTextDone);
   return true;
 }
 
@@ -108,7 +109,7 @@ bool TransferHoldArea(Editor& ed, LinkPort& port, const QString& station, bool r
     const bool ok = read ? ReadPlcBytes(ed, image, address, count) : WritePlcArray(ed, image, address, count);
     if (!ok) return false;
   }
-  StatusText(ed, 4509);
+  StatusText(ed, kTextDone);
   return true;
 }
 
@@ -182,7 +183,7 @@ bool CheckPlcMemorySize(Editor& ed, LinkPort& port, const QString& station) {
   }
   c.ops.intPlcMemSteps = steps;
   if (c.ops.intPlcMemSteps < ed.prog.intProgSteps) {
-    ShowMessage(GetResText(4548) + QStringLiteral(" (") + QString::number(ed.prog.intProgSteps) + QStringLiteral(" > ") +
+    ShowMessage(GetResText(kTextOverPlcMemorySize) + QStringLiteral(" (") + QString::number(ed.prog.intProgSteps) + QStringLiteral(" > ") +
                     QString::number(c.ops.intPlcMemSteps) + QStringLiteral(")"),
                 kWarn);
     return true;
@@ -205,7 +206,7 @@ int CheckDataBankRange(Editor& ed) {
   if (ed.link.intPlcType_PLC == 1) size /= 2;
   o.lngDBMaxPage = ((size - 257) / 2) / std::max<int16_t>(o.intDBPageWords, 1);
   if (o.lngDBLastPage > o.lngDBMaxPage) {
-    ShowMessage(GetResText(8523), kWarn);
+    ShowMessage(GetResText(kTextDataRangeDiffers), kWarn);
     o.lngDBLastPage = o.lngDBMaxPage;
   }
   return 0;
@@ -218,7 +219,7 @@ void DataBankWrite(Editor& ed, LinkPort& port, const QString& station) { Transfe
 void WriteDataBankPage(Editor& ed, LinkPort& port, const QString& station, int16_t page) {
   if (!ReadPlcModel(ed, port, station)) return;
   CheckDataBankRange(ed);
-  if (Tx(ed, port, station, csDataBank_Write, page)) StatusText(ed, 4509);
+  if (Tx(ed, port, station, csDataBank_Write, page)) StatusText(ed, kTextDone);
 }
 
 std::vector<HoldRange> HoldAreaRanges(const Editor& ed) {
@@ -263,7 +264,7 @@ void Download3rdArea(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
   if (!ed.doc.blnParsingOK) ParseLadder(ed);
   if (!ed.doc.blnParsingOK) {
-    ShowMessage(GetResText(4148), kWarn);
+    ShowMessage(GetResText(kTextOnlyCorrectLadderDownloading), kWarn);
     return;
   }
   const int16_t code = ReadPlcWord(ed, kAddrMemCode);
@@ -273,23 +274,23 @@ void Download3rdArea(Editor& ed, LinkPort& port, const QString& station) {
   }
   const int32_t limit = (kMaxMemCode - int32_t(code)) * 1024;
   if (ed.prog.intProgSteps > limit) {
-    ShowMessage(GetResText(4548) + QStringLiteral(" (") + QString::number(ed.prog.intProgSteps) + QStringLiteral(" > ") +
+    ShowMessage(GetResText(kTextOverPlcMemorySize) + QStringLiteral(" (") + QString::number(ed.prog.intProgSteps) + QStringLiteral(" > ") +
                     QString::number(limit) + QStringLiteral(")"),
                 kWarn);
     return;
   }
   if (!Tx(ed, port, station, csStatus_Read)) return;
   if (StatusBit(ed, 0)) {
-    ShowMessage(GetResText(4165), kWarn);
+    ShowMessage(GetResText(kTextPlcRunningNoDownload), kWarn);
     return;
   }
   c.ops.lngXferCount = SectorCount(int(ed.prog.intProgSteps) * 2 + 2);
   for (int32_t s = 0; s < c.ops.lngXferCount; ++s) {
     if (!Tx(ed, port, station, csPgm3rdSectorWrite, s)) return;
-    Status(ed, GetResText(4521) + QString::number(s * 100 / c.ops.lngXferCount) + QStringLiteral("%"));
+    Status(ed, GetResText(kTextDownloadingProgramCompleted) + QString::number(s * 100 / c.ops.lngXferCount) + QStringLiteral("%"));
     LetEventsRun();
   }
-  StatusText(ed, 4509);
+  StatusText(ed, kTextDone);
   LetEventsRun();
 }
 

@@ -14,6 +14,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/comm/roles.h"
 #include "editor/files/plcsettingsstate.h"
 
@@ -52,7 +53,7 @@ bool PasswordCheck(Editor& ed, LinkPort& port, const QString& station, const QSt
 bool PasswordState(Editor& ed, LinkPort& port, const QString& station, const QString& mode) {
   OpsState& o = ed.comm.ops;
   o.intPswCase = 0;
-  StatusText(ed, 4500);
+  StatusText(ed, kTextReadingStatusPlc);
   Delay(0.11f);
   if (!Tx(ed, port, station, csStatus_Read)) {
     o.intPswCase = 99;
@@ -78,7 +79,7 @@ bool PasswordState(Editor& ed, LinkPort& port, const QString& station, const QSt
   } else if (mode == u"UpLoad") {
     o.intPswCase = 6;
   } else if (mode == u"MP_To_PLC" || mode == u"PLC_To_MP") {
-    ShowMessage(GetResText(4205), kWarn);
+    ShowMessage(GetResText(kTextMemoryPackMissing), kWarn);
     o.intPswCase = 99;
     return false;
   }
@@ -88,7 +89,7 @@ bool PasswordState(Editor& ed, LinkPort& port, const QString& station, const QSt
 bool SendPassword(Editor& ed, LinkPort& port, const QString& station, const QString& command) {
   ShowPasswordDialog(ed);
   if (ed.comm.ops.blnPswCancel) return false;
-  StatusText(ed, 4501);
+  StatusText(ed, kTextCheckingOldPassword);
   Delay(0.11f);
   const bool ok = Tx(ed, port, station, command.toLatin1().constData());
   ForgetPassword(ed);
@@ -112,7 +113,7 @@ void SetNewPassword(Editor& ed, LinkPort& port, const QString& station) {
   if (ed.comm.ops.blnPswCancel) return;
   const bool ok = Tx(ed, port, station, csPgmPSW_Write);
   ForgetPassword(ed);
-  if (ok) ShowMessage(GetResText(4181), kInfo);
+  if (ok) ShowMessage(GetResText(kTextPasswordSettingOk), kInfo);
 }
 
 void PasswordSetting(Editor& ed, LinkPort& port, const QString& station) {
@@ -128,13 +129,13 @@ void PasswordSetting(Editor& ed, LinkPort& port, const QString& station) {
 }
 
 void PasswordLock(Editor& ed, LinkPort& port, const QString& station) {
-  if (Tx(ed, port, station, csPgmPSW_Lock)) ShowMessage(GetResText(4186), kInfo);
+  if (Tx(ed, port, station, csPgmPSW_Lock)) ShowMessage(GetResText(kTextRememberPassword), kInfo);
 }
 
 bool MemoryPackPresent(Editor& ed, LinkPort& port, const QString& station) {
   if (!Tx(ed, port, station, csStatus_Read)) return false;
   if (StatusBit(ed, 1)) return true;
-  ShowMessage(GetResText(4805), kWarn);
+  ShowMessage(GetResText(kTextNoMemoryPackDenied), kWarn);
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/comm/roles.h"
 #include "editor/files/plcsettingsstate.h"
 
@@ -30,7 +31,7 @@ void SendSysPgm(Editor& ed, LinkPort& port, const QString& station) {
     ShowMessage(GetResText(kTextSysPgmEmpty), kWarn);
     return;
   }
-  StatusText(ed, 4542);
+  StatusText(ed, kTextSendingSystemProgram);
   Delay(0.11f);
   if (!Tx(ed, port, station, csSysPgm_Begin)) return;
   BeginTransfer(ed, SectorCount(length));
@@ -40,20 +41,20 @@ void SendSysPgm(Editor& ed, LinkPort& port, const QString& station) {
       ShowMessage(GetResText(kTextSysPgmInterrupted), kWarn);
       return;
     }
-    const int progress = Progress(ed, b, 4543);
+    const int progress = Progress(ed, b, kTextDownloadingSystemProgramCompleted);
     LetEventsRun();
     if (progress == 100) Delay(0.11f);
   }
   EndTransfer(ed);
-  StatusText(ed, 4544);
+  StatusText(ed, kTextPlcUpdatingSystemProgram);
   Delay(0.11f);
   if (!Tx(ed, port, station, csSysPgm_End)) {
     ShowMessage(GetResText(kTextSysPgmInterrupted), kWarn);
     return;
   }
-  StatusText(ed, 4509);
+  StatusText(ed, kTextDone);
   Delay(0.11f);
-  ShowMessage(GetResText(4545), kInfo);
+  ShowMessage(GetResText(kTextPlcUpdated), kInfo);
   Status(ed, QStringLiteral(" "));
 }
 
@@ -74,7 +75,7 @@ void UpdateSysPgm(Editor& ed, LinkPort& port, const QString& station) {
   if (!ReadPlcModel(ed, port, station)) return;
   switch (ed.link.intPlcType_PLC) {
     case 1:
-      ShowMessage(GetResText(4550), kWarn);
+      ShowMessage(GetResText(kTextPlcLacksSysPgmUpdate), kWarn);
       return;
     case 20:
     case 21:
@@ -86,7 +87,7 @@ void UpdateSysPgm(Editor& ed, LinkPort& port, const QString& station) {
       SendSysPgm(ed, port, station);
       return;
     default:
-      ShowMessage(GetResText(4551), kWarn);
+      ShowMessage(GetResText(kTextUnknownTypePlc), kWarn);
       return;
   }
 }
@@ -96,7 +97,7 @@ void UpdateSysPgmProduce(Editor& ed, LinkPort& port, const QString& station) {
   switch (ed.link.intPlcType_PLC) {
     case 1:
     case 21:
-      ShowMessage(GetResText(4550), kWarn);
+      ShowMessage(GetResText(kTextPlcLacksSysPgmUpdate), kWarn);
       return;
     case 20:
     case 22:
@@ -104,7 +105,7 @@ void UpdateSysPgmProduce(Editor& ed, LinkPort& port, const QString& station) {
       if (PlcSettingsDialogs* p = ed.roles.plcSettings) p->ShowSystemProgramProduction();
       return;
     default:
-      ShowMessage(GetResText(4551), kWarn);
+      ShowMessage(GetResText(kTextUnknownTypePlc), kWarn);
       return;
   }
 }

@@ -20,6 +20,7 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
@@ -156,22 +157,22 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
     return false;
   };
 
-  StatusText(ed, 4510);
+  StatusText(ed, kTextReadingSizeProgram);
   if (!Tx(ed, port, station, csUserPgmSectorRead, kUsedSectorMapSector)) return fail();
   UsedSectorCount(ed);
   const int32_t sectors = c.ops.lngXferCount;
   if (sectors == 0) {
-    ShowMessage(GetResText(4168), kWarn);
+    ShowMessage(GetResText(kTextPlcNoProgram), kWarn);
     return fail();
   }
   if (int64_t(sectors) * 128 / 2 > 16384) {
-    ShowMessage(GetResText(4109), kWarn);
+    ShowMessage(GetResText(kTextTooBig), kWarn);
     return fail();
   }
 
   ClearProgramWords(ed);
   BeginTransfer(ed, sectors);
-  if (!ReadSectorRange(ed, port, station, 0, 0, sectors, 4511)) return fail();
+  if (!ReadSectorRange(ed, port, station, 0, 0, sectors, kTextUploadingProgramCompleted)) return fail();
   if (compare) {
     image.data = LinkBuffers::Take(ed);
     before.Put(ed);
@@ -186,7 +187,7 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
       ShowCorruptUpload(kTextNicknameCount, cnnCount & 0xFFFF);
       return fail();
     }
-    if (!ReadSectorRange(ed, port, station, 384, 1, SectorCount(cnnCount * 18 + 2), 4514)) return fail();
+    if (!ReadSectorRange(ed, port, station, 384, 1, SectorCount(cnnCount * 18 + 2), kTextUploadingComponentNicknameCompleted)) return fail();
   }
   image.cnnCount = cnnCount > 0 ? cnnCount : 0;
 
@@ -202,7 +203,7 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
       ShowCorruptUpload(kTextNetCommentSize, netEnd & 0xFFFF);
       return fail();
     }
-    if (!ReadSectorRange(ed, port, station, 768, 1, SectorCount(netEnd), 4518)) return fail();
+    if (!ReadSectorRange(ed, port, station, 768, 1, SectorCount(netEnd), kTextProgramCommentsUploadingCompleted)) return fail();
   }
   image.netCmtEnd = netEnd;
 
@@ -210,13 +211,13 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
   const bool kw = image.plcModel == 21;
   auto& regs = ed.project.FileRegs;
   for (size_t i = 1000; i <= 7999 && i < regs.size(); ++i) regs[i].value = -1;
-  if (!kw) StatusText(ed, 4515);
+  if (!kw) StatusText(ed, kTextReadingUnitsCountFile);
   if (!Tx(ed, port, station, csFileRegUnits_Read)) return fail();
   const int units = ed.project.intFileRegUnits;
   if (units >= 1 && units <= 14) {
-    if (!ReadSectorRange(ed, port, station, 256, 0, SectorCount(units * 1000), kw ? 0 : 4516)) return fail();
+    if (!ReadSectorRange(ed, port, station, 256, 0, SectorCount(units * 1000), kw ? 0 : kTextContentFileRegisterUploading)) return fail();
     if (!Tx(ed, port, station, csUserPgmSectorRead, kFileRegSettingSector)) return fail();
-    if (!ReadSectorRange(ed, port, station, 368, 0, FileRegFormatSectors(units), kw ? 0 : 4517)) return fail();
+    if (!ReadSectorRange(ed, port, station, 368, 0, FileRegFormatSectors(units), kw ? 0 : kTextPropertyFileRegisterUploading)) return fail();
     image.fileRegsRead = true;
   }
 
@@ -243,7 +244,7 @@ void ShowUploadedDocument(Editor& ed, bool package) {
   } else {
     if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   }
-  if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(GetResText(8464));
+  if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(GetResText(kTextUploadPlc));
   ed.doc.strFileState = QStringLiteral("UpLoad");
   ed.doc.blnModified = 0;
 }
@@ -268,7 +269,7 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
 
   if (line >= 0 && static_cast<size_t>(line) < steps.size()) {
     const QString& text = ed.prog.strILLines[static_cast<size_t>(line)];
-    ShowMessage(GetResText(8572) + u' ' + QString::number(steps[static_cast<size_t>(line)]) + QStringLiteral(": ") +
+    ShowMessage(GetResText(kTextStep) + u' ' + QString::number(steps[static_cast<size_t>(line)]) + QStringLiteral(": ") +
                     text.simplified(),
                 kWarn);
   }
@@ -354,13 +355,13 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   ed.checks.intScanResult = 0;
   EndTransfer(ed);
 
-  StatusText(ed, 4502);
+  StatusText(ed, kTextDisassemblingWait);
   ed.netComments.blnCmtWrongCode = false;
   DisassembleProgram(ed);
   if (ed.assembler.blnDisasmError) return rollBack();
-  if (ed.netComments.blnCmtWrongCode) ShowMessage(GetResText(8466), kWarn);
+  if (ed.netComments.blnCmtWrongCode) ShowMessage(GetResText(kTextCommentsWrongCode), kWarn);
 
-  StatusText(ed, 4503);
+  StatusText(ed, kTextConstructingLadderWait);
   ConstructLadder(ed, true);
   if (ed.construct.intConstructError != kConstructOk) {
     KeepProgramAsInstructionList(ed, package);
@@ -375,8 +376,8 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   if (ed.doc.blnParsingOK) {
     projfile::ClearAssignMarks(ed);
     ed.devices.blnRebuildUsedComps = -1;
-    StatusText(ed, 4509);
-    if (!package) ShowMessage(GetResText(4151), kInfo);
+    StatusText(ed, kTextDone);
+    if (!package) ShowMessage(GetResText(kTextUploadOk), kInfo);
     ed.doc.strProjectFile.clear();
     ed.project.blnFileNamed = false;
     c.ops.blnUploadNoFile = true;
@@ -392,7 +393,7 @@ void UploadFileRegs(Editor& ed, LinkPort& port, const QString& station) {
   c.ops.lngXferCount = SectorCount(units * 1000);
   for (int32_t s = 0; s < c.ops.lngXferCount; ++s) {
     if (!Tx(ed, port, station, csUserPgmSectorRead, 256 + s)) break;
-    Progress(ed, s, 4516);
+    Progress(ed, s, kTextContentFileRegisterUploading);
     LetEventsRun();
   }
 }

@@ -9,6 +9,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/plcsettingsstate.h"
 
 QString TwoDigits(int16_t n) { return (QStringLiteral("0") + QString::number(n)).right(2); }
@@ -20,8 +21,8 @@ QString PlcVersionText(int16_t version) {
 QString PlcInfoText(const Editor& ed) {
   const CommState& c = ed.comm;
   const OpsState& o = c.ops;
-  const QString no = GetResText(8671);
-  const QString yes = GetResText(8670);
+  const QString no = GetResText(kTextNoWord);
+  const QString yes = GetResText(kTextYes);
   const QString sep = QStringLiteral(": ");
   QString port2;
   if (ed.plcSettings.port2.strPort2Type == "1")
@@ -35,15 +36,15 @@ QString PlcInfoText(const Editor& ed) {
                                              TwoDigits(c.intPlcRTC_Second)
                                        : no;
   const QStringList lines = {
-      GetResText(1018) + sep + PlcModelName(ed) + QStringLiteral(" ") + GetResText(8672),
-      GetResText(8000) + sep + PlcVersionText(ed.link.intPlcVersion_PLC),
-      GetResText(8673) + sep + QString::number(o.intPlcMemSteps) + QStringLiteral(" Steps"),
-      GetResText(8662) + sep + port2,
-      GetResText(8663) + sep + clock,
-      GetResText(8664) + sep + (o.blnPlcHasMemPack ? yes : no),
-      GetResText(8665) + sep + (o.blnPlcHasDataBank ? yes : no),
-      GetResText(8666) + sep + ((c.intPlcStatus & 1) ? GetResText(8674) : GetResText(8675)),
-      GetResText(8667) + sep + QString::number(o.intScanTimeNow) + QStringLiteral("mS, Min. ") +
+      GetResText(kTextPlcType) + sep + PlcModelName(ed) + QStringLiteral(" ") + GetResText(kTextSeries),
+      GetResText(kTextVersion) + sep + PlcVersionText(ed.link.intPlcVersion_PLC),
+      GetResText(kTextProgramSize) + sep + QString::number(o.intPlcMemSteps) + QStringLiteral(" Steps"),
+      GetResText(kTextPort2) + sep + port2,
+      GetResText(kTextRealTimeClock) + sep + clock,
+      GetResText(kTextMemoryPack) + sep + (o.blnPlcHasMemPack ? yes : no),
+      GetResText(kTextDataBank) + sep + (o.blnPlcHasDataBank ? yes : no),
+      GetResText(kTextPlcStatus) + sep + ((c.intPlcStatus & 1) ? GetResText(kTextRunning) : GetResText(kTextStopState)),
+      GetResText(kTextScanTime) + sep + QString::number(o.intScanTimeNow) + QStringLiteral("mS, Min. ") +
           QString::number(o.intScanTimeMin) + QStringLiteral("mS, Max. ") + QString::number(o.intScanTimeMax) +
           QStringLiteral("mS"),
   };

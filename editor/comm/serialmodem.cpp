@@ -21,6 +21,7 @@
 #include "editor/core/options.h"
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/clock.h"
@@ -30,23 +31,6 @@
 #include "platform/vb.h"
 
 namespace {
-
-constexpr int kTextReopening = 6088;     // trying to open the last COM port
-constexpr int kTextCantOpen = 6252;      // "Can't open COM Port! ..."
-constexpr int kTextDetecting = 6090;     // "Detecting the device wire to COM port..."
-constexpr int kTextFoundPlc = 6247;      // "Found PLC!"
-constexpr int kTextFoundModem = 6091;    // "Found Modem!"
-constexpr int kTextNoResponse = 4700;    // "No response from PLC! ..."
-constexpr int kTextModemUp = 6083;       // "It is connected by Modem now."
-constexpr int kTextModemDown = 6084;     // "It is not connected by Modem yet."
-constexpr int kTextAskDial = 6085;       // "It is not connected yet. Do you want to connect ..."
-constexpr int kTextDialing = 6104;       // dialing and waiting
-constexpr int kTextNoAnswer = 6105;      // "Connection fail. [Remote doesn't answer the phone]"
-constexpr int kTextConnFail = 6107;      // "Connection is fail!"
-constexpr int kTextConnOK = 6108;        // "Connection is successful!"
-constexpr int kTextNoDialTone = 6109;
-constexpr int kTextBusyTone = 6110;
-constexpr int kTextNoCarrier = 6111;
 
 const QString kDataMode = QStringLiteral("Data Mode");
 const QString kCommandMode = QStringLiteral("Command Mode");
@@ -348,5 +332,5 @@ void CommDispatcher::MSComm1_OnComm(int event) {
 }
 
 QString ModemDialingCaption(const QString& number) {
-  return GetResText(8122) + QStringLiteral(" ") + number + QStringLiteral("..");
+  return GetResText(kTextDialUpButton) + QStringLiteral(" ") + number + QStringLiteral("..");
 }

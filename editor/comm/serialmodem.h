@@ -5,10 +5,6 @@
 
 #include <QString>
 
-// "The telephone number may hold only ..." (a number with other characters
-// is not dialled).
-inline constexpr int kTextBadPhoneNumber = 9811;
-
 // The caption of the dialing window: text 8122 ("Dial up"), a blank, the
 // number and "..".
 QString ModemDialingCaption(const QString& number);

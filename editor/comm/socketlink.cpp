@@ -21,6 +21,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/clock.h"
@@ -28,9 +29,6 @@
 #include "protocol/linkexchange.h"
 
 namespace {
-
-constexpr int kTextServerClosed = 8605;   // "TCP Server is Closed!"
-constexpr int kTextNoClient = 8827;       // "The Client doesn't connect yet!"
 
 // The link-error report wants a channel; a socket link has none to reopen.
 class NoChannel : public LinkPort {

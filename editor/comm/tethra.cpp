@@ -8,6 +8,7 @@
 #include "editor/comm/trace.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
@@ -54,9 +55,9 @@ void TethraService::InitPeerTable() {
   intDefaultInterval = 60;
   blnPeerActive = false;
   grid.clear();
-  grid << QStringList({GetResText(2505), QStringLiteral("WAN IP"), QStringLiteral("LAN IP"),
-                       QStringLiteral("Interval"), GetResText(2503), GetResText(8831), QString(), QString(),
-                       QString(), GetResText(2504), QString()});
+  grid << QStringList({GetResText(kTextHostColumn), QStringLiteral("WAN IP"), QStringLiteral("LAN IP"),
+                       QStringLiteral("Interval"), GetResText(kTextStatus), GetResText(kTextProtocol), QString(), QString(),
+                       QString(), GetResText(kTextState), QString()});
   ResizeGrid();
 }
 

@@ -10,6 +10,7 @@
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -308,7 +309,7 @@ void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
     if (o == CompOp::Read) {
       ClearReadTexts(d);
     } else if (o == CompOp::Write) {
-      ShowMessage(GetResText(6168), msgbox::OKOnly, QString());
+      ShowMessage(GetResText(kTextComponentNumberForDataBank), msgbox::OKOnly, QString());
     }
     return;
   }

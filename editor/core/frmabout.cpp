@@ -14,6 +14,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 
 namespace {
@@ -76,21 +77,21 @@ frmAbout::frmAbout(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
 
   // Load: fonts, then captions.
   const QString ui = ed_.start.strUiFontName;
-  const double size = FontSizeOfText(1097);
+  const double size = FontSizeOfText(kStatusFontSizeText);
   setFont(MakeFont(ui, size));
   lblDescription->setFont(MakeFont(ui, size));
   lblDisclaimer->setFont(MakeFont(ui, size));
   lblVersion->setFont(MakeFont(ui, 10));
-  cmdOK->setFont(MakeFont(ui, FontSizeOfText(1089)));
-  cmdSysInfo->setFont(MakeFont(GetResText(1096), size));
+  cmdOK->setFont(MakeFont(ui, FontSizeOfText(kTextButtonFontSize)));
+  cmdSysInfo->setFont(MakeFont(GetResText(kTextMsSansSerif), size));
 
-  setWindowTitle(GetResText(8003));
+  setWindowTitle(GetResText(kTextAboutBrenvistakorn));
   lblTitle->setText(ProgramTitle());
   lblVersion->setText(VersionCaption());
-  lblDescription->setText(GetResText(8002));
-  lblDisclaimer->setText(GetResText(8004));
-  cmdOK->setText(GetResText(2001));
-  cmdSysInfo->setText(GetResText(8005));
+  lblDescription->setText(GetResText(kTextAboutProgram));
+  lblDisclaimer->setText(GetResText(kTextCopyrightWarning));
+  cmdOK->setText(GetResText(kTextOk));
+  cmdSysInfo->setText(GetResText(kTextSystemInfo));
   resize(520, 300);
 }
 
@@ -98,7 +99,7 @@ void frmAbout::cmdOK_Click() { accept(); }
 
 void frmAbout::cmdSysInfo_Click() {
   if (SystemFacts().isEmpty()) {
-    ShowMessage(GetResText(6031), 0);
+    ShowMessage(GetResText(kTextCannotGetSystemInformation), 0);
     return;
   }
   frmSysInfo w(ed_, this);

@@ -13,6 +13,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "platform/settings.h"
 
@@ -61,8 +62,8 @@ QHBoxLayout* PlcTypeDialog::ButtonRow() {
 
 void PlcTypeDialog::LoadPlcTypeControls() {
   ApplyUiFont(ed_, this);
-  cmdOK->setText(GetResText(2001));
-  cmdCancel->setText(GetResText(2002));
+  cmdOK->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
   FillPlcTypeList(ed_, cbPlcType);
 }
 
@@ -87,8 +88,8 @@ frmDevice::frmDevice(Editor& ed, QWidget* parent) : PlcTypeDialog(ed, parent, QS
   connect(cmdOK, &QPushButton::clicked, this, &frmDevice::cmdOK_Click);
 
   // Load.
-  setWindowTitle(GetResText(1018));
-  lblPlcType->setText(GetResText(1018) + u':');
+  setWindowTitle(GetResText(kTextPlcType));
+  lblPlcType->setText(GetResText(kTextPlcType) + u':');
   LoadPlcTypeControls();
   ed_.start.blnPlcTypeCancel = -1;
 }

@@ -12,6 +12,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 
 frmDeviceChg::frmDeviceChg(Editor& ed, QWidget* parent) : PlcTypeDialog(ed, parent, QStringLiteral("frmDeviceChg")) {
   lblCurType = new QLabel(this);
@@ -32,9 +33,9 @@ frmDeviceChg::frmDeviceChg(Editor& ed, QWidget* parent) : PlcTypeDialog(ed, pare
   connect(cmdOK, &QPushButton::clicked, this, &frmDeviceChg::cmdOK_Click);
 
   // Load.
-  setWindowTitle(GetResText(7000));
-  lblCurType->setText(GetResText(7001));
-  lblPlcType->setText(GetResText(7002));
+  setWindowTitle(GetResText(kTextChangePlcType));
+  lblCurType->setText(GetResText(kTextCurrentType));
+  lblPlcType->setText(GetResText(kTextNewType));
   LoadPlcTypeControls();
   lblCurTypeVal->setText(cbPlcType->currentText());
 }

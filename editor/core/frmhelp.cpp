@@ -14,6 +14,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
@@ -43,7 +44,7 @@ frmHelp::frmHelp(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
 
   // Load.
   ed_.start.blnHotKeyHelpOpen = -1;
-  setWindowTitle(GetResText(1090));
+  setWindowTitle(GetResText(kTextHotKey));
   const int w = twips::ToPixels(kWidth - kLessWidth);
   const int h = twips::ToPixels(kHeight - kLessHeight);
   auto* layout = new QVBoxLayout(this);

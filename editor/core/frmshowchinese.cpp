@@ -7,6 +7,7 @@
 #include "editor/core/infowindows_logic.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
@@ -31,9 +32,9 @@ frmShowChinese::frmShowChinese(Editor& ed, QWidget* parent) : QWidget(parent, Qt
   connect(Command1, &QPushButton::clicked, this, &frmShowChinese::Command1_Click);
 
   // Load.
-  Command1->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089)));
-  Command1->setText(GetResText(8265));
-  setWindowTitle(GetResText(8265));
+  Command1->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kTextButtonFontSize)));
+  Command1->setText(GetResText(kTextFontSelection));
+  setWindowTitle(GetResText(kTextFontSelection));
   List1->setFont(MakeFont(ed_.start.strMonoFontName, 12));
   List1->clear();
   List1->addItems(CharacterTableLines(ansi::Current()));

@@ -15,6 +15,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 
 namespace {
@@ -74,13 +75,13 @@ frmSplash::frmSplash(Editor& ed, QWidget* mainWindow)
   // Load.
   const QString ui = ed_.start.strUiFontName;
   lblCompanyProduct->setFont(MakeFont(ed_.start.strSerifFontName, 24));
-  lblCompanyProduct->setText(GetResText(8006));
+  lblCompanyProduct->setText(GetResText(kTextWelcomeKelvoPlc));
   lblVersion->setFont(MakeFont(ui, 12));
   lblVersion->setText(VersionCaption());
   lblCompany->setFont(MakeFont(ui, 12));
-  lblCompany->setText(GetResText(8007));
-  lblWarning->setFont(MakeFont(ui, FontSizeOfText(1097)));
-  lblWarning->setText(GetResText(8004));
+  lblCompany->setText(GetResText(kTextKelvoPlcToolset));
+  lblWarning->setFont(MakeFont(ui, FontSizeOfText(kStatusFontSizeText)));
+  lblWarning->setText(GetResText(kTextCopyrightWarning));
   lblProductName->setText(QStringLiteral("Brenvistakorn"));
   lblPlatform->setText(QStringLiteral("For Windows 98,Me,2000,XP"));
   resize(480, 300);

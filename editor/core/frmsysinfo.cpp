@@ -10,6 +10,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 
 frmSysInfo::frmSysInfo(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
@@ -30,11 +31,11 @@ frmSysInfo::frmSysInfo(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
   ApplyUiFont(ed_, this);
-  QString title = GetResText(8005);
+  QString title = GetResText(kTextSystemInfo);
   title.remove(u'&');
   if (title.endsWith(QStringLiteral("..."))) title.chop(3);
   setWindowTitle(title);
-  cmdOK->setText(GetResText(2001));
+  cmdOK->setText(GetResText(kTextOk));
   txtFacts->setPlainText(SystemFacts().join(u'\n'));
   resize(480, 260);
 }

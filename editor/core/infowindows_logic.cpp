@@ -9,8 +9,9 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 
-QString VersionCaption() { return GetResText(8000) + ProgramVersionText(); }
+QString VersionCaption() { return GetResText(kTextVersion) + ProgramVersionText(); }
 
 QStringList SystemFacts() {
   QStringList lines;
@@ -27,7 +28,7 @@ QStringList SystemFacts() {
 
 // --- Hot-key help ---
 
-QString HotKeyHelpPath() { return ProgramFolder() + u'/' + GetResText(1095); }
+QString HotKeyHelpPath() { return ProgramFolder() + u'/' + GetResText(kTextHotKeyFile); }
 
 QString HotKeyHelpBuiltIn() {
   static const char* const kLines[] = {
@@ -96,7 +97,7 @@ HotKeyFileResult ReadHotKeyHelp(const QString& path, QString& text, const FileBy
 
 QString HotKeyHelpMessage(HotKeyFileResult result, const QString& path) {
   switch (result) {
-    case HotKeyFileResult::Missing: return path + GetResText(8824);
+    case HotKeyFileResult::Missing: return path + GetResText(kTextNotFound);
     case HotKeyFileResult::Unreadable: return QStringLiteral("Cannot read ") + path + u'.';
     case HotKeyFileResult::TooLarge:
       return path + QStringLiteral(" is larger than %1 bytes.").arg(kHotKeyHelpMaxBytes);

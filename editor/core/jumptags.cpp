@@ -8,6 +8,7 @@
 #include "editor/core/restext.h"
 #include "platform/messagebox.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/textids.h"
 
 namespace {
 
@@ -60,6 +61,6 @@ int16_t WrappedNetworkEnd(const Editor& ed, int column, int row) {
   for (int r = start; r <= last; ++r) {
     if (IsJumpTagCell(ed, r, 0) || ed.ladder.udtContactCells[1][r].code == 'J') return static_cast<int16_t>(r - 1);
   }
-  ShowMessage(GetResText(8736), msgbox::Exclamation);
+  ShowMessage(GetResText(kTextErrorNotFoundJump), msgbox::Exclamation);
   return static_cast<int16_t>(row);
 }

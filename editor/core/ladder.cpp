@@ -9,6 +9,7 @@
 #include "editor/core/roles.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 
 typLadderCell* GridCellAt(Editor& ed, int column, int row) {
@@ -81,9 +82,9 @@ bool SetModified(Editor& ed) {
   return true;
 }
 
-void ShowNoWorkArea() { ShowMessage(GetResText(4410), msgbox::OKOnly, QString()); }
+void ShowNoWorkArea() { ShowMessage(GetResText(kTextWorkAreaCreatedYet), msgbox::OKOnly, QString()); }
 
-void ShowMonitorModeRefusal() { ShowMessage(GetResText(6066), msgbox::Information, GetResText(6067)); }
+void ShowMonitorModeRefusal() { ShowMessage(GetResText(kTextUseCtrlQExit), msgbox::Information, GetResText(kTextMonitorMode)); }
 
 bool RefuseWithoutWorkArea(const Editor& ed) {
   if (!ed.doc.strFileState.isEmpty()) return false;

@@ -18,6 +18,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/tables.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
@@ -28,27 +29,27 @@ frmMainStandIn::frmMainStandIn(Editor& ed, QWidget* parent) : QMainWindow(parent
   mdiArea->setObjectName(QStringLiteral("MDIClient"));
   setCentralWidget(mdiArea);
 
-  mnuFile = menuBar()->addMenu(GetResText(1001));
+  mnuFile = menuBar()->addMenu(GetResText(kTextFileMenu));
   mnuFile->setObjectName(QStringLiteral("mnuFile"));
-  mnuFileNew = mnuFile->addAction(GetResText(1010));
+  mnuFileNew = mnuFile->addAction(GetResText(kTextNewMenu));
   mnuFileNew->setObjectName(QStringLiteral("mnuFileNew"));
   mnuFileNew->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
   mnuFile->addSeparator();
-  mnuPlcTypeChange = mnuFile->addAction(GetResText(7000) + QStringLiteral("..."));
+  mnuPlcTypeChange = mnuFile->addAction(GetResText(kTextChangePlcType) + QStringLiteral("..."));
   mnuPlcTypeChange->setObjectName(QStringLiteral("mnuPlcTypeChange"));
   mnuFile->addSeparator();
-  mnuFileExit = mnuFile->addAction(GetResText(8801));
+  mnuFileExit = mnuFile->addAction(GetResText(kTextExit));
   mnuFileExit->setObjectName(QStringLiteral("mnuFileExit"));
 
-  mnuHelp = menuBar()->addMenu(GetResText(1008));
+  mnuHelp = menuBar()->addMenu(GetResText(kTextHelpMenu));
   mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-  mnuHelpBook = mnuHelp->addAction(GetResText(1090) + QStringLiteral("(&H)..."));
+  mnuHelpBook = mnuHelp->addAction(GetResText(kTextHotKey) + QStringLiteral("(&H)..."));
   mnuHelpBook->setObjectName(QStringLiteral("mnuHelpBook"));
-  mnuCharTable = mnuHelp->addAction(GetResText(8265) + QStringLiteral("..."));
+  mnuCharTable = mnuHelp->addAction(GetResText(kTextFontSelection) + QStringLiteral("..."));
   mnuCharTable->setObjectName(QStringLiteral("mnuCharTable"));
   mnuCharTable->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Shift+F")));
   mnuHelp->addSeparator();
-  mnuHelpAbout = mnuHelp->addAction(GetResText(1094));
+  mnuHelpAbout = mnuHelp->addAction(GetResText(kTextAbout));
   mnuHelpAbout->setObjectName(QStringLiteral("mnuHelpAbout"));
 
   connect(mnuFileNew, &QAction::triggered, this, &frmMainStandIn::mnuFileNew_Click);

@@ -13,6 +13,7 @@
 #include "editor/core/roles.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "platform/ansicodec.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -146,7 +147,7 @@ void ReportError(Editor& ed, const QString& extra, const QString& message) {
 
   QString text = QStringLiteral("ERROR ") + QString::number(e.err.number) + QStringLiteral(": ") +
                  e.err.description + kCrLf;
-  text += GetResText(8743) + kCrLf;
+  text += GetResText(kTextUnpredictableErrorClose) + kCrLf;
   text += QStringLiteral("Ver ") + ProgramVersionText() + kCrLf;
   if (!e.strErrModule.isEmpty()) text += e.strErrModule + u'.' + e.strErrProc;
   if (e.err.line != 0) text += u'.' + QString::number(e.err.line);
@@ -165,7 +166,7 @@ void ReportError(Editor& ed, const QString& extra, const QString& message) {
     ShowMessage(text, msgbox::Critical | msgbox::OKOnly, ProgramTitle());
     return;
   }
-  text += kCrLf + GetResText(8770) + kCrLf;
+  text += kCrLf + GetResText(kTextCloseApplication) + kCrLf;
   if (ShowMessage(text, msgbox::Critical | msgbox::YesNo, ProgramTitle()) != msgbox::Yes) return;
   if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
   // Ends at once: no unload questions, nothing saved.
@@ -186,9 +187,9 @@ void ErrWindowTick(Editor& ed) {
 void ShowRuntimeError(Editor& ed) {
   const RuntimeError& r = ed.err.err;
   if (r.number == 0) return;
-  ShowMessage(GetResText(6269) + QStringLiteral(" # ") + QString::number(r.number) + GetResText(6270) + r.source +
+  ShowMessage(GetResText(kTextError) + QStringLiteral(" # ") + QString::number(r.number) + GetResText(kTextGenerated) + r.source +
                   u'\r' + r.description,
-              msgbox::OKOnly, GetResText(6269));
+              msgbox::OKOnly, GetResText(kTextError));
 }
 
 void ShowErrorAndTrace(Editor& ed, const QString& text) {
@@ -205,13 +206,13 @@ void ReportUnexpectedError(Editor& ed, const QString& text) {
     t->AddTrace(text);
     t->AddTrace(description);
   }
-  ShowMessage(GetResText(8717) + kCrLf + text + kCrLf + u'(' + description + u')', msgbox::Critical, QString());
+  ShowMessage(GetResText(kTextUnpredictableError) + kCrLf + text + kCrLf + u'(' + description + u')', msgbox::Critical, QString());
   OfferSaveAfterError(ed);
   if (raised) ClearRuntimeError(ed);
 }
 
 void OfferSaveAfterError(Editor& ed) {
   if (!ed.doc.blnModified) return;
-  if (ShowMessage(GetResText(8717) + kCrLf, msgbox::YesNo, QString()) != msgbox::Yes) return;
+  if (ShowMessage(GetResText(kTextUnpredictableError) + kCrLf, msgbox::YesNo, QString()) != msgbox::Yes) return;
   if (DocumentHost* d = ed.roles.documents) d->Cancel_Save_OpenByNew(false);
 }

@@ -10,6 +10,7 @@
 #include "editor/core/roles.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
@@ -19,7 +20,7 @@ namespace {
 bool IsHexChar(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F'); }
 
 void RangeMessage(const QString& range) {
-  ShowMessage(GetResText(6227) + range, msgbox::OKOnly, QString());
+  ShowMessage(GetResText(kTextMustBeRange) + range, msgbox::OKOnly, QString());
 }
 
 // Pads with "0" on the left to n, or keeps the last n characters.

@@ -8,6 +8,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
@@ -59,7 +60,7 @@ bool SplitOperandText(const QString& text, QString& letter, QString& number) {
 bool ValidateOperandText(Editor& ed, const QString& text) {
   if (text.isEmpty()) return false;
   if (text.size() == 1) {
-    ed.assembly.strAsmError = GetResText(8699);
+    ed.assembly.strAsmError = GetResText(kTextMustBeComponentNumber);
     return false;
   }
   if (text[1] == u' ') return false;
@@ -194,15 +195,15 @@ bool CheckDeviceRange(Editor& ed, const QString& letter, int64_t value) {
     message = QString(l) + QStringLiteral(" : 0..") + num(max);
   } else if (l == u'K' || l == u'H') {
     ok = in(INT32_MIN, INT32_MAX);
-    message = GetResText(l == u'K' ? 4245 : 4246);
+    message = GetResText(l == u'K' ? kTextLegalK32 : kTextLegalH32);
   } else if (l == u'I') {
     static const int kInputs[] = {0, 1, 100, 101, 200, 201, 300, 301, 400, 401, 500, 501, 10, 20, 30, 40, 50, 60};
     for (int v : kInputs) ok = ok || value == v;
     ok = ok || in(601, 699) || in(701, 799) || in(801, 899);
-    message = QStringLiteral("I00x~I50x: ") + GetResText(8534) + QStringLiteral("\r\n") + QStringLiteral("I6xx~I8xx: xx = 1~99 mS") +
+    message = QStringLiteral("I00x~I50x: ") + GetResText(kTextRisingFallingEdge) + QStringLiteral("\r\n") + QStringLiteral("I6xx~I8xx: xx = 1~99 mS") +
               QStringLiteral("\r\n") + QStringLiteral("I010~I060");
   } else {
-    message = GetResText(8699);
+    message = GetResText(kTextMustBeComponentNumber);
   }
   if (ok) return true;
   ed.assembly.strAsmError = message;
@@ -224,7 +225,7 @@ bool CheckConstantWidth(Editor& ed, const QString& letter, int64_t value) {
   ed.assembly.strAsmError.clear();
   if (letter != u"K" || Is32BitContext(ed)) return true;
   if (value >= -32768 && value <= 32767) return true;
-  ed.assembly.strAsmError = GetResText(4252);
+  ed.assembly.strAsmError = GetResText(kTextLegalK16);
   return Refuse(ed, ed.assembly.strAsmError, msgbox::OKOnly);
 }
 

@@ -11,6 +11,7 @@
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -157,18 +158,18 @@ void FillSpecialRelayNames(Editor& ed) {
   };
 
   range(9000, 9005);
-  prefixed(9011, {"  10ms", " 100ms", " 1 Sec", " 1 Min"}, 3011);
+  prefixed(9011, {"  10ms", " 100ms", " 1 Sec", " 1 Min"}, kTextTimeBase);
   range(9018, 9022);
   text(9024);
-  prefixed(9025, {"HSC ", "RAMP"}, 3025);
-  if (!kw) prefixed(9027, {" PR "}, 3025);
+  prefixed(9025, {"HSC ", "RAMP"}, kTextMode);
+  if (!kw) prefixed(9027, {" PR "}, kTextMode);
   if (kw) text(9028);
   text(9029);
   range(9031, 9034);
   range(9039, 9040);
   range(9046, 9047);
   if (!kw) range(9048, 9049);
-  prefixed(9050, {"I00X", "I10X", "I20X", "I30X", "I40X", "I50X", "I6XX", "I7XX", "I8XX"}, 3050);
+  prefixed(9050, {"I00X", "I10X", "I20X", "I30X", "I40X", "I50X", "I6XX", "I7XX", "I8XX"}, kTextDisInputInt);
   text(9059);
   if (code == kModelR) text(9060);
   text(9063);
@@ -192,7 +193,7 @@ void FillSpecialRelayNames(Editor& ed) {
 
   auto counterDirections = [&](int first, int last) {
     for (int c = first; c <= last; ++c)
-      SetName(t, c, QStringLiteral("  C") + QString::number(c) + QStringLiteral("  ") + GetResText(3200));
+      SetName(t, c, QStringLiteral("  C") + QString::number(c) + QStringLiteral("  ") + GetResText(kTextCnterDir));
   };
   if (code == kModelR || ky) counterDirections(200, 255);
   if (kw) counterDirections(235, 254);
@@ -292,7 +293,7 @@ int16_t CheckReadOnlySpecial(Editor& ed, const QString& text, int16_t show) {
     if (letter == u"D") answer = ed.model.blnSpecialDWritable[n - 9000] ? 0 : -1;
   }
   if (answer) {
-    const QString message = text + GetResText(8545);
+    const QString message = text + GetResText(kTextReadOnly);
     if (show)
       ShowMessage(message, msgbox::Exclamation, QString());
     else

@@ -15,6 +15,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
@@ -113,12 +114,12 @@ bool FontInstalled(const QString& name, const QStringList& screenFonts) {
 
 bool CheckFonts(Editor& ed, const QStringList& screenFonts) {
   StartupState& s = ed.start;
-  s.strMonoFontName = GetResText(1098);
+  s.strMonoFontName = GetResText(kTextCourierNew);
   if (!FontInstalled(s.strMonoFontName, screenFonts)) {
     s.strMonoFontName = QStringLiteral("MingLiU");
     if (!FontInstalled(s.strMonoFontName, screenFonts)) return false;
   }
-  s.strUiFontName = GetResText(1096);
+  s.strUiFontName = GetResText(kTextMsSansSerif);
   if (!FontInstalled(s.strUiFontName, screenFonts)) {
     s.strUiFontName = QStringLiteral("PMingLiU");
     if (!FontInstalled(s.strUiFontName, screenFonts)) return false;
@@ -127,7 +128,7 @@ bool CheckFonts(Editor& ed, const QStringList& screenFonts) {
   if (!FontInstalled(s.strFixedFontName, screenFonts)) s.strFixedFontName = s.strUiFontName;
   s.strCourierFontName = QStringLiteral("Courier");
   if (!FontInstalled(s.strCourierFontName, screenFonts)) s.strCourierFontName = s.strMonoFontName;
-  s.strSerifFontName = GetResText(1108);
+  s.strSerifFontName = GetResText(kTextTimesNewRoman);
   if (!FontInstalled(s.strSerifFontName, screenFonts)) s.strSerifFontName = s.strUiFontName;
   return true;
 }
@@ -195,10 +196,10 @@ void StoreColorTable(const Editor& ed) {
 
 void BuildExpModuleTable(Editor& ed) {
   auto& t = ed.start.udtExpModules;
-  const QString unknown = GetResText(6143);
+  const QString unknown = GetResText(kTextUnknown);
   for (typExpModule& m : t) m = typExpModule{unknown, 0, 0};
-  t[128] = typExpModule{GetResText(6144), 0, 0};
-  t[129] = typExpModule{GetResText(6145), 0, 0};
+  t[128] = typExpModule{GetResText(kTextNullModule), 0, 0};
+  t[129] = typExpModule{GetResText(kTextBad), 0, 0};
   for (const NamedModule& m : kModules) t[m.id] = typExpModule{QString::fromLatin1(m.name), m.inputs, m.outputs};
 }
 
@@ -222,7 +223,7 @@ bool IsNtVersion501OrLater(const Editor& ed) {
 }
 
 int32_t GetUiLcid() {
-  const std::optional<int32_t> v = vb::CLng(vb::Val(GetResText(1000)));
+  const std::optional<int32_t> v = vb::CLng(vb::Val(GetResText(kTextLanguageId)));
   return v ? *v : 0;
 }
 

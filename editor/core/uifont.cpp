@@ -8,6 +8,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "platform/vb.h"
 
 QStringList ScreenFonts() { return QFontDatabase::families(); }
@@ -39,7 +40,7 @@ double FontSizeOfText(int textNumber) {
 
 void ApplyUiFont(const Editor& ed, QWidget* window) {
   if (!window) return;
-  const double size = FontSizeOfText(1097);
+  const double size = FontSizeOfText(kStatusFontSizeText);
   QFont wf = window->font();
   wf.setFamily(ed.start.strUiFontName);
   wf.setPointSizeF(size);

@@ -14,6 +14,7 @@
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/nickname.h"
@@ -112,14 +113,14 @@ void ForgetScanTexts(CrossRefList& list) {
 
 CrossRefRow CrossRefHeadings() {
   CrossRefRow h;
-  h[kCrDrive] = GetResText(8473);
-  h[kCrNumber] = GetResText(8013);
-  h[kCrNickname] = GetResText(8014);
-  h[kCrRow] = GetResText(1116);
-  h[kCrCol] = GetResText(1117);
-  h[kCrStep] = GetResText(8572);
+  h[kCrDrive] = GetResText(kTextDrive);
+  h[kCrNumber] = GetResText(kTextNumber);
+  h[kCrNickname] = GetResText(kTextNickname);
+  h[kCrRow] = GetResText(kTextRow);
+  h[kCrCol] = GetResText(kTextCol);
+  h[kCrStep] = GetResText(kTextStep);
   h[kCrD32] = QStringLiteral("D32");
-  h[kCrRemark] = GetResText(8471);
+  h[kCrRemark] = GetResText(kTextRemark);
   return h;
 }
 

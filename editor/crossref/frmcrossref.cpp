@@ -25,6 +25,7 @@
 #include "platform/twips.h"
 #include <QWheelEvent>
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 
 namespace {
 
@@ -57,10 +58,10 @@ frmCrossRef::frmCrossRef(Editor& ed, QMdiArea* mdi, QWidget* parent) : QWidget(p
     a->setObjectName(QString::fromLatin1(name));
     connect(a, &QAction::triggered, this, handler);
   };
-  item("mnuCR_Goto", 1034, [this] { mnuCR_Goto_Click(); });
-  item("mnuCR_Save", 1203, [this] { mnuCR_Save_Click(); });
-  item("mnuCR_PrintPreview", 1019, [this] { mnuCR_PrintPreview_Click(); });
-  item("mnuCR_Print", 1016, [this] { mnuCR_Print_Click(); });
+  item("mnuCR_Goto", kTextFindRow, [this] { mnuCR_Goto_Click(); });
+  item("mnuCR_Save", kTextSaveItem, [this] { mnuCR_Save_Click(); });
+  item("mnuCR_PrintPreview", kTextPrintPreview, [this] { mnuCR_PrintPreview_Click(); });
+  item("mnuCR_Print", kTextPrintMenu, [this] { mnuCR_Print_Click(); });
 
   connect(MSFlexGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { MSFlexGrid1_Click(1, column); });
@@ -76,7 +77,7 @@ frmCrossRef::frmCrossRef(Editor& ed, QMdiArea* mdi, QWidget* parent) : QWidget(p
 frmCrossRef::~frmCrossRef() { Form_Unload(); }
 
 void frmCrossRef::Form_Load() {
-  setWindowTitle(GetResText(8470));
+  setWindowTitle(GetResText(kTextCrossReferenceList));
   QFont font(ed_.start.strFixedFontName.isEmpty() ? QStringLiteral("Courier New") : ed_.start.strFixedFontName, 8);
   MSFlexGrid1->setFont(font);
   MSFlexGrid1->setColumnCount(kCrossRefColumns);
@@ -187,7 +188,7 @@ void frmCrossRef::mnuCR_PrintPreview_Click() {
 
 void frmCrossRef::mnuCR_Save_Click() {
   dialogs::FileRequest r;
-  r.filter = GetResText(8806);
+  r.filter = GetResText(kTextTextFileFilter);
   r.defaultExt = QStringLiteral("TXT");
   const std::optional<QString> path = dialogs::Current().SaveFile(r);
   if (!path || path->isEmpty()) return;  // Cancel ends the save silently

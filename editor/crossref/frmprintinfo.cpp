@@ -23,6 +23,7 @@
 #include "platform/twips.h"
 #include <QWheelEvent>
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ frmPrintInfo::frmPrintInfo(Editor& ed, ResourceListFilters& filters, QMdiArea* m
     : QWidget(parent), ed_(ed), filters_(filters) {
   setObjectName(QStringLiteral("frmPrintInfo"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(GetResText(8469));
+  setWindowTitle(GetResText(kTextUsedResourceList));
   const char letters[] = "XYMSTCD";
   for (int i = 0; i < kResClasses; ++i) {
     auto* box = new QCheckBox(QString(QLatin1Char(letters[i])), this);
@@ -83,7 +84,7 @@ frmPrintInfo::frmPrintInfo(Editor& ed, ResourceListFilters& filters, QMdiArea* m
 
   mnuRL_Edit = new QMenu(this);
   mnuRL_Edit->setObjectName(QStringLiteral("mnuRL_Edit"));
-  QAction* save = mnuRL_Edit->addAction(GetResText(1203));
+  QAction* save = mnuRL_Edit->addAction(GetResText(kTextSaveItem));
   save->setObjectName(QStringLiteral("mnuRL_Save"));
   connect(save, &QAction::triggered, this, [this] { mnuRL_Save_Click(); });
 
@@ -157,7 +158,7 @@ void frmPrintInfo::Form_Activate() {
 
 void frmPrintInfo::mnuRL_Save_Click() {
   dialogs::FileRequest r;
-  r.filter = GetResText(8806);
+  r.filter = GetResText(kTextTextFileFilter);
   const std::optional<QString> path = dialogs::Current().SaveFile(r);
   if (!path || path->isEmpty()) return;
   QString error;

@@ -22,6 +22,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 #include "editor/crossref/childplace.h"
 #include "platform/messagebox.h"
 #include <QWheelEvent>
@@ -92,7 +93,7 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
   // The child in the main window and the modal window have names of their
   // own; both take the wheel through their hook.
   setObjectName(mdi ? QStringLiteral("frmResourceUsingChild") : QStringLiteral("frmResourceUsing"));
-  setWindowTitle(GetResText(8160));
+  setWindowTitle(GetResText(kTextResourceUsageCheckingEditing));
   setFixedSize(385, 441);
   lamps_ = new LampGridWidget(this);
   lamps_->setObjectName(QStringLiteral("lbl_Lamp"));
@@ -113,16 +114,16 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
     b->setGeometry(place);
     return b;
   };
-  chkOrder07 = check("chkOrder07", 8161, QRect(288, 0, 89, 16));
-  chkMS8 = check("chkMS8", 8162, QRect(288, 16, 97, 16));
-  chkShowColor_Sub = check("chkShowColor_Sub", 8166, QRect(288, 240, 97, 16));
-  auto* frame = new QGroupBox(GetResText(8163), this);
+  chkOrder07 = check("chkOrder07", kTextSeq0To7Row, QRect(288, 0, 89, 16));
+  chkMS8 = check("chkMS8", kTextEightPerRow, QRect(288, 16, 97, 16));
+  chkShowColor_Sub = check("chkShowColor_Sub", kTextDisplayToo, QRect(288, 240, 97, 16));
+  auto* frame = new QGroupBox(GetResText(kTextCompClass), this);
   frame->setObjectName(QStringLiteral("Frame2"));
   frame->setGeometry(296, 32, 80, 201);
   const QString captions[kUsageClasses] = {
       QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("M"), QStringLiteral("S"),
-      QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("D16"), GetResText(8164),
-      GetResText(8165), QStringLiteral("D32"), QStringLiteral("DReal"), GetResText(8165) + QStringLiteral("32")};
+      QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("D16"), GetResText(kTextSpecM),
+      GetResText(kTextSpecD), QStringLiteral("D32"), QStringLiteral("DReal"), GetResText(kTextSpecD) + QStringLiteral("32")};
   const int tops[kUsageClasses] = {16, 32, 48, 64, 80, 96, 112, 144, 160, 128, 0, 176};
   for (int c = 0; c < kUsageClasses; ++c) {
     auto* o = new QRadioButton(captions[c], frame);
@@ -141,10 +142,10 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
     if (lampOut) *lampOut = lamp;
     if (labelOut) *labelOut = label;
   };
-  legend(264, ed_.start.lngColorUsed, 8167, nullptr, nullptr);
-  legend(280, ed_.start.lngColorAssigned, 8168, nullptr, nullptr);
-  legend(296, ed_.start.lngColorUsedSub, 8169, &lblSU_Lmp, &lblSU);
-  legend(312, ed_.start.lngColorAssignedSub, 8170, &lblSM_Lmp, &lblSM);
+  legend(264, ed_.start.lngColorUsed, kTextProgramUsing, nullptr, nullptr);
+  legend(280, ed_.start.lngColorAssigned, kTextAssignUsing, nullptr, nullptr);
+  legend(296, ed_.start.lngColorUsedSub, kTextProgramD16, &lblSU_Lmp, &lblSU);
+  legend(312, ed_.start.lngColorAssignedSub, kTextAssignD16, &lblSM_Lmp, &lblSM);
   lblCompType = new QLabel(this);
   lblCompType->setGeometry(288, 336, 8, 13);
   txtNumFrom = new QLineEdit(this);
@@ -162,10 +163,10 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
     b->setAutoDefault(false);
     return b;
   };
-  cbManualJoin = button("cbManualJoin", 8172, QRect(288, 354, 94, 22));
-  cbManualRemove = button("cbManualRemove", 8171, QRect(288, 382, 94, 22));
-  cmdOK = button("cmdOK", 2015, QRect(288, 408, 41, 25));
-  cmdCancel = button("cmdCancel", 2016, QRect(336, 408, 45, 25));
+  cbManualJoin = button("cbManualJoin", kTextManualAdd, QRect(288, 354, 94, 22));
+  cbManualRemove = button("cbManualRemove", kTextManualRemove, QRect(288, 382, 94, 22));
+  cmdOK = button("cmdOK", kTextOkUsage, QRect(288, 408, 41, 25));
+  cmdCancel = button("cmdCancel", kTextCancelUsage, QRect(336, 408, 45, 25));
   cmdOK->setDefault(true);
   connect(cbManualJoin, &QPushButton::clicked, this, [this] { cbManualJoin_Click(); });
   connect(cbManualRemove, &QPushButton::clicked, this, [this] { cbManualRemove_Click(); });
@@ -214,9 +215,9 @@ void frmResourceUsing::FitRightColumn(QGroupBox* frame) {
   const auto take = [&](const QString& text, int extra) { need = std::max(need, fm.horizontalAdvance(text) + extra); };
   for (int n : {6125, 6126, 8161, 8162}) take(GetResText(n), box);
   for (const QString& other : {QStringLiteral("D16"), QStringLiteral("D32")}) {
-    take(GetResText(6124) + other, box);
-    take(GetResText(6122) + other, kLampRoom);
-    take(GetResText(6123) + other, kLampRoom);
+    take(GetResText(kTextDisplay) + other, box);
+    take(GetResText(kTextProgramUse) + other, kLampRoom);
+    take(GetResText(kTextAssignUse) + other, kLampRoom);
   }
   for (int n : {8167, 8168, 8169, 8170}) take(GetResText(n), kLampRoom);
   for (QRadioButton* o : optDevice) take(o->text(), 8 + box + 8);
@@ -259,9 +260,9 @@ void frmResourceUsing::optDevice_Click(int cls) {
   const bool wordSizes = cls == 6 || cls == 8 || cls == 9 || cls == 10 || cls == 11;
   if (wordSizes) {
     const QString other = (cls == 6 || cls == 8) ? QStringLiteral("D32") : QStringLiteral("D16");
-    lblSU->setText(GetResText(6122) + other);
-    lblSM->setText(GetResText(6123) + other);
-    chkShowColor_Sub->setText(GetResText(6124) + other);
+    lblSU->setText(GetResText(kTextProgramUse) + other);
+    lblSM->setText(GetResText(kTextAssignUse) + other);
+    chkShowColor_Sub->setText(GetResText(kTextDisplay) + other);
   }
   chkShowColor_Sub->setVisible(wordSizes);
   for (QLabel* l : {lblSU, lblSM, lblSU_Lmp, lblSM_Lmp}) l->setVisible(wordSizes && chkShowColor_Sub->isChecked());
@@ -325,7 +326,7 @@ void frmResourceUsing::cmdOK_Click() {
 }
 
 void frmResourceUsing::cmdCancel_Click() {
-  if (AnyUsageClassChanged(s_) && ShowMessage(GetResText(6121), msgbox::YesNo | msgbox::Exclamation | msgbox::DefaultButton2) != msgbox::Yes)
+  if (AnyUsageClassChanged(s_) && ShowMessage(GetResText(kTextManualAssignmentAsk), msgbox::YesNo | msgbox::Exclamation | msgbox::DefaultButton2) != msgbox::Yes)
     return;
   Close();
 }

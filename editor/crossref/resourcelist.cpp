@@ -8,6 +8,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/crossref/crossref.h"
 #include "platform/ansicodec.h"
 #include "platform/vb.h"
@@ -111,8 +112,8 @@ void BuildResourceList(const Editor& ed, ResourceListFilters& f, std::array<bool
       continue;
     }
     list.intResClassRow[ci] = static_cast<int16_t>(cls == 0 ? list.intResListRows + 1 : list.intResListRows);
-    const QString fourth = cls <= 1 ? GetResText(8016) : (cls >= 4 ? QStringLiteral("32-bit") : QString());
-    Put(list, {GetResText(8013), GetResText(8014), GetResText(8015), fourth}, true);
+    const QString fourth = cls <= 1 ? GetResText(kTextWireInfo) : (cls >= 4 ? QStringLiteral("32-bit") : QString());
+    Put(list, {GetResText(kTextNumber), GetResText(kTextNickname), GetResText(kTextComment), fourth}, true);
     const int from = f.intResFrom[ci], to = f.intResTo[ci];
     bool any = false;
     for (const Segment& s : SegmentsOf(ed, cls)) {

@@ -10,6 +10,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/editing/undokinds.h"
 #include "editor/instructions/usedscan.h"
 #include "platform/messagebox.h"
@@ -141,7 +142,7 @@ LampGridView PaintLampGrid(const Editor& ed, const UsageMapState& s) {
   const int cls = s.intShownClass;
   v.letter = UsageClassLetter(cls);
   const int p = s.intLampsPerRow;
-  v.orderCaption = GetResText(p == 10 ? 6125 : 6126);
+  v.orderCaption = GetResText(p == 10 ? kTextSeq0To9 : kTextSeq0To7);
   for (int j = 0; j < 10; ++j) {
     v.headerVisible[size_t(j)] = j < p;
     const int a = s.chkOrder07 ? p - 1 - j : j;
@@ -213,7 +214,7 @@ void ToggleLampAssign(Editor& ed, UsageMapState& s, int k) {
   auto& W = s.work[size_t(cls)];
   if (n < 0 || n >= static_cast<int>(W.size()) || n > UsageClassMax(ed, cls)) return;
   if (cls == 9 && n == static_cast<int>(U.size()) - 1) {
-    ShowMessage(GetResText(6257), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNoD32Assign), msgbox::Exclamation);
     return;
   }
   if (!U[size_t(n)]) {

@@ -7,6 +7,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/undokinds.h"
@@ -30,11 +31,11 @@ int SkipContinuation(const Editor& ed, int s, int row) {
 
 void ShiftMarkLeft(Editor& ed, bool recordUndo) {
   if (ed.ladder.blnBlockMark == 0) {
-    ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? 4344 : 4337), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? kTextBlockMarkForLeft : kTextNoValidMarkedArea), msgbox::OKOnly, QString());
     return;
   }
   if (ed.ladder.intMarkColTo >= 10) {
-    ShowMessage(GetResText(4346), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextNoOutputMovingLeft), msgbox::OKOnly, QString());
     return;
   }
   if (ed.ladder.intMarkColFrom <= 0) return;
@@ -46,11 +47,11 @@ void ShiftMarkLeft(Editor& ed, bool recordUndo) {
 
 void ShiftMarkRight(Editor& ed, bool recordUndo) {
   if (ed.ladder.blnBlockMark == 0) {
-    ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? 4345 : 4337), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? kTextBlockMarkForRight : kTextNoValidMarkedArea), msgbox::OKOnly, QString());
     return;
   }
   if (ed.ladder.intMarkColTo >= 10) {
-    ShowMessage(GetResText(4347), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextNoOutputMovingRight), msgbox::OKOnly, QString());
     return;
   }
   if (ed.ladder.intMarkColTo == 9) return;

@@ -10,6 +10,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/copybuffer.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
@@ -276,11 +277,11 @@ bool CheckPasteFit(Editor& ed, bool blnHasOcf, int16_t intCols) {
   if (blnHasOcf) {
     if (IsNetCommentRow(ed, CursorGridRow(ed)) && intCols > 9) ed.view.intCursorCol = 0;
     if (ed.view.intCursorCol + intCols == 11) return true;
-    ShowMessage(GetResText(4338), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextCursorAlignMarkLeft), msgbox::Exclamation);
     return false;
   }
   if (kOutputColumn - ed.view.intCursorCol >= intCols) return true;
-  ShowMessage(GetResText(4339), msgbox::OKOnly);
+  ShowMessage(GetResText(kTextTargetAreaTooNarrow), msgbox::OKOnly);
   return false;
 }
 
@@ -291,7 +292,7 @@ void PasteFromClipboard(Editor& ed) {
   ClipboardLadder clip;
   QString reason;
   if (!ParseClipboardLadder(text, clip, reason)) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     return;
   }
   if (!CheckPasteFit(ed, clip.hasOcf, clip.cols)) return;
@@ -300,7 +301,7 @@ void PasteFromClipboard(Editor& ed) {
   std::vector<std::array<typLadderCell, kLadderColumns>> contacts;
   std::vector<typLadderRow> ocf;
   if (!FillRowsFromClipboard(clip, startCol, contacts, ocf)) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     return;
   }
   const int row = CursorGridRow(ed);
@@ -309,7 +310,7 @@ void PasteFromClipboard(Editor& ed) {
   // ladder's rows).
   if (row < 0 || row + clip.rows > kLadderRowLimit ||
       (insertMode && ed.ladder.intLadderLength + clip.rows > kLadderRowLimit)) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     return;
   }
 

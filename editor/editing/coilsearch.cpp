@@ -20,6 +20,7 @@
 #include "editor/translate/translatestate.h"
 #include "platform/vb.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -173,7 +174,7 @@ void FindCoilNext(Editor& ed) {
     if (row >= length) row = 0;
     e.intFindCoilRow = static_cast<int16_t>(row);
     if (row == e.intFindCoilStartRow || looked >= length) {
-      ShowMessage(GetResText(4367));
+      ShowMessage(GetResText(kTextCannotFindMore));
       return;
     }
     if (RowDrivesDevice(ed, row)) {

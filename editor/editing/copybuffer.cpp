@@ -15,6 +15,7 @@
 #include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
+#include "editor/core/textids.h"
 #include "editor/editing/marks.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
@@ -138,7 +139,7 @@ bool CopyMarkToBuffer(Editor& ed, bool blnClearMark) {
                       (ed.ladder.intMarkColTo == kOutputColumn && IsJumpTagRow(ed, r));
     if (!half) continue;
     if (!JumpTagPairsInside(ed, ed.ladder.intMarkRowFrom, ed.ladder.intMarkRowTo)) {
-      ShowMessage(GetResText(8740), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextFullJumpTag), msgbox::Exclamation);
       return false;
     }
     break;
@@ -197,7 +198,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   if (rows * cols > kCopyCellLimit) {
     // Refused: the buffer, its sizes and the extents that describe it stay
     // as they were, so a later Paste still writes what was copied before.
-    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     ClearMark(ed);
     ed.view.blnPasteReady = 0;
     ed.ladder.intMarkRowFrom = oldRowFrom;
@@ -273,7 +274,7 @@ bool PasteCopyBuffer(Editor& ed) {
   const int16_t cols = m.intCopyCols;
   const bool hasOcf = m.blnCopyHasOcf;
   if (rows + ed.ladder.intLadderLength > kLadderRowLimit) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     return false;
   }
   if (ed.view.intCursorRow < 0) return false;

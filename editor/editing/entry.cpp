@@ -14,6 +14,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/insertmode.h"
@@ -102,7 +103,7 @@ bool IsTimerOrCounter(const QString& text) {
 
 bool CheckEntryArea(Editor& ed, const QString& area) {
   if (area == u"Contact" && ed.view.blnCursorInContact == 0) {
-    Say(4090);
+    Say(kTextOnlyOutputAllowed);
     return false;
   }
   return true;
@@ -141,7 +142,7 @@ void PlaceContactQuick(Editor& ed, int16_t code) {
   // Writing a contact over the head of a compare contact would leave its
   // continuation cells behind without a head.
   if (!InInsertMode(ed) && CursorCompareHead(ed) >= 0) {
-    Say(8404, msgbox::Exclamation);
+    Say(kTextDoNothing, msgbox::Exclamation);
     return;
   }
   RecordCellUndo(ed, col, row);
@@ -159,7 +160,7 @@ void PlaceContactQuick(Editor& ed, int16_t code) {
 
 void EnterContactDialog(Editor& ed, int16_t code) {
   if (!InInsertMode(ed) && CursorCompareHead(ed) >= 0) {
-    Say(8404, msgbox::Exclamation);
+    Say(kTextDoNothing, msgbox::Exclamation);
     return;
   }
   ed.assembly.intCurOperandKind = code == 'S' ? kOpKindStep : kOpKindContact;
@@ -203,16 +204,16 @@ void EnterOutput(Editor& ed, int16_t code) {
   if (out == nullptr) return;
   if (out->code != 0) {
     if (InInsertMode(ed)) {
-      Say(4093);
+      Say(kTextRowAlreadyOutput);
       return;
     }
     if (out->code == 'J' || out->code == 'j') {
-      Say(8754, msgbox::Exclamation);
+      Say(kTextJumpTagChanged, msgbox::Exclamation);
       return;
     }
   }
   if (code != 'F' && CountInputsInRow(ed) == 0) {
-    Say(4094);
+    Say(kTextOutputComponentLeastOne);
     return;
   }
   if (ed.view.blnCursorInContact == -1) FillRowWithLines(ed, true);
@@ -362,7 +363,7 @@ void EditBranch(Editor& ed, const QString& op) {
   }
   if (v.blnCursorInContact != -1) return;
   if (col == 0) {
-    Say(4096);
+    Say(kTextBranchLineBusBar);
     return;
   }
   if (!IsLadderCell(col, row) || row + 1 > kLadderRowLimit) return;
@@ -382,7 +383,7 @@ void BranchUp(Editor& ed) {
   const int row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
   if (row == 0) {
-    Say(4097);
+    Say(kTextPlaceUpperBranchLine);
     return;
   }
   if (v.blnCursorInContact == 0) {
@@ -392,7 +393,7 @@ void BranchUp(Editor& ed) {
   } else if (v.blnCursorInContact == -1) {
     const int col = v.intCursorCol;
     if (col == 0) {
-      Say(4096);
+      Say(kTextBranchLineBusBar);
       return;
     }
     if (!IsLadderCell(col, row)) return;
@@ -411,7 +412,7 @@ void BranchDown(Editor& ed) {
   const int row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
   if (row + 1 >= ed.ladder.intLadderLength || row + 1 > kLadderRowLimit) {
-    Say(4098);
+    Say(kTextPlaceLowerBranchLine);
     return;
   }
   if (v.blnCursorInContact == 0) {
@@ -421,7 +422,7 @@ void BranchDown(Editor& ed) {
   } else if (v.blnCursorInContact == -1) {
     const int col = v.intCursorCol;
     if (col == 0) {
-      Say(4096);
+      Say(kTextBranchLineBusBar);
       return;
     }
     if (!IsLadderCell(col, row)) return;
@@ -440,11 +441,11 @@ void BranchDown(Editor& ed) {
 void EnterCompareContact(Editor& ed) {
   if (!EntryAllowed(ed)) return;
   if (ed.view.blnCursorInContact == 0) {
-    Say(8561, msgbox::Exclamation);
+    Say(kTextInputNotAcceptable, msgbox::Exclamation);
     return;
   }
   if (!OpenRoomForEntry(ed, 3) || ed.view.intCursorCol + 2 >= 10) {
-    Say(8555, msgbox::Exclamation);
+    Say(kTextSpaceNotEnough, msgbox::Exclamation);
     return;
   }
   if (!RunDialog(ed, &EntryDialogs::RunCompareDialog)) return;
@@ -490,7 +491,7 @@ bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
       case kKeyInsert: ToggleInsertMode(ed); return true;
       case kKeyEqual:
         if (ed.model.blnCompareContact == 0) return true;
-        if (InQuickMode(ed)) Say(8560, msgbox::Exclamation);
+        if (InQuickMode(ed)) Say(kTextCompareContactNoQuick, msgbox::Exclamation);
         else EnterCompareContact(ed);
         return true;
       default: return false;

@@ -23,6 +23,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/translate.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -228,7 +229,7 @@ bool IsValidReplaceText(Editor& ed, const SearchReplaceState& s, const QString& 
     return false;
   }
   if (!IsSearchableLetter(r[0])) {
-    ShowMessage(GetResText(4363));
+    ShowMessage(GetResText(kTextSearchableComponentXY));
     return false;
   }
   if (r.size() < 2) return false;
@@ -260,10 +261,10 @@ bool CheckReplacement(Editor& ed, int column, int row, const QString& find, cons
     if (!cell) return false;
     const int16_t code = cell->code;
     if (code == 'A' || code == 'B' || code == 'S') {
-      return replace.startsWith(u'D') ? RefuseWith(ed, 4270) : true;
+      return replace.startsWith(u'D') ? RefuseWith(ed, kTextDUsedParameter) : true;
     } else if (code == 'P' || code == 'F') {
-      if (replace.startsWith(u'D')) return RefuseWith(ed, 4270);
-      if (IsSpecialM(replace)) return RefuseWith(ed, 8597);
+      if (replace.startsWith(u'D')) return RefuseWith(ed, kTextDUsedParameter);
+      if (IsSpecialM(replace)) return RefuseWith(ed, kTextSmUsedParameter);
       return true;
     } else if (code >= kCellCompareFirst && code <= kCellCompareLast) {
       kind = FunOperandKind(ed.instr.intFunOperandKind, kCompareOperandFunction, 1);
@@ -288,7 +289,7 @@ bool CheckReplacement(Editor& ed, int column, int row, const QString& find, cons
       } else if (inst == QLatin1String("RST")) {
         kind = 68;
       } else if (inst == QLatin1String("PLS") || inst == QLatin1String("PLF")) {
-        if (IsSpecialM(replace)) return RefuseWith(ed, 8597);
+        if (IsSpecialM(replace)) return RefuseWith(ed, kTextSmUsedParameter);
         kind = 69;
       } else if (inst == QLatin1String("CMT")) {
         return false;
@@ -427,11 +428,11 @@ void ReplaceAll(Editor& ed, SearchReplaceState& s, const QString& find, const QS
   RecordReplaceAllUndo(ed, 3, 0, 0);
   s.intReplaceCount = static_cast<int16_t>(std::min(count, 32767));
   if (count == 0) {
-    ShowMessage(GetResText(4367));
+    ShowMessage(GetResText(kTextCannotFindMore));
     return;
   }
   SetModified(ed);
-  ShowMessage(GetResText(4365) + QString::number(count) + GetResText(4366));
+  ShowMessage(GetResText(kTextTotalNumberExecution) + QString::number(count) + GetResText(kTextReplacement));
 }
 
 // ---- The dialog's procedures -----------------------------------------------------
@@ -523,18 +524,18 @@ void StartAtCursor(Editor& ed, SearchReplaceState& s) {
 
 void ReportSearchEnd(Editor& ed, SearchReplaceState& s) {
   if (s.blnFoundSome) {
-    ShowMessage(GetResText(4368));
+    ShowMessage(GetResText(kTextAssignedAreaSearched));
     s.blnFoundSome = false;
     s.blnSearchStarted = false;
   } else {
-    ShowMessage(GetResText(4367));
+    ShowMessage(GetResText(kTextCannotFindMore));
     StartAtCursor(ed, s);
   }
 }
 
 void SearchAll(Editor& ed, SearchReplaceState& s) {
   if (s.blnStartReached) {
-    ShowMessage(GetResText(4368));
+    ShowMessage(GetResText(kTextAssignedAreaSearched));
     s.blnStartReached = s.blnSearchStarted = s.blnFoundSome = false;
     return;
   }
@@ -578,11 +579,11 @@ void SearchUp(Editor& ed, SearchReplaceState& s) {
 void FindNext(Editor& ed, SearchReplaceState& s) {
   if (s.strTargetBox.isEmpty()) return;
   if (s.intSearchType == 1 && !IsDeviceOrConstToken(s.strTargetBox.toUpper())) {
-    ShowMessage(GetResText(8733), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNotValidComponentNumber), msgbox::Exclamation);
     return;
   }
   if (s.intSearchType == 2 && !IsInstructionMnemonic(ed, s.strTargetBox.trimmed().split(u' ').first())) {
-    ShowMessage(GetResText(8734), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNotValidInstruction), msgbox::Exclamation);
     return;
   }
   if (!s.blnSearchStarted) {

@@ -7,6 +7,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/editing/coilsearch.h"
 #include "editor/ladderview/ladderview.h"
@@ -27,7 +28,7 @@ frmGoto::frmGoto(Editor& ed, const QString& tag, QWidget* parent) : QDialog(pare
   setFixedSize(300, 40);
   // Form_Load.
   ApplyUiFont(ed_, this);
-  cbOK->setText(GetResText(2001));
+  cbOK->setText(GetResText(kTextOk));
   connect(cbOK, &QPushButton::clicked, this, [this] { cbOK_Click(); });
 }
 
@@ -39,14 +40,14 @@ void frmGoto::showEvent(QShowEvent* event) {
 
 void frmGoto::Form_Activate() {
   if (Tag == QLatin1String("1")) {
-    setWindowTitle(GetResText(1034));
-    lblGoto->setText(GetResText(1116) + u':');
+    setWindowTitle(GetResText(kTextFindRow));
+    lblGoto->setText(GetResText(kTextRow) + u':');
   } else if (Tag == QLatin1String("2")) {
-    setWindowTitle(GetResText(1035));
-    lblGoto->setText(GetResText(8273) + u':');
+    setWindowTitle(GetResText(kTextFindStepNumber));
+    lblGoto->setText(GetResText(kTextStepNumber) + u':');
   } else if (Tag == QLatin1String("3")) {
-    setWindowTitle(GetResText(8578));
-    lblGoto->setText(GetResText(8580) + u':');
+    setWindowTitle(GetResText(kTextFindDriven));
+    lblGoto->setText(GetResText(kTextComponentNumberGoto) + u':');
   }
 }
 

@@ -13,14 +13,15 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/editing/editstate.h"
 
 frmMDR::frmMDR(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmMDR"));
-  setWindowTitle(GetResText(8395));
+  setWindowTitle(GetResText(kTextMultipleComponentsReplacement));
   setProperty("HelpContextID", 509);
-  Frame2 = new QGroupBox(GetResText(8396), this);
+  Frame2 = new QGroupBox(GetResText(kTextRangeAssignment), this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   Frame2->setGeometry(8, 8, 300, 80);
   const int rangeTexts[] = {8397, 8398};
@@ -34,13 +35,13 @@ frmMDR::frmMDR(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
     Text2[size_t(i)]->setGeometry(150 + 80 * i, 46, 60, 22);
     Text2[size_t(i)]->installEventFilter(this);
   }
-  auto* label4 = new QLabel(GetResText(8399), Frame2);
+  auto* label4 = new QLabel(GetResText(kTextRowFrom), Frame2);
   label4->setGeometry(150, 22, 70, 20);
-  auto* label5 = new QLabel(GetResText(8400), Frame2);
+  auto* label5 = new QLabel(GetResText(kTextTo), Frame2);
   label5->setGeometry(230, 22, 60, 20);
   optRangeAssign[0]->setChecked(true);
 
-  Frame1 = new QGroupBox(GetResText(8401), this);
+  Frame1 = new QGroupBox(GetResText(kTextCmtHandling), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(8, 96, 300, 100);
   const int handleTexts[] = {8402, 8403, 8404};
@@ -73,15 +74,15 @@ frmMDR::frmMDR(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
       box->setGeometry(360 + 80 * k, y, 70, 22);
     }
   }
-  Label6 = new QLabel(GetResText(8405), this);
+  Label6 = new QLabel(GetResText(kTextMassReplaceWarning), this);
   Label6->setObjectName(QStringLiteral("Label6"));
   Label6->setWordWrap(true);
   Label6->setAutoFillBackground(true);
   Label6->setGeometry(8, 236, 592, 150);
-  cmdOk = new QPushButton(GetResText(2001), this);
+  cmdOk = new QPushButton(GetResText(kTextOk), this);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdOk->setGeometry(400, 396, 90, 28);
-  cmdCancel = new QPushButton(GetResText(2002), this);
+  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setGeometry(500, 396, 90, 28);
   connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });

@@ -9,6 +9,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/editing/roles.h"
 #include "editor/ladderview/frm16x12.h"
@@ -84,7 +85,7 @@ void frmMenu::Form_Load() {
   const QStringList modeNames = {QStringLiteral("mnuHmiInputNonForce"), QStringLiteral("mnuHmiInputLA"),
                                  QStringLiteral("mnuHmiInputLB"), QStringLiteral("mnuHmiInputPA"),
                                  QStringLiteral("mnuHmiInputPB")};
-  const QStringList modeCaptions = {QStringLiteral(" ") + GetResText(1252), QStringLiteral(" Latch A"),
+  const QStringList modeCaptions = {QStringLiteral(" ") + GetResText(kTextExternal), QStringLiteral(" Latch A"),
                                     QStringLiteral(" Latch B"), QStringLiteral(" Push A"), QStringLiteral(" Push B")};
   for (int i = 0; i < modeNames.size(); ++i) {
     QAction* a = AddItem(mode, modeNames[i], modeCaptions[i], [targets, i] {
@@ -110,24 +111,24 @@ void frmMenu::Form_Load() {
 
   // Page: the ladder window's page tabs.
   QMenu* page = AddMenu(QStringLiteral("mnuPage"), QStringLiteral("Page"));
-  AddItem(page, QStringLiteral("mnuPageAdd"), GetResText(8614), ladder(&frm16x12::mnuPageAdd_Click));
-  AddItem(page, QStringLiteral("mnuPageRemove"), GetResText(8642), ladder(&frm16x12::mnuPageRemove_Click));
-  AddItem(page, QStringLiteral("mnuPageRename"), GetResText(1264) + QStringLiteral("..."),
+  AddItem(page, QStringLiteral("mnuPageAdd"), GetResText(kTextSetLabel), ladder(&frm16x12::mnuPageAdd_Click));
+  AddItem(page, QStringLiteral("mnuPageRemove"), GetResText(kTextDeleteLabel), ladder(&frm16x12::mnuPageRemove_Click));
+  AddItem(page, QStringLiteral("mnuPageRename"), GetResText(kTextRenameLabel) + QStringLiteral("..."),
           ladder(&frm16x12::mnuPageRename_Click));
-  AddItem(page, QStringLiteral("mnuPageDelCmt"), GetResText(1265), ladder(&frm16x12::mnuPageDelCmt_Click));
+  AddItem(page, QStringLiteral("mnuPageDelCmt"), GetResText(kTextDeleteNetComment), ladder(&frm16x12::mnuPageDelCmt_Click));
 
   // Num System: the main window's number-system items.
   QMenu* numSys = AddMenu(QStringLiteral("mnuNumSys2"), QStringLiteral("Num System"));
-  AddItem(numSys, QStringLiteral("mnuNumSys2_10"), GetResText(8097), [this] {
+  AddItem(numSys, QStringLiteral("mnuNumSys2_10"), GetResText(kTextDec), [this] {
     if (mainItem_) mainItem_(QStringLiteral("mnuNumSys10"));
   });
-  AddItem(numSys, QStringLiteral("mnuNumSys2_16"), GetResText(8098), [this] {
+  AddItem(numSys, QStringLiteral("mnuNumSys2_16"), GetResText(kTextHex), [this] {
     if (mainItem_) mainItem_(QStringLiteral("mnuNumSys16"));
   });
 
   // The resource list and the cross reference.
   QMenu* rl = AddMenu(QStringLiteral("mnuRL_Edit"), QStringLiteral("Edit of Resource List"));
-  AddItem(rl, QStringLiteral("mnuRL_Save"), GetResText(1203), [targets] {
+  AddItem(rl, QStringLiteral("mnuRL_Save"), GetResText(kTextSaveItem), [targets] {
     if (PopupMenuTargets* t = targets()) t->SaveResourceList();
   });
   // The list prints through the print windows: these two stay hidden.
@@ -140,11 +141,11 @@ void frmMenu::Form_Load() {
       if (PopupMenuTargets* t = targets()) (t->*f)();
     };
   };
-  AddItem(cr, QStringLiteral("mnuCR_Goto"), GetResText(1034), forward(&PopupMenuTargets::GoToSelectedReference));
-  AddItem(cr, QStringLiteral("mnuCR_Save"), GetResText(1203), forward(&PopupMenuTargets::SaveCrossReference));
-  AddItem(cr, QStringLiteral("mnuCR_PrintPreview"), GetResText(1019),
+  AddItem(cr, QStringLiteral("mnuCR_Goto"), GetResText(kTextFindRow), forward(&PopupMenuTargets::GoToSelectedReference));
+  AddItem(cr, QStringLiteral("mnuCR_Save"), GetResText(kTextSaveItem), forward(&PopupMenuTargets::SaveCrossReference));
+  AddItem(cr, QStringLiteral("mnuCR_PrintPreview"), GetResText(kTextPrintPreview),
           forward(&PopupMenuTargets::PreviewCrossReference));
-  AddItem(cr, QStringLiteral("mnuCR_Print"), GetResText(1016), forward(&PopupMenuTargets::PrintCrossReference));
+  AddItem(cr, QStringLiteral("mnuCR_Print"), GetResText(kTextPrintMenu), forward(&PopupMenuTargets::PrintCrossReference));
 
   // SFC: the chart editor.
   QMenu* sfc = AddMenu(QStringLiteral("mnuSfc"), QStringLiteral("SFC"));
@@ -153,12 +154,12 @@ void frmMenu::Form_Load() {
       ->setVisible(false);
   AddItem(sfc, QStringLiteral("mnuSfcSave"), QStringLiteral("Save"), forward(&PopupMenuTargets::SaveSfcFile))
       ->setVisible(false);
-  AddItem(sfc, QStringLiteral("mnuSfcInsertRow"), GetResText(8601),
+  AddItem(sfc, QStringLiteral("mnuSfcInsertRow"), GetResText(kTextInsertRowCtrlDown),
           forward(&PopupMenuTargets::InsertSfcChartRow));
-  AddItem(sfc, QStringLiteral("mnuSfcInsertCol"), GetResText(8600),
+  AddItem(sfc, QStringLiteral("mnuSfcInsertCol"), GetResText(kTextInsertColumnCtrlRight),
           forward(&PopupMenuTargets::InsertSfcChartColumn));
   sfc->addSeparator()->setObjectName(QStringLiteral("mnuSfcBar1"));
-  AddItem(sfc, QStringLiteral("mnuSfcPrintPreview"), GetResText(1019),
+  AddItem(sfc, QStringLiteral("mnuSfcPrintPreview"), GetResText(kTextPrintPreview),
           forward(&PopupMenuTargets::PreviewSfcPrint));
-  AddItem(sfc, QStringLiteral("mnuSfcPrint"), GetResText(1016), forward(&PopupMenuTargets::PrintSfc));
+  AddItem(sfc, QStringLiteral("mnuSfcPrint"), GetResText(kTextPrintMenu), forward(&PopupMenuTargets::PrintSfc));
 }

@@ -17,6 +17,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/editing/editstate.h"
 #include "editor/ladderview/ladderview.h"
@@ -142,14 +143,14 @@ void frmSearchReplaceOld::Form_Load() {
   for (QCheckBox* c : {cbWhole, cbCase, cbWholeInst}) c->setChecked(false);
   s_.blnWholeWord = s_.blnMatchCase = s_.blnWholeInst = false;
   ApplyUiFont(ed_, this);
-  lblTarget->setText(GetResText(8181));
-  lblReplaceBy->setText(GetResText(8182));
-  cmdFindNext->setText(GetResText(8187));
-  cmdReplace->setText(GetResText(8188));
-  cmdReplaceAll->setText(GetResText(8189));
-  cmdCancel->setText(GetResText(2002));
-  fraDir->setTitle(GetResText(8183));
-  fraType->setTitle(GetResText(8174));
+  lblTarget->setText(GetResText(kTextSearchTargetF));
+  lblReplaceBy->setText(GetResText(kTextReplaceW));
+  cmdFindNext->setText(GetResText(kTextNext));
+  cmdReplace->setText(GetResText(kTextReplace));
+  cmdReplaceAll->setText(GetResText(kTextReplaceAll));
+  cmdCancel->setText(GetResText(kTextCancel));
+  fraDir->setTitle(GetResText(kTextSearcingDirection));
+  fraType->setTitle(GetResText(kTextType));
   const int dirTexts[] = {8184, 8185, 8186};
   const int typeTexts[] = {8178, 8179, 8014};
   for (int i = 0; i < 3; ++i) {
@@ -180,9 +181,9 @@ void frmSearchReplaceOld::Form_Load() {
   OptDir[0]->setChecked(true);
   OptType[0]->setChecked(true);
   s_.intDirection = 0;
-  cbWhole->setText(GetResText(8562));
-  cbCase->setText(GetResText(8563));
-  cbWholeInst->setText(GetResText(8640));
+  cbWhole->setText(GetResText(kTextWholeWords));
+  cbCase->setText(GetResText(kTextMatchCase));
+  cbWholeInst->setText(GetResText(kTextWholeInstruction));
   ed_.view.blnSearchReplaceOpen = -1;
   SetFindLayout();
   s_.blnSearchStarted = false;
@@ -236,8 +237,8 @@ void frmSearchReplaceOld::SetFindLayout() {
   Place(cbWhole, 2160);
   Place(cbCase, 2160);
   FitHeight(cbWhole->height() * kTwips + 2160 + 600 + 100);
-  captionVerb_ = GetResText(8175);
-  captionType_ = GetResText(8178);
+  captionVerb_ = GetResText(kTextSearchCaption);
+  captionType_ = GetResText(kTextComponentCaption);
   s_.intSearchType = 1;
   s_.blnStartReached = false;
   Place(cbWholeInst, cbWhole->y() * kTwips);
@@ -259,7 +260,7 @@ void frmSearchReplaceOld::SetReplaceLayout() {
   Place(cbWhole, 3000);
   Place(cbCase, 3000);
   FitHeight(kReplaceHeight);
-  captionVerb_ = GetResText(8176);
+  captionVerb_ = GetResText(kTextReplaceCaption);
   SetCaption();
   cboReplaceBy->setFocus();
   s_.blnStartReached = false;

@@ -8,6 +8,7 @@
 #include "editor/core/restext.h"
 #include "editor/editing/blockshift.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/entry.h"
@@ -153,7 +154,7 @@ void ShiftCellsForInsert(Editor& ed, int16_t column, int16_t row, int16_t code) 
 
 void InsertCompAtCursor(Editor& ed, int16_t column, int16_t row, int16_t code) {
   if (!FindInsertRoom(ed, column, row)) {
-    ShowMessage(GetResText(4330), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextFullInsertingComponent), msgbox::OKOnly, QString());
     return;
   }
   ShiftCellsForInsert(ed, column, row, code);

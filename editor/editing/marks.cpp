@@ -19,6 +19,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/core/roles.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -120,7 +121,7 @@ namespace {
 // kind, or an applied one, stands in the way of a new mark.
 bool RefuseOtherMark(Editor& ed, int16_t otherMark) {
   if (ed.ladder.blnMarkApplied == 0 && otherMark == 0) return false;
-  ShowMessage(GetResText(4335), msgbox::OKOnly, QString());
+  ShowMessage(GetResText(kTextMarkAreaExist), msgbox::OKOnly, QString());
   ClearMark(ed);
   return true;
 }
@@ -277,26 +278,26 @@ void OverwriteWithMark(Editor& ed) {
     OverwriteBlockAtCursor(ed);
     ed.ladder.blnMarkApplied = -1;
   } else if (ed.ladder.blnLineMark != 0) {
-    ShowMessage(GetResText(4336), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextBlockMarkForOverwrite), msgbox::OKOnly, QString());
   } else {
-    ShowMessage(GetResText(4337), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextNoValidMarkedArea), msgbox::OKOnly, QString());
   }
 }
 
 void OverwriteBlockAtCursor(Editor& ed) {
   const int16_t cursorCol = ed.view.intCursorCol;
   if (ed.ladder.intMarkColTo == kOutputColumn && cursorCol != ed.ladder.intMarkColFrom) {
-    ShowMessage(GetResText(4338), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextCursorAlignMarkLeft), msgbox::Exclamation, QString());
     return;
   }
   if (ed.ladder.intMarkColTo != kOutputColumn && 10 - cursorCol < ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom + 1) {
-    ShowMessage(GetResText(4339), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextTargetAreaTooNarrow), msgbox::OKOnly, QString());
     return;
   }
   // The target rows must lie inside the rows a ladder may use.
   const int lastTarget = CursorGridRow(ed) + ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom;
   if (lastTarget >= kLadderRowLimit) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation, QString());
     return;
   }
   if (RecordBlockOverwriteUndo(ed, QStringLiteral("O"))) {

@@ -20,6 +20,7 @@
 #include "editor/ladderview/ladderview.h"
 #include "platform/vb.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -35,14 +36,14 @@ bool ValidateRowRange(Editor& ed, MdrState& s, const MdrInput& in) {
   const QString fromText = in.strRowFrom.trimmed();
   const QString toText = in.strRowTo.trimmed();
   if (fromText.isEmpty() && toText.isEmpty()) {
-    ShowMessage(GetResText(5000), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextRangeBothEmpty), msgbox::Exclamation);
     return false;
   }
   const int length = ed.ladder.intLadderLength;
   int from = fromText.isEmpty() ? 0 : TextToInteger(fromText);
   int to = toText.isEmpty() ? length - 1 : TextToInteger(toText);
   if (from < 0 || from >= length) {
-    ShowMessage(GetResText(5001), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextRowOutOfRange), msgbox::Exclamation);
     return false;
   }
   if (to >= length) to = length - 1;
@@ -75,25 +76,25 @@ bool ValidateClassRange(Editor& ed, MdrState& s, const MdrInput& in, int c) {
   if (!low && !high && !target) return true;
   if (!low) {
     if (!high) {
-      ShowMessage(GetResText(5011), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextNoAssignmentInSource), msgbox::Exclamation);
       return false;
     }
     low = high;
   }
   if (!high) high = low;
   if (!target) {
-    ShowMessage(GetResText(5010), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNoAssignmentAtDestination), msgbox::Exclamation);
     return false;
   }
   if (*target == *low) {
-    ShowMessage(GetResText(5003), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextSourceIsDestination), msgbox::Exclamation);
     return false;
   }
   if (*high < *low) {
     // The number typed as Low still maps to the number typed as Target.
     *target = *target + *high - *low;
     if (*target < 0) {
-      ShowMessage(GetResText(5004), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextDestinationLowOut), msgbox::Exclamation);
       return false;
     }
     std::swap(*low, *high);
@@ -102,13 +103,13 @@ bool ValidateClassRange(Editor& ed, MdrState& s, const MdrInput& in, int c) {
   // up): their nicknames and marks are kept apart from the others.
   const bool special = letter == u'M' || letter == u'D';
   if (special && *low < kFirstSpecial && *high >= kFirstSpecial) {
-    ShowMessage(GetResText(5011), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNoAssignmentInSource), msgbox::Exclamation);
     return false;
   }
   const int64_t lastTarget = static_cast<int64_t>(*high) + *target - *low;
   if (!CheckDeviceRange(ed, QString(letter), lastTarget) ||
       (special && *target < kFirstSpecial && lastTarget >= kFirstSpecial)) {
-    ShowMessage(GetResText(5005), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextDestinationHighOut), msgbox::Exclamation);
     return false;
   }
   r.blnSelected = true;
@@ -293,7 +294,7 @@ void RunReplace(Editor& ed, MdrState& s) {
     }
   }
   if (s.intReplacedCount == 0) {
-    ShowMessage(GetResText(4367), msgbox::Information);
+    ShowMessage(GetResText(kTextCannotFindMore), msgbox::Information);
   } else {
     if (s.handling != MdrNicknames::Leave) {
       CopyNicknamesToWork(ed);
@@ -309,7 +310,7 @@ void RunReplace(Editor& ed, MdrState& s) {
   }
   RecordReplaceAllUndo(ed, 3, 0, 0);
   if (s.intReplacedCount > 0)
-    ShowMessage(GetResText(4365) + QString::number(s.intReplacedCount) + GetResText(4366), msgbox::Information);
+    ShowMessage(GetResText(kTextTotalNumberExecution) + QString::number(s.intReplacedCount) + GetResText(kTextReplacement), msgbox::Information);
 }
 
 }  // namespace
@@ -336,7 +337,7 @@ bool MdrOk(Editor& ed, MdrState& s, const MdrInput& in) {
   }
   if (!any) {
     ed.assembly.blnAllowSpecialDev = keptSpecial;
-    ShowMessage(GetResText(5006), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNoAssignmentToReplace), msgbox::Exclamation);
     return false;
   }
   s.handling = in.handling;

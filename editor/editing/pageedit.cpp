@@ -16,6 +16,7 @@
 #include "editor/ladderview/pagetabs.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -63,7 +64,7 @@ void MarkCommentAsPage(Editor& ed, int16_t row) {
 bool PageAdd(Editor& ed, const LabelPrompt& ask) {
   const int16_t row = CursorGridRow(ed);
   if (!IsLadderRow(row) || BranchBlockTop(ed, 0, row) != row) {
-    ShowMessage(GetResText(1266), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextSetLabelHeaderNet), msgbox::Exclamation);
     return false;
   }
   if (!IsCommentRow(ed, row))
@@ -77,7 +78,7 @@ bool PageAdd(Editor& ed, const LabelPrompt& ask) {
 
 bool UnmarkPage(Editor& ed, int16_t row) {
   if (!IsCommentRow(ed, row) || !ed.ladder.udtOcfCells[size_t(row)].operand.startsWith(u'#')) {
-    ShowMessage(GetResText(1267), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNotLabelNotRemove), msgbox::Exclamation);
     return false;
   }
   RecordNetCommentUndo(ed, row);

@@ -6,6 +6,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/editing/marks.h"
@@ -26,7 +27,7 @@ int16_t MarkedRows(const LadderState& e) { return static_cast<int16_t>(e.intMark
 // True when n more rows fit in the rows a ladder may use; else "Over range!".
 bool RowsFit(Editor& ed, int n) {
   if (ed.ladder.intLadderLength + n <= kLadderRowLimit) return true;
-  ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
+  ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation, QString());
   return false;
 }
 
@@ -38,13 +39,13 @@ bool MarkInsideGrid(const LadderState& e) {
 
 void CopyMarkedLines(Editor& ed, bool recordUndo) {
   if (ed.ladder.blnBlockMark != 0) {
-    ShowMessage(GetResText(4342), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextLineMarkForCopy), msgbox::OKOnly, QString());
     return;
   }
   if (ed.ladder.blnLineMark == 0 || !MarkInsideGrid(ed.ladder)) return;
   const int16_t d = Destination(ed);
   if (d >= ed.ladder.intMarkRowFrom && d <= ed.ladder.intMarkRowTo) {
-    ShowMessage(GetResText(4340), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextRowsCopyOverlap), msgbox::OKOnly, QString());
     return;
   }
   const int16_t n = MarkedRows(ed.ladder);
@@ -63,13 +64,13 @@ void CopyMarkedLines(Editor& ed, bool recordUndo) {
 
 void MoveMarkedLines(Editor& ed, bool recordUndo) {
   if (ed.ladder.blnBlockMark != 0) {
-    ShowMessage(GetResText(4343), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextLineMarkForMove), msgbox::OKOnly, QString());
     return;
   }
   if (ed.ladder.blnLineMark == 0 || !MarkInsideGrid(ed.ladder)) return;
   const int16_t d = Destination(ed);
   if (d >= ed.ladder.intMarkRowFrom && d <= ed.ladder.intMarkRowTo) {
-    ShowMessage(GetResText(4341), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextRowsMoveOverlap), msgbox::OKOnly, QString());
     return;
   }
   const int16_t n = MarkedRows(ed.ladder);
@@ -90,9 +91,9 @@ void ExportMarkedLines(Editor& ed) {
     CopyRowsToRowBuffer(ed);
     ClearMark(ed);
   } else if (ed.ladder.blnBlockMark != 0) {
-    ShowMessage(GetResText(4348), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextLineMarkForExport), msgbox::OKOnly, QString());
   } else {
-    ShowMessage(GetResText(4337), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextNoValidMarkedArea), msgbox::OKOnly, QString());
   }
 }
 
@@ -100,7 +101,7 @@ void ImportRows(Editor& ed) {
   EditState& e = ed.edit;
   if (e.intRowBufCount <= 0 || e.udtRowBufContacts.size() < static_cast<size_t>(e.intRowBufCount) ||
       e.udtRowBufOcf.size() < static_cast<size_t>(e.intRowBufCount)) {
-    ShowMessage(GetResText(4349), msgbox::OKOnly, QString());
+    ShowMessage(GetResText(kTextNotExportPartProgram), msgbox::OKOnly, QString());
     return;
   }
   const int16_t n = e.intRowBufCount;

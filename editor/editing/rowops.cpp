@@ -9,6 +9,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
@@ -68,7 +69,7 @@ bool InsertRows(Editor& ed, int16_t column, int16_t row, int16_t n, bool recordU
   if (n <= 0 || row < 0 || row > ed.ladder.intLadderLength) return false;
   // The opened rows must fit in the rows a ladder may use.
   if (ed.ladder.intLadderLength + n > kLadderRowLimit) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation, QString());
     return false;
   }
   if (recordUndo) RecordInsertRowsUndo(ed, column, row, n);
@@ -157,7 +158,7 @@ void InsertRowBelowCursor(Editor& ed) {
   LadderViewState& v = ed.view;
   const int16_t d = CursorGridRow(ed);
   if (ed.ladder.intLadderLength >= kLadderRowLimit) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation, QString());
     return;
   }
   if (d == 0) {
@@ -222,7 +223,7 @@ void DeleteElementAtCursor(Editor& ed) {
   const typLadderRow& out = ed.ladder.udtOcfCells[row];
   if (out.code == 0) return;
   if (out.code == 'J' || out.code == 'j') {
-    ShowMessage(GetResText(8754), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextJumpTagChanged), msgbox::Exclamation, QString());
     return;
   }
   if (out.code == 'U' && IsNetCommentRow(ed, row)) {
@@ -296,11 +297,11 @@ void FastEntry(Editor& ed) {
     if (!PageHasMissingNumbers(ed, static_cast<int16_t>(first), static_cast<int16_t>(last))) continue;
     SetVScroll1Value(ed, first);
     if (EditMissingNumbers(ed, static_cast<int16_t>(first), static_cast<int16_t>(last))) {
-      ShowMessage(GetResText(6228), msgbox::OKOnly, QString());
+      ShowMessage(GetResText(kTextQuitQuickInputMode), msgbox::OKOnly, QString());
       return;
     }
   }
-  ShowMessage(GetResText(6229), msgbox::OKOnly, QString());
+  ShowMessage(GetResText(kTextQuickInputModeComponent), msgbox::OKOnly, QString());
 }
 
 void EditElementAtCursor(Editor& ed) {

@@ -8,6 +8,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undo_internal.h"
@@ -148,7 +149,7 @@ void ShiftRowStepTexts(Editor& ed, int16_t row) {
   } else if (letter == QLatin1String("Z")) {
     const int K = r.intKind > 0 ? r.intKind : 0;
     if (L + K > kLadderRowLimit) {
-      ShowMessage(GetResText(8512), 48, QString());
+      ShowMessage(GetResText(kTextOverRange), 48, QString());
       return;
     }
     PushStepTexts(ed, row, static_cast<int16_t>(K), -1);

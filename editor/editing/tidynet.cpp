@@ -18,6 +18,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "platform/messagebox.h"
 #include "editor/core/gridcells.h"
+#include "editor/core/textids.h"
 
 namespace {
 
@@ -148,7 +149,7 @@ bool GatherWrappedRows(Editor& ed, TidyWork& work, int16_t first, int16_t& end, 
     work.W = static_cast<int16_t>(column + width);
     if (tags != 0 && tags != height) {
       // A segment that continues carries a tag in every row.
-      ShowMessage(GetResText(8736), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextErrorNotFoundJump), msgbox::Exclamation);
       return false;
     }
     if (tags == 0) {
@@ -168,7 +169,7 @@ bool GatherWrappedRows(Editor& ed, TidyWork& work, int16_t first, int16_t& end, 
     }
     const int next = NextSegmentStart(ed, segFirst, height);
     if (next < 0 || next + height > kLadderRows) {
-      ShowMessage(GetResText(8736), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextErrorNotFoundJump), msgbox::Exclamation);
       return false;
     }
     segFirst = next;

@@ -17,6 +17,7 @@
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
+#include "editor/core/textids.h"
 #include "editor/files/roles.h"
 #include "editor/editing/roles.h"
 
@@ -406,14 +407,14 @@ QString UndoActionText(Editor& ed, int32_t slot) {
 
 QString UndoButtonTip(Editor& ed, bool atPosition) {
   const int32_t slot = atPosition ? ed.edit.lngUndoPos : PrevUndoSlot(ed);
-  if (Rec(ed, slot).intGroup == -1) return GetResText(8488);
-  return GetResText(8488) + QLatin1Char(' ') + UndoActionText(ed, slot);
+  if (Rec(ed, slot).intGroup == -1) return GetResText(kTextUndo);
+  return GetResText(kTextUndo) + QLatin1Char(' ') + UndoActionText(ed, slot);
 }
 
 QString RedoButtonTip(Editor& ed) {
   const int32_t slot = ed.edit.lngUndoPos;
-  if (Rec(ed, slot).intGroup == -1) return GetResText(8489);
-  return GetResText(8489) + QLatin1Char(' ') + UndoActionText(ed, slot);
+  if (Rec(ed, slot).intGroup == -1) return GetResText(kTextRedo);
+  return GetResText(kTextRedo) + QLatin1Char(' ') + UndoActionText(ed, slot);
 }
 
 // ---- Capacity --------------------------------------------------------------
@@ -444,7 +445,7 @@ int32_t UndoRecordsForArea(const Editor& ed, const QString& code, int16_t colFro
 int16_t ConfirmUndoRecords(Editor& ed, int32_t records) {
   if (RecordingSuppressed(ed)) return 0;
   if (UndoRecordsFit(records + RecordsInOpenGroups(ed))) return 0;
-  const int answer = ShowMessage(GetResText(8490), 1, QString());
+  const int answer = ShowMessage(GetResText(kTextCannotUndoSure), 1, QString());
   if (answer == 1) {
     // The edit goes on unrecorded: older records would point at cells and
     // rows that it changes.

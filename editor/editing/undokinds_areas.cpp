@@ -5,6 +5,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/comparegrid.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/marks.h"
@@ -235,7 +236,7 @@ bool RecordBlockOverwriteUndo(Editor& ed, const QString& code) {
   const int16_t ec = static_cast<int16_t>((ed.view.intCursorCol + ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom) % 11);
   const int16_t er = static_cast<int16_t>(sr + ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom);
   if (CompareContactCutByRect(ed, sc, sr, ec, er)) {
-    ShowMessage(GetResText(8612), 48, QString());
+    ShowMessage(GetResText(kTextCompareContactNotFull), 48, QString());
     return false;
   }
   if (RecordingSuppressed(ed)) return true;
@@ -260,7 +261,7 @@ bool RecordAreaUndo(Editor& ed, const QString& code, int16_t colFrom, int16_t ro
   if (CompareContactCutByRect(ed, colFrom, rowFrom, colTo, rowTo)) {
     colFrom = 0;
     if (CompareContactCutByRect(ed, colFrom, rowFrom, colTo, rowTo)) {
-      ShowMessage(GetResText(8612), 48, QString());
+      ShowMessage(GetResText(kTextCompareContactNotFull), 48, QString());
       return false;
     }
   }

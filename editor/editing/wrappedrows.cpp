@@ -11,6 +11,7 @@
 #include "editor/editing/editstate.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
+#include "editor/core/textids.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/undokinds.h"
 #include "editor/translate/networktable.h"
@@ -129,7 +130,7 @@ int16_t InsertRowsWithJumpTags(Editor& ed, int16_t column, int16_t row, int16_t 
   const int S0 = HoldsJumpTag(ed, row) ? WrappedNetworkStart(ed, 0, row) : row;
   if (!HoldsJumpTag(ed, row) || row == S0) {
     if (ed.ladder.intLadderLength + count > kLadderRowLimit) {
-      ShowMessage(GetResText(8512), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
       return 0;
     }
     return InsertRows(ed, column, row, count, true) ? count : static_cast<int16_t>(0);
@@ -138,7 +139,7 @@ int16_t InsertRowsWithJumpTags(Editor& ed, int16_t column, int16_t row, int16_t 
   if (!WrappedGeometry(ed, row, g)) return 0;
   const int added = g.s * count;
   if (ed.ladder.intLadderLength + added > kLadderRowLimit || g.L + added >= kLadderRows) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     return 0;
   }
   int p = (row - g.S) % g.h;

@@ -12,6 +12,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/entry/entryframe.h"
 #include "editor/editing/insertmode.h"
@@ -73,14 +74,14 @@ bool CompDetailChanged(Editor& ed, const QString& text, const CompDetails& d) {
 
 bool CheckContactOperand(Editor& ed, const QString& text) {
   const QString t = text.trimmed().toUpper();
-  if (t.size() == 1) return Refuse(4001);
+  if (t.size() == 1) return Refuse(kTextUseCharacterComponentNumber);
   const QChar l = t.isEmpty() ? QChar() : t[0];
   if (l == u'S') return ValidateOperandText(ed, t);
   if (l == u'X' || l == u'Y' || l == u'M' || l == u'T' || l == u'C') {
-    if (ed.assembly.intCurOperandKind == kOpKindStep) return Refuse(6044);
+    if (ed.assembly.intCurOperandKind == kOpKindStep) return Refuse(kTextLegalComponentType);
     return ValidateOperandText(ed, t);
   }
-  return Refuse(6045);
+  return Refuse(kTextLegalComponentTypeX);
 }
 
 bool ContactEntryCommit(Editor& ed, const QString& textIn, const CompDetails& d) {
@@ -136,7 +137,7 @@ int CoilKindOf(const QString& secondText) {
 
 bool CheckCoilOperand(Editor& ed, const QString& operandIn, int coilKind) {
   const QString operand = operandIn.trimmed().toUpper();
-  if (operand.size() == 1) return Refuse(4001);
+  if (operand.size() == 1) return Refuse(kTextUseCharacterComponentNumber);
   const int message = 6038 + std::clamp(coilKind, 0, 3);
   const QChar l = operand.isEmpty() ? QChar() : operand[0];
   if (l == u'Y' || l == u'M') return ValidateOperandText(ed, operand);
@@ -201,25 +202,25 @@ OutputCheck CheckOutputText(Editor& ed, const QString& text) {
   const QChar l = w0.isEmpty() ? QChar() : w0[0];
   if (l == u'Y' || l == u'M' || l == u'S') {
     ed.assembly.blnAllowSpecialDev = -1;
-    if (ValidateOperandText(ed, w0) && !w1.isEmpty()) message = GetResText(6048);
+    if (ValidateOperandText(ed, w0) && !w1.isEmpty()) message = GetResText(kTextOutNoSettingValue);
   } else if (l == u'T' || l == u'C') {
     ed.assembly.blnAllowSpecialDev = 0;
     if (ValidateOperandText(ed, w0)) {
       if (w1.isEmpty()) {
-        message = GetResText(6049);
+        message = GetResText(kTextOutNeedsSettingValue);
       } else if (w1.startsWith(u'K')) {
         ed.assembly.blnOperand32 = IsCounter32(w0) ? -1 : 0;
         ed.assembly.strFunClass.clear();
-        if (!ValidateOperandText(ed, w1)) message = GetResText(ed.assembly.blnOperand32 ? 6051 : 6050);
+        if (!ValidateOperandText(ed, w1)) message = GetResText(ed.assembly.blnOperand32 ? kTextLegalKCounter32 : kTextLegalKTimerCounter);
       } else if (w1.startsWith(u'D')) {
-        if (!ValidateOperandText(ed, w1)) message = GetResText(6052);
+        if (!ValidateOperandText(ed, w1)) message = GetResText(kTextLegalDTimerCounter);
       } else {
-        message = GetResText(6062);
+        message = GetResText(kTextTimerCounterValue);
         ShowMessage(message, kExclamation);
       }
     }
   } else {
-    message = GetResText(4212);
+    message = GetResText(kTextLegalComponentYM);
     ShowMessage(message, kExclamation);
   }
   r.changed = true;
@@ -241,7 +242,7 @@ bool OutputEntryCommit(Editor& ed, const QString& boxText, const CompDetails& d,
   AssembleLine(ed, QStringLiteral("OUT ") + boxText);
   if (ed.assembly.intAsmError != 0) {
     if (!ed.assembly.strAsmError.isEmpty())
-      ShowMessage(GetResText(6254) + QString::number(ed.assembly.intAsmError) + QStringLiteral("  ") +
+      ShowMessage(GetResText(kTextErrorCode) + QString::number(ed.assembly.intAsmError) + QStringLiteral("  ") +
                       ed.assembly.strAsmError,
                   kExclamation);
     return false;
@@ -290,8 +291,8 @@ bool CompareContactCommit(Editor& ed, const QString& opIn, const QString& a, con
   const QString op1 = a.trimmed().toUpper();
   const QString op2 = b.trimmed().toUpper();
   if (op.isEmpty()) return false;
-  if (!IsCompareOperator(op)) return Refuse(6224, kExclamation);
-  if (op1.isEmpty() || op2.isEmpty()) return Refuse(6046);
+  if (!IsCompareOperator(op)) return Refuse(kTextErrorAppliedInstructionMnemonic, kExclamation);
+  if (op1.isEmpty() || op2.isEmpty()) return Refuse(kTextInputTwoParametersComparison);
   int col = 0, row = 0;
   if (!EntryCursorCell(ed, col, row) || col >= kLadderColumns) return false;
 
@@ -299,16 +300,16 @@ bool CompareContactCommit(Editor& ed, const QString& opIn, const QString& a, con
   QString check;
   if (op.startsWith(u'D')) {
     width = 5;
-    if (col + 4 >= kLadderColumns) return Refuse(8555, kExclamation);
+    if (col + 4 >= kLadderColumns) return Refuse(kTextSpaceNotEnough, kExclamation);
     ed.assembly.blnOperand32 = -1;
     check = QStringLiteral("DLD= ") + op1 + QLatin1Char(' ') + op2;
   } else {
     width = 3;
     ed.assembly.blnOperand32 = 0;
-    if (IsCounter32(op1) || IsCounter32(op2)) return Refuse(8536, kExclamation);
+    if (IsCounter32(op1) || IsCounter32(op2)) return Refuse(kTextCounter32, kExclamation);
     check = QStringLiteral("LD= ") + op1 + QLatin1Char(' ') + op2;
   }
-  if (col + width - 1 >= kLadderColumns) return Refuse(8555, kExclamation);
+  if (col + width - 1 >= kLadderColumns) return Refuse(kTextSpaceNotEnough, kExclamation);
   AssembleLine(ed, check);
   if (ed.assembly.intAsmError != 0) {
     if (!ed.assembly.strAsmError.isEmpty()) ShowMessage(ed.assembly.strAsmError, kExclamation);
@@ -336,7 +337,7 @@ bool CompareContactCommit(Editor& ed, const QString& opIn, const QString& a, con
     if (!RecordBlockOverwriteUndo(ed, QStringLiteral("O"))) return false;
   } else {
     const int16_t n = newCompare ? static_cast<int16_t>(width) : 2;
-    if (!InsertCompareContactSpace(ed, n)) return Refuse(8555, kExclamation);
+    if (!InsertCompareContactSpace(ed, n)) return Refuse(kTextSpaceNotEnough, kExclamation);
   }
 
   if (old32 && width == 3) {

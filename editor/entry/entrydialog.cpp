@@ -16,6 +16,7 @@
 #include "editor/core/options.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/entry/entrystate.h"
 #include "editor/entry/funentry.h"
@@ -135,23 +136,23 @@ bool EntryDialogBase::IsRed(const QWidget* box) { return box->palette().color(QP
 
 void EntryDialogBase::InitSharedTexts() {
   ApplyUiFont(ed_, this);
-  txtCompNickName->setFont(MakeFont(ed_.start.strMonoFontName, FontSizeOfText(1099)));
-  const QFont buttons = MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089));
+  txtCompNickName->setFont(MakeFont(ed_.start.strMonoFontName, FontSizeOfText(kTextMonoFontSize)));
+  const QFont buttons = MakeFont(ed_.start.strUiFontName, FontSizeOfText(kTextButtonFontSize));
   for (QPushButton* b : {cmdOK, cmdReference, cmdCancel}) b->setFont(buttons);
-  fraCompInfo->setTitle(GetResText(8012));
-  lblCompTypeNum->setText(GetResText(8013));
-  lblCompNickName->setText(GetResText(8014));
-  lblCompComment->setText(GetResText(8015));
-  lblCompWireInfo->setText(GetResText(8016));
-  cboCompTypeNum->setToolTip(GetResText(2011));
-  txtCompNickName->setToolTip(GetResText(2010));
-  txtCompComment->setToolTip(GetResText(2012));
-  txtWireInfo->setToolTip(GetResText(2013));
-  cmdOK->setText(GetResText(2001));
-  cmdCancel->setText(GetResText(2002));
-  cmdReference->setText(GetResText(2003));
-  cmdReference->setToolTip(GetResText(2007));
-  fraCompRefer->setTitle(GetResText(8410));
+  fraCompInfo->setTitle(GetResText(kTextComponentDetail));
+  lblCompTypeNum->setText(GetResText(kTextNumber));
+  lblCompNickName->setText(GetResText(kTextNickname));
+  lblCompComment->setText(GetResText(kTextComment));
+  lblCompWireInfo->setText(GetResText(kTextWireInfo));
+  cboCompTypeNum->setToolTip(GetResText(kTextInputComponentNumberHint));
+  txtCompNickName->setToolTip(GetResText(kTextCommentComponentHint));
+  txtCompComment->setToolTip(GetResText(kTextInputNicknameHint));
+  txtWireInfo->setToolTip(GetResText(kTextWireInfoHint));
+  cmdOK->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
+  cmdReference->setText(GetResText(kTextRef));
+  cmdReference->setToolTip(GetResText(kTextBrowseComponentData));
+  fraCompRefer->setTitle(GetResText(kTextLegalNumberRangeAvailable));
   InitValidCompLabels(panel_);
   for (int n = 0; n < kValidCompOptions; ++n)
     lblValidComp[n]->setText(CaptionWithoutMnemonic(panel_.label[n]));
@@ -203,12 +204,12 @@ void EntryDialogBase::cmdReference_Click() {
   const QString tag = cmdReference->property("Tag").toString();
   if (tag == QLatin1String("Reference")) {
     cmdReference->setProperty("Tag", QStringLiteral("CancelReference"));
-    cmdReference->setText(GetResText(2006));
+    cmdReference->setText(GetResText(kTextBack));
     SizeTw(9210, HeightTw(this));
     BuildCompReferPanel();
   } else if (tag == QLatin1String("CancelReference")) {
     cmdReference->setProperty("Tag", QStringLiteral("Reference"));
-    cmdReference->setText(GetResText(2003));
+    cmdReference->setText(GetResText(kTextRef));
     fraCompRefer->hide();
     SizeTw(narrowWidth_, narrowHeight_);
   }
@@ -255,7 +256,7 @@ void EntryDialogBase::SelectValidComp(int n) {
         txtWireInfo->clear();
         txtCompComment->clear();
       }
-      if (list.allUsed) ShowMessage(GetResText(6233), 0);
+      if (list.allUsed) ShowMessage(GetResText(kTextWarningComponentNumberUsed), 0);
     }
   }
   if ((n == 23 || n == 24) && property("Tag").toString() == QLatin1String("Function")) {

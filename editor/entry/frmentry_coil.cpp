@@ -13,6 +13,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/entry/entrycommit.h"
 #include "editor/entry/entrystate.h"
 
@@ -41,8 +42,8 @@ void frmEntry_Coil::Form_Load() {
   blnCompChangeOn_ = true;
   setProperty("HelpContextID", 306);
   InitSharedTexts();
-  setWindowTitle(GetResText(8010));
-  Frame1->setTitle(GetResText(8011));
+  setWindowTitle(GetResText(kTextCoilEntryEdit));
+  Frame1->setTitle(GetResText(kTextCoilType));
   txtWireInfo->hide();
   lblCompWireInfo->hide();
 
@@ -89,7 +90,7 @@ void frmEntry_Coil::cmdOK_Click() {
   if (operand.isEmpty() && !txtCompNickName->text().isEmpty())
     operand = FindCompByNickname(ed_, txtCompNickName->text());
   if (operand.isEmpty()) {
-    ShowMessage(GetResText(6037), 0);
+    ShowMessage(GetResText(kTextEnterComponentNumber), 0);
     return;
   }
   if (!haveRow_) return;

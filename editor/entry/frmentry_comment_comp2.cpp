@@ -23,6 +23,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/entry/entrydialog.h"
 #include "editor/entry/entryframe.h"
@@ -154,28 +155,28 @@ frmEntry_Comment_Comp2::~frmEntry_Comment_Comp2() {
 void frmEntry_Comment_Comp2::Form_Load() {
   setProperty("HelpContextID", kHelpTopic);
   ApplyUiFont(ed_, this);
-  const QFont ui = MakeFont(ed_.start.strUiFontName, FontSizeOfText(1097));
+  const QFont ui = MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText));
   for (QWidget* w : {static_cast<QWidget*>(lblCompNum), static_cast<QWidget*>(cbUsing),
                      static_cast<QWidget*>(cbOK), static_cast<QWidget*>(cbCancel)})
     w->setFont(ui);
-  setWindowTitle(GetResText(8020));
-  lblCompNum->setText(GetResText(8537) + QStringLiteral(":"));
-  cbUsing->setText(GetResText(8552));
-  cbOK->setText(GetResText(2001));
-  cbCancel->setText(GetResText(2002));
-  mnuCut->setText(GetResText(1044));
-  mnuCopy->setText(GetResText(1036));
-  mnuPaste->setText(GetResText(1037));
-  mnuSelectAll->setText(GetResText(8338));
+  setWindowTitle(GetResText(kTextComponentInformationInput));
+  lblCompNum->setText(GetResText(kTextComponentNumberLabel) + QStringLiteral(":"));
+  cbUsing->setText(GetResText(kTextUsing));
+  cbOK->setText(GetResText(kTextOk));
+  cbCancel->setText(GetResText(kTextCancel));
+  mnuCut->setText(GetResText(kTextCutClipboard));
+  mnuCopy->setText(GetResText(kTextCopyClipboard));
+  mnuPaste->setText(GetResText(kTextPasteClipboard));
+  mnuSelectAll->setText(GetResText(kTextSelectAll));
   // The resource string itself, without the text override.
-  mnuFileSaveAs->setText(StringTableText(1045));
+  mnuFileSaveAs->setText(StringTableText(kTextSaveAs));
 
   // The grid: its font gives the letter width, the unit of the columns.
   const QFont fixed = MakeFont(ed_.start.strFixedFontName, kGridFontPoints);
   MSFlexGrid1->setFont(fixed);
   tbEdit->setFont(fixed);
   letterWidth_ = twips::FromPixels(QFontMetrics(fixed).horizontalAdvance(QLatin1Char('X')));
-  MSFlexGrid1->setHorizontalHeaderLabels({GetResText(8013), GetResText(8014), GetResText(8015), QString()});
+  MSFlexGrid1->setHorizontalHeaderLabels({GetResText(kTextNumber), GetResText(kTextNickname), GetResText(kTextComment), QString()});
   int gridWidth = 250;
   for (int c = 0; c < kCommentTableColumns; ++c) {
     MSFlexGrid1->setColumnWidth(c, twips::ToPixels(kColumnLetters[c] * letterWidth_));
@@ -225,8 +226,8 @@ void frmEntry_Comment_Comp2::ShowCompClass(const QString& choice) {
   MSFlexGrid1->hide();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   MSFlexGrid1->clearContents();
-  MSFlexGrid1->setHorizontalHeaderLabels({GetResText(8013), GetResText(8014), GetResText(8015),
-                                          CommentTableHasWiring(text) ? GetResText(8016) : QString()});
+  MSFlexGrid1->setHorizontalHeaderLabels({GetResText(kTextNumber), GetResText(kTextNickname), GetResText(kTextComment),
+                                          CommentTableHasWiring(text) ? GetResText(kTextWireInfo) : QString()});
   const std::vector<CommentTableRow> rows =
       CommentTableRows(ed_, work_, text, ed_.devices.intCompUsingCheck == 1);
   MSFlexGrid1->setRowCount(static_cast<int>(rows.size()));
@@ -368,7 +369,7 @@ void frmEntry_Comment_Comp2::PasteCells() {
     SetCell(cell.row, cell.col, cell.text);
     StoreGridRow(cell.row);
   }
-  if (refused) ShowMessage(GetResText(8547), msgbox::Exclamation);
+  if (refused) ShowMessage(GetResText(kTextOutRange), msgbox::Exclamation);
   MSFlexGrid1->show();
   QApplication::restoreOverrideCursor();
 }
@@ -408,7 +409,7 @@ void frmEntry_Comment_Comp2::cbOK_Click() {
 
 bool frmEntry_Comment_Comp2::AskToQuit() {
   if (!blnTableChanged_) return true;
-  return ShowMessage(GetResText(6042), msgbox::YesNo | msgbox::Exclamation) == msgbox::Yes;
+  return ShowMessage(GetResText(kTextQuitChangedAsk), msgbox::YesNo | msgbox::Exclamation) == msgbox::Yes;
 }
 
 void frmEntry_Comment_Comp2::cbCancel_Click() {

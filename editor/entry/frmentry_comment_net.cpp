@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/entry/entrystate.h"
 #include "editor/entry/netcmtentry.h"
@@ -46,13 +47,13 @@ void frmEntry_Comment_Net::Form_Load() {
   setProperty("HelpContextID", 307);
   InitSharedTexts();
   fraCompInfo->hide();
-  setWindowTitle(GetResText(8030));
-  Label1->setText(GetResText(8031));
-  Label1->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1097)));
-  const QFont mono = MakeFont(ed_.start.strMonoFontName, FontSizeOfText(1099));
+  setWindowTitle(GetResText(kTextNetCommentEntry));
+  Label1->setText(GetResText(kTextEnterNetCommentContents));
+  Label1->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText)));
+  const QFont mono = MakeFont(ed_.start.strMonoFontName, FontSizeOfText(kTextMonoFontSize));
   for (QLineEdit* box : txtNetCmt) {
     box->setMaxLength(kBoxChars);
-    box->setToolTip(GetResText(2009));
+    box->setToolTip(GetResText(kTextCommentNetHint));
     box->setFont(mono);
   }
   SizeTw(narrowWidth_, narrowHeight_);

@@ -9,6 +9,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/entry/entrycommit.h"
 #include "editor/entry/entrystate.h"
 #include "editor/ladderview/viewstate.h"
@@ -26,7 +27,7 @@ void frmEntry_Contact::Form_Load() {
   setProperty("HelpContextID", 305);
   blnCompChangeOn_ = true;
   InitSharedTexts();
-  setWindowTitle(GetResText(8040));
+  setWindowTitle(GetResText(kTextContactEntryEdit));
   txtWireInfo->hide();
   lblCompWireInfo->hide();
 
@@ -54,7 +55,7 @@ void frmEntry_Contact::cmdOK_Click() {
   QString text = cboCompTypeNum->currentText().trimmed().toUpper();
   if (text.isEmpty() && !txtCompNickName->text().isEmpty()) text = FindCompByNickname(ed_, txtCompNickName->text());
   if (text.isEmpty()) {
-    ShowMessage(GetResText(6037), 0);
+    ShowMessage(GetResText(kTextEnterComponentNumber), 0);
     return;
   }
   if (!haveCell_) return;

@@ -16,6 +16,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/entry/entrycommit.h"
 #include "editor/entry/entrystate.h"
 #include "editor/instructions/assembler.h"
@@ -78,11 +79,11 @@ void frmEntry_Contact_Compare::Form_Load() {
   setProperty("HelpContextID", 311);
   blnNewCompare_ = false;
   InitSharedTexts();
-  setWindowTitle(GetResText(8060));
-  fraCC->setTitle(GetResText(8559));
-  fraPar->setTitle(GetResText(8061));
-  chk32bits->setText(GetResText(2030));
-  for (auto* b : cmdParReference) b->setText(GetResText(2003));
+  setWindowTitle(GetResText(kTextNumberContactEntry));
+  fraCC->setTitle(GetResText(kTextCompareContactInstruction));
+  fraPar->setTitle(GetResText(kTextParameter));
+  chk32bits->setText(GetResText(kText32Bit));
+  for (auto* b : cmdParReference) b->setText(GetResText(kTextRef));
   for (const char* op : kOperators) cboCC->addItem(QString::fromLatin1(op));
   cboCC->setEditText(QString());
 
@@ -125,7 +126,7 @@ void frmEntry_Contact_Compare::Form_Load() {
 }
 
 void frmEntry_Contact_Compare::CollapseCompareForm() {
-  for (auto* b : cmdParReference) b->setText(GetResText(2003));
+  for (auto* b : cmdParReference) b->setText(GetResText(kTextRef));
   SizeTw(kCompareWidth, kStructuredHeight);
   fraCompRefer->hide();
   fraCompInfo->hide();
@@ -161,13 +162,13 @@ void frmEntry_Contact_Compare::cmdParReference_Click(int index) {
   }
   ed_.assembly.intCurOperandKind = kOpKindWordSource;
   ed_.entry.intCurParIndex = static_cast<int16_t>(index);
-  if (cmdParReference[index]->text() == GetResText(2006)) {
+  if (cmdParReference[index]->text() == GetResText(kTextBack)) {
     CollapseCompareForm();
     blnParDetailMode_ = false;
     txtPar[index]->setEnabled(true);
     return;
   }
-  cmdParReference[index]->setText(GetResText(2006));
+  cmdParReference[index]->setText(GetResText(kTextBack));
   fraCompRefer->show();
   SizeTw(9210, HeightTw(this));
   BuildCompReferPanel();
@@ -284,7 +285,7 @@ void frmEntry_Contact_Compare::cmdOK_Click() {
   QString op, a, b;
   if (!structured_) {
     if (!SplitCompareLine(tbCC->text(), op, a, b)) {
-      ShowMessage(GetResText(6046), 0);
+      ShowMessage(GetResText(kTextInputTwoParametersComparison), 0);
       return;
     }
   } else {

@@ -18,6 +18,7 @@
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/entry/entrycommit.h"
 #include "editor/entry/entryframe.h"
@@ -40,8 +41,8 @@ constexpr int16_t kKindPointer = 93;
 constexpr int kOptionDecimal = 25;
 constexpr int kOptionHex = 26;
 
-QString Back() { return GetResText(2006); }
-QString Ref() { return GetResText(2003); }
+QString Back() { return GetResText(kTextBack); }
+QString Ref() { return GetResText(kTextRef); }
 
 bool IsLabelName(const QString& name) { return name == QLatin1String("I") || name == QLatin1String("P"); }
 
@@ -108,15 +109,15 @@ frmEntry_Fun::frmEntry_Fun(Editor& ed, QWidget* parent) : EntryDialogBase(ed, pa
 void frmEntry_Fun::Form_Load() {
   setProperty("HelpContextID", kHelpAtLoad);
   InitSharedTexts();
-  setWindowTitle(GetResText(8070));
-  Frame1->setTitle(GetResText(8071));
-  txtFunNam->setToolTip(GetResText(4052));
-  fraSelectFunNam->setTitle(GetResText(8444));
-  lblTip_FunClass->setText(GetResText(8446));
-  lblTip_FunName->setText(GetResText(8445));
-  fraPar->setTitle(GetResText(8061));
+  setWindowTitle(GetResText(kTextInstructionRefEntry));
+  Frame1->setTitle(GetResText(kTextInstructionName));
+  txtFunNam->setToolTip(GetResText(kTextAppliedNameKeyboardHint));
+  fraSelectFunNam->setTitle(GetResText(kTextAppliedInstructionNameInput));
+  lblTip_FunClass->setText(GetResText(kTextClass));
+  lblTip_FunName->setText(GetResText(kTextName));
+  fraPar->setTitle(GetResText(kTextParameter));
   lblVZ->setText(QStringLiteral("VZ"));
-  const QFont buttons = MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089));
+  const QFont buttons = MakeFont(ed_.start.strUiFontName, FontSizeOfText(kTextButtonFontSize));
   cmdFunNamReference->setFont(buttons);
   for (QPushButton* b : cmdParReference) b->setFont(buttons);
   setProperty("Tag", QStringLiteral("Function"));
@@ -145,7 +146,7 @@ void frmEntry_Fun::Form_Load() {
 
   lstFunClass->clear();
   for (const FunGroup& g : FunGroups(ed_)) lstFunClass->addItem(GetResText(g.textNumber));
-  lstFunClass->setToolTip(GetResText(4050));
+  lstFunClass->setToolTip(GetResText(kTextSelectClassAppliedInstruction));
   lstFunNam->setToolTip(QString());
 
   ResetCheckBoxes();
@@ -273,7 +274,7 @@ void frmEntry_Fun::lstFunClass_Click(const QString& text) {
   groupNo_ = FunGroupOfText(ed_, text);
   lstFunNam->clear();
   lstFunNam->addItems(FunGroupNames(ed_, groupNo_));
-  lstFunNam->setToolTip(GetResText(4051));
+  lstFunNam->setToolTip(GetResText(kTextSelectNameAppliedInstruction));
 }
 
 void frmEntry_Fun::lstFunNam_Click(const QString& text) {
@@ -289,7 +290,7 @@ void frmEntry_Fun::lstFunNam_Click(const QString& text) {
   } else if (IsUnconditionalName(name)) {
     int col = 0, row = 0;
     if (EntryCursorCell(ed_, col, row) && RowHasConditionContact(ed_, row)) {
-      ShowMessage(GetResText(4080), 0);
+      ShowMessage(GetResText(kTextAppliedNoCondition), 0);
       return;
     }
   } else if (name == QLatin1String("HSCS") || name == QLatin1String("HSCR") || name == QLatin1String("HSZ") ||
@@ -305,9 +306,9 @@ void frmEntry_Fun::lstFunNam_Click(const QString& text) {
     const bool p = FunHasPulseForm(ed_, name);
     chkDouble->setEnabled(d);
     chkPulse->setEnabled(p);
-    if (d) chkDouble->setToolTip(GetResText(4053));
+    if (d) chkDouble->setToolTip(GetResText(kTextDoubleWordHint));
     else SetCheck(chkDouble, false);
-    if (p) chkPulse->setToolTip(GetResText(4054));
+    if (p) chkPulse->setToolTip(GetResText(kTextPulseHint));
     else SetCheck(chkPulse, false);
   }
   txtFunNam->setText(ComposeFunMnemonic());
@@ -316,7 +317,7 @@ void frmEntry_Fun::lstFunNam_Click(const QString& text) {
 QString frmEntry_Fun::ComposeFunMnemonic() {
   QString m = baseName_.trimmed().toUpper();
   if (m.isEmpty()) {
-    ShowMessage(GetResText(4030), 0);
+    ShowMessage(GetResText(kTextInputMnemonic), 0);
     strCurMnemonic_.clear();
     return QString();
   }
@@ -324,17 +325,17 @@ QString frmEntry_Fun::ComposeFunMnemonic() {
   if (chkPulse->isChecked()) m += QStringLiteral("P");
   strCurMnemonic_ = m;
   if (LookUpFunName(ed_, m)) ShowOperandSlots(m);
-  else ShowMessage(GetResText(4031), 0);
+  else ShowMessage(GetResText(kTextMnemonicWrong), 0);
   return m;
 }
 
 void frmEntry_Fun::chkDouble_Click() {
-  if (chkDouble->isEnabled()) chkDouble->setToolTip(GetResText(4053));
+  if (chkDouble->isEnabled()) chkDouble->setToolTip(GetResText(kTextDoubleWordHint));
   if (!guard_) txtFunNam->setText(ComposeFunMnemonic());
 }
 
 void frmEntry_Fun::chkPulse_Click() {
-  if (chkPulse->isEnabled()) chkPulse->setToolTip(GetResText(4054));
+  if (chkPulse->isEnabled()) chkPulse->setToolTip(GetResText(kTextPulseHint));
   if (!guard_) txtFunNam->setText(ComposeFunMnemonic());
 }
 
@@ -344,15 +345,15 @@ void frmEntry_Fun::cmdParReference_Click(int i) {
   if (i < 0 || i >= kFunOperandBoxes) return;
   ed_.entry.intCurParIndex = static_cast<int16_t>(i);
   if (ed_.assembler.intFunNo < 0 && ed_.assembly.strFunClass != QLatin1String("SFUN")) {
-    ShowMessage(GetResText(4031), 0);
+    ShowMessage(GetResText(kTextMnemonicWrong), 0);
     return;
   }
   if (txtFunNam->text().trimmed().isEmpty()) {
-    ShowMessage(GetResText(4030), 0);
+    ShowMessage(GetResText(kTextInputMnemonic), 0);
     return;
   }
   if (i == 4 && txtPar[2]->text().trimmed().isEmpty()) {
-    ShowMessage(GetResText(4060), 0);
+    ShowMessage(GetResText(kTextInputThirdParameter), 0);
     return;
   }
   if (NameListOpen()) cmdFunNamReference_Click();

@@ -8,6 +8,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/entry/entrycommit.h"
 #include "editor/entry/entrystate.h"
@@ -42,10 +43,10 @@ void frmEntry_Fun_Pre::Form_Load() {
   setProperty("HelpContextID", 906);
   InitSharedTexts();
   fraCompInfo->hide();
-  setWindowTitle(GetResText(8072));
-  Label1->setText(GetResText(8073));
-  Label1->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1097)));
-  cmdReference->setToolTip(GetResText(2008));
+  setWindowTitle(GetResText(kTextAppliedInstructionEntryEdit));
+  Label1->setText(GetResText(kTextAppliedInputHint));
+  Label1->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText)));
+  cmdReference->setToolTip(GetResText(kTextAppliedInstructionReference));
   SizeTw(narrowWidth_, narrowHeight_);
   PlaceAtCursor(2);
 

@@ -17,6 +17,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/entry.h"
 #include "editor/entry/entrycommit.h"
 #include "editor/entry/entrystate.h"
@@ -61,7 +62,7 @@ frmEntry_Out2::frmEntry_Out2(Editor& ed, QWidget* parent) : EntryDialogBase(ed, 
 void frmEntry_Out2::Form_Load() {
   setProperty("HelpContextID", 310);
   InitSharedTexts();
-  setWindowTitle(GetResText(8080));
+  setWindowTitle(GetResText(kTextYmsCounterTimerEdit));
   blnCompChangeOn_ = true;
   blnOkEnabled_ = true;
   SaveOutputCell();
@@ -75,7 +76,7 @@ void frmEntry_Out2::Form_Load() {
   }
   SetNumberText(text);
   strLoadedText_ = cboCompTypeNum->currentText();
-  txtToolTip->setPlainText(GetResText(8564));
+  txtToolTip->setPlainText(GetResText(kTextTimerCounterValueExample));
   {
     const int inner = txtToolTip->width() - 2 * txtToolTip->frameWidth() - 8;
     const QRect text = txtToolTip->fontMetrics().boundingRect(QRect(0, 0, inner, 1 << 16), Qt::TextWordWrap,
@@ -130,7 +131,7 @@ void frmEntry_Out2::cmdOK_Click() {
   if (!blnOkEnabled_) return;
   const QString box = cboCompTypeNum->currentText();
   if (box.size() == 1) {
-    ShowMessage(GetResText(4001), 0);
+    ShowMessage(GetResText(kTextUseCharacterComponentNumber), 0);
     return;
   }
   TokenizeILLine(ed_, box);
@@ -138,7 +139,7 @@ void frmEntry_Out2::cmdOK_Click() {
   if (device.isEmpty() && !txtCompNickName->text().isEmpty()) {
     device = FindCompByNickname(ed_, txtCompNickName->text());
     if (device.isEmpty()) {
-      ShowMessage(GetResText(6037), 0);
+      ShowMessage(GetResText(kTextEnterComponentNumber), 0);
       return;
     }
     blnOkEnabled_ = false;
@@ -151,7 +152,7 @@ void frmEntry_Out2::cmdOK_Click() {
     }
   }
   if (device.isEmpty()) {
-    ShowMessage(GetResText(6037), 0);
+    ShowMessage(GetResText(kTextEnterComponentNumber), 0);
     return;
   }
   if (IsRed(cboCompTypeNum)) {

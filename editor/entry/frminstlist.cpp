@@ -16,6 +16,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/entry/entrystate.h"
 #include "editor/entry/instlist.h"
@@ -82,11 +83,11 @@ void frmInstList::Form_Load() {
   setFont(mono);
   List1->setFont(mono);
   Text1->setFont(mono);
-  setWindowTitle(GetResText(8636));
+  setWindowTitle(GetResText(kTextInstructionList));
   lineHeight_ = QFontMetrics(mono).height();
   FillInstList();
   overwrite_ = false;
-  Panels[1]->setText(GetResText(1145));
+  Panels[1]->setText(GetResText(kTextInsert));
   Panels[2]->setText(QStringLiteral("Row: 0"));
   opening_.assign(ed_.prog.strILLines.begin(), ed_.prog.strILLines.end());
   rebuiltOnClose_ = false;
@@ -121,7 +122,7 @@ void frmInstList::UpdateRowPanel() {
 
 void frmInstList::ToggleEditMode() {
   overwrite_ = !overwrite_;
-  Panels[1]->setText(GetResText(overwrite_ ? 1146 : 1145));
+  Panels[1]->setText(GetResText(overwrite_ ? kTextOverwrite : kTextInsert));
 }
 
 void frmInstList::ReBuild(int /*unused*/) {
@@ -194,7 +195,7 @@ void frmInstList::Text1_Enter() {
     return;
   }
   if (!CheckInstLine(ed_, text)) {
-    ShowMessage(GetResText(8638), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextInstructionError), msgbox::Exclamation);
     Text1->setFocus();
     return;
   }
@@ -234,7 +235,7 @@ void frmInstList::ConstructFromList() {
 
 bool frmInstList::QueryUnload() {
   if (!changed_) return true;
-  const int answer = ShowMessage(GetResText(8637), msgbox::YesNoCancel, windowTitle());
+  const int answer = ShowMessage(GetResText(kTextIlChangedConstructAsk), msgbox::YesNoCancel, windowTitle());
   if (answer == msgbox::Yes) {
     ed_.doc.blnModified = -1;
     MainPointer(ed_, kHourglass);

@@ -7,6 +7,7 @@
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/entry/entrycommit.h"
@@ -223,7 +224,7 @@ FunOkResult FunEntryCommit(Editor& ed, const QString& nameBox, const std::array<
   const int16_t k = GetBasicMnemonicIndex(ed, name);
   if (k == kBasicP || k == kBasicI) name += operands[0];
   if (k != -1 && k != kBasicNop && k != kBasicMc && k != kBasicP && k != kBasicI) {
-    ShowMessage(GetResText(8561), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextInputNotAcceptable), msgbox::Exclamation);
     return FunOkResult::StayOpen;
   }
   if (!CheckConditionContact(ed, static_cast<int16_t>(row), name)) return FunOkResult::Close;
@@ -245,7 +246,7 @@ bool AssembleFunctionLine(Editor& ed, const QString& line) {
   AssembleLine(ed, line);
   if (ed.assembly.intAsmError == 0) return true;
   if (!ed.assembly.strAsmError.isEmpty())
-    ShowMessage(GetResText(6254) + QString::number(ed.assembly.intAsmError) + QStringLiteral("  ") +
+    ShowMessage(GetResText(kTextErrorCode) + QString::number(ed.assembly.intAsmError) + QStringLiteral("  ") +
                     ed.assembly.strAsmError,
                 msgbox::Exclamation);
   return false;

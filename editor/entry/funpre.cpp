@@ -6,6 +6,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
 #include "editor/entry/entrycommit.h"
@@ -41,7 +42,7 @@ FunPreResult FunPreEntryCommit(Editor& ed, QString& line, const typLadderRow& sa
   const QString mnemonic = ed.assembler.strTokens[0];
   const int16_t basic = GetBasicMnemonicIndex(ed, mnemonic);
   if (basic != -1 && basic != kBasicNop && basic != kBasicMc) {
-    ShowMessage(GetResText(8561), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextInputNotAcceptable), msgbox::Exclamation);
     return FunPreResult::StayOpen;
   }
   // ASC and ASCP carry free text: its blanks are part of it.

@@ -5,6 +5,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
@@ -84,7 +85,7 @@ bool InstListFits(const QStringList& lines, size_t capacity) {
 
 InstListBuild ConstructFromInstList(Editor& ed, const QStringList& lines) {
   if (!MpsMppBalanced(lines)) {
-    ShowMessage(GetResText(8639), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextMpsMppMismatch), msgbox::Exclamation);
     ed.construct.intConstructError = -1;
     return InstListBuild::Unbalanced;
   }

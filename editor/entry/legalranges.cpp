@@ -5,6 +5,7 @@
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/entry/entrystate.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/operandkinds.h"
@@ -78,10 +79,10 @@ void GroupList(const Editor& ed, ReferPanel& p) {
 void AddValidComp_X(Editor& ed, ReferPanel& p, int16_t& rows) {
   const int kind = ed.assembly.intCurOperandKind;
   ShowValidComp(p, 0, rows);
-  if (kind == 25) Tip(p, 0, 4072);
-  else if (kind == 29) Tip(p, 0, 4073);
-  else if (kind == 33 || kind == 34) Tip(p, 0, 4071);
-  else if (kind == 40) Tip(p, 0, 4074);
+  if (kind == 25) Tip(p, 0, kTextOccupy10Points);
+  else if (kind == 29) Tip(p, 0, kTextOccupy4Points);
+  else if (kind == 33 || kind == 34) Tip(p, 0, kTextLsbZero);
+  else if (kind == 40) Tip(p, 0, kTextFourthParameterPoints);
   if (kind == 36) p.opt[0].caption = QStringLiteral("X0-X5");
 }
 
@@ -90,13 +91,13 @@ void AddValidComp_Y(Editor& ed, ReferPanel& p, int16_t& rows) {
   const int32_t model = ed.model.lngPlcType;
   ShowValidComp(p, 1, rows);
   switch (kind) {
-    case 25: case 32: Tip(p, 1, 4072); break;
-    case 26: Tip(p, 1, 4075); break;
-    case 27: Tip(p, 1, 4076); break;
-    case 28: Tip(p, 1, 4070); break;
-    case 30: Tip(p, 1, 4073); break;
-    case 31: Tip(p, 1, 4077); break;
-    case 33: case 35: Tip(p, 1, 4071); break;
+    case 25: case 32: Tip(p, 1, kTextOccupy10Points); break;
+    case 26: Tip(p, 1, kTextOccupy11Points); break;
+    case 27: Tip(p, 1, kTextOccupy6Points); break;
+    case 28: Tip(p, 1, kTextOccupy3Points); break;
+    case 30: Tip(p, 1, kTextOccupy4Points); break;
+    case 31: Tip(p, 1, kTextOccupy8Points); break;
+    case 33: case 35: Tip(p, 1, kTextLsbZero); break;
     default: break;
   }
   if (kind == 37)
@@ -111,9 +112,9 @@ void AddValidComp_M(Editor& ed, ReferPanel& p, int16_t& rows) {
   const int kind = ed.assembly.intCurOperandKind;
   for (int n : {2, 3, 4, 5}) ShowIfPresent(ed, p, n, rows);
   if (kind >= 25 && kind <= 28) {
-    Tip(p, 2, 4072);
-    Tip(p, 3, 4075);
-    Tip(p, 5, 4070);
+    Tip(p, 2, kTextOccupy10Points);
+    Tip(p, 3, kTextOccupy11Points);
+    Tip(p, 5, kTextOccupy3Points);
   }
 }
 
@@ -129,10 +130,10 @@ void AddValidComp_S(Editor& ed, ReferPanel& p, int16_t& rows) {
     for (int n : {6, 7, 8, 9}) ShowIfPresent(ed, p, n, rows);
   }
   if (kind >= 25 && kind <= 28) {
-    Tip(p, 6, 4072);
-    Tip(p, 7, 4075);
-    Tip(p, 8, 4076);
-    Tip(p, 9, 4070);
+    Tip(p, 6, kTextOccupy10Points);
+    Tip(p, 7, kTextOccupy11Points);
+    Tip(p, 8, kTextOccupy6Points);
+    Tip(p, 9, kTextOccupy3Points);
   }
 }
 
@@ -140,21 +141,21 @@ void AddValidComp_KnX(Editor& ed, ReferPanel& p, int16_t& rows) {
   const int kind = ed.assembly.intCurOperandKind;
   ShowValidComp(p, 0, rows);
   if (kind == 8) GroupList(ed, p);
-  if (kind == 11) Tip(p, 0, 4071);
+  if (kind == 11) Tip(p, 0, kTextLsbZero);
 }
 
 void AddValidComp_KnY(Editor& ed, ReferPanel& p, int16_t& rows) {
   const int kind = ed.assembly.intCurOperandKind;
   ShowValidComp(p, 1, rows);
   if (kind == 8 || kind == 9) GroupList(ed, p);
-  if (kind == 12) Tip(p, 1, 4071);
+  if (kind == 12) Tip(p, 1, kTextLsbZero);
 }
 
 void AddValidComp_KnM(Editor& ed, ReferPanel& p, int16_t& rows) {
   const int kind = ed.assembly.intCurOperandKind;
   for (int n : {2, 3, 4, 5}) ShowIfPresent(ed, p, n, rows);
   if (kind == 8 || kind == 9) GroupList(ed, p);
-  if (kind == 11 || kind == 12) Tip(p, 2, 4071);
+  if (kind == 11 || kind == 12) Tip(p, 2, kTextLsbZero);
 }
 
 void AddValidComp_KnS(Editor& ed, ReferPanel& p, int16_t& rows) {
@@ -164,7 +165,7 @@ void AddValidComp_KnS(Editor& ed, ReferPanel& p, int16_t& rows) {
 }
 
 void AddValidComp_T(Editor& ed, ReferPanel& p, int16_t& rows) {
-  p.label[12] = GetResText(ed.model.lngPlcType == kModelKW ? 8557 : 8423);
+  p.label[12] = GetResText(ed.model.lngPlcType == kModelKW ? kTextTimerMs : kTextTimerMsRetentive);
   ShowIfPresent(ed, p, 10, rows);
   if (ed.assembly.intCurOperandKind == 55) return;
   for (int n : {11, 12, 13}) ShowIfPresent(ed, p, n, rows);
@@ -359,8 +360,8 @@ QString Stage2(Editor& ed, bool hex, const QString& text) {
 
 void InitValidCompLabels(ReferPanel& panel) {
   for (int n = 0; n < kValidCompOptions; ++n) panel.label[n] = GetResText(8411 + n);
-  panel.label[4] = GetResText(8413);
-  panel.label[33] = GetResText(8430);
+  panel.label[4] = GetResText(kTextAuxiliaryRelay);
+  panel.label[33] = GetResText(kTextDataRegisterGeneral);
 }
 
 void HideAllValidComp(ReferPanel& panel) {

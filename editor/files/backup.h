@@ -68,7 +68,3 @@ bool SavePackageFile(const QString& path, const QByteArray& data, QString* error
 // The choices at the start of the run: nicknames and net comments on.
 void ResetPackageFlags(Editor& ed);
 
-// Texts of the backup window that the numbered table holds beside the
-// system's own.
-inline constexpr int kTextHoldAreaReadFailed = 9806;
-inline constexpr int kTextPort2ReadFailed = 9807;

@@ -8,6 +8,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/binfile.h"
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/projectfile.h"
@@ -143,7 +144,7 @@ void PackNicknames(Editor& ed) {
       const QString& nick = (*s.table)[static_cast<size_t>(i)].nickname;
       if (vb::Trim(nick).isEmpty()) continue;  // blank names are not packed
       if (count >= kCnnMaxRecords) {
-        ShowMessage(GetResText(6260) + QString::fromLatin1(s.letter) + QString::number(i), msgbox::Exclamation,
+        ShowMessage(GetResText(kTextTooManyNicknames) + QString::fromLatin1(s.letter) + QString::number(i), msgbox::Exclamation,
                     QString());
         st.blnCnnFull = true;
         break;

@@ -7,6 +7,7 @@
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
@@ -41,7 +42,7 @@ void ShowSaveFailure(const QString& path, const QString& reason) {
 
 bool MayReplace(const QString& path) {
   return !QFileInfo::exists(path) ||
-         ShowMessage(path + GetResText(6076), msgbox::YesNo | msgbox::Exclamation, QString()) == msgbox::Yes;
+         ShowMessage(path + GetResText(kTextFileExistsReplace), msgbox::YesNo | msgbox::Exclamation, QString()) == msgbox::Yes;
 }
 
 namespace {
@@ -116,7 +117,7 @@ void SetPlcSrcFolder(Editor& ed, const QString& path) {
 QString BackupPathOf(const QString& path) { return path + QStringLiteral(".BAK"); }
 
 QString LadderCaption(const QString& path) {
-  return GetResText(8391) + QStringLiteral("---[") + path + QStringLiteral("]");
+  return GetResText(kTextLadderEntryEdit) + QStringLiteral("---[") + path + QStringLiteral("]");
 }
 
 QString strGetNewFileName(Editor& ed) {
@@ -163,7 +164,7 @@ QString strGetNewFileName(Editor& ed) {
   ed.doc.strFileState = QStringLiteral("New");
   ed.doc.blnModified = 0;
   ed.project.blnIncompleteRead = false;
-  Status(ed, GetResText(4533));
+  Status(ed, GetResText(kTextNewFileCreatedOk));
   return name;
 }
 
@@ -178,7 +179,7 @@ bool NewDocument(Editor& ed) {
 int16_t OpenFile1(Editor& ed, bool il) {
   const bool offerIl = ed.opt.blnOptOpenIL != 0;
   dialogs::FileRequest req;
-  req.filter = GetResText(offerIl ? 8825 : 6221);
+  req.filter = GetResText(offerIl ? kTextObjectFilePlcIlAll : kTextObjectFilePlcAll);
   // Open IL shows the IL files first; Open the project and IL files together.
   if (offerIl) req.filterIndex = il ? 2 : 3;
   req.initialDir = ProjectFolder(ed);
@@ -202,7 +203,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
     ShowMessage(WithPath(f.errorString(), path), msgbox::Exclamation, QString());
     return 0;
   }
-  Status(ed, GetResText(4530));
+  Status(ed, GetResText(kTextCheckingFileFormat));
   Delay(0.11f);
   const QByteArray data = f.readAll();
   const bool readOk = f.error() == QFileDevice::NoError;
@@ -214,23 +215,23 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
 
   const projfile::ProjectImage img = projfile::ParseProjectFile(data);
   if (img.result == projfile::ReadResult::BadHeader) {
-    ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
     return 0;
   }
   AddRecentFile(ed, path);
   if (img.result == projfile::ReadResult::TooBig) {
-    ShowMessage(GetResText(4109), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextTooBig), msgbox::Exclamation, QString());
     return 0;
   }
   if (img.result == projfile::ReadResult::Damaged) {
-    ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
     return 0;
   }
 
   // The file is taken: from here on it replaces the open document.
   ResetForOpen(ed, path);
   if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(kHourglass);
-  Status(ed, GetResText(4531));
+  Status(ed, GetResText(kTextReadingFile));
   ed.project.strFileVersion = img.version;
   ed.project.lngProjectLcid = 0;
 
@@ -254,7 +255,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
     projfile::ClearAssignMarks(ed);
     projfile::ResetPrintTitles(ed);
   }
-  if (!complete) ShowMessage(GetResText(6226), msgbox::Exclamation, QString());
+  if (!complete) ShowMessage(GetResText(kTextFileNotCompleted), msgbox::Exclamation, QString());
   projfile::ShowCutTexts(img);
 
   ed.ladder.intLadderLength = img.rows > ed.start.intRowsPerScreen ? static_cast<int16_t>(img.rows + 1)
@@ -276,7 +277,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
     ed.devices.blnRebuildUsedComps = -1;
     if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(kNormalPointer);
-    ShowStatusBriefly(ed, 4532);
+    ShowStatusBriefly(ed, kTextFileReadOk);
   }
   return complete ? -1 : 0;
 }
@@ -292,7 +293,7 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
   QString name;
   for (;;) {
     dialogs::FileRequest req;
-    req.filter = GetResText(offerIl ? 8828 : 6223);
+    req.filter = GetResText(offerIl ? kTextObjectFilePlcIl : kTextObjectFilePlc);
     if (offerIl && il) req.filterIndex = 2;  // Save as IL: the IL entry
     req.initialDir = ProjectFolder(ed);
     req.fileName = suggested;
@@ -340,16 +341,16 @@ bool blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) {
                 msgbox::Exclamation, QString());
     return false;
   }
-  Status(ed, GetResText(4535));
+  Status(ed, GetResText(kTextRecordingChecksumFileFormat));
   const QByteArray bytes = projfile::BuildProjectFile(ed, rows);
-  Status(ed, GetResText(4536));
+  Status(ed, GetResText(kTextSavingFile));
   QString error;
   if (!filesave::ReplaceFile(path, bytes, backupPath, &error)) {
     Status(ed, QStringLiteral(" "));
     ShowSaveFailure(path, error);
     return false;
   }
-  ShowStatusBriefly(ed, 4537);
+  ShowStatusBriefly(ed, kTextFileSaved);
   AddRecentFile(ed, path);
   ed.doc.blnModified = 0;
   ed.doc.strFileState = QStringLiteral("Old");
@@ -359,7 +360,7 @@ bool blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) {
 
 int16_t AskSaveChanges(Editor& ed) {
   if (!ed.doc.blnModified) return -1;
-  const int answer = ShowMessage(GetResText(6069), msgbox::YesNoCancel | msgbox::Exclamation, QString());
+  const int answer = ShowMessage(GetResText(kTextProgramChangedSave), msgbox::YesNoCancel | msgbox::Exclamation, QString());
   if (answer == msgbox::Cancel) return 0;
   if (answer != msgbox::Yes) return -1;
   const QString& state = ed.doc.strFileState;

@@ -22,6 +22,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/core/workstate.h"
 #include "editor/files/backup.h"
@@ -138,19 +139,19 @@ void frmPackage::Form_Load() {
   std::fill(ed_.dataBank.bytDataBank.begin(), ed_.dataBank.bytDataBank.end(), uint8_t(0));
   port_ = ed_.comm.ops.objCommPort;
   // Captions.
-  setWindowTitle(GetResText(8621));
-  chkProgram->setText(GetResText(8829));
-  chkComments->setText(GetResText(8624));
-  chkNickname->setText(GetResText(8623));
-  lblPassword->setText(GetResText(8630) + QStringLiteral(":"));
-  chkHoldArea->setText(GetResText(8625));
-  chkDataBank->setText(GetResText(8627));
-  chkCalendar->setText(GetResText(8626));
-  chkComExt->setText(GetResText(8628));
-  chkInitPlc->setText(GetResText(1074));
-  chkUnUpload->setText(GetResText(8795));
-  cmdOK->setText(GetResText(8631));
-  cmdCancel->setText(GetResText(2002));
+  setWindowTitle(GetResText(kTextPlcBackup));
+  chkProgram->setText(GetResText(kTextPlcProgramItem));
+  chkComments->setText(GetResText(kTextProgramComments));
+  chkNickname->setText(GetResText(kTextComponentNickname));
+  lblPassword->setText(GetResText(kTextPassword) + QStringLiteral(":"));
+  chkHoldArea->setText(GetResText(kTextHoldArea));
+  chkDataBank->setText(GetResText(kTextDataBankPage));
+  chkCalendar->setText(GetResText(kTextRealTimeClockItem));
+  chkComExt->setText(GetResText(kTextPort2Setting));
+  chkInitPlc->setText(GetResText(kTextPlcInitialize));
+  chkUnUpload->setText(GetResText(kTextDisableUpload));
+  cmdOK->setText(GetResText(kTextBackup));
+  cmdCancel->setText(GetResText(kTextCancel));
   ApplyUiFont(ed_, this);
   // The choices as they were last made.
   chkProgram->setChecked(true);
@@ -253,7 +254,7 @@ bool frmPackage::CheckDataBankRange() {
   OpsState& o = ed_.comm.ops;
   int32_t first = 0, last = 0;
   if (ParseDataBankRange(txtDataBank->text(), o.lngDBMaxPage, first, last) != DataBankRange::Ok) {
-    ShowMessage(GetResText(8727), kExclamation);
+    ShowMessage(GetResText(kTextDataBankRangeWrong), kExclamation);
     txtDataBank->setFocus();
     return false;
   }

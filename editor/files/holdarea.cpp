@@ -8,6 +8,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
@@ -144,7 +145,7 @@ bool SaveHoldAreaToPath(const Editor& ed, const QString& path, QString* error) {
 
 bool HoldAreaSaveCommand(Editor& ed) {
   dialogs::FileRequest req;
-  req.filter = GetResText(8807);
+  req.filter = GetResText(kTextHoldAreaTextFilter);
   req.initialDir = InitialFolder(ed);
   req.overwritePrompt = false;
   const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
@@ -161,7 +162,7 @@ bool HoldAreaSaveCommand(Editor& ed) {
 
 bool HoldAreaLoadCommand(Editor& ed) {
   dialogs::FileRequest req;
-  req.filter = GetResText(8507);
+  req.filter = GetResText(kTextHoldAreaFilter);
   req.initialDir = InitialFolder(ed);
   const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
   if (!chosen || chosen->isEmpty()) return false;
@@ -182,13 +183,13 @@ bool LoadHoldAreaFromPath(Editor& ed, const QString& path) {
   f.close();
   // Neither another file nor a damaged one changes the image.
   if (data.left(8) != QByteArray(kHoldAreaTag)) {
-    ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
     return false;
   }
-  ed.work.strStatusMsg = GetResText(6075);
+  ed.work.strStatusMsg = GetResText(kTextFileOpeningWait);
   const HoldAreaLoad result = LoadHoldAreaFile(ed, data, 8);
   if (result == HoldAreaLoad::Damaged) {
-    ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
     return false;
   }
   return true;

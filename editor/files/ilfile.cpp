@@ -27,6 +27,7 @@
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
+#include "editor/core/textids.h"
 #include "editor/files/roles.h"
 #include "editor/translate/translatestate.h"
 #include "platform/ansicodec.h"
@@ -334,7 +335,7 @@ bool ReadIlFile(Editor& ed, const QByteArray& data, const QString& path) {
       StoreIlFile(ed, c);
       return true;
     case IlRead::NoEnd:
-      ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+      ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
       return false;
     case IlRead::Damaged:
       ReportFileError(ed, 9, why, path);
@@ -366,7 +367,7 @@ bool OpenFileIL(Editor& ed, const QString& path) {
   QString why;
   const IlRead read = ParseIlFile(data, c, &why);
   if (read == IlRead::NoEnd) {
-    ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
     return false;
   }
   if (read == IlRead::Damaged) {
@@ -408,7 +409,7 @@ bool OpenFileIL(Editor& ed, const QString& path) {
       ParseLadder(ed);
       ok = ed.translate.blnParseError == 0;
       if (LabelPages* p = ed.roles.labelPages; ok && p) p->UpdatePageTabs();
-      if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(GetResText(8391));
+      if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(GetResText(kTextLadderEntryEdit));
       // The document has no name yet: the next save asks for one.
       ed.doc.strProjectFile = documentName;
       ed.doc.strFileState = QStringLiteral("New");

@@ -13,6 +13,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/files/fileregformat.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
@@ -838,7 +839,7 @@ void ApplyFileAreas(Editor& ed, const ProjectImage& img) {
 
 void ShowCutTexts(const ProjectImage& img) {
   for (const QByteArray& t : img.cutTexts)
-    ShowMessage(GetResText(8491) + QStringLiteral("\r") + binfile::DecodeField(t, img.codePage), msgbox::Exclamation,
+    ShowMessage(GetResText(kTextPrintTitleCut) + QStringLiteral("\r") + binfile::DecodeField(t, img.codePage), msgbox::Exclamation,
                 QString());
 }
 

@@ -12,6 +12,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/roles.h"
 #include "platform/messagebox.h"
@@ -116,7 +117,7 @@ bool RunCommand(Editor& ed, bool toSimplified) {
     (toSimplified ? menus.scEnabled : menus.tcEnabled) = false;
     if (DocumentWindow* d = ed.roles.documentWindow) d->ApplyLcidMenus(menus);
   };
-  if (ShowMessage(GetResText(8821), msgbox::OKCancel, QString()) == msgbox::Cancel) return false;
+  if (ShowMessage(GetResText(kTextCannotUndoSaveFirst), msgbox::OKCancel, QString()) == msgbox::Cancel) return false;
   if (!ScriptConverterAvailable()) {
     disable();
     ShowMessage(ScriptConverterMissingText(), msgbox::Critical, QString());

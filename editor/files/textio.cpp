@@ -14,6 +14,7 @@
 #include "editor/files/projectstate.h"
 #include "editor/translate/construct.h"
 #include "editor/core/roles.h"
+#include "editor/core/textids.h"
 #include "editor/files/roles.h"
 #include "editor/translate/constructstate.h"
 #include "platform/ansicodec.h"
@@ -145,7 +146,7 @@ bool FileSaveAs_txt(Editor& ed, const QString& path, const GridTextSource& grid)
 bool FileSaveAs(Editor& ed, const GridTextSource& grid) {
   for (;;) {
     dialogs::FileRequest req;
-    req.filter = GetResText(8806);
+    req.filter = GetResText(kTextTextFileFilter);
     req.initialDir = ProjectFolder(ed);
     req.overwritePrompt = false;
     const std::optional<QString> chosen = dialogs::Current().SaveFile(req);

@@ -8,6 +8,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/funtable.h"
 #include "editor/instructions/operandkinds.h"
@@ -72,7 +73,7 @@ bool CheckDevice(Editor& ed, QChar letter, int kind) {
   const typOperandTypes& type = OperandTypeOf(ed.instr.udtOperandTypes, kind);
   if (!(type.*(rule->flag))) return Fail(ed.assembly, rule->code, 4000 + rule->code);
   // 32-bit multiplication and division keep their result out of Z.
-  if (letter == QLatin1Char('Z') && kind == 4 && IsWide(ed)) return Fail(ed.assembly, 280, 4280);
+  if (letter == QLatin1Char('Z') && kind == 4 && IsWide(ed)) return Fail(ed.assembly, 280, kTextMulDiv32NoZ);
   return true;
 }
 
@@ -117,7 +118,7 @@ void EncodeAscText(Editor& ed) {
   while (len < kTokenChars && as.bytTokens[1][len] != 0) ++len;
   if (len > 8) {
     a.intAsmError = static_cast<int16_t>(a.intAsmError + 2049);
-    a.strAsmError = GetResText(6141);
+    a.strAsmError = GetResText(kTextAscOver8);
     return;
   }
   std::array<uint8_t, 8> text;
@@ -126,7 +127,7 @@ void EncodeAscText(Editor& ed) {
     const uint8_t c = as.bytTokens[1][i];
     if (c < 0x20 || c > 0x7E) {
       a.intAsmError = static_cast<int16_t>(a.intAsmError + 2048);
-      a.strAsmError = GetResText(6255);
+      a.strAsmError = GetResText(kTextAscUniversalCode);
       return;
     }
     text[i] = c;
@@ -155,7 +156,7 @@ void LookupAppMnemonic(Editor& ed, const QString& mnemonic) {
                       Find(ed, t.strFunMnemM, mnemonic, "MFUN", 1, false));
   if (!found) {
     a.intAsmError = static_cast<int16_t>(a.intAsmError + 1);
-    a.strAsmError = GetResText(6224);
+    a.strAsmError = GetResText(kTextErrorAppliedInstructionMnemonic);
   }
 }
 
@@ -184,7 +185,7 @@ void AssembleAppInstruction(Editor& ed) {
   const int count = ed.instr.intFunOperandCount[fn];
   if (as.intLastToken != count) {
     a.intAsmError = static_cast<int16_t>(a.intAsmError + 2);
-    a.strAsmError = GetResText(6140) + QStringLiteral(" (%1 <> %2)").arg(as.intLastToken).arg(count);
+    a.strAsmError = GetResText(kTextFunctionParametersDiffer) + QStringLiteral(" (%1 <> %2)").arg(as.intLastToken).arg(count);
     return;
   }
   if (cls != QLatin1String("MFUN") && count != 0) SetAsmWord(as, 0, static_cast<uint16_t>(first | kFunOperands));
@@ -226,12 +227,12 @@ struct OperandParts {
 // The bit group KnL...: n is 1..8, and above 4 only in a 32-bit instruction.
 bool ReadBitGroup(Editor& ed, const QString& token, int kind, bool wide, OperandParts& parts) {
   const QChar digit = token[1];
-  if (digit < QLatin1Char('1') || digit > QLatin1Char('8')) return Fail(ed.assembly, 220, 4220);
+  if (digit < QLatin1Char('1') || digit > QLatin1Char('8')) return Fail(ed.assembly, 220, kTextLegalDigitsKn8);
   const QChar letter = token[2].toUpper();
   if (!CheckBitGroupDevice(ed, letter, kind)) return false;
   parts.letter = letter;
   parts.groupDigits = digit.unicode() - '0';
-  if (!wide && parts.groupDigits > 4) return Fail(ed.assembly, 222, 4222);
+  if (!wide && parts.groupDigits > 4) return Fail(ed.assembly, 222, kTextLegalDigitsKn4);
   return true;
 }
 
@@ -249,20 +250,20 @@ bool ReadDeviceLetter(Editor& ed, const QString& token, int kind, bool wide, Ope
   if (c1 == QLatin1Char('H')) {
     parts.letter = c1;
     if (!CheckDevice(ed, c1, kind)) return false;
-    if (!wide && LeadingHexValue(token.mid(1)) > 65535) return Fail(a, 253, 4253);
+    if (!wide && LeadingHexValue(token.mid(1)) > 65535) return Fail(a, 253, kTextLegalH16);
     return true;
   }
   if (c1 == QLatin1Char('K') && IsBitLetter(c3)) return ReadBitGroup(ed, token, kind, wide, parts);
   if (c1 == QLatin1Char('K')) {
-    if (!OperandTypeOf(ed.instr.udtOperandTypes, kind).K) return Fail(a, 273, 4273);
+    if (!OperandTypeOf(ed.instr.udtOperandTypes, kind).K) return Fail(a, 273, kTextKUsedParameter);
     parts.letter = c1;
     if (!wide) {
       const double v = vb::Val(token.mid(1));
-      if (v < -32768 || v > 32767) return Fail(a, 252, 4252);
+      if (v < -32768 || v > 32767) return Fail(a, 252, kTextLegalK16);
     }
     return true;
   }
-  return Fail(a, 279, 4279);
+  return Fail(a, 279, kTextUndefinedComponentUsedParameter);
 }
 
 // The index suffix V0..V7 or Z0..Z7 behind the device, and the text whose
@@ -271,7 +272,7 @@ bool ReadIndexSuffix(Editor& ed, const QString& token, int kind, OperandParts& p
   AssemblyState& a = ed.assembly;
   const int len = static_cast<int>(token.size());
   const bool group = parts.groupDigits != 0;
-  if (len == 1) return Fail(a, 281, 4001);
+  if (len == 1) return Fail(a, 281, kTextUseCharacterComponentNumber);
   if (len == 2) {
     parts.operand = token;
     return true;
@@ -281,9 +282,9 @@ bool ReadIndexSuffix(Editor& ed, const QString& token, int kind, OperandParts& p
     parts.operand = group ? token.mid(2) : token;
     return true;
   }
-  if (!OperandTypeOf(ed.instr.udtOperandTypes, kind).Indexed) return Fail(a, 278, 4278);
+  if (!OperandTypeOf(ed.instr.udtOperandTypes, kind).Indexed) return Fail(a, 278, kTextIndexRegisterVZ);
   const QChar d = token[len - 1];
-  if (d < QLatin1Char('0') || d > QLatin1Char('7')) return Fail(a, 221, 4221);
+  if (d < QLatin1Char('0') || d > QLatin1Char('7')) return Fail(a, 221, kTextLegalIndexRegister);
   parts.indexRegister = d.unicode() - '0';
   parts.indexV = suffix == QLatin1Char('V');
   if (!group) {
@@ -380,7 +381,7 @@ void AssembleOperand(Editor& ed, int slot) {
   const int64_t n = a.curOperandValue;
   // Only the counter interrupt pointers I010..I060 have an operand value.
   if (parts.letter == QLatin1Char('I') && (n < 10 || n > 60 || n % 10 != 0)) {
-    Fail(a, 277, 4277);
+    Fail(a, 277, kTextIUsedParameter);
     return;
   }
 
@@ -388,5 +389,5 @@ void AssembleOperand(Editor& ed, int slot) {
   const bool more = FunOperandKind(ed.instr.intFunOperandKind, fn, slot + 1) != 0;
   SetAsmWord(as, at, OperandFlagWord(parts, wide, more));
   // Passed the range check but has no address in the program words.
-  if (!WriteValueWords(as, at, parts.letter, n, wide)) Fail(a, 279, 4279);
+  if (!WriteValueWords(as, at, parts.letter, n, wide)) Fail(a, 279, kTextUndefinedComponentUsedParameter);
 }

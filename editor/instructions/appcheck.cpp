@@ -12,6 +12,7 @@
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/funtable.h"
 #include "editor/instructions/operandkinds.h"
@@ -21,15 +22,6 @@
 #include "platform/vb.h"
 
 namespace {
-
-constexpr int kTextMnemonicUnknown = 8713;  // "ERROR Applied instruction MNEMONIC!! (Maybe PLC Type is wrong.)"
-constexpr int kTextZIndexOnly = 8479;       // "32-bit function uses Z for index only."
-constexpr int kTextCounter32 = 8536;        // "32-bit Counter needs 32-bit Instruction!"
-constexpr int kTextVZIndexItself = 8475;    // "VZ can not index itself."
-constexpr int kTextSpecialDIndex = 8477;    // "Special D can not use VZ for index."
-constexpr int kTextKnIndex = 8478;          // "Kn can not use VZ for index."
-constexpr int kTextSameType = 8535;         // "Need same Type!"
-constexpr int kTextBoundary8 = 8633;        // "Component Number is need Boundary 8."
 
 constexpr int16_t kLimitError = 9;  // operand-kind and operand-limit failures
 

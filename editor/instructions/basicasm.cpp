@@ -9,6 +9,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/stepcode.h"
 #include "editor/instructions/tables.h"
@@ -159,7 +160,7 @@ int64_t HexValue(Editor& ed, int t) {
 
 QString InterruptRangeText() {
   const QString crlf = QStringLiteral("\r\n");
-  return GetResText(6271) + crlf + QStringLiteral("I00x~I50x : ") + GetResText(8534) + crlf +
+  return GetResText(kInterruptRangeText) + crlf + QStringLiteral("I00x~I50x : ") + GetResText(kTextRisingFallingEdge) + crlf +
          QStringLiteral("I6xx~I8xx : xx= 01~99 mS") + crlf + QStringLiteral("I010~I060");
 }
 
@@ -181,7 +182,7 @@ void CheckOperandRange(Editor& ed, int t, int64_t v) {
       const int max = letter == 'X' ? m.intMaxX : m.intMaxY;
       if (v < 0 || v > max) {
         const QString l(QChar::fromLatin1(letter));
-        Refuse(a, 128, GetResText(6284) + QStringLiteral(" (") + l + QStringLiteral("0~") + l +
+        Refuse(a, 128, GetResText(kInputRangeText) + QStringLiteral(" (") + l + QStringLiteral("0~") + l +
                            QString::number(max, 8) + QStringLiteral(")"));
         return;
       }
@@ -190,56 +191,56 @@ void CheckOperandRange(Editor& ed, int t, int64_t v) {
     }
     case 'M':
       if (IsSpecialText(ed.assembler, t)) {
-        if (v < 9000 || v > 9255) Refuse(a, 64, GetResText(6285) + QStringLiteral(" (M9000~M9255)"));
+        if (v < 9000 || v > 9255) Refuse(a, 64, GetResText(kTextErrorComponentNumberSm) + QStringLiteral(" (M9000~M9255)"));
       } else if (v < 0 || v > m.intLastM()) {
-        Refuse(a, 64, GetResText(6286) + QStringLiteral(" (M0~M%1)").arg(m.intLastM()));
+        Refuse(a, 64, GetResText(kTextErrorComponentNumberM) + QStringLiteral(" (M0~M%1)").arg(m.intLastM()));
       }
       return;
     case 'S':
-      if (v < 0 || v > m.intLastS()) Refuse(a, 128, GetResText(6287) + QStringLiteral(" (S0~S%1)").arg(m.intLastS()));
+      if (v < 0 || v > m.intLastS()) Refuse(a, 128, GetResText(kTextErrorComponentNumberS) + QStringLiteral(" (S0~S%1)").arg(m.intLastS()));
       return;
     case 'T':
-      if (v < 0 || v > m.intLastT()) Refuse(a, 128, GetResText(6288) + QStringLiteral(" (T0~T%1)").arg(m.intLastT()));
+      if (v < 0 || v > m.intLastT()) Refuse(a, 128, GetResText(kPointerRangeText) + QStringLiteral(" (T0~T%1)").arg(m.intLastT()));
       return;
     case 'C':
       if (kw) {
         const int last1 = m.SegC(1).Last();
         const int first4 = m.SegC(4).base, last4 = m.SegC(4).Last();
         if (!((v >= 0 && v <= last1) || (v >= first4 && v <= last4)))
-          Refuse(a, 128, GetResText(6288) + QStringLiteral(" (C0~C%1, C%2~C%3)").arg(last1).arg(first4).arg(last4));
+          Refuse(a, 128, GetResText(kPointerRangeText) + QStringLiteral(" (C0~C%1, C%2~C%3)").arg(last1).arg(first4).arg(last4));
       } else if (v < 0 || v > 255) {
-        Refuse(a, 128, GetResText(6288));
+        Refuse(a, 128, GetResText(kPointerRangeText));
       }
       return;
     case 'P':
-      if (v < 0 || v > m.intMaxP) Refuse(a, 128, GetResText(6288) + QStringLiteral(" (P0~P%1)").arg(m.intMaxP));
+      if (v < 0 || v > m.intMaxP) Refuse(a, 128, GetResText(kPointerRangeText) + QStringLiteral(" (P0~P%1)").arg(m.intMaxP));
       return;
     case 'N':
-      if (v < 0 || v > m.intMaxN) Refuse(a, 128, GetResText(6289) + QStringLiteral(" (N0~N%1)").arg(m.intMaxN));
+      if (v < 0 || v > m.intMaxN) Refuse(a, 128, GetResText(kTextErrorComponentNumberN) + QStringLiteral(" (N0~N%1)").arg(m.intMaxN));
       return;
     case 'D':
       if (IsSpecialText(ed.assembler, t)) {
-        if (v < 9000 || v > 9255) Refuse(a, 64, GetResText(6290));
+        if (v < 9000 || v > 9255) Refuse(a, 64, GetResText(kTextErrorComponentNumberD));
       } else if (kw) {
         const int last = m.SegD(1).Last();
         if (v < 0 || v > last)
-          Refuse(a, 64, GetResText(6290) + QStringLiteral(" (D0~D%1, D%2~D%3)")
+          Refuse(a, 64, GetResText(kTextErrorComponentNumberD) + QStringLiteral(" (D0~D%1, D%2~D%3)")
                             .arg(last).arg(m.SegDSpecial().base).arg(m.SegDSpecial().Last()));
       } else if (v < 0 || v > 8191) {
-        Refuse(a, 64, GetResText(6290) + QStringLiteral(" (D0~D8191, D9000~D9255)"));
+        Refuse(a, 64, GetResText(kTextErrorComponentNumberD) + QStringLiteral(" (D0~D8191, D9000~D9255)"));
       }
       return;
     case 'V':
-      if (v < 0 || v > m.intMaxV) Refuse(a, 128, GetResText(6293) + QStringLiteral(" (V0~%1)").arg(m.intMaxV));
+      if (v < 0 || v > m.intMaxV) Refuse(a, 128, GetResText(kTextErrorComponentNumberV) + QStringLiteral(" (V0~%1)").arg(m.intMaxV));
       return;
     case 'Z':
-      if (v < 0 || v > m.intMaxZ) Refuse(a, 128, GetResText(6293) + QStringLiteral(" (Z0~%1)").arg(m.intMaxZ));
+      if (v < 0 || v > m.intMaxZ) Refuse(a, 128, GetResText(kTextErrorComponentNumberV) + QStringLiteral(" (Z0~%1)").arg(m.intMaxZ));
       return;
     case 'K':
-      if (v < kInt32Min || v > kInt32Max) Refuse(a, 128, GetResText(6294));
+      if (v < kInt32Min || v > kInt32Max) Refuse(a, 128, GetResText(kTextErrorComponentNumberK));
       return;
     case 'H':
-      if (v < kInt32Min || v > kInt32Max) Refuse(a, 128, GetResText(6295));
+      if (v < kInt32Min || v > kInt32Max) Refuse(a, 128, GetResText(kTextErrorComponentNumberH));
       return;
     case 'I':
       if (!InterruptCodeOf(v)) Refuse(a, 128, InterruptRangeText());
@@ -305,7 +306,7 @@ void CheckBasicDeviceClass(Editor& ed) {
       if (!counter32) {
         const double v = vb::Val(as.strTokens[2].mid(1));
         if (v < 0 || v > 32767) {
-          a.strAsmError = GetResText(6050);
+          a.strAsmError = GetResText(kTextLegalKTimerCounter);
           AddError(a, 17);
         }
       }
@@ -409,13 +410,13 @@ void EncodeTimerCounter(Editor& ed, char letter, int64_t t) {
   if (setting == 'D') {
     // The setting word holds D0..D8191 only; a special register has no form.
     if (IsSpecialText(as, 2)) {
-      Refuse(a, 64, GetResText(6290) + QStringLiteral(" (D0~D%1)").arg(ed.model.intLastD()));
+      Refuse(a, 64, GetResText(kTextErrorComponentNumberD) + QStringLiteral(" (D0~D%1)").arg(ed.model.intLastD()));
       return;
     }
     if (counter32 && v == ed.model.intLastD()) {
       // A 32-bit counter set by D v takes D v and D v+1.
       AddError(a, 64);
-      ShowMessage(GetResText(6290) + QStringLiteral(" (32-bit, D0~D%1)").arg(ed.model.intLastD()), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextErrorComponentNumberD) + QStringLiteral(" (32-bit, D0~D%1)").arg(ed.model.intLastD()), msgbox::Exclamation);
       return;
     }
     const uint16_t reg = static_cast<uint16_t>(kRegD + 2 * v);
@@ -437,7 +438,7 @@ void EncodeTimerCounter(Editor& ed, char letter, int64_t t) {
   }
   // A 16-bit setting holds 0..32767 (an H setting from 8000 does not fit).
   if (v < 0 || v > 32767) {
-    Refuse(a, 17, GetResText(6050));
+    Refuse(a, 17, GetResText(kTextLegalKTimerCounter));
     return;
   }
   SetAsmWord(as, 0, static_cast<uint16_t>((letter == 'T' ? kOutTK : kOutCK) + t));
@@ -515,7 +516,7 @@ void AssembleBasicOperand(Editor& ed) {
       return;
     }
     if (pulse) {
-      Refuse(a, 16, GetResText(8597));
+      Refuse(a, 16, GetResText(kTextSmUsedParameter));
       return;
     }
     EncodeSpecialOutput(ed, index, letter, n);
@@ -560,14 +561,14 @@ void EncodeOperand(Editor& ed, int t) {
     case 'X':
     case 'Y':
       if (!IsOctalNumber(ed, t)) {
-        Refuse(a, 64, GetResText(6292));
+        Refuse(a, 64, GetResText(kTextUsingWrongNumberSystem));
         return;
       }
       a.curOperandValue = OctalValue(ed, t);
       break;
     case 'H':
       if (!IsHexNumber(ed, t)) {
-        Refuse(a, 64, GetResText(6292));
+        Refuse(a, 64, GetResText(kTextUsingWrongNumberSystem));
         return;
       }
       a.curOperandValue = HexValue(ed, t);
@@ -575,7 +576,7 @@ void EncodeOperand(Editor& ed, int t) {
     case 'M': case 'S': case 'T': case 'C': case 'D': case 'V': case 'Z':
     case 'K': case 'P': case 'I': case 'N':
       if (!IsDecimalNumber(ed, t)) {
-        a.strAsmError = GetResText((a.intAsmError & 128) ? 6291 : 6292);
+        a.strAsmError = GetResText((a.intAsmError & 128) ? kTextNumberTooBig : kTextUsingWrongNumberSystem);
         return;
       }
       a.curOperandValue = DecimalValue(ed, t);
@@ -595,12 +596,12 @@ void AssembleBasic(Editor& ed, const QString& /*line*/) {
   if (as.intAsmBasicIndex == kIxCMT) {
     // The translation writes net-comment words itself (AssembleNetComment).
     AddError(a, 2);
-    a.strAsmError = GetResText(6140);
+    a.strAsmError = GetResText(kTextFunctionParametersDiffer);
     return;
   }
   CheckBasicOperandCount(ed);
   if (a.intAsmError == 2) {
-    a.strAsmError = GetResText(6140);
+    a.strAsmError = GetResText(kTextFunctionParametersDiffer);
     return;
   }
   if (ed.instr.intBasicOperands[as.intAsmBasicIndex] == 0) AssembleNoOperand(ed);

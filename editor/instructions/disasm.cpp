@@ -5,6 +5,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/instructions/stepcode.h"
@@ -60,7 +61,7 @@ void DisassembleProgram(Editor& ed) {
     DecodeInstruction(ed);
     if (as.blnDisasmError || i >= ed.prog.strILLines.size()) {
       as.blnDisasmError = true;
-      ShowMessage(GetResText(6142), msgbox::OKOnly, ProgramTitle());
+      ShowMessage(GetResText(kTextProgramCodeErrors), msgbox::OKOnly, ProgramTitle());
       return;
     }
     ed.prog.strILLines[i++] = as.strDisasmLine;

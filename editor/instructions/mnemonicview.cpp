@@ -10,6 +10,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
 #include "platform/twips.h"
@@ -35,7 +36,7 @@ void frmMnemoView::Form_Load() {
   mono.setStyleHint(QFont::TypeWriter);
   mono.setPointSize(12);
   ListboxInstr->setFont(mono);
-  setWindowTitle(GetResText(8110));
+  setWindowTitle(GetResText(kTextMnemonic));
   resize(twips::ToPixels(kWidthTwips), twips::ToPixels(kHeightTwips));
   Form_Resize();
 }

@@ -14,12 +14,12 @@
 #include "editor/instructions/tokentests.h"
 #include "editor/core/messages.h"
 #include "editor/core/roles.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/roles.h"
 #include "platform/vb.h"
 
 namespace {
 
-constexpr int kTextCreatingTable = 4506;  // "Creating Resource Using Table, please wait..."
 constexpr int kCompareFunction = 224;     // the compare-contact family
 
 // Sets one mark; an index outside the array changes nothing.

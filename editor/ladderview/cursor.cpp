@@ -9,13 +9,14 @@
 #include "editor/core/startup_state.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/core/roles.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/viewstate.h"
 
 namespace {
 
 QString RowText(const Editor& ed) {
   const int16_t row = static_cast<int16_t>(ed.view.intRowOffset + ed.view.intCursorRow);
-  return GetResText(1116) + u':' + QString::number(row);
+  return GetResText(kTextRow) + u':' + QString::number(row);
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ int16_t CursorGridRow(const Editor& ed) {
 
 void NoteCursorPlace(Editor& ed) {
   ed.view.strStatusRow = RowText(ed);
-  ed.view.strStatusCol = GetResText(1117) + u':' + QString::number(ed.view.intCursorCol);
+  ed.view.strStatusCol = GetResText(kTextCol) + u':' + QString::number(ed.view.intCursorCol);
 }
 
 void MoveCursorToContact(Editor& ed, int16_t& index) {

@@ -10,6 +10,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
@@ -59,7 +60,7 @@ bool RowHasContent(const Editor& ed, int16_t row) {
 
 void EnsureSpareRow(Editor& ed) {
   if (ed.ladder.intLadderLength >= kLadderRowLimit) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation, QString());
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation, QString());
     return;
   }
   if (RowHasContent(ed, static_cast<int16_t>(ed.ladder.intLadderLength - 1))) {

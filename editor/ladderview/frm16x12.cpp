@@ -25,6 +25,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass_logic.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/pagetabs.h"
@@ -315,7 +316,7 @@ void frm16x12::SetWindowState(int16_t state) {
 }
 
 void frm16x12::ApplyFonts() {
-  const QString mono = ed_.start.strMonoFontName.isEmpty() ? GetResText(1098) : ed_.start.strMonoFontName;
+  const QString mono = ed_.start.strMonoFontName.isEmpty() ? GetResText(kTextCourierNew) : ed_.start.strMonoFontName;
   const double scale = ed_.view.sngFontScale;
   auto make = [&](int textNumber) {
     QFont f = MakeFont(mono, FontSizeOfText(textNumber) * scale);
@@ -323,10 +324,10 @@ void frm16x12::ApplyFonts() {
     f.setStyleHint(QFont::TypeWriter);
     return f;
   };
-  fonts_.Set(lv::LabelFont::Operand, make(8837));
-  fonts_.Set(lv::LabelFont::Name, make(1097));
-  fonts_.Set(lv::LabelFont::Comment, make(1099));
-  fonts_.Set(lv::LabelFont::Value, make(1097));
+  fonts_.Set(lv::LabelFont::Operand, make(kTextOperandFontSize));
+  fonts_.Set(lv::LabelFont::Name, make(kStatusFontSizeText));
+  fonts_.Set(lv::LabelFont::Comment, make(kTextMonoFontSize));
+  fonts_.Set(lv::LabelFont::Value, make(kStatusFontSizeText));
 }
 
 void frm16x12::ScheduleSync() {

@@ -12,6 +12,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/pageedit.h"
 #include "editor/editing/rowops.h"
 #include "editor/ladderview/frm16x12.h"
@@ -35,7 +36,7 @@ void frm16x12::ConnectPageTabs() {
   askLabel = [this](const QString& defaultText) -> std::optional<QString> {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(this, GetResText(1260), GetResText(1261), QLineEdit::Normal, defaultText, &ok);
+        QInputDialog::getText(this, GetResText(kTextLabelEdit), GetResText(kTextLabelName), QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return text;
   };

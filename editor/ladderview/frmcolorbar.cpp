@@ -15,6 +15,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
@@ -62,7 +63,7 @@ frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
     y[size_t(column)] += 22;
   }
   connect(options_, &QButtonGroup::idClicked, this, [this](int i) { Option1_Click(i); });
-  Frame1 = new QGroupBox(GetResText(8299), this);
+  Frame1 = new QGroupBox(GetResText(kTextPalette), this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(308, y[1] + 8, 2400 / kTwips + 24, 1300 / kTwips);
   for (int k = 0; k < kPaletteSwatches; ++k) {
@@ -74,11 +75,11 @@ frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
     connect(swatch, &QPushButton::clicked, this, [this, k] { lbl_Palette_Click(k); });
     lbl_Palette[size_t(k)] = swatch;
   }
-  cbDefault = new QPushButton(GetResText(8300), this);
+  cbDefault = new QPushButton(GetResText(kTextSystemDefaultColor), this);
   cbDefault->setObjectName(QStringLiteral("cbDefault"));
-  cbOk = new QPushButton(GetResText(2001), this);
+  cbOk = new QPushButton(GetResText(kTextOk), this);
   cbOk->setObjectName(QStringLiteral("cbOk"));
-  cbCancel = new QPushButton(GetResText(2002), this);
+  cbCancel = new QPushButton(GetResText(kTextCancel), this);
   cbCancel->setObjectName(QStringLiteral("cbCancel"));
   const int buttonsTop = std::max(y[0], Frame1->geometry().bottom()) + 12;
   cbDefault->setGeometry(8, buttonsTop, 180, 26);
@@ -91,7 +92,7 @@ frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
   connect(cbOk, &QPushButton::clicked, this, [this] { cbOk_Click(); });
   connect(cbCancel, &QPushButton::clicked, this, [this] { close(); });
   setFixedSize(600, buttonsTop + 36);
-  setWindowTitle(GetResText(8270));
+  setWindowTitle(GetResText(kTextColorProperties));
   ApplyUiFont(ed_, this);
   if (QWidget* owner = parentWidget())
     move(owner->mapToGlobal(CenterInMainWindow(owner->width(), owner->height(), width(), height())));

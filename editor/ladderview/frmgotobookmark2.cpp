@@ -6,6 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/pagetabs.h"
 #include "editor/ladderview/viewstate.h"
@@ -18,7 +19,7 @@ frmGotoBookmark2::frmGotoBookmark2(Editor& ed, QWidget* parent) : QDialog(parent
   setFixedSize(256, 40);
   // Form_Load: the first Activate fills the list.
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(8615));
+  setWindowTitle(GetResText(kTextGoLabel));
   ed_.doc.blnPageTabsDirty = -1;
   connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
 }

@@ -11,6 +11,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
@@ -341,7 +342,7 @@ bool Form_QueryUnload(Editor& ed) {
     return true;
   }
   if (ed.doc.blnModified != 0) {
-    const int answer = ShowMessage(GetResText(6069), msgbox::YesNoCancel | msgbox::Exclamation, ProgramTitle());
+    const int answer = ShowMessage(GetResText(kTextProgramChangedSave), msgbox::YesNoCancel | msgbox::Exclamation, ProgramTitle());
     if (answer == msgbox::Yes) {
       const QString& state = ed.doc.strFileState;
       if (state == u"New" || state == u"UpLoad") {
@@ -358,7 +359,7 @@ bool Form_QueryUnload(Editor& ed) {
   }
   if (ed.work.strWork_Now == u"MainQuit") return false;
   ed.view.ctl.formVisible = false;
-  ed.work.strStatusMsg = GetResText(4410);
+  ed.work.strStatusMsg = GetResText(kTextWorkAreaCreatedYet);
   ViewChanged(ed);
   return true;
 }

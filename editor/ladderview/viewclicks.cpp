@@ -19,13 +19,13 @@
 #include "editor/editing/editcursor.h"
 #include "editor/editing/jumptagedit.h"
 #include "editor/core/jumptags.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
 
 namespace {
-
 
 bool ValidCell(int16_t index) { return index >= 0 && index < lv::kScreenCells; }
 bool ValidRow(int16_t row) { return row >= 0 && row < lv::kScreenRows; }
@@ -145,8 +145,6 @@ void PlaceCursorOnOutputKeepingLength(Editor& ed, int16_t row) {
 // --- Monitor value labels ---
 
 namespace {
-
-constexpr int kTextNotSupported = 8616;
 
 bool IsBitDeviceText(const QString& text) {
   return !IsBitGroupOperand(text) && (text.startsWith(u'X') || text.startsWith(u'Y') || text.startsWith(u'M') || text.startsWith(u'S'));

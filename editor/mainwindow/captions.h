@@ -35,13 +35,6 @@ int TooltipTableSize();
 QString CaptionOfRow(const CaptionRow& row, const std::function<QString(int)>& textOf,
                      const std::function<QString(const QString&)>& captionOf);
 
-// The text numbers of the status bar during the load: panel 1, 3 and 4, and
-// the number whose value is the status bar's font size in points.
-inline constexpr int kLoadStatusText = 1118;
-inline constexpr int kLoadEditModeText = 1146;
-inline constexpr int kLoadEntryModeText = 1144;
-inline constexpr int kStatusFontSizeText = 1097;
-
 // --- Language rules ---
 
 inline constexpr int32_t kLcidTraditional = 1028;

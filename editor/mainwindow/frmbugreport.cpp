@@ -13,6 +13,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "platform/filesave.h"
 #include "editor/mainwindow/bugreport.h"
@@ -76,8 +77,8 @@ void frmBugReport::cmdSend2() {
 
 frmBugReportEmail::frmBugReportEmail(Editor& ed, QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmBugReportEmail"));
-  setWindowTitle(GetResText(8720));
-  lblName = new QLabel(GetResText(8721), this);
+  setWindowTitle(GetResText(kTextUserInfo));
+  lblName = new QLabel(GetResText(kTextNameLabel), this);
   lblName->setObjectName(QStringLiteral("lblName"));
   lblEmail = new QLabel(QStringLiteral("Email:"), this);
   lblEmail->setObjectName(QStringLiteral("lblEmail"));
@@ -85,7 +86,7 @@ frmBugReportEmail::frmBugReportEmail(Editor& ed, QWidget* parent) : QDialog(pare
   txtName->setObjectName(QStringLiteral("txtName"));
   txtEmail = new QLineEdit(ReportEmail(), this);
   txtEmail->setObjectName(QStringLiteral("txtEmail"));
-  cmdOK = new QPushButton(GetResText(2001), this);
+  cmdOK = new QPushButton(GetResText(kTextOk), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));

@@ -58,6 +58,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/core/uifont.h"
 #include "editor/plcsettings/plcsettingswindows.h"
@@ -529,8 +530,8 @@ void frmMain::ApplyLanguageRules() {
 void frmMain::SwitchLanguage(texts::Language language) {
   // Texts already shown that were made from numbered texts of the language
   // left behind: the ladder window's caption and the status bar's link.
-  const QString captionTexts[] = {GetResText(8391), GetResText(8464)};
-  const QString portText = GetResText(1121);
+  const QString captionTexts[] = {GetResText(kTextLadderEntryEdit), GetResText(kTextUploadPlc)};
+  const QString portText = GetResText(kTextComPortTitle);
   ApplyUiLanguage(ed_, language);
   StoreLanguage(language);
   ApplyCaptions(true);
@@ -582,8 +583,8 @@ void frmMain::MDIForm_Load() {
   ApplyCaptions(false);
   ApplyTooltips();
   SetPanel(1, GetResText(kLoadStatusText));
-  SetPanel(3, GetResText(kLoadEditModeText));
-  SetPanel(4, GetResText(kLoadEntryModeText));
+  SetPanel(3, GetResText(kTextOverwrite));
+  SetPanel(4, GetResText(kTextGeneral));
   // The menus as the models without a model leave them.
   ApplyModelMenus(ed_.model.menus);
 
@@ -625,9 +626,9 @@ void frmMain::MDIForm_Load() {
   // Insert and entry modes, menu check marks and the first status message.
   ReadEditModes(ed_);
   ShowInsertMode();
-  SetPanel(4, GetResText(1144));
+  SetPanel(4, GetResText(kTextGeneral));
   ShowMenuChecks();
-  ed_.work.strStatusMsg = GetResText(4410);
+  ed_.work.strStatusMsg = GetResText(kTextWorkAreaCreatedYet);
 
   // Ladder geometry, window placement and the instruction tables.
   ::InitLadderGeometry(ed_);
@@ -648,17 +649,17 @@ void frmMain::MDIForm_Load() {
 
   // Late settings and the menu items whose checks depend on them.
   ReadLateSettings(ed_);
-  SetCaption("mnuViewBookMark", GetResText(1268));
+  SetCaption("mnuViewBookMark", GetResText(kTextLabelBar));
   Item(QStringLiteral("mnuViewBookMark"))->setChecked(ed_.view.blnViewBookMark != 0);
   ShowBookmarkBar();
-  SetCaption("mnuMonRefreshFocus", GetResText(8758));
+  SetCaption("mnuMonRefreshFocus", GetResText(kTextRefreshMonitorFocus));
   Item(QStringLiteral("mnuMonRefreshFocus"))->setChecked(ed_.main.blnRefreshFocus);
-  SetCaption("mnuSysTidyNet", GetResText(8794));
+  SetCaption("mnuSysTidyNet", GetResText(kTextTidyNetAfterParsing));
   Item(QStringLiteral("mnuSysTidyNet"))->setChecked(ed_.main.blnTidyNet);
-  SetCaption("mnuSysUnUpload", GetResText(8795));
+  SetCaption("mnuSysUnUpload", GetResText(kTextDisableUpload));
   Item(QStringLiteral("mnuSysUnUpload"))->setChecked(ed_.project.blnUnUpload);
-  SetCaption("mnuFileOpenIL", GetResText(1301) + QStringLiteral("..."));
-  SetCaption("mnuFileSaveAsIL", GetResText(1302) + QStringLiteral("..."));
+  SetCaption("mnuFileOpenIL", GetResText(kTextOpenIlFile) + QStringLiteral("..."));
+  SetCaption("mnuFileSaveAsIL", GetResText(kTextSaveIlFile) + QStringLiteral("..."));
 
   // The housekeeping tick does its first work after the load.
   Timer1->start();
@@ -672,7 +673,7 @@ void frmMain::SetupLink() {
   if (type >= kConnectTcpClient && type <= kConnectRelay) {
     const int32_t error = Winsock1_Setup();
     if (error == WinsockLink::kErrAddressInUse)
-      ShowMessage(StringTableText(8833) + QStringLiteral("(") + QString::number(ed_.link.intLocalPort) +
+      ShowMessage(StringTableText(kTextServerRunningChangePort) + QStringLiteral("(") + QString::number(ed_.link.intLocalPort) +
                       QStringLiteral(")"),
                   msgbox::Exclamation);
     else if (error != 0)
@@ -800,7 +801,7 @@ void frmMain::tbToolBar_MouseMove(int x) {
     QWidget* w = tbToolBar->widgetForAction(buttons_[index]);
     if (!w || !PointerOverButton(x, w->x(), w->width())) continue;
     QString tip = index == 11 ? UndoButtonTip(0) : RedoButtonTip();
-    if (tip.isEmpty()) tip = GetResText(index == 11 ? 8488 : 8489);
+    if (tip.isEmpty()) tip = GetResText(index == 11 ? kTextUndo : kTextRedo);
     buttons_[index]->setToolTip(tip);
   }
 }
@@ -870,7 +871,7 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   if (ed_.comm.strModemState == QLatin1String("Data Mode")) ModemHangUp();
   // The PLC clock window must be closed first.
   if (ed_.main.blnShowTime_PLC) {
-    ShowMessage(GetResText(6248));
+    ShowMessage(GetResText(kTextQuitFormRtcSetting));
     cancel = vb::True;
   }
   // A running monitor is stopped, and this close is refused.
@@ -1031,7 +1032,7 @@ void frmMain::ComPortClose() {
 
 void frmMain::ComPortOpen() {
   if (MSComm1.isOpen() || ed_.link.intCommPort == 0 || !focus_.blnPortWasOpen) return;
-  if (!MSComm1.open()) ShowMessage(GetResText(8524), msgbox::Exclamation);
+  if (!MSComm1.open()) ShowMessage(GetResText(kTextComPortBusy), msgbox::Exclamation);
 }
 
 void frmMain::CloseMainPort() {
@@ -1127,14 +1128,14 @@ void frmMain::sbStatusBar_PanelClick(int panel) {
 void frmMain::ShowLinkSummary() {
   ++intPanelClicks_;
   if (intPanelClicks_ % 6 == 0) {
-    if (ShowMessage(GetResText(6078), msgbox::YesNo + msgbox::Exclamation) != msgbox::No) {
+    if (ShowMessage(GetResText(kTextUpgradeAsk), msgbox::YesNo + msgbox::Exclamation) != msgbox::No) {
       mnuCommUpdateSysPgmPLC_Click();
       return;
     }
   }
   const QString summary = LinkSummaryText(ed_);
   if (!MSComm1.isOpen()) {
-    ShowMessage(GetResText(8524), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextComPortBusy), msgbox::Exclamation);
     return;
   }
   if (blnCommunicate_OK(ed_, MSComm1, ed_.link.strStNo, QStringLiteral("03")))
@@ -1237,7 +1238,7 @@ void frmMain::mnuPlcTypeChange_Click() {
 void frmMain::mnuFileCarrowby_Click() {
   const QString path = ProgramFolder() + QStringLiteral("/carrowby");
   if (QFileInfo(path).isFile() && QProcess::startDetached(path, {})) return;
-  ShowMessage(path + GetResText(8824), msgbox::Exclamation);
+  ShowMessage(path + GetResText(kTextNotFound), msgbox::Exclamation);
 }
 
 void frmMain::mnuFileExit_Click() {
@@ -1254,7 +1255,7 @@ void frmMain::mnuEditModeInsert_Click() { ToggleInsertMode(ed_); }
 void frmMain::mnuCommMonitor_Click() {
   if (ed_.monitorRun.blnMonitorPageRun) {
     ed_.main.blnStopPageRead = true;
-    ShowMessage(GetResText(8606), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextMonitorLadderFirst), msgbox::Exclamation);
     return;
   }
   Communication(QStringLiteral("Monitor"));

@@ -22,6 +22,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
@@ -235,7 +236,7 @@ void frmMain::ShowTcpipDialog() {
 void frmMain::mnuConnectType_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
   if (ed_.tools.intChartsSampling > 0) {
-    ShowMessage(GetResText(8834), msgbox::Information);
+    ShowMessage(GetResText(kTextStopDataCollectionFirst), msgbox::Information);
     return;
   }
   ShowTcpipDialog();
@@ -246,7 +247,7 @@ void frmMain::mnuConnectType_Click() {
 void frmMain::mnuSystemComPortConfig_Click() {
   if (RefuseWhileMonitoring(ed_)) return;
   if (ed_.tools.intChartsSampling > 0) {
-    ShowMessage(GetResText(8834), msgbox::Information);
+    ShowMessage(GetResText(kTextStopDataCollectionFirst), msgbox::Information);
     return;
   }
   QAction* item = Item(QStringLiteral("mnuSystem__ComPortConfig"));

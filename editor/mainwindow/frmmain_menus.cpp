@@ -37,6 +37,7 @@
 #include "editor/entry/entrywindows.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/core/roles.h"
+#include "editor/core/textids.h"
 #include "editor/editing/roles.h"
 #include "editor/files/roles.h"
 #include "editor/ladderview/roles.h"
@@ -141,7 +142,7 @@ void frmMain::mnuFilePackage_Click() {
   // The PLC must answer; a running PLC is stopped only if the user agrees.
   if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QStringLiteral("03"))) return;
   if (ed_.comm.intPlcStatus & 1) {
-    if (ShowMessage(GetResText(8632), kYesNo) != msgbox::Yes) return;
+    if (ShowMessage(GetResText(kTextPlcStopBackup), kYesNo) != msgbox::Yes) return;
     if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QStringLiteral("02"))) return;
   }
   // The package window.
@@ -154,7 +155,7 @@ void frmMain::mnuFilePackage_Click() {
 
 void frmMain::mnuFilePrinterSetup_Click() {
   if (ed_.roles.print && !ed_.roles.print->HasPrinter()) {
-    ShowMessage(GetResText(8465), kExclamation);
+    ShowMessage(GetResText(kTextErrorNoPrinter), kExclamation);
     return;
   }
   if (PrintWindows* r = ed_.roles.print) r->ShowPrinterDialog();
@@ -277,7 +278,7 @@ void frmMain::mnuEditCompComment_Click() {
 void frmMain::mnuEditLadder_NetCmt_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (!IsCursorRowEmpty()) {
-    ShowMessage(GetResText(6068), kExclamation);
+    ShowMessage(GetResText(kTextNetCommentNullRow), kExclamation);
     return;
   }
   ShortcutWindows* r = ed_.roles.shortcutWindows;

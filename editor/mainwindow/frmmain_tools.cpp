@@ -14,6 +14,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/files/scriptconvert.h"
 #include "editor/ladderview/ladderview.h"
@@ -99,7 +100,7 @@ void frmMain::mnuToolParsing_Click() {
     if (ladder_) RedrawLadder(ed_);
   }
   SetMousePointer(kNormalPointer);
-  ed_.work.strStatusMsg = GetResText(4509);
+  ed_.work.strStatusMsg = GetResText(kTextDone);
 }
 
 void frmMain::mnuPartialParsing_Click() {
@@ -120,7 +121,7 @@ void frmMain::mnuViewSFC_Click() {
 void frmMain::mnuConstructSFC_Click() {
   ToolWindows& t = Tools();
   if (t.frmSFC_Loaded() && t.frmSFC_Visible() && t.frmSFC_Modified() &&
-      ShowMessage(GetResText(8603), msgbox::OKCancel) == msgbox::Cancel)
+      ShowMessage(GetResText(kTextSfcClearThenConstruct), msgbox::OKCancel) == msgbox::Cancel)
     return;
   SetMousePointer(kHourglass);
   t.frmSFC_Show();
@@ -172,7 +173,7 @@ void frmMain::mnuHelpIndex_Click() { OpenHtmlHelp(QStringLiteral("index")); }
 void frmMain::OpenHtmlHelp(const QString& view) {
   const QString path = HtmlHelpPath(ed_.start.strHelpFile);
   if (path.isEmpty() || !QFileInfo(path).isFile()) {
-    ShowMessage(GetResText(6266), msgbox::OKOnly);
+    ShowMessage(GetResText(kTextNoHelpContents), msgbox::OKOnly);
     return;
   }
   // Shown inside the program: a desktop without a web browser shows it too.

@@ -10,6 +10,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -21,15 +22,15 @@ frmRomConvert::frmRomConvert(Editor& ed, QWidget* parent) : QDialog(parent), ed_
   setWindowTitle(QStringLiteral("ROM Converter"));
   setModal(true);
 
-  cbFindFile = new QPushButton(GetResText(2004), this);
+  cbFindFile = new QPushButton(GetResText(kTextBrowser), this);
   cbFindFile->setObjectName(QStringLiteral("cbFindFile"));
-  cbConvert = new QPushButton(GetResText(2005), this);
+  cbConvert = new QPushButton(GetResText(kTextStartConvert), this);
   cbConvert->setObjectName(QStringLiteral("cbConvert"));
-  cbCancel = new QPushButton(GetResText(2002), this);
+  cbCancel = new QPushButton(GetResText(kTextCancel), this);
   cbCancel->setObjectName(QStringLiteral("cbCancel"));
-  Label1 = new QLabel(GetResText(8457), this);
+  Label1 = new QLabel(GetResText(kTextInputFileName), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label2 = new QLabel(GetResText(8458), this);
+  Label2 = new QLabel(GetResText(kTextOutputFileName), this);
   Label2->setObjectName(QStringLiteral("Label2"));
   lblInputFileName = new QLabel(this);
   lblInputFileName->setObjectName(QStringLiteral("lblInputFileName"));
@@ -61,7 +62,7 @@ frmRomConvert::frmRomConvert(Editor& ed, QWidget* parent) : QDialog(parent), ed_
   // The window and its captions take the interface font; the buttons the
   // size of their own text.
   ApplyUiFont(ed_, this);
-  const QFont buttonFont = MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089));
+  const QFont buttonFont = MakeFont(ed_.start.strUiFontName, FontSizeOfText(kTextButtonFontSize));
   for (QPushButton* b : {cbFindFile, cbConvert, cbCancel}) b->setFont(buttonFont);
 
   connect(cbFindFile, &QPushButton::clicked, this, &frmRomConvert::cbFindFile_Click);
@@ -77,7 +78,7 @@ void frmRomConvert::ShowPaths() {
 
 void frmRomConvert::cbFindFile_Click() {
   dialogs::FileRequest req;
-  req.filter = GetResText(6128);
+  req.filter = GetResText(kTextBinFileFilter);
   req.initialDir = ed_.project.strPathPlcSrc == u"0" ? QString() : ed_.project.strPathPlcSrc;
   const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
   if (!chosen || chosen->isEmpty()) return;
@@ -92,12 +93,12 @@ void frmRomConvert::cbFindFile_Click() {
     return;
   }
   ShowPaths();
-  ShowMessage(GetResText(6256), msgbox::OKOnly);
+  ShowMessage(GetResText(kTextFileOpenOk), msgbox::OKOnly);
 }
 
 void frmRomConvert::cbConvert_Click() {
   if (state_.lblInputFileName.isEmpty()) {
-    ShowMessage(GetResText(6253), msgbox::OKOnly);
+    ShowMessage(GetResText(kTextInputSourceFileName), msgbox::OKOnly);
     return;
   }
   QString error;
@@ -105,7 +106,7 @@ void frmRomConvert::cbConvert_Click() {
     ShowMessage(error, msgbox::Exclamation);
     return;
   }
-  ShowMessage(GetResText(6127), msgbox::OKOnly);
+  ShowMessage(GetResText(kTextConversionOk), msgbox::OKOnly);
 }
 
 void frmRomConvert::cbCancel_Click() { reject(); }

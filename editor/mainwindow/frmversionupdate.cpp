@@ -8,6 +8,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -21,7 +22,7 @@ frmVersionUpdate::frmVersionUpdate(Editor& ed, QWidget* parent, const std::funct
   Text1->setReadOnly(true);
   cmdDownload = new QPushButton(this);
   cmdDownload->setObjectName(QStringLiteral("cmdDownload"));
-  cmdCancel = new QPushButton(GetResText(2002), this);
+  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -32,7 +33,7 @@ frmVersionUpdate::frmVersionUpdate(Editor& ed, QWidget* parent, const std::funct
   layout->addLayout(buttons);
   resize(480, 360);
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(8569));
+  setWindowTitle(GetResText(kTextVersionUpdateNotice));
   connect(cmdDownload, &QPushButton::clicked, this, &frmVersionUpdate::cmdDownload_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmVersionUpdate::cmdCancel_Click);
 

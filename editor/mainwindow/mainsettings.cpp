@@ -10,6 +10,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -187,7 +188,7 @@ QString LinkPanelText(int16_t connectType, int16_t commPort) {
     case kConnectRelay: return QStringLiteral("Tethra");
     default: break;
   }
-  return commPort == 0 ? GetResText(1121) : QStringLiteral("COM ") + QString::number(commPort);
+  return commPort == 0 ? GetResText(kTextComPortTitle) : QStringLiteral("COM ") + QString::number(commPort);
 }
 
 void ReadLateSettings(Editor& ed) {

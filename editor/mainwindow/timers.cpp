@@ -6,6 +6,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/files/backupstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -48,14 +49,14 @@ int ModemLightPicture(bool tx, bool rx) {
 
 ModeDisplay InsertModeDisplay(bool insert) {
   const QString sep = QStringLiteral("--");
-  if (insert) return {GetResText(1145), GetResText(1142) + sep + GetResText(1146)};
-  return {GetResText(1146), GetResText(1142) + sep + GetResText(1145)};
+  if (insert) return {GetResText(kTextInsert), GetResText(kTextSwitchEditMode) + sep + GetResText(kTextOverwrite)};
+  return {GetResText(kTextOverwrite), GetResText(kTextSwitchEditMode) + sep + GetResText(kTextInsert)};
 }
 
 ModeDisplay EntryModeDisplay(bool quick) {
   const QString sep = QStringLiteral("--");
-  if (quick) return {GetResText(1143), GetResText(1148) + sep + GetResText(1144) + QStringLiteral("(&N)")};
-  return {GetResText(1144), GetResText(1148) + sep + GetResText(1143) + QStringLiteral("(&Q)")};
+  if (quick) return {GetResText(kTextQuick), GetResText(kTextSwitchEntryMode) + sep + GetResText(kTextGeneral) + QStringLiteral("(&N)")};
+  return {GetResText(kTextGeneral), GetResText(kTextSwitchEntryMode) + sep + GetResText(kTextQuick) + QStringLiteral("(&Q)")};
 }
 
 bool FocusSwitchStandsStill(const Editor& ed) {
@@ -121,13 +122,13 @@ DeferredAction DeferredKeyAction(int16_t shift, int16_t key, bool compareContact
 QString LinkSummaryText(const Editor& ed) {
   bool ok = false;
   const int station = ed.link.strStNo.toInt(&ok, 16);
-  return GetResText(6079) + QString::number(ed.link.intCommPort) + QStringLiteral(".  ") + GetResText(8242) +
-         QStringLiteral(" : ") + ed.link.strBaudRate + QStringLiteral(".  ") + GetResText(6080) + QStringLiteral(" ") +
+  return GetResText(kTextUsingComPort) + QString::number(ed.link.intCommPort) + QStringLiteral(".  ") + GetResText(kTextBaudRateLabel) +
+         QStringLiteral(" : ") + ed.link.strBaudRate + QStringLiteral(".  ") + GetResText(kTextStationNumber) + QStringLiteral(" ") +
          QString::number(ok ? station : 0);
 }
 
 QString LinkSummaryWithState(const QString& summary, int16_t plcStatus) {
-  return summary + QStringLiteral(".  ") + GetResText((plcStatus & 1) ? 6081 : 6082);
+  return summary + QStringLiteral(".  ") + GetResText((plcStatus & 1) ? kTextStatusPlcRunning : kTextStatusPlcStopped);
 }
 
 void KeepCursorInRows(bool inContact, int16_t& cell, int16_t& ocfRow, int16_t rowsShown) {

@@ -10,6 +10,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "platform/ansicodec.h"
 
@@ -172,7 +173,7 @@ bool VersionCheck::Run() {
   }
   downloadFile = lines[1];
   if (lines.size() > 2) downloadBase = lines[2];
-  caption = GetResText(8568) + QStringLiteral("V%1.%2.%3").arg(offer.major).arg(offer.minor).arg(offer.revision);
+  caption = GetResText(kTextDownload) + QStringLiteral("V%1.%2.%3").arg(offer.major).arg(offer.minor).arg(offer.revision);
   // Each version is offered once, whether or not it is downloaded.
   SaveMainSetting(kVersionSection, QStringLiteral("LastVersion"), QString::number(offered));
   if (FetchText(historyUrl, timeoutMs, ed_.start.lngUiLcid, history) != FetchResult::Ok) return false;

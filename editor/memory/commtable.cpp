@@ -11,6 +11,7 @@
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -97,14 +98,14 @@ bool CommTableCanGrow(const Editor& ed, int start, int length, int rows) {
 
 QStringList CommGridHeaders(int16_t inst) {
   const bool mbus = inst != kCommInstLink;
-  return {GetResText(8685),
-          GetResText(8686),
-          GetResText(8688),
+  return {GetResText(kTextNumberColumn),
+          GetResText(kTextCommand),
+          GetResText(kTextMasterData),
           QString(),
-          GetResText(8687),
-          mbus ? GetResText(8791) : QString(),
-          GetResText(mbus ? 8796 : 8689),
-          GetResText(8690),
+          GetResText(kTextSlaveId),
+          mbus ? GetResText(kTextSlaveDataType) : QString(),
+          GetResText(mbus ? kTextSlaveDataNumber : kTextSlaveDataColumn),
+          GetResText(kTextLength),
           QStringLiteral("Word/Bit"),
           QString(),
           QString()};
@@ -133,7 +134,7 @@ CommTableRead ReadCommTable(Editor& ed, const std::vector<typFileReg>& regs, int
   const int base = CommBaseReg(ed);
   const int last = std::min(CommLastReg(ed), int(regs.size()) - 1);
   if (start < base || start >= last) {
-    ShowMessage(GetResText(8698), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextMustBeFileRegister), msgbox::Exclamation);
     return CommTableRead::NotFileRegister;
   }
   const int n = CommWord(regs, start);
@@ -161,7 +162,7 @@ CommTableRead ReadCommTable(Editor& ed, const std::vector<typFileReg>& regs, int
     }
     if (!ok) {
       rows.clear();
-      ShowMessage(GetResText(8726), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextWrongFormat), msgbox::Exclamation);
       return CommTableRead::WrongFormat;
     }
     rows.push_back(row);
@@ -193,7 +194,7 @@ bool StoreCommTable(Editor& ed, int16_t inst, int start, const std::vector<CommR
     areas.intCommTabLen = 0;
   } else {
     if (start < CommBaseReg(ed) || start + length - 1 > CommLastReg(ed) || int(rows.size()) > kCommMaxRows) {
-      ShowMessage(GetResText(8725) + QStringLiteral("(D") + QString::number(start + length) + u')',
+      ShowMessage(GetResText(kTextOverMaxFileRegister) + QStringLiteral("(D") + QString::number(start + length) + u')',
                   msgbox::Exclamation);
       return false;
     }

@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/databankstate.h"
 #include "platform/filesave.h"
 #include "editor/memory/databank.h"
@@ -19,7 +20,6 @@
 namespace {
 
 constexpr char kDataBankTag[] = "Area_DB ";
-constexpr int kTextDataBankWrongFile = 4310;
 
 void AppendLe32(QByteArray& out, int32_t v) {
   const auto u = static_cast<uint32_t>(v);
@@ -96,7 +96,7 @@ bool SaveDataBankFile(Editor& ed, const QString& path, QString& error) {
 
 int ReadDataBankBytes(Editor& ed, const QByteArray& bytes) {
   if (bytes.size() < kDataBankHeaderBytes || bytes.left(8) != QByteArray(kDataBankTag, 8))
-    return kTextDataBankWrongFile;
+    return kTextWrongFile;
   const int64_t first = Le32At(bytes, 8);
   const int64_t count = Le32At(bytes, 12);
   const int16_t pageWords = Le16At(bytes, 16);
@@ -104,11 +104,11 @@ int ReadDataBankBytes(Editor& ed, const QByteArray& bytes) {
   // Only the page size of the image is taken: it divides the range and
   // sizes the format table.
   if (pageWords != kDataBankPageWords || first < 0 || count < 1 || first + count > kDataBankWords)
-    return kTextDataBankWrongFile;
+    return kTextWrongFile;
   const int64_t dataFrom = layout == 1 ? 2 * first : first;
   const int64_t dataTo = 2 * (first + count);  // one past the last data byte
   const int64_t need = kDataBankHeaderBytes + (dataTo - dataFrom) + count;
-  if (bytes.size() < need) return kTextDataBankWrongFile;
+  if (bytes.size() < need) return kTextWrongFile;
 
   DataBankState& db = ed.dataBank;
   OpsState& o = ed.comm.ops;
@@ -126,7 +126,7 @@ int ReadDataBankBytes(Editor& ed, const QByteArray& bytes) {
 bool OpenDataBankFile(Editor& ed, const QString& path) {
   ed.memory.strDBFileName = path;
   QFile f(path);
-  int text = kTextDataBankWrongFile;
+  int text = kTextWrongFile;
   if (f.open(QIODevice::ReadOnly)) text = ReadDataBankBytes(ed, f.readAll());
   if (text == 0) return true;
   ShowMessage(GetResText(text), msgbox::Exclamation);

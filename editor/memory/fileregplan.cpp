@@ -11,6 +11,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/realnum.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -66,13 +67,13 @@ bool CheckFrUnitText(FrWorkingCopy& wc, const QString& text, int16_t committedUn
   if (text.isEmpty()) return false;
   if (!FrIsNumber(text)) {
     wc.units = committedUnits;
-    ShowMessage(GetResText(6055));
+    ShowMessage(GetResText(kTextMustBeNumber));
     return false;
   }
   const int16_t units = TextToInteger(text.trimmed());
   if (units < 0 || units > maxUnits) {
     wc.units = committedUnits;
-    QString message = GetResText(6054);
+    QString message = GetResText(kTextMustBe0To14);
     message.replace(QStringLiteral("14"), QString::number(maxUnits));
     ShowMessage(message);
     return false;
@@ -212,13 +213,13 @@ bool CommitFrWorkingCopy(Editor& ed, FrWorkingCopy& wc) {
   const int last = FrLastRegOfUnits(units);
   PlcAreaState& areas = ed.areas;
   if (areas.intBmpUsed != 0 && areas.intBmpArea[1] > last) {
-    if (ShowMessage(GetResText(8750), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes) return false;
+    if (ShowMessage(GetResText(kTextBmpEditTooBig), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes) return false;
     areas.intBmpUsed = 0;
     areas.intBmpArea = {1000, 1499};
   }
   // The table's last word is start + length - 1.
   if (areas.intCommTabUsed != 0 && areas.intCommTabStart + areas.intCommTabLen - 1 > last) {
-    if (ShowMessage(GetResText(8751), msgbox::YesNo) != msgbox::Yes) return false;
+    if (ShowMessage(GetResText(kTextCommTableTooBig), msgbox::YesNo) != msgbox::Yes) return false;
     areas.intCommTabUsed = 0;
     areas.intCommTabLen = 0;
   }

@@ -23,6 +23,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
@@ -84,7 +85,7 @@ frmBmpEdit::frmBmpEdit(Editor& ed, QWidget* parent) : GuardedCloseDialog(parent)
   // Opening: texts and font, the stored area checked, the range and the
   // column buffer loaded, the pen on.
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(1039));
+  setWindowTitle(GetResText(kTextEditDisplayGraph));
   MemoryEditorsState& m = ed_.memory;
   PlcAreaState& areas = ed_.areas;
   if (areas.intBmpArea[0] < kBmpFirstReg || areas.intBmpArea[0] > kBmpLastReg) {
@@ -131,10 +132,10 @@ void frmBmpEdit::BuildControls() {
   menuBar = new QMenuBar(this);
   top->setMenuBar(menuBar);
   auto* row = new QHBoxLayout;
-  lblStart = new QLabel(GetResText(8651), this);
+  lblStart = new QLabel(GetResText(kTextStartRegister), this);
   txtStart = new QLineEdit(this);
   txtStart->setObjectName(QStringLiteral("txtStart"));
-  lblEnd = new QLabel(GetResText(8657), this);
+  lblEnd = new QLabel(GetResText(kTextEndRegister), this);
   txtEnd = new QLineEdit(this);
   txtEnd->setObjectName(QStringLiteral("txtEnd"));
   chkPen = new QPushButton(this);
@@ -142,10 +143,10 @@ void frmBmpEdit::BuildControls() {
   chkPen->setCheckable(true);
   chkPen->setIcon(PenIcon());
   chkPen->setAutoDefault(false);
-  cmdOK = new QPushButton(GetResText(2001), this);
+  cmdOK = new QPushButton(GetResText(kTextOk), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setAutoDefault(false);
-  cmdCancel = new QPushButton(GetResText(2002), this);
+  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setAutoDefault(false);
   row->addWidget(lblStart);
@@ -188,7 +189,7 @@ void frmBmpEdit::BuildControls() {
 }
 
 void frmBmpEdit::BuildMenu() {
-  mnuEdit = menuBar->addMenu(GetResText(1002).isEmpty() ? QStringLiteral("Edit") : GetResText(1002));
+  mnuEdit = menuBar->addMenu(GetResText(kTextEditMenu).isEmpty() ? QStringLiteral("Edit") : GetResText(kTextEditMenu));
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
   struct ItemText {
     const char* name;
@@ -429,7 +430,7 @@ void frmBmpEdit::MenuCommand(const QString& item) {
 
 void frmBmpEdit::RejectStartReg() {
   txtStart->setFocus();
-  ShowMessage(GetResText(8709), msgbox::Exclamation);
+  ShowMessage(GetResText(kTextRangeD1000ToEnd), msgbox::Exclamation);
   txtStart->setText(QStringLiteral("D") + QString::number(intBmpStartReg_));
 }
 
@@ -448,7 +449,7 @@ void frmBmpEdit::CheckStartBox() {
   }
   if (n < intBmpEndReg_) {
     if (n > intBmpStartReg_) {
-      if (ShowMessage(GetResText(8712), msgbox::YesNo) != msgbox::Yes) return;
+      if (ShowMessage(GetResText(kTextRangeSmallerGiveUp), msgbox::YesNo) != msgbox::Yes) return;
     } else if (n < intBmpStartReg_) {
       // Only the registers that enter the range: the old first one keeps
       // its edits.
@@ -481,7 +482,7 @@ void frmBmpEdit::CheckEndBox() {
   const int n = text.startsWith(u'D') ? TextToInteger(text.mid(1)) : -1;
   if (n < kBmpFirstReg || n > kBmpLastReg) {
     txtEnd->setFocus();
-    ShowMessage(GetResText(8710), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextRangeD1000ToD7999), msgbox::Exclamation);
     txtEnd->setText(QStringLiteral("D") + QString::number(intBmpEndReg_));
     return;
   }
@@ -494,7 +495,7 @@ void frmBmpEdit::CheckEndBox() {
     return;
   }
   if (n < intBmpEndReg_) {
-    if (ShowMessage(GetResText(8712), msgbox::YesNo) != msgbox::Yes) return;
+    if (ShowMessage(GetResText(kTextRangeSmallerGiveUp), msgbox::YesNo) != msgbox::Yes) return;
   } else if (n > intBmpEndReg_) {
     LoadRegsToBmp(ed_.memory, ed_.project, intBmpEndReg_ + 1, n);
   }
@@ -512,7 +513,7 @@ void frmBmpEdit::cmdOK_Click() {
       const QString text = box->text();
       if (!IsDeviceToken(text.toUpper()) || !text.toUpper().startsWith(u'D')) {
         // Taken from the built-in table itself, not from the text-override file.
-        ShowMessage(texts::Lookup(TextLanguage(), 8698).value_or(GetResText(8698)), msgbox::Exclamation);
+        ShowMessage(texts::Lookup(TextLanguage(), 8698).value_or(GetResText(kTextMustBeFileRegister)), msgbox::Exclamation);
         return;
       }
     }

@@ -15,6 +15,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/instructions/tokentests.h"
 #include "platform/messagebox.h"
@@ -115,17 +116,17 @@ frmCommDataEdit::frmCommDataEdit(Editor& ed, CommRowBuffer& buffer, int16_t inst
       if (!loading_) Changed();
     });
   };
-  label(lblSlaveNum, 0, GetResText(8687) + u':');
+  label(lblSlaveNum, 0, GetResText(kTextSlaveId) + u':');
   line(txtSlaveNum, "txtSlaveNum", 0, 3);
-  label(lblCommand, 1, GetResText(8792) + u':');
+  label(lblCommand, 1, GetResText(kTextCommandDataType) + u':');
   cbCommand = new QComboBox(this);
   cbCommand->setObjectName(QStringLiteral("cbCommand"));
   fields->addWidget(cbCommand, 1, 1);
-  label(lblDataLen, 2, GetResText(8690) + u':');
+  label(lblDataLen, 2, GetResText(kTextLength) + u':');
   line(txtDataLen, "txtDataLen", 2, 2);
-  label(lblMasterStartAddr, 3, GetResText(8695) + u':');
+  label(lblMasterStartAddr, 3, GetResText(kTextMasterDataStartAddr) + u':');
   line(txtMasterStartAddr, "txtMasterStartAddr", 3, 8);
-  label(lblSlaveStartAddr, 4, GetResText(8696) + u':');
+  label(lblSlaveStartAddr, 4, GetResText(kTextSlaveDataStartAddr) + u':');
   line(txtSlaveStartAddr, "txtSlaveStartAddr", 4, 8);
   label(lblCompType, 5, QStringLiteral("Word / Bit:"));
   cbCompType = new QComboBox(this);
@@ -134,11 +135,11 @@ frmCommDataEdit::frmCommDataEdit(Editor& ed, CommRowBuffer& buffer, int16_t inst
   fields->addWidget(cbCompType, 5, 1);
   top->addLayout(fields);
   auto* buttons = new QHBoxLayout;
-  cmdOK = new QPushButton(GetResText(2001), this);
+  cmdOK = new QPushButton(GetResText(kTextOk), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setDefault(true);
   cmdOK->setAutoDefault(true);
-  cmdCancel = new QPushButton(GetResText(2002), this);
+  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setAutoDefault(false);
   buttons->addStretch();
@@ -160,10 +161,10 @@ frmCommDataEdit::frmCommDataEdit(Editor& ed, CommRowBuffer& buffer, int16_t inst
 
   // Opening: the texts, the instruction's command list, then the buffer.
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(8694));
+  setWindowTitle(GetResText(kTextEditCommunicationTable));
   const CommRow& row = buffer_.row;
   if (inst_ == kCommInstLink) {
-    cbCommand->addItems({GetResText(8691), GetResText(8692)});
+    cbCommand->addItems({GetResText(kTextRead), GetResText(kTextWrite)});
   } else {
     for (int i = 0; i < kMbusEntries; ++i) cbCommand->addItem(GetResText(kMbusFirstText + i));
   }
@@ -256,25 +257,25 @@ void frmCommDataEdit::cmdOK_Click() {
   bool ok = false;
   const int slave = txtSlaveNum->text().trimmed().toInt(&ok);
   if (!ok || slave < 0 || slave > 255) {
-    ShowMessage(GetResText(8708), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextLegalStationNumberTable), msgbox::Exclamation);
     txtSlaveNum->setText(QString::number(row.intSlave));
     cbCommand->setFocus();
     return;
   }
   if (cbCommand->currentIndex() < 0) {
-    ShowMessage(GetResText(8702), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextCommandNotSelectedYet), msgbox::Exclamation);
     cbCommand->setFocus();
     return;
   }
   const int length = txtDataLen->text().trimmed().toInt(&ok);
   if (!ok || length < 1 || length > 64) {
-    ShowMessage(GetResText(8701), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextLength1To64), msgbox::Exclamation);
     txtDataLen->setFocus();
     return;
   }
   const QString master = txtMasterStartAddr->text().toUpper();
   if (!ValidateOperandText(ed_, master)) {
-    ShowMessage(GetResText(8699), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextMustBeComponentNumber), msgbox::Exclamation);
     txtMasterStartAddr->setFocus();
     return;
   }
@@ -283,12 +284,12 @@ void frmCommDataEdit::cmdOK_Click() {
   int16_t slaveType = row.intSlaveType;
   if (inst_ == kCommInstLink) {
     if (!ValidateOperandText(ed_, slaveData)) {
-      ShowMessage(GetResText(8699), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextMustBeComponentNumber), msgbox::Exclamation);
       txtSlaveStartAddr->setFocus();
       return;
     }
     if (!IsSameCommType(slaveData, bit)) {
-      ShowMessage(GetResText(8535), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextSameType), msgbox::Exclamation);
       txtSlaveStartAddr->setFocus();
       return;
     }
@@ -305,19 +306,19 @@ void frmCommDataEdit::cmdOK_Click() {
     slaveData = slaveData.trimmed();
     const bool hex = slaveData.startsWith(u'H');
     if (!hex && (slaveData.isEmpty() || !IsAllDigits(slaveData))) {
-      ShowMessage(GetResText(8700), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextModbusComponentNumber0), msgbox::Exclamation);
       txtSlaveStartAddr->setFocus();
       return;
     }
     const QString digits = hex ? slaveData.mid(1) : slaveData;
     const qulonglong value = digits.toULongLong(&ok, hex ? 16 : 10);
     if (!ok) {
-      ShowMessage(GetResText(8700), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextModbusComponentNumber0), msgbox::Exclamation);
       txtSlaveStartAddr->setFocus();
       return;
     }
     if (value > 65535) {
-      ShowMessage(GetResText(8790), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextRange0To65535), msgbox::Exclamation);
       txtSlaveStartAddr->setFocus();
       return;
     }

@@ -22,6 +22,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
 #include "editor/memory/gridedit.h"
@@ -41,15 +42,15 @@ frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent),
   auto* top = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
   auto* fields = new QGridLayout;
-  lblInst = new QLabel(GetResText(8703) + u':', this);
+  lblInst = new QLabel(GetResText(kTextInstruction) + u':', this);
   cbInst = new QComboBox(this);
   cbInst->setObjectName(QStringLiteral("cbInst"));
   cbInst->addItem(QStringLiteral("MBUS"), int(kCommInstMbus));
   cbInst->addItem(QStringLiteral("LINK"), int(kCommInstLink));
-  lblStartAddr = new QLabel(GetResText(8704) + u':', this);
+  lblStartAddr = new QLabel(GetResText(kTextStartFileReg) + u':', this);
   txtStartAddr = new QLineEdit(QStringLiteral("D1000"), this);
   txtStartAddr->setObjectName(QStringLiteral("txtStartAddr"));
-  lblLen = new QLabel(GetResText(8705) + u':', this);
+  lblLen = new QLabel(GetResText(kTextLengthFileReg) + u':', this);
   txtLen = new QLabel(this);
   txtLen->setObjectName(QStringLiteral("txtLen"));
   fields->addWidget(lblInst, 0, 0);
@@ -77,16 +78,16 @@ frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent),
     buttons->addWidget(b);
     connect(b, &QPushButton::clicked, this, run);
   };
-  button(cmdAdd, "cmdAdd", 8678, &frmCommDataList::cmdAdd_Click);
-  button(cmdInsert, "cmdInsert", 8679, &frmCommDataList::cmdInsert_Click);
-  button(cmdEdit, "cmdEdit", 8680, &frmCommDataList::cmdEdit_Click);
-  button(cmdDelete, "cmdDelete", 8681, &frmCommDataList::cmdDelete_Click);
-  button(cmdMoveUp, "cmdMoveUp", 8682, &frmCommDataList::cmdMoveUp_Click);
-  button(cmdMoveDown, "cmdMoveDown", 8683, &frmCommDataList::cmdMoveDown_Click);
-  button(cmdView, "cmdView", 8684, &frmCommDataList::cmdView_Click);
+  button(cmdAdd, "cmdAdd", kTextAdd, &frmCommDataList::cmdAdd_Click);
+  button(cmdInsert, "cmdInsert", kTextInsertButton, &frmCommDataList::cmdInsert_Click);
+  button(cmdEdit, "cmdEdit", kTextEditButton, &frmCommDataList::cmdEdit_Click);
+  button(cmdDelete, "cmdDelete", kTextDelete, &frmCommDataList::cmdDelete_Click);
+  button(cmdMoveUp, "cmdMoveUp", kTextMoveUp, &frmCommDataList::cmdMoveUp_Click);
+  button(cmdMoveDown, "cmdMoveDown", kTextMoveDown, &frmCommDataList::cmdMoveDown_Click);
+  button(cmdView, "cmdView", kTextViewButton, &frmCommDataList::cmdView_Click);
   buttons->addStretch();
-  button(cmdOK, "cmdOK", 2001, &frmCommDataList::cmdOK_Click);
-  button(cmdCancel, "cmdCancel", 2002, &frmCommDataList::cmdCancel_Click);
+  button(cmdOK, "cmdOK", kTextOk, &frmCommDataList::cmdOK_Click);
+  button(cmdCancel, "cmdCancel", kTextCancel, &frmCommDataList::cmdCancel_Click);
   top->addLayout(buttons);
 
   connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this] { cmdEdit_Click(); });
@@ -95,7 +96,7 @@ frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent),
   // Opening: texts, the stored settings (corrected), the instruction, the
   // start, and the table itself when the stored length can hold one.
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(8677));
+  setWindowTitle(GetResText(kTextCommunicationTableList));
   buffer_.intCommRowMode = 0;
   CorrectCommTabSettings(ed_);
   const PlcAreaState& areas = ed_.areas;
@@ -202,7 +203,7 @@ bool frmCommDataList::CheckStartField() {
     intCommTabStartEdit_ = n;
     return true;
   }
-  ShowMessage(GetResText(8698), msgbox::Exclamation);
+  ShowMessage(GetResText(kTextMustBeFileRegister), msgbox::Exclamation);
   txtStartAddr->setFocus();
   txtStartAddr->setText(QStringLiteral("D") + QString::number(intCommTabStartEdit_));
   return false;

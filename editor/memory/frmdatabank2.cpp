@@ -27,6 +27,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/files/databankstate.h"
 #include "editor/core/workstate.h"
@@ -176,27 +177,27 @@ void frmDataBank2::BuildMenus() {
     connect(a, &QAction::triggered, this, std::move(run));
     return a;
   };
-  QMenu* file = menuBar->addMenu(GetResText(1010).isEmpty() ? QStringLiteral("&File") : GetResText(1010));
-  add(file, "mnuOpen", 1011, [this] { OpenCommand(); });
-  add(file, "mnuSave", 1013, [this] { SaveCommand(); });
-  add(file, "mnuRead", 1104, [this] { ReadFromPlc(); });
-  add(file, "mnuWrite", 1105, [this] { WriteToPlc(); });
-  add(file, "mnuCurPageWrite", 1106, [this] { CurrentPageWriteToPlc(); });
-  mnuEdit = menuBar->addMenu(GetResText(1002));
+  QMenu* file = menuBar->addMenu(GetResText(kTextNewMenu).isEmpty() ? QStringLiteral("&File") : GetResText(kTextNewMenu));
+  add(file, "mnuOpen", kTextOpenMenu, [this] { OpenCommand(); });
+  add(file, "mnuSave", kTextSaveAsMenu, [this] { SaveCommand(); });
+  add(file, "mnuRead", kTextReadPlc, [this] { ReadFromPlc(); });
+  add(file, "mnuWrite", kTextWritePlc, [this] { WriteToPlc(); });
+  add(file, "mnuCurPageWrite", kTextCurrentPageWritePlc, [this] { CurrentPageWriteToPlc(); });
+  mnuEdit = menuBar->addMenu(GetResText(kTextEditMenu));
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  add(mnuEdit, "mnuEdit2", 8508, [this] { OpenEditBox(activeGrid_); });
+  add(mnuEdit, "mnuEdit2", kTextEditItem, [this] { OpenEditBox(activeGrid_); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuUndo", 8488, [this] { UndoGridEdit(); });
+  add(mnuEdit, "mnuUndo", kTextUndo, [this] { UndoGridEdit(); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuCopy", 8486, [this] { CopyGridBlock(); });
-  add(mnuEdit, "mnuPaste", 8487, [this] { PasteGridBlock(); });
+  add(mnuEdit, "mnuCopy", kTextCopy, [this] { CopyGridBlock(); });
+  add(mnuEdit, "mnuPaste", kTextPaste, [this] { PasteGridBlock(); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuDecVal", 8097, [this] { SetCellFormat(kDbDecimal); });
-  add(mnuEdit, "mnuHexVal", 8098, [this] { SetCellFormat(kDbHex); });
-  add(mnuEdit, "mnuRealNum2", 8647, [this] { SetCellFormat(kDbReal2); });
+  add(mnuEdit, "mnuDecVal", kTextDec, [this] { SetCellFormat(kDbDecimal); });
+  add(mnuEdit, "mnuHexVal", kTextHex, [this] { SetCellFormat(kDbHex); });
+  add(mnuEdit, "mnuRealNum2", kTextRealNumber2, [this] { SetCellFormat(kDbReal2); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuClearAll", 8797, [this] { ClearAll(); });
-  add(mnuEdit, "mnuClearPage", 8798, [this] { ClearCurrentPage(); });
+  add(mnuEdit, "mnuClearAll", kTextClearAll, [this] { ClearAll(); });
+  add(mnuEdit, "mnuClearPage", kTextClearCurrentPage, [this] { ClearCurrentPage(); });
 }
 
 void frmDataBank2::Load() {
@@ -228,9 +229,9 @@ void frmDataBank2::Load() {
     if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) width += grid->verticalScrollBar()->sizeHint().width();
     grid->setMinimumWidth(width);
   }
-  setWindowTitle(GetResText(1078));
-  lblWorkingRange->setText(GetResText(8509));
-  lblWorkingPage->setText(GetResText(8510));
+  setWindowTitle(GetResText(kTextDataBankAccess));
+  lblWorkingRange->setText(GetResText(kTextWorkingRangePages));
+  lblWorkingPage->setText(GetResText(kTextWorkingPage));
   textWorkingRange->setText(QString::number(o.lngDBFirstPage) + u'-' + QString::number(o.lngDBLastPage));
   page_ = 0;
   textWorkingPage->setText(QStringLiteral("0"));
@@ -568,7 +569,7 @@ void frmDataBank2::PasteGridBlock() {
   const int w = c1 - c0 + 1;
   const int32_t h = r1 - r0 + 1;
   if (!(w == 1 && h == 1) && ((w != 1 && w % bw != 0) || (h != 1 && h % bh != 0))) {
-    ShowMessage(GetResText(8511), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNonmultiplePaste), msgbox::Exclamation);
     SetBusy(false);
     return;
   }
@@ -580,7 +581,7 @@ void frmDataBank2::PasteGridBlock() {
     const bool fits = Grid(tag)->columnCount() + 1 >= c0 + bw && blockLastRow <= kGridRows &&
                       (c0 + bw - 1 <= lastRowCols || blockLastRow < kGridRows || (bh == kGridRows && bw == 10));
     if (!fits) {
-      ShowMessage(GetResText(8512), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
       SetBusy(false);
       return;
     }
@@ -744,7 +745,7 @@ bool frmDataBank2::OpenFile_DataBank() {
   SetRangeBounds();
   textWorkingRange->setText(QString::number(o.lngDBFirstPage) + u'-' + QString::number(o.lngDBLastPage));
   textWorkingPage->setText(QString::number(page_));
-  ShowStatusText(ed_, GetResText(6249), 10000);
+  ShowStatusText(ed_, GetResText(kTextReadFileOk), 10000);
   return true;
 }
 
@@ -787,7 +788,7 @@ bool frmDataBank2::QueryClose() {
     return false;
   }
   if (!modified_) return true;
-  const int answer = ShowMessage(GetResText(8522), msgbox::YesNoCancel | msgbox::Exclamation, windowTitle());
+  const int answer = ShowMessage(GetResText(kTextDataChangedSave), msgbox::YesNoCancel | msgbox::Exclamation, windowTitle());
   if (answer == msgbox::Cancel) return false;
   if (answer == msgbox::Yes) SaveCommand();
   return true;

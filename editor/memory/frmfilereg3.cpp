@@ -26,6 +26,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/core/uifont.h"
 #include "editor/core/workstate.h"
@@ -71,9 +72,9 @@ frmFileReg3::frmFileReg3(Editor& ed, QWidget* parent) : GuardedCloseDialog(paren
   // Opening: texts and fonts, the unit list, the working copy, then the unit
   // text set to the committed count, which fills the grids.
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(8090));
-  Label1->setText(GetResText(8091));
-  Label2->setText(GetResText(8092));
+  setWindowTitle(GetResText(kTextFileRegisterPlan));
+  Label1->setText(GetResText(kTextSettingNumberUnitFile));
+  Label2->setText(GetResText(kTextUnitOf500D));
   QFont gridFont = MakeFont(ed_.start.strUiFontName, 8);
   const int xw = QFontMetrics(gridFont).horizontalAdvance(u'X');
   for (QTableWidget* g : {MSFlexGrid1, MSFlexGrid2}) {
@@ -126,10 +127,10 @@ void frmFileReg3::BuildControls() {
   Label2 = new QLabel(this);
   chkCol8 = new QCheckBox(QStringLiteral("Col 8"), this);
   chkCol8->setObjectName(QStringLiteral("chkCol8"));
-  cmdOK = new QPushButton(GetResText(2001), this);
+  cmdOK = new QPushButton(GetResText(kTextOk), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setAutoDefault(false);
-  cmdCancel = new QPushButton(GetResText(2002), this);
+  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setAutoDefault(false);
   units->addWidget(Label1);
@@ -198,7 +199,7 @@ void frmFileReg3::BuildControls() {
 }
 
 void frmFileReg3::BuildMenu() {
-  mnuEdit = new QMenu(GetResText(8508), this);
+  mnuEdit = new QMenu(GetResText(kTextEditItem), this);
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
   auto add = [this](const char* name, const QString& text, std::function<void()> run) {
     QAction* a = mnuEdit->addAction(text);
@@ -206,17 +207,17 @@ void frmFileReg3::BuildMenu() {
     connect(a, &QAction::triggered, this, std::move(run));
     return a;
   };
-  add("mnuCopy", GetResText(8486), [this] { CopyFrBlock(); });
-  add("mnuPaste", GetResText(8487), [this] { PasteFrBlock(); });
-  add("mnuCopyToClipboard", GetResText(1036), [this] { CopyToClipboard(); })->setShortcut(QKeySequence::Copy);
-  add("mnuPasteFromClipboard", GetResText(1037), [this] { PasteFromClipboard(); })->setShortcut(QKeySequence::Paste);
+  add("mnuCopy", GetResText(kTextCopy), [this] { CopyFrBlock(); });
+  add("mnuPaste", GetResText(kTextPaste), [this] { PasteFrBlock(); });
+  add("mnuCopyToClipboard", GetResText(kTextCopyClipboard), [this] { CopyToClipboard(); })->setShortcut(QKeySequence::Copy);
+  add("mnuPasteFromClipboard", GetResText(kTextPasteClipboard), [this] { PasteFromClipboard(); })->setShortcut(QKeySequence::Paste);
   mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-  add("mnuDecVal", GetResText(8097), [this] { SetCellKind('D'); });
-  add("mnuHexVal", GetResText(8098), [this] { SetCellKind('H'); });
-  add("mnuRealNum2", GetResText(8647), [this] { SetCellKind('R'); });
+  add("mnuDecVal", GetResText(kTextDec), [this] { SetCellKind('D'); });
+  add("mnuHexVal", GetResText(kTextHex), [this] { SetCellKind('H'); });
+  add("mnuRealNum2", GetResText(kTextRealNumber2), [this] { SetCellKind('R'); });
   mnuEdit->addSeparator();
-  add("mnuInsertCell", GetResText(8655), [this] { InsertCell(); });
-  add("mnuDelCell", GetResText(8656), [this] { DeleteCell(); });
+  add("mnuInsertCell", GetResText(kTextInsertCell), [this] { InsertCell(); });
+  add("mnuDelCell", GetResText(kTextDeleteCell), [this] { DeleteCell(); });
   mnuEdit->addSeparator();
   // Taken from the built-in table itself, not from the text-override file.
   add("mnuFileSaveAs", texts::Lookup(TextLanguage(), 1045).value_or(QStringLiteral("Save As...")),
@@ -517,15 +518,15 @@ void frmFileReg3::PasteFrBlock() {
   const int W = c2 - c1 + 1;
   const int H = r2 - r1 + 1;
   if (!((W == 1 || W % w == 0) && (H == 1 || H % h == 0))) {
-    ShowMessage(GetResText(8511), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNonmultiplePaste), msgbox::Exclamation);
     return;
   }
   if (c1 + w - 1 > LastColumn(grid)) {
-    ShowMessage(GetResText(8619), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextOutColumnRange), msgbox::Exclamation);
     return;
   }
   if (r1 + h - 1 > rows_ - 1) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     return;
   }
   if (W < w) c2 = c1 + w - 1;

@@ -25,6 +25,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/subclass.h"
+#include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/core/uifont.h"
 #include "editor/files/document.h"
@@ -128,34 +129,34 @@ void frmHoldArea::BuildMenus() {
     connect(a, &QAction::triggered, this, std::move(run));
     return a;
   };
-  add(menuBar, "mnuOpen", GetResText(1011), [this] { OpenCommand(); });
-  add(menuBar, "mnuSave", GetResText(1013), [this] {
+  add(menuBar, "mnuOpen", GetResText(kTextOpenMenu), [this] { OpenCommand(); });
+  add(menuBar, "mnuSave", GetResText(kTextSaveAsMenu), [this] {
     HideEditBox();
     SaveFile2();
   });
-  add(menuBar, "mnuRead", GetResText(1104), [this] { ReadFromPlc(); });
-  add(menuBar, "mnuWrite", GetResText(1105), [this] { WriteToPlc(); });
+  add(menuBar, "mnuRead", GetResText(kTextReadPlc), [this] { ReadFromPlc(); });
+  add(menuBar, "mnuWrite", GetResText(kTextWritePlc), [this] { WriteToPlc(); });
 
-  mnuEdit = menuBar->addMenu(GetResText(1002));
+  mnuEdit = menuBar->addMenu(GetResText(kTextEditMenu));
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  add(mnuEdit, "mnuEdit2", GetResText(8508), [this] { OpenEditBox(); });
-  add(mnuEdit, "mnuUndo", GetResText(8488), [this] { MSFG_Undo(ed_.memory.blnGridUndo); });
+  add(mnuEdit, "mnuEdit2", GetResText(kTextEditItem), [this] { OpenEditBox(); });
+  add(mnuEdit, "mnuUndo", GetResText(kTextUndo), [this] { MSFG_Undo(ed_.memory.blnGridUndo); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuCopy", GetResText(8486), [this] {
+  add(mnuEdit, "mnuCopy", GetResText(kTextCopy), [this] {
     ed_.memory.blnGridPaste = true;
     CopyRange();
   });
-  add(mnuEdit, "mnuPaste", GetResText(8487), [this] {
+  add(mnuEdit, "mnuPaste", GetResText(kTextPaste), [this] {
     ed_.memory.blnGridUndo = true;
     HoldAreaPaste();
   });
-  add(mnuEdit, "mnuClipboardCopy", GetResText(1036), [this] { ClipboardCopy(); });
-  add(mnuEdit, "mnuClipboardPaste", GetResText(1037), [this] { ClipboardPaste(); });
+  add(mnuEdit, "mnuClipboardCopy", GetResText(kTextCopyClipboard), [this] { ClipboardCopy(); });
+  add(mnuEdit, "mnuClipboardPaste", GetResText(kTextPasteClipboard), [this] { ClipboardPaste(); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuDec", GetResText(8097), [this] { HoldAreaSetNumSys(kHaDec); });
-  add(mnuEdit, "mnuHex", GetResText(8098), [this] { HoldAreaSetNumSys(kHaHex); });
-  add(mnuEdit, "mnuRealNum2", GetResText(8647), [this] { HoldAreaSetNumSys(kHaReal2); });
-  add(mnuEdit, "mnuRealNum10", GetResText(8648), [this] { HoldAreaSetNumSys(kHaReal10); });
+  add(mnuEdit, "mnuDec", GetResText(kTextDec), [this] { HoldAreaSetNumSys(kHaDec); });
+  add(mnuEdit, "mnuHex", GetResText(kTextHex), [this] { HoldAreaSetNumSys(kHaHex); });
+  add(mnuEdit, "mnuRealNum2", GetResText(kTextRealNumber2), [this] { HoldAreaSetNumSys(kHaReal2); });
+  add(mnuEdit, "mnuRealNum10", GetResText(kTextRealNumber10), [this] { HoldAreaSetNumSys(kHaReal10); });
   mnuEdit->addSeparator();
   auto showAll = [this](bool all) {
     Item(QStringLiteral("mnuShowAll2"))->setChecked(all);
@@ -164,12 +165,12 @@ void frmHoldArea::BuildMenus() {
     HoldAreaFillAll();
     unsetCursor();
   };
-  add(mnuEdit, "mnuShowUsing2", GetResText(8514), [showAll] { showAll(false); })->setCheckable(true);
-  add(mnuEdit, "mnuShowAll2", GetResText(8513), [showAll] { showAll(true); })->setCheckable(true);
+  add(mnuEdit, "mnuShowUsing2", GetResText(kTextShowUsingD), [showAll] { showAll(false); })->setCheckable(true);
+  add(mnuEdit, "mnuShowAll2", GetResText(kTextShowD), [showAll] { showAll(true); })->setCheckable(true);
 
-  mnuView = menuBar->addMenu(GetResText(8643));
+  mnuView = menuBar->addMenu(GetResText(kTextViewMenu));
   mnuView->setObjectName(QStringLiteral("mnuView"));
-  QAction* usingOnly = add(mnuView, "mnuShowUsingOnly", GetResText(8645), [this] {
+  QAction* usingOnly = add(mnuView, "mnuShowUsingOnly", GetResText(kTextUsingOnly), [this] {
     bool& showAll = ed_.tools.blnHoldShowAll;
     showAll = !showAll;
     Item(QStringLiteral("mnuShowUsingOnly"))->setChecked(!showAll);
@@ -177,7 +178,7 @@ void frmHoldArea::BuildMenus() {
   });
   usingOnly->setCheckable(true);
   mnuView->addSeparator();
-  add(mnuView, "mnuShowAllTypes", GetResText(8644), [this] {
+  add(mnuView, "mnuShowAllTypes", GetResText(kTextAllTypes), [this] {
     ed_.memory.intHaShowType = kHaAllTypes;
     HoldAreaCheckShowMenu();
     Item(!ed_.tools.blnHoldShowAll ? QStringLiteral("mnuShowAll2") : QStringLiteral("mnuShowUsing2"))
@@ -198,14 +199,14 @@ void frmHoldArea::Load() {
   MSFG_Init(2);
   Item(QStringLiteral("mnuShowAll2"))->setChecked(ed_.tools.blnHoldShowAll);
   Item(QStringLiteral("mnuShowUsing2"))->setChecked(!ed_.tools.blnHoldShowAll);
-  setWindowTitle(GetResText(1084));
+  setWindowTitle(GetResText(kTextHoldAreaTool));
 
   QFont fixed(ed_.start.strFixedFontName.isEmpty() ? QStringLiteral("Courier New") : ed_.start.strFixedFontName, 8);
   fixed.setStyleHint(QFont::TypeWriter);
   MSFlexGrid1->setFont(fixed);
   charWidth_ = std::max(1, QFontMetrics(fixed).horizontalAdvance(u'X'));
-  const QString heads[kCols] = {GetResText(8013), GetResText(8014), GetResText(8094), QStringLiteral("32-bit"),
-                                GetResText(8015)};
+  const QString heads[kCols] = {GetResText(kTextNumber), GetResText(kTextNickname), GetResText(kTextSettingValue), QStringLiteral("32-bit"),
+                                GetResText(kTextComment)};
   int total = 0;
   for (int c = 0; c < kCols; ++c) {
     auto* h = new QTableWidgetItem(heads[c]);
@@ -468,19 +469,19 @@ void frmHoldArea::HoldAreaPaste() {
   // A copy range that is not of this grid (another window's copy, or rows
   // the grid no longer has) cannot be pasted.
   if (s0 < 1 || s1 < s0 || s1 > last) {
-    ShowMessage(GetResText(8512), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     return;
   }
   const int k = s1 - s0 + 1;
   int n = t1 - t0 + 1;
   if (n % k != 0 && n > 1) {
-    ShowMessage(GetResText(8511), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextNonmultiplePaste), msgbox::Exclamation);
     return;
   }
   if (n < k) {
     t1 = t0 + k - 1;
     if (t1 > last) {
-      ShowMessage(GetResText(8512), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
       return;
     }
     n = k;
@@ -577,7 +578,7 @@ void frmHoldArea::WriteToPlc() {
 bool frmHoldArea::OpenFile2() {
   MemoryEditorsState& m = ed_.memory;
   dialogs::FileRequest req;
-  req.filter = GetResText(8507);
+  req.filter = GetResText(kTextHoldAreaFilter);
   req.initialDir = ProjectFolder(ed_);
   req.fileName = m.strHoldFileName;
   const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
@@ -593,7 +594,7 @@ bool frmHoldArea::OpenFile2() {
       switch (LoadHoldAreaText(ed_, ansi::Decode(data))) {
         case HoldAreaTextLoad::Loaded: return true;
         case HoldAreaTextLoad::Damaged:
-          ShowMessage(GetResText(4310), msgbox::Exclamation, QString());
+          ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
           return false;
         case HoldAreaTextLoad::NotText: break;
       }
@@ -612,7 +613,7 @@ void frmHoldArea::OpenCommand() {
 void frmHoldArea::SaveFile2() {
   for (;;) {
     dialogs::FileRequest req;
-    req.filter = GetResText(8807);
+    req.filter = GetResText(kTextHoldAreaTextFilter);
     req.initialDir = ProjectFolder(ed_);
     req.fileName = ed_.memory.strHoldFileName;
     req.overwritePrompt = false;

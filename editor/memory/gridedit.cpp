@@ -6,6 +6,7 @@
 
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/messagebox.h"
 
 void PlaceGridEditBox(QTableWidget* grid, QLineEdit* box) {
@@ -26,7 +27,7 @@ void PlaceGridEditBox(QTableWidget* grid, QLineEdit* box) {
 
 bool ConfirmGiveUpModified(bool& modified, const QString& title) {
   if (!modified) return true;
-  if (ShowMessage(GetResText(8558), msgbox::OKCancel, title) != msgbox::OK) return false;
+  if (ShowMessage(GetResText(kTextGiveUpModified), msgbox::OKCancel, title) != msgbox::OK) return false;
   modified = false;
   return true;
 }

@@ -12,6 +12,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/monitor/monitorcycle.h"
@@ -31,17 +32,17 @@ frmMonitor_AddComp::frmMonitor_AddComp(Editor& ed, frmMonitor_ListAll2& list)
     : QDialog(&list), ed_(ed), list_(list) {
   setObjectName(QStringLiteral("frmMonitor_AddComp"));
   setModal(false);
-  setWindowTitle(GetResText(8549));
+  setWindowTitle(GetResText(kTextAddComponent));
   auto* grid = new QGridLayout(this);
-  lblCompNum = new QLabel(GetResText(8013) + QStringLiteral(":"), this);
+  lblCompNum = new QLabel(GetResText(kTextNumber) + QStringLiteral(":"), this);
   tbCompNum = new QLineEdit(this);
   tbCompNum->setObjectName(QStringLiteral("tbCompNum"));
   chkBit32 = new QCheckBox(QStringLiteral("32-bit"), this);
   chkBit32->setObjectName(QStringLiteral("chkBit32"));
-  cmdOK = new QPushButton(GetResText(2001), this);
+  cmdOK = new QPushButton(GetResText(kTextOk), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setDefault(true);
-  cmdCancel = new QPushButton(GetResText(2002), this);
+  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   grid->addWidget(lblCompNum, 0, 0);
   grid->addWidget(tbCompNum, 0, 1);
@@ -55,27 +56,27 @@ frmMonitor_AddComp::frmMonitor_AddComp(Editor& ed, frmMonitor_ListAll2& list)
 
   mnuEdit = new QMenu(this);
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  mnuAdd = Item(mnuEdit, QStringLiteral("mnuAdd"), GetResText(8549));
-  mnuSetValue = Item(mnuEdit, QStringLiteral("mnuSetValue"), GetResText(8759));
+  mnuAdd = Item(mnuEdit, QStringLiteral("mnuAdd"), GetResText(kTextAddComponent));
+  mnuSetValue = Item(mnuEdit, QStringLiteral("mnuSetValue"), GetResText(kTextSetValue));
   mnuEdit->addSeparator();
-  mnuDec = Item(mnuEdit, QStringLiteral("mnuDec"), GetResText(8097));
-  mnuHex = Item(mnuEdit, QStringLiteral("mnuHex"), GetResText(8098));
+  mnuDec = Item(mnuEdit, QStringLiteral("mnuDec"), GetResText(kTextDec));
+  mnuHex = Item(mnuEdit, QStringLiteral("mnuHex"), GetResText(kTextHex));
 
   mnuEdit2 = new QMenu(this);
   mnuEdit2->setObjectName(QStringLiteral("mnuEdit2"));
   mnuForceName = Item(mnuEdit2, QStringLiteral("mnuForceName"), QString());
   mnuEdit2->addSeparator();
-  mnuForceON = Item(mnuEdit2, QStringLiteral("mnuForceON"), GetResText(8191));
-  mnuForceOFF = Item(mnuEdit2, QStringLiteral("mnuForceOFF"), GetResText(8192));
-  mnuUnForce = Item(mnuEdit2, QStringLiteral("mnuUnForce"), GetResText(8193));
-  mnuForcePulseON = Item(mnuEdit2, QStringLiteral("mnuForcePulseON"), GetResText(8194));
+  mnuForceON = Item(mnuEdit2, QStringLiteral("mnuForceON"), GetResText(kTextForceOn));
+  mnuForceOFF = Item(mnuEdit2, QStringLiteral("mnuForceOFF"), GetResText(kTextForceOff));
+  mnuUnForce = Item(mnuEdit2, QStringLiteral("mnuUnForce"), GetResText(kTextEnable));
+  mnuForcePulseON = Item(mnuEdit2, QStringLiteral("mnuForcePulseON"), GetResText(kTextOnPulse));
   mnuEdit2->addSeparator();
-  mnuAdd3 = Item(mnuEdit2, QStringLiteral("mnuAdd3"), GetResText(8549));
+  mnuAdd3 = Item(mnuEdit2, QStringLiteral("mnuAdd3"), GetResText(kTextAddComponent));
 
   mnuView = new QMenu(this);
   mnuView->setObjectName(QStringLiteral("mnuView"));
-  mnuArrange = Item(mnuView, QStringLiteral("mnuArrange"), GetResText(8730));
-  mnuAdd2 = Item(mnuView, QStringLiteral("mnuAdd2"), GetResText(8549));
+  mnuArrange = Item(mnuView, QStringLiteral("mnuArrange"), GetResText(kTextRearrangement));
+  mnuAdd2 = Item(mnuView, QStringLiteral("mnuAdd2"), GetResText(kTextAddComponent));
   mnuView->addSeparator();
   mnuMonRefreshFocus = Item(mnuView, QStringLiteral("mnuMonRefreshFocus"), QStringLiteral("Refresh when no focus"));
 

@@ -18,6 +18,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -35,18 +36,18 @@ QStringList Selected(const QListWidget* list) {
 frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Tool), ed_(ed), main_(mainWindow) {
   setObjectName(QStringLiteral("frmMonitor_Entry"));
-  setWindowTitle(GetResText(8320));
+  setWindowTitle(GetResText(kTextAssignComponentMonitor));
   setModal(false);
   // Esc and Cancel hide the window; closing it unloads it.
   setAttribute(Qt::WA_DeleteOnClose, true);
   ApplyUiFont(ed_, this);
   auto* top = new QGridLayout(this);
 
-  auto* frame1 = new QGroupBox(GetResText(8321), this);
+  auto* frame1 = new QGroupBox(GetResText(kTextMonitorType), this);
   auto* f1 = new QGridLayout(frame1);
-  chkLadder = new QCheckBox(GetResText(8322), frame1);
+  chkLadder = new QCheckBox(GetResText(kTextLadder), frame1);
   chkLadder->setObjectName(QStringLiteral("chkLadder"));
-  chkLamp = new QCheckBox(GetResText(8323), frame1);
+  chkLamp = new QCheckBox(GetResText(kTextLamp), frame1);
   chkLamp->setObjectName(QStringLiteral("chkLamp"));
   f1->addWidget(chkLadder, 0, 0);
   f1->addWidget(chkLamp, 1, 0);
@@ -61,10 +62,10 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
   }
   top->addWidget(frame1, 0, 0, 1, 2);
 
-  auto* edit = new QGroupBox(GetResText(8326), this);
+  auto* edit = new QGroupBox(GetResText(kTextMonitorComponentEdit), this);
   auto* fe = new QGridLayout(edit);
-  fe->addWidget(new QLabel(GetResText(8327), edit), 0, 0);
-  fe->addWidget(new QLabel(GetResText(8328), edit), 0, 1);
+  fe->addWidget(new QLabel(GetResText(kTextContact), edit), 0, 0);
+  fe->addWidget(new QLabel(GetResText(kTextValueLabel), edit), 0, 1);
   auto* classGroup = new QButtonGroup(this);
   for (int k = 0; k < kMonClasses; ++k) {
     optDevice[size_t(k)] = new QRadioButton(MonitorClassCaption(k), edit);
@@ -72,16 +73,16 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
     classGroup->addButton(optDevice[size_t(k)], k);
     fe->addWidget(optDevice[size_t(k)], 1 + (k < 7 ? k : k - 7), k < 7 ? 0 : 1);
   }
-  fe->addWidget(new QLabel(GetResText(8329), edit), 0, 2);
+  fe->addWidget(new QLabel(GetResText(kTextUsedComponent), edit), 0, 2);
   lstUNM = new QListWidget(edit);
   lstUNM->setObjectName(QStringLiteral("lstUNM"));
   lstUNM->setSelectionMode(QAbstractItemView::ExtendedSelection);
   fe->addWidget(lstUNM, 1, 2, 7, 1);
-  cbJoinSelected = new QPushButton(GetResText(8332), edit);
-  cbJoinAll = new QPushButton(GetResText(8333), edit);
-  cbRemoveSelected = new QPushButton(GetResText(8334), edit);
-  cbRemoveAll = new QPushButton(GetResText(8335), edit);
-  cbJoinManual = new QPushButton(GetResText(8613), edit);
+  cbJoinSelected = new QPushButton(GetResText(kTextAddArrow), edit);
+  cbJoinAll = new QPushButton(GetResText(kTextAddAll), edit);
+  cbRemoveSelected = new QPushButton(GetResText(kTextRemove), edit);
+  cbRemoveAll = new QPushButton(GetResText(kTextRemoveAll), edit);
+  cbJoinManual = new QPushButton(GetResText(kTextManualAssign), edit);
   int row = 1;
   for (QPushButton* b : {cbJoinSelected, cbJoinAll, cbRemoveSelected, cbRemoveAll, cbJoinManual}) fe->addWidget(b, row++, 3);
   cbJoinSelected->setObjectName(QStringLiteral("cbJoinSelected"));
@@ -89,32 +90,32 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
   cbRemoveSelected->setObjectName(QStringLiteral("cbRemoveSelected"));
   cbRemoveAll->setObjectName(QStringLiteral("cbRemoveAll"));
   cbJoinManual->setObjectName(QStringLiteral("cbJoinManual"));
-  fe->addWidget(new QLabel(GetResText(8330), edit), 0, 4);
+  fe->addWidget(new QLabel(GetResText(kTextMonitorComponent), edit), 0, 4);
   lstMonitor = new QListWidget(edit);
   lstMonitor->setObjectName(QStringLiteral("lstMonitor"));
   lstMonitor->setSelectionMode(QAbstractItemView::ExtendedSelection);
   fe->addWidget(lstMonitor, 1, 4, 7, 1);
   top->addWidget(edit, 1, 0, 1, 2);
 
-  auto* select = new QGroupBox(GetResText(8336), this);
+  auto* select = new QGroupBox(GetResText(kTextComponentType), this);
   auto* fs = new QGridLayout(select);
-  fs->addWidget(new QLabel(GetResText(8327), select), 0, 0);
-  fs->addWidget(new QLabel(GetResText(8328), select), 0, 1);
+  fs->addWidget(new QLabel(GetResText(kTextContact), select), 0, 0);
+  fs->addWidget(new QLabel(GetResText(kTextValueLabel), select), 0, 1);
   for (int k = 0; k < kMonClasses; ++k) {
     chkDevice[size_t(k)] = new QCheckBox(MonitorClassCaption(k), select);
     chkDevice[size_t(k)]->setObjectName(QStringLiteral("chkDevice%1").arg(k));
     fs->addWidget(chkDevice[size_t(k)], 1 + (k < 7 ? k : k - 7), k < 7 ? 0 : 1);
     connect(chkDevice[size_t(k)], &QCheckBox::clicked, this, [this, k] { chkDevice_Click(k); });
   }
-  cbSelectAll = new QPushButton(GetResText(8338), select);
+  cbSelectAll = new QPushButton(GetResText(kTextSelectAll), select);
   cbSelectAll->setObjectName(QStringLiteral("cbSelectAll"));
   fs->addWidget(cbSelectAll, 8, 0, 1, 2);
   top->addWidget(select, 0, 2, 2, 1);
 
-  cbOk = new QPushButton(GetResText(2001), this);
+  cbOk = new QPushButton(GetResText(kTextOk), this);
   cbOk->setObjectName(QStringLiteral("cbOk"));
   cbOk->setDefault(true);
-  cbCancel = new QPushButton(GetResText(2002), this);
+  cbCancel = new QPushButton(GetResText(kTextCancel), this);
   cbCancel->setObjectName(QStringLiteral("cbCancel"));
   top->addWidget(cbOk, 2, 0);
   top->addWidget(cbCancel, 2, 1);

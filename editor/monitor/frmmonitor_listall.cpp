@@ -21,6 +21,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/ladderpainter.h"
 #include "editor/ladderview/roles.h"
 #include "editor/files/projectstate.h"
@@ -102,13 +103,13 @@ ListFrame::ListFrame(int i, QWidget* parent) : QFrame(parent), index(i) {
   imgIcon->setObjectName(QStringLiteral("imgIcon"));
   cbViewType = new QComboBox(this);
   cbViewType->setObjectName(QStringLiteral("cbViewType"));
-  cbViewType->addItem(GetResText(8755));
-  cbViewType->addItem(GetResText(8756));
-  if (i >= 8) cbViewType->addItem(GetResText(8757));
+  cbViewType->addItem(GetResText(kTextLampView));
+  cbViewType->addItem(GetResText(kTextGroup));
+  if (i >= 8) cbViewType->addItem(GetResText(kTextValueView));
   cbName = new QComboBox(this);
   cbName->setObjectName(QStringLiteral("cbName"));
-  cbName->addItem(GetResText(8150));
-  cbName->addItem(GetResText(8151));
+  cbName->addItem(GetResText(kTextNum));
+  cbName->addItem(GetResText(kTextNameItem));
   cbNumSys = new QComboBox(this);
   cbNumSys->setObjectName(QStringLiteral("cbNumSys"));
   cbNumSys->addItems({QStringLiteral("10"), QStringLiteral("16")});
@@ -196,7 +197,7 @@ void frmMonitor_ListAll2::Load() {
   if (const QScreen* s = screen()) SetListFrameRows(ed_, s->size().height());
   QFont font(ed_.start.strUiFontName.isEmpty() ? QApplication::font().family() : ed_.start.strUiFontName, 9);
   setFont(font);
-  setWindowTitle(GetResText(1050));
+  setWindowTitle(GetResText(kTextMonitor));
   const QWidget* area = ClientArea();
   const QSize client = area ? area->size() : QSize(800, 600);
   const TwipsRect win = LoadListLayout(ed_, Tw(client.width()), Tw(client.height()));

@@ -29,6 +29,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/mainwindow/mainstate.h"
@@ -116,7 +117,7 @@ void InPlaceEdit::focusOutEvent(QFocusEvent* e) {
 frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* parent)
     : QMainWindow(parent), ed_(ed), disp_(dispatcher) {
   setObjectName(QStringLiteral("frmMonitorPage"));
-  setWindowTitle(T(1033));
+  setWindowTitle(T(kTextMonitorPage));
   programHasFocus = [] { return QApplication::activeWindow() != nullptr; };
   blnLoading_ = true;
   auto* central = new QWidget(this);
@@ -143,7 +144,7 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   SSTab1 = new PageTabStrip(central);
   SSTab1->setObjectName(QStringLiteral("SSTab1"));
   SSTab1->setContextMenuPolicy(Qt::CustomContextMenu);
-  txtStatus = new QLabel(T(8596), central);
+  txtStatus = new QLabel(T(kTextMonitoring), central);
   txtStatus->setFrameShape(QFrame::Panel);
   txtStatus->setFrameShadow(QFrame::Sunken);
   txtStatus->adjustSize();
@@ -343,32 +344,32 @@ void frmMonitorPage::SetEnabled(const QString& name, bool on) {
 }
 
 void frmMonitorPage::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(T(1001));
-  AddAction(file, "mnuOpen", T(1011), [this] { OpenPages(); });
-  AddAction(file, "mnuSave", T(1013), [this] { SavePages(); });
-  QMenu* comm = menuBar()->addMenu(T(1005));
-  AddAction(comm, "mnuMonitorStart", T(1050) + "(&M)", [this] { MonitorStart(); });
-  AddAction(comm, "mnuMonitorStop", T(1051) + "(&Q)", [this] { MonitorStop(); });
+  QMenu* file = menuBar()->addMenu(T(kTextFileMenu));
+  AddAction(file, "mnuOpen", T(kTextOpenMenu), [this] { OpenPages(); });
+  AddAction(file, "mnuSave", T(kTextSaveAsMenu), [this] { SavePages(); });
+  QMenu* comm = menuBar()->addMenu(T(kTextCommunicationMenu));
+  AddAction(comm, "mnuMonitorStart", T(kTextMonitor) + "(&M)", [this] { MonitorStart(); });
+  AddAction(comm, "mnuMonitorStop", T(kTextQuitMonitor) + "(&Q)", [this] { MonitorStop(); });
   comm->addSeparator();
-  AddAction(comm, "mnuEnableAll", T(1063), [this] { EnableAll(); });
-  AddAction(comm, "mnuDisableAll", T(1062), [this] { DisableAll(); });
+  AddAction(comm, "mnuEnableAll", T(kTextEnableCoils), [this] { EnableAll(); });
+  AddAction(comm, "mnuDisableAll", T(kTextDisableCoils), [this] { DisableAll(); });
   comm->addSeparator();
-  AddAction(comm, "mnuPlcRun", T(8531), [this] { PlcRun(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  AddAction(comm, "mnuPlcStop", T(8532), [this] { PlcStop(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  AddAction(comm, "mnuPlcRun", T(kTextPlcRunItem), [this] { PlcRun(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  AddAction(comm, "mnuPlcStop", T(kTextPlcStopItem), [this] { PlcStop(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   auto* tabs = new QMenu(this);
   tabs->setObjectName(QStringLiteral("mnuSSTab"));
-  AddAction(tabs, "mnuSstCut", T(8485), [this] { TabCut(); });
-  AddAction(tabs, "mnuSstCopy", T(8486), [this] { TabCopy(); });
-  AddAction(tabs, "mnuSstInsert", T(1145), [this] { TabInsert(); });
+  AddAction(tabs, "mnuSstCut", T(kTextCut), [this] { TabCut(); });
+  AddAction(tabs, "mnuSstCopy", T(kTextCopy), [this] { TabCopy(); });
+  AddAction(tabs, "mnuSstInsert", T(kTextInsert), [this] { TabInsert(); });
   tabs->addSeparator();
-  AddAction(tabs, "mnuSstRename", T(8526), [this] { TabRename(); });
-  QMenu* edit = menuBar()->addMenu(T(1002));
+  AddAction(tabs, "mnuSstRename", T(kTextRename), [this] { TabRename(); });
+  QMenu* edit = menuBar()->addMenu(T(kTextEditMenu));
   edit->setObjectName(QStringLiteral("mnuMsfg"));
-  AddAction(edit, "mnuMsfgCut", T(1116) + " " + T(8485), [this] { RowCut(); });
-  AddAction(edit, "mnuMsfgCopy", T(1116) + " " + T(8486), [this] { RowCopy(); });
-  AddAction(edit, "mnuMsfgPaste", T(1116) + " " + T(8487), [this] { RowPaste(); });
-  AddAction(edit, "mnuMsfgCutAll", T(8485) + " " + T(4356), [this] { CutAll(); });
-  QMenu* num = menuBar()->addMenu(T(8096));
+  AddAction(edit, "mnuMsfgCut", T(kTextRow) + " " + T(kTextCut), [this] { RowCut(); });
+  AddAction(edit, "mnuMsfgCopy", T(kTextRow) + " " + T(kTextCopy), [this] { RowCopy(); });
+  AddAction(edit, "mnuMsfgPaste", T(kTextRow) + " " + T(kTextPaste), [this] { RowPaste(); });
+  AddAction(edit, "mnuMsfgCutAll", T(kTextCut) + " " + T(kTextAll), [this] { CutAll(); });
+  QMenu* num = menuBar()->addMenu(T(kTextNumeric));
   num->setObjectName(QStringLiteral("mnuNumSys"));
   struct Sys {
     const char* name;
@@ -378,15 +379,15 @@ void frmMonitorPage::BuildMenus() {
     const char* key;
   };
   const Sys systems[] = {
-      {"mnuNumSysDec16", "16-bit " + T(8097), "D", "W", "Dec16"},
-      {"mnuNumSysHex16", "16-bit " + T(8098), "H", "W", "Hex16"},
-      {"mnuNumSysBin16", "16-bit " + T(8527), "B", "W", "Bin16"},
-      {"mnuNumSysDec32", "32-bit " + T(8097), "D", "L", "Dec32"},
-      {"mnuNumSysHex32", "32-bit " + T(8098), "H", "L", "Hex32"},
-      {"mnuNumSysBin32", "32-bit " + T(8527), "B", "L", "Bin32"},
-      {"mnuNumSysReal2", T(8647), "R", "L", "Real2"},
-      {"mnuNumSysReal10", T(8648), "r", "L", "Real10"},
-      {"mnuNumSysBit", T(8528), "b", "b", "Bit"},
+      {"mnuNumSysDec16", "16-bit " + T(kTextDec), "D", "W", "Dec16"},
+      {"mnuNumSysHex16", "16-bit " + T(kTextHex), "H", "W", "Hex16"},
+      {"mnuNumSysBin16", "16-bit " + T(kTextBinary), "B", "W", "Bin16"},
+      {"mnuNumSysDec32", "32-bit " + T(kTextDec), "D", "L", "Dec32"},
+      {"mnuNumSysHex32", "32-bit " + T(kTextHex), "H", "L", "Hex32"},
+      {"mnuNumSysBin32", "32-bit " + T(kTextBinary), "B", "L", "Bin32"},
+      {"mnuNumSysReal2", T(kTextRealNumber2), "R", "L", "Real2"},
+      {"mnuNumSysReal10", T(kTextRealNumber10), "r", "L", "Real10"},
+      {"mnuNumSysBit", T(kTextBit), "b", "b", "Bit"},
   };
   QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
   bar->setObjectName(QStringLiteral("Toolbar1"));
@@ -402,9 +403,9 @@ void frmMonitorPage::BuildMenus() {
     if (QString::fromLatin1(s.key).startsWith(u'R')) a->setVisible(ed_.model.blnFloatInstr != 0);
   }
   num->addSeparator();
-  AddAction(num, "mnuForceON", T(8191), [this] { ForceSelectedRows(QStringLiteral("76")); })->setCheckable(true);
-  AddAction(num, "mnuForceOFF", T(8192), [this] { ForceSelectedRows(QStringLiteral("77")); })->setCheckable(true);
-  AddAction(num, "mnuEnable", T(8193), [this] { ForceSelectedRows(QStringLiteral("73")); });
+  AddAction(num, "mnuForceON", T(kTextForceOn), [this] { ForceSelectedRows(QStringLiteral("76")); })->setCheckable(true);
+  AddAction(num, "mnuForceOFF", T(kTextForceOff), [this] { ForceSelectedRows(QStringLiteral("77")); })->setCheckable(true);
+  AddAction(num, "mnuEnable", T(kTextEnable), [this] { ForceSelectedRows(QStringLiteral("73")); });
   for (const char* n : {"mnuMonitorStop", "mnuEnableAll", "mnuDisableAll", "mnuMsfgPaste", "mnuForceON", "mnuForceOFF",
                         "mnuEnable"})
     SetEnabled(QString::fromLatin1(n), false);
@@ -631,7 +632,7 @@ void frmMonitorPage::GridClicked() {
   Timer1.stop();
   Timer3.start();
   MSFlexGrid1->viewport()->setCursor(Qt::ArrowCursor);
-  MSFlexGrid1->setToolTip(T(8530));
+  MSFlexGrid1->setToolTip(T(kTextStopMonitorFiveSeconds));
 }
 
 QRect frmMonitorPage::CellRect(int row, int col, int span) const {
@@ -852,7 +853,7 @@ bool frmMonitorPage::CommitTabName(const QString& text) {
 
 int frmMonitorPage::AskSavePages() {
   if (!pages_.blnPageChanged) return 0;
-  const int answer = ShowMessage(T(8522), 51, windowTitle());
+  const int answer = ShowMessage(T(kTextDataChangedSave), 51, windowTitle());
   if (answer == 6) {
     SavePages();
     return 0;
@@ -866,7 +867,7 @@ int frmMonitorPage::AskSavePages() {
 
 bool frmMonitorPage::OpenFile2() {
   dialogs::FileRequest req;
-  req.filter = T(8525);
+  req.filter = T(kTextMonitorPageFilter);
   req.initialDir = ed_.project.strPathPlcSrc;
   req.fileName = strMonPageFile_;
   const std::optional<QString> path = dialogs::Current().OpenFile(req);
@@ -879,14 +880,14 @@ bool frmMonitorPage::OpenFile2() {
   strMonPageFile_ = *path;
   const QByteArray bytes = f.readAll();
   QString why;
-  if (!bytes.isEmpty() && bytes.left(8) == QByteArray("Area_MP ", 8)) ShowStatusText(ed_, T(6075), 1);
+  if (!bytes.isEmpty() && bytes.left(8) == QByteArray("Area_MP ", 8)) ShowStatusText(ed_, T(kTextFileOpeningWait), 1);
   switch (LoadMonitorPageBytes(ed_, pages_, bytes, &why)) {
     case MonPageLoad::WrongTag: ShowMessage(QStringLiteral("File Format is wrong!"), 0, QString()); break;
     case MonPageLoad::Damaged:
       ShowMessage(QStringLiteral("File Format is wrong!") + QStringLiteral(" (") + why + QStringLiteral(")"), 48,
                   QString());
       break;
-    case MonPageLoad::Loaded: ShowStatusText(ed_, T(6249), 1); break;
+    case MonPageLoad::Loaded: ShowStatusText(ed_, T(kTextReadFileOk), 1); break;
     case MonPageLoad::Empty: break;
   }
   return true;
@@ -897,7 +898,7 @@ void frmMonitorPage::SaveFile2() {
   std::optional<QString> path;
   for (;;) {
     dialogs::FileRequest req;
-    req.filter = T(8525);
+    req.filter = T(kTextMonitorPageFilter);
     req.initialDir = ed_.project.strPathPlcSrc;
     req.fileName = proposed;
     req.overwritePrompt = false;

@@ -13,6 +13,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/settingdialogs.h"
@@ -77,12 +78,12 @@ void SettingDialog::ShowNear(float left, float top, float paneHeightTwips) {
 frmSetting_Contact::frmSetting_Contact(Editor& ed, QWidget* mainWindow)
     : SettingDialog(ed, mainWindow, ed.monitor.blnSetContactLoaded) {
   setObjectName(QStringLiteral("frmSetting_Contact"));
-  setWindowTitle(GetResText(8190));
+  setWindowTitle(GetResText(kTextContactForceHandling));
   auto* grid = new QGridLayout(this);
-  Label1 = new QLabel(GetResText(8013), this);
+  Label1 = new QLabel(GetResText(kTextNumber), this);
   lbl_CTN = new QLabel(this);
   lbl_CTN->setObjectName(QStringLiteral("lbl_CTN"));
-  Label2 = new QLabel(GetResText(8094), this);
+  Label2 = new QLabel(GetResText(kTextSettingValue), this);
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(lbl_CTN, 0, 1);
   grid->addWidget(Label2, 1, 0);
@@ -93,10 +94,10 @@ frmSetting_Contact::frmSetting_Contact(Editor& ed, QWidget* mainWindow)
     group->addButton(optForce[size_t(i)], i);
     grid->addWidget(optForce[size_t(i)], 1 + i, 1);
   }
-  cbOk = new QPushButton(GetResText(2001), this);
+  cbOk = new QPushButton(GetResText(kTextOk), this);
   cbOk->setObjectName(QStringLiteral("cbOk"));
   cbOk->setDefault(true);
-  cbCancel = new QPushButton(GetResText(2002), this);
+  cbCancel = new QPushButton(GetResText(kTextCancel), this);
   cbCancel->setObjectName(QStringLiteral("cbCancel"));
   grid->addWidget(cbOk, 5, 0);
   grid->addWidget(cbCancel, 5, 1);
@@ -124,12 +125,12 @@ void frmSetting_Contact::cbOk_Click() {
 frmSetting_Register::frmSetting_Register(Editor& ed, QWidget* mainWindow)
     : SettingDialog(ed, mainWindow, ed.monitor.blnSetRegisterLoaded) {
   setObjectName(QStringLiteral("frmSetting_Register"));
-  setWindowTitle(GetResText(8200));
+  setWindowTitle(GetResText(kTextCurrentValueSettingRegister));
   auto* grid = new QGridLayout(this);
-  Label1 = new QLabel(GetResText(8013), this);
+  Label1 = new QLabel(GetResText(kTextNumber), this);
   lbl_CTN = new QLabel(this);
   lbl_CTN->setObjectName(QStringLiteral("lbl_CTN"));
-  Label2 = new QLabel(GetResText(8094), this);
+  Label2 = new QLabel(GetResText(kTextSettingValue), this);
   txtSettingValue = new QLineEdit(this);
   txtSettingValue->setObjectName(QStringLiteral("txtSettingValue"));
   grid->addWidget(Label1, 0, 0);
@@ -144,10 +145,10 @@ frmSetting_Register::frmSetting_Register(Editor& ed, QWidget* mainWindow)
     group->addButton(optNumSys[size_t(i)], i);
     grid->addWidget(optNumSys[size_t(i)], 2 + i, 1);
   }
-  cbOk = new QPushButton(GetResText(2001), this);
+  cbOk = new QPushButton(GetResText(kTextOk), this);
   cbOk->setObjectName(QStringLiteral("cbOk"));
   cbOk->setDefault(true);
-  cbCancel = new QPushButton(GetResText(2002), this);
+  cbCancel = new QPushButton(GetResText(kTextCancel), this);
   cbCancel->setObjectName(QStringLiteral("cbCancel"));
   grid->addWidget(cbOk, 6, 0);
   grid->addWidget(cbCancel, 6, 1);

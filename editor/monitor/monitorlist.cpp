@@ -12,6 +12,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/operands.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/nickname.h"
 #include "editor/mainwindow/mainsettings.h"
@@ -296,7 +297,7 @@ std::optional<AddTarget> ResolveAddDevice(Editor& ed, const QString& text) {
     case 'Z': t = {context == 4 ? 13 : 10, 180 + 2 * n}; break;
     case 'V': t = {10, 181 + 2 * n}; break;
     default:
-      ShowMessage(GetResText(8699), 48);
+      ShowMessage(GetResText(kTextMustBeComponentNumber), 48);
       return std::nullopt;
   }
   if (!InRange(t.frame, t.number)) return std::nullopt;

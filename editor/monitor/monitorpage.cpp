@@ -18,6 +18,7 @@
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/nickname.h"
 #include "editor/instructions/tokentests.h"
 #include "editor/monitor/monitorstate.h"
@@ -28,7 +29,6 @@
 namespace {
 
 constexpr char kMonPageTag[] = "Area_MP ";
-constexpr int kTextNotMonitorDevice = 8529;
 constexpr int kMaxRunBytes = 26;
 
 bool IsBitDevice(const QString& type) {

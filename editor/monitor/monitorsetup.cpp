@@ -8,6 +8,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/roles.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/mainwindow/mainsettings.h"
@@ -100,8 +101,8 @@ void BringUsageUpToDate(Editor& ed) {
 }  // namespace
 
 QString MonitorClassCaption(int cls) {
-  if (cls == 6) return GetResText(8164);
-  if (cls == 10) return GetResText(8165);
+  if (cls == 6) return GetResText(kTextSpecM);
+  if (cls == 10) return GetResText(kTextSpecD);
   return ValidClass(cls) ? QString::fromLatin1(kClasses[cls].caption) : QString();
 }
 

@@ -14,6 +14,7 @@
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
@@ -21,8 +22,6 @@
 #include "protocol/plcimagemap.h"
 
 namespace {
-
-constexpr int kTextNotSupported = 8616;
 
 // The areas of the bit devices that a word or double word may span (X, Y,
 // M, S and M9000 up), by first byte; none for another base.

@@ -12,6 +12,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/plcsettings/dialogparts.h"
 #include "editor/files/plcsettingsstate.h"
@@ -39,7 +40,7 @@ frmConfig::frmConfig(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmConfig"));
   setModal(true);
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(8310));
+  setWindowTitle(GetResText(kTextModuleAddressPlan));
   ed_.comm.ops.blnConfigOK = false;
   auto* outer = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -48,7 +49,7 @@ frmConfig::frmConfig(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   // at 9; the addresses and the warning in the fixed-pitch font.
   const QFont big = MakeFont(ed_.start.strUiFontName, 12);
   const QFont small = MakeFont(ed_.start.strUiFontName, 9);
-  const QFont address = MakeFont(ed_.start.strMonoFontName, FontSizeOfText(1099));
+  const QFont address = MakeFont(ed_.start.strMonoFontName, FontSizeOfText(kTextMonoFontSize));
   auto label = [this](const QString& text, const QFont& font) {
     auto* l = new QLabel(text, this);
     l->setFont(font);
@@ -56,14 +57,14 @@ frmConfig::frmConfig(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   };
   int row = 0;
   for (int base = 0; base < 4; ++base) {
-    grid->addWidget(label(GetResText(8311) + QStringLiteral(" ") + QString::number(base), big), row, 0);
-    grid->addWidget(label(GetResText(8313), small), row, 1);
-    grid->addWidget(label(GetResText(8314), small), row, 2, 1, 3);
-    grid->addWidget(label(GetResText(8315), small), row, 5, 1, 3);
+    grid->addWidget(label(GetResText(kTextBase) + QStringLiteral(" ") + QString::number(base), big), row, 0);
+    grid->addWidget(label(GetResText(kTextModuleName), small), row, 1);
+    grid->addWidget(label(GetResText(kTextXAddress), small), row, 2, 1, 3);
+    grid->addWidget(label(GetResText(kTextYAddress), small), row, 5, 1, 3);
     ++row;
     for (int pos = 0; pos < 8; ++pos, ++row) {
       const int s = base * 8 + pos;
-      grid->addWidget(label(GetResText(8312) + QStringLiteral(" ") + QString::number(pos), big), row, 0);
+      grid->addWidget(label(GetResText(kTextSlot) + QStringLiteral(" ") + QString::number(pos), big), row, 0);
       lblModuleName[size_t(s)] = new QLabel(this);
       lblModuleName[size_t(s)]->setObjectName(QStringLiteral("lblModuleName%1").arg(s));
       grid->addWidget(lblModuleName[size_t(s)], row, 1);
@@ -88,16 +89,16 @@ frmConfig::frmConfig(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
       }
     }
   }
-  Label1 = new QLabel(GetResText(8316), this);
+  Label1 = new QLabel(GetResText(kTextPlannedAddressWarning), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setWordWrap(true);
   Label1->setAutoFillBackground(true);
-  Label1->setFont(MakeFont(ed_.start.strMonoFontName, FontSizeOfText(1097)));
+  Label1->setFont(MakeFont(ed_.start.strMonoFontName, FontSizeOfText(kStatusFontSizeText)));
   outer->addWidget(Label1);
   auto* buttons = new QHBoxLayout;
-  cmdOk = new QPushButton(GetResText(8317), this);
+  cmdOk = new QPushButton(GetResText(kTextSend), this);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
-  cmdCancel = new QPushButton(GetResText(2002), this);
+  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdOk->setFont(big);
   cmdCancel->setFont(big);
@@ -139,7 +140,7 @@ void frmConfig::FillSlot(int s) {
     hide(gy);
     lblModuleName[size_t(s)]->setText(QStringLiteral("???"));
     cmdOk->setEnabled(false);
-    ShowMessage(GetResText(6034), msgbox::OKOnly);
+    ShowMessage(GetResText(kTextModuleNotReasonable), msgbox::OKOnly);
     return;
   }
   lblModuleName[size_t(s)]->setText(ed_.start.udtExpModules[size_t(m)].name);
@@ -221,7 +222,7 @@ void frmConfig::StartEdited(bool x, int s) {
   for (QChar c : text) {
     if (c < QLatin1Char('0') || c > QLatin1Char('7')) {
       MarkRed(x, s);
-      ShowMessage(letter + GetResText(4230), msgbox::OKOnly);
+      ShowMessage(letter + GetResText(kTextNumberSystemOct), msgbox::OKOnly);
       return;
     }
   }
@@ -234,7 +235,7 @@ void frmConfig::StartEdited(bool x, int s) {
     return;
   }
   MarkRed(x, s);
-  ShowMessage(GetResText(x ? 4233 : 4234), msgbox::OKOnly);
+  ShowMessage(GetResText(x ? kTextLegalComponentNumberX : kTextLegalComponentNumberY), msgbox::OKOnly);
 }
 
 void frmConfig::ReparseFields() {
@@ -254,10 +255,10 @@ void frmConfig::ReparseFields() {
 void frmConfig::cmdOk_Click() {
   ReparseFields();
   if (blnAdrsErr_X || blnAdrsErr_Y) {
-    ShowMessage(GetResText(6032), msgbox::OKOnly);
+    ShowMessage(GetResText(kTextAddressOverlapped), msgbox::OKOnly);
     return;
   }
-  if (ShowMessage(GetResText(6033), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes) return;
+  if (ShowMessage(GetResText(kTextSetIoConfigAsk), msgbox::YesNo | msgbox::Exclamation) != msgbox::Yes) return;
   ed_.comm.ops.blnConfigOK = true;
   accept();
 }

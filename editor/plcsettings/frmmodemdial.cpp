@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
@@ -38,10 +39,10 @@ frmModemDial::frmModemDial(Editor& ed, QWidget* parent) : QDialog(parent), ed_(e
 
   // Load.
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(8120));
-  Label1->setText(GetResText(8121));
-  cbDial->setText(GetResText(8122));
-  lblTimeout->setText(GetResText(8676));
+  setWindowTitle(GetResText(kTextDialUpTitle));
+  Label1->setText(GetResText(kTextInputPhoneNumber));
+  cbDial->setText(GetResText(kTextDialUpButton));
+  lblTimeout->setText(GetResText(kTextTimeoutSec));
   ed_.comm.blnPressDial = false;
   txtPhoneNum->setText(ed_.comm.strPhoneNumber);
   txtTimeout->setText(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ModemTimeout"),

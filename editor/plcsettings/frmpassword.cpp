@@ -8,6 +8,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/files/plcsettingsstate.h"
 
@@ -61,8 +62,8 @@ frmPassword::frmPassword(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
 
   // Load.
   ApplyUiFont(ed_, this);
-  cmdOk->setText(GetResText(2001));
-  cmdCancel->setText(GetResText(2002));
+  cmdOk->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
   PasswordPrompts p;
   if (PasswordPromptsOf(ed_.comm.ops.intPswCase, p)) {
     setWindowTitle(TextOrEmpty(p.caption));

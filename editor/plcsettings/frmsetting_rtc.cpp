@@ -12,6 +12,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/files/plcsettingsstate.h"
@@ -57,9 +58,9 @@ frmSetting_RTC::frmSetting_RTC(Editor& ed, QWidget* parent) : QDialog(parent), e
     lblPLC[size_t(i)]->setObjectName(QStringLiteral("lblPLC_") + QLatin1String(kParts[i]));
     grid->addWidget(lblPLC[size_t(i)], 2, i + 1);
   }
-  optTimeSrc0 = new QRadioButton(GetResText(8211), this);
+  optTimeSrc0 = new QRadioButton(GetResText(kTextPc), this);
   optTimeSrc0->setObjectName(QStringLiteral("optTimeSrc0"));
-  optTimeSrc1 = new QRadioButton(GetResText(8212), this);
+  optTimeSrc1 = new QRadioButton(GetResText(kTextUserAssign), this);
   optTimeSrc1->setObjectName(QStringLiteral("optTimeSrc1"));
   grid->addWidget(optTimeSrc0, 1, 0);
   grid->addWidget(optTimeSrc1, 3, 0);
@@ -75,9 +76,9 @@ frmSetting_RTC::frmSetting_RTC(Editor& ed, QWidget* parent) : QDialog(parent), e
   grid->addWidget(DTPicker1, 3, 1, 1, 3);
   grid->addWidget(DTPicker2, 3, 4, 1, 3);
   grid->addWidget(lblSet_WeekDay, 3, 7);
-  cbSet = new QPushButton(GetResText(8214), this);
+  cbSet = new QPushButton(GetResText(kTextSet), this);
   cbSet->setObjectName(QStringLiteral("cbSet"));
-  cbQuit = new QPushButton(GetResText(8213), this);
+  cbQuit = new QPushButton(GetResText(kTextQuit), this);
   cbQuit->setObjectName(QStringLiteral("cbQuit"));
   grid->addWidget(cbSet, 4, 5, 1, 2);
   grid->addWidget(cbQuit, 4, 7);
@@ -92,7 +93,7 @@ frmSetting_RTC::frmSetting_RTC(Editor& ed, QWidget* parent) : QDialog(parent), e
 
   // Load.
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(8210));
+  setWindowTitle(GetResText(kTextPlcRealTimeClock));
   optTimeSrc0->setChecked(true);
   DTPicker1->setDate(clk::Now().date());
   Refresh();

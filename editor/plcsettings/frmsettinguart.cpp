@@ -19,6 +19,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/plcsettings/dialogparts.h"
 #include "editor/files/plcsettingsstate.h"
@@ -103,9 +104,9 @@ frmSettingUART::frmSettingUART(Editor& ed, QWidget* parent) : QDialog(parent), e
   auto* outer = new QVBoxLayout(this);
   auto* top = new QGridLayout;
   outer->addLayout(top);
-  Label1 = NamedLabel(this, "Label1", GetResText(8231));
+  Label1 = NamedLabel(this, "Label1", GetResText(kTextComPortType));
   lbl485_232 = NamedLabel(this, "lbl485_232", QString());
-  Label2 = NamedLabel(this, "Label2", GetResText(8232));
+  Label2 = NamedLabel(this, "Label2", GetResText(kTextApplication));
   cboAppType = new QComboBox(this);
   cboAppType->setObjectName(QStringLiteral("cboAppType"));
   top->addWidget(Label1, 0, 0);
@@ -113,27 +114,27 @@ frmSettingUART::frmSettingUART(Editor& ed, QWidget* parent) : QDialog(parent), e
   top->addWidget(Label2, 1, 0);
   top->addWidget(cboAppType, 1, 1);
 
-  fraCpuLink = new QGroupBox(GetResText(8233), this);
+  fraCpuLink = new QGroupBox(GetResText(kTextComputerLinkDetail), this);
   fraCpuLink->setObjectName(QStringLiteral("fraCpuLink"));
   auto* link = new QGridLayout(fraCpuLink);
-  lblStNum_CpuLink = NamedLabel(fraCpuLink, "lblStNum_CpuLink", GetResText(8251));
+  lblStNum_CpuLink = NamedLabel(fraCpuLink, "lblStNum_CpuLink", GetResText(kTextStationNumberLabel));
   cboStNum_CpuLink = NumberBox(fraCpuLink, "cboStNum_CpuLink");
-  lblBR = NamedLabel(fraCpuLink, "lblBR", GetResText(8242));
+  lblBR = NamedLabel(fraCpuLink, "lblBR", GetResText(kTextBaudRateLabel));
   cboBR = NumberBox(fraCpuLink, "cboBR");
-  lblNum_SlaveSt = NamedLabel(fraCpuLink, "lblNum_SlaveSt", GetResText(8250));
+  lblNum_SlaveSt = NamedLabel(fraCpuLink, "lblNum_SlaveSt", GetResText(kTextTotalSlaves));
   cboNum_SlaveSt = NumberBox(fraCpuLink, "cboNum_SlaveSt");
-  lblCommContenet = NamedLabel(fraCpuLink, "lblCommContenet", GetResText(8237));
+  lblCommContenet = NamedLabel(fraCpuLink, "lblCommContenet", GetResText(kTextTransferRangeMode));
   cboCommContenet = NumberBox(fraCpuLink, "cboCommContenet");
-  lblNum_Retry_Comm = NamedLabel(fraCpuLink, "lblNum_Retry_Comm", GetResText(8249));
+  lblNum_Retry_Comm = NamedLabel(fraCpuLink, "lblNum_Retry_Comm", GetResText(kTextRetry));
   cboNum_Retry_Comm = NumberBox(fraCpuLink, "cboNum_Retry_Comm");
-  lblTime_TimeOut = NamedLabel(fraCpuLink, "lblTime_TimeOut", GetResText(8241));
+  lblTime_TimeOut = NamedLabel(fraCpuLink, "lblTime_TimeOut", GetResText(kTextTimeoutUnit10MS));
   cboTime_TimeOut = NumberBox(fraCpuLink, "cboTime_TimeOut");
-  fraMasterSlave = Options(fraCpuLink, "fraMasterSlave", "optMasterSlave", {GetResText(8235), GetResText(8236)},
+  fraMasterSlave = Options(fraCpuLink, "fraMasterSlave", "optMasterSlave", {GetResText(kTextMaster), GetResText(kTextSlaveOption)},
                            optMasterSlave);
-  fraMasterSlave->setTitle(GetResText(8234));
-  fraHighLow_Speed = Options(fraCpuLink, "fraHighLow_Speed", "optHighLow_Speed", {GetResText(8239), GetResText(8240)},
+  fraMasterSlave->setTitle(GetResText(kTextStationAssign));
+  fraHighLow_Speed = Options(fraCpuLink, "fraHighLow_Speed", "optHighLow_Speed", {GetResText(kTextHigh), GetResText(kTextLow)},
                              optHighLow_Speed);
-  fraHighLow_Speed->setTitle(GetResText(8238));
+  fraHighLow_Speed->setTitle(GetResText(kTextSpeed));
   int r = 0;
   for (auto [label, box] : {std::pair<QLabel*, QComboBox*>{lblStNum_CpuLink, cboStNum_CpuLink}, {lblBR, cboBR},
                             {lblNum_SlaveSt, cboNum_SlaveSt}, {lblCommContenet, cboCommContenet},
@@ -148,25 +149,25 @@ frmSettingUART::frmSettingUART(Editor& ed, QWidget* parent) : QDialog(parent), e
   fraNonProtocol = new QGroupBox(this);
   fraNonProtocol->setObjectName(QStringLiteral("fraNonProtocol"));
   auto* np = new QGridLayout(fraNonProtocol);
-  Label10 = NamedLabel(fraNonProtocol, "Label10", GetResText(8242));
+  Label10 = NamedLabel(fraNonProtocol, "Label10", GetResText(kTextBaudRateLabel));
   cboBaudRate = NumberBox(fraNonProtocol, "cboBaudRate");
-  lblSN_Modbus = NamedLabel(fraNonProtocol, "lblSN_Modbus", GetResText(8251));
+  lblSN_Modbus = NamedLabel(fraNonProtocol, "lblSN_Modbus", GetResText(kTextStationNumberLabel));
   cboSN_Modbus = NumberBox(fraNonProtocol, "cboSN_Modbus");
   Frame1 = Options(fraNonProtocol, "Frame1", "optDataLength", {QStringLiteral("7"), QStringLiteral("8")},
                    optDataLength);
-  Frame1->setTitle(GetResText(8244));
-  Frame3 = Options(fraNonProtocol, "Frame3", "optParity", {GetResText(8253), GetResText(8254), GetResText(8255)},
+  Frame1->setTitle(GetResText(kTextDataBits));
+  Frame3 = Options(fraNonProtocol, "Frame3", "optParity", {GetResText(kTextNone), GetResText(kTextOdd), GetResText(kTextEven)},
                    optParity);
-  Frame3->setTitle(GetResText(8245));
+  Frame3->setTitle(GetResText(kTextParity));
   Frame4 = Options(fraNonProtocol, "Frame4", "optStopBits", {QStringLiteral("1"), QStringLiteral("2")}, optStopBits);
-  Frame4->setTitle(GetResText(8246));
-  Frame5 = Options(fraNonProtocol, "Frame5", "optStartCh", {GetResText(8253), GetResText(8256)}, optStartCh);
-  Frame5->setTitle(GetResText(8247));
+  Frame4->setTitle(GetResText(kTextStopBits));
+  Frame5 = Options(fraNonProtocol, "Frame5", "optStartCh", {GetResText(kTextNone), GetResText(kTextUsed)}, optStartCh);
+  Frame5->setTitle(GetResText(kTextStartChar));
   txtStartCh = new QLineEdit(QStringLiteral("02"), Frame5);
   txtStartCh->setObjectName(QStringLiteral("txtStartCh"));
   Frame5->layout()->addWidget(txtStartCh);
-  Frame6 = Options(fraNonProtocol, "Frame6", "optStopCh", {GetResText(8253), GetResText(8256)}, optStopCh);
-  Frame6->setTitle(GetResText(8248));
+  Frame6 = Options(fraNonProtocol, "Frame6", "optStopCh", {GetResText(kTextNone), GetResText(kTextUsed)}, optStopCh);
+  Frame6->setTitle(GetResText(kTextEndChar));
   txtStopCh = new QLineEdit(QStringLiteral("03"), Frame6);
   txtStopCh->setObjectName(QStringLiteral("txtStopCh"));
   Frame6->layout()->addWidget(txtStopCh);
@@ -182,9 +183,9 @@ frmSettingUART::frmSettingUART(Editor& ed, QWidget* parent) : QDialog(parent), e
   outer->addWidget(fraNonProtocol);
 
   auto* buttons = new QHBoxLayout;
-  cbTransmitSetting = new QPushButton(GetResText(8243), this);
+  cbTransmitSetting = new QPushButton(GetResText(kTextTransmitSetup), this);
   cbTransmitSetting->setObjectName(QStringLiteral("cbTransmitSetting"));
-  cbCancel = new QPushButton(GetResText(2002), this);
+  cbCancel = new QPushButton(GetResText(kTextCancel), this);
   cbCancel->setObjectName(QStringLiteral("cbCancel"));
   buttons->addWidget(cbTransmitSetting);
   buttons->addWidget(cbCancel);
@@ -223,10 +224,10 @@ frmSettingUART::frmSettingUART(Editor& ed, QWidget* parent) : QDialog(parent), e
 
   // Load.
   ApplyUiFont(ed_, this);
-  const QFont buttonFont = MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089));
+  const QFont buttonFont = MakeFont(ed_.start.strUiFontName, FontSizeOfText(kTextButtonFontSize));
   cbTransmitSetting->setFont(buttonFont);
   cbCancel->setFont(buttonFont);
-  setWindowTitle(GetResText(8230));
+  setWindowTitle(GetResText(kTextComPortBasicSetup));
   ed_.comm.ops.strUartDlgResult.clear();
   FillBaudRates(false);
   {
@@ -261,7 +262,7 @@ void frmSettingUART::BuildAppList() {
   if (!Port2AppAccepted(type, f_.strPort2App)) return;
   const int i = cboAppType->findText(Port2AppName(f_.strPort2App));
   if (i < 0) {
-    ShowMessage(GetResText(8724) + QStringLiteral("(") + PlcModelName(ed_) + QStringLiteral(",") +
+    ShowMessage(GetResText(kTextApplicationTypeWrong) + QStringLiteral("(") + PlcModelName(ed_) + QStringLiteral(",") +
                     QString::fromLatin1(f_.strPort2App) + QStringLiteral(")"),
                 msgbox::Critical);
     return;
@@ -323,10 +324,10 @@ void frmSettingUART::cboAppType_Click() {
   cboStNum_CpuLink->show();
   Frame1->setEnabled(true);
   const QString app = App();
-  const QString detail = QStringLiteral(" ") + GetResText(6137);
+  const QString detail = QStringLiteral(" ") + GetResText(kTextDetailSetup);
   auto stationFromField = [this] { SetBoxText(cboStNum_CpuLink, QString::number(HexValue(f_.strPort2StNo))); };
   if (app == u"Computer Link") {
-    fraCpuLink->setTitle(GetResText(8233));
+    fraCpuLink->setTitle(GetResText(kTextComputerLinkDetail));
     FillNumberList(cboStNum_CpuLink, 0, 255);
     stationFromField();
     ShowLinkBaud(true);
@@ -357,9 +358,9 @@ void frmSettingUART::cboAppType_Click() {
     fraNonProtocol->show();
     fraNonProtocol->setTitle(QStringLiteral("Non Protocol") + detail);
     fraCpuLink->hide();
-    Frame5->setTitle(GetResText(8247));
-    optStartCh[0]->setText(GetResText(8253));
-    optStartCh[1]->setText(GetResText(8256));
+    Frame5->setTitle(GetResText(kTextStartChar));
+    optStartCh[0]->setText(GetResText(kTextNone));
+    optStartCh[1]->setText(GetResText(kTextUsed));
     txtStartCh->show();
     Frame6->show();
     lblSN_Modbus->hide();
@@ -377,7 +378,7 @@ void frmSettingUART::cboAppType_Click() {
     FillBaudRates(true);
     SetBoxText(cboBaudRate, QStringLiteral("19200"));
     Frame1->setEnabled(false);
-    Frame5->setTitle(GetResText(3025).trimmed());
+    Frame5->setTitle(GetResText(kTextMode).trimmed());
     optStartCh[0]->setText(QStringLiteral("RTU"));
     optStartCh[1]->setText(QStringLiteral("ASCII"));
     txtStartCh->hide();
@@ -464,7 +465,7 @@ void frmSettingUART::CheckStation(QComboBox* box) {
     SetRed(box, true);
     box->setToolTip(why);
   };
-  if (text.isEmpty()) return refuse(GetResText(6130));
+  if (text.isEmpty()) return refuse(GetResText(kTextValueNeeded));
   int lo = 0, hi = 255;
   if (box == cboSN_Modbus) {
     lo = 1;
@@ -476,11 +477,11 @@ void frmSettingUART::CheckStation(QComboBox* box) {
   }
   const int digits = int(QString::number(hi).size());
   const QString trimmed = text.trimmed();
-  if (trimmed.size() > digits) return refuse(GetResText(6131) + QString::number(digits) + GetResText(6132));
-  if (trimmed.isEmpty() || HasNonDigit(trimmed)) return refuse(GetResText(6133) + GetResText(4231));
+  if (trimmed.size() > digits) return refuse(GetResText(kTextLegalDigits1) + QString::number(digits) + GetResText(kTextCloseBracket));
+  if (trimmed.isEmpty() || HasNonDigit(trimmed)) return refuse(GetResText(kTextLegal) + GetResText(kTextNumberSystemDecimal));
   const int v = trimmed.toInt();
   if (v < lo || v > hi)
-    return refuse(GetResText(6134) + QString::number(lo) + QStringLiteral("..") + QString::number(hi) +
+    return refuse(GetResText(kTextLegalValue) + QString::number(lo) + QStringLiteral("..") + QString::number(hi) +
                   QStringLiteral("]"));
   f_.strPort2StNo = Hex(v, 2);
   if (box == cboStNum_CpuLink) ShowMasterFields(f_.strPort2StNo == "00" && App() == u"CPU Link");
@@ -498,7 +499,7 @@ void frmSettingUART::CheckLinkBaud() {
     }
   }
   SetRed(cboBR, true);
-  cboBR->setToolTip(GetResText(t.isEmpty() ? 6130 : 6308));
+  cboBR->setToolTip(GetResText(t.isEmpty() ? kTextValueNeeded : kTextValidBaudRateSetting));
 }
 
 void frmSettingUART::CheckSerialBaud() {
@@ -530,8 +531,8 @@ QString frmSettingUART::BuildFormatWord(bool bit8, bool bit9) {
   bool ok = false;
   const int rate = t.toInt(&ok);
   const int number = ok && QString::number(rate) == t ? Port2BaudNumber(rate) : 0;
-  if (number == 10 && f_.strPort2App != "8") return GetResText(4918);
-  if (number < 3 || number > 10) return GetResText(4915);
+  if (number == 10 && f_.strPort2App != "8") return GetResText(kTextLegalPort2ModbusBaud);
+  if (number < 3 || number > 10) return GetResText(kTextLegalPort2Rs232Baud);
   format.baud = rate;
   format.bit8 = bit8;
   format.bit9 = bit9;
@@ -543,7 +544,7 @@ QString frmSettingUART::CpuLinkChecks() {
   const int station = LeadingNumber(cboStNum_CpuLink->currentText());
   if (station < 0 || station > 7) {
     SetRed(cboStNum_CpuLink, true);
-    return GetResText(4904);
+    return GetResText(kTextLegalPort2CpuLinkStation);
   }
   f_.strPort2StNo = Hex(station, 2);
   if (f_.strPort2StNo == "00") {
@@ -575,7 +576,7 @@ void frmSettingUART::Build() { ed_.plcSettings.strCommPort2Setting = BuildCommPo
 void frmSettingUART::cbTransmitSetting_Click() {
   const QString app = App();
   if (ed_.model.lngPlcType == kModelKW && app == u"Non Protocol" && ed_.link.intPlcVersion_PLC < 50) {
-    ShowMessage(GetResText(8753), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextPlcLacksFunction), msgbox::Exclamation);
     return;
   }
   QString result;
@@ -592,11 +593,11 @@ void frmSettingUART::cbTransmitSetting_Click() {
     result = BuildFormatWord(optStartCh[1]->isChecked(), optStopCh[1]->isChecked());
     if (result.isEmpty()) {
       if (IsRed(txtStartCh)) {
-        result = GetResText(4913);
+        result = GetResText(kTextLegalStartChar);
       } else {
         f_.strPort2StartCh = Hex(txtStartCh->text().trimmed().toInt(nullptr, 16), 2);
         if (IsRed(txtStopCh)) {
-          result = GetResText(4914);
+          result = GetResText(kTextLegalStopChar);
         } else {
           f_.strPort2StopCh = Hex(txtStopCh->text().trimmed().toInt(nullptr, 16), 2);
           Build();
@@ -617,14 +618,14 @@ void frmSettingUART::cbTransmitSetting_Click() {
     Build();
   } else if (app == u"Modem") {
     if (f_.strPort2Type != "1") {
-      result = GetResText(6136);
+      result = GetResText(kTextSelectCorrectApplicationType);
     } else {
       f_.strPort2App = "3";
       Build();
     }
   } else if (app == u"CPU Link") {
     if (f_.strPort2Type != "2") {
-      result = GetResText(6136);
+      result = GetResText(kTextSelectCorrectApplicationType);
     } else {
       f_.strPort2App = "2";
       result = CpuLinkChecks();
@@ -639,7 +640,7 @@ void frmSettingUART::cbTransmitSetting_Click() {
         Build();
     }
   } else {
-    result = GetResText(6136);
+    result = GetResText(kTextSelectCorrectApplicationType);
   }
   if (!result.isEmpty()) {
     ed_.comm.ops.strUartDlgResult = result;

@@ -17,18 +17,12 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/plcsettings/dialogparts.h"
 #include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
-
-namespace {
-constexpr int kTextWrongFile = 4310;
-constexpr int kTextOtherModel = 6259;
-constexpr int kTextUpgradeAsk = 6078;
-
-}  // namespace
 
 frmUgPlcSysPgm::frmUgPlcSysPgm(Editor& ed, QWidget* parent, std::function<void()> send)
     : QDialog(parent), ed_(ed), send_(std::move(send)) {
@@ -76,14 +70,14 @@ frmUgPlcSysPgm::frmUgPlcSysPgm(Editor& ed, QWidget* parent, std::function<void()
   // Load.
   ClearSysPgmImage(ed_);
   ApplyUiFont(ed_, this);
-  Label1->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(1097)));
-  const QFont buttons = MakeFont(ed_.start.strUiFontName, FontSizeOfText(1089));
+  Label1->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText)));
+  const QFont buttons = MakeFont(ed_.start.strUiFontName, FontSizeOfText(kTextButtonFontSize));
   for (QPushButton* b : {cbFindFile, cbOK, cbCancel}) b->setFont(buttons);
-  setWindowTitle(GetResText(8260));
-  Label1->setText(GetResText(8261));
-  cbFindFile->setText(GetResText(8262));
-  cbOK->setText(GetResText(2001));
-  cbCancel->setText(GetResText(2002));
+  setWindowTitle(GetResText(kTextUpgradePlcSystemProgram));
+  Label1->setText(GetResText(kTextSelectUpgradeFile));
+  cbFindFile->setText(GetResText(kTextBrower));
+  cbOK->setText(GetResText(kTextOk));
+  cbCancel->setText(GetResText(kTextCancel));
   cbOK->setEnabled(false);
   ed_.comm.ops.blnSysPgmCancel = true;
   const int plcModel = ed_.link.intPlcType_PLC;
@@ -101,12 +95,12 @@ frmUgPlcSysPgm::frmUgPlcSysPgm(Editor& ed, QWidget* parent, std::function<void()
 void frmUgPlcSysPgm::cbFindFile_Click() {
   QString folder = ed_.project.strPathPlcSrc;
   if (folder == u"0") folder.clear();
-  QFileDialog dialog(this, GetResText(8261), folder);
+  QFileDialog dialog(this, GetResText(kTextSelectUpgradeFile), folder);
   dialog.setObjectName(QStringLiteral("CmnDialog1"));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setFileMode(QFileDialog::ExistingFile);
   // "Object File (*.BIN) | *.BIN": either case of the extension.
-  const QString filter = GetResText(6128).section(QLatin1Char('|'), 0, 0).trimmed();
+  const QString filter = GetResText(kTextBinFileFilter).section(QLatin1Char('|'), 0, 0).trimmed();
   dialog.setNameFilter(filter.isEmpty() ? QStringLiteral("*.BIN *.bin")
                                         : filter.left(filter.indexOf(QLatin1Char('('))).trimmed() +
                                               QStringLiteral(" (*.BIN *.bin)"));
@@ -117,7 +111,7 @@ void frmUgPlcSysPgm::cbFindFile_Click() {
 
 void frmUgPlcSysPgm::ReadImage(const QString& path) {
   QString error;
-  lblInputFileName->setText(GetResText(4532));
+  lblInputFileName->setText(GetResText(kTextFileReadOk));
   QApplication::processEvents();
   if (!ReadSysPgmFile(ed_, path, error)) {
     ed_.err.strErrModule = QStringLiteral("frmUgPlcSysPgm");
@@ -132,7 +126,7 @@ void frmUgPlcSysPgm::ReadImage(const QString& path) {
   chosenPath_ = path;
   lblInputFileName->setText(QFileInfo(path).fileName());
   if (arming.TakeArmConvert()) {
-    cbOK->setText(GetResText(2005));
+    cbOK->setText(GetResText(kTextStartConvert));
     cbOK->setProperty("tag", QStringLiteral("C"));
     imageChecked_ = false;
     cbOK->setEnabled(true);
@@ -154,7 +148,7 @@ bool frmUgPlcSysPgm::CheckImage() {
     // a PLC of another model.
     lblType_File->clear();
     lblVer_File->setText(SysPgmVersionText(SysPgmImageVersion(image)));
-    ShowMessage(GetResText(kTextOtherModel), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextSysPgmOtherModel), msgbox::Exclamation);
     return false;
   }
   const SysPgmCheck check = CheckSysPgmImage(ed_);

@@ -11,16 +11,13 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
 
 namespace {
 
 constexpr char kSysPgmSignature[] = "KELVO";
-constexpr int kTextSysPgmWrongFile = 4310;
-constexpr int kTextSysPgmOtherModel = 6259;
-constexpr int kTextSysPgmIncompatible = 8641;
-constexpr int kTextSysPgmOlderAsk = 6139;
 
 bool InBand(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
@@ -108,7 +105,7 @@ SysPgmCheck CheckSysPgmImage(Editor& ed) {
   SysPgmCheck out;
   const auto& image = ed.plcSettings.bytSysPgm;
   if (!SysPgmSignatureOK(image)) {
-    ShowMessage(GetResText(kTextSysPgmWrongFile), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation);
     return out;
   }
   const int model = SysPgmImageModel(image);

@@ -12,6 +12,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/roles.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
@@ -151,7 +152,7 @@ void Print_Footer(Editor& ed) {
   SetFont(ed, Font::Box);
   const QString& path = ed.doc.strProjectFile;
   const QString name = path.isEmpty() ? QStringLiteral("From UpLoad") : FileNameOfPath(path);
-  Text(ed, L + 200, y, GetResText(6232) + name + QStringLiteral(" ]"));
+  Text(ed, L + 200, y, GetResText(kTextPageOfPage) + name + QStringLiteral(" ]"));
   const QString page = QString::number(p.intPrintPageNo);
   Text(ed, L + 218 + (18.0 - 6.0 * double(page.size())) / 2.0, y, page);
   const QString total = QString::number(p.intTotalPages);

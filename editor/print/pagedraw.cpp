@@ -6,6 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/print/printstate.h"
@@ -26,20 +27,20 @@ double SizeOfText(int number) {
 void SetFont(Editor& ed, Font font) {
   PrintTarget* t = ed.printRun.objPrintTarget;
   if (!t) return;
-  const QString mono = ed.start.strMonoFontName.isEmpty() ? GetResText(1098) : ed.start.strMonoFontName;
+  const QString mono = ed.start.strMonoFontName.isEmpty() ? GetResText(kTextCourierNew) : ed.start.strMonoFontName;
   const double factor = ed.view.sngFontScale > 0 ? ed.view.sngFontScale : 1.0;
   QString name = mono;
   double size = 8;
   switch (font) {
     case Font::StepNum:
     case Font::CompName:
-    case Font::OcfName: size = SizeOfText(1097) * factor; break;
-    case Font::CompNum: size = SizeOfText(8837) * factor; break;
+    case Font::OcfName: size = SizeOfText(kStatusFontSizeText) * factor; break;
+    case Font::CompNum: size = SizeOfText(kTextOperandFontSize) * factor; break;
     case Font::OcfNum:
       name = QStringLiteral("Courier");
       size = 9.75;
       break;
-    case Font::Box: size = SizeOfText(1099); break;
+    case Font::Box: size = SizeOfText(kTextMonoFontSize); break;
   }
   t->SetFont(name, size * ed.printRun.sngTwips / 15.0);
 }

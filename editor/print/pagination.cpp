@@ -8,6 +8,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/insertmode.h"
 #include "editor/ladderview/ladderview.h"
@@ -77,8 +78,8 @@ void CountLadderPages(Editor& ed) {
     PrintTarget& t = *run.objPrintTarget;
     // The footer's font: the room left for the footer line does not depend
     // on whatever font the target had last.
-    const QString mono = ed.start.strMonoFontName.isEmpty() ? GetResText(1098) : ed.start.strMonoFontName;
-    double size = vb::Val(GetResText(1099));
+    const QString mono = ed.start.strMonoFontName.isEmpty() ? GetResText(kTextCourierNew) : ed.start.strMonoFontName;
+    double size = vb::Val(GetResText(kTextMonoFontSize));
     if (size <= 0) size = 8;
     t.SetFont(mono, size * run.sngTwips / 15.0);
     const int32_t h = Clamp16(t.TextHeight(QStringLiteral("X")));

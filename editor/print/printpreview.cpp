@@ -20,6 +20,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/print/ladderprint.h"
@@ -45,14 +46,14 @@ double XHeight(PrintTarget& t, const QString& font, double size) {
 frmPrintPreview::frmPrintPreview(Editor& ed, ProgramPrinting& printing, PreviewPrintout printout, QWidget* parent)
     : QDialog(parent), ed_(ed), printing_(printing), printout_(std::move(printout)) {
   setObjectName(QStringLiteral("frmPrintPreview"));
-  setWindowTitle(GetResText(1019));
+  setWindowTitle(GetResText(kTextPrintPreview));
   setSizeGripEnabled(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QMenuBar(this);
-  mnuPrint = bar->addAction(GetResText(1205) + QStringLiteral("(&P)"));
-  mnuPrintNow = bar->addAction(GetResText(8565) + QStringLiteral("(&N)"));
-  mnuPrintCancel = bar->addAction(GetResText(8802));
+  mnuPrint = bar->addAction(GetResText(kTextPrintItem) + QStringLiteral("(&P)"));
+  mnuPrintNow = bar->addAction(GetResText(kTextPrintNow) + QStringLiteral("(&N)"));
+  mnuPrintCancel = bar->addAction(GetResText(kTextCancelPrinting));
   mnuPrintCancel->setVisible(false);
   layout->setMenuBar(bar);
   auto* area = new QWidget(this);
@@ -117,7 +118,7 @@ void frmPrintPreview::FitPage() {
       // The zoom is what the fonts granted on each side give.
       const bool title = p.intPrintKind == kPrintTitle;
       const QString font = title ? ed_.start.strUiFontName : ed_.start.strFixedFontName;
-      const double printerSize = title ? GetResText(1151).toDouble() : 11.0;
+      const double printerSize = title ? GetResText(kTextTitleFontSize).toDouble() : 11.0;
       PrinterPrintTarget paper(printer);
       const double h = XHeight(paper, font, printerSize);
       QImage probe(1, 1, QImage::Format_RGB32);

@@ -17,6 +17,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
@@ -118,7 +119,7 @@ std::optional<QString> AskPrintoutFile(const Editor& ed) {
   const QString& project = ed.doc.strProjectFile;
   const QFileInfo named(project);
   dialogs::FileRequest request;
-  request.title = GetResText(8369);
+  request.title = GetResText(kTextPrintButton);
   request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
   request.defaultExt = QStringLiteral("pdf");
   request.initialDir = project.contains(u'/') ? named.absolutePath() : ProjectFolder(ed);
@@ -195,30 +196,30 @@ void PrintEveryPage(PrintRunState& run, int16_t pages, const std::function<bool(
 frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidget* parent)
     : QDialog(parent), ed_(ed), printing_(printing) {
   setObjectName(QStringLiteral("frmPrintSetting3"));
-  setWindowTitle(GetResText(1280));
+  setWindowTitle(GetResText(kTextPrintTitle));
   auto* layout = new QVBoxLayout(this);
 
   SSTab1 = new QTabBar(this);
   for (int i = 0; i < 5; ++i) SSTab1->addTab(GetResText(1291 + i));
   layout->addWidget(SSTab1);
 
-  fraRows_PerPage = new QGroupBox(GetResText(8363), this);
+  fraRows_PerPage = new QGroupBox(GetResText(kTextProperties), this);
   auto* rowsLayout = new QHBoxLayout(fraRows_PerPage);
-  chkPrint3D = new QCheckBox(GetResText(8365), fraRows_PerPage);
-  chkPrintComment = new QCheckBox(GetResText(8366), fraRows_PerPage);
-  chkCutNet = new QCheckBox(GetResText(8367), fraRows_PerPage);
+  chkPrint3D = new QCheckBox(GetResText(kTextPrint3D), fraRows_PerPage);
+  chkPrintComment = new QCheckBox(GetResText(kTextNicknameCheck), fraRows_PerPage);
+  chkCutNet = new QCheckBox(GetResText(kTextNetInterPage), fraRows_PerPage);
   for (QCheckBox* b : {chkPrint3D, chkPrintComment, chkCutNet}) rowsLayout->addWidget(b);
   layout->addWidget(fraRows_PerPage);
 
-  fraRows_PerPage_Sfc = new QGroupBox(GetResText(8363), this);
+  fraRows_PerPage_Sfc = new QGroupBox(GetResText(kTextProperties), this);
   auto* sfcRows = new QHBoxLayout(fraRows_PerPage_Sfc);
-  sfcRows->addWidget(new QLabel(GetResText(8364), fraRows_PerPage_Sfc));
+  sfcRows->addWidget(new QLabel(GetResText(kTextRowsPerPage), fraRows_PerPage_Sfc));
   txtRows_PerPage_Sfc = new QSpinBox(fraRows_PerPage_Sfc);
   txtRows_PerPage_Sfc->setRange(20, 40);
   sfcRows->addWidget(txtRows_PerPage_Sfc);
   layout->addWidget(fraRows_PerPage_Sfc);
 
-  fraRange = new QGroupBox(GetResText(8343), this);
+  fraRange = new QGroupBox(GetResText(kTextRange), this);
   auto* range = new QGridLayout(fraRange);
   const int rangeTexts[4] = {8344, 8349, 8345, 8346};
   for (int i = 0; i < 4; ++i) {
@@ -228,17 +229,17 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   txtPageFrom = new QLineEdit(fraRange);
   txtPageTo = new QLineEdit(fraRange);
   range->addWidget(txtPageFrom, 3, 1);
-  range->addWidget(new QLabel(GetResText(8347), fraRange), 3, 2);
+  range->addWidget(new QLabel(GetResText(kTextPageTo), fraRange), 3, 2);
   range->addWidget(txtPageTo, 3, 3);
-  range->addWidget(new QLabel(GetResText(8348), fraRange), 3, 4);
+  range->addWidget(new QLabel(GetResText(kTextPageLabel), fraRange), 3, 4);
   layout->addWidget(fraRange);
 
-  fraDuplex = new QGroupBox(GetResText(8350), this);
+  fraDuplex = new QGroupBox(GetResText(kTextEvenOdd), this);
   auto* duplex = new QGridLayout(fraDuplex);
   const int evenOddTexts[3] = {8800, 8352, 8353};
-  chkReverseAll = new QCheckBox(GetResText(8779), fraDuplex);
-  chkReverseOdd = new QCheckBox(GetResText(8779), fraDuplex);
-  chkReverseEven = new QCheckBox(GetResText(8779), fraDuplex);
+  chkReverseAll = new QCheckBox(GetResText(kTextReverse), fraDuplex);
+  chkReverseOdd = new QCheckBox(GetResText(kTextReverse), fraDuplex);
+  chkReverseEven = new QCheckBox(GetResText(kTextReverse), fraDuplex);
   QCheckBox* reverse[3] = {chkReverseAll, chkReverseOdd, chkReverseEven};
   for (int i = 0; i < 3; ++i) {
     optEvnOdd[i] = new QRadioButton(GetResText(evenOddTexts[i]), fraDuplex);
@@ -248,13 +249,13 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   layout->addWidget(fraDuplex);
 
   auto* sides = new QHBoxLayout;
-  fraOrientation = new QGroupBox(GetResText(1286), this);
+  fraOrientation = new QGroupBox(GetResText(kTextOrientation), this);
   auto* orientation = new QVBoxLayout(fraOrientation);
-  obOrientation[0] = new QRadioButton(GetResText(1287), fraOrientation);
-  obOrientation[1] = new QRadioButton(GetResText(1288), fraOrientation);
+  obOrientation[0] = new QRadioButton(GetResText(kTextPortrait), fraOrientation);
+  obOrientation[1] = new QRadioButton(GetResText(kTextLandscape), fraOrientation);
   for (QRadioButton* b : obOrientation) orientation->addWidget(b);
   sides->addWidget(fraOrientation);
-  fraMargins = new QGroupBox(GetResText(1281), this);
+  fraMargins = new QGroupBox(GetResText(kTextMarginsMm), this);
   auto* margins = new QGridLayout(fraMargins);
   const int marginTexts[4] = {1282, 1284, 1283, 1285};
   for (int i = 0; i < 4; ++i) {
@@ -267,7 +268,7 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   sides->addWidget(fraMargins);
   layout->addLayout(sides);
 
-  auto* fraCopys = new QGroupBox(GetResText(8354), this);
+  auto* fraCopys = new QGroupBox(GetResText(kTextCopies), this);
   auto* copies = new QHBoxLayout(fraCopys);
   vsbCopies = new QSpinBox(fraCopys);
   vsbCopies->setRange(1, 20);
@@ -275,10 +276,10 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   layout->addWidget(fraCopys);
 
   auto* buttons = new QHBoxLayout;
-  cmdPrint = new QPushButton(GetResText(8369), this);
-  cmdPreview = new QPushButton(GetResText(8566) + QStringLiteral("..."), this);
-  cmdPrintDlg = new QPushButton(GetResText(8634) + QStringLiteral("..."), this);
-  cmdCancel = new QPushButton(GetResText(8801), this);
+  cmdPrint = new QPushButton(GetResText(kTextPrintButton), this);
+  cmdPreview = new QPushButton(GetResText(kTextPreview) + QStringLiteral("..."), this);
+  cmdPrintDlg = new QPushButton(GetResText(kTextPrinterSetup) + QStringLiteral("..."), this);
+  cmdCancel = new QPushButton(GetResText(kTextExit), this);
   for (QPushButton* b : {cmdPrint, cmdPreview, cmdPrintDlg, cmdCancel}) buttons->addWidget(b);
   layout->addLayout(buttons);
   ApplyUiFont(ed_, this);
@@ -475,7 +476,7 @@ void frmPrintSetting3::RecountPages() {
   }
   run.objPrintTarget = keep;
   if (p.intPrintKind != kPrintTitle)
-    fraRange->setTitle(GetResText(6230) + QString::number(p.intTotalPages) + GetResText(6231));
+    fraRange->setTitle(GetResText(kTextPrintRangeTotal) + QString::number(p.intTotalPages) + GetResText(kTextPages));
 }
 
 void frmPrintSetting3::CheckPageRange() {
@@ -661,7 +662,7 @@ void frmPrintSetting3::cmdPrint_Click() {
   p.blnPrintToPrinter = true;
   run.blnPrintCancel = false;
   p.blnPrinting = true;
-  cmdCancel->setText(GetResText(8802));
+  cmdCancel->setText(GetResText(kTextCancelPrinting));
   cmdPrint->setEnabled(false);
   cmdPreview->setEnabled(false);
   SSTab1->setEnabled(false);
@@ -680,7 +681,7 @@ void frmPrintSetting3::cmdPrint_Click() {
     } else if (kind == kPrintTitle) {
       run.sngTwips = 15.0f;
       if (target.ScaleWidth() < TitlePrintRightX(ed_)) {
-        ShowMessage(GetResText(8793), msgbox::Exclamation);
+        ShowMessage(GetResText(kTextOverRightMargins), msgbox::Exclamation);
       } else {
         printout.printAll();
         if (run.blnPrintCancel)
@@ -705,7 +706,7 @@ void frmPrintSetting3::cmdPrint_Click() {
   run.blnPrintCancel = false;
   p.blnPrinting = false;
   p.blnPrintToPrinter = false;
-  cmdCancel->setText(GetResText(8801));
+  cmdCancel->setText(GetResText(kTextExit));
   cmdPrint->setEnabled(true);
   cmdPreview->setEnabled(true);
   SSTab1->setEnabled(true);

@@ -9,11 +9,12 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 
 frmPrintTitle::frmPrintTitle(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmPrintTitle"));
-  setWindowTitle(GetResText(8370));
+  setWindowTitle(GetResText(kTextEditTitlePage));
   auto* grid = new QGridLayout(this);
   // Captions of the seven fields, in the order of the title texts, with
   // the file name after the project name.
@@ -39,15 +40,15 @@ frmPrintTitle::frmPrintTitle(Editor& ed, QWidget* parent) : QDialog(parent), ed_
   }
   txtFileName = new QLineEdit(this);
   addField(captions[0], txtFields[0]);
-  addField(8372, txtFileName);
+  addField(kTextFileName, txtFileName);
   for (int i = 1; i < 7; ++i) addField(captions[i], txtFields[size_t(i)]);
-  grid->addWidget(new QLabel(GetResText(8379), this), row, 0);
+  grid->addWidget(new QLabel(GetResText(kTextSummary), this), row, 0);
   for (int i = 0; i < 6; ++i) {
     txtPgmConcept[size_t(i)] = limited(new QLineEdit(this));
-    txtPgmConcept[size_t(i)]->setToolTip(GetResText(2020));
+    txtPgmConcept[size_t(i)]->setToolTip(GetResText(kTextDescribeProgram));
     grid->addWidget(txtPgmConcept[size_t(i)], row++, 1, 1, 6);
   }
-  grid->addWidget(new QLabel(GetResText(8380), this), row, 0);
+  grid->addWidget(new QLabel(GetResText(kTextDate), this), row, 0);
   txtYear = new QLineEdit(this);
   txtMonth = new QLineEdit(this);
   txtDay = new QLineEdit(this);
@@ -60,8 +61,8 @@ frmPrintTitle::frmPrintTitle(Editor& ed, QWidget* parent) : QDialog(parent), ed_
   }
   ++row;
   auto* buttons = new QHBoxLayout;
-  cbOk = new QPushButton(GetResText(2001), this);
-  cbCancelPrint = new QPushButton(GetResText(2002), this);
+  cbOk = new QPushButton(GetResText(kTextOk), this);
+  cbCancelPrint = new QPushButton(GetResText(kTextCancel), this);
   cbOk->setDefault(true);
   buttons->addWidget(cbOk);
   buttons->addWidget(cbCancelPrint);

@@ -10,6 +10,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
@@ -70,7 +71,7 @@ int TitlePrintPages(Editor& ed, const TitlePageFields& fields) {
   if (!t) return 0;
   const double tw = run.sngTwips;
   const double left = p.intPT_Left, top = p.intPT_Top;
-  t->SetFont(ed.start.strUiFontName, GetResText(1151).toDouble() * tw / 15.0);
+  t->SetFont(ed.start.strUiFontName, GetResText(kTextTitleFontSize).toDouble() * tw / 15.0);
   t->SetDrawWidth(Whole(4.0 * tw / 15.0));
   auto text = [&](double x, double y, const QString& s) { t->PrintText((left + x) * tw, (top + y) * tw, s); };
   auto rule = [&](double x1, double y1, double x2, double y2) {

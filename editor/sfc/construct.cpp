@@ -8,6 +8,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/sfc/branchcodes.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcladder.h"
@@ -134,7 +135,7 @@ bool MakeRoomForTarget(SfcState& s, int col, int row) {
     if (s.intSfcCols >= s.intSfcWidth) s.intSfcWidth = s.intSfcMaxCols;
     if (s.intSfcCols >= s.intSfcMaxCols || col >= kSfcGridCols) {
       s.blnSfcBuildError = true;
-      Message(8619, msgbox::Exclamation);
+      Message(kTextOutColumnRange, msgbox::Exclamation);
       return false;
     }
     s.intSfcCols = static_cast<int16_t>(col + 1);
@@ -409,7 +410,7 @@ void CheckSimJunctionColumn(Editor& ed, int j, int x) {
   if (c.Kind == kSfcState && c.SimConnector == 0 && c.Transition == 0) {
     c.Kind = kSfcJump;
     ShowSfcCell(s, x, r);
-    Message(8765, msgbox::Information, QStringLiteral(" (") + SfcStateName(c.StateNo) + QStringLiteral(")"));
+    Message(kTextJunctionAcross, msgbox::Information, QStringLiteral(" (") + SfcStateName(c.StateNo) + QStringLiteral(")"));
   }
 }
 
@@ -436,7 +437,7 @@ void BuildSimJunction(Editor& ed, int p, int q, int j) {
       if (c.SelConnector != 0 || c.SimConnector != 0) {
         s.blnSfcBuildStop = true;
         ShowSfcCell(s, x, h);
-        Message(8765, msgbox::Exclamation, QStringLiteral(" (") + SfcStateName(top.StateNo) + QStringLiteral(")"));
+        Message(kTextJunctionAcross, msgbox::Exclamation, QStringLiteral(" (") + SfcStateName(top.StateNo) + QStringLiteral(")"));
         return;
       }
     }
@@ -505,7 +506,7 @@ void FindStepLadderBlocks(Editor& ed) {
   // for it, whether or not other blocks ended properly.
   if (phase == 2) {
     s.intUnterminatedBlocks = 1;
-    Message(8519, msgbox::Exclamation);
+    Message(kTextLostRet, msgbox::Exclamation);
   }
 }
 
@@ -549,7 +550,7 @@ void ConstructSTL2(Editor& ed, const QString& strState, int col, int row, int& w
   if (row >= s.intSfcRows) {
     if (row >= s.intSfcHeight) {
       s.blnSfcBuildError = true;
-      Message(8620, msgbox::Exclamation);
+      Message(kTextOutRowRange, msgbox::Exclamation);
       return;
     }
     s.intSfcRows = static_cast<int16_t>(row + 1);
@@ -558,7 +559,7 @@ void ConstructSTL2(Editor& ed, const QString& strState, int col, int row, int& w
     if (col >= s.intSfcWidth) s.intSfcWidth = s.intSfcMaxCols;
     if (col >= s.intSfcMaxCols) {
       s.blnSfcBuildError = true;
-      Message(8619, msgbox::Exclamation);
+      Message(kTextOutColumnRange, msgbox::Exclamation);
       return;
     }
     s.intSfcCols = static_cast<int16_t>(col + 1);
@@ -683,7 +684,7 @@ void ConstructSFC(Editor& ed) {
   s.blnSfcBuildStop = false;
   s.intCursorPart = 0;
   if (!ProgramHasStepLadder(ed)) {
-    if (!IsFirstColumnEmpty(ed)) Message(8581, msgbox::Exclamation);
+    if (!IsFirstColumnEmpty(ed)) Message(kTextNotSfcLadder, msgbox::Exclamation);
     return;
   }
   s.intUsedLines = SfcUsedLineCount(ed);

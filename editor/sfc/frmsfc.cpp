@@ -27,6 +27,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/pagetabs.h"
 #include "editor/monitor/monitorcycle.h"
@@ -107,7 +108,7 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
   Toolbar1->addSeparator();
   for (int i : {19, 20}) {
     const QString key = QString::fromLatin1(i == 19 ? "Undo" : "Redo");
-    QAction* a = Toolbar1->addAction(GetResText(i == 19 ? 8488 : 8489));
+    QAction* a = Toolbar1->addAction(GetResText(i == 19 ? kTextUndo : kTextRedo));
     a->setObjectName(QStringLiteral("Toolbar1_%1").arg(i));
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
   }
@@ -158,13 +159,13 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
     a->setObjectName(QString::fromLatin1(name));
     connect(a, &QAction::triggered, this, handler);
   };
-  item("mnuSfcFileOpen", 1202, [this] { mnuSfcFileOpen_Click(); });
-  item("mnuSfcFileSave", 1203, [this] { mnuSfcFileSave_Click(); });
-  item("mnuSfcInsertRow", 8601, [this] { mnuSfcInsertRow_Click(); });
-  item("mnuSfcInsertCol", 8600, [this] { mnuSfcInsertCol_Click(); });
+  item("mnuSfcFileOpen", kTextSfcOpen, [this] { mnuSfcFileOpen_Click(); });
+  item("mnuSfcFileSave", kTextSaveItem, [this] { mnuSfcFileSave_Click(); });
+  item("mnuSfcInsertRow", kTextInsertRowCtrlDown, [this] { mnuSfcInsertRow_Click(); });
+  item("mnuSfcInsertCol", kTextInsertColumnCtrlRight, [this] { mnuSfcInsertCol_Click(); });
   mnuSfcPopup->addSeparator()->setObjectName(QStringLiteral("mnuSfcBar1"));
-  item("mnuSfcPrintPreview", 1019, [this] { mnuSfcPrintPreview_Click(); });
-  item("mnuSfcPrint", 1016, [this] { mnuSfcPrint_Click(); });
+  item("mnuSfcPrintPreview", kTextPrintPreview, [this] { mnuSfcPrintPreview_Click(); });
+  item("mnuSfcPrint", kTextPrintMenu, [this] { mnuSfcPrint_Click(); });
 
   if (mdi) sub_ = mdi->addSubWindow(this);
   Form_Load();
@@ -219,7 +220,7 @@ void frmSFC::Form_Load() {
   // area, moved up or left before it is made smaller.
   if (area && !area->size().isEmpty())
     frame->setGeometry(screenfit::FitInside(frame->geometry(), QMargins(), area->rect(), frame->minimumSize()));
-  panels[1]->setText(GetResText(1146));
+  panels[1]->setText(GetResText(kTextOverwrite));
   if (ed_.monitorRun.blnMonitorRunning) MonitorStart();
 }
 
@@ -288,8 +289,8 @@ void frmSFC::RedrawSfc() {
 }
 
 void frmSFC::ShowSfcCursor() {
-  panels[2]->setText(GetResText(1116) + QLatin1Char(' ') + QString::number(ed_.sfc.intRow));
-  panels[3]->setText(GetResText(1117) + QLatin1Char(' ') + QString::number(ed_.sfc.intCol));
+  panels[2]->setText(GetResText(kTextRow) + QLatin1Char(' ') + QString::number(ed_.sfc.intRow));
+  panels[3]->setText(GetResText(kTextCol) + QLatin1Char(' ') + QString::number(ed_.sfc.intCol));
   canvas->update();
 }
 

@@ -10,6 +10,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/sfc/sfcedit.h"
 #include "editor/sfc/sfcstate.h"
@@ -53,11 +54,11 @@ frmSfcEntry::frmSfcEntry(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
 
 void frmSfcEntry::Form_Load() {
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(8574));
-  lblSymbol->setText(GetResText(8575));
-  lblState->setText(GetResText(8576));
-  cmdOK->setText(GetResText(2001));
-  cmdCancel->setText(GetResText(2002));
+  setWindowTitle(GetResText(kTextSfcEntry));
+  lblSymbol->setText(GetResText(kTextSymbol));
+  lblState->setText(GetResText(kTextStateNumber));
+  cmdOK->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
   FitCaptions();
   const SfcState& s = ed_.sfc;
   if (s.lngSfcEntryMode == 1) {
@@ -102,7 +103,7 @@ void frmSfcEntry::cmdOK_Click() {
       ShowMessage(SfcEntryRangeMessage(ed_), msgbox::Exclamation);
       return;
     case SfcEntryCheck::StateUsed:
-      ShowMessage(GetResText(8577), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextStateNumberUsed), msgbox::Exclamation);
       tbState->selectAll();
       return;
     case SfcEntryCheck::Ok:

@@ -8,6 +8,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/insertmode.h"
 #include "editor/editing/undokinds.h"
 #include "editor/files/document.h"
@@ -386,11 +387,11 @@ bool IsSfcComplete(Editor& ed) {
       const auto opens = [](int32_t k) { return k == conBranchTopL || k == conBranchTopR; };
       const auto joins = [](int32_t k) { return k == conBranchBottomL || k == conBranchBottomR; };
       if ((opens(cell.SelConnector) || opens(cell.SimConnector)) && s.Cell(c, r + 1).Kind == kSfcEmpty) {
-        ShowFault(ed, c, r + 1, 8764);
+        ShowFault(ed, c, r + 1, kTextSfcNotCompleted);
         return false;
       }
       if ((joins(cell.SelConnector) || joins(cell.SimConnector)) && cell.Kind == kSfcEmpty) {
-        ShowFault(ed, c, r, 8764);
+        ShowFault(ed, c, r, kTextSfcNotCompleted);
         return false;
       }
     }
@@ -409,11 +410,11 @@ bool CheckSingleStateAfterJunction(Editor& ed) {
         const typSfcCell& v = s.Cell(c, y);
         if (v.Kind != kSfcVLine) break;
         if (sel && IsTop(v.SelConnector)) {
-          ShowFault(ed, c, y, 8768);
+          ShowFault(ed, c, y, kTextSelectiveJunctionSingleState);
           return false;
         }
         if (sim && (v.SimConnector != 0 || IsTop(v.SelConnector))) {
-          ShowFault(ed, c, y, 8767);
+          ShowFault(ed, c, y, kTextSimultaneousJunctionSingleState);
           return false;
         }
       }
@@ -432,7 +433,7 @@ bool CheckStateBetweenBranches(Editor& ed) {
         if (v.Kind != kSfcVLine) break;
         if (v.SelConnector == 0 && v.SimConnector == 0) continue;
         if (v.SelConnector == conBranchTopL || v.SimConnector == conBranchTopL) {
-          Warn(8769);
+          Warn(kTextStateBetweenBranchs);
           return false;
         }
         break;
@@ -448,7 +449,7 @@ void ClearUnusedStepLadder(Editor& ed) {
   // Step parts without RET are not in the chart: their states would look
   // unused.
   if (s.intUnterminatedBlocks != 0) {
-    Warn(8519);
+    Warn(kTextLostRet);
     return;
   }
   MarkStateUse(s);
@@ -636,7 +637,7 @@ bool ConvertSfcToLadder(Editor& ed) {
   if (AllCellsEmpty(s)) return false;
   if (!IsSfcComplete(ed) || !CheckSingleStateAfterJunction(ed) || !CheckStateBetweenBranches(ed)) return false;
   s.blnSfcModified = false;
-  const bool clearUnused = ShowMessage(GetResText(8763), msgbox::YesNo) == msgbox::Yes;
+  const bool clearUnused = ShowMessage(GetResText(kTextClearUnusedStepsAsk), msgbox::YesNo) == msgbox::Yes;
   if (ed.doc.strFileState.isEmpty()) {
     const QString name = strGetNewFileName(ed);
     if (name.isEmpty()) return false;

@@ -9,6 +9,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/sfc/sfcchart.h"
 #include "editor/sfc/sfcconvert.h"
 #include "editor/sfc/sfcstate.h"
@@ -500,7 +501,7 @@ SfcEntryCheck CheckSfcEntry(const Editor& ed, QString& text, int32_t symbol, int
 }
 
 QString SfcEntryRangeMessage(const Editor& ed) {
-  return GetResText(6287) + QStringLiteral(" (S0~S") + QString::number(ed.model.intLastS()) + QLatin1Char(')');
+  return GetResText(kTextErrorComponentNumberS) + QStringLiteral(" (S0~S") + QString::number(ed.model.intLastS()) + QLatin1Char(')');
 }
 
 // ---- inserting rows and columns ----
@@ -631,7 +632,7 @@ void InsertRowAcross(SfcState& s, int fromCol, int toCol, int row) {
 
 void InsertSfcColumn(SfcState& s, int col, int row) {
   if (col == 0) {
-    ShowMessage(GetResText(8762), static_cast<int>(msgbox::Exclamation));
+    ShowMessage(GetResText(kTextInsertColumn0), static_cast<int>(msgbox::Exclamation));
     return;
   }
   int t = row;

@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "platform/filesave.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -121,7 +122,7 @@ bool OpenSfcChartFile(Editor& ed, const QString& path) {
     ClearSfcUndo(ed.sfc);
     return true;
   }
-  ShowMessage(GetResText(8726), msgbox::Exclamation);
+  ShowMessage(GetResText(kTextWrongFormat), msgbox::Exclamation);
   return false;
 }
 

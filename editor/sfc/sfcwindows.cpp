@@ -6,6 +6,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/sfc/sfcmonitor.h"
 #include "editor/sfc/sfcstate.h"
 #include "platform/messagebox.h"
@@ -55,7 +56,7 @@ void SfcWindows::MonitorStop() {
 
 int16_t SfcWindows::CloseSfcWindow() {
   if (ed_.sfc.blnSfcModified) {
-    if (ShowMessage(GetResText(8582), msgbox::YesNo | msgbox::Exclamation) == msgbox::No) return 2;
+    if (ShowMessage(GetResText(kTextSfcModifiedAbandon), msgbox::YesNo | msgbox::Exclamation) == msgbox::No) return 2;
     ed_.sfc.blnSfcModified = false;
   }
   if (window_) {

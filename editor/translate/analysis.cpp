@@ -3,6 +3,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/comparecontact.h"
 #include "editor/core/ladder.h"
+#include "editor/core/textids.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"
@@ -68,23 +69,23 @@ bool CheckOpenCircuits(Editor& ed) {
   TranslateState& t = ed.translate;
   ParseWork& w = Work(ed);
   if (w.Cell(0, 0).kind == 0) {
-    RaiseParseError(ed, 14, 4114, msgbox::Exclamation, 0, t.intNetStartRow);
+    RaiseParseError(ed, 14, kTextLadderErrorFirstRow, msgbox::Exclamation, 0, t.intNetStartRow);
     return false;
   }
   for (int r = 0; r < t.intNetRows; ++r) {
     for (int c = 1; c <= t.intNetOcfCol; ++c) {
       const typParseCell& cell = w.Cell(c, r);
       if (cell.kind == 0) continue;
-      if (cell.leftCode == 4) { LinkError(ed, 1, 4101, msgbox::Exclamation, cell); return false; }
-      if (cell.leftCode == 5) { LinkError(ed, 2, 4102, msgbox::Exclamation, cell); return false; }
+      if (cell.leftCode == 4) { LinkError(ed, 1, kTextLadderErrorOpenCircuit, msgbox::Exclamation, cell); return false; }
+      if (cell.leftCode == 5) { LinkError(ed, 2, kTextLadderErrorLeftComponent, msgbox::Exclamation, cell); return false; }
     }
   }
   for (int r = 0; r < t.intNetRows; ++r) {
     for (int c = 0; c < t.intNetOcfCol; ++c) {
       const typParseCell& cell = w.Cell(c, r);
       if (cell.kind == 0) continue;
-      if (cell.rightCode == 4) { LinkError(ed, 1, 4101, msgbox::OKOnly, cell); return false; }
-      if (cell.rightCode == 6) { LinkError(ed, 3, 4103, msgbox::Exclamation, cell); return false; }
+      if (cell.rightCode == 4) { LinkError(ed, 1, kTextLadderErrorOpenCircuit, msgbox::OKOnly, cell); return false; }
+      if (cell.rightCode == 6) { LinkError(ed, 3, kTextLadderErrorRightComponent, msgbox::Exclamation, cell); return false; }
     }
   }
   return true;
@@ -95,27 +96,27 @@ bool CheckLeftLinkCode(Editor& ed, int c, int r) {
   const typParseCell& cell = w.Cell(c, r);
   switch (cell.leftCode) {
     case 1: case 3:
-      if (!cell.branchFlag) LinkError(ed, 12901, 6264, msgbox::OKOnly, cell);
+      if (!cell.branchFlag) LinkError(ed, 12901, kTextErrorBranchBusBar, msgbox::OKOnly, cell);
       return true;
     case 4: case 5:
       return true;
     case 7: {
       const int above = ElementRowAbove(ed, c - 1, r);
-      if (above < 0) { LinkError(ed, 1, 4101, msgbox::OKOnly, cell); return false; }
+      if (above < 0) { LinkError(ed, 1, kTextLadderErrorOpenCircuit, msgbox::OKOnly, cell); return false; }
       if (!cell.branchFlag && !w.Cell(c - 1, above).combineFlag) {
-        LinkError(ed, 6, 4106, msgbox::Exclamation, cell);
+        LinkError(ed, 6, kTextLadderErrorVerticalLine, msgbox::Exclamation, cell);
         return false;
       }
       return true;
     }
     case 9: case 11:
       if (!cell.branchFlag && !w.Cell(c - 1, r).combineFlag) {
-        LinkError(ed, 6, 4106, msgbox::Exclamation, cell);
+        LinkError(ed, 6, kTextLadderErrorVerticalLine, msgbox::Exclamation, cell);
         return false;
       }
       return true;
     default:  // 0, 2, 6, 8, 10: no line goes down at the left edge
-      if (cell.branchFlag) LinkError(ed, 12900, 6263, msgbox::OKOnly, cell);
+      if (cell.branchFlag) LinkError(ed, 12900, kTextErrorBranch, msgbox::OKOnly, cell);
       return true;
   }
 }
@@ -125,29 +126,29 @@ bool CheckRightLinkCode(Editor& ed, int c, int r) {
   const typParseCell& cell = w.Cell(c, r);
   switch (cell.rightCode) {
     case 1: case 3:
-      if (!cell.combineFlag) LinkError(ed, 12903, 6264, msgbox::OKOnly, cell);
+      if (!cell.combineFlag) LinkError(ed, 12903, kTextErrorBranchBusBar, msgbox::OKOnly, cell);
       return true;
     case 4: case 6:
       return true;
     case 7: case 11: {
       const typParseCell& right = w.Cell(c + 1, r);
       if (!right.branchFlag && !cell.combineFlag) {
-        RaiseParseError(ed, 6, 4106, msgbox::Exclamation, right.gridCol, cell.gridRow);
+        RaiseParseError(ed, 6, kTextLadderErrorVerticalLine, msgbox::Exclamation, right.gridCol, cell.gridRow);
         return false;
       }
       return true;
     }
     case 10: {
       const int above = ElementRowAbove(ed, c + 1, r);
-      if (above < 0) { LinkError(ed, 1, 4101, msgbox::OKOnly, cell); return false; }
+      if (above < 0) { LinkError(ed, 1, kTextLadderErrorOpenCircuit, msgbox::OKOnly, cell); return false; }
       if (!cell.combineFlag && !w.Cell(c + 1, above).branchFlag) {
-        LinkError(ed, 6, 4106, msgbox::Exclamation, cell);
+        LinkError(ed, 6, kTextLadderErrorVerticalLine, msgbox::Exclamation, cell);
         return false;
       }
       return true;
     }
     default:  // 0, 2, 5, 8, 9: no line goes down at the right edge
-      if (cell.combineFlag) LinkError(ed, 12902, 6263, msgbox::OKOnly, cell);
+      if (cell.combineFlag) LinkError(ed, 12902, kTextErrorBranch, msgbox::OKOnly, cell);
       return true;
   }
 }

@@ -5,6 +5,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/translate/firmwarecheck.h"
@@ -48,7 +49,7 @@ void AssembleNetwork(Editor& ed, int firstLine) {
     const int at = ed.prog.intProgSteps + t.intNetSteps;
     if (at + as.intInstSteps > kProgStepLimit) {
       a.intAsmError = 555;
-      ShowMessage(GetResText(6309), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextProgramOver16K), msgbox::Exclamation);
       return;
     }
     for (int k = 0; k < as.intInstSteps && k < kAsmWordCount; ++k) ed.prog.intProgWords[at + k] = as.intAsmWords[k];
@@ -72,7 +73,7 @@ void AssembleNetCommentBytes(Editor& ed, const QByteArray& bytes) {
   ed.assembler.intInstSteps = 0;
   if (!NetCommentFits(ed.netComments, static_cast<int>(bytes.size()))) {
     a.intAsmError = static_cast<int16_t>(a.intAsmError + 4096);
-    a.strAsmError = GetResText(6307);
+    a.strAsmError = GetResText(kTextTooManyNetComment);
     ShowMessage(a.strAsmError, msgbox::Exclamation);
     return;
   }

@@ -6,6 +6,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/tokentests.h"
 #include "platform/messagebox.h"
 
@@ -32,10 +33,10 @@ int16_t CheckConditionContact(Editor& ed, int16_t row, const QString& mnemonic) 
   }
   if (IsConditionFree(mnemonic)) {
     if (allLines) return -1;
-    ShowMessage(GetResText(4080), msgbox::Exclamation);
+    ShowMessage(GetResText(kTextAppliedNoCondition), msgbox::Exclamation);
     return 0;
   }
   if (!allLines) return -1;
-  ShowMessage(GetResText(4081), msgbox::Exclamation);
+  ShowMessage(GetResText(kTextConditionContactBeforeInstruction), msgbox::Exclamation);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/translate/constructstate.h"
 #include "platform/messagebox.h"
@@ -102,7 +103,7 @@ typBlockLevel& LadderConstruction::Top() { return LevelAt(ed_.construct.intBlock
 
 typBlockCell& LadderConstruction::Cell(int k, int row, int column) {
   if (row < 0 || row >= kBlockRows) {
-    FailText(kConstructTooManyRows, 4100, msgbox::Exclamation);
+    FailText(kConstructTooManyRows, kTextLadderErrorNetOnly, msgbox::Exclamation);
     scratch_ = typBlockCell{};
     return scratch_;
   }
@@ -126,7 +127,7 @@ typBlockCell& LadderConstruction::TopCell(int row, int column) {
 bool LadderConstruction::RaiseLevel(const QString& kind) {
   if (ed_.construct.intBlockLevel + 1 >= kBlockLevels) {
     // Deeper than the work levels reach (MPS stacks inside nested blocks).
-    FailText(kConstructTooManyLoads, 4370, msgbox::OKOnly);
+    FailText(kConstructTooManyLoads, kTextOver18Ld, msgbox::OKOnly);
     return false;
   }
   ++ed_.construct.intBlockLevel;
@@ -191,7 +192,7 @@ int LadderConstruction::FindNetworkEnd(int line) {
   }
   // Inside a step an output-side instruction may stand alone.
   if (cs.blnStepOpen) return line + 1;
-  FailText(kConstructBadStart, 4375, msgbox::Exclamation);
+  FailText(kConstructBadStart, kTextNotFirstInstruction, msgbox::Exclamation);
   return 0;
 }
 
@@ -210,18 +211,18 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
     switch (ClassOf(m)) {
       case LineClass::Step:
         if (cs.intBlockLevel == 1) return cur;  // the STL begins the next network
-        FailText(kConstructUnbalanced, 4371, msgbox::OKOnly);
+        FailText(kConstructUnbalanced, kTextLdAnbOrbMismatch, msgbox::OKOnly);
         break;
       case LineClass::Load:
       case LineClass::CompareLoad:
         ++cs.intBlockLevel;
         if (cs.intBlockLevel > kLoadNestingMax)
-          FailText(kConstructTooManyLoads, 4370, msgbox::OKOnly);
+          FailText(kConstructTooManyLoads, kTextOver18Ld, msgbox::OKOnly);
         else
           openedBy[cs.intBlockLevel] = cur;
         break;
       case LineClass::Combiner:
-        if (cs.intBlockLevel < 2) FailText(kConstructUnbalanced, 4371, msgbox::OKOnly);
+        if (cs.intBlockLevel < 2) FailText(kConstructUnbalanced, kTextLdAnbOrbMismatch, msgbox::OKOnly);
         --cs.intBlockLevel;
         break;
       case LineClass::Contact:
@@ -231,7 +232,7 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
           finished = true;
           result = openedBy[2];
         } else if (cs.intBlockLevel != 1) {
-          FailText(kConstructNoResult, 4372, msgbox::OKOnly);
+          FailText(kConstructNoResult, kTextMpsNeedsResult, msgbox::OKOnly);
         }
         break;
       case LineClass::OneLine:
@@ -241,9 +242,9 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
           finished = true;
           result = openedBy[2];
         } else if (cs.intBlockLevel == 3) {
-          FailText(kConstructNoResult, 4371, msgbox::OKOnly);
+          FailText(kConstructNoResult, kTextLdAnbOrbMismatch, msgbox::OKOnly);
         } else if (cs.intBlockLevel != 1) {
-          FailText(kConstructNoResult, 4372, msgbox::OKOnly);
+          FailText(kConstructNoResult, kTextMpsNeedsResult, msgbox::OKOnly);
         }
         break;
     }
@@ -466,7 +467,7 @@ void LadderConstruction::BlockOr(int16_t code, const QString& text) {
 
 void LadderConstruction::BlockAnb() {
   ConstructState& cs = ed_.construct;
-  if (cs.intBlockLevel < 2) return FailText(kConstructUnbalanced, 4371, msgbox::OKOnly);
+  if (cs.intBlockLevel < 2) return FailText(kConstructUnbalanced, kTextLdAnbOrbMismatch, msgbox::OKOnly);
   const int upper = cs.intBlockLevel;
   MergeSeries(Top().width);
   if (Failed()) return;
@@ -480,7 +481,7 @@ void LadderConstruction::BlockAnb() {
 
 void LadderConstruction::BlockOrb() {
   ConstructState& cs = ed_.construct;
-  if (cs.intBlockLevel < 2) return FailText(kConstructUnbalanced, 4371, msgbox::OKOnly);
+  if (cs.intBlockLevel < 2) return FailText(kConstructUnbalanced, kTextLdAnbOrbMismatch, msgbox::OKOnly);
   const int upper = cs.intBlockLevel;
   MergeParallel(Top().width);
   if (Failed()) return;
@@ -555,7 +556,7 @@ void LadderConstruction::MergeParallel(int n) {
   if (k < 2) return;
   typBlockLevel& upper = LevelAt(k);
   const int o = LevelAt(k - 1).height;
-  if (o + upper.height > kBlockRows) return FailText(kConstructTooManyRows, 4100, msgbox::Exclamation);
+  if (o + upper.height > kBlockRows) return FailText(kConstructTooManyRows, kTextLadderErrorNetOnly, msgbox::Exclamation);
   if (n < 0 || n >= kBlockColumns) return Fail(kConstructTooManyContacts, kTooManyContacts, msgbox::Critical);
   for (int i = 0; i < upper.height && !Failed(); ++i)
     for (int c = 0; c <= n && !Failed(); ++c) Cell(k - 1, o + i, c) = Cell(k, i, c);
@@ -647,7 +648,7 @@ void LadderConstruction::LinkLeftEdge(int r) {
 
 bool LadderConstruction::GridCellOk(int column, int row) {
   if (IsLadderCell(column, row) && row <= kLadderRowLimit) return true;
-  FailText(kConstructGridFull, 8512, msgbox::Exclamation);
+  FailText(kConstructGridFull, kTextOverRange, msgbox::Exclamation);
   return false;
 }
 
@@ -827,7 +828,7 @@ void LadderConstruction::PlaceNetwork() {
         e = 1;
       }
   }
-  if (base + h * (folds + 1) - 1 > kLadderRowLimit) return FailText(kConstructGridFull, 8512, msgbox::Exclamation);
+  if (base + h * (folds + 1) - 1 > kLadderRowLimit) return FailText(kConstructGridFull, kTextOverRange, msgbox::Exclamation);
 
   auto& contacts = ed_.ladder.udtContactCells;
   auto& outputs = ed_.ladder.udtOcfCells;
@@ -931,7 +932,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
     if (IsLineEmpty(first)) break;
     next = FindNetworkEnd(first);
     if (Failed()) return;
-    if (next <= first) return FailText(kConstructBadStart, 4375, msgbox::Exclamation);
+    if (next <= first) return FailText(kConstructBadStart, kTextNotFirstInstruction, msgbox::Exclamation);
   }
 
   cs.blnStepOpen = false;

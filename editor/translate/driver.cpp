@@ -9,6 +9,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/jumptags.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
@@ -76,7 +77,7 @@ int16_t GetUsedRowCount(Editor& ed, int16_t& rows) {
     }
   }
   rows = -1;
-  ShowMessage(GetResText(4118), msgbox::Exclamation);
+  ShowMessage(GetResText(kTextLadderEmpty), msgbox::Exclamation);
   return rows;
 }
 
@@ -131,7 +132,7 @@ void ParseAllNetworks(Editor& ed) {
 
   // Start: clean grid, the network table kept for a failed run, empty
   // program.
-  SetStatusMsg(ed, GetResText(4504));
+  SetStatusMsg(ed, GetResText(kTextParsingLadderWait));
   Delay(kPaintWait);
   CleanGridLinks(ed, used);
   SaveNetworkTable(ed);
@@ -139,7 +140,7 @@ void ParseAllNetworks(Editor& ed) {
   ResetParseCounters(ed);
 
   // Network by network.
-  const QString progressText = GetResText(4504);
+  const QString progressText = GetResText(kTextParsingLadderWait);
   int64_t eventsRan = clk::TickMs();
   int16_t progressShown = -1;
   do {
@@ -210,7 +211,7 @@ void ParseAllNetworks(Editor& ed) {
   if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
   if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
   ed.doc.blnPartialParseOK = true;
-  SetStatusMsg(ed, GetResText(4124));
+  SetStatusMsg(ed, GetResText(kTextLadderCompiledOk));
   Delay(kPaintWait);
   if (TranslateView* l = ed.roles.ladderView) l->ShowStepLabels(0);
 }

@@ -8,6 +8,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/translate/emitters.h"
 #include "editor/translate/errors.h"
@@ -115,19 +116,19 @@ void EmitNetwork(Editor& ed) {
         RecordCell(ed, out.gridCol, out.gridRow);
         EmitOUT(ed, out.operand, out.second);
       } else {
-        EmitError(ed, 21, 4121, msgbox::OKOnly, 10, out.gridRow);
+        EmitError(ed, 21, kTextLadderErrorConditionContact, msgbox::OKOnly, 10, out.gridRow);
       }
       break;
     case kKindOPB:
       if (t.blnStlNetwork) EmitOutParallelBlock(ed, out.operand);
-      else EmitError(ed, 17, 4117, msgbox::OKOnly, 10, out.gridRow);
+      else EmitError(ed, 17, kTextLadderErrorAppliedInstruction, msgbox::OKOnly, 10, out.gridRow);
       break;
     case 'U':
       RecordCell(ed, out.gridCol, out.gridRow);
       if (t.blnStlNetwork || CheckUnconditionedOutput(ed, out.second) == -1) EmitOutput(ed, 'U', out.second, out.operand);
       break;
     default:
-      EmitError(ed, 29, 4129, msgbox::OKOnly, 10, out.gridRow);
+      EmitError(ed, 29, kTextLadderError, msgbox::OKOnly, 10, out.gridRow);
       break;
   }
 }
@@ -173,7 +174,7 @@ void EmitParallelBlock(Editor& ed, const QString& number) {
       EmitSerialBlock(ed, m.operand);
       if (i > 0) EmitORB(ed);
     } else if (m.kind == 'I') {
-      EmitError(ed, 8, 4108, msgbox::OKOnly, m.gridCol, m.gridRow);
+      EmitError(ed, 8, kTextLadderErrorInvItself, msgbox::OKOnly, m.gridCol, m.gridRow);
     }
   }
 }
@@ -208,7 +209,7 @@ void EmitOutSerialBlock(Editor& ed, const QString& number) {
       EmitINV(ed);
     } else if (m.kind == 'O' || m.kind == 'U') {
       if (IsConditionFreeInstruction(ed, m.second) == -1) {
-        EmitError(ed, 80, 4080, msgbox::OKOnly, 0, m.gridRow);
+        EmitError(ed, 80, kTextAppliedNoCondition, msgbox::OKOnly, 0, m.gridRow);
       } else {
         RecordCell(ed, m.gridCol, m.gridRow);
         EmitOutput(ed, m.kind, m.second, m.operand);
@@ -228,7 +229,7 @@ void EmitOutParallelBlock(Editor& ed, const QString& number) {
     const bool hasNext = table.Member(n, i + 1).kind != 0;
     if (m.kind == 'O' || m.kind == 'U') {
       if (IsConditionFreeInstruction(ed, m.second) == -1) {
-        EmitError(ed, 80, 4080, msgbox::OKOnly, 0, m.gridRow);
+        EmitError(ed, 80, kTextAppliedNoCondition, msgbox::OKOnly, 0, m.gridRow);
         return;
       }
       if (i == 0) {
@@ -257,7 +258,7 @@ void EmitOutParallelBlock(Editor& ed, const QString& number) {
       PopMpsLevel(ed);
       return;
     } else {
-      EmitError(ed, 16, 4116, msgbox::OKOnly, m.gridCol, m.gridRow);
+      EmitError(ed, 16, kTextLadderErrorEveryRow, msgbox::OKOnly, m.gridCol, m.gridRow);
     }
   }
 }
@@ -267,11 +268,11 @@ int16_t CheckUnconditionedOutput(Editor& ed, const QString& text) {
   static const QStringList pulses{"SET", "RST", "PLS", "PLF"};
   static const QStringList alone{"CMT", "SRET", "IRET", "EI", "DI", "FOR", "NEXT", "FEND", "MCR", "END", "RET", "P", "I"};
   if (pulses.contains(text)) {
-    EmitError(ed, 82, 4082, msgbox::OKOnly, 10, row);
+    EmitError(ed, 82, kTextLadderErrorConditionContactBefore, msgbox::OKOnly, 10, row);
     return 0;
   }
   if (alone.contains(text) || IsLabelText(text) || text.startsWith(u"FOR") || text.startsWith(u"MCR")) return -1;
-  EmitError(ed, 81, 4081, msgbox::Exclamation, 10, row);
+  EmitError(ed, 81, kTextConditionContactBeforeInstruction, msgbox::Exclamation, 10, row);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/translate/parsework.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"

@@ -11,7 +11,6 @@ struct typParseCell;
 // their own: a network that needs more room than the work storage has
 // (work-grid columns, blocks, block members, stack levels, IL lines).
 constexpr int16_t kErrTooBig = 9;       // "Ladder Error! The program is too big." (4109)
-constexpr int kTextTooBig = 4109;
 
 // Sets the error and its cell, then shows the text (style: icon and
 // buttons of the message box).

@@ -7,6 +7,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
 #include "editor/translate/translatestate.h"
@@ -122,11 +123,11 @@ bool CheckFirmwareForProgram(Editor& ed) {
   const int firmware = ed.link.intPlcVersion_PLC;
   if (model == kModelKY2) {
     if (ed.assembler.blnUsesIO512 && firmware < kIo512Firmware) {
-      ShowMessage(GetResText(8745), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextPlcLacksIo512), msgbox::Exclamation);
       return false;
     }
     if (ed.checks.blnUsesModulesOver8 && firmware < kIo512Firmware) {
-      ShowMessage(GetResText(8746), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextPlcLacks16Modules), msgbox::Exclamation);
       return false;
     }
   }
@@ -134,7 +135,7 @@ bool CheckFirmwareForProgram(Editor& ed) {
   for (size_t i = 0; i < count; ++i) {
     const Threshold& t = rows[i];
     if (GroupFlag(ed, t.flag) && firmware < t.check) {
-      ShowMessage(GetResText(8744) + QLatin1String(t.suffix), msgbox::Exclamation);
+      ShowMessage(GetResText(kTextPlcLacksInstruction) + QLatin1String(t.suffix), msgbox::Exclamation);
       return false;
     }
   }

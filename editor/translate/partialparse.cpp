@@ -13,6 +13,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
 #include "editor/core/jumptags.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/instructions/rowcheck.h"
@@ -307,7 +308,7 @@ bool AssembleAgain(Editor& ed, int a, int e, int16_t& step, int16_t& line) {
   for (int r = a; r < e; ++r)
     if (int16_t* cells = CellRow(ed, r)) std::fill_n(cells, kCellStepColumns, static_cast<int16_t>(0));
   if (!ParseOneNetwork(ed, a, e, step, line)) {
-    ShowMessage(GetResText(8521), msgbox::OKOnly);
+    ShowMessage(GetResText(kTextPartialParsingWrong), msgbox::OKOnly);
     return false;
   }
   ConvertNetworkCellSteps(ed, a, e);
@@ -320,7 +321,7 @@ void RunPartialParse(Editor& ed, int& row) {
   const int used = GetUsedRowCount(ed);
   if (used == -1) return;
   ed.doc.blnParsingOK = 0;
-  ShowStatusText(ed, GetResText(4505), 10000);
+  ShowStatusText(ed, GetResText(kTextPartialParsingLadderWait), 10000);
   t.blnParseError = 0;
   ed.assembly.intAsmError = 0;
   // The links are tidied first, so that the networks are cut as the full
@@ -415,7 +416,7 @@ void RunPartialParse(Editor& ed, int& row) {
   ed.doc.blnPartialParseOK = true;
   if (TranslateView* l = ed.roles.ladderView) l->ShowStepLabels(0);
   if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
-  ShowStatusText(ed, GetResText(4509), 5000);
+  ShowStatusText(ed, GetResText(kTextDone), 5000);
 }
 
 }  // namespace

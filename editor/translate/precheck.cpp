@@ -8,6 +8,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/comparecontact.h"
 #include "editor/core/devicetests.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/translate/errors.h"
@@ -46,7 +47,7 @@ bool StartsTimerOrCounter(const QString& text) {
 }
 
 int16_t SpecialRelayRefused() {
-  ShowMessage(GetResText(8597), msgbox::Exclamation);
+  ShowMessage(GetResText(kTextSmUsedParameter), msgbox::Exclamation);
   return -1;
 }
 
@@ -294,7 +295,7 @@ void PutBackGridLinks(Editor& ed, const std::vector<GridLinkChange>& changes) {
 
 bool CheckNetworkRowLimit(Editor& ed, int rows) {
   if (rows <= kParseRowLimit) return false;
-  RaiseParseError(ed, 10, 4100, msgbox::OKOnly, 0, ed.translate.intNetStartRow);
+  RaiseParseError(ed, 10, kTextLadderErrorNetOnly, msgbox::OKOnly, 0, ed.translate.intNetStartRow);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
+#include "editor/core/textids.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
 #include "editor/translate/parsework.h"
@@ -164,7 +165,7 @@ bool IsParallelBlockReady(Editor& ed, int start, int top, int end, int& bottom) 
   ParseWork& w = Work(ed);
   const int inTop = CountElements(ed, top, start, end);
   if (inTop == 0) {
-    RaiseParseErrorAt(ed, 5, 4105, msgbox::Exclamation, w.Cell(start, top));
+    RaiseParseErrorAt(ed, 5, kTextLadderErrorRowShort, msgbox::Exclamation, w.Cell(start, top));
     return false;
   }
   if (inTop > 1) return false;
@@ -220,20 +221,20 @@ void ReplaceParallelBlock(Editor& ed, int start, int top, int end, int bottom) {
     for (int col = start; col <= end; ++col) {
       const typParseCell& cell = w.Cell(col, r);
       if (IsContactLike(cell.kind)) {
-        if (hasOutput) { RaiseParseErrorAt(ed, 11, 4111, msgbox::OKOnly, cell); return; }
+        if (hasOutput) { RaiseParseErrorAt(ed, 11, kTextLadderErrorCombineLine, msgbox::OKOnly, cell); return; }
         members.push_back({cell.kind, cell.operand, QString(), cell.gridRow, cell.gridCol});
         hasContact = true;
         break;
       }
       if (cell.kind == 'O' || cell.kind == 'U' || cell.kind == kKindOSB) {
-        if (hasContact) { RaiseParseErrorAt(ed, 11, 4111, msgbox::OKOnly, cell); return; }
+        if (hasContact) { RaiseParseErrorAt(ed, 11, kTextLadderErrorCombineLine, msgbox::OKOnly, cell); return; }
         members.push_back({cell.kind, cell.operand, cell.kind == kKindOSB ? QString() : cell.second,
                            cell.gridRow, cell.gridCol});
         hasOutput = true;
         break;
       }
-      if (cell.kind == kKindOPB) { RaiseParseErrorAt(ed, 161, 4409, msgbox::Exclamation, cell); return; }
-      if (cell.kind == 'I') { RaiseParseErrorAt(ed, 8, 4108, msgbox::Exclamation, cell); return; }
+      if (cell.kind == kKindOPB) { RaiseParseErrorAt(ed, 161, kTextLadderErrorFoundOpb, msgbox::Exclamation, cell); return; }
+      if (cell.kind == 'I') { RaiseParseErrorAt(ed, 8, kTextLadderErrorInvItself, msgbox::Exclamation, cell); return; }
     }
   }
   BlockTable& table = hasOutput ? w.udtOutParallelBlocks : w.udtParallelBlocks;
@@ -338,7 +339,7 @@ void ReduceParallelBlocks(Editor& ed) {
           const int end = c - 1;
           const int start = FindBranchColumn(ed, c - 1, r);
           if (start < 0) {
-            RaiseParseErrorAt(ed, 11, 4111, msgbox::Exclamation, w.Cell(c - 1, r));
+            RaiseParseErrorAt(ed, 11, kTextLadderErrorCombineLine, msgbox::Exclamation, w.Cell(c - 1, r));
             return;
           }
           if (In(w.Cell(start, r).leftCode, {1, 3, 7, 11})) {
@@ -349,7 +350,7 @@ void ReduceParallelBlocks(Editor& ed) {
         if (w.Cell(c, r).branchFlag) {
           const int end = FindCombineColumn(ed, c, r);
           if (end < 0) {
-            RaiseParseErrorAt(ed, 10, 4110, msgbox::OKOnly, w.Cell(c, r));
+            RaiseParseErrorAt(ed, 10, kTextLadderErrorBranchLine, msgbox::OKOnly, w.Cell(c, r));
             return;
           }
           const bool replaced = TryRegion(ed, c, r, end);
@@ -372,7 +373,7 @@ bool CycleEnds(Editor& ed) {
   if (CountElements(ed, 0, 0, t.intNetOcfCol) <= 1) return true;
   if (w.blnSeriesProgress || w.blnParallelProgress) return false;
   // The whole network fails; its first cell is shown.
-  RaiseParseError(ed, 20, 4120, msgbox::OKOnly, 0, t.intNetStartRow);
+  RaiseParseError(ed, 20, kTextLadderErrorNetComposes, msgbox::OKOnly, 0, t.intNetStartRow);
   return true;
 }
 
@@ -563,7 +564,7 @@ void CheckInvAtBusBar(Editor& ed) {
   for (int r = 0; r < t.intNetRows; ++r) {
     const typParseCell& cell = w.Cell(0, r);
     if (cell.kind == 'I') {
-      RaiseParseErrorAt(ed, 18, 4127, msgbox::Exclamation, cell);
+      RaiseParseErrorAt(ed, 18, kTextLadderErrorInvConnect, msgbox::Exclamation, cell);
       return;
     }
   }
@@ -582,7 +583,7 @@ void CheckInvInParallelBlocks(Editor& ed) {
       const typBlockMember& m = parallel.Member(b, i);
       if (m.kind != kKindSB) continue;
       if (w.udtSerialBlocks.Member(m.operand.toInt(), 0).kind == 'I') {
-        RaiseParseError(ed, 18, 4128, msgbox::Exclamation, 0, w.Cell(0, 0).gridRow);
+        RaiseParseError(ed, 18, kTextLadderErrorInvPlaced, msgbox::Exclamation, 0, w.Cell(0, 0).gridRow);
         return;
       }
     }

@@ -4,6 +4,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/translate/emitters.h"
 #include "editor/translate/errors.h"
 #include "editor/translate/network.h"
@@ -116,14 +117,14 @@ void CollectStlContacts(Editor& ed) {
   }
   for (; c < t.intNetOcfCol; ++c) {
     if (w.Cell(c, 0).kind == 'S') {
-      StlError(ed, 25, 4125, w.Cell(c, 0));
+      StlError(ed, 25, kTextLadderErrorStlConnect, w.Cell(c, 0));
       return;
     }
   }
   for (int r = 1; r < t.intNetRows; ++r) {
     for (int k = 0; k < t.intNetOcfCol; ++k) {
       if (w.Cell(k, r).kind == 'S') {
-        StlError(ed, 26, 4126, w.Cell(k, r));
+        StlError(ed, 26, kTextLadderErrorStlConnectFirst, w.Cell(k, r));
         return;
       }
     }

@@ -15,6 +15,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/jumptags.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/tokentests.h"
@@ -78,17 +79,13 @@ bool OutOfRange(Editor& ed, int row, int text, const QString& operand) {
   return false;
 }
 
-constexpr int kPointerRangeText = 6288;    // 'T', 'C', 'P' number out of range
-constexpr int kInterruptRangeText = 6271;  // 'I' number out of range
-constexpr int kInputRangeText = 6284;      // 'X', 'Y' number out of range
-
 bool CheckInterruptPairs(Editor& ed, SyntaxTables& t, int n, int row) {
   static constexpr int kEdges[] = {0, 1, 100, 101, 200, 201, 300, 301, 400, 401, 500, 501};
   if (std::find(std::begin(kEdges), std::end(kEdges), n) != std::end(kEdges)) {
     const int partner = n % 2 == 0 ? n + 1 : n - 1;
     if (t.strILabelRows[partner].isEmpty()) return true;
-    Warn(GetResText(6000 + n / 100) + QStringLiteral(" I") + QString::number(partner) + GetResText(6026) +
-         t.strILabelRows[partner] + GetResText(6027));
+    Warn(GetResText(6000 + n / 100) + QStringLiteral(" I") + QString::number(partner) + GetResText(kTextAt) +
+         t.strILabelRows[partner] + GetResText(kTextRowUsed));
     FailAt(ed, row);
     return false;
   }
@@ -96,8 +93,8 @@ bool CheckInterruptPairs(Editor& ed, SyntaxTables& t, int n, int row) {
   if ((g == 6 || g == 7 || g == 8) && n % 100 != 0) {
     for (int k = g * 100 + 10; k <= g * 100 + 99; ++k) {
       if (t.strILabelRows[k].isEmpty()) continue;
-      Warn(GetResText(6000 + g) + QStringLiteral(" I") + QString::number(k) + GetResText(6026) + t.strILabelRows[k] +
-           GetResText(6027));
+      Warn(GetResText(6000 + g) + QStringLiteral(" I") + QString::number(k) + GetResText(kTextAt) + t.strILabelRows[k] +
+           GetResText(kTextRowUsed));
       FailAt(ed, row);
       return false;
     }
@@ -108,8 +105,8 @@ bool CheckInterruptPairs(Editor& ed, SyntaxTables& t, int n, int row) {
 bool ClaimInput(Editor& ed, SyntaxTables& t, int row, int input) {
   QString& entry = t.strHighSpeedInputRows[input];
   if (!entry.isEmpty()) {
-    Warn(GetResText(6030) + QStringLiteral(" X") + QString::number(input) + GetResText(6026) + entry +
-         GetResText(6027));
+    Warn(GetResText(kTextHighSpeedInputsMultiple) + QStringLiteral(" X") + QString::number(input) + GetResText(kTextAt) + entry +
+         GetResText(kTextRowUsed));
     FailAt(ed, row);
     return false;
   }
@@ -151,7 +148,7 @@ bool CheckStlBeforeRet(const Editor& ed, int row) {
     const int a = FollowLinksUp(ed, i, row);
     for (int c = i - 1; c >= 0 && ok; --c) ok = Cell(ed, c, a) == kCellStep || Cell(ed, c, a) == kCellLine;
   }
-  if (!ok) Warn(GetResText(8546));
+  if (!ok) Warn(GetResText(kTextStlBeforeRet));
   return ok;
 }
 
@@ -299,7 +296,7 @@ bool CheckPointerLabels(Editor& ed, SyntaxTables& t) {
     const int n = TextToInteger(s.text->mid(1));
     if (n < 0 || n > kMaxPointer) return OutOfRange(ed, s.row, kPointerRangeText, *s.text);
     if (!t.strPLabelRows[n].isEmpty()) {
-      Warn(GetResText(6020) + *s.text + GetResText(6026) + t.strPLabelRows[n] + GetResText(6027));
+      Warn(GetResText(kTextPPointersMultipleUsed) + *s.text + GetResText(kTextAt) + t.strPLabelRows[n] + GetResText(kTextRowUsed));
       FailAt(ed, s.row);
       return false;
     }
@@ -311,7 +308,7 @@ bool CheckPointerLabels(Editor& ed, SyntaxTables& t) {
     const int n = TextToInteger(s.text->mid(1));
     if (n < 0 || n > kMaxInterrupt) return OutOfRange(ed, s.row, kInterruptRangeText, *s.text);
     if (!t.strILabelRows[n].isEmpty()) {
-      Warn(GetResText(6021) + *s.text + GetResText(6026) + t.strILabelRows[n] + GetResText(6027));
+      Warn(GetResText(kTextPointersMultipleUsed) + *s.text + GetResText(kTextAt) + t.strILabelRows[n] + GetResText(kTextRowUsed));
       FailAt(ed, s.row);
       return false;
     }
@@ -356,7 +353,7 @@ bool CheckJumpTargets(Editor& ed, SyntaxTables& t) {
       t.strPLabelRows[n] = jump ? QStringLiteral("_CJ") : QStringLiteral("_CALL");
       continue;
     }
-    Warn(GetResText(6022) + GetResText(6026) + Rows(s.row) + GetResText(6028) + *s.tok1 + GetResText(6029));
+    Warn(GetResText(kTextPPointersUndefined) + GetResText(kTextAt) + Rows(s.row) + GetResText(kTextRowPointer) + *s.tok1 + GetResText(kTextUndefinedYet));
     FailAt(ed, s.row);
     return false;
   }
@@ -364,8 +361,8 @@ bool CheckJumpTargets(Editor& ed, SyntaxTables& t) {
   for (int n = 0; n <= kMaxPointer; ++n) {
     const QString& entry = t.strPLabelRows[n];
     if (entry.isEmpty() || entry.startsWith(u'_')) continue;
-    const QString text = GetResText(6024) + GetResText(6026) + entry + GetResText(6028) + u'P' + QString::number(n) +
-                         GetResText(6019);
+    const QString text = GetResText(kTextPPointersUnreference) + GetResText(kTextAt) + entry + GetResText(kTextRowPointer) + u'P' + QString::number(n) +
+                         GetResText(kTextUnreferenceContinueCompile);
     if (ShowMessage(text, msgbox::Exclamation | msgbox::YesNo) == msgbox::No) {
       FailAt(ed, entry.toInt());
       return false;
@@ -404,7 +401,7 @@ bool CheckMasterControl(Editor& ed, SyntaxTables& t) {
     }
   }
   if (!stack.empty()) {
-    Warn(GetResText(6238));
+    Warn(GetResText(kTextMcMoreThanMcr));
     FailAt(ed, stack.back().row);  // the MC left open
     return false;
   }
@@ -438,7 +435,7 @@ bool CheckForNextLoops(Editor& ed, SyntaxTables& t) {
     }
   }
   if (!open.empty()) {
-    Warn(GetResText(6243));
+    Warn(GetResText(kTextMoreThanNext));
     FailAt(ed, open.back());  // the FOR left open
     return false;
   }
@@ -468,8 +465,8 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
     const typLadderRow& o = ed.ladder.udtOcfCells[r];
     // Inside a step-ladder block.
     if (inStep) {
-      if (o.instruction.startsWith(QLatin1String("MC"))) return fail(r, GetResText(8540));
-      if (!IsStepBlockRowKind(ed, r)) return fail(r, GetResText(8519));
+      if (o.instruction.startsWith(QLatin1String("MC"))) return fail(r, GetResText(kTextStlNoMc));
+      if (!IsStepBlockRowKind(ed, r)) return fail(r, GetResText(kTextLostRet));
     }
     // A step row.
     if (Cell(ed, 0, r) == kCellStep) {
@@ -495,7 +492,7 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
       }
       const bool exempt = o.instruction == QLatin1String("CMT") || o.instruction == QLatin1String("RET") ||
                           o.instruction.isEmpty();
-      if (onlyLines && !exempt && !OutputHasCondition(ed, r)) return fail(r, GetResText(8539));
+      if (onlyLines && !exempt && !OutputHasCondition(ed, r)) return fail(r, GetResText(kTextNoOutAfterStl));
     }
     // Function boxes.
     if (o.code != kCellBox) continue;
@@ -518,7 +515,7 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
         break;
       case 0:  // CJ
         if (!pointer(n)) return OutOfRange(ed, r, kPointerRangeText, *out->tok1);
-        if (pointerUse[n] == 2) return fail(r, GetResText(8544));
+        if (pointerUse[n] == 2) return fail(r, GetResText(kTextCjCallSamePointer));
         pointerUse[n] = 1;
         if (inSub) jumpInSub = true;
         if (intRegion) jumpInInt = true;
@@ -526,7 +523,7 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
       case 1:  // CALL
         callSeen = true;
         if (!pointer(n)) return OutOfRange(ed, r, kPointerRangeText, *out->tok1);
-        if (pointerUse[n] == 1) return fail(r, GetResText(8544));
+        if (pointerUse[n] == 1) return fail(r, GetResText(kTextCjCallSamePointer));
         pointerUse[n] = 2;
         break;
       case 2:  // SRET
@@ -538,13 +535,13 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
         if (!jumpInInt) intRegion = false;
         break;
       case 8:  // FOR
-        if (++loopDepth > 5) return fail(r, GetResText(8548));
+        if (++loopDepth > 5) return fail(r, GetResText(kTextForNextFiveLevels));
         break;
       case 9:  // NEXT
         --loopDepth;
         break;
       case 52: case 58: case 69: case 71: case 72: case 74: case 77: case 89: case 149:
-        if (onceUsed[f]) return fail(r, *out->tok0 + GetResText(8542));
+        if (onceUsed[f]) return fail(r, *out->tok0 + GetResText(kTextUsesOneTime));
         onceUsed[f] = true;
         break;
       case 253:  // RET
@@ -561,20 +558,20 @@ bool CheckProgramStructure(Editor& ed, SyntaxTables& t) {
     Warn(GetResText(text));
     result = false;
   };
-  if (sretSeen && !callSeen) report(8728);
-  if (callSeen && !sretSeen) report(8517);
-  if (inSub && (!sretSeen || !jumpInSub)) report(8517);
-  if (stepOpen) report(8519);
-  if (iLabelSeen && !iretSeen) report(8518);
-  if (iretSeen && !iLabelSeen) report(6025);
-  if (intRegion && (!iretSeen || !jumpInInt)) report(8518);
+  if (sretSeen && !callSeen) report(kTextSretWithoutCall);
+  if (callSeen && !sretSeen) report(kTextLostSret);
+  if (inSub && (!sretSeen || !jumpInSub)) report(kTextLostSret);
+  if (stepOpen) report(kTextLostRet);
+  if (iLabelSeen && !iretSeen) report(kTextLostIret);
+  if (iretSeen && !iLabelSeen) report(kTextPointersUnreference);
+  if (intRegion && (!iretSeen || !jumpInInt)) report(kTextLostIret);
   if (branchRow >= 0 && junctionRow < 0) {
     GotoLadderCell(ed, 10, branchRow);
-    Warn(GetResText(8760));
+    Warn(GetResText(kTextBranchWithoutJunction));
   }
   if (junctionRow >= 0 && branchRow < 0) {
     GotoLadderCell(ed, 10, junctionRow);
-    Warn(GetResText(8761));
+    Warn(GetResText(kTextJunctionWithoutBranch));
   }
   return result;
 }
@@ -598,7 +595,7 @@ bool CheckSubroutines(Editor& ed, SyntaxTables& t) {
       labelRow = r;
     }
     if (Cell(ed, 0, r) == kCellStep) {
-      Warn(GetResText(8541));
+      Warn(GetResText(kTextNoStlInSubroutine));
       FailAt(ed, r);
       return false;
     }
@@ -606,13 +603,13 @@ bool CheckSubroutines(Editor& ed, SyntaxTables& t) {
       const int64_t timer = ValueAfterFirst(*s->operand);
       const bool ok = kw ? timer == 63 : (timer >= 192 && timer <= 199) || (timer >= 246 && timer <= 249);
       if (!ok) {
-        Warn(GetResText(kw ? 8836 : 8543));
+        Warn(GetResText(kw ? kTextOutT63InSubroutine : kTextOutTimersInSubroutine));
         warned = true;
       }
     }
   }
   if (fendNeeded) {
-    Warn(GetResText(8554));
+    Warn(GetResText(kTextSubroutineNeedsFend));
     FailAt(ed, labelRow);
     return false;
   }

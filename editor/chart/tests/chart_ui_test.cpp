@@ -25,6 +25,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
@@ -387,7 +388,7 @@ TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheLostLinkIsSaid) {
     EXPECT_EQ(c.idx, 3) << "no sample after the failed read";
     EXPECT_EQ(c.Sample(0, 3), 0);
     ASSERT_FALSE(boxes_.boxes.isEmpty());
-    EXPECT_EQ(boxes_.boxes.last().text, GetResText(9871));
+    EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextChartLinkLost));
     EXPECT_TRUE(w->Action(QStringLiteral("mnuStart"))->isEnabled());
     // Later ticks say nothing more.
     const int said = boxes_.boxes.size();

@@ -20,6 +20,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/roles.h"
 #include "editor/mainwindow/mainstate.h"
@@ -93,7 +94,7 @@ class IoPanelUi : public MainFixture<> {
 
 TEST_F(IoPanelUi, OpensWithSuggestedCountsAndIdleLook) {
   EXPECT_EQ(ed_->project.blnSimpHmiLoaded, -1);
-  EXPECT_EQ(panel->windowTitle(), GetResText(1240));
+  EXPECT_EQ(panel->windowTitle(), GetResText(kTextInputOutputSimulationBox));
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 8);
   EXPECT_EQ(ed_->project.hmi.intHmiOutputCount, 8);
   EXPECT_EQ(panel->fraInput()->PlaceTwips(), QRect(120, 600, 5040, 940));
@@ -300,7 +301,7 @@ TEST_F(IoPanelUi, CountMenusNicknamesAndPanelFile) {
   const int before = boxes_.boxes.size();
   panel->Item(QStringLiteral("mnuFileSave"))->trigger();
   ASSERT_EQ(boxes_.boxes.size(), before + 1);
-  EXPECT_TRUE(boxes_.boxes.last().text.startsWith(GetResText(9862)));
+  EXPECT_TRUE(boxes_.boxes.last().text.startsWith(GetResText(kTextSaveFailed)));
   EXPECT_TRUE(panel->blnSetupChanged());
 
   // Open: the saved file gives back 64 and 64 and the nickname display.
@@ -320,7 +321,7 @@ TEST_F(IoPanelUi, CountMenusNicknamesAndPanelFile) {
   ed_->project.hmi.lngHmiInputMode[0] = PushA;
   files.openAnswers << badPath;
   panel->Item(QStringLiteral("mnuFileOpen"))->trigger();
-  EXPECT_EQ(boxes_.boxes.last().text, GetResText(4310));
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextWrongFile));
   EXPECT_EQ(ed_->project.hmi.lngHmiInputMode[0], PushA);
   // A cancelled dialog changes nothing.
   panel->Item(QStringLiteral("mnuHmiInput16"))->trigger();
@@ -362,7 +363,7 @@ TEST_F(IoPanelUi, FailedReadWarnsAndStopReleasesLater) {
   EXPECT_FALSE(panel->TimerRunning());
   EXPECT_TRUE(panel->cmdSim()->isEnabled());
   ASSERT_GT(boxes_.boxes.size(), before);
-  EXPECT_EQ(boxes_.boxes.last().text, GetResText(9860));
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextForcesLeft));
   EXPECT_TRUE(panel->cmdDisconnect()->isEnabled());
   EXPECT_EQ(sim.Peek(2304, 1), QByteArray("\xFF", 1));
   // The link is back: Stop releases the panel's forces.
@@ -379,7 +380,7 @@ class StopWhileShown : public msgbox::Sink {
   explicit StopWhileShown(QPushButton* stop) : stop_(stop), previous_(msgbox::SetSink(this)) {}
   ~StopWhileShown() override { msgbox::SetSink(previous_); }
   int Show(const msgbox::Request& r) override {
-    if (r.text == GetResText(9860)) enabled.push_back(stop_->isEnabled());
+    if (r.text == GetResText(kTextForcesLeft)) enabled.push_back(stop_->isEnabled());
     return previous_ ? previous_->Show(r) : msgbox::OK;
   }
   std::vector<bool> enabled;
@@ -405,12 +406,12 @@ TEST_F(IoPanelUi, CloseQuestions) {
   boxes_.Answers({msgbox::Cancel});
   panel->close();
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_EQ(boxes_.boxes.last().text, GetResText(8817));
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextSetupChangedSave));
   // No, then Cancel at the exit question: it keeps running.
   boxes_.Answers({msgbox::No, msgbox::Cancel});
   panel->close();
   EXPECT_TRUE(panel->isVisible());
-  EXPECT_EQ(boxes_.boxes.last().text, GetResText(2200));
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextSureExit));
   EXPECT_TRUE(ed_->monitor.blnSimHmiRunning);
   // OK clears the panel's force bytes and closes it; the tables stay.
   boxes_.Answers({msgbox::OK});

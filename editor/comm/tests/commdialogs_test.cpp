@@ -28,6 +28,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/messages.h"
@@ -107,7 +108,7 @@ class TcpipDialog : public DialogTest {
 
 TEST_F(TcpipDialog, OkWithoutAChangeStoresNothing) {
   auto d = Open();
-  EXPECT_EQ(d->windowTitle(), GetResText(8604));
+  EXPECT_EQ(d->windowTitle(), GetResText(kTextConfigureConnectionType));
   EXPECT_EQ(d->cbConnectType->count(), 5);
   QTest::mouseClick(d->cbOK, Qt::LeftButton);
   EXPECT_EQ(d->result(), QDialog::Rejected);
@@ -195,7 +196,7 @@ TEST_F(TcpipDialog, PortsUpTo65535AreTaken) {
       EXPECT_TRUE(boxes.boxes.isEmpty());
     } else {
       EXPECT_TRUE(d->isVisible()) << k.text;
-      EXPECT_EQ(Boxes(), QStringList({GetResText(9812)})) << k.text;
+      EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPortRange)})) << k.text;
     }
   }
 }
@@ -207,7 +208,7 @@ TEST_F(TcpipDialog, AnEmptyBoxKeepsTheDialogOpen) {
   d->txtPort->clear();
   d->cbOk_Click();
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8835)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextIpOrPortNull)}));
   EXPECT_EQ(boxes.boxes[0].style, 48);
   // With "COM Port" the boxes do not matter.
   boxes.boxes.clear();
@@ -252,8 +253,8 @@ TEST_F(DialogTest, DialingWindowCancelAsksTheDialToStop) {
   ed->comm.blnDialing = true;
   frmModemDialing w(*ed);
   w.show();
-  EXPECT_EQ(w.windowTitle(), GetResText(8122) + QStringLiteral(" 5551234.."));
-  EXPECT_EQ(w.Label1->text(), GetResText(6104));
+  EXPECT_EQ(w.windowTitle(), GetResText(kTextDialUpButton) + QStringLiteral(" 5551234.."));
+  EXPECT_EQ(w.Label1->text(), GetResText(kTextDialing));
   QTest::mouseClick(w.cbCancel, Qt::LeftButton);
   EXPECT_TRUE(ed->comm.blnDialCancel);
   EXPECT_TRUE(w.isVisible());
@@ -306,7 +307,7 @@ class PortDialog : public DialogTest {
 
 TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {
   auto d = Open();
-  EXPECT_EQ(d->windowTitle(), GetResText(8050));
+  EXPECT_EQ(d->windowTitle(), GetResText(kTextComPortProperties));
   EXPECT_EQ(d->Option1[kPlc]->text(), "COM2 ---> P L C !");
   EXPECT_EQ(d->Option1[kModem]->text(), "COM3 ---> Modem !");
   EXPECT_EQ(d->Option1[kSilent]->text(), "COM4");
@@ -316,7 +317,7 @@ TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {
   EXPECT_TRUE(d->Option1[kPlc]->isChecked());
   EXPECT_TRUE(ed->comm.blnPortDialogOpen);
   EXPECT_GE(plc.Count("03"), 1);
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(8714));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextDetectPlc));
 
   QTest::mouseClick(d->cbOk, Qt::LeftButton);
   EXPECT_EQ(ed->link.intCommPort, kPlc);

@@ -14,6 +14,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -117,7 +118,7 @@ TEST(CommErrText, LinkCodes) {
       {149, true, "", "Communication error code 149!"},
   };
   for (const auto& c : cases) EXPECT_EQ(CommErrText(c.code, c.serial, c.plc), c.text) << c.code << " " << c.plc;
-  EXPECT_EQ(CommErrText(1, true, ""), GetResText(4700));
+  EXPECT_EQ(CommErrText(1, true, ""), GetResText(kTextNoResponse));
   EXPECT_TRUE(CommErrText(1, true, "").startsWith("No response from PLC!"));
   // The plain look-ups keep their empty texts.
   EXPECT_TRUE(PlcErrText("28").isEmpty());

@@ -7,6 +7,7 @@
 
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/commstate.h"
@@ -85,7 +86,7 @@ TEST_F(Dispatch, DownloadRunsEndToEndOverTheSerialLink) {
   CompileSample(kSample);
   boxes.Answers({msgbox::Yes});
   disp->Communication(QStringLiteral("Download"));
-  ASSERT_EQ(Boxes().last(), GetResText(4150));
+  ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
   for (int step = 0; step < ed->prog.intProgSteps; ++step)
     ASSERT_EQ(PlcWord(step), ed->prog.intProgWords[size_t(step)]) << step;
   EXPECT_TRUE(Heard("30").contains(949));
@@ -109,8 +110,8 @@ TEST_F(Dispatch, WhileMonitoringRunStopEnableDisableAreQueuedAndTheRestRefused) 
 
   disp->Communication(QStringLiteral("Upload"));
   ASSERT_EQ(boxes.boxes.size(), 1);
-  EXPECT_EQ(boxes.boxes[0].text, GetResText(6066));
-  EXPECT_EQ(boxes.boxes[0].title, GetResText(6067));
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextUseCtrlQExit));
+  EXPECT_EQ(boxes.boxes[0].title, GetResText(kTextMonitorMode));
   EXPECT_EQ(boxes.boxes[0].style, 64);
   EXPECT_EQ(sim.Count(), 0);
   EXPECT_FALSE(ed->link.blnCommWorking);
@@ -148,7 +149,7 @@ TEST_F(Dispatch, CompareReportsStep16383AndRestoresTheWords) {
   ed->prog.intProgWords[16383] = 0x1234;
   const std::vector<int16_t> before = ed->prog.intProgWords;
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
-  ASSERT_EQ(Boxes(), QStringList({GetResText(6251) + QStringLiteral("16383")}));
+  ASSERT_EQ(Boxes(), QStringList({GetResText(kTextDifferentAt) + QStringLiteral("16383")}));
   EXPECT_EQ(boxes.boxes[0].style, 48);
   EXPECT_EQ(ed->prog.intProgWords, before);
   EXPECT_EQ(ed->work.strWork_Now, "Compare_PC2PLCMP_UPOK");
@@ -164,14 +165,14 @@ TEST_F(Dispatch, CompareOfEqualProgramsAndFileRegisters) {
   boxes.boxes.clear();
   ed->project.FileRegs[2000].value = 77;
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6250)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextCompareOK)}));
   EXPECT_TRUE(ed->work.strWork_Now.isEmpty());
 
   // One register differs: its number and both values.
   boxes.boxes.clear();
   ed->project.FileRegs[1500].value = -2;
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6251) + QStringLiteral(" (D1500, -2 <> 4493)")}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextDifferentAt) + QStringLiteral(" (D1500, -2 <> 4493)")}));
   EXPECT_EQ(ed->project.FileRegs[1500].value, -2);
   EXPECT_EQ(ed->project.FileRegs[1001].value, 1001 * 3 - 7);
 }
@@ -188,8 +189,8 @@ TEST_F(Dispatch, FileRegisterCompareIsSkippedWhenTheReadFails) {
   const std::vector<typFileReg> pc = ed->project.FileRegs;
   ASSERT_TRUE(sim.Fault("silent cmd=31 addr=257"));
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
-  EXPECT_FALSE(Boxes().contains(GetResText(6250)));
-  EXPECT_FALSE(Boxes().join('|').contains(GetResText(6251)));
+  EXPECT_FALSE(Boxes().contains(GetResText(kTextCompareOK)));
+  EXPECT_FALSE(Boxes().join('|').contains(GetResText(kTextDifferentAt)));
   EXPECT_EQ(Boxes().size(), 1);  // the link error only
   for (size_t i = 0; i < pc.size(); ++i) ASSERT_EQ(ed->project.FileRegs[i].value, pc[i].value) << i;
   EXPECT_EQ(ed->project.intFileRegUnits, 1);
@@ -205,7 +206,7 @@ TEST_F(Dispatch, CompareOnModelKWReadsNoFileRegisters) {
   boxes.boxes.clear();
   sim.ResetLog();
   disp->Communication(QStringLiteral("Compare_PC2PLCMP"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6250)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextCompareOK)}));
   EXPECT_EQ(sim.Count("07"), 0);
 }
 
@@ -229,7 +230,7 @@ TEST_F(Dispatch, CheckProgramFitsPlcNamesTheFirstDeviceOutOfRange) {
     ed->devices.blnRebuildUsedComps = -1;
     boxes.boxes.clear();
     EXPECT_FALSE(disp->CheckProgramFitsPlc()) << k.line.toStdString();
-    EXPECT_EQ(Boxes(), QStringList({GetResText(6053) + k.expect}));
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOutOfRange) + k.expect}));
   }
 }
 
@@ -246,7 +247,7 @@ TEST_F(DispatchOtherModel, CancelKeepsTheProjectsModel) {
   CompileSample(kSample);
   boxes.Answers({msgbox::Cancel});
   disp->Communication(QStringLiteral("Download"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8533)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOtherModel)}));
   EXPECT_EQ(boxes.boxes[0].style, 1);
   EXPECT_EQ(ed->model.lngPlcType, kModelKY2);
   EXPECT_TRUE(Heard("30").isEmpty());
@@ -256,7 +257,7 @@ TEST_F(DispatchOtherModel, OkWithADeviceBeyondTheNewRangeKeepsThePlcsModel) {
   CompileSample({"LD     X100", "OUT    Y0", "END"});
   boxes.Answers({msgbox::OK});
   disp->Communication(QStringLiteral("Download"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8533), GetResText(6053) + QStringLiteral(" (X100)")}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOtherModel), GetResText(kTextOutOfRange) + QStringLiteral(" (X100)")}));
   EXPECT_EQ(ed->model.lngPlcType, kModelKY0);
   EXPECT_TRUE(Heard("30").isEmpty());
 }
@@ -267,8 +268,8 @@ TEST_F(DispatchOtherModel, OkWithAFittingProgramDownloadsAsThePlcsModel) {
   disp->Communication(QStringLiteral("Download"));
   EXPECT_EQ(ed->model.lngPlcType, kModelKY0);
   ASSERT_FALSE(Boxes().isEmpty());
-  EXPECT_EQ(Boxes().first(), GetResText(8533));
-  EXPECT_EQ(Boxes().last(), GetResText(4150));
+  EXPECT_EQ(Boxes().first(), GetResText(kTextOtherModel));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
   EXPECT_TRUE(Heard("30").contains(0));
 }
 
@@ -289,7 +290,7 @@ TEST_F(Dispatch, OffLineShowsThePortDialogAndRefuses) {
   ed->link.intCommPort = 0;
   ed->comm.blnMP_CommOK = true;
   disp->Communication(QStringLiteral("RunPLC"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6089)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOffLine)}));
   EXPECT_FALSE(ed->comm.blnMP_CommOK);
   EXPECT_EQ(sim.Count(), 0);
 }
@@ -297,7 +298,7 @@ TEST_F(Dispatch, OffLineShowsThePortDialogAndRefuses) {
 TEST_F(Dispatch, MonitorNeedsAWorkArea) {
   ed->doc.strFileState.clear();
   disp->Communication(QStringLiteral("Monitor"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4410)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextWorkAreaCreatedYet)}));
 }
 
 }  // namespace

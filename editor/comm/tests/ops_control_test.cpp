@@ -7,6 +7,7 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/files/plcsettingsstate.h"
@@ -25,10 +26,10 @@ TEST_F(Control, RunAndStop) {
     QString status;
     bool runningAfter;
   } cases[] = {
-      {"run a running PLC", true, PlcRun, {"03"}, GetResText(4158), true},
-      {"run a stopped PLC", false, PlcRun, {"03", "01", "03"}, GetResText(4156), true},
-      {"stop a stopped PLC", false, PlcStop, {"03"}, GetResText(4159), false},
-      {"stop a running PLC", true, PlcStop, {"03", "02", "03"}, GetResText(4157), false},
+      {"run a running PLC", true, PlcRun, {"03"}, GetResText(kTextPlcRunningNow), true},
+      {"run a stopped PLC", false, PlcRun, {"03", "01", "03"}, GetResText(kTextPlcAcceptedRun), true},
+      {"stop a stopped PLC", false, PlcStop, {"03"}, GetResText(kTextPlcStopNow), false},
+      {"stop a running PLC", true, PlcStop, {"03", "02", "03"}, GetResText(kTextPlcAcceptedStop), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -54,7 +55,7 @@ TEST_F(Control, StatusReadFails) {
     op(*ed, *port, St());
     EXPECT_FALSE(ed->comm.blnMP_CommOK);
     EXPECT_EQ(Codes(), QStringList({"03", "03", "03"}));
-    EXPECT_EQ(Boxes(), QStringList({GetResText(4700)}));
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNoResponse)}));
   }
 }
 
@@ -63,9 +64,9 @@ TEST_F(Control, RunRefusedWithOtherErrors) {
     const char* rule;
     QStringList boxes;
   } cases[] = {
-      {"error:18 cmd=01", {GetResText(4808)}},
-      {"error:19 cmd=01", {GetResText(4809)}},
-      {"error:12 cmd=01", {GetResText(4802), GetResText(6261)}},
+      {"error:18 cmd=01", {GetResText(kTextPlcProgramFailsSyntax)}},
+      {"error:19 cmd=01", {GetResText(kTextChecksumPlcProgramWrong)}},
+      {"error:12 cmd=01", {GetResText(kTextNoSuchCommand), GetResText(kTextUnpredictableMessage)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -98,7 +99,7 @@ TEST_F(ModularControl, RunRefusedForTheIoPlanDialogCancelled) {
   boxes.Answers({msgbox::OK, msgbox::Yes});
   PlcRun(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"03", "01", "12"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4817), GetResText(6146), GetResText(6147)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextIoConfigDiffers), GetResText(kTextSetupIoConfigAsk), GetResText(kTextIoModuleNotReset)}));
   EXPECT_EQ(fwd->Count("frmConfig"), 1);
   // The detected modules came in for the dialog.
   EXPECT_EQ(ed->plcSettings.udtModuleSlots[0].intModule, 1);
@@ -112,10 +113,10 @@ TEST_F(ModularControl, RunAfterTheIoPlanIsSet) {
   boxes.Answers({msgbox::OK, msgbox::Yes, msgbox::Yes});
   PlcRun(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"03", "01", "12", "11", "01", "03"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4817), GetResText(6146), GetResText(6246)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextIoConfigDiffers), GetResText(kTextSetupIoConfigAsk), GetResText(kTextStillRunPlc)}));
   EXPECT_EQ(sim.Get("plan"), sim.Get("detected"));
   EXPECT_EQ(sim.Get("running"), "1");
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4156));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextPlcAcceptedRun));
 }
 
 TEST_F(ModularControl, RunRefusedAndTheQuestionsAnsweredNo) {
@@ -148,7 +149,7 @@ TEST_F(ModularControl, IoPlanViewAndSet) {
   sim.ResetLog();
   IoConfigViewSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"50", "10", "03"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4163)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcRunningNoModulePlan)}));
 }
 
 TEST_F(ModularControl, IoPlanAutoDetect) {
@@ -171,13 +172,13 @@ TEST_F(ModularControl, IoPlanAutoDetect) {
   boxes.boxes.clear();
   IoConfigAutoDetect(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"03"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4164)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcRunningNoModuleDetect)}));
 }
 
 TEST_F(Control, IoPlanOnlyForTheModularSeries) {
   IoConfigViewSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"50"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8732)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNotRSeriesPlc)}));
   EXPECT_EQ(fwd->Count("frmConfig"), 0);
 }
 
@@ -190,12 +191,12 @@ TEST_F(Control, ClearAndInitialise) {
     QStringList codes;
     QStringList boxes;
   } cases[] = {
-      {"clear, running", ClearUserProgram, true, 0, {"03"}, {GetResText(4166)}},
-      {"clear, No", ClearUserProgram, false, msgbox::No, {"03"}, {GetResText(6150)}},
-      {"clear", ClearUserProgram, false, msgbox::Yes, {"03", "32"}, {GetResText(6150), GetResText(6151)}},
-      {"initialise, running", InitPlc, true, 0, {"03"}, {GetResText(4169)}},
-      {"initialise, No", InitPlc, false, msgbox::No, {"03"}, {GetResText(6152)}},
-      {"initialise", InitPlc, false, msgbox::Yes, {"03", "33"}, {GetResText(6152), GetResText(6153)}},
+      {"clear, running", ClearUserProgram, true, 0, {"03"}, {GetResText(kTextPlcRunningNoClear)}},
+      {"clear, No", ClearUserProgram, false, msgbox::No, {"03"}, {GetResText(kTextSureClearPlcProgram)}},
+      {"clear", ClearUserProgram, false, msgbox::Yes, {"03", "32"}, {GetResText(kTextSureClearPlcProgram), GetResText(kTextPlcProgramCleared)}},
+      {"initialise, running", InitPlc, true, 0, {"03"}, {GetResText(kTextPlcRunningExecuteCommand)}},
+      {"initialise, No", InitPlc, false, msgbox::No, {"03"}, {GetResText(kTextSetPlcFactoryDefault)}},
+      {"initialise", InitPlc, false, msgbox::Yes, {"03", "33"}, {GetResText(kTextSetPlcFactoryDefault), GetResText(kTextPlcInitialized)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -266,7 +267,7 @@ TEST_F(Control, ClockStopsWhenTheLinkBreaks) {
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(fwd->Count("ClosePlcClockWindow"), 1);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4700)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNoResponse)}));
 }
 
 TEST_F(Control, SecondPortSetting) {
@@ -296,16 +297,16 @@ TEST_F(Control, SecondPortSettingThatDoesNotPass) {
       {"no second port in the setting, No",
        [](OpsTest& t) { t.sim.Set("port2setting", "01010000000000"); },
        {msgbox::OK, msgbox::No},
-       {GetResText(4919), GetResText(6148)},
+       {GetResText(kTextSecondComPortMissing), GetResText(kTextErrorDetectedDisplayPlan)},
        0},
       {"no second port in the setting, Yes",
        [](OpsTest& t) { t.sim.Set("port2setting", "01010000000000"); },
        {msgbox::OK, msgbox::Yes},
-       {GetResText(4919), GetResText(6148)},
+       {GetResText(kTextSecondComPortMissing), GetResText(kTextErrorDetectedDisplayPlan)},
        1},
       {"an invalid application", [](OpsTest& t) { t.sim.Set("port2setting", "12010000000000"); },
-       {msgbox::OK, msgbox::Yes}, {GetResText(4901), GetResText(6148)}, 1},
-      {"no second port fitted", [](OpsTest& t) { t.sim.Set("port2", "0"); }, {}, {GetResText(4819)}, 0},
+       {msgbox::OK, msgbox::Yes}, {GetResText(kTextLegalPort2Rs232Mode), GetResText(kTextErrorDetectedDisplayPlan)}, 1},
+      {"no second port fitted", [](OpsTest& t) { t.sim.Set("port2", "0"); }, {}, {GetResText(kTextNoSecondComPort)}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -332,7 +333,7 @@ TEST_F(Control, SecondPortSettingOnAnotherModel) {
   boxes.Answer(msgbox::Cancel);
   SecondPortSetting(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"50"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8533)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOtherModel)}));
   EXPECT_EQ(boxes.boxes[0].style, 1);
   EXPECT_EQ(ed->model.lngPlcType, kModelKY2);
   boxes.Answer(msgbox::OK);

@@ -14,6 +14,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/numtext.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
@@ -57,7 +58,7 @@ TEST_F(Download, SixtyFourStepsSendOneSectorAndTheBitmap) {
   FillProgram(*ed, 64);
   Answer({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
-  ASSERT_EQ(Boxes(), QStringList({GetResText(4149), GetResText(4150)}));
+  ASSERT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextDownloadOk)}));
   EXPECT_EQ(boxes.boxes[0].style, 52);
   EXPECT_EQ(boxes.boxes[1].style, 64);
   EXPECT_EQ(Heard("30"), QList<int>({0, 949}));
@@ -211,7 +212,7 @@ TEST_F(Download, RunningPlcIsFramedBy34And35) {
   ASSERT_TRUE(sim.Set("running", "1"));
   Answer({msgbox::Yes, msgbox::Yes});
   DownloadProgram(*ed, *port, St());
-  ASSERT_EQ(Boxes(), QStringList({GetResText(4149), GetResText(4175), GetResText(4150)}));
+  ASSERT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextPlcRunningDownloadAsk), GetResText(kTextDownloadOk)}));
   EXPECT_EQ(boxes.boxes[1].style, 4 + 48 + 256);  // Yes/No, warning, No the default
   EXPECT_EQ(Codes(), QStringList({"50", "50", "03", "34", "32", "30", "30", "06", "08", "35"}));
   EXPECT_EQ(sim.Get("rundownload"), "0");
@@ -227,14 +228,14 @@ TEST_F(Download, RunningPlcAsksAboutComments) {
   DownloadProgram(*ed, *port, St());
   ASSERT_EQ(boxes.boxes.size(), 4);
   EXPECT_EQ(boxes.boxes[2].text,
-            GetResText(4177) + "\r\t" + GetResText(4178) + "\r\t" + GetResText(4179));
+            GetResText(kTextPlcHasComments) + "\r\t" + GetResText(kTextYesTakesLonger) + "\r\t" + GetResText(kTextNoClearsComments));
   EXPECT_EQ(Heard("30"), QList<int>({0, 949, 384}));
   // No comments at all: no question, even with the option on.
   ClearCompDatabase(*ed);
   boxes.boxes.clear();
   Answer({msgbox::Yes, msgbox::Yes});
   DownloadProgram(*ed, *port, St());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4149), GetResText(4175), GetResText(4150)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextPlcRunningDownloadAsk), GetResText(kTextDownloadOk)}));
 }
 
 TEST_F(Download, RunningPlcAnsweredNo) {
@@ -242,7 +243,7 @@ TEST_F(Download, RunningPlcAnsweredNo) {
   ASSERT_TRUE(sim.Set("running", "1"));
   Answer({msgbox::Yes, msgbox::No});
   DownloadProgram(*ed, *port, St());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4149), GetResText(4175), GetResText(4176)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextPlcRunningDownloadAsk), GetResText(kTextDownloadCancelled)}));
   EXPECT_EQ(Codes(), QStringList({"50", "50", "03"}));
 }
 
@@ -254,7 +255,7 @@ TEST_F(Download, Refusals) {
     QStringList boxes;
     QStringList codes;
   } cases[] = {
-      {"empty program", [](OpsTest& t) { t.ed->prog.intProgSteps = 0; }, {}, {GetResText(4148)}, {"50", "50"}},
+      {"empty program", [](OpsTest& t) { t.ed->prog.intProgSteps = 0; }, {}, {GetResText(kTextOnlyCorrectLadderDownloading)}, {"50", "50"}},
       {"too big for the PLC",
        [](OpsTest& t) {
          FillProgram(*t.ed, 3000);
@@ -262,7 +263,7 @@ TEST_F(Download, Refusals) {
          t.sim.Set("memcode", "2");
        },
        {},
-       {GetResText(4548) + " (3000 > 2500)"},
+       {GetResText(kTextOverPlcMemorySize) + " (3000 > 2500)"},
        {"50", "50"}},
       {"old firmware and upload lock, cancelled",
        [](OpsTest& t) {
@@ -270,16 +271,16 @@ TEST_F(Download, Refusals) {
          t.sim.Set("version", "160");
        },
        {msgbox::Cancel},
-       {GetResText(8818)},
+       {GetResText(kTextPlcLacksDisableUpload)},
        {"50", "50"}},
-      {"overwrite answered No", [](OpsTest&) {}, {msgbox::No}, {GetResText(4149)}, {"50", "50", "03"}},
+      {"overwrite answered No", [](OpsTest&) {}, {msgbox::No}, {GetResText(kTextOverwritePlcProgramAsk)}, {"50", "50", "03"}},
       {"empty ladder",
        [](OpsTest& t) {
          t.ed->ladder.udtContactCells[0][0] = typLadderCell{};
          t.ed->ladder.intLadderLength = 0;
        },
        {},
-       {GetResText(4118)},
+       {GetResText(kTextLadderEmpty)},
        {}},
   };
   bool first = true;
@@ -306,7 +307,7 @@ TEST_F(Download, UploadLockOnNewFirmwareAsksNothing) {
   ASSERT_TRUE(sim.Set("version", "161"));
   Answer({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4149), GetResText(4150)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextDownloadOk)}));
   EXPECT_TRUE(FirmwareIgnoresUploadLock(24, 160));
   EXPECT_FALSE(FirmwareIgnoresUploadLock(24, 161));
   EXPECT_TRUE(FirmwareIgnoresUploadLock(20, 160));
@@ -326,9 +327,9 @@ TEST_F(Download, FaultsInTheMiddle) {
     QString message;
     int attempts;
   } cases[] = {
-      {"silent cmd=30 addr=3", GetResText(4700), 3},
-      {"badsum cmd=30 addr=3", GetResText(4706), 3},
-      {"error:13 cmd=30 addr=3", GetResText(4803), 1},
+      {"silent cmd=30 addr=3", GetResText(kTextNoResponse), 3},
+      {"badsum cmd=30 addr=3", GetResText(kTextReplyChecksumWrong), 3},
+      {"error:13 cmd=30 addr=3", GetResText(kTextProgramWritingErrorMemory), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -344,7 +345,7 @@ TEST_F(Download, FaultsInTheMiddle) {
     QList<int> want = {0, 1, 2};
     for (int i = 0; i < c.attempts; ++i) want << 3;
     EXPECT_EQ(Heard("30"), want);
-    EXPECT_EQ(Boxes(), QStringList({GetResText(4149), c.message, GetResText(9801)}));
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), c.message, GetResText(kTextDownloadIncomplete)}));
     EXPECT_FALSE(Codes().contains("06"));
     EXPECT_EQ(ed->prog.intProgWords, words);
     EXPECT_FALSE(ed->main.blnCommXfer);
@@ -360,7 +361,7 @@ TEST_F(Download, FaultsInTheMiddle) {
 // refused before the question, with the word as read. The program in the
 // editor never changes.
 TEST_F(Download, HostilePlcEndsWithAMessage) {
-  const QString none = GetResText(4700), partial = GetResText(4701), noAck = GetResText(4702);
+  const QString none = GetResText(kTextNoResponse), partial = GetResText(kTextReplyIncomplete), noAck = GetResText(kTextPlcNoAck);
   struct Case {
     const char* rule;
     bool asks;             // the download question comes
@@ -369,7 +370,7 @@ TEST_F(Download, HostilePlcEndsWithAMessage) {
       {"trickle:400 cmd=30 addr=3", true, {none, partial}},
       {"flood:4096 cmd=30 addr=3", true, {none, partial, noAck}},
       {"stall cmd=30 addr=3", true, {none}},
-      {"late cmd=30 addr=3", true, {GetResText(4150)}},
+      {"late cmd=30 addr=3", true, {GetResText(kTextDownloadOk)}},
       {"maxed cmd=50", false, {QStringLiteral("D9002 wrong value! (-1)")}},
       {"babble cmd=30 addr=3", true, {none, partial, noAck}},
   };
@@ -388,8 +389,8 @@ TEST_F(Download, HostilePlcEndsWithAMessage) {
     const QStringList shown = Boxes();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return c.messages.contains(t); }))
         << shown.join(" | ").toStdString();
-    if (c.messages.first() != GetResText(4150)) {
-      EXPECT_FALSE(shown.contains(GetResText(4150)));
+    if (c.messages.first() != GetResText(kTextDownloadOk)) {
+      EXPECT_FALSE(shown.contains(GetResText(kTextDownloadOk)));
     }
     EXPECT_EQ(ed->prog.intProgWords, words);
     EXPECT_FALSE(ed->main.blnCommXfer);
@@ -410,7 +411,7 @@ TEST_F(Download, FailureBetween34And35) {
     Answer({msgbox::Yes, msgbox::Yes});
     DownloadProgram(*ed, *port, St());
     sim.ClearFaults();
-    EXPECT_EQ(Boxes(), QStringList({GetResText(4149), GetResText(4175), GetResText(4803), GetResText(9801)}));
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextPlcRunningDownloadAsk), GetResText(kTextProgramWritingErrorMemory), GetResText(kTextDownloadIncomplete)}));
     EXPECT_EQ(Codes().last(), "35");
     EXPECT_EQ(sim.Count("35"), 1);
     EXPECT_EQ(sim.Get("rundownload"), "0");
@@ -425,7 +426,7 @@ TEST_F(Download, FailureBetween34And35) {
   Answer({msgbox::Yes, msgbox::Yes});
   DownloadProgram(*ed, *port, St());
   EXPECT_EQ(sim.Count("35"), 1);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4149), GetResText(4175), GetResText(4803), GetResText(9801)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverwritePlcProgramAsk), GetResText(kTextPlcRunningDownloadAsk), GetResText(kTextProgramWritingErrorMemory), GetResText(kTextDownloadIncomplete)}));
 }
 
 TEST_F(Download, SectorHelpers) {

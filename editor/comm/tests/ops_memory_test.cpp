@@ -16,6 +16,7 @@
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -90,7 +91,7 @@ TEST_F(Memory, ReadPlcBytesThatDoNotComplete) {
   ASSERT_TRUE(sim.Fault("silent cmd=50 addr=7300"));
   count = 300;
   EXPECT_FALSE(ReadPlcBytes(*ed, ed->link.bytPlcImage, 7168, count));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4700)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNoResponse)}));
   // No main port at all.
   ed->comm.ops.objCommPort = nullptr;
   count = 2;
@@ -130,7 +131,7 @@ TEST_F(Memory, ModelAndMemorySize) {
     EXPECT_EQ(ed->comm.ops.intPlcMemSteps, c.capacity);
     EXPECT_EQ(ed->link.intPlcType_PLC, c.model);
     EXPECT_EQ(ed->link.intPlcVersion_PLC, 200);
-    EXPECT_EQ(Boxes(), c.tooBig ? QStringList({GetResText(4548) + QStringLiteral(" (%1 > %2)").arg(c.steps).arg(c.capacity)})
+    EXPECT_EQ(Boxes(), c.tooBig ? QStringList({GetResText(kTextOverPlcMemorySize) + QStringLiteral(" (%1 > %2)").arg(c.steps).arg(c.capacity)})
                                 : QStringList());
   }
 }
@@ -218,14 +219,14 @@ TEST_F(Memory, DataBankRangeIsClamped) {
     EXPECT_EQ(CheckDataBankRange(*ed), 0);
     EXPECT_EQ(ed->comm.ops.lngDBMaxPage, c.max);
     EXPECT_EQ(ed->comm.ops.lngDBLastPage, c.lastAfter);
-    EXPECT_EQ(Boxes(), c.message ? QStringList({GetResText(8523)}) : QStringList());
+    EXPECT_EQ(Boxes(), c.message ? QStringList({GetResText(kTextDataRangeDiffers)}) : QStringList());
   }
   // The clamp comes before the first page is asked for.
   ed->comm.ops.lngDBFirstPage = 2044;
   ed->comm.ops.lngDBLastPage = 3000;
   boxes.boxes.clear();
   DataBankRead(*ed, *port, St());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8523)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextDataRangeDiffers)}));
   EXPECT_EQ(Heard("22"), QList<int>({2044, 2045}));
 }
 
@@ -238,7 +239,7 @@ TEST_F(Memory, DataBankReadAndWrite) {
   const auto& bank = ed->dataBank.bytDataBank;
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(bank.data()) + 128, 256), Pattern(128, 1) + Pattern(128, 2));
   EXPECT_TRUE(ed->comm.ops.blnDBPageRead);
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextDone));
   EXPECT_EQ(ed->main.intCommProgress, 100);
   // Written back to other pages.
   auto& w = ed->dataBank.bytDataBank;
@@ -298,7 +299,7 @@ TEST_F(Memory, DataBankWriteLeavesTheNextTransactionLoud) {
   sim.ResetLog();
   EXPECT_FALSE(blnCommunicate_OK(*ed, *port, St(), "03"));
   EXPECT_EQ(sim.Count("03"), 3);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4700)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNoResponse)}));
 }
 
 // Faults in the middle of the page and sector transfers end them with the
@@ -309,9 +310,9 @@ TEST_F(Memory, FaultsInTheMiddle) {
     const char* rule;
     QString message;
   } cases[] = {
-      {"silent cmd=%1 addr=4", GetResText(4700)},
-      {"badsum cmd=%1 addr=4", GetResText(4706)},
-      {"error:36 cmd=%1 addr=4", GetResText(4821)},
+      {"silent cmd=%1 addr=4", GetResText(kTextNoResponse)},
+      {"badsum cmd=%1 addr=4", GetResText(kTextReplyChecksumWrong)},
+      {"error:36 cmd=%1 addr=4", GetResText(kTextSectorNumberAccessData)},
   };
   FillProgram(*ed, 640);  // 11 third-area sectors
   ed->doc.blnParsingOK = -1;
@@ -341,7 +342,7 @@ TEST_F(Memory, FaultsInTheMiddle) {
       EXPECT_EQ(heard.mid(0, 5), QList<int>({0, 1, 2, 3, 4}));
       EXPECT_EQ(heard.last(), 4);
       EXPECT_EQ(Boxes(), QStringList({c.message}));
-      EXPECT_NE(ed->work.strStatusMsg, GetResText(4509));
+      EXPECT_NE(ed->work.strStatusMsg, GetResText(kTextDone));
     }
   }
 }
@@ -374,7 +375,7 @@ TEST_F(Memory, HoldAreaReadAndWrite) {
   for (const HoldRange& r : ranges) ASSERT_TRUE(sim.Poke(r.address, Pattern(r.count, r.address)));
   HoldAreaRead(*ed, *port, St());
   for (const HoldRange& r : ranges) EXPECT_EQ(Image(r.address, r.count), Pattern(r.count, r.address)) << r.address;
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextDone));
   // Changed in the editor and written back.
   auto& image = ed->link.bytPlcImage;
   for (const HoldRange& r : ranges)
@@ -389,7 +390,7 @@ TEST_F(Memory, HoldAreaReadAndWrite) {
   ed->work.strStatusMsg.clear();
   HoldAreaRead(*ed, *port, St());
   EXPECT_EQ(Reads().last(), qMakePair(5612, 20));
-  EXPECT_NE(ed->work.strStatusMsg, GetResText(4509));
+  EXPECT_NE(ed->work.strStatusMsg, GetResText(kTextDone));
   EXPECT_EQ(Boxes(), QStringList({QStringLiteral("Length of PLC Command Data was wrong!")}));
 }
 
@@ -403,7 +404,7 @@ TEST_F(Memory, ThirdArea) {
     int sectors;
   } cases[] = {
       {17, {"D9002 wrong value! (17)"}, 0},
-      {16, {GetResText(4548) + " (200 > 0)"}, 0},
+      {16, {GetResText(kTextOverPlcMemorySize) + " (200 > 0)"}, 0},
       {0, {}, 4},  // 200 x 2 + 2 bytes: 4 sectors
   };
   for (const Case& c : cases) {
@@ -423,14 +424,14 @@ TEST_F(Memory, ThirdArea) {
     ASSERT_EQ(uint8_t(s0[2 * i]), w >> 8) << i;
     ASSERT_EQ(uint8_t(s0[2 * i + 1]), w & 0xFF) << i;
   }
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextDone));
   // A running PLC is refused.
   ASSERT_TRUE(sim.Set("running", "1"));
   sim.ResetLog();
   boxes.boxes.clear();
   Download3rdArea(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"50", "03"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4165)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcRunningNoDownload)}));
 }
 
 TEST_F(Memory, PlcInformation) {
@@ -487,7 +488,7 @@ TEST_F(BarePlc, PlcInformationWithoutOptions) {
   ed->comm.ops.lngDBFirstPage = 0;
   ed->comm.ops.lngDBLastPage = 3;
   DataBankRead(*ed, *port, St());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4820)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNoPlcDataBank)}));
 }
 
 }  // namespace

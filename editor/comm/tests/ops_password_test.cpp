@@ -7,6 +7,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/plcsettingsstate.h"
 
 namespace opstest {
@@ -49,7 +50,7 @@ TEST_F(Password, NoPackNoPassword) {
   EXPECT_EQ(Codes(), QStringList({"03", "81"}));
   EXPECT_EQ(Dialogs(), QStringList({"frmPassword:3"}));
   EXPECT_EQ(DataOf("81"), QList<QByteArray>({"abc     "}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4181)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPasswordSettingOk)}));
   EXPECT_EQ(sim.Value("check password abc"), "1");
   EXPECT_EQ(sim.Get("password"), "set=1 locked=0");
 }
@@ -64,7 +65,7 @@ TEST_F(Password, ChangingAProtectedPassword) {
   EXPECT_EQ(Dialogs(), QStringList({"frmPassword:4", "frmPassword:2"}));
   EXPECT_EQ(Codes(), QStringList({"03", "80", "81"}));
   EXPECT_EQ(DataOf("80"), QList<QByteArray>({"old12345"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4181)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPasswordSettingOk)}));
   EXPECT_EQ(sim.Value("check password newpass"), "1");
 }
 
@@ -74,7 +75,7 @@ TEST_F(Password, WrongOldPasswordEndsTheSetting) {
   PasswordSetting(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"03", "80"}));
   EXPECT_EQ(Dialogs(), QStringList({"frmPassword:4"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4813)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextInvalidPassword)}));
   EXPECT_EQ(sim.Value("check password old12345"), "1");
 }
 
@@ -115,13 +116,13 @@ TEST_F(Password, Lock) {
   ASSERT_TRUE(sim.Set("password", "abcdefgh"));
   PasswordLock(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"83"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4186)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextRememberPassword)}));
   EXPECT_EQ(sim.Get("password"), "set=1 locked=1");
   // Without a password the PLC refuses.
   ASSERT_TRUE(sim.Set("password", ""));
   boxes.boxes.clear();
   PasswordLock(*ed, *port, St());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4814)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPasswordNotSetYet)}));
 }
 
 TEST_F(Password, CopiesNeedAMemoryPack) {
@@ -131,7 +132,7 @@ TEST_F(Password, CopiesNeedAMemoryPack) {
     boxes.boxes.clear();
     op(*ed, *port, St());
     EXPECT_EQ(Codes(), QStringList({"03"}));
-    EXPECT_EQ(Boxes(), QStringList({GetResText(4805)}));
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNoMemoryPackDenied)}));
     EXPECT_TRUE(Dialogs().isEmpty());
   }
 }
@@ -142,7 +143,7 @@ TEST_F(Password, CopyModesWithoutAPackRefuseWithoutAQuestion) {
     boxes.boxes.clear();
     EXPECT_FALSE(PasswordState(*ed, *port, St(), QString::fromLatin1(mode)));
     EXPECT_EQ(ed->comm.ops.intPswCase, 99);
-    EXPECT_EQ(Boxes(), QStringList({GetResText(4205)}));
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextMemoryPackMissing)}));
   }
 }
 
@@ -171,7 +172,7 @@ TEST_F(PackPassword, CopiesWithoutPasswords) {
   ASSERT_TRUE(sim.SetSector(0, QByteArray(128, '\x22')));
   boxes.boxes.clear();
   ComparePlcMp(*ed, *port, St());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4815)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcMemoryPackDiffer)}));
 }
 
 TEST_F(PackPassword, UploadOfAProtectedPack) {
@@ -208,7 +209,7 @@ TEST_F(PackPassword, CopyPackToPlc) {
   CopyMpToPlc(*ed, *port, St());
   EXPECT_EQ(Dialogs(), QStringList({"frmPassword:7"}));
   EXPECT_EQ(Codes(), QStringList({"03", "03", "80", "40"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4153)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextMemoryPackToPlcOk)}));
 }
 
 TEST_F(PackPassword, CopyProtectedPlcToPack) {
@@ -219,7 +220,7 @@ TEST_F(PackPassword, CopyProtectedPlcToPack) {
   EXPECT_EQ(Dialogs(), QStringList({"frmPassword:8"}));
   EXPECT_EQ(Codes(), QStringList({"03", "03", "82", "41"}));
   EXPECT_EQ(DataOf("82"), QList<QByteArray>({"plcpw   "}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4154)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcToMemoryPackOk)}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/files/plcsettingsstate.h"
@@ -62,7 +63,7 @@ TEST_F(SysPgm, FullImageIs1023Blocks) {
     const QByteArray got = QByteArray::fromHex(sim.Value(QStringLiteral("sysprog %1").arg(b)).toLatin1());
     ASSERT_EQ(got, QByteArray(reinterpret_cast<const char*>(img.data()) + b * 128, 128)) << b;
   }
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4545)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcUpdated)}));
   EXPECT_EQ(ed->work.strStatusMsg, " ");
   EXPECT_EQ(ed->main.intCommProgress, 100);
 }
@@ -80,7 +81,7 @@ TEST_F(SysPgm, EmptyImageIsRefusedBefore27) {
   Accept();
   UpdateSysPgm(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"50"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(9805)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextSysPgmEmpty)}));
   DownloadSysPgm2(*ed, *port, St());
   EXPECT_EQ(sim.Count("27"), 0);
   EXPECT_EQ(sim.Get("sysprogupdates"), "0");
@@ -102,8 +103,8 @@ TEST_F(SysPgm, AnUpgradeBrokenOffSaysThePlcsSystemProgramIsIncomplete) {
     UpdateSysPgm(*ed, *port, St());
     sim.ClearFaults();
     ASSERT_FALSE(Boxes().isEmpty());
-    EXPECT_EQ(Boxes().last(), GetResText(9870));
-    EXPECT_FALSE(Boxes().contains(GetResText(4545)));
+    EXPECT_EQ(Boxes().last(), GetResText(kTextSysPgmInterrupted));
+    EXPECT_FALSE(Boxes().contains(GetResText(kTextPlcUpdated)));
     EXPECT_FALSE(ed->main.blnCommXfer);
   }
 }
@@ -116,13 +117,13 @@ TEST_F(SysPgm, Models) {
     int produceDialogs;
     QStringList produceBoxes;
   } cases[] = {
-      {1, {GetResText(4550)}, 0, 0, {GetResText(4550)}},
-      {21, {}, 1, 0, {GetResText(4550)}},
+      {1, {GetResText(kTextPlcLacksSysPgmUpdate)}, 0, 0, {GetResText(kTextPlcLacksSysPgmUpdate)}},
+      {21, {}, 1, 0, {GetResText(kTextPlcLacksSysPgmUpdate)}},
       {20, {}, 1, 1, {}},
       {22, {}, 1, 1, {}},
       {24, {}, 1, 1, {}},
-      {23, {GetResText(4551)}, 0, 0, {GetResText(4551)}},
-      {0, {GetResText(4551)}, 0, 0, {GetResText(4551)}},
+      {23, {GetResText(kTextUnknownTypePlc)}, 0, 0, {GetResText(kTextUnknownTypePlc)}},
+      {0, {GetResText(kTextUnknownTypePlc)}, 0, 0, {GetResText(kTextUnknownTypePlc)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model);
@@ -146,7 +147,7 @@ TEST_F(SysPgm, ProductionWindowSendsThroughDownloadSysPgm2) {
   fwd->onSysPgmProduce = [this](Editor& e) { DownloadSysPgm2(e, *port, St()); };
   UpdateSysPgmProduce(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"50", "27", "28", "28", "28", "28", "28", "28", "28", "28", "29"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4545)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcUpdated)}));
 }
 
 TEST_F(SysPgm, FaultsInTheMiddle) {
@@ -154,9 +155,9 @@ TEST_F(SysPgm, FaultsInTheMiddle) {
     const char* rule;
     QString message;
   } cases[] = {
-      {"silent cmd=28 addr=5", GetResText(4700)},
-      {"badsum cmd=28 addr=5", GetResText(4706)},
-      {"error:10 cmd=28 addr=5", GetResText(4800)},
+      {"silent cmd=28 addr=5", GetResText(kTextNoResponse)},
+      {"badsum cmd=28 addr=5", GetResText(kTextReplyChecksumWrong)},
+      {"error:10 cmd=28 addr=5", GetResText(kTextErrorAsciiCodeFound)},
   };
   Image(2000);
   Accept();
@@ -170,7 +171,7 @@ TEST_F(SysPgm, FaultsInTheMiddle) {
     sim.ClearFaults();
     // The link error, then what it broke off: the PLC holds part of a
     // firmware.
-    EXPECT_EQ(Boxes(), QStringList({c.message, GetResText(9870)}));
+    EXPECT_EQ(Boxes(), QStringList({c.message, GetResText(kTextSysPgmInterrupted)}));
     EXPECT_EQ(Heard("28").mid(0, 6), QList<int>({0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(sim.Count("29"), 0);
     EXPECT_FALSE(ed->main.blnCommXfer);

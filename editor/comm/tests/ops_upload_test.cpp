@@ -17,6 +17,7 @@
 #include "editor/core/numtext.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/netcomment.h"
@@ -63,7 +64,7 @@ class Upload : public OpsTest {
   void Download() {
     boxes.Answers({msgbox::Yes});
     DownloadProgram(*ed, *port, St());
-    ASSERT_EQ(Boxes().last(), GetResText(4150));
+    ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
     boxes.boxes.clear();
     sim.ResetLog();
   }
@@ -163,7 +164,7 @@ TEST_F(Upload, DownloadAndUploadKeepTheirBytes) {
   ASSERT_TRUE(sim.ResetLog());
   boxes.Answers({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
-  ASSERT_EQ(Boxes().last(), GetResText(4150));
+  ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
   const QString download = plcsim::CompareWithGolden(sim.Wire(), Golden("editor_download.wire"));
   EXPECT_TRUE(download.isEmpty()) << download.toStdString();
 
@@ -171,7 +172,7 @@ TEST_F(Upload, DownloadAndUploadKeepTheirBytes) {
   ASSERT_TRUE(sim.ResetLog());
   auto other = Fresh();
   UploadInto(*other);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4151)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextUploadOk)}));
   const QString upload = plcsim::CompareWithGolden(sim.Wire(), Golden("editor_upload.wire"));
   EXPECT_TRUE(upload.isEmpty()) << upload.toStdString();
 }
@@ -195,7 +196,7 @@ TEST_F(Upload, RoundTrip) {
 
   auto other = Fresh();
   UploadInto(*other);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4151)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextUploadOk)}));
   EXPECT_EQ(other->prog.intProgWords, ed->prog.intProgWords);
   EXPECT_EQ(other->prog.intProgSteps, ed->prog.intProgSteps);
   EXPECT_EQ(IL(*other), IL(*ed));
@@ -220,7 +221,7 @@ TEST_F(Upload, RoundTrip) {
   EXPECT_TRUE(other->comm.ops.blnUploadNoFile);
   EXPECT_EQ(other->checks.intScanResult, 0);
   EXPECT_EQ(other->work.strStatusMsg, " ");
-  EXPECT_TRUE(fwd->calls.contains("Caption:" + GetResText(8464)));
+  EXPECT_TRUE(fwd->calls.contains("Caption:" + GetResText(kTextUploadPlc)));
   EXPECT_TRUE(fwd->calls.contains("Show:0"));
   EXPECT_TRUE(fwd->calls.contains("ResetUndo"));
   EXPECT_TRUE(fwd->calls.contains("ResetPageTabs"));
@@ -254,7 +255,7 @@ TEST_F(Upload, LateRepliesNeverGoToTheNextRequest) {
     const char* work;
     QStringList boxes;
   } cases[] = {
-      {"Upload", {GetResText(4151)}},
+      {"Upload", {GetResText(kTextUploadOk)}},
       {"Compare_PC2PLCMP", {}},
       {"PlcPackage", {}},
   };
@@ -349,18 +350,18 @@ TEST_F(Upload, AreaCounts) {
     QList<int> reads;  // beyond 949 and program sector 0
     QString box;
   } cases[] = {
-      {"nicknames erased", 384, QByteArray::fromHex("FFFF"), {384, 768}, GetResText(4151)},
-      {"no nicknames", 384, QByteArray::fromHex("0000"), {384, 768}, GetResText(4151)},
+      {"nicknames erased", 384, QByteArray::fromHex("FFFF"), {384, 768}, GetResText(kTextUploadOk)},
+      {"no nicknames", 384, QByteArray::fromHex("0000"), {384, 768}, GetResText(kTextUploadOk)},
       {"too many nicknames", 384, QByteArray::fromHex("0AAB"), {384},
-       GetResText(9802) + " (" + GetResText(9803) + " = 2731)"},
+       GetResText(kTextUploadCorrupt) + " (" + GetResText(kTextNicknameCount) + " = 2731)"},
       {"nickname count negative", 384, QByteArray::fromHex("8000"), {384},
-       GetResText(9802) + " (" + GetResText(9803) + " = 32768)"},
-      {"comments erased", 768, QByteArray::fromHex("FFFF"), {384, 768}, GetResText(4151)},
-      {"no comments", 768, QByteArray::fromHex("0000"), {384, 768}, GetResText(4151)},
+       GetResText(kTextUploadCorrupt) + " (" + GetResText(kTextNicknameCount) + " = 32768)"},
+      {"comments erased", 768, QByteArray::fromHex("FFFF"), {384, 768}, GetResText(kTextUploadOk)},
+      {"no comments", 768, QByteArray::fromHex("0000"), {384, 768}, GetResText(kTextUploadOk)},
       {"comment block too long", 768, QByteArray::fromHex("5001"), {384, 768},
-       GetResText(9802) + " (" + GetResText(9804) + " = 20481)"},
+       GetResText(kTextUploadCorrupt) + " (" + GetResText(kTextNetCommentSize) + " = 20481)"},
       {"comment block of one byte", 768, QByteArray::fromHex("0001"), {384, 768},
-       GetResText(9802) + " (" + GetResText(9804) + " = 1)"},
+       GetResText(kTextUploadCorrupt) + " (" + GetResText(kTextNetCommentSize) + " = 1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -375,7 +376,7 @@ TEST_F(Upload, AreaCounts) {
     UploadInto(*other);
     EXPECT_EQ(Boxes(), QStringList({c.box}));
     EXPECT_EQ(Read(), QList<int>({949, 0}) + c.reads);
-    if (c.box != GetResText(4151)) {
+    if (c.box != GetResText(kTextUploadOk)) {
       EXPECT_TRUE(Take(*other) == before);
       EXPECT_EQ(other->devices.udtCompX[5].nickname, "Kept");
     } else {
@@ -437,7 +438,7 @@ TEST_F(Upload, UploadLockedByTheConfigurationRecord) {
   const Picture before = Take(*other);
   UploadInto(*other);
   ASSERT_EQ(boxes.boxes.size(), 1);
-  EXPECT_EQ(boxes.boxes[0].text, GetResText(8799));
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextUploadDisabled));
   EXPECT_EQ(boxes.boxes[0].style, 48);
   EXPECT_TRUE(Take(*other) == before);
 }
@@ -454,13 +455,13 @@ TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
     const char* rule;
     QString message;
   } cases[] = {
-      {"silent cmd=31 addr=0", GetResText(4700)},
-      {"badsum cmd=31 addr=384", GetResText(4706)},
-      {"error:16 cmd=31 addr=768", GetResText(4806)},
-      {"silent cmd=07", GetResText(4700)},
-      {"badsum cmd=31 addr=257", GetResText(4706)},
-      {"error:10 cmd=31 addr=367", GetResText(4800)},
-      {"silent cmd=31 addr=369", GetResText(4700)},
+      {"silent cmd=31 addr=0", GetResText(kTextNoResponse)},
+      {"badsum cmd=31 addr=384", GetResText(kTextReplyChecksumWrong)},
+      {"error:16 cmd=31 addr=768", GetResText(kTextProgramPlcLockedPassword)},
+      {"silent cmd=07", GetResText(kTextNoResponse)},
+      {"badsum cmd=31 addr=257", GetResText(kTextReplyChecksumWrong)},
+      {"error:10 cmd=31 addr=367", GetResText(kTextErrorAsciiCodeFound)},
+      {"silent cmd=31 addr=369", GetResText(kTextNoResponse)},
   };
   for (const Case& c : cases) ExpectUploadRefused(c.rule, {c.message});
 }
@@ -476,7 +477,7 @@ TEST_F(Upload, HostilePlcLeavesTheProjectAsItWas) {
   ed->main.blnFlagCmtDL = true;
   ed->project.intFileRegUnits = 3;
   Download();
-  const QString none = GetResText(4700), partial = GetResText(4701), noAck = GetResText(4702);
+  const QString none = GetResText(kTextNoResponse), partial = GetResText(kTextReplyIncomplete), noAck = GetResText(kTextPlcNoAck);
   ExpectUploadRefused("trickle:400 cmd=31 addr=384", {none, partial});
   ExpectUploadRefused("flood:4096 cmd=31 addr=0", {none, partial, noAck});
   ExpectUploadRefused("stall cmd=31 addr=768", {none});
@@ -496,7 +497,7 @@ TEST_F(Upload, UndecodableProgramLeavesTheProject) {
   SetCompNickname(*other, QStringLiteral("X3"), QStringLiteral("Mine"));
   const Picture before = Take(*other);
   UploadInto(*other);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6142)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextProgramCodeErrors)}));
   EXPECT_TRUE(Take(*other) == before);
   EXPECT_EQ(other->devices.udtCompX[3].nickname, "Mine");
 }

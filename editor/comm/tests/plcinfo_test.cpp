@@ -24,6 +24,7 @@
 #include "editor/core/restext.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 
 namespace opstest {
 namespace {
@@ -223,8 +224,8 @@ TEST_F(Station, EditorStationShownInDecimalKeptInHex) {
   ed->link.strStNo = QStringLiteral("0A");
   {
     frmSetting_StNo_Zt w(*ed);
-    EXPECT_EQ(w.windowTitle(), GetResText(7020));
-    EXPECT_EQ(w.lblStNo->text(), GetResText(7021));
+    EXPECT_EQ(w.windowTitle(), GetResText(kTextStationNumberAssignment));
+    EXPECT_EQ(w.lblStNo->text(), GetResText(kTextBrenvistakornStationNumber));
     EXPECT_EQ(w.cboStNo->count(), 256);
     EXPECT_EQ(w.cboStNo->currentText(), QStringLiteral("10"));
     w.cboStNo->setCurrentIndex(255);
@@ -237,7 +238,7 @@ TEST_F(Station, EditorStationShownInDecimalKeptInHex) {
     w.show();
     w.cboStNo->setEditText(QStringLiteral("300"));
     w.cmdOK->click();
-    EXPECT_EQ(Boxes().last(), GetResText(6129));
+    EXPECT_EQ(Boxes().last(), GetResText(kTextLegalStationNumber));
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(ed->link.strStNo, QStringLiteral("FF"));
     w.cboStNo->setEditText(QStringLiteral("abc"));
@@ -255,8 +256,8 @@ TEST_F(Station, EditorStationShownInDecimalKeptInHex) {
 TEST_F(Station, FirstPortReadThenWritten) {
   QStringList ops;
   SetupCP1Station(*ed, nullptr, [&](const QString& op) { ops << op; }, [&](frmSetting_StNo_CP1& w) {
-    EXPECT_EQ(w.windowTitle(), GetResText(7010));
-    EXPECT_EQ(w.chkUpdate->text(), GetResText(7012));
+    EXPECT_EQ(w.windowTitle(), GetResText(kTextCp1StationSetup));
+    EXPECT_EQ(w.chkUpdate->text(), GetResText(kTextUpdateStationNumberToo));
     EXPECT_EQ(w.cboStNo->currentText(), QStringLiteral("0")) << "as read with 15";
     w.cboStNo->setCurrentIndex(5);
     w.cmdOK->click();

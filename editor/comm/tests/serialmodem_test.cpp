@@ -12,6 +12,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
@@ -102,7 +103,7 @@ class Modem : public OpsTest {
 TEST_F(Modem, ProbeFindsTheModemAndStoresNoPort) {
   settings::DeleteSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"));
   Probe();
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(6090) + GetResText(6091));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextDetecting) + GetResText(kTextFoundModem));
   EXPECT_TRUE(host.calls.contains("ShowPanel:8"));
   EXPECT_TRUE(host.calls.contains("ShowPanel:9"));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("CommPort"),
@@ -114,7 +115,7 @@ TEST_F(Modem, ProbeFindsTheModemAndStoresNoPort) {
 TEST_F(Modem, ConnectGivesDataModeAndOperationsRun) {
   Probe();
   Dial();
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(6108) + QStringLiteral("[CONNECT 9600]"))
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextConnOK) + QStringLiteral("[CONNECT 9600]"))
       << "one line: the modem's line breaks stay out of the status bar";
   EXPECT_TRUE(host.pictures.contains(905));
   EXPECT_EQ(sim.Value("modem dialed"), "5551234");
@@ -126,7 +127,7 @@ TEST_F(Modem, ConnectGivesDataModeAndOperationsRun) {
   EXPECT_EQ(sim.Get("running"), "1");
   // A second dial is refused while the call is up.
   disp->Communication(QStringLiteral("ModemDial"));
-  EXPECT_EQ(Boxes().last(), GetResText(6083));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextModemUp));
 }
 
 TEST_F(Modem, DialAnswersThatFail) {
@@ -134,10 +135,10 @@ TEST_F(Modem, DialAnswersThatFail) {
     const char* answer;
     QString status;
   } cases[] = {
-      {"NO CARRIER", GetResText(6107) + GetResText(6111)},
-      {"BUSY", GetResText(6107) + GetResText(6110)},
-      {"NO DIALTONE", GetResText(6107) + GetResText(6109)},
-      {"NO ANSWER", GetResText(6107) + QStringLiteral("[ ")},
+      {"NO CARRIER", GetResText(kTextConnFail) + GetResText(kTextNoCarrier)},
+      {"BUSY", GetResText(kTextConnFail) + GetResText(kTextBusyTone)},
+      {"NO DIALTONE", GetResText(kTextConnFail) + GetResText(kTextNoDialTone)},
+      {"NO ANSWER", GetResText(kTextConnFail) + QStringLiteral("[ ")},
   };
   Probe();
   for (const Case& k : cases) {
@@ -155,8 +156,8 @@ TEST_F(Modem, CancelHangsUpAndTellsNoAnswer) {
   host.cancelAtOnce = true;
   disp->Communication(QStringLiteral("ModemDial"));
   ASSERT_EQ(boxes.boxes.size(), 1);
-  EXPECT_EQ(boxes.boxes[0].text, GetResText(6105));
-  EXPECT_EQ(boxes.boxes[0].title, GetResText(6107));
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextNoAnswer));
+  EXPECT_EQ(boxes.boxes[0].title, GetResText(kTextConnFail));
   EXPECT_EQ(boxes.boxes[0].style, 64);
   EXPECT_EQ(ed->comm.strModemState, "Command Mode");
   EXPECT_FALSE(ed->comm.blnDialCancel);
@@ -174,7 +175,7 @@ TEST_F(Modem, HangUpFallsBackToTheEscape) {
       << sim.Value("modem state").toStdString();
   // Hanging up again is refused: no call is up.
   disp->Communication(QStringLiteral("ModemHang"));
-  EXPECT_EQ(Boxes().last(), GetResText(6084));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextModemDown));
 }
 
 TEST_F(Modem, AnOperationInCommandModeOffersToDialFirst) {
@@ -182,7 +183,7 @@ TEST_F(Modem, AnOperationInCommandModeOffersToDialFirst) {
   boxes.Answers({msgbox::Yes});
   disp->Communication(QStringLiteral("RunPLC"));
   ASSERT_FALSE(boxes.boxes.isEmpty());
-  EXPECT_EQ(boxes.boxes[0].text, GetResText(6085));
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextAskDial));
   EXPECT_EQ(boxes.boxes[0].style, 52);
   EXPECT_EQ(ed->comm.strModemState, "Data Mode");
   EXPECT_EQ(sim.Get("running"), "1");

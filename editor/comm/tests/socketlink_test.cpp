@@ -13,6 +13,7 @@
 #include <QUdpSocket>
 
 #include "editor/core/linkstate.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/comm/commstate.h"
@@ -106,7 +107,7 @@ TEST_F(SocketTest, TcpClientConnectsAndDownloads) {
   EXPECT_EQ(winsock->State(), WinsockLink::sckConnected);
   EXPECT_EQ(panel2, "127.0.0.1");
   ASSERT_FALSE(Boxes().isEmpty());
-  EXPECT_EQ(Boxes().last(), GetResText(4150));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
   ExpectProgramInPlc();
   // Every TCP transaction is a single quiet attempt.
   EXPECT_TRUE(ed->link.blnCommQuiet);
@@ -127,8 +128,8 @@ TEST_F(SocketTest, TcpDownloadFailingAfterTheClearSaysSo) {
     disp->Communication(QStringLiteral("Download"));
     EXPECT_EQ(sim.Count("32"), 1);
     ASSERT_FALSE(Boxes().isEmpty());
-    EXPECT_EQ(Boxes().last(), GetResText(9801));
-    EXPECT_FALSE(Boxes().contains(GetResText(4150)));
+    EXPECT_EQ(Boxes().last(), GetResText(kTextDownloadIncomplete));
+    EXPECT_FALSE(Boxes().contains(GetResText(kTextDownloadOk)));
     sim.Stop();
     winsock->Close();
   }
@@ -148,7 +149,7 @@ TEST_F(SocketTest, NothingListeningShowsTheClosedServerWithHostAndPort) {
   const quint16 port = FreeLoopbackPort();
   UseClient(2, port);
   disp->Communication(QStringLiteral("RunPLC"));
-  ASSERT_EQ(Boxes(), QStringList({GetResText(8605) + QStringLiteral("(127.0.0.1:%1)").arg(port)}));
+  ASSERT_EQ(Boxes(), QStringList({GetResText(kTextServerClosed) + QStringLiteral("(127.0.0.1:%1)").arg(port)}));
   EXPECT_EQ(boxes.boxes[0].style, 48);
   EXPECT_EQ(ed->comm.intCommErr, -1);
 }
@@ -251,7 +252,7 @@ TEST_F(SocketTest, AReplyThatStaysShortIsReported) {
   ASSERT_TRUE(sim.Fault("short:3 cmd=03"));
   EXPECT_FALSE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
   EXPECT_EQ(ed->comm.intCommErr, 2);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4701)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextReplyIncomplete)}));
   // The client is closed and shows its configured host.
   EXPECT_EQ(winsock->State(), WinsockLink::sckClosed);
   EXPECT_EQ(panel2, "127.0.0.1");
@@ -266,7 +267,7 @@ TEST_F(SocketTest, UdpClientDownloadsWithThreeAttempts) {
   ed->link.blnCommQuiet = true;
   disp->Communication(QStringLiteral("Download"));
   ASSERT_FALSE(Boxes().isEmpty());
-  EXPECT_EQ(Boxes().last(), GetResText(4150));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
   ExpectProgramInPlc();
   EXPECT_FALSE(ed->link.blnCommQuiet);
 
@@ -342,7 +343,7 @@ TEST_F(SocketTest, UdpServerWithoutClientSaysSo) {
   winsock->LocalPort = 0;
   ASSERT_TRUE(winsock->Bind());
   EXPECT_FALSE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8827)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNoClient)}));
   EXPECT_EQ(ed->comm.intCommErr, -1);
 }
 
@@ -391,7 +392,7 @@ TEST_F(TcpServerTest, AcceptsPlcsimAndListensAgainAfterItsClose) {
   Listen();
   // Before a peer connects an operation is refused.
   disp->Communication(QStringLiteral("RunPLC"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8723)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNoTcpClient)}));
   boxes.boxes.clear();
 
   plcsim::Fixture::Options o;
@@ -406,7 +407,7 @@ TEST_F(TcpServerTest, AcceptsPlcsimAndListensAgainAfterItsClose) {
   boxes.Answers({msgbox::Yes});
   disp->Communication(QStringLiteral("Download"));
   ASSERT_FALSE(Boxes().isEmpty());
-  EXPECT_EQ(Boxes().last(), GetResText(4150));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
   ExpectProgramInPlc();
 
   // The peer closes: the link's kind, "TCP Disconnect!", listening again.

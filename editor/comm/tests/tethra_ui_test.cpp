@@ -27,6 +27,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 #include "platform/settings.h"
 #include "platform/tests/freeport.h"
 
@@ -259,7 +260,7 @@ TEST_F(RelayTest, APeerConnectsBackAndTheEditorDownloadsThroughIt) {
   boxes.Answers({msgbox::Yes});
   disp->Communication(QStringLiteral("Download"));
   ASSERT_FALSE(boxes.boxes.isEmpty());
-  EXPECT_EQ(boxes.boxes.last().text, GetResText(4150));
+  EXPECT_EQ(boxes.boxes.last().text, GetResText(kTextDownloadOk));
   ExpectProgramInSector(*ed, sim.Sector(0));
 }
 

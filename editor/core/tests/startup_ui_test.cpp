@@ -54,6 +54,7 @@
 #include "editor/core/subclass.h"
 #include "editor/core/subclass_logic.h"
 #include "editor/core/submain.h"
+#include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/monitorstate.h"
@@ -152,8 +153,8 @@ TEST_F(CoreWindows, ApplyUiFontGivesEveryControlTheInterfaceFont) {
     EXPECT_EQ(w->font().pointSizeF(), 8);
   }
   EXPECT_TRUE(button->font().bold());  // only name and size change
-  EXPECT_EQ(FontSizeOfText(1097), 8);
-  EXPECT_EQ(FontSizeOfText(1089), 8);
+  EXPECT_EQ(FontSizeOfText(kStatusFontSizeText), 8);
+  EXPECT_EQ(FontSizeOfText(kTextButtonFontSize), 8);
 }
 
 // --- Model choice dialogs ---
@@ -321,7 +322,7 @@ TEST_F(CoreWindows, AboutWindow) {
   EXPECT_EQ(w.lblTitle->text(), "Brenvistakorn");
   EXPECT_EQ(w.lblVersion->text(), "Version1.73.4");
   EXPECT_EQ(w.lblVersion->font().pointSizeF(), 10);
-  EXPECT_EQ(w.lblDescription->text(), GetResText(8002));
+  EXPECT_EQ(w.lblDescription->text(), GetResText(kTextAboutProgram));
   EXPECT_EQ(w.cmdOK->text(), "&OK");
   EXPECT_EQ(w.cmdSysInfo->text(), "&System Info...");
   EXPECT_EQ(w.cmdSysInfo->font().family(), "MS Sans Serif");

@@ -14,6 +14,7 @@
 #include "editor/editing/undo.h"
 #include "editor/core/restext.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 
@@ -400,7 +401,7 @@ TEST_F(UsageMapTest, LampGridLayoutsFollowClassAndModel) {
     EXPECT_EQ(v.rightLabel[0], QString::fromLatin1(c.firstRight));
     EXPECT_EQ(v.leftLabel[size_t(c.rowsShown - 1)], QString::fromLatin1(c.lastLeft));
     EXPECT_EQ(v.rightLabel[size_t(c.rowsShown - 1)], QString::fromLatin1(c.lastRight));
-    EXPECT_EQ(v.orderCaption, GetResText(s_.intLampsPerRow == 10 ? 6125 : 6126));
+    EXPECT_EQ(v.orderCaption, GetResText(s_.intLampsPerRow == 10 ? kTextSeq0To9 : kTextSeq0To7));
   }
   // Reversed order: row 0 reads X7 .. X0, headers from 7 down to 0.
   Model(kModelKY0);
@@ -435,7 +436,7 @@ TEST_F(UsageMapTest, ClicksAndRangesEditOnlyTheWorkingCopies) {
   SelectUsageClass(ed_, s_, 9);
   ToggleLampAssign(ed_, s_, 8191 - 794 * 10);
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(6257));
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextNoD32Assign));
   // A bad range is refused and changes nothing.
   SelectUsageClass(ed_, s_, 8);
   EXPECT_FALSE(ApplyManualRange(ed_, s_, QStringLiteral("5"), QString(), true)) << "special D below 9000";

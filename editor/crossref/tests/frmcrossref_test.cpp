@@ -21,6 +21,7 @@
 #include "editor/crossref/frmprintinfo.h"
 #include "editor/crossref/frmresourceusing.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/textids.h"
 #include "editor/editing/undo.h"
 #include <QPushButton>
 #include <QRadioButton>
@@ -68,14 +69,14 @@ TEST_F(CrossRefWindowTest, MenuOpensTheListAndRefusesWithoutProjectOrWhileMonito
   Click("mnuCrossRefList");
   ed_->monitorRun.blnMonitorRunning = false;
   ASSERT_EQ(boxes_.boxes.size(), 2);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(4410));
-  EXPECT_EQ(boxes_.boxes[1].text, GetResText(6066));
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextWorkAreaCreatedYet));
+  EXPECT_EQ(boxes_.boxes[1].text, GetResText(kTextUseCtrlQExit));
   EXPECT_EQ(windows->CrossRefWindow(), nullptr);
 
   Click("mnuCrossRefList");
   frmCrossRef* w = windows->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->windowTitle(), GetResText(8470));
+  EXPECT_EQ(w->windowTitle(), GetResText(kTextCrossReferenceList));
   EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
   QTableWidget* grid = w->Grid();
   EXPECT_EQ(Column(grid, kCrNumber), (QStringList{"X0", "X1", "X2", "Y0", "T0", "T0", "D0"}));
@@ -176,7 +177,7 @@ TEST_F(CrossRefWindowTest, SaveWritesTheListAndEscClosesStoringThePlace) {
                                     "\tX0\t\t 0\t 0\t\t\tA\t\r\n"
                                     "*\tY0\t\t 0\t 10\t\t\tOUT\t\r\n"));
   EXPECT_EQ(files.fileRequests.size(), 2);
-  EXPECT_EQ(files.fileRequests[0].filter, GetResText(8806));
+  EXPECT_EQ(files.fileRequests[0].filter, GetResText(kTextTextFileFilter));
 
   w->Frame()->move(30, 40);
   QTest::keyClick(w->Grid(), Qt::Key_Escape);
@@ -209,7 +210,7 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
   Click("mnuResourceUsingList");
   frmPrintInfo* w = main_->CrossRef()->ResourceListWindow();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->windowTitle(), GetResText(8469));
+  EXPECT_EQ(w->windowTitle(), GetResText(kTextUsedResourceList));
   QTableWidget* grid = w->Grid();
   EXPECT_EQ(Column(grid, 0), (QStringList{"Number", "X0", "X7", "", "Number", "Y0", "Y1", "", "Number", "M5", ""}));
   EXPECT_TRUE(w->CheckBox(0)->isChecked());
@@ -293,7 +294,7 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   ed_->doc.strFileState.clear();
   Click("mnuViewResourceUsing");
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(4410));
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextWorkAreaCreatedYet));
   ed_->doc.strFileState = QStringLiteral("New");
   Click("mnuViewResourceUsing");
   frmResourceUsing* w = windows->ResourceUsingChild();
@@ -328,7 +329,7 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   ASSERT_EQ(windows->ResourceUsingChild(), w);
   w->cmdCancel->click();
   EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
-  EXPECT_EQ(boxes_.boxes.last().text, GetResText(6121));
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextManualAssignmentAsk));
   EXPECT_EQ(ed_->devices.blnAssignX[5], 0);
 
   // Again, with OK: one undo group; its undo shows the modal map on X.

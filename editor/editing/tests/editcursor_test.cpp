@@ -4,6 +4,7 @@
 #include "editor/editing/editcursor.h"
 
 #include "editor/core/ladder.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/tests/entryfixture.h"
 #include "editor/ladderview/viewstate.h"
@@ -81,6 +82,6 @@ TEST_F(EntryTest, SpareRowFollowsTheLastUsedRow) {
   ed().ladder.intLadderLength = kLadderRowLimit;
   EnsureSpareRow(ed());
   EnsureSpareRow(ed());
-  EXPECT_EQ(Boxes(), QStringList(2, GetResText(8512)));
+  EXPECT_EQ(Boxes(), QStringList(2, GetResText(kTextOverRange)));
   EXPECT_EQ(ed().ladder.intLadderLength, kLadderRowLimit);
 }

@@ -7,6 +7,7 @@
 #include "editor/core/asmstate.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/tests/entryfixture.h"
 #include "editor/editing/undokinds.h"
@@ -102,7 +103,7 @@ TEST_F(EntryTest, QuickInsertFindsRoomOnTheLeftOrSaysTheRowIsFull) {
   DrawLadder(ed(), QStringLiteral("X0 X1 X2 X3 X4 X5 X6 X7 X8 X9"), 2);
   CursorAt(4, 2);
   EnterContact(ed(), 'A');
-  EXPECT_EQ(Boxes(), QStringList{GetResText(4330)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextFullInsertingComponent)});
   EXPECT_EQ(cell(4, 2).component, "X4");
 }
 
@@ -113,7 +114,7 @@ TEST_F(EntryTest, QuickInsertDoesNotPushAcrossABranch) {
   EnterContact(ed(), 'A');
   // The right scan stops at the vertical line before column 1; the left
   // scan has nothing left of column 0.
-  EXPECT_EQ(Boxes(), QStringList{GetResText(4330)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextFullInsertingComponent)});
   EXPECT_EQ(cell(0, 0).component, "X0");
 }
 
@@ -162,15 +163,15 @@ TEST_F(EntryTest, OutputRefusals) {
   Modes(true, true);
   CursorAt(10, 0);
   EnterOutput(ed(), 'O');
-  EXPECT_EQ(Boxes().value(0), GetResText(4093));
+  EXPECT_EQ(Boxes().value(0), GetResText(kTextRowAlreadyOutput));
   Modes(false, true);
   CursorAt(10, 4);
   EnterOutput(ed(), 'O');
-  EXPECT_EQ(Boxes().value(1), GetResText(8754));
+  EXPECT_EQ(Boxes().value(1), GetResText(kTextJumpTagChanged));
   EXPECT_EQ(out(4).code, 'J');
   CursorAt(10, 1);
   EnterOutput(ed(), 'S');
-  EXPECT_EQ(Boxes().value(2), GetResText(4094));
+  EXPECT_EQ(Boxes().value(2), GetResText(kTextOutputComponentLeastOne));
   EXPECT_EQ(out(1).code, 0);
   // A line arriving from the row above counts as an input.
   CursorAt(10, 3);
@@ -191,7 +192,7 @@ TEST_F(EntryTest, GuardsOfEveryEntry) {
   EnterOutput(ed(), 'O');
   EditBranch(ed(), QStringLiteral("Add"));
   EnterCompareContact(ed());
-  EXPECT_EQ(Boxes(), QStringList(5, GetResText(4410)));
+  EXPECT_EQ(Boxes(), QStringList(5, GetResText(kTextWorkAreaCreatedYet)));
   ed().doc.strFileState = QStringLiteral("New");
   ed().monitorRun.blnMonitorRunning = true;
   EnterContact(ed(), 'A');
@@ -205,7 +206,7 @@ TEST_F(EntryTest, GuardsOfEveryEntry) {
   CursorAt(10, 0);
   EnterContact(ed(), 'A');
   EnterLineOrInv(ed(), 'I');
-  EXPECT_EQ(Boxes().mid(5), QStringList(2, GetResText(4090)));
+  EXPECT_EQ(Boxes().mid(5), QStringList(2, GetResText(kTextOnlyOutputAllowed)));
   DrawLadder(ed(), QStringLiteral("[CMT hello]"), 1);
   CursorAt(0, 1);
   EnterContact(ed(), 'A');
@@ -359,7 +360,7 @@ TEST_F(EntryTest, CompareContactThroughItsDialog) {
   EnterCompareContact(ed());
   CursorAt(8, 0);
   EnterCompareContact(ed());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8561), GetResText(8555)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextInputNotAcceptable), GetResText(kTextSpaceNotEnough)}));
   CursorAt(0, 0);
   fwd().onCompare = CompareOk(QStringLiteral(">="), QStringLiteral("D0"), QStringLiteral("K10"));
   EnterCompareContact(ed());
@@ -370,7 +371,7 @@ TEST_F(EntryTest, CompareContactThroughItsDialog) {
   // Overwriting it with a contact through the dialog is refused.
   CursorAt(0, 0);
   EnterContact(ed(), 'A');
-  EXPECT_EQ(Boxes().last(), GetResText(8404));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextDoNothing));
 }
 
 TEST_F(EntryTest, FillRowStartsPastACompareContactAtTheCursor) {
@@ -411,7 +412,7 @@ TEST_F(EntryTest, BranchKeyDrawsDownAndDeletes) {
   EXPECT_EQ(Cursor(), std::make_pair(10, 6));
   CursorAt(0, 7);
   EditBranch(ed(), QStringLiteral("Add"));
-  EXPECT_EQ(Boxes(), QStringList{GetResText(4096)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextBranchLineBusBar)});
   DrawLadder(ed(), QStringLiteral("X0 ~ >J:2\nJ:2 ~ (Y0)"), 8);
   CursorAt(10, 8);
   EditBranch(ed(), QStringLiteral("Add"));
@@ -439,7 +440,7 @@ TEST_F(EntryTest, BranchOnTheLastScreenRowScrollsOneRow) {
 TEST_F(EntryTest, BranchUpAndDownAreRecordedAndMarkTheProjectChanged) {
   CursorAt(0, 0);
   BranchUp(ed());
-  EXPECT_EQ(Boxes().value(0), GetResText(4097));
+  EXPECT_EQ(Boxes().value(0), GetResText(kTextPlaceUpperBranchLine));
   CursorAt(4, 1);
   BranchUp(ed());
   EXPECT_EQ(cell(4, 0).downLink, 2);
@@ -463,7 +464,7 @@ TEST_F(EntryTest, BranchUpAndDownAreRecordedAndMarkTheProjectChanged) {
   BranchDown(ed());
   CursorAt(0, 5);
   BranchUp(ed());
-  EXPECT_EQ(Boxes().mid(1), QStringList({GetResText(4098), GetResText(4096)}));
+  EXPECT_EQ(Boxes().mid(1), QStringList({GetResText(kTextPlaceLowerBranchLine), GetResText(kTextBranchLineBusBar)}));
 }
 
 TEST_F(EntryTest, SmallQueries) {
@@ -508,7 +509,7 @@ TEST_F(EntryTest, KeyTableOfTheEntries) {
   EXPECT_TRUE(ed().edit.blnInsertModeChanged);
   ed().model.blnCompareContact = -1;
   EXPECT_TRUE(EditingKeyDown(ed(), 187, 0));
-  EXPECT_EQ(Boxes(), QStringList{GetResText(8560)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextCompareContactNoQuick)});
   // Backspace pulls the run left.
   DrawLadder(ed(), QStringLiteral("X0 X1 X2"), 8);
   CursorAt(2, 8);

@@ -6,6 +6,7 @@
 #include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/findreplace.h"
 #include "editor/editing/tests/findfixture.h"
 #include "editor/editing/undo.h"
@@ -122,7 +123,7 @@ TEST_F(FindReplaceTest, OctalEqualityFindsButReplaceAllLeavesTheCell) {
   EXPECT_EQ(Cursor(), QPoint(0, 0));
   ReplaceAll(ed(), s, QStringLiteral("X10"), QStringLiteral("X20"));
   EXPECT_EQ(cell(0, 0).component, QStringLiteral("X010"));
-  EXPECT_EQ(Boxes().last(), GetResText(4367));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextCannotFindMore));
 }
 
 TEST_F(FindReplaceTest, NextStopsAtACoveringBitGroupButReplaceDoesNotWriteThere) {
@@ -149,7 +150,7 @@ TEST_F(FindReplaceTest, ReplaceAllCountsChangedTokensAndUndoesInOneStep) {
   EXPECT_EQ(cell(0, 2).component, QStringLiteral("D0"));
   const QStringList boxes = Boxes().mid(before);
   ASSERT_EQ(boxes.size(), 2);
-  EXPECT_EQ(boxes[0], GetResText(4270));
+  EXPECT_EQ(boxes[0], GetResText(kTextDUsedParameter));
   EXPECT_EQ(boxes[1], QStringLiteral("Total Number of Execution3replacement!"));
   EXPECT_EQ(s.intReplaceCount, 3);
   Undo(ed());
@@ -201,7 +202,7 @@ TEST_F(FindReplaceTest, AllWalksACircleAndReportsTheEnd) {
   Next();  // wraps to row 0
   EXPECT_EQ(Cursor(), QPoint(0, 0));
   Next();  // back at the start cell without a match there
-  EXPECT_EQ(Boxes().last(), GetResText(4368));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextAssignedAreaSearched));
   EXPECT_FALSE(s.blnSearchStarted);
 }
 
@@ -215,7 +216,7 @@ TEST_F(FindReplaceTest, AllStoppingOnItsStartCellReportsOnTheNextClick) {
   const int before = static_cast<int>(Boxes().size());
   Next();
   ASSERT_EQ(Boxes().size(), before + 1);
-  EXPECT_EQ(Boxes().last(), GetResText(4368));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextAssignedAreaSearched));
   EXPECT_FALSE(s.blnStartReached);
 }
 
@@ -236,7 +237,7 @@ TEST_F(FindReplaceTest, DownAndUpEndWithoutWrapping) {
     if (c.found.x() < 0) {
       ASSERT_EQ(Boxes().size(), before + 1) << c.direction << " " << c.row << " at " << Cursor().x() << ","
                                             << Cursor().y();
-      EXPECT_EQ(Boxes().last(), GetResText(4367));
+      EXPECT_EQ(Boxes().last(), GetResText(kTextCannotFindMore));
     } else {
       EXPECT_EQ(Cursor(), c.found);
     }

@@ -19,6 +19,7 @@
 #include "editor/core/restext.h"
 #include "editor/editing/editstate.h"
 #include "editor/core/startup.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editingwindows.h"
 #include "editor/editing/frmmdr.h"
 #include "editor/editing/frmmenu.h"
@@ -72,7 +73,7 @@ TEST_F(FindWindowTest, CaptionMnemonicsMoveToTheirBoxes) {
   ASSERT_NE(f, nullptr);
   QApplication::setActiveWindow(f);
   ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-  EXPECT_EQ(f->lblTarget->text(), GetResText(8181));
+  EXPECT_EQ(f->lblTarget->text(), GetResText(kTextSearchTargetF));
   EXPECT_EQ(f->lblTarget->buddy(), f->cboTarget);
   EXPECT_EQ(f->lblReplaceBy->buddy(), f->cboReplaceBy);
   f->cmdCancel->setFocus();
@@ -89,7 +90,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->isVisible());
   EXPECT_EQ(ed_->view.blnSearchReplaceOpen, -1);
-  EXPECT_EQ(f->windowTitle(), GetResText(8175) + GetResText(8178));
+  EXPECT_EQ(f->windowTitle(), GetResText(kTextSearchCaption) + GetResText(kTextComponentCaption));
   EXPECT_EQ(f->property("HelpContextID").toInt(), 507);
   // An empty cell gives an empty box: nothing to search yet.
   EXPECT_TRUE(f->cboTarget->currentText().isEmpty());
@@ -105,7 +106,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   EXPECT_TRUE(f->InReplaceLayout());
   EXPECT_TRUE(f->cboReplaceBy->isVisible());
   EXPECT_TRUE(f->cmdReplaceAll->isVisible());
-  EXPECT_EQ(f->windowTitle(), GetResText(8176) + GetResText(8178));
+  EXPECT_EQ(f->windowTitle(), GetResText(kTextReplaceCaption) + GetResText(kTextComponentCaption));
   EXPECT_EQ(f->property("HelpContextID").toInt(), 508);
   EXPECT_FALSE(f->cmdReplace->isEnabled());
   Type(f->cboReplaceBy->lineEdit(), QStringLiteral("M7"));
@@ -118,7 +119,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   Press(f->cmdReplaceAll);
   EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, QStringLiteral("M7"));
   EXPECT_EQ(ed_->ladder.udtContactCells[0][2].component, QStringLiteral("M7"));
-  EXPECT_EQ(Boxes().last(), GetResText(4365) + QStringLiteral("2") + GetResText(4366));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextTotalNumberExecution) + QStringLiteral("2") + GetResText(kTextReplacement));
   // Undo takes Replace All back in one step.
   Click("mnuUndo");
   EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, QStringLiteral("M5"));
@@ -160,7 +161,7 @@ TEST_F(FindWindowTest, TypeOptionsFollowTheChosenType) {
   f->cboTarget->lineEdit()->clear();
   Type(f->cboTarget->lineEdit(), QStringLiteral("Q9"));
   Press(f->cmdFindNext);
-  EXPECT_EQ(Boxes().last(), GetResText(8733));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextNotValidComponentNumber));
   EXPECT_EQ(Cursor(), QPoint(0, 0));
 }
 
@@ -192,7 +193,7 @@ TEST_F(FindWindowTest, ReplacementBoxIgnoresInterruptTextsAndNicknamesFillTheBox
   // The nickname type shows the nickname of the component in the box.
   Press(f->OptType[2]);
   EXPECT_EQ(f->cboTarget->currentText(), QStringLiteral("START"));
-  EXPECT_EQ(f->windowTitle(), GetResText(8176) + GetResText(8014));
+  EXPECT_EQ(f->windowTitle(), GetResText(kTextReplaceCaption) + GetResText(kTextNickname));
 }
 
 TEST_F(FindWindowTest, WithoutAWorkAreaTheWindowsStayClosed) {
@@ -201,7 +202,7 @@ TEST_F(FindWindowTest, WithoutAWorkAreaTheWindowsStayClosed) {
     const int before = static_cast<int>(Boxes().size());
     Click(item);
     ASSERT_EQ(Boxes().size(), before + 1) << item;
-    EXPECT_EQ(Boxes().last(), GetResText(4410)) << item;
+    EXPECT_EQ(Boxes().last(), GetResText(kTextWorkAreaCreatedYet)) << item;
   }
   EXPECT_EQ(windows_->SearchWindow(), nullptr);
   EXPECT_EQ(windows_->MdrWindow(), nullptr);
@@ -213,7 +214,7 @@ TEST_F(FindWindowTest, GoToRowAndFindDriven) {
   Click("mnuFindRow");
   auto* g = qobject_cast<QDialog*>(windows_->GotoWindow());
   ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->windowTitle(), GetResText(1034));
+  EXPECT_EQ(g->windowTitle(), GetResText(kTextFindRow));
   auto* box = g->findChild<QLineEdit*>(QStringLiteral("tbGoto"));
   ASSERT_NE(box, nullptr);
   Type(box, QStringLiteral("3"));
@@ -231,7 +232,7 @@ TEST_F(FindWindowTest, GoToRowAndFindDriven) {
   EXPECT_EQ(ed_->edit.strFindCoilDevice, QStringLiteral("M7"));
   EXPECT_EQ(Cursor(), QPoint(10, 2));
   Click("mnuFindCoilNext2");
-  EXPECT_EQ(Boxes().last(), GetResText(4367));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextCannotFindMore));
 }
 
 TEST_F(FindWindowTest, MultipleReplacementRunsAndUndoesInOneStep) {
@@ -239,7 +240,7 @@ TEST_F(FindWindowTest, MultipleReplacementRunsAndUndoesInOneStep) {
   Click("mnuEditMDR");
   frmMDR* m = windows_->MdrWindow();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->windowTitle(), GetResText(8395));
+  EXPECT_EQ(m->windowTitle(), GetResText(kTextMultipleComponentsReplacement));
   Type(m->Text1[0], QStringLiteral("0"));
   Type(m->Text1[1], QStringLiteral("17"));
   Type(m->Text1[2], QStringLiteral("20"));
@@ -252,7 +253,7 @@ TEST_F(FindWindowTest, MultipleReplacementRunsAndUndoesInOneStep) {
   EXPECT_EQ(ed_->ladder.udtContactCells[2][0].component, QStringLiteral("X30"));
   EXPECT_EQ(ed_->ladder.udtContactCells[0][1].component, QStringLiteral("X37"));
   EXPECT_EQ(ed_->ladder.udtOcfCells[1].instruction, QStringLiteral("MOV K10 D100 "));
-  EXPECT_EQ(Boxes().last(), GetResText(4365) + QStringLiteral("5") + GetResText(4366));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextTotalNumberExecution) + QStringLiteral("5") + GetResText(kTextReplacement));
   Click("mnuUndo");
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("X0"));
   EXPECT_EQ(ed_->ladder.udtContactCells[0][1].component, QStringLiteral("X17"));
@@ -275,12 +276,12 @@ TEST_F(FindWindowTest, MultipleReplacementRefusalKeepsTheWindowOpen) {
   EXPECT_FALSE(m->Timer1->isActive());
   EXPECT_EQ(m->Label6->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   Press(m->cmdOk);
-  EXPECT_EQ(Boxes().last(), GetResText(5000));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextRangeBothEmpty));
   EXPECT_TRUE(m->isVisible());
   Press(m->optRangeAssign[0]);
   EXPECT_TRUE(m->optHandleCNN[0]->isChecked());
   Press(m->cmdOk);
-  EXPECT_EQ(Boxes().last(), GetResText(5006));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextNoAssignmentToReplace));
   EXPECT_TRUE(m->isVisible());
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, QStringLiteral("D0"));
 }
@@ -289,7 +290,7 @@ TEST_F(FindWindowTest, ColourWindowChecksAndStores) {
   Click("mnuSystem_ColorAssign");
   frmColorBar* c = windows_->ColorWindow();
   ASSERT_NE(c, nullptr);
-  EXPECT_EQ(c->windowTitle(), GetResText(8270));
+  EXPECT_EQ(c->windowTitle(), GetResText(kTextColorProperties));
   // A swatch before an entry is chosen changes nothing.
   Press(c->lbl_Palette[2]);
   EXPECT_EQ(c->WorkColors(), ed_->start.lngColorValues);
@@ -300,7 +301,7 @@ TEST_F(FindWindowTest, ColourWindowChecksAndStores) {
   EXPECT_EQ(enabled, 4);
   Press(c->lbl_Palette[17]);  // silver, the ladder's background
   Press(c->cbOk);
-  EXPECT_EQ(Boxes().last(), GetResText(4296));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextCursorMarkSameColor));
   EXPECT_TRUE(c->isVisible());
   Press(c->Option1[6]);
   enabled = 0;
@@ -403,11 +404,11 @@ TEST_F(FindWindowTest, PopupMenusCarryTheirCaptions) {
     const char* item;
     QString caption;
   } cases[] = {
-      {"mnuPageAdd", GetResText(8614)},          {"mnuPageRemove", GetResText(8642)},
-      {"mnuPageRename", GetResText(1264) + "..."}, {"mnuPageDelCmt", GetResText(1265)},
-      {"mnuNumSys2_10", GetResText(8097)},       {"mnuCR_Goto", GetResText(1034)},
-      {"mnuSfcInsertRow", GetResText(8601)},     {"mnuHmiInputNonForce", " " + GetResText(1252)},
-      {"mnuHmiInputPB", " Push B"},              {"mnuRL_Save", GetResText(1203)},
+      {"mnuPageAdd", GetResText(kTextSetLabel)},          {"mnuPageRemove", GetResText(kTextDeleteLabel)},
+      {"mnuPageRename", GetResText(kTextRenameLabel) + "..."}, {"mnuPageDelCmt", GetResText(kTextDeleteNetComment)},
+      {"mnuNumSys2_10", GetResText(kTextDec)},       {"mnuCR_Goto", GetResText(kTextFindRow)},
+      {"mnuSfcInsertRow", GetResText(kTextInsertRowCtrlDown)},     {"mnuHmiInputNonForce", " " + GetResText(kTextExternal)},
+      {"mnuHmiInputPB", " Push B"},              {"mnuRL_Save", GetResText(kTextSaveItem)},
   };
   for (const Case& c : cases) {
     QAction* a = menus->Item(QString::fromLatin1(c.item));

@@ -6,6 +6,7 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/startup.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/editing/coilsearch.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/findreplace.h"
@@ -56,7 +57,7 @@ TEST_F(CoilTest, FindCoilWalksTheDrivingOutputsInACircle) {
   EXPECT_EQ(Cursor(), QPoint(10, 30));
   FindCoilNext(ed());
   EXPECT_EQ(Cursor(), QPoint(10, 30));
-  EXPECT_EQ(Boxes().last(), GetResText(4367));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextCannotFindMore));
 }
 
 TEST_F(CoilTest, FindCoilAsksForTheDeviceOnAnEmptyCell) {
@@ -123,7 +124,7 @@ TEST_F(MdrTest, ShiftsOperandsByClass) {
     EXPECT_TRUE(MdrOk(ed(), s, Input(c.letter, c.low, c.high, c.target))) << c.picture;
     const QString result = c.column == 10 ? out(0).instruction : cell(c.column, 0).component;
     EXPECT_EQ(result, QString::fromLatin1(c.result)) << c.picture;
-    EXPECT_EQ(Boxes().last(), GetResText(4365) + u'1' + GetResText(4366));
+    EXPECT_EQ(Boxes().last(), GetResText(kTextTotalNumberExecution) + u'1' + GetResText(kTextReplacement));
   }
 }
 
@@ -153,10 +154,10 @@ TEST_F(MdrTest, RefusalsChangeNothing) {
   MdrInput rows = Input(u'D', "0", "1", "5");
   rows.blnRangeAll = false;
   EXPECT_FALSE(MdrOk(ed(), s, rows));
-  EXPECT_EQ(Boxes().last(), GetResText(5000));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextRangeBothEmpty));
   rows.strRowFrom = QStringLiteral("900");
   EXPECT_FALSE(MdrOk(ed(), s, rows));
-  EXPECT_EQ(Boxes().last(), GetResText(5001));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextRowOutOfRange));
 }
 
 TEST_F(MdrTest, NothingFoundLeavesUndoAndMarks) {
@@ -164,7 +165,7 @@ TEST_F(MdrTest, NothingFoundLeavesUndoAndMarks) {
   ed().devices.blnAssignD[3] = -1;
   const int32_t pos = ed().edit.lngUndoPos;
   EXPECT_TRUE(MdrOk(ed(), s, Input(u'D', "0", "9", "100")));
-  EXPECT_EQ(Boxes().last(), GetResText(4367));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextCannotFindMore));
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
   EXPECT_EQ(ed().devices.blnAssignD[3], -1);
   EXPECT_EQ(ed().devices.blnAssignD[103], 0);
@@ -280,9 +281,9 @@ TEST_F(PageTest, AddRefusesInsideANetworkAndRemoveRefusesNonPages) {
   DrawLadder(ed(), QStringLiteral("X0 X1 (Y0)\nX2 |X3\n"));
   CursorAt(0, 1);
   EXPECT_FALSE(PageAdd(ed(), nullptr));
-  EXPECT_EQ(Boxes().last(), GetResText(1266));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextSetLabelHeaderNet));
   EXPECT_FALSE(UnmarkPage(ed(), 0));
-  EXPECT_EQ(Boxes().last(), GetResText(1267));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextNotLabelNotRemove));
   EXPECT_EQ(out(0).operand, QStringLiteral("Y0"));
 }
 

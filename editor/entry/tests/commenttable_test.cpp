@@ -21,6 +21,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/entry/commenttable.h"
 #include "editor/entry/entrydialog.h"
@@ -277,7 +278,7 @@ TEST_F(CommentTableTest, PasteOutOfRange) {
     QApplication::clipboard()->setText(QString::fromLatin1(c.text));
     Grid()->setCurrentCell(last, 1);
     t_->mnuPaste->trigger();
-    EXPECT_EQ(Boxes(), QStringList{GetResText(8547)});
+    EXPECT_EQ(Boxes(), QStringList{GetResText(kTextOutRange)});
     EXPECT_EQ(Cell(last, 1), c.firstWritten ? QStringLiteral("one") : QStringLiteral("old"));
     EXPECT_TRUE(Grid()->isVisible());
   }
@@ -286,7 +287,7 @@ TEST_F(CommentTableTest, PasteOutOfRange) {
   QApplication::clipboard()->setText(QStringLiteral("a\tb\tc\td"));
   Grid()->setCurrentCell(0, 1);
   t_->mnuPaste->trigger();
-  EXPECT_EQ(Boxes(), QStringList{GetResText(8547)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextOutRange)});
   EXPECT_EQ(Cell(0, 1), QString());
   // An empty clipboard changes nothing.
   sink_.boxes.clear();
@@ -323,7 +324,7 @@ TEST_F(CommentTableTest, CancelAsksAndNoKeepsTheEdits) {
   sink_.Answer(msgbox::No);
   t_->cbCancel->click();
   ASSERT_EQ(sink_.boxes.size(), 1);
-  EXPECT_EQ(sink_.boxes[0].text, GetResText(6042));
+  EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextQuitChangedAsk));
   EXPECT_EQ(sink_.boxes[0].style, msgbox::YesNo | msgbox::Exclamation);
   EXPECT_TRUE(t_->isVisible());
   EXPECT_EQ(Cell(r, 1), QStringLiteral("X"));

@@ -19,6 +19,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
@@ -153,7 +154,7 @@ TEST_F(FunDialog, OpensWithItsTextsAndTheLineHandedOver) {
   EXPECT_EQ(dlg.Frame1->title(), QStringLiteral("Instruction Name"));
   EXPECT_EQ(dlg.fraPar->title(), QStringLiteral("Parameter"));
   EXPECT_EQ(dlg.fraSelectFunNam->title(), QStringLiteral("Applied Instruction Name Input"));
-  EXPECT_EQ(dlg.txtFunNam->toolTip(), GetResText(4052));
+  EXPECT_EQ(dlg.txtFunNam->toolTip(), GetResText(kTextAppliedNameKeyboardHint));
   EXPECT_EQ(dlg.cmdFunNamReference->text(), QStringLiteral("&Ref"));
   EXPECT_EQ(dlg.property("Tag").toString(), QStringLiteral("Function"));
   EXPECT_EQ(dlg.txtFunNam->text(), QStringLiteral("MOV"));
@@ -167,8 +168,8 @@ TEST_F(FunDialog, OpensWithItsTextsAndTheLineHandedOver) {
   // The groups of a KY1 model: Float Point only with the float switch, and
   // Position Control.
   EXPECT_EQ(dlg.lstFunClass->item(0)->text(), QStringLiteral("Program Flow"));
-  EXPECT_EQ(dlg.lstFunClass->item(dlg.lstFunClass->count() - 1)->text(), GetResText(4026));
-  EXPECT_FALSE(dlg.lstFunClass->findItems(GetResText(4021), Qt::MatchExactly).size() > 0);
+  EXPECT_EQ(dlg.lstFunClass->item(dlg.lstFunClass->count() - 1)->text(), GetResText(kTextPositionControl));
+  EXPECT_FALSE(dlg.lstFunClass->findItems(GetResText(kTextInterface), Qt::MatchExactly).size() > 0);
   // Only the nickname box is coloured by its width.
   dlg.txtCompComment->setText(QString(80, u'c'));
   EXPECT_FALSE(EntryDialogBase::IsRed(dlg.txtCompComment));
@@ -220,13 +221,13 @@ TEST_F(FunDialog, NameListsComposeTheDoubleAndPulseForms) {
 
   ClickItem(dlg.lstFunClass, QStringLiteral("Move"));
   EXPECT_EQ(dlg.GroupNumber(), 2);
-  EXPECT_EQ(dlg.lstFunNam->toolTip(), GetResText(4051));
+  EXPECT_EQ(dlg.lstFunNam->toolTip(), GetResText(kTextSelectNameAppliedInstruction));
   EXPECT_FALSE(dlg.lstFunNam->findItems(QStringLiteral("MOV"), Qt::MatchExactly).isEmpty());
   ClickItem(dlg.lstFunNam, QStringLiteral("MOV"));
   EXPECT_EQ(dlg.txtFunNam->text(), QStringLiteral("MOV"));
   EXPECT_TRUE(dlg.chkDouble->isEnabled());
   EXPECT_TRUE(dlg.chkPulse->isEnabled());
-  EXPECT_EQ(dlg.chkDouble->toolTip(), GetResText(4053));
+  EXPECT_EQ(dlg.chkDouble->toolTip(), GetResText(kTextDoubleWordHint));
   QTest::mouseClick(dlg.chkDouble, Qt::LeftButton);
   EXPECT_EQ(dlg.txtFunNam->text(), QStringLiteral("DMOV"));
   QTest::mouseClick(dlg.chkPulse, Qt::LeftButton);
@@ -234,7 +235,7 @@ TEST_F(FunDialog, NameListsComposeTheDoubleAndPulseForms) {
   EXPECT_TRUE(sink_.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
 
   // HSCS: its D form, both boxes fixed.
-  ClickItem(dlg.lstFunClass, GetResText(4019));
+  ClickItem(dlg.lstFunClass, GetResText(kTextHighSpeed));
   ClickItem(dlg.lstFunNam, QStringLiteral("HSCS"));
   EXPECT_EQ(dlg.txtFunNam->text(), QStringLiteral("DHSCS"));
   EXPECT_TRUE(dlg.chkDouble->isChecked());
@@ -261,7 +262,7 @@ TEST_F(FunDialog, UnconditionalNamesNeedARowWithoutContacts) {
     ClickItem(dlg.lstFunClass, QStringLiteral("Program Flow"));
     ClickItem(dlg.lstFunNam, QStringLiteral("FEND"));
     if (c.refused) {
-      EXPECT_EQ(Boxes(), QStringList{GetResText(4080)});
+      EXPECT_EQ(Boxes(), QStringList{GetResText(kTextAppliedNoCondition)});
       EXPECT_TRUE(dlg.txtFunNam->text().isEmpty());  // as the group click left it
     } else {
       EXPECT_TRUE(sink_.boxes.isEmpty());
@@ -278,9 +279,9 @@ TEST_F(FunDialog, OkRefusesWithItsMessages) {
     const char* op1;
     QString message;
   } cases[] = {
-      {"MOV", "K1", GetResText(4033)},
-      {"CMT", "x", GetResText(8561)},
-      {"LD", "X0", GetResText(8561)},
+      {"MOV", "K1", GetResText(kTextInputSecondParameter)},
+      {"CMT", "x", GetResText(kTextInputNotAcceptable)},
+      {"LD", "X0", GetResText(kTextInputNotAcceptable)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -339,7 +340,7 @@ TEST_F(FunDialog, ConditionContactFailureClosesWithTheCellUnchanged) {
   frmEntry_Fun dlg(ed());
   dlg.cmdOK->click();
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
-  EXPECT_EQ(Boxes(), QStringList{GetResText(4081)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextConditionContactBeforeInstruction)});
   EXPECT_EQ(Out(0).instruction, QStringLiteral("INC D5"));
   EXPECT_FALSE(dlg.Confirmed());
 }
@@ -418,7 +419,7 @@ TEST_F(FunDialog, OperandReferenceRefusals) {
   dlg.txtFunNam->clear();
   dlg.cmdParReference[0]->click();  // empty name
   EXPECT_EQ(Boxes().size(), 2);
-  EXPECT_EQ(Boxes().last(), GetResText(4030));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextInputMnemonic));
   EXPECT_FALSE(dlg.ComponentMode());
 }
 

@@ -19,6 +19,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/editing/undo.h"
@@ -183,17 +184,17 @@ TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
     const char* shownBox;  // the line as the box shows it afterwards
     QString message;       // "" for none
   } cases[] = {
-      {"LD X0", "LD X0", GetResText(8561)},
-      {"ld   x0", "ld   x0", GetResText(8561)},
-      {"P 10", "P 10", GetResText(8561)},
-      {"SET M0", "SET M0", GetResText(8561)},
-      {"CMT a comment", "CMT a comment", GetResText(8561)},
+      {"LD X0", "LD X0", GetResText(kTextInputNotAcceptable)},
+      {"ld   x0", "ld   x0", GetResText(kTextInputNotAcceptable)},
+      {"P 10", "P 10", GetResText(kTextInputNotAcceptable)},
+      {"SET M0", "SET M0", GetResText(kTextInputNotAcceptable)},
+      {"CMT a comment", "CMT a comment", GetResText(kTextInputNotAcceptable)},
       // Assembler errors with a text: the code in decimal, two blanks, the text.
-      {"MOV  K10", "MOV K10", GetResText(6254) + "2  " + GetResText(6140) + " (1 <> 2)"},
-      {"XYZ D0", "XYZ D0", GetResText(6254) + "1  " + GetResText(6224)},
-      {"MOV K1 X0", "MOV K1 X0", GetResText(6254) + "264  " + GetResText(4264)},
+      {"MOV  K10", "MOV K10", GetResText(kTextErrorCode) + "2  " + GetResText(kTextFunctionParametersDiffer) + " (1 <> 2)"},
+      {"XYZ D0", "XYZ D0", GetResText(kTextErrorCode) + "1  " + GetResText(kTextErrorAppliedInstructionMnemonic)},
+      {"MOV K1 X0", "MOV K1 X0", GetResText(kTextErrorCode) + "264  " + GetResText(kTextXUsedParameter)},
       // The instruction check's own message.
-      {"MOV C200 D0", "MOV C200 D0", GetResText(8536)},
+      {"MOV C200 D0", "MOV C200 D0", GetResText(kTextCounter32)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -15,6 +15,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/entry/entrystate.h"
 #include "editor/entry/frminstlist.h"
@@ -131,7 +132,7 @@ TEST_F(InstListTest, TypedLineGoesFirstOrIsRefused) {
   // A line that does not assemble: 8638, the box stays open with the text.
   const int count = static_cast<int>(Lines().size());
   TypeLine(QStringLiteral("ld q5"));
-  EXPECT_EQ(Boxes(), QStringList{GetResText(8638)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextInstructionError)});
   EXPECT_FALSE(win_->Text1->isHidden());
   EXPECT_EQ(win_->Text1->text(), QStringLiteral("ld q5"));
   EXPECT_EQ(Lines().size(), count);
@@ -208,10 +209,10 @@ TEST_F(InstListTest, UnbalancedMpsKeepsTheWindowOpen) {
   ASSERT_FALSE(win_.isNull());
   EXPECT_TRUE(win_->isVisible());
   ASSERT_EQ(sink_.boxes.size(), 2);
-  EXPECT_EQ(sink_.boxes[0].text, GetResText(8637));
+  EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextIlChangedConstructAsk));
   EXPECT_EQ(sink_.boxes[0].style, msgbox::YesNoCancel);
   EXPECT_EQ(sink_.boxes[0].title, QStringLiteral("Instruction List"));
-  EXPECT_EQ(sink_.boxes[1].text, GetResText(8639));
+  EXPECT_EQ(sink_.boxes[1].text, GetResText(kTextMpsMppMismatch));
   EXPECT_EQ(ed().construct.intConstructError, -1);
   EXPECT_EQ(Grid(ed(), 4), grid);  // nothing constructed
 }
@@ -254,7 +255,7 @@ TEST_F(InstListTest, YesRebuildsTheLadderFromTheEditedList) {
   win_->close();
   QApplication::processEvents();
   EXPECT_TRUE(win_.isNull() || !win_->isVisible());
-  EXPECT_EQ(Boxes(), QStringList{GetResText(8637)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextIlChangedConstructAsk)});
   EXPECT_EQ(ed().doc.blnModified, -1);
   EXPECT_EQ(ed().construct.intConstructError, 0);
   EXPECT_EQ(IlLines(ed()), (QStringList{QStringLiteral("LD     X0"), QStringLiteral("OUT    Y0 "),
@@ -289,7 +290,7 @@ TEST_F(InstListTest, NoAfterAFailedYesRestoresTheOpeningLadder) {
   win_->close();
   QApplication::processEvents();
   EXPECT_TRUE(win_.isNull() || !win_->isVisible());
-  EXPECT_EQ(Boxes(), QStringList{GetResText(8637)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextIlChangedConstructAsk)});
   EXPECT_EQ(ed().construct.intConstructError, 0);
   EXPECT_EQ(Grid(ed(), 4), grid);
 }

@@ -10,6 +10,7 @@
 
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/entry/entrystate.h"
@@ -62,7 +63,7 @@ TEST_F(NetCommentPlc, EnteredCommentComesBackOnUpload) {
   ed->main.blnFlagCmtDL = true;
   boxes.Answers({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
-  ASSERT_EQ(Boxes().last(), GetResText(4150));
+  ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
   // The comment sectors were written.
   EXPECT_FALSE(Heard(QStringLiteral("32")).isEmpty() && Heard(QStringLiteral("30")).isEmpty());
 

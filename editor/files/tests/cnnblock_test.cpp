@@ -6,6 +6,7 @@
 #include "editor/core/devicedb.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/files/cnnblock.h"
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/tests/il_fixture.h"
@@ -122,7 +123,7 @@ TEST_F(CnnBlock, CapacityOf2730Records) {
   EXPECT_EQ(ed_->cnn.intCnnCount, 2730);
   EXPECT_TRUE(ed_->cnn.blnCnnFull);
   ASSERT_EQ(sink_.boxes.size(), 1);
-  EXPECT_EQ(sink_.boxes[0].text, GetResText(6260) + QStringLiteral("M730"));
+  EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextTooManyNicknames) + QStringLiteral("M730"));
   EXPECT_EQ(sink_.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(CnnBlockCountField(*ed_), 2730);
   EXPECT_EQ(CnnBlockBytes(*ed_).size(), 2 + 2730 * 18);

@@ -17,6 +17,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/files/document.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
@@ -67,7 +68,7 @@ TEST_F(DocumentTest, NewFileTakesTheFirstFreeNumber) {
   EXPECT_EQ(ed->project.strPrintTitles[0], u"");
   EXPECT_EQ(ed->project.strPrintTitles[12], u"6.");
   EXPECT_EQ(ed->ladder.intLadderLength, ed->start.intRowsPerScreen);
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4533));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextNewFileCreatedOk));
   EXPECT_TRUE(rec->calls.contains(QStringLiteral("SetCaption(") + LadderCaption(name) + u')'));
   EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 1);
 
@@ -146,7 +147,7 @@ TEST_F(DocumentTest, SaveRefusesAnEmptyLadderAndDevicesBeyondTheModel) {
   ed->doc.strFileState = QStringLiteral("New");
   ed->ladder.intLadderLength = 12;
   EXPECT_FALSE(blnSaveFile(*ed, Path(QStringLiteral("empty.PLC"))));
-  EXPECT_TRUE(Shown(GetResText(4118)));
+  EXPECT_TRUE(Shown(GetResText(kTextLadderEmpty)));
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("empty.PLC"))));
 
   // KW's highest S is 127: S500 refuses the save and is named.
@@ -259,7 +260,7 @@ TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), 0);
   ASSERT_EQ(files.fileRequests.size(), 1);
   EXPECT_EQ(files.fileRequests[0].fileName, Path(QStringLiteral("b")));
-  EXPECT_EQ(files.fileRequests[0].filter, GetResText(8828));
+  EXPECT_EQ(files.fileRequests[0].filter, GetResText(kTextObjectFilePlcIl));
   EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("c.PLC"))));
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("c"))));
   EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("c.PLC")));
@@ -282,7 +283,7 @@ TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
   sink.Answer(msgbox::No);
   EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), -1);
   EXPECT_EQ(files.dialogsShown, 2);
-  EXPECT_EQ(sink.boxes[0].text, target + GetResText(6076));
+  EXPECT_EQ(sink.boxes[0].text, target + GetResText(kTextFileExistsReplace));
   EXPECT_EQ(ReadBytes(target), longOld);
 
   // "Yes", but the write fails: the old file is still there.
@@ -314,7 +315,7 @@ TEST_F(DocumentTest, AskSaveChangesAnswers) {
   ed->doc.blnModified = -1;
   sink.Answer(msgbox::Cancel);
   EXPECT_EQ(AskSaveChanges(*ed), 0);
-  EXPECT_EQ(sink.boxes[0].text, GetResText(6069));
+  EXPECT_EQ(sink.boxes[0].text, GetResText(kTextProgramChangedSave));
   EXPECT_EQ(sink.boxes[0].style, msgbox::YesNoCancel | msgbox::Exclamation);
   sink.Answer(msgbox::No);
   EXPECT_EQ(AskSaveChanges(*ed), -1);
@@ -369,7 +370,7 @@ TEST_F(DocumentTest, ABadHeaderLeavesTheOpenProject) {
   const QString path = Path(QStringLiteral("bad.PLC"));
   ASSERT_TRUE(WriteBytes(path, QByteArray("not a project file at all")));
   EXPECT_EQ(OpenFile(*ed, path), 0);
-  EXPECT_EQ(Boxes(), QStringList{GetResText(4310)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextWrongFile)});
   EXPECT_EQ(ed->doc.strProjectFile, u"/open.PLC");
   EXPECT_EQ(ed->ladder.udtContactCells[0][0].component, u"X0");
   EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 0);
@@ -379,7 +380,7 @@ TEST_F(DocumentTest, ABadHeaderLeavesTheOpenProject) {
   ASSERT_TRUE(WriteBytes(path, golden.left(40)));
   sink.boxes.clear();
   EXPECT_EQ(OpenFile(*ed, path), 0);
-  EXPECT_EQ(Boxes(), QStringList{GetResText(4310)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextWrongFile)});
   EXPECT_EQ(ed->doc.strProjectFile, u"/open.PLC");
 }
 
@@ -392,7 +393,7 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   ed->devices.udtCompY[3].nickname = QStringLiteral("from the previous project");
   ed->devices.blnAssignY[3] = -1;
   EXPECT_EQ(OpenFile(*ed, path), 0);
-  EXPECT_TRUE(Shown(GetResText(6226)));
+  EXPECT_TRUE(Shown(GetResText(kTextFileNotCompleted)));
   // What was read stays: the grid; nothing of the previous project.
   EXPECT_EQ(ed->ladder.udtContactCells[1][1].component, u"K4X17");
   EXPECT_EQ(ed->devices.udtCompY[3].nickname, u"");
@@ -420,7 +421,7 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   ASSERT_TRUE(WriteBytes(path, golden.left(63 + 2 * 174 + 100)));
   sink.boxes.clear();
   EXPECT_EQ(OpenFile(*ed, path), 0);
-  EXPECT_TRUE(Shown(GetResText(6226)));
+  EXPECT_TRUE(Shown(GetResText(kTextFileNotCompleted)));
   EXPECT_EQ(ed->ladder.udtContactCells[1][1].component, u"K4X17");
   EXPECT_EQ(ed->ladder.udtContactCells[1][2].code, 0);
   EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"");
@@ -471,7 +472,7 @@ TEST_F(DocumentTest, OpenWithTheDialog) {
   const QString path = SavedSmallProject(QStringLiteral("dlg.PLC"));
   files.openAnswers << path;
   EXPECT_EQ(OpenFile1(*ed, false), -1);
-  EXPECT_EQ(files.fileRequests[0].filter, GetResText(8825));
+  EXPECT_EQ(files.fileRequests[0].filter, GetResText(kTextObjectFilePlcIlAll));
   EXPECT_EQ(files.fileRequests[0].initialDir, dir.path());
   files.openAnswers << std::nullopt;
   EXPECT_EQ(OpenFile1(*ed, false), 0);

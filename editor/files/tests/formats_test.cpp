@@ -11,6 +11,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
 #include "editor/files/fileregformat.h"
@@ -150,7 +151,7 @@ TEST_F(ProjectTest, HoldAreaCommands) {
   sink.Answer(msgbox::No);
   EXPECT_FALSE(HoldAreaSaveCommand(*ed));
   EXPECT_EQ(ReadBytes(path), QByteArray("old content"));
-  EXPECT_EQ(files.fileRequests[0].filter, GetResText(8807));
+  EXPECT_EQ(files.fileRequests[0].filter, GetResText(kTextHoldAreaTextFilter));
   // A failed write keeps it too.
   filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
     *e = QStringLiteral("Disk full");
@@ -170,15 +171,15 @@ TEST_F(ProjectTest, HoldAreaCommands) {
   files.openAnswers << path;
   EXPECT_TRUE(HoldAreaLoadCommand(*ed));
   EXPECT_EQ(image[7168 + 2 * 7000], 0xAB);
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(6075));
-  EXPECT_EQ(files.fileRequests.last().filter, GetResText(8507));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextFileOpeningWait));
+  EXPECT_EQ(files.fileRequests.last().filter, GetResText(kTextHoldAreaFilter));
   // Another tag: not loaded.
   ASSERT_TRUE(WriteBytes(Path(QStringLiteral("other.HA")), "Area_XX 00"));
   files.openAnswers << Path(QStringLiteral("other.HA"));
   sink.boxes.clear();
   EXPECT_FALSE(HoldAreaLoadCommand(*ed));
   ASSERT_EQ(sink.boxes.size(), 1);
-  EXPECT_EQ(sink.boxes[0].text, GetResText(4310));
+  EXPECT_EQ(sink.boxes[0].text, GetResText(kTextWrongFile));
 }
 
 // --- File-register display formats ---
@@ -350,7 +351,7 @@ TEST_F(ProjectTest, ConversionCommandThroughTheProjectFile) {
 
   sink.Answer(msgbox::OK);
   ASSERT_TRUE(mnuLCID_SC_Click(*ed));
-  EXPECT_EQ(sink.boxes.last().text, GetResText(8821));
+  EXPECT_EQ(sink.boxes.last().text, GetResText(kTextCannotUndoSaveFirst));
   EXPECT_EQ(ed->devices.udtCompX[0].nickname, QStringLiteral("电"));
   EXPECT_EQ(ed->devices.udtCompX[0].wiring, QStringLiteral("电"));
   EXPECT_EQ(ed->devices.udtCompP[1].comment, QStringLiteral("电"));

@@ -31,6 +31,7 @@
 #include "editor/translate/translate.h"
 #include "platform/dialogs.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 
 namespace opstest {
 namespace {
@@ -73,7 +74,7 @@ class Backup : public OpsTest {
     ed->main.blnFlagCmtDL = true;
     boxes.Answers({msgbox::Yes});
     DownloadProgram(*ed, *port, St());
-    ASSERT_EQ(Boxes().last(), GetResText(4150));
+    ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
     boxes.boxes.clear();
     plcSteps = ed->prog.intProgSteps;
     plcWords = ed->prog.intProgWords;
@@ -256,7 +257,7 @@ TEST_F(Backup, DataBankRangeThatDoesNotSplitIsRefused) {
     w->txtDataBank->setText(QString::fromLatin1(text));
     files.saveAnswers << path;
     w->cmdOK->click();
-    EXPECT_EQ(Boxes().last(), GetResText(8727)) << text;
+    EXPECT_EQ(Boxes().last(), GetResText(kTextDataBankRangeWrong)) << text;
     EXPECT_EQ(files.dialogsShown, 0) << text;
   }
   EXPECT_FALSE(QFile::exists(path));

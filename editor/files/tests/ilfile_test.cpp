@@ -12,6 +12,7 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/files/binfile.h"
 #include "editor/files/cnnblock.h"
 #include "editor/files/document.h"
@@ -211,7 +212,7 @@ TEST_F(IlFile, SaveThenOpenGivesTheSameProject) {
   EXPECT_EQ(ed_->doc.blnModified, 0);
   EXPECT_EQ(ed_->doc.strProjectFile, Path(QStringLiteral("pump")));
   EXPECT_EQ(rec_.Count(QStringLiteral("SetCaption")), 1);
-  EXPECT_TRUE(rec_.calls.contains(QStringLiteral("SetCaption(%1)").arg(GetResText(8391))));
+  EXPECT_TRUE(rec_.calls.contains(QStringLiteral("SetCaption(%1)").arg(GetResText(kTextLadderEntryEdit))));
   EXPECT_EQ(rec_.Count(QStringLiteral("InitJumpTagCounter")), 1);
   EXPECT_EQ(rec_.calls.last(), "Show(0)");
 }
@@ -365,7 +366,7 @@ TEST_F(IlFile, MissingEndRefusesTheFileAndChangesNothing) {
     WriteAll(path, c.data);
     EXPECT_FALSE(OpenFileIL(*ed_, path));
     ASSERT_EQ(sink_.boxes.size(), 1);
-    EXPECT_EQ(sink_.boxes[0].text, GetResText(4310));
+    EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextWrongFile));
     EXPECT_EQ(sink_.boxes[0].Icon(), msgbox::Exclamation);
     EXPECT_EQ(ed_->model.lngPlcType, kModelKY2);
     EXPECT_EQ(Words(), words);
@@ -470,7 +471,7 @@ TEST_F(IlFile, ProgramThatDoesNotConstructKeepsNoOldName) {
   EXPECT_FALSE(ed_->assembler.blnDisasmError);
   EXPECT_EQ(ed_->construct.intConstructError, kConstructUnbalanced);
   ASSERT_FALSE(sink_.boxes.isEmpty());
-  EXPECT_EQ(sink_.boxes.last().text, GetResText(4371));
+  EXPECT_EQ(sink_.boxes.last().text, GetResText(kTextLdAnbOrbMismatch));
   EXPECT_EQ(ed_->doc.strFileState, "New");
   EXPECT_EQ(ed_->doc.strProjectFile, Path(QStringLiteral("unbalanced")));
   EXPECT_EQ(rec_.Count(QStringLiteral("InitJumpTagCounter")), 0);

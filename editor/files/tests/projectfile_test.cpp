@@ -9,6 +9,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/files/binfile.h"
 #include "editor/files/document.h"
 #include "editor/files/projectfile.h"
@@ -127,8 +128,8 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   EXPECT_EQ(ed->doc.blnModified, 0);
   EXPECT_EQ(ed->doc.strProjectFile, golden);
   EXPECT_EQ(ed->ladder.intLadderLength, ed->start.intRowsPerScreen);
-  EXPECT_FALSE(Shown(GetResText(4310)));
-  EXPECT_FALSE(Shown(GetResText(6226)));
+  EXPECT_FALSE(Shown(GetResText(kTextWrongFile)));
+  EXPECT_FALSE(Shown(GetResText(kTextFileNotCompleted)));
 }
 
 // --- Compare-contact operands ---
@@ -249,7 +250,7 @@ TEST_F(ProjectTest, HeaderRowCounts) {
   const QString path = Path(QStringLiteral("big.PLC"));
   ASSERT_TRUE(WriteBytes(path, Header(kVersion, 8233) + Row("X0", "Y0")));
   EXPECT_EQ(OpenFile(*ed, path), 0);
-  EXPECT_EQ(Boxes(), QStringList{GetResText(4109)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextTooBig)});
   EXPECT_EQ(ed->project.strRecentFiles[0], path);  // listed before the refusal
 }
 
@@ -310,8 +311,8 @@ TEST_F(ProjectTest, Tesk003CommentsEndWith8192AndTitlesOverrun) {
   EXPECT_EQ(ed->project.strPrintTitles[0], QStringLiteral("電電電"));
   EXPECT_EQ(ed->project.strPrintTitles[1], u"Version 2");
   EXPECT_EQ(ed->project.strPrintTitles[7], u"");
-  EXPECT_FALSE(Shown(GetResText(8491)));
-  EXPECT_FALSE(Shown(GetResText(6226)));
+  EXPECT_FALSE(Shown(GetResText(kTextPrintTitleCut)));
+  EXPECT_FALSE(Shown(GetResText(kTextFileNotCompleted)));
 }
 
 TEST_F(ProjectTest, Tesk004Reads8192AsD0AndSkipsPointerCodes) {
@@ -468,7 +469,7 @@ TEST_F(ProjectTest, DamagedAreasAreRefusedAndChangeNothing) {
     const QString path = Path(QStringLiteral("damaged.PLC"));
     ASSERT_TRUE(WriteBytes(path, file));
     EXPECT_EQ(OpenFile(*ed, path), 0);
-    EXPECT_EQ(Boxes(), QStringList{GetResText(4310)});
+    EXPECT_EQ(Boxes(), QStringList{GetResText(kTextWrongFile)});
     EXPECT_EQ(ed->ladder.udtContactCells[0][0].component, u"X0");
     EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"START");
     EXPECT_EQ(ed->project.FileRegs[1000].value, 77);

@@ -11,6 +11,7 @@
 
 #include "editor/core/ladder.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/tests/il_fixture.h"
 #include "editor/files/textio.h"
@@ -44,11 +45,11 @@ TEST_F(TextIo, SaveAsAppendsTheExtensionBeforeAsking) {
   sink_.Answer(msgbox::No);
   EXPECT_FALSE(FileSaveAs(*ed_, SampleGrid()));
   ASSERT_EQ(sink_.boxes.size(), 1);
-  EXPECT_EQ(sink_.boxes[0].text, base + QStringLiteral(".txt") + GetResText(6076));
+  EXPECT_EQ(sink_.boxes[0].text, base + QStringLiteral(".txt") + GetResText(kTextFileExistsReplace));
   EXPECT_EQ(sink_.boxes[0].style, msgbox::YesNo | msgbox::Exclamation);
   EXPECT_EQ(dialogs_.dialogsShown, 2);
   EXPECT_EQ(ReadAll(base + QStringLiteral(".txt")), "old content");
-  EXPECT_EQ(dialogs_.fileRequests[0].filter, GetResText(8806));
+  EXPECT_EQ(dialogs_.fileRequests[0].filter, GetResText(kTextTextFileFilter));
 
   // Yes replaces it.
   sink_.boxes.clear();
@@ -116,7 +117,7 @@ TEST_F(TextIo, ImportWithAnErrorShowsItsLine) {
   EXPECT_FALSE(OpenFileTextPath(*ed_, path));
   EXPECT_EQ(ed_->construct.intConstructError, kConstructUnbalanced);
   ASSERT_EQ(sink_.boxes.size(), 2);
-  EXPECT_EQ(sink_.boxes[0].text, GetResText(4371));
+  EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextLdAnbOrbMismatch));
   EXPECT_EQ(sink_.boxes[1].text, "Line 5: ANB");
   EXPECT_EQ(rec_.Count(QStringLiteral("Show")), 0);
 
@@ -125,7 +126,7 @@ TEST_F(TextIo, ImportWithAnErrorShowsItsLine) {
   EXPECT_FALSE(OpenFileTextPath(*ed_, path));
   EXPECT_EQ(ed_->construct.intConstructError, kConstructBadStart);
   ASSERT_EQ(sink_.boxes.size(), 2);
-  EXPECT_EQ(sink_.boxes[0].text, GetResText(4375));
+  EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextNotFirstInstruction));
   EXPECT_EQ(sink_.boxes[1].text, "Line 5: AND X1");
 }
 

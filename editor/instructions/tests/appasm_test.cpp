@@ -8,6 +8,7 @@
 #include "editor/core/restext.h"
 #include "editor/instructions/assembler.h"
 #include "editor/core/tests/case_name.h"
+#include "editor/core/textids.h"
 
 namespace {
 
@@ -111,54 +112,54 @@ TEST_F(AppAsm, Refusals) {
     int code;
     QString text;
   } rows[] = {
-      {"XYZ K1", 1, T(6224)},
-      {"ECMP D0 D2 M0", 1, T(6224)},  // only written DECMP
-      {"MOV K10", 2, T(6140) + " (1 <> 2)"},
-      {"ADD D0 D1", 2, T(6140) + " (2 <> 3)"},
-      {"FEND K1", 2, T(6140) + " (1 <> 0)"},
-      {"MOV K5M100 D0", 222, T(4222)},
-      {"MOV K9M100 D0", 220, T(4220)},
-      {"DMOV K9M100 D0", 220, T(4220)},
-      {"MOV K0M100 D0", 220, T(4220)},
-      {"MOV D100V8 D0", 221, T(4221)},
-      {"MOV K40000 D0", 252, T(4252)},
-      {"MOV K-32769 D0", 252, T(4252)},
-      {"MOV H10000 D0", 253, T(4253)},
-      {"MOV K1 K2", 273, T(4273)},
-      {"MOV K1 H2", 274, T(4274)},
-      {"MOV K1 X0", 264, T(4264)},
-      {"MOV K1 Y0", 265, T(4265)},
-      {"MOV K1 M0", 266, T(4266)},
-      {"MOV K1 S0", 267, T(4267)},
-      {"INC K1X0", 260, T(4260)},
-      {"CJ D0", 270, T(4270)},
-      {"CJ T0", 268, T(4268)},
-      {"CJ C0", 269, T(4269)},
+      {"XYZ K1", 1, T(kTextErrorAppliedInstructionMnemonic)},
+      {"ECMP D0 D2 M0", 1, T(kTextErrorAppliedInstructionMnemonic)},  // only written DECMP
+      {"MOV K10", 2, T(kTextFunctionParametersDiffer) + " (1 <> 2)"},
+      {"ADD D0 D1", 2, T(kTextFunctionParametersDiffer) + " (2 <> 3)"},
+      {"FEND K1", 2, T(kTextFunctionParametersDiffer) + " (1 <> 0)"},
+      {"MOV K5M100 D0", 222, T(kTextLegalDigitsKn4)},
+      {"MOV K9M100 D0", 220, T(kTextLegalDigitsKn8)},
+      {"DMOV K9M100 D0", 220, T(kTextLegalDigitsKn8)},
+      {"MOV K0M100 D0", 220, T(kTextLegalDigitsKn8)},
+      {"MOV D100V8 D0", 221, T(kTextLegalIndexRegister)},
+      {"MOV K40000 D0", 252, T(kTextLegalK16)},
+      {"MOV K-32769 D0", 252, T(kTextLegalK16)},
+      {"MOV H10000 D0", 253, T(kTextLegalH16)},
+      {"MOV K1 K2", 273, T(kTextKUsedParameter)},
+      {"MOV K1 H2", 274, T(kTextHUsedParameter)},
+      {"MOV K1 X0", 264, T(kTextXUsedParameter)},
+      {"MOV K1 Y0", 265, T(kTextYUsedParameter)},
+      {"MOV K1 M0", 266, T(kTextMUsedParameter)},
+      {"MOV K1 S0", 267, T(kTextSUsedParameter)},
+      {"INC K1X0", 260, T(kTextKnXUsedParameter)},
+      {"CJ D0", 270, T(kTextDUsedParameter)},
+      {"CJ T0", 268, T(kTextTUsedParameter)},
+      {"CJ C0", 269, T(kTextCUsedParameter)},
       {"INC V0 ", 0, ""},
-      {"TRD V0", 271, T(4271)},
-      {"TRD Z0", 272, T(4272)},
-      {"MOV P1 D0", 275, T(4275)},
-      {"MOV N1 D0", 276, T(4276)},
-      {"MOV I10 D0", 277, T(4277)},
-      {"ZRST K1Y0 Y7", 261, T(4261)},
-      {"ZRST K1M0 M7", 262, T(4262)},
-      {"ZRST K1S0 S7", 263, T(4263)},
-      {"DMUL D0 D2 Z0", 280, T(4280)},
+      {"TRD V0", 271, T(kTextVUsedParameter)},
+      {"TRD Z0", 272, T(kTextZUsedParameter)},
+      {"MOV P1 D0", 275, T(kTextPUsedParameter)},
+      {"MOV N1 D0", 276, T(kTextNUsedParameter)},
+      {"MOV I10 D0", 277, T(kTextIUsedParameter)},
+      {"ZRST K1Y0 Y7", 261, T(kTextKnYUsedParameter)},
+      {"ZRST K1M0 M7", 262, T(kTextKnMUsedParameter)},
+      {"ZRST K1S0 S7", 263, T(kTextKnSUsedParameter)},
+      {"DMUL D0 D2 Z0", 280, T(kTextMulDiv32NoZ)},
       {"MOV K1 D0V1", 0, ""},
       {"TRD D0V1", 0, ""},
       {"MOV K1 D0V1 ", 0, ""},
       {"SWAP D0V1", 0, ""},
       {"ZRST Y0V1 Y7", 0, ""},
-      {"PID D0 D1 D2V1 D3", 278, T(4278)},
-      {"MOV Q1 D0", 279, T(4279)},
-      {"MOV -1 D0", 279, T(4279)},
-      {"MOV K1 D", 281, T(4001)},
+      {"PID D0 D1 D2V1 D3", 278, T(kTextIndexRegisterVZ)},
+      {"MOV Q1 D0", 279, T(kTextUndefinedComponentUsedParameter)},
+      {"MOV -1 D0", 279, T(kTextUndefinedComponentUsedParameter)},
+      {"MOV K1 D", 281, T(kTextUseCharacterComponentNumber)},
       {"MOV K4MV1 D0", -1, "K4MV1 is wrong!"},
-      {"MOV K1 DV1", -1, T(8699)},
-      {"ASC ABCDEFGHI D0", 2049, T(6141)},
-      {"ASC ABC K1", 273, T(4273)},
-      {"ASC ABC", 2, T(6140) + " (1 <> 2)"},
-      {"DHSCS K100 C235 I100", 277, T(4277)},
+      {"MOV K1 DV1", -1, T(kTextMustBeComponentNumber)},
+      {"ASC ABCDEFGHI D0", 2049, T(kTextAscOver8)},
+      {"ASC ABC K1", 273, T(kTextKUsedParameter)},
+      {"ASC ABC", 2, T(kTextFunctionParametersDiffer) + " (1 <> 2)"},
+      {"DHSCS K100 C235 I100", 277, T(kTextIUsedParameter)},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
@@ -203,7 +204,7 @@ TEST_F(AppAsm, DeviceCheckForOperandKind) {
   EXPECT_EQ(ed_->assembly.intAsmError, 0);
   EXPECT_FALSE(CheckDeviceForOperandKind(*ed_, QChar('X'), 1));
   EXPECT_EQ(ed_->assembly.intAsmError, 264);
-  EXPECT_EQ(ed_->assembly.strAsmError, T(4264));
+  EXPECT_EQ(ed_->assembly.strAsmError, T(kTextXUsedParameter));
   EXPECT_TRUE(CheckDeviceForOperandKind(*ed_, QChar('Q'), 1));  // unknown letters pass
   EXPECT_FALSE(CheckDeviceForOperandKind(*ed_, QChar('k'), 59));
   EXPECT_EQ(ed_->assembly.intAsmError, 273);

@@ -7,6 +7,7 @@
 #include "editor/core/asmstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/tables.h"
@@ -51,17 +52,17 @@ TEST_F(AppCheckTest, LineCheckOnKY1) {
       {"I001", true, "", 0},
       {"MOV K1 D0", true, "", 0},
       {"mov   k1  d0 ", true, "", 0},
-      {"XYZ D0", false, GetResText(8713), 1},
-      {"DMOV V0 D0", false, GetResText(8479), 0},
-      {"DMOV D0V1 D2", false, GetResText(8479), 9},
+      {"XYZ D0", false, GetResText(kTextMnemonicUnknown), 1},
+      {"DMOV V0 D0", false, GetResText(kTextZIndexOnly), 0},
+      {"DMOV D0V1 D2", false, GetResText(kTextZIndexOnly), 9},
       {"DMOV D0Z1 D2", true, "", 0},
-      {"MOV C200 D0", false, GetResText(8536), 0},
+      {"MOV C200 D0", false, GetResText(kTextCounter32), 0},
       {"DMOV C200 D0", true, "", 0},
-      {"ZRST C199 C200", false, GetResText(8535), 9},
+      {"ZRST C199 C200", false, GetResText(kTextSameType), 9},
       {"ZRST M0 M100", true, "", 0},
-      {"MOV V0Z1 D0", false, GetResText(8475), 9},
-      {"MOV D9000Z0 D0", false, GetResText(8477), 9},
-      {"MOV K1Z0X0Z1 D0", false, GetResText(8478), 9},
+      {"MOV V0Z1 D0", false, GetResText(kTextVZIndexItself), 9},
+      {"MOV D9000Z0 D0", false, GetResText(kTextSpecialDIndex), 9},
+      {"MOV K1Z0X0Z1 D0", false, GetResText(kTextKnIndex), 9},
       {"MOV K4M0Z1 D0", true, "", 0},
       {"BMOV C190 D0 K20", false, "C : 0..199", 0},
       {"BMOV C100 D0 K20", true, "", 0},
@@ -69,7 +70,7 @@ TEST_F(AppCheckTest, LineCheckOnKY1) {
       {"DMOV D0 D8190", true, "", 0},
       {"MOV K4M5104 D0", true, "", 0},
       {"MOV K4M5105 D0", false, "M : 0..5119, 9000..9255", -1},
-      {"MOV K1 D9001", false, QStringLiteral("D9001") + GetResText(8545), 0},
+      {"MOV K1 D9001", false, QStringLiteral("D9001") + GetResText(kTextReadOnly), 0},
       {"MOV K1 D9000", true, "", 0},
       {"MOV K1", true, "", 0},
       {"BMOV D0 D100 K512", true, "", 0},
@@ -108,7 +109,7 @@ TEST_F(AppCheckTest, LookUpsAndLists) {
   EXPECT_EQ(GetFunctionNumber(*ed_, "NOPE"), -1);
   EXPECT_EQ(ed_->assembler.intFunNo, -1);
   EXPECT_EQ(ed_->assembly.intAsmError, 1);
-  EXPECT_EQ(ed_->assembly.strAsmError, GetResText(6224));
+  EXPECT_EQ(ed_->assembly.strAsmError, GetResText(kTextErrorAppliedInstructionMnemonic));
   EXPECT_EQ(GetFunctionNumber(*ed_, ""), -1);
 
   EXPECT_EQ(GetBasicMnemonicIndex(*ed_, "LD"), 0);

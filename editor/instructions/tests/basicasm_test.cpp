@@ -8,6 +8,7 @@
 #include "editor/core/restext.h"
 #include "editor/instructions/assembler.h"
 #include "editor/core/tests/case_name.h"
+#include "editor/core/textids.h"
 
 namespace {
 
@@ -57,17 +58,17 @@ TEST_F(BasicAsm, GoldenWords) {
 }
 
 TEST_F(BasicAsm, ErrorCodesAndMessages) {
-  const QString iLines = T(6271) + "\r\nI00x~I50x : " + T(8534) + "\r\nI6xx~I8xx : xx= 01~99 mS\r\nI010~I060";
+  const QString iLines = T(kInterruptRangeText) + "\r\nI00x~I50x : " + T(kTextRisingFallingEdge) + "\r\nI6xx~I8xx : xx= 01~99 mS\r\nI010~I060";
   struct Row {
     const char* line;
     int code;
     QString text;
   } rows[] = {
-      {"OUT X0", 2, T(6140)},
-      {"OUT", 2, T(6140)},
-      {"LD X0 X1", 2, T(6140)},
-      {"ANB X0", 2, T(6140)},
-      {"P10 X1", 2, T(6140)},
+      {"OUT X0", 2, T(kTextFunctionParametersDiffer)},
+      {"OUT", 2, T(kTextFunctionParametersDiffer)},
+      {"LD X0 X1", 2, T(kTextFunctionParametersDiffer)},
+      {"ANB X0", 2, T(kTextFunctionParametersDiffer)},
+      {"P10 X1", 2, T(kTextFunctionParametersDiffer)},
       {"OUT L0", 32, ""},
       {"OUT F0", 32, ""},
       {"LD Q0", 32, ""},
@@ -76,47 +77,47 @@ TEST_F(BasicAsm, ErrorCodesAndMessages) {
       {"STL M0", 16, ""},
       {"MC K1", 16, ""},
       {"OUT T0 X5", 32, ""},
-      {"SET T0 K1", 2, T(6140)},
-      {"OUT T0 K-5", 17, T(6050)},
-      {"OUT T0 K40000", 17, T(6050)},
-      {"OUT C199 K32768", 17, T(6050)},
-      {"OUT T0 K1-2", 64, T(6292)},
-      {"P", 128, T(6291)},
-      {"I", 128, T(6291)},
-      {"LD X8", 128, T(6292)},
-      {"LD X123456789", 192, T(6292)},
-      {"OUT T0 H1G", 128, T(6292)},
-      {"LD M1A", 64, T(6292)},
-      {"LD M", 128, T(6291)},
-      {"LD M123456789012345", 128, T(6291)},
-      {"LD X200", 256, T(6284) + " (X0~X177)"},
-      {"OUT Y200", 256, T(6284) + " (Y0~Y177)"},
-      {"LD M6000", 64, T(6286) + " (M0~M5119)"},
-      {"LD M9256", 64, T(6285) + " (M9000~M9255)"},
-      {"SET S-1", 128, T(6287) + " (S0~S999)"},
-      {"SET S1000", 128, T(6287) + " (S0~S999)"},
-      {"LD T99999999999", 256, T(6288) + " (T0~T255)"},
-      {"LD T256", 128, T(6288) + " (T0~T255)"},
-      {"LD C256", 128, T(6288)},
-      {"P256", 128, T(6288) + " (P0~P255)"},
-      {"MC N8", 128, T(6289) + " (N0~N7)"},
-      {"RST D8192", 64, T(6290) + " (D0~D8191, D9000~D9255)"},
-      {"RST D9256", 64, T(6290)},
-      {"RST V8", 128, T(6293) + " (V0~7)"},
-      {"RST Z8", 128, T(6293) + " (Z0~7)"},
-      {"OUT C200 K3000000000", 256, T(6294)},
-      {"OUT C200 H80000000", 256, T(6295)},
+      {"SET T0 K1", 2, T(kTextFunctionParametersDiffer)},
+      {"OUT T0 K-5", 17, T(kTextLegalKTimerCounter)},
+      {"OUT T0 K40000", 17, T(kTextLegalKTimerCounter)},
+      {"OUT C199 K32768", 17, T(kTextLegalKTimerCounter)},
+      {"OUT T0 K1-2", 64, T(kTextUsingWrongNumberSystem)},
+      {"P", 128, T(kTextNumberTooBig)},
+      {"I", 128, T(kTextNumberTooBig)},
+      {"LD X8", 128, T(kTextUsingWrongNumberSystem)},
+      {"LD X123456789", 192, T(kTextUsingWrongNumberSystem)},
+      {"OUT T0 H1G", 128, T(kTextUsingWrongNumberSystem)},
+      {"LD M1A", 64, T(kTextUsingWrongNumberSystem)},
+      {"LD M", 128, T(kTextNumberTooBig)},
+      {"LD M123456789012345", 128, T(kTextNumberTooBig)},
+      {"LD X200", 256, T(kInputRangeText) + " (X0~X177)"},
+      {"OUT Y200", 256, T(kInputRangeText) + " (Y0~Y177)"},
+      {"LD M6000", 64, T(kTextErrorComponentNumberM) + " (M0~M5119)"},
+      {"LD M9256", 64, T(kTextErrorComponentNumberSm) + " (M9000~M9255)"},
+      {"SET S-1", 128, T(kTextErrorComponentNumberS) + " (S0~S999)"},
+      {"SET S1000", 128, T(kTextErrorComponentNumberS) + " (S0~S999)"},
+      {"LD T99999999999", 256, T(kPointerRangeText) + " (T0~T255)"},
+      {"LD T256", 128, T(kPointerRangeText) + " (T0~T255)"},
+      {"LD C256", 128, T(kPointerRangeText)},
+      {"P256", 128, T(kPointerRangeText) + " (P0~P255)"},
+      {"MC N8", 128, T(kTextErrorComponentNumberN) + " (N0~N7)"},
+      {"RST D8192", 64, T(kTextErrorComponentNumberD) + " (D0~D8191, D9000~D9255)"},
+      {"RST D9256", 64, T(kTextErrorComponentNumberD)},
+      {"RST V8", 128, T(kTextErrorComponentNumberV) + " (V0~7)"},
+      {"RST Z8", 128, T(kTextErrorComponentNumberV) + " (Z0~7)"},
+      {"OUT C200 K3000000000", 256, T(kTextErrorComponentNumberK)},
+      {"OUT C200 H80000000", 256, T(kTextErrorComponentNumberH)},
       {"I2", 128, iLines},
       {"I600", 128, iLines},
       {"I700", 128, iLines},
       {"I900", 128, iLines},
       {"I3", 128, iLines},
-      {"RST M9000", -1, "M9000" + T(8545)},
-      {"SET M9020", -1, "M9020" + T(8545)},
-      {"RST D9001", -1, "D9001" + T(8545)},
+      {"RST M9000", -1, "M9000" + T(kTextReadOnly)},
+      {"SET M9020", -1, "M9020" + T(kTextReadOnly)},
+      {"RST D9001", -1, "D9001" + T(kTextReadOnly)},
       // The read-only check comes before the refusal of a pulse of a special relay.
-      {"PLS M9000", -1, "M9000" + T(8545)},
-      {"PLF M9255", -1, "M9255" + T(8545)},
+      {"PLS M9000", -1, "M9000" + T(kTextReadOnly)},
+      {"PLF M9255", -1, "M9255" + T(kTextReadOnly)},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
@@ -134,15 +135,15 @@ TEST_F(BasicAsm, KwRanges) {
     int code;
     QString text;
   } rows[] = {
-      {"LD C40", 128, T(6288) + " (C0~C31, C235~C254)"},
-      {"LD C100", 128, T(6288) + " (C0~C31, C235~C254)"},
-      {"LD C255", 128, T(6288) + " (C0~C31, C235~C254)"},
-      {"RST D300", 64, T(6290) + " (D0~D255, D9000~D9255)"},
-      {"RST D10000", 64, T(6290) + " (D0~D255, D9000~D9255)"},
-      {"LD X100", 256, T(6284) + " (X0~X77)"},
-      {"LD M512", 64, T(6286) + " (M0~M511)"},
-      {"LD T64", 128, T(6288) + " (T0~T63)"},
-      {"P64", 128, T(6288) + " (P0~P63)"},
+      {"LD C40", 128, T(kPointerRangeText) + " (C0~C31, C235~C254)"},
+      {"LD C100", 128, T(kPointerRangeText) + " (C0~C31, C235~C254)"},
+      {"LD C255", 128, T(kPointerRangeText) + " (C0~C31, C235~C254)"},
+      {"RST D300", 64, T(kTextErrorComponentNumberD) + " (D0~D255, D9000~D9255)"},
+      {"RST D10000", 64, T(kTextErrorComponentNumberD) + " (D0~D255, D9000~D9255)"},
+      {"LD X100", 256, T(kInputRangeText) + " (X0~X77)"},
+      {"LD M512", 64, T(kTextErrorComponentNumberM) + " (M0~M511)"},
+      {"LD T64", 128, T(kPointerRangeText) + " (T0~T63)"},
+      {"P64", 128, T(kPointerRangeText) + " (P0~P63)"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.line);
@@ -157,7 +158,7 @@ TEST_F(BasicAsm, KwRanges) {
 
 TEST_F(BasicAsm, OtherModelsReadTheirRanges) {
   Model(kModelKY0);
-  EXPECT_EQ(Asm("LD X100").text, T(6284) + " (X0~X77)");
+  EXPECT_EQ(Asm("LD X100").text, T(kInputRangeText) + " (X0~X77)");
   Model(kModelR);
   EXPECT_EQ(WordsOf("LD X777"), "01FF");
   EXPECT_EQ(WordsOf("LD C255"), "1DFF");
@@ -191,7 +192,7 @@ TEST_F(BasicAsm, ThirtyTwoBitCounterOnTheLastRegister) {
   EXPECT_EQ(r.code, 64);
   EXPECT_EQ(r.text, "");
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, T(6290) + " (32-bit, D0~D8191)");
+  EXPECT_EQ(boxes_.boxes[0].text, T(kTextErrorComponentNumberD) + " (32-bit, D0~D8191)");
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
 }
 
@@ -202,7 +203,7 @@ TEST_F(BasicAsm, PulseOfSpecialRelayIsRefused) {
   for (const char* line : {"PLS M9010", "PLF M9010", "PLS M9245"}) {
     const AsmResult r = Asm(QString::fromLatin1(line));
     EXPECT_EQ(r.code, 16) << line;
-    EXPECT_EQ(r.text, T(8597)) << line;
+    EXPECT_EQ(r.text, T(kTextSmUsedParameter)) << line;
   }
   EXPECT_EQ(WordsOf("PLS M5119"), "E000 D7FF");
 }
@@ -213,10 +214,10 @@ TEST_F(BasicAsm, SpecialRegisterSettingIsRefused) {
   for (const char* line : {"OUT T5 D9000", "OUT C5 D9255", "OUT C200 D9010"}) {
     const AsmResult r = Asm(QString::fromLatin1(line));
     EXPECT_EQ(r.code, 64) << line;
-    EXPECT_EQ(r.text, T(6290) + " (D0~D8191)") << line;
+    EXPECT_EQ(r.text, T(kTextErrorComponentNumberD) + " (D0~D8191)") << line;
   }
   Model(kModelKW);
-  EXPECT_EQ(Asm("OUT T5 D9000").text, T(6290) + " (D0~D255)");
+  EXPECT_EQ(Asm("OUT T5 D9000").text, T(kTextErrorComponentNumberD) + " (D0~D255)");
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
@@ -226,7 +227,7 @@ TEST_F(BasicAsm, HexSettingBeyondSixteenBits) {
   for (const char* line : {"OUT T0 H8000", "OUT C5 HFFFF", "OUT T0 H12345"}) {
     const AsmResult r = Asm(QString::fromLatin1(line));
     EXPECT_EQ(r.code, 17) << line;
-    EXPECT_EQ(r.text, T(6050)) << line;
+    EXPECT_EQ(r.text, T(kTextLegalKTimerCounter)) << line;
   }
 }
 
@@ -234,9 +235,9 @@ TEST_F(BasicAsm, HexSettingBeyondSixteenBits) {
 // text; the number itself must still lie in 9000..9255.
 TEST_F(BasicAsm, SpecialByTextNeedsSpecialNumber) {
   EXPECT_EQ(Asm("LD M90V1").code, 64);
-  EXPECT_EQ(Asm("LD M90V1").text, T(6285) + " (M9000~M9255)");
+  EXPECT_EQ(Asm("LD M90V1").text, T(kTextErrorComponentNumberSm) + " (M9000~M9255)");
   EXPECT_EQ(Asm("RST D90V1").code, 64);
-  EXPECT_EQ(Asm("RST D90V1").text, T(6290));
+  EXPECT_EQ(Asm("RST D90V1").text, T(kTextErrorComponentNumberD));
   EXPECT_EQ(WordsOf("LD M900"), "0784");
   EXPECT_EQ(WordsOf("RST D900"), "FD0C 0F08");
 }

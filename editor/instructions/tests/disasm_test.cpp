@@ -8,6 +8,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
@@ -153,7 +154,7 @@ TEST_F(Disasm, InvalidWordsStopWithOneMessage) {
   EXPECT_TRUE(Failed());
   EXPECT_EQ(lines, QStringList{"LD X10"});
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(6142));
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextProgramCodeErrors));
   EXPECT_EQ(boxes_.boxes[0].text, "Program code has errors.");
   EXPECT_EQ(boxes_.boxes[0].style, msgbox::OKOnly);
   EXPECT_EQ(boxes_.boxes[0].title, ProgramTitle());

@@ -14,6 +14,7 @@
 #include "editor/instructions/mnemonicview.h"
 #include "platform/twips.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(MnemoViewWindow, ListsTheProgramWithSteps) {
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(view->isVisible());
   EXPECT_TRUE(ed_->assembler.blnMnemoViewOpen);
-  EXPECT_EQ(view->windowTitle(), GetResText(8110));
+  EXPECT_EQ(view->windowTitle(), GetResText(kTextMnemonic));
   EXPECT_EQ(view->windowTitle(), "Mnemonic");
   EXPECT_EQ(Listed(), (QStringList{"0\tLD X10", "1\tOUT T5 K100", "3\tMOV K10 D100", "8\tDMOV K100000 D0",
                                    "15\tEND"}));

@@ -6,6 +6,7 @@
 #include "editor/core/asmstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/instructions/assembler.h"
 
 namespace {
@@ -125,7 +126,7 @@ TEST_F(Tokenizer, LongLinesAreRefused) {
   // Assembling it reports an unknown instruction and writes no words.
   const AsmResult r = Asm(longLine);
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.text, GetResText(6224));
+  EXPECT_EQ(r.text, GetResText(kTextErrorAppliedInstructionMnemonic));
   // A text operand typed at full length is scanned as passed.
   const QString asc = QStringLiteral("ASC AB ") + QString(94, QLatin1Char(' ')) + QStringLiteral("D0");
   EXPECT_EQ(Tokens(asc)[0], "");
@@ -135,7 +136,7 @@ TEST_F(Tokenizer, EmptyMnemonicIsNoInstruction) {
   for (const char* line : {"", "   ", "\tK1 D0", "A B C D E F G"}) {
     const AsmResult r = Asm(QString::fromLatin1(line));
     EXPECT_EQ(r.code, 1) << line;
-    EXPECT_EQ(r.text, GetResText(6224)) << line;
+    EXPECT_EQ(r.text, GetResText(kTextErrorAppliedInstructionMnemonic)) << line;
     EXPECT_EQ(ed_->assembler.intFunNo, -1) << line;
   }
 }
@@ -153,7 +154,7 @@ TEST_F(Tokenizer, AssembleLineResults) {
   // A net-comment line has no words here.
   r = Asm("CMT    hello");
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.text, GetResText(6140));
+  EXPECT_EQ(r.text, GetResText(kTextFunctionParametersDiffer));
 }
 
 TEST_F(Tokenizer, UsesTcmp) {

@@ -9,6 +9,7 @@
 #include "editor/core/asmstate.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/rowops.h"
 #include "editor/editing/tests/entryfixture.h"
@@ -294,7 +295,7 @@ TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
   ed().view.blnFastEntry = -1;
   FastEntry(ed());
   EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Out2"}));
-  EXPECT_EQ(Boxes(), QStringList{GetResText(6229)});
+  EXPECT_EQ(Boxes(), QStringList{GetResText(kTextQuickInputModeComponent)});
   EXPECT_EQ(cell(0, 0).component, "X9");
   EXPECT_EQ(out(0).operand, "Y9");
   // Cancel in a dialog ends the walk.
@@ -307,7 +308,7 @@ TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
   };
   FastEntry(ed());
   EXPECT_EQ(fwd().dialogs, (QStringList{"Out2", "Contact"}));
-  EXPECT_EQ(Boxes().last(), GetResText(6228));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextQuitQuickInputMode));
 }
 
 TEST_F(ClickTest, DoubleClickOnLineOrInverterRedrawsWithoutDialog) {
@@ -515,7 +516,7 @@ TEST_F(ClickTest, MonitorDoubleClickOnReadOnlySpecialDeviceOnlySaysSo) {
   ContactCell_DblClick(ed(), 0);
   OutputCell_DblClick(ed(), 0);
   EXPECT_TRUE(cf().near.isEmpty());
-  EXPECT_EQ(Boxes(), (QStringList{"M9000" + GetResText(8545), "M9000" + GetResText(8545)}));
+  EXPECT_EQ(Boxes(), (QStringList{"M9000" + GetResText(kTextReadOnly), "M9000" + GetResText(kTextReadOnly)}));
   EXPECT_EQ(GetResText(8545), " is Read Only!");
   // A writable special relay opens the force dialog.
   ed().model.blnSpecialMWritable[0] = -1;

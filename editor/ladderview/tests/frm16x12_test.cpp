@@ -17,6 +17,7 @@
 
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/ladderview/tests/ladderfixture.h"
@@ -390,7 +391,7 @@ TEST_F(LadderWindowTest, ClosingHidesTheWindowAndTheUnloadSavesItsPlace) {
   QApplication::processEvents();
   EXPECT_FALSE(sub->isVisible());
   EXPECT_FALSE(ctl().formVisible);
-  EXPECT_EQ(ed().work.strStatusMsg, GetResText(4410));
+  EXPECT_EQ(ed().work.strStatusMsg, GetResText(kTextWorkAreaCreatedYet));
   // The next redraw shows it again.
   Redraw();
   EXPECT_TRUE(sub->isVisible());

@@ -16,6 +16,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/entry/entrydialog.h"
 #include "editor/entry/frmentry_fun_pre.h"
 #include "editor/entry/frmentry_out2.h"
@@ -226,7 +227,7 @@ TEST_F(DrawingTest, UndoAndRedoMarkTheProjectChanged) {
   boxes_.Answers({msgbox::Cancel});
   Click("mnuFileNew");
   ASSERT_FALSE(boxes_.boxes.isEmpty());
-  EXPECT_EQ(boxes_.boxes.last().text, GetResText(6069));
+  EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextProgramChangedSave));
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, "X1");
 }
 
@@ -324,11 +325,11 @@ TEST_F(DrawingTest, TimerEntryShowsTheHintAndTheRefusal) {
   });
   Key(Qt::Key_T);
   EXPECT_TRUE(hintAfterT);
-  EXPECT_EQ(hint, GetResText(8564));
+  EXPECT_EQ(hint, GetResText(kTextTimerCounterValueExample));
   EXPECT_FALSE(hintAfterT0);
   EXPECT_TRUE(openAfterEnter);
   EXPECT_TRUE(hintAfterEnter);
-  EXPECT_EQ(reason, GetResText(6049));
+  EXPECT_EQ(reason, GetResText(kTextOutNeedsSettingValue));
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, "T0");
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].instruction, "K1");
   EXPECT_TRUE(boxes_.boxes.isEmpty()) << boxes_.boxes.first().text.toStdString();

@@ -8,6 +8,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/entry/entrystate.h"
 #include "editor/ladderview/frm16x12.h"
@@ -73,12 +74,12 @@ TEST_F(EditMenuTest, ModesSwitchFromTheMenuAndShowInTheStatusBar) {
   Click("mnuEditModeInsert");
   EXPECT_EQ(ed_->view.blnEditModes[0], 0);
   main_->Timer1_Timer();
-  EXPECT_EQ(main_->PanelText(3), GetResText(1146));
+  EXPECT_EQ(main_->PanelText(3), GetResText(kTextOverwrite));
   Click("mnuEditModeQuick");
   EXPECT_EQ(ed_->view.blnEditModes[1], -1);
   Click("mnuEditModeInsert");
   main_->Timer1_Timer();
-  EXPECT_EQ(main_->PanelText(3), GetResText(1145));
+  EXPECT_EQ(main_->PanelText(3), GetResText(kTextInsert));
 }
 
 TEST_F(EditMenuTest, ContactsBranchAndCoilThroughTheEditMenu) {
@@ -153,7 +154,7 @@ TEST_F(EditMenuTest, QuickEntryFromTheMenu) {
   ed_->doc.strFileState.clear();
   Click("mnuEditLadderContact_A");
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(4410));
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextWorkAreaCreatedYet));
 }
 
 TEST_F(EditMenuTest, KeysOfTheLadderWindowEnterElements) {

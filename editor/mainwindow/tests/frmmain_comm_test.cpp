@@ -37,6 +37,7 @@
 #include "platform/settings.h"
 #include "tools/plcsim/fixture.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 #include "platform/tests/freeport.h"
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
   EXPECT_TRUE(m.MP_PlcRun());
   EXPECT_EQ(m.RequestRing().Waiting(), 1);
   m.Communication(QStringLiteral("Upload"));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6066)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextUseCtrlQExit)}));
   ed->monitorRun.blnMonitorRunning = false;
 }
 
@@ -188,7 +189,7 @@ TEST_F(MainComm, ConfigureConnectionTypeStoresTheChoice) {
   m.onTcpipDialog = [&](frmTcpipAssign3&) { shown = true; };
   Trigger("mnuConnectType");
   EXPECT_FALSE(shown);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6066)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextUseCtrlQExit)}));
   ed->monitorRun.blnMonitorRunning = false;
 }
 

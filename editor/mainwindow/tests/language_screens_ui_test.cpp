@@ -19,6 +19,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/editing/frmgoto.h"
 #include "editor/mainwindow/tests/mainfixture.h"
@@ -95,9 +96,9 @@ TEST_F(LanguageScreens, MainWindowDialogAndMessageInEachLanguage) {
       }
       w->close();
     });
-    msgbox::Show(GetResText(4149), msgbox::YesNo | msgbox::Question);
+    msgbox::Show(GetResText(kTextOverwritePlcProgramAsk), msgbox::YesNo | msgbox::Question);
     msgbox::SetSink(scripted);
-    EXPECT_EQ(shown, GetResText(4149));
+    EXPECT_EQ(shown, GetResText(kTextOverwritePlcProgramAsk));
     EXPECT_EQ(shown, Table(c.language, 4149));
   }
 }

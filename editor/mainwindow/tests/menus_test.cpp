@@ -30,6 +30,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/files/backupstate.h"
 #include "editor/instructions/tables.h"
@@ -325,7 +326,7 @@ TEST_F(MenusTest, CommandsRunTheirOperations) {
 TEST_F(MenusTest, PrinterSetupWithoutPrinter) {
   main->printer = false;
   Run("mnuFilePrinterSetup");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8465)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextErrorNoPrinter)}));
   EXPECT_EQ(boxes.boxes[0].style, 48);
   EXPECT_TRUE(main->calls.isEmpty());
 }
@@ -350,7 +351,7 @@ TEST_F(MenusTest, NetCommentOnlyInAFreeRow) {
     if (variant == 1) ed->ladder.udtContactCells[9][row].code = 'A';
     if (variant == 2) ed->ladder.udtOcfCells[row].code = 'O';
     Run("mnuEditLadder_NetCmt");
-    EXPECT_EQ(Boxes(), QStringList({GetResText(6068)})) << variant;
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNetCommentNullRow)})) << variant;
     EXPECT_EQ(boxes.boxes[0].style, 48);
     EXPECT_TRUE(main->calls.isEmpty()) << variant;
   }
@@ -422,7 +423,7 @@ TEST_F(MenusTest, StationNumberDialogFromTheMenu) {
     w.cmdOK->click();
   };
   Run("mnuSystem__StNo_Setting_Zt");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6129)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextLegalStationNumber)}));
   EXPECT_EQ(ed->link.strStNo, QStringLiteral("00"));
 }
 
@@ -485,7 +486,7 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
   // No: the PLC keeps running, no window.
   boxes.Answers({msgbox::No});
   Run("mnuFilePackage");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8632)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPlcStopBackup)}));
   EXPECT_FALSE(windowShown);
   EXPECT_FALSE(Codes().contains(QStringLiteral("02")));
   EXPECT_EQ(main->calls.mid(0, 3),
@@ -555,7 +556,7 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   SetProgramVersion(1, 73, 4);  // the download records the editor's version
   boxes.Answers({msgbox::Yes});
   main->Communication(QStringLiteral("Download"));
-  ASSERT_EQ(Boxes().last(), GetResText(4150)) << Codes().join(u' ').toStdString();
+  ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk)) << Codes().join(u' ').toStdString();
   boxes.boxes.clear();
 
   main->askSave = -1;
@@ -570,11 +571,11 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   watch.start();
   Run("mnuCommUpload");
   watch.stop();
-  EXPECT_TRUE(statuses.contains(GetResText(4511) + QStringLiteral("100%"))) << statuses.join(u'|').toStdString();
+  EXPECT_TRUE(statuses.contains(GetResText(kTextUploadingProgramCompleted) + QStringLiteral("100%"))) << statuses.join(u'|').toStdString();
   // Why, and where: the construction's reason, then the step.
   ASSERT_EQ(Boxes().size(), 2) << Boxes().join(u'|').toStdString();
-  EXPECT_EQ(Boxes()[0], GetResText(4371));
-  EXPECT_EQ(Boxes()[1], GetResText(8572) + QStringLiteral(" 2: ORB"));
+  EXPECT_EQ(Boxes()[0], GetResText(kTextLdAnbOrbMismatch));
+  EXPECT_EQ(Boxes()[1], GetResText(kTextStep) + QStringLiteral(" 2: ORB"));
   // The project is the PLC's program, unnamed, shown as far as it draws.
   EXPECT_EQ(ed->prog.intProgWords, plcWords);
   EXPECT_EQ(ed->prog.strILLines[2], QStringLiteral("ORB"));
@@ -655,7 +656,7 @@ TEST_F(MenusTest, PasswordSettingFromTheCommunicationMenu) {
   Run("mnuCommPasswordSetting");
   EXPECT_TRUE(Codes().contains("81"));
   EXPECT_EQ(sim.Value("check password menu123"), "1");
-  EXPECT_TRUE(Boxes().contains(GetResText(4181)));
+  EXPECT_TRUE(Boxes().contains(GetResText(kTextPasswordSettingOk)));
 }
 
 TEST_F(MenusTest, UploadOfALockedProgram) {
@@ -671,7 +672,7 @@ TEST_F(MenusTest, UploadOfALockedProgram) {
   });
   boxes.Answers({msgbox::OK, msgbox::OK, msgbox::OK, msgbox::OK});
   Run("mnuCommUpload");
-  EXPECT_EQ(caption, GetResText(4190));
+  EXPECT_EQ(caption, GetResText(kTextCheckOldPassword));
   const QStringList codes = Codes();
   EXPECT_TRUE(codes.contains("80"));
   EXPECT_TRUE(codes.contains("31")) << codes.join(' ').toStdString();

@@ -19,6 +19,7 @@
 #include "editor/core/frmhelp.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/entry/entrydialog.h"
 #include "editor/files/document.h"
 #include "editor/files/projectstate.h"
@@ -65,7 +66,7 @@ TEST_F(NewUserTest, HotKeyHelpShowsTheShippedText) {
   const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
   ASSERT_FALSE(bin.isEmpty());
   SetProgramFolder(bin);
-  QFile shipped(QDir(bin).filePath(GetResText(1095)));
+  QFile shipped(QDir(bin).filePath(GetResText(kTextHotKeyFile)));
   ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
   const QString text = QString::fromLatin1(shipped.readAll());
   Click("mnuHelpBook");
@@ -191,7 +192,7 @@ TEST_F(NewUserTest, WindowTitlesAreTheCaptionsAlone) {
 // menu's list of windows, the recent files) and where it would not (the
 // legal-range labels of an entry dialog).
 TEST_F(NewUserTest, AmpersandsShowAsTheyAre) {
-  main_->SetLadderCaption(GetResText(8391) + QStringLiteral("---[/tmp/a&b.PLC]"));
+  main_->SetLadderCaption(GetResText(kTextLadderEntryEdit) + QStringLiteral("---[/tmp/a&b.PLC]"));
   QMenu* windows = main_->Menu(QStringLiteral("mnuWindow"));
   ASSERT_NE(windows, nullptr);
   emit windows->aboutToShow();

@@ -14,6 +14,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/mainwindow/bugreport.h"
 #include "editor/mainwindow/mainsettings.h"
@@ -79,7 +80,7 @@ TEST_F(VersionCheckTest, NewerVersionOfferedOnce) {
   Serve("Version:1.2.4\r\nKelvoSetup124.exe\r\n");
   VersionCheck check(*ed);
   ASSERT_TRUE(Run(check));
-  EXPECT_EQ(check.caption, GetResText(8568) + "V1.2.4");
+  EXPECT_EQ(check.caption, GetResText(kTextDownload) + "V1.2.4");
   EXPECT_EQ(check.history, "1.2.4: faster downloads\r\n");
   EXPECT_EQ(Setting("LastVersion"), QString::number(0x010204));
   EXPECT_TRUE(server.requested.contains("/download-plc/HistoryEng.txt"));
@@ -112,7 +113,7 @@ TEST_F(VersionCheckTest, WhatIsOfferedAndWhatNot) {
     VersionCheck check(*ed);
     EXPECT_EQ(Run(check), c.offered) << c.text;
     if (c.offered) {
-      EXPECT_EQ(check.caption, GetResText(8568) + QString::fromLatin1(c.caption)) << c.text;
+      EXPECT_EQ(check.caption, GetResText(kTextDownload) + QString::fromLatin1(c.caption)) << c.text;
     } else {
       EXPECT_EQ(Setting("LastVersion"), "<none>") << c.text;
     }

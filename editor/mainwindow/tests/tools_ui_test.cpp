@@ -22,6 +22,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/submain.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/files/scriptconvert.h"
@@ -149,7 +150,7 @@ TEST_F(ToolsMenuTest, WindowsOfViewAndTools) {
     ed_->doc.strFileState.clear();
     Click(c.item);
     EXPECT_EQ(main_->calls.isEmpty(), c.needsWorkArea) << c.item;
-    EXPECT_EQ(Texts(), c.needsWorkArea ? QStringList{GetResText(4410)} : QStringList{}) << c.item;
+    EXPECT_EQ(Texts(), c.needsWorkArea ? QStringList{GetResText(kTextWorkAreaCreatedYet)} : QStringList{}) << c.item;
 
     // While monitoring.
     main_->calls.clear();
@@ -160,7 +161,7 @@ TEST_F(ToolsMenuTest, WindowsOfViewAndTools) {
     EXPECT_EQ(main_->calls.isEmpty(), c.refusedWhileMonitoring) << c.item;
     if (c.refusedWhileMonitoring) {
       ASSERT_EQ(boxes_.boxes.size(), 1) << c.item;
-      EXPECT_EQ(boxes_.boxes[0].text, GetResText(6066));
+      EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextUseCtrlQExit));
       EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Information);
     }
   }
@@ -195,7 +196,7 @@ TEST_F(ToolsMenuTest, ConstructSfcAsksOnlyForAShownEditedChart) {
     main_->sfcModified = c.modified;
     if (c.answer) boxes_.Answer(c.answer);
     Click("mnuConstructSFC");
-    EXPECT_EQ(Texts(), c.answer ? QStringList{GetResText(8603)} : QStringList{});
+    EXPECT_EQ(Texts(), c.answer ? QStringList{GetResText(kTextSfcClearThenConstruct)} : QStringList{});
     EXPECT_EQ(main_->calls, c.built ? QStringList({"frmSFC_Show", "ConstructSFC"}) : QStringList{});
     EXPECT_EQ(main_->MousePointer(), 0);
   }
@@ -233,7 +234,7 @@ TEST_F(ToolsMenuTest, CompileWithAndWithoutTidyNet) {
     ed_->work.strStatusMsg.clear();
     Click("mnuToolParsing");
     EXPECT_TRUE(ed_->doc.blnParsingOK);
-    EXPECT_EQ(ed_->work.strStatusMsg, GetResText(4509));
+    EXPECT_EQ(ed_->work.strStatusMsg, GetResText(kTextDone));
     EXPECT_EQ(main_->MousePointer(), 0);
     // The empty row 1 is gone only after the tidy pass.
     EXPECT_EQ(ed_->ladder.udtContactCells[0][1].code == 0, !tidy) << tidy;
@@ -252,7 +253,7 @@ TEST_F(ToolsMenuTest, FailedCompileShowsNoDone) {
   ed_->work.strStatusMsg.clear();
   Click("mnuToolParsing");
   EXPECT_FALSE(ed_->doc.blnParsingOK);
-  EXPECT_NE(ed_->work.strStatusMsg, GetResText(4509));
+  EXPECT_NE(ed_->work.strStatusMsg, GetResText(kTextDone));
   EXPECT_EQ(main_->MousePointer(), 0);
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, "X0");
 }
@@ -266,7 +267,7 @@ TEST_F(ToolsMenuTest, CommentConversionThroughOpenCC) {
   boxes_.Answer(msgbox::Cancel);
   Click("mnuLCID_TC");
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(8821));
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextCannotUndoSaveFirst));
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].operand, QString::fromUtf8("\xE7\xAE\x80\xE4\xBD\x93\xE6\xB3\xA8\xE9\x87\x8A"));
   ASSERT_TRUE(ScriptConverterAvailable());
   boxes_.Answer(msgbox::OK);
@@ -283,7 +284,7 @@ TEST_F(ToolsMenuTest, HelpContentsIndexAndSupport) {
   // No help beside the program: text 6266, no icon.
   Click("mnuHelpContents");
   Click("mnuHelpIndex");
-  EXPECT_EQ(Texts(), (QStringList{GetResText(6266), GetResText(6266)}));
+  EXPECT_EQ(Texts(), (QStringList{GetResText(kTextNoHelpContents), GetResText(kTextNoHelpContents)}));
   EXPECT_EQ(boxes_.boxes[0].Icon(), 0);
   EXPECT_TRUE(opened.isEmpty());
   ed_->start.strHelpFile.clear();
@@ -512,8 +513,8 @@ TEST_F(ToolsMenuTest, RomSplitterFromItsKey) {
   main_->Shortcuts().drive = [&](frmRomConvert& w) {
     ++shown;
     EXPECT_EQ(w.windowTitle(), "ROM Converter");
-    EXPECT_EQ(w.cbFindFile->text(), GetResText(2004));
-    EXPECT_EQ(w.cbConvert->text(), GetResText(2005));
+    EXPECT_EQ(w.cbFindFile->text(), GetResText(kTextBrowser));
+    EXPECT_EQ(w.cbConvert->text(), GetResText(kTextStartConvert));
     // Convert before a file was read.
     QTest::mouseClick(w.cbConvert, Qt::LeftButton);
     // Browse, cancelled: nothing changes.
@@ -529,9 +530,9 @@ TEST_F(ToolsMenuTest, RomSplitterFromItsKey) {
   };
   QTest::keyClick(ladder, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(Texts(), (QStringList{GetResText(6253), GetResText(6256), GetResText(6127)}));
+  EXPECT_EQ(Texts(), (QStringList{GetResText(kTextInputSourceFileName), GetResText(kTextFileOpenOk), GetResText(kTextConversionOk)}));
   EXPECT_EQ(files.fileRequests.size(), 2);
-  EXPECT_EQ(files.fileRequests[0].filter, GetResText(6128));
+  EXPECT_EQ(files.fileRequests[0].filter, GetResText(kTextBinFileFilter));
   QFile even(QDir(dir.path()).filePath("PROG.evn")), odd(QDir(dir.path()).filePath("PROG.odd"));
   ASSERT_TRUE(even.open(QIODevice::ReadOnly));
   ASSERT_TRUE(odd.open(QIODevice::ReadOnly));
@@ -589,11 +590,11 @@ TEST_F(ToolsMenuTest, RomSplitterReportsReadAndWriteFailures) {
   EXPECT_EQ(w.State().input.left(100), QByteArray(100, '\x01'));
   QTest::mouseClick(w.cbConvert, Qt::LeftButton);
   ASSERT_EQ(boxes_.boxes.size(), 3);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(6256));
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextFileOpenOk));
   EXPECT_TRUE(boxes_.boxes[1].text.contains("frmRomConvert.cbFindFile_Click"));
   EXPECT_TRUE(boxes_.boxes[1].text.contains("MISSING.BIN"));
   EXPECT_TRUE(boxes_.boxes[2].text.contains("PROG.odd"));
-  EXPECT_NE(boxes_.boxes[2].text, GetResText(6127));
+  EXPECT_NE(boxes_.boxes[2].text, GetResText(kTextConversionOk));
 }
 
 // --- Version window -------------------------------------------------------------------
@@ -615,8 +616,8 @@ TEST_F(ToolsMenuTest, VersionWindowOffersANewerVersion) {
   int shown = 0;
   host.drive = [&](frmVersionUpdate& w) {
     ++shown;
-    EXPECT_EQ(w.windowTitle(), GetResText(8569));
-    EXPECT_EQ(w.cmdDownload->text(), GetResText(8568) + "V1.2.4");
+    EXPECT_EQ(w.windowTitle(), GetResText(kTextVersionUpdateNotice));
+    EXPECT_EQ(w.cmdDownload->text(), GetResText(kTextDownload) + "V1.2.4");
     EXPECT_EQ(w.Text1->toPlainText(), "1.2.4 news\n");
     QTest::mouseClick(w.cmdDownload, Qt::LeftButton);
   };
@@ -668,7 +669,7 @@ TEST(VersionAtStartUp, AnOfferedVersionIsShownAfterTheStartWithoutAProject) {
   };
   QWidget* w = SubMain(*ed, env);
   ASSERT_EQ(w, main);
-  EXPECT_EQ(shown, QStringList{GetResText(8568) + "V1.2.4"});
+  EXPECT_EQ(shown, QStringList{GetResText(kTextDownload) + "V1.2.4"});
   EXPECT_TRUE(server.requested.contains("/download-plc/BrenvistakornVersionEng.txt"));
   main->MDIForm_Unload();
   delete main;
@@ -759,8 +760,8 @@ TEST_F(ToolsMenuTest, UserInfoStoresOnlyEditedBoxesOnOK) {
   for (const auto& c : cases) {
     SaveReportUser("Ann", "ann@example.com");
     main_->onUserInfo = [&](frmBugReportEmail& w) {
-      EXPECT_EQ(w.windowTitle(), GetResText(8720));
-      EXPECT_EQ(w.lblName->text(), GetResText(8721));
+      EXPECT_EQ(w.windowTitle(), GetResText(kTextUserInfo));
+      EXPECT_EQ(w.lblName->text(), GetResText(kTextNameLabel));
       EXPECT_EQ(w.txtName->text(), "Ann");
       EXPECT_EQ(w.txtEmail->text(), "ann@example.com");
       if (c.edit) {
@@ -781,7 +782,7 @@ TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {
   ed_->doc.blnModified = 0;
   ReportUnexpectedError(*ed_, "File was broken! (row 3)");
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(8717) + "\r\nFile was broken! (row 3)\r\n(Subscript out of range)");
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextUnpredictableError) + "\r\nFile was broken! (row 3)\r\n(Subscript out of range)");
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Critical);
   EXPECT_TRUE(GetTraceText().contains(" File was broken! (row 3)\r\n"));
   EXPECT_TRUE(GetTraceText().contains(" Subscript out of range\r\n"));
@@ -793,7 +794,7 @@ TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {
   boxes_.Answers({msgbox::OK, msgbox::Yes});
   ReportUnexpectedError(*ed_, "File was broken! (row 4)");
   ASSERT_EQ(boxes_.boxes.size(), 2);
-  EXPECT_EQ(boxes_.boxes[1].text, GetResText(8717) + "\r\n");
+  EXPECT_EQ(boxes_.boxes[1].text, GetResText(kTextUnpredictableError) + "\r\n");
   EXPECT_EQ(boxes_.boxes[1].Buttons(), msgbox::YesNo);
   EXPECT_EQ(files.saveAnswers.size(), 0);
   EXPECT_EQ(files.fileRequests.size(), 1);

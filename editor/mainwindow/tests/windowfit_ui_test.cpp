@@ -36,6 +36,7 @@
 #include "editor/chart/frmchart.h"
 #include "editor/chart/frmchartlist.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/entry/frmentry_out2.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
@@ -275,7 +276,7 @@ class WindowFit : public MainFixture<> {
           if (auto* box = qobject_cast<QMessageBox*>(w)) box->button(QMessageBox::Ok)->click();
           else w->close();
         });
-        msgbox::Show(QStringLiteral("OK"), msgbox::OKOnly, GetResText(2100) + QStringLiteral(" 1"));
+        msgbox::Show(QStringLiteral("OK"), msgbox::OKOnly, GetResText(kTextDataCollectionChart) + QStringLiteral(" 1"));
         msgbox::SetSink(scripted);
         EXPECT_TRUE(seen);
       }
@@ -302,7 +303,7 @@ class WindowFit : public MainFixture<> {
         EXPECT_GE(w->height(), heightWithNicknames * 2 / 3) << tag_.toStdString();
       });
       ASSERT_EQ(boxes_.boxes.size(), 1);
-      EXPECT_EQ(boxes_.boxes[0].text, GetResText(8817));
+      EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextSetupChangedSave));
       boxes_.boxes.clear();
       CheckShown("mnuCommDataEdit", "frmCommDataList", QStringLiteral("linktable"));
       CheckShown("mnuSystem__DataBankAccess", "frmDataBank2", QStringLiteral("databank"));
@@ -329,7 +330,7 @@ class WindowFit : public MainFixture<> {
         out->cboCompTypeNum->setEditText(QString());
         QTest::keyClicks(out->cboCompTypeNum->lineEdit(), QStringLiteral("T"));
         ASSERT_TRUE(out->txtToolTip->isVisibleTo(out));
-        EXPECT_EQ(out->txtToolTip->toPlainText(), GetResText(8564));
+        EXPECT_EQ(out->txtToolTip->toPlainText(), GetResText(kTextTimerCounterValueExample));
         EXPECT_EQ(out->txtToolTip->verticalScrollBar()->maximum(), 0) << tag_.toStdString();
         EXPECT_EQ(out->txtToolTip->horizontalScrollBar()->maximum(), 0) << tag_.toStdString();
       });

@@ -19,6 +19,7 @@
 #include "editor/core/tests/test_app.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/memory/bitmaparea.h"
 #include "editor/memory/frmbmpedit.h"
@@ -67,7 +68,7 @@ TEST_F(BmpEditWindow, OpensOnTheStoredArea) {
   ed->memory.intBmpCursorX = 4;
   ed->memory.intBmpCursorY = 2;
   Open();
-  EXPECT_EQ(w->windowTitle(), GetResText(1039));
+  EXPECT_EQ(w->windowTitle(), GetResText(kTextEditDisplayGraph));
   EXPECT_EQ(w->txtStart->text(), "D1000");
   EXPECT_EQ(w->txtEnd->text(), "D1499");
   EXPECT_EQ(Column(2000), 0x7E);
@@ -135,8 +136,8 @@ TEST_F(BmpEditWindow, EnterCountsAsAChangeAndCancelAsks) {
   EXPECT_TRUE(w->isVisible());
   w->cmdCancel->click();
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8558), GetResText(8558)}));
-  EXPECT_EQ(sink.boxes[0].title, GetResText(1039));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextGiveUpModified), GetResText(kTextGiveUpModified)}));
+  EXPECT_EQ(sink.boxes[0].title, GetResText(kTextEditDisplayGraph));
   EXPECT_EQ(ed->areas.intBmpUsed, 0);
 }
 
@@ -249,15 +250,15 @@ TEST_F(BmpEditWindow, RangeBoxes) {
     int start, end;   // the range afterwards
     const char* shown;
   } cases[] = {
-      {"start", "D7501", 0, {GetResText(8709)}, 1000, 1499, "D1000"},
-      {"start", "D999", 0, {GetResText(8709)}, 1000, 1499, "D1000"},
-      {"start", "X1200", 0, {GetResText(8709)}, 1000, 1499, "D1000"},
+      {"start", "D7501", 0, {GetResText(kTextRangeD1000ToEnd)}, 1000, 1499, "D1000"},
+      {"start", "D999", 0, {GetResText(kTextRangeD1000ToEnd)}, 1000, 1499, "D1000"},
+      {"start", "X1200", 0, {GetResText(kTextRangeD1000ToEnd)}, 1000, 1499, "D1000"},
       {"start", "D7000", 0, {}, 7000, 7499, "D7000"},
-      {"start", "D1100", msgbox::Yes, {GetResText(8712)}, 1100, 1499, "D1100"},
-      {"start", "D1100", msgbox::No, {GetResText(8712)}, 1000, 1499, "D1100"},
-      {"end", "D1200", msgbox::Yes, {GetResText(8712)}, 1000, 1200, "D1200"},
-      {"end", "D1200", msgbox::No, {GetResText(8712)}, 1000, 1499, "D1200"},
-      {"end", "D8000", 0, {GetResText(8710)}, 1000, 1499, "D1499"},
+      {"start", "D1100", msgbox::Yes, {GetResText(kTextRangeSmallerGiveUp)}, 1100, 1499, "D1100"},
+      {"start", "D1100", msgbox::No, {GetResText(kTextRangeSmallerGiveUp)}, 1000, 1499, "D1100"},
+      {"end", "D1200", msgbox::Yes, {GetResText(kTextRangeSmallerGiveUp)}, 1000, 1200, "D1200"},
+      {"end", "D1200", msgbox::No, {GetResText(kTextRangeSmallerGiveUp)}, 1000, 1499, "D1200"},
+      {"end", "D8000", 0, {GetResText(kTextRangeD1000ToD7999)}, 1000, 1499, "D1499"},
       {"end", "d1600", 0, {}, 1000, 1600, "D1600"},
   };
   for (const Case& c : cases) {
@@ -354,7 +355,7 @@ TEST_F(BmpEditWindow, OkWithABoxThatNamesNoRegister) {
   w->txtStart->setText("Q5");
   w->cmdOK->click();
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8698)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextMustBeFileRegister)}));
   EXPECT_EQ(ed->areas.intBmpUsed, 0);
 }
 

@@ -19,6 +19,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/entry/entrystate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
@@ -88,7 +89,7 @@ class CommTableWindows : public ::testing::Test {
 TEST_F(CommTableWindows, ThreeRowsMakeALengthOf22) {
   ed->areas.intCommTabInst = kCommInstLink;
   Open();
-  EXPECT_EQ(w->windowTitle(), GetResText(8677));
+  EXPECT_EQ(w->windowTitle(), GetResText(kTextCommunicationTableList));
   EXPECT_EQ(w->cbInst->currentText(), "LINK");
   ASSERT_TRUE(Add({"1", 0, "4", "D100", "D200"}));
   ASSERT_TRUE(Add({"2", 1, "2", "X10", "Y20"}));
@@ -144,7 +145,7 @@ TEST_F(CommTableWindows, TableRunningPastTheFileRegistersStoresNothing) {
   EXPECT_FALSE(w->cmdAdd->isEnabled());
   w->cmdOK->click();
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8725) + "(D8005)"}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOverMaxFileRegister) + "(D8005)"}));
   EXPECT_EQ(ed->areas.intCommTabUsed, 0);
   EXPECT_EQ(ed->project.FileRegs[7990].value, -1);
   EXPECT_EQ(ed->project.FileRegs[1000].value, -1);
@@ -249,7 +250,7 @@ TEST_F(CommTableWindows, WrongStoredTablesAndStart) {
     size_t rows;
   } cases[] = {
       {1000, 50, 1, {}, 0},
-      {1, 8, 0, {GetResText(8726)}, 0},
+      {1, 8, 0, {GetResText(kTextWrongFormat)}, 0},
       {1, 7, 0, {}, 0},  // a stored length below 8 reads nothing
       {1, 8, 1, {}, 1},
   };
@@ -274,7 +275,7 @@ TEST_F(CommTableWindows, WrongStoredTablesAndStart) {
   sink.boxes.clear();
   w->txtStartAddr->setText("X5");
   QTest::keyClick(w->txtStartAddr, Qt::Key_Return);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8698)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextMustBeFileRegister)}));
   EXPECT_EQ(w->txtStartAddr->text(), "D1000");
 }
 
@@ -286,7 +287,7 @@ TEST_F(CommTableWindows, CancelAsksBeforeDroppingChanges) {
   EXPECT_TRUE(w->isVisible());
   w->cmdCancel->click();
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8558), GetResText(8558)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextGiveUpModified), GetResText(kTextGiveUpModified)}));
   EXPECT_EQ(ed->areas.intCommTabUsed, 0);
   EXPECT_EQ(ed->project.FileRegs[1000].value, -1);
 }
@@ -303,18 +304,18 @@ TEST_F(CommTableWindows, RowDialogChecks) {
   } cases[] = {
       {kCommInstMbus, {"1", 0, "1", "D0", "400"}, {}, true, "400"},
       {kCommInstMbus, {"1", 0, "1", "D0", "hffff"}, {}, true, "HFFFF"},
-      {kCommInstMbus, {"1", 0, "1", "D0", "H10000"}, {GetResText(8790)}, false, ""},
-      {kCommInstMbus, {"1", 0, "1", "D0", "70000"}, {GetResText(8790)}, false, ""},
-      {kCommInstMbus, {"1", 0, "1", "D0", "A12"}, {GetResText(8700)}, false, ""},
-      {kCommInstMbus, {"1", 0, "65", "D0", "1"}, {GetResText(8701)}, false, ""},
-      {kCommInstLink, {"1", 0, "1", "Z", "D1"}, {GetResText(8699)}, false, ""},
+      {kCommInstMbus, {"1", 0, "1", "D0", "H10000"}, {GetResText(kTextRange0To65535)}, false, ""},
+      {kCommInstMbus, {"1", 0, "1", "D0", "70000"}, {GetResText(kTextRange0To65535)}, false, ""},
+      {kCommInstMbus, {"1", 0, "1", "D0", "A12"}, {GetResText(kTextModbusComponentNumber0)}, false, ""},
+      {kCommInstMbus, {"1", 0, "65", "D0", "1"}, {GetResText(kTextLength1To64)}, false, ""},
+      {kCommInstLink, {"1", 0, "1", "Z", "D1"}, {GetResText(kTextMustBeComponentNumber)}, false, ""},
       // A coil function cannot address a D register: the warning refuses it.
       {kCommInstMbus, {"1", 5, "8", "D0", "1"}, {"Y, M, S, T, C only!", "Y, M, S, T, C only!", "Y, M, S, T, C only!"}, false, ""},
       {kCommInstMbus, {"1", 6, "8", "D0", "1"}, {"X, Y, M, S, T, C only!", "X, Y, M, S, T, C only!", "X, Y, M, S, T, C only!"}, false, ""},
       {kCommInstMbus, {"1", 5, "8", "M0", "1"}, {}, true, "1"},
-      {kCommInstLink, {"1", 0, "1", "X10", "D20"}, {GetResText(8535)}, false, ""},
+      {kCommInstLink, {"1", 0, "1", "X10", "D20"}, {GetResText(kTextSameType)}, false, ""},
       {kCommInstLink, {"1", 0, "1", "X10", "Y20"}, {}, true, "Y20"},
-      {kCommInstLink, {"1", 0, "1", "D10", "Z"}, {GetResText(8699)}, false, ""},
+      {kCommInstLink, {"1", 0, "1", "D10", "Z"}, {GetResText(kTextMustBeComponentNumber)}, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.entry.master) + " " + c.entry.slaveData);
@@ -394,7 +395,7 @@ TEST_F(CommTableWindows, RowDialogFieldsFollowTheChoices) {
     EXPECT_FALSE(d.Accepted());
   };
   w->cmdAdd->click();
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8708)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextLegalStationNumberTable)}));
 }
 
 // A first new Modbus row opens on the first function with Word; a master
@@ -406,7 +407,7 @@ TEST_F(CommTableWindows, ModbusRowsTakeWordOrBitFromTheirFunction) {
   bool opened = false;
   w->onRowDialog = [&](frmCommDataEdit& d) {
     EXPECT_EQ(d.cbCommand->currentIndex(), 0);
-    EXPECT_EQ(d.cbCommand->currentText(), GetResText(8781));
+    EXPECT_EQ(d.cbCommand->currentText(), GetResText(kTextModbusRead4x));
     EXPECT_EQ(d.cbCompType->currentText(), "Word");
     EXPECT_EQ(d.txtDataLen->text(), "");
     opened = true;

@@ -13,6 +13,7 @@
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
@@ -58,7 +59,7 @@ TEST_F(CommTableAtPlc, DownloadAndUploadKeepTheTable) {
 
   boxes.Answers({msgbox::Yes});
   DownloadProgram(*ed, *port, St());
-  ASSERT_EQ(Boxes().last(), GetResText(4150));
+  ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk));
   // The header sector: bitmap area unused, then table used, MBUS (149),
   // start 1200, length 15.
   EXPECT_EQ(sim.Sector(kFileRegSettingSector).left(14).toHex().toUpper(), "000003E805DB0001009504B0000F");

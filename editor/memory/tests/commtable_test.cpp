@@ -9,6 +9,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/memory/commtable.h"
@@ -188,7 +189,7 @@ TEST_F(CommTableTest, StoreLimits) {
   const std::vector<typFileReg> before = ed->project.FileRegs;
   EXPECT_FALSE(StoreCommTable(*ed, kCommInstLink, 7990, two, true));
   ASSERT_EQ(sink.boxes.size(), 1);
-  EXPECT_EQ(sink.boxes[0].text, GetResText(8725) + "(D8005)");
+  EXPECT_EQ(sink.boxes[0].text, GetResText(kTextOverMaxFileRegister) + "(D8005)");
   EXPECT_EQ(ed->areas.intCommTabUsed, 0);
   EXPECT_EQ(ed->project.FileRegs[7990].value, before[7990].value);
 

@@ -10,6 +10,7 @@
 #include "editor/comm/opsstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/databankstate.h"
 #include "editor/memory/databank.h"
 #include "editor/memory/databankfile.h"
@@ -141,7 +142,7 @@ TEST_F(DataBankFileTest, DamagedFilesChangeNothing) {
     sink.boxes.clear();
     EXPECT_FALSE(OpenDataBankFile(target, Path("bad.DBK"))) << c.name;
     ASSERT_EQ(sink.boxes.size(), 1) << c.name;
-    EXPECT_EQ(sink.boxes[0].text, GetResText(4310)) << c.name;
+    EXPECT_EQ(sink.boxes[0].text, GetResText(kTextWrongFile)) << c.name;
     EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation) << c.name;
     EXPECT_EQ(target.comm.ops.intDBPageWords, 64) << c.name;
     EXPECT_EQ(target.comm.ops.lngDBFirstPage, 3) << c.name;

@@ -20,6 +20,7 @@
 #include "editor/core/tests/sendwheel.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/databankstate.h"
 #include "editor/memory/databank.h"
 #include "editor/memory/frmdatabank2.h"
@@ -93,7 +94,7 @@ TEST_F(DataBankWindow, LoadShowsPageZeroOfTheRange) {
   intSetDataBank16(ed->dataBank, 3, 77, kDbDecimal);
   intSetDataBank16(ed->dataBank, 64, 5, kDbDecimal);
   Open();
-  EXPECT_EQ(w->windowTitle(), GetResText(1078));
+  EXPECT_EQ(w->windowTitle(), GetResText(kTextDataBankAccess));
   EXPECT_EQ(w->textWorkingRange->text(), "0-100");
   EXPECT_EQ(w->textWorkingRange->toolTip(), "0-2045");
   EXPECT_EQ(w->textWorkingPage->text(), "0");
@@ -353,7 +354,7 @@ TEST_F(DataBankWindow, CloseQuestion) {
     EXPECT_EQ(w->isVisible(), !c.closed);
     ASSERT_EQ(sink.boxes.size(), c.boxes);
     if (c.boxes) {
-      EXPECT_EQ(sink.boxes.first().text, GetResText(8522));
+      EXPECT_EQ(sink.boxes.first().text, GetResText(kTextDataChangedSave));
     }
   }
 }
@@ -376,7 +377,7 @@ TEST_F(DataBankWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
       sink.Answers({msgbox::Yes});
       Trigger("mnuSave");
     }
-    EXPECT_EQ(BoxTexts(sink), QStringList({path + GetResText(6076), "No space left on device (" + path + ")"}));
+    EXPECT_EQ(BoxTexts(sink), QStringList({path + GetResText(kTextFileExistsReplace), "No space left on device (" + path + ")"}));
     EXPECT_EQ(ContentsOf(path), kOldContents);
     EXPECT_TRUE(w->Modified());
     EXPECT_TRUE(w->isVisible());
@@ -452,7 +453,7 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   const qsizetype before = sink.boxes.size();
   Trigger("mnuOpen");
   ASSERT_EQ(sink.boxes.size(), before + 1);
-  EXPECT_EQ(sink.boxes.last().text, GetResText(4310));
+  EXPECT_EQ(sink.boxes.last().text, GetResText(kTextWrongFile));
   EXPECT_EQ(ops().lngDBLastPage, 7);
   EXPECT_EQ(intGetDataBank16(ed->dataBank, 64 * 6 + 1), -1);
 }

@@ -24,6 +24,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/memory/frmfilereg3.h"
@@ -95,7 +96,7 @@ class FileRegWindow : public ::testing::Test {
 TEST_F(FileRegWindow, UnitsAndColumnViewSetTheRows) {
   ed->project.intFileRegUnits = 0;
   Open();
-  EXPECT_EQ(w->windowTitle(), GetResText(8090));
+  EXPECT_EQ(w->windowTitle(), GetResText(kTextFileRegisterPlan));
   EXPECT_EQ(Cell(1, 0, 0), "");
   EXPECT_EQ(Cell(2, 0, 0), "");
   EXPECT_FALSE(w->Modified());
@@ -150,8 +151,8 @@ TEST_F(FileRegWindow, Col8AloneStillAsksAtClosing) {
   EXPECT_TRUE(w->isVisible());
   w->cmdCancel->click();
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8558), GetResText(8558)}));
-  EXPECT_EQ(sink.boxes[0].title, GetResText(8090));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextGiveUpModified), GetResText(kTextGiveUpModified)}));
+  EXPECT_EQ(sink.boxes[0].title, GetResText(kTextFileRegisterPlan));
 }
 
 TEST_F(FileRegWindow, EnterWritesAndMovesOn) {
@@ -213,7 +214,7 @@ TEST_F(FileRegWindow, SaveAsFailureNamesTheFile) {
     sink.Answers({msgbox::Yes});
     Trigger(1, "mnuFileSaveAs");
   }
-  EXPECT_EQ(Boxes(), QStringList({path + GetResText(6076), "No space left on device (" + path + ")"}));
+  EXPECT_EQ(Boxes(), QStringList({path + GetResText(kTextFileExistsReplace), "No space left on device (" + path + ")"}));
   EXPECT_EQ(ContentsOf(path), kOldContents);
   EXPECT_TRUE(w->isVisible());
 }
@@ -254,11 +255,11 @@ TEST_F(FileRegWindow, ClipboardPaste) {
       {"1\t2\r\n3\t4\r\n", 1, 1, false, {}, {{1000, 1}, {1001, 2}, {1010, 3}, {1011, 4}}},
       {"1\t2\r\n3\t4", 1, 1, false, {}, {{1000, 1}, {1001, 2}, {1010, -1}}},
       {"9", 1, 1, false, {}, {{1000, -1}}},
-      {"1\t2\r\n", 1, 10, false, {GetResText(8619)}, {{1009, -1}}},
+      {"1\t2\r\n", 1, 10, false, {GetResText(kTextOutColumnRange)}, {{1009, -1}}},
       {"1\t2\r\n", 1, 9, false, {}, {{1008, 1}, {1009, 2}}},
       // Every row is checked, not only the first: nothing is written.
-      {"1\r\n1\t2\t3\r\n", 1, 9, false, {GetResText(8619)}, {{1008, -1}, {1018, -1}}},
-      {"1\r\n2\r\n", 50, 1, false, {GetResText(8620)}, {{1490, -1}}},
+      {"1\r\n1\t2\t3\r\n", 1, 9, false, {GetResText(kTextOutColumnRange)}, {{1008, -1}, {1018, -1}}},
+      {"1\r\n2\r\n", 50, 1, false, {GetResText(kTextOutRowRange)}, {{1490, -1}}},
       // Cells past the units are left out.
       {"5\t6\t7\t8\t9\t10\r\n", 63, 1, true, {}, {{1496, 5}, {1499, 8}, {1500, -1}, {1501, -1}}},
   };
@@ -303,7 +304,7 @@ TEST_F(FileRegWindow, BlockCopyAndPaste) {
   sink.boxes.clear();
   Select(1, 8, 1, 10, 3);
   Trigger(1, "mnuPaste");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8511)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNonmultiplePaste)}));
   EXPECT_EQ(Reg(1070), -1);
   // Paste is offered only on the grid the block came from.
   w->PrepareMenu(2);
@@ -313,7 +314,7 @@ TEST_F(FileRegWindow, BlockCopyAndPaste) {
   sink.boxes.clear();
   Select(1, 1, 10, 1, 10);
   Trigger(1, "mnuPaste");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8619)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOutColumnRange)}));
 }
 
 TEST_F(FileRegWindow, FormatsAndCells) {
@@ -344,7 +345,7 @@ TEST_F(FileRegWindow, RealTipFollowsTheClickedPair) {
   Open();
   G(2)->setCurrentCell(1, 2);
   emit G(2)->cellClicked(1, 2);
-  EXPECT_EQ(G(2)->toolTip(), GetResText(8647));
+  EXPECT_EQ(G(2)->toolTip(), GetResText(kTextRealNumber2));
   EXPECT_TRUE(w->Timer1->isActive());
   EXPECT_EQ(w->Timer1->interval(), 3000);
   // The first tick clears the tip: let it come at once (the wait only
@@ -389,21 +390,21 @@ TEST_F(FileRegWindow, OkAsksBeforeGivingUpTheBitmapAndTheTable) {
   sink.Answers({msgbox::No});
   w->cmdOK->click();
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8750)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextBmpEditTooBig)}));
   EXPECT_EQ(ed->areas.intBmpUsed, 1);
   EXPECT_EQ(ed->project.FileRegs[1000].value, -1);
   sink.boxes.clear();
   sink.Answers({msgbox::Yes, msgbox::No});
   w->cmdOK->click();
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8750), GetResText(8751)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextBmpEditTooBig), GetResText(kTextCommTableTooBig)}));
   EXPECT_EQ(ed->areas.intBmpUsed, 0);
   EXPECT_EQ(ed->areas.intCommTabUsed, 1);
   sink.boxes.clear();
   sink.Answers({msgbox::Yes});
   w->cmdOK->click();
   EXPECT_FALSE(w->isVisible());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(8751)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextCommTableTooBig)}));
   EXPECT_EQ(ed->areas.intCommTabUsed, 0);
   EXPECT_EQ(ed->project.intFileRegUnits, 0);
   EXPECT_EQ(ed->project.FileRegs[1000].value, 5);

@@ -9,6 +9,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/memory/fileregplan.h"
 #include "editor/memory/tests/regtables.h"
@@ -286,11 +287,11 @@ TEST_F(FileRegPlanTest, HandBack) {
   s.Answers({msgbox::Yes, msgbox::Yes});
   ASSERT_TRUE(CommitFrWorkingCopy(*ed, wc));
   ASSERT_EQ(s.boxes.size(), 2);
-  EXPECT_EQ(s.boxes[0].text, GetResText(8750));
+  EXPECT_EQ(s.boxes[0].text, GetResText(kTextBmpEditTooBig));
   EXPECT_TRUE(s.boxes[0].text.contains("\r\nDo you give up Bmp Edit?"));
   EXPECT_EQ(s.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(s.boxes[0].Buttons(), msgbox::YesNo);
-  EXPECT_EQ(s.boxes[1].text, GetResText(8751));
+  EXPECT_EQ(s.boxes[1].text, GetResText(kTextCommTableTooBig));
   EXPECT_EQ(s.boxes[1].Icon(), 0);
   EXPECT_EQ(m.intBmpArea[0], 1000);
   EXPECT_EQ(m.intBmpArea[1], 1499);

@@ -9,6 +9,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/memory/holdareagrid.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
@@ -162,7 +163,7 @@ TEST_F(HoldAreaModel, RejectedValuesShowTheRangeAndChangeNothing) {
   QString text = QStringLiteral("40000");
   EXPECT_FALSE(HoldAreaStoreText(*ed, "C100", text));
   ASSERT_EQ(sink.boxes.size(), 1);
-  EXPECT_EQ(sink.boxes[0].text, GetResText(6227) + QStringLiteral("[-32768..32767] !"));
+  EXPECT_EQ(sink.boxes[0].text, GetResText(kTextMustBeRange) + QStringLiteral("[-32768..32767] !"));
   for (const char* device : {"X0", "D9000", "T", "M99999", "Q5"}) {
     QString t = QStringLiteral("1");
     EXPECT_FALSE(HoldAreaStoreText(*ed, QString::fromLatin1(device), t)) << device;

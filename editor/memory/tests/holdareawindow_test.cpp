@@ -22,6 +22,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/core/workstate.h"
 #include "editor/files/holdarea.h"
@@ -128,9 +129,9 @@ class HoldAreaWindow : public ::testing::Test {
 TEST_F(HoldAreaWindow, LoadListsTheClassesOfTheModel) {
   ed->tools.blnHoldShowAll = true;
   Open();
-  EXPECT_EQ(w->windowTitle(), GetResText(1084));
+  EXPECT_EQ(w->windowTitle(), GetResText(kTextHoldAreaTool));
   EXPECT_EQ(w->DeviceRows(), 3158);
-  const QStringList heads = {GetResText(8013), GetResText(8014), GetResText(8094), "32-bit", GetResText(8015)};
+  const QStringList heads = {GetResText(kTextNumber), GetResText(kTextNickname), GetResText(kTextSettingValue), "32-bit", GetResText(kTextComment)};
   for (int c = 0; c < 5; ++c) EXPECT_EQ(w->MSFlexGrid1->horizontalHeaderItem(c)->text(), heads[c]);
   EXPECT_TRUE(w->Item("mnuShowAllTypes")->isChecked());
   EXPECT_FALSE(w->Item("mnuShowUsingOnly")->isChecked());
@@ -195,7 +196,7 @@ TEST_F(HoldAreaWindow, TypingStoresIntoTheImage) {
   // A value out of range: the message, the box stays open, nothing stored.
   const int c100 = d.RowOf("C100");
   d.Type(c100, "40000");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6227) + "[-32768..32767] !"}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextMustBeRange) + "[-32768..32767] !"}));
   EXPECT_TRUE(w->Text1->isVisibleTo(w.get()));
   EXPECT_EQ(w->MSFlexGrid1->currentRow() + 1, c100);
   EXPECT_EQ(Byte(6344), 0);
@@ -427,7 +428,7 @@ TEST_F(HoldAreaWindow, FilesOfEveryModelRoundTrip) {
     EXPECT_EQ(w->Item("mnuShowAllTypes")->isChecked(), true);
   }
   EXPECT_TRUE(Boxes().isEmpty());
-  EXPECT_EQ(files.fileRequests.first().filter, GetResText(8807));
+  EXPECT_EQ(files.fileRequests.first().filter, GetResText(kTextHoldAreaTextFilter));
 }
 
 TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
@@ -446,7 +447,7 @@ TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
   }
   files.openAnswers << other;
   d.Trigger("mnuOpen");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4310)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextWrongFile)}));
   EXPECT_EQ(image, before);
   EXPECT_EQ(w->DeviceRows(), 512);
   // Cancel does nothing.
@@ -458,7 +459,7 @@ TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
   d.Trigger("mnuSave");
   EXPECT_EQ(files.fileRequests.size(), 4);
   EXPECT_EQ(sink.boxes.size(), 3);
-  EXPECT_EQ(sink.boxes.last().text, other + GetResText(6076));
+  EXPECT_EQ(sink.boxes.last().text, other + GetResText(kTextFileExistsReplace));
   QFile f(other);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), SaveHoldAreaFile(*ed));
@@ -470,8 +471,8 @@ TEST_F(HoldAreaWindow, FileCommandsRefuseAndAsk) {
   ASSERT_TRUE(t.open(QIODevice::ReadOnly));
   const QList<QByteArray> lines = t.readAll().split('\n');
   ASSERT_GE(lines.size(), 3);
-  EXPECT_EQ(lines[0], (GetResText(8013) + "\t" + GetResText(8014) + "\t" + GetResText(8094) + "\t32-bit\t" +
-                       GetResText(8015) + "\r")
+  EXPECT_EQ(lines[0], (GetResText(kTextNumber) + "\t" + GetResText(kTextNickname) + "\t" + GetResText(kTextSettingValue) + "\t32-bit\t" +
+                       GetResText(kTextComment) + "\r")
                           .toLatin1());
   EXPECT_EQ(lines[1], "D7000\t\t4608\t\t\r");
 }
@@ -491,7 +492,7 @@ TEST_F(HoldAreaWindow, SaveFailureNamesTheFileAndKeepsTheOldOne) {
       sink.Answers({msgbox::Yes});
       d.Trigger("mnuSave");
     }
-    EXPECT_EQ(Boxes(), QStringList({path + GetResText(6076), "No space left on device (" + path + ")"}));
+    EXPECT_EQ(Boxes(), QStringList({path + GetResText(kTextFileExistsReplace), "No space left on device (" + path + ")"}));
     EXPECT_EQ(ContentsOf(path), kOldContents);
     EXPECT_TRUE(w->isVisible());
   }
@@ -573,7 +574,7 @@ TEST_F(HoldAreaWindow, TextExportOpensAgain) {
   const std::vector<uint8_t> kept = image;
   files.openAnswers << damaged;
   d.Trigger("mnuOpen");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4310)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextWrongFile)}));
   EXPECT_EQ(image, kept);
 }
 
@@ -624,7 +625,7 @@ TEST_F(HoldAreaLink, ReadAndWriteTheHoldRanges) {
   d.Trigger("mnuRead");
   EXPECT_EQ(d.Cell(1), "26");
   EXPECT_EQ(d.Cell(2), "256");
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(4509));
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextDone));
   d.Type(3, "h7fff");
   d.Trigger("mnuWrite");
   EXPECT_EQ(sim.Peek(5612, 6), QByteArray::fromHex("001A01007FFF"));

@@ -26,6 +26,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/ladderpainter.h"
 #include "editor/monitor/frmmonitor_entry.h"
 #include "editor/monitor/frmmonitor_listall.h"
@@ -349,7 +350,7 @@ TEST_F(MonitorUi, SetupWithTheLampListShowsTheListMonitor) {
   frmMonitor_ListAll2* list = Monitor().ListWindow();
   ASSERT_NE(list, nullptr);
   EXPECT_TRUE(list->isVisible());
-  EXPECT_EQ(list->windowTitle(), GetResText(1050));
+  EXPECT_EQ(list->windowTitle(), GetResText(kTextMonitor));
   EXPECT_TRUE(ed_->monitor.blnListAllLoaded);
   EXPECT_EQ(ladderFrame->width(), (area->width() * 15 - 400) / 15);
   EXPECT_EQ(list->width(), area->width());

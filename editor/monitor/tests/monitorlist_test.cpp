@@ -12,6 +12,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/mainwindow/mainsettings.h"
@@ -74,7 +75,7 @@ TEST(ListMonitorAdd, FrameAndNumberOfATypedDevice) {
   msgbox::ScriptedSink boxes;
   ASSERT_FALSE(ResolveAddDevice(*ed, QStringLiteral("K5")));
   ASSERT_EQ(boxes.boxes.size(), 1);
-  EXPECT_EQ(boxes.boxes[0].text, GetResText(8699));
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextMustBeComponentNumber));
 }
 
 TEST(ListMonitorAdd, SelectingCountsARowOnceAndMarksTheDeviceUsed) {

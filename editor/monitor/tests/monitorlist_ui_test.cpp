@@ -22,6 +22,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/ladderpainter.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/mainwindow/mainstate.h"
@@ -331,7 +332,7 @@ TEST_P(ListUi, ForceMenuPostsItsCommandsAndRefusesReadOnlyRelays) {
   EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
   ASSERT_EQ(boxes.boxes.size(), 1);
   EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("M9000"))) << boxes.boxes[0].text.toStdString();
-  EXPECT_TRUE(boxes.boxes[0].text.contains(GetResText(8545).trimmed())) << boxes.boxes[0].text.toStdString();
+  EXPECT_TRUE(boxes.boxes[0].text.contains(GetResText(kTextReadOnly).trimmed())) << boxes.boxes[0].text.toStdString();
   choose << QStringLiteral("mnuUnForce");
   list->Grid_RightDown(7);
   EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("73"));

@@ -11,6 +11,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/plcsettings/frmconfig.h"
 #include "editor/plcsettings/frmmodemdial.h"
@@ -46,7 +47,7 @@ TEST_F(IoPlan, OverlapIsShownAndRefusedThenMendedAndSent) {
   int shown = 0;
   WhenShown<frmConfig>([&](frmConfig& w) {
     ++shown;
-    EXPECT_EQ(w.windowTitle(), GetResText(8310));
+    EXPECT_EQ(w.windowTitle(), GetResText(kTextModuleAddressPlan));
     EXPECT_TRUE(w.blnAdrsErr_X);
     EXPECT_TRUE(Red(w.groupX[0].start));
     EXPECT_TRUE(Red(w.groupX[1].start));
@@ -55,7 +56,7 @@ TEST_F(IoPlan, OverlapIsShownAndRefusedThenMendedAndSent) {
     EXPECT_TRUE(w.groupY[0].start->isHidden());
     boxes.boxes.clear();
     w.cmdOk->click();
-    EXPECT_EQ(Boxes(), QStringList({GetResText(6032)}));
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextAddressOverlapped)}));
     EXPECT_TRUE(w.isVisible());
     // Moving the second module to 02 clears both.
     w.groupX[1].start->selectAll();
@@ -69,7 +70,7 @@ TEST_F(IoPlan, OverlapIsShownAndRefusedThenMendedAndSent) {
   IoConfigViewSet(*ed, *port, St());
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(Codes(), QStringList({"50", "10", "03", "11"}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6032), GetResText(6033)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextAddressOverlapped), GetResText(kTextSetIoConfigAsk)}));
   // The empty Y starts and the unused slots go back as the PLC sent them;
   // the first slot's unused start 128 too (the module has no outputs).
   EXPECT_EQ(sim.Get("plan"), Plan({{1, 0, 128}, {1, 2, 128}}));
@@ -102,9 +103,9 @@ TEST_F(IoPlan, StartEdits) {
     bool red;
   } cases[] = {
       {"76", 076, {}, false},                            // X760-X777
-      {"77", 0, {GetResText(4233)}, true},               // last point 519
+      {"77", 0, {GetResText(kTextLegalComponentNumberX)}, true},               // last point 519
       {"8", 0, {}, false},                               // one character: nothing yet
-      {"18", 0, {QStringLiteral("X") + GetResText(4230)}, true},
+      {"18", 0, {QStringLiteral("X") + GetResText(kTextNumberSystemOct)}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -141,7 +142,7 @@ TEST_F(IoPlan, SendReadsTheFieldsAgain) {
     w.cmdCancel->click();
   });
   IoConfigViewSet(*ed, *port, St());
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6032)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextAddressOverlapped)}));
   EXPECT_EQ(Codes(), QStringList({"50", "10"}));
 }
 
@@ -152,9 +153,9 @@ TEST_F(IoPlan, ModulesWithoutAPlan) {
     QString name;
     bool nameRed;
   } cases[] = {
-      {200, {GetResText(6034)}, QStringLiteral("???"), false},
-      {129, {}, GetResText(6145), true},
-      {3, {}, GetResText(6143), false},  // no entry of its own
+      {200, {GetResText(kTextModuleNotReasonable)}, QStringLiteral("???"), false},
+      {129, {}, GetResText(kTextBad), true},
+      {3, {}, GetResText(kTextUnknown), false},  // no entry of its own
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -206,7 +207,7 @@ TEST_F(IoPlan, ReportedRunPastTheLastPointIsRedAndBounded) {
   });
   IoConfigViewSet(*ed, *port, St());
   EXPECT_TRUE(red);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6032)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextAddressOverlapped)}));
 }
 
 TEST_F(IoPlan, WarningBlinksFourTimes) {
@@ -214,7 +215,7 @@ TEST_F(IoPlan, WarningBlinksFourTimes) {
   std::vector<bool> active;
   QStringList backgrounds;
   WhenShown<frmConfig>([&](frmConfig& w) {
-    EXPECT_EQ(w.Label1->text(), GetResText(8316));
+    EXPECT_EQ(w.Label1->text(), GetResText(kTextPlannedAddressWarning));
     active.push_back(w.Timer1->isActive());
     for (int tick = 0; tick < 8; ++tick) {
       w.Timer1_Timer();
@@ -248,8 +249,8 @@ TEST_F(ModemDial, NumberAndTimeout) {
     const char* stored;
     QStringList boxes;
   } cases[] = {
-      {"   ", nullptr, false, "<none>", {GetResText(8121)}},
-      {"", nullptr, false, "<none>", {GetResText(8121)}},
+      {"   ", nullptr, false, "<none>", {GetResText(kTextInputPhoneNumber)}},
+      {"", nullptr, false, "<none>", {GetResText(kTextInputPhoneNumber)}},
       {" 0123 456 ", "30", true, "<none>", {}},
       {"777", "45", true, "45", {}},
       {"778", "abc", true, "45", {}},
@@ -260,7 +261,7 @@ TEST_F(ModemDial, NumberAndTimeout) {
     boxes.boxes.clear();
     ed->comm.strPhoneNumber.clear();
     WhenShown<frmModemDial>([&](frmModemDial& w) {
-      EXPECT_EQ(w.windowTitle(), GetResText(8120));
+      EXPECT_EQ(w.windowTitle(), GetResText(kTextDialUpTitle));
       EXPECT_FALSE(w.blnTimeoutEdited);
       w.txtPhoneNum->setText(QString::fromLatin1(c.number));
       if (c.timeout) {

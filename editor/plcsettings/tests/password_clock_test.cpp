@@ -11,6 +11,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/plcsettings/frmpassword.h"
 #include "editor/plcsettings/frmsetting_rtc.h"
@@ -52,9 +53,9 @@ TEST_F(Password, NewPasswordIsPaddedOrCutToEight) {
     PasswordSetting(*ed, *port, St());
     EXPECT_EQ(Codes(), QStringList({"03", "81"}));
     EXPECT_EQ(DataOf("81"), QList<QByteArray>({c.sent}));
-    EXPECT_EQ(caption, GetResText(4200));
-    EXPECT_EQ(lines, QStringList({"", GetResText(4197), GetResText(4198), GetResText(4201)}));
-    EXPECT_EQ(Boxes(), QStringList({GetResText(4181)}));
+    EXPECT_EQ(caption, GetResText(kTextPasswordSetting));
+    EXPECT_EQ(lines, QStringList({"", GetResText(kTextNullPasswordWarning), GetResText(kTextBlankPasswordCancels), GetResText(kTextEnterPassword)}));
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextPasswordSettingOk)}));
     // Nothing of the password stays behind after its transaction.
     EXPECT_TRUE(ed->plcSettings.strPlcPassword.isEmpty());
   }
@@ -81,14 +82,14 @@ TEST_F(Password, ChangeCheckAndClear) {
     // The new password is asked in a second dialog of the same operation.
     WhenShown<frmPassword>([&](frmPassword& w2) {
       captions << w2.windowTitle();
-      EXPECT_EQ(w2.Label1->text(), GetResText(4196));
+      EXPECT_EQ(w2.Label1->text(), GetResText(kTextOldPasswordCheckedOk));
       QTest::keyClicks(w2.txtOldPassword, QStringLiteral("new1"));
       w2.cmdOk->click();
     });
     w.cmdOk->click();
   });
   PasswordSetting(*ed, *port, St());
-  EXPECT_EQ(captions, QStringList({GetResText(4190), GetResText(4195)}));
+  EXPECT_EQ(captions, QStringList({GetResText(kTextCheckOldPassword), GetResText(kTextSetupNewPassword)}));
   EXPECT_EQ(Codes(), QStringList({"03", "80", "81"}));
   EXPECT_EQ(DataOf("80"), QList<QByteArray>({"old12345"}));
   EXPECT_EQ(DataOf("81"), QList<QByteArray>({"new1    "}));
@@ -102,7 +103,7 @@ TEST_F(Password, LockedProgramIsUnlockedForTheUpload) {
   QString caption;
   TypeAndEnd(QStringLiteral("up2date"), true, &caption);
   EXPECT_TRUE(UploadPasswordCheck(*ed, *port, St()));
-  EXPECT_EQ(caption, GetResText(4190));
+  EXPECT_EQ(caption, GetResText(kTextCheckOldPassword));
   EXPECT_EQ(Codes(), QStringList({"03", "80"}));
   EXPECT_EQ(sim.Get("unlocked"), "plc=1 pack=0");
   // The upload goes on past the password: the program is read.
@@ -122,7 +123,7 @@ TEST_F(Password, WrongPasswordIsRefusedByThePlc) {
   EXPECT_FALSE(UploadPasswordCheck(*ed, *port, St()));
   EXPECT_EQ(Codes(), QStringList({"03", "80"}));
   EXPECT_EQ(sim.Get("unlocked"), "plc=0 pack=0");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4813)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextInvalidPassword)}));
 }
 
 using Clock = WindowsTest;
@@ -131,8 +132,8 @@ TEST_F(Clock, WeekdaysAndTexts) {
   EXPECT_EQ(WeekdayOfDate(QDate(2025, 3, 1)), 7);
   EXPECT_EQ(WeekdayOfDate(QDate(2026, 12, 15)), 3);
   EXPECT_EQ(WeekdayOfDate(QDate(2026, 12, 13)), 1);
-  EXPECT_EQ(WeekdayText(1), GetResText(8384));
-  EXPECT_EQ(WeekdayText(7), GetResText(8390));
+  EXPECT_EQ(WeekdayText(1), GetResText(kTextSun));
+  EXPECT_EQ(WeekdayText(7), GetResText(kTextSat));
   EXPECT_EQ(WeekdayText(0), QString());
   EXPECT_EQ(WeekdayText(8), QString());
 }
@@ -151,7 +152,7 @@ TEST_F(Clock, PickedDateAndTimeAreSentOnce) {
     for (QLabel* l : w->lblPLC) plcLabels << l->text();
     w->optTimeSrc1->click();
     w->DTPicker1->setDate(QDate(2025, 3, 1));
-    EXPECT_EQ(w->lblSet_WeekDay->text(), GetResText(8390));
+    EXPECT_EQ(w->lblSet_WeekDay->text(), GetResText(kTextSat));
     w->DTPicker2->setTime(QTime(7, 0, 0));
     w->cbSet->click();
     w->DTPicker1->setDate(QDate(2026, 12, 15));
@@ -165,8 +166,8 @@ TEST_F(Clock, PickedDateAndTimeAreSentOnce) {
     });
   });
   PlcClockSet(*ed, *port, St());
-  EXPECT_EQ(plcLabels, QStringList({"2024", "2", "29", "9", "05", "07", GetResText(8388)}));
-  EXPECT_EQ(setWeekday, GetResText(8386));
+  EXPECT_EQ(plcLabels, QStringList({"2024", "2", "29", "9", "05", "07", GetResText(kTextThu)}));
+  EXPECT_EQ(setWeekday, GetResText(kTextTue));
   EXPECT_EQ(DataOf("21"), QList<QByteArray>({"07EA0C0F1209053"}));
   EXPECT_EQ(Codes().count("21"), 1);
   EXPECT_EQ(Codes().first(), "20");
@@ -188,7 +189,7 @@ TEST_F(Clock, SetFromThePcClock) {
     QTimer::singleShot(0, [w] { w->close(); });
   });
   PlcClockSet(*ed, *port, St());
-  EXPECT_EQ(pcLabels, QStringList({"2024", "1", "1", "12", "09", "03", GetResText(8385)}));
+  EXPECT_EQ(pcLabels, QStringList({"2024", "1", "1", "12", "09", "03", GetResText(kTextMon)}));
   EXPECT_EQ(DataOf("21"), QList<QByteArray>({"07E801010C09032"}));
   EXPECT_FALSE(ed->main.blnShowTime_PLC);
 }

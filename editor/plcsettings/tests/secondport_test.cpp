@@ -11,6 +11,7 @@
 #include "editor/comm/commstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/plcsettings/frmsettinguart.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/tests/windows_fixture.h"
@@ -48,7 +49,7 @@ TEST_F(SecondPort, KwWithAPeltoLinkSetting) {
   QString chosen = QStringLiteral("?");
   QStringList atTransmit;
   WhenShown<frmSettingUART>([&](frmSettingUART& w) {
-    EXPECT_EQ(w.windowTitle(), GetResText(8230));
+    EXPECT_EQ(w.windowTitle(), GetResText(kTextComPortBasicSetup));
     EXPECT_EQ(w.lbl485_232->text(), "RS-232");
     apps = Items(w.cboAppType);
     chosen = w.cboAppType->currentText();
@@ -62,9 +63,9 @@ TEST_F(SecondPort, KwWithAPeltoLinkSetting) {
   EXPECT_EQ(apps, QStringList({"Computer Link", "FX Protocol", "Non Protocol", "Modbus"}));
   EXPECT_EQ(chosen, QString());
   ASSERT_FALSE(boxes.boxes.isEmpty());
-  EXPECT_EQ(boxes.boxes[0].text, GetResText(8724) + "(KW,5)");
+  EXPECT_EQ(boxes.boxes[0].text, GetResText(kTextApplicationTypeWrong) + "(KW,5)");
   EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Critical);
-  EXPECT_EQ(atTransmit, QStringList({GetResText(6136)}));
+  EXPECT_EQ(atTransmit, QStringList({GetResText(kTextSelectCorrectApplicationType)}));
   EXPECT_EQ(ed->comm.ops.strUartDlgResult, "User Cancel");
   EXPECT_EQ(Codes(), QStringList({"50", "13"}));
 }
@@ -78,7 +79,7 @@ TEST_F(SecondPort, StationBoxChecks) {
       {"15010000000000", "0", "Legal Value -- [1..255]"},  // Pelto Link
       {"11010000000000", "0012", "Legal Digits -- [1..3]"},  // Computer Link
       {"11010000000000", "1x", "Legal Number System -- [Decimal]"},
-      {"11010000000000", "", GetResText(6130)},
+      {"11010000000000", "", GetResText(kTextValueNeeded)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -154,8 +155,8 @@ TEST_F(SecondPort, CpuLinkMaster) {
   });
   SecondPortSetting(*ed, *port, St());
   EXPECT_EQ(masterBoxes, QStringList({"2", "3", "1", "50"}));
-  EXPECT_EQ(atTransmit, QStringList({GetResText(4906)}));
-  EXPECT_EQ(Boxes(), QStringList({GetResText(4909)}));
+  EXPECT_EQ(atTransmit, QStringList({GetResText(kTextLegalPort2CpuLinkSlaves)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextLegalPort2CpuLinkTimeout)}));
   EXPECT_EQ(DataOf("14"), QList<QByteArray>({"220004010300C8"}));
 }
 
@@ -186,7 +187,7 @@ TEST_F(SecondPort, NonProtocol) {
     for (const auto& b : boxes.boxes) messages << b.text;
   });
   SecondPortSetting(*ed, *port, St());
-  EXPECT_EQ(messages, QStringList({GetResText(4918), GetResText(4914)}));
+  EXPECT_EQ(messages, QStringList({GetResText(kTextLegalPort2ModbusBaud), GetResText(kTextLegalStopChar)}));
   // 9600 with start and end used; an empty end character is code 00.
   EXPECT_EQ(DataOf("14"), QList<QByteArray>({"14038302000000"}));
 }
@@ -200,7 +201,7 @@ TEST_F(SecondPort, NonProtocolOnAnOldKw) {
     w.cbCancel->click();
   });
   SecondPortSetting(*ed, *port, St());
-  EXPECT_EQ(messages, QStringList({GetResText(8753)}));
+  EXPECT_EQ(messages, QStringList({GetResText(kTextPlcLacksFunction)}));
   EXPECT_EQ(Codes(), QStringList({"50", "13"}));
 }
 

@@ -12,6 +12,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/sysprogimage.h"
 #include "platform/messagebox.h"
@@ -183,7 +184,7 @@ TEST_F(SysPgmImageTest, ShortAndLongFiles) {
   msgbox::ScriptedSink sink;
   EXPECT_FALSE(CheckSysPgmImage(*ed).ok);
   ASSERT_EQ(sink.boxes.size(), 1);
-  EXPECT_EQ(sink.boxes[0].text, GetResText(4310));
+  EXPECT_EQ(sink.boxes[0].text, GetResText(kTextWrongFile));
 
   // A longer file is read only as far as its first 128 KB.
   QByteArray longImage = Image(20, 125) + QByteArray(1000, '\x55');

@@ -13,6 +13,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/plcsettings/frmugplcsyspgm.h"
@@ -77,12 +78,12 @@ TEST_F(Upgrade, ImagesAcceptedAndRefused) {
     QString fileType, fileVer;
   } cases[] = {
       {"newer", 24, 120, 24, 125, 0x20000, {}, {}, true, "KY2", "V1.25"},
-      {"same, No", 24, 120, 24, 120, 0x20000, {msgbox::No}, {GetResText(6139)}, false, "KY2", "V1.2"},
-      {"same, Yes", 24, 120, 24, 120, 0x20000, {msgbox::Yes}, {GetResText(6139)}, true, "KY2", "V1.2"},
-      {"other model", 20, 120, 22, 125, 0x20000, {}, {GetResText(6259)}, false, "KY1", "V1.25"},
-      {"out of band", 21, 60, 21, 45, 0x20000, {}, {GetResText(8641)}, false, "KW", "V0.45"},
-      {"short file", 24, 120, 0, 0, 100 * 1024, {}, {GetResText(4310)}, false, "", ""},
-      {"unknown model code", 24, 120, 23, 125, 0x20000, {}, {GetResText(6259)}, false, "", "V1.25"},
+      {"same, No", 24, 120, 24, 120, 0x20000, {msgbox::No}, {GetResText(kTextSysPgmOlderAsk)}, false, "KY2", "V1.2"},
+      {"same, Yes", 24, 120, 24, 120, 0x20000, {msgbox::Yes}, {GetResText(kTextSysPgmOlderAsk)}, true, "KY2", "V1.2"},
+      {"other model", 20, 120, 22, 125, 0x20000, {}, {GetResText(kTextSysPgmOtherModel)}, false, "KY1", "V1.25"},
+      {"out of band", 21, 60, 21, 45, 0x20000, {}, {GetResText(kTextSysPgmIncompatible)}, false, "KW", "V0.45"},
+      {"short file", 24, 120, 0, 0, 100 * 1024, {}, {GetResText(kTextWrongFile)}, false, "", ""},
+      {"unknown model code", 24, 120, 23, 125, 0x20000, {}, {GetResText(kTextSysPgmOtherModel)}, false, "", "V1.25"},
       {"KY1 band", 22, 250, 22, 299, 0x20000, {}, {}, true, "KY1", "V2.99"},
   };
   for (const Case& c : cases) {
@@ -132,7 +133,7 @@ TEST_F(Upgrade, LabelsShowTheImageAskedAbout) {
   });
   UpdateSysPgm(*ed, *port, St());
   ASSERT_EQ(watching.boxes.size(), 1);
-  EXPECT_EQ(watching.boxes[0].text, GetResText(6139));
+  EXPECT_EQ(watching.boxes[0].text, GetResText(kTextSysPgmOlderAsk));
   EXPECT_EQ(shownAtQuestion, QStringList({"KY2", "V1.2"}));
 }
 
@@ -141,7 +142,7 @@ TEST_F(Upgrade, ConfirmedImageIsSent) {
   const QString path = Image("new.BIN", 24, 125, 1000);
   QString question;
   WhenShown<frmUgPlcSysPgm>([&](frmUgPlcSysPgm& w) {
-    EXPECT_EQ(w.windowTitle(), GetResText(8260));
+    EXPECT_EQ(w.windowTitle(), GetResText(kTextUpgradePlcSystemProgram));
     EXPECT_EQ(w.lblType_PLC->text(), "KY2");
     EXPECT_EQ(w.lblVer_PLC->text(), "V1.2");
     Browse(w, path);
@@ -154,14 +155,14 @@ TEST_F(Upgrade, ConfirmedImageIsSent) {
     w.cbOK->click();
   });
   UpdateSysPgm(*ed, *port, St());
-  EXPECT_TRUE(question.startsWith(GetResText(6078)));
+  EXPECT_TRUE(question.startsWith(GetResText(kTextUpgradeAsk)));
   EXPECT_TRUE(question.contains("PLC: KY2 V1.2\n")) << question.toStdString();
   EXPECT_TRUE(question.endsWith("File: KY2 V1.25")) << question.toStdString();
   // 1000 used bytes: 8 blocks of 128 bytes between 27 and 29.
   EXPECT_EQ(Codes(), QStringList({"50", "27", "28", "28", "28", "28", "28", "28", "28", "28", "29"}));
   EXPECT_EQ(sim.Get("sysprogblocks"), "8");
   EXPECT_EQ(sim.Get("sysprogupdates"), "1");
-  EXPECT_EQ(Boxes().last(), GetResText(4545));
+  EXPECT_EQ(Boxes().last(), GetResText(kTextPlcUpdated));
 }
 
 TEST_F(Upgrade, BrowseDisabledWhereNoImageFits) {
@@ -202,7 +203,7 @@ TEST_F(Upgrade, ConversionMode) {
     w.cbOK->click();
   });
   UpdateSysPgm(*ed, *port, St());
-  EXPECT_EQ(caption, GetResText(2005));
+  EXPECT_EQ(caption, GetResText(kTextStartConvert));
   EXPECT_EQ(Codes(), QStringList({"50"}));
   EXPECT_EQ(Boxes(), QStringList({"Output a file named it as " + path + ".bin"}));
   QFile out(path + ".bin");
@@ -235,7 +236,7 @@ TEST_F(Upgrade, ClicksThatDoNotArm) {
       w.cbCancel->click();
     });
     UpdateSysPgm(*ed, *port, St());
-    EXPECT_EQ(caption, GetResText(2001));
+    EXPECT_EQ(caption, GetResText(kTextOk));
     EXPECT_FALSE(QFile::exists(path + ".bin"));
   }
 }
@@ -256,7 +257,7 @@ TEST_F(Upgrade, StrayClickAfterArmingChecksTheImageBeforeSending) {
   });
   UpdateSysPgm(*ed, *port, St());
   EXPECT_FALSE(okAfter);
-  EXPECT_EQ(Boxes(), QStringList({GetResText(6259)}));
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextSysPgmOtherModel)}));
   EXPECT_EQ(Codes(), QStringList({"50"}));
   EXPECT_FALSE(QFile::exists(path + ".bin"));
 }

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/print/ladderprint.h"
@@ -42,7 +43,7 @@ TEST_F(MainPrintTest, FilePrintOpensThePrintDialogAndPrintsThePdf) {
   // Printer Setup without an installed printer refuses.
   Click("mnuFilePrinterSetup");
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(8465));
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextErrorNoPrinter));
 
   dialogs::ScriptedProvider files;
   files.saveAnswers.push_back(dir.filePath(QStringLiteral("ladder.pdf")));
@@ -52,7 +53,7 @@ TEST_F(MainPrintTest, FilePrintOpensThePrintDialogAndPrintsThePdf) {
   frmPrintSetting3* dialog = printing->PrintDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(dialog->isVisible());
-  EXPECT_EQ(dialog->fraRange->title(), GetResText(6230) + QStringLiteral("1") + GetResText(6231));
+  EXPECT_EQ(dialog->fraRange->title(), GetResText(kTextPrintRangeTotal) + QStringLiteral("1") + GetResText(kTextPages));
   dialog->chkPrintComment->setChecked(true);
   dialog->cmdPrint->click();
   EXPECT_EQ(PdfPageObjects(dir.filePath(QStringLiteral("ladder.pdf"))), 1);
@@ -108,7 +109,7 @@ TEST_F(MainPrintTest, EveryPrintWithoutAPrinterAsksForItsFileAndNeverReplacesOne
   // Ladder once, title twice (the existing file refused), then one a tab.
   EXPECT_EQ(files.fileRequests.size(), 5);
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, ladder + GetResText(6076));
+  EXPECT_EQ(boxes_.boxes[0].text, ladder + GetResText(kTextFileExistsReplace));
   ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
   EXPECT_EQ(kept.readAll(), ladderBytes) << "the ladder's PDF is not replaced";
 }

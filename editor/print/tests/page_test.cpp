@@ -4,6 +4,7 @@
 #include <map>
 
 #include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/ladderview/viewstate.h"
@@ -51,7 +52,7 @@ class PrintPageTest : public PrintTest {
       const std::vector<QString> texts = target_.Texts(s);
       int page = 0;
       for (size_t i = 0; i + 1 < texts.size(); ++i)
-        if (texts[i].startsWith(GetResText(6232))) page = texts[i + 1].toInt();
+        if (texts[i].startsWith(GetResText(kTextPageOfPage))) page = texts[i + 1].toInt();
       out.push_back(page);
     }
     return out;
@@ -76,7 +77,7 @@ TEST_F(PrintPageTest, FooterNamesTheFileAndThePages) {
   Draw("X0 ~ (Y0)\nX1 ~ (Y1)\n");
   ed().doc.strProjectFile = QStringLiteral("C:\\PLC\\PUMPS.PLC");
   const auto& page = DrawFirstPage(false);
-  const QString footer = GetResText(6232) + QStringLiteral("PUMPS.PLC ]");
+  const QString footer = GetResText(kTextPageOfPage) + QStringLiteral("PUMPS.PLC ]");
   const Op* line = FindText(page, footer);
   ASSERT_NE(line, nullptr);
   const double y = (print().intPL_Top + 20 * 31 + 6) * 15.0;
@@ -91,7 +92,7 @@ TEST_F(PrintPageTest, FooterNamesTheFileAndThePages) {
   target_ = RecordingPrintTarget{};
   ed().doc.strProjectFile.clear();
   const auto& uploaded = DrawFirstPage(false);
-  EXPECT_NE(FindText(uploaded, GetResText(6232) + QStringLiteral("From UpLoad ]")), nullptr);
+  EXPECT_NE(FindText(uploaded, GetResText(kTextPageOfPage) + QStringLiteral("From UpLoad ]")), nullptr);
 }
 
 TEST_F(PrintPageTest, ThePreviewFindsPageNByWalkingThePages) {
@@ -434,7 +435,7 @@ TEST_F(PrintPageTest, CancelStopsAfterTheCurrentRow) {
   ASSERT_EQ(target_.sheets.size(), 1u);
   EXPECT_EQ(FooterPages(), std::vector<int>{1});
   for (const Op& op : target_.current)
-    EXPECT_FALSE(op.kind == Kind::Text && op.text.startsWith(GetResText(6232))) << "no footer on the cancelled page";
+    EXPECT_FALSE(op.kind == Kind::Text && op.text.startsWith(GetResText(kTextPageOfPage))) << "no footer on the cancelled page";
 }
 
 }  // namespace

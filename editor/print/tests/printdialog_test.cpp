@@ -21,6 +21,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/printrunstate.h"
@@ -102,7 +103,7 @@ TEST_F(PrintDialogTest, EachKindShowsItsControls) {
   EXPECT_EQ(d.txtMargin[2]->value(), d.txtMargin[2]->minimum());
   d.SSTab1->setCurrentIndex(2);
   EXPECT_TRUE(d.obOrientation[1]->isChecked());  // the resource list is landscape
-  EXPECT_TRUE(d.fraRange->title().startsWith(GetResText(6230)));
+  EXPECT_TRUE(d.fraRange->title().startsWith(GetResText(kTextPrintRangeTotal)));
 }
 
 TEST_F(PrintDialogTest, AMarkAreaLeftOnTheLadderTabGivesAllOnAListTab) {
@@ -135,7 +136,7 @@ TEST_F(PrintDialogTest, TheTitlePagePrintsItsCopiesAndRefusesAFrameWiderThanTheP
   const QString wide = Pdf("wide.pdf");
   d.cmdPrint->click();
   ASSERT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(boxes_.boxes[0].text, GetResText(8793));
+  EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextOverRightMargins));
   EXPECT_FALSE(QFile::exists(wide));
 }
 
@@ -357,11 +358,11 @@ TEST_F(PrintDialogTest, TheCrossReferencePrintoutBeginsWithItsHeadingRow) {
   target_.NewPage();
   const std::vector<QString> texts = target_.Texts(0);
   ASSERT_GE(texts.size(), 9u);
-  const std::vector<QString> expected = {QStringLiteral("conveyor.PLC"), GetResText(8473), GetResText(8013),
-                                         GetResText(8014),               GetResText(1116), GetResText(1117),
-                                         GetResText(8572),               QStringLiteral("D32"), GetResText(8471)};
+  const std::vector<QString> expected = {QStringLiteral("conveyor.PLC"), GetResText(kTextDrive), GetResText(kTextNumber),
+                                         GetResText(kTextNickname),               GetResText(kTextRow), GetResText(kTextCol),
+                                         GetResText(kTextStep),               QStringLiteral("D32"), GetResText(kTextRemark)};
   EXPECT_EQ(std::vector<QString>(texts.begin(), texts.begin() + 9), expected);
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), GetResText(8473)), 1) << "one heading row";
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), GetResText(kTextDrive)), 1) << "one heading row";
 }
 
 // The print dialog's page count is the count the footers print and the

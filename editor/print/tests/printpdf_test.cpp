@@ -19,6 +19,7 @@
 #include "editor/print/tests/printfixture.h"
 #include "platform/vb.h"
 #include "editor/core/tests/test_app.h"
+#include "editor/core/textids.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST_F(PrintPdfTest, ThePrintDialogPrintsTheChosenPagesToThePdf) {
   frmPrintSetting3* dlg = printing.PrintDialog();
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(dlg->isVisible());
-  EXPECT_TRUE(dlg->fraRange->title().startsWith(GetResText(6230)));
+  EXPECT_TRUE(dlg->fraRange->title().startsWith(GetResText(kTextPrintRangeTotal)));
   const int total = print().intTotalPages;
   ASSERT_GE(total, 3);
   dlg->optPrintRange[3]->click();
@@ -138,7 +139,7 @@ TEST_F(PrintPdfTest, ThePrintDialogPrintsTheChosenPagesToThePdf) {
   dlg->cmdPrint->click();
   EXPECT_EQ(PdfPages(PdfPath("dialog.pdf")), 4);
   EXPECT_FALSE(print().blnPrinting);
-  EXPECT_EQ(dlg->cmdCancel->text(), GetResText(8801));
+  EXPECT_EQ(dlg->cmdCancel->text(), GetResText(kTextExit));
   dlg->cmdCancel->click();
   EXPECT_FALSE(dlg->isVisible());
 }

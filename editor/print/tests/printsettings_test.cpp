@@ -6,6 +6,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/printrunstate.h"
 #include "editor/print/printsettings.h"
@@ -195,7 +196,7 @@ TEST_F(PrintKindsTest, TitlePageGeometry) {
       if (op.kind == RecordingPrintTarget::Kind::Text && op.text == s) return &op;
     return nullptr;
   };
-  const auto* caption = textAt(GetResText(8371));
+  const auto* caption = textAt(GetResText(kTextProjectName));
   ASSERT_NE(caption, nullptr);
   EXPECT_DOUBLE_EQ(caption->x, 240);
   EXPECT_DOUBLE_EQ(caption->y, 360);

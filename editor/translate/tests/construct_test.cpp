@@ -10,6 +10,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/tests/qt_print.h"
+#include "editor/core/textids.h"
 #include "editor/editing/editstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/translate/construct.h"
@@ -406,7 +407,7 @@ TEST_F(Construct, EmptyListIsAnError) {
   Build({});
   EXPECT_EQ(Error(), kConstructBadStart);
   ASSERT_EQ(sink_.boxes.size(), 1);
-  EXPECT_EQ(sink_.boxes[0].text, GetResText(4375));
+  EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextNotFirstInstruction));
 }
 
 TEST_F(Construct, LinesAfterTheFirstEmptyOneAreNeverRead) {
@@ -474,7 +475,7 @@ TEST_F(Construct, TooManyRowsInANetwork) {
   Build(lines);
   EXPECT_EQ(Error(), kConstructTooManyRows);
   ASSERT_EQ(sink_.boxes.size(), 1);
-  EXPECT_EQ(sink_.boxes[0].text, GetResText(4100));
+  EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextLadderErrorNetOnly));
 }
 
 TEST_F(Construct, StackDeeperThanTheWorkLevels) {
@@ -496,7 +497,7 @@ TEST_F(Construct, GridFull) {
   Build(lines);
   EXPECT_EQ(Error(), kConstructGridFull);
   ASSERT_EQ(sink_.boxes.size(), 1);
-  EXPECT_EQ(sink_.boxes[0].text, GetResText(8512));
+  EXPECT_EQ(sink_.boxes[0].text, GetResText(kTextOverRange));
 }
 
 TEST_F(Construct, TooManyStepContacts) {

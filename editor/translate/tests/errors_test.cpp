@@ -9,6 +9,7 @@
 #include "editor/translate/translatestate.h"
 #include "translatefixture.h"
 #include "editor/core/tests/case_name.h"
+#include "editor/core/textids.h"
 
 namespace {
 
