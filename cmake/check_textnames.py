@@ -211,11 +211,17 @@ def fetchers_of(code, closure):
                                 decl = re.compile(r'[\w>&*]\s+' + re.escape(name) +
                                                   r'\s*\([^;{]*\)\s*(?:const\s*)?(?:override\s*)?;')
                                 for h in sorted(closure[path]):
-                                    if h.endswith('.h') and name in code[h] and decl.search(code[h]):
-                                        scopes[(name, path)] = h
+                                    m = decl.search(code[h]) if h.endswith('.h') and name in code[h] else None
+                                    if m:
+                                        # The declaration holds the defaults.
+                                        _, declared = params_of(code[h], code[h].index('(', m.start() + 1))
+                                        scopes[(name, path)] = (h, sum(1 for _, d in declared if not d))
                                         break
+                        scope = scopes[(name, path)]
                         least = sum(1 for _, has_default in params if not has_default)
-                        entry = (name, k, least, len(params), program, scopes[(name, path)])
+                        if isinstance(scope, tuple):
+                            scope, least = scope[0], min(least, scope[1])
+                        entry = (name, k, least, len(params), program, scope)
                         if entry not in found:
                             found.add(entry)
                             changed = True
