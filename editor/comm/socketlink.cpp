@@ -361,7 +361,6 @@ void WinsockLink::Winsock1_Connect() {
 }
 
 void WinsockLink::Winsock1_Close() {
-  CommState& c = ed_.comm;
   const int type = ed_.link.intConnectType;
   SetPanel2(type == kConnectTcpClient   ? QStringLiteral("TCP Client")
             : type == kConnectTcpServer ? QStringLiteral("TCP Server")
