@@ -253,6 +253,19 @@ def is_under(path, folder):
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
+# Upward includes of a state header that are still to be moved down: the
+# translation's viewport read of the ladder window's panes, its look at the
+# current undo record, and the ladder view's hand-over of a double-clicked
+# device to the monitor's force and set-value dialogs, and the core's operand
+# check reading the instruction tables' operand kinds.
+STATE_INCLUDES_LEFT = {
+    ("editor/core/operands.cpp", "editor/instructions/tables.h"),
+    ("editor/translate/precheck.cpp", "editor/ladderview/viewstate.h"),
+    ("editor/translate/networkedits.cpp", "editor/editing/editstate.h"),
+    ("editor/ladderview/viewclicks.cpp", "editor/monitor/monitorstate.h"),
+}
+
+
 def check_includes(targets, sources, source_root, errors):
     owner = {}
     for t, files in sources.items():
@@ -287,20 +300,10 @@ def check_includes(targets, sources, source_root, errors):
                     if folder_lib in RANK:
                         owner[rel] = folder_lib
 
-    # The Editor context gathers the state struct of every subsystem; those
-    # headers (plain structs) may be included from any layer.
-    context = set()
-    for context_file in (CONTEXT_HEADER, CONTEXT_SOURCE):
-        context_path = os.path.join(source_root, context_file)
-        if not os.path.exists(context_path):
-            continue
-        for line in open(context_path, encoding="utf-8", errors="replace"):
-            m = INCLUDE.match(line)
-            # Every header the context's constructor includes declares one
-            # of the states it holds.
-            if m and (context_file == CONTEXT_SOURCE or m.group(1).endswith("state.h")):
-                context.add(m.group(1))
-
+    # The Editor context (its constructor) includes the state struct of every
+    # subsystem; any other file includes a state header like any header, so
+    # state that a lower layer reads lives in a lower layer's state. The
+    # includes named in STATE_INCLUDES_LEFT are the ones still to be moved.
     for rel, lib in sorted(owner.items()):
         if rel in (CONTEXT_HEADER, CONTEXT_SOURCE):
             continue
@@ -310,7 +313,7 @@ def check_includes(targets, sources, source_root, errors):
             if not m:
                 continue
             inc = m.group(1)
-            if inc in context or inc.endswith("state.h"):
+            if (rel, inc) in STATE_INCLUDES_LEFT:
                 continue
             inc_lib = owner.get(os.path.normpath(inc))
             if inc_lib is None or inc_lib == lib:
