@@ -56,9 +56,9 @@ struct LadderState {
   // --- The mark: a line mark (whole rows) or a block mark, its anchor and
   // end cell, the rows and columns it covers, and whether the mark colour
   // is applied ---
-  int16_t blnLineMark = 0;
-  int16_t blnBlockMark = 0;
-  int16_t blnMarkApplied = 0;
+  bool blnLineMark = false;
+  bool blnBlockMark = false;
+  bool blnMarkApplied = false;
   int16_t intMarkAnchorRow = 0, intMarkAnchorCol = 0;
   int16_t intMarkEndRow = 0, intMarkEndCol = 0;
   int16_t intMarkRowFrom = 0, intMarkRowTo = 0;

@@ -30,8 +30,8 @@ int SkipContinuation(const Editor& ed, int s, int row) {
 }  // namespace
 
 void ShiftMarkLeft(Editor& ed, bool recordUndo) {
-  if (ed.ladder.blnBlockMark == 0) {
-    ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? kTextBlockMarkForLeft : kTextNoValidMarkedArea), msgbox::OKOnly, QString());
+  if (!ed.ladder.blnBlockMark) {
+    ShowMessage(GetResText(ed.ladder.blnLineMark ? kTextBlockMarkForLeft : kTextNoValidMarkedArea), msgbox::OKOnly, QString());
     return;
   }
   if (ed.ladder.intMarkColTo >= 10) {
@@ -41,13 +41,13 @@ void ShiftMarkLeft(Editor& ed, bool recordUndo) {
   if (ed.ladder.intMarkColFrom <= 0) return;
   if (recordUndo) RecordShiftUndo(ed, QStringLiteral("L"), true, false);
   ShiftBlockLeft(ed);
-  ed.ladder.blnMarkApplied = -1;
+  ed.ladder.blnMarkApplied = true;
   SetModified(ed);
 }
 
 void ShiftMarkRight(Editor& ed, bool recordUndo) {
-  if (ed.ladder.blnBlockMark == 0) {
-    ShowMessage(GetResText(ed.ladder.blnLineMark != 0 ? kTextBlockMarkForRight : kTextNoValidMarkedArea), msgbox::OKOnly, QString());
+  if (!ed.ladder.blnBlockMark) {
+    ShowMessage(GetResText(ed.ladder.blnLineMark ? kTextBlockMarkForRight : kTextNoValidMarkedArea), msgbox::OKOnly, QString());
     return;
   }
   if (ed.ladder.intMarkColTo >= 10) {
@@ -57,7 +57,7 @@ void ShiftMarkRight(Editor& ed, bool recordUndo) {
   if (ed.ladder.intMarkColTo == 9) return;
   if (recordUndo) RecordShiftUndo(ed, QStringLiteral("R"), true, true);
   ShiftBlockRight(ed, true, true);
-  ed.ladder.blnMarkApplied = -1;
+  ed.ladder.blnMarkApplied = true;
   SetModified(ed);
 }
 

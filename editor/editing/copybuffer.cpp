@@ -152,27 +152,27 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   const int16_t oldRowFrom = ed.ladder.intMarkRowFrom, oldRowTo = ed.ladder.intMarkRowTo;
   const int16_t oldColFrom = ed.ladder.intMarkColFrom, oldColTo = ed.ladder.intMarkColTo;
 
-  if (ed.ladder.blnBlockMark != 0 && ed.ladder.intMarkColFrom == 0 && ed.ladder.intMarkColTo == kOutputColumn) {
-    ed.ladder.blnLineMark = -1;
-    ed.ladder.blnBlockMark = 0;
+  if (ed.ladder.blnBlockMark && ed.ladder.intMarkColFrom == 0 && ed.ladder.intMarkColTo == kOutputColumn) {
+    ed.ladder.blnLineMark = true;
+    ed.ladder.blnBlockMark = false;
   }
   int cols = 0;
-  if (ed.ladder.blnLineMark != 0) {
+  if (ed.ladder.blnLineMark) {
     ed.ladder.intMarkColFrom = 0;
     ed.ladder.intMarkColTo = kOutputColumn;
     cols = 11;
-  } else if (ed.ladder.blnBlockMark != 0) {
+  } else if (ed.ladder.blnBlockMark) {
     cols = ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom + 1;
   } else {
     const int16_t row = CursorGridRow(ed);
     ed.ladder.intMarkRowFrom = ed.ladder.intMarkRowTo = row;
     if (IsNetCommentRow(ed, row)) {
-      ed.ladder.blnLineMark = -1;
+      ed.ladder.blnLineMark = true;
       ed.ladder.intMarkColFrom = 0;
       ed.ladder.intMarkColTo = kOutputColumn;
       cols = 11;
     } else {
-      ed.ladder.blnBlockMark = -1;
+      ed.ladder.blnBlockMark = true;
       ed.ladder.intMarkColFrom = ed.view.intCursorCol;
       int16_t head = 0;
       int width = 1;

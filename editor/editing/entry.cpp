@@ -459,8 +459,8 @@ void DeleteCompareContact(Editor& ed, int16_t column, int16_t row) {
   ed.ladder.intMarkColFrom = ed.ladder.intMarkAnchorCol = column;
   ed.ladder.intMarkColTo = ed.ladder.intMarkEndCol = static_cast<int16_t>(last);
   ed.ladder.intMarkRowFrom = ed.ladder.intMarkRowTo = ed.ladder.intMarkAnchorRow = ed.ladder.intMarkEndRow = row;
-  ed.ladder.blnLineMark = 0;
-  ed.ladder.blnBlockMark = -1;
+  ed.ladder.blnLineMark = false;
+  ed.ladder.blnBlockMark = true;
   DeleteMarkArea(ed, true);
 }
 

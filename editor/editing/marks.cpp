@@ -110,9 +110,9 @@ void ClearMark(Editor& ed) {
   if (!AnyMark(ed.ladder)) return;
   PaintMark(ed, 0);
   RedrawCursor(ed);
-  ed.ladder.blnMarkApplied = 0;
-  ed.ladder.blnLineMark = 0;
-  ed.ladder.blnBlockMark = 0;
+  ed.ladder.blnMarkApplied = false;
+  ed.ladder.blnLineMark = false;
+  ed.ladder.blnBlockMark = false;
 }
 
 namespace {
@@ -120,7 +120,7 @@ namespace {
 // True (after the message, with the mark cleared) when a mark of another
 // kind, or an applied one, stands in the way of a new mark.
 bool RefuseOtherMark(Editor& ed, int16_t otherMark) {
-  if (ed.ladder.blnMarkApplied == 0 && otherMark == 0) return false;
+  if (!ed.ladder.blnMarkApplied && otherMark == 0) return false;
   ShowMessage(GetResText(kTextMarkAreaExist), msgbox::OKOnly, QString());
   ClearMark(ed);
   return true;
@@ -131,7 +131,7 @@ bool RefuseOtherMark(Editor& ed, int16_t otherMark) {
 void MarkLines(Editor& ed) {
   if (RefuseOtherMark(ed, ed.ladder.blnBlockMark)) return;
   const int16_t row = CursorGridRow(ed);
-  if (ed.ladder.blnLineMark != 0) {
+  if (ed.ladder.blnLineMark) {
     PaintMark(ed, 0);
     ed.ladder.intMarkEndRow = row;
     NormaliseMark(ed);
@@ -143,7 +143,7 @@ void MarkLines(Editor& ed) {
     ed.ladder.intMarkEndRow = row;
     NormaliseMark(ed);
     PaintMark(ed, -1);
-    ed.ladder.blnLineMark = -1;
+    ed.ladder.blnLineMark = true;
   }
   SaveBlockNetworks(ed);
   RedrawCursor(ed);
@@ -152,7 +152,7 @@ void MarkLines(Editor& ed) {
 void MarkBlock(Editor& ed) {
   if (RefuseOtherMark(ed, ed.ladder.blnLineMark)) return;
   const int16_t row = CursorGridRow(ed);
-  if (ed.ladder.blnBlockMark != 0) {
+  if (ed.ladder.blnBlockMark) {
     PaintMark(ed, 0);
     ed.ladder.intMarkEndCol = CursorColumn(ed);
     ed.ladder.intMarkEndRow = row;
@@ -169,7 +169,7 @@ void MarkBlock(Editor& ed) {
   ed.ladder.intMarkEndCol = col;
   NormaliseMark(ed);
   PaintMark(ed, -1);
-  ed.ladder.blnBlockMark = -1;
+  ed.ladder.blnBlockMark = true;
 }
 
 bool MarkIsShown(const Editor& ed) {
@@ -238,8 +238,8 @@ void ClearBlockCells(Editor& ed) {
 bool DeleteMarkArea(Editor& ed, bool recordUndo) {
   if (!AnyMark(ed.ladder)) return false;
   PaintMark(ed, 0);
-  if (ed.ladder.blnLineMark != 0) {
-    ed.ladder.blnLineMark = 0;
+  if (ed.ladder.blnLineMark) {
+    ed.ladder.blnLineMark = false;
     if (!recordUndo) {
       RemoveMarkedRows(ed);
     } else {
@@ -251,33 +251,33 @@ bool DeleteMarkArea(Editor& ed, bool recordUndo) {
         ShiftNetworkTableForBlock(ed, QStringLiteral("D"), CursorGridRow(ed));
         RemoveMarkedRows(ed);
       } else if (answer == 2) {
-        ed.ladder.blnMarkApplied = 0;
-        ed.ladder.blnBlockMark = 0;
+        ed.ladder.blnMarkApplied = false;
+        ed.ladder.blnBlockMark = false;
         return false;
       } else {
         RemoveMarkedRows(ed);
       }
     }
   } else {
-    ed.ladder.blnBlockMark = 0;
+    ed.ladder.blnBlockMark = false;
     if (recordUndo && !RecordBlockClearUndo(ed, true)) {
-      ed.ladder.blnMarkApplied = 0;
+      ed.ladder.blnMarkApplied = false;
       return false;
     }
     ClearBlockCells(ed);
     RedrawCursor(ed);
   }
-  ed.ladder.blnMarkApplied = 0;
+  ed.ladder.blnMarkApplied = false;
   SetModified(ed);
   if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
   return true;
 }
 
 void OverwriteWithMark(Editor& ed) {
-  if (ed.ladder.blnBlockMark != 0) {
+  if (ed.ladder.blnBlockMark) {
     OverwriteBlockAtCursor(ed);
-    ed.ladder.blnMarkApplied = -1;
-  } else if (ed.ladder.blnLineMark != 0) {
+    ed.ladder.blnMarkApplied = true;
+  } else if (ed.ladder.blnLineMark) {
     ShowMessage(GetResText(kTextBlockMarkForOverwrite), msgbox::OKOnly, QString());
   } else {
     ShowMessage(GetResText(kTextNoValidMarkedArea), msgbox::OKOnly, QString());

@@ -12,7 +12,7 @@
 struct Editor;
 
 // True while a line or a block mark is set.
-inline bool AnyMark(const LadderState& e) { return e.blnLineMark != 0 || e.blnBlockMark != 0; }
+inline bool AnyMark(const LadderState& e) { return e.blnLineMark || e.blnBlockMark; }
 
 // Alt+L: starts or extends a line mark at the cursor row.
 void MarkLines(Editor& ed);

@@ -38,11 +38,11 @@ bool MarkInsideGrid(const LadderState& e) {
 }  // namespace
 
 void CopyMarkedLines(Editor& ed, bool recordUndo) {
-  if (ed.ladder.blnBlockMark != 0) {
+  if (ed.ladder.blnBlockMark) {
     ShowMessage(GetResText(kTextLineMarkForCopy), msgbox::OKOnly, QString());
     return;
   }
-  if (ed.ladder.blnLineMark == 0 || !MarkInsideGrid(ed.ladder)) return;
+  if (!ed.ladder.blnLineMark || !MarkInsideGrid(ed.ladder)) return;
   const int16_t d = Destination(ed);
   if (d >= ed.ladder.intMarkRowFrom && d <= ed.ladder.intMarkRowTo) {
     ShowMessage(GetResText(kTextRowsCopyOverlap), msgbox::OKOnly, QString());
@@ -59,15 +59,15 @@ void CopyMarkedLines(Editor& ed, bool recordUndo) {
   OpenRowsAtCursor(ed, n);
   CopyMarkedRowsToCursor(ed);
   FinishRowsPaste(ed, n);
-  ed.ladder.blnMarkApplied = -1;
+  ed.ladder.blnMarkApplied = true;
 }
 
 void MoveMarkedLines(Editor& ed, bool recordUndo) {
-  if (ed.ladder.blnBlockMark != 0) {
+  if (ed.ladder.blnBlockMark) {
     ShowMessage(GetResText(kTextLineMarkForMove), msgbox::OKOnly, QString());
     return;
   }
-  if (ed.ladder.blnLineMark == 0 || !MarkInsideGrid(ed.ladder)) return;
+  if (!ed.ladder.blnLineMark || !MarkInsideGrid(ed.ladder)) return;
   const int16_t d = Destination(ed);
   if (d >= ed.ladder.intMarkRowFrom && d <= ed.ladder.intMarkRowTo) {
     ShowMessage(GetResText(kTextRowsMoveOverlap), msgbox::OKOnly, QString());
@@ -81,16 +81,16 @@ void MoveMarkedLines(Editor& ed, bool recordUndo) {
   CopyMarkedRowsToCursor(ed);
   FinishRowsPaste(ed, n);
   DeleteMarkArea(ed, false);
-  ed.ladder.blnLineMark = 0;
-  ed.ladder.blnMarkApplied = 0;
+  ed.ladder.blnLineMark = false;
+  ed.ladder.blnMarkApplied = false;
   SetModified(ed);
 }
 
 void ExportMarkedLines(Editor& ed) {
-  if (ed.ladder.blnLineMark != 0) {
+  if (ed.ladder.blnLineMark) {
     CopyRowsToRowBuffer(ed);
     ClearMark(ed);
-  } else if (ed.ladder.blnBlockMark != 0) {
+  } else if (ed.ladder.blnBlockMark) {
     ShowMessage(GetResText(kTextLineMarkForExport), msgbox::OKOnly, QString());
   } else {
     ShowMessage(GetResText(kTextNoValidMarkedArea), msgbox::OKOnly, QString());

@@ -314,7 +314,7 @@ bool RecordCopyRowsUndo(Editor& ed, int16_t column, int16_t targetRow, int16_t r
   f.intKind = rows;
   f.intCol = column;
   f.intRow = targetRow;
-  f.intDown = ed.ladder.blnLineMark != 0 ? 0 : static_cast<int16_t>(column - ed.ladder.intMarkColFrom);
+  f.intDown = ed.ladder.blnLineMark ? 0 : static_cast<int16_t>(column - ed.ladder.intMarkColFrom);
   f.intUp = static_cast<int16_t>(targetRow - ed.ladder.intMarkRowFrom);
   typUndoRecord& l = Rec(ed, PrevUndoSlot(ed));
   l.strCode = QStringLiteral("@Z");

@@ -542,7 +542,7 @@ void RedoMoveRows(Editor& ed) {
   ScrollCursorIntoPane(ed);
   ed.ladder.intMarkRowFrom = r.intUp;
   ed.ladder.intMarkRowTo = static_cast<int16_t>(r.intUp + count - 1);
-  ed.ladder.blnLineMark = -1;
+  ed.ladder.blnLineMark = true;
   MoveMarkedLines(ed, false);
   NextUndoGroup(ed);
   AdvanceUndoSlot(ed, false);
@@ -635,7 +635,7 @@ void RedoShift(Editor& ed, bool right) {
   ed.ladder.intMarkRowFrom = first.intRow;
   ed.ladder.intMarkColTo = first.intDown;
   ed.ladder.intMarkRowTo = first.intUp;
-  ed.ladder.blnBlockMark = -1;
+  ed.ladder.blnBlockMark = true;
   const int count = CountOf(first);
   if (right)
     ShiftBlockRight(ed, first.strNick == QLatin1String("True"), first.strWire == QLatin1String("True"));

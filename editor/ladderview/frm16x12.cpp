@@ -461,7 +461,7 @@ void frm16x12::PictureMouseEvent(QMouseEvent* event, const QPoint& picturePos) {
   }
   event->accept();
   // Auto-scroll armed: Timer1 fires once, 50 ms after the move that armed it.
-  if (ed_.view.mouse.blnTimer1Enabled != 0 && !Timer1->isActive()) Timer1->start();
+  if (ed_.view.mouse.blnTimer1Enabled && !Timer1->isActive()) Timer1->start();
   // Moves repaint through the model's change notice; the rest at once.
   if (event->type() != QEvent::MouseMove) SyncFromModel();
 }
@@ -511,7 +511,7 @@ void frm16x12::mouseDoubleClickEvent(QMouseEvent* event) {
 // The step column's pointer does not follow the pointer out of the window.
 void frm16x12::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
-  if (mouse_.Captured() || ed_.view.mouse.blnDragging != 0) return;
+  if (mouse_.Captured() || ed_.view.mouse.blnDragging) return;
   if (LadderHost* h = ed_.roles.ladderHost; h && h->LadderPointer() == pointers::kCustom) h->SetLadderPointer(pointers::kDefault, 0);
 }
 

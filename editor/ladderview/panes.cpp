@@ -270,12 +270,12 @@ void WindowSplit(Editor& ed) {
   ViewChanged(ed);
 }
 
-void pbSplit2_MouseDown(Editor& ed) { ed.view.mouse.blnMouseDown = -1; }
+void pbSplit2_MouseDown(Editor& ed) { ed.view.mouse.blnMouseDown = true; }
 
 void pbSplit2_MouseMove(Editor& ed, int32_t yTwips) {
   LadderViewState& v = ed.view;
-  if (v.mouse.blnMouseDown == 0) return;
-  if (yTwips > 45 || yTwips < -45) v.mouse.blnMouseMoved = -1;
+  if (!v.mouse.blnMouseDown) return;
+  if (yTwips > 45 || yTwips < -45) v.mouse.blnMouseMoved = true;
   lv::LadderControls& c = v.ctl;
   const int rowHeight = std::max<int>(v.intRowHeight, 1);
   c.pbSplit1.backColor = 0;
@@ -287,10 +287,10 @@ void pbSplit2_MouseMove(Editor& ed, int32_t yTwips) {
 void pbSplit2_MouseUp(Editor& ed) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
-  v.mouse.blnMouseDown = 0;
-  if (v.mouse.blnMouseMoved == 0) return;
+  v.mouse.blnMouseDown = false;
+  if (!v.mouse.blnMouseMoved) return;
   // A later click on a cell must not count as the end of a marking.
-  v.mouse.blnMouseMoved = 0;
+  v.mouse.blnMouseMoved = false;
   c.pbSplit2.top = c.pbSplit1.top;
   c.pbSplit1.backColor = c.pbSplit2.backColor;
   const int rowHeight = std::max<int>(v.intRowHeight, 1);

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int16_t kTrue = -1;
 constexpr int16_t kLeftButton = 1;
 constexpr int16_t kRightButton = 2;
 constexpr int kOutputCol = 10;
@@ -73,11 +72,11 @@ void DragOver(Editor& ed, int column, int row) {
   LadderMouseState& m = Mouse(ed);
   DragCursorTo(ed, Clamp16(column), Clamp16(row));
   if (CanNotDropMark(ed, Clamp16(column), Clamp16(row))) {
-    m.blnDropRefused = kTrue;
+    m.blnDropRefused = true;
     if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kNoDrop, 0);
     ClearOldCursor(ed);
   } else {
-    m.blnDropRefused = 0;
+    m.blnDropRefused = false;
     if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kCustom, pointers::kIconDragMark);
     AutoScrollArm(ed, row);
   }
@@ -184,11 +183,11 @@ void DragStartAt(Editor& ed, int16_t column, int16_t screenRow) {
   m.intDownY = static_cast<int16_t>(screenRow + ed.view.intRowOffset);
   if (m.intDownX >= ed.ladder.intMarkColFrom && m.intDownX <= ed.ladder.intMarkColTo && m.intDownY >= ed.ladder.intMarkRowFrom &&
       m.intDownY <= ed.ladder.intMarkRowTo) {
-    m.blnDragging = kTrue;
-    m.blnDropRefused = kTrue;
+    m.blnDragging = true;
+    m.blnDropRefused = true;
     if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kCustom, pointers::kIconDragMark);
   } else {
-    m.blnDragging = 0;
+    m.blnDragging = false;
     ClearMark(ed);
     RepaintFromTop(ed);
   }
@@ -198,7 +197,7 @@ void DragStartAt(Editor& ed, int16_t column, int16_t screenRow) {
 
 void DragStart_Contact(Editor& ed, int16_t index, int16_t button) {
   if (button != kLeftButton || !AnyMark(ed.ladder)) {
-    Mouse(ed).blnDragging = 0;
+    Mouse(ed).blnDragging = false;
     return;
   }
   DragStartAt(ed, static_cast<int16_t>(index % 10), static_cast<int16_t>(index / 10));
@@ -206,10 +205,10 @@ void DragStart_Contact(Editor& ed, int16_t index, int16_t button) {
 
 void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
   if (button != kLeftButton || !AnyMark(ed.ladder)) {
-    Mouse(ed).blnDragging = 0;
+    Mouse(ed).blnDragging = false;
     return;
   }
-  Mouse(ed).blnDragFromCmtRow = IsNetCommentRow(ed, row + ed.view.intRowOffset) ? kTrue : int16_t{0};
+  Mouse(ed).blnDragFromCmtRow = IsNetCommentRow(ed, row + ed.view.intRowOffset);
   DragStartAt(ed, kOutputCol, row);
 }
 
@@ -217,7 +216,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   if (ed.view.blnInstListOpen != 0) return;
   LadderMouseState& m = Mouse(ed);
   if (button == kLeftButton && !AnyMark(ed.ladder)) {
-    m.blnMouseDown = kTrue;
+    m.blnMouseDown = true;
     m.intDownX = Clamp16(x);
     m.intDownY = Clamp16(y);
   }
@@ -230,7 +229,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
     cut2 = true;
     paste2 = true;
   } else if (AnyMark(ed.ladder)) {
-    ed.ladder.blnMarkApplied = kTrue;
+    ed.ladder.blnMarkApplied = true;
     cut = copy = cut2 = true;
   }
   Enable(ed, "mnuCut", cut);
@@ -347,12 +346,12 @@ void AutoScrollArm(Editor& ed, int32_t row) {
   }
   if (count == 0) return;
   m.intTimer1Tag = count;
-  m.blnTimer1Enabled = kTrue;
+  m.blnTimer1Enabled = true;
 }
 
 void Timer1_Timer(Editor& ed) {
   LadderMouseState& m = Mouse(ed);
-  m.blnTimer1Enabled = 0;
+  m.blnTimer1Enabled = false;
   const int16_t count = m.intTimer1Tag;
   if (count < 0) CursorUp(ed, static_cast<int16_t>(-count));
   else if (count > 0) CursorDown(ed, count);
@@ -361,7 +360,7 @@ void Timer1_Timer(Editor& ed) {
 void ContactCell_MouseMove(Editor& ed, int16_t index, int16_t button, int32_t x, int32_t y) {
   LadderViewState& v = ed.view;
   LadderMouseState& m = Mouse(ed);
-  if (LadderHost* h = ed.roles.ladderHost; h && m.blnDragging == 0 && h->LadderPointer() == pointers::kCustom)
+  if (LadderHost* h = ed.roles.ladderHost; h && !m.blnDragging && h->LadderPointer() == pointers::kCustom)
     h->SetLadderPointer(pointers::kDefault, 0);
   if (button == 0) return;
   if (ed.view.intCurPane != 2) v.intRowOffset = v.intRowOffset1;
@@ -373,21 +372,21 @@ void ContactCell_MouseMove(Editor& ed, int16_t index, int16_t button, int32_t x,
   const int32_t yp = y > 0 ? y + 8 * height : y - 8 * height;
   const int column = std::max(0, index % 10 + TwipsSteps(xp, pitch));
   int row = std::max(0, index / 10 + TwipsSteps(yp, height));
-  if (m.blnMouseDown != 0) row = LimitToPane(ed, row);
+  if (m.blnMouseDown) row = LimitToPane(ed, row);
 
   const int32_t code = (row + v.intRowOffset) * 10 + column % 11;
   if (code == m.intLastMouseCell) return;
   m.intLastMouseCell = code;
 
-  if (m.blnDragging != 0) {
+  if (m.blnDragging) {
     DragOver(ed, column, row);
     return;
   }
-  if (ed.ladder.blnMarkApplied != 0) return;  // a finished mark operation is cleared first
-  if (m.blnMouseDown == 0) return;
+  if (ed.ladder.blnMarkApplied) return;  // a finished mark operation is cleared first
+  if (!m.blnMouseDown) return;
   ed.view.blnPasteReady = 0;
   AutoScrollArm(ed, row);
-  m.blnMouseMoved = kTrue;
+  m.blnMouseMoved = true;
   MoveCursorForMarking(ed, column, row);
   if (!ed.monitorRun.blnMonitorRunning) MarkBlock(ed);
 }
@@ -401,15 +400,15 @@ void OutputCell_MouseMove(Editor& ed, int16_t index, int32_t x, int32_t y) {
   const int32_t yp = y > 0 ? y : y - 8 * height;
   const int columnOffset = TwipsSteps(xp, pitch);
   int row = std::max(0, index + TwipsSteps(yp, height));
-  const int column = std::max(0, (m.blnDragFromCmtRow != 0 ? 0 : kOutputCol) + columnOffset);
+  const int column = std::max(0, (m.blnDragFromCmtRow ? 0 : kOutputCol) + columnOffset);
 
-  if (m.blnDragging != 0) {
+  if (m.blnDragging) {
     DragOver(ed, column, row);
     return;
   }
-  if (ed.ladder.blnMarkApplied != 0 || m.blnMouseDown == 0) return;
+  if (ed.ladder.blnMarkApplied || !m.blnMouseDown) return;
   if (BelowThreshold(ed, x, y)) return;
-  m.blnMouseMoved = kTrue;
+  m.blnMouseMoved = true;
   m.intLastMouseCell = 0;
   ed.view.blnPasteReady = 0;
   row = LimitToPane(ed, row);
@@ -423,7 +422,7 @@ void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
   LadderMouseState& m = Mouse(ed);
   if (LadderHost* h = ed.roles.ladderHost; h && h->LadderPointer() != pointers::kCustom)
     h->SetLadderPointer(pointers::kCustom, pointers::kIconStepColumn);
-  if (ed.ladder.blnMarkApplied != 0 || m.blnMouseDown == 0) return;
+  if (ed.ladder.blnMarkApplied || !m.blnMouseDown) return;
   const int height = ed.view.intRowHeight;
   const int32_t yp = y > 0 ? y : y - 8 * height;
   const int row = LimitToPane(ed, std::max(0, index + TwipsSteps(yp, height)));
@@ -435,12 +434,12 @@ void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
 
 void Background_MouseMove(Editor& ed, int32_t /*x*/, int32_t y) {
   LadderMouseState& m = Mouse(ed);
-  if (ed.ladder.blnMarkApplied != 0) return;
+  if (ed.ladder.blnMarkApplied) return;
   const int height = std::max<int>(1, ed.view.intRowHeight);
   const int32_t yp = y > 0 ? y : y - height / 2;
   const int32_t rawRow = yp / height;
   int row = std::clamp<int32_t>(rawRow, 0, lv::kScreenRows - 1);
-  if (m.blnMouseDown == 0) return;
+  if (!m.blnMouseDown) return;
   row = LimitToPane(ed, row);
   AutoScrollArm(ed, rawRow);  // above or below the grid scrolls
   ed.view.blnPasteReady = 0;
@@ -471,19 +470,19 @@ void LadderMouseMove(Editor& ed, const MouseHit& hit, int16_t button, int16_t /*
 
 void MouseRelease(Editor& ed) {
   LadderMouseState& m = Mouse(ed);
-  m.blnMouseDown = 0;
-  if (m.blnMouseMoved == 0) return;
-  m.blnMouseMoved = 0;
+  m.blnMouseDown = false;
+  if (!m.blnMouseMoved) return;
+  m.blnMouseMoved = false;
   Enable(ed, "mnuCut", true);
   Enable(ed, "mnuCopy", true);
   Enable(ed, "mnuPaste", false);
   Enable(ed, "mnuPaste2", false);
   Enable(ed, "mnuClipboardPaste", false);
   ClearOldCursor(ed);
-  if (ed.ladder.blnBlockMark == 0) return;
+  if (!ed.ladder.blnBlockMark) return;
   if (ed.ladder.intMarkColFrom == 0 && ed.ladder.intMarkColTo == kOutputCol) {
-    ed.ladder.blnBlockMark = 0;
-    ed.ladder.blnLineMark = kTrue;
+    ed.ladder.blnBlockMark = false;
+    ed.ladder.blnLineMark = true;
   } else if (ed.ladder.intMarkColFrom == ed.ladder.intMarkColTo && ed.ladder.intMarkColFrom < kOutputCol &&
              IsLadderCell(ed.ladder.intMarkColFrom, ed.ladder.intMarkRowFrom) &&
              ed.ladder.udtContactCells[ed.ladder.intMarkColFrom][ed.ladder.intMarkRowFrom].code == kCellCompareHead) {
@@ -491,15 +490,15 @@ void MouseRelease(Editor& ed) {
     const int width = IsCompareContact32(ed, ed.ladder.intMarkColFrom, ed.ladder.intMarkRowFrom) ? 4 : 2;
     ed.ladder.intMarkColTo = static_cast<int16_t>(std::min(ed.ladder.intMarkColFrom + width, 9));
     ed.ladder.intMarkEndCol = ed.ladder.intMarkColTo;
-    PaintMark(ed, kTrue);
+    PaintMark(ed, -1);  // the cells' mark value
   }
 }
 
 void MouseDrop2(Editor& ed) {
   LadderViewState& v = ed.view;
   LadderMouseState& m = Mouse(ed);
-  m.blnDragFromCmtRow = 0;
-  m.blnDragging = 0;
+  m.blnDragFromCmtRow = false;
+  m.blnDragging = false;
   if (LadderHost* l = ed.roles.ladderHost) l->SetLadderPointer(pointers::kDefault, 0);
   const int row = v.intRowOffset + v.intCursorRow;
   const bool rowValid = row >= 0 && row < kLadderRows;
@@ -508,21 +507,21 @@ void MouseDrop2(Editor& ed) {
   if (ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom + v.intCursorCol > kOutputCol) return;
   // A refused target, the mark's own first cell, or a cursor row outside
   // the grid: the mark is only cleared.
-  if (m.blnDropRefused != 0 || !rowValid || (v.intCursorCol == ed.ladder.intMarkColFrom && row == ed.ladder.intMarkRowFrom)) {
+  if (m.blnDropRefused || !rowValid || (v.intCursorCol == ed.ladder.intMarkColFrom && row == ed.ladder.intMarkRowFrom)) {
     ClearMark(ed);
     RepaintFromTop(ed);
-    m.blnDropRefused = 0;
+    m.blnDropRefused = false;
     return;
   }
   // The cut and the paste as one undo step; a paste still refused after the
   // cut takes the cut back, so the cells are never lost.
   DropMarkAtCursor(ed);
-  m.blnDropRefused = 0;
+  m.blnDropRefused = false;
 }
 
 void LadderMouseUp(Editor& ed, const MouseHit& /*hit*/, int16_t /*button*/, int16_t /*shift*/, int32_t /*x*/,
                    int32_t /*y*/) {
-  if (Mouse(ed).blnDragging != 0) MouseDrop2(ed);
+  if (Mouse(ed).blnDragging) MouseDrop2(ed);
   else MouseRelease(ed);
 }
 

@@ -17,17 +17,17 @@
 // Mouse marking, drag and drop and auto-scroll of the ladder window
 // (viewmouse.cpp). The splitter bar shares blnMouseDown and blnMouseMoved.
 struct LadderMouseState {
-  int16_t blnMouseDown = 0;       // a left press armed marking (or holds the splitter bar)
-  int16_t blnMouseMoved = 0;      // marking (or a splitter drag) has begun
+  bool blnMouseDown = false;       // a left press armed marking (or holds the splitter bar)
+  bool blnMouseMoved = false;      // marking (or a splitter drag) has begun
   int32_t intLastMouseCell = 0;   // absolute row x 10 + column last handled by a contact move
   int16_t intDownX = 0;           // press position; the drag origin's column while dragging
   int16_t intDownY = 0;           // press position; the drag origin's absolute row while dragging
-  int16_t blnDragging = 0;        // a mark is being dragged
-  int16_t blnDropRefused = 0;     // the dragged mark can not land at the current target
-  int16_t blnDragFromCmtRow = 0;  // the drag began on the output cell of a comment row
+  bool blnDragging = false;        // a mark is being dragged
+  bool blnDropRefused = false;     // the dragged mark can not land at the current target
+  bool blnDragFromCmtRow = false;  // the drag began on the output cell of a comment row
   // Timer1 (one-shot auto-scroll): its Tag (signed rows) and Enabled.
   int16_t intTimer1Tag = 0;
-  int16_t blnTimer1Enabled = 0;
+  bool blnTimer1Enabled = false;
 };
 
 struct LadderViewState {

@@ -191,7 +191,7 @@ void frmMain::DeleteComponentAtCursor() {
     v.intCursorCol = head;
     if (!ed_.ladder.blnLineMark && !ed_.ladder.blnBlockMark && v.blnCursorInContact) {
       ed_.ladder.intMarkRowFrom = ed_.ladder.intMarkRowTo = row;
-      ed_.ladder.blnBlockMark = vb::True;
+      ed_.ladder.blnBlockMark = true;
       ed_.ladder.intMarkColFrom = head;
       ed_.ladder.intMarkColTo = static_cast<int16_t>(head + (::IsCompareContact32(ed_, head, row) ? 4 : 2));
     }
@@ -221,7 +221,7 @@ void frmMain::mnuEditRowDelete_Click() {
 void frmMain::mnuDelLine2_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
   mnuEditRowDelete_Click();
-  if (!MarkIsShown(ed_)) ed_.ladder.blnBlockMark = ed_.ladder.blnLineMark = ed_.ladder.blnMarkApplied = vb::False;
+  if (!MarkIsShown(ed_)) ed_.ladder.blnBlockMark = ed_.ladder.blnLineMark = ed_.ladder.blnMarkApplied = false;
 }
 
 void frmMain::mnuEditFastEntry_Click() {

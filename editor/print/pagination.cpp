@@ -142,7 +142,7 @@ void BuildLadderPageTable(Editor& ed) {
 
 void SetLadderPrintRange(Editor& ed) {
   PrintState& p = ed.print;
-  const bool marked = ed.ladder.blnLineMark != 0 || ed.ladder.blnBlockMark != 0;
+  const bool marked = ed.ladder.blnLineMark || ed.ladder.blnBlockMark;
   if (p.dlg.optPrintRange == 2 && marked) {
     p.intPrintStartRow = std::max<int16_t>(0, ed.ladder.intMarkRowFrom);
     p.intPrintEndRow = std::max(p.intPrintStartRow, ed.ladder.intMarkRowTo);

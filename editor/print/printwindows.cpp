@@ -356,7 +356,7 @@ void frmPrintSetting3::TabSetup() {
   fraDuplex->setVisible(!title);
   optPrintRange[0]->setVisible(!title);
   optPrintRange[2]->setVisible(ladder);
-  optPrintRange[2]->setEnabled(ed_.ladder.blnLineMark != 0);
+  optPrintRange[2]->setEnabled(ed_.ladder.blnLineMark);
   // A range option that this kind does not show is not left selected:
   // the kind prints all of its pages then.
   if (!ladder && optPrintRange[2]->isChecked()) optPrintRange[1]->setChecked(true);
@@ -395,7 +395,7 @@ void frmPrintSetting3::changeEvent(QEvent* e) {
   // A line mark made in the main window counts the next time the dialog
   // is active.
   if (e->type() == QEvent::ActivationChange && isActiveWindow())
-    optPrintRange[2]->setEnabled(ed_.ladder.blnLineMark != 0);
+    optPrintRange[2]->setEnabled(ed_.ladder.blnLineMark);
 }
 
 void frmPrintSetting3::MarginChanged(int side) {

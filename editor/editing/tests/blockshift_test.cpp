@@ -48,9 +48,9 @@ TEST_F(BlockShiftTest, RefusalsAndBlocksThatCannotMove) {
     SCOPED_TRACE(c.name);
     boxes_.boxes.clear();
     ed().doc.blnModified = 0;
-    ed().ladder.blnLineMark = c.line ? -1 : 0;
-    ed().ladder.blnBlockMark = c.block ? -1 : 0;
-    ed().ladder.blnMarkApplied = 0;
+    ed().ladder.blnLineMark = (c.line);
+    ed().ladder.blnBlockMark = (c.block);
+    ed().ladder.blnMarkApplied = false;
     ed().ladder.intMarkRowFrom = ed().ladder.intMarkRowTo = 0;
     ed().ladder.intMarkColFrom = static_cast<int16_t>(c.colFrom);
     ed().ladder.intMarkColTo = static_cast<int16_t>(c.colTo);
@@ -59,7 +59,7 @@ TEST_F(BlockShiftTest, RefusalsAndBlocksThatCannotMove) {
     if (c.text) { EXPECT_EQ(boxes_.boxes[0].Icon(), 0); }
     EXPECT_EQ(Snapshot(ed(), 3), before);
     EXPECT_EQ(ed().doc.blnModified, 0);
-    EXPECT_EQ(ed().ladder.blnMarkApplied, 0);
+    EXPECT_FALSE(ed().ladder.blnMarkApplied);
     EXPECT_EQ(ed().ladder.intMarkColFrom, c.colFrom);
     EXPECT_EQ(ed().edit.udtUndoRecords[PrevUndoSlot(ed())].intGroup, -1);
   }
@@ -82,7 +82,7 @@ X3 - X4 . X5 - (Y1)
   EXPECT_EQ(cell(4, 0).mark, -1);
   EXPECT_EQ(ed().ladder.intMarkColFrom, 2);
   EXPECT_EQ(ed().ladder.intMarkColTo, 4);
-  EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
+  EXPECT_TRUE(ed().ladder.blnMarkApplied);
   EXPECT_EQ(ed().doc.blnModified, -1);
   const GridSnapshot after = Snapshot(ed(), 4);
   Undo(ed());

@@ -39,7 +39,7 @@ TEST_F(ClipboardTest, WholeRowsCarryTheirOutputCellsAndColumnZeroLinks) {
   EXPECT_EQ(lines[22], "79\t0\t0\tY1\t");
   EXPECT_EQ(lines[23], "");
   // The mark is gone after the copy.
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
 }
 
 TEST_F(ClipboardTest, HalfAJumpTagPairLeavesTheClipboardAlone) {

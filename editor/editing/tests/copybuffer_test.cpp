@@ -28,8 +28,8 @@ TEST_F(CopyBufferTest, CopyWithoutAMarkTakesTheCursorElement) {
   EXPECT_EQ(ed().ladder.intMarkRowFrom, 0);
   EXPECT_EQ(ed().ladder.intMarkRowTo, 0);
   // Copy leaves no mark behind.
-  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnBlockMark);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
 }
 
 struct CompareCase {
@@ -57,7 +57,7 @@ TEST_F(CopyBufferTest, CopyOnACommentRowTakesTheWholeRow) {
   EXPECT_EQ(edit().intCopyCols, 11);
   EXPECT_TRUE(edit().blnCopyHasOcf);
   EXPECT_EQ(edit().udtCopyOcf[0].instruction, "CMT");
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
 }
 
 TEST_F(CopyBufferTest, ABlockMarkOverTheWholeRowIsCopiedAsLines) {
@@ -65,8 +65,8 @@ TEST_F(CopyBufferTest, ABlockMarkOverTheWholeRowIsCopiedAsLines) {
   Mark(0, 0, 10, 1);
   ASSERT_TRUE(CopyMarkToBuffer(ed(), false));
   EXPECT_EQ(edit().intCopyCols, 11);
-  EXPECT_EQ(ed().ladder.blnLineMark, -1);
-  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
+  EXPECT_TRUE(ed().ladder.blnLineMark);
+  EXPECT_FALSE(ed().ladder.blnBlockMark);
   EXPECT_EQ(edit().udtCopyContacts.size(), 20u);
   EXPECT_EQ(edit().udtCopyOcf.size(), 2u);
   EXPECT_EQ(edit().udtCopyOcf[1].operand, "Y1");
@@ -122,7 +122,7 @@ TEST_F(CopyBufferTest, ARefusedLargeCopyKeepsTheBufferAndItsSizes) {
   EXPECT_FALSE(EditCopy(ed()));
   EXPECT_EQ(Boxes(), QStringList{"Over range!"});
   EXPECT_EQ(ed().view.blnPasteReady, 0);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_EQ(ed().edit.intCopyRows, 1);
   EXPECT_EQ(edit().intCopyCols, 4);
   EXPECT_EQ(edit().udtCopyContacts.size(), 4u);

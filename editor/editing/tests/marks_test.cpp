@@ -18,7 +18,7 @@ using MarksTest = RowsTest;
 TEST_F(MarksTest, LineMarkStartsExtendsAndPaintsWholeRows) {
   CursorAt(3, 4);
   MarkLines(ed());
-  EXPECT_EQ(ed().ladder.blnLineMark, -1);
+  EXPECT_TRUE(ed().ladder.blnLineMark);
   EXPECT_EQ(ed().ladder.intMarkRowFrom, 4);
   EXPECT_EQ(ed().ladder.intMarkRowTo, 4);
   EXPECT_EQ(ed().ladder.intMarkColFrom, 0);
@@ -34,7 +34,7 @@ TEST_F(MarksTest, LineMarkStartsExtendsAndPaintsWholeRows) {
   }
   EXPECT_TRUE(MarkIsShown(ed()));
   ClearMark(ed());
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_FALSE(MarkIsShown(ed()));
   // The bounds keep their last values.
   EXPECT_EQ(ed().ladder.intMarkRowFrom, 2);
@@ -45,7 +45,7 @@ TEST_F(MarksTest, BlockMarkOnCommentRowAndOutputCell) {
   PutOutput(ed(), 3, 'U', QStringLiteral("page"), QStringLiteral("CMT"));
   CursorAt(10, 3);
   MarkBlock(ed());
-  EXPECT_EQ(ed().ladder.blnBlockMark, -1);
+  EXPECT_TRUE(ed().ladder.blnBlockMark);
   EXPECT_EQ(ed().ladder.intMarkColFrom, 0);
   EXPECT_EQ(ed().ladder.intMarkColTo, 0);
   EXPECT_EQ(cell(0, 3).mark, -1);
@@ -83,14 +83,14 @@ TEST_F(MarksTest, StartingAnotherKindOrAfterApplyShows4335AndClears) {
     boxes_.boxes.clear();
     CursorAt(2, 2);
     c.lineFirst ? MarkLines(ed()) : MarkBlock(ed());
-    if (c.applied) ed().ladder.blnMarkApplied = -1;
+    if (c.applied) ed().ladder.blnMarkApplied = true;
     CursorAt(4, 4);
     c.lineSecond ? MarkLines(ed()) : MarkBlock(ed());
     EXPECT_EQ(Boxes(), QStringList{"There is a mark area exist."});
     EXPECT_EQ(boxes_.boxes[0].Icon(), 0);
-    EXPECT_EQ(ed().ladder.blnLineMark, 0);
-    EXPECT_EQ(ed().ladder.blnBlockMark, 0);
-    EXPECT_EQ(ed().ladder.blnMarkApplied, 0);
+    EXPECT_FALSE(ed().ladder.blnLineMark);
+    EXPECT_FALSE(ed().ladder.blnBlockMark);
+    EXPECT_FALSE(ed().ladder.blnMarkApplied);
     EXPECT_FALSE(MarkIsShown(ed()));
   }
 }
@@ -145,7 +145,7 @@ TEST_F(MarksTest, DeletingALineMarkMovesTheCursorUp) {
   EXPECT_EQ(ed().ladder.intLadderLength, 37);
   EXPECT_EQ(view().intCursorRow, 9);
   EXPECT_EQ(view().intCursorCol, 0);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_EQ(fwd_->pageUpdates, 1);
   EXPECT_EQ(ed().doc.blnModified, -1);
 }
@@ -154,7 +154,7 @@ TEST_F(MarksTest, DeletingNearThePaneTopScrollsInsteadOfANegativeCursor) {
   ScrollTo(10);
   ed().ladder.intMarkRowFrom = 5;
   ed().ladder.intMarkRowTo = 9;
-  ed().ladder.blnLineMark = -1;
+  ed().ladder.blnLineMark = true;
   CursorAt(0, 12);  // screen row 2
   DeleteMarkArea(ed(), false);
   EXPECT_EQ(view().intCursorRow, 0);
@@ -209,16 +209,16 @@ TEST_F(MarksTest, CancelOfTheCapacityQuestionDeletesNothing) {
   const GridSnapshot before = Snapshot(ed(), 1200);
   ed().ladder.intMarkRowFrom = 0;
   ed().ladder.intMarkRowTo = 908;  // 909 rows: 2 + 11 x 909 records do not fit
-  ed().ladder.blnLineMark = -1;
+  ed().ladder.blnLineMark = true;
   boxes_.Answer(msgbox::Cancel);
   EXPECT_FALSE(DeleteMarkArea(ed(), true));
   EXPECT_EQ(Boxes(), QStringList{"Can't Undo! Are you Sure?"});
   EXPECT_EQ(Snapshot(ed(), 1200), before);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_FALSE(MarkIsShown(ed()));
 
   // OK deletes without a record and leaves no older history behind.
-  ed().ladder.blnLineMark = -1;
+  ed().ladder.blnLineMark = true;
   boxes_.boxes.clear();
   boxes_.Answer(msgbox::OK);
   EXPECT_TRUE(DeleteMarkArea(ed(), true));
@@ -244,7 +244,7 @@ X4 X5 |X6 X7 (Y1)
       EXPECT_EQ(cell(c, r).mark, 0);
     }
   EXPECT_EQ(cell(3, 1).component, "X7");
-  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
+  EXPECT_FALSE(ed().ladder.blnBlockMark);
   Undo(ed());
   EXPECT_EQ(Snapshot(ed(), 5), before);
 }
@@ -272,20 +272,20 @@ TEST_F(MarksTest, OverwriteRefusals) {
     ed().ladder.intMarkRowTo = 1;
     ed().ladder.intMarkColFrom = static_cast<int16_t>(c.colFrom);
     ed().ladder.intMarkColTo = static_cast<int16_t>(c.colTo);
-    ed().ladder.blnBlockMark = -1;
-    ed().ladder.blnMarkApplied = 0;
+    ed().ladder.blnBlockMark = true;
+    ed().ladder.blnMarkApplied = false;
     CursorAt(c.cursorCol, 5);
     OverwriteWithMark(ed());
     EXPECT_EQ(Boxes(), QStringList{c.text});
     EXPECT_EQ(boxes_.boxes[0].Icon(), c.icon);
     EXPECT_EQ(Snapshot(ed(), 10), before);
-    EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
+    EXPECT_TRUE(ed().ladder.blnMarkApplied);
   }
-  ed().ladder.blnBlockMark = 0;
-  ed().ladder.blnLineMark = -1;
+  ed().ladder.blnBlockMark = false;
+  ed().ladder.blnLineMark = true;
   boxes_.boxes.clear();
   OverwriteWithMark(ed());
-  ed().ladder.blnLineMark = 0;
+  ed().ladder.blnLineMark = false;
   OverwriteWithMark(ed());
   EXPECT_EQ(Boxes(), QStringList({"Using Block Mark (Alt-B) builds an area for Mark Overwrite (Alt-O).",
                                   "No valid marked area found"}));
@@ -353,7 +353,7 @@ X6 X7 X8 . (Y2)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(cell(c + 1, r + 1).component, want[r * 3 + c]) << r << "," << c;
   EXPECT_EQ(cell(0, 0).component, "X0");
   // Applied: the mark can be used again, but not extended.
-  EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
+  EXPECT_TRUE(ed().ladder.blnMarkApplied);
 }
 
 TEST_F(MarksTest, AThreeByTwoOverwriteHasSixInnerRecordsAndUndoes) {
@@ -387,7 +387,7 @@ TEST_F(MarksTest, ALargeBlockOverwriteAsksTheCapacityQuestion) {
   ed().ladder.intMarkRowTo = 1009;  // 10 x 1010 cells = 101 x 100
   ed().ladder.intMarkColFrom = 0;
   ed().ladder.intMarkColTo = 9;
-  ed().ladder.blnBlockMark = -1;
+  ed().ladder.blnBlockMark = true;
   ScrollTo(1050);
   CursorAt(0, 1050);
   const GridSnapshot before = Snapshot(ed(), 2100);
@@ -434,7 +434,7 @@ TEST_F(MarksTest, AnOverwriteThatWouldLeaveTheLadderIsRefused) {
   ed().ladder.intMarkRowTo = 9;
   ed().ladder.intMarkColFrom = 0;
   ed().ladder.intMarkColTo = 1;
-  ed().ladder.blnBlockMark = -1;
+  ed().ladder.blnBlockMark = true;
   ScrollTo(8300);
   const int row = view().intRowOffset + 19;
   ASSERT_GE(row + 9, kLadderRowLimit);

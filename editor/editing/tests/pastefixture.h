@@ -85,8 +85,8 @@ class PasteTest : public EditingFixture<PasteForward> {
   }
   // A block mark (or with lines a line mark) over the rectangle.
   void Mark(int colFrom, int rowFrom, int colTo, int rowTo, bool lines = false) {
-    ed().ladder.blnLineMark = lines ? -1 : 0;
-    ed().ladder.blnBlockMark = lines ? 0 : -1;
+    ed().ladder.blnLineMark = (lines);
+    ed().ladder.blnBlockMark = !(lines);
     ed().ladder.intMarkRowFrom = static_cast<int16_t>(rowFrom);
     ed().ladder.intMarkRowTo = static_cast<int16_t>(rowTo);
     ed().ladder.intMarkColFrom = static_cast<int16_t>(lines ? 0 : colFrom);

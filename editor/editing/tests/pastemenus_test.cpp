@@ -54,7 +54,7 @@ TEST_F(PasteMenuTest, CopyAndPasteFromThePopupMenu) {
 
 TEST_F(PasteMenuTest, CutMovesWholeRows) {
   Draw("X0 X1 ~ (Y0)\nX2 ~ (Y1)");
-  ed_->ladder.blnLineMark = -1;
+  ed_->ladder.blnLineMark = true;
   ed_->ladder.intMarkRowFrom = ed_->ladder.intMarkRowTo = 0;
   ed_->ladder.intMarkColFrom = 0;
   ed_->ladder.intMarkColTo = 10;

@@ -45,8 +45,8 @@ TEST_F(RowCopyTest, MovingRowsTenToTwelveToRowThree) {
   EXPECT_EQ(Text(13), "X13");
   EXPECT_EQ(out(4).operand, "Y11");
   EXPECT_EQ(ed().ladder.intLadderLength, length);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
-  EXPECT_EQ(ed().ladder.blnMarkApplied, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
+  EXPECT_FALSE(ed().ladder.blnMarkApplied);
   EXPECT_FALSE(MarkIsShown(ed()));
   const GridSnapshot after = Snapshot(ed(), 40);
   Undo(ed());
@@ -119,8 +119,8 @@ TEST_F(RowCopyTest, CopyingAboveTheMarkMovesItDownAndCanBeRepeated) {
   EXPECT_EQ(Text(7), "X2");
   EXPECT_EQ(ed().ladder.intMarkRowFrom, 15);
   EXPECT_EQ(ed().ladder.intMarkRowTo, 19);
-  EXPECT_EQ(ed().ladder.blnLineMark, -1);
-  EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
+  EXPECT_TRUE(ed().ladder.blnLineMark);
+  EXPECT_TRUE(ed().ladder.blnMarkApplied);
   EXPECT_EQ(cell(0, 15).mark, -1);
   EXPECT_EQ(cell(0, 2).mark, 0);
   EXPECT_EQ(ed().ladder.intLadderLength, 45);
@@ -162,7 +162,7 @@ TEST_F(RowCopyTest, ExportThenImportAtSeveralPlaces) {
   Lines(2, 3);
   ExportMarkedLines(ed());
   EXPECT_EQ(edit().intRowBufCount, 2);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_FALSE(MarkIsShown(ed()));
   EXPECT_EQ(edit().udtRowBufContacts[0][0].mark, 0);
   EXPECT_EQ(edit().udtRowBufOcf[1].operand, "Y3");

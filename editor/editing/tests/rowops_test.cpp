@@ -56,7 +56,7 @@ TEST_F(RowOpsTest, AMarkFollowsRowsInsertedOrRemovedAboveIt) {
     SCOPED_TRACE(c.name);
     ed().ladder.intMarkRowFrom = 10;
     ed().ladder.intMarkRowTo = 11;
-    ed().ladder.blnLineMark = -1;
+    ed().ladder.blnLineMark = true;
     if (c.insert) InsertRows(ed(), 0, static_cast<int16_t>(c.row), 2, false);
     else RemoveRows(ed(), static_cast<int16_t>(c.row), 2);
     EXPECT_EQ(ed().ladder.intMarkRowFrom, c.wantFrom);

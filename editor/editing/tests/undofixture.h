@@ -213,8 +213,8 @@ class UndoTest : public EditingFixture<UndoForward> {
   EditorSnapshot Snap() { return TakeSnapshot(ed(), kRows); }
 
   void BlockMark(int colFrom, int rowFrom, int colTo, int rowTo) {
-    ed().ladder.blnBlockMark = -1;
-    ed().ladder.blnLineMark = 0;
+    ed().ladder.blnBlockMark = true;
+    ed().ladder.blnLineMark = false;
     ed().ladder.intMarkColFrom = static_cast<int16_t>(colFrom);
     ed().ladder.intMarkRowFrom = static_cast<int16_t>(rowFrom);
     ed().ladder.intMarkColTo = static_cast<int16_t>(colTo);
@@ -222,7 +222,7 @@ class UndoTest : public EditingFixture<UndoForward> {
   }
   void LineMark(int rowFrom, int rowTo) {
     BlockMark(0, rowFrom, 10, rowTo);
-    ed().ladder.blnBlockMark = 0;
-    ed().ladder.blnLineMark = -1;
+    ed().ladder.blnBlockMark = false;
+    ed().ladder.blnLineMark = true;
   }
 };

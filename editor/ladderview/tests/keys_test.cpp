@@ -81,12 +81,12 @@ TEST_F(LadderKeysTest, AltKeysRunTheMarkCommands) {
   const GridSnapshot before = Snapshot(ed(), 6);
   CursorAt(0, 1);
   Key('L', kAlt);
-  EXPECT_NE(ed().ladder.blnLineMark, 0);
+  EXPECT_TRUE(ed().ladder.blnLineMark);
   EXPECT_EQ(ed().ladder.intMarkRowFrom, 1);
   Key('U', kAlt);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   Key('B', kAlt);
-  EXPECT_NE(ed().ladder.blnBlockMark, 0);
+  EXPECT_TRUE(ed().ladder.blnBlockMark);
   Key('U', kAlt);
 
   // Alt+Z copies the marked line to the cursor row; Alt+D deletes a marked
@@ -109,8 +109,8 @@ TEST_F(LadderKeysTest, AltKeysRunTheMarkCommands) {
   // An Alt key outside the table does nothing.
   Key('U', kAlt);
   Key('Q', kAlt);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
-  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
+  EXPECT_FALSE(ed().ladder.blnBlockMark);
   EXPECT_TRUE(Snapshot(ed(), 6) == before);
 }
 
@@ -170,7 +170,7 @@ TEST_F(LadderKeysTest, HiddenKeysOpenTheirWindowsAndMixedShiftStatesDoNothing) {
   }
   EXPECT_TRUE(Snapshot(ed(), 6) == before);
   EXPECT_TRUE(keys_->calls.isEmpty());
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_EQ(Row(), 4);
 }
 
@@ -193,7 +193,7 @@ TEST_F(LadderKeysTest, MonitorViewRefusesTheEditingKeys) {
     EXPECT_EQ(ed().view.intCursorCol, 3) << c.key << "/" << c.shift;
   }
   EXPECT_TRUE(Snapshot(ed(), 200) == before);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_TRUE(keys_->calls.isEmpty());
 
   // Up and Down scroll the pane by one row: the cursor goes to the pane's

@@ -129,16 +129,16 @@ class MouseTest : public EntryTest {
     Redraw();
   }
   std::tuple<int, int, int, int, bool, bool> Mark() const {
-    return {ed_->ladder.intMarkColFrom, ed_->ladder.intMarkRowFrom, ed_->ladder.intMarkColTo, ed_->ladder.intMarkRowTo, ed_->ladder.blnBlockMark != 0,
-            ed_->ladder.blnLineMark != 0};
+    return {ed_->ladder.intMarkColFrom, ed_->ladder.intMarkRowFrom, ed_->ladder.intMarkColTo, ed_->ladder.intMarkRowTo, ed_->ladder.blnBlockMark,
+            ed_->ladder.blnLineMark};
   }
   void MarkCells(int colFrom, int rowFrom, int colTo, int rowTo, bool line = false) {
     ed_->ladder.intMarkAnchorCol = ed_->ladder.intMarkColFrom = static_cast<int16_t>(colFrom);
     ed_->ladder.intMarkAnchorRow = ed_->ladder.intMarkRowFrom = static_cast<int16_t>(rowFrom);
     ed_->ladder.intMarkEndCol = ed_->ladder.intMarkColTo = static_cast<int16_t>(colTo);
     ed_->ladder.intMarkEndRow = ed_->ladder.intMarkRowTo = static_cast<int16_t>(rowTo);
-    ed_->ladder.blnLineMark = line ? -1 : 0;
-    ed_->ladder.blnBlockMark = line ? 0 : -1;
+    ed_->ladder.blnLineMark = (line);
+    ed_->ladder.blnBlockMark = !(line);
     PaintMark(ed(), -1);
   }
 
@@ -220,10 +220,10 @@ TEST_F(MouseTest, PressAndReleaseOnOneCellOnlyMovesTheCursor) {
   Release(Centre(3, 2));
   EXPECT_EQ(Cursor(), std::make_pair(3, 2));
   EXPECT_EQ(view().blnCursorInContact, -1);
-  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnBlockMark);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_TRUE(mf().menuCalls.isEmpty());
-  EXPECT_EQ(mouse().blnMouseDown, 0);
+  EXPECT_FALSE(mouse().blnMouseDown);
 
   // An output cell below the end of the ladder: the cursor goes there, the
   // ladder does not grow.
@@ -299,8 +299,8 @@ TEST_F(MouseTest, DraggingAcrossCellsMarksBlocksAndLines) {
     EXPECT_EQ(mf().menus.value("mnuPaste2", true), false);
     EXPECT_EQ(mf().menus.value("mnuClipboardPaste", true), false);
     EXPECT_TRUE(MarkIsShown(ed()));
-    EXPECT_EQ(mouse().blnMouseDown, 0);
-    EXPECT_EQ(mouse().blnMouseMoved, 0);
+    EXPECT_FALSE(mouse().blnMouseDown);
+    EXPECT_FALSE(mouse().blnMouseMoved);
     ClearMark(ed());
   }
 }
@@ -376,10 +376,10 @@ TEST_F(MouseTest, HoldingThePointerAtAPaneEdgeScrolls) {
   // The last row of an unsplit pane of 20 rows: 4 rows.
   Press(Centre(2, 17));
   MoveAlong(Centre(2, 17), Centre(2, 19));
-  EXPECT_EQ(mouse().blnTimer1Enabled, -1);
+  EXPECT_TRUE(mouse().blnTimer1Enabled);
   EXPECT_EQ(mouse().intTimer1Tag, 4);
   Timer1_Timer(ed());
-  EXPECT_EQ(mouse().blnTimer1Enabled, 0);
+  EXPECT_FALSE(mouse().blnTimer1Enabled);
   EXPECT_EQ(view().intRowOffset1, 4);
   Release(Centre(2, 19));
   ClearMark(ed());
@@ -411,14 +411,14 @@ TEST_F(MouseTest, ADroppedMarkMovesAndOneUndoTakesItBack) {
   const QStringList before = Il();
   MarkCells(1, 0, 2, 0);
   Press(Centre(1, 0));
-  EXPECT_EQ(mouse().blnDragging, -1);
+  EXPECT_TRUE(mouse().blnDragging);
   EXPECT_EQ(mf().pointer, 99);
   EXPECT_EQ(mf().icon, 201);
   MoveAlong(Centre(1, 0), Centre(4, 2));
-  EXPECT_EQ(mouse().blnDropRefused, 0);
+  EXPECT_FALSE(mouse().blnDropRefused);
   EXPECT_EQ(Cursor(), std::make_pair(4, 2));
   Release(Centre(4, 2));
-  EXPECT_EQ(mouse().blnDragging, 0);
+  EXPECT_FALSE(mouse().blnDragging);
   EXPECT_EQ(mf().pointer, 0);
   EXPECT_EQ(ed().ladder.udtContactCells[1][0].code, 0);
   EXPECT_EQ(ed().ladder.udtContactCells[4][2].component, "X1");
@@ -444,7 +444,7 @@ TEST_F(MouseTest, DropsThatOnlyClearOrKeepTheMark) {
     MoveAlong(Centre(1, 1 - offset), Centre(2, 3 - offset));
     MoveAlong(Centre(2, 3 - offset), Centre(1, 1 - offset));
     Release(Centre(1, 1 - offset));
-    EXPECT_EQ(ed().ladder.blnBlockMark, 0);
+    EXPECT_FALSE(ed().ladder.blnBlockMark);
     EXPECT_FALSE(MarkIsShown(ed()));
     EXPECT_EQ(Il(), before);
     EXPECT_EQ(edit().lngUndoPos, undoPos);
@@ -457,10 +457,10 @@ TEST_F(MouseTest, DropsThatOnlyClearOrKeepTheMark) {
   MarkCells(1, 0, 3, 0);
   Press(Centre(2, 0));
   MoveAlong(Centre(2, 0), Centre(9, 3));
-  EXPECT_EQ(mouse().blnDropRefused, -1);
+  EXPECT_TRUE(mouse().blnDropRefused);
   EXPECT_EQ(mf().pointer, 12);
   Release(Centre(9, 3));
-  EXPECT_EQ(ed().ladder.blnBlockMark, -1);
+  EXPECT_TRUE(ed().ladder.blnBlockMark);
   EXPECT_TRUE(MarkIsShown(ed()));
   EXPECT_EQ(Il(), before);
 
@@ -469,7 +469,7 @@ TEST_F(MouseTest, DropsThatOnlyClearOrKeepTheMark) {
   MarkCells(1, 0, 2, 0);
   Press(Centre(1, 0));
   Release(Centre(1, 0));
-  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
+  EXPECT_FALSE(ed().ladder.blnBlockMark);
   EXPECT_EQ(Il(), before);
   EXPECT_EQ(edit().lngUndoPos, undoPos);
 }
@@ -488,7 +488,7 @@ TEST_F(MouseTest, ADropThePasteRefusesAfterTheCutKeepsTheCells) {
   EXPECT_EQ(ed().ladder.udtContactCells[2][0].component, "X2");
   EXPECT_EQ(Il(), before);
   EXPECT_EQ(edit().lngUndoPos, undoPos);
-  EXPECT_EQ(mouse().blnDragging, 0);
+  EXPECT_FALSE(mouse().blnDragging);
 }
 
 TEST_F(MouseTest, ACommentRowIsDraggedByItsText) {
@@ -502,13 +502,13 @@ TEST_F(MouseTest, ACommentRowIsDraggedByItsText) {
   ASSERT_TRUE(text.visible);
   const QPoint start(text.left + 10, text.top + 5);
   Press(start);
-  EXPECT_EQ(mouse().blnDragging, -1);
-  EXPECT_EQ(mouse().blnDragFromCmtRow, -1);
+  EXPECT_TRUE(mouse().blnDragging);
+  EXPECT_TRUE(mouse().blnDragFromCmtRow);
   MoveAlong(start, start + QPoint(0, 2 * view().intRowHeight));
   EXPECT_EQ(Cursor(), std::make_pair(0, 3));
-  EXPECT_EQ(mouse().blnDropRefused, 0);
+  EXPECT_FALSE(mouse().blnDropRefused);
   Release(start + QPoint(0, 2 * view().intRowHeight));
-  EXPECT_EQ(mouse().blnDragFromCmtRow, 0);
+  EXPECT_FALSE(mouse().blnDragFromCmtRow);
   // The rows close up under the cursor first: the comment lands before X2.
   EXPECT_EQ(Il(), QStringList({"LD X0", "OUT Y0", "LD X1", "OUT Y1", "CMT Pump start", "LD X2", "OUT Y2"}));
   EXPECT_EQ(ed().ladder.udtOcfCells[2].operand, "Pump start");
@@ -521,9 +521,9 @@ TEST_F(MouseTest, APressOutsideTheMarkClearsItAndMarksAgain) {
   Draw("X0 X1 X2 ~ (Y0)\nX3 ~ (Y1)");
   MarkCells(1, 0, 2, 0);
   Press(Centre(5, 1));
-  EXPECT_EQ(mouse().blnDragging, 0);
-  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
-  EXPECT_EQ(mouse().blnMouseDown, -1);
+  EXPECT_FALSE(mouse().blnDragging);
+  EXPECT_FALSE(ed().ladder.blnBlockMark);
+  EXPECT_TRUE(mouse().blnMouseDown);
   MoveAlong(Centre(5, 1), Centre(7, 1));
   Release(Centre(7, 1));
   EXPECT_EQ(Mark(), std::make_tuple(5, 1, 7, 1, true, false));
@@ -549,9 +549,9 @@ TEST_F(MouseTest, TheRightButtonSetsTheEditItemsAndPopsUpTheMenu) {
   mf().clipboard = QStringLiteral("KelvoID\t1\t1\tFalse\t3\r\n65\t0\t0\tX0\r\n");
   Press(Centre(0, 0), 2);
   EXPECT_EQ(items(), (Items{true, true, false, true, true, false}));
-  EXPECT_EQ(ed().ladder.blnMarkApplied, -1);
+  EXPECT_TRUE(ed().ladder.blnMarkApplied);
   EXPECT_EQ(mf().menus.value("mnuClipboardPaste", true), false);
-  EXPECT_EQ(mouse().blnMouseDown, 0);
+  EXPECT_FALSE(mouse().blnMouseDown);
   Release(Centre(0, 0), 2);
   // Something to paste.
   ClearMark(ed());
@@ -592,8 +592,8 @@ TEST_F(MouseTest, WithTheInstructionListOpenPressesDoNothing) {
   EXPECT_TRUE(mf().popups.isEmpty());
   EXPECT_TRUE(mf().menuCalls.isEmpty());
   Drag({Centre(1, 0), Centre(4, 1)});
-  EXPECT_EQ(ed().ladder.blnBlockMark, 0);
-  EXPECT_EQ(ed().ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed().ladder.blnBlockMark);
+  EXPECT_FALSE(ed().ladder.blnLineMark);
   // A mark is not dragged or cleared either.
   MarkCells(1, 0, 2, 0);
   Drag({Centre(1, 0), Centre(5, 2)});

@@ -143,8 +143,8 @@ TEST_F(MouseWindowTest, AClickMovesTheCursorAndADoubleClickOpensTheDialog) {
   Draw("X0 X1 ~ (Y0)\nX2 ~ (Y1)");
   QTest::mouseClick(frm_->pane1, Qt::LeftButton, {}, Centre(4, 1));
   EXPECT_EQ(Cursor(), std::make_pair(4, 1));
-  EXPECT_EQ(ed_->ladder.blnBlockMark, 0);
-  EXPECT_EQ(ed_->ladder.blnLineMark, 0);
+  EXPECT_FALSE(ed_->ladder.blnBlockMark);
+  EXPECT_FALSE(ed_->ladder.blnLineMark);
   // A click on an output cell below the ladder does not grow it.
   ed_->ladder.intLadderLength = 3;
   QTest::mouseClick(frm_->pane1, Qt::LeftButton, {}, Centre(10, 12));
@@ -163,7 +163,7 @@ TEST_F(MouseWindowTest, DraggingMarksBlocksAndLines) {
   // From a contact across the output cell: a block up to column 10.
   main_->Item(QStringLiteral("mnuPaste2"))->setEnabled(true);
   Drag(Centre(2, 0), Centre(10, 1));
-  EXPECT_EQ(ed_->ladder.blnBlockMark, -1);
+  EXPECT_TRUE(ed_->ladder.blnBlockMark);
   EXPECT_EQ(MarkCols(), std::make_pair(2, 10));
   EXPECT_EQ(MarkRows(), std::make_pair(0, 1));
   EXPECT_FALSE(Enabled("mnuPaste2"));
@@ -171,8 +171,8 @@ TEST_F(MouseWindowTest, DraggingMarksBlocksAndLines) {
   ClearMark(*ed_);
   // From column 0 to the output cell: a line mark.
   Drag(Centre(0, 1), Centre(10, 2));
-  EXPECT_EQ(ed_->ladder.blnLineMark, -1);
-  EXPECT_EQ(ed_->ladder.blnBlockMark, 0);
+  EXPECT_TRUE(ed_->ladder.blnLineMark);
+  EXPECT_FALSE(ed_->ladder.blnBlockMark);
   EXPECT_EQ(MarkRows(), std::make_pair(1, 2));
   ClearMark(*ed_);
   // Over the step-number column: whole rows, with the step pointer.
@@ -184,7 +184,7 @@ TEST_F(MouseWindowTest, DraggingMarksBlocksAndLines) {
   EXPECT_EQ(main_->LadderPointerIcon(), 202);
   EXPECT_EQ(main_->cursor().shape(), Qt::BitmapCursor);
   Release();
-  EXPECT_EQ(ed_->ladder.blnLineMark, -1);
+  EXPECT_TRUE(ed_->ladder.blnLineMark);
   EXPECT_EQ(MarkRows(), std::make_pair(0, 2));
   // Back over a contact cell the pointer is the arrow again.
   QTest::mouseMove(frm_->pane1, Centre(5, 5));
@@ -203,7 +203,7 @@ TEST_F(MouseWindowTest, ADropMovesTheMarkAsOneUndoStep) {
   Draw("X0 X1 X2 ~ (Y0)\nX3 ~ (Y1)");
   const QStringList before = Il();
   Drag(Centre(1, 0), Centre(2, 0));
-  ASSERT_EQ(ed_->ladder.blnBlockMark, -1);
+  ASSERT_TRUE(ed_->ladder.blnBlockMark);
   Press(Centre(1, 0));
   EXPECT_EQ(main_->cursor().shape(), Qt::DragMoveCursor);
   // Past the output column the pointer says no.
@@ -226,7 +226,7 @@ TEST_F(MouseWindowTest, ARefusedPasteAfterTheCutKeepsTheCells) {
   Draw("X0 X1 X2 ~ (Y0)\nX3 {>= D0 K10} ~ (Y1)");
   const QStringList before = Il();
   Drag(Centre(1, 0), Centre(2, 0));
-  ASSERT_EQ(ed_->ladder.blnBlockMark, -1);
+  ASSERT_TRUE(ed_->ladder.blnBlockMark);
   Drag(Centre(1, 0), Centre(2, 1));
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("Overwriting Compare Contact is not full!"));
@@ -331,7 +331,7 @@ TEST_F(MouseWindowTest, TheRightButtonPopsUpTheEditMenu) {
   QTest::mouseRelease(frm_->pane1, Qt::RightButton, {}, Centre(0, 0));
   EXPECT_TRUE(Enabled("mnuCut2"));
   EXPECT_TRUE(Enabled("mnuCopy2"));
-  EXPECT_EQ(ed_->ladder.blnMarkApplied, -1);
+  EXPECT_TRUE(ed_->ladder.blnMarkApplied);
   // While monitoring: the number-system menu, with the monitor held.
   ed_->monitorRun.blnMonitorRunning = true;
   bool hold = false;

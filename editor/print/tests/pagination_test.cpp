@@ -120,7 +120,7 @@ TEST_F(PrintTest, MarginsWithoutRoomStillPrintEveryRowOnce) {
 TEST_F(PrintTest, AMarkRangeIsPaginatedFromItsFirstRowAndKeepsItsLastRow) {
   Draw("X0 ~ (Y0)\nX1 ~ (Y1)\nX2 ~ (Y2)\nX3 ~ (Y3)\nX4 ~ (Y4)\nX5 ~ (Y5)\n");
   PaperForRows(2);
-  ed().ladder.blnLineMark = -1;
+  ed().ladder.blnLineMark = true;
   ed().ladder.intMarkRowFrom = 2;
   ed().ladder.intMarkRowTo = 4;
   print().dlg.optPrintRange = 2;

@@ -107,7 +107,7 @@ TEST_F(PrintDialogTest, EachKindShowsItsControls) {
 }
 
 TEST_F(PrintDialogTest, AMarkAreaLeftOnTheLadderTabGivesAllOnAListTab) {
-  ed().ladder.blnLineMark = -1;
+  ed().ladder.blnLineMark = true;
   ed().ladder.intMarkRowFrom = 2;
   ed().ladder.intMarkRowTo = 3;
   frmPrintSetting3& d = Open();
