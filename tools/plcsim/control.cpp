@@ -349,6 +349,7 @@ const Controller::VerbRow Controller::kVerbs[] = {
     {"count", &Controller::Count},
     {"frames", &Controller::Frames},
     {"wire", &Controller::Wire},
+    {"timing", &Controller::Timing},
     {"sequence", &Controller::Sequence},
     {"resetlog", &Controller::ResetLog},
     {"peek", &Controller::Peek},
@@ -440,6 +441,13 @@ QString Controller::Frames(const ControlLine& c) {
 QString Controller::Wire(const ControlLine&) {
   QStringList out;
   for (const QByteArray& entry : shared_.journal.wire) out << QString(QLatin1Char(entry.at(0))) + HexText(entry.mid(1));
+  return Ok(out.join(QLatin1Char(' ')));
+}
+
+QString Controller::Timing(const ControlLine&) {
+  QStringList out;
+  for (const Journal::Pace& p : shared_.journal.paces)
+    out << QStringLiteral("%1:%2:%3").arg(p.bytes).arg(p.pauseMs).arg(p.wireMs);
   return Ok(out.join(QLatin1Char(' ')));
 }
 

@@ -61,6 +61,7 @@ class Controller : public QObject {
   QString Count(const ControlLine& c);
   QString Frames(const ControlLine& c);
   QString Wire(const ControlLine& c);
+  QString Timing(const ControlLine& c);
   QString Sequence(const ControlLine& c);
   QString ResetLog(const ControlLine& c);
   QString Peek(const ControlLine& c);

@@ -191,6 +191,8 @@ namespace plcsim {
 
 QStringList Fixture::Wire() { return Value(QStringLiteral("wire")).split(u' ', Qt::SkipEmptyParts); }
 
+QStringList Fixture::Timing() { return Value(QStringLiteral("timing")).split(u' ', Qt::SkipEmptyParts); }
+
 QStringList Fixture::Sequence() { return Value(QStringLiteral("sequence")).split(u' ', Qt::SkipEmptyParts); }
 
 }  // namespace plcsim

@@ -79,6 +79,10 @@ class Fixture {
   // entry "<" and a request frame as heard, or ">" and the bytes of a piece
   // the PLC sent, in hex (the "wire" command).
   QStringList Wire();
+  // How each piece of Wire()'s ">" entries was timed, in the same order:
+  // "SIZE:PAUSE:WIRE" (bytes, the pause in ms it was held for, its time in
+  // ms on a line of --wire-baud); the "timing" command.
+  QStringList Timing();
   bool ResetLog() { return Ok(QStringLiteral("resetlog")); }
   // Every request heard since the start or the last ResetLog, in order:
   // "03", "30:949" (code, and the address, sector or page when it has one).

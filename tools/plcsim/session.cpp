@@ -24,8 +24,10 @@ void Journal::Record(const QByteArray& code, const QByteArray& raw, bool forUs, 
   if (wire.size() < kKeepWire) wire.push_back('<' + raw);
 }
 
-void Journal::RecordSent(const QByteArray& bytes) {
-  if (wire.size() < kKeepWire) wire.push_back('>' + bytes);
+void Journal::RecordSent(const QByteArray& bytes, int pauseMs, int wireMs) {
+  if (wire.size() >= kKeepWire) return;
+  wire.push_back('>' + bytes);
+  paces.push_back({int(bytes.size()), pauseMs, wireMs});
 }
 
 void Journal::Reset() {
@@ -34,6 +36,7 @@ void Journal::Reset() {
   frames.clear();
   sequence.clear();
   wire.clear();
+  paces.clear();
 }
 
 LinkSession::LinkSession(Shared& shared, QObject* parent) : QObject(parent), shared_(shared) {
@@ -262,7 +265,9 @@ void LinkSession::SendFaulty(const QByteArray& bytes, const FaultRule& rule) {
       // slow to answer goes on hearing the requests that come meanwhile.
       const int first = std::max(p1, 0);
       const int lag = (p2 >= 0 && (lagTurn_++ % 2) == 1) ? p2 : first;
-      Enqueue({0, bytes, false, clock_.elapsed() + lag});
+      OutItem item{0, bytes, false, clock_.elapsed() + lag};
+      item.pauseMs = lag;
+      Enqueue(std::move(item));
       break;
     }
     case FaultKind::Late:
@@ -310,7 +315,9 @@ QByteArray LinkSession::Noise(int size) {
 }
 
 void LinkSession::Enqueue(OutItem item) {
-  item.waitMs += WireMs(int(item.bytes.size()));
+  if (item.dueMs < 0) item.pauseMs = item.waitMs;
+  item.wireMs = WireMs(int(item.bytes.size()));
+  item.waitMs += item.wireMs;
   const bool idle = out_.empty() && !outTimer_.isActive();
   out_.push_back(std::move(item));
   if (!idle) return;
@@ -337,7 +344,7 @@ void LinkSession::SendNext() {
       emit DropLine();
       return;
     }
-    shared_.journal.RecordSent(item.bytes);
+    shared_.journal.RecordSent(item.bytes, item.pauseMs, item.wireMs);
     emit Send(item.bytes);
     if (out_.empty()) return;
     const int wait = FrontWaitMs();

@@ -39,8 +39,18 @@ struct Journal {
   // bytes of each piece sent. Kept whole up to kKeepWire entries.
   std::vector<QByteArray> wire;
   static constexpr size_t kKeepWire = 100000;
+  // How each piece sent was timed, in the order of the ">" entries of wire:
+  // its size, the pause it was held for (ms after the piece before it or,
+  // on an idle line, after its request; a lagged reply's pause counts from
+  // its request) and its time on a line of the set baud rate (ms).
+  struct Pace {
+    int bytes = 0;
+    int pauseMs = 0;
+    int wireMs = 0;
+  };
+  std::vector<Pace> paces;
   void Record(const QByteArray& code, const QByteArray& raw, bool forUs, int arg1 = -1);
-  void RecordSent(const QByteArray& bytes);
+  void RecordSent(const QByteArray& bytes, int pauseMs, int wireMs);
   void Reset();
 };
 
@@ -88,6 +98,10 @@ class LinkSession : public QObject {
     // >= 0: sent no earlier than this time of the session's clock (ms),
     // instead of waitMs after the piece before.
     qint64 dueMs = -1;
+    // For the journal: the pause the fault asked for (waitMs, or the lag
+    // behind the request when dueMs is set) and the piece's wire time.
+    int pauseMs = 0;
+    int wireMs = 0;
   };
 
   // How a request frame came in as to software parity: whether it is

@@ -7,16 +7,21 @@
 #include "tools/plcsim/fixture.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QNetworkDatagram>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -86,16 +91,19 @@ class PtyEnd {
   }
   // Everything that arrives within the time.
   QByteArray ReadFor(int ms) { return Read(1 << 20, ms); }
-  // Waits up to firstMs for something, then takes bytes until the line has
-  // been quiet for quietMs.
-  QByteArray ReadQuiet(int firstMs = 2000, int quietMs = 150) {
-    QByteArray out = Read(1, firstMs);
-    if (out.isEmpty()) return out;
-    for (;;) {
-      const QByteArray more = Read(1 << 20, quietMs);
-      if (more.isEmpty()) return out;
-      out += more;
+  // Exactly want bytes, taking none of those behind them; fewer when the
+  // time runs out first.
+  QByteArray Take(int want, int timeoutMs) {
+    QByteArray out;
+    while (out.size() < want) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, timeoutMs) <= 0 || (p.revents & (POLLHUP | POLLERR))) break;
+      char buf[1024];
+      const ssize_t n = ::read(fd_, buf, std::min(sizeof buf, size_t(want - out.size())));
+      if (n <= 0) break;
+      out.append(buf, n);
     }
+    return out;
   }
   bool HungUp() const { return hungUp_; }
 
@@ -119,6 +127,9 @@ QByteArray Frame(const char* code, const QByteArray& data = QByteArray(), const 
   return BuildCommandFrame(station, code, data);
 }
 
+// Bytes as the wire log shows them.
+QString HexOf(const QByteArray& bytes) { return QString::fromLatin1(bytes.toHex().toUpper()); }
+
 class SimTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -129,6 +140,34 @@ class SimTest : public ::testing::Test {
   QByteArray Exchange(const QByteArray& frame, int expected, int timeoutMs = 1000) {
     EXPECT_TRUE(pty.Write(WithParity(frame)));
     return Stripped(pty.Read(expected, timeoutMs));
+  }
+  // Waits until plcsim has heard n requests with the code.
+  bool Heard(const QString& code, int n) {
+    return WaitUntil([&] { return sim.Count(code) >= n; });
+  }
+  // Waits until plcsim has taken in every byte written to the line and has
+  // nothing left to send.
+  bool Quiet() {
+    return WaitUntil([&] { return sim.LineQuiet(); });
+  }
+  // Sends a request and waits until plcsim has heard it: true when nothing
+  // went back for it and nothing is on its way.
+  bool Unanswered(const QByteArray& frame) {
+    const QString code = QString::fromLatin1(frame.mid(3, 2));
+    const int heard = sim.Count(code);
+    const int sent = Sent();
+    return pty.Write(WithParity(frame)) && Heard(code, heard + 1) && sim.LineQuiet() && Sent() == sent;
+  }
+  // The pieces plcsim sent since the last ResetLog.
+  int Sent() { return int(sim.Wire().filter(QRegularExpression(QStringLiteral("^>"))).size()); }
+  // Polls the control channel; the guard only ends a hang.
+  static bool WaitUntil(const std::function<bool()>& done) {
+    QDeadlineTimer guard(10000);
+    while (!done()) {
+      if (guard.hasExpired()) return false;
+      QThread::msleep(5);
+    }
+    return true;
   }
   plcsim::Fixture sim;
   PtyEnd pty;
@@ -213,10 +252,14 @@ TEST_F(SimTest, PasswordRefusal) {
 }
 
 TEST_F(SimTest, ErrorStatusFaultMatchesTheWorkedExample) {
+  ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(sim.Fault("error:12 cmd=03"));
-  const QByteArray reply = Exchange(Frame("03"), 14, 400);  // a 10-byte reply ends at the time-out
+  const QByteArray reply = Exchange(Frame("03"), 10);
   EXPECT_EQ(reply, QByteArray("\x06" "000312\x03" "29"));
   EXPECT_EQ(CheckReplyFrame(reply, "00", "03", 14), 128);
+  // Those ten bytes are all that went back.
+  ASSERT_TRUE(Quiet());
+  EXPECT_EQ(sim.Wire().mid(1), QStringList({">" + HexOf(WithParity(reply))}));
 }
 
 TEST_F(SimTest, DamagedRepliesGiveEachLinkErrorCode) {
@@ -230,8 +273,15 @@ TEST_F(SimTest, DamagedRepliesGiveEachLinkErrorCode) {
   for (const Case& c : cases) {
     ASSERT_TRUE(sim.ClearFaults());
     ASSERT_TRUE(sim.Fault(QStringLiteral("%1 cmd=03 times=1").arg(QLatin1String(c.fault)))) << c.fault;
+    ASSERT_TRUE(sim.ResetLog());
     ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-    const QByteArray raw = pty.ReadQuiet();
+    // The damaged reply is one piece; its size says how much to read.
+    ASSERT_TRUE(Heard("03", 1)) << c.fault;
+    ASSERT_TRUE(Quiet()) << c.fault;
+    const QStringList wire = sim.Wire();
+    ASSERT_EQ(wire.size(), 2) << c.fault;
+    const QByteArray raw = pty.Read(int(wire[1].size() - 1) / 2, 2000);
+    EXPECT_EQ(HexOf(raw), wire[1].mid(1)) << c.fault;
     EXPECT_EQ(CheckReplyFrame(Stripped(raw), "00", "03", 14), c.code) << c.fault;
     if (QByteArray(c.fault) == "badparity") {
       EXPECT_NE(raw, WithParity(BuildReplyFrame("00", "03", "04C0")));
@@ -243,24 +293,24 @@ TEST_F(SimTest, DamagedRepliesGiveEachLinkErrorCode) {
 
 TEST_F(SimTest, SilenceNoReplyAndCounts) {
   ASSERT_TRUE(sim.Fault("silent cmd=03 times=3"));
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Exchange(Frame("03"), 14, 150).isEmpty()) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Unanswered(Frame("03"))) << i;
   EXPECT_EQ(Exchange(Frame("03"), 14).size(), 14);
   EXPECT_EQ(sim.Count("03"), 4);
   // A lost reply: the write is done, the answer never comes.
   ASSERT_TRUE(sim.Fault("noreply cmd=60"));
-  EXPECT_TRUE(Exchange(Frame("60", "1C00" "01" "5A"), 10, 200).isEmpty());
+  EXPECT_TRUE(Unanswered(Frame("60", "1C00" "01" "5A")));
   EXPECT_EQ(sim.Peek(7168, 1), QByteArray::fromHex("5A"));
   // A silent request is not carried out.
   ASSERT_TRUE(sim.Fault("silent cmd=01"));
-  EXPECT_TRUE(Exchange(Frame("01"), 10, 150).isEmpty());
+  EXPECT_TRUE(Unanswered(Frame("01")));
   EXPECT_EQ(sim.Get("running"), "0");
 }
 
 TEST_F(SimTest, FaultsByAddress) {
   ASSERT_TRUE(sim.Fault("silent cmd=50 addr=100-110"));
   EXPECT_EQ(Exchange(Frame("50", "0000" "02"), 14).size(), 14);
-  EXPECT_TRUE(Exchange(Frame("50", "0069" "01"), 12, 150).isEmpty());   // 105
-  EXPECT_TRUE(Exchange(Frame("50", "005F" "06"), 22, 150).isEmpty());   // 95..100
+  EXPECT_TRUE(Unanswered(Frame("50", "0069" "01")));  // 105
+  EXPECT_TRUE(Unanswered(Frame("50", "005F" "06")));  // 95..100
   EXPECT_EQ(Exchange(Frame("50", "006F" "01"), 12).size(), 12);        // 111
   // A sector number works the same way.
   ASSERT_TRUE(sim.Fault("error:13 cmd=30 addr=3"));
@@ -268,34 +318,45 @@ TEST_F(SimTest, FaultsByAddress) {
   EXPECT_EQ(Exchange(Frame("30", "0003" + QByteArray(256, '0')), 10), BuildErrorReply("00", "30", "13"));
 }
 
+// The faults that time a reply: the bytes arrive whole and in order, and
+// plcsim's record of the pieces it sent shows how each one was held.
 TEST_F(SimTest, SplitDelayAndTrickle) {
   const QByteArray good = WithParity(BuildReplyFrame("00", "03", "04C0"));
+  ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(sim.Fault("split:5:300 cmd=03 times=1"));
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-  const QByteArray first = pty.ReadFor(150);
+  const QByteArray first = pty.Take(5, 1000);
   EXPECT_EQ(first, good.left(5));
   EXPECT_EQ(first + pty.Read(9, 1000), good);
+  EXPECT_EQ(sim.Timing(), QStringList({"5:0:0", "9:300:0"}));
+  EXPECT_EQ(sim.Wire().mid(1), QStringList({">" + HexOf(good.left(5)), ">" + HexOf(good.mid(5))}));
 
+  ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(sim.Fault("delay:400 cmd=03 times=1"));
-  QElapsedTimer t;
-  t.start();
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
   EXPECT_EQ(pty.Read(14, 2000), good);
-  EXPECT_GE(t.elapsed(), 380);
+  EXPECT_EQ(sim.Timing(), QStringList({"14:400:0"}));
 
+  ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(sim.Fault("trickle:50 cmd=03 times=1"));
-  t.restart();
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
   const QByteArray head = pty.Read(1, 1000);
   EXPECT_GE(head.size(), 1);
-  EXPECT_LT(head.size(), 14);  // not all at once
   EXPECT_EQ(head + pty.Read(14 - int(head.size()), 3000), good);
-  EXPECT_GE(t.elapsed(), 13 * 50 - 20);
+  // One byte at a time, 50 ms apart: fourteen pieces.
+  QStringList pieces({"1:0:0"});
+  QStringList wire({QStringLiteral("<") + HexOf(WithParity(Frame("03")))});
+  for (int i = 0; i < good.size(); ++i) {
+    if (i > 0) pieces << QStringLiteral("1:50:0");
+    wire << ">" + HexOf(good.mid(i, 1));
+  }
+  EXPECT_EQ(sim.Timing(), pieces);
+  EXPECT_EQ(sim.Wire(), wire);
 }
 
 TEST_F(SimTest, LateReplyArrivesDuringTheNextRequest) {
   ASSERT_TRUE(sim.Fault("late cmd=03 times=1"));
-  EXPECT_TRUE(Exchange(Frame("03"), 14, 300).isEmpty());
+  EXPECT_TRUE(Unanswered(Frame("03")));
   // The held reply comes as soon as the next request is in, before its own.
   const QByteArray both = Exchange(Frame("03"), 28, 1000);
   EXPECT_EQ(both, BuildReplyFrame("00", "03", "04C0") + BuildReplyFrame("00", "03", "04C0"));
@@ -315,6 +376,7 @@ TEST_F(SimTest, LaggedRepliesAreTimedFromTheirRequest) {
   const QString in = QStringLiteral("<") + QString::fromLatin1(request.toHex().toUpper());
   const QString out = QStringLiteral(">") + QString::fromLatin1(reply.toHex().toUpper());
   EXPECT_EQ(sim.Wire(), QStringList({in, in, out, out}));
+  EXPECT_EQ(sim.Timing(), QStringList({"14:1500:0", "14:1800:0"}));
 }
 
 TEST_F(SimTest, MaxedRepliesAreSoundFramesOfFDigits) {
@@ -335,13 +397,17 @@ TEST_F(SimTest, FloodStallAndClear) {
   EXPECT_EQ(CheckReplyFrame(Stripped(flood), "00", "03", 14), 2);
 
   ASSERT_TRUE(sim.Fault("stall cmd=03"));
-  EXPECT_TRUE(Exchange(Frame("03"), 14, 150).isEmpty());
-  EXPECT_TRUE(Exchange(Frame("02"), 10, 150).isEmpty());  // everything goes unheard
+  EXPECT_TRUE(Unanswered(Frame("03")));  // the request that starts the stall
+  const int sent = Sent();
+  ASSERT_TRUE(pty.Write(WithParity(Frame("02"))));
+  ASSERT_TRUE(Quiet());
+  EXPECT_EQ(sim.Count("02"), 0);  // everything goes unheard
+  EXPECT_EQ(Sent(), sent);
   ASSERT_TRUE(sim.ClearFaults());
   EXPECT_EQ(Exchange(Frame("02"), 10), BuildReplyFrame("00", "02", ""));
 
   ASSERT_TRUE(sim.Fault("stall:300 cmd=03 times=1"));
-  EXPECT_TRUE(Exchange(Frame("03"), 14, 150).isEmpty());
+  EXPECT_TRUE(Unanswered(Frame("03")));
   // Once the stall has run out the PLC answers again; each try waits for
   // the answer, the count only guards against a hang.
   bool answered = false;
@@ -352,9 +418,10 @@ TEST_F(SimTest, FloodStallAndClear) {
 // A babbling PLC: instead of the reply, noise in chunks that goes on and
 // on; none of it starts a reply. A clear ends it, and the PLC answers again.
 TEST_F(SimTest, BabbleIsNoiseWithoutEndUntilCleared) {
+  ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(sim.Fault("babble:60000:5 cmd=03 times=1"));
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-  const QByteArray noise = Stripped(pty.Read(320, 5000));  // ten chunks
+  const QByteArray noise = Stripped(pty.Take(320, 5000));  // ten chunks
   ASSERT_EQ(noise.size(), 320);
   EXPECT_FALSE(noise.contains(char(0x02)));
   EXPECT_FALSE(noise.contains(char(0x06)));
@@ -362,13 +429,18 @@ TEST_F(SimTest, BabbleIsNoiseWithoutEndUntilCleared) {
 
   ASSERT_TRUE(sim.ClearFaults());
   // Once the line is quiet nothing more comes; what was on its way before
-  // the clear is read away. The count only guards against a line that never
-  // goes quiet.
+  // the clear is read away, as many bytes as plcsim sent. The count only
+  // guards against a line that never goes quiet.
+  qsizetype got = noise.size();
   for (int reads = 0; !sim.LineQuiet(); ++reads) {
     ASSERT_LT(reads, 100) << "the noise goes on after the clear";
-    pty.ReadFor(20);
+    got += pty.ReadFor(20).size();
   }
-  pty.ReadFor(20);
+  qsizetype sent = 0;
+  for (const QString& entry : sim.Wire())
+    if (entry.startsWith(u'>')) sent += (entry.size() - 1) / 2;
+  ASSERT_GE(sent, got);
+  EXPECT_EQ(got + pty.Read(int(sent - got), 5000).size(), sent);
   EXPECT_EQ(Exchange(Frame("02"), 10), BuildReplyFrame("00", "02", ""));
 }
 
@@ -410,12 +482,18 @@ TEST_F(SimTest, ParityModes) {
 
 TEST_F(SimTest, NoiseAndBrokenFramesAreSkipped) {
   // Garbage, then a frame cut short by the next STX, then a good frame.
+  ASSERT_TRUE(sim.ResetLog());
   QByteArray bytes = QByteArray("xyz\x01\x15") + Frame("03").left(4) + Frame("03");
   ASSERT_TRUE(pty.Write(WithParity(bytes)));
   EXPECT_EQ(Stripped(pty.Read(14, 1000)), BuildReplyFrame("00", "03", "04C0"));
-  EXPECT_TRUE(pty.ReadFor(100).isEmpty());
-  // A frame for another station is not answered.
-  EXPECT_TRUE(Exchange(Frame("03", "", "01"), 14, 150).isEmpty());
+  ASSERT_TRUE(Quiet());
+  EXPECT_EQ(Sent(), 1);
+  // A frame for another station is heard and not answered.
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03", "", "01"))));
+  ASSERT_TRUE(WaitUntil([&] { return sim.Wire().size() == 3; }));
+  EXPECT_TRUE(sim.LineQuiet());
+  EXPECT_EQ(Sent(), 1);
+  EXPECT_EQ(sim.Count(), 1);
 }
 
 TEST_F(SimTest, ControlChannelErrors) {
@@ -445,13 +523,15 @@ TEST(SimLines, TcpListening) {
   QByteArray reply;
   while (reply.size() < 14 && s.waitForReadyRead(1000)) reply += s.readAll();
   EXPECT_EQ(reply, BuildReplyFrame("0A", "03", "04C0"));
-  // A split reply arrives in two pieces.
+  // A split reply goes in two pieces, the second 200 ms after the first.
+  ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(sim.Fault("split:4:200 cmd=03 times=1"));
   s.write(Frame("03", "", "0A"));
-  ASSERT_TRUE(s.waitForReadyRead(1000));
-  EXPECT_EQ(s.readAll(), BuildReplyFrame("0A", "03", "04C0").left(4));
-  ASSERT_TRUE(s.waitForReadyRead(1000));
-  EXPECT_EQ(s.readAll(), BuildReplyFrame("0A", "03", "04C0").mid(4));
+  QByteArray split;
+  while (split.size() < 14 && s.waitForReadyRead(1000)) split += s.readAll();
+  EXPECT_EQ(split.left(4), BuildReplyFrame("0A", "03", "04C0").left(4));
+  EXPECT_EQ(split.mid(4), BuildReplyFrame("0A", "03", "04C0").mid(4));
+  EXPECT_EQ(sim.Timing(), QStringList({"4:0:0", "10:200:0"}));
   // A dropped line closes the connection.
   ASSERT_TRUE(sim.Fault("drop cmd=03 times=1"));
   s.write(Frame("03", "", "0A"));
@@ -517,14 +597,14 @@ TEST(SimLines, ControlSocketAndWireTime) {
   QByteArray answers;
   while (answers.count('\n') < 2 && c.waitForReadyRead(2000)) answers += c.readAll();
   EXPECT_EQ(answers, QByteArray("OK\nOK 04C1\n"));
-  // 14 bytes of 10 bits at 1200 baud take 117 ms on the wire.
+  // 14 bytes of 10 bits at 1200 baud take 117 ms on the wire: the reply
+  // goes out that much after its request.
+  ASSERT_TRUE(sim.ResetLog());
   PtyEnd line;
   ASSERT_TRUE(line.Open(sim.PtyPath()));
-  QElapsedTimer t;
-  t.start();
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
   EXPECT_EQ(line.Read(14, 2000).size(), 14);
-  EXPECT_GE(t.elapsed(), 110);
+  EXPECT_EQ(sim.Timing(), QStringList({"14:0:117"}));
 }
 
 TEST(SimLines, TcpConnectingOut) {
@@ -553,23 +633,33 @@ TEST(SimModem, DialTalkEscapeAndHangUp) {
   PtyEnd line;
   ASSERT_TRUE(line.Open(sim.PtyPath()));
 
+  // Each answer read whole: as many bytes as it has, no more are waited for.
+  auto answered = [&line](const QByteArray& want) -> ::testing::AssertionResult {
+    const QByteArray got = line.Read(int(want.size()), 2000);
+    if (got == want) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << got.toHex(' ').toStdString() << ", want "
+                                         << want.toHex(' ').toStdString();
+  };
+
   // In command mode a PLC frame is only echoed back, never answered.
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
-  EXPECT_FALSE(line.ReadFor(200).contains('\x06'));
+  EXPECT_TRUE(answered(Frame("03")));
   ASSERT_TRUE(line.Write("\r"));
-  line.ReadFor(100);
+  EXPECT_TRUE(answered("\r"));  // not a command: no answer
+  EXPECT_TRUE(sim.LineQuiet());
+  EXPECT_EQ(sim.Count(), 0);
 
   ASSERT_TRUE(line.Write("AT\r"));
-  EXPECT_TRUE(line.ReadQuiet().contains("OK"));
+  EXPECT_TRUE(answered("AT\r\r\nOK\r\n"));
   ASSERT_TRUE(line.Write("AT &F E0 V1 &D0\r"));
-  EXPECT_EQ(line.ReadQuiet(), QByteArray("AT &F E0 V1 &D0\r\r\nOK\r\n"));  // the echo stops after this line
+  EXPECT_TRUE(answered("AT &F E0 V1 &D0\r\r\nOK\r\n"));  // the echo stops after this line
   ASSERT_TRUE(line.Write("AT\r"));
-  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nOK\r\n"));
+  EXPECT_TRUE(answered("\r\nOK\r\n"));
   ASSERT_TRUE(line.Write("ATY\r"));
-  EXPECT_TRUE(line.ReadQuiet().contains("ERROR"));
+  EXPECT_TRUE(answered("\r\nERROR\r\n"));
 
   ASSERT_TRUE(line.Write("atdt 5551234\r"));
-  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nCONNECT 9600\r\n"));
+  EXPECT_TRUE(answered("\r\nCONNECT 9600\r\n"));
   EXPECT_EQ(sim.Value("modem state"), "data");
   EXPECT_EQ(sim.Value("modem dialed"), "5551234");
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
@@ -577,28 +667,28 @@ TEST(SimModem, DialTalkEscapeAndHangUp) {
 
   // "+++" and the guard time: back to commands with the call held.
   ASSERT_TRUE(line.Write("+++"));
-  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nOK\r\n"));
+  EXPECT_TRUE(answered("\r\nOK\r\n"));
   EXPECT_EQ(sim.Value("modem state"), "online-command");
   ASSERT_TRUE(line.Write("ATO\r"));
-  EXPECT_TRUE(line.ReadQuiet().contains("CONNECT"));
+  EXPECT_TRUE(answered("\r\nCONNECT\r\n"));
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
   EXPECT_EQ(Stripped(line.Read(14, 1000)), BuildReplyFrame("00", "03", "04C0"));
   ASSERT_TRUE(line.Write("+++"));
-  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nOK\r\n"));
+  EXPECT_TRUE(answered("\r\nOK\r\n"));
   ASSERT_TRUE(line.Write("ath0\r"));
-  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nOK\r\n"));
+  EXPECT_TRUE(answered("\r\nOK\r\n"));
   EXPECT_EQ(sim.Value("modem state"), "command");
 
   // A busy line, then a dropped call.
   ASSERT_TRUE(sim.Ok("modem answer BUSY"));
   ASSERT_TRUE(line.Write("ATD1\r"));
-  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nBUSY\r\n"));
+  EXPECT_TRUE(answered("\r\nBUSY\r\n"));
   ASSERT_TRUE(sim.Ok("modem answer CONNECT 19200"));
   ASSERT_TRUE(line.Write("ATD1\r"));
-  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nCONNECT 19200\r\n"));
+  EXPECT_TRUE(answered("\r\nCONNECT 19200\r\n"));
   ASSERT_TRUE(sim.Fault("drop cmd=03 times=1"));
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
-  EXPECT_EQ(line.ReadQuiet(), QByteArray("\r\nNO CARRIER\r\n"));
+  EXPECT_TRUE(answered("\r\nNO CARRIER\r\n"));
   EXPECT_EQ(sim.Value("modem state"), "command");
 }
 
