@@ -342,7 +342,9 @@ TEST_F(PortDialog, WithTheScanOffNothingIsOpened) {
     EXPECT_EQ(d->Option1[size_t(n)]->text(), QStringLiteral("COM%1").arg(n));
   }
   EXPECT_EQ(plc.Count(), 0);
-  EXPECT_TRUE(silent.read(1, 300).isEmpty());
+  // No port of the scan is open, and nothing was sent to the silent line.
+  for (int n = 1; n <= 16; ++n) EXPECT_FALSE(d->Scan().Control(n).isOpen()) << n;
+  EXPECT_TRUE(silent.available().isEmpty());
   EXPECT_TRUE(d->Option1[0]->isChecked());
 }
 

@@ -202,11 +202,17 @@ TEST_F(PlcInfo, MenuOpensAfterARead_AndClosesAnOpenWindow) {
   EXPECT_EQ(runs, 1);
   EXPECT_FALSE(ed->main.blnPlcInfoOpen);
   // A good read shows the window modally; the command again closes it.
+  // Once the window shows, the command again.
   bool seenOpen = false;
-  QTimer::singleShot(100, [&] {
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!qobject_cast<frmPlcInfo*>(QApplication::activeModalWidget())) return;
+    poll.stop();
     seenOpen = ed->main.blnPlcInfoOpen;
     ShowPlcInfo(*ed, nullptr, [&](const QString&) { ++runs; }, {});  // closes, reads nothing
   });
+  poll.start();
   QTimer::singleShot(10000, [] {
     if (QWidget* w = QApplication::activeModalWidget()) w->close();
   });

@@ -63,6 +63,18 @@ class TestPty {
     }
     return out;
   }
+  // What has arrived so far, without waiting.
+  QByteArray available() const {
+    QByteArray out;
+    char buf[512];
+    for (;;) {
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0 || !(p.revents & POLLIN)) return out;
+      const ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) return out;
+      out.append(buf, n);
+    }
+  }
 
  private:
   int master_ = -1;

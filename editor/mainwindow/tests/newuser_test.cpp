@@ -101,10 +101,11 @@ TEST_F(NewUserTest, FileCarrowbyStartsTheLoaderBesideTheEditor) {
   ASSERT_TRUE(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
   Click("mnuFileCarrowby");
   EXPECT_TRUE(boxes_.boxes.isEmpty()) << boxes_.boxes.first().text.toStdString();
-  // The guard only bounds a hang: the stand-in writes its mark at once.
+  // The guard only bounds a hang: the stand-in writes its mark at once (the
+  // file appears empty a moment before its line is in).
   QElapsedTimer guard;
   guard.start();
-  while (!QFile::exists(marker) && guard.elapsed() < 20000) QTest::qWait(20);
+  while (QFileInfo(marker).size() == 0 && guard.elapsed() < 20000) QTest::qWait(20);
   QFile started(marker);
   ASSERT_TRUE(started.open(QIODevice::ReadOnly));
   EXPECT_EQ(started.readAll().trimmed(), QByteArray("0")) << "started without arguments";
