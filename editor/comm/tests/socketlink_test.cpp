@@ -362,9 +362,13 @@ TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {
   EXPECT_EQ(ed->work.strStatusMsg, "Connect 127.0.0.1");
   EXPECT_EQ(ed->comm.strCommRx, "hello");
   stranger.writeDatagram("take over", QHostAddress("127.0.0.1"), port);
-  WaitLettingEventsRun(0.3);
+  // The stranger's datagram is dropped: the first peer's next one, sent
+  // behind it, arrives alone and from the peer of before (the time only
+  // guards against a hang).
+  first.writeDatagram("again", QHostAddress("127.0.0.1"), port);
+  ASSERT_TRUE(WaitLettingEventsRun(20.0, [&] { return !ed->comm.strCommRx.startsWith("hello"); }));
+  EXPECT_EQ(ed->comm.strCommRx, "again");
   EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.1");
-  EXPECT_EQ(ed->comm.strCommRx, "hello");
   // Sends go to the first peer.
   ASSERT_TRUE(winsock->SendData("reply"));
   ASSERT_TRUE(first.waitForReadyRead(2000));
@@ -430,8 +434,9 @@ TEST_F(TcpServerTest, ALiveLinkIsNotHandedToAnotherHost) {
   QTcpSocket stranger;
   ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.2"), 0));
   stranger.connectToHost(QHostAddress("127.0.0.1"), port);
-  WaitLettingEventsRun(0.5, [&] { return stranger.state() == QAbstractSocket::UnconnectedState; });
-  WaitLettingEventsRun(0.3);
+  // The stranger's connection is taken and closed again at once (the time
+  // only guards against a hang).
+  ASSERT_TRUE(WaitLettingEventsRun(20.0, [&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(winsock->RemoteHostIP(), "127.0.0.1");
   EXPECT_EQ(winsock->State(), WinsockLink::sckConnected);
   EXPECT_EQ(peer.state(), QAbstractSocket::ConnectedState);
@@ -448,7 +453,9 @@ TEST_F(TcpServerTest, OnlyAllowedHostsAreAccepted) {
   Listen();
   QTcpSocket peer;
   peer.connectToHost(QHostAddress("127.0.0.1"), port);
-  EXPECT_FALSE(WaitConnected(1.0));
+  // Refused: the connection is closed again at once (the time only guards
+  // against a hang) and the link goes on listening.
+  ASSERT_TRUE(WaitLettingEventsRun(20.0, [&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
   EXPECT_EQ(winsock->State(), WinsockLink::sckListening);
 
   QTcpSocket allowed;
