@@ -228,8 +228,10 @@ TEST_F(Control, ClockWindowClosedAtOnce) {
 }
 
 TEST_F(Control, ClockSet) {
-  ASSERT_TRUE(sim.Set("clock", "2024-02-29T23:59:58"));
+  // Frozen before it is set, so that it reads 23:59:58 however slowly the
+  // test runs.
   ASSERT_TRUE(sim.Set("clockfrozen", "1"));
+  ASSERT_TRUE(sim.Set("clock", "2024-02-29T23:59:58"));
   int shown = 0;
   fwd->onPlcClock = [&](Editor& e) {
     ++shown;
@@ -254,7 +256,7 @@ TEST_F(Control, ClockSet) {
   };
   PlcClockSet(*ed, *port, St());
   EXPECT_EQ(Codes(), QStringList({"20", "20", "21", "20"}));
-  EXPECT_TRUE(sim.Get("clock").startsWith("2031-12-24T18:30:0"));
+  EXPECT_EQ(sim.Get("clock"), "2031-12-24T18:30:05 4");
   EXPECT_FALSE(ed->comm.ops.blnSet_RTC);
   EXPECT_FALSE(ed->main.blnShowTime_PLC);
 }
