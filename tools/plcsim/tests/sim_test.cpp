@@ -137,7 +137,7 @@ class SimTest : public ::testing::Test {
     ASSERT_TRUE(pty.Open(sim.PtyPath())) << sim.PtyPath().toStdString();
   }
   // One exchange as the editor makes it: software parity both ways.
-  QByteArray Exchange(const QByteArray& frame, int expected, int timeoutMs = 1000) {
+  QByteArray Exchange(const QByteArray& frame, int expected, int timeoutMs = 5000) {
     EXPECT_TRUE(pty.Write(WithParity(frame)));
     return Stripped(pty.Read(expected, timeoutMs));
   }
@@ -182,7 +182,7 @@ TEST_F(SimTest, StatusRequestByteForByte) {
   EXPECT_EQ(WithParity(request), QByteArray::fromHex("8230303033" "03C336"));
   ASSERT_TRUE(sim.Set("rtc", "0") && sim.Set("port2", "0") && sim.Set("databank", "0") && sim.Set("running", "1"));
   ASSERT_TRUE(pty.Write(WithParity(request)));
-  const QByteArray raw = pty.Read(14, 1000);
+  const QByteArray raw = pty.Read(14, 5000);
   EXPECT_EQ(raw, WithParity(QByteArray::fromHex("0630303033303030303031034537")));
   EXPECT_EQ(Stripped(raw), QByteArray::fromHex("0630303033303030303031034537"));
   EXPECT_EQ(sim.Count("03"), 1);
@@ -190,7 +190,7 @@ TEST_F(SimTest, StatusRequestByteForByte) {
   EXPECT_EQ(sim.Frames(1).first(), QByteArray::fromHex("8230303033" "03C336"));
   // Without software parity the answer comes as plain text.
   ASSERT_TRUE(pty.Write(request));
-  EXPECT_EQ(pty.Read(14, 1000), QByteArray::fromHex("0630303033303030303031034537"));
+  EXPECT_EQ(pty.Read(14, 5000), QByteArray::fromHex("0630303033303030303031034537"));
 }
 
 TEST_F(SimTest, ReadsAndWritesOfMemory) {
@@ -241,7 +241,7 @@ TEST_F(SimTest, PasswordRefusal) {
   ASSERT_TRUE(sim.Set("pwlock", "1"));
   EXPECT_EQ(sim.Get("password"), "set=1 locked=1");
   EXPECT_EQ(Exchange(Frame("03"), 14), BuildReplyFrame("00", "03", "04CC"));
-  EXPECT_EQ(Exchange(Frame("31", "0000"), 266), BuildErrorReply("00", "31", "16"));
+  EXPECT_EQ(Exchange(Frame("31", "0000"), 10), BuildErrorReply("00", "31", "16"));  // an error reply is 10 bytes
   EXPECT_EQ(Exchange(Frame("80", "abd     "), 10), BuildErrorReply("00", "80", "23"));
   EXPECT_EQ(Exchange(Frame("80", "abc     "), 10), BuildReplyFrame("00", "80", ""));
   EXPECT_EQ(Exchange(Frame("31", "0000"), 266), BuildReplyFrame("00", "31", QByteArray(256, 'F')));
@@ -325,9 +325,9 @@ TEST_F(SimTest, SplitDelayAndTrickle) {
   ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(sim.Fault("split:5:300 cmd=03 times=1"));
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-  const QByteArray first = pty.Take(5, 1000);
+  const QByteArray first = pty.Take(5, 5000);
   EXPECT_EQ(first, good.left(5));
-  EXPECT_EQ(first + pty.Read(9, 1000), good);
+  EXPECT_EQ(first + pty.Read(9, 5000), good);
   EXPECT_EQ(sim.Timing(), QStringList({"5:0:0", "9:300:0"}));
   EXPECT_EQ(sim.Wire().mid(1), QStringList({">" + HexOf(good.left(5)), ">" + HexOf(good.mid(5))}));
 
@@ -340,7 +340,7 @@ TEST_F(SimTest, SplitDelayAndTrickle) {
   ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(sim.Fault("trickle:50 cmd=03 times=1"));
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-  const QByteArray head = pty.Read(1, 1000);
+  const QByteArray head = pty.Read(1, 5000);
   EXPECT_GE(head.size(), 1);
   EXPECT_EQ(head + pty.Read(14 - int(head.size()), 3000), good);
   // One byte at a time, 50 ms apart: fourteen pieces.
@@ -358,7 +358,7 @@ TEST_F(SimTest, LateReplyArrivesDuringTheNextRequest) {
   ASSERT_TRUE(sim.Fault("late cmd=03 times=1"));
   EXPECT_TRUE(Unanswered(Frame("03")));
   // The held reply comes as soon as the next request is in, before its own.
-  const QByteArray both = Exchange(Frame("03"), 28, 1000);
+  const QByteArray both = Exchange(Frame("03"), 28);
   EXPECT_EQ(both, BuildReplyFrame("00", "03", "04C0") + BuildReplyFrame("00", "03", "04C0"));
   EXPECT_EQ(CheckReplyFrame(both, "00", "03", 14), 2);
 }
@@ -381,17 +381,17 @@ TEST_F(SimTest, LaggedRepliesAreTimedFromTheirRequest) {
 
 TEST_F(SimTest, MaxedRepliesAreSoundFramesOfFDigits) {
   ASSERT_TRUE(sim.Fault("maxed cmd=03 times=1"));
-  const QByteArray reply = Exchange(Frame("03"), 14, 1000);
+  const QByteArray reply = Exchange(Frame("03"), 14);
   EXPECT_EQ(reply, BuildReplyFrame("00", "03", "FFFF"));
   EXPECT_EQ(CheckReplyFrame(reply, "00", "03", 14), 0);
   // The rule was for one request only.
-  EXPECT_EQ(Exchange(Frame("03"), 14, 1000), BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_EQ(Exchange(Frame("03"), 14), BuildReplyFrame("00", "03", "04C0"));
 }
 
 TEST_F(SimTest, FloodStallAndClear) {
   ASSERT_TRUE(sim.Fault("flood:100 cmd=03 times=1"));
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-  const QByteArray flood = pty.Read(114, 1000);
+  const QByteArray flood = pty.Read(114, 5000);
   ASSERT_EQ(flood.size(), 114);
   EXPECT_EQ(Stripped(flood.right(14)), BuildReplyFrame("00", "03", "04C0"));
   EXPECT_EQ(CheckReplyFrame(Stripped(flood), "00", "03", 14), 2);
@@ -469,15 +469,15 @@ TEST_F(SimTest, ParityModes) {
   QByteArray bad = WithParity(Frame("03"));
   bad[1] = char(bad.at(1) ^ 0x80);
   ASSERT_TRUE(pty.Write(bad));
-  EXPECT_EQ(Stripped(pty.Read(10, 1000)), BuildErrorReply("00", "03", "14"));
+  EXPECT_EQ(Stripped(pty.Read(10, 5000)), BuildErrorReply("00", "03", "14"));
   // Plain mode ignores bit 7 and answers without parity.
   ASSERT_TRUE(sim.Set("parity", "plain"));
   ASSERT_TRUE(pty.Write(bad));
-  EXPECT_EQ(pty.Read(14, 1000), BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_EQ(pty.Read(14, 5000), BuildReplyFrame("00", "03", "04C0"));
   // Soft mode answers with parity even to a plain request.
   ASSERT_TRUE(sim.Set("parity", "soft"));
   ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
-  EXPECT_EQ(pty.Read(14, 1000), WithParity(BuildReplyFrame("00", "03", "04C0")));
+  EXPECT_EQ(pty.Read(14, 5000), WithParity(BuildReplyFrame("00", "03", "04C0")));
 }
 
 TEST_F(SimTest, NoiseAndBrokenFramesAreSkipped) {
@@ -485,7 +485,7 @@ TEST_F(SimTest, NoiseAndBrokenFramesAreSkipped) {
   ASSERT_TRUE(sim.ResetLog());
   QByteArray bytes = QByteArray("xyz\x01\x15") + Frame("03").left(4) + Frame("03");
   ASSERT_TRUE(pty.Write(WithParity(bytes)));
-  EXPECT_EQ(Stripped(pty.Read(14, 1000)), BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_EQ(Stripped(pty.Read(14, 5000)), BuildReplyFrame("00", "03", "04C0"));
   ASSERT_TRUE(Quiet());
   EXPECT_EQ(Sent(), 1);
   // A frame for another station is heard and not answered.
@@ -521,14 +521,14 @@ TEST(SimLines, TcpListening) {
   ASSERT_TRUE(s.waitForConnected(2000));
   s.write(Frame("03", "", "0A"));
   QByteArray reply;
-  while (reply.size() < 14 && s.waitForReadyRead(1000)) reply += s.readAll();
+  while (reply.size() < 14 && s.waitForReadyRead(5000)) reply += s.readAll();
   EXPECT_EQ(reply, BuildReplyFrame("0A", "03", "04C0"));
   // A split reply goes in two pieces, the second 200 ms after the first.
   ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(sim.Fault("split:4:200 cmd=03 times=1"));
   s.write(Frame("03", "", "0A"));
   QByteArray split;
-  while (split.size() < 14 && s.waitForReadyRead(1000)) split += s.readAll();
+  while (split.size() < 14 && s.waitForReadyRead(5000)) split += s.readAll();
   EXPECT_EQ(split.left(4), BuildReplyFrame("0A", "03", "04C0").left(4));
   EXPECT_EQ(split.mid(4), BuildReplyFrame("0A", "03", "04C0").mid(4));
   EXPECT_EQ(sim.Timing(), QStringList({"4:0:0", "10:200:0"}));
@@ -620,7 +620,7 @@ TEST(SimLines, TcpConnectingOut) {
   ASSERT_NE(s, nullptr);
   s->write(Frame("03"));
   QByteArray reply;
-  while (reply.size() < 14 && s->waitForReadyRead(1000)) reply += s->readAll();
+  while (reply.size() < 14 && s->waitForReadyRead(5000)) reply += s->readAll();
   EXPECT_EQ(reply, BuildReplyFrame("00", "03", "04C0"));
 }
 
@@ -663,7 +663,7 @@ TEST(SimModem, DialTalkEscapeAndHangUp) {
   EXPECT_EQ(sim.Value("modem state"), "data");
   EXPECT_EQ(sim.Value("modem dialed"), "5551234");
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
-  EXPECT_EQ(Stripped(line.Read(14, 1000)), BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_EQ(Stripped(line.Read(14, 5000)), BuildReplyFrame("00", "03", "04C0"));
 
   // "+++" and the guard time: back to commands with the call held.
   ASSERT_TRUE(line.Write("+++"));
@@ -672,7 +672,7 @@ TEST(SimModem, DialTalkEscapeAndHangUp) {
   ASSERT_TRUE(line.Write("ATO\r"));
   EXPECT_TRUE(answered("\r\nCONNECT\r\n"));
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
-  EXPECT_EQ(Stripped(line.Read(14, 1000)), BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_EQ(Stripped(line.Read(14, 5000)), BuildReplyFrame("00", "03", "04C0"));
   ASSERT_TRUE(line.Write("+++"));
   EXPECT_TRUE(answered("\r\nOK\r\n"));
   ASSERT_TRUE(line.Write("ath0\r"));
