@@ -605,6 +605,12 @@ TEST(SimLines, ControlSocketAndWireTime) {
   ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
   EXPECT_EQ(line.Read(14, 2000).size(), 14);
   EXPECT_EQ(sim.Timing(), QStringList({"14:0:117"}));
+  // Each piece of a split reply takes its own wire time on top of its pause.
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(sim.Fault("split:5:300 cmd=03 times=1"));
+  ASSERT_TRUE(line.Write(WithParity(Frame("03"))));
+  EXPECT_EQ(line.Read(14, 5000).size(), 14);
+  EXPECT_EQ(sim.Timing(), QStringList({"5:0:42", "9:300:75"}));
 }
 
 TEST(SimLines, TcpConnectingOut) {
