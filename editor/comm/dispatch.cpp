@@ -44,9 +44,9 @@ bool IsQueueable(const QString& name) {
 }
 
 // The first used number above the limit, or -1.
-int FirstUsedAbove(const std::vector<int16_t>& used, int limit) {
+int FirstUsedAbove(const MarkArray& used, int limit) {
   for (size_t n = 0; n < used.size(); ++n)
-    if (used[n] != 0 && static_cast<int>(n) > limit) return static_cast<int>(n);
+    if (used[n] && static_cast<int>(n) > limit) return static_cast<int>(n);
   return -1;
 }
 
@@ -312,7 +312,7 @@ bool CommDispatcher::CheckProgramFitsPlc() {
   const ModelState& m = ed.model;
   struct Check {
     const char* letter;
-    const std::vector<int16_t>* used;
+    const MarkArray* used;
     int limit;
     bool octal;
   };

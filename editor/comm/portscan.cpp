@@ -59,7 +59,7 @@ void PortScan::PrepareControl(int n, int inputMode) {
 void PortScan::BuildPortList() {
   CommState& c = ed_.comm;
   for (int n = 1; n <= kPorts; ++n) {
-    blnProbePort[size_t(n)] = 0;
+    blnProbePort[size_t(n)] = false;
     c.strPortNote[size_t(n)].clear();
     c.blnPortFound[size_t(n)] = !ed_.link.blnScanComPort[0];
   }
@@ -110,7 +110,7 @@ void PortScan::ScanComPort() {
     }
     if (p.isOpen()) {
       c.blnPortFound[i] = true;
-      blnProbePort[i] = -1;
+      blnProbePort[i] = true;
       p.close();
     }
   }
@@ -118,19 +118,19 @@ void PortScan::ScanComPort() {
 
 bool PortScan::ListSerialPortsWmi() {
   CommState& c = ed_.comm;
-  for (auto& b : blnProbePort) b = 0;
+  blnProbePort.fill(false);
   if (!listDevices) return false;
   for (const Device& d : listDevices()) {
     if (d.number < 1 || d.number > kPorts) continue;
     const size_t i = size_t(d.number);
     c.blnPortFound[i] = true;
-    blnProbePort[i] = -1;
+    blnProbePort[i] = true;
     // One resend of the PLC probe per port, as the opening scan grants.
     intProbeRetry[i] = 1;
     if (d.usb) {
       c.strPortNote[i] = QStringLiteral(" (USB)");
     } else if (d.bluetooth) {
-      blnProbePort[i] = 0;
+      blnProbePort[i] = false;
       c.strPortNote[i] = QStringLiteral(" (Bluetooth)");
     }
   }
@@ -145,13 +145,13 @@ void PortScan::ScanPLC() {
     PrepareControl(n, 1);
     serial::CommPort& p = Control(n);
     if (!p.open()) {
-      blnProbePort[i] = 0;
+      blnProbePort[i] = false;
       continue;
     }
     p.close();
   }
   for (int n = 1; n <= kPorts; ++n)
-    if (blnProbePort[size_t(n)] && !Control(n).open()) blnProbePort[size_t(n)] = 0;
+    if (blnProbePort[size_t(n)] && !Control(n).open()) blnProbePort[size_t(n)] = false;
   WaitLettingEventsRun(firstWait);
   for (int n = 1; n <= kPorts; ++n)
     if (blnProbePort[size_t(n)]) SendPlcProbe(Control(n), strProbeCmd);

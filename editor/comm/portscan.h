@@ -65,7 +65,7 @@ class PortScan {
   // Closes every port of the scan.
   void CloseAll();
 
-  std::array<int16_t, kPorts + 1> blnProbePort{};
+  std::array<bool, kPorts + 1> blnProbePort{};
   std::array<int16_t, kPorts + 1> intProbeRetry{};
   int16_t intScanResult = 0;
   QByteArray strProbeCmd = "03";

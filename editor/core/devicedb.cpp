@@ -19,7 +19,7 @@ namespace {
 bool InTable(const CompTable& t, int64_t index) { return index >= 0 && index < static_cast<int64_t>(t.size()); }
 
 void SetMark(MarkArray& marks, int64_t n) {
-  if (n >= 0 && n < static_cast<int64_t>(marks.size())) marks[n] = -1;
+  if (n >= 0 && n < static_cast<int64_t>(marks.size())) marks[n] = true;
 }
 
 // The segment tables of a class, in segment order.
@@ -424,18 +424,18 @@ void ClearCompUsedFlags(CompTable& table, int highest) {
 void CopyUsedFlagsToMarks(const CompTable& table, MarkArray& marks, int first, int highest) {
   for (int i = 0; i <= highest && i < static_cast<int>(table.size()); ++i) {
     const int64_t n = static_cast<int64_t>(first) + i;
-    if (n >= 0 && n < static_cast<int64_t>(marks.size())) marks[n] = table[i].used;
+    if (n >= 0 && n < static_cast<int64_t>(marks.size())) marks[n] = table[i].used != 0;
   }
 }
 
 void MarkAssigned(const MarkArray& manual, MarkArray& marks, int highest) {
   for (int i = 0; i <= highest && i < static_cast<int>(manual.size()) && i < static_cast<int>(marks.size()); ++i)
-    if (manual[i]) marks[i] = -1;
+    if (manual[i]) marks[i] = true;
 }
 
 void UnmarkAssigned(const MarkArray& manual, MarkArray& marks) {
   for (size_t i = 0; i < marks.size() && i < manual.size(); ++i)
-    if (manual[i]) marks[i] = 0;
+    if (manual[i]) marks[i] = false;
 }
 
 void ClearCompDatabase(Editor& ed) {
@@ -459,7 +459,7 @@ void ClearUsedMarks(Editor& ed) {
   for (MarkArray* m : {&d.blnUsedX, &d.blnUsedY, &d.blnUsedM, &d.blnUsedS, &d.blnUsedD16, &d.blnUsedD32,
                        &d.blnUsedDKind5, &d.blnUsedDReal, &d.blnUsedDSpecial32, &d.blnUsedDSpecial16, &d.blnUsedT,
                        &d.blnUsedT32, &d.blnUsedC, &d.blnUsedC32, &d.blnUsedMSpecial})
-    std::fill(m->begin(), m->end(), 0);
+    std::fill(m->begin(), m->end(), false);
 }
 
 void BuildUsedCompMarks(Editor& ed) {

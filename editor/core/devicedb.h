@@ -22,7 +22,7 @@ struct typCompInfo {
 };
 
 using CompTable = std::vector<typCompInfo>;
-using MarkArray = std::vector<int16_t>;
+using MarkArray = std::vector<bool>;  // one mark per device number
 
 struct DeviceDbState {
   // The "Using" box of the device comment table (1 checked).

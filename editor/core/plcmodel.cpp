@@ -235,9 +235,9 @@ void FillSpecialRegisterNames(Editor& ed) {
 
 void FillSpecialRelayWritable(Editor& ed) {
   auto& w = ed.model.blnSpecialMWritable;
-  w.fill(-1);
+  w.fill(true);
   auto ro = [&](int first, int last) {
-    for (int m = first; m <= last; ++m) w[m - 9000] = 0;
+    for (int m = first; m <= last; ++m) w[m - 9000] = false;
   };
   ro(9000, 9005);
   ro(9011, 9014);
@@ -249,9 +249,9 @@ void FillSpecialRelayWritable(Editor& ed) {
 
 void FillSpecialRegisterWritable(Editor& ed) {
   auto& w = ed.model.blnSpecialDWritable;
-  w.fill(-1);
+  w.fill(true);
   auto ro = [&](int first, int last) {
-    for (int d = first; d <= last; ++d) w[d - 9000] = 0;
+    for (int d = first; d <= last; ++d) w[d - 9000] = false;
   };
   ro(9001, 9004);
   ro(9010, 9012);

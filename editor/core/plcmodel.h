@@ -114,8 +114,8 @@ struct ModelState : DeviceRanges {
   ModelMenus menus;               // as SetPlcType last set them
 
   // -1 where M(9000+n) / D(9000+n) may be written, 0 where read-only.
-  std::array<int16_t, 256> blnSpecialMWritable{};
-  std::array<int16_t, 256> blnSpecialDWritable{};
+  std::array<bool, 256> blnSpecialMWritable{};
+  std::array<bool, 256> blnSpecialDWritable{};
 
   // Where the comment records of T32..T62 sit: -1 in T segment 1 (the KW
   // split arrangement), 0 in T segment 0.

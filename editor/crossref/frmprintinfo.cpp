@@ -136,7 +136,7 @@ void frmPrintInfo::ScrollToClass(int index) {
 }
 
 void frmPrintInfo::Check_Click(int index) {
-  filters_.blnResClassOn[size_t(index)] = Check[size_t(index)]->isChecked() ? -1 : 0;
+  filters_.blnResClassOn[size_t(index)] = Check[size_t(index)]->isChecked();
   if (building_) return;
   Rebuild();
   ScrollToClass(index);

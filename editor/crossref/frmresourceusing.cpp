@@ -198,7 +198,7 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
   LoadUsageMap(ed_, s_);
   optDevice_Click(IsUsageClass(resClass) || resClass == 10 ? resClass : 0);
   HookGridForm(ed_, this);
-  s_.blnResClassChanged.fill(0);
+  s_.blnResClassChanged.fill(false);
 }
 
 frmResourceUsing::~frmResourceUsing() { Form_Unload(); }

@@ -94,7 +94,7 @@ int16_t ResourceClassMax(const Editor& ed, int cls) {
 
 void PrintInfoInit(const Editor& ed, ResourceListFilters& f) {
   for (int c = 0; c < kResClasses; ++c) {
-    f.blnResClassOn[size_t(c)] = -1;
+    f.blnResClassOn[size_t(c)] = true;
     f.intResFrom[size_t(c)] = 0;
     f.intResTo[size_t(c)] = ResourceClassMax(ed, c);
   }
@@ -136,7 +136,7 @@ void BuildResourceList(const Editor& ed, ResourceListFilters& f, std::array<bool
     if (any) ticked[ci] = true;
     if (!ticked[ci]) {
       --list.intResListRows;  // the heading is taken back
-      f.blnResClassOn[ci] = 0;
+      f.blnResClassOn[ci] = false;
     } else {
       Put(list, {}, false);
     }

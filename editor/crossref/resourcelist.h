@@ -16,7 +16,7 @@ struct Editor;
 inline constexpr int kResClasses = 7;  // X Y M S T C D
 
 struct ResourceListFilters {
-  std::array<int16_t, kResClasses> blnResClassOn{-1, -1, -1, -1, -1, -1, -1};
+  std::array<bool, kResClasses> blnResClassOn{true, true, true, true, true, true, true};
   std::array<int16_t, kResClasses> intResFrom{};
   std::array<int16_t, kResClasses> intResTo{};
 };

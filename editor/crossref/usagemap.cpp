@@ -45,7 +45,7 @@ const UsageClassDef kUsageClassDefs[kUsageClasses] = {
 // The commit order of the assignment tables.
 constexpr int kCommitOrder[] = {0, 1, 2, 3, 4, 5, 7, 6, 8, 9, 11};
 
-int16_t MarkAt(const std::vector<int16_t>& v, int n) { return n >= 0 && n < static_cast<int>(v.size()) ? v[size_t(n)] : 0; }
+bool MarkAt(const MarkArray& v, int n) { return n >= 0 && n < static_cast<int>(v.size()) && v[size_t(n)]; }
 
 int LampsPerRow(const UsageMapState& s, int cls) {
   if (cls <= 1) return 8;
@@ -95,7 +95,7 @@ int UsageClassMax(const Editor& ed, int cls) {
 }
 
 bool AnyUsageClassChanged(const UsageMapState& s) {
-  return std::any_of(s.blnResClassChanged.begin(), s.blnResClassChanged.end(), [](int16_t f) { return f != 0; });
+  return std::any_of(s.blnResClassChanged.begin(), s.blnResClassChanged.end(), [](bool f) { return f; });
 }
 
 void LoadUsageMap(Editor& ed, UsageMapState& s) {
@@ -107,7 +107,7 @@ void LoadUsageMap(Editor& ed, UsageMapState& s) {
     s.usedWork[size_t(c)] = ed.devices.*(kUsageClassDefs[c].used);
   }
   s.chkOrder07 = s.chkMS8 = s.chkShowColor_Sub = false;
-  s.blnResClassChanged.fill(0);
+  s.blnResClassChanged.fill(false);
 }
 
 void RefreshUsedMarks(Editor& ed, UsageMapState& s) {
@@ -218,12 +218,12 @@ void ToggleLampAssign(Editor& ed, UsageMapState& s, int k) {
     return;
   }
   if (!U[size_t(n)]) {
-    W[size_t(n)] = W[size_t(n)] ? 0 : -1;
-    s.blnResClassChanged[size_t(cls)] = -1;
+    W[size_t(n)] = !W[size_t(n)];
+    s.blnResClassChanged[size_t(cls)] = true;
   } else if (W[size_t(n)]) {
-    W[size_t(n)] = 0;
-    U[size_t(n)] = 0;
-    s.blnResClassChanged[size_t(cls)] = -1;
+    W[size_t(n)] = false;
+    U[size_t(n)] = false;
+    s.blnResClassChanged[size_t(cls)] = true;
   }
 }
 
@@ -239,17 +239,17 @@ bool ApplyManualRange(Editor& ed, UsageMapState& s, const QString& from, const Q
   const int end = std::min<int>(last, static_cast<int>(W.size()) - 1);
   const int step = kUsageClassDefs[cls].pair ? 2 : 1;
   for (int n = std::max<int>(first, 0); n <= end; n += step) {
-    if (W[size_t(n)] && !flag) U[size_t(n)] = 0;
-    W[size_t(n)] = flag ? -1 : 0;
+    if (W[size_t(n)] && !flag) U[size_t(n)] = false;
+    W[size_t(n)] = flag;
   }
-  s.blnResClassChanged[size_t(cls)] = -1;
+  s.blnResClassChanged[size_t(cls)] = true;
   return true;
 }
 
 bool CommitAssignWork(Editor& ed, UsageMapState& s) {
   if (!AnyUsageClassChanged(s)) return false;
   ed.devices.blnRebuildUsedComps = -1;
-  RecordUsageStatusUndo(ed, 1, QString(), 0, 0);
+  RecordUsageStatusUndo(ed, 1, QString(), 0, false);
   for (int c : kCommitOrder) {
     MarkArray& table = ed.devices.*(kUsageClassDefs[c].assign);
     const auto& work = s.work[size_t(c)];
@@ -263,7 +263,7 @@ bool CommitAssignWork(Editor& ed, UsageMapState& s) {
     const auto& usedWork = s.usedWork[size_t(c)];
     for (size_t n = 0; n < used.size() && n < usedWork.size(); ++n) used[n] = usedWork[n];
   }
-  RecordUsageStatusUndo(ed, 3, QString(), 0, 0);
+  RecordUsageStatusUndo(ed, 3, QString(), 0, false);
   ed.doc.blnModified = -1;
   return true;
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "editor/core/devicedb.h"
+
 struct Editor;
 
 inline constexpr int kUsageClasses = 12;  // 0 X .. 6 D16, 7 SpecM, 8 SpecD, 9 D32, 10 (unused), 11 SpecD32
@@ -21,10 +23,10 @@ inline constexpr int kLamps = 260;  // plus one hidden spill lamp
 // One window's state; it lives while the editor runs (first rows survive
 // closing), the rest is reloaded at every load.
 struct UsageMapState {
-  std::array<std::vector<int16_t>, kUsageClasses> work;      // assignment working copies
-  std::array<std::vector<int16_t>, kUsageClasses> usedWork;  // used-mark working copies
+  std::array<MarkArray, kUsageClasses> work;      // assignment working copies
+  std::array<MarkArray, kUsageClasses> usedWork;  // used-mark working copies
   std::array<int16_t, kUsageClasses> intClassFirstRow{};
-  std::array<int16_t, kUsageClasses> blnResClassChanged{};
+  std::array<bool, kUsageClasses> blnResClassChanged{};
   int16_t intShownClass = 0;
   int16_t intLampsPerRow = 10;
   int16_t intLampRowsShown = kLampRows;

@@ -230,7 +230,7 @@ int HighestNumber(const Editor& ed, int c) {
 // Inside the replacement's undo group: one group of usage records.
 void MoveAssignedMarks(Editor& ed, const MdrState& s) {
   DeviceDbState& d = ed.devices;
-  RecordUsageStatusUndo(ed, 1, QString(), 0, 0);
+  RecordUsageStatusUndo(ed, 1, QString(), 0, false);
   for (int c = 0; c < kMdrClasses; ++c) {
     const typMdrRange& r = s.udtMdrRanges[size_t(c)];
     if (!r.blnSelected || !r.blnReplaced) continue;
@@ -251,15 +251,15 @@ void MoveAssignedMarks(Editor& ed, const MdrState& s) {
       const int size = static_cast<int>(marks->size());
       ForEachShift(r, [&](int from, int to) {
         if (to > highest || from < 0 || from >= size || to < 0 || to >= size) return;
-        if ((*marks)[size_t(from)] == 0) return;
+        if (!(*marks)[size_t(from)]) return;
         RecordUsageStatusUndo(ed, 2, cls, static_cast<int16_t>(from), (*marks)[size_t(from)]);
         RecordUsageStatusUndo(ed, 2, cls, static_cast<int16_t>(to), (*marks)[size_t(to)]);
-        (*marks)[size_t(from)] = 0;
-        (*marks)[size_t(to)] = -1;
+        (*marks)[size_t(from)] = false;
+        (*marks)[size_t(to)] = true;
       });
     }
   }
-  RecordUsageStatusUndo(ed, 3, QString(), 0, 0);
+  RecordUsageStatusUndo(ed, 3, QString(), 0, false);
 }
 
 void RunReplace(Editor& ed, MdrState& s) {

@@ -147,7 +147,7 @@ void RecordCommentImportUndo(Editor& ed, int16_t step, const QString& text);
 void RecordReplaceAllUndo(Editor& ed, int16_t step, int16_t column, int16_t row);
 // "U": step 1 opens, step 2 records one flag's old value, step 3 closes.
 void RecordUsageStatusUndo(Editor& ed, int16_t step, const QString& classText, int16_t index,
-                           int16_t oldFlag);
+                           bool oldFlag);
 // Device text of a comment-table slot ("X" 15 -> "X17", "IX" 2 -> "I200").
 QString DeviceTextFromSlot(const QString& classText, int32_t index);
 // The resource-usage window's class index of a class text.

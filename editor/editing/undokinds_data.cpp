@@ -303,7 +303,7 @@ void RedoReplaceAll(Editor& ed) {
 
 // ---- "U" resource-usage flags ----------------------------------------------------------------
 
-void RecordUsageStatusUndo(Editor& ed, int16_t step, const QString& classText, int16_t index, int16_t oldFlag) {
+void RecordUsageStatusUndo(Editor& ed, int16_t step, const QString& classText, int16_t index, bool oldFlag) {
   UndoWork& w = ed.edit.udtUndoWork;
   if (step == 1) {
     BeginOpenGroup(ed, kOpenUsage);
@@ -311,7 +311,7 @@ void RecordUsageStatusUndo(Editor& ed, int16_t step, const QString& classText, i
     w.intUsageCount = 0;
   } else if (step == 2) {
     if (!GuardRecords(ed, 1)) return;
-    typUndoRecord& r = StartRecord(ed, QString(), 0, oldFlag);
+    typUndoRecord& r = StartRecord(ed, QString(), 0, oldFlag ? -1 : 0);  // the record keeps -1/0
     r.strText = classText;
     r.intKind = index;
     Advance(ed);
@@ -335,10 +335,10 @@ void SwapUsageFlag(Editor& ed) {
   typUndoRecord& r = Cur(ed);
   MarkArray* table = UsageTable(ed, r.strText);
   if (!table || r.intKind < 0 || static_cast<size_t>(r.intKind) >= table->size()) return;
-  int16_t& flag = (*table)[static_cast<size_t>(r.intKind)];
-  const int16_t old = flag;
-  flag = r.intCol != 0 ? -1 : 0;
-  r.intCol = old;
+  auto flag = (*table)[static_cast<size_t>(r.intKind)];
+  const bool old = flag;
+  flag = r.intCol != 0;
+  r.intCol = old ? -1 : 0;
 }
 
 void UndoUsageRecords(Editor& ed) {

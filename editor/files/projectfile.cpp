@@ -83,11 +83,11 @@ void WriteAssignBits(const MarkArray& table, Writer& w) {
 }
 
 void ReadAssignBits(MarkArray& table, const QByteArray& bits) {
-  std::fill(table.begin(), table.end(), 0);
+  std::fill(table.begin(), table.end(), false);
   for (qsizetype i = 0; i < bits.size(); ++i)
     for (int bit = 0; bit < 8; ++bit) {
       const size_t k = static_cast<size_t>(8 * i + bit);
-      if (k < table.size() && (static_cast<uint8_t>(bits[i]) & BitOfIndex(bit))) table[k] = -1;
+      if (k < table.size() && (static_cast<uint8_t>(bits[i]) & BitOfIndex(bit))) table[k] = true;
     }
 }
 
@@ -543,7 +543,7 @@ void WriteFileAreas(const Editor& ed, Writer& w, int16_t rows, ansi::CodePage cp
     w.Int16(areas.intCommTabStart);
     w.Int16(areas.intCommTabLen);
   }
-  if (std::any_of(d.blnAssignDS32.begin(), d.blnAssignDS32.end(), [](int16_t f) { return f != 0; })) {
+  if (std::any_of(d.blnAssignDS32.begin(), d.blnAssignDS32.end(), [](bool f) { return f; })) {
     w.Ascii("AreMSU2");
     w.Int16(1);
     w.Int16(4);
@@ -743,8 +743,8 @@ void ResetPrintTitles(Editor& ed) {
 
 void ClearAssignMarks(Editor& ed) {
   DeviceDbState& d = ed.devices;
-  for (MarkArray* t : AssignTables(d)) std::fill(t->begin(), t->end(), 0);
-  std::fill(d.blnAssignDS32.begin(), d.blnAssignDS32.end(), 0);
+  for (MarkArray* t : AssignTables(d)) std::fill(t->begin(), t->end(), false);
+  std::fill(d.blnAssignDS32.begin(), d.blnAssignDS32.end(), false);
 }
 
 void ResetHmiTables(Editor& ed) { ed.project.hmi = HmiTables{}; }

@@ -24,7 +24,7 @@ constexpr int kCompareFunction = 224;     // the compare-contact family
 
 // Sets one mark; an index outside the array changes nothing.
 void Mark(MarkArray& marks, int64_t index) {
-  if (index >= 0 && index < static_cast<int64_t>(marks.size())) marks[static_cast<size_t>(index)] = -1;
+  if (index >= 0 && index < static_cast<int64_t>(marks.size())) marks[static_cast<size_t>(index)] = true;
 }
 
 void MarkIfFree(Editor& ed, const QString& device) { MarkCompUsedIfFree(ed, device); }

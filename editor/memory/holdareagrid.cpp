@@ -146,7 +146,7 @@ bool StoreReal10(Editor& ed, int address, QString& text) {
 }  // namespace
 
 bool HoldAreaIsDPair(const Editor& ed, int n) {
-  return n >= 0 && n < kLastD && (Mark(ed.devices.blnUsedD32, n) != 0 || Mark(ed.devices.blnAssignD32, n) != 0);
+  return n >= 0 && n < kLastD && (Mark(ed.devices.blnUsedD32, n) || Mark(ed.devices.blnAssignD32, n));
 }
 
 bool HoldAreaDevice(const QString& device, QChar& letter, int& number) {
@@ -255,7 +255,7 @@ std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll) {
                                                   : &db.blnAssignD;
     for (int k = 0; k <= seg.max; ++k) {
       const int n = seg.base + k;
-      const bool assigned = Mark(*assign, n) != 0 || (ref.letter == 'D' && Mark(db.blnAssignD32, n) != 0);
+      const bool assigned = Mark(*assign, n) != 0 || (ref.letter == 'D' && Mark(db.blnAssignD32, n));
       const typCompInfo* rec = static_cast<size_t>(k) < table.size() ? &table[size_t(k)] : nullptr;
       const bool used = rec && rec->used != 0;
       const bool pair = ref.letter == 'D' && HoldAreaIsDPair(ed, n);

@@ -135,8 +135,8 @@ void SelectDevice(Editor& ed, int frame, int n) {
   MarkArray& assigned = ed.devices.*(kFrames[frame].assigned);
   if (size_t(n) >= sel.size() || size_t(n) >= used.size()) return;
   sel[size_t(n)] = true;
-  if (used[size_t(n)] == 0 && size_t(n) < assigned.size()) assigned[size_t(n)] = -1;
-  used[size_t(n)] = -1;
+  if (!used[size_t(n)] && size_t(n) < assigned.size()) assigned[size_t(n)] = true;
+  used[size_t(n)] = true;
 }
 
 int CountSelectedDevices(Editor& ed, int frame) {
@@ -236,8 +236,8 @@ uint16_t GroupRowWord(const Editor& ed, int frame, int n) {
 int ValueDisplayCode(const Editor& ed, int frame, int32_t numSys, int n) {
   if (numSys != 7 || FrameLetter(frame) != u"D" || SpecialFrame(frame) || n < 0 || n >= 9000) return numSys;
   const auto& d = ed.devices;
-  if (size_t(n) < d.blnUsedDReal.size() && d.blnUsedDReal[size_t(n)] != 0) return 6;
-  if (size_t(n) < d.blnUsedDKind5.size() && d.blnUsedDKind5[size_t(n)] != 0) return 5;
+  if (size_t(n) < d.blnUsedDReal.size() && d.blnUsedDReal[size_t(n)]) return 6;
+  if (size_t(n) < d.blnUsedDKind5.size() && d.blnUsedDKind5[size_t(n)]) return 5;
   return numSys;
 }
 

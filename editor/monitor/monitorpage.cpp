@@ -390,8 +390,8 @@ bool WriteRowValue(Editor& ed, const typMonPageRow& row, const QString& text) {
 bool IsReadOnlySpecialRow(const Editor& ed, const typMonPageRow& row) {
   const int k = row.intCompNum - 9000;
   if (k < 0 || k > 255) return false;
-  if (row.strCompType == u"M") return ed.model.blnSpecialMWritable[size_t(k)] == 0;
-  if (row.strCompType == u"D") return ed.model.blnSpecialDWritable[size_t(k)] == 0;
+  if (row.strCompType == u"M") return !ed.model.blnSpecialMWritable[size_t(k)];
+  if (row.strCompType == u"D") return !ed.model.blnSpecialDWritable[size_t(k)];
   return false;
 }
 
@@ -400,8 +400,8 @@ QString DefaultRowSize(const Editor& ed, QChar letter, int n) {
   if (letter == u'X' || letter == u'Y' || letter == u'M' || letter == u'S') return QStringLiteral("b");
   if (letter == u'C') return n >= 200 ? QStringLiteral("L") : QStringLiteral("W");
   if (letter == u'D') {
-    if (n >= 0 && n < 8192 && d.blnUsedD32[size_t(n)] != 0) return QStringLiteral("L");
-    if (n >= 9000 && n - 9000 < int(d.blnUsedDSpecial32.size()) && d.blnUsedDSpecial32[size_t(n - 9000)] != 0)
+    if (n >= 0 && n < 8192 && d.blnUsedD32[size_t(n)]) return QStringLiteral("L");
+    if (n >= 9000 && n - 9000 < int(d.blnUsedDSpecial32.size()) && d.blnUsedDSpecial32[size_t(n - 9000)])
       return QStringLiteral("L");
   }
   return QStringLiteral("W");
@@ -410,8 +410,8 @@ QString DefaultRowSize(const Editor& ed, QChar letter, int n) {
 QString DefaultRowFormat(const Editor& ed, QChar letter, int n, const QString& size) {
   if (size == u"b") return QStringLiteral("b");
   if (letter == u'D' && n >= 0 && n < 8192 && size == u"L") {
-    if (ed.devices.blnUsedDReal[size_t(n)] != 0) return QStringLiteral("r");
-    if (ed.devices.blnUsedDKind5[size_t(n)] != 0) return QStringLiteral("R");
+    if (ed.devices.blnUsedDReal[size_t(n)]) return QStringLiteral("r");
+    if (ed.devices.blnUsedDKind5[size_t(n)]) return QStringLiteral("R");
   }
   return QStringLiteral("D");
 }

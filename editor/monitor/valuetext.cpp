@@ -247,24 +247,15 @@ int DRegisterNumber(const QString& text) {
 void SetDRealMark(Editor& ed, const QString& text, int32_t code) {
   const int n = DRegisterNumber(text);
   if (n < 0) return;
-  auto& kind5 = ed.devices.blnUsedDKind5[size_t(n)];
-  auto& real = ed.devices.blnUsedDReal[size_t(n)];
-  if (code == 5) {
-    kind5 = vb::True;
-    real = vb::False;
-  } else if (code == 6) {
-    kind5 = vb::True;
-    real = vb::True;
-  } else {
-    kind5 = vb::False;
-    real = vb::False;
-  }
+  // 5: a 32-bit integer value, 6: a real value; anything else clears both.
+  ed.devices.blnUsedDKind5[size_t(n)] = code == 5 || code == 6;
+  ed.devices.blnUsedDReal[size_t(n)] = code == 6;
 }
 
 void GetDRealMark(Editor& ed, const QString& text) {
   const int n = DRegisterNumber(text);
   if (n < 0) return;
-  if (ed.devices.blnUsedDReal[size_t(n)] != 0) ed.monitor.intNumSys = 6;
-  else if (ed.devices.blnUsedDKind5[size_t(n)] != 0) ed.monitor.intNumSys = 5;
+  if (ed.devices.blnUsedDReal[size_t(n)]) ed.monitor.intNumSys = 6;
+  else if (ed.devices.blnUsedDKind5[size_t(n)]) ed.monitor.intNumSys = 5;
   else ed.monitor.intNumSys = 0;
 }

@@ -31,7 +31,7 @@ bool IsPlaced(const SfcState& s, int row) {
 }
 
 void MarkPlaced(SfcState& s, int row) {
-  if (row >= 0 && row < static_cast<int>(s.blnRowPlaced.size())) s.blnRowPlaced[static_cast<size_t>(row)] = 1;
+  if (row >= 0 && row < static_cast<int>(s.blnRowPlaced.size())) s.blnRowPlaced[static_cast<size_t>(row)] = true;
 }
 
 int StateNumberOfRow(const Editor& ed, int row) { return SfcStateNumber(ContactText(ed, 0, row)); }
@@ -688,7 +688,7 @@ void ConstructSFC(Editor& ed) {
     return;
   }
   s.intUsedLines = SfcUsedLineCount(ed);
-  s.blnRowPlaced.assign(static_cast<size_t>(s.intUsedLines) + 1, 0);
+  s.blnRowPlaced.assign(static_cast<size_t>(s.intUsedLines) + 1, false);
   s.blnSfcBuildError = false;
   s.blnJunctionPending = false;
   ClearSfcChart(s);
@@ -716,7 +716,7 @@ void ConstructSFC(Editor& ed) {
       s.intBlockLastLine = static_cast<int16_t>(s.intStlBlockStart[static_cast<size_t>(k)] - 1);
       const QString first = FindInitialState(ed);
       if (first.isEmpty()) break;
-      const auto placedBefore = std::count(s.blnRowPlaced.begin(), s.blnRowPlaced.end(), 1);
+      const auto placedBefore = std::count(s.blnRowPlaced.begin(), s.blnRowPlaced.end(), true);
       int width = 0;
       ConstructSTL2(ed, first, s.intCol, s.intRow, width);
       if (s.blnSfcBuildStop) break;
@@ -725,7 +725,7 @@ void ConstructSFC(Editor& ed) {
       if (s.intRow >= s.intSfcHeight) break;
       // A chain that could not even place its first state (the rows ran
       // out) would be tried again for ever.
-      if (std::count(s.blnRowPlaced.begin(), s.blnRowPlaced.end(), 1) == placedBefore) break;
+      if (std::count(s.blnRowPlaced.begin(), s.blnRowPlaced.end(), true) == placedBefore) break;
     }
     if (s.blnSfcBuildStop) break;
   }

@@ -293,7 +293,7 @@ void WriteSimultaneousJunction(Editor& ed, int col, int bottom) {
   if (j < 0) j = GetStateInsertRow(ed, col, bottom, false);
   JoinBlockAtRet(ed, j);
   if (!InsertLadderRow(ed, j)) return;
-  if (j < static_cast<int>(s.blnRowPlaced.size())) s.blnRowPlaced[static_cast<size_t>(j)] = 1;
+  if (j < static_cast<int>(s.blnRowPlaced.size())) s.blnRowPlaced[static_cast<size_t>(j)] = true;
   int c = 0;
   for (const QString& head : heads) {
     if (c >= kLadderColumns - 1) break;
@@ -643,7 +643,7 @@ bool ConvertSfcToLadder(Editor& ed) {
     if (name.isEmpty()) return false;
     ed.doc.strProjectFile = name;
   }
-  s.blnRowPlaced.assign(kRowPlacedRows, 0);
+  s.blnRowPlaced.assign(kRowPlacedRows, false);
   ApplyStateRenames(ed);
   if (clearUnused) ClearUnusedStepLadder(ed);
   RemoveStaleTransitions(ed);

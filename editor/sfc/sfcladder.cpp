@@ -149,7 +149,7 @@ bool InsertLadderRow(Editor& ed, int row) {
   for (int16_t& r : s.intSfcStateRow)
     if (r >= row) r = static_cast<int16_t>(r + 1);
   if (row >= 0 && row < static_cast<int>(s.blnRowPlaced.size())) {
-    s.blnRowPlaced.insert(s.blnRowPlaced.begin() + row, 0);
+    s.blnRowPlaced.insert(s.blnRowPlaced.begin() + row, false);
     s.blnRowPlaced.pop_back();
   }
   GetNewVScrollBar_Max(ed);
@@ -163,7 +163,7 @@ void DeleteLadderRow(Editor& ed, int row) {
     if (r >= row) r = static_cast<int16_t>(r - 1);
   if (row < static_cast<int>(s.blnRowPlaced.size())) {
     s.blnRowPlaced.erase(s.blnRowPlaced.begin() + row);
-    s.blnRowPlaced.push_back(0);
+    s.blnRowPlaced.push_back(false);
   }
   // A cell of the row that is linked from above but not below: the link
   // above would run into the next row once this one is gone. Its removal
@@ -244,7 +244,7 @@ bool FindJunctionRow(Editor& ed, int col, int row, const QString& target, bool h
   for (int r = 0; r < ed.ladder.intLadderLength; ++r) {
     if (IsPlacedRow(s, r) || !HasSimultaneousJunction(ed, r) || StepOcf(ed, r).operand != target) continue;
     if (headTest && !RowHasStepContact(ed, head, r)) continue;
-    if (r < static_cast<int>(s.blnRowPlaced.size())) s.blnRowPlaced[static_cast<size_t>(r)] = 1;
+    if (r < static_cast<int>(s.blnRowPlaced.size())) s.blnRowPlaced[static_cast<size_t>(r)] = true;
     ladderRow = r;
     return true;
   }

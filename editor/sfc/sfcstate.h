@@ -130,7 +130,7 @@ struct SfcState {
   // Construction work variables.
   bool blnSfcBuildError = false;  // set after a range message
   bool blnSfcBuildStop = false;   // set: the construction ends
-  std::vector<uint8_t> blnRowPlaced;  // ladder rows consumed by the construction
+  std::vector<bool> blnRowPlaced;  // ladder rows consumed by the construction
   std::vector<int16_t> intStlBlockStart = std::vector<int16_t>(11, 0);
   int16_t intStlBlockCap = 10;
   int16_t intStlBlockCount = 0;

@@ -51,7 +51,7 @@ TEST_F(DeviceDb, ReadWriteFill) {
   Write("m100", "Pump", "  W1 ", " runs  ");
   EXPECT_EQ(Rec(ed_->devices.udtCompM0[100]), "-1|Pump|  W1 | runs  ");
   EXPECT_EQ(Read(" M100 "), "-1|Pump|W1|runs");  // wiring and comment come back trimmed
-  EXPECT_EQ(ed_->devices.blnUsedM[100], -1);
+  EXPECT_TRUE(ed_->devices.blnUsedM[100]);
 
   // A write with used 0 releases the device and empties its texts.
   Write("M100", "Pump", "W1", "runs", 0);
@@ -73,7 +73,7 @@ TEST_F(DeviceDb, ReadWriteFill) {
   EXPECT_EQ(ed_->devices.udtCompD2[88].comment, "comment");
   Write("C236");
   EXPECT_EQ(ed_->devices.udtCompC4[1].used, -1);
-  EXPECT_EQ(ed_->devices.blnUsedC[236], -1);
+  EXPECT_TRUE(ed_->devices.blnUsedC[236]);
 }
 
 TEST_F(DeviceDb, SpecialDevicesKeepTheirNames) {
@@ -91,10 +91,10 @@ TEST_F(DeviceDb, XYOctalAndMarksBeyondTheModel) {
   Switch(20);
   Write("X10");
   EXPECT_EQ(ed_->devices.udtCompX[8].used, -1);
-  EXPECT_EQ(ed_->devices.blnUsedX[8], -1);
+  EXPECT_TRUE(ed_->devices.blnUsedX[8]);
   Write("X100");  // value 64, above KY0's 63: no record, but marked
   EXPECT_EQ(ed_->devices.udtCompX[64].used, 0);
-  EXPECT_EQ(ed_->devices.blnUsedX[64], -1);
+  EXPECT_TRUE(ed_->devices.blnUsedX[64]);
 }
 
 TEST_F(DeviceDb, NumbersBeyondTheTablesDoNothing) {
@@ -140,14 +140,14 @@ TEST_F(DeviceDb, KwKeepsS0ToS127Twice) {
   EXPECT_EQ(Read("S20"), "0|||second table");
   Write("S128");  // beyond KW's S127: no record
   EXPECT_EQ(ed_->devices.udtCompS1[118].used, 0);
-  EXPECT_EQ(ed_->devices.blnUsedS[128], -1);
+  EXPECT_TRUE(ed_->devices.blnUsedS[128]);
 
   // The second table decides the marks of S0..S127.
   ed_->devices.udtCompS1[10].used = -1;
   ed_->devices.udtCompS2[20].used = 0;
   BuildUsedCompMarks(*ed_);
-  EXPECT_EQ(ed_->devices.blnUsedS[20], 0);
-  EXPECT_EQ(ed_->devices.blnUsedS[5], -1);
+  EXPECT_FALSE(ed_->devices.blnUsedS[20]);
+  EXPECT_TRUE(ed_->devices.blnUsedS[5]);
 }
 
 TEST_F(DeviceDb, IndexRegistersWriteOnly) {
@@ -308,7 +308,7 @@ TEST_F(DeviceDb, MarkingUsedIsAReadThenAWrite) {
   SetPlcType(e, 22);
   ClearCompDatabase(e);
   MarkCompUsed(e, " m100 ");
-  EXPECT_EQ(e.devices.blnUsedM[100], -1);
+  EXPECT_TRUE(e.devices.blnUsedM[100]);
   EXPECT_EQ(e.devices.udtCompM0[100].used, -1);
 }
 
@@ -361,57 +361,57 @@ TEST_F(DeviceDb, ClearsAndMarks) {
   Write("P7");
   Write("I610");
   Write("V1");
-  ed_->devices.blnUsedD16[100] = -1;
+  ed_->devices.blnUsedD16[100] = true;
   ClearAllCompUsedFlags(*ed_);
   EXPECT_EQ(Rec(ed_->devices.udtCompX[3]), "0|nick|wire|comment");  // texts kept
   EXPECT_EQ(ed_->devices.udtCompV[1].used, -1);                     // V and Z untouched
-  EXPECT_EQ(ed_->devices.blnUsedX[3], 0);
-  EXPECT_EQ(ed_->devices.blnUsedD16[100], 0);
+  EXPECT_FALSE(ed_->devices.blnUsedX[3]);
+  EXPECT_FALSE(ed_->devices.blnUsedD16[100]);
 
   ed_->devices.udtCompX[3].used = -1;
   ed_->devices.udtCompT1[10].used = -1;
   ed_->devices.udtCompP[7].used = -1;
   ed_->devices.udtCompIT[0].used = -1;
   ed_->devices.udtCompMSpecial[4].used = -1;
-  ed_->devices.blnUsedD16[100] = -1;
+  ed_->devices.blnUsedD16[100] = true;
   BuildUsedCompMarks(*ed_);
-  EXPECT_EQ(ed_->devices.blnUsedX[3], -1);
-  EXPECT_EQ(ed_->devices.blnUsedT[210], -1);
-  EXPECT_EQ(ed_->devices.blnUsedP[7], -1);
-  EXPECT_EQ(ed_->devices.blnUsedIT[0], -1);
-  EXPECT_EQ(ed_->devices.blnUsedMSpecial[4], -1);
-  EXPECT_EQ(ed_->devices.blnUsedC[100], 0);
-  EXPECT_EQ(ed_->devices.blnUsedD16[100], -1);  // D marks are not built here
+  EXPECT_TRUE(ed_->devices.blnUsedX[3]);
+  EXPECT_TRUE(ed_->devices.blnUsedT[210]);
+  EXPECT_TRUE(ed_->devices.blnUsedP[7]);
+  EXPECT_TRUE(ed_->devices.blnUsedIT[0]);
+  EXPECT_TRUE(ed_->devices.blnUsedMSpecial[4]);
+  EXPECT_FALSE(ed_->devices.blnUsedC[100]);
+  EXPECT_TRUE(ed_->devices.blnUsedD16[100]);  // D marks are not built here
 
   ClearCompDatabase(*ed_);
   EXPECT_EQ(Rec(ed_->devices.udtCompX[3]), "0|||");
   EXPECT_EQ(Rec(ed_->devices.udtCompP[7]), "0|||");
   EXPECT_EQ(ed_->devices.udtCompV[1].used, -1);
-  EXPECT_EQ(ed_->devices.blnUsedX[3], 0);
-  EXPECT_EQ(ed_->devices.blnUsedP[7], -1);  // P and interrupt marks are only rebuilt
+  EXPECT_FALSE(ed_->devices.blnUsedX[3]);
+  EXPECT_TRUE(ed_->devices.blnUsedP[7]);  // P and interrupt marks are only rebuilt
 }
 
 TEST_F(DeviceDb, ManualMarks) {
   auto& d = ed_->devices;
-  d.blnAssignX[2] = -1;
-  d.blnAssignM[5119] = -1;
-  d.blnAssignD[8191] = -1;
-  d.blnAssignDS32[255] = -1;
-  d.blnUsedX[2] = -1;  // used by the program as well
+  d.blnAssignX[2] = true;
+  d.blnAssignM[5119] = true;
+  d.blnAssignD[8191] = true;
+  d.blnAssignDS32[255] = true;
+  d.blnUsedX[2] = true;  // used by the program as well
   AddManualCompMarks(*ed_);
-  EXPECT_EQ(d.blnUsedM[5119], -1);
-  EXPECT_EQ(d.blnUsedD16[8191], -1);
-  EXPECT_EQ(d.blnUsedDSpecial32[255], -1);
+  EXPECT_TRUE(d.blnUsedM[5119]);
+  EXPECT_TRUE(d.blnUsedD16[8191]);
+  EXPECT_TRUE(d.blnUsedDSpecial32[255]);
   RemoveManualCompMarks(*ed_);
-  EXPECT_EQ(d.blnUsedX[2], 0);
-  EXPECT_EQ(d.blnUsedM[5119], 0);
-  EXPECT_EQ(d.blnUsedD16[8191], 0);
+  EXPECT_FALSE(d.blnUsedX[2]);
+  EXPECT_FALSE(d.blnUsedM[5119]);
+  EXPECT_FALSE(d.blnUsedD16[8191]);
   // On KW the bounds are KW's: M600 assigned by hand is not marked.
   Switch(21);
-  d.blnAssignM[600] = -1;
+  d.blnAssignM[600] = true;
   AddManualCompMarks(*ed_);
-  EXPECT_EQ(d.blnUsedM[600], 0);
-  EXPECT_EQ(d.blnUsedM[5119], 0);
+  EXPECT_FALSE(d.blnUsedM[600]);
+  EXPECT_FALSE(d.blnUsedM[5119]);
 }
 
 TEST(CompHelpers, BoundsOfTheLoops) {
@@ -419,16 +419,16 @@ TEST(CompHelpers, BoundsOfTheLoops) {
   t[3].used = -1;
   MarkArray marks(3);
   CopyUsedFlagsToMarks(t, marks, 0, 10);  // past both arrays: skipped
-  EXPECT_EQ(marks, MarkArray({0, 0, 0}));
+  EXPECT_EQ(marks, MarkArray({false, false, false}));
   CopyUsedFlagsToMarks(t, marks, -3, 3);
-  EXPECT_EQ(marks, MarkArray({-1, 0, 0}));
+  EXPECT_EQ(marks, MarkArray({true, false, false}));
   ClearCompUsedFlags(t, 100);
   EXPECT_EQ(t[3].used, 0);
-  MarkArray manual{-1, 0, -1, -1};
+  MarkArray manual{true, false, true, true};
   MarkAssigned(manual, marks, 100);
-  EXPECT_EQ(marks, MarkArray({-1, 0, -1}));
+  EXPECT_EQ(marks, MarkArray({true, false, true}));
   UnmarkAssigned(manual, marks);
-  EXPECT_EQ(marks, MarkArray({0, 0, 0}));
+  EXPECT_EQ(marks, MarkArray({false, false, false}));
 }
 
 }  // namespace

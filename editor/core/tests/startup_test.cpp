@@ -319,8 +319,8 @@ TEST_F(StartupTest, InitGlobals) {
   EXPECT_TRUE(ed_->ladder.udtBlankOcfCell.operand.isEmpty());
   EXPECT_EQ(ed_->start.lngColorValues[0], 0x0000FF);
   EXPECT_EQ(ed_->start.udtExpModules[0].name, "R-8X1");
-  EXPECT_GT(std::count(ed_->model.blnSpecialMWritable.begin(), ed_->model.blnSpecialMWritable.end(), -1), 0);
-  EXPECT_GT(std::count(ed_->model.blnSpecialDWritable.begin(), ed_->model.blnSpecialDWritable.end(), -1), 0);
+  EXPECT_GT(std::count(ed_->model.blnSpecialMWritable.begin(), ed_->model.blnSpecialMWritable.end(), true), 0);
+  EXPECT_GT(std::count(ed_->model.blnSpecialDWritable.begin(), ed_->model.blnSpecialDWritable.end(), true), 0);
   EXPECT_EQ(fwd.calls, QStringList({"ResetFileRegFormats", "ResetDataBank", "InitPartialParse"}));
 }
 

@@ -305,10 +305,10 @@ TEST_F(ResourceListTest, ListsUsedNumbersWithPairMarksAndDropsEmptyClasses) {
   d.udtCompX[15].wiring = QStringLiteral("limit switch");
   d.udtCompD0[10].used = -1;
   d.udtCompD0[11].used = -1;
-  d.blnUsedD32[10] = -1;
+  d.blnUsedD32[10] = true;
   d.udtCompD0[20].used = -1;
-  d.blnUsedD32[20] = -1;
-  d.blnUsedDKind5[20] = -1;
+  d.blnUsedD32[20] = true;
+  d.blnUsedDKind5[20] = true;
   d.udtCompC2[0].used = -1;  // C200: always 32-bit, hides nothing
   d.udtCompC2[1].used = -1;
   Build();
@@ -316,13 +316,13 @@ TEST_F(ResourceListTest, ListsUsedNumbersWithPairMarksAndDropsEmptyClasses) {
                                     "C201/*", "", "Number/32-bit", "D10/*", "D20/R", ""}));
   EXPECT_TRUE(list_.isHeading[0]);
   EXPECT_EQ(list_.intResClassRow[0], 1);
-  EXPECT_EQ(filters_.blnResClassOn[1], 0) << "Y without a used number is switched off";
+  EXPECT_FALSE(filters_.blnResClassOn[1]) << "Y without a used number is switched off";
   EXPECT_TRUE(ticked_[6]);
 
   // A ticked class without numbers keeps its heading and empty row.
   ticked_.fill(false);
   ticked_[1] = true;
-  filters_.blnResClassOn[1] = -1;
+  filters_.blnResClassOn[1] = true;
   BuildResourceList(ed_, filters_, ticked_, list_);
   EXPECT_EQ(Numbers().mid(0, 5), (QStringList{"Number/Wire Info", "X17/limit switch", "", "Number/Wire Info", ""}));
 
@@ -418,11 +418,11 @@ TEST_F(UsageMapTest, LampGridLayoutsFollowClassAndModel) {
 TEST_F(UsageMapTest, ClicksAndRangesEditOnlyTheWorkingCopies) {
   DeviceDbState& d = ed_.devices;
   LoadUsageMap(ed_, s_);
-  s_.usedWork[9][20] = -1;  // D20 used as a 32-bit value
+  s_.usedWork[9][20] = true;  // D20 used as a 32-bit value
   SelectUsageClass(ed_, s_, 9);  // D32
   // Join D10..D15 in D32: D10, D12 and D14.
   ASSERT_TRUE(ApplyManualRange(ed_, s_, QStringLiteral("10"), QStringLiteral("15"), true));
-  for (int n = 10; n <= 15; ++n) EXPECT_EQ(s_.work[9][size_t(n)], n % 2 == 0 ? -1 : 0) << n;
+  for (int n = 10; n <= 15; ++n) EXPECT_EQ(s_.work[9][size_t(n)], n % 2 == 0) << n;
   LampGridView v = PaintLampGrid(ed_, s_);
   EXPECT_EQ(v.color[10], ed_.start.lngColorAssigned);
   EXPECT_EQ(v.color[11], ed_.start.lngColorAssigned) << "the pair's second word";
@@ -430,7 +430,7 @@ TEST_F(UsageMapTest, ClicksAndRangesEditOnlyTheWorkingCopies) {
   EXPECT_EQ(v.color[21], ed_.start.lngColorUsed);
   // A used number not assigned: a click changes nothing.
   ToggleLampAssign(ed_, s_, 20);
-  EXPECT_EQ(s_.work[9][20], 0);
+  EXPECT_FALSE(s_.work[9][20]);
   // The last D number cannot take a D32 assignment.
   s_.intClassFirstRow[9] = 794;
   SelectUsageClass(ed_, s_, 9);
@@ -442,13 +442,13 @@ TEST_F(UsageMapTest, ClicksAndRangesEditOnlyTheWorkingCopies) {
   EXPECT_FALSE(ApplyManualRange(ed_, s_, QStringLiteral("5"), QString(), true)) << "special D below 9000";
 
   // Nothing reached the tables; Cancel leaves the editor as it was.
-  EXPECT_EQ(d.blnAssignD32[10], 0);
-  EXPECT_EQ(d.blnUsedD32[20], 0);
+  EXPECT_FALSE(d.blnAssignD32[10]);
+  EXPECT_FALSE(d.blnUsedD32[20]);
 }
 
 TEST_F(UsageMapTest, OkWritesOneUndoGroupThatUndoTakesBack) {
   DeviceDbState& d = ed_.devices;
-  d.blnAssignX[3] = -1;
+  d.blnAssignX[3] = true;
   LoadUsageMap(ed_, s_);
   SelectUsageClass(ed_, s_, 0);
   ToggleLampAssign(ed_, s_, 3);  // X3 taken away
@@ -458,17 +458,17 @@ TEST_F(UsageMapTest, OkWritesOneUndoGroupThatUndoTakesBack) {
   ed_.doc.blnModified = 0;
   ed_.devices.blnRebuildUsedComps = 0;
   ASSERT_TRUE(CommitAssignWork(ed_, s_));
-  EXPECT_EQ(d.blnAssignX[3], 0);
-  EXPECT_EQ(d.blnAssignX[5], -1);
-  EXPECT_EQ(d.blnAssignM[100], -1);
-  EXPECT_EQ(d.blnAssignM[101], -1);
+  EXPECT_FALSE(d.blnAssignX[3]);
+  EXPECT_TRUE(d.blnAssignX[5]);
+  EXPECT_TRUE(d.blnAssignM[100]);
+  EXPECT_TRUE(d.blnAssignM[101]);
   EXPECT_EQ(ed_.doc.blnModified, -1);
   EXPECT_EQ(ed_.devices.blnRebuildUsedComps, -1);
   Undo(ed_);
-  EXPECT_EQ(d.blnAssignX[3], -1);
-  EXPECT_EQ(d.blnAssignX[5], 0);
-  EXPECT_EQ(d.blnAssignM[100], 0);
-  EXPECT_EQ(d.blnAssignM[101], 0);
+  EXPECT_TRUE(d.blnAssignX[3]);
+  EXPECT_FALSE(d.blnAssignX[5]);
+  EXPECT_FALSE(d.blnAssignM[100]);
+  EXPECT_FALSE(d.blnAssignM[101]);
 
   // Clicking a lamp twice changes no table: OK still counts the class as
   // changed but writes no undo record.
@@ -478,7 +478,7 @@ TEST_F(UsageMapTest, OkWritesOneUndoGroupThatUndoTakesBack) {
   ToggleLampAssign(ed_, again, 7);
   ToggleLampAssign(ed_, again, 7);
   EXPECT_TRUE(CommitAssignWork(ed_, again));
-  EXPECT_EQ(d.blnAssignT[7], 0);
+  EXPECT_FALSE(d.blnAssignT[7]);
 }
 
 }  // namespace

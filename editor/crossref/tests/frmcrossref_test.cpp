@@ -231,7 +231,7 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
   // A model change resets the filters through the role.
   ed_->roles.crossReference->PrintInfoInit();
   EXPECT_EQ(main_->CrossRef()->Filters().intResFrom[0], 0);
-  EXPECT_EQ(main_->CrossRef()->Filters().blnResClassOn[1], -1);
+  EXPECT_TRUE(main_->CrossRef()->Filters().blnResClassOn[1]);
 
   // Save, then Esc closes the window.
   QTemporaryDir dir;
@@ -321,7 +321,7 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   EXPECT_EQ(lamps->view.color[0], ed_->start.lngColorUsed);
   QTest::mouseClick(lamps, Qt::LeftButton, {}, lamps->LampCentre(5));
   EXPECT_EQ(lamps->view.color[5], ed_->start.lngColorAssigned);
-  EXPECT_EQ(ed_->devices.blnAssignX[5], 0) << "only the working copy changed";
+  EXPECT_FALSE(ed_->devices.blnAssignX[5]) << "only the working copy changed";
 
   // Cancel asks; No keeps the window, Yes closes it without a change.
   boxes_.Answers({msgbox::No, msgbox::Yes});
@@ -330,7 +330,7 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   w->cmdCancel->click();
   EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
   EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextManualAssignmentAsk));
-  EXPECT_EQ(ed_->devices.blnAssignX[5], 0);
+  EXPECT_FALSE(ed_->devices.blnAssignX[5]);
 
   // Again, with OK: one undo group; its undo shows the modal map on X.
   Click("mnuViewResourceUsing");
@@ -345,8 +345,8 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   ed_->doc.blnModified = 0;
   w->cmdOK->click();
   EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
-  EXPECT_EQ(ed_->devices.blnAssignX[5], -1);
-  EXPECT_EQ(ed_->devices.blnAssignM[11], -1);
+  EXPECT_TRUE(ed_->devices.blnAssignX[5]);
+  EXPECT_TRUE(ed_->devices.blnAssignM[11]);
   EXPECT_EQ(ed_->doc.blnModified, -1);
 
   int shownClass = -1;
@@ -357,8 +357,8 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
     map->cmdOK->click();
   });
   Undo(*ed_);
-  EXPECT_EQ(ed_->devices.blnAssignX[5], 0);
-  EXPECT_EQ(ed_->devices.blnAssignM[10], 0);
+  EXPECT_FALSE(ed_->devices.blnAssignX[5]);
+  EXPECT_FALSE(ed_->devices.blnAssignM[10]);
   EXPECT_EQ(shownClass, 0) << "the group's class";
   EXPECT_FALSE(windows->blnResUsingOk) << "OK without a change commits nothing";
 }

@@ -162,13 +162,13 @@ TEST_F(MdrTest, RefusalsChangeNothing) {
 
 TEST_F(MdrTest, NothingFoundLeavesUndoAndMarks) {
   DrawLadder(ed(), QStringLiteral("X0 (Y0)\n"));
-  ed().devices.blnAssignD[3] = -1;
+  ed().devices.blnAssignD[3] = true;
   const int32_t pos = ed().edit.lngUndoPos;
   EXPECT_TRUE(MdrOk(ed(), s, Input(u'D', "0", "9", "100")));
   EXPECT_EQ(Boxes().last(), GetResText(kTextCannotFindMore));
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
-  EXPECT_EQ(ed().devices.blnAssignD[3], -1);
-  EXPECT_EQ(ed().devices.blnAssignD[103], 0);
+  EXPECT_TRUE(ed().devices.blnAssignD[3]);
+  EXPECT_FALSE(ed().devices.blnAssignD[103]);
 }
 
 TEST_F(MdrTest, OverlappingMoveCarriesNicknamesAndOneUndoRestoresAll) {
@@ -186,7 +186,7 @@ TEST_F(MdrTest, OverlappingMoveCarriesNicknamesAndOneUndoRestoresAll) {
   };
   nick(QStringLiteral("D0"), QStringLiteral("FIRST"));
   nick(QStringLiteral("D10"), QStringLiteral("LAST"));
-  ed().devices.blnAssignD[2] = -1;
+  ed().devices.blnAssignD[2] = true;
   MdrInput in = Input(u'D', "0", "10", "5");
   in.handling = MdrNicknames::Move;
   EXPECT_TRUE(MdrOk(ed(), s, in));
@@ -196,8 +196,8 @@ TEST_F(MdrTest, OverlappingMoveCarriesNicknamesAndOneUndoRestoresAll) {
   EXPECT_EQ(nickOf(QStringLiteral("D5")), QStringLiteral("FIRST"));
   EXPECT_EQ(nickOf(QStringLiteral("D15")), QStringLiteral("LAST"));
   EXPECT_EQ(nickOf(QStringLiteral("D0")), QString());
-  EXPECT_EQ(ed().devices.blnAssignD[7], -1);
-  EXPECT_EQ(ed().devices.blnAssignD[2], 0);
+  EXPECT_TRUE(ed().devices.blnAssignD[7]);
+  EXPECT_FALSE(ed().devices.blnAssignD[2]);
   Undo(ed());
   EXPECT_EQ(cell(0, 0).component, QStringLiteral("D0"));
   EXPECT_EQ(cell(1, 0).component, QStringLiteral("D10"));
@@ -205,13 +205,13 @@ TEST_F(MdrTest, OverlappingMoveCarriesNicknamesAndOneUndoRestoresAll) {
   EXPECT_EQ(nickOf(QStringLiteral("D0")), QStringLiteral("FIRST"));
   EXPECT_EQ(nickOf(QStringLiteral("D10")), QStringLiteral("LAST"));
   EXPECT_EQ(nickOf(QStringLiteral("D15")), QString());
-  EXPECT_EQ(ed().devices.blnAssignD[2], -1);
-  EXPECT_EQ(ed().devices.blnAssignD[7], 0);
+  EXPECT_TRUE(ed().devices.blnAssignD[2]);
+  EXPECT_FALSE(ed().devices.blnAssignD[7]);
   Redo(ed());
   EXPECT_EQ(cell(1, 0).component, QStringLiteral("D15"));
   EXPECT_EQ(nickOf(QStringLiteral("D15")), QStringLiteral("LAST"));
-  EXPECT_EQ(ed().devices.blnAssignD[7], -1);
-  EXPECT_EQ(ed().devices.blnAssignD[2], 0);
+  EXPECT_TRUE(ed().devices.blnAssignD[7]);
+  EXPECT_FALSE(ed().devices.blnAssignD[2]);
 }
 
 TEST(PageNames, CutName16CountsDoubleByteCharactersTwice) {

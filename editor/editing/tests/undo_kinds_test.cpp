@@ -183,9 +183,9 @@ const KindCase kCases[] = {
      [](UndoTest&, Editor& ed) {
        RecordUsageStatusUndo(ed, 1, QString(), 0, 0);
        RecordUsageStatusUndo(ed, 2, QStringLiteral("X"), 3, ed.devices.blnAssignX[3]);
-       ed.devices.blnAssignX[3] = -1;
+       ed.devices.blnAssignX[3] = true;
        RecordUsageStatusUndo(ed, 2, QStringLiteral("DS32"), 5, ed.devices.blnAssignDS32[5]);
-       ed.devices.blnAssignDS32[5] = -1;
+       ed.devices.blnAssignDS32[5] = true;
        RecordUsageStatusUndo(ed, 3, QString(), 0, 0);
      }},
     {"V_branch", "V",
@@ -241,7 +241,7 @@ TEST_P(UndoKindsTest, UndoAndRedoRestoreExactly) {
   const KindCase& k = GetParam();
   DrawSample();
   Comment(ed(), QStringLiteral("X0"), QStringLiteral("IN0"), QStringLiteral("first input"));
-  ed().devices.blnAssignDS32[5] = 0;
+  ed().devices.blnAssignDS32[5] = false;
   // A row buffer for the import: rows 24..26 with a comment row.
   LineMark(24, 27);
   ExportMarkedLines(ed());
@@ -474,11 +474,11 @@ TEST_F(UndoTest, UsageStatusUndoOpensTheResourceWindowOnItsClass) {
   RecordUsageStatusUndo(ed(), 1, QString(), 0, 0);
   for (int i = 0; i < 5; ++i) {
     RecordUsageStatusUndo(ed(), 2, QStringLiteral("DS32"), static_cast<int16_t>(i), 0);
-    ed().devices.blnAssignDS32[i] = -1;
+    ed().devices.blnAssignDS32[i] = true;
   }
   RecordUsageStatusUndo(ed(), 3, QString(), 0, 0);
   Undo(ed());
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(ed().devices.blnAssignDS32[i], 0);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(ed().devices.blnAssignDS32[i]);
   EXPECT_EQ(fwd_->resourceWindows, QList<int>{11});
   // An unchanged usage table records nothing.
   const int32_t pos = edit().lngUndoPos;

@@ -48,7 +48,7 @@ class CommentTableTest : public EntryTestBase {
     ed().devices.intCompUsingCheck = 1;
     DrawLadder(ed(), QStringLiteral("X2 ~ (Y0)\nM5 ~ (Y1)"));
     ed().devices.blnRebuildUsedComps = -1;
-    ed().devices.blnAssignX[1] = -1;  // joined by hand
+    ed().devices.blnAssignX[1] = true;  // joined by hand
     SetCompNickname(ed(), QStringLiteral("X2"), QStringLiteral("START"));
     AccessCompRecord(ed(), QStringLiteral("Read"), QStringLiteral("X2"));
     ed().devices.strCompComment = QStringLiteral("Start button");

@@ -63,7 +63,7 @@ TEST_F(DocumentTest, NewFileTakesTheFirstFreeNumber) {
   EXPECT_EQ(ed->doc.blnModified, 0);
   EXPECT_EQ(ed->ladder.udtContactCells[0][0].code, 0);
   EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"");
-  EXPECT_EQ(ed->devices.blnAssignX[0], 0);
+  EXPECT_FALSE(ed->devices.blnAssignX[0]);
   EXPECT_EQ(ed->project.intFileRegUnits, 0);
   EXPECT_EQ(ed->project.strPrintTitles[0], u"");
   EXPECT_EQ(ed->project.strPrintTitles[12], u"6.");
@@ -391,13 +391,13 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   ASSERT_TRUE(WriteBytes(path, golden.left(63 + 4 * 174 + 50)));
   ASSERT_TRUE(WriteBytes(Path(QStringLiteral("cut.PLC.BAK")), "backup"));
   ed->devices.udtCompY[3].nickname = QStringLiteral("from the previous project");
-  ed->devices.blnAssignY[3] = -1;
+  ed->devices.blnAssignY[3] = true;
   EXPECT_EQ(OpenFile(*ed, path), 0);
   EXPECT_TRUE(Shown(GetResText(kTextFileNotCompleted)));
   // What was read stays: the grid; nothing of the previous project.
   EXPECT_EQ(ed->ladder.udtContactCells[1][1].component, u"K4X17");
   EXPECT_EQ(ed->devices.udtCompY[3].nickname, u"");
-  EXPECT_EQ(ed->devices.blnAssignY[3], 0);
+  EXPECT_FALSE(ed->devices.blnAssignY[3]);
   EXPECT_EQ(ed->doc.strFileState, u"Old");
   EXPECT_EQ(ed->doc.blnModified, -1);
   EXPECT_TRUE(ed->project.blnIncompleteRead);

@@ -206,6 +206,6 @@ inline void BuildSmallProject(Editor& ed) {
   d.udtCompX[0] = typCompInfo{-1, QStringLiteral("START"), QStringLiteral("W1"), QStringLiteral("Start button")};
   d.udtCompM0[0] = typCompInfo{-1, QStringLiteral("RUN"), QString(), QStringLiteral("Running")};
   d.udtCompD0[100] = typCompInfo{-1, QString(), QString(), QStringLiteral("Count")};
-  d.blnAssignX[0] = -1;
+  d.blnAssignX[0] = true;
   ed.doc.strFileState = QStringLiteral("New");
 }

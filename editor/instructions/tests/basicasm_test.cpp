@@ -16,7 +16,7 @@ class BasicAsm : public AsmTest {};
 
 TEST_F(BasicAsm, GoldenWords) {
   // KY1: X and Y up to 177 octal, M to 5119, S to 999, T and C to 255.
-  ed_->model.blnSpecialDWritable[10] = -1;  // D9010 may be written here
+  ed_->model.blnSpecialDWritable[10] = true;  // D9010 may be written here
   struct Row {
     const char* line;
     const char* words;

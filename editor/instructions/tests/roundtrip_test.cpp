@@ -65,8 +65,8 @@ class RoundTrip : public ::testing::TestWithParam<int32_t> {
   void SetUp() override {
     ed_ = std::make_unique<Editor>();
     UseModel(*ed_, GetParam());
-    ed_->model.blnSpecialMWritable.fill(-1);
-    ed_->model.blnSpecialDWritable.fill(-1);
+    ed_->model.blnSpecialMWritable.fill(true);
+    ed_->model.blnSpecialDWritable.fill(true);
   }
 
   // Assembles, disassembles and assembles again; false with a failure

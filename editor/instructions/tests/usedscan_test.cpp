@@ -120,12 +120,12 @@ TEST_F(UsedScanTest, ContactsAndCoils) {
   for (const char* d : {"X3", "M100", "C235", "X0", "C244", "X1", "X6", "D100", "T5", "C100", "D20"})
     EXPECT_TRUE(Used(d)) << d;
   for (const char* d : {"X2", "X7", "K10", "K100"}) EXPECT_FALSE(Used(d)) << d;
-  EXPECT_EQ(db().blnUsedD32[100], -1);  // setting of a 32-bit counter
-  EXPECT_EQ(db().blnUsedD16[100], 0);
-  EXPECT_EQ(db().blnUsedD32[20], 0);
-  EXPECT_EQ(db().blnUsedD16[20], -1);
-  EXPECT_EQ(db().blnUsedC[235], -1);
-  EXPECT_EQ(db().blnUsedX[6], -1);
+  EXPECT_TRUE(db().blnUsedD32[100]);  // setting of a 32-bit counter
+  EXPECT_FALSE(db().blnUsedD16[100]);
+  EXPECT_FALSE(db().blnUsedD32[20]);
+  EXPECT_TRUE(db().blnUsedD16[20]);
+  EXPECT_TRUE(db().blnUsedC[235]);
+  EXPECT_TRUE(db().blnUsedX[6]);
 }
 
 TEST_F(UsedScanTest, LabelsAndOutputBoxes) {
@@ -142,9 +142,9 @@ TEST_F(UsedScanTest, LabelsAndOutputBoxes) {
   EXPECT_FALSE(Used("X0"));
   EXPECT_TRUE(Used("M5"));
   EXPECT_TRUE(Used("C210"));
-  EXPECT_EQ(db().blnUsedC32[210], 0);  // only C0..C200 carry the 32-bit mark
+  EXPECT_FALSE(db().blnUsedC32[210]);  // only C0..C200 carry the 32-bit mark
   EXPECT_TRUE(Used("D30"));
-  EXPECT_EQ(db().blnUsedD16[30], -1);
+  EXPECT_TRUE(db().blnUsedD16[30]);
   EXPECT_EQ(ed_->checks.intScanResult, 0);
   EXPECT_TRUE(fwd_.errors.isEmpty());
 }
@@ -156,7 +156,7 @@ TEST_F(UsedScanTest, BitGroupsAndIndexes) {
   EXPECT_FALSE(Used("X30"));
   EXPECT_FALSE(Used("X7"));
   EXPECT_TRUE(Used("D0"));
-  EXPECT_EQ(db().blnUsedD16[0], -1);
+  EXPECT_TRUE(db().blnUsedD16[0]);
 
   ed_->ladder.intLadderLength = 0;
   Box("MOV K4X10V1 D0");
@@ -167,7 +167,7 @@ TEST_F(UsedScanTest, BitGroupsAndIndexes) {
   EXPECT_TRUE(Used("D9183"));
   EXPECT_TRUE(ed_->devices.udtCompV[1].used);
   EXPECT_TRUE(Used("D0"));
-  EXPECT_EQ(db().blnUsedDSpecial16[183], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial16[183]);
 
   ed_->ladder.intLadderLength = 0;
   Box("MOV D10Z2 D20");
@@ -175,8 +175,8 @@ TEST_F(UsedScanTest, BitGroupsAndIndexes) {
   EXPECT_TRUE(Used("D10"));
   EXPECT_TRUE(Used("D9184"));
   EXPECT_TRUE(Used("D20"));
-  EXPECT_EQ(db().blnUsedD16[10], -1);
-  EXPECT_EQ(db().blnUsedDSpecial16[184], -1);
+  EXPECT_TRUE(db().blnUsedD16[10]);
+  EXPECT_TRUE(db().blnUsedDSpecial16[184]);
 }
 
 TEST_F(UsedScanTest, WordMarksOfThirtyTwoBitAndFloatingPoint) {
@@ -188,33 +188,33 @@ TEST_F(UsedScanTest, WordMarksOfThirtyTwoBitAndFloatingPoint) {
   Box("HOUR K100 D500 Y0");
   Box("DHOUR K100 D600 Y1");
   Scan();
-  EXPECT_EQ(db().blnUsedD32[4], -1);
-  EXPECT_EQ(db().blnUsedD32[14], -1);
-  EXPECT_EQ(db().blnUsedD32[16], -1);
-  EXPECT_EQ(db().blnUsedD32[100], -1);
-  EXPECT_EQ(db().blnUsedD32[110], -1);
+  EXPECT_TRUE(db().blnUsedD32[4]);
+  EXPECT_TRUE(db().blnUsedD32[14]);
+  EXPECT_TRUE(db().blnUsedD32[16]);
+  EXPECT_TRUE(db().blnUsedD32[100]);
+  EXPECT_TRUE(db().blnUsedD32[110]);
   EXPECT_TRUE(Used("D100"));
   EXPECT_TRUE(Used("D110"));
   EXPECT_FALSE(Used("D101"));
   EXPECT_FALSE(Used("D111"));
-  EXPECT_EQ(db().blnUsedD32[210], -1);
-  EXPECT_EQ(db().blnUsedDKind5[210], -1);
-  EXPECT_EQ(db().blnUsedDReal[210], 0);
-  EXPECT_EQ(db().blnUsedD32[310], -1);
-  EXPECT_EQ(db().blnUsedDKind5[310], -1);
-  EXPECT_EQ(db().blnUsedDReal[310], -1);
+  EXPECT_TRUE(db().blnUsedD32[210]);
+  EXPECT_TRUE(db().blnUsedDKind5[210]);
+  EXPECT_FALSE(db().blnUsedDReal[210]);
+  EXPECT_TRUE(db().blnUsedD32[310]);
+  EXPECT_TRUE(db().blnUsedDKind5[310]);
+  EXPECT_TRUE(db().blnUsedDReal[310]);
   // EBCD exists in 32-bit forms only; a decimal floating-point operand of
   // a 16-bit instruction is a plain word.
   MarkOperandUsed(*ed_, false, "D410", 1, kFloatDecimal);
-  EXPECT_EQ(db().blnUsedD16[410], -1);
-  EXPECT_EQ(db().blnUsedD32[410], 0);
-  EXPECT_EQ(db().blnUsedDReal[410], 0);
-  EXPECT_EQ(db().blnUsedD16[500], -1);
-  EXPECT_EQ(db().blnUsedD16[501], -1);
-  EXPECT_EQ(db().blnUsedD32[500], 0);
-  EXPECT_EQ(db().blnUsedD32[600], -1);
-  EXPECT_EQ(db().blnUsedD16[602], -1);
-  EXPECT_EQ(db().blnUsedD16[601], 0);
+  EXPECT_TRUE(db().blnUsedD16[410]);
+  EXPECT_FALSE(db().blnUsedD32[410]);
+  EXPECT_FALSE(db().blnUsedDReal[410]);
+  EXPECT_TRUE(db().blnUsedD16[500]);
+  EXPECT_TRUE(db().blnUsedD16[501]);
+  EXPECT_FALSE(db().blnUsedD32[500]);
+  EXPECT_TRUE(db().blnUsedD32[600]);
+  EXPECT_TRUE(db().blnUsedD16[602]);
+  EXPECT_FALSE(db().blnUsedD16[601]);
 }
 
 TEST_F(UsedScanTest, CompareContact32) {
@@ -227,8 +227,8 @@ TEST_F(UsedScanTest, CompareContact32) {
   Contact(3, row, "D10", 185);
   Contact(4, row, " ", 186);
   Scan();
-  EXPECT_EQ(db().blnUsedD32[0], -1);
-  EXPECT_EQ(db().blnUsedD32[10], -1);
+  EXPECT_TRUE(db().blnUsedD32[0]);
+  EXPECT_TRUE(db().blnUsedD32[10]);
   EXPECT_TRUE(Used("D0"));
   EXPECT_TRUE(Used("D10"));
   EXPECT_FALSE(Used("D1"));
@@ -238,7 +238,7 @@ TEST_F(UsedScanTest, CompareContact32) {
   Model(kModelR);
   Wire();
   Scan();
-  EXPECT_EQ(db().blnUsedD32[0], 0);
+  EXPECT_FALSE(db().blnUsedD32[0]);
   EXPECT_TRUE(Used("D0"));
   EXPECT_TRUE(Shown().isEmpty());
 }
@@ -260,18 +260,18 @@ TEST_F(UsedScanTest, ImpliedSpecialDevices) {
   Box("RS D0 K5 D10 K3");
   Scan();
   EXPECT_TRUE(Used("D9142"));  // Y1's pulse count
-  EXPECT_EQ(db().blnUsedDSpecial32[142], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial32[142]);
   EXPECT_FALSE(Used("D9136"));  // KY1 counts no total
   EXPECT_TRUE(Used("D9144"));
   EXPECT_TRUE(Used("M9147"));
   EXPECT_TRUE(Used("M9151"));
   EXPECT_TRUE(Used("D9149"));
-  EXPECT_EQ(db().blnUsedDSpecial16[149], -1);
-  EXPECT_EQ(db().blnUsedDSpecial32[150], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial16[149]);
+  EXPECT_TRUE(db().blnUsedDSpecial32[150]);
   EXPECT_TRUE(Used("Y2"));
   EXPECT_TRUE(Used("Y7"));
   EXPECT_TRUE(Used("M9152"));
-  EXPECT_EQ(db().blnUsedDSpecial32[146], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial32[146]);
   EXPECT_TRUE(Used("M9124"));
   for (int d = 0; d <= 4; ++d) EXPECT_TRUE(Used(QStringLiteral("D%1").arg(d))) << d;
   for (int d = 10; d <= 12; ++d) EXPECT_TRUE(Used(QStringLiteral("D%1").arg(d))) << d;
@@ -282,36 +282,36 @@ TEST_F(UsedScanTest, ImpliedSpecialDevices) {
   Box("PLSY K100 K100 Y1");
   Scan();
   EXPECT_TRUE(Used("D9136"));
-  EXPECT_EQ(db().blnUsedDSpecial32[136], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial32[136]);
 }
 
 TEST_F(UsedScanTest, OperandMarksDirect) {
   MarkOperandUsed(*ed_, true, "D9010", 1, kFloatPlain);
-  EXPECT_EQ(db().blnUsedDSpecial32[10], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial32[10]);
   MarkOperandUsed(*ed_, false, "D9011", 1, kFloatPlain);
-  EXPECT_EQ(db().blnUsedDSpecial16[11], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial16[11]);
   MarkOperandUsed(*ed_, true, "T5", 1, kFloatPlain);
-  EXPECT_EQ(db().blnUsedT32[5], -1);
+  EXPECT_TRUE(db().blnUsedT32[5]);
   MarkOperandUsed(*ed_, false, "T6", 1, kFloatPlain);
-  EXPECT_EQ(db().blnUsedT32[6], 0);
+  EXPECT_FALSE(db().blnUsedT32[6]);
   MarkOperandUsed(*ed_, true, "C200", 1, kFloatPlain);
-  EXPECT_EQ(db().blnUsedC32[200], -1);
+  EXPECT_TRUE(db().blnUsedC32[200]);
   MarkOperandUsed(*ed_, true, "C201", 1, kFloatPlain);
-  EXPECT_EQ(db().blnUsedC32[201], 0);
+  EXPECT_FALSE(db().blnUsedC32[201]);
   MarkOperandUsed(*ed_, true, "Z1", 1, kFloatPlain);
-  EXPECT_EQ(db().blnUsedDSpecial32[182], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial32[182]);
   EXPECT_TRUE(db().udtCompV[1].used);
   MarkOperandUsed(*ed_, false, "Z2", 1, kFloatPlain);
-  EXPECT_EQ(db().blnUsedDSpecial16[184], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial16[184]);
   MarkOperandUsed(*ed_, false, "V2", 1, kFloatPlain);
-  EXPECT_EQ(db().blnUsedDSpecial16[185], -1);
+  EXPECT_TRUE(db().blnUsedDSpecial16[185]);
   MarkOperandUsed(*ed_, false, "D0", 3, kFloatIeee);
-  EXPECT_EQ(db().blnUsedD32[0], -1);
-  EXPECT_EQ(db().blnUsedD32[2], -1);
-  EXPECT_EQ(db().blnUsedD16[1], 0);
+  EXPECT_TRUE(db().blnUsedD32[0]);
+  EXPECT_TRUE(db().blnUsedD32[2]);
+  EXPECT_FALSE(db().blnUsedD16[1]);
   // Runs past the end of the arrays stop there.
   MarkOperandUsed(*ed_, true, "D8190", 10, kFloatPlain);
-  EXPECT_EQ(db().blnUsedD32[8190], -1);
+  EXPECT_TRUE(db().blnUsedD32[8190]);
   MarkOperandUsed(*ed_, false, "D9300", 1, kFloatPlain);
   MarkOperandUsed(*ed_, false, "V40", 1, kFloatPlain);
   MarkOperandUsed(*ed_, true, "Z40", 1, kFloatPlain);

@@ -510,8 +510,8 @@ TEST_F(ClickTest, MonitorOutputDoubleClickForcesOrSetsTheOperand) {
 
 TEST_F(ClickTest, MonitorDoubleClickOnReadOnlySpecialDeviceOnlySaysSo) {
   DrawLadder(ed(), QStringLiteral("M9000 ~ [SET M9000]\nX0 ~ (Y1)"));
-  ed().model.blnSpecialMWritable[0] = 0;
-  ed().model.blnSpecialDWritable[0] = 0;
+  ed().model.blnSpecialMWritable[0] = false;
+  ed().model.blnSpecialDWritable[0] = false;
   Monitor();
   ContactCell_DblClick(ed(), 0);
   OutputCell_DblClick(ed(), 0);
@@ -519,7 +519,7 @@ TEST_F(ClickTest, MonitorDoubleClickOnReadOnlySpecialDeviceOnlySaysSo) {
   EXPECT_EQ(Boxes(), (QStringList{"M9000" + GetResText(kTextReadOnly), "M9000" + GetResText(kTextReadOnly)}));
   EXPECT_EQ(GetResText(8545), " is Read Only!");
   // A writable special relay opens the force dialog.
-  ed().model.blnSpecialMWritable[0] = -1;
+  ed().model.blnSpecialMWritable[0] = true;
   ContactCell_DblClick(ed(), 0);
   ASSERT_EQ(cf().near.size(), 1);
   EXPECT_EQ(ed().monitor.strForceComp, "M9000");

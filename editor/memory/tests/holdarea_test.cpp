@@ -76,8 +76,8 @@ TEST_F(HoldAreaModel, UsingOnlyListsUsedAndAssignedDevices) {
   ed->devices.udtCompS2[3].used = -1;  // S503
   ed->devices.udtCompS2[3].nickname = QStringLiteral("Lamp");
   ed->devices.udtCompS2[3].comment = QStringLiteral("Latched lamp");
-  ed->devices.blnAssignM[2001] = -1;
-  ed->devices.blnAssignD32[7100] = -1;
+  ed->devices.blnAssignM[2001] = true;
+  ed->devices.blnAssignD32[7100] = true;
   const std::vector<HoldAreaRow> rows = HoldAreaRows(*ed, 0, false);
   EXPECT_EQ(Devices(rows), QStringList({"M2001", "S503", "D7100"}));
   EXPECT_TRUE(rows[0].assigned);
@@ -90,12 +90,12 @@ TEST_F(HoldAreaModel, UsingOnlyListsUsedAndAssignedDevices) {
 
 TEST_F(HoldAreaModel, PairRowsAndTheirMarkers) {
   auto& d = ed->devices;
-  d.blnUsedD32[7000] = -1;
-  d.blnUsedD32[7004] = -1;
-  d.blnUsedDKind5[7004] = -1;
-  d.blnAssignD32[7008] = -1;
-  d.blnUsedDKind5[7008] = -1;
-  d.blnUsedDReal[7008] = -1;
+  d.blnUsedD32[7000] = true;
+  d.blnUsedD32[7004] = true;
+  d.blnUsedDKind5[7004] = true;
+  d.blnAssignD32[7008] = true;
+  d.blnUsedDKind5[7008] = true;
+  d.blnUsedDReal[7008] = true;
   const std::vector<HoldAreaRow> rows = HoldAreaRows(*ed, 5, true);
   ASSERT_GE(rows.size(), 10u);
   const QStringList want = {"D7000", "D7002", "D7003", "D7004", "D7006", "D7007", "D7008", "D7010"};
@@ -109,14 +109,14 @@ TEST_F(HoldAreaModel, PairRowsAndTheirMarkers) {
 
 TEST_F(HoldAreaModel, StoresTypedValuesIntoTheImage) {
   auto& d = ed->devices;
-  d.blnUsedD32[7000] = -1;
-  d.blnUsedDKind5[7000] = -1;
-  d.blnUsedD32[7010] = -1;
-  d.blnUsedDKind5[7010] = -1;
-  d.blnUsedDReal[7010] = -1;
-  d.blnAssignD32[7020] = -1;   // marked by hand: stored as shown, a pair
-  d.blnUsedDKind5[7030] = -1;  // a real mark on a 16-bit row: one word
-  d.blnAssignD32[8191] = -1;   // no high word beyond the last register
+  d.blnUsedD32[7000] = true;
+  d.blnUsedDKind5[7000] = true;
+  d.blnUsedD32[7010] = true;
+  d.blnUsedDKind5[7010] = true;
+  d.blnUsedDReal[7010] = true;
+  d.blnAssignD32[7020] = true;   // marked by hand: stored as shown, a pair
+  d.blnUsedDKind5[7030] = true;  // a real mark on a 16-bit row: one word
+  d.blnAssignD32[8191] = true;   // no high word beyond the last register
   struct Case {
     const char* device;
     const char* typed;

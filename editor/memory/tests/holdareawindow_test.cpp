@@ -250,8 +250,8 @@ TEST_F(HoldAreaWindow, EditBoxClosesByFocusScrollAndEscape) {
 }
 
 TEST_F(HoldAreaWindow, NumberSystemsOfTheEditMenu) {
-  ed->devices.blnUsedD32[7000] = -1;
-  ed->devices.blnUsedDKind5[7000] = -1;
+  ed->devices.blnUsedD32[7000] = true;
+  ed->devices.blnUsedDKind5[7000] = true;
   OpenDView();
   d.Type(1, "1.5");
   EXPECT_EQ(d.Cell(1), "1.5");
@@ -260,7 +260,7 @@ TEST_F(HoldAreaWindow, NumberSystemsOfTheEditMenu) {
   d.Trigger("mnuHex");
   EXPECT_EQ(d.Cell(1), "H3FC00000");
   EXPECT_EQ(d.Cell(2), "H001E");  // D7002, a 16-bit row
-  EXPECT_EQ(ed->devices.blnUsedDKind5[7000], 0);
+  EXPECT_FALSE(ed->devices.blnUsedDKind5[7000]);
   EXPECT_EQ(d.Cell(1, 3), "R");  // until the next rebuild
   d.Select(2, 2);
   d.Trigger("mnuRealNum2");  // a 16-bit row shows hex
@@ -361,8 +361,8 @@ TEST_F(HoldAreaWindow, PasteFromTheClipboard) {
 }
 
 TEST_F(HoldAreaWindow, UndoRestoresInReverseOrder) {
-  ed->devices.blnUsedD32[7100] = -1;
-  ed->devices.blnUsedDKind5[7100] = -1;
+  ed->devices.blnUsedD32[7100] = true;
+  ed->devices.blnUsedDKind5[7100] = true;
   OpenDView();
   const int real = d.RowOf("D7100");
   d.Type(real, "2.5");
@@ -522,9 +522,9 @@ TEST_F(HoldAreaWindow, RefusedValueKeepsItsBoxAndTheFocus) {
 TEST_F(HoldAreaWindow, TextExportOpensAgain) {
   ed->tools.blnHoldShowAll = true;
   ed->memory.intHaShowType = kHaAllTypes;
-  ed->devices.blnUsedD32[7000] = -1;
-  ed->devices.blnUsedDKind5[7000] = -1;  // D7000 a real pair
-  ed->devices.blnAssignD32[7004] = -1;   // D7004 a 32-bit pair
+  ed->devices.blnUsedD32[7000] = true;
+  ed->devices.blnUsedDKind5[7000] = true;  // D7000 a real pair
+  ed->devices.blnAssignD32[7004] = true;   // D7004 a 32-bit pair
   auto& image = ed->link.bytPlcImage;
   for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 29 + 7);
   const uint8_t onePointFive[] = {0x00, 0x00, 0x3F, 0xC0};  // low word first, each high byte first

@@ -118,7 +118,7 @@ TEST(SetValueDialog, PostedData) {
   EXPECT_EQ(SetValueOk(*ed, QStringLiteral("  "), ValueForm::Dec, nullptr, QString()), SetValueResult::Closed);
   EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
   ASSERT_EQ(SetValueOk(*ed, QStringLiteral("2.5"), ValueForm::Real10, nullptr, QString()), SetValueResult::Posted);
-  EXPECT_EQ(ed->devices.blnUsedDReal[100], -1);
+  EXPECT_TRUE(ed->devices.blnUsedDReal[100]);
 }
 
 TEST(SetValueDialog, PendingWritesWaitTheirTurn) {

@@ -85,8 +85,8 @@ TEST(ListMonitorAdd, SelectingCountsARowOnceAndMarksTheDeviceUsed) {
   ASSERT_EQ(ed->devices.blnUsedD16[100], 0);
   ASSERT_TRUE(SelectAddedDevice(*ed, {11, 100}));
   EXPECT_TRUE(IsDeviceSelected(*ed, 11, 100));
-  EXPECT_EQ(ed->devices.blnUsedD16[100], -1);
-  EXPECT_EQ(ed->devices.blnAssignD[100], -1);  // taken into use by hand
+  EXPECT_TRUE(ed->devices.blnUsedD16[100]);
+  EXPECT_TRUE(ed->devices.blnAssignD[100]);  // taken into use by hand
   EXPECT_EQ(ed->doc.blnModified, -1);
   EXPECT_EQ(rec.intRowCount, 1);
   EXPECT_EQ(rec.intVisibleRows, 1);
@@ -100,9 +100,9 @@ TEST(ListMonitorAdd, SelectingCountsARowOnceAndMarksTheDeviceUsed) {
   EXPECT_FALSE(SelectAddedDevice(*ed, {11, 100}));
   EXPECT_EQ(rec.intRowCount, 3);
   // A device the program uses is not marked as assigned.
-  ed->devices.blnUsedD16[200] = -1;
+  ed->devices.blnUsedD16[200] = true;
   ASSERT_TRUE(SelectAddedDevice(*ed, {11, 200}));
-  EXPECT_EQ(ed->devices.blnAssignD[200], 0);
+  EXPECT_FALSE(ed->devices.blnAssignD[200]);
   // Frames 9 and 12 share the C values selection.
   ASSERT_TRUE(SelectAddedDevice(*ed, {12, 210}));
   EXPECT_TRUE(IsDeviceSelected(*ed, 12, 210));

@@ -225,7 +225,7 @@ TEST_P(ListUi, FramesRefreshLiveAndReadOnlyTheirVisibleRows) {
   // A register marked Real 10 shows its real text in decimal mode.
   list->Frame(14)->cbNumSys->setCurrentIndex(0);
   list->cbNumSys_Click(14);
-  ed->devices.blnUsedDReal[100] = -1;
+  ed->devices.blnUsedDReal[100] = true;
   ASSERT_TRUE(sim.Poke(7368, QByteArray("\x00\x7B\xFF\xFF", 4)));
   Step();
   EXPECT_EQ(Text(14, QStringLiteral("D100")), QStringLiteral("123E-1"));
@@ -442,7 +442,7 @@ TEST_P(ListUi, DoubleClicksOpenTheDialogsAndTheWindowOnlyMinimizesWhileMonitorin
     list->Grid_DblClick(frame, r, col);
   };
   dblClick(1, "X003", 5);  // on: the dialog offers Force OFF
-  ed->devices.blnUsedDReal[100] = -1;
+  ed->devices.blnUsedDReal[100] = true;
   dblClick(14, "D100", 5);
   dblClick(14, "D200", 5);
   list->Frame(11)->cbNumSys->setCurrentIndex(1);
@@ -480,7 +480,7 @@ TEST_P(ListUi, DoubleClicksOpenTheDialogsAndTheWindowOnlyMinimizesWhileMonitorin
 TEST_P(ListUi, GroupViewPaintsItsCellsAndShowsForcedDevices) {
   Select(1, {3, 5});
   Select(5, {250});
-  ed->devices.blnUsedX[4] = -1;  // used by the program, not monitored
+  ed->devices.blnUsedX[4] = true;  // used by the program, not monitored
   ed->monitor.blnMonSingle[0] = true;
   ed->monitor.blnMonGroup[4] = true;  // T contacts in groups
   Load();

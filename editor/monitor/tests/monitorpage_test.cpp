@@ -224,8 +224,8 @@ TEST(MonitorPageRow, WriteTexts) {
 TEST(MonitorPageEntry, DevicesAndRanges) {
   auto ed = ModelEditor();
   msgbox::ScriptedSink boxes;
-  ed->devices.blnUsedD32[200] = -1;
-  ed->devices.blnUsedDKind5[200] = -1;
+  ed->devices.blnUsedD32[200] = true;
+  ed->devices.blnUsedDKind5[200] = true;
   struct Case {
     const char* text;
     const char* compText;

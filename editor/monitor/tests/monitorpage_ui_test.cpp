@@ -397,9 +397,9 @@ TEST_F(MonitorPageUi, DevicePickerEntersConsecutiveDevices) {
   // The picker's list is filled when the window loads.
   page->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ed_->devices.blnAssignX[3] = -1;
-  ed_->devices.blnAssignD[100] = -1;
-  ed_->devices.blnAssignD[101] = -1;
+  ed_->devices.blnAssignX[3] = true;
+  ed_->devices.blnAssignD[100] = true;
+  ed_->devices.blnAssignD[101] = true;
   Click("mnuMonitorPage");
   page = main_->Monitor()->MonitorPageWindow();
   ASSERT_NE(page, nullptr);

@@ -62,9 +62,9 @@ void HoldArea(const QString& text, int t0, int t1, int current) {
     e->devices.blnRebuildUsedComps = 0;
     // D7000, D7002 and D7004 as 32-bit pairs (real, real in base 10, whole
     // number): rows 2647 to 2649 of the list, D7006 on from row 2650.
-    for (int n : {7000, 7002, 7004}) e->devices.blnUsedD32[size_t(n)] = -1;
-    e->devices.blnUsedDKind5[7000] = -1;
-    e->devices.blnUsedDReal[7002] = -1;
+    for (int n : {7000, 7002, 7004}) e->devices.blnUsedD32[size_t(n)] = true;
+    e->devices.blnUsedDKind5[7000] = true;
+    e->devices.blnUsedDReal[7002] = true;
     return e;
   }();
   static const std::vector<HoldAreaRow> rows = HoldAreaRows(*ed, kHaAllTypes, true);
