@@ -12,7 +12,7 @@
 #include "plcaccess/tests/halvard_fixture.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
-#include "platform/tests/quietclock.h"
+#include "platform/tests/steppingclock.h"
 #include "plcaccess/cbports.h"
 #include "tools/plcsim/fixture.h"
 #include "tools/plcsim/wiregolden.h"
@@ -84,9 +84,9 @@ class CommPlcCBTest : public ::testing::Test {
   _commPlcCB& plc() { return *client.plc; }
   // A clock that jumps a poll time-out ahead whenever the line is quiet, so
   // that a request that gets no answer is given up without real waiting.
-  std::unique_ptr<QuietLineClock> QuietClock() {
-    return std::make_unique<QuietLineClock>([this] { return sim.Value(QStringLiteral("quiet")) == u"1"; },
-                                            halvard::kPollReplyTimeoutMs);
+  std::unique_ptr<clktest::SteppingClock> QuietClock() {
+    return clktest::QuietLineClock([this] { return sim.Value(QStringLiteral("quiet")) == u"1"; },
+                                   halvard::kPollReplyTimeoutMs);
   }
 
   plcsim::Fixture sim;

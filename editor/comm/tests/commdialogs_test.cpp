@@ -24,7 +24,7 @@
 #include "editor/comm/portscan.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/pty.h"
-#include "platform/tests/quietclock.h"
+#include "platform/tests/steppingclock.h"
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
@@ -283,7 +283,7 @@ class PortDialog : public DialogTest {
     plc.ResetLog();
     // The scan's fixed waits end once the PLC and the modem have answered
     // all they will; the silent line never answers.
-    quiet = std::make_unique<QuietLineClock>([this] { return plc.LineQuiet() && modem.LineQuiet(); });
+    quiet = clktest::QuietLineClock([this] { return plc.LineQuiet() && modem.LineQuiet(); });
   }
   void TearDown() override {
     quiet.reset();
@@ -302,7 +302,7 @@ class PortDialog : public DialogTest {
   plcsim::Fixture plc;
   plcsim::Fixture modem;
   TestPty silent;
-  std::unique_ptr<QuietLineClock> quiet;
+  std::unique_ptr<clktest::SteppingClock> quiet;
 };
 
 TEST_F(PortDialog, TheScanNotesThePlcAndTheModem) {

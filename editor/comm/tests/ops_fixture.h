@@ -39,7 +39,6 @@
 #include "editor/translate/translate.h"
 #include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
-#include "platform/tests/quietclock.h"
 
 namespace opstest {
 
@@ -210,8 +209,8 @@ class OpsTest : public ::testing::Test {
   // any time-out once the line is quiet and what came has been read, so a
   // run with many time-outs takes no real time and a slow machine still
   // gets every reply that does come.
-  std::unique_ptr<QuietLineClock> QuietClock() {
-    return std::make_unique<QuietLineClock>(
+  std::unique_ptr<clktest::SteppingClock> QuietClock() {
+    return clktest::QuietLineClock(
         [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
   }
   // A second editor on the same link, as a user who opens a new project.

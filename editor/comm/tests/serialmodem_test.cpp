@@ -8,7 +8,7 @@
 #include "editor/comm/dispatch.h"
 #include "editor/comm/serialmodem.h"
 #include "editor/comm/tests/ops_fixture.h"
-#include "platform/tests/quietclock.h"
+#include "platform/tests/steppingclock.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -71,7 +71,7 @@ class Modem : public OpsTest {
     // The modem's time-outs pass at once when no answer can come any more.
     // plcsim first: whatever it sent before it answered is at the port by
     // then, and the modem code reads it before it looks at the clock.
-    quiet = std::make_unique<QuietLineClock>(
+    quiet = clktest::QuietLineClock(
         [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
   }
   void TearDown() override {
@@ -95,7 +95,7 @@ class Modem : public OpsTest {
   }
 
   ModemHost host;
-  std::unique_ptr<QuietLineClock> quiet;
+  std::unique_ptr<clktest::SteppingClock> quiet;
   std::unique_ptr<DialForward> dial;
   std::unique_ptr<CommDispatcher> disp;
 };

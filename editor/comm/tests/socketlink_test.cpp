@@ -32,7 +32,6 @@
 #include "editor/translate/translate.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/tests/freeport.h"
-#include "platform/tests/quietclock.h"
 #include "platform/tests/steppingclock.h"
 
 namespace opstest {
@@ -232,7 +231,7 @@ TEST_F(SocketTest, TenByteErrorReplyEndsTheWait) {
   // characters more of a good reply would then run out.
   const qsizetype before = relay.passed;
   bool watching = false;
-  QuietLineClock replyIn([&] {
+  clktest::SteppingClock replyIn(clktest::kQuietLineStepMs, [&] {
     return watching && relay.passed - before >= 10 && link->bytesAvailable() == 0 && Unread(*link) == 0;
   });
   const int64_t start = replyIn.TickMs();

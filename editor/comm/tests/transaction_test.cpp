@@ -26,7 +26,6 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
-#include "platform/tests/quietclock.h"
 #include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 
@@ -198,7 +197,7 @@ TEST_F(TransactionTest, ErrorStatusOfATenCharacterCommandEndsEarly) {
   // The clock jumps past any time-out once the line is quiet and every byte
   // that came has been read; it is watched only during the transaction.
   bool watching = false;
-  QuietLineClock clock([&] { return watching && sim.LineQuiet() && com.inBufferCount() == 0; });
+  clktest::SteppingClock clock(clktest::kQuietLineStepMs, [&] { return watching && sim.LineQuiet() && com.inBufferCount() == 0; });
   const int64_t start = clock.TickMs();
   watching = true;
   EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "01"));

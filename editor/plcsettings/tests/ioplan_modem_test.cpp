@@ -7,7 +7,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
-#include "platform/tests/quietclock.h"
+#include "platform/tests/steppingclock.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -319,7 +319,7 @@ class ModemDialCall : public ModemDial {
     ed->link.intConnectType = 1;
     disp = std::make_unique<CommDispatcher>(*ed, com, nullptr, &host);
     ed->comm.ops.objCommPort = &disp->Link();
-    quiet = std::make_unique<QuietLineClock>(
+    quiet = clktest::QuietLineClock(
         [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
     com.close();
     ASSERT_TRUE(disp->EnsureCommPortOpen());
@@ -332,7 +332,7 @@ class ModemDialCall : public ModemDial {
     ModemDial::TearDown();
   }
   Host host;
-  std::unique_ptr<QuietLineClock> quiet;
+  std::unique_ptr<clktest::SteppingClock> quiet;
   std::unique_ptr<CommDispatcher> disp;
 };
 
