@@ -128,7 +128,7 @@ frmSimpHMI::frmSimpHMI(Editor& ed, PanelHost* host, QWidget* parent)
 frmSimpHMI::~frmSimpHMI() {
   // A window destroyed without its close (the program ends) still gives
   // back what it marked.
-  if (ed_.project.blnSimpHmiLoaded != 0) Form_Unload();
+  if (ed_.project.blnSimpHmiLoaded) Form_Unload();
 }
 
 QAction* frmSimpHMI::Item(const QString& name) const { return findChild<QAction*>(name); }
@@ -284,7 +284,7 @@ void frmSimpHMI::Form_Load() {
   sngTwipsPerPixelX_ = twips::PerPixel;
   blnLoading_ = true;
   blnShowNickname_ = false;
-  ed_.project.blnSimpHmiLoaded = -1;
+  ed_.project.blnSimpHmiLoaded = true;
   SetSimHmiRunning(ed_, false);
   setWindowTitle(GetResText(kTextInputOutputSimulationBox));
   resize(640, 480);
@@ -355,7 +355,7 @@ void frmSimpHMI::Form_Unload() {
   if (SimHmiRunning(ed_)) StopSimulation(ed_, s_);
   SetSimHmiRunning(ed_, false);
   if (!isMaximized() && !isMinimized()) StoreWindowPlace(saved_, geometry());
-  ed_.project.blnSimpHmiLoaded = 0;
+  ed_.project.blnSimpHmiLoaded = false;
   s_.blnInMonitorList = false;
 }
 

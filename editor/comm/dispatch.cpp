@@ -285,7 +285,7 @@ void CommDispatcher::RunDownload() {
     const int32_t old = ed.model.lngPlcType;
     ed.model.lngPlcType = ed_.link.intPlcType_PLC;
     SetPlcType(ed, ed_.link.intPlcType_PLC);
-    ed.doc.blnParsingOK = 0;
+    ed.doc.blnParsingOK = false;
     if (!CheckProgramFitsPlc()) return;
     ParseLadder(ed);
     if (!ed.doc.blnParsingOK) {

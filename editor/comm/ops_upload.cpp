@@ -246,7 +246,7 @@ void ShowUploadedDocument(Editor& ed, bool package) {
   }
   if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(GetResText(kTextUploadPlc));
   ed.doc.strFileState = QStringLiteral("UpLoad");
-  ed.doc.blnModified = 0;
+  ed.doc.blnModified = false;
 }
 
 // The PLC's program cannot be drawn as a ladder (the construction has said
@@ -262,7 +262,7 @@ void KeepProgramAsInstructionList(Editor& ed, bool package) {
   std::copy_n(steps.begin(), std::min(steps.size(), lineSteps.size()), lineSteps.begin());
 
   ShowUploadedDocument(ed, package);
-  ed.doc.blnParsingOK = 0;  // the ladder is not the whole program
+  ed.doc.blnParsingOK = false;  // the ladder is not the whole program
   ed.doc.strProjectFile.clear();
   ed.project.blnFileNamed = false;
   if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
@@ -375,7 +375,7 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   ParseLadder(ed);
   if (ed.doc.blnParsingOK) {
     projfile::ClearAssignMarks(ed);
-    ed.devices.blnRebuildUsedComps = -1;
+    ed.devices.blnRebuildUsedComps = true;
     StatusText(ed, kTextDone);
     if (!package) ShowMessage(GetResText(kTextUploadOk), kInfo);
     ed.doc.strProjectFile.clear();

@@ -191,7 +191,7 @@ void PortScan::SendPlcProbe(serial::CommPort& control, const QByteArray& command
   const QByteArray frame = BuildCommandFrame(ed_.link.strStNo.toLatin1(), command, QByteArray());
   control.clearInBuffer();
   QByteArray wire = frame;
-  AddSoftParity(frame, wire, ed_.opt.blnSoftParity != 0);
+  AddSoftParity(frame, wire, ed_.opt.blnSoftParity);
   control.output(wire);
 }
 

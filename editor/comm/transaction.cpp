@@ -191,7 +191,7 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   c.blnCommBusy = true;
   // A quiet transaction (a probe) sends once.
   int attempts = ed.link.blnCommQuiet ? 1 : 3;
-  const bool softParity = ed.opt.blnSoftParity != 0;
+  const bool softParity = ed.opt.blnSoftParity;
   const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2, writeData);
   const int expected = ReplyLength(command.toLatin1(), arg2);
   const int timeoutMs = Milliseconds(CommTimeout(ed, command));

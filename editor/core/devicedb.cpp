@@ -112,13 +112,14 @@ CompOp CompOpOf(const QString& op) {
 void AccessRecord(DeviceDbState& d, CompOp op, typCompInfo& rec, int16_t special) {
   switch (op) {
     case CompOp::Read:
-      d.blnCompAssigned = rec.used;
+      d.blnCompAssigned = rec.used != 0;
       d.strCompNickName = rec.nickname;
       d.strCompWireInfo = vb::Trim(rec.wiring);
       d.strCompComment = vb::Trim(rec.comment);
       break;
     case CompOp::Write:
-      rec.used = d.blnCompAssigned;
+      // The record keeps -1 for used: the used marks are copied from it.
+      rec.used = d.blnCompAssigned ? -1 : 0;
       if (special) {
         rec.wiring.clear();
         rec.comment.clear();
@@ -133,7 +134,7 @@ void AccessRecord(DeviceDbState& d, CompOp op, typCompInfo& rec, int16_t special
       }
       break;
     case CompOp::Fill:
-      rec.used = d.blnCompAssigned;
+      rec.used = d.blnCompAssigned ? -1 : 0;
       rec.nickname = d.strCompNickName;
       rec.wiring = d.strCompWireInfo;
       rec.comment = d.strCompComment;
@@ -281,7 +282,7 @@ void MarkUsed(Editor& ed, const QString& text, bool onlyIfFree) {
   if (t.isEmpty()) {
     AccessCompRecord(ed, QStringLiteral("Read"), text);
     if (onlyIfFree && ed.devices.blnCompAssigned) return;
-    ed.devices.blnCompAssigned = -1;
+    ed.devices.blnCompAssigned = true;
     AccessCompRecord(ed, QStringLiteral("Write"), text);
     return;
   }
@@ -290,7 +291,7 @@ void MarkUsed(Editor& ed, const QString& text, bool onlyIfFree) {
   const bool found = LocateComp(ed, t, place);
   if (found) AccessPlace(ed, CompOp::Read, place);
   if (onlyIfFree && ed.devices.blnCompAssigned) return;
-  ed.devices.blnCompAssigned = -1;
+  ed.devices.blnCompAssigned = true;
   if (found) AccessPlace(ed, CompOp::Write, place);
 }
 
@@ -330,7 +331,7 @@ void ReleaseCompIfUnused(Editor& ed, const QString& text) {
     for (int c = 0; c < kLadderColumns; ++c)
       if (ed.ladder.udtContactCells[c][row].component == text) return;
   }
-  ed.devices.blnCompAssigned = 0;
+  ed.devices.blnCompAssigned = false;
   AccessCompRecord(ed, QStringLiteral("Write"), text);
 }
 

@@ -46,7 +46,7 @@ struct DeviceDbState {
   CompTable udtCompIC = CompTable(6);  // index = (number - 10) \ 10 (I010..I060)
 
   // Current record (the exchange area of AccessCompRecord).
-  int16_t blnCompAssigned = 0;
+  bool blnCompAssigned = false;
   QString strCompNickName;
   QString strCompWireInfo;
   QString strCompComment;
@@ -74,7 +74,7 @@ struct DeviceDbState {
   MarkArray blnAssignD32 = MarkArray(8192), blnAssignDS32 = MarkArray(256);
 
   // The used-device records and marks are stale and must be rebuilt.
-  int16_t blnRebuildUsedComps = -1;
+  bool blnRebuildUsedComps = true;
 };
 
 // The segments of the segmented device classes (M, S, T, C, D): for each,

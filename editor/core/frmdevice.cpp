@@ -91,11 +91,11 @@ frmDevice::frmDevice(Editor& ed, QWidget* parent) : PlcTypeDialog(ed, parent, QS
   setWindowTitle(GetResText(kTextPlcType));
   lblPlcType->setText(GetResText(kTextPlcType) + u':');
   LoadPlcTypeControls();
-  ed_.start.blnPlcTypeCancel = -1;
+  ed_.start.blnPlcTypeCancel = true;
 }
 
 void frmDevice::cmdOK_Click() {
-  ed_.start.blnPlcTypeCancel = 0;
+  ed_.start.blnPlcTypeCancel = false;
   if (const std::optional<int32_t> code = ChangedChoice()) {
     ed_.doc.blnPartialParseOK = false;
     ApplyPlcTypeChoice(ed_, *code);

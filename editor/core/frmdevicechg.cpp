@@ -42,9 +42,9 @@ frmDeviceChg::frmDeviceChg(Editor& ed, QWidget* parent) : PlcTypeDialog(ed, pare
 
 void frmDeviceChg::cmdOK_Click() {
   if (const std::optional<int32_t> code = ChangedChoice()) {
-    ed_.doc.blnParsingOK = 0;
-    ed_.start.blnPlcTypeChanged = -1;
-    ed_.devices.blnRebuildUsedComps = -1;
+    ed_.doc.blnParsingOK = false;
+    ed_.start.blnPlcTypeChanged = true;
+    ed_.devices.blnRebuildUsedComps = true;
     ed_.doc.blnPartialParseOK = false;
     ApplyPlcTypeChoice(ed_, *code);
   }

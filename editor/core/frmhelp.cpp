@@ -43,7 +43,7 @@ frmHelp::frmHelp(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   txtHelp->setPlainText(HotKeyHelpBuiltIn());
 
   // Load.
-  ed_.start.blnHotKeyHelpOpen = -1;
+  ed_.start.blnHotKeyHelpOpen = true;
   setWindowTitle(GetResText(kTextHotKey));
   const int w = twips::ToPixels(kWidth - kLessWidth);
   const int h = twips::ToPixels(kHeight - kLessHeight);
@@ -70,7 +70,7 @@ frmHelp::frmHelp(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   if (widest + chrome > width()) resize(widest + chrome, height());
 }
 
-frmHelp::~frmHelp() { ed_.start.blnHotKeyHelpOpen = 0; }
+frmHelp::~frmHelp() { ed_.start.blnHotKeyHelpOpen = false; }
 
 void frmHelp::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {

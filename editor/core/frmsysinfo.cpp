@@ -15,7 +15,7 @@
 
 frmSysInfo::frmSysInfo(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmSysInfo"));
-  ed_.start.blnSysInfoLoaded = -1;
+  ed_.start.blnSysInfoLoaded = true;
 
   txtFacts = new QPlainTextEdit(this);
   txtFacts->setObjectName(QStringLiteral("txtFacts"));
@@ -40,7 +40,7 @@ frmSysInfo::frmSysInfo(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   resize(480, 260);
 }
 
-frmSysInfo::~frmSysInfo() { ed_.start.blnSysInfoLoaded = 0; }
+frmSysInfo::~frmSysInfo() { ed_.start.blnSysInfoLoaded = false; }
 
 void frmSysInfo::GetOSInfo() { ::GetOSInfo(ed_); }
 

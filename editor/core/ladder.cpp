@@ -75,10 +75,10 @@ void ClearILLines(Editor& ed) {
 }
 
 bool SetModified(Editor& ed) {
-  ed.doc.blnModified = -1;
-  ed.devices.blnRebuildUsedComps = -1;
-  ed.doc.blnPageTabsDirty = -1;
-  ed.doc.blnParsingOK = 0;
+  ed.doc.blnModified = true;
+  ed.devices.blnRebuildUsedComps = true;
+  ed.doc.blnPageTabsDirty = true;
+  ed.doc.blnParsingOK = false;
   return true;
 }
 

@@ -74,13 +74,13 @@ struct ProgramState {
 
 struct DocumentState {
   QString strFileState;      // "", "New", "Old" or "UpLoad"
-  int16_t blnModified = 0;   // changed since opened, saved, created or uploaded
-  int16_t blnParsingOK = 0;  // the program buffers match the grid
+  bool blnModified = false;  // changed since opened, saved, created or uploaded
+  bool blnParsingOK = false;  // the program buffers match the grid
   QString strProjectFile;    // path of the open project file
   // The next translation may be a partial one: false after a model or device
   // change and after edits the network table cannot follow.
   bool blnPartialParseOK = false;
-  int16_t blnPageTabsDirty = 0;  // page tabs to be rebuilt from the comment rows
+  bool blnPageTabsDirty = false;  // page tabs to be rebuilt from the comment rows
 };
 
 // Bounds of the grid: a cell or row outside them is never touched.

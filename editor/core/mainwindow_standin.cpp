@@ -93,7 +93,7 @@ void frmMainStandIn::closeEvent(QCloseEvent* event) {
 void frmMainStandIn::mnuFileNew_Click() {
   ShowPlcTypeDialog(ed_, this);
   if (ed_.start.blnPlcTypeCancel) return;
-  ed_.start.blnPlcTypeChanged = 0;
+  ed_.start.blnPlcTypeChanged = false;
 }
 
 void frmMainStandIn::mnuPlcTypeChange_Click() {

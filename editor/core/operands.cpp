@@ -26,7 +26,7 @@ bool Refuse(Editor& ed, const QString& message, int style) {
 
 bool Is32BitContext(const Editor& ed) {
   const QString& cls = ed.assembly.strFunClass;
-  return ed.assembly.blnOperand32 != 0 && cls != u"WFUN" && cls != u"PFUN";
+  return ed.assembly.blnOperand32 && cls != u"WFUN" && cls != u"PFUN";
 }
 
 int16_t OctalReading(const QString& number) { return TextToInteger(QStringLiteral("&O") + number); }
@@ -238,9 +238,9 @@ bool ParseRangePair(Editor& ed, const QString& letter, QString& from, QString& t
   if (to.isEmpty()) to = from;
   const QString a = letter + from;
   const QString b = letter + to;
-  ed.assembly.blnAllowSpecialDev = -1;
+  ed.assembly.blnAllowSpecialDev = true;
   if (!ValidateOperandText(ed, a) || !ValidateOperandText(ed, b)) return false;
-  ed.assembly.blnAllowSpecialDev = 0;
+  ed.assembly.blnAllowSpecialDev = false;
   QString la, na, lb, nb;
   if (!SplitOperandText(a, la, na) || !SplitOperandText(b, lb, nb)) return false;
   int64_t v1 = OperandValue(ed, la, na);

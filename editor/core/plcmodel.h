@@ -108,8 +108,8 @@ struct ModelMenus {
 
 struct ModelState : DeviceRanges {
   int32_t lngPlcType = 0;
-  int16_t blnFloatInstr = 0;      // floating-point instructions offered
-  int16_t blnCompareContact = 0;  // compare contacts offered
+  bool blnFloatInstr = false;     // floating-point instructions offered
+  bool blnCompareContact = false;  // compare contacts offered
   QString strModelFilePrefix;     // prefix of new file names
   ModelMenus menus;               // as SetPlcType last set them
 

@@ -161,7 +161,7 @@ void InitTextIni() {
   const double lcid = t1000 ? vb::Val(*t1000) : 0;
   if (lcid != 1033) return;
   g_ini.strTextIniPath = QDir(ProgramFolder()).filePath(kIniName);
-  g_ini.blnTextIni = vb::Bool(QFileInfo(g_ini.strTextIniPath).isFile());
+  g_ini.blnTextIni = QFileInfo(g_ini.strTextIniPath).isFile();
 }
 
 QString GetResText(int number) {

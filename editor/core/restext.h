@@ -10,7 +10,7 @@
 // State of the override file, set once by InitTextIni.
 struct TextIniState {
   QString strTextIniPath;  // program folder + "/Brenvistakorn.ini"
-  int16_t blnTextIni = 0;  // -1 when that file existed at start-up
+  bool blnTextIni = false;  // that file existed at start-up
 };
 const TextIniState& TextIni();
 

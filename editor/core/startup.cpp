@@ -82,15 +82,15 @@ void SettingsColorKey(int index, QString& key) { key = QString::number(index); }
 
 void SetFeatureSwitches(Editor& ed) {
   FeatureSwitches& o = ed.opt;
-  o.blnOptOpenIL = -1;
-  o.blnOptAutoJumpTag = 0;
-  o.blnSoftParity = -1;
-  o.blnOptDVIT = -1;
-  o.blnOptLangConvert = -1;
-  o.blnOptDataCollect = -1;
-  o.blnOptSimpleHmi = -1;
-  o.blnOptPID = -1;
-  o.blnOptFloatInstr = -1;
+  o.blnOptOpenIL = true;
+  o.blnOptAutoJumpTag = false;
+  o.blnSoftParity = true;
+  o.blnOptDVIT = true;
+  o.blnOptLangConvert = true;
+  o.blnOptDataCollect = true;
+  o.blnOptSimpleHmi = true;
+  o.blnOptPID = true;
+  o.blnOptFloatInstr = true;
 }
 
 // --- Fonts ---
@@ -244,7 +244,7 @@ QString HelpFilePath() { return ProgramFolder() + QStringLiteral("/Brenvistakorn
 
 void ResetGlobalFlags(Editor& ed) {
   ed.monitorRun.blnMonitorAbort = true;
-  ed.doc.blnModified = 0;
+  ed.doc.blnModified = false;
   ed.doc.strFileState.clear();
   ed.link.blnCommQuiet = false;
   ed.ladder.udtBlankOcfCell = typLadderRow{};
@@ -266,7 +266,7 @@ void InitGlobals(Editor& ed) {
   ed.tools.blnHoldShowAll = false;
   if (MemoryEditors* m = ed.roles.memoryEditors) m->ResetDataBank();
   if (NetworkTableHost* t = ed.roles.networkTable) t->InitPartialParse();
-  ed.devices.blnRebuildUsedComps = -1;
+  ed.devices.blnRebuildUsedComps = true;
 }
 
 // --- Command line ---

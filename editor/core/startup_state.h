@@ -66,7 +66,7 @@ struct StartupState {
   // Default rows per screen (CalcRowsPerScreen): the rows a new or short
   // ladder starts with.
   int16_t intRowsPerScreen = 12;
-  int16_t blnSysInfoLoaded = 0;
+  bool blnSysInfoLoaded = false;
 
   // Interface language id (1033 English, 1028 Traditional, 2052 Simplified).
   int32_t lngUiLcid = 1033;
@@ -93,11 +93,11 @@ struct StartupState {
   std::array<typExpModule, 130> udtExpModules{};
 
   // Model choice dialogs.
-  int16_t blnPlcTypeCancel = 0;   // frmDevice was closed without OK
-  int16_t blnPlcTypeChanged = 0;  // frmDeviceChg changed the model
+  bool blnPlcTypeCancel = false;  // frmDevice was closed without OK
+  bool blnPlcTypeChanged = false;  // frmDeviceChg changed the model
 
   // The hot-key help window is loaded.
-  int16_t blnHotKeyHelpOpen = 0;
+  bool blnHotKeyHelpOpen = false;
 
   // Top row from which a wheel turn over a grid window scrolls.
   int32_t lngWheelTopRow = 0;

@@ -36,7 +36,7 @@ QWidget* SubMain(Editor& ed, const StartupEnv& env) {
   RegisterFontSubstitutes();
 
   // Option defaults, the help file and the global state.
-  ed.opt.blnOptCompareContact = -1;
+  ed.opt.blnOptCompareContact = true;
   ed.opt.intOptTimerSplit = -1;
   ed.start.strHelpFile = HelpFilePath();
   InitGlobals(ed);

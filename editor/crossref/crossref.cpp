@@ -228,7 +228,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   r[kCrRow] = Blank(row);
   r[kCrCol] = Blank(column);
   CrossRefList::PlaceTexts& place = list.lastPlace;
-  const bool parsed = ed.doc.blnParsingOK != 0;
+  const bool parsed = ed.doc.blnParsingOK;
   if (place.row != row || place.column != column || place.parsed != parsed) {
     place.row = row;
     place.column = column;

@@ -152,7 +152,7 @@ void frmCrossRef::ShowSortIndicator() {
 void frmCrossRef::MSFlexGrid1_Click(int row, int column) {
   currentRow_ = row;
   bool acted = false;
-  currentColumn_ = CrossRefColumnClick(list_, sort_, row, column, ed_.doc.blnParsingOK != 0, &acted);
+  currentColumn_ = CrossRefColumnClick(list_, sort_, row, column, ed_.doc.blnParsingOK, &acted);
   if (!acted) return;
   sortShown_ = true;
   FillGrid();

@@ -248,7 +248,7 @@ bool ApplyManualRange(Editor& ed, UsageMapState& s, const QString& from, const Q
 
 bool CommitAssignWork(Editor& ed, UsageMapState& s) {
   if (!AnyUsageClassChanged(s)) return false;
-  ed.devices.blnRebuildUsedComps = -1;
+  ed.devices.blnRebuildUsedComps = true;
   RecordUsageStatusUndo(ed, 1, QString(), 0, false);
   for (int c : kCommitOrder) {
     MarkArray& table = ed.devices.*(kUsageClassDefs[c].assign);
@@ -264,6 +264,6 @@ bool CommitAssignWork(Editor& ed, UsageMapState& s) {
     for (size_t n = 0; n < used.size() && n < usedWork.size(); ++n) used[n] = usedWork[n];
   }
   RecordUsageStatusUndo(ed, 3, QString(), 0, false);
-  ed.doc.blnModified = -1;
+  ed.doc.blnModified = true;
   return true;
 }

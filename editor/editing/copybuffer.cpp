@@ -78,7 +78,7 @@ struct DropSnapshot {
   int16_t rowOffset = 0, rowOffset1 = 0, rowOffset2 = 0;
   int16_t cursorRow = 0, cursorCol = 0, cursorCell = 0, cursorOcfRow = 0, cursorInContact = 0;
   int16_t nextJumpTag = 0, copyRows = 0;
-  int16_t modified = 0, parsingOK = 0;
+  bool modified = false, parsingOK = false;
 };
 
 std::unique_ptr<DropSnapshot> TakeSnapshot(const Editor& ed) {

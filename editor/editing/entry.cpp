@@ -166,7 +166,7 @@ void EnterContactDialog(Editor& ed, int16_t code) {
   ed.assembly.intCurOperandKind = code == 'S' ? kOpKindStep : kOpKindContact;
   if (!OpenRoomForEntry(ed, 1)) return;
   RedrawLadder(ed);
-  ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
+  ed.assembly.blnAllowSpecialDev = !(code == 'P' || code == 'F');
   // The dialog's OK wrote the cell: its element code and its device.
   if (!RunDialog(ed, &EntryDialogs::RunContactDialog)) return;
   if (ed.view.intCursorCol == 9) RefreshJumpTagKindAfterEntry(ed, 9, CursorGridRow(ed));
@@ -260,13 +260,13 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
       dialog = &EntryDialogs::RunOutputDialog;
       break;
     case 'S':
-      ed.assembly.blnAllowSpecialDev = -1;
+      ed.assembly.blnAllowSpecialDev = true;
       ed.assembly.intCurOperandKind = kOpKindSet;
       out->instruction = QStringLiteral("SET");
       dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'R':
-      ed.assembly.blnAllowSpecialDev = -1;
+      ed.assembly.blnAllowSpecialDev = true;
       ed.assembly.intCurOperandKind = kOpKindReset;
       out->instruction = QStringLiteral("RST");
       dialog = &EntryDialogs::RunCoilDialog;
@@ -490,7 +490,7 @@ bool EditingKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
       case kKeyBack: BackspaceAtCursor(ed); return true;
       case kKeyInsert: ToggleInsertMode(ed); return true;
       case kKeyEqual:
-        if (ed.model.blnCompareContact == 0) return true;
+        if (!ed.model.blnCompareContact) return true;
         if (InQuickMode(ed)) Say(kTextCompareContactNoQuick, msgbox::Exclamation);
         else EnterCompareContact(ed);
         return true;

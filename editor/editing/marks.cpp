@@ -156,7 +156,7 @@ void MarkBlock(Editor& ed) {
     PaintMark(ed, 0);
     ed.ladder.intMarkEndCol = CursorColumn(ed);
     ed.ladder.intMarkEndRow = row;
-    if (ed.model.blnCompareContact != 0) WidenBlockMark(ed);
+    if (ed.model.blnCompareContact) WidenBlockMark(ed);
     else NormaliseMark(ed);
     PaintMark(ed, -1);
     RedrawCursor(ed);

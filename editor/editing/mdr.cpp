@@ -324,8 +324,8 @@ bool MdrOk(Editor& ed, MdrState& s, const MdrInput& in) {
     s.intFirstRow = 0;
     s.intLastRow = static_cast<int16_t>(ed.ladder.intLadderLength - 1);
   }
-  const int16_t keptSpecial = ed.assembly.blnAllowSpecialDev;
-  ed.assembly.blnAllowSpecialDev = vb::True;
+  const bool keptSpecial = ed.assembly.blnAllowSpecialDev;
+  ed.assembly.blnAllowSpecialDev = true;
   bool any = false;
   for (int c = 0; c < kMdrClasses; ++c) {
     if (!ValidateClassRange(ed, s, in, c)) {

@@ -38,11 +38,11 @@ void SwapImportRecord(Editor& ed) {
   if (r.strText.isEmpty()) return;
   DeviceDbState& d = ed.devices;
   AccessCompRecord(ed, QStringLiteral("Read"), r.strText);
-  const int16_t keptAssigned = d.blnCompAssigned;
+  const bool keptAssigned = d.blnCompAssigned;
   const QString keptNick = d.strCompNickName;
   const QString keptComment = d.strCompComment;
   const QString keptWire = d.strCompWireInfo;
-  d.blnCompAssigned = r.intKind != 0 ? -1 : 0;
+  d.blnCompAssigned = r.intKind != 0;
   d.strCompNickName = r.strNick;
   d.strCompComment = r.strText2;
   d.strCompWireInfo = r.strWire;
@@ -119,7 +119,7 @@ void SwapCompRecord(Editor& ed, const QString& text) {
   d.strCompNickName = r.strNick;
   d.strCompComment = r.strCount;
   d.strCompWireInfo = r.strWire;
-  d.blnCompAssigned = -1;
+  d.blnCompAssigned = true;
   AccessCompRecord(ed, QStringLiteral("Write"), text);
   r.strNick = keptNick;
   r.strCount = keptComment;

@@ -38,7 +38,7 @@ bool Refuse(int text, int style = kPlain) {
 }
 
 void WriteCompRecord(Editor& ed, const QString& text, const CompDetails& d) {
-  ed.devices.blnCompAssigned = -1;
+  ed.devices.blnCompAssigned = true;
   ed.devices.strCompNickName = d.nickname;
   ed.devices.strCompWireInfo = d.wiring;
   ed.devices.strCompComment = d.comment;
@@ -159,7 +159,7 @@ bool CoilEntryCommit(Editor& ed, const QString& operandIn, int coilKind, const C
   if (operand.isEmpty() || !EntryCursorCell(ed, col, row)) return false;
   typLadderRow& ocf = ed.ladder.udtOcfCells[row];
   const QString kind = ocf.instruction.trimmed();
-  ed.assembly.blnAllowSpecialDev = (kind == QLatin1String("SET") || kind == QLatin1String("RST")) ? -1 : 0;
+  ed.assembly.blnAllowSpecialDev = kind == QLatin1String("SET") || kind == QLatin1String("RST");
   if (!CheckCoilOperand(ed, operand, coilKind)) return false;
   if (CheckReadOnlySpecial(ed, operand, -1) != 0) return false;
 
@@ -201,15 +201,15 @@ OutputCheck CheckOutputText(Editor& ed, const QString& text) {
   QString message;
   const QChar l = w0.isEmpty() ? QChar() : w0[0];
   if (l == u'Y' || l == u'M' || l == u'S') {
-    ed.assembly.blnAllowSpecialDev = -1;
+    ed.assembly.blnAllowSpecialDev = true;
     if (ValidateOperandText(ed, w0) && !w1.isEmpty()) message = GetResText(kTextOutNoSettingValue);
   } else if (l == u'T' || l == u'C') {
-    ed.assembly.blnAllowSpecialDev = 0;
+    ed.assembly.blnAllowSpecialDev = false;
     if (ValidateOperandText(ed, w0)) {
       if (w1.isEmpty()) {
         message = GetResText(kTextOutNeedsSettingValue);
       } else if (w1.startsWith(u'K')) {
-        ed.assembly.blnOperand32 = IsCounter32(w0) ? -1 : 0;
+        ed.assembly.blnOperand32 = IsCounter32(w0);
         ed.assembly.strFunClass.clear();
         if (!ValidateOperandText(ed, w1)) message = GetResText(ed.assembly.blnOperand32 ? kTextLegalKCounter32 : kTextLegalKTimerCounter);
       } else if (w1.startsWith(u'D')) {
@@ -301,11 +301,11 @@ bool CompareContactCommit(Editor& ed, const QString& opIn, const QString& a, con
   if (op.startsWith(u'D')) {
     width = 5;
     if (col + 4 >= kLadderColumns) return Refuse(kTextSpaceNotEnough, kExclamation);
-    ed.assembly.blnOperand32 = -1;
+    ed.assembly.blnOperand32 = true;
     check = QStringLiteral("DLD= ") + op1 + QLatin1Char(' ') + op2;
   } else {
     width = 3;
-    ed.assembly.blnOperand32 = 0;
+    ed.assembly.blnOperand32 = false;
     if (IsCounter32(op1) || IsCounter32(op2)) return Refuse(kTextCounter32, kExclamation);
     check = QStringLiteral("LD= ") + op1 + QLatin1Char(' ') + op2;
   }

@@ -397,7 +397,7 @@ void frmEntry_Comment_Comp2::cbOK_Click() {
     blnTableChanged_ = false;
     StoreNicknames(ed_);
     StoreComments(ed_, work_);
-    ed_.doc.blnModified = -1;
+    ed_.doc.blnModified = true;
     closing_ = true;
     done(QDialog::Accepted);
     if (DocumentWindow* d = ed_.roles.documentWindow) d->ShowLadderFromRow(0);

@@ -262,7 +262,7 @@ void frmEntry_Contact_Compare::AcceptParDetail() {
     if (!cboVZ->currentText().isEmpty()) text += cboVZ->currentText().toUpper();
     txtPar[i]->setText(text);
     if (!device.isEmpty()) {
-      ed_.devices.blnCompAssigned = -1;
+      ed_.devices.blnCompAssigned = true;
       ed_.devices.strCompNickName = txtCompNickName->text();
       ed_.devices.strCompWireInfo = txtWireInfo->text();
       ed_.devices.strCompComment = txtCompComment->text();

@@ -519,7 +519,7 @@ void frmEntry_Fun::ApplyDevice() {
     }
     if (!number.isEmpty()) {
       DeviceDbState& d = ed_.devices;
-      d.blnCompAssigned = -1;
+      d.blnCompAssigned = true;
       d.strCompNickName = txtCompNickName->text();
       d.strCompWireInfo = txtWireInfo->text();
       d.strCompComment = txtCompComment->text();

@@ -68,7 +68,7 @@ void frmEntry_Out2::Form_Load() {
   SaveOutputCell();
   txtWireInfo->hide();
   lblCompWireInfo->hide();
-  ed_.assembly.blnAllowSpecialDev = -1;
+  ed_.assembly.blnAllowSpecialDev = true;
   QString text;
   if (haveRow_) {
     text = udtSavedRow_.operand;

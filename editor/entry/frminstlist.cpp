@@ -237,7 +237,7 @@ bool frmInstList::QueryUnload() {
   if (!changed_) return true;
   const int answer = ShowMessage(GetResText(kTextIlChangedConstructAsk), msgbox::YesNoCancel, windowTitle());
   if (answer == msgbox::Yes) {
-    ed_.doc.blnModified = -1;
+    ed_.doc.blnModified = true;
     MainPointer(ed_, kHourglass);
     rebuiltOnClose_ = true;
     ConstructFromList();

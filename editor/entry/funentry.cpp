@@ -37,7 +37,7 @@ constexpr int kGroupPosition = 17;
 
 bool GroupListed(const Editor& ed, int group) {
   const int32_t model = ed.model.lngPlcType;
-  if (group == kGroupFloat) return ed.model.blnFloatInstr != 0 && IsKYModel(model);
+  if (group == kGroupFloat) return ed.model.blnFloatInstr && IsKYModel(model);
   if (group == kGroupPosition) return model == kModelKY1;
   return true;
 }

@@ -28,7 +28,7 @@ QString InstListLine(const Editor& ed, int index) {
   if (index < 0 || index >= static_cast<int>(ed.prog.strILLines.size())) return QString();
   QString step(kInstListStepField, u' ');
   const auto& steps = ed.translate.intLineStep;
-  if (ed.doc.blnParsingOK != 0 && index < static_cast<int>(steps.size()))
+  if (ed.doc.blnParsingOK && index < static_cast<int>(steps.size()))
     step = QString::number(steps[static_cast<size_t>(index)]).leftJustified(kInstListStepField, u' ');
   return step + ed.prog.strILLines[static_cast<size_t>(index)];
 }

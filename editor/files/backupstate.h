@@ -28,5 +28,5 @@ struct BackupPackageState {
   bool blnRtcPresent = false;       // status bit 6: the PLC has a clock
   bool blnDataBankPresent = false;  // status bit 10: the PLC has a data bank
   bool blnComPort2Present = false;  // status bit 7: the PLC has a second port
-  int16_t blnPackageOpen = 0;      // the backup window is open
+  bool blnPackageOpen = false;     // the backup window is open
 };

@@ -68,7 +68,7 @@ void ShowDocument(Editor& ed, const QString& path) {
 
 // The resets of an open, once the file is known to be readable.
 void ResetForOpen(Editor& ed, const QString& path) {
-  ed.start.blnPlcTypeChanged = 0;
+  ed.start.blnPlcTypeChanged = false;
   ed.project.blnFileJustOpened = true;
   if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
   if (LabelPages* l = ed.roles.labelPages) l->ResetPageTabs();
@@ -162,7 +162,7 @@ QString strGetNewFileName(Editor& ed) {
   ed.ladder.intLadderLength = ed.start.intRowsPerScreen;
   ShowDocument(ed, name);
   ed.doc.strFileState = QStringLiteral("New");
-  ed.doc.blnModified = 0;
+  ed.doc.blnModified = false;
   ed.project.blnIncompleteRead = false;
   Status(ed, GetResText(kTextNewFileCreatedOk));
   return name;
@@ -177,7 +177,7 @@ bool NewDocument(Editor& ed) {
 }
 
 int16_t OpenFile1(Editor& ed, bool il) {
-  const bool offerIl = ed.opt.blnOptOpenIL != 0;
+  const bool offerIl = ed.opt.blnOptOpenIL;
   dialogs::FileRequest req;
   req.filter = GetResText(offerIl ? kTextObjectFilePlcIlAll : kTextObjectFilePlcAll);
   // Open IL shows the IL files first; Open the project and IL files together.
@@ -265,7 +265,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
   ed.doc.strFileState = QStringLiteral("Old");
   // A file read only in part stays marked: the user is asked before it is
   // dropped, and Save does not replace the complete file on disk with it.
-  ed.doc.blnModified = complete ? 0 : -1;
+  ed.doc.blnModified = !complete;
   ed.project.blnIncompleteRead = !complete;
 
   if (ed.project.blnCompareInFile && ed.model.lngPlcType == kModelR) {
@@ -274,7 +274,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
   } else {
     if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
     ParseLadder(ed);
-    ed.devices.blnRebuildUsedComps = -1;
+    ed.devices.blnRebuildUsedComps = true;
     if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(kNormalPointer);
     ShowStatusBriefly(ed, kTextFileReadOk);
@@ -283,7 +283,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
 }
 
 int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
-  const bool offerIl = ed.opt.blnOptOpenIL != 0;
+  const bool offerIl = ed.opt.blnOptOpenIL;
   QString suggested = ed.doc.strProjectFile;
   if (suggested.right(4).compare(QStringLiteral(".PLC"), Qt::CaseInsensitive) == 0)
     suggested.chop(4);
@@ -352,7 +352,7 @@ bool blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) {
   }
   ShowStatusBriefly(ed, kTextFileSaved);
   AddRecentFile(ed, path);
-  ed.doc.blnModified = 0;
+  ed.doc.blnModified = false;
   ed.doc.strFileState = QStringLiteral("Old");
   ed.project.blnIncompleteRead = false;
   return true;
@@ -369,7 +369,7 @@ int16_t AskSaveChanges(Editor& ed) {
   } else if (state == u"Old") {
     if (!SaveWithBackup(ed)) return 0;
   }
-  ed.doc.blnModified = 0;
+  ed.doc.blnModified = false;
   return -1;
 }
 

@@ -133,7 +133,7 @@ frmPackage::~frmPackage() { Form_Unload(); }
 void frmPackage::Form_Load() {
   BackupPackageState& p = ed_.pkg;
   // The window is open; the system-program and data-bank buffers start empty.
-  ed_.pkg.blnPackageOpen = vb::True;
+  ed_.pkg.blnPackageOpen = true;
   Timer1->stop();
   std::fill(ed_.plcSettings.bytSysPgm.begin(), ed_.plcSettings.bytSysPgm.end(), uint8_t(0));
   std::fill(ed_.dataBank.bytDataBank.begin(), ed_.dataBank.bytDataBank.end(), uint8_t(0));
@@ -193,7 +193,7 @@ void frmPackage::Form_Unload() {
   unloaded_ = true;
   Timer1->stop();
   port_ = nullptr;
-  ed_.pkg.blnPackageOpen = vb::False;
+  ed_.pkg.blnPackageOpen = false;
 }
 
 void frmPackage::done(int result) {

@@ -413,7 +413,7 @@ bool OpenFileIL(Editor& ed, const QString& path) {
       // The document has no name yet: the next save asks for one.
       ed.doc.strProjectFile = documentName;
       ed.doc.strFileState = QStringLiteral("New");
-      ed.doc.blnModified = 0;
+      ed.doc.blnModified = false;
       if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
       if (DocumentEditing* d = ed.roles.documentEditing) d->InitJumpTagCounter();
     }

@@ -99,11 +99,11 @@ struct ProjectFilesState {
   // --- Recent files (0 the newest), the last active project and the
   // project folder, kept in the settings store ---
   std::array<QString, kRecentFiles> strRecentFiles;
-  int16_t blnRecentFilesChanged = 0;  // the recent-file menu must be rebuilt
+  bool blnRecentFilesChanged = false;  // the recent-file menu must be rebuilt
   QString strActFile;
   QString strPathPlcSrc = QStringLiteral("0");  // "0" not set
   // Windows that a closing project unloads: Monitor Mode Setup and the I/O
   // simulation panel (set by their loads, cleared by their unloads).
-  int16_t blnMonitorEntryLoaded = 0;
-  int16_t blnSimpHmiLoaded = 0;
+  bool blnMonitorEntryLoaded = false;
+  bool blnSimpHmiLoaded = false;
 };

@@ -39,7 +39,7 @@ void AddRecentFile(Editor& ed, const QString& pathIn) {
   QList<QPair<QString, QString>> values;
   for (int i = 0; i < kRecentFilesShown; ++i) values.append({QString::number(i), list[i]});
   settings::SaveSettings(ProgramTitle(), kSection, values);
-  ed.project.blnRecentFilesChanged = vb::True;
+  ed.project.blnRecentFilesChanged = true;
 }
 
 bool IsIlPath(const QString& path) { return path.right(3).compare(QStringLiteral(".IL"), Qt::CaseInsensitive) == 0; }

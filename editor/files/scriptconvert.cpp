@@ -133,7 +133,7 @@ bool RunCommand(Editor& ed, bool toSimplified) {
   disable();
   // The texts changed: the project must be saved (and translated) again.
   SetModified(ed);
-  ed.doc.blnParsingOK = 0;
+  ed.doc.blnParsingOK = false;
   if (LabelPages* l = ed.roles.labelPages) l->UpdatePageTabs();
   if (DocumentWindow* d = ed.roles.documentWindow) d->ShowLadderFromRow(0);
   return true;

@@ -173,13 +173,13 @@ void AssembleAppInstruction(Editor& ed) {
 
   const int fn = as.intFunNo;
   const QString cls = a.strFunClass;
-  a.blnOperand32 = 0;
+  a.blnOperand32 = false;
   uint16_t first = static_cast<uint16_t>(kFunBase + fn);
   if (cls == QLatin1String("DFUN")) first = static_cast<uint16_t>(kFunBase + kFun32 + fn);
   else if (cls == QLatin1String("PFUN")) first = static_cast<uint16_t>(kFunBase + kFunPulse + fn);
   else if (cls == QLatin1String("DPFUN")) first = static_cast<uint16_t>(kFunBase + kFun32Pulse + fn);
   else if (cls == QLatin1String("MFUN")) first = static_cast<uint16_t>(kFunSpecial + fn);
-  if (IsWide(ed)) a.blnOperand32 = -1;
+  if (IsWide(ed)) a.blnOperand32 = true;
   SetAsmWord(as, 0, first);
 
   const int count = ed.instr.intFunOperandCount[fn];
@@ -373,7 +373,7 @@ void AssembleOperand(Editor& ed, int slot) {
   if (!ReadIndexSuffix(ed, token, kind, parts)) return;
 
   // Number system, digits and ranges of the current model.
-  a.blnAllowSpecialDev = -1;
+  a.blnAllowSpecialDev = true;
   if (!ValidateOperandText(ed, parts.operand)) {
     a.intAsmError = -1;
     return;

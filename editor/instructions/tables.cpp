@@ -200,10 +200,10 @@ void BuildInstructionTables(InstructionTables& t, const InstructionModel& m) {
 InstructionModel InstructionModelOf(const Editor& ed) {
   InstructionModel r;
   r.lngPlcType = ed.model.lngPlcType;
-  r.blnFloatInstr = ed.model.blnFloatInstr != 0;
-  r.blnCompareContact = ed.model.blnCompareContact != 0;
-  r.blnOptPID = ed.opt.blnOptPID != 0;
-  r.blnOptDVIT = ed.opt.blnOptDVIT != 0;
+  r.blnFloatInstr = ed.model.blnFloatInstr;
+  r.blnCompareContact = ed.model.blnCompareContact;
+  r.blnOptPID = ed.opt.blnOptPID;
+  r.blnOptDVIT = ed.opt.blnOptDVIT;
   return r;
 }
 
@@ -238,14 +238,14 @@ void SetPlcType(Editor& ed, int32_t code) {
     m.blnCompareContact = ed.opt.blnOptCompareContact;
     FillFunctionMnemonics(ed);
   } else if (code == kModelKW) {
-    m.blnFloatInstr = 0;
+    m.blnFloatInstr = false;
     m.blnCompareContact = ed.opt.blnOptCompareContact;
     menus.mnuSystem_FileReg = false;
     menus.mnuSystem__DataBankAccess = false;
     FillFunctionMnemonicsKW(ed);
   } else {
-    m.blnFloatInstr = 0;
-    m.blnCompareContact = 0;
+    m.blnFloatInstr = false;
+    m.blnCompareContact = false;
     menus.mnuSystem__MIO = true;
     menus.mnuCommDataEdit = false;
     menus.mnuToolBar1 = false;
@@ -276,8 +276,8 @@ void SetPlcType(Editor& ed, int32_t code) {
 
   BuildInstructionTables(ed);
 
-  menus.mnuEditCompContact = m.blnCompareContact != 0;
-  menus.tbCompareContact = m.blnCompareContact != 0;
+  menus.mnuEditCompContact = m.blnCompareContact;
+  menus.tbCompareContact = m.blnCompareContact;
   m.menus = menus;
   if (MainWindowHost* w = ed.roles.mainWindow) w->ApplyModelMenus(menus);
 

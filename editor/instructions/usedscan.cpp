@@ -111,7 +111,7 @@ void RebuildUsedComps(Editor& ed) {
     MarkOutputCellUsed(ed, row);
     if (ed.checks.intScanResult < 0) break;
   }
-  ed.devices.blnRebuildUsedComps = 0;
+  ed.devices.blnRebuildUsedComps = false;
 }
 
 void MarkContactCellUsed(Editor& ed, int column, int row) {

@@ -21,7 +21,7 @@ const typLadderCell& CellOrBlank(const Editor& ed, int column, int row) {
 // The cell belongs to a compare contact of a model that has them; head
 // receives the column of its head cell.
 bool CompareHeadOf(Editor& ed, int column, int row, int16_t& head) {
-  if (ed.model.blnCompareContact == 0 || !IsLadderCell(column, row)) return false;
+  if (!ed.model.blnCompareContact || !IsLadderCell(column, row)) return false;
   return CompareContactHead(ed, column, row, head);
 }
 

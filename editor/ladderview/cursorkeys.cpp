@@ -126,7 +126,7 @@ void CursorRight(Editor& ed) {
   ClearOldCursor(ed);
   const int row = v.intRowOffset + v.intCursorRow;
   int16_t head = 0;
-  if (ed.model.blnCompareContact != 0 && IsLadderCell(v.intCursorCol, row) &&
+  if (ed.model.blnCompareContact && IsLadderCell(v.intCursorCol, row) &&
       CompareContactHead(ed, v.intCursorCol, row, head)) {
     const bool is32 = IsCompareContact32(ed, head, row);
     const int width = is32 ? 5 : 3;

@@ -20,7 +20,7 @@ frmGotoBookmark2::frmGotoBookmark2(Editor& ed, QWidget* parent) : QDialog(parent
   // Form_Load: the first Activate fills the list.
   ApplyUiFont(ed_, this);
   setWindowTitle(GetResText(kTextGoLabel));
-  ed_.doc.blnPageTabsDirty = -1;
+  ed_.doc.blnPageTabsDirty = true;
   connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
 }
 
@@ -31,7 +31,7 @@ void frmGotoBookmark2::showEvent(QShowEvent* event) {
 
 void frmGotoBookmark2::Form_Activate() {
   if (!ed_.doc.blnPageTabsDirty) return;
-  ed_.doc.blnPageTabsDirty = 0;
+  ed_.doc.blnPageTabsDirty = false;
   blnFilling_ = true;
   Combo1->clear();
   for (int16_t row : PageRowsOf(ed_))

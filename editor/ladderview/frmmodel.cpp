@@ -219,7 +219,7 @@ void Form_Load(Editor& ed, int32_t mainScaleWidth, int32_t mainScaleHeight) {
   int16_t first = 0;
   SetNewCursorTo_Invert_Contact(ed, first);
 
-  ed.assembly.blnAllowSpecialDev = -1;
+  ed.assembly.blnAllowSpecialDev = true;
 
   // The progress bar, hidden and centred.
   const int32_t px = (c.Width / 15 - c.ProgressBar1.width) / 2;
@@ -341,7 +341,7 @@ bool Form_QueryUnload(Editor& ed) {
     ed.monitorRun.blnMonitorRunning = false;
     return true;
   }
-  if (ed.doc.blnModified != 0) {
+  if (ed.doc.blnModified) {
     const int answer = ShowMessage(GetResText(kTextProgramChangedSave), msgbox::YesNoCancel | msgbox::Exclamation, ProgramTitle());
     if (answer == msgbox::Yes) {
       const QString& state = ed.doc.strFileState;
@@ -350,9 +350,9 @@ bool Form_QueryUnload(Editor& ed) {
       } else if (state == u"Old") {
         if (DocumentHost* d = ed.roles.documents) d->SaveWithBackup();
       }
-      ed.doc.blnModified = 0;
+      ed.doc.blnModified = false;
     } else if (answer == msgbox::No) {
-      ed.doc.blnModified = 0;
+      ed.doc.blnModified = false;
     } else {
       return true;
     }

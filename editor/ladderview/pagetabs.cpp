@@ -154,7 +154,7 @@ int16_t TabToPageRow(Editor& ed, int16_t& tab, const std::function<int(const QSt
   if (row < 0) return -1;
   const QString old = p.captions[tab];
   if (old != PageNameOfRow(ed, row)) {
-    ed.doc.blnPageTabsDirty = 0;
+    ed.doc.blnPageTabsDirty = false;
     PageUpdateName(ed, textWidth);
     const int found = static_cast<int>(p.captions.indexOf(old));
     if (found < 0 || found > kPageTabLimit) {
@@ -164,8 +164,8 @@ int16_t TabToPageRow(Editor& ed, int16_t& tab, const std::function<int(const QSt
     tab = static_cast<int16_t>(found);
     row = p.intPageRows[size_t(tab)];
   } else {
-    if (ed.doc.blnPageTabsDirty == 0) return row;
-    ed.doc.blnPageTabsDirty = 0;
+    if (!ed.doc.blnPageTabsDirty) return row;
+    ed.doc.blnPageTabsDirty = false;
     PageUpdateName(ed, textWidth);
   }
   p.intCurrentTab = tab;

@@ -334,7 +334,7 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
     case 'P':
     case 'F':
     case 'S':
-      ed.assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
+      ed.assembly.blnAllowSpecialDev = !(code == 'P' || code == 'F');
       ed.assembly.intCurOperandKind = code == 'S' ? kOpKindStep : kOpKindContact;
       // The dialog keeps the element: its OK records an undo only when the
       // text changes.

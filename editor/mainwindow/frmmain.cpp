@@ -593,8 +593,8 @@ void frmMain::MDIForm_Load() {
   Item(QStringLiteral("mnuComPortAssignRemote"))->setVisible(ed_.main.blnShowRemotePort);
   ApplyLanguageRules();
   Item(QStringLiteral("mnuRandomWrite"))->setVisible(ed_.main.blnShowRandomWrite);
-  const bool dataCollect = ed_.opt.blnOptDataCollect != 0;
-  const bool simpHmi = ed_.opt.blnOptSimpleHmi != 0;
+  const bool dataCollect = ed_.opt.blnOptDataCollect;
+  const bool simpHmi = ed_.opt.blnOptSimpleHmi;
   Item(QStringLiteral("mnuXYChart"))->setVisible(dataCollect);
   buttons_[kToolXYChart]->setVisible(dataCollect);
   buttons_[kToolXYChart]->setEnabled(dataCollect);
@@ -621,7 +621,7 @@ void frmMain::MDIForm_Load() {
 
   // The view settings; the recent-file menu is rebuilt on the next tick.
   ReadViewSettings(ed_);
-  ed_.project.blnRecentFilesChanged = vb::True;
+  ed_.project.blnRecentFilesChanged = true;
 
   // Insert and entry modes, menu check marks and the first status message.
   ReadEditModes(ed_);
@@ -780,7 +780,7 @@ void frmMain::SetToolbarVisibility(const ToolbarVisibility& visible) {
 
 void frmMain::ShowToolbar(bool blnMonitor) {
   ToolbarVisibility v = CurrentToolbarVisibility();
-  ApplyToolbarFace(v, blnMonitor, ed_.model.blnCompareContact != 0);
+  ApplyToolbarFace(v, blnMonitor, ed_.model.blnCompareContact);
   SetToolbarVisibility(v);
 }
 
@@ -987,7 +987,7 @@ void frmMain::Timer1_Timer() {
   if (ed_.project.blnRecentFilesChanged) {
     LoadRecentFileMenu(ed_, recentMenu_);
     ApplyRecentMenu();
-    ed_.project.blnRecentFilesChanged = vb::False;
+    ed_.project.blnRecentFilesChanged = false;
   }
 }
 
@@ -1046,7 +1046,7 @@ void frmMain::StartMonitorTimer() { tmMonitor->start(); }
 void frmMain::TimerKey_Timer() {
   TimerKey->stop();
   const DeferredAction a =
-      DeferredKeyAction(ed_.view.intDeferredShift, ed_.view.intDeferredKey, ed_.model.blnCompareContact != 0);
+      DeferredKeyAction(ed_.view.intDeferredShift, ed_.view.intDeferredKey, ed_.model.blnCompareContact);
   switch (a.kind) {
     case DeferredKind::ContactDialog:
       RunContactDialog();
@@ -1212,7 +1212,7 @@ void frmMain::mnuFileNew_Click() {
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   ChoosePlcModel();
   if (ed_.start.blnPlcTypeCancel) return;
-  ed_.start.blnPlcTypeChanged = vb::False;
+  ed_.start.blnPlcTypeChanged = false;
   ed_.doc.strProjectFile = strGetNewFileName();
 }
 

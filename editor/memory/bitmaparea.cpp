@@ -103,5 +103,5 @@ void SaveBmpArea(Editor& ed, int first, int last) {
     const int v = BmpColumn(s, 2 * n + 1) * 256 + BmpColumn(s, 2 * n);
     ed.project.FileRegs[size_t(n)].value = static_cast<int16_t>(static_cast<uint16_t>(v));
   }
-  ed.doc.blnModified = -1;
+  ed.doc.blnModified = true;
 }

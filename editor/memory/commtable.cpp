@@ -230,6 +230,6 @@ bool StoreCommTable(Editor& ed, int16_t inst, int start, const std::vector<CommR
       }
     }
   }
-  if (changed) ed.doc.blnModified = -1;
+  if (changed) ed.doc.blnModified = true;
   return true;
 }

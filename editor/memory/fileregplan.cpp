@@ -208,7 +208,7 @@ void DeleteFrCell(FrWorkingCopy& wc, int n, int a) {
 }
 
 bool CommitFrWorkingCopy(Editor& ed, FrWorkingCopy& wc) {
-  ed.doc.blnModified = -1;
+  ed.doc.blnModified = true;
   const int units = wc.units;
   const int last = FrLastRegOfUnits(units);
   PlcAreaState& areas = ed.areas;

@@ -308,7 +308,7 @@ void frmCommDataList::cmdOK_Click() {
   };
   const bool regs = !std::equal(regsBefore.begin(), regsBefore.end(), ed_.project.FileRegs.begin(),
                                 ed_.project.FileRegs.end(), same);
-  if (settings || regs || ed_.project.intFileRegUnits != unitsBefore) ed_.doc.blnModified = -1;
+  if (settings || regs || ed_.project.intFileRegUnits != unitsBefore) ed_.doc.blnModified = true;
   blnCommTabModified_ = false;
   closing_ = true;
   done(QDialog::Accepted);

@@ -203,7 +203,7 @@ void frmDataBank2::BuildMenus() {
 void frmDataBank2::Load() {
   OpsState& o = ed_.comm.ops;
   FitDataBankAttr(ed_);
-  Item(QStringLiteral("mnuRealNum2"))->setVisible(ed_.model.blnFloatInstr != 0);
+  Item(QStringLiteral("mnuRealNum2"))->setVisible(ed_.model.blnFloatInstr);
   o.lngDBMaxPage = ed_.model.lngPlcType == 1 ? 1021 : 2045;
   textWorkingRange->setToolTip(QStringLiteral("0-") + QString::number(o.lngDBMaxPage));
   undoGroups_.clear();
@@ -691,7 +691,7 @@ void frmDataBank2::PopupMenu(int grid, const QPoint& global) {
   SetActiveGrid(grid);
   Item(QStringLiteral("mnuPaste"))->setEnabled(copyGrid_ == grid);
   Item(QStringLiteral("mnuUndo"))->setEnabled(ed_.memory.blnGridUndo);
-  Item(QStringLiteral("mnuRealNum2"))->setVisible(grid == 2 && ed_.model.blnFloatInstr != 0);
+  Item(QStringLiteral("mnuRealNum2"))->setVisible(grid == 2 && ed_.model.blnFloatInstr);
   mnuEdit->popup(global);
 }
 

@@ -86,7 +86,7 @@ frmFileReg3::frmFileReg3(Editor& ed, QWidget* parent) : GuardedCloseDialog(paren
     g->setFixedWidth(width);
     g->setFixedHeight(11 * (g->verticalHeader()->defaultSectionSize() + 1) + twips::ToPixels(90));
   }
-  Item(QStringLiteral("mnuRealNum2"))->setVisible(ed_.model.blnFloatInstr != 0);
+  Item(QStringLiteral("mnuRealNum2"))->setVisible(ed_.model.blnFloatInstr);
   Item(QStringLiteral("mnuPaste"))->setEnabled(false);
   copyOrigin_ = 0;
   activeGrid_ = 1;
@@ -230,7 +230,7 @@ void frmFileReg3::PrepareMenu(int grid) {
   Item(QStringLiteral("mnuCopyToClipboard"))->setVisible(g16);
   Item(QStringLiteral("mnuPasteFromClipboard"))->setVisible(g16);
   Item(QStringLiteral("mnuPaste"))->setEnabled(copyOrigin_ == grid);
-  Item(QStringLiteral("mnuRealNum2"))->setVisible(!g16 && ed_.model.blnFloatInstr != 0);
+  Item(QStringLiteral("mnuRealNum2"))->setVisible(!g16 && ed_.model.blnFloatInstr);
 }
 
 // --- Units, columns and filling -----------------------------------------------

@@ -192,7 +192,7 @@ void frmHoldArea::BuildMenus() {
 
 void frmHoldArea::Load() {
   ApplyUiFont(ed_, this);
-  const bool real = ed_.model.blnFloatInstr != 0;
+  const bool real = ed_.model.blnFloatInstr;
   Item(QStringLiteral("mnuRealNum2"))->setVisible(real);
   Item(QStringLiteral("mnuRealNum10"))->setVisible(real);
   Item(QStringLiteral("mnuShowUsingOnly"))->setChecked(!ed_.tools.blnHoldShowAll);
@@ -553,7 +553,7 @@ void frmHoldArea::PreparePopup() {
   for (const char* name : {"mnuEdit2", "mnuCopy", "mnuDec", "mnuHex"}) Item(QString::fromLatin1(name))->setEnabled(value);
   Item(QStringLiteral("mnuUndo"))->setEnabled(value && ed_.memory.blnGridUndo);
   Item(QStringLiteral("mnuPaste"))->setEnabled(value && ed_.memory.blnGridPaste);
-  const bool d = row >= 0 && CellText(row + 1, 0).startsWith(u'D') && ed_.model.blnFloatInstr != 0;
+  const bool d = row >= 0 && CellText(row + 1, 0).startsWith(u'D') && ed_.model.blnFloatInstr;
   Item(QStringLiteral("mnuRealNum2"))->setVisible(d);
   Item(QStringLiteral("mnuRealNum10"))->setVisible(d);
 }

@@ -135,7 +135,7 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
   connect(cbJoinManual, &QPushButton::clicked, this, &frmMonitor_Entry::cbJoinManual_Click);
 
   // Load.
-  ed_.project.blnMonitorEntryLoaded = -1;
+  ed_.project.blnMonitorEntryLoaded = true;
   MonitorSetupLoad(ed_, form_);
   Sync();
   adjustSize();
@@ -146,7 +146,7 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
 }
 
 frmMonitor_Entry::~frmMonitor_Entry() {
-  ed_.project.blnMonitorEntryLoaded = 0;
+  ed_.project.blnMonitorEntryLoaded = false;
   RemoveManualCompMarks(ed_);
 }
 

@@ -400,7 +400,7 @@ void frmMonitorPage::BuildMenus() {
     QAction* a = AddAction(num, s.name, s.caption, [this, f, z] { SetRowNumberSystem(f, z); });
     a->setCheckable(true);
     bar->addAction(a);
-    if (QString::fromLatin1(s.key).startsWith(u'R')) a->setVisible(ed_.model.blnFloatInstr != 0);
+    if (QString::fromLatin1(s.key).startsWith(u'R')) a->setVisible(ed_.model.blnFloatInstr);
   }
   num->addSeparator();
   AddAction(num, "mnuForceON", T(kTextForceOn), [this] { ForceSelectedRows(QStringLiteral("76")); })->setCheckable(true);

@@ -260,9 +260,9 @@ QString OffsetDeviceName(const QString& name, int offset) {
 }
 
 std::optional<AddTarget> ResolveAddDevice(Editor& ed, const QString& text) {
-  int16_t& allow = ed.assembly.blnAllowSpecialDev;
-  const int16_t before = allow;
-  allow = -1;
+  bool& allow = ed.assembly.blnAllowSpecialDev;
+  const bool before = allow;
+  allow = true;
   const bool valid = ValidateOperandText(ed, text);
   allow = before;
   if (!valid) return std::nullopt;
@@ -309,7 +309,7 @@ bool SelectAddedDevice(Editor& ed, const AddTarget& t) {
   MonitorState& m = ed.monitor;
   typMonFrame& rec = m.list.udtFrames[size_t(t.frame)];
   if (!IsDeviceSelected(ed, t.frame, t.number)) {
-    ed.doc.blnModified = -1;
+    ed.doc.blnModified = true;
     SelectDevice(ed, t.frame, t.number);
     ++rec.intRowCount;
     if (rec.intVisibleRows < m.intListFrameRows) ++rec.intVisibleRows;

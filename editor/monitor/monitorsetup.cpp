@@ -113,7 +113,7 @@ void MonitorSetupLoad(Editor& ed, MonitorSetupForm& form) {
 }
 
 void MonitorSetupActivate(Editor& ed, MonitorSetupForm& form) {
-  if (ed.devices.blnRebuildUsedComps == 0) return;
+  if (!ed.devices.blnRebuildUsedComps) return;
   BringUsageUpToDate(ed);
   RebuildAllClassLists(ed, form);
   if (form.lampOn && ValidClass(form.intDeviceClass)) ChooseClass(ed, form, form.intDeviceClass);

@@ -94,12 +94,12 @@ bool SetValueAddress(Editor& ed) {
 }
 
 bool RealFormsOffered(const Editor& ed) {
-  return ed.monitor.intForceRegLen == 4 && ed.monitor.strForceRegComp.startsWith(u'D') && ed.model.blnFloatInstr != 0;
+  return ed.monitor.intForceRegLen == 4 && ed.monitor.strForceRegComp.startsWith(u'D') && ed.model.blnFloatInstr;
 }
 
 bool SetValueCheck(Editor& ed, const QString& entry, ValueForm form) {
   const bool is32 = ed.monitor.intForceRegLen == 4;
-  ed.assembly.blnOperand32 = is32 ? -1 : 0;
+  ed.assembly.blnOperand32 = is32;
   ed.assembly.strFunClass = is32 ? QStringLiteral("DFUN") : QStringLiteral("WFUN");
   if (form == ValueForm::Real2 || form == ValueForm::Real10) return true;
   const QString text = (form == ValueForm::Hex ? QStringLiteral("H") : QStringLiteral("K")) + entry.trimmed();

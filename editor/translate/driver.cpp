@@ -110,7 +110,7 @@ void ParseAllNetworks(Editor& ed) {
   t.intCellStepRows = static_cast<int16_t>(std::max<int>(ed.ladder.intLadderLength, 0) + kCellStepSpareRows);
   t.intCellStep.assign(static_cast<size_t>(t.intCellStepRows) * kCellStepColumns, 0);
   ed.assembler.blnUsesTCMP = false;
-  ed.doc.blnParsingOK = 0;
+  ed.doc.blnParsingOK = false;
   ed.assembly.intAsmError = 0;
 
   // A project with used rows.
@@ -189,7 +189,7 @@ void ParseAllNetworks(Editor& ed) {
   ConvertCellSteps(ed);
   RecordNetworkEntry(ed, used, t.intInstCount, t.intInstCount, t.intNetSteps);
   if (t.blnParseError) {
-    ed.doc.blnParsingOK = 0;
+    ed.doc.blnParsingOK = false;
     FailRun(ed);
     return;
   }
@@ -205,7 +205,7 @@ void ParseAllNetworks(Editor& ed) {
 
   // Success.
   StoreNetCommentEnd(ed.netComments);
-  ed.doc.blnParsingOK = -1;
+  ed.doc.blnParsingOK = true;
   EndNetworkTableSave(ed, false);
   ResetNetworkEditLogs(ed);
   if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();

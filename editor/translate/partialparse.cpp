@@ -148,7 +148,7 @@ void Restore(Editor& ed, PreviousResult& p) {
   ed.netComments = p.netComments;
   ed.translate.intNetCmtCount = p.netCmtCount;
   ed.translate.net.udtSavedNetworkTable.clear();
-  ed.doc.blnParsingOK = 0;
+  ed.doc.blnParsingOK = false;
 }
 
 int16_t* CellRow(Editor& ed, int row) {
@@ -320,7 +320,7 @@ void RunPartialParse(Editor& ed, int& row) {
   // A project with used rows whose cells pass the pre-check.
   const int used = GetUsedRowCount(ed);
   if (used == -1) return;
-  ed.doc.blnParsingOK = 0;
+  ed.doc.blnParsingOK = false;
   ShowStatusText(ed, GetResText(kTextPartialParsingLadderWait), 10000);
   t.blnParseError = 0;
   ed.assembly.intAsmError = 0;
@@ -412,7 +412,7 @@ void RunPartialParse(Editor& ed, int& row) {
   t.net.udtSavedNetworkTable.clear();
   ResetNetworkEditLogs(ed);
   if (EditingResets* e = ed.roles.editingResets) e->ResetStepTextHistory();
-  ed.doc.blnParsingOK = -1;
+  ed.doc.blnParsingOK = true;
   ed.doc.blnPartialParseOK = true;
   if (TranslateView* l = ed.roles.ladderView) l->ShowStepLabels(0);
   if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
@@ -444,7 +444,7 @@ void PartialParseLadder(Editor& ed) {
     ed.err.strErrProc = QStringLiteral("PartialParsing");
     RaiseRuntimeError(ed, 5, QString::fromLocal8Bit(ex.what()));
     ReportError(ed, QStringLiteral("Y=") + QString::number(row), QString());
-    ed.doc.blnParsingOK = 0;
+    ed.doc.blnParsingOK = false;
     ed.doc.blnPartialParseOK = false;
   }
   t.blnParseBusy = false;

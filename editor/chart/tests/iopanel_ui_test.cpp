@@ -93,7 +93,7 @@ class IoPanelUi : public MainFixture<> {
 };
 
 TEST_F(IoPanelUi, OpensWithSuggestedCountsAndIdleLook) {
-  EXPECT_EQ(ed_->project.blnSimpHmiLoaded, -1);
+  EXPECT_TRUE(ed_->project.blnSimpHmiLoaded);
   EXPECT_EQ(panel->windowTitle(), GetResText(kTextInputOutputSimulationBox));
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 8);
   EXPECT_EQ(ed_->project.hmi.intHmiOutputCount, 8);
@@ -420,7 +420,7 @@ TEST_F(IoPanelUi, CloseQuestions) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(panel.isNull());
   EXPECT_EQ(ForceCodes(), (QStringList{QStringLiteral("600900020000"), QStringLiteral("6009400100")}));
-  EXPECT_EQ(ed_->project.blnSimpHmiLoaded, 0);
+  EXPECT_FALSE(ed_->project.blnSimpHmiLoaded);
   EXPECT_FALSE(ed_->monitor.blnSimHmiRunning);
   EXPECT_EQ(ed_->project.hmi.intHmiInputCount, 16);
 }
@@ -432,7 +432,7 @@ TEST_F(IoPanelUi, NewOrOpenedDocumentClosesThePanelFirst) {
   ed_->roles.monitorWindows->CloseIoPanel();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(panel.isNull());
-  EXPECT_EQ(ed_->project.blnSimpHmiLoaded, 0);
+  EXPECT_FALSE(ed_->project.blnSimpHmiLoaded);
 }
 
 TEST_F(IoPanelUi, LoadReadsThePanelFileBesideTheProject) {

@@ -227,7 +227,7 @@ TEST_F(Dispatch, CheckProgramFitsPlcNamesTheFirstDeviceOutOfRange) {
                    "END"});
     ed->model.lngPlcType = k.model;
     SetPlcType(*ed, k.model);
-    ed->devices.blnRebuildUsedComps = -1;
+    ed->devices.blnRebuildUsedComps = true;
     boxes.boxes.clear();
     EXPECT_FALSE(disp->CheckProgramFitsPlc()) << k.line.toStdString();
     EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOutOfRange) + k.expect}));

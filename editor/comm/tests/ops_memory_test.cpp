@@ -315,7 +315,7 @@ TEST_F(Memory, FaultsInTheMiddle) {
       {"error:36 cmd=%1 addr=4", GetResText(kTextSectorNumberAccessData)},
   };
   FillProgram(*ed, 640);  // 11 third-area sectors
-  ed->doc.blnParsingOK = -1;
+  ed->doc.blnParsingOK = true;
   ed->comm.strCode3rd = "12345678";
   ASSERT_TRUE(sim.Set("memcode", "0"));
   for (const char* code : {"22", "23", "39"}) {
@@ -396,7 +396,7 @@ TEST_F(Memory, HoldAreaReadAndWrite) {
 
 TEST_F(Memory, ThirdArea) {
   FillProgram(*ed, 200);
-  ed->doc.blnParsingOK = -1;
+  ed->doc.blnParsingOK = true;
   ed->comm.strCode3rd = "12345678";
   struct Case {
     int memCode;

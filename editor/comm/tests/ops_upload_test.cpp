@@ -216,7 +216,7 @@ TEST_F(Upload, RoundTrip) {
   EXPECT_EQ(other->areas.intBmpUsed, 1);
   EXPECT_EQ(other->areas.intBmpArea, (std::array<int16_t, 2>{1100, 1199}));
   EXPECT_EQ(other->doc.strFileState, "UpLoad");
-  EXPECT_EQ(other->doc.blnModified, 0);
+  EXPECT_FALSE(other->doc.blnModified);
   EXPECT_TRUE(other->doc.blnParsingOK);
   EXPECT_TRUE(other->comm.ops.blnUploadNoFile);
   EXPECT_EQ(other->checks.intScanResult, 0);

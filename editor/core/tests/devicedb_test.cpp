@@ -23,7 +23,7 @@ class DeviceDb : public ::testing::Test {
     ed_->model.lngPlcType = code;
     SetPlcType(*ed_, code);
   }
-  void Put(int16_t used, const QString& nick, const QString& wire, const QString& comment) {
+  void Put(bool used, const QString& nick, const QString& wire, const QString& comment) {
     auto& d = ed_->devices;
     d.blnCompAssigned = used;
     d.strCompNickName = nick;
@@ -31,15 +31,15 @@ class DeviceDb : public ::testing::Test {
     d.strCompComment = comment;
   }
   void Write(const QString& device, const QString& nick = "nick", const QString& wire = "wire",
-             const QString& comment = "comment", int16_t used = -1) {
+             const QString& comment = "comment", bool used = true) {
     Put(used, nick, wire, comment);
     AccessCompRecord(*ed_, "Write", device);
   }
-  // Reads a device; "used|nick|wire|comment".
+  // Reads a device; "used|nick|wire|comment", used as the record stores it (-1/0).
   QString Read(const QString& device) {
     AccessCompRecord(*ed_, "Read", device);
     const auto& d = ed_->devices;
-    return QString("%1|%2|%3|%4").arg(d.blnCompAssigned).arg(d.strCompNickName, d.strCompWireInfo, d.strCompComment);
+    return QString("%1|%2|%3|%4").arg(d.blnCompAssigned ? -1 : 0).arg(d.strCompNickName, d.strCompWireInfo, d.strCompComment);
   }
   static QString Rec(const typCompInfo& r) {
     return QString("%1|%2|%3|%4").arg(r.used).arg(r.nickname, r.wiring, r.comment);
@@ -54,13 +54,13 @@ TEST_F(DeviceDb, ReadWriteFill) {
   EXPECT_TRUE(ed_->devices.blnUsedM[100]);
 
   // A write with used 0 releases the device and empties its texts.
-  Write("M100", "Pump", "W1", "runs", 0);
+  Write("M100", "Pump", "W1", "runs", false);
   EXPECT_EQ(Rec(ed_->devices.udtCompM0[100]), "0|||");
   // Fill stores all four fields whatever the flag.
-  Put(0, "A", "B", "C");
+  Put(false, "A", "B", "C");
   AccessCompRecord(*ed_, "Fill", "M100");
   EXPECT_EQ(Rec(ed_->devices.udtCompM0[100]), "0|A|B|C");
-  Put(0, "x", "y", "z");
+  Put(false, "x", "y", "z");
   AccessCompRecord(*ed_, "Erase", "M100");  // any other operation does nothing
   EXPECT_EQ(Rec(ed_->devices.udtCompM0[100]), "0|A|B|C");
 
@@ -158,8 +158,8 @@ TEST_F(DeviceDb, IndexRegistersWriteOnly) {
   Write("Z2");
   EXPECT_EQ(ed_->devices.udtCompZ[2].used, -1);
   EXPECT_EQ(Rec(ed_->devices.udtCompDSpecial[184]), "-1|built-in||");
-  ed_->devices.blnCompAssigned = 5;
-  EXPECT_EQ(Read("V3"), "5|||");  // no record is read
+  ed_->devices.blnCompAssigned = false;
+  EXPECT_EQ(Read("V3"), "0|||");  // no record is read (V3's own record is used, with texts)
   AccessCompRecord(*ed_, "Fill", "V3");
   EXPECT_EQ(ed_->devices.udtCompV[3].nickname, "idx");
 }
@@ -176,7 +176,7 @@ TEST_F(DeviceDb, InterruptPointers) {
       {"I899", &DeviceDbState::udtCompIT, 2, "899"}, {"I030", &DeviceDbState::udtCompIC, 2, ""},
   };
   for (const auto& c : cases) {
-    ed_->devices.blnCompAssigned = 0;
+    ed_->devices.blnCompAssigned = false;
     Read(c.device);
     EXPECT_EQ((ed_->devices.*c.table)[c.index].wiring, c.wiring) << c.device;
   }
@@ -188,20 +188,24 @@ TEST_F(DeviceDb, InterruptPointers) {
 
 TEST_F(DeviceDb, EmptyTextAndUnknownDevices) {
   msgbox::ScriptedSink sink;
-  Put(-1, "a", "b", "c");
+  Put(true, "a", "b", "c");
   AccessCompRecord(*ed_, "Write", "  ");
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "It needs Component Number for writing DataBsae.");
   EXPECT_EQ(sink.boxes[0].style, 0);
   EXPECT_EQ(Read(""), "-1|||");
-  Put(7, "a", "b", "c");
-  AccessCompRecord(*ed_, "Fill", "");
-  EXPECT_EQ(Read("K10"), "7|||");  // no record: texts emptied, flag kept
-  EXPECT_EQ(Read("N3"), "7|||");
+  for (const bool kept : {true, false}) {
+    SCOPED_TRACE(kept);
+    const QString flag = kept ? "-1" : "0";
+    Put(kept, "a", "b", "c");
+    AccessCompRecord(*ed_, "Fill", "");
+    EXPECT_EQ(Read("K10"), flag + "|||");  // no record: texts emptied, flag kept
+    EXPECT_EQ(Read("N3"), flag + "|||");
+  }
 }
 
 TEST_F(DeviceDb, MarkUsedAndRelease) {
-  Write("Y5", "valve", "w", "c", -1);
+  Write("Y5", "valve", "w", "c", true);
   ed_->devices.udtCompY[5].used = 0;
   MarkCompUsed(*ed_, "Y5");
   EXPECT_EQ(Rec(ed_->devices.udtCompY[5]), "-1|valve|w|c");
@@ -259,7 +263,7 @@ TEST_F(DeviceDb, MarkingUsedIsAReadThenAWrite) {
               for (size_t i = 0; i < t->size() && i < 200; ++i)
                 (*t)[i] = typCompInfo{wasUsed, "n" + QString::number(i), " w ", "c "};
             e.devices.strCompNickName = "left over";
-            e.devices.blnCompAssigned = 0;
+            e.devices.blnCompAssigned = false;
           };
           fill(a);
           fill(b);
@@ -269,7 +273,7 @@ TEST_F(DeviceDb, MarkingUsedIsAReadThenAWrite) {
             MarkCompUsed(a, text);
           AccessCompRecord(b, "Read", text);
           if (!(onlyIfFree && b.devices.blnCompAssigned)) {
-            b.devices.blnCompAssigned = -1;
+            b.devices.blnCompAssigned = true;
             AccessCompRecord(b, "Write", text);
           }
           const std::string what = std::string(text) + " model " + std::to_string(model) +

@@ -148,15 +148,15 @@ TEST_F(Ladder, ClearRowStepTextsUpToTheLength) {
 }
 
 TEST_F(Ladder, SetModifiedClearsTheTranslation) {
-  ed_->doc.blnParsingOK = -1;
-  ed_->doc.blnModified = 0;
-  ed_->devices.blnRebuildUsedComps = 0;
-  ed_->doc.blnPageTabsDirty = 0;
+  ed_->doc.blnParsingOK = true;
+  ed_->doc.blnModified = false;
+  ed_->devices.blnRebuildUsedComps = false;
+  ed_->doc.blnPageTabsDirty = false;
   EXPECT_TRUE(SetModified(*ed_));
-  EXPECT_EQ(ed_->doc.blnModified, -1);
-  EXPECT_EQ(ed_->doc.blnParsingOK, 0);
-  EXPECT_EQ(ed_->devices.blnRebuildUsedComps, -1);
-  EXPECT_EQ(ed_->doc.blnPageTabsDirty, -1);
+  EXPECT_TRUE(ed_->doc.blnModified);
+  EXPECT_FALSE(ed_->doc.blnParsingOK);
+  EXPECT_TRUE(ed_->devices.blnRebuildUsedComps);
+  EXPECT_TRUE(ed_->doc.blnPageTabsDirty);
 }
 
 TEST_F(Ladder, SaveByDocumentState) {

@@ -91,8 +91,8 @@ TEST_F(Operands, ValidateOperandText) {
     SCOPED_TRACE(QString("%1 on %2").arg(c.text).arg(c.model).toStdString());
     Switch(c.model);
     msgbox::ScriptedSink sink;
-    ed_->assembly.blnAllowSpecialDev = c.special ? -1 : 0;
-    ed_->assembly.blnOperand32 = c.op32 ? -1 : 0;
+    ed_->assembly.blnAllowSpecialDev = c.special;
+    ed_->assembly.blnOperand32 = c.op32;
     ed_->assembly.strFunClass = c.op32 ? "DFUN" : "WFUN";
     ed_->assembly.intAsmError = 0;
     EXPECT_EQ(ValidateOperandText(*ed_, c.text), c.result);
@@ -123,12 +123,12 @@ TEST_F(Operands, RefusalsWithoutABox) {
 TEST_F(Operands, ContextWidth) {
   msgbox::ScriptedSink sink;
   // A 32-bit operand of a "WFUN" or "PFUN" class is still a 16-bit context.
-  ed_->assembly.blnOperand32 = -1;
+  ed_->assembly.blnOperand32 = true;
   ed_->assembly.strFunClass = "PFUN";
   EXPECT_FALSE(ValidateOperandText(*ed_, "K40000"));
   ed_->assembly.strFunClass = "DPFUN";
   EXPECT_TRUE(ValidateOperandText(*ed_, "K40000"));
-  ed_->assembly.blnOperand32 = 0;
+  ed_->assembly.blnOperand32 = false;
   EXPECT_FALSE(ValidateOperandText(*ed_, "K40000"));
 }
 
@@ -263,7 +263,7 @@ TEST_F(Operands, ParseRangePair) {
     if (c.ok) {
       EXPECT_EQ(first, c.first) << c.letter << c.from << c.to;
       EXPECT_EQ(last, c.last) << c.letter << c.from << c.to;
-      EXPECT_EQ(ed_->assembly.blnAllowSpecialDev, 0);
+      EXPECT_FALSE(ed_->assembly.blnAllowSpecialDev);
     }
     EXPECT_TRUE(sink.boxes.isEmpty());
   }
@@ -273,7 +273,7 @@ TEST_F(Operands, ParseRangePair) {
   int16_t first = 0, last = 0;
   EXPECT_FALSE(ParseRangePair(*ed_, "X", from, to, first, last, 0));
   EXPECT_EQ(sink.boxes.size(), 1);
-  EXPECT_EQ(ed_->assembly.blnAllowSpecialDev, -1);
+  EXPECT_TRUE(ed_->assembly.blnAllowSpecialDev);
   // The boxes' texts are trimmed and an empty one takes the other's text.
   from = "  12 ";
   to = "";

@@ -221,16 +221,16 @@ TEST_F(Model, SetPlcTypeFlagsPrefixAndMenus) {
   struct Row {
     int32_t code;
     const char* prefix;
-    int16_t floatInstr, compare;
+    bool floatInstr, compare;
     bool bmp, mio, fileReg, commData, toolBar1, dataBank;
   };
   const Row rows[] = {
-      {20, "KY0_", -1, -1, true, false, true, true, true, true},
-      {22, "KY1_", -1, -1, true, false, true, true, true, true},
-      {24, "KY2_", -1, -1, true, false, true, true, true, true},
-      {21, "KW", 0, -1, false, false, false, true, true, false},
-      {1, "Rseries", 0, 0, false, true, true, false, false, true},
-      {23, "Rseries", 0, 0, false, true, true, false, false, true},
+      {20, "KY0_", true, true, true, false, true, true, true, true},
+      {22, "KY1_", true, true, true, false, true, true, true, true},
+      {24, "KY2_", true, true, true, false, true, true, true, true},
+      {21, "KW", false, true, false, false, false, true, true, false},
+      {1, "Rseries", false, false, false, true, true, false, false, true},
+      {23, "Rseries", false, false, false, true, true, false, false, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.code);
@@ -253,12 +253,12 @@ TEST_F(Model, SetPlcTypeFlagsPrefixAndMenus) {
   EXPECT_EQ(rec_.printInfoInits, 6);
 
   // The options decide the KY flags.
-  ed_->opt.blnOptFloatInstr = 0;
-  ed_->opt.blnOptCompareContact = 0;
+  ed_->opt.blnOptFloatInstr = false;
+  ed_->opt.blnOptCompareContact = false;
   rec_.menus.clear();
   Switch(22);
-  EXPECT_EQ(ed_->model.blnFloatInstr, 0);
-  EXPECT_EQ(ed_->model.blnCompareContact, 0);
+  EXPECT_FALSE(ed_->model.blnFloatInstr);
+  EXPECT_FALSE(ed_->model.blnCompareContact);
   EXPECT_FALSE(rec_.menus[0].tbCompareContact);
 }
 

@@ -39,7 +39,7 @@ class TextsWithOverride : public ::testing::Test {
 
 TEST_F(TextsWithOverride, NoOverrideFileGivesTheTableTexts) {
   InitTextIni();
-  EXPECT_EQ(TextIni().blnTextIni, 0);
+  EXPECT_FALSE(TextIni().blnTextIni);
   EXPECT_EQ(TextIni().strTextIniPath, QDir(dir_.path()).filePath("Brenvistakorn.ini"));
   EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
   EXPECT_EQ(GetResText(4700), kText4700);
@@ -71,7 +71,7 @@ TEST_F(TextsWithOverride, OverrideValues) {
       "1000=&H404\r\n"
       "6254=\r\n");
   InitTextIni();
-  ASSERT_EQ(TextIni().blnTextIni, -1);
+  ASSERT_TRUE(TextIni().blnTextIni);
   struct {
     int number;
     const char* text;
@@ -91,7 +91,7 @@ TEST_F(TextsWithOverride, OverrideValues) {
 TEST_F(TextsWithOverride, StringTableTextIgnoresTheOverrideFile) {
   WriteIni("[Brenvistakorn]\n4410=Area missing\n");
   InitTextIni();
-  ASSERT_EQ(TextIni().blnTextIni, -1);
+  ASSERT_TRUE(TextIni().blnTextIni);
   EXPECT_EQ(GetResText(4410), "Area missing");
   EXPECT_EQ(StringTableText(4410), "Work area doesn't be created yet.");
   // The table text as stored: no CR added before its line break.
@@ -149,7 +149,7 @@ TEST_F(TextsWithOverride, FileKeptUntilItChanges) {
 TEST_F(TextsWithOverride, HugeFileIsNotRead) {
   WriteIni("[Brenvistakorn]\n4410=" + QByteArray(2 * 1024 * 1024, 'a') + "\n4700=small\n");
   InitTextIni();
-  ASSERT_EQ(TextIni().blnTextIni, -1);
+  ASSERT_TRUE(TextIni().blnTextIni);
   EXPECT_EQ(GetResText(4410), "Work area doesn't be created yet.");
   EXPECT_EQ(GetResText(4700), kText4700);
   EXPECT_EQ(ReadIniKey(QDir(dir_.path()).filePath("Brenvistakorn.ini"), "Brenvistakorn", "4700"), "");

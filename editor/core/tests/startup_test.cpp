@@ -293,9 +293,9 @@ TEST_F(StartupTest, InitGlobals) {
   ed_->devices.intCompUsingCheck = 0;
   ed_->tools.blnHoldShowAll = true;
   ed_->monitorRun.blnMonitorAbort = false;
-  ed_->doc.blnModified = -1;
+  ed_->doc.blnModified = true;
   ed_->doc.strFileState = "Old";
-  ed_->devices.blnRebuildUsedComps = 0;
+  ed_->devices.blnRebuildUsedComps = false;
   ed_->ladder.udtContactCells[3][8232].code = 'A';
   ed_->ladder.udtBlankOcfCell.operand = "Y0";
   settings::SaveSetting(ProgramTitle(), kColorSection, "0", "255");
@@ -312,9 +312,9 @@ TEST_F(StartupTest, InitGlobals) {
   EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
   EXPECT_EQ(ed_->view.blnFlagComment, -1);
   EXPECT_EQ(ed_->view.bln3D, -1);
-  EXPECT_EQ(ed_->doc.blnModified, 0);
+  EXPECT_FALSE(ed_->doc.blnModified);
   EXPECT_TRUE(ed_->doc.strFileState.isEmpty());
-  EXPECT_EQ(ed_->devices.blnRebuildUsedComps, -1);
+  EXPECT_TRUE(ed_->devices.blnRebuildUsedComps);
   EXPECT_EQ(ed_->ladder.udtContactCells[3][8232].code, 0);
   EXPECT_TRUE(ed_->ladder.udtBlankOcfCell.operand.isEmpty());
   EXPECT_EQ(ed_->start.lngColorValues[0], 0x0000FF);

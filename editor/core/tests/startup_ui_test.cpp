@@ -175,13 +175,13 @@ TEST_F(CoreWindows, PlcTypeDialogPreselectsAndStores) {
     EXPECT_EQ(dlg.cbPlcType->itemData(i).toInt(), codes[i]);
   }
   EXPECT_EQ(dlg.cbPlcType->currentText(), "KW");
-  EXPECT_EQ(ed_->start.blnPlcTypeCancel, -1);
+  EXPECT_TRUE(ed_->start.blnPlcTypeCancel);
 
   ed_->doc.blnPartialParseOK = true;
   dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("R"));
   QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Accepted);
-  EXPECT_EQ(ed_->start.blnPlcTypeCancel, 0);
+  EXPECT_FALSE(ed_->start.blnPlcTypeCancel);
   EXPECT_EQ(ed_->model.lngPlcType, 1);
   EXPECT_EQ(ed_->model.strModelFilePrefix, "Rseries");
   EXPECT_FALSE(ed_->doc.blnPartialParseOK);
@@ -196,7 +196,7 @@ TEST_F(CoreWindows, PlcTypeDialogWithoutModelSwitchesToKy2EvenOnCancel) {
   EXPECT_EQ(ed_->model.strModelFilePrefix, "KY2_");
   QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
-  EXPECT_EQ(ed_->start.blnPlcTypeCancel, -1);
+  EXPECT_TRUE(ed_->start.blnPlcTypeCancel);
   EXPECT_EQ(ed_->model.lngPlcType, 24);
   EXPECT_EQ(StoredPlcType(), "<none>");
 }
@@ -209,7 +209,7 @@ TEST_F(CoreWindows, PlcTypeDialogOkWithUnchangedModelStoresNothing) {
   EXPECT_EQ(dlg.cbPlcType->currentText(), "KY1");
   ed_->model.strModelFilePrefix = "marker";  // SetPlcType would rewrite it
   QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
-  EXPECT_EQ(ed_->start.blnPlcTypeCancel, 0);
+  EXPECT_FALSE(ed_->start.blnPlcTypeCancel);
   EXPECT_EQ(ed_->model.strModelFilePrefix, "marker");
   EXPECT_TRUE(ed_->doc.blnPartialParseOK);
   EXPECT_EQ(StoredPlcType(), "<none>");
@@ -218,22 +218,25 @@ TEST_F(CoreWindows, PlcTypeDialogOkWithUnchangedModelStoresNothing) {
 TEST_F(CoreWindows, ChangePlcTypeSetsItsFlags) {
   ed_->model.lngPlcType = 24;
   SetPlcType(*ed_, 24);
-  ed_->doc.blnParsingOK = -1;
+  ed_->doc.blnParsingOK = true;
   ed_->doc.blnPartialParseOK = true;
-  ed_->devices.blnRebuildUsedComps = 0;
-  ed_->start.blnPlcTypeCancel = 7;
+  ed_->devices.blnRebuildUsedComps = false;
+  ed_->start.blnPlcTypeCancel = false;
+  { frmDeviceChg probe(*ed_); }
+  EXPECT_FALSE(ed_->start.blnPlcTypeCancel);  // not touched by this dialog
+  ed_->start.blnPlcTypeCancel = true;
   frmDeviceChg dlg(*ed_);
   EXPECT_EQ(dlg.windowTitle(), "Change PLC Type");
   EXPECT_EQ(dlg.lblCurType->text(), "Current Type:");
   EXPECT_EQ(dlg.lblPlcType->text(), "New Type:");
   EXPECT_EQ(dlg.lblCurTypeVal->text(), "KY2");
-  EXPECT_EQ(ed_->start.blnPlcTypeCancel, 7);  // not touched by this dialog
+  EXPECT_TRUE(ed_->start.blnPlcTypeCancel);  // not touched by this dialog
   dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("KW"));
   QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
-  EXPECT_EQ(ed_->doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed_->doc.blnParsingOK);
   EXPECT_FALSE(ed_->doc.blnPartialParseOK);
-  EXPECT_EQ(ed_->start.blnPlcTypeChanged, -1);
-  EXPECT_EQ(ed_->devices.blnRebuildUsedComps, -1);
+  EXPECT_TRUE(ed_->start.blnPlcTypeChanged);
+  EXPECT_TRUE(ed_->devices.blnRebuildUsedComps);
   EXPECT_EQ(ed_->model.lngPlcType, 21);
   EXPECT_EQ(ed_->model.strModelFilePrefix, "KW");
   EXPECT_EQ(StoredPlcType(), "21");
@@ -242,14 +245,14 @@ TEST_F(CoreWindows, ChangePlcTypeSetsItsFlags) {
 TEST_F(CoreWindows, ChangePlcTypeCancelAndCurrentName) {
   ed_->model.lngPlcType = 1;
   SetPlcType(*ed_, 1);
-  ed_->doc.blnParsingOK = -1;
+  ed_->doc.blnParsingOK = true;
   frmDeviceChg dlg(*ed_);
   EXPECT_EQ(dlg.lblCurTypeVal->text(), "R");
   dlg.cbPlcType->setCurrentIndex(dlg.cbPlcType->findText("KY0"));
   QTest::mouseClick(dlg.cmdCancel, Qt::LeftButton);
   EXPECT_EQ(ed_->model.lngPlcType, 1);
-  EXPECT_EQ(ed_->doc.blnParsingOK, -1);
-  EXPECT_EQ(ed_->start.blnPlcTypeChanged, 0);
+  EXPECT_TRUE(ed_->doc.blnParsingOK);
+  EXPECT_FALSE(ed_->start.blnPlcTypeChanged);
   EXPECT_EQ(StoredPlcType(), "<none>");
 }
 
@@ -336,7 +339,7 @@ TEST_F(CoreWindows, AboutWindow) {
                                    });
   EXPECT_EQ(shown, "frmSysInfo");
   EXPECT_TRUE(facts.contains("Operating system: ")) << facts.toStdString();
-  EXPECT_EQ(ed_->start.blnSysInfoLoaded, 0);
+  EXPECT_FALSE(ed_->start.blnSysInfoLoaded);
   w.show();
   QTest::mouseClick(w.cmdOK, Qt::LeftButton);
   EXPECT_FALSE(w.isVisible());
@@ -346,7 +349,7 @@ TEST_F(CoreWindows, SystemFactsWindowReadsTheOperatingSystem) {
   LoadOSInfo(*ed_);
   EXPECT_EQ(ed_->start.intOSPlatform, 2);
   EXPECT_TRUE(IsNtVersion501OrLater(*ed_));
-  EXPECT_EQ(ed_->start.blnSysInfoLoaded, 0);
+  EXPECT_FALSE(ed_->start.blnSysInfoLoaded);
 }
 
 // --- Hot-key help ---
@@ -360,7 +363,7 @@ TEST_F(CoreWindows, HotKeyHelpShowsTheFileAndOpensOnce) {
   QPointer<frmHelp> w = ShowHotKeyHelp(*ed_, nullptr);
   ASSERT_TRUE(w);
   EXPECT_EQ(w->windowTitle(), "Hot-Key");
-  EXPECT_EQ(ed_->start.blnHotKeyHelpOpen, -1);
+  EXPECT_TRUE(ed_->start.blnHotKeyHelpOpen);
   EXPECT_EQ(w->txtHelp->toPlainText(), "F2  Entry\nF3  Monitor\n");
   EXPECT_EQ(w->txtHelp->font().pointSizeF(), 9);
   EXPECT_TRUE(sink.boxes.isEmpty());
@@ -374,7 +377,7 @@ TEST_F(CoreWindows, HotKeyHelpShowsTheFileAndOpensOnce) {
   QTest::keyClick(w, Qt::Key_Escape);
   Flush();
   EXPECT_FALSE(w);
-  EXPECT_EQ(ed_->start.blnHotKeyHelpOpen, 0);
+  EXPECT_FALSE(ed_->start.blnHotKeyHelpOpen);
 }
 
 TEST_F(CoreWindows, HotKeyHelpFileProblemsShowAMessageAndTheBuiltInText) {
@@ -404,7 +407,7 @@ TEST_F(CoreWindows, HotKeyHelpFileProblemsShowAMessageAndTheBuiltInText) {
     EXPECT_TRUE(w->txtHelp->toPlainText().contains("Shift+S"));
     w->close();
     Flush();
-    EXPECT_EQ(ed_->start.blnHotKeyHelpOpen, 0);
+    EXPECT_FALSE(ed_->start.blnHotKeyHelpOpen);
   }
 }
 
@@ -745,7 +748,7 @@ TEST_F(CoreWindows, StartWithTheSetupFontsShowsTheEditor) {
   EXPECT_EQ(ed_->start.intFrameTopHeight, 106);
   EXPECT_EQ(ed_->start.intCaptionHeight, 34);
   EXPECT_EQ(ed_->start.strHelpFile, QDir(dir_.path()).filePath("Brenvistakorn.chm"));
-  EXPECT_EQ(ed_->opt.blnOptCompareContact, -1);
+  EXPECT_TRUE(ed_->opt.blnOptCompareContact);
   EXPECT_EQ(ed_->model.lngPlcType, 22);
   EXPECT_TRUE(MainWindowHooked());
   // No command line: the splash window, the hidden ladder window, the
@@ -849,12 +852,12 @@ TEST_F(CoreWindows, StandInMainWindowReachesEveryWindow) {
   EXPECT_EQ(WhileModal([&] { main->mnuHelpAbout->trigger(); }), "frmAbout");
   EXPECT_EQ(WhileModal([&] { main->mnuPlcTypeChange->trigger(); }), "frmDeviceChg");
   EXPECT_EQ(WhileModal([&] { main->mnuFileNew->trigger(); }), "frmDevice");
-  EXPECT_EQ(ed_->start.blnPlcTypeCancel, -1);
+  EXPECT_TRUE(ed_->start.blnPlcTypeCancel);
 
   msgbox::ScriptedSink sink;  // the help file is missing in the test folder
   main->mnuHelpBook->trigger();
   EXPECT_NE(TopLevel<frmHelp>("frmHelp"), nullptr);
-  EXPECT_EQ(ed_->start.blnHotKeyHelpOpen, -1);
+  EXPECT_TRUE(ed_->start.blnHotKeyHelpOpen);
   main->mnuCharTable->trigger();
   frmShowChinese* viewer = nullptr;
   for (QWidget* t : QApplication::topLevelWidgets())

@@ -169,7 +169,7 @@ TEST_F(CrossRefTest, StepColumnOnlyWhileTranslatedAndGotoNeedsAnEntry) {
   t.intCellStep.assign(size_t(20 * kCellStepColumns), 0);
   t.intCellStep[size_t(2 * kCellStepColumns + 0)] = 4;
   t.intCellStep[size_t(2 * kCellStepColumns + 10)] = 5;
-  ed_.doc.blnParsingOK = -1;
+  ed_.doc.blnParsingOK = true;
   Build();
   EXPECT_EQ(list_.rows[1][kCrStep], QStringLiteral("4"));
   EXPECT_EQ(list_.rows[2][kCrStep], QStringLiteral("5"));
@@ -455,15 +455,15 @@ TEST_F(UsageMapTest, OkWritesOneUndoGroupThatUndoTakesBack) {
   ToggleLampAssign(ed_, s_, 5);  // X5 assigned
   SelectUsageClass(ed_, s_, 2);
   ApplyManualRange(ed_, s_, QStringLiteral("100"), QStringLiteral("101"), true);
-  ed_.doc.blnModified = 0;
-  ed_.devices.blnRebuildUsedComps = 0;
+  ed_.doc.blnModified = false;
+  ed_.devices.blnRebuildUsedComps = false;
   ASSERT_TRUE(CommitAssignWork(ed_, s_));
   EXPECT_FALSE(d.blnAssignX[3]);
   EXPECT_TRUE(d.blnAssignX[5]);
   EXPECT_TRUE(d.blnAssignM[100]);
   EXPECT_TRUE(d.blnAssignM[101]);
-  EXPECT_EQ(ed_.doc.blnModified, -1);
-  EXPECT_EQ(ed_.devices.blnRebuildUsedComps, -1);
+  EXPECT_TRUE(ed_.doc.blnModified);
+  EXPECT_TRUE(ed_.devices.blnRebuildUsedComps);
   Undo(ed_);
   EXPECT_TRUE(d.blnAssignX[3]);
   EXPECT_FALSE(d.blnAssignX[5]);

@@ -198,10 +198,10 @@ TEST_F(CrossRefWindowTest, ActivationRebuildsAfterAnEdit) {
   EXPECT_EQ(w->Grid()->rowCount(), 2);
   ed_->ladder.udtContactCells[0][1].code = 'A';
   ed_->ladder.udtContactCells[0][1].component = QStringLiteral("M3");
-  ed_->devices.blnRebuildUsedComps = -1;
+  ed_->devices.blnRebuildUsedComps = true;
   w->Form_Activate();
   EXPECT_EQ(Column(w->Grid(), kCrNumber), (QStringList{"X0", "Y0", "M3"}));
-  EXPECT_EQ(ed_->devices.blnRebuildUsedComps, 0);
+  EXPECT_FALSE(ed_->devices.blnRebuildUsedComps);
 }
 
 TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
@@ -342,12 +342,12 @@ TEST_F(CrossRefWindowTest, UsageMapChildEditsAndOkGroupUndoShowsTheModalMap) {
   w->cbManualJoin->click();
   w->optDevice[0]->click();
   QTest::mouseClick(w->Lamps(), Qt::LeftButton, {}, w->Lamps()->LampCentre(5));
-  ed_->doc.blnModified = 0;
+  ed_->doc.blnModified = false;
   w->cmdOK->click();
   EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
   EXPECT_TRUE(ed_->devices.blnAssignX[5]);
   EXPECT_TRUE(ed_->devices.blnAssignM[11]);
-  EXPECT_EQ(ed_->doc.blnModified, -1);
+  EXPECT_TRUE(ed_->doc.blnModified);
 
   int shownClass = -1;
   WhenDialogOpens([&](QWidget* d) {

@@ -47,7 +47,7 @@ TEST_F(BlockShiftTest, RefusalsAndBlocksThatCannotMove) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     boxes_.boxes.clear();
-    ed().doc.blnModified = 0;
+    ed().doc.blnModified = false;
     ed().ladder.blnLineMark = (c.line);
     ed().ladder.blnBlockMark = (c.block);
     ed().ladder.blnMarkApplied = false;
@@ -58,7 +58,7 @@ TEST_F(BlockShiftTest, RefusalsAndBlocksThatCannotMove) {
     EXPECT_EQ(Boxes(), c.text ? QStringList{c.text} : QStringList());
     if (c.text) { EXPECT_EQ(boxes_.boxes[0].Icon(), 0); }
     EXPECT_EQ(Snapshot(ed(), 3), before);
-    EXPECT_EQ(ed().doc.blnModified, 0);
+    EXPECT_FALSE(ed().doc.blnModified);
     EXPECT_FALSE(ed().ladder.blnMarkApplied);
     EXPECT_EQ(ed().ladder.intMarkColFrom, c.colFrom);
     EXPECT_EQ(ed().edit.udtUndoRecords[PrevUndoSlot(ed())].intGroup, -1);
@@ -83,7 +83,7 @@ X3 - X4 . X5 - (Y1)
   EXPECT_EQ(ed().ladder.intMarkColFrom, 2);
   EXPECT_EQ(ed().ladder.intMarkColTo, 4);
   EXPECT_TRUE(ed().ladder.blnMarkApplied);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   const GridSnapshot after = Snapshot(ed(), 4);
   Undo(ed());
   EXPECT_EQ(Snapshot(ed(), 4), before);
@@ -148,7 +148,7 @@ X6 X7 . (Y2)
 }
 
 TEST_F(BlockShiftTest, RightStartsPastACutCompareContact) {
-  ed().model.blnCompareContact = 0;  // keep the block as marked
+  ed().model.blnCompareContact = false;  // keep the block as marked
   DrawLadder(ed(), R"(
 X0 {< D0 D1} X1 . (Y0)
 X2 X3 X4 X5 X6 . (Y1)

@@ -93,7 +93,7 @@ TEST_F(ClipboardTest, ACopyPastesBackElsewhere) {
   EXPECT_EQ(cell(5, 3).component, "K10");
   EXPECT_EQ(cell(6, 3).component, "X1");
   EXPECT_EQ(edit().intRowBufCount, 1);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   Undo(ed());
   EXPECT_EQ(cell(2, 3).code, 0);
   EXPECT_EQ(cell(6, 3).code, 0);

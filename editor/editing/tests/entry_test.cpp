@@ -57,7 +57,7 @@ TEST_F(EntryTest, QuickContactOverwritesAndMovesOn) {
   EnterContact(ed(), 'A');
   EXPECT_EQ(Codes(0), "A.........");
   EXPECT_EQ(Cursor(), std::make_pair(1, 0));
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   EXPECT_EQ(LastCode(ed()), "@A");
   // Changing A to B keeps the operand; H clears it.
   cell(0, 0).component = QStringLiteral("X0");
@@ -222,12 +222,12 @@ TEST_F(EntryTest, DialogContactsAndOutputTranslateToTheDrawnLadder) {
   fwd().onContact = ContactOk(QStringLiteral("X0"));
   EnterContact(ed(), 'A');
   EXPECT_EQ(ed().assembly.intCurOperandKind, 65);
-  EXPECT_EQ(ed().assembly.blnAllowSpecialDev, -1);
+  EXPECT_TRUE(ed().assembly.blnAllowSpecialDev);
   fwd().onContact = ContactOk(QStringLiteral("X1"));
   EnterContact(ed(), 'B');
   fwd().onContact = ContactOk(QStringLiteral("X2"));
   EnterContact(ed(), 'P');
-  EXPECT_EQ(ed().assembly.blnAllowSpecialDev, 0);
+  EXPECT_FALSE(ed().assembly.blnAllowSpecialDev);
   fwd().onOut2 = OutputOk(QStringLiteral("Y0"));
   EnterOutput(ed(), 'O');
   EXPECT_EQ(ed().assembly.intCurOperandKind, 66);
@@ -291,10 +291,10 @@ TEST_F(EntryTest, AnEntryMarksTheProjectModifiedACancelDoesNot) {
     fwd().onContact = cancel ? nullptr : ContactOk(QStringLiteral("X7"));
     fwd().onOut2 = cancel ? nullptr : OutputOk(QStringLiteral("Y7"));
     fwd().onCoil = cancel ? nullptr : OutputOk(QStringLiteral("M7"));
-    ed().doc.blnModified = 0;
+    ed().doc.blnModified = false;
     CursorAt(c.column, 0);
     c.enter(ed());
-    EXPECT_EQ(ed().doc.blnModified != 0, c.modified);
+    EXPECT_EQ(ed().doc.blnModified, c.modified);
   }
 }
 
@@ -445,7 +445,7 @@ TEST_F(EntryTest, BranchUpAndDownAreRecordedAndMarkTheProjectChanged) {
   BranchUp(ed());
   EXPECT_EQ(cell(4, 0).downLink, 2);
   EXPECT_EQ(cell(4, 1).upLink, 1);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   EXPECT_EQ(LastCode(ed()), "@V");
   CursorAt(10, 2);
   BranchDown(ed());
@@ -507,7 +507,7 @@ TEST_F(EntryTest, KeyTableOfTheEntries) {
   EXPECT_TRUE(EditingKeyDown(ed(), 45, 0));
   EXPECT_EQ(ed().view.blnEditModes[0], -1);
   EXPECT_TRUE(ed().edit.blnInsertModeChanged);
-  ed().model.blnCompareContact = -1;
+  ed().model.blnCompareContact = true;
   EXPECT_TRUE(EditingKeyDown(ed(), 187, 0));
   EXPECT_EQ(Boxes(), QStringList{GetResText(kTextCompareContactNoQuick)});
   // Backspace pulls the run left.

@@ -281,7 +281,7 @@ TEST_F(FindReplaceTest, NicknameTypeComparesWithOptions) {
   ed().devices.strCompNickName = QStringLiteral("MOTOR1");
   ed().devices.strCompComment.clear();
   ed().devices.strCompWireInfo.clear();
-  ed().devices.blnCompAssigned = -1;
+  ed().devices.blnCompAssigned = true;
   AccessCompRecord(ed(), QStringLiteral("Write"), QStringLiteral("Y0"));
   struct Case {
     const char* box;

@@ -170,7 +170,7 @@ TEST_F(FindWindowTest, ReplacementBoxIgnoresInterruptTextsAndNicknamesFillTheBox
   ed_->devices.strCompNickName = QStringLiteral("START");
   ed_->devices.strCompComment.clear();
   ed_->devices.strCompWireInfo.clear();
-  ed_->devices.blnCompAssigned = -1;
+  ed_->devices.blnCompAssigned = true;
   AccessCompRecord(*ed_, QStringLiteral("Write"), QStringLiteral("X0"));
   CursorAt(0, 0);
   Click("mnuEditSearchReplace");

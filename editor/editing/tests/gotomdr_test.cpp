@@ -177,7 +177,7 @@ TEST_F(MdrTest, OverlappingMoveCarriesNicknamesAndOneUndoRestoresAll) {
     ed().devices.strCompNickName = name;
     ed().devices.strCompComment.clear();
     ed().devices.strCompWireInfo.clear();
-    ed().devices.blnCompAssigned = -1;
+    ed().devices.blnCompAssigned = true;
     AccessCompRecord(ed(), QStringLiteral("Write"), device);
   };
   auto nickOf = [&](const QString& device) {

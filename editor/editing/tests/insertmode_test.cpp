@@ -151,7 +151,7 @@ TEST_F(EntryTest, BackspaceKeyAtTheCursor) {
   BackspaceAtCursor(ed());  // the compare contact left of the cursor goes whole
   EXPECT_EQ(Codes(0), "A...AA....");
   EXPECT_EQ(Cursor(), std::make_pair(1, 0));
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   CursorAt(5, 0);
   BackspaceAtCursor(ed());
   EXPECT_EQ(Codes(0), "A...A.....");

@@ -96,7 +96,7 @@ TEST_F(MarksTest, StartingAnotherKindOrAfterApplyShows4335AndClears) {
 }
 
 TEST_F(MarksTest, BlockWidensOverCompareContactsUntilStable) {
-  ed().model.blnCompareContact = -1;
+  ed().model.blnCompareContact = true;
   DrawLadder(ed(), R"(
 X0 {D<> D10 K100000} . . . (Y0)
 X1 X2 X3 X4 {>= D0 K10} . (Y1)
@@ -122,7 +122,7 @@ X5 X6 X7 X8 X9 X10 X11 {= D1 D2}
 
   // Without compare contacts in the model the block is not widened.
   ClearMark(ed());
-  ed().model.blnCompareContact = 0;
+  ed().model.blnCompareContact = false;
   CursorAt(3, 1);
   MarkBlock(ed());
   CursorAt(3, 0);
@@ -147,7 +147,7 @@ TEST_F(MarksTest, DeletingALineMarkMovesTheCursorUp) {
   EXPECT_EQ(view().intCursorCol, 0);
   EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_EQ(fwd_->pageUpdates, 1);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
 }
 
 TEST_F(MarksTest, DeletingNearThePaneTopScrollsInsteadOfANegativeCursor) {

@@ -49,7 +49,7 @@ TEST_F(PasteMenuTest, CopyAndPasteFromThePopupMenu) {
   CursorAt(4, 2);
   Click("mnuPaste2");
   EXPECT_EQ(ed_->ladder.udtContactCells[4][2].component, "X1");
-  EXPECT_EQ(ed_->doc.blnModified, -1);
+  EXPECT_TRUE(ed_->doc.blnModified);
 }
 
 TEST_F(PasteMenuTest, CutMovesWholeRows) {

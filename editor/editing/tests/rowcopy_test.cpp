@@ -298,7 +298,7 @@ X1 ~ (Y1)
 X2 ~ (Y2)
 )");
   ParseLadder(ed());
-  ASSERT_EQ(ed().doc.blnParsingOK, -1);
+  ASSERT_TRUE(ed().doc.blnParsingOK);
   Lines(1, 1);
   ExportMarkedLines(ed());
   Lines(0, 0);
@@ -307,7 +307,7 @@ X2 ~ (Y2)
   CursorAt(0, 4);
   ImportRows(ed());
   PartialParseLadder(ed());
-  ASSERT_EQ(ed().doc.blnParsingOK, -1);
+  ASSERT_TRUE(ed().doc.blnParsingOK);
   const QStringList expected({"LD     X0", "OUT    Y0 ", "LD     X1", "OUT    Y1 ", "LD     X2", "OUT    Y2 ",
                               "LD     X0", "OUT    Y0 ", "LD     X1", "OUT    Y1 "});
   EXPECT_EQ(IlLines(ed()), expected);

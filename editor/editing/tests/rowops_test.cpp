@@ -156,7 +156,7 @@ X2 (Y2)
   EXPECT_EQ(cell(0, 3).code, 0);
   EXPECT_EQ(cell(0, 4).component, "X2");
   EXPECT_EQ(view().intCursorRow, 3);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
 }
 
 TEST_F(RowOpsTest, EnterOnTheLastPaneRowScrollsByOneRow) {
@@ -262,7 +262,7 @@ TEST_F(RowOpsTest, AfterRowInsertOnACommentRowTheCursorGoesToTheOutput) {
   AfterRowInsertDelete(ed());
   EXPECT_EQ(view().blnCursorInContact, 0);
   EXPECT_EQ(view().intCursorCol, 10);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   CursorAt(3, 5);
   AfterRowInsertDelete(ed());
   EXPECT_EQ(view().blnCursorInContact, -1);

@@ -34,7 +34,7 @@ TEST_F(TidyNetTest, AnElementMovesLeftOverLines) {
   EXPECT_EQ(out(0).operand, "Y0");
   EXPECT_EQ(cell(0, 1).component, "X2");
   EXPECT_EQ(ed().ladder.intLadderLength, 40);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
 }
 
 TEST_F(TidyNetTest, ATidyNetworkIsLeftAlone) {
@@ -42,7 +42,7 @@ TEST_F(TidyNetTest, ATidyNetworkIsLeftAlone) {
   const GridSnapshot before = Snapshot(ed(), 5);
   TidyAt(0, 0, false);
   EXPECT_EQ(Snapshot(ed(), 5), before);
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
 }
 
 TEST_F(TidyNetTest, AThreeSegmentNetworkShrinksToTwo) {

@@ -48,7 +48,7 @@ void Comment(Editor& ed, const QString& device, const QString& nick, const QStri
   AccessCompRecord(ed, QStringLiteral("Read"), device);
   ed.devices.strCompNickName = nick;
   ed.devices.strCompComment = comment;
-  ed.devices.blnCompAssigned = -1;
+  ed.devices.blnCompAssigned = true;
   AccessCompRecord(ed, QStringLiteral("Fill"), device);
 }
 

@@ -47,14 +47,14 @@ class CommentTableTest : public EntryTestBase {
   CommentTableTest() : EntryTestBase(kModelKY0) {
     ed().devices.intCompUsingCheck = 1;
     DrawLadder(ed(), QStringLiteral("X2 ~ (Y0)\nM5 ~ (Y1)"));
-    ed().devices.blnRebuildUsedComps = -1;
+    ed().devices.blnRebuildUsedComps = true;
     ed().devices.blnAssignX[1] = true;  // joined by hand
     SetCompNickname(ed(), QStringLiteral("X2"), QStringLiteral("START"));
     AccessCompRecord(ed(), QStringLiteral("Read"), QStringLiteral("X2"));
     ed().devices.strCompComment = QStringLiteral("Start button");
     ed().devices.strCompWireInfo = QStringLiteral("W12");
     ed().devices.strCompNickName = QStringLiteral("START");
-    ed().devices.blnCompAssigned = -1;
+    ed().devices.blnCompAssigned = true;
     AccessCompRecord(ed(), QStringLiteral("Write"), QStringLiteral("X2"));
     QApplication::clipboard()->clear();
   }
@@ -201,7 +201,7 @@ TEST_F(CommentTableTest, EnterStoresAndMovesToTheNextRow) {
   t_->cbOK->click();
   EXPECT_EQ(Nick(QStringLiteral("M3")), QStringLiteral("PUMP"));
   EXPECT_EQ(Nick(QStringLiteral("M4")), QStringLiteral("VALVE"));
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   EXPECT_TRUE(sink_.boxes.isEmpty());
 }
 
@@ -332,7 +332,7 @@ TEST_F(CommentTableTest, CancelAsksAndNoKeepsTheEdits) {
   t_->cbCancel->click();
   EXPECT_FALSE(t_->isVisible());
   EXPECT_EQ(Nick(QStringLiteral("X2")), QStringLiteral("START"));
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
 }
 
 TEST_F(CommentTableTest, EscOnAFirstEditClosesAtOnce) {
@@ -351,10 +351,10 @@ TEST_F(CommentTableTest, EscOnAFirstEditClosesAtOnce) {
 TEST_F(CommentTableTest, OkWithoutEditsWritesNothing) {
   Open();
   Choose(QStringLiteral("all"));
-  ed().doc.blnModified = 0;
+  ed().doc.blnModified = false;
   t_->cbOK->click();
   EXPECT_EQ(t_->result(), QDialog::Accepted);
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
   EXPECT_EQ(Nick(QStringLiteral("X2")), QStringLiteral("START"));
 }
 

@@ -48,7 +48,7 @@ class EntryDialogs : public EntryTestBase {
     Cursor(col, row);
     ed().view.intEntryElementCode = code;
     ed().assembly.intCurOperandKind = code == 'S' ? 64 : 65;
-    ed().assembly.blnAllowSpecialDev = (code == 'P' || code == 'F') ? 0 : -1;
+    ed().assembly.blnAllowSpecialDev = !(code == 'P' || code == 'F');
   }
   static void Type(QComboBox* box, const QString& text) {
     box->lineEdit()->clear();
@@ -187,7 +187,7 @@ TEST_F(EntryDialogs, EdgeContactRefusesSpecialRelay) {
 TEST_F(EntryDialogs, CancelLeavesEverythingAsItWas) {
   DrawLadder(ed(), "X1 - (Y0)");
   AccessCompRecord(ed(), QStringLiteral("Read"), QStringLiteral("X1"));
-  ed().devices.blnCompAssigned = -1;
+  ed().devices.blnCompAssigned = true;
   ed().devices.strCompNickName = QStringLiteral("Start");
   AccessCompRecord(ed(), QStringLiteral("Write"), QStringLiteral("X1"));
   ed().view.blnFastEntry = -1;
@@ -210,7 +210,7 @@ TEST_F(EntryDialogs, CancelLeavesEverythingAsItWas) {
   EXPECT_EQ(ed().edit.intUndoGroup, group);
   EXPECT_EQ(ed().view.blnFastEntry, 0);
   EXPECT_FALSE(dlg.Confirmed());
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
   AccessCompRecord(ed(), QStringLiteral("Read"), QStringLiteral("X1"));
   EXPECT_EQ(ed().devices.strCompNickName, QStringLiteral("Start"));
   AccessCompRecord(ed(), QStringLiteral("Read"), QStringLiteral("X2"));
@@ -219,7 +219,7 @@ TEST_F(EntryDialogs, CancelLeavesEverythingAsItWas) {
 
 TEST_F(EntryDialogs, EmptyNumberDoesNotEnterThePreviousDevice) {
   // The last record read was X1's, with a nickname.
-  ed().devices.blnCompAssigned = -1;
+  ed().devices.blnCompAssigned = true;
   ed().devices.strCompNickName = QStringLiteral("Start");
   AccessCompRecord(ed(), QStringLiteral("Write"), QStringLiteral("X1"));
   AccessCompRecord(ed(), QStringLiteral("Read"), QStringLiteral("X1"));
@@ -369,7 +369,7 @@ TEST_F(EntryDialogs, CompareContactCancelChangesNothing) {
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
   EXPECT_FALSE(dlg.Confirmed());
   EXPECT_EQ(ed().view.blnFastEntry, -1);
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
 }
 
 TEST_F(EntryDialogs, CompareContactStructuredEntry) {

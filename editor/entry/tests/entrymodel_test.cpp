@@ -109,7 +109,7 @@ TEST_F(EntryModel, ByteWidthOfNicknames) {
 
 TEST_F(EntryModel, TypedNumbers) {
   ed().assembly.intCurOperandKind = 65;
-  ed().assembly.blnAllowSpecialDev = -1;
+  ed().assembly.blnAllowSpecialDev = true;
   // X8: the number-system message, then red.
   QString t = QStringLiteral(" x8 ");
   CompNumberState s = CheckCompTypeNumText(ed(), t);
@@ -189,19 +189,19 @@ TEST_F(EntryModel, NumberListOfASegment) {
 TEST_F(EntryModel, ContactOperandChecks) {
   struct Case {
     int kind;
-    int16_t special;
+    bool special;
     const char* text;
     bool ok;
     const char* message;  // "" none, "*" any
   } cases[] = {
-      {64, -1, "S20", true, ""},
-      {64, -1, "X0", false, "Legal Component type is [S]"},
-      {65, -1, "X0", true, ""},
-      {65, -1, "D0", false, "Legal Component type is [X, Y, M, S, T, C]"},
-      {65, -1, "X", false, "It can't use a character for a Component Number!"},
-      {65, 0, "M9000", false, "'SM' can't be used for this parameter!"},
-      {65, -1, "M9000", true, ""},
-      {65, -1, "T256", false, "*"},
+      {64, true, "S20", true, ""},
+      {64, true, "X0", false, "Legal Component type is [S]"},
+      {65, true, "X0", true, ""},
+      {65, true, "D0", false, "Legal Component type is [X, Y, M, S, T, C]"},
+      {65, true, "X", false, "It can't use a character for a Component Number!"},
+      {65, false, "M9000", false, "'SM' can't be used for this parameter!"},
+      {65, true, "M9000", true, ""},
+      {65, true, "T256", false, "*"},
   };
   for (const Case& c : cases) {
     sink_.boxes.clear();
@@ -222,13 +222,13 @@ TEST_F(EntryModel, ContactOperandChecks) {
 TEST_F(EntryModel, ContactOkWritesCellRecordAndUndo) {
   Cursor(2, 1);
   ed().assembly.intCurOperandKind = 65;
-  ed().assembly.blnAllowSpecialDev = -1;
+  ed().assembly.blnAllowSpecialDev = true;
   ed().view.intEntryElementCode = 'A';
   const int32_t pos0 = UndoPos();
   ASSERT_TRUE(ContactEntryCommit(ed(), QStringLiteral(" x1 "), CompDetails{"Start", "RD 12", "Start button"}));
   EXPECT_EQ(Cell(2, 1).component, QStringLiteral("X1"));
   EXPECT_EQ(Cell(2, 1).code, 'A');  // the element code goes in with the device
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   // A cell group and a chained component group: "@WA" on both.
   EXPECT_EQ(UndoPos(), pos0 + 2);
   EXPECT_EQ(CodeAt(pos0), QStringLiteral("@WA"));
@@ -240,11 +240,11 @@ TEST_F(EntryModel, ContactOkWritesCellRecordAndUndo) {
 
   // Same text and code, same details: no undo, still written and modified.
   Cell(2, 1).code = 'A';
-  ed().doc.blnModified = 0;
+  ed().doc.blnModified = false;
   const int32_t pos1 = UndoPos();
   ASSERT_TRUE(ContactEntryCommit(ed(), QStringLiteral("X1"), CompDetails{"Start", "RD 12", "Start button"}));
   EXPECT_EQ(UndoPos(), pos1);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
 
   // Same text, a new comment: one component group only.
   ASSERT_TRUE(ContactEntryCommit(ed(), QStringLiteral("X1"), CompDetails{"Start", "RD 12", "Green button"}));
@@ -277,7 +277,7 @@ TEST_F(EntryModel, CoilOperandChecks) {
       {2, "Y", false, "It can't use a character for a Component Number!"},
       {1, "Z3", true, ""},
   };
-  ed().assembly.blnAllowSpecialDev = -1;
+  ed().assembly.blnAllowSpecialDev = true;
   for (const Case& c : cases) {
     sink_.boxes.clear();
     EXPECT_EQ(CheckCoilOperand(ed(), QString::fromLatin1(c.text), c.kind), c.ok) << c.text;

@@ -316,7 +316,7 @@ TEST_F(FunDialog, OkWritesTheTextWithItsTrailingBlank) {
   EXPECT_TRUE(sink_.boxes.isEmpty()) << Boxes().join(u'|').toStdString();
   EXPECT_EQ(Out(0).instruction, QStringLiteral("MOV K1 D0 "));
   EXPECT_TRUE(Out(0).operand.isEmpty());
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   EXPECT_NE(ed().edit.lngUndoPos, pos);
   Undo(ed());
   EXPECT_EQ(Out(0).instruction, QStringLiteral("INC D5"));

@@ -100,7 +100,7 @@ TEST_F(FunPreMainTest, KeyFEntersAFunctionBoxThatTranslates) {
   EXPECT_EQ(out.code, 'U');
   EXPECT_EQ(out.instruction, QStringLiteral("MOV K1 D0"));
   EXPECT_TRUE(out.operand.isEmpty());
-  EXPECT_EQ(ed_->doc.blnModified, -1);
+  EXPECT_TRUE(ed_->doc.blnModified);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
   EXPECT_EQ(Il(*ed_), QStringList({"LD X0", "MOV K1 D0", "LD X1", "OUT Y1"}));
   EXPECT_EQ(Il(*ed_), IlOf(QStringLiteral("X0 ~ [MOV K1 D0]\nX1 ~ (Y1)")));

@@ -132,7 +132,7 @@ TEST_F(FunPreDialog, OkCollapsesBlanksAndWritesTheLineInCapitals) {
   EXPECT_EQ(Out(0).instruction, QStringLiteral("MOV K1 D0"));
   EXPECT_TRUE(Out(0).operand.isEmpty());
   EXPECT_EQ(Out(0).code, 'U');
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   // One group in the ring; undo gives the old cell back.
   EXPECT_NE(ed().edit.lngUndoPos, pos);
   EXPECT_EQ(ed().edit.intUndoGroup, (group + 1) % 1001);
@@ -200,7 +200,7 @@ TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
     SCOPED_TRACE(c.line);
     DrawLadder(ed(), "X0 ~ [INC D5]");
     CursorOnOutput(0);
-    ed().doc.blnModified = 0;
+    ed().doc.blnModified = false;
     ed().view.blnFastEntry = -1;
     sink_.boxes.clear();
     const typLadderRow before = Out(0);
@@ -217,7 +217,7 @@ TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
     EXPECT_FALSE(dlg.Confirmed());
     EXPECT_EQ(ed().view.blnFastEntry, -1);
-    EXPECT_EQ(ed().doc.blnModified, 0);
+    EXPECT_FALSE(ed().doc.blnModified);
     dlg.cmdCancel->click();
   }
 }
@@ -271,7 +271,7 @@ TEST_F(FunPreDialog, NopAndPointerLabelsAndTheConditionContactCheck) {
     DrawLadder(ed(), "X0 ~ [INC D5]\n~ >");
     CursorOnOutput(f.row);
     sink_.boxes.clear();
-    ed().doc.blnModified = 0;
+    ed().doc.blnModified = false;
     const typLadderRow before = Out(f.row);
     const int32_t pos = ed().edit.lngUndoPos;
     frmEntry_Fun_Pre dlg(ed());
@@ -285,7 +285,7 @@ TEST_F(FunPreDialog, NopAndPointerLabelsAndTheConditionContactCheck) {
     EXPECT_TRUE(Same(Out(f.row), before));
     EXPECT_FALSE(dlg.Confirmed());
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
-    EXPECT_EQ(ed().doc.blnModified, 0);
+    EXPECT_FALSE(ed().doc.blnModified);
   }
 }
 
@@ -302,7 +302,7 @@ TEST_F(FunPreDialog, OkWithoutChangeWritesNoUndoRecord) {
   }
   EXPECT_EQ(Out(0).instruction, QStringLiteral("MOV K1 D0"));
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
 }
 
 TEST_F(FunPreDialog, AFunctionBoxOverACoilIsUndoneWhole) {
@@ -343,7 +343,7 @@ TEST_F(FunPreDialog, CancelAndEscapeLeaveTheCell) {
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
     EXPECT_FALSE(dlg.Confirmed());
     EXPECT_EQ(ed().view.blnFastEntry, 0);
-    EXPECT_EQ(ed().doc.blnModified, 0);
+    EXPECT_FALSE(ed().doc.blnModified);
   }
 }
 

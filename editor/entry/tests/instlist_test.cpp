@@ -94,7 +94,7 @@ TEST_F(InstListTest, ShowsStepsInAnEightCharacterField) {
   EXPECT_EQ(lines[1], QStringLiteral("1       OUT    Y0 "));
   EXPECT_EQ(lines.last(), QString());
   // Without a translation that matches the grid the step fields are blank.
-  ed().doc.blnParsingOK = 0;
+  ed().doc.blnParsingOK = false;
   EXPECT_EQ(InstListLine(ed(), 0), kBlankStep + QStringLiteral("LD     X0"));
   EXPECT_EQ(InstListLines(ed()).size(), lines.size());
   w.close();
@@ -250,13 +250,13 @@ TEST_F(InstListTest, YesRebuildsTheLadderFromTheEditedList) {
   win_->List1->setCurrentRow(2);  // before the trailing empty line
   TypeLine(QStringLiteral("ld x1"));
   TypeLine(QStringLiteral("out y1"));
-  ed().doc.blnModified = 0;
+  ed().doc.blnModified = false;
   sink_.Answer(msgbox::Yes);
   win_->close();
   QApplication::processEvents();
   EXPECT_TRUE(win_.isNull() || !win_->isVisible());
   EXPECT_EQ(Boxes(), QStringList{GetResText(kTextIlChangedConstructAsk)});
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   EXPECT_EQ(ed().construct.intConstructError, 0);
   EXPECT_EQ(IlLines(ed()), (QStringList{QStringLiteral("LD     X0"), QStringLiteral("OUT    Y0 "),
                                         QStringLiteral("LD     X1"), QStringLiteral("OUT    Y1 ")}));

@@ -136,7 +136,7 @@ TEST_F(NetCommentTest, EnterMovesOnAndConfirmsOnAnEmptyRow) {
   EXPECT_EQ(Out(2).instruction, QStringLiteral("CMT"));
   EXPECT_EQ(Out(2).operand, kHundred + QStringLiteral("joined"));
   for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(c, 2), 'H') << c;
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   EXPECT_EQ(ed().view.blnCursorInContact, 0);
   EXPECT_EQ(tabs_.updates, 0);
   // The undo entry holds the output cell as it was: empty.

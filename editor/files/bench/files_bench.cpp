@@ -100,7 +100,7 @@ void SaveProject(benchmark::State& state, bool afterEdit) {
   const QByteArray config = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
   for (auto _ : state) {
-    if (afterEdit) ed->devices.blnRebuildUsedComps = -1;
+    if (afterEdit) ed->devices.blnRebuildUsedComps = true;
     if (!blnSaveFile(*ed, path)) state.SkipWithError("save failed");
   }
   if (config.isNull())

@@ -54,13 +54,13 @@ TEST_F(DocumentTest, NewFileTakesTheFirstFreeNumber) {
   ASSERT_TRUE(WriteBytes(Path(QStringLiteral("KY0_0.plc")), "x"));
   ASSERT_TRUE(WriteBytes(Path(QStringLiteral("KY0_1.plc")), "x"));
   BuildSmallProject(*ed);
-  ed->doc.blnModified = -1;
+  ed->doc.blnModified = true;
   ed->project.intFileRegUnits = 3;
   ed->project.strPrintTitles[0] = QStringLiteral("old title");
   const QString name = strGetNewFileName(*ed);
   EXPECT_EQ(name, Path(QStringLiteral("KY0_2.plc")));
   EXPECT_EQ(ed->doc.strFileState, u"New");
-  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_FALSE(ed->doc.blnModified);
   EXPECT_EQ(ed->ladder.udtContactCells[0][0].code, 0);
   EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"");
   EXPECT_FALSE(ed->devices.blnAssignX[0]);
@@ -103,7 +103,7 @@ TEST_F(DocumentTest, NewFileWithoutAProjectFolderUsesTheDocumentsFolder) {
 TEST_F(DocumentTest, SavingTwiceKeepsTheFirstContentAsBackup) {
   const QString path = SavedSmallProject(QStringLiteral("X.PLC"));
   const QByteArray first = ReadBytes(path);
-  ed->doc.blnModified = -1;
+  ed->doc.blnModified = true;
   ASSERT_EQ(SaveWithBackup(*ed), -1);
   EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), first);
   SetOut(*ed, 0, 'O', QStringLiteral("Y7"));
@@ -111,7 +111,7 @@ TEST_F(DocumentTest, SavingTwiceKeepsTheFirstContentAsBackup) {
   ASSERT_EQ(SaveWithBackup(*ed), -1);
   EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), first);
   EXPECT_NE(ReadBytes(path), first);
-  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_FALSE(ed->doc.blnModified);
   EXPECT_EQ(ed->doc.strFileState, u"Old");
   // No temporary file is left behind.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
@@ -155,7 +155,7 @@ TEST_F(DocumentTest, SaveRefusesAnEmptyLadderAndDevicesBeyondTheModel) {
   sink.boxes.clear();
   SetCell(*ed, 0, 0, 'A', QStringLiteral("S500"));
   SetOut(*ed, 0, 'O', QStringLiteral("Y0"));
-  ed->devices.blnRebuildUsedComps = -1;
+  ed->devices.blnRebuildUsedComps = true;
   EXPECT_EQ(CheckUsedCompsInRange(*ed), 0);
   EXPECT_EQ(ed->project.strOutOfRangeComp, u"S500");
   EXPECT_FALSE(blnSaveFile(*ed, Path(QStringLiteral("s500.PLC"))));
@@ -181,7 +181,7 @@ TEST_F(DocumentTest, AFailedWriteKeepsTheOldFileAndTheDocumentModified) {
   EXPECT_EQ(SaveWithBackup(*ed), 0);
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), QByteArray("older backup"));
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, QStringLiteral("No space left on device (") + path + u')');
   EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
@@ -190,11 +190,11 @@ TEST_F(DocumentTest, AFailedWriteKeepsTheOldFileAndTheDocumentModified) {
   // The save question: a failed save stops the caller and asks again later.
   sink.Answer(msgbox::Yes);
   EXPECT_EQ(AskSaveChanges(*ed), 0);
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
   filesave::SetWriteFault({});
   sink.Answer(msgbox::Yes);
   EXPECT_EQ(AskSaveChanges(*ed), -1);
-  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_FALSE(ed->doc.blnModified);
   EXPECT_NE(ReadBytes(path), old);
 }
 
@@ -235,16 +235,16 @@ TEST_F(DocumentTest, AReadOnlyFolderKeepsTheOldFile) {
   }
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".BAK")));
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
   EXPECT_EQ(sink.boxes.size(), 1);
 }
 
 TEST_F(DocumentTest, AMissingFolderFailsTheSave) {
   BuildSmallProject(*ed);
   const QString path = Path(QStringLiteral("nowhere/p.PLC"));
-  ed->doc.blnModified = -1;
+  ed->doc.blnModified = true;
   EXPECT_FALSE(blnSaveFile(*ed, path));
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
   EXPECT_EQ(ed->doc.strFileState, u"New");
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + path + u')'));
@@ -312,14 +312,14 @@ TEST_F(DocumentTest, AskSaveChangesAnswers) {
   EXPECT_TRUE(sink.boxes.isEmpty());
 
   BuildSmallProject(*ed);
-  ed->doc.blnModified = -1;
+  ed->doc.blnModified = true;
   sink.Answer(msgbox::Cancel);
   EXPECT_EQ(AskSaveChanges(*ed), 0);
   EXPECT_EQ(sink.boxes[0].text, GetResText(kTextProgramChangedSave));
   EXPECT_EQ(sink.boxes[0].style, msgbox::YesNoCancel | msgbox::Exclamation);
   sink.Answer(msgbox::No);
   EXPECT_EQ(AskSaveChanges(*ed), -1);
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
 
   // Yes on a new document: the Save As dialog; cancelling it stops.
   sink.Answer(msgbox::Yes);
@@ -328,7 +328,7 @@ TEST_F(DocumentTest, AskSaveChangesAnswers) {
   sink.Answer(msgbox::Yes);
   files.saveAnswers << Path(QStringLiteral("asked.PLC"));
   EXPECT_EQ(AskSaveChanges(*ed), -1);
-  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_FALSE(ed->doc.blnModified);
   EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("asked.PLC"))));
 }
 
@@ -361,7 +361,7 @@ TEST_F(DocumentTest, RecentListRules) {
             Path("E.PLC"));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("FN_RecentOpenFiles"), QStringLiteral("3")),
             Path("B.PLC"));
-  EXPECT_EQ(ed->project.blnRecentFilesChanged, -1);
+  EXPECT_TRUE(ed->project.blnRecentFilesChanged);
 }
 
 TEST_F(DocumentTest, ABadHeaderLeavesTheOpenProject) {
@@ -399,7 +399,7 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   EXPECT_EQ(ed->devices.udtCompY[3].nickname, u"");
   EXPECT_FALSE(ed->devices.blnAssignY[3]);
   EXPECT_EQ(ed->doc.strFileState, u"Old");
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
   EXPECT_TRUE(ed->project.blnIncompleteRead);
 
   // Save asks for the name (the Save As dialog) instead of replacing the
@@ -414,7 +414,7 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   sink.Answer(msgbox::Yes);
   EXPECT_EQ(SaveWithBackup(*ed), -1);
   EXPECT_FALSE(ed->project.blnIncompleteRead);
-  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_FALSE(ed->doc.blnModified);
   EXPECT_GT(ReadBytes(path).size(), 63 + 4 * 174);
 
   // Cut inside the grid: the complete rows stay.
@@ -425,7 +425,7 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   EXPECT_EQ(ed->ladder.udtContactCells[1][1].component, u"K4X17");
   EXPECT_EQ(ed->ladder.udtContactCells[1][2].code, 0);
   EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"");
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
 }
 
 TEST_F(DocumentTest, CompareContactsUnderTheRSeriesAreNotTranslated) {
@@ -439,7 +439,7 @@ TEST_F(DocumentTest, CompareContactsUnderTheRSeriesAreNotTranslated) {
   EXPECT_TRUE(Shown(QStringLiteral("PLC R series don't support Compare Contact!")));
   EXPECT_EQ(rec->Count(QStringLiteral("PageUpdateName")), 0);
   EXPECT_EQ(rec->pointer, 0);
-  EXPECT_EQ(ed->doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed->doc.blnParsingOK);
   // A file without compare contacts never shows it.
   sink.boxes.clear();
   ed->ladder = LadderState{};
@@ -490,12 +490,12 @@ TEST_F(DocumentTest, IlCommandsPreselectTheIlFilter) {
   struct Row {
     bool save;
     bool il;
-    int16_t offered;
+    bool offered;
     int filter;
     int index;
   } rows[] = {
-      {false, true, -1, 8825, 2}, {false, false, -1, 8825, 3}, {true, true, -1, 8828, 2},
-      {true, false, -1, 8828, 1}, {false, true, 0, 6221, 1},   {true, true, 0, 6223, 1},
+      {false, true, true, 8825, 2},  {false, false, true, 8825, 3}, {true, true, true, 8828, 2},
+      {true, false, true, 8828, 1},  {false, true, false, 6221, 1}, {true, true, false, 6223, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "save " << r.save << " il " << r.il << " offered " << r.offered);
@@ -516,7 +516,7 @@ TEST_F(DocumentTest, OpenRecentFileSteps) {
   const QString path = SavedSmallProject(QStringLiteral("recent.PLC"));
   // The hourglass: nothing happens.
   rec->pointer = 11;
-  ed->doc.blnModified = -1;
+  ed->doc.blnModified = true;
   OpenRecentFile(*ed, path);
   EXPECT_TRUE(sink.boxes.isEmpty());
   rec->pointer = 0;
@@ -532,7 +532,7 @@ TEST_F(DocumentTest, OpenRecentFileSteps) {
   EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 0);
   // A missing file: its message with the path, the project unchanged.
   sink.boxes.clear();
-  ed->doc.blnModified = 0;
+  ed->doc.blnModified = false;
   OpenRecentFile(*ed, Path(QStringLiteral("gone.PLC")));
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + Path(QStringLiteral("gone.PLC")) + u')'));
@@ -560,7 +560,7 @@ TEST_F(DocumentTest, ForwardCallsReachTheCommands) {
   SetModified(*ed);
   SaveDocument(*ed);
   EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral(".BAK")));
-  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_FALSE(ed->doc.blnModified);
 }
 
 // --- The running program ---

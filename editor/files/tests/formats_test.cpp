@@ -359,8 +359,8 @@ TEST_F(ProjectTest, ConversionCommandThroughTheProjectFile) {
   EXPECT_EQ(ed->ladder.udtOcfCells[1].operand, QStringLiteral("电源"));
   EXPECT_EQ(ed->project.lngProjectLcid, 2052);
   EXPECT_FALSE(rec->menus.scEnabled);
-  EXPECT_EQ(ed->doc.blnModified, -1);
-  EXPECT_EQ(ed->doc.blnParsingOK, 0);
+  EXPECT_TRUE(ed->doc.blnModified);
+  EXPECT_FALSE(ed->doc.blnParsingOK);
 
   // Saved again: now CP936 bytes and the language 2052.
   ASSERT_EQ(SaveWithBackup(*ed), -1);

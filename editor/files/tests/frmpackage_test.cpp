@@ -203,10 +203,10 @@ TEST_F(Backup, LoadShowsWhatThePlcHasFitted) {
   EXPECT_TRUE(w->chkComExt->isEnabled());
   EXPECT_EQ(w->txtDataBank->text(), QStringLiteral("0-100"));
   EXPECT_EQ(w->txtPassword->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(ed->pkg.blnPackageOpen, -1);
+  EXPECT_TRUE(ed->pkg.blnPackageOpen);
   EXPECT_EQ(ed->link.intPlcVersion_PLC, 200);
   w->cmdCancel->click();
-  EXPECT_EQ(ed->pkg.blnPackageOpen, 0);
+  EXPECT_FALSE(ed->pkg.blnPackageOpen);
   EXPECT_FALSE(QFile::exists(path));
 }
 
@@ -283,7 +283,7 @@ TEST_F(Backup, PackageFromThePlcByteForByte) {
   ASSERT_EQ(files.dialogsShown, 1);
   EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(w->writtenPath(), path);
-  EXPECT_EQ(ed->pkg.blnPackageOpen, 0) << "the window unloads after the package";
+  EXPECT_FALSE(ed->pkg.blnPackageOpen) << "the window unloads after the package";
   EXPECT_EQ(ed->doc.strFileState, QStringLiteral("UpLoad"));
   EXPECT_EQ(ed->plcSettings.strPlcPassword, QByteArray("abc     "));
 
@@ -373,7 +373,7 @@ TEST_F(Backup, FailedHoldAreaReadStopsWithAMessage) {
   w->cmdOK->click();
   EXPECT_TRUE(Boxes().contains(GetResText(kTextHoldAreaReadFailed))) << Boxes().join(QLatin1Char('|')).toStdString();
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_EQ(ed->pkg.blnPackageOpen, -1) << "the window stays open";
+  EXPECT_TRUE(ed->pkg.blnPackageOpen) << "the window stays open";
 }
 
 TEST_F(Backup, FailedSecondPortReadStopsWithAMessage) {
@@ -410,7 +410,7 @@ TEST_F(Backup, FailedUploadWritesNothing) {
   files.saveAnswers << path;
   w->cmdOK->click();
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_EQ(ed->pkg.blnPackageOpen, -1);
+  EXPECT_TRUE(ed->pkg.blnPackageOpen);
   EXPECT_NE(ed->doc.strFileState, QStringLiteral("UpLoad"));
 }
 

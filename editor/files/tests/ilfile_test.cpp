@@ -184,7 +184,7 @@ TEST_F(IlFile, SaveThenOpenGivesTheSameProject) {
 
   NewEditor(kModelKY0);
   ed_->doc.strFileState = QStringLiteral("Old");
-  ed_->doc.blnModified = -1;
+  ed_->doc.blnModified = true;
   rec_.calls.clear();
   ASSERT_TRUE(OpenFileIL(*ed_, path));
   EXPECT_TRUE(sink_.boxes.isEmpty());
@@ -209,7 +209,7 @@ TEST_F(IlFile, SaveThenOpenGivesTheSameProject) {
   EXPECT_EQ(ed_->ladder.udtOcfCells[2].instruction, "CMT");
   EXPECT_EQ(ed_->ladder.udtOcfCells[2].operand, "Start the pump");
   EXPECT_EQ(ed_->doc.strFileState, "New");
-  EXPECT_EQ(ed_->doc.blnModified, 0);
+  EXPECT_FALSE(ed_->doc.blnModified);
   EXPECT_EQ(ed_->doc.strProjectFile, Path(QStringLiteral("pump")));
   EXPECT_EQ(rec_.Count(QStringLiteral("SetCaption")), 1);
   EXPECT_TRUE(rec_.calls.contains(QStringLiteral("SetCaption(%1)").arg(GetResText(kTextLadderEntryEdit))));

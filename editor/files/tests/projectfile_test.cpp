@@ -125,7 +125,7 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   EXPECT_EQ(ed->project.strFileVersion, u"Tesk005");
   EXPECT_TRUE(ed->project.blnCompareInFile);
   EXPECT_EQ(ed->doc.strFileState, u"Old");
-  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_FALSE(ed->doc.blnModified);
   EXPECT_EQ(ed->doc.strProjectFile, golden);
   EXPECT_EQ(ed->ladder.intLadderLength, ed->start.intRowsPerScreen);
   EXPECT_FALSE(Shown(GetResText(kTextWrongFile)));

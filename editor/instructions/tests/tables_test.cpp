@@ -468,24 +468,24 @@ TEST(InstructionTables, EditorBuildSetsTheLinkCharactersBetweenKindsAndLists) {
 struct EditorCountCase {
   const char* name;
   int32_t code;
-  int16_t optFloat, optCompare, optPID, optDVIT;
+  bool optFloat, optCompare, optPID, optDVIT;
   int expected;
 };
 
 const EditorCountCase kEditorCounts[] = {
-    {"KY0", kModelKY0, -1, -1, -1, -1, 139},
-    {"KY1", kModelKY1, -1, -1, -1, -1, 147},
-    {"KY2", kModelKY2, -1, -1, -1, -1, 139},
-    {"KW", kModelKW, -1, -1, -1, -1, 84},
-    {"R", kModelR, -1, -1, -1, -1, 100},
-    {"code 23", 23, -1, -1, -1, -1, 102},
-    {"KY1 float option off", kModelKY1, 0, -1, -1, -1, 147 - 14},
-    {"KY0 compare option off", kModelKY0, -1, 0, -1, -1, 139 - 18},
-    {"KW compare option off", kModelKW, -1, 0, -1, -1, 84 - 18},
-    {"KY2 PID off", kModelKY2, -1, -1, 0, -1, 139 - 2},
-    {"KY1 DVIT off", kModelKY1, -1, -1, -1, 0, 147 - 1},
-    {"KW PID and DVIT off change nothing", kModelKW, -1, -1, 0, 0, 84},
-    {"R all options off", kModelR, 0, 0, 0, 0, 100},
+    {"KY0", kModelKY0, true, true, true, true, 139},
+    {"KY1", kModelKY1, true, true, true, true, 147},
+    {"KY2", kModelKY2, true, true, true, true, 139},
+    {"KW", kModelKW, true, true, true, true, 84},
+    {"R", kModelR, true, true, true, true, 100},
+    {"code 23", 23, true, true, true, true, 102},
+    {"KY1 float option off", kModelKY1, false, true, true, true, 147 - 14},
+    {"KY0 compare option off", kModelKY0, true, false, true, true, 139 - 18},
+    {"KW compare option off", kModelKW, true, false, true, true, 84 - 18},
+    {"KY2 PID off", kModelKY2, true, true, false, true, 139 - 2},
+    {"KY1 DVIT off", kModelKY1, true, true, true, false, 147 - 1},
+    {"KW PID and DVIT off change nothing", kModelKW, true, true, false, false, 84},
+    {"R all options off", kModelR, false, false, false, false, 100},
 };
 
 TEST(InstructionTables, SetPlcTypeBuildsTheModelsTables) {

@@ -68,13 +68,13 @@ class UsedScanTest : public CheckTest {
     c.component = text;
   }
   void Scan() {
-    ed_->devices.blnRebuildUsedComps = -1;
+    ed_->devices.blnRebuildUsedComps = true;
     RebuildUsedComps(*ed_);
   }
   // The record of a device is marked used.
   bool Used(const QString& device) {
     AccessCompRecord(*ed_, "Read", device);
-    return ed_->devices.blnCompAssigned != 0;
+    return ed_->devices.blnCompAssigned;
   }
   DeviceDbState& db() { return ed_->devices; }
 
@@ -84,7 +84,7 @@ class UsedScanTest : public CheckTest {
 TEST_F(UsedScanTest, EmptyGridClearsTheFlagWithoutPercentages) {
   db().udtCompX[3].used = -1;
   Scan();
-  EXPECT_EQ(db().blnRebuildUsedComps, 0);
+  EXPECT_FALSE(db().blnRebuildUsedComps);
   EXPECT_EQ(fwd_.status, QStringList{"Creating Resource Using Table, please wait..."});
   EXPECT_FALSE(Used("X3"));
   EXPECT_EQ(ed_->checks.intScanResult, 0);
@@ -92,7 +92,7 @@ TEST_F(UsedScanTest, EmptyGridClearsTheFlagWithoutPercentages) {
 
 TEST_F(UsedScanTest, RunsOnlyWhenStale) {
   Output('O', "Y1", "");
-  ed_->devices.blnRebuildUsedComps = 0;
+  ed_->devices.blnRebuildUsedComps = false;
   RebuildUsedComps(*ed_);
   EXPECT_FALSE(Used("Y1"));
   EXPECT_TRUE(fwd_.status.isEmpty());
@@ -250,7 +250,7 @@ TEST_F(UsedScanTest, BrokenInstructionStopsTheScan) {
   EXPECT_EQ(ed_->checks.intScanResult, -1);
   EXPECT_EQ(fwd_.errors, QStringList{"Maybe File was broken! (Set_blnUsing_Comp_Function, Y=0 MOV K1 D)"});
   EXPECT_FALSE(Used("Y3"));
-  EXPECT_EQ(db().blnRebuildUsedComps, 0);
+  EXPECT_FALSE(db().blnRebuildUsedComps);
 }
 
 TEST_F(UsedScanTest, ImpliedSpecialDevices) {

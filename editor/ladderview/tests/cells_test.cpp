@@ -157,7 +157,7 @@ TEST_F(CellsTest, MonitorViewCursorOnlyPlacesTheCursor) {
 
 TEST_F(CellsTest, CompareContactIsOneCursorStop) {
   Window(true);
-  ed().model.blnCompareContact = -1;
+  ed().model.blnCompareContact = true;
   PutContact(ed(), 2, 1, kCellCompareHead, QStringLiteral(">="));
   PutContact(ed(), 3, 1, 183, QStringLiteral("D0"));
   PutContact(ed(), 4, 1, 184, QStringLiteral("K100"));
@@ -195,7 +195,7 @@ TEST_F(CellsTest, CompareContactIsOneCursorStop) {
   DrawContact(30);
   EXPECT_EQ(ctl().lblCompName[30].width, 275);
   // Without compare contacts in the model the cells are plain lines.
-  ed().model.blnCompareContact = 0;
+  ed().model.blnCompareContact = false;
   DrawContact(12);
   EXPECT_EQ(ctl().lblCompNum[12].caption, QStringLiteral(">="));
   EXPECT_EQ(ctl().imgCompType[12].picture, 6);

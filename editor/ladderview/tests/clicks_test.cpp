@@ -126,7 +126,7 @@ TEST_F(ClickTest, ClicksInTheLowerPaneOfASplitView) {
   EXPECT_EQ(Cursor(), std::make_pair(1, 52));
   ContactCell_DblClick(ed(), 121);
   EXPECT_EQ(fwd().dialogs, QStringList{"Contact"});
-  EXPECT_EQ(ed().assembly.blnAllowSpecialDev, -1);
+  EXPECT_TRUE(ed().assembly.blnAllowSpecialDev);
   imgConnectType_OCF_Click(ed(), 1);
   EXPECT_EQ(ed().view.intCurPane, 1);
   EXPECT_EQ(Cursor(), std::make_pair(10, 1));
@@ -218,15 +218,15 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
     int16_t index;
     int16_t code;          // the cell's element code
     const char* dialog;    // "" none
-    int16_t allowSpecial;  // expected when a contact dialog opens
+    bool allowSpecial;     // expected when a contact dialog opens
     int16_t kind;
   } cases[] = {
-      {0, 'A', "Contact", -1, 65},  {1, 'B', "Contact", -1, 65}, {2, 'P', "Contact", 0, 65},
-      {3, 'F', "Contact", 0, 65},   {4, 'S', "Contact", -1, 64}, {5, 'H', "", 0, 0},
-      {6, 'I', "", 0, 0},           {7, 134, "Compare", 0, 0},   {8, 183, "Compare", 0, 0},
-      {9, 184, "Compare", 0, 0},    {10, 134, "Compare", 0, 0},  {11, 183, "Compare", 0, 0},
-      {12, 184, "Compare", 0, 0},   {13, 185, "Compare", 0, 0},  {14, 186, "Compare", 0, 0},
-      {15, 0, "", 0, 0},
+      {0, 'A', "Contact", true, 65},  {1, 'B', "Contact", true, 65},    {2, 'P', "Contact", false, 65},
+      {3, 'F', "Contact", false, 65}, {4, 'S', "Contact", true, 64},    {5, 'H', "", false, 0},
+      {6, 'I', "", false, 0},         {7, 134, "Compare", false, 0},    {8, 183, "Compare", false, 0},
+      {9, 184, "Compare", false, 0},  {10, 134, "Compare", false, 0},   {11, 183, "Compare", false, 0},
+      {12, 184, "Compare", false, 0}, {13, 185, "Compare", false, 0},   {14, 186, "Compare", false, 0},
+      {15, 0, "", false, 0},
   };
   for (bool quick : {true, false}) {
     for (const Case& c : cases) {
@@ -237,7 +237,9 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
       cf().keyTimerStarts = 0;
       view().intDeferredKey = 0;
       view().intDeferredShift = 0;
-      ed().assembly.blnAllowSpecialDev = 7;
+      // A stale flag the click must leave alone unless a contact dialog opens:
+      // one pass starts from each value.
+      ed().assembly.blnAllowSpecialDev = quick;
       ed().assembly.intCurOperandKind = 7;
       CursorAt(10, 1);
       ContactCell_DblClick(ed(), c.index);
@@ -250,7 +252,7 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
         EXPECT_EQ(ed().assembly.intCurOperandKind, c.kind);
         EXPECT_EQ(ed().view.intEntryElementCode, c.code);
       } else {
-        EXPECT_EQ(ed().assembly.blnAllowSpecialDev, 7);
+        EXPECT_EQ(ed().assembly.blnAllowSpecialDev, quick);
         EXPECT_EQ(ed().assembly.intCurOperandKind, 7);
       }
       if (dialog.isEmpty()) {
@@ -278,7 +280,7 @@ TEST_F(ClickTest, FastEntryNeverDefersTheContactDialog) {
   ContactCell_DblClick(ed(), 3);
   EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Compare"}));
   EXPECT_EQ(cf().keyTimerStarts, 0);
-  EXPECT_EQ(ed().assembly.blnAllowSpecialDev, 0);
+  EXPECT_FALSE(ed().assembly.blnAllowSpecialDev);
 }
 
 TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {

@@ -82,7 +82,7 @@ TEST_F(CursorTest, AdvanceAfterAnEntry) {
   EXPECT_EQ(view().blnCursorInContact, 0);
   EXPECT_EQ(view().intCursorRow, 4);
   // The move itself leaves the document alone; the entry marks it.
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
   AdvanceCursorAfterEntry(ed());
   EXPECT_EQ(view().intCursorCell, 50);
   EXPECT_EQ(view().intCursorRow, 5);
@@ -203,7 +203,7 @@ TEST_F(CursorTest, CursorKeysWithinThePane) {
 }
 
 TEST_F(CursorTest, CompareContactIsSkippedAsAWhole) {
-  ed().model.blnCompareContact = -1;
+  ed().model.blnCompareContact = true;
   PutContact(ed(), 6, 0, kCellCompareHead, QStringLiteral(">"));
   PutContact(ed(), 7, 0, 183, QStringLiteral("D0"));
   PutContact(ed(), 8, 0, 184, QStringLiteral("K1"));

@@ -140,7 +140,7 @@ TEST_F(GeometryTest, LoadFitsTheRememberedPlaceIntoTheMainWindow) {
   EXPECT_EQ(ctl().Height, 9000);
   EXPECT_EQ(ed().start.intLadderWindowState, 2);
   EXPECT_EQ(view().blnCursorInContact, -1);
-  EXPECT_EQ(ed().assembly.blnAllowSpecialDev, -1);
+  EXPECT_TRUE(ed().assembly.blnAllowSpecialDev);
   EXPECT_EQ(ctl().helpContext, 202);
 
   // Too low a height is replaced by the main window's height less 1575.
@@ -191,20 +191,20 @@ TEST_F(GeometryTest, CloseQuestionSavesOrKeepsTheWindow) {
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 
   // A modified new project, Yes, then the Save As dialog is cancelled.
-  ed().doc.blnModified = -1;
+  ed().doc.blnModified = true;
   ed().doc.strFileState = QStringLiteral("New");
   boxes_.Answer(msgbox::Yes);
   EXPECT_TRUE(Form_QueryUnload(ed()));
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("Program is changed. Do you want to save it?"));
   EXPECT_EQ(boxes_.boxes[0].style, 51);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
   EXPECT_TRUE(ctl().formVisible);
 
   // No: the window is only hidden, with the status text.
   boxes_.Answer(msgbox::No);
   EXPECT_TRUE(Form_QueryUnload(ed()));
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
   EXPECT_FALSE(ctl().formVisible);
   EXPECT_EQ(ed().work.strStatusMsg, QStringLiteral("Work area doesn't be created yet."));
 
@@ -214,10 +214,10 @@ TEST_F(GeometryTest, CloseQuestionSavesOrKeepsTheWindow) {
 
   // Cancel keeps the window.
   ed().work.strWork_Now.clear();
-  ed().doc.blnModified = -1;
+  ed().doc.blnModified = true;
   boxes_.Answer(msgbox::Cancel);
   EXPECT_TRUE(Form_QueryUnload(ed()));
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
 }
 
 }  // namespace

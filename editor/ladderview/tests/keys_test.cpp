@@ -129,30 +129,30 @@ TEST_F(LadderKeysTest, CtrlAltKeysExportAndImportRowsAndOpenTheCodeDialog) {
 }
 
 TEST_F(LadderKeysTest, DeleteRunsTheMenuCommandAndMarksTheProjectChanged) {
-  ed().doc.blnModified = 0;
+  ed().doc.blnModified = false;
   Key(kDel);
   EXPECT_EQ(keys_->calls, QStringList{"ColumnDel"});
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
 }
 
 // Walking the cursor over a saved project changes nothing in it; the first
 // element entered does.
 TEST_F(LadderKeysTest, CursorKeysLeaveASavedProjectUnmodifiedAndAnEntryMarksIt) {
-  ed().doc.blnModified = 0;
+  ed().doc.blnModified = false;
   CursorAt(0, 0);
   for (const int16_t key : std::initializer_list<int16_t>{kRight, kRight, kDown, kEnd, kHome, kLeft, kUp, kPgDn, kPgUp, kDown}) {
     SCOPED_TRACE(key);
     Key(key);
-    EXPECT_EQ(ed().doc.blnModified, 0);
+    EXPECT_FALSE(ed().doc.blnModified);
   }
   Key(kDown, kShift);  // marking rows is no change either
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
   const GridSnapshot before = Snapshot(ed(), 6);
   CursorAt(5, 4);
   Key('I');
   EXPECT_EQ(cell(5, 4).code, 'I');
   EXPECT_FALSE(Snapshot(ed(), 6) == before);
-  EXPECT_EQ(ed().doc.blnModified, -1);
+  EXPECT_TRUE(ed().doc.blnModified);
 }
 
 TEST_F(LadderKeysTest, HiddenKeysOpenTheirWindowsAndMixedShiftStatesDoNothing) {

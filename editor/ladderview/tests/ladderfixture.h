@@ -8,7 +8,7 @@
 #include "editor/ladderview/tests/viewfixture.h"
 
 inline void BuildFixtureLadder(Editor& ed, ViewForward& fwd) {
-  ed.model.blnCompareContact = -1;
+  ed.model.blnCompareContact = true;
   PutOutput(ed, 0, 'U', QStringLiteral("Pump station: start and stop with seal-in"), QStringLiteral("CMT"));
 
   PutContact(ed, 0, 1, 'A', QStringLiteral("X0"));

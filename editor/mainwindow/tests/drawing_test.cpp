@@ -109,7 +109,7 @@ TEST_F(DrawingTest, DrawCompileSaveAndReopen) {
 
   // Compile.
   Click("mnuToolParsing");
-  ASSERT_EQ(ed_->doc.blnParsingOK, -1);
+  ASSERT_TRUE(ed_->doc.blnParsingOK);
   const QStringList drawn = Il(*ed_);
   EXPECT_TRUE(drawn.contains(QStringLiteral("LD X0"))) << drawn.join(u'|').toStdString();
   EXPECT_TRUE(drawn.contains(QStringLiteral("MOV K10 D0"))) << drawn.join(u'|').toStdString();
@@ -122,14 +122,14 @@ TEST_F(DrawingTest, DrawCompileSaveAndReopen) {
   files.saveAnswers << path;
   Click("mnuFileSaveAs");
   ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
-  EXPECT_EQ(ed_->doc.blnModified, 0);
+  EXPECT_FALSE(ed_->doc.blnModified);
   ClearLadderGrid(*ed_, true);
-  ed_->doc.blnModified = 0;
+  ed_->doc.blnModified = false;
   files.openAnswers << path;
   Click("mnuFileOpen");
   EXPECT_EQ(ed_->ladder.udtContactCells[0][0].component, "X0");
   Click("mnuToolParsing");
-  ASSERT_EQ(ed_->doc.blnParsingOK, -1);
+  ASSERT_TRUE(ed_->doc.blnParsingOK);
   EXPECT_EQ(Il(*ed_), drawn);
 }
 
@@ -212,15 +212,15 @@ TEST_F(DrawingTest, UndoAndRedoMarkTheProjectChanged) {
   files.saveAnswers << path;
   Click("mnuFileSave");
   ASSERT_TRUE(QFile::exists(path));
-  ASSERT_EQ(ed_->doc.blnModified, 0);
+  ASSERT_FALSE(ed_->doc.blnModified);
 
   Click("mnuUndo");
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].code, 0);
-  EXPECT_NE(ed_->doc.blnModified, 0);
-  ed_->doc.blnModified = 0;
+  EXPECT_TRUE(ed_->doc.blnModified);
+  ed_->doc.blnModified = false;
   Click("mnuRedo");
   EXPECT_EQ(ed_->ladder.udtOcfCells[0].code, 'O');
-  EXPECT_NE(ed_->doc.blnModified, 0);
+  EXPECT_TRUE(ed_->doc.blnModified);
 
   // File > New now asks whether to save the changed project.
   Click("mnuUndo");
@@ -375,11 +375,11 @@ TEST_F(DrawingTest, EditingKeysMarkTheProjectChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Draw(QStringLiteral("X0 X1 ~ (Y0)\nX2 ~ (Y1)"));
-    ed_->doc.blnModified = 0;
+    ed_->doc.blnModified = false;
     const QStringList before = grid();
     c.act();
     ASSERT_NE(grid(), before);
-    EXPECT_NE(ed_->doc.blnModified, 0);
+    EXPECT_TRUE(ed_->doc.blnModified);
   }
   EXPECT_TRUE(boxes_.boxes.isEmpty()) << boxes_.boxes.first().text.toStdString();
 }

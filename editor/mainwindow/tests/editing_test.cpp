@@ -125,7 +125,7 @@ TEST_F(EditMenuTest, ContactsBranchAndCoilThroughTheEditMenu) {
   CursorAt(2, 0);
   Click("mnuEditLadderDelBranch");
   EXPECT_EQ(ed_->ladder.udtContactCells[2][0].downLink, 0);
-  EXPECT_EQ(ed_->doc.blnModified, -1);
+  EXPECT_TRUE(ed_->doc.blnModified);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 

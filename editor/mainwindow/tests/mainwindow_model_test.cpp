@@ -170,7 +170,7 @@ TEST(PortFocus, FlagsThatKeepThePort) {
   EXPECT_FALSE(FocusSwitchStandsStill(*ed));
   EXPECT_TRUE(MayCloseComPort(*ed));
   const std::vector<std::function<void(Editor&)>> standStill = {
-      [](Editor& e) { e.main.blnSysPgmProducing = true; }, [](Editor& e) { e.pkg.blnPackageOpen = -1; },
+      [](Editor& e) { e.main.blnSysPgmProducing = true; }, [](Editor& e) { e.pkg.blnPackageOpen = true; },
       [](Editor& e) { e.monitorRun.blnMonitorPageRun = true; }, [](Editor& e) { e.link.blnCommWorking = true; },
       [](Editor& e) { e.main.blnPlcInfoOpen = true; },       [](Editor& e) { e.tools.intChartsSampling = 1; },
       [](Editor& e) { e.tools.blnHmiSimulating = true; }};
@@ -379,7 +379,7 @@ TEST_F(MainSettings, StoredModelSwitchesTheEditor) {
   Store("Settings", "Flag_InstMonVal", QStringLiteral("0"));
   ReadViewSettings(*ed_);
   EXPECT_EQ(ed_->model.lngPlcType, 24);
-  EXPECT_EQ(ed_->model.blnCompareContact, -1);
+  EXPECT_TRUE(ed_->model.blnCompareContact);
   EXPECT_EQ(ed_->view.bln3D, -1);
   EXPECT_EQ(ed_->view.blnInstMonVal, 0);
 }
@@ -525,10 +525,10 @@ class RecentFiles : public ::testing::Test {
 TEST_F(RecentFiles, ListRule) {
   for (const char* p : {"D", "C", "B", "A"}) AddRecentFile(*ed_, QString::fromLatin1(p));
   EXPECT_EQ(StoredList(), (QStringList{"A", "B", "C", "D"}));
-  ed_->project.blnRecentFilesChanged = 0;
+  ed_->project.blnRecentFilesChanged = false;
   AddRecentFile(*ed_, QStringLiteral("C"));
   EXPECT_EQ(StoredList(), (QStringList{"C", "A", "B", "D"}));
-  EXPECT_EQ(ed_->project.blnRecentFilesChanged, -1);
+  EXPECT_TRUE(ed_->project.blnRecentFilesChanged);
   AddRecentFile(*ed_, QStringLiteral("E"));
   EXPECT_EQ(StoredList(), (QStringList{"E", "C", "A", "B"}));
   EXPECT_EQ(ed_->project.strRecentFiles[4], QStringLiteral("D"));  // fell off, not stored

@@ -1033,7 +1033,7 @@ TEST_F(MainWindowTest, CompileTranslatesTheLadderAndTheShortcutShowsItsList) {
   DrawLadder(*ed_, QStringLiteral("X10 ~ (Y0)"));
   ASSERT_NE(m.Item("mnuToolParsing"), nullptr);
   m.Item("mnuToolParsing")->trigger();
-  EXPECT_EQ(ed_->doc.blnParsingOK, -1);
+  EXPECT_TRUE(ed_->doc.blnParsingOK);
   ASSERT_GE(ed_->prog.intProgSteps, 2);
   EXPECT_EQ(static_cast<uint16_t>(ed_->prog.intProgWords[0]), 0x0008);  // LD X10
 

@@ -397,8 +397,8 @@ TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges"}));
   main->calls.clear();
   main->askSave = -1;
-  ed->project.blnSimpHmiLoaded = -1;
-  ed->project.blnMonitorEntryLoaded = -1;
+  ed->project.blnSimpHmiLoaded = true;
+  ed->project.blnMonitorEntryLoaded = true;
   Run("mnuCommUpload");
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "CloseIoPanel", "CloseMonitorSetup",
                                       "Communication(Upload)", "Progress(0)"}));
@@ -480,7 +480,7 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
   bool windowShown = false;
   main->onPackageWindow = [&](frmPackage& w) {
     windowShown = true;
-    EXPECT_EQ(ed->pkg.blnPackageOpen, -1);
+    EXPECT_TRUE(ed->pkg.blnPackageOpen);
     w.cmdCancel->click();
   };
   // No: the PLC keeps running, no window.
@@ -500,7 +500,7 @@ TEST_F(MenusTest, BackupOfARunningPlcAsksFirst) {
   const QStringList codes = Codes();
   ASSERT_GE(codes.indexOf(QStringLiteral("02")), 0);
   EXPECT_LT(codes.indexOf(QStringLiteral("03")), codes.indexOf(QStringLiteral("02")));
-  EXPECT_EQ(ed->pkg.blnPackageOpen, 0);
+  EXPECT_FALSE(ed->pkg.blnPackageOpen);
   // The PLC is stopped now: no question the next time.
   boxes.boxes.clear();
   windowShown = false;
@@ -552,7 +552,7 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   }
   ed->prog.intProgSteps = static_cast<int16_t>(step);
   const std::vector<int16_t> plcWords = ed->prog.intProgWords;
-  ed->doc.blnParsingOK = -1;
+  ed->doc.blnParsingOK = true;
   SetProgramVersion(1, 73, 4);  // the download records the editor's version
   boxes.Answers({msgbox::Yes});
   main->Communication(QStringLiteral("Download"));
@@ -581,7 +581,7 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   EXPECT_EQ(ed->prog.strILLines[2], QStringLiteral("ORB"));
   EXPECT_EQ(ed->doc.strFileState, QStringLiteral("UpLoad"));
   EXPECT_TRUE(ed->doc.strProjectFile.isEmpty());
-  EXPECT_EQ(ed->doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed->doc.blnParsingOK);
   EXPECT_NE(ed->view.ctl.lblCompNum[0].caption, QStringLiteral("X7"));
   for (int r = 0; r < ed->ladder.intLadderLength; ++r)
     for (int c = 0; c < kLadderColumns; ++c)

@@ -779,7 +779,7 @@ TEST_F(ToolsMenuTest, UserInfoStoresOnlyEditedBoxesOnOK) {
 TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {
   ResetTrace();
   dialogs::ScriptedProvider files;  // the Save As dialog is cancelled
-  ed_->doc.blnModified = 0;
+  ed_->doc.blnModified = false;
   ReportUnexpectedError(*ed_, "File was broken! (row 3)");
   ASSERT_EQ(boxes_.boxes.size(), 1);
   EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextUnpredictableError) + "\r\nFile was broken! (row 3)\r\n(Subscript out of range)");
@@ -790,7 +790,7 @@ TEST_F(ToolsMenuTest, UnexpectedErrorIsTracedAndOffersToSave) {
 
   // With unsaved changes a second box asks; Yes opens Save As.
   boxes_.boxes.clear();
-  ed_->doc.blnModified = -1;
+  ed_->doc.blnModified = true;
   boxes_.Answers({msgbox::OK, msgbox::Yes});
   ReportUnexpectedError(*ed_, "File was broken! (row 4)");
   ASSERT_EQ(boxes_.boxes.size(), 2);

@@ -41,7 +41,7 @@ TEST_F(BitmapAreaTest, PackingAndRoundTrip) {
   SaveBmpArea(*ed, 1000, 1499);
   for (int n = 1000; n <= 1499; ++n) ASSERT_EQ(Reg(n), before[size_t(n)].value) << n;
   EXPECT_EQ(ed->areas.intBmpUsed, 1);
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
   // 1000 columns: 166 whole character cells and four columns more.
   EXPECT_EQ((2 * 1499 + 1 - 2 * 1000 + 1) / 6, 166);
   EXPECT_EQ((2 * 1499 + 1 - 2 * 1000 + 1) % 6, 4);

@@ -123,7 +123,7 @@ TEST_F(BmpEditWindow, TypingACharacterWritesItsGlyphAndMovesOn) {
   EXPECT_EQ(ed->project.FileRegs[1001].value, 0x1111);
   EXPECT_EQ(ed->project.FileRegs[1002].value, 0x007E);
   EXPECT_EQ(ed->areas.intBmpUsed, 1);
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
 }
 
 TEST_F(BmpEditWindow, EnterCountsAsAChangeAndCancelAsks) {

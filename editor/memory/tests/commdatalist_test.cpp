@@ -105,7 +105,7 @@ TEST_F(CommTableWindows, ThreeRowsMakeALengthOf22) {
   EXPECT_EQ(Cell(1, 3), "-->");
   EXPECT_EQ(Cell(1, 8), "B");
   EXPECT_EQ(Cell(2, 8), "W");
-  ed->doc.blnModified = 0;
+  ed->doc.blnModified = false;
   w->cmdOK->click();
   const auto& r = ed->project.FileRegs;
   EXPECT_EQ(r[1000].value, 3);
@@ -123,7 +123,7 @@ TEST_F(CommTableWindows, ThreeRowsMakeALengthOf22) {
   EXPECT_EQ(ed->areas.intCommTabLen, 22);
   EXPECT_EQ(ed->areas.intCommTabInst, kCommInstLink);
   EXPECT_EQ(ed->project.intFileRegUnits, 1);
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
   EXPECT_TRUE(sink.boxes.isEmpty()) << Boxes().join('|').toStdString();
 
   // The next opening reads the same table back.

@@ -87,7 +87,7 @@ TEST_F(CommTableTest, LinkTableStoredAndReadBack) {
   EXPECT_EQ(m.intCommTabStart, 2000);
   EXPECT_EQ(m.intCommTabLen, 22);  // D2000 to D2021
   EXPECT_EQ(ed->project.intFileRegUnits, 3);
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
   const int16_t want[] = {3, 1, 1, 10, 13, 100, 13, 200, 2, 2, 16, 3, 0, 3, 100, 255, 3, 64, 12, 235, 10, 5};
   for (int i = 0; i < 22; ++i) EXPECT_EQ(Reg(2000 + i), want[i]) << i;
 
@@ -112,7 +112,7 @@ TEST_F(CommTableTest, ModbusAddresses) {
       Row(3, 1, 2, "D10", " h1 ", 0, 3),
   };
   ASSERT_TRUE(StoreCommTable(*ed, kCommInstMbus, 1000, rows, false));
-  EXPECT_EQ(ed->doc.blnModified, 0);  // nothing was changed in the window
+  EXPECT_FALSE(ed->doc.blnModified);  // nothing was changed in the window
   const auto& regs = ed->project.FileRegs;
   EXPECT_EQ(uint16_t(regs[1007].value), 0x9C40);
   EXPECT_EQ(regs[1007].kind, 'H');

@@ -44,7 +44,7 @@ class DataBankWindow : public ::testing::Test {
   }
   void SetUp() override {
     ed = std::make_unique<Editor>();
-    ed->model.blnFloatInstr = -1;
+    ed->model.blnFloatInstr = true;
     DataBankInit(*ed);
     FitDataBankAttr(*ed);
     ASSERT_TRUE(dir.isValid());

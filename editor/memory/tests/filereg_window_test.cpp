@@ -44,7 +44,7 @@ class FileRegWindow : public ::testing::Test {
     ed = std::make_unique<Editor>();
     ed->model.lngPlcType = kModelKY2;
     SetPlcType(*ed, kModelKY2);
-    ed->model.blnFloatInstr = -1;
+    ed->model.blnFloatInstr = true;
     ed->project.intFileRegUnits = 1;
   }
   void Open() {
@@ -408,7 +408,7 @@ TEST_F(FileRegWindow, OkAsksBeforeGivingUpTheBitmapAndTheTable) {
   EXPECT_EQ(ed->areas.intCommTabUsed, 0);
   EXPECT_EQ(ed->project.intFileRegUnits, 0);
   EXPECT_EQ(ed->project.FileRegs[1000].value, 5);
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
 }
 
 TEST_F(FileRegWindow, TheMainWindowRoleOpensIt) {

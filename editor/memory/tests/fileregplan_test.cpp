@@ -254,7 +254,7 @@ TEST_F(FileRegPlanTest, HandBack) {
     m.intCommTabLen = static_cast<int16_t>(c.tabLen);
     ed->project.intFileRegUnits = 9;
     ed->project.FileRegs[1000].value = 1;
-    ed->doc.blnModified = 0;
+    ed->doc.blnModified = false;
     LoadFrWorkingCopy(wc, ed->project);
     wc.units = static_cast<int16_t>(c.units);
     SetFR16(wc, 1000, "2");
@@ -263,7 +263,7 @@ TEST_F(FileRegPlanTest, HandBack) {
     EXPECT_EQ(CommitFrWorkingCopy(*ed, wc), c.result) << c.name;
     EXPECT_EQ(s.boxes.size(), c.boxes) << c.name;
     EXPECT_TRUE(s.errors.isEmpty()) << c.name;
-    EXPECT_EQ(ed->doc.blnModified, -1) << c.name;  // changed whatever the answers
+    EXPECT_TRUE(ed->doc.blnModified) << c.name;  // changed whatever the answers
     EXPECT_EQ(m.intBmpUsed != 0, c.bmpKept && c.bmpUsed != 0) << c.name;
     EXPECT_EQ(m.intCommTabUsed != 0, c.tabKept) << c.name;
     if (c.result) {

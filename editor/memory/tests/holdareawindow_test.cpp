@@ -82,8 +82,8 @@ class HoldAreaWindow : public ::testing::Test {
   void SetUp() override {
     ed = std::make_unique<Editor>();
     Use(kModelKY1);
-    ed->model.blnFloatInstr = -1;
-    ed->devices.blnRebuildUsedComps = 0;
+    ed->model.blnFloatInstr = true;
+    ed->devices.blnRebuildUsedComps = false;
     ASSERT_TRUE(dir.isValid());
   }
   void Use(int32_t model) {

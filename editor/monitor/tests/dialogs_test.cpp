@@ -227,7 +227,7 @@ TEST_F(SetupTest, NumbersNoLongerUsedDropOut) {
   ChooseClass(*ed, form, 0);
   ASSERT_TRUE(MoveEntries(*ed, form, {"X17"}, true));
   Cell(*ed, 0, 0) = typLadderCell{};
-  ed->devices.blnRebuildUsedComps = -1;
+  ed->devices.blnRebuildUsedComps = true;
   MonitorSetupActivate(*ed, form);
   EXPECT_TRUE(ListClassNumbers(*ed, 0, true).isEmpty());
   EXPECT_EQ(ListClassNumbers(*ed, 0, false), QStringList{"X0"});

@@ -308,7 +308,7 @@ TEST_F(MonitorUi, SetupWindowKeepsItsListsUntilClosed) {
   // Cancel only hides it; shown again it still has its lists.
   entry->cbCancel->click();
   EXPECT_FALSE(entry->isVisible());
-  EXPECT_EQ(ed_->project.blnMonitorEntryLoaded, -1);
+  EXPECT_TRUE(ed_->project.blnMonitorEntryLoaded);
   Click("mnuCommMonitor");
   ASSERT_EQ(Monitor().EntryWindow(), entry);
   entry->optDevice[1]->click();
@@ -317,7 +317,7 @@ TEST_F(MonitorUi, SetupWindowKeepsItsListsUntilClosed) {
   entry->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(Monitor().EntryWindow(), nullptr);
-  EXPECT_EQ(ed_->project.blnMonitorEntryLoaded, 0);
+  EXPECT_FALSE(ed_->project.blnMonitorEntryLoaded);
 }
 
 TEST_F(MonitorUi, LinkErrorStopsMonitoring) {

@@ -69,7 +69,7 @@ TEST(ListMonitorAdd, FrameAndNumberOfATypedDevice) {
     }
     EXPECT_EQ(ed->monitor.intForceRegLen, c.contextAfter) << c.text;
     EXPECT_EQ(!boxes.boxes.isEmpty(), c.message) << c.text;
-    EXPECT_EQ(ed->assembly.blnAllowSpecialDev, 0) << c.text;
+    EXPECT_FALSE(ed->assembly.blnAllowSpecialDev) << c.text;
   }
   auto ed = MakeViewEditor();
   msgbox::ScriptedSink boxes;
@@ -87,7 +87,7 @@ TEST(ListMonitorAdd, SelectingCountsARowOnceAndMarksTheDeviceUsed) {
   EXPECT_TRUE(IsDeviceSelected(*ed, 11, 100));
   EXPECT_TRUE(ed->devices.blnUsedD16[100]);
   EXPECT_TRUE(ed->devices.blnAssignD[100]);  // taken into use by hand
-  EXPECT_EQ(ed->doc.blnModified, -1);
+  EXPECT_TRUE(ed->doc.blnModified);
   EXPECT_EQ(rec.intRowCount, 1);
   EXPECT_EQ(rec.intVisibleRows, 1);
   ASSERT_TRUE(SelectAddedDevice(*ed, {11, 101}));

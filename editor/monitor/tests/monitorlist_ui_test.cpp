@@ -269,11 +269,11 @@ TEST_P(ListUi, DevicesAddedThroughTheDialogGoToTheirFrames) {
   EXPECT_TRUE(Needed(7368));
   EXPECT_TRUE(Needed(5632 + 2 * 187));
   // Adding a device listed already changes nothing.
-  ed->doc.blnModified = 0;
+  ed->doc.blnModified = false;
   ed->monitor.intForceRegLen = 2;
   AddByDialog(QStringLiteral("D100"), false);
   EXPECT_EQ(Grid(11)->rowCount(), 1);
-  EXPECT_EQ(ed->doc.blnModified, 0);
+  EXPECT_FALSE(ed->doc.blnModified);
   // A refused text changes nothing: the octal check's message.
   AddByDialog(QStringLiteral("X8"), false);
   EXPECT_EQ(Grid(1)->rowCount(), 1);

@@ -306,7 +306,7 @@ TEST_F(PrintDialogTest, TheSfcKindPrintsAndPreviewsItsChart) {
 }
 
 TEST_F(PrintDialogTest, EditTitlePageStoresCutTextsWithoutMarkingTheProject) {
-  ed().doc.blnModified = 0;
+  ed().doc.blnModified = false;
   bool shown = false;
   QMetaObject::invokeMethod(
       qApp,
@@ -327,7 +327,7 @@ TEST_F(PrintDialogTest, EditTitlePageStoresCutTextsWithoutMarkingTheProject) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(ed().project.strPrintTitles[0], QString(32, QLatin1Char('P')));
   EXPECT_EQ(ed().project.strPrintTitles[4], QStringLiteral("Kelvo Works"));
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
 
   // Cancel keeps the stored texts.
   QMetaObject::invokeMethod(

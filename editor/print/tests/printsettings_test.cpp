@@ -226,13 +226,13 @@ TEST_F(PrintKindsTest, TitlePageGeometry) {
 }
 
 TEST_F(PrintKindsTest, TitleTextsAreCutTo32ByteColumnsAndStoringLeavesTheProjectUnmodified) {
-  ed().doc.blnModified = 0;
+  ed().doc.blnModified = false;
   TitlePageFields f = LoadTitleFields(ed());
   EXPECT_EQ(f.texts[kPrintTitleConcept0], QStringLiteral("1."));
   f.texts[0] = QString(40, QLatin1Char('A'));
   StoreTitleTexts(ed(), f);
   EXPECT_EQ(ed().project.strPrintTitles[0], QString(32, QLatin1Char('A')));
-  EXPECT_EQ(ed().doc.blnModified, 0);
+  EXPECT_FALSE(ed().doc.blnModified);
   EXPECT_EQ(CutTitleText(QStringLiteral("short")), QStringLiteral("short"));
 }
 

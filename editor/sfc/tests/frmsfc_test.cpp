@@ -512,7 +512,7 @@ class SfcConvertWindowTest : public SfcEditWindowTest {
     Key(w, Qt::Key_S);
     ASSERT_EQ(ed_->sfc.Cell(0, 2).Kind, kSfcState);
     ASSERT_TRUE(ed_->sfc.blnSfcModified);
-    ed_->doc.blnModified = 0;
+    ed_->doc.blnModified = false;
     boxes_.Answer(msgbox::No);
     QAction* convert = Button(w, 15);
     ASSERT_NE(convert, nullptr);
@@ -535,7 +535,7 @@ class SfcConvertWindowTest : public SfcEditWindowTest {
     EXPECT_FALSE(w->Frame()->isVisible());
     EXPECT_TRUE(Windows().Loaded());
     EXPECT_EQ(ed_->view.ctl.lblCompNum[30].caption, QStringLiteral("S22"));
-    EXPECT_NE(ed_->doc.blnModified, 0);
+    EXPECT_TRUE(ed_->doc.blnModified);
     EXPECT_FALSE(ed_->sfc.blnSfcModified);
     // View > SFC shows the chart again as it was left.
     Click("mnuViewSFC");

@@ -98,7 +98,7 @@ TEST_P(ConvertTest, LadderAfter) {
   EXPECT_EQ(boxes.boxes[0].Buttons(), msgbox::YesNo);
   EXPECT_EQ(Snapshot(ed, kRows), Expected(QString::fromUtf8(c.result), ed.ladder.intLadderLength)) << c.name;
   EXPECT_FALSE(ed.sfc.blnSfcModified);
-  EXPECT_NE(ed.doc.blnModified, 0) << "the program is marked modified";
+  EXPECT_TRUE(ed.doc.blnModified) << "the program is marked modified";
 }
 
 TEST_P(ConvertTest, UndoingEveryGroupGivesTheLadderBack) {
@@ -134,10 +134,10 @@ TEST_P(ConvertTest, ConvertedProgramTranslates) {
   if (!c.translates) {
     // A simultaneous branch without its junction: the translation's syntax
     // check refuses it, as it should.
-    EXPECT_EQ(ed->doc.blnParsingOK, 0) << c.name;
+    EXPECT_FALSE(ed->doc.blnParsingOK) << c.name;
     return;
   }
-  EXPECT_NE(ed->doc.blnParsingOK, 0) << c.name << ": " << il.join(QLatin1Char('/')).toStdString();
+  EXPECT_TRUE(ed->doc.blnParsingOK) << c.name << ": " << il.join(QLatin1Char('/')).toStdString();
   EXPECT_TRUE(il.contains(QStringLiteral("RET"))) << c.name;
 }
 
@@ -423,7 +423,7 @@ TEST_P(ConvertChecks, RefusedWithTheMessageAndNothingChanged) {
   EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(Snapshot(ed, kRows), before);
   EXPECT_TRUE(ed.sfc.blnSfcModified) << "the chart stays marked as edited";
-  EXPECT_EQ(ed.doc.blnModified, 0);
+  EXPECT_FALSE(ed.doc.blnModified);
   if (c.cursorCol < 0) {
     EXPECT_EQ(ed.sfc.intCol, 7);
     EXPECT_EQ(ed.sfc.intRow, 9);
@@ -462,7 +462,7 @@ TEST(ConvertEmpty, RefusedWhileTheProgramIsMonitored) {
   EXPECT_FALSE(RunConvert(ed));
   EXPECT_EQ(BoxTexts(boxes), QStringList{QStringLiteral("Please use Ctrl-Q to exit Monitor Mode first.")});
   EXPECT_EQ(Snapshot(ed, kRows), before);
-  EXPECT_EQ(ed.doc.blnModified, 0);
+  EXPECT_FALSE(ed.doc.blnModified);
 }
 
 TEST(ConvertEmpty, AnEmptyChartDoesNothingAndSaysNothing) {
@@ -473,7 +473,7 @@ TEST(ConvertEmpty, AnEmptyChartDoesNothingAndSaysNothing) {
   EXPECT_FALSE(RunConvert(ed));
   EXPECT_TRUE(boxes.boxes.isEmpty());
   EXPECT_EQ(Snapshot(ed, kRows), before);
-  EXPECT_EQ(ed.doc.blnModified, 0);
+  EXPECT_FALSE(ed.doc.blnModified);
 }
 
 TEST(ConvertEmpty, WithoutAProjectANewOneTakesTheConvertedChart) {

@@ -76,7 +76,7 @@ void BM_PartialParseAfterOneEdit(benchmark::State& state) {
   msgbox::ScriptedSink boxes;
   int middle = 0;
   auto ed = FullSizeProgram(middle);
-  if (ed->doc.blnParsingOK != -1) {
+  if (!ed->doc.blnParsingOK) {
     state.SkipWithError("the program did not translate");
     return;
   }
@@ -86,7 +86,7 @@ void BM_PartialParseAfterOneEdit(benchmark::State& state) {
     EditContact(*ed, middle, flip = !flip);
     state.ResumeTiming();
     PartialParseLadder(*ed);
-    if (ed->doc.blnParsingOK != -1) {
+    if (!ed->doc.blnParsingOK) {
       state.SkipWithError("the partial translation failed");
       break;
     }
@@ -137,7 +137,7 @@ void BM_FullParseWithEventLoop(benchmark::State& state) {
   int middle = 0;
   auto ed = FullSizeProgram(middle);
   for (auto _ : state) ParseLadder(*ed);
-  if (ed->doc.blnParsingOK != -1) state.SkipWithError("the program did not translate");
+  if (!ed->doc.blnParsingOK) state.SkipWithError("the program did not translate");
   state.counters["steps"] = ed->prog.intProgSteps;
 }
 BENCHMARK(BM_FullParseWithEventLoop)->Unit(benchmark::kMillisecond);

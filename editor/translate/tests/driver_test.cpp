@@ -27,7 +27,7 @@ TEST_F(TranslateTest, WithoutAProjectNothingIsTranslated) {
   ParseLadder(ed());
   EXPECT_EQ(Boxes(), QStringList{"Work area doesn't be created yet."});
   EXPECT_EQ(boxes_.boxes[0].Icon(), 0);
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
   EXPECT_TRUE(IlLines(ed()).isEmpty());
 }
 
@@ -39,7 +39,7 @@ TEST_F(TranslateTest, AnEmptyLadderIsReported) {
   ParseLadder(ed());
   EXPECT_EQ(Boxes(), QStringList{"Ladder is Empty."});
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
   int16_t rows = 0;
   boxes_.boxes.clear();
   EXPECT_EQ(GetUsedRowCount(ed(), rows), -1);
@@ -101,7 +101,7 @@ X4 ~ [MOV K10 D0]
   EXPECT_EQ(table[6].endStep, -1);
   EXPECT_EQ(table[6].firstLine, 9);
 
-  EXPECT_EQ(ed().doc.blnParsingOK, -1);
+  EXPECT_TRUE(ed().doc.blnParsingOK);
   EXPECT_TRUE(ed().doc.blnPartialParseOK);
   EXPECT_EQ(ed().work.strStatusMsg, "Ladder is compiled OK.");
   EXPECT_EQ(t.intCommProgress, 100);
@@ -129,7 +129,7 @@ TEST_F(TranslateTest, ProgramOfExactly16384Steps) {
   EXPECT_EQ(ed().translate.intLineStep[16384], 16384);
   EXPECT_EQ(static_cast<uint16_t>(ed().prog.intProgWords[16383]), 0xC200);
   EXPECT_EQ(static_cast<uint16_t>(ed().prog.intProgWords[16384]), 0xFFFF);
-  EXPECT_EQ(ed().doc.blnParsingOK, -1);
+  EXPECT_TRUE(ed().doc.blnParsingOK);
 }
 
 TEST_F(TranslateTest, ProgramOverTheStepLimit) {
@@ -144,7 +144,7 @@ TEST_F(TranslateTest, ProgramOverTheStepLimit) {
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(ed().assembly.intAsmError, 555);
   EXPECT_EQ(view().Moves(), QStringList({"VScroll1=8158", "Cursor(10,34)"}));
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
   EXPECT_TRUE(ed().translate.net.udtNetworkTable == table) << "the table is as before the run";
   // The words of the networks before stay; the last one wrote nothing.
   EXPECT_EQ(static_cast<uint16_t>(ed().prog.intProgWords[16383]), 0xC200);
@@ -154,7 +154,7 @@ TEST_F(TranslateTest, ProgramOverTheStepLimit) {
 TEST_F(TranslateTest, AssemblerErrorShowsTheLineAndRestoresTheTable) {
   DrawLadder(ed(), "X0 ~ (Y0)\n\nX1 ~ (Y1)");
   ParseLadder(ed());
-  ASSERT_EQ(ed().doc.blnParsingOK, -1);
+  ASSERT_TRUE(ed().doc.blnParsingOK);
   const std::vector<typNetworkEntry> table = ed().translate.net.udtNetworkTable;
   DrawLadderRow(ed(), "X1 X999 ~ (Y1)", 2);
   ParseLadder(ed());
@@ -164,7 +164,7 @@ TEST_F(TranslateTest, AssemblerErrorShowsTheLineAndRestoresTheTable) {
   EXPECT_EQ(ed().translate.blnParseError, 0);
   EXPECT_EQ(view().cursorColumn, 10);
   EXPECT_EQ(view().cursorRow, 2);
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
   EXPECT_TRUE(ed().translate.net.udtNetworkTable == table);
 }
 
@@ -175,7 +175,7 @@ TEST_F(TranslateTest, FailedSyntaxCheck) {
   EXPECT_EQ(Boxes(), QStringList{"MC is more than MCR."});
   EXPECT_FALSE(ed().doc.blnPartialParseOK);
   EXPECT_EQ(ed().translate.blnParseError, -1);
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
   EXPECT_EQ(ed().prog.strRowStepNo[0], "");
   EXPECT_EQ(ed().prog.strRowStepNo[1], "");
   EXPECT_EQ(view().cursorColumn, 10);
@@ -189,7 +189,7 @@ TEST_F(TranslateTest, RowOutputCheckStopsTheRun) {
   ParseLadder(ed());
   EXPECT_EQ(ed().translate.blnParseError, -1);
   EXPECT_EQ(boxes_.boxes.size(), 1);
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
   EXPECT_TRUE(IlLines(ed()).isEmpty());
 }
 

@@ -79,7 +79,7 @@ TEST_P(LadderErrors, NumberTextAndCell) {
   const ErrorCase& c = GetParam();
   DrawLadder(ed(), "M100 ~ (M101)");
   ParseLadder(ed());
-  ASSERT_EQ(ed().doc.blnParsingOK, -1);
+  ASSERT_TRUE(ed().doc.blnParsingOK);
   const std::vector<typNetworkEntry> table = ed().translate.net.udtNetworkTable;
   boxes_.boxes.clear();
   view().calls.clear();
@@ -95,7 +95,7 @@ TEST_P(LadderErrors, NumberTextAndCell) {
   EXPECT_EQ(t.intErrCol, c.column);
   EXPECT_EQ(t.intErrRow, c.row + 2);
   EXPECT_EQ(view().Moves(), QStringList({"VScroll1=0", QStringLiteral("Cursor(%1,%2)").arg(c.column).arg(c.row + 2)}));
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
   EXPECT_TRUE(ed().translate.net.udtNetworkTable == table);
   EXPECT_FALSE(ed().translate.work) << "the work storage lives only during a run";
 }
@@ -151,7 +151,7 @@ TEST_F(TranslateTest, NetworkOf257RowsStopsTheRun) {
   EXPECT_EQ(ed().translate.intErrCol, 0);
   EXPECT_EQ(ed().translate.intErrRow, 0);
   EXPECT_EQ(view().Moves(), QStringList()) << "the cursor is not moved";
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
 }
 
 // Contacts M0..M(n-1) in parallel at the bus bar, driving one coil.

@@ -51,7 +51,7 @@ TEST_F(FirmwareTest, MarkInstructionGroup) {
 TEST_F(FirmwareTest, TranslationMarksTheGroupsItAssembles) {
   ed().translate.lngRequiredFirmware = 150;
   Translate("X0 ~ [DEADD D0 D2 D4]\nX1 ~ [HOUR K10 D10 Y0]");
-  ASSERT_EQ(ed().doc.blnParsingOK, -1) << Boxes().join("|").toStdString() << IlLines(ed()).join("|").toStdString();
+  ASSERT_TRUE(ed().doc.blnParsingOK) << Boxes().join("|").toStdString() << IlLines(ed()).join("|").toStdString();
   EXPECT_TRUE(ed().translate.firmware.blnUsesFloat);
   EXPECT_TRUE(ed().translate.firmware.blnUsesHOUR);
   EXPECT_FALSE(ed().translate.firmware.blnUsesPLSR);

@@ -192,7 +192,7 @@ TEST_P(LadderIl, TranslatesIntoTheInstructionList) {
   EXPECT_EQ(ed().assembly.intAsmError, 0) << ed().assembly.strAsmError.toStdString();
   if (Boxes().isEmpty()) {
     EXPECT_EQ(ed().translate.blnParseError, 0);
-    EXPECT_EQ(ed().doc.blnParsingOK, -1);
+    EXPECT_TRUE(ed().doc.blnParsingOK);
   } else {
     // Some pictures are fragments (a step without its RET, boxes without
     // their partners): every network translates, and only the check of
@@ -202,7 +202,7 @@ TEST_P(LadderIl, TranslatesIntoTheInstructionList) {
     EXPECT_EQ(CheckProgramSyntax(ed()), 0);
     EXPECT_EQ(Boxes(), shown);
     EXPECT_EQ(ed().translate.blnParseError, -1);
-    EXPECT_EQ(ed().doc.blnParsingOK, 0);
+    EXPECT_FALSE(ed().doc.blnParsingOK);
   }
 }
 

@@ -97,7 +97,7 @@ TEST_F(NetCommentTest, AFullBlockStopsTheRun) {
                                   "Too many Net Comment! (Exceed 20K) (CMT    " + text + ")"}));
   EXPECT_EQ(ed().assembly.intAsmError, 4096);
   EXPECT_EQ(view().cursorColumn, 10);
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
   EXPECT_EQ(ed().netComments.intNetCmtWritePos, 2 + 100 * 203);
 }
 

@@ -34,7 +34,7 @@ X5 ~ (Y5)
 X6 ~ (Y6)
 X7 ~ (Y7)
 )");
-    ASSERT_EQ(ed().doc.blnParsingOK, -1) << Boxes().join('|').toStdString();
+    ASSERT_TRUE(ed().doc.blnParsingOK) << Boxes().join('|').toStdString();
   }
 };
 

@@ -108,7 +108,7 @@ class PartialParseTest : public NetworkEditTest {
     other->ladder = ed().ladder;
     InitPartialParse(*other);
     ParseLadder(*other);
-    EXPECT_EQ(other->doc.blnParsingOK, -1) << Boxes().join('|').toStdString();
+    EXPECT_TRUE(other->doc.blnParsingOK) << Boxes().join('|').toStdString();
     return Take(*other);
   }
 
@@ -133,7 +133,7 @@ TEST_F(PartialParseTest, WithoutAFullTranslationItIsOne) {
   DrawLadder(ed(), kProgram);
   ASSERT_FALSE(ed().doc.blnPartialParseOK);
   PartialParseLadder(ed());
-  EXPECT_EQ(ed().doc.blnParsingOK, -1);
+  EXPECT_TRUE(ed().doc.blnParsingOK);
   EXPECT_EQ(ed().work.strStatusMsg, "Ladder is compiled OK.") << "the full translation ran";
   EXPECT_TRUE(ed().doc.blnPartialParseOK);
   EXPECT_EQ(Take(ed()), FullOfSameGrid());
@@ -149,7 +149,7 @@ TEST_F(PartialParseTest, NoEditCopiesEverything) {
   EXPECT_EQ(Take(ed()), full);
   EXPECT_TRUE(ed().translate.net.udtNetworkTable == table);
   for (auto [a, e] : Networks()) EXPECT_EQ(ed().translate.net.udtNetworkTable[a].state, kNetAssembled);
-  EXPECT_EQ(ed().doc.blnParsingOK, -1);
+  EXPECT_TRUE(ed().doc.blnParsingOK);
   EXPECT_TRUE(view().calls.contains("ResetStepTextHistory"));
   EXPECT_TRUE(view().calls.contains("Show_lblStepNum(0)"));
   EXPECT_TRUE(ed().translate.net.udtSavedNetworkTable.empty());
@@ -167,14 +167,14 @@ TEST_F(PartialParseTest, CopiedCommentsFollowTheCodePage) {
   ansi::SetCurrent(ansi::CodePage::Western);
   Translate("~ [CMT Motor \u99ac\u9054]\nX0 ~ (Y0)");
   PartialParseLadder(ed());  // the comment is now kept in the Western page
-  ASSERT_EQ(ed().doc.blnParsingOK, -1);
+  ASSERT_TRUE(ed().doc.blnParsingOK);
   const Result western = Take(ed());
   const QByteArray big5 = ansi::Encode(QStringLiteral("Motor \u99ac\u9054"), ansi::CodePage::Traditional);
   ASSERT_EQ(big5.size(), 10);
   for (ansi::CodePage cp : {ansi::CodePage::Traditional, ansi::CodePage::Western}) {
     ansi::SetCurrent(cp);
     PartialParseLadder(ed());
-    EXPECT_EQ(ed().doc.blnParsingOK, -1);
+    EXPECT_TRUE(ed().doc.blnParsingOK);
     const Result partial = Take(ed());
     EXPECT_EQ(partial, FullOfSameGrid()) << Describe(partial, FullOfSameGrid());
     const QByteArray record(reinterpret_cast<const char*>(partial.netComments.data()) + kNetCmtFirstRecord +
@@ -217,7 +217,7 @@ TEST_F(PartialParseTest, PastedRowsAreAssembled) {
   DrawLadderRow(ed(), "X7 ~ (Y7)", 1);
   DrawLadderRow(ed(), "X6 ~ (Y6)", 2);
   PartialParseLadder(ed());
-  ASSERT_EQ(ed().doc.blnParsingOK, -1) << Boxes().join('|').toStdString() << " L=" << ed().ladder.intLadderLength
+  ASSERT_TRUE(ed().doc.blnParsingOK) << Boxes().join('|').toStdString() << " L=" << ed().ladder.intLadderLength
                                        << " parse error " << ed().translate.blnParseError << " row " << ed().translate.intErrRow;
   EXPECT_EQ(IlLines(ed()), QStringList({"LD     X0", "OUT    Y0 ", "LD     X7", "OUT    Y7 ", "LD     X6", "OUT    Y6 ",
                                         "LD     X1", "OUT    Y1 "}));
@@ -242,7 +242,7 @@ TEST_F(PartialParseTest, ASyntaxErrorRestoresEverything) {
   EXPECT_EQ(after.netComments, before.netComments);
   for (const QString& text : after.rowSteps) EXPECT_TRUE(text.isEmpty()) << "step texts emptied";
   EXPECT_TRUE(ed().translate.net.udtNetworkTable == edited) << "the table as before the command";
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
   EXPECT_TRUE(ed().translate.net.udtSavedNetworkTable.empty());
 }
 
@@ -257,7 +257,7 @@ TEST_F(PartialParseTest, AnErrorInAChangedNetwork) {
   EXPECT_EQ(boxes_.boxes[1].text, "Partial Parsing has wrong!");
   EXPECT_EQ(boxes_.boxes[1].style, msgbox::OKOnly);
   EXPECT_EQ(Take(ed()), before);
-  EXPECT_EQ(ed().doc.blnParsingOK, 0);
+  EXPECT_FALSE(ed().doc.blnParsingOK);
 }
 
 // A faulty cell stops the command before anything changes: not the code,
@@ -283,7 +283,7 @@ TEST_F(PartialParseTest, AFaultyCellChangesNothing) {
     view_ = std::make_unique<FakeLadderView>(ed());
     InitPartialParse(ed());
     Translate("X0 ~ (Y0)\n\nX2 ~ (Y2)\nX3 ~ (Y3)");
-    ASSERT_EQ(ed().doc.blnParsingOK, -1);
+    ASSERT_TRUE(ed().doc.blnParsingOK);
     const Result before = Take(ed());
     // A lone half link in the last network, which a passing command tidies.
     ed().ladder.udtContactCells[4][3].downLink = 2;
@@ -294,14 +294,14 @@ TEST_F(PartialParseTest, AFaultyCellChangesNothing) {
     EXPECT_EQ(boxes_.boxes.size(), 1u);
     EXPECT_EQ(view().cursorColumn, c.column);
     EXPECT_EQ(view().cursorRow, c.row);
-    EXPECT_EQ(ed().doc.blnParsingOK, 0);
+    EXPECT_FALSE(ed().doc.blnParsingOK);
     EXPECT_EQ(Take(ed()), before);
     EXPECT_EQ(ed().ladder.udtContactCells[4][3].downLink, 2) << "the links as before";
   }
   // Mended, the command passes and tidies the link.
   ed().ladder.udtOcfCells[1].operand.clear();
   PartialParseLadder(ed());
-  EXPECT_EQ(ed().doc.blnParsingOK, -1);
+  EXPECT_TRUE(ed().doc.blnParsingOK);
   EXPECT_EQ(ed().ladder.udtContactCells[4][3].downLink, 0);
   EXPECT_EQ(Take(ed()), FullOfSameGrid());
 }
@@ -314,12 +314,12 @@ TEST_F(PartialParseTest, AFailedFullTranslationForbidsTheNextPartialOne) {
   DrawLadderRow(ed(), "X0 X1 ~ (Y0)", 0);
   DrawLadderRow(ed(), "X1 X999 ~ (Y1)", 1);
   ParseLadder(ed());
-  ASSERT_EQ(ed().doc.blnParsingOK, 0);
+  ASSERT_FALSE(ed().doc.blnParsingOK);
   EXPECT_FALSE(ed().doc.blnPartialParseOK);
   DrawLadderRow(ed(), "X1 ~ (Y1)", 1);
   boxes_.boxes.clear();
   PartialParseLadder(ed());  // runs the full translation
-  EXPECT_EQ(ed().doc.blnParsingOK, -1);
+  EXPECT_TRUE(ed().doc.blnParsingOK);
   EXPECT_EQ(Take(ed()), FullOfSameGrid());
 }
 
@@ -329,7 +329,7 @@ TEST_F(PartialParseTest, NetCommentBlockStaysTheSizeOfTheProgram) {
   for (int i = 0; i < 5; ++i) {
     RecordEdit("@C", 5);  // the second comment row edited again
     PartialParseLadder(ed());
-    ASSERT_EQ(ed().doc.blnParsingOK, -1);
+    ASSERT_TRUE(ed().doc.blnParsingOK);
   }
   EXPECT_EQ(Take(ed()), full);
   EXPECT_EQ(ed().netComments.intNetCmtWritePos, full.netComments.size());
@@ -349,7 +349,7 @@ class RandomEdits : public PartialParseTest, public ::testing::WithParamInterfac
 
 TEST_P(RandomEdits, MatchTheFullTranslation) {
   Translate(kProgram);
-  ASSERT_EQ(ed().doc.blnParsingOK, -1) << Boxes().join('|').toStdString();
+  ASSERT_TRUE(ed().doc.blnParsingOK) << Boxes().join('|').toStdString();
   std::mt19937 rng(GetParam());
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   int partials = 0;
@@ -471,7 +471,7 @@ TEST_P(RandomEdits, MatchTheFullTranslation) {
     boxes_.boxes.clear();
     PartialParseLadder(ed());
     ASSERT_EQ(Boxes(), QStringList()) << "round " << round;
-    ASSERT_EQ(ed().doc.blnParsingOK, -1) << "round " << round;
+    ASSERT_TRUE(ed().doc.blnParsingOK) << "round " << round;
     ++partials;
     const Result full = FullOfSameGrid();
     const Result partial = Take(ed());

@@ -43,7 +43,7 @@ void BM_ParseLadderFullGrid(benchmark::State& state) {
   auto ed = FullGrid();
   for (auto _ : state) {
     ParseLadder(*ed);
-    if (ed->doc.blnParsingOK != -1 || ed->prog.intProgSteps != kProgStepLimit) {
+    if (!ed->doc.blnParsingOK || ed->prog.intProgSteps != kProgStepLimit) {
       state.SkipWithError("the grid did not translate into 16384 steps");
       break;
     }
@@ -72,7 +72,7 @@ void BM_UploadedProgramIntoLadder(benchmark::State& state) {
     DisassembleProgram(*ed);
     ConstructLadder(*ed, true);
     ParseLadder(*ed);
-    if (ed->assembler.blnDisasmError || ed->construct.intConstructError != 0 || ed->doc.blnParsingOK != -1 ||
+    if (ed->assembler.blnDisasmError || ed->construct.intConstructError != 0 || !ed->doc.blnParsingOK ||
         ed->prog.intProgSteps != kProgStepLimit) {
       state.SkipWithError("the program did not come back into a translated ladder");
       break;

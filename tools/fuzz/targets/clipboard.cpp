@@ -58,8 +58,8 @@ void HoldArea(const QString& text, int t0, int t1, int current) {
     auto* e = new Editor;
     e->model.lngPlcType = kModelKY1;
     SetPlcType(*e, kModelKY1);
-    e->model.blnFloatInstr = -1;
-    e->devices.blnRebuildUsedComps = 0;
+    e->model.blnFloatInstr = true;
+    e->devices.blnRebuildUsedComps = false;
     // D7000, D7002 and D7004 as 32-bit pairs (real, real in base 10, whole
     // number): rows 2647 to 2649 of the list, D7006 on from row 2650.
     for (int n : {7000, 7002, 7004}) e->devices.blnUsedD32[size_t(n)] = true;
