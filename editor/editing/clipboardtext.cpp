@@ -305,7 +305,7 @@ void PasteFromClipboard(Editor& ed) {
     return;
   }
   const int row = CursorGridRow(ed);
-  const bool insertMode = ed.view.blnEditModes[0] != 0;
+  const bool insertMode = ed.view.blnEditModes[0];
   // The target rows must lie in the grid (and, inserted, fit beside the
   // ladder's rows).
   if (row < 0 || row + clip.rows > kLadderRowLimit ||

@@ -76,7 +76,8 @@ struct DropSnapshot {
   NetworkTableState net;
   std::vector<QString> stepTexts;
   int16_t rowOffset = 0, rowOffset1 = 0, rowOffset2 = 0;
-  int16_t cursorRow = 0, cursorCol = 0, cursorCell = 0, cursorOcfRow = 0, cursorInContact = 0;
+  int16_t cursorRow = 0, cursorCol = 0, cursorCell = 0, cursorOcfRow = 0;
+  bool cursorInContact = false;
   int16_t nextJumpTag = 0, copyRows = 0;
   bool modified = false, parsingOK = false;
 };
@@ -200,7 +201,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
     // as they were, so a later Paste still writes what was copied before.
     ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     ClearMark(ed);
-    ed.view.blnPasteReady = 0;
+    ed.view.blnPasteReady = false;
     ed.ladder.intMarkRowFrom = oldRowFrom;
     ed.ladder.intMarkRowTo = oldRowTo;
     ed.ladder.intMarkColFrom = oldColFrom;
@@ -292,7 +293,7 @@ bool PasteCopyBuffer(Editor& ed) {
   const int16_t savedCursorRow = ed.view.intCursorRow;
   const int16_t R0 = CursorGridRow(ed);
   const int16_t R1 = static_cast<int16_t>(R0 + rows - 1);
-  if (ed.view.blnEditModes[0] != 0) {
+  if (ed.view.blnEditModes[0]) {
     if (InsertRowsWithJumpTags(ed, col, R0, rows) == 0) return false;
   }
 
@@ -408,9 +409,9 @@ bool DropMarkAtCursor(Editor& ed) {
 }
 
 bool EditCopy(Editor& ed) {
-  ed.view.blnPasteReady = -1;
+  ed.view.blnPasteReady = true;
   if (!CopyMarkToBuffer(ed, true)) {
-    ed.view.blnPasteReady = 0;
+    ed.view.blnPasteReady = false;
     return false;
   }
   return true;
@@ -418,9 +419,9 @@ bool EditCopy(Editor& ed) {
 
 bool EditCut(Editor& ed) {
   if (ed.doc.strFileState.isEmpty() || ed.monitorRun.blnMonitorLadder) return false;
-  ed.view.blnPasteReady = -1;
+  ed.view.blnPasteReady = true;
   if (!CopyMarkToBuffer(ed, false)) {
-    ed.view.blnPasteReady = 0;
+    ed.view.blnPasteReady = false;
     return false;
   }
   DeleteMarkArea(ed, true);

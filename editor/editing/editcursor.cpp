@@ -3,20 +3,19 @@
 #include "editor/core/editor.h"
 #include "editor/editing/editstate.h"
 #include "editor/ladderview/viewstate.h"
-#include "platform/vb.h"
 
 void ToggleInsertMode(Editor& ed) {
-  ed.view.blnEditModes[0] = static_cast<int16_t>(~ed.view.blnEditModes[0]);
+  ed.view.blnEditModes[0] = !ed.view.blnEditModes[0];
   ed.edit.blnInsertModeChanged = true;
 }
 
 void ToggleQuickMode(Editor& ed) {
-  ed.view.blnEditModes[1] = static_cast<int16_t>(~ed.view.blnEditModes[1]);
+  ed.view.blnEditModes[1] = !ed.view.blnEditModes[1];
   ed.edit.blnEntryModeChanged = true;
 }
 
-bool InInsertMode(const Editor& ed) { return ed.view.blnEditModes[0] != 0; }
-bool InQuickMode(const Editor& ed) { return ed.view.blnEditModes[1] != 0; }
+bool InInsertMode(const Editor& ed) { return ed.view.blnEditModes[0]; }
+bool InQuickMode(const Editor& ed) { return ed.view.blnEditModes[1]; }
 
 
 void PlaceCursorOnContact(Editor& ed, int16_t& cell) {

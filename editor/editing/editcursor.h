@@ -11,9 +11,9 @@
 
 struct Editor;
 
-// Complements insert mode (blnEditModes(0)) and sets blnInsertModeChanged.
+// Flips insert mode (blnEditModes(0)) and sets blnInsertModeChanged.
 void ToggleInsertMode(Editor& ed);
-// Complements quick mode (blnEditModes(1)) and sets blnEntryModeChanged.
+// Flips quick mode (blnEditModes(1)) and sets blnEntryModeChanged.
 void ToggleQuickMode(Editor& ed);
 // True in insert mode / quick mode.
 bool InInsertMode(const Editor& ed);

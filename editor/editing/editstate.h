@@ -111,7 +111,7 @@ struct EditState {
   // --- Insert mode: the room the single-row insert found ---
   int16_t intInsRoomCol = 0;
   int16_t intInsRoomRow = 0;
-  int16_t blnInsRoomRight = 0;  // -1: room right of the cursor, 0: left
+  bool blnInsRoomRight = false;  // room right of the cursor (else left)
 
   // --- Find Driven: the device sought, the row last examined and the row
   // at which the circle ends ---

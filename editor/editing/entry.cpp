@@ -102,7 +102,7 @@ bool IsTimerOrCounter(const QString& text) {
 }
 
 bool CheckEntryArea(Editor& ed, const QString& area) {
-  if (area == u"Contact" && ed.view.blnCursorInContact == 0) {
+  if (area == u"Contact" && !ed.view.blnCursorInContact) {
     Say(kTextOnlyOutputAllowed);
     return false;
   }
@@ -216,8 +216,8 @@ void EnterOutput(Editor& ed, int16_t code) {
     Say(kTextOutputComponentLeastOne);
     return;
   }
-  if (ed.view.blnCursorInContact == -1) FillRowWithLines(ed, true);
-  if (ed.view.blnCursorInContact != 0) return;  // the cursor did not reach the output cell
+  if (ed.view.blnCursorInContact) FillRowWithLines(ed, true);
+  if (ed.view.blnCursorInContact) return;  // the cursor did not reach the output cell
   if (InQuickMode(ed)) PlaceOutputQuick(ed, code);
   else EnterOutputDialog(ed, code);
 }
@@ -311,8 +311,8 @@ void FillRowWithLines(Editor& ed, bool withUndo) {
   LadderViewState& v = ed.view;
   const int16_t row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
-  int start = v.blnCursorInContact == -1 ? v.intCursorCol : 10;
-  const int head = v.blnCursorInContact == -1 ? CursorCompareHead(ed) : -1;
+  int start = v.blnCursorInContact ? v.intCursorCol : 10;
+  const int head = v.blnCursorInContact ? CursorCompareHead(ed) : -1;
   if (head >= 0 && head == v.intCursorCol) {
     start = head + (IsCompareContact32(ed, head, row) ? 5 : 3);
     ClearOldCursor(ed);
@@ -341,14 +341,14 @@ void EditBranch(Editor& ed, const QString& op) {
   if (!EntryAllowed(ed)) return;
   LadderViewState& v = ed.view;
   const bool del = op == u"Del";
-  if (v.blnCursorInContact == 0) {
+  if (!v.blnCursorInContact) {
     const typLadderRow* out = CursorOcf(ed);
     if (out == nullptr || out->code == 'J' || out->code == 'j') return;
   }
   // The absolute row stays the same across a scroll: take it before.
   const int row = CursorGridRow(ed);
   const int col = v.intCursorCol;
-  if (v.blnCursorInContact == 0) {
+  if (!v.blnCursorInContact) {
     if (!IsLadderRow(row) || row + 1 > kLadderRowLimit) return;
     ScrollForBranch(ed);
     if (del || op == u"Add") {
@@ -361,7 +361,7 @@ void EditBranch(Editor& ed, const QString& op) {
     SetModified(ed);
     return;
   }
-  if (v.blnCursorInContact != -1) return;
+  if (!v.blnCursorInContact) return;
   if (col == 0) {
     Say(kTextBranchLineBusBar);
     return;
@@ -386,11 +386,11 @@ void BranchUp(Editor& ed) {
     Say(kTextPlaceUpperBranchLine);
     return;
   }
-  if (v.blnCursorInContact == 0) {
+  if (!v.blnCursorInContact) {
     RecordBranchUndo(ed, 10, static_cast<int16_t>(row - 1));
     ed.ladder.udtOcfCells[row - 1].downLink = 2;
     ed.ladder.udtOcfCells[row].upLink = 1;
-  } else if (v.blnCursorInContact == -1) {
+  } else {
     const int col = v.intCursorCol;
     if (col == 0) {
       Say(kTextBranchLineBusBar);
@@ -400,8 +400,6 @@ void BranchUp(Editor& ed) {
     RecordBranchUndo(ed, static_cast<int16_t>(col), static_cast<int16_t>(row - 1));
     ed.ladder.udtContactCells[col][row - 1].downLink = 2;
     ed.ladder.udtContactCells[col][row].upLink = 1;
-  } else {
-    return;
   }
   RedrawLadder(ed);
   SetModified(ed);
@@ -415,11 +413,11 @@ void BranchDown(Editor& ed) {
     Say(kTextPlaceLowerBranchLine);
     return;
   }
-  if (v.blnCursorInContact == 0) {
+  if (!v.blnCursorInContact) {
     RecordBranchUndo(ed, 10, static_cast<int16_t>(row));
     ed.ladder.udtOcfCells[row + 1].upLink = 1;
     ed.ladder.udtOcfCells[row].downLink = 2;
-  } else if (v.blnCursorInContact == -1) {
+  } else {
     const int col = v.intCursorCol;
     if (col == 0) {
       Say(kTextBranchLineBusBar);
@@ -429,8 +427,6 @@ void BranchDown(Editor& ed) {
     RecordBranchUndo(ed, static_cast<int16_t>(col), static_cast<int16_t>(row));
     ed.ladder.udtContactCells[col][row + 1].upLink = 1;
     ed.ladder.udtContactCells[col][row].downLink = 2;
-  } else {
-    return;
   }
   RedrawLadder(ed);
   SetModified(ed);
@@ -440,7 +436,7 @@ void BranchDown(Editor& ed) {
 
 void EnterCompareContact(Editor& ed) {
   if (!EntryAllowed(ed)) return;
-  if (ed.view.blnCursorInContact == 0) {
+  if (!ed.view.blnCursorInContact) {
     Say(kTextInputNotAcceptable, msgbox::Exclamation);
     return;
   }

@@ -519,7 +519,7 @@ bool SearchStartRowToStart(Editor& ed, SearchReplaceState& s) {
 void StartAtCursor(Editor& ed, SearchReplaceState& s) {
   s.intStartCol = ed.view.intCursorCol;
   s.intStartRow = CursorGridRow(ed);
-  s.blnStartInContact = ed.view.blnCursorInContact != 0;
+  s.blnStartInContact = ed.view.blnCursorInContact;
 }
 
 void ReportSearchEnd(Editor& ed, SearchReplaceState& s) {

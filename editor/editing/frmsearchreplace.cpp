@@ -184,7 +184,7 @@ void frmSearchReplaceOld::Form_Load() {
   cbWhole->setText(GetResText(kTextWholeWords));
   cbCase->setText(GetResText(kTextMatchCase));
   cbWholeInst->setText(GetResText(kTextWholeInstruction));
-  ed_.view.blnSearchReplaceOpen = -1;
+  ed_.view.blnSearchReplaceOpen = true;
   SetFindLayout();
   s_.blnSearchStarted = false;
   s_.targetItems = FillComboFromHistory(s_.strTargetHistory);
@@ -211,7 +211,7 @@ void frmSearchReplaceOld::Form_Load() {
   s_.blnTargetEdited = false;
 }
 
-void frmSearchReplaceOld::Form_Unload() { ed_.view.blnSearchReplaceOpen = 0; }
+void frmSearchReplaceOld::Form_Unload() { ed_.view.blnSearchReplaceOpen = false; }
 
 void frmSearchReplaceOld::closeEvent(QCloseEvent* event) {
   Form_Unload();

@@ -94,14 +94,14 @@ bool FindInsertRoom(Editor& ed, int16_t column, int16_t row) {
     const typLadderCell& c = Cell(ed, j, row);
     if (c.code == 'H') {
       e.intInsRoomCol = static_cast<int16_t>(j);
-      e.blnInsRoomRight = -1;
+      e.blnInsRoomRight = true;
       return true;
     }
     if (c.code == 0) {
       const bool nextBlank = j == 9 ? IsBlank(ed.ladder.udtOcfCells[row]) : IsBlank(Cell(ed, j + 1, row));
       if (!nextBlank) break;
       e.intInsRoomCol = static_cast<int16_t>(j);
-      e.blnInsRoomRight = -1;
+      e.blnInsRoomRight = true;
       return true;
     }
     if (j == 9 || HasLink(Cell(ed, j + 1, row))) break;
@@ -111,13 +111,13 @@ bool FindInsertRoom(Editor& ed, int16_t column, int16_t row) {
     const typLadderCell& c = Cell(ed, j, row);
     if (c.code == 'H') {
       e.intInsRoomCol = static_cast<int16_t>(j);
-      e.blnInsRoomRight = 0;
+      e.blnInsRoomRight = false;
       return true;
     }
     if (c.code == 0) {
       if (j == 0 || Cell(ed, j - 1, row).code != 0 || HasLink(c)) return false;
       e.intInsRoomCol = static_cast<int16_t>(j);
-      e.blnInsRoomRight = 0;
+      e.blnInsRoomRight = false;
       return true;
     }
     if (HasLink(c) || j == 0) return false;
@@ -129,7 +129,7 @@ void ShiftCellsForInsert(Editor& ed, int16_t column, int16_t row, int16_t code) 
   const EditState& e = ed.edit;
   const int k = e.intInsRoomCol;
   if (!IsLadderCell(column, row) || k < 0 || k > 9) return;
-  if (e.blnInsRoomRight != 0) {
+  if (e.blnInsRoomRight) {
     if (k < column) return;
     for (int i = k - 1; i >= column; --i) {
       Cell(ed, i + 1, row).code = Cell(ed, i, row).code;
@@ -194,7 +194,7 @@ void DeleteCellPullLeft(Editor& ed, int16_t column, int16_t row, bool withUndo) 
 }
 
 void BackspaceAtCursor(Editor& ed) {
-  if (ed.view.blnCursorInContact != -1) return;
+  if (!ed.view.blnCursorInContact) return;
   const int16_t col = ed.view.intCursorCol;
   const int16_t row = CursorGridRow(ed);
   if (col <= 0 || !IsLadderCell(col, row)) return;

@@ -26,7 +26,7 @@ namespace {
 
 // The cursor's column with the output cell as 10.
 int16_t CursorColumn(const Editor& ed) {
-  return ed.view.blnCursorInContact != 0 ? ed.view.intCursorCol : static_cast<int16_t>(kOutputColumn);
+  return ed.view.blnCursorInContact ? ed.view.intCursorCol : static_cast<int16_t>(kOutputColumn);
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ void PaintMark(Editor& ed, int16_t flag) {
 
 void RedrawCursor(Editor& ed) {
   LadderViewState& v = ed.view;
-  if (v.blnCursorInContact != 0) {
+  if (v.blnCursorInContact) {
     int16_t index = static_cast<int16_t>(v.intCursorRow * 10 + v.intCursorCol);
     SetNewCursorTo_Invert_Contact(ed, index);
   } else {

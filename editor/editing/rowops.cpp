@@ -211,7 +211,7 @@ void DeleteElementAtCursor(Editor& ed) {
   LadderViewState& v = ed.view;
   const int row = CursorGridRow(ed);
   if (!IsLadderRow(row)) return;
-  if (v.blnCursorInContact != 0) {
+  if (v.blnCursorInContact) {
     if (!IsLadderCell(v.intCursorCol, row)) return;
     const typLadderCell& cell = ed.ladder.udtContactCells[v.intCursorCol][row];
     if (cell.code == 0 || cell.code == 'J' || cell.code == 'j') return;
@@ -240,8 +240,8 @@ void DeleteElementAtCursor(Editor& ed) {
 
 void AfterRowInsertDelete(Editor& ed) {
   LadderViewState& v = ed.view;
-  if (IsNetCommentRow(ed, CursorGridRow(ed)) && v.blnCursorInContact != 0) {
-    v.blnCursorInContact = 0;
+  if (IsNetCommentRow(ed, CursorGridRow(ed)) && v.blnCursorInContact) {
+    v.blnCursorInContact = false;
     v.intCursorCol = kOutputColumn;
     v.intCursorOcfRow = v.intCursorRow;
   }
@@ -270,13 +270,13 @@ bool EditMissingNumbers(Editor& ed, int16_t first, int16_t last) {
       int16_t index = static_cast<int16_t>((row - first) * 10 + c);
       MoveCursorToContact(ed, index);
       EditElementAtCursor(ed);
-      if (ed.view.blnFastEntry == 0) return true;
+      if (!ed.view.blnFastEntry) return true;
     }
     if (OutputMissesNumber(g.udtOcfCells[row], false)) {
       int16_t screenRow = static_cast<int16_t>(row - first);
       MoveCursorToOutput(ed, screenRow);
       EditElementAtCursor(ed);
-      if (ed.view.blnFastEntry == 0) return true;
+      if (!ed.view.blnFastEntry) return true;
     }
   }
   return false;
@@ -307,7 +307,7 @@ void FastEntry(Editor& ed) {
 void EditElementAtCursor(Editor& ed) {
   const LadderViewState& v = ed.view;
   if (CellDoubleClicks* c = ed.roles.cellDoubleClicks) {
-    if (v.blnCursorInContact != 0)
+    if (v.blnCursorInContact)
       c->OpenContactEntry(v.intCursorCell);
     else
       c->OpenOutputEntry(v.intCursorOcfRow);
@@ -315,7 +315,7 @@ void EditElementAtCursor(Editor& ed) {
 }
 
 void RefreshNameLabels(Editor& ed, const QString& deviceText, const QString& nickname) {
-  if (ed.view.blnFlagComment == 0) return;
+  if (!ed.view.blnFlagComment) return;
   lv::LadderControls& c = ed.view.ctl;
   QString line1, line2;
   SplitText8Cols(nickname, line1, line2);

@@ -151,7 +151,7 @@ void ResetUndo(Editor& ed) {
   ed.edit.udtUndoWork.intOpenGroups = 0;
   ed.edit.udtUndoWork.blnOpenDropped = false;
   EmptyUndoHistory(ed);
-  ed.view.blnPasteReady = 0;
+  ed.view.blnPasteReady = false;
 }
 
 void FreeEditBuffers(Editor& ed) {

@@ -324,7 +324,7 @@ void EntryDialogBase::txtCompComment_Change() {
 }
 
 void EntryDialogBase::cmdCancel_Click() {
-  ed_.view.blnFastEntry = 0;
+  ed_.view.blnFastEntry = false;
   done(QDialog::Rejected);
 }
 

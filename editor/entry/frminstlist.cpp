@@ -74,11 +74,11 @@ frmInstList::~frmInstList() {
     o->disconnect(this);
   }
   // Unload: the ladder view takes mouse presses again.
-  ed_.view.blnInstListOpen = 0;
+  ed_.view.blnInstListOpen = false;
 }
 
 void frmInstList::Form_Load() {
-  ed_.view.blnInstListOpen = -1;
+  ed_.view.blnInstListOpen = true;
   const QFont mono = MakeFont(ed_.start.strMonoFontName, kFontPoints);
   setFont(mono);
   List1->setFont(mono);
@@ -282,7 +282,7 @@ void frmInstList::closeEvent(QCloseEvent* event) {
   }
   closed_ = true;
   opening_.clear();
-  ed_.view.blnInstListOpen = 0;
+  ed_.view.blnInstListOpen = false;
   event->accept();
 }
 

@@ -41,7 +41,7 @@ bool NetCommentEntryCommit(Editor& ed, const QString& first, const QString& seco
 
   // The undo holds the output cell as it is before the change (the dialog
   // leaves it alone until here).
-  if (ed.view.blnNetCmtEditFromView != 0) {
+  if (ed.view.blnNetCmtEditFromView) {
     RecordOcfUndo(ed, gridRow);
     CloseUndoGroup(ed);
   } else {

@@ -82,7 +82,7 @@ void ClrOldCursorTo_Normal_Contact(Editor& ed, int16_t& index) {
     if (cell.mark != 0) SetLabelColors(c.lblCompNum[index], pal[kColorRemarkForeground], pal[kColorRemarkBackground]);
     else SetLabelColors(c.lblCompNum[index], pal[kColorContactCompNum], pal[kColorLadderBackground]);
   }
-  if (ed.view.blnFlagComment != 0) {
+  if (ed.view.blnFlagComment) {
     if (cell.mark != 0)
       ShowNameLines(ed, index, cell.component, pal[kColorRemarkForeground], pal[kColorRemarkBackground]);
     else
@@ -130,7 +130,7 @@ void SetNewCursorTo_Invert_Contact(Editor& ed, int16_t& index) {
                         GetContactLinkPictureIndex(ed, cell, QStringLiteral("Invert")));
   c.lblCompNum[index].caption = cell.component;
   SetLabelColors(c.lblCompNum[index], fore, back);
-  if (ed.view.blnFlagComment != 0) ShowNameLines(ed, index, cell.component, fore, back);
+  if (ed.view.blnFlagComment) ShowNameLines(ed, index, cell.component, fore, back);
   SetCursorToContact(ed, index);
   ViewChanged(ed);
 }
@@ -148,7 +148,7 @@ void ShowCompareContact(Editor& ed, int16_t& index, const QString& mode) {
   // column 9, but a damaged grid might).
   const int width = is32 ? 5 : 3;
   const int cells = qMin(width, 10 - column);
-  const int w = ed.view.bln3D != 0 ? 3 : 1;
+  const int w = ed.view.bln3D ? 3 : 1;
 
   lv::ViewLabel& headLabel = c.lblCompName[i];
   lv::ViewLabel& second = c.lblCompName[i + lv::kScreenCells];

@@ -24,7 +24,7 @@ QString RowText(const Editor& ed) {
 void SetCursorToContact(Editor& ed, int16_t& index) {
   if (index < 0 || index > lv::kScreenCells - 1) index = 0;
   LadderViewState& v = ed.view;
-  v.blnCursorInContact = -1;
+  v.blnCursorInContact = true;
   v.intCursorCell = index;
   v.intCursorCol = static_cast<int16_t>(index % 10);
   v.intCursorRow = static_cast<int16_t>(index / 10);
@@ -35,7 +35,7 @@ void SetCursorToContact(Editor& ed, int16_t& index) {
 void SetCursorToOutput(Editor& ed, int16_t& row) {
   if (row < 0 || row > lv::kScreenRows - 1) row = 0;
   LadderViewState& v = ed.view;
-  v.blnCursorInContact = 0;
+  v.blnCursorInContact = false;
   v.intCursorOcfRow = row;
   v.intCursorRow = row;
   v.intCursorCol = 10;
@@ -63,20 +63,20 @@ void MoveCursorToOutput(Editor& ed, int16_t& row) {
 
 void ClearOldCursor(Editor& ed) {
   LadderViewState& v = ed.view;
-  if (v.blnCursorInContact != 0) ClrOldCursorTo_Normal_Contact(ed, v.intCursorCell);
+  if (v.blnCursorInContact) ClrOldCursorTo_Normal_Contact(ed, v.intCursorCell);
   else ClrOldCursorTo_Normal_OCF(ed, v.intCursorOcfRow);
 }
 
 void DrawCursor(Editor& ed) {
   LadderViewState& v = ed.view;
-  if (v.blnCursorInContact != 0) SetNewCursorTo_Invert_Contact(ed, v.intCursorCell);
+  if (v.blnCursorInContact) SetNewCursorTo_Invert_Contact(ed, v.intCursorCell);
   else SetNewCursorTo_Invert_OCF(ed, v.intCursorOcfRow);
 }
 
 void AdvanceCursorAfterEntry(Editor& ed) {
   LadderViewState& v = ed.view;
   EnsureSpareRow(ed);
-  if (v.blnCursorInContact == -1) {
+  if (v.blnCursorInContact) {
     ClearOldCursor(ed);
     if (v.intCursorCell % 10 == 9) {
       SetNewCursorTo_Invert_OCF(ed, v.intCursorRow);
@@ -84,7 +84,7 @@ void AdvanceCursorAfterEntry(Editor& ed) {
       v.intCursorCell = static_cast<int16_t>(v.intCursorCell + 1);
       SetNewCursorTo_Invert_Contact(ed, v.intCursorCell);
     }
-  } else if (v.blnCursorInContact == 0) {
+  } else {
     if (v.intCursorOcfRow + 1 < v.intRowsShown) v.intCursorRow = static_cast<int16_t>(v.intCursorRow + 1);
     else SetVScroll1Value(ed, v.ctl.VScroll1.value + 1);
     ClearOldCursor(ed);
@@ -96,7 +96,7 @@ void AdvanceCursorAfterEntry(Editor& ed) {
 void RestoreCursor(Editor& ed) {
   LadderViewState& v = ed.view;
   if (v.intCursorRow < 0 || v.intCursorRow > lv::kScreenRows - 1) v.intCursorRow = 0;
-  if (v.blnCursorInContact != 0) {
+  if (v.blnCursorInContact) {
     const int column = (v.intCursorCol >= 0 && v.intCursorCol <= 9) ? v.intCursorCol : 0;
     int16_t cell = static_cast<int16_t>(v.intCursorRow * 10 + column);
     SetNewCursorTo_Invert_Contact(ed, cell);
@@ -125,7 +125,7 @@ void ShowShapeCursor(Editor& ed) {
     shape.width = control.width;
     shape.height = control.height;
   };
-  if (v.blnCursorInContact != 0) {
+  if (v.blnCursorInContact) {
     const int cell = v.intCursorRow * 10 + v.intCursorCol;
     if (cell < 0 || cell > lv::kScreenCells - 1) {
       if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("ShowShapeCursor intCur_Y=%1").arg(v.intCursorRow));

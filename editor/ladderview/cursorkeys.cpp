@@ -35,8 +35,8 @@ void ToOutput(Editor& ed, int row) {
 // To the same column (or the output cell) of another screen row.
 void ToRow(Editor& ed, int row) {
   const LadderViewState& v = ed.view;
-  if (v.blnCursorInContact == -1) ToContact(ed, row * 10 + v.intCursorCol);
-  else if (v.blnCursorInContact == 0) ToOutput(ed, row);
+  if (v.blnCursorInContact) ToContact(ed, row * 10 + v.intCursorCol);
+  else ToOutput(ed, row);
 }
 
 int PageStep(const Editor& ed) {
@@ -81,10 +81,10 @@ void CursorUp(Editor& ed, int16_t n) {
     return;
   }
   if (v.intRowOffset + v.intCursorRow == 0 || v.intCursorRow == 0) return;
-  if (v.blnCursorInContact == -1) {
+  if (v.blnCursorInContact) {
     const int cell = v.intCursorCell - 10 * n;
     ToContact(ed, cell < 0 ? 0 : cell);
-  } else if (v.blnCursorInContact == 0) {
+  } else {
     const int row = v.intCursorOcfRow - n;
     ToOutput(ed, row < 0 ? 0 : row);
   }
@@ -105,24 +105,24 @@ void CursorDown(Editor& ed, int16_t n) {
   EnsureSpareRow(ed);
   const int row = v.intRowOffset + v.intCursorRow;
   if (row < ed.ladder.intLadderLength - n && v.intCursorRow < v.intRowsShown - n) {
-    if (v.blnCursorInContact == -1) ToContact(ed, v.intCursorCell + 10 * n);
-    else if (v.blnCursorInContact == 0) ToOutput(ed, v.intCursorOcfRow + n);
+    if (v.blnCursorInContact) ToContact(ed, v.intCursorCell + 10 * n);
+    else ToOutput(ed, v.intCursorOcfRow + n);
   }
 }
 
 void CursorLeft(Editor& ed) {
   const LadderViewState& v = ed.view;
-  if (v.blnCursorInContact == -1) {
+  if (v.blnCursorInContact) {
     if (v.intCursorCol == 0) return;
     ToContact(ed, v.intCursorCell - 1);
-  } else if (v.blnCursorInContact == 0) {
+  } else {
     ToContact(ed, v.intCursorRow * 10 + 9);
   }
 }
 
 void CursorRight(Editor& ed) {
   LadderViewState& v = ed.view;
-  if (v.blnCursorInContact != -1) return;
+  if (!v.blnCursorInContact) return;
   ClearOldCursor(ed);
   const int row = v.intRowOffset + v.intCursorRow;
   int16_t head = 0;
@@ -148,17 +148,17 @@ void CursorRight(Editor& ed) {
 
 void CursorHome(Editor& ed) {
   const LadderViewState& v = ed.view;
-  if (v.blnCursorInContact == -1) {
+  if (v.blnCursorInContact) {
     if (v.intCursorCol == 0) return;
     ToContact(ed, v.intCursorRow * 10);
-  } else if (v.blnCursorInContact == 0) {
+  } else {
     ToContact(ed, v.intCursorRow * 10);
   }
 }
 
 void CursorEnd(Editor& ed) {
   const LadderViewState& v = ed.view;
-  if (v.blnCursorInContact == -1) ToOutput(ed, v.intCursorRow);
+  if (v.blnCursorInContact) ToOutput(ed, v.intCursorRow);
 }
 
 void CursorPageUp(Editor& ed) {

@@ -228,14 +228,14 @@ frm16x12::frm16x12(Editor& ed, QWidget* parent) : QWidget(nullptr), ed_(ed) {
   connect(VScroll1, &QScrollBar::sliderMoved, this, [this](int position) {
     if (syncing_) return;
     ed_.view.ctl.VScroll1.value = position;
-    const bool arm = ed_.view.blnScrollPending == 0;
+    const bool arm = !ed_.view.blnScrollPending;
     VScroll1_Scroll(ed_);
     if (arm) Timer2->start();
   });
   connect(VScroll2, &QScrollBar::sliderMoved, this, [this](int position) {
     if (syncing_) return;
     ed_.view.ctl.VScroll2.value = position;
-    const bool arm = ed_.view.blnScrollPending == 0;
+    const bool arm = !ed_.view.blnScrollPending;
     VScroll2_Scroll(ed_);
     if (arm) Timer2->start();
   });
@@ -305,7 +305,7 @@ void frm16x12::ShowProgress(bool visible, int16_t value) {
 }
 
 void frm16x12::ShowBookmarkBar(bool visible) {
-  ed_.view.blnViewBookMark = visible ? -1 : 0;
+  ed_.view.blnViewBookMark = visible;
   Form_Resize(ed_);
   SyncFromModel();
 }

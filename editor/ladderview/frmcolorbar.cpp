@@ -34,7 +34,7 @@ QString Swatch(int32_t colour, bool border) {
 
 frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmColorBar"));
-  ed_.view.blnColorBarOpen = -1;
+  ed_.view.blnColorBarOpen = true;
   options_ = new QButtonGroup(this);
   options_->setExclusive(true);
   // Ladder colours and print colours on the left; monitor, cursor and mark
@@ -100,10 +100,10 @@ frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
   ShowWorkColors();
 }
 
-frmColorBar::~frmColorBar() { ed_.view.blnColorBarOpen = 0; }
+frmColorBar::~frmColorBar() { ed_.view.blnColorBarOpen = false; }
 
 void frmColorBar::closeEvent(QCloseEvent* event) {
-  ed_.view.blnColorBarOpen = 0;
+  ed_.view.blnColorBarOpen = false;
   QDialog::closeEvent(event);
 }
 

@@ -201,7 +201,7 @@ void Form_Load(Editor& ed, int32_t mainScaleWidth, int32_t mainScaleHeight) {
       v.sngWindowHeight2 = ed.view.sngMainHeight - 1575;
   }
 
-  v.blnCursorInContact = -1;
+  v.blnCursorInContact = true;
   v.intRowOffset = 0;
 
   if (v.sngWindowWidth2 > 0 && v.sngWindowHeight2 > 0) {
@@ -229,7 +229,7 @@ void Form_Load(Editor& ed, int32_t mainScaleWidth, int32_t mainScaleHeight) {
   c.ProgressBar1.top = static_cast<int16_t>(py > 0 ? py : 0);
 
   ed.start.intLadderWindowState = static_cast<int16_t>(SettingNumber(QStringLiteral("WindowState2"), 0));
-  v.blnWindowLoaded = -1;
+  v.blnWindowLoaded = true;
   ViewChanged(ed);
 }
 
@@ -254,10 +254,10 @@ void Form_Resize(Editor& ed) {
     v.sngWindowHeight2 = static_cast<float>(c.Height);
   }
   if (!c.formVisible) return;
-  if (c.ScaleHeight == 0 || v.blnInResize != 0) return;
-  v.blnInResize = -1;
+  if (c.ScaleHeight == 0 || v.blnInResize) return;
+  v.blnInResize = true;
 
-  const bool tabs = ed.view.blnViewBookMark != 0;
+  const bool tabs = ed.view.blnViewBookMark;
   const int tabHeight = tabs ? c.SSTab1.height : 0;
   c.HScroll1.visible = true;
   c.CB1.visible = true;
@@ -309,14 +309,14 @@ void Form_Resize(Editor& ed) {
   SetHScrollMax(ed);
   GetNewVScrollBar_Max(ed);
 
-  myVisible(ed, 0);
+  myVisible(ed, false);
   LayoutRows(ed);
   int16_t below = v.intRowsShown;
   HideRowControls(ed, below);
   int16_t first = 0;
   RealShow_VisualObject_InForm(ed, first);
   RedrawCursorInView(ed);
-  myVisible(ed, -1);
+  myVisible(ed, true);
 
   if (MonitorView* m = ed.roles.monitorView; m && ed.monitorRun.blnMonitorLadder) m->UpdateNeedToComm();
 
@@ -331,7 +331,7 @@ void Form_Resize(Editor& ed) {
     c.cmdPageH.left = static_cast<int16_t>(c.ScaleWidth - c.cmdPageH.width);
     c.cmdPageH.top = c.cmdPageL.top;
   }
-  v.blnInResize = 0;
+  v.blnInResize = false;
   ViewChanged(ed);
 }
 
@@ -377,5 +377,5 @@ void Form_Unload(Editor& ed) {
     SaveNumber(QStringLiteral("MainTop2"), c.Top);
     SaveNumber(QStringLiteral("MainLeft2"), c.Left);
   }
-  ed.view.blnWindowLoaded = 0;
+  ed.view.blnWindowLoaded = false;
 }

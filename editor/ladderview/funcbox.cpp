@@ -67,7 +67,7 @@ void ProcessLayout_Function(Editor& ed, const QString& mode, int16_t& index, int
   const int i = index;
   c.lblCompNum_OCF[i].visible = false;
   c.lblCompName_OCF[i + lv::kScreenRows].visible = false;
-  c.lblCompName_OCF[i].visible = ed.view.blnFlagComment != 0;
+  c.lblCompName_OCF[i].visible = ed.view.blnFlagComment;
 
   lv::ViewLabel& box = c.lblKD_Fun_OCF[i];
   box.opaque = true;
@@ -99,8 +99,8 @@ void ProcessLayout_Function(Editor& ed, const QString& mode, int16_t& index, int
   const int u = w[0] + 1;
   const QString indent(w[0] + 2, u' ');
   const int n = ed.assembler.intLastToken;
-  const bool expanded = ed.view.blnFlagComment != 0 ||
-                        (ed.monitorRun.blnMonitorLadder && ed.view.blnInstMonVal != 0);
+  const bool expanded = ed.view.blnFlagComment ||
+                        (ed.monitorRun.blnMonitorLadder && ed.view.blnInstMonVal);
 
   QString text = caption;
   int width = BoxWidth(L), height = 17, offset = 10;
@@ -142,7 +142,7 @@ void ProcessLayout_Function(Editor& ed, const QString& mode, int16_t& index, int
 }
 
 QString BuildFunctionNicknameText(Editor& ed, const QString& head) {
-  if (ed.view.blnFlagComment == 0) return QString();
+  if (!ed.view.blnFlagComment) return QString();
   std::array<QString, 6> names;
   const auto& t = ed.assembler.strTokens;
   const int last = std::clamp<int>(ed.assembler.intLastToken, 0, 5);
@@ -169,7 +169,7 @@ void PlaceOutputNameLabels(Editor& ed, int16_t& index, int16_t x, int16_t& top) 
   lv::LadderControls& c = v.ctl;
   const int i = index;
   c.lblCompName_D[i].visible = false;
-  if (ed.view.blnFlagComment == 0) return;
+  if (!ed.view.blnFlagComment) return;
   v.intRowOffset = PaneOffsetOfRow(ed, i);
   const typLadderRow& cell = RowOrBlank(ed, v.intRowOffset + i);
   lv::ViewLabel& name = c.lblCompName_OCF[i];
@@ -208,7 +208,7 @@ void LayoutCurVal(Editor& ed, int16_t& index, int16_t x, int16_t& top) {
   lv::ViewLabel& regValue = c.lblD_CV[i];
   value.visible = false;
   regValue.visible = false;
-  if (ed.monitorRun.blnMonitorLadder == 0 || ed.view.blnInstMonVal == 0) return;
+  if (ed.monitorRun.blnMonitorLadder == 0 || !ed.view.blnInstMonVal) return;
   v.intRowOffset = PaneOffsetOfRow(ed, i);
   int row = v.intRowOffset + i;
   if (row < 0) {
@@ -223,7 +223,7 @@ void LayoutCurVal(Editor& ed, int16_t& index, int16_t x, int16_t& top) {
     left = box.left;
     if (box.caption.startsWith(u'D')) {
       regValue.top = box.top;
-      if (ed.view.blnFlagComment != 0)
+      if (ed.view.blnFlagComment)
         regValue.left = static_cast<int16_t>(c.lblCompName_D[i].left + c.lblCompName_D[i].width + 8);
       else
         regValue.left = static_cast<int16_t>(box.left + box.width + 8);
@@ -235,7 +235,7 @@ void LayoutCurVal(Editor& ed, int16_t& index, int16_t x, int16_t& top) {
     left = operand.left + operand.width;
   } else if (cell.code == 'U' && cell.instruction != u"CMT") {
     left = x + box.width;
-    if (ed.view.blnFlagComment != 0) left += c.lblCompName_OCF[i].width;
+    if (ed.view.blnFlagComment) left += c.lblCompName_OCF[i].width;
     left += 8;
     value.top = static_cast<int16_t>(box.top + 2);
   } else {
@@ -253,7 +253,7 @@ int16_t RowPrintWidth(Editor& ed, int16_t& row) {
   const int L = TrimmedLength(cell.instruction);
   const int u = w[0] + 1;
   const int n = ed.assembler.intLastToken;
-  const bool names = ed.view.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment;
   int box;
   if (n <= 1) {
     box = BoxWidth(L);
@@ -283,5 +283,5 @@ int32_t CalcPrintWidth(Editor& ed) {
     const int16_t w = RowPrintWidth(ed, r);
     if (w > widest) widest = w;
   }
-  return widest + (ed.view.bln3D != 0 ? 643 : 622);
+  return widest + (ed.view.bln3D ? 643 : 622);
 }

@@ -10,7 +10,7 @@
 #include "editor/ladderview/viewstate.h"
 
 bool HasNameLines(const Editor& ed) {
-  return ed.view.blnFlagComment != 0 || (ed.monitorRun.blnMonitorLadder && ed.view.blnInstMonVal != 0);
+  return ed.view.blnFlagComment || (ed.monitorRun.blnMonitorLadder && ed.view.blnInstMonVal);
 }
 
 void InitLadderGeometry(Editor& ed) {
@@ -22,7 +22,7 @@ void InitLadderGeometry(Editor& ed) {
   v.intStepLabelTop = 10;  // half of 31 less half of 12, the half taken to the even integer
   const bool names = HasNameLines(ed);
   if (names) v.intRowHeight = 55;
-  if (ed.view.bln3D != 0) {
+  if (ed.view.bln3D) {
     v.intBusBarWidth = 3;
     v.intLinkWidth = 3;
   } else {

@@ -125,10 +125,10 @@ void ShowOutputCells(Editor& ed, int16_t& startRow);
 
 // --- Small view services ------------------------------------------------
 
-void myVisible(Editor& ed, int16_t visible);
-void Visible2(Editor& ed, int16_t show, int16_t force);
+void myVisible(Editor& ed, bool visible);
+void Visible2(Editor& ed, bool show, bool force);
 void ReLayout(Editor& ed);
-void IsStepMarked(const Editor& ed, int16_t step, int16_t& result);
+bool IsStepMarked(const Editor& ed, int16_t step);
 void DeferCellDoubleClick(Editor& ed, int16_t code);
 // The ladder window's own help topic (a contact cell, the window at load).
 constexpr int16_t kLadderHelpContext = 202;

@@ -295,7 +295,7 @@ void ClrOldCursorTo_Normal_OCF(Editor& ed, int16_t& row) {
   if (!IsLadderRow(y)) ReportUnexpectedError(ed, QStringLiteral("ClrOldCursorTo_Normal_OCF %1 %2").arg(r).arg(y));
   const typLadderRow& cell = IsLadderRow(y) ? ed.ladder.udtOcfCells[y] : ed.ladder.udtBlankOcfCell;
   const int32_t* pal = ed.start.lngColorValues.data();
-  const bool names = ed.view.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment;
   const bool marked = cell.mark != 0;
 
   int16_t x = 0, top = 0;
@@ -382,7 +382,7 @@ void SetNewCursorTo_Invert_OCF(Editor& ed, int16_t& row) {
   const typLadderRow& cell = IsLadderRow(y) ? ed.ladder.udtOcfCells[y] : ed.ladder.udtBlankOcfCell;
   const int32_t* pal = ed.start.lngColorValues.data();
   const int32_t back = pal[kColorCursorBackground];
-  const bool names = ed.view.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment;
   const OutputCellLook look = CursorOutputLook(pal, cell.mark != 0);
 
   int16_t x = 0, top = 0;

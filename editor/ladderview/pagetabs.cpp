@@ -76,7 +76,7 @@ void ResetPageTabs(Editor& ed) {
 }
 
 void PageUpdateName(Editor& ed, const std::function<int(const QString&)>& textWidth) {
-  if (ed.view.blnViewBookMark == 0) return;
+  if (!ed.view.blnViewBookMark) return;
   PageTabsState& p = ed.view.pages;
   int n = 0;
   for (int16_t row : PageRowsOf(ed)) {
@@ -188,7 +188,7 @@ void PageTabsBackward(Editor& ed, const std::function<int(const QString&)>& text
 void GotoRow(Editor& ed, int16_t row, int16_t column) {
   if (row < 0) return;
   LadderViewState& v = ed.view;
-  v.blnCursorInContact = column != 10 ? -1 : 0;
+  v.blnCursorInContact = column != 10;
   v.intCursorCol = column;
   const bool lower = v.intCurPane == 2;
   const int first = lower ? v.intPaneRows[0] : 0;

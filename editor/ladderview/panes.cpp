@@ -80,7 +80,7 @@ void GetNewVScrollBar_Max(Editor& ed) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
   if (c.ScaleHeight == 0) return;
-  const int tabHeight = ed.view.blnViewBookMark != 0 ? c.SSTab1.height : 0;
+  const int tabHeight = ed.view.blnViewBookMark ? c.SSTab1.height : 0;
   int rows = (c.ScaleHeight - 16 - tabHeight) / std::max<int>(v.intRowHeight, 1);
   rows = std::clamp(rows, 1, lv::kScreenRows);
   v.intRowsShown = static_cast<int16_t>(rows);
@@ -141,8 +141,8 @@ void ApplyHScroll(Editor& ed, int32_t position) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
   const int o = ScrollOffsetX(ed, static_cast<int16_t>(position));
-  myVisible(ed, 0);
-  const bool names = ed.view.blnFlagComment != 0;
+  myVisible(ed, false);
+  const bool names = ed.view.blnFlagComment;
   const bool monitor = ed.monitorRun.blnMonitorLadder;
   for (int r = 0; r < lv::kScreenRows; ++r) {
     c.lblStepNum[r].left = static_cast<int16_t>(v.intStepLabelX - o);
@@ -198,7 +198,7 @@ void ApplyHScroll(Editor& ed, int32_t position) {
         c.lblOutTC_CV[r].left = static_cast<int16_t>(c.lblCompName_OCF[r].left + c.lblCompName_OCF[r].width + 8);
     }
   }
-  myVisible(ed, -1);
+  myVisible(ed, true);
 }
 
 void PosAdj_Vertical(Editor& ed, int16_t offset) {
@@ -233,19 +233,19 @@ void HScroll1_Change(Editor& ed) { ApplyHScroll(ed, ed.view.ctl.HScroll1.value);
 void VScroll1_Scroll(Editor& ed) {
   int16_t first = 0;
   SelectPaneForRow(ed, first);
-  if (ed.view.blnScrollPending == 0) ed.view.blnScrollPending = -1;
+  ed.view.blnScrollPending = true;
 }
 
 void VScroll2_Scroll(Editor& ed) {
   int16_t lower = ed.view.intRowsShown;
   SelectPaneForRow(ed, lower);
-  if (ed.view.blnScrollPending == 0) ed.view.blnScrollPending = -1;
+  ed.view.blnScrollPending = true;
 }
 
 void Timer2_Timer(Editor& ed) {
   if (ed.view.intCurPane == 2) VScroll2_Change(ed);
   else VScroll1_Change(ed);
-  ed.view.blnScrollPending = 0;
+  ed.view.blnScrollPending = false;
 }
 
 void MyVScroll1_Change(Editor& ed, int32_t wParam) { Wheel(ed, ed.view.ctl.VScroll1, wParam); }
@@ -299,7 +299,7 @@ void pbSplit2_MouseUp(Editor& ed) {
     c.VScroll1.height = static_cast<int16_t>(top);
     c.VScroll2.top = static_cast<int16_t>(top + c.pbSplit2.height);
     int lower = c.ScaleHeight - c.VScroll1.height - c.pbSplit2.height;
-    if (ed.view.blnViewBookMark != 0) lower -= c.SSTab1.height;
+    if (ed.view.blnViewBookMark) lower -= c.SSTab1.height;
     c.VScroll2.height = static_cast<int16_t>(std::max(lower, 0));
     // The lower pane numbers its screen rows on from the upper pane's rows:
     // its offset takes up the rows the upper pane gave or took, so the lower

@@ -117,23 +117,23 @@ int16_t GetOutLinkPictureIndex(const Editor& ed, const typLadderRow& row, const 
 }
 
 void SetCompPicture(Editor& ed, lv::ViewImage& image, int16_t index) {
-  const lv::PictureList list = ed.view.bln3D != 0 ? lv::PictureList::Element3D : lv::PictureList::Element2D;
+  const lv::PictureList list = ed.view.bln3D ? lv::PictureList::Element3D : lv::PictureList::Element2D;
   if (!Loadable(list, index)) return;
   LoadPicture(image, list, index);
 }
 
 void SetContactLinkPicture(Editor& ed, lv::ViewImage& image, int16_t index) {
   const lv::PictureList list =
-      ed.view.bln3D != 0 ? lv::PictureList::ContactLink3D : lv::PictureList::ContactLink2D;
+      ed.view.bln3D ? lv::PictureList::ContactLink3D : lv::PictureList::ContactLink2D;
   if (!Loadable(list, index)) return;
   image.visible = false;
   LoadPicture(image, list, index);
-  if (ed.view.blnFlagComment == 0 && !ed.monitorRun.blnMonitorRunning) image.height = 31;
+  if (!ed.view.blnFlagComment && !ed.monitorRun.blnMonitorRunning) image.height = 31;
   image.visible = true;
 }
 
 void SetOutLinkPicture(Editor& ed, lv::ViewImage& image, int16_t index) {
-  const lv::PictureList list = ed.view.bln3D != 0 ? lv::PictureList::OutLink3D : lv::PictureList::OutLink2D;
+  const lv::PictureList list = ed.view.bln3D ? lv::PictureList::OutLink3D : lv::PictureList::OutLink2D;
   if (!Loadable(list, index)) return;
   LoadPicture(image, list, index);
 }
@@ -156,7 +156,7 @@ void InitContactCellControls(Editor& ed, int16_t& index) {
   c.imgConnectType_Contact[index].visible = true;
   c.imgCompType[index].visible = true;
   c.imgCompType[index].width = v.intCellWidth;
-  const bool names = ed.view.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment;
   lv::ViewLabel& name1 = c.lblCompName[index];
   lv::ViewLabel& name2 = c.lblCompName[index + lv::kScreenCells];
   name1.visible = names;

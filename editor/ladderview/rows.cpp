@@ -46,13 +46,13 @@ void RedrawLadder(Editor& ed) {
 void Show_VisualObject_InForm(Editor& ed, int16_t& startRow) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
-  myVisible(ed, 0);
+  myVisible(ed, false);
   const int16_t length = ed.ladder.intLadderLength;
   if (v.intPaneRows[0] + c.VScroll1.max < length) SetScrollMax(ed, c.VScroll1, length - v.intPaneRows[0]);
   if (v.intWindowSplit[0] != 0 && v.intRowsShown + c.VScroll2.max < length)
     SetScrollMax(ed, c.VScroll2, length - v.intRowsShown);
   RealShow_VisualObject_InForm(ed, startRow);
-  myVisible(ed, -1);
+  myVisible(ed, true);
 }
 
 void RealShow_VisualObject_InForm(Editor& ed, int16_t& startRow) {
@@ -119,7 +119,7 @@ void ShowBusBar(Editor& ed, int16_t& startRow) {
   const bool white = ed.start.lngColorValues[kColorLadderBackground] == 0xFFFFFF;
   for (int r = std::max<int>(startRow, 0); r < v.intRowsShown && r < lv::kScreenRows; ++r) {
     lv::ViewImage& bar = v.ctl.imgMother[r];
-    if (ed.view.bln3D == 0) {
+    if (!ed.view.bln3D) {
       SetBusBarPicture(bar, lv::PictureList::BusBar2D, 1);
       continue;
     }
@@ -142,7 +142,7 @@ void LayoutRows(Editor& ed) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
   const int o = ScrollOffsetX(ed, static_cast<int16_t>(c.HScroll1.value));
-  const bool names = ed.view.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment;
   const int X = 10 * v.intColPitch + v.intFirstCellX - o;
   for (int r = 0; r < lv::kScreenRows; ++r) {
     const int y = RowTop(v, r);
@@ -191,7 +191,7 @@ void ShowRowControls(Editor& ed, int16_t& startRow) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
   const int16_t saved = v.intRowOffset;
-  const bool names = ed.view.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment;
   for (int r = std::max<int>(startRow, 0); r < v.intRowsShown && r < lv::kScreenRows; ++r) {
     v.intRowOffset = PaneOffsetOfRow(ed, r);
     c.lblStepNum[r].visible = true;
@@ -236,7 +236,7 @@ void ShowRowControls(Editor& ed, int16_t& startRow) {
 void HideRowControls(Editor& ed, int16_t& row) {
   if (row < 0 || row >= lv::kScreenRows) return;
   lv::LadderControls& c = ed.view.ctl;
-  const bool names = ed.view.blnFlagComment != 0;
+  const bool names = ed.view.blnFlagComment;
   const int r = row;
   c.lblStepNum[r].visible = false;
   c.imgMother[r].visible = false;
@@ -264,23 +264,23 @@ void HideRowControls(Editor& ed, int16_t& row) {
 
 // --- Small view services ---
 
-void myVisible(Editor& ed, int16_t visible) {
+void myVisible(Editor& ed, bool visible) {
   lv::LadderControls& c = ed.view.ctl;
-  if (visible != 0) c.formVisible = true;
-  c.pictureVisible = visible != 0;
+  if (visible) c.formVisible = true;
+  c.pictureVisible = visible;
   ViewChanged(ed);
 }
 
-void Visible2(Editor& ed, int16_t show, int16_t force) {
+void Visible2(Editor& ed, bool show, bool force) {
   LadderViewState& v = ed.view;
-  if (show == 0) ++v.intGridHideCount;
+  if (!show) ++v.intGridHideCount;
   else if (v.intGridHideCount > 0) --v.intGridHideCount;
-  if (force != 0) v.intGridHideCount = 0;
-  myVisible(ed, v.intGridHideCount == 0 ? -1 : 0);
+  if (force) v.intGridHideCount = 0;
+  myVisible(ed, v.intGridHideCount == 0);
 }
 
 void ReLayout(Editor& ed) {
-  const bool look3D = ed.view.bln3D != 0;
+  const bool look3D = ed.view.bln3D;
   for (int i = 0; i < lv::kScreenRows; ++i) {
     ed.view.ctl.lblCompNum_OCF[i].look3D = look3D;
     ed.view.ctl.lblKD_Fun_OCF[i].look3D = look3D;
@@ -288,14 +288,11 @@ void ReLayout(Editor& ed) {
   ViewChanged(ed);
 }
 
-void IsStepMarked(const Editor& ed, int16_t step, int16_t& result) {
-  result = 0;
+bool IsStepMarked(const Editor& ed, int16_t step) {
   const int count = std::min<int>(ed.view.intStepMarkCount, static_cast<int>(ed.view.intStepMarks.size()));
   for (int i = 0; i < count; ++i)
-    if (ed.view.intStepMarks[i] == step) {
-      result = -1;
-      return;
-    }
+    if (ed.view.intStepMarks[i] == step) return true;
+  return false;
 }
 
 void DeferCellDoubleClick(Editor& ed, int16_t code) {

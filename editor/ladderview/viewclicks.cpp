@@ -40,7 +40,7 @@ int16_t SelectRow(Editor& ed, int16_t screenRow) {
 }
 
 void FocusBackToSearch(Editor& ed) {
-  if (ShortcutWindows* w = ed.roles.shortcutWindows; w && ed.view.blnSearchReplaceOpen != 0) w->ShowFindReplace();
+  if (ShortcutWindows* w = ed.roles.shortcutWindows; w && ed.view.blnSearchReplaceOpen) w->ShowFindReplace();
 }
 
 // "Off" when the device's bit is set in the PLC image (the force dialog
@@ -121,7 +121,7 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
 // element to element and needs each dialog answered before it goes on, so
 // it never waits for the timer.
 void OpenCellDialog(Editor& ed, int16_t code, bool (EntryDialogs::*dialog)()) {
-  if (ed.view.blnEditModes[1] != 0 || ed.view.blnFastEntry != 0) {
+  if (ed.view.blnEditModes[1] || ed.view.blnFastEntry) {
     if (EntryDialogs* d = ed.roles.entryDialogs) (d->*dialog)();
   } else {
     DeferCellDoubleClick(ed, code);
@@ -268,7 +268,7 @@ void ClickContactCell(Editor& ed, int16_t index) {
   if (!ValidCell(index)) return;
   LadderViewState& v = ed.view;
   if (Monitoring(ed)) {
-    v.blnCursorInContact = -1;
+    v.blnCursorInContact = true;
     v.intCursorCol = static_cast<int16_t>(index % 10);
     v.intCursorRow = static_cast<int16_t>(index / 10);
     ShowShapeCursor(ed);
@@ -290,7 +290,7 @@ void imgConnectType_OCF_Click(Editor& ed, int16_t row) {
   if (!ValidRow(row)) return;
   LadderViewState& v = ed.view;
   if (Monitoring(ed)) {
-    v.blnCursorInContact = 0;
+    v.blnCursorInContact = false;
     v.intCursorCol = 10;
     v.intCursorRow = row;
     ShowShapeCursor(ed);
@@ -322,7 +322,7 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
   // column 0 (the click put it into column 1); the cell has no dialog.
   int16_t target = index;
   if (column == 0 && IsJumpTagCell(ed, row, 0)) target = static_cast<int16_t>(index + 1);
-  if (!(v.blnCursorInContact != 0 && v.intCursorCell == target)) {
+  if (!(v.blnCursorInContact && v.intCursorCell == target)) {
     int16_t cell = target;
     PlaceCursorOnContact(ed, cell);
   }
@@ -362,7 +362,7 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
     return;
   }
   LadderViewState& v = ed.view;
-  if (!(v.blnCursorInContact == 0 && v.intCursorOcfRow == screenRow)) PlaceCursorOnOutput(ed, screenRow);
+  if (v.blnCursorInContact || v.intCursorOcfRow != screenRow) PlaceCursorOnOutput(ed, screenRow);
   const typLadderRow& out = ed.ladder.udtOcfCells[row];
   if (out.code == 'O') {
     ed.assembly.intCurOperandKind = 66;
@@ -372,14 +372,14 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
     if (IsCoilInstruction(instruction)) {
       if (EntryDialogs* e = ed.roles.entryDialogs) e->RunCoilDialog();
     } else if (instruction == QLatin1String("CMT")) {
-      ed.view.blnNetCmtEditFromView = -1;
+      ed.view.blnNetCmtEditFromView = true;
       if (ShortcutWindows* s = ed.roles.shortcutWindows) s->RunNetCommentDialog();
-      ed.view.blnNetCmtEditFromView = 0;
+      ed.view.blnNetCmtEditFromView = false;
     } else {
       if (EntryDialogs* e = ed.roles.entryDialogs) e->RunFunctionLineDialog();
     }
   }
-  if (ed.view.blnFastEntry != 0) return;
+  if (ed.view.blnFastEntry) return;
   RedrawLadder(ed);
   EnsureSpareRow(ed);
 }

@@ -213,7 +213,7 @@ void DragStart_Output(Editor& ed, int16_t row, int16_t button) {
 }
 
 void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_t y) {
-  if (ed.view.blnInstListOpen != 0) return;
+  if (ed.view.blnInstListOpen) return;
   LadderMouseState& m = Mouse(ed);
   if (button == kLeftButton && !AnyMark(ed.ladder)) {
     m.blnMouseDown = true;
@@ -223,7 +223,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   if (button != kRightButton) return;
 
   bool cut = false, copy = false, paste = false, cut2 = false, copy2 = true, paste2 = false;
-  if (ed.view.blnPasteReady != 0) {
+  if (ed.view.blnPasteReady) {
     cut = true;
     paste = true;
     cut2 = true;
@@ -238,7 +238,7 @@ void MousePress(Editor& ed, int16_t button, int16_t /*shift*/, int32_t x, int32_
   Enable(ed, "mnuCut2", cut2);
   Enable(ed, "mnuCopy2", copy2);
   Enable(ed, "mnuPaste2", paste2);
-  Enable(ed, "mnuClipboardPaste", ClipboardHasLadder(ed) && (!AnyMark(ed.ladder) || ed.view.blnPasteReady != 0));
+  Enable(ed, "mnuClipboardPaste", ClipboardHasLadder(ed) && (!AnyMark(ed.ladder) || ed.view.blnPasteReady));
   if (ed.monitorRun.blnMonitorRunning) {
     if (LadderHost* l = ed.roles.ladderHost) l->PopupLadderMenu(true);
   } else {
@@ -279,7 +279,7 @@ bool BackgroundOnOutput(const Editor& ed, int32_t x) {
 
 void LadderMouseDown(Editor& ed, const MouseHit& hit, int16_t button, int16_t shift, int32_t x, int32_t y) {
   // While the instruction list window is open the view takes no presses.
-  if (ed.view.blnInstListOpen != 0) return;
+  if (ed.view.blnInstListOpen) return;
   switch (hit.target) {
     case MouseTarget::Contact:
       if (hit.index >= 0 && hit.index < lv::kScreenCells) ContactPress(ed, hit.index, button, shift, x, y);
@@ -384,7 +384,7 @@ void ContactCell_MouseMove(Editor& ed, int16_t index, int16_t button, int32_t x,
   }
   if (ed.ladder.blnMarkApplied) return;  // a finished mark operation is cleared first
   if (!m.blnMouseDown) return;
-  ed.view.blnPasteReady = 0;
+  ed.view.blnPasteReady = false;
   AutoScrollArm(ed, row);
   m.blnMouseMoved = true;
   MoveCursorForMarking(ed, column, row);
@@ -410,7 +410,7 @@ void OutputCell_MouseMove(Editor& ed, int16_t index, int32_t x, int32_t y) {
   if (BelowThreshold(ed, x, y)) return;
   m.blnMouseMoved = true;
   m.intLastMouseCell = 0;
-  ed.view.blnPasteReady = 0;
+  ed.view.blnPasteReady = false;
   row = LimitToPane(ed, row);
   AutoScrollArm(ed, row);
   if (columnOffset >= 0) imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
@@ -427,7 +427,7 @@ void lblStepNum_MouseMove(Editor& ed, int16_t index, int32_t y) {
   const int32_t yp = y > 0 ? y : y - 8 * height;
   const int row = LimitToPane(ed, std::max(0, index + TwipsSteps(yp, height)));
   AutoScrollArm(ed, row);
-  ed.view.blnPasteReady = 0;
+  ed.view.blnPasteReady = false;
   imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
   if (!ed.monitorRun.blnMonitorRunning) MarkLines(ed);
 }
@@ -442,7 +442,7 @@ void Background_MouseMove(Editor& ed, int32_t /*x*/, int32_t y) {
   if (!m.blnMouseDown) return;
   row = LimitToPane(ed, row);
   AutoScrollArm(ed, rawRow);  // above or below the grid scrolls
-  ed.view.blnPasteReady = 0;
+  ed.view.blnPasteReady = false;
   imgConnectType_OCF_Click(ed, static_cast<int16_t>(row));
   if (!ed.monitorRun.blnMonitorRunning) MarkLines(ed);
 }

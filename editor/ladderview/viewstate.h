@@ -50,26 +50,26 @@ struct LadderViewState {
   int32_t lngScreenWidth = 1024;  // width of the screen in pixels
 
   // --- View options ---
-  int16_t blnFlagComment = -1;  // nicknames and comments shown under the cells
-  int16_t bln3D = -1;           // three-dimensional drawing
-  int16_t blnInstMonVal = -1;   // monitor values of applied instructions shown
-  int16_t blnViewBookMark = -1;  // the label bar shown (a stored option)
+  bool blnFlagComment = true;  // nicknames and comments shown under the cells
+  bool bln3D = true;           // three-dimensional drawing
+  bool blnInstMonVal = true;   // monitor values of applied instructions shown
+  bool blnViewBookMark = true;  // the label bar shown (a stored option)
 
   // --- Edit modes: (0) insert mode, (1) quick entry ---
-  std::array<int16_t, 2> blnEditModes{-1, 0};
+  std::array<bool, 2> blnEditModes{true, false};
   // Fast-entry mode: the editor walks from element to element opening
   // dialogs; the Cancel of the element dialogs ends it.
-  int16_t blnFastEntry = 0;
+  bool blnFastEntry = false;
   // Element code that the contact entry is placing ("A", "B", "P", "F", "S").
   int16_t intEntryElementCode = 0;
 
   // --- What the editing leaves for the window's clicks and drawing ---
-  int16_t blnPasteReady = 0;         // a paste waits for its target cell
-  int16_t blnSearchReplaceOpen = 0;  // the find and replace window is open
+  bool blnPasteReady = false;         // a paste waits for its target cell
+  bool blnSearchReplaceOpen = false;  // the find and replace window is open
   int16_t intFirstDirtyRow = 32767;  // first row whose step text is out of date
   // The instruction list window is open (the view then ignores mouse
   // presses).
-  int16_t blnInstListOpen = 0;
+  bool blnInstListOpen = false;
 
   // --- Panes ---
   int16_t intCurPane = 0;  // pane being drawn or edited: 0 no split, 1 upper, 2 lower
@@ -80,10 +80,10 @@ struct LadderViewState {
   int16_t intRowOffset2 = 0;  // offset of the lower pane (VScroll2.Value)
   int16_t intRowOffset = 0;   // offset of the pane being drawn or edited
   int16_t intValueLine = 0;   // line of the monitor value label last pressed
-  int16_t blnScrollPending = 0;  // a thumb drag waits for the throttle timer
+  bool blnScrollPending = false;  // a thumb drag waits for the throttle timer
 
   // --- Cursor ---
-  int16_t blnCursorInContact = 0;
+  bool blnCursorInContact = false;
   int16_t intCursorCell = 0;    // screen cell 0..359 in the contact area
   int16_t intCursorOcfRow = 0;  // screen row in the output column
   int16_t intCursorRow = 0;     // screen row, either area
@@ -102,24 +102,24 @@ struct LadderViewState {
   // --- Window ---
   int32_t lngWindowLeft2 = 0, lngWindowTop2 = 0;          // twips
   float sngWindowWidth2 = 0.0f, sngWindowHeight2 = 0.0f;  // twips
-  int16_t blnInResize = 0;
+  bool blnInResize = false;
   // The main window's size (twips) and state (0 normal, 2 maximised), which
   // the ladder window's remembered place is fitted into.
   int16_t intMainWindowState = 0;
   float sngMainWidth = 0;
   float sngMainHeight = 0;
-  int16_t blnWindowLoaded = 0;
+  bool blnWindowLoaded = false;
 
   // The net-comment dialog was opened by a double click on a comment row
   // (its OK records a plain output-cell undo).
-  int16_t blnNetCmtEditFromView = 0;
+  bool blnNetCmtEditFromView = false;
 
   lv::LadderControls ctl;
   LadderMouseState mouse;
   // The page tabs of the label rows (pagetabs.h).
   PageTabsState pages;
   // The colour window is open.
-  int16_t blnColorBarOpen = 0;
+  bool blnColorBarOpen = false;
 
   // Width in pixels of the longest line of a caption in a label font; the
   // window installs the real font metrics. Without one, 7 pixels a

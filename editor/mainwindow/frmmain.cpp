@@ -650,7 +650,7 @@ void frmMain::MDIForm_Load() {
   // Late settings and the menu items whose checks depend on them.
   ReadLateSettings(ed_);
   SetCaption("mnuViewBookMark", GetResText(kTextLabelBar));
-  Item(QStringLiteral("mnuViewBookMark"))->setChecked(ed_.view.blnViewBookMark != 0);
+  Item(QStringLiteral("mnuViewBookMark"))->setChecked(ed_.view.blnViewBookMark);
   ShowBookmarkBar();
   SetCaption("mnuMonRefreshFocus", GetResText(kTextRefreshMonitorFocus));
   Item(QStringLiteral("mnuMonRefreshFocus"))->setChecked(ed_.main.blnRefreshFocus);
@@ -711,20 +711,20 @@ void frmMain::FitWindowToLadder() {
 }
 
 void frmMain::ShowMenuChecks() {
-  Item(QStringLiteral("mnuSystem_LadderComment"))->setChecked(ed_.view.blnFlagComment != 0);
-  Item(QStringLiteral("mnuSystem_Ladder3D"))->setChecked(ed_.view.bln3D != 0);
-  Item(QStringLiteral("mnuSystem_InstMonVal"))->setChecked(ed_.view.blnInstMonVal != 0);
+  Item(QStringLiteral("mnuSystem_LadderComment"))->setChecked(ed_.view.blnFlagComment);
+  Item(QStringLiteral("mnuSystem_Ladder3D"))->setChecked(ed_.view.bln3D);
+  Item(QStringLiteral("mnuSystem_InstMonVal"))->setChecked(ed_.view.blnInstMonVal);
   Item(QStringLiteral("mnuSystem_CmtDL"))->setChecked(ed_.main.blnFlagCmtDL);
 }
 
 void frmMain::ShowInsertMode() {
-  const ModeDisplay d = InsertModeDisplay(ed_.view.blnEditModes[0] != 0);
+  const ModeDisplay d = InsertModeDisplay(ed_.view.blnEditModes[0]);
   SetPanel(3, d.panel);
   SetCaption("mnuEditModeInsert", d.caption);
 }
 
 void frmMain::ShowEntryMode() {
-  const ModeDisplay d = EntryModeDisplay(ed_.view.blnEditModes[1] != 0);
+  const ModeDisplay d = EntryModeDisplay(ed_.view.blnEditModes[1]);
   SetPanel(4, d.panel);
   SetCaption("mnuEditModeQuick", d.caption);
 }
@@ -733,14 +733,14 @@ void frmMain::ShowModemLights() {
   const bool tx = ed_.main.blnTxLight;
   const bool rx = ed_.comm.blnRxLight;
   SetPanelPicture(8, ModemLightPicture(tx, rx));
-  blnTxLightShown_ = vb::Bool(tx);
-  blnRxLightShown_ = vb::Bool(rx);
+  blnTxLightShown_ = tx;
+  blnRxLightShown_ = rx;
   ed_.main.blnTxLight = false;
   ed_.comm.blnRxLight = false;
 }
 
 void frmMain::ShowBookmarkBar() {
-  const bool shown = ed_.view.blnViewBookMark != 0;
+  const bool shown = ed_.view.blnViewBookMark;
   frm16x12_ShowBookmarkBar(shown);
   Item(QStringLiteral("mnuBookmarkGoto"))->setVisible(!shown);
   Item(QStringLiteral("mnuBookmarkGoto2"))->setVisible(!shown);
@@ -1103,7 +1103,7 @@ void frmMain::RunQueuedRequest() {
 void frmMain::RefitLadderView() {
   if (ladder_) Form_Layout_And_Show(ed_, 0);
   if (ed_.ladder.intLadderLength < ed_.start.intRowsPerScreen) ed_.ladder.intLadderLength = ed_.start.intRowsPerScreen;
-  KeepCursorInRows(ed_.view.blnCursorInContact != 0, ed_.view.intCursorCell, ed_.view.intCursorOcfRow,
+  KeepCursorInRows(ed_.view.blnCursorInContact, ed_.view.intCursorCell, ed_.view.intCursorOcfRow,
                    ed_.view.intRowsShown);
   if (ladder_) ::DrawCursor(ed_);
 }
@@ -1283,7 +1283,7 @@ void frmMain::mnuViewStatusBar_Click() {
 }
 
 void frmMain::mnuViewBookMark_Click() {
-  ed_.view.blnViewBookMark = vb::Bool(Item(QStringLiteral("mnuViewBookMark"))->isChecked());
+  ed_.view.blnViewBookMark = Item(QStringLiteral("mnuViewBookMark"))->isChecked();
   ShowBookmarkBar();
   SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.view.blnViewBookMark));
   if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
@@ -1321,7 +1321,7 @@ void frmMain::mnuWindowSplit_Click() {
   ed_.view.intWindowSplit[0] = split ? vb::True : vb::False;
   EnsureLadderWindow();
   WindowSplit(ed_);
-  if (ed_.doc.strFileState.isEmpty()) myVisible(ed_, 0);
+  if (ed_.doc.strFileState.isEmpty()) myVisible(ed_, false);
 }
 
 void frmMain::SetWindowSplitChecked(bool checked) {

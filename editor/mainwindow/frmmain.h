@@ -486,8 +486,8 @@ class frmMain : public QMainWindow,
   CommRequestRing ring_;
   StatusCountdown statusCount_;
   PortFocusState focus_;
-  int16_t blnTxLightShown_ = 0;
-  int16_t blnRxLightShown_ = 0;
+  bool blnTxLightShown_ = false;
+  bool blnRxLightShown_ = false;
   int32_t intPanelClicks_ = 0;
   // Communication (frmmain_comm.cpp): the link objects, a child QObject
   // made on first use.

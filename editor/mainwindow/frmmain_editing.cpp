@@ -48,7 +48,7 @@ void frmMain::ShowCharacterTable() { mnuCharTable_Click(); }
 
 void frmMain::mnuInsertComponent_Click() {
   if (ed_.doc.strFileState.isEmpty() || ed_.monitorRun.blnMonitorRunning) return;
-  if (ed_.view.blnCursorInContact != -1) return;
+  if (!ed_.view.blnCursorInContact) return;
   const int16_t row = CursorGridRow(ed_);
   const bool opened = InsertComponentSpace(ed_, ed_.view.intCursorCol, row);
   // The space is an edit of its own (it has its undo group): the project

@@ -5,7 +5,6 @@
 // window it opens.
 #include <QAction>
 #include <QApplication>
-#include <type_traits>
 
 #include "editor/core/gridcells.h"
 #include "editor/comm/commstate.h"
@@ -44,7 +43,6 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/roles.h"
 #include "platform/messagebox.h"
-#include "platform/vb.h"
 
 namespace {
 
@@ -226,7 +224,7 @@ void frmMain::mnuDelLine2_Click() {
 
 void frmMain::mnuEditFastEntry_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ed_.view.blnFastEntry = vb::True;
+  ed_.view.blnFastEntry = true;
   FastEntry(ed_);
 }
 
@@ -352,23 +350,22 @@ void frmMain::ReLayoutLadderView() {
 
 void frmMain::mnuSystemOption_Click(const QString& item) {
   QAction* action = Item(item);
-  const auto toggle = [action](auto& flag) {
-    if constexpr (std::is_same_v<std::decay_t<decltype(flag)>, bool>) flag = !flag;
-    else flag = vb::Bool(!flag);
-    if (action) action->setChecked(flag != 0);
-    return flag != 0;
+  const auto toggle = [action](bool& flag) {
+    flag = !flag;
+    if (action) action->setChecked(flag);
+    return flag;
   };
   if (item == u"mnuSystem_LadderComment" || item == u"mnuSystem_Ladder3D") {
     if (RefuseWhileMonitoring(ed_) || RefuseWithoutWorkArea(ed_)) {
-      if (action) action->setChecked(item == u"mnuSystem_Ladder3D" ? ed_.view.bln3D != 0
-                                                                    : ed_.view.blnFlagComment != 0);
+      if (action) action->setChecked(item == u"mnuSystem_Ladder3D" ? ed_.view.bln3D
+                                                                    : ed_.view.blnFlagComment);
       return;
     }
     toggle(item == u"mnuSystem_Ladder3D" ? ed_.view.bln3D : ed_.view.blnFlagComment);
     ReLayoutLadderView();
   } else if (item == u"mnuSystem_InstMonVal") {
     if (RefuseWhileMonitoring(ed_)) {
-      if (action) action->setChecked(ed_.view.blnInstMonVal != 0);
+      if (action) action->setChecked(ed_.view.blnInstMonVal);
       return;
     }
     toggle(ed_.view.blnInstMonVal);

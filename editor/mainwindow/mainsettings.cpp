@@ -148,7 +148,7 @@ void ReadViewSettings(Editor& ed) {
 
 void ReadEditModes(Editor& ed) {
   ReadFlagSetting(kSettings, QStringLiteral("InsertMode"), QStringLiteral("True"), ed.view.blnEditModes[0]);
-  ed.view.blnEditModes[1] = vb::False;
+  ed.view.blnEditModes[1] = false;
 }
 
 namespace {

@@ -406,7 +406,7 @@ void ShowSetRstCell(Editor& ed, int screenRow, const QString& text, int row) {
   int n = 0;
   if (!ParseDevice(text, letter, n)) return;
   const bool hex = ed.monitor.udtInstMonRows[size_t(screenRow)].lngHex != 0;
-  const bool showValues = ed.view.blnInstMonVal != 0;
+  const bool showValues = ed.view.blnInstMonVal;
   if (letter == u"D") {
     // A register operand has a value and no state of its own.
     if (showValues && DRegisterAddr(n) >= 0) {
@@ -434,7 +434,7 @@ void ShowSetRstCell(Editor& ed, int screenRow, const QString& text, int row) {
 }
 
 void ShowSettingRegister(Editor& ed, int screenRow, const QString& text, bool is32) {
-  if (ed.view.blnInstMonVal == 0 || screenRow < 0 || screenRow >= lv::kScreenRows) return;
+  if (!ed.view.blnInstMonVal || screenRow < 0 || screenRow >= lv::kScreenRows) return;
   QString letter;
   int n = 0;
   if (!ParseDevice(text, letter, n) || letter != u"D") return;
@@ -501,7 +501,7 @@ void ShowCompareOperand(Editor& ed, int column, int row) {
 
 void ShowInstructionOperands(Editor& ed, int screenRow, int row) {
   (void)row;
-  if (ed.view.blnInstMonVal == 0 || screenRow < 0 || screenRow >= lv::kScreenRows) return;
+  if (!ed.view.blnInstMonVal || screenRow < 0 || screenRow >= lv::kScreenRows) return;
   const typInstMonRow& rec = ed.monitor.udtInstMonRows[size_t(screenRow)];
   QString text;
   const int count = std::min<int>(rec.intOpCount, 5);

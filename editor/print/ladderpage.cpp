@@ -26,7 +26,7 @@ using namespace printdraw;
 
 namespace {
 
-bool Is3D(const Editor& ed) { return ed.view.bln3D != 0; }
+bool Is3D(const Editor& ed) { return ed.view.bln3D; }
 
 void Picture(Editor& ed, lv::PictureList list, int index, double x, double y, double w, double h) {
   if (PrintTarget* t = ed.printRun.objPrintTarget) t->PaintPicture(list, index, Tw(ed, x), Tw(ed, y), Tw(ed, w), Tw(ed, h));

@@ -194,7 +194,7 @@ void Print_OcfCell(Editor& ed, int16_t r) {
   const typLadderRow& cell = ed.ladder.udtOcfCells[size_t(g)];
   const int normal = GetOutLinkPictureIndex(ed, cell, QStringLiteral("Normal"));
   const int link = (normal - 1) % 8 + 1 + kPrintLinkBand;
-  run.objPrintTarget->PaintPicture(ed.view.bln3D != 0 ? lv::PictureList::OutLink3D : lv::PictureList::OutLink2D, link,
+  run.objPrintTarget->PaintPicture(ed.view.bln3D ? lv::PictureList::OutLink3D : lv::PictureList::OutLink2D, link,
                                  Tw(ed, p.intPL_Left + ed.view.intFirstCellX + 10 * ed.view.intColPitch),
                                  Tw(ed, RowTop(ed, r)), Tw(ed, 8), Tw(ed, 55));
   if (cell.code == kCellCoil) {

@@ -45,7 +45,7 @@ void SetFont(Editor& ed, Font font) {
   t->SetFont(name, size * ed.printRun.sngTwips / 15.0);
 }
 
-bool Nicknames(const Editor& ed) { return ed.view.blnFlagComment != 0; }
+bool Nicknames(const Editor& ed) { return ed.view.blnFlagComment; }
 
 bool ColourMode(const Editor& ed) { return ed.printRun.objPrintTarget && ed.printRun.objPrintTarget->ColorMode() == 2; }
 

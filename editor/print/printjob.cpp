@@ -93,10 +93,10 @@ void PrintLadder(Editor& ed) {
   PrintRunState& run = ed.printRun;
   LadderViewState& v = ed.view;
   if (!run.objPrintTarget) return;
-  const int16_t keep3D = v.bln3D;
-  const int16_t keepNames = v.blnFlagComment;
-  v.bln3D = vb::Bool(p.dlg.chkPrint3D != 0);
-  v.blnFlagComment = vb::Bool(p.dlg.chkPrintComment != 0);
+  const bool keep3D = v.bln3D;
+  const bool keepNames = v.blnFlagComment;
+  v.bln3D = p.dlg.chkPrint3D != 0;
+  v.blnFlagComment = p.dlg.chkPrintComment != 0;
   InitLadderGeometry(ed);
   run.blnPrintRun = true;
 

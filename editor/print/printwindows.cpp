@@ -453,9 +453,9 @@ void frmPrintSetting3::RecountPages() {
   switch (p.intPrintKind) {
     case kPrintLadder: {
       LadderViewState& v = ed_.view;
-      const int16_t keep3D = v.bln3D, keepNames = v.blnFlagComment;
-      v.bln3D = p.dlg.chkPrint3D != 0 ? -1 : 0;
-      v.blnFlagComment = p.dlg.chkPrintComment != 0 ? -1 : 0;
+      const bool keep3D = v.bln3D, keepNames = v.blnFlagComment;
+      v.bln3D = p.dlg.chkPrint3D != 0;
+      v.blnFlagComment = p.dlg.chkPrintComment != 0;
       InitLadderGeometry(ed_);
       // The count comes from the very layout the printout uses (margins in
       // units of the print scale), so the dialog and the footers agree.
@@ -731,15 +731,15 @@ void frmPrintSetting3::cmdPreview_Click() {
   printer.setPageOrientation(p.intOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   const int16_t kind = p.intPrintKind;
   LadderViewState& v = ed_.view;
-  const int16_t keep3D = v.bln3D, keepNames = v.blnFlagComment;
+  const bool keep3D = v.bln3D, keepNames = v.blnFlagComment;
   auto restoreView = [&] {
     v.bln3D = keep3D;
     v.blnFlagComment = keepNames;
     InitLadderGeometry(ed_);
   };
   if (kind == kPrintLadder) {
-    v.bln3D = p.dlg.chkPrint3D != 0 ? -1 : 0;
-    v.blnFlagComment = p.dlg.chkPrintComment != 0 ? -1 : 0;
+    v.bln3D = p.dlg.chkPrint3D != 0;
+    v.blnFlagComment = p.dlg.chkPrintComment != 0;
     InitLadderGeometry(ed_);
     PrinterPrintTarget measure(printer);
     run.objPrintTarget = &measure;

@@ -310,8 +310,8 @@ TEST_F(StartupTest, InitGlobals) {
   EXPECT_EQ(ed_->devices.intCompUsingCheck, 1);
   EXPECT_FALSE(ed_->tools.blnHoldShowAll);
   EXPECT_TRUE(ed_->monitorRun.blnMonitorAbort);
-  EXPECT_EQ(ed_->view.blnFlagComment, -1);
-  EXPECT_EQ(ed_->view.bln3D, -1);
+  EXPECT_TRUE(ed_->view.blnFlagComment);
+  EXPECT_TRUE(ed_->view.bln3D);
   EXPECT_FALSE(ed_->doc.blnModified);
   EXPECT_TRUE(ed_->doc.strFileState.isEmpty());
   EXPECT_TRUE(ed_->devices.blnRebuildUsedComps);

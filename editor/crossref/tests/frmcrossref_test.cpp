@@ -120,7 +120,7 @@ TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
   // The press that starts a double click comes first.
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-  EXPECT_NE(ed_->view.blnCursorInContact, 0);
+  EXPECT_TRUE(ed_->view.blnCursorInContact);
   EXPECT_EQ(ed_->view.intRowOffset + ed_->view.intCursorCell / 10, row);
   EXPECT_EQ(ed_->view.intCursorCell % 10, col);
   EXPECT_EQ(main_->mdiArea->activeSubWindow(), w->Frame());

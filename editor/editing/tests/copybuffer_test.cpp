@@ -16,7 +16,7 @@ TEST_F(CopyBufferTest, CopyWithoutAMarkTakesTheCursorElement) {
   Draw("X1 - - X0 ~ (Y0)");
   CursorAt(3, 0);
   EXPECT_TRUE(EditCopy(ed()));
-  EXPECT_EQ(ed().view.blnPasteReady, -1);
+  EXPECT_TRUE(ed().view.blnPasteReady);
   EXPECT_EQ(ed().edit.intCopyRows, 1);
   EXPECT_EQ(edit().intCopyCols, 1);
   EXPECT_FALSE(edit().blnCopyHasOcf);
@@ -104,7 +104,7 @@ J:0 M13 ~ (Y0)
   EXPECT_FALSE(EditCopy(ed()));
   EXPECT_EQ(Boxes(), QStringList{"Need a full Jump Tag!"});
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
-  EXPECT_EQ(ed().view.blnPasteReady, 0);
+  EXPECT_FALSE(ed().view.blnPasteReady);
   EXPECT_EQ(edit().udtCopyContacts.size(), buffer.size());
   // Both rows: the pair is whole.
   Mark(0, 0, 10, 1, true);
@@ -121,7 +121,7 @@ TEST_F(CopyBufferTest, ARefusedLargeCopyKeepsTheBufferAndItsSizes) {
   Mark(0, 0, 10, 909, true);
   EXPECT_FALSE(EditCopy(ed()));
   EXPECT_EQ(Boxes(), QStringList{"Over range!"});
-  EXPECT_EQ(ed().view.blnPasteReady, 0);
+  EXPECT_FALSE(ed().view.blnPasteReady);
   EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_EQ(ed().edit.intCopyRows, 1);
   EXPECT_EQ(edit().intCopyCols, 4);

@@ -11,15 +11,15 @@
 #include "editor/mainwindow/mainstate.h"
 
 TEST_F(EntryTest, ModeSwitchesComplementTheFlags) {
-  ed().view.blnEditModes = {-1, 0};
+  ed().view.blnEditModes = {true, false};
   ToggleInsertMode(ed());
-  EXPECT_EQ(ed().view.blnEditModes[0], 0);
+  EXPECT_FALSE(ed().view.blnEditModes[0]);
   EXPECT_TRUE(ed().edit.blnInsertModeChanged);
   EXPECT_FALSE(InInsertMode(ed()));
   ToggleInsertMode(ed());
-  EXPECT_EQ(ed().view.blnEditModes[0], -1);
+  EXPECT_TRUE(ed().view.blnEditModes[0]);
   ToggleQuickMode(ed());
-  EXPECT_EQ(ed().view.blnEditModes[1], -1);
+  EXPECT_TRUE(ed().view.blnEditModes[1]);
   EXPECT_TRUE(ed().edit.blnEntryModeChanged);
   EXPECT_TRUE(InQuickMode(ed()));
 }

@@ -26,7 +26,7 @@ class EditingFixture : public ::testing::Test {
   void SetUp() override {
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<Fwd>(*ed_);
-    ed_->view.blnFlagComment = 0;
+    ed_->view.blnFlagComment = false;
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = initialLength_;
     LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));

@@ -505,7 +505,7 @@ TEST_F(EntryTest, KeyTableOfTheEntries) {
   EXPECT_EQ(cell(6, 6).upLink, 0);
   // Insert toggles insert mode; "=" is refused in quick mode.
   EXPECT_TRUE(EditingKeyDown(ed(), 45, 0));
-  EXPECT_EQ(ed().view.blnEditModes[0], -1);
+  EXPECT_TRUE(ed().view.blnEditModes[0]);
   EXPECT_TRUE(ed().edit.blnInsertModeChanged);
   ed().model.blnCompareContact = true;
   EXPECT_TRUE(EditingKeyDown(ed(), 187, 0));

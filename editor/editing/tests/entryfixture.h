@@ -62,13 +62,13 @@ class EntryTest : public ::testing::Test {
   void SetUp() override {
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<EntryForward>(*ed_);
-    ed_->view.blnFlagComment = 0;
+    ed_->view.blnFlagComment = false;
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 20;
     LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
     ResetUndo(*ed_);
     ed_->edit.udtLineCell.code = 'H';
-    ed_->view.blnEditModes = {0, -1};  // overwrite, quick
+    ed_->view.blnEditModes = {false, true};  // overwrite, quick
   }
   void TearDown() override { fwd_.reset(); }
 
@@ -78,7 +78,7 @@ class EntryTest : public ::testing::Test {
   typLadderCell& cell(int column, int row) { return ed_->ladder.udtContactCells[column][row]; }
   typLadderRow& out(int row) { return ed_->ladder.udtOcfCells[row]; }
 
-  void Modes(bool insert, bool quick) { ed_->view.blnEditModes = {int16_t(insert ? -1 : 0), int16_t(quick ? -1 : 0)}; }
+  void Modes(bool insert, bool quick) { ed_->view.blnEditModes = {insert, quick}; }
 
   // Puts the cursor on a contact cell (column 0..9) or the output cell (10)
   // of an absolute row that is on screen.

@@ -20,7 +20,7 @@ class FindForward : public LabelPages {
     ed.roles.documentEditing = &answers_;
     ed.roles.compareContacts = &answers_;
     ed.roles.labelPages = this;
-    ed.view.blnWindowLoaded = -1;
+    ed.view.blnWindowLoaded = true;
   }
   ~FindForward() override {
     if (ed_.roles.ladderView == &services_) ed_.roles.ladderView = nullptr;

@@ -89,7 +89,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   frmSearchReplaceOld* f = windows_->SearchWindow();
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->isVisible());
-  EXPECT_EQ(ed_->view.blnSearchReplaceOpen, -1);
+  EXPECT_TRUE(ed_->view.blnSearchReplaceOpen);
   EXPECT_EQ(f->windowTitle(), GetResText(kTextSearchCaption) + GetResText(kTextComponentCaption));
   EXPECT_EQ(f->property("HelpContextID").toInt(), 507);
   // An empty cell gives an empty box: nothing to search yet.
@@ -126,7 +126,7 @@ TEST_F(FindWindowTest, FindThenReplaceFromTheEditMenu) {
   EXPECT_EQ(ed_->ladder.udtContactCells[0][2].component, QStringLiteral("M5"));
   // Closing and opening again: the find layout with the histories kept.
   Press(f->cmdCancel);
-  EXPECT_EQ(ed_->view.blnSearchReplaceOpen, 0);
+  EXPECT_FALSE(ed_->view.blnSearchReplaceOpen);
   CursorAt(5, 3);
   Click("mnuEditSearchReplace2");
   EXPECT_FALSE(f->InReplaceLayout());

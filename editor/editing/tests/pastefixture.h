@@ -68,10 +68,10 @@ class PasteTest : public EditingFixture<PasteForward> {
  protected:
   void SetUp() override {
     EditingFixture::SetUp();
-    ed_->view.blnEditModes[0] = 0;  // overwrite mode unless a test says so
+    ed_->view.blnEditModes[0] = false;  // overwrite mode unless a test says so
   }
 
-  void InsertMode(bool on) { ed_->view.blnEditModes[0] = on ? -1 : 0; }
+  void InsertMode(bool on) { ed_->view.blnEditModes[0] = on; }
 
   // Draws a picture on an empty grid from row 0 and keeps the ladder 40
   // rows long.

@@ -33,7 +33,7 @@ class PasteMenuTest : public MainFixture<> {
  protected:
   void SetUp() override {
     MainFixture::SetUp();
-    ed_->view.blnEditModes[0] = 0;  // overwrite
+    ed_->view.blnEditModes[0] = false;  // overwrite
   }
   void Draw(const char* picture) { MainFixture::Draw(QString::fromUtf8(picture)); }
   QStringList Il() { return MainFixture::Il(*ed_); }
@@ -43,7 +43,7 @@ TEST_F(PasteMenuTest, CopyAndPasteFromThePopupMenu) {
   Draw("X0 X1 ~ (Y0)");
   CursorAt(1, 0);
   Click("mnuCopy2");
-  EXPECT_EQ(ed_->view.blnPasteReady, -1);
+  EXPECT_TRUE(ed_->view.blnPasteReady);
   // (The Edit menu's own Cut, Copy and Paste items are never shown.)
   EXPECT_TRUE(Enabled("mnuPaste2"));
   CursorAt(4, 2);
@@ -59,7 +59,7 @@ TEST_F(PasteMenuTest, CutMovesWholeRows) {
   ed_->ladder.intMarkColFrom = 0;
   ed_->ladder.intMarkColTo = 10;
   Click("mnuCut2");
-  EXPECT_EQ(ed_->view.blnPasteReady, -1);
+  EXPECT_TRUE(ed_->view.blnPasteReady);
   EXPECT_EQ(Il(), QStringList({"LD X2", "OUT Y1"}));
   CursorAt(0, 1);
   Click("mnuPaste2");

@@ -260,12 +260,12 @@ TEST_F(RowOpsTest, AfterRowInsertOnACommentRowTheCursorGoesToTheOutput) {
   PutOutput(ed(), 4, 'U', QStringLiteral("note"), QStringLiteral("CMT"));
   CursorAt(3, 4);
   AfterRowInsertDelete(ed());
-  EXPECT_EQ(view().blnCursorInContact, 0);
+  EXPECT_FALSE(view().blnCursorInContact);
   EXPECT_EQ(view().intCursorCol, 10);
   EXPECT_TRUE(ed().doc.blnModified);
   CursorAt(3, 5);
   AfterRowInsertDelete(ed());
-  EXPECT_EQ(view().blnCursorInContact, -1);
+  EXPECT_TRUE(view().blnCursorInContact);
 }
 
 TEST_F(RowOpsTest, MissingNumbersOfAPage) {
@@ -298,7 +298,7 @@ TEST_F(RowOpsTest, MissingNumbersOfAPage) {
 
 TEST_F(RowOpsTest, FastEntryWithoutMissingNumbersSaysOKAtOnce) {
   DrawLadder(ed(), "X0 (Y0)");
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   FastEntry(ed());
   EXPECT_EQ(Boxes(), QStringList{"Quick Input mode of Component Number Edit is OK."});
   EXPECT_EQ(view().intRowOffset, 0);
@@ -310,12 +310,12 @@ TEST_F(RowOpsTest, FastEntryPagesShareOneRowAndOpenEachDialog) {
   GetNewVScrollBar_Max(ed());
   PutContact(ed(), 4, 40, 'A', QString());
   PutOutput(ed(), 41, 'O', QStringLiteral("C"), QString());
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   int16_t offsetAtDialog = -1;
   fwd_->onDialog = [&](Editor& e) {
     offsetAtDialog = e.view.intRowOffset;
     const int row = e.view.intRowOffset + e.view.intCursorRow;
-    if (e.view.blnCursorInContact != 0) e.ladder.udtContactCells[e.view.intCursorCol][row].component = "X9";
+    if (e.view.blnCursorInContact) e.ladder.udtContactCells[e.view.intCursorCol][row].component = "X9";
     else e.ladder.udtOcfCells[row].operand = "C5";
   };
   FastEntry(ed());
@@ -330,15 +330,15 @@ TEST_F(RowOpsTest, FastEntryPagesShareOneRowAndOpenEachDialog) {
 TEST_F(RowOpsTest, CancelInAFastEntryDialogEndsTheWalk) {
   PutContact(ed(), 0, 2, 'B', QString());
   PutContact(ed(), 1, 2, 'B', QString());
-  ed().view.blnFastEntry = -1;
-  fwd_->onDialog = [](Editor& e) { e.view.blnFastEntry = 0; };
+  ed().view.blnFastEntry = true;
+  fwd_->onDialog = [](Editor& e) { e.view.blnFastEntry = false; };
   FastEntry(ed());
   EXPECT_EQ(fwd_->dialogs, QStringList{"C20"});
   EXPECT_EQ(Boxes(), QStringList{"Quit Quick Input mode of Component Number Edit."});
 }
 
 TEST_F(RowOpsTest, NameLabelsFollowANewNickname) {
-  ed().view.blnFlagComment = -1;
+  ed().view.blnFlagComment = true;
   LayOutWindow(ed(), 1000, HeightForRows(ed(), 10));
   ctl().lblCompNum[12].caption = "X1";
   ctl().lblCompNum[35].caption = "X2";
@@ -352,7 +352,7 @@ TEST_F(RowOpsTest, NameLabelsFollowANewNickname) {
   EXPECT_EQ(ctl().lblCompName_OCF[4 + 36].caption, line2);
   EXPECT_NE(ctl().lblCompName[35].caption, line1);
 
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   RefreshNameLabels(ed(), QStringLiteral("X2"), QStringLiteral("Other"));
   EXPECT_NE(ctl().lblCompName[35].caption, QStringLiteral("Other"));
 }

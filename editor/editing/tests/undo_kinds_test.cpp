@@ -117,7 +117,7 @@ const KindCase kCases[] = {
      [](UndoTest& t, Editor& ed) {
        static_cast<UndoKindsTest&>(t).BlockMark(1, 0, 2, 1);
        static_cast<UndoKindsTest&>(t).CursorAt(5, 20);
-       ed.view.blnEditModes[0] = 0;
+       ed.view.blnEditModes[0] = false;
        ASSERT_TRUE(DropMarkAtCursor(ed));
      }},
     {"N_comment_import", "N",

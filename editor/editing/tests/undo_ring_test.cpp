@@ -50,13 +50,13 @@ TEST_F(UndoTest, GroupCounterRunsFrom0To1000AndBack) {
 TEST_F(UndoTest, ResetEmptiesTheRingAndDisablesEverything) {
   DrawSample();
   CellEdit(ed(), 1, 0, QStringLiteral("M1"));
-  ed().view.blnPasteReady = -1;
+  ed().view.blnPasteReady = true;
   ResetUndo(ed());
   EXPECT_EQ(edit().lngUndoPos, 0);
   EXPECT_EQ(edit().intUndoGroup, 0);
   EXPECT_EQ(rec(0).intGroup, -1);
   EXPECT_TRUE(rec(0).strCode.isEmpty());
-  EXPECT_EQ(ed().view.blnPasteReady, 0);
+  EXPECT_FALSE(ed().view.blnPasteReady);
   EXPECT_FALSE(fwd_->undoMenu || fwd_->redoMenu || fwd_->undoButton || fwd_->redoButton);
 }
 
@@ -366,7 +366,7 @@ TEST_F(UndoTest, ImportOf909RowsAsksTheQuestion) {
 TEST_F(UndoTest, AfterUndoStepPlacesTheCursor) {
   DrawSample();
   ed().ladder.intLadderLength = 200;
-  view().blnWindowLoaded = -1;
+  view().blnWindowLoaded = true;
   GetNewVScrollBar_Max(ed());
   SetVScroll1Value(ed(), 50);
   ASSERT_EQ(view().intRowOffset, 50);

@@ -190,7 +190,7 @@ TEST_F(EntryDialogs, CancelLeavesEverythingAsItWas) {
   ed().devices.blnCompAssigned = true;
   ed().devices.strCompNickName = QStringLiteral("Start");
   AccessCompRecord(ed(), QStringLiteral("Write"), QStringLiteral("X1"));
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   const int32_t pos = ed().edit.lngUndoPos;
   const int16_t group = ed().edit.intUndoGroup;
   OpenContact('A');
@@ -208,7 +208,7 @@ TEST_F(EntryDialogs, CancelLeavesEverythingAsItWas) {
   EXPECT_EQ(Cell(0, 0).code, 'A');
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
   EXPECT_EQ(ed().edit.intUndoGroup, group);
-  EXPECT_EQ(ed().view.blnFastEntry, 0);
+  EXPECT_FALSE(ed().view.blnFastEntry);
   EXPECT_FALSE(dlg.Confirmed());
   EXPECT_FALSE(ed().doc.blnModified);
   AccessCompRecord(ed(), QStringLiteral("Read"), QStringLiteral("X1"));
@@ -245,7 +245,7 @@ TEST_F(EntryDialogs, CoilKindsAndCancel) {
   row.instruction = QStringLiteral("SET");
   row.operand = QStringLiteral("M0");
   const typLadderRow before = row;
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   {
     frmEntry_Coil dlg(ed());
     EXPECT_TRUE(dlg.Option2[0]->isChecked());
@@ -262,7 +262,7 @@ TEST_F(EntryDialogs, CoilKindsAndCancel) {
   }
   EXPECT_EQ(row.instruction, before.instruction);
   EXPECT_EQ(row.operand, before.operand);
-  EXPECT_EQ(ed().view.blnFastEntry, 0);
+  EXPECT_FALSE(ed().view.blnFastEntry);
   {
     frmEntry_Coil dlg(ed());
     Type(dlg.cboCompTypeNum, QStringLiteral("T0"));
@@ -361,14 +361,14 @@ TEST_F(EntryDialogs, CompareContactCancelChangesNothing) {
   DrawLadder(ed(), "~ (Y0)");
   Cursor(2, 0);
   const int32_t pos = ed().edit.lngUndoPos;
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   frmEntry_Contact_Compare dlg(ed());
   dlg.tbCC->setText(QStringLiteral("= D0 K5"));
   dlg.cmdCancel->click();
   for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(c, 0).code, 'H') << c;
   EXPECT_EQ(ed().edit.lngUndoPos, pos);
   EXPECT_FALSE(dlg.Confirmed());
-  EXPECT_EQ(ed().view.blnFastEntry, -1);
+  EXPECT_TRUE(ed().view.blnFastEntry);
   EXPECT_FALSE(ed().doc.blnModified);
 }
 
@@ -413,7 +413,7 @@ TEST_F(EntryDialogs, EnterClicksOkAndEscClicksCancel) {
     EXPECT_TRUE(dlg.Confirmed());
   }
   EXPECT_EQ(Cell(4, 0).component, QStringLiteral("M10"));
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   {
     frmEntry_Contact dlg(ed());
     dlg.show();
@@ -421,7 +421,7 @@ TEST_F(EntryDialogs, EnterClicksOkAndEscClicksCancel) {
     QTest::keyClick(dlg.txtCompComment, Qt::Key_Escape);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_FALSE(dlg.Confirmed());
-    EXPECT_EQ(ed().view.blnFastEntry, 0);
+    EXPECT_FALSE(ed().view.blnFastEntry);
   }
   EXPECT_EQ(Cell(4, 0).component, QStringLiteral("M10"));
 }

@@ -115,7 +115,7 @@ TEST_F(EntryWindowsMain, NetCommentFromTheMenuAndByDoubleClick) {
   ASSERT_EQ(answered_, 2);
   EXPECT_EQ(shown, QStringLiteral("Pumps"));
   EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, QStringLiteral("Pumps\rand valves"));
-  EXPECT_EQ(ed_->view.blnNetCmtEditFromView, 0);
+  EXPECT_FALSE(ed_->view.blnNetCmtEditFromView);
 }
 
 TEST_F(EntryWindowsMain, CommentTableFromTheEditMenu) {
@@ -139,7 +139,7 @@ TEST_F(EntryWindowsMain, InstructionListFromTheViewMenu) {
   frmInstList* w = main_->EntryWindowsOf()->InstList();
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isVisible());
-  EXPECT_EQ(ed_->view.blnInstListOpen, -1);
+  EXPECT_TRUE(ed_->view.blnInstListOpen);
   const QStringList lines = w->ListLines();
   ASSERT_GE(lines.size(), 3);
   EXPECT_TRUE(lines[0].endsWith(QStringLiteral("LD     X1")));
@@ -147,7 +147,7 @@ TEST_F(EntryWindowsMain, InstructionListFromTheViewMenu) {
   Click("mnuInstList");
   EXPECT_EQ(main_->EntryWindowsOf()->InstList(), w);
   w->close();
-  EXPECT_EQ(ed_->view.blnInstListOpen, 0);
+  EXPECT_FALSE(ed_->view.blnInstListOpen);
 }
 
 }  // namespace

@@ -348,13 +348,13 @@ TEST_F(FunDialog, ConditionContactFailureClosesWithTheCellUnchanged) {
 TEST_F(FunDialog, CancelLeavesTheCell) {
   DrawLadder(ed(), "X0 ~ [INC D5]");
   Open(0, QStringLiteral("INC D5"));
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   frmEntry_Fun dlg(ed());
   Type(dlg.txtPar[0], QStringLiteral("D7"));
   dlg.cmdCancel->click();
   EXPECT_EQ(dlg.result(), QDialog::Rejected);
   EXPECT_EQ(Out(0).instruction, QStringLiteral("INC D5"));
-  EXPECT_EQ(ed().view.blnFastEntry, 0);
+  EXPECT_FALSE(ed().view.blnFastEntry);
   EXPECT_FALSE(dlg.Confirmed());
 }
 

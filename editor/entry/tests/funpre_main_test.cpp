@@ -82,7 +82,7 @@ class FunPreMainTest : public MainFixture<FunPreMain> {
     QAction* item = main_->Item(QStringLiteral("mnuEditModeInsert"));
     ASSERT_NE(item, nullptr);
     item->trigger();
-    ASSERT_EQ(ed_->view.blnEditModes[0], 0);
+    ASSERT_FALSE(ed_->view.blnEditModes[0]);
   }
   QStringList shown_;
 };
@@ -92,7 +92,7 @@ class FunPreMainTest : public MainFixture<FunPreMain> {
 TEST_F(FunPreMainTest, KeyFEntersAFunctionBoxThatTranslates) {
   main_->LoadLadderWindowHidden(0);
   ASSERT_NE(main_->LadderWindow(), nullptr);
-  ASSERT_EQ(ed_->view.blnEditModes[1], 0);  // dialog mode
+  ASSERT_FALSE(ed_->view.blnEditModes[1]);  // dialog mode
   AnswerNextDialog(QStringLiteral("mov   k1    d0"), Button::OK);
   KeyF(0);
   ASSERT_EQ(shown_, QStringList{QString()});

@@ -201,7 +201,7 @@ TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
     DrawLadder(ed(), "X0 ~ [INC D5]");
     CursorOnOutput(0);
     ed().doc.blnModified = false;
-    ed().view.blnFastEntry = -1;
+    ed().view.blnFastEntry = true;
     sink_.boxes.clear();
     const typLadderRow before = Out(0);
     const int32_t pos = ed().edit.lngUndoPos;
@@ -216,7 +216,7 @@ TEST_F(FunPreDialog, RefusedLinesKeepTheDialogOpen) {
     EXPECT_TRUE(Same(Out(0), before));
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
     EXPECT_FALSE(dlg.Confirmed());
-    EXPECT_EQ(ed().view.blnFastEntry, -1);
+    EXPECT_TRUE(ed().view.blnFastEntry);
     EXPECT_FALSE(ed().doc.blnModified);
     dlg.cmdCancel->click();
   }
@@ -329,7 +329,7 @@ TEST_F(FunPreDialog, CancelAndEscapeLeaveTheCell) {
   for (const bool escape : {false, true}) {
     SCOPED_TRACE(escape);
     CursorOnOutput(0);
-    ed().view.blnFastEntry = -1;
+    ed().view.blnFastEntry = true;
     const typLadderRow before = Out(0);
     const int32_t pos = ed().edit.lngUndoPos;
     frmEntry_Fun_Pre dlg(ed());
@@ -342,7 +342,7 @@ TEST_F(FunPreDialog, CancelAndEscapeLeaveTheCell) {
     EXPECT_TRUE(Same(Out(0), before));
     EXPECT_EQ(ed().edit.lngUndoPos, pos);
     EXPECT_FALSE(dlg.Confirmed());
-    EXPECT_EQ(ed().view.blnFastEntry, 0);
+    EXPECT_FALSE(ed().view.blnFastEntry);
     EXPECT_FALSE(ed().doc.blnModified);
   }
 }

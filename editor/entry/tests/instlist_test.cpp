@@ -84,7 +84,7 @@ class InstListTest : public EntryTestBase {
 
 TEST_F(InstListTest, ShowsStepsInAnEightCharacterField) {
   frmInstList& w = Open(QStringLiteral("X0 ~ (Y0)"));
-  EXPECT_EQ(ed().view.blnInstListOpen, -1);
+  EXPECT_TRUE(ed().view.blnInstListOpen);
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Instruction List"));
   EXPECT_EQ(w.Panels[1]->text(), QStringLiteral("Insert"));
   EXPECT_EQ(w.Panels[2]->text(), QStringLiteral("Row: 0"));
@@ -98,7 +98,7 @@ TEST_F(InstListTest, ShowsStepsInAnEightCharacterField) {
   EXPECT_EQ(InstListLine(ed(), 0), kBlankStep + QStringLiteral("LD     X0"));
   EXPECT_EQ(InstListLines(ed()).size(), lines.size());
   w.close();
-  EXPECT_EQ(ed().view.blnInstListOpen, 0);
+  EXPECT_FALSE(ed().view.blnInstListOpen);
 }
 
 TEST(InstListModel, EditedLinesAndEditTexts) {
@@ -233,14 +233,14 @@ TEST_F(InstListTest, CloseQuestionCancelAndNo) {
   EXPECT_TRUE(win_.isNull() || !win_->isVisible());
   EXPECT_EQ(sink_.boxes.size(), 2);
   EXPECT_EQ(Grid(ed(), 4), grid);
-  EXPECT_EQ(ed().view.blnInstListOpen, 0);
+  EXPECT_FALSE(ed().view.blnInstListOpen);
 }
 
 TEST_F(InstListTest, UnchangedCloseAsksNothing) {
   Open(QStringLiteral("X0 ~ (Y0)"));
   win_->close();
   EXPECT_TRUE(sink_.boxes.isEmpty());
-  EXPECT_EQ(ed().view.blnInstListOpen, 0);
+  EXPECT_FALSE(ed().view.blnInstListOpen);
 }
 
 // Yes constructs the ladder from the edited list: the grid equals the one
@@ -344,7 +344,7 @@ TEST_F(InstListTest, LosingTheFocusClosesTheWindow) {
   other.setFocus();
   for (int i = 0; i < 50 && !win_.isNull() && win_->isVisible(); ++i) QApplication::processEvents();
   EXPECT_TRUE(win_.isNull() || !win_->isVisible());
-  EXPECT_EQ(ed().view.blnInstListOpen, 0);
+  EXPECT_FALSE(ed().view.blnInstListOpen);
   EXPECT_TRUE(sink_.boxes.isEmpty());
 }
 

@@ -137,7 +137,7 @@ TEST_F(NetCommentTest, EnterMovesOnAndConfirmsOnAnEmptyRow) {
   EXPECT_EQ(Out(2).operand, kHundred + QStringLiteral("joined"));
   for (int c = 0; c < 10; ++c) EXPECT_EQ(Cell(c, 2), 'H') << c;
   EXPECT_TRUE(ed().doc.blnModified);
-  EXPECT_EQ(ed().view.blnCursorInContact, 0);
+  EXPECT_FALSE(ed().view.blnCursorInContact);
   EXPECT_EQ(tabs_.updates, 0);
   // The undo entry holds the output cell as it was: empty.
   EXPECT_NE(ed().edit.lngUndoPos, pos);
@@ -247,7 +247,7 @@ TEST_F(NetCommentTest, PageNamesRebuildTheTabs) {
     DrawLadderRow(ed(), QStringLiteral("~ [CMT x]"), 0);
     Out(0).operand = QString::fromLatin1(c.before);
     tabs_.updates = 0;
-    ed().view.blnNetCmtEditFromView = -1;  // opened by a double click
+    ed().view.blnNetCmtEditFromView = true;  // opened by a double click
     CursorOnOutput(0);
     const int32_t pos = ed().edit.lngUndoPos;
     {
@@ -255,7 +255,7 @@ TEST_F(NetCommentTest, PageNamesRebuildTheTabs) {
       Type(dlg.txtNetCmt[0], QString::fromLatin1(c.typed));
       dlg.cmdOK->click();
     }
-    ed().view.blnNetCmtEditFromView = 0;
+    ed().view.blnNetCmtEditFromView = false;
     EXPECT_EQ(Out(0).operand, QString::fromLatin1(c.typed));
     EXPECT_EQ(tabs_.updates, c.updates);
     // From the view: the output cell's own undo kind, as the cell was.

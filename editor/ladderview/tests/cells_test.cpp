@@ -22,7 +22,7 @@ class CellsTest : public ViewTest {
     ed().ladder.intLadderLength = 20;
   }
   void Window(bool names, int width = 1000, int height = 900) {
-    ed().view.blnFlagComment = names ? -1 : 0;
+    ed().view.blnFlagComment = names;
     LayOutWindow(ed(), width, height);
   }
   void DrawContact(int index) {
@@ -78,7 +78,7 @@ TEST_F(CellsTest, ContactCellInNormalMarkedAndCursorLook) {
   EXPECT_EQ(ctl().imgCompType[23].picture, 11);
   EXPECT_EQ(ctl().imgConnectType_Contact[23].picture, 6 + 8);
   EXPECT_EQ(view().intCursorCell, 23);
-  EXPECT_EQ(view().blnCursorInContact, -1);
+  EXPECT_TRUE(view().blnCursorInContact);
 }
 
 TEST_F(CellsTest, EmptyCellWithNamesHasEmptyNameLines) {
@@ -191,7 +191,7 @@ TEST_F(CellsTest, CompareContactIsOneCursorStop) {
   PutContact(ed(), 4, 3, 186, QStringLiteral(" "));
   DrawContact(30);
   EXPECT_EQ(ctl().lblCompName[30].width, 285);
-  ed().view.bln3D = 0;
+  ed().view.bln3D = false;
   DrawContact(30);
   EXPECT_EQ(ctl().lblCompName[30].width, 275);
   // Without compare contacts in the model the cells are plain lines.
@@ -450,11 +450,11 @@ TEST_F(CellsTest, BusBarPicturesByFirstCellAndBackground) {
   ShowBusBar(ed(), first);
   EXPECT_EQ(ctl().imgMother[0].picture, 3);
   EXPECT_EQ(ctl().imgMother[1].picture, 4);
-  ed().view.bln3D = 0;
+  ed().view.bln3D = false;
   ShowBusBar(ed(), first);
   EXPECT_EQ(ctl().imgMother[1].list, lv::PictureList::BusBar2D);
   EXPECT_EQ(ctl().imgMother[1].picture, 1);
-  ed().view.bln3D = -1;
+  ed().view.bln3D = true;
   view().intRowOffset1 = -1;
   ShowBusBar(ed(), first);
   EXPECT_EQ(fwd_->errors.last(), QStringLiteral("Show_imgMotherLine YY=-1Y=0, intRowOffset1=-1, intRowOffset2=0"));

@@ -39,7 +39,7 @@ class ClickForward : public EntryForward, public LadderHostFake, public Shortcut
   }
 
   int searchFocus = 0;
-  int16_t netCmtFlagDuringDialog = 0;
+  bool netCmtFlagDuringDialog = false;
 
   void ShowFindReplace() override { ++searchFocus; }
   bool RunNetCommentDialog() override {
@@ -96,14 +96,14 @@ TEST_F(ClickTest, ContactClickMovesTheCursorAndSkipsJumpTagCells) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
     ContactCell_Click(ed(), c.index);
-    EXPECT_EQ(view().blnCursorInContact, -1);
+    EXPECT_TRUE(view().blnCursorInContact);
     EXPECT_EQ(Cursor(), std::make_pair(c.column, c.row));
     EXPECT_EQ(view().intCursorCell, c.row * 10 + c.column);
     EXPECT_EQ(view().ctl.helpContext, 202);
   }
   EXPECT_EQ(cf().searchFocus, 0);
   // An open find-and-replace dialog gets the focus back after the click.
-  ed().view.blnSearchReplaceOpen = -1;
+  ed().view.blnSearchReplaceOpen = true;
   ContactCell_Click(ed(), 5);
   EXPECT_EQ(cf().searchFocus, 1);
   imgConnectType_OCF_Click(ed(), 2);
@@ -151,7 +151,7 @@ TEST_F(ClickTest, OutputClicksMoveTheCursorToTheOutputCell) {
   DrawLadder(ed(), QStringLiteral("X0 ~ (Y0)\nX1 ~ [MOV K10 D0]"));
   Redraw();
   imgConnectType_OCF_Click(ed(), 1);
-  EXPECT_EQ(view().blnCursorInContact, 0);
+  EXPECT_FALSE(view().blnCursorInContact);
   EXPECT_EQ(view().intCursorOcfRow, 1);
   EXPECT_EQ(Cursor(), std::make_pair(10, 1));
   imgCompType_OCF_Click(ed(), 0);
@@ -191,7 +191,7 @@ TEST_F(ClickTest, MonitorViewClicksOnlyMoveTheFrameCursor) {
   // The grid changes behind the view: a click must not redraw it.
   cell(1, 0).component = QStringLiteral("X7");
   ContactCell_Click(ed(), 155);
-  EXPECT_EQ(view().blnCursorInContact, -1);
+  EXPECT_TRUE(view().blnCursorInContact);
   EXPECT_EQ(view().intCursorRow, 15);
   EXPECT_EQ(view().intCursorCol, 5);
   EXPECT_EQ(view().intCursorCell, cellBefore);
@@ -203,7 +203,7 @@ TEST_F(ClickTest, MonitorViewClicksOnlyMoveTheFrameCursor) {
   EXPECT_EQ(ctl().shapeCursor.left, ctl().lblCompNum[10].left);
   EXPECT_EQ(ctl().shapeCursor.top, ctl().lblCompNum[10].top);
   imgConnectType_OCF_Click(ed(), 20);
-  EXPECT_EQ(view().blnCursorInContact, 0);
+  EXPECT_FALSE(view().blnCursorInContact);
   EXPECT_EQ(view().intCursorCol, 10);
   EXPECT_EQ(view().intCursorRow, 20);
   EXPECT_EQ(ed().ladder.intLadderLength, 3);
@@ -243,7 +243,7 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
       ed().assembly.intCurOperandKind = 7;
       CursorAt(10, 1);
       ContactCell_DblClick(ed(), c.index);
-      EXPECT_EQ(view().blnCursorInContact, -1);
+      EXPECT_TRUE(view().blnCursorInContact);
       // The cursor stands on the cell (on a compare contact: its head).
       EXPECT_EQ(view().intCursorCell, c.code >= 183 ? (c.index / 10) * 10 + (c.index < 10 ? 7 : 0) : c.index);
       const QString dialog = QString::fromLatin1(c.dialog);
@@ -275,7 +275,7 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
 TEST_F(ClickTest, FastEntryNeverDefersTheContactDialog) {
   DrawLadder(ed(), QStringLiteral("X0 #80: {= D0 K5} ~ (Y0)"));
   Modes(false, false);
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   ContactCell_DblClick(ed(), 1);
   ContactCell_DblClick(ed(), 3);
   EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Compare"}));
@@ -294,7 +294,7 @@ TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
     e.ladder.udtOcfCells[0].operand = QStringLiteral("Y9");
     return true;
   };
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   FastEntry(ed());
   EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Out2"}));
   EXPECT_EQ(Boxes(), QStringList{GetResText(kTextQuickInputModeComponent)});
@@ -305,7 +305,7 @@ TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
   out(0).operand.clear();
   fwd().dialogs.clear();
   fwd().onContact = [](Editor& e) {
-    e.view.blnFastEntry = 0;
+    e.view.blnFastEntry = false;
     return false;
   };
   FastEntry(ed());
@@ -360,7 +360,7 @@ TEST_F(ClickTest, OutputDoubleClickOpensTheDialogOfTheInstruction) {
     ed().assembly.intCurOperandKind = 7;
     CursorAt(0, 0);
     OutputCell_DblClick(ed(), c.row);
-    EXPECT_EQ(view().blnCursorInContact, 0);
+    EXPECT_FALSE(view().blnCursorInContact);
     EXPECT_EQ(view().intCursorOcfRow, c.row);
     const QString dialog = QString::fromLatin1(c.dialog);
     if (dialog.isEmpty()) EXPECT_TRUE(fwd().dialogs.isEmpty());
@@ -368,8 +368,8 @@ TEST_F(ClickTest, OutputDoubleClickOpensTheDialogOfTheInstruction) {
     EXPECT_EQ(ed().assembly.intCurOperandKind, dialog == "Out2" ? 66 : 7);
   }
   // The net-comment dialog knows it was opened from the view, only while open.
-  EXPECT_EQ(cf().netCmtFlagDuringDialog, -1);
-  EXPECT_EQ(ed().view.blnNetCmtEditFromView, 0);
+  EXPECT_TRUE(cf().netCmtFlagDuringDialog);
+  EXPECT_FALSE(ed().view.blnNetCmtEditFromView);
 }
 
 TEST_F(ClickTest, OutputDoubleClickRedrawsAndKeepsASpareRowUnlessFastEntry) {
@@ -380,12 +380,12 @@ TEST_F(ClickTest, OutputDoubleClickRedrawsAndKeepsASpareRowUnlessFastEntry) {
     e.ladder.udtOcfCells[0].operand = QStringLiteral("Y5");
     return true;
   };
-  ed().view.blnFastEntry = -1;
+  ed().view.blnFastEntry = true;
   OutputCell_DblClick(ed(), 0);
   EXPECT_EQ(fwd().dialogs, QStringList{"Out2"});
   EXPECT_EQ(ctl().lblCompNum_OCF[0].caption, "Y0");  // not redrawn
   EXPECT_EQ(ed().ladder.intLadderLength, 1);          // no spare row added
-  ed().view.blnFastEntry = 0;
+  ed().view.blnFastEntry = false;
   OutputCell_DblClick(ed(), 0);
   EXPECT_EQ(ctl().lblCompNum_OCF[0].caption, "Y5");
   EXPECT_EQ(ed().ladder.intLadderLength, 2);

@@ -17,7 +17,7 @@ class CursorTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
-    ed().view.blnFlagComment = 0;
+    ed().view.blnFlagComment = false;
     ed().ladder.intLadderLength = 40;
     LayOutWindow(ed(), 1000, HeightForRows(ed(), 20));
     ASSERT_EQ(view().intRowsShown, 20);
@@ -31,7 +31,7 @@ TEST_F(CursorTest, StatusTextsOfTheCursorPlace) {
   EXPECT_EQ(view().intCursorRow, 5);
   EXPECT_EQ(view().intCursorCol, 7);
   EXPECT_EQ(view().intCursorCell, 57);
-  EXPECT_EQ(view().blnCursorInContact, -1);
+  EXPECT_TRUE(view().blnCursorInContact);
   EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:105"));
   EXPECT_EQ(ed().view.strStatusCol, QStringLiteral("Col:7"));
 
@@ -41,13 +41,13 @@ TEST_F(CursorTest, StatusTextsOfTheCursorPlace) {
   EXPECT_EQ(view().intCursorCol, 10);
   EXPECT_EQ(view().intCursorRow, 3);
   EXPECT_EQ(view().intCursorOcfRow, 3);
-  EXPECT_EQ(view().blnCursorInContact, 0);
+  EXPECT_FALSE(view().blnCursorInContact);
   EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:103"));
   EXPECT_EQ(ed().view.strStatusCol, QStringLiteral("Col:10"));
 }
 
 TEST_F(CursorTest, ClearOldCursorRepairsAnOutOfRangeCell) {
-  view().blnCursorInContact = -1;
+  view().blnCursorInContact = true;
   view().intCursorCell = 400;
   ClearOldCursor(ed());
   EXPECT_EQ(fwd_->errors, QStringList({"ClrOldCursorTo_Normal_Contact Index=400"}));
@@ -79,7 +79,7 @@ TEST_F(CursorTest, AdvanceAfterAnEntry) {
   int16_t cell = 49;
   MoveCursorToContact(ed(), cell);
   AdvanceCursorAfterEntry(ed());
-  EXPECT_EQ(view().blnCursorInContact, 0);
+  EXPECT_FALSE(view().blnCursorInContact);
   EXPECT_EQ(view().intCursorRow, 4);
   // The move itself leaves the document alone; the entry marks it.
   EXPECT_FALSE(ed().doc.blnModified);
@@ -109,13 +109,13 @@ TEST_F(CursorTest, AdvanceKeepsASpareRow) {
 }
 
 TEST_F(CursorTest, RestoreCursorFoldsTheRow) {
-  view().blnCursorInContact = -1;
+  view().blnCursorInContact = true;
   view().intCursorRow = 40;
   view().intCursorCol = 3;
   RestoreCursor(ed());
   EXPECT_EQ(view().intCursorCell, 3);
   EXPECT_EQ(view().intCursorRow, 0);
-  view().blnCursorInContact = 0;
+  view().blnCursorInContact = false;
   view().intCursorRow = -2;
   RestoreCursor(ed());
   EXPECT_EQ(view().intCursorOcfRow, 0);
@@ -166,7 +166,7 @@ TEST_F(CursorTest, OutlineCursorOfTheMonitorView) {
   EXPECT_FALSE(shape.visible);
   // An out-of-range cursor is reported and leaves the shape.
   ed().monitorRun.blnMonitorLadder = true;
-  view().blnCursorInContact = 0;
+  view().blnCursorInContact = false;
   view().intCursorRow = 50;
   ShowShapeCursor(ed());
   EXPECT_EQ(fwd_->errors.last(), QStringLiteral("ShowShapeCursor intCur_Y=50"));
@@ -219,7 +219,7 @@ TEST_F(CursorTest, CompareContactIsSkippedAsAWhole) {
   cell = 17;
   MoveCursorToContact(ed(), cell);
   CursorRight(ed());
-  EXPECT_EQ(view().blnCursorInContact, 0);
+  EXPECT_FALSE(view().blnCursorInContact);
 }
 
 TEST_F(CursorTest, SpareRowAndItsLimit) {

@@ -152,8 +152,8 @@ class LadderWindowTest : public ::testing::Test {
 
 TEST_F(LadderWindowTest, FixtureProjectViewModelAndPicture) {
   BuildFixtureLadder(ed(), *fwd_);
-  ed().view.blnFlagComment = -1;
-  ed().view.bln3D = -1;
+  ed().view.blnFlagComment = true;
+  ed().view.bln3D = true;
   Open(1000, 13 * 55 + 38);
   Form_Layout_And_Show(ed(), 0);
   Form_Resize(ed());
@@ -245,8 +245,8 @@ TEST_F(LadderWindowTest, FixtureProjectViewModelAndPicture) {
 
 TEST_F(LadderWindowTest, FlatLookWithoutNames) {
   BuildFixtureLadder(ed(), *fwd_);
-  ed().view.blnFlagComment = 0;
-  ed().view.bln3D = 0;
+  ed().view.blnFlagComment = false;
+  ed().view.bln3D = false;
   Open(900, 13 * 31 + 38);
   Form_Layout_And_Show(ed(), 0);
   ReLayout(ed());
@@ -271,7 +271,7 @@ TEST_F(LadderWindowTest, FlatLookWithoutNames) {
 }
 
 TEST_F(LadderWindowTest, KeysScrollThroughTheWholeGrid) {
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   for (int r = 0; r < 8232; r += 50) PutContact(ed(), 0, r, 'A', QStringLiteral("X%1").arg(r % 8));
   ed().ladder.intLadderLength = 8232;
   Open(900, 30 * 31 + 38);
@@ -303,7 +303,7 @@ TEST_F(LadderWindowTest, KeysScrollThroughTheWholeGrid) {
 }
 
 TEST_F(LadderWindowTest, WheelScrollsThroughTheWholeGrid) {
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   ed().ladder.intLadderLength = 8232;
   Open(900, 30 * 31 + 38);
   ScrollBar_init(ed());
@@ -327,7 +327,7 @@ TEST_F(LadderWindowTest, WheelScrollsThroughTheWholeGrid) {
 
 TEST_F(LadderWindowTest, ScrollBarsDriveTheModel) {
   BuildFixtureLadder(ed(), *fwd_);
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   ed().ladder.intLadderLength = 200;
   Open(600, 10 * 31 + 38);
   ScrollBar_init(ed());
@@ -353,16 +353,16 @@ TEST_F(LadderWindowTest, ScrollBarsDriveTheModel) {
   // A thumb drag redraws once the throttle timer ran.
   frm_->VScroll1->setSliderDown(true);
   frm_->VScroll1->setSliderPosition(50);
-  EXPECT_EQ(ed().view.blnScrollPending, -1);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return ed().view.blnScrollPending == 0; }, 10000));
+  EXPECT_TRUE(ed().view.blnScrollPending);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !ed().view.blnScrollPending; }, 10000));
   EXPECT_EQ(ed().view.intRowOffset1, 50);
-  EXPECT_EQ(ed().view.blnScrollPending, 0);
+  EXPECT_FALSE(ed().view.blnScrollPending);
   frm_->VScroll1->setSliderDown(false);
 }
 
 TEST_F(LadderWindowTest, SplitViewShowsTwoPanes) {
   BuildFixtureLadder(ed(), *fwd_);
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   ed().ladder.intLadderLength = 100;
   Open(900, 24 * 31 + 38);
   Redraw();
@@ -462,7 +462,7 @@ TEST_F(LadderWindowTest, LongCommentRowShowsEveryCharacter) {
   Open(1000, 600);
   for (bool names : {false, true}) {
     SCOPED_TRACE(names);
-    ed().view.blnFlagComment = names ? -1 : 0;
+    ed().view.blnFlagComment = names;
     Form_Layout_And_Show(ed(), 0);
     Form_Resize(ed());
     Redraw();

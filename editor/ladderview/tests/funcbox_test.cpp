@@ -46,9 +46,9 @@ TEST_F(FuncBoxTest, BoxSizesAndLineBreaks) {
       {"FEND", false, false, nullptr, 36, 17, 10},
   };
   for (const Case& c : cases) {
-    ed().view.blnFlagComment = c.names ? -1 : 0;
+    ed().view.blnFlagComment = c.names;
     ed().monitorRun.blnMonitorLadder = c.monitorValues;
-    ed().view.blnInstMonVal = c.monitorValues ? -1 : 0;
+    ed().view.blnInstMonVal = c.monitorValues;
     const QString caption = QString::fromLatin1(c.caption);
     const lv::ViewLabel& box = Layout(caption);
     SCOPED_TRACE(c.caption);
@@ -112,7 +112,7 @@ TEST_F(FuncBoxTest, ScrollOffsetAndMaxOf4) {
 }
 
 TEST_F(FuncBoxTest, NicknameColumnOfTheBox) {
-  ed().view.blnFlagComment = -1;
+  ed().view.blnFlagComment = true;
   for (int i = 0; i <= 5; ++i) SetNickname(ed(), QStringLiteral("D%1").arg(i), QStringLiteral("Name%1").arg(i));
   Layout(QStringLiteral("TPID D0 D1 D2 D3 D4"));
   EXPECT_EQ(BuildFunctionNicknameText(ed(), QStringLiteral("TPID")), QStringLiteral("Name0\r\nName1\r\nName2\r\nName3"));
@@ -132,7 +132,7 @@ TEST_F(FuncBoxTest, NicknameColumnOfTheBox) {
   EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("D1's Nickname has an Enter character! Please delete it."));
   EXPECT_EQ(boxes_.boxes[0].style, 0);
   // Without names the column is empty.
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   EXPECT_EQ(BuildFunctionNicknameText(ed(), QStringLiteral("INC ")), QString());
 }
 
@@ -141,7 +141,7 @@ class ValueLabelTest : public ViewTest {
   void SetUp() override {
     ViewTest::SetUp();
     ed().monitorRun.blnMonitorLadder = true;
-    ed().view.blnInstMonVal = -1;
+    ed().view.blnInstMonVal = true;
   }
   void Draw(int row) {
     int16_t r = static_cast<int16_t>(row);
@@ -150,7 +150,7 @@ class ValueLabelTest : public ViewTest {
 };
 
 TEST_F(ValueLabelTest, FunctionBoxValueRightOfTheBoxAndItsNames) {
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   LayOutWindow(ed(), 1000, 800);
   PutOutput(ed(), 0, 'U', QString(), QStringLiteral("ADD D0 D1 D2"));
   ctl().lblKD_Fun_OCF[0].width = 100;
@@ -159,7 +159,7 @@ TEST_F(ValueLabelTest, FunctionBoxValueRightOfTheBoxAndItsNames) {
   LayoutCurVal(ed(), index, 600, top);
   EXPECT_EQ(ctl().lblOutTC_CV[0].left, 708);
   EXPECT_FALSE(ctl().lblOutTC_CV[0].visible);  // the monitor refresh shows it
-  ed().view.blnFlagComment = -1;
+  ed().view.blnFlagComment = true;
   ctl().lblCompName_OCF[0].width = 60;
   LayoutCurVal(ed(), index, 600, top);
   EXPECT_EQ(ctl().lblOutTC_CV[0].left, 768);
@@ -167,7 +167,7 @@ TEST_F(ValueLabelTest, FunctionBoxValueRightOfTheBoxAndItsNames) {
 }
 
 TEST_F(ValueLabelTest, TimerCoilValuesBelowAndBesideTheSetValue) {
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   LayOutWindow(ed(), 1000, 800);
   PutOutput(ed(), 1, 'O', QStringLiteral("T5"), QStringLiteral("K50"));
   PutOutput(ed(), 2, 'O', QStringLiteral("T6"), QStringLiteral("D10"));
@@ -183,7 +183,7 @@ TEST_F(ValueLabelTest, TimerCoilValuesBelowAndBesideTheSetValue) {
   EXPECT_EQ(ctl().lblD_CV[2].left, set2.left + set2.width + 8);
   EXPECT_EQ(ctl().lblD_CV[2].top, set2.top);
 
-  ed().view.blnFlagComment = -1;
+  ed().view.blnFlagComment = true;
   SetNickname(ed(), QStringLiteral("D10"), QStringLiteral("Preset"));
   LayOutWindow(ed(), 1000, 800);
   Draw(2);
@@ -198,11 +198,11 @@ TEST_F(ValueLabelTest, HiddenWithoutInstructionValuesAndOnCommentRows) {
   LayOutWindow(ed(), 1000, 800);
   PutOutput(ed(), 0, 'O', QStringLiteral("T5"), QStringLiteral("D10"));
   PutOutput(ed(), 1, 'U', QStringLiteral("A comment"), QStringLiteral("CMT"));
-  ed().view.blnInstMonVal = 0;
+  ed().view.blnInstMonVal = false;
   Draw(0);
   EXPECT_FALSE(ctl().lblOutTC_CV[0].visible);
   EXPECT_FALSE(ctl().lblD_CV[0].visible);
-  ed().view.blnInstMonVal = -1;
+  ed().view.blnInstMonVal = true;
   ctl().lblOutTC_CV[1].left = 17;
   Draw(1);
   EXPECT_FALSE(ctl().lblOutTC_CV[1].visible);
@@ -226,12 +226,12 @@ TEST_F(ValueLabelTest, SetBoxValueAtTheOperandsRightEnd) {
 class PrintWidthTest : public ViewTest {};
 
 TEST_F(PrintWidthTest, WidestRowPlusTheFixedPart) {
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   ed().ladder.intLadderLength = 0;
   EXPECT_EQ(CalcPrintWidth(ed()), 739);
-  ed().view.bln3D = 0;
+  ed().view.bln3D = false;
   EXPECT_EQ(CalcPrintWidth(ed()), 718);
-  ed().view.bln3D = -1;
+  ed().view.bln3D = true;
 
   PutOutput(ed(), 0, 'U', QString(), QStringLiteral("MOV K10 D0"));
   ed().ladder.intLadderLength = 3;
@@ -253,13 +253,13 @@ TEST_F(PrintWidthTest, WidestRowPlusTheFixedPart) {
       {"SET", false, 28},
   };
   for (const Case& c : cases) {
-    ed().view.blnFlagComment = c.names ? -1 : 0;
+    ed().view.blnFlagComment = c.names;
     PutOutput(ed(), 1, 'U', QString(), QString::fromLatin1(c.text));
     row = 1;
     EXPECT_EQ(RowPrintWidth(ed(), row), c.width) << c.text;
   }
   // Nicknames widen the row by their longest name.
-  ed().view.blnFlagComment = -1;
+  ed().view.blnFlagComment = true;
   SetNickname(ed(), QStringLiteral("D1"), QStringLiteral("TemperatureSet"));
   PutOutput(ed(), 1, 'U', QString(), QStringLiteral("ADD D0 D1 D2"));
   row = 1;

@@ -37,10 +37,10 @@ TEST_F(GeometryTest, WidthsAndEdgesByLook) {
       {false, true, false, true, 44, 57, 614, 986, 994, 4, 55},
   };
   for (const GeometryCase& c : cases) {
-    ed().view.bln3D = c.look3D ? -1 : 0;
-    ed().view.blnFlagComment = c.names ? -1 : 0;
+    ed().view.bln3D = c.look3D;
+    ed().view.blnFlagComment = c.names;
     ed().monitorRun.blnMonitorLadder = c.monitorValues;
-    ed().view.blnInstMonVal = c.monitorValues ? -1 : 0;
+    ed().view.blnInstMonVal = c.monitorValues;
     ed().assembler.blnUsesTCMP = c.tcmp;
     InitLadderGeometry(ed());
     SCOPED_TRACE(testing::Message() << "3D " << c.look3D << " names " << c.names << " monitor " << c.monitorValues
@@ -86,7 +86,7 @@ TEST_F(GeometryTest, RowsPerScreenByScreenWidth) {
   };
   for (const Case& c : cases) {
     ed().view.lngScreenWidth = c.screen;
-    ed().view.blnFlagComment = c.names ? -1 : 0;
+    ed().view.blnFlagComment = c.names;
     ed().start.intOSPlatform = c.nt501 ? 2 : 1;
     ed().start.sngOSVersion = c.nt501 ? 5.01f : 4.0f;
     InitLadderGeometry(ed());
@@ -98,7 +98,7 @@ TEST_F(GeometryTest, RowsPerScreenByScreenWidth) {
 }
 
 TEST_F(GeometryTest, DefaultSizeCappedOnSmallScreens) {
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   InitLadderGeometry(ed());
   const std::pair<int, int> cases[] = {{640, 628}, {800, 788}, {1024, 919}, {1280, 919}};
   for (const auto& [screen, width] : cases) {
@@ -139,7 +139,7 @@ TEST_F(GeometryTest, LoadFitsTheRememberedPlaceIntoTheMainWindow) {
   EXPECT_EQ(ctl().Width, 15000 - 180);
   EXPECT_EQ(ctl().Height, 9000);
   EXPECT_EQ(ed().start.intLadderWindowState, 2);
-  EXPECT_EQ(view().blnCursorInContact, -1);
+  EXPECT_TRUE(view().blnCursorInContact);
   EXPECT_TRUE(ed().assembly.blnAllowSpecialDev);
   EXPECT_EQ(ctl().helpContext, 202);
 

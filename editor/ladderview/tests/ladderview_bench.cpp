@@ -28,8 +28,8 @@ struct Screen {
   explicit Screen(bool names) {
     ed = MakeViewEditor();
     fwd = std::make_unique<ViewForward>(*ed);
-    ed->view.blnFlagComment = names ? -1 : 0;
-    ed->view.blnViewBookMark = -1;
+    ed->view.blnFlagComment = names;
+    ed->view.blnViewBookMark = true;
     BuildFullScreenLadder(*ed, 36);
     frm = std::make_unique<frm16x12>(*ed);
     Form_Layout_And_Show(*ed, 0);

@@ -189,7 +189,7 @@ TEST_F(MouseTest, HitTestFindsTheControlFamilies) {
 }
 
 TEST_F(MouseTest, TheSecondNameLineIsTheCell) {
-  ed().view.blnFlagComment = -1;
+  ed().view.blnFlagComment = true;
   LayOutWindow(ed(), 1000, HeightForRows(ed(), 12));
   SetNickname(ed(), QStringLiteral("X1"), QStringLiteral("A long nickname"));
   SetNickname(ed(), QStringLiteral("Y0"), QStringLiteral("A long nickname"));
@@ -219,7 +219,7 @@ TEST_F(MouseTest, PressAndReleaseOnOneCellOnlyMovesTheCursor) {
   Press(Centre(3, 2));
   Release(Centre(3, 2));
   EXPECT_EQ(Cursor(), std::make_pair(3, 2));
-  EXPECT_EQ(view().blnCursorInContact, -1);
+  EXPECT_TRUE(view().blnCursorInContact);
   EXPECT_FALSE(ed().ladder.blnBlockMark);
   EXPECT_FALSE(ed().ladder.blnLineMark);
   EXPECT_TRUE(mf().menuCalls.isEmpty());
@@ -555,12 +555,12 @@ TEST_F(MouseTest, TheRightButtonSetsTheEditItemsAndPopsUpTheMenu) {
   Release(Centre(0, 0), 2);
   // Something to paste.
   ClearMark(ed());
-  ed().view.blnPasteReady = -1;
+  ed().view.blnPasteReady = true;
   Press(Centre(0, 0), 2);
   EXPECT_EQ(items(), (Items{true, false, true, true, true, true}));
   EXPECT_EQ(mf().menus.value("mnuClipboardPaste"), true);
   Release(Centre(0, 0), 2);
-  ed().view.blnPasteReady = 0;
+  ed().view.blnPasteReady = false;
 
   // The bookmark items follow the cursor row.
   struct Case {
@@ -586,7 +586,7 @@ TEST_F(MouseTest, TheRightButtonSetsTheEditItemsAndPopsUpTheMenu) {
 
 TEST_F(MouseTest, WithTheInstructionListOpenPressesDoNothing) {
   Draw("X0 X1 X2 ~ (Y0)");
-  ed().view.blnInstListOpen = -1;
+  ed().view.blnInstListOpen = true;
   Press(Centre(3, 0), 2);
   Release(Centre(3, 0), 2);
   EXPECT_TRUE(mf().popups.isEmpty());

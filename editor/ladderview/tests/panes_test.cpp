@@ -13,7 +13,7 @@ namespace {
 class PanesTest : public ViewTest {
  protected:
   void Window(int width, int height, bool names = false) {
-    ed().view.blnFlagComment = names ? -1 : 0;
+    ed().view.blnFlagComment = names;
     LayOutWindow(ed(), width, height);
   }
   // Grid row shown on a screen row.
@@ -31,7 +31,7 @@ TEST_F(PanesTest, HorizontalRangeByClientWidth) {
       {false, false, 852, 14, 1}, {false, false, 614, 10, 6},
   };
   for (const Case& c : cases) {
-    ed().view.bln3D = c.look3D ? -1 : 0;
+    ed().view.bln3D = c.look3D;
     Window(c.width, 500, c.names);
     SCOPED_TRACE(testing::Message() << c.look3D << c.names << " " << c.width);
     EXPECT_EQ(ctl().HScroll1.max, c.max);
@@ -65,7 +65,7 @@ TEST_F(PanesTest, RowsShownAndVerticalRanges) {
   EXPECT_EQ(view().intRowsShown, 12);
   EXPECT_EQ(view().intCursorRow, 11);
   // Without the tab strip one more row may fit.
-  ed().view.blnViewBookMark = 0;
+  ed().view.blnViewBookMark = false;
   ctl().ScaleHeight = 12 * 31 + 16;
   Form_Resize(ed());
   EXPECT_EQ(view().intRowsShown, 12);
@@ -225,36 +225,32 @@ TEST_F(PanesTest, ThumbDragIsThrottled) {
   Window(900, HeightForRows(ed(), 20));
   ctl().VScroll1.value = 40;  // the thumb moves without a Change event
   VScroll1_Scroll(ed());
-  EXPECT_EQ(view().blnScrollPending, -1);
+  EXPECT_TRUE(view().blnScrollPending);
   EXPECT_EQ(view().intRowOffset1, 0);
   ctl().VScroll1.value = 77;
   VScroll1_Scroll(ed());
   Timer2_Timer(ed());
-  EXPECT_EQ(view().blnScrollPending, 0);
+  EXPECT_FALSE(view().blnScrollPending);
   EXPECT_EQ(view().intRowOffset1, 77);
 }
 
 TEST_F(PanesTest, GridHidingNests) {
   Window(900, 400);
-  Visible2(ed(), 0, 0);
-  Visible2(ed(), 0, 0);
-  Visible2(ed(), -1, 0);
+  Visible2(ed(), false, false);
+  Visible2(ed(), false, false);
+  Visible2(ed(), true, false);
   EXPECT_FALSE(ctl().pictureVisible);
-  Visible2(ed(), -1, 0);
+  Visible2(ed(), true, false);
   EXPECT_TRUE(ctl().pictureVisible);
-  Visible2(ed(), 0, 0);
-  Visible2(ed(), 0, 0);
-  Visible2(ed(), -1, -1);
+  Visible2(ed(), false, false);
+  Visible2(ed(), false, false);
+  Visible2(ed(), true, true);
   EXPECT_TRUE(ctl().pictureVisible);
-  int16_t marked = -1;
-  IsStepMarked(ed(), 5, marked);
-  EXPECT_EQ(marked, 0);
+  EXPECT_FALSE(IsStepMarked(ed(), 5));
   view().intStepMarks = {3, 5, 9};
   view().intStepMarkCount = 2;
-  IsStepMarked(ed(), 5, marked);
-  EXPECT_EQ(marked, -1);
-  IsStepMarked(ed(), 9, marked);
-  EXPECT_EQ(marked, 0);
+  EXPECT_TRUE(IsStepMarked(ed(), 5));
+  EXPECT_FALSE(IsStepMarked(ed(), 9));
 }
 
 TEST_F(PanesTest, ViewportServicesForTheGoToCommands) {
@@ -262,7 +258,7 @@ TEST_F(PanesTest, ViewportServicesForTheGoToCommands) {
   EXPECT_FALSE(GetLadderViewport(ed(), vp));  // no window loaded
   ed().ladder.intLadderLength = 300;
   Window(900, HeightForRows(ed(), 20));
-  view().blnWindowLoaded = -1;
+  view().blnWindowLoaded = true;
   ScrollBar_init(ed());
   SetLadderVScroll(ed(), 0, 120);
   ASSERT_TRUE(GetLadderViewport(ed(), vp));
@@ -276,7 +272,7 @@ TEST_F(PanesTest, ViewportServicesForTheGoToCommands) {
   EXPECT_EQ(view().intCursorCell, 74);
   EXPECT_EQ(ed().view.strStatusRow, QStringLiteral("Row:127"));
   PlaceLadderCursor(ed(), 10, 3);
-  EXPECT_EQ(view().blnCursorInContact, 0);
+  EXPECT_FALSE(view().blnCursorInContact);
   EXPECT_EQ(view().intCursorOcfRow, 3);
   view().intWindowSplit[0] = -1;
   WindowSplit(ed());

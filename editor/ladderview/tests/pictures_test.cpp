@@ -100,21 +100,21 @@ TEST_F(PicturesTest, LoadingPicturesKeepsThePreviousOneForBadIndexes) {
     SetCompPicture(ed(), image, bad);
     EXPECT_EQ(image.picture, 6) << bad;
   }
-  ed().view.bln3D = 0;
+  ed().view.bln3D = false;
   SetCompPicture(ed(), image, 40);
   EXPECT_EQ(image.list, lv::PictureList::Element2D);
   EXPECT_EQ(image.picture, 40);
 
   // Contact links: cut to 31 without names and monitor, else 55 high.
   lv::ViewImage link;
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   SetContactLinkPicture(ed(), link, 34);
   EXPECT_EQ(link.list, lv::PictureList::ContactLink2D);
   EXPECT_EQ(link.picture, 34);
   EXPECT_EQ(link.width, 1);
   EXPECT_EQ(link.height, 31);
   EXPECT_TRUE(link.visible);
-  ed().view.bln3D = -1;
+  ed().view.bln3D = true;
   SetContactLinkPicture(ed(), link, 34);  // the 3D list holds 32
   EXPECT_EQ(link.picture, 34);
   EXPECT_EQ(link.list, lv::PictureList::ContactLink2D);
@@ -123,7 +123,7 @@ TEST_F(PicturesTest, LoadingPicturesKeepsThePreviousOneForBadIndexes) {
   EXPECT_EQ(link.height, 55);
   EXPECT_EQ(link.width, 3);
   ed().monitorRun.blnMonitorRunning = false;
-  ed().view.blnFlagComment = -1;
+  ed().view.blnFlagComment = true;
   SetContactLinkPicture(ed(), link, 5);
   EXPECT_EQ(link.height, 55);
 
@@ -136,7 +136,7 @@ TEST_F(PicturesTest, LoadingPicturesKeepsThePreviousOneForBadIndexes) {
 }
 
 TEST_F(PicturesTest, ContactCellControlsTakeTheirPlaces) {
-  ed().view.blnFlagComment = -1;
+  ed().view.blnFlagComment = true;
   LayOutWindow(ed(), 1000, 700);
   int16_t index = 23;
   ctl().lblCompNum[23].left = 120;
@@ -153,7 +153,7 @@ TEST_F(PicturesTest, ContactCellControlsTakeTheirPlaces) {
   EXPECT_EQ(name2.top, 110 + 41);
   EXPECT_EQ(name2.height, 14);
   EXPECT_EQ(ctl().lblCompNum[23].align, lv::Align::Center);
-  ed().view.blnFlagComment = 0;
+  ed().view.blnFlagComment = false;
   InitContactCellControls(ed(), index);
   EXPECT_FALSE(name1.visible);
   EXPECT_FALSE(name2.visible);

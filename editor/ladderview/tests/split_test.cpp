@@ -34,8 +34,8 @@ class SplitTest : public ::testing::Test {
     TestApp<QApplication>();
     ed_ = MakeViewEditor();
     fwd_ = std::make_unique<SplitForward>(*ed_);
-    ed_->view.blnFlagComment = 0;
-    ed_->view.blnViewBookMark = 0;
+    ed_->view.blnFlagComment = false;
+    ed_->view.blnViewBookMark = false;
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 300;
     main_ = std::make_unique<QMainWindow>();

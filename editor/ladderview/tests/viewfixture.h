@@ -59,7 +59,7 @@ inline std::unique_ptr<Editor> MakeViewEditor() {
   ed->model.lngPlcType = kModelKY1;
   SetPlcType(*ed, kModelKY1);
   for (int i = 0; i < kColorCount; ++i) ed->start.lngColorValues[i] = DefaultColor(i);
-  ed->view.blnViewBookMark = -1;
+  ed->view.blnViewBookMark = true;
   return ed;
 }
 
@@ -73,7 +73,7 @@ inline void LayOutWindow(Editor& ed, int width, int height) {
   ed.view.ctl.ScaleHeight = height;
   ed.view.ctl.Width = width * 15 + 120;
   ed.view.ctl.Height = height * 15 + 400;
-  ed.view.blnCursorInContact = -1;
+  ed.view.blnCursorInContact = true;
   Form_Resize(ed);
 }
 

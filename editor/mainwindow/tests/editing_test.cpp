@@ -70,13 +70,13 @@ class EditMenuTest : public MainFixture<EditingMain> {
 Editor& EditingMain::editor() { return *ed_ptr; }
 
 TEST_F(EditMenuTest, ModesSwitchFromTheMenuAndShowInTheStatusBar) {
-  EXPECT_EQ(ed_->view.blnEditModes[0], -1);
+  EXPECT_TRUE(ed_->view.blnEditModes[0]);
   Click("mnuEditModeInsert");
-  EXPECT_EQ(ed_->view.blnEditModes[0], 0);
+  EXPECT_FALSE(ed_->view.blnEditModes[0]);
   main_->Timer1_Timer();
   EXPECT_EQ(main_->PanelText(3), GetResText(kTextOverwrite));
   Click("mnuEditModeQuick");
-  EXPECT_EQ(ed_->view.blnEditModes[1], -1);
+  EXPECT_TRUE(ed_->view.blnEditModes[1]);
   Click("mnuEditModeInsert");
   main_->Timer1_Timer();
   EXPECT_EQ(main_->PanelText(3), GetResText(kTextInsert));
@@ -174,5 +174,5 @@ TEST_F(EditMenuTest, KeysOfTheLadderWindowEnterElements) {
   EXPECT_EQ(ed_->ladder.udtContactCells[2][4].downLink, 2);
   EXPECT_EQ(ed_->ladder.udtContactCells[2][5].upLink, 1);
   QTest::keyClick(ladder, Qt::Key_Insert);
-  EXPECT_EQ(ed_->view.blnEditModes[0], -1);
+  EXPECT_TRUE(ed_->view.blnEditModes[0]);
 }

@@ -63,7 +63,7 @@ class MainClicksTest : public MainFixture<> {
 }  // namespace
 
 TEST_F(MainClicksTest, QuickModeOpensTheContactDialogAtOnce) {
-  ed_->view.blnEditModes = {0, -1};
+  ed_->view.blnEditModes = {false, true};
   CursorOnContact(1);
   AnswerNextDialog(QStringLiteral("X5"), true);
   main_->EditElementAtCursor();
@@ -79,7 +79,7 @@ TEST_F(MainClicksTest, QuickModeOpensTheContactDialogAtOnce) {
 }
 
 TEST_F(MainClicksTest, OtherwiseTheKeyTimerOpensItAndCancelKeepsTheCell) {
-  ed_->view.blnEditModes = {0, 0};
+  ed_->view.blnEditModes = {false, false};
   CursorOnContact(0);
   main_->EditElementAtCursor();
   // Deferred: nothing is shown before the key timer runs.
@@ -95,7 +95,7 @@ TEST_F(MainClicksTest, OtherwiseTheKeyTimerOpensItAndCancelKeepsTheCell) {
 }
 
 TEST_F(MainClicksTest, OutputCellsOpenTheOutputAndCoilDialogs) {
-  ed_->view.blnEditModes = {0, 0};  // output dialogs never wait for the timer
+  ed_->view.blnEditModes = {false, false};  // output dialogs never wait for the timer
   CursorOnOutput(0);
   AnswerNextDialog(QStringLiteral("Y3"), true);
   main_->EditElementAtCursor();
@@ -111,7 +111,7 @@ TEST_F(MainClicksTest, OutputCellsOpenTheOutputAndCoilDialogs) {
 }
 
 TEST_F(MainClicksTest, DoubleClickOnAContactCellOfTheView) {
-  ed_->view.blnEditModes = {0, -1};
+  ed_->view.blnEditModes = {false, true};
   AnswerNextDialog(QStringLiteral("X10"), true);
   ContactCell_Click(*ed_, 10);
   ContactCell_DblClick(*ed_, 10);

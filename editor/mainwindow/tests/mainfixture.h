@@ -57,7 +57,7 @@ class MainFixture : public ::testing::Test {
     main_->MDIForm_Load();
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 20;
-    ed_->view.blnFlagComment = 0;
+    ed_->view.blnFlagComment = false;
     LayOutWindow(*ed_, 1000, HeightForRows(*ed_, 20));
     ResetUndo(*ed_);
   }

@@ -351,22 +351,22 @@ TEST_F(MainSettings, LinkPanelTexts) {
 }
 
 TEST_F(MainSettings, FirstRunViewDefaults) {
-  ed_->view.blnFlagComment = -1;
-  ed_->view.bln3D = -1;
+  ed_->view.blnFlagComment = true;
+  ed_->view.bln3D = true;
   ReadViewSettings(*ed_);
   ReadEditModes(*ed_);
   ReadLateSettings(*ed_);
-  EXPECT_EQ(ed_->view.blnFlagComment, 0);
-  EXPECT_EQ(ed_->view.bln3D, 0);
+  EXPECT_FALSE(ed_->view.blnFlagComment);
+  EXPECT_FALSE(ed_->view.bln3D);
   EXPECT_FALSE(ed_->main.blnFlagCmtDL);
   EXPECT_EQ(ed_->project.strPathPlcSrc, QStringLiteral("0"));
-  EXPECT_EQ(ed_->view.blnInstMonVal, -1);
+  EXPECT_TRUE(ed_->view.blnInstMonVal);
   EXPECT_EQ(ed_->model.lngPlcType, 0);
   EXPECT_EQ(ed_->model.strModelFilePrefix, QString());  // SetPlcType not called
-  EXPECT_EQ(ed_->view.blnEditModes[0], -1);
-  EXPECT_EQ(ed_->view.blnEditModes[1], 0);
+  EXPECT_TRUE(ed_->view.blnEditModes[0]);
+  EXPECT_FALSE(ed_->view.blnEditModes[1]);
   EXPECT_EQ(ed_->project.strActFile, QString());
-  EXPECT_EQ(ed_->view.blnViewBookMark, -1);
+  EXPECT_TRUE(ed_->view.blnViewBookMark);
   EXPECT_FALSE(ed_->main.blnRefreshFocus);
   EXPECT_FALSE(ed_->main.blnTidyNet);
   EXPECT_FALSE(ed_->project.blnUnUpload);
@@ -380,8 +380,8 @@ TEST_F(MainSettings, StoredModelSwitchesTheEditor) {
   ReadViewSettings(*ed_);
   EXPECT_EQ(ed_->model.lngPlcType, 24);
   EXPECT_TRUE(ed_->model.blnCompareContact);
-  EXPECT_EQ(ed_->view.bln3D, -1);
-  EXPECT_EQ(ed_->view.blnInstMonVal, 0);
+  EXPECT_TRUE(ed_->view.bln3D);
+  EXPECT_FALSE(ed_->view.blnInstMonVal);
 }
 
 TEST_F(MainSettings, PlacementCorrections) {
@@ -425,10 +425,10 @@ TEST_F(MainSettings, FirstRunSizeCappedByTheScreen) {
 }
 
 TEST_F(MainSettings, UnloadWritesAndTheMinimisedCase) {
-  ed_->view.blnEditModes[0] = 0;
+  ed_->view.blnEditModes[0] = false;
   ed_->model.lngPlcType = 22;
-  ed_->view.blnFlagComment = -1;
-  ed_->view.bln3D = 0;
+  ed_->view.blnFlagComment = true;
+  ed_->view.bln3D = false;
   ed_->project.strPathPlcSrc = QStringLiteral("/projects");
   WriteUnloadSettings(*ed_, true, 0, NormalRect{150, 300, 9000, 6000});
   EXPECT_EQ(Stored("Settings", "InsertMode"), QStringLiteral("False"));
@@ -447,6 +447,53 @@ TEST_F(MainSettings, UnloadWritesAndTheMinimisedCase) {
   EXPECT_EQ(Stored("Settings", "Flag_3D"), QStringLiteral("False"));
   EXPECT_EQ(Stored("Settings", "Path_PlcSrc"), QStringLiteral("/projects"));
   EXPECT_EQ(Stored("Settings", "Flag_InstMonVal"), QStringLiteral("True"));
+}
+
+TEST_F(MainSettings, ViewFlagsReadBackAsWritten) {
+  for (const bool on : {false, true}) {
+    ed_->view.blnFlagComment = on;
+    ed_->view.bln3D = !on;
+    ed_->view.blnInstMonVal = on;
+    ed_->view.blnEditModes[0] = !on;
+    WriteUnloadSettings(*ed_, false, 0, NormalRect{150, 300, 9000, 6000});
+    EXPECT_EQ(Stored("Settings", "Flag_Comment"), on ? QStringLiteral("True") : QStringLiteral("False"));
+    EXPECT_EQ(Stored("Settings", "Flag_3D"), on ? QStringLiteral("False") : QStringLiteral("True"));
+    ed_->view.blnFlagComment = !on;
+    ed_->view.bln3D = on;
+    ed_->view.blnInstMonVal = !on;
+    ed_->view.blnEditModes = {on, true};
+    ReadViewSettings(*ed_);
+    ReadEditModes(*ed_);
+    EXPECT_EQ(ed_->view.blnFlagComment, on);
+    EXPECT_EQ(ed_->view.bln3D, !on);
+    EXPECT_EQ(ed_->view.blnInstMonVal, on);
+    EXPECT_EQ(ed_->view.blnEditModes[0], !on);
+    EXPECT_FALSE(ed_->view.blnEditModes[1]);  // quick entry always starts off
+  }
+}
+
+TEST_F(MainSettings, ViewFlagsFromOlderNumericSettings) {
+  // Older settings files hold the flags as -1 / 0; any other number is on.
+  const struct {
+    const char* stored;
+    bool want;
+  } cases[] = {{"-1", true}, {"0", false}, {"1", true}, {"True", true}, {"false", false}};
+  for (const auto& c : cases) {
+    const QString v = QString::fromLatin1(c.stored);
+    for (const char* k : {"Flag_Comment", "Flag_3D", "Flag_InstMonVal", "InsertMode", "ViewBookMark"})
+      Store("Settings", k, v);
+    ed_->view.blnFlagComment = ed_->view.bln3D = ed_->view.blnInstMonVal = !c.want;
+    ed_->view.blnEditModes[0] = ed_->view.blnViewBookMark = !c.want;
+    ReadViewSettings(*ed_);
+    ReadEditModes(*ed_);
+    ReadLateSettings(*ed_);
+    EXPECT_EQ(ed_->view.blnFlagComment, c.want) << c.stored;
+    EXPECT_EQ(ed_->view.bln3D, c.want) << c.stored;
+    EXPECT_EQ(ed_->view.blnInstMonVal, c.want) << c.stored;
+    EXPECT_EQ(ed_->view.blnEditModes[0], c.want) << c.stored;
+    EXPECT_EQ(ed_->view.blnViewBookMark, c.want) << c.stored;
+  }
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
 // --- Sizing helpers --------------------------------------------------------

@@ -231,15 +231,15 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_EQ(m.Item("mnuTethra")->text(), QStringLiteral("Tethra..."));
   EXPECT_FALSE(m.calls.contains(QStringLiteral("Winsock1_Setup")));
   // Insert mode on, quick entry off.
-  EXPECT_EQ(ed_->view.blnEditModes[0], -1);
+  EXPECT_TRUE(ed_->view.blnEditModes[0]);
   EXPECT_EQ(m.PanelText(3), QStringLiteral("Insert"));
   EXPECT_EQ(m.Item("mnuEditModeInsert")->text(), QStringLiteral("Switch Edit Mode to--Overwrite"));
   EXPECT_EQ(m.PanelText(4), QStringLiteral("General"));
   // Views.
-  EXPECT_EQ(ed_->view.blnInstMonVal, -1);
+  EXPECT_TRUE(ed_->view.blnInstMonVal);
   EXPECT_TRUE(m.Item("mnuSystem_InstMonVal")->isChecked());
   EXPECT_FALSE(m.Item("mnuSystem_LadderComment")->isChecked());
-  EXPECT_EQ(ed_->view.blnViewBookMark, -1);
+  EXPECT_TRUE(ed_->view.blnViewBookMark);
   EXPECT_TRUE(m.Item("mnuViewBookMark")->isChecked());
   EXPECT_TRUE(m.calls.contains(QStringLiteral("BookmarkBar(1)")));
   EXPECT_FALSE(m.Item("mnuBookmarkGoto")->isVisible());
@@ -332,7 +332,7 @@ TEST_F(MainWindowTest, BadStoredValuesShowTheLoadMessageAndKeepTheirValues) {
   RecordingMain& m = Load();
   EXPECT_EQ(BoxTexts(), (QStringList{"ERROR 13: Type mismatch", "ERROR 13: Type mismatch"}));
   EXPECT_EQ(ed_->link.intCommPort, 0);
-  EXPECT_EQ(ed_->view.bln3D, -1);  // the value before the load
+  EXPECT_TRUE(ed_->view.bln3D);  // the value before the load
   EXPECT_TRUE(m.isVisible());
 }
 
@@ -379,7 +379,7 @@ TEST_F(MainWindowTest, UnloadWritesTheSettingsBack) {
   RecordingMain& m = Load();
   m.move(20, 30);
   m.resize(700, 520);
-  ed_->view.blnEditModes[0] = 0;
+  ed_->view.blnEditModes[0] = false;
   m.close();
   EXPECT_TRUE(m.Unloaded());
   EXPECT_EQ(Stored("Settings", "InsertMode"), QStringLiteral("False"));
@@ -610,7 +610,7 @@ TEST_F(MainWindowTest, StatusTextShownForThreeSecondsOfTheClock) {
   // Rows and columns, modes, lights and the progress bar.
   ed_->view.strStatusRow = QStringLiteral("Row:12");
   ed_->view.strStatusCol = QStringLiteral("Col:3");
-  ed_->view.blnEditModes[0] = 0;
+  ed_->view.blnEditModes[0] = false;
   ed_->edit.blnInsertModeChanged = true;
   ed_->main.blnTxLight = true;
   ed_->main.blnCommXfer = true;

@@ -243,7 +243,7 @@ TEST_F(MenusTest, MonitorModeRefusals) {
   const char* items[] = {"mnuFilePackage",        "mnuSystem_LadderComment",   "mnuSystem_Ladder3D",
                          "mnuSystem_InstMonVal",  "mnuSystem_FileReg",         "mnuSystem__HoldAreaAccess",
                          "mnuSystem__DataBankAccess", "mnuSystem__StNo_Setting_Zt", "mnuSystem__StNo_Setting_CP1"};
-  const int16_t instMonVal = ed->view.blnInstMonVal;
+  const bool instMonVal = ed->view.blnInstMonVal;
   for (const char* item : items) {
     boxes.boxes.clear();
     Run(item);
@@ -254,7 +254,7 @@ TEST_F(MenusTest, MonitorModeRefusals) {
   }
   EXPECT_TRUE(main->calls.isEmpty()) << main->calls.join(',').toStdString();
   EXPECT_EQ(ed->view.blnInstMonVal, instMonVal);
-  EXPECT_EQ(main->Item("mnuSystem_InstMonVal")->isChecked(), instMonVal != 0);
+  EXPECT_EQ(main->Item("mnuSystem_InstMonVal")->isChecked(), instMonVal);
   // Delete Component does nothing at all while monitoring.
   boxes.boxes.clear();
   Run("mnuEditColumnDel");
@@ -333,7 +333,7 @@ TEST_F(MenusTest, PrinterSetupWithoutPrinter) {
 
 TEST_F(MenusTest, NetCommentOnlyInAFreeRow) {
   ed->doc.strFileState = QStringLiteral("New");
-  ed->view.blnCursorInContact = -1;
+  ed->view.blnCursorInContact = true;
   const int16_t row = 0;
   // An up-link alone does not make the row busy.
   ed->ladder.udtContactCells[3][row].upLink = 1;
@@ -384,9 +384,9 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("True"));
   Run("mnuSysUnUpload");
   EXPECT_EQ(MainSetting(QStringLiteral("Settings"), QStringLiteral("UnUpload"), QString()), QStringLiteral("False"));
-  const int16_t comment = ed->view.blnFlagComment;
+  const bool comment = ed->view.blnFlagComment;
   Run("mnuSystem_LadderComment");
-  EXPECT_EQ(ed->view.blnFlagComment, comment ? 0 : -1);
+  EXPECT_EQ(ed->view.blnFlagComment, !comment);
   EXPECT_TRUE(main->calls.contains(QStringLiteral("ReLayout")));
 }
 

@@ -65,7 +65,7 @@ class MouseWindowTest : public MainFixture<MouseMain> {
     MainFixture::SetUp();
     main_->resize(1200, 1000);
     main_->show();
-    ed_->view.blnEditModes = {0, -1};  // overwrite, quick
+    ed_->view.blnEditModes = {false, true};  // overwrite, quick
     main_->LoadLadderWindowHidden(0);
     frm_ = main_->LadderWindow();
     ASSERT_NE(frm_, nullptr);
@@ -342,7 +342,7 @@ TEST_F(MouseWindowTest, TheRightButtonPopsUpTheEditMenu) {
   EXPECT_FALSE(ed_->main.blnMonitorHold);
   ed_->monitorRun.blnMonitorRunning = false;
   // With the instruction list open: nothing.
-  ed_->view.blnInstListOpen = -1;
+  ed_->view.blnInstListOpen = true;
   popups.clear();
   main_->onLadderPopup = [&](QMenu& menu) { popups << menu.objectName(); };
   QTest::mousePress(frm_->pane1, Qt::RightButton, {}, Centre(3, 0));

@@ -425,7 +425,7 @@ TEST_F(ToolsMenuTest, LabelBarIsStoredAndSwapsTheGoToLabelItems) {
   const bool before = main_->Item("mnuViewBookMark")->isChecked();
   for (const bool shown : {!before, before}) {
     Click("mnuViewBookMark");
-    EXPECT_EQ(ed_->view.blnViewBookMark != 0, shown);
+    EXPECT_EQ(ed_->view.blnViewBookMark, shown);
     EXPECT_EQ(ed_->view.ctl.SSTab1.visible, shown);
     EXPECT_EQ(ed_->view.ctl.cmdPageL.visible, shown);
     EXPECT_EQ(main_->Item("mnuBookmarkGoto")->isVisible(), !shown);

@@ -24,7 +24,7 @@ class DisplayTest : public ::testing::Test {
     fwd = std::make_unique<ViewForward>(*ed);
     LayOutWindow(*ed, 1000, 900);
     ed->monitorRun.blnMonitorLadder = true;
-    ed->view.blnInstMonVal = -1;
+    ed->view.blnInstMonVal = true;
   }
   void Put(int address, std::initializer_list<int> bytes) {
     for (int b : bytes) ed->link.bytPlcImage[size_t(address++)] = uint8_t(b);

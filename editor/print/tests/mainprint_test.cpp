@@ -57,7 +57,7 @@ TEST_F(MainPrintTest, FilePrintOpensThePrintDialogAndPrintsThePdf) {
   dialog->chkPrintComment->setChecked(true);
   dialog->cmdPrint->click();
   EXPECT_EQ(PdfPageObjects(dir.filePath(QStringLiteral("ladder.pdf"))), 1);
-  EXPECT_EQ(ed_->view.blnFlagComment, 0) << "the ladder window keeps its own rows";
+  EXPECT_FALSE(ed_->view.blnFlagComment) << "the ladder window keeps its own rows";
   EXPECT_EQ(ed_->view.intRowHeight, 31);
   EXPECT_EQ(boxes_.boxes.size(), 1);
 }

@@ -33,8 +33,8 @@ class PrintPageTest : public PrintTest {
  protected:
   // Draws page 1 of the whole program at 15 twips a unit without margins.
   const RecordingPrintTarget::Page& DrawFirstPage(bool nicknames, bool is3D = true) {
-    ed().view.bln3D = vb::Bool(is3D);
-    ed().view.blnFlagComment = vb::Bool(nicknames);
+    ed().view.bln3D = is3D;
+    ed().view.blnFlagComment = nicknames;
     InitLadderGeometry(ed());
     print().dlg.chkPrintComment = vb::Bool(nicknames);
     PaperForRows(20);
@@ -174,8 +174,8 @@ TEST_F(PrintPageTest, LinksOfThePagesLastRowEndAtItsBottom) {
     ed().printRun.objPrintTarget = &target_;
     Draw("X0 ~ (Y0)\n|X1\n|X2\n");
     // Page 1 holds rows 0 and 1 only.
-    ed().view.bln3D = vb::Bool(c.is3D);
-    ed().view.blnFlagComment = vb::Bool(c.nicknames);
+    ed().view.bln3D = c.is3D;
+    ed().view.blnFlagComment = c.nicknames;
     InitLadderGeometry(ed());
     print().udtPrintPage = {0, 2};
     PrintLadderPage(ed());
@@ -404,8 +404,8 @@ TEST_F(PrintPageTest, FromToRangesAreClampedAndAnEmptyRangePrintsNothing) {
 
 TEST_F(PrintPageTest, ThePageOfTheCursorPrintsOnceAndTheViewKeepsItsLayout) {
   PagesOfOneRow(4);
-  ed().view.bln3D = 0;
-  ed().view.blnFlagComment = 0;
+  ed().view.bln3D = false;
+  ed().view.blnFlagComment = false;
   InitLadderGeometry(ed());
   ed().view.intRowOffset = 1;
   ed().view.intCursorRow = 1;  // grid row 2: page 3
@@ -415,8 +415,8 @@ TEST_F(PrintPageTest, ThePageOfTheCursorPrintsOnceAndTheViewKeepsItsLayout) {
   print().dlg.chkPrint3D = 1;
   PrintOneRowPages();
   EXPECT_EQ(FooterPages(), std::vector<int>{3});
-  EXPECT_EQ(ed().view.blnFlagComment, 0);
-  EXPECT_EQ(ed().view.bln3D, 0);
+  EXPECT_FALSE(ed().view.blnFlagComment);
+  EXPECT_FALSE(ed().view.bln3D);
   EXPECT_EQ(ed().view.intRowHeight, 31) << "the view keeps its own rows after a print with nicknames";
   EXPECT_FALSE(print().blnPrintPictures);
 }

@@ -43,8 +43,8 @@ TEST_F(PrintTest, PrinterOffsetsAndMargins) {
 
 TEST_F(PrintTest, ScaleFillsThePaperWidth) {
   Draw("X0 ~ (Y0)\n");
-  ed().view.bln3D = -1;
-  ed().view.blnFlagComment = 0;
+  ed().view.bln3D = true;
+  ed().view.blnFlagComment = false;
   print().intPL_PaperLeft = 76;
   print().intPL_PaperRight = 76;
   SetLadderPrintScale(ed());

@@ -221,7 +221,7 @@ TEST_F(PrintDialogTest, ALadderTooSmallToShowIsNotPreviewed) {
   printing_->Printer().setPageSize(QPageSize(QSizeF(40, 100), QPageSize::Millimeter));
   frmPrintSetting3& d = Open();
   d.chkPrint3D->setChecked(true);
-  const int16_t view3D = ed().view.bln3D;
+  const bool view3D = ed().view.bln3D;
   bool shown = false;
   printing_->previewShown = [&](frmPrintPreview& pv) {
     shown = true;

@@ -45,7 +45,7 @@ class FakeLadderView : public TranslateView, public EditingResets, public TraceS
   // A loaded ladder window standing as the viewport says.
   void Show(const LadderViewport& v) {
     LadderViewState& s = ed_.view;
-    s.blnWindowLoaded = -1;
+    s.blnWindowLoaded = true;
     s.intWindowSplit[0] = v.intWindowSplit;
     ed_.view.intCurPane = v.intCurPane;
     s.intPaneRows[0] = v.intPaneRows0;
@@ -57,7 +57,7 @@ class FakeLadderView : public TranslateView, public EditingResets, public TraceS
     s.ctl.VScroll2.max = v.vScroll2Max;
   }
   // No ladder window.
-  void Close() { ed_.view.blnWindowLoaded = 0; }
+  void Close() { ed_.view.blnWindowLoaded = false; }
 
   void SetLadderVScroll(int16_t pane, int16_t value) override {
     calls << QStringLiteral("VScroll%1=%2").arg(pane).arg(value);

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ed->ladder.udtOcfCells[size_t(r)].code = 'O';
     ed->ladder.udtOcfCells[size_t(r)].operand = outputs[size_t(r % 8)];
   }
-  ed->view.blnEditModes[0] = insert ? -1 : 0;
+  ed->view.blnEditModes[0] = insert;
   GetNewVScrollBar_Max(*ed);
   SetVScroll1Value(*ed, row);
   if (col == kOutputColumn) {
