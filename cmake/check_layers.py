@@ -253,19 +253,6 @@ def is_under(path, folder):
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
-# Upward includes of a state header that are still to be moved down: the
-# translation's viewport read of the ladder window's panes, its look at the
-# current undo record, and the ladder view's hand-over of a double-clicked
-# device to the monitor's force and set-value dialogs, and the core's operand
-# check reading the instruction tables' operand kinds.
-STATE_INCLUDES_LEFT = {
-    ("editor/core/operands.cpp", "editor/instructions/tables.h"),
-    ("editor/translate/precheck.cpp", "editor/ladderview/viewstate.h"),
-    ("editor/translate/networkedits.cpp", "editor/editing/editstate.h"),
-    ("editor/ladderview/viewclicks.cpp", "editor/monitor/monitorstate.h"),
-}
-
-
 def check_includes(targets, sources, source_root, errors):
     owner = {}
     for t, files in sources.items():
@@ -302,8 +289,7 @@ def check_includes(targets, sources, source_root, errors):
 
     # The Editor context (its constructor) includes the state struct of every
     # subsystem; any other file includes a state header like any header, so
-    # state that a lower layer reads lives in a lower layer's state. The
-    # includes named in STATE_INCLUDES_LEFT are the ones still to be moved.
+    # state that a lower layer reads lives in a lower layer's state.
     for rel, lib in sorted(owner.items()):
         if rel in (CONTEXT_HEADER, CONTEXT_SOURCE):
             continue
@@ -313,8 +299,6 @@ def check_includes(targets, sources, source_root, errors):
             if not m:
                 continue
             inc = m.group(1)
-            if (rel, inc) in STATE_INCLUDES_LEFT:
-                continue
             inc_lib = owner.get(os.path.normpath(inc))
             if inc_lib is None or inc_lib == lib:
                 continue

@@ -335,7 +335,7 @@ bool CommDispatcher::CheckProgramFitsPlc() {
 
 void CommDispatcher::OpenMonitorSetup() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (CrossReference* x = ed_.roles.crossReference) x->UnloadResourceUsingChild();
+  if (CrossReference* x = ed_.roles.crossReference) x->CloseResourceUsageWindow();
   if (MonitorCycle* m = ed_.roles.monitorCycle) m->ShowMonitorSetup();
 }
 

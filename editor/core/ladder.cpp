@@ -101,7 +101,7 @@ bool RefuseWhileMonitoring(const Editor& ed) {
 void SaveDocument(Editor& ed) {
   const QString& state = ed.doc.strFileState;
   if (state == u"New" || state == u"UpLoad") {
-    if (DocumentHost* d = ed.roles.documents) d->Cancel_Save_OpenByNew(false);
+    if (DocumentHost* d = ed.roles.documents) d->SaveUnderNewName(false);
   } else if (state == u"Old") {
     if (DocumentHost* d = ed.roles.documents) d->SaveWithBackup();
   } else {
@@ -112,7 +112,7 @@ void SaveDocument(Editor& ed) {
 void SaveDocumentAs(Editor& ed, bool asIL) {
   const QString& state = ed.doc.strFileState;
   if (state == u"New" || state == u"Old" || state == u"UpLoad") {
-    if (DocumentHost* d = ed.roles.documents) d->Cancel_Save_OpenByNew(asIL);
+    if (DocumentHost* d = ed.roles.documents) d->SaveUnderNewName(asIL);
   } else {
     ShowNoWorkArea();
   }
@@ -126,7 +126,7 @@ void ResetAreaDefaults(Editor& ed) {
   ed.areas.intCommTabInst = 149;
   ed.areas.intCommTabStart = 1000;
   ed.areas.intCommTabLen = 0;
-  if (CrossReference* x = ed.roles.crossReference) x->PrintInfoInit();
+  if (CrossReference* x = ed.roles.crossReference) x->ResetResourceFilters();
 }
 
 bool IsNetCommentRow(const Editor& ed, int row) {

@@ -214,5 +214,5 @@ void ReportUnexpectedError(Editor& ed, const QString& text) {
 void OfferSaveAfterError(Editor& ed) {
   if (!ed.doc.blnModified) return;
   if (ShowMessage(GetResText(kTextUnpredictableError) + kCrLf, msgbox::YesNo, QString()) != msgbox::Yes) return;
-  if (DocumentHost* d = ed.roles.documents) d->Cancel_Save_OpenByNew(false);
+  if (DocumentHost* d = ed.roles.documents) d->SaveUnderNewName(false);
 }

@@ -9,7 +9,6 @@
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
-#include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -342,15 +341,6 @@ int16_t DeviceNumberOf(const QString& text) {
   if (l == u"X" || l == u"Y") return OctalReading(n);
   if (l == u"K" || l == u"H") return 0;
   return TextToInteger(n);
-}
-
-bool OperandAcceptsBitGroup(const Editor& ed) {
-  // The kind's row of the operand-kind table (instruction tables' state in
-  // the context); an unknown kind accepts nothing.
-  const int kind = ed.assembly.intCurOperandKind;
-  if (kind < 0 || kind >= kOperandKindTableSize) return false;
-  const typOperandTypes& t = ed.instr.udtOperandTypes[kind];
-  return t.KnX || t.KnY || t.KnM || t.KnS;
 }
 
 bool IsOctalDigits(const QString& text) {

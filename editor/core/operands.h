@@ -51,8 +51,6 @@ QString FormatComponent(const QString& letter, int16_t number);
 QString DeviceNumberTextOf(const QString& text);
 // X, Y octal; K and H 0; others decimal.
 int16_t DeviceNumberOf(const QString& text);
-// The current operand kind accepts KnX, KnY, KnM or KnS.
-bool OperandAcceptsBitGroup(const Editor& ed);
 
 // Digit tests (an empty text passes the first three and has no non-digit).
 bool IsOctalDigits(const QString& text);

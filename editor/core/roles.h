@@ -23,7 +23,7 @@ class DocumentHost {
   // The Save As dialog, then the save of the project (or of the
   // instruction-list file when an ".IL" name was chosen); -1 when the user
   // cancelled (also when nothing answers).
-  virtual int16_t Cancel_Save_OpenByNew(bool instructionList) = 0;
+  virtual int16_t SaveUnderNewName(bool instructionList) = 0;
   // The project file becomes "<path>.BAK", then the project is written.
   virtual void SaveWithBackup() = 0;
   // Every file register D1000..D7999 back to value -1 and its default format.
@@ -114,12 +114,12 @@ class MemoryEditors {
 class CrossReference {
  public:
   virtual ~CrossReference() = default;
-  virtual void PrintInfoInit() = 0;
+  virtual void ResetResourceFilters() = 0;
   virtual void ShowResourceUsage(int16_t resClass) = 0;
-  // Unloads the resource usage map's child window when it is open (the
+  // Closes the resource usage map's child window when it is open (the
   // monitor set-up does so before it shows, and before its manual
   // assignment shows the modal map).
-  virtual void UnloadResourceUsingChild() {}
+  virtual void CloseResourceUsageWindow() {}
 };
 
 // The sequential function chart editor.

@@ -43,7 +43,7 @@ void CrossRefWindows::mnuViewResourceUsing_Click() {
   }
 }
 
-void CrossRefWindows::UnloadResourceUsingChild() {
+void CrossRefWindows::CloseResourceUsageWindow() {
   if (!usingChild_) return;
   if (QMdiSubWindow* sub = usingChild_->Frame()) sub->close();
   else usingChild_->close();
@@ -61,7 +61,7 @@ void CrossRefWindows::ShowResourceUsage(int16_t resClass) {
   if (dialog.Committed()) blnResUsingOk = true;
 }
 
-void CrossRefWindows::PrintInfoInit() { ::PrintInfoInit(ed_, filters_); }
+void CrossRefWindows::ResetResourceFilters() { ::PrintInfoInit(ed_, filters_); }
 
 frmPrintInfo* CrossRefWindows::ResourceListWindow() const { return printInfo_.data(); }
 

@@ -30,7 +30,7 @@ class CrossRefWindows : public CrossReference {
   // window is created, or focused.
   void mnuViewResourceUsing_Click();
   // The monitor set-up closes the child window before its dialog.
-  void UnloadResourceUsingChild() override;
+  void CloseResourceUsageWindow() override;
   // The windows while they are loaded, else null.
   frmCrossRef* CrossRefWindow() const;
   frmPrintInfo* ResourceListWindow() const;
@@ -53,7 +53,7 @@ class CrossRefWindows : public CrossReference {
 
   // CrossReference
   // Every class on over its whole range (new project, model change).
-  void PrintInfoInit() override;
+  void ResetResourceFilters() override;
   void ShowResourceUsage(int16_t resClass) override;
 
  private:

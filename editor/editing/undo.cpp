@@ -96,7 +96,7 @@ bool GuardRecords(Editor& ed, int32_t records) {
 
 void Notify(Editor& ed, int16_t row) {
   ShiftRowStepTexts(ed, row);
-  UpdateNetworkTableAfterEdit(ed, row);
+  UpdateNetworkTableAfterEdit(ed, Cur(ed), row);
 }
 
 void RedrawAfterStep(Editor& ed) {
@@ -308,7 +308,7 @@ void Redo(Editor& ed) {
   const QString L = LetterOf(first);
   if (first.strCode.startsWith(QLatin1Char('@'))) {
     if (L == QLatin1String("M")) {
-      RedoNetworkTableEdit(ed, QString());
+      RedoNetworkTableEdit(ed, Cur(ed), QString());
       StepTextsRedo(ed);
     } else if (L == QLatin1String("n") || L == QLatin1String("m")) {
       // the compound walkers replay each inner group
@@ -316,7 +316,7 @@ void Redo(Editor& ed) {
       // nothing was logged for this group
     } else {
       StepTextsRedo(ed);
-      RedoNetworkTableEdit(ed, QString());
+      RedoNetworkTableEdit(ed, Cur(ed), QString());
     }
   }
   ClearOldCursor(ed);

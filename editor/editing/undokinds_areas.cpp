@@ -137,7 +137,7 @@ void WalkJumpTagRedo(Editor& ed) {
     const QString part = inner.left(1);
     if (part.isEmpty()) return;
     ShiftRowStepTexts(ed, Cur(ed).intRow);
-    RedoNetworkTableEdit(ed, part);
+    RedoNetworkTableEdit(ed, Cur(ed), part);
     RedoInnerGroup(ed, part);
   }
 }
@@ -297,7 +297,7 @@ bool RecordBlockClearUndo(Editor& ed, bool notify) {
                  ed.ladder.intMarkColTo);
   if (notify) {
     ShiftRowStepTexts(ed, cursorRow);
-    UpdateNetworkTableAfterEdit(ed, ed.ladder.intMarkRowFrom);
+    UpdateNetworkTableAfterEdit(ed, Cur(ed), ed.ladder.intMarkRowFrom);
   }
   Advance(ed);
   Cur(ed).intGroup = -1;
@@ -546,7 +546,7 @@ void RedoDragDrop(Editor& ed) {
         return;
       }
       ShiftRowStepTexts(ed, Cur(ed).intRow);
-      RedoNetworkTableEdit(ed, part);
+      RedoNetworkTableEdit(ed, Cur(ed), part);
       RedoInnerGroup(ed, part);
     }
     // Stop after the compound's last record.

@@ -7,7 +7,7 @@
 
 void ProjectFilesHost::ResetFileRegFormats() { ::ResetFileRegFormats(filesEd_); }
 
-int16_t ProjectFilesHost::Cancel_Save_OpenByNew(bool instructionList) {
+int16_t ProjectFilesHost::SaveUnderNewName(bool instructionList) {
   return ::Cancel_Save_OpenByNew(filesEd_, instructionList);
 }
 

@@ -18,7 +18,7 @@ class ProjectFilesHost : public DocumentHost {
   explicit ProjectFilesHost(Editor& ed) : filesEd_(ed) {}
 
   void ResetFileRegFormats() override;
-  int16_t Cancel_Save_OpenByNew(bool instructionList) override;
+  int16_t SaveUnderNewName(bool instructionList) override;
   void SaveWithBackup() override;
   void ResetPackageFlags() override;
   // When the project is changed, asks whether to save it; 0 when the user

@@ -15,3 +15,6 @@ constexpr int16_t kGeneralHelpTopic = 906;
 // basic instructions and texts that name no application instruction of the
 // current model.
 int16_t HelpContextOfInstruction(Editor& ed, const QString& text);
+// The topic number of a function number on a model (lngPlcType), by the
+// same rule.
+int16_t HelpContextOfFunction(int32_t model, int16_t fn);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/core/plcmodel.h"
+#include "editor/instructions/helptopic.h"
 #include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
 
@@ -117,13 +118,6 @@ QString RangesTopic() {
   return html + QStringLiteral("</table>\n");
 }
 
-// The topic number of a function on a model, as HelpContextOfInstruction
-// gives it.
-int ContextOf(int32_t model, int fn) {
-  if ((model == kModelKW && fn == 149) || (model == kModelKY1 && (fn == 57 || fn == 59))) return 2000 + fn;
-  return 1000 + fn;
-}
-
 }  // namespace
 
 QString HelpTopicAnchor(int context) { return QStringLiteral("topic%1").arg(context); }
@@ -146,7 +140,7 @@ QString InstructionHelpTopics() {
       FillFunctionMnemonics(mnemonics, model);
     for (int fn = 0; fn < kFunctionCount; ++fn) {
       if (mnemonics[size_t(fn)].isEmpty()) continue;
-      const int context = ContextOf(m.code, fn);
+      const int context = HelpContextOfFunction(m.code, static_cast<int16_t>(fn));
       topics[context].push_back(OfferOf(m, t, mnemonics, fn));
       functionOf[context] = fn;
     }

@@ -2,6 +2,7 @@
 // PLC model.
 #include "editor/instructions/tables.h"
 
+#include "editor/core/asmstate.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/options.h"
@@ -219,6 +220,13 @@ void BuildInstructionTables(Editor& ed) {
   BuildTables(ed.instr, InstructionModelOf(ed), ed.roles.linkChars);
 }
 
+bool OperandAcceptsBitGroup(const Editor& ed) {
+  const int kind = ed.assembly.intCurOperandKind;
+  if (kind < 0 || kind >= kOperandKindTableSize) return false;
+  const typOperandTypes& t = ed.instr.udtOperandTypes[kind];
+  return t.KnX || t.KnY || t.KnM || t.KnS;
+}
+
 void SetPlcType(Editor& ed, int32_t code) {
   ModelState& m = ed.model;
   ModelMenus menus;
@@ -281,5 +289,5 @@ void SetPlcType(Editor& ed, int32_t code) {
   m.menus = menus;
   if (MainWindowHost* w = ed.roles.mainWindow) w->ApplyModelMenus(menus);
 
-  if (CrossReference* x = ed.roles.crossReference) x->PrintInfoInit();
+  if (CrossReference* x = ed.roles.crossReference) x->ResetResourceFilters();
 }

@@ -89,6 +89,9 @@ void FillFunctionMnemonicsKW(Editor& ed);
 // Rebuild every instruction table except strFunMnem for the current model,
 // and set the link protocol's control characters.
 void BuildInstructionTables(Editor& ed);
+// The operand kind being entered (ed.assembly.intCurOperandKind) accepts
+// KnX, KnY, KnM or KnS; an unknown kind accepts nothing.
+bool OperandAcceptsBitGroup(const Editor& ed);
 
 // Switches the editor to a PLC model (the caller has set lngPlcType): the
 // device ranges, special-device names, capability flags and model menus of

@@ -11,6 +11,7 @@
 #include "editor/core/restext.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
+#include "editor/instructions/funtable.h"
 #include "editor/instructions/tokentests.h"
 #include "editor/core/messages.h"
 #include "editor/core/roles.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kCompareFunction = 224;     // the compare-contact family
+constexpr int kCompareFunction = FunctionNumber("LD=");  // the compare-contact family
 
 // Sets one mark; an index outside the array changes nothing.
 void Mark(MarkArray& marks, int64_t index) {
@@ -46,22 +47,22 @@ void MarkDevices(Editor& ed, std::initializer_list<const char*> devices) {
 // The position-output specials of the pulse instructions (span code 22).
 void MarkPulseOutputSpecials(Editor& ed, const QStringList& tokens, int fn) {
   int outputOperand = 0;
-  if (fn == 57 || fn == 158 || fn == 159) outputOperand = 3;
-  else if (fn == 59 || fn == 156) outputOperand = 4;
-  else if (fn == 157) outputOperand = 2;
+  if (fn == FunctionNumber("PLSY") || fn == FunctionNumber("DRVI") || fn == FunctionNumber("DRVA")) outputOperand = 3;
+  else if (fn == FunctionNumber("PLSR") || fn == FunctionNumber("ZRN")) outputOperand = 4;
+  else if (fn == FunctionNumber("PLSV")) outputOperand = 2;
   const int t = outputOperand ? static_cast<int>(TokenNumber(TokenAt(tokens, outputOperand))) : 0;
   if (ed.model.lngPlcType != kModelKY1 && t < 2) MarkSpecial32(ed, 136);
   if (t >= 0 && t <= 3) MarkSpecial32(ed, 140 + 2 * t);
-  if (fn == 156 || fn == 158 || fn == 159) {
+  if (fn == FunctionNumber("ZRN") || fn == FunctionNumber("DRVI") || fn == FunctionNumber("DRVA")) {
     MarkSpecial16(ed, 149);
     MarkSpecial32(ed, 150);
     MarkSpecial16(ed, 152);
   }
-  if (fn >= 156 && fn <= 159 && t >= 0 && t <= 3) {
+  if (fn >= FunctionNumber("ZRN") && fn <= FunctionNumber("DRVA") && t >= 0 && t <= 3) {
     MarkIfFree(ed, QStringLiteral("M%1").arg(9145 + t));
     MarkIfFree(ed, QStringLiteral("M%1").arg(9149 + t));
   }
-  if (fn == 156 && t >= 0 && t <= 3) MarkIfFree(ed, QStringLiteral("Y%1").arg(4 + t));
+  if (fn == FunctionNumber("ZRN") && t >= 0 && t <= 3) MarkIfFree(ed, QStringLiteral("Y%1").arg(4 + t));
 }
 
 // The specials of DVIT (span code 29).
@@ -288,8 +289,8 @@ void MarkInstructionOperandLists(Editor& ed, const QString& text) {
 }
 
 void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list, bool fun32, int fn) {
-  if ((fn == 53 || fn == 54) && IsCounter32(TokenAt(tokens, 2))) MarkHighSpeedCounterInputs(ed, TokenAt(tokens, 2));
-  if (fn == 55 && IsCounter32(TokenAt(tokens, 3))) MarkHighSpeedCounterInputs(ed, TokenAt(tokens, 3));
+  if ((fn == FunctionNumber("HSCS") || fn == FunctionNumber("HSCR")) && IsCounter32(TokenAt(tokens, 2))) MarkHighSpeedCounterInputs(ed, TokenAt(tokens, 2));
+  if (fn == FunctionNumber("HSZ") && IsCounter32(TokenAt(tokens, 3))) MarkHighSpeedCounterInputs(ed, TokenAt(tokens, 3));
   if (list.isEmpty()) return;
 
   const QStringList entries = list.split(u',');
@@ -313,7 +314,7 @@ void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list,
       continue;
     }
     if (IsKHConstant(op)) {
-      if ((fn == 153 || fn == 154) && p == 2) MarkInterpolationSpecials(ed, TokenNumber(op));
+      if ((fn == FunctionNumber("LIR") || fn == FunctionNumber("LIA")) && p == 2) MarkInterpolationSpecials(ed, TokenNumber(op));
       continue;
     }
 
@@ -322,17 +323,17 @@ void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list,
     if (code == 29) MarkInterruptPositionSpecials(ed, tokens);
 
     QString device = IsBitGroupOperand(op) ? op.mid(2) : op;
-    if (fn == 22 && p == 3) {
+    if (fn == FunctionNumber("MUL") && p == 3) {
       if (fun32) MarkOperandUsed(ed, true, device, 4, kFloatPlain);  // the 64-bit product as two pairs
       return;
     }
-    if (fn == 55) {
+    if (fn == FunctionNumber("HSZ")) {
       if (device == u"M9130") MarkSpecial16(ed, 130);
       if (device == u"M9132") MarkSpecial16(ed, 131);
     }
-    if (fn == 61 && p == 4 && fun32) fun32 = false;  // the count of SER is one word
-    if (fn == 80 && ed.model.lngPlcType != kModelKW) MarkIfFree(ed, QStringLiteral("M9124"));
-    if (fn == 169 && code == 37) {
+    if (fn == FunctionNumber("SER") && p == 4 && fun32) fun32 = false;  // the count of SER is one word
+    if (fn == FunctionNumber("RS") && ed.model.lngPlcType != kModelKW) MarkIfFree(ed, QStringLiteral("M9124"));
+    if (fn == FunctionNumber("HOUR") && code == 37) {
       // HOUR: the hour counter (a pair in the 32-bit form), then the word of
       // the current seconds behind it.
       MarkOperandUsed(ed, fun32, device, 1, kFloatPlain);
@@ -360,9 +361,13 @@ void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list,
 }
 
 int16_t OperandFloatKind(int fn, int p) {
-  if ((fn == 118 && p == 2) || (fn == 119 && p == 1)) return kFloatDecimal;
-  if ((fn >= 110 && fn <= 128) || (fn >= 130 && fn <= 139) || (fn == 49 && p == 2) || (fn == 129 && p == 1))
-    return kFloatIeee;
+  if ((fn == FunctionNumber("EBCD") && p == 2) || (fn == FunctionNumber("EBIN") && p == 1)) return kFloatDecimal;
+  // The floating-point block runs from ECMP to function number 139 (free
+  // numbers included); INT in it reads a float and writes an integer. FLT
+  // writes a float.
+  constexpr int kFloatBlockLast = 139;
+  if (fn >= FunctionNumber("ECMP") && fn <= kFloatBlockLast && fn != FunctionNumber("INT")) return kFloatIeee;
+  if ((fn == FunctionNumber("FLT") && p == 2) || (fn == FunctionNumber("INT") && p == 1)) return kFloatIeee;
   return kFloatPlain;
 }
 

@@ -346,7 +346,7 @@ bool Form_QueryUnload(Editor& ed) {
     if (answer == msgbox::Yes) {
       const QString& state = ed.doc.strFileState;
       if (state == u"New" || state == u"UpLoad") {
-        if (!ed.roles.documents || ed.roles.documents->Cancel_Save_OpenByNew(false) != 0) return true;
+        if (!ed.roles.documents || ed.roles.documents->SaveUnderNewName(false) != 0) return true;
       } else if (state == u"Old") {
         if (DocumentHost* d = ed.roles.documents) d->SaveWithBackup();
       }

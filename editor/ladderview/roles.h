@@ -68,6 +68,14 @@ class EntryDialogs {
   virtual bool RunFunctionLineDialog() = 0;
 };
 
+// The number system the set-value dialog of a register opens with.
+enum class SetValueForm : uint8_t {
+  Current,   // the monitor's number system as it stands
+  Decimal,   // decimal: the monitor's number system becomes decimal
+  Recorded,  // the real form recorded for the register (Real 10, Real 2),
+             // else decimal
+};
+
 // The monitor as the ladder view needs it.
 class MonitorView {
  public:
@@ -75,19 +83,18 @@ class MonitorView {
   // Rebuilds the monitor read plan from every open monitor view (after the
   // ladder view scrolled or was resized while it shows monitor results).
   virtual void UpdateNeedToComm() = 0;
-  // The force dialog of a bit device and the register dialog, opened beside
-  // a cell of the ladder view (left, top of the dialog in twips); they read
-  // the device and the preselected state from the monitor globals
-  // (strForceComp, strOnOffStatus_Now; strForceRegComp, intForceRegLen).
-  // Their widths (twips, 0 when nothing answers) place them left of an
-  // output cell.
-  virtual void ShowForceDialogNear(int32_t left, int32_t top) = 0;
-  virtual void ShowRegisterDialogNear(int32_t left, int32_t top) = 0;
+  // The force dialog of a bit device and the set-value dialog of a
+  // register, opened for a device the user double-clicked, beside a cell of
+  // the ladder view (left, top of the dialog in twips). The force dialog
+  // preselects Force ON when preselection is "On", else Force OFF; width is
+  // the register's width in bytes (2 or 4). Their widths (twips, 0 when
+  // nothing answers) place them left of an output cell.
+  virtual void ShowForceDialogNear(const QString& device, const QString& preselection, int32_t left,
+                                   int32_t top) = 0;
+  virtual void ShowRegisterDialogNear(const QString& device, int16_t width, SetValueForm form, int32_t left,
+                                      int32_t top) = 0;
   virtual int32_t ForceDialogWidth() = 0;
   virtual int32_t RegisterDialogWidth() = 0;
-  // The number system of a register's set-value dialog from the real form
-  // recorded for it (intNumSys 6 Real 10, 5 Real 2, else 0).
-  virtual void GetDRealMark(const QString& device) = 0;
 };
 
 // Windows of later subsystems that the ladder view's double clicks and keys

@@ -23,7 +23,6 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace {
 
@@ -71,9 +70,7 @@ void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) 
     case 'P':
     case 'F':
     case 'S':
-      ed.monitor.strOnOffStatus_Now = ForcePreselection(ed, text);
-      ed.monitor.strForceComp = text;
-      if (MonitorView* m = ed.roles.monitorView) m->ShowForceDialogNear(left, top);
+      if (MonitorView* m = ed.roles.monitorView) m->ShowForceDialogNear(text, ForcePreselection(ed, text), left, top);
       return;
     case kCellCompareFirst:
     case kCellCompareFirst + 1:
@@ -83,9 +80,8 @@ void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) 
       if (text == QLatin1String(" ")) return;
       int16_t head = -1;
       if (!CompareContactHead(ed, column, row, head)) return;
-      ed.monitor.intForceRegLen = IsCompareContact32(ed, head, row) ? 4 : 2;
-      ed.monitor.strForceRegComp = text;
-      if (MonitorView* m = ed.roles.monitorView) m->ShowRegisterDialogNear(left, top);
+      const int16_t width = IsCompareContact32(ed, head, row) ? 4 : 2;
+      if (MonitorView* m = ed.roles.monitorView) m->ShowRegisterDialogNear(text, width, SetValueForm::Current, left, top);
       return;
     }
     default: return;
@@ -103,16 +99,14 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
   if (label == nullptr) return;
   const QString operand = out.operand;
   if (operand.trimmed().isEmpty()) return;
-  ed.monitor.strOnOffStatus_Now = ForcePreselection(ed, operand);
   if (CheckReadOnlySpecial(ed, operand, -1) != 0) return;
   const int32_t top = int32_t(c.lblCompNum_OCF[screenRow].top) * 15;
+  MonitorView* m = ed.roles.monitorView;
+  if (!m) return;
   if (!operand.startsWith(u'D')) {
-    ed.monitor.strForceComp = operand;
-    if (MonitorView* m = ed.roles.monitorView) m->ShowForceDialogNear(int32_t(label->left) * 15 - m->ForceDialogWidth(), top);
+    m->ShowForceDialogNear(operand, ForcePreselection(ed, operand), int32_t(label->left) * 15 - m->ForceDialogWidth(), top);
   } else {
-    ed.monitor.intForceRegLen = 2;
-    ed.monitor.strForceRegComp = operand;
-    if (MonitorView* m = ed.roles.monitorView) m->ShowRegisterDialogNear(int32_t(label->left) * 15 - m->RegisterDialogWidth(), top);
+    m->ShowRegisterDialogNear(operand, 2, SetValueForm::Current, int32_t(label->left) * 15 - m->RegisterDialogWidth(), top);
   }
 }
 
@@ -164,15 +158,15 @@ void FrameValueLine(Editor& ed, const lv::ViewLabel& label, int32_t y) {
 
 // The force dialog of a bit device, left of the pixel column x.
 void OpenForceDialog(Editor& ed, const QString& device, int x, int32_t top) {
-  ed.monitor.strForceComp = device;
-  ed.monitor.strOnOffStatus_Now = ForcePreselection(ed, device);
-  if (MonitorView* m = ed.roles.monitorView) m->ShowForceDialogNear(x * 15 - m->ForceDialogWidth(), top);
+  if (MonitorView* m = ed.roles.monitorView)
+    m->ShowForceDialogNear(device, ForcePreselection(ed, device), x * 15 - m->ForceDialogWidth(), top);
 }
 
-void OpenRegisterDialog(Editor& ed, const QString& device, int16_t width, int x, int32_t top) {
-  ed.monitor.strForceRegComp = device;
-  ed.monitor.intForceRegLen = width;
-  if (MonitorView* m = ed.roles.monitorView) m->ShowRegisterDialogNear(x * 15 - m->RegisterDialogWidth(), top);
+// The set-value dialog of a register, left of the pixel column x.
+void OpenRegisterDialog(Editor& ed, const QString& device, int16_t width, int x, int32_t top,
+                        SetValueForm form = SetValueForm::Current) {
+  if (MonitorView* m = ed.roles.monitorView)
+    m->ShowRegisterDialogNear(device, width, form, x * 15 - m->RegisterDialogWidth(), top);
 }
 
 }  // namespace
@@ -224,7 +218,6 @@ void lblOutTC_CV_DblClick(Editor& ed, int16_t index) {
   const QStringList words = lines[line].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (words.isEmpty()) return;
   const QString device = words.last();
-  ed.monitor.strForceRegComp = device;
   if (IsBitGroupOperand(device) || HasIndexSuffix(device)) {
     ShowMessage(GetResText(kTextNotSupported), msgbox::Exclamation);
     return;
@@ -238,12 +231,7 @@ void lblOutTC_CV_DblClick(Editor& ed, int16_t index) {
   const QStringList first = lines[0].simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
   const QString mnemonic = first.isEmpty() ? QString() : first.front();
   const bool is32 = IsDoubleWordMnemonic(ed, mnemonic) || (mnemonic == QLatin1String("FLT") && line == 1);
-  if (is32) {
-    if (MonitorView* m = ed.roles.monitorView) m->GetDRealMark(device);
-  } else {
-    ed.monitor.intNumSys = 0;
-  }
-  OpenRegisterDialog(ed, device, is32 ? 4 : 2, boxX, top);
+  OpenRegisterDialog(ed, device, is32 ? 4 : 2, boxX, top, is32 ? SetValueForm::Recorded : SetValueForm::Decimal);
 }
 
 void lblD_CV_DblClick(Editor& ed, int16_t index) {

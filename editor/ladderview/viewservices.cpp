@@ -21,6 +21,23 @@ void PlaceLadderCursor(Editor& ed, int16_t column, int16_t screenRow) {
   }
 }
 
+bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
+  const LadderViewState& v = ed.view;
+  if (v.blnWindowLoaded == 0) return false;
+  view.intWindowSplit = v.intWindowSplit[0];
+  view.intCurPane = ed.view.intCurPane;
+  view.intPaneRows0 = v.intPaneRows[0];
+  view.intRowsShown = v.intRowsShown;
+  view.intRowOffset = v.intRowOffset;
+  view.vScroll1Value = static_cast<int16_t>(v.ctl.VScroll1.value);
+  view.vScroll1Max = static_cast<int16_t>(v.ctl.VScroll1.max);
+  view.vScroll2Value = static_cast<int16_t>(v.ctl.VScroll2.value);
+  view.vScroll2Max = static_cast<int16_t>(v.ctl.VScroll2.max);
+  return true;
+}
+
+bool LadderViewServices::GetLadderViewport(LadderViewport& view) { return ::GetLadderViewport(ed_, view); }
+
 void LadderViewServices::SetLadderVScroll(int16_t pane, int16_t value) {
   if (ed_.view.blnWindowLoaded) ::SetLadderVScroll(ed_, pane, value);
 }

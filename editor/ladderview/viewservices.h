@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "editor/translate/roles.h"
+#include "editor/translate/translate.h"
 
 struct Editor;
 
@@ -17,11 +18,16 @@ void SetLadderVScroll(Editor& ed, int16_t pane, int16_t value);
 // screen row (column 0..9 a contact cell, 10 the output cell).
 void PlaceLadderCursor(Editor& ed, int16_t column, int16_t screenRow);
 
+// The panes and scroll bars of the ladder view's state; false while the
+// ladder window is not loaded.
+bool GetLadderViewport(const Editor& ed, LadderViewport& view);
+
 // TranslateView on the ladder view's state; each call does nothing while the
 // ladder window is not loaded.
 class LadderViewServices final : public TranslateView {
  public:
   explicit LadderViewServices(Editor& ed) : ed_(ed) {}
+  bool GetLadderViewport(LadderViewport& view) override;
   void SetLadderVScroll(int16_t pane, int16_t value) override;
   void PlaceLadderCursor(int16_t column, int16_t screenRow) override;
   void ShowStepLabels(int16_t firstScreenRow) override;

@@ -715,7 +715,7 @@ void frmMonitor_ListAll2::OpenSetDialog(int i) {
     const QColor on = Colour(ed_.start.lngColorValues[kColorLampOn]);
     m.strOnOffStatus_Now = cell && cell->background().color() == on ? QStringLiteral("Off") : QStringLiteral("On");
     m.intForceAddr = ParseForceDevice(m.strForceComp);
-    if (dialogs) dialogs->ShowForceDialogNear(left, top);
+    if (dialogs) dialogs->ShowForceDialogNear(m.strForceComp, m.strOnOffStatus_Now, left, top);
     return;
   }
   m.strForceRegComp = f->rows[size_t(row)].name;
@@ -723,7 +723,7 @@ void frmMonitor_ListAll2::OpenSetDialog(int i) {
   m.intForceRegLen = i <= 11 ? 2 : 4;
   if (i == 14) GetDRealMark(ed_, m.strForceRegComp);
   else m.intNumSys = f->cbNumSys->currentIndex() == 0 ? 0 : 1;
-  if (dialogs) dialogs->ShowRegisterDialogNear(left, top);
+  if (dialogs) dialogs->ShowRegisterDialogNear(m.strForceRegComp, m.intForceRegLen, SetValueForm::Current, left, top);
 }
 
 void frmMonitor_ListAll2::Grip_Resize(int i, int32_t newFrameHeight) {

@@ -141,19 +141,26 @@ frmSetting_Register& MonitorAnswers::Register() {
 
 float MonitorAnswers::PaneHeightTwips() const { return float(ed_.view.ctl.ScaleHeight) * 15; }
 
-void MonitorAnswers::ShowForceDialogNear(int32_t left, int32_t top) {
+void MonitorAnswers::ShowForceDialogNear(const QString& device, const QString& preselection, int32_t left,
+                                         int32_t top) {
+  ed_.monitor.strForceComp = device;
+  ed_.monitor.strOnOffStatus_Now = preselection;
   Contact().ShowNear(float(left), float(top), PaneHeightTwips());
 }
 
-void MonitorAnswers::ShowRegisterDialogNear(int32_t left, int32_t top) {
+void MonitorAnswers::ShowRegisterDialogNear(const QString& device, int16_t width, SetValueForm form, int32_t left,
+                                            int32_t top) {
+  MonitorState& m = ed_.monitor;
+  if (form == SetValueForm::Recorded) ::GetDRealMark(ed_, device);
+  else if (form == SetValueForm::Decimal) m.intNumSys = 0;
+  m.strForceRegComp = device;
+  m.intForceRegLen = width;
   Register().ShowNear(float(left), float(top), PaneHeightTwips());
 }
 
 int32_t MonitorAnswers::ForceDialogWidth() { return Contact().WidthTwips(); }
 
 int32_t MonitorAnswers::RegisterDialogWidth() { return Register().WidthTwips(); }
-
-void MonitorAnswers::GetDRealMark(const QString& device) { ::GetDRealMark(ed_, device); }
 
 void MonitorAnswers::CloseMonitorSetup() {
   if (entry_) {

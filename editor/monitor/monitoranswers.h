@@ -48,11 +48,13 @@ class MonitorAnswers : public QObject,
   void ShowMonitorSetup() override;
   // MonitorView
   void UpdateNeedToComm() override;
-  void ShowForceDialogNear(int32_t left, int32_t top) override;
-  void ShowRegisterDialogNear(int32_t left, int32_t top) override;
+  // The dialogs take the device (and its preselection, width and number
+  // system) into the monitor's force and set-value fields.
+  void ShowForceDialogNear(const QString& device, const QString& preselection, int32_t left, int32_t top) override;
+  void ShowRegisterDialogNear(const QString& device, int16_t width, SetValueForm form, int32_t left,
+                              int32_t top) override;
   int32_t ForceDialogWidth() override;
   int32_t RegisterDialogWidth() override;
-  void GetDRealMark(const QString& device) override;
   // MonitorWindows
   void CloseMonitorSetup() override;
   void CloseIoPanel() override;

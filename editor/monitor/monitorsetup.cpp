@@ -233,7 +233,7 @@ void SelectAllClasses(Editor& ed, MonitorSetupForm& form) {
 void ManualAssign(Editor& ed, MonitorSetupForm& form) {
   const int current = ValidClass(form.intDeviceClass) ? form.intDeviceClass : 0;
   if (CrossReference* x = ed.roles.crossReference) {
-    x->UnloadResourceUsingChild();
+    x->CloseResourceUsageWindow();
     x->ShowResourceUsage(kClasses[current].resClass);
   }
   bool joined = false;

@@ -7,12 +7,12 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
-#include "editor/editing/editstate.h"
 #include "editor/translate/networktable.h"
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
 #include "editor/translate/roles.h"
 #include "editor/translate/translatestate.h"
+#include "editor/translate/undorecord.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
@@ -109,12 +109,6 @@ void MarkNetworksInRows(Editor& ed, int a, int16_t b, int c, bool log = true) {
   }
 }
 
-const typUndoRecord* CurrentRecord(const Editor& ed) {
-  const int32_t pos = ed.edit.lngUndoPos;
-  if (pos < 0 || pos >= static_cast<int32_t>(ed.edit.udtUndoRecords.size())) return nullptr;
-  return &ed.edit.udtUndoRecords[pos];
-}
-
 int CountOf(const typUndoRecord& r) {
   return static_cast<int>(std::clamp(vb::Val(r.strCount), 0.0, static_cast<double>(kNetworkTableRows)));
 }
@@ -184,22 +178,20 @@ QString NetworkActionLetter(const QString& code) {
   return code.mid(1, 1);
 }
 
-void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
+void UpdateNetworkTableAfterEdit(Editor& ed, const typUndoRecord& rec, int16_t row) {
   NetworkTableState& t = ed.translate.net;
   if (t.udtNetworkEditLog.empty() || t.udtNetworkChangeLog.empty()) ResetNetworkEditLogs(ed);
-  const typUndoRecord* rec = CurrentRecord(ed);
-  if (!rec) return;
-  const QString letter = NetworkActionLetter(rec->strCode);
+  const QString letter = NetworkActionLetter(rec.strCode);
   const int a = row;
   const int L = LadderLength(ed);
   if (t.intNetworkEditPos < 0) t.intNetworkEditPos = 0;
   GrowEditLog(t);
   typNetworkEdit& open = t.udtNetworkEditLog[t.intNetworkEditPos];
-  open.actionCode = rec->strCode;
+  open.actionCode = rec.strCode;
   open.firstChange = static_cast<int16_t>(std::min<int32_t>(t.lngNetworkChangePos, INT16_MAX));
 
-  const int count = CountOf(*rec);
-  const int endRows = rec->intUp - rec->intRow + 1;
+  const int count = CountOf(rec);
+  const int endRows = rec.intUp - rec.intRow + 1;
   const QChar l = letter.isEmpty() ? QChar() : letter[0];
   switch (l.unicode()) {
     case 'A': case 'B': case 'F': case 'r': case 'S': case 'C':
@@ -231,7 +223,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
       ShiftDown(ed, a, count, true);
       break;
     case 'M': {
-      const int source = rec->intUp;
+      const int source = rec.intUp;
       if (!IsNetworkStartRow(ed, a)) MarkNetworksInRows(ed, a, kNetChanged, 1);
       MarkNetworksInRows(ed, source, kNetMoved, count);
       std::vector<typNetworkEntry> moved(count);
@@ -243,7 +235,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
       MarkNetworksInRows(ed, a, kNetChanged, 2);
       break;
     case 'Z': {
-      const int rows = std::max<int>(rec->intKind, 0);
+      const int rows = std::max<int>(rec.intKind, 0);
       MarkNetworksInRows(ed, a, kNetNone, 1);
       if (L + rows > kLastRow) {
         ShowMessage(QStringLiteral("Over Size!"), msgbox::Exclamation);
@@ -262,7 +254,7 @@ void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row) {
       break;
     }
     default:
-      if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("[PP_Proc2] Error! ") + rec->strCode);
+      if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(QStringLiteral("[PP_Proc2] Error! ") + rec.strCode);
       break;
   }
   // Close the update.
@@ -310,12 +302,10 @@ void RedoNetworkTableEdits(Editor& ed, int16_t count) {
   for (int i = 0; i < count; ++i) ReplayNetworkTableEdit(ed);
 }
 
-void RedoNetworkTableEdit(Editor& ed, const QString& letter) {
-  const typUndoRecord* rec = CurrentRecord(ed);
-  if (!rec) return;
-  const QString l = letter.isEmpty() ? NetworkActionLetter(rec->strCode) : letter;
-  const int r = rec->intRow;
-  const int count = CountOf(*rec);
+void RedoNetworkTableEdit(Editor& ed, const typUndoRecord& rec, const QString& letter) {
+  const QString l = letter.isEmpty() ? NetworkActionLetter(rec.strCode) : letter;
+  const int r = rec.intRow;
+  const int count = CountOf(rec);
   if (l == QLatin1String("D")) {
     ReplayNetworkTableEdit(ed);
     ShiftUp(ed, r, count);
@@ -324,7 +314,7 @@ void RedoNetworkTableEdit(Editor& ed, const QString& letter) {
     ReplayNetworkTableEdit(ed);
   } else if (l == QLatin1String("M")) {
     ReplayNetworkTableEdit(ed);
-    const int source = rec->intUp;
+    const int source = rec.intUp;
     std::vector<typNetworkEntry> moved(count);
     for (int k = 0; k < count; ++k) moved[k] = InTable(source + k) ? Table(ed)[source + k] : typNetworkEntry{};
     MoveEntries(ed, r, source, count, moved);
@@ -333,7 +323,7 @@ void RedoNetworkTableEdit(Editor& ed, const QString& letter) {
   } else if (l == QLatin1String("P")) {
     RedoNetworkTableEdits(ed, static_cast<int16_t>(count));
   } else if (l == QLatin1String("Z")) {
-    ShiftDown(ed, r, std::max<int>(rec->intKind, 0), false);
+    ShiftDown(ed, r, std::max<int>(rec.intKind, 0), false);
     ReplayNetworkTableEdit(ed);
   } else {
     ReplayNetworkTableEdit(ed);

@@ -12,6 +12,7 @@
 #include <vector>
 
 struct Editor;
+struct typUndoRecord;
 
 constexpr int kNetworkTableRows = 8233;  // entries 0..8232, one per grid row
 constexpr int kNetworkLogGrowth = 1000;  // logs are created 0..1000 and grow by 1000
@@ -83,21 +84,21 @@ void SaveNetworkTable(Editor& ed);
 // Puts the copy back when restore is set; drops it either way.
 void EndNetworkTableSave(Editor& ed, bool restore);
 
-// --- Following the edits (the undo ring's record at the position describes
-// the edit just recorded) ---
+// --- Following the edits (the undo ring's record that describes the edit:
+// the one at the ring position, which the editing hands in) ---
 
-// Marks and moves entries by the action letter of the undo record at the
-// ring position (ed.edit.lngUndoPos) and logs every changed entry as one
-// update; row is the edit's row. Refreshes the step labels.
-void UpdateNetworkTableAfterEdit(Editor& ed, int16_t row);
+// Marks and moves entries by the action letter of the edit's undo record
+// and logs every changed entry as one update; row is the edit's row.
+// Refreshes the step labels.
+void UpdateNetworkTableAfterEdit(Editor& ed, const typUndoRecord& edit, int16_t row);
 // Takes the last logged update back (entries restored in reverse order);
 // the letter is not used. Does nothing when no update is logged.
 void UndoNetworkTableEdit(Editor& ed, const QString& letter);
 // UndoNetworkTableEdit count times (undo of a replace group).
 void UndoNetworkTableEdits(Editor& ed, int16_t count);
 // Redo of one edit: repeats the row moves of the letter (empty = the letter
-// of the undo record at the ring position) and replays its logged update.
-void RedoNetworkTableEdit(Editor& ed, const QString& letter);
+// of the edit's undo record) and replays its logged update.
+void RedoNetworkTableEdit(Editor& ed, const typUndoRecord& edit, const QString& letter);
 // Replays the next count logged updates.
 void RedoNetworkTableEdits(Editor& ed, int16_t count);
 // Copies the entries of the marked rows into udtBlockNetworks (assembled

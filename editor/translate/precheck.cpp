@@ -2,7 +2,6 @@
 // steps of the cells and the single-network entry points.
 #include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
-#include "editor/ladderview/viewstate.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
@@ -299,26 +298,11 @@ bool CheckNetworkRowLimit(Editor& ed, int rows) {
   return true;
 }
 
-bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
-  const LadderViewState& v = ed.view;
-  if (!v.blnWindowLoaded) return false;
-  view.intWindowSplit = v.intWindowSplit[0];
-  view.intCurPane = ed.view.intCurPane;
-  view.intPaneRows0 = v.intPaneRows[0];
-  view.intRowsShown = v.intRowsShown;
-  view.intRowOffset = v.intRowOffset;
-  view.vScroll1Value = static_cast<int16_t>(v.ctl.VScroll1.value);
-  view.vScroll1Max = static_cast<int16_t>(v.ctl.VScroll1.max);
-  view.vScroll2Value = static_cast<int16_t>(v.ctl.VScroll2.value);
-  view.vScroll2Max = static_cast<int16_t>(v.ctl.VScroll2.max);
-  return true;
-}
-
 void GotoLadderCell(Editor& ed, int column, int row) {
   if (column < 0 || row < 0) return;
   LadderViewport view;
   TranslateView* lv = ed.roles.ladderView;
-  if (!lv || !GetLadderViewport(ed, view)) return;
+  if (!lv || !lv->GetLadderViewport(view)) return;
   const int length = ed.ladder.intLadderLength;
   int cursorRow = 0;
   if (view.intWindowSplit == 0) {

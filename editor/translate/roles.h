@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct LadderViewport;
+
 // The ladder view as an error location and a finished run need it: a pane
 // scrolled, the cursor placed, the step labels rewritten. Implemented once
 // by the ladder view (LadderViewServices, editor/ladderview/viewservices.h);
@@ -12,6 +14,9 @@
 class TranslateView {
  public:
   virtual ~TranslateView() = default;
+  // Where the view stands (its panes and scroll bars); false while the
+  // ladder window is not loaded.
+  virtual bool GetLadderViewport(LadderViewport& view) = 0;
   // Sets the value of VScroll1 (pane 1 or 0) or VScroll2 (pane 2); the pane
   // scrolls and redraws.
   virtual void SetLadderVScroll(int16_t pane, int16_t value) = 0;

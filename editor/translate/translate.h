@@ -80,9 +80,6 @@ struct LadderViewport {
   int16_t vScroll2Value = 0;   // the lower pane's scroll bar
   int16_t vScroll2Max = -1;
 };
-// The panes and scroll bars of the ladder view's state; false while the
-// ladder window is not loaded.
-bool GetLadderViewport(const Editor& ed, LadderViewport& view);
 // Scrolls the ladder view so that the row shows and puts the cursor on the
 // cell (column 10 = the output cell) through ed.roles.ladderView; nothing
 // for a negative column or row or while the ladder window is not loaded.

@@ -21,12 +21,12 @@ struct Recorder : NetworkTableHost, DocumentHost, CrossReference {
   void ResetFileRegFormats() override { calls << "ResetFileRegFormats"; }
   void ResetPackageFlags() override { calls << "ResetPackageFlags"; }
   void ShowResourceUsage(int16_t) override { calls << "ShowResourceUsage"; }
-  int16_t Cancel_Save_OpenByNew(bool il) override {
+  int16_t SaveUnderNewName(bool il) override {
     calls << (il ? "SaveAs(IL)" : "SaveAs");
     return 0;
   }
   void SaveWithBackup() override { calls << "SaveWithBackup"; }
-  void PrintInfoInit() override { calls << "PrintInfoInit"; }
+  void ResetResourceFilters() override { calls << "ResetResourceFilters"; }
 };
 
 class Ladder : public ::testing::Test {
@@ -213,7 +213,7 @@ TEST_F(Ladder, ResetAreaDefaults) {
   EXPECT_EQ(ed_->areas.intCommTabInst, 149);
   EXPECT_EQ(ed_->areas.intCommTabStart, 1000);
   EXPECT_EQ(ed_->areas.intCommTabLen, 0);
-  EXPECT_EQ(rec_.calls, QStringList{"PrintInfoInit"});
+  EXPECT_EQ(rec_.calls, QStringList{"ResetResourceFilters"});
 }
 
 }  // namespace

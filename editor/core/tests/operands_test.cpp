@@ -4,7 +4,6 @@
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
 #include "editor/core/plcmodel.h"
-#include "editor/instructions/operandkinds.h"
 #include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 #include "qt_print.h"
@@ -320,24 +319,6 @@ TEST_F(Operands, DigitAndTokenTests) {
   EXPECT_FALSE(IsDeviceToken("DA"));
   EXPECT_FALSE(IsDeviceToken("D1A"));
   EXPECT_FALSE(IsDeviceToken(""));
-}
-
-TEST_F(Operands, OperandAcceptsBitGroup) {
-  int withGroup = -1, without = -1;
-  for (int kind = 1; kind <= kOperandKindLast; ++kind) {
-    const typOperandTypes& t = ed_->instr.udtOperandTypes[kind];
-    const bool group = t.KnX || t.KnY || t.KnM || t.KnS;
-    if (group && withGroup < 0) withGroup = kind;
-    if (!group && (t.D || t.K) && without < 0) without = kind;
-  }
-  ASSERT_GT(withGroup, 0);
-  ASSERT_GT(without, 0);
-  ed_->assembly.intCurOperandKind = static_cast<int16_t>(withGroup);
-  EXPECT_TRUE(OperandAcceptsBitGroup(*ed_));
-  ed_->assembly.intCurOperandKind = static_cast<int16_t>(without);
-  EXPECT_FALSE(OperandAcceptsBitGroup(*ed_));
-  ed_->assembly.intCurOperandKind = 999;  // outside the table: accepts nothing
-  EXPECT_FALSE(OperandAcceptsBitGroup(*ed_));
 }
 
 }  // namespace

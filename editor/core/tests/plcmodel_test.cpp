@@ -15,10 +15,10 @@ namespace {
 
 struct MenuRecorder : MainWindowHost, CrossReference {
   std::vector<ModelMenus> menus;
-  int printInfoInits = 0;
+  int filterResets = 0;
   QStringList other;
   void ApplyModelMenus(const ModelMenus& m) override { menus.push_back(m); }
-  void PrintInfoInit() override { ++printInfoInits; }
+  void ResetResourceFilters() override { ++filterResets; }
   void LoadLadderWindowHidden(int16_t) override { other << "LoadLadderWindowHidden"; }
   void LayOutLadderScrollBars() override { other << "LayOutLadderScrollBars"; }
   void CloseMainPort() override { other << "CloseMainPort"; }
@@ -250,7 +250,7 @@ TEST_F(Model, SetPlcTypeFlagsPrefixAndMenus) {
     EXPECT_EQ(m.mnuEditCompContact, row.compare != 0);
     EXPECT_EQ(m.tbCompareContact, row.compare != 0);
   }
-  EXPECT_EQ(rec_.printInfoInits, 6);
+  EXPECT_EQ(rec_.filterResets, 6);
 
   // The options decide the KY flags.
   ed_->opt.blnOptFloatInstr = false;

@@ -49,7 +49,7 @@ class RecordingRoles : public DocumentHost,
 
   // DocumentHost
   void OpenRecentFile(const QString& f) override { calls << QStringLiteral("OpenRecentFile(%1)").arg(f); }
-  int16_t Cancel_Save_OpenByNew(bool) override {
+  int16_t SaveUnderNewName(bool) override {
     ++unlisted;
     return -1;
   }
@@ -77,7 +77,7 @@ class RecordingRoles : public DocumentHost,
   void ShowHoldArea() override { ++unlisted; }
   void ShowDataBank() override { ++unlisted; }
   // CrossReference
-  void PrintInfoInit() override { ++unlisted; }
+  void ResetResourceFilters() override { ++unlisted; }
   void ShowResourceUsage(int16_t) override { ++unlisted; }
   // SfcWindow
   int16_t CloseSfcWindow() override {

@@ -229,7 +229,7 @@ TEST_F(CrossRefWindowTest, UsedResourceListFiltersByClassAndRange) {
   EXPECT_EQ(Column(grid, 0), (QStringList{"Number", "X7", "", "Number", "M5", ""}));
 
   // A model change resets the filters through the role.
-  ed_->roles.crossReference->PrintInfoInit();
+  ed_->roles.crossReference->ResetResourceFilters();
   EXPECT_EQ(main_->CrossRef()->Filters().intResFrom[0], 0);
   EXPECT_TRUE(main_->CrossRef()->Filters().blnResClassOn[1]);
 
@@ -281,9 +281,9 @@ TEST_F(CrossRefWindowTest, TheRoleUnloadsTheUsageMapChild) {
   ASSERT_NE(windows->ResourceUsingChild(), nullptr);
   // What the monitor set-up and its manual assignment call first.
   ASSERT_EQ(ed_->roles.crossReference, windows);
-  ed_->roles.crossReference->UnloadResourceUsingChild();
+  ed_->roles.crossReference->CloseResourceUsageWindow();
   EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
-  ed_->roles.crossReference->UnloadResourceUsingChild();  // nothing open: nothing happens
+  ed_->roles.crossReference->CloseResourceUsageWindow();  // nothing open: nothing happens
   EXPECT_EQ(windows->ResourceUsingChild(), nullptr);
 }
 

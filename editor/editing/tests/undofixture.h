@@ -71,13 +71,14 @@ class UndoForward : public RowsForward,
   QString GetTraceText() override { return QString(); }
   // The cross reference's other calls, by name.
   QStringList crossRefCalls;
-  void PrintInfoInit() override { crossRefCalls << QStringLiteral("PrintInfoInit"); }
+  void ResetResourceFilters() override { crossRefCalls << QStringLiteral("ResetResourceFilters"); }
   int stepLabelRedraws = 0;
   void ShowStepLabels(int16_t) override { ++stepLabelRedraws; }
   void ShowResourceUsage(int16_t resClass) override { resourceWindows << resClass; }
   void ShowCommentTable() override { ++commentWindows; }
   // The scroll and cursor placement GotoLadderCell asks for, answered by the
   // ladder view's services as in the program.
+  bool GetLadderViewport(LadderViewport& view) override { return LadderViewServices(ed()).GetLadderViewport(view); }
   void SetLadderVScroll(int16_t pane, int16_t value) override { LadderViewServices(ed()).SetLadderVScroll(pane, value); }
   void PlaceLadderCursor(int16_t column, int16_t screenRow) override {
     LadderViewServices(ed()).PlaceLadderCursor(column, screenRow);

@@ -92,6 +92,8 @@ class FilesRecorder : public ProjectFilesHost,
   }
   void CloseIoPanel() override { calls << QStringLiteral("CloseIoPanel"); }
   void CloseMonitorSetup() override { ++unlisted; }
+  // No ladder window is loaded in these tests.
+  bool GetLadderViewport(LadderViewport&) override { return false; }
   void PlaceLadderCursor(int16_t, int16_t) override { ++unlisted; }
   void ShowStepLabels(int16_t) override { ++unlisted; }
   void RecordCommentImportUndo(int16_t, const QString&) override { ++unlisted; }

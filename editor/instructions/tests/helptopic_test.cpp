@@ -34,6 +34,20 @@ TEST_F(HelpTopicTest, TopicPerInstructionAndModel) {
 }
 
 
+// The topic number of a function number on a model, which the help file's
+// anchors use too.
+TEST_F(HelpTopicTest, TopicOfAFunctionNumber) {
+  const struct {
+    int32_t model;
+    int16_t fn;
+    int16_t topic;
+  } cases[] = {
+      {kModelKW, 149, 2149}, {kModelKY1, 149, 1149}, {kModelKY1, 57, 2057}, {kModelKY1, 59, 2059},
+      {kModelKY2, 57, 1057}, {kModelKW, 57, 1057},   {kModelKY1, 12, 1012}, {kModelR, 255, 1255},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HelpContextOfFunction(c.model, c.fn), c.topic) << c.model << " " << c.fn;
+}
+
 // The help file's instruction topics, written from the tables: every topic
 // a model's instruction can open has its anchor, with the mnemonic, the
 // function number and the forms.

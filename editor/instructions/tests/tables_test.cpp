@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/options.h"
 #include "editor/core/plcmodel.h"
@@ -507,6 +508,27 @@ TEST(InstructionTables, SetPlcTypeBuildsTheModelsTables) {
     EXPECT_EQ(ed.instr.intFunOperandKind, direct.intFunOperandKind);
     EXPECT_EQ(ed.instr.strFunSrcList, direct.strFunSrcList);
   }
+}
+
+TEST(InstructionTables, OperandAcceptsBitGroup) {
+  Editor ed;
+  ed.model.lngPlcType = kModelKY1;
+  SetPlcType(ed, kModelKY1);
+  int withGroup = -1, without = -1;
+  for (int kind = 1; kind <= kOperandKindLast; ++kind) {
+    const typOperandTypes& t = ed.instr.udtOperandTypes[kind];
+    const bool group = t.KnX || t.KnY || t.KnM || t.KnS;
+    if (group && withGroup < 0) withGroup = kind;
+    if (!group && (t.D || t.K) && without < 0) without = kind;
+  }
+  ASSERT_GT(withGroup, 0);
+  ASSERT_GT(without, 0);
+  ed.assembly.intCurOperandKind = static_cast<int16_t>(withGroup);
+  EXPECT_TRUE(OperandAcceptsBitGroup(ed));
+  ed.assembly.intCurOperandKind = static_cast<int16_t>(without);
+  EXPECT_FALSE(OperandAcceptsBitGroup(ed));
+  ed.assembly.intCurOperandKind = 999;  // outside the table: accepts nothing
+  EXPECT_FALSE(OperandAcceptsBitGroup(ed));
 }
 
 TEST(InstructionTables, SecondBuildAfterTheModelChangeGivesTheSameTables) {

@@ -28,6 +28,7 @@ class ClickForward : public EntryForward, public LadderHostFake, public Shortcut
     ed.roles.ladderHost = this;
     ed.roles.shortcutWindows = this;
     ed.roles.monitorView = this;
+    monitor = &ed.monitor;
     contactWidth = 2400;
     registerWidth = 3600;
   }

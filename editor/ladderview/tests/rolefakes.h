@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "editor/ladderview/roles.h"
+#include "editor/monitor/monitorstate.h"
 
 class LadderHostFake : public LadderHost {
  public:
@@ -44,18 +45,30 @@ class MonitorViewFake : public MonitorView {
   int needToComm = 0;
   QList<Near> near;
   int32_t contactWidth = 0, registerWidth = 0;
+  QStringList realMarks;  // the registers whose dialog opens in their recorded real form
+  // When set, the device, preselection and width each dialog is handed go
+  // into the monitor's force and set-value fields, as the monitor's answers
+  // put them there.
+  MonitorState* monitor = nullptr;
 
   void UpdateNeedToComm() override { ++needToComm; }
-  void ShowForceDialogNear(int32_t left, int32_t top) override {
+  void ShowForceDialogNear(const QString& device, const QString& preselection, int32_t left, int32_t top) override {
     near.append({QStringLiteral("Contact"), left, top});
+    if (!monitor) return;
+    monitor->strForceComp = device;
+    monitor->strOnOffStatus_Now = preselection;
   }
-  void ShowRegisterDialogNear(int32_t left, int32_t top) override {
+  void ShowRegisterDialogNear(const QString& device, int16_t width, SetValueForm form, int32_t left,
+                              int32_t top) override {
     near.append({QStringLiteral("Register"), left, top});
+    if (form == SetValueForm::Recorded) realMarks << device;
+    if (!monitor) return;
+    if (form == SetValueForm::Decimal) monitor->intNumSys = 0;
+    monitor->strForceRegComp = device;
+    monitor->intForceRegLen = width;
   }
   int32_t ForceDialogWidth() override { return contactWidth; }
   int32_t RegisterDialogWidth() override { return registerWidth; }
-  QStringList realMarks;  // the registers asked for their real form
-  void GetDRealMark(const QString& device) override { realMarks << device; }
 };
 
 class ShortcutWindowsFake : public ShortcutWindows {

@@ -33,6 +33,7 @@ class ViewForward : public TraceSink, public LadderHostFake, public MonitorViewF
     ed.roles.trace = this;
     ed.roles.ladderHost = this;
     ed.roles.monitorView = this;
+    monitor = &ed.monitor;
   }
   ~ViewForward() override {
     RoleInterfaces& r = ed_.roles;

@@ -19,6 +19,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
+#include "editor/core/devicedb.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
@@ -28,6 +29,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/ladderview/ladderpainter.h"
+#include "editor/ladderview/roles.h"
 #include "editor/monitor/frmmonitor_entry.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/monitor/frmsetting.h"
@@ -261,6 +263,48 @@ TEST_F(MonitorUi, SetValueRefusalLeavesTheFocusInTheValueBox) {
   EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("60"));
   Tick();
   EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x0F", 2));
+}
+
+// The force and set-value dialogs as the ladder view asks for them: each
+// takes the device it is handed, the force dialog its preselection, the
+// set-value dialog the width and the number system it is told to use.
+TEST_F(MonitorUi, DialogsTakeWhatTheLadderViewHandsOver) {
+  StartFromMenu();
+  Tick();
+  MonitorView& view = Monitor();
+  view.ShowForceDialogNear(QStringLiteral("M5"), QStringLiteral("Off"), 0, 0);
+  frmSetting_Contact* force = Monitor().ContactDialog();
+  ASSERT_NE(force, nullptr);
+  EXPECT_TRUE(force->isVisible());
+  EXPECT_EQ(force->lbl_CTN->text(), QStringLiteral("M5"));
+  EXPECT_TRUE(force->optForce[1]->isChecked());  // Force OFF
+  EXPECT_EQ(ed_->monitor.strForceComp, QStringLiteral("M5"));
+  EXPECT_EQ(ed_->monitor.strOnOffStatus_Now, QStringLiteral("Off"));
+
+  const struct {
+    const char* device;
+    int16_t width;
+    SetValueForm form;
+    int32_t numSysBefore, numSysAfter;
+  } cases[] = {
+      {"D10", 4, SetValueForm::Recorded, 1, 6},  // D10 is recorded as Real 10
+      {"D12", 4, SetValueForm::Recorded, 1, 0},  // nothing recorded: decimal
+      {"D20", 2, SetValueForm::Decimal, 1, 0},
+      {"T5", 2, SetValueForm::Current, 1, 1},
+  };
+  ed_->devices.blnUsedDReal[10] = -1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    ed_->monitor.intNumSys = c.numSysBefore;
+    view.ShowRegisterDialogNear(QString::fromLatin1(c.device), c.width, c.form, 0, 0);
+    frmSetting_Register* setValue = Monitor().RegisterDialog();
+    ASSERT_NE(setValue, nullptr);
+    EXPECT_TRUE(setValue->isVisible());
+    EXPECT_EQ(setValue->lbl_CTN->text(), QString::fromLatin1(c.device));
+    EXPECT_EQ(ed_->monitor.strForceRegComp, QString::fromLatin1(c.device));
+    EXPECT_EQ(ed_->monitor.intForceRegLen, c.width);
+    EXPECT_EQ(ed_->monitor.intNumSys, c.numSysAfter);
+  }
 }
 
 TEST_F(MonitorUi, QuitMonitorRestoresEditing) {

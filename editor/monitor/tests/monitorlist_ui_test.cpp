@@ -47,10 +47,10 @@ class DialogsFake : public MonitorView {
   explicit DialogsFake(Editor& ed) : ed_(ed) {}
   QStringList calls;
   void UpdateNeedToComm() override { ::UpdateNeedToComm(ed_); }
-  void ShowForceDialogNear(int32_t, int32_t) override {
+  void ShowForceDialogNear(const QString&, const QString&, int32_t, int32_t) override {
     calls << QStringLiteral("Contact %1 %2").arg(ed_.monitor.strForceComp, ed_.monitor.strOnOffStatus_Now);
   }
-  void ShowRegisterDialogNear(int32_t, int32_t) override {
+  void ShowRegisterDialogNear(const QString&, int16_t, SetValueForm, int32_t, int32_t) override {
     calls << QStringLiteral("Register %1 %2 %3")
                  .arg(ed_.monitor.strForceRegComp)
                  .arg(ed_.monitor.intForceRegLen)
@@ -58,7 +58,6 @@ class DialogsFake : public MonitorView {
   }
   int32_t ForceDialogWidth() override { return 0; }
   int32_t RegisterDialogWidth() override { return 0; }
-  void GetDRealMark(const QString& device) override { ::GetDRealMark(ed_, device); }
 
  private:
   Editor& ed_;

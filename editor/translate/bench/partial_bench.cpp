@@ -67,7 +67,7 @@ void EditContact(Editor& ed, int row, bool flip) {
   r.strCode = QStringLiteral("@A");
   r.intRow = static_cast<int16_t>(row);
   r.strCount = QStringLiteral("1");
-  UpdateNetworkTableAfterEdit(ed, static_cast<int16_t>(row));
+  UpdateNetworkTableAfterEdit(ed, r, static_cast<int16_t>(row));
   ed.ladder.udtContactCells[0][row].component = flip ? QStringLiteral("X5") : QStringLiteral("X7");
 }
 

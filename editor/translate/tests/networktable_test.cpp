@@ -70,7 +70,7 @@ TEST_F(NetworkTableTest, EditingAContactMarksItsNetwork) {
   EXPECT_EQ(n.intNetworkEditPos, 0);
   EXPECT_EQ(n.lngNetworkChangePos, 0);
   ed().edit.lngUndoPos = 0;  // the position stands on the record again
-  RedoNetworkTableEdit(ed(), "");
+  RedoNetworkTableEdit(ed(), ed().edit.udtUndoRecords[ed().edit.lngUndoPos], "");
   EXPECT_EQ(Table(), after);
   EXPECT_EQ(n.intNetworkEditPos, 1);
   EXPECT_EQ(n.lngNetworkChangePos, 2);
@@ -135,7 +135,7 @@ TEST_F(NetworkTableTest, DeletingRowsAtANetworkStart) {
   EXPECT_EQ(Entry(7), before[7]);
   // Redo: the logged marks again, then the rows move up.
   ed().edit.lngUndoPos = 0;
-  RedoNetworkTableEdit(ed(), "");
+  RedoNetworkTableEdit(ed(), ed().edit.udtUndoRecords[ed().edit.lngUndoPos], "");
   EXPECT_EQ(Entry(4), before[7]);
 }
 
@@ -297,7 +297,7 @@ TEST_F(NetworkTableTest, UndoOfAnEditBeforeTheLastTranslation) {
   EXPECT_FALSE(ed().doc.blnPartialParseOK) << "the next partial translation is a full one";
   ParseLadder(ed());
   ed().edit.udtUndoRecords[0].strCode = "@A";
-  RedoNetworkTableEdit(ed(), "");
+  RedoNetworkTableEdit(ed(), ed().edit.udtUndoRecords[ed().edit.lngUndoPos], "");
   EXPECT_FALSE(ed().doc.blnPartialParseOK) << "so is a redo that finds nothing logged";
 }
 

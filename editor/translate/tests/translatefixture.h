@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "editor/core/editor.h"
-#include "editor/ladderview/viewstate.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
@@ -27,8 +26,8 @@
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 
-// The ladder view as the translation sees it: a viewport in the view's
-// state, scroll bars that move the row offset, and the cursor placed last.
+// The ladder view as the translation sees it: a viewport, scroll bars that
+// move the row offset, and the cursor placed last.
 class FakeLadderView : public TranslateView, public EditingResets, public TraceSink {
  public:
   explicit FakeLadderView(Editor& ed) : ed_(ed), saved_(ed.roles) {
@@ -44,28 +43,23 @@ class FakeLadderView : public TranslateView, public EditingResets, public TraceS
 
   // A loaded ladder window standing as the viewport says.
   void Show(const LadderViewport& v) {
-    LadderViewState& s = ed_.view;
-    s.blnWindowLoaded = true;
-    s.intWindowSplit[0] = v.intWindowSplit;
-    ed_.view.intCurPane = v.intCurPane;
-    s.intPaneRows[0] = v.intPaneRows0;
-    s.intRowsShown = v.intRowsShown;
-    s.intRowOffset = v.intRowOffset;
-    s.ctl.VScroll1.value = v.vScroll1Value;
-    s.ctl.VScroll1.max = v.vScroll1Max;
-    s.ctl.VScroll2.value = v.vScroll2Value;
-    s.ctl.VScroll2.max = v.vScroll2Max;
+    viewport_ = v;
+    loaded_ = true;
   }
   // No ladder window.
-  void Close() { ed_.view.blnWindowLoaded = false; }
+  void Close() { loaded_ = false; }
 
+  bool GetLadderViewport(LadderViewport& v) override {
+    if (loaded_) v = viewport_;
+    return loaded_;
+  }
   void SetLadderVScroll(int16_t pane, int16_t value) override {
     calls << QStringLiteral("VScroll%1=%2").arg(pane).arg(value);
     if (pane == 1) {
-      ed_.view.ctl.VScroll1.value = value;
-      ed_.view.intRowOffset = value;
+      viewport_.vScroll1Value = value;
+      viewport_.intRowOffset = value;
     } else {
-      ed_.view.ctl.VScroll2.value = value;
+      viewport_.vScroll2Value = value;
     }
   }
   void PlaceLadderCursor(int16_t column, int16_t screenRow) override {
@@ -90,6 +84,8 @@ class FakeLadderView : public TranslateView, public EditingResets, public TraceS
  private:
   Editor& ed_;
   RoleInterfaces saved_;
+  LadderViewport viewport_;
+  bool loaded_ = false;
 };
 
 inline void UseModel(Editor& ed, int32_t code) {
@@ -154,7 +150,7 @@ class NetworkEditTest : public TranslateTest {
     r.intKind = static_cast<int16_t>(kind);
     r.intUp = static_cast<int16_t>(up);
     r.strCount = QString::number(count);
-    UpdateNetworkTableAfterEdit(ed(), static_cast<int16_t>(row));
+    UpdateNetworkTableAfterEdit(ed(), r, static_cast<int16_t>(row));
     if (++ed().edit.lngUndoPos >= kUndoLastSlot) ed().edit.lngUndoPos = 0;
   }
 };
