@@ -208,7 +208,7 @@ void LayoutCurVal(Editor& ed, int16_t& index, int16_t x, int16_t& top) {
   lv::ViewLabel& regValue = c.lblD_CV[i];
   value.visible = false;
   regValue.visible = false;
-  if (ed.monitorRun.blnMonitorLadder == 0 || !ed.view.blnInstMonVal) return;
+  if (!ed.monitorRun.blnMonitorLadder || !ed.view.blnInstMonVal) return;
   v.intRowOffset = PaneOffsetOfRow(ed, i);
   int row = v.intRowOffset + i;
   if (row < 0) {

@@ -23,7 +23,7 @@ void PlaceLadderCursor(Editor& ed, int16_t column, int16_t screenRow) {
 
 bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
   const LadderViewState& v = ed.view;
-  if (v.blnWindowLoaded == 0) return false;
+  if (!v.blnWindowLoaded) return false;
   view.intWindowSplit = v.intWindowSplit[0];
   view.intCurPane = ed.view.intCurPane;
   view.intPaneRows0 = v.intPaneRows[0];

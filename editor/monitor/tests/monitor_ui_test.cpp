@@ -292,7 +292,7 @@ TEST_F(MonitorUi, DialogsTakeWhatTheLadderViewHandsOver) {
       {"D20", 2, SetValueForm::Decimal, 1, 0},
       {"T5", 2, SetValueForm::Current, 1, 1},
   };
-  ed_->devices.blnUsedDReal[10] = -1;
+  ed_->devices.blnUsedDReal[10] = true;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
     ed_->monitor.intNumSys = c.numSysBefore;

@@ -301,8 +301,8 @@ TEST(MonitorPageEntry, MarksFollowTheRow) {
   page.udtRows[3] = Row("D", 9000, "W");
   page.udtRows[4] = Row("D", 100, "W");
   EXPECT_EQ(IsReadOnlySpecialRow(*ed, page.udtRows[4]), false);
-  EXPECT_EQ(IsReadOnlySpecialRow(*ed, page.udtRows[2]), ed->model.blnSpecialMWritable[0] == 0);
-  EXPECT_EQ(IsReadOnlySpecialRow(*ed, page.udtRows[3]), ed->model.blnSpecialDWritable[0] == 0);
+  EXPECT_EQ(IsReadOnlySpecialRow(*ed, page.udtRows[2]), !ed->model.blnSpecialMWritable[0]);
+  EXPECT_EQ(IsReadOnlySpecialRow(*ed, page.udtRows[3]), !ed->model.blnSpecialDWritable[0]);
 }
 
 }  // namespace
