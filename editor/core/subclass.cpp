@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTableView>
 #include <QWheelEvent>
+#include <functional>
 
 #include "editor/core/editor.h"
 #include "editor/core/subclass_logic.h"
@@ -199,4 +200,18 @@ void WheelScrollGrid(Editor& ed, QTableView* grid, int32_t wParam) {
   if (rows <= 1) return;
   const int row = qBound(0, top - fixedRows, grid->model()->rowCount() - 1);
   grid->scrollTo(grid->model()->index(row, 0), QAbstractItemView::PositionAtTop);
+}
+
+void HandleWheel(QWheelEvent* event, const std::function<void(int32_t)>& scroll) {
+  const int32_t wParam = WheelParamOf(event);
+  if (wParam == 0) {
+    event->ignore();
+    return;
+  }
+  scroll(wParam);
+  event->accept();
+}
+
+void WheelScrollGrid(Editor& ed, QTableView* grid, QWheelEvent* event) {
+  HandleWheel(event, [&](int32_t wParam) { WheelScrollGrid(ed, grid, wParam); });
 }

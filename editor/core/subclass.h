@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 class QTableView;
 class QWidget;
@@ -37,6 +38,11 @@ bool GridFormHooked(const QWidget* form);
 void WheelScrollGrid(Editor& ed, QTableView* grid, int32_t wParam);
 
 class QWheelEvent;
+// A window's wheelEvent: a vertical turn is handed to scroll as the wheel
+// message's parameter and taken; any other is left to the parent.
+void HandleWheel(QWheelEvent* event, const std::function<void(int32_t)>& scroll);
+// A grid window's wheelEvent: a vertical turn scrolls the grid a page.
+void WheelScrollGrid(Editor& ed, QTableView* grid, QWheelEvent* event);
 // The wheel message's parameter of a Qt wheel event (0 when it does not turn
 // vertically).
 int32_t WheelParamOf(const QWheelEvent* event);

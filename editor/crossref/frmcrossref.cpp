@@ -232,12 +232,4 @@ bool frmCrossRef::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void frmCrossRef::wheelEvent(QWheelEvent* e) {
-  const int32_t wParam = WheelParamOf(e);
-  if (wParam == 0) {
-    e->ignore();
-    return;
-  }
-  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
-  e->accept();
-}
+void frmCrossRef::wheelEvent(QWheelEvent* e) { WheelScrollGrid(ed_, MSFlexGrid1, e); }

@@ -202,12 +202,4 @@ bool frmPrintInfo::eventFilter(QObject* watched, QEvent* e) {
   return QWidget::eventFilter(watched, e);
 }
 
-void frmPrintInfo::wheelEvent(QWheelEvent* e) {
-  const int32_t wParam = WheelParamOf(e);
-  if (wParam == 0) {
-    e->ignore();
-    return;
-  }
-  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
-  e->accept();
-}
+void frmPrintInfo::wheelEvent(QWheelEvent* e) { WheelScrollGrid(ed_, MSFlexGrid1, e); }

@@ -349,11 +349,5 @@ bool frmResourceUsing::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void frmResourceUsing::wheelEvent(QWheelEvent* e) {
-  const int32_t wParam = WheelParamOf(e);
-  if (wParam == 0) {
-    e->ignore();
-    return;
-  }
-  MyVScroll2_Change(wParam);
-  e->accept();
+  HandleWheel(e, [this](int32_t wParam) { MyVScroll2_Change(wParam); });
 }

@@ -527,12 +527,4 @@ bool frmEntry_Comment_Comp2::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmEntry_Comment_Comp2::wheelEvent(QWheelEvent* e) {
-  const int32_t wParam = WheelParamOf(e);
-  if (wParam == 0) {
-    e->ignore();
-    return;
-  }
-  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
-  e->accept();
-}
+void frmEntry_Comment_Comp2::wheelEvent(QWheelEvent* e) { WheelScrollGrid(ed_, MSFlexGrid1, e); }

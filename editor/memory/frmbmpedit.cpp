@@ -575,11 +575,5 @@ bool frmBmpEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmBmpEdit::wheelEvent(QWheelEvent* e) {
-  const int32_t wParam = WheelParamOf(e);
-  if (wParam == 0) {
-    e->ignore();
-    return;
-  }
-  MyVScroll2_Change(wParam);
-  e->accept();
+  HandleWheel(e, [this](int32_t wParam) { MyVScroll2_Change(wParam); });
 }

@@ -860,11 +860,5 @@ bool frmDataBank2::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmDataBank2::wheelEvent(QWheelEvent* e) {
-  const int32_t wParam = WheelParamOf(e);
-  if (wParam == 0) {
-    e->ignore();
-    return;
-  }
-  MyVScroll2_Change(wParam);
-  e->accept();
+  HandleWheel(e, [this](int32_t wParam) { MyVScroll2_Change(wParam); });
 }

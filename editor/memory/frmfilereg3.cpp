@@ -670,12 +670,4 @@ bool frmFileReg3::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmFileReg3::wheelEvent(QWheelEvent* e) {
-  const int32_t wParam = WheelParamOf(e);
-  if (wParam == 0) {
-    e->ignore();
-    return;
-  }
-  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
-  e->accept();
-}
+void frmFileReg3::wheelEvent(QWheelEvent* e) { WheelScrollGrid(ed_, MSFlexGrid1, e); }

@@ -671,12 +671,4 @@ bool frmHoldArea::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void frmHoldArea::wheelEvent(QWheelEvent* e) {
-  const int32_t wParam = WheelParamOf(e);
-  if (wParam == 0) {
-    e->ignore();
-    return;
-  }
-  WheelScrollGrid(ed_, MSFlexGrid1, wParam);
-  e->accept();
-}
+void frmHoldArea::wheelEvent(QWheelEvent* e) { WheelScrollGrid(ed_, MSFlexGrid1, e); }
