@@ -120,12 +120,7 @@ void SaveDocumentAs(Editor& ed, bool asIL) {
 
 void ResetAreaDefaults(Editor& ed) {
   ClearILLines(ed);
-  ed.areas.intBmpUsed = 0;
-  ed.areas.intBmpArea = {1000, 1499};
-  ed.areas.intCommTabUsed = 0;
-  ed.areas.intCommTabInst = 149;
-  ed.areas.intCommTabStart = 1000;
-  ed.areas.intCommTabLen = 0;
+  ed.areas = PlcAreaState{};
   if (CrossReference* x = ed.roles.crossReference) x->ResetResourceFilters();
 }
 

@@ -115,4 +115,6 @@ bool SetModified(Editor& ed);
 // File Save and File Save As (asIL: the Save As IL command).
 void SaveDocument(Editor& ed);
 void SaveDocumentAs(Editor& ed, bool asIL);
+// Clears the IL lines and puts the bitmap area and the link table back to
+// their defaults (those of PlcAreaState).
 void ResetAreaDefaults(Editor& ed);
