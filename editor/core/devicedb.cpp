@@ -118,7 +118,7 @@ void AccessRecord(DeviceDbState& d, CompOp op, typCompInfo& rec, int16_t special
       d.strCompComment = vb::Trim(rec.comment);
       break;
     case CompOp::Write:
-      // The record keeps -1 for used: the used marks are copied from it.
+      // The record keeps -1 for used, as the project reader stores it.
       rec.used = d.blnCompAssigned ? -1 : 0;
       if (special) {
         rec.wiring.clear();

@@ -51,7 +51,7 @@ struct DeviceDbState {
   QString strCompWireInfo;
   QString strCompComment;
 
-  // Used marks by device number, -1 used.
+  // Used marks by device number, true used.
   MarkArray blnUsedX = MarkArray(512), blnUsedY = MarkArray(512);
   MarkArray blnUsedM = MarkArray(5120);
   MarkArray blnUsedMSpecial = MarkArray(256);

@@ -2,8 +2,7 @@
 // fonts, the operating-system facts, the interface language, the layout
 // constants of the main window, the bit masks, the display colours, the
 // expansion-module names, and the small flags of the model choice dialogs,
-// the informational windows and the mouse-wheel hooks. Flags are 16-bit
-// integers, -1 for true and 0 for false.
+// the informational windows and the mouse-wheel hooks.
 #pragma once
 
 #include <QString>

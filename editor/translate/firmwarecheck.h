@@ -8,7 +8,7 @@
 
 struct Editor;
 
-// Instruction groups that only newer firmware runs. Flags are -1 when used.
+// Instruction groups that only newer firmware runs. Flags are true when used.
 // X/Y numbers of 128 or more and special modules above 8 are marked by the
 // operand checks (ed.assembler.blnUsesIO512, ed.checks.blnUsesModulesOver8).
 struct FirmwareFlags {
