@@ -37,7 +37,7 @@ void OnSuspendQuery(Editor& ed, int kind) {
   if (kind != 0 && kind != 1) return;
   if (ed.monitorRun.blnMonitorRunning) ed.monitorRun.blnMonitorAbort = true;
   if (ed.tools.intChartsSampling != 0) ed.link.blnCommLost = true;
-  if (ed.tools.blnHmiSimulating) ed.tools.blnHmiSimulating = false;
+  ed.tools.blnHmiSimulating = false;
   if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
 }
 
@@ -48,6 +48,6 @@ void OnPortRemoved(Editor& ed, const QString& portName) {
   if (ed.link.intCommPort == 0 || number != ed.link.intCommPort) return;
   ed.link.blnCommLost = true;
   if (ed.monitorRun.blnMonitorRunning) ed.monitorRun.blnMonitorAbort = true;
-  if (ed.tools.blnHmiSimulating) ed.tools.blnHmiSimulating = false;
+  ed.tools.blnHmiSimulating = false;
   if (MainWindowHost* m = ed.roles.mainWindow) m->CloseMainPort();
 }
