@@ -4,8 +4,6 @@
 // monitor to stop) and the main window's housekeeping.
 #pragma once
 
-#include <cstdint>
-
 struct MonitorRunState {
   bool blnMonitorRunning = false;
   bool blnMonitorAbort = true;     // stop at the end of the current cycle

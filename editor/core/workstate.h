@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <cstdint>
 
 struct WorkState {
   // Name of the running work ("MainQuit" once the program is closing).
