@@ -297,11 +297,6 @@ void MarkUsed(Editor& ed, const QString& text, bool onlyIfFree) {
 
 }  // namespace
 
-void AccessCompSlot(Editor& ed, const QString& op, CompTable& table, int index, int16_t special) {
-  if (!InTable(table, index)) return;
-  AccessRecord(ed.devices, CompOpOf(op), table[static_cast<size_t>(index)], special);
-}
-
 void AccessCompRecord(Editor& ed, const QString& op, const QString& text) {
   DeviceDbState& d = ed.devices;
   const QString t = UpperTrimmed(text);

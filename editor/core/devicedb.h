@@ -124,8 +124,6 @@ const CompSegmentDef* FindCompSegment(QChar letter, int index);
 
 // "Read", "Write" or "Fill" of the record of a device text.
 void AccessCompRecord(Editor& ed, const QString& operation, const QString& text);
-// The record operation on one record; an index outside the table does nothing.
-void AccessCompSlot(Editor& ed, const QString& operation, CompTable& table, int index, int16_t special);
 void MarkCompUsed(Editor& ed, const QString& text);
 void MarkCompUsedIfFree(Editor& ed, const QString& text);
 // Releases the device (used flag 0, texts cleared) when no cell of the grid
