@@ -489,10 +489,7 @@ class GridProbe : public QWidget {
   QTableView* grid;
 
  protected:
-  void wheelEvent(QWheelEvent* e) override {
-    WheelScrollGrid(ed_, grid, WheelParamOf(e));
-    e->accept();
-  }
+  void wheelEvent(QWheelEvent* e) override { WheelScrollGrid(ed_, grid, e); }
 
  private:
   Editor& ed_;
