@@ -106,7 +106,6 @@ void ParseAllNetworks(Editor& ed) {
 
   // Fresh results.
   ClearInstructionGroups(ed);
-  ed.assembler.blnUsesIO512 = false;
   t.intCellStepRows = static_cast<int16_t>(std::max<int>(ed.ladder.intLadderLength, 0) + kCellStepSpareRows);
   t.intCellStep.assign(static_cast<size_t>(t.intCellStepRows) * kCellStepColumns, 0);
   ed.assembler.blnUsesTCMP = false;
