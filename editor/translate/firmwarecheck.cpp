@@ -10,6 +10,7 @@
 #include "editor/core/textids.h"
 #include "editor/instructions/appcheck.h"
 #include "editor/instructions/assembler.h"
+#include "editor/instructions/funtable.h"
 #include "editor/translate/translatestate.h"
 #include "platform/messagebox.h"
 
@@ -83,32 +84,52 @@ void ClearInstructionGroups(Editor& ed) {
 void MarkInstructionGroup(Editor& ed, int16_t funNo) {
   FirmwareFlags& f = ed.translate.firmware;
   switch (funNo) {
-    case 49: case 88: case 110: case 111: case 118: case 119: case 120: case 121:
-    case 122: case 123: case 127: case 129: case 130: case 131: case 132:
+    case FunctionNumber("FLT"):
+    case FunctionNumber("PID"):
+    case FunctionNumber("ECMP"):
+    case FunctionNumber("EZCP"):
+    case FunctionNumber("EBCD"):
+    case FunctionNumber("EBIN"):
+    case FunctionNumber("EADD"):
+    case FunctionNumber("ESUB"):
+    case FunctionNumber("EMUL"):
+    case FunctionNumber("EDIV"):
+    case FunctionNumber("ESQR"):
+    case FunctionNumber("INT"):
+    case FunctionNumber("SIN"):
+    case FunctionNumber("COS"):
+    case FunctionNumber("TAN"):
       f.blnUsesFloat = true;
       break;
-    case 59:
+    case FunctionNumber("PLSR"):
       f.blnUsesPLSR = true;
       break;
-    case 80: case 82: case 83: case 84: case 85: case 86:
+    case FunctionNumber("RS"):
+    case FunctionNumber("ASCI"):
+    case FunctionNumber("HEX"):
+    case FunctionNumber("CCD"):
+    case FunctionNumber("VRRD"):
+    case FunctionNumber("VRSC"):
       f.blnUsesRS = true;
       break;
-    case 92:
+    case FunctionNumber("TPID"):
       f.blnUsesTPID = true;
       break;
-    case 149:
+    case FunctionNumber("MBUS"):
       f.blnUsesMBUS = true;
       break;
-    case 151:
+    case FunctionNumber("DVIT"):
       f.blnUsesDVIT = true;
       break;
-    case 153: case 154:
+    case FunctionNumber("LIR"):
+    case FunctionNumber("LIA"):
       f.blnUsesLIR = true;
       break;
-    case 169:
+    case FunctionNumber("HOUR"):
       f.blnUsesHOUR = true;
       break;
-    case 250: case 251:
+    case FunctionNumber("SCL"):
+    case FunctionNumber("SCL2"):
       f.blnUsesSCL = true;
       break;
     default:
