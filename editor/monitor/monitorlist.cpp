@@ -125,7 +125,7 @@ bool IsDeviceSelected(Editor& ed, int frame, int n) {
 bool IsDeviceUsed(const Editor& ed, int frame, int n) {
   if (!InRange(frame, n)) return false;
   const MarkArray& used = ed.devices.*(kFrames[frame].used);
-  return size_t(n) < used.size() && used[size_t(n)] != 0;
+  return size_t(n) < used.size() && used[size_t(n)];
 }
 
 void SelectDevice(Editor& ed, int frame, int n) {
