@@ -72,8 +72,7 @@ PlcWrite MailboxWrite(const MonitorState& m) {
 }
 
 bool SendForce(Editor& ed, LinkPort& port, const QString& station, const char* cmd, int16_t bit) {
-  int16_t none = 0;
-  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), bit, none);
+  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), bit);
 }
 
 }  // namespace
