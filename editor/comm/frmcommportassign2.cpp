@@ -92,10 +92,10 @@ void frmCommPortAssign2::Form_Load() {
   Option1[0]->setText(GetResText(kTextOffLineOption));
   cbOk->setText(GetResText(kTextOk));
   cmdCancel->setText(GetResText(kTextCancel));
-  const double size1097 = FontSizeOfText(kStatusFontSizeText);
-  Label1->setFont(MakeFont(ed_.start.strUiFontName, size1097));
-  Frame1->setFont(MakeFont(ed_.start.strUiFontName, size1097));
-  Option1[0]->setFont(MakeFont(GetResText(kTextMsSansSerif), size1097));
+  const double labelSize = FontSizeOfText(kStatusFontSizeText);
+  Label1->setFont(MakeFont(ed_.start.strUiFontName, labelSize));
+  Frame1->setFont(MakeFont(ed_.start.strUiFontName, labelSize));
+  Option1[0]->setFont(MakeFont(GetResText(kTextMsSansSerif), labelSize));
   cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kTextButtonFontSize)));
   cboBaudRate->addItems(kBaudRates);
   cboBaudRate->setEditText(ed_.link.strBaudRate);
