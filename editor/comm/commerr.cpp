@@ -10,7 +10,6 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 namespace {

@@ -19,9 +19,7 @@
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
-#include "platform/vb.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "protocol/linkexchange.h"

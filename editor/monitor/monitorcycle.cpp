@@ -12,13 +12,11 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/roles.h"
 #include "platform/clock.h"
-#include "platform/vb.h"
 #include "protocol/plcimagemap.h"
 
 namespace {

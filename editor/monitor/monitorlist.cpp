@@ -16,7 +16,6 @@
 #include "editor/files/projectstate.h"
 #include "editor/instructions/nickname.h"
 #include "editor/mainwindow/mainsettings.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"

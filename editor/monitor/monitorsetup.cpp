@@ -15,7 +15,6 @@
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/roles.h"
-#include "platform/vb.h"
 
 namespace {
 

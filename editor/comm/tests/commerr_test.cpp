@@ -16,8 +16,6 @@
 #include "editor/comm/roles.h"
 #include "editor/core/textids.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 
