@@ -238,7 +238,7 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
     break;
   }
 
-  if (ed.link.blnCommQuiet) ed.link.blnCommQuiet = false;
+  ed.link.blnCommQuiet = false;  // the quiet request covers this one transaction
   c.blnCommBusy = false;
   if (!ok) return LinkReply{c.intCommErr != ceOK ? c.intCommErr : int16_t(ceNoResponse), {}};
   return answer;
