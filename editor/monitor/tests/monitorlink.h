@@ -10,11 +10,13 @@
 #include <memory>
 
 #include "editor/comm/commdata.h"
+#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/monitor/roles.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
