@@ -87,8 +87,7 @@ QString CommErrText(int code, bool serialLink, const QString& plcCode) {
   return QStringLiteral("Communication error code %1!").arg(code);
 }
 
-void Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t code,
-                    const QByteArray& reply) {
+void Handle_CommErr(Editor& ed, LinkPort& port, int16_t code, const QByteArray& reply) {
   CommState& c = ed.comm;
   c.strPlcErrCode.clear();
   const bool serialLink = ed.link.intConnectType == kConnectSerial;
