@@ -24,7 +24,7 @@ About::About(QWidget* owner) : QDialog(owner) {
   for (int i = 0; i < 3; ++i) parts.append(QString::number(version.value(i).toInt()));
   lblVersion = new QLabel(ResText(txtVersion) + QLatin1Char(' ') + parts.join(QLatin1Char('.')), this);
   lblVersion->setGeometry(TwipsRect(960, 480, 4605, 345));
-  lblDisclaimer = new QLabel(QStringLiteral("Server Name: Pellower\r\n\r\n") + ResText(1012), this);
+  lblDisclaimer = new QLabel(QStringLiteral("Server Name: Pellower\r\n\r\n") + ResText(txtLegalNotice), this);
   lblDisclaimer->setWordWrap(true);
   lblDisclaimer->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblDisclaimer->setGeometry(TwipsRect(960, 840, 4575, 945));

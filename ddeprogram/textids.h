@@ -10,6 +10,7 @@ enum TextNo : int {
   txtBit = 1003,  // "Bit"
   txtVersion = 1010,  // "Version"
   txtAboutTitle = 1011,  // "About"
+  txtLegalNotice = 1012,  // the program's one-sentence legal notice (no table holds it yet)
   txtOk = 1020,  // "OK"
   txtCancel = 1021,  // "Cancel"
   txtDdeFileFilter = 1030,  // "DDE File(*.DDE)|*.DDE|All File(*.*)|*.*"

@@ -11,7 +11,6 @@
 #include "protocol/hexformat.h"
 #include "loader/loadertexts.h"
 #include "platform/messagebox.h"
-#include "platform/vb.h"
 
 namespace carrowby {
 

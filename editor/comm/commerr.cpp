@@ -10,7 +10,6 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -88,8 +87,7 @@ QString CommErrText(int code, bool serialLink, const QString& plcCode) {
   return QStringLiteral("Communication error code %1!").arg(code);
 }
 
-QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t& code,
-                       const QByteArray& reply) {
+void Handle_CommErr(Editor& ed, LinkPort& port, int16_t code, const QByteArray& reply) {
   CommState& c = ed.comm;
   c.strPlcErrCode.clear();
   const bool serialLink = ed.link.intConnectType == kConnectSerial;
@@ -97,7 +95,7 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
   // No response on a socket or relay link is told at once, quiet or not.
   if (code == 1 && !serialLink) {
     ShowMessage(GetResText(kTextNoRemote), msgbox::Critical, GetResText(kTextCommErrorTitle));
-    return QString();
+    return;
   }
   if (code == 128) c.strPlcErrCode = QString::fromLatin1(reply.mid(5, 2));
   const QString text = CommErrText(code, serialLink, c.strPlcErrCode);
@@ -122,5 +120,4 @@ QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const
     }
   }
   ed.work.strStatusMsg = QStringLiteral(" ");
-  return QString();
 }

@@ -9,10 +9,9 @@
 struct Editor;
 class LinkPort;
 
-// Called once per failed transaction, after its retries. Returns an empty
-// text that callers ignore.
-QString Handle_CommErr(Editor& ed, LinkPort& port, const QString& station, const QString& command, int16_t& code,
-                       const QByteArray& reply);
+// Called once per failed transaction, after its retries, with the link
+// error code of its last attempt and the reply text that came.
+void Handle_CommErr(Editor& ed, LinkPort& port, int16_t code, const QByteArray& reply);
 
 // The text of a two-character PLC error code; empty for codes without one.
 QString PlcErrText(const QString& plcCode);

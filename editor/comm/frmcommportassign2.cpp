@@ -19,9 +19,7 @@
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/settings.h"
-#include "platform/vb.h"
 
 namespace {
 
@@ -92,10 +90,10 @@ void frmCommPortAssign2::Form_Load() {
   Option1[0]->setText(GetResText(kTextOffLineOption));
   cbOk->setText(GetResText(kTextOk));
   cmdCancel->setText(GetResText(kTextCancel));
-  const double size1097 = FontSizeOfText(kStatusFontSizeText);
-  Label1->setFont(MakeFont(ed_.start.strUiFontName, size1097));
-  Frame1->setFont(MakeFont(ed_.start.strUiFontName, size1097));
-  Option1[0]->setFont(MakeFont(GetResText(kTextMsSansSerif), size1097));
+  const double labelSize = FontSizeOfText(kStatusFontSizeText);
+  Label1->setFont(MakeFont(ed_.start.strUiFontName, labelSize));
+  Frame1->setFont(MakeFont(ed_.start.strUiFontName, labelSize));
+  Option1[0]->setFont(MakeFont(GetResText(kTextMsSansSerif), labelSize));
   cbOk->setFont(MakeFont(ed_.start.strUiFontName, FontSizeOfText(kTextButtonFontSize)));
   cboBaudRate->addItems(kBaudRates);
   cboBaudRate->setEditText(ed_.link.strBaudRate);

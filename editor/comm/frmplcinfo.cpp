@@ -17,7 +17,6 @@
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/mainwindow/mainstate.h"
-#include "platform/vb.h"
 
 namespace {
 // The open window, which the menu closes instead of opening a second one.

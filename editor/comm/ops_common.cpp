@@ -14,9 +14,7 @@
 namespace ops {
 
 bool Tx(Editor& ed, LinkPort& port, const QString& station, const char* code, int arg1, int arg2) {
-  int16_t a1 = static_cast<int16_t>(arg1);
-  int16_t a2 = static_cast<int16_t>(arg2);
-  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(code), a1, a2);
+  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(code), arg1, arg2);
 }
 
 void Status(Editor& ed, const QString& text) { ed.work.strStatusMsg = text; }

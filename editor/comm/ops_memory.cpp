@@ -144,7 +144,7 @@ bool WritePlcArray(Editor& ed, std::span<const uint8_t> array, int16_t& address,
     LetEventsRun();
     const int16_t n = std::min<int16_t>(count, kMaxBytesPerCommand);
     const QByteArray data = HexOfBytes(array.subspan(size_t(address), size_t(n)));
-    if (!Communicate(ed, *port, ed.link.strStNo, QString::fromLatin1(csMemWrite), address, n, data).ok()) return false;
+    if (!WritePlcBytes(ed, *port, ed.link.strStNo, address, data, n)) return false;
     count = static_cast<int16_t>(count - n);
     address = static_cast<int16_t>(address + n);
   }

@@ -37,7 +37,6 @@
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/disasm.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"

@@ -7,7 +7,6 @@
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
 #include "editor/core/operands.h"
-#include "editor/comm/roles.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "platform/vb.h"
@@ -183,10 +182,6 @@ QString HexToBinText(const QString& text) {
     if (d >= 0) out += QLatin1String(kNibbles[d]);
   }
   return out;
-}
-
-void RefreshLadderMonitor(Editor& ed) {
-  if (MonitorCycle* m = ed.roles.monitorCycle) m->RefreshLadderMonitorCells();
 }
 
 bool ReadForceMap(Editor& ed, LinkPort& port, const QString& station) {

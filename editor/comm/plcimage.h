@@ -73,8 +73,6 @@ void CopyRxToImage(Editor& ed, int16_t address, const std::vector<uint8_t>& byte
 // four binary digits separated by blanks; a character that is not "0"-"9"
 // or "A"-"F" gives an empty group.
 QString HexToBinText(const QString& text);
-// Redraws the monitor states and values of the visible ladder cells.
-void RefreshLadderMonitor(Editor& ed);
 
 // --- Link side ---
 

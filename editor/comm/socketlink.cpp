@@ -23,7 +23,6 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "protocol/linkexchange.h"
@@ -514,7 +513,7 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
     // A reply that stopped short is told even on a quiet TCP link, so a
     // broken reply never passes silently.
     if (c.intCommErr == ceIncomplete) ed_.link.blnCommQuiet = false;
-    Handle_CommErr(ed, channel, station, command, c.intCommErr, c.strCommRx);
+    Handle_CommErr(ed, channel, c.intCommErr, c.strCommRx);
     if (tcp) ed_.link.blnCommQuiet = true;
     const int type = ed_.link.intConnectType;
     if (type == kConnectTcpClient || type == kConnectUdpClient) {

@@ -224,7 +224,7 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
     AddTrace(QStringLiteral("Link error %1 on %2, command %3: sent %4, received %5")
                  .arg(code)
                  .arg(port.Description(), command, FrameForLog(frame), FrameForLog(c.strCommRx)));
-    Handle_CommErr(ed, port, station, command, c.intCommErr, c.strCommRx);
+    Handle_CommErr(ed, port, c.intCommErr, c.strCommRx);
     if (c.blnPortChanged) {
       // The user chose another port: one more attempt there.
       c.blnPortChanged = false;
@@ -238,7 +238,7 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
     break;
   }
 
-  if (ed.link.blnCommQuiet) ed.link.blnCommQuiet = false;
+  ed.link.blnCommQuiet = false;  // the quiet request covers this one transaction
   c.blnCommBusy = false;
   if (!ok) return LinkReply{c.intCommErr != ceOK ? c.intCommErr : int16_t(ceNoResponse), {}};
   return answer;

@@ -21,7 +21,6 @@
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/files/projectstate.h"
-#include "editor/mainwindow/mainstate.h"
 
 namespace {
 

@@ -88,8 +88,9 @@ frmSetting_Contact::frmSetting_Contact(Editor& ed, QWidget* mainWindow)
   grid->addWidget(lbl_CTN, 0, 1);
   grid->addWidget(Label2, 1, 0);
   auto* group = new QButtonGroup(this);
+  constexpr int kForceTexts[] = {kTextForceOn, kTextForceOff, kTextEnable, kTextOnPulse};
   for (int i = 0; i < 4; ++i) {
-    optForce[size_t(i)] = new QRadioButton(GetResText(8191 + i), this);
+    optForce[size_t(i)] = new QRadioButton(GetResText(kForceTexts[i]), this);
     optForce[size_t(i)]->setObjectName(QStringLiteral("optForce%1").arg(i));
     group->addButton(optForce[size_t(i)], i);
     grid->addWidget(optForce[size_t(i)], 1 + i, 1);

@@ -16,7 +16,6 @@
 #include "editor/instructions/assembler.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 #include "protocol/plcimagemap.h"

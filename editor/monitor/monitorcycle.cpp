@@ -12,13 +12,11 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/roles.h"
 #include "platform/clock.h"
-#include "platform/vb.h"
 #include "protocol/plcimagemap.h"
 
 namespace {
@@ -72,8 +70,7 @@ PlcWrite MailboxWrite(const MonitorState& m) {
 }
 
 bool SendForce(Editor& ed, LinkPort& port, const QString& station, const char* cmd, int16_t bit) {
-  int16_t none = 0;
-  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), bit, none);
+  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), bit);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "editor/files/projectstate.h"
 #include "editor/instructions/nickname.h"
 #include "editor/mainwindow/mainsettings.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/valuetext.h"
@@ -125,7 +124,7 @@ bool IsDeviceSelected(Editor& ed, int frame, int n) {
 bool IsDeviceUsed(const Editor& ed, int frame, int n) {
   if (!InRange(frame, n)) return false;
   const MarkArray& used = ed.devices.*(kFrames[frame].used);
-  return size_t(n) < used.size() && used[size_t(n)] != 0;
+  return size_t(n) < used.size() && used[size_t(n)];
 }
 
 void SelectDevice(Editor& ed, int frame, int n) {

@@ -576,7 +576,7 @@ QStringList DevicePickerItems(const Editor& ed) {
   const DeviceDbState& d = ed.devices;
   const auto offer = [&](QChar letter, int number, const typCompInfo* rec, const MarkArray& assigned, int index) {
     const bool used = rec && rec->used != 0;
-    const bool byHand = index >= 0 && size_t(index) < assigned.size() && assigned[size_t(index)] != 0;
+    const bool byHand = index >= 0 && size_t(index) < assigned.size() && assigned[size_t(index)];
     if (!used && !byHand) return;
     const bool octal = letter == u'X' || letter == u'Y';
     out << QString(letter) + QString::number(number, octal ? 8 : 10) + QStringLiteral("  ") + (rec ? rec->nickname : QString());

@@ -15,7 +15,6 @@
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/roles.h"
-#include "platform/vb.h"
 
 namespace {
 
@@ -127,7 +126,7 @@ void RebuildClassLists(Editor& ed, MonitorSetupForm& form, int cls, bool forcing
   auto& unmon = ed.monitor.blnUnmonComp[size_t(cls)];
   bool enabled = false;
   for (size_t i = 0; i < used.size(); ++i) {
-    if (used[i] == 0) {
+    if (!used[i]) {
       mon[i] = false;
       unmon[i] = false;
       continue;
@@ -245,7 +244,7 @@ void ManualAssign(Editor& ed, MonitorSetupForm& form) {
     const auto& unmon = ed.monitor.blnUnmonComp[size_t(k)];
     bool classJoined = false;
     for (size_t i = 0; i < assigned.size() && i < mon.size(); ++i) {
-      if (assigned[i] == 0 || used[i] != 0 || unmon[i] || mon[i]) continue;
+      if (!assigned[i] || used[i] || unmon[i] || mon[i]) continue;
       mon[i] = true;
       classJoined = true;
     }

@@ -167,10 +167,9 @@ SetValueResult SetValueOk(Editor& ed, const QString& entry, ValueForm form, Link
   }
   if (port == nullptr) return SetValueResult::StayOpen;
   for (int i = 0; i < 8; ++i) {
-    int16_t bit = static_cast<int16_t>(m.intForceRegAddr + i);
-    int16_t none = 0;
+    const int16_t bit = static_cast<int16_t>(m.intForceRegAddr + i);
     const QString cmd = QString::fromLatin1((value >> i) & 1 ? csForceOn : csForceOff);
-    if (blnCommunicate_OK(ed, *port, station, cmd, bit, none)) SetForceFlag(ed, bit);
+    if (blnCommunicate_OK(ed, *port, station, cmd, bit)) SetForceFlag(ed, bit);
   }
   return SetValueResult::Written;
 }

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "editor/comm/commstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/linkstate.h"
@@ -20,7 +19,6 @@
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
 #include "editor/files/databankstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/translate/translatestate.h"
 #include "loader/loaderpackage.h"

@@ -97,11 +97,9 @@ struct Link {
 };
 
 void RoundTrips(benchmark::State& state, Link& link, const char* code, int arg1, int arg2) {
-  int16_t a1 = static_cast<int16_t>(arg1);
-  int16_t a2 = static_cast<int16_t>(arg2);
   int64_t failures = 0;
   for (auto _ : state) {
-    if (!blnCommunicate_OK(*link.ed, *link.port, QStringLiteral("00"), QString::fromLatin1(code), a1, a2)) ++failures;
+    if (!blnCommunicate_OK(*link.ed, *link.port, QStringLiteral("00"), QString::fromLatin1(code), arg1, arg2)) ++failures;
   }
   state.counters["round_trips_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["wire_limit_per_s_115200"] = WireLimit(code, arg2);

@@ -15,7 +15,6 @@
 #include "editor/files/cnnblockstate.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
 

@@ -34,8 +34,6 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
-#include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"

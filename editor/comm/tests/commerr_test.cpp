@@ -16,8 +16,6 @@
 #include "editor/comm/roles.h"
 #include "editor/core/textids.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 
@@ -75,8 +73,7 @@ class CommErrTest : public ::testing::Test {
     ed->work.strStatusMsg = "busy";
   }
   void Report(int code, const QByteArray& reply = QByteArray()) {
-    int16_t c = static_cast<int16_t>(code);
-    Handle_CommErr(*ed, port, "00", "03", c, reply);
+    Handle_CommErr(*ed, port, static_cast<int16_t>(code), reply);
   }
   std::unique_ptr<Editor> ed;
   RecordingPort port;
@@ -218,8 +215,7 @@ TEST_F(CommErrTest, PortThatWillNotReopenFallsBackToThePortDialog) {
   OffLineDialog dialog(*ed);
   ed->roles.portDialog = &dialog;
   ed->link.intCommPort = 7;
-  int16_t code = 1;
-  Handle_CommErr(*ed, link, "00", "03", code, QByteArray());
+  Handle_CommErr(*ed, link, 1, QByteArray());
   EXPECT_EQ(dialog.shown, 1);
   EXPECT_EQ(ed->link.intCommPort, 0);
   // Only the off-line warning is shown, not the failure itself.

@@ -20,7 +20,6 @@
 #include "editor/core/restext.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"

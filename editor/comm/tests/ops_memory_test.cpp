@@ -19,7 +19,6 @@
 #include "editor/core/textids.h"
 #include "editor/files/projectstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace opstest {
 namespace {

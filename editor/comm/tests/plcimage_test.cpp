@@ -3,11 +3,9 @@
 
 #include <memory>
 
-#include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
-#include "editor/monitor/monitorstate.h"
 
 namespace {
 

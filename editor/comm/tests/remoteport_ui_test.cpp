@@ -12,7 +12,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "editor/comm/commstate.h"
 #include "editor/comm/frmcomportassignremote.h"
 #include "protocol/remoteportmsg.h"
 #include "editor/comm/socketlink.h"

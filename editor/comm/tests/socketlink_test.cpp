@@ -27,7 +27,6 @@
 #include "editor/core/messages.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/restext.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/translate/construct.h"
 #include "editor/translate/translate.h"
 #include "editor/core/tests/test_app.h"

@@ -20,7 +20,6 @@
 #include "editor/core/numtext.h"
 #include "editor/comm/roles.h"
 #include "editor/core/workstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/files/plcsettingsstate.h"
 #include "platform/clock.h"

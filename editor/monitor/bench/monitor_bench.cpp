@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "editor/comm/commdata.h"
-#include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"

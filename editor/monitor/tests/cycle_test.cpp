@@ -4,6 +4,7 @@
 // writes, the refusals, and the stop on a link error.
 #include <functional>
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/ops.h"
 #include "editor/comm/plcimage.h"
 #include "editor/comm/tests/forwardingport.h"

@@ -10,7 +10,6 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewclicks.h"
 #include "editor/ladderview/viewstate.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorstate.h"

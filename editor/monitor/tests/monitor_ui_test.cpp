@@ -17,7 +17,6 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "editor/comm/commstate.h"
 #include "editor/comm/plcimage.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/linkstate.h"

@@ -16,7 +16,6 @@
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/mainwindow/mainsettings.h"
-#include "editor/mainwindow/mainstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorlist.h"
 #include "editor/monitor/monitorstate.h"

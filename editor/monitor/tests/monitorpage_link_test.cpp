@@ -3,6 +3,7 @@
 #include "editor/core/linkstate.h"
 #include "editor/monitor/tests/monitorlink.h"
 
+#include "editor/comm/commstate.h"
 #include "editor/comm/opsstate.h"
 #include "editor/monitor/monitorpage.h"
 

@@ -18,13 +18,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-#include "editor/comm/commstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/monitor/frmmonitorpage.h"
 #include "editor/monitor/monitorpage.h"
 #include "editor/monitor/monitoranswers.h"
-#include "editor/monitor/monitorstate.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
 #include "platform/twips.h"
