@@ -1,6 +1,6 @@
 // Line and block marks: the selection of the ladder editor. A line mark
 // holds whole rows (columns 0..10), a block mark a rectangle of cells
-// (column 10 is the output cell). The mark state lives in ed.edit
+// (column 10 is the output cell). The mark state lives in ed.ladder
 // (blnLineMark, blnBlockMark, blnMarkApplied, anchor, end and the ordered
 // From/To bounds); a cell's mark flag is its painted state.
 #pragma once
