@@ -255,7 +255,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   }
   m.udtCopyContacts = std::move(contacts);
   m.udtCopyOcf = std::move(ocf);
-  m.blnCopyHasOcf = (hasOcf);
+  m.blnCopyHasOcf = hasOcf;
   m.intCopyCols = static_cast<int16_t>(cols);
   ed.edit.intCopyRows = static_cast<int16_t>(rows);
   return true;

@@ -1318,7 +1318,7 @@ void frmMain::mnuWindowSplit_Click() {
   // The item's check mark follows its own toggle; the view follows the mark.
   QAction* item = Item(QStringLiteral("mnuWindowSplit"));
   const bool split = item && item->isChecked();
-  ed_.view.intWindowSplit[0] = split ? vb::True : vb::False;
+  ed_.view.intWindowSplit[0] = vb::Bool(split);
   EnsureLadderWindow();
   WindowSplit(ed_);
   if (ed_.doc.strFileState.isEmpty()) myVisible(ed_, false);
