@@ -14,6 +14,20 @@ struct Editor;
 // True while a line or a block mark is set.
 inline bool AnyMark(const LadderState& e) { return e.blnLineMark || e.blnBlockMark; }
 
+// The From/To bounds of the mark, kept while an operation lends them to
+// another area and put back afterwards.
+struct SavedMark {
+  int16_t colFrom, colTo, rowFrom, rowTo;
+  explicit SavedMark(const LadderState& e)
+      : colFrom(e.intMarkColFrom), colTo(e.intMarkColTo), rowFrom(e.intMarkRowFrom), rowTo(e.intMarkRowTo) {}
+  void Restore(LadderState& e) const {
+    e.intMarkColFrom = colFrom;
+    e.intMarkColTo = colTo;
+    e.intMarkRowFrom = rowFrom;
+    e.intMarkRowTo = rowTo;
+  }
+};
+
 // Alt+L: starts or extends a line mark at the cursor row.
 void MarkLines(Editor& ed);
 // Alt+B: starts or extends a block mark at the cursor cell.
