@@ -16,7 +16,6 @@
 #include "platform/filesave.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/files/plcsettingsstate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/vb.h"
 #include "protocol/plcimagemap.h"
