@@ -150,8 +150,7 @@ bool CopyMarkToBuffer(Editor& ed, bool blnClearMark) {
 
 bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   EditState& m = ed.edit;
-  const int16_t oldRowFrom = ed.ladder.intMarkRowFrom, oldRowTo = ed.ladder.intMarkRowTo;
-  const int16_t oldColFrom = ed.ladder.intMarkColFrom, oldColTo = ed.ladder.intMarkColTo;
+  const SavedMark saved(ed.ladder);
 
   if (ed.ladder.blnBlockMark && ed.ladder.intMarkColFrom == 0 && ed.ladder.intMarkColTo == kOutputColumn) {
     ed.ladder.blnLineMark = true;
@@ -190,10 +189,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   if (rows <= 0 || cols <= 0 || ed.ladder.intMarkRowFrom < 0 || ed.ladder.intMarkRowTo >= kLadderRows ||
       ed.ladder.intMarkColFrom < 0 || ed.ladder.intMarkColTo > kOutputColumn) {
     ClearMark(ed);
-    ed.ladder.intMarkRowFrom = oldRowFrom;
-    ed.ladder.intMarkRowTo = oldRowTo;
-    ed.ladder.intMarkColFrom = oldColFrom;
-    ed.ladder.intMarkColTo = oldColTo;
+    saved.Restore(ed.ladder);
     return false;
   }
   if (rows * cols > kCopyCellLimit) {
@@ -202,10 +198,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
     ShowMessage(GetResText(kTextOverRange), msgbox::Exclamation);
     ClearMark(ed);
     ed.view.blnPasteReady = false;
-    ed.ladder.intMarkRowFrom = oldRowFrom;
-    ed.ladder.intMarkRowTo = oldRowTo;
-    ed.ladder.intMarkColFrom = oldColFrom;
-    ed.ladder.intMarkColTo = oldColTo;
+    saved.Restore(ed.ladder);
     return false;
   }
 
@@ -255,7 +248,7 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   }
   m.udtCopyContacts = std::move(contacts);
   m.udtCopyOcf = std::move(ocf);
-  m.blnCopyHasOcf = (hasOcf);
+  m.blnCopyHasOcf = hasOcf;
   m.intCopyCols = static_cast<int16_t>(cols);
   ed.edit.intCopyRows = static_cast<int16_t>(rows);
   return true;
@@ -300,8 +293,7 @@ bool PasteCopyBuffer(Editor& ed) {
   // The undo record takes the size of the area from the mark extents; when
   // they no longer describe the buffer (a mark was made since the copy)
   // they are set to the target area for the record and put back after it.
-  const int16_t oldRowFrom = ed.ladder.intMarkRowFrom, oldRowTo = ed.ladder.intMarkRowTo;
-  const int16_t oldColFrom = ed.ladder.intMarkColFrom, oldColTo = ed.ladder.intMarkColTo;
+  const SavedMark saved(ed.ladder);
   const bool extentsDiffer = ed.ladder.intMarkRowTo - ed.ladder.intMarkRowFrom != rows - 1 ||
                              ed.ladder.intMarkColTo - ed.ladder.intMarkColFrom != cols - 1;
   if (extentsDiffer) {
@@ -312,10 +304,7 @@ bool PasteCopyBuffer(Editor& ed) {
   }
   const bool go = RecordBlockOverwriteUndo(ed, QStringLiteral("O"));
   if (extentsDiffer) {
-    ed.ladder.intMarkRowFrom = oldRowFrom;
-    ed.ladder.intMarkRowTo = oldRowTo;
-    ed.ladder.intMarkColFrom = oldColFrom;
-    ed.ladder.intMarkColTo = oldColTo;
+    saved.Restore(ed.ladder);
   }
   if (!go) return false;
 

@@ -4,8 +4,7 @@
 // documents. The mark is the grid's (ed.ladder), the edit modes and what
 // the ladder window asks of the editing (paste ready, the dirty step texts)
 // the ladder view's (ed.view), the next jump-tag number the construction's
-// (ed.construct). Flags are 16-bit integers, -1
-// for true and 0 for false.
+// (ed.construct).
 #pragma once
 
 #include <QString>

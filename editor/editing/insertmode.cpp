@@ -12,6 +12,7 @@
 #include "editor/editing/editcursor.h"
 #include "editor/editing/editstate.h"
 #include "editor/editing/entry.h"
+#include "editor/editing/marks.h"
 #include "editor/editing/undokinds.h"
 #include "editor/ladderview/viewstate.h"
 #include "platform/messagebox.h"
@@ -32,18 +33,6 @@ int ScreenCell(const Editor& ed, int column, int row) {
   if (screenRow < 0 || screenRow >= ed.view.intRowsShown || screenRow >= lv::kScreenRows) return -1;
   return screenRow * 10 + column;
 }
-
-struct SavedMark {
-  int16_t colFrom, colTo, rowFrom, rowTo;
-  explicit SavedMark(const LadderState& e)
-      : colFrom(e.intMarkColFrom), colTo(e.intMarkColTo), rowFrom(e.intMarkRowFrom), rowTo(e.intMarkRowTo) {}
-  void Restore(LadderState& e) const {
-    e.intMarkColFrom = colFrom;
-    e.intMarkColTo = colTo;
-    e.intMarkRowFrom = rowFrom;
-    e.intMarkRowTo = rowTo;
-  }
-};
 
 void SetMark(LadderState& e, int colFrom, int rowFrom, int colTo, int rowTo) {
   e.intMarkColFrom = static_cast<int16_t>(colFrom);

@@ -1,6 +1,6 @@
 // Line and block marks: the selection of the ladder editor. A line mark
 // holds whole rows (columns 0..10), a block mark a rectangle of cells
-// (column 10 is the output cell). The mark state lives in ed.edit
+// (column 10 is the output cell). The mark state lives in ed.ladder
 // (blnLineMark, blnBlockMark, blnMarkApplied, anchor, end and the ordered
 // From/To bounds); a cell's mark flag is its painted state.
 #pragma once
@@ -13,6 +13,20 @@ struct Editor;
 
 // True while a line or a block mark is set.
 inline bool AnyMark(const LadderState& e) { return e.blnLineMark || e.blnBlockMark; }
+
+// The From/To bounds of the mark, kept while an operation lends them to
+// another area and put back afterwards.
+struct SavedMark {
+  int16_t colFrom, colTo, rowFrom, rowTo;
+  explicit SavedMark(const LadderState& e)
+      : colFrom(e.intMarkColFrom), colTo(e.intMarkColTo), rowFrom(e.intMarkRowFrom), rowTo(e.intMarkRowTo) {}
+  void Restore(LadderState& e) const {
+    e.intMarkColFrom = colFrom;
+    e.intMarkColTo = colTo;
+    e.intMarkRowFrom = rowFrom;
+    e.intMarkRowTo = rowTo;
+  }
+};
 
 // Alt+L: starts or extends a line mark at the cursor row.
 void MarkLines(Editor& ed);

@@ -18,7 +18,6 @@
 #include "editor/files/cnnblockstate.h"
 #include "editor/instructions/assembler.h"
 #include "editor/ladderview/ladderview.h"
-#include "platform/vb.h"
 #include "editor/core/gridcells.h"
 #include "editor/core/textids.h"
 #include "platform/messagebox.h"

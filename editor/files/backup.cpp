@@ -16,7 +16,6 @@
 #include "platform/filesave.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/netcomment.h"
-#include "editor/files/plcsettingsstate.h"
 #include "editor/translate/translatestate.h"
 #include "platform/vb.h"
 #include "protocol/plcimagemap.h"
@@ -174,15 +173,14 @@ QByteArray BuildPackageFile(const Editor& ed, const PackageExtras& extras) {
   // version of the package stores its range as first and the page after the
   // last one (its readers take pages first..field - 1), so the field holds
   // last + 1 and no chosen page is left out.
-  const PackageExtras& o = extras;
-  const qsizetype dbFrom = qsizetype(o.lngDBFirstPage) * kDataBankPageBytes;
-  const qsizetype dbCount = (qsizetype(o.lngDBLastPage) - o.lngDBFirstPage + 1) * kDataBankPageBytes;
+  const qsizetype dbFrom = qsizetype(extras.lngDBFirstPage) * kDataBankPageBytes;
+  const qsizetype dbCount = (qsizetype(extras.lngDBLastPage) - extras.lngDBFirstPage + 1) * kDataBankPageBytes;
   const bool dataBank = p.blnPkgDataBank && dbFrom >= 0 && dbCount >= 0 &&
                         dbFrom + dbCount <= static_cast<qsizetype>(ed.dataBank.bytDataBank.size());
   w.Int16(vb::Bool(dataBank));
   if (dataBank) {
-    w.Int32(o.lngDBFirstPage);
-    w.Int32(o.lngDBLastPage + 1);
+    w.Int32(extras.lngDBFirstPage);
+    w.Int32(extras.lngDBLastPage + 1);
     WriteBytes(w, ed.dataBank.bytDataBank, dbFrom, dbCount);
   }
 

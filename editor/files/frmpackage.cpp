@@ -33,7 +33,6 @@
 #include "editor/translate/firmwarecheck.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
-#include "platform/vb.h"
 
 namespace {
 

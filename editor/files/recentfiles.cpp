@@ -3,8 +3,8 @@
 #include "editor/core/editor.h"
 #include "editor/core/messages.h"
 #include "editor/core/restext.h"
+#include "editor/files/projectstate.h"
 #include "platform/settings.h"
-#include "platform/vb.h"
 
 namespace {
 const QString kSection = QStringLiteral("FN_RecentOpenFiles");
@@ -43,5 +43,3 @@ void AddRecentFile(Editor& ed, const QString& pathIn) {
 }
 
 bool IsIlPath(const QString& path) { return path.right(3).compare(QStringLiteral(".IL"), Qt::CaseInsensitive) == 0; }
-
-#include "editor/files/projectstate.h"

@@ -25,7 +25,7 @@ bool GetLadderViewport(const Editor& ed, LadderViewport& view) {
   const LadderViewState& v = ed.view;
   if (!v.blnWindowLoaded) return false;
   view.intWindowSplit = v.intWindowSplit[0];
-  view.intCurPane = ed.view.intCurPane;
+  view.intCurPane = v.intCurPane;
   view.intPaneRows0 = v.intPaneRows[0];
   view.intRowsShown = v.intRowsShown;
   view.intRowOffset = v.intRowOffset;

@@ -1,8 +1,7 @@
 // State of the ladder view: the geometry that every drawing, mouse and print
 // routine measures with, the panes and their row offsets, the cursor, the
 // pending status texts, the window's remembered place and the controls of
-// the ladder window (viewcontrols.h). Flags are 16-bit integers, -1 for true
-// and 0 for false.
+// the ladder window (viewcontrols.h).
 #pragma once
 
 #include <QString>

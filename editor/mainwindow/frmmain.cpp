@@ -82,13 +82,7 @@
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
 #include "editor/files/roles.h"
-#include "editor/ladderview/frm16x12.h"
-#include "editor/ladderview/ladderview.h"
-#include "editor/mainwindow/captions.h"
-#include "editor/mainwindow/mainsettings.h"
-#include "editor/mainwindow/menus.h"
 #include "editor/mainwindow/roles.h"
-#include "editor/mainwindow/toolicons.h"
 #include "editor/memory/memoryeditors.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -1318,7 +1312,7 @@ void frmMain::mnuWindowSplit_Click() {
   // The item's check mark follows its own toggle; the view follows the mark.
   QAction* item = Item(QStringLiteral("mnuWindowSplit"));
   const bool split = item && item->isChecked();
-  ed_.view.intWindowSplit[0] = split ? vb::True : vb::False;
+  ed_.view.intWindowSplit[0] = vb::Bool(split);
   EnsureLadderWindow();
   WindowSplit(ed_);
   if (ed_.doc.strFileState.isEmpty()) myVisible(ed_, false);

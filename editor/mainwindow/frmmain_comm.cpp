@@ -28,7 +28,6 @@
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/mainwindow/roles.h"
 #include "platform/messagebox.h"
-#include "platform/vb.h"
 
 // The link objects of the main window: the socket control, the dispatcher
 // over the serial port and the socket, the dialing window.

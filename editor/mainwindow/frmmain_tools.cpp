@@ -32,7 +32,6 @@
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
 #include "editor/instructions/helptopics.h"
-#include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/frm16x12.h"
 #include "editor/mainwindow/htmlhelp.h"
 #include <QApplication>

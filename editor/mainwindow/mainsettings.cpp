@@ -117,13 +117,8 @@ void ReadSetting(const QString& section, const QString& key, const QString& def,
 
 }  // namespace
 
-void ReadFlagSetting(const QString& section, const QString& key, const QString& def, int16_t& var) {
-  ReadSetting(section, key, def, var, TextToFlag);
-}
 void ReadFlagSetting(const QString& section, const QString& key, const QString& def, bool& var) {
-  int16_t stored = var ? -1 : 0;  // the store keeps "True"/"False", read as -1/0
-  ReadFlagSetting(section, key, def, stored);
-  var = stored != 0;
+  ReadSetting(section, key, def, var, TextToFlag);
 }
 void ReadIntegerSetting(const QString& section, const QString& key, const QString& def, int16_t& var) {
   ReadSetting(section, key, def, var, TextToInteger);
@@ -196,9 +191,7 @@ void ReadLateSettings(Editor& ed) {
   ReadFlagSetting(kSettings, QStringLiteral("ViewBookMark"), QStringLiteral("True"), ed.view.blnViewBookMark);
   ReadFlagSetting(kSettings, QStringLiteral("RefreshFocus"), QStringLiteral("False"), ed.main.blnRefreshFocus);
   ReadFlagSetting(kSettings, QStringLiteral("TidyNet"), QStringLiteral("False"), ed.main.blnTidyNet);
-  int16_t unUpload = ed.project.blnUnUpload ? -1 : 0;  // the setting reads into a -1 / 0 flag
-  ReadFlagSetting(kSettings, QStringLiteral("UnUpload"), QStringLiteral("False"), unUpload);
-  ed.project.blnUnUpload = unUpload != 0;
+  ReadFlagSetting(kSettings, QStringLiteral("UnUpload"), QStringLiteral("False"), ed.project.blnUnUpload);
 }
 
 void ReadMainPlacement(Editor& ed, int screenWidthTwips, int screenHeightTwips) {

@@ -48,7 +48,6 @@ void ShowLoadError(int32_t number, const QString& description);
 
 QString MainSetting(const QString& section, const QString& key, const QString& defaultValue);
 void SaveMainSetting(const QString& section, const QString& key, const QString& value);
-void ReadFlagSetting(const QString& section, const QString& key, const QString& def, int16_t& var);
 void ReadFlagSetting(const QString& section, const QString& key, const QString& def, bool& var);
 void ReadIntegerSetting(const QString& section, const QString& key, const QString& def, int16_t& var);
 void ReadLongSetting(const QString& section, const QString& key, const QString& def, int32_t& var);

@@ -1,7 +1,6 @@
 // State of the main window that the subsystems above it read or set: the
 // display work they leave for the housekeeping tick, the stored options and
-// the main window's place. Flags are 16-bit integers, -1 for true and 0 for
-// false.
+// the main window's place.
 #pragma once
 
 #include <cstdint>

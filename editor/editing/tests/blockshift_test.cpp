@@ -48,8 +48,8 @@ TEST_F(BlockShiftTest, RefusalsAndBlocksThatCannotMove) {
     SCOPED_TRACE(c.name);
     boxes_.boxes.clear();
     ed().doc.blnModified = false;
-    ed().ladder.blnLineMark = (c.line);
-    ed().ladder.blnBlockMark = (c.block);
+    ed().ladder.blnLineMark = c.line;
+    ed().ladder.blnBlockMark = c.block;
     ed().ladder.blnMarkApplied = false;
     ed().ladder.intMarkRowFrom = ed().ladder.intMarkRowTo = 0;
     ed().ladder.intMarkColFrom = static_cast<int16_t>(c.colFrom);

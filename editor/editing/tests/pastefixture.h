@@ -85,7 +85,7 @@ class PasteTest : public EditingFixture<PasteForward> {
   }
   // A block mark (or with lines a line mark) over the rectangle.
   void Mark(int colFrom, int rowFrom, int colTo, int rowTo, bool lines = false) {
-    ed().ladder.blnLineMark = (lines);
+    ed().ladder.blnLineMark = lines;
     ed().ladder.blnBlockMark = !(lines);
     ed().ladder.intMarkRowFrom = static_cast<int16_t>(rowFrom);
     ed().ladder.intMarkRowTo = static_cast<int16_t>(rowTo);

@@ -137,7 +137,7 @@ class MouseTest : public EntryTest {
     ed_->ladder.intMarkAnchorRow = ed_->ladder.intMarkRowFrom = static_cast<int16_t>(rowFrom);
     ed_->ladder.intMarkEndCol = ed_->ladder.intMarkColTo = static_cast<int16_t>(colTo);
     ed_->ladder.intMarkEndRow = ed_->ladder.intMarkRowTo = static_cast<int16_t>(rowTo);
-    ed_->ladder.blnLineMark = (line);
+    ed_->ladder.blnLineMark = line;
     ed_->ladder.blnBlockMark = !(line);
     PaintMark(ed(), -1);
   }

@@ -384,6 +384,30 @@ TEST_F(MainSettings, StoredModelSwitchesTheEditor) {
   EXPECT_FALSE(ed_->view.blnInstMonVal);
 }
 
+TEST_F(MainSettings, StoredUploadLockReadsLikeEveryFlag) {
+  const struct {
+    const char* stored;
+    bool before;
+    bool want;
+    bool message;
+  } cases[] = {{"True", false, true, false},  {"false", true, false, false}, {"-1", false, true, false},
+               {"0", true, false, false},     {"7", false, true, false},     {"maybe", true, true, true},
+               {"maybe", false, false, true}};
+  for (const auto& c : cases) {
+    boxes_.boxes.clear();
+    Store("Settings", "UnUpload", QString::fromLatin1(c.stored));
+    ed_->project.blnUnUpload = c.before;
+    ReadLateSettings(*ed_);
+    EXPECT_EQ(ed_->project.blnUnUpload, c.want) << c.stored;
+    if (c.message) {
+      ASSERT_EQ(boxes_.boxes.size(), 1) << c.stored;
+      EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("ERROR 13: Type mismatch"));
+    } else {
+      EXPECT_TRUE(boxes_.boxes.isEmpty()) << c.stored;
+    }
+  }
+}
+
 TEST_F(MainSettings, PlacementCorrections) {
   const int screenW = 1024 * 15, screenH = 768 * 15;
   const struct {

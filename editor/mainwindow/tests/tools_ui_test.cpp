@@ -230,7 +230,7 @@ TEST_F(ToolsMenuTest, CompileWithAndWithoutTidyNet) {
       "X2 |.\n");
   for (const bool tidy : {false, true}) {
     Draw(picture);
-    ed_->main.blnTidyNet = (tidy);
+    ed_->main.blnTidyNet = tidy;
     ed_->work.strStatusMsg.clear();
     Click("mnuToolParsing");
     EXPECT_TRUE(ed_->doc.blnParsingOK);
