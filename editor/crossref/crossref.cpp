@@ -58,7 +58,7 @@ struct Place {
   CrossRefList& list;
   int row;
   int column;
-  void Add(const QString& device, const QString& remark, int16_t access, int16_t flag32) const {
+  void Add(const QString& device, const QString& remark, int16_t access, bool flag32) const {
     AddCrossRefEntry(ed, list, row, column, device, remark, access, flag32);
   }
 };
@@ -67,30 +67,30 @@ struct Place {
 QString Dev(const char* letter, int n) { return QString::fromLatin1(letter) + QString::number(n); }
 
 void PulseOutputSpecials(const Place& p, const QString& remark, int fn, int c) {
-  if (p.ed.model.lngPlcType != kModelKY1 && (c == 0 || c == 1)) p.Add(QStringLiteral("D9136"), remark, kAccessWrite, -1);
-  p.Add(Dev("D", 9140 + 2 * c), remark, kAccessWrite, -1);
+  if (p.ed.model.lngPlcType != kModelKY1 && (c == 0 || c == 1)) p.Add(QStringLiteral("D9136"), remark, kAccessWrite, true);
+  p.Add(Dev("D", 9140 + 2 * c), remark, kAccessWrite, true);
   const bool positioning = fn == 156 || fn == 158 || fn == 159;
   if (positioning) {
-    p.Add(QStringLiteral("D9149"), remark, kAccessWrite, 0);
-    p.Add(QStringLiteral("D9150"), remark, kAccessWrite, -1);
-    p.Add(QStringLiteral("D9152"), remark, kAccessWrite, 0);
+    p.Add(QStringLiteral("D9149"), remark, kAccessWrite, false);
+    p.Add(QStringLiteral("D9150"), remark, kAccessWrite, true);
+    p.Add(QStringLiteral("D9152"), remark, kAccessWrite, false);
   }
   if (positioning || fn == 157) {
-    p.Add(Dev("M", 9145 + c), remark, kAccessWrite, 0);
-    p.Add(Dev("M", 9149 + c), remark, kAccessWrite, 0);
+    p.Add(Dev("M", 9145 + c), remark, kAccessWrite, false);
+    p.Add(Dev("M", 9149 + c), remark, kAccessWrite, false);
   }
-  if (fn == 156) p.Add(Dev("Y", c + 4), remark, kAccessWrite, 0);
+  if (fn == 156) p.Add(Dev("Y", c + 4), remark, kAccessWrite, false);
 }
 
 void InterruptPositionSpecials(const Place& p, const QString& remark, int c) {
-  p.Add(Dev("M", 9141 + c), remark, kAccessRead, 0);
-  p.Add(QStringLiteral("D9149"), remark, kAccessWrite, 0);
-  p.Add(QStringLiteral("D9150"), remark, kAccessWrite, -1);
-  p.Add(QStringLiteral("D9142"), remark, kAccessWrite, -1);
+  p.Add(Dev("M", 9141 + c), remark, kAccessRead, false);
+  p.Add(QStringLiteral("D9149"), remark, kAccessWrite, false);
+  p.Add(QStringLiteral("D9150"), remark, kAccessWrite, true);
+  p.Add(QStringLiteral("D9142"), remark, kAccessWrite, true);
   if (c < 0 || c > 3) return;
-  p.Add(Dev("M", 9145 + c), remark, kAccessRead, 0);
-  p.Add(Dev("M", 9149 + c), remark, kAccessRead, 0);
-  p.Add(Dev("D", 9140 + 2 * c), remark, kAccessWrite, -1);
+  p.Add(Dev("M", 9145 + c), remark, kAccessRead, false);
+  p.Add(Dev("M", 9149 + c), remark, kAccessRead, false);
+  p.Add(Dev("D", 9140 + 2 * c), remark, kAccessWrite, true);
 }
 
 void InterpolationSpecials(const Place& p, const QString& remark, double channel) {
@@ -99,9 +99,9 @@ void InterpolationSpecials(const Place& p, const QString& remark, double channel
   const char* read[] = {"M9147", "M9148", "M9151", "M9152", "M9145", "M9146", "M9149", "M9150"};
   const char* written32[] = {"D9144", "D9146", "D9140", "D9142"};
   const int o = second ? 0 : 4;
-  for (int i = 0; i < 4; ++i) p.Add(QString::fromLatin1(written[o + i]), remark, kAccessWrite, 0);
-  for (int i = 0; i < 4; ++i) p.Add(QString::fromLatin1(read[o + i]), remark, kAccessRead, 0);
-  for (int i = 0; i < 2; ++i) p.Add(QString::fromLatin1(written32[(second ? 0 : 2) + i]), remark, kAccessWrite, -1);
+  for (int i = 0; i < 4; ++i) p.Add(QString::fromLatin1(written[o + i]), remark, kAccessWrite, false);
+  for (int i = 0; i < 4; ++i) p.Add(QString::fromLatin1(read[o + i]), remark, kAccessRead, false);
+  for (int i = 0; i < 2; ++i) p.Add(QString::fromLatin1(written32[(second ? 0 : 2) + i]), remark, kAccessWrite, true);
 }
 
 void ForgetScanTexts(CrossRefList& list) {
@@ -217,9 +217,9 @@ QString CrossRefSortKey(const QString& device, int row, const QString& driveMark
 }
 
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
-                      const QString& instruction, int16_t access, int16_t flag32) {
+                      const QString& instruction, int16_t access, bool flag32) {
   CrossRefRow r;
-  if (flag32 != 0 && Is32BitMarked(device)) r[kCrD32] = QStringLiteral("*");
+  if (flag32 && Is32BitMarked(device)) r[kCrD32] = QStringLiteral("*");
   r[kCrNumber] = device;
   r[kCrDrive] = AccessMark(access);
   const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
@@ -268,19 +268,19 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
         continue;
       }
       if (cell.component.isEmpty() || IsJumpTagCell(ed, row, col)) continue;
-      AddCrossRefEntry(ed, list, row, col, cell.component, ElementCodeText(cell.code), kAccessRead, 0);
+      AddCrossRefEntry(ed, list, row, col, cell.component, ElementCodeText(cell.code), kAccessRead, false);
     }
     const typLadderRow& out = g.udtOcfCells[row];
     if (out.code == kCoil) {
-      AddCrossRefEntry(ed, list, row, 10, out.operand, QStringLiteral("OUT"), kAccessWrite, 0);
+      AddCrossRefEntry(ed, list, row, 10, out.operand, QStringLiteral("OUT"), kAccessWrite, false);
       const bool counter32 = IsCounter32(out.operand) != 0;
       if (out.instruction.startsWith(u'D'))
-        AddCrossRefEntry(ed, list, row, 10, out.instruction, QStringLiteral("OUT"), kAccessRead, counter32 ? -1 : 0);
+        AddCrossRefEntry(ed, list, row, 10, out.instruction, QStringLiteral("OUT"), kAccessRead, counter32);
       if (counter32) AddCounterInputEntries(ed, list, row, 10, out.operand, QStringLiteral("OUT"));
     } else if (out.code == kFunctionBox) {
       const QString& text = out.instruction;
       if (text == u"SET" || text == u"RST" || text == u"PLS" || text == u"PLF")
-        AddCrossRefEntry(ed, list, row, 10, out.operand, text, kAccessWrite, 0);
+        AddCrossRefEntry(ed, list, row, 10, out.operand, text, kAccessWrite, false);
       else if (text != u"CMT")
         AddInstructionEntries(ed, list, row, 10, text);
     }
@@ -294,12 +294,12 @@ void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, 
   if (t0.isEmpty()) return;
   const Place p{ed, list, row, column};
   if (IsDeviceToken(t0)) {
-    p.Add(t0, QString(), kAccessRead, 0);
-    if (IsInputInterruptPointer(t0)) p.Add(Dev("X", TextToInteger(t0.mid(1, 4)) / 100), t0, kAccessRead, 0);
+    p.Add(t0, QString(), kAccessRead, false);
+    if (IsInputInterruptPointer(t0)) p.Add(Dev("X", TextToInteger(t0.mid(1, 4)) / 100), t0, kAccessRead, false);
     return;
   }
   if (GetBasicMnemonicIndex(ed, t0) != -1) {
-    if (ed.checks.intBasicNo == 25 && tokens.size() > 1) p.Add(tokens[1], QStringLiteral("MC"), kAccessRead, 0);
+    if (ed.checks.intBasicNo == 25 && tokens.size() > 1) p.Add(tokens[1], QStringLiteral("MC"), kAccessRead, false);
     return;
   }
   // A failed look-up leaves its error pair; the list is no check.
@@ -309,7 +309,7 @@ void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, 
   ed.assembly.intAsmError = savedError;
   ed.assembly.strAsmError = savedText;
   if (fn < 0) return;
-  const int16_t flag32 = ed.assembler.blnFun32 ? -1 : 0;
+  const bool flag32 = ed.assembler.blnFun32;
   QStringList work = tokens;
   if (fn >= 224 && fn <= 246) work[0] = t0.mid(2);
   const QString& remark = work[0];
@@ -325,7 +325,7 @@ void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, 
       }
       const int16_t span = static_cast<int16_t>(item.trimmed().toInt());
       if (span == 0) continue;
-      const int16_t f = (fn == 61 && i == 3) ? 0 : flag32;
+      const bool f = flag32 && !(fn == 61 && i == 3);
       // The operand's own tokens keep the mnemonic for the span rules.
       AddOperandEntries(ed, list, row, column, work, i + 1, span, access, f);
     }
@@ -337,7 +337,7 @@ void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, 
 }
 
 void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, const QStringList& tokens, int k,
-                       int16_t span, int16_t access, int16_t flag32) {
+                       int16_t span, int16_t access, bool flag32) {
   const QString t = TokenAt(tokens, k);
   const QString& remark = tokens.value(0);
   const Place p{ed, list, row, column};
@@ -366,7 +366,7 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
         break;
       case 25:
       case 26:
-        if (fn == 80 && ed.model.lngPlcType != kModelKW) p.Add(QStringLiteral("M9124"), remark, kAccessWrite, 0);
+        if (fn == 80 && ed.model.lngPlcType != kModelKW) p.Add(QStringLiteral("M9124"), remark, kAccessWrite, false);
         if (!IsKHConstant(TokenAt(tokens, 4))) {
           base += QStringLiteral("..");
           count = 1;
@@ -375,11 +375,11 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
         break;
       case 27:
         if (t == u"M9130") {
-          p.Add(QStringLiteral("M9131"), remark, kAccessWrite, 0);
-          p.Add(QStringLiteral("D9130"), remark, kAccessWrite, 0);
+          p.Add(QStringLiteral("M9131"), remark, kAccessWrite, false);
+          p.Add(QStringLiteral("D9130"), remark, kAccessWrite, false);
         } else if (t == u"M9132") {
-          p.Add(QStringLiteral("M9133"), remark, kAccessWrite, 0);
-          p.Add(QStringLiteral("D9132"), remark, kAccessWrite, 0);
+          p.Add(QStringLiteral("M9133"), remark, kAccessWrite, false);
+          p.Add(QStringLiteral("D9132"), remark, kAccessWrite, false);
         }
         break;
       case 29: InterruptPositionSpecials(p, remark, c); break;
@@ -392,13 +392,13 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
         p.Add(t, remark, access, flag32);
         QString next = NextDeviceName(t);
         if (flag32) next = NextDeviceName(next);
-        p.Add(next, remark, access, 0);
+        p.Add(next, remark, access, false);
         return;
       }
       default: break;
     }
-    if (fn == 22 && k == 3 && flag32 == 0) {
-      p.Add(base, remark, access, -1);
+    if (fn == 22 && k == 3 && !flag32) {
+      p.Add(base, remark, access, true);
       return;
     }
     if (fn == 153 || fn == 154) InterpolationSpecials(p, remark, TokenNumber(TokenAt(tokens, 2)));
@@ -416,7 +416,7 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
 }
 
 void AddIndexedOperandEntries(const Editor& ed, CrossRefList& list, int row, int column, const QString& operand,
-                              const QString& instruction, int16_t access, int16_t flag32) {
+                              const QString& instruction, int16_t access, bool flag32) {
   for (const QChar letter : {u'Z', u'V'}) {
     if (!operand.contains(letter)) continue;
     const QStringList pieces = operand.split(letter);
@@ -446,7 +446,7 @@ void AddCounterInputEntries(const Editor& ed, CrossRefList& list, int row, int c
   else if (n == 249 || n == 254) inputs = {0, 1, 2, 6};
   else if (n == 250 || n == 255) inputs = {3, 4, 5, 7};
   const QString remark = instruction + u' ' + counter;
-  for (int x : inputs) AddCrossRefEntry(ed, list, row, column, Dev("X", x), remark, kAccessRead, 0);
+  for (int x : inputs) AddCrossRefEntry(ed, list, row, column, Dev("X", x), remark, kAccessRead, false);
 }
 
 bool CrossRefEntryCell(const CrossRefList& list, int listRow, int& column, int& row) {

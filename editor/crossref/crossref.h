@@ -79,7 +79,7 @@ void ResetCrossRefList(CrossRefList& list);
 // editor (the assembler's look-up results aside).
 void BuildCrossRef(Editor& ed, CrossRefList& list);
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
-                      const QString& instruction, int16_t access, int16_t flag32);
+                      const QString& instruction, int16_t access, bool flag32);
 // The sort key text of a device used at a row, for an entry with the given
 // access mark ("*..." written).
 QString CrossRefSortKey(const QString& device, int row, const QString& driveMark);
@@ -89,9 +89,9 @@ QString AccessMark(int16_t access);
 // Instruction texts of compare contacts and function boxes.
 void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, const QString& text);
 void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, const QStringList& tokens, int k,
-                       int16_t span, int16_t access, int16_t flag32);
+                       int16_t span, int16_t access, bool flag32);
 void AddIndexedOperandEntries(const Editor& ed, CrossRefList& list, int row, int column, const QString& operand,
-                              const QString& instruction, int16_t access, int16_t flag32);
+                              const QString& instruction, int16_t access, bool flag32);
 void AddCounterInputEntries(const Editor& ed, CrossRefList& list, int row, int column, const QString& counter,
                             const QString& instruction);
 

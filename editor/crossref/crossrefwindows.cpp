@@ -21,7 +21,6 @@ CrossRefWindows::~CrossRefWindows() {
 }
 
 frmResourceUsing* CrossRefWindows::ResourceUsingChild() const { return usingChild_.data(); }
-frmResourceUsing* CrossRefWindows::ResourceUsingModal() const { return usingModal_; }
 
 void CrossRefWindows::mnuViewResourceUsing_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;

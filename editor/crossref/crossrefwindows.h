@@ -35,7 +35,6 @@ class CrossRefWindows : public CrossReference {
   frmCrossRef* CrossRefWindow() const;
   frmPrintInfo* ResourceListWindow() const;
   frmResourceUsing* ResourceUsingChild() const;
-  frmResourceUsing* ResourceUsingModal() const;
   // The class the usage map shows; set by every class choice.
   int16_t intResClass = 0;
   // The last modal use committed a change (cleared when it opens).

@@ -19,7 +19,7 @@ constexpr int kMaxS = 999;
 constexpr int kMaxT = 255;
 constexpr int kMaxD = 8191;
 
-bool Mark(const MarkArray& a, int i) { return i >= 0 && i < static_cast<int>(a.size()) && a[static_cast<size_t>(i)] != 0; }
+bool Mark(const MarkArray& a, int i) { return i >= 0 && i < static_cast<int>(a.size()) && a[static_cast<size_t>(i)]; }
 
 QString At(const std::vector<QString>& v, int i) {
   return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : QString();

@@ -1,5 +1,5 @@
 // Globals that the element entry dialogs share with the editing procedures
-// that open them. Flags are 16-bit integers, -1 for true and 0 for false.
+// that open them.
 // The operand kind being entered, the special-device permission, the
 // 32-bit flag and the instruction class live with the operand checks
 // (ed.assembly: intCurOperandKind, blnAllowSpecialDev, blnOperand32,

@@ -16,7 +16,7 @@
 //                         typed ('H' hex, 'D' decimal)
 // A table of n rows is 7n + 1 words long; no rows, no words.
 //
-// The settings (MemoryEditorsState): intCommTabUsed, intCommTabInst,
+// The settings (PlcAreaState, ed.areas): intCommTabUsed, intCommTabInst,
 // intCommTabStart (the register that holds the row count) and
 // intCommTabLen (the length in words). The file registers run from intBaseR
 // to intBaseR + intLastR of the model (D1000..D7999, D1000..D1499 on KW).

@@ -13,8 +13,8 @@
 // table is refused: nothing changes and the text of such a cell is empty.
 //
 // Nothing here talks to the PLC or saves a file; the committed state lives in
-// ProjectFilesState (FileRegs, intFileRegUnits) and MemoryEditorsState (the
-// bitmap area and link-table settings).
+// ProjectFilesState (FileRegs, intFileRegUnits) and PlcAreaState (the bitmap
+// area and link-table settings).
 #pragma once
 
 #include <QString>

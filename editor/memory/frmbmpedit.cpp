@@ -45,8 +45,6 @@ constexpr int kBmpPictureTwips = 2625;
 
 int Px(int tw) { return twips::ToPixels(tw); }
 
-frmBmpEdit* g_openBmpEdit = nullptr;
-
 // A lamp: a circle with a light grey rim, red when lit, white when dark, on
 // a white ground (blue under the cursor).
 void DrawLamp(QPainter& p, int x, int y, bool lit, bool cursor) {
@@ -73,8 +71,6 @@ QIcon PenIcon() {
 }
 
 }  // namespace
-
-frmBmpEdit* frmBmpEdit::OpenWindow() { return g_openBmpEdit; }
 
 frmBmpEdit::frmBmpEdit(Editor& ed, QWidget* parent) : GuardedCloseDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmBmpEdit"));
@@ -109,12 +105,10 @@ frmBmpEdit::frmBmpEdit(Editor& ed, QWidget* parent) : GuardedCloseDialog(parent)
   blnResizing_ = false;
   Form_Layout();
   HookGridForm(ed_, this);
-  g_openBmpEdit = this;
 }
 
 frmBmpEdit::~frmBmpEdit() {
   UnhookGridForm(ed_, this);
-  if (g_openBmpEdit == this) g_openBmpEdit = nullptr;
 }
 
 QAction* frmBmpEdit::Item(const QString& name) const { return findChild<QAction*>(name); }

@@ -30,10 +30,6 @@ class frmBmpEdit : public GuardedCloseDialog {
   explicit frmBmpEdit(Editor& ed, QWidget* parent = nullptr);
   ~frmBmpEdit() override;
 
-  // The window while it is open (it is modal: at most one), for the wheel
-  // turns the grid-window hook passes on.
-  static frmBmpEdit* OpenWindow();
-
   QMenuBar* menuBar = nullptr;
   QMenu* mnuEdit = nullptr;
   QLabel* lblStart = nullptr;

@@ -58,8 +58,8 @@ bool InImage(const Editor& ed, int64_t address, int bytes) {
   return address >= 0 && address + bytes <= ImageSize(ed);
 }
 
-int16_t Mark(const MarkArray& marks, int n) {
-  return n >= 0 && static_cast<size_t>(n) < marks.size() ? marks[static_cast<size_t>(n)] : int16_t(0);
+bool Mark(const MarkArray& marks, int n) {
+  return n >= 0 && static_cast<size_t>(n) < marks.size() && marks[static_cast<size_t>(n)];
 }
 
 // The bytes of a word (4 hex digits) or a double word (8 hex digits, the
@@ -255,7 +255,7 @@ std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll) {
                                                   : &db.blnAssignD;
     for (int k = 0; k <= seg.max; ++k) {
       const int n = seg.base + k;
-      const bool assigned = Mark(*assign, n) != 0 || (ref.letter == 'D' && Mark(db.blnAssignD32, n));
+      const bool assigned = Mark(*assign, n) || (ref.letter == 'D' && Mark(db.blnAssignD32, n));
       const typCompInfo* rec = static_cast<size_t>(k) < table.size() ? &table[size_t(k)] : nullptr;
       const bool used = rec && rec->used != 0;
       const bool pair = ref.letter == 'D' && HoldAreaIsDPair(ed, n);

@@ -76,6 +76,22 @@ struct PageSequence {
 };
 PageSequence LadderPageSequence(int16_t from, int16_t to, int16_t evenOdd, bool reverse);
 
+// While it lives, the ladder view lays out with the print dialog's 3D and
+// nickname choices (and the geometry they give); when it ends, the view has
+// its own choices and geometry back.
+class LadderViewForPrint {
+ public:
+  explicit LadderViewForPrint(Editor& ed);
+  ~LadderViewForPrint();
+  LadderViewForPrint(const LadderViewForPrint&) = delete;
+  LadderViewForPrint& operator=(const LadderViewForPrint&) = delete;
+
+ private:
+  Editor& ed_;
+  bool keep3D_;
+  bool keepNames_;
+};
+
 // Prints the ladder with the dialog's options on objPrintTarget: sets the
 // 3D and nickname flags and the geometry, scales and paginates, prints the
 // chosen pages and ends the document unless cancelled, then gives the view

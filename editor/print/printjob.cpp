@@ -88,16 +88,25 @@ void DrawLadderPrintPage(Editor& ed, int16_t n) {
   PrintLadderPage(ed);
 }
 
+LadderViewForPrint::LadderViewForPrint(Editor& ed)
+    : ed_(ed), keep3D_(ed.view.bln3D), keepNames_(ed.view.blnFlagComment) {
+  ed_.view.bln3D = ed_.print.dlg.chkPrint3D != 0;
+  ed_.view.blnFlagComment = ed_.print.dlg.chkPrintComment != 0;
+  InitLadderGeometry(ed_);
+}
+
+LadderViewForPrint::~LadderViewForPrint() {
+  ed_.view.bln3D = keep3D_;
+  ed_.view.blnFlagComment = keepNames_;
+  InitLadderGeometry(ed_);
+}
+
 void PrintLadder(Editor& ed) {
   PrintState& p = ed.print;
   PrintRunState& run = ed.printRun;
   LadderViewState& v = ed.view;
   if (!run.objPrintTarget) return;
-  const bool keep3D = v.bln3D;
-  const bool keepNames = v.blnFlagComment;
-  v.bln3D = p.dlg.chkPrint3D != 0;
-  v.blnFlagComment = p.dlg.chkPrintComment != 0;
-  InitLadderGeometry(ed);
+  const LadderViewForPrint printView(ed);
   run.blnPrintRun = true;
 
   PrepareLadderPrintout(ed);
@@ -125,7 +134,4 @@ void PrintLadder(Editor& ed) {
 
   p.blnPrintPictures = false;
   run.blnPrintRun = false;
-  v.bln3D = keep3D;
-  v.blnFlagComment = keepNames;
-  InitLadderGeometry(ed);
 }

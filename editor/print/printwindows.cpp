@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "editor/core/editor.h"
 #include "editor/core/restext.h"
@@ -22,9 +23,7 @@
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
 #include "editor/core/ladder.h"
-#include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/printrunstate.h"
-#include "editor/ladderview/viewstate.h"
 #include "editor/print/ladderprint.h"
 #include "editor/print/printerpage.h"
 #include "editor/print/printstate.h"
@@ -452,20 +451,13 @@ void frmPrintSetting3::RecountPages() {
   ConvertMargins(ed_);
   switch (p.intPrintKind) {
     case kPrintLadder: {
-      LadderViewState& v = ed_.view;
-      const bool keep3D = v.bln3D, keepNames = v.blnFlagComment;
-      v.bln3D = p.dlg.chkPrint3D != 0;
-      v.blnFlagComment = p.dlg.chkPrintComment != 0;
-      InitLadderGeometry(ed_);
+      const LadderViewForPrint printView(ed_);
       // The count comes from the very layout the printout uses (margins in
       // units of the print scale), so the dialog and the footers agree.
       const bool keepPictures = p.blnPrintPictures;
       SetLadderPrintRange(ed_);
       PrepareLadderPrintout(ed_);
       p.blnPrintPictures = keepPictures;
-      v.bln3D = keep3D;
-      v.blnFlagComment = keepNames;
-      InitLadderGeometry(ed_);
       break;
     }
     case kPrintTitle:
@@ -730,17 +722,9 @@ void frmPrintSetting3::cmdPreview_Click() {
   }
   printer.setPageOrientation(p.intOrientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
   const int16_t kind = p.intPrintKind;
-  LadderViewState& v = ed_.view;
-  const bool keep3D = v.bln3D, keepNames = v.blnFlagComment;
-  auto restoreView = [&] {
-    v.bln3D = keep3D;
-    v.blnFlagComment = keepNames;
-    InitLadderGeometry(ed_);
-  };
+  std::optional<LadderViewForPrint> printView;
   if (kind == kPrintLadder) {
-    v.bln3D = p.dlg.chkPrint3D != 0;
-    v.blnFlagComment = p.dlg.chkPrintComment != 0;
-    InitLadderGeometry(ed_);
+    printView.emplace(ed_);
     PrinterPrintTarget measure(printer);
     run.objPrintTarget = &measure;
     SetLadderPrintRange(ed_);
@@ -748,7 +732,6 @@ void frmPrintSetting3::cmdPreview_Click() {
     run.objPrintTarget = nullptr;
     if (LadderTooSmallToPreview(run.sngTwips)) {
       ShowMessage(QStringLiteral("Too small! It can not preview!"), msgbox::Exclamation);
-      restoreView();
       return;
     }
   }
@@ -758,7 +741,7 @@ void frmPrintSetting3::cmdPreview_Click() {
     if (printing_.previewShown) preview.WhenIdle([this, &preview] { printing_.previewShown(preview); });
     preview.exec();
   }
-  if (kind == kPrintLadder) restoreView();
+  printView.reset();
   SavePrintSettings(ed_, kind);
   activateWindow();
 }

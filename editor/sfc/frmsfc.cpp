@@ -27,6 +27,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
+#include "editor/core/subclass.h"
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
 #include "editor/ladderview/pagetabs.h"
@@ -358,8 +359,7 @@ void frmSFC::MyVScroll1_Change(int32_t wParam) {
 }
 
 void frmSFC::wheelEvent(QWheelEvent* e) {
-  MyVScroll1_Change(e->angleDelta().y());
-  e->accept();
+  HandleWheel(e, [this](int32_t wParam) { MyVScroll1_Change(wParam); });
 }
 
 bool frmSFC::eventFilter(QObject* watched, QEvent* e) {

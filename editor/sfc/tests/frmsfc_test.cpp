@@ -156,6 +156,26 @@ TEST_F(SfcWindowTest, ScrollMaximaFollowTheUsedChartAndTheWheelScrollsTwoRows) {
   EXPECT_EQ(s.intRow, 1);
 }
 
+TEST_F(SfcWindowTest, ASidewaysTurnOfTheWheelLeavesTheRowsWhereTheyAre) {
+  Program();
+  Click("mnuViewSFC");
+  frmSFC* w = Window();
+  SfcState& s = ed_->sfc;
+  s.intSfcRows = static_cast<int16_t>(s.intSfcVisRows + 3);
+  w->RedrawSfc();
+  QWheelEvent down(QPointF(20, 20), w->canvas->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(w->canvas, &down);
+  ASSERT_EQ(w->VScroll1->value(), 2);
+  for (const QPoint angle : {QPoint(120, 0), QPoint(-120, 0)}) {
+    QWheelEvent sideways(QPointF(20, 20), w->canvas->mapToGlobal(QPointF(20, 20)), QPoint(), angle, Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w->canvas, &sideways);
+    EXPECT_EQ(w->VScroll1->value(), 2) << angle.x();
+    EXPECT_EQ(s.intSfcTopRow, 2) << angle.x();
+  }
+}
+
 TEST_F(SfcWindowTest, FileNewAsksAboutAModifiedChart) {
   Program();
   Click("mnuViewSFC");
