@@ -269,7 +269,12 @@ void CbPorts::PollStep(int p) {
   BusyScope busy(*this);
   typCbPort& port = udtPorts_[p];
   if (blnWaitReply_[p]) {
-    PollTimeout(p);
+    // A reply already at the port is taken before the time-out is judged: on
+    // a busy machine its receive event may not have run yet.
+    if (rThreshold_[p] > 0 && !inComm_[p] && MSComm1(p).inBufferCount() >= rThreshold_[p])
+      ReceiveEvent(p);
+    else
+      PollTimeout(p);
     return;
   }
   if (port.blnPauseReq) {
