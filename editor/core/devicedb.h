@@ -24,6 +24,11 @@ struct typCompInfo {
 using CompTable = std::vector<typCompInfo>;
 using MarkArray = std::vector<bool>;  // one mark per device number
 
+// The mark of device number n; false outside the table.
+inline bool Marked(const MarkArray& marks, int n) {
+  return n >= 0 && static_cast<size_t>(n) < marks.size() && marks[static_cast<size_t>(n)];
+}
+
 struct DeviceDbState {
   // The "Using" box of the device comment table (1 checked).
   int16_t intCompUsingCheck = 1;

@@ -38,8 +38,6 @@ std::vector<Segment> SegmentsOf(const Editor& ed, int cls) {
   return out;
 }
 
-bool Marked(const MarkArray& marks, int n) { return n >= 0 && n < static_cast<int>(marks.size()) && marks[size_t(n)]; }
-
 // Column 4 of a T, C or D number, and whether it is a 32-bit pair.
 QString PairMark(const Editor& ed, int cls, int n, bool& pair) {
   const DeviceDbState& d = ed.devices;

@@ -45,8 +45,6 @@ const UsageClassDef kUsageClassDefs[kUsageClasses] = {
 // The commit order of the assignment tables.
 constexpr int kCommitOrder[] = {0, 1, 2, 3, 4, 5, 7, 6, 8, 9, 11};
 
-bool MarkAt(const MarkArray& v, int n) { return n >= 0 && n < static_cast<int>(v.size()) && v[size_t(n)]; }
-
 int LampsPerRow(const UsageMapState& s, int cls) {
   if (cls <= 1) return 8;
   if ((cls == 2 || cls == 3) && s.chkMS8) return 8;
@@ -163,8 +161,8 @@ LampGridView PaintLampGrid(const Editor& ed, const UsageMapState& s) {
     const auto& u = s.usedWork[size_t(c)];
     const auto& w = s.work[size_t(c)];
     int32_t colour = 0;
-    if (MarkAt(w, n)) colour = assigned;
-    else if (MarkAt(u, n)) colour = used;
+    if (Marked(w, n)) colour = assigned;
+    else if (Marked(u, n)) colour = used;
     else return false;
     v.color[size_t(k)] = colour;
     if (kUsageClassDefs[c].pair && k + 1 <= kLamps) v.color[size_t(k) + 1] = colour;
@@ -191,9 +189,9 @@ LampGridView PaintLampGrid(const Editor& ed, const UsageMapState& s) {
       if (s.chkShowColor_Sub && other >= 0) {
         if (v.color[size_t(k)] == colors.lngColorNone) {
           if (paint(other, n, k, colors.lngColorUsedSub, colors.lngColorAssignedSub) && kUsageClassDefs[other].pair) skip = true;
-        } else if (cls == 6 && MarkAt(ed.devices.blnUsedD32, n) && k + 1 <= kLamps) {
+        } else if (cls == 6 && Marked(ed.devices.blnUsedD32, n) && k + 1 <= kLamps) {
           v.color[size_t(k) + 1] = colors.lngColorUsedSub;
-        } else if (cls == 8 && MarkAt(ed.devices.blnUsedDSpecial32, n) && k + 1 <= kLamps) {
+        } else if (cls == 8 && Marked(ed.devices.blnUsedDSpecial32, n) && k + 1 <= kLamps) {
           v.color[size_t(k) + 1] = colors.lngColorUsedSub;
         }
       }

@@ -19,8 +19,6 @@ constexpr int kMaxS = 999;
 constexpr int kMaxT = 255;
 constexpr int kMaxD = 8191;
 
-bool Mark(const MarkArray& a, int i) { return i >= 0 && i < static_cast<int>(a.size()) && a[static_cast<size_t>(i)]; }
-
 QString At(const std::vector<QString>& v, int i) {
   return i >= 0 && i < static_cast<int>(v.size()) ? v[static_cast<size_t>(i)] : QString();
 }
@@ -103,24 +101,24 @@ void ListClass(const Editor& ed, const CommentWork& w, QChar letter, bool filter
       const auto& cmt = w.strCmtWork[x ? kCmtX : kCmtY];
       const auto& wire = x ? w.strWireWorkX : w.strWireWorkY;
       for (int n = 0; n <= highest; ++n)
-        AddRow(rows, filter, QString(letter) + QString::number(n, 8), Mark(used, n), Mark(assign, n), At(nick, n),
+        AddRow(rows, filter, QString(letter) + QString::number(n, 8), Marked(used, n), Marked(assign, n), At(nick, n),
                At(cmt, n), At(wire, n));
       break;
     }
     case u'M':
       for (int n = 0; n <= std::min<int>(m.intLastM(), kMaxM); ++n)
-        AddRow(rows, filter, QStringLiteral("M") + QString::number(n), Mark(d.blnUsedM, n), Mark(d.blnAssignM, n),
+        AddRow(rows, filter, QStringLiteral("M") + QString::number(n), Marked(d.blnUsedM, n), Marked(d.blnAssignM, n),
                At(nk.strNickWorkM, n), At(w.strCmtWork[kCmtM], n), QString());
       break;
     case u'S':
       for (int n = 0; n <= std::min<int>(m.intLastS(), kMaxS); ++n)
-        AddRow(rows, filter, QStringLiteral("S") + QString::number(n), Mark(d.blnUsedS, n), Mark(d.blnAssignS, n),
+        AddRow(rows, filter, QStringLiteral("S") + QString::number(n), Marked(d.blnUsedS, n), Marked(d.blnAssignS, n),
                At(nk.strNickWorkS, n), At(w.strCmtWork[kCmtS], n), QString());
       break;
     case u'T':
       for (int n = 0; n <= std::min<int>(m.intLastT(), kMaxT); ++n)
-        AddRow(rows, filter, QStringLiteral("T") + QString::number(n), Mark(d.blnUsedT, n) || Mark(d.blnUsedT32, n),
-               Mark(d.blnAssignT, n), At(nk.strNickWorkT, n), At(w.strCmtWork[kCmtT], n), QString());
+        AddRow(rows, filter, QStringLiteral("T") + QString::number(n), Marked(d.blnUsedT, n) || Marked(d.blnUsedT32, n),
+               Marked(d.blnAssignT, n), At(nk.strNickWorkT, n), At(w.strCmtWork[kCmtT], n), QString());
       break;
     case u'C':
       for (const CompSegmentDef& c : CompSegmentsOf(u'C')) {
@@ -128,19 +126,19 @@ void ListClass(const Editor& ed, const CommentWork& w, QChar letter, bool filter
         const DeviceSegment s = c.In(m);
         if (s.base < 0 || s.max < 0) continue;
         for (int n = s.base; n <= s.base + s.max; ++n)
-          AddRow(rows, filter, QStringLiteral("C") + QString::number(n), Mark(d.blnUsedC, n) || Mark(d.blnUsedC32, n),
-                 Mark(d.blnAssignC, n), At(nk.strNickWorkC, n), At(w.strCmtWork[kCmtC], n), QString());
+          AddRow(rows, filter, QStringLiteral("C") + QString::number(n), Marked(d.blnUsedC, n) || Marked(d.blnUsedC32, n),
+                 Marked(d.blnAssignC, n), At(nk.strNickWorkC, n), At(w.strCmtWork[kCmtC], n), QString());
       }
       break;
     case u'D':
       for (int n = 0; n <= std::min<int>(m.intLastD(), kMaxD); ++n)
-        AddRow(rows, filter, QStringLiteral("D") + QString::number(n), Mark(d.blnUsedD16, n) || Mark(d.blnUsedD32, n),
-               Mark(d.blnAssignD, n) || Mark(d.blnAssignD32, n), At(nk.strNickWorkD, n), At(w.strCmtWork[kCmtD], n),
+        AddRow(rows, filter, QStringLiteral("D") + QString::number(n), Marked(d.blnUsedD16, n) || Marked(d.blnUsedD32, n),
+               Marked(d.blnAssignD, n) || Marked(d.blnAssignD32, n), At(nk.strNickWorkD, n), At(w.strCmtWork[kCmtD], n),
                QString());
       break;
     case u'P':
       for (int n = 0; n <= m.intMaxP; ++n)
-        AddRow(rows, filter, QStringLiteral("P") + QString::number(n), Mark(d.blnUsedP, n), false,
+        AddRow(rows, filter, QStringLiteral("P") + QString::number(n), Marked(d.blnUsedP, n), false,
                At(nk.strNickWorkP, n), At(w.strCmtWork[kCmtP], n), QString());
       break;
     case u'I': {
@@ -149,17 +147,17 @@ void ListClass(const Editor& ed, const CommentWork& w, QChar letter, bool filter
       for (int n = 0; n <= m.intMaxIX && n < static_cast<int>(d.udtCompIX.size()); ++n) {
         const QString kept = d.udtCompIX[static_cast<size_t>(n)].wiring;
         const int number = kept.isEmpty() ? 100 * n : kept.toInt();
-        AddRow(rows, filter, QStringLiteral("I") + QString::number(number), Mark(d.blnUsedIX, n), false,
+        AddRow(rows, filter, QStringLiteral("I") + QString::number(number), Marked(d.blnUsedIX, n), false,
                At(nk.strNickWorkIX, n), At(w.strCmtWork[kCmtIX], n), QString());
       }
       for (int n = 0; n <= m.intMaxIT && n < static_cast<int>(d.udtCompIT.size()); ++n) {
         const QString kept = d.udtCompIT[static_cast<size_t>(n)].wiring;
         const int number = kept.isEmpty() ? 600 + 100 * n : kept.toInt();
-        AddRow(rows, filter, QStringLiteral("I") + QString::number(number), Mark(d.blnUsedIT, n), false,
+        AddRow(rows, filter, QStringLiteral("I") + QString::number(number), Marked(d.blnUsedIT, n), false,
                At(nk.strNickWorkIT, n), At(w.strCmtWork[kCmtIT], n), QString());
       }
       for (int n = 0; n <= m.intMaxIC; ++n)
-        AddRow(rows, filter, QStringLiteral("I0") + QString::number(10 + 10 * n), Mark(d.blnUsedIC, n), false,
+        AddRow(rows, filter, QStringLiteral("I0") + QString::number(10 + 10 * n), Marked(d.blnUsedIC, n), false,
                At(nk.strNickWorkIC, n), At(w.strCmtWork[kCmtIC], n), QString());
       break;
     }

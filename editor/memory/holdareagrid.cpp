@@ -58,10 +58,6 @@ bool InImage(const Editor& ed, int64_t address, int bytes) {
   return address >= 0 && address + bytes <= ImageSize(ed);
 }
 
-bool Mark(const MarkArray& marks, int n) {
-  return n >= 0 && static_cast<size_t>(n) < marks.size() && marks[static_cast<size_t>(n)];
-}
-
 // The bytes of a word (4 hex digits) or a double word (8 hex digits, the
 // low word first in the image).
 void PutWordDigits(Editor& ed, int address, const QString& digits) {
@@ -146,7 +142,7 @@ bool StoreReal10(Editor& ed, int address, QString& text) {
 }  // namespace
 
 bool HoldAreaIsDPair(const Editor& ed, int n) {
-  return n >= 0 && n < kLastD && (Mark(ed.devices.blnUsedD32, n) || Mark(ed.devices.blnAssignD32, n));
+  return n >= 0 && n < kLastD && (Marked(ed.devices.blnUsedD32, n) || Marked(ed.devices.blnAssignD32, n));
 }
 
 bool HoldAreaDevice(const QString& device, QChar& letter, int& number) {
@@ -177,8 +173,8 @@ QString HoldAreaValueText(Editor& ed, QChar letter, int n, int numSys) {
       if (numSys == kHaHex) return GetImageDWordText(ed, a, true);
       if (numSys == kHaReal2) return GetMonCompValReal2(ed, a);
       if (numSys == kHaReal10) return GetImageReal10Text(ed, a);
-      if (Mark(ed.devices.blnUsedDReal, n)) return GetImageReal10Text(ed, a);
-      if (Mark(ed.devices.blnUsedDKind5, n)) return GetMonCompValReal2(ed, a);
+      if (Marked(ed.devices.blnUsedDReal, n)) return GetImageReal10Text(ed, a);
+      if (Marked(ed.devices.blnUsedDKind5, n)) return GetMonCompValReal2(ed, a);
       return GetImageDWordText(ed, a, false);
     }
     default: return QStringLiteral("0");
@@ -206,8 +202,8 @@ bool HoldAreaStoreText(Editor& ed, const QString& device, QString& text) {
       // Stored as the row shows it: a pair row by its real marks, any other
       // row as one word whatever marks it carries.
       if (!HoldAreaIsDPair(ed, n)) return StoreWord(ed, a, text);
-      if (Mark(ed.devices.blnUsedDReal, n)) return StoreReal10(ed, a, text);
-      if (Mark(ed.devices.blnUsedDKind5, n)) return StoreReal2(ed, a, text);
+      if (Marked(ed.devices.blnUsedDReal, n)) return StoreReal10(ed, a, text);
+      if (Marked(ed.devices.blnUsedDKind5, n)) return StoreReal2(ed, a, text);
       return StoreDWord(ed, a, text);
     }
     default: return false;
@@ -255,7 +251,7 @@ std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll) {
                                                   : &db.blnAssignD;
     for (int k = 0; k <= seg.max; ++k) {
       const int n = seg.base + k;
-      const bool assigned = Mark(*assign, n) || (ref.letter == 'D' && Mark(db.blnAssignD32, n));
+      const bool assigned = Marked(*assign, n) || (ref.letter == 'D' && Marked(db.blnAssignD32, n));
       const typCompInfo* rec = static_cast<size_t>(k) < table.size() ? &table[size_t(k)] : nullptr;
       const bool used = rec && rec->used != 0;
       const bool pair = ref.letter == 'D' && HoldAreaIsDPair(ed, n);
@@ -272,8 +268,8 @@ std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll) {
         if (ref.letter == 'C' && seg.base >= 200) {
           row.marker = QStringLiteral("*");
         } else if (pair) {
-          row.marker = Mark(db.blnUsedDReal, n)    ? QStringLiteral("R10")
-                       : Mark(db.blnUsedDKind5, n) ? QStringLiteral("R")
+          row.marker = Marked(db.blnUsedDReal, n)    ? QStringLiteral("R10")
+                       : Marked(db.blnUsedDKind5, n) ? QStringLiteral("R")
                                                    : QStringLiteral("*");
         }
         rows.push_back(std::move(row));
