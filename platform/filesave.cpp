@@ -161,6 +161,9 @@ bool KeepBackup(const QString& path, const QString& backupPath, QString* error) 
     QFile::remove(temp);
     return false;
   }
+  // When the backup already was this very file (a save killed after it
+  // kept its backup), rename(2) leaves both names: the temporary one goes.
+  ::unlink(QFile::encodeName(temp).constData());
   Step(SaveStep::BackupKept);
   return true;
 }

@@ -245,7 +245,7 @@ TEST_F(PellowTest, PokedTextsAreReadAsLeadingDecimalNumbers) {
   } read[] = {
       {QByteArray(39, '0'), 0},
       {QByteArray(38, '0') + "7", 7},
-      {QByteArray(38, '0') + "7\0" + "123", 7},
+      {QByteArray(38, '0') + QByteArray("7\0" "123", 5), 7},
       {QByteArray(39, '0') + "5", std::nullopt},
       {QByteArray(45, '0') + "5", std::nullopt},
       {QByteArray(39, ' ') + "5", std::nullopt},
