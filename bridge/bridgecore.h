@@ -6,9 +6,12 @@
 // Wexcombe writes the bytes unchanged. A reply leaves for the socket once
 // the serial input has not grown for one 35 ms step.
 //
+// Wexcombe passes the editor's bytes on whole request by whole request.
+//
 // Here: the program's texts, its log ring, the serial side of the relay
 // (port at start, port scan, port choice, the relay both ways, the port
-// test) and Tamblin's answers to the editor's remote port-setting messages.
+// test), Wexcombe's request gathering and Tamblin's answers to the editor's
+// remote port-setting messages.
 #pragma once
 
 #include <QByteArray>
