@@ -64,6 +64,68 @@ void SaveSetting(Side side, const QString& key, const QString& value) {
   settings::SaveSetting(ProgramTitle(side), QString::fromLatin1(kSection), key, value);
 }
 
+// --- Requests from the editor ----------------------------------------------------
+
+namespace {
+
+char Plain(char c) { return static_cast<char>(c & 0x7F); }
+
+// The first request start (STX or SOH) at or after from; -1 when none.
+int RequestStart(const QByteArray& bytes, int from) {
+  for (int i = from; i < bytes.size(); ++i)
+    if (Plain(bytes[i]) == kSTX || Plain(bytes[i]) == kSOH) return i;
+  return -1;
+}
+
+}  // namespace
+
+int RequestGatherer::Expire(int64_t nowMs) {
+  if (held_.isEmpty() || nowMs - firstMs_ < kHoldMs) return 0;
+  const int n = held();
+  held_.clear();
+  return n;
+}
+
+RequestGatherer::Taken RequestGatherer::Take(const QByteArray& bytes, int64_t nowMs) {
+  Taken out;
+  out.dropped = Expire(nowMs);
+  if (held_.isEmpty()) firstMs_ = nowMs;
+  held_ += bytes;
+  while (!held_.isEmpty()) {
+    // Bytes before a request start belong to none.
+    const int start = RequestStart(held_, 0);
+    if (start != 0) {
+      const int junk = start < 0 ? held() : start;
+      out.dropped += junk;
+      held_.remove(0, junk);
+      firstMs_ = nowMs;
+      continue;
+    }
+    const char end = Plain(held_[0]) == kSTX ? kETX : kEOT;
+    int e = 1;
+    while (e < held_.size() && Plain(held_[e]) != end) ++e;
+    // A new start before the end: the piece before it was never finished.
+    const int restart = RequestStart(held_, 1);
+    if (restart > 0 && restart < e) {
+      out.dropped += restart;
+      held_.remove(0, restart);
+      firstMs_ = nowMs;
+      continue;
+    }
+    if (e + 3 > held_.size()) {
+      if (held_.size() > kMaxBytes) {
+        out.dropped += held();
+        held_.clear();
+      }
+      break;
+    }
+    out.requests += held_.left(e + 3);
+    held_.remove(0, e + 3);
+    firstMs_ = nowMs;
+  }
+  return out;
+}
+
 // --- Log ring ------------------------------------------------------------------
 
 LogRing::LogRing(int lines) : lines_(std::max(lines, 2)) {}
@@ -153,7 +215,11 @@ void SerialRelay::ChoosePort(const QString& listText) {
   SaveSetting(side_, QStringLiteral("ComPort"), QString::number(port_.commPort()));
 }
 
-bool SerialRelay::OpenPort() { return port_.isOpen() || port_.open(); }
+bool SerialRelay::OpenPort() {
+  if (port_.isOpen() || port_.open()) return true;
+  emit openFailed(port_.commPort(), port_.lastErrorText());
+  return false;
+}
 
 void SerialRelay::ClosePort() {
   if (port_.isOpen()) port_.close();

@@ -6,9 +6,12 @@
 // Wexcombe writes the bytes unchanged. A reply leaves for the socket once
 // the serial input has not grown for one 35 ms step.
 //
+// Wexcombe passes the editor's bytes on whole request by whole request.
+//
 // Here: the program's texts, its log ring, the serial side of the relay
 // (port at start, port scan, port choice, the relay both ways, the port
-// test) and Tamblin's answers to the editor's remote port-setting messages.
+// test), Wexcombe's request gathering and Tamblin's answers to the editor's
+// remote port-setting messages.
 #pragma once
 
 #include <QByteArray>
@@ -16,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <cstdint>
 #include <functional>
 
 #include "platform/serialport.h"
@@ -60,6 +64,36 @@ QString BridgeTimeStamp();
 // received bytes as text without bit 7 (a single byte gives nothing).
 QByteArray ProcParityTx(const QByteArray& text);
 QByteArray ProcParityRx(QByteArray bytes);
+
+// Wexcombe takes the editor's bytes request by request: a link frame (STX
+// up to ETX and the two checksum characters) or a remote port-setting
+// message (SOH up to EOT and two), recognised with bit 7 cleared and passed
+// on unchanged once whole. A request still incomplete kHoldMs after its
+// first byte, one longer than kMaxBytes, and bytes that start none are
+// dropped: a client that trickles bytes neither reaches the PLC with pieces
+// of a frame nor counts as heard.
+class RequestGatherer {
+ public:
+  static constexpr int64_t kHoldMs = 2000;
+  static constexpr int kMaxBytes = 1024;
+
+  struct Taken {
+    QByteArray requests;  // the whole requests, in the order heard
+    int dropped = 0;      // bytes dropped
+  };
+  // Bytes heard at nowMs (an incomplete request held too long is dropped
+  // first).
+  Taken Take(const QByteArray& bytes, int64_t nowMs);
+  // Drops an incomplete request held kHoldMs or longer; the bytes dropped.
+  int Expire(int64_t nowMs);
+  // Bytes of an incomplete request held.
+  int held() const { return static_cast<int>(held_.size()); }
+  void Clear() { held_.clear(); }
+
+ private:
+  QByteArray held_;
+  int64_t firstMs_ = 0;  // when the held request's first byte came
+};
 
 // The serial side of a bridge.
 class SerialRelay : public QObject {
@@ -120,6 +154,9 @@ class SerialRelay : public QObject {
  signals:
   // A collected reply was handed to the socket (or dropped).
   void collected(const QByteArray& text, bool sent);
+  // The port would not open for the relay, the test or a resume: the
+  // port's number and the reason.
+  void openFailed(int port, const QString& reason);
   // The serial device went away under the open port, which is now closed.
   void portLost();
 

@@ -69,6 +69,7 @@ class BridgeWindow : public QWidget {
  private:
   void OnSuspend(int kind);
   void OnPortRemoved(const QString& comName);
+  void LogPortDisconnect();
 
   Side side_;
   SerialRelay* relay_ = nullptr;

@@ -130,6 +130,7 @@ void frmTcpServer::ConnectionRequest() {
     if (connection_) connection_->deleteLater();
     connection_ = socket;
     peer_ = peer;
+    requests_.Clear();
     lastHeardMs_ = clk::TickMs();
     idleTimer_->start();
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
@@ -151,6 +152,7 @@ void frmTcpServer::TcpServer_Close() {
 
 void frmTcpServer::EndConnection() {
   idleTimer_->stop();
+  requests_.Clear();
   if (QTcpSocket* old = connection_) {
     // Taken off first: the abort's own disconnect notice finds nothing.
     connection_ = nullptr;
@@ -167,16 +169,29 @@ void frmTcpServer::IdleTick() {
     idleTimer_->stop();
     return;
   }
-  if (idleSeconds_ <= 0 || clk::TickMs() - lastHeardMs_ < int64_t(idleSeconds_) * 1000) return;
-  // A peer that holds the bridge without a word gives way to the next one.
+  const int64_t now = clk::TickMs();
+  if (const int dropped = requests_.Expire(now)) LogDropped(dropped);
+  if (idleSeconds_ <= 0 || now - lastHeardMs_ < int64_t(idleSeconds_) * 1000) return;
+  // A peer that holds the bridge without a whole request gives way to the
+  // next one.
   ShowEvent(Text(txtWexcombeIdleConnectionClosed) + peer_ + QStringLiteral(" (%1 s)").arg(idleSeconds_));
   EndConnection();
 }
 
 void frmTcpServer::TcpServer_DataArrival() {
   const QByteArray bytes = connection_->readAll();
-  lastHeardMs_ = clk::TickMs();
-  if (!bytes.isEmpty()) relay().RelayToPlc(bytes);
+  if (bytes.isEmpty()) return;
+  const int64_t now = clk::TickMs();
+  const RequestGatherer::Taken taken = requests_.Take(bytes, now);
+  if (taken.dropped > 0) LogDropped(taken.dropped);
+  if (taken.requests.isEmpty()) return;
+  // Only a whole request counts as hearing from the editor.
+  lastHeardMs_ = now;
+  relay().RelayToPlc(taken.requests);
+}
+
+void frmTcpServer::LogDropped(int bytes) {
+  ShowEvent(Text(txtWexcombeIncompleteRequestDropped) + peer_ + QStringLiteral(" (%1 bytes)").arg(bytes));
 }
 
 void frmTcpServer::txtLocalPort_Enter() {
@@ -187,6 +202,7 @@ void frmTcpServer::txtLocalPort_Enter() {
     old->abort();
     old->deleteLater();
   }
+  requests_.Clear();
   TcpServer->close();
   bool ok = false;
   const uint port = txtLocalPort->text().trimmed().toUInt(&ok);

@@ -4,8 +4,11 @@
 // a text that is no address: no listening at all, said in the log and a
 // message) and takes only the hosts of "AllowedHosts" (addresses separated
 // by commas; empty: any host); every connection and refusal is logged. A
-// connected editor that sends nothing for "IdleSeconds" seconds (default
-// 600; 0: no limit) is closed, logged, and the next one may connect.
+// connected editor that sends no whole request for "IdleSeconds" seconds
+// (default 600; 0: no limit) is closed, logged, and the next one may
+// connect. The editor's bytes go to the PLC request by request
+// (RequestGatherer): a piece of a request that stays incomplete is dropped
+// and logged.
 #pragma once
 
 #include <QStringList>
@@ -32,8 +35,11 @@ class frmTcpServer : public BridgeWindow {
   bool Listening() const;
   bool Connected() const;
   quint16 LocalPort() const { return localPort_; }
-  // The idle check of the held connection (run every second by a timer).
+  // The idle check of the held connection and of an incomplete request (run
+  // every second by a timer).
   void IdleTick();
+  // Bytes of an incomplete request from the editor, held until it is whole.
+  int HeldRequestBytes() const { return requests_.held(); }
 
   static constexpr int kDefaultIdleSeconds = 600;
   static constexpr int kIdleCheckMs = 1000;
@@ -54,10 +60,13 @@ class frmTcpServer : public BridgeWindow {
   // Closes the held connection and the port, and listens again.
   void EndConnection();
   bool Allowed(const QString& address) const;
+  void LogDropped(int bytes);
 
   QTcpSocket* connection_ = nullptr;
   QString peer_;
   QTimer* idleTimer_ = nullptr;
+  RequestGatherer requests_;
+  // When the editor's last whole request came (or it connected).
   int64_t lastHeardMs_ = 0;
   int idleSeconds_ = kDefaultIdleSeconds;
   quint16 localPort_ = 4001;

@@ -23,6 +23,8 @@ enum TextNo : int {
   txtWexcombePortNumberUsed = 1016,  // "Port Number is used!"
   txtWexcombeBindAddressNotIpAddress = 1022,  // "BindAddress is not an IP address: "
   txtWexcombeIdleConnectionClosed = 1023,  // "Idle connection closed: "
+  txtComPortOpenFailed = 1024,  // "COM Port cannot be opened: "
+  txtWexcombeIncompleteRequestDropped = 1025,  // "Incomplete request dropped: "
 };
 
 }  // namespace bridge

@@ -404,20 +404,24 @@ dde::HDdeData ValueRequest(uint32_t fmt, dde::Hsz topic, dde::Hsz hszItem) {
 }
 
 std::optional<int32_t> ReadDecimal(const QByteArray& text) {
-  char work[40] = {};
-  std::memcpy(work, text.constData(), std::min<size_t>(size_t(text.size()), sizeof work - 1));
-  const char* p = work;
-  while (*p == ' ' || *p == '\t') ++p;
+  // The work buffer holds 39 characters and the closing zero: a reading
+  // that runs on past them (blanks, a sign and digits that go on) cannot
+  // be read whole and is refused rather than cut.
+  constexpr qsizetype kWorkChars = 39;
+  const qsizetype end = text.indexOf('\0') < 0 ? text.size() : text.indexOf('\0');
+  qsizetype p = 0;
+  while (p < end && (text[p] == ' ' || text[p] == '\t')) ++p;
   bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
+  if (p < end && (text[p] == '+' || text[p] == '-')) negative = text[p++] == '-';
   // The magnitude stops growing past the limit, so the longest text read
   // cannot overflow it.
   const int64_t limit = negative ? int64_t(1) << 31 : (int64_t(1) << 31) - 1;
   int64_t value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
+  for (; p < end && text[p] >= '0' && text[p] <= '9'; ++p) {
+    value = value * 10 + (text[p] - '0');
     if (value > limit) return std::nullopt;
   }
+  if (p > kWorkChars) return std::nullopt;
   return static_cast<int32_t>(negative ? -value : value);
 }
 

@@ -89,9 +89,10 @@ dde::HDdeData ValueRequest(uint32_t fmt, dde::Hsz topic, dde::Hsz item);
 int ValuePoke(uint32_t fmt, dde::Hsz topic, dde::Hsz item, dde::HDdeData data);
 
 // Reads a text as a decimal integer: leading blanks and a sign, digits up to
-// the first other character; no digits give 0. Only the first 39 characters
-// are read. A number beyond the signed 32-bit range gives nullopt (it is
-// never wrapped).
+// the first other character (or a zero byte); no digits give 0. The reading
+// must end within the first 39 characters (the work buffer): blanks, a sign
+// and digits that run on past them give nullopt, as a number beyond the
+// signed 32-bit range does (never cut, never wrapped).
 std::optional<int32_t> ReadDecimal(const QByteArray& text);
 
 uintptr_t StdDDECallback(uint32_t type, uint32_t fmt, dde::HConv conv, dde::Hsz hsz1, dde::Hsz hsz2,

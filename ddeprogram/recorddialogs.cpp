@@ -63,6 +63,20 @@ void RecordDialog::PlaceButtons(int okLeftTw, int cancelLeftTw, int topTw) {
   cmdCancel->setGeometry(TwipsRect(cancelLeftTw, topTw, 1335, 495));
 }
 
+void RecordDialog::FocusOrder(std::initializer_list<QWidget*> fields) {
+  QWidget* previous = nullptr;
+  for (QWidget* next : fields) {
+    if (previous) setTabOrder(previous, next);
+    previous = next;
+  }
+  setTabOrder(previous, cmdOK);
+  setTabOrder(cmdOK, cmdCancel);
+  QWidget* first = *fields.begin();
+  first->setFocus();
+  // A name offered by default is replaced by the first keys.
+  if (auto* box = qobject_cast<QLineEdit*>(first)) box->selectAll();
+}
+
 void RecordDialog::Refuse(const QString& text) { ShowMsg(text, msgbox::Exclamation); }
 
 // --- Project -----------------------------------------------------------------------
@@ -75,6 +89,7 @@ ProjectDialog::ProjectDialog(Pellower& owner) : RecordDialog(owner) {
   Label(txtDescription, 120, 480, 1335);
   textDesc = TextArea(0, 840, 4695, 2175);
   PlaceButtons(840, 2520, 3240);
+  FocusOrder({textName, textDesc});
   const typDdeProject* project = m_.CurProject();
   if (project && !project->strName.isEmpty()) {
     textName->setText(project->strName);
@@ -148,6 +163,7 @@ ChannelDialog::ChannelDialog(Pellower& owner) : RecordDialog(owner) {
   Label(txtDescription, 120, 1260 + 120, 1335);
   textDesc = TextArea(0, 1260 + 480, 4815, 1215);
   PlaceButtons(840, 2760, 1260 + 480 + 1215 + 255);
+  FocusOrder({textName, cbConnect, cbBaudRate, textContent, textDesc});
   setFixedSize(twips::ToPixels(4845), twips::ToPixels(1260 + 480 + 1215 + 255 + 495 + 250));
 
   // The serial ports that open now (a port held by a connected station or
@@ -278,6 +294,7 @@ StationDialog::StationDialog(Pellower& owner) : RecordDialog(owner) {
   Label(txtDescription, 120, 1080, 1455);
   textDesc = TextArea(0, 1440, 4980, 1695);
   PlaceButtons(840, 2760, 3360);
+  FocusOrder({textName, textStationNumber, textDesc});
   const typDdeStation* station = m_.CurStation();
   if (m_.intCurProject != 0 && m_.intCurChannel != 0 && station && !station->strName.isEmpty()) {
     textName->setText(station->strName);
@@ -387,6 +404,7 @@ ItemDialog::ItemDialog(Pellower& owner) : RecordDialog(owner) {
   textValue = TextBox(QString(), 1560, 1080, 2655);
   textValue->setEnabled(false);
   PlaceButtons(840, 2520, 1560);
+  FocusOrder({textName, Combo1, textValue});
   // Address and priority stay hidden: the priority cannot be changed here.
   textAddr = new QLineEdit(this);
   textAddr->hide();

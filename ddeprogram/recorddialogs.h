@@ -7,6 +7,8 @@
 // that was current.
 #pragma once
 
+#include <initializer_list>
+
 #include <QDialog>
 
 #include "ddeprogram/pellower.h"
@@ -38,6 +40,9 @@ class RecordDialog : public QDialog {
   QLineEdit* TextBox(const QString& text, int leftTw, int topTw, int widthTw);
   QPlainTextEdit* TextArea(int leftTw, int topTw, int widthTw, int heightTw);
   void PlaceButtons(int okLeftTw, int cancelLeftTw, int topTw);
+  // The tab order: the fields from the top, then OK and Cancel; the first
+  // field takes the first keys.
+  void FocusOrder(std::initializer_list<QWidget*> fields);
   // A validation message; the dialog stays open.
   void Refuse(const QString& text);
 

@@ -109,15 +109,33 @@ void frmLoader::SetBusy(bool busy) {
 
 void frmLoader::Yield() { QCoreApplication::processEvents(); }
 
-void frmLoader::cmdOK_Click() { lastEnd = loader.Download(); }
+void frmLoader::EnableCommands(bool enabled) {
+  cmdOK->setEnabled(enabled);
+  mnuConfig->setEnabled(enabled);
+  mnuFileItems->setEnabled(enabled);
+}
+
+// One download at a time: while one runs (its progress lets events in),
+// another click, the port settings (which close the port) and the contents
+// window (which opens and closes it) would cut into its frames.
+void frmLoader::cmdOK_Click() {
+  if (downloading_) return;
+  downloading_ = true;
+  EnableCommands(false);
+  lastEnd = loader.Download();
+  EnableCommands(true);
+  downloading_ = false;
+}
 
 void frmLoader::mnuConfig_Click() {
+  if (downloading_) return;
   loader.link.pendingStatus = LoaderText(txtWaiting);
   Timer1_Timer();
   ShowConfig();
 }
 
 void frmLoader::mnuFileItems_Click() {
+  if (downloading_) return;
   if (loader.comPort == 0) ShowConfig();
   frmFileItems window(loader, this);
   ShowModal(window);
@@ -134,6 +152,11 @@ void frmLoader::Timer1_Timer() {
 }
 
 void frmLoader::closeEvent(QCloseEvent* event) {
+  // The window stays until the running download has ended.
+  if (downloading_) {
+    event->ignore();
+    return;
+  }
   if (loader.port.isOpen()) loader.port.close();
   event->accept();
 }

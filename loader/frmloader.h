@@ -38,6 +38,9 @@ class frmLoader : public QMainWindow, public LoaderHost {
 
   // How the last download ended.
   DownloadEnd lastEnd = DownloadEnd::Stopped;
+  // A download is running: Download, the menus and closing the window wait
+  // for its end (the download lets events run while it reports progress).
+  bool Downloading() const { return downloading_; }
   // Tests replace the modal windows (each gets the window to show).
   std::function<void(QDialog&)> onModal;
 
@@ -58,8 +61,10 @@ class frmLoader : public QMainWindow, public LoaderHost {
 
  private:
   void ShowModal(QDialog& dialog);
+  void EnableCommands(bool enabled);
   int statusTicks_ = 0;
   int busyDepth_ = 0;
+  bool downloading_ = false;
 };
 
 }  // namespace carrowby

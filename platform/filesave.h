@@ -24,6 +24,24 @@ bool ReplaceFile(const QString& path, const QByteArray& data, const QString& bac
 bool ReplaceFile(const QString& path, const QByteArray& data, const QString& backupPath, QString* error,
                  QFileDevice::Permissions permissions);
 
+// A save that was killed leaves its temporary files beside the file: the
+// new content (".NAME.RANDOM.tmp") and the backup's second name
+// (".BACKUP.RANDOM.tmp"). The next save of the file removes those of its own
+// names first, and so may the open of the file. A temporary file that a
+// running save holds (locked while it lives) is left alone, and so is
+// everything else while such a save runs.
+void RemoveLeftovers(const QString& path, const QString& backupPath);
+
+// The steps of a save, for tests that stop a save between two of them.
+enum class SaveStep {
+  TempWritten,    // the new content is written in full under its temporary name
+  BackupLinked,   // the backup's second name is made, under its temporary name
+  BackupKept,     // the backup has its name
+};
+// For kill tests: called after each step (empty: nothing is called).
+using StepHook = std::function<void(SaveStep step)>;
+void SetStepHook(StepHook hook);
+
 // For failure tests: called with the temporary file's path and the data
 // before it is written; returning false makes the write fail with the
 // error text given (as a full disk would). Empty: normal writes.

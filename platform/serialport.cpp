@@ -5,6 +5,9 @@
 
 #include "settings.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace serial {
 namespace {
 
@@ -16,6 +19,16 @@ QString& PortsTitleRef() {
 QString PortKey(int n) { return QStringLiteral("COM%1").arg(n); }
 
 }  // namespace
+
+bool IsPseudoTerminal(int descriptor) {
+  // The slave ends of pseudo-terminals are the character devices of majors
+  // 136 to 143, however they are named or reached.
+  constexpr unsigned kPtySlaveFirstMajor = 136, kPtySlaveLastMajor = 143;
+  struct stat st {};
+  if (descriptor < 0 || ::fstat(descriptor, &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned m = major(st.st_rdev);
+  return m >= kPtySlaveFirstMajor && m <= kPtySlaveLastMajor;
+}
 
 QString PortsTitle() { return PortsTitleRef(); }
 void SetPortsTitle(const QString& title) { PortsTitleRef() = title; }
@@ -145,8 +158,9 @@ bool CommPort::Apply() {
     default: break;
   }
   // A pseudo-terminal has no line: it takes 8 data bits without parity
-  // only, and the framing it is asked for means nothing on it.
-  const bool pty = devicePath().startsWith(QLatin1String("/dev/pts/"));
+  // only, and the framing it is asked for means nothing on it. The device
+  // is asked, whatever name (a link, a fixed name) led to it.
+  const bool pty = IsPseudoTerminal(static_cast<int>(q.handle()));
   ok = (q.setParity(parity) || pty) && ok;
   ok = (q.setDataBits(static_cast<QSerialPort::DataBits>(s.dataBits)) || pty) && ok;
   ok = q.setStopBits(s.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) && ok;

@@ -53,6 +53,10 @@ void SetPortPath(int n, const QString& path);
 // The system's serial ports that a default mapping uses, in list order.
 QStringList SystemPortPaths();
 
+// True when the open file is the slave end of a pseudo-terminal, asked of
+// the device itself rather than of the name it was opened by.
+bool IsPseudoTerminal(int descriptor);
+
 // Line settings parsed from a settings text "baud,parity,data,stop".
 struct LineSettings {
   int baud = 9600;

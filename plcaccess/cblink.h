@@ -47,6 +47,7 @@ enum TextNo : int {
   txtOpenFail = 103,     // "Open COM Port fail!"
   txtNoStation = 104,    // "No the Station Number!"
   txtBadAddress = 105,   // an address outside the PLC image
+  txtPortFull = 106,     // a further station on a port that holds 16
 };
 // The text of a number in the system's language (English when that table
 // lacks it; empty for an unknown number).

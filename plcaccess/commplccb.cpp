@@ -85,8 +85,9 @@ int32_t commPlcCB::Connect(int16_t intComPort, int16_t intStationNum) {
   }
   const int slotIndex = ports_.TakeSlot(p);
   if (slotIndex < 0) {
-    // Sixteen slots are all a handle can tell apart.
-    report_.ShowOrKeepError(CbText(txtNoStation) + stationSuffix);
+    // Sixteen slots are all a handle can tell apart: the station refused is
+    // named with its port, and the station number is not blamed.
+    report_.ShowOrKeepError(CbText(txtPortFull) + QStringLiteral("(COM %1, SN %2)").arg(p).arg(intStationNum));
     return 0;
   }
   typCbStation& slot = ports_.Port(p).udtSlots[slotIndex];

@@ -1,10 +1,12 @@
 // The bridges' shared pieces: remote port-setting messages byte for byte,
-// the log ring, the time stamp and the software parity.
+// the log ring, the time stamp, the software parity and how Wexcombe
+// gathers the editor's requests.
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
 #include "bridge/bridgecore.h"
+#include "protocol/commprotocol.h"
 #include "protocol/remoteportmsg.h"
 
 namespace {
@@ -113,3 +115,75 @@ TEST(Bridge, TextsFollowTheLanguage) {
 }
 
 }  // namespace
+
+// Wexcombe passes the editor's bytes on request by request: whole frames
+// and remote port messages (bit 7 set or not), in the order heard; pieces
+// that start no request, and a request left incomplete for the hold time,
+// are dropped.
+TEST(RequestGatherer, WholeRequestsPassPiecesAreDropped) {
+  const QByteArray status = BuildCommandFrame("00", "03", QByteArray());  // 8 bytes
+  const QByteArray parity = bridge::ProcParityTx(status);
+  const QByteArray message = BuildRemotePortMsg("02");
+  const struct {
+    const char* what;
+    QList<QByteArray> chunks;  // each heard 500 ms after the one before
+    QByteArray requests;       // passed on, all chunks together
+    int dropped;
+    int held;                  // bytes still held at the end
+  } cases[] = {
+      {"one frame", {status}, status, 0, 0},
+      {"one frame with parity", {parity}, parity, 0, 0},
+      {"two frames in one chunk", {status + parity}, status + parity, 0, 0},
+      {"a frame in three pieces", {parity.left(1), parity.mid(1, 5), parity.mid(6)}, parity, 0, 0},
+      {"a remote port message", {message}, message, 0, 0},
+      {"junk before a frame", {"xyz" + status}, status, 3, 0},
+      {"a frame and the start of the next", {status + status.left(3)}, status, 0, 3},
+      {"a piece cut off by a new start", {status.left(4) + status}, status, 4, 0},
+      {"junk alone", {"hello"}, QByteArray(), 5, 0},
+      {"waiting for the checksum", {status.left(7)}, QByteArray(), 0, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bridge::RequestGatherer g;
+    QByteArray requests;
+    int dropped = 0;
+    int64_t now = 0;
+    for (const QByteArray& chunk : c.chunks) {
+      const auto taken = g.Take(chunk, now);
+      requests += taken.requests;
+      dropped += taken.dropped;
+      now += 500;
+    }
+    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(dropped, c.dropped);
+    EXPECT_EQ(g.held(), c.held);
+  }
+}
+
+// An incomplete request is held for the hold time from its first byte, not
+// from its last: a client that trickles a frame byte by byte never gets one
+// to the PLC. An endless one is dropped at the size bound.
+TEST(RequestGatherer, AnIncompleteRequestIsDroppedAfterTheHoldTime) {
+  const QByteArray status = bridge::ProcParityTx(BuildCommandFrame("00", "03", QByteArray()));
+  bridge::RequestGatherer g;
+  EXPECT_EQ(g.Take(status.left(1), 0).dropped, 0);
+  EXPECT_EQ(g.Expire(bridge::RequestGatherer::kHoldMs - 1), 0);
+  EXPECT_EQ(g.held(), 1);
+  EXPECT_EQ(g.Expire(bridge::RequestGatherer::kHoldMs), 1);
+  EXPECT_EQ(g.held(), 0);
+  // Byte by byte, one every second: nothing whole ever passes.
+  QByteArray passed;
+  int dropped = 0;
+  for (int i = 0; i < status.size(); ++i) {
+    const auto taken = g.Take(status.mid(i, 1), 10000 + int64_t(i) * 1000);
+    passed += taken.requests;
+    dropped += taken.dropped;
+  }
+  dropped += g.Expire(100000);
+  EXPECT_TRUE(passed.isEmpty()) << passed.toHex().toStdString();
+  EXPECT_EQ(dropped, status.size());
+  // A start without an end, longer than any request, is not kept growing.
+  const auto taken = g.Take(QByteArray(1, kSTX) + QByteArray(bridge::RequestGatherer::kMaxBytes, '0'), 200000);
+  EXPECT_EQ(taken.dropped, bridge::RequestGatherer::kMaxBytes + 1);
+  EXPECT_EQ(g.held(), 0);
+}

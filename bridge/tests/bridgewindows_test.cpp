@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -421,6 +424,9 @@ TEST_F(WexcombeTest, AVanishedSerialDeviceIsClosedLoggedOnceAndOpenedAgain) {
   EXPECT_EQ(lost, 1);
   EXPECT_EQ(window->txtShow->toPlainText().count(QStringLiteral("COM Port disconnect")), 1)
       << window->txtShow->toPlainText().toStdString();
+  // With its time, as every event in Wexcombe's log.
+  EXPECT_EQ(window->log().Lines().filter(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d COM Port disconnect$"))).size(), 1)
+      << window->txtShow->toPlainText().toStdString();
   EXPECT_TRUE(window->Connected());
   // The PLC comes back on a new line; the next request opens it.
   ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
@@ -430,6 +436,121 @@ TEST_F(WexcombeTest, AVanishedSerialDeviceIsClosedLoggedOnceAndOpenedAgain) {
   EXPECT_EQ(CheckReplyFrame(peer.All(), "00", "03", 14), 0) << peer.All().toStdString();
   EXPECT_TRUE(window->relay().port().isOpen());
   EXPECT_EQ(lost, 1);
+}
+
+// A client that trickles a request, one byte every 2 s, holds the bridge no
+// longer than one that says nothing (IdleSeconds 3): the limit counts from
+// the last whole request, the pieces are dropped after the hold time and
+// logged, and none of them reaches the PLC. A request in two pieces within
+// the hold time passes whole and restarts the limit.
+TEST_F(WexcombeTest, ATricklingClientHoldsTheBridgeNoLongerThanTheIdleLimit) {
+  clk::ManualClock clock;
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("IdleSeconds"), QStringLiteral("3"));
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  Connect(peer);
+  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  ASSERT_TRUE(sim.ResetLog());
+  const QByteArray request = bridge::ProcParityTx(kStatusRequest);
+  // Whole in two pieces, 1 s apart.
+  peer.socket->write(request.left(3));
+  ASSERT_TRUE(WaitFor([&] { return window->HeldRequestBytes() == 3; }));
+  clock.Advance(1000);
+  window->IdleTick();
+  EXPECT_EQ(window->HeldRequestBytes(), 3);
+  peer.socket->write(request.mid(3));
+  ASSERT_TRUE(peer.WaitBytes(14));
+  EXPECT_EQ(sim.Frames(), QList<QByteArray>{request});
+  EXPECT_EQ(CheckReplyFrame(peer.All(), "00", "03", 14), 0);
+  ASSERT_TRUE(sim.ResetLog());
+  const auto dropLines = [&] { return window->txtShow->toPlainText().count(QStringLiteral("Incomplete request dropped: 127.0.0.1")); };
+  // Now one byte every 2 s: the first piece is held 2 s and dropped, the
+  // next bytes start no request and go at once.
+  peer.socket->write(request.left(1));
+  ASSERT_TRUE(WaitFor([&] { return window->HeldRequestBytes() == 1; }));
+  clock.Advance(2000);
+  window->IdleTick();
+  EXPECT_EQ(window->HeldRequestBytes(), 0);
+  EXPECT_EQ(dropLines(), 1);
+  EXPECT_TRUE(window->Connected());
+  peer.socket->write(request.mid(1, 1));
+  ASSERT_TRUE(WaitFor([&] { return dropLines() == 2; })) << window->txtShow->toPlainText().toStdString();
+  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("Incomplete request dropped: 127.0.0.1 (1 bytes)")));
+  // 3 s after the last whole request the client is closed, trickle or not.
+  clock.Advance(1000);
+  window->IdleTick();
+  EXPECT_FALSE(window->Connected());
+  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("Idle connection closed: 127.0.0.1 (3 s)")));
+  EXPECT_EQ(sim.Count(), 0) << "no piece reached the PLC";
+  EXPECT_TRUE(sim.Wire().isEmpty()) << sim.Wire().join(u' ').toStdString();
+  // The next editor is served.
+  Peer next;
+  Connect(next);
+  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  next.socket->write(request);
+  ASSERT_TRUE(next.WaitBytes(14));
+  EXPECT_EQ(CheckReplyFrame(next.All(), "00", "03", 14), 0);
+}
+
+// A pseudo-terminal reached by another name (a link) is a pseudo-terminal
+// all the same: Wexcombe relays through it. A port that will not open is
+// said in the log with the reason, every time.
+TEST_F(WexcombeTest, APseudoTerminalByAnotherNameRelaysAndAFailedOpenIsLogged) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  QTemporaryDir links;
+  ASSERT_TRUE(links.isValid());
+  const QString link = links.filePath(QStringLiteral("ttyPLC"));
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), link));
+  serial::SetPortPath(2, link);
+  Open();
+  ASSERT_FALSE(HasFatalFailure());
+  Connect(peer);
+  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+  peer.socket->write(bridge::ProcParityTx(kStatusRequest));
+  ASSERT_TRUE(peer.WaitBytes(14)) << window->txtShow->toPlainText().toStdString();
+  EXPECT_EQ(CheckReplyFrame(peer.All(), "00", "03", 14), 0) << peer.All().toStdString();
+  EXPECT_TRUE(window->relay().port().isOpen());
+  EXPECT_FALSE(window->txtShow->toPlainText().contains(QStringLiteral("cannot be opened")));
+
+  // A device that is not there: each relayed request says so.
+  window->relay().ClosePort();
+  serial::SetPortPath(2, links.filePath(QStringLiteral("gone")));
+  peer.socket->write(bridge::ProcParityTx(kStatusRequest));
+  const QString line = QStringLiteral("COM Port cannot be opened: COM 2 (");
+  ASSERT_TRUE(WaitFor([&] { return window->txtShow->toPlainText().count(line) == 1; }, 5000))
+      << window->txtShow->toPlainText().toStdString();
+  peer.socket->write(bridge::ProcParityTx(kStatusRequest));
+  ASSERT_TRUE(WaitFor([&] { return window->txtShow->toPlainText().count(line) == 2; }, 5000));
+  EXPECT_EQ(window->log().Lines().filter(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d COM Port cannot be opened: COM 2 \\(.+\\)$"))).size(), 2)
+      << window->txtShow->toPlainText().toStdString();
+}
+
+// The device is asked what it is: a pseudo-terminal by its own name or by a
+// link is one; other devices and files are not.
+TEST(SerialDevice, APseudoTerminalIsKnownByTheDeviceNotItsName) {
+  TestPty pty;
+  ASSERT_TRUE(pty.ok());
+  QTemporaryDir links;
+  ASSERT_TRUE(links.isValid());
+  const QString link = links.filePath(QStringLiteral("ttyFixed"));
+  ASSERT_TRUE(QFile::link(pty.slavePath(), link));
+  const QString plain = links.filePath(QStringLiteral("plain"));
+  {
+    QFile f(plain);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const struct {
+    QString path;
+    bool pty;
+  } cases[] = {{pty.slavePath(), true}, {link, true}, {QStringLiteral("/dev/null"), false}, {plain, false}};
+  for (const auto& c : cases) {
+    const int fd = ::open(QFile::encodeName(c.path).constData(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0) << c.path.toStdString();
+    EXPECT_EQ(serial::IsPseudoTerminal(fd), c.pty) << c.path.toStdString();
+    ::close(fd);
+  }
+  EXPECT_FALSE(serial::IsPseudoTerminal(-1));
 }
 
 }  // namespace

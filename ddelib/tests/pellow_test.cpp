@@ -223,9 +223,11 @@ TEST_F(PellowTest, PokedTextsAreReadAsLeadingDecimalNumbers) {
       {"  -42x", -42},
       {"+7", 7},
       {"", 0},
-      // A text of 40 characters or more: only its first 39 are read.
+      // A text of 40 characters or more whose number ends within the first
+      // 39 is read whole.
       {"5" + QString(59, 'x'), 5},
-      {QString(38, '0') + "9" + "12345", 9},
+      {QString(38, '0') + "9" + " 12345", 9},
+      {QString(30, ' ') + "-12" + QString(20, ' '), -12},
   };
   for (const auto& c : cases) {
     g_pokes.clear();
@@ -237,9 +239,20 @@ TEST_F(PellowTest, PokedTextsAreReadAsLeadingDecimalNumbers) {
   int code = 0;
   EXPECT_EQ(RunClient({"System", "poke", "Topics", "1"}, &code), "not processed\n");
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(pellow::ReadDecimal(QByteArray(50, '1')), pellow::ReadDecimal(QByteArray(39, '1')));
-  EXPECT_EQ(pellow::ReadDecimal(QByteArray(50, '1')), std::nullopt);
-  EXPECT_EQ(pellow::ReadDecimal(QByteArray(40, '0') + "5"), 0);
+  const struct {
+    QByteArray text;
+    std::optional<int32_t> value;
+  } read[] = {
+      {QByteArray(39, '0'), 0},
+      {QByteArray(38, '0') + "7", 7},
+      {QByteArray(38, '0') + QByteArray("7\0" "123", 5), 7},
+      {QByteArray(39, '0') + "5", std::nullopt},
+      {QByteArray(45, '0') + "5", std::nullopt},
+      {QByteArray(39, ' ') + "5", std::nullopt},
+      {QByteArray(39, '1'), std::nullopt},
+      {QByteArray(50, '1'), std::nullopt},
+  };
+  for (const auto& r : read) EXPECT_EQ(pellow::ReadDecimal(r.text), r.value) << r.text.toStdString();
 }
 
 // A number beyond 32 bits is never wrapped into another value, and a poke
@@ -261,6 +274,10 @@ TEST_F(PellowTest, PokesThatCannotBeWrittenAreNotProcessedAndChangeNothing) {
       {"one above the largest", QStringLiteral("2147483648"), 1, 0},
       {"one below the smallest", QStringLiteral("-2147483649"), 1, 0},
       {"39 digits", QString(39, '1'), 1, 0},
+      // Cut, these would read as another number.
+      {"46 characters of one number", QString(45, '0') + "5", 1, 0},
+      {"a number running past the 39th character", QString(38, '0') + "9" + "12345", 1, 0},
+      {"blanks running past the 39th character", QString(40, ' ') + "8", 1, 0},
       {"refused by the host", QStringLiteral("7"), 0, 1},
   };
   for (const auto& c : refused) {

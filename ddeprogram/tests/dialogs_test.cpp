@@ -239,6 +239,67 @@ TEST_F(DialogsTest, ProjectDialogNamesANewProjectFile) {
   EXPECT_FALSE(m.CurProject()->blnChanged);
 }
 
+// Each record dialog opens with the focus on its name: what the user types
+// first is the name (a name offered is replaced), Tab goes down the fields
+// to OK and Cancel and back to the name, and Enter takes what was typed.
+TEST_F(DialogsTest, TheRecordDialogsTakeTheFirstKeysInTheName) {
+  // Types into the focus, then walks the tab order once round.
+  const auto typeAndTab = [](RecordDialog& d, QLineEdit* name, const char* text, int fields) {
+    EXPECT_EQ(d.focusWidget(), name);
+    QTest::keyClicks(d.focusWidget(), QString::fromLatin1(text));
+    EXPECT_EQ(name->text(), QString::fromLatin1(text));
+    QList<QWidget*> seen;
+    for (int i = 0; i < fields + 2; ++i) {
+      seen << d.focusWidget();
+      QTest::keyClick(d.focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(d.focusWidget(), name);
+    return seen;
+  };
+  const auto enter = [](RecordDialog& d) { QTest::keyClick(d.focusWidget(), Qt::Key_Return); };
+  // A new project: File > Open with a new name.
+  files.openAnswers = {dir.filePath(QStringLiteral("typed.DDE"))};
+  OnDialog<ProjectDialog>([&](ProjectDialog& d) {
+    EXPECT_EQ(typeAndTab(d, d.textName, "Line", 2), (QList<QWidget*>{d.textName, d.textDesc, d.cmdOK, d.cmdCancel}));
+    enter(d);
+  });
+  w().mnuFileOpen->trigger();
+  EXPECT_EQ(m.CurProject()->strName, u"Line");
+
+  OpenPlant();
+  Click("K1");
+  OnDialog<ChannelDialog>([&](ChannelDialog& d) {
+    EXPECT_EQ(typeAndTab(d, d.textName, "N", 4),
+              (QList<QWidget*>{d.textName, d.cbConnect, d.cbBaudRate, d.textDesc, d.cmdOK, d.cmdCancel}));
+    QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+  });
+  w().mnuChannelAdd->trigger();
+
+  Click("K1_1");
+  OnDialog<StationDialog>([&](StationDialog& d) {
+    EXPECT_EQ(typeAndTab(d, d.textName, "S9", 3),
+              (QList<QWidget*>{d.textName, d.textStationNumber, d.textDesc, d.cmdOK, d.cmdCancel}));
+    d.textStationNumber->setText(QStringLiteral("9"));
+    enter(d);
+  });
+  w().mnuStationAdd->trigger();
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << Boxes().join('|').toStdString();
+  ASSERT_EQ(Channel(1).udtStations.Count(), 3);
+  EXPECT_EQ(Station(3).strName, u"S9");
+  EXPECT_EQ(Station(3).intStationNum, 9);
+
+  Click("K1_1_1");
+  OnDialog<ItemDialog>([&](ItemDialog& d) {
+    // The value box is off while the station is not connected.
+    EXPECT_EQ(typeAndTab(d, d.textName, "D200", 2), (QList<QWidget*>{d.textName, d.Combo1, d.cmdOK, d.cmdCancel}));
+    enter(d);
+  });
+  w().mnuItemAdd->trigger();
+  EXPECT_TRUE(boxes.boxes.isEmpty()) << Boxes().join('|').toStdString();
+  ASSERT_EQ(Station(1).udtItems.Count(), 4);
+  EXPECT_EQ(Station(1).udtItems[4].strName, u"D200");
+}
+
 TEST_F(DialogsTest, ChannelDialogAddsEditsAndRefuses) {
   OpenPlant();
   Click("K1");

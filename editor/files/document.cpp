@@ -212,6 +212,8 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
     ShowMessage(WithPath(f.errorString(), path), msgbox::Exclamation, QString());
     return 0;
   }
+  // Temporary files of a save of this file that was killed go now.
+  filesave::RemoveLeftovers(path, BackupPathOf(path));
 
   const projfile::ProjectImage img = projfile::ParseProjectFile(data);
   if (img.result == projfile::ReadResult::BadHeader) {

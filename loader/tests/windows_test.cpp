@@ -10,7 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "loader/frmconfig.h"
 #include "loader/frmfileitems.h"
@@ -48,6 +50,22 @@ QByteArray SmallPackage() {
   b.I16(-1).I16(-1).Text("12030000000000");
   b.I16(2).I16(0x1111).I16(0x2222).I16(0x3333);
   b.I16(0).I16(0);                 // file registers, hold area
+  b.I16(-1).I32(2).I32(4).Fill(2 * 128, 0x42);
+  b.I16(0).I16(0).I16(0);
+  return b.data;
+}
+
+// The small package with a hold area as well: the whole PLC image, so the
+// download writes the 29 latched chunks of a model 24.
+QByteArray PackageWithHoldArea() {
+  PkgBytes b;
+  b.HeadV2(0x17304, 24, 200, 100, false);
+  b.I16(-1).I16(0).I16(0).I16(0);
+  b.I16(0).I32(0).I32(0);
+  b.I16(0).I16(0);                 // no clock, no second port
+  b.I16(2).I16(0x1111).I16(0x2222).I16(0x3333);
+  b.I16(0);                        // file registers
+  b.I16(-1).I16(1).I32(0).I32(23551).Fill(23552, 0x5A);
   b.I16(-1).I32(2).I32(4).Fill(2 * 128, 0x42);
   b.I16(0).I16(0).I16(0);
   return b.data;
@@ -95,6 +113,55 @@ TEST_F(LoaderWindows, StartUpOpensThePackageAndDownloadShowsCompleted) {
   EXPECT_EQ(w.statusPanel->text(), "Completed!");
   w.Timer1_Timer();
   EXPECT_TRUE(w.statusPanel->text().isEmpty());
+}
+
+// The download lets events in while it reports progress: a user clicking
+// Download again (or the menus) meanwhile, here at every chance during a
+// download whose first sector write is answered slowly, starts nothing.
+// The one run clears the program once, writes every chunk of the hold area
+// and ends with "Completed!", without a message of a failure that did not
+// happen.
+TEST_F(LoaderWindows, DownloadAgainWhileADownloadRunsDoesNothing) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(PackageWithHoldArea());
+  f.close();
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load()) << Texts().join(" | ").toStdString();
+  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:500 cmd=30 times=1")));
+  ASSERT_TRUE(sim.ResetLog());
+  int clicks = 0, enabledSeen = 0, modals = 0;
+  w.onModal = [&modals](QDialog&) { ++modals; };
+  QTimer again;
+  again.setInterval(0);
+  QObject::connect(&again, &QTimer::timeout, [&] {
+    if (!w.Downloading()) return;
+    ++clicks;
+    if (w.cmdOK->isEnabled() || w.mnuConfig->isEnabled() || w.mnuFileItems->isEnabled()) ++enabledSeen;
+    w.cmdOK->click();
+    w.cmdOK_Click();
+    w.mnuConfig->trigger();
+    w.mnuFileItems->trigger();
+  });
+  again.start();
+  w.cmdOK->click();
+  again.stop();
+  EXPECT_GT(clicks, 29) << "a click at every progress step";
+  EXPECT_EQ(enabledSeen, 0);
+  EXPECT_EQ(modals, 0) << "no port settings or contents window during the download";
+  EXPECT_TRUE(sink.boxes.isEmpty()) << Texts().join(" | ").toStdString();
+  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Completed);
+  w.Timer1_Timer();
+  EXPECT_EQ(w.statusPanel->text(), "Completed!");
+  const QStringList sequence = sim.Sequence();
+  EXPECT_EQ(sequence.count(QStringLiteral("32")), 1) << sequence.join(u' ').toStdString();
+  EXPECT_EQ(sequence.filter(QRegularExpression(QStringLiteral("^60"))).size(), 29) << sequence.join(u' ').toStdString();
+  EXPECT_EQ(sim.Sector(0).left(6), QByteArray::fromHex("111122223333"));
+  EXPECT_TRUE(w.cmdOK->isEnabled());
+  EXPECT_TRUE(w.mnuConfig->isEnabled());
+  EXPECT_TRUE(w.mnuFileItems->isEnabled());
+  EXPECT_FALSE(w.loader.port.isOpen());
 }
 
 TEST_F(LoaderWindows, NoPackageEndsTheProgram) {

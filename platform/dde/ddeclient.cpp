@@ -16,7 +16,16 @@ bool Client::open(const QString& service, QString* error) {
   }
   socket_.connectToServer(name);
   if (!socket_.waitForConnected(guardMs_)) {
-    if (error) *error = QStringLiteral("No DDE service \"%1\": %2").arg(service, socket_.errorString());
+    if (error) {
+      // No socket, or one that nobody listens on (left by a server that
+      // ended): no server runs.
+      const QLocalSocket::LocalSocketError e = socket_.error();
+      if (e == QLocalSocket::ServerNotFoundError || e == QLocalSocket::ConnectionRefusedError)
+        *error = QStringLiteral("No DDE service \"%1\" is running (nothing listens at %2)").arg(service, name);
+      else
+        *error = QStringLiteral("No DDE service \"%1\": %2").arg(service, socket_.errorString());
+    }
+    socket_.abort();
     return false;
   }
   // Nothing is sent to a server of another user.

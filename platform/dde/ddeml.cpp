@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -331,15 +332,42 @@ std::optional<uint32_t> PeerUid(qintptr descriptor) {
   return static_cast<uint32_t>(cred.uid);
 }
 
+namespace {
+
+// A home folder of the user's own: a folder the user owns and no one else
+// may write into, so that no other user can make anything in it first.
+bool IsOwnHome(const QString& path) {
+  struct stat st {};
+  return !path.isEmpty() && QDir::isAbsolutePath(path) && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+         S_ISDIR(st.st_mode) && st.st_uid == ExpectedPeerUid() && (st.st_mode & 022) == 0;
+}
+
+// The user's home: $HOME when it is the user's own, else the home that the
+// user database gives. Server and clients of one user find the same one.
+QString OwnHome(QString* why) {
+  const QString env = qEnvironmentVariable("HOME");
+  if (IsOwnHome(env)) return QDir::cleanPath(env);
+  const struct passwd* pw = ::getpwuid(ExpectedPeerUid());
+  const QString listed = pw && pw->pw_dir ? QFile::decodeName(pw->pw_dir) : QString();
+  if (IsOwnHome(listed)) return QDir::cleanPath(listed);
+  if (why) *why = QStringLiteral("no home folder of this user's own (%1)").arg(listed.isEmpty() ? env : listed);
+  return QString();
+}
+
+}  // namespace
+
 QString ServiceFolder(QString* why) {
   const QString chosen = qEnvironmentVariable("KELVO_DDE_DIR");
   if (!chosen.isEmpty()) return chosen;
   // The user's runtime folder, when it is the user's own as it should be.
   const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && IsPrivateFolder(runtime, nullptr)) return runtime;
-  // Else a folder of the user's own in the temporary folder, made for the
-  // user only; one that someone else made or opened is not used.
-  const QString own = QDir::tempPath() + QStringLiteral("/kelvo-dde-") + QString::number(ExpectedPeerUid());
+  // Else a folder made for the user only in the user's home, where no other
+  // user can take the name first (as anyone can in the shared temporary
+  // folder); one that was opened to others is not used.
+  const QString home = OwnHome(why);
+  if (home.isEmpty()) return QString();
+  const QString own = home + QStringLiteral("/.kelvo-dde");
   ::mkdir(QFile::encodeName(own).constData(), 0700);
   if (!IsPrivateFolder(own, why)) return QString();
   return own;

@@ -99,9 +99,10 @@ bool Disconnect(uint32_t inst, HConv conv);
 // the user can enter, and each end checks that the other is the same user.
 // The folder: KELVO_DDE_DIR when set (tests keep their services apart with
 // it), else the user's runtime folder ($XDG_RUNTIME_DIR) when it is the
-// user's only, else "kelvo-dde-<uid>" in the temporary folder, made for the
-// user only. Empty, with the reason in why, when that folder is someone
-// else's or open to others.
+// user's only, else ".kelvo-dde" in the user's home ($HOME when it is the
+// user's own, else the user database's), made for the user only: no other
+// user can occupy it first. Empty, with the reason in why, when that folder
+// is someone else's or open to others.
 QString ServiceFolder(QString* why = nullptr);
 // The local socket name of a service in that folder; empty when none.
 QString SocketNameOf(const QString& service, QString* why = nullptr);

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QLocalSocket>
+
+#include <fcntl.h>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -144,32 +147,32 @@ TEST(DdeWire, MessagesComeWholeAndBadOnesAreRefused) {
 
 // Services are the user's own: without a chosen folder the socket goes to
 // the user's runtime folder, or else to a folder made for the user only in
-// the temporary folder; a folder that others may enter is never used.
+// the user's home; a folder that others may enter is never used.
 TEST(DdeService, TheServiceFolderIsOnlyTheUsers) {
-  EnvGuard chosen("KELVO_DDE_DIR"), runtime("XDG_RUNTIME_DIR"), tmp("TMPDIR");
+  EnvGuard chosen("KELVO_DDE_DIR"), runtime("XDG_RUNTIME_DIR"), home("HOME");
   qunsetenv("KELVO_DDE_DIR");
   QTemporaryDir base;
   ASSERT_TRUE(base.isValid());
-  const QString run = base.filePath("run"), temp = base.filePath("tmp");
+  const QString run = base.filePath("run"), user = base.filePath("home");
   ASSERT_TRUE(QDir().mkpath(run));
-  ASSERT_TRUE(QDir().mkpath(temp));
+  ASSERT_TRUE(QDir().mkpath(user));
   ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), 0700), 0);
-  ASSERT_EQ(::chmod(QFile::encodeName(temp).constData(), 01777), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(user).constData(), 0755), 0);
   qputenv("XDG_RUNTIME_DIR", run.toUtf8());
-  qputenv("TMPDIR", temp.toUtf8());
+  qputenv("HOME", user.toUtf8());
   EXPECT_EQ(dde::ServiceFolder(), run);
   EXPECT_EQ(dde::SocketNameOf("Pellower"), run + "/kelvo-dde-pellower");
 
   // A runtime folder open to others is passed over: a folder of the user's
-  // own is made in the temporary folder.
+  // own is made in the user's home.
   ASSERT_EQ(::chmod(QFile::encodeName(run).constData(), 0755), 0);
-  const QString own = temp + "/kelvo-dde-" + QString::number(::geteuid());
+  const QString own = user + "/.kelvo-dde";
   EXPECT_EQ(dde::ServiceFolder(), own);
   EXPECT_EQ(Mode(own), 0700);
   qunsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(dde::SocketNameOf("Pellower"), own + "/kelvo-dde-pellower");
 
-  // That folder opened to others (or made by someone else) is refused.
+  // That folder opened to others is refused.
   ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
   QString why;
   EXPECT_EQ(dde::SocketNameOf("Pellower", &why), QString());
@@ -181,6 +184,105 @@ TEST(DdeService, TheServiceFolderIsOnlyTheUsers) {
   QString error;
   EXPECT_FALSE(client.connect("Pellower", "T", &error));
   EXPECT_EQ(error, "No DDE service \"Pellower\": " + own + " is open to other users");
+}
+
+// With no runtime folder, another local user cannot keep the service from
+// starting: whatever that user plants first in the shared temporary folder
+// (a folder, a link or a file under the name the service once took there)
+// is not in the way, because the service's folder lies in the owner's home.
+TEST(DdeService, WhatAnotherUserPlantsInTheTemporaryFolderBlocksNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the super-user to plant files as another user";
+  App();
+  EnvGuard chosen("KELVO_DDE_DIR"), runtime("XDG_RUNTIME_DIR"), home("HOME"), tmp("TMPDIR");
+  qunsetenv("KELVO_DDE_DIR");
+  qunsetenv("XDG_RUNTIME_DIR");
+  const struct {
+    const char* what;
+    char kind;  // d folder, l link, f file
+  } planted[] = {{"a folder", 'd'}, {"a link to the planter's folder", 'l'}, {"a file", 'f'}};
+  for (const auto& p : planted) {
+    SCOPED_TRACE(p.what);
+    char shared[] = "/tmp/kelvo-dde-tmp-XXXXXX";
+    ASSERT_NE(::mkdtemp(shared), nullptr);
+    ASSERT_EQ(::chmod(shared, 01777), 0);
+    qputenv("TMPDIR", shared);
+    QTemporaryDir user;
+    ASSERT_TRUE(user.isValid());
+    qputenv("HOME", user.path().toUtf8());
+    // Where the service once made its folder without a runtime folder.
+    const QByteArray name = QByteArray(shared) + "/kelvo-dde-" + QByteArray::number(::geteuid());
+    const QByteArray target = QByteArray(shared) + "/planter";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+      bool ok = false;
+      if (p.kind == 'd') ok = ::mkdir(name.constData(), 0700) == 0;
+      if (p.kind == 'l') ok = ::mkdir(target.constData(), 0700) == 0 && ::symlink(target.constData(), name.constData()) == 0;
+      if (p.kind == 'f') {
+        const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+        ok = fd >= 0 && ::close(fd) == 0;
+      }
+      ::_exit(ok ? 0 : 4);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.constData(), &st), 0);
+    ASSERT_EQ(st.st_uid, 65534u);
+
+    const uint32_t inst = dde::Initialize(NoAnswer);
+    QString why;
+    const QString socketName = dde::SocketNameOf("Pellower", &why);
+    EXPECT_EQ(socketName, user.path() + "/.kelvo-dde/kelvo-dde-pellower") << why.toStdString();
+    EXPECT_TRUE(dde::NameService(inst, dde::CreateStringHandle(inst, "Pellower")));
+    // A client of the same user finds the service the same way and reaches it.
+    QLocalSocket probe;
+    probe.connectToServer(socketName);
+    EXPECT_TRUE(probe.waitForConnected(5000)) << probe.errorString().toStdString();
+    probe.abort();
+    dde::Uninitialize(inst);
+    // The planted name is left as it was.
+    EXPECT_EQ(::lstat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    ::unlink(name.constData());
+    ::rmdir(name.constData());
+    ::rmdir(target.constData());
+    ::rmdir(shared);
+  }
+}
+
+// A client where no server runs says so, in its own words: for a name that
+// was never served and for a socket a server left behind.
+TEST(DdeService, AClientSaysWhenNoServiceRuns) {
+  App();
+  EnvGuard chosen("KELVO_DDE_DIR");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  qputenv("KELVO_DDE_DIR", dir.path().toUtf8());
+  const QString path = dir.path() + "/kelvo-dde-pellower";
+  const QString expected = "No DDE service \"Pellower\" is running (nothing listens at " + path + ")";
+  {
+    dde::Client client(2000);
+    QString error;
+    EXPECT_FALSE(client.connect("Pellower", "T", &error));
+    EXPECT_EQ(error, expected);
+    EXPECT_FALSE(client.topics("Pellower", &error));
+    EXPECT_EQ(error, expected);
+  }
+  // A socket file nobody listens on.
+  const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un addr {};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, QFile::encodeName(path).constData(), sizeof addr.sun_path - 1);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(s);
+  dde::Client client(2000);
+  QString error;
+  EXPECT_FALSE(client.connect("Pellower", "T", &error));
+  EXPECT_EQ(error, expected);
 }
 
 // A client sends nothing to a server that is not its own user's: the peer

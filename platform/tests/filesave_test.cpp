@@ -4,7 +4,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
@@ -108,4 +113,109 @@ TEST_F(FileSaveTest, AFailedWriteChangesNothing) {
   EXPECT_EQ(ReadBytes(path), QByteArray("old"));
   EXPECT_EQ(ReadBytes(bak), QByteArray("older"));
   EXPECT_EQ(Names(), (QStringList{"keep.PLC", "keep.PLC.BAK"}));
+}
+
+namespace {
+
+// The temporary files in a folder.
+QStringList Leftovers(const QString& folder) {
+  return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name).filter(QRegularExpression(QStringLiteral("\\.tmp$")));
+}
+
+// Runs a save of path in a child process that is killed (SIGKILL) right
+// after the given step; true when it died that way.
+bool SaveKilledAfter(filesave::SaveStep step, const QString& path, const QString& bak, const QByteArray& data) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    filesave::SetStepHook([step](filesave::SaveStep s) {
+      if (s == step) ::kill(::getpid(), SIGKILL);
+    });
+    filesave::ReplaceFile(path, data, bak, nullptr);
+    ::_exit(0);
+  }
+  int status = 0;
+  return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+}  // namespace
+
+// A save killed between its steps leaves its temporary files (a complete
+// copy of the new content, and the backup's second name), but never the
+// named file missing; the next save of that file, or its open, removes
+// them. Other files' temporary files stay.
+TEST_F(FileSaveTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  const struct {
+    const char* what;
+    filesave::SaveStep step;
+    QStringList left;  // what the kill left, with the random part as "R"
+    bool open;         // cleared by the open rather than by a save
+  } cases[] = {
+      {"killed with the new content written", filesave::SaveStep::TempWritten, {".max.PLC.R.tmp"}, false},
+      {"killed with the backup's link made", filesave::SaveStep::BackupLinked, {".max.PLC.BAK.R.tmp", ".max.PLC.R.tmp"}, false},
+      {"killed with the backup kept", filesave::SaveStep::BackupKept, {".max.PLC.R.tmp"}, false},
+      {"killed, then opened", filesave::SaveStep::BackupLinked, {".max.PLC.BAK.R.tmp", ".max.PLC.R.tmp"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("max.PLC"));
+    const QString bak = path + QStringLiteral(".BAK");
+    ASSERT_TRUE(WriteBytes(path, "old"));
+    // Another file's temporary file is not this file's to remove.
+    ASSERT_TRUE(WriteBytes(folder.filePath(QStringLiteral(".max.PLC.x.1a.tmp")), "other"));
+    ASSERT_TRUE(WriteBytes(folder.filePath(QStringLiteral(".maxi.PLC.1a.tmp")), "other"));
+    ASSERT_TRUE(SaveKilledAfter(c.step, path, bak, "killed save"));
+    EXPECT_TRUE(QFile::exists(path));
+    QStringList left;
+    for (const QString& name : Leftovers(folder.path()))
+      if (!name.contains(QStringLiteral(".x.")) && !name.startsWith(QStringLiteral(".maxi.")))
+        left << QString(name).replace(QRegularExpression(QStringLiteral("\\.[0-9a-z]+\\.tmp$")), QStringLiteral(".R.tmp"));
+    left.sort();
+    EXPECT_EQ(left, c.left);
+    if (c.open) {
+      filesave::RemoveLeftovers(path, bak);
+    } else {
+      QString error;
+      ASSERT_TRUE(filesave::ReplaceFile(path, "next save", bak, &error)) << error.toStdString();
+      EXPECT_EQ(ReadBytes(path), QByteArray("next save"));
+    }
+    EXPECT_EQ(Leftovers(folder.path()), (QStringList{".max.PLC.x.1a.tmp", ".maxi.PLC.1a.tmp"}));
+  }
+}
+
+// A save that runs in another process is not disturbed: while it holds its
+// temporary file, nothing of that file's is removed.
+TEST_F(FileSaveTest, ARunningSavesTemporaryFilesStay) {
+  const QString path = Path(QStringLiteral("run.PLC"));
+  const QString bak = path + QStringLiteral(".BAK");
+  ASSERT_TRUE(WriteBytes(path, "old"));
+  int paused[2], resume[2];
+  ASSERT_EQ(::pipe(paused), 0);
+  ASSERT_EQ(::pipe(resume), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    filesave::SetStepHook([&](filesave::SaveStep s) {
+      if (s != filesave::SaveStep::BackupLinked) return;
+      char c = 'p';
+      if (::write(paused[1], &c, 1) != 1 || ::read(resume[0], &c, 1) != 1) ::_exit(3);
+    });
+    ::_exit(filesave::ReplaceFile(path, "running save", bak, nullptr) ? 0 : 4);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(paused[0], &c, 1), 1);
+  const QStringList during = Leftovers(dir.path());
+  EXPECT_EQ(during.size(), 2) << during.join(u' ').toStdString();
+  filesave::RemoveLeftovers(path, bak);
+  EXPECT_EQ(Leftovers(dir.path()), during);
+  ASSERT_EQ(::write(resume[1], &c, 1), 1);
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadBytes(path), QByteArray("running save"));
+  EXPECT_EQ(ReadBytes(bak), QByteArray("old"));
+  EXPECT_TRUE(Leftovers(dir.path()).isEmpty());
+  for (int fd : {paused[0], paused[1], resume[0], resume[1]}) ::close(fd);
 }

@@ -145,6 +145,25 @@ TEST_F(CommPlcCBTest, ConnectGivesHandlesAndSlots) {
   EXPECT_FALSE(plc().Disconnect(100));
 }
 
+// A port holds 16 stations: the 17th is refused with a message that names
+// it and its port, and once a station leaves, it gets the freed slot.
+TEST_F(CommPlcCBTest, ASeventeenthStationOnOnePortIsNamedWhenRefused) {
+  const auto clock = QuietClock();
+  std::vector<int32_t> handles;
+  for (int16_t station = 1; station <= 16; ++station) {
+    const int32_t h = plc().Connect(2, station);
+    ASSERT_NE(h, 0) << station << ": " << plc().get_strErrMsg().toStdString();
+    handles.push_back(h);
+  }
+  EXPECT_EQ(plc().Connect(2, 17), 0);
+  EXPECT_EQ(plc().get_strErrMsg(), QStringLiteral("No room for another station on this COM Port (16 at most)!(COM 2, SN 17)"));
+  EXPECT_EQ(plc().Connect(2, 0), 0);
+  EXPECT_EQ(plc().get_strErrMsg(), QStringLiteral("No room for another station on this COM Port (16 at most)!(COM 2, SN 0)"));
+  EXPECT_TRUE(plc().Disconnect(handles[3]));
+  EXPECT_NE(plc().Connect(2, 17), 0) << plc().get_strErrMsg().toStdString();
+  EXPECT_TRUE(plc().get_strErrMsg().isEmpty());
+}
+
 TEST_F(CommPlcCBTest, ConnectFailuresAreReported) {
   const auto clock = QuietClock();
   struct Case {

@@ -334,6 +334,27 @@ TEST_F(DocumentTest, AskSaveChangesAnswers) {
 
 // --- Open ---
 
+// Opening a project removes the temporary files that a killed save of it
+// left beside it (its new content and its backup's second name), and
+// nothing of other files.
+TEST_F(DocumentTest, OpeningRemovesWhatAKilledSaveOfTheFileLeft) {
+  UseModel(kModelKY0);
+  ed->project.strPathPlcSrc = dir.path();
+  BuildSmallProject(*ed);
+  const QString path = Path(QStringLiteral("max.PLC"));
+  ASSERT_TRUE(blnSaveFile(*ed, path));
+  const QStringList left = {QStringLiteral(".max.PLC.k3x9a1.tmp"), QStringLiteral(".max.PLC.BAK.0q7z.tmp")};
+  const QStringList others = {QStringLiteral(".other.PLC.k3x9a1.tmp")};
+  for (const QString& name : left + others) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("left by a killed save");
+  }
+  ASSERT_EQ(OpenFile(*ed, path), -1);
+  for (const QString& name : left) EXPECT_FALSE(QFileInfo::exists(Path(name))) << name.toStdString();
+  for (const QString& name : others) EXPECT_TRUE(QFileInfo::exists(Path(name))) << name.toStdString();
+}
+
 TEST_F(DocumentTest, RecentListRules) {
   for (const char* n : {"A.PLC", "B.PLC", "C.PLC", "D.PLC"}) {
     ed = std::make_unique<Editor>();
