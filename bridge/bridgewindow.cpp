@@ -54,19 +54,11 @@ BridgeWindow::BridgeWindow(Side side, QWidget* parent)
   connect(&events, &platform::SystemEvents::portRemoved, this, [this](const QString& name) { OnPortRemoved(name); });
   // A device that vanished under the open port: the relay closed it; said
   // once, as a removed port is.
-  connect(relay_, &SerialRelay::portLost, this, [this] { LogPortDisconnect(); });
+  connect(relay_, &SerialRelay::portLost, this, [this] { Show2(Text(PortDisconnectText())); });
   // Every port that would not open is said, with the system's reason.
   connect(relay_, &SerialRelay::openFailed, this, [this](int port, const QString& reason) {
     ShowEvent(Text(txtComPortOpenFailed) + QStringLiteral("COM %1 (%2)").arg(port).arg(reason));
   });
-}
-
-void BridgeWindow::LogPortDisconnect() {
-  // Wexcombe's log gives every event its time, this one too.
-  if (side_ == Side::Wexcombe)
-    ShowEvent(Text(PortDisconnectText()));
-  else
-    Show2(Text(PortDisconnectText()));
 }
 
 BridgeWindow::~BridgeWindow() = default;
@@ -185,7 +177,7 @@ void BridgeWindow::OnPortRemoved(const QString& comName) {
   const int n = comName.mid(3, 2).toInt(&ok);
   if (!ok || n != relay_->port().commPort()) return;
   relay_->ClosePort();
-  LogPortDisconnect();
+  Show2(Text(PortDisconnectText()));
 }
 
 }  // namespace bridge

@@ -69,7 +69,6 @@ class BridgeWindow : public QWidget {
  private:
   void OnSuspend(int kind);
   void OnPortRemoved(const QString& comName);
-  void LogPortDisconnect();
 
   Side side_;
   SerialRelay* relay_ = nullptr;
