@@ -347,11 +347,11 @@ int CbPorts::ReplyLenInFlight(int p) {
   return port.blnSettling ? SettlingReplyLength() : port.intReplyLen;
 }
 
-void CbPorts::SettledReply(int p, const QByteArray& text) {
+void CbPorts::SettledReply(int p, const QByteArray& text, const QByteArray& after) {
   typCbPort& port = udtPorts_[p];
   const QByteArray settle = SettlingRequest(port.strStation);
   const bool good = CheckReplyFrame(text, port.strStation, csStatus_Read, SettlingReplyLength()) == 0;
-  SettleReply(port.udtOwed, settle, text, good);
+  SettleReply(port.udtOwed, settle, text, good, after);
   if (good) {
     port.blnSettling = false;
     port.intResend = kPollResends;
@@ -430,12 +430,14 @@ void CbPorts::ReceiveEvent(int p) {
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   SetThreshold(p, 0);
-  const QByteArray text = LineText(port.strRx, true);
+  // What came behind the reply answers something sent later, or nothing.
+  QByteArray after = LineText(port.strRx, true);
+  const QByteArray text = CutReply(after, expected);
   port.strRx.clear();
   if (port.blnSettling)
-    SettledReply(p, text);
+    SettledReply(p, text, after);
   else
-    ParsePollReply(p, text);
+    ParsePollReply(p, text, after);
 }
 
 int CbPorts::PollAddressKind(int32_t address) {
@@ -445,11 +447,11 @@ int CbPorts::PollAddressKind(int32_t address) {
   return 2;
 }
 
-void CbPorts::ParsePollReply(int p, const QByteArray& text) {
+void CbPorts::ParsePollReply(int p, const QByteArray& text, const QByteArray& after) {
   typCbPort& port = udtPorts_[p];
   std::vector<uint8_t> data;
   const int code = ParseReadReply(text, port.strStation, port.intReplyLen, data);
-  SettleReply(port.udtOwed, port.strRequest, text, code == 0);
+  SettleReply(port.udtOwed, port.strRequest, text, code == 0, after);
   if (code != 0) {
     if (port.intResend == 0) {
       if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;

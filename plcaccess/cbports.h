@@ -152,7 +152,9 @@ class CbPorts : public QObject {
   void PollTimeout(int p);
   int PollNextBlock(int p);
   void ReceiveEvent(int p);
-  void ParsePollReply(int p, const QByteArray& text);
+  // Takes the reply to the poll in flight; after (what came behind it) is
+  // placed against the requests still owed once it is booked.
+  void ParsePollReply(int p, const QByteArray& text, const QByteArray& after = QByteArray());
   // Width of a change that starts at an image byte, 0 when the byte starts
   // no value (the high byte of a word, the upper half of a counter).
   static int PollAddressKind(int32_t address);
@@ -171,7 +173,7 @@ class CbPorts : public QObject {
   int ReplyLenInFlight(int p);
   // Takes the reply of the settling status read; good, the block's request
   // follows at once.
-  void SettledReply(int p, const QByteArray& text);
+  void SettledReply(int p, const QByteArray& text, const QByteArray& after);
   void NextUsedSlot(int p);
   void SetThreshold(int p, int n) { rThreshold_[p] = n; }
 
