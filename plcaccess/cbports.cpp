@@ -87,11 +87,12 @@ CbPorts::~CbPorts() {
   }
 }
 
-CbPorts& CbPorts::Acquire(int& owner) {
+CbPorts& CbPorts::Acquire(int& owner, ErrorReport* report) {
   if (!g_ports) g_ports = new CbPorts();
   g_ports->endWhenIdle_ = false;
   ++g_ports->clients_;
   owner = ++g_ports->nextOwner_;
+  if (report) g_ports->reports_[owner] = report;
   return *g_ports;
 }
 
@@ -103,6 +104,7 @@ void CbPorts::Release(int owner) {
     for (int s = 0; s < static_cast<int>(port.udtSlots.size()); ++s)
       if (port.udtSlots[s].blnUsed && port.udtSlots[s].owner == owner) t->FreeSlot(p, s);
   }
+  t->reports_.erase(owner);
   if (--t->clients_ > 0) return;
   if (t->busy_ > 0) {
     t->endWhenIdle_ = true;
@@ -135,6 +137,7 @@ bool CbPorts::OpenPort(int p) {
 
 void CbPorts::ClosePort(int p) {
   Timer1(p).stop();
+  udtPorts_[p].blnLost = false;
   blnWaitReply_[p] = false;
   SetThreshold(p, 0);
   udtPorts_[p].udtOwed.clear();
@@ -282,6 +285,10 @@ void CbPorts::PollStep(int p) {
     return;
   }
   if (!port.blnOpen) return;
+  if (port.blnLost) {
+    ReopenLost(p);
+    return;
+  }
   if (port.strStation.isEmpty()) {
     int first = -1;
     for (int s = 0; s <= port.intMaxSlot; ++s)
@@ -410,11 +417,60 @@ void CbPorts::PollTimeout(int p) {
 }
 
 void CbPorts::OnComm(int p, int event) {
+  if (event == serial::evDeviceLost) {
+    PortLost(p);
+    return;
+  }
   if (event != serial::evReceive || inComm_[p] || rThreshold_[p] <= 0) return;
   inComm_[p] = true;
   const int count = MSComm1(p).inBufferCount();
   inComm_[p] = false;
   if (count >= rThreshold_[p] && rThreshold_[p] > 0) ReceiveEvent(p);
+}
+
+void CbPorts::PortLost(int p) {
+  typCbPort& port = udtPorts_[p];
+  if (!MSComm1(p).isOpen() || port.blnLost) return;
+  BusyScope busy(*this);
+  // Nothing more comes from the dead line, and it is not polled: closed at
+  // once; what was owed on it is owed no more.
+  Timer1(p).stop();
+  blnWaitReply_[p] = false;
+  SetThreshold(p, 0);
+  port.udtOwed.clear();
+  port.strRx.clear();
+  port.blnSettling = false;
+  MSComm1(p).close();
+  if (!port.blnOpen) return;
+  port.blnLost = true;
+  port.intReopenTries = 0;
+  // A value read before is no longer good.
+  std::vector<int> owners;
+  for (typCbStation& s : port.udtSlots) {
+    if (!s.blnUsed) continue;
+    s.blnOnline = false;
+    if (std::find(owners.begin(), owners.end(), s.owner) == owners.end()) owners.push_back(s.owner);
+  }
+  Timer1(p).setInterval(kReopenPeriodMs);
+  Timer1(p).start();
+  const QString text = CbText(txtOpenFail) + QStringLiteral(" (COM %1)").arg(p);
+  for (int owner : owners) {
+    const auto it = reports_.find(owner);
+    if (it == reports_.end()) continue;
+    it->second->ShowOrKeepError(text);
+    if (CbPorts::Current() != this || endWhenIdle_) return;
+  }
+}
+
+void CbPorts::ReopenLost(int p) {
+  typCbPort& port = udtPorts_[p];
+  ++port.intReopenTries;
+  if (!OpenPort(p)) return;  // the timer tries again a period later
+  port.blnLost = false;
+  port.strStation.clear();
+  port.lngNextAddr = 0;
+  port.blnSweepDone = false;
+  StartPolling(p);
 }
 
 void CbPorts::ReceiveEvent(int p) {

@@ -15,6 +15,7 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -69,12 +70,18 @@ struct typCbPort {
   // oldest first, and the bytes received for the poll request in flight.
   std::vector<OwedReply> udtOwed;
   QByteArray strRx;
+  // The device went away under the open port: the port is closed, its
+  // stations offline, and the poller opens it again, one try a period.
+  bool blnLost = false;
+  int16_t intReopenTries = 0;  // tries since the device went away
 };
 
 // Poll periods in milliseconds.
 inline constexpr int kPollAfterConnectMs = 100;
 inline constexpr int kPollReplyTimeoutMs = 1000;
 inline constexpr int kPollAfterReplyMs = 20;
+// How often the poller tries to open a port whose device went away.
+inline constexpr int kReopenPeriodMs = 1000;
 // Re-sends of a poll request (four sends in all).
 inline constexpr int kPollResends = 3;
 // Longest wait for the poller of a port to fall quiet.
@@ -109,7 +116,9 @@ class CbPorts : public QObject {
  public:
   // The table of this thread, made by the first client object; Release
   // gives up a client's stations and ends the table with the last client.
-  static CbPorts& Acquire(int& owner);
+  // report is where the client's errors go (the loss of a port's device is
+  // said there, once).
+  static CbPorts& Acquire(int& owner, ErrorReport* report = nullptr);
   static void Release(int owner);
   // The table of this thread, or nullptr.
   static CbPorts* Current();
@@ -164,6 +173,11 @@ class CbPorts : public QObject {
   CbPorts();
   ~CbPorts() override;
   void OnComm(int p, int event);
+  // The device of an open port went away: closed, its stations offline, the
+  // clients told once; the poller tries to open it again every period.
+  void PortLost(int p);
+  // One try to open a lost port again; polling resumes when it opens.
+  void ReopenLost(int p);
   void SendPollRequest(int p);
   // Sends the poll frame in flight (again).
   void SendPollFrame(int p);
@@ -185,6 +199,7 @@ class CbPorts : public QObject {
   std::array<PollTimer, kMaxPort + 1> Timer1_{};
   int clients_ = 0;
   int nextOwner_ = 0;
+  std::map<int, ErrorReport*> reports_;  // by owner
   int busy_ = 0;           // depth of the poller's events now running
   bool endWhenIdle_ = false;
   friend struct BusyScope;

@@ -22,7 +22,7 @@ bool Arg(const QVariantList& args, int i, bool fallback) { return i < args.size(
 
 }  // namespace
 
-commPlcCB::commPlcCB() : ports_(CbPorts::Acquire(owner_)) { ++g_alive; }
+commPlcCB::commPlcCB() : ports_(CbPorts::Acquire(owner_, &report_)) { ++g_alive; }
 
 commPlcCB::~commPlcCB() {
   CbPorts::Release(owner_);
@@ -36,7 +36,9 @@ bool commPlcCB::CheckHandle(const HandleParts& h, bool checkStation) {
     report_.ShowOrKeepError(CbText(txtBadPort));
     return false;
   }
-  if (!ports_.MSComm1(h.port).isOpen()) {
+  // A port whose device went away stays connected: the poller opens it
+  // again, and what needs the line fails meanwhile without a further word.
+  if (!ports_.MSComm1(h.port).isOpen() && !ports_.Port(h.port).blnLost) {
     report_.ShowOrKeepError(CbText(txtConnectFirst));
     return false;
   }
@@ -70,7 +72,9 @@ int32_t commPlcCB::Connect(int16_t intComPort, int16_t intStationNum) {
     return 0;
   }
   typCbPort& port = ports_.Port(p);
-  if (!ports_.MSComm1(p).isOpen()) {
+  // A port whose device went away counts as open: the station joins it and
+  // the poller opens it again.
+  if (!ports_.MSComm1(p).isOpen() && !port.blnLost) {
     if (!ports_.OpenPort(p)) {
       report_.ShowOrKeepError(CbText(txtOpenFail) + QStringLiteral(" (COM %1)").arg(p));
       return 0;

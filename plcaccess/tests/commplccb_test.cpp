@@ -3,7 +3,9 @@
 // numbers, with a receiver of Advise.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -755,4 +757,72 @@ TEST_F(CommPlcCBTest, ADirectReadAfterAnUnansweredPollGetsItsOwnValue) {
     ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false) && value == 0x1111; }));
     EXPECT_TRUE(plc().Disconnect(h));
   }
+}
+
+namespace {
+
+// Runs the events that are due, count times, without waiting for any.
+void RunEvents(int count) {
+  for (int i = 0; i < count; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace
+
+// The PLC's device goes away while the poller reads it (COM2 is a fixed
+// name, a link to the device, as a USB adapter's name is). The port is
+// closed at once and said once; the station is offline, so an old value is
+// never given as good, and direct reads fail. The poller tries to open the
+// port once a period and never more often (none while the clock stands);
+// when the device is back at the same name, polling goes on by itself.
+TEST_F(CommPlcCBTest, AVanishedDeviceIsClosedSaidOnceAndOpenedAgainByThePoller) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString device = dir.filePath(QStringLiteral("ttyPLC"));
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  serial::SetPortPath(2, device);
+  bool frozen = false;
+  clktest::SteppingClock clock(20, [&frozen] { return !frozen; });
+  msgbox::ScriptedSink sink;
+  plc().put_blnShowMsgBox(true);
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x04\x57", 2)));  // 1111
+  Receiver receiver;
+  const int32_t h = ConnectAndWatchD0(receiver);
+  int32_t value = 0;
+  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false) && value == 1111; }));
+  halvard::CbPorts& ports = *halvard::CbPorts::Current();
+
+  frozen = true;
+  sim.Stop();
+  ASSERT_TRUE(QFile::remove(device));
+  ASSERT_TRUE(WaitFor([&] { return !ports.MSComm1(2).isOpen(); }));
+  EXPECT_TRUE(ports.Port(2).blnLost);
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, "Open COM Port fail! (COM 2)");
+  EXPECT_FALSE(plc().GetItem(h, 7168, 2, value, false, false));
+  EXPECT_FALSE(plc().GetItem(h, 7168, 2, value));
+  EXPECT_EQ(sink.boxes.size(), 1);
+  RunEvents(50);
+  EXPECT_EQ(ports.Port(2).intReopenTries, 0);
+  // One period: one try, the device still away.
+  clock.SleepMs(halvard::kReopenPeriodMs);
+  ASSERT_TRUE(WaitFor([&] { return ports.Port(2).intReopenTries >= 1; }));
+  RunEvents(50);
+  EXPECT_EQ(ports.Port(2).intReopenTries, 1);
+  EXPECT_FALSE(ports.MSComm1(2).isOpen());
+
+  // The PLC is back under the same name, now holding 4444.
+  plcsim::Fixture::Options o;
+  o.station = QStringLiteral("01");
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x5C", 2)));
+  frozen = false;
+  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false) && value == 4444; }));
+  EXPECT_TRUE(ports.MSComm1(2).isOpen());
+  EXPECT_FALSE(ports.Port(2).blnLost);
+  value = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value));
+  EXPECT_EQ(value, 4444);
+  EXPECT_EQ(sink.boxes.size(), 1);
+  EXPECT_TRUE(plc().Disconnect(h));
 }
