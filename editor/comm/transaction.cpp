@@ -97,6 +97,8 @@ double TimerDeadline(double seconds) {
   return clk::Current().Seconds() + seconds;
 }
 
+void ShowPortClosed() { ShowErrorAndTrace(QStringLiteral("COM Port was Closed!")); }
+
 void DelayMs(int ms) {
   const int64_t start = clk::TickMs();
   QElapsedTimer real;
@@ -183,7 +185,7 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   }
   if (c.blnCommBusy) return LinkReply{};
   if (!port.IsOpen()) {
-    ShowErrorAndTrace(QStringLiteral("COM Port was Closed!"));
+    ShowPortClosed();
     if (!ed.monitorRun.blnMonitorRunning) port.Open();
     return LinkReply{};
   }
