@@ -159,6 +159,12 @@ void DdeBinding::RegisterDdeItems() {
 }
 
 void DdeBinding::DdeConnectAll() {
+  // A station that fails to connect must not hold the others behind its
+  // message: the PLC access object keeps its messages while every station
+  // is connected, and they are shown afterwards, as it would show them.
+  const bool boxes = objPlc_ && objPlc_->get_blnShowMsgBox();
+  if (objPlc_) objPlc_->put_blnShowMsgBox(false);
+  QStringList failures;
   for (int p = 1; p <= m_.udtProjects.Count(); ++p) {
     typDdeProject& project = m_.udtProjects[p];
     for (int c = 1; c <= project.udtChannels.Count(); ++c) {
@@ -167,10 +173,17 @@ void DdeBinding::DdeConnectAll() {
         m_.intCurProject = static_cast<int16_t>(p);
         m_.intCurChannel = static_cast<int16_t>(c);
         m_.intCurStation = static_cast<int16_t>(s);
+        const typDdeStation* station = m_.CurStation();
         mnuConnect_Click();
+        if (objPlc_ && station && station->hStation == 0 && !objPlc_->get_strErrMsg().isEmpty())
+          failures.append(objPlc_->get_strErrMsg());
       }
     }
   }
+  if (!objPlc_) return;
+  objPlc_->put_blnShowMsgBox(boxes);
+  if (boxes)
+    for (const QString& text : failures) msgbox::Show(text, msgbox::Exclamation, QStringLiteral("Halvard"));
 }
 
 int32_t DdeBinding::AddTopic(const typDdeChannel& channel, const typDdeStation& station) {

@@ -206,6 +206,57 @@ TEST_F(PellowerTest, AutoOpenShowsConnectsAndServesTheProject) {
   EXPECT_FALSE(dunmarktest::RunClient({"topics"}).contains("L.S1"));
 }
 
+// A sink that notes, at every box, whether station S1 of the project's
+// second channel was connected by then.
+class SecondChannelAtBoxSink : public msgbox::ScriptedSink {
+ public:
+  explicit SecondChannelAtBoxSink(Module1& m) : m_(m) {}
+  int Show(const msgbox::Request& request) override {
+    const typDdeProject* p = m_.udtProjects.Get(1);
+    const typDdeChannel* c = p ? p->udtChannels.Get(2) : nullptr;
+    const typDdeStation* s = c ? c->udtStations.Get(1) : nullptr;
+    connectedAtBox.append(s && s->intConnected == 1);
+    return ScriptedSink::Show(request);
+  }
+  QList<bool> connectedAtBox;
+
+ private:
+  Module1& m_;
+};
+
+// The automatic open connects every station before a failing station's
+// message is shown: channel L's port does not open, and channel R's
+// station on the PLC's port is connected (and served) by the time the
+// message comes.
+TEST_F(PellowerTest, AutoOpenConnectsEveryStationBeforeAFailingOnesMessage) {
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.station = QStringLiteral("01");
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  serial::SetPortPath(2, sim.PtyPath());
+  serial::SetPortPath(9, QStringLiteral("/nonexistent/tty"));
+  typDdeProject plant = dunmarktest::PlantProject(9);
+  plant.udtChannels.Resize(2);
+  plant.udtChannels[2] = dunmarktest::PlantProject(2).udtChannels[1];
+  plant.udtChannels[2].strName = QStringLiteral("R");
+  const QString path = dir.filePath(QStringLiteral("two.DDE"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(DdeWriteProject(plant));
+  }
+  SetSetting("DDE", "AutoOpenFile", "True");
+  SetSetting("DDE", "FileName", path);
+  SecondChannelAtBoxSink sink(m);
+  Start();
+  ASSERT_EQ(sink.boxes.size(), 2);  // S1 and S2 of channel L
+  EXPECT_EQ(sink.boxes[0].text, u"Open COM Port fail! (COM 9)");
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_EQ(sink.connectedAtBox, QList<bool>({true, true}));
+  EXPECT_EQ(m.udtProjects[1].udtChannels[1].udtStations[1].intConnected, 0);
+  EXPECT_EQ(m.udtProjects[1].udtChannels[2].udtStations[2].intConnected, 1);
+}
+
 TEST_F(PellowerTest, ClosingHidesTheWindowAndAsksTheNoticeUntilNo) {
   Pellower& w = Start();
   boxes.Answers({msgbox::Yes, msgbox::No});
