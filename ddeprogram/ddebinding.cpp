@@ -86,11 +86,13 @@ bool DdeBinding::DdeConnectStation(bool connect) {
   if (connect) {
     station->hStation = objPlc_->Connect(channel->intComPort, station->intStationNum);
     station->intConnected = station->hStation != 0 ? 1 : 0;
+    station->blnOffline = false;
     return station->hStation != 0;
   }
   objPlc_->Disconnect(station->hStation);
   station->hStation = 0;
   station->intConnected = 0;
+  station->blnOffline = false;
   return false;
 }
 
@@ -136,6 +138,29 @@ void DdeBinding::RefreshStationValues() {
     if (!objPlc_->GetItem(station->hStation, item.lngAddr, item.intLen, value, item.IsContact(), true)) return;
     item.lngVal = value;
     PostAdvise(item, value);
+  }
+}
+
+void DdeBinding::ShowOfflineStations() {
+  if (!objPlc_) return;
+  for (int p = 1; p <= m_.udtProjects.Count(); ++p) {
+    typDdeProject& project = m_.udtProjects[p];
+    if (project.strName.isEmpty()) continue;
+    ForEachStation(project, [this](int, typDdeChannel&, int, typDdeStation& station) {
+      if (station.intConnected != 1 || station.hStation == 0) return true;
+      for (int i = 1; i <= station.udtItems.Count(); ++i) {
+        const typDdeItem& item = station.udtItems[i];
+        if (item.strName.isEmpty()) continue;
+        int32_t value = 0;
+        const bool offline = !objPlc_->GetItem(station.hStation, item.lngAddr, item.intLen, value, item.IsContact(), false);
+        if (offline != station.blnOffline) {
+          station.blnOffline = offline;
+          SetImage(station, offline ? "Disconnect" : "Connect");
+        }
+        break;
+      }
+      return true;
+    });
   }
 }
 

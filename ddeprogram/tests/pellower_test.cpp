@@ -257,6 +257,44 @@ TEST_F(PellowerTest, AutoOpenConnectsEveryStationBeforeAFailingOnesMessage) {
   EXPECT_EQ(m.udtProjects[1].udtChannels[2].udtStations[2].intConnected, 1);
 }
 
+// The PLC's device goes away under a served station (COM2 is a fixed name,
+// a link to the device). The access object says so once and takes the
+// station offline: the tree shows it disconnected. When the device is back
+// under the same name the station is polled again by itself, shown
+// connected, and its item takes the PLC's new value, with no command of the
+// user.
+TEST_F(PellowerTest, AStationWhoseDeviceWentAwayIsShownOfflineAndServedAgainWhenBack) {
+  const QString device = dir.filePath(QStringLiteral("ttyPLC"));
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.station = QStringLiteral("01");
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  serial::SetPortPath(2, device);
+  SetSetting("DDE", "AutoOpenFile", "True");
+  SetSetting("DDE", "FileName", WritePlant(2));
+  ASSERT_TRUE(sim.Poke(7168 + 200, QByteArray("\x04\x57", 2)));  // D100 = 1111
+  Pellower& w = Start();
+  w.NodeClick(w.Node(QStringLiteral("K1_1_1")));
+  ASSERT_TRUE(WaitFor([&] { return w.MSFlexGrid1->rowCount() > 0 && w.MSFlexGrid1->item(0, 3)->text() == u"1111"; }));
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+
+  sim.Stop();
+  ASSERT_TRUE(QFile::remove(device));
+  ASSERT_TRUE(WaitFor([&] { return w.NodeImage(QStringLiteral("K1_1_1")) == u"Disconnect"; }));
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, u"Open COM Port fail! (COM 2)");
+
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  ASSERT_TRUE(sim.Poke(7168 + 200, QByteArray("\x11\x5C", 2)));  // 4444
+  ASSERT_TRUE(WaitFor([&] {
+    return w.MSFlexGrid1->item(0, 3)->text() == u"4444" && w.NodeImage(QStringLiteral("K1_1_1")) == u"Connect";
+  }));
+  EXPECT_EQ(dunmarktest::RunClient({"L.S1", "request", "D100"}), QByteArray("4444\0\n", 6));
+  EXPECT_EQ(boxes.boxes.size(), 1);
+}
+
 TEST_F(PellowerTest, ClosingHidesTheWindowAndAsksTheNoticeUntilNo) {
   Pellower& w = Start();
   boxes.Answers({msgbox::Yes, msgbox::No});
