@@ -64,6 +64,7 @@ void typCbStation::FreshArrays() {
   bytBits.assign(2049, 0);
   intMark.assign(kImageBytes + 1, 0);
   bytImage.assign(kImageBytes + 1, 0);
+  bytRead.assign(kImageBytes + 1, 0);
   lngBitKey.assign(kContactBits + 1, 0);
   lngWordKey.assign(kImageBytes / 2 + 1, 0);
 }
@@ -216,7 +217,10 @@ bool CbPorts::CbReadBytes(int p, int station, int32_t address, int32_t& value, i
   for (int s = 0; s <= port.intMaxSlot; ++s) {
     typCbStation& slot = port.udtSlots[s];
     if (slot.intStation != station) continue;
-    for (int k = 0; k < width && address + k < kImageBytes; ++k) slot.bytImage[address + k] = bytes[k];
+    for (int k = 0; k < width && address + k < kImageBytes; ++k) {
+      slot.bytImage[address + k] = bytes[k];
+      slot.bytRead[address + k] = 1;
+    }
   }
   return true;
 }
@@ -235,6 +239,13 @@ bool CbPorts::CbWriteRegister(int p, int station, int32_t address, int32_t value
 
 bool CbPorts::CbWriteContact(int p, int station, int32_t bitAddress, int32_t value) {
   return BuildCbRequest(p, station, bitAddress, value, 1, value != 0 ? kCmdSet : kCmdReset);
+}
+
+bool CbPorts::WasRead(int p, int slotIndex, int32_t address, int width) {
+  const typCbStation* slot = Slot(p, slotIndex);
+  if (!slot || address < 0 || address + width > kImageBytes) return false;
+  return std::all_of(slot->bytRead.begin() + address, slot->bytRead.begin() + address + width,
+                     [](uint8_t r) { return r != 0; });
 }
 
 int32_t CbPorts::CachedValue(int p, int station, int32_t address, int width, int slotIndex) {
@@ -359,23 +370,14 @@ void CbPorts::SettledReply(int p, const QByteArray& text, const QByteArray& afte
   const QByteArray settle = SettlingRequest(port.strStation);
   const bool good = CheckReplyFrame(text, port.strStation, csStatus_Read, SettlingReplyLength()) == 0;
   SettleReply(port.udtOwed, settle, text, good, after);
-  if (good) {
-    port.blnSettling = false;
-    port.intResend = kPollResends;
-    SendPollRequest(p);
-    return;
-  }
-  if (port.intResend == 0) {
-    port.blnSettling = false;
-    if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
-    Timer1(p).start();
-    return;
-  }
-  --port.intResend;
-  blnWaitReply_[p] = true;
-  SetThreshold(p, ReplyLenInFlight(p));
-  Timer1(p).start();
-  SendPollFrame(p);
+  // Good or refused, the status read was answered, so nothing sent before it
+  // is still to come; a damaged answer settles less, but costs neither the
+  // station nor the block: the block's request goes out in any case, and a
+  // late reply that comes meanwhile is placed against the request still
+  // owed it, never taken for the block's.
+  port.blnSettling = false;
+  port.intResend = kPollResends;
+  SendPollRequest(p);
 }
 
 int CbPorts::PollNextBlock(int p) {
@@ -398,6 +400,14 @@ void CbPorts::PollTimeout(int p) {
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   if (!port.blnOpen) return;
+  if (port.blnSettling) {
+    // A status read that got no answer costs neither the station nor the
+    // block: the block's own request goes out (SettledReply).
+    port.blnSettling = false;
+    port.intResend = kPollResends;
+    SendPollRequest(p);
+    return;
+  }
   if (port.intResend != 0) {
     --port.intResend;
     blnWaitReply_[p] = true;
@@ -408,7 +418,6 @@ void CbPorts::PollTimeout(int p) {
     SendPollFrame(p);
     return;
   }
-  port.blnSettling = false;
   if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
   // The request is given up: a reply to a later direct transaction must not
   // be taken as its answer.
@@ -449,6 +458,7 @@ void CbPorts::PortLost(int p) {
   for (typCbStation& s : port.udtSlots) {
     if (!s.blnUsed) continue;
     s.blnOnline = false;
+    std::fill(s.bytRead.begin(), s.bytRead.end(), uint8_t{0});
     if (std::find(owners.begin(), owners.end(), s.owner) == owners.end()) owners.push_back(s.owner);
   }
   Timer1(p).setInterval(kReopenPeriodMs);
@@ -536,6 +546,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text, const QByteArray& af
       slot = Slot(p, slotIndex);
       if (!slot || a >= kImageBytes) break;
       const uint8_t b = data[static_cast<size_t>(i)];
+      slot->bytRead[a] = 1;
       if (b != slot->bytImage[a]) {
         changed = slot->bytImage[a] ^ b;
         slot->bytImage[a] = b;

@@ -42,6 +42,7 @@ struct typCbStation {
   std::vector<uint8_t> bytBits;           // 0..2048: watched bits per contact byte
   std::vector<int16_t> intMark;           // 0..kImageBytes: 2 = watched byte
   std::vector<uint8_t> bytImage;          // 0..kImageBytes: the polled image
+  std::vector<uint8_t> bytRead;           // 0..kImageBytes: 1 = read from the PLC since the line came up
   std::vector<int32_t> lngBitKey;         // 0..8192: item key per contact bit
   std::vector<int32_t> lngWordKey;        // 0..11776: item key per register word
   int owner = 0;                          // the client object that connected it
@@ -152,6 +153,9 @@ class CbPorts : public QObject {
   bool BuildCbRequest(int p, int station, int32_t address, int32_t value, int width, const QByteArray& command);
   bool CbWriteRegister(int p, int station, int32_t address, int32_t value, int width);
   bool CbWriteContact(int p, int station, int32_t bitAddress, int32_t value);
+  // True when the bytes address .. address + width - 1 of a slot's image
+  // were read from the PLC (a value never read is no value).
+  bool WasRead(int p, int slot, int32_t address, int width);
   // The value in the polled image of a station: of the given slot when it
   // holds that station, else of the first slot that does (0 when none).
   int32_t CachedValue(int p, int station, int32_t address, int width, int slot = -1);

@@ -179,7 +179,8 @@ bool commPlcCB::GetItem(int32_t hStation, int32_t lngAddr2, int16_t intLen, int3
     const typCbStation* slot = ports_.Slot(h.port, h.slot);
     if (!slot || slot->intStation != h.station) return false;
     lngVal = ports_.CachedValue(h.port, h.station, byteAddress, width, h.slot);
-    result = slot->blnOnline;
+    // A value never read from the PLC is no value.
+    result = slot->blnOnline && ports_.WasRead(h.port, h.slot, byteAddress, width);
   }
   if (blnContact) lngVal = (lngVal & (1 << (lngAddr2 % 8))) != 0 ? 1 : 0;
   return result;

@@ -826,3 +826,40 @@ TEST_F(CommPlcCBTest, AVanishedDeviceIsClosedSaidOnceAndOpenedAgainByThePoller) 
   EXPECT_EQ(sink.boxes.size(), 1);
   EXPECT_TRUE(plc().Disconnect(h));
 }
+
+// A watched value that the PLC has not answered yet is no value: GetItem
+// without wait says False until a poll has read it.
+TEST_F(CommPlcCBTest, AValueNeverReadIsNeverGood) {
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x2A", 2)));
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_NE(h, 0);
+  ASSERT_TRUE(sim.Fault(QStringLiteral("silent cmd=51")));
+  EXPECT_TRUE(plc().AddItem(h, 77, 7168, 2));
+  int32_t value = 5;
+  EXPECT_FALSE(plc().GetItem(h, 7168, 2, value, false, false));
+  ASSERT_TRUE(sim.ClearFaults());
+  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false); }));
+  EXPECT_EQ(value, 42);
+}
+
+// A PLC that refuses the settling status read (03) answers it all the same:
+// the block after it is read at once, the station stays online, and no
+// block is left unread.
+TEST_F(CommPlcCBTest, ARefusedSettlingReadCostsNeitherTheStationNorABlock) {
+  const auto clock = QuietClock();
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x01", 2)));
+  ASSERT_TRUE(sim.Poke(7192, QByteArray("\x00\x02", 2)));
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_NE(h, 0);
+  ASSERT_TRUE(sim.Fault(QStringLiteral("error:12 cmd=03")));
+  ASSERT_TRUE(sim.Fault(QStringLiteral("silent cmd=51 addr=7168 times=1")));
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_TRUE(plc().AddItem(h, 1, 7168, 2));
+  EXPECT_TRUE(plc().AddItem(h, 2, 7192, 2));
+  int32_t value = 0;
+  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7192, 2, value, false, false); }));
+  EXPECT_EQ(value, 2);
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value, false, false));
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(sim.Sequence().mid(0, 4), QStringList({"51:7168", "51:7168", "03", "51:7192"}));
+}
