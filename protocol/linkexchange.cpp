@@ -83,7 +83,11 @@ int LinkExchange::Run(const QByteArray& station, const QByteArray& frame, int ex
     last = Attempt(frame, expected, timeoutMs);
     code = check(last.reply);
     if (last.sent) Settle(frame, last, code == 0);
-    if (code == 0 || n >= attempts || !retry(code, last)) break;
+    if (code == 0 || n >= attempts) break;
+    // A port that closed under the wait (its device went away) is not
+    // written again.
+    if (!port_.IsOpen()) last.portLost = true;
+    if (last.portLost || !retry(code, last)) break;
     if (policy_.betweenAttempts) policy_.betweenAttempts();
   }
   return code;

@@ -80,8 +80,8 @@ class LinkExchange {
   using Retry = std::function<bool(int code, const LinkAttempt& attempt)>;
   // The whole exchange of one request: settled first when in doubt (with a
   // status read of settleTimeoutMs; none when it is negative), then up to
-  // attempts sends while retry allows; every reply settled. The code of the
-  // last attempt, which is left in last.
+  // attempts sends while retry allows and the port stays open; every reply
+  // settled. The code of the last attempt, which is left in last.
   int Run(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs, int settleTimeoutMs,
           int attempts, const Check& check, const Retry& retry, LinkAttempt& last);
 

@@ -339,6 +339,24 @@ TEST_F(Dispatch, AVanishedDeviceIsClosedSaidOnceAndOpenedAtTheNextOperation) {
   com.onComm = nullptr;
 }
 
+// The line goes away while a monitoring transaction awaits its reply: the
+// port is closed under the wait, the transaction ends there (no further
+// attempt is written to the dead line), and the loss is said once.
+TEST_F(Dispatch, ADeviceLostUnderATransactionEndsItAndIsSaidOnce) {
+  com.onComm = [this](int event) { disp->MSComm1_OnComm(event); };
+  ed->monitorRun.blnMonitorRunning = true;
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(sim.Fault("drop cmd=50"));
+  const LinkReply reply = Communicate(*ed, disp->Link(), ed->link.strStNo, "50", 7168, 2);
+  EXPECT_FALSE(reply.ok());
+  EXPECT_FALSE(com.isOpen());
+  EXPECT_EQ(sim.Count("50"), 1);
+  EXPECT_TRUE(ed->monitorRun.blnMonitorAbort);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Boxes(), QStringList({QStringLiteral("COM Port was Closed!")}));
+  com.onComm = nullptr;
+}
+
 TEST_F(Dispatch, MonitorNeedsAWorkArea) {
   ed->doc.strFileState.clear();
   disp->Communication(QStringLiteral("Monitor"));
