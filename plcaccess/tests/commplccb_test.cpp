@@ -863,3 +863,45 @@ TEST_F(CommPlcCBTest, ARefusedSettlingReadCostsNeitherTheStationNorABlock) {
   EXPECT_EQ(value, 1);
   EXPECT_EQ(sim.Sequence().mid(0, 4), QStringList({"51:7168", "51:7168", "03", "51:7192"}));
 }
+
+// The poller under the two scripted sequences (a late reply, a damaged one
+// behind it and another late one on D0's block; noise ahead of a late reply
+// on D12's block): every value advised is its own word's, never the other
+// block's.
+TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
+  struct Case {
+    const char* name;
+    QStringList faults;
+  } cases[] = {
+      {"late, damaged, late",
+       {"script cmd=51 addr=7168 replies=late:2,badcmd+delay:300,late:2", "delay:300 cmd=51 addr=7192",
+        "delay:300 cmd=03"}},
+      {"noise ahead of a late reply", {"script cmd=51 addr=7192 replies=noise:3+late:1,late:2", "delay:300 cmd=51 addr=7168"}},
+  };
+  const std::map<int32_t, int32_t> own = {{7168, 0x1111}, {7192, 0x2222}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto clock = QuietClock();
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
+    ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
+    const int32_t h = plc().Connect(2, 1);
+    ASSERT_NE(h, 0);
+    for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
+    Receiver receiver;
+    ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+    for (const auto& [address, value] : own) ASSERT_TRUE(plc().AddItem(h, address, address, 2));
+    const auto advised = [&](int32_t key) {
+      return std::any_of(receiver.calls.begin(), receiver.calls.end(), [&](const AdviseCall& a) { return a.hItem == key; });
+    };
+    ASSERT_TRUE(WaitFor([&] { return advised(7168) && advised(7192); }));
+    ASSERT_TRUE(WaitForPolls(4));
+    for (const AdviseCall& a : receiver.calls) EXPECT_EQ(a.lngVal, own.at(a.hItem)) << a.hItem;
+    int32_t value = 0;
+    for (const auto& [address, v] : own) {
+      EXPECT_TRUE(plc().GetItem(h, address, 2, value, false, false));
+      EXPECT_EQ(value, v);
+    }
+    EXPECT_TRUE(plc().Disconnect(h));
+  }
+}
