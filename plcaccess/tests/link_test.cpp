@@ -265,21 +265,27 @@ TEST_F(HalvardTransaction, SilenceAndAClosedPortAreFailures) {
 
 // A reply is taken only for the request it answers, under the component's
 // policy too. D0's first reply comes while its third request is awaited, the
-// second right behind it with a damaged command echo, the third while D8 is
-// read: the damaged reply ends no entry, a settling status read goes before
-// D8, and D0's late reply is set aside instead of being taken as D8's.
+// second right behind it damaged (checksum, command echo or station echo),
+// the third while D8 is read: the damaged reply ends no entry, a settling
+// status read goes before D8, and D0's late reply is set aside instead of
+// being taken as D8's.
 TEST_F(HalvardTransaction, DamagedReplyNeverLetsALateReadPassForAnother) {
   const auto clock = QuietClock();
   ASSERT_TRUE(sim.Poke(7168, QByteArray::fromHex("01020304")));
   ASSERT_TRUE(sim.Poke(7184, QByteArray::fromHex("0A0B0C0D")));
-  ASSERT_TRUE(sim.ResetLog());
-  ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7168 replies=late:2,badcmd+delay:300,late:2")));
-  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=51 addr=7184")));
-  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=03")));
-  // 51 shows words low byte first.
-  EXPECT_EQ(ReadUntilGood(7168, 4), QByteArray::fromHex("02010403"));
-  EXPECT_EQ(ReadUntilGood(7184, 4), QByteArray::fromHex("0B0A0D0C"));
-  EXPECT_EQ(sim.Sequence(), QStringList({"51:7168", "51:7168", "51:7168", "03", "51:7184"}));
+  for (const char* damage : {"badsum", "badcmd", "badstation"}) {
+    SCOPED_TRACE(damage);
+    owed.clear();
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.ResetLog());
+    ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7168 replies=late:2,%1+delay:300,late:2").arg(damage)));
+    ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=51 addr=7184")));
+    ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=03")));
+    // 51 shows words low byte first.
+    EXPECT_EQ(ReadUntilGood(7168, 4), QByteArray::fromHex("02010403"));
+    EXPECT_EQ(ReadUntilGood(7184, 4), QByteArray::fromHex("0B0A0D0C"));
+    EXPECT_EQ(sim.Sequence(), QStringList({"51:7168", "51:7168", "51:7168", "03", "51:7184"}));
+  }
 }
 
 // Line noise ahead of D8's late reply: the read that ended on the noise
