@@ -86,11 +86,13 @@ bool DdeBinding::DdeConnectStation(bool connect) {
   if (connect) {
     station->hStation = objPlc_->Connect(channel->intComPort, station->intStationNum);
     station->intConnected = station->hStation != 0 ? 1 : 0;
+    station->blnOffline = false;
     return station->hStation != 0;
   }
   objPlc_->Disconnect(station->hStation);
   station->hStation = 0;
   station->intConnected = 0;
+  station->blnOffline = false;
   return false;
 }
 
@@ -139,6 +141,29 @@ void DdeBinding::RefreshStationValues() {
   }
 }
 
+void DdeBinding::ShowOfflineStations() {
+  if (!objPlc_) return;
+  for (int p = 1; p <= m_.udtProjects.Count(); ++p) {
+    typDdeProject& project = m_.udtProjects[p];
+    if (project.strName.isEmpty()) continue;
+    ForEachStation(project, [this](int, typDdeChannel&, int, typDdeStation& station) {
+      if (station.intConnected != 1 || station.hStation == 0) return true;
+      for (int i = 1; i <= station.udtItems.Count(); ++i) {
+        const typDdeItem& item = station.udtItems[i];
+        if (item.strName.isEmpty()) continue;
+        int32_t value = 0;
+        const bool offline = !objPlc_->GetItem(station.hStation, item.lngAddr, item.intLen, value, item.IsContact(), false);
+        if (offline != station.blnOffline) {
+          station.blnOffline = offline;
+          SetImage(station, offline ? "Disconnect" : "Connect");
+        }
+        break;
+      }
+      return true;
+    });
+  }
+}
+
 void DdeBinding::RegisterDdeItems() {
   typDdeProject* project = m_.CurProject();
   if (!project || project->strName.isEmpty()) return;
@@ -159,6 +184,12 @@ void DdeBinding::RegisterDdeItems() {
 }
 
 void DdeBinding::DdeConnectAll() {
+  // A station that fails to connect must not hold the others behind its
+  // message: the PLC access object keeps its messages while every station
+  // is connected, and they are shown afterwards, as it would show them.
+  const bool boxes = objPlc_ && objPlc_->get_blnShowMsgBox();
+  if (objPlc_) objPlc_->put_blnShowMsgBox(false);
+  QStringList failures;
   for (int p = 1; p <= m_.udtProjects.Count(); ++p) {
     typDdeProject& project = m_.udtProjects[p];
     for (int c = 1; c <= project.udtChannels.Count(); ++c) {
@@ -167,10 +198,17 @@ void DdeBinding::DdeConnectAll() {
         m_.intCurProject = static_cast<int16_t>(p);
         m_.intCurChannel = static_cast<int16_t>(c);
         m_.intCurStation = static_cast<int16_t>(s);
+        const typDdeStation* station = m_.CurStation();
         mnuConnect_Click();
+        if (objPlc_ && station && station->hStation == 0 && !objPlc_->get_strErrMsg().isEmpty())
+          failures.append(objPlc_->get_strErrMsg());
       }
     }
   }
+  if (!objPlc_) return;
+  objPlc_->put_blnShowMsgBox(boxes);
+  if (boxes)
+    for (const QString& text : failures) msgbox::Show(text, msgbox::Exclamation, QStringLiteral("Halvard"));
 }
 
 int32_t DdeBinding::AddTopic(const typDdeChannel& channel, const typDdeStation& station) {

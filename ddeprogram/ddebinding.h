@@ -52,6 +52,10 @@ class DdeBinding {
   void mnuConnect_Click();
   void mnuDisconnect_Click();
   void RefreshStationValues();
+  // Shows every connected station that the PLC access object has offline
+  // with the "Disconnect" image, and with "Connect" again once it answers
+  // (asked of the polled image, without waiting).
+  void ShowOfflineStations();
   // Every station of the open project a topic, every item an item.
   void RegisterDdeItems();
   // Every station of every project connected; the current indexes end at

@@ -56,6 +56,10 @@ struct typDdeStation {
   int32_t hTopic = 0;
   int16_t intStationNum = 0;
   int16_t intConnected = 0;
+  // Connected, but the PLC access object has it offline (its port's device
+  // went away, or it stopped answering): shown with the "Disconnect" image
+  // until it answers again.
+  bool blnOffline = false;
   OneBased<typDdeItem> udtItems;
 };
 

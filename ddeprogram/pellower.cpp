@@ -588,6 +588,7 @@ void Pellower::Timer1_Timer() {
     m_.strStatusText.clear();
   }
   if (intStatusTicks != 0 && --intStatusTicks == 0) StatusPanel1->setText(QStringLiteral(" "));
+  binding_.ShowOfflineStations();
   typDdeStation* station = m_.CurStation();
   if ((m_.intNodeLevel != 3 && m_.intNodeLevel != 4) || m_.intCurProject == 0 || !station ||
       station->intConnected == 0)

@@ -64,6 +64,7 @@ void typCbStation::FreshArrays() {
   bytBits.assign(2049, 0);
   intMark.assign(kImageBytes + 1, 0);
   bytImage.assign(kImageBytes + 1, 0);
+  bytRead.assign(kImageBytes + 1, 0);
   lngBitKey.assign(kContactBits + 1, 0);
   lngWordKey.assign(kImageBytes / 2 + 1, 0);
 }
@@ -87,11 +88,12 @@ CbPorts::~CbPorts() {
   }
 }
 
-CbPorts& CbPorts::Acquire(int& owner) {
+CbPorts& CbPorts::Acquire(int& owner, ErrorReport* report) {
   if (!g_ports) g_ports = new CbPorts();
   g_ports->endWhenIdle_ = false;
   ++g_ports->clients_;
   owner = ++g_ports->nextOwner_;
+  if (report) g_ports->reports_[owner] = report;
   return *g_ports;
 }
 
@@ -103,6 +105,7 @@ void CbPorts::Release(int owner) {
     for (int s = 0; s < static_cast<int>(port.udtSlots.size()); ++s)
       if (port.udtSlots[s].blnUsed && port.udtSlots[s].owner == owner) t->FreeSlot(p, s);
   }
+  t->reports_.erase(owner);
   if (--t->clients_ > 0) return;
   if (t->busy_ > 0) {
     t->endWhenIdle_ = true;
@@ -135,6 +138,7 @@ bool CbPorts::OpenPort(int p) {
 
 void CbPorts::ClosePort(int p) {
   Timer1(p).stop();
+  udtPorts_[p].blnLost = false;
   blnWaitReply_[p] = false;
   SetThreshold(p, 0);
   udtPorts_[p].udtOwed.clear();
@@ -213,7 +217,10 @@ bool CbPorts::CbReadBytes(int p, int station, int32_t address, int32_t& value, i
   for (int s = 0; s <= port.intMaxSlot; ++s) {
     typCbStation& slot = port.udtSlots[s];
     if (slot.intStation != station) continue;
-    for (int k = 0; k < width && address + k < kImageBytes; ++k) slot.bytImage[address + k] = bytes[k];
+    for (int k = 0; k < width && address + k < kImageBytes; ++k) {
+      slot.bytImage[address + k] = bytes[k];
+      slot.bytRead[address + k] = 1;
+    }
   }
   return true;
 }
@@ -232,6 +239,13 @@ bool CbPorts::CbWriteRegister(int p, int station, int32_t address, int32_t value
 
 bool CbPorts::CbWriteContact(int p, int station, int32_t bitAddress, int32_t value) {
   return BuildCbRequest(p, station, bitAddress, value, 1, value != 0 ? kCmdSet : kCmdReset);
+}
+
+bool CbPorts::WasRead(int p, int slotIndex, int32_t address, int width) {
+  const typCbStation* slot = Slot(p, slotIndex);
+  if (!slot || address < 0 || address + width > kImageBytes) return false;
+  return std::all_of(slot->bytRead.begin() + address, slot->bytRead.begin() + address + width,
+                     [](uint8_t r) { return r != 0; });
 }
 
 int32_t CbPorts::CachedValue(int p, int station, int32_t address, int width, int slotIndex) {
@@ -282,6 +296,10 @@ void CbPorts::PollStep(int p) {
     return;
   }
   if (!port.blnOpen) return;
+  if (port.blnLost) {
+    ReopenLost(p);
+    return;
+  }
   if (port.strStation.isEmpty()) {
     int first = -1;
     for (int s = 0; s <= port.intMaxSlot; ++s)
@@ -347,28 +365,19 @@ int CbPorts::ReplyLenInFlight(int p) {
   return port.blnSettling ? SettlingReplyLength() : port.intReplyLen;
 }
 
-void CbPorts::SettledReply(int p, const QByteArray& text) {
+void CbPorts::SettledReply(int p, const QByteArray& text, const QByteArray& after) {
   typCbPort& port = udtPorts_[p];
   const QByteArray settle = SettlingRequest(port.strStation);
   const bool good = CheckReplyFrame(text, port.strStation, csStatus_Read, SettlingReplyLength()) == 0;
-  SettleReply(port.udtOwed, settle, text, good);
-  if (good) {
-    port.blnSettling = false;
-    port.intResend = kPollResends;
-    SendPollRequest(p);
-    return;
-  }
-  if (port.intResend == 0) {
-    port.blnSettling = false;
-    if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
-    Timer1(p).start();
-    return;
-  }
-  --port.intResend;
-  blnWaitReply_[p] = true;
-  SetThreshold(p, ReplyLenInFlight(p));
-  Timer1(p).start();
-  SendPollFrame(p);
+  SettleReply(port.udtOwed, settle, text, good, after);
+  // Good or refused, the status read was answered, so nothing sent before it
+  // is still to come; a damaged answer settles less, but costs neither the
+  // station nor the block: the block's request goes out in any case, and a
+  // late reply that comes meanwhile is placed against the request still
+  // owed it, never taken for the block's.
+  port.blnSettling = false;
+  port.intResend = kPollResends;
+  SendPollRequest(p);
 }
 
 int CbPorts::PollNextBlock(int p) {
@@ -391,6 +400,14 @@ void CbPorts::PollTimeout(int p) {
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   if (!port.blnOpen) return;
+  if (port.blnSettling) {
+    // A status read that got no answer costs neither the station nor the
+    // block: the block's own request goes out (SettledReply).
+    port.blnSettling = false;
+    port.intResend = kPollResends;
+    SendPollRequest(p);
+    return;
+  }
   if (port.intResend != 0) {
     --port.intResend;
     blnWaitReply_[p] = true;
@@ -401,7 +418,6 @@ void CbPorts::PollTimeout(int p) {
     SendPollFrame(p);
     return;
   }
-  port.blnSettling = false;
   if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
   // The request is given up: a reply to a later direct transaction must not
   // be taken as its answer.
@@ -410,11 +426,61 @@ void CbPorts::PollTimeout(int p) {
 }
 
 void CbPorts::OnComm(int p, int event) {
+  if (event == serial::evDeviceLost) {
+    PortLost(p);
+    return;
+  }
   if (event != serial::evReceive || inComm_[p] || rThreshold_[p] <= 0) return;
   inComm_[p] = true;
   const int count = MSComm1(p).inBufferCount();
   inComm_[p] = false;
   if (count >= rThreshold_[p] && rThreshold_[p] > 0) ReceiveEvent(p);
+}
+
+void CbPorts::PortLost(int p) {
+  typCbPort& port = udtPorts_[p];
+  if (!MSComm1(p).isOpen() || port.blnLost) return;
+  BusyScope busy(*this);
+  // Nothing more comes from the dead line, and it is not polled: closed at
+  // once; what was owed on it is owed no more.
+  Timer1(p).stop();
+  blnWaitReply_[p] = false;
+  SetThreshold(p, 0);
+  port.udtOwed.clear();
+  port.strRx.clear();
+  port.blnSettling = false;
+  MSComm1(p).close();
+  if (!port.blnOpen) return;
+  port.blnLost = true;
+  port.intReopenTries = 0;
+  // A value read before is no longer good.
+  std::vector<int> owners;
+  for (typCbStation& s : port.udtSlots) {
+    if (!s.blnUsed) continue;
+    s.blnOnline = false;
+    std::fill(s.bytRead.begin(), s.bytRead.end(), uint8_t{0});
+    if (std::find(owners.begin(), owners.end(), s.owner) == owners.end()) owners.push_back(s.owner);
+  }
+  Timer1(p).setInterval(kReopenPeriodMs);
+  Timer1(p).start();
+  const QString text = CbText(txtOpenFail) + QStringLiteral(" (COM %1)").arg(p);
+  for (int owner : owners) {
+    const auto it = reports_.find(owner);
+    if (it == reports_.end()) continue;
+    it->second->ShowOrKeepError(text);
+    if (CbPorts::Current() != this || endWhenIdle_) return;
+  }
+}
+
+void CbPorts::ReopenLost(int p) {
+  typCbPort& port = udtPorts_[p];
+  ++port.intReopenTries;
+  if (!OpenPort(p)) return;  // the timer tries again a period later
+  port.blnLost = false;
+  port.strStation.clear();
+  port.lngNextAddr = 0;
+  port.blnSweepDone = false;
+  StartPolling(p);
 }
 
 void CbPorts::ReceiveEvent(int p) {
@@ -430,12 +496,14 @@ void CbPorts::ReceiveEvent(int p) {
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   SetThreshold(p, 0);
-  const QByteArray text = LineText(port.strRx, true);
+  // What came behind the reply answers something sent later, or nothing.
+  QByteArray after = LineText(port.strRx, true);
+  const QByteArray text = CutReply(after, expected);
   port.strRx.clear();
   if (port.blnSettling)
-    SettledReply(p, text);
+    SettledReply(p, text, after);
   else
-    ParsePollReply(p, text);
+    ParsePollReply(p, text, after);
 }
 
 int CbPorts::PollAddressKind(int32_t address) {
@@ -445,11 +513,11 @@ int CbPorts::PollAddressKind(int32_t address) {
   return 2;
 }
 
-void CbPorts::ParsePollReply(int p, const QByteArray& text) {
+void CbPorts::ParsePollReply(int p, const QByteArray& text, const QByteArray& after) {
   typCbPort& port = udtPorts_[p];
   std::vector<uint8_t> data;
   const int code = ParseReadReply(text, port.strStation, port.intReplyLen, data);
-  SettleReply(port.udtOwed, port.strRequest, text, code == 0);
+  SettleReply(port.udtOwed, port.strRequest, text, code == 0, after);
   if (code != 0) {
     if (port.intResend == 0) {
       if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;
@@ -478,6 +546,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text) {
       slot = Slot(p, slotIndex);
       if (!slot || a >= kImageBytes) break;
       const uint8_t b = data[static_cast<size_t>(i)];
+      slot->bytRead[a] = 1;
       if (b != slot->bytImage[a]) {
         changed = slot->bytImage[a] ^ b;
         slot->bytImage[a] = b;

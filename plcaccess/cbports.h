@@ -15,6 +15,7 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct typCbStation {
   std::vector<uint8_t> bytBits;           // 0..2048: watched bits per contact byte
   std::vector<int16_t> intMark;           // 0..kImageBytes: 2 = watched byte
   std::vector<uint8_t> bytImage;          // 0..kImageBytes: the polled image
+  std::vector<uint8_t> bytRead;           // 0..kImageBytes: 1 = read from the PLC since the line came up
   std::vector<int32_t> lngBitKey;         // 0..8192: item key per contact bit
   std::vector<int32_t> lngWordKey;        // 0..11776: item key per register word
   int owner = 0;                          // the client object that connected it
@@ -69,12 +71,18 @@ struct typCbPort {
   // oldest first, and the bytes received for the poll request in flight.
   std::vector<OwedReply> udtOwed;
   QByteArray strRx;
+  // The device went away under the open port: the port is closed, its
+  // stations offline, and the poller opens it again, one try a period.
+  bool blnLost = false;
+  int16_t intReopenTries = 0;  // tries since the device went away
 };
 
 // Poll periods in milliseconds.
 inline constexpr int kPollAfterConnectMs = 100;
 inline constexpr int kPollReplyTimeoutMs = 1000;
 inline constexpr int kPollAfterReplyMs = 20;
+// How often the poller tries to open a port whose device went away.
+inline constexpr int kReopenPeriodMs = 1000;
 // Re-sends of a poll request (four sends in all).
 inline constexpr int kPollResends = 3;
 // Longest wait for the poller of a port to fall quiet.
@@ -109,7 +117,9 @@ class CbPorts : public QObject {
  public:
   // The table of this thread, made by the first client object; Release
   // gives up a client's stations and ends the table with the last client.
-  static CbPorts& Acquire(int& owner);
+  // report is where the client's errors go (the loss of a port's device is
+  // said there, once).
+  static CbPorts& Acquire(int& owner, ErrorReport* report = nullptr);
   static void Release(int owner);
   // The table of this thread, or nullptr.
   static CbPorts* Current();
@@ -143,6 +153,9 @@ class CbPorts : public QObject {
   bool BuildCbRequest(int p, int station, int32_t address, int32_t value, int width, const QByteArray& command);
   bool CbWriteRegister(int p, int station, int32_t address, int32_t value, int width);
   bool CbWriteContact(int p, int station, int32_t bitAddress, int32_t value);
+  // True when the bytes address .. address + width - 1 of a slot's image
+  // were read from the PLC (a value never read is no value).
+  bool WasRead(int p, int slot, int32_t address, int width);
   // The value in the polled image of a station: of the given slot when it
   // holds that station, else of the first slot that does (0 when none).
   int32_t CachedValue(int p, int station, int32_t address, int width, int slot = -1);
@@ -152,7 +165,9 @@ class CbPorts : public QObject {
   void PollTimeout(int p);
   int PollNextBlock(int p);
   void ReceiveEvent(int p);
-  void ParsePollReply(int p, const QByteArray& text);
+  // Takes the reply to the poll in flight; after (what came behind it) is
+  // placed against the requests still owed once it is booked.
+  void ParsePollReply(int p, const QByteArray& text, const QByteArray& after = QByteArray());
   // Width of a change that starts at an image byte, 0 when the byte starts
   // no value (the high byte of a word, the upper half of a counter).
   static int PollAddressKind(int32_t address);
@@ -162,6 +177,11 @@ class CbPorts : public QObject {
   CbPorts();
   ~CbPorts() override;
   void OnComm(int p, int event);
+  // The device of an open port went away: closed, its stations offline, the
+  // clients told once; the poller tries to open it again every period.
+  void PortLost(int p);
+  // One try to open a lost port again; polling resumes when it opens.
+  void ReopenLost(int p);
   void SendPollRequest(int p);
   // Sends the poll frame in flight (again).
   void SendPollFrame(int p);
@@ -171,7 +191,7 @@ class CbPorts : public QObject {
   int ReplyLenInFlight(int p);
   // Takes the reply of the settling status read; good, the block's request
   // follows at once.
-  void SettledReply(int p, const QByteArray& text);
+  void SettledReply(int p, const QByteArray& text, const QByteArray& after);
   void NextUsedSlot(int p);
   void SetThreshold(int p, int n) { rThreshold_[p] = n; }
 
@@ -183,6 +203,7 @@ class CbPorts : public QObject {
   std::array<PollTimer, kMaxPort + 1> Timer1_{};
   int clients_ = 0;
   int nextOwner_ = 0;
+  std::map<int, ErrorReport*> reports_;  // by owner
   int busy_ = 0;           // depth of the poller's events now running
   bool endWhenIdle_ = false;
   friend struct BusyScope;

@@ -22,7 +22,7 @@ bool Arg(const QVariantList& args, int i, bool fallback) { return i < args.size(
 
 }  // namespace
 
-commPlcCB::commPlcCB() : ports_(CbPorts::Acquire(owner_)) { ++g_alive; }
+commPlcCB::commPlcCB() : ports_(CbPorts::Acquire(owner_, &report_)) { ++g_alive; }
 
 commPlcCB::~commPlcCB() {
   CbPorts::Release(owner_);
@@ -36,7 +36,9 @@ bool commPlcCB::CheckHandle(const HandleParts& h, bool checkStation) {
     report_.ShowOrKeepError(CbText(txtBadPort));
     return false;
   }
-  if (!ports_.MSComm1(h.port).isOpen()) {
+  // A port whose device went away stays connected: the poller opens it
+  // again, and what needs the line fails meanwhile without a further word.
+  if (!ports_.MSComm1(h.port).isOpen() && !ports_.Port(h.port).blnLost) {
     report_.ShowOrKeepError(CbText(txtConnectFirst));
     return false;
   }
@@ -70,7 +72,9 @@ int32_t commPlcCB::Connect(int16_t intComPort, int16_t intStationNum) {
     return 0;
   }
   typCbPort& port = ports_.Port(p);
-  if (!ports_.MSComm1(p).isOpen()) {
+  // A port whose device went away counts as open: the station joins it and
+  // the poller opens it again.
+  if (!ports_.MSComm1(p).isOpen() && !port.blnLost) {
     if (!ports_.OpenPort(p)) {
       report_.ShowOrKeepError(CbText(txtOpenFail) + QStringLiteral(" (COM %1)").arg(p));
       return 0;
@@ -176,7 +180,8 @@ bool commPlcCB::GetItem(int32_t hStation, int32_t lngAddr2, int16_t intLen, int3
     const typCbStation* slot = ports_.Slot(h.port, h.slot);
     if (!slot || slot->intStation != h.station) return false;
     lngVal = ports_.CachedValue(h.port, h.station, byteAddress, width, h.slot);
-    result = slot->blnOnline;
+    // A value never read from the PLC is no value.
+    result = slot->blnOnline && ports_.WasRead(h.port, h.slot, byteAddress, width);
   }
   if (blnContact) lngVal = (lngVal & (1 << (lngAddr2 % 8))) != 0 ? 1 : 0;
   return result;

@@ -58,7 +58,8 @@ LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int tim
     if (Now() >= deadline || real.elapsed() > timeoutMs) break;
     port_.WaitForInput(kReplySliceMs);
   }
-  a.reply = LineText(raw, policy_.softParity);
+  a.after = LineText(raw, policy_.softParity);
+  a.reply = CutReply(a.after, expected);
   return a;
 }
 
@@ -67,7 +68,11 @@ void LinkExchange::SettleOwed(const QByteArray& station, const QByteArray& frame
   const QByteArray settle = SettlingRequest(station);
   const int length = SettlingReplyLength();
   const LinkAttempt a = Attempt(settle, length, timeoutMs);
-  if (a.sent) SettleReply(owed_, settle, a.reply, CheckReplyFrame(a.reply, station, csStatus_Read, length) == 0);
+  if (a.sent) Settle(settle, a, CheckReplyFrame(a.reply, station, csStatus_Read, length) == 0);
+}
+
+void LinkExchange::Settle(const QByteArray& frame, const LinkAttempt& attempt, bool good) {
+  SettleReply(owed_, frame, attempt.reply, good, attempt.after);
 }
 
 int LinkExchange::Run(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs,
@@ -77,8 +82,12 @@ int LinkExchange::Run(const QByteArray& station, const QByteArray& frame, int ex
   for (int n = 1;; ++n) {
     last = Attempt(frame, expected, timeoutMs);
     code = check(last.reply);
-    if (last.sent) SettleReply(owed_, frame, last.reply, code == 0);
-    if (code == 0 || n >= attempts || !retry(code, last)) break;
+    if (last.sent) Settle(frame, last, code == 0);
+    if (code == 0 || n >= attempts) break;
+    // A port that closed under the wait (its device went away) is not
+    // written again.
+    if (!port_.IsOpen()) last.portLost = true;
+    if (last.portLost || !retry(code, last)) break;
     if (policy_.betweenAttempts) policy_.betweenAttempts();
   }
   return code;

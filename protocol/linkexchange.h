@@ -7,6 +7,11 @@
 // program's policy allows. When a good reply could be taken for the late
 // reply of an earlier request, a status read settles those first
 // (SettlingRequest). The programs differ only in their policy.
+//
+// A reply is taken only for the request it answers: what came behind it is
+// placed against the requests still owed, and a damaged or unplaceable
+// reply never ends the entry of a request whose reply may still come
+// (protocol/owedreplies.h).
 #pragma once
 
 #include <QByteArray>
@@ -44,6 +49,7 @@ bool ReplyComplete(const QByteArray& reply, int expected);
 // What one attempt brought.
 struct LinkAttempt {
   QByteArray reply;  // the reply text (parity stripped), late replies of earlier requests taken off
+  QByteArray after;  // text that came behind the reply (CutReply), placed once the reply is booked
   qsizetype arrived = 0;  // bytes that came while it was awaited
   bool sent = false;      // the request went out
   bool portLost = false;  // the port closed while the reply was awaited
@@ -64,14 +70,18 @@ class LinkExchange {
   // of station settles the owed requests first.
   void SettleOwed(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs);
 
+  // Books an attempt of frame (SettleReply), good or not, and places what
+  // came behind its reply.
+  void Settle(const QByteArray& frame, const LinkAttempt& attempt, bool good);
+
   // Checks a reply: 0 when good, else the link error code.
   using Check = std::function<int(const QByteArray& reply)>;
   // Whether the request is sent again after an attempt that gave code.
   using Retry = std::function<bool(int code, const LinkAttempt& attempt)>;
   // The whole exchange of one request: settled first when in doubt (with a
   // status read of settleTimeoutMs; none when it is negative), then up to
-  // attempts sends while retry allows; every reply settled. The code of the
-  // last attempt, which is left in last.
+  // attempts sends while retry allows and the port stays open; every reply
+  // settled. The code of the last attempt, which is left in last.
   int Run(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs, int settleTimeoutMs,
           int attempts, const Check& check, const Retry& retry, LinkAttempt& last);
 

@@ -12,6 +12,24 @@ QByteArray FrontFrame(const QByteArray& text) {
   return text.left(etx + 3);
 }
 
+bool DamagedFrame(const QByteArray& frame) {
+  return frame.size() < 5 || frame.right(2) != FrameChecksum(frame.mid(1, frame.size() - 3));
+}
+
+QByteArray CutReply(QByteArray& text, int expected) {
+  const QByteArray frame = FrontFrame(text);
+  // Only the start of another reply (ACK) is cut off; other bytes behind a
+  // frame make the reply too long.
+  if (frame.isEmpty() || frame.size() == text.size() || text.at(frame.size()) != kACK ||
+      (frame.size() != expected && frame.size() != 10)) {
+    QByteArray all;
+    all.swap(text);
+    return all;
+  }
+  text.remove(0, frame.size());
+  return frame;
+}
+
 bool ReadsLiveData(const QByteArray& code) {
   return code == csMemRead || code == csByteRead || code == csStatus_Read || code == csRTC_Read ||
          code == csDataBank_Read;
@@ -29,6 +47,13 @@ void SetAsideLateReplies(std::vector<OwedReply>& owed, QByteArray& text, const Q
   while (!owed.empty()) {
     const QByteArray frame = FrontFrame(text);
     if (frame.isEmpty()) return;
+    if (DamagedFrame(frame)) {
+      // Damaged on the line: it may be anyone's reply, or the request's own
+      // when it is owed first. No entry ends on it.
+      if (owed.front().request == request) return;
+      text.remove(0, frame.size());
+      continue;
+    }
     // The PLC answers in order: an earlier request whose reply this frame
     // cannot be will not get its reply any more.
     while (!owed.empty() && owed.front().request != request && !MayAnswer(owed.front(), frame))
@@ -61,13 +86,23 @@ void OweReply(std::vector<OwedReply>& owed, const QByteArray& request, int expec
   while (owed.size() > std::max<size_t>(keep, 1)) owed.erase(owed.begin());
 }
 
-void SettleReply(std::vector<OwedReply>& owed, const QByteArray& request, const QByteArray& reply, bool good) {
-  if (!good && reply.isEmpty()) return;
+void SettleReply(std::vector<OwedReply>& owed, const QByteArray& request, const QByteArray& reply, bool good,
+                 const QByteArray& after) {
   const auto it = std::find_if(owed.begin(), owed.end(), [&](const OwedReply& o) { return o.request == request; });
-  if (it != owed.end()) owed.erase(it);
-  if (!good) return;
-  for (OwedReply& o : owed)
-    if (o.request == request) o.knownReply = reply;
+  if (it != owed.end()) {
+    // A bad reply shows that the request was answered only when it is
+    // the undamaged frame of an answer to it.
+    const bool answered =
+        good || (FrontFrame(reply) == reply && !DamagedFrame(reply) && MayAnswer(*it, reply));
+    if (answered) owed.erase(it);
+    if (good)
+      for (OwedReply& o : owed)
+        if (o.request == request) o.knownReply = reply;
+  }
+  if (!after.isEmpty()) {
+    QByteArray rest = after;
+    SetAsideLateReplies(owed, rest, QByteArray());
+  }
 }
 
 QByteArray LineText(const QByteArray& bytes, bool softParity) {

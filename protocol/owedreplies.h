@@ -4,6 +4,12 @@
 // are kept in order, and every frame is placed against the oldest of them
 // before it may be taken for the request sent now. The same rule serves the
 // editor's transaction and the satellites that poll a PLC.
+//
+// The rule: a reply is taken only for the request it answers, and an entry
+// ends only on what shows that its reply will not come any more (its reply,
+// an undamaged reply of a later request, or a settling status read's reply);
+// a damaged frame, noise or a broken-off reply ends no entry, as the
+// request's own reply may still be on its way.
 #pragma once
 
 #include <QByteArray>
@@ -21,6 +27,15 @@ struct OwedReply {
 // The complete reply frame at the front of text (ACK ... ETX and two
 // checksum characters); empty when text does not begin with one.
 QByteArray FrontFrame(const QByteArray& text);
+// True when a complete frame's checksum does not match its text: it was
+// damaged on the line, and nothing in it tells which request it answers.
+bool DamagedFrame(const QByteArray& frame);
+// The reply to a request expecting expected characters, cut off the front of
+// text when another reply (ACK) came behind it: the front frame, when it has
+// the expected length or is a 10-character reply; what follows answers a
+// later request and stays in text. Otherwise the whole text (text empties):
+// other bytes behind a frame make the reply too long.
+QByteArray CutReply(QByteArray& text, int expected);
 
 // Commands that read what a running PLC changes (memory and its bytes,
 // status word, clock, data bank): two replies to the same request may
@@ -35,15 +50,17 @@ bool MayAnswer(const OwedReply& owed, const QByteArray& frame);
 
 // Takes the complete reply frames at the front of text that answer earlier
 // requests still owed a reply off text and drops them, up to the first
-// frame that may answer request. The PLC answers in order, so a frame is
-// placed against the oldest request still owed: when it cannot be that
-// request's reply (another station or command echo, a length that request's
-// reply never has, or, for a read of data that does not change while the
-// PLC runs, other content than an identical request got), that request's
-// reply was lost and its entry goes; otherwise the frame is taken as that
-// request's late reply and dropped, as a reply to a read of live data gives
-// no way to tell it from the reply to the request sent now. An empty
-// request (before a send) places every complete frame.
+// frame that may answer request. The PLC answers in order, so an undamaged
+// frame is placed against the oldest request still owed: when it cannot be
+// that request's reply (another station or command echo, a length that
+// request's reply never has, or, for a read of data that does not change
+// while the PLC runs, other content than an identical request got), that
+// request's reply was lost and its entry goes; otherwise the frame is taken
+// as that request's late reply and dropped, as a reply to a read of live
+// data gives no way to tell it from the reply to the request sent now. A
+// damaged frame (DamagedFrame) is dropped while an earlier request is owed
+// first, and ends no entry. An empty request (before a send) places every
+// complete frame.
 void SetAsideLateReplies(std::vector<OwedReply>& owed, QByteArray& text, const QByteArray& request);
 // True while text begins with a frame not yet complete that may still be the
 // late reply of an earlier request: the wait for request's reply reads on.
@@ -75,9 +92,13 @@ void OweReply(std::vector<OwedReply>& owed, const QByteArray& request, int expec
 // for it, good tells whether it was a good reply. A good reply answers the
 // oldest entry of the request; the others of the same request may still be
 // answered, with that very text when the request reads data that stays put.
-// Any other reply that came ends the oldest entry too; when nothing came the
-// entry stays, as its reply may come late.
-void SettleReply(std::vector<OwedReply>& owed, const QByteArray& request, const QByteArray& reply, bool good);
+// A bad reply ends the oldest entry only when it is an undamaged frame that
+// may be the request's answer (an error status, a reply its checks refuse);
+// after nothing, noise, a damaged or a broken-off frame the entry stays, as
+// its reply may still come. after (text that came behind the reply, see
+// CutReply) is then placed against the requests still owed.
+void SettleReply(std::vector<OwedReply>& owed, const QByteArray& request, const QByteArray& reply, bool good,
+                 const QByteArray& after = QByteArray());
 
 // The text of bytes received on a line: under software parity bit 7 of each
 // byte cleared, else the bytes themselves. Under software parity a single

@@ -206,6 +206,95 @@ TEST_F(PellowerTest, AutoOpenShowsConnectsAndServesTheProject) {
   EXPECT_FALSE(dunmarktest::RunClient({"topics"}).contains("L.S1"));
 }
 
+// A sink that notes, at every box, whether station S1 of the project's
+// second channel was connected by then.
+class SecondChannelAtBoxSink : public msgbox::ScriptedSink {
+ public:
+  explicit SecondChannelAtBoxSink(Module1& m) : m_(m) {}
+  int Show(const msgbox::Request& request) override {
+    const typDdeProject* p = m_.udtProjects.Get(1);
+    const typDdeChannel* c = p ? p->udtChannels.Get(2) : nullptr;
+    const typDdeStation* s = c ? c->udtStations.Get(1) : nullptr;
+    connectedAtBox.append(s && s->intConnected == 1);
+    return ScriptedSink::Show(request);
+  }
+  QList<bool> connectedAtBox;
+
+ private:
+  Module1& m_;
+};
+
+// The automatic open connects every station before a failing station's
+// message is shown: channel L's port does not open, and channel R's
+// station on the PLC's port is connected (and served) by the time the
+// message comes.
+TEST_F(PellowerTest, AutoOpenConnectsEveryStationBeforeAFailingOnesMessage) {
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.station = QStringLiteral("01");
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  serial::SetPortPath(2, sim.PtyPath());
+  serial::SetPortPath(9, QStringLiteral("/nonexistent/tty"));
+  typDdeProject plant = dunmarktest::PlantProject(9);
+  plant.udtChannels.Resize(2);
+  plant.udtChannels[2] = dunmarktest::PlantProject(2).udtChannels[1];
+  plant.udtChannels[2].strName = QStringLiteral("R");
+  const QString path = dir.filePath(QStringLiteral("two.DDE"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(DdeWriteProject(plant));
+  }
+  SetSetting("DDE", "AutoOpenFile", "True");
+  SetSetting("DDE", "FileName", path);
+  SecondChannelAtBoxSink sink(m);
+  Start();
+  ASSERT_EQ(sink.boxes.size(), 2);  // S1 and S2 of channel L
+  EXPECT_EQ(sink.boxes[0].text, u"Open COM Port fail! (COM 9)");
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+  EXPECT_EQ(sink.connectedAtBox, QList<bool>({true, true}));
+  EXPECT_EQ(m.udtProjects[1].udtChannels[1].udtStations[1].intConnected, 0);
+  EXPECT_EQ(m.udtProjects[1].udtChannels[2].udtStations[2].intConnected, 1);
+}
+
+// The PLC's device goes away under a served station (COM2 is a fixed name,
+// a link to the device). The access object says so once and takes the
+// station offline: the tree shows it disconnected. When the device is back
+// under the same name the station is polled again by itself, shown
+// connected, and its item takes the PLC's new value, with no command of the
+// user.
+TEST_F(PellowerTest, AStationWhoseDeviceWentAwayIsShownOfflineAndServedAgainWhenBack) {
+  const QString device = dir.filePath(QStringLiteral("ttyPLC"));
+  plcsim::Fixture sim;
+  plcsim::Fixture::Options o;
+  o.station = QStringLiteral("01");
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  serial::SetPortPath(2, device);
+  SetSetting("DDE", "AutoOpenFile", "True");
+  SetSetting("DDE", "FileName", WritePlant(2));
+  ASSERT_TRUE(sim.Poke(7168 + 200, QByteArray("\x04\x57", 2)));  // D100 = 1111
+  Pellower& w = Start();
+  w.NodeClick(w.Node(QStringLiteral("K1_1_1")));
+  ASSERT_TRUE(WaitFor([&] { return w.MSFlexGrid1->rowCount() > 0 && w.MSFlexGrid1->item(0, 3)->text() == u"1111"; }));
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+
+  sim.Stop();
+  ASSERT_TRUE(QFile::remove(device));
+  ASSERT_TRUE(WaitFor([&] { return w.NodeImage(QStringLiteral("K1_1_1")) == u"Disconnect"; }));
+  ASSERT_EQ(boxes.boxes.size(), 1);
+  EXPECT_EQ(boxes.boxes[0].text, u"Open COM Port fail! (COM 2)");
+
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  ASSERT_TRUE(sim.Poke(7168 + 200, QByteArray("\x11\x5C", 2)));  // 4444
+  ASSERT_TRUE(WaitFor([&] {
+    return w.MSFlexGrid1->item(0, 3)->text() == u"4444" && w.NodeImage(QStringLiteral("K1_1_1")) == u"Connect";
+  }));
+  EXPECT_EQ(dunmarktest::RunClient({"L.S1", "request", "D100"}), QByteArray("4444\0\n", 6));
+  EXPECT_EQ(boxes.boxes.size(), 1);
+}
+
 TEST_F(PellowerTest, ClosingHidesTheWindowAndAsksTheNoticeUntilNo) {
   Pellower& w = Start();
   boxes.Answers({msgbox::Yes, msgbox::No});

@@ -94,8 +94,13 @@ class CommDispatcher {
   void DialModem();
   void ModemDialOp();
   void ModemHangUp();
-  // The port's event: 1 send, 2 receive, 1009 receive parity error.
+  // The port's event: 1 send, 2 receive, 1009 receive parity error, 1100
+  // the device lost (PortLost).
   void MSComm1_OnComm(int event);
+  // The device went away under the open port: the port is closed, said once
+  // ("COM Port was Closed!", unless a failed transaction said it already),
+  // and monitoring ends; the next operation opens it again.
+  void PortLost();
   // True when the number holds only dial characters: digits, * # , W P T
   // - ( ) and blanks (any letter case), so it cannot carry another modem
   // command.

@@ -324,11 +324,23 @@ void CommDispatcher::ModemHangUp() {
 void CommDispatcher::MSComm1_OnComm(int event) {
   CommState& c = ed_.comm;
   switch (event) {
+    case serial::evDeviceLost: PortLost(); break;
     case serial::evSend: ed_.main.blnTxLight = true; break;
     case serial::evReceive: c.blnRxLight = true; break;
     case serial::evReceiveParity: ed_.work.strStatusMsg = QStringLiteral("Parity Error!"); break;
     default: break;
   }
+}
+
+void CommDispatcher::PortLost() {
+  if (!port_.isOpen()) return;
+  // Nothing more comes from the dead line and it is not polled: closed at
+  // once. A transaction that failed on it has said so already.
+  const bool said = ed_.link.blnCommLost;
+  port_.close();
+  ed_.link.blnCommLost = true;
+  if (ed_.monitorRun.blnMonitorRunning) ed_.monitorRun.blnMonitorAbort = true;
+  if (!said) ShowPortClosed();
 }
 
 QString ModemDialingCaption(const QString& number) {

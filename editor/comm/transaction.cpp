@@ -97,6 +97,8 @@ double TimerDeadline(double seconds) {
   return clk::Current().Seconds() + seconds;
 }
 
+void ShowPortClosed() { ShowErrorAndTrace(QStringLiteral("COM Port was Closed!")); }
+
 void DelayMs(int ms) {
   const int64_t start = clk::TickMs();
   QElapsedTimer real;
@@ -183,7 +185,7 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   }
   if (c.blnCommBusy) return LinkReply{};
   if (!port.IsOpen()) {
-    ShowErrorAndTrace(QStringLiteral("COM Port was Closed!"));
+    ShowPortClosed();
     if (!ed.monitorRun.blnMonitorRunning) port.Open();
     return LinkReply{};
   }
@@ -219,6 +221,9 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
       ok = true;
       break;
     }
+    // The port's device went away under the wait: the port was closed and
+    // the loss said (CommDispatcher::PortLost); nothing more to report.
+    if (last.portLost && ed.link.blnCommLost) break;
 
     // Secret data (passwords, the third area's code) is masked.
     AddTrace(QStringLiteral("Link error %1 on %2, command %3: sent %4, received %5")

@@ -39,6 +39,10 @@ class SocketLink {
 // or bit number, arg2 the byte count of 50 and 60, writeData the bytes of a
 // memory write (60) as hex text. Afterwards intCommErr also holds the code
 // of the last attempt and strCommRx the last reply text.
+// Says that the link's port is closed: "COM Port was Closed!" as an error
+// message with a trace line.
+void ShowPortClosed();
+
 LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1 = 0,
                       int arg2 = 0, const QByteArray& writeData = QByteArray());
 // The same for a caller that needs only to know that a good reply came.

@@ -67,6 +67,9 @@ void MonitorAnswers::UnloadListMonitor() {
 }
 
 void MonitorAnswers::MonitorStep() {
+  // Monitoring ends at this tick (the port's device went away): nothing
+  // more is sent, and the closed port is not said again.
+  if (ed_.monitorRun.blnMonitorAbort) return;
   if (LinkPort* port = ed_.comm.ops.objCommPort) ::MonitorStep(ed_, *port, ed_.link.strStNo);
   else ed_.monitorRun.blnMonitorAbort = true;
 }

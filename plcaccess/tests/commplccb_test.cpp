@@ -3,7 +3,9 @@
 // numbers, with a receiver of Advise.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -772,6 +774,153 @@ TEST_F(CommPlcCBTest, ADirectReadAfterAnUnansweredPollGetsItsOwnValue) {
     EXPECT_EQ(value, 42);
     // The poll answers and the station is online.
     ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false) && value == 0x1111; }));
+    EXPECT_TRUE(plc().Disconnect(h));
+  }
+}
+
+namespace {
+
+// Runs the events that are due, count times, without waiting for any.
+void RunEvents(int count) {
+  for (int i = 0; i < count; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+}  // namespace
+
+// The PLC's device goes away while the poller reads it (COM2 is a fixed
+// name, a link to the device, as a USB adapter's name is). The port is
+// closed at once and said once; the station is offline, so an old value is
+// never given as good, and direct reads fail. The poller tries to open the
+// port once a period and never more often (none while the clock stands);
+// when the device is back at the same name, polling goes on by itself.
+TEST_F(CommPlcCBTest, AVanishedDeviceIsClosedSaidOnceAndOpenedAgainByThePoller) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString device = dir.filePath(QStringLiteral("ttyPLC"));
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  serial::SetPortPath(2, device);
+  bool frozen = false;
+  clktest::SteppingClock clock(20, [&frozen] { return !frozen; });
+  msgbox::ScriptedSink sink;
+  plc().put_blnShowMsgBox(true);
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x04\x57", 2)));  // 1111
+  Receiver receiver;
+  const int32_t h = ConnectAndWatchD0(receiver);
+  int32_t value = 0;
+  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false) && value == 1111; }));
+  halvard::CbPorts& ports = *halvard::CbPorts::Current();
+
+  frozen = true;
+  sim.Stop();
+  ASSERT_TRUE(QFile::remove(device));
+  ASSERT_TRUE(WaitFor([&] { return !ports.MSComm1(2).isOpen(); }));
+  EXPECT_TRUE(ports.Port(2).blnLost);
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, "Open COM Port fail! (COM 2)");
+  EXPECT_FALSE(plc().GetItem(h, 7168, 2, value, false, false));
+  EXPECT_FALSE(plc().GetItem(h, 7168, 2, value));
+  EXPECT_EQ(sink.boxes.size(), 1);
+  RunEvents(50);
+  EXPECT_EQ(ports.Port(2).intReopenTries, 0);
+  // One period: one try, the device still away.
+  clock.SleepMs(halvard::kReopenPeriodMs);
+  ASSERT_TRUE(WaitFor([&] { return ports.Port(2).intReopenTries >= 1; }));
+  RunEvents(50);
+  EXPECT_EQ(ports.Port(2).intReopenTries, 1);
+  EXPECT_FALSE(ports.MSComm1(2).isOpen());
+
+  // The PLC is back under the same name, now holding 4444.
+  plcsim::Fixture::Options o;
+  o.station = QStringLiteral("01");
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x5C", 2)));
+  frozen = false;
+  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false) && value == 4444; }));
+  EXPECT_TRUE(ports.MSComm1(2).isOpen());
+  EXPECT_FALSE(ports.Port(2).blnLost);
+  value = 0;
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value));
+  EXPECT_EQ(value, 4444);
+  EXPECT_EQ(sink.boxes.size(), 1);
+  EXPECT_TRUE(plc().Disconnect(h));
+}
+
+// A watched value that the PLC has not answered yet is no value: GetItem
+// without wait says False until a poll has read it.
+TEST_F(CommPlcCBTest, AValueNeverReadIsNeverGood) {
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x2A", 2)));
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_NE(h, 0);
+  ASSERT_TRUE(sim.Fault(QStringLiteral("silent cmd=51")));
+  EXPECT_TRUE(plc().AddItem(h, 77, 7168, 2));
+  int32_t value = 5;
+  EXPECT_FALSE(plc().GetItem(h, 7168, 2, value, false, false));
+  ASSERT_TRUE(sim.ClearFaults());
+  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7168, 2, value, false, false); }));
+  EXPECT_EQ(value, 42);
+}
+
+// A PLC that refuses the settling status read (03) answers it all the same:
+// the block after it is read at once, the station stays online, and no
+// block is left unread.
+TEST_F(CommPlcCBTest, ARefusedSettlingReadCostsNeitherTheStationNorABlock) {
+  const auto clock = QuietClock();
+  ASSERT_TRUE(sim.Poke(7168, QByteArray("\x00\x01", 2)));
+  ASSERT_TRUE(sim.Poke(7192, QByteArray("\x00\x02", 2)));
+  const int32_t h = plc().Connect(2, 1);
+  ASSERT_NE(h, 0);
+  ASSERT_TRUE(sim.Fault(QStringLiteral("error:12 cmd=03")));
+  ASSERT_TRUE(sim.Fault(QStringLiteral("silent cmd=51 addr=7168 times=1")));
+  ASSERT_TRUE(sim.ResetLog());
+  EXPECT_TRUE(plc().AddItem(h, 1, 7168, 2));
+  EXPECT_TRUE(plc().AddItem(h, 2, 7192, 2));
+  int32_t value = 0;
+  ASSERT_TRUE(WaitFor([&] { return plc().GetItem(h, 7192, 2, value, false, false); }));
+  EXPECT_EQ(value, 2);
+  EXPECT_TRUE(plc().GetItem(h, 7168, 2, value, false, false));
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(sim.Sequence().mid(0, 4), QStringList({"51:7168", "51:7168", "03", "51:7192"}));
+}
+
+// The poller under the two scripted sequences (a late reply, a damaged one
+// behind it and another late one on D0's block; noise ahead of a late reply
+// on D12's block): every value advised is its own word's, never the other
+// block's.
+TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
+  struct Case {
+    const char* name;
+    QStringList faults;
+  } cases[] = {
+      {"late, damaged, late",
+       {"script cmd=51 addr=7168 replies=late:2,badcmd+delay:300,late:2", "delay:300 cmd=51 addr=7192",
+        "delay:300 cmd=03"}},
+      {"noise ahead of a late reply", {"script cmd=51 addr=7192 replies=noise:3+late:1,late:2", "delay:300 cmd=51 addr=7168"}},
+  };
+  const std::map<int32_t, int32_t> own = {{7168, 0x1111}, {7192, 0x2222}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto clock = QuietClock();
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
+    ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
+    const int32_t h = plc().Connect(2, 1);
+    ASSERT_NE(h, 0);
+    for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
+    Receiver receiver;
+    ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+    for (const auto& [address, value] : own) ASSERT_TRUE(plc().AddItem(h, address, address, 2));
+    const auto advised = [&](int32_t key) {
+      return std::any_of(receiver.calls.begin(), receiver.calls.end(), [&](const AdviseCall& a) { return a.hItem == key; });
+    };
+    ASSERT_TRUE(WaitFor([&] { return advised(7168) && advised(7192); }));
+    ASSERT_TRUE(WaitForPolls(4));
+    for (const AdviseCall& a : receiver.calls) EXPECT_EQ(a.lngVal, own.at(a.hItem)) << a.hItem;
+    int32_t value = 0;
+    for (const auto& [address, v] : own) {
+      EXPECT_TRUE(plc().GetItem(h, address, 2, value, false, false));
+      EXPECT_EQ(value, v);
+    }
     EXPECT_TRUE(plc().Disconnect(h));
   }
 }

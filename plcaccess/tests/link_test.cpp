@@ -10,6 +10,7 @@
 #include "plcaccess/cbports.h"
 #include "plcaccess/tests/halvard_fixture.h"
 #include "platform/serialport.h"
+#include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 
 using namespace halvard;
@@ -211,6 +212,19 @@ class HalvardTransaction : public ::testing::Test {
     return CbTransaction(port, owed, "00", kCmdRead, CbRequestData(kCmdRead, address, 0, width), reply,
                          CbReplyLength(kCmdRead, width));
   }
+  // Reads as a client does that asks again after a failure (at most three
+  // times): the data bytes of the good reply, empty when none came.
+  QByteArray ReadUntilGood(int32_t address, int width) {
+    QByteArray reply;
+    for (int n = 0; n < 3; ++n)
+      if (Read(address, width, reply) == ceOK) return QByteArray::fromHex(reply.mid(7, 2 * width));
+    return QByteArray();
+  }
+  // A clock that moves on only while the line is quiet (a reply the PLC
+  // holds back lets the wait run out at once).
+  std::unique_ptr<clktest::SteppingClock> QuietClock() {
+    return clktest::QuietLineClock([this] { return sim.IsRunning() && port.isOpen() && sim.LineQuiet() && port.inBufferCount() == 0; });
+  }
   plcsim::Fixture sim;
   serial::CommPort port;
   std::vector<OwedReply> owed;
@@ -247,6 +261,45 @@ TEST_F(HalvardTransaction, SilenceAndAClosedPortAreFailures) {
   // A port that is gone is a failure of the link, never a success.
   port.close();
   EXPECT_EQ(Read(7168, 2, reply), ceNoResponse);
+}
+
+// A reply is taken only for the request it answers, under the component's
+// policy too. D0's first reply comes while its third request is awaited, the
+// second right behind it damaged (checksum, command echo or station echo),
+// the third while D8 is read: the damaged reply ends no entry, a settling
+// status read goes before D8, and D0's late reply is set aside instead of
+// being taken as D8's.
+TEST_F(HalvardTransaction, DamagedReplyNeverLetsALateReadPassForAnother) {
+  const auto clock = QuietClock();
+  ASSERT_TRUE(sim.Poke(7168, QByteArray::fromHex("01020304")));
+  ASSERT_TRUE(sim.Poke(7184, QByteArray::fromHex("0A0B0C0D")));
+  for (const char* damage : {"badsum", "badcmd", "badstation"}) {
+    SCOPED_TRACE(damage);
+    owed.clear();
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.ResetLog());
+    ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7168 replies=late:2,%1+delay:300,late:2").arg(damage)));
+    ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=51 addr=7184")));
+    ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=03")));
+    // 51 shows words low byte first.
+    EXPECT_EQ(ReadUntilGood(7168, 4), QByteArray::fromHex("02010403"));
+    EXPECT_EQ(ReadUntilGood(7184, 4), QByteArray::fromHex("0B0A0D0C"));
+    EXPECT_EQ(sim.Sequence(), QStringList({"51:7168", "51:7168", "51:7168", "03", "51:7184"}));
+  }
+}
+
+// Line noise ahead of D8's late reply: the read that ended on the noise
+// keeps its request owed, and D8's bytes are never taken as D0's.
+TEST_F(HalvardTransaction, NoiseAheadOfALateReplyNeverLetsD8PassForD0) {
+  const auto clock = QuietClock();
+  ASSERT_TRUE(sim.Poke(7168, QByteArray::fromHex("01020304")));
+  ASSERT_TRUE(sim.Poke(7184, QByteArray::fromHex("0A0B0C0D")));
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(sim.Fault(QStringLiteral("script cmd=51 addr=7184 replies=noise:3+late:1,late:2")));
+  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=51 addr=7168")));
+  EXPECT_EQ(ReadUntilGood(7184, 4), QByteArray::fromHex("0B0A0D0C"));
+  EXPECT_EQ(ReadUntilGood(7168, 4), QByteArray::fromHex("02010403"));
+  EXPECT_EQ(sim.Sequence(), QStringList({"51:7184", "51:7184", "03", "51:7168"}));
 }
 
 }  // namespace

@@ -95,3 +95,89 @@ TEST(OwedReplies, BytesBeforeASendAndTheRequestsKept) {
   SettleReply(owed, kReadB, kReplyB, true);
   EXPECT_TRUE(owed.empty());
 }
+
+// Only what shows that a request's reply will not come any more ends its
+// entry: its own reply (good, or an undamaged refusal), or an undamaged
+// frame that cannot be its reply. A damaged frame, noise or a broken-off
+// reply leaves every entry owed.
+TEST(OwedReplies, DamagedOrUnplaceableRepliesEndNoEntry) {
+  QByteArray damagedA = kReplyA;
+  damagedA[damagedA.size() - 1] = damagedA.at(damagedA.size() - 1) == '0' ? '1' : '0';
+  QByteArray badEchoA = kReplyA;
+  badEchoA[3] = '9';  // command echo damaged, checksum no longer matching
+  const QByteArray refusedA = BuildErrorReply("01", "51", "12");
+  EXPECT_TRUE(DamagedFrame(damagedA));
+  EXPECT_TRUE(DamagedFrame(badEchoA));
+  EXPECT_FALSE(DamagedFrame(kReplyA));
+  EXPECT_FALSE(DamagedFrame(refusedA));
+
+  struct SettleCase {
+    const char* name;
+    QByteArray reply;
+    bool good;
+    size_t owedAfter;
+  } settles[] = {
+      {"a good reply", kReplyA, true, 1},
+      {"an undamaged refusal", refusedA, false, 1},
+      {"nothing", "", false, 2},
+      {"noise", "\x15zq", false, 2},
+      {"a damaged checksum", damagedA, false, 2},
+      {"a damaged echo", badEchoA, false, 2},
+      {"a broken-off reply", kReplyA.left(30), false, 2},
+      {"noise ahead of the reply", "zz" + kReplyA.left(kReplyA.size() - 2), false, 2},
+  };
+  for (const SettleCase& c : settles) {
+    SCOPED_TRACE(c.name);
+    std::vector<OwedReply> owed;
+    OweReply(owed, kReadA, kReplyA.size());
+    OweReply(owed, kReadA, kReplyA.size());
+    SettleReply(owed, kReadA, c.reply, c.good);
+    EXPECT_EQ(owed.size(), c.owedAfter);
+  }
+
+  // Placed before a send: a damaged frame is dropped and ends no entry; an
+  // undamaged frame of another request ends the entries it cannot answer.
+  struct PlaceCase {
+    const char* name;
+    QByteArray text;
+    size_t owedAfter;
+  } places[] = {
+      {"a damaged frame", damagedA, 2},
+      {"a damaged echo", badEchoA, 2},
+      {"a damaged frame, then A's late reply", damagedA + kReplyA, 1},
+      {"a status reply", BuildReplyFrame("01", "03", "0001"), 0},
+  };
+  for (const PlaceCase& c : places) {
+    SCOPED_TRACE(c.name);
+    std::vector<OwedReply> owed;
+    OweReply(owed, kReadA, kReplyA.size());
+    OweReply(owed, kReadB, kReplyB.size());
+    PlaceArrivedBytes(owed, Wire(c.text), true);
+    EXPECT_EQ(owed.size(), c.owedAfter);
+  }
+}
+
+// The reply is cut off what came behind it only where another reply begins.
+TEST(OwedReplies, AReplyIsCutOffTheNextOne) {
+  const QByteArray refusedA = BuildErrorReply("01", "51", "12");
+  struct Case {
+    const char* name;
+    QByteArray text;
+    QByteArray reply;
+    QByteArray after;
+  } cases[] = {
+      {"one reply", kReplyA, kReplyA, ""},
+      {"a reply and the next", kReplyA + kReplyB, kReplyA, kReplyB},
+      {"a refusal and the next", refusedA + kReplyB.left(12), refusedA, kReplyB.left(12)},
+      {"a reply and junk: too long", kReplyA + "0", kReplyA + "0", ""},
+      {"noise first", "zz" + kReplyA, "zz" + kReplyA, ""},
+      {"a frame of another length first", BuildReplyFrame("01", "51", "12") + kReplyA,
+       BuildReplyFrame("01", "51", "12") + kReplyA, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray text = c.text;
+    EXPECT_EQ(CutReply(text, kReplyA.size()), c.reply);
+    EXPECT_EQ(text, c.after);
+  }
+}

@@ -1,5 +1,8 @@
 #include "tools/plcsim/faults.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace plcsim {
 
 namespace {
@@ -17,6 +20,7 @@ constexpr KindName kKinds[] = {
     {FaultKind::Delay, "delay"},     {FaultKind::Late, "late"},             {FaultKind::Trickle, "trickle"},
     {FaultKind::Flood, "flood"},     {FaultKind::Stall, "stall"},           {FaultKind::Drop, "drop"},
     {FaultKind::Maxed, "maxed"},     {FaultKind::Babble, "babble"},     {FaultKind::Lag, "lag"},
+    {FaultKind::Script, "script"},
 };
 
 bool ParseNumber(const QString& text, int& out) {
@@ -24,6 +28,36 @@ bool ParseNumber(const QString& text, int& out) {
   const int v = text.toInt(&ok, 0);  // decimal, or hex with 0x
   if (!ok || v < 0) return false;
   out = v;
+  return true;
+}
+
+// One step of a reply script ("late:2+badsum"); false when it is malformed.
+bool ParseStep(const QString& text, ReplyStep& step) {
+  for (const QString& effect : text.split(QLatin1Char('+'))) {
+    const QStringList parts = effect.split(QLatin1Char(':'));
+    const QString name = parts.first().toLower();
+    int n = 0;
+    if (parts.size() > 2 || (parts.size() == 2 && !ParseNumber(parts.at(1), n))) return false;
+    const bool counted = parts.size() == 2;
+    if (name == QLatin1String("ok") && !counted) continue;
+    const FaultKind damages[] = {FaultKind::BadSum, FaultKind::BadAck, FaultKind::BadStation, FaultKind::BadCmd,
+                                 FaultKind::BadEtx};
+    const auto damage = std::find_if(std::begin(damages), std::end(damages),
+                                     [&](FaultKind k) { return name == QLatin1String(FaultKindName(k)); });
+    if (damage != std::end(damages) && !counted) {
+      step.damage = *damage;
+    } else if (name == QLatin1String("noreply") && !counted) {
+      step.noReply = true;
+    } else if (name == QLatin1String("late") && counted && n > 0) {
+      step.lateRequests = n;
+    } else if (name == QLatin1String("delay") && counted) {
+      step.delayMs = n;
+    } else if (name == QLatin1String("noise") && counted && n > 0) {
+      step.noise = n;
+    } else {
+      return false;
+    }
+  }
   return true;
 }
 
@@ -84,9 +118,20 @@ bool FaultTable::Add(const QString& spec, QString* error, int* id) {
       if (!ParseNumber(value, r.times) || r.times == 0) return fail(QStringLiteral("bad times: %1").arg(value));
     } else if (key == QLatin1String("skip")) {
       if (!ParseNumber(value, r.skip)) return fail(QStringLiteral("bad skip: %1").arg(value));
+    } else if (key == QLatin1String("replies") && r.kind == FaultKind::Script) {
+      for (const QString& text : value.split(QLatin1Char(','))) {
+        ReplyStep step;
+        if (!ParseStep(text, step)) return fail(QStringLiteral("bad reply step: %1").arg(text));
+        r.steps.push_back(step);
+      }
     } else {
       return fail(QStringLiteral("unknown key: %1").arg(key));
     }
+  }
+  if (r.kind == FaultKind::Script) {
+    if (r.steps.empty()) return fail(QStringLiteral("script needs replies=STEP,STEP,..."));
+    // The script is played once, unless times says how often its steps go round.
+    if (r.times < 0) r.times = int(r.steps.size());
   }
   r.id = nextId_++;
   if (id) *id = r.id;

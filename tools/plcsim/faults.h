@@ -2,13 +2,15 @@
 // commands (and addresses), the way a test server reacts to special inputs.
 //
 // A rule is written as one line:
-//   KIND[:P1[:P2]] [cmd=CC] [addr=A[-B]] [times=N] [skip=N]
+//   KIND[:P1[:P2]] [cmd=CC] [addr=A[-B]] [times=N] [skip=N] [replies=STEP,STEP,...]
 // KIND is one of the names of FaultKindName; cmd a two-digit command code
 // (default: every command); addr a number or range (decimal, or hex with
 // 0x) matched against the request's address, sector, page, block or bit
 // number, and for 50/51/60/61 against the whole byte range they touch;
 // times how many matching requests the rule applies to (default: all);
-// skip how many matching requests it lets pass first.
+// skip how many matching requests it lets pass first; replies (the script
+// kind) how the replies of the matching requests go, one step per request
+// in order (see ReplyStep).
 #pragma once
 
 #include "tools/plcsim/plcengine.h"
@@ -16,6 +18,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
 namespace plcsim {
@@ -42,6 +45,22 @@ enum class FaultKind {
   Drop,       // the line is dropped
   Maxed,      // every digit of a good reply's data F (counts and lengths at their maximum)
   Babble,     // garbage without end for P1 ms (60000), a chunk every P2 ms (20), instead of the reply
+  Script,     // each matching request's reply as its step of the rule's script says
+};
+
+// How the script kind sends the reply of one request. A step is written as
+// effects joined by "+": "ok" (the reply as it is), "late:N" (held back
+// until N more requests have come in; the PLC answers in order, so the
+// replies after it wait behind it), "delay:MS", a damage of the reply
+// ("badsum", "badack", "badstation", "badcmd", "badetx", as the fault kinds
+// of those names), "noise:N" (N garbage bytes on the line at once, ahead of
+// the reply however late it is) and "noreply" (carried out, not answered).
+struct ReplyStep {
+  int lateRequests = 0;
+  int delayMs = 0;
+  int noise = 0;
+  FaultKind damage = FaultKind::Script;  // Script: none
+  bool noReply = false;
 };
 
 struct FaultRule {
@@ -56,7 +75,10 @@ struct FaultRule {
   int times = -1;           // -1: unlimited
   int skip = 0;
   int hits = 0;             // requests the rule has acted on
+  std::vector<ReplyStep> steps;  // Script: one step per matching request
   QString text;             // as written
+  // Script: the step of the request the rule acted on last.
+  const ReplyStep& Step() const { return steps.at(size_t(std::max(hits - 1, 0)) % steps.size()); }
 };
 
 const char* FaultKindName(FaultKind kind);

@@ -169,6 +169,10 @@ void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, Fr
 
   if (!info.forUs) return;  // another station's frame: a PLC keeps quiet
 
+  // A reply held back until this request came in goes now, before its own.
+  ++heard_;
+  if (!outTimer_.isActive()) Pump();
+
   if (!heldLate_.isEmpty()) {
     Enqueue({0, heldLate_, false});
     heldLate_.clear();
@@ -187,6 +191,10 @@ void LinkSession::ProcessFrame(const QByteArray& raw, const CommFrame& frame, Fr
     return;
   }
   if (rule->kind == FaultKind::NoReply) return;
+  if (rule->kind == FaultKind::Script && rule->Step().noReply) {
+    if (rule->Step().noise > 0) Enqueue({0, Noise(rule->Step().noise), false});
+    return;
+  }
 
   QByteArray bytes = Encode(Damaged(reply, *rule, frame), parity.soft);
   if (rule->kind == FaultKind::BadParity) {
@@ -222,6 +230,13 @@ QByteArray LinkSession::Damaged(QByteArray reply, const FaultRule& rule, const C
   switch (rule.kind) {
     case FaultKind::BadSum:
       reply[n - 1] = reply.at(n - 1) == '0' ? '1' : '0';
+      break;
+    case FaultKind::Script:
+      if (rule.Step().damage != FaultKind::Script) {
+        FaultRule damage;
+        damage.kind = rule.Step().damage;
+        return Damaged(reply, damage, frame);
+      }
       break;
     case FaultKind::BadAck:
       reply[0] = kNAK;
@@ -288,6 +303,14 @@ void LinkSession::SendFaulty(const QByteArray& bytes, const FaultRule& rule) {
       Enqueue({0, Noise(p1 < 0 ? 256 : p1), false});
       Enqueue({0, bytes, false});
       break;
+    case FaultKind::Script: {
+      const ReplyStep& step = rule.Step();
+      if (step.noise > 0) Enqueue({0, Noise(step.noise), false});
+      OutItem item{step.delayMs, bytes, false};
+      if (step.lateRequests > 0) item.releaseAt = heard_ + step.lateRequests;
+      Enqueue(std::move(item));
+      break;
+    }
     case FaultKind::Babble: {
       // The reply never comes: the line carries noise until the time is up
       // (or the faults are cleared), one chunk after the other.
@@ -320,7 +343,11 @@ void LinkSession::Enqueue(OutItem item) {
   item.waitMs += item.wireMs;
   const bool idle = out_.empty() && !outTimer_.isActive();
   out_.push_back(std::move(item));
-  if (!idle) return;
+  if (idle) Pump();
+}
+
+void LinkSession::Pump() {
+  if (out_.empty() || FrontHeld()) return;
   const int wait = FrontWaitMs();
   if (wait <= 0) {
     SendNext();
@@ -336,7 +363,7 @@ int LinkSession::FrontWaitMs() const {
 }
 
 void LinkSession::SendNext() {
-  while (!out_.empty()) {
+  while (!out_.empty() && !FrontHeld()) {
     OutItem item = std::move(out_.front());
     out_.pop_front();
     if (item.drop) {
@@ -346,7 +373,7 @@ void LinkSession::SendNext() {
     }
     shared_.journal.RecordSent(item.bytes, item.pauseMs, item.wireMs);
     emit Send(item.bytes);
-    if (out_.empty()) return;
+    if (out_.empty() || FrontHeld()) return;
     const int wait = FrontWaitMs();
     if (wait > 0) {
       outTimer_.start(wait);

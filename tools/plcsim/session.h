@@ -81,8 +81,9 @@ class LinkSession : public QObject {
   void ClearFaultState();
   bool Stalled() const;
   // True while replies are queued or timed: bytes may still go out without
-  // a new request.
-  bool Busy() const { return !out_.empty() || outTimer_.isActive(); }
+  // a new request. Replies held back until more requests come in (and those
+  // waiting behind them) do not count.
+  bool Busy() const { return (!out_.empty() && !FrontHeld()) || outTimer_.isActive(); }
   // Drops the line now (the control channel's "drop").
   void RequestDrop() { emit DropLine(); }
 
@@ -102,6 +103,8 @@ class LinkSession : public QObject {
     // behind the request when dueMs is set) and the piece's wire time.
     int pauseMs = 0;
     int wireMs = 0;
+    // >= 0: held back until this many requests have come in (heard_).
+    int releaseAt = -1;
   };
 
   // How a request frame came in as to software parity: whether it is
@@ -124,6 +127,10 @@ class LinkSession : public QObject {
   void SendNext();
   // How long the front piece of the queue still waits.
   int FrontWaitMs() const;
+  // The front piece waits for requests still to come.
+  bool FrontHeld() const { return !out_.empty() && out_.front().releaseAt > heard_; }
+  // Starts sending the front piece, unless it is held or already timed.
+  void Pump();
   // Garbage bytes for the flood and babble faults.
   QByteArray Noise(int size);
   QByteArray Encode(const QByteArray& reply, bool soft) const;
@@ -141,6 +148,7 @@ class LinkSession : public QObject {
   uint32_t noise_ = 0x2545F491u;
   QElapsedTimer clock_;   // the session's time, for replies timed from their request
   int lagTurn_ = 0;       // which of a lag rule's two times the next lagged reply takes
+  int heard_ = 0;         // requests addressed to this PLC, for replies held until more come
 };
 
 }  // namespace plcsim

@@ -4,6 +4,9 @@
 // checks of the download, the names without an operation and the probe of
 // a freshly opened port.
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
@@ -292,6 +295,66 @@ TEST_F(Dispatch, OffLineShowsThePortDialogAndRefuses) {
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOffLine)}));
   EXPECT_FALSE(ed->comm.blnMP_CommOK);
   EXPECT_EQ(sim.Count(), 0);
+}
+
+// The PLC's device goes away while monitoring (the port's name is a link
+// to the device, as a USB adapter's name is). The port is closed at once,
+// so the dead line is neither read nor written, and said once with the
+// closed port's text; monitoring ends (its next tick sends nothing). When
+// the device is back under the same name, the next operation opens the
+// port again and works the first time.
+TEST_F(Dispatch, AVanishedDeviceIsClosedSaidOnceAndOpenedAtTheNextOperation) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString device = dir.filePath(QStringLiteral("ttyPLC"));
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  com.close();
+  serial::SetPortPath(kCom, device);
+  ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();
+  com.onComm = [this](int event) { disp->MSComm1_OnComm(event); };
+  ed->monitorRun.blnMonitorRunning = true;
+
+  sim.Stop();
+  ASSERT_TRUE(QFile::remove(device));
+  QElapsedTimer guard;
+  guard.start();
+  while (com.isOpen() && guard.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_FALSE(com.isOpen());
+  EXPECT_TRUE(ed->monitorRun.blnMonitorAbort);
+  EXPECT_EQ(Boxes(), QStringList({QStringLiteral("COM Port was Closed!")}));
+  // Nothing more comes of it while the events run.
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(com.isOpen());
+  EXPECT_EQ(Boxes().size(), 1);
+  ed->monitorRun.blnMonitorAbort = false;
+  ed->monitorRun.blnMonitorRunning = false;
+
+  // Back under the same name: the next operation works at once.
+  ASSERT_TRUE(sim.Start(SimOptions())) << sim.Error().toStdString();
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  disp->Communication(QStringLiteral("RunPLC"));
+  EXPECT_TRUE(com.isOpen());
+  EXPECT_EQ(sim.Get("running"), "1");
+  EXPECT_EQ(Boxes().size(), 1);
+  com.onComm = nullptr;
+}
+
+// The line goes away while a monitoring transaction awaits its reply: the
+// port is closed under the wait, the transaction ends there (no further
+// attempt is written to the dead line), and the loss is said once.
+TEST_F(Dispatch, ADeviceLostUnderATransactionEndsItAndIsSaidOnce) {
+  com.onComm = [this](int event) { disp->MSComm1_OnComm(event); };
+  ed->monitorRun.blnMonitorRunning = true;
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(sim.Fault("drop cmd=50"));
+  const LinkReply reply = Communicate(*ed, disp->Link(), ed->link.strStNo, "50", 7168, 2);
+  EXPECT_FALSE(reply.ok());
+  EXPECT_FALSE(com.isOpen());
+  EXPECT_EQ(sim.Count("50"), 1);
+  EXPECT_TRUE(ed->monitorRun.blnMonitorAbort);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Boxes(), QStringList({QStringLiteral("COM Port was Closed!")}));
+  com.onComm = nullptr;
 }
 
 TEST_F(Dispatch, MonitorNeedsAWorkArea) {

@@ -352,27 +352,38 @@ TEST_F(Download, FaultsInTheMiddle) {
   }
 }
 
-// A hostile PLC during the download: a reply one byte every 400 ms, garbage
-// before a reply, a stall and noise without end instead of the reply (a
-// minute of it) end it with the link's message (which one
-// depends on how much of the reply was in when the wait ran out); a write's
-// reply held back until the next request comes with the repeated write, and
-// the download completes; a memory-size word at its maximum is no size and is
-// refused before the question, with the word as read. The program in the
-// editor never changes.
+// A hostile PLC during the download: a reply one byte every 400 ms,
+// garbage before a reply, a stall and noise without end instead of the reply
+// (a minute of it) end it with the link's message (which one depends on how
+// much of the reply was in when the wait ran out); a write's reply held back
+// until the next request comes with the repeated write, and the download
+// completes; a memory-size word at its maximum is no size and is refused
+// before the question, with the word as read. The program in the editor
+// never changes.
+//
+// Garbage before every reply of sector 3's write: the PLC carries out each
+// send of the write, and the replies of a write are all alike. Where the
+// noise of one send is taken off the line just before that send's reply
+// comes, the next attempt receives the reply whole: it is the reply of an
+// identical earlier send of the same request (no other request is owed a
+// reply then), and the download completes. That is no false success: a
+// completed download is accepted only with the PLC holding exactly the
+// program, read back from it.
 TEST_F(Download, HostilePlcEndsWithAMessage) {
   const QString none = GetResText(kTextNoResponse), partial = GetResText(kTextReplyIncomplete), noAck = GetResText(kTextPlcNoAck);
+  const QString ok = GetResText(kTextDownloadOk);
   struct Case {
     const char* rule;
     bool asks;             // the download question comes
     QStringList messages;  // one of them is the last message
+    bool mayComplete;      // the download may complete (with the PLC holding the program)
   } cases[] = {
-      {"trickle:400 cmd=30 addr=3", true, {none, partial}},
-      {"flood:4096 cmd=30 addr=3", true, {none, partial, noAck}},
-      {"stall cmd=30 addr=3", true, {none}},
-      {"late cmd=30 addr=3", true, {GetResText(kTextDownloadOk)}},
-      {"maxed cmd=50", false, {QStringLiteral("D9002 wrong value! (-1)")}},
-      {"babble cmd=30 addr=3", true, {none, partial, noAck}},
+      {"trickle:400 cmd=30 addr=3", true, {none, partial}, false},
+      {"flood:4096 cmd=30 addr=3", true, {none, partial, noAck}, true},
+      {"stall cmd=30 addr=3", true, {none}, false},
+      {"late cmd=30 addr=3", true, {ok}, true},
+      {"maxed cmd=50", false, {QStringLiteral("D9002 wrong value! (-1)")}, false},
+      {"babble cmd=30 addr=3", true, {none, partial, noAck}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
@@ -387,10 +398,21 @@ TEST_F(Download, HostilePlcEndsWithAMessage) {
     ASSERT_TRUE(sim.ClearFaults());
     ASSERT_FALSE(Boxes().isEmpty());
     const QStringList shown = Boxes();
-    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return c.messages.contains(t); }))
-        << shown.join(" | ").toStdString();
-    if (c.messages.first() != GetResText(kTextDownloadOk)) {
-      EXPECT_FALSE(shown.contains(GetResText(kTextDownloadOk)));
+    if (c.mayComplete && shown.contains(ok)) {
+      // Completed: the PLC holds exactly the program, high byte first.
+      for (int s = 0; s < 8; ++s) {
+        const QByteArray bytes = sim.Sector(s);
+        ASSERT_EQ(bytes.size(), 128) << s;
+        for (int i = 0; i < 64; ++i) {
+          const uint16_t w = uint16_t(words[size_t(s * 64 + i)]);
+          ASSERT_EQ(uint8_t(bytes[2 * i]), w >> 8) << s << " " << i;
+          ASSERT_EQ(uint8_t(bytes[2 * i + 1]), w & 0xFF) << s << " " << i;
+        }
+      }
+    } else {
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& t) { return c.messages.contains(t); }))
+          << shown.join(" | ").toStdString();
+      EXPECT_FALSE(shown.contains(ok));
     }
     EXPECT_EQ(ed->prog.intProgWords, words);
     EXPECT_FALSE(ed->main.blnCommXfer);

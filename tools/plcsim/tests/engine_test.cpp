@@ -394,7 +394,9 @@ TEST(FaultRules, ParsingAndMatching) {
   struct Bad {
     const char* spec;
   } bad[] = {{""}, {"nonsense"}, {"error"}, {"error:00"}, {"error:123"}, {"delay:x"}, {"silent cmd=3"},
-             {"silent addr=9-1"}, {"silent times=0"}, {"silent colour=red"}, {"silent:1:2:3"}};
+             {"silent addr=9-1"}, {"silent times=0"}, {"silent colour=red"}, {"silent:1:2:3"},
+             {"script"}, {"script replies=late:0"}, {"script replies=ok,soon"}, {"silent replies=ok"},
+             {"script replies=noise:x"}, {"script replies=badsum:1"}};
   for (const Bad& b : bad) EXPECT_FALSE(t.Add(b.spec, &error)) << b.spec;
   EXPECT_TRUE(t.Empty());
 
@@ -426,4 +428,22 @@ TEST(FaultRules, ParsingAndMatching) {
   EXPECT_TRUE(t.Remove(id));
   EXPECT_FALSE(t.Remove(id));
   EXPECT_EQ(t.Match(req("50", 105, 1)), nullptr);
+
+  // A script gives each matching request its own step, then is spent.
+  ASSERT_TRUE(t.Add("script cmd=31 replies=late:2+noise:3,badsum,delay:40+noreply", &error)) << error.toStdString();
+  const FaultRule* s1 = t.Match(req("31", 1, 0));
+  ASSERT_NE(s1, nullptr);
+  EXPECT_EQ(s1->kind, FaultKind::Script);
+  EXPECT_EQ(s1->Step().lateRequests, 2);
+  EXPECT_EQ(s1->Step().noise, 3);
+  EXPECT_EQ(s1->Step().damage, FaultKind::Script);
+  const FaultRule* s2 = t.Match(req("31", 1, 0));
+  ASSERT_NE(s2, nullptr);
+  EXPECT_EQ(s2->Step().damage, FaultKind::BadSum);
+  EXPECT_EQ(s2->Step().lateRequests, 0);
+  const FaultRule* s3 = t.Match(req("31", 0, 0));
+  ASSERT_NE(s3, nullptr);
+  EXPECT_EQ(s3->Step().delayMs, 40);
+  EXPECT_TRUE(s3->Step().noReply);
+  EXPECT_EQ(t.Match(req("31", 1, 0)), nullptr);
 }

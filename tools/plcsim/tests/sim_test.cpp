@@ -363,6 +363,27 @@ TEST_F(SimTest, LateReplyArrivesDuringTheNextRequest) {
   EXPECT_EQ(CheckReplyFrame(both, "00", "03", 14), 2);
 }
 
+// A reply script plays one step per request: the first reply is held until
+// two more requests are in, the second (damaged) waits behind it, the third
+// comes with noise ahead of it. A held reply leaves the line quiet.
+TEST_F(SimTest, ReplyScriptStepsByRequest) {
+  ASSERT_TRUE(sim.Fault("script cmd=03 replies=late:2,badsum,noise:3"));
+  const QByteArray good = BuildReplyFrame("00", "03", "04C0");
+  QByteArray damaged = good;
+  damaged[damaged.size() - 1] = damaged.at(damaged.size() - 1) == '0' ? '1' : '0';
+  EXPECT_TRUE(Unanswered(Frame("03")));
+  EXPECT_TRUE(Unanswered(Frame("03")));  // waits behind the held reply
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  const QByteArray all = Stripped(pty.Read(14 + 14 + 3 + 14, 5000));
+  ASSERT_EQ(all.size(), 14 + 14 + 3 + 14);
+  EXPECT_EQ(all.left(28), good + damaged);
+  EXPECT_EQ(all.right(14), good);
+  EXPECT_EQ(all.indexOf(char(kACK), 28), 31);  // the noise holds no ACK
+  // Spent after its three steps.
+  EXPECT_EQ(Exchange(Frame("03"), 14), good);
+  EXPECT_TRUE(Quiet());
+}
+
 // A lagging PLC goes on hearing while a reply is timed: both requests are
 // in before the first reply goes out, and the replies keep their order. The
 // wire log shows both directions as they went.
