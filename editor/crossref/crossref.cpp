@@ -205,6 +205,7 @@ const CrossRefDeviceTexts& DeviceTexts(const Editor& ed, CrossRefList& list, con
     t.keyWhole[0] = SortKeyWhole(device, 0);
     t.keyWhole[1] = SortKeyWhole(device, 1);
     t.nickname = GetDeviceNickname(ed, device);
+    t.device = device;
     it = list.devices.insert(device, std::move(t));
   }
   return it.value();
@@ -220,9 +221,9 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
                       const QString& instruction, int16_t access, bool flag32) {
   CrossRefRow r;
   if (flag32 && Is32BitMarked(device)) r[kCrD32] = QStringLiteral("*");
-  r[kCrNumber] = device;
   r[kCrDrive] = AccessMark(access);
   const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
+  r[kCrNumber] = shared.device;
   r[kCrSortKey] = SortKeyWithRow(shared.keyWhole[ReadPart(r[kCrDrive])], row);
   r[kCrNickname] = shared.nickname;
   r[kCrRow] = Blank(row);

@@ -39,10 +39,13 @@ using CrossRefRow = std::array<QString, kCrossRefColumns>;
 // What the entries of one device text share: the integer part of its sort
 // key (written, read) and its nickname. A ladder names the same devices
 // over and over, and reading a device number and finding its nickname cost
-// far more than the rest of an entry.
+// far more than the rest of an entry. The entries also share one copy of
+// the device text itself, so that a sort knows equal texts without reading
+// them.
 struct CrossRefDeviceTexts {
   std::array<QString, 2> keyWhole;  // by read (0 written, 1 read)
   QString nickname;
+  QString device;
 };
 
 // The list: row 0 the headings, rows 1.. the entries. The entry count is

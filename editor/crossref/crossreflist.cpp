@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "editor/crossref/crossref.h"
 #include "platform/ansicodec.h"
@@ -58,48 +60,101 @@ std::optional<double> NumberOf(const QString& cell) {
 // A cell as the comparisons see it, read once before the sort rather than
 // at every comparison: its number, or the place of its text among the
 // column's texts compared without regard to case (texts that compare equal
-// share a place).
+// share a place). A cell of a numeric sort that is no number counts as 0.
 struct SortCell {
-  std::optional<double> number;
-  int text = 0;
+  double number = 0;
+  int32_t text = -1;  // -1: the cell reads as a number
 };
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // -1, 0 or 1. Numbers by value and before texts, texts without regard to case.
 int CompareGeneric(const SortCell& a, const SortCell& b) {
-  if (a.number && b.number) return Sign(*a.number, *b.number);
-  if (a.number) return -1;
-  if (b.number) return 1;
+  const bool an = a.text < 0, bn = b.text < 0;
+  if (an && bn) return Sign(a.number, b.number);
+  if (an) return -1;
+  if (bn) return 1;
   return a.text < b.text ? -1 : (a.text > b.text ? 1 : 0);
 }
 
-int CompareNumeric(const SortCell& a, const SortCell& b) {
-  return Sign(a.number.value_or(0), b.number.value_or(0));
-}
+int CompareNumeric(const SortCell& a, const SortCell& b) { return Sign(a.number, b.number); }
 
-// The places of the texts of one key column, in case-blind order.
-class TextPlaces {
+// Reads the cells of one key column. A list repeats few texts many times
+// over, and mostly as copies of one string (a device's text and nickname,
+// an access mark, a remark, a row number): a copy met before is known by
+// where its characters lie, without reading them again, which matters more
+// than anything else here, since the strings of a long list lie scattered
+// over far more memory than the caches hold. Texts get an id as they come;
+// Places turns the ids into places in case-blind order.
+class ColumnReader {
  public:
-  void Add(const QString& text) { places_.insert(text, 0); }
-  void Order() {
-    std::vector<const QString*> texts;
-    texts.reserve(static_cast<size_t>(places_.size()));
-    for (auto it = places_.cbegin(); it != places_.cend(); ++it) texts.push_back(&it.key());
-    std::sort(texts.begin(), texts.end(), [](const QString* a, const QString* b) {
-      return QString::compare(*a, *b, Qt::CaseInsensitive) < 0;
-    });
-    int place = 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (i > 0 && QString::compare(*texts[i - 1], *texts[i], Qt::CaseInsensitive) != 0) ++place;
-      order_.insert(*texts[i], place);
+  explicit ColumnReader(bool numeric) : numeric_(numeric) {}
+
+  SortCell Read(const QString& text) {
+    const Copy copy{text.constData(), text.size()};
+    if (copy == last_) return lastCell_;
+    if (const auto it = copies_.find(copy); it != copies_.end()) return Remember(copy, it->second);
+    SortCell cell;
+    if (const std::optional<double> v = NumberOf(text)) {
+      cell.number = *v;
+      return cell;  // a number's text is seldom shared; not worth keeping
     }
+    if (!numeric_) {
+      const auto [at, fresh] = ids_.try_emplace(text, static_cast<int32_t>(texts_.size()));
+      if (fresh) texts_.push_back(text);
+      cell.text = at->second;
+    } else {
+      cell.text = 0;
+    }
+    copies_.emplace(copy, cell);
+    return Remember(copy, cell);
   }
-  int Of(const QString& text) const { return order_.value(text); }
+
+  // The place of each text id.
+  std::vector<int32_t> Places() const {
+    std::vector<int32_t> byId(texts_.size());
+    std::vector<int32_t> ids(texts_.size());
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>(i);
+    std::sort(ids.begin(), ids.end(), [this](int32_t a, int32_t b) {
+      return QString::compare(texts_[size_t(a)], texts_[size_t(b)], Qt::CaseInsensitive) < 0;
+    });
+    int32_t place = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (i > 0 &&
+          QString::compare(texts_[size_t(ids[i - 1])], texts_[size_t(ids[i])], Qt::CaseInsensitive) != 0)
+        ++place;
+      byId[size_t(ids[i])] = place;
+    }
+    return byId;
+  }
 
  private:
-  QHash<QString, int> places_;
-  QHash<QString, int> order_;
+  struct Copy {
+    const QChar* data = nullptr;
+    qsizetype size = -1;
+    bool operator==(const Copy& o) const { return data == o.data && size == o.size; }
+  };
+  struct CopyHash {
+    size_t operator()(const Copy& c) const {
+      return std::hash<const void*>()(c.data) ^ (static_cast<size_t>(c.size) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  struct TextHash {
+    size_t operator()(const QString& t) const { return qHash(t); }
+  };
+
+  SortCell Remember(const Copy& copy, const SortCell& cell) {
+    last_ = copy;
+    lastCell_ = cell;
+    return cell;
+  }
+
+  bool numeric_;
+  Copy last_;
+  SortCell lastCell_;
+  std::unordered_map<Copy, SortCell, CopyHash> copies_;
+  std::unordered_map<QString, int32_t, TextHash> ids_;
+  std::vector<QString> texts_;
 };
 
 }  // namespace
@@ -112,18 +167,14 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   // Row r's keys sit at cells[r * width ...]; the sort orders row indexes.
   std::vector<SortCell> cells(count * width);
   for (size_t k = 0; k < width; ++k) {
-    TextPlaces places;
-    for (size_t r = 0; r < count; ++r) {
-      const QString& text = list.rows[r + 1][keys[k]];
-      SortCell& cell = cells[r * width + k];
-      cell.number = NumberOf(text);
-      if (!numeric && !cell.number) places.Add(text);
-    }
+    ColumnReader reader(numeric);
+    const size_t column = static_cast<size_t>(keys[k]);
+    for (size_t r = 0; r < count; ++r) cells[r * width + k] = reader.Read(list.rows[r + 1][column]);
     if (numeric) continue;
-    places.Order();
+    const std::vector<int32_t> places = reader.Places();
     for (size_t r = 0; r < count; ++r) {
       SortCell& cell = cells[r * width + k];
-      if (!cell.number) cell.text = places.Of(list.rows[r + 1][keys[k]]);
+      if (cell.text >= 0) cell.text = places[size_t(cell.text)];
     }
   }
   std::vector<uint32_t> order(count);
@@ -137,10 +188,22 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
     }
     return false;
   });
-  std::vector<CrossRefRow> sorted;
-  sorted.reserve(count);
-  for (uint32_t i : order) sorted.push_back(std::move(list.rows[1 + i]));
-  std::move(sorted.begin(), sorted.end(), list.rows.begin() + 1);
+  // Each row moves once, along the cycles of the order: the row at 1 + j
+  // takes the one that stood at 1 + order[j].
+  std::vector<bool> placed(count);
+  CrossRefRow* rows = list.rows.data() + 1;
+  for (size_t i = 0; i < count; ++i) {
+    if (placed[i] || order[i] == i) continue;
+    CrossRefRow first = std::move(rows[i]);
+    size_t j = i;
+    while (order[j] != i) {
+      rows[j] = std::move(rows[order[j]]);
+      placed[j] = true;
+      j = order[j];
+    }
+    rows[j] = std::move(first);
+    placed[j] = true;
+  }
 }
 
 void SortCrossRefDefault(CrossRefList& list) { SortCrossRefRows(list, {kCrSortKey, kCrNumber}, false, false); }

@@ -55,6 +55,14 @@ QStringList Column(QTableWidget* grid, int column) {
   return out;
 }
 
+// The cross reference grid is a view: its cells are read through its model.
+QStringList Column(QTableView* grid, int column) {
+  QStringList out;
+  const QAbstractItemModel* m = grid->model();
+  for (int r = 0; r < m->rowCount(); ++r) out << m->data(m->index(r, column)).toString();
+  return out;
+}
+
 TEST_F(CrossRefWindowTest, MenuOpensTheListAndRefusesWithoutProjectOrWhileMonitoring) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
@@ -78,10 +86,10 @@ TEST_F(CrossRefWindowTest, MenuOpensTheListAndRefusesWithoutProjectOrWhileMonito
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), GetResText(kTextCrossReferenceList));
   EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
-  QTableWidget* grid = w->Grid();
+  QTableView* grid = w->Grid();
   EXPECT_EQ(Column(grid, kCrNumber), (QStringList{"X0", "X1", "X2", "Y0", "T0", "T0", "D0"}));
   EXPECT_EQ(Column(grid, kCrDrive), (QStringList{"", "", "", "*", "*", "", "*"}));
-  EXPECT_EQ(grid->horizontalHeaderItem(kCrDrive)->text(), QStringLiteral("Drive"));
+  EXPECT_EQ(grid->model()->headerData(kCrDrive, Qt::Horizontal).toString(), QStringLiteral("Drive"));
   EXPECT_TRUE(grid->isColumnHidden(kCrSortKey));
 
   // A second menu click brings the same window forward.
@@ -96,7 +104,7 @@ TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
   Click("mnuCrossRefList");
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  QTableWidget* grid = w->Grid();
+  QTableView* grid = w->Grid();
   QHeaderView* header = grid->horizontalHeader();
   // The first "Drive" click sorts descending, written first.
   emit header->sectionClicked(kCrDrive);
@@ -116,7 +124,7 @@ TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
   ASSERT_EQ(row, 0);
   ASSERT_LT(col, 10);
   ASSERT_GT(col, 0);
-  const QRect cell = grid->visualItemRect(grid->item(3, kCrNumber));
+  const QRect cell = grid->visualRect(grid->model()->index(3, kCrNumber));
   // The press that starts a double click comes first.
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -139,8 +147,8 @@ TEST_F(CrossRefWindowTest, TheWheelScrollsTheListAPage) {
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   main_->mdiArea->setActiveSubWindow(w->Frame());
-  QTableWidget* grid = w->Grid();
-  ASSERT_EQ(grid->rowCount(), 60);
+  QTableView* grid = w->Grid();
+  ASSERT_EQ(grid->model()->rowCount(), 60);
   const int page = twips::FromPixels(grid->height()) / (twips::FromPixels(grid->rowHeight(0)) + 15) - 1;
   ASSERT_GT(page, 1);
   ASSERT_LT(1 + 2 * page, 60);
@@ -195,7 +203,7 @@ TEST_F(CrossRefWindowTest, ActivationRebuildsAfterAnEdit) {
   Click("mnuCrossRefList");
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->Grid()->rowCount(), 2);
+  EXPECT_EQ(w->Grid()->model()->rowCount(), 2);
   ed_->ladder.udtContactCells[0][1].code = 'A';
   ed_->ladder.udtContactCells[0][1].component = QStringLiteral("M3");
   ed_->devices.blnRebuildUsedComps = true;
