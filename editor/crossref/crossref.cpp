@@ -106,6 +106,7 @@ void InterpolationSpecials(const Place& p, const QString& remark, double channel
 
 void ForgetScanTexts(CrossRefList& list) {
   list.devices.clear();
+  list.packedDevices.clear();
   list.lastPlace = {};
 }
 
@@ -197,18 +198,56 @@ QString ElementCodeText(int16_t code) {
 
 int ReadPart(const QString& driveMark) { return driveMark.startsWith(u'*') ? 0 : 1; }
 
+CrossRefDeviceTexts MakeDeviceTexts(const Editor& ed, const QString& device) {
+  CrossRefDeviceTexts t;
+  t.keyWhole[0] = SortKeyWhole(device, 0);
+  t.keyWhole[1] = SortKeyWhole(device, 1);
+  t.nickname = GetDeviceNickname(ed, device);
+  t.device = device;
+  return t;
+}
+
+// The characters of a text of one to eight Latin-1 characters as one
+// number (0 for any other text): a look-up by it hashes no string.
+uint64_t PackedText(const QString& text) {
+  const qsizetype n = text.size();
+  if (n < 1 || n > 8) return 0;
+  uint64_t key = 0;
+  const QChar* c = text.constData();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = c[i].unicode();
+    if (u == 0 || u > 0xFF) return 0;
+    key = (key << 8) | u;
+  }
+  return key;
+}
+
 // The shared texts of a device, made on its first entry.
 const CrossRefDeviceTexts& DeviceTexts(const Editor& ed, CrossRefList& list, const QString& device) {
-  auto it = list.devices.find(device);
-  if (it == list.devices.end()) {
-    CrossRefDeviceTexts t;
-    t.keyWhole[0] = SortKeyWhole(device, 0);
-    t.keyWhole[1] = SortKeyWhole(device, 1);
-    t.nickname = GetDeviceNickname(ed, device);
-    t.device = device;
-    it = list.devices.insert(device, std::move(t));
+  if (const uint64_t key = PackedText(device)) {
+    auto it = list.packedDevices.find(key);
+    if (it == list.packedDevices.end()) it = list.packedDevices.emplace(key, MakeDeviceTexts(ed, device)).first;
+    return it->second;
   }
+  auto it = list.devices.find(device);
+  if (it == list.devices.end()) it = list.devices.insert(device, MakeDeviceTexts(ed, device));
   return it.value();
+}
+
+// Room for the entries of the grid: a contact gives one entry, an output
+// one or two for each of its words (more only for operand ranges), so the
+// list seldom grows again while it is built.
+size_t ExpectedEntries(const LadderState& g, int rows) {
+  size_t n = 0;
+  for (int col = 0; col < kLadderColumns; ++col)
+    for (int row = 0; row < rows; ++row) n += g.udtContactCells[col][row].component.isEmpty() ? 0 : 1;
+  for (int row = 0; row < rows; ++row) {
+    const typLadderRow& out = g.udtOcfCells[row];
+    if (out.code == kCoil) n += 2;
+    // Two for each operand: a 32-bit operand names two words.
+    if (out.code == kFunctionBox) n += 1 + 2 * static_cast<size_t>(out.instruction.count(u' '));
+  }
+  return n;
 }
 
 }  // namespace
@@ -242,6 +281,9 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   r[kCrCellIndex] = place.cellIndex;
   const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
   if (list.rows.size() == at) {
+    // Past the room the build expected the list grows by a quarter, not
+    // twice over: a row takes 288 bytes.
+    if (at == list.rows.capacity()) list.rows.reserve(at + at / 4 + 16);
     list.rows.push_back(std::move(r));
   } else {
     if (list.rows.size() < at + 1) list.rows.resize(at + 1);
@@ -255,6 +297,7 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
   const LadderState& g = ed.ladder;
   const int rows = std::clamp<int>(g.intLadderLength, 0, kLadderRows);
   ForgetScanTexts(list);
+  list.rows.reserve(list.rows.size() + ExpectedEntries(g, rows));
   for (int row = 0; row < rows; ++row) {
     // A row that continues a wide network starts with its jump tag: only
     // that cell is no entry; the other contacts of the row are listed.

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct Editor;
@@ -57,7 +58,10 @@ struct CrossRefList {
   // starts and ends with none): the list is a snapshot of the ladder, and
   // so are these. Likewise the cell texts of the last place listed, which
   // the entries of one instruction share.
+  // Keyed by the device text; a text of at most eight Latin-1 characters
+  // (nearly every device) by its characters packed into one number.
   QHash<QString, CrossRefDeviceTexts> devices;
+  std::unordered_map<uint64_t, CrossRefDeviceTexts> packedDevices;
   struct PlaceTexts {
     int row = -1;
     int column = -1;

@@ -2,6 +2,10 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <string>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -43,7 +47,9 @@ std::optional<double> PlainDecimal(QStringView text) {
 }
 
 std::optional<double> NumberOf(const QString& cell) {
-  const QStringView text = QStringView(cell).trimmed();
+  QStringView text(cell);
+  // Most cells have no blank at either end.
+  if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace())) text = text.trimmed();
   if (const std::optional<double> v = PlainDecimal(text)) return v;
   // A device or a word: a letter first that starts no "inf" or "nan".
   if (!text.isEmpty()) {
@@ -112,17 +118,33 @@ class ColumnReader {
 
   // The place of each text id.
   std::vector<int32_t> Places() const {
+    // A text of ASCII characters alone compares without regard to case as
+    // its lower-case bytes do; any other text goes to the general
+    // comparison.
+    std::vector<std::string> lower(texts_.size());
+    std::vector<bool> ascii(texts_.size(), true);
+    for (size_t i = 0; i < texts_.size(); ++i) {
+      lower[i].reserve(size_t(texts_[i].size()));
+      for (const QChar c : texts_[i]) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+          ascii[i] = false;
+          break;
+        }
+        lower[i].push_back(static_cast<char>(u >= u'A' && u <= u'Z' ? u + 0x20 : u));
+      }
+    }
+    const auto compare = [&](int32_t a, int32_t b) {
+      if (ascii[size_t(a)] && ascii[size_t(b)]) return lower[size_t(a)].compare(lower[size_t(b)]);
+      return QString::compare(texts_[size_t(a)], texts_[size_t(b)], Qt::CaseInsensitive);
+    };
     std::vector<int32_t> byId(texts_.size());
     std::vector<int32_t> ids(texts_.size());
     for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>(i);
-    std::sort(ids.begin(), ids.end(), [this](int32_t a, int32_t b) {
-      return QString::compare(texts_[size_t(a)], texts_[size_t(b)], Qt::CaseInsensitive) < 0;
-    });
+    std::sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) { return compare(a, b) < 0; });
     int32_t place = 0;
     for (size_t i = 0; i < ids.size(); ++i) {
-      if (i > 0 &&
-          QString::compare(texts_[size_t(ids[i - 1])], texts_[size_t(ids[i])], Qt::CaseInsensitive) != 0)
-        ++place;
+      if (i > 0 && compare(ids[i - 1], ids[i]) != 0) ++place;
       byId[size_t(ids[i])] = place;
     }
     return byId;
@@ -157,6 +179,67 @@ class ColumnReader {
   std::vector<QString> texts_;
 };
 
+constexpr int kRankBits = 21;
+
+// Orders the indexes by their keys, equal keys in the order they had:
+// a radix sort of 16 bits a pass, leaving out the passes in which every key
+// has the same digit.
+void SortByKeys(std::vector<uint32_t>& order, const std::vector<uint64_t>& keys) {
+  std::vector<uint32_t> moved(order.size());
+  std::vector<uint32_t> at(size_t(1) << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::fill(at.begin(), at.end(), 0);
+    for (const uint32_t i : order) ++at[(keys[i] >> shift) & 0xFFFF];
+    if (std::find(at.begin(), at.end(), static_cast<uint32_t>(order.size())) != at.end()) continue;
+    uint32_t sum = 0;
+    for (uint32_t& n : at) sum += std::exchange(n, sum);
+    for (const uint32_t i : order) moved[at[(keys[i] >> shift) & 0xFFFF]++] = i;
+    order.swap(moved);
+  }
+}
+
+// A number as a key whose order is the numbers' order: -0 counts as 0, and
+// a value that is no number comes after every number.
+uint64_t NumberKey(double v) {
+  if (std::isnan(v)) return ~uint64_t(0);
+  if (v == 0) v = 0;
+  uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof v);
+  std::memcpy(&bits, &v, sizeof bits);
+  return (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+}
+
+// Ranks of key column k, dense from 0: cells that compare equal share a
+// rank, and a smaller rank compares smaller. Numbers come first by value,
+// then texts by place; in a numeric sort every cell counts by its value.
+std::vector<uint32_t> Ranks(const std::vector<SortCell>& cells, size_t width, size_t k, bool numeric) {
+  const size_t count = cells.size() / width;
+  std::vector<uint32_t> ranks(count, 0);
+  std::vector<uint32_t> numbers;
+  std::vector<uint64_t> keys(count, 0);
+  numbers.reserve(count);
+  for (size_t r = 0; r < count; ++r) {
+    const SortCell& c = cells[r * width + k];
+    if (!numeric && c.text >= 0) continue;
+    numbers.push_back(static_cast<uint32_t>(r));
+    keys[r] = NumberKey(c.number);
+  }
+  SortByKeys(numbers, keys);
+  uint32_t rank = 0;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0 && keys[numbers[i - 1]] != keys[numbers[i]]) ++rank;
+    ranks[numbers[i]] = rank;
+  }
+  if (!numeric) {
+    const uint32_t texts = numbers.empty() ? 0 : rank + 1;
+    for (size_t r = 0; r < count; ++r) {
+      const SortCell& c = cells[r * width + k];
+      if (c.text >= 0) ranks[r] = texts + static_cast<uint32_t>(c.text);
+    }
+  }
+  return ranks;
+}
+
 }  // namespace
 
 void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool numeric, bool descending) {
@@ -179,17 +262,31 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   }
   std::vector<uint32_t> order(count);
   for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const SortCell* ka = &cells[a * width];
-    const SortCell* kb = &cells[b * width];
+  if (width >= 1 && width <= 3 && count < (size_t(1) << kRankBits)) {
+    // The keys of a row as one number: each column's cells become ranks
+    // that follow the comparison, packed first key highest.
+    std::vector<uint64_t> packed(count, 0);
     for (size_t k = 0; k < width; ++k) {
-      const int c = numeric ? CompareNumeric(ka[k], kb[k]) : CompareGeneric(ka[k], kb[k]);
-      if (c != 0) return descending ? c > 0 : c < 0;
+      const std::vector<uint32_t> ranks = Ranks(cells, width, k, numeric);
+      const uint32_t top = *std::max_element(ranks.begin(), ranks.end());
+      for (size_t r = 0; r < count; ++r)
+        packed[r] = (packed[r] << kRankBits) | (descending ? top - ranks[r] : ranks[r]);
     }
-    return false;
-  });
+    SortByKeys(order, packed);
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      const SortCell* ka = &cells[a * width];
+      const SortCell* kb = &cells[b * width];
+      for (size_t k = 0; k < width; ++k) {
+        const int c = numeric ? CompareNumeric(ka[k], kb[k]) : CompareGeneric(ka[k], kb[k]);
+        if (c != 0) return descending ? c > 0 : c < 0;
+      }
+      return false;
+    });
+  }
   // Each row moves once, along the cycles of the order: the row at 1 + j
   // takes the one that stood at 1 + order[j].
+  // The rows lie far apart in memory: the next but one is fetched ahead.
   std::vector<bool> placed(count);
   CrossRefRow* rows = list.rows.data() + 1;
   for (size_t i = 0; i < count; ++i) {
@@ -197,6 +294,9 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
     CrossRefRow first = std::move(rows[i]);
     size_t j = i;
     while (order[j] != i) {
+      const size_t ahead = order[order[order[j]]];
+      for (size_t line = 0; line < sizeof(CrossRefRow); line += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(&rows[ahead]) + line, 1);
       rows[j] = std::move(rows[order[j]]);
       placed[j] = true;
       j = order[j];
