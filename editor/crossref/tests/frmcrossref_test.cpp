@@ -1,6 +1,7 @@
 // The cross reference window as the user reaches it: View > Cross Reference
 // List in the main window, its sorting, go to, save and Esc, and the
 // printout's pages on the recording target.
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -35,6 +36,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
+#include "editor/print/printerpage.h"
 #include "editor/print/printpreview.h"
 #include "editor/print/printwindows.h"
 #include "editor/editing/roles.h"
@@ -520,6 +522,46 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll().startsWith("Drive\tNumber\t"));
   EXPECT_EQ(files.fileRequests.size(), 2);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// The previews of the two lists draw their texts in the page surface's own
+// font, sized to the preview's scale: a text line is no taller than the row
+// it stands in (the rows do not pile on one another), and not so small
+// that it cannot be read.
+TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ASSERT_NE(printing, nullptr);
+  printing->installedPrinters = [] { return QStringList(); };
+  printing->Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing->Printer().setOutputFileName(QString());
+  for (const int16_t kind : {kPrintCrossRef, kPrintResources}) {
+    SCOPED_TRACE(kind);
+    double rowTwips = 0, textTwips = 0;
+    QString family;
+    printing->previewShown = [&](frmPrintPreview& pv) {
+      const PrintRunState& run = ed_->printRun;
+      // The row: the printer's text height at the printout's size, scaled
+      // to the preview, and the rule gap.
+      const double printerSize = kind == kPrintCrossRef ? 11.0 : (ed_->print.intOrientation == 1 ? 7.0 : 10.0);
+      PrinterPrintTarget paper(printing->Printer());
+      paper.SetFont(ed_->start.strFixedFontName, printerSize);
+      rowTwips = std::nearbyint(paper.TextHeight(QStringLiteral("X")) * run.sngZoom) + run.sngTwips * 20.0 / 15.0;
+      // The text: the surface's font measured on the surface (15 twips a
+      // pixel).
+      QImage surface = pv.Surface();
+      textTwips = QFontMetricsF(pv.SurfaceFont(), &surface).height() * 15.0;
+      family = pv.SurfaceFont().family();
+      QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+    };
+    printing->KindPrintPreview(kind);
+    ASSERT_GT(rowTwips, 0);
+    EXPECT_LE(textTwips, rowTwips);
+    EXPECT_GE(textTwips, 0.6 * rowTwips);
+    EXPECT_EQ(family, ed_->start.strFixedFontName);
+  }
   EXPECT_TRUE(boxes_.boxes.isEmpty());
 }
 
