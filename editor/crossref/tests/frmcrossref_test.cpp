@@ -23,6 +23,7 @@
 #include "editor/crossref/frmresourceusing.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/textids.h"
+#include "editor/core/texttable.h"
 #include "editor/editing/undo.h"
 #include <QPushButton>
 #include <QRadioButton>
@@ -563,6 +564,64 @@ TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
     EXPECT_EQ(family, ed_->start.strFixedFontName);
   }
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// View > Language with the cross reference window open: its caption, its
+// headings, its popup and the heading row that the saved file and the
+// printout take from the list come from the new language's table; and
+// back again.
+TEST_F(CrossRefWindowTest, TheWindowFollowsALanguageSwitch) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\n"));
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  const struct {
+    const char* item;
+    texts::Language language;
+  } cases[] = {{"mnuLanguageTC", texts::Language::TraditionalChinese},
+               {"mnuLanguageSC", texts::Language::SimplifiedChinese},
+               {"mnuLanguageEnglish", texts::Language::English}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Click(c.item);
+    const auto text = [&](int number) {
+      const std::optional<QString> t = texts::Lookup(c.language, number);
+      return t ? *t : texts::Lookup(texts::Language::English, number).value_or(QString());
+    };
+    EXPECT_EQ(w->windowTitle(), text(kTextCrossReferenceList));
+    EXPECT_EQ(w->Frame()->windowTitle(), text(kTextCrossReferenceList));
+    const QAbstractItemModel* m = w->Grid()->model();
+    const struct {
+      int column, number;
+    } headings[] = {{kCrDrive, kTextDrive}, {kCrNumber, kTextNumber}, {kCrNickname, kTextNickname},
+                    {kCrRow, kTextRow},     {kCrCol, kTextCol},       {kCrStep, kTextStep},
+                    {kCrRemark, kTextRemark}};
+    for (const auto& h : headings) {
+      EXPECT_EQ(m->headerData(h.column, Qt::Horizontal).toString(), text(h.number)) << h.column;
+      EXPECT_EQ(w->List().rows[0][size_t(h.column)], text(h.number)) << h.column;
+    }
+    EXPECT_EQ(m->headerData(kCrD32, Qt::Horizontal).toString(), QStringLiteral("D32"));
+    const struct {
+      const char* action;
+      int number;
+    } items[] = {{"mnuCR_Goto", kTextFindRow},
+                 {"mnuCR_Save", kTextSaveItem},
+                 {"mnuCR_PrintPreview", kTextPrintPreview},
+                 {"mnuCR_Print", kTextPrintMenu}};
+    for (const auto& i : items)
+      EXPECT_EQ(w->Popup()->findChild<QAction*>(QString::fromLatin1(i.action))->text(), text(i.number)) << i.action;
+    if (c.language == texts::Language::English) {
+      EXPECT_EQ(w->windowTitle(), QStringLiteral("Cross Reference List"));
+      EXPECT_EQ(m->headerData(kCrDrive, Qt::Horizontal).toString(), QStringLiteral("Drive"));
+    } else {
+      EXPECT_NE(w->windowTitle(), QStringLiteral("Cross Reference List"));
+      EXPECT_NE(m->headerData(kCrDrive, Qt::Horizontal).toString(), QStringLiteral("Drive"));
+      EXPECT_NE(w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_Save"))->text(), QStringLiteral("Save"));
+    }
+  }
+  // The entries stay as they were.
+  EXPECT_EQ(Column(w->Grid(), kCrNumber), (QStringList{"X0", "Y0"}));
 }
 
 }  // namespace
