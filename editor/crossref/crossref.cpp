@@ -258,39 +258,41 @@ QString CrossRefSortKey(const QString& device, int row, const QString& driveMark
 
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
                       const QString& instruction, int16_t access, bool flag32) {
-  CrossRefRow r;
+  // The entry is written where it stays, in a row of its own.
+  const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
+  if (list.rows.size() > at) {
+    list.rows.resize(at + 1);
+    list.rows[at].fill(QString());
+  } else {
+    // Past the room the build expected the list grows by a quarter, not
+    // twice over: a row takes 288 bytes.
+    if (list.rows.size() == at && at == list.rows.capacity()) list.rows.reserve(at + at / 4 + 16);
+    list.rows.resize(at + 1);
+  }
+  list.intCrossRefRows = static_cast<int32_t>(at) + 1;
+  CrossRefRow& r = list.rows[at];
   if (flag32 && Is32BitMarked(device)) r[kCrD32] = QStringLiteral("*");
   r[kCrDrive] = AccessMark(access);
   const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
   r[kCrNumber] = shared.device;
   r[kCrSortKey] = SortKeyWithRow(shared.keyWhole[ReadPart(r[kCrDrive])], row);
   r[kCrNickname] = shared.nickname;
-  r[kCrRow] = Blank(row);
-  r[kCrCol] = Blank(column);
   CrossRefList::PlaceTexts& place = list.lastPlace;
   const bool parsed = ed.doc.blnParsingOK;
   if (place.row != row || place.column != column || place.parsed != parsed) {
     place.row = row;
     place.column = column;
     place.parsed = parsed;
+    place.rowText = Blank(row);
+    place.columnText = Blank(column);
     place.cellIndex = CellIndexText(static_cast<int32_t>(row) * 10 + column);
     place.step = parsed ? QString::number(CellStepAt(ed, column, row)) : QString();
   }
+  r[kCrRow] = place.rowText;
+  r[kCrCol] = place.columnText;
   r[kCrStep] = place.step;
   r[kCrRemark] = instruction;
   r[kCrCellIndex] = place.cellIndex;
-  const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
-  if (list.rows.size() == at) {
-    // Past the room the build expected the list grows by a quarter, not
-    // twice over: a row takes 288 bytes.
-    if (at == list.rows.capacity()) list.rows.reserve(at + at / 4 + 16);
-    list.rows.push_back(std::move(r));
-  } else {
-    if (list.rows.size() < at + 1) list.rows.resize(at + 1);
-    list.rows[at] = std::move(r);
-  }
-  list.intCrossRefRows = static_cast<int32_t>(at) + 1;
-  list.rows.resize(static_cast<size_t>(list.intCrossRefRows));
 }
 
 void BuildCrossRef(Editor& ed, CrossRefList& list) {

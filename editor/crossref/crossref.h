@@ -66,6 +66,8 @@ struct CrossRefList {
     int row = -1;
     int column = -1;
     bool parsed = false;
+    QString rowText;
+    QString columnText;
     QString cellIndex;
     QString step;
   } lastPlace;

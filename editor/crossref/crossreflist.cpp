@@ -285,23 +285,27 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
     });
   }
   // Each row moves once, along the cycles of the order: the row at 1 + j
-  // takes the one that stood at 1 + order[j].
-  // The rows lie far apart in memory: the next but one is fetched ahead.
+  // takes the one that stood at 1 + order[j]. A QString may be moved in
+  // memory as bytes (Qt moves it so in its own containers), so a row is
+  // moved as its bytes, without touching its texts' reference counts. The
+  // rows lie far apart in memory: the next but one is fetched ahead.
+  static_assert(QTypeInfo<QString>::isRelocatable);
   std::vector<bool> placed(count);
   CrossRefRow* rows = list.rows.data() + 1;
+  const auto bytes = [rows](size_t i) { return reinterpret_cast<unsigned char*>(&rows[i]); };
+  alignas(CrossRefRow) unsigned char first[sizeof(CrossRefRow)];
   for (size_t i = 0; i < count; ++i) {
     if (placed[i] || order[i] == i) continue;
-    CrossRefRow first = std::move(rows[i]);
+    std::memcpy(first, bytes(i), sizeof(CrossRefRow));
     size_t j = i;
     while (order[j] != i) {
       const size_t ahead = order[order[order[j]]];
-      for (size_t line = 0; line < sizeof(CrossRefRow); line += 64)
-        __builtin_prefetch(reinterpret_cast<const char*>(&rows[ahead]) + line, 1);
-      rows[j] = std::move(rows[order[j]]);
+      for (size_t line = 0; line < sizeof(CrossRefRow); line += 64) __builtin_prefetch(bytes(ahead) + line, 1);
+      std::memcpy(bytes(j), bytes(order[j]), sizeof(CrossRefRow));
       placed[j] = true;
       j = order[j];
     }
-    rows[j] = std::move(first);
+    std::memcpy(bytes(j), first, sizeof(CrossRefRow));
     placed[j] = true;
   }
 }
