@@ -624,4 +624,31 @@ TEST_F(CrossRefWindowTest, TheWindowFollowsALanguageSwitch) {
   EXPECT_EQ(Column(w->Grid(), kCrNumber), (QStringList{"X0", "Y0"}));
 }
 
+// The grid shows the list itself: one grid row for each entry, every
+// column's text as the list holds it, the nickname to the left and every
+// other column centred, the four key columns hidden.
+TEST_F(CrossRefWindowTest, TheGridShowsTheListsOwnTexts) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
+  SetCompNickname(*ed_, QStringLiteral("X1"), QStringLiteral("Stop"));
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  const QAbstractItemModel* m = w->Grid()->model();
+  const CrossRefList& list = w->List();
+  ASSERT_EQ(m->rowCount(), list.intCrossRefRows - 1);
+  ASSERT_EQ(m->columnCount(), kCrossRefColumns);
+  for (int r = 0; r < m->rowCount(); ++r)
+    for (int c = 0; c < kCrossRefColumns; ++c) {
+      const QModelIndex at = m->index(r, c);
+      EXPECT_EQ(m->data(at).toString(), list.rows[size_t(r) + 1][size_t(c)]) << r << ',' << c;
+      const Qt::Alignment align = m->data(at, Qt::TextAlignmentRole).value<Qt::Alignment>();
+      EXPECT_EQ(align, c == kCrNickname ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter)) << c;
+    }
+  EXPECT_TRUE(Column(w->Grid(), kCrNickname).contains(QStringLiteral("Stop")));
+  for (int c = 0; c < kCrossRefColumns; ++c)
+    EXPECT_EQ(w->Grid()->isColumnHidden(c), c == kCrSortKey || c == kCrUnused || c == kCrCellIndex || c == kCrAuxKey)
+        << c;
+}
+
 }  // namespace
