@@ -400,9 +400,10 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
     count = GetOperandSpan(ed, tokens, k, span, access, flag32);
   } else {
     count = GetOperandSpan(ed, tokens, k, span, access, flag32);
-    const int c = static_cast<int>(TokenNumber(t));
+    // The operand's number, which only the channel spans read.
+    const auto c = [&t] { return static_cast<int>(TokenNumber(t)); };
     switch (span) {
-      case 22: PulseOutputSpecials(p, remark, fn, c); break;
+      case 22: PulseOutputSpecials(p, remark, fn, c()); break;
       case 23:
         if (!IsKHConstant(TokenAt(tokens, 2))) {
           base += QStringLiteral("..");
@@ -428,7 +429,7 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
           p.Add(QStringLiteral("D9132"), remark, kAccessWrite, false);
         }
         break;
-      case 29: InterruptPositionSpecials(p, remark, c); break;
+      case 29: InterruptPositionSpecials(p, remark, c()); break;
       case 34:
         base += QStringLiteral("..");
         count = 1;

@@ -1,6 +1,6 @@
 // The largest program of the cross reference benchmarks: every row of the
 // grid used, ten contacts and an output a row, three of four outputs a box
-// of three operands (about 103,000 list entries), and a nickname and a
+// of three operands (121,422 list entries), and a nickname and a
 // comment for every device of the model.
 #pragma once
 
