@@ -76,7 +76,7 @@ void BM_CrossRefColumnSort(benchmark::State& state) {
   }
   if (sorts == 0 || Entries(copy) < 100000) state.SkipWithError("no click sorted the largest list");
   state.counters["entries"] = static_cast<double>(Entries(copy));
-  state.counters["sorts"] = benchmark::Counter(static_cast<double>(sorts), benchmark::Counter::kIsRate);
+  state.counters["sorts"] = static_cast<double>(sorts);
 }
 BENCHMARK(BM_CrossRefColumnSort)
     ->ArgsProduct({{kCrDrive, kCrNumber, kCrNickname, kCrRow, kCrCol, kCrStep, kCrD32, kCrRemark}, {0}})
