@@ -258,6 +258,11 @@ QString CrossRefSortKey(const QString& device, int row, const QString& driveMark
 
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
                       const QString& instruction, int16_t access, bool flag32) {
+  // What the entry takes from the device and the remark is read before the
+  // list may grow (they could be texts of the list itself).
+  const bool marked32 = flag32 && Is32BitMarked(device);
+  const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
+  const QString remark = instruction;
   // The entry is written where it stays, in a row of its own.
   const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
   if (list.rows.size() > at) {
@@ -271,9 +276,8 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   }
   list.intCrossRefRows = static_cast<int32_t>(at) + 1;
   CrossRefRow& r = list.rows[at];
-  if (flag32 && Is32BitMarked(device)) r[kCrD32] = QStringLiteral("*");
+  if (marked32) r[kCrD32] = QStringLiteral("*");
   r[kCrDrive] = AccessMark(access);
-  const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
   r[kCrNumber] = shared.device;
   r[kCrSortKey] = SortKeyWithRow(shared.keyWhole[ReadPart(r[kCrDrive])], row);
   r[kCrNickname] = shared.nickname;
@@ -291,7 +295,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   r[kCrRow] = place.rowText;
   r[kCrCol] = place.columnText;
   r[kCrStep] = place.step;
-  r[kCrRemark] = instruction;
+  r[kCrRemark] = remark;
   r[kCrCellIndex] = place.cellIndex;
 }
 

@@ -3,12 +3,12 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <utility>
-#include <string>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "editor/crossref/crossref.h"
