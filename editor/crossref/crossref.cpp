@@ -106,6 +106,7 @@ void InterpolationSpecials(const Place& p, const QString& remark, double channel
 
 void ForgetScanTexts(CrossRefList& list) {
   list.devices.clear();
+  list.packedDevices.clear();
   list.lastPlace = {};
 }
 
@@ -197,17 +198,56 @@ QString ElementCodeText(int16_t code) {
 
 int ReadPart(const QString& driveMark) { return driveMark.startsWith(u'*') ? 0 : 1; }
 
+CrossRefDeviceTexts MakeDeviceTexts(const Editor& ed, const QString& device) {
+  CrossRefDeviceTexts t;
+  t.keyWhole[0] = SortKeyWhole(device, 0);
+  t.keyWhole[1] = SortKeyWhole(device, 1);
+  t.nickname = GetDeviceNickname(ed, device);
+  t.device = device;
+  return t;
+}
+
+// The characters of a text of one to eight Latin-1 characters as one
+// number (0 for any other text): a look-up by it hashes no string.
+uint64_t PackedText(const QString& text) {
+  const qsizetype n = text.size();
+  if (n < 1 || n > 8) return 0;
+  uint64_t key = 0;
+  const QChar* c = text.constData();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t u = c[i].unicode();
+    if (u == 0 || u > 0xFF) return 0;
+    key = (key << 8) | u;
+  }
+  return key;
+}
+
 // The shared texts of a device, made on its first entry.
 const CrossRefDeviceTexts& DeviceTexts(const Editor& ed, CrossRefList& list, const QString& device) {
-  auto it = list.devices.find(device);
-  if (it == list.devices.end()) {
-    CrossRefDeviceTexts t;
-    t.keyWhole[0] = SortKeyWhole(device, 0);
-    t.keyWhole[1] = SortKeyWhole(device, 1);
-    t.nickname = GetDeviceNickname(ed, device);
-    it = list.devices.insert(device, std::move(t));
+  if (const uint64_t key = PackedText(device)) {
+    auto it = list.packedDevices.find(key);
+    if (it == list.packedDevices.end()) it = list.packedDevices.emplace(key, MakeDeviceTexts(ed, device)).first;
+    return it->second;
   }
+  auto it = list.devices.find(device);
+  if (it == list.devices.end()) it = list.devices.insert(device, MakeDeviceTexts(ed, device));
   return it.value();
+}
+
+// Room for the entries of the grid: a contact gives one entry, an output
+// one or two for each of its words (more only for operand ranges), so the
+// list seldom grows again while it is built.
+size_t ExpectedEntries(const LadderState& g, int rows) {
+  size_t n = 0;
+  for (int col = 0; col < kLadderColumns; ++col)
+    for (int row = 0; row < rows; ++row) n += g.udtContactCells[col][row].component.isEmpty() ? 0 : 1;
+  for (int row = 0; row < rows; ++row) {
+    const typLadderRow& out = g.udtOcfCells[row];
+    if (out.code == kCoil) n += 2;
+    // Two for each operand: a 32-bit operand names two words.
+    if (out.code == kFunctionBox) n += 1 + 2 * static_cast<size_t>(out.instruction.count(u' '));
+  }
+  return n;
 }
 
 }  // namespace
@@ -218,42 +258,52 @@ QString CrossRefSortKey(const QString& device, int row, const QString& driveMark
 
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
                       const QString& instruction, int16_t access, bool flag32) {
-  CrossRefRow r;
-  if (flag32 && Is32BitMarked(device)) r[kCrD32] = QStringLiteral("*");
-  r[kCrNumber] = device;
-  r[kCrDrive] = AccessMark(access);
+  // What the entry takes from the device and the remark is read before the
+  // list may grow (they could be texts of the list itself).
+  const bool marked32 = flag32 && Is32BitMarked(device);
   const CrossRefDeviceTexts& shared = DeviceTexts(ed, list, device);
+  const QString remark = instruction;
+  // The entry is written where it stays, in a row of its own.
+  const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
+  if (list.rows.size() > at) {
+    list.rows.resize(at + 1);
+    list.rows[at].fill(QString());
+  } else {
+    // Past the room the build expected the list grows by a quarter, not
+    // twice over: a row takes 288 bytes.
+    if (list.rows.size() == at && at == list.rows.capacity()) list.rows.reserve(at + at / 4 + 16);
+    list.rows.resize(at + 1);
+  }
+  list.intCrossRefRows = static_cast<int32_t>(at) + 1;
+  CrossRefRow& r = list.rows[at];
+  if (marked32) r[kCrD32] = QStringLiteral("*");
+  r[kCrDrive] = AccessMark(access);
+  r[kCrNumber] = shared.device;
   r[kCrSortKey] = SortKeyWithRow(shared.keyWhole[ReadPart(r[kCrDrive])], row);
   r[kCrNickname] = shared.nickname;
-  r[kCrRow] = Blank(row);
-  r[kCrCol] = Blank(column);
   CrossRefList::PlaceTexts& place = list.lastPlace;
   const bool parsed = ed.doc.blnParsingOK;
   if (place.row != row || place.column != column || place.parsed != parsed) {
     place.row = row;
     place.column = column;
     place.parsed = parsed;
+    place.rowText = Blank(row);
+    place.columnText = Blank(column);
     place.cellIndex = CellIndexText(static_cast<int32_t>(row) * 10 + column);
     place.step = parsed ? QString::number(CellStepAt(ed, column, row)) : QString();
   }
+  r[kCrRow] = place.rowText;
+  r[kCrCol] = place.columnText;
   r[kCrStep] = place.step;
-  r[kCrRemark] = instruction;
+  r[kCrRemark] = remark;
   r[kCrCellIndex] = place.cellIndex;
-  const auto at = static_cast<size_t>(std::max(list.intCrossRefRows, 1));
-  if (list.rows.size() == at) {
-    list.rows.push_back(std::move(r));
-  } else {
-    if (list.rows.size() < at + 1) list.rows.resize(at + 1);
-    list.rows[at] = std::move(r);
-  }
-  list.intCrossRefRows = static_cast<int32_t>(at) + 1;
-  list.rows.resize(static_cast<size_t>(list.intCrossRefRows));
 }
 
 void BuildCrossRef(Editor& ed, CrossRefList& list) {
   const LadderState& g = ed.ladder;
   const int rows = std::clamp<int>(g.intLadderLength, 0, kLadderRows);
   ForgetScanTexts(list);
+  list.rows.reserve(list.rows.size() + ExpectedEntries(g, rows));
   for (int row = 0; row < rows; ++row) {
     // A row that continues a wide network starts with its jump tag: only
     // that cell is no entry; the other contacts of the row are listed.
@@ -354,9 +404,10 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
     count = GetOperandSpan(ed, tokens, k, span, access, flag32);
   } else {
     count = GetOperandSpan(ed, tokens, k, span, access, flag32);
-    const int c = static_cast<int>(TokenNumber(t));
+    // The operand's number, which only the channel spans read.
+    const auto c = [&t] { return static_cast<int>(TokenNumber(t)); };
     switch (span) {
-      case 22: PulseOutputSpecials(p, remark, fn, c); break;
+      case 22: PulseOutputSpecials(p, remark, fn, c()); break;
       case 23:
         if (!IsKHConstant(TokenAt(tokens, 2))) {
           base += QStringLiteral("..");
@@ -382,7 +433,7 @@ void AddOperandEntries(Editor& ed, CrossRefList& list, int row, int column, cons
           p.Add(QStringLiteral("D9132"), remark, kAccessWrite, false);
         }
         break;
-      case 29: InterruptPositionSpecials(p, remark, c); break;
+      case 29: InterruptPositionSpecials(p, remark, c()); break;
       case 34:
         base += QStringLiteral("..");
         count = 1;

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 struct Editor;
@@ -39,10 +40,13 @@ using CrossRefRow = std::array<QString, kCrossRefColumns>;
 // What the entries of one device text share: the integer part of its sort
 // key (written, read) and its nickname. A ladder names the same devices
 // over and over, and reading a device number and finding its nickname cost
-// far more than the rest of an entry.
+// far more than the rest of an entry. The entries also share one copy of
+// the device text itself, so that a sort knows equal texts without reading
+// them.
 struct CrossRefDeviceTexts {
   std::array<QString, 2> keyWhole;  // by read (0 written, 1 read)
   QString nickname;
+  QString device;
 };
 
 // The list: row 0 the headings, rows 1.. the entries. The entry count is
@@ -54,11 +58,16 @@ struct CrossRefList {
   // starts and ends with none): the list is a snapshot of the ladder, and
   // so are these. Likewise the cell texts of the last place listed, which
   // the entries of one instruction share.
+  // Keyed by the device text; a text of at most eight Latin-1 characters
+  // (nearly every device) by its characters packed into one number.
   QHash<QString, CrossRefDeviceTexts> devices;
+  std::unordered_map<uint64_t, CrossRefDeviceTexts> packedDevices;
   struct PlaceTexts {
     int row = -1;
     int column = -1;
     bool parsed = false;
+    QString rowText;
+    QString columnText;
     QString cellIndex;
     QString step;
   } lastPlace;

@@ -2,8 +2,14 @@
 #include <QHash>
 #include <QSaveFile>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "editor/crossref/crossref.h"
 #include "platform/ansicodec.h"
@@ -41,7 +47,9 @@ std::optional<double> PlainDecimal(QStringView text) {
 }
 
 std::optional<double> NumberOf(const QString& cell) {
-  const QStringView text = QStringView(cell).trimmed();
+  QStringView text(cell);
+  // Most cells have no blank at either end.
+  if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace())) text = text.trimmed();
   if (const std::optional<double> v = PlainDecimal(text)) return v;
   // A device or a word: a letter first that starts no "inf" or "nan".
   if (!text.isEmpty()) {
@@ -58,49 +66,179 @@ std::optional<double> NumberOf(const QString& cell) {
 // A cell as the comparisons see it, read once before the sort rather than
 // at every comparison: its number, or the place of its text among the
 // column's texts compared without regard to case (texts that compare equal
-// share a place).
+// share a place). A cell of a numeric sort that is no number counts as 0.
 struct SortCell {
-  std::optional<double> number;
-  int text = 0;
+  double number = 0;
+  int32_t text = -1;  // -1: the cell reads as a number
 };
 
 int Sign(double a, double b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // -1, 0 or 1. Numbers by value and before texts, texts without regard to case.
 int CompareGeneric(const SortCell& a, const SortCell& b) {
-  if (a.number && b.number) return Sign(*a.number, *b.number);
-  if (a.number) return -1;
-  if (b.number) return 1;
+  const bool an = a.text < 0, bn = b.text < 0;
+  if (an && bn) return Sign(a.number, b.number);
+  if (an) return -1;
+  if (bn) return 1;
   return a.text < b.text ? -1 : (a.text > b.text ? 1 : 0);
 }
 
-int CompareNumeric(const SortCell& a, const SortCell& b) {
-  return Sign(a.number.value_or(0), b.number.value_or(0));
-}
+int CompareNumeric(const SortCell& a, const SortCell& b) { return Sign(a.number, b.number); }
 
-// The places of the texts of one key column, in case-blind order.
-class TextPlaces {
+// Reads the cells of one key column. A list repeats few texts many times
+// over, and mostly as copies of one string (a device's text and nickname,
+// an access mark, a remark, a row number): a copy met before is known by
+// where its characters lie, without reading them again, which matters more
+// than anything else here, since the strings of a long list lie scattered
+// over far more memory than the caches hold. Texts get an id as they come;
+// Places turns the ids into places in case-blind order.
+class ColumnReader {
  public:
-  void Add(const QString& text) { places_.insert(text, 0); }
-  void Order() {
-    std::vector<const QString*> texts;
-    texts.reserve(static_cast<size_t>(places_.size()));
-    for (auto it = places_.cbegin(); it != places_.cend(); ++it) texts.push_back(&it.key());
-    std::sort(texts.begin(), texts.end(), [](const QString* a, const QString* b) {
-      return QString::compare(*a, *b, Qt::CaseInsensitive) < 0;
-    });
-    int place = 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      if (i > 0 && QString::compare(*texts[i - 1], *texts[i], Qt::CaseInsensitive) != 0) ++place;
-      order_.insert(*texts[i], place);
+  explicit ColumnReader(bool numeric) : numeric_(numeric) {}
+
+  SortCell Read(const QString& text) {
+    const Copy copy{text.constData(), text.size()};
+    if (copy == last_) return lastCell_;
+    if (const auto it = copies_.find(copy); it != copies_.end()) return Remember(copy, it->second);
+    SortCell cell;
+    if (const std::optional<double> v = NumberOf(text)) {
+      cell.number = *v;
+      return cell;  // a number's text is seldom shared; not worth keeping
     }
+    if (!numeric_) {
+      const auto [at, fresh] = ids_.try_emplace(text, static_cast<int32_t>(texts_.size()));
+      if (fresh) texts_.push_back(text);
+      cell.text = at->second;
+    } else {
+      cell.text = 0;
+    }
+    copies_.emplace(copy, cell);
+    return Remember(copy, cell);
   }
-  int Of(const QString& text) const { return order_.value(text); }
+
+  // The place of each text id.
+  std::vector<int32_t> Places() const {
+    // A text of ASCII characters alone compares without regard to case as
+    // its lower-case bytes do; any other text goes to the general
+    // comparison.
+    std::vector<std::string> lower(texts_.size());
+    std::vector<bool> ascii(texts_.size(), true);
+    for (size_t i = 0; i < texts_.size(); ++i) {
+      lower[i].reserve(size_t(texts_[i].size()));
+      for (const QChar c : texts_[i]) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+          ascii[i] = false;
+          break;
+        }
+        lower[i].push_back(static_cast<char>(u >= u'A' && u <= u'Z' ? u + 0x20 : u));
+      }
+    }
+    const auto compare = [&](int32_t a, int32_t b) {
+      if (ascii[size_t(a)] && ascii[size_t(b)]) return lower[size_t(a)].compare(lower[size_t(b)]);
+      return QString::compare(texts_[size_t(a)], texts_[size_t(b)], Qt::CaseInsensitive);
+    };
+    std::vector<int32_t> byId(texts_.size());
+    std::vector<int32_t> ids(texts_.size());
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>(i);
+    std::sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) { return compare(a, b) < 0; });
+    int32_t place = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+      if (i > 0 && compare(ids[i - 1], ids[i]) != 0) ++place;
+      byId[size_t(ids[i])] = place;
+    }
+    return byId;
+  }
 
  private:
-  QHash<QString, int> places_;
-  QHash<QString, int> order_;
+  struct Copy {
+    const QChar* data = nullptr;
+    qsizetype size = -1;
+    bool operator==(const Copy& o) const { return data == o.data && size == o.size; }
+  };
+  struct CopyHash {
+    size_t operator()(const Copy& c) const {
+      return std::hash<const void*>()(c.data) ^ (static_cast<size_t>(c.size) * 0x9E3779B97F4A7C15ull);
+    }
+  };
+  struct TextHash {
+    size_t operator()(const QString& t) const { return qHash(t); }
+  };
+
+  SortCell Remember(const Copy& copy, const SortCell& cell) {
+    last_ = copy;
+    lastCell_ = cell;
+    return cell;
+  }
+
+  bool numeric_;
+  Copy last_;
+  SortCell lastCell_;
+  std::unordered_map<Copy, SortCell, CopyHash> copies_;
+  std::unordered_map<QString, int32_t, TextHash> ids_;
+  std::vector<QString> texts_;
 };
+
+constexpr int kRankBits = 21;
+
+// Orders the indexes by their keys, equal keys in the order they had:
+// a radix sort of 16 bits a pass, leaving out the passes in which every key
+// has the same digit.
+void SortByKeys(std::vector<uint32_t>& order, const std::vector<uint64_t>& keys) {
+  std::vector<uint32_t> moved(order.size());
+  std::vector<uint32_t> at(size_t(1) << 16);
+  for (int shift = 0; shift < 64; shift += 16) {
+    std::fill(at.begin(), at.end(), 0);
+    for (const uint32_t i : order) ++at[(keys[i] >> shift) & 0xFFFF];
+    if (std::find(at.begin(), at.end(), static_cast<uint32_t>(order.size())) != at.end()) continue;
+    uint32_t sum = 0;
+    for (uint32_t& n : at) sum += std::exchange(n, sum);
+    for (const uint32_t i : order) moved[at[(keys[i] >> shift) & 0xFFFF]++] = i;
+    order.swap(moved);
+  }
+}
+
+// A number as a key whose order is the numbers' order: -0 counts as 0, and
+// a value that is no number comes after every number.
+uint64_t NumberKey(double v) {
+  if (std::isnan(v)) return ~uint64_t(0);
+  if (v == 0) v = 0;
+  uint64_t bits = 0;
+  static_assert(sizeof bits == sizeof v);
+  std::memcpy(&bits, &v, sizeof bits);
+  return (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+}
+
+// Ranks of key column k, dense from 0: cells that compare equal share a
+// rank, and a smaller rank compares smaller. Numbers come first by value,
+// then texts by place; in a numeric sort every cell counts by its value.
+std::vector<uint32_t> Ranks(const std::vector<SortCell>& cells, size_t width, size_t k, bool numeric) {
+  const size_t count = cells.size() / width;
+  std::vector<uint32_t> ranks(count, 0);
+  std::vector<uint32_t> numbers;
+  std::vector<uint64_t> keys(count, 0);
+  numbers.reserve(count);
+  for (size_t r = 0; r < count; ++r) {
+    const SortCell& c = cells[r * width + k];
+    if (!numeric && c.text >= 0) continue;
+    numbers.push_back(static_cast<uint32_t>(r));
+    keys[r] = NumberKey(c.number);
+  }
+  SortByKeys(numbers, keys);
+  uint32_t rank = 0;
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0 && keys[numbers[i - 1]] != keys[numbers[i]]) ++rank;
+    ranks[numbers[i]] = rank;
+  }
+  if (!numeric) {
+    const uint32_t texts = numbers.empty() ? 0 : rank + 1;
+    for (size_t r = 0; r < count; ++r) {
+      const SortCell& c = cells[r * width + k];
+      if (c.text >= 0) ranks[r] = texts + static_cast<uint32_t>(c.text);
+    }
+  }
+  return ranks;
+}
 
 }  // namespace
 
@@ -112,35 +250,64 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   // Row r's keys sit at cells[r * width ...]; the sort orders row indexes.
   std::vector<SortCell> cells(count * width);
   for (size_t k = 0; k < width; ++k) {
-    TextPlaces places;
-    for (size_t r = 0; r < count; ++r) {
-      const QString& text = list.rows[r + 1][keys[k]];
-      SortCell& cell = cells[r * width + k];
-      cell.number = NumberOf(text);
-      if (!numeric && !cell.number) places.Add(text);
-    }
+    ColumnReader reader(numeric);
+    const size_t column = static_cast<size_t>(keys[k]);
+    for (size_t r = 0; r < count; ++r) cells[r * width + k] = reader.Read(list.rows[r + 1][column]);
     if (numeric) continue;
-    places.Order();
+    const std::vector<int32_t> places = reader.Places();
     for (size_t r = 0; r < count; ++r) {
       SortCell& cell = cells[r * width + k];
-      if (!cell.number) cell.text = places.Of(list.rows[r + 1][keys[k]]);
+      if (cell.text >= 0) cell.text = places[size_t(cell.text)];
     }
   }
   std::vector<uint32_t> order(count);
   for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    const SortCell* ka = &cells[a * width];
-    const SortCell* kb = &cells[b * width];
+  if (width >= 1 && width <= 3 && count < (size_t(1) << kRankBits)) {
+    // The keys of a row as one number: each column's cells become ranks
+    // that follow the comparison, packed first key highest.
+    std::vector<uint64_t> packed(count, 0);
     for (size_t k = 0; k < width; ++k) {
-      const int c = numeric ? CompareNumeric(ka[k], kb[k]) : CompareGeneric(ka[k], kb[k]);
-      if (c != 0) return descending ? c > 0 : c < 0;
+      const std::vector<uint32_t> ranks = Ranks(cells, width, k, numeric);
+      const uint32_t top = *std::max_element(ranks.begin(), ranks.end());
+      for (size_t r = 0; r < count; ++r)
+        packed[r] = (packed[r] << kRankBits) | (descending ? top - ranks[r] : ranks[r]);
     }
-    return false;
-  });
-  std::vector<CrossRefRow> sorted;
-  sorted.reserve(count);
-  for (uint32_t i : order) sorted.push_back(std::move(list.rows[1 + i]));
-  std::move(sorted.begin(), sorted.end(), list.rows.begin() + 1);
+    SortByKeys(order, packed);
+  } else {
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      const SortCell* ka = &cells[a * width];
+      const SortCell* kb = &cells[b * width];
+      for (size_t k = 0; k < width; ++k) {
+        const int c = numeric ? CompareNumeric(ka[k], kb[k]) : CompareGeneric(ka[k], kb[k]);
+        if (c != 0) return descending ? c > 0 : c < 0;
+      }
+      return false;
+    });
+  }
+  // Each row moves once, along the cycles of the order: the row at 1 + j
+  // takes the one that stood at 1 + order[j]. A QString may be moved in
+  // memory as bytes (Qt moves it so in its own containers), so a row is
+  // moved as its bytes, without touching its texts' reference counts. The
+  // rows lie far apart in memory: the next but one is fetched ahead.
+  static_assert(QTypeInfo<QString>::isRelocatable);
+  std::vector<bool> placed(count);
+  CrossRefRow* rows = list.rows.data() + 1;
+  const auto bytes = [rows](size_t i) { return reinterpret_cast<unsigned char*>(&rows[i]); };
+  alignas(CrossRefRow) unsigned char first[sizeof(CrossRefRow)];
+  for (size_t i = 0; i < count; ++i) {
+    if (placed[i] || order[i] == i) continue;
+    std::memcpy(first, bytes(i), sizeof(CrossRefRow));
+    size_t j = i;
+    while (order[j] != i) {
+      const size_t ahead = order[order[order[j]]];
+      for (size_t line = 0; line < sizeof(CrossRefRow); line += 64) __builtin_prefetch(bytes(ahead) + line, 1);
+      std::memcpy(bytes(j), bytes(order[j]), sizeof(CrossRefRow));
+      placed[j] = true;
+      j = order[j];
+    }
+    std::memcpy(bytes(j), first, sizeof(CrossRefRow));
+    placed[j] = true;
+  }
 }
 
 void SortCrossRefDefault(CrossRefList& list) { SortCrossRefRows(list, {kCrSortKey, kCrNumber}, false, false); }

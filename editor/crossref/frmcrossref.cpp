@@ -1,5 +1,6 @@
 #include "editor/crossref/frmcrossref.h"
 
+#include <QAbstractTableModel>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -8,7 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "editor/core/devicedb.h"
@@ -32,13 +33,68 @@ namespace {
 constexpr int kGridWidthInX[kCrossRefColumns] = {7, 0, 9, 17, 6, 4, 6, 0, 4, 18, 0, 0};
 constexpr ChildPlaceKeys kPlaceKeys{"CrossRefTop", "CrossRefLeft", "CrossRefWidth", "CrossRefHeight"};
 
+// The popup's items and their texts.
+struct PopupItem {
+  const char* name;
+  int text;
+};
+constexpr PopupItem kPopupItems[] = {
+    {"mnuCR_Goto", kTextFindRow},
+    {"mnuCR_Save", kTextSaveItem},
+    {"mnuCR_PrintPreview", kTextPrintPreview},
+    {"mnuCR_Print", kTextPrintMenu},
+};
+
 }  // namespace
+
+// The list as the grid's model: the grid's rows are the list's entries
+// (list rows 1..), its headings the list's row 0. Nothing is copied; the
+// window brackets every change of the list with BeginChange and EndChange.
+class CrossRefModel : public QAbstractTableModel {
+ public:
+  CrossRefModel(const CrossRefList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {}
+
+  void BeginChange() { beginResetModel(); }
+  void EndChange() { endResetModel(); }
+  void HeadingsChanged() { emit headerDataChanged(Qt::Horizontal, 0, kCrossRefColumns - 1); }
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : Entries(); }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : kCrossRefColumns;
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= Entries() || index.column() >= kCrossRefColumns) return QVariant();
+    if (role == Qt::DisplayRole) return list_.rows[size_t(index.row()) + 1][size_t(index.column())];
+    if (role == Qt::TextAlignmentRole)
+      return QVariant::fromValue(index.column() == kCrNickname ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter)
+                                                               : Qt::Alignment(Qt::AlignCenter));
+    return QVariant();
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role != Qt::DisplayRole) return QVariant();
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || section >= kCrossRefColumns || list_.rows.empty()) return QVariant();
+    return list_.rows[0][size_t(section)];
+  }
+
+ private:
+  int Entries() const {
+    const int64_t rows = std::min<int64_t>(list_.intCrossRefRows, static_cast<int64_t>(list_.rows.size()));
+    return static_cast<int>(std::max<int64_t>(rows - 1, 0));
+  }
+
+  const CrossRefList& list_;
+};
 
 frmCrossRef::frmCrossRef(Editor& ed, QMdiArea* mdi, QWidget* parent) : QWidget(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmCrossRef"));
   setAttribute(Qt::WA_DeleteOnClose);
-  MSFlexGrid1 = new QTableWidget(this);
+  MSFlexGrid1 = new QTableView(this);
   MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+  model_ = new CrossRefModel(list_, this);
+  MSFlexGrid1->setModel(model_);
   MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   MSFlexGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
   MSFlexGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -53,38 +109,36 @@ frmCrossRef::frmCrossRef(Editor& ed, QMdiArea* mdi, QWidget* parent) : QWidget(p
 
   mnuCR_Edit = new QMenu(this);
   mnuCR_Edit->setObjectName(QStringLiteral("mnuCR_Edit"));
-  auto item = [this](const char* name, int text, auto handler) {
-    QAction* a = mnuCR_Edit->addAction(GetResText(text));
-    a->setObjectName(QString::fromLatin1(name));
-    connect(a, &QAction::triggered, this, handler);
-  };
-  item("mnuCR_Goto", kTextFindRow, [this] { mnuCR_Goto_Click(); });
-  item("mnuCR_Save", kTextSaveItem, [this] { mnuCR_Save_Click(); });
-  item("mnuCR_PrintPreview", kTextPrintPreview, [this] { mnuCR_PrintPreview_Click(); });
-  item("mnuCR_Print", kTextPrintMenu, [this] { mnuCR_Print_Click(); });
+  const std::function<void()> handlers[] = {[this] { mnuCR_Goto_Click(); }, [this] { mnuCR_Save_Click(); },
+                                            [this] { mnuCR_PrintPreview_Click(); }, [this] { mnuCR_Print_Click(); }};
+  for (size_t i = 0; i < std::size(kPopupItems); ++i) {
+    QAction* a = mnuCR_Edit->addAction(GetResText(kPopupItems[i].text));
+    a->setObjectName(QString::fromLatin1(kPopupItems[i].name));
+    connect(a, &QAction::triggered, this, handlers[i]);
+  }
 
   connect(MSFlexGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int column) { MSFlexGrid1_Click(1, column); });
-  connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid1_Click(r + 1, c); });
-  connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this,
-          [this](int r, int c) { MSFlexGrid1_DblClick(r + 1, c); });
+  connect(MSFlexGrid1, &QTableView::clicked, this,
+          [this](const QModelIndex& i) { MSFlexGrid1_Click(i.row() + 1, i.column()); });
+  connect(MSFlexGrid1, &QTableView::doubleClicked, this,
+          [this](const QModelIndex& i) { MSFlexGrid1_DblClick(i.row() + 1, i.column()); });
 
   if (mdi) sub_ = mdi->addSubWindow(this);
   if (sub_) sub_->installEventFilter(this);
   Form_Load();
 }
 
-frmCrossRef::~frmCrossRef() { Form_Unload(); }
+frmCrossRef::~frmCrossRef() {
+  Form_Unload();
+  // The list goes before the grid: the grid must not read it any more.
+  MSFlexGrid1->setModel(nullptr);
+}
 
 void frmCrossRef::Form_Load() {
   setWindowTitle(GetResText(kTextCrossReferenceList));
   QFont font(ed_.start.strFixedFontName.isEmpty() ? QStringLiteral("Courier New") : ed_.start.strFixedFontName, 8);
   MSFlexGrid1->setFont(font);
-  MSFlexGrid1->setColumnCount(kCrossRefColumns);
-  const CrossRefRow headings = CrossRefHeadings();
-  QStringList labels;
-  for (const QString& h : headings) labels << h;
-  MSFlexGrid1->setHorizontalHeaderLabels(labels);
   const int x = QFontMetrics(font).horizontalAdvance(u'X');
   int total = 0;
   for (int c = 0; c < kCrossRefColumns; ++c) {
@@ -102,6 +156,7 @@ void frmCrossRef::Form_Load() {
   if (sub_) sub_->resize(natural_);
   else resize(natural_);
   remembered_ = RestoreChildPlace(sub_ ? static_cast<QWidget*>(sub_) : this, kPlaceKeys);
+  model_->BeginChange();
   ResetCrossRefList(list_);
   RebuildUsedComps(ed_);
   BuildCrossRef(ed_, list_);
@@ -117,6 +172,7 @@ void frmCrossRef::Form_Unload() {
 }
 
 void frmCrossRef::Rebuild() {
+  model_->BeginChange();
   RebuildUsedComps(ed_);
   ResetCrossRefList(list_);
   BuildCrossRef(ed_, list_);
@@ -129,17 +185,25 @@ void frmCrossRef::Form_Activate() {
 }
 
 void frmCrossRef::FillGrid() {
-  const int entries = std::max(list_.intCrossRefRows - 1, 0);
-  MSFlexGrid1->setRowCount(entries);
-  for (int r = 0; r < entries; ++r) {
-    const CrossRefRow& row = list_.rows[size_t(r) + 1];
-    for (int c = 0; c < kCrossRefColumns; ++c) {
-      auto* cell = new QTableWidgetItem(row[size_t(c)]);
-      cell->setTextAlignment(c == kCrNickname ? Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter));
-      MSFlexGrid1->setItem(r, c, cell);
-    }
-  }
+  model_->EndChange();
   ShowSortIndicator();
+}
+
+void frmCrossRef::ApplyTexts() {
+  setWindowTitle(GetResText(kTextCrossReferenceList));
+  for (const PopupItem& item : kPopupItems)
+    if (QAction* a = mnuCR_Edit->findChild<QAction*>(QString::fromLatin1(item.name))) a->setText(GetResText(item.text));
+  // The heading row is the list's own row 0: the grid, the saved file and
+  // the printout all read it.
+  if (!list_.rows.empty()) {
+    list_.rows[0] = CrossRefHeadings();
+    model_->HeadingsChanged();
+  }
+}
+
+void frmCrossRef::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::LanguageChange) ApplyTexts();
 }
 
 void frmCrossRef::ShowSortIndicator() {
@@ -152,11 +216,15 @@ void frmCrossRef::ShowSortIndicator() {
 void frmCrossRef::MSFlexGrid1_Click(int row, int column) {
   currentRow_ = row;
   bool acted = false;
+  if (row != 1) {
+    currentColumn_ = column;
+    return;
+  }
+  model_->BeginChange();
   currentColumn_ = CrossRefColumnClick(list_, sort_, row, column, ed_.doc.blnParsingOK, &acted);
-  if (!acted) return;
-  sortShown_ = true;
+  if (acted) sortShown_ = true;
   FillGrid();
-  if (MSFlexGrid1->rowCount() > 0) MSFlexGrid1->setCurrentCell(0, column);
+  if (acted && model_->rowCount() > 0) MSFlexGrid1->setCurrentIndex(model_->index(0, column));
 }
 
 void frmCrossRef::GotoSelectedEntry() {

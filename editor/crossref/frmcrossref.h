@@ -4,7 +4,10 @@
 // double click moves the ladder cursor to the entry's cell; the popup
 // offers Find Row and Save; Esc closes the window. The window keeps its
 // place in the settings and rebuilds the list when it is activated after
-// the program changed.
+// the program changed. The grid is a view over the list itself: only the
+// rows in sight are drawn, so a list of a hundred thousand entries opens
+// and sorts without a cell object for each of its texts. A language switch
+// gives the caption, the headings and the popup the new language's texts.
 #pragma once
 
 #include <QWidget>
@@ -16,7 +19,8 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QTableWidget;
+class QTableView;
+class CrossRefModel;
 struct Editor;
 
 class frmCrossRef : public QWidget {
@@ -50,7 +54,8 @@ class frmCrossRef : public QWidget {
 
   const CrossRefList& List() const { return list_; }
   const CrossRefSortState& Sort() const { return sort_; }
-  QTableWidget* Grid() const { return MSFlexGrid1; }
+  // The grid; its model answers the list's texts (entries from row 0).
+  QTableView* Grid() const { return MSFlexGrid1; }
   QMenu* Popup() const { return mnuCR_Edit; }
   QMdiSubWindow* Frame() const { return sub_; }
   // Grid column the current cell stands in.
@@ -67,18 +72,23 @@ class frmCrossRef : public QWidget {
   // A wheel turn scrolls the grid a page from lngWheelTopRow.
   void wheelEvent(QWheelEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // QEvent::LanguageChange: every text of the window in the new language.
+  void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void Form_Load();
   void Form_Unload();
   void Rebuild();
+  // The grid shows the list anew (after a build or a sort).
   void FillGrid();
   void ShowSortIndicator();
+  void ApplyTexts();
 
   Editor& ed_;
   QMdiSubWindow* sub_ = nullptr;
-  QTableWidget* MSFlexGrid1 = nullptr;
+  QTableView* MSFlexGrid1 = nullptr;
+  CrossRefModel* model_ = nullptr;
   QMenu* mnuCR_Edit = nullptr;
   CrossRefList list_;
   CrossRefSortState sort_;

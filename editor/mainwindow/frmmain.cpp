@@ -551,6 +551,13 @@ void frmMain::SwitchLanguage(texts::Language language) {
     ed_.view.strStatusCol.clear();
   }
   if (PanelText(2) == portText) SetPanel(2, LinkPanelText(ed_.link.intConnectType, ed_.link.intCommPort));
+  // Every window that exists, shown or hidden, hears of the new language
+  // (a widget passes the event on to its children) and takes its texts
+  // from the tables again.
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    QEvent changed(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(w, &changed);
+  }
 }
 
 // --- Load -------------------------------------------------------------------

@@ -112,6 +112,8 @@ void frmPrintPreview::FitPage() {
   const bool full = intZoomMode == 3;
   QPrinter& printer = printing_.Printer();
   float zoom = 1.0f;
+  listFontName_.clear();
+  listFontSize_ = 0;
   switch (p.intPrintKind) {
     case kPrintTitle:
     case kPrintCrossRef: {
@@ -119,17 +121,32 @@ void frmPrintPreview::FitPage() {
       const bool title = p.intPrintKind == kPrintTitle;
       const QString font = title ? ed_.start.strUiFontName : ed_.start.strFixedFontName;
       const double printerSize = title ? GetResText(kTextTitleFontSize).toDouble() : 11.0;
+      const double surfaceSize = full ? printerSize : (title ? 8.25 : 4.5);
       PrinterPrintTarget paper(printer);
       const double h = XHeight(paper, font, printerSize);
       QImage probe(1, 1, QImage::Format_RGB32);
       PrinterPrintTarget screen(printer, probe, 1.0);
-      const double s = XHeight(screen, font, full ? printerSize : (title ? 8.25 : 4.5));
+      const double s = XHeight(screen, font, surfaceSize);
       zoom = h > 0 ? float(s / h) : 1.0f;
+      if (!title) {
+        listFontName_ = font;
+        listFontSize_ = surfaceSize;
+      }
       break;
     }
-    case kPrintResources:
-      zoom = full ? 1.0f : (p.intOrientation == 1 ? 0.5f : 0.375f);
+    case kPrintResources: {
+      // The surface takes the printer's font at the zoom's share of its
+      // size; the zoom is the share the size granted gives.
+      const bool portrait = p.intOrientation == 1;
+      const double printerSize = portrait ? 7.0 : 10.0;
+      const double surfaceSize = full ? printerSize : (portrait ? printerSize * 0.5 : 3.75);
+      QFont granted(ed_.start.strFixedFontName);
+      granted.setPointSizeF(surfaceSize);
+      listFontName_ = ed_.start.strFixedFontName;
+      listFontSize_ = granted.pointSizeF();
+      zoom = float(listFontSize_ / printerSize);
       break;
+    }
     case kPrintSfc:
       zoom = full ? 1.0f : 0.45f;
       break;
@@ -160,9 +177,11 @@ void frmPrintPreview::DrawPreviewPage() {
   surface_.fill(palette().color(QPalette::Base));
   {
     PrinterPrintTarget page(printer, surface_, run.sngZoom);
+    if (listFontSize_ > 0) page.SetFont(listFontName_, listFontSize_);
     run.objPrintTarget = &page;
     p.blnPrintToPrinter = false;
     if (printout_.drawPage) printout_.drawPage(intCurPage);
+    surfaceFont_ = page.Font();
     page.EndDoc();
     run.objPrintTarget = nullptr;
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 #include <functional>
 
@@ -52,6 +53,8 @@ class frmPrintPreview : public QDialog {
   const QImage& Surface() const { return surface_; }
   // Pages drawn on the surface so far (each page change, zoom or resize).
   int pagesDrawn = 0;
+  // The font the surface held when the last page was drawn.
+  const QFont& SurfaceFont() const { return surfaceFont_; }
 
   // Runs f once the window is shown and no page is being drawn.
   void WhenIdle(std::function<void()> f);
@@ -84,6 +87,12 @@ class frmPrintPreview : public QDialog {
   ProgramPrinting& printing_;
   PreviewPrintout printout_;
   QImage surface_;
+  // The list printouts draw their texts in the surface's own font, sized
+  // to the zoom (the fit gives it; size 0 for the other kinds, which set
+  // their fonts themselves).
+  QString listFontName_;
+  double listFontSize_ = 0;
+  QFont surfaceFont_;
   bool blnLoading_ = true;
   bool blnInLayout_ = false;
   bool drawing_ = false;

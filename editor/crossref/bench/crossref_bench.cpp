@@ -1,42 +1,16 @@
-// The cross reference of the largest program: every row of the grid used,
-// ten contacts and an output a row, three of four outputs a box of three
-// operands (about 121,000 entries). Times the scan with the default sort
-// (as the window opens the list), and the sort of each column the user can
-// click, both directions.
+// The cross reference of the largest program (largestprogram.h): the scan
+// with the default sort (as the window opens the list), the default sort
+// alone, and the sort of each column the user can click, both directions.
+// Each reports the entries it built or sorted.
 #include <benchmark/benchmark.h>
 
-#include "editor/core/editor.h"
-#include "editor/core/ladder.h"
-#include "editor/core/plcmodel.h"
+#include "editor/crossref/bench/largestprogram.h"
 #include "editor/crossref/crossref.h"
-#include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 
 namespace {
 
-void FillLargestProgram(Editor& ed) {
-  ed.model.lngPlcType = kModelKY2;
-  SetPlcType(ed, kModelKY2);
-  BuildInstructionTables(ed);
-  ed.doc.strFileState = QStringLiteral("New");
-  for (int r = 0; r < kLadderRowLimit; ++r) {
-    for (int c = 0; c < kLadderColumns; ++c) {
-      typLadderCell& cell = ed.ladder.udtContactCells[c][r];
-      cell.code = 'A';
-      cell.component = (c % 2 ? QStringLiteral("M") : QStringLiteral("X")) +
-                        QString::number(c % 2 ? (r * 10 + c) % 2000 : (r + c) % 64, c % 2 ? 10 : 8);
-    }
-    typLadderRow& o = ed.ladder.udtOcfCells[r];
-    if (r % 4 == 0) {
-      o.code = 'O';
-      o.operand = QStringLiteral("Y") + QString::number(r % 64, 8);
-    } else {
-      o.code = 'U';
-      o.instruction = QStringLiteral("ADD D%1 D%2 D%3").arg(r % 500).arg((r + 1) % 500).arg((r * 7) % 4000);
-    }
-  }
-  ed.ladder.intLadderLength = kLadderRowLimit + 1;
-}
+int64_t Entries(const CrossRefList& list) { return list.intCrossRefRows - 1; }
 
 struct Largest {
   Editor ed;
@@ -58,7 +32,8 @@ void BM_CrossRefBuildAndDefaultSort(benchmark::State& state) {
     SortCrossRefDefault(big.list);
     benchmark::DoNotOptimize(big.list.rows.data());
   }
-  state.counters["entries"] = big.list.intCrossRefRows - 1;
+  if (Entries(big.list) < 100000) state.SkipWithError("the largest program listed fewer than 100,000 entries");
+  state.counters["entries"] = static_cast<double>(Entries(big.list));
 }
 BENCHMARK(BM_CrossRefBuildAndDefaultSort)->Unit(benchmark::kMillisecond);
 
@@ -72,6 +47,11 @@ void BM_CrossRefDefaultSort(benchmark::State& state) {
     SortCrossRefDefault(copy);
     benchmark::DoNotOptimize(copy.rows.data());
   }
+  // The copy was sorted: it is in the order of the list sorted at start.
+  if (Entries(copy) < 100000 || copy.rows[1][kCrSortKey] != big.list.rows[1][kCrSortKey] ||
+      copy.rows.back()[kCrSortKey] != big.list.rows.back()[kCrSortKey])
+    state.SkipWithError("the default sort did not sort the largest list");
+  state.counters["entries"] = static_cast<double>(Entries(copy));
 }
 BENCHMARK(BM_CrossRefDefaultSort)->Unit(benchmark::kMillisecond);
 
@@ -82,15 +62,21 @@ void BM_CrossRefColumnSort(benchmark::State& state) {
   const int column = static_cast<int>(state.range(0));
   const bool translated = state.range(1) != 0;
   CrossRefList copy;  // copied and freed outside the timing
+  int64_t sorts = 0;
   for (auto _ : state) {
     state.PauseTiming();
     copy = big.list;
     CrossRefSortState sort;
     state.ResumeTiming();
-    CrossRefColumnClick(copy, sort, 1, column, translated);
-    CrossRefColumnClick(copy, sort, 1, column, translated);
+    bool first = false, second = false;
+    CrossRefColumnClick(copy, sort, 1, column, translated, &first);
+    CrossRefColumnClick(copy, sort, 1, column, translated, &second);
+    sorts += (first ? 1 : 0) + (second ? 1 : 0);
     benchmark::DoNotOptimize(copy.rows.data());
   }
+  if (sorts == 0 || Entries(copy) < 100000) state.SkipWithError("no click sorted the largest list");
+  state.counters["entries"] = static_cast<double>(Entries(copy));
+  state.counters["sorts"] = static_cast<double>(sorts);
 }
 BENCHMARK(BM_CrossRefColumnSort)
     ->ArgsProduct({{kCrDrive, kCrNumber, kCrNickname, kCrRow, kCrCol, kCrStep, kCrD32, kCrRemark}, {0}})

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QTemporaryDir>
 #include <QFile>
 
@@ -15,6 +17,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/textids.h"
+#include "editor/instructions/nickname.h"
 #include "editor/instructions/tables.h"
 #include "platform/messagebox.h"
 
@@ -253,6 +256,118 @@ TEST_F(CrossRefTest, GenericSortReadsNumbersByValueAndTextsWithoutCase) {
   // Numeric: a text counts as 0.
   SortCrossRefRows(list_, {kCrRemark}, true, false);
   EXPECT_EQ(order().mid(0, 3), (QStringList{"-0.5", "x9", "X10"}));
+}
+
+// The straightforward sort the list's sort must agree with: whole rows in
+// a stable sort, every key compared afresh at every comparison.
+void ReferenceSort(CrossRefList& list, const std::vector<int>& keys, bool numeric, bool descending) {
+  const auto number = [](const QString& cell, double& v) {
+    bool ok = false;
+    v = QStringView(cell).trimmed().toDouble(&ok);
+    return ok;
+  };
+  const auto compare = [&](const QString& a, const QString& b) {
+    double x = 0, y = 0;
+    const bool nx = number(a, x), ny = number(b, y);
+    if (numeric) {
+      if (!nx) x = 0;
+      if (!ny) y = 0;
+      return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (nx && ny) return x < y ? -1 : (x > y ? 1 : 0);
+    if (nx != ny) return nx ? -1 : 1;
+    const int c = QString::compare(a, b, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+  };
+  std::stable_sort(list.rows.begin() + 1, list.rows.begin() + list.intCrossRefRows,
+                   [&](const CrossRefRow& a, const CrossRefRow& b) {
+                     for (int k : keys) {
+                       const int c = compare(a[size_t(k)], b[size_t(k)]);
+                       if (c != 0) return descending ? c > 0 : c < 0;
+                     }
+                     return false;
+                   });
+}
+
+// A large program of every kind of entry, with nicknames that are words in
+// either case, numbers, blank, Chinese or missing: the list holds what the
+// device look-ups give one by one, and every sort the window offers orders
+// it as the straightforward sort does.
+TEST_F(CrossRefTest, LargeProgramListAndSortsAgreeWithAStraightforwardComputation) {
+  ed_.model.lngPlcType = kModelKY2;
+  SetPlcType(ed_, kModelKY2);
+  BuildInstructionTables(ed_);
+  DeviceDbState& d = ed_.devices;
+  auto nick = [](CompTable& t, const QString& prefix) {
+    for (size_t i = 0; i < t.size(); ++i) {
+      const QString n = QString::number(i);
+      const QString texts[] = {"pump" + n, "PUMP" + n, QString::number(i % 13), QString(), " 3.5", QStringLiteral("泵") + n, prefix};
+      t[i].nickname = texts[i % 7];
+    }
+  };
+  nick(d.udtCompX, QStringLiteral("Start"));
+  nick(d.udtCompY, QStringLiteral("lamp"));
+  for (const CompSegmentDef& seg : kCompSegments) nick(seg.TableIn(d), QStringLiteral("Valve"));
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const int rows = 600;
+  for (int r = 0; r < rows; ++r) {
+    const int contacts = 1 + int(next(10));
+    for (int c = 0; c < contacts; ++c) {
+      const char* letters[] = {"X", "Y", "M", "S", "T", "C", "M"};
+      const int l = int(next(7));
+      const int n = int(next(l < 2 ? 64 : 200));
+      ed_.ladder.udtContactCells[c][r].code = 'A';
+      ed_.ladder.udtContactCells[c][r].component =
+          QString::fromLatin1(letters[l]) + QString::number(n, l < 2 ? 8 : 10);
+    }
+    typLadderRow& o = ed_.ladder.udtOcfCells[r];
+    const int a = int(next(300)), b = int(next(300)), c = int(next(300));
+    switch (r % 6) {
+      case 0: o.code = 'O'; o.operand = QStringLiteral("Y%1").arg(next(64), 0, 8); break;
+      case 1: o.code = 'U'; o.instruction = QStringLiteral("MOV D%1 D%2").arg(a).arg(b); break;
+      case 2: o.code = 'U'; o.instruction = QStringLiteral("DADD D%1 D%2 D%3").arg(a).arg(b).arg(c); break;
+      case 3: o.code = 'U'; o.instruction = QStringLiteral("BMOV D%1 D%2 K4").arg(a).arg(b); break;
+      case 4: o.code = 'U'; o.instruction = QStringLiteral("SET"); o.operand = QStringLiteral("M%1").arg(a); break;
+      default: o.code = 'U'; o.instruction = QStringLiteral("MOV K%1 D%2").arg(a).arg(b); break;
+    }
+  }
+  ed_.ladder.intLadderLength = rows + 1;
+  Build();
+  ASSERT_GT(list_.intCrossRefRows, 4000);
+  for (int32_t r = 1; r < list_.intCrossRefRows; ++r) {
+    const CrossRefRow& row = list_.rows[size_t(r)];
+    ASSERT_EQ(row[kCrNickname], GetDeviceNickname(ed_, row[kCrNumber])) << r;
+    ASSERT_EQ(row[kCrSortKey], CrossRefSortKey(row[kCrNumber], row[kCrRow].trimmed().toInt(), row[kCrDrive])) << r;
+  }
+
+  struct Sort {
+    std::vector<int> keys;
+    bool numeric;
+  };
+  const Sort sorts[] = {{{kCrSortKey, kCrNumber}, false}, {{kCrDrive, kCrSortKey}, false},
+                        {{kCrSortKey}, false},            {{kCrNickname, kCrRow, kCrCol}, false},
+                        {{kCrRow, kCrCol}, true},         {{kCrCol, kCrStep}, true},
+                        {{kCrD32, kCrRemark}, false},     {{kCrRemark, kCrCellIndex}, false},
+                        {{kCrNickname}, true}};
+  const CrossRefList built = list_;
+  for (const Sort& s : sorts) {
+    for (const bool descending : {false, true}) {
+      SCOPED_TRACE(testing::Message() << s.keys.front() << (descending ? " descending" : " ascending"));
+      CrossRefList fast = built, slow = built;
+      SortCrossRefRows(fast, s.keys, s.numeric, descending);
+      ReferenceSort(slow, s.keys, s.numeric, descending);
+      ASSERT_EQ(fast.rows.size(), slow.rows.size());
+      for (size_t r = 0; r < fast.rows.size(); ++r) ASSERT_EQ(fast.rows[r], slow.rows[r]) << r;
+    }
+  }
+  CrossRefList fast = built, slow = built;
+  SortCrossRefDefault(fast);
+  ReferenceSort(slow, {kCrSortKey, kCrNumber}, false, false);
+  EXPECT_TRUE(fast.rows == slow.rows);
 }
 
 TEST_F(CrossRefTest, TextFileIsTabSeparatedCrLfWithoutBom) {

@@ -1,6 +1,7 @@
 // The cross reference window as the user reaches it: View > Cross Reference
 // List in the main window, its sorting, go to, save and Esc, and the
 // printout's pages on the recording target.
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
@@ -22,6 +23,7 @@
 #include "editor/crossref/frmresourceusing.h"
 #include "editor/core/devicedb.h"
 #include "editor/core/textids.h"
+#include "editor/core/texttable.h"
 #include "editor/editing/undo.h"
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +37,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
+#include "editor/print/printerpage.h"
 #include "editor/print/printpreview.h"
 #include "editor/print/printwindows.h"
 #include "editor/editing/roles.h"
@@ -52,6 +55,14 @@ using CrossRefWindowTest = MainFixture<>;
 QStringList Column(QTableWidget* grid, int column) {
   QStringList out;
   for (int r = 0; r < grid->rowCount(); ++r) out << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
+  return out;
+}
+
+// The cross reference grid is a view: its cells are read through its model.
+QStringList Column(QTableView* grid, int column) {
+  QStringList out;
+  const QAbstractItemModel* m = grid->model();
+  for (int r = 0; r < m->rowCount(); ++r) out << m->data(m->index(r, column)).toString();
   return out;
 }
 
@@ -78,10 +89,10 @@ TEST_F(CrossRefWindowTest, MenuOpensTheListAndRefusesWithoutProjectOrWhileMonito
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), GetResText(kTextCrossReferenceList));
   EXPECT_TRUE(main_->mdiArea->subWindowList().contains(w->Frame()));
-  QTableWidget* grid = w->Grid();
+  QTableView* grid = w->Grid();
   EXPECT_EQ(Column(grid, kCrNumber), (QStringList{"X0", "X1", "X2", "Y0", "T0", "T0", "D0"}));
   EXPECT_EQ(Column(grid, kCrDrive), (QStringList{"", "", "", "*", "*", "", "*"}));
-  EXPECT_EQ(grid->horizontalHeaderItem(kCrDrive)->text(), QStringLiteral("Drive"));
+  EXPECT_EQ(grid->model()->headerData(kCrDrive, Qt::Horizontal).toString(), QStringLiteral("Drive"));
   EXPECT_TRUE(grid->isColumnHidden(kCrSortKey));
 
   // A second menu click brings the same window forward.
@@ -96,7 +107,7 @@ TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
   Click("mnuCrossRefList");
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  QTableWidget* grid = w->Grid();
+  QTableView* grid = w->Grid();
   QHeaderView* header = grid->horizontalHeader();
   // The first "Drive" click sorts descending, written first.
   emit header->sectionClicked(kCrDrive);
@@ -116,7 +127,7 @@ TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
   ASSERT_EQ(row, 0);
   ASSERT_LT(col, 10);
   ASSERT_GT(col, 0);
-  const QRect cell = grid->visualItemRect(grid->item(3, kCrNumber));
+  const QRect cell = grid->visualRect(grid->model()->index(3, kCrNumber));
   // The press that starts a double click comes first.
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
   QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
@@ -139,8 +150,8 @@ TEST_F(CrossRefWindowTest, TheWheelScrollsTheListAPage) {
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
   main_->mdiArea->setActiveSubWindow(w->Frame());
-  QTableWidget* grid = w->Grid();
-  ASSERT_EQ(grid->rowCount(), 60);
+  QTableView* grid = w->Grid();
+  ASSERT_EQ(grid->model()->rowCount(), 60);
   const int page = twips::FromPixels(grid->height()) / (twips::FromPixels(grid->rowHeight(0)) + 15) - 1;
   ASSERT_GT(page, 1);
   ASSERT_LT(1 + 2 * page, 60);
@@ -195,7 +206,7 @@ TEST_F(CrossRefWindowTest, ActivationRebuildsAfterAnEdit) {
   Click("mnuCrossRefList");
   frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->Grid()->rowCount(), 2);
+  EXPECT_EQ(w->Grid()->model()->rowCount(), 2);
   ed_->ladder.udtContactCells[0][1].code = 'A';
   ed_->ladder.udtContactCells[0][1].component = QStringLiteral("M3");
   ed_->devices.blnRebuildUsedComps = true;
@@ -513,6 +524,131 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
   EXPECT_TRUE(saved.readAll().startsWith("Drive\tNumber\t"));
   EXPECT_EQ(files.fileRequests.size(), 2);
   EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// The previews of the two lists draw their texts in the page surface's own
+// font, sized to the preview's scale: a text line is no taller than the row
+// it stands in (the rows do not pile on one another), and not so small
+// that it cannot be read.
+TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
+  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ASSERT_NE(printing, nullptr);
+  printing->installedPrinters = [] { return QStringList(); };
+  printing->Printer().setOutputFormat(QPrinter::PdfFormat);
+  printing->Printer().setOutputFileName(QString());
+  for (const int16_t kind : {kPrintCrossRef, kPrintResources}) {
+    SCOPED_TRACE(kind);
+    double rowTwips = 0, textTwips = 0;
+    QString family;
+    printing->previewShown = [&](frmPrintPreview& pv) {
+      const PrintRunState& run = ed_->printRun;
+      // The row: the printer's text height at the printout's size, scaled
+      // to the preview, and the rule gap.
+      const double printerSize = kind == kPrintCrossRef ? 11.0 : (ed_->print.intOrientation == 1 ? 7.0 : 10.0);
+      PrinterPrintTarget paper(printing->Printer());
+      paper.SetFont(ed_->start.strFixedFontName, printerSize);
+      rowTwips = std::nearbyint(paper.TextHeight(QStringLiteral("X")) * run.sngZoom) + run.sngTwips * 20.0 / 15.0;
+      // The text: the surface's font measured on the surface (15 twips a
+      // pixel).
+      QImage surface = pv.Surface();
+      textTwips = QFontMetricsF(pv.SurfaceFont(), &surface).height() * 15.0;
+      family = pv.SurfaceFont().family();
+      QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+    };
+    printing->KindPrintPreview(kind);
+    ASSERT_GT(rowTwips, 0);
+    EXPECT_LE(textTwips, rowTwips);
+    EXPECT_GE(textTwips, 0.6 * rowTwips);
+    EXPECT_EQ(family, ed_->start.strFixedFontName);
+  }
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+}
+
+// View > Language with the cross reference window open: its caption, its
+// headings, its popup and the heading row that the saved file and the
+// printout take from the list come from the new language's table; and
+// back again.
+TEST_F(CrossRefWindowTest, TheWindowFollowsALanguageSwitch) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 ~ (Y0)\n"));
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  const struct {
+    const char* item;
+    texts::Language language;
+  } cases[] = {{"mnuLanguageTC", texts::Language::TraditionalChinese},
+               {"mnuLanguageSC", texts::Language::SimplifiedChinese},
+               {"mnuLanguageEnglish", texts::Language::English}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Click(c.item);
+    const auto text = [&](int number) {
+      const std::optional<QString> t = texts::Lookup(c.language, number);
+      return t ? *t : texts::Lookup(texts::Language::English, number).value_or(QString());
+    };
+    EXPECT_EQ(w->windowTitle(), text(kTextCrossReferenceList));
+    EXPECT_EQ(w->Frame()->windowTitle(), text(kTextCrossReferenceList));
+    const QAbstractItemModel* m = w->Grid()->model();
+    const struct {
+      int column, number;
+    } headings[] = {{kCrDrive, kTextDrive}, {kCrNumber, kTextNumber}, {kCrNickname, kTextNickname},
+                    {kCrRow, kTextRow},     {kCrCol, kTextCol},       {kCrStep, kTextStep},
+                    {kCrRemark, kTextRemark}};
+    for (const auto& h : headings) {
+      EXPECT_EQ(m->headerData(h.column, Qt::Horizontal).toString(), text(h.number)) << h.column;
+      EXPECT_EQ(w->List().rows[0][size_t(h.column)], text(h.number)) << h.column;
+    }
+    EXPECT_EQ(m->headerData(kCrD32, Qt::Horizontal).toString(), QStringLiteral("D32"));
+    const struct {
+      const char* action;
+      int number;
+    } items[] = {{"mnuCR_Goto", kTextFindRow},
+                 {"mnuCR_Save", kTextSaveItem},
+                 {"mnuCR_PrintPreview", kTextPrintPreview},
+                 {"mnuCR_Print", kTextPrintMenu}};
+    for (const auto& i : items)
+      EXPECT_EQ(w->Popup()->findChild<QAction*>(QString::fromLatin1(i.action))->text(), text(i.number)) << i.action;
+    if (c.language == texts::Language::English) {
+      EXPECT_EQ(w->windowTitle(), QStringLiteral("Cross Reference List"));
+      EXPECT_EQ(m->headerData(kCrDrive, Qt::Horizontal).toString(), QStringLiteral("Drive"));
+    } else {
+      EXPECT_NE(w->windowTitle(), QStringLiteral("Cross Reference List"));
+      EXPECT_NE(m->headerData(kCrDrive, Qt::Horizontal).toString(), QStringLiteral("Drive"));
+      EXPECT_NE(w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_Save"))->text(), QStringLiteral("Save"));
+    }
+  }
+  // The entries stay as they were.
+  EXPECT_EQ(Column(w->Grid(), kCrNumber), (QStringList{"X0", "Y0"}));
+}
+
+// The grid shows the list itself: one grid row for each entry, every
+// column's text as the list holds it, the nickname to the left and every
+// other column centred, the four key columns hidden.
+TEST_F(CrossRefWindowTest, TheGridShowsTheListsOwnTexts) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
+  SetCompNickname(*ed_, QStringLiteral("X1"), QStringLiteral("Stop"));
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  const QAbstractItemModel* m = w->Grid()->model();
+  const CrossRefList& list = w->List();
+  ASSERT_EQ(m->rowCount(), list.intCrossRefRows - 1);
+  ASSERT_EQ(m->columnCount(), kCrossRefColumns);
+  for (int r = 0; r < m->rowCount(); ++r)
+    for (int c = 0; c < kCrossRefColumns; ++c) {
+      const QModelIndex at = m->index(r, c);
+      EXPECT_EQ(m->data(at).toString(), list.rows[size_t(r) + 1][size_t(c)]) << r << ',' << c;
+      const Qt::Alignment align = m->data(at, Qt::TextAlignmentRole).value<Qt::Alignment>();
+      EXPECT_EQ(align, c == kCrNickname ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::Alignment(Qt::AlignCenter)) << c;
+    }
+  EXPECT_TRUE(Column(w->Grid(), kCrNickname).contains(QStringLiteral("Stop")));
+  for (int c = 0; c < kCrossRefColumns; ++c)
+    EXPECT_EQ(w->Grid()->isColumnHidden(c), c == kCrSortKey || c == kCrUnused || c == kCrCellIndex || c == kCrAuxKey)
+        << c;
 }
 
 }  // namespace
