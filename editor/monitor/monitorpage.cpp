@@ -134,6 +134,14 @@ void FormatRowValue(typMonPageRow& row) {
 void DecodeRow(const Editor& ed, typMonPageRow& row) {
   if (IsEmptyRow(row)) return;
   const int a = RowImageAddress(row);
+  if (a + SizeByteCount(row.strSize) > kPlcImageBytes) {
+    // The row reaches past the image (D8191 as 32-bit): there is no high
+    // word to show, so no value is shown.
+    row.intValue = 0;
+    row.lngValue = 0;
+    row.strValue.clear();
+    return;
+  }
   const bool bitDevice = IsBitDevice(row.strCompType);
   if (row.strSize == u"b") {
     const bool on = (ImageByte(ed, a) & (1 << (row.intCompNum % 8))) != 0;
@@ -379,6 +387,7 @@ QByteArray RowWriteHex(Editor& ed, const typMonPageRow& row, const QString& text
 }
 
 bool WriteRowValue(Editor& ed, const typMonPageRow& row, const QString& text) {
+  if (IsEmptyRow(row) || !WriteFitsImage(RowImageAddress(row), SizeByteCount(row.strSize))) return false;
   const QByteArray h = RowWriteHex(ed, row, text);
   if (h.isEmpty()) return false;
   LinkPort* port = ed.comm.ops.objCommPort;
