@@ -372,18 +372,22 @@ void frm16x12::SyncFromModel() {
   }
   else if (!c.formVisible && frame->isVisible()) frame->hide();
 
-  Picture1->setGeometry(0, 0, c.ScaleWidth, c.ScaleHeight);
+  // The grid picture ends above the page tabs: the tab strip does not paint
+  // all of its place, and no row may show through it (in monitor mode the
+  // taller rows leave rows of the editing layout down there).
+  const int gridHeight = c.SSTab1.visible ? std::clamp<int>(c.SSTab1.top, 0, c.ScaleHeight) : c.ScaleHeight;
+  Picture1->setGeometry(0, 0, c.ScaleWidth, gridHeight);
   Picture1->setVisible(c.pictureVisible);
   QPalette pal = Picture1->palette();
   pal.setColor(QPalette::Window, Colour(c.backColor));
   Picture1->setPalette(pal);
   const bool split = v.intWindowSplit[0] != 0;
-  const int upper = split ? v.intPaneRows[0] * v.intRowHeight : c.ScaleHeight;
+  const int upper = split ? v.intPaneRows[0] * v.intRowHeight : gridHeight;
   pane1->band = QRect(0, 0, c.ScaleWidth, std::max(0, upper));
   pane1->setGeometry(pane1->band);
   if (split) {
     const int top = upper + 10;
-    pane2->band = QRect(0, top, c.ScaleWidth, std::max(0, c.ScaleHeight - top));
+    pane2->band = QRect(0, top, c.ScaleWidth, std::max(0, gridHeight - top));
     pane2->setGeometry(pane2->band);
     pane2->show();
   } else {

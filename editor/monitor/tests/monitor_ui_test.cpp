@@ -242,6 +242,40 @@ TEST_F(MonitorUi, EveryCellIsDrawnFromItsOwnState) {
   }
 }
 
+// In monitor mode the rows are taller; no row is drawn past the last one
+// the window shows, over the horizontal scroll bar or the page tabs.
+TEST_F(MonitorUi, NoRowIsDrawnOverThePageTabs) {
+  QString picture;
+  const char* rows[] = {"X0 ~ (Y0)", "{>= D30 K10} ~ [MOV K3 D31]", "X1 ~ (T1 K100)", "X2 ~ [SET M0]"};
+  for (int i = 0; i < 60; ++i) picture += QString::fromLatin1(rows[i % std::size(rows)]) + u'\n';
+  Draw(picture);
+  ed_->ladder.intLadderLength = 61;
+  main_->LadderWindow()->ShowBookmarkBar(true);
+  ASSERT_TRUE(ed_->view.ctl.SSTab1.visible);
+  StartFromMenu();
+  Tick();
+  Tick();
+  const lv::LadderControls& c = ed_->view.ctl;
+  const int limit = c.HScroll1.top;
+  ASSERT_GT(ed_->view.intRowsShown, 1);
+  ASSERT_LT(ed_->view.intRowsShown, 20);  // fewer than the editing layout had
+  // The window as drawn: below the scroll bar only the tab strip shows.
+  auto* view = main_->LadderWindow();
+  const QImage shown = view->grab().toImage();
+  const QColor ground = Colour(Pal(kColorLadderBackground));
+  int ladderPixels = 0;
+  ASSERT_GT(shown.height(), limit + c.HScroll1.height);
+  for (int y = limit + c.HScroll1.height; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (QColor(shown.pixel(x, y)) == ground) ++ladderPixels;
+  EXPECT_EQ(ladderPixels, 0);
+  // The rows the window shows are all drawn.
+  const QImage grid = view->GrabPicture();
+  EXPECT_EQ(grid.height(), c.SSTab1.top);
+  const lv::ViewLabel& lastBox = c.lblKD_Fun_OCF[size_t(ed_->view.intRowsShown - 1)];
+  if (lastBox.visible) EXPECT_LE(lastBox.top + lastBox.height, limit);
+}
+
 // Monitor mode draws every output cell on the screen row of its rung, as
 // editing does: coils, timers, counters, boxes, comment rows and RET, over
 // a program longer than the window.
