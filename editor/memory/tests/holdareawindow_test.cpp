@@ -21,6 +21,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/realnum.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/toolstate.h"

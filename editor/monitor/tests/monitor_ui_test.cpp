@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -246,12 +247,30 @@ TEST_F(MonitorUi, EveryCellIsDrawnFromItsOwnState) {
 // the window shows, over the horizontal scroll bar or the page tabs.
 TEST_F(MonitorUi, NoRowIsDrawnOverThePageTabs) {
   QString picture;
-  const char* rows[] = {"X0 ~ (Y0)", "{>= D30 K10} ~ [MOV K3 D31]", "X1 ~ (T1 K100)", "X2 ~ [SET M0]"};
+  const char* rows[] = {"X0 ~ (Y0)", "{>= D30 K10} ~ [MOV K3 D31]", "X1 ~ (T1 D100)"};
   for (int i = 0; i < 60; ++i) picture += QString::fromLatin1(rows[i % std::size(rows)]) + u'\n';
   Draw(picture);
   ed_->ladder.intLadderLength = 61;
-  main_->LadderWindow()->ShowBookmarkBar(true);
+  auto* view = main_->LadderWindow();
+  view->ShowBookmarkBar(true);
   ASSERT_TRUE(ed_->view.ctl.SSTab1.visible);
+  auto* strip = view->findChild<QTabBar*>(QStringLiteral("SSTab1"));
+  ASSERT_NE(strip, nullptr);
+  // The page tabs' place right of the tabs, as the window draws it.
+  auto tabsPlace = [&] {
+    const QImage shown = view->grab().toImage();
+    const QRect lastTab = strip->tabRect(strip->count() - 1);
+    const QRect free(strip->mapTo(view, QPoint(lastTab.right() + 4, 0)),
+                     strip->mapTo(view, QPoint(strip->width() - 1, strip->height() - 1)));
+    return shown.copy(free);
+  };
+  // A window a little taller than its monitor rows need: the second row
+  // below them begins above the window's bottom edge, at the tabs.
+  QWidget* frame = view->parentWidget();
+  frame->resize(frame->width(), frame->height() + 22);
+  QApplication::processEvents();
+  const QImage editing = tabsPlace();
+  ASSERT_GT(editing.width(), 100);
   StartFromMenu();
   Tick();
   Tick();
@@ -259,19 +278,19 @@ TEST_F(MonitorUi, NoRowIsDrawnOverThePageTabs) {
   const int limit = c.HScroll1.top;
   ASSERT_GT(ed_->view.intRowsShown, 1);
   ASSERT_LT(ed_->view.intRowsShown, 20);  // fewer than the editing layout had
-  // The window as drawn: below the scroll bar only the tab strip shows.
-  auto* view = main_->LadderWindow();
-  const QImage shown = view->grab().toImage();
-  const QColor ground = Colour(Pal(kColorLadderBackground));
-  int ladderPixels = 0;
-  ASSERT_GT(shown.height(), limit + c.HScroll1.height);
-  for (int y = limit + c.HScroll1.height; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x)
-      if (QColor(shown.pixel(x, y)) == ground) ++ladderPixels;
-  EXPECT_EQ(ladderPixels, 0);
-  // The rows the window shows are all drawn.
+  ASSERT_LT((ed_->view.intRowsShown + 1) * ed_->view.intRowHeight, c.ScaleHeight);
+  // Nothing of the rows shows through the tab strip: the grid picture holds
+  // only its ground at the tabs' place.
+  EXPECT_EQ(tabsPlace(), editing);
   const QImage grid = view->GrabPicture();
-  EXPECT_EQ(grid.height(), c.SSTab1.top);
+  const QColor ground = Colour(Pal(kColorLadderBackground));
+  ASSERT_GT(grid.height(), c.SSTab1.top);
+  int rowPixels = 0;
+  for (int y = c.SSTab1.top; y < grid.height(); ++y)
+    for (int x = 0; x < grid.width(); ++x)
+      if (QColor(grid.pixel(x, y)) != ground) ++rowPixels;
+  EXPECT_EQ(rowPixels, 0);
+  // The rows the window shows end above the scroll bar.
   const lv::ViewLabel& lastBox = c.lblKD_Fun_OCF[size_t(ed_->view.intRowsShown - 1)];
   if (lastBox.visible) EXPECT_LE(lastBox.top + lastBox.height, limit);
 }
