@@ -458,7 +458,8 @@ TEST_F(ChartUi, AVanishedDeviceIsSaidByTheChartOverTheChart) {
   for (const QPointer<QWidget>& o : shown.owners) EXPECT_EQ(o.data(), w);
   EXPECT_EQ(ed_->tools.intChartsSampling, 0);
   EXPECT_TRUE(w->Action(QStringLiteral("mnuStart"))->isEnabled());
-  EXPECT_EQ(QApplication::activeWindow(), w);
+  // The chart is in front again, not the main window that had the keys.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
 // Save As of a bare name writes a chart file with its extension, and asks

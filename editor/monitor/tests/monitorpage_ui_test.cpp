@@ -180,33 +180,34 @@ TEST_F(MonitorPageUi, TheLastRegisterAs32BitIsRefusedBeforeAnythingIsSent) {
   ASSERT_TRUE(page->Polling());
   EXPECT_EQ(Cell(1, 2), "");
   EXPECT_EQ(Cell(2, 2), QString::number(0x00010005));
-  struct Case {
-    int g;
-    const char* text;
-    bool sent;
-  } cases[] = {{1, "70000", false}, {1, "1", false}, {2, "70000", true}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.g);
+  // D8191: each value is refused with the reason, the editor stays open
+  // with the text, and nothing goes to the PLC.
+  ASSERT_TRUE(sim.ResetLog());
+  page->MSFlexGrid1->setCurrentCell(0, 2);
+  emit page->MSFlexGrid1->cellDoubleClicked(0, 2);
+  ASSERT_TRUE(page->tbCompVal->isVisible());
+  for (const char* text : {"70000", "1"}) {
+    SCOPED_TRACE(text);
     boxes_.boxes.clear();
-    ASSERT_TRUE(sim.ResetLog());
-    page->MSFlexGrid1->setCurrentCell(c.g - 1, 2);
-    emit page->MSFlexGrid1->cellDoubleClicked(c.g - 1, 2);
-    ASSERT_TRUE(page->tbCompVal->isVisible());
-    page->tbCompVal->setText(QString::fromLatin1(c.text));
+    page->tbCompVal->setText(QString::fromLatin1(text));
     Key(page->tbCompVal, Qt::Key_Return);
-    if (c.sent) {
-      EXPECT_TRUE(boxes_.boxes.isEmpty());
-      EXPECT_EQ(sim.Count("60"), 1);
-      EXPECT_EQ(sim.Peek(23548, 4), QByteArray::fromHex("11700001"));
-      continue;
-    }
     ASSERT_EQ(boxes_.boxes.size(), 1);
     EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextNoHighWord));
-    EXPECT_EQ(sim.Count("60"), 0);
     EXPECT_TRUE(page->tbCompVal->isVisible());
-    EXPECT_EQ(sim.Peek(23550, 2), QByteArray::fromHex("0001"));
-    Key(page->tbCompVal, Qt::Key_Escape);
+    EXPECT_EQ(page->tbCompVal->text(), QString::fromLatin1(text));
   }
+  EXPECT_EQ(sim.Count("60"), 0);
+  EXPECT_EQ(sim.Peek(23548, 4), QByteArray::fromHex("00050001"));
+  // D8190 as 32-bit writes both words.
+  page->MSFlexGrid1->setCurrentCell(1, 2);
+  emit page->MSFlexGrid1->cellDoubleClicked(1, 2);
+  ASSERT_TRUE(page->tbCompVal->isVisible());
+  boxes_.boxes.clear();
+  page->tbCompVal->setText(QStringLiteral("70000"));
+  Key(page->tbCompVal, Qt::Key_Return);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  EXPECT_EQ(sim.Count("60"), 1);
+  EXPECT_EQ(sim.Peek(23548, 4), QByteArray::fromHex("11700001"));
   page->Action("mnuMonitorStop")->trigger();
   page->Timer1_Timer();
 }
@@ -389,11 +390,12 @@ TEST_F(MonitorPageUi, FilesItWritesOpenAgain) {
   EXPECT_EQ(page->Pages().Current().udtRows[1].strSize, "L");
   EXPECT_EQ(Cell(2, 0), "D5");
   EXPECT_EQ(Cell(3, 0), "");
-  // Polled, it reads nothing past the end of the PLC's memory.
+  // Polled, it reads nothing past the end of the PLC's memory, and shows no
+  // 32-bit value made up with a high word that is not there.
   ASSERT_TRUE(sim.Poke(23550, QByteArray::fromHex("0007")));
   page->Action("mnuMonitorStart")->trigger();
   ASSERT_TRUE(page->Polling());
-  EXPECT_EQ(Cell(1, 2), "7");
+  EXPECT_EQ(Cell(1, 2), "");
   page->Action("mnuMonitorStop")->trigger();
   page->Timer1_Timer();
 }
