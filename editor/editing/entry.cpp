@@ -217,18 +217,14 @@ void EnterOutput(Editor& ed, int16_t code) {
     Say(kTextOutputComponentLeastOne);
     return;
   }
-  if (!ed.view.blnCursorInContact) {
-    if (InQuickMode(ed)) PlaceOutputQuick(ed, code);
-    else EnterOutputDialog(ed, code);
-    return;
-  }
-  // The lines lead to the output; a cancelled dialog takes them back, so
-  // that the ladder is as it was before the key.
+  // From the contact area lines lead to the output; a cancelled dialog
+  // takes them back, so that the ladder is as it was before the key.
+  const bool fill = ed.view.blnCursorInContact;
   const LineFillState before = KeepLineFillState(ed);
-  FillRowWithLines(ed, true);
+  if (fill) FillRowWithLines(ed, true);
   if (ed.view.blnCursorInContact) return;  // the cursor did not reach the output cell
   if (InQuickMode(ed)) PlaceOutputQuick(ed, code);
-  else if (!EnterOutputDialog(ed, code)) TakeBackLineFill(ed, before);
+  else if (!EnterOutputDialog(ed, code) && fill) TakeBackLineFill(ed, before);
 }
 
 void PlaceOutputQuick(Editor& ed, int16_t code) {
@@ -329,9 +325,7 @@ LineFillState KeepLineFillState(const Editor& ed) {
 void TakeBackLineFill(Editor& ed, const LineFillState& before) {
   if (!IsLadderRow(before.row)) return;
   // The fill's undo group goes, and with it the redo of the fill.
-  if (ed.edit.lngUndoPos != before.undoPos) {
-    UndoAndForget(ed);
-  }
+  if (ed.edit.lngUndoPos != before.undoPos) UndoAndForget(ed);
   for (int col = 0; col < kLadderColumns; ++col) ed.ladder.udtContactCells[col][before.row].code = before.codes[size_t(col)];
   if (ed.ladder.intLadderLength != before.ladderLength) {
     ed.ladder.intLadderLength = before.ladderLength;
