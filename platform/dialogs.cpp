@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace dialogs {
 namespace {
@@ -36,6 +37,13 @@ QString ToQtFilter(const QString& filter) {
     out.append(name.contains(u'(') ? QString(name).replace(u';', u' ') : name + QStringLiteral(" (") + patterns + u')');
   }
   return out.join(QStringLiteral(";;"));
+}
+
+QString WithExtension(const QString& path, const QString& ext) {
+  if (path.isEmpty() || ext.isEmpty()) return path;
+  const QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+  if (name.isEmpty() || name.contains(u'.')) return path;
+  return path + u'.' + ext;
 }
 
 QString NthQtFilter(const QString& filter, int filterIndex) {

@@ -51,6 +51,11 @@ QString ToQtFilter(const QString& filter);
 // empty when there is no such entry.
 QString NthQtFilter(const QString& filter, int filterIndex);
 
+// A name typed without an extension (none in its file name) gets ext
+// ("PLC", without the dot), so that the open dialog's filter shows the
+// file; a name with one is returned as it is.
+QString WithExtension(const QString& path, const QString& ext);
+
 class Provider {
  public:
   virtual ~Provider() = default;

@@ -3,7 +3,12 @@
 namespace msgbox {
 namespace {
 Sink* g_sink = nullptr;
+QPointer<QObject> g_owner;
 }
+
+OwnerScope::OwnerScope(QObject* owner) : previous_(g_owner) { g_owner = owner; }
+OwnerScope::~OwnerScope() { g_owner = previous_; }
+QObject* CurrentOwner() { return g_owner; }
 
 QList<int> AnswersOf(int style) {
   switch (style & 0x0F) {
@@ -23,7 +28,7 @@ int DefaultAnswer(int style) {
 }
 
 int Show(const QString& text, int style, const QString& title) {
-  Request r{text, style, title};
+  Request r{text, style, title, g_owner};
   return g_sink ? g_sink->Show(r) : DefaultAnswer(style);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 namespace msgbox {
@@ -21,6 +22,9 @@ struct Request {
   QString text;
   int style = OKOnly;
   QString title;
+  // The window the box belongs to (OwnerScope below); none: the window the
+  // user was typing in.
+  QPointer<QObject> owner;
   int Buttons() const { return style & 0x0F; }
   int Icon() const { return style & 0xF0; }
   int DefaultButton() const { return (style & 0xF00) >> 8; }  // 0 = first
@@ -40,6 +44,21 @@ class Sink {
 // Shows a box through the installed sink and returns its answer. Without a
 // sink the default answer of the style is returned.
 int Show(const QString& text, int style = OKOnly, const QString& title = QString());
+
+// While it lives, every box opens over owner (a window): for the boxes of a
+// window's timer or of the link it drives, which no typing points to.
+// Scopes nest; the innermost one holds.
+class OwnerScope {
+ public:
+  explicit OwnerScope(QObject* owner);
+  ~OwnerScope();
+  OwnerScope(const OwnerScope&) = delete;
+  OwnerScope& operator=(const OwnerScope&) = delete;
+
+ private:
+  QPointer<QObject> previous_;
+};
+QObject* CurrentOwner();
 
 // Installs a sink (not owned); nullptr removes it. Returns the previous one.
 Sink* SetSink(Sink* sink);

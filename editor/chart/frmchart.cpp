@@ -27,9 +27,11 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
+#include "editor/files/document.h"
 #include "editor/ladderview/ladderpainter.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "protocol/linkport.h"
 #include "platform/vb.h"
 
 namespace {
@@ -199,7 +201,11 @@ frmChart::~frmChart() { Timer1.stop(); }
 QAction* frmChart::AddAction(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
   QAction* a = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
   a->setObjectName(name);
-  connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
+  // The chart's commands (and the link they drive) ask and tell over the chart.
+  connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
+    const msgbox::OwnerScope over(this);
+    run();
+  });
   actions_.insert(name, a);
   return a;
 }
@@ -364,7 +370,10 @@ void frmChart::SamplingEnded() {
 }
 
 void frmChart::Timer1_Timer() {
-  const ChartTickResult r = ChartTimerTick(*doc_, ed_.comm.ops.objCommPort, ed_.link.strStNo);
+  // A tick's boxes, and those of the link it reads, open over the chart.
+  const msgbox::OwnerScope over(this);
+  LinkPort* port = ed_.comm.ops.objCommPort;
+  const ChartTickResult r = ChartTimerTick(*doc_, port, ed_.link.strStNo);
   switch (r.kind) {
     case ChartTick::LinkLost:
       SetEnabled(QStringLiteral("mnuStart"), true);
@@ -372,7 +381,14 @@ void frmChart::Timer1_Timer() {
       if (r.linkLostWhileSampling) {
         latestText_.clear();
         canvas->update();
-        ShowMessage(GetResText(kTextChartLinkLost), msgbox::Exclamation, windowTitle());
+        // A failed reply the link has reported leaves the link as it was
+        // (the next Start works): the chart only stops. The chart says the
+        // link is lost only when it is, when its port is gone.
+        if (!port || !port->IsOpen()) {
+          ShowMessage(GetResText(kTextChartLinkLost), msgbox::Exclamation, windowTitle());
+          raise();
+          activateWindow();
+        }
       }
       return;
     case ChartTick::ReadFailed: return;
@@ -455,8 +471,14 @@ void frmChart::mnuFileSave_Click() {
   dialogs::FileRequest req;
   req.filter = kDccFilter;
   req.overwritePrompt = false;
-  const std::optional<QString> path = dialogs::Current().SaveFile(req);
-  if (!path || path->isEmpty()) return;
+  std::optional<QString> path;
+  for (;;) {
+    path = dialogs::Current().SaveFile(req);
+    if (!path || path->isEmpty()) return;
+    path = dialogs::WithExtension(*path, QStringLiteral("DCC"));
+    // A file of that name is replaced only when the user says so.
+    if (MayReplace(*path)) break;
+  }
   FileCaption(*path);
   QSaveFile f(*path);
   setCursor(Qt::WaitCursor);
@@ -477,6 +499,7 @@ void frmChart::Form_QueryUnload(int16_t& cancel) {
 }
 
 void frmChart::closeEvent(QCloseEvent* e) {
+  const msgbox::OwnerScope over(this);
   int16_t cancel = 0;
   Form_QueryUnload(cancel);
   if (cancel != 0) {

@@ -27,6 +27,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
+#include "editor/files/document.h"
 #include "editor/files/projectstate.h"
 #include "editor/instructions/usedscan.h"
 #include "editor/mainwindow/mainstate.h"
@@ -897,10 +898,17 @@ bool frmSimpHMI::ChooseIobFile(bool save, QString& path) {
   r.initialDir = ed_.project.strPathPlcSrc;
   r.fileName = iobFileName_;
   r.overwritePrompt = false;
-  const std::optional<QString> chosen = save ? dialogs::Current().SaveFile(r) : dialogs::Current().OpenFile(r);
-  if (!chosen) return false;
-  iobFileName_ = *chosen;
+  std::optional<QString> chosen;
+  for (;;) {
+    chosen = save ? dialogs::Current().SaveFile(r) : dialogs::Current().OpenFile(r);
+    if (!chosen) return false;
+    if (!save) break;
+    chosen = dialogs::WithExtension(*chosen, QStringLiteral("IOB"));
+    // A file of that name is replaced only when the user says so.
+    if (MayReplace(*chosen)) break;
+  }
   path = *chosen;
+  iobFileName_ = path;
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
+#include "editor/core/toolstate.h"
 #include "editor/core/workstate.h"
 #include "platform/messagebox.h"
 
@@ -109,7 +110,11 @@ void Handle_CommErr(Editor& ed, LinkPort& port, int16_t code, const QByteArray& 
       port.Close();
       port.Open();
       if (!port.IsOpen()) {
-        if (serial::CommPort* sp = port.SerialPort()) Assign_CommPort2(ed, *sp);
+        // While charts sample the connection stays as it is (it cannot be
+        // changed then): no port dialog; the chart says the link is lost,
+        // over itself.
+        serial::CommPort* sp = ed.tools.intChartsSampling > 0 ? nullptr : port.SerialPort();
+        if (sp) Assign_CommPort2(ed, *sp);
         if (ed.link.intCommPort == 0) ShowMessage(GetResText(kTextOffLine), msgbox::Exclamation, QString());
       } else {
         ShowFailure(text, c.strPlcErrCode);

@@ -23,6 +23,7 @@
 #include "editor/editing/rowops.h"
 #include "editor/editing/undo.h"
 #include "editor/editing/undokinds.h"
+#include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewstate.h"
 #include "platform/messagebox.h"
@@ -216,10 +217,14 @@ void EnterOutput(Editor& ed, int16_t code) {
     Say(kTextOutputComponentLeastOne);
     return;
   }
-  if (ed.view.blnCursorInContact) FillRowWithLines(ed, true);
+  // From the contact area lines lead to the output; a cancelled dialog
+  // takes them back, so that the ladder is as it was before the key.
+  const bool fill = ed.view.blnCursorInContact;
+  const LineFillState before = KeepLineFillState(ed);
+  if (fill) FillRowWithLines(ed, true);
   if (ed.view.blnCursorInContact) return;  // the cursor did not reach the output cell
   if (InQuickMode(ed)) PlaceOutputQuick(ed, code);
-  else EnterOutputDialog(ed, code);
+  else if (!EnterOutputDialog(ed, code) && fill) TakeBackLineFill(ed, before);
 }
 
 void PlaceOutputQuick(Editor& ed, int16_t code) {
@@ -247,9 +252,9 @@ void PlaceOutputQuick(Editor& ed, int16_t code) {
   FinishCellEntry(ed);
 }
 
-void EnterOutputDialog(Editor& ed, int16_t code) {
+bool EnterOutputDialog(Editor& ed, int16_t code) {
   typLadderRow* out = CursorOcf(ed);
-  if (out == nullptr) return;
+  if (out == nullptr) return false;
   const QString kept = out->instruction;
   bool (EntryDialogs::*dialog)() = nullptr;
   switch (code) {
@@ -285,7 +290,7 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
       ed.assembly.intCurOperandKind = 70;
       dialog = &EntryDialogs::RunFunctionLineDialog;
       break;
-    default: return;
+    default: return false;
   }
   // The row was filled with lines before the dialog opened: the whole row
   // is drawn again whatever the dialog's answer.
@@ -293,12 +298,46 @@ void EnterOutputDialog(Editor& ed, int16_t code) {
     out = CursorOcf(ed);
     if (out != nullptr) out->instruction = kept;
     RedrawLadder(ed);
-    return;
+    return false;
   }
   out = CursorOcf(ed);
-  if (out == nullptr) return;
+  if (out == nullptr) return true;
   out->code = (code == 'O' || code == 'T' || code == 'C') ? 'O' : 'U';
   FinishCellEntry(ed);
+  return true;
+}
+
+LineFillState KeepLineFillState(const Editor& ed) {
+  LineFillState s;
+  s.row = CursorGridRow(ed);
+  if (IsLadderRow(s.row))
+    for (int col = 0; col < kLadderColumns; ++col) s.codes[size_t(col)] = ed.ladder.udtContactCells[col][s.row].code;
+  s.undoPos = ed.edit.lngUndoPos;
+  s.ladderLength = ed.ladder.intLadderLength;
+  s.cursorCell = ed.view.intCursorCell;
+  s.modified = ed.doc.blnModified;
+  s.parsingOk = ed.doc.blnParsingOK;
+  s.rebuildUsed = ed.devices.blnRebuildUsedComps;
+  s.tabsDirty = ed.doc.blnPageTabsDirty;
+  return s;
+}
+
+void TakeBackLineFill(Editor& ed, const LineFillState& before) {
+  if (!IsLadderRow(before.row)) return;
+  // The fill's undo group goes, and with it the redo of the fill.
+  if (ed.edit.lngUndoPos != before.undoPos) UndoAndForget(ed);
+  for (int col = 0; col < kLadderColumns; ++col) ed.ladder.udtContactCells[col][before.row].code = before.codes[size_t(col)];
+  if (ed.ladder.intLadderLength != before.ladderLength) {
+    ed.ladder.intLadderLength = before.ladderLength;
+    GetNewVScrollBar_Max(ed);
+  }
+  ed.doc.blnModified = before.modified;
+  ed.doc.blnParsingOK = before.parsingOk;
+  ed.devices.blnRebuildUsedComps = before.rebuildUsed;
+  ed.doc.blnPageTabsDirty = before.tabsDirty;
+  RedrawLadder(ed);
+  int16_t cell = before.cursorCell;
+  PlaceCursorOnContact(ed, cell);
 }
 
 void FinishCellEntry(Editor& ed) {

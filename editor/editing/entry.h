@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 struct Editor;
@@ -24,8 +25,24 @@ void EnterLineOrInv(Editor& ed, int16_t code);
 void EnterOutput(Editor& ed, int16_t code);
 // The quick-mode half of EnterOutput.
 void PlaceOutputQuick(Editor& ed, int16_t code);
-// The dialog half of EnterOutput.
-void EnterOutputDialog(Editor& ed, int16_t code);
+// The dialog half of EnterOutput; true when the dialog was confirmed.
+bool EnterOutputDialog(Editor& ed, int16_t code);
+
+// What a line fill in front of an output entry changes, kept so that a
+// cancelled entry can take the fill back: the row's contact codes, the undo
+// position, the ladder length, the contact cursor and the document flags.
+struct LineFillState {
+  int16_t row = -1;
+  std::array<int16_t, 10> codes{};
+  int32_t undoPos = 0;
+  int16_t ladderLength = 0;
+  int16_t cursorCell = 0;
+  bool modified = false, parsingOk = false, rebuildUsed = false, tabsDirty = false;
+};
+LineFillState KeepLineFillState(const Editor& ed);
+// Puts the row, the undo ring (the fill's group and its redo go), the
+// length, the flags and the contact cursor back as they were kept.
+void TakeBackLineFill(Editor& ed, const LineFillState& before);
 // Adds ("Add") or deletes ("Del") the vertical line below the cursor cell
 // and moves the cursor down a row.
 void EditBranch(Editor& ed, const QString& op);

@@ -298,6 +298,13 @@ void Undo(Editor& ed) {
   ShowUndoRedoStates(ed);
 }
 
+void UndoAndForget(Editor& ed) {
+  Undo(ed);
+  Cur(ed).intGroup = -1;
+  ed.edit.blnRedoButtonEnabled = false;
+  ShowUndoRedoStates(ed);
+}
+
 void Redo(Editor& ed) {
   ed.edit.blnUndoButtonEnabled = true;
   ShowUndoRedoStates(ed);

@@ -56,6 +56,9 @@ int32_t CloseUndoGroup(Editor& ed);
 void Undo(Editor& ed);
 // Replays the group at the position.
 void Redo(Editor& ed);
+// Takes back the group before the position and forgets it: an action the
+// user called off leaves nothing to redo.
+void UndoAndForget(Editor& ed);
 // The action text of the record in a slot ("" for an inner record).
 QString UndoActionText(Editor& ed, int32_t slot);
 // Tips of the toolbar's Undo and Redo buttons.

@@ -305,8 +305,7 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
     name = *chosen;
     // A name typed without an extension gets the one of the chosen kind, so
     // that the Open dialog's filter shows the file.
-    if (!QFileInfo(name).fileName().contains(u'.'))
-      name += offerIl && il ? QStringLiteral(".IL") : QStringLiteral(".PLC");
+    name = dialogs::WithExtension(name, offerIl && il ? QStringLiteral("IL") : QStringLiteral("PLC"));
     // The old file stays until the new one has been written in full.
     if (MayReplace(name)) break;
   }

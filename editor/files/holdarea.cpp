@@ -150,7 +150,7 @@ bool HoldAreaSaveCommand(Editor& ed) {
   req.overwritePrompt = false;
   const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
   if (!chosen || chosen->isEmpty()) return false;
-  const QString path = *chosen;
+  const QString path = dialogs::WithExtension(*chosen, QStringLiteral("HA"));
   if (!MayReplace(path)) return false;
   QString error;
   if (!SaveHoldAreaToPath(ed, path, &error)) {

@@ -116,8 +116,9 @@ void LadderPane::paintEvent(QPaintEvent* event) {
   const LadderViewState& view = form_.ed().view;
   p.fillRect(event->rect(), Colour(view.ctl.backColor));
   p.translate(-band.topLeft());
-  const QRect area = band.intersected(event->rect().translated(band.topLeft()));
-  form_.painter().Paint(p, view, area, form_.fonts());
+  QRect area = band.intersected(event->rect().translated(band.topLeft()));
+  area.setBottom(std::min(area.bottom(), rowsEnd - 1));
+  if (!area.isEmpty()) form_.painter().Paint(p, view, area, form_.fonts());
 }
 
 // The wheel over a pane turns the pane's scroll bar, as over the window.
@@ -374,12 +375,18 @@ void frm16x12::SyncFromModel() {
 
   Picture1->setGeometry(0, 0, c.ScaleWidth, c.ScaleHeight);
   Picture1->setVisible(c.pictureVisible);
+  // The rows are drawn down to the page tabs only: the tab strip does not
+  // paint all of its place, and no row may show through it (in monitor mode
+  // the taller rows leave rows of the editing layout down there).
+  const int gridHeight = c.SSTab1.visible ? std::clamp<int>(c.SSTab1.top, 0, c.ScaleHeight) : c.ScaleHeight;
   QPalette pal = Picture1->palette();
   pal.setColor(QPalette::Window, Colour(c.backColor));
   Picture1->setPalette(pal);
   const bool split = v.intWindowSplit[0] != 0;
   const int upper = split ? v.intPaneRows[0] * v.intRowHeight : c.ScaleHeight;
   pane1->band = QRect(0, 0, c.ScaleWidth, std::max(0, upper));
+  pane1->rowsEnd = gridHeight;
+  pane2->rowsEnd = gridHeight;
   pane1->setGeometry(pane1->band);
   if (split) {
     const int top = upper + 10;

@@ -35,6 +35,9 @@ class LadderPane : public QWidget {
   LadderPane(frm16x12& form, QWidget* parent);
   // The band of the grid picture this pane shows (grid-picture pixels).
   QRect band;
+  // Grid-picture y where the rows end: below it (the page tabs' place) only
+  // the background is drawn.
+  int rowsEnd = 0;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -94,7 +94,11 @@ void LadderPainter::PaintLabel(QPainter& p, const lv::ViewLabel& l, const Ladder
       p.drawLine(r.left() + 1, r.bottom(), r.right(), r.bottom());
       p.drawLine(r.right(), r.top() + 1, r.right(), r.bottom());
     } else {
+      // Only the frame: the label's own fill is drawn above, and a brush
+      // left by a shape drawn before (an output's oval in the "on" colour)
+      // must not fill it over.
       p.setPen(QColor(0, 0, 0));
+      p.setBrush(Qt::NoBrush);
       p.drawRect(r.adjusted(0, 0, -1, -1));
     }
   }

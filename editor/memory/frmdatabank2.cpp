@@ -38,6 +38,7 @@
 #include "editor/memory/databankfile.h"
 #include "editor/memory/gridedit.h"
 #include "editor/memory/memorystate.h"
+#include "platform/dialogs.h"
 #include "platform/ui/qtdialogs.h"
 #include "platform/messagebox.h"
 #include <QWheelEvent>
@@ -751,8 +752,10 @@ bool frmDataBank2::OpenFile_DataBank() {
 
 bool frmDataBank2::FileSave() {
   for (;;) {
-    const QString path = chooseSaveFile ? chooseSaveFile() : QString();
-    if (path.isEmpty()) return true;
+    const QString chosen = chooseSaveFile ? chooseSaveFile() : QString();
+    if (chosen.isEmpty()) return true;
+    // The extension first, so that the question names the file written.
+    const QString path = dialogs::WithExtension(chosen, QStringLiteral("DBK"));
     if (!MayReplace(path)) continue;
     // The old file is replaced only once the new one is complete.
     QString error;

@@ -53,9 +53,12 @@ constexpr int kColumnXs[kCols] = {9, 17, 15, 7, 50};
 QColor ColorOf(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 // The grid as the text export reads it: the header row, then the devices.
+// The "32-bit" cell of a row names the form its value is shown in now: a
+// number system chosen from the Edit menu changes a pair's value at once
+// but its cell only at the next rebuild, and the export must open again.
 class HoldGridText : public GridTextSource {
  public:
-  explicit HoldGridText(const QTableWidget* grid) : grid_(grid) {}
+  HoldGridText(const Editor& ed, const QTableWidget* grid) : ed_(ed), grid_(grid) {}
   int Rows() const override { return grid_->rowCount() + 1; }
   int Columns() const override { return grid_->columnCount(); }
   QString Text(int row, int column) const override {
@@ -64,10 +67,15 @@ class HoldGridText : public GridTextSource {
       return h ? h->text() : QString();
     }
     const QTableWidgetItem* item = grid_->item(row - 1, column);
+    if (column == kMarkerCol && item) {
+      const QTableWidgetItem* device = grid_->item(row - 1, 0);
+      if (device) return HoldAreaRowMarker(ed_, device->text());
+    }
     return item ? item->text() : QString();
   }
 
  private:
+  const Editor& ed_;
   const QTableWidget* grid_;
 };
 
@@ -181,8 +189,9 @@ void frmHoldArea::BuildMenus() {
   add(mnuView, "mnuShowAllTypes", GetResText(kTextAllTypes), [this] {
     ed_.memory.intHaShowType = kHaAllTypes;
     HoldAreaCheckShowMenu();
-    Item(!ed_.tools.blnHoldShowAll ? QStringLiteral("mnuShowAll2") : QStringLiteral("mnuShowUsing2"))
-        ->trigger();
+    // The tick goes where the rows are: "Show All" while every device is
+    // listed, "Show Using" while only the used and assigned ones are.
+    Item(ed_.tools.blnHoldShowAll ? QStringLiteral("mnuShowAll2") : QStringLiteral("mnuShowUsing2"))->trigger();
   })->setCheckable(true);
   const char* names[] = {"mnuShowM", "mnuShowS", "mnuShowT", "mnuShowC", "mnuShowD"};
   const char* captions[] = {"M", "S", "T", "C", "D"};
@@ -619,11 +628,12 @@ void frmHoldArea::SaveFile2() {
     req.overwritePrompt = false;
     const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
     if (!chosen || chosen->isEmpty()) return;
-    const QString path = *chosen;
+    // A bare name is a hold-area file.
+    const QString path = dialogs::WithExtension(*chosen, QStringLiteral("HA"));
     if (!MayReplace(path)) continue;
     // The old file is replaced only once the new one is complete.
     if (path.right(4).toLower() == u".txt") {
-      FileSaveAs_txt(ed_, path, HoldGridText(MSFlexGrid1));
+      FileSaveAs_txt(ed_, path, HoldGridText(ed_, MSFlexGrid1));
       return;
     }
     QString error;

@@ -145,6 +145,17 @@ bool HoldAreaIsDPair(const Editor& ed, int n) {
   return n >= 0 && n < kLastD && (Marked(ed.devices.blnUsedD32, n) || Marked(ed.devices.blnAssignD32, n));
 }
 
+QString HoldAreaRowMarker(const Editor& ed, const QString& device) {
+  QChar letter;
+  int n = 0;
+  if (!HoldAreaDevice(device, letter, n)) return QString();
+  if (IsCounter32(letter, n)) return QStringLiteral("*");
+  if (letter != u'D' || !HoldAreaIsDPair(ed, n)) return QString();
+  if (Marked(ed.devices.blnUsedDReal, n)) return QStringLiteral("R10");
+  if (Marked(ed.devices.blnUsedDKind5, n)) return QStringLiteral("R");
+  return QStringLiteral("*");
+}
+
 bool HoldAreaDevice(const QString& device, QChar& letter, int& number) {
   if (device.size() < 2) return false;
   letter = device.at(0).toUpper();
@@ -265,13 +276,7 @@ std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll) {
         row.used = used;
         row.assigned = assigned;
         row.value = HoldAreaValueText(ed, QLatin1Char(ref.letter), n, kHaDec);
-        if (ref.letter == 'C' && seg.base >= 200) {
-          row.marker = QStringLiteral("*");
-        } else if (pair) {
-          row.marker = Marked(db.blnUsedDReal, n)    ? QStringLiteral("R10")
-                       : Marked(db.blnUsedDKind5, n) ? QStringLiteral("R")
-                                                   : QStringLiteral("*");
-        }
+        row.marker = HoldAreaRowMarker(ed, row.device);
         rows.push_back(std::move(row));
         if (pair) ++k;  // the high word has no row of its own
       }

@@ -44,6 +44,11 @@ std::vector<HoldAreaRow> HoldAreaRows(Editor& ed, int showType, bool showAll);
 // Whether the D register is shown as the low word of a 32-bit pair.
 bool HoldAreaIsDPair(const Editor& ed, int n);
 
+// The "32-bit" cell of a device's row as a rebuild shows it: "*" for a
+// 32-bit counter, for a D pair "R10" or "R" by its real marks, else "*";
+// empty for every other row.
+QString HoldAreaRowMarker(const Editor& ed, const QString& device);
+
 // Class letter and number of a device text ("C235" -> 'C', 235); false for a
 // text that names no device of the hold-area classes.
 bool HoldAreaDevice(const QString& device, QChar& letter, int& number);

@@ -904,6 +904,7 @@ void frmMonitorPage::SaveFile2() {
     req.overwritePrompt = false;
     path = dialogs::Current().SaveFile(req);
     if (!path) return;
+    path = dialogs::WithExtension(*path, QStringLiteral("MP"));
     if (MayReplace(*path)) break;
   }
   strMonPageFile_ = *path;

@@ -390,9 +390,9 @@ void ShowOutputCell(Editor& ed, int screenRow, const QString& text, int row) {
   lv::ViewLabel& value = c.lblOutTC_CV[size_t(screenRow)];
   if (bytes == 4) {
     value.foreColor = Colour(ed, kColorTcCurrentValue);
-    value.caption = GetImageDWordText(ed, a, hex);
+    SetCaption(ed, value, GetImageDWordText(ed, a, hex));
   } else {
-    value.caption = GetImageWordText(ed, a, hex);
+    SetCaption(ed, value, GetImageWordText(ed, a, hex));
   }
 }
 
@@ -409,7 +409,7 @@ void ShowSetRstCell(Editor& ed, int screenRow, const QString& text, int row) {
   if (letter == u"D") {
     // A register operand has a value and no state of its own.
     if (showValues && DRegisterAddr(n) >= 0) {
-      value.caption = GetImageWordText(ed, DRegisterAddr(n), hex);
+      SetCaption(ed, value, GetImageWordText(ed, DRegisterAddr(n), hex));
       value.visible = true;
     }
     return;
@@ -424,7 +424,7 @@ void ShowSetRstCell(Editor& ed, int screenRow, const QString& text, int row) {
     int bytes = 2;
     const int a = TcValueAddr(letter, n, bytes);
     if (showValues) {
-      value.caption = bytes == 4 ? GetImageDWordText(ed, a, hex) : GetImageWordText(ed, a, hex);
+      SetCaption(ed, value, bytes == 4 ? GetImageDWordText(ed, a, hex) : GetImageWordText(ed, a, hex));
       value.visible = true;
     }
     base += kCoilAreaOffset;
@@ -441,7 +441,7 @@ void ShowSettingRegister(Editor& ed, int screenRow, const QString& text, bool is
   if (!at) return;
   const bool hex = ed.monitor.udtInstMonRows[size_t(screenRow)].lngHex != 0;
   lv::ViewLabel& label = ed.view.ctl.lblD_CV[size_t(screenRow)];
-  label.caption = is32 ? GetImageDWordText(ed, at->address, hex) : GetImageWordText(ed, at->address, hex);
+  SetCaption(ed, label, is32 ? GetImageDWordText(ed, at->address, hex) : GetImageWordText(ed, at->address, hex));
 }
 
 MonValue CompareOperandValue(Editor& ed, int column, int row) {
@@ -511,7 +511,8 @@ void ShowInstructionOperands(Editor& ed, int screenRow, int row) {
   }
   lv::LadderControls& c = ed.view.ctl;
   lv::ViewLabel& label = c.lblOutTC_CV[size_t(screenRow)];
-  label.caption = text;
+  // The label takes the size of its lines: one per operand.
+  SetCaption(ed, label, text);
   lv::ViewShape& cursor = c.shapeCursor;
   if (cursor.left == label.left && cursor.top >= label.top && cursor.top < label.top + label.height &&
       cursor.width != label.width)

@@ -114,7 +114,21 @@ QString Bin32Text(int32_t v) {
   return QStringLiteral("B") + QString::number(static_cast<uint32_t>(v), 2).rightJustified(32, u'0');
 }
 
+namespace {
+
+// A row that reaches past the image (D8191 as 32-bit): the last register has
+// no high word, so the row has no value to show.
+bool PassesImageEnd(const typMonPageRow& row) {
+  return !IsEmptyRow(row) && RowImageAddress(row) + SizeByteCount(row.strSize) > kPlcImageBytes;
+}
+
+}  // namespace
+
 void FormatRowValue(typMonPageRow& row) {
+  if (PassesImageEnd(row)) {
+    row.strValue.clear();
+    return;
+  }
   const QString& z = row.strSize;
   const QString& f = row.strFormat;
   if (z == u"W" && f == u"D") row.strValue = QString::number(row.intValue);
@@ -134,6 +148,12 @@ void FormatRowValue(typMonPageRow& row) {
 void DecodeRow(const Editor& ed, typMonPageRow& row) {
   if (IsEmptyRow(row)) return;
   const int a = RowImageAddress(row);
+  if (PassesImageEnd(row)) {
+    row.intValue = 0;
+    row.lngValue = 0;
+    row.strValue.clear();
+    return;
+  }
   const bool bitDevice = IsBitDevice(row.strCompType);
   if (row.strSize == u"b") {
     const bool on = (ImageByte(ed, a) & (1 << (row.intCompNum % 8))) != 0;
@@ -379,6 +399,7 @@ QByteArray RowWriteHex(Editor& ed, const typMonPageRow& row, const QString& text
 }
 
 bool WriteRowValue(Editor& ed, const typMonPageRow& row, const QString& text) {
+  if (IsEmptyRow(row) || !WriteFitsImage(RowImageAddress(row), SizeByteCount(row.strSize))) return false;
   const QByteArray h = RowWriteHex(ed, row, text);
   if (h.isEmpty()) return false;
   LinkPort* port = ed.comm.ops.objCommPort;

@@ -11,6 +11,8 @@
 #include "protocol/hexformat.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
@@ -90,8 +92,14 @@ QString GetImageWordText(const Editor& ed, int address, bool hex) {
 }
 
 QString GetImageDWordText(const Editor& ed, int address, bool hex) {
-  if (!InImage(address)) return QString();
+  if (!InImage(address) || !InImage(address + 3)) return QString();
   return hex ? QStringLiteral("H") + ImageDWordHex(ed, address) : ImageDWordDec(ed, address);
+}
+
+bool WriteFitsImage(int address, int bytes) {
+  if (InImage(address) && bytes > 0 && InImage(address + bytes - 1)) return true;
+  ShowMessage(GetResText(kTextNoHighWord), msgbox::Exclamation, QString());
+  return false;
 }
 
 QString Real2PatternText(uint32_t pattern) { return SingleBitsText(static_cast<int32_t>(pattern)); }

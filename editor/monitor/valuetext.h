@@ -40,10 +40,16 @@ QString ImageDWordDec(const Editor& ed, int address);
 QString ImageDWordHex(const Editor& ed, int address);
 QString ImageByteDec(const Editor& ed, int address);
 QString ImageByteHex(const Editor& ed, int address);
-// "H" and the hex digits when hex, else the signed decimal value; "" for an
-// address outside the image.
+// "H" and the hex digits when hex, else the signed decimal value; "" for a
+// value that is not wholly inside the image (a double word at the last
+// register has no high word to show).
 QString GetImageWordText(const Editor& ed, int address, bool hex);
 QString GetImageDWordText(const Editor& ed, int address, bool hex);
+
+// Whether a write of bytes at an image address lies inside the image. When
+// it does not (a 32-bit value into the last register, which has no high
+// word) the user is told so and nothing may be sent.
+bool WriteFitsImage(int address, int bytes);
 // Real 2 and Real 10 texts of the double word at an address.
 QString GetMonCompValReal2(Editor& ed, int address);
 QString GetImageReal10Text(const Editor& ed, int address);

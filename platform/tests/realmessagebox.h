@@ -44,6 +44,7 @@ class RealMessageBoxes {
       if (!box || box == answered_) return;
       answered_ = box;
       texts << box->text();
+      owners << box->parentWidget();
       QTest::keyClick(box, Qt::Key_Return);
     });
     poll_.start();
@@ -51,6 +52,7 @@ class RealMessageBoxes {
   ~RealMessageBoxes() { msgbox::SetSink(previous_); }
 
   QStringList texts;
+  QList<QPointer<QWidget>> owners;  // the window each box opened over
 
  private:
   platformui::QtMessageSink real_;

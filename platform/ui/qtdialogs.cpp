@@ -45,7 +45,9 @@ QMessageBox::StandardButton ButtonOf(int answer) {
 
 int QtMessageSink::Show(const msgbox::Request& r) {
   const QPointer<QWidget> focus = QApplication::focusWidget();
-  QMessageBox box(OwnerOf(focus));
+  // A box that names its window opens over it, whatever window has the keys.
+  QWidget* named = qobject_cast<QWidget*>(r.owner.data());
+  QMessageBox box(named ? named->window() : OwnerOf(focus));
   box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationDisplayName() : r.title);
   box.setText(r.text);
   switch (r.Icon()) {
@@ -64,10 +66,15 @@ int QtMessageSink::Show(const msgbox::Request& r) {
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(screenfit::TitleWidthNeeded(&box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
+  const QPointer<QWidget> ownerWindow = named ? named->window() : nullptr;
   box.exec();
-  // Back to the control the user was typing in, in its own window, not to
-  // whatever window the window system activates next.
-  if (focus && focus->isVisible() && focus->isEnabled()) {
+  if (ownerWindow && ownerWindow->isVisible() && (!focus || focus->window() != ownerWindow)) {
+    // The window the box belonged to stays in front.
+    ownerWindow->raise();
+    ownerWindow->activateWindow();
+  } else if (focus && focus->isVisible() && focus->isEnabled()) {
+    // Back to the control the user was typing in, in its own window, not to
+    // whatever window the window system activates next.
     // Asked for even when the window still counts as active: the window
     // system may hand the activation elsewhere once the box has gone.
     focus->window()->activateWindow();

@@ -5,6 +5,7 @@
 // and opens its chart file, and asks before it closes with unsaved samples.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +34,7 @@
 #include "editor/print/printwindows.h"
 #include "platform/dialogs.h"
 #include "platform/serialport.h"
+#include "platform/tests/realmessagebox.h"
 #include "platform/tests/steppingclock.h"
 #include "tools/plcsim/fixture.h"
 
@@ -354,9 +356,10 @@ TEST_F(ChartUi, PrintsTheChartToPdf) {
 }
 
 // A read that fails inside a tick (garbled checksum, silence) stores no
-// sample: the chart keeps only values the PLC sent, says in words that the
-// link was lost and that it stopped sampling, and offers Start again.
-TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheLostLinkIsSaid) {
+// sample: the chart keeps only values the PLC sent and stops sampling. The
+// link has reported its error, over the chart; the link itself is not lost,
+// so the chart does not say so, and the next Start samples again.
+TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheNextStartWorks) {
   SetXY(QStringLiteral("PlcReg0"), QStringLiteral("D100"));
   SetXY(QStringLiteral("ShowReg0"), QStringLiteral("1"));
   SetXY(QStringLiteral("TempRange"), QStringLiteral("0~1000"));
@@ -379,31 +382,112 @@ TEST_F(ChartUi, AFailedReadStoresNoSampleAndTheLostLinkIsSaid) {
     ASSERT_TRUE(sim.Poke(7368, QByteArray::fromHex("0320")));
     ASSERT_TRUE(sim.Fault(fault));
     boxes_.boxes.clear();
-    // The next tick is due; the link waits on a clock that moves on by
-    // itself, so a silent PLC times out at once.
-    clktest::SteppingClock stepping(20);
-    c.dblNextDue = 0;
-    w->Timer1_Timer();
+    {
+      // The next tick is due; the link waits on a clock that moves on by
+      // itself, so a silent PLC times out at once.
+      clktest::SteppingClock stepping(20);
+      c.dblNextDue = 0;
+      w->Timer1_Timer();
+    }
     EXPECT_EQ(ed_->tools.intChartsSampling, 0);
     EXPECT_EQ(c.idx, 3) << "no sample after the failed read";
     EXPECT_EQ(c.Sample(0, 3), 0);
+    // The link's own message, over the chart; no word of a lost link.
     ASSERT_FALSE(boxes_.boxes.isEmpty());
-    EXPECT_EQ(boxes_.boxes.last().text, GetResText(kTextChartLinkLost));
+    for (const msgbox::Request& b : boxes_.boxes) {
+      EXPECT_NE(b.text, GetResText(kTextChartLinkLost));
+      EXPECT_EQ(b.owner, w) << b.text.toStdString();
+    }
     EXPECT_TRUE(w->Action(QStringLiteral("mnuStart"))->isEnabled());
     // Later ticks say nothing more.
     const int said = boxes_.boxes.size();
     w->Timer1_Timer();
     EXPECT_EQ(boxes_.boxes.size(), said);
-    // The link back, the next tick switches the timer off.
-    ed_->link.blnCommLost = false;
-    w->Timer1_Timer();
-    EXPECT_FALSE(w->Timer1.isActive());
-    // Closed (its samples dropped), the slot serves the next case.
-    boxes_.Answer(msgbox::OK);
+    // Start again: the chart samples the PLC's new value.
+    ASSERT_TRUE(sim.ClearFaults());
+    Trigger(w, "mnuStart");
+    EXPECT_EQ(boxes_.boxes.size(), said);
+    EXPECT_EQ(ed_->tools.intChartsSampling, 1);
+    for (int i = 0; i < 100 && c.idx < 5; ++i) {
+      clock.Advance(100);
+      w->Timer1_Timer();
+    }
+    ASSERT_EQ(c.idx, 5);
+    EXPECT_EQ(c.Sample(0, 4), 800);
+    // Stopped and closed (its samples dropped), the slot serves the next case.
+    boxes_.Answers({msgbox::OK, msgbox::OK});
+    Trigger(w, "mnuStop");
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_EQ(Slots().SlotState(0), 0);
   }
+}
+
+// The serial device vanishes while the chart samples: the chart's own
+// message comes first, over the chart, with no port dialog in between, and
+// the chart stays in front. The real message box shows where it opens.
+TEST_F(ChartUi, AVanishedDeviceIsSaidByTheChartOverTheChart) {
+  SetXY(QStringLiteral("PlcReg0"), QStringLiteral("D100"));
+  SetXY(QStringLiteral("ShowReg0"), QStringLiteral("1"));
+  int portDialogs = 0;
+  main_->onPortDialog = [&](frmCommPortAssign2&) { ++portDialogs; };
+  frmChart* w = Open();
+  ASSERT_NE(w, nullptr);
+  Trigger(w, "mnuStart");
+  ChartDoc& c = w->Doc();
+  for (int i = 0; i < 100 && c.idx < 2; ++i) {
+    clock.Advance(100);
+    w->Timer1_Timer();
+  }
+  ASSERT_EQ(c.idx, 2);
+  // The main window has the keys; the device goes away (the simulated PLC
+  // drops its line and the old device path is gone).
+  main_->activateWindow();
+  ASSERT_TRUE(sim.Drop());
+  boxes_.boxes.clear();
+  RealMessageBoxes shown;
+  {
+    clktest::SteppingClock stepping(20);
+    c.dblNextDue = 0;
+    w->Timer1_Timer();
+  }
+  EXPECT_EQ(portDialogs, 0);
+  ASSERT_FALSE(shown.texts.isEmpty());
+  EXPECT_EQ(shown.texts.first(), GetResText(kTextChartLinkLost));
+  ASSERT_EQ(shown.owners.size(), shown.texts.size());
+  for (const QPointer<QWidget>& o : shown.owners) EXPECT_EQ(o.data(), w);
+  EXPECT_EQ(ed_->tools.intChartsSampling, 0);
+  EXPECT_TRUE(w->Action(QStringLiteral("mnuStart"))->isEnabled());
+  // The chart is in front again, not the main window that had the keys.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+}
+
+// Save As of a bare name writes a chart file with its extension, and asks
+// before it replaces one of that name.
+TEST_F(ChartUi, SaveAsOfABareNameAddsDcc) {
+  frmChart* w = Open();
+  ASSERT_NE(w, nullptr);
+  QTemporaryDir dir;
+  const QString bare = dir.filePath(QStringLiteral("trend"));
+  files.saveAnswers << bare;
+  Trigger(w, "mnuFileSave");
+  EXPECT_FALSE(QFile::exists(bare));
+  EXPECT_TRUE(QFile::exists(bare + QStringLiteral(".DCC")));
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Data Collection Chart (trend.DCC)"));
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  const qint64 size = QFileInfo(bare + QStringLiteral(".DCC")).size();
+  QFile::resize(bare + QStringLiteral(".DCC"), 3);
+  files.saveAnswers << bare;
+  boxes_.Answer(msgbox::No);
+  Trigger(w, "mnuFileSave");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, bare + QStringLiteral(".DCC") + GetResText(kTextFileExistsReplace));
+  EXPECT_EQ(boxes_.boxes[0].owner, w);
+  EXPECT_EQ(QFileInfo(bare + QStringLiteral(".DCC")).size(), 3);
+  files.saveAnswers << bare;
+  boxes_.Answer(msgbox::Yes);
+  Trigger(w, "mnuFileSave");
+  EXPECT_EQ(QFileInfo(bare + QStringLiteral(".DCC")).size(), size);
 }
 
 // Without a printer the chart goes the way of every printout: each print

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTextEdit>
 #include <QMenu>
@@ -293,6 +294,21 @@ TEST_F(IoPanelUi, CountMenusNicknamesAndPanelFile) {
   f.close();
   EXPECT_EQ(saved.size(), 35 + 4 * 64 + 2 * 64);
   EXPECT_EQ(saved.at(20), '1');
+  // A bare name gets the panel's extension; a file of that name is replaced
+  // only when the user says so.
+  const QString bare = dir.filePath(QStringLiteral("Line2"));
+  files.saveAnswers << bare;
+  panel->Item(QStringLiteral("mnuFileSave"))->trigger();
+  EXPECT_FALSE(QFile::exists(bare));
+  EXPECT_EQ(QFileInfo(bare + QStringLiteral(".IOB")).size(), saved.size());
+  {
+    const int asked = boxes_.boxes.size();
+    files.saveAnswers << path;
+    boxes_.Answer(msgbox::No);
+    panel->Item(QStringLiteral("mnuFileSave"))->trigger();
+    ASSERT_EQ(boxes_.boxes.size(), asked + 1);
+    EXPECT_EQ(boxes_.boxes.last().text, path + GetResText(kTextFileExistsReplace));
+  }
   // A save into a folder that does not exist says so and keeps the setup
   // marked changed.
   panel->Item(QStringLiteral("mnuHmiInput8"))->trigger();

@@ -264,6 +264,58 @@ TEST_F(EntryTest, CancelledDialogsWriteNothing) {
   EXPECT_EQ(Il(), IlOf(QStringLiteral("X0 ~ [PLF M1]")));
 }
 
+// An output key in the contact area fills the row with lines up to the
+// output before its dialog opens; a cancelled dialog takes the lines back,
+// so the ladder, the undo ring, the length, the cursor and the modified
+// flag are as before the key. A confirmed one keeps them.
+TEST_F(EntryTest, ACancelledOutputEntryTakesItsLinesBack) {
+  struct Case {
+    const char* name;
+    const char* picture;
+    int row;
+    int column;
+    int16_t key;
+  } cases[] = {
+      {"F on the empty row below END", "X0 ~ (Y0)\n~ [END]", 2, 0, 'F'},
+      {"O after a contact", "X0 ~ (Y0)\nX1", 1, 1, 'O'},
+      {"S after two contacts", "X0 X2", 0, 2, 'S'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Modes(false, false);
+    DrawLadder(ed(), QString::fromLatin1(c.picture));
+    const int16_t length = ed().ladder.intLadderLength;
+    const QStringList il = Il();
+    CursorAt(c.column, c.row);
+    const QString codes = Codes(c.row);
+    const auto cursor = Cursor();
+    ed().doc.blnModified = false;
+    ed().doc.blnParsingOK = true;
+    const bool undoBefore = ed().edit.blnUndoButtonEnabled;
+    EnterOutput(ed(), c.key);  // no script: the dialog is cancelled
+    EXPECT_EQ(fwd().dialogs.size(), 1);
+    EXPECT_EQ(Codes(c.row), codes);
+    EXPECT_EQ(out(c.row).code, 0);
+    EXPECT_EQ(ed().ladder.intLadderLength, length);
+    EXPECT_EQ(Cursor(), cursor);
+    EXPECT_FALSE(ed().doc.blnModified);
+    EXPECT_EQ(ed().edit.blnUndoButtonEnabled, undoBefore);
+    EXPECT_FALSE(ed().edit.blnRedoButtonEnabled);
+    EXPECT_EQ(Il(), il);
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
+  }
+  // Confirmed, the lines lead to the new output.
+  SetUp();
+  Modes(false, false);
+  DrawLadder(ed(), QStringLiteral("X0 ~ (Y0)\nX1"));
+  CursorAt(1, 1);
+  fwd().onOut2 = OutputOk(QStringLiteral("Y1"));
+  EnterOutput(ed(), 'O');
+  EXPECT_EQ(Codes(1), "AHHHHHHHHH");
+  EXPECT_EQ(Il(), IlOf(QStringLiteral("X0 ~ (Y0)\nX1 ~ (Y1)")));
+}
+
 // Every confirmed entry marks a saved project modified; a cancelled dialog
 // changes nothing and leaves it unmodified.
 TEST_F(EntryTest, AnEntryMarksTheProjectModifiedACancelDoesNot) {

@@ -411,6 +411,26 @@ TEST_F(DataBankWindow, RefusedCellKeepsItsBoxAndTheFocus) {
   EXPECT_FALSE(w->Text2->isVisible());
 }
 
+// Save As of a bare name writes a data-bank file with its extension, and
+// asks before it replaces one of that name.
+TEST_F(DataBankWindow, SaveAsOfABareNameAddsDbk) {
+  Open();
+  Range(QStringLiteral("0-1"));
+  const QString bare = dir.filePath(QStringLiteral("bank"));
+  w->chooseSaveFile = [&] { return bare; };
+  Trigger("mnuSave");
+  EXPECT_FALSE(QFile::exists(bare));
+  QFile f(bare + QStringLiteral(".DBK"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("Area_DB "));
+  EXPECT_TRUE(BoxTexts(sink).isEmpty());
+  int asked = 0;
+  w->chooseSaveFile = [&] { return ++asked == 1 ? bare : QString(); };
+  sink.Answers({msgbox::No});
+  Trigger("mnuSave");
+  EXPECT_EQ(BoxTexts(sink), QStringList({bare + QStringLiteral(".DBK") + GetResText(kTextFileExistsReplace)}));
+}
+
 TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   Open();
   Range(QStringLiteral("5-7"));

@@ -21,6 +21,7 @@
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/realnum.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
@@ -576,6 +577,107 @@ TEST_F(HoldAreaWindow, TextExportOpensAgain) {
   d.Trigger("mnuOpen");
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextWrongFile)}));
   EXPECT_EQ(image, kept);
+}
+
+// Values shown as "Real Number 2" or "Real Number 10" from the Edit menu go
+// into the text export with the marker of their form, and the export opens
+// again with the same values. A Real 2 text keeps its 7 significant digits:
+// a value those digits name exactly comes back with the same bits, any
+// other as the single nearest to its text, which shows the same text.
+TEST_F(HoldAreaWindow, RealNumbersOfTheEditMenuOpenAgain) {
+  for (int32_t model : {kModelKY2, kModelKW}) {
+    SCOPED_TRACE(model);
+    Use(model);
+    ed->model.blnFloatInstr = true;
+    ed->tools.blnHoldShowAll = false;
+    ed->memory.intHaShowType = 5;
+    const int first = model == kModelKW ? 128 : 7000;
+    struct Pair {
+      int offset;
+      uint32_t pattern;  // the double word, high word first
+      int numSys;
+      const char* shown;
+      bool sameBits;
+    };
+    const Pair pairs[] = {
+        {0, 0x41480000, kHaReal2, "12.5", true},          {2, 0xBF800000, kHaReal2, "-1", true},
+        {4, 0x6AD3B739, kHaReal2, "1.279743E+26", true},  {6, 0xFFFE04E2, kHaReal10, "1250E-2", true},
+        {8, 0x00030005, kHaReal10, "5E+3", true},         {10, 0x12345678, kHaHex, "H12345678", true},
+        {12, 0x3F800001, kHaReal2, "1", false},  // 1.0000001: its 7 digits name 1
+    };
+    auto& image = ed->link.bytPlcImage;
+    std::fill(image.begin(), image.end(), 0);
+    for (const Pair& p : pairs) {
+      const int n = first + p.offset;
+      ed->devices.blnAssignD32[size_t(n)] = true;
+      const int a = 7168 + 2 * n;
+      const uint32_t v = p.pattern;
+      image[size_t(a)] = uint8_t(v >> 8);
+      image[size_t(a + 1)] = uint8_t(v);
+      image[size_t(a + 2)] = uint8_t(v >> 24);
+      image[size_t(a + 3)] = uint8_t(v >> 16);
+    }
+    w.reset();
+    Open();
+    ASSERT_EQ(w->DeviceRows(), int(std::size(pairs)));
+    // "Show Using" carries the tick while only the used devices are listed.
+    EXPECT_TRUE(w->Item("mnuShowUsing2")->isChecked());
+    EXPECT_FALSE(w->Item("mnuShowAll2")->isChecked());
+    for (const Pair& p : pairs) {
+      const int row = d.RowOf(QStringLiteral("D%1").arg(first + p.offset));
+      ASSERT_GT(row, 0);
+      EXPECT_EQ(d.Cell(row, 3), "*");
+      d.Select(row, row);
+      d.Trigger(p.numSys == kHaReal2 ? "mnuRealNum2" : p.numSys == kHaReal10 ? "mnuRealNum10" : "mnuHex");
+      EXPECT_EQ(d.Cell(row), QString::fromLatin1(p.shown));
+    }
+    const QString txt = dir.filePath(QStringLiteral("reals%1.txt").arg(model));
+    files.saveAnswers << txt;
+    d.Trigger("mnuSave");
+    ASSERT_TRUE(QFile::exists(txt));
+    std::fill(image.begin(), image.end(), 0);
+    files.openAnswers << txt;
+    d.Trigger("mnuOpen");
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
+    // Shown again as the rebuild shows them, by their real marks ("Hex"
+    // cleared them: decimal).
+    for (const Pair& p : pairs) {
+      const QString again = p.numSys == kHaHex ? QString::number(p.pattern) : QString::fromLatin1(p.shown);
+      EXPECT_EQ(d.Cell(d.RowOf(QStringLiteral("D%1").arg(first + p.offset))), again);
+    }
+    for (const Pair& p : pairs) {
+      const int a = 7168 + 2 * (first + p.offset);
+      const uint32_t back = uint32_t(image[size_t(a + 2)]) << 24 | uint32_t(image[size_t(a + 3)]) << 16 |
+                            uint32_t(image[size_t(a)]) << 8 | image[size_t(a + 1)];
+      if (p.sameBits) EXPECT_EQ(back, p.pattern) << p.shown;
+      else EXPECT_EQ(back, uint32_t(RealNum2to32(QString::fromLatin1(p.shown)))) << p.shown;
+    }
+  }
+}
+
+// Save As of a bare name writes the window's own kind of file, with its
+// extension; a name with an extension is taken as it is.
+TEST_F(HoldAreaWindow, SaveAsOfABareNameAddsTheExtension) {
+  Open();
+  const QString bare = dir.filePath(QStringLiteral("hold"));
+  files.saveAnswers << bare;
+  d.Trigger("mnuSave");
+  EXPECT_FALSE(QFile::exists(bare));
+  QFile f(bare + QStringLiteral(".HA"));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("Area_HA "));
+  // The question before a replace names the file with its extension.
+  files.saveAnswers << bare;
+  sink.Answers({msgbox::No});
+  d.Trigger("mnuSave");
+  ASSERT_EQ(Boxes().size(), 1);
+  EXPECT_EQ(Boxes().first(), bare + QStringLiteral(".HA") + GetResText(kTextFileExistsReplace));
+  // The main window's hold-area Save As does the same.
+  const QString other = dir.filePath(QStringLiteral("other"));
+  files.saveAnswers << other;
+  EXPECT_TRUE(HoldAreaSaveCommand(*ed));
+  EXPECT_TRUE(QFile::exists(other + QStringLiteral(".HA")));
+  EXPECT_FALSE(QFile::exists(other));
 }
 
 TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {

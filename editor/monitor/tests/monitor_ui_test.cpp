@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -171,6 +172,127 @@ TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
   EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x64", 2));
   Tick();
   EXPECT_EQ(ed_->view.ctl.lblOutTC_CV[1].caption, QStringLiteral("100"));
+}
+
+// Every cell of the live ladder is drawn from its own state, whatever the
+// outputs do: a compare head in the "on" colours only while its comparison
+// holds, function and SET/RST boxes in their normal colours, and the
+// operand values of applied instructions below their boxes. Read from the
+// window's own picture, with Y0 off and on, in the first monitor session.
+TEST_F(MonitorUi, EveryCellIsDrawnFromItsOwnState) {
+  Draw(QStringLiteral("X0 ~ (Y0)\n"
+                      "{D>= D1020 K100000} ~ [MOV K3 D31]\n"
+                      "{>= D30 K10} ~ [SET M0]\n"
+                      "X1 ~ [RST M0]\n"
+                      "~ [END]\n"));
+  ASSERT_TRUE(sim.Poke(7228, QByteArray::fromHex("0003")));  // D30 = 3
+  ASSERT_TRUE(sim.Poke(7230, QByteArray::fromHex("002A")));  // D31 = 42
+  StartFromMenu();
+  const lv::LadderControls& c = ed_->view.ctl;
+  auto pixelOf = [](const QImage& image, const lv::ViewLabel& l) {
+    return QColor(image.pixel(l.left + l.width - 3, l.top + l.height - 3));
+  };
+  auto colour = [this](int index) { return Colour(Pal(index)); };
+  struct Case {
+    const char* what;
+    QByteArray y0;   // byte 64
+    QByteArray d30;  // D30
+    bool compareHolds;
+  };
+  const Case cases[] = {{"Y0 off", QByteArray::fromHex("00"), QByteArray::fromHex("0003"), false},
+                        {"Y0 on", QByteArray::fromHex("01"), QByteArray::fromHex("0003"), false},
+                        {"Y6 on", QByteArray::fromHex("40"), QByteArray::fromHex("0003"), false},
+                        {"Y0 on, D30 >= 10", QByteArray::fromHex("01"), QByteArray::fromHex("0014"), true},
+                        {"Y0 off, D30 >= 10", QByteArray::fromHex("00"), QByteArray::fromHex("0014"), true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ASSERT_TRUE(sim.Poke(64, k.y0));
+    ASSERT_TRUE(sim.Poke(7228, k.d30));
+    Tick();
+    Tick();
+    const QImage picture = main_->LadderWindow()->GrabPicture();
+    // The 32-bit compare of row 1 never holds; the one of row 2 as D30 says.
+    const lv::ViewLabel& head1 = c.lblCompName[10];
+    const lv::ViewLabel& head2 = c.lblCompName[20];
+    EXPECT_EQ(head1.foreColor, Pal(kColorOutCompNumForeground));
+    EXPECT_EQ(head1.backColor, Pal(kColorLadderBackground));
+    EXPECT_EQ(pixelOf(picture, head1), colour(kColorLadderBackground));
+    EXPECT_EQ(head2.backColor, Pal(k.compareHolds ? kColorCursorBackground : kColorLadderBackground));
+    EXPECT_EQ(head2.foreColor, Pal(k.compareHolds ? kColorCursorForeground : kColorOutCompNumForeground));
+    EXPECT_EQ(pixelOf(picture, head2), colour(k.compareHolds ? kColorCursorBackground : kColorLadderBackground));
+    // The boxes keep their normal colours.
+    for (int r : {1, 2, 3, 4}) {
+      SCOPED_TRACE(r);
+      const lv::ViewLabel& box = c.lblKD_Fun_OCF[size_t(r)];
+      ASSERT_TRUE(box.visible);
+      EXPECT_EQ(box.backColor, Pal(kColorOutFrameBackground));
+      EXPECT_EQ(pixelOf(picture, box), colour(kColorOutFrameBackground));
+    }
+    // MOV K3 D31: nothing for K3, then D31's value on the next line.
+    const lv::ViewLabel& values = c.lblOutTC_CV[1];
+    EXPECT_TRUE(values.visible);
+    EXPECT_EQ(values.caption, QStringLiteral("\r\n42 "));
+    // Its second line is painted: the label is two lines high, and text
+    // marks its lower half.
+    EXPECT_GE(values.height, 2 * ed_->view.intLabelLineHeight);
+    bool drawn = false;
+    for (int y = values.top + values.height / 2; y < values.top + values.height && !drawn; ++y)
+      for (int x = values.left; x < values.left + values.width && !drawn; ++x)
+        drawn = QColor(picture.pixel(x, y)) != Colour(values.backColor);
+    EXPECT_TRUE(drawn) << "the value line is painted";
+  }
+}
+
+// In monitor mode the rows are taller; no row is drawn past the last one
+// the window shows, over the horizontal scroll bar or the page tabs.
+TEST_F(MonitorUi, NoRowIsDrawnOverThePageTabs) {
+  QString picture;
+  const char* rows[] = {"X0 ~ (Y0)", "{>= D30 K10} ~ [MOV K3 D31]", "X1 ~ (T1 D100)"};
+  for (int i = 0; i < 60; ++i) picture += QString::fromLatin1(rows[i % std::size(rows)]) + u'\n';
+  Draw(picture);
+  ed_->ladder.intLadderLength = 61;
+  auto* view = main_->LadderWindow();
+  view->ShowBookmarkBar(true);
+  ASSERT_TRUE(ed_->view.ctl.SSTab1.visible);
+  auto* strip = view->findChild<QTabBar*>(QStringLiteral("SSTab1"));
+  ASSERT_NE(strip, nullptr);
+  // The page tabs' place right of the tabs, as the window draws it.
+  auto tabsPlace = [&] {
+    const QImage shown = view->grab().toImage();
+    const QRect lastTab = strip->tabRect(strip->count() - 1);
+    const QRect free(strip->mapTo(view, QPoint(lastTab.right() + 4, 0)),
+                     strip->mapTo(view, QPoint(strip->width() - 1, strip->height() - 1)));
+    return shown.copy(free);
+  };
+  // A window a little taller than its monitor rows need: the second row
+  // below them begins above the window's bottom edge, at the tabs.
+  QWidget* frame = view->parentWidget();
+  frame->resize(frame->width(), frame->height() + 22);
+  QApplication::processEvents();
+  const QImage editing = tabsPlace();
+  ASSERT_GT(editing.width(), 100);
+  StartFromMenu();
+  Tick();
+  Tick();
+  const lv::LadderControls& c = ed_->view.ctl;
+  const int limit = c.HScroll1.top;
+  ASSERT_GT(ed_->view.intRowsShown, 1);
+  ASSERT_LT(ed_->view.intRowsShown, 20);  // fewer than the editing layout had
+  ASSERT_LT((ed_->view.intRowsShown + 1) * ed_->view.intRowHeight, c.ScaleHeight);
+  // Nothing of the rows shows through the tab strip: the grid picture holds
+  // only its ground at the tabs' place.
+  EXPECT_EQ(tabsPlace(), editing);
+  const QImage grid = view->GrabPicture();
+  const QColor ground = Colour(Pal(kColorLadderBackground));
+  ASSERT_GT(grid.height(), c.SSTab1.top);
+  int rowPixels = 0;
+  for (int y = c.SSTab1.top; y < grid.height(); ++y)
+    for (int x = 0; x < grid.width(); ++x)
+      if (QColor(grid.pixel(x, y)) != ground) ++rowPixels;
+  EXPECT_EQ(rowPixels, 0);
+  // The rows the window shows end above the scroll bar.
+  const lv::ViewLabel& lastBox = c.lblKD_Fun_OCF[size_t(ed_->view.intRowsShown - 1)];
+  if (lastBox.visible) EXPECT_LE(lastBox.top + lastBox.height, limit);
 }
 
 // Monitor mode draws every output cell on the screen row of its rung, as

@@ -7,12 +7,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/monitor/pagetabstrip.h"
 #include <QHeaderView>
 #include <QTableWidget>
@@ -159,6 +162,66 @@ TEST_F(MonitorPageUi, ValueEditorWritesAndEscDiscards) {
   page->MSFlexGrid1->setFocus();
   EXPECT_EQ(sim.Count("60"), 0);
   EXPECT_EQ(sim.Peek(7368, 2), QByteArray::fromHex("04D2"));
+}
+
+// D8191 shown as 32-bit: the last register has no high word. The row shows
+// no value made up from it, and a value written into the row is refused
+// with the reason before anything is sent.
+TEST_F(MonitorPageUi, TheLastRegisterAs32BitIsRefusedBeforeAnythingIsSent) {
+  TypeDevice(1, 0, QStringLiteral("D8191"));
+  TypeDevice(2, 0, QStringLiteral("D8190"));
+  for (int g : {1, 2}) {
+    page->MSFlexGrid1->setCurrentCell(g - 1, 2);
+    page->Action("mnuNumSysDec32")->trigger();
+  }
+  ASSERT_TRUE(sim.Poke(23548, QByteArray::fromHex("00050001")));  // D8190 = 5, D8191 = 1
+  ASSERT_TRUE(sim.Set("running", "0"));
+  page->Action("mnuMonitorStart")->trigger();
+  ASSERT_TRUE(page->Polling());
+  EXPECT_EQ(Cell(1, 2), "");
+  EXPECT_EQ(Cell(2, 2), QString::number(0x00010005));
+  // D8191: each value is refused with the reason, the editor stays open
+  // with the text, and nothing goes to the PLC.
+  ASSERT_TRUE(sim.ResetLog());
+  page->MSFlexGrid1->setCurrentCell(0, 2);
+  emit page->MSFlexGrid1->cellDoubleClicked(0, 2);
+  ASSERT_TRUE(page->tbCompVal->isVisible());
+  for (const char* text : {"70000", "1"}) {
+    SCOPED_TRACE(text);
+    boxes_.boxes.clear();
+    page->tbCompVal->setText(QString::fromLatin1(text));
+    Key(page->tbCompVal, Qt::Key_Return);
+    ASSERT_EQ(boxes_.boxes.size(), 1);
+    EXPECT_EQ(boxes_.boxes[0].text, GetResText(kTextNoHighWord));
+    EXPECT_TRUE(page->tbCompVal->isVisible());
+    EXPECT_EQ(page->tbCompVal->text(), QString::fromLatin1(text));
+  }
+  EXPECT_EQ(sim.Count("60"), 0);
+  EXPECT_EQ(sim.Peek(23548, 4), QByteArray::fromHex("00050001"));
+  // D8190 as 32-bit writes both words.
+  page->MSFlexGrid1->setCurrentCell(1, 2);
+  emit page->MSFlexGrid1->cellDoubleClicked(1, 2);
+  ASSERT_TRUE(page->tbCompVal->isVisible());
+  boxes_.boxes.clear();
+  page->tbCompVal->setText(QStringLiteral("70000"));
+  Key(page->tbCompVal, Qt::Key_Return);
+  EXPECT_TRUE(boxes_.boxes.isEmpty());
+  EXPECT_EQ(sim.Count("60"), 1);
+  EXPECT_EQ(sim.Peek(23548, 4), QByteArray::fromHex("11700001"));
+  page->Action("mnuMonitorStop")->trigger();
+  page->Timer1_Timer();
+}
+
+// Save As of a bare name writes a monitor-page file with its extension.
+TEST_F(MonitorPageUi, SaveAsOfABareNameAddsMp) {
+  QTemporaryDir dir;
+  const QString bare = dir.filePath(QStringLiteral("plant"));
+  TypeDevice(1, 0, QStringLiteral("X17"));
+  files.saveAnswers << bare;
+  page->Action("mnuSave")->trigger();
+  EXPECT_FALSE(QFile::exists(bare));
+  EXPECT_EQ(QFileInfo(bare + QStringLiteral(".MP")).size(), 10 + 1236);
+  EXPECT_FALSE(page->Pages().blnPageChanged);
 }
 
 TEST_F(MonitorPageUi, TabsInsertCutCopyAndRename) {
@@ -327,11 +390,12 @@ TEST_F(MonitorPageUi, FilesItWritesOpenAgain) {
   EXPECT_EQ(page->Pages().Current().udtRows[1].strSize, "L");
   EXPECT_EQ(Cell(2, 0), "D5");
   EXPECT_EQ(Cell(3, 0), "");
-  // Polled, it reads nothing past the end of the PLC's memory.
+  // Polled, it reads nothing past the end of the PLC's memory, and shows no
+  // 32-bit value made up with a high word that is not there.
   ASSERT_TRUE(sim.Poke(23550, QByteArray::fromHex("0007")));
   page->Action("mnuMonitorStart")->trigger();
   ASSERT_TRUE(page->Polling());
-  EXPECT_EQ(Cell(1, 2), "7");
+  EXPECT_EQ(Cell(1, 2), "");
   page->Action("mnuMonitorStop")->trigger();
   page->Timer1_Timer();
 }
