@@ -22,6 +22,7 @@
 #include "editor/core/restext.h"
 #include "editor/comm/roles.h"
 #include "editor/core/textids.h"
+#include "editor/core/toolstate.h"
 #include "editor/core/workstate.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/clock.h"
@@ -335,8 +336,9 @@ void CommDispatcher::MSComm1_OnComm(int event) {
 void CommDispatcher::PortLost() {
   if (!port_.isOpen()) return;
   // Nothing more comes from the dead line and it is not polled: closed at
-  // once. A transaction that failed on it has said so already.
-  const bool said = ed_.link.blnCommLost;
+  // once. A transaction that failed on it has said so already, and a
+  // sampling chart says it itself, over the chart.
+  const bool said = ed_.link.blnCommLost || ed_.tools.intChartsSampling > 0;
   port_.close();
   ed_.link.blnCommLost = true;
   if (ed_.monitorRun.blnMonitorRunning) ed_.monitorRun.blnMonitorAbort = true;

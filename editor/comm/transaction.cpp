@@ -58,6 +58,8 @@ LinkPolicy EditorPolicy(Editor& ed, bool softParity) {
     if (port.LastError() == serial::errPortNotOpen && !port.IsOpen()) {
       port.Open();
       if (port.Write(wire)) return true;
+      // The device went away and its loss was said already.
+      if (ed.link.blnCommLost && !port.IsOpen()) return false;
     }
     ReportPortFault(ed, port, QStringLiteral("Sending to the port failed"));
     return false;

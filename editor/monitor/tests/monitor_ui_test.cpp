@@ -292,7 +292,9 @@ TEST_F(MonitorUi, NoRowIsDrawnOverThePageTabs) {
   EXPECT_EQ(rowPixels, 0);
   // The rows the window shows end above the scroll bar.
   const lv::ViewLabel& lastBox = c.lblKD_Fun_OCF[size_t(ed_->view.intRowsShown - 1)];
-  if (lastBox.visible) EXPECT_LE(lastBox.top + lastBox.height, limit);
+  if (lastBox.visible) {
+    EXPECT_LE(lastBox.top + lastBox.height, limit);
+  }
 }
 
 // Monitor mode draws every output cell on the screen row of its rung, as
