@@ -46,7 +46,6 @@ class UndoButtons;
 class Clipboard;
 class CellDoubleClicks;
 class CommentTableWindow;
-class PopupMenuTargets;
 // editor/entry/roles.h
 class FunctionDialog;
 // editor/monitor/roles.h
@@ -100,7 +99,6 @@ struct RoleInterfaces {
   Clipboard* clipboard = nullptr;
   CellDoubleClicks* cellDoubleClicks = nullptr;
   CommentTableWindow* commentTable = nullptr;
-  PopupMenuTargets* popupTargets = nullptr;
   // Asked by the entry dialogs (editor/entry/roles.h).
   FunctionDialog* functionDialog = nullptr;
   // Asked by the monitor (editor/monitor/roles.h).

@@ -17,9 +17,8 @@
 #include "editor/ladderview/pagetabs.h"
 #include "editor/ladderview/viewstate.h"
 
-EditingWindows::EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x12*()> ladder,
-                               std::function<void(const QString&)> mainItem)
-    : QObject(owner), ed_(ed), owner_(owner), ladder_(std::move(ladder)), mainItem_(std::move(mainItem)) {}
+EditingWindows::EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x12*()> ladder)
+    : QObject(owner), ed_(ed), owner_(owner), ladder_(std::move(ladder)) {}
 
 EditingWindows::~EditingWindows() {
   RoleInterfaces& r = ed_.roles;
@@ -137,12 +136,12 @@ void EditingWindows::ShowGoToLabel() {
 }
 
 frmMenu* EditingWindows::Menus() {
-  if (!menus_) menus_ = new frmMenu(ed_, ladder_, mainItem_, owner_);
+  if (!menus_) menus_ = new frmMenu(ed_, ladder_, owner_);
   return menus_;
 }
 
 void EditingWindows::PopupPageMenu() {
-  QMenu* page = Menus()->Menu(QStringLiteral("mnuPage"));
+  QMenu* page = Menus()->PageMenu();
   if (onModal) onModal(page);
   page->exec(QCursor::pos());
 }

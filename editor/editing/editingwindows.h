@@ -1,7 +1,7 @@
 // The ladder editing's windows as the rest of the program asks for them: the
 // find and replace window, the go-to window and Find Driven, the multiple
 // replacement window, the colour window, the page tabs of the ladder window
-// and the Go to Label window, and the popup menus of frmMenu. The main
+// and the Go to Label window, and the page-tab popup of frmMenu. The main
 // window creates one object of this class and wires it into ed.roles; its
 // find and replace window keeps its histories for the whole run.
 //
@@ -35,9 +35,8 @@ class EditingWindows : public QObject,
   Q_OBJECT
  public:
   // owner: the parent of the windows (the main window); ladder: the ladder
-  // window, created when needed; mainItem: runs a main-window menu item.
-  EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x12*()> ladder,
-                 std::function<void(const QString&)> mainItem);
+  // window, created when needed.
+  EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x12*()> ladder);
   ~EditingWindows() override;
 
   // Wires itself into ed.roles (the shortcut windows that answered before
@@ -80,7 +79,6 @@ class EditingWindows : public QObject,
   Editor& ed_;
   QWidget* owner_;
   std::function<frm16x12*()> ladder_;
-  std::function<void(const QString&)> mainItem_;
   ShortcutWindows* nextShortcuts_ = nullptr;
   frmSearchReplaceOld* search_ = nullptr;
   QPointer<frmMDR> mdr_;

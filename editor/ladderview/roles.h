@@ -22,8 +22,8 @@ constexpr int16_t kIconStepColumn = 202;
 class LadderHost {
  public:
   virtual ~LadderHost() = default;
-  // Starts the one-shot key timer (20 ms) that acts on the ladder view's
-  // deferred key (intDeferredKey, intDeferredShift).
+  // Starts the one-shot key timer (20 ms) that opens the entry dialog of a
+  // double-clicked contact cell (its element code in intDeferredKey).
   virtual void StartKeyTimer() = 0;
   // The pointer the mouse marking shows over the main window: 0 default,
   // 12 no-drop, 99 custom with icon 201 (a mark being dragged) or 202 (the

@@ -296,7 +296,6 @@ bool IsStepMarked(const Editor& ed, int16_t step) {
 }
 
 void DeferCellDoubleClick(Editor& ed, int16_t code) {
-  ed.view.intDeferredShift = -1;
   ed.view.intDeferredKey = code;
   if (LadderHost* l = ed.roles.ladderHost) l->StartKeyTimer();
 }

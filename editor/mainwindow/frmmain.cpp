@@ -151,12 +151,8 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   memoryEditors_->holdAreaTransfers = {[this] { mnuHoldAreaRead(); }, [this] { mnuHoldAreaWrite(); }};
   CreateMonitor();
   // The ladder editing's windows: find and replace, go to, the multiple
-  // replacement, colours, page tabs and the popup menus.
-  auto* editingWindows = new EditingWindows(
-      ed_, this, [this] { return LadderWindow(); },
-      [this](const QString& item) {
-        if (QAction* a = Item(item)) a->trigger();
-      });
+  // replacement, colours, page tabs and the page-tab popup.
+  auto* editingWindows = new EditingWindows(ed_, this, [this] { return LadderWindow(); });
   editingWindows->setObjectName(QStringLiteral("editingWindows"));
   editingWindows->Wire();
   plcSettingsWindows_ = std::make_unique<PlcSettingsWindows>(ed_, this);
@@ -184,7 +180,6 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.crossReference = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
   tools_ = toolWindows_.get();
-  ed_.roles.popupTargets = toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
   relayWindows_->disableMenu = [this] { Item(QStringLiteral("mnuTethra"))->setEnabled(false); };
   ed_.roles.relay = relayWindows_.get();
@@ -1039,9 +1034,7 @@ void frmMain::StartMonitorTimer() { tmMonitor->start(); }
 
 void frmMain::TimerKey_Timer() {
   TimerKey->stop();
-  const DeferredAction a =
-      DeferredKeyAction(ed_.view.intDeferredShift, ed_.view.intDeferredKey, ed_.model.blnCompareContact);
-  switch (a.kind) {
+  switch (DeferredDoubleClickAction(ed_.view.intDeferredKey)) {
     case DeferredKind::ContactDialog:
       RunContactDialog();
       ShowLadderFromRow(0);
@@ -1051,11 +1044,6 @@ void frmMain::TimerKey_Timer() {
       ShowLadderFromRow(0);
       break;
     case DeferredKind::RedrawOnly: ShowLadderFromRow(0); break;
-    case DeferredKind::EnterContact: EnterContact(a.code); break;
-    case DeferredKind::EnterOutput: EnterOutput(a.code); break;
-    case DeferredKind::EditElement: EditElementAtCursor(); break;
-    case DeferredKind::EnterCompareContact: EnterCompareContact(); break;
-    case DeferredKind::None: break;
   }
 }
 

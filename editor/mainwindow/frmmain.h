@@ -169,13 +169,6 @@ class frmMain : public QMainWindow,
   void DataBankWriteOnePage(int16_t intPage2);
   void mnuHoldAreaRead();
   void mnuHoldAreaWrite();
-  bool MP_PlcRun();
-  bool MP_PlcStop();
-  bool MP_CommMonitorPage();
-  void MP_EnableAll();
-  void MP_DisableAll();
-  void MP_SetForceContact(const QString& strCompType, int32_t intCompNum, const QString& strCmd);
-  bool MP_SetForceReg(int16_t intAddr, const QByteArray& strVal, int16_t intLen);
   bool IsPlcRunning();
   void myDownloadSysPgm2();
   void ReadPlcInfo2();

@@ -115,24 +115,6 @@ void frmMain::mnuHoldAreaRead() { Communication(QStringLiteral("HoldArea_Read"))
 
 void frmMain::mnuHoldAreaWrite() { Communication(QStringLiteral("HoldArea_Write")); }
 
-bool frmMain::MP_PlcRun() { return Comm().dispatcher.MP_PlcRun(); }
-
-bool frmMain::MP_PlcStop() { return Comm().dispatcher.MP_PlcStop(); }
-
-bool frmMain::MP_CommMonitorPage() { return Comm().dispatcher.MP_CommMonitorPage(); }
-
-void frmMain::MP_EnableAll() { Comm().dispatcher.MP_EnableAll(); }
-
-void frmMain::MP_DisableAll() { Comm().dispatcher.MP_DisableAll(); }
-
-void frmMain::MP_SetForceContact(const QString& strCompType, int32_t intCompNum, const QString& strCmd) {
-  Comm().dispatcher.MP_SetForceContact(strCompType, intCompNum, strCmd);
-}
-
-bool frmMain::MP_SetForceReg(int16_t intAddr, const QByteArray& strVal, int16_t intLen) {
-  return Comm().dispatcher.MP_SetForceReg(intAddr, strVal, intLen);
-}
-
 bool frmMain::IsPlcRunning() { return Comm().dispatcher.IsPlcRunning(); }
 
 void frmMain::myDownloadSysPgm2() { DownloadSysPgm2(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }

@@ -19,10 +19,6 @@
 #include "editor/core/numtext.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/chart/frmsimphmi.h"
-#include "editor/crossref/crossrefwindows.h"
-#include "editor/crossref/frmcrossref.h"
-#include "editor/crossref/frmprintinfo.h"
-#include "editor/sfc/frmsfc.h"
 #include "platform/messagebox.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {
@@ -187,69 +183,3 @@ void MainToolWindows::SfcView::MonitorStopped() {
 }
 
 void MainToolWindows::ChartView::MarkNeedToComm() { ::ChartUpdateNeedToComm(ed); }
-
-// --- The shared popup menus -----------------------------------------------------
-
-frmCrossRef* MainToolWindows::CrossRefWindow() const {
-  return main_.CrossRef() ? main_.CrossRef()->CrossRefWindow() : nullptr;
-}
-
-frmSFC* MainToolWindows::SfcWindow() const { return sfc_ && sfc_->Loaded() ? sfc_->Window() : nullptr; }
-
-void MainToolWindows::SetIoPanelInputMode(int16_t mode) {
-  if (simpHmi_) simpHmi_->SetInputMode(mode);
-}
-
-// The panel forces an input by its input mode; it has no popup item for
-// these two.
-void MainToolWindows::EnableIoPanelInputForce() {}
-
-void MainToolWindows::DisableIoPanelOutputForce() {}
-
-void MainToolWindows::EnableIoPanelOutputForce() {
-  if (simpHmi_) simpHmi_->mnuHmiEnableCoilY1_Click();
-}
-
-void MainToolWindows::SaveResourceList() {
-  if (frmPrintInfo* w = main_.CrossRef() ? main_.CrossRef()->ResourceListWindow() : nullptr) w->mnuRL_Save_Click();
-}
-
-void MainToolWindows::GoToSelectedReference() {
-  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Goto_Click();
-}
-
-void MainToolWindows::SaveCrossReference() {
-  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Save_Click();
-}
-
-void MainToolWindows::PrintCrossReference() {
-  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Print_Click();
-}
-
-void MainToolWindows::PreviewCrossReference() {
-  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_PrintPreview_Click();
-}
-
-void MainToolWindows::OpenSfcFile() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcFileOpen_Click();
-}
-
-void MainToolWindows::SaveSfcFile() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcFileSave_Click();
-}
-
-void MainToolWindows::InsertSfcChartColumn() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcInsertCol_Click();
-}
-
-void MainToolWindows::InsertSfcChartRow() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcInsertRow_Click();
-}
-
-void MainToolWindows::PrintSfc() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcPrint_Click();
-}
-
-void MainToolWindows::PreviewSfcPrint() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcPrintPreview_Click();
-}

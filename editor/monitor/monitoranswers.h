@@ -44,8 +44,10 @@ class MonitorAnswers : public QObject,
   void QueryMonitorPageClose(int16_t& cancel) override;
   void SetMonitorNumberSystem(int16_t numSys) override;
   // MonitorCycle
-  void RefreshLadderMonitorCells() override;
   void ShowMonitorSetup() override;
+  // Redraws the monitor states and values of the visible ladder cells from
+  // the PLC image and repaints the ladder.
+  void RefreshLadderMonitorCells();
   // MonitorView
   void UpdateNeedToComm() override;
   // The dialogs take the device (and its preselection, width and number

@@ -237,7 +237,6 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
       fwd().dialogs.clear();
       cf().keyTimerStarts = 0;
       view().intDeferredKey = 0;
-      view().intDeferredShift = 0;
       // A stale flag the click must leave alone unless a contact dialog opens:
       // one pass starts from each value.
       ed().assembly.blnAllowSpecialDev = quick;
@@ -266,7 +265,6 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
         // Handed to the main window's key timer with the element code.
         EXPECT_TRUE(fwd().dialogs.isEmpty());
         EXPECT_EQ(cf().keyTimerStarts, 1);
-        EXPECT_EQ(view().intDeferredShift, -1);
         EXPECT_EQ(view().intDeferredKey, dialog == "Compare" ? 134 : c.code);
       }
     }

@@ -919,17 +919,19 @@ TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
 
 TEST_F(MainWindowTest, DeferredKeyRunsOnTheKeyTimer) {
   RecordingMain& m = Load();
-  ed_->view.intDeferredShift = 1;
-  ed_->view.intDeferredKey = 'U';
-  m.StartKeyTimer();
-  EXPECT_TRUE(m.TimerKey->isActive());
-  QTRY_VERIFY_WITH_TIMEOUT(m.calls.contains(QStringLiteral("EnterContact(P)")), 2000);
-  EXPECT_FALSE(m.TimerKey->isActive());
-  ed_->view.intDeferredShift = -1;
+  // A double-clicked contact cell: the timer opens its dialog, then redraws.
   ed_->view.intDeferredKey = 'A';
   m.calls.clear();
-  m.TimerKey_Timer();
+  m.StartKeyTimer();
+  EXPECT_TRUE(m.TimerKey->isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(m.calls.contains(QStringLiteral("Redraw(0)")), 10000);
+  EXPECT_FALSE(m.TimerKey->isActive());
   EXPECT_EQ(m.calls, (QStringList{"frmEntry_Contact", "Redraw(0)"}));
+  // Any other cell is only redrawn.
+  ed_->view.intDeferredKey = 'O';
+  m.calls.clear();
+  m.TimerKey_Timer();
+  EXPECT_EQ(m.calls, QStringList{"Redraw(0)"});
 }
 
 // --- Language -----------------------------------------------------------------------------
