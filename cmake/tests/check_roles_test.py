@@ -2,9 +2,10 @@
 """Worked examples of the role check on a small tree of its own."""
 
 import os
-import subprocess
 import sys
 import tempfile
+
+from checktree import run_check, write_tree
 
 CHECK = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'check_roles.py')
 
@@ -53,22 +54,17 @@ EXPECTED = [
 
 def main():
     with tempfile.TemporaryDirectory() as root:
-        for path, text in FILES.items():
-            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-            with open(os.path.join(root, path), 'w', encoding='utf-8') as f:
-                f.write(text)
-        run = subprocess.run([sys.executable, CHECK, '--source', root], capture_output=True, text=True)
-        found = sorted(line.split(' is called')[0].split(' has no')[0] for line in run.stdout.splitlines()
-                       if line.startswith('editor/'))
-        ok = run.returncode == 1 and found == sorted(EXPECTED)
+        write_tree(root, FILES)
+        status, lines = run_check(CHECK, root)
+        found = sorted(line.split(' is called')[0].split(' has no')[0] for line in lines if line.startswith('editor/'))
         # Once the role keeps only what the program calls, the same tree passes.
-        with open(os.path.join(root, 'editor/comm/roles.h'), 'w', encoding='utf-8') as f:
-            f.write(FILES['editor/comm/roles.h'].split('// A role nobody')[0]
-                    .replace('  virtual void Refresh() = 0;\n', '').replace('  virtual int Count() const = 0;\n', ''))
-        clean = subprocess.run([sys.executable, CHECK, '--source', root], capture_output=True, text=True)
-        ok = ok and clean.returncode == 0
-    if not ok:
-        print('found:', found, 'expected:', sorted(EXPECTED), 'clean run:', clean.returncode, clean.stdout)
+        header = FILES['editor/comm/roles.h'].split('// A role nobody')[0]
+        for dead in ('  virtual void Refresh() = 0;\n', '  virtual int Count() const = 0;\n'):
+            header = header.replace(dead, '')
+        write_tree(root, {'editor/comm/roles.h': header})
+        clean_status, clean_lines = run_check(CHECK, root)
+    if status != 1 or found != sorted(EXPECTED) or clean_status != 0:
+        print('found:', found, 'expected:', sorted(EXPECTED), 'clean run:', clean_status, clean_lines)
         return 1
     print('check_roles_test: passed')
     return 0

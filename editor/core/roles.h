@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "editor/core/saveresult.h"
+
 struct ModelMenus;
 
 // The project files: the command-line project, the save the model switch
@@ -21,11 +23,10 @@ class DocumentHost {
   // Opens a project file as a recent file (the command-line project).
   virtual void OpenRecentFile(const QString& strFN) = 0;
   // The Save As dialog, then the save of the project (or of the
-  // instruction-list file when an ".IL" name was chosen); -1 when the user
-  // cancelled (also when nothing answers).
-  virtual int16_t SaveUnderNewName(bool instructionList) = 0;
+  // instruction-list file when an ".IL" name was chosen).
+  virtual SaveResult SaveUnderNewName(bool instructionList) = 0;
   // The project file becomes "<path>.BAK", then the project is written.
-  virtual void SaveWithBackup() = 0;
+  virtual SaveResult SaveWithBackup() = 0;
   // Every file register D1000..D7999 back to value -1 and its default format.
   virtual void ResetFileRegFormats() = 0;
   // The backup package includes nicknames and net comments again.

@@ -53,11 +53,6 @@ class MonitorViews;
 class MonitorHost;
 // editor/mainwindow/roles.h
 class LadderRows;
-class MonitorControl;
-class ChartWindows;
-class RelayWindows;
-class PrintWindows;
-class EditorWindows;
 
 struct RoleInterfaces {
   // Asked by the core (editor/core/roles.h).
@@ -106,9 +101,4 @@ struct RoleInterfaces {
   MonitorHost* monitorHost = nullptr;
   // Asked by the main window (editor/mainwindow/roles.h).
   LadderRows* ladderRows = nullptr;
-  MonitorControl* monitorControl = nullptr;
-  ChartWindows* charts = nullptr;
-  RelayWindows* relay = nullptr;
-  PrintWindows* print = nullptr;
-  EditorWindows* editorWindows = nullptr;
 };

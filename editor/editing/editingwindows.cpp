@@ -22,7 +22,6 @@ EditingWindows::EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x1
 
 EditingWindows::~EditingWindows() {
   RoleInterfaces& r = ed_.roles;
-  if (r.editorWindows == this) r.editorWindows = nullptr;
   if (r.shortcutWindows == this) r.shortcutWindows = nextShortcuts_;
   if (r.labelPages == this) r.labelPages = nullptr;
   if (r.pageTabMenu == this) r.pageTabMenu = nullptr;
@@ -31,7 +30,6 @@ EditingWindows::~EditingWindows() {
 void EditingWindows::Wire() {
   RoleInterfaces& r = ed_.roles;
   if (r.shortcutWindows != this) nextShortcuts_ = r.shortcutWindows;
-  r.editorWindows = this;
   r.shortcutWindows = this;
   r.labelPages = this;
   r.pageTabMenu = this;

@@ -7,7 +7,8 @@
 //
 // It answers the shortcut windows of the ladder view for the find window
 // and passes the other shortcuts (net comment, ROM splitter) on to the
-// role that answered them before it.
+// role that answered them before it. The main window calls the windows of
+// its Edit menu here directly.
 #pragma once
 
 #include <QObject>
@@ -18,7 +19,6 @@
 #include "editor/editing/frmmdr.h"
 #include "editor/ladderview/frmcolorbar.h"
 #include "editor/ladderview/roles.h"
-#include "editor/mainwindow/roles.h"
 
 class QWidget;
 class frm16x12;
@@ -28,7 +28,6 @@ class frmSearchReplaceOld;
 struct Editor;
 
 class EditingWindows : public QObject,
-                       public EditorWindows,
                        public ShortcutWindows,
                        public LabelPages,
                        public PageTabMenu {
@@ -43,12 +42,15 @@ class EditingWindows : public QObject,
   // stay behind it).
   void Wire();
 
-  // EditorWindows.
-  void ShowMultipleReplace() override;
-  void ShowGoTo(const QString& tag) override;
-  void FindCoil() override;
-  void FindCoilNext() override;
-  void ShowColourWindow() override;
+  // The windows of the Edit menu, as the main window calls them: the
+  // multiple replacement window; the go-to window (tag "1" a row, "2" a
+  // step); the driven-coil search and its next step; the colour window
+  // (modeless, or focus when open).
+  void ShowMultipleReplace();
+  void ShowGoTo(const QString& tag);
+  void FindCoil();
+  void FindCoilNext();
+  void ShowColourWindow();
   // ShortcutWindows.
   void ShowFindReplace() override;
   bool RunNetCommentDialog() override;

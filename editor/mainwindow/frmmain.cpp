@@ -141,7 +141,6 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.cellDoubleClicks = &cellClicks_;
   ed_.roles.ladderRows = this;
   printing_ = std::make_unique<ProgramPrinting>(ed_, this);
-  ed_.roles.print = printing_.get();
   memoryEditors_ = std::make_unique<MemoryEditorWindows>(
       ed_, this,
       DataBankTransfers{[this] { mnuSystem_DataBankAccess_ReadFromPLC_Click(); },
@@ -152,9 +151,9 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   CreateMonitor();
   // The ladder editing's windows: find and replace, go to, the multiple
   // replacement, colours, page tabs and the page-tab popup.
-  auto* editingWindows = new EditingWindows(ed_, this, [this] { return LadderWindow(); });
-  editingWindows->setObjectName(QStringLiteral("editingWindows"));
-  editingWindows->Wire();
+  editingWindows_ = new EditingWindows(ed_, this, [this] { return LadderWindow(); });
+  editingWindows_->setObjectName(QStringLiteral("editingWindows"));
+  editingWindows_->Wire();
   plcSettingsWindows_ = std::make_unique<PlcSettingsWindows>(ed_, this);
   ed_.roles.plcSettings = plcSettingsWindows_.get();
   ed_.roles.modemDial = plcSettingsWindows_.get();
@@ -182,7 +181,6 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   tools_ = toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
   relayWindows_->disableMenu = [this] { Item(QStringLiteral("mnuTethra"))->setEnabled(false); };
-  ed_.roles.relay = relayWindows_.get();
 
   BuildMenus();
   BuildToolbar();
@@ -412,9 +410,7 @@ void frmMain::ConnectCommands() {
   On("mnuCommStopMonitor", [this] { mnuCommStopMonitor_Click(); });
   On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
-  On("mnuTethra", [this] {
-    if (RelayWindows* r = ed_.roles.relay) r->ShowRelayConnect();
-  });
+  On("mnuTethra", [this] { ShowRelayConnect(); });
   On("mnuComPortAssignRemote", [this] {
     frmComPortAssignRemote dialog(*Winsock1(), this);
     dialog.exec();
@@ -667,7 +663,7 @@ void frmMain::SetupLink() {
                   msgbox::Exclamation);
     else if (error != 0)
       ShowLoadError(error, QStringLiteral("Socket error"));
-    if (RelayWindows* r = ed_.roles.relay; r && type == kConnectRelay) r->StartRelayService();
+    if (type == kConnectRelay) StartRelayService();
   }
   SetPanel(2, LinkPanelText(type, ed_.link.intCommPort));
 }
@@ -872,14 +868,14 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   // The monitor page may refuse the close.
   if (ed_.main.blnMonitorPageLoaded) {
     int16_t page = 0;
-    if (MonitorControl* r = ed_.roles.monitorControl) r->QueryMonitorPageClose(page);
+    QueryMonitorPageClose(page);
     if (page == 2) return 2;
   }
   // So may every chart that is still sampling.
   if (ed_.tools.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
-      if (!ed_.roles.charts || !ed_.roles.charts->ChartExists(slot)) continue;
-      if (ChartWindows* r = ed_.roles.charts) r->QueryChartClose(slot, cancel);
+      if (!ChartExists(slot)) continue;
+      QueryChartClose(slot, cancel);
       if (cancel == 2) return 2;
     }
   }
@@ -1036,11 +1032,11 @@ void frmMain::TimerKey_Timer() {
   TimerKey->stop();
   switch (DeferredDoubleClickAction(ed_.view.intDeferredKey)) {
     case DeferredKind::ContactDialog:
-      RunContactDialog();
+      RunContactDialog(ContactEntryRequest(ed_.view.intDeferredKey));
       ShowLadderFromRow(0);
       break;
     case DeferredKind::CompareContactDialog:
-      RunCompareDialog();
+      RunCompareDialog(EntryRequest{});
       ShowLadderFromRow(0);
       break;
     case DeferredKind::RedrawOnly: ShowLadderFromRow(0); break;
@@ -1053,9 +1049,9 @@ void frmMain::tmMonitor_Timer() {
   const int interval = MonitorInterval(ProgramHasFocus());
   if (tmMonitor->interval() != interval) tmMonitor->setInterval(interval);
   RunQueuedRequest();
-  if (MonitorControl* r = ed_.roles.monitorControl) r->MonitorStep();
+  MonitorStep();
   if (ed_.monitorRun.blnMonitorAbort) {
-    if (MonitorControl* r = ed_.roles.monitorControl) r->StopMonitor();
+    StopMonitor();
     ed_.monitorRun.blnMonitorAbort = false;
     ed_.monitorRun.blnMonitorRunning = false;
   } else {
@@ -1152,7 +1148,7 @@ void frmMain::OpenRecentFile(const QString& strFN) {
   // changes, monitor entry and HMI windows; a model must be chosen.
   if (HourglassShown()) return;
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
-  if (AskSaveChanges() == 0) return;
+  if (!MayGoOn(AskSaveChanges())) return;
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
   if (ed_.model.lngPlcType == 0) ChoosePlcModel();
@@ -1189,7 +1185,7 @@ void frmMain::mnuFileAccess_Click(int n) {
 
 void frmMain::mnuFileNew_Click() {
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
-  if (AskSaveChanges() == 0) return;
+  if (!MayGoOn(AskSaveChanges())) return;
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   ChoosePlcModel();
@@ -1201,7 +1197,7 @@ void frmMain::mnuFileNew_Click() {
 void frmMain::OpenFileCommand(bool blnIL) {
   if (HourglassShown()) return;
   if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
-  if (AskSaveChanges() == 0) return;
+  if (!MayGoOn(AskSaveChanges())) return;
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
   OpenFile1(blnIL);

@@ -26,7 +26,6 @@
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
-#include "editor/mainwindow/roles.h"
 #include "platform/messagebox.h"
 
 // The link objects of the main window: the socket control, the dispatcher
@@ -206,7 +205,7 @@ void frmMain::ShowTcpipDialog() {
     Item(QStringLiteral("mnuTethra"))->setEnabled(type == kConnectRelay);
   };
   dialog.loadTethra = [this] {
-    if (RelayWindows* r = ed_.roles.relay) r->StartRelayService();
+    StartRelayService();
   };
   if (onTcpipDialog)
     onTcpipDialog(dialog);

@@ -41,7 +41,6 @@
 #include "editor/files/roles.h"
 #include "editor/ladderview/roles.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/mainwindow/roles.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -72,21 +71,13 @@ void frmMain::ConnectMenuCommands() {
     On(n, [this] { mnuEditSearchReplace_Click(); });
   On("mnuEditMDR", [this] { mnuEditMDR_Click(); });
   for (const char* n : {"mnuFindRow", "mnuFindRow2"})
-    On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->ShowGoTo(QStringLiteral("1"));
-    });
+    On(n, [this] { ShowGoTo(QStringLiteral("1")); });
   for (const char* n : {"mnuFindStepNum", "mnuFindStepNum2"})
-    On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->ShowGoTo(QStringLiteral("2"));
-    });
+    On(n, [this] { ShowGoTo(QStringLiteral("2")); });
   for (const char* n : {"mnuFindCoil", "mnuFindCoil2", "mnuFindCoil3"})
-    On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->FindCoil();
-    });
+    On(n, [this] { FindCoil(); });
   for (const char* n : {"mnuFindCoilNext", "mnuFindCoilNext2", "mnuFindCoilNext3"})
-    On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->FindCoilNext();
-    });
+    On(n, [this] { FindCoilNext(); });
   for (const char* n : {"mnuBookmarkSet", "mnuBookmarkSet2"}) On(n, [this] { mnuBookmarkSet_Click(); });
   for (const char* n : {"mnuBookmarkGoto", "mnuBookmarkGoto2"}) On(n, [this] { mnuBookmarkGoto_Click(); });
   for (const char* n : {"mnuBookmarkDel", "mnuBookmarkDel2"}) On(n, [this] { mnuBookmarkDel_Click(); });
@@ -94,9 +85,7 @@ void frmMain::ConnectMenuCommands() {
   for (const char* n : {"mnuShiftLeft", "mnuShiftLeft2"}) On(n, [this] { mnuShiftLeft_Click(); });
   for (const char* n : {"mnuShiftRight", "mnuShiftRight2"}) On(n, [this] { mnuShiftRight_Click(); });
   On("mnuEditCompComment", [this] { mnuEditCompComment_Click(); });
-  On("mnuEditPrintTitle", [this] {
-    if (PrintWindows* p = ed_.roles.print) p->ShowCoverPageDialog();
-  });
+  On("mnuEditPrintTitle", [this] { ShowCoverPageDialog(); });
   On("mnuEditLadder_NetCmt", [this] { mnuEditLadder_NetCmt_Click(); });
   On("mnuInstList", [this] { mnuInstList_Click(); });
   On("mnuNumSys10", [this] { mnuNumSys10_Click(); });
@@ -115,7 +104,7 @@ void frmMain::ConnectMenuCommands() {
   }
   On("mnuSystem_ColorAssign", [this] {
     if (RefuseWithoutWorkArea(ed_)) return;
-    if (EditorWindows* w = ed_.roles.editorWindows) w->ShowColourWindow();
+    ShowColourWindow();
   });
   On("mnuPlcInfo", [this] { mnuPlcInfo_Click(); });
   for (const char* n : {"mnuSystem_FileReg", "mnuSystem__HoldAreaAccess", "mnuSystem__DataBankAccess"}) {
@@ -131,7 +120,7 @@ void frmMain::ConnectMenuCommands() {
 void frmMain::mnuFilePackage_Click() {
   // Not while monitoring; unsaved changes first; a fresh project name.
   if (RefuseWhileMonitoring(ed_)) return;
-  if (AskSaveChanges() == 0) return;
+  if (!MayGoOn(AskSaveChanges())) return;
   ed_.doc.strProjectFile = strGetNewFileName();
   // No operation of that name: only the link is made usable.
   Communication(QStringLiteral("PlcPackage"));
@@ -152,16 +141,16 @@ void frmMain::mnuFilePackage_Click() {
 }
 
 void frmMain::mnuFilePrinterSetup_Click() {
-  if (ed_.roles.print && !ed_.roles.print->HasPrinter()) {
+  if (!HasPrinter()) {
     ShowMessage(GetResText(kTextErrorNoPrinter), kExclamation);
     return;
   }
-  if (PrintWindows* r = ed_.roles.print) r->ShowPrinterDialog();
+  ShowPrinterDialog();
 }
 
 void frmMain::mnuFilePrint_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (PrintWindows* r = ed_.roles.print) r->ShowPrintDialog();
+  ShowPrintDialog();
 }
 
 // --- Edit -----------------------------------------------------------------------
@@ -235,7 +224,7 @@ void frmMain::mnuEditSearchReplace_Click() {
 
 void frmMain::mnuEditMDR_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (EditorWindows* r = ed_.roles.editorWindows) r->ShowMultipleReplace();
+  ShowMultipleReplace();
 }
 
 void frmMain::mnuBookmarkSet_Click() {
@@ -292,16 +281,16 @@ void frmMain::mnuInstList_Click() {
 }
 
 void frmMain::mnuNumSys10_Click() {
-  if (MonitorControl* m = ed_.roles.monitorControl) m->SetMonitorNumberSystem(0);
+  SetMonitorNumberSystem(0);
 }
 void frmMain::mnuNumSys16_Click() {
-  if (MonitorControl* m = ed_.roles.monitorControl) m->SetMonitorNumberSystem(1);
+  SetMonitorNumberSystem(1);
 }
 
 // --- Communication ------------------------------------------------------------
 
 void frmMain::mnuCommUpload_Click() {
-  if (AskSaveChanges() == 0) return;
+  if (!MayGoOn(AskSaveChanges())) return;
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
   if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
   Communication(QStringLiteral("Upload"));

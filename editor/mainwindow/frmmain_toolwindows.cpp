@@ -19,6 +19,8 @@
 #include "editor/core/numtext.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/chart/frmsimphmi.h"
+#include "editor/comm/frmtethra.h"
+#include "editor/editing/editingwindows.h"
 #include "platform/messagebox.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {
@@ -46,7 +48,7 @@ SfcWindows& MainToolWindows::Sfc() {
     sfc_ = std::make_unique<SfcWindows>(ed_, main_.mdiArea);
     sfc_->printChart = [this] { PrintSfcChart(); };
     sfc_->openPrintPreview = [this] {
-      if (auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print)) printing->SfcPrintPreview();
+      main_.Printing().SfcPrintPreview();
     };
     ed_.roles.sfc = sfc_.get();
   }
@@ -56,8 +58,8 @@ SfcWindows& MainToolWindows::Sfc() {
 // Every page of the chart on the program's printer (a PDF file when the
 // user names one).
 void MainToolWindows::PrintSfcChart() {
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print);
-  if (!printing || !printing->ReadyPrinter()) return;
+  ProgramPrinting* printing = &main_.Printing();
+  if (!printing->ReadyPrinter()) return;
   PrintState& p = ed_.print;
   PrintRunState& run = ed_.printRun;
   PrinterPrintTarget target(printing->Printer());
@@ -149,8 +151,7 @@ void MainToolWindows::HmiView::MarkNeedToComm() { iopanel::HmiUpdateNeedToComm(e
 
 ChartSlots& MainToolWindows::Charts() {
   if (!charts_) {
-    charts_ = std::make_unique<ChartSlots>(ed_, &main_.Dispatcher(), &main_);
-    ed_.roles.charts = charts_.get();
+    charts_ = std::make_unique<ChartSlots>(ed_, &main_.Dispatcher(), &main_.Printing(), &main_);
   }
   return *charts_;
 }
@@ -183,3 +184,48 @@ void MainToolWindows::SfcView::MonitorStopped() {
 }
 
 void MainToolWindows::ChartView::MarkNeedToComm() { ::ChartUpdateNeedToComm(ed); }
+
+// --- The windows the main window owns, as its menus, timers and close ask
+// them -------------------------------------------------------------------------
+
+void frmMain::ShowPrintDialog() { printing_->ShowPrintDialog(); }
+
+void frmMain::ShowCoverPageDialog() { printing_->ShowCoverPageDialog(); }
+
+void frmMain::ShowPrinterDialog() { printing_->ShowPrinterDialog(); }
+
+bool frmMain::HasPrinter() { return printing_->HasPrinter(); }
+
+void frmMain::ShowMultipleReplace() { editingWindows_->ShowMultipleReplace(); }
+
+void frmMain::ShowGoTo(const QString& tag) { editingWindows_->ShowGoTo(tag); }
+
+void frmMain::FindCoil() { editingWindows_->FindCoil(); }
+
+void frmMain::FindCoilNext() { editingWindows_->FindCoilNext(); }
+
+void frmMain::ShowColourWindow() { editingWindows_->ShowColourWindow(); }
+
+void frmMain::MonitorStep() {
+  if (MonitorAnswers* m = Monitor()) m->MonitorStep();
+}
+
+void frmMain::StopMonitor() {
+  if (MonitorAnswers* m = Monitor()) m->StopMonitor();
+}
+
+void frmMain::QueryMonitorPageClose(int16_t& cancel) {
+  if (MonitorAnswers* m = Monitor()) m->QueryMonitorPageClose(cancel);
+}
+
+void frmMain::SetMonitorNumberSystem(int16_t numSys) {
+  if (MonitorAnswers* m = Monitor()) m->SetMonitorNumberSystem(numSys);
+}
+
+bool frmMain::ChartExists(int16_t slot) { return toolWindows_->ChartSlotState(slot) != 0; }
+
+void frmMain::QueryChartClose(int16_t slot, int16_t& cancel) { toolWindows_->Charts().QueryChartClose(slot, cancel); }
+
+void frmMain::StartRelayService() { relayWindows_->StartRelayService(); }
+
+void frmMain::ShowRelayConnect() { relayWindows_->ShowRelayConnect(); }

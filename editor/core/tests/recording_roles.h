@@ -49,11 +49,14 @@ class RecordingRoles : public DocumentHost,
 
   // DocumentHost
   void OpenRecentFile(const QString& f) override { calls << QStringLiteral("OpenRecentFile(%1)").arg(f); }
-  int16_t SaveUnderNewName(bool) override {
+  SaveResult SaveUnderNewName(bool) override {
     ++unlisted;
-    return -1;
+    return SaveResult::NotSaved;
   }
-  void SaveWithBackup() override { ++unlisted; }
+  SaveResult SaveWithBackup() override {
+    ++unlisted;
+    return SaveResult::NotSaved;
+  }
   void ResetFileRegFormats() override { calls << QStringLiteral("ResetFileRegFormats"); }
   void ResetPackageFlags() override { calls << QStringLiteral("ResetPackageFlags"); }
   // NetworkTableHost

@@ -477,7 +477,7 @@ TEST_F(CrossRefPrintTest, ResourcePagesLeaveOutTheFinalEmptyRow) {
 TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
   printing->installedPrinters = [] { return QStringList(); };
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);

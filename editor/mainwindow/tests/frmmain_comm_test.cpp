@@ -222,7 +222,7 @@ TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
   frmMain& m = Load();
   EXPECT_EQ(m.PanelText(2), "Tethra");
   EXPECT_TRUE(m.Item("mnuTethra")->isEnabled());
-  auto* relay = dynamic_cast<TethraWindows*>(ed->roles.relay);
+  TethraWindows* relay = &m.Relay();
   ASSERT_NE(relay, nullptr);
   ASSERT_NE(relay->Server(), nullptr);
   EXPECT_FALSE(relay->Server()->isVisible());
