@@ -368,13 +368,3 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
   RedrawLadder(ed);
   EnsureSpareRow(ed);
 }
-
-EntryRequest ContactEntryRequest(int16_t code) {
-  return EntryRequest{code, code == 'S' ? kOpKindStep : kOpKindContact, !(code == 'P' || code == 'F')};
-}
-
-void ApplyEntryRequest(Editor& ed, const EntryRequest& request) {
-  if (request.elementCode != 0) ed.view.intEntryElementCode = request.elementCode;
-  if (request.operandKind != 0) ed.assembly.intCurOperandKind = request.operandKind;
-  if (request.allowSpecialDev) ed.assembly.blnAllowSpecialDev = *request.allowSpecialDev;
-}
