@@ -1147,10 +1147,10 @@ void frmMain::OpenRecentFile(const QString& strFN) {
   // Nothing open may stand in the way: busy cursor, SFC window, unsaved
   // changes, monitor entry and HMI windows; a model must be chosen.
   if (HourglassShown()) return;
-  if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
+  if (CloseSfcWindow() == 2) return;
   if (!MayGoOn(AskSaveChanges())) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
+  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
   if (ed_.model.lngPlcType == 0) ChoosePlcModel();
   // The file must exist and be readable.
   QFile file(strFN);
@@ -1184,10 +1184,10 @@ void frmMain::mnuFileAccess_Click(int n) {
 // --- File -------------------------------------------------------------------
 
 void frmMain::mnuFileNew_Click() {
-  if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
+  if (CloseSfcWindow() == 2) return;
   if (!MayGoOn(AskSaveChanges())) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
+  if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
   ChoosePlcModel();
   if (ed_.start.blnPlcTypeCancel) return;
   ed_.start.blnPlcTypeChanged = false;
@@ -1196,10 +1196,10 @@ void frmMain::mnuFileNew_Click() {
 
 void frmMain::OpenFileCommand(bool blnIL) {
   if (HourglassShown()) return;
-  if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
+  if (CloseSfcWindow() == 2) return;
   if (!MayGoOn(AskSaveChanges())) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
+  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
   OpenFile1(blnIL);
 }
 
@@ -1264,7 +1264,7 @@ void frmMain::mnuViewBookMark_Click() {
   ed_.view.blnViewBookMark = Item(QStringLiteral("mnuViewBookMark"))->isChecked();
   ShowBookmarkBar();
   SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.view.blnViewBookMark));
-  if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
+  UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
 }
 

@@ -189,6 +189,26 @@ class frmMain : public QMainWindow,
   // its connect window, modeless.
   virtual void StartRelayService();
   virtual void ShowRelayConnect();
+  // The find-and-replace window; the page tabs: a new page at the cursor,
+  // the Go to Label window, the removal of a row's page, the tabs drawn
+  // again; the component-comment table (modal).
+  virtual void ShowFindReplace();
+  virtual void AddPage();
+  virtual void ShowGoToLabel();
+  virtual void RemovePage(int16_t row);
+  virtual void UpdatePageTabs();
+  virtual void ShowCommentTable();
+  // The net-comment dialog (modal): true when the user confirmed it.
+  virtual bool RunNetCommentDialog();
+  // The memory editors: file registers, hold area, data bank.
+  virtual void ShowFileRegisters();
+  virtual void ShowHoldArea();
+  virtual void ShowDataBank();
+  // The SFC editor's close query (2 when the user keeps the unsaved chart);
+  // the unload of the Monitor Mode Setup window and of the I/O panel.
+  virtual int16_t CloseSfcWindow();
+  virtual void CloseMonitorSetup();
+  virtual void CloseIoPanel();
   void LoadLadderWindowHidden(int16_t windowState) override;
   void LayOutLadderScrollBars() override;
   void ShowLadderFromRow(int16_t row) override;

@@ -188,7 +188,7 @@ void frmMain::DeleteComponentAtCursor() {
     DeleteMarkArea(ed_, true);
   } else {
     DeleteElementAtCursor(ed_);
-    if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
+    UpdatePageTabs();
   }
   RedrawLadder(ed_);
 }
@@ -219,7 +219,7 @@ void frmMain::mnuEditFastEntry_Click() {
 
 void frmMain::mnuEditSearchReplace_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (ShortcutWindows* r = ed_.roles.shortcutWindows) r->ShowFindReplace();
+  ShowFindReplace();
 }
 
 void frmMain::mnuEditMDR_Click() {
@@ -228,22 +228,22 @@ void frmMain::mnuEditMDR_Click() {
 }
 
 void frmMain::mnuBookmarkSet_Click() {
-  if (LabelPages* p = ed_.roles.labelPages) p->AddPage();
+  AddPage();
 }
 
 void frmMain::mnuBookmarkGoto_Click() {
-  if (LabelPages* p = ed_.roles.labelPages) p->ShowGoToLabel();
+  ShowGoToLabel();
 }
 
 void frmMain::mnuBookmarkDel_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
-  if (LabelPages* r = ed_.roles.labelPages) r->RemovePage(CursorGridRow(ed_));
+  RemovePage(CursorGridRow(ed_));
 }
 
 void frmMain::mnuBookmarkDelCmt_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
   DeleteRows(ed_, CursorGridRow(ed_), 1, true);
-  if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
+  UpdatePageTabs();
   RedrawLadder(ed_);
 }
 
@@ -259,7 +259,7 @@ void frmMain::mnuShiftRight_Click() {
 
 void frmMain::mnuEditCompComment_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (CommentTableWindow* r = ed_.roles.commentTable) r->ShowCommentTable();
+  ShowCommentTable();
 }
 
 void frmMain::mnuEditLadder_NetCmt_Click() {
@@ -268,8 +268,7 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
     ShowMessage(GetResText(kTextNetCommentNullRow), kExclamation);
     return;
   }
-  ShortcutWindows* r = ed_.roles.shortcutWindows;
-  if (r == nullptr || !r->RunNetCommentDialog()) return;
+  if (!RunNetCommentDialog()) return;
   FinishCellEntry(ed_);
 }
 
@@ -291,8 +290,8 @@ void frmMain::mnuNumSys16_Click() {
 
 void frmMain::mnuCommUpload_Click() {
   if (!MayGoOn(AskSaveChanges())) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
+  if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
   Communication(QStringLiteral("Upload"));
   // Whatever the result, the progress bar goes.
   ed_.main.blnCommXfer = false;
@@ -376,14 +375,12 @@ void frmMain::mnuPlcInfo_Click() {
 void frmMain::mnuSystemEditor_Click(const QString& item) {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (RefuseWhileMonitoring(ed_)) return;
-  MemoryEditors* editors = ed_.roles.memoryEditors;
-  if (!editors) return;
   if (item == u"mnuSystem_FileReg")
-    editors->ShowFileRegisters();
+    ShowFileRegisters();
   else if (item == u"mnuSystem__HoldAreaAccess")
-    editors->ShowHoldArea();
+    ShowHoldArea();
   else
-    editors->ShowDataBank();
+    ShowDataBank();
 }
 
 void frmMain::mnuSystemStNoZt_Click() {

@@ -5,6 +5,7 @@
 #include "editor/mainwindow/frmmain.h"
 #include "editor/memory/frmbmpedit.h"
 #include "editor/memory/frmcommdatalist.h"
+#include "editor/memory/memoryeditors.h"
 #include "editor/monitor/monitoranswers.h"
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartwindows.h"
@@ -21,6 +22,7 @@
 #include "editor/chart/frmsimphmi.h"
 #include "editor/comm/frmtethra.h"
 #include "editor/editing/editingwindows.h"
+#include "editor/entry/entrywindows.h"
 #include "platform/messagebox.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {
@@ -229,3 +231,34 @@ void frmMain::QueryChartClose(int16_t slot, int16_t& cancel) { toolWindows_->Cha
 void frmMain::StartRelayService() { relayWindows_->StartRelayService(); }
 
 void frmMain::ShowRelayConnect() { relayWindows_->ShowRelayConnect(); }
+
+void frmMain::ShowFindReplace() { editingWindows_->ShowFindReplace(); }
+
+void frmMain::AddPage() { editingWindows_->AddPage(); }
+
+void frmMain::ShowGoToLabel() { editingWindows_->ShowGoToLabel(); }
+
+void frmMain::RemovePage(int16_t row) { editingWindows_->RemovePage(row); }
+
+void frmMain::UpdatePageTabs() { editingWindows_->UpdatePageTabs(); }
+
+void frmMain::ShowCommentTable() { entryWindows_->ShowCommentTable(); }
+
+bool frmMain::RunNetCommentDialog() { return entryWindows_->RunNetCommentDialog(); }
+
+void frmMain::ShowFileRegisters() { memoryEditors_->ShowFileRegisters(); }
+
+void frmMain::ShowHoldArea() { memoryEditors_->ShowHoldArea(); }
+
+void frmMain::ShowDataBank() { memoryEditors_->ShowDataBank(); }
+
+int16_t frmMain::CloseSfcWindow() {
+  SfcWindows* sfc = toolWindows_->SfcIfMade();
+  return sfc ? sfc->CloseSfcWindow() : int16_t{0};
+}
+
+void frmMain::CloseMonitorSetup() {
+  if (MonitorAnswers* m = Monitor()) m->CloseMonitorSetup();
+}
+
+void frmMain::CloseIoPanel() { toolWindows_->CloseIoPanel(); }

@@ -61,6 +61,8 @@ class MainToolWindows : public ToolWindows {
   void frmSFC_ConstructSFC() override;
   // The chart window's owner, made on first use (it answers ed.roles.sfc).
   SfcWindows& Sfc();
+  // The chart window's owner when it was made, else null.
+  SfcWindows* SfcIfMade() const { return sfc_.get(); }
   // Prints every page of the chart on the program's printer.
   void PrintSfcChart();
 
