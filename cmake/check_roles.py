@@ -7,10 +7,11 @@ part of the program implements is dead plumbing: its callers' branches can
 never run. This check fails when a class declared in an editor/<folder>/roles.h
 is derived from by no source of the program (tests and bench programs do not
 count: a test fake alone keeps nothing alive), when a method of a role is
-called by no source of the program (through a pointer or reference,
-`->Method(` or `.Method(`, or named as `&Role::Method`), and when a role's
-comment still says that nothing answers it because the subsystem is not
-built.
+called by no source of the program through the role (`->Method(` or
+`.Method(`, or `&Role::Method`, in a file that names the role or its
+pointer in ed.roles: a call on the object that implements it is no call of
+the role), and when a role's comment still says that nothing answers it
+because the subsystem is not built.
 """
 
 import argparse
@@ -47,6 +48,15 @@ def role_headers(root):
             yield path
 
 
+def role_fields(root, roles):
+    """The pointers of ed.roles (editor/core/rolewiring.h): field -> role."""
+    path = os.path.join(root, "editor", "core", "rolewiring.h")
+    if not os.path.isfile(path):
+        return {}
+    text = open(path, encoding="utf-8", errors="replace").read()
+    return {f: r for r, f in re.findall(r"^\s*(\w+)\s*\*\s*(\w+)\s*=\s*nullptr;", text, re.M) if r in roles}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--source", required=True, help="the source tree")
@@ -70,28 +80,40 @@ def main():
             problems.append(f"{rel}:{n}: a role comment says that a subsystem is not built")
 
     implemented = set()
-    called = set()
+    called = set()  # (role, method)
     if roles:
         base = re.compile(r"(?:public|protected|private)\s+(?:virtual\s+)?(" + "|".join(map(re.escape, roles)) + r")\b")
         names = sorted({method for _, method, _ in methods})
         call = re.compile(r"(?:->|\.)\s*(" + "|".join(map(re.escape, names)) + r")\s*\(") if names else None
-        named = re.compile(r"&\s*\w+::(" + "|".join(map(re.escape, names)) + r")\b") if names else None
+        named = re.compile(r"&\s*(\w+)::(" + "|".join(map(re.escape, names)) + r")\b") if names else None
+        roles_of = {}
+        for role, method, _ in methods:
+            roles_of.setdefault(method, set()).add(role)
+        fields = role_fields(root, roles)
         for path in program_sources(root):
             if path.endswith(os.sep + "roles.h"):
                 continue
             text = open(path, encoding="utf-8", errors="replace").read()
             implemented.update(base.findall(text))
-            if call:
-                code = NOISE_RE.sub("", text)
-                called.update(call.findall(code))
-                called.update(named.findall(code))
+            if not call:
+                continue
+            code = NOISE_RE.sub("", text)
+            # The roles this file reaches: named as a type, or by their
+            # pointer in ed.roles.
+            reached = {r for r in roles if re.search(r"\b" + re.escape(r) + r"\b", code)}
+            reached |= {r for f, r in fields.items() if re.search(r"\broles\s*\.\s*" + re.escape(f) + r"\b", code)}
+            for method in call.findall(code):
+                called.update((r, method) for r in roles_of[method] & reached)
+            for role, method in named.findall(code):
+                if role in roles:
+                    called.add((role, method))
 
     for name in sorted(set(roles) - implemented):
         problems.append(f"{roles[name]}: role {name} has no implementer in the program (only tests derive from it, "
                         "or nothing does): remove it and its callers' dead branches, or implement it")
 
     for role, method, header in methods:
-        if role in implemented and method not in called:
+        if role in implemented and (role, method) not in called:
             problems.append(f"{header}: {role}::{method} is called by no source of the program (only tests or "
                             "nothing): remove it from the role, or call it")
 

@@ -97,15 +97,12 @@ class VersionWindow {
 };
 
 // The PLC memory editors: the data-bank editor's defaults (pages 0..100 of
-// 2045, 64 words a page), and the file-register, hold-area and data-bank
-// editors the System menu shows modally.
+// 2045, 64 words a page), and the file-register editor, shown modally.
 class MemoryEditors {
  public:
   virtual ~MemoryEditors() = default;
   virtual void ResetDataBank() = 0;
   virtual void ShowFileRegisters() = 0;
-  virtual void ShowHoldArea() = 0;
-  virtual void ShowDataBank() = 0;
 };
 
 // The cross reference: the filters of the used-resource list back to the
@@ -140,11 +137,6 @@ class LabelPages {
   virtual void ResetPageTabs() = 0;
   // Rebuilds the page tabs from the label rows; lays the window out again.
   virtual void UpdatePageTabs() = 0;
-  // The cursor row becomes a label; a label row is removed; the go-to-label
-  // list (modal).
-  virtual void AddPage() = 0;
-  virtual void RemovePage(int16_t row) = 0;
-  virtual void ShowGoToLabel() = 0;
 };
 
 struct Editor;

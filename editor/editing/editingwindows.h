@@ -58,9 +58,11 @@ class EditingWindows : public QObject,
   // LabelPages.
   void ResetPageTabs() override;
   void UpdatePageTabs() override;
-  void AddPage() override;
-  void RemovePage(int16_t row) override;
-  void ShowGoToLabel() override;
+  // The page commands of the main window's Edit menu: the cursor row
+  // becomes a label; a label row is removed; the go-to-label list (modal).
+  void AddPage();
+  void RemovePage(int16_t row);
+  void ShowGoToLabel();
   // PageTabMenu.
   void PopupPageMenu() override;
 

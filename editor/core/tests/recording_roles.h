@@ -77,8 +77,6 @@ class RecordingRoles : public DocumentHost,
   // MemoryEditors
   void ResetDataBank() override { calls << QStringLiteral("ResetDataBank"); }
   void ShowFileRegisters() override { ++unlisted; }
-  void ShowHoldArea() override { ++unlisted; }
-  void ShowDataBank() override { ++unlisted; }
   // CrossReference
   void ResetResourceFilters() override { ++unlisted; }
   void ShowResourceUsage(int16_t) override { ++unlisted; }
@@ -90,9 +88,6 @@ class RecordingRoles : public DocumentHost,
   // LabelPages
   void ResetPageTabs() override { calls << QStringLiteral("ResetPageTabs"); }
   void UpdatePageTabs() override { ++unlisted; }
-  void AddPage() override { ++unlisted; }
-  void RemovePage(int16_t) override { ++unlisted; }
-  void ShowGoToLabel() override { ++unlisted; }
 
  private:
   Editor& ed_;
