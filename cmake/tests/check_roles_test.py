@@ -19,6 +19,8 @@ FILES = {
                            '  virtual void ShowHelp() = 0;\n'               # named as a member pointer
                            '  virtual void Refresh() = 0;\n'                # called by a test only: fault
                            '  virtual int Count() const = 0;\n'             # only in a comment: fault
+                           '  virtual void Close() = 0;\n'                  # only on the answering object: fault
+                           '  virtual void Reset() = 0;\n'                  # through ed.roles: called
                            '};\n'
                            '// A role nobody derives from.\n'
                            'class Orphan {\n'
@@ -39,13 +41,20 @@ FILES = {
                                   '  void ShowHelp() override {}\n'
                                   '  void Refresh() override {}\n'
                                   '  int Count() const override { return 0; }\n'
+                                  '  void Close() override {}\n'
+                                  '  void Reset() override {}\n'
                                   '};\n',
+    'editor/mainwindow/owner.cpp': '#include "editor/mainwindow/answer.h"\n'
+                                   'void Own(Answer& a) { a.Close(); }\n',
+    'editor/core/rolewiring.h': 'struct RoleInterfaces {\n  PortDialog* portDialog = nullptr;\n};\n',
+    'editor/ladderview/reset.cpp': 'void R(Editor& ed) { if (ed.roles.portDialog) ed.roles.portDialog->Reset(); }\n',
     'editor/comm/tests/fake.cpp': '#include "editor/comm/roles.h"\n'
                                   'struct Fake : public Orphan { void Lost() override {} };\n'
                                   'void T(PortDialog& d) { d.Refresh(); }\n',
 }
 
 EXPECTED = [
+    'editor/comm/roles.h: PortDialog::Close',
     'editor/comm/roles.h: PortDialog::Count',
     'editor/comm/roles.h: PortDialog::Refresh',
     'editor/comm/roles.h: role Orphan',
@@ -59,7 +68,8 @@ def main():
         found = sorted(line.split(' is called')[0].split(' has no')[0] for line in lines if line.startswith('editor/'))
         # Once the role keeps only what the program calls, the same tree passes.
         header = FILES['editor/comm/roles.h'].split('// A role nobody')[0]
-        for dead in ('  virtual void Refresh() = 0;\n', '  virtual int Count() const = 0;\n'):
+        for dead in ('  virtual void Refresh() = 0;\n', '  virtual int Count() const = 0;\n',
+                     '  virtual void Close() = 0;\n'):
             header = header.replace(dead, '')
         write_tree(root, {'editor/comm/roles.h': header})
         clean_status, clean_lines = run_check(CHECK, root)
