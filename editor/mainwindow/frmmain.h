@@ -209,6 +209,7 @@ class frmMain : public QMainWindow,
   virtual int16_t CloseSfcWindow();
   virtual void CloseMonitorSetup();
   virtual void CloseIoPanel();
+
   void LoadLadderWindowHidden(int16_t windowState) override;
   void LayOutLadderScrollBars() override;
   void ShowLadderFromRow(int16_t row) override;
