@@ -72,6 +72,8 @@ SATELLITES = {
     "bridge_ui": {"bridge_core", "comm_protocol", "core_hex", "platform", "platform_serial", "platform_events"},
     "quillet_ui": {"platform", "platform_com"},
     "dunmark_model": {"pellow", "platform_com", "core_hex", "platform", "platform_dde"},
+    "dunmark_ui": {"dunmark_model", "pellow", "platform_com", "core_hex", "platform", "platform_dde",
+                   "platform_serial"},
 }
 
 WIDGETS = "Qt6::Widgets"

@@ -1,18 +1,16 @@
 #include "editor/chart/chartwindows.h"
 
 #include "editor/chart/frmchart.h"
-#include "editor/core/editor.h"
 
 namespace {
 bool Valid(int16_t slot) { return slot >= 0 && slot < kChartSlotCount; }
 }  // namespace
 
-ChartSlots::ChartSlots(Editor& ed, CommDispatcher* dispatcher, QWidget* parent)
-    : ed_(ed), disp_(dispatcher), parent_(parent) {}
+ChartSlots::ChartSlots(Editor& ed, CommDispatcher* dispatcher, ProgramPrinting* printing, QWidget* parent)
+    : ed_(ed), disp_(dispatcher), printing_(printing), parent_(parent) {}
 
 ChartSlots::~ChartSlots() {
   for (QPointer<frmChart>& w : windows_) delete w.data();
-  if (ed_.roles.charts == this) ed_.roles.charts = nullptr;
 }
 
 int16_t ChartSlots::SlotState(int16_t slot) const {
@@ -23,7 +21,9 @@ int16_t ChartSlots::SlotState(int16_t slot) const {
 
 void ChartSlots::New(int16_t slot) {
   if (!Valid(slot) || windows_[static_cast<size_t>(slot)]) return;
-  windows_[static_cast<size_t>(slot)] = new frmChart(ed_, disp_, slot, parent_);
+  auto* w = new frmChart(ed_, disp_, slot, parent_);
+  w->printing = printing_;
+  windows_[static_cast<size_t>(slot)] = w;
 }
 
 void ChartSlots::Show(int16_t slot) {
@@ -38,8 +38,6 @@ void ChartSlots::Show(int16_t slot) {
 frmChart* ChartSlots::Window(int16_t slot) const {
   return Valid(slot) ? windows_[static_cast<size_t>(slot)].data() : nullptr;
 }
-
-bool ChartSlots::ChartExists(int16_t slot) { return Window(slot) != nullptr; }
 
 void ChartSlots::QueryChartClose(int16_t slot, int16_t& cancel) {
   if (frmChart* w = Window(slot)) w->Form_QueryUnload(cancel);

@@ -1,6 +1,5 @@
 // The chart windows of the eight chart slots: the main window's Tools menu
-// creates and shows them here, and asks them at its own close (the
-// ChartWindows role of editor/mainwindow/roles.h).
+// creates and shows them here, and asks them at its own close.
 #pragma once
 
 #include <QPointer>
@@ -8,18 +7,19 @@
 #include <cstdint>
 
 #include "editor/chart/chartstate.h"
-#include "editor/mainwindow/roles.h"
 
 struct Editor;
 class CommDispatcher;
+class ProgramPrinting;
 class QWidget;
 class frmChart;
 
-class ChartSlots : public ChartWindows {
+class ChartSlots {
  public:
-  // parent owns the windows; dispatcher carries their link commands.
-  ChartSlots(Editor& ed, CommDispatcher* dispatcher, QWidget* parent);
-  ~ChartSlots() override;
+  // parent owns the windows; dispatcher carries their link commands;
+  // printing is the program's printer, which the charts print on.
+  ChartSlots(Editor& ed, CommDispatcher* dispatcher, ProgramPrinting* printing, QWidget* parent);
+  ~ChartSlots();
 
   // 0 no window in the slot, 1 a hidden one, 2 a shown one.
   int16_t SlotState(int16_t slot) const;
@@ -29,13 +29,14 @@ class ChartSlots : public ChartWindows {
   void Show(int16_t slot);
   frmChart* Window(int16_t slot) const;
 
-  // ChartWindows
-  bool ChartExists(int16_t slot) override;
-  void QueryChartClose(int16_t slot, int16_t& cancel) override;
+  // The close query of the chart window in a slot: 2 when the user keeps
+  // unsaved samples, -1 when it stops sampling and closes itself later.
+  void QueryChartClose(int16_t slot, int16_t& cancel);
 
  private:
   Editor& ed_;
   CommDispatcher* disp_;
+  ProgramPrinting* printing_;
   QWidget* parent_;
   std::array<QPointer<frmChart>, kChartSlotCount> windows_{};
 };

@@ -623,7 +623,6 @@ void frmChart::mnuList_Click() {
 // --- Printing -------------------------------------------------------------------
 
 void frmChart::mnuPrint_Click() {
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print);
   if (!printing) {
     ShowMessage(GetResText(kTextErrorNoPrinter), msgbox::Exclamation);
     return;

@@ -56,6 +56,9 @@ class frmChart : public QMainWindow {
 
   ChartDoc& Doc() { return *doc_; }
   QAction* Action(const QString& name) const { return actions_.value(name); }
+  // The program's printer (File > Print); without it Print says that
+  // there is no printer.
+  class ProgramPrinting* printing = nullptr;
 
   // Commands.
   void mnuStart_Click();

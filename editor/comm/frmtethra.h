@@ -4,8 +4,8 @@
 // an eleven-column grid; Connect (or a double click) asks the peer of the
 // current row to open the PLC link back. frmTethraCN lists the ready peers
 // by name and connects to the chosen one; a hidden word typed after
-// Ctrl+Alt+Q shows the server window. TethraWindows answers the main
-// window's RelayWindows role with both.
+// Ctrl+Alt+Q shows the server window. TethraWindows holds both; the main
+// window owns it and calls it directly.
 #pragma once
 
 #include <QDialog>
@@ -13,7 +13,6 @@
 #include <functional>
 
 #include "editor/comm/tethra.h"
-#include "editor/mainwindow/roles.h"
 
 class QComboBox;
 class QLabel;
@@ -97,8 +96,9 @@ class frmTethraCN : public QDialog {
   std::function<void()> showServer_;
 };
 
-// The main window's relay role: the one peer table and both windows.
-class TethraWindows : public QObject, public RelayWindows {
+// The relay service as the main window owns it: the one peer table and both
+// windows.
+class TethraWindows : public QObject {
   Q_OBJECT
  public:
   // winsock gives the main window's PLC socket (made when first asked for);
@@ -106,8 +106,10 @@ class TethraWindows : public QObject, public RelayWindows {
   TethraWindows(Editor& ed, std::function<WinsockLink&()> winsock, QWidget* parent);
   ~TethraWindows() override;
 
-  void StartRelayService() override;
-  void ShowRelayConnect() override;
+  // Loads the relay window hidden; it starts the relay service.
+  void StartRelayService();
+  // The relay-service connect window, shown modeless.
+  void ShowRelayConnect();
   // The server window shown (the hidden word).
   void frmTethra_Show();
 

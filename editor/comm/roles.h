@@ -70,14 +70,11 @@ class PlcSettingsDialogs {
   virtual void ShowSystemProgramProduction() = 0;
 };
 
-// The monitor as the link's cycle and the dispatcher drive it. Implemented by
-// MonitorAnswers (editor/monitor/monitoranswers.h).
+// The monitor as the dispatcher drives it. Implemented by MonitorAnswers
+// (editor/monitor/monitoranswers.h).
 class MonitorCycle {
  public:
   virtual ~MonitorCycle() = default;
-  // Redraws the monitor states and values of the visible ladder cells from
-  // the PLC image.
-  virtual void RefreshLadderMonitorCells() = 0;
   // Shows the Monitor Mode Setup window modeless, or brings the loaded one
   // to the front and lets it refresh its usage tables.
   virtual void ShowMonitorSetup() = 0;

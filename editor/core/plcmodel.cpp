@@ -30,6 +30,13 @@ ClassSegments* DeviceRanges::ClassOf(QChar letter) {
   return const_cast<ClassSegments*>(std::as_const(*this).ClassOf(letter));
 }
 
+int16_t DeviceRanges::Highest(QChar letter) const {
+  if (letter == u'X') return intMaxX;
+  if (letter == u'Y') return intMaxY;
+  const ClassSegments* c = ClassOf(letter);
+  return c ? c->Last() : int16_t{-1};
+}
+
 DeviceSegment DeviceRanges::Seg(QChar letter, int i) const {
   const ClassSegments* c = ClassOf(letter);
   return c ? c->At(i) : DeviceSegment{};
@@ -279,18 +286,18 @@ bool PlainRelayOrRegister(const QString& text, QChar& letter, int& n) {
 
 }  // namespace
 
-int16_t CheckReadOnlySpecial(Editor& ed, const QString& text, int16_t show) {
-  if (text.isEmpty()) return 0;
+bool CheckReadOnlySpecial(Editor& ed, const QString& text, bool show) {
+  if (text.isEmpty()) return false;
   QChar plainLetter;
   int plainNumber = 0;
   // Most operands are plain device texts far from the special ranges.
-  if (PlainRelayOrRegister(text, plainLetter, plainNumber) && (plainNumber < 9000 || plainNumber > 9255)) return 0;
+  if (PlainRelayOrRegister(text, plainLetter, plainNumber) && (plainNumber < 9000 || plainNumber > 9255)) return false;
   const QString letter = DeviceLetterOf(text);
   const int n = DeviceNumberOf(text);
-  int16_t answer = 0;
+  bool answer = false;
   if (n >= 9000 && n <= 9255) {
-    if (letter == u"M") answer = ed.model.blnSpecialMWritable[n - 9000] ? 0 : -1;
-    if (letter == u"D") answer = ed.model.blnSpecialDWritable[n - 9000] ? 0 : -1;
+    if (letter == u"M") answer = !ed.model.blnSpecialMWritable[n - 9000];
+    if (letter == u"D") answer = !ed.model.blnSpecialDWritable[n - 9000];
   }
   if (answer) {
     const QString message = text + GetResText(kTextReadOnly);
@@ -302,10 +309,10 @@ int16_t CheckReadOnlySpecial(Editor& ed, const QString& text, int16_t show) {
   return answer;
 }
 
-int16_t IsInputInterruptPointer(const QString& text) {
-  if (!IsDeviceToken(text) || !text.startsWith(u'I')) return 0;
+bool IsInputInterruptPointer(const QString& text) {
+  if (!IsDeviceToken(text) || !text.startsWith(u'I')) return false;
   const double v = vb::Val(text.mid(1, 4));
   for (int p : {0, 1, 100, 101, 200, 201, 300, 301, 400, 401, 500, 501})
-    if (v == p) return -1;
-  return 0;
+    if (v == p) return true;
+  return false;
 }

@@ -81,6 +81,9 @@ struct DeviceRanges {
   DeviceSegment SegMSpecial() const { return M.special; }
   DeviceSegment SegDSpecial() const { return D.special; }
 
+  // The highest number of a class letter (X, Y, M, S, T, C, D) below the
+  // special devices; -1 for any other letter.
+  int16_t Highest(QChar letter) const;
   // The highest number of a class below the special devices.
   int16_t intLastM() const { return M.Last(); }
   int16_t intLastS() const { return S.Last(); }
@@ -129,8 +132,8 @@ void FillSpecialRelayNames(Editor& ed);
 void FillSpecialRegisterNames(Editor& ed);
 void FillSpecialRelayWritable(Editor& ed);
 void FillSpecialRegisterWritable(Editor& ed);
-// -1 when the device is a read-only special device (the message shown with
-// show != 0, else left in strAsmError), else 0.
-int16_t CheckReadOnlySpecial(Editor& ed, const QString& text, int16_t show);
-// -1 for I000, I001, I100, I101 ... I500, I501.
-int16_t IsInputInterruptPointer(const QString& text);
+// True when the device is a read-only special device (the message shown
+// with show, else left in strAsmError).
+bool CheckReadOnlySpecial(Editor& ed, const QString& text, bool show);
+// True for I000, I001, I100, I101 ... I500, I501.
+bool IsInputInterruptPointer(const QString& text);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "editor/core/saveresult.h"
+
 struct ModelMenus;
 
 // The project files: the command-line project, the save the model switch
@@ -21,11 +23,10 @@ class DocumentHost {
   // Opens a project file as a recent file (the command-line project).
   virtual void OpenRecentFile(const QString& strFN) = 0;
   // The Save As dialog, then the save of the project (or of the
-  // instruction-list file when an ".IL" name was chosen); -1 when the user
-  // cancelled (also when nothing answers).
-  virtual int16_t SaveUnderNewName(bool instructionList) = 0;
+  // instruction-list file when an ".IL" name was chosen).
+  virtual SaveResult SaveUnderNewName(bool instructionList) = 0;
   // The project file becomes "<path>.BAK", then the project is written.
-  virtual void SaveWithBackup() = 0;
+  virtual SaveResult SaveWithBackup() = 0;
   // Every file register D1000..D7999 back to value -1 and its default format.
   virtual void ResetFileRegFormats() = 0;
   // The backup package includes nicknames and net comments again.
@@ -96,15 +97,12 @@ class VersionWindow {
 };
 
 // The PLC memory editors: the data-bank editor's defaults (pages 0..100 of
-// 2045, 64 words a page), and the file-register, hold-area and data-bank
-// editors the System menu shows modally.
+// 2045, 64 words a page), and the file-register editor, shown modally.
 class MemoryEditors {
  public:
   virtual ~MemoryEditors() = default;
   virtual void ResetDataBank() = 0;
   virtual void ShowFileRegisters() = 0;
-  virtual void ShowHoldArea() = 0;
-  virtual void ShowDataBank() = 0;
 };
 
 // The cross reference: the filters of the used-resource list back to the
@@ -139,11 +137,6 @@ class LabelPages {
   virtual void ResetPageTabs() = 0;
   // Rebuilds the page tabs from the label rows; lays the window out again.
   virtual void UpdatePageTabs() = 0;
-  // The cursor row becomes a label; a label row is removed; the go-to-label
-  // list (modal).
-  virtual void AddPage() = 0;
-  virtual void RemovePage(int16_t row) = 0;
-  virtual void ShowGoToLabel() = 0;
 };
 
 struct Editor;

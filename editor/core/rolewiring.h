@@ -46,7 +46,6 @@ class UndoButtons;
 class Clipboard;
 class CellDoubleClicks;
 class CommentTableWindow;
-class PopupMenuTargets;
 // editor/entry/roles.h
 class FunctionDialog;
 // editor/monitor/roles.h
@@ -54,11 +53,6 @@ class MonitorViews;
 class MonitorHost;
 // editor/mainwindow/roles.h
 class LadderRows;
-class MonitorControl;
-class ChartWindows;
-class RelayWindows;
-class PrintWindows;
-class EditorWindows;
 
 struct RoleInterfaces {
   // Asked by the core (editor/core/roles.h).
@@ -100,7 +94,6 @@ struct RoleInterfaces {
   Clipboard* clipboard = nullptr;
   CellDoubleClicks* cellDoubleClicks = nullptr;
   CommentTableWindow* commentTable = nullptr;
-  PopupMenuTargets* popupTargets = nullptr;
   // Asked by the entry dialogs (editor/entry/roles.h).
   FunctionDialog* functionDialog = nullptr;
   // Asked by the monitor (editor/monitor/roles.h).
@@ -108,9 +101,4 @@ struct RoleInterfaces {
   MonitorHost* monitorHost = nullptr;
   // Asked by the main window (editor/mainwindow/roles.h).
   LadderRows* ladderRows = nullptr;
-  MonitorControl* monitorControl = nullptr;
-  ChartWindows* charts = nullptr;
-  RelayWindows* relay = nullptr;
-  PrintWindows* print = nullptr;
-  EditorWindows* editorWindows = nullptr;
 };

@@ -75,21 +75,10 @@ QString UsageClassLetter(int cls) { return cls >= 0 && cls < kUsageClasses ? QSt
 QString UsageClassText(int cls) { return IsUsageClass(cls) ? QString::fromLatin1(kUsageClassDefs[cls].text) : QString(); }
 
 int UsageClassMax(const Editor& ed, int cls) {
-  const ModelState& m = ed.model;
-  switch (cls) {
-    case 0: return m.intMaxX;
-    case 1: return m.intMaxY;
-    case 2: return m.intLastM();
-    case 3: return m.intLastS();
-    case 4: return m.intLastT();
-    case 5: return m.intLastC();
-    case 6:
-    case 9: return m.intLastD();
-    case 7: return m.SegMSpecial().max;
-    case 8:
-    case 11: return m.SegDSpecial().max;
-    default: return -1;
-  }
+  if (!IsUsageClass(cls)) return -1;
+  const UsageClassDef& c = kUsageClassDefs[cls];
+  const QChar letter = QLatin1Char(c.letter[0]);
+  return c.special ? ed.model.Seg(letter, -1).max : ed.model.Highest(letter);
 }
 
 bool AnyUsageClassChanged(const UsageMapState& s) {

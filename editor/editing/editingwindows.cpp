@@ -17,13 +17,11 @@
 #include "editor/ladderview/pagetabs.h"
 #include "editor/ladderview/viewstate.h"
 
-EditingWindows::EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x12*()> ladder,
-                               std::function<void(const QString&)> mainItem)
-    : QObject(owner), ed_(ed), owner_(owner), ladder_(std::move(ladder)), mainItem_(std::move(mainItem)) {}
+EditingWindows::EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x12*()> ladder)
+    : QObject(owner), ed_(ed), owner_(owner), ladder_(std::move(ladder)) {}
 
 EditingWindows::~EditingWindows() {
   RoleInterfaces& r = ed_.roles;
-  if (r.editorWindows == this) r.editorWindows = nullptr;
   if (r.shortcutWindows == this) r.shortcutWindows = nextShortcuts_;
   if (r.labelPages == this) r.labelPages = nullptr;
   if (r.pageTabMenu == this) r.pageTabMenu = nullptr;
@@ -32,7 +30,6 @@ EditingWindows::~EditingWindows() {
 void EditingWindows::Wire() {
   RoleInterfaces& r = ed_.roles;
   if (r.shortcutWindows != this) nextShortcuts_ = r.shortcutWindows;
-  r.editorWindows = this;
   r.shortcutWindows = this;
   r.labelPages = this;
   r.pageTabMenu = this;
@@ -137,12 +134,12 @@ void EditingWindows::ShowGoToLabel() {
 }
 
 frmMenu* EditingWindows::Menus() {
-  if (!menus_) menus_ = new frmMenu(ed_, ladder_, mainItem_, owner_);
+  if (!menus_) menus_ = new frmMenu(ed_, ladder_, owner_);
   return menus_;
 }
 
 void EditingWindows::PopupPageMenu() {
-  QMenu* page = Menus()->Menu(QStringLiteral("mnuPage"));
+  QMenu* page = Menus()->PageMenu();
   if (onModal) onModal(page);
   page->exec(QCursor::pos());
 }

@@ -53,9 +53,9 @@ int CursorCompareHead(const Editor& ed) {
 
 // True when the user confirmed the dialog; a dialog that does not exist
 // counts as cancelled.
-bool RunDialog(Editor& ed, bool (EntryDialogs::*show)()) {
+bool RunDialog(Editor& ed, bool (EntryDialogs::*show)(const EntryRequest&), const EntryRequest& request) {
   EntryDialogs* d = ed.roles.entryDialogs;
-  return d != nullptr && (d->*show)();
+  return d != nullptr && (d->*show)(request);
 }
 
 // The screen row of an absolute row in the pane being edited, or -1.
@@ -130,7 +130,6 @@ void EnterContact(Editor& ed, int16_t code) {
   if (IsNetCommentRow(ed, CursorGridRow(ed))) return;
   if (!CheckEntryArea(ed, QStringLiteral("Contact"))) return;
   if (CursorCell(ed) == nullptr) return;
-  ed.view.intEntryElementCode = code;
   if (InQuickMode(ed)) PlaceContactQuick(ed, code);
   else EnterContactDialog(ed, code);
 }
@@ -164,12 +163,10 @@ void EnterContactDialog(Editor& ed, int16_t code) {
     Say(kTextDoNothing, msgbox::Exclamation);
     return;
   }
-  ed.assembly.intCurOperandKind = code == 'S' ? kOpKindStep : kOpKindContact;
   if (!OpenRoomForEntry(ed, 1)) return;
   RedrawLadder(ed);
-  ed.assembly.blnAllowSpecialDev = !(code == 'P' || code == 'F');
   // The dialog's OK wrote the cell: its element code and its device.
-  if (!RunDialog(ed, &EntryDialogs::RunContactDialog)) return;
+  if (!RunDialog(ed, &EntryDialogs::RunContactDialog, ContactEntryRequest(code))) return;
   if (ed.view.intCursorCol == 9) RefreshJumpTagKindAfterEntry(ed, 9, CursorGridRow(ed));
   FinishCellEntry(ed);
 }
@@ -256,45 +253,44 @@ bool EnterOutputDialog(Editor& ed, int16_t code) {
   typLadderRow* out = CursorOcf(ed);
   if (out == nullptr) return false;
   const QString kept = out->instruction;
-  bool (EntryDialogs::*dialog)() = nullptr;
+  bool (EntryDialogs::*dialog)(const EntryRequest&) = nullptr;
+  EntryRequest request;
   switch (code) {
     case 'O':
     case 'T':
     case 'C':
-      ed.assembly.intCurOperandKind = 66;
+      request.operandKind = kOpKindOutput;
       dialog = &EntryDialogs::RunOutputDialog;
       break;
     case 'S':
-      ed.assembly.blnAllowSpecialDev = true;
-      ed.assembly.intCurOperandKind = kOpKindSet;
+      request = {0, kOpKindSet, true};
       out->instruction = QStringLiteral("SET");
       dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'R':
-      ed.assembly.blnAllowSpecialDev = true;
-      ed.assembly.intCurOperandKind = kOpKindReset;
+      request = {0, kOpKindReset, true};
       out->instruction = QStringLiteral("RST");
       dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'U':
-      ed.assembly.intCurOperandKind = kOpKindPulse;
+      request.operandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLS");
       dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'D':
-      ed.assembly.intCurOperandKind = kOpKindPulse;
+      request.operandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLF");
       dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'F':
-      ed.assembly.intCurOperandKind = 70;
+      request.operandKind = kOpKindFunction;
       dialog = &EntryDialogs::RunFunctionLineDialog;
       break;
     default: return false;
   }
   // The row was filled with lines before the dialog opened: the whole row
   // is drawn again whatever the dialog's answer.
-  if (!RunDialog(ed, dialog)) {
+  if (!RunDialog(ed, dialog, request)) {
     out = CursorOcf(ed);
     if (out != nullptr) out->instruction = kept;
     RedrawLadder(ed);
@@ -483,7 +479,7 @@ void EnterCompareContact(Editor& ed) {
     Say(kTextSpaceNotEnough, msgbox::Exclamation);
     return;
   }
-  if (!RunDialog(ed, &EntryDialogs::RunCompareDialog)) return;
+  if (!RunDialog(ed, &EntryDialogs::RunCompareDialog, EntryRequest{})) return;
   RedrawLadder(ed);
   CursorRight(ed);
 }

@@ -242,7 +242,7 @@ namespace {
 
 // A read-only special device as replacement: the reason in strAsmError.
 bool IsReadOnlyReplacement(Editor& ed, const QString& replace) {
-  return CheckReadOnlySpecial(ed, replace, 0) != 0;
+  return CheckReadOnlySpecial(ed, replace, false);
 }
 
 bool RefuseWith(Editor& ed, int text) {
@@ -295,7 +295,7 @@ bool CheckReplacement(Editor& ed, int column, int row, const QString& find, cons
         return false;
       } else {
         const QStringList words = inst.split(u' ');
-        if (words.size() == 1) return IsPointerLabel(inst) != 0;
+        if (words.size() == 1) return IsPointerLabel(inst);
         const int16_t fn = GetFunctionNumber(ed, words[0]);
         ed.assembly.strAsmError.clear();
         for (int i = 1; i < words.size() && kind < 0; ++i) {

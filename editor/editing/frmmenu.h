@@ -1,8 +1,8 @@
-// frmMenu: the hidden window that owns the popup menus of other windows
-// (HMI, Page, Num System, Edit of Resource List, Edit of Cross Ref, SFC).
-// A window pops up one of its menus at the pointer; each item forwards the
-// choice to the window the menu serves. Created on first use and kept for
-// the run; never shown.
+// frmMenu: the hidden window that owns the ladder window's page-tab popup
+// (add, remove and rename a page, delete its net comment). The ladder
+// window pops it up at the pointer through the PageTabMenu role; each item
+// runs the ladder window's handler. Created on first use and kept for the
+// run; never shown. The other windows build their popups themselves.
 #pragma once
 
 #include <QHash>
@@ -17,24 +17,19 @@ struct Editor;
 class frmMenu : public QWidget {
   Q_OBJECT
  public:
-  // ladder gives the ladder window (the Page items' target); mainItem runs
-  // a menu item of the main window by name (the Num System items).
-  frmMenu(Editor& ed, std::function<frm16x12*()> ladder, std::function<void(const QString&)> mainItem,
-          QWidget* parent = nullptr);
+  // ladder gives the ladder window (the Page items' target).
+  frmMenu(Editor& ed, std::function<frm16x12*()> ladder, QWidget* parent = nullptr);
 
-  // The top-level menus by name (mnuHmi, mnuPage, mnuNumSys2, mnuRL_Edit,
-  // mnuCR_Edit, mnuSfc) and any item by name.
-  QMenu* Menu(const QString& name) const { return menus_.value(name); }
+  // The page menu (mnuPage) and its items by name.
+  QMenu* PageMenu() const { return page_; }
   QAction* Item(const QString& name) const { return items_.value(name); }
 
  private:
-  QMenu* AddMenu(const QString& name, const QString& caption);
-  QAction* AddItem(QMenu* menu, const QString& name, const QString& caption, std::function<void()> click = {});
+  QAction* AddItem(const QString& name, const QString& caption, void (frm16x12::*click)());
   void Form_Load();
 
   Editor& ed_;
   std::function<frm16x12*()> ladder_;
-  std::function<void(const QString&)> mainItem_;
-  QHash<QString, QMenu*> menus_;
+  QMenu* page_ = nullptr;
   QHash<QString, QAction*> items_;
 };

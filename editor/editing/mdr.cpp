@@ -213,19 +213,6 @@ void ShiftClassNicknames(Editor& ed, int c, const typMdrRange& r, bool move) {
   });
 }
 
-int HighestNumber(const Editor& ed, int c) {
-  const DeviceRanges& m = ed.model;
-  switch (c) {
-    case 0: return m.intMaxX;
-    case 1: return m.intMaxY;
-    case 2: return m.intLastM();
-    case 3: return m.intLastS();
-    case 4: return m.intLastT();
-    case 5: return m.intLastC();
-    default: return m.intLastD();
-  }
-}
-
 // Inside the replacement's undo group: one group of usage records.
 void MoveAssignedMarks(Editor& ed, const MdrState& s) {
   DeviceDbState& d = ed.devices;
@@ -243,7 +230,7 @@ void MoveAssignedMarks(Editor& ed, const MdrState& s) {
       case 5: tables = {{&d.blnAssignC, QStringLiteral("C")}}; break;
       default: tables = {{&d.blnAssignD, QStringLiteral("D")}, {&d.blnAssignD32, QStringLiteral("D32")}}; break;
     }
-    const int highest = HighestNumber(ed, c);
+    const int highest = ed.model.Highest(MdrClassLetter(c));
     for (const auto& table : tables) {
       MarkArray* marks = table.first;
       const QString& cls = table.second;

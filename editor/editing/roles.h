@@ -45,28 +45,3 @@ class CommentTableWindow {
   virtual void ShowCommentTable() = 0;
 };
 
-// The windows of later subsystems that the popup menus of frmMenu serve:
-// the I/O test panel (the input mode of the input last right-clicked:
-// 0 external, 1 latch A, 2 latch B, 3 push A, 4 push B; its force items),
-// the resource list, the cross reference and the SFC editor. Implemented by
-// the main window's tool windows, which pass each item to the handler of
-// the window's own popup.
-class PopupMenuTargets {
- public:
-  virtual ~PopupMenuTargets() = default;
-  virtual void SetIoPanelInputMode(int16_t mode) = 0;
-  virtual void EnableIoPanelInputForce() = 0;
-  virtual void EnableIoPanelOutputForce() = 0;
-  virtual void DisableIoPanelOutputForce() = 0;
-  virtual void SaveResourceList() = 0;
-  virtual void GoToSelectedReference() = 0;
-  virtual void SaveCrossReference() = 0;
-  virtual void PrintCrossReference() = 0;
-  virtual void PreviewCrossReference() = 0;
-  virtual void OpenSfcFile() = 0;
-  virtual void SaveSfcFile() = 0;
-  virtual void InsertSfcChartColumn() = 0;
-  virtual void InsertSfcChartRow() = 0;
-  virtual void PrintSfc() = 0;
-  virtual void PreviewSfcPrint() = 0;
-};

@@ -161,7 +161,7 @@ bool CoilEntryCommit(Editor& ed, const QString& operandIn, int coilKind, const C
   const QString kind = ocf.instruction.trimmed();
   ed.assembly.blnAllowSpecialDev = kind == QLatin1String("SET") || kind == QLatin1String("RST");
   if (!CheckCoilOperand(ed, operand, coilKind)) return false;
-  if (CheckReadOnlySpecial(ed, operand, -1) != 0) return false;
+  if (CheckReadOnlySpecial(ed, operand, true)) return false;
 
   bool chain = false;
   if (ocf.instruction != savedRow.instruction || ocf.operand != operand) {
@@ -236,8 +236,8 @@ bool OutputEntryCommit(Editor& ed, const QString& boxText, const CompDetails& d,
   const QString w0 = ed.assembler.strTokens[0];
   const QString w1 = ed.assembler.strTokens[1];
   if (w0.isEmpty()) return false;
-  if (ed.assembler.intLastToken == 1 && CheckReadOnlySpecial(ed, w1, -1) != 0) return false;
-  if (CheckReadOnlySpecial(ed, w0, -1) != 0) return false;
+  if (ed.assembler.intLastToken == 1 && CheckReadOnlySpecial(ed, w1, true)) return false;
+  if (CheckReadOnlySpecial(ed, w0, true)) return false;
 
   AssembleLine(ed, QStringLiteral("OUT ") + boxText);
   if (ed.assembly.intAsmError != 0) {

@@ -80,7 +80,7 @@ void ResetForOpen(Editor& ed, const QString& path) {
   if (EditingResets* e = ed.roles.editingResets) e->ClearMark();
 }
 
-int16_t OpenIlPath(Editor& ed, const QString& path) {
+bool OpenIlPath(Editor& ed, const QString& path) {
   // The IL reader checks the whole file before it changes anything; the
   // resets of an open follow only for a file it will take.
   QFile f(path);
@@ -90,7 +90,7 @@ int16_t OpenIlPath(Editor& ed, const QString& path) {
     IlFileContents contents;
     if (ParseIlFile(data, contents, nullptr) == IlRead::Ok) ResetForOpen(ed, path);
   }
-  return OpenFileIL(ed, path) ? -1 : 0;
+  return OpenFileIL(ed, path);
 }
 
 }  // namespace
@@ -176,7 +176,7 @@ bool NewDocument(Editor& ed) {
   return true;
 }
 
-int16_t OpenFile1(Editor& ed, bool il) {
+bool OpenFile1(Editor& ed, bool il) {
   const bool offerIl = ed.opt.blnOptOpenIL;
   dialogs::FileRequest req;
   req.filter = GetResText(offerIl ? kTextObjectFilePlcIlAll : kTextObjectFilePlcAll);
@@ -184,24 +184,24 @@ int16_t OpenFile1(Editor& ed, bool il) {
   if (offerIl) req.filterIndex = il ? 2 : 3;
   req.initialDir = ProjectFolder(ed);
   const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
-  if (!chosen || chosen->isEmpty()) return 0;
+  if (!chosen || chosen->isEmpty()) return false;
   const QString name = *chosen;
   QFile f(name);
   if (!f.open(QIODevice::ReadOnly)) {
     ShowMessage(WithPath(f.errorString(), name), msgbox::Exclamation, QString());
-    return 0;
+    return false;
   }
   f.close();
   return OpenFile(ed, name, offerIl && IsIlPath(name));
 }
 
-int16_t OpenFile(Editor& ed, const QString& path, bool il) {
+bool OpenFile(Editor& ed, const QString& path, bool il) {
   if (il) return OpenIlPath(ed, path);
 
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
     ShowMessage(WithPath(f.errorString(), path), msgbox::Exclamation, QString());
-    return 0;
+    return false;
   }
   Status(ed, GetResText(kTextCheckingFileFormat));
   Delay(0.11f);
@@ -210,7 +210,7 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
   f.close();
   if (!readOk) {
     ShowMessage(WithPath(f.errorString(), path), msgbox::Exclamation, QString());
-    return 0;
+    return false;
   }
   // Temporary files of a save of this file that was killed go now.
   filesave::RemoveLeftovers(path, BackupPathOf(path));
@@ -218,16 +218,16 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
   const projfile::ProjectImage img = projfile::ParseProjectFile(data);
   if (img.result == projfile::ReadResult::BadHeader) {
     ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
-    return 0;
+    return false;
   }
   AddRecentFile(ed, path);
   if (img.result == projfile::ReadResult::TooBig) {
     ShowMessage(GetResText(kTextTooBig), msgbox::Exclamation, QString());
-    return 0;
+    return false;
   }
   if (img.result == projfile::ReadResult::Damaged) {
     ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
-    return 0;
+    return false;
   }
 
   // The file is taken: from here on it replaces the open document.
@@ -281,10 +281,10 @@ int16_t OpenFile(Editor& ed, const QString& path, bool il) {
     if (DocumentWindow* d = ed.roles.documentWindow) d->SetMousePointer(kNormalPointer);
     ShowStatusBriefly(ed, kTextFileReadOk);
   }
-  return complete ? -1 : 0;
+  return complete;
 }
 
-int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
+SaveResult Cancel_Save_OpenByNew(Editor& ed, bool il) {
   const bool offerIl = ed.opt.blnOptOpenIL;
   QString suggested = ed.doc.strProjectFile;
   if (suggested.right(4).compare(QStringLiteral(".PLC"), Qt::CaseInsensitive) == 0)
@@ -301,7 +301,7 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
     req.fileName = suggested;
     req.overwritePrompt = false;
     const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
-    if (!chosen || chosen->isEmpty()) return -1;
+    if (!chosen || chosen->isEmpty()) return SaveResult::NotSaved;
     name = *chosen;
     // A name typed without an extension gets the one of the chosen kind, so
     // that the Open dialog's filter shows the file.
@@ -310,9 +310,9 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
     if (MayReplace(name)) break;
   }
 
-  if (offerIl && (il || IsIlPath(name))) return blnSaveFileIL(ed, name) ? 0 : -1;
+  if (offerIl && (il || IsIlPath(name))) return blnSaveFileIL(ed, name) ? SaveResult::Saved : SaveResult::NotSaved;
 
-  if (!blnSaveFile(ed, name)) return -1;
+  if (!blnSaveFile(ed, name)) return SaveResult::NotSaved;
   if (DocumentWindow* d = ed.roles.documentWindow) d->SetLadderCaption(LadderCaption(name));
   SetPlcSrcFolder(ed, name);
   if (name != ed.doc.strProjectFile) {
@@ -324,13 +324,13 @@ int16_t Cancel_Save_OpenByNew(Editor& ed, bool il) {
     }
   }
   ed.doc.strProjectFile = name;
-  return 0;
+  return SaveResult::Saved;
 }
 
-int16_t SaveWithBackup(Editor& ed) {
-  if (ed.project.blnIncompleteRead) return Cancel_Save_OpenByNew(ed, false) == 0 ? -1 : 0;
+SaveResult SaveWithBackup(Editor& ed) {
+  if (ed.project.blnIncompleteRead) return Cancel_Save_OpenByNew(ed, false);
   const QString path = ed.doc.strProjectFile;
-  return blnSaveFile(ed, path, BackupPathOf(path)) ? -1 : 0;
+  return blnSaveFile(ed, path, BackupPathOf(path)) ? SaveResult::Saved : SaveResult::NotSaved;
 }
 
 bool blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) {
@@ -359,22 +359,21 @@ bool blnSaveFile(Editor& ed, const QString& path, const QString& backupPath) {
   return true;
 }
 
-int16_t AskSaveChanges(Editor& ed) {
-  if (!ed.doc.blnModified) return -1;
+SaveResult AskSaveChanges(Editor& ed) {
+  if (!ed.doc.blnModified) return SaveResult::NotNeeded;
   const int answer = ShowMessage(GetResText(kTextProgramChangedSave), msgbox::YesNoCancel | msgbox::Exclamation, QString());
-  if (answer == msgbox::Cancel) return 0;
-  if (answer != msgbox::Yes) return -1;
+  if (answer == msgbox::Cancel) return SaveResult::NotSaved;
+  if (answer != msgbox::Yes) return SaveResult::NotNeeded;
   const QString& state = ed.doc.strFileState;
-  if (state == u"New" || state == u"UpLoad") {
-    if (Cancel_Save_OpenByNew(ed, false) != 0) return 0;
-  } else if (state == u"Old") {
-    if (!SaveWithBackup(ed)) return 0;
-  }
+  SaveResult saved = SaveResult::NotNeeded;
+  if (state == u"New" || state == u"UpLoad") saved = Cancel_Save_OpenByNew(ed, false);
+  else if (state == u"Old") saved = SaveWithBackup(ed);
+  if (saved == SaveResult::NotSaved) return SaveResult::NotSaved;
   ed.doc.blnModified = false;
-  return -1;
+  return saved;
 }
 
-int16_t CheckUsedCompsInRange(Editor& ed) {
+bool CheckUsedCompsInRange(Editor& ed) {
   RebuildUsedComps(ed);
   const DeviceDbState& d = ed.devices;
   const ModelState& m = ed.model;
@@ -392,16 +391,16 @@ int16_t CheckUsedCompsInRange(Editor& ed) {
     for (int n = std::max(0, c.highest + 1); n <= c.last && n < static_cast<int>(c.marks.size()); ++n) {
       if (!c.marks[n]) continue;
       ed.project.strOutOfRangeComp = QLatin1String(c.letter) + QString::number(n, c.octal ? 8 : 10);
-      return 0;
+      return false;
     }
   }
-  return -1;
+  return true;
 }
 
 void OpenRecentFile(Editor& ed, const QString& path) {
   if (ed.roles.documentWindow && ed.roles.documentWindow->MousePointer() == kHourglass) return;
   if (ed.roles.sfc && ed.roles.sfc->CloseSfcWindow() == 2) return;
-  if (!AskSaveChanges(ed)) return;
+  if (!MayGoOn(AskSaveChanges(ed))) return;
   if (MonitorWindows* m = ed.roles.monitorWindows) {
     if (ed.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
     if (ed.project.blnSimpHmiLoaded) m->CloseIoPanel();

@@ -1,12 +1,13 @@
 // The document commands on the project file: File New, File Open (with the
 // dialog or by path), Save As, Save with a backup copy, the question before
 // a changed document is dropped, the project folder and the range check
-// before a save. Results follow the editor's convention: -1 for yes/done,
-// 0 for no/failed, unless said otherwise.
+// before a save. A save answers a SaveResult (editor/core/saveresult.h).
 #pragma once
 
 #include <QString>
 #include <cstdint>
+
+#include "editor/core/saveresult.h"
 
 struct Editor;
 
@@ -39,30 +40,32 @@ QString strGetNewFileName(Editor& ed);
 // when no new document was made.
 bool NewDocument(Editor& ed);
 
-// File Open with the dialog; il preselects the IL program files.
-int16_t OpenFile1(Editor& ed, bool il);
-// Opens a project file (or with il an IL program file). -1 when the whole
-// file was read. A bad header, too many rows or damaged areas refuse the
+// File Open with the dialog; il preselects the IL program files. True when
+// a file was chosen and read in whole.
+bool OpenFile1(Editor& ed, bool il);
+// Opens a project file (or with il an IL program file). True when the
+// whole file was read. A bad header, too many rows or damaged areas refuse the
 // file with a message and leave the open project as it was; a file that
 // ends early loads what it holds, stays marked as changed and is not
 // replaced by a plain Save.
-int16_t OpenFile(Editor& ed, const QString& path, bool il = false);
+bool OpenFile(Editor& ed, const QString& path, bool il = false);
 
-// Save As: 0 when the document was saved, -1 when cancelled or failed.
-int16_t Cancel_Save_OpenByNew(Editor& ed, bool il);
+// Save As: Saved, or NotSaved when the user cancelled or the save failed.
+SaveResult Cancel_Save_OpenByNew(Editor& ed, bool il);
 // Save of an "Old" document to its own path, the previous file kept as
-// path + ".BAK". -1 when saved. A document read only in part goes through
-// Save As instead.
-int16_t SaveWithBackup(Editor& ed);
+// path + ".BAK": Saved or NotSaved. A document read only in part goes
+// through Save As instead.
+SaveResult SaveWithBackup(Editor& ed);
 // Writes the project file (with a backup path: the previous file becomes
 // that backup). True when written; the file is replaced only then.
 bool blnSaveFile(Editor& ed, const QString& path, const QString& backupPath = QString());
-// -1 when the caller may go on (nothing to save, saved, or not to be saved),
-// 0 when it must stop (cancelled, or the save failed).
-int16_t AskSaveChanges(Editor& ed);
-// -1 when every used device fits the current model; else 0 with
+// When the document is changed, asks whether to save it: Saved, NotNeeded
+// (unchanged, or the user said No) or NotSaved (cancelled, or the save
+// failed: the caller must stop; see MayGoOn).
+SaveResult AskSaveChanges(Editor& ed);
+// True when every used device fits the current model; else false with
 // strOutOfRangeComp naming the first one beyond it.
-int16_t CheckUsedCompsInRange(Editor& ed);
+bool CheckUsedCompsInRange(Editor& ed);
 
 // The main window's entry that opens a project by path (recent files and
 // the command line): the chart editor and the save question first, then

@@ -7,15 +7,15 @@
 
 void ProjectFilesHost::ResetFileRegFormats() { ::ResetFileRegFormats(filesEd_); }
 
-int16_t ProjectFilesHost::SaveUnderNewName(bool instructionList) {
+SaveResult ProjectFilesHost::SaveUnderNewName(bool instructionList) {
   return ::Cancel_Save_OpenByNew(filesEd_, instructionList);
 }
 
-void ProjectFilesHost::SaveWithBackup() { ::SaveWithBackup(filesEd_); }
+SaveResult ProjectFilesHost::SaveWithBackup() { return ::SaveWithBackup(filesEd_); }
 
 void ProjectFilesHost::ResetPackageFlags() { ::ResetPackageFlags(filesEd_); }
 
-int16_t ProjectFilesHost::AskSaveChanges() { return ::AskSaveChanges(filesEd_); }
+SaveResult ProjectFilesHost::AskSaveChanges() { return ::AskSaveChanges(filesEd_); }
 
 void ProjectFilesHost::OpenFile(const QString& path, bool asIL) { ::OpenFile(filesEd_, path, asIL); }
 

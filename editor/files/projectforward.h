@@ -18,12 +18,12 @@ class ProjectFilesHost : public DocumentHost {
   explicit ProjectFilesHost(Editor& ed) : filesEd_(ed) {}
 
   void ResetFileRegFormats() override;
-  int16_t SaveUnderNewName(bool instructionList) override;
-  void SaveWithBackup() override;
+  SaveResult SaveUnderNewName(bool instructionList) override;
+  SaveResult SaveWithBackup() override;
   void ResetPackageFlags() override;
-  // When the project is changed, asks whether to save it; 0 when the user
-  // cancelled, -1 to go on.
-  virtual int16_t AskSaveChanges();
+  // When the project is changed, asks whether to save it (see
+  // ::AskSaveChanges, document.h; MayGoOn tells whether to go on).
+  virtual SaveResult AskSaveChanges();
   // Reads a project file (or with asIL an IL program file) into the editor.
   virtual void OpenFile(const QString& path, bool asIL);
   // The open dialog, then the load of the chosen file.

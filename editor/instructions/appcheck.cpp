@@ -135,7 +135,7 @@ bool CheckOperandList(Editor& ed, const QStringList& tokens, const QString& list
     const auto code = static_cast<int16_t>(vb::Val(entry));
     const QString operand = tokens[p];
 
-    if (!source && CheckReadOnlySpecial(ed, operand, -1) == -1) return false;
+    if (!source && CheckReadOnlySpecial(ed, operand, true)) return false;
 
     if (HasIndexSuffix(operand)) {
       const QString letter = FirstLetterOf(operand);
@@ -189,15 +189,15 @@ int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t cod
 
   double h = code;
   switch (code) {
-    case 12:
+    case kSpanZoneReset:
       h = (!HasIndexSuffix(TokenAt(tokens, 1)) && !HasIndexSuffix(TokenAt(tokens, 2))) ? v(2) - v(1) : 1;
       break;
-    case 13: h = v(4) * 8; break;
-    case 14: h = v(2) * v(3); break;
-    case 15: h = TokenAt(tokens, 4).mid(1, 1) == u"2" ? 2 : 1; break;
-    case 16: h = v(3) > 4 ? 12 : 8; break;
-    case 17: h = (IsKHConstant(TokenAt(tokens, 3)) && v(3) != 0) ? v(3) : 1; break;
-    case 18:
+    case kSpanMatrixRows: h = v(4) * 8; break;
+    case kSpanSortTable: h = v(2) * v(3); break;
+    case kSpanDigitSwitchSets: h = TokenAt(tokens, 4).mid(1, 1) == u"2" ? 2 : 1; break;
+    case kSpanSegmentOutputs: h = v(3) > 4 ? 12 : 8; break;
+    case kSpanConstantCount3: h = (IsKHConstant(TokenAt(tokens, 3)) && v(3) != 0) ? v(3) : 1; break;
+    case kSpanDecodeBits:
       if (IsBitDeviceToken(operand)) {
         double m = v(3);
         if (m > 8) {
@@ -209,7 +209,7 @@ int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t cod
         h = 1;
       }
       break;
-    case 20:
+    case kSpanNibbleWords:
       if (IsKHConstant(TokenAt(tokens, 3))) {
         h = std::trunc((v(3) + 3) / 4);
         if (h == 0) h = 1;
@@ -217,30 +217,30 @@ int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t cod
         h = 1;
       }
       break;
-    case 22:
-    case 29: h = 1; break;
-    case 23: h = startsKH(2) ? (v(2) == 0 ? 1 : v(2)) : 1; break;
-    case 24: h = v(3); break;
-    case 25:
-    case 26: h = startsKH(4) ? (v(4) == 0 ? 1 : v(4)) : 1; break;
-    case 27: {
+    case kSpanPulseOutput:
+    case kSpanInterruptInput: h = 1; break;
+    case kSpanConstantCount2: h = startsKH(2) ? (v(2) == 0 ? 1 : v(2)) : 1; break;
+    case kSpanCount3: h = v(3); break;
+    case kSpanConstantCount4:
+    case kSpanReceiveCount4: h = startsKH(4) ? (v(4) == 0 ? 1 : v(4)) : 1; break;
+    case kSpanCounterCompare: {
       const QString op4 = TokenAt(tokens, 4);
       h = (op4 == u"M9130" || op4 == u"M9132") ? 2 : 3;
       break;
     }
-    case 28: h = fun32 ? 1 : 2; break;
-    case 30: h = v(4) * 2; break;
-    case 31: h = v(4) * 4; break;
-    case 32: h = v(3) <= 4 ? 1 : 2; break;
-    case 33:
-    case 34: h = 8; break;
-    case 35: h = IsBitDeviceToken(TokenAt(tokens, 1)) ? v(3) : 1; break;
-    case 37: return fun32 ? 3 : 2;
-    case 64: h = 64; break;
-    case 125: h = 25; break;
-    case 126: h = v(5) * 10 + 10; break;
-    case 127: h = v(5); break;
-    case 128: h = v(5) * 6; break;
+    case kSpanWordsOf16Bits: h = fun32 ? 1 : 2; break;
+    case kSpanTwiceCount4: h = v(4) * 2; break;
+    case kSpanDigitSwitchInputs: h = v(4) * 4; break;
+    case kSpanSegmentWords: h = v(3) <= 4 ? 1 : 2; break;
+    case kSpanEight:
+    case kSpanLinkBlock: h = 8; break;
+    case kSpanDecodeSource: h = IsBitDeviceToken(TokenAt(tokens, 1)) ? v(3) : 1; break;
+    case kSpanClockWords: return fun32 ? 3 : 2;
+    case kSpanDataBankPage: h = 64; break;
+    case kSpanPidTable: h = 25; break;
+    case kSpanTpidTable: h = v(5) * 10 + 10; break;
+    case kSpanTpidCount5: h = v(5); break;
+    case kSpanTpidSixPerLoop: h = v(5) * 6; break;
     default: h = code; break;
   }
   return Saturate16(f * h * WordWidthFactor(ed, operand, source, fun32));
@@ -290,7 +290,7 @@ class RuleOperands {
     const auto r = vb::CInt(TokenNumber(op(n)));
     return r ? Value(*r) : std::nullopt;
   }
-  bool kh(int n) const { return IsKHConstant(op(n)) != 0; }
+  bool kh(int n) const { return IsKHConstant(op(n)); }
   bool starts(int n, const char* letters) const {
     const QString o = op(n);
     if (o.isEmpty()) return false;

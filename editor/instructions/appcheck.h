@@ -41,7 +41,8 @@ QString GetDestOperandList(const Editor& ed, int fn);
 
 // Checks every operand that the list names; false after a message box.
 bool CheckOperandList(Editor& ed, const QStringList& tokens, const QString& list, bool source, bool fun32);
-// Number of consecutive devices operand p covers for the span code.
+// Number of consecutive devices operand p covers for the span code of its
+// operand list (OperandSpanCode, operandkinds.h).
 int16_t GetOperandSpan(Editor& ed, const QStringList& tokens, int p, int16_t code, bool source, bool fun32);
 // 2 for a 16-bit word register in a 32-bit instruction, else 1 (destinations
 // of CMP, ZCP, DECMP and DEZCP stay 1).

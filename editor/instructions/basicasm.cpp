@@ -511,7 +511,7 @@ void AssembleBasicOperand(Editor& ed) {
     }
     // A special relay: a read-only one is refused as such first, whatever
     // writes it; PLS and PLF have no word form even for a writable one.
-    if (CheckReadOnlySpecial(ed, as.strTokens[1], 0)) {
+    if (CheckReadOnlySpecial(ed, as.strTokens[1], false)) {
       a.intAsmError = -1;
       return;
     }
@@ -532,7 +532,7 @@ void AssembleBasicOperand(Editor& ed) {
   }
   if (index == kIxRST) {
     // T, C, D, V or Z.
-    if (CheckReadOnlySpecial(ed, as.strTokens[1], 0)) {
+    if (CheckReadOnlySpecial(ed, as.strTokens[1], false)) {
       a.intAsmError = -1;
       return;
     }

@@ -2,6 +2,8 @@
 // operand slot and the written/read operand lists of every function number.
 #include "editor/instructions/operandkinds.h"
 
+#include "editor/instructions/funtable.h"
+
 namespace {
 
 // Flag bits of a kind, in record order (flag n is bit n - 1).
@@ -104,132 +106,137 @@ struct KindRow {
 };
 
 constexpr KindRow kKindRows[] = {
-    {0, {90}},  // CJ
-    {1, {90}},  // CALL
-    {8, {1}},  // FOR
-    {10, {1, 1, 28}},  // CMP
-    {11, {1, 1, 1, 28}},  // ZCP
-    {12, {1, 59}},  // MOV
-    {13, {2, 111, 111, 50, 111}},  // SMOV
-    {14, {1, 3}},  // CML
-    {15, {7, 5, 117}},  // BMOV
-    {16, {1, 5, 117}},  // FMOV
-    {17, {3, 3}},  // XCH
-    {18, {2, 3}},  // BCD
-    {19, {2, 3}},  // BIN
-    {20, {1, 1, 3}},  // ADD
-    {21, {1, 1, 3}},  // SUB
-    {22, {1, 1, 4}},  // MUL
-    {23, {1, 1, 4}},  // DIV
-    {24, {3}},  // INC
-    {25, {3}},  // DEC
-    {26, {1, 1, 3}},  // WAND
-    {27, {1, 1, 3}},  // WOR
-    {28, {1, 1, 3}},  // WXOR
-    {29, {3}},  // NEG
-    {30, {3, 113}},  // ROR
-    {31, {3, 113}},  // ROL
-    {32, {3, 113}},  // RCR
-    {33, {3, 113}},  // RCL
-    {34, {20, 21, 118, 120}},  // SFTR
-    {35, {20, 21, 118, 120}},  // SFTL
-    {36, {7, 5, 117, 120}},  // WSFR
-    {37, {7, 5, 117, 120}},  // WSFL
-    {38, {1, 51, 122}},  // SFWR
-    {39, {5, 3, 122}},  // SFRD
-    {40, {72, 72}},  // ZRST
-    {41, {70, 74, 104}},  // DECO
-    {42, {71, 50, 104}},  // ENCO
-    {43, {1, 3}},  // SUM
-    {44, {1, 21, 105}},  // BON
-    {45, {7, 3, 115}},  // MEAN
-    {46, {55, 119, 39}},  // ANS
-    {48, {80, 54}},  // SQR
-    {49, {54, 54}},  // FLT
-    {50, {33, 124}},  // REF
-    {51, {106}},  // REFF
-    {52, {34, 35, 42, 121}},  // MTR
-    {53, {1, 56, 41}},  // HSCS
-    {54, {1, 56, 73}},  // HSCR
-    {55, {1, 1, 56, 21}},  // HSZ
-    {56, {36, 1, 50}},  // SPD
-    {57, {1, 1, 37}},  // PLSY
-    {58, {1, 1, 37}},  // PWM
-    {59, {1, 1, 1, 37}},  // PLSR
-    {61, {7, 1, 5, 83}},  // SER
-    {62, {8, 53, 21, 115}},  // ABSD
-    {63, {8, 53, 21, 115}},  // INCD
-    {64, {54, 101}},  // TTMR
-    {65, {55, 119, 21}},  // STMR
-    {66, {21}},  // ALT
-    {67, {54, 54, 54, 119}},  // RAMP
-    {69, {57, 114, 112, 57, 84}},  // SORT
-    {70, {25, 9, 26}},  // TKY
-    {71, {29, 30, 50, 27}},  // HKY
-    {72, {40, 30, 50, 109}},  // DSW
-    {73, {1, 3}},  // SEGD
-    {74, {1, 24, 103}},  // SEGL
-    {76, {92, 0, 0, 0, 51}},  // ASC
-    {77, {51, 32}},  // PR
-    {78, {103, 107, 3, 119}},  // FROM
-    {79, {103, 107, 1, 119}},  // TO
-    {80, {54, 82, 85, 82}},  // RS
-    {81, {11, 12}},  // PRUN
-    {82, {1, 51, 116}},  // ASCI
-    {83, {6, 51, 116}},  // HEX
-    {84, {7, 51, 116}},  // CCD
-    {85, {110, 3}},  // VRRD
-    {86, {110, 3}},  // VRSC
-    {88, {57, 57, 57, 57}},  // PID
-    {89, {54, 57}},  // LINK
-    {90, {106, 80, 54}},  // DBRD
-    {91, {106, 54, 80}},  // DBWR
-    {92, {57, 57, 57, 57, 113}},  // TPID
-    {110, {80, 80, 28}},  // ECMP
-    {111, {80, 80, 80, 28}},  // EZCP
-    {118, {54, 54}},  // EBCD
-    {119, {54, 54}},  // EBIN
-    {120, {80, 80, 54}},  // EADD
-    {121, {80, 80, 54}},  // ESUB
-    {122, {80, 80, 54}},  // EMUL
-    {123, {80, 80, 54}},  // EDIV
-    {127, {81, 54}},  // ESQR
-    {129, {54, 54}},  // INT
-    {130, {54, 54}},  // SIN
-    {131, {54, 54}},  // COS
-    {132, {54, 54}},  // TAN
-    {147, {3}},  // SWAP
-    {149, {54, 54}},  // MBUS
-    {151, {1, 1, 37, 21}},  // DVIT
-    {153, {54, 100}},  // LIR
-    {154, {54, 100}},  // LIA
-    {155, {20, 21, 3}},  // ABS
-    {156, {1, 1, 20, 37}},  // ZRN
-    {157, {1, 37, 21}},  // PLSV
-    {158, {1, 1, 37, 21}},  // DRVI
-    {159, {1, 1, 37, 21}},  // DRVA
-    {160, {1, 1, 1, 51, 28}},  // TCMP
-    {161, {51, 51, 51, 28}},  // TZCP
-    {162, {51, 51, 51}},  // TADD
-    {163, {51, 51, 51}},  // TSUB
-    {166, {58}},  // TRD
-    {167, {51}},  // TWR
-    {169, {1, 54, 28}},  // HOUR
-    {170, {1, 3}},  // GRY
-    {171, {1, 3}},  // GBIN
-    {176, {54, 80, 28}},  // TFT
-    {177, {54, 80, 28}},  // TFH
-    {178, {54, 80, 28}},  // TFK
-    {250, {1, 54, 5}},  // SCL
-    {251, {1, 54, 5}},  // SCL2
-    {254, {92}},  // MCR
+    {FunctionNumber("CJ"), {90}},
+    {FunctionNumber("CALL"), {90}},
+    {FunctionNumber("FOR"), {1}},
+    {FunctionNumber("CMP"), {1, 1, 28}},
+    {FunctionNumber("ZCP"), {1, 1, 1, 28}},
+    {FunctionNumber("MOV"), {1, 59}},
+    {FunctionNumber("SMOV"), {2, 111, 111, 50, 111}},
+    {FunctionNumber("CML"), {1, 3}},
+    {FunctionNumber("BMOV"), {7, 5, 117}},
+    {FunctionNumber("FMOV"), {1, 5, 117}},
+    {FunctionNumber("XCH"), {3, 3}},
+    {FunctionNumber("BCD"), {2, 3}},
+    {FunctionNumber("BIN"), {2, 3}},
+    {FunctionNumber("ADD"), {1, 1, 3}},
+    {FunctionNumber("SUB"), {1, 1, 3}},
+    {FunctionNumber("MUL"), {1, 1, 4}},
+    {FunctionNumber("DIV"), {1, 1, 4}},
+    {FunctionNumber("INC"), {3}},
+    {FunctionNumber("DEC"), {3}},
+    {FunctionNumber("WAND"), {1, 1, 3}},
+    {FunctionNumber("WOR"), {1, 1, 3}},
+    {FunctionNumber("WXOR"), {1, 1, 3}},
+    {FunctionNumber("NEG"), {3}},
+    {FunctionNumber("ROR"), {3, 113}},
+    {FunctionNumber("ROL"), {3, 113}},
+    {FunctionNumber("RCR"), {3, 113}},
+    {FunctionNumber("RCL"), {3, 113}},
+    {FunctionNumber("SFTR"), {20, 21, 118, 120}},
+    {FunctionNumber("SFTL"), {20, 21, 118, 120}},
+    {FunctionNumber("WSFR"), {7, 5, 117, 120}},
+    {FunctionNumber("WSFL"), {7, 5, 117, 120}},
+    {FunctionNumber("SFWR"), {1, 51, 122}},
+    {FunctionNumber("SFRD"), {5, 3, 122}},
+    {FunctionNumber("ZRST"), {72, 72}},
+    {FunctionNumber("DECO"), {70, 74, 104}},
+    {FunctionNumber("ENCO"), {71, 50, 104}},
+    {FunctionNumber("SUM"), {1, 3}},
+    {FunctionNumber("BON"), {1, 21, 105}},
+    {FunctionNumber("MEAN"), {7, 3, 115}},
+    {FunctionNumber("ANS"), {55, 119, 39}},
+    {FunctionNumber("SQR"), {80, 54}},
+    {FunctionNumber("FLT"), {54, 54}},
+    {FunctionNumber("REF"), {33, 124}},
+    {FunctionNumber("REFF"), {106}},
+    {FunctionNumber("MTR"), {34, 35, 42, 121}},
+    {FunctionNumber("HSCS"), {1, 56, 41}},
+    {FunctionNumber("HSCR"), {1, 56, 73}},
+    {FunctionNumber("HSZ"), {1, 1, 56, 21}},
+    {FunctionNumber("SPD"), {36, 1, 50}},
+    {FunctionNumber("PLSY"), {1, 1, 37}},
+    {FunctionNumber("PWM"), {1, 1, 37}},
+    {FunctionNumber("PLSR"), {1, 1, 1, 37}},
+    {FunctionNumber("SER"), {7, 1, 5, 83}},
+    {FunctionNumber("ABSD"), {8, 53, 21, 115}},
+    {FunctionNumber("INCD"), {8, 53, 21, 115}},
+    {FunctionNumber("TTMR"), {54, 101}},
+    {FunctionNumber("STMR"), {55, 119, 21}},
+    {FunctionNumber("ALT"), {21}},
+    {FunctionNumber("RAMP"), {54, 54, 54, 119}},
+    {FunctionNumber("SORT"), {57, 114, 112, 57, 84}},
+    {FunctionNumber("TKY"), {25, 9, 26}},
+    {FunctionNumber("HKY"), {29, 30, 50, 27}},
+    {FunctionNumber("DSW"), {40, 30, 50, 109}},
+    {FunctionNumber("SEGD"), {1, 3}},
+    {FunctionNumber("SEGL"), {1, 24, 103}},
+    {FunctionNumber("ASC"), {92, 0, 0, 0, 51}},
+    {FunctionNumber("PR"), {51, 32}},
+    {FunctionNumber("FROM"), {103, 107, 3, 119}},
+    {FunctionNumber("TO"), {103, 107, 1, 119}},
+    {FunctionNumber("RS"), {54, 82, 85, 82}},
+    {FunctionNumber("PRUN"), {11, 12}},
+    {FunctionNumber("ASCI"), {1, 51, 116}},
+    {FunctionNumber("HEX"), {6, 51, 116}},
+    {FunctionNumber("CCD"), {7, 51, 116}},
+    {FunctionNumber("VRRD"), {110, 3}},
+    {FunctionNumber("VRSC"), {110, 3}},
+    {FunctionNumber("PID"), {57, 57, 57, 57}},
+    {FunctionNumber("LINK"), {54, 57}},
+    {FunctionNumber("DBRD"), {106, 80, 54}},
+    {FunctionNumber("DBWR"), {106, 54, 80}},
+    {FunctionNumber("TPID"), {57, 57, 57, 57, 113}},
+    {FunctionNumber("ECMP"), {80, 80, 28}},
+    {FunctionNumber("EZCP"), {80, 80, 80, 28}},
+    {FunctionNumber("EBCD"), {54, 54}},
+    {FunctionNumber("EBIN"), {54, 54}},
+    {FunctionNumber("EADD"), {80, 80, 54}},
+    {FunctionNumber("ESUB"), {80, 80, 54}},
+    {FunctionNumber("EMUL"), {80, 80, 54}},
+    {FunctionNumber("EDIV"), {80, 80, 54}},
+    {FunctionNumber("ESQR"), {81, 54}},
+    {FunctionNumber("INT"), {54, 54}},
+    {FunctionNumber("SIN"), {54, 54}},
+    {FunctionNumber("COS"), {54, 54}},
+    {FunctionNumber("TAN"), {54, 54}},
+    {FunctionNumber("SWAP"), {3}},
+    {FunctionNumber("MBUS"), {54, 54}},
+    {FunctionNumber("DVIT"), {1, 1, 37, 21}},
+    {FunctionNumber("LIR"), {54, 100}},
+    {FunctionNumber("LIA"), {54, 100}},
+    {FunctionNumber("ABS"), {20, 21, 3}},
+    {FunctionNumber("ZRN"), {1, 1, 20, 37}},
+    {FunctionNumber("PLSV"), {1, 37, 21}},
+    {FunctionNumber("DRVI"), {1, 1, 37, 21}},
+    {FunctionNumber("DRVA"), {1, 1, 37, 21}},
+    {FunctionNumber("TCMP"), {1, 1, 1, 51, 28}},
+    {FunctionNumber("TZCP"), {51, 51, 51, 28}},
+    {FunctionNumber("TADD"), {51, 51, 51}},
+    {FunctionNumber("TSUB"), {51, 51, 51}},
+    {FunctionNumber("TRD"), {58}},
+    {FunctionNumber("TWR"), {51}},
+    {FunctionNumber("HOUR"), {1, 54, 28}},
+    {FunctionNumber("GRY"), {1, 3}},
+    {FunctionNumber("GBIN"), {1, 3}},
+    {FunctionNumber("TFT"), {54, 80, 28}},
+    {FunctionNumber("TFH"), {54, 80, 28}},
+    {FunctionNumber("TFK"), {54, 80, 28}},
+    {FunctionNumber("SCL"), {1, 54, 5}},
+    {FunctionNumber("SCL2"), {1, 54, 5}},
+    {FunctionNumber("MCR"), {92}},
 };
 
 // The compare contacts: their rows exist only while compare contacts are
 // available on the model.
-constexpr int16_t kCompareFunctions[] = {224, 225, 226, 228, 229, 230,
-                                         232, 233, 234, 236, 237, 238,
-                                         240, 241, 242, 244, 245, 246};
+constexpr int16_t kCompareFunctions[] = {
+    FunctionNumber("LD="), FunctionNumber("LD>"), FunctionNumber("LD<"),
+    FunctionNumber("LD<>"), FunctionNumber("LD<="), FunctionNumber("LD>="),
+    FunctionNumber("AND="), FunctionNumber("AND>"), FunctionNumber("AND<"),
+    FunctionNumber("AND<>"), FunctionNumber("AND<="), FunctionNumber("AND>="),
+    FunctionNumber("OR="), FunctionNumber("OR>"), FunctionNumber("OR<"),
+    FunctionNumber("OR<>"), FunctionNumber("OR<="), FunctionNumber("OR>="),
+};
 constexpr int16_t kCompareKinds[] = {1, 1};
 constexpr const char* kCompareSrcList = "1,1";
 
@@ -241,126 +248,126 @@ struct RoleRow {
 };
 
 constexpr RoleRow kRoleRows[] = {
-    {0, "", "1"},  // CJ
-    {1, "", "1"},  // CALL
-    {7, "D9000", ""},  // WDT
-    {8, "", "1"},  // FOR
-    {10, "0,0,3", "1,1"},  // CMP
-    {11, "0,0,0,3", "1,1,1"},  // ZCP
-    {12, "0,1", "1"},  // MOV
-    {13, "0,0,0,1", "1,M9168"},  // SMOV
-    {14, "0,1", "1"},  // CML
-    {15, "0,24", "24,M9024"},  // BMOV
-    {16, "0,24", "1"},  // FMOV
-    {17, "1,1", ""},  // XCH
-    {18, "0,1", "1"},  // BCD
-    {19, "0,1", "1"},  // BIN
-    {20, "0,0,1,M9020,M9021,M9022", "1,1"},  // ADD
-    {21, "0,0,1,M9020,M9021,M9022", "1,1"},  // SUB
-    {22, "0,0,2", "1,1"},  // MUL
-    {23, "0,0,2", "1,1"},  // DIV
-    {24, "1", ""},  // INC
-    {25, "1", ""},  // DEC
-    {26, "0,0,1", "1,1"},  // WAND
-    {27, "0,0,1", "1,1"},  // WOR
-    {28, "0,0,1", "1,1"},  // WXOR
-    {29, "1", ""},  // NEG
-    {30, "1,M9022", ""},  // ROR
-    {31, "1,M9022", ""},  // ROL
-    {32, "1,M9022", ""},  // RCR
-    {33, "1,M9022", ""},  // RCL
-    {34, "0,24", "25"},  // SFTR
-    {35, "0,24", "25"},  // SFTL
-    {36, "0,24", "25"},  // WSFR
-    {37, "0,24", "25"},  // WSFL
-    {38, "0,24,M9022", "1"},  // SFWR
-    {39, "0,1,M9020", "24"},  // SFRD
-    {40, "12,1", ""},  // ZRST
-    {41, "0,18", "35"},  // DECO
-    {42, "0,1", "18"},  // ENCO
-    {43, "0,1,M9020", "1"},  // SUM
-    {44, "0,1", "1"},  // BON
-    {45, "0,1", "24"},  // MEAN
-    {46, "0,0,1,M9048,D9049", "1,M9049"},  // ANS
-    {48, "0,1,M9020,M9021,M9067", "1"},  // SQR
-    {49, "0,28", "1,0,M9023"},  // FLT
-    {50, "23", ""},  // REF
-    {51, "D9020", ""},  // REFF
-    {52, "0,25,13,M9029", "8"},  // MTR
-    {53, "0,0,1", "1,1"},  // HSCS
-    {54, "0,0,1", "1,1,M9025"},  // HSCR
-    {55, "0,0,0,27", "1,1,1"},  // HSZ
-    {56, "0,0,3", "1,1"},  // SPD
-    {57, "0,0,22,M9029", "1,1"},  // PLSY
-    {58, "0,0,1", "1,1"},  // PWM
-    {59, "0,0,0,22,M9029", "1,1,1"},  // PLSR
-    {61, "0,0,5", "25,1,0,1"},  // SER
-    {62, "0,0,25", "30,1"},  // ABSD
-    {63, "0,0,25,M9029", "25,2"},  // INCD
-    {64, "2", ""},  // TTMR
-    {65, "0,0,4", "1"},  // STMR
-    {66, "1", ""},  // ALT
-    {67, "0,0,2,M9029", "1,1,M9026"},  // RAMP
-    {69, "0,0,0,14,M9029", "14,0,0,0,1"},  // SORT
-    {70, "0,1,10", "10"},  // TKY
-    {71, "0,4,1,8,M9029", "4,M9167"},  // HKY
-    {72, "0,4,15,M9029", "31"},  // DSW
-    {73, "0,1", "1"},  // SEGD
-    {74, "0,16,M9029", "32"},  // SEGL
-    {76, "0,8", "M9161"},  // ASC
-    {77, "0,10,M9029", "8,M9027"},  // PR
-    {78, "0,0,25", ""},  // FROM
-    {79, "", "0,0,25"},  // TO
-    {80, "0,0,26,M9063,D9063,M9123,M9129", "23,1,0,1,M9122,M9161,D9129"},  // RS
-    {81, "0,1", "1"},  // PRUN
-    {82, "0,17", "20,0,1,M9161"},  // ASCI
-    {83, "0,20", "17,0,1,M9161"},  // HEX
-    {84, "0,2", "17,0,1,M9161"},  // CCD
-    {85, "0,1", "1"},  // VRRD
-    {86, "0,1", "1"},  // VRSC
-    {88, "0,0,0,1", "1,1,125"},  // PID
-    {89, "8,4,M9199", "34"},  // LINK
-    {90, "0,0,64", "0,1"},  // DBRD
-    {91, "", "0,64,1"},  // DBWR
-    {92, "", "127,127,126,128"},  // TPID
-    {110, "0,0,3", "1,1"},  // ECMP
-    {111, "0,0,0,3", "1,1,1"},  // EZCP
-    {118, "0,1", "1"},  // EBCD
-    {119, "0,1", "1"},  // EBIN
-    {120, "0,0,1,M9020,M9021,M9022", "1,1"},  // EADD
-    {121, "0,0,1,M9020,M9021,M9022", "1,1"},  // ESUB
-    {122, "0,0,1", "1,1"},  // EMUL
-    {123, "0,0,1", "1,1"},  // EDIV
-    {127, "0,1,M9020", "1"},  // ESQR
-    {129, "0,1,M9020,M9021,M9022", "28"},  // INT
-    {130, "0,1", "1"},  // SIN
-    {131, "0,1", "1"},  // COS
-    {132, "0,1", "1"},  // TAN
-    {147, "1", ""},  // SWAP
-    {149, "0,4,M9199", "34,M9129"},  // MBUS
-    {151, "0,0,29,1,M9029", "1,1,D9148"},  // DVIT
-    {153, "0,0,M9029", "9,1"},  // LIR
-    {154, "0,0,M9029", "9,1"},  // LIA
-    {155, "0,3,2,M9029", "3"},  // ABS
-    {156, "0,0,0,22,M9029", "1,1,1,M9140"},  // ZRN
-    {157, "0,22,1", "1"},  // PLSV
-    {158, "0,0,22,1,M9029", "1,1"},  // DRVI
-    {159, "0,0,22,1,M9029", "1,1"},  // DRVA
-    {160, "0,0,0,0,3", "1,1,1,3"},  // TCMP
-    {161, "0,0,0,3", "3,3,3"},  // TZCP
-    {162, "0,0,3,M9020,M9022", "3,3"},  // TADD
-    {163, "0,0,3,M9020,M9021", "3,3"},  // TSUB
-    {166, "7", "D9013,D9014,D9015,D9016,D9017,D9018,D9019"},  // TRD
-    {167, "D9013,D9014,D9015,D9016,D9017,D9018,D9019", "7"},  // TWR
-    {169, "0,0,1", "1,37,1"},  // HOUR
-    {170, "0,1", "1"},  // GRY
-    {171, "0,1", "1"},  // GBIN
-    {176, "1,0,1", "0,1"},  // TFT
-    {177, "1,0,1", "0,1"},  // TFH
-    {178, "1,0,1", "0,1"},  // TFK
-    {250, "0,0,1,M9067,D9067", "1,1"},  // SCL
-    {251, "0,0,1,M9067,D9067", "1,1"},  // SCL2
-    {254, "", "1"},  // MCR
+    {FunctionNumber("CJ"), "", "1"},
+    {FunctionNumber("CALL"), "", "1"},
+    {FunctionNumber("WDT"), "D9000", ""},
+    {FunctionNumber("FOR"), "", "1"},
+    {FunctionNumber("CMP"), "0,0,3", "1,1"},
+    {FunctionNumber("ZCP"), "0,0,0,3", "1,1,1"},
+    {FunctionNumber("MOV"), "0,1", "1"},
+    {FunctionNumber("SMOV"), "0,0,0,1", "1,M9168"},
+    {FunctionNumber("CML"), "0,1", "1"},
+    {FunctionNumber("BMOV"), "0,24", "24,M9024"},
+    {FunctionNumber("FMOV"), "0,24", "1"},
+    {FunctionNumber("XCH"), "1,1", ""},
+    {FunctionNumber("BCD"), "0,1", "1"},
+    {FunctionNumber("BIN"), "0,1", "1"},
+    {FunctionNumber("ADD"), "0,0,1,M9020,M9021,M9022", "1,1"},
+    {FunctionNumber("SUB"), "0,0,1,M9020,M9021,M9022", "1,1"},
+    {FunctionNumber("MUL"), "0,0,2", "1,1"},
+    {FunctionNumber("DIV"), "0,0,2", "1,1"},
+    {FunctionNumber("INC"), "1", ""},
+    {FunctionNumber("DEC"), "1", ""},
+    {FunctionNumber("WAND"), "0,0,1", "1,1"},
+    {FunctionNumber("WOR"), "0,0,1", "1,1"},
+    {FunctionNumber("WXOR"), "0,0,1", "1,1"},
+    {FunctionNumber("NEG"), "1", ""},
+    {FunctionNumber("ROR"), "1,M9022", ""},
+    {FunctionNumber("ROL"), "1,M9022", ""},
+    {FunctionNumber("RCR"), "1,M9022", ""},
+    {FunctionNumber("RCL"), "1,M9022", ""},
+    {FunctionNumber("SFTR"), "0,24", "25"},
+    {FunctionNumber("SFTL"), "0,24", "25"},
+    {FunctionNumber("WSFR"), "0,24", "25"},
+    {FunctionNumber("WSFL"), "0,24", "25"},
+    {FunctionNumber("SFWR"), "0,24,M9022", "1"},
+    {FunctionNumber("SFRD"), "0,1,M9020", "24"},
+    {FunctionNumber("ZRST"), "12,1", ""},
+    {FunctionNumber("DECO"), "0,18", "35"},
+    {FunctionNumber("ENCO"), "0,1", "18"},
+    {FunctionNumber("SUM"), "0,1,M9020", "1"},
+    {FunctionNumber("BON"), "0,1", "1"},
+    {FunctionNumber("MEAN"), "0,1", "24"},
+    {FunctionNumber("ANS"), "0,0,1,M9048,D9049", "1,M9049"},
+    {FunctionNumber("SQR"), "0,1,M9020,M9021,M9067", "1"},
+    {FunctionNumber("FLT"), "0,28", "1,0,M9023"},
+    {FunctionNumber("REF"), "23", ""},
+    {FunctionNumber("REFF"), "D9020", ""},
+    {FunctionNumber("MTR"), "0,25,13,M9029", "8"},
+    {FunctionNumber("HSCS"), "0,0,1", "1,1"},
+    {FunctionNumber("HSCR"), "0,0,1", "1,1,M9025"},
+    {FunctionNumber("HSZ"), "0,0,0,27", "1,1,1"},
+    {FunctionNumber("SPD"), "0,0,3", "1,1"},
+    {FunctionNumber("PLSY"), "0,0,22,M9029", "1,1"},
+    {FunctionNumber("PWM"), "0,0,1", "1,1"},
+    {FunctionNumber("PLSR"), "0,0,0,22,M9029", "1,1,1"},
+    {FunctionNumber("SER"), "0,0,5", "25,1,0,1"},
+    {FunctionNumber("ABSD"), "0,0,25", "30,1"},
+    {FunctionNumber("INCD"), "0,0,25,M9029", "25,2"},
+    {FunctionNumber("TTMR"), "2", ""},
+    {FunctionNumber("STMR"), "0,0,4", "1"},
+    {FunctionNumber("ALT"), "1", ""},
+    {FunctionNumber("RAMP"), "0,0,2,M9029", "1,1,M9026"},
+    {FunctionNumber("SORT"), "0,0,0,14,M9029", "14,0,0,0,1"},
+    {FunctionNumber("TKY"), "0,1,10", "10"},
+    {FunctionNumber("HKY"), "0,4,1,8,M9029", "4,M9167"},
+    {FunctionNumber("DSW"), "0,4,15,M9029", "31"},
+    {FunctionNumber("SEGD"), "0,1", "1"},
+    {FunctionNumber("SEGL"), "0,16,M9029", "32"},
+    {FunctionNumber("ASC"), "0,8", "M9161"},
+    {FunctionNumber("PR"), "0,10,M9029", "8,M9027"},
+    {FunctionNumber("FROM"), "0,0,25", ""},
+    {FunctionNumber("TO"), "", "0,0,25"},
+    {FunctionNumber("RS"), "0,0,26,M9063,D9063,M9123,M9129", "23,1,0,1,M9122,M9161,D9129"},
+    {FunctionNumber("PRUN"), "0,1", "1"},
+    {FunctionNumber("ASCI"), "0,17", "20,0,1,M9161"},
+    {FunctionNumber("HEX"), "0,20", "17,0,1,M9161"},
+    {FunctionNumber("CCD"), "0,2", "17,0,1,M9161"},
+    {FunctionNumber("VRRD"), "0,1", "1"},
+    {FunctionNumber("VRSC"), "0,1", "1"},
+    {FunctionNumber("PID"), "0,0,0,1", "1,1,125"},
+    {FunctionNumber("LINK"), "8,4,M9199", "34"},
+    {FunctionNumber("DBRD"), "0,0,64", "0,1"},
+    {FunctionNumber("DBWR"), "", "0,64,1"},
+    {FunctionNumber("TPID"), "", "127,127,126,128"},
+    {FunctionNumber("ECMP"), "0,0,3", "1,1"},
+    {FunctionNumber("EZCP"), "0,0,0,3", "1,1,1"},
+    {FunctionNumber("EBCD"), "0,1", "1"},
+    {FunctionNumber("EBIN"), "0,1", "1"},
+    {FunctionNumber("EADD"), "0,0,1,M9020,M9021,M9022", "1,1"},
+    {FunctionNumber("ESUB"), "0,0,1,M9020,M9021,M9022", "1,1"},
+    {FunctionNumber("EMUL"), "0,0,1", "1,1"},
+    {FunctionNumber("EDIV"), "0,0,1", "1,1"},
+    {FunctionNumber("ESQR"), "0,1,M9020", "1"},
+    {FunctionNumber("INT"), "0,1,M9020,M9021,M9022", "28"},
+    {FunctionNumber("SIN"), "0,1", "1"},
+    {FunctionNumber("COS"), "0,1", "1"},
+    {FunctionNumber("TAN"), "0,1", "1"},
+    {FunctionNumber("SWAP"), "1", ""},
+    {FunctionNumber("MBUS"), "0,4,M9199", "34,M9129"},
+    {FunctionNumber("DVIT"), "0,0,29,1,M9029", "1,1,D9148"},
+    {FunctionNumber("LIR"), "0,0,M9029", "9,1"},
+    {FunctionNumber("LIA"), "0,0,M9029", "9,1"},
+    {FunctionNumber("ABS"), "0,3,2,M9029", "3"},
+    {FunctionNumber("ZRN"), "0,0,0,22,M9029", "1,1,1,M9140"},
+    {FunctionNumber("PLSV"), "0,22,1", "1"},
+    {FunctionNumber("DRVI"), "0,0,22,1,M9029", "1,1"},
+    {FunctionNumber("DRVA"), "0,0,22,1,M9029", "1,1"},
+    {FunctionNumber("TCMP"), "0,0,0,0,3", "1,1,1,3"},
+    {FunctionNumber("TZCP"), "0,0,0,3", "3,3,3"},
+    {FunctionNumber("TADD"), "0,0,3,M9020,M9022", "3,3"},
+    {FunctionNumber("TSUB"), "0,0,3,M9020,M9021", "3,3"},
+    {FunctionNumber("TRD"), "7", "D9013,D9014,D9015,D9016,D9017,D9018,D9019"},
+    {FunctionNumber("TWR"), "D9013,D9014,D9015,D9016,D9017,D9018,D9019", "7"},
+    {FunctionNumber("HOUR"), "0,0,1", "1,37,1"},
+    {FunctionNumber("GRY"), "0,1", "1"},
+    {FunctionNumber("GBIN"), "0,1", "1"},
+    {FunctionNumber("TFT"), "1,0,1", "0,1"},
+    {FunctionNumber("TFH"), "1,0,1", "0,1"},
+    {FunctionNumber("TFK"), "1,0,1", "0,1"},
+    {FunctionNumber("SCL"), "0,0,1,M9067,D9067", "1,1"},
+    {FunctionNumber("SCL2"), "0,0,1,M9067,D9067", "1,1"},
+    {FunctionNumber("MCR"), "", "1"},
 };
 
 // Flag n (1..22) of a kind record, or null; works on const records too.

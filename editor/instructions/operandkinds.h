@@ -75,6 +75,42 @@ int16_t OperandTypeFlag(const typOperandTypes& t, int flagNo);
 void FillOperandKinds(FunKindTable& table, const InstructionModel& m);
 // Clears all 22 flags of kinds 1..149, then sets the catalogue.
 void FillOperandTypes(OperandTypeTable& table);
+// An entry of an operand list is a special device, 0 (an operand the list
+// does not check) or a span code: below kSpanFirstRule the number of
+// consecutive devices the operand covers, from there on the rule that
+// GetOperandSpan (appcheck.h) applies to the instruction's other operands.
+enum OperandSpanCode : int16_t {
+  kSpanFirstRule = 12,
+  kSpanZoneReset = 12,           // ZRST: from the first operand to the second
+  kSpanMatrixRows = 13,          // MTR: 8 outputs per row, rows in the 4th operand
+  kSpanSortTable = 14,           // SORT: rows (2nd operand) times columns (3rd)
+  kSpanDigitSwitchSets = 15,     // DSW: 2 sets when the 4th operand is K2.., else 1
+  kSpanSegmentOutputs = 16,      // SEGL: 12 outputs when the 3rd operand is over 4, else 8
+  kSpanConstantCount3 = 17,      // ASCI, HEX, CCD: the 3rd operand when a non-zero constant, else 1
+  kSpanDecodeBits = 18,          // DECO: 2^n bits (n the 3rd operand, at most 8) of a bit device, else 1
+  kSpanNibbleWords = 20,         // ASCI, HEX: (3rd operand + 3) / 4 words when a constant, else 1
+  kSpanPulseOutput = 22,         // PLSY, PLSR, ZRN, PLSV, DRVI, DRVA: one pulse output
+  kSpanConstantCount2 = 23,      // REF, RS: the 2nd operand when a constant (0 counts 1), else 1
+  kSpanCount3 = 24,              // BMOV, FMOV, MEAN, SFRD ...: the 3rd operand
+  kSpanConstantCount4 = 25,      // SFTR, SFTL, FROM, TO ...: the 4th operand when a constant (0 counts 1), else 1
+  kSpanReceiveCount4 = 26,       // RS, the received data: as kSpanConstantCount4
+  kSpanCounterCompare = 27,      // HSZ: 2 in the M9130 and M9132 modes, else 3
+  kSpanWordsOf16Bits = 28,       // FLT, INT: 1 in a 32-bit instruction, else 2
+  kSpanInterruptInput = 29,      // DVIT: one input
+  kSpanTwiceCount4 = 30,         // ABSD: the 4th operand times 2
+  kSpanDigitSwitchInputs = 31,   // DSW: the 4th operand times 4
+  kSpanSegmentWords = 32,        // SEGL: 1 word when the 3rd operand is 4 or less, else 2
+  kSpanEight = 33,               // 8 devices
+  kSpanLinkBlock = 34,           // LINK, MBUS: 8 devices, listed as a range
+  kSpanDecodeSource = 35,        // DECO source: the 3rd operand of a bit device, else 1
+  kSpanClockWords = 37,          // HOUR: 3 in a 32-bit instruction, else 2
+  kSpanDataBankPage = 64,        // DBRD, DBWR: 64 words
+  kSpanPidTable = 125,           // PID: 25 words
+  kSpanTpidTable = 126,          // TPID: the 5th operand times 10, plus 10
+  kSpanTpidCount5 = 127,         // TPID: the 5th operand
+  kSpanTpidSixPerLoop = 128,     // TPID: the 5th operand times 6
+};
+
 // Clears every entry, then stores the destination (written) lists.
 void FillDestOperandLists(FunTextTable& table);
 // Clears every entry, then stores the source (read) lists; the compare

@@ -13,31 +13,31 @@
 #include "platform/messagebox.h"
 #include "platform/vb.h"
 
-int16_t CheckAllRowOutputs(Editor& ed) {
+bool CheckAllRowOutputs(Editor& ed) {
   const int rows = std::min<int>(ed.ladder.intLadderLength, kLadderRows);
   for (int row = 0; row < rows; ++row) {
-    if (CheckRowOutput(ed, row) == 0) {
+    if (!CheckRowOutput(ed, row)) {
       if (LadderCellJump* j = ed.roles.cellJump) j->GotoLadderCell(static_cast<int16_t>(kOutputColumn), static_cast<int16_t>(row));
-      return 0;
+      return false;
     }
   }
-  return -1;
+  return true;
 }
 
-int16_t CheckRowOutput(Editor& ed, int row) {
+bool CheckRowOutput(Editor& ed, int row) {
   ed.assembly.intAsmError = 0;
-  if (!IsLadderRow(row)) return -1;
+  if (!IsLadderRow(row)) return true;
   const typLadderRow& cell = ed.ladder.udtOcfCells[row];
 
   if (cell.code == 'O') {
     // Timers and counters: only their setting is tested.
     if (cell.operand.startsWith(u'C') || cell.operand.startsWith(u'T'))
-      return CheckSpecialDSetting(ed, cell.instruction) ? int16_t(0) : int16_t(-1);
+      return !CheckSpecialDSetting(ed, cell.instruction);
   } else if (cell.code == 'U') {
     const QString& text = cell.instruction;
-    if (text == u"CMT") return -1;
+    if (text == u"CMT") return true;
     if (text != u"SET" && text != u"RST" && text != u"PLS" && text != u"PLF") {
-      if (CheckAppInstruction(ed, text)) return -1;
+      if (CheckAppInstruction(ed, text)) return true;
       QString message = QStringLiteral("Row ") + vb::Str(row) + QStringLiteral(": ") + text;
       int style = msgbox::OKOnly;
       if (ed.assembly.intAsmError == 9) {
@@ -45,20 +45,20 @@ int16_t CheckRowOutput(Editor& ed, int row) {
         style = msgbox::Exclamation;
       }
       ShowMessage(message, style);
-      return 0;
+      return false;
     }
   } else {
-    return -1;
+    return true;
   }
 
   // A coil or a SET, RST, PLS, PLF box must not write a read-only device.
-  return CheckReadOnlySpecial(ed, cell.operand, -1) == -1 ? int16_t(0) : int16_t(-1);
+  return !CheckReadOnlySpecial(ed, cell.operand, true);
 }
 
-int16_t CheckSpecialDSetting(Editor& ed, const QString& setting) {
+bool CheckSpecialDSetting(Editor& ed, const QString& setting) {
   if (setting.startsWith(u'D') && vb::Val(setting.mid(1, 4)) >= 9000) {
     ShowMessage(QStringLiteral("D : 0..") + QString::number(ed.model.intLastD()), msgbox::Exclamation);
-    return -1;
+    return true;
   }
-  return 0;
+  return false;
 }

@@ -10,11 +10,12 @@
 
 struct Editor;
 
-// -1 when every row of the grid passes; 0 at the first row that fails (the
-// cursor is moved to that row's output cell).
-int16_t CheckAllRowOutputs(Editor& ed);
-// -1 when the output cell of the row passes, 0 after the failure was shown.
-int16_t CheckRowOutput(Editor& ed, int row);
-// -1 (after showing "D : 0..<last D>") when a timer or counter setting names
-// a special register D9000 and up; 0 otherwise.
-int16_t CheckSpecialDSetting(Editor& ed, const QString& setting);
+// True when every row of the grid passes; false at the first row that fails
+// (the cursor is moved to that row's output cell).
+bool CheckAllRowOutputs(Editor& ed);
+// True when the output cell of the row passes, false after the failure was
+// shown.
+bool CheckRowOutput(Editor& ed, int row);
+// True (after showing "D : 0..<last D>") when a timer or counter setting
+// names a special register D9000 and up.
+bool CheckSpecialDSetting(Editor& ed, const QString& setting);

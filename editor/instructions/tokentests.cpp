@@ -16,8 +16,6 @@ bool OneOf(QChar c, const char* set) {
     if (c == QLatin1Char(*p)) return true;
   return false;
 }
-int16_t Flag(bool b) { return vb::Bool(b); }
-
 // The number read from at most four characters after the letter.
 double NumberAfterLetter(const QString& token) { return vb::Val(token.mid(1, 4)); }
 
@@ -47,34 +45,34 @@ QString CollapseBlanks(const QString& text) {
   return out;
 }
 
-int16_t IsDeviceOrConstToken(const QString& token) {
+bool IsDeviceOrConstToken(const QString& token) {
   const QChar first = At(token, 0);
-  if (OneOf(first, "XYMSTCDVZPIN")) return Flag(IsDigit(At(token, 1)) && IsDigit(token.back()));
-  if (first == u'K') return Flag(IsDigit(At(token, 1)) || At(token, 1) == u'-');
+  if (OneOf(first, "XYMSTCDVZPIN")) return IsDigit(At(token, 1)) && IsDigit(token.back());
+  if (first == u'K') return IsDigit(At(token, 1)) || At(token, 1) == u'-';
   if (first == u'H') {
     QString copy = token;
-    return Flag(IsHexAfterPrefix(copy));
+    return IsHexAfterPrefix(copy);
   }
-  return 0;
+  return false;
 }
 
-int16_t IsDigitChar(const QString& text) { return Flag(text.size() == 1 && IsDigit(text.at(0))); }
+bool IsDigitChar(const QString& text) { return text.size() == 1 && IsDigit(text.at(0)); }
 
-int16_t IsDigitOrMinusChar(const QString& text) {
-  return Flag(text.size() == 1 && (IsDigit(text.at(0)) || text.at(0) == u'-'));
+bool IsDigitOrMinusChar(const QString& text) {
+  return text.size() == 1 && (IsDigit(text.at(0)) || text.at(0) == u'-');
 }
 
-int16_t IsWordRegister16(const QString& token) {
+bool IsWordRegister16(const QString& token) {
   const QChar first = At(token, 0);
-  if (first == u'T' || first == u'D') return -1;
-  return Flag(first == u'C' && NumberAfterLetter(token) < 200);
+  if (first == u'T' || first == u'D') return true;
+  return first == u'C' && NumberAfterLetter(token) < 200;
 }
 
-int16_t IsKnIndexedGroup(const QString& token) {
-  return Flag(At(token, 0) == u'K' && (At(token, 2) == u'V' || At(token, 2) == u'Z') && OneOf(At(token, 4), "XYMS"));
+bool IsKnIndexedGroup(const QString& token) {
+  return At(token, 0) == u'K' && (At(token, 2) == u'V' || At(token, 2) == u'Z') && OneOf(At(token, 4), "XYMS");
 }
 
-int16_t IsBitDeviceToken(const QString& token) { return Flag(OneOf(At(token, 0), "XYMS")); }
+bool IsBitDeviceToken(const QString& token) { return OneOf(At(token, 0), "XYMS"); }
 
 QString FirstLetterOf(const QString& token) { return token.left(1); }
 
@@ -84,17 +82,17 @@ int16_t IndexedDeviceNumber(const QString& token) {
   return DeviceNumberOf(token.left(end));
 }
 
-int16_t IsKHConstant(const QString& token) {
+bool IsKHConstant(const QString& token) {
   const QChar first = At(token, 0);
-  if (first == u'K') return Flag(token.size() <= 3 || IsDigit(At(token, 2)));
+  if (first == u'K') return token.size() <= 3 || IsDigit(At(token, 2));
   if (first == u'H') {
     for (qsizetype i = 1; i < token.size(); ++i) {
       const QChar c = token.at(i).toUpper();
-      if (!IsDigit(c) && !(c >= u'A' && c <= u'F')) return 0;
+      if (!IsDigit(c) && !(c >= u'A' && c <= u'F')) return false;
     }
-    return -1;
+    return true;
   }
-  return 0;
+  return false;
 }
 
 QString NextDeviceName(const QString& token) {
@@ -109,32 +107,32 @@ QString NextDeviceName(const QString& token) {
   return letter + QString::number(n + 1);
 }
 
-int16_t IsLetterChar(const QString& text) {
+bool IsLetterChar(const QString& text) {
   const auto between = [&](const char* low, const char* high) {
     return QString::compare(text, QLatin1String(low)) >= 0 && QString::compare(text, QLatin1String(high)) <= 0;
   };
-  return Flag(between("A", "Z") || between("a", "z"));
+  return between("A", "Z") || between("a", "z");
 }
 
-int16_t IsCounter32(const QString& token) { return Flag(At(token, 0) == u'C' && vb::Val(token.mid(1)) >= 200); }
+bool IsCounter32(const QString& token) { return At(token, 0) == u'C' && vb::Val(token.mid(1)) >= 200; }
 
-int16_t IsAllDigits(const QString& text) {
+bool IsAllDigits(const QString& text) {
   for (QChar c : text)
-    if (!IsDigit(c)) return 0;
-  return -1;
+    if (!IsDigit(c)) return false;
+  return true;
 }
 
-int16_t IsInstructionMnemonic(Editor& ed, const QString& text) {
-  if (text.isEmpty()) return 0;
+bool IsInstructionMnemonic(Editor& ed, const QString& text) {
+  if (text.isEmpty()) return false;
   const QString word = text.section(u' ', 0, 0).toUpper();
-  if (word.isEmpty()) return 0;
-  if (GetBasicMnemonicIndex(ed, word) >= 0) return -1;
-  if (GetFunctionNumber(ed, word) >= 0) return -1;
-  return Flag(GetFunctionNumber(ed, QStringLiteral("D") + word) >= 0);
+  if (word.isEmpty()) return false;
+  if (GetBasicMnemonicIndex(ed, word) >= 0) return true;
+  if (GetFunctionNumber(ed, word) >= 0) return true;
+  return GetFunctionNumber(ed, QStringLiteral("D") + word) >= 0;
 }
 
-int16_t IsPointerLabel(const QString& text) {
+bool IsPointerLabel(const QString& text) {
   const QChar first = At(text, 0);
   const QChar second = At(text, 1);
-  return Flag((first == u'P' || first == u'I') && (IsDigit(second) || second == u'-'));
+  return (first == u'P' || first == u'I') && (IsDigit(second) || second == u'-');
 }

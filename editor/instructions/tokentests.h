@@ -1,8 +1,8 @@
 // Small tests and transformations of operand tokens that the line checks,
 // the operand spans, the used-device scan and many windows share. Each takes
 // one token (or text) unchanged; the first character is the device letter.
-// Comparisons are case-sensitive and by character code. Boolean answers are
-// 16-bit flags: -1 true, 0 false. None of them shows a message.
+// Comparisons are case-sensitive and by character code. None of them shows a
+// message.
 #pragma once
 
 #include <QString>
@@ -33,17 +33,17 @@ QString CollapseBlanks(const QString& text);
 
 // A device as above (first-letter branch), "K" followed by a digit or "-",
 // or "H" with only hex digits after it.
-int16_t IsDeviceOrConstToken(const QString& token);
+bool IsDeviceOrConstToken(const QString& token);
 // The text is exactly one of "0".."9".
-int16_t IsDigitChar(const QString& text);
+bool IsDigitChar(const QString& text);
 // The text is exactly one of "0".."9" or "-".
-int16_t IsDigitOrMinusChar(const QString& text);
+bool IsDigitOrMinusChar(const QString& text);
 // A 16-bit word register: T, D, or C numbered below 200.
-int16_t IsWordRegister16(const QString& token);
+bool IsWordRegister16(const QString& token);
 // "K" first, "V" or "Z" third and one of X Y M S fifth.
-int16_t IsKnIndexedGroup(const QString& token);
+bool IsKnIndexedGroup(const QString& token);
 // First character one of X Y M S.
-int16_t IsBitDeviceToken(const QString& token);
+bool IsBitDeviceToken(const QString& token);
 // The first character ("" for an empty token).
 QString FirstLetterOf(const QString& token);
 // The device number of an indexed operand: the token up to the first
@@ -52,20 +52,20 @@ int16_t IndexedDeviceNumber(const QString& token);
 
 // A K or H constant: "K" with at most 3 characters or a digit third (K100,
 // not K4M0); "H" with only hex digits after it ("H" alone counts).
-int16_t IsKHConstant(const QString& token);
+bool IsKHConstant(const QString& token);
 // The next device in address order (the high word of a 32-bit operand):
 // X17 -> X20, Z3 -> V3, V3 -> Z4, D100 -> D101.
 QString NextDeviceName(const QString& token);
 // The text compares from "A" to "Z" or "a" to "z"; meant for one character.
-int16_t IsLetterChar(const QString& text);
+bool IsLetterChar(const QString& text);
 // "C" numbered 200 or more (an index suffix does not change the number).
-int16_t IsCounter32(const QString& token);
+bool IsCounter32(const QString& token);
 // Every character 0..9; also true for the empty text.
-int16_t IsAllDigits(const QString& text);
+bool IsAllDigits(const QString& text);
 // The first word (upper-cased) is a basic mnemonic, an application mnemonic
 // of the current model in any form, or becomes one with a leading "D".
 // Leaves the look-up results as the look-ups always do.
-int16_t IsInstructionMnemonic(Editor& ed, const QString& text);
+bool IsInstructionMnemonic(Editor& ed, const QString& text);
 
 // A pointer or interrupt label: "P" or "I" followed by a digit or "-".
-int16_t IsPointerLabel(const QString& text);
+bool IsPointerLabel(const QString& text);

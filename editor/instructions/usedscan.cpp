@@ -143,7 +143,7 @@ void MarkOutputCellUsed(Editor& ed, int row) {
   if (!IsLadderRow(row)) return;
   const typLadderRow cell = ed.ladder.udtOcfCells[row];
   if (cell.code == 'O') {
-    const bool c32 = IsCounter32(cell.operand) != 0;
+    const bool c32 = IsCounter32(cell.operand);
     if (!cell.operand.isEmpty()) {
       MarkCompUsed(ed, cell.operand);
       if (c32) MarkHighSpeedCounterInputs(ed, cell.operand);

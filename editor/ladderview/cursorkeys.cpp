@@ -244,8 +244,6 @@ void CursorBottomOfPane(Editor& ed) {
 
 bool NavigationKeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (ed.work.strWork_Now == u"Parsing") return true;
-  ed.view.intDeferredKey = keyCode;
-  ed.view.intDeferredShift = shift;
   const bool monitor = ed.monitorRun.blnMonitorLadder;
   if (shift == 0) {
     switch (keyCode) {

@@ -346,9 +346,10 @@ bool Form_QueryUnload(Editor& ed) {
     if (answer == msgbox::Yes) {
       const QString& state = ed.doc.strFileState;
       if (state == u"New" || state == u"UpLoad") {
-        if (!ed.roles.documents || ed.roles.documents->SaveUnderNewName(false) != 0) return true;
+        if (!ed.roles.documents || ed.roles.documents->SaveUnderNewName(false) != SaveResult::Saved) return true;
       } else if (state == u"Old") {
-        if (DocumentHost* d = ed.roles.documents) d->SaveWithBackup();
+        // A failed save keeps the window and the document marked as changed.
+        if (!ed.roles.documents || ed.roles.documents->SaveWithBackup() != SaveResult::Saved) return true;
       }
       ed.doc.blnModified = false;
     } else if (answer == msgbox::No) {

@@ -146,7 +146,7 @@ QString BuildFunctionNicknameText(Editor& ed, const QString& head) {
   std::array<QString, 6> names;
   const auto& t = ed.assembler.strTokens;
   const int last = std::clamp<int>(ed.assembler.intLastToken, 0, 5);
-  const int first = IsPointerLabel(t[0]) != 0 ? 0 : 1;
+  const int first = IsPointerLabel(t[0]) ? 0 : 1;
   for (int c = first; c <= last; ++c) {
     AccessCompRecord(ed, QStringLiteral("Read"), t[c]);
     names[c] = ed.devices.strCompNickName;

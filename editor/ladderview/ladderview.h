@@ -129,6 +129,8 @@ void myVisible(Editor& ed, bool visible);
 void Visible2(Editor& ed, bool show, bool force);
 void ReLayout(Editor& ed);
 bool IsStepMarked(const Editor& ed, int16_t step);
+// Leaves the element code of a double-clicked contact cell for the main
+// window's key timer, which opens its entry dialog once the click is over.
 void DeferCellDoubleClick(Editor& ed, int16_t code);
 // The ladder window's own help topic (a contact cell, the window at load).
 constexpr int16_t kLadderHelpContext = 202;

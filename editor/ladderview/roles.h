@@ -6,6 +6,9 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
+
+struct Editor;
 
 // The main window's mouse pointers and the icons of its custom pointer.
 namespace pointers {
@@ -22,8 +25,8 @@ constexpr int16_t kIconStepColumn = 202;
 class LadderHost {
  public:
   virtual ~LadderHost() = default;
-  // Starts the one-shot key timer (20 ms) that acts on the ladder view's
-  // deferred key (intDeferredKey, intDeferredShift).
+  // Starts the one-shot key timer (20 ms) that opens the entry dialog of a
+  // double-clicked contact cell (its element code in intDeferredKey).
   virtual void StartKeyTimer() = 0;
   // The pointer the mouse marking shows over the main window: 0 default,
   // 12 no-drop, 99 custom with icon 201 (a mark being dragged) or 202 (the
@@ -50,22 +53,41 @@ class LadderHost {
   virtual void AskThirdAreaCode() = 0;
 };
 
-// The element entry dialogs, shown modally beside the cursor cell; each
-// answers true when the user confirmed it (its OK wrote the cell), false
-// when it closed otherwise (the cell is as it was). Implemented by frmMain.
+// What an entry dialog is asked to enter: the element code its OK writes
+// into the cell (a contact's 'A', 'B', 'P', 'F' or 'S'; 0: the dialog's
+// own), the operand kind whose devices it offers (kOpKind...,
+// editor/core/asmstate.h; 0: the dialog's own choice) and whether the special
+// devices M9000.., D9000.. are allowed (unset: as the dialog finds them).
+struct EntryRequest {
+  int16_t elementCode = 0;
+  int16_t operandKind = 0;
+  std::optional<bool> allowSpecialDev;
+};
+// The contact dialog's request for a contact's element code: a step contact
+// ('S') offers the step relays; the edge contacts ('P', 'F') allow no
+// special relay.
+EntryRequest ContactEntryRequest(int16_t code);
+// The dialog's working state from its request (intEntryElementCode,
+// intCurOperandKind, blnAllowSpecialDev), set by whoever runs the dialog.
+void ApplyEntryRequest(Editor& ed, const EntryRequest& request);
+
+// The element entry dialogs, shown modally beside the cursor cell, each
+// with its request; each answers true when the user confirmed it (its OK
+// wrote the cell), false when it closed otherwise (the cell is as it was).
+// Implemented by frmMain.
 class EntryDialogs {
  public:
   virtual ~EntryDialogs() = default;
   // The contact and compare-contact entry dialogs.
-  virtual bool RunContactDialog() = 0;
-  virtual bool RunCompareDialog() = 0;
+  virtual bool RunContactDialog(const EntryRequest& request) = 0;
+  virtual bool RunCompareDialog(const EntryRequest& request) = 0;
   // The coil dialog (SET, RST, PLS, PLF in the cursor row's output cell) and
   // the output dialog (OUT, timers, counters).
-  virtual bool RunCoilDialog() = 0;
-  virtual bool RunOutputDialog() = 0;
+  virtual bool RunCoilDialog(const EntryRequest& request) = 0;
+  virtual bool RunOutputDialog(const EntryRequest& request) = 0;
   // The application-instruction dialog (one line in the cursor row's
   // output cell).
-  virtual bool RunFunctionLineDialog() = 0;
+  virtual bool RunFunctionLineDialog(const EntryRequest& request) = 0;
 };
 
 // The number system the set-value dialog of a register opens with.

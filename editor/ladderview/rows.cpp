@@ -5,6 +5,7 @@
 // context).
 #include <algorithm>
 
+#include "editor/core/asmstate.h"
 #include "editor/core/editor.h"
 #include "editor/core/keycodes.h"
 #include "editor/core/ladder.h"
@@ -296,9 +297,18 @@ bool IsStepMarked(const Editor& ed, int16_t step) {
 }
 
 void DeferCellDoubleClick(Editor& ed, int16_t code) {
-  ed.view.intDeferredShift = -1;
   ed.view.intDeferredKey = code;
   if (LadderHost* l = ed.roles.ladderHost) l->StartKeyTimer();
+}
+
+EntryRequest ContactEntryRequest(int16_t code) {
+  return EntryRequest{code, code == 'S' ? kOpKindStep : kOpKindContact, !(code == 'P' || code == 'F')};
+}
+
+void ApplyEntryRequest(Editor& ed, const EntryRequest& request) {
+  if (request.elementCode != 0) ed.view.intEntryElementCode = request.elementCode;
+  if (request.operandKind != 0) ed.assembly.intCurOperandKind = request.operandKind;
+  if (request.allowSpecialDev) ed.assembly.blnAllowSpecialDev = *request.allowSpecialDev;
 }
 
 void SetHelpContextOfRow(Editor& ed, int16_t row) {

@@ -60,7 +60,7 @@ bool IsCoilInstruction(const QString& instruction) {
 void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) {
   const typLadderCell& cell = ed.ladder.udtContactCells[column][row];
   const QString text = cell.component;
-  if (CheckReadOnlySpecial(ed, text, -1) != 0) return;
+  if (CheckReadOnlySpecial(ed, text, true)) return;
   const lv::ViewImage& pic = ed.view.ctl.imgCompType[index];
   const int32_t left = (int32_t(pic.left) + pic.width) * 15;
   const int32_t top = int32_t(pic.top) * 15;
@@ -99,7 +99,7 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
   if (label == nullptr) return;
   const QString operand = out.operand;
   if (operand.trimmed().isEmpty()) return;
-  if (CheckReadOnlySpecial(ed, operand, -1) != 0) return;
+  if (CheckReadOnlySpecial(ed, operand, true)) return;
   const int32_t top = int32_t(c.lblCompNum_OCF[screenRow].top) * 15;
   MonitorView* m = ed.roles.monitorView;
   if (!m) return;
@@ -114,9 +114,10 @@ void OutputCellMonitorDblClick(Editor& ed, int16_t screenRow, int row) {
 // key timer after this handler has redrawn the ladder. Fast entry walks from
 // element to element and needs each dialog answered before it goes on, so
 // it never waits for the timer.
-void OpenCellDialog(Editor& ed, int16_t code, bool (EntryDialogs::*dialog)()) {
+void OpenCellDialog(Editor& ed, int16_t code, bool (EntryDialogs::*dialog)(const EntryRequest&),
+                    const EntryRequest& request) {
   if (ed.view.blnEditModes[1] || ed.view.blnFastEntry) {
-    if (EntryDialogs* d = ed.roles.entryDialogs) (d->*dialog)();
+    if (EntryDialogs* d = ed.roles.entryDialogs) (d->*dialog)(request);
   } else {
     DeferCellDoubleClick(ed, code);
   }
@@ -194,11 +195,11 @@ void lblOutTC_CV_DblClick(Editor& ed, int16_t index) {
   const int boxX = c.lblKD_Fun_OCF[size_t(index)].left;
   const int32_t top = int32_t(c.lblCompNum_OCF[size_t(index)].top) * 15;
   const QString operand = out.operand.trimmed();
-  const int16_t width = IsCounter32(operand) != 0 ? 4 : 2;
+  const int16_t width = IsCounter32(operand) ? 4 : 2;
   if (out.code == 'O') {
     if (IsBitDeviceText(operand)) {
       OpenForceDialog(ed, operand, boxX, top);
-    } else if (CheckReadOnlySpecial(ed, operand, -1) == 0) {
+    } else if (!CheckReadOnlySpecial(ed, operand, true)) {
       OpenRegisterDialog(ed, operand, width, c.lblCompNum_OCF[size_t(index)].left, top);
     }
     return;
@@ -207,7 +208,7 @@ void lblOutTC_CV_DblClick(Editor& ed, int16_t index) {
   const QString instruction = out.instruction.trimmed();
   if (IsCoilInstruction(instruction)) {
     if (IsBitDeviceText(operand)) OpenForceDialog(ed, operand, boxX, top);
-    else if (CheckReadOnlySpecial(ed, operand, -1) == 0) OpenRegisterDialog(ed, operand, width, boxX, top);
+    else if (!CheckReadOnlySpecial(ed, operand, true)) OpenRegisterDialog(ed, operand, width, boxX, top);
     return;
   }
   if (instruction == QLatin1String("CMT")) return;
@@ -223,7 +224,7 @@ void lblOutTC_CV_DblClick(Editor& ed, int16_t index) {
     return;
   }
   if (device.startsWith(u'H') || device.startsWith(u'K')) return;
-  if (CheckReadOnlySpecial(ed, device, -1) != 0) return;
+  if (CheckReadOnlySpecial(ed, device, true)) return;
   if (IsBitDeviceText(device)) {
     OpenForceDialog(ed, device, boxX, top);
     return;
@@ -242,7 +243,7 @@ void lblD_CV_DblClick(Editor& ed, int16_t index) {
   const QString setting = out.instruction.trimmed();
   if (!setting.startsWith(u'D')) return;
   const lv::LadderControls& c = ed.view.ctl;
-  if (CheckReadOnlySpecial(ed, setting, -1) != 0) return;
+  if (CheckReadOnlySpecial(ed, setting, true)) return;
   OpenRegisterDialog(ed, setting, 2, c.lblKD_Fun_OCF[size_t(index)].left, int32_t(c.lblCompNum_OCF[size_t(index)].top) * 15);
 }
 
@@ -322,19 +323,16 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
     case 'P':
     case 'F':
     case 'S':
-      ed.assembly.blnAllowSpecialDev = !(code == 'P' || code == 'F');
-      ed.assembly.intCurOperandKind = code == 'S' ? kOpKindStep : kOpKindContact;
       // The dialog keeps the element: its OK records an undo only when the
       // text changes.
-      ed.view.intEntryElementCode = code;
-      OpenCellDialog(ed, code, &EntryDialogs::RunContactDialog);
+      OpenCellDialog(ed, code, &EntryDialogs::RunContactDialog, ContactEntryRequest(code));
       break;
     case kCellCompareHead:
     case kCellCompareFirst:
     case kCellCompareFirst + 1:
     case kCellCompareFirst + 2:
     case kCellCompareLast:
-      OpenCellDialog(ed, kCellCompareHead, &EntryDialogs::RunCompareDialog);
+      OpenCellDialog(ed, kCellCompareHead, &EntryDialogs::RunCompareDialog, EntryRequest{});
       break;
     default: break;  // lines, inverters, empty cells, jump tags
   }
@@ -353,18 +351,17 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
   if (v.blnCursorInContact || v.intCursorOcfRow != screenRow) PlaceCursorOnOutput(ed, screenRow);
   const typLadderRow& out = ed.ladder.udtOcfCells[row];
   if (out.code == 'O') {
-    ed.assembly.intCurOperandKind = 66;
-    if (EntryDialogs* e = ed.roles.entryDialogs) e->RunOutputDialog();
+    if (EntryDialogs* e = ed.roles.entryDialogs) e->RunOutputDialog(EntryRequest{0, kOpKindOutput, std::nullopt});
   } else if (out.code == 'U') {
     const QString instruction = out.instruction;
     if (IsCoilInstruction(instruction)) {
-      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunCoilDialog();
+      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunCoilDialog(EntryRequest{});
     } else if (instruction == QLatin1String("CMT")) {
       ed.view.blnNetCmtEditFromView = true;
       if (ShortcutWindows* s = ed.roles.shortcutWindows) s->RunNetCommentDialog();
       ed.view.blnNetCmtEditFromView = false;
     } else {
-      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunFunctionLineDialog();
+      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunFunctionLineDialog(EntryRequest{});
     }
   }
   if (ed.view.blnFastEntry) return;

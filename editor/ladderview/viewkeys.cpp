@@ -106,8 +106,6 @@ void KeyDown_CtrlShiftAlt(Editor& ed, int16_t keyCode) {
 
 void Form_KeyDown(Editor& ed, int16_t keyCode, int16_t shift) {
   if (ed.work.strWork_Now == u"Parsing") return;
-  ed.view.intDeferredKey = keyCode;
-  ed.view.intDeferredShift = shift;
   switch (shift) {
     case 0: KeyDown_None(ed, keyCode); break;
     case kShiftMask: EditingKeyDown(ed, keyCode, kShiftMask); break;

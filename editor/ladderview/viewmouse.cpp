@@ -66,8 +66,8 @@ void MoveCursorForMarking(Editor& ed, int column, int row) {
   else ClickContactCell(ed, static_cast<int16_t>(row * 10 + std::clamp(column, 0, 9)));
 }
 
-// Step 7 of a move while a mark is dragged: the cursor follows the target,
-// and the pointer tells whether the mark can land there.
+// A move of the pointer while a mark is dragged: the cursor follows the
+// target, and the pointer tells whether the mark can land there.
 void DragOver(Editor& ed, int column, int row) {
   LadderMouseState& m = Mouse(ed);
   DragCursorTo(ed, Clamp16(column), Clamp16(row));

@@ -93,8 +93,7 @@ struct LadderViewState {
 
   // --- Small view services ---
   int16_t intGridHideCount = 0;  // nested hide requests of the grid picture
-  int16_t intDeferredKey = 0;    // key (or element code) for the main window's key timer
-  int16_t intDeferredShift = 0;  // 0 none, 1 Shift, -1 a deferred double click
+  int16_t intDeferredKey = 0;  // element code of a double-clicked cell, for the main window's key timer
   std::vector<int16_t> intStepMarks;  // step numbers shown as marked
   int16_t intStepMarkCount = 0;
 

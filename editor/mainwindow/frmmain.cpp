@@ -141,7 +141,6 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.cellDoubleClicks = &cellClicks_;
   ed_.roles.ladderRows = this;
   printing_ = std::make_unique<ProgramPrinting>(ed_, this);
-  ed_.roles.print = printing_.get();
   memoryEditors_ = std::make_unique<MemoryEditorWindows>(
       ed_, this,
       DataBankTransfers{[this] { mnuSystem_DataBankAccess_ReadFromPLC_Click(); },
@@ -151,14 +150,10 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   memoryEditors_->holdAreaTransfers = {[this] { mnuHoldAreaRead(); }, [this] { mnuHoldAreaWrite(); }};
   CreateMonitor();
   // The ladder editing's windows: find and replace, go to, the multiple
-  // replacement, colours, page tabs and the popup menus.
-  auto* editingWindows = new EditingWindows(
-      ed_, this, [this] { return LadderWindow(); },
-      [this](const QString& item) {
-        if (QAction* a = Item(item)) a->trigger();
-      });
-  editingWindows->setObjectName(QStringLiteral("editingWindows"));
-  editingWindows->Wire();
+  // replacement, colours, page tabs and the page-tab popup.
+  editingWindows_ = new EditingWindows(ed_, this, [this] { return LadderWindow(); });
+  editingWindows_->setObjectName(QStringLiteral("editingWindows"));
+  editingWindows_->Wire();
   plcSettingsWindows_ = std::make_unique<PlcSettingsWindows>(ed_, this);
   ed_.roles.plcSettings = plcSettingsWindows_.get();
   ed_.roles.modemDial = plcSettingsWindows_.get();
@@ -184,10 +179,8 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.crossReference = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
   tools_ = toolWindows_.get();
-  ed_.roles.popupTargets = toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
   relayWindows_->disableMenu = [this] { Item(QStringLiteral("mnuTethra"))->setEnabled(false); };
-  ed_.roles.relay = relayWindows_.get();
 
   BuildMenus();
   BuildToolbar();
@@ -417,9 +410,7 @@ void frmMain::ConnectCommands() {
   On("mnuCommStopMonitor", [this] { mnuCommStopMonitor_Click(); });
   On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
-  On("mnuTethra", [this] {
-    if (RelayWindows* r = ed_.roles.relay) r->ShowRelayConnect();
-  });
+  On("mnuTethra", [this] { ShowRelayConnect(); });
   On("mnuComPortAssignRemote", [this] {
     frmComPortAssignRemote dialog(*Winsock1(), this);
     dialog.exec();
@@ -679,7 +670,7 @@ void frmMain::SetupLink() {
                   msgbox::Exclamation);
     else if (error != 0)
       ShowLoadError(error, QStringLiteral("Socket error"));
-    if (RelayWindows* r = ed_.roles.relay; r && type == kConnectRelay) r->StartRelayService();
+    if (type == kConnectRelay) StartRelayService();
   }
   SetPanel(2, LinkPanelText(type, ed_.link.intCommPort));
 }
@@ -884,14 +875,14 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   // The monitor page may refuse the close.
   if (ed_.main.blnMonitorPageLoaded) {
     int16_t page = 0;
-    if (MonitorControl* r = ed_.roles.monitorControl) r->QueryMonitorPageClose(page);
+    QueryMonitorPageClose(page);
     if (page == 2) return 2;
   }
   // So may every chart that is still sampling.
   if (ed_.tools.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
-      if (!ed_.roles.charts || !ed_.roles.charts->ChartExists(slot)) continue;
-      if (ChartWindows* r = ed_.roles.charts) r->QueryChartClose(slot, cancel);
+      if (!ChartExists(slot)) continue;
+      QueryChartClose(slot, cancel);
       if (cancel == 2) return 2;
     }
   }
@@ -1046,23 +1037,16 @@ void frmMain::StartMonitorTimer() { tmMonitor->start(); }
 
 void frmMain::TimerKey_Timer() {
   TimerKey->stop();
-  const DeferredAction a =
-      DeferredKeyAction(ed_.view.intDeferredShift, ed_.view.intDeferredKey, ed_.model.blnCompareContact);
-  switch (a.kind) {
+  switch (DeferredDoubleClickAction(ed_.view.intDeferredKey)) {
     case DeferredKind::ContactDialog:
-      RunContactDialog();
+      RunContactDialog(ContactEntryRequest(ed_.view.intDeferredKey));
       ShowLadderFromRow(0);
       break;
     case DeferredKind::CompareContactDialog:
-      RunCompareDialog();
+      RunCompareDialog(EntryRequest{});
       ShowLadderFromRow(0);
       break;
     case DeferredKind::RedrawOnly: ShowLadderFromRow(0); break;
-    case DeferredKind::EnterContact: EnterContact(a.code); break;
-    case DeferredKind::EnterOutput: EnterOutput(a.code); break;
-    case DeferredKind::EditElement: EditElementAtCursor(); break;
-    case DeferredKind::EnterCompareContact: EnterCompareContact(); break;
-    case DeferredKind::None: break;
   }
 }
 
@@ -1072,9 +1056,9 @@ void frmMain::tmMonitor_Timer() {
   const int interval = MonitorInterval(ProgramHasFocus());
   if (tmMonitor->interval() != interval) tmMonitor->setInterval(interval);
   RunQueuedRequest();
-  if (MonitorControl* r = ed_.roles.monitorControl) r->MonitorStep();
+  MonitorStep();
   if (ed_.monitorRun.blnMonitorAbort) {
-    if (MonitorControl* r = ed_.roles.monitorControl) r->StopMonitor();
+    StopMonitor();
     ed_.monitorRun.blnMonitorAbort = false;
     ed_.monitorRun.blnMonitorRunning = false;
   } else {
@@ -1170,10 +1154,10 @@ void frmMain::OpenRecentFile(const QString& strFN) {
   // Nothing open may stand in the way: busy cursor, SFC window, unsaved
   // changes, monitor entry and HMI windows; a model must be chosen.
   if (HourglassShown()) return;
-  if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
-  if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (CloseSfcWindow() == 2) return;
+  if (!MayGoOn(AskSaveChanges())) return;
+  if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
+  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
   if (ed_.model.lngPlcType == 0) ChoosePlcModel();
   // The file must exist and be readable.
   QFile file(strFN);
@@ -1207,10 +1191,10 @@ void frmMain::mnuFileAccess_Click(int n) {
 // --- File -------------------------------------------------------------------
 
 void frmMain::mnuFileNew_Click() {
-  if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
-  if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (CloseSfcWindow() == 2) return;
+  if (!MayGoOn(AskSaveChanges())) return;
+  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
+  if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
   ChoosePlcModel();
   if (ed_.start.blnPlcTypeCancel) return;
   ed_.start.blnPlcTypeChanged = false;
@@ -1219,10 +1203,10 @@ void frmMain::mnuFileNew_Click() {
 
 void frmMain::OpenFileCommand(bool blnIL) {
   if (HourglassShown()) return;
-  if (ed_.roles.sfc && ed_.roles.sfc->CloseSfcWindow() == 2) return;
-  if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
+  if (CloseSfcWindow() == 2) return;
+  if (!MayGoOn(AskSaveChanges())) return;
+  if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
+  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
   OpenFile1(blnIL);
 }
 
@@ -1287,7 +1271,7 @@ void frmMain::mnuViewBookMark_Click() {
   ed_.view.blnViewBookMark = Item(QStringLiteral("mnuViewBookMark"))->isChecked();
   ShowBookmarkBar();
   SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.view.blnViewBookMark));
-  if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
+  UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
 }
 

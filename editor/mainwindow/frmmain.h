@@ -151,6 +151,65 @@ class frmMain : public QMainWindow,
   // windows themselves.
   ToolWindows& Tools() const { return *tools_; }
   MainToolWindows& OwnToolWindows() const { return *toolWindows_; }
+  // The program's printer and its print windows, and the relay service's
+  // windows, which this window owns.
+  ProgramPrinting& Printing() const { return *printing_; }
+  class TethraWindows& Relay() const { return *relayWindows_; }
+
+  // --- What the menus, the timers and the close ask of the windows this
+  // window owns (frmmain_toolwindows.cpp); virtual: a test records them. ---
+  // Printing: the print dialog (modeless), the cover-page dialog (modal),
+  // the system's printer dialog, whether the system has a printer.
+  virtual void ShowPrintDialog();
+  virtual void ShowCoverPageDialog();
+  virtual void ShowPrinterDialog();
+  virtual bool HasPrinter();
+  // The ladder editing's windows: the multiple replacement, the go-to
+  // window (tag "1" a row, "2" a step), the driven-coil search and its next
+  // step, the colour window.
+  virtual void ShowMultipleReplace();
+  virtual void ShowGoTo(const QString& tag);
+  virtual void FindCoil();
+  virtual void FindCoilNext();
+  virtual void ShowColourWindow();
+  // The monitor: one cycle (the pending write, the block reads, the
+  // refresh); leaving monitor mode; the monitor page's close query (cancel
+  // set to 2 when the user keeps unsaved pages); the number system of
+  // monitor values (0 decimal, 1 hex).
+  virtual void MonitorStep();
+  virtual void StopMonitor();
+  virtual void QueryMonitorPageClose(int16_t& cancel);
+  virtual void SetMonitorNumberSystem(int16_t numSys);
+  // The trend charts (slots 0..7): whether a slot holds a chart window; its
+  // close query (2 when the user keeps unsaved samples, -1 when it stops
+  // sampling and closes itself later).
+  virtual bool ChartExists(int16_t slot);
+  virtual void QueryChartClose(int16_t slot, int16_t& cancel);
+  // The relay service: its window loaded hidden (it starts the service);
+  // its connect window, modeless.
+  virtual void StartRelayService();
+  virtual void ShowRelayConnect();
+  // The find-and-replace window; the page tabs: a new page at the cursor,
+  // the Go to Label window, the removal of a row's page, the tabs drawn
+  // again; the component-comment table (modal).
+  virtual void ShowFindReplace();
+  virtual void AddPage();
+  virtual void ShowGoToLabel();
+  virtual void RemovePage(int16_t row);
+  virtual void UpdatePageTabs();
+  virtual void ShowCommentTable();
+  // The net-comment dialog (modal): true when the user confirmed it.
+  virtual bool RunNetCommentDialog();
+  // The memory editors: file registers, hold area, data bank.
+  virtual void ShowFileRegisters();
+  virtual void ShowHoldArea();
+  virtual void ShowDataBank();
+  // The SFC editor's close query (2 when the user keeps the unsaved chart);
+  // the unload of the Monitor Mode Setup window and of the I/O panel.
+  virtual int16_t CloseSfcWindow();
+  virtual void CloseMonitorSetup();
+  virtual void CloseIoPanel();
+
   void LoadLadderWindowHidden(int16_t windowState) override;
   void LayOutLadderScrollBars() override;
   void ShowLadderFromRow(int16_t row) override;
@@ -169,13 +228,6 @@ class frmMain : public QMainWindow,
   void DataBankWriteOnePage(int16_t intPage2);
   void mnuHoldAreaRead();
   void mnuHoldAreaWrite();
-  bool MP_PlcRun();
-  bool MP_PlcStop();
-  bool MP_CommMonitorPage();
-  void MP_EnableAll();
-  void MP_DisableAll();
-  void MP_SetForceContact(const QString& strCompType, int32_t intCompNum, const QString& strCmd);
-  bool MP_SetForceReg(int16_t intAddr, const QByteArray& strVal, int16_t intLen);
   bool IsPlcRunning();
   void myDownloadSysPgm2();
   void ReadPlcInfo2();
@@ -328,11 +380,11 @@ class frmMain : public QMainWindow,
   virtual void EditBranch(const QString& what);
   virtual void EditElementAtCursor();
   // The element entry dialogs, shown modally beside the cursor cell.
-  bool RunContactDialog() override;
-  bool RunCompareDialog() override;
-  bool RunCoilDialog() override;
-  bool RunOutputDialog() override;
-  bool RunFunctionLineDialog() override;
+  bool RunContactDialog(const EntryRequest& request) override;
+  bool RunCompareDialog(const EntryRequest& request) override;
+  bool RunCoilDialog(const EntryRequest& request) override;
+  bool RunOutputDialog(const EntryRequest& request) override;
+  bool RunFunctionLineDialog(const EntryRequest& request) override;
   // Edit > Insert a Horizontal Line (and its popup twin): opens a cell at
   // the cursor.
   void mnuInsertComponent_Click();
@@ -453,7 +505,7 @@ class frmMain : public QMainWindow,
   TranslationAnswers translation_;
   EditingAnswers editing_;
   CommAnswers link_;
-  // The program's printer and the print windows (ed.roles.print).
+  // The program's printer and the print windows.
   std::unique_ptr<ProgramPrinting> printing_;
   std::unique_ptr<CrossRefWindows> crossRef_;
   std::unique_ptr<PlcSettingsWindows> plcSettingsWindows_;
@@ -462,6 +514,8 @@ class frmMain : public QMainWindow,
   std::unique_ptr<MainToolWindows> toolWindows_;
   ToolWindows* tools_ = nullptr;
   std::unique_ptr<class TethraWindows> relayWindows_;
+  // The ladder editing's windows (a child QObject of this window).
+  class EditingWindows* editingWindows_ = nullptr;
   RoleInterfaces previousRoles_;
   // The entry subsystem's windows (application instruction, comment table,
   // net comment, instruction list).

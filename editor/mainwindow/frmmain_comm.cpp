@@ -26,7 +26,6 @@
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/mainwindow/mainsettings.h"
-#include "editor/mainwindow/roles.h"
 #include "platform/messagebox.h"
 
 // The link objects of the main window: the socket control, the dispatcher
@@ -114,24 +113,6 @@ void frmMain::DataBankWriteOnePage(int16_t intPage2) { Comm().dispatcher.DataBan
 void frmMain::mnuHoldAreaRead() { Communication(QStringLiteral("HoldArea_Read")); }
 
 void frmMain::mnuHoldAreaWrite() { Communication(QStringLiteral("HoldArea_Write")); }
-
-bool frmMain::MP_PlcRun() { return Comm().dispatcher.MP_PlcRun(); }
-
-bool frmMain::MP_PlcStop() { return Comm().dispatcher.MP_PlcStop(); }
-
-bool frmMain::MP_CommMonitorPage() { return Comm().dispatcher.MP_CommMonitorPage(); }
-
-void frmMain::MP_EnableAll() { Comm().dispatcher.MP_EnableAll(); }
-
-void frmMain::MP_DisableAll() { Comm().dispatcher.MP_DisableAll(); }
-
-void frmMain::MP_SetForceContact(const QString& strCompType, int32_t intCompNum, const QString& strCmd) {
-  Comm().dispatcher.MP_SetForceContact(strCompType, intCompNum, strCmd);
-}
-
-bool frmMain::MP_SetForceReg(int16_t intAddr, const QByteArray& strVal, int16_t intLen) {
-  return Comm().dispatcher.MP_SetForceReg(intAddr, strVal, intLen);
-}
 
 bool frmMain::IsPlcRunning() { return Comm().dispatcher.IsPlcRunning(); }
 
@@ -224,7 +205,7 @@ void frmMain::ShowTcpipDialog() {
     Item(QStringLiteral("mnuTethra"))->setEnabled(type == kConnectRelay);
   };
   dialog.loadTethra = [this] {
-    if (RelayWindows* r = ed_.roles.relay) r->StartRelayService();
+    StartRelayService();
   };
   if (onTcpipDialog)
     onTcpipDialog(dialog);

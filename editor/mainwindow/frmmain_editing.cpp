@@ -71,31 +71,39 @@ void frmMain::ConnectEditingCommands() {
 
 // --- Element entry dialogs ---------------------------------------------------
 
-bool frmMain::RunContactDialog() {
+// Each dialog starts from its request (ApplyEntryRequest), runs modally and
+// answers whether the user confirmed it.
+
+bool frmMain::RunContactDialog(const EntryRequest& request) {
+  ApplyEntryRequest(ed_, request);
   frmEntry_Contact dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-bool frmMain::RunCompareDialog() {
+bool frmMain::RunCompareDialog(const EntryRequest& request) {
+  ApplyEntryRequest(ed_, request);
   frmEntry_Contact_Compare dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-bool frmMain::RunCoilDialog() {
+bool frmMain::RunCoilDialog(const EntryRequest& request) {
+  ApplyEntryRequest(ed_, request);
   frmEntry_Coil dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-bool frmMain::RunOutputDialog() {
+bool frmMain::RunOutputDialog(const EntryRequest& request) {
+  ApplyEntryRequest(ed_, request);
   frmEntry_Out2 dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();
 }
 
-bool frmMain::RunFunctionLineDialog() {
+bool frmMain::RunFunctionLineDialog(const EntryRequest& request) {
+  ApplyEntryRequest(ed_, request);
   frmEntry_Fun_Pre dlg(ed_, this);
   dlg.exec();
   return dlg.Confirmed();

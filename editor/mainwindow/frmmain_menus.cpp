@@ -41,7 +41,6 @@
 #include "editor/files/roles.h"
 #include "editor/ladderview/roles.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/mainwindow/roles.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -72,21 +71,13 @@ void frmMain::ConnectMenuCommands() {
     On(n, [this] { mnuEditSearchReplace_Click(); });
   On("mnuEditMDR", [this] { mnuEditMDR_Click(); });
   for (const char* n : {"mnuFindRow", "mnuFindRow2"})
-    On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->ShowGoTo(QStringLiteral("1"));
-    });
+    On(n, [this] { ShowGoTo(QStringLiteral("1")); });
   for (const char* n : {"mnuFindStepNum", "mnuFindStepNum2"})
-    On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->ShowGoTo(QStringLiteral("2"));
-    });
+    On(n, [this] { ShowGoTo(QStringLiteral("2")); });
   for (const char* n : {"mnuFindCoil", "mnuFindCoil2", "mnuFindCoil3"})
-    On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->FindCoil();
-    });
+    On(n, [this] { FindCoil(); });
   for (const char* n : {"mnuFindCoilNext", "mnuFindCoilNext2", "mnuFindCoilNext3"})
-    On(n, [this] {
-      if (EditorWindows* w = ed_.roles.editorWindows) w->FindCoilNext();
-    });
+    On(n, [this] { FindCoilNext(); });
   for (const char* n : {"mnuBookmarkSet", "mnuBookmarkSet2"}) On(n, [this] { mnuBookmarkSet_Click(); });
   for (const char* n : {"mnuBookmarkGoto", "mnuBookmarkGoto2"}) On(n, [this] { mnuBookmarkGoto_Click(); });
   for (const char* n : {"mnuBookmarkDel", "mnuBookmarkDel2"}) On(n, [this] { mnuBookmarkDel_Click(); });
@@ -94,9 +85,7 @@ void frmMain::ConnectMenuCommands() {
   for (const char* n : {"mnuShiftLeft", "mnuShiftLeft2"}) On(n, [this] { mnuShiftLeft_Click(); });
   for (const char* n : {"mnuShiftRight", "mnuShiftRight2"}) On(n, [this] { mnuShiftRight_Click(); });
   On("mnuEditCompComment", [this] { mnuEditCompComment_Click(); });
-  On("mnuEditPrintTitle", [this] {
-    if (PrintWindows* p = ed_.roles.print) p->ShowCoverPageDialog();
-  });
+  On("mnuEditPrintTitle", [this] { ShowCoverPageDialog(); });
   On("mnuEditLadder_NetCmt", [this] { mnuEditLadder_NetCmt_Click(); });
   On("mnuInstList", [this] { mnuInstList_Click(); });
   On("mnuNumSys10", [this] { mnuNumSys10_Click(); });
@@ -115,7 +104,7 @@ void frmMain::ConnectMenuCommands() {
   }
   On("mnuSystem_ColorAssign", [this] {
     if (RefuseWithoutWorkArea(ed_)) return;
-    if (EditorWindows* w = ed_.roles.editorWindows) w->ShowColourWindow();
+    ShowColourWindow();
   });
   On("mnuPlcInfo", [this] { mnuPlcInfo_Click(); });
   for (const char* n : {"mnuSystem_FileReg", "mnuSystem__HoldAreaAccess", "mnuSystem__DataBankAccess"}) {
@@ -131,7 +120,7 @@ void frmMain::ConnectMenuCommands() {
 void frmMain::mnuFilePackage_Click() {
   // Not while monitoring; unsaved changes first; a fresh project name.
   if (RefuseWhileMonitoring(ed_)) return;
-  if (AskSaveChanges() == 0) return;
+  if (!MayGoOn(AskSaveChanges())) return;
   ed_.doc.strProjectFile = strGetNewFileName();
   // No operation of that name: only the link is made usable.
   Communication(QStringLiteral("PlcPackage"));
@@ -152,16 +141,16 @@ void frmMain::mnuFilePackage_Click() {
 }
 
 void frmMain::mnuFilePrinterSetup_Click() {
-  if (ed_.roles.print && !ed_.roles.print->HasPrinter()) {
+  if (!HasPrinter()) {
     ShowMessage(GetResText(kTextErrorNoPrinter), kExclamation);
     return;
   }
-  if (PrintWindows* r = ed_.roles.print) r->ShowPrinterDialog();
+  ShowPrinterDialog();
 }
 
 void frmMain::mnuFilePrint_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (PrintWindows* r = ed_.roles.print) r->ShowPrintDialog();
+  ShowPrintDialog();
 }
 
 // --- Edit -----------------------------------------------------------------------
@@ -199,7 +188,7 @@ void frmMain::DeleteComponentAtCursor() {
     DeleteMarkArea(ed_, true);
   } else {
     DeleteElementAtCursor(ed_);
-    if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
+    UpdatePageTabs();
   }
   RedrawLadder(ed_);
 }
@@ -230,31 +219,31 @@ void frmMain::mnuEditFastEntry_Click() {
 
 void frmMain::mnuEditSearchReplace_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (ShortcutWindows* r = ed_.roles.shortcutWindows) r->ShowFindReplace();
+  ShowFindReplace();
 }
 
 void frmMain::mnuEditMDR_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (EditorWindows* r = ed_.roles.editorWindows) r->ShowMultipleReplace();
+  ShowMultipleReplace();
 }
 
 void frmMain::mnuBookmarkSet_Click() {
-  if (LabelPages* p = ed_.roles.labelPages) p->AddPage();
+  AddPage();
 }
 
 void frmMain::mnuBookmarkGoto_Click() {
-  if (LabelPages* p = ed_.roles.labelPages) p->ShowGoToLabel();
+  ShowGoToLabel();
 }
 
 void frmMain::mnuBookmarkDel_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
-  if (LabelPages* r = ed_.roles.labelPages) r->RemovePage(CursorGridRow(ed_));
+  RemovePage(CursorGridRow(ed_));
 }
 
 void frmMain::mnuBookmarkDelCmt_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
   DeleteRows(ed_, CursorGridRow(ed_), 1, true);
-  if (LabelPages* l = ed_.roles.labelPages) l->UpdatePageTabs();
+  UpdatePageTabs();
   RedrawLadder(ed_);
 }
 
@@ -270,7 +259,7 @@ void frmMain::mnuShiftRight_Click() {
 
 void frmMain::mnuEditCompComment_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  if (CommentTableWindow* r = ed_.roles.commentTable) r->ShowCommentTable();
+  ShowCommentTable();
 }
 
 void frmMain::mnuEditLadder_NetCmt_Click() {
@@ -279,8 +268,7 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
     ShowMessage(GetResText(kTextNetCommentNullRow), kExclamation);
     return;
   }
-  ShortcutWindows* r = ed_.roles.shortcutWindows;
-  if (r == nullptr || !r->RunNetCommentDialog()) return;
+  if (!RunNetCommentDialog()) return;
   FinishCellEntry(ed_);
 }
 
@@ -292,18 +280,18 @@ void frmMain::mnuInstList_Click() {
 }
 
 void frmMain::mnuNumSys10_Click() {
-  if (MonitorControl* m = ed_.roles.monitorControl) m->SetMonitorNumberSystem(0);
+  SetMonitorNumberSystem(0);
 }
 void frmMain::mnuNumSys16_Click() {
-  if (MonitorControl* m = ed_.roles.monitorControl) m->SetMonitorNumberSystem(1);
+  SetMonitorNumberSystem(1);
 }
 
 // --- Communication ------------------------------------------------------------
 
 void frmMain::mnuCommUpload_Click() {
-  if (AskSaveChanges() == 0) return;
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnSimpHmiLoaded) m->CloseIoPanel();
-  if (MonitorWindows* m = ed_.roles.monitorWindows; m && ed_.project.blnMonitorEntryLoaded) m->CloseMonitorSetup();
+  if (!MayGoOn(AskSaveChanges())) return;
+  if (ed_.project.blnSimpHmiLoaded) CloseIoPanel();
+  if (ed_.project.blnMonitorEntryLoaded) CloseMonitorSetup();
   Communication(QStringLiteral("Upload"));
   // Whatever the result, the progress bar goes.
   ed_.main.blnCommXfer = false;
@@ -387,14 +375,12 @@ void frmMain::mnuPlcInfo_Click() {
 void frmMain::mnuSystemEditor_Click(const QString& item) {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (RefuseWhileMonitoring(ed_)) return;
-  MemoryEditors* editors = ed_.roles.memoryEditors;
-  if (!editors) return;
   if (item == u"mnuSystem_FileReg")
-    editors->ShowFileRegisters();
+    ShowFileRegisters();
   else if (item == u"mnuSystem__HoldAreaAccess")
-    editors->ShowHoldArea();
+    ShowHoldArea();
   else
-    editors->ShowDataBank();
+    ShowDataBank();
 }
 
 void frmMain::mnuSystemStNoZt_Click() {

@@ -61,13 +61,7 @@ void frmMain::SetMenuEnabled(const QString& name, bool enabled) {
 }
 
 void frmMain::PopupLadderMenu(bool monitor) {
-  QMenu* menu = nullptr;
-  if (monitor) {
-    menu = Menu(QStringLiteral("mnuNumSys2"));
-    if (!menu) menu = Menu(QStringLiteral("mnuNumSys"));
-  } else {
-    menu = Menu(QStringLiteral("mnuEdit2"));
-  }
+  QMenu* menu = Menu(monitor ? QStringLiteral("mnuNumSys") : QStringLiteral("mnuEdit2"));
   if (!menu) return;
   // No monitor step runs while the monitor popup is open.
   if (monitor) ed_.main.blnMonitorHold = true;

@@ -5,6 +5,7 @@
 #include "editor/mainwindow/frmmain.h"
 #include "editor/memory/frmbmpedit.h"
 #include "editor/memory/frmcommdatalist.h"
+#include "editor/memory/memoryeditors.h"
 #include "editor/monitor/monitoranswers.h"
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartwindows.h"
@@ -19,10 +20,9 @@
 #include "editor/core/numtext.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/chart/frmsimphmi.h"
-#include "editor/crossref/crossrefwindows.h"
-#include "editor/crossref/frmcrossref.h"
-#include "editor/crossref/frmprintinfo.h"
-#include "editor/sfc/frmsfc.h"
+#include "editor/comm/frmtethra.h"
+#include "editor/editing/editingwindows.h"
+#include "editor/entry/entrywindows.h"
 #include "platform/messagebox.h"
 
 MainToolWindows::MainToolWindows(Editor& ed, frmMain& main) : ed_(ed), main_(main) {
@@ -50,7 +50,7 @@ SfcWindows& MainToolWindows::Sfc() {
     sfc_ = std::make_unique<SfcWindows>(ed_, main_.mdiArea);
     sfc_->printChart = [this] { PrintSfcChart(); };
     sfc_->openPrintPreview = [this] {
-      if (auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print)) printing->SfcPrintPreview();
+      main_.Printing().SfcPrintPreview();
     };
     ed_.roles.sfc = sfc_.get();
   }
@@ -60,8 +60,8 @@ SfcWindows& MainToolWindows::Sfc() {
 // Every page of the chart on the program's printer (a PDF file when the
 // user names one).
 void MainToolWindows::PrintSfcChart() {
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_.roles.print);
-  if (!printing || !printing->ReadyPrinter()) return;
+  ProgramPrinting* printing = &main_.Printing();
+  if (!printing->ReadyPrinter()) return;
   PrintState& p = ed_.print;
   PrintRunState& run = ed_.printRun;
   PrinterPrintTarget target(printing->Printer());
@@ -153,8 +153,7 @@ void MainToolWindows::HmiView::MarkNeedToComm() { iopanel::HmiUpdateNeedToComm(e
 
 ChartSlots& MainToolWindows::Charts() {
   if (!charts_) {
-    charts_ = std::make_unique<ChartSlots>(ed_, &main_.Dispatcher(), &main_);
-    ed_.roles.charts = charts_.get();
+    charts_ = std::make_unique<ChartSlots>(ed_, &main_.Dispatcher(), &main_.Printing(), &main_);
   }
   return *charts_;
 }
@@ -188,68 +187,78 @@ void MainToolWindows::SfcView::MonitorStopped() {
 
 void MainToolWindows::ChartView::MarkNeedToComm() { ::ChartUpdateNeedToComm(ed); }
 
-// --- The shared popup menus -----------------------------------------------------
+// --- The windows the main window owns, as its menus, timers and close ask
+// them -------------------------------------------------------------------------
 
-frmCrossRef* MainToolWindows::CrossRefWindow() const {
-  return main_.CrossRef() ? main_.CrossRef()->CrossRefWindow() : nullptr;
+void frmMain::ShowPrintDialog() { printing_->ShowPrintDialog(); }
+
+void frmMain::ShowCoverPageDialog() { printing_->ShowCoverPageDialog(); }
+
+void frmMain::ShowPrinterDialog() { printing_->ShowPrinterDialog(); }
+
+bool frmMain::HasPrinter() { return printing_->HasPrinter(); }
+
+void frmMain::ShowMultipleReplace() { editingWindows_->ShowMultipleReplace(); }
+
+void frmMain::ShowGoTo(const QString& tag) { editingWindows_->ShowGoTo(tag); }
+
+void frmMain::FindCoil() { editingWindows_->FindCoil(); }
+
+void frmMain::FindCoilNext() { editingWindows_->FindCoilNext(); }
+
+void frmMain::ShowColourWindow() { editingWindows_->ShowColourWindow(); }
+
+void frmMain::MonitorStep() {
+  if (MonitorAnswers* m = Monitor()) m->MonitorStep();
 }
 
-frmSFC* MainToolWindows::SfcWindow() const { return sfc_ && sfc_->Loaded() ? sfc_->Window() : nullptr; }
-
-void MainToolWindows::SetIoPanelInputMode(int16_t mode) {
-  if (simpHmi_) simpHmi_->SetInputMode(mode);
+void frmMain::StopMonitor() {
+  if (MonitorAnswers* m = Monitor()) m->StopMonitor();
 }
 
-// The panel forces an input by its input mode; it has no popup item for
-// these two.
-void MainToolWindows::EnableIoPanelInputForce() {}
-
-void MainToolWindows::DisableIoPanelOutputForce() {}
-
-void MainToolWindows::EnableIoPanelOutputForce() {
-  if (simpHmi_) simpHmi_->mnuHmiEnableCoilY1_Click();
+void frmMain::QueryMonitorPageClose(int16_t& cancel) {
+  if (MonitorAnswers* m = Monitor()) m->QueryMonitorPageClose(cancel);
 }
 
-void MainToolWindows::SaveResourceList() {
-  if (frmPrintInfo* w = main_.CrossRef() ? main_.CrossRef()->ResourceListWindow() : nullptr) w->mnuRL_Save_Click();
+void frmMain::SetMonitorNumberSystem(int16_t numSys) {
+  if (MonitorAnswers* m = Monitor()) m->SetMonitorNumberSystem(numSys);
 }
 
-void MainToolWindows::GoToSelectedReference() {
-  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Goto_Click();
+bool frmMain::ChartExists(int16_t slot) { return toolWindows_->ChartSlotState(slot) != 0; }
+
+void frmMain::QueryChartClose(int16_t slot, int16_t& cancel) { toolWindows_->Charts().QueryChartClose(slot, cancel); }
+
+void frmMain::StartRelayService() { relayWindows_->StartRelayService(); }
+
+void frmMain::ShowRelayConnect() { relayWindows_->ShowRelayConnect(); }
+
+void frmMain::ShowFindReplace() { editingWindows_->ShowFindReplace(); }
+
+void frmMain::AddPage() { editingWindows_->AddPage(); }
+
+void frmMain::ShowGoToLabel() { editingWindows_->ShowGoToLabel(); }
+
+void frmMain::RemovePage(int16_t row) { editingWindows_->RemovePage(row); }
+
+void frmMain::UpdatePageTabs() { editingWindows_->UpdatePageTabs(); }
+
+void frmMain::ShowCommentTable() { entryWindows_->ShowCommentTable(); }
+
+bool frmMain::RunNetCommentDialog() { return entryWindows_->RunNetCommentDialog(); }
+
+void frmMain::ShowFileRegisters() { memoryEditors_->ShowFileRegisters(); }
+
+void frmMain::ShowHoldArea() { memoryEditors_->ShowHoldArea(); }
+
+void frmMain::ShowDataBank() { memoryEditors_->ShowDataBank(); }
+
+int16_t frmMain::CloseSfcWindow() {
+  SfcWindows* sfc = toolWindows_->SfcIfMade();
+  return sfc ? sfc->CloseSfcWindow() : int16_t{0};
 }
 
-void MainToolWindows::SaveCrossReference() {
-  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Save_Click();
+void frmMain::CloseMonitorSetup() {
+  if (MonitorAnswers* m = Monitor()) m->CloseMonitorSetup();
 }
 
-void MainToolWindows::PrintCrossReference() {
-  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_Print_Click();
-}
-
-void MainToolWindows::PreviewCrossReference() {
-  if (frmCrossRef* w = CrossRefWindow()) w->mnuCR_PrintPreview_Click();
-}
-
-void MainToolWindows::OpenSfcFile() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcFileOpen_Click();
-}
-
-void MainToolWindows::SaveSfcFile() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcFileSave_Click();
-}
-
-void MainToolWindows::InsertSfcChartColumn() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcInsertCol_Click();
-}
-
-void MainToolWindows::InsertSfcChartRow() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcInsertRow_Click();
-}
-
-void MainToolWindows::PrintSfc() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcPrint_Click();
-}
-
-void MainToolWindows::PreviewSfcPrint() {
-  if (frmSFC* w = SfcWindow()) w->mnuSfcPrintPreview_Click();
-}
+void frmMain::CloseIoPanel() { toolWindows_->CloseIoPanel(); }

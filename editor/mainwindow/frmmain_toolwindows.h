@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "editor/chart/iopanel.h"
-#include "editor/editing/roles.h"
 #include "editor/monitor/monitorviewhub.h"
 
 class frmMain;
@@ -49,9 +48,7 @@ class ToolWindows {
   virtual void MonitorFormLayoutList() = 0;
 };
 
-// Also answers the shared popup menus of frmMenu (PopupMenuTargets): each
-// item runs the same handler as the item of the window's own popup.
-class MainToolWindows : public ToolWindows, public PopupMenuTargets {
+class MainToolWindows : public ToolWindows {
  public:
   MainToolWindows(Editor& ed, frmMain& main);
   ~MainToolWindows() override;
@@ -64,6 +61,8 @@ class MainToolWindows : public ToolWindows, public PopupMenuTargets {
   void frmSFC_ConstructSFC() override;
   // The chart window's owner, made on first use (it answers ed.roles.sfc).
   SfcWindows& Sfc();
+  // The chart window's owner when it was made, else null.
+  SfcWindows* SfcIfMade() const { return sfc_.get(); }
   // Prints every page of the chart on the program's printer.
   void PrintSfcChart();
 
@@ -89,27 +88,8 @@ class MainToolWindows : public ToolWindows, public PopupMenuTargets {
 
   // --- Monitor lists ---
   void MonitorFormLayoutList() override;
-  // --- The shared popup menus (PopupMenuTargets); an item whose window is
-  // not open does nothing ---
-  void SetIoPanelInputMode(int16_t mode) override;
-  void EnableIoPanelInputForce() override;
-  void EnableIoPanelOutputForce() override;
-  void DisableIoPanelOutputForce() override;
-  void SaveResourceList() override;
-  void GoToSelectedReference() override;
-  void SaveCrossReference() override;
-  void PrintCrossReference() override;
-  void PreviewCrossReference() override;
-  void OpenSfcFile() override;
-  void SaveSfcFile() override;
-  void InsertSfcChartColumn() override;
-  void InsertSfcChartRow() override;
-  void PrintSfc() override;
-  void PreviewSfcPrint() override;
 
  private:
-  class frmCrossRef* CrossRefWindow() const;
-  class frmSFC* SfcWindow() const;
   Editor& ed_;
   frmMain& main_;
   std::unique_ptr<ChartSlots> charts_;

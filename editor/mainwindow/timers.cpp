@@ -1,7 +1,6 @@
 #include "editor/mainwindow/timers.h"
 
 #include "editor/core/editor.h"
-#include "editor/core/keycodes.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/ladder.h"
@@ -85,38 +84,10 @@ FocusAction PortFocusStep(PortFocusState& state, bool standStill, int64_t h) {
   return action;
 }
 
-DeferredAction DeferredKeyAction(int16_t shift, int16_t key, bool compareContact) {
-  switch (shift) {
-    case -1:
-      if (key == 'A' || key == 'B' || key == 'P' || key == 'F' || key == 'S')
-        return {DeferredKind::ContactDialog, key};
-      if (key == kCellCompareHead) return {DeferredKind::CompareContactDialog, key};
-      return {DeferredKind::RedrawOnly, key};
-    case 0:
-      switch (key) {
-        case 'A':
-        case 'B': return {DeferredKind::EnterContact, key};
-        case 'O':
-        case 'T':
-        case 'C':
-        case 'S':
-        case 'R':
-        case 'U':
-        case 'D':
-        case 'F': return {DeferredKind::EnterOutput, key};
-        case 'E': return {DeferredKind::EditElement, 0};
-        case kKeyEqual:
-          if (compareContact) return {DeferredKind::EnterCompareContact, 0};
-          return {};
-        default: return {};
-      }
-    case kShiftMask:
-      if (key == 'S') return {DeferredKind::EnterContact, 'S'};
-      if (key == 'U') return {DeferredKind::EnterContact, 'P'};
-      if (key == 'D') return {DeferredKind::EnterContact, 'F'};
-      return {};
-    default: return {};
-  }
+DeferredKind DeferredDoubleClickAction(int16_t code) {
+  if (code == 'A' || code == 'B' || code == 'P' || code == 'F' || code == 'S') return DeferredKind::ContactDialog;
+  if (code == kCellCompareHead) return DeferredKind::CompareContactDialog;
+  return DeferredKind::RedrawOnly;
 }
 
 QString LinkSummaryText(const Editor& ed) {

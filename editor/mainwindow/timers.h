@@ -102,23 +102,16 @@ FocusAction PortFocusStep(PortFocusState& state, bool standStill, int64_t h);
 // The monitor timer's interval: 100 ms with the focus, 200 ms without.
 inline int MonitorInterval(bool hasFocus) { return hasFocus ? 100 : 200; }
 
-// --- Deferred ladder keys ---
+// --- Deferred double click on a ladder cell ---
 
+// What the key timer does with the element code of a double-clicked
+// contact cell (DeferCellDoubleClick, intDeferredKey).
 enum class DeferredKind {
-  None,
   ContactDialog,         // show the contact entry dialog, then redraw
   CompareContactDialog,  // show the compare-contact dialog, then redraw
   RedrawOnly,
-  EnterContact,          // EnterContact(code)
-  EnterOutput,           // EnterOutput(code)
-  EditElement,           // EditElementAtCursor
-  EnterCompareContact,
 };
-struct DeferredAction {
-  DeferredKind kind = DeferredKind::None;
-  int16_t code = 0;
-};
-DeferredAction DeferredKeyAction(int16_t shift, int16_t key, bool compareContact);
+DeferredKind DeferredDoubleClickAction(int16_t code);
 
 // --- Status-bar summary of the link (panel 8 click) ---
 

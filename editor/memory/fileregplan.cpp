@@ -133,16 +133,16 @@ std::vector<QStringList> FrClipboardRows(const QString& text) {
   return rows;
 }
 
-int PasteFrClipboard(FrWorkingCopy& wc, const QString& text, int row, int col, int cols, int gridRows,
-                     std::vector<int>& written) {
+FrPaste PasteFrClipboard(FrWorkingCopy& wc, const QString& text, int row, int col, int cols, int gridRows,
+                         std::vector<int>& written) {
   written.clear();
-  if (text.isEmpty()) return -1;
+  if (text.isEmpty()) return FrPaste::NothingToPaste;
   const std::vector<QStringList> rows = FrClipboardRows(text);
-  if (rows.empty() || row < 1 || col < 1 || cols < 1) return -1;
-  if (row + int64_t(rows.size()) > gridRows) return 8620;
+  if (rows.empty() || row < 1 || col < 1 || cols < 1) return FrPaste::NothingToPaste;
+  if (row + int64_t(rows.size()) > gridRows) return FrPaste::PastTheRows;
   // Every row must fit the columns, not only the first.
   for (const QStringList& cells : rows)
-    if (col + int64_t(cells.size()) - 1 > cols) return 8619;
+    if (col + int64_t(cells.size()) - 1 > cols) return FrPaste::PastTheColumns;
   const int last = FrLastRegOfUnits(wc.units);
   for (size_t i = 0; i < rows.size(); ++i)
     for (int j = 0; j < int(rows[i].size()); ++j) {
@@ -151,6 +151,16 @@ int PasteFrClipboard(FrWorkingCopy& wc, const QString& text, int row, int col, i
       SetFR16(wc, n, rows[i][j]);
       written.push_back(n);
     }
+  return FrPaste::Pasted;
+}
+
+int FrPasteRefusalText(FrPaste result) {
+  switch (result) {
+    case FrPaste::PastTheRows: return kTextOutRowRange;
+    case FrPaste::PastTheColumns: return kTextOutColumnRange;
+    case FrPaste::Pasted:
+    case FrPaste::NothingToPaste: break;
+  }
   return 0;
 }
 

@@ -77,13 +77,16 @@ std::vector<QStringList> FrClipboardRows(const QString& text);
 // Paste from Clipboard into the 16-bit grid, whose rows (from 1) hold cols
 // registers each from kFrFirstReg on and whose last row is gridRows - 1:
 // the text's rows from the cell at row, col (from 1) on, each cell through
-// SetFR16 (cells past the units are left out). Gives 0 when pasted, with the
-// registers written in order in written; text 8620 when the rows run past
-// the grid, text 8619 when any row runs past the columns (nothing written);
-// -1 when there is nothing to paste (an empty text, no complete row, a
-// cursor outside the cells).
-int PasteFrClipboard(FrWorkingCopy& wc, const QString& text, int row, int col, int cols, int gridRows,
-                     std::vector<int>& written);
+// SetFR16 (cells past the units are left out), with the registers written
+// in order in written. Nothing is written when the rows run past the grid or
+// any row past the columns, or when there is nothing to paste (an empty
+// text, no complete row, a cursor outside the cells).
+enum class FrPaste : uint8_t { Pasted, NothingToPaste, PastTheRows, PastTheColumns };
+FrPaste PasteFrClipboard(FrWorkingCopy& wc, const QString& text, int row, int col, int cols, int gridRows,
+                         std::vector<int>& written);
+// The message of a refused paste ("Out of the Row's range!", "Out of the
+// Column's range!"); 0 for a paste that needs none.
+int FrPasteRefusalText(FrPaste result);
 
 // The format commands Dec ('D'), Hex ('H') and Real Number 2 ('R', 32-bit
 // cells only). A 16-bit cell of register n takes the kind and the pair that

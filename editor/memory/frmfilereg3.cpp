@@ -570,10 +570,10 @@ void frmFileReg3::PasteFromClipboard() {
   const int K = MSFlexGrid1->currentColumn();
   std::vector<int> written;
   SetBusy(true);
-  const int result = PasteFrClipboard(wc_, text, R, K, cols16_, rows_, written);
+  const FrPaste result = PasteFrClipboard(wc_, text, R, K, cols16_, rows_, written);
   for (int n : written) RefreshFrCells(n);
   SetBusy(false);
-  if (result > 0) ShowMessage(GetResText(result), msgbox::Exclamation);
+  if (const int refusal = FrPasteRefusalText(result)) ShowMessage(GetResText(refusal), msgbox::Exclamation);
 }
 
 void frmFileReg3::SaveAs() {

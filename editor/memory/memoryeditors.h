@@ -19,8 +19,10 @@ class MemoryEditorWindows : public MemoryEditors {
 
   void ResetDataBank() override;
   void ShowFileRegisters() override;
-  void ShowHoldArea() override;
-  void ShowDataBank() override;
+  // The hold-area and data-bank editors, shown modally (the main window's
+  // System menu).
+  void ShowHoldArea();
+  void ShowDataBank();
 
   // The data-bank window while it is open (nullptr otherwise).
   frmDataBank2* DataBankWindow() const { return dataBank_; }

@@ -128,7 +128,7 @@ void frmMonitor_AddComp::PostForce(const char* cmd) {
   const QString device = m.strForceComp;
   const QByteArray code(cmd);
   if (code != "73") {
-    if (CheckReadOnlySpecial(ed_, device, -1) != 0) return;
+    if (CheckReadOnlySpecial(ed_, device, true)) return;
     PostForceWrite(ed_, code, m.intForceAddr, device);
     return;
   }

@@ -710,7 +710,7 @@ void frmMonitor_ListAll2::OpenSetDialog(int i) {
   m.sngForceDlgTop = float(top);
   if (rec.intView != kViewValue) {
     m.strForceComp = OffsetDeviceName(f->rows[size_t(row)].name, col - 5);
-    if (CheckReadOnlySpecial(ed_, m.strForceComp, -1) != 0) return;
+    if (CheckReadOnlySpecial(ed_, m.strForceComp, true)) return;
     const QTableWidgetItem* cell = g->item(row, std::max(col, 5));
     const QColor on = Colour(ed_.start.lngColorValues[kColorLampOn]);
     m.strOnOffStatus_Now = cell && cell->background().color() == on ? QStringLiteral("Off") : QStringLiteral("On");
@@ -719,7 +719,7 @@ void frmMonitor_ListAll2::OpenSetDialog(int i) {
     return;
   }
   m.strForceRegComp = f->rows[size_t(row)].name;
-  if (CheckReadOnlySpecial(ed_, m.strForceRegComp, -1) != 0) return;
+  if (CheckReadOnlySpecial(ed_, m.strForceRegComp, true)) return;
   m.intForceRegLen = i <= 11 ? 2 : 4;
   if (i == 14) GetDRealMark(ed_, m.strForceRegComp);
   else m.intNumSys = f->cbNumSys->currentIndex() == 0 ? 0 : 1;

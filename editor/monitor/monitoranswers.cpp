@@ -35,7 +35,6 @@ MonitorAnswers::~MonitorAnswers() {
 
 void MonitorAnswers::Wire() {
   RoleInterfaces& r = ed_.roles;
-  r.monitorControl = this;
   r.monitorCycle = this;
   r.monitorView = this;
   r.monitorWindows = this;

@@ -1,10 +1,9 @@
-// The monitor's answers to the roles the lower layers declare: the main
-// window's monitor timer and stop (MonitorControl), the link's refresh and
-// the Monitor operation (MonitorCycle), the ladder view's re-marking and its
-// force and set-value dialogs (MonitorView), and the unload of the setup
-// window before a new document (MonitorWindows). It owns the monitor's
-// windows; the main window creates it and wires it with its own
-// MonitorHost.
+// The monitor's answers to the roles the lower layers declare: the setup
+// window of the Monitor operation (MonitorCycle), the ladder view's
+// re-marking and its force and set-value dialogs (MonitorView), and the
+// unload of the setup window before a new document (MonitorWindows). It owns
+// the monitor's windows; the main window creates it, wires it with its own
+// MonitorHost and calls its monitor cycle, stop and close query directly.
 #pragma once
 
 #include <QObject>
@@ -14,7 +13,6 @@
 #include "editor/comm/roles.h"
 #include "editor/files/roles.h"
 #include "editor/ladderview/roles.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/monitor/monitorviewhub.h"
 
 struct Editor;
@@ -27,7 +25,6 @@ class frmSetting_Register;
 class frmMonitor_ListAll2;
 
 class MonitorAnswers : public QObject,
-                       public MonitorControl,
                        public MonitorCycle,
                        public MonitorView,
                        public MonitorWindows {
@@ -35,17 +32,24 @@ class MonitorAnswers : public QObject,
   // mainWindow parents the dialogs; host is the main window's side.
   MonitorAnswers(Editor& ed, QWidget* mainWindow, MonitorHost* host);
   ~MonitorAnswers() override;
-  // Sets the four roles and the host in ed.roles.
+  // Sets the three roles, the view hub and the host in ed.roles.
   void Wire();
 
-  // MonitorControl
-  void MonitorStep() override;
-  void StopMonitor() override;
-  void QueryMonitorPageClose(int16_t& cancel) override;
-  void SetMonitorNumberSystem(int16_t numSys) override;
+  // As the main window's monitor timer, its close and its number-system
+  // items call them: one monitor cycle (the pending write, the block reads
+  // and the refresh); leaving monitor mode (views back to editing, monitor
+  // windows closed); the monitor page's close query (cancel set to 2 when
+  // the user keeps unsaved pages); the number system of monitor values
+  // (0 decimal, 1 hex) for intNumSys and every screen row's record.
+  void MonitorStep();
+  void StopMonitor();
+  void QueryMonitorPageClose(int16_t& cancel);
+  void SetMonitorNumberSystem(int16_t numSys);
   // MonitorCycle
-  void RefreshLadderMonitorCells() override;
   void ShowMonitorSetup() override;
+  // Redraws the monitor states and values of the visible ladder cells from
+  // the PLC image and repaints the ladder.
+  void RefreshLadderMonitorCells();
   // MonitorView
   void UpdateNeedToComm() override;
   // The dialogs take the device (and its preselection, width and number

@@ -44,7 +44,7 @@ void Load(MonitorState& m, const PendingWrite& w) {
 bool Post(Editor& ed, const PendingWrite& w) {
   MonitorState& m = ed.monitor;
   // Read-only special devices are refused here, for every writer.
-  if (!w.device.isEmpty() && CheckReadOnlySpecial(ed, w.device, -1) != 0) return false;
+  if (!w.device.isEmpty() && CheckReadOnlySpecial(ed, w.device, true)) return false;
   if (m.strForceCmd.isEmpty()) {
     Load(m, w);
     return true;

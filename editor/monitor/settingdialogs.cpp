@@ -127,7 +127,7 @@ SetValueResult SetValueOk(Editor& ed, const QString& entry, ValueForm form, Link
     ShowMessage(GetResText(kTextNotSupported), msgbox::Exclamation);
     return SetValueResult::StayOpen;
   }
-  if (CheckReadOnlySpecial(ed, m.strForceRegComp, -1) != 0) return SetValueResult::StayOpen;
+  if (CheckReadOnlySpecial(ed, m.strForceRegComp, true)) return SetValueResult::StayOpen;
   if (m.intForceRegLen != 1 && !WriteFitsImage(m.intForceRegAddr, m.intForceRegLen)) return SetValueResult::StayOpen;
   if (m.intForceRegLen == 4) {
     int32_t value = 0;

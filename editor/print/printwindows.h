@@ -1,6 +1,6 @@
 // The print windows of the program: the program's printer, the printer
 // dialog that chooses it, and the print dialog from which the ladder is
-// printed. They answer the main window's PrintWindows role.
+// printed. The main window owns them and calls them directly.
 #pragma once
 
 #include <QDialog>
@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-#include "editor/mainwindow/roles.h"
 #include "editor/print/printpreview.h"
 #include "editor/print/printsettings.h"
 #include "platform/dialogs.h"
@@ -38,17 +37,20 @@ void ApplyPrinterChoice(QPrinter& program, const dialogs::PrinterChoice& choice,
 // replaced only after the user agreed. nullopt when the user gave none.
 std::optional<QString> AskPrintoutFile(const Editor& ed);
 
-class ProgramPrinting : public PrintWindows {
+class ProgramPrinting {
  public:
   ProgramPrinting(Editor& ed, QWidget* owner);
-  ~ProgramPrinting() override;
+  ~ProgramPrinting();
 
-  void ShowPrintDialog() override;
+  // The print dialog, modeless.
+  void ShowPrintDialog();
   // Edit Title Page: the title dialog, modal, loaded anew from the
   // project's texts.
-  void ShowCoverPageDialog() override;
-  void ShowPrinterDialog() override;
-  bool HasPrinter() override;
+  void ShowCoverPageDialog();
+  // The system's printer dialog.
+  void ShowPrinterDialog();
+  // Whether the system has a printer.
+  bool HasPrinter();
 
   // The printer every printout uses, chosen by the printer dialog.
   QPrinter& Printer() { return printer_; }

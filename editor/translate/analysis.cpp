@@ -276,7 +276,7 @@ void ReduceAndEmitNetwork(Editor& ed) {
   LinkBusBarRows(ed);
   LinkOutputRows(ed);
   MarkBranchesAndCombines(ed);
-  if (CheckNetworkLinks(ed) == -1) {
+  if (!CheckNetworkLinks(ed)) {
     GotoLadderCell(ed, t.intErrCol, t.intErrRow);
     return;
   }
@@ -312,8 +312,8 @@ void MarkBranchesAndCombines(Editor& ed) {
   }
 }
 
-int16_t CheckNetworkLinks(Editor& ed) {
-  if (!CheckOpenCircuits(ed)) return -1;
-  if (!CheckVerticalLinks(ed)) return -1;
-  return 0;
+bool CheckNetworkLinks(Editor& ed) {
+  if (!CheckOpenCircuits(ed)) return false;
+  if (!CheckVerticalLinks(ed)) return false;
+  return true;
 }

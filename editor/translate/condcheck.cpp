@@ -16,12 +16,12 @@ bool IsConditionFree(const QString& mnemonic) {
   static const QStringList kFree = {QStringLiteral("SRET"), QStringLiteral("IRET"), QStringLiteral("EI"),
                                     QStringLiteral("DI"),   QStringLiteral("FEND"), QStringLiteral("FOR"),
                                     QStringLiteral("NEXT"), QStringLiteral("MCR"),  QStringLiteral("END")};
-  return kFree.contains(mnemonic) || IsPointerLabel(mnemonic) != 0;
+  return kFree.contains(mnemonic) || IsPointerLabel(mnemonic);
 }
 
 }  // namespace
 
-int16_t CheckConditionContact(Editor& ed, int16_t row, const QString& mnemonic) {
+bool CheckConditionContact(Editor& ed, int16_t row, const QString& mnemonic) {
   bool allLines = IsLadderRow(row);
   if (allLines) {
     for (int c = 0; c < kLadderColumns; ++c) {
@@ -32,11 +32,11 @@ int16_t CheckConditionContact(Editor& ed, int16_t row, const QString& mnemonic) 
     }
   }
   if (IsConditionFree(mnemonic)) {
-    if (allLines) return -1;
+    if (allLines) return true;
     ShowMessage(GetResText(kTextAppliedNoCondition), msgbox::Exclamation);
-    return 0;
+    return false;
   }
-  if (!allLines) return -1;
+  if (!allLines) return true;
   ShowMessage(GetResText(kTextConditionContactBeforeInstruction), msgbox::Exclamation);
-  return 0;
+  return false;
 }

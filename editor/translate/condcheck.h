@@ -9,9 +9,9 @@
 
 struct Editor;
 
-// -1 when the mnemonic (upper case; a label as letter and number, "P10")
-// may stand in the output cell of the row; 0 after the message (text 4080
-// or 4081). A row outside the grid counts as one without lines.
-int16_t CheckConditionContact(Editor& ed, int16_t row, const QString& mnemonic);
+// True when the mnemonic (upper case; a label as letter and number, "P10")
+// may stand in the output cell of the row; false after the message (text
+// 4080 or 4081). A row outside the grid counts as one without lines.
+bool CheckConditionContact(Editor& ed, int16_t row, const QString& mnemonic);
 // IsPointerLabel (a "P" or "I" followed by a digit or "-") is the
 // instruction set's (editor/instructions/tokentests.h).

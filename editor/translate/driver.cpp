@@ -124,7 +124,7 @@ void ParseAllNetworks(Editor& ed) {
     GotoLadderCell(ed, t.intErrCol, t.intErrRow);
     return;
   }
-  if (CheckAllRowOutputs(ed) == 0) {
+  if (!CheckAllRowOutputs(ed)) {
     t.blnParseError = -1;
     return;
   }

@@ -125,7 +125,7 @@ void EmitNetwork(Editor& ed) {
       break;
     case 'U':
       RecordCell(ed, out.gridCol, out.gridRow);
-      if (t.blnStlNetwork || CheckUnconditionedOutput(ed, out.second) == -1) EmitOutput(ed, 'U', out.second, out.operand);
+      if (t.blnStlNetwork || CheckUnconditionedOutput(ed, out.second)) EmitOutput(ed, 'U', out.second, out.operand);
       break;
     default:
       EmitError(ed, 29, kTextLadderError, msgbox::OKOnly, 10, out.gridRow);
@@ -208,7 +208,7 @@ void EmitOutSerialBlock(Editor& ed, const QString& number) {
     } else if (m.kind == 'I') {
       EmitINV(ed);
     } else if (m.kind == 'O' || m.kind == 'U') {
-      if (IsConditionFreeInstruction(ed, m.second) == -1) {
+      if (IsConditionFreeInstruction(ed, m.second)) {
         EmitError(ed, 80, kTextAppliedNoCondition, msgbox::OKOnly, 0, m.gridRow);
       } else {
         RecordCell(ed, m.gridCol, m.gridRow);
@@ -228,7 +228,7 @@ void EmitOutParallelBlock(Editor& ed, const QString& number) {
     const typBlockMember m = table.Member(n, i);
     const bool hasNext = table.Member(n, i + 1).kind != 0;
     if (m.kind == 'O' || m.kind == 'U') {
-      if (IsConditionFreeInstruction(ed, m.second) == -1) {
+      if (IsConditionFreeInstruction(ed, m.second)) {
         EmitError(ed, 80, kTextAppliedNoCondition, msgbox::OKOnly, 0, m.gridRow);
         return;
       }
@@ -263,25 +263,25 @@ void EmitOutParallelBlock(Editor& ed, const QString& number) {
   }
 }
 
-int16_t CheckUnconditionedOutput(Editor& ed, const QString& text) {
+bool CheckUnconditionedOutput(Editor& ed, const QString& text) {
   const int row = ed.translate.intNetStartRow;
   static const QStringList pulses{"SET", "RST", "PLS", "PLF"};
   static const QStringList alone{"CMT", "SRET", "IRET", "EI", "DI", "FOR", "NEXT", "FEND", "MCR", "END", "RET", "P", "I"};
   if (pulses.contains(text)) {
     EmitError(ed, 82, kTextLadderErrorConditionContactBefore, msgbox::OKOnly, 10, row);
-    return 0;
+    return false;
   }
-  if (alone.contains(text) || IsLabelText(text) || text.startsWith(u"FOR") || text.startsWith(u"MCR")) return -1;
+  if (alone.contains(text) || IsLabelText(text) || text.startsWith(u"FOR") || text.startsWith(u"MCR")) return true;
   EmitError(ed, 81, kTextConditionContactBeforeInstruction, msgbox::Exclamation, 10, row);
-  return 0;
+  return false;
 }
 
-int16_t IsConditionFreeInstruction(Editor& ed, const QString& text) {
+bool IsConditionFreeInstruction(Editor& ed, const QString& text) {
   static const QStringList alone{"SRET", "IRET", "EI", "DI", "FOR", "NEXT", "FEND", "MCR", "END", "P", "I"};
-  if (IsLabelText(text)) return -1;
-  if (text.isEmpty()) return 0;
+  if (IsLabelText(text)) return true;
+  if (text.isEmpty()) return false;
   TokenizeILLine(ed, text);
-  return alone.contains(ed.assembler.strTokens[0]) ? -1 : 0;
+  return alone.contains(ed.assembler.strTokens[0]);
 }
 
 bool PushMpsLevel(Editor& ed, int16_t value) {

@@ -33,17 +33,18 @@ void CopyNetworkToParseCells(Editor& ed, int first, int16_t& endRow, int firstWo
 void ReduceAndEmitNetwork(Editor& ed);
 // Link codes, then the branch and combine flags of every cell with a kind.
 void MarkBranchesAndCombines(Editor& ed);
-// -1 when the network's links are not sound, else 0.
-int16_t CheckNetworkLinks(Editor& ed);
+// True when the network's links are sound (no open circuit, no broken
+// vertical link).
+bool CheckNetworkLinks(Editor& ed);
 
 // --- Step-ladder networks ---
 
 void CollectStlContacts(Editor& ed);
 void EmitStlContacts(Editor& ed);
 void AnalyseStlNetwork(Editor& ed);
-// -1 with intStlBranchCol set when row 0 branches right after its STL
-// contacts, else 0.
-int16_t FindStlBranchColumn(Editor& ed);
+// True with intStlBranchCol set when row 0 branches right after its STL
+// contacts.
+bool FindStlBranchColumn(Editor& ed);
 
 // --- Series and parallel reduction ---
 
@@ -72,11 +73,11 @@ void EmitSerialBlock(Editor& ed, const QString& number);
 void EmitParallelBlock(Editor& ed, const QString& number);
 void EmitOutSerialBlock(Editor& ed, const QString& number);
 void EmitOutParallelBlock(Editor& ed, const QString& number);
-// -1 when the function box may stand without a condition contact; else
-// the error has been reported and the result is 0.
-int16_t CheckUnconditionedOutput(Editor& ed, const QString& text);
-// -1 when the instruction must not have a condition contact in front.
-int16_t IsConditionFreeInstruction(Editor& ed, const QString& text);
+// True when the function box may stand without a condition contact; else
+// the error has been reported and the result is false.
+bool CheckUnconditionedOutput(Editor& ed, const QString& text);
+// True when the instruction must not have a condition contact in front.
+bool IsConditionFreeInstruction(Editor& ed, const QString& text);
 // The level stack of output parallel blocks; a push beyond the last level
 // reports a network too large and gives false.
 bool PushMpsLevel(Editor& ed, int16_t value);

@@ -302,7 +302,7 @@ int NextStartRow(const std::vector<uint8_t>& flags, int row, int limit) {
 
 bool AssembleAgain(Editor& ed, int a, int e, int16_t& step, int16_t& line) {
   for (int r = a; r < e; ++r)
-    if (CheckRowOutput(ed, r) == 0) return false;
+    if (!CheckRowOutput(ed, r)) return false;
   if (!ed.translate.work) AllocParseWork(ed);
   // Cells that produce no instruction hold no step.
   for (int r = a; r < e; ++r)

@@ -141,20 +141,20 @@ void EmitStlContacts(Editor& ed) {
   }
 }
 
-int16_t FindStlBranchColumn(Editor& ed) {
+bool FindStlBranchColumn(Editor& ed) {
   TranslateState& t = ed.translate;
   ParseWork& w = Work(ed);
   bool otherPassed = false;
   for (int c = 1; c < t.intNetOcfCol; ++c) {
     const typParseCell& cell = w.Cell(c, 0);
     if (cell.downLink) {
-      if (otherPassed) return 0;
+      if (otherPassed) return false;
       t.intStlBranchCol = static_cast<int16_t>(c);
-      return -1;
+      return true;
     }
     if (cell.kind != 'S' && cell.kind != 'H') otherPassed = true;
   }
-  return 0;
+  return false;
 }
 
 void AnalyseStlNetwork(Editor& ed) {

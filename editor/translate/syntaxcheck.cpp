@@ -253,7 +253,7 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
           n.textOp = OpOf(o.instruction);
           n.pLabel = IsLabel(o.instruction, u'P');
           n.iLabel = IsLabel(o.instruction, u'I');
-          n.pointerLabel = IsPointerLabel(o.instruction) != 0;
+          n.pointerLabel = IsPointerLabel(o.instruction);
           n.tok0PLabel = IsLabel(n.tok0, u'P');
           n.tok0ILabel = IsLabel(n.tok0, u'I');
           it = cache->texts.emplace(o.instruction, std::move(n)).first;
@@ -279,7 +279,7 @@ void CollectSyntaxRows(Editor& ed, SyntaxTables& t) {
         memo.code = o.code;
         memo.tokens = nullptr;
         memo.textOp = OpOf(o.instruction);
-        memo.pointerLabel = IsPointerLabel(o.instruction) != 0;
+        memo.pointerLabel = IsPointerLabel(o.instruction);
       }
       s.textOp = memo.textOp;
       s.pointerLabel = memo.pointerLabel;
@@ -616,19 +616,19 @@ bool CheckSubroutines(Editor& ed, SyntaxTables& t) {
   return true;
 }
 
-int16_t CheckProgramSyntax(Editor& ed) {
+bool CheckProgramSyntax(Editor& ed) {
   // The tables of the last run serve again; the cache stays alive while
   // the check runs.
   const std::shared_ptr<SyntaxTokenCache> cache = SyntaxCache(ed);
   SyntaxTables& t = cache->tables;
   CollectSyntaxRows(ed, t);
   ed.translate.intSyntaxErrorRow = 0;
-  if (!CheckPointerLabels(ed, t)) return 0;
-  if (!CheckHighSpeedInputs(ed, t)) return 0;
-  if (!CheckJumpTargets(ed, t)) return 0;
-  if (!CheckMasterControl(ed, t)) return 0;
-  if (!CheckForNextLoops(ed, t)) return 0;
-  if (!CheckProgramStructure(ed, t)) return 0;
-  if (!CheckSubroutines(ed, t)) return 0;
-  return -1;
+  if (!CheckPointerLabels(ed, t)) return false;
+  if (!CheckHighSpeedInputs(ed, t)) return false;
+  if (!CheckJumpTargets(ed, t)) return false;
+  if (!CheckMasterControl(ed, t)) return false;
+  if (!CheckForNextLoops(ed, t)) return false;
+  if (!CheckProgramStructure(ed, t)) return false;
+  if (!CheckSubroutines(ed, t)) return false;
+  return true;
 }

@@ -52,10 +52,10 @@ struct SyntaxTables {
 // Fills t.outputs from the grid and empties the pointer tables.
 void CollectSyntaxRows(Editor& ed, SyntaxTables& t);
 
-// -1 when the program passes, 0 after the message of the first failing
-// check; ed.translate.intSyntaxErrorRow is then the row whose output cell
-// the cursor goes to.
-int16_t CheckProgramSyntax(Editor& ed);
+// True when the program passes, false after the message of the first
+// failing check; ed.translate.intSyntaxErrorRow is then the row whose output
+// cell the cursor goes to.
+bool CheckProgramSyntax(Editor& ed);
 
 // The single checks, in the order CheckProgramSyntax runs them (each with
 // the tables of the checks before it). True when the check passes.

@@ -337,7 +337,7 @@ TEST_F(ChartUi, NavigationListAndClipboard) {
 }
 
 TEST_F(ChartUi, PrintsTheChartToPdf) {
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("chart.pdf"));
@@ -493,7 +493,7 @@ TEST_F(ChartUi, SaveAsOfABareNameAddsDcc) {
 // Without a printer the chart goes the way of every printout: each print
 // asks for its PDF file.
 TEST_F(ChartUi, WithoutAPrinterEachChartPrintAsksForItsPdf) {
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
   printing->installedPrinters = [] { return QStringList(); };
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);

@@ -21,11 +21,14 @@ struct Recorder : NetworkTableHost, DocumentHost, CrossReference {
   void ResetFileRegFormats() override { calls << "ResetFileRegFormats"; }
   void ResetPackageFlags() override { calls << "ResetPackageFlags"; }
   void ShowResourceUsage(int16_t) override { calls << "ShowResourceUsage"; }
-  int16_t SaveUnderNewName(bool il) override {
+  SaveResult SaveUnderNewName(bool il) override {
     calls << (il ? "SaveAs(IL)" : "SaveAs");
-    return 0;
+    return SaveResult::Saved;
   }
-  void SaveWithBackup() override { calls << "SaveWithBackup"; }
+  SaveResult SaveWithBackup() override {
+    calls << "SaveWithBackup";
+    return SaveResult::Saved;
+  }
   void ResetResourceFilters() override { calls << "ResetResourceFilters"; }
 };
 

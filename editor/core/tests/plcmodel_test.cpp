@@ -121,6 +121,29 @@ TEST(DeviceRanges, SegmentLookupOutsideTheTable) {
   EXPECT_EQ(none.intLastD(), 0);
 }
 
+TEST(DeviceRanges, HighestNumberOfEachClassLetter) {
+  for (int32_t code : {kModelR, kModelKW, kModelKY0, kModelKY1, kModelKY2}) {
+    const DeviceRanges r = DeviceRangesFor(code, -1);
+    const struct {
+      char16_t letter;
+      int16_t highest;
+    } cases[] = {
+        {u'X', r.intMaxX},     {u'Y', r.intMaxY},     {u'M', r.intLastM()}, {u'S', r.intLastS()},
+        {u'T', r.intLastT()},  {u'C', r.intLastC()},  {u'D', r.intLastD()}, {u'V', -1},
+        {u'K', -1},            {u'P', -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(r.Highest(QChar(c.letter)), c.highest) << code << " " << char(c.letter);
+  }
+  // KY0 worked: X0..X63, M..5119 below M9000, S..999, T..255, C..255, D..8191.
+  const DeviceRanges ky0 = DeviceRangesFor(kModelKY0, -1);
+  EXPECT_EQ(ky0.Highest(u'X'), 63);
+  EXPECT_EQ(ky0.Highest(u'M'), 5119);
+  EXPECT_EQ(ky0.Highest(u'S'), 999);
+  EXPECT_EQ(ky0.Highest(u'T'), 255);
+  EXPECT_EQ(ky0.Highest(u'C'), 255);
+  EXPECT_EQ(ky0.Highest(u'D'), 8191);
+}
+
 TEST(DeviceRanges, PerModel) {
   struct Row {
     int32_t code;
@@ -384,14 +407,15 @@ TEST_F(Model, SpecialRegisterNames) {
 TEST_F(Model, ReadOnlySpecials) {
   struct Row {
     const char* text;
-    int16_t answer;
+    bool readOnly;
   };
-  const Row rows[] = {{"M9000", -1}, {"M9010", 0}, {"D9000", 0}, {"D9001", -1}, {"X0", 0},   {"M100", 0},
-                      {"K4M9000", -1}, {"M9255", -1}, {"M9245", 0}, {"D9132", -1}, {"D9133", 0}, {"", 0}};
+  const Row rows[] = {{"M9000", true},   {"M9010", false}, {"D9000", false}, {"D9001", true},
+                      {"X0", false},     {"M100", false},  {"K4M9000", true}, {"M9255", true},
+                      {"M9245", false},  {"D9132", true},  {"D9133", false}, {"", false}};
   for (const Row& row : rows) {
     msgbox::ScriptedSink sink;
-    EXPECT_EQ(CheckReadOnlySpecial(*ed_, row.text, -1), row.answer) << row.text;
-    if (row.answer) {
+    EXPECT_EQ(CheckReadOnlySpecial(*ed_, row.text, true), row.readOnly) << row.text;
+    if (row.readOnly) {
       ASSERT_EQ(sink.boxes.size(), 1);
       EXPECT_EQ(sink.boxes[0].text, QString(row.text) + " is Read Only!");
       EXPECT_EQ(sink.boxes[0].style, msgbox::Exclamation);
@@ -402,7 +426,7 @@ TEST_F(Model, ReadOnlySpecials) {
   }
   msgbox::ScriptedSink sink;
   ed_->assembly.strAsmError.clear();
-  EXPECT_EQ(CheckReadOnlySpecial(*ed_, "D9001", 0), -1);
+  EXPECT_TRUE(CheckReadOnlySpecial(*ed_, "D9001", false));
   EXPECT_TRUE(sink.boxes.isEmpty());
   EXPECT_EQ(ed_->assembly.strAsmError, "D9001 is Read Only!");
 }
@@ -410,8 +434,8 @@ TEST_F(Model, ReadOnlySpecials) {
 TEST(InputInterrupt, Pointers) {
   for (const char* t : {"I000", "I001", "I100", "I101", "I200", "I201", "I300", "I301", "I400", "I401", "I500",
                         "I501"})
-    EXPECT_EQ(IsInputInterruptPointer(t), -1) << t;
-  for (const char* t : {"I600", "I010", "P1", "I502", "I", "X001", "I00A"}) EXPECT_EQ(IsInputInterruptPointer(t), 0) << t;
+    EXPECT_TRUE(IsInputInterruptPointer(t)) << t;
+  for (const char* t : {"I600", "I010", "P1", "I502", "I", "X001", "I00A"}) EXPECT_FALSE(IsInputInterruptPointer(t)) << t;
 }
 
 }  // namespace

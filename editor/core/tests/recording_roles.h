@@ -49,11 +49,14 @@ class RecordingRoles : public DocumentHost,
 
   // DocumentHost
   void OpenRecentFile(const QString& f) override { calls << QStringLiteral("OpenRecentFile(%1)").arg(f); }
-  int16_t SaveUnderNewName(bool) override {
+  SaveResult SaveUnderNewName(bool) override {
     ++unlisted;
-    return -1;
+    return SaveResult::NotSaved;
   }
-  void SaveWithBackup() override { ++unlisted; }
+  SaveResult SaveWithBackup() override {
+    ++unlisted;
+    return SaveResult::NotSaved;
+  }
   void ResetFileRegFormats() override { calls << QStringLiteral("ResetFileRegFormats"); }
   void ResetPackageFlags() override { calls << QStringLiteral("ResetPackageFlags"); }
   // NetworkTableHost
@@ -74,8 +77,6 @@ class RecordingRoles : public DocumentHost,
   // MemoryEditors
   void ResetDataBank() override { calls << QStringLiteral("ResetDataBank"); }
   void ShowFileRegisters() override { ++unlisted; }
-  void ShowHoldArea() override { ++unlisted; }
-  void ShowDataBank() override { ++unlisted; }
   // CrossReference
   void ResetResourceFilters() override { ++unlisted; }
   void ShowResourceUsage(int16_t) override { ++unlisted; }
@@ -87,9 +88,6 @@ class RecordingRoles : public DocumentHost,
   // LabelPages
   void ResetPageTabs() override { calls << QStringLiteral("ResetPageTabs"); }
   void UpdatePageTabs() override { ++unlisted; }
-  void AddPage() override { ++unlisted; }
-  void RemovePage(int16_t) override { ++unlisted; }
-  void ShowGoToLabel() override { ++unlisted; }
 
  private:
   Editor& ed_;

@@ -484,12 +484,11 @@ TEST_F(CrossRefPrintTest, ResourcePagesLeaveOutTheFinalEmptyRow) {
 
 
 // The list's popup prints the cross reference printout (without a printer
-// to the PDF file the user names) and opens its print preview; the shared
-// popup menus reach the same handlers.
+// to the PDF file the user names), opens its print preview and saves it.
 TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
   printing->installedPrinters = [] { return QStringList(); };
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);
@@ -516,9 +515,8 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
   w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_PrintPreview"))->trigger();
   EXPECT_EQ(previewPages, 1);
 
-  // The shared popup menu's Save writes the same file as the window's own.
-  ASSERT_NE(ed_->roles.popupTargets, nullptr);
-  ed_->roles.popupTargets->SaveCrossReference();
+  // The popup's Save writes the list to the file the user names.
+  w->Popup()->findChild<QAction*>(QStringLiteral("mnuCR_Save"))->trigger();
   QFile saved(dir.filePath(QStringLiteral("XREF.TXT")));
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll().startsWith("Drive\tNumber\t"));
@@ -533,8 +531,7 @@ TEST_F(CrossRefWindowTest, PopupPrintsAndPreviewsTheList) {
 TEST_F(CrossRefWindowTest, ListPreviewTextFitsItsRows) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
-  ASSERT_NE(printing, nullptr);
+  ProgramPrinting* printing = &main_->Printing();
   printing->installedPrinters = [] { return QStringList(); };
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);
   printing->Printer().setOutputFileName(QString());

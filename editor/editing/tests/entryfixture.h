@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "editor/editing/tests/translatedil.h"
 #include "editor/ladderview/roles.h"
@@ -41,17 +42,21 @@ class EntryForward : public EntryDialogs {
   }
 
   QStringList dialogs;
+  std::vector<EntryRequest> requests;  // each dialog's request, in order
   std::function<bool(Editor&)> onContact, onCompare, onOut2, onCoil, onFunction;
 
-  bool RunContactDialog() override { return Run("Contact", onContact); }
-  bool RunCompareDialog() override { return Run("Compare", onCompare); }
-  bool RunOutputDialog() override { return Run("Out2", onOut2); }
-  bool RunCoilDialog() override { return Run("Coil", onCoil); }
-  bool RunFunctionLineDialog() override { return Run("Fun_Pre", onFunction); }
+  bool RunContactDialog(const EntryRequest& r) override { return Run("Contact", r, onContact); }
+  bool RunCompareDialog(const EntryRequest& r) override { return Run("Compare", r, onCompare); }
+  bool RunOutputDialog(const EntryRequest& r) override { return Run("Out2", r, onOut2); }
+  bool RunCoilDialog(const EntryRequest& r) override { return Run("Coil", r, onCoil); }
+  bool RunFunctionLineDialog(const EntryRequest& r) override { return Run("Fun_Pre", r, onFunction); }
 
  private:
-  bool Run(const char* name, const std::function<bool(Editor&)>& script) {
+  // As the main window runs a dialog: its working state from the request.
+  bool Run(const char* name, const EntryRequest& request, const std::function<bool(Editor&)>& script) {
     dialogs << QString::fromLatin1(name);
+    requests.push_back(request);
+    ApplyEntryRequest(ed_, request);
     return script && script(ed_);
   }
   Editor& ed_;

@@ -31,9 +31,6 @@ class FindForward : public LabelPages {
   int pageUpdates = 0;
   void ResetPageTabs() override {}
   void UpdatePageTabs() override { ++pageUpdates; }
-  void AddPage() override {}
-  void RemovePage(int16_t) override {}
-  void ShowGoToLabel() override {}
 
  private:
   Editor& ed_;

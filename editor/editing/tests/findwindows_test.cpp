@@ -396,41 +396,27 @@ TEST_F(FindWindowTest, LonePageTabAddsALabelAndGoToLabelLists) {
   EXPECT_EQ(ed_->ladder.udtOcfCells[1].operand, QStringLiteral("Y1"));
 }
 
-TEST_F(FindWindowTest, PopupMenusCarryTheirCaptions) {
+TEST_F(FindWindowTest, PageMenuCarriesItsCaptions) {
   frmMenu* menus = windows_->Menus();
   ASSERT_NE(menus, nullptr);
   EXPECT_FALSE(menus->isVisible());
+  ASSERT_NE(menus->PageMenu(), nullptr);
+  EXPECT_EQ(menus->PageMenu()->objectName(), QStringLiteral("mnuPage"));
   struct Case {
     const char* item;
     QString caption;
   } cases[] = {
-      {"mnuPageAdd", GetResText(kTextSetLabel)},          {"mnuPageRemove", GetResText(kTextDeleteLabel)},
-      {"mnuPageRename", GetResText(kTextRenameLabel) + "..."}, {"mnuPageDelCmt", GetResText(kTextDeleteNetComment)},
-      {"mnuNumSys2_10", GetResText(kTextDec)},       {"mnuCR_Goto", GetResText(kTextFindRow)},
-      {"mnuSfcInsertRow", GetResText(kTextInsertRowCtrlDown)},     {"mnuHmiInputNonForce", " " + GetResText(kTextExternal)},
-      {"mnuHmiInputPB", " Push B"},              {"mnuRL_Save", GetResText(kTextSaveItem)},
+      {"mnuPageAdd", GetResText(kTextSetLabel)},
+      {"mnuPageRemove", GetResText(kTextDeleteLabel)},
+      {"mnuPageRename", GetResText(kTextRenameLabel) + "..."},
+      {"mnuPageDelCmt", GetResText(kTextDeleteNetComment)},
   };
   for (const Case& c : cases) {
     QAction* a = menus->Item(QString::fromLatin1(c.item));
     ASSERT_NE(a, nullptr) << c.item;
     EXPECT_EQ(a->text(), c.caption) << c.item;
   }
-  for (const char* m : {"mnuHmi", "mnuPage", "mnuNumSys2", "mnuRL_Edit", "mnuCR_Edit", "mnuSfc"})
-    EXPECT_NE(menus->Menu(QString::fromLatin1(m)), nullptr) << m;
-  // Dec and Hex forward to the main window's own items.
-  struct Monitor : MonitorControl {
-    QList<int> systems;
-    void MonitorStep() override {}
-    void StopMonitor() override {}
-    void QueryMonitorPageClose(int16_t&) override {}
-    void SetMonitorNumberSystem(int16_t n) override { systems << n; }
-  } monitor;
-  MonitorControl* kept = ed_->roles.monitorControl;
-  ed_->roles.monitorControl = &monitor;
-  menus->Item(QStringLiteral("mnuNumSys2_16"))->trigger();
-  menus->Item(QStringLiteral("mnuNumSys2_10"))->trigger();
-  ed_->roles.monitorControl = kept;
-  EXPECT_EQ(monitor.systems, (QList<int>{1, 0}));
+  EXPECT_EQ(menus->PageMenu()->actions().size(), 4);
 }
 
 }  // namespace

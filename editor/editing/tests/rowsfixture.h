@@ -46,9 +46,6 @@ class RowsForward : public LabelPages, public CellDoubleClicks {
   // The other label-page calls, by name.
   QStringList pageCalls;
   void ResetPageTabs() override { pageCalls << QStringLiteral("ResetPageTabs"); }
-  void AddPage() override { pageCalls << QStringLiteral("mnuPageAdd"); }
-  void RemovePage(int16_t row) override { pageCalls << QStringLiteral("PageRemoveY(%1)").arg(row); }
-  void ShowGoToLabel() override { pageCalls << QStringLiteral("frmGotoBookmark2"); }
   void OpenContactEntry(int16_t index) override {
     dialogs << QStringLiteral("C%1").arg(index);
     if (onDialog) onDialog(ed_);

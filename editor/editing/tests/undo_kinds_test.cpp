@@ -506,8 +506,8 @@ TEST_F(UndoTest, DeviceTextsAndClassIndexes) {
 TEST_F(UndoTest, ADragDropHoldingAJumpTagCompoundIsOneStep) {
   DrawSample();
   const EditorSnapshot before = Snap();
-  // Part 1: a block cleared; part 2: a jump-tag compound (rows inserted,
-  // an area saved), then the overwrite.
+  // First a block cleared, then a jump-tag compound (rows inserted, an area
+  // saved), then the overwrite.
   BlockMark(1, 0, 2, 1);
   CursorAt(1, 0);
   MarkDragDropGroup(ed(), 1);

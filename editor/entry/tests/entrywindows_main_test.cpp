@@ -68,7 +68,8 @@ TEST_F(EntryWindowsMain, RefHandsTheLineToTheApplicationInstructionDialog) {
   });
   PlaceCursorOnOutput(*ed_, 0);
   QTest::keyClick(main_->LadderWindow(), Qt::Key_F);
-  for (int i = 0; i < 200 && answered_ < 2; ++i) QTest::qWait(5);
+  // The answers are the events to wait for; the time-out only guards.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answered_ >= 2; }, 10000));
   ASSERT_EQ(answered_, 2);
   EXPECT_EQ(seen, (QStringList{"MOV", "K1", "D0"}));
   const typLadderRow& out = ed_->ladder.udtOcfCells[0];
@@ -85,7 +86,8 @@ TEST_F(EntryWindowsMain, RefHandsTheLineToTheApplicationInstructionDialog) {
   });
   // A double click on the function box opens the instruction line dialog.
   OutputCell_DblClick(*ed_, 0);
-  for (int i = 0; i < 200 && answered_ < 2; ++i) QTest::qWait(5);
+  // The answers are the events to wait for; the time-out only guards.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answered_ >= 2; }, 10000));
   ASSERT_EQ(answered_, 2);
   EXPECT_EQ(out.instruction, QStringLiteral("MOV K1 D5 "));
   EXPECT_EQ(out.code, 'U');

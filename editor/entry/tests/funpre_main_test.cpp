@@ -75,7 +75,7 @@ class FunPreMainTest : public MainFixture<FunPreMain> {
     PlaceCursorOnOutput(*ed_, static_cast<int16_t>(row));
     const int before = shown_.size();
     QTest::keyClick(main_->LadderWindow(), Qt::Key_F);
-    for (int i = 0; i < 100 && shown_.size() == before; ++i) QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown_.size() != before; }, 10000));
   }
   // Edit > Insert Mode switched off: an element may replace another.
   void Overwrite() {

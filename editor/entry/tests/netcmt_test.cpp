@@ -35,9 +35,6 @@ class PageTabs : public LabelPages {
  public:
   void ResetPageTabs() override {}
   void UpdatePageTabs() override { ++updates; }
-  void AddPage() override {}
-  void RemovePage(int16_t) override {}
-  void ShowGoToLabel() override {}
   int updates = 0;
 };
 

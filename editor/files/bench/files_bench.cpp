@@ -157,7 +157,7 @@ void BM_OpenFileWithTranslation(benchmark::State& state) {
   blnSaveFile(*ed, path);
   auto target = MaximalProject();
   for (auto _ : state) {
-    if (OpenFile(*target, path) != -1) state.SkipWithError("open failed");
+    if (!OpenFile(*target, path)) state.SkipWithError("open failed");
   }
   state.counters["translated"] = target->doc.blnParsingOK ? 1 : 0;
 }
@@ -191,7 +191,7 @@ void BM_OpenChineseProjectWithTranslation(benchmark::State& state) {
   target->start.lngUiLcid = 2052;
   target->project.blnOptLcidConvert = true;
   for (auto _ : state) {
-    if (OpenFile(*target, path) != -1) state.SkipWithError("open failed");
+    if (!OpenFile(*target, path)) state.SkipWithError("open failed");
   }
   state.counters["comment_bytes"] = static_cast<double>(QFileInfo(path).size());
 }

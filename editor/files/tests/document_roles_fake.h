@@ -17,7 +17,4 @@ class UnfollowedDocumentCalls : public DocumentWindow, public DocumentEditing, p
   void SetMousePointer(int16_t) override { ++unlisted; }
   int16_t MousePointer() override { return 0; }
   void MoveCursorToContact(int16_t) override { ++unlisted; }
-  void AddPage() override { ++unlisted; }
-  void RemovePage(int16_t) override { ++unlisted; }
-  void ShowGoToLabel() override { ++unlisted; }
 };

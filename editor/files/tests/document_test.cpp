@@ -104,11 +104,11 @@ TEST_F(DocumentTest, SavingTwiceKeepsTheFirstContentAsBackup) {
   const QString path = SavedSmallProject(QStringLiteral("X.PLC"));
   const QByteArray first = ReadBytes(path);
   ed->doc.blnModified = true;
-  ASSERT_EQ(SaveWithBackup(*ed), -1);
+  ASSERT_EQ(SaveWithBackup(*ed), SaveResult::Saved);
   EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), first);
   SetOut(*ed, 0, 'O', QStringLiteral("Y7"));
   SetModified(*ed);
-  ASSERT_EQ(SaveWithBackup(*ed), -1);
+  ASSERT_EQ(SaveWithBackup(*ed), SaveResult::Saved);
   EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), first);
   EXPECT_NE(ReadBytes(path), first);
   EXPECT_FALSE(ed->doc.blnModified);
@@ -119,7 +119,7 @@ TEST_F(DocumentTest, SavingTwiceKeepsTheFirstContentAsBackup) {
   const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
   ASSERT_TRUE(QFile::setPermissions(path, ownerOnly));
   SetModified(*ed);
-  ASSERT_EQ(SaveWithBackup(*ed), -1);
+  ASSERT_EQ(SaveWithBackup(*ed), SaveResult::Saved);
   const QFileDevice::Permissions perms = QFile::permissions(path);
   EXPECT_TRUE(perms.testFlag(QFileDevice::WriteOwner));
   EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
@@ -136,7 +136,7 @@ TEST_F(DocumentTest, SaveWithBackupNeverLeavesTheProjectFileMissing) {
   SetModified(*ed);
   platformtest::DirWatch watch(dir.path());
   ASSERT_TRUE(watch.ok());
-  ASSERT_EQ(SaveWithBackup(*ed), -1);
+  ASSERT_EQ(SaveWithBackup(*ed), SaveResult::Saved);
   EXPECT_EQ(watch.Removals(QStringLiteral("X.PLC")).join(u',').toStdString(), "");
   EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), first);
   EXPECT_NE(ReadBytes(path), first);
@@ -156,7 +156,7 @@ TEST_F(DocumentTest, SaveRefusesAnEmptyLadderAndDevicesBeyondTheModel) {
   SetCell(*ed, 0, 0, 'A', QStringLiteral("S500"));
   SetOut(*ed, 0, 'O', QStringLiteral("Y0"));
   ed->devices.blnRebuildUsedComps = true;
-  EXPECT_EQ(CheckUsedCompsInRange(*ed), 0);
+  EXPECT_FALSE(CheckUsedCompsInRange(*ed));
   EXPECT_EQ(ed->project.strOutOfRangeComp, u"S500");
   EXPECT_FALSE(blnSaveFile(*ed, Path(QStringLiteral("s500.PLC"))));
   EXPECT_EQ(Boxes(), QStringList{QStringLiteral("Used Component is out of range! Please change the PLC Type. (S500)")});
@@ -178,7 +178,7 @@ TEST_F(DocumentTest, AFailedWriteKeepsTheOldFileAndTheDocumentModified) {
     *error = QStringLiteral("No space left on device");
     return false;
   });
-  EXPECT_EQ(SaveWithBackup(*ed), 0);
+  EXPECT_EQ(SaveWithBackup(*ed), SaveResult::NotSaved);
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_EQ(ReadBytes(path + QStringLiteral(".BAK")), QByteArray("older backup"));
   EXPECT_TRUE(ed->doc.blnModified);
@@ -189,11 +189,11 @@ TEST_F(DocumentTest, AFailedWriteKeepsTheOldFileAndTheDocumentModified) {
 
   // The save question: a failed save stops the caller and asks again later.
   sink.Answer(msgbox::Yes);
-  EXPECT_EQ(AskSaveChanges(*ed), 0);
+  EXPECT_EQ(AskSaveChanges(*ed), SaveResult::NotSaved);
   EXPECT_TRUE(ed->doc.blnModified);
   filesave::SetWriteFault({});
   sink.Answer(msgbox::Yes);
-  EXPECT_EQ(AskSaveChanges(*ed), -1);
+  EXPECT_EQ(AskSaveChanges(*ed), SaveResult::Saved);
   EXPECT_FALSE(ed->doc.blnModified);
   EXPECT_NE(ReadBytes(path), old);
 }
@@ -231,7 +231,7 @@ TEST_F(DocumentTest, AReadOnlyFolderKeepsTheOldFile) {
     SetOut(*ed, 0, 'O', QStringLiteral("Y6"));
     SetModified(*ed);
     ed->doc.strProjectFile = path;
-    EXPECT_EQ(SaveWithBackup(*ed), 0);
+    EXPECT_EQ(SaveWithBackup(*ed), SaveResult::NotSaved);
   }
   EXPECT_EQ(ReadBytes(path), old);
   EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".BAK")));
@@ -257,7 +257,7 @@ TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   ed->doc.strProjectFile = Path(QStringLiteral("b.PLC"));
   // A name typed without an extension is saved with .PLC.
   files.saveAnswers << Path(QStringLiteral("c"));
-  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), 0);
+  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
   ASSERT_EQ(files.fileRequests.size(), 1);
   EXPECT_EQ(files.fileRequests[0].fileName, Path(QStringLiteral("b")));
   EXPECT_EQ(files.fileRequests[0].filter, GetResText(kTextObjectFilePlcIl));
@@ -269,7 +269,7 @@ TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile")),
             Path(QStringLiteral("b.PLC")));
   // Cancel: -1, nothing changes.
-  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), -1);
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
 }
 
 TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
@@ -281,7 +281,7 @@ TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
   // "No" shows the dialog again; cancelling it keeps the old file.
   files.saveAnswers << target << std::nullopt;
   sink.Answer(msgbox::No);
-  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), -1);
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
   EXPECT_EQ(files.dialogsShown, 2);
   EXPECT_EQ(sink.boxes[0].text, target + GetResText(kTextFileExistsReplace));
   EXPECT_EQ(ReadBytes(target), longOld);
@@ -293,14 +293,14 @@ TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
   });
   files.saveAnswers << target;
   sink.Answer(msgbox::Yes);
-  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), -1);
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
   EXPECT_EQ(ReadBytes(target), longOld);
 
   // "Yes" and a good write: the shorter project leaves nothing of the old.
   filesave::SetWriteFault({});
   files.saveAnswers << target;
   sink.Answer(msgbox::Yes);
-  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), 0);
+  EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
   EXPECT_EQ(ReadBytes(target), ReadBytes(Golden(QStringLiteral("small_project.plc"))));
   EXPECT_EQ(ed->doc.strFileState, u"Old");
 }
@@ -308,26 +308,26 @@ TEST_F(DocumentTest, SaveAsOntoAnExistingFileReplacesItOnlyAfterTheWrite) {
 // --- The save question ---
 
 TEST_F(DocumentTest, AskSaveChangesAnswers) {
-  EXPECT_EQ(AskSaveChanges(*ed), -1);  // nothing changed: no question
+  EXPECT_EQ(AskSaveChanges(*ed), SaveResult::NotNeeded);  // nothing changed: no question
   EXPECT_TRUE(sink.boxes.isEmpty());
 
   BuildSmallProject(*ed);
   ed->doc.blnModified = true;
   sink.Answer(msgbox::Cancel);
-  EXPECT_EQ(AskSaveChanges(*ed), 0);
+  EXPECT_EQ(AskSaveChanges(*ed), SaveResult::NotSaved);
   EXPECT_EQ(sink.boxes[0].text, GetResText(kTextProgramChangedSave));
   EXPECT_EQ(sink.boxes[0].style, msgbox::YesNoCancel | msgbox::Exclamation);
   sink.Answer(msgbox::No);
-  EXPECT_EQ(AskSaveChanges(*ed), -1);
+  EXPECT_EQ(AskSaveChanges(*ed), SaveResult::NotNeeded);
   EXPECT_TRUE(ed->doc.blnModified);
 
   // Yes on a new document: the Save As dialog; cancelling it stops.
   sink.Answer(msgbox::Yes);
   files.saveAnswers << std::nullopt;
-  EXPECT_EQ(AskSaveChanges(*ed), 0);
+  EXPECT_EQ(AskSaveChanges(*ed), SaveResult::NotSaved);
   sink.Answer(msgbox::Yes);
   files.saveAnswers << Path(QStringLiteral("asked.PLC"));
-  EXPECT_EQ(AskSaveChanges(*ed), -1);
+  EXPECT_EQ(AskSaveChanges(*ed), SaveResult::Saved);
   EXPECT_FALSE(ed->doc.blnModified);
   EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("asked.PLC"))));
 }
@@ -350,7 +350,7 @@ TEST_F(DocumentTest, OpeningRemovesWhatAKilledSaveOfTheFileLeft) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("left by a killed save");
   }
-  ASSERT_EQ(OpenFile(*ed, path), -1);
+  ASSERT_TRUE(OpenFile(*ed, path));
   for (const QString& name : left) EXPECT_FALSE(QFileInfo::exists(Path(name))) << name.toStdString();
   for (const QString& name : others) EXPECT_TRUE(QFileInfo::exists(Path(name))) << name.toStdString();
 }
@@ -369,13 +369,13 @@ TEST_F(DocumentTest, RecentListRules) {
   // list A, B, C, D as the example has it.
   auto& list = ed->project.strRecentFiles;
   list = {Path("A.PLC"), Path("B.PLC"), Path("C.PLC"), Path("D.PLC"), QString()};
-  ASSERT_EQ(OpenFile(*ed, Path(QStringLiteral("C.PLC"))), -1);
+  ASSERT_TRUE(OpenFile(*ed, Path(QStringLiteral("C.PLC"))));
   EXPECT_EQ((QStringList{list[0], list[1], list[2], list[3]}),
             (QStringList{Path("C.PLC"), Path("A.PLC"), Path("B.PLC"), Path("D.PLC")}));
   // A new file E saved as: E, C, A, B; D falls off.
   ed->doc.strFileState = QStringLiteral("New");
   files.saveAnswers << Path(QStringLiteral("E.PLC"));
-  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), 0);
+  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
   EXPECT_EQ((QStringList{list[0], list[1], list[2], list[3]}),
             (QStringList{Path("E.PLC"), Path("C.PLC"), Path("A.PLC"), Path("B.PLC")}));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("FN_RecentOpenFiles"), QStringLiteral("0")),
@@ -390,7 +390,7 @@ TEST_F(DocumentTest, ABadHeaderLeavesTheOpenProject) {
   ed->doc.strProjectFile = QStringLiteral("/open.PLC");
   const QString path = Path(QStringLiteral("bad.PLC"));
   ASSERT_TRUE(WriteBytes(path, QByteArray("not a project file at all")));
-  EXPECT_EQ(OpenFile(*ed, path), 0);
+  EXPECT_FALSE(OpenFile(*ed, path));
   EXPECT_EQ(Boxes(), QStringList{GetResText(kTextWrongFile)});
   EXPECT_EQ(ed->doc.strProjectFile, u"/open.PLC");
   EXPECT_EQ(ed->ladder.udtContactCells[0][0].component, u"X0");
@@ -400,7 +400,7 @@ TEST_F(DocumentTest, ABadHeaderLeavesTheOpenProject) {
   const QByteArray golden = ReadBytes(Golden(QStringLiteral("small_project.plc")));
   ASSERT_TRUE(WriteBytes(path, golden.left(40)));
   sink.boxes.clear();
-  EXPECT_EQ(OpenFile(*ed, path), 0);
+  EXPECT_FALSE(OpenFile(*ed, path));
   EXPECT_EQ(Boxes(), QStringList{GetResText(kTextWrongFile)});
   EXPECT_EQ(ed->doc.strProjectFile, u"/open.PLC");
 }
@@ -413,7 +413,7 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   ASSERT_TRUE(WriteBytes(Path(QStringLiteral("cut.PLC.BAK")), "backup"));
   ed->devices.udtCompY[3].nickname = QStringLiteral("from the previous project");
   ed->devices.blnAssignY[3] = true;
-  EXPECT_EQ(OpenFile(*ed, path), 0);
+  EXPECT_FALSE(OpenFile(*ed, path));
   EXPECT_TRUE(Shown(GetResText(kTextFileNotCompleted)));
   // What was read stays: the grid; nothing of the previous project.
   EXPECT_EQ(ed->ladder.udtContactCells[1][1].component, u"K4X17");
@@ -426,14 +426,14 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   // Save asks for the name (the Save As dialog) instead of replacing the
   // cut file and its backup; cancelled, nothing is written.
   files.saveAnswers << std::nullopt;
-  EXPECT_EQ(SaveWithBackup(*ed), 0);
+  EXPECT_EQ(SaveWithBackup(*ed), SaveResult::NotSaved);
   EXPECT_EQ(files.dialogsShown, 1);
   EXPECT_EQ(ReadBytes(path), golden.left(63 + 4 * 174 + 50));
   EXPECT_EQ(ReadBytes(Path(QStringLiteral("cut.PLC.BAK"))), QByteArray("backup"));
   // The user confirms the same name: only then is it replaced.
   files.saveAnswers << path;
   sink.Answer(msgbox::Yes);
-  EXPECT_EQ(SaveWithBackup(*ed), -1);
+  EXPECT_EQ(SaveWithBackup(*ed), SaveResult::Saved);
   EXPECT_FALSE(ed->project.blnIncompleteRead);
   EXPECT_FALSE(ed->doc.blnModified);
   EXPECT_GT(ReadBytes(path).size(), 63 + 4 * 174);
@@ -441,7 +441,7 @@ TEST_F(DocumentTest, ATruncatedProjectStaysMarkedAndSaveAsksForTheName) {
   // Cut inside the grid: the complete rows stay.
   ASSERT_TRUE(WriteBytes(path, golden.left(63 + 2 * 174 + 100)));
   sink.boxes.clear();
-  EXPECT_EQ(OpenFile(*ed, path), 0);
+  EXPECT_FALSE(OpenFile(*ed, path));
   EXPECT_TRUE(Shown(GetResText(kTextFileNotCompleted)));
   EXPECT_EQ(ed->ladder.udtContactCells[1][1].component, u"K4X17");
   EXPECT_EQ(ed->ladder.udtContactCells[1][2].code, 0);
@@ -456,7 +456,7 @@ TEST_F(DocumentTest, CompareContactsUnderTheRSeriesAreNotTranslated) {
   data += QByteArray("\x01\x00\x00\x00", 4);  // model: the R series
   ASSERT_TRUE(WriteBytes(golden, data));
   UseModel(kModelR);
-  EXPECT_EQ(OpenFile(*ed, golden), -1);
+  EXPECT_TRUE(OpenFile(*ed, golden));
   EXPECT_TRUE(Shown(QStringLiteral("PLC R series don't support Compare Contact!")));
   EXPECT_EQ(rec->Count(QStringLiteral("PageUpdateName")), 0);
   EXPECT_EQ(rec->pointer, 0);
@@ -469,7 +469,7 @@ TEST_F(DocumentTest, CompareContactsUnderTheRSeriesAreNotTranslated) {
   SetOut(*ed, 0, 'O', QStringLiteral("Y0"));
   ed->ladder.intLadderLength = 12;
   ASSERT_TRUE(blnSaveFile(*ed, Path(QStringLiteral("plain.PLC"))));
-  EXPECT_EQ(OpenFile(*ed, Path(QStringLiteral("plain.PLC"))), -1);
+  EXPECT_TRUE(OpenFile(*ed, Path(QStringLiteral("plain.PLC"))));
   EXPECT_FALSE(Shown(QStringLiteral("PLC R series don't support Compare Contact!")));
   EXPECT_EQ(rec->Count(QStringLiteral("PageUpdateName")), 1);
 }
@@ -478,7 +478,7 @@ TEST_F(DocumentTest, OpenFileResetsAndShowsTheDocument) {
   const QString path = SavedSmallProject(QStringLiteral("show.PLC"));
   ed->project.strPathPlcSrc = QStringLiteral("/elsewhere");
   rec->calls.clear();
-  ASSERT_EQ(OpenFile(*ed, path), -1);
+  ASSERT_TRUE(OpenFile(*ed, path));
   EXPECT_EQ(ed->project.strPathPlcSrc, dir.path());
   EXPECT_TRUE(ed->project.blnFileJustOpened);
   for (const char* call : {"ResetStepTextHistory", "ResetPageTabs", "ResetUndo", "ClearMark", "VScroll(1,0)",
@@ -492,14 +492,14 @@ TEST_F(DocumentTest, OpenFileResetsAndShowsTheDocument) {
 TEST_F(DocumentTest, OpenWithTheDialog) {
   const QString path = SavedSmallProject(QStringLiteral("dlg.PLC"));
   files.openAnswers << path;
-  EXPECT_EQ(OpenFile1(*ed, false), -1);
+  EXPECT_TRUE(OpenFile1(*ed, false));
   EXPECT_EQ(files.fileRequests[0].filter, GetResText(kTextObjectFilePlcIlAll));
   EXPECT_EQ(files.fileRequests[0].initialDir, dir.path());
   files.openAnswers << std::nullopt;
-  EXPECT_EQ(OpenFile1(*ed, false), 0);
+  EXPECT_FALSE(OpenFile1(*ed, false));
   sink.boxes.clear();
   files.openAnswers << Path(QStringLiteral("missing.PLC"));
-  EXPECT_EQ(OpenFile1(*ed, false), 0);
+  EXPECT_FALSE(OpenFile1(*ed, false));
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_TRUE(sink.boxes[0].text.endsWith(QStringLiteral(" (") + Path(QStringLiteral("missing.PLC")) + u')'));
 }
@@ -522,8 +522,8 @@ TEST_F(DocumentTest, IlCommandsPreselectTheIlFilter) {
     SCOPED_TRACE(testing::Message() << "save " << r.save << " il " << r.il << " offered " << r.offered);
     ed->opt.blnOptOpenIL = r.offered;
     files.fileRequests.clear();
-    if (r.save) EXPECT_EQ(Cancel_Save_OpenByNew(*ed, r.il), -1);
-    else EXPECT_EQ(OpenFile1(*ed, r.il), 0);
+    if (r.save) EXPECT_EQ(Cancel_Save_OpenByNew(*ed, r.il), SaveResult::NotSaved);
+    else EXPECT_FALSE(OpenFile1(*ed, r.il));
     ASSERT_EQ(files.fileRequests.size(), 1);
     EXPECT_EQ(files.fileRequests[0].filter, GetResText(r.filter));
     EXPECT_EQ(files.fileRequests[0].filterIndex, r.index);

@@ -334,7 +334,7 @@ TEST_F(ProjectTest, ConversionCommandThroughTheProjectFile) {
   // the Simplified conversion is offered.
   ansi::SetCurrent(ansi::CodePage::Simplified);
   ed->start.lngUiLcid = 2052;
-  ASSERT_EQ(OpenFile(*ed, path), -1);
+  ASSERT_TRUE(OpenFile(*ed, path));
   EXPECT_EQ(ed->devices.udtCompX[0].nickname, QStringLiteral("電"));
   EXPECT_EQ(ed->ladder.udtOcfCells[1].operand, QStringLiteral("電源"));
   EXPECT_EQ(ed->project.lngProjectLcid, 1028);
@@ -363,7 +363,7 @@ TEST_F(ProjectTest, ConversionCommandThroughTheProjectFile) {
   EXPECT_FALSE(ed->doc.blnParsingOK);
 
   // Saved again: now CP936 bytes and the language 2052.
-  ASSERT_EQ(SaveWithBackup(*ed), -1);
+  ASSERT_EQ(SaveWithBackup(*ed), SaveResult::Saved);
   const QByteArray scBytes = ReadBytes(path);
   const QByteArray gbk = ansi::Encode(QStringLiteral("电"), ansi::CodePage::Simplified);
   EXPECT_EQ(gbk, QByteArray("\xB5\xE7", 2));
@@ -375,7 +375,7 @@ TEST_F(ProjectTest, ConversionCommandThroughTheProjectFile) {
   ansi::SetCurrent(ansi::CodePage::Traditional);
   ed->start.lngUiLcid = 1028;
   rec->menus = LcidMenus{};
-  ASSERT_EQ(OpenFile(*ed, path), -1);
+  ASSERT_TRUE(OpenFile(*ed, path));
   EXPECT_TRUE(rec->menus.tcVisible);
   EXPECT_TRUE(rec->menus.tcEnabled);
   sink.Answer(msgbox::OK);

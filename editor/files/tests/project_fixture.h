@@ -101,9 +101,6 @@ class FilesRecorder : public ProjectFilesHost,
     ++unlisted;
     return QString();
   }
-  void AddPage() override { ++unlisted; }
-  void RemovePage(int16_t) override { ++unlisted; }
-  void ShowGoToLabel() override { ++unlisted; }
   int16_t CloseSfcWindow() override {
     calls << QStringLiteral("CloseSfcWindow");
     return keepChart ? 2 : 0;

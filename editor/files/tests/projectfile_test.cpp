@@ -100,7 +100,7 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
   ed->project.strPathPlcSrc = dir.path();
   const QString golden = Path(QStringLiteral("golden.PLC"));
   ASSERT_TRUE(QFile::copy(Golden(QStringLiteral("small_project.plc")), golden));
-  ASSERT_EQ(OpenFile(*ed, golden), -1) << Boxes().join(u'|').toStdString();
+  ASSERT_TRUE(OpenFile(*ed, golden)) << Boxes().join(u'|').toStdString();
   EXPECT_EQ(ed->model.lngPlcType, kModelKY0);  // the model comes from the file
   const auto& cells = ed->ladder.udtContactCells;
   EXPECT_EQ(cells[0][0].code, 'A');
@@ -249,7 +249,7 @@ TEST_F(ProjectTest, HeaderRowCounts) {
   // The open refuses a count beyond the grid's last row with text 4109.
   const QString path = Path(QStringLiteral("big.PLC"));
   ASSERT_TRUE(WriteBytes(path, Header(kVersion, 8233) + Row("X0", "Y0")));
-  EXPECT_EQ(OpenFile(*ed, path), 0);
+  EXPECT_FALSE(OpenFile(*ed, path));
   EXPECT_EQ(Boxes(), QStringList{GetResText(kTextTooBig)});
   EXPECT_EQ(ed->project.strRecentFiles[0], path);  // listed before the refusal
 }
@@ -305,7 +305,7 @@ TEST_F(ProjectTest, Tesk003CommentsEndWith8192AndTitlesOverrun) {
   file += "PlcType" + QByteArray("\x14\x00\x00\x00", 4);
   const QString path = Path(QStringLiteral("old3.PLC"));
   ASSERT_TRUE(WriteBytes(path, file));
-  ASSERT_EQ(OpenFile(*ed, path), -1) << Boxes().join(u'|').toStdString();
+  ASSERT_TRUE(OpenFile(*ed, path)) << Boxes().join(u'|').toStdString();
   EXPECT_EQ(ed->devices.udtCompM0[5].nickname, u"NICK");
   EXPECT_EQ(ed->devices.udtCompM0[5].comment, u"M5 comment");
   EXPECT_EQ(ed->project.strPrintTitles[0], QStringLiteral("電電電"));
@@ -323,7 +323,7 @@ TEST_F(ProjectTest, Tesk004Reads8192AsD0AndSkipsPointerCodes) {
   file += Int16Bytes(kCommentEnd);
   const QString path = Path(QStringLiteral("old4.PLC"));
   ASSERT_TRUE(WriteBytes(path, file));
-  EXPECT_EQ(OpenFile(*ed, path), -1) << Boxes().join(u'|').toStdString();
+  EXPECT_TRUE(OpenFile(*ed, path)) << Boxes().join(u'|').toStdString();
   EXPECT_EQ(ed->devices.udtCompD0[0].nickname, u"D0NICK");
   EXPECT_EQ(ed->devices.udtCompD0[7].comment, u"D7 comment");
   EXPECT_EQ(ed->devices.udtCompP[0].nickname, u"");
@@ -336,7 +336,7 @@ TEST_F(ProjectTest, OldestTagUsesShortNicknames) {
   file += Int16Bytes(8192);
   const QString path = Path(QStringLiteral("rv.PLC"));
   ASSERT_TRUE(WriteBytes(path, file));
-  EXPECT_EQ(OpenFile(*ed, path), -1) << Boxes().join(u'|').toStdString();
+  EXPECT_TRUE(OpenFile(*ed, path)) << Boxes().join(u'|').toStdString();
   EXPECT_EQ(ed->devices.udtCompX[1].nickname, u"X1NICK");
   EXPECT_EQ(ed->devices.udtCompX[1].wiring, u"WIRE");
 }
@@ -413,7 +413,7 @@ TEST_F(ProjectTest, MinimalAreasAndAllOptionalAreas) {
   e.areas.intCommTabUsed = 0;
   e.devices.blnAssignDS32[9] = false;
   e.project.intFileRegUnits = 0;
-  ASSERT_EQ(OpenFile(e, path), -1);
+  ASSERT_TRUE(OpenFile(e, path));
   EXPECT_EQ(e.areas.intBmpUsed, 1);
   EXPECT_EQ(e.areas.intBmpArea[1], 1299);
   EXPECT_EQ(e.areas.intCommTabInst, 89);
@@ -468,7 +468,7 @@ TEST_F(ProjectTest, DamagedAreasAreRefusedAndChangeNothing) {
     EXPECT_EQ(ParseProjectFile(file).result, ReadResult::Damaged);
     const QString path = Path(QStringLiteral("damaged.PLC"));
     ASSERT_TRUE(WriteBytes(path, file));
-    EXPECT_EQ(OpenFile(*ed, path), 0);
+    EXPECT_FALSE(OpenFile(*ed, path));
     EXPECT_EQ(Boxes(), QStringList{GetResText(kTextWrongFile)});
     EXPECT_EQ(ed->ladder.udtContactCells[0][0].component, u"X0");
     EXPECT_EQ(ed->devices.udtCompX[0].nickname, u"START");

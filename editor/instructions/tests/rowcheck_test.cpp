@@ -59,21 +59,21 @@ TEST_F(RowCheckTest, EveryKindOfPassingRow) {
   Row(0, "", "");
   Row('U', "", "");
   ed_->assembly.intAsmError = 7;
-  EXPECT_EQ(CheckAllRowOutputs(*ed_), -1);
+  EXPECT_TRUE(CheckAllRowOutputs(*ed_));
   EXPECT_TRUE(Boxes().empty());
   EXPECT_TRUE(cursor_.gotos.empty());
   EXPECT_EQ(ed_->assembly.intAsmError, 0);
 }
 
 TEST_F(RowCheckTest, EmptyGridPasses) {
-  EXPECT_EQ(CheckAllRowOutputs(*ed_), -1);
+  EXPECT_TRUE(CheckAllRowOutputs(*ed_));
   EXPECT_TRUE(cursor_.gotos.empty());
 }
 
 TEST_F(RowCheckTest, TimerSetBySpecialRegister) {
   Row('O', "Y0", "");
   Row('O', "T5", "D9000");
-  EXPECT_EQ(CheckAllRowOutputs(*ed_), 0);
+  EXPECT_FALSE(CheckAllRowOutputs(*ed_));
   const auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "D : 0..8191");
@@ -81,7 +81,7 @@ TEST_F(RowCheckTest, TimerSetBySpecialRegister) {
   EXPECT_EQ(cursor_.gotos, (std::vector<std::pair<int, int>>{{10, 1}}));
 
   Model(kModelKW);
-  EXPECT_EQ(CheckRowOutput(*ed_, 1), 0);
+  EXPECT_FALSE(CheckRowOutput(*ed_, 1));
   EXPECT_EQ(Boxes()[0].text, "D : 0..255");
 }
 
@@ -95,7 +95,7 @@ TEST_F(RowCheckTest, ReadOnlySpecialDevices) {
     SCOPED_TRACE(c.operand);
     ed_->ladder.intLadderLength = 0;
     Row(c.code, c.operand, c.instruction);
-    EXPECT_EQ(CheckRowOutput(*ed_, 0), 0);
+    EXPECT_FALSE(CheckRowOutput(*ed_, 0));
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QString(c.operand) + " is Read Only!");
@@ -104,7 +104,7 @@ TEST_F(RowCheckTest, ReadOnlySpecialDevices) {
   // A counter coil is judged by its setting alone.
   ed_->ladder.intLadderLength = 0;
   Row('O', "C9000", "K10");
-  EXPECT_EQ(CheckRowOutput(*ed_, 0), -1);
+  EXPECT_TRUE(CheckRowOutput(*ed_, 0));
 }
 
 TEST_F(RowCheckTest, FunctionBoxFailures) {
@@ -113,7 +113,7 @@ TEST_F(RowCheckTest, FunctionBoxFailures) {
   Row('U', "", "MOV K1 D0");
   Row('U', "", "BMOV D0 D10 K0");
   Row('U', "", "XYZ D0");
-  EXPECT_EQ(CheckAllRowOutputs(*ed_), 0);
+  EXPECT_FALSE(CheckAllRowOutputs(*ed_));
   auto boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "BMOV S D n, n=1~512");
@@ -123,7 +123,7 @@ TEST_F(RowCheckTest, FunctionBoxFailures) {
 
   // Errors in later rows are reported by the next run only.
   ed_->ladder.udtOcfCells[3].instruction = "BMOV D0 D10 K1";
-  EXPECT_EQ(CheckAllRowOutputs(*ed_), 0);
+  EXPECT_FALSE(CheckAllRowOutputs(*ed_));
   boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "ERROR Applied instruction MNEMONIC!! (Maybe PLC Type is wrong.)");
@@ -133,14 +133,14 @@ TEST_F(RowCheckTest, FunctionBoxFailures) {
 }
 
 TEST_F(RowCheckTest, SpecialSettingAndRowBounds) {
-  EXPECT_EQ(CheckSpecialDSetting(*ed_, "K100"), 0);
-  EXPECT_EQ(CheckSpecialDSetting(*ed_, "D8999"), 0);
-  EXPECT_EQ(CheckSpecialDSetting(*ed_, ""), 0);
+  EXPECT_FALSE(CheckSpecialDSetting(*ed_, "K100"));
+  EXPECT_FALSE(CheckSpecialDSetting(*ed_, "D8999"));
+  EXPECT_FALSE(CheckSpecialDSetting(*ed_, ""));
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(CheckSpecialDSetting(*ed_, "D9255"), -1);
+  EXPECT_TRUE(CheckSpecialDSetting(*ed_, "D9255"));
   EXPECT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(CheckRowOutput(*ed_, -1), -1);
-  EXPECT_EQ(CheckRowOutput(*ed_, kLadderRows), -1);
+  EXPECT_TRUE(CheckRowOutput(*ed_, -1));
+  EXPECT_TRUE(CheckRowOutput(*ed_, kLadderRows));
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ TEST(TokenTests, CollapseBlanks) {
 
 TEST(TokenTests, KHConstant) {
   for (const char* yes : {"K1", "K10", "K100", "K1000", "K-5", "H1F", "H", "Hff", "H0FFFF"})
-    EXPECT_EQ(IsKHConstant(yes), -1) << yes;
-  for (const char* no : {"K1X0", "K4M0", "HG", "D10", "", "X0"}) EXPECT_EQ(IsKHConstant(no), 0) << no;
+    EXPECT_TRUE(IsKHConstant(yes)) << yes;
+  for (const char* no : {"K1X0", "K4M0", "HG", "D10", "", "X0"}) EXPECT_FALSE(IsKHConstant(no)) << no;
 }
 
 TEST(TokenTests, NextDeviceName) {
@@ -49,65 +49,65 @@ TEST(TokenTests, NextDeviceName) {
 }
 
 TEST(TokenTests, SmallTests) {
-  EXPECT_EQ(IsAllDigits(""), -1);
-  EXPECT_EQ(IsAllDigits("0123"), -1);
-  EXPECT_EQ(IsAllDigits("12A"), 0);
+  EXPECT_TRUE(IsAllDigits(""));
+  EXPECT_TRUE(IsAllDigits("0123"));
+  EXPECT_FALSE(IsAllDigits("12A"));
 
-  EXPECT_EQ(IsLetterChar("A"), -1);
-  EXPECT_EQ(IsLetterChar("z"), -1);
-  EXPECT_EQ(IsLetterChar("["), 0);
-  EXPECT_EQ(IsLetterChar("0"), 0);
-  EXPECT_EQ(IsLetterChar(""), 0);
+  EXPECT_TRUE(IsLetterChar("A"));
+  EXPECT_TRUE(IsLetterChar("z"));
+  EXPECT_FALSE(IsLetterChar("["));
+  EXPECT_FALSE(IsLetterChar("0"));
+  EXPECT_FALSE(IsLetterChar(""));
 
-  EXPECT_EQ(IsCounter32("C200"), -1);
-  EXPECT_EQ(IsCounter32("C200Z1"), -1);
-  EXPECT_EQ(IsCounter32("C255"), -1);
-  EXPECT_EQ(IsCounter32("C199"), 0);
-  EXPECT_EQ(IsCounter32("D200"), 0);
-  EXPECT_EQ(IsCounter32(""), 0);
+  EXPECT_TRUE(IsCounter32("C200"));
+  EXPECT_TRUE(IsCounter32("C200Z1"));
+  EXPECT_TRUE(IsCounter32("C255"));
+  EXPECT_FALSE(IsCounter32("C199"));
+  EXPECT_FALSE(IsCounter32("D200"));
+  EXPECT_FALSE(IsCounter32(""));
 
-  EXPECT_EQ(IsWordRegister16("T5"), -1);
-  EXPECT_EQ(IsWordRegister16("D0"), -1);
-  EXPECT_EQ(IsWordRegister16("C199"), -1);
-  EXPECT_EQ(IsWordRegister16("C200"), 0);
-  EXPECT_EQ(IsWordRegister16("M0"), 0);
+  EXPECT_TRUE(IsWordRegister16("T5"));
+  EXPECT_TRUE(IsWordRegister16("D0"));
+  EXPECT_TRUE(IsWordRegister16("C199"));
+  EXPECT_FALSE(IsWordRegister16("C200"));
+  EXPECT_FALSE(IsWordRegister16("M0"));
 
-  EXPECT_EQ(IsDigitChar("5"), -1);
-  EXPECT_EQ(IsDigitChar("55"), 0);
-  EXPECT_EQ(IsDigitChar(""), 0);
-  EXPECT_EQ(IsDigitOrMinusChar("-"), -1);
-  EXPECT_EQ(IsDigitOrMinusChar("+"), 0);
+  EXPECT_TRUE(IsDigitChar("5"));
+  EXPECT_FALSE(IsDigitChar("55"));
+  EXPECT_FALSE(IsDigitChar(""));
+  EXPECT_TRUE(IsDigitOrMinusChar("-"));
+  EXPECT_FALSE(IsDigitOrMinusChar("+"));
 
-  EXPECT_EQ(IsBitDeviceToken("S10"), -1);
-  EXPECT_EQ(IsBitDeviceToken("K4M0"), 0);
+  EXPECT_TRUE(IsBitDeviceToken("S10"));
+  EXPECT_FALSE(IsBitDeviceToken("K4M0"));
 
-  EXPECT_EQ(IsKnIndexedGroup("K1Z0X0Z1"), -1);
-  EXPECT_EQ(IsKnIndexedGroup("K4M0Z1"), 0);
+  EXPECT_TRUE(IsKnIndexedGroup("K1Z0X0Z1"));
+  EXPECT_FALSE(IsKnIndexedGroup("K4M0Z1"));
 
   EXPECT_EQ(FirstLetterOf("D10Z1"), "D");
   EXPECT_EQ(IndexedDeviceNumber("D10Z1"), 10);
   EXPECT_EQ(IndexedDeviceNumber("X17V2"), 15);
   EXPECT_EQ(IndexedDeviceNumber("K4M0Z1"), 0);
 
-  EXPECT_EQ(IsPointerLabel("P10"), -1);
-  EXPECT_EQ(IsPointerLabel("I-1"), -1);
-  EXPECT_EQ(IsPointerLabel("PLS"), 0);
-  EXPECT_EQ(IsPointerLabel("I"), 0);
+  EXPECT_TRUE(IsPointerLabel("P10"));
+  EXPECT_TRUE(IsPointerLabel("I-1"));
+  EXPECT_FALSE(IsPointerLabel("PLS"));
+  EXPECT_FALSE(IsPointerLabel("I"));
 }
 
 TEST(TokenTests, DeviceOrConstant) {
   for (const char* yes : {"X0", "D100", "K4M0", "K1", "K-1", "H1F", "H", "N7", "P63", "I001"})
-    EXPECT_EQ(IsDeviceOrConstToken(yes), -1) << yes;
+    EXPECT_TRUE(IsDeviceOrConstToken(yes)) << yes;
   for (const char* no : {"D", "DX", "HG1", "KA", "A1", "", "M1A"})
-    EXPECT_EQ(IsDeviceOrConstToken(no), 0) << no;
+    EXPECT_FALSE(IsDeviceOrConstToken(no)) << no;
 }
 
 class MnemonicTest : public CheckTest {};
 
 TEST_F(MnemonicTest, InstructionMnemonicOfTheCurrentModel) {
   for (const char* yes : {"LD X0", "out y0", "MOV K1 D0", "DMOV", "MOVP", "DMOVP", "ADDP", "END", "FEND", "CMT"})
-    EXPECT_EQ(IsInstructionMnemonic(*ed_, yes), -1) << yes;
-  for (const char* no : {"", " MOV", "XYZ", "DLD", "D"}) EXPECT_EQ(IsInstructionMnemonic(*ed_, no), 0) << no;
+    EXPECT_TRUE(IsInstructionMnemonic(*ed_, yes)) << yes;
+  for (const char* no : {"", " MOV", "XYZ", "DLD", "D"}) EXPECT_FALSE(IsInstructionMnemonic(*ed_, no)) << no;
 
   // A look-up leaves its results behind as it always does.
   IsInstructionMnemonic(*ed_, "DMOV K1 D0");
@@ -118,9 +118,9 @@ TEST_F(MnemonicTest, InstructionMnemonicOfTheCurrentModel) {
   EXPECT_EQ(ed_->checks.intBasicNo, 0);
 
   // Position control exists on KY1 only.
-  EXPECT_EQ(IsInstructionMnemonic(*ed_, "ZRN"), -1);
+  EXPECT_TRUE(IsInstructionMnemonic(*ed_, "ZRN"));
   Model(kModelKY0);
-  EXPECT_EQ(IsInstructionMnemonic(*ed_, "ZRN"), 0);
+  EXPECT_FALSE(IsInstructionMnemonic(*ed_, "ZRN"));
   EXPECT_TRUE(Shown().isEmpty());
 }
 

@@ -237,7 +237,6 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
       fwd().dialogs.clear();
       cf().keyTimerStarts = 0;
       view().intDeferredKey = 0;
-      view().intDeferredShift = 0;
       // A stale flag the click must leave alone unless a contact dialog opens:
       // one pass starts from each value.
       ed().assembly.blnAllowSpecialDev = quick;
@@ -248,10 +247,20 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
       // The cursor stands on the cell (on a compare contact: its head).
       EXPECT_EQ(view().intCursorCell, c.code >= 183 ? (c.index / 10) * 10 + (c.index < 10 ? 7 : 0) : c.index);
       const QString dialog = QString::fromLatin1(c.dialog);
-      if (dialog == "Contact") {
+      if (dialog == "Contact" && quick) {
+        // The dialog ran with its request.
         EXPECT_EQ(ed().assembly.blnAllowSpecialDev, c.allowSpecial);
         EXPECT_EQ(ed().assembly.intCurOperandKind, c.kind);
         EXPECT_EQ(ed().view.intEntryElementCode, c.code);
+      } else if (dialog == "Contact") {
+        // The key timer asks the dialog with the request of the element code
+        // it was handed; the click itself leaves the flags alone.
+        const EntryRequest r = ContactEntryRequest(view().intDeferredKey);
+        EXPECT_EQ(r.allowSpecialDev, std::optional<bool>(c.allowSpecial));
+        EXPECT_EQ(r.operandKind, c.kind);
+        EXPECT_EQ(r.elementCode, c.code);
+        EXPECT_EQ(ed().assembly.blnAllowSpecialDev, quick);
+        EXPECT_EQ(ed().assembly.intCurOperandKind, 7);
       } else {
         EXPECT_EQ(ed().assembly.blnAllowSpecialDev, quick);
         EXPECT_EQ(ed().assembly.intCurOperandKind, 7);
@@ -266,7 +275,6 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
         // Handed to the main window's key timer with the element code.
         EXPECT_TRUE(fwd().dialogs.isEmpty());
         EXPECT_EQ(cf().keyTimerStarts, 1);
-        EXPECT_EQ(view().intDeferredShift, -1);
         EXPECT_EQ(view().intDeferredKey, dialog == "Compare" ? 134 : c.code);
       }
     }

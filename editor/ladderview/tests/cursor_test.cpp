@@ -246,7 +246,6 @@ TEST_F(CursorTest, KeysAreIgnoredWhileTranslating) {
   ed().work.strWork_Now.clear();
   EXPECT_TRUE(NavigationKeyDown(ed(), 40, 0));
   EXPECT_EQ(view().intCursorCell, 10);
-  EXPECT_EQ(view().intDeferredKey, 40);
   EXPECT_FALSE(NavigationKeyDown(ed(), 'A', 0));  // an entry key is not a move
   EXPECT_FALSE(NavigationKeyDown(ed(), 40, 1));
   // Monitor view: Left does nothing, Down holds the last row and scrolls.
@@ -261,7 +260,6 @@ TEST_F(CursorTest, KeysAreIgnoredWhileTranslating) {
 TEST_F(CursorTest, DeferredCellDoubleClickStartsTheKeyTimer) {
   DeferCellDoubleClick(ed(), 134);
   EXPECT_EQ(view().intDeferredKey, 134);
-  EXPECT_EQ(view().intDeferredShift, -1);
   EXPECT_EQ(fwd_->keyTimerStarts, 1);
 }
 

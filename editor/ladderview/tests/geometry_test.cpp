@@ -220,4 +220,44 @@ TEST_F(GeometryTest, CloseQuestionSavesOrKeepsTheWindow) {
   EXPECT_TRUE(ed().doc.blnModified);
 }
 
+// The project files as the close question reaches them: the save of an
+// "Old" project answers as the test says.
+struct SaveAnswers : DocumentHost {
+  SaveResult backup = SaveResult::Saved;
+  int saves = 0;
+  void OpenRecentFile(const QString&) override {}
+  SaveResult SaveUnderNewName(bool) override { return SaveResult::NotSaved; }
+  SaveResult SaveWithBackup() override {
+    ++saves;
+    return backup;
+  }
+  void ResetFileRegFormats() override {}
+  void ResetPackageFlags() override {}
+};
+
+TEST_F(GeometryTest, CloseQuestionKeepsTheWindowWhenTheSaveFails) {
+  LayOutWindow(ed(), 900, 600);
+  SaveAnswers files;
+  DocumentHost* kept = ed().roles.documents;
+  ed().roles.documents = &files;
+  const struct {
+    SaveResult backup;
+    bool refused;
+    bool modified;
+  } cases[] = {{SaveResult::NotSaved, true, true}, {SaveResult::Saved, true, false}};
+  for (const auto& c : cases) {
+    ed().doc.blnModified = true;
+    ed().doc.strFileState = QStringLiteral("Old");
+    files.backup = c.backup;
+    boxes_.Answer(msgbox::Yes);
+    EXPECT_EQ(Form_QueryUnload(ed()), c.refused);
+    EXPECT_EQ(ed().doc.blnModified, c.modified);
+    // A failed save keeps the window shown; a saved project hides it.
+    EXPECT_EQ(ctl().formVisible, c.backup == SaveResult::NotSaved);
+    ctl().formVisible = true;
+  }
+  EXPECT_EQ(files.saves, 2);
+  ed().roles.documents = kept;
+}
+
 }  // namespace

@@ -215,7 +215,6 @@ TEST_F(LadderKeysTest, MonitorViewRefusesTheEditingKeys) {
 
 TEST_F(LadderKeysTest, KeysAreIgnoredWhileTheLadderIsTranslated) {
   ed().work.strWork_Now = QStringLiteral("Parsing");
-  ed().view.intDeferredKey = 0;
   const GridSnapshot before = Snapshot(ed(), 6);
   CursorAt(5, 4);
   for (int16_t key : std::initializer_list<int16_t>{'A', 'H', kDown, kDel}) Key(key);
@@ -223,7 +222,6 @@ TEST_F(LadderKeysTest, KeysAreIgnoredWhileTheLadderIsTranslated) {
   Key('L', kAlt);
   EXPECT_TRUE(Snapshot(ed(), 6) == before);
   EXPECT_EQ(Row(), 4);
-  EXPECT_EQ(ed().view.intDeferredKey, 0);
   EXPECT_TRUE(keys_->calls.isEmpty());
 }
 

@@ -269,7 +269,6 @@ TEST_F(MouseTest, ADoubleClickOpensTheElementsDialog) {
   router_.DoubleClick(ed(), p.x(), p.y(), 1, 0);
   Release(p);
   EXPECT_EQ(mf().keyTimerStarts, 1);
-  EXPECT_EQ(view().intDeferredShift, -1);
 }
 
 // --- Marking ------------------------------------------------------------------

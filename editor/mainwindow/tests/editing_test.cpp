@@ -26,18 +26,18 @@ class EditingMain : public TwentyRowMain {
   QString nextOperand;
   QStringList dialogs;
 
-  bool RunContactDialog() override { return Answer("Contact", true); }
-  bool RunOutputDialog() override { return Answer("Out2", false); }
-  bool RunCoilDialog() override { return Answer("Coil", false); }
+  bool RunContactDialog(const EntryRequest& r) override { return Answer("Contact", r, true); }
+  bool RunOutputDialog(const EntryRequest& r) override { return Answer("Out2", r, false); }
+  bool RunCoilDialog(const EntryRequest& r) override { return Answer("Coil", r, false); }
 
  private:
-  bool Answer(const char* name, bool contact) {
+  bool Answer(const char* name, const EntryRequest& request, bool contact) {
     dialogs << QString::fromLatin1(name);
     Editor& e = editor();
     const int row = CursorGridRow(e);
     if (contact) {
       typLadderCell& cell = e.ladder.udtContactCells[e.view.intCursorCol][row];
-      cell.code = e.view.intEntryElementCode;
+      cell.code = request.elementCode;
       cell.component = nextOperand;
     } else {
       e.ladder.udtOcfCells[row].operand = nextOperand;

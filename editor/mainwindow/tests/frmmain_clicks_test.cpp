@@ -84,7 +84,6 @@ TEST_F(MainClicksTest, OtherwiseTheKeyTimerOpensItAndCancelKeepsTheCell) {
   main_->EditElementAtCursor();
   // Deferred: nothing is shown before the key timer runs.
   EXPECT_TRUE(shown_.isEmpty());
-  EXPECT_EQ(ed_->view.intDeferredShift, -1);
   EXPECT_EQ(ed_->view.intDeferredKey, 'A');
   AnswerNextDialog(QStringLiteral("X7"), false);
   // The key timer's run is the event to wait for; the time-out only guards.

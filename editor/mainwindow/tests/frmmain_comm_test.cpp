@@ -106,11 +106,11 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
   EXPECT_TRUE(m.MSComm1.isOpen());
   EXPECT_EQ(sim.Get("running"), "1");
   EXPECT_TRUE(m.IsPlcRunning());
-  EXPECT_TRUE(m.MP_PlcStop());
+  EXPECT_TRUE(m.Dispatcher().MP_PlcStop());
   EXPECT_EQ(sim.Get("running"), "0");
   // While monitoring: queued, or refused.
   ed->monitorRun.blnMonitorRunning = true;
-  EXPECT_TRUE(m.MP_PlcRun());
+  EXPECT_TRUE(m.Dispatcher().MP_PlcRun());
   EXPECT_EQ(m.RequestRing().Waiting(), 1);
   m.Communication(QStringLiteral("Upload"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextUseCtrlQExit)}));
@@ -222,7 +222,7 @@ TEST_F(MainComm, RelayPeerPickedFromTheMenuCarriesTheLink) {
   frmMain& m = Load();
   EXPECT_EQ(m.PanelText(2), "Tethra");
   EXPECT_TRUE(m.Item("mnuTethra")->isEnabled());
-  auto* relay = dynamic_cast<TethraWindows*>(ed->roles.relay);
+  TethraWindows* relay = &m.Relay();
   ASSERT_NE(relay, nullptr);
   ASSERT_NE(relay->Server(), nullptr);
   EXPECT_FALSE(relay->Server()->isVisible());

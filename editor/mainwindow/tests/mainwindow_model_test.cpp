@@ -189,36 +189,19 @@ TEST(PortFocus, FlagsThatKeepThePort) {
   }
 }
 
-// --- Deferred keys --------------------------------------------------------
+// --- Deferred double click -------------------------------------------------
 
-TEST(DeferredKeys, DispatchTable) {
+TEST(DeferredDoubleClick, DispatchTable) {
   using K = DeferredKind;
   const struct {
-    int16_t shift;
-    int16_t key;
-    bool compare;
-    K kind;
     int16_t code;
+    K kind;
   } cases[] = {
-      {-1, 'A', true, K::ContactDialog, 'A'},  {-1, 'B', true, K::ContactDialog, 'B'},
-      {-1, 'P', true, K::ContactDialog, 'P'},  {-1, 'F', true, K::ContactDialog, 'F'},
-      {-1, 'S', true, K::ContactDialog, 'S'},  {-1, 134, true, K::CompareContactDialog, 134},
-      {-1, 'O', true, K::RedrawOnly, 'O'},     {0, 'A', true, K::EnterContact, 'A'},
-      {0, 'B', true, K::EnterContact, 'B'},    {0, 'O', true, K::EnterOutput, 'O'},
-      {0, 'T', true, K::EnterOutput, 'T'},     {0, 'C', true, K::EnterOutput, 'C'},
-      {0, 'S', true, K::EnterOutput, 'S'},     {0, 'R', true, K::EnterOutput, 'R'},
-      {0, 'U', true, K::EnterOutput, 'U'},     {0, 'D', true, K::EnterOutput, 'D'},
-      {0, 'F', true, K::EnterOutput, 'F'},     {0, 'E', true, K::EditElement, 0},
-      {0, 187, true, K::EnterCompareContact, 0}, {0, 187, false, K::None, 0},
-      {0, 'P', true, K::None, 0},              {1, 'S', true, K::EnterContact, 'S'},
-      {1, 'U', true, K::EnterContact, 'P'},    {1, 'D', true, K::EnterContact, 'F'},
-      {1, 'A', true, K::None, 0},              {2, 'A', true, K::None, 0},
+      {'A', K::ContactDialog}, {'B', K::ContactDialog},        {'P', K::ContactDialog},
+      {'F', K::ContactDialog}, {'S', K::ContactDialog},        {134, K::CompareContactDialog},
+      {'O', K::RedrawOnly},    {0, K::RedrawOnly},
   };
-  for (const auto& c : cases) {
-    const DeferredAction a = DeferredKeyAction(c.shift, c.key, c.compare);
-    EXPECT_EQ(a.kind, c.kind) << c.shift << " " << c.key;
-    EXPECT_EQ(a.code, c.code) << c.shift << " " << c.key;
-  }
+  for (const auto& c : cases) EXPECT_EQ(DeferredDoubleClickAction(c.code), c.kind) << c.code;
 }
 
 // --- Link summary ---------------------------------------------------------

@@ -88,20 +88,11 @@ void WhileModal(const std::function<void()>& open, const std::function<void(QWid
 }
 
 // The main window with the calls into later subsystems recorded.
-class RecordingMain : public frmMain,
-                      public SfcWindow,
-                      public RelayWindows,
-                      public MonitorControl,
-                      public ChartWindows {
+class RecordingMain : public frmMain, public SfcWindow {
  public:
-  explicit RecordingMain(Editor& ed) : frmMain(ed) {
-    ed.roles.sfc = this;
-    ed.roles.relay = this;
-    ed.roles.monitorControl = this;
-    ed.roles.charts = this;
-  }
+  explicit RecordingMain(Editor& ed) : frmMain(ed) { ed.roles.sfc = this; }
   QStringList calls;
-  int16_t askSaveAnswer = -1;
+  SaveResult askSaveAnswer = SaveResult::NotNeeded;
   int16_t sfcAnswer = 0;
   int32_t socketError = 0;
   int16_t rowsPerScreen = 18;
@@ -115,7 +106,7 @@ class RecordingMain : public frmMain,
     if (onOpenFile) onOpenFile(path, asIL);
   }
   void OpenFile1(bool asIL) override { calls << QStringLiteral("OpenFile1(%1)").arg(asIL); }
-  int16_t AskSaveChanges() override {
+  SaveResult AskSaveChanges() override {
     calls << QStringLiteral("AskSaveChanges");
     return askSaveAnswer;
   }
@@ -168,7 +159,7 @@ class RecordingMain : public frmMain,
   }
   void EnterContact(int16_t code) override { calls << QStringLiteral("EnterContact(%1)").arg(QChar(code)); }
   void EnterOutput(int16_t code) override { calls << QStringLiteral("EnterOutput(%1)").arg(QChar(code)); }
-  bool RunContactDialog() override {
+  bool RunContactDialog(const EntryRequest&) override {
     calls << QStringLiteral("frmEntry_Contact");
     return false;
   }
@@ -535,11 +526,11 @@ TEST_F(MainWindowTest, RecentFilesFiveOpensReopenItemThreeAndAMissingFile) {
   QApplication::restoreOverrideCursor();
 
   // A cancelled save question or a kept chart ends the call.
-  m.askSaveAnswer = 0;
+  m.askSaveAnswer = SaveResult::NotSaved;
   m.calls.clear();
   item(1)->trigger();
   EXPECT_EQ(m.calls, (QStringList{"CloseSfcWindow", "AskSaveChanges"}));
-  m.askSaveAnswer = -1;
+  m.askSaveAnswer = SaveResult::NotNeeded;
   m.sfcAnswer = 2;
   m.calls.clear();
   item(1)->trigger();
@@ -919,17 +910,19 @@ TEST_F(MainWindowTest, SerialPortClosedInTheBackgroundAndReopened) {
 
 TEST_F(MainWindowTest, DeferredKeyRunsOnTheKeyTimer) {
   RecordingMain& m = Load();
-  ed_->view.intDeferredShift = 1;
-  ed_->view.intDeferredKey = 'U';
-  m.StartKeyTimer();
-  EXPECT_TRUE(m.TimerKey->isActive());
-  QTRY_VERIFY_WITH_TIMEOUT(m.calls.contains(QStringLiteral("EnterContact(P)")), 2000);
-  EXPECT_FALSE(m.TimerKey->isActive());
-  ed_->view.intDeferredShift = -1;
+  // A double-clicked contact cell: the timer opens its dialog, then redraws.
   ed_->view.intDeferredKey = 'A';
   m.calls.clear();
-  m.TimerKey_Timer();
+  m.StartKeyTimer();
+  EXPECT_TRUE(m.TimerKey->isActive());
+  QTRY_VERIFY_WITH_TIMEOUT(m.calls.contains(QStringLiteral("Redraw(0)")), 10000);
+  EXPECT_FALSE(m.TimerKey->isActive());
   EXPECT_EQ(m.calls, (QStringList{"frmEntry_Contact", "Redraw(0)"}));
+  // Any other cell is only redrawn.
+  ed_->view.intDeferredKey = 'O';
+  m.calls.clear();
+  m.TimerKey_Timer();
+  EXPECT_EQ(m.calls, QStringList{"Redraw(0)"});
 }
 
 // --- Language -----------------------------------------------------------------------------

@@ -69,29 +69,23 @@ namespace {
 // operations are recorded too unless the test lets them reach the PLC.
 class MenuMain : public frmMain,
                  public ShortcutWindows,
-                 public EditorWindows,
                  public LabelPages,
                  public CommentTableWindow,
-                 public PrintWindows,
-                 public MonitorControl,
                  public MemoryEditors,
                  public MonitorWindows {
  public:
   explicit MenuMain(Editor& ed) : frmMain(ed) {
     RoleInterfaces& r = ed.roles;
     r.shortcutWindows = this;
-    r.editorWindows = this;
     r.labelPages = this;
     r.commentTable = this;
-    r.print = this;
-    r.monitorControl = this;
     r.memoryEditors = this;
     r.monitorWindows = this;
   }
   QStringList calls;
   int unlisted = 0;  // calls the tests do not follow
   bool realLink = false;
-  int16_t askSave = -1;
+  SaveResult askSave = SaveResult::NotNeeded;
   bool printer = true;
   std::function<bool()> onNetComment;  // the dialog's answer
 
@@ -99,7 +93,7 @@ class MenuMain : public frmMain,
     calls << QStringLiteral("Communication(%1)").arg(op);
     if (realLink) frmMain::Communication(op);
   }
-  int16_t AskSaveChanges() override {
+  SaveResult AskSaveChanges() override {
     calls << QStringLiteral("AskSaveChanges");
     return askSave;
   }
@@ -392,11 +386,11 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
 
 TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
   ed->main.blnCommXfer = true;
-  main->askSave = 0;  // the user cancels the save question
+  main->askSave = SaveResult::NotSaved;  // the user cancels the save question
   Run("mnuCommUpload");
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges"}));
   main->calls.clear();
-  main->askSave = -1;
+  main->askSave = SaveResult::NotNeeded;
   ed->project.blnSimpHmiLoaded = true;
   ed->project.blnMonitorEntryLoaded = true;
   Run("mnuCommUpload");
@@ -559,7 +553,7 @@ TEST_F(MenusTest, UploadOfAProgramTheLadderCannotShow) {
   ASSERT_EQ(Boxes().last(), GetResText(kTextDownloadOk)) << Codes().join(u' ').toStdString();
   boxes.boxes.clear();
 
-  main->askSave = -1;
+  main->askSave = SaveResult::NotNeeded;
   // The status texts shown while the upload runs.
   QStringList statuses;
   QTimer watch;

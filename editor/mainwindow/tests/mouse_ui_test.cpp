@@ -48,9 +48,9 @@ class MouseMain : public TwentyRowMain {
  public:
   using TwentyRowMain::TwentyRowMain;
   QStringList dialogs;
-  bool RunContactDialog() override { return Record("Contact"); }
-  bool RunOutputDialog() override { return Record("Out2"); }
-  bool RunCoilDialog() override { return Record("Coil"); }
+  bool RunContactDialog(const EntryRequest&) override { return Record("Contact"); }
+  bool RunOutputDialog(const EntryRequest&) override { return Record("Out2"); }
+  bool RunCoilDialog(const EntryRequest&) override { return Record("Coil"); }
 
  private:
   bool Record(const char* name) {

@@ -308,21 +308,23 @@ TEST_F(FileRegPlanTest, ClipboardPaste) {
   struct Case {
     const char* text;
     int row, col, cols;
-    int result;
+    FrPaste result;
     std::vector<int> written;
   };
+  constexpr FrPaste kPasted = FrPaste::Pasted, kNothing = FrPaste::NothingToPaste, kRows = FrPaste::PastTheRows,
+                    kColumns = FrPaste::PastTheColumns;
   const Case cases[] = {
-      {"1\t2\r\n3\r\n", 1, 9, 10, 0, {1008, 1009, 1018}},
-      {"7\r\n", 2, 1, 8, 0, {1008}},
-      {"9", 1, 1, 10, -1, {}},             // no complete row
-      {"", 1, 1, 10, -1, {}},
-      {"1\r\n", 0, 1, 10, -1, {}},         // the header row
-      {"1\r\n", 1, 0, 10, -1, {}},         // the label column
-      {"1\t2\r\n", 1, 10, 10, 8619, {}},
-      {"1\r\n1\t2\t3\r\n", 1, 9, 10, 8619, {}},  // every row is checked
-      {"1\r\n2\r\n", 50, 1, 10, 8620, {}},
-      {"5\t6\t7\t8\t9\t10\r\n", 50, 5, 10, 0, {1494, 1495, 1496, 1497, 1498, 1499}},
-      {"5\t6\t7\t8\t9\r\n", 63, 1, 8, 0, {1496, 1497, 1498, 1499}},  // cells past the units are left out
+      {"1\t2\r\n3\r\n", 1, 9, 10, kPasted, {1008, 1009, 1018}},
+      {"7\r\n", 2, 1, 8, kPasted, {1008}},
+      {"9", 1, 1, 10, kNothing, {}},             // no complete row
+      {"", 1, 1, 10, kNothing, {}},
+      {"1\r\n", 0, 1, 10, kNothing, {}},         // the header row
+      {"1\r\n", 1, 0, 10, kNothing, {}},         // the label column
+      {"1\t2\r\n", 1, 10, 10, kColumns, {}},
+      {"1\r\n1\t2\t3\r\n", 1, 9, 10, kColumns, {}},  // every row is checked
+      {"1\r\n2\r\n", 50, 1, 10, kRows, {}},
+      {"5\t6\t7\t8\t9\t10\r\n", 50, 5, 10, kPasted, {1494, 1495, 1496, 1497, 1498, 1499}},
+      {"5\t6\t7\t8\t9\r\n", 63, 1, 8, kPasted, {1496, 1497, 1498, 1499}},  // cells past the units are left out
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -338,9 +340,14 @@ TEST_F(FileRegPlanTest, ClipboardPaste) {
       }
     }
   }
+  // A refused paste names its message; the others need none.
+  EXPECT_EQ(FrPasteRefusalText(kRows), kTextOutRowRange);  // "Out of the Row's range!"
+  EXPECT_EQ(FrPasteRefusalText(kColumns), kTextOutColumnRange);  // "Out of the Column's range!"
+  EXPECT_EQ(FrPasteRefusalText(kPasted), 0);
+  EXPECT_EQ(FrPasteRefusalText(kNothing), 0);
   // The cells are read as typed values are.
   std::vector<int> written;
-  ASSERT_EQ(PasteFrClipboard(wc, QStringLiteral("H00FF\tK12\tB101\t-7\r\n"), 1, 1, 10, 51, written), 0);
+  ASSERT_EQ(PasteFrClipboard(wc, QStringLiteral("H00FF\tK12\tB101\t-7\r\n"), 1, 1, 10, 51, written), FrPaste::Pasted);
   EXPECT_EQ(R(1000).value, 255);
   EXPECT_EQ(R(1000).kind, 'H');
   EXPECT_EQ(R(1001).value, 12);

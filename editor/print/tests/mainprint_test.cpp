@@ -36,8 +36,8 @@ TEST_F(MainPrintTest, FilePrintOpensThePrintDialogAndPrintsThePdf) {
   ASSERT_TRUE(dir.isValid());
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
-  ASSERT_NE(printing, nullptr) << "the main window answers the print role";
+  ProgramPrinting* printing = &main_->Printing();
+  ASSERT_NE(printing, nullptr);
   printing->installedPrinters = [] { return QStringList(); };
 
   // Printer Setup without an installed printer refuses.
@@ -72,7 +72,7 @@ TEST_F(MainPrintTest, EveryPrintWithoutAPrinterAsksForItsFileAndNeverReplacesOne
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
   ed_->doc.strProjectFile = dir.filePath(QStringLiteral("conveyor.PLC"));
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
   printing->installedPrinters = [] { return QStringList(); };
   printing->Printer().setOutputFormat(QPrinter::PdfFormat);

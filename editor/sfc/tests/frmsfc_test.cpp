@@ -278,7 +278,7 @@ TEST_F(SfcWindowTest, PopupPrintsEveryPageOnTheProgramsPrinter) {
   EXPECT_TRUE(w->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcInsertRow"))->isVisible());
   w->mnuSfcPopup->close();
 
-  auto* printing = dynamic_cast<ProgramPrinting*>(ed_->roles.print);
+  ProgramPrinting* printing = &main_->Printing();
   ASSERT_NE(printing, nullptr);
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("chart.pdf"));

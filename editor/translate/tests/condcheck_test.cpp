@@ -31,18 +31,18 @@ X0 - - - - - - - - -
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.row) + " " + c.mnemonic);
     boxes_.boxes.clear();
-    const int16_t result = CheckConditionContact(ed(), static_cast<int16_t>(c.row), c.mnemonic);
-    EXPECT_EQ(result, c.message.isEmpty() ? -1 : 0);
+    const bool result = CheckConditionContact(ed(), static_cast<int16_t>(c.row), c.mnemonic);
+    EXPECT_EQ(result, c.message.isEmpty());
     EXPECT_EQ(Boxes(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
     if (!c.message.isEmpty()) { EXPECT_EQ(boxes_.boxes[0].style, msgbox::Exclamation); }
   }
   // A row outside the grid has no lines.
-  EXPECT_EQ(CheckConditionContact(ed(), -1, "MOV"), -1);
+  EXPECT_TRUE(CheckConditionContact(ed(), -1, "MOV"));
 }
 
 TEST(PointerLabel, FirstTwoCharacters) {
-  for (const char* yes : {"P0", "I100", "P-", "P10"}) EXPECT_EQ(IsPointerLabel(yes), -1) << yes;
-  for (const char* no : {"PLS", "IRET", "P", "", "p10"}) EXPECT_EQ(IsPointerLabel(no), 0) << no;
+  for (const char* yes : {"P0", "I100", "P-", "P10"}) EXPECT_TRUE(IsPointerLabel(yes)) << yes;
+  for (const char* no : {"PLS", "IRET", "P", "", "p10"}) EXPECT_FALSE(IsPointerLabel(no)) << no;
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_P(LadderIl, TranslatesIntoTheInstructionList) {
     // the whole program refuses them.
     const QStringList shown = Boxes();
     boxes_.boxes.clear();
-    EXPECT_EQ(CheckProgramSyntax(ed()), 0);
+    EXPECT_FALSE(CheckProgramSyntax(ed()));
     EXPECT_EQ(Boxes(), shown);
     EXPECT_EQ(ed().translate.blnParseError, -1);
     EXPECT_FALSE(ed().doc.blnParsingOK);

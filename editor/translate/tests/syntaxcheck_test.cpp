@@ -11,8 +11,8 @@ namespace {
 
 class SyntaxTest : public TranslateTest {
  protected:
-  // Draws the picture and runs the whole check; the result as -1 / 0.
-  int16_t Check(const QString& picture) {
+  // Draws the picture and runs the whole check: true when it passes.
+  bool Check(const QString& picture) {
     Draw(picture);
     return CheckProgramSyntax(ed());
   }
@@ -33,12 +33,12 @@ class SyntaxTest : public TranslateTest {
 };
 
 TEST_F(SyntaxTest, AnEmptyProgramPasses) {
-  EXPECT_EQ(Check("X0 ~ (Y0)\nX1 X2 ~ (T0 K10)"), -1);
+  EXPECT_TRUE(Check("X0 ~ (Y0)\nX1 X2 ~ (T0 K10)"));
   EXPECT_EQ(Boxes(), QStringList());
 }
 
 TEST_F(SyntaxTest, DuplicatePLabelNamesTheFirstRow) {
-  EXPECT_EQ(Check("X0 ~ [CJ P10]\n~ [P10]\nX1 ~ (Y0)\n~ [P10]"), 0);
+  EXPECT_FALSE(Check("X0 ~ [CJ P10]\n~ [P10]\nX1 ~ (Y0)\n~ [P10]"));
   EXPECT_EQ(Boxes(), QStringList{"P pointers are Multiple used ---> P10 at 1 row, it is used."});
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
   EXPECT_EQ(Row(), 3);
@@ -138,9 +138,9 @@ TEST_F(SyntaxTest, HighSpeedInputConflicts) {
 
 TEST_F(SyntaxTest, JumpTargets) {
   // P255 needs no label on any model; P63 only on model 21.
-  EXPECT_EQ(Check("X0 ~ [CJ P255]"), -1);
+  EXPECT_TRUE(Check("X0 ~ [CJ P255]"));
   EXPECT_EQ(Boxes(), QStringList());
-  EXPECT_EQ(Check("X0 ~ [CJ P63]"), 0);
+  EXPECT_FALSE(Check("X0 ~ [CJ P63]"));
   EXPECT_EQ(Boxes(), QStringList{"P pointers are undefined ---> at 0 row pointer P63 Undefined yet!"});
   EXPECT_EQ(Row(), 0);
   UseModel(ed(), kModelKW);
@@ -166,19 +166,19 @@ TEST_F(SyntaxTest, UnreferencedLabelAsks) {
   const QString picture = "X0 ~ (Y0)\n~ [P7]\nX1 ~ (Y1)";
   const QString question = "P pointers are unreference ---> at 1 row pointer P7Unreference! Continue to compile?";
   boxes_.Answer(msgbox::Yes);
-  EXPECT_EQ(Check(picture), -1);
+  EXPECT_TRUE(Check(picture));
   EXPECT_EQ(Boxes(), QStringList{question});
   EXPECT_EQ(boxes_.boxes[0].Buttons(), msgbox::YesNo);
   EXPECT_EQ(boxes_.boxes[0].Icon(), msgbox::Exclamation);
   boxes_.boxes.clear();
   boxes_.Answer(msgbox::No);
-  EXPECT_EQ(Check(picture), 0);
+  EXPECT_FALSE(Check(picture));
   EXPECT_EQ(Row(), 1) << "the label's row";
   // An indexed jump suppresses the question, but its pointer must exist.
   boxes_.boxes.clear();
-  EXPECT_EQ(Check("X0 ~ [CJ P10Z0]\n~ [P10]\n~ [P7]"), -1);
+  EXPECT_TRUE(Check("X0 ~ [CJ P10Z0]\n~ [P10]\n~ [P7]"));
   EXPECT_EQ(Boxes(), QStringList());
-  EXPECT_EQ(Check("X0 ~ [CJ P11Z0]\n~ [P10]\n\n\n"), 0);
+  EXPECT_FALSE(Check("X0 ~ [CJ P11Z0]\n~ [P10]\n\n\n"));
   EXPECT_EQ(Boxes(), QStringList{"P pointers are undefined ---> at 0 row pointer P11Z0 Undefined yet!"});
 }
 
@@ -203,13 +203,13 @@ TEST_F(SyntaxTest, MasterControlAndLoops) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);
     boxes_.boxes.clear();
-    EXPECT_EQ(Check(c.picture), 0);
+    EXPECT_FALSE(Check(c.picture));
     EXPECT_EQ(Boxes(), QStringList{c.message});
     EXPECT_EQ(Row(), c.row);
   }
   boxes_.boxes.clear();
-  EXPECT_EQ(Check("X0 ~ [MC N0]\nX1 ~ [MC N1]\n~ [MCR N1]\n~ [MCR N0]"), -1);
-  EXPECT_EQ(Check("X0 ~ [MTR X0 Y0 M0 D0]\nX1 ~ [PWM D0 D1 Y1]"), -1);
+  EXPECT_TRUE(Check("X0 ~ [MC N0]\nX1 ~ [MC N1]\n~ [MCR N1]\n~ [MCR N0]"));
+  EXPECT_TRUE(Check("X0 ~ [MTR X0 Y0 M0 D0]\nX1 ~ [PWM D0 D1 Y1]"));
   EXPECT_EQ(Boxes(), QStringList());
 }
 
@@ -217,72 +217,72 @@ TEST_F(SyntaxTest, NestedForLoops) {
   QString six, seven;
   for (int i = 0; i < 6; ++i) six += "~ [FOR K2]\n";
   for (int i = 0; i < 6; ++i) six += "~ [NEXT]\n";
-  EXPECT_EQ(Check(six), 0);
+  EXPECT_FALSE(Check(six));
   EXPECT_EQ(Boxes(), QStringList{"At most 5 levels can be used for a next FOR-NEXT loop."});
   EXPECT_EQ(Row(), 5) << "found by the structure check at the sixth FOR";
   boxes_.boxes.clear();
   for (int i = 0; i < 7; ++i) seven += "~ [FOR K2]\n";
   for (int i = 0; i < 7; ++i) seven += "~ [NEXT]\n";
-  EXPECT_EQ(Check(seven), 0);
+  EXPECT_FALSE(Check(seven));
   EXPECT_EQ(Boxes(), QStringList{"At most 5 levels can be used for a next FOR-NEXT loop."});
   EXPECT_EQ(Row(), 6) << "found by the loop check at the seventh FOR";
 }
 
 TEST_F(SyntaxTest, Subroutines) {
   const QString good = "X0 ~ [CALL P1]\n~ [FEND]\n~ [P1]\nX1 ~ (Y1)\n~ [SRET]";
-  EXPECT_EQ(Check(good), -1);
+  EXPECT_TRUE(Check(good));
   EXPECT_EQ(Boxes(), QStringList());
 
-  EXPECT_EQ(Check("X0 ~ [CALL P1]\n~ [FEND]\n~ [P1]\nX1 ~ (Y1)\n~ [SRET]\nX2 ~ [CJ P1]"), 0);
+  EXPECT_FALSE(Check("X0 ~ [CALL P1]\n~ [FEND]\n~ [P1]\nX1 ~ (Y1)\n~ [SRET]\nX2 ~ [CJ P1]"));
   EXPECT_EQ(Boxes(), QStringList{"CJ and CALL don't use the same pointer."});
   EXPECT_EQ(Row(), 5);
 
   boxes_.boxes.clear();
-  EXPECT_EQ(Check("X0 ~ [CALL P1]\nX3 ~ (Y3)\n~ [P1]\nX1 ~ (Y1)\n~ [SRET]"), 0);
+  EXPECT_FALSE(Check("X0 ~ [CALL P1]\nX3 ~ (Y3)\n~ [P1]\nX1 ~ (Y1)\n~ [SRET]"));
   EXPECT_EQ(Boxes(), QStringList{"If has subroutine, it needs FEND for main program end."});
   EXPECT_EQ(Row(), 2) << "the label row";
 
   boxes_.boxes.clear();
-  EXPECT_EQ(Check("~ [SRET]\n~ [FEND]"), 0);
+  EXPECT_FALSE(Check("~ [SRET]\n~ [FEND]"));
   EXPECT_EQ(Boxes(), QStringList{"There are SRET but no CALL! It doesn't use CJ!"});
 
   // Timers in a subroutine: one warning, and the check passes.
   boxes_.boxes.clear();
-  EXPECT_EQ(Check("X0 ~ [CALL P1]\n~ [FEND]\n~ [P1]\nX1 ~ (T10 K5)\nX2 ~ (T11 K5)\nX3 ~ (T192 K5)\n~ [SRET]"), -1);
+  EXPECT_TRUE(Check("X0 ~ [CALL P1]\n~ [FEND]\n~ [P1]\nX1 ~ (T10 K5)\nX2 ~ (T11 K5)\nX3 ~ (T192 K5)\n~ [SRET]"));
   EXPECT_EQ(Boxes(), QStringList{"OUT can use T192~T199 and T246~T249 in Subroutinue!"});
 }
 
 TEST_F(SyntaxTest, StepLadderBlocks) {
   // A step block with its RET.
-  EXPECT_EQ(Check("S:S0 X0 ~ [SET S20]\nS:S20 ~ (Y0)\nS:S20 X1 ~ [SET S0]\n. |~ [RET]"), -1);
+  EXPECT_TRUE(Check("S:S0 X0 ~ [SET S20]\nS:S20 ~ (Y0)\nS:S20 X1 ~ [SET S0]\n. |~ [RET]"));
   EXPECT_EQ(Boxes(), QStringList());
   // A block without RET.
-  EXPECT_EQ(Check("S:S0 X0 ~ [SET S20]\nS:S20 ~ (Y0)\n\n"), 0);
+  EXPECT_FALSE(Check("S:S0 X0 ~ [SET S20]\nS:S20 ~ (Y0)\n\n"));
   EXPECT_EQ(Boxes(), QStringList{"Lost RET!"});
   // A plain row inside the block.
   boxes_.boxes.clear();
-  EXPECT_EQ(Check("S:S0 X0 ~ [SET S20]\nX1 ~ (Y0)\n. |~ [RET]"), 0);
+  EXPECT_FALSE(Check("S:S0 X0 ~ [SET S20]\nX1 ~ (Y0)\n. |~ [RET]"));
   EXPECT_EQ(Boxes(), QStringList{"Lost RET!"});
   EXPECT_EQ(Row(), 1);
   // MC inside a block.
   boxes_.boxes.clear();
-  EXPECT_EQ(Check("S:S0 X0 ~ [SET S20]\nS:S20 X1 ~ [MC N0]\n. |~ [MCR N0]\n. |~ [RET]"), 0);
+  EXPECT_FALSE(Check("S:S0 X0 ~ [SET S20]\nS:S20 X1 ~ [MC N0]\n. |~ [MCR N0]\n. |~ [RET]"));
   EXPECT_EQ(Boxes(), QStringList{"STL net doesn't use MC, MCR!"});
   // RET behind a contact instead of a step.
   boxes_.boxes.clear();
-  EXPECT_EQ(Check("S:S0 X0 ~ [SET S20]\n. . |X2 ~ [RET]"), 0);
+  EXPECT_FALSE(Check("S:S0 X0 ~ [SET S20]\n. . |X2 ~ [RET]"));
   EXPECT_EQ(Boxes(), QStringList{"It serieses STL before RET, not Contact!"});
   EXPECT_EQ(Row(), 1);
   // A step in a subroutine.
   boxes_.boxes.clear();
-  EXPECT_EQ(Check("X0 ~ [CALL P1]\n~ [FEND]\n~ [P1]\nS:S0 X1 ~ (Y1)\n. |~ [RET]\n~ [SRET]"), 0);
+  EXPECT_FALSE(Check("X0 ~ [CALL P1]\n~ [FEND]\n~ [P1]\nS:S0 X1 ~ (Y1)\n. |~ [RET]\n~ [SRET]"));
   EXPECT_EQ(Boxes(), QStringList{"Don't use STL Instruction in Subroutinue."});
   EXPECT_EQ(Row(), 3);
 }
 
 TEST_F(SyntaxTest, SimultaneousBranchWithoutJunctionOnlyWarns) {
   view().calls.clear();
-  EXPECT_EQ(Check("S:S0 X0 ~ [SET S20]\n. . . . . . . . . . |[SET S21]\nS:S20 ~ (Y0)\nS:S21 ~ (Y1)\n. |~ [RET]"), -1);
+  EXPECT_TRUE(Check("S:S0 X0 ~ [SET S20]\n. . . . . . . . . . |[SET S21]\nS:S20 ~ (Y0)\nS:S21 ~ (Y1)\n. |~ [RET]"));
   EXPECT_EQ(Boxes(), QStringList{"There is a Simultaneous Branch but no Simultaneous Junction."});
   EXPECT_TRUE(view().Moves().size() > 0) << "the view goes to the branch row";
 }

@@ -48,8 +48,8 @@ void FileRegisters(const QString& text, int units, bool eight, int row, int col)
   const int cols = eight ? 8 : 10;
   const int gridRows = (500 * units + 7) / cols + 1;  // as the editor fills its grid
   std::vector<int> written;
-  const int result = PasteFrClipboard(wc, text, row, col, cols, gridRows, written);
-  Check(result == 0 || written.empty());
+  const FrPaste result = PasteFrClipboard(wc, text, row, col, cols, gridRows, written);
+  Check(result == FrPaste::Pasted || written.empty());
   for (int n : written) Check(n >= kFrFirstReg && n <= FrLastRegOfUnits(units));
 }
 
