@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/vb.h"
+
 namespace binfile {
 
 void Writer::Grow(qsizetype n) {
@@ -47,6 +49,20 @@ QString DecodeField(const QByteArray& bytes, ansi::CodePage cp) {
   for (const char c : bytes)
     if (static_cast<unsigned char>(c) >= 0x80) return ansi::Decode(bytes, cp);
   return QString::fromLatin1(bytes);
+}
+
+QString DecodeTrimmed(const QByteArray& bytes, ansi::CodePage cp, Blanks blanks) {
+  const char* p = bytes.constData();
+  qsizetype from = 0, to = bytes.size();
+  for (qsizetype i = 0; i < to; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) {
+      const QString text = ansi::Decode(bytes, cp);
+      return blanks == Blanks::Both ? vb::Trim(text) : vb::RTrim(text);
+    }
+  while (to > from && p[to - 1] == ' ') --to;
+  if (blanks == Blanks::Both)
+    while (from < to && p[from] == ' ') ++from;
+  return QString::fromLatin1(p + from, to - from);
 }
 
 uint8_t Reader::Byte() {

@@ -91,4 +91,10 @@ class Reader {
 // The text of a field's bytes in the code page (plain ASCII taken as it is).
 QString DecodeField(const QByteArray& bytes, ansi::CodePage cp);
 
+// The same without the blanks at the end (Right) or at both ends (Both), as
+// vb::RTrim / vb::Trim leave it; a plain ASCII field is cut before it is
+// turned into a text, so a padded field costs one text, not two.
+enum class Blanks { Right, Both };
+QString DecodeTrimmed(const QByteArray& bytes, ansi::CodePage cp, Blanks blanks);
+
 }  // namespace binfile

@@ -1,5 +1,7 @@
 #include "editor/translate/construct.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <climits>
 
@@ -41,20 +43,31 @@ bool IsCompareLoad(const QString& m) {
 
 bool IsPlainLoad(const QString& m) { return m == QStringView(u"LD") || m == QStringView(u"LDI") || m == QStringView(u"LDP") || m == QStringView(u"LDF"); }
 
+// The mnemonics whose class is their name alone (no compare operator).
+const QHash<QString, LineClass>& NamedClasses() {
+  static const QHash<QString, LineClass> named = [] {
+    QHash<QString, LineClass> h;
+    for (const char* m : {"LD", "LDI", "LDP", "LDF"}) h.insert(QLatin1String(m), LineClass::Load);
+    for (const char* m : {"ANB", "ORB"}) h.insert(QLatin1String(m), LineClass::Combiner);
+    for (const char* m : {"AND", "ANI", "ANDP", "ANDF", "OR", "ORI", "ORP", "ORF", "INV"})
+      h.insert(QLatin1String(m), LineClass::Contact);
+    for (const char* m : {"MPS", "MRD", "MPP"}) h.insert(QLatin1String(m), LineClass::Stack);
+    for (const char* m : {"SRET", "IRET", "EI", "DI", "FOR", "NEXT", "FEND", "MCR", "END", "P", "I", "CMT", "RET"})
+      h.insert(QLatin1String(m), LineClass::OneLine);
+    h.insert(QStringLiteral("STL"), LineClass::Step);
+    return h;
+  }();
+  return named;
+}
+
+// A mnemonic is looked up by name first: the compare forms end in an
+// operator, which no named mnemonic does.
 LineClass ClassOf(const QString& m) {
-  if (IsPlainLoad(m)) return LineClass::Load;
+  const auto it = NamedClasses().constFind(m);
+  if (it != NamedClasses().constEnd()) return it.value();
   if (IsCompareLoad(m)) return LineClass::CompareLoad;
-  if (m == QStringView(u"ANB") || m == QStringView(u"ORB")) return LineClass::Combiner;
-  if (m == QStringView(u"AND") || m == QStringView(u"ANI") || m == QStringView(u"ANDP") || m == QStringView(u"ANDF") || m == QStringView(u"OR") || m == QStringView(u"ORI") || m == QStringView(u"ORP") ||
-      m == QStringView(u"ORF") || m == QStringView(u"INV"))
-    return LineClass::Contact;
   for (QStringView prefix : {u"AND", u"DAND", u"OR", u"DOR"})
     if (!CompareOperator(m, prefix).isEmpty()) return LineClass::Contact;
-  if (m == QStringView(u"MPS") || m == QStringView(u"MRD") || m == QStringView(u"MPP")) return LineClass::Stack;
-  if (m == QStringView(u"SRET") || m == QStringView(u"IRET") || m == QStringView(u"EI") || m == QStringView(u"DI") || m == QStringView(u"FOR") || m == QStringView(u"NEXT") || m == QStringView(u"FEND") ||
-      m == QStringView(u"MCR") || m == QStringView(u"END") || m == QStringView(u"P") || m == QStringView(u"I") || m == QStringView(u"CMT") || m == QStringView(u"RET"))
-    return LineClass::OneLine;
-  if (m == QStringView(u"STL")) return LineClass::Step;
   return LineClass::Output;
 }
 
@@ -170,10 +183,19 @@ const QString& LadderConstruction::LineText(int line) const {
 bool LadderConstruction::IsLineEmpty(int line) const { return LineText(line).isEmpty(); }
 
 QString LadderConstruction::ReadMnemonic(int line) {
+  // The split and the build read each line several times: the tokens of a
+  // line are cut once and handed back from then on (the list does not
+  // change while the ladder is built).
+  const bool kept = line >= 0 && line < static_cast<int>(lineTokens_.size());
+  if (kept && lineTokens_[static_cast<size_t>(line)]) {
+    ed_.assembler.strTokens = *lineTokens_[static_cast<size_t>(line)];
+    return ed_.assembler.strTokens[0];
+  }
   TokenizeILLine(ed_, LineText(line));
   QString& m = ed_.assembler.strTokens[0];
   // Pointer and interrupt labels (P12, I001) compare as "P" and "I".
   if (m.size() > 1 && (m[0] == u'P' || m[0] == u'I') && IsDigitsAfterFirst(m)) m = m.left(1);
+  if (kept) lineTokens_[static_cast<size_t>(line)] = ed_.assembler.strTokens;
   return m;
 }
 
@@ -916,6 +938,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
   cs.intStepColumns = 0;
   cs.intStepBusRow = 0;
 
+  lineTokens_.assign(ed_.prog.strILLines.size(), std::nullopt);
   int first = 0;
   int next = FindNetworkEnd(0);  // line 0 is examined even when empty
   if (Failed()) return;

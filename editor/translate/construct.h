@@ -11,9 +11,12 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "editor/instructions/assembler.h"
 #include "editor/translate/constructstate.h"
 
 struct Editor;
@@ -143,6 +146,8 @@ class LadderConstruction {
   Editor& ed_;
   std::vector<typBlockLevel> levels_;
   typBlockCell scratch_;
+  // The tokens of each line of the list once cut (ReadMnemonic).
+  std::vector<std::optional<std::array<QString, kTokenCount>>> lineTokens_;
   int maxLevelUsed_ = 0;
 };
 
