@@ -1,8 +1,7 @@
 #include "editor/instructions/usedscan.h"
 
-#include <QSet>
-
 #include <algorithm>
+#include <unordered_set>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -17,6 +16,7 @@
 #include "editor/instructions/tokentests.h"
 #include "editor/core/messages.h"
 #include "editor/core/roles.h"
+#include "editor/core/shorttexthash.h"
 #include "editor/core/textids.h"
 #include "editor/instructions/roles.h"
 #include "platform/vb.h"
@@ -96,7 +96,7 @@ void MarkInterpolationSpecials(Editor& ed, double channel) {
 }
 
 enum class CellMark { None, Marked, PassedOver };
-CellMark MarkContactCell(Editor& ed, int column, int row, QSet<QString>* marked);
+CellMark MarkContactCell(Editor& ed, int column, int row, std::unordered_set<QString, ShortTextHash>* marked);
 
 }  // namespace
 
@@ -112,7 +112,7 @@ void RebuildUsedComps(Editor& ed) {
   // would find them, so a contact text met again is passed over. The last
   // contact is marked in any case: the texts read back from the records are
   // then those a mark of every cell leaves behind.
-  QSet<QString> marked;
+  std::unordered_set<QString, ShortTextHash> marked;
   const QString* skipped = nullptr;
   for (int row = 0; row < rows; ++row)
     for (int column = 0; column < kLadderColumns; ++column) {
@@ -137,7 +137,7 @@ namespace {
 
 // PassedOver when the cell's device text is one of those already marked;
 // marked collects the texts of plain contacts.
-CellMark MarkContactCell(Editor& ed, int column, int row, QSet<QString>* marked) {
+CellMark MarkContactCell(Editor& ed, int column, int row, std::unordered_set<QString, ShortTextHash>* marked) {
   if (!IsLadderCell(column, row)) return CellMark::None;
   const QString text = ed.ladder.udtContactCells[column][row].component;
   // Empty cells, and the blank cells of a compare contact, name no device.
@@ -154,11 +154,7 @@ CellMark MarkContactCell(Editor& ed, int column, int row, QSet<QString>* marked)
     }
     return CellMark::Marked;
   }
-  if (marked) {
-    const qsizetype before = marked->size();
-    marked->insert(text);
-    if (marked->size() == before) return CellMark::PassedOver;
-  }
+  if (marked && !marked->insert(text).second) return CellMark::PassedOver;
   MarkCompUsed(ed, text);
   return CellMark::Marked;
 }

@@ -1,14 +1,14 @@
 #include "editor/translate/construct.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/shorttexthash.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
@@ -44,17 +44,17 @@ bool IsCompareLoad(const QString& m) {
 bool IsPlainLoad(const QString& m) { return m == QStringView(u"LD") || m == QStringView(u"LDI") || m == QStringView(u"LDP") || m == QStringView(u"LDF"); }
 
 // The mnemonics whose class is their name alone (no compare operator).
-const QHash<QString, LineClass>& NamedClasses() {
-  static const QHash<QString, LineClass> named = [] {
-    QHash<QString, LineClass> h;
-    for (const char* m : {"LD", "LDI", "LDP", "LDF"}) h.insert(QLatin1String(m), LineClass::Load);
-    for (const char* m : {"ANB", "ORB"}) h.insert(QLatin1String(m), LineClass::Combiner);
+const std::unordered_map<QString, LineClass, ShortTextHash>& NamedClasses() {
+  static const std::unordered_map<QString, LineClass, ShortTextHash> named = [] {
+    std::unordered_map<QString, LineClass, ShortTextHash> h;
+    for (const char* m : {"LD", "LDI", "LDP", "LDF"}) h.emplace(QLatin1String(m), LineClass::Load);
+    for (const char* m : {"ANB", "ORB"}) h.emplace(QLatin1String(m), LineClass::Combiner);
     for (const char* m : {"AND", "ANI", "ANDP", "ANDF", "OR", "ORI", "ORP", "ORF", "INV"})
-      h.insert(QLatin1String(m), LineClass::Contact);
-    for (const char* m : {"MPS", "MRD", "MPP"}) h.insert(QLatin1String(m), LineClass::Stack);
+      h.emplace(QLatin1String(m), LineClass::Contact);
+    for (const char* m : {"MPS", "MRD", "MPP"}) h.emplace(QLatin1String(m), LineClass::Stack);
     for (const char* m : {"SRET", "IRET", "EI", "DI", "FOR", "NEXT", "FEND", "MCR", "END", "P", "I", "CMT", "RET"})
-      h.insert(QLatin1String(m), LineClass::OneLine);
-    h.insert(QStringLiteral("STL"), LineClass::Step);
+      h.emplace(QLatin1String(m), LineClass::OneLine);
+    h.emplace(QStringLiteral("STL"), LineClass::Step);
     return h;
   }();
   return named;
@@ -63,8 +63,8 @@ const QHash<QString, LineClass>& NamedClasses() {
 // A mnemonic is looked up by name first: the compare forms end in an
 // operator, which no named mnemonic does.
 LineClass ClassOf(const QString& m) {
-  const auto it = NamedClasses().constFind(m);
-  if (it != NamedClasses().constEnd()) return it.value();
+  const auto it = NamedClasses().find(m);
+  if (it != NamedClasses().end()) return it->second;
   if (IsCompareLoad(m)) return LineClass::CompareLoad;
   for (QStringView prefix : {u"AND", u"DAND", u"OR", u"DOR"})
     if (!CompareOperator(m, prefix).isEmpty()) return LineClass::Contact;
@@ -183,20 +183,22 @@ const QString& LadderConstruction::LineText(int line) const {
 bool LadderConstruction::IsLineEmpty(int line) const { return LineText(line).isEmpty(); }
 
 QString LadderConstruction::ReadMnemonic(int line) {
-  // The split and the build read each line several times: the tokens of a
-  // line are cut once and handed back from then on (the list does not
-  // change while the ladder is built).
-  const bool kept = line >= 0 && line < static_cast<int>(lineTokens_.size());
-  if (kept && lineTokens_[static_cast<size_t>(line)]) {
-    ed_.assembler.strTokens = *lineTokens_[static_cast<size_t>(line)];
-    return ed_.assembler.strTokens[0];
-  }
   TokenizeILLine(ed_, LineText(line));
   QString& m = ed_.assembler.strTokens[0];
   // Pointer and interrupt labels (P12, I001) compare as "P" and "I".
   if (m.size() > 1 && (m[0] == u'P' || m[0] == u'I') && IsDigitsAfterFirst(m)) m = m.left(1);
-  if (kept) lineTokens_[static_cast<size_t>(line)] = ed_.assembler.strTokens;
+  if (line >= 0 && line < static_cast<int>(mnemonics_.size())) mnemonics_[static_cast<size_t>(line)] = m;
   return m;
+}
+
+QString LadderConstruction::MnemonicOf(int line) {
+  // The split reads each line several times and needs its mnemonic only:
+  // the line is tokenised the first time, the mnemonic kept from then on
+  // (the list does not change while the ladder is built). An empty line's
+  // mnemonic is empty, so an empty entry is one not read yet.
+  if (line >= 0 && line < static_cast<int>(mnemonics_.size()) && !mnemonics_[static_cast<size_t>(line)].isNull())
+    return mnemonics_[static_cast<size_t>(line)];
+  return ReadMnemonic(line);
 }
 
 // ---------------------------------------------------------------------------
@@ -205,7 +207,7 @@ QString LadderConstruction::ReadMnemonic(int line) {
 int LadderConstruction::FindNetworkEnd(int line) {
   ConstructState& cs = ed_.construct;
   cs.intConstructStartLine = static_cast<int16_t>(line);
-  const QString m = ReadMnemonic(line);
+  const QString m = MnemonicOf(line);
   const LineClass cls = ClassOf(m);
   if (!IsLineEmpty(line)) {
     if (cls == LineClass::Load || cls == LineClass::CompareLoad) return FindLoadNetworkEnd(line);
@@ -229,7 +231,7 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
   for (;;) {
     const int cur = cs.intConstructCurLine;
     result = cur;
-    const QString m = ReadMnemonic(cur);
+    const QString m = MnemonicOf(cur);
     switch (ClassOf(m)) {
       case LineClass::Step:
         if (cs.intBlockLevel == 1) return cur;  // the STL begins the next network
@@ -280,10 +282,10 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
 
 int LadderConstruction::FindStepNetworkEnd(int line) {
   int next = line + 1;
-  while (!IsLineEmpty(next) && ReadMnemonic(next) == QStringView(u"STL")) ++next;
+  while (!IsLineEmpty(next) && MnemonicOf(next) == QStringView(u"STL")) ++next;
   // The list ends after the step contacts: the network is the STL lines.
   if (IsLineEmpty(next)) return next;
-  const LineClass cls = ClassOf(ReadMnemonic(next));
+  const LineClass cls = ClassOf(MnemonicOf(next));
   if (cls == LineClass::Load || cls == LineClass::CompareLoad) return FindLoadNetworkEnd(next);
   return next + 1;
 }
@@ -938,7 +940,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
   cs.intStepColumns = 0;
   cs.intStepBusRow = 0;
 
-  lineTokens_.assign(ed_.prog.strILLines.size(), std::nullopt);
+  mnemonics_.assign(ed_.prog.strILLines.size(), QString());
   int first = 0;
   int next = FindNetworkEnd(0);  // line 0 is examined even when empty
   if (Failed()) return;

@@ -11,12 +11,9 @@
 #pragma once
 
 #include <QString>
-#include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
-#include "editor/instructions/assembler.h"
 #include "editor/translate/constructstate.h"
 
 struct Editor;
@@ -89,6 +86,8 @@ class LadderConstruction {
  private:
   // Reading a line: tokens of the line (pointer labels as "P" / "I").
   QString ReadMnemonic(int line);
+  // The mnemonic alone, the line tokenised only the first time.
+  QString MnemonicOf(int line);
   const QString& LineText(int line) const;
   bool IsLineEmpty(int line) const;
 
@@ -146,8 +145,8 @@ class LadderConstruction {
   Editor& ed_;
   std::vector<typBlockLevel> levels_;
   typBlockCell scratch_;
-  // The tokens of each line of the list once cut (ReadMnemonic).
-  std::vector<std::optional<std::array<QString, kTokenCount>>> lineTokens_;
+  // The mnemonic of each line of the list once read (null: not read yet).
+  std::vector<QString> mnemonics_;
   int maxLevelUsed_ = 0;
 };
 
