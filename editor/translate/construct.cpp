@@ -187,18 +187,18 @@ QString LadderConstruction::ReadMnemonic(int line) {
   QString& m = ed_.assembler.strTokens[0];
   // Pointer and interrupt labels (P12, I001) compare as "P" and "I".
   if (m.size() > 1 && (m[0] == u'P' || m[0] == u'I') && IsDigitsAfterFirst(m)) m = m.left(1);
-  if (line >= 0 && line < static_cast<int>(mnemonics_.size())) mnemonics_[static_cast<size_t>(line)] = m;
   return m;
 }
 
-QString LadderConstruction::MnemonicOf(int line) {
-  // The split reads each line several times and needs its mnemonic only:
-  // the line is tokenised the first time, the mnemonic kept from then on
-  // (the list does not change while the ladder is built). An empty line's
-  // mnemonic is empty, so an empty entry is one not read yet.
-  if (line >= 0 && line < static_cast<int>(mnemonics_.size()) && !mnemonics_[static_cast<size_t>(line)].isNull())
-    return mnemonics_[static_cast<size_t>(line)];
-  return ReadMnemonic(line);
+int LadderConstruction::ClassOfLine(int line) {
+  // The split reads each line several times and needs its class only: the
+  // line is tokenised the first time and its class kept from then on (the
+  // list does not change while the ladder is built).
+  const bool kept = line >= 0 && line < static_cast<int>(lineClasses_.size());
+  if (kept && lineClasses_[static_cast<size_t>(line)] >= 0) return lineClasses_[static_cast<size_t>(line)];
+  const int cls = static_cast<int>(ClassOf(ReadMnemonic(line)));
+  if (kept) lineClasses_[static_cast<size_t>(line)] = static_cast<int8_t>(cls);
+  return cls;
 }
 
 // ---------------------------------------------------------------------------
@@ -207,8 +207,7 @@ QString LadderConstruction::MnemonicOf(int line) {
 int LadderConstruction::FindNetworkEnd(int line) {
   ConstructState& cs = ed_.construct;
   cs.intConstructStartLine = static_cast<int16_t>(line);
-  const QString m = MnemonicOf(line);
-  const LineClass cls = ClassOf(m);
+  const auto cls = static_cast<LineClass>(ClassOfLine(line));
   if (!IsLineEmpty(line)) {
     if (cls == LineClass::Load || cls == LineClass::CompareLoad) return FindLoadNetworkEnd(line);
     if (cls == LineClass::Step) return FindStepNetworkEnd(line);
@@ -231,8 +230,7 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
   for (;;) {
     const int cur = cs.intConstructCurLine;
     result = cur;
-    const QString m = MnemonicOf(cur);
-    switch (ClassOf(m)) {
+    switch (static_cast<LineClass>(ClassOfLine(cur))) {
       case LineClass::Step:
         if (cs.intBlockLevel == 1) return cur;  // the STL begins the next network
         FailText(kConstructUnbalanced, kTextLdAnbOrbMismatch, msgbox::OKOnly);
@@ -282,10 +280,10 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
 
 int LadderConstruction::FindStepNetworkEnd(int line) {
   int next = line + 1;
-  while (!IsLineEmpty(next) && MnemonicOf(next) == QStringView(u"STL")) ++next;
+  while (!IsLineEmpty(next) && static_cast<LineClass>(ClassOfLine(next)) == LineClass::Step) ++next;
   // The list ends after the step contacts: the network is the STL lines.
   if (IsLineEmpty(next)) return next;
-  const LineClass cls = ClassOf(MnemonicOf(next));
+  const auto cls = static_cast<LineClass>(ClassOfLine(next));
   if (cls == LineClass::Load || cls == LineClass::CompareLoad) return FindLoadNetworkEnd(next);
   return next + 1;
 }
@@ -940,7 +938,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
   cs.intStepColumns = 0;
   cs.intStepBusRow = 0;
 
-  mnemonics_.assign(ed_.prog.strILLines.size(), QString());
+  lineClasses_.assign(ed_.prog.strILLines.size(), int8_t{-1});
   int first = 0;
   int next = FindNetworkEnd(0);  // line 0 is examined even when empty
   if (Failed()) return;
