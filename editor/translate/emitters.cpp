@@ -15,16 +15,17 @@ namespace {
 constexpr int kMnemonicWidth = 7;
 constexpr int kAppMnemonicWidth = 6;
 
-// The mnemonic padded with blanks to its column width, then the operand:
-// the line built in one piece (the translation writes one for nearly every
-// step).
-QString Padded(const char* mnemonic, const QString& operand) {
+// The mnemonic padded with blanks to its column width, then the operand
+// (and, when given, a blank and the second operand): the line built in one
+// piece (the translation writes one for nearly every step).
+QString Padded(const char* mnemonic, const QString& operand, const QString* second = nullptr) {
   const auto n = static_cast<qsizetype>(std::strlen(mnemonic));
   const qsizetype width = std::max<qsizetype>(n, kMnemonicWidth);
-  QString line(width + operand.size(), u' ');
+  QString line(width + operand.size() + (second ? 1 + second->size() : 0), u' ');
   QChar* out = line.data();
   for (qsizetype i = 0; i < n; ++i) out[i] = QLatin1Char(mnemonic[i]);
-  std::copy(operand.cbegin(), operand.cend(), out + width);
+  out = std::copy(operand.cbegin(), operand.cend(), out + width);
+  if (second) std::copy(second->cbegin(), second->cend(), out + 1);
   return line;
 }
 
@@ -97,7 +98,7 @@ void EmitOutput(Editor& ed, int16_t kind, const QString& second, const QString& 
 }
 
 void EmitOUT(Editor& ed, const QString& operand, const QString& second) {
-  Append(ed, Padded("OUT", operand) + u' ' + second);
+  Append(ed, Padded("OUT", operand, &second));
 }
 void EmitSET(Editor& ed, const QString& operand) { Append(ed, Padded("SET", operand)); }
 void EmitRST(Editor& ed, const QString& operand) { Append(ed, Padded("RST", operand)); }
