@@ -119,13 +119,13 @@ bool ParseGrid(Reader& r, ProjectImage& img) {
       c.code = r.Int16();
       c.upLink = r.Int16();
       c.downLink = r.Int16();
-      c.text = r.Bytes(5);
+      r.Bytes(c.text);
     }
     rr.code = r.Int16();
     rr.upLink = r.Int16();
     rr.downLink = r.Int16();
-    rr.operand = r.Bytes(5);
-    rr.instruction = r.Bytes(53);
+    r.Bytes(rr.operand);
+    r.Bytes(rr.instruction);
     if (r.Ended()) return false;  // the row is incomplete: not kept
     img.grid.push_back(std::move(rr));
   }
@@ -658,7 +658,7 @@ ProjectImage ParseProjectFile(const QByteArray& data) {
 
 void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
-  auto text = [cp](const QByteArray& b) { return binfile::DecodeTrimmed(b, cp, binfile::Blanks::Both); };
+  auto text = [cp](const auto& b) { return binfile::DecodeTrimmed(b, cp, binfile::Blanks::Both); };
   ClearLadderGrid(ed, true);
   bool compare = false;
   for (size_t r = 0; r < img.grid.size() && r < static_cast<size_t>(kLadderRows); ++r) {
