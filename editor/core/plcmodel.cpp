@@ -285,7 +285,10 @@ int16_t CheckReadOnlySpecial(Editor& ed, const QString& text, int16_t show) {
   int plainNumber = 0;
   // Most operands are plain device texts far from the special ranges.
   if (PlainRelayOrRegister(text, plainLetter, plainNumber) && (plainNumber < 9000 || plainNumber > 9255)) return 0;
+  // Only special relays and registers can be read-only: other classes need
+  // no number read.
   const QString letter = DeviceLetterOf(text);
+  if (letter != u"M" && letter != u"D") return 0;
   const int n = DeviceNumberOf(text);
   int16_t answer = 0;
   if (n >= 9000 && n <= 9255) {
