@@ -22,6 +22,7 @@ take their place in it when their folder is added.
 
 import argparse
 import concurrent.futures
+import json
 import os
 import re
 import subprocess
@@ -365,9 +366,39 @@ def check_symbols(targets, source_root, build_root, errors, report):
         return
     defined = {}
     undefined = {}
-    # The archives are read side by side: nm is the bulk of the check's time.
-    with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, len(archives))) as pool:
-        read = dict(zip(archives, pool.map(archive_symbols, archives.values())))
+    # nm is the bulk of the check's time: an archive is read only when it
+    # changed since the last run (its size and time kept beside the symbols
+    # in the build folder), and the changed ones side by side.
+    cache_path = os.path.join(build_root, "layer_check_symbols.json")
+    try:
+        with open(cache_path, encoding="utf-8") as f:
+            cache = json.load(f)
+    except (OSError, ValueError):
+        cache = {}
+
+    def stamp(path):
+        st = os.stat(path)
+        return [st.st_size, st.st_mtime_ns]
+
+    read = {}
+    stale = {}
+    for t, path in archives.items():
+        entry = cache.get(t)
+        if entry and entry.get("path") == path and entry.get("stamp") == stamp(path):
+            read[t] = (set(entry["defined"]), set(entry["undefined"]))
+        else:
+            stale[t] = path
+    if stale:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=min(8, len(stale))) as pool:
+            read.update(zip(stale, pool.map(archive_symbols, stale.values())))
+        cache = {t: {"path": archives[t], "stamp": stamp(archives[t]), "defined": sorted(read[t][0]),
+                     "undefined": sorted(read[t][1])} for t in archives}
+        try:
+            with open(cache_path + ".tmp", "w", encoding="utf-8") as f:
+                json.dump(cache, f)
+            os.replace(cache_path + ".tmp", cache_path)
+        except OSError:
+            pass
     for t in archives:
         d, u = read[t]
         undefined[t] = u
@@ -385,7 +416,7 @@ def check_symbols(targets, source_root, build_root, errors, report):
             syms = sorted(demangled(syms))
             shown = "; ".join(syms[:3]) + (f" (+{len(syms) - 3} more)" if len(syms) > 3 else "")
             errors.append(f"{t} calls up into {owner}: {shown}")
-    report.append(f"symbol check: {len(archives)} libraries read")
+    report.append(f"symbol check: {len(archives)} libraries, {len(stale)} read anew")
 
 
 def main():

@@ -39,15 +39,19 @@ TABLES = {
 }
 
 # Comments, raw strings, strings and character literals (a quote after a
-# digit is a digit separator).
-TOKENS = re.compile(r'//[^\n]*|/\*.*?\*/|(?<=R)"([^(\s]*)\(.*?\)\1"|"[^"\\\n]*(?:\\.[^"\\\n]*)*"|'
-                    r"(?<![0-9'])'[^'\\\n]*(?:\\.[^'\\\n]*)*'", re.S)
+# digit is a digit separator). The look-ahead lets the scan skip every
+# other character at once.
+TOKENS = re.compile(r'(?=[/"\'])(?://[^\n]*|/\*.*?\*/|(?<=R)"([^(\s]*)\(.*?\)\1"|"[^"\\\n]*(?:\\.[^"\\\n]*)*"|'
+                    r"(?<![0-9'])'[^'\\\n]*(?:\\.[^'\\\n]*)*')", re.S)
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 KEYWORDS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'sizeof', 'decltype', 'static_assert', 'alignof',
             'noexcept'}
 INT_PARAM = re.compile(r'^\s*(?:const\s+)?(?:int|int16_t|int32_t|int64_t|short|long|qint16|qint32|unsigned|uint16_t)'
                        r'\s+(\w+)\s*(?:=\s*.+)?$', re.S)
-FUNCTION = re.compile(r'(?:(?<=[\s*&>:])|^)(~?\w+)\s*\(', re.M)
+# A name and its opening parenthesis, where an integer type comes before the
+# next closing one (a definition with an integer parameter can only be such).
+FUNCTION = re.compile(r'(?:(?<=[\s*&>:])|^)(~?\w+)\s*\((?=[^)]*(?:int|short|long|unsigned))', re.M)
+INT_NAME = re.compile(r'(?<!\w)(?=[ilqsu])(?:int|int16_t|int32_t|int64_t|short|long|qint16|qint32|unsigned|uint16_t)\s+(\w+)')
 LAMBDA = re.compile(r'\b(\w+)\s*=\s*\[[^\]\[]*\]\s*\(')
 FUNCTION_BODY = re.compile(r'\s*(?:const\s*)?(?:override\s*)?(?:noexcept\s*)?(?:->\s*[\w:<>*& ]+?\s*)?(?::[^{;]*)?\{')
 LAMBDA_BODY = re.compile(r'\s*(?:mutable\s*)?(?:->\s*[\w:<>*& ]+?\s*)?\{')
@@ -113,10 +117,6 @@ def definitions(code):
         if name in KEYWORDS:
             continue
         op = m.end() - 1
-        close = code.find(')', op)
-        seg = code[op:close] if close >= 0 else ''
-        if not any(t in seg for t in ('int', 'short', 'long', 'unsigned')):
-            continue
         end, params = params_of(code, op)
         if not any(p for p, _ in params):
             continue
@@ -139,8 +139,13 @@ def definitions(code):
 
 def calls(code, name):
     """Each call of the name: (start, [(argument start, end)])."""
-    for m in re.finditer(r'(?<![\w~])' + re.escape(name) + r'\s*\(', code):
-        yield m.start(), split_args(code, m.end() - 1)[1]
+    # The name leads the pattern so the scan looks for it as a plain string;
+    # a name that is the tail of a longer one is passed over here.
+    for m in re.finditer(re.escape(name) + r'\s*\(', code):
+        s = m.start()
+        if s and (code[s - 1].isalnum() or code[s - 1] in '_~'):
+            continue
+        yield s, split_args(code, m.end() - 1)[1]
 
 
 def load(root):
@@ -178,12 +183,24 @@ def include_closure(root, texts):
     return closure
 
 
+def fetch_arguments(code, fetcher, memo):
+    """The number argument of each call of a fetcher in the code: (call start, argument start, end)."""
+    fn, ai, lo, hi = fetcher[:4]
+    key = (id(code), fn, ai, lo, hi)
+    if key not in memo:
+        memo[key] = [(start, args[ai][0], args[ai][1]) for start, args in calls(code, fn)
+                     if lo <= len(args) <= hi and ai < len(args)]
+    return memo[key]
+
+
 def fetchers_of(code, closure):
     """Every fetch function and wrapper: (name, number argument, least and most arguments, program, scope).
     The scope is the file or header whose includers see it."""
     found = {(name, f[2], f[3], f[3], f[0], f[1]) for name, f in FETCHERS.items()}
     defs = {}
     scopes = {}
+    int_names = {}
+    arguments = {}
     changed = True
     while changed:
         changed = False
@@ -192,6 +209,14 @@ def fetchers_of(code, closure):
             if not usable:
                 continue
             if path not in defs:
+                # A wrapper hands one of its integer parameters to a fetch: a
+                # file where no fetch gets a name declared as an integer has
+                # none (the definitions are the costly part of the scan).
+                if path not in int_names:
+                    int_names[path] = set(INT_NAME.findall(c))
+                if not any(c[a:b].strip() in int_names[path] for f in usable
+                           for _, a, b in fetch_arguments(c, f, arguments)):
+                    continue
                 defs[path] = list(definitions(c))
             for name, params, bs, be in defs[path]:
                 body = c[bs:be]

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <mutex>
+
 namespace texts {
 namespace {
 
@@ -78,14 +80,24 @@ std::size_t Slot(Language language) {
 
 }  // namespace
 
-TextTables::TextTables(const TableFiles& files, void (*registerResources)()) {
+struct TextTables::Loaded {
+  std::array<QStringList, 3> files;
+  std::array<std::once_flag, 3> once;
+  std::array<QHash<int, QString>, 3> tables;
+};
+
+TextTables::TextTables(const TableFiles& files, void (*registerResources)()) : loaded_(std::make_shared<Loaded>()) {
   if (registerResources) registerResources();
-  tables_[Slot(Language::English)] = LoadTables(files.english);
-  tables_[Slot(Language::TraditionalChinese)] = LoadTables(files.traditional);
-  tables_[Slot(Language::SimplifiedChinese)] = LoadTables(files.simplified);
+  loaded_->files[Slot(Language::English)] = files.english;
+  loaded_->files[Slot(Language::TraditionalChinese)] = files.traditional;
+  loaded_->files[Slot(Language::SimplifiedChinese)] = files.simplified;
 }
 
-const QHash<int, QString>& TextTables::Table(Language language) const { return tables_[Slot(language)]; }
+const QHash<int, QString>& TextTables::Table(Language language) const {
+  const std::size_t slot = Slot(language);
+  std::call_once(loaded_->once[slot], [&] { loaded_->tables[slot] = LoadTables(loaded_->files[slot]); });
+  return loaded_->tables[slot];
+}
 
 std::optional<QString> TextTables::Lookup(Language language, int number) const {
   const QHash<int, QString>& t = Table(language);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace texts {
@@ -38,8 +39,9 @@ struct TableFiles {
 };
 
 // One program's numbered texts: a table per language, and English for every
-// number the language's table lacks. The files are read once, when the
-// tables are made.
+// number the language's table lacks. A language's files are read once, when
+// its texts are first asked for (a program that speaks one language never
+// reads the other two).
 class TextTables {
  public:
   // registerResources, when given, runs before the files are read (it makes
@@ -56,7 +58,9 @@ class TextTables {
   QString Text(int number) const;
 
  private:
-  std::array<QHash<int, QString>, 3> tables_;
+  struct Loaded;
+  // Shared by copies of the tables, so a table is read once for all of them.
+  std::shared_ptr<Loaded> loaded_;
 };
 
 }  // namespace texts

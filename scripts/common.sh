@@ -16,14 +16,17 @@ KELVO_PACKAGES=(
   xvfb xauth
 )
 
+# The listed packages dpkg does not report installed, one name a line; one
+# dpkg-query for the whole list (a name dpkg does not know counts as missing).
+kelvo_missing_packages() {
+  dpkg-query -W -f='${Package} ${Status}\n' "${KELVO_PACKAGES[@]}" 2>/dev/null |
+    awk '/ install ok installed$/ { print $1 }' | LC_ALL=C sort -u |
+    LC_ALL=C comm -23 <(printf '%s\n' "${KELVO_PACKAGES[@]}" | LC_ALL=C sort -u) -
+}
+
 kelvo_install() {
   local missing=()
-  local p
-  for p in "${KELVO_PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$p")
-    fi
-  done
+  mapfile -t missing < <(kelvo_missing_packages)
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
   local sudo=""

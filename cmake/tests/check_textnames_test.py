@@ -1,12 +1,28 @@
 #!/usr/bin/env python3
 """Worked examples of the text-name check on a small tree of its own."""
 
+import contextlib
+import io
 import os
-import subprocess
 import sys
 import tempfile
 
-CHECK = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'check_textnames.py')
+# The check runs in this interpreter (no second start-up per run).
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import check_textnames  # noqa: E402
+
+
+class Run:
+    def __init__(self, root):
+        out = io.StringIO()
+        argv = sys.argv
+        sys.argv = ['check_textnames.py', '--source', root]
+        try:
+            with contextlib.redirect_stdout(out):
+                self.returncode = check_textnames.main()
+        finally:
+            sys.argv = argv
+        self.stdout = out.getvalue()
 
 FILES = {
     'editor/core/texts/english.txt': '4410\tWork area doesn\'t be created yet.\n8404\tDo nothing\n',
@@ -52,7 +68,7 @@ def main():
             os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
             with open(os.path.join(root, path), 'w', encoding='utf-8') as f:
                 f.write(text)
-        run = subprocess.run([sys.executable, CHECK, '--source', root], capture_output=True, text=True)
+        run = Run(root)
         found = sorted(line.split(': name the text')[0] for line in run.stdout.splitlines() if ': name the text' in line)
         ok = run.returncode == 1 and found == sorted(EXPECTED)
         # Once named, the same tree passes.
@@ -60,7 +76,7 @@ def main():
             f.write('#include "editor/files/say.h"\nvoid A() { Say(kTextWorkArea); }\n')
         os.remove(os.path.join(root, 'editor/files/local.cpp'))
         os.remove(os.path.join(root, 'ddeprogram/dde.cpp'))
-        clean = subprocess.run([sys.executable, CHECK, '--source', root], capture_output=True, text=True)
+        clean = Run(root)
         ok = ok and clean.returncode == 0
     if not ok:
         print('found:', found, 'expected:', sorted(EXPECTED), 'clean run:', clean.returncode, clean.stdout)

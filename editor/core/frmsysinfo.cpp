@@ -44,7 +44,4 @@ frmSysInfo::~frmSysInfo() { ed_.start.blnSysInfoLoaded = false; }
 
 void frmSysInfo::GetOSInfo() { ::GetOSInfo(ed_); }
 
-void LoadOSInfo(Editor& ed) {
-  frmSysInfo w(ed);
-  w.GetOSInfo();
-}
+void LoadOSInfo(Editor& ed) { ::GetOSInfo(ed); }

@@ -26,5 +26,6 @@ class frmSysInfo : public QDialog {
   Editor& ed_;
 };
 
-// Loads the hidden window, reads the facts and unloads it.
+// The facts the hidden window reads at start-up, read without building the
+// window (nothing of it is shown or kept).
 void LoadOSInfo(Editor& ed);

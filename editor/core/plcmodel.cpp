@@ -292,7 +292,10 @@ bool CheckReadOnlySpecial(Editor& ed, const QString& text, bool show) {
   int plainNumber = 0;
   // Most operands are plain device texts far from the special ranges.
   if (PlainRelayOrRegister(text, plainLetter, plainNumber) && (plainNumber < 9000 || plainNumber > 9255)) return false;
+  // Only special relays and registers can be read-only: other classes need
+  // no number read.
   const QString letter = DeviceLetterOf(text);
+  if (letter != u"M" && letter != u"D") return false;
   const int n = DeviceNumberOf(text);
   bool answer = false;
   if (n >= 9000 && n <= 9255) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/vb.h"
+
 namespace binfile {
 
 void Writer::Grow(qsizetype n) {
@@ -49,6 +51,20 @@ QString DecodeField(const QByteArray& bytes, ansi::CodePage cp) {
   return QString::fromLatin1(bytes);
 }
 
+QString DecodeTrimmed(QByteArrayView bytes, ansi::CodePage cp, Blanks blanks) {
+  const char* p = bytes.data();
+  qsizetype from = 0, to = bytes.size();
+  for (qsizetype i = 0; i < to; ++i)
+    if (static_cast<unsigned char>(p[i]) >= 0x80) {
+      const QString text = ansi::Decode(bytes.toByteArray(), cp);
+      return blanks == Blanks::Both ? vb::Trim(text) : vb::RTrim(text);
+    }
+  while (to > from && p[to - 1] == ' ') --to;
+  if (blanks == Blanks::Both)
+    while (from < to && p[from] == ' ') ++from;
+  return QString::fromLatin1(p + from, to - from);
+}
+
 uint8_t Reader::Byte() {
   if (pos_ >= data_.size()) {
     ended_ = true;
@@ -79,6 +95,16 @@ QByteArray Reader::Bytes(qsizetype n) {
     out.append(QByteArray(n - have, '\0'));
   }
   return out;
+}
+
+void Reader::Into(char* out, qsizetype n) {
+  const qsizetype have = std::min(n, Remaining());
+  if (have > 0) std::memcpy(out, data_.constData() + pos_, static_cast<size_t>(have));
+  pos_ += have;
+  if (have < n) {
+    ended_ = true;
+    std::memset(out + std::max<qsizetype>(have, 0), 0, static_cast<size_t>(n - std::max<qsizetype>(have, 0)));
+  }
 }
 
 void Reader::Skip(qsizetype n) {

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "platform/ansicodec.h"
@@ -69,6 +71,11 @@ class Reader {
   // n bytes (fewer remain: the rest is zero and the reader is ended); a
   // negative n reads nothing.
   QByteArray Bytes(qsizetype n);
+  // The same into a field of its own (no text made for it).
+  template <size_t N>
+  void Bytes(std::array<char, N>& field) {
+    Into(field.data(), static_cast<qsizetype>(N));
+  }
   // Moves past n bytes, as many as remain.
   void Skip(qsizetype n);
 
@@ -83,6 +90,7 @@ class Reader {
   const QByteArray& Data() const { return data_; }
 
  private:
+  void Into(char* out, qsizetype n);
   const QByteArray& data_;
   qsizetype pos_ = 0;
   bool ended_ = false;
@@ -90,5 +98,15 @@ class Reader {
 
 // The text of a field's bytes in the code page (plain ASCII taken as it is).
 QString DecodeField(const QByteArray& bytes, ansi::CodePage cp);
+
+// The same without the blanks at the end (Right) or at both ends (Both), as
+// vb::RTrim / vb::Trim leave it; a plain ASCII field is cut before it is
+// turned into a text, so a padded field costs one text, not two.
+enum class Blanks { Right, Both };
+QString DecodeTrimmed(QByteArrayView bytes, ansi::CodePage cp, Blanks blanks);
+template <size_t N>
+QString DecodeTrimmed(const std::array<char, N>& field, ansi::CodePage cp, Blanks blanks) {
+  return DecodeTrimmed(QByteArrayView(field.data(), static_cast<qsizetype>(N)), cp, blanks);
+}
 
 }  // namespace binfile

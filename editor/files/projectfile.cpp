@@ -119,13 +119,13 @@ bool ParseGrid(Reader& r, ProjectImage& img) {
       c.code = r.Int16();
       c.upLink = r.Int16();
       c.downLink = r.Int16();
-      c.text = r.Bytes(5);
+      r.Bytes(c.text);
     }
     rr.code = r.Int16();
     rr.upLink = r.Int16();
     rr.downLink = r.Int16();
-    rr.operand = r.Bytes(5);
-    rr.instruction = r.Bytes(53);
+    r.Bytes(rr.operand);
+    r.Bytes(rr.instruction);
     if (r.Ended()) return false;  // the row is incomplete: not kept
     img.grid.push_back(std::move(rr));
   }
@@ -658,7 +658,7 @@ ProjectImage ParseProjectFile(const QByteArray& data) {
 
 void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
-  auto text = [cp](const QByteArray& b) { return vb::Trim(binfile::DecodeField(b, cp)); };
+  auto text = [cp](const auto& b) { return binfile::DecodeTrimmed(b, cp, binfile::Blanks::Both); };
   ClearLadderGrid(ed, true);
   bool compare = false;
   for (size_t r = 0; r < img.grid.size() && r < static_cast<size_t>(kLadderRows); ++r) {
@@ -684,12 +684,19 @@ void ApplyLadderGrid(Editor& ed, const ProjectImage& img) {
   ed.project.blnCompareInFile = compare;
 }
 
-void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
+namespace {
+
+// Where the comment codes of the project's model go, in the order they are
+// tried: first the segments that depend on the model, then those of every
+// model (a code may land in one of each).
+struct CommentSegments {
+  std::vector<std::optional<CodeSegment>> stage1;
+  std::vector<std::optional<CodeSegment>> stage2;
+};
+
+CommentSegments CommentSegmentsOf(Editor& ed) {
   DeviceDbState& d = ed.devices;
   const ModelState& m = ed.model;
-  auto store = [&](const std::optional<CodeSegment>& s) {
-    return StoreInSegment(ed, s, code, nickname, comment, wiring);
-  };
   // Segment i of a class as the model places it.
   auto seg = [&](char letter, int i) {
     const CompSegmentDef* s = FindCompSegment(QLatin1Char(letter), i);
@@ -698,22 +705,16 @@ void StoreCompComment(Editor& ed, int code, const QString& nickname, const QStri
   auto fixed = [&](CompTable& t, int firstCode, int count) {
     return std::optional<CodeSegment>(CodeSegment{&t, firstCode, count});
   };
-
-  // Stage 1: the segments that depend on the model.
-  std::vector<std::optional<CodeSegment>> stage1;
+  CommentSegments out;
   if (IsKYModel(m.lngPlcType)) {
-    stage1 = {seg('M', 2), seg('S', 2), seg('S', 3), seg('T', 3), seg('C', 2), seg('C', 3), seg('D', 2)};
+    out.stage1 = {seg('M', 2), seg('S', 2), seg('S', 3), seg('T', 3), seg('C', 2), seg('C', 3), seg('D', 2)};
   } else if (m.lngPlcType == kModelKW) {
-    stage1 = {seg('S', 2)};
+    out.stage1 = {seg('S', 2)};
   } else {
-    stage1 = {seg('S', 2), seg('S', 3), seg('T', 3), seg('C', 2), seg('C', 3)};
+    out.stage1 = {seg('S', 2), seg('S', 3), seg('T', 3), seg('C', 2), seg('C', 3)};
   }
-  for (const auto& s : stage1)
-    if (store(s)) break;
-
-  // Stage 2: the segments of every model.
   const DeviceSegment c0{0, m.SegC(0).max}, d0{0, m.SegD(0).max};
-  const std::optional<CodeSegment> stage2[] = {
+  out.stage2 = {
       fixed(d.udtCompX, 0, 512),    fixed(d.udtCompY, 512, 512),
       seg('M', 0),                  seg('M', 1),
       seg('S', 0),                  seg('S', 1),
@@ -723,16 +724,33 @@ void StoreCompComment(Editor& ed, int code, const QString& nickname, const QStri
       SegmentOf(d.udtCompD0, u'D', d0), seg('D', 1),
       fixed(d.udtCompP, 16384, 256), fixed(d.udtCompIX, 16640, 6),
       fixed(d.udtCompIT, 16646, 3), fixed(d.udtCompIC, 16656, 6)};
-  for (const auto& s : stage2)
-    if (store(s)) break;
+  return out;
+}
+
+void StoreInSegments(Editor& ed, const CommentSegments& segs, int code, const QString& nickname,
+                     const QString& comment, const QString& wiring) {
+  for (const auto& s : segs.stage1)
+    if (StoreInSegment(ed, s, code, nickname, comment, wiring)) break;
+  for (const auto& s : segs.stage2)
+    if (StoreInSegment(ed, s, code, nickname, comment, wiring)) break;
+}
+
+}  // namespace
+
+void StoreCompComment(Editor& ed, int code, const QString& nickname, const QString& comment, const QString& wiring) {
+  StoreInSegments(ed, CommentSegmentsOf(ed), code, nickname, comment, wiring);
 }
 
 void ApplyCompComments(Editor& ed, const ProjectImage& img) {
   const ansi::CodePage cp = img.codePage;
   ClearCompDatabase(ed);
+  // The segments of the model are found once for all the records; the
+  // blanks the fields are padded with are left out before decoding.
+  const CommentSegments segs = CommentSegmentsOf(ed);
   for (const RawComment& c : img.comments)
-    StoreCompComment(ed, c.code, binfile::DecodeField(c.nickname, cp), binfile::DecodeField(c.comment, cp),
-                     binfile::DecodeField(c.wiring, cp));
+    StoreInSegments(ed, segs, c.code, binfile::DecodeTrimmed(c.nickname, cp, binfile::Blanks::Right),
+                    binfile::DecodeTrimmed(c.comment, cp, binfile::Blanks::Both),
+                    binfile::DecodeTrimmed(c.wiring, cp, binfile::Blanks::Both));
 }
 
 void ResetPrintTitles(Editor& ed) {
@@ -752,7 +770,9 @@ void ResetHmiTables(Editor& ed) { ed.project.hmi = HmiTables{}; }
 void OfferLcidConversion(Editor& ed) {
   ProjectFilesState& pf = ed.project;
   const int32_t ui = ed.start.lngUiLcid;
-  if (!pf.blnOptLcidConvert || !ScriptConverterAvailable() || ui == pf.lngProjectLcid) return;
+  // The converter's dictionaries are loaded (once a run) only when there is
+  // something to offer: not for a project in the editor's own language.
+  if (!pf.blnOptLcidConvert || ui == pf.lngProjectLcid || !ScriptConverterAvailable()) return;
   LcidMenus& m = pf.lcidMenus;
   if (ui == 1028 && pf.lngProjectLcid == 2052) {
     m.tcVisible = m.tcEnabled = true;

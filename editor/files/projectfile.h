@@ -106,14 +106,17 @@ QByteArray BuildProjectFile(const Editor& ed, int16_t rows);
 // version tag and row count; false for a bad header.
 bool ReadFileHeader(binfile::Reader& r, int16_t& rows, QString& version);
 
+// The grid's text fields as they stand in the file, in fields of their
+// own size (a project holds some 100,000 of them).
 struct RawCell {
   int16_t code = 0, upLink = 0, downLink = 0;
-  QByteArray text;
+  std::array<char, 5> text{};
 };
 struct RawRow {
   std::array<RawCell, 10> cells;
   int16_t code = 0, upLink = 0, downLink = 0;
-  QByteArray operand, instruction;
+  std::array<char, 5> operand{};
+  std::array<char, 53> instruction{};
 };
 struct RawComment {
   int code = 0;

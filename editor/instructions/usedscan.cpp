@@ -1,6 +1,7 @@
 #include "editor/instructions/usedscan.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
@@ -15,6 +16,7 @@
 #include "editor/instructions/tokentests.h"
 #include "editor/core/messages.h"
 #include "editor/core/roles.h"
+#include "editor/core/shorttexthash.h"
 #include "editor/core/textids.h"
 #include "editor/instructions/roles.h"
 #include "platform/vb.h"
@@ -93,6 +95,9 @@ void MarkInterpolationSpecials(Editor& ed, double channel) {
   }
 }
 
+enum class CellMark { None, Marked, PassedOver };
+CellMark MarkContactCell(Editor& ed, int column, int row, std::unordered_set<QString, ShortTextHash>* marked);
+
 }  // namespace
 
 void RebuildUsedComps(Editor& ed) {
@@ -103,8 +108,19 @@ void RebuildUsedComps(Editor& ed) {
   ShowStatusText(ed, status, 1);
 
   const int rows = std::clamp<int>(ed.ladder.intLadderLength, 0, kLadderRows);
+  // A mark leaves the records of a device as a second mark of the same text
+  // would find them, so a contact text met again is passed over. The last
+  // contact is marked in any case: the texts read back from the records are
+  // then those a mark of every cell leaves behind.
+  std::unordered_set<QString, ShortTextHash> marked;
+  const QString* skipped = nullptr;
   for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < kLadderColumns; ++column) MarkContactCellUsed(ed, column, row);
+    for (int column = 0; column < kLadderColumns; ++column) {
+      const CellMark m = MarkContactCell(ed, column, row, &marked);
+      if (m == CellMark::Marked) skipped = nullptr;
+      if (m == CellMark::PassedOver) skipped = &ed.ladder.udtContactCells[column][row].component;
+    }
+  if (skipped) MarkCompUsed(ed, *skipped);
 
   const int step = (rows + 9) / 10;
   for (int row = 0; row < rows; ++row) {
@@ -115,11 +131,17 @@ void RebuildUsedComps(Editor& ed) {
   ed.devices.blnRebuildUsedComps = false;
 }
 
-void MarkContactCellUsed(Editor& ed, int column, int row) {
-  if (!IsLadderCell(column, row)) return;
+void MarkContactCellUsed(Editor& ed, int column, int row) { MarkContactCell(ed, column, row, nullptr); }
+
+namespace {
+
+// PassedOver when the cell's device text is one of those already marked;
+// marked collects the texts of plain contacts.
+CellMark MarkContactCell(Editor& ed, int column, int row, std::unordered_set<QString, ShortTextHash>* marked) {
+  if (!IsLadderCell(column, row)) return CellMark::None;
   const QString text = ed.ladder.udtContactCells[column][row].component;
   // Empty cells, and the blank cells of a compare contact, name no device.
-  if (text.trimmed().isEmpty()) return;
+  if (text.trimmed().isEmpty()) return CellMark::None;
   int16_t head = -1;
   if (ed.model.blnCompareContact &&
       ed.roles.compareContacts &&
@@ -130,10 +152,14 @@ void MarkContactCellUsed(Editor& ed, int column, int row) {
     } else {
       MarkCompUsed(ed, text);
     }
-    return;
+    return CellMark::Marked;
   }
+  if (marked && !marked->insert(text).second) return CellMark::PassedOver;
   MarkCompUsed(ed, text);
+  return CellMark::Marked;
 }
+
+}  // namespace
 
 void MarkCompareOperands(Editor& ed, const QString& text, bool fun32) {
   MarkOperandList(ed, text.split(u' '), GetSourceOperandList(ed, kCompareFunction), fun32, kCompareFunction);

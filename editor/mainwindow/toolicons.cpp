@@ -1,6 +1,7 @@
 #include "editor/mainwindow/toolicons.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -430,12 +431,48 @@ QPixmap DrawToolPicture(ToolPicture picture, int size) {
   return pm;
 }
 
-QIcon ToolIcon(ToolPicture picture) {
-  QIcon icon;
-  icon.addPixmap(DrawToolPicture(picture, 16));
-  icon.addPixmap(DrawToolPicture(picture, 32));
-  return icon;
-}
+namespace {
+
+// A tool icon drawn when it is first painted or asked for (not when the
+// toolbar is built): the 16- and 32-pixel pictures, as a plain icon holds
+// them, behind every question put to the icon.
+class ToolIconEngine : public QIconEngine {
+ public:
+  explicit ToolIconEngine(ToolPicture picture) : picture_(picture) {}
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+  }
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Drawn().pixmap(size, mode, state);
+  }
+  QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+    return Drawn().pixmap(size, scale, mode, state);
+  }
+  QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+    return Drawn().actualSize(size, mode, state);
+  }
+  QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+    return Drawn().availableSizes(mode, state);
+  }
+  QIconEngine* clone() const override { return new ToolIconEngine(*this); }
+  QString key() const override { return QStringLiteral("ToolIconEngine"); }
+  bool isNull() override { return false; }
+
+ private:
+  const QIcon& Drawn() {
+    if (drawn_.isNull()) {
+      drawn_.addPixmap(DrawToolPicture(picture_, 16));
+      drawn_.addPixmap(DrawToolPicture(picture_, 32));
+    }
+    return drawn_;
+  }
+  ToolPicture picture_;
+  QIcon drawn_;
+};
+
+}  // namespace
+
+QIcon ToolIcon(ToolPicture picture) { return QIcon(new ToolIconEngine(picture)); }
 
 QPixmap ModemLightPixmap(int picture, int size) {
   QPixmap pm(size, size);

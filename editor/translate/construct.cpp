@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <unordered_map>
 
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
 #include "editor/core/numtext.h"
+#include "editor/core/shorttexthash.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
@@ -41,20 +43,31 @@ bool IsCompareLoad(const QString& m) {
 
 bool IsPlainLoad(const QString& m) { return m == QStringView(u"LD") || m == QStringView(u"LDI") || m == QStringView(u"LDP") || m == QStringView(u"LDF"); }
 
+// The mnemonics whose class is their name alone (no compare operator).
+const std::unordered_map<QString, LineClass, ShortTextHash>& NamedClasses() {
+  static const std::unordered_map<QString, LineClass, ShortTextHash> named = [] {
+    std::unordered_map<QString, LineClass, ShortTextHash> h;
+    for (const char* m : {"LD", "LDI", "LDP", "LDF"}) h.emplace(QLatin1String(m), LineClass::Load);
+    for (const char* m : {"ANB", "ORB"}) h.emplace(QLatin1String(m), LineClass::Combiner);
+    for (const char* m : {"AND", "ANI", "ANDP", "ANDF", "OR", "ORI", "ORP", "ORF", "INV"})
+      h.emplace(QLatin1String(m), LineClass::Contact);
+    for (const char* m : {"MPS", "MRD", "MPP"}) h.emplace(QLatin1String(m), LineClass::Stack);
+    for (const char* m : {"SRET", "IRET", "EI", "DI", "FOR", "NEXT", "FEND", "MCR", "END", "P", "I", "CMT", "RET"})
+      h.emplace(QLatin1String(m), LineClass::OneLine);
+    h.emplace(QStringLiteral("STL"), LineClass::Step);
+    return h;
+  }();
+  return named;
+}
+
+// A mnemonic is looked up by name first: the compare forms end in an
+// operator, which no named mnemonic does.
 LineClass ClassOf(const QString& m) {
-  if (IsPlainLoad(m)) return LineClass::Load;
+  const auto it = NamedClasses().find(m);
+  if (it != NamedClasses().end()) return it->second;
   if (IsCompareLoad(m)) return LineClass::CompareLoad;
-  if (m == QStringView(u"ANB") || m == QStringView(u"ORB")) return LineClass::Combiner;
-  if (m == QStringView(u"AND") || m == QStringView(u"ANI") || m == QStringView(u"ANDP") || m == QStringView(u"ANDF") || m == QStringView(u"OR") || m == QStringView(u"ORI") || m == QStringView(u"ORP") ||
-      m == QStringView(u"ORF") || m == QStringView(u"INV"))
-    return LineClass::Contact;
   for (QStringView prefix : {u"AND", u"DAND", u"OR", u"DOR"})
     if (!CompareOperator(m, prefix).isEmpty()) return LineClass::Contact;
-  if (m == QStringView(u"MPS") || m == QStringView(u"MRD") || m == QStringView(u"MPP")) return LineClass::Stack;
-  if (m == QStringView(u"SRET") || m == QStringView(u"IRET") || m == QStringView(u"EI") || m == QStringView(u"DI") || m == QStringView(u"FOR") || m == QStringView(u"NEXT") || m == QStringView(u"FEND") ||
-      m == QStringView(u"MCR") || m == QStringView(u"END") || m == QStringView(u"P") || m == QStringView(u"I") || m == QStringView(u"CMT") || m == QStringView(u"RET"))
-    return LineClass::OneLine;
-  if (m == QStringView(u"STL")) return LineClass::Step;
   return LineClass::Output;
 }
 
@@ -177,14 +190,24 @@ QString LadderConstruction::ReadMnemonic(int line) {
   return m;
 }
 
+int LadderConstruction::ClassOfLine(int line) {
+  // The split reads each line several times and needs its class only: the
+  // line is tokenised the first time and its class kept from then on (the
+  // list does not change while the ladder is built).
+  const bool kept = line >= 0 && line < static_cast<int>(lineClasses_.size());
+  if (kept && lineClasses_[static_cast<size_t>(line)] >= 0) return lineClasses_[static_cast<size_t>(line)];
+  const int cls = static_cast<int>(ClassOf(ReadMnemonic(line)));
+  if (kept) lineClasses_[static_cast<size_t>(line)] = static_cast<int8_t>(cls);
+  return cls;
+}
+
 // ---------------------------------------------------------------------------
 // Splitting
 
 int LadderConstruction::FindNetworkEnd(int line) {
   ConstructState& cs = ed_.construct;
   cs.intConstructStartLine = static_cast<int16_t>(line);
-  const QString m = ReadMnemonic(line);
-  const LineClass cls = ClassOf(m);
+  const auto cls = static_cast<LineClass>(ClassOfLine(line));
   if (!IsLineEmpty(line)) {
     if (cls == LineClass::Load || cls == LineClass::CompareLoad) return FindLoadNetworkEnd(line);
     if (cls == LineClass::Step) return FindStepNetworkEnd(line);
@@ -207,8 +230,7 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
   for (;;) {
     const int cur = cs.intConstructCurLine;
     result = cur;
-    const QString m = ReadMnemonic(cur);
-    switch (ClassOf(m)) {
+    switch (static_cast<LineClass>(ClassOfLine(cur))) {
       case LineClass::Step:
         if (cs.intBlockLevel == 1) return cur;  // the STL begins the next network
         FailText(kConstructUnbalanced, kTextLdAnbOrbMismatch, msgbox::OKOnly);
@@ -258,10 +280,10 @@ int LadderConstruction::FindLoadNetworkEnd(int line) {
 
 int LadderConstruction::FindStepNetworkEnd(int line) {
   int next = line + 1;
-  while (!IsLineEmpty(next) && ReadMnemonic(next) == QStringView(u"STL")) ++next;
+  while (!IsLineEmpty(next) && static_cast<LineClass>(ClassOfLine(next)) == LineClass::Step) ++next;
   // The list ends after the step contacts: the network is the STL lines.
   if (IsLineEmpty(next)) return next;
-  const LineClass cls = ClassOf(ReadMnemonic(next));
+  const auto cls = static_cast<LineClass>(ClassOfLine(next));
   if (cls == LineClass::Load || cls == LineClass::CompareLoad) return FindLoadNetworkEnd(next);
   return next + 1;
 }
@@ -916,6 +938,7 @@ void LadderConstruction::ConstructNetworks(bool withStepTexts) {
   cs.intStepColumns = 0;
   cs.intStepBusRow = 0;
 
+  lineClasses_.assign(ed_.prog.strILLines.size(), int8_t{-1});
   int first = 0;
   int next = FindNetworkEnd(0);  // line 0 is examined even when empty
   if (Failed()) return;

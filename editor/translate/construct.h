@@ -86,6 +86,9 @@ class LadderConstruction {
  private:
   // Reading a line: tokens of the line (pointer labels as "P" / "I").
   QString ReadMnemonic(int line);
+  // The class of the line's mnemonic (as the split sorts them), the line
+  // tokenised only the first time.
+  int ClassOfLine(int line);
   const QString& LineText(int line) const;
   bool IsLineEmpty(int line) const;
 
@@ -143,6 +146,8 @@ class LadderConstruction {
   Editor& ed_;
   std::vector<typBlockLevel> levels_;
   typBlockCell scratch_;
+  // The class of each line's mnemonic once read (-1: not read yet).
+  std::vector<int8_t> lineClasses_;
   int maxLevelUsed_ = 0;
 };
 

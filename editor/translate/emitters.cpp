@@ -1,6 +1,8 @@
 #include "editor/translate/emitters.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cstring>
 
 #include "editor/core/editor.h"
 #include "editor/core/comparecontact.h"
@@ -13,7 +15,19 @@ namespace {
 constexpr int kMnemonicWidth = 7;
 constexpr int kAppMnemonicWidth = 6;
 
-QString Padded(const char* mnemonic) { return QString::fromLatin1(mnemonic).leftJustified(kMnemonicWidth, u' '); }
+// The mnemonic padded with blanks to its column width, then the operand
+// (and, when given, a blank and the second operand): the line built in one
+// piece (the translation writes one for nearly every step).
+QString Padded(const char* mnemonic, const QString& operand, const QString* second = nullptr) {
+  const auto n = static_cast<qsizetype>(std::strlen(mnemonic));
+  const qsizetype width = std::max<qsizetype>(n, kMnemonicWidth);
+  QString line(width + operand.size() + (second ? 1 + second->size() : 0), u' ');
+  QChar* out = line.data();
+  for (qsizetype i = 0; i < n; ++i) out[i] = QLatin1Char(mnemonic[i]);
+  out = std::copy(operand.cbegin(), operand.cend(), out + width);
+  if (second) std::copy(second->cbegin(), second->cend(), out + 1);
+  return line;
+}
 
 // Appends one line; a program with more lines than strILLines holds is too
 // big to translate.
@@ -49,7 +63,7 @@ QString ContactLine(const QString& prefix, int16_t kind, const QString& operand)
   if (kind == 134) return CompareMnemonic(prefix, operand);
   const char* mnemonic = ContactMnemonic(prefix, kind);
   if (!mnemonic) return QString();
-  return Padded(mnemonic) + operand;
+  return Padded(mnemonic, operand);
 }
 
 QString AppInstructionLine(const QString& text) {
@@ -62,7 +76,7 @@ QString AppInstructionLine(const QString& text) {
 void EmitLD(Editor& ed, int16_t kind, const QString& operand) { EmitContact(ed, QStringLiteral("LD"), kind, operand); }
 void EmitAND(Editor& ed, int16_t kind, const QString& operand) { EmitContact(ed, QStringLiteral("AND"), kind, operand); }
 void EmitOR(Editor& ed, int16_t kind, const QString& operand) { EmitContact(ed, QStringLiteral("OR"), kind, operand); }
-void EmitSTL(Editor& ed, const QString& operand) { Append(ed, Padded("STL") + operand); }
+void EmitSTL(Editor& ed, const QString& operand) { Append(ed, Padded("STL", operand)); }
 void EmitINV(Editor& ed) { Append(ed, QStringLiteral("INV")); }
 void EmitANB(Editor& ed) { Append(ed, QStringLiteral("ANB")); }
 void EmitORB(Editor& ed) { Append(ed, QStringLiteral("ORB")); }
@@ -84,11 +98,11 @@ void EmitOutput(Editor& ed, int16_t kind, const QString& second, const QString& 
 }
 
 void EmitOUT(Editor& ed, const QString& operand, const QString& second) {
-  Append(ed, Padded("OUT") + operand + u' ' + second);
+  Append(ed, Padded("OUT", operand, &second));
 }
-void EmitSET(Editor& ed, const QString& operand) { Append(ed, Padded("SET") + operand); }
-void EmitRST(Editor& ed, const QString& operand) { Append(ed, Padded("RST") + operand); }
-void EmitPLS(Editor& ed, const QString& operand) { Append(ed, Padded("PLS") + operand); }
-void EmitPLF(Editor& ed, const QString& operand) { Append(ed, Padded("PLF") + operand); }
-void EmitCMT(Editor& ed, const QString& operand) { Append(ed, Padded("CMT") + operand); }
+void EmitSET(Editor& ed, const QString& operand) { Append(ed, Padded("SET", operand)); }
+void EmitRST(Editor& ed, const QString& operand) { Append(ed, Padded("RST", operand)); }
+void EmitPLS(Editor& ed, const QString& operand) { Append(ed, Padded("PLS", operand)); }
+void EmitPLF(Editor& ed, const QString& operand) { Append(ed, Padded("PLF", operand)); }
+void EmitCMT(Editor& ed, const QString& operand) { Append(ed, Padded("CMT", operand)); }
 void EmitAppInstruction(Editor& ed, const QString& text) { Append(ed, AppInstructionLine(text)); }

@@ -104,6 +104,8 @@ void RoundTrips(benchmark::State& state, Link& link, const char* code, int arg1,
   state.counters["round_trips_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["wire_limit_per_s_115200"] = WireLimit(code, arg2);
   state.counters["failures"] = double(failures);
+  if (failures > 0)
+    state.SkipWithError(QStringLiteral("%1 of %2 round trips failed").arg(failures).arg(state.iterations()).toStdString().c_str());
 }
 
 void Run(benchmark::State& state, int kind, const char* code, int arg1, int arg2) {

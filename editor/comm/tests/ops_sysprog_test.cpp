@@ -96,7 +96,8 @@ TEST_F(SysPgm, AnUpgradeBrokenOffSaysThePlcsSystemProgramIsIncomplete) {
   Accept();
   for (const char* rule : rules) {
     SCOPED_TRACE(rule);
-    SteppingClock stepping(20);
+    // The reply that never comes is given up as soon as the line is quiet.
+    const auto quiet = QuietClock();
     sim.ResetLog();
     boxes.boxes.clear();
     ASSERT_TRUE(sim.Fault(rule));
@@ -163,7 +164,7 @@ TEST_F(SysPgm, FaultsInTheMiddle) {
   Accept();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rule);
-    SteppingClock stepping(20);
+    const auto quiet = QuietClock();
     sim.ResetLog();
     boxes.boxes.clear();
     ASSERT_TRUE(sim.Fault(c.rule));

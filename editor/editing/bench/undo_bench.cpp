@@ -1,4 +1,4 @@
-// Undo and redo of a 1,000-row delete on a full ladder.
+// Undo and redo of the largest row delete the undo ring holds, on a full ladder.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,31 +32,48 @@ std::unique_ptr<Editor> MakeLadder(int rows) {
   return ed;
 }
 
-// One 1,000-row delete recorded (11,002 records would not fit, so the
-// delete is 900 rows = 9,902 records, the largest that fits, and a
-// 1,000-row delete is measured as two groups of 500 rows).
-void BM_UndoRedoDelete1000Rows(benchmark::State& state) {
+// The largest delete the undo ring holds, undone and redone: 900 rows
+// (9,904 records) as two groups of 450 rows. (Two groups of 500 rows, 11,004
+// records, do not fit: the first group is dropped and its undo does nothing.)
+void BM_UndoRedoDelete900Rows(benchmark::State& state) {
   auto ed = MakeLadder(3000);
-  DeleteRows(*ed, 100, 500, true);
-  DeleteRows(*ed, 100, 500, true);
+  // Row 100 shows its own device before the delete, that of row 1000 after
+  // it and that of row 550 when only one group was undone.
+  auto row100 = [&] { return ed->ladder.udtContactCells[0][100].component; };
+  const QString kept = row100();
+  DeleteRows(*ed, 100, 450, true);
+  DeleteRows(*ed, 100, 450, true);
+  const QString moved = row100();
+  if (moved == kept) {
+    state.SkipWithError("the rows were not deleted");
+    return;
+  }
   for (auto _ : state) {
     Undo(*ed);
     Undo(*ed);
+    const bool restored = row100() == kept;
     Redo(*ed);
     Redo(*ed);
+    if (!restored || row100() != moved) {
+      state.SkipWithError("undo or redo did not bring the 900 rows back or take them away again");
+      break;
+    }
   }
-  benchmark::DoNotOptimize(ed->ladder.intLadderLength);
 }
-BENCHMARK(BM_UndoRedoDelete1000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoDelete900Rows)->Unit(benchmark::kMillisecond);
 
 void BM_RecordDelete900Rows(benchmark::State& state) {
   auto ed = MakeLadder(3000);
+  int32_t records = 0;
   for (auto _ : state) {
     RecordDeleteRowsUndo(*ed, 100, 900);
     state.PauseTiming();
+    records = ed->edit.lngUndoPos;
     ResetUndo(*ed);
     state.ResumeTiming();
   }
+  state.counters["records"] = records;
+  if (records == 0) state.SkipWithError("nothing was recorded");
 }
 BENCHMARK(BM_RecordDelete900Rows)->Unit(benchmark::kMillisecond);
 

@@ -85,6 +85,7 @@ void BM_BuildProjectFile(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes.constData());
   }
   state.counters["bytes"] = static_cast<double>(size);
+  if (size == 0) state.SkipWithError("no file was built");
 }
 BENCHMARK(BM_BuildProjectFile)->Unit(benchmark::kMillisecond);
 
@@ -102,7 +103,10 @@ void SaveProject(benchmark::State& state, bool afterEdit) {
   for (auto _ : state) {
     if (afterEdit) ed->devices.blnRebuildUsedComps = true;
     if (!blnSaveFile(*ed, path)) state.SkipWithError("save failed");
+    if (afterEdit && ed->devices.blnRebuildUsedComps) state.SkipWithError("the used marks were not rebuilt");
   }
+  state.counters["file_bytes"] = static_cast<double>(QFileInfo(path).size());
+  if (QFileInfo(path).size() == 0) state.SkipWithError("nothing was written");
   if (config.isNull())
     qunsetenv("XDG_CONFIG_HOME");
   else

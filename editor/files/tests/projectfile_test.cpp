@@ -134,6 +134,36 @@ TEST_F(ProjectTest, SaveWritesTheGoldenFileAndOpenLoadsIt) {
 
 // --- Compare-contact operands ---
 
+// A padded field cut before it is decoded reads as the decoded field
+// trimmed: plain ASCII (blanks at either end, NUL bytes, nothing but
+// blanks), and double-byte pages with blanks around their characters and a
+// lead byte before a blank.
+TEST(DecodeTrimmed, ReadsAsTheDecodedFieldTrimmed) {
+  const struct {
+    const char* bytes;
+    int size;
+    ansi::CodePage cp;
+  } cases[] = {
+      {"M100 ", 5, ansi::CodePage::Western},
+      {"  X0 ", 5, ansi::CodePage::Western},
+      {"     ", 5, ansi::CodePage::Western},
+      {"", 0, ansi::CodePage::Western},
+      {"A\0B \0  ", 7, ansi::CodePage::Western},
+      {" caf\xE9  ", 8, ansi::CodePage::Western},
+      {" \xB0\xA8\xB9\x46  ", 8, ansi::CodePage::Traditional},
+      {"\xB0\xA8\xB9\x46\xB0 ", 6, ansi::CodePage::Traditional},
+      {" \xC2\xED\xB4\xEF ", 6, ansi::CodePage::Simplified},
+      {"\xC2 ", 2, ansi::CodePage::Simplified},
+  };
+  for (const auto& c : cases) {
+    const QByteArray bytes(c.bytes, c.size);
+    SCOPED_TRACE(bytes.toHex().toStdString());
+    const QString decoded = binfile::DecodeField(bytes, c.cp);
+    EXPECT_EQ(binfile::DecodeTrimmed(bytes, c.cp, binfile::Blanks::Both), vb::Trim(decoded));
+    EXPECT_EQ(binfile::DecodeTrimmed(bytes, c.cp, binfile::Blanks::Right), vb::RTrim(decoded));
+  }
+}
+
 TEST_F(ProjectTest, CompareOperandPackingTable) {
   struct Case {
     const char* head;

@@ -63,6 +63,7 @@ void BM_AssembleFullProgram(benchmark::State& state) {
   }
   state.counters["lines"] = lines.size();
   state.counters["steps"] = ed->prog.intProgSteps;
+  if (ed->prog.intProgSteps < lines.size()) state.SkipWithError("the lines did not assemble into their steps");
 }
 BENCHMARK(BM_AssembleFullProgram)->Unit(benchmark::kMillisecond);
 
@@ -82,6 +83,8 @@ void BM_DisassembleFullProgram(benchmark::State& state) {
   }
   state.counters["lines"] = lines.size();
   state.counters["steps"] = step;
+  if (ed->prog.strILLines.empty() || ed->prog.strILLines.front().isEmpty())
+    state.SkipWithError("no line was disassembled");
 }
 BENCHMARK(BM_DisassembleFullProgram)->Unit(benchmark::kMillisecond);
 

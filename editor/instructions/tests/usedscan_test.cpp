@@ -1,6 +1,7 @@
 // Used-device scan on fixture grids.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "editor/core/devicedb.h"
@@ -350,6 +351,104 @@ TEST_F(UsedScanTest, FloatKinds) {
   EXPECT_TRUE(IsMulProductOperand({"MULP", "D0", "D2", "D4"}, 3));
   EXPECT_FALSE(IsMulProductOperand({"MUL", "D0", "D2", "D4"}, 2));
   EXPECT_FALSE(IsMulProductOperand({"DMUL", "D0", "D2", "D4"}, 3));
+}
+
+// Every record and mark of the device database, one line each, for
+// comparing two states.
+QStringList DatabaseLines(const DeviceDbState& d) {
+  QStringList out;
+  auto table = [&](const char* name, const CompTable& t) {
+    for (size_t i = 0; i < t.size(); ++i)
+      if (t[i].used || !t[i].nickname.isEmpty() || !t[i].wiring.isEmpty() || !t[i].comment.isEmpty())
+        out << QStringLiteral("%1[%2] %3 |%4|%5|%6|")
+                   .arg(QLatin1String(name))
+                   .arg(i)
+                   .arg(t[i].used)
+                   .arg(t[i].nickname, t[i].wiring, t[i].comment);
+  };
+  table("X", d.udtCompX);
+  table("Y", d.udtCompY);
+  for (const CompSegmentDef& s : kCompSegments)
+    table(QStringLiteral("%1%2").arg(s.Letter()).arg(s.index).toLatin1().constData(), s.TableIn(d));
+  table("V", d.udtCompV);
+  table("Z", d.udtCompZ);
+  table("P", d.udtCompP);
+  table("N", d.udtCompN);
+  table("IX", d.udtCompIX);
+  table("IT", d.udtCompIT);
+  table("IC", d.udtCompIC);
+  auto marks = [&](const char* name, const MarkArray& m) {
+    for (size_t i = 0; i < m.size(); ++i)
+      if (m[i]) out << QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(i);
+  };
+  marks("UsedX", d.blnUsedX);
+  marks("UsedY", d.blnUsedY);
+  marks("UsedM", d.blnUsedM);
+  marks("UsedMSpecial", d.blnUsedMSpecial);
+  marks("UsedS", d.blnUsedS);
+  marks("UsedT", d.blnUsedT);
+  marks("UsedC", d.blnUsedC);
+  marks("UsedT32", d.blnUsedT32);
+  marks("UsedC32", d.blnUsedC32);
+  marks("UsedD16", d.blnUsedD16);
+  marks("UsedD32", d.blnUsedD32);
+  marks("UsedDKind5", d.blnUsedDKind5);
+  marks("UsedDReal", d.blnUsedDReal);
+  marks("UsedDSpecial16", d.blnUsedDSpecial16);
+  marks("UsedDSpecial32", d.blnUsedDSpecial32);
+  marks("UsedP", d.blnUsedP);
+  out << QStringLiteral("read back %1 |%2|%3|%4|")
+             .arg(d.blnCompAssigned)
+             .arg(d.strCompNickName, d.strCompWireInfo, d.strCompComment);
+  return out;
+}
+
+// The rebuild passes over contact texts it has marked already; what it
+// leaves must be what marking every cell one by one leaves: the records
+// (trimmed texts, used flags, the second S table of KW, the index
+// registers' special records), the marks and the texts read back last. A
+// full grid of repeated devices, padded comments, compare contacts among
+// the plain ones, and a last row whose contacts were all met before (with
+// no coils, the last contact's record is what is read back last).
+TEST_F(UsedScanTest, RebuildLeavesWhatMarkingEveryCellLeaves) {
+  for (const auto& [model, coils] : {std::pair{kModelKY1, true}, std::pair{kModelKW, true},
+                                     std::pair{kModelKY1, false}, std::pair{kModelKW, false}}) {
+    SCOPED_TRACE(QStringLiteral("model %1 coils %2").arg(model).arg(coils).toStdString());
+    Model(model);
+    Wire();
+    ed_->ladder.intLadderLength = 0;
+    const char* devices[] = {"X1", " X2 ", "M5", "m6", "S5", "S600", "T3", "C7", "D10", "V0", "Z1", "X1", "M5"};
+    const int kRows = 400;
+    for (int r = 0; r < kRows; ++r) {
+      const int row = Output(coils ? 'O' : '\0', coils ? QStringLiteral("Y%1").arg(r % 8) : QString(), "");
+      for (int c = 0; c < kLadderColumns; ++c) Contact(c, row, QString::fromLatin1(devices[(r * 3 + c) % 13]));
+    }
+    fwd_.compareRows = {7};
+    fwd_.compareText = QStringLiteral("D= D10 D12");
+    ed_->model.blnCompareContact = true;
+    DeviceDbState& d = db();
+    for (CompTable* t : {&d.udtCompX, &d.udtCompY, &d.udtCompM0, &d.udtCompS0, &d.udtCompS1, &d.udtCompS2,
+                         &d.udtCompT0, &d.udtCompC0, &d.udtCompD0, &d.udtCompV, &d.udtCompZ, &d.udtCompDSpecial})
+      for (size_t i = 0; i < t->size(); ++i) {
+        (*t)[i].nickname = QStringLiteral("N%1").arg(i);
+        (*t)[i].comment = QStringLiteral("  comment %1  ").arg(i);
+        (*t)[i].wiring = QStringLiteral(" w ");
+      }
+    const DeviceDbState before = d;
+
+    Scan();
+    const QStringList rebuilt = DatabaseLines(d);
+
+    d = before;
+    ClearAllCompUsedFlags(*ed_);
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kLadderColumns; ++c) MarkContactCellUsed(*ed_, c, r);
+    for (int r = 0; r < kRows; ++r) MarkOutputCellUsed(*ed_, r);
+    const QStringList walked = DatabaseLines(d);
+
+    EXPECT_GT(rebuilt.size(), 100);
+    EXPECT_EQ(rebuilt, walked);
+  }
 }
 
 }  // namespace

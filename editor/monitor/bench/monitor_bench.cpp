@@ -85,6 +85,10 @@ void Refreshes(benchmark::State& state, bool tcp) {
   }
   int bytes = 0;
   for (const auto& b : ed->monitor.udtMonBlocks) bytes += b.intCount;
+  if (bytes == 0) {
+    state.SkipWithError("the screen asks for no bytes");
+    return;
+  }
   for (auto _ : state) {
     MonitorStep(*ed, *port, QStringLiteral("00"));
     if (ed->monitorRun.blnMonitorAbort) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -85,6 +86,9 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state) {
   }
   state.counters["steps"] = ed->prog.intProgSteps;
   state.counters["pages"] = p.intPrintPageCount;
+  const qint64 pdfBytes = QFileInfo(dir.filePath(QStringLiteral("largest.pdf"))).size();
+  state.counters["pdf_bytes"] = static_cast<double>(pdfBytes);
+  if (p.intPrintPageCount <= 0 || pdfBytes <= 0) state.SkipWithError("no page was printed");
   state.SetLabel(QStringLiteral("%1 steps, %2 rows").arg(ed->prog.intProgSteps).arg(ed->ladder.intLadderLength).toStdString());
 }
 BENCHMARK(BM_PrintLargestProgramToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -134,6 +138,7 @@ void BM_PrintPreviewMemory(benchmark::State& state) {
   state.counters["rss_shown_mb"] = shown;
   state.counters["rss_growth_mb"] = shown - before;
   state.counters["pages"] = pages;
+  if (pages <= 0) state.SkipWithError("the preview showed no page");
 }
 BENCHMARK(BM_PrintPreviewMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

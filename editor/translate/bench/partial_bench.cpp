@@ -103,6 +103,7 @@ void BM_FullParseOfTheSameProgram(benchmark::State& state) {
   int middle = 0;
   auto ed = FullSizeProgram(middle);
   for (auto _ : state) ParseLadder(*ed);
+  if (!ed->doc.blnParsingOK) state.SkipWithError("the program did not translate");
   state.counters["steps"] = ed->prog.intProgSteps;
 }
 BENCHMARK(BM_FullParseOfTheSameProgram)->Unit(benchmark::kMicrosecond);

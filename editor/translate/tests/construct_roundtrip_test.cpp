@@ -197,3 +197,44 @@ TEST_P(ConstructRoundTrip, GridToListToGridToList) {
 INSTANTIATE_TEST_SUITE_P(Pictures, ConstructRoundTrip, ::testing::ValuesIn(kCases), CaseName<RoundTripCase>);
 
 }  // namespace
+
+namespace {
+
+// The same round trip on a program of nearly the full 16,384 steps: the
+// table's ordinary networks (no steps, labels, END or folds) drawn one
+// after another until the program is full, each line of the list read
+// several times by the split and the build.
+TEST_F(TranslateTest, TheLargestProgramComesBackAsItWasTranslated) {
+  QStringList networks;
+  for (const RoundTripCase& c : kCases) {
+    const QString p = QString::fromUtf8(c.picture).trimmed();
+    if (p.contains(QStringLiteral("S:")) || p.contains(QStringLiteral("[END]")) || p.contains(QStringLiteral("[RET]")) ||
+        p.contains(QStringLiteral("J:")) || p.contains(QStringLiteral("P:")) || p.contains(QStringLiteral("[P")) ||
+        p.contains(QStringLiteral("[I")) || p.contains(QStringLiteral("[FEND")))
+      continue;
+    networks << p;
+  }
+  ASSERT_GT(networks.size(), 10);
+  QStringList picture;
+  int rows = 0;
+  for (int i = 0; rows < kLadderRowLimit - 40; ++i) {
+    const QString& n = networks[i % networks.size()];
+    picture << n;
+    rows += static_cast<int>(n.count(u'\n')) + 1;
+  }
+  const QStringList first = Translate(picture.join(u'\n'));
+  ASSERT_EQ(ed().translate.blnParseError, 0) << Boxes().join('|').toStdString();
+  ASSERT_GT(ed().prog.intProgSteps, 12000);
+  const std::vector<int16_t> words = ed().prog.intProgWords;
+  for (int pass = 1; pass <= 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ConstructLadder(ed(), true);
+    ASSERT_EQ(ed().construct.intConstructError, 0);
+    ParseLadder(ed());
+    EXPECT_EQ(ed().translate.blnParseError, 0);
+    EXPECT_EQ(IlLines(ed()), first);
+    EXPECT_EQ(ed().prog.intProgWords, words);
+  }
+}
+
+}  // namespace
