@@ -15,9 +15,12 @@ namespace {
 // Until a window manager has framed a window its frame is unknown: room
 // for a title bar and thin borders is kept instead.
 constexpr QMargins kAssumedFrame(4, 30, 4, 4);
-// What a title bar takes besides the title: the window's icon and its
-// buttons.
-constexpr int kTitleBarButtons = 96;
+// What a title bar takes besides the title: the window's icon, its three
+// buttons (minimise, maximise, close) and the padding between them.
+constexpr int kTitleBarButtons = 112;
+// A window shown but not yet framed: the frame is checked again once the
+// window manager has put its frame around it.
+const char* const kFramePending = "screenfitFramePending";
 
 // A dialog at least as wide as its title needs, so that the title bar does
 // not cut it short; its controls keep their places.
@@ -36,25 +39,47 @@ QMargins KnownFrame(const QWidget* w) {
 }
 
 // The frame a window has or will have: its own once it was framed, else
-// that of the shown window it belongs to (the window manager frames them
-// alike), else room for a common frame.
+// that of the framed window it belongs to (the window manager frames them
+// alike), else room for a common frame. A window that is shown but not yet
+// mapped has no frame yet either: the window manager adds one around the
+// client area the program places.
 QMargins FrameOf(const QWidget* w) {
-  if (w->testAttribute(Qt::WA_WState_Created) && w->isVisible()) return KnownFrame(w);
   const QMargins own = KnownFrame(w);
   if (!own.isNull()) return own;
-  if (const QWidget* parent = w->parentWidget(); parent && parent->window()->isVisible())
-    return KnownFrame(parent->window());
+  if (const QWidget* parent = w->parentWidget(); parent && parent->window()->isVisible()) {
+    const QMargins theirs = KnownFrame(parent->window());
+    if (!theirs.isNull()) return theirs;
+  }
   return kAssumedFrame;
+}
+
+// A window once framed: the frame the window manager gave it must lie
+// inside the area too (it may be larger than the one assumed).
+void CheckFramed(QWidget* w) {
+  if (!w->property(kFramePending).toBool() || KnownFrame(w).isNull()) return;
+  w->setProperty(kFramePending, false);
+  if (w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
+  const QRect area = AvailableArea(w);
+  if (area.contains(w->frameGeometry())) return;
+  const QRect fitted = FitInside(w->geometry(), KnownFrame(w), area, w->minimumSize());
+  if (fitted != w->geometry()) w->setGeometry(fitted);
 }
 
 class ScreenGuard : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && watched->isWidgetType()) {
       auto* w = static_cast<QWidget*>(watched);
-      const Qt::WindowType type = w->windowType();
-      if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) KeepOnScreen(w);
+      const Qt::WindowType kind = w->windowType();
+      if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) {
+        if (type == QEvent::Show && !event->spontaneous()) {
+          KeepOnScreen(w);
+          w->setProperty(kFramePending, true);
+        }
+        CheckFramed(w);
+      }
     }
     return QObject::eventFilter(watched, event);
   }
@@ -62,8 +87,14 @@ class ScreenGuard : public QObject {
 
 }  // namespace
 
+QFont TitleBarFont() {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  return font;
+}
+
 int TitleWidthNeeded(const QWidget* w) {
-  return QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + kTitleBarButtons;
+  return QFontMetrics(TitleBarFont()).horizontalAdvance(w->windowTitle()) + kTitleBarButtons;
 }
 
 QRect FitInside(const QRect& want, const QMargins& frame, const QRect& area, const QSize& minimum) {

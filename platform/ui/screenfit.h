@@ -1,9 +1,12 @@
 // Windows kept inside the screen: a window never opens partly off the
 // available area of its screen (the desktop less panels and task bars), and
 // one larger than that area is shrunk to it. A window the program never
-// placed opens centred over the window it belongs to.
+// placed opens centred over the window it belongs to. The whole frame counts:
+// the client area and the window manager's frame around it (assumed until
+// the window is mapped, then the frame it got).
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QRect>
 
@@ -25,7 +28,11 @@ QRect CentredOver(const QRect& want, const QRect& over);
 // parent's screen for a window not shown yet).
 QRect AvailableArea(const QWidget* w);
 
-// The width a window needs for its title bar to show its whole title.
+// The font of a title bar: the window manager draws titles bold.
+QFont TitleBarFont();
+
+// The width a window needs for its title bar to show its whole title in
+// the title bar's font beside the bar's icon and buttons.
 int TitleWidthNeeded(const QWidget* w);
 
 // Moves and shrinks one top-level window that belongs to another window

@@ -143,10 +143,15 @@ QStringList Faults(QWidget* window, const QRect& area) {
 
 class WindowFit : public MainFixture<> {
  protected:
+  // A run that writes pictures on a real display (an X server with a window
+  // manager) uses that display's screen and frames; any other run is
+  // offscreen.
+  static bool OnRealDisplay() { return !qgetenv("KELVO_SHOTS_DIR").isEmpty() && !qgetenv("DISPLAY").isEmpty(); }
+
   // Opens the program on one screen of the given size: the offscreen
   // platform reads its screens from a file.
   void Open(const QSize& screen) {
-    if (!QCoreApplication::instance()) {
+    if (!QCoreApplication::instance() && !OnRealDisplay()) {
       const QString file = QDir::temp().filePath(
           QStringLiteral("kelvo_screen_%1x%2_%3.json").arg(screen.width()).arg(screen.height()).arg(QCoreApplication::applicationPid()));
       QFile f(file);
@@ -163,6 +168,15 @@ class WindowFit : public MainFixture<> {
     main_->screenPixels = screen;
     main_->setGeometry(QRect(QPoint(0, 0), screen).adjusted(4, 30, -4, -4));
     ShowLadderWindow();
+    if (OnRealDisplay()) {
+      // The frame the window manager gave the main window, inside the screen.
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+      (void)QTest::qWaitFor([this] { return main_->frameGeometry() != main_->geometry(); }, 2000);
+      const QRect f = main_->frameGeometry(), c = main_->geometry();
+      const QMargins frame(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
+      main_->setGeometry(screenfit::FitInside(c, frame, main_->screen()->availableGeometry()));
+      (void)QTest::qWaitFor([this] { return main_->screen()->availableGeometry().contains(main_->frameGeometry()); }, 2000);
+    }
     // The hot-key text the build puts beside the program.
     const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
     if (!bin.isEmpty()) SetProgramFolder(bin);
@@ -180,6 +194,11 @@ class WindowFit : public MainFixture<> {
     ASSERT_NE(w, nullptr) << what.toStdString();
     QCoreApplication::processEvents();
     QWidget* outer = w->window();
+    if (OnRealDisplay()) {
+      // The window manager frames the window once it is mapped.
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(outer)) << what.toStdString();
+      (void)QTest::qWaitFor([outer] { return outer->frameGeometry() != outer->geometry(); }, 2000);
+    }
     QRect area = outer->screen()->availableGeometry();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->mdiArea()) {
       outer = sub;
@@ -191,7 +210,11 @@ class WindowFit : public MainFixture<> {
     const QByteArray dir = qgetenv("KELVO_SHOTS_DIR");
     if (!dir.isEmpty()) {
       QDir().mkpath(QString::fromLocal8Bit(dir));
-      outer->grab().save(QString::fromLocal8Bit(dir) + u'/' + what + u'_' + tag_ + QStringLiteral("_%1x%2.png").arg(screen_.width()).arg(screen_.height()));
+      const QRect f = outer->frameGeometry();
+      const QPixmap shot = OnRealDisplay() && outer->isWindow()
+                               ? outer->screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height())
+                               : outer->grab();
+      shot.save(QString::fromLocal8Bit(dir) + u'/' + what + u'_' + tag_ + QStringLiteral("_%1x%2.png").arg(screen_.width()).arg(screen_.height()));
     }
   }
   // The shown window of the given name (a top-level window or the inner
@@ -294,6 +317,11 @@ class WindowFit : public MainFixture<> {
         nickname->click();
         ASSERT_TRUE(nickname->isChecked());
         QCoreApplication::processEvents();
+        if (OnRealDisplay()) {
+          // The window manager answers the panel's new size in its own time.
+          auto* input = w->findChild<QWidget*>(QStringLiteral("fraInput"));
+          (void)QTest::qWaitFor([&] { return !input || w->rect().contains(input->geometry()); }, 2000);
+        }
         heightWithNicknames = w->height();
         boxes_.Answers({msgbox::No});  // the close asks to save the changed setup
       });
