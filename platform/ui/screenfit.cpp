@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
@@ -38,19 +39,25 @@ QMargins KnownFrame(const QWidget* w) {
                   frame.bottom() - client.bottom());
 }
 
-// The frame a window has or will have: its own once it was framed, else
-// that of the framed window it belongs to (the window manager frames them
-// alike), else room for a common frame. A window that is shown but not yet
-// mapped has no frame yet either: the window manager adds one around the
-// client area the program places.
+bool Mapped(const QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
+
+QMargins Wider(const QMargins& a, const QMargins& b) {
+  return QMargins(std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+                  std::max(a.bottom(), b.bottom()));
+}
+
+// The frame a window has or will have: its own once the window manager
+// framed it. Until then (the window may be shown already but not mapped)
+// the frame the platform reports is only a guess: room is kept for the
+// largest of that, the frame of the mapped window it belongs to (the window
+// manager frames them alike) and a common title bar and borders.
 QMargins FrameOf(const QWidget* w) {
   const QMargins own = KnownFrame(w);
-  if (!own.isNull()) return own;
-  if (const QWidget* parent = w->parentWidget(); parent && parent->window()->isVisible()) {
-    const QMargins theirs = KnownFrame(parent->window());
-    if (!theirs.isNull()) return theirs;
-  }
-  return kAssumedFrame;
+  if (Mapped(w) && !own.isNull()) return own;
+  QMargins frame = Wider(own, kAssumedFrame);
+  if (const QWidget* parent = w->parentWidget(); parent && Mapped(parent->window()))
+    frame = Wider(frame, KnownFrame(parent->window()));
+  return frame;
 }
 
 // A window once framed: the frame the window manager gave it must lie
@@ -129,11 +136,20 @@ QRect AvailableArea(const QWidget* w) {
 void KeepOnScreen(QWidget* w) {
   if (!w->isWindow() || w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
   if (w->windowType() == Qt::Dialog) WidenForTitle(w);
-  // The program's main window places itself (on the screen it measures).
+  // The program's main window places itself (on the screen it measures); a
+  // window of no other window that nobody placed opens in the middle of the
+  // screen.
   const QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-  if (!parent) return;
   QRect want = w->geometry();
   const bool placed = w->testAttribute(Qt::WA_Moved);
+  if (!parent) {
+    if (placed) return;
+    const QRect area = AvailableArea(w);
+    const QRect fitted = FitInside(CentredOver(want, area), FrameOf(w), area, w->minimumSize());
+    if (fitted.size() != w->size()) w->resize(fitted.size());
+    w->move(fitted.topLeft());
+    return;
+  }
   if (!placed && parent->isVisible()) want = CentredOver(want, parent->frameGeometry());
   // A window placed over the window it belongs to stays where it was put.
   if (placed && parent->isVisible() && parent->frameGeometry().contains(want.marginsAdded(FrameOf(w)))) return;

@@ -39,6 +39,7 @@
 #include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/entry/frmentry_out2.h"
+#include "editor/mainwindow/captions.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/sfc/frmsfc.h"
@@ -73,11 +74,40 @@ bool InsideScrolledContent(const QWidget* w, const QWidget* window) {
   return false;
 }
 
+// A run that writes pictures on a real display (an X server with a window
+// manager) uses that display's screen and frames; any other run is
+// offscreen.
+bool OnRealDisplay() { return !qgetenv("KELVO_SHOTS_DIR").isEmpty() && !qgetenv("DISPLAY").isEmpty(); }
+
+// The frame a window manager puts around a top-level window (openbox: a
+// 20-pixel title bar, thin sides, a grip along the bottom). Offscreen no
+// window is framed; the frame it would get is added to its client area.
+constexpr QMargins kManagerFrame(1, 20, 1, 5);
+// A title bar: the title in bold beside the window's icon and its three
+// buttons.
+constexpr int kTitleBarIconAndButtons = 110;
+
+// The frame around a top-level window: the one it has where a window
+// manager framed it, else the larger of the platform's and a window
+// manager's.
+QMargins FrameAround(const QWidget* window) {
+  const QRect f = window->frameGeometry(), c = window->geometry();
+  const QMargins platform(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
+  if (OnRealDisplay()) return platform;
+  return QMargins(std::max(platform.left(), kManagerFrame.left()), std::max(platform.top(), kManagerFrame.top()),
+                  std::max(platform.right(), kManagerFrame.right()), std::max(platform.bottom(), kManagerFrame.bottom()));
+}
+
+QRect OuterOf(const QWidget* window) {
+  if (!window->isWindow()) return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+  return window->geometry().marginsAdded(FrameAround(window));
+}
+
 // Every fault of one window: where it lies, controls outside it, captions
 // wider than their room.
 QStringList Faults(QWidget* window, const QRect& area) {
   QStringList faults;
-  const QRect outer = window->isWindow() ? window->frameGeometry() : QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+  const QRect outer = OuterOf(window);
   if (!area.contains(outer))
     faults << QStringLiteral("window %1,%2 %3x%4 outside the screen area %5x%6")
                   .arg(outer.x())
@@ -87,9 +117,10 @@ QStringList Faults(QWidget* window, const QRect& area) {
                   .arg(area.width())
                   .arg(area.height());
   if (!window->windowTitle().isEmpty() && (qobject_cast<QDialog*>(window) || qobject_cast<QMdiSubWindow*>(window))) {
-    // Room for the title bar's icon and its buttons.
-    const int room = outer.width() - 90;
-    const int need = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle());
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int room = outer.width() - kTitleBarIconAndButtons;
+    const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
     if (need > room) faults << QStringLiteral("title \"%1\" needs %2 of %3").arg(window->windowTitle()).arg(need).arg(room);
   }
   for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -143,11 +174,6 @@ QStringList Faults(QWidget* window, const QRect& area) {
 
 class WindowFit : public MainFixture<> {
  protected:
-  // A run that writes pictures on a real display (an X server with a window
-  // manager) uses that display's screen and frames; any other run is
-  // offscreen.
-  static bool OnRealDisplay() { return !qgetenv("KELVO_SHOTS_DIR").isEmpty() && !qgetenv("DISPLAY").isEmpty(); }
-
   // Opens the program on one screen of the given size: the offscreen
   // platform reads its screens from a file.
   void Open(const QSize& screen) {
@@ -166,17 +192,13 @@ class WindowFit : public MainFixture<> {
     MainFixture<>::SetUp();
     screen_ = screen;
     main_->screenPixels = screen;
-    main_->setGeometry(QRect(QPoint(0, 0), screen).adjusted(4, 30, -4, -4));
     ShowLadderWindow();
-    if (OnRealDisplay()) {
-      // The frame the window manager gave the main window, inside the screen.
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
-      (void)QTest::qWaitFor([this] { return main_->frameGeometry() != main_->geometry(); }, 2000);
-      const QRect f = main_->frameGeometry(), c = main_->geometry();
-      const QMargins frame(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
-      main_->setGeometry(screenfit::FitInside(c, frame, main_->screen()->availableGeometry()));
+    // The main window over the whole screen, its frame inside it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    if (OnRealDisplay()) (void)QTest::qWaitFor([this] { return main_->frameGeometry() != main_->geometry(); }, 2000);
+    main_->setGeometry(main_->screen()->availableGeometry().marginsRemoved(FrameAround(main_)));
+    if (OnRealDisplay())
       (void)QTest::qWaitFor([this] { return main_->screen()->availableGeometry().contains(main_->frameGeometry()); }, 2000);
-    }
     // The hot-key text the build puts beside the program.
     const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
     if (!bin.isEmpty()) SetProgramFolder(bin);
@@ -408,6 +430,52 @@ TEST_F(WindowFit, On1024x768) {
   Open(QSize(1024, 768));
   if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
   EveryWindow();
+}
+
+// The I/O Simulation Box keeps its client area at the corner of the screen
+// it was last left at: the title bar the window manager puts above it stays
+// on the screen.
+TEST_F(WindowFit, IoBoxFrameInsideTheScreen) {
+  Open(QSize(1024, 768));
+  if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
+  Click("mnuSimpHMI");
+  QWidget* box = Shown("frmSimpHMI");
+  ASSERT_NE(box, nullptr);
+  QCoreApplication::processEvents();
+  const QRect area = box->screen()->availableGeometry();
+  const QRect outer = OuterOf(box);
+  EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+  EXPECT_GE(box->geometry().top(), area.top() + kManagerFrame.top());
+  box->close();
+}
+
+// A dialog narrower than its title is widened to it: the title in the title
+// bar's bold font beside the bar's icon and buttons (fixed-size dialogs and
+// resizable ones alike).
+TEST_F(WindowFit, DialogWidenedToItsTitleInTheTitleBarFont) {
+  Open(QSize(1280, 1024));
+  if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
+  const int titles[] = {kTextComPortProperties, kTextCp1StationSetup, kTextCurrentValueSettingRegister,
+                        kTextContactForceHandling, kTextContactEntryEdit};
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  for (const texts::Language language : {texts::Language::English, texts::Language::TraditionalChinese}) {
+    ApplyUiLanguage(*ed_, language);
+    for (int title : titles)
+      for (const bool fixed : {true, false}) {
+        QDialog dialog(main_);
+        dialog.setWindowTitle(GetResText(title));
+        if (fixed) dialog.setFixedSize(150, 100);
+        else dialog.resize(150, 100);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + kTitleBarIconAndButtons)
+            << dialog.windowTitle().toStdString() << (fixed ? " fixed" : " resizable");
+        EXPECT_TRUE(dialog.screen()->availableGeometry().contains(OuterOf(&dialog))) << dialog.windowTitle().toStdString();
+        dialog.close();
+      }
+  }
+  ApplyUiLanguage(*ed_, texts::Language::English);
 }
 
 TEST(ScreenFit, RectangleMovedAndShrunkIntoTheArea) {
