@@ -966,3 +966,6 @@ inline constexpr int kTextClearForcesLeft = 9861;  // "The panel's inputs and ou
 inline constexpr int kTextSaveFailed = 9862;  // "The panel file could not be saved."
 inline constexpr int kTextSysPgmInterrupted = 9870;  // "The upgrade of the PLC system program was interrupted. The system p..."
 inline constexpr int kTextChartLinkLost = 9871;  // "The link to the PLC was lost. The chart stopped sampling; the sampl..."
+inline constexpr int kTextWordBitHeading = 9880;  // "Word/Bit"
+inline constexpr int kTextWordBitLabel = 9881;  // "Word / Bit:"
+inline constexpr int kTextWord = 9882;  // "Word"

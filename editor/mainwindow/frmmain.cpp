@@ -551,6 +551,12 @@ void frmMain::SwitchLanguage(texts::Language language) {
     ed_.view.strStatusCol.clear();
   }
   if (PanelText(2) == portText) SetPanel(2, LinkPanelText(ed_.link.intConnectType, ed_.link.intCommPort));
+  // Every other window that exists, shown or hidden, takes its texts anew
+  // from the tables of the new language (each in its changeEvent).
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(w, &change);
+  }
 }
 
 // --- Load -------------------------------------------------------------------
