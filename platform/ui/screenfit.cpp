@@ -133,6 +133,13 @@ QRect AvailableArea(const QWidget* w) {
   return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+QSize ClientRoom(const QWidget* w) {
+  const QMargins frame = FrameOf(w);
+  const QRect area = AvailableArea(w);
+  return QSize(std::max(1, area.width() - frame.left() - frame.right()),
+               std::max(1, area.height() - frame.top() - frame.bottom()));
+}
+
 void KeepOnScreen(QWidget* w) {
   if (!w->isWindow() || w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
   if (w->windowType() == Qt::Dialog) WidenForTitle(w);

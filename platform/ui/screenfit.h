@@ -31,6 +31,10 @@ QRect AvailableArea(const QWidget* w);
 // The font of a title bar: the window manager draws titles bold.
 QFont TitleBarFont();
 
+// The largest client area a window can have with its whole frame inside
+// the available area.
+QSize ClientRoom(const QWidget* w);
+
 // The width a window needs for its title bar to show its whole title in
 // the title bar's font beside the bar's icon and buttons.
 int TitleWidthNeeded(const QWidget* w);

@@ -357,6 +357,7 @@ class WindowFit : public MainFixture<> {
       boxes_.boxes.clear();
       CheckShown("mnuCommDataEdit", "frmCommDataList", QStringLiteral("linktable"));
       CheckShown("mnuSystem__DataBankAccess", "frmDataBank2", QStringLiteral("databank"));
+      CheckShown("mnuSystem_FileReg", "frmFileReg3", QStringLiteral("fileregplan"));
       CheckOpened([&] { Click("mnuHelpBook"); }, "frmHelp", QStringLiteral("hotkey"), [&](QWidget* w) {
         // Every line of the key text whole.
         auto* text = w->findChild<QPlainTextEdit*>(QStringLiteral("txtHelp"));
