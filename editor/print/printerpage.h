@@ -7,6 +7,10 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRect>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "editor/ladderview/elementpictures.h"
 #include "editor/print/printtarget.h"
@@ -57,6 +61,13 @@ class PrinterPrintTarget : public PrintTarget {
   // Starts the document and moves the printer to the sheet being drawn.
   void Ready();
   QPen Pen() const;
+  // A picture as filled blocks of equal pixels, runs on a row stacked while
+  // the rows below repeat them.
+  struct PictureBlock {
+    QRect pixels;
+    QRgb colour;
+  };
+  static std::vector<PictureBlock> BlocksOf(const QImage& image);
   double Px(double twips) const { return twips * scale_; }
 
   QPrinter& printer_;
@@ -76,4 +87,5 @@ class PrinterPrintTarget : public PrintTarget {
   QColor color_ = Qt::black;
   int drawWidth_ = 1;
   LadderPictureCache pictures_;
+  std::map<std::pair<int, int>, std::vector<PictureBlock>> blocks_;  // by list and index
 };
