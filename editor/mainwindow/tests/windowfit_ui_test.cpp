@@ -336,14 +336,15 @@ class WindowFit : public MainFixture<> {
       CheckOpened([&] { Click("mnuSimpHMI"); }, "frmSimpHMI", QStringLiteral("iobox_nicknames"), [&](QWidget* w) {
         auto* nickname = w->findChild<QCheckBox*>(QStringLiteral("chkNickname"));
         ASSERT_NE(nickname, nullptr);
+        if (OnRealDisplay()) {
+          // Clicked once the window manager has framed the panel, as a user
+          // would (a size asked for before then is lost to the framing).
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+          (void)QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 2000);
+        }
         nickname->click();
         ASSERT_TRUE(nickname->isChecked());
         QCoreApplication::processEvents();
-        if (OnRealDisplay()) {
-          // The window manager answers the panel's new size in its own time.
-          auto* input = w->findChild<QWidget*>(QStringLiteral("fraInput"));
-          (void)QTest::qWaitFor([&] { return !input || w->rect().contains(input->geometry()); }, 2000);
-        }
         heightWithNicknames = w->height();
         boxes_.Answers({msgbox::No});  // the close asks to save the changed setup
       });
