@@ -15,7 +15,7 @@ namespace {
 
 // Until a window manager has framed a window its frame is unknown: room
 // for a title bar and thin borders is kept instead.
-constexpr QMargins kAssumedFrame(4, 30, 4, 4);
+constexpr QMargins kAssumedFrame(2, 30, 2, 6);
 // What a title bar takes besides the title: the window's icon, its three
 // buttons (minimise, maximise, close) and the padding between them.
 constexpr int kTitleBarButtons = 112;
@@ -68,6 +68,9 @@ void CheckFramed(QWidget* w) {
   if (w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
   const QRect area = AvailableArea(w);
   if (area.contains(w->frameGeometry())) return;
+  // Over the window it belongs to it stays, as KeepOnScreen left it.
+  const QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  if (parent && parent->isVisible() && parent->frameGeometry().contains(w->frameGeometry())) return;
   const QRect fitted = FitInside(w->geometry(), KnownFrame(w), area, w->minimumSize());
   if (fitted != w->geometry()) w->setGeometry(fitted);
 }
@@ -83,7 +86,8 @@ class ScreenGuard : public QObject {
       if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) {
         if (type == QEvent::Show && !event->spontaneous()) {
           KeepOnScreen(w);
-          w->setProperty(kFramePending, true);
+          // The main window places itself, frame and all.
+          if (w->parentWidget() || kind != Qt::Window) w->setProperty(kFramePending, true);
         }
         CheckFramed(w);
       }
@@ -144,13 +148,13 @@ void KeepOnScreen(QWidget* w) {
   if (!w->isWindow() || w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
   if (w->windowType() == Qt::Dialog) WidenForTitle(w);
   // The program's main window places itself (on the screen it measures); a
-  // window of no other window that nobody placed opens in the middle of the
+  // dialog of no other window that nobody placed opens in the middle of the
   // screen.
   const QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
   QRect want = w->geometry();
   const bool placed = w->testAttribute(Qt::WA_Moved);
   if (!parent) {
-    if (placed) return;
+    if (placed || w->windowType() == Qt::Window) return;
     const QRect area = AvailableArea(w);
     const QRect fitted = FitInside(CentredOver(want, area), FrameOf(w), area, w->minimumSize());
     if (fitted.size() != w->size()) w->resize(fitted.size());

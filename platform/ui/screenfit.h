@@ -42,8 +42,8 @@ int TitleWidthNeeded(const QWidget* w);
 // Moves and shrinks one top-level window that belongs to another window
 // into the available area of its screen; a window never placed by the
 // program is first centred over its parent window, one placed inside its
-// parent window's frame stays there. The main window places itself; any
-// other window of no window that nobody placed opens mid-screen.
+// parent window's frame stays there. The main window places itself; a
+// dialog of no window that nobody placed opens mid-screen.
 void KeepOnScreen(QWidget* w);
 
 // Keeps every top-level window of the program on the screen whenever it is
