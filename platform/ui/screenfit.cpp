@@ -23,8 +23,8 @@ constexpr int kTitleBarButtons = 112;
 // window manager has put its frame around it.
 const char* const kFramePending = "screenfitFramePending";
 
-// A dialog at least as wide as its title needs, so that the title bar does
-// not cut it short; its controls keep their places.
+// A dialog or tool window at least as wide as its title needs, so that the
+// title bar does not cut it short; its controls keep their places.
 void WidenForTitle(QWidget* w) {
   if (w->windowTitle().isEmpty()) return;
   const int need = TitleWidthNeeded(w);
@@ -146,7 +146,7 @@ QSize ClientRoom(const QWidget* w) {
 
 void KeepOnScreen(QWidget* w) {
   if (!w->isWindow() || w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
-  if (w->windowType() == Qt::Dialog) WidenForTitle(w);
+  if (w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool) WidenForTitle(w);
   // The program's main window places itself (on the screen it measures); a
   // dialog of no other window that nobody placed opens in the middle of the
   // screen.

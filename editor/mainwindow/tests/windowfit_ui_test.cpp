@@ -39,7 +39,10 @@
 #include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/entry/frmentry_out2.h"
+#include "editor/comm/frmcommportassign2.h"
+#include "editor/comm/frmsetting_stno.h"
 #include "editor/mainwindow/captions.h"
+#include "editor/monitor/frmsetting.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/sfc/frmsfc.h"
@@ -478,6 +481,21 @@ TEST_F(WindowFit, DialogWidenedToItsTitleInTheTitleBarFont) {
       }
   }
   ApplyUiLanguage(*ed_, texts::Language::English);
+  // The program's own dialogs whose titles were cut.
+  const std::function<QDialog*()> dialogs[] = {
+      [&] { return new frmCommPortAssign2(*ed_, {}, main_); },
+      [&] { return new frmSetting_Contact(*ed_, main_); },
+      [&] { return new frmSetting_Register(*ed_, main_); },
+      [&] { return new frmSetting_StNo_CP1(*ed_, main_); },
+  };
+  for (const auto& make : dialogs) {
+    std::unique_ptr<QDialog> dialog(make());
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + kTitleBarIconAndButtons)
+        << dialog->windowTitle().toStdString();
+    dialog->hide();
+  }
 }
 
 TEST(ScreenFit, RectangleMovedAndShrunkIntoTheArea) {
