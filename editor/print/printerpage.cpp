@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
+#include <algorithm>
 
 namespace {
 
@@ -16,12 +17,20 @@ QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) &
 // down), so that it meets the block of the next picture without a seam
 // however the page is rendered.
 constexpr double kEdgeOverlap = 0.5;
+// The paper: the pictures' white, which covers what the picture of the row
+// above drew beyond its row, keeps to the picture's own pixels.
 constexpr QRgb kPaper = 0xFFFFFFFF;
 
 }  // namespace
 
-std::vector<PrinterPrintTarget::PictureBlock> PrinterPrintTarget::BlocksOf(const QImage& image) {
-  std::vector<PictureBlock> blocks;
+PrinterPrintTarget::PictureShapes PrinterPrintTarget::ShapesOf(const QImage& image) {
+  // Blocks of equal pixels: runs on a row, stacked while the rows below
+  // repeat them.
+  struct Block {
+    QRect pixels;
+    QRgb colour;
+  };
+  std::vector<Block> blocks;
   std::vector<size_t> open;  // blocks that reach the row above
   for (int y = 0; y < image.height(); ++y) {
     std::vector<size_t> next;
@@ -29,7 +38,6 @@ std::vector<PrinterPrintTarget::PictureBlock> PrinterPrintTarget::BlocksOf(const
       const QRgb colour = image.pixel(x, y);
       int end = x + 1;
       while (end < image.width() && image.pixel(end, y) == colour) ++end;
-      // The same run as one on the row above makes that block a row taller.
       bool grown = false;
       for (size_t i : open) {
         QRect& r = blocks[i].pixels;
@@ -48,7 +56,20 @@ std::vector<PrinterPrintTarget::PictureBlock> PrinterPrintTarget::BlocksOf(const
     }
     open = std::move(next);
   }
-  return blocks;
+  PictureShapes shapes;
+  for (const Block& b : blocks) {
+    // A block of ink at the picture's edge reaches beyond it along its length.
+    const QRect& r = b.pixels;
+    const double reach = b.colour == kPaper ? 0 : kEdgeOverlap;
+    const double across = r.width() >= r.height() ? reach : 0, down = r.height() >= r.width() ? reach : 0;
+    const QRectF place(QPointF(r.left() == 0 ? -across : r.left(), r.top() == 0 ? -down : r.top()),
+                       QPointF(r.right() == image.width() - 1 ? image.width() + across : r.right() + 1,
+                               r.bottom() == image.height() - 1 ? image.height() + down : r.bottom() + 1));
+    auto layer = std::find_if(shapes.begin(), shapes.end(), [&](const auto& l) { return l.first == b.colour; });
+    if (layer == shapes.end()) layer = shapes.insert(shapes.end(), {b.colour, {}});
+    layer->second.push_back(place);
+  }
+  return shapes;
 }
 
 PrinterPrintTarget::PrinterPrintTarget(QPrinter& printer) : printer_(printer), metrics_(font_, &printer) {
@@ -166,22 +187,14 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
   // On paper the picture is drawn as shapes: a scaled image is resampled at
   // its own edges, so a rung or a branch line running on from one picture
   // into the next showed a tick or a gap at each seam.
-  auto found = blocks_.find({int(list), index});
-  if (found == blocks_.end()) found = blocks_.emplace(std::make_pair(int(list), index), BlocksOf(image)).first;
+  auto found = shapes_.find({int(list), index});
+  if (found == shapes_.end()) found = shapes_.emplace(std::make_pair(int(list), index), ShapesOf(image)).first;
   const double sx = target.width() / image.width(), sy = target.height() / image.height();
-  for (const PictureBlock& b : found->second) {
-    const QRect& r = b.pixels;
-    // The paper (the pictures' white, which covers what an earlier picture
-    // drew beyond its row) keeps to its own pixels.
-    const double reach = b.colour == kPaper ? 0 : kEdgeOverlap;
-    const double across = r.width() >= r.height() ? reach : 0, down = r.height() >= r.width() ? reach : 0;
-    const double left = r.left() == 0 ? -across : r.left();
-    const double top = r.top() == 0 ? -down : r.top();
-    const double right = r.right() == image.width() - 1 ? image.width() + across : r.right() + 1;
-    const double bottom = r.bottom() == image.height() - 1 ? image.height() + down : r.bottom() + 1;
-    painter_.fillRect(QRectF(QPointF(target.left() + left * sx, target.top() + top * sy),
-                             QPointF(target.left() + right * sx, target.top() + bottom * sy)),
-                      QColor::fromRgb(b.colour));
+  for (const auto& [colour, places] : found->second) {
+    const QBrush brush{QColor::fromRgb(colour)};
+    for (const QRectF& p : places)
+      painter_.fillRect(QRectF(target.left() + p.left() * sx, target.top() + p.top() * sy, p.width() * sx, p.height() * sy),
+                        brush);
   }
 }
 

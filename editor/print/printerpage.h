@@ -61,13 +61,10 @@ class PrinterPrintTarget : public PrintTarget {
   // Starts the document and moves the printer to the sheet being drawn.
   void Ready();
   QPen Pen() const;
-  // A picture as filled blocks of equal pixels, runs on a row stacked while
-  // the rows below repeat them.
-  struct PictureBlock {
-    QRect pixels;
-    QRgb colour;
-  };
-  static std::vector<PictureBlock> BlocksOf(const QImage& image);
+  // A picture as filled rectangles in its own pixels, by colour: blocks of
+  // equal pixels, the paper's among them.
+  using PictureShapes = std::vector<std::pair<QRgb, std::vector<QRectF>>>;
+  static PictureShapes ShapesOf(const QImage& image);
   double Px(double twips) const { return twips * scale_; }
 
   QPrinter& printer_;
@@ -87,5 +84,5 @@ class PrinterPrintTarget : public PrintTarget {
   QColor color_ = Qt::black;
   int drawWidth_ = 1;
   LadderPictureCache pictures_;
-  std::map<std::pair<int, int>, std::vector<PictureBlock>> blocks_;  // by list and index
+  std::map<std::pair<int, int>, PictureShapes> shapes_;  // by list and index
 };

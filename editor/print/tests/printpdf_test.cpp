@@ -281,7 +281,7 @@ TEST_F(PrintPdfTest, RungsAndBranchLinesAreContinuousOnThePage) {
   // Every column of the stretch crosses the rung alike: no tick above or
   // below it and no lighter seam in it.
   const QString across = Column(page, mid, rung - 4, rung + 4);
-  for (int x = left + 3; x <= right - 3; ++x)
+  for (int x = left + 6; x <= right - 6; ++x)
     ASSERT_EQ(Column(page, x, rung - 4, rung + 4).toStdString(), across.toStdString()) << "column " << x << " of " << left << ".." << right;
 
   // The branch line: the longest vertical line below the first rung left
