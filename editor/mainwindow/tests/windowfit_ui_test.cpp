@@ -1,9 +1,14 @@
 // The program's windows on screens of 1280x1024 and 1024x768, offscreen, in
 // English, Traditional and Simplified Chinese: each window opened the way a
-// user opens it lies inside the screen's available area, keeps its controls
-// inside itself, and shows every caption whole (no label, button, check box,
-// option button, frame title or window title wider than its room). With
-// KELVO_SHOTS_DIR set, a picture of each window is written there.
+// user opens it lies inside the screen's available area with the frame a
+// window manager puts around it, keeps its controls inside itself, and shows
+// every caption whole (no label, button, check box, option button, frame
+// title or window title wider than its room; a window title in the title
+// bar's bold font beside its icon and buttons). With KELVO_SHOTS_DIR set, a
+// picture of each window is written there; with DISPLAY set as well the
+// program runs on that display (an X server with a window manager, e.g.
+// Xvfb and openbox, whose screen size picks the case that runs) and the
+// pictures show the window manager's frames.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
