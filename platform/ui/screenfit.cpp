@@ -156,21 +156,18 @@ void KeepOnScreen(QWidget* w) {
   if (!parent) {
     if (placed || w->windowType() == Qt::Window) return;
     const QRect area = AvailableArea(w);
-    const QRect fitted = FitInside(CentredOver(want, area), FrameOf(w), area, w->minimumSize());
-    if (fitted.size() != w->size()) w->resize(fitted.size());
-    w->move(fitted.topLeft());
+    w->setGeometry(FitInside(CentredOver(want, area), FrameOf(w), area, w->minimumSize()));
     return;
   }
   if (!placed && parent->isVisible()) want = CentredOver(want, parent->frameGeometry());
   // A window placed over the window it belongs to stays where it was put.
   if (placed && parent->isVisible() && parent->frameGeometry().contains(want.marginsAdded(FrameOf(w)))) return;
   const QRect fitted = FitInside(want, FrameOf(w), AvailableArea(w), w->minimumSize());
-  if (fitted.size() != w->size()) {
-    if (w->minimumWidth() > fitted.width() || w->minimumHeight() > fitted.height())
-      w->setMinimumSize(std::min(w->minimumWidth(), fitted.width()), std::min(w->minimumHeight(), fitted.height()));
-    w->resize(fitted.size());
-  }
-  if (fitted.topLeft() != w->pos() || !placed) w->move(fitted.topLeft());
+  if (w->minimumWidth() > fitted.width() || w->minimumHeight() > fitted.height())
+    w->setMinimumSize(std::min(w->minimumWidth(), fitted.width()), std::min(w->minimumHeight(), fitted.height()));
+  // The client area goes where it was fitted (a move would place the frame
+  // there, and the window would creep by its frame at each showing).
+  if (fitted != w->geometry() || !placed) w->setGeometry(fitted);
 }
 
 void InstallScreenGuard(QApplication& app) {

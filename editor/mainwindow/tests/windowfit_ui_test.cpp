@@ -456,6 +456,18 @@ TEST_F(WindowFit, IoBoxFrameInsideTheScreen) {
   const QRect outer = OuterOf(box);
   EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
   EXPECT_GE(box->geometry().top(), area.top() + kManagerFrame.top());
+  // Closed and opened again, it comes back where it was (its frame does not
+  // creep down and right by the frame's size at each opening).
+  const QRect first = box->geometry();
+  for (int again = 0; again < 2; ++again) {
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Click("mnuSimpHMI");
+    box = Shown("frmSimpHMI");
+    ASSERT_NE(box, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->geometry(), first) << again;
+  }
   box->close();
 }
 
