@@ -86,7 +86,7 @@ bool UnmarkPage(Editor& ed, int16_t row) {
   SetModified(ed);
   PageTabsState& p = ed.view.pages;
   if (p.Tabs() == 1) {
-    p.captions[std::clamp<int>(p.intCurrentTab, 0, 0)] = QStringLiteral("Page 0");
+    p.captions[std::clamp<int>(p.intCurrentTab, 0, 0)] = kLonePageCaption;
   } else {
     p.captions.removeLast();
     p.visible.pop_back();

@@ -197,7 +197,7 @@ frm16x12::frm16x12(Editor& ed, QWidget* parent) : QWidget(nullptr), ed_(ed) {
   SSTab1->setObjectName(QStringLiteral("SSTab1"));
   SSTab1->setFocusPolicy(Qt::NoFocus);
   SSTab1->setShape(QTabBar::RoundedSouth);
-  SSTab1->addTab(QStringLiteral("Page 0"));
+  SSTab1->addTab(PageTabText(ed_.view.pages, 0));
   cmdPageL = new QToolButton(this);
   cmdPageL->setObjectName(QStringLiteral("cmdPageL"));
   cmdPageL->setArrowType(Qt::LeftArrow);

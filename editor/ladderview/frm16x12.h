@@ -128,6 +128,8 @@ class frm16x12 : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  // A language switch: the lone page tab in the new language.
+  void changeEvent(QEvent* event) override;
 
  private:
   QWidget* Frame();

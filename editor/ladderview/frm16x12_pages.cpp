@@ -57,13 +57,19 @@ void frm16x12::SyncPageTabs() {
   while (SSTab1->count() < p.Tabs()) SSTab1->addTab(QString());
   while (SSTab1->count() > p.Tabs()) SSTab1->removeTab(SSTab1->count() - 1);
   for (int i = 0; i < p.Tabs(); ++i) {
-    if (SSTab1->tabText(i) != p.captions[i]) SSTab1->setTabText(i, p.captions[i]);
+    const QString text = PageTabText(p, i);
+    if (SSTab1->tabText(i) != text) SSTab1->setTabText(i, text);
     const bool shown = size_t(i) < p.visible.size() && p.visible[size_t(i)];
     if (SSTab1->isTabVisible(i) != shown) SSTab1->setTabVisible(i, shown);
   }
   if (SSTab1->currentIndex() != p.intCurrentTab) SSTab1->setCurrentIndex(p.intCurrentTab);
   cmdPageL->setEnabled(p.cmdPageLEnabled);
   cmdPageH->setEnabled(p.cmdPageHEnabled);
+}
+
+void frm16x12::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) SyncPageTabs();
 }
 
 bool frm16x12::PageTabEvent(QEvent* event) {
@@ -88,7 +94,7 @@ void frm16x12::TabClick() {
   PageTabsState& p = ed_.view.pages;
   int16_t tab = p.intCurrentTab;
   const int16_t row = TabToPageRow(ed_, tab, TabWidths());
-  if (row < 0 && p.captions.value(p.intCurrentTab) == QLatin1String("Page 0"))
+  if (row < 0 && p.captions.value(p.intCurrentTab) == kLonePageCaption)
     mnuPageAdd_Click();
   else
     GotoRow(ed_, row, 10);

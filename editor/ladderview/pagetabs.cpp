@@ -6,6 +6,8 @@
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/core/textids.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewservices.h"
 #include "editor/ladderview/viewstate.h"
@@ -67,10 +69,16 @@ std::vector<int16_t> PageRowsOf(const Editor& ed) {
   return rows;
 }
 
+QString PageTabText(const PageTabsState& p, int tab) {
+  const QString caption = p.captions.value(tab);
+  if (p.Tabs() == 1 && caption == kLonePageCaption) return GetResText(kTextPageLabel) + QStringLiteral(" 0");
+  return caption;
+}
+
 void ResetPageTabs(Editor& ed) {
   PageTabsState& p = ed.view.pages;
   p.intPageRows.fill(-1);
-  p.captions = QStringList{QStringLiteral("Page 0")};
+  p.captions = QStringList{kLonePageCaption};
   p.visible = {true};
   p.intCurrentTab = 0;
 }

@@ -16,6 +16,11 @@ struct Editor;
 
 constexpr int kPageTabLimit = 50;
 
+// The caption of the lone tab of a program without pages, as the strip's
+// model keeps it (a click on it and the removal of the last page look for
+// it); the tab shows it in the interface's language (PageTabText).
+inline const QString kLonePageCaption = QStringLiteral("Page 0");
+
 struct PageTabsState {
   // Entry n: the grid row of page n; -1 none.
   std::array<int16_t, kPageTabLimit + 1> intPageRows = [] {
@@ -24,7 +29,7 @@ struct PageTabsState {
     return a;
   }();
   // The strip: tab count, current tab, captions and visibility per tab.
-  QStringList captions{QStringLiteral("Page 0")};
+  QStringList captions{kLonePageCaption};
   std::vector<bool> visible{true};
   int16_t intCurrentTab = 0;
   int16_t intFirstTab = 0;   // first visible tab
@@ -48,6 +53,9 @@ std::vector<int16_t> PageRowsOf(const Editor& ed);
 
 // One tab "Page 0" and an empty page-row table.
 void ResetPageTabs(Editor& ed);
+// What a tab shows: its caption; the lone tab of a program without pages
+// "Page 0" with "Page" in the interface's language.
+QString PageTabText(const PageTabsState& p, int tab);
 // Rebuilds the page rows, the tab count and captions from the grid and lays
 // the tabs out again (nothing while the strip is hidden). textWidth gives
 // the width of a text in the window's font.

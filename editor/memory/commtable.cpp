@@ -106,7 +106,7 @@ QStringList CommGridHeaders(int16_t inst) {
           mbus ? GetResText(kTextSlaveDataType) : QString(),
           GetResText(mbus ? kTextSlaveDataNumber : kTextSlaveDataColumn),
           GetResText(kTextLength),
-          QStringLiteral("Word/Bit"),
+          GetResText(kTextWordBitHeading),
           QString(),
           QString()};
 }

@@ -128,10 +128,10 @@ frmCommDataEdit::frmCommDataEdit(Editor& ed, CommRowBuffer& buffer, int16_t inst
   line(txtMasterStartAddr, "txtMasterStartAddr", 3, 8);
   label(lblSlaveStartAddr, 4, GetResText(kTextSlaveDataStartAddr) + u':');
   line(txtSlaveStartAddr, "txtSlaveStartAddr", 4, 8);
-  label(lblCompType, 5, QStringLiteral("Word / Bit:"));
+  label(lblCompType, 5, GetResText(kTextWordBitLabel));
   cbCompType = new QComboBox(this);
   cbCompType->setObjectName(QStringLiteral("cbCompType"));
-  cbCompType->addItems({QStringLiteral("Word"), QStringLiteral("Bit")});
+  cbCompType->addItems({GetResText(kTextWord), GetResText(kTextBit)});
   fields->addWidget(cbCompType, 5, 1);
   top->addLayout(fields);
   auto* buttons = new QHBoxLayout;

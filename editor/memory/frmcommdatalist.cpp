@@ -36,6 +36,32 @@ constexpr int kCommColumnTwips = 1100;
 
 }  // namespace
 
+// The buttons down the right side, with their texts and handlers.
+const frmCommDataList::ButtonText frmCommDataList::kButtons[] = {
+    {&frmCommDataList::cmdAdd, "cmdAdd", kTextAdd, &frmCommDataList::cmdAdd_Click},
+    {&frmCommDataList::cmdInsert, "cmdInsert", kTextInsertButton, &frmCommDataList::cmdInsert_Click},
+    {&frmCommDataList::cmdEdit, "cmdEdit", kTextEditButton, &frmCommDataList::cmdEdit_Click},
+    {&frmCommDataList::cmdDelete, "cmdDelete", kTextDelete, &frmCommDataList::cmdDelete_Click},
+    {&frmCommDataList::cmdMoveUp, "cmdMoveUp", kTextMoveUp, &frmCommDataList::cmdMoveUp_Click},
+    {&frmCommDataList::cmdMoveDown, "cmdMoveDown", kTextMoveDown, &frmCommDataList::cmdMoveDown_Click},
+    {&frmCommDataList::cmdView, "cmdView", kTextViewButton, &frmCommDataList::cmdView_Click},
+    {&frmCommDataList::cmdOK, "cmdOK", kTextOk, &frmCommDataList::cmdOK_Click},
+    {&frmCommDataList::cmdCancel, "cmdCancel", kTextCancel, &frmCommDataList::cmdCancel_Click},
+};
+
+void frmCommDataList::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::LanguageChange) return;
+  // The language switch: labels, buttons, title, headings and rows anew.
+  lblInst->setText(GetResText(kTextInstruction) + u':');
+  lblStartAddr->setText(GetResText(kTextStartFileReg) + u':');
+  lblLen->setText(GetResText(kTextLengthFileReg) + u':');
+  for (const ButtonText& b : kButtons) (this->*b.button)->setText(GetResText(b.text));
+  setWindowTitle(GetResText(kTextCommunicationTableList));
+  MSFlexGrid1->setHorizontalHeaderLabels(CommGridHeaders(intCommTabInstEdit_));
+  ShowRows(CurrentRow());
+}
+
 frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmCommDataList"));
   setModal(true);
@@ -71,23 +97,15 @@ frmCommDataList::frmCommDataList(Editor& ed, QWidget* parent) : QDialog(parent),
   top->addLayout(left);
 
   auto* buttons = new QVBoxLayout;
-  auto button = [this, buttons](QPushButton*& b, const char* name, int text, void (frmCommDataList::*run)()) {
-    b = new QPushButton(GetResText(text), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    buttons->addWidget(b);
-    connect(b, &QPushButton::clicked, this, run);
-  };
-  button(cmdAdd, "cmdAdd", kTextAdd, &frmCommDataList::cmdAdd_Click);
-  button(cmdInsert, "cmdInsert", kTextInsertButton, &frmCommDataList::cmdInsert_Click);
-  button(cmdEdit, "cmdEdit", kTextEditButton, &frmCommDataList::cmdEdit_Click);
-  button(cmdDelete, "cmdDelete", kTextDelete, &frmCommDataList::cmdDelete_Click);
-  button(cmdMoveUp, "cmdMoveUp", kTextMoveUp, &frmCommDataList::cmdMoveUp_Click);
-  button(cmdMoveDown, "cmdMoveDown", kTextMoveDown, &frmCommDataList::cmdMoveDown_Click);
-  button(cmdView, "cmdView", kTextViewButton, &frmCommDataList::cmdView_Click);
-  buttons->addStretch();
-  button(cmdOK, "cmdOK", kTextOk, &frmCommDataList::cmdOK_Click);
-  button(cmdCancel, "cmdCancel", kTextCancel, &frmCommDataList::cmdCancel_Click);
+  for (const ButtonText& b : kButtons) {
+    if (b.button == &frmCommDataList::cmdOK) buttons->addStretch();
+    QPushButton*& button = this->*b.button;
+    button = new QPushButton(GetResText(b.text), this);
+    button->setObjectName(QString::fromLatin1(b.name));
+    button->setAutoDefault(false);
+    buttons->addWidget(button);
+    connect(button, &QPushButton::clicked, this, b.run);
+  }
   top->addLayout(buttons);
 
   connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this] { cmdEdit_Click(); });

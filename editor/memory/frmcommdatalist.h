@@ -66,8 +66,17 @@ class frmCommDataList : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A language switch: every text of the window from the new tables.
+  void changeEvent(QEvent* event) override;
 
  private:
+  struct ButtonText {
+    QPushButton* frmCommDataList::*button;
+    const char* name;
+    int text;
+    void (frmCommDataList::*run)();
+  };
+  static const ButtonText kButtons[];
   void InstChanged();
   bool CheckStartField();
   bool ConfirmDiscardCommTable();

@@ -38,6 +38,7 @@
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "platform/ui/qtdialogs.h"
+#include "platform/ui/screenfit.h"
 #include <QWheelEvent>
 
 namespace {
@@ -60,6 +61,9 @@ QTableWidgetItem* FrItem(QTableWidget* grid, int r, int c) {
 void SetFrCell(QTableWidget* grid, int r, int c, const QString& text) {
   if (r < grid->rowCount() && c < grid->columnCount()) FrItem(grid, r, c)->setText(text);
 }
+
+// Rows each grid shows where the screen has room.
+constexpr int kFrGridRowsShown = 11;
 
 }  // namespace
 
@@ -84,7 +88,15 @@ frmFileReg3::frmFileReg3(Editor& ed, QWidget* parent) : GuardedCloseDialog(paren
     int width = twips::ToPixels(255);
     for (int c = 0; c < g->columnCount(); ++c) width += g->columnWidth(c);
     g->setFixedWidth(width);
-    g->setFixedHeight(11 * (g->verticalHeader()->defaultSectionSize() + 1) + twips::ToPixels(90));
+    g->setFixedHeight(kFrGridRowsShown * (g->verticalHeader()->defaultSectionSize() + 1) + twips::ToPixels(90));
+  }
+  // On a low screen both grids show fewer rows (they scroll) so that the
+  // whole window, frame and all, stays on the screen.
+  const int over = layout()->sizeHint().height() - screenfit::ClientRoom(this).height();
+  if (over > 0) {
+    const int rowHeight = MSFlexGrid1->verticalHeader()->defaultSectionSize() + 1;
+    const int fewer = std::min(kFrGridRowsShown - 3, (over + 2 * rowHeight - 1) / (2 * rowHeight));
+    for (QTableWidget* g : {MSFlexGrid1, MSFlexGrid2}) g->setFixedHeight(g->height() - fewer * rowHeight);
   }
   Item(QStringLiteral("mnuRealNum2"))->setVisible(ed_.model.blnFloatInstr);
   Item(QStringLiteral("mnuPaste"))->setEnabled(false);

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPrinter>
+#include <algorithm>
 
 namespace {
 
@@ -11,7 +12,65 @@ constexpr double kTwipsPerPoint = 20.0;
 
 QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
+// How far, in the picture's own pixels, a block at the picture's edge
+// reaches beyond it along its length (a rung sideways, a branch line up and
+// down), so that it meets the block of the next picture without a seam
+// however the page is rendered.
+constexpr double kEdgeOverlap = 0.5;
+// The paper: the pictures' white, which covers what the picture of the row
+// above drew beyond its row, keeps to the picture's own pixels.
+constexpr QRgb kPaper = 0xFFFFFFFF;
+
 }  // namespace
+
+PrinterPrintTarget::PictureShapes PrinterPrintTarget::ShapesOf(const QImage& image) {
+  // Blocks of equal pixels: runs on a row, stacked while the rows below
+  // repeat them.
+  struct Block {
+    QRect pixels;
+    QRgb colour;
+  };
+  std::vector<Block> blocks;
+  std::vector<size_t> open;  // blocks that reach the row above
+  for (int y = 0; y < image.height(); ++y) {
+    std::vector<size_t> next;
+    for (int x = 0; x < image.width();) {
+      const QRgb colour = image.pixel(x, y);
+      int end = x + 1;
+      while (end < image.width() && image.pixel(end, y) == colour) ++end;
+      bool grown = false;
+      for (size_t i : open) {
+        QRect& r = blocks[i].pixels;
+        if (blocks[i].colour == colour && r.left() == x && r.right() == end - 1) {
+          r.setBottom(y);
+          next.push_back(i);
+          grown = true;
+          break;
+        }
+      }
+      if (!grown) {
+        blocks.push_back({QRect(x, y, end - x, 1), colour});
+        next.push_back(blocks.size() - 1);
+      }
+      x = end;
+    }
+    open = std::move(next);
+  }
+  PictureShapes shapes;
+  for (const Block& b : blocks) {
+    // A block of ink at the picture's edge reaches beyond it along its length.
+    const QRect& r = b.pixels;
+    const double reach = b.colour == kPaper ? 0 : kEdgeOverlap;
+    const double across = r.width() >= r.height() ? reach : 0, down = r.height() >= r.width() ? reach : 0;
+    const QRectF place(QPointF(r.left() == 0 ? -across : r.left(), r.top() == 0 ? -down : r.top()),
+                       QPointF(r.right() == image.width() - 1 ? image.width() + across : r.right() + 1,
+                               r.bottom() == image.height() - 1 ? image.height() + down : r.bottom() + 1));
+    auto layer = std::find_if(shapes.begin(), shapes.end(), [&](const auto& l) { return l.first == b.colour; });
+    if (layer == shapes.end()) layer = shapes.insert(shapes.end(), {b.colour, {}});
+    layer->second.push_back(place);
+  }
+  return shapes;
+}
 
 PrinterPrintTarget::PrinterPrintTarget(QPrinter& printer) : printer_(printer), metrics_(font_, &printer) {
   scale_ = printer_.resolution() / 1440.0;
@@ -119,7 +178,24 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
   const QImage& image = pictures_.Get(list, index);
   if (image.isNull()) return;
   Ready();
-  painter_.drawImage(QRectF(Px(x), Px(y), Px(w), Px(h)), image);
+  const QRectF target(Px(x), Px(y), Px(w), Px(h));
+  if (surface_) {
+    // The preview draws the pictures pixel for pixel.
+    painter_.drawImage(target, image);
+    return;
+  }
+  // On paper the picture is drawn as shapes: a scaled image is resampled at
+  // its own edges, so a rung or a branch line running on from one picture
+  // into the next showed a tick or a gap at each seam.
+  auto found = shapes_.find({int(list), index});
+  if (found == shapes_.end()) found = shapes_.emplace(std::make_pair(int(list), index), ShapesOf(image)).first;
+  const double sx = target.width() / image.width(), sy = target.height() / image.height();
+  for (const auto& [colour, places] : found->second) {
+    const QBrush brush{QColor::fromRgb(colour)};
+    for (const QRectF& p : places)
+      painter_.fillRect(QRectF(target.left() + p.left() * sx, target.top() + p.top() * sy, p.width() * sx, p.height() * sy),
+                        brush);
+  }
 }
 
 void PrinterPrintTarget::PaintImage(const QImage& image, double x, double y, double w, double h) {

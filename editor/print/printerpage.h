@@ -7,6 +7,10 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QRect>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "editor/ladderview/elementpictures.h"
 #include "editor/print/printtarget.h"
@@ -59,6 +63,10 @@ class PrinterPrintTarget : public PrintTarget {
   // Starts the document and moves the printer to the sheet being drawn.
   void Ready();
   QPen Pen() const;
+  // A picture as filled rectangles in its own pixels, by colour: blocks of
+  // equal pixels, the paper's among them.
+  using PictureShapes = std::vector<std::pair<QRgb, std::vector<QRectF>>>;
+  static PictureShapes ShapesOf(const QImage& image);
   double Px(double twips) const { return twips * scale_; }
 
   QPrinter& printer_;
@@ -78,4 +86,5 @@ class PrinterPrintTarget : public PrintTarget {
   QColor color_ = Qt::black;
   int drawWidth_ = 1;
   LadderPictureCache pictures_;
+  std::map<std::pair<int, int>, PictureShapes> shapes_;  // by list and index
 };

@@ -77,6 +77,18 @@ class SfcCanvas : public QWidget {
   frmSFC& window_;
 };
 
+// The toolbar's tooltips (0 a separator) and the popup menu's items.
+constexpr int kToolbarTips[15] = {8583, 8584, 8585, 0, 8586, 8587, 8588, 8589, 8590, 8591, 0, 8592, 8593, 0, 8594};
+struct PopupText {
+  const char* name;
+  int text;
+};
+constexpr PopupText kPopupTexts[] = {
+    {"mnuSfcFileOpen", kTextSfcOpen},         {"mnuSfcFileSave", kTextSaveItem},
+    {"mnuSfcInsertRow", kTextInsertRowCtrlDown}, {"mnuSfcInsertCol", kTextInsertColumnCtrlRight},
+    {"mnuSfcPrintPreview", kTextPrintPreview}, {"mnuSfcPrint", kTextPrintMenu},
+};
+
 QString SettingValue(const char* key) {
   return settings::GetSetting(ProgramTitle(), QStringLiteral("SFC"), QString::fromLatin1(key), QStringLiteral("0"));
 }
@@ -93,23 +105,21 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
   Toolbar1->setObjectName(QStringLiteral("Toolbar1"));
   // Buttons 4, 11 and 14 are separators; each button hands its key to the
   // chart's command dispatcher.
-  const int tips[15] = {8583, 8584, 8585, 0, 8586, 8587, 8588, 8589, 8590, 8591, 0, 8592, 8593, 0, 8594};
   const char* keys[15] = {"L", "S", "Q", "", "T", "H", "B", "U", "D", "V", "", "J", "R", "", "C"};
   for (int i = 0; i < 15; ++i) {
-    if (tips[i] == 0) {
+    if (kToolbarTips[i] == 0) {
       Toolbar1->addSeparator();
       continue;
     }
-    QAction* a = Toolbar1->addAction(GetResText(tips[i]));
+    QAction* a = Toolbar1->addAction(QString());
     a->setObjectName(QStringLiteral("Toolbar1_%1").arg(i + 1));
-    a->setToolTip(GetResText(tips[i]));
     const QString key = QString::fromLatin1(keys[i]);
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
   }
   Toolbar1->addSeparator();
   for (int i : {19, 20}) {
     const QString key = QString::fromLatin1(i == 19 ? "Undo" : "Redo");
-    QAction* a = Toolbar1->addAction(GetResText(i == 19 ? kTextUndo : kTextRedo));
+    QAction* a = Toolbar1->addAction(QString());
     a->setObjectName(QStringLiteral("Toolbar1_%1").arg(i));
     connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
   }
@@ -155,21 +165,46 @@ frmSFC::frmSFC(Editor& ed, SfcWindowPlace& place, QMdiArea* mdi, QWidget* parent
 
   mnuSfcPopup = new QMenu(this);
   mnuSfcPopup->setObjectName(QStringLiteral("mnuSfcPopup"));
-  auto item = [this](const char* name, int text, auto handler) {
-    QAction* a = mnuSfcPopup->addAction(GetResText(text));
+  auto item = [this](const char* name, auto handler) {
+    QAction* a = mnuSfcPopup->addAction(QString());
     a->setObjectName(QString::fromLatin1(name));
     connect(a, &QAction::triggered, this, handler);
   };
-  item("mnuSfcFileOpen", kTextSfcOpen, [this] { mnuSfcFileOpen_Click(); });
-  item("mnuSfcFileSave", kTextSaveItem, [this] { mnuSfcFileSave_Click(); });
-  item("mnuSfcInsertRow", kTextInsertRowCtrlDown, [this] { mnuSfcInsertRow_Click(); });
-  item("mnuSfcInsertCol", kTextInsertColumnCtrlRight, [this] { mnuSfcInsertCol_Click(); });
+  item("mnuSfcFileOpen", [this] { mnuSfcFileOpen_Click(); });
+  item("mnuSfcFileSave", [this] { mnuSfcFileSave_Click(); });
+  item("mnuSfcInsertRow", [this] { mnuSfcInsertRow_Click(); });
+  item("mnuSfcInsertCol", [this] { mnuSfcInsertCol_Click(); });
   mnuSfcPopup->addSeparator()->setObjectName(QStringLiteral("mnuSfcBar1"));
-  item("mnuSfcPrintPreview", kTextPrintPreview, [this] { mnuSfcPrintPreview_Click(); });
-  item("mnuSfcPrint", kTextPrintMenu, [this] { mnuSfcPrint_Click(); });
+  item("mnuSfcPrintPreview", [this] { mnuSfcPrintPreview_Click(); });
+  item("mnuSfcPrint", [this] { mnuSfcPrint_Click(); });
+  ApplyTexts();
 
   if (mdi) sub_ = mdi->addSubWindow(this);
   Form_Load();
+}
+
+void frmSFC::ApplyTexts() {
+  for (int i = 0; i < 15; ++i) {
+    if (kToolbarTips[i] == 0) continue;
+    if (auto* a = Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_%1").arg(i + 1))) {
+      a->setText(GetResText(kToolbarTips[i]));
+      a->setToolTip(GetResText(kToolbarTips[i]));
+    }
+  }
+  for (int i : {19, 20})
+    if (auto* a = Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_%1").arg(i)))
+      a->setText(GetResText(i == 19 ? kTextUndo : kTextRedo));
+  for (const PopupText& p : kPopupTexts)
+    if (auto* a = mnuSfcPopup->findChild<QAction*>(QString::fromLatin1(p.name))) a->setText(GetResText(p.text));
+}
+
+void frmSFC::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::LanguageChange) return;
+  // The language switch: every text of the window from the new tables.
+  ApplyTexts();
+  panels[1]->setText(GetResText(kTextOverwrite));
+  ShowSfcCursor();
 }
 
 frmSFC::~frmSFC() { Form_Unload(); }

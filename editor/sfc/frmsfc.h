@@ -101,6 +101,8 @@ class frmSFC : public QWidget, public SfcEntryPrompt {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  // A language switch: the toolbar, popup menu and status texts anew.
+  void changeEvent(QEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -108,6 +110,8 @@ class frmSFC : public QWidget, public SfcEntryPrompt {
  private:
   // Runs a chart command and redraws; a conversion hides the window.
   void RunCommand(const QString& key);
+  // The toolbar's and the popup menu's texts in the current language.
+  void ApplyTexts();
   void Form_Load();
   void Form_Unload();
   void Form_Resize();

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
@@ -14,13 +15,16 @@ namespace {
 
 // Until a window manager has framed a window its frame is unknown: room
 // for a title bar and thin borders is kept instead.
-constexpr QMargins kAssumedFrame(4, 30, 4, 4);
-// What a title bar takes besides the title: the window's icon and its
-// buttons.
-constexpr int kTitleBarButtons = 96;
+constexpr QMargins kAssumedFrame(2, 30, 2, 6);
+// What a title bar takes besides the title: the window's icon, its three
+// buttons (minimise, maximise, close) and the padding between them.
+constexpr int kTitleBarButtons = 112;
+// A window shown but not yet framed: the frame is checked again once the
+// window manager has put its frame around it.
+const char* const kFramePending = "screenfitFramePending";
 
-// A dialog at least as wide as its title needs, so that the title bar does
-// not cut it short; its controls keep their places.
+// A dialog or tool window at least as wide as its title needs, so that the
+// title bar does not cut it short; its controls keep their places.
 void WidenForTitle(QWidget* w) {
   if (w->windowTitle().isEmpty()) return;
   const int need = TitleWidthNeeded(w);
@@ -35,26 +39,58 @@ QMargins KnownFrame(const QWidget* w) {
                   frame.bottom() - client.bottom());
 }
 
-// The frame a window has or will have: its own once it was framed, else
-// that of the shown window it belongs to (the window manager frames them
-// alike), else room for a common frame.
+bool Mapped(const QWidget* w) { return w->windowHandle() && w->windowHandle()->isExposed(); }
+
+QMargins Wider(const QMargins& a, const QMargins& b) {
+  return QMargins(std::max(a.left(), b.left()), std::max(a.top(), b.top()), std::max(a.right(), b.right()),
+                  std::max(a.bottom(), b.bottom()));
+}
+
+// The frame a window has or will have: its own once the window manager
+// framed it. Until then (the window may be shown already but not mapped)
+// the frame the platform reports is only a guess: room is kept for the
+// largest of that, the frame of the mapped window it belongs to (the window
+// manager frames them alike) and a common title bar and borders.
 QMargins FrameOf(const QWidget* w) {
-  if (w->testAttribute(Qt::WA_WState_Created) && w->isVisible()) return KnownFrame(w);
   const QMargins own = KnownFrame(w);
-  if (!own.isNull()) return own;
-  if (const QWidget* parent = w->parentWidget(); parent && parent->window()->isVisible())
-    return KnownFrame(parent->window());
-  return kAssumedFrame;
+  if (Mapped(w) && !own.isNull()) return own;
+  QMargins frame = Wider(own, kAssumedFrame);
+  if (const QWidget* parent = w->parentWidget(); parent && Mapped(parent->window()))
+    frame = Wider(frame, KnownFrame(parent->window()));
+  return frame;
+}
+
+// A window once framed: the frame the window manager gave it must lie
+// inside the area too (it may be larger than the one assumed).
+void CheckFramed(QWidget* w) {
+  if (!w->property(kFramePending).toBool() || KnownFrame(w).isNull()) return;
+  w->setProperty(kFramePending, false);
+  if (w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
+  const QRect area = AvailableArea(w);
+  if (area.contains(w->frameGeometry())) return;
+  // Over the window it belongs to it stays, as KeepOnScreen left it.
+  const QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  if (parent && parent->isVisible() && parent->frameGeometry().contains(w->frameGeometry())) return;
+  const QRect fitted = FitInside(w->geometry(), KnownFrame(w), area, w->minimumSize());
+  if (fitted != w->geometry()) w->setGeometry(fitted);
 }
 
 class ScreenGuard : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && watched->isWidgetType()) {
       auto* w = static_cast<QWidget*>(watched);
-      const Qt::WindowType type = w->windowType();
-      if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool)) KeepOnScreen(w);
+      const Qt::WindowType kind = w->windowType();
+      if (w->isWindow() && (kind == Qt::Window || kind == Qt::Dialog || kind == Qt::Tool)) {
+        if (type == QEvent::Show && !event->spontaneous()) {
+          KeepOnScreen(w);
+          // The main window places itself, frame and all.
+          if (w->parentWidget() || kind != Qt::Window) w->setProperty(kFramePending, true);
+        }
+        CheckFramed(w);
+      }
     }
     return QObject::eventFilter(watched, event);
   }
@@ -62,8 +98,14 @@ class ScreenGuard : public QObject {
 
 }  // namespace
 
+QFont TitleBarFont() {
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  return font;
+}
+
 int TitleWidthNeeded(const QWidget* w) {
-  return QFontMetrics(QApplication::font()).horizontalAdvance(w->windowTitle()) + kTitleBarButtons;
+  return QFontMetrics(TitleBarFont()).horizontalAdvance(w->windowTitle()) + kTitleBarButtons;
 }
 
 QRect FitInside(const QRect& want, const QMargins& frame, const QRect& area, const QSize& minimum) {
@@ -95,24 +137,37 @@ QRect AvailableArea(const QWidget* w) {
   return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+QSize ClientRoom(const QWidget* w) {
+  const QMargins frame = FrameOf(w);
+  const QRect area = AvailableArea(w);
+  return QSize(std::max(1, area.width() - frame.left() - frame.right()),
+               std::max(1, area.height() - frame.top() - frame.bottom()));
+}
+
 void KeepOnScreen(QWidget* w) {
   if (!w->isWindow() || w->isMaximized() || w->isFullScreen() || w->isMinimized()) return;
-  if (w->windowType() == Qt::Dialog) WidenForTitle(w);
-  // The program's main window places itself (on the screen it measures).
+  if (w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool) WidenForTitle(w);
+  // The program's main window places itself (on the screen it measures); a
+  // dialog of no other window that nobody placed opens in the middle of the
+  // screen.
   const QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-  if (!parent) return;
   QRect want = w->geometry();
   const bool placed = w->testAttribute(Qt::WA_Moved);
+  if (!parent) {
+    if (placed || w->windowType() == Qt::Window) return;
+    const QRect area = AvailableArea(w);
+    w->setGeometry(FitInside(CentredOver(want, area), FrameOf(w), area, w->minimumSize()));
+    return;
+  }
   if (!placed && parent->isVisible()) want = CentredOver(want, parent->frameGeometry());
   // A window placed over the window it belongs to stays where it was put.
   if (placed && parent->isVisible() && parent->frameGeometry().contains(want.marginsAdded(FrameOf(w)))) return;
   const QRect fitted = FitInside(want, FrameOf(w), AvailableArea(w), w->minimumSize());
-  if (fitted.size() != w->size()) {
-    if (w->minimumWidth() > fitted.width() || w->minimumHeight() > fitted.height())
-      w->setMinimumSize(std::min(w->minimumWidth(), fitted.width()), std::min(w->minimumHeight(), fitted.height()));
-    w->resize(fitted.size());
-  }
-  if (fitted.topLeft() != w->pos() || !placed) w->move(fitted.topLeft());
+  if (w->minimumWidth() > fitted.width() || w->minimumHeight() > fitted.height())
+    w->setMinimumSize(std::min(w->minimumWidth(), fitted.width()), std::min(w->minimumHeight(), fitted.height()));
+  // The client area goes where it was fitted (a move would place the frame
+  // there, and the window would creep by its frame at each showing).
+  if (fitted != w->geometry() || !placed) w->setGeometry(fitted);
 }
 
 void InstallScreenGuard(QApplication& app) {

@@ -15,6 +15,11 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QSet>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QMenu>
+#include <QAction>
 
 #include "editor/comm/commstate.h"
 #include "editor/core/linkstate.h"
@@ -22,7 +27,12 @@
 #include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/editing/frmgoto.h"
+#include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/memory/frmcommdatalist.h"
+#include "editor/sfc/frmsfc.h"
+#include "editor/sfc/sfcstate.h"
+#include "editor/sfc/sfcwindows.h"
 #include "platform/ui/qtdialogs.h"
 
 namespace {
@@ -139,6 +149,57 @@ TEST_F(LanguageScreens, LadderCaptionAndStatusBarFollowTheLanguage) {
       EXPECT_FALSE(main_->LadderWindow()->windowTitle().startsWith(QStringLiteral("[Ladder")));
     }
   }
+}
+
+// Windows already open when the language is switched take every text from
+// the new tables: the SFC window's toolbar, popup and status texts, the
+// ladder window's lone page tab and the link table's headings and buttons.
+TEST_F(LanguageScreens, OpenWindowsFollowTheLanguage) {
+  const struct {
+    const char* item;
+    texts::Language language;
+  } cases[] = {
+      {"mnuLanguageTC", texts::Language::TraditionalChinese},
+      {"mnuLanguageSC", texts::Language::SimplifiedChinese},
+      {"mnuLanguageEnglish", texts::Language::English},
+  };
+  ASSERT_NE(ShowLadderWindow(), nullptr);
+  Click("mnuViewSFC");
+  boxes_.boxes.clear();  // the chart of a ladder without steps says so
+  frmSFC* sfc = main_->OwnToolWindows().Sfc().Window();
+  ASSERT_NE(sfc, nullptr);
+  ed_->sfc.intRow = 6;
+  ed_->sfc.intCol = 0;
+  sfc->ShowSfcCursor();
+  ASSERT_EQ(sfc->panels[2]->text(), QStringLiteral("Row 6"));
+  frmCommDataList links(*ed_, main_);
+  links.show();
+  auto* grid = links.findChild<QTableWidget*>(QStringLiteral("MSFlexGrid1"));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_EQ(grid->horizontalHeaderItem(8)->text(), QStringLiteral("Word/Bit"));
+  QTabBar* tabs = main_->LadderWindow()->SSTab1;
+  ASSERT_EQ(tabs->tabText(0), QStringLiteral("Page 0"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    Click(c.item);
+    const texts::Language l = c.language;
+    EXPECT_EQ(sfc->panels[1]->text(), Table(l, kTextOverwrite));
+    EXPECT_EQ(sfc->panels[2]->text(), Table(l, kTextRow) + QStringLiteral(" 6"));
+    EXPECT_EQ(sfc->panels[3]->text(), Table(l, kTextCol) + QStringLiteral(" 0"));
+    EXPECT_EQ(sfc->mnuSfcPopup->findChild<QAction*>(QStringLiteral("mnuSfcFileOpen"))->text(), Table(l, kTextSfcOpen));
+    EXPECT_EQ(sfc->Toolbar1->findChild<QAction*>(QStringLiteral("Toolbar1_1"))->toolTip(), Table(l, 8583));
+    EXPECT_EQ(tabs->tabText(0), Table(l, kTextPageLabel) + QStringLiteral(" 0"));
+    EXPECT_EQ(grid->horizontalHeaderItem(8)->text(), Table(l, kTextWordBitHeading));
+    EXPECT_EQ(links.windowTitle(), Table(l, kTextCommunicationTableList));
+    EXPECT_EQ(links.cmdAdd->text(), Table(l, kTextAdd));
+    if (l != texts::Language::English) {
+      EXPECT_FALSE(sfc->panels[2]->text().startsWith(QStringLiteral("Row")));
+      EXPECT_NE(tabs->tabText(0), QStringLiteral("Page 0"));
+      EXPECT_NE(grid->horizontalHeaderItem(8)->text(), QStringLiteral("Word/Bit"));
+    }
+  }
+  EXPECT_EQ(tabs->tabText(0), QStringLiteral("Page 0"));
+  links.close();
 }
 
 // The cross reference's "Drive" heading names the driving coil, not a disk.

@@ -1,9 +1,14 @@
 // The program's windows on screens of 1280x1024 and 1024x768, offscreen, in
 // English, Traditional and Simplified Chinese: each window opened the way a
-// user opens it lies inside the screen's available area, keeps its controls
-// inside itself, and shows every caption whole (no label, button, check box,
-// option button, frame title or window title wider than its room). With
-// KELVO_SHOTS_DIR set, a picture of each window is written there.
+// user opens it lies inside the screen's available area with the frame a
+// window manager puts around it, keeps its controls inside itself, and shows
+// every caption whole (no label, button, check box, option button, frame
+// title or window title wider than its room; a window title in the title
+// bar's bold font beside its icon and buttons). With KELVO_SHOTS_DIR set, a
+// picture of each window is written there; with DISPLAY set as well the
+// program runs on that display (an X server with a window manager, e.g.
+// Xvfb and openbox, whose screen size picks the case that runs) and the
+// pictures show the window manager's frames.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -39,6 +44,10 @@
 #include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/entry/frmentry_out2.h"
+#include "editor/comm/frmcommportassign2.h"
+#include "editor/comm/frmsetting_stno.h"
+#include "editor/mainwindow/captions.h"
+#include "editor/monitor/frmsetting.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/sfc/frmsfc.h"
@@ -73,11 +82,40 @@ bool InsideScrolledContent(const QWidget* w, const QWidget* window) {
   return false;
 }
 
+// A run that writes pictures on a real display (an X server with a window
+// manager) uses that display's screen and frames; any other run is
+// offscreen.
+bool OnRealDisplay() { return !qgetenv("KELVO_SHOTS_DIR").isEmpty() && !qgetenv("DISPLAY").isEmpty(); }
+
+// The frame a window manager puts around a top-level window (openbox: a
+// 20-pixel title bar, thin sides, a grip along the bottom). Offscreen no
+// window is framed; the frame it would get is added to its client area.
+constexpr QMargins kManagerFrame(1, 20, 1, 5);
+// A title bar: the title in bold beside the window's icon and its three
+// buttons.
+constexpr int kTitleBarIconAndButtons = 110;
+
+// The frame around a top-level window: the one it has where a window
+// manager framed it, else the larger of the platform's and a window
+// manager's.
+QMargins FrameAround(const QWidget* window) {
+  const QRect f = window->frameGeometry(), c = window->geometry();
+  const QMargins platform(c.left() - f.left(), c.top() - f.top(), f.right() - c.right(), f.bottom() - c.bottom());
+  if (OnRealDisplay()) return platform;
+  return QMargins(std::max(platform.left(), kManagerFrame.left()), std::max(platform.top(), kManagerFrame.top()),
+                  std::max(platform.right(), kManagerFrame.right()), std::max(platform.bottom(), kManagerFrame.bottom()));
+}
+
+QRect OuterOf(const QWidget* window) {
+  if (!window->isWindow()) return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+  return window->geometry().marginsAdded(FrameAround(window));
+}
+
 // Every fault of one window: where it lies, controls outside it, captions
 // wider than their room.
 QStringList Faults(QWidget* window, const QRect& area) {
   QStringList faults;
-  const QRect outer = window->isWindow() ? window->frameGeometry() : QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+  const QRect outer = OuterOf(window);
   if (!area.contains(outer))
     faults << QStringLiteral("window %1,%2 %3x%4 outside the screen area %5x%6")
                   .arg(outer.x())
@@ -87,9 +125,10 @@ QStringList Faults(QWidget* window, const QRect& area) {
                   .arg(area.width())
                   .arg(area.height());
   if (!window->windowTitle().isEmpty() && (qobject_cast<QDialog*>(window) || qobject_cast<QMdiSubWindow*>(window))) {
-    // Room for the title bar's icon and its buttons.
-    const int room = outer.width() - 90;
-    const int need = QFontMetrics(QApplication::font()).horizontalAdvance(window->windowTitle());
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int room = outer.width() - kTitleBarIconAndButtons;
+    const int need = QFontMetrics(bold).horizontalAdvance(window->windowTitle());
     if (need > room) faults << QStringLiteral("title \"%1\" needs %2 of %3").arg(window->windowTitle()).arg(need).arg(room);
   }
   for (QWidget* w : window->findChildren<QWidget*>()) {
@@ -146,7 +185,7 @@ class WindowFit : public MainFixture<> {
   // Opens the program on one screen of the given size: the offscreen
   // platform reads its screens from a file.
   void Open(const QSize& screen) {
-    if (!QCoreApplication::instance()) {
+    if (!QCoreApplication::instance() && !OnRealDisplay()) {
       const QString file = QDir::temp().filePath(
           QStringLiteral("kelvo_screen_%1x%2_%3.json").arg(screen.width()).arg(screen.height()).arg(QCoreApplication::applicationPid()));
       QFile f(file);
@@ -161,8 +200,13 @@ class WindowFit : public MainFixture<> {
     MainFixture<>::SetUp();
     screen_ = screen;
     main_->screenPixels = screen;
-    main_->setGeometry(QRect(QPoint(0, 0), screen).adjusted(4, 30, -4, -4));
     ShowLadderWindow();
+    // The main window over the whole screen, its frame inside it.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main_));
+    if (OnRealDisplay()) (void)QTest::qWaitFor([this] { return main_->frameGeometry() != main_->geometry(); }, 2000);
+    main_->setGeometry(main_->screen()->availableGeometry().marginsRemoved(FrameAround(main_)));
+    if (OnRealDisplay())
+      (void)QTest::qWaitFor([this] { return main_->screen()->availableGeometry().contains(main_->frameGeometry()); }, 2000);
     // The hot-key text the build puts beside the program.
     const QString bin = qEnvironmentVariable("KELVO_BIN_DIR");
     if (!bin.isEmpty()) SetProgramFolder(bin);
@@ -180,6 +224,11 @@ class WindowFit : public MainFixture<> {
     ASSERT_NE(w, nullptr) << what.toStdString();
     QCoreApplication::processEvents();
     QWidget* outer = w->window();
+    if (OnRealDisplay()) {
+      // The window manager frames the window once it is mapped.
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(outer)) << what.toStdString();
+      (void)QTest::qWaitFor([outer] { return outer->frameGeometry() != outer->geometry(); }, 2000);
+    }
     QRect area = outer->screen()->availableGeometry();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()); sub && sub->mdiArea()) {
       outer = sub;
@@ -191,7 +240,11 @@ class WindowFit : public MainFixture<> {
     const QByteArray dir = qgetenv("KELVO_SHOTS_DIR");
     if (!dir.isEmpty()) {
       QDir().mkpath(QString::fromLocal8Bit(dir));
-      outer->grab().save(QString::fromLocal8Bit(dir) + u'/' + what + u'_' + tag_ + QStringLiteral("_%1x%2.png").arg(screen_.width()).arg(screen_.height()));
+      const QRect f = outer->frameGeometry();
+      const QPixmap shot = OnRealDisplay() && outer->isWindow()
+                               ? outer->screen()->grabWindow(0, f.x(), f.y(), f.width(), f.height())
+                               : outer->grab();
+      shot.save(QString::fromLocal8Bit(dir) + u'/' + what + u'_' + tag_ + QStringLiteral("_%1x%2.png").arg(screen_.width()).arg(screen_.height()));
     }
   }
   // The shown window of the given name (a top-level window or the inner
@@ -291,6 +344,12 @@ class WindowFit : public MainFixture<> {
       CheckOpened([&] { Click("mnuSimpHMI"); }, "frmSimpHMI", QStringLiteral("iobox_nicknames"), [&](QWidget* w) {
         auto* nickname = w->findChild<QCheckBox*>(QStringLiteral("chkNickname"));
         ASSERT_NE(nickname, nullptr);
+        if (OnRealDisplay()) {
+          // Clicked once the window manager has framed the panel, as a user
+          // would (a size asked for before then is lost to the framing).
+          ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+          (void)QTest::qWaitFor([w] { return w->frameGeometry() != w->geometry(); }, 2000);
+        }
         nickname->click();
         ASSERT_TRUE(nickname->isChecked());
         QCoreApplication::processEvents();
@@ -307,6 +366,7 @@ class WindowFit : public MainFixture<> {
       boxes_.boxes.clear();
       CheckShown("mnuCommDataEdit", "frmCommDataList", QStringLiteral("linktable"));
       CheckShown("mnuSystem__DataBankAccess", "frmDataBank2", QStringLiteral("databank"));
+      CheckShown("mnuSystem_FileReg", "frmFileReg3", QStringLiteral("fileregplan"));
       CheckOpened([&] { Click("mnuHelpBook"); }, "frmHelp", QStringLiteral("hotkey"), [&](QWidget* w) {
         // Every line of the key text whole.
         auto* text = w->findChild<QPlainTextEdit*>(QStringLiteral("txtHelp"));
@@ -380,6 +440,79 @@ TEST_F(WindowFit, On1024x768) {
   Open(QSize(1024, 768));
   if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
   EveryWindow();
+}
+
+// The I/O Simulation Box keeps its client area at the corner of the screen
+// it was last left at: the title bar the window manager puts above it stays
+// on the screen.
+TEST_F(WindowFit, IoBoxFrameInsideTheScreen) {
+  Open(QSize(1024, 768));
+  if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
+  Click("mnuSimpHMI");
+  QWidget* box = Shown("frmSimpHMI");
+  ASSERT_NE(box, nullptr);
+  QCoreApplication::processEvents();
+  const QRect area = box->screen()->availableGeometry();
+  const QRect outer = OuterOf(box);
+  EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+  EXPECT_GE(box->geometry().top(), area.top() + kManagerFrame.top());
+  // Closed and opened again, it comes back where it was (its frame does not
+  // creep down and right by the frame's size at each opening).
+  const QRect first = box->geometry();
+  for (int again = 0; again < 2; ++again) {
+    box->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Click("mnuSimpHMI");
+    box = Shown("frmSimpHMI");
+    ASSERT_NE(box, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->geometry(), first) << again;
+  }
+  box->close();
+}
+
+// A dialog narrower than its title is widened to it: the title in the title
+// bar's bold font beside the bar's icon and buttons (fixed-size dialogs and
+// resizable ones alike).
+TEST_F(WindowFit, DialogWidenedToItsTitleInTheTitleBarFont) {
+  Open(QSize(1280, 1024));
+  if (!ScreenAsAsked()) GTEST_SKIP() << "the screen is made once per test program; ctest runs each case alone";
+  const int titles[] = {kTextComPortProperties, kTextCp1StationSetup, kTextCurrentValueSettingRegister,
+                        kTextContactForceHandling, kTextContactEntryEdit};
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  for (const texts::Language language : {texts::Language::English, texts::Language::TraditionalChinese}) {
+    ApplyUiLanguage(*ed_, language);
+    for (int title : titles)
+      for (const bool fixed : {true, false}) {
+        QDialog dialog(main_);
+        dialog.setWindowTitle(GetResText(title));
+        if (fixed) dialog.setFixedSize(150, 100);
+        else dialog.resize(150, 100);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + kTitleBarIconAndButtons)
+            << dialog.windowTitle().toStdString() << (fixed ? " fixed" : " resizable");
+        EXPECT_TRUE(dialog.screen()->availableGeometry().contains(OuterOf(&dialog))) << dialog.windowTitle().toStdString();
+        dialog.close();
+      }
+  }
+  ApplyUiLanguage(*ed_, texts::Language::English);
+  // The program's own dialogs whose titles were cut.
+  const std::function<QDialog*()> dialogs[] = {
+      [&] { return new frmCommPortAssign2(*ed_, {}, main_); },
+      [&] { return new frmSetting_Contact(*ed_, main_); },
+      [&] { return new frmSetting_Register(*ed_, main_); },
+      [&] { return new frmSetting_StNo_CP1(*ed_, main_); },
+  };
+  for (const auto& make : dialogs) {
+    std::unique_ptr<QDialog> dialog(make());
+    dialog->show();
+    QCoreApplication::processEvents();
+    EXPECT_GE(dialog->width(), QFontMetrics(bold).horizontalAdvance(dialog->windowTitle()) + kTitleBarIconAndButtons)
+        << dialog->windowTitle().toStdString();
+    dialog->hide();
+  }
 }
 
 TEST(ScreenFit, RectangleMovedAndShrunkIntoTheArea) {
