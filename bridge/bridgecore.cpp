@@ -8,6 +8,7 @@
 #include "protocol/remoteportmsg.h"
 #include "platform/numtexts.h"
 #include "platform/settings.h"
+#include "protocol/commcommand.h"
 
 static void InitBridgeTexts() { Q_INIT_RESOURCE(bridgetexts); }
 
@@ -215,7 +216,7 @@ bool SerialRelay::TestPort(QString* error) {
   }
   port_.clearInBuffer();
   threshold_ = 0;
-  const bool written = port_.output(ProcParityTx(BuildCommandFrame("00", "03", QByteArray())));
+  const bool written = port_.output(ProcParityTx(BuildCommandFrame("00", csStatus_Read, QByteArray())));
   if (!written) {
     if (error) *error = port_.lastErrorText();
     return false;

@@ -131,12 +131,7 @@ bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, co
   return ok;
 }
 
-double Loader::ReplyTimeout(const QByteArray& code) {
-  static const char* const longOnes[] = {"29", "32", "33", "40", "41"};
-  for (const char* c : longOnes)
-    if (code == c) return 10.3;
-  return 1.0;
-}
+double Loader::ReplyTimeout(const QByteArray& code) { return ReplyTimeoutSecs(code, 1.0); }
 
 QByteArray Loader::SectorData(int s) const {
   const LoaderPackage& p = pkg;

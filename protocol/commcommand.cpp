@@ -76,6 +76,24 @@ int ReplyLength(const QByteArray& code, int count) {
   return c->replyLength;
 }
 
+bool IsLongCommand(const QByteArray& code) {
+  return code == csSysPgm_End || code == csClrPlcPgm || code == csInitPlc || code == csCopyPlcPgm__MP_PLC ||
+         code == csCopyPlcPgm__PLC_MP;
+}
+
+double ReplyTimeoutSecs(const QByteArray& code, double normalSecs) { return IsLongCommand(code) ? 10.3 : normalSecs; }
+
+QByteArray ForceCommandOf(ForceAction action) {
+  switch (action) {
+    case ForceAction::On:
+    case ForceAction::Pulse: return csForceOn;
+    case ForceAction::Off: return csForceOff;
+    case ForceAction::Release: return csForceRelease;
+    case ForceAction::None: break;
+  }
+  return QByteArray();
+}
+
 QString PlcModelNameOf(int32_t code) {
   switch (code) {
     case 0:

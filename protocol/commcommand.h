@@ -78,6 +78,23 @@ std::span<const CommCommandInfo> CommCommandTable();
 // only. 0 for a code outside the table.
 int ReplyLength(const QByteArray& code, int count);
 
+// Commands whose reply may take long: the end of the system program, the
+// program clear, the initialisation and the memory-pack copies (29, 32, 33,
+// 40, 41).
+bool IsLongCommand(const QByteArray& code);
+// The reply time-out of a command in seconds: 10.3 for a long command, else
+// the link's usual time-out normalSecs.
+double ReplyTimeoutSecs(const QByteArray& code, double normalSecs);
+
+// A force request of the monitor and the I/O panel: force a device on or
+// off, release it, or give it an ON pulse (force on, half a second later
+// force off, then release). The pulse is no command of the PLC: it is sent
+// as the commands of the other three.
+enum class ForceAction : uint8_t { None, On, Off, Release, Pulse };
+// The command that a force action sends (the pulse: its first step, force
+// on); empty for None.
+QByteArray ForceCommandOf(ForceAction action);
+
 // The name of a PLC model code: "R" (0 and 1), "KY0" 20, "KW" 21, "KY1" 22,
 // "KY2" 24, else "Unknown".
 QString PlcModelNameOf(int32_t code);

@@ -23,12 +23,6 @@
 
 namespace {
 
-// Commands whose reply may take long (program clear, initialise, memory pack
-// copies, end of the system program).
-bool IsLongCommand(const QString& command) {
-  return command == u"29" || command == u"32" || command == u"33" || command == u"40" || command == u"41";
-}
-
 // Reports a run-time failure of the port control and puts the port back in
 // a usable state.
 void ReportPortFault(Editor& ed, LinkPort& port, const QString& what) {
@@ -85,10 +79,10 @@ void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply,
 }
 
 float CommTimeout(const Editor& ed, const QString& command) {
-  if (IsLongCommand(command)) return 10.3f;
-  if (ed.comm.strModemState == u"Data Mode") return 3.0f;
-  if (ed.link.intConnectType >= kConnectTcpClient) return 2.0f;
-  return 1.0f;
+  double normal = 1.0;
+  if (ed.comm.strModemState == u"Data Mode") normal = 3.0;
+  else if (ed.link.intConnectType >= kConnectTcpClient) normal = 2.0;
+  return static_cast<float>(ReplyTimeoutSecs(command.toLatin1(), normal));
 }
 
 double TimerDeadline(double seconds) {

@@ -33,6 +33,7 @@
 #include "editor/translate/firmwarecheck.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
+#include "protocol/commcommand.h"
 
 namespace {
 
@@ -333,10 +334,10 @@ bool frmPackage::WritePackageFile(const QString& path) {
   extras.lngDBFirstPage = ed.comm.ops.lngDBFirstPage;
   extras.lngDBLastPage = ed.comm.ops.lngDBLastPage;
   // The I/O module plan, R series only.
-  if (ed.model.lngPlcType == kModelR && blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) {
+  if (ed.model.lngPlcType == kModelR && blnCommunicate_OK(ed, port, station, QString::fromLatin1(csStatus_Read))) {
     const bool running = (ed.comm.intPlcStatus & 1) != 0;
-    if (!running || blnCommunicate_OK(ed, port, station, QStringLiteral("02")))
-      extras.moduleFlag = blnCommunicate_OK(ed, port, station, QStringLiteral("12"));
+    if (!running || blnCommunicate_OK(ed, port, station, QString::fromLatin1(csPlcStop)))
+      extras.moduleFlag = blnCommunicate_OK(ed, port, station, QString::fromLatin1(csIO_Config_Read_Plc));
   }
   // The file, replaced only once the new one is written in full.
   QString error;

@@ -43,6 +43,7 @@
 #include "editor/mainwindow/mainstate.h"
 #include "editor/mainwindow/roles.h"
 #include "platform/messagebox.h"
+#include "protocol/commcommand.h"
 
 namespace {
 
@@ -138,10 +139,10 @@ void frmMain::mnuFilePackage_Click() {
   LinkPort* port = MainLinkPort();
   if (!port) return;
   // The PLC must answer; a running PLC is stopped only if the user agrees.
-  if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QStringLiteral("03"))) return;
+  if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QString::fromLatin1(csStatus_Read))) return;
   if (ed_.comm.intPlcStatus & 1) {
     if (ShowMessage(GetResText(kTextPlcStopBackup), kYesNo) != msgbox::Yes) return;
-    if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QStringLiteral("02"))) return;
+    if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QString::fromLatin1(csPlcStop))) return;
   }
   // The package window.
   frmPackage window(ed_, this);

@@ -32,6 +32,28 @@ TEST(ReplyLength, Table) {
   EXPECT_STREQ(csPgm3rdSectorWrite, "39");
 }
 
+TEST(ReplyTimeout, LongCommandsWaitLonger) {
+  struct Case {
+    const char* code;
+    double normal;
+    double seconds;
+  };
+  const Case cases[] = {{"29", 1.0, 10.3}, {"32", 2.0, 10.3}, {"33", 3.0, 10.3}, {"40", 1.0, 10.3},
+                        {"41", 1.0, 10.3}, {"28", 1.0, 1.0},  {"03", 2.0, 2.0},  {"42", 3.0, 3.0},
+                        {"30", 1.0, 1.0},  {"", 1.0, 1.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReplyTimeoutSecs(c.code, c.normal), c.seconds) << c.code;
+}
+
+TEST(ForceAction, CommandOfEachAction) {
+  struct Case {
+    ForceAction action;
+    const char* code;
+  };
+  const Case cases[] = {{ForceAction::On, "76"},      {ForceAction::Off, "77"}, {ForceAction::Release, "73"},
+                        {ForceAction::Pulse, "76"},   {ForceAction::None, ""}};
+  for (const auto& c : cases) EXPECT_EQ(ForceCommandOf(c.action), QByteArray(c.code)) << int(c.action);
+}
+
 TEST(HexField, Conversions) {
   const QByteArray reply = QByteArray(1, kACK) + "000300" + "FFFF" + "0001" + "7F" + "G1" + "1G";
   EXPECT_EQ(ReplyField(reply, 0, 4), -1);

@@ -360,12 +360,12 @@ TEST_F(MonitorPageUi, ForcesAndNumberSystemsOfSelectedRows) {
   EXPECT_EQ(sim.Count("73"), 2);
   EXPECT_EQ(Cell(1, 2), "1");
   page->Action("mnuDisableAll")->trigger();
-  EXPECT_EQ(page->Pages().Current().udtRows[1].strForce, "76");
-  EXPECT_EQ(page->Pages().Current().udtRows[2].strForce, "77");
+  EXPECT_EQ(page->Pages().Current().udtRows[1].force, ForceAction::On);
+  EXPECT_EQ(page->Pages().Current().udtRows[2].force, ForceAction::Off);
   // The polling's end drops the marks.
   page->Action("mnuMonitorStop")->trigger();
   page->Timer1_Timer();
-  EXPECT_EQ(page->Pages().Current().udtRows[1].strForce, "");
+  EXPECT_EQ(page->Pages().Current().udtRows[1].force, ForceAction::None);
   EXPECT_EQ(Cell(1, 2), "1");
 }
 
