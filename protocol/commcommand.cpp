@@ -136,34 +136,6 @@ int HexField(const QByteArray& text, int pos, int width) {
   return value;
 }
 
-int SectorCount(int byteCount) {
-  if (byteCount <= 0) return 0;
-  return byteCount / kSectorBytes + (byteCount % kSectorBytes != 0 ? 1 : 0);
-}
-
-int FileRegFormatSectorCount(int units) { return SectorCount(units * 500 / 4); }
-
-void BuildUsedSectorMap(int sectors, std::array<int16_t, 128>& map) {
-  map.fill(0xFF);
-  if (sectors < 0) sectors = 0;
-  const int full = std::min(sectors / 8, 128);
-  for (int k = 0; k < full; ++k) map[k] = 0;
-  const int rest = sectors % 8;
-  if (rest != 0 && full < 128) map[full] = static_cast<int16_t>((0xFF << rest) & 0xFF);
-}
-
-int UsedSectorCount(const std::array<int16_t, 128>& map) {
-  for (int k = 127; k >= 0; --k) {
-    const int v = map[k] & 0xFF;
-    if (v == 0xFF) continue;
-    // The used sectors of an entry are its clear bits below the first set one.
-    int used = 0;
-    while (used < 8 && ((v >> used) & 1) == 0) ++used;
-    return 8 * k + used;
-  }
-  return 0;
-}
-
 QByteArray ProgramChecksum(std::span<const int16_t> words, int steps) {
   const int area = steps <= 8192 ? 8192 : 16384;
   int32_t sum = 0;

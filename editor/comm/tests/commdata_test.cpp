@@ -6,6 +6,7 @@
 #include "editor/core/areastate.h"
 #include "editor/files/databankstate.h"
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/commdata.h"
 #include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
