@@ -175,12 +175,11 @@ QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& 
   return BuildCommandFrame(station.toLatin1(), cmd, CommandData(ed, cmd, arg1, arg2, writeData));
 }
 
-void DecodePort2Reply(Editor& ed, const QByteArray& reply) {
-  const int code = DecodeCommPort2(Port2TextOfReply(reply), ed.plcSettings.port2);
-  if (code != 0) ed.comm.intCommErr = static_cast<int16_t>(code);
+int16_t DecodePort2Reply(Editor& ed, const QByteArray& reply) {
+  return static_cast<int16_t>(DecodeCommPort2(Port2TextOfReply(reply), ed.plcSettings.port2));
 }
 
-std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2) {
+DecodedReply DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2) {
   CommState& c = ed.comm;
   const QByteArray code = reply.mid(3, 2);
   if (code == csStatus_Read) {
@@ -198,7 +197,7 @@ std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t ar
       s.intStartY = static_cast<int16_t>(f.second);
     }
   } else if (code == cs2ndCommPort_Read) {
-    DecodePort2Reply(ed, reply);
+    return DecodedReply{DecodePort2Reply(ed, reply), {}};
   } else if (code == csCP1StNo_Read) {
     c.strCP1StNo = StationOfReply(reply);
   } else if (code == csRTC_Read) {
@@ -221,7 +220,7 @@ std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t ar
   } else if (code == csCmprPlcPgm__PLC_MP) {
     ShowMessage(GetResText(kTextMemoryPackCompareOk), msgbox::Information, QString());
   } else if (code == csMemRead) {
-    return BytesOfReply(reply, arg2);
+    return DecodedReply{0, BytesOfReply(reply, arg2)};
   }
   return {};
 }

@@ -385,15 +385,16 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   Status(ed, QStringLiteral(" "));
 }
 
-void UploadFileRegs(Editor& ed, LinkPort& port, const QString& station) {
+bool UploadFileRegs(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
-  if (!Tx(ed, port, station, csFileRegUnits_Read)) return;
+  if (!Tx(ed, port, station, csFileRegUnits_Read)) return false;
   const int units = ed.project.intFileRegUnits;
-  if (units < 0 || units > 14) return;
+  if (units < 0 || units > 14) return false;
   c.ops.lngXferCount = SectorCount(units * 1000);
   for (int32_t s = 0; s < c.ops.lngXferCount; ++s) {
-    if (!Tx(ed, port, station, csUserPgmSectorRead, FirstSectorOf(SectorArea::FileRegisters) + s)) break;
+    if (!Tx(ed, port, station, csUserPgmSectorRead, FirstSectorOf(SectorArea::FileRegisters) + s)) return false;
     Progress(ed, s, kTextContentFileRegisterUploading);
     LetEventsRun();
   }
+  return true;
 }

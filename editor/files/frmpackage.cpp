@@ -316,8 +316,7 @@ bool frmPackage::WritePackageFile(const QString& path) {
   if (p.blnPkgPassword) extras.password = ed.plcSettings.strPlcPassword;
   // The second-port setting as the PLC holds it now.
   if (p.blnPkgComExt) {
-    Read2ndCommPort(ed, port, station);
-    if (ed.comm.intCommErr != 0) {
+    if (!Read2ndCommPort(ed, port, station)) {
       ShowMessage(GetResText(kTextPort2ReadFailed), kExclamation);
       return false;
     }
@@ -329,7 +328,7 @@ bool frmPackage::WritePackageFile(const QString& path) {
     return false;
   }
   // The data bank; without it when it could not be read.
-  if (p.blnPkgDataBank && (!DataBankReadAll(ed, port, station) || ed.comm.intCommErr != 0))
+  if (p.blnPkgDataBank && !DataBankReadAll(ed, port, station))
     p.blnPkgDataBank = false;
   extras.lngDBFirstPage = ed.comm.ops.lngDBFirstPage;
   extras.lngDBLastPage = ed.comm.ops.lngDBLastPage;

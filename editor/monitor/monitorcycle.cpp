@@ -164,8 +164,7 @@ void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
   try {
     ExecPendingWrite(ed, port, station);
     if (!ed.monitorRun.blnMonitorPageRun) {
-      ReadMonitorBlocks(ed, port, station, m.udtMonBlocks);
-      if (ed.comm.intCommErr != 0) ed.monitorRun.blnMonitorAbort = true;
+      if (!ReadMonitorBlocks(ed, port, station, m.udtMonBlocks)) ed.monitorRun.blnMonitorAbort = true;
     }
     if (ed.monitorRun.blnMonitorLadder) {
       RefreshLadderMonitorCells(ed);
