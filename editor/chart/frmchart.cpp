@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -31,6 +30,7 @@
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/vb.h"
+#include "platform/filesave.h"
 
 namespace {
 
@@ -458,12 +458,12 @@ void frmChart::mnuFileSave_Click() {
   const std::optional<QString> path = dialogs::Current().SaveFile(req);
   if (!path || path->isEmpty()) return;
   FileCaption(*path);
-  QSaveFile f(*path);
   setCursor(Qt::WaitCursor);
-  const bool ok = f.open(QIODevice::WriteOnly) && f.write(WriteDccFile(*doc_)) >= 0 && f.commit();
+  QString error;
+  const bool ok = filesave::ReplaceFile(*path, WriteDccFile(*doc_), QString(), &error);
   unsetCursor();
   if (!ok) {
-    ShowMessage(f.errorString() + QStringLiteral(" (") + *path + QLatin1Char(')'), msgbox::Exclamation);
+    ShowMessage(error + QStringLiteral(" (") + *path + QLatin1Char(')'), msgbox::Exclamation);
     return;
   }
   doc_->blnChartUnsaved = false;

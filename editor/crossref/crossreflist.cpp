@@ -1,12 +1,12 @@
 // Sorting the cross reference list by a clicked column, and its text file.
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
 #include "editor/crossref/crossref.h"
 #include "platform/ansicodec.h"
+#include "platform/filesave.h"
 
 namespace {
 
@@ -210,10 +210,5 @@ bool SaveCrossRefFile(const CrossRefList& list, const QString& path, QString* er
 }
 
 bool SaveListFile(const QByteArray& bytes, const QString& path, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  return filesave::ReplaceFile(path, bytes, QString(), error);
 }

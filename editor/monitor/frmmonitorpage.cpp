@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTableWidget>
@@ -41,6 +40,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/ui/qtdialogs.h"
+#include "platform/filesave.h"
 
 namespace {
 
@@ -908,9 +908,9 @@ void frmMonitorPage::SaveFile2() {
   }
   strMonPageFile_ = *path;
   const QByteArray bytes = MonitorPageFileBytes(pages_);
-  QSaveFile f(*path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    ShowMessage(*path + QStringLiteral(": ") + f.errorString(), 48, QString());
+  QString error;
+  if (!filesave::ReplaceFile(*path, bytes, QString(), &error)) {
+    ShowMessage(*path + QStringLiteral(": ") + error, 48, QString());
     return;
   }
   // Saved only once the file is written in full.

@@ -392,10 +392,10 @@ TEST(FaultRules, ParsingAndMatching) {
   FaultTable t;
   QString error;
   struct Bad {
-    const char* spec;
+    const char* ruleText;
   } bad[] = {{""}, {"nonsense"}, {"error"}, {"error:00"}, {"error:123"}, {"delay:x"}, {"silent cmd=3"},
              {"silent addr=9-1"}, {"silent times=0"}, {"silent colour=red"}, {"silent:1:2:3"}};
-  for (const Bad& b : bad) EXPECT_FALSE(t.Add(b.spec, &error)) << b.spec;
+  for (const Bad& b : bad) EXPECT_FALSE(t.Add(b.ruleText, &error)) << b.ruleText;
   EXPECT_TRUE(t.Empty());
 
   int id = 0;
