@@ -434,7 +434,7 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
   // not start a second one on the same socket.
   if (busy_) {
     c.intCommErr = ceSocketSend;
-    return LinkReply{ceSocketSend, {}};
+    return LinkReply{ceSocketSend, {}, {}};
   }
   const bool tcp = protocol_ == sckTCPProtocol;
   if (tcp) {
@@ -443,14 +443,14 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
                       QString::number(RemotePort) + QStringLiteral(")"),
                   msgbox::Exclamation, ProgramTitle());
       c.intCommErr = ceSocketSend;
-      return LinkReply{ceSocketSend, {}};
+      return LinkReply{ceSocketSend, {}, {}};
     }
     ed_.link.blnCommQuiet = true;
   } else {
     if (RemoteHost.isEmpty() && remoteHostIP_.isEmpty()) {
       ShowMessage(GetResText(kTextNoClient), 0, ProgramTitle());
       c.intCommErr = ceSocketSend;
-      return LinkReply{ceSocketSend, {}};
+      return LinkReply{ceSocketSend, {}, {}};
     }
     ed_.link.blnCommQuiet = false;
   }
@@ -486,7 +486,7 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
   if (code != ceOK && !x.last.sent) {
     c.intCommErr = ceSocketSend;
     busy_ = false;
-    return LinkReply{ceSocketSend, {}};
+    return LinkReply{ceSocketSend, {}, {}};
   }
   const bool ok = code == ceOK;
   busy_ = false;
@@ -508,7 +508,7 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
       SetPanel2(ed_.link.strRemoteHost);
       RemoteHost = ed_.link.strRemoteHost;
     }
-    return LinkReply{static_cast<int16_t>(code), {}};
+    return x.answer;
   }
   blnSockRx = false;
   if (!remoteHostIP_.isEmpty() && remoteHostIP_ != Panel2()) SetPanel2(remoteHostIP_);

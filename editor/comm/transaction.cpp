@@ -112,6 +112,7 @@ LinkReply CheckReply(Editor& ed, const QByteArray& reply, const QString& station
   }
   ed.comm.blnRxLight = true;
   answer.error = static_cast<int16_t>(CheckReplyFrame(reply, station.toLatin1(), command.toLatin1(), expected));
+  if (answer.error == cePlcError) answer.plcStatus = reply.mid(5, 2);
   if (answer.error != ceOK) return answer;
   DecodedReply decoded = DecodeReply(ed, reply, arg1, arg2);
   // The second-port checks of the decoding may refuse a well-formed reply.
@@ -198,7 +199,7 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   if (ed.link.intConnectType >= kConnectTcpClient) {
     if (c.socketLink) return c.socketLink->CommTcpip(ed, station, command, arg1, arg2, writeData);
     c.intCommErr = ceSocketSend;
-    return LinkReply{ceSocketSend, {}};
+    return LinkReply{ceSocketSend, {}, {}};
   }
   if (c.blnCommBusy) return LinkReply{};
   if (!port.IsOpen()) {
@@ -217,11 +218,8 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   for (;;) {
     const CommandExchange x =
         RunCommandExchange(ed, port, policy, station, command, arg1, arg2, writeData, attempts, settle);
-    if (x.code == ceOK) {
-      answer = x.answer;
-      break;
-    }
-    answer = LinkReply{static_cast<int16_t>(x.code), {}};
+    answer = x.answer;
+    if (x.code == ceOK) break;
 
     // Secret data (passwords, the third area's code) is masked.
     AddTrace(QStringLiteral("Link error %1 on %2, command %3: sent %4, received %5")

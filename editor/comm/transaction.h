@@ -19,11 +19,13 @@ class CommPort;
 
 // The answer of one transaction: the link error code of its last attempt
 // (ceOK when a good reply came and was decoded; ceNoResponse when the
-// transaction could not start, the link busy or the port closed) and the
-// data bytes of a good reply to a memory read (50), in address order.
+// transaction could not start, the link busy or the port closed), the data
+// bytes of a good reply to a memory read (50), in address order, and the
+// PLC's error status when it refused the request (cePlcError).
 struct LinkReply {
   int16_t error = 1;  // ceNoResponse
   std::vector<uint8_t> bytes;
+  QByteArray plcStatus;
   bool ok() const { return error == 0; }
 };
 
