@@ -234,6 +234,19 @@ TEST_P(CycleTest, ReadOnlySpecialDevicesAreRefusedWhenPosted) {
   EXPECT_FALSE(PostForceWrite(*ed, ForceAction::None, 3, QStringLiteral("X3")));
 }
 
+// The step judges its reads by their answer: a step with nothing to read
+// goes on whatever an earlier transaction left in the link's error record.
+TEST_P(CycleTest, StepWithNothingToReadIgnoresAnEarlierLinkError) {
+  Program();
+  ASSERT_TRUE(Start());
+  ed->monitor.udtMonBlocks[0].intCount = 0;
+  ed->comm.intCommErr = 1;
+  ASSERT_TRUE(sim.ResetLog());
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  EXPECT_TRUE(Codes().isEmpty());
+  EXPECT_FALSE(ed->monitorRun.blnMonitorAbort);
+}
+
 TEST_P(CycleTest, LinkErrorDuringReadsEndsMonitoring) {
   Program();
   ASSERT_TRUE(Start());
