@@ -8,6 +8,7 @@
 #include "protocol/remoteportmsg.h"
 #include "platform/numtexts.h"
 #include "platform/settings.h"
+#include "protocol/commcommand.h"
 
 static void InitBridgeTexts() { Q_INIT_RESOURCE(bridgetexts); }
 
@@ -281,7 +282,7 @@ bool SerialRelay::TestPort(QString* error) {
   }
   port_.clearInBuffer();
   threshold_ = 0;
-  const bool written = port_.output(ProcParityTx(BuildCommandFrame("00", "03", QByteArray())));
+  const bool written = port_.output(ProcParityTx(BuildCommandFrame("00", csStatus_Read, QByteArray())));
   if (!written) {
     if (error) *error = port_.lastErrorText();
     return false;
@@ -303,7 +304,7 @@ QByteArray SerialRelay::AnswerRemotePortMsg(const QByteArray& message, QString* 
   const QList<QByteArray> f = RemotePortMsgFields(RemotePortMsgBody(message));
   if (f.isEmpty()) return QByteArray();
   const QByteArray& code = f[0];
-  if (code == "01") {
+  if (code == kRemoteListPorts) {
     QByteArray body = code;
     const int current = port_.commPort();
     for (int n = 1; n <= serial::kMaxComPort; ++n) {
@@ -317,9 +318,9 @@ QByteArray SerialRelay::AnswerRemotePortMsg(const QByteArray& message, QString* 
     port_.setCommPort(current);
     return BuildRemotePortMsg(body);
   }
-  if (code == "02")
+  if (code == kRemoteReadSettings)
     return BuildRemotePortMsg(code + ',' + QByteArray::number(port_.commPort()) + ',' + port_.settings().toLatin1());
-  if (code == "03") {
+  if (code == kRemoteSetSettings) {
     if (f.size() < 6 || f[3].isEmpty()) return QByteArray();
     ClosePort();
     const int n = PortOfListText(QString::fromLatin1(f[1]));

@@ -6,6 +6,7 @@
 #include "protocol/commprotocol.h"
 #include "protocol/hexformat.h"
 #include "protocol/plcimagemap.h"
+#include "protocol/programsectors.h"
 #include "loader/loader.h"
 #include "loader/loadertexts.h"
 #include "platform/clock.h"
@@ -85,20 +86,20 @@ bool Loader::DownloadProgram() {
     if (!Transaction(csClrPlcPgm)) return false;
     link.progress = 0;
     const int blocks = SectorCount(pkg.progWordCount * 2);
-    if (!SectorPhase(0, blocks, txtDownloadingProgram)) return false;
+    if (!SectorPhase(FirstSectorOf(SectorArea::ProgramWords), blocks, txtDownloadingProgram)) return false;
     BuildUsedSectorMap(blocks, link.usedSectorMap);
     if (!Transaction(csUserPgmSectorWrite, kUsedSectorMapSector)) return false;
     if (!Transaction(csPgmConfig_Write)) return false;
   }
-  if (pkg.nicknameCount != 0 && !SectorPhase(384, SectorCount(pkg.nicknameCount * 18 + 2), txtDownloadingNickname))
+  if (pkg.nicknameCount != 0 && !SectorPhase(FirstSectorOf(SectorArea::Nicknames), SectorCount(pkg.nicknameCount * 18 + 2), txtDownloadingNickname))
     return false;
-  if (pkg.netCommentCount > 2 && !SectorPhase(768, SectorCount(pkg.netCommentCount), txtDownloadingComments))
+  if (pkg.netCommentCount > 2 && !SectorPhase(FirstSectorOf(SectorArea::NetComments), SectorCount(pkg.netCommentCount), txtDownloadingComments))
     return false;
   if (!Transaction(csFileRegUnits_Write)) return false;
   const int units = pkg.fileRegUnits;
   if (units < 1 || units > kMaxFileRegUnits) return true;
-  if (!SectorPhase(256, SectorCount(units * 1000), txtDownloadingFileRegs)) return false;
-  return SectorPhase(368, FileRegFormatSectorCount(units), txtDownloadingFileRegFormat);
+  if (!SectorPhase(FirstSectorOf(SectorArea::FileRegisters), SectorCount(units * 1000), txtDownloadingFileRegs)) return false;
+  return SectorPhase(FirstSectorOf(SectorArea::FileRegFormats), FileRegFormatSectorCount(units), txtDownloadingFileRegFormat);
 }
 
 void Loader::LimitDataBankPages() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "protocol/commprotocol.h"
 #include "protocol/port2setting.h"
 #include "protocol/hexformat.h"
@@ -19,19 +20,9 @@ namespace carrowby {
 namespace {
 
 constexpr int kAttempts = 3;
-constexpr int kSectorBytes = 128;
 
 QByteArray Latin(const QString& s) { return s.toLatin1(); }
 QByteArray H2(int v) { return Latin(Hex2OfInt(static_cast<int16_t>(v))); }
-QByteArray H4(int v) { return Latin(Hex4OfInt(static_cast<int16_t>(v))); }
-
-QByteArray HexBytesOf(const std::vector<uint8_t>& buf, size_t from, size_t count) {
-  if (from >= buf.size()) return QByteArray(int(count) * 2, '0');
-  const size_t n = std::min(count, buf.size() - from);
-  QByteArray out = HexOfBytes(std::span<const uint8_t>(buf.data() + from, n));
-  out.append(QByteArray(int(count - n) * 2, '0'));
-  return out;
-}
 
 QByteArray Password8(const QByteArray& text) {
   QByteArray p = text.left(kPasswordChars);
@@ -131,35 +122,27 @@ bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, co
   return ok;
 }
 
-double Loader::ReplyTimeout(const QByteArray& code) {
-  static const char* const longOnes[] = {"29", "32", "33", "40", "41"};
-  for (const char* c : longOnes)
-    if (code == c) return 10.3;
-  return 1.0;
-}
+double Loader::ReplyTimeout(const QByteArray& code) { return ReplyTimeoutSecs(code, 1.0); }
 
 QByteArray Loader::SectorData(int s) const {
   const LoaderPackage& p = pkg;
-  if (s >= 0 && s <= 255) {
-    QByteArray out;
-    for (int i = 0; i < 64; ++i) out += H4(p.progWords[size_t(s * 64 + i)]);
-    return out;
-  }
-  if (s >= 256 && s <= 367) {
-    QByteArray out;
-    for (int i = 0; i < 64; ++i) {
-      const size_t index = size_t((s - 256) * 64 + 1000 + i);
-      out += H4(index < p.fileRegs.size() ? p.fileRegs[index] : 0);
+  const SectorRange* r = FindSectorRange(s);
+  if (!r) return QByteArray();
+  const int64_t at = SectorFirstIndex(*r, s);
+  switch (r->area) {
+    case SectorArea::ProgramWords: return SectorHexOfWords(p.progWords, at, -1);
+    case SectorArea::FileRegisters: return SectorHexOfWords(p.fileRegs, at, 0);
+    case SectorArea::FileRegFormats: return SectorHexOfBytes(p.fileRegFormat, at, 0);
+    case SectorArea::Nicknames: return SectorHexOfBytes(p.nicknames, at, 0);
+    case SectorArea::NetComments: return SectorHexOfBytes(p.netComments, at, 0);
+    case SectorArea::UsedSectorMap: {
+      QByteArray out;
+      for (int16_t v : link.usedSectorMap) out += H2(v);
+      return out;
     }
-    return out;
-  }
-  if (s >= 368 && s <= 383) return HexBytesOf(p.fileRegFormat, size_t(s - 368) * kSectorBytes, kSectorBytes);
-  if (s >= 384 && s <= 767) return HexBytesOf(p.nicknames, size_t(s - 384) * kSectorBytes, kSectorBytes);
-  if (s >= 768 && s <= 927) return HexBytesOf(p.netComments, size_t(s - 768) * kSectorBytes, kSectorBytes);
-  if (s == kUsedSectorMapSector) {
-    QByteArray out;
-    for (int16_t v : link.usedSectorMap) out += H2(v);
-    return out;
+    // A package holds no file-register setting record: the loader never
+    // writes that sector.
+    case SectorArea::FileRegSetting: break;
   }
   return QByteArray();
 }
@@ -185,7 +168,7 @@ QByteArray Loader::BuildRequest(const QByteArray& station, const QByteArray& cod
              code == csForceOff) {
     data = NumberData(address);
   } else if (code == csDataBank_Write || code == csSysPgm_Block) {
-    data = NumberedBlockData(address, HexBytesOf(p.bank, size_t(std::max(address, 0)) * kSectorBytes, kSectorBytes));
+    data = NumberedBlockData(address, SectorHexOfBytes(p.bank, int64_t(std::max(address, 0)) * kSectorBytes, 0));
   } else if (code == csUserPgmSectorWrite) {
     data = NumberedBlockData(address, SectorData(address));
   } else if (code == csMemRead) {

@@ -34,9 +34,6 @@ int ReadNumber(const QString& text, int base) {
   return value;
 }
 
-// The device letter as the image map names it ('\0' for none).
-char MapLetter(const QString& letter) { return letter.size() == 1 ? letter.at(0).toLatin1() : '\0'; }
-
 // The number part of a name; -1 when it does not fit 16 bits.
 int NumberOf(const QString& name) {
   const QString letter = DeviceLetterOf(name);

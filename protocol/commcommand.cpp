@@ -76,6 +76,24 @@ int ReplyLength(const QByteArray& code, int count) {
   return c->replyLength;
 }
 
+bool IsLongCommand(const QByteArray& code) {
+  return code == csSysPgm_End || code == csClrPlcPgm || code == csInitPlc || code == csCopyPlcPgm__MP_PLC ||
+         code == csCopyPlcPgm__PLC_MP;
+}
+
+double ReplyTimeoutSecs(const QByteArray& code, double normalSecs) { return IsLongCommand(code) ? 10.3 : normalSecs; }
+
+QByteArray ForceCommandOf(ForceAction action) {
+  switch (action) {
+    case ForceAction::On:
+    case ForceAction::Pulse: return csForceOn;
+    case ForceAction::Off: return csForceOff;
+    case ForceAction::Release: return csForceRelease;
+    case ForceAction::None: break;
+  }
+  return QByteArray();
+}
+
 QString PlcModelNameOf(int32_t code) {
   switch (code) {
     case 0:
@@ -116,34 +134,6 @@ int HexField(const QByteArray& text, int pos, int width) {
   // Read as "&H" & digits: up to four digits form a signed 16-bit value.
   if (digits <= 4 && value > 0x7FFF) value -= 0x10000;
   return value;
-}
-
-int SectorCount(int byteCount) {
-  if (byteCount <= 0) return 0;
-  return byteCount / kSectorBytes + (byteCount % kSectorBytes != 0 ? 1 : 0);
-}
-
-int FileRegFormatSectorCount(int units) { return SectorCount(units * 500 / 4); }
-
-void BuildUsedSectorMap(int sectors, std::array<int16_t, 128>& map) {
-  map.fill(0xFF);
-  if (sectors < 0) sectors = 0;
-  const int full = std::min(sectors / 8, 128);
-  for (int k = 0; k < full; ++k) map[k] = 0;
-  const int rest = sectors % 8;
-  if (rest != 0 && full < 128) map[full] = static_cast<int16_t>((0xFF << rest) & 0xFF);
-}
-
-int UsedSectorCount(const std::array<int16_t, 128>& map) {
-  for (int k = 127; k >= 0; --k) {
-    const int v = map[k] & 0xFF;
-    if (v == 0xFF) continue;
-    // The used sectors of an entry are its clear bits below the first set one.
-    int used = 0;
-    while (used < 8 && ((v >> used) & 1) == 0) ++used;
-    return 8 * k + used;
-  }
-  return 0;
 }
 
 QByteArray ProgramChecksum(std::span<const int16_t> words, int steps) {

@@ -1,6 +1,6 @@
-// The link's command table (CommCommand) and the block packing that the
-// commands' data fields use: hex texts of bytes and words, fixed-position hex
-// fields of a reply, sector counts, the used-sector bitmap, the program
+// The link's command table (CommCommand), the reply time-out rule, the force
+// actions and the block packing that the commands' data fields use: hex texts
+// of bytes and words, fixed-position hex fields of a reply, the program
 // checksum, the program configuration record, the file-register setting
 // sector and the checks of the second-port setting. Plain procedures with no
 // editor state; the editor's frame builder and reply decoder sit on them.
@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <span>
 
@@ -78,6 +77,23 @@ std::span<const CommCommandInfo> CommCommandTable();
 // only. 0 for a code outside the table.
 int ReplyLength(const QByteArray& code, int count);
 
+// Commands whose reply may take long: the end of the system program, the
+// program clear, the initialisation and the memory-pack copies (29, 32, 33,
+// 40, 41).
+bool IsLongCommand(const QByteArray& code);
+// The reply time-out of a command in seconds: 10.3 for a long command, else
+// the link's usual time-out normalSecs.
+double ReplyTimeoutSecs(const QByteArray& code, double normalSecs);
+
+// A force request of the monitor and the I/O panel: force a device on or
+// off, release it, or give it an ON pulse (force on, half a second later
+// force off, then release). The pulse is no command of the PLC: it is sent
+// as the commands of the other three.
+enum class ForceAction : uint8_t { None, On, Off, Release, Pulse };
+// The command that a force action sends (the pulse: its first step, force
+// on); empty for None.
+QByteArray ForceCommandOf(ForceAction action);
+
 // The name of a PLC model code: "R" (0 and 1), "KY0" 20, "KW" 21, "KY1" 22,
 // "KY2" 24, else "Unknown".
 QString PlcModelNameOf(int32_t code);
@@ -98,26 +114,8 @@ int HexField(const QByteArray& text, int pos, int width);
 // Field k of width w of a reply's data (which starts at character 8).
 inline int ReplyField(const QByteArray& reply, int k, int w) { return HexField(reply, 8 + k * w, w); }
 
-// ---- Sectors, checksum, configuration record -----------------------------
-
-inline constexpr int kSectorBytes = 128;
-inline constexpr int kUsedSectorMapSector = 949;
-inline constexpr int kFileRegSettingSector = 367;
-
-// Number of 128-byte sectors that hold count bytes (count \ 128, plus 1 for
-// a remainder).
-int SectorCount(int byteCount);
-// Sectors of the file-register format bytes of units units (units x 500 \ 4
-// bytes).
-int FileRegFormatSectorCount(int units);
-
-// The used-sector bitmap (sector 949) of a program of sectors sectors:
-// entries 0 to sectors \ 8 - 1 are 0, the next one FF hex shifted left by
-// sectors mod 8 (cut to 8 bits) when there is a remainder, every other FF.
-void BuildUsedSectorMap(int sectors, std::array<int16_t, 128>& map);
-// The number of program sectors a used-sector bitmap marks (0 when every
-// entry is FF hex).
-int UsedSectorCount(const std::array<int16_t, 128>& map);
+// ---- Checksum, configuration record, file-register setting record ---------
+// (the sectors themselves: protocol/programsectors.h)
 
 // Sum of the program words 0 to 8191 (0 to 16383 when steps is above 8192),
 // each as a signed 16-bit value, a word beyond the array counting as FFFF

@@ -7,3 +7,5 @@ bool IsBitGroupOperand(const QString& text) {
 }
 
 QString DeviceLetterOf(const QString& text) { return IsBitGroupOperand(text) ? text.mid(2, 1) : text.left(1); }
+
+char MapLetter(const QString& letter) { return letter.size() == 1 ? letter.at(0).toLatin1() : '\0'; }

@@ -9,3 +9,6 @@
 bool IsBitGroupOperand(const QString& text);
 // Third character of a bit group, else the first; not checked further.
 QString DeviceLetterOf(const QString& text);
+// A device letter text as the image map's look-ups take it (plcimagemap.h):
+// the character of a one-letter text, else '\0', which names no class.
+char MapLetter(const QString& letter);

@@ -68,16 +68,30 @@ int32_t AddressOf(DeviceClass cls, int32_t number) {
   return l.area.first + (l.width == 0 ? i / 8 : l.width * i);
 }
 
-std::optional<DeviceClass> ContactClass(char letter, int32_t number) {
+std::optional<DeviceClass> ContactClassOf(char letter, int32_t number) {
   switch (letter) {
-    case 'X': return IfHeld(C::Input, number);
-    case 'Y': return IfHeld(C::Output, number);
-    case 'M': return IfHeld(number >= kSpecialFirst ? C::SpecialRelay : C::Relay, number);
-    case 'S': return IfHeld(C::Step, number);
-    case 'T': return IfHeld(C::TimerContact, number);
-    case 'C': return IfHeld(C::CounterContact, number);
+    case 'X': return C::Input;
+    case 'Y': return C::Output;
+    case 'M': return number >= kSpecialFirst ? C::SpecialRelay : C::Relay;
+    case 'S': return C::Step;
+    case 'T': return C::TimerContact;
+    case 'C': return C::CounterContact;
     default: return std::nullopt;
   }
+}
+
+std::optional<DeviceClass> ValueClassOf(char letter, int32_t number) {
+  switch (letter) {
+    case 'T': return C::TimerValue;
+    case 'C': return number >= kCounter32First ? C::CounterValue32 : C::CounterValue;
+    case 'D': return number >= kSpecialFirst ? C::SpecialRegister : C::DataRegister;
+    default: return ContactClassOf(letter, number);
+  }
+}
+
+std::optional<DeviceClass> ContactClass(char letter, int32_t number) {
+  const std::optional<DeviceClass> cls = ContactClassOf(letter, number);
+  return cls ? IfHeld(*cls, number) : std::nullopt;
 }
 
 std::optional<DeviceClass> CoilClass(char letter, int32_t number) {
@@ -87,12 +101,8 @@ std::optional<DeviceClass> CoilClass(char letter, int32_t number) {
 }
 
 std::optional<DeviceClass> ValueClass(char letter, int32_t number) {
-  switch (letter) {
-    case 'T': return IfHeld(C::TimerValue, number);
-    case 'C': return IfHeld(number >= kCounter32First ? C::CounterValue32 : C::CounterValue, number);
-    case 'D': return IfHeld(number >= kSpecialFirst ? C::SpecialRegister : C::DataRegister, number);
-    default: return ContactClass(letter, number);
-  }
+  const std::optional<DeviceClass> cls = ValueClassOf(letter, number);
+  return cls ? IfHeld(*cls, number) : std::nullopt;
 }
 
 int32_t ForceBitBase(DeviceClass cls) { return 8 * Layout(cls).area.first; }

@@ -128,6 +128,11 @@ int32_t AddressOf(DeviceClass cls, int32_t number);
 std::optional<DeviceClass> ContactClass(char letter, int32_t number);
 std::optional<DeviceClass> CoilClass(char letter, int32_t number);
 std::optional<DeviceClass> ValueClass(char letter, int32_t number);
+// The class of the contact and the value view by the same rules, the number
+// not checked against the class: for callers that move any number by its
+// class's place (the editor's area offsets and force bit numbers).
+std::optional<DeviceClass> ContactClassOf(char letter, int32_t number);
+std::optional<DeviceClass> ValueClassOf(char letter, int32_t number);
 
 // The first force bit number of a bit area's class (8 x its first byte),
 // then + (n - first number) for device n: X n, Y 512 + n, M 1024 + n,

@@ -15,6 +15,11 @@
 inline constexpr char kSOH = 1;
 inline constexpr char kEOT = 4;
 
+// The message codes.
+inline constexpr char kRemoteListPorts[] = "01";
+inline constexpr char kRemoteReadSettings[] = "02";
+inline constexpr char kRemoteSetSettings[] = "03";
+
 // The whole message of a body.
 QByteArray BuildRemotePortMsg(const QByteArray& body);
 // True when the chunk is one whole message: SOH first, EOT third from the

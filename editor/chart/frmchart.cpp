@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -33,6 +32,7 @@
 #include "platform/messagebox.h"
 #include "protocol/linkport.h"
 #include "platform/vb.h"
+#include "platform/filesave.h"
 
 namespace {
 
@@ -480,12 +480,12 @@ void frmChart::mnuFileSave_Click() {
     if (MayReplace(*path)) break;
   }
   FileCaption(*path);
-  QSaveFile f(*path);
   setCursor(Qt::WaitCursor);
-  const bool ok = f.open(QIODevice::WriteOnly) && f.write(WriteDccFile(*doc_)) >= 0 && f.commit();
+  QString error;
+  const bool ok = filesave::ReplaceFile(*path, WriteDccFile(*doc_), QString(), &error);
   unsetCursor();
   if (!ok) {
-    ShowMessage(f.errorString() + QStringLiteral(" (") + *path + QLatin1Char(')'), msgbox::Exclamation);
+    ShowMessage(error + QStringLiteral(" (") + *path + QLatin1Char(')'), msgbox::Exclamation);
     return;
   }
   doc_->blnChartUnsaved = false;

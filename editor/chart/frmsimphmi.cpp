@@ -102,7 +102,7 @@ void frmSetting_ContactHMI::cbOk_Click() {
   int option = 2;
   for (int i = 0; i < 4; ++i)
     if (optForce[size_t(i)]->isChecked()) option = i;
-  posted = ForceDialogCommand(option);
+  posted = ForceDialogAction(option);
   // The input's force bit from its device text.
   int16_t number = 0, base = 0;
   DeviceToBitArea(device_, number, base);
@@ -111,7 +111,7 @@ void frmSetting_ContactHMI::cbOk_Click() {
 }
 
 void frmSetting_ContactHMI::cbCancel_Click() {
-  posted.clear();
+  posted = ForceAction::None;
   reject();
 }
 

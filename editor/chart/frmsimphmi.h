@@ -44,8 +44,8 @@ class frmSetting_ContactHMI : public QDialog {
   QLabel* lbl_CTN = nullptr;
   void cbOk_Click();
   void cbCancel_Click();
-  // The command OK posted (empty after Cancel).
-  QByteArray posted;
+  // The force action OK posted (None after Cancel).
+  ForceAction posted = ForceAction::None;
 
  private:
   Editor& ed_;

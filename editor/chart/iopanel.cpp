@@ -21,6 +21,7 @@
 #include "platform/settings.h"
 #include "platform/vb.h"
 #include "protocol/plcimagemap.h"
+#include "protocol/commcommand.h"
 
 namespace iopanel {
 
@@ -177,12 +178,12 @@ bool KeyActuated(int32_t mode, bool on) {
 int16_t InputForceBit(int p) { return ForceBitNumber(QStringLiteral("X"), int16_t(p)); }
 int16_t OutputForceBit(int p) { return ForceBitNumber(QStringLiteral("Y"), int16_t(p)); }
 
-bool PostInputForce(Editor& ed, int p, const QByteArray& command) {
-  return PostForceWrite(ed, command, InputForceBit(p), OctalName("X", p), kPosterIoPanel);
+bool PostInputForce(Editor& ed, int p, ForceAction action) {
+  return PostForceWrite(ed, action, InputForceBit(p), OctalName("X", p), kPosterIoPanel);
 }
 
-bool PostOutputForce(Editor& ed, int p, const QByteArray& command) {
-  return PostForceWrite(ed, command, OutputForceBit(p), OctalName("Y", p), kPosterIoPanel);
+bool PostOutputForce(Editor& ed, int p, ForceAction action) {
+  return PostForceWrite(ed, action, OutputForceBit(p), OctalName("Y", p), kPosterIoPanel);
 }
 
 bool InputPress(Editor& ed, PanelState& s, int p) {
@@ -195,7 +196,7 @@ bool InputPress(Editor& ed, PanelState& s, int p) {
     case PushB: on = false; break;
     default: return false;
   }
-  return PostInputForce(ed, p, on ? "76" : "77");
+  return PostInputForce(ed, p, on ? ForceAction::On : ForceAction::Off);
 }
 
 bool InputRelease(Editor& ed, PanelState& s, int p) {
@@ -206,12 +207,12 @@ bool InputRelease(Editor& ed, PanelState& s, int p) {
     case PushB: on = true; break;
     default: return false;
   }
-  return PostInputForce(ed, p, on ? "76" : "77");
+  return PostInputForce(ed, p, on ? ForceAction::On : ForceAction::Off);
 }
 
 bool OutputClick(Editor& ed, const PanelState& s, int p) {
   if (!InRange(ed, p, false)) return false;
-  return PostOutputForce(ed, p, s.blnHmiOutputOn[size_t(p)] ? "77" : "76");
+  return PostOutputForce(ed, p, s.blnHmiOutputOn[size_t(p)] ? ForceAction::Off : ForceAction::On);
 }
 
 bool SetInputMode(Editor& ed, PanelState& s, int q, int32_t mode, bool running) {
@@ -221,11 +222,11 @@ bool SetInputMode(Editor& ed, PanelState& s, int q, int32_t mode, bool running) 
   m = mode;
   if (running && InRange(ed, q, true)) {
     if (mode == NonForce) {
-      PostInputForce(ed, q, "73");
+      PostInputForce(ed, q, ForceAction::Release);
     } else {
       const bool on = mode == LatchB || mode == PushB;
       s.blnHmiInputOn[size_t(q)] = on;
-      PostInputForce(ed, q, on ? "76" : "77");
+      PostInputForce(ed, q, on ? ForceAction::On : ForceAction::Off);
     }
   }
   return changed;
@@ -236,7 +237,7 @@ void EnableCoilY(Editor& ed, PanelState& s, int q, bool running) {
   ed.project.hmi.intHmiOutputDisable[size_t(q)] = 0;
   if (!running || !InRange(ed, q, false)) return;
   s.blnHmiOutputForced[size_t(q)] = false;
-  PostOutputForce(ed, q, "73");
+  PostOutputForce(ed, q, ForceAction::Release);
 }
 
 void ApplyDefaultInput(Editor& ed, int32_t mode) {
@@ -251,12 +252,12 @@ int32_t StoredDefaultInput() {
       settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("DefaultInput"), QStringLiteral("0")))));
 }
 
-QByteArray ForceDialogCommand(int option) {
+ForceAction ForceDialogAction(int option) {
   switch (option) {
-    case 0: return "76";
-    case 1: return "77";
-    case 3: return "78";
-    default: return "73";
+    case 0: return ForceAction::On;
+    case 1: return ForceAction::Off;
+    case 3: return ForceAction::Pulse;
+    default: return ForceAction::Release;
   }
 }
 
@@ -271,7 +272,7 @@ StartResult StartSimulation(Editor& ed, PanelHost* host, PanelState& s, bool& pl
   LinkPort* port = ed.comm.ops.objCommPort;
   if (!port) return StartResult::NoLink;
   const QString st = ed.link.strStNo;
-  if (!blnCommunicate_OK(ed, *port, st, QStringLiteral("03"))) return StartResult::StatusFailed;
+  if (!blnCommunicate_OK(ed, *port, st, QString::fromLatin1(csStatus_Read))) return StartResult::StatusFailed;
   plcRuns = (ed.comm.intPlcStatus & 1) != 0;
   // Forces that a failed read left in the PLC are rewritten below anyway.
   s.blnForcesLeft = false;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "editor/files/projectstate.h"
+#include "protocol/commcommand.h"
 
 struct Editor;
 class LinkPort;
@@ -85,10 +86,10 @@ bool KeyActuated(int32_t mode, bool on);
 int16_t InputForceBit(int p);
 int16_t OutputForceBit(int p);
 // Posts a panel command (tagged as the panel's, so a stop can take it back).
-bool PostInputForce(Editor& ed, int p, const QByteArray& command);
-bool PostOutputForce(Editor& ed, int p, const QByteArray& command);
+bool PostInputForce(Editor& ed, int p, ForceAction action);
+bool PostOutputForce(Editor& ed, int p, ForceAction action);
 // Left press on input p while running: Latch toggles, Push A goes ON, Push
-// B goes OFF, then "76"/"77" for the new state. False for NonForce (nothing
+// B goes OFF, then a force on or off for the new state. False for NonForce (nothing
 // happens) and for a point outside the count.
 bool InputPress(Editor& ed, PanelState& s, int p);
 // Release of input p while running: Push A goes OFF, Push B ON, and posts.
@@ -106,9 +107,9 @@ void EnableCoilY(Editor& ed, PanelState& s, int q, bool running);
 // under "DefaultInput".
 void ApplyDefaultInput(Editor& ed, int32_t mode);
 int32_t StoredDefaultInput();
-// The force commands of the force dialog's options: 0 Force ON "76",
-// 1 Force OFF "77", 2 Enable "73", 3 ON Pulse "78".
-QByteArray ForceDialogCommand(int option);
+// The force actions of the force dialog's options: 0 Force ON, 1 Force OFF,
+// 2 Enable (release), 3 ON Pulse.
+ForceAction ForceDialogAction(int option);
 // The force dialog's left: the shared left, pulled in so that the dialog
 // ends inside the main window's inner width; the top at least 0.
 void PlaceForceDialog(float& left, float& top, float dialogWidth, float mainInnerWidth);

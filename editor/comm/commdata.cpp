@@ -8,6 +8,7 @@
 #include "protocol/commandcodec.h"
 #include "protocol/commcommand.h"
 #include "protocol/commprotocol.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/commstate.h"
 #include "protocol/port2setting.h"
 #include "editor/core/editor.h"
@@ -23,30 +24,6 @@
 #include "platform/messagebox.h"
 
 namespace {
-
-// Two hex digits per byte of buf[start .. start + count - 1]; bytes outside
-// the buffer go out as FF.
-QByteArray HexOfRange(std::span<const uint8_t> buf, int64_t start, int count) {
-  QByteArray out;
-  out.reserve(count * 2);
-  for (int i = 0; i < count; ++i) {
-    const int64_t idx = start + i;
-    const uint8_t b = (idx >= 0 && idx < int64_t(buf.size())) ? buf[size_t(idx)] : uint8_t(0xFF);
-    out += Hex2OfByte(b).toLatin1();
-  }
-  return out;
-}
-
-QByteArray HexOfProgWords(const std::vector<int16_t>& words, int64_t start, int count) {
-  QByteArray out;
-  out.reserve(count * 4);
-  for (int i = 0; i < count; ++i) {
-    const int64_t idx = start + i;
-    const int16_t w = (idx >= 0 && idx < int64_t(words.size())) ? words[size_t(idx)] : int16_t(-1);
-    out += Hex4OfInt(w).toLatin1();
-  }
-  return out;
-}
 
 QByteArray Word(int16_t v) { return Hex4OfInt(v).toLatin1(); }
 
@@ -86,52 +63,58 @@ void StoreFileRegSetting(PlcAreaState& m, const FileRegSetting& s) {
 namespace {
 
 QByteArray SectorContent(Editor& ed, int sector) {
-  if (sector >= 0 && sector <= 255) return HexOfProgWords(ed.prog.intProgWords, int64_t(sector) * 64, 64);
-  if (sector >= 256 && sector <= 366) {
-    QByteArray out;
-    const int64_t base = int64_t(sector - 256) * 64 + 1000;
-    for (int i = 0; i < 64; ++i) {
-      const int64_t idx = base + i;
-      out += Word(idx < int64_t(ed.project.FileRegs.size()) ? ed.project.FileRegs[size_t(idx)].value : int16_t(-1));
+  const SectorRange* r = FindSectorRange(sector);
+  if (!r) return QByteArray();
+  const int64_t at = SectorFirstIndex(*r, sector);
+  switch (r->area) {
+    case SectorArea::ProgramWords: return SectorHexOfWords(ed.prog.intProgWords, at, -1);
+    case SectorArea::FileRegisters: {
+      std::vector<int16_t> values;
+      values.reserve(kSectorWords);
+      for (int i = 0; i < kSectorWords; ++i) {
+        const int64_t idx = at + i;
+        values.push_back(idx < int64_t(ed.project.FileRegs.size()) ? ed.project.FileRegs[size_t(idx)].value : int16_t(-1));
+      }
+      return SectorHexOfWords(values, 0, -1);
     }
-    return out;
-  }
-  if (sector == kFileRegSettingSector) return PackFileRegSetting(FileRegSettingOf(ed.areas));
-  if (sector >= 368 && sector <= 383)
-    return HexOfRange(ed.project.bytFileRegFormatBits, int64_t(sector - 368) * 128, 128);
-  if (sector >= 384 && sector <= 767) return HexOfRange(ed.cnn.bytCnnBlock, int64_t(sector - 384) * 128, 128);
-  if (sector >= 768 && sector <= 927) return HexOfRange(ed.netComments.bytNetCmtBlock, int64_t(sector - 768) * 128, 128);
-  if (sector == kUsedSectorMapSector) {
-    QByteArray out;
-    for (int16_t v : ed.comm.intUsedSectorMap) out += Hex2OfByte(static_cast<uint8_t>(v & 0xFF)).toLatin1();
-    return out;
+    case SectorArea::FileRegSetting: return PackFileRegSetting(FileRegSettingOf(ed.areas));
+    case SectorArea::FileRegFormats: return SectorHexOfBytes(ed.project.bytFileRegFormatBits, at, 0xFF);
+    case SectorArea::Nicknames: return SectorHexOfBytes(ed.cnn.bytCnnBlock, at, 0xFF);
+    case SectorArea::NetComments: return SectorHexOfBytes(ed.netComments.bytNetCmtBlock, at, 0xFF);
+    case SectorArea::UsedSectorMap: {
+      QByteArray out;
+      for (int16_t v : ed.comm.intUsedSectorMap) out += Hex2OfByte(static_cast<uint8_t>(v & 0xFF)).toLatin1();
+      return out;
+    }
   }
   return QByteArray();
 }
 
 void StoreSector(Editor& ed, int sector, const QByteArray& reply) {
-  if (sector >= 0 && sector <= 255) {
-    std::vector<int16_t>& words = ed.prog.intProgWords;
-    for (int i = 0; i < 64; ++i) {
-      const size_t idx = size_t(sector) * 64 + size_t(i);
-      if (idx < words.size()) words[idx] = ReplyWord(reply, i);
+  const SectorRange* r = FindSectorRange(sector);
+  if (!r) return;
+  const int64_t at = SectorFirstIndex(*r, sector);
+  switch (r->area) {
+    case SectorArea::ProgramWords: {
+      std::vector<int16_t>& words = ed.prog.intProgWords;
+      for (int i = 0; i < kSectorWords; ++i)
+        if (at + i < int64_t(words.size())) words[size_t(at + i)] = ReplyWord(reply, i);
+      break;
     }
-  } else if (sector >= 256 && sector <= 366) {
-    // The table ends at D8064: of sector 366 only the entries inside it.
-    const size_t base = size_t(sector - 256) * 64 + 1000;
-    std::vector<typFileReg>& regs = ed.project.FileRegs;
-    for (int i = 0; i < 64; ++i)
-      if (base + size_t(i) < regs.size()) regs[base + size_t(i)].value = ReplyWord(reply, i);
-  } else if (sector == kFileRegSettingSector) {
-    StoreFileRegSetting(ed.areas, UnpackFileRegSetting(reply));
-  } else if (sector >= 368 && sector <= 383) {
-    StoreBytes(ed.project.bytFileRegFormatBits, int64_t(sector - 368) * 128, reply, 128);
-  } else if (sector >= 384 && sector <= 767) {
-    StoreBytes(ed.cnn.bytCnnBlock, int64_t(sector - 384) * 128, reply, 128);
-  } else if (sector >= 768 && sector <= 927) {
-    StoreBytes(ed.netComments.bytNetCmtBlock, int64_t(sector - 768) * 128, reply, 128);
-  } else if (sector == kUsedSectorMapSector) {
-    for (int i = 0; i < 128; ++i) ed.comm.intUsedSectorMap[size_t(i)] = ByteOfReply(reply, i);
+    case SectorArea::FileRegisters: {
+      // The table ends at D8064: of sector 366 only the entries inside it.
+      std::vector<typFileReg>& regs = ed.project.FileRegs;
+      for (int i = 0; i < kSectorWords; ++i)
+        if (at + i < int64_t(regs.size())) regs[size_t(at + i)].value = ReplyWord(reply, i);
+      break;
+    }
+    case SectorArea::FileRegSetting: StoreFileRegSetting(ed.areas, UnpackFileRegSetting(reply)); break;
+    case SectorArea::FileRegFormats: StoreBytes(ed.project.bytFileRegFormatBits, at, reply, kSectorBytes); break;
+    case SectorArea::Nicknames: StoreBytes(ed.cnn.bytCnnBlock, at, reply, kSectorBytes); break;
+    case SectorArea::NetComments: StoreBytes(ed.netComments.bytNetCmtBlock, at, reply, kSectorBytes); break;
+    case SectorArea::UsedSectorMap:
+      for (int i = 0; i < kSectorBytes; ++i) ed.comm.intUsedSectorMap[size_t(i)] = ByteOfReply(reply, i);
+      break;
   }
 }
 
@@ -174,11 +157,11 @@ QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t
   }
   if (code == csDataBank_Read || code == csUserPgmSectorRead) return NumberData(arg1);
   if (code == csDataBank_Write)
-    return NumberedBlockData(arg1, HexOfRange(ed.dataBank.bytDataBank, int64_t(arg1) * 128, 128));
-  if (code == csSysPgm_Block) return NumberedBlockData(arg1, HexOfRange(ed.plcSettings.bytSysPgm, int64_t(arg1) * 128, 128));
+    return NumberedBlockData(arg1, SectorHexOfBytes(ed.dataBank.bytDataBank, int64_t(arg1) * kSectorBytes, 0xFF));
+  if (code == csSysPgm_Block) return NumberedBlockData(arg1, SectorHexOfBytes(ed.plcSettings.bytSysPgm, int64_t(arg1) * kSectorBytes, 0xFF));
   if (code == csUserPgmSectorWrite) return NumberedBlockData(arg1, SectorContent(ed, arg1));
   if (code == csPgm3rdSectorWrite)
-    return c.strCode3rd + Word(arg1) + HexOfProgWords(ed.prog.intProgWords, int64_t(arg1) * 64, 64);
+    return c.strCode3rd + Word(arg1) + SectorHexOfWords(ed.prog.intProgWords, int64_t(arg1) * kSectorWords, -1);
   if (code == csMemRead) return MemReadData(arg1, arg2);
   if (code == csMemWrite) return MemWriteData(arg1, arg2, writeData);
   if (code == csForceRelease || code == csForceOn || code == csForceOff) return NumberData(arg1);
@@ -192,12 +175,11 @@ QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& 
   return BuildCommandFrame(station.toLatin1(), cmd, CommandData(ed, cmd, arg1, arg2, writeData));
 }
 
-void DecodePort2Reply(Editor& ed, const QByteArray& reply) {
-  const int code = DecodeCommPort2(Port2TextOfReply(reply), ed.plcSettings.port2);
-  if (code != 0) ed.comm.intCommErr = static_cast<int16_t>(code);
+int16_t DecodePort2Reply(Editor& ed, const QByteArray& reply) {
+  return static_cast<int16_t>(DecodeCommPort2(Port2TextOfReply(reply), ed.plcSettings.port2));
 }
 
-std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2) {
+DecodedReply DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2) {
   CommState& c = ed.comm;
   const QByteArray code = reply.mid(3, 2);
   if (code == csStatus_Read) {
@@ -215,7 +197,7 @@ std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t ar
       s.intStartY = static_cast<int16_t>(f.second);
     }
   } else if (code == cs2ndCommPort_Read) {
-    DecodePort2Reply(ed, reply);
+    return DecodedReply{DecodePort2Reply(ed, reply), {}};
   } else if (code == csCP1StNo_Read) {
     c.strCP1StNo = StationOfReply(reply);
   } else if (code == csRTC_Read) {
@@ -238,7 +220,7 @@ std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t ar
   } else if (code == csCmprPlcPgm__PLC_MP) {
     ShowMessage(GetResText(kTextMemoryPackCompareOk), msgbox::Information, QString());
   } else if (code == csMemRead) {
-    return BytesOfReply(reply, arg2);
+    return DecodedReply{0, BytesOfReply(reply, arg2)};
   }
   return {};
 }

@@ -29,16 +29,21 @@ QByteArray CommandData(Editor& ed, const QByteArray& code, int16_t arg1, int16_t
 QByteArray BuildCommandFrame(Editor& ed, const QString& station, const QString& code, int16_t arg1, int16_t arg2,
                              const QByteArray& writeData = QByteArray());
 
+// What the decoding of a good reply gives: the arg2 bytes a memory read (50)
+// brought (nothing for other commands), and the code of the second-port
+// checks of a reply to 13 (0 when they pass, and for other commands).
+struct DecodedReply {
+  int16_t port2Code = 0;
+  std::vector<uint8_t> bytes;
+};
 // Stores the data of a good reply as the command table says, by the command
 // code echoed in characters 4-5; arg1 is the page of 22 and the sector of 31,
-// arg2 the count of 50. The reply to 13 runs the second-port checks, which
-// may set intCommErr. Entries outside their arrays are not stored. Returns
-// the arg2 bytes a memory read (50) brought; nothing for other commands.
-std::vector<uint8_t> DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2);
+// arg2 the count of 50. Entries outside their arrays are not stored.
+DecodedReply DecodeReply(Editor& ed, const QByteArray& reply, int16_t arg1, int16_t arg2);
 
-// The second-port checks of a reply to 13; sets ed.plcSettings.port2 and, when a
-// rule fails, intCommErr.
-void DecodePort2Reply(Editor& ed, const QByteArray& reply);
+// The second-port checks of a reply to 13: sets ed.plcSettings.port2 and
+// returns the code of the first rule that fails (0 when none does).
+int16_t DecodePort2Reply(Editor& ed, const QByteArray& reply);
 
 // The bitmap-area and link-table settings that sector 367 carries, taken
 // from the area state and stored back into it.

@@ -233,11 +233,10 @@ void CommDispatcher::CompareFileRegs() {
     return;
   }
   const std::vector<typFileReg> pc = ed.project.FileRegs;
-  ed.comm.intCommErr = 0;
-  UploadFileRegs(ed, link_, ed.link.strStNo);
+  const bool uploaded = UploadFileRegs(ed, link_, ed.link.strStNo);
   // A read that stopped early has reported its failure; what FileRegs then
   // holds is not the PLC's, so nothing is compared.
-  if (ed.comm.intCommErr != 0 || ed.project.intFileRegUnits != units) {
+  if (!uploaded || ed.project.intFileRegUnits != units) {
     ed.project.FileRegs = pc;
     ed.project.intFileRegUnits = units;
     return;

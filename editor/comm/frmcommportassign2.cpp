@@ -20,6 +20,7 @@
 #include "editor/core/uifont.h"
 #include "editor/core/workstate.h"
 #include "platform/settings.h"
+#include "protocol/commcommand.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void frmCommPortAssign2::Form_Load() {
   cboBaudRate->addItems(kBaudRates);
   cboBaudRate->setEditText(ed_.link.strBaudRate);
   ed_.work.strStatusMsg = GetResText(kTextDetectPlc);
-  scan_->strProbeCmd = "03";
+  scan_->strProbeCmd = csStatus_Read;
   scan_->intProbeLength = 14;
   ed_.link.blnScanComPort[0] = StoredFlag(
       settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ScanComPort"), QStringLiteral("True")),

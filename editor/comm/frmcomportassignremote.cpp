@@ -123,18 +123,18 @@ void frmComPortAssignRemote::Timer2_Timer() {
 
 void frmComPortAssignRemote::SendListPorts() {
   if (Connected())
-    winsock_.SendData(BuildRemotePortMsg("01"));
+    winsock_.SendData(BuildRemotePortMsg(kRemoteListPorts));
   else
     ShowMessage(QStringLiteral("TCP is not connected!"), 0);
 }
 
 void frmComPortAssignRemote::SendReadSettings() {
-  if (Connected()) winsock_.SendData(BuildRemotePortMsg("02"));
+  if (Connected()) winsock_.SendData(BuildRemotePortMsg(kRemoteReadSettings));
 }
 
 void frmComPortAssignRemote::SendSetSettings() {
   if (!Connected()) return;
-  const QStringList fields = {QStringLiteral("03"), cbComPort->currentText(), cbBaudRate->currentText(),
+  const QStringList fields = {QString::fromLatin1(kRemoteSetSettings), cbComPort->currentText(), cbBaudRate->currentText(),
                               cbParity->currentText(), cbDataBits->currentText(), cbStopBits->currentText()};
   winsock_.SendData(BuildRemotePortMsg(fields.join(QLatin1Char(',')).toLatin1()));
 }
@@ -149,12 +149,12 @@ void frmComPortAssignRemote::HandleRemoteReply(const QByteArray& text) {
   if (Hourglass()) SetHourglass(false);
   const QList<QByteArray> fields = RemotePortMsgFields(RemotePortMsgBody(text));
   const QByteArray code = fields.value(0);
-  if (code == "01") {
+  if (code == kRemoteListPorts) {
     FillRemotePortList(fields);
     SendReadSettings();
-  } else if (code == "02") {
+  } else if (code == kRemoteReadSettings) {
     ShowRemoteSettings(fields);
-  } else if (code == "03") {
+  } else if (code == kRemoteSetSettings) {
     Form_Unload();
     accept();
   }

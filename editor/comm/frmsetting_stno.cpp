@@ -21,6 +21,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/uifont.h"
+#include "protocol/commcommand.h"
 
 namespace {
 constexpr int kExclamation = 48;
@@ -141,13 +142,13 @@ void SetupCP1Station(Editor& ed, QWidget* parent, const std::function<void(const
   run(QString());
   LinkPort* port = ed.comm.ops.objCommPort;
   if (!port) return;
-  if (!blnCommunicate_OK(ed, *port, QStringLiteral("00"), QStringLiteral("15"))) return;
+  if (!blnCommunicate_OK(ed, *port, QStringLiteral("00"), QString::fromLatin1(csCP1StNo_Read))) return;
   frmSetting_StNo_CP1 dialog(ed, parent);
   if (drive)
     drive(dialog);
   else
     dialog.exec();
   if (!dialog.blnCP1DlgOK) return;
-  if (blnCommunicate_OK(ed, *port, QString::fromLatin1(ed.comm.strCP1StNo), QStringLiteral("16")))
+  if (blnCommunicate_OK(ed, *port, QString::fromLatin1(ed.comm.strCP1StNo), QString::fromLatin1(csCP1StNo_Write)))
     ed.comm.strCP1StNo = ed.comm.strCP1StNoNew;
 }

@@ -51,8 +51,9 @@ bool FirmwareIgnoresUploadLock(int model, int version);
 void UploadProgram(Editor& ed, LinkPort& port, const QString& station);
 // Every byte of the net-comment block to 0.
 void ClearNetCmtBlock(Editor& ed);
-// The file-register unit count (07) and the file-register value sectors.
-void UploadFileRegs(Editor& ed, LinkPort& port, const QString& station);
+// The file-register unit count (07) and the file-register value sectors;
+// true when the count was read and every sector of it came.
+bool UploadFileRegs(Editor& ed, LinkPort& port, const QString& station);
 // The largest counts the nickname and net-comment areas of the PLC may
 // report; anything else is a damaged upload.
 bool IsUploadCnnCount(int count);
@@ -68,8 +69,9 @@ void IoConfigViewSet(Editor& ed, LinkPort& port, const QString& station);    // 
 void IoConfigAutoDetect(Editor& ed, LinkPort& port, const QString& station); // "MIO_AutoDetect"
 void PlcClockSet(Editor& ed, LinkPort& port, const QString& station);        // "RTC_Write"
 void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station);  // "2ndPort_Setting"
-// Refreshes the second-port globals (command 13); a failure is ignored.
-void Read2ndCommPort(Editor& ed, LinkPort& port, const QString& station);
+// Refreshes the second-port globals (command 13); false when the read failed
+// or the setting broke a rule.
+bool Read2ndCommPort(Editor& ed, LinkPort& port, const QString& station);
 
 // ---- Passwords and memory pack -------------------------------------------
 

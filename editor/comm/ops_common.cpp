@@ -14,7 +14,11 @@
 namespace ops {
 
 bool Tx(Editor& ed, LinkPort& port, const QString& station, const char* code, int arg1, int arg2) {
-  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(code), arg1, arg2);
+  return TxReply(ed, port, station, code, arg1, arg2).ok();
+}
+
+LinkReply TxReply(Editor& ed, LinkPort& port, const QString& station, const char* code, int arg1, int arg2) {
+  return Communicate(ed, port, station, QString::fromLatin1(code), arg1, arg2);
 }
 
 void Status(Editor& ed, const QString& text) { ed.work.strStatusMsg = text; }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 
+#include "editor/comm/transaction.h"
 #include "platform/messagebox.h"
 
 struct Editor;
@@ -22,8 +23,10 @@ inline constexpr int kYesNoWarn = 52;    // Yes and No, exclamation
 inline constexpr int kYesNoAsk = 36;     // Yes and No, question mark
 inline constexpr int kOKCancel = 1;
 
-// One transaction with constant arguments.
+// One transaction with constant arguments: whether a good reply came, or the
+// reply itself with its error code.
 bool Tx(Editor& ed, LinkPort& port, const QString& station, const char* code, int arg1 = 0, int arg2 = 0);
+LinkReply TxReply(Editor& ed, LinkPort& port, const QString& station, const char* code, int arg1 = 0, int arg2 = 0);
 void Status(Editor& ed, const QString& text);
 void StatusText(Editor& ed, int number);
 // Lets pending window events run (nothing without an application object).

@@ -58,9 +58,10 @@ void PlcRun(Editor& ed, LinkPort& port, const QString& station) {
     StatusText(ed, kTextPlcRunningNow);
     return;
   }
-  if (!Tx(ed, port, station, csPlcRun)) {
-    const QString code = c.strPlcErrCode;
-    if (c.intCommErr == cePlcError && code == u"27") {
+  const LinkReply run = TxReply(ed, port, station, csPlcRun);
+  if (!run.ok()) {
+    const QByteArray& status = run.plcStatus;
+    if (run.error == cePlcError && status == "27") {
       if (ShowMessage(GetResText(kTextSetupIoConfigAsk), kYesNoAsk) != msgbox::Yes) return;
       if (!Tx(ed, port, station, csIO_Config_Read_Plc)) return;
       if (!ShowIoPlanDialog(ed)) {
@@ -70,7 +71,7 @@ void PlcRun(Editor& ed, LinkPort& port, const QString& station) {
       if (!Tx(ed, port, station, csIO_ConfigWrite)) return;
       if (ShowMessage(GetResText(kTextStillRunPlc), kYesNoAsk) != msgbox::Yes) return;
       if (!Tx(ed, port, station, csPlcRun)) return;
-    } else if (c.intCommErr == cePlcError && (code == u"18" || code == u"19")) {
+    } else if (run.error == cePlcError && (status == "18" || status == "19")) {
       return;
     } else {
       ShowMessage(GetResText(kTextUnpredictableMessage), msgbox::OKOnly);
@@ -171,8 +172,9 @@ void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station) {
     ed.model.lngPlcType = ed.link.intPlcType_PLC;
     SetPlcType(ed, ed.link.intPlcType_PLC);
   }
-  if (!Tx(ed, port, station, cs2ndCommPort_Read)) {
-    const int code = c.intCommErr;
+  const LinkReply read = TxReply(ed, port, station, cs2ndCommPort_Read);
+  if (!read.ok()) {
+    const int code = read.error;
     const bool settingRead = (code >= 144 && code <= 153) || code == cePort2Missing;
     if (!settingRead) return;
     if (ShowMessage(GetResText(kTextErrorDetectedDisplayPlan), kYesNoWarn) != msgbox::Yes) return;
@@ -183,6 +185,6 @@ void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station) {
   Tx(ed, port, station, cs2ndCommPort_Write);
 }
 
-void Read2ndCommPort(Editor& ed, LinkPort& port, const QString& station) {
-  Tx(ed, port, station, cs2ndCommPort_Read);
+bool Read2ndCommPort(Editor& ed, LinkPort& port, const QString& station) {
+  return Tx(ed, port, station, cs2ndCommPort_Read);
 }

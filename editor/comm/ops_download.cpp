@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
@@ -48,7 +49,7 @@ bool SendSectorRange(Editor& ed, LinkPort& port, const QString& station, int fir
 
 int FileRegFormatBytes(int units) { return units * 500 / 4; }
 
-int FileRegFormatSectors(int units) { return SectorCount(FileRegFormatBytes(units)); }
+int FileRegFormatSectors(int units) { return FileRegFormatSectorCount(units); }
 
 void DelayUnless(float seconds, bool skip) {
   if (!skip) Delay(seconds);
@@ -135,7 +136,7 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
   if (!Tx(ed, port, station, csClrPlcPgm)) return abandon();
 
   BeginTransfer(ed, programSectors);
-  if (!SendSectorRange(ed, port, station, 0, programSectors, kTextDownloadingProgramCompleted)) return abandon();
+  if (!SendSectorRange(ed, port, station, FirstSectorOf(SectorArea::ProgramWords), programSectors, kTextDownloadingProgramCompleted)) return abandon();
 
   StatusText(ed, kTextRecordingSizeProgram);
   DelayUnless(0.11f, running);
@@ -149,10 +150,10 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
 
   if (withComments) {
     if (cnnCount > 0) {
-      if (!SendSectorRange(ed, port, station, 384, SectorCount(cnnCount * 18 + 2), kTextDownloadingComponentCommentsCompleted)) return abandon();
+      if (!SendSectorRange(ed, port, station, FirstSectorOf(SectorArea::Nicknames), SectorCount(cnnCount * 18 + 2), kTextDownloadingComponentCommentsCompleted)) return abandon();
     }
     if (hasNetComments) {
-      if (!SendSectorRange(ed, port, station, 768, SectorCount(netCmtEnd), kTextDownloadingProgramCommentsCompleted)) return abandon();
+      if (!SendSectorRange(ed, port, station, FirstSectorOf(SectorArea::NetComments), SectorCount(netCmtEnd), kTextDownloadingProgramCommentsCompleted)) return abandon();
     }
   }
 
@@ -165,10 +166,10 @@ void DownloadProgram(Editor& ed, LinkPort& port, const QString& station) {
 
   const int units = ed.project.intFileRegUnits;
   if (units >= 1 && units <= 14) {
-    if (!SendSectorRange(ed, port, station, 256, SectorCount(units * 1000), kw ? 0 : kTextDownloadingContentFileRegister)) return abandon();
+    if (!SendSectorRange(ed, port, station, FirstSectorOf(SectorArea::FileRegisters), SectorCount(units * 1000), kw ? 0 : kTextDownloadingContentFileRegister)) return abandon();
     if (!Tx(ed, port, station, csUserPgmSectorWrite, kFileRegSettingSector)) return abandon();
     PackFileRegFormats(ed);
-    if (!SendSectorRange(ed, port, station, 368, FileRegFormatSectors(units), kw ? 0 : kTextDownloadingPropertyFileRegister)) return abandon();
+    if (!SendSectorRange(ed, port, station, FirstSectorOf(SectorArea::FileRegFormats), FileRegFormatSectors(units), kw ? 0 : kTextDownloadingPropertyFileRegister)) return abandon();
   }
 
   if (running && !Tx(ed, port, station, csRunDownload_End)) {

@@ -6,6 +6,7 @@
 
 #include "editor/files/databankstate.h"
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"

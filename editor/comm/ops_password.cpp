@@ -122,7 +122,7 @@ void PasswordSetting(Editor& ed, LinkPort& port, const QString& station) {
     if (!SendPassword(ed, port, station, QString::fromLatin1(csChkPSW))) return;
     o.intPswCase = 2;
   } else {
-    if (ed.comm.intCommErr != 0 || o.intPswCase == 99) return;
+    if (o.intPswCase == 99) return;
     o.intPswCase = 3;
   }
   SetNewPassword(ed, port, station);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/ops.h"

@@ -11,6 +11,7 @@
 
 #include "editor/core/areastate.h"
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/commdata.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
@@ -171,28 +172,28 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
 
   ClearProgramWords(ed);
   BeginTransfer(ed, sectors);
-  if (!ReadSectorRange(ed, port, station, 0, 0, sectors, kTextUploadingProgramCompleted)) return fail();
+  if (!ReadSectorRange(ed, port, station, FirstSectorOf(SectorArea::ProgramWords), 0, sectors, kTextUploadingProgramCompleted)) return fail();
   if (compare) {
     image.data = LinkBuffers::Take(ed);
     before.Put(ed);
     return true;
   }
 
-  // Nicknames: the count stands in the first two bytes of sector 384.
-  if (!Tx(ed, port, station, csUserPgmSectorRead, 384)) return fail();
+  // Nicknames: the count stands in the first two bytes of the first nickname sector.
+  if (!Tx(ed, port, station, csUserPgmSectorRead, FirstSectorOf(SectorArea::Nicknames))) return fail();
   const int cnnCount = HighFirstWord(ed.cnn.bytCnnBlock[0], ed.cnn.bytCnnBlock[1]);
   if (cnnCount != -1 && cnnCount != 0) {
     if (!IsUploadCnnCount(cnnCount)) {
       ShowCorruptUpload(kTextNicknameCount, cnnCount & 0xFFFF);
       return fail();
     }
-    if (!ReadSectorRange(ed, port, station, 384, 1, SectorCount(cnnCount * 18 + 2), kTextUploadingComponentNicknameCompleted)) return fail();
+    if (!ReadSectorRange(ed, port, station, FirstSectorOf(SectorArea::Nicknames), 1, SectorCount(cnnCount * 18 + 2), kTextUploadingComponentNicknameCompleted)) return fail();
   }
   image.cnnCount = cnnCount > 0 ? cnnCount : 0;
 
-  // Net comments: the end index stands in the first two bytes of sector 768.
+  // Net comments: the end index stands in the first two bytes of the first net-comment sector.
   ClearNetCmtBlock(ed);
-  if (!Tx(ed, port, station, csUserPgmSectorRead, 768)) return fail();
+  if (!Tx(ed, port, station, csUserPgmSectorRead, FirstSectorOf(SectorArea::NetComments))) return fail();
   const uint8_t* net = ed.netComments.bytNetCmtBlock.data();
   int netEnd = HighFirstWord(net[0], net[1]);
   if (netEnd == -1) {
@@ -202,7 +203,7 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
       ShowCorruptUpload(kTextNetCommentSize, netEnd & 0xFFFF);
       return fail();
     }
-    if (!ReadSectorRange(ed, port, station, 768, 1, SectorCount(netEnd), kTextProgramCommentsUploadingCompleted)) return fail();
+    if (!ReadSectorRange(ed, port, station, FirstSectorOf(SectorArea::NetComments), 1, SectorCount(netEnd), kTextProgramCommentsUploadingCompleted)) return fail();
   }
   image.netCmtEnd = netEnd;
 
@@ -214,9 +215,9 @@ bool FetchFromPlc(Editor& ed, LinkPort& port, const QString& station, bool compa
   if (!Tx(ed, port, station, csFileRegUnits_Read)) return fail();
   const int units = ed.project.intFileRegUnits;
   if (units >= 1 && units <= 14) {
-    if (!ReadSectorRange(ed, port, station, 256, 0, SectorCount(units * 1000), kw ? 0 : kTextContentFileRegisterUploading)) return fail();
+    if (!ReadSectorRange(ed, port, station, FirstSectorOf(SectorArea::FileRegisters), 0, SectorCount(units * 1000), kw ? 0 : kTextContentFileRegisterUploading)) return fail();
     if (!Tx(ed, port, station, csUserPgmSectorRead, kFileRegSettingSector)) return fail();
-    if (!ReadSectorRange(ed, port, station, 368, 0, FileRegFormatSectors(units), kw ? 0 : kTextPropertyFileRegisterUploading)) return fail();
+    if (!ReadSectorRange(ed, port, station, FirstSectorOf(SectorArea::FileRegFormats), 0, FileRegFormatSectors(units), kw ? 0 : kTextPropertyFileRegisterUploading)) return fail();
     image.fileRegsRead = true;
   }
 
@@ -384,15 +385,16 @@ void UploadProgram(Editor& ed, LinkPort& port, const QString& station) {
   Status(ed, QStringLiteral(" "));
 }
 
-void UploadFileRegs(Editor& ed, LinkPort& port, const QString& station) {
+bool UploadFileRegs(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
-  if (!Tx(ed, port, station, csFileRegUnits_Read)) return;
+  if (!Tx(ed, port, station, csFileRegUnits_Read)) return false;
   const int units = ed.project.intFileRegUnits;
-  if (units < 0 || units > 14) return;
+  if (units < 0 || units > 14) return false;
   c.ops.lngXferCount = SectorCount(units * 1000);
   for (int32_t s = 0; s < c.ops.lngXferCount; ++s) {
-    if (!Tx(ed, port, station, csUserPgmSectorRead, 256 + s)) break;
+    if (!Tx(ed, port, station, csUserPgmSectorRead, FirstSectorOf(SectorArea::FileRegisters) + s)) return false;
     Progress(ed, s, kTextContentFileRegisterUploading);
     LetEventsRun();
   }
+  return true;
 }

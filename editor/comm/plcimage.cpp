@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "protocol/commcommand.h"
+#include "protocol/operandletter.h"
 #include "protocol/plcimagemap.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/editor.h"
@@ -20,40 +21,24 @@ int ForceByte(int bitNumber) {
   return (bitNumber >= 0 && bitNumber < plcmap::kForceBits) ? plcmap::kForceBitmap.first + bitNumber / 8 : -1;
 }
 
-// X, Y, M and S lie at the same places in the bit and the word view of
-// the image; false for the other letters.
-bool BitDeviceOffset(const QString& letter, int16_t& number, int16_t& base) {
-  if (letter == u"X") {
-    base = W(plcmap::kInputBits.first);
-  } else if (letter == u"Y") {
-    base = W(plcmap::kOutputBits.first);
-  } else if (letter == u"M") {
-    if (number < plcmap::kSpecialFirst) {
-      base = W(plcmap::kRelayBits.first);
-    } else {
-      base = W(plcmap::kSpecialRelayBits.first);
-      number = W(number - plcmap::kSpecialFirst);
-    }
-  } else if (letter == u"S") {
-    base = W(plcmap::kStepBits.first);
-  } else {
-    return false;
-  }
-  return true;
+// Moves number to its place in a class of the image map: base the class's
+// first byte, number counted from the class's first device.
+void PlaceInClass(plcmap::DeviceClass cls, int16_t& number, int16_t& base) {
+  const plcmap::ClassLayout& l = plcmap::Layout(cls);
+  base = W(l.area.first);
+  number = W(number - l.firstNumber);
 }
 
 }  // namespace
 
 void BitAreaOffset(const QString& letter, int16_t& number, int16_t& base) {
-  if (BitDeviceOffset(letter, number, base)) {
-    return;
-  } else if (letter == u"T") {
-    base = W(plcmap::kTimerContactBits.first);
-  } else if (letter == u"C") {
-    base = W(plcmap::kCounterContactBits.first);
-  } else if (letter == u"D") {
-    // From D9000 the callers reduce the number themselves.
-    base = W(number < plcmap::kSpecialFirst ? plcmap::kDataRegisters.first : plcmap::kSpecialRegisters.first);
+  const char l = MapLetter(letter);
+  if (const auto cls = plcmap::ContactClassOf(l, number)) {
+    PlaceInClass(*cls, number, base);
+  } else if (const auto reg = plcmap::ValueClassOf(l, number)) {
+    // D: the register areas; from D9000 the callers reduce the number
+    // themselves.
+    base = W(plcmap::Layout(*reg).area.first);
   }
 }
 
@@ -66,30 +51,12 @@ void DeviceToBitArea(const QString& text, int16_t& number, int16_t& base) {
 }
 
 void WordAreaOffset(const QString& letter, int16_t& number, int16_t& base) {
-  if (BitDeviceOffset(letter, number, base)) {
-    return;
-  } else if (letter == u"T") {
-    base = W(plcmap::kTimerValues.first);
-  } else if (letter == u"C") {
-    if (number < plcmap::kCounter32First) {
-      base = W(plcmap::kCounterValues.first);
-    } else {
-      base = W(plcmap::kCounterValues32.first);
-      number = W(number - plcmap::kCounter32First);
-    }
-  } else if (letter == u"D") {
-    if (number < plcmap::kSpecialFirst) {
-      base = W(plcmap::kDataRegisters.first);
-    } else {
-      base = W(plcmap::kSpecialRegisters.first);
-      number = W(number - plcmap::kSpecialFirst);
-    }
-  } else if (letter == u"Z") {
+  if (const auto cls = plcmap::ValueClassOf(MapLetter(letter), number)) {
+    PlaceInClass(*cls, number, base);
+  } else if (letter == u"Z" || letter == u"V") {
+    // The index registers are special registers: Zn D9180 + 2n, Vn D9181 + 2n.
     base = W(plcmap::kSpecialRegisters.first);
-    number = W(plcmap::kIndexRegisterFirst + 2 * number);
-  } else if (letter == u"V") {
-    base = W(plcmap::kSpecialRegisters.first);
-    number = W(plcmap::kIndexRegisterFirst + 1 + 2 * number);
+    number = W(plcmap::kIndexRegisterFirst + (letter == u"V" ? 1 : 0) + 2 * number);
   }
 }
 
@@ -103,19 +70,11 @@ bool DeviceToWordArea(const QString& text, int16_t& number, int16_t& base) {
 }
 
 int16_t ForceBitNumber(const QString& letter, int16_t number) {
-  using plcmap::DeviceClass;
   // Beyond its class a number still moves by its class's base, as the
   // force commands have always counted.
-  auto from = [number](DeviceClass cls) {
-    return W(plcmap::ForceBitBase(cls) + number - plcmap::Layout(cls).firstNumber);
-  };
-  if (letter == u"X") return from(DeviceClass::Input);
-  if (letter == u"Y") return from(DeviceClass::Output);
-  if (letter == u"M") return from(number >= plcmap::kSpecialFirst ? DeviceClass::SpecialRelay : DeviceClass::Relay);
-  if (letter == u"S") return from(DeviceClass::Step);
-  if (letter == u"T") return from(DeviceClass::TimerContact);
-  if (letter == u"C") return from(DeviceClass::CounterContact);
-  return number;
+  const auto cls = plcmap::ContactClassOf(MapLetter(letter), number);
+  if (!cls) return number;
+  return W(plcmap::ForceBitBase(*cls) + number - plcmap::Layout(*cls).firstNumber);
 }
 
 int16_t ParseForceDevice(const QString& text) {

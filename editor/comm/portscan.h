@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "platform/serialport.h"
+#include "protocol/commcommand.h"
 
 struct Editor;
 
@@ -68,7 +69,7 @@ class PortScan {
   std::array<bool, kPorts + 1> blnProbePort{};
   std::array<int16_t, kPorts + 1> intProbeRetry{};
   int16_t intScanResult = 0;
-  QByteArray strProbeCmd = "03";
+  QByteArray strProbeCmd = csStatus_Read;
   int intProbeLength = 14;
   serial::CommPort& Control(int n) { return *controls_[size_t(n)]; }
   // How long the scan's waits last (seconds); tests may shorten them.

@@ -425,8 +425,6 @@ class SocketChannel : public LinkPort {
   QByteArray& gathered_;
 };
 
-int Milliseconds(float seconds) { return static_cast<int>(seconds * 1000.0f + 0.5f); }
-
 }  // namespace
 
 LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QString& command, int16_t arg1,
@@ -436,7 +434,7 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
   // not start a second one on the same socket.
   if (busy_) {
     c.intCommErr = ceSocketSend;
-    return LinkReply{ceSocketSend, {}};
+    return LinkReply{ceSocketSend, {}, {}};
   }
   const bool tcp = protocol_ == sckTCPProtocol;
   if (tcp) {
@@ -445,21 +443,19 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
                       QString::number(RemotePort) + QStringLiteral(")"),
                   msgbox::Exclamation, ProgramTitle());
       c.intCommErr = ceSocketSend;
-      return LinkReply{ceSocketSend, {}};
+      return LinkReply{ceSocketSend, {}, {}};
     }
     ed_.link.blnCommQuiet = true;
   } else {
     if (RemoteHost.isEmpty() && remoteHostIP_.isEmpty()) {
       ShowMessage(GetResText(kTextNoClient), 0, ProgramTitle());
       c.intCommErr = ceSocketSend;
-      return LinkReply{ceSocketSend, {}};
+      return LinkReply{ceSocketSend, {}, {}};
     }
     ed_.link.blnCommQuiet = false;
   }
 
   busy_ = true;
-  const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2, writeData);
-  const int expected = ReplyLength(command.toLatin1(), arg2);
   // A TCP link sends once (the stream loses nothing); a datagram link up to
   // three times.
   const int attempts = tcp ? 1 : 3;
@@ -480,26 +476,17 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
   policy.yield = [] { LetEventsRunOnce(); };
   policy.errorReplyEnds = true;
   SocketChannel channel(*this, gathered_);
-  LinkAttempt last;
-  LinkReply answer;
-  const int code = LinkExchange(channel, c.udtOwedReplies, policy)
-                       .Run(station.toLatin1(), frame, expected, Milliseconds(CommTimeout(ed, command)),
-                            settle ? Milliseconds(CommTimeout(ed, QString::fromLatin1(csStatus_Read))) : -1, attempts,
-                            [&](const QByteArray& reply) {
-                              answer = CheckReply(ed, reply, station, command, expected, arg1, arg2);
-                              return static_cast<int>(answer.error);
-                            },
-                            [](int e, const LinkAttempt&) { return e >= ceNoResponse && e <= ceChecksum; },
-                            last);
+  const CommandExchange x =
+      RunCommandExchange(ed, channel, policy, station, command, arg1, arg2, writeData, attempts, settle);
   gathering_ = false;
   gathered_.clear();
-  c.strCommRx = last.reply;
-  c.intCommErr = static_cast<int16_t>(code);
+  const int code = x.code;
+  const QByteArray& frame = x.frame;
   // A frame that could not be sent fails without a report of the reply.
-  if (code != ceOK && !last.sent) {
+  if (code != ceOK && !x.last.sent) {
     c.intCommErr = ceSocketSend;
     busy_ = false;
-    return LinkReply{ceSocketSend, {}};
+    return LinkReply{ceSocketSend, {}, {}};
   }
   const bool ok = code == ceOK;
   busy_ = false;
@@ -507,13 +494,13 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
 
   if (!ok) {
     AddTrace(QStringLiteral("Link error %1 on socket, command %2: sent %3, received %4")
-                 .arg(c.intCommErr)
+                 .arg(code)
                  .arg(command, FrameForLog(frame), FrameForLog(c.strCommRx)));
-    NoChannel channel;
+    NoChannel noChannel;
     // A reply that stopped short is told even on a quiet TCP link, so a
     // broken reply never passes silently.
-    if (c.intCommErr == ceIncomplete) ed_.link.blnCommQuiet = false;
-    Handle_CommErr(ed, channel, c.intCommErr, c.strCommRx);
+    if (code == ceIncomplete) ed_.link.blnCommQuiet = false;
+    Handle_CommErr(ed, noChannel, static_cast<int16_t>(code), c.strCommRx);
     if (tcp) ed_.link.blnCommQuiet = true;
     const int type = ed_.link.intConnectType;
     if (type == kConnectTcpClient || type == kConnectUdpClient) {
@@ -521,9 +508,9 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
       SetPanel2(ed_.link.strRemoteHost);
       RemoteHost = ed_.link.strRemoteHost;
     }
-    return LinkReply{c.intCommErr != ceOK ? c.intCommErr : int16_t(ceNoResponse), {}};
+    return x.answer;
   }
   blnSockRx = false;
   if (!remoteHostIP_.isEmpty() && remoteHostIP_ != Panel2()) SetPanel2(remoteHostIP_);
-  return answer;
+  return x.answer;
 }

@@ -23,12 +23,6 @@
 
 namespace {
 
-// Commands whose reply may take long (program clear, initialise, memory pack
-// copies, end of the system program).
-bool IsLongCommand(const QString& command) {
-  return command == u"29" || command == u"32" || command == u"33" || command == u"40" || command == u"41";
-}
-
 // Reports a run-time failure of the port control and puts the port back in
 // a usable state.
 void ReportPortFault(Editor& ed, LinkPort& port, const QString& what) {
@@ -87,10 +81,10 @@ void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply,
 }
 
 float CommTimeout(const Editor& ed, const QString& command) {
-  if (IsLongCommand(command)) return 10.3f;
-  if (ed.comm.strModemState == u"Data Mode") return 3.0f;
-  if (ed.link.intConnectType >= kConnectTcpClient) return 2.0f;
-  return 1.0f;
+  double normal = 1.0;
+  if (ed.comm.strModemState == u"Data Mode") normal = 3.0;
+  else if (ed.link.intConnectType >= kConnectTcpClient) normal = 2.0;
+  return static_cast<float>(ReplyTimeoutSecs(command.toLatin1(), normal));
 }
 
 double TimerDeadline(double seconds) {
@@ -115,22 +109,48 @@ QString LinkSettingsText(const Editor& ed) {
 
 LinkReply CheckReply(Editor& ed, const QByteArray& reply, const QString& station, const QString& command,
                      int expected, int16_t arg1, int16_t arg2) {
-  CommState& c = ed.comm;
-  c.intCommErr = 0;
   LinkReply answer;
   if (reply.isEmpty()) {
-    c.intCommErr = ceNoResponse;
-    answer.error = c.intCommErr;
+    answer.error = ceNoResponse;
     return answer;
   }
-  c.blnRxLight = true;
-  const int code = CheckReplyFrame(reply, station.toLatin1(), command.toLatin1(), expected);
-  c.intCommErr = static_cast<int16_t>(code);
-  if (code == ceOK) answer.bytes = DecodeReply(ed, reply, arg1, arg2);
+  ed.comm.blnRxLight = true;
+  answer.error = static_cast<int16_t>(CheckReplyFrame(reply, station.toLatin1(), command.toLatin1(), expected));
+  if (answer.error == cePlcError) answer.plcStatus = reply.mid(5, 2);
+  if (answer.error != ceOK) return answer;
+  DecodedReply decoded = DecodeReply(ed, reply, arg1, arg2);
   // The second-port checks of the decoding may refuse a well-formed reply.
-  answer.error = c.intCommErr;
-  if (!answer.ok()) answer.bytes.clear();
+  if (decoded.port2Code != 0) {
+    answer.error = decoded.port2Code;
+    return answer;
+  }
+  answer.bytes = std::move(decoded.bytes);
   return answer;
+}
+
+CommandExchange RunCommandExchange(Editor& ed, LinkPort& port, const LinkPolicy& policy, const QString& station,
+                                   const QString& command, int16_t arg1, int16_t arg2, const QByteArray& writeData,
+                                   int attempts, bool settle) {
+  CommState& c = ed.comm;
+  CommandExchange x;
+  x.frame = BuildCommandFrame(ed, station, command, arg1, arg2, writeData);
+  const int expected = ReplyLength(command.toLatin1(), arg2);
+  const int timeoutMs = Milliseconds(CommTimeout(ed, command));
+  const int settleMs = settle ? Milliseconds(CommTimeout(ed, QString::fromLatin1(csStatus_Read))) : -1;
+  x.code = LinkExchange(port, c.udtOwedReplies, policy)
+               .Run(
+                   station.toLatin1(), x.frame, expected, timeoutMs, settleMs, attempts,
+                   [&](const QByteArray& reply) {
+                     x.answer = CheckReply(ed, reply, station, command, expected, arg1, arg2);
+                     return static_cast<int>(x.answer.error);
+                   },
+                   // A refusal of the PLC and a bad second-port setting come
+                   // from a well-formed reply: sending again would get the
+                   // same answer.
+                   [](int code, const LinkAttempt&) { return code >= ceNoResponse && code <= ceChecksum; }, x.last);
+  c.strCommRx = x.last.reply;
+  c.intCommErr = static_cast<int16_t>(x.code);
+  return x;
 }
 
 void Assign_CommPort2(Editor& ed, serial::CommPort& port) {
@@ -183,7 +203,7 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   if (ed.link.intConnectType >= kConnectTcpClient) {
     if (c.socketLink) return c.socketLink->CommTcpip(ed, station, command, arg1, arg2, writeData);
     c.intCommErr = ceSocketSend;
-    return LinkReply{ceSocketSend, {}};
+    return LinkReply{ceSocketSend, {}, {}};
   }
   if (c.blnCommBusy) return LinkReply{};
   if (!port.IsOpen()) {
@@ -195,50 +215,31 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   c.blnCommBusy = true;
   // A quiet transaction (a probe) sends once.
   int attempts = ed.link.blnCommQuiet ? 1 : 3;
-  const bool softParity = ed.opt.blnSoftParity;
-  const QByteArray frame = BuildCommandFrame(ed, station, command, arg1, arg2, writeData);
-  const int expected = ReplyLength(command.toLatin1(), arg2);
-  const int timeoutMs = Milliseconds(CommTimeout(ed, command));
-  int settleMs = Milliseconds(CommTimeout(ed, QString::fromLatin1(csStatus_Read)));
-  const LinkPolicy policy = EditorPolicy(ed, softParity);
-  LinkExchange exchange(port, c.udtOwedReplies, policy);
+  bool settle = true;
+  const LinkPolicy policy = EditorPolicy(ed, ed.opt.blnSoftParity);
 
-  bool ok = false;
   LinkReply answer;
   for (;;) {
-    LinkAttempt last;
-    exchange.Run(
-        station.toLatin1(), frame, expected, timeoutMs, settleMs, attempts,
-        [&](const QByteArray& reply) {
-          c.strCommRx = reply;
-          answer = CheckReply(ed, reply, station, command, expected, arg1, arg2);
-          return static_cast<int>(answer.error);
-        },
-        // A refusal of the PLC and a bad second-port setting come from a
-        // well-formed reply: sending again would get the same answer.
-        [](int code, const LinkAttempt&) { return code >= ceNoResponse && code <= ceChecksum; }, last);
-    c.strCommRx = last.reply;
-    const int code = c.intCommErr;
-    if (code == ceOK) {
-      ok = true;
-      break;
-    }
+    const CommandExchange x =
+        RunCommandExchange(ed, port, policy, station, command, arg1, arg2, writeData, attempts, settle);
+    answer = x.answer;
+    if (x.code == ceOK) break;
     // The port's device went away under the wait: the port was closed and
     // the loss said (CommDispatcher::PortLost); nothing more to report.
-    if (last.portLost && ed.link.blnCommLost) break;
+    if (x.last.portLost && ed.link.blnCommLost) break;
 
     // Secret data (passwords, the third area's code) is masked.
     AddTrace(QStringLiteral("Link error %1 on %2, command %3: sent %4, received %5")
-                 .arg(code)
-                 .arg(port.Description(), command, FrameForLog(frame), FrameForLog(c.strCommRx)));
-    Handle_CommErr(ed, port, c.intCommErr, c.strCommRx);
+                 .arg(x.code)
+                 .arg(port.Description(), command, FrameForLog(x.frame), FrameForLog(c.strCommRx)));
+    Handle_CommErr(ed, port, static_cast<int16_t>(x.code), c.strCommRx);
     if (c.blnPortChanged) {
       // The user chose another port: one more attempt there.
       c.blnPortChanged = false;
       if (ed.link.intCommPort == 0) break;
       if (!port.IsOpen() && !ed.monitorRun.blnMonitorRunning) port.Open();
       attempts = 1;
-      settleMs = -1;
+      settle = false;
       continue;
     }
     ed.link.blnCommLost = true;
@@ -247,7 +248,6 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
 
   ed.link.blnCommQuiet = false;  // the quiet request covers this one transaction
   c.blnCommBusy = false;
-  if (!ok) return LinkReply{c.intCommErr != ceOK ? c.intCommErr : int16_t(ceNoResponse), {}};
   return answer;
 }
 

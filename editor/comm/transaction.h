@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "protocol/linkexchange.h"
+
 struct Editor;
 class LinkPort;
 namespace serial {
@@ -17,11 +19,13 @@ class CommPort;
 
 // The answer of one transaction: the link error code of its last attempt
 // (ceOK when a good reply came and was decoded; ceNoResponse when the
-// transaction could not start, the link busy or the port closed) and the
-// data bytes of a good reply to a memory read (50), in address order.
+// transaction could not start, the link busy or the port closed), the data
+// bytes of a good reply to a memory read (50), in address order, and the
+// PLC's error status when it refused the request (cePlcError).
 struct LinkReply {
   int16_t error = 1;  // ceNoResponse
   std::vector<uint8_t> bytes;
+  QByteArray plcStatus;
   bool ok() const { return error == 0; }
 };
 
@@ -37,14 +41,14 @@ class SocketLink {
 
 // Runs one transaction: arg1 is the sector, page, block, PLC byte address
 // or bit number, arg2 the byte count of 50 and 60, writeData the bytes of a
-// memory write (60) as hex text. Afterwards intCommErr also holds the code
-// of the last attempt and strCommRx the last reply text.
+// memory write (60) as hex text. The answer is the returned reply; the link
+// also records the code of the last attempt in intCommErr and the last reply
+// text in strCommRx, for its error report and trace only.
+LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1 = 0,
+                      int arg2 = 0, const QByteArray& writeData = QByteArray());
 // Says that the link's port is closed: "COM Port was Closed!" as an error
 // message with a trace line.
 void ShowPortClosed();
-
-LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1 = 0,
-                      int arg2 = 0, const QByteArray& writeData = QByteArray());
 // The same for a caller that needs only to know that a good reply came.
 bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1 = 0,
                        int arg2 = 0);
@@ -58,10 +62,30 @@ bool AwaitingEarlierReply(const Editor& ed, const QByteArray& text, const QByteA
 void OweReply(Editor& ed, const QByteArray& request, int expected);
 void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply, bool good);
 
-// Checks a reply: sets intCommErr (0 when good) and, when good, decodes it;
-// returns the code and the bytes of a memory read.
+// Checks a reply and, when good, decodes it: the code (ceOK when good, the
+// second-port code when the decoding refused it) and the bytes of a memory
+// read.
 LinkReply CheckReply(Editor& ed, const QByteArray& reply, const QString& station, const QString& command,
                      int expected, int16_t arg1, int16_t arg2);
+
+// What one command's exchange gave: the code of its last attempt, that
+// attempt's checked reply, and the request frame (for the trace).
+struct CommandExchange {
+  int code = 1;  // ceNoResponse
+  LinkReply answer;
+  LinkAttempt last;
+  QByteArray frame;
+};
+// The one exchange of a command for the serial and the socket links: the
+// request frame, the reply length and time-out of the command (settle: a
+// status read's time-out settles replies still owed first), each reply
+// checked and decoded by CheckReply, a lost or damaged reply sent again up
+// to attempts times while a refusal of the PLC or a bad second-port setting
+// is not. Records the last reply text in strCommRx and the code in
+// intCommErr.
+CommandExchange RunCommandExchange(Editor& ed, LinkPort& port, const LinkPolicy& policy, const QString& station,
+                                   const QString& command, int16_t arg1, int16_t arg2, const QByteArray& writeData,
+                                   int attempts, bool settle);
 
 // The reply time-out of a command in seconds: 10.3 for 29, 32, 33, 40 and
 // 41; otherwise 3 in modem data mode, 2 on a socket link, else 1.

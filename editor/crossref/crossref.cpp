@@ -1,6 +1,5 @@
 #include "editor/crossref/crossref.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <vector>

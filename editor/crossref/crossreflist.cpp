@@ -1,6 +1,5 @@
 // Sorting the cross reference list by a clicked column, and its text file.
 #include <QHash>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -13,6 +12,7 @@
 
 #include "editor/crossref/crossref.h"
 #include "platform/ansicodec.h"
+#include "platform/filesave.h"
 
 namespace {
 
@@ -377,10 +377,5 @@ bool SaveCrossRefFile(const CrossRefList& list, const QString& path, QString* er
 }
 
 bool SaveListFile(const QByteArray& bytes, const QString& path, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  return filesave::ReplaceFile(path, bytes, QString(), error);
 }

@@ -33,6 +33,7 @@
 #include "editor/translate/firmwarecheck.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
+#include "protocol/commcommand.h"
 
 namespace {
 
@@ -315,8 +316,7 @@ bool frmPackage::WritePackageFile(const QString& path) {
   if (p.blnPkgPassword) extras.password = ed.plcSettings.strPlcPassword;
   // The second-port setting as the PLC holds it now.
   if (p.blnPkgComExt) {
-    Read2ndCommPort(ed, port, station);
-    if (ed.comm.intCommErr != 0) {
+    if (!Read2ndCommPort(ed, port, station)) {
       ShowMessage(GetResText(kTextPort2ReadFailed), kExclamation);
       return false;
     }
@@ -328,15 +328,15 @@ bool frmPackage::WritePackageFile(const QString& path) {
     return false;
   }
   // The data bank; without it when it could not be read.
-  if (p.blnPkgDataBank && (!DataBankReadAll(ed, port, station) || ed.comm.intCommErr != 0))
+  if (p.blnPkgDataBank && !DataBankReadAll(ed, port, station))
     p.blnPkgDataBank = false;
   extras.lngDBFirstPage = ed.comm.ops.lngDBFirstPage;
   extras.lngDBLastPage = ed.comm.ops.lngDBLastPage;
   // The I/O module plan, R series only.
-  if (ed.model.lngPlcType == kModelR && blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) {
+  if (ed.model.lngPlcType == kModelR && blnCommunicate_OK(ed, port, station, QString::fromLatin1(csStatus_Read))) {
     const bool running = (ed.comm.intPlcStatus & 1) != 0;
-    if (!running || blnCommunicate_OK(ed, port, station, QStringLiteral("02")))
-      extras.moduleFlag = blnCommunicate_OK(ed, port, station, QStringLiteral("12"));
+    if (!running || blnCommunicate_OK(ed, port, station, QString::fromLatin1(csPlcStop)))
+      extras.moduleFlag = blnCommunicate_OK(ed, port, station, QString::fromLatin1(csIO_Config_Read_Plc));
   }
   // The file, replaced only once the new one is written in full.
   QString error;

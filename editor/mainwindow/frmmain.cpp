@@ -88,6 +88,7 @@
 #include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "platform/vb.h"
+#include "protocol/commcommand.h"
 
 namespace {
 
@@ -1123,7 +1124,7 @@ void frmMain::ShowLinkSummary() {
     ShowMessage(GetResText(kTextComPortBusy), msgbox::Exclamation);
     return;
   }
-  if (blnCommunicate_OK(ed_, MSComm1, ed_.link.strStNo, QStringLiteral("03")))
+  if (blnCommunicate_OK(ed_, MSComm1, ed_.link.strStNo, QString::fromLatin1(csStatus_Read)))
     ed_.work.strStatusMsg = LinkSummaryWithState(summary, ed_.comm.intPlcStatus);
   else
     ed_.work.strStatusMsg = summary;

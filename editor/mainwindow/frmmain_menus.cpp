@@ -42,6 +42,7 @@
 #include "editor/ladderview/roles.h"
 #include "editor/mainwindow/mainstate.h"
 #include "platform/messagebox.h"
+#include "protocol/commcommand.h"
 
 namespace {
 
@@ -127,10 +128,10 @@ void frmMain::mnuFilePackage_Click() {
   LinkPort* port = MainLinkPort();
   if (!port) return;
   // The PLC must answer; a running PLC is stopped only if the user agrees.
-  if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QStringLiteral("03"))) return;
+  if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QString::fromLatin1(csStatus_Read))) return;
   if (ed_.comm.intPlcStatus & 1) {
     if (ShowMessage(GetResText(kTextPlcStopBackup), kYesNo) != msgbox::Yes) return;
-    if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QStringLiteral("02"))) return;
+    if (!blnCommunicate_OK(ed_, *port, ed_.link.strStNo, QString::fromLatin1(csPlcStop))) return;
   }
   // The package window.
   frmPackage window(ed_, this);

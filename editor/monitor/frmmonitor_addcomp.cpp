@@ -83,10 +83,10 @@ frmMonitor_AddComp::frmMonitor_AddComp(Editor& ed, frmMonitor_ListAll2& list)
   for (QAction* a : {mnuAdd, mnuAdd2, mnuAdd3}) connect(a, &QAction::triggered, this, &frmMonitor_AddComp::ShowDialog);
   connect(mnuSetValue, &QAction::triggered, &list_, &frmMonitor_ListAll2::SetValue);
   connect(mnuArrange, &QAction::triggered, &list_, &frmMonitor_ListAll2::MonitorFormLayoutList);
-  connect(mnuForceON, &QAction::triggered, this, [this] { PostForce("76"); });
-  connect(mnuForceOFF, &QAction::triggered, this, [this] { PostForce("77"); });
-  connect(mnuUnForce, &QAction::triggered, this, [this] { PostForce("73"); });
-  connect(mnuForcePulseON, &QAction::triggered, this, [this] { PostForce("78"); });
+  connect(mnuForceON, &QAction::triggered, this, [this] { PostForce(ForceAction::On); });
+  connect(mnuForceOFF, &QAction::triggered, this, [this] { PostForce(ForceAction::Off); });
+  connect(mnuUnForce, &QAction::triggered, this, [this] { PostForce(ForceAction::Release); });
+  connect(mnuForcePulseON, &QAction::triggered, this, [this] { PostForce(ForceAction::Pulse); });
   ed_.monitor.blnAddCompLoaded = true;
 }
 
@@ -123,16 +123,15 @@ void frmMonitor_AddComp::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void frmMonitor_AddComp::PostForce(const char* cmd) {
+void frmMonitor_AddComp::PostForce(ForceAction action) {
   MonitorState& m = ed_.monitor;
   const QString device = m.strForceComp;
-  const QByteArray code(cmd);
-  if (code != "73") {
+  if (action != ForceAction::Release) {
     if (CheckReadOnlySpecial(ed_, device, true)) return;
-    PostForceWrite(ed_, code, m.intForceAddr, device);
+    PostForceWrite(ed_, action, m.intForceAddr, device);
     return;
   }
   // A release is posted for any device, a read-only one included.
-  PostForceWrite(ed_, code, m.intForceAddr, QString());
+  PostForceWrite(ed_, action, m.intForceAddr, QString());
   m.strForceComp = device;
 }

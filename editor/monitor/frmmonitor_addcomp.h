@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include "protocol/commcommand.h"
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -60,9 +62,9 @@ class frmMonitor_AddComp : public QDialog {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Posts a force of the picked device ("76", "77", "78" refuse a read-only
-  // special relay with its message; "73" releases any device).
-  void PostForce(const char* cmd);
+  // Posts a force of the picked device (on, off and pulse refuse a read-only
+  // special relay with its message; a release reaches any device).
+  void PostForce(ForceAction action);
   Editor& ed_;
   frmMonitor_ListAll2& list_;
 };

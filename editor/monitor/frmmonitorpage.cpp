@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QSaveFile>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTableWidget>
@@ -41,6 +40,7 @@
 #include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/ui/qtdialogs.h"
+#include "platform/filesave.h"
 
 namespace {
 
@@ -403,9 +403,9 @@ void frmMonitorPage::BuildMenus() {
     if (QString::fromLatin1(s.key).startsWith(u'R')) a->setVisible(ed_.model.blnFloatInstr);
   }
   num->addSeparator();
-  AddAction(num, "mnuForceON", T(kTextForceOn), [this] { ForceSelectedRows(QStringLiteral("76")); })->setCheckable(true);
-  AddAction(num, "mnuForceOFF", T(kTextForceOff), [this] { ForceSelectedRows(QStringLiteral("77")); })->setCheckable(true);
-  AddAction(num, "mnuEnable", T(kTextEnable), [this] { ForceSelectedRows(QStringLiteral("73")); });
+  AddAction(num, "mnuForceON", T(kTextForceOn), [this] { ForceSelectedRows(ForceAction::On); })->setCheckable(true);
+  AddAction(num, "mnuForceOFF", T(kTextForceOff), [this] { ForceSelectedRows(ForceAction::Off); })->setCheckable(true);
+  AddAction(num, "mnuEnable", T(kTextEnable), [this] { ForceSelectedRows(ForceAction::Release); });
   for (const char* n : {"mnuMonitorStop", "mnuEnableAll", "mnuDisableAll", "mnuMsfgPaste", "mnuForceON", "mnuForceOFF",
                         "mnuEnable"})
     SetEnabled(QString::fromLatin1(n), false);
@@ -620,9 +620,9 @@ void frmMonitorPage::UpdateNumSysMenu() {
   if (!ed_.monitorRun.blnMonitorPageRun) return;
   SetEnabled("mnuForceON", true);
   SetEnabled("mnuForceOFF", true);
-  if (row.strForce == u"76") Action("mnuForceON")->setChecked(true);
-  if (row.strForce == u"77") Action("mnuForceOFF")->setChecked(true);
-  SetEnabled("mnuEnable", !row.strForce.isEmpty());
+  if (row.force == ForceAction::On) Action("mnuForceON")->setChecked(true);
+  if (row.force == ForceAction::Off) Action("mnuForceOFF")->setChecked(true);
+  SetEnabled("mnuEnable", row.force != ForceAction::None);
 }
 
 void frmMonitorPage::GridClicked() {
@@ -759,7 +759,7 @@ void frmMonitorPage::SetRowNumberSystem(const QString& format, const QString& si
   ShowPage(pages_.currentTab);
 }
 
-void frmMonitorPage::ForceSelectedRows(const QString& cmd) {
+void frmMonitorPage::ForceSelectedRows(ForceAction action) {
   const LinkUse use(blnTimer1Busy_);
   EndPauseNow();
   int first = 0, last = 0;
@@ -767,8 +767,8 @@ void frmMonitorPage::ForceSelectedRows(const QString& cmd) {
   for (int r = first; r <= last; ++r) {
     typMonPageRow& row = pages_.Current().udtRows[size_t(r)];
     if (row.strSize != u"b" || IsEmptyRow(row)) continue;
-    SetRowForceMark(row, cmd);
-    disp_.MP_SetForceContact(row.strCompType, row.intCompNum, cmd);
+    SetRowForceMark(row, action);
+    disp_.MP_SetForceContact(row.strCompType, row.intCompNum, QString::fromLatin1(ForceCommandOf(action)));
   }
   ShowPage(pages_.currentTab);
 }
@@ -909,9 +909,9 @@ void frmMonitorPage::SaveFile2() {
   }
   strMonPageFile_ = *path;
   const QByteArray bytes = MonitorPageFileBytes(pages_);
-  QSaveFile f(*path);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-    ShowMessage(*path + QStringLiteral(": ") + f.errorString(), 48, QString());
+  QString error;
+  if (!filesave::ReplaceFile(*path, bytes, QString(), &error)) {
+    ShowMessage(*path + QStringLiteral(": ") + error, 48, QString());
     return;
   }
   // Saved only once the file is written in full.

@@ -65,7 +65,7 @@ class frmMonitorPage : public QMainWindow {
   void RowPaste();
   void CutAll();
   void SetRowNumberSystem(const QString& format, const QString& size);
-  void ForceSelectedRows(const QString& cmd);
+  void ForceSelectedRows(ForceAction action);
   // One tick of the polling timer (Timer1).
   void Timer1_Timer();
   // The end of the polling: menus back, force marks cleared, the page shown.

@@ -18,6 +18,7 @@
 #include "editor/ladderview/viewstate.h"
 #include "editor/monitor/imagemap.h"
 #include "editor/monitor/monitorstate.h"
+#include "protocol/operandletter.h"
 #include "protocol/plcimagemap.h"
 
 namespace {
@@ -36,9 +37,6 @@ int GridRow(Editor& ed, int screenRow) {
   const int row = ed.view.intRowOffset + screenRow;
   return row >= 0 && row < kLadderRows ? row : -1;
 }
-
-// The single letter of a parsed device as the image map names it.
-char MapLetter(const QString& letter) { return letter.size() == 1 ? letter.at(0).toLatin1() : '\0'; }
 
 // The place of device n in a class of the image map, or none.
 std::optional<plcmap::Location> Place(std::optional<plcmap::DeviceClass> cls, int n) {

@@ -24,12 +24,11 @@ namespace {
 constexpr double kPulseSeconds = 0.5;
 constexpr size_t kMaxQueuedWrites = 64;
 
-bool IsForceCommand(const QByteArray& cmd) { return cmd == "76" || cmd == "77" || cmd == "73" || cmd == "78"; }
-
 void Load(MonitorState& m, const PendingWrite& w) {
-  m.strForceCmd = w.cmd;
+  m.udtForceAction = w.force;
+  m.blnForceRegWrite = w.regWrite;
   m.intForcePoster = w.poster;
-  if (w.cmd == csMemWrite) {
+  if (w.regWrite) {
     m.intForceRegAddr = w.address;
     m.intForceRegLen = w.len;
     m.strForceRegData = w.data;
@@ -37,7 +36,7 @@ void Load(MonitorState& m, const PendingWrite& w) {
   } else {
     m.intForceAddr = w.address;
     m.strForceComp = w.device;
-    if (w.cmd == "78") m.intPulseStep = 0;
+    if (w.force == ForceAction::Pulse) m.intPulseStep = 0;
   }
 }
 
@@ -45,7 +44,7 @@ bool Post(Editor& ed, const PendingWrite& w) {
   MonitorState& m = ed.monitor;
   // Read-only special devices are refused here, for every writer.
   if (!w.device.isEmpty() && CheckReadOnlySpecial(ed, w.device, true)) return false;
-  if (m.strForceCmd.isEmpty()) {
+  if (!m.WritePending()) {
     Load(m, w);
     return true;
   }
@@ -56,7 +55,8 @@ bool Post(Editor& ed, const PendingWrite& w) {
 
 // The pending write is done: the next queued one takes its place.
 void NextWrite(MonitorState& m) {
-  m.strForceCmd.clear();
+  m.udtForceAction = ForceAction::None;
+  m.blnForceRegWrite = false;
   if (m.udtQueuedWrites.empty()) return;
   const PendingWrite w = m.udtQueuedWrites.front();
   m.udtQueuedWrites.pop_front();
@@ -65,12 +65,12 @@ void NextWrite(MonitorState& m) {
 
 // The pending write of the mailbox as the link sends it.
 PlcWrite MailboxWrite(const MonitorState& m) {
-  if (m.strForceCmd == csMemWrite) return {m.strForceCmd, m.intForceRegAddr, m.intForceRegLen, m.strForceRegData};
-  return {m.strForceCmd, m.intForceAddr, 0, QByteArray()};
+  if (m.blnForceRegWrite) return {QByteArray(csMemWrite), m.intForceRegAddr, m.intForceRegLen, m.strForceRegData};
+  return {ForceCommandOf(m.udtForceAction), m.intForceAddr, 0, QByteArray()};
 }
 
-bool SendForce(Editor& ed, LinkPort& port, const QString& station, const char* cmd, int16_t bit) {
-  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(cmd), bit);
+bool SendForce(Editor& ed, LinkPort& port, const QString& station, ForceAction action, int16_t bit) {
+  return blnCommunicate_OK(ed, port, station, QString::fromLatin1(ForceCommandOf(action)), bit);
 }
 
 }  // namespace
@@ -90,19 +90,19 @@ void UpdateNeedToComm(Editor& ed) {
   BuildMonitorReadList(ed);
 }
 
-bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device) {
-  return PostForceWrite(ed, cmd, forceBit, device, 0);
+bool PostForceWrite(Editor& ed, ForceAction action, int16_t forceBit, const QString& device) {
+  return PostForceWrite(ed, action, forceBit, device, 0);
 }
 
-bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device, int16_t poster) {
-  if (!IsForceCommand(cmd) || forceBit < 0 || forceBit >= plcmap::kForceBits) return false;
-  return Post(ed, PendingWrite{cmd, forceBit, 0, QByteArray(), device, poster});
+bool PostForceWrite(Editor& ed, ForceAction action, int16_t forceBit, const QString& device, int16_t poster) {
+  if (action == ForceAction::None || forceBit < 0 || forceBit >= plcmap::kForceBits) return false;
+  return Post(ed, PendingWrite{action, false, forceBit, 0, QByteArray(), device, poster});
 }
 
 void DiscardPostedWrites(Editor& ed, int16_t poster) {
   MonitorState& m = ed.monitor;
   std::erase_if(m.udtQueuedWrites, [poster](const PendingWrite& w) { return w.poster == poster; });
-  if (!m.strForceCmd.isEmpty() && m.intForcePoster == poster) {
+  if (m.WritePending() && m.intForcePoster == poster) {
     m.intPulseStep = 0;
     NextWrite(m);
   }
@@ -111,32 +111,32 @@ void DiscardPostedWrites(Editor& ed, int16_t poster) {
 bool PostRegisterWrite(Editor& ed, int16_t address, int16_t len, const QByteArray& data, const QString& device) {
   if ((len != 1 && len != 2 && len != 4) || address < 0 || address + len > kPlcImageBytes) return false;
   if (data.size() != 2 * len) return false;
-  return Post(ed, PendingWrite{QByteArray(csMemWrite), address, len, data, device});
+  return Post(ed, PendingWrite{ForceAction::None, true, address, len, data, device});
 }
 
 int QueuedWriteCount(const Editor& ed) { return static_cast<int>(ed.monitor.udtQueuedWrites.size()); }
 
 void ExecPendingWrite(Editor& ed, LinkPort& port, const QString& station) {
   MonitorState& m = ed.monitor;
-  if (m.strForceCmd.isEmpty()) return;
-  if (m.strForceCmd == "78") {
+  if (!m.WritePending()) return;
+  if (m.udtForceAction == ForceAction::Pulse) {
     // An ON pulse: on in this step, off in the first step more than half a
     // second later, released in the step after. Its sends' results are not
     // looked at; a pulse once started always runs to its release.
     switch (m.intPulseStep) {
       case 0:
-        SendForce(ed, port, station, "76", m.intForceAddr);
+        SendForce(ed, port, station, ForceAction::On, m.intForceAddr);
         m.dblPulseOffTime = TimerDeadline(kPulseSeconds);
         m.intPulseStep = 1;
         return;
       case 1:
         if (clk::Current().Seconds() > m.dblPulseOffTime) {
-          SendForce(ed, port, station, "77", m.intForceAddr);
+          SendForce(ed, port, station, ForceAction::Off, m.intForceAddr);
           m.intPulseStep = 2;
         }
         return;
       case 2:
-        SendForce(ed, port, station, "73", m.intForceAddr);
+        SendForce(ed, port, station, ForceAction::Release, m.intForceAddr);
         ClearForceFlag(ed, m.intForceAddr);
         m.intPulseStep = 0;
         NextWrite(m);
@@ -147,12 +147,15 @@ void ExecPendingWrite(Editor& ed, LinkPort& port, const QString& station) {
   if (!SendPendingWrite(ed, port, station, MailboxWrite(m))) {
     // A failed write ends monitoring; it and the writes behind it are dropped.
     ed.monitorRun.blnMonitorAbort = true;
-    m.strForceCmd.clear();
+    m.udtForceAction = ForceAction::None;
+    m.blnForceRegWrite = false;
     m.udtQueuedWrites.clear();
     return;
   }
-  if (m.strForceCmd == "76" || m.strForceCmd == "77") SetForceFlag(ed, m.intForceAddr);
-  else if (m.strForceCmd == "73") ClearForceFlag(ed, m.intForceAddr);
+  if (!m.blnForceRegWrite) {
+    if (m.udtForceAction == ForceAction::On || m.udtForceAction == ForceAction::Off) SetForceFlag(ed, m.intForceAddr);
+    else if (m.udtForceAction == ForceAction::Release) ClearForceFlag(ed, m.intForceAddr);
+  }
   NextWrite(m);
 }
 
@@ -161,8 +164,7 @@ void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
   try {
     ExecPendingWrite(ed, port, station);
     if (!ed.monitorRun.blnMonitorPageRun) {
-      ReadMonitorBlocks(ed, port, station, m.udtMonBlocks);
-      if (ed.comm.intCommErr != 0) ed.monitorRun.blnMonitorAbort = true;
+      if (!ReadMonitorBlocks(ed, port, station, m.udtMonBlocks)) ed.monitorRun.blnMonitorAbort = true;
     }
     if (ed.monitorRun.blnMonitorLadder) {
       RefreshLadderMonitorCells(ed);

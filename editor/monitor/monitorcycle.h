@@ -10,25 +10,26 @@
 #include <QString>
 #include <cstdint>
 
+#include "protocol/commcommand.h"
+
 struct Editor;
 class LinkPort;
 
 // Rebuilds every mark and the read list from the open views.
 void UpdateNeedToComm(Editor& ed);
 
-// Posts a write: "76" force on, "77" force off, "73" release, "78" ON pulse
-// (forceBit the device's force bit number), or "60" a register write of len
-// bytes at an image address with its data in image byte order as hex text.
-// A write posted while another is pending waits behind it. False (nothing
-// posted) for a command it does not know, a bad address or length, or a full
-// queue.
-bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device);
+// Posts a write: a force action on a device (forceBit the device's force
+// bit number), or a register write of len bytes at an image address with
+// its data in image byte order as hex text (command 60). A write posted
+// while another is pending waits behind it. False (nothing posted) for no
+// action, a bad address or length, or a full queue.
+bool PostForceWrite(Editor& ed, ForceAction action, int16_t forceBit, const QString& device);
 bool PostRegisterWrite(Editor& ed, int16_t address, int16_t len, const QByteArray& data, const QString& device);
 // A force posted by a writer that may take back what it posted (the I/O test
 // panel at its stop), and the taking back: its pending write (a pulse under
 // way too) and its queued ones are dropped; the others stay in their order.
 inline constexpr int16_t kPosterIoPanel = 1;
-bool PostForceWrite(Editor& ed, const QByteArray& cmd, int16_t forceBit, const QString& device, int16_t poster);
+bool PostForceWrite(Editor& ed, ForceAction action, int16_t forceBit, const QString& device, int16_t poster);
 void DiscardPostedWrites(Editor& ed, int16_t poster);
 // Number of writes waiting behind the pending one.
 int QueuedWriteCount(const Editor& ed);

@@ -139,7 +139,7 @@ void FormatRowValue(typMonPageRow& row) {
   else if (z == u"L" && f == u"B") row.strValue = Bin32Text(row.lngValue);
   else if (z == u"b" && f == u"b") {
     const QString digit = (row.intValue & 1) ? QStringLiteral("1") : QStringLiteral("0");
-    row.strValue = row.strForce.isEmpty() ? digit : QStringLiteral(" ") + digit;
+    row.strValue = row.force == ForceAction::None ? digit : QStringLiteral(" ") + digit;
   } else if (z == u"L" && f == u"R") row.strValue = Real2PatternText(static_cast<uint32_t>(row.lngValue));
   else if (z == u"L" && f == u"r") row.strValue = Real10LongToText(row.lngValue);
   else row.strValue = Bin16Text(row.intValue);
@@ -364,8 +364,8 @@ void UpdatePageForceMarks(const Editor& ed, typMonPage& page) {
     const int a = RowImageAddress(row);
     if (a >= plcmap::kForceBitmap.bytes) continue;
     const int mask = 1 << (row.intCompNum % 8);
-    if ((ImageByte(ed, plcmap::ForceByteOf(a)) & mask) == 0) row.strForce.clear();
-    else row.strForce = (ImageByte(ed, a) & mask) ? QStringLiteral("76") : QStringLiteral("77");
+    if ((ImageByte(ed, plcmap::ForceByteOf(a)) & mask) == 0) row.force = ForceAction::None;
+    else row.force = (ImageByte(ed, a) & mask) ? ForceAction::On : ForceAction::Off;
   }
 }
 
@@ -541,13 +541,13 @@ void PastePageRows(Editor& ed, typMonPage& page, int t, const QList<typMonPageRo
   }
 }
 
-void SetRowForceMark(typMonPageRow& row, const QString& cmd) {
+void SetRowForceMark(typMonPageRow& row, ForceAction action) {
   const QString digit = (row.intValue & 1) ? QStringLiteral("1") : QStringLiteral("0");
-  if (cmd == u"73") {
-    row.strForce.clear();
+  if (action == ForceAction::Release || action == ForceAction::None) {
+    row.force = ForceAction::None;
     row.strValue = digit;
   } else {
-    row.strForce = cmd;
+    row.force = action;
     row.strValue = QStringLiteral(" ") + digit;
   }
 }
@@ -556,15 +556,15 @@ void MarkPageBitRows(typMonPage& page, bool disabled) {
   for (int r = 1; r <= kMonPageRows; ++r) {
     typMonPageRow& row = page.udtRows[size_t(r)];
     if (row.strSize != u"b") continue;
-    row.strForce = !disabled ? QString() : row.intValue != 0 ? QStringLiteral("76") : QStringLiteral("77");
+    row.force = !disabled ? ForceAction::None : row.intValue != 0 ? ForceAction::On : ForceAction::Off;
   }
 }
 
 void ClearForceMarks(typMonPage& page) {
   for (int r = 1; r <= kMonPageRows; ++r) {
     typMonPageRow& row = page.udtRows[size_t(r)];
-    if (row.strForce.isEmpty()) continue;
-    row.strForce.clear();
+    if (row.force == ForceAction::None) continue;
+    row.force = ForceAction::None;
     row.strValue = (row.intValue & 1) ? QStringLiteral("1") : QStringLiteral("0");
   }
 }

@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+#include "protocol/commcommand.h"
+
 struct Editor;
 
 // One watched row. strCompType blank, NUL or empty marks an empty row.
@@ -24,7 +26,7 @@ struct typMonPageRow {
   int32_t lngValue = 0;
   QString strCompText;     // device text as shown, up to 6 characters
   QString strNickname;     // up to 16 bytes
-  QString strForce;        // "", "76" forced on, "77" forced off
+  ForceAction force = ForceAction::None;  // None, or On / Off: forced on or off
 };
 
 inline constexpr int kMonPageRows = 50;   // rows 1..50; row 0 unused
@@ -141,9 +143,11 @@ void ApplyRowNumberSystem(Editor& ed, typMonPage& page, int first, int last, con
 void CopyPageRows(Editor& ed, typMonPage& page, int first, int last, bool cut, QList<typMonPageRow>& clip);
 // Pastes the clip from page row t on; rows beyond 50 are dropped.
 void PastePageRows(Editor& ed, typMonPage& page, int t, const QList<typMonPageRow>& clip);
-// The force mark and value text of a bit row after command 76, 77 or 73.
-void SetRowForceMark(typMonPageRow& row, const QString& cmd);
-// Bit rows get "76" (on) or "77" (off) for Disable All, "" for Enable All.
+// The force mark and value text of a bit row after a force on, off or
+// release.
+void SetRowForceMark(typMonPageRow& row, ForceAction action);
+// Bit rows are marked forced on or off for Disable All, unmarked for Enable
+// All.
 void MarkPageBitRows(typMonPage& page, bool disabled);
 // Drops the force marks of a page as the polling ends.
 void ClearForceMarks(typMonPage& page);

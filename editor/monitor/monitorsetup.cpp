@@ -260,7 +260,7 @@ void ManualAssign(Editor& ed, MonitorSetupForm& form) {
 
 bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, const QString& station) {
   MonitorState& m = ed.monitor;
-  if (!blnCommunicate_OK(ed, port, station, QStringLiteral("03"))) return false;
+  if (!blnCommunicate_OK(ed, port, station, QString::fromLatin1(csStatus_Read))) return false;
   MonitorHost* host = ed.roles.monitorHost;
   MonitorViews* views = ed.roles.monitorViews;
   if (host) host->SetLadderVisible(false);

@@ -18,6 +18,7 @@
 #include "editor/comm/plcimage.h"
 #include "editor/core/linkstate.h"
 #include "editor/monitor/monitorliststate.h"
+#include "protocol/commcommand.h"
 
 inline constexpr int kMonBlocks = 2501;       // udtMonBlocks 0..2500
 inline constexpr int kMonScreenRows = 37;     // screen rows 0..36 of the operand records
@@ -43,10 +44,11 @@ struct typInstMonRow {
 
 // A write waiting behind the pending one of the force mailbox.
 struct PendingWrite {
-  QByteArray cmd;       // "60", "76", "77", "73" or "78"
-  int16_t address = 0;  // force bit number, or the image address for "60"
-  int16_t len = 0;      // bytes of a "60" write
-  QByteArray data;      // hex text of a "60" write
+  ForceAction force = ForceAction::None;  // a force of the device at address
+  bool regWrite = false;                  // else a register write (command 60)
+  int16_t address = 0;  // force bit number, or the image address of a register write
+  int16_t len = 0;      // bytes of a register write
+  QByteArray data;      // hex text of a register write
   QString device;       // the device text, for the writer's display
   int16_t poster = 0;   // who posted it (0 anyone; see monitorcycle.h)
 };
@@ -70,7 +72,11 @@ struct MonitorState {
   std::vector<typMonBlock> udtMonBlocks = std::vector<typMonBlock>(kMonBlocks);
 
   // The force mailbox: the pending write.
-  QByteArray strForceCmd;       // "60", "76", "77", "73", "78"; empty for nothing
+  // A force of the device at intForceAddr, or a register write (command 60);
+  // nothing pending when neither.
+  ForceAction udtForceAction = ForceAction::None;
+  bool blnForceRegWrite = false;
+  bool WritePending() const { return blnForceRegWrite || udtForceAction != ForceAction::None; }
   int16_t intForceAddr = 0;     // force bit number
   int16_t intForceRegAddr = 0;  // image byte address of the register
   // Width of the register write in bytes: 1, 2 or 4; the set-value dialog

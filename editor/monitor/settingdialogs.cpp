@@ -45,10 +45,11 @@ bool ForceDialogRefresh(Editor& ed) {
 int ForcePreselectedOption(const Editor& ed) { return ed.monitor.strOnOffStatus_Now == u"On" ? 0 : 1; }
 
 bool ForceDialogOk(Editor& ed, int option) {
-  static const char* const kCommands[] = {"76", "77", "73", "78"};
+  static constexpr ForceAction kActions[] = {ForceAction::On, ForceAction::Off, ForceAction::Release,
+                                             ForceAction::Pulse};
   if (option < 0 || option > 3) return false;
   if (!ForceDialogRefresh(ed)) return false;
-  return PostForceWrite(ed, QByteArray(kCommands[option]), ed.monitor.intForceAddr, ed.monitor.strForceComp);
+  return PostForceWrite(ed, kActions[option], ed.monitor.intForceAddr, ed.monitor.strForceComp);
 }
 
 ValueForm InitialValueForm(int width, int32_t numSys) {

@@ -17,7 +17,7 @@ class LinkPort;
 bool ForceDialogRefresh(Editor& ed);
 int ForcePreselectedOption(const Editor& ed);
 // OK with option 0 Force ON, 1 Force OFF, 2 Enable (release), 3 ON Pulse:
-// posts "76", "77", "73" or "78". False when nothing was posted.
+// posts that force action. False when nothing was posted.
 bool ForceDialogOk(Editor& ed, int option);
 
 // Set-value dialog. Number-system options: 0 Dec, 1 Hex, 2 Real 2, 3 Real 10.

@@ -1,7 +1,6 @@
 #include "editor/plcsettings/sysprogimage.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "editor/comm/commstate.h"
@@ -14,6 +13,7 @@
 #include "editor/core/textids.h"
 #include "editor/files/plcsettingsstate.h"
 #include "platform/messagebox.h"
+#include "platform/filesave.h"
 
 namespace {
 
@@ -170,10 +170,10 @@ bool ConvertSysPgmImage(Editor& ed, const QString& chosenPath) {
   const int32_t length = std::min(SysPgmLength(ed), kSysPgmImageBytes);
   for (int32_t i = 0; i < length; ++i) image[size_t(i)] ^= kSysPgmScramble;
   const QString out = chosenPath + QStringLiteral(".bin");
-  QSaveFile f(out);
-  const char* data = reinterpret_cast<const char*>(image.data());
-  if (!f.open(QIODevice::WriteOnly) || f.write(data, kSysPgmImageBytes) != kSysPgmImageBytes || !f.commit()) {
-    ShowMessage(f.errorString() + QStringLiteral("\r\n") + out, msgbox::Exclamation);
+  const QByteArray data(reinterpret_cast<const char*>(image.data()), kSysPgmImageBytes);
+  QString error;
+  if (!filesave::ReplaceFile(out, data, QString(), &error)) {
+    ShowMessage(error + QStringLiteral("\r\n") + out, msgbox::Exclamation);
     return false;
   }
   ShowMessage(QStringLiteral("Output a file named it as ") + out, msgbox::Information);

@@ -262,6 +262,35 @@ TEST_F(LoaderLinkTest, FourteenUnitsSendE) {
   EXPECT_TRUE(sent);
 }
 
+// The package holds at most 14 units (D1000 to D7999) and no file-register
+// setting record: the file registers fill sectors 256 to 365, the formats
+// 368 to 381, and sectors 366 and 367 are never written.
+TEST_F(LoaderLinkTest, FourteenUnitsFillTheFileRegisterSectorsTo365) {
+  carrowby::ClearPackageForRead(loader.pkg);
+  loader.pkg.modelCode = 24;
+  loader.pkg.fileRegUnits = 14;
+  loader.pkg.fileRegs[7999] = 0x1234;
+  ASSERT_TRUE(sim.ResetLog());
+  loader.port.close();
+  ASSERT_EQ(loader.Download(), DownloadEnd::Completed) << Texts().join(" | ").toStdString();
+  std::vector<int> sectors;
+  for (QByteArray f : sim.Frames()) {
+    for (char& c : f) c = char(c & 0x7F);
+    if (f.mid(3, 2) != "30") continue;
+    const int s = f.mid(5, 4).toInt(nullptr, 16);
+    if (s >= 256 && s < 384) sectors.push_back(s);
+  }
+  std::vector<int> expected;
+  for (int s = 256; s <= 365; ++s) expected.push_back(s);
+  for (int s = 368; s <= 381; ++s) expected.push_back(s);
+  EXPECT_EQ(sectors, expected);
+  // D7999 is the 40th word of sector 365 (D7976 to D8039).
+  const QByteArray sector365 = loader.BuildRequest("00", "30", 365, 0);
+  EXPECT_EQ(MidText(sector365, 6 + 4 + 23 * 4, 4), QByteArray("1234"));
+  // The setting record's sector carries nothing of the package.
+  EXPECT_EQ(loader.BuildRequest("00", "30", 367, 0), BuildCommandFrame("00", "30", "016F"));
+}
+
 // Each way the sequence stops early: its message, and nothing written.
 TEST_F(LoaderLinkTest, RefusalsEndTheSequence) {
   struct Case {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "protocol/commprotocol.h"
 #include "protocol/port2setting.h"
 
@@ -30,6 +31,28 @@ TEST(ReplyLength, Table) {
   ASSERT_NE(FindCommCommand("03"), nullptr);
   EXPECT_STREQ(FindCommCommand("03")->name, "csStatus_Read");
   EXPECT_STREQ(csPgm3rdSectorWrite, "39");
+}
+
+TEST(ReplyTimeout, LongCommandsWaitLonger) {
+  struct Case {
+    const char* code;
+    double normal;
+    double seconds;
+  };
+  const Case cases[] = {{"29", 1.0, 10.3}, {"32", 2.0, 10.3}, {"33", 3.0, 10.3}, {"40", 1.0, 10.3},
+                        {"41", 1.0, 10.3}, {"28", 1.0, 1.0},  {"03", 2.0, 2.0},  {"42", 3.0, 3.0},
+                        {"30", 1.0, 1.0},  {"", 1.0, 1.0}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(ReplyTimeoutSecs(c.code, c.normal), c.seconds) << c.code;
+}
+
+TEST(ForceAction, CommandOfEachAction) {
+  struct Case {
+    ForceAction action;
+    const char* code;
+  };
+  const Case cases[] = {{ForceAction::On, "76"},      {ForceAction::Off, "77"}, {ForceAction::Release, "73"},
+                        {ForceAction::Pulse, "76"},   {ForceAction::None, ""}};
+  for (const auto& c : cases) EXPECT_EQ(ForceCommandOf(c.action), QByteArray(c.code)) << int(c.action);
 }
 
 TEST(HexField, Conversions) {
@@ -61,6 +84,52 @@ TEST(Sectors, Counts) {
   EXPECT_EQ(FileRegFormatSectorCount(14), 14);  // 1750 bytes
   EXPECT_EQ(FileRegFormatSectorCount(1), 1);    // 125 bytes
   EXPECT_EQ(FileRegFormatSectorCount(0), 0);
+}
+
+TEST(ProgramSectors, EachSectorHasOneArea) {
+  struct Case {
+    int sector;
+    bool inArea;
+    SectorArea area;
+    int64_t firstIndex;
+  };
+  const Case cases[] = {
+      {0, true, SectorArea::ProgramWords, 0},        {255, true, SectorArea::ProgramWords, 16320},
+      {256, true, SectorArea::FileRegisters, 1000},  {365, true, SectorArea::FileRegisters, 7976},
+      {366, true, SectorArea::FileRegisters, 8040},  {367, true, SectorArea::FileRegSetting, 0},
+      {368, true, SectorArea::FileRegFormats, 0},    {383, true, SectorArea::FileRegFormats, 1920},
+      {384, true, SectorArea::Nicknames, 0},         {767, true, SectorArea::Nicknames, 49024},
+      {768, true, SectorArea::NetComments, 0},       {927, true, SectorArea::NetComments, 20352},
+      {928, false, SectorArea::ProgramWords, 0},     {948, false, SectorArea::ProgramWords, 0},
+      {949, true, SectorArea::UsedSectorMap, 0},     {950, false, SectorArea::ProgramWords, 0},
+      {-1, false, SectorArea::ProgramWords, 0},
+  };
+  for (const auto& c : cases) {
+    const SectorRange* r = FindSectorRange(c.sector);
+    ASSERT_EQ(r != nullptr, c.inArea) << c.sector;
+    if (!r) continue;
+    EXPECT_EQ(r->area, c.area) << c.sector;
+    EXPECT_EQ(SectorFirstIndex(*r, c.sector), c.firstIndex) << c.sector;
+  }
+  // Fourteen units of file registers end inside the area, before the record.
+  EXPECT_EQ(FirstSectorOf(SectorArea::FileRegisters) + SectorCount(14 * 1000) - 1, 365);
+  EXPECT_EQ(kFileRegSettingSector, 367);
+  EXPECT_EQ(kUsedSectorMapSector, 949);
+  EXPECT_EQ(kPlcSectorCount, 950);
+  EXPECT_EQ(kProgramSectorCount, 256);
+}
+
+TEST(ProgramSectors, HexOfASectorFillsBeyondTheBuffer) {
+  const std::vector<int16_t> words = {1, -2, 0x1234};
+  const QByteArray w = SectorHexOfWords(words, 1, -1);
+  ASSERT_EQ(w.size(), 256);
+  EXPECT_EQ(w.left(12), "FFFE1234FFFF");
+  EXPECT_EQ(SectorHexOfWords(words, 0, 0).left(16), "0001FFFE12340000");
+  const std::vector<uint8_t> bytes = {0xA5, 0x07};
+  const QByteArray b = SectorHexOfBytes(bytes, 1, 0xFF);
+  ASSERT_EQ(b.size(), 256);
+  EXPECT_EQ(b.left(6), "07FFFF");
+  EXPECT_EQ(SectorHexOfBytes(bytes, -1, 0).left(8), "00A50700");
 }
 
 TEST(UsedSectorMap, BuildAndCount) {

@@ -1,6 +1,7 @@
 // The PLC image map: worked devices to their bytes, bits and widths, the
 // force bit numbers, and the shape of the map itself.
 #include "protocol/plcimagemap.h"
+#include "protocol/operandletter.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,39 @@ TEST(PlcImageMap, DevicesOutsideTheirClassesHaveNoPlace) {
   EXPECT_FALSE(Locate(DeviceClass::CounterValue, 200).has_value());
   EXPECT_FALSE(Locate(DeviceClass::CounterValue32, 199).has_value());
   EXPECT_FALSE(ContactClass('D', 0).has_value());  // registers have no contact
+}
+
+TEST(PlcImageMap, ClassOfALetterWhateverTheNumber) {
+  struct Case {
+    const char* letter;
+    int number;
+    std::optional<DeviceClass> contact;
+    std::optional<DeviceClass> value;
+  };
+  const Case cases[] = {
+      {"X", 600, DeviceClass::Input, DeviceClass::Input},
+      {"M", 8999, DeviceClass::Relay, DeviceClass::Relay},
+      {"M", 9300, DeviceClass::SpecialRelay, DeviceClass::SpecialRelay},
+      {"T", 300, DeviceClass::TimerContact, DeviceClass::TimerValue},
+      {"C", 199, DeviceClass::CounterContact, DeviceClass::CounterValue},
+      {"C", 300, DeviceClass::CounterContact, DeviceClass::CounterValue32},
+      {"D", 9000, std::nullopt, DeviceClass::SpecialRegister},
+      {"D", 8500, std::nullopt, DeviceClass::DataRegister},
+      {"Z", 1, std::nullopt, std::nullopt},
+      {"XY", 1, std::nullopt, std::nullopt},
+      {"", 1, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const char letter = MapLetter(QString::fromLatin1(c.letter));
+    EXPECT_EQ(ContactClassOf(letter, c.number), c.contact) << c.letter << c.number;
+    EXPECT_EQ(ValueClassOf(letter, c.number), c.value) << c.letter << c.number;
+  }
+  EXPECT_EQ(MapLetter(QStringLiteral("S")), 'S');
+  EXPECT_EQ(MapLetter(QStringLiteral("Sx")), '\0');
+  // The held views give nothing for the numbers above that their classes
+  // do not hold.
+  EXPECT_EQ(ContactClass('X', 600), std::nullopt);
+  EXPECT_EQ(ValueClass('C', 300), std::nullopt);
 }
 
 TEST(PlcImageMap, ForceBitNumbersAndTheirBitmapBytes) {

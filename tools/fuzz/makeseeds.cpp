@@ -11,6 +11,7 @@
 #include "ddeprogram/ddeproject.h"
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartfile.h"
+#include "protocol/commcommand.h"
 #include "protocol/commprotocol.h"
 #include "protocol/plcimagemap.h"
 #include "protocol/remoteportmsg.h"
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
   Put("loaderreply", "modules.rep", ReplySeed(0, 0, "0010" + QByteArray(6 * 16, '0')));
   Put("loaderreply", "bank22.rep", ReplySeed(0, 0, "0022" + QByteArray(256, 'F')));
   Put("loaderreply", "clock20.rep", ReplySeed(0, 0, "0020" "2026121713150004"));
-  QByteArray raw = BuildErrorReply("00", "50", "05");
+  QByteArray raw = BuildErrorReply("00", csMemRead, "05");
   Put("loaderreply", "error.rep", QByteArray(4, '\0') + '\x01' + raw);
 
   std::printf("wrote %d seeds\n", g_written);

@@ -69,16 +69,16 @@ const char* FaultKindName(FaultKind kind) {
   return "?";
 }
 
-bool FaultTable::Add(const QString& spec, QString* error, int* id) {
+bool FaultTable::Add(const QString& ruleText, QString* error, int* id) {
   auto fail = [&](const QString& what) {
     if (error) *error = what;
     return false;
   };
-  const QStringList words = spec.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QStringList words = ruleText.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
   if (words.isEmpty()) return fail(QStringLiteral("empty fault"));
 
   FaultRule r;
-  r.text = spec.simplified();
+  r.text = ruleText.simplified();
   const QStringList head = words.first().split(QLatin1Char(':'));
   bool known = false;
   for (const KindName& k : kKinds) {

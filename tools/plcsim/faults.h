@@ -86,7 +86,7 @@ const char* FaultKindName(FaultKind kind);
 class FaultTable {
  public:
   // Parses and adds a rule; false with a message for a malformed one.
-  bool Add(const QString& spec, QString* error, int* id = nullptr);
+  bool Add(const QString& ruleText, QString* error, int* id = nullptr);
   bool Remove(int id);
   void Clear() { rules_.clear(); }
   bool Empty() const { return rules_.empty(); }

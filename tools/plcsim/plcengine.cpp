@@ -1,6 +1,7 @@
 #include "tools/plcsim/plcengine.h"
 
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 
 #include <QDate>
 #include <QTime>

@@ -103,7 +103,7 @@ void ProgramStore::Erase() {
 bool ProgramStore::SameProgram(const ProgramStore& other) const {
   const size_t programBytes = size_t(kProgramSectors) * kSectorBytes;
   if (!std::equal(sectors.begin(), sectors.begin() + programBytes, other.sectors.begin())) return false;
-  const size_t mapAt = size_t(949) * kSectorBytes;
+  const size_t mapAt = size_t(kUsedSectorMapSector) * kSectorBytes;
   return std::equal(sectors.begin() + mapAt, sectors.begin() + mapAt + kSectorBytes, other.sectors.begin() + mapAt);
 }
 

@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "protocol/plcimagemap.h"
+#include "protocol/programsectors.h"
 
 namespace plcsim {
 
 inline constexpr int kMemBytes = plcmap::kImageBytes;  // the image map's byte memory
-inline constexpr int kSectorBytes = 128;
-inline constexpr int kSectors = 950;             // sectors 0..949
-inline constexpr int kProgramSectors = 256;      // sectors 0..255 hold program words
+inline constexpr int kSectorBytes = ::kSectorBytes;  // also a data-bank page and a system-program block
+inline constexpr int kSectors = kPlcSectorCount;
+inline constexpr int kProgramSectors = kProgramSectorCount;
 inline constexpr int kBankPages = 2046;          // pages 0..2045
 inline constexpr int kBankPagesModel1 = 1022;    // pages 0..1021 on the R series
 inline constexpr int kSysPgmBlocks = 1024;       // 128 KB of 128-byte blocks

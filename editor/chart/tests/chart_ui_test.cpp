@@ -33,6 +33,7 @@
 #include "editor/monitor/monitorstate.h"
 #include "editor/print/printwindows.h"
 #include "platform/dialogs.h"
+#include "platform/filesave.h"
 #include "platform/serialport.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/steppingclock.h"
@@ -278,6 +279,38 @@ TEST_F(ChartUi, ConfigurationRedrawsWithTheNewAxis) {
 int32_t Span(ChartDoc& c) {
   LayoutAxes(c, 500, 301);
   return static_cast<int32_t>(c.sngTimeUnit * (c.lngViewEnd - c.lngViewStart));
+}
+
+// The chart file goes through the one save path: a failed write says why,
+// leaves the old file whole and the chart unsaved.
+TEST_F(ChartUi, FailedSaveKeepsTheOldFileAndTheChartUnsaved) {
+  QTemporaryDir dir;
+  frmChart* w = Open();
+  ChartDoc& c = w->Doc();
+  c.blnChartUnsaved = true;
+  const QString path = dir.filePath(QStringLiteral("OLD.DCC"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old chart");
+  }
+  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
+    *e = QStringLiteral("Disk full");
+    return false;
+  });
+  boxes_.boxes.clear();
+  files.saveAnswers << path;
+  // The file exists: the user is asked first and lets it be replaced.
+  boxes_.Answer(msgbox::Yes);
+  Trigger(w, "mnuFileSave");
+  filesave::SetWriteFault({});
+  ASSERT_EQ(boxes_.boxes.size(), 2);
+  EXPECT_EQ(boxes_.boxes[0].text, path + GetResText(kTextFileExistsReplace));
+  EXPECT_EQ(boxes_.boxes[1].text, "Disk full (" + path + ")");
+  EXPECT_TRUE(c.blnChartUnsaved);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("old chart"));
 }
 
 TEST_F(ChartUi, NavigationListAndClipboard) {

@@ -213,7 +213,7 @@ TEST_P(IoPanelLinkTest, CycleSendsTheCommandReadsAndRefreshes) {
 TEST_P(IoPanelLinkTest, ForceDialogPulseAlwaysFinishes) {
   T().intHmiInputCount = 8;
   ASSERT_EQ(Start(), StartResult::Started);
-  ASSERT_TRUE(PostInputForce(*ed, 0, ForceDialogCommand(3)));
+  ASSERT_TRUE(PostInputForce(*ed, 0, ForceDialogAction(3)));
   ASSERT_TRUE(sim.ResetLog());
   ASSERT_TRUE(Tick());
   // A key press during the pulse waits behind it.
@@ -231,7 +231,7 @@ TEST_P(IoPanelLinkTest, ForceDialogPulseAlwaysFinishes) {
 TEST_P(IoPanelLinkTest, StopDiscardsThePanelsPendingCommands) {
   T().intHmiInputCount = 8;
   ASSERT_EQ(Start(), StartResult::Started);
-  ASSERT_TRUE(PostForceWrite(*ed, "76", ForceBitNumber(QStringLiteral("M"), 5), QStringLiteral("M5")));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::On, ForceBitNumber(QStringLiteral("M"), 5), QStringLiteral("M5")));
   ASSERT_TRUE(InputPress(*ed, s_, 2));
   EXPECT_TRUE(StopSimulation(*ed, s_));
   // A later cycle (the next start's) sends the monitor's own command only.

@@ -267,42 +267,42 @@ TEST_F(IoPanelModelTest, PointActionsPostTheirCommands) {
   PanelState s;
   s.blnHmiInputOn[8] = true;
   const auto pending = [&] {
-    return std::make_pair(QString::fromLatin1(ed->monitor.strForceCmd), int(ed->monitor.intForceAddr));
+    return std::make_pair(ed->monitor.udtForceAction, int(ed->monitor.intForceAddr));
   };
   const auto take = [&] { DiscardPostedWrites(*ed, kPosterIoPanel); };
   // X3 Latch A, off: press posts 76 for bit 3, a second press 77.
   ASSERT_TRUE(InputPress(*ed, s, 3));
-  EXPECT_EQ(pending(), std::make_pair(QStringLiteral("76"), 3));
+  EXPECT_EQ(pending(), std::make_pair(ForceAction::On, 3));
   EXPECT_TRUE(KeyActuated(LatchA, s.blnHmiInputOn[3]));
   take();
   ASSERT_TRUE(InputPress(*ed, s, 3));
-  EXPECT_EQ(pending(), std::make_pair(QStringLiteral("77"), 3));
+  EXPECT_EQ(pending(), std::make_pair(ForceAction::Off, 3));
   EXPECT_FALSE(KeyActuated(LatchA, s.blnHmiInputOn[3]));
   take();
   // X10 Push B: press 77 (actuated), release 76; both wait their turn.
   ASSERT_TRUE(InputPress(*ed, s, 8));
   EXPECT_TRUE(KeyActuated(PushB, s.blnHmiInputOn[8]));
   ASSERT_TRUE(InputRelease(*ed, s, 8));
-  EXPECT_EQ(pending(), std::make_pair(QStringLiteral("77"), 8));
+  EXPECT_EQ(pending(), std::make_pair(ForceAction::Off, 8));
   EXPECT_EQ(QueuedWriteCount(*ed), 1);
   take();
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
   EXPECT_EQ(QueuedWriteCount(*ed), 0);
   // Output Y5 off: 76 for bit 517; on: 77.
   ASSERT_TRUE(OutputClick(*ed, s, 5));
-  EXPECT_EQ(pending(), std::make_pair(QStringLiteral("76"), 517));
+  EXPECT_EQ(pending(), std::make_pair(ForceAction::On, 517));
   take();
   s.blnHmiOutputOn[5] = true;
   ASSERT_TRUE(OutputClick(*ed, s, 5));
-  EXPECT_EQ(pending(), std::make_pair(QStringLiteral("77"), 517));
+  EXPECT_EQ(pending(), std::make_pair(ForceAction::Off, 517));
   take();
   // X2 Latch A to NonForce while running: 73 for bit 2; the same mode again
   // is no change.
   EXPECT_TRUE(SetInputMode(*ed, s, 2, NonForce, true));
-  EXPECT_EQ(pending(), std::make_pair(QStringLiteral("73"), 2));
+  EXPECT_EQ(pending(), std::make_pair(ForceAction::Release, 2));
   take();
   EXPECT_FALSE(SetInputMode(*ed, s, 2, NonForce, false));
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
   // NonForce keys and points outside the counts post nothing.
   EXPECT_FALSE(InputPress(*ed, s, 2));
   EXPECT_FALSE(InputPress(*ed, s, 16));
@@ -310,36 +310,36 @@ TEST_F(IoPanelModelTest, PointActionsPostTheirCommands) {
   EXPECT_FALSE(OutputClick(*ed, s, -1));
   EXPECT_FALSE(SetInputMode(*ed, s, 300, LatchA, true));
   EXPECT_FALSE(SetInputMode(*ed, s, 1, 7, true));
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
   // Enable Coil Y clears the disable flag; while running it releases Y q.
   T().intHmiOutputDisable[4] = 1;
   s.blnHmiOutputForced[4] = true;
   EnableCoilY(*ed, s, 4, true);
   EXPECT_EQ(T().intHmiOutputDisable[4], 0);
   EXPECT_FALSE(s.blnHmiOutputForced[4]);
-  EXPECT_EQ(pending(), std::make_pair(QStringLiteral("73"), 516));
+  EXPECT_EQ(pending(), std::make_pair(ForceAction::Release, 516));
   take();
 }
 
 TEST_F(IoPanelModelTest, StopTakesBackOnlyThePanelsCommands) {
   T().intHmiInputCount = 8;
   PanelState s;
-  ASSERT_TRUE(PostForceWrite(*ed, "76", 1100, QStringLiteral("M76")));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::On, 1100, QStringLiteral("M76")));
   ASSERT_TRUE(InputPress(*ed, s, 0));
-  ASSERT_TRUE(PostForceWrite(*ed, "77", 1101, QStringLiteral("M77")));
-  ASSERT_TRUE(PostInputForce(*ed, 1, "78"));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::Off, 1101, QStringLiteral("M77")));
+  ASSERT_TRUE(PostInputForce(*ed, 1, ForceAction::Pulse));
   DiscardPostedWrites(*ed, kPosterIoPanel);
-  EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("76"));
+  EXPECT_EQ(ed->monitor.udtForceAction, ForceAction::On);
   EXPECT_EQ(ed->monitor.intForceAddr, 1100);
   ASSERT_EQ(QueuedWriteCount(*ed), 1);
   EXPECT_EQ(ed->monitor.udtQueuedWrites.front().address, 1101);
   // A pending panel pulse is taken back too; the next write moves up.
   DiscardPostedWrites(*ed, 0);
-  ASSERT_TRUE(PostInputForce(*ed, 2, "78"));
+  ASSERT_TRUE(PostInputForce(*ed, 2, ForceAction::Pulse));
   ed->monitor.intPulseStep = 1;
-  ASSERT_TRUE(PostForceWrite(*ed, "73", 1100, QStringLiteral("M76")));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::Release, 1100, QStringLiteral("M76")));
   DiscardPostedWrites(*ed, kPosterIoPanel);
-  EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("73"));
+  EXPECT_EQ(ed->monitor.udtForceAction, ForceAction::Release);
   EXPECT_EQ(ed->monitor.intPulseStep, 0);
 }
 
@@ -349,13 +349,13 @@ TEST_F(IoPanelModelTest, DefaultInputAndForceDialog) {
   for (int p = 0; p < 16; ++p) EXPECT_EQ(T().lngHmiInputMode[size_t(p)], PushB);
   EXPECT_EQ(T().lngHmiInputMode[16], LatchA);
   EXPECT_EQ(StoredDefaultInput(), PushB);
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
 
   const struct {
     int option;
-    const char* command;
-  } options[] = {{0, "76"}, {1, "77"}, {2, "73"}, {3, "78"}};
-  for (const auto& o : options) EXPECT_EQ(ForceDialogCommand(o.option), QByteArray(o.command));
+    ForceAction action;
+  } options[] = {{0, ForceAction::On}, {1, ForceAction::Off}, {2, ForceAction::Release}, {3, ForceAction::Pulse}};
+  for (const auto& o : options) EXPECT_EQ(ForceDialogAction(o.option), o.action);
   float left = 12000, top = -5;
   PlaceForceDialog(left, top, 4000, 10000);
   EXPECT_EQ(left, 6000);

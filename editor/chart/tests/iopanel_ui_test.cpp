@@ -220,7 +220,7 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
   };
   QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, panel->fraInput()->PointCentre(7));
   EXPECT_EQ(shown, QStringLiteral("X7"));
-  EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("76"));
+  EXPECT_EQ(ed_->monitor.udtForceAction, ForceAction::On);
   EXPECT_EQ(ed_->monitor.intForceAddr, 7);
   ASSERT_TRUE(sim.ResetLog());
   panel->Timer1_Timer(true);
@@ -230,8 +230,8 @@ TEST_F(IoPanelUi, PointMenusAndForceDialog) {
   QTest::mouseDClick(panel->fraInput(), Qt::LeftButton, Qt::NoModifier, panel->fraInput()->PointCentre(0));
   EXPECT_TRUE(shown.isEmpty());
   // What the key's own presses posted goes out first.
-  for (int i = 0; i < 8 && !ed_->monitor.strForceCmd.isEmpty(); ++i) panel->Timer1_Timer(true);
-  ASSERT_TRUE(ed_->monitor.strForceCmd.isEmpty());
+  for (int i = 0; i < 8 && ed_->monitor.WritePending(); ++i) panel->Timer1_Timer(true);
+  ASSERT_FALSE(ed_->monitor.WritePending());
   // Running: the output pop-up offers Enable Coil Y, which releases Y2.
   popped.clear();
   panel->onPopup = [&](QMenu& m) {

@@ -29,7 +29,7 @@ constexpr int kBenchCom = 16;
 
 // Round trips per second a 115,200 baud line allows for one command.
 double WireLimit(const char* code, int count) {
-  const int request = static_cast<int>(BuildCommandFrame("00", code, QByteArray(code == QByteArray("50") ? 6 : 0, '0')).size());
+  const int request = static_cast<int>(BuildCommandFrame("00", code, QByteArray(code == QByteArray(csMemRead) ? 6 : 0, '0')).size());
   const int reply = ReplyLength(code, count);
   return kBaud / (10.0 * (request + reply));
 }
@@ -119,15 +119,15 @@ void Run(benchmark::State& state, int kind, const char* code, int arg1, int arg2
 }
 
 // Status request (8-byte request, 14-byte reply).
-void BM_PtyStatus(benchmark::State& s) { Run(s, 0, "03", 0, 0); }
-void BM_PtyWire115200Status(benchmark::State& s) { Run(s, 1, "03", 0, 0); }
-void BM_TcpStatus(benchmark::State& s) { Run(s, 2, "03", 0, 0); }
-void BM_WinsockTcpStatus(benchmark::State& s) { Run(s, 3, "03", 0, 0); }
+void BM_PtyStatus(benchmark::State& s) { Run(s, 0, csStatus_Read, 0, 0); }
+void BM_PtyWire115200Status(benchmark::State& s) { Run(s, 1, csStatus_Read, 0, 0); }
+void BM_TcpStatus(benchmark::State& s) { Run(s, 2, csStatus_Read, 0, 0); }
+void BM_WinsockTcpStatus(benchmark::State& s) { Run(s, 3, csStatus_Read, 0, 0); }
 // Read of 128 bytes (14-byte request, 266-byte reply).
-void BM_PtyRead128(benchmark::State& s) { Run(s, 0, "50", plcmap::kDataRegisters.first, 128); }
-void BM_PtyWire115200Read128(benchmark::State& s) { Run(s, 1, "50", plcmap::kDataRegisters.first, 128); }
-void BM_TcpRead128(benchmark::State& s) { Run(s, 2, "50", plcmap::kDataRegisters.first, 128); }
-void BM_WinsockTcpRead128(benchmark::State& s) { Run(s, 3, "50", plcmap::kDataRegisters.first, 128); }
+void BM_PtyRead128(benchmark::State& s) { Run(s, 0, csMemRead, plcmap::kDataRegisters.first, 128); }
+void BM_PtyWire115200Read128(benchmark::State& s) { Run(s, 1, csMemRead, plcmap::kDataRegisters.first, 128); }
+void BM_TcpRead128(benchmark::State& s) { Run(s, 2, csMemRead, plcmap::kDataRegisters.first, 128); }
+void BM_WinsockTcpRead128(benchmark::State& s) { Run(s, 3, csMemRead, plcmap::kDataRegisters.first, 128); }
 
 BENCHMARK(BM_PtyStatus)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_PtyWire115200Status)->MinTime(2.0)->UseRealTime();

@@ -111,16 +111,16 @@ struct Frames {
 };
 Frames DownloadFrames(bool running) {
   Frames f;
-  f.Add("50", QByteArray(6, '0'), 2);
-  f.Add("50", QByteArray(6, '0'), 2);
-  f.Add("03", QByteArray());
-  if (running) f.Add("34", QByteArray());
-  f.Add("32", QByteArray());
-  for (int s = 0; s < kSteps / 64; ++s) f.Add("30", QByteArray(4 + 256, '0'));
-  f.Add("30", QByteArray(4 + 256, '0'));
-  f.Add("06", QByteArray(17, '0'));
-  f.Add("08", QByteArray(1, '0'));
-  if (running) f.Add("35", QByteArray());
+  f.Add(csMemRead, QByteArray(6, '0'), 2);
+  f.Add(csMemRead, QByteArray(6, '0'), 2);
+  f.Add(csStatus_Read, QByteArray());
+  if (running) f.Add(csRunDownload_Begin, QByteArray());
+  f.Add(csClrPlcPgm, QByteArray());
+  for (int s = 0; s < kSteps / 64; ++s) f.Add(csUserPgmSectorWrite, QByteArray(4 + 256, '0'));
+  f.Add(csUserPgmSectorWrite, QByteArray(4 + 256, '0'));
+  f.Add(csPgmConfig_Write, QByteArray(17, '0'));
+  f.Add(csFileRegUnits_Write, QByteArray(1, '0'));
+  if (running) f.Add(csRunDownload_End, QByteArray());
   return f;
 }
 double LineSeconds(int64_t bytes) { return double(bytes) * 10.0 / kBaud; }
@@ -145,7 +145,7 @@ void FullDownload(benchmark::State& state, bool running) {
     DownloadProgram(*link.ed, *link.port, QStringLiteral("00"));
   }
   msgbox::SetSink(previous);
-  const int sectors = link.sim.Count(QStringLiteral("30"));
+  const int sectors = link.sim.Count(QString::fromLatin1(csUserPgmSectorWrite));
   if (sectors != kSteps / 64 + 1) state.SkipWithError("the download did not send every sector");
   const Frames f = DownloadFrames(running);
   // The line time of every request and reply: the least a real line needs.

@@ -6,6 +6,7 @@
 #include "editor/core/areastate.h"
 #include "editor/files/databankstate.h"
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/commdata.h"
 #include "protocol/commprotocol.h"
 #include "editor/comm/commstate.h"
@@ -205,7 +206,7 @@ TEST_F(CommDataTest, DecodeBytesAndPages) {
   // A page outside the bank is not stored.
   DecodeReply(*ed, Reply("22", page), 4000, 0);
 
-  const std::vector<uint8_t> bytes = DecodeReply(*ed, Reply("50", "00FF7F"), 0, 3);
+  const std::vector<uint8_t> bytes = DecodeReply(*ed, Reply("50", "00FF7F"), 0, 3).bytes;
   ASSERT_EQ(bytes.size(), 3u);
   EXPECT_EQ(bytes[0], 0);
   EXPECT_EQ(bytes[1], 255);
@@ -273,9 +274,7 @@ TEST_F(CommDataTest, SecondPortReplySetsTheCode) {
                         {"189600F8000000", 154}, {"289600F8000000", 155}, {"22000902030004", 153},
                         {"11015000000000", 257}, {"22030102030010", 0}};
   for (const auto& c : cases) {
-    ed->comm.intCommErr = 0;
-    DecodeReply(*ed, Reply("13", c.setting), 0, 0);
-    EXPECT_EQ(ed->comm.intCommErr, c.code) << c.setting;
+    EXPECT_EQ(DecodeReply(*ed, Reply("13", c.setting), 0, 0).port2Code, c.code) << c.setting;
     EXPECT_EQ(ed->plcSettings.port2.strCommPort2Read, c.setting);
   }
   EXPECT_EQ(ed->plcSettings.port2.strCpuLinkSlaves, "00");

@@ -7,6 +7,7 @@
 
 #include "editor/core/areastate.h"
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"

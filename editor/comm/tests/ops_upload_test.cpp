@@ -10,6 +10,7 @@
 #include "tools/plcsim/wiregolden.h"
 
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/transaction.h"
 #include "editor/core/devicedb.h"

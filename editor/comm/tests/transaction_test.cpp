@@ -196,6 +196,31 @@ TEST_F(TransactionTest, ErrorStatusIsNotRetried) {
   EXPECT_EQ(sink.boxes[0].text, "No such command!");
 }
 
+// The answer carries what the caller needs: the code, and a refusal's PLC
+// status; a good reply to a memory read its bytes.
+TEST_F(TransactionTest, TheReplyCarriesTheCodeTheStatusAndTheBytes) {
+  clktest::SteppingClock clock(100);
+  msgbox::ScriptedSink sink;
+  SerialLinkPort link(com);
+  struct Case {
+    const char* fault;  // nullptr: none
+    int16_t error;
+    const char* status;
+    size_t bytes;
+  };
+  const Case cases[] = {{"error:27 cmd=50", 128, "27", 0}, {"error:18 cmd=50", 128, "18", 0}, {nullptr, 0, "", 2}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(sim.ClearFaults());
+    if (c.fault) {
+      ASSERT_TRUE(sim.Fault(c.fault));
+    }
+    const LinkReply r = Communicate(*ed, link, "00", QString::fromLatin1(csMemRead), 0, 2);
+    EXPECT_EQ(r.error, c.error) << c.status;
+    EXPECT_EQ(r.plcStatus, QByteArray(c.status));
+    EXPECT_EQ(r.bytes.size(), c.bytes) << c.status;
+  }
+}
+
 TEST_F(TransactionTest, ErrorStatusOfATenCharacterCommandEndsEarly) {
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("error:26 cmd=01"));
@@ -441,7 +466,7 @@ TEST(SocketLinks, GoToTheSocketTransaction) {
     LinkReply CommTcpip(Editor&, const QString& station, const QString& command, int16_t a1, int16_t a2,
                         const QByteArray&) override {
       calls.append(station + command + QString::number(a1) + QString::number(a2));
-      return LinkReply{0, {}};
+      return LinkReply{0, {}, {}};
     }
     QStringList calls;
   } socket;

@@ -19,6 +19,7 @@
 #include "editor/core/textids.h"
 #include "editor/instructions/nickname.h"
 #include "editor/instructions/tables.h"
+#include "platform/filesave.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -389,6 +390,30 @@ TEST_F(CrossRefTest, TextFileIsTabSeparatedCrLfWithoutBom) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), expected);
   EXPECT_FALSE(SaveCrossRefFile(list_, dir.filePath(QStringLiteral("no/such/dir/X.TXT"))));
+}
+
+// The list goes through the one save path: a write that fails names its
+// reason and leaves the old file whole.
+TEST_F(CrossRefTest, FailedListWriteKeepsTheOldFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("XREF.TXT"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old list");
+  }
+  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
+    *e = QStringLiteral("Disk full");
+    return false;
+  });
+  QString error;
+  const bool saved = SaveListFile("new list", path, &error);
+  filesave::SetWriteFault({});
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(error, "Disk full");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("old list"));
 }
 
 // --- The used resource list ---------------------------------------------------

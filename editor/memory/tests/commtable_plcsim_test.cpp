@@ -10,6 +10,7 @@
 
 #include "editor/core/areastate.h"
 #include "protocol/commcommand.h"
+#include "protocol/programsectors.h"
 #include "editor/comm/tests/ops_fixture.h"
 #include "editor/core/restext.h"
 #include "editor/core/tests/test_app.h"

@@ -156,23 +156,23 @@ TEST_P(CycleTest, LiveLadderRepaint) {
 }
 
 TEST_P(CycleTest, ForcesSetTheImageBitOnlyWhenSent) {
-  ASSERT_TRUE(PostForceWrite(*ed, "76", ParseForceDevice("X3"), QStringLiteral("X3")));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::On, ParseForceDevice("X3"), QStringLiteral("X3")));
   MonitorStep(*ed, *port, QStringLiteral("00"));
   EXPECT_TRUE(IsForceFlagSet(*ed, 3));
   EXPECT_EQ(ed->link.bytPlcImage[2304] & 0x08, 0x08);
   EXPECT_EQ(sim.Peek(2304, 1).at(0) & 0x08, 0x08);
-  ASSERT_TRUE(PostForceWrite(*ed, "73", 3, QStringLiteral("X3")));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::Release, 3, QStringLiteral("X3")));
   MonitorStep(*ed, *port, QStringLiteral("00"));
   EXPECT_FALSE(IsForceFlagSet(*ed, 3));
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
   // A failed force ends monitoring and is not marked.
   ASSERT_TRUE(sim.Fault("silent cmd=76"));
-  ASSERT_TRUE(PostForceWrite(*ed, "76", 4, QStringLiteral("X4")));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::On, 4, QStringLiteral("X4")));
   ed->monitorRun.blnMonitorAbort = false;
   MonitorStep(*ed, *port, QStringLiteral("00"));
   EXPECT_FALSE(IsForceFlagSet(*ed, 4));
   EXPECT_TRUE(ed->monitorRun.blnMonitorAbort);
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
   boxes.boxes.clear();
   boxes.errors.clear();
 }
@@ -180,7 +180,7 @@ TEST_P(CycleTest, ForcesSetTheImageBitOnlyWhenSent) {
 TEST_P(CycleTest, OnPulseRunsOnTheMonotonicClock) {
   ASSERT_TRUE(sim.ResetLog());
   const int16_t bit = ParseForceDevice("Y5");
-  ASSERT_TRUE(PostForceWrite(*ed, "78", bit, QStringLiteral("Y5")));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::Pulse, bit, QStringLiteral("Y5")));
   // A register write posted behind the pulse waits for it.
   ASSERT_TRUE(PostRegisterWrite(*ed, 7168, 2, "0064", QStringLiteral("D0")));
   EXPECT_EQ(QueuedWriteCount(*ed), 1);
@@ -198,11 +198,11 @@ TEST_P(CycleTest, OnPulseRunsOnTheMonotonicClock) {
   EXPECT_EQ(Codes(), (QStringList{QStringLiteral("76"), QStringLiteral("77"), QStringLiteral("73")}));
   EXPECT_FALSE(IsForceFlagSet(*ed, bit));
   // Then the queued register write.
-  EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("60"));
+  EXPECT_TRUE(ed->monitor.blnForceRegWrite);
   step();
   EXPECT_EQ(Codes().last(), QStringLiteral("60"));
   EXPECT_EQ(sim.Peek(7168, 2), QByteArray("\x00\x64", 2));
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
   EXPECT_EQ(QueuedWriteCount(*ed), 0);
   // Each pulse command was heard with the force bit of Y5.
   for (const Heard& h : Requests()) {
@@ -218,20 +218,33 @@ TEST_P(CycleTest, PendingRegisterWriteKeepsItsBytes) {
   ASSERT_TRUE(WritePlcBytes(*ed, *port, QStringLiteral("00"), 7170, "1234", 2));  // D1, from a memory editor
   ExecPendingWrite(*ed, *port, QStringLiteral("00"));
   EXPECT_EQ(sim.Peek(7168, 4), QByteArray("\x00\x64\x12\x34", 4));
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
 }
 
 TEST_P(CycleTest, ReadOnlySpecialDevicesAreRefusedWhenPosted) {
   FillSpecialRelayWritable(*ed);
   // M9000 is read-only on every model; nothing is posted and a box says so.
-  EXPECT_FALSE(PostForceWrite(*ed, "76", ParseForceDevice("M9000"), QStringLiteral("M9000")));
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(PostForceWrite(*ed, ForceAction::On, ParseForceDevice("M9000"), QStringLiteral("M9000")));
+  EXPECT_FALSE(ed->monitor.WritePending());
   ASSERT_EQ(boxes.boxes.size(), 1);
   EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("M9000")));
   // Bad addresses and lengths are refused too.
   EXPECT_FALSE(PostRegisterWrite(*ed, 23551, 2, "0000", QStringLiteral("D8191")));
   EXPECT_FALSE(PostRegisterWrite(*ed, 7168, 3, "000000", QStringLiteral("D0")));
-  EXPECT_FALSE(PostForceWrite(*ed, "99", 3, QStringLiteral("X3")));
+  EXPECT_FALSE(PostForceWrite(*ed, ForceAction::None, 3, QStringLiteral("X3")));
+}
+
+// The step judges its reads by their answer: a step with nothing to read
+// goes on whatever an earlier transaction left in the link's error record.
+TEST_P(CycleTest, StepWithNothingToReadIgnoresAnEarlierLinkError) {
+  Program();
+  ASSERT_TRUE(Start());
+  ed->monitor.udtMonBlocks[0].intCount = 0;
+  ed->comm.intCommErr = 1;
+  ASSERT_TRUE(sim.ResetLog());
+  MonitorStep(*ed, *port, QStringLiteral("00"));
+  EXPECT_TRUE(Codes().isEmpty());
+  EXPECT_FALSE(ed->monitorRun.blnMonitorAbort);
 }
 
 TEST_P(CycleTest, LinkErrorDuringReadsEndsMonitoring) {
@@ -389,14 +402,14 @@ TEST_P(CycleTest, LostReplyCostsOneRepeatAndOneStatusRead) {
 TEST_P(CycleTest, EightBitGroupForcesEachBit) {
   ed->monitor.strForceRegComp = QStringLiteral("M8");
   ed->monitor.intForceRegLen = 1;
-  ASSERT_TRUE(PostForceWrite(*ed, "76", 1, QStringLiteral("X1")));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::On, 1, QStringLiteral("X1")));
   ASSERT_TRUE(sim.ResetLog());
   EXPECT_EQ(SetValueOk(*ed, QStringLiteral("5"), ValueForm::Dec, port.get(), QStringLiteral("00")), SetValueResult::Written);
   EXPECT_EQ(Codes(), (QStringList{"76", "77", "76", "77", "77", "77", "77", "77"}));
   const int16_t first = ParseForceDevice("M8");
   for (int i = 0; i < 8; ++i) EXPECT_TRUE(IsForceFlagSet(*ed, int16_t(first + i))) << i;
   // The force posted before waits untouched.
-  EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("76"));
+  EXPECT_EQ(ed->monitor.udtForceAction, ForceAction::On);
   // Out of 0..255: a message, nothing sent.
   ASSERT_TRUE(sim.ResetLog());
   EXPECT_EQ(SetValueOk(*ed, QStringLiteral("256"), ValueForm::Dec, port.get(), QStringLiteral("00")), SetValueResult::StayOpen);

@@ -32,13 +32,13 @@ TEST(ForceDialog, ForceBitsAndCommands) {
   EXPECT_EQ(ForcePreselectedOption(ed), 1);
   ed.monitor.strOnOffStatus_Now = QStringLiteral("On");
   EXPECT_EQ(ForcePreselectedOption(ed), 0);
-  const char* const commands[] = {"76", "77", "73", "78"};
+  const ForceAction actions[] = {ForceAction::On, ForceAction::Off, ForceAction::Release, ForceAction::Pulse};
   for (int option = 0; option < 4; ++option) {
     Editor e;
     e.monitor.strForceComp = QStringLiteral("X3");
     e.monitor.intPulseStep = 2;
     ASSERT_TRUE(ForceDialogOk(e, option));
-    EXPECT_EQ(e.monitor.strForceCmd, QByteArray(commands[option]));
+    EXPECT_EQ(e.monitor.udtForceAction, actions[option]);
     EXPECT_EQ(e.monitor.intForceAddr, 3);
     if (option == 3) {
       EXPECT_EQ(e.monitor.intPulseStep, 0);
@@ -101,13 +101,13 @@ TEST(SetValueDialog, PostedData) {
     const SetValueResult r = SetValueOk(*ed, c.entry, c.form, nullptr, QStringLiteral("00"));
     if (c.data) {
       EXPECT_EQ(r, SetValueResult::Posted) << c.entry;
-      EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("60")) << c.entry;
+      EXPECT_TRUE(ed->monitor.blnForceRegWrite) << c.entry;
       EXPECT_EQ(ed->monitor.strForceRegData, QByteArray(c.data)) << c.entry;
       EXPECT_EQ(ed->monitor.intForceRegAddr, 7368) << c.entry;
     } else {
       // Refused: the dialog stays, a message said why, nothing is written.
       EXPECT_EQ(r, SetValueResult::StayOpen) << c.entry;
-      EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty()) << c.entry;
+      EXPECT_FALSE(ed->monitor.WritePending()) << c.entry;
       EXPECT_FALSE(boxes.boxes.isEmpty()) << c.entry;
     }
   }
@@ -116,7 +116,7 @@ TEST(SetValueDialog, PostedData) {
   ed->monitor.strForceRegComp = QStringLiteral("D100");
   ed->monitor.intForceRegLen = 4;
   EXPECT_EQ(SetValueOk(*ed, QStringLiteral("  "), ValueForm::Dec, nullptr, QString()), SetValueResult::Closed);
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
   ASSERT_EQ(SetValueOk(*ed, QStringLiteral("2.5"), ValueForm::Real10, nullptr, QString()), SetValueResult::Posted);
   EXPECT_TRUE(ed->devices.blnUsedDReal[100]);
 }
@@ -129,7 +129,7 @@ TEST(SetValueDialog, PendingWritesWaitTheirTurn) {
   ed->monitor.intForceRegLen = 2;
   ASSERT_EQ(SetValueOk(*ed, QStringLiteral("5"), ValueForm::Dec, nullptr, QString()), SetValueResult::Posted);
   // The force is still the pending write; the register write waits.
-  EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("76"));
+  EXPECT_EQ(ed->monitor.udtForceAction, ForceAction::On);
   EXPECT_EQ(QueuedWriteCount(*ed), 1);
 }
 

@@ -142,7 +142,7 @@ TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
   EXPECT_TRUE(force->optForce[1]->isChecked());
   force->optForce[0]->setChecked(true);
   force->cbOk->click();
-  EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("76"));
+  EXPECT_EQ(ed_->monitor.udtForceAction, ForceAction::On);
   ASSERT_TRUE(sim.ResetLog());
   Tick();
   EXPECT_EQ(sim.Count("76"), 1);
@@ -160,14 +160,14 @@ TEST_F(MonitorUi, ToolbarOpensTheSetupAndDoubleClicksForceAndSet) {
   setValue->txtSettingValue_Change();
   EXPECT_TRUE(setValue->EntryRefused());
   setValue->cbOk->click();
-  EXPECT_TRUE(ed_->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed_->monitor.WritePending());
   EXPECT_TRUE(setValue->isVisible());
   boxes_.boxes.clear();
   setValue->txtSettingValue->setText(QStringLiteral("100"));
   setValue->txtSettingValue_Change();
   EXPECT_FALSE(setValue->EntryRefused());
   setValue->cbOk->click();
-  EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("60"));
+  EXPECT_TRUE(ed_->monitor.blnForceRegWrite);
   Tick();
   EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x64", 2));
   Tick();
@@ -383,7 +383,7 @@ TEST_F(MonitorUi, SetValueRefusalLeavesTheFocusInTheValueBox) {
   EXPECT_EQ(setValue->txtSettingValue->text(), QStringLiteral("15"));
   KeyAtFocus(Qt::Key_Return);
   EXPECT_EQ(shown.texts.size(), 1);
-  EXPECT_EQ(ed_->monitor.strForceCmd, QByteArray("60"));
+  EXPECT_TRUE(ed_->monitor.blnForceRegWrite);
   Tick();
   EXPECT_EQ(sim.Peek(5130, 2), QByteArray("\x00\x0F", 2));
 }

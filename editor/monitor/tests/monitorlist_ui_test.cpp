@@ -328,13 +328,13 @@ TEST_P(ListUi, ForceMenuPostsItsCommandsAndRefusesReadOnlyRelays) {
   list->Grid_Click(7, Row(7, QStringLiteral("M9000")), 5);
   choose << QStringLiteral("mnuForceON");
   list->Grid_RightDown(7);
-  EXPECT_TRUE(ed->monitor.strForceCmd.isEmpty());
+  EXPECT_FALSE(ed->monitor.WritePending());
   ASSERT_EQ(boxes.boxes.size(), 1);
   EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("M9000"))) << boxes.boxes[0].text.toStdString();
   EXPECT_TRUE(boxes.boxes[0].text.contains(GetResText(kTextReadOnly).trimmed())) << boxes.boxes[0].text.toStdString();
   choose << QStringLiteral("mnuUnForce");
   list->Grid_RightDown(7);
-  EXPECT_EQ(ed->monitor.strForceCmd, QByteArray("73"));
+  EXPECT_EQ(ed->monitor.udtForceAction, ForceAction::Release);
   EXPECT_EQ(ed->monitor.strForceComp, QStringLiteral("M9000"));
   // A value frame's right click shows the edit menu in the 16-bit context;
   // "Add Component" from a contact frame's menu cannot be marked 32-bit.
@@ -349,12 +349,12 @@ TEST_P(ListUi, ForceMenuPostsItsCommandsAndRefusesReadOnlyRelays) {
   EXPECT_FALSE(list->AddComp().chkBit32->isChecked());
   list->AddComp().cmdCancel->click();
   // Items that do nothing change nothing.
-  const QByteArray pending = ed->monitor.strForceCmd;
+  const ForceAction pending = ed->monitor.udtForceAction;
   for (const char* item : {"mnuDec", "mnuHex"}) {
     choose << QString::fromLatin1(item);
     list->Grid_RightDown(11);
   }
-  EXPECT_EQ(ed->monitor.strForceCmd, pending);
+  EXPECT_EQ(ed->monitor.udtForceAction, pending);
 }
 
 TEST_P(ListUi, ClosingArrangingAndTheLayoutOfTheNextLoad) {
@@ -500,7 +500,7 @@ TEST_P(ListUi, GroupViewPaintsItsCellsAndShowsForcedDevices) {
   EXPECT_EQ(Grid(1)->item(0, 5 + 0)->background().color(), Colour(colours[kColorUnused]));
   // X3 on and forced on: its cell lights and shows "D".
   ASSERT_TRUE(sim.Poke(0, QByteArray("\x08", 1)));
-  ASSERT_TRUE(PostForceWrite(*ed, "76", 3, QStringLiteral("X3")));
+  ASSERT_TRUE(PostForceWrite(*ed, ForceAction::On, 3, QStringLiteral("X3")));
   Step();
   EXPECT_EQ(Grid(1)->item(0, 5 + 3)->background().color(), Colour(colours[kColorLampOn]));
   EXPECT_EQ(Grid(1)->item(0, 5 + 3)->text(), QStringLiteral("D"));

@@ -68,7 +68,7 @@ TEST_P(PageLinkTest, ReadsDecodeTheRowsOfThePage) {
   UpdatePageForceMarks(*ed, page);
   DecodePageRows(*ed, page);
   EXPECT_EQ(page.udtRows[1].strValue, "1234");
-  EXPECT_EQ(page.udtRows[2].strForce, "76");
+  EXPECT_EQ(page.udtRows[2].force, ForceAction::On);
   EXPECT_EQ(page.udtRows[2].strValue, " 1");
 }
 

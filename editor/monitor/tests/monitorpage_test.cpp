@@ -193,7 +193,7 @@ TEST(MonitorPageRow, AddressesAndValueTexts) {
   EXPECT_EQ(Bin16Text(5), "B0000000000000101");
   EXPECT_EQ(Bin16Text(-1), "B1111111111111111");
   typMonPageRow forced = Row("X", 0, "b", "b");
-  forced.strForce = QStringLiteral("76");
+  forced.force = ForceAction::On;
   forced.intValue = 1;
   FormatRowValue(forced);
   EXPECT_EQ(forced.strValue, " 1");
@@ -334,14 +334,14 @@ TEST(MonitorPageEdit, NumberSystemsClipboardAndForceMarks) {
   EXPECT_EQ(page.udtRows[50].strCompText, "D5");
 
   page.udtRows[24].intValue = 1;
-  SetRowForceMark(page.udtRows[24], QStringLiteral("76"));
+  SetRowForceMark(page.udtRows[24], ForceAction::On);
   EXPECT_EQ(page.udtRows[24].strValue, " 1");
-  SetRowForceMark(page.udtRows[24], QStringLiteral("73"));
+  SetRowForceMark(page.udtRows[24], ForceAction::Release);
   EXPECT_EQ(page.udtRows[24].strValue, "1");
   MarkPageBitRows(page, true);
-  EXPECT_EQ(page.udtRows[24].strForce, "76");
+  EXPECT_EQ(page.udtRows[24].force, ForceAction::On);
   ClearForceMarks(page);
-  EXPECT_EQ(page.udtRows[24].strForce, "");
+  EXPECT_EQ(page.udtRows[24].force, ForceAction::None);
 }
 
 TEST(MonitorPageEdit, TabInsertCutAndCopy) {

@@ -27,6 +27,7 @@
 #include "editor/monitor/monitorpage.h"
 #include "editor/monitor/monitoranswers.h"
 #include "platform/dialogs.h"
+#include "platform/filesave.h"
 #include "platform/serialport.h"
 #include "platform/twips.h"
 #include "tools/plcsim/fixture.h"
@@ -358,6 +359,27 @@ TEST_F(MonitorPageUi, OpenWhilePollingEndsThePolling) {
   page->Timer1_Timer();
 }
 
+// The page file goes through the one save path: a failed write names the
+// file and the reason, and the pages stay changed.
+TEST_F(MonitorPageUi, FailedSaveKeepsThePagesChanged) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("pages.MP"));
+  TypeDevice(1, 0, QStringLiteral("D5"));
+  ASSERT_TRUE(page->Pages().blnPageChanged);
+  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
+    *e = QStringLiteral("Disk full");
+    return false;
+  });
+  boxes_.boxes.clear();
+  files.saveAnswers << path;
+  page->Action("mnuSave")->trigger();
+  filesave::SetWriteFault({});
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, path + ": Disk full");
+  EXPECT_TRUE(page->Pages().blnPageChanged);
+  EXPECT_FALSE(QFile::exists(path));
+}
+
 // What the window writes, it opens: a D8191 row shown as 32-bit, and pages
 // saved before any device was entered.
 TEST_F(MonitorPageUi, FilesItWritesOpenAgain) {
@@ -424,12 +446,12 @@ TEST_F(MonitorPageUi, ForcesAndNumberSystemsOfSelectedRows) {
   EXPECT_EQ(sim.Count("73"), 2);
   EXPECT_EQ(Cell(1, 2), "1");
   page->Action("mnuDisableAll")->trigger();
-  EXPECT_EQ(page->Pages().Current().udtRows[1].strForce, "76");
-  EXPECT_EQ(page->Pages().Current().udtRows[2].strForce, "77");
+  EXPECT_EQ(page->Pages().Current().udtRows[1].force, ForceAction::On);
+  EXPECT_EQ(page->Pages().Current().udtRows[2].force, ForceAction::Off);
   // The polling's end drops the marks.
   page->Action("mnuMonitorStop")->trigger();
   page->Timer1_Timer();
-  EXPECT_EQ(page->Pages().Current().udtRows[1].strForce, "");
+  EXPECT_EQ(page->Pages().Current().udtRows[1].force, ForceAction::None);
   EXPECT_EQ(Cell(1, 2), "1");
 }
 

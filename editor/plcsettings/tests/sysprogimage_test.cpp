@@ -15,6 +15,7 @@
 #include "editor/core/textids.h"
 #include "editor/files/plcsettingsstate.h"
 #include "editor/plcsettings/sysprogimage.h"
+#include "platform/filesave.h"
 #include "platform/messagebox.h"
 
 namespace {
@@ -199,6 +200,32 @@ TEST_F(SysPgmImageTest, ShortAndLongFiles) {
   EXPECT_FALSE(ReadSysPgmFile(*ed, dir.filePath("missing.BIN"), error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_TRUE(ed->plcSettings.bytSysPgm == before);
+}
+
+// The image file goes through the one save path: a failed write says why
+// with the file's name and leaves an older file of that name whole.
+TEST_F(SysPgmImageTest, FailedConversionWriteKeepsTheOldFile) {
+  Load(Image(20, 125));
+  const QString chosen = dir.filePath("new.BIN");
+  {
+    QFile old(chosen + ".bin");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old image");
+  }
+  msgbox::ScriptedSink sink;
+  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
+    *e = QStringLiteral("Disk full");
+    return false;
+  });
+  const bool converted = ConvertSysPgmImage(*ed, chosen);
+  filesave::SetWriteFault({});
+  EXPECT_FALSE(converted);
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text, "Disk full\r\n" + chosen + ".bin");
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Exclamation);
+  QFile f(chosen + ".bin");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("old image"));
 }
 
 TEST_F(SysPgmImageTest, Conversion) {

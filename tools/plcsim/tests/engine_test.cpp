@@ -392,12 +392,12 @@ TEST(FaultRules, ParsingAndMatching) {
   FaultTable t;
   QString error;
   struct Bad {
-    const char* spec;
+    const char* ruleText;
   } bad[] = {{""}, {"nonsense"}, {"error"}, {"error:00"}, {"error:123"}, {"delay:x"}, {"silent cmd=3"},
              {"silent addr=9-1"}, {"silent times=0"}, {"silent colour=red"}, {"silent:1:2:3"},
              {"script"}, {"script replies=late:0"}, {"script replies=ok,soon"}, {"silent replies=ok"},
              {"script replies=noise:x"}, {"script replies=badsum:1"}};
-  for (const Bad& b : bad) EXPECT_FALSE(t.Add(b.spec, &error)) << b.spec;
+  for (const Bad& b : bad) EXPECT_FALSE(t.Add(b.ruleText, &error)) << b.ruleText;
   EXPECT_TRUE(t.Empty());
 
   int id = 0;
