@@ -965,5 +965,5 @@ inline constexpr int kTextForcesLeft = 9860;  // "The link to the PLC failed whi
 inline constexpr int kTextClearForcesLeft = 9861;  // "The panel's inputs and outputs may still be forced in the PLC. Rele..."
 inline constexpr int kTextSaveFailed = 9862;  // "The panel file could not be saved."
 inline constexpr int kTextSysPgmInterrupted = 9870;  // "The upgrade of the PLC system program was interrupted. The system p..."
-inline constexpr int kTextChartLinkLost = 9871;
-inline constexpr int kTextNoHighWord = 9875;  // "The last register has no high word: a 32-bit value cannot be writt..."  // "The link to the PLC was lost. The chart stopped sampling; the sampl..."
+inline constexpr int kTextChartLinkLost = 9871;  // "The link to the PLC was lost. The chart stopped sampling; the sampl..."
+inline constexpr int kTextNoHighWord = 9875;  // "The last register has no high word: a 32-bit value cannot be writt..."
