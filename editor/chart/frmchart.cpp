@@ -479,7 +479,6 @@ void frmChart::mnuFileSave_Click() {
     // A file of that name is replaced only when the user says so.
     if (MayReplace(*path)) break;
   }
-  FileCaption(*path);
   QSaveFile f(*path);
   setCursor(Qt::WaitCursor);
   const bool ok = f.open(QIODevice::WriteOnly) && f.write(WriteDccFile(*doc_)) >= 0 && f.commit();
@@ -488,6 +487,8 @@ void frmChart::mnuFileSave_Click() {
     ShowMessage(f.errorString() + QStringLiteral(" (") + *path + QLatin1Char(')'), msgbox::Exclamation);
     return;
   }
+  // The caption names the file only once it holds the chart.
+  FileCaption(*path);
   doc_->blnChartUnsaved = false;
 }
 
