@@ -479,7 +479,6 @@ void frmChart::mnuFileSave_Click() {
     // A file of that name is replaced only when the user says so.
     if (MayReplace(*path)) break;
   }
-  FileCaption(*path);
   setCursor(Qt::WaitCursor);
   QString error;
   const bool ok = filesave::ReplaceFile(*path, WriteDccFile(*doc_), QString(), &error);
@@ -488,6 +487,8 @@ void frmChart::mnuFileSave_Click() {
     ShowMessage(error + QStringLiteral(" (") + *path + QLatin1Char(')'), msgbox::Exclamation);
     return;
   }
+  // The caption names the file only once it holds the chart.
+  FileCaption(*path);
   doc_->blnChartUnsaved = false;
 }
 

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "editor/core/ladder.h"
+
 struct Editor;
 
 // A contact ("A", "B", "P", "F", "S") at the cursor.
@@ -33,7 +35,7 @@ bool EnterOutputDialog(Editor& ed, int16_t code);
 // position, the ladder length, the contact cursor and the document flags.
 struct LineFillState {
   int16_t row = -1;
-  std::array<int16_t, 10> codes{};
+  std::array<int16_t, kLadderColumns> codes{};
   int32_t undoPos = 0;
   int16_t ladderLength = 0;
   int16_t cursorCell = 0;

@@ -1,6 +1,8 @@
-// The memory editors' windows as the main window opens them (the
-// MemoryEditors role): the data-bank editor with its defaults and wheel
-// turns and the hold-area editor, shown modally over the main window.
+// The memory editors' windows, shown modally over the main window: the
+// file-register, data-bank and hold-area editors. The main window owns this
+// object and calls it directly for its System menu; the lower layers reach
+// the data bank's defaults and the file-register editor through the
+// MemoryEditors role (editor/core/roles.h).
 #pragma once
 
 #include <functional>

@@ -197,6 +197,8 @@ TEST_F(FileSaveTest, ARunningSavesTemporaryFilesStay) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    ::close(paused[0]);
+    ::close(resume[1]);
     filesave::SetStepHook([&](filesave::SaveStep s) {
       if (s != filesave::SaveStep::BackupLinked) return;
       char c = 'p';
@@ -204,6 +206,10 @@ TEST_F(FileSaveTest, ARunningSavesTemporaryFilesStay) {
     });
     ::_exit(filesave::ReplaceFile(path, "running save", bak, nullptr) ? 0 : 4);
   }
+  // Each end is held by one process only: a child that ends before its
+  // pause gives an end of file here, not a wait for ever.
+  ::close(paused[1]);
+  ::close(resume[0]);
   char c = 0;
   ASSERT_EQ(::read(paused[0], &c, 1), 1);
   const QStringList during = Leftovers(dir.path());
@@ -217,5 +223,5 @@ TEST_F(FileSaveTest, ARunningSavesTemporaryFilesStay) {
   EXPECT_EQ(ReadBytes(path), QByteArray("running save"));
   EXPECT_EQ(ReadBytes(bak), QByteArray("old"));
   EXPECT_TRUE(Leftovers(dir.path()).isEmpty());
-  for (int fd : {paused[0], paused[1], resume[0], resume[1]}) ::close(fd);
+  for (int fd : {paused[0], resume[1]}) ::close(fd);
 }

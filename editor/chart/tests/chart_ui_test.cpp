@@ -523,6 +523,28 @@ TEST_F(ChartUi, SaveAsOfABareNameAddsDcc) {
   EXPECT_EQ(QFileInfo(bare + QStringLiteral(".DCC")).size(), size);
 }
 
+// A Save As that cannot write its file says why, over the chart, and the
+// chart keeps the caption of the file it came from: it names no file that
+// was never written, and the samples stay unsaved.
+TEST_F(ChartUi, AFailedSaveAsKeepsTheCaption) {
+  frmChart* w = Open();
+  ASSERT_NE(w, nullptr);
+  const QString before = w->windowTitle();
+  w->Doc().blnChartUnsaved = true;
+  QTemporaryDir dir;
+  const QString unwritable = dir.filePath(QStringLiteral("no such folder/trend"));
+  files.saveAnswers << unwritable;
+  boxes_.Answer(msgbox::OK);
+  Trigger(w, "mnuFileSave");
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_TRUE(boxes_.boxes[0].text.endsWith(QStringLiteral(" (") + unwritable + QStringLiteral(".DCC)")))
+      << boxes_.boxes[0].text.toStdString();
+  EXPECT_EQ(boxes_.boxes[0].owner, w);
+  EXPECT_FALSE(QFile::exists(unwritable + QStringLiteral(".DCC")));
+  EXPECT_EQ(w->windowTitle().toStdString(), before.toStdString());
+  EXPECT_TRUE(w->Doc().blnChartUnsaved);
+}
+
 // Without a printer the chart goes the way of every printout: each print
 // asks for its PDF file.
 TEST_F(ChartUi, WithoutAPrinterEachChartPrintAsksForItsPdf) {

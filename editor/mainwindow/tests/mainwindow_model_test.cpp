@@ -1,8 +1,9 @@
 // The main window's model code: the request ring, the status count on the
 // injectable clock, the lights and mode texts, the port's focus switch, the
-// deferred keys, the link summary, the settings conversions and readers, the
-// window placement and sizing helpers, the recent-file list and menu, the
-// toolbar faces and the menu and caption tables.
+// deferred double click on a cell, the link summary, the settings
+// conversions and readers, the window placement and sizing helpers, the
+// recent-file list and menu, the toolbar faces and the menu and caption
+// tables.
 #include <gtest/gtest.h>
 
 #include <QFile>

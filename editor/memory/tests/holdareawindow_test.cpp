@@ -672,7 +672,7 @@ TEST_F(HoldAreaWindow, SaveAsOfABareNameAddsTheExtension) {
   d.Trigger("mnuSave");
   ASSERT_EQ(Boxes().size(), 1);
   EXPECT_EQ(Boxes().first(), bare + QStringLiteral(".HA") + GetResText(kTextFileExistsReplace));
-  // The main window's hold-area Save As does the same.
+  // The hold-area file's own Save As command (editor/files) does the same.
   const QString other = dir.filePath(QStringLiteral("other"));
   files.saveAnswers << other;
   EXPECT_TRUE(HoldAreaSaveCommand(*ed));
