@@ -137,6 +137,34 @@ TEST_F(CrossRefTest, SortKeysOrderByClassNumberWriteThenRow) {
   EXPECT_EQ(list_.rows[1][kCrCol], QStringLiteral(" 10"));
 }
 
+// Entries added outside a scan, to a list and to a copy of it: the texts
+// each entry has of its own stay its own, whole and NUL-closed.
+TEST_F(CrossRefTest, EntriesOfACopiedListKeepTheirOwnTexts) {
+  AddCrossRefEntry(ed_, list_, 3, 2, QStringLiteral("X0"), QStringLiteral("A"), 7, 0);
+  CrossRefList copy = list_;
+  AddCrossRefEntry(ed_, copy, 5, 4, QStringLiteral("Y1"), QStringLiteral("OUT"), 0, 0);
+  AddCrossRefEntry(ed_, list_, 7, 6, QStringLiteral("M2"), QStringLiteral("B"), 7, 0);
+  struct Expected {
+    const CrossRefList* list;
+    size_t row;
+    const char* sortKey;
+    const char* cellIndex;
+  };
+  const Expected cases[] = {{&list_, 1, "100001.0003", "32"}, {&list_, 2, "160005.0007", "76"},
+                            {&copy, 1, "100001.0003", "32"},  {&copy, 2, "130002.0005", "54"}};
+  // The characters as a caller of utf16() reads them: up to the NUL.
+  const auto UpToNul = [](const QString& text) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.utf16()));
+  };
+  for (const Expected& c : cases) {
+    const CrossRefRow& row = c.list->rows[c.row];
+    EXPECT_EQ(row[kCrSortKey], QLatin1String(c.sortKey)) << c.row;
+    EXPECT_EQ(row[kCrCellIndex], QLatin1String(c.cellIndex)) << c.row;
+    EXPECT_EQ(UpToNul(row[kCrSortKey]), QLatin1String(c.sortKey)) << c.row;
+    EXPECT_EQ(UpToNul(row[kCrCellIndex]), QLatin1String(c.cellIndex)) << c.row;
+  }
+}
+
 TEST_F(CrossRefTest, GridScanListsContactsCoilsAndOutputs) {
   Contact(2, 3, 'A', "X0");
   Output(0, 'O', "Y0", "");
