@@ -204,9 +204,10 @@ QString SortKeyWithRow(CrossRefList* list, const QString& whole, int row) {
   return QString(reinterpret_cast<const QChar*>(text), out - text);
 }
 
-// The decimal text of a cell index (row x 10 + column, never negative in
-// a scan), written directly: one entry in three has a cell of its own.
-QString CellIndexText(CrossRefList& list, int32_t index) {
+// The decimal text of a cell index (row x 10 + column) or a step, never
+// negative in a scan, written directly: one entry in three has a cell of
+// its own.
+QString DecimalText(CrossRefList& list, int32_t index) {
   if (index < 0) return QString::number(index);
   char digits[12];
   int n = 0;
@@ -322,8 +323,8 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
     place.parsed = parsed;
     place.rowText = Blank(row);
     place.columnText = Blank(column);
-    place.cellIndex = CellIndexText(list, static_cast<int32_t>(row) * 10 + column);
-    place.step = parsed ? QString::number(CellStepAt(ed, column, row)) : QString();
+    place.cellIndex = DecimalText(list, static_cast<int32_t>(row) * 10 + column);
+    place.step = parsed ? DecimalText(list, CellStepAt(ed, column, row)) : QString();
   }
   r[kCrRow] = place.rowText;
   r[kCrCol] = place.columnText;
