@@ -16,6 +16,9 @@
 #include "editor/editing/undo.h"
 #include "editor/core/restext.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/asmstate.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
 #include "editor/core/textids.h"
 #include "editor/instructions/nickname.h"
 #include "editor/instructions/tables.h"
@@ -163,6 +166,35 @@ TEST_F(CrossRefTest, EntriesOfACopiedListKeepTheirOwnTexts) {
     EXPECT_EQ(UpToNul(row[kCrSortKey]), QLatin1String(c.sortKey)) << c.row;
     EXPECT_EQ(UpToNul(row[kCrCellIndex]), QLatin1String(c.cellIndex)) << c.row;
   }
+}
+
+// A scan asks the tables once for each mnemonic it meets: the boxes of a
+// grid list what each box lists alone, and the editor is left as a
+// look-up of the last box's mnemonic leaves it.
+TEST_F(CrossRefTest, GridScanListsEachBoxAsTheBoxAloneAndLeavesTheLastLookUp) {
+  const char* texts[] = {"DMOV D0 D2", "MOV D4 D6",  "NOSUCH D1", "DMOV D8 D10", "MC N0 M100",
+                         "MOV D4 D6",  "NOSUCH D1", "DMUL D0 D2 D4", "MC N1 M101", "DMOV D12 D14"};
+  QStringList alone;
+  for (const char* text : texts) alone += Expand(QString::fromLatin1(text));
+  const AssemblerState lookedUp = ed_.assembler;
+  const QString lookedUpClass = ed_.assembly.strFunClass;
+  const int16_t lookedUpBasic = ed_.checks.intBasicNo;
+  ed_.assembler = AssemblerState{};
+  ed_.assembly.strFunClass = QStringLiteral("BI");
+  ed_.checks.intBasicNo = 7;
+  const int n = static_cast<int>(std::size(texts));
+  for (int row = 0; row < n; ++row) Output(row, 'U', "", texts[row]);
+  ed_.ladder.intLadderLength = n;
+  EXPECT_EQ(Build(), alone);
+  EXPECT_EQ(ed_.assembler.intFunNo, lookedUp.intFunNo);
+  EXPECT_EQ(ed_.assembler.blnFun32, lookedUp.blnFun32);
+  EXPECT_TRUE(ed_.assembler.blnFun32);
+  EXPECT_EQ(ed_.assembler.intOperandStride, lookedUp.intOperandStride);
+  EXPECT_EQ(ed_.assembler.intAsmBasicIndex, lookedUp.intAsmBasicIndex);
+  EXPECT_EQ(ed_.assembly.strFunClass, lookedUpClass);
+  EXPECT_EQ(ed_.assembly.strFunClass, QStringLiteral("DFUN"));
+  EXPECT_EQ(ed_.checks.intBasicNo, lookedUpBasic);
+  EXPECT_EQ(ed_.assembly.intAsmError, 0);
 }
 
 TEST_F(CrossRefTest, GridScanListsContactsCoilsAndOutputs) {
