@@ -109,44 +109,6 @@ void ForgetScanTexts(CrossRefList& list) {
   list.packedDevices.clear();
   list.lastPlace = {};
   list.textBlock = {};
-  list.scanning = false;
-  list.mnemonics.clear();
-}
-
-// The tables' answer for a mnemonic. A failed applied look-up leaves its
-// error pair; the list is no check, and takes it back.
-CrossRefMnemonic AskTables(Editor& ed, const QString& mnemonic) {
-  CrossRefMnemonic m;
-  m.basic = GetBasicMnemonicIndex(ed, mnemonic);
-  if (m.basic != -1) return m;
-  const int16_t savedError = ed.assembly.intAsmError;
-  const QString savedText = ed.assembly.strAsmError;
-  m.function = GetFunctionNumber(ed, mnemonic);
-  ed.assembly.intAsmError = savedError;
-  ed.assembly.strAsmError = savedText;
-  m.funNo = ed.assembler.intFunNo;
-  m.functionClass = ed.assembly.strFunClass;
-  m.wide = ed.assembler.blnFun32;
-  m.stride = ed.assembler.intOperandStride;
-  return m;
-}
-
-// The same, from what a scan has met: the editor is left as the look-ups
-// leave it.
-CrossRefMnemonic LookUpMnemonic(Editor& ed, CrossRefList& list, const QString& mnemonic) {
-  if (!list.scanning) return AskTables(ed, mnemonic);
-  auto it = list.mnemonics.constFind(mnemonic);
-  if (it == list.mnemonics.cend()) return *list.mnemonics.insert(mnemonic, AskTables(ed, mnemonic));
-  const CrossRefMnemonic& m = it.value();
-  ed.checks.intBasicNo = m.basic;
-  if (m.basic == -1) {
-    ed.assembler.intAsmBasicIndex = -1;
-    ed.assembly.strFunClass = m.functionClass;
-    ed.assembler.blnFun32 = m.wide;
-    ed.assembler.intFunNo = m.funNo;
-    if (m.funNo != -1) ed.assembler.intOperandStride = m.stride;
-  }
-  return m;
 }
 
 // A text of the list's current block of characters (a new block when this
@@ -375,7 +337,6 @@ void BuildCrossRef(Editor& ed, CrossRefList& list) {
   const LadderState& g = ed.ladder;
   const int rows = std::clamp<int>(g.intLadderLength, 0, kLadderRows);
   ForgetScanTexts(list);
-  list.scanning = true;
   list.rows.reserve(list.rows.size() + ExpectedEntries(g, rows));
   for (int row = 0; row < rows; ++row) {
     // A row that continues a wide network starts with its jump tag: only
@@ -421,12 +382,16 @@ void AddInstructionEntries(Editor& ed, CrossRefList& list, int row, int column, 
     if (IsInputInterruptPointer(t0)) p.Add(Dev("X", TextToInteger(t0.mid(1, 4)) / 100), t0, kAccessRead, false);
     return;
   }
-  const CrossRefMnemonic mnemonic = LookUpMnemonic(ed, list, t0);
-  if (mnemonic.basic != -1) {
-    if (mnemonic.basic == 25 && tokens.size() > 1) p.Add(tokens[1], QStringLiteral("MC"), kAccessRead, false);
+  if (GetBasicMnemonicIndex(ed, t0) != -1) {
+    if (ed.checks.intBasicNo == 25 && tokens.size() > 1) p.Add(tokens[1], QStringLiteral("MC"), kAccessRead, false);
     return;
   }
-  const int16_t fn = mnemonic.function;
+  // A failed look-up leaves its error pair; the list is no check.
+  const int16_t savedError = ed.assembly.intAsmError;
+  const QString savedText = ed.assembly.strAsmError;
+  const int16_t fn = GetFunctionNumber(ed, t0);
+  ed.assembly.intAsmError = savedError;
+  ed.assembly.strAsmError = savedText;
   if (fn < 0) return;
   const bool flag32 = ed.assembler.blnFun32;
   QStringList work = tokens;

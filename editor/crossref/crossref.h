@@ -49,18 +49,6 @@ struct CrossRefDeviceTexts {
   QString device;
 };
 
-// What the instruction tables answer for one mnemonic, and what the
-// look-ups leave in the editor: a scan asks the tables once for each
-// mnemonic it meets.
-struct CrossRefMnemonic {
-  int16_t basic = -1;     // the basic instruction's index
-  int16_t function = -1;  // else the applied instruction's number
-  int16_t funNo = -1;     // the assembler's function number, class,
-  QString functionClass;  // 32-bit mark and operand stride after the
-  bool wide = false;      // look-up (the stride only when found)
-  int16_t stride = 0;
-};
-
 // The list: row 0 the headings, rows 1.. the entries. The entry count is
 // kept in a wide integer, so a ladder of many instructions never wraps it.
 struct CrossRefList {
@@ -83,9 +71,6 @@ struct CrossRefList {
     QString cellIndex;
     QString step;
   } lastPlace;
-  // The mnemonics met while a scan runs (the tables stay as they are then).
-  bool scanning = false;
-  QHash<QString, CrossRefMnemonic> mnemonics;
   // The texts each entry or place has of its own (sort key, cell index,
   // step) are written one after another into shared blocks of characters,
   // each text NUL-closed, rather than each in an allocation of its own: the
