@@ -3,6 +3,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "editor/core/asmstate.h"
@@ -207,14 +208,14 @@ QString SortKeyWithRow(CrossRefList* list, const QString& whole, int row) {
 // The decimal text of a cell index (row x 10 + column) or a step, never
 // negative in a scan, written directly: one entry in three has a cell of
 // its own.
-QString DecimalText(CrossRefList& list, int32_t index) {
-  if (index < 0) return QString::number(index);
+QString DecimalText(CrossRefList& list, int32_t value) {
+  if (value < 0) return QString::number(value);
   char digits[12];
   int n = 0;
   do {
-    digits[n++] = static_cast<char>('0' + index % 10);
-    index /= 10;
-  } while (index > 0);
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
   std::reverse(digits, digits + n);
   return BlockText(list, digits, n);
 }
