@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "editor/core/asmstate.h"
@@ -107,6 +108,37 @@ void ForgetScanTexts(CrossRefList& list) {
   list.devices.clear();
   list.packedDevices.clear();
   list.lastPlace = {};
+  list.textBlock = {};
+}
+
+// A text of the list's current block of characters (a new block when this
+// one is full): the QString shares the block, as a copy of a QString shares
+// its characters, and starts at its own place in it. The block's unused
+// part is written only while the list holds the block itself, and no text
+// lies there then.
+QString BlockText(CrossRefList& list, const char16_t* chars, qsizetype n) {
+  constexpr qsizetype kBlockChars = 8192;
+  CrossRefList::TextBlock& block = list.textBlock;
+  if (n + 1 > kBlockChars) return QString(reinterpret_cast<const QChar*>(chars), n);
+  if (block.chars.isEmpty() || block.used + n + 1 > block.chars.size()) {
+    block.chars = QString(kBlockChars, Qt::Uninitialized);
+    block.used = 0;
+  }
+  QString::DataPointer& data = block.chars.data_ptr();
+  char16_t* at = data.data() + block.used;
+  std::copy(chars, chars + n, at);
+  at[n] = u'\0';
+  block.used += n + 1;
+  data.d_ptr()->ref();
+  return QString(QString::DataPointer(data.d_ptr(), at, n));
+}
+
+// The same for a text of ASCII characters.
+QString BlockText(CrossRefList& list, const char* chars, qsizetype n) {
+  char16_t wide[32];
+  if (n > static_cast<qsizetype>(std::size(wide))) return QString::fromLatin1(chars, n);
+  for (qsizetype i = 0; i < n; ++i) wide[i] = static_cast<unsigned char>(chars[i]);
+  return BlockText(list, wide, n);
 }
 
 }  // namespace
@@ -153,35 +185,38 @@ QString SortKeyWhole(const QString& device, int read) {
 // The sort key from its integer part and the row. The row part has at most
 // four digits; trailing zeros are dropped as a number's text drops them
 // (100001.0003, 130000).
-QString SortKeyWithRow(const QString& whole, int row) {
+QString SortKeyWithRow(CrossRefList* list, const QString& whole, int row) {
   if (row <= 0) return whole;
-  char frac[4];
+  char16_t frac[4];
   int part = row % 10000;
-  for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char>('0' + part % 10);
+  for (int k = 3; k >= 0; --k, part /= 10) frac[k] = static_cast<char16_t>(u'0' + part % 10);
   qsizetype length = 4;
-  while (length > 0 && frac[length - 1] == '0') --length;
-  QString text(whole.size() + 1 + length, Qt::Uninitialized);
-  QChar* out = text.data();
-  out = std::copy(whole.cbegin(), whole.cend(), out);
+  while (length > 0 && frac[length - 1] == u'0') --length;
+  // The integer part of a key is a 64-bit number's text: 20 characters at most.
+  char16_t text[32];
+  if (whole.size() + 1 + length > static_cast<qsizetype>(std::size(text)))
+    return whole + u'.' + QStringView(frac, length).toString();
+  const auto* digits = reinterpret_cast<const char16_t*>(whole.constData());
+  char16_t* out = std::copy(digits, digits + whole.size(), text);
   *out++ = u'.';
-  for (qsizetype k = 0; k < length; ++k) *out++ = QLatin1Char(frac[k]);
-  return text;
+  out = std::copy(frac, frac + length, out);
+  if (list) return BlockText(*list, text, out - text);
+  return QString(reinterpret_cast<const QChar*>(text), out - text);
 }
 
-// The decimal text of a cell index (row x 10 + column, never negative in
-// a scan), written directly: one entry in three has a cell of its own.
-QString CellIndexText(int32_t index) {
-  if (index < 0) return QString::number(index);
+// The decimal text of a cell index (row x 10 + column) or a step, never
+// negative in a scan, written directly: one entry in three has a cell of
+// its own.
+QString DecimalText(CrossRefList& list, int32_t value) {
+  if (value < 0) return QString::number(value);
   char digits[12];
   int n = 0;
   do {
-    digits[n++] = static_cast<char>('0' + index % 10);
-    index /= 10;
-  } while (index > 0);
-  QString text(n, Qt::Uninitialized);
-  QChar* out = text.data();
-  while (n > 0) *out++ = QLatin1Char(digits[--n]);
-  return text;
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0);
+  std::reverse(digits, digits + n);
+  return BlockText(list, digits, n);
 }
 
 // The remark of a contact: its one-letter element code, made once per code.
@@ -252,7 +287,7 @@ size_t ExpectedEntries(const LadderState& g, int rows) {
 }  // namespace
 
 QString CrossRefSortKey(const QString& device, int row, const QString& driveMark) {
-  return SortKeyWithRow(SortKeyWhole(device, ReadPart(driveMark)), row);
+  return SortKeyWithRow(nullptr, SortKeyWhole(device, ReadPart(driveMark)), row);
 }
 
 void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column, const QString& device,
@@ -278,7 +313,7 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
   if (marked32) r[kCrD32] = QStringLiteral("*");
   r[kCrDrive] = AccessMark(access);
   r[kCrNumber] = shared.device;
-  r[kCrSortKey] = SortKeyWithRow(shared.keyWhole[ReadPart(r[kCrDrive])], row);
+  r[kCrSortKey] = SortKeyWithRow(&list, shared.keyWhole[ReadPart(r[kCrDrive])], row);
   r[kCrNickname] = shared.nickname;
   CrossRefList::PlaceTexts& place = list.lastPlace;
   const bool parsed = ed.doc.blnParsingOK;
@@ -288,8 +323,8 @@ void AddCrossRefEntry(const Editor& ed, CrossRefList& list, int row, int column,
     place.parsed = parsed;
     place.rowText = Blank(row);
     place.columnText = Blank(column);
-    place.cellIndex = CellIndexText(static_cast<int32_t>(row) * 10 + column);
-    place.step = parsed ? QString::number(CellStepAt(ed, column, row)) : QString();
+    place.cellIndex = DecimalText(list, static_cast<int32_t>(row) * 10 + column);
+    place.step = parsed ? DecimalText(list, CellStepAt(ed, column, row)) : QString();
   }
   r[kCrRow] = place.rowText;
   r[kCrCol] = place.columnText;

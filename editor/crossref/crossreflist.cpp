@@ -22,26 +22,28 @@ namespace {
 // of ten rounds as the parser does. Anything else is left to the parser.
 std::optional<double> PlainDecimal(QStringView text) {
   static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  qsizetype i = 0;
-  const qsizetype n = text.size();
-  bool negative = false;
-  if (i < n && text[i] == u'-') negative = ++i > 0;
+  const char16_t* c = text.utf16();
+  const char16_t* const end = c + text.size();
+  const bool negative = c < end && *c == u'-';
+  if (negative) ++c;
+  const char16_t* const start = c;
+  const char16_t* dot = nullptr;
   int64_t mantissa = 0;
-  int digits = 0, before = 0, after = 0;
-  bool dot = false;
-  for (; i < n; ++i) {
-    const char16_t c = text[i].unicode();
-    if (c >= u'0' && c <= u'9') {
-      if (++digits > 15) return std::nullopt;
-      mantissa = mantissa * 10 + (c - u'0');
-      ++(dot ? after : before);
-    } else if (c == u'.' && !dot) {
-      dot = true;
+  // At most 16 characters are read here: 15 digits and a point.
+  if (end - start > 16) return std::nullopt;
+  for (; c < end; ++c) {
+    const unsigned digit = static_cast<unsigned>(*c) - u'0';
+    if (digit < 10) {
+      mantissa = mantissa * 10 + digit;
+    } else if (*c == u'.' && !dot) {
+      dot = c;
     } else {
       return std::nullopt;
     }
   }
-  if (before == 0 || (dot && after == 0)) return std::nullopt;
+  const qsizetype before = (dot ? dot : end) - start;
+  const qsizetype after = dot ? end - dot - 1 : 0;
+  if (before == 0 || (dot && after == 0) || before + after > 15) return std::nullopt;
   const double v = static_cast<double>(mantissa) / kPowers[after];
   return negative ? -v : v;
 }

@@ -16,6 +16,9 @@
 #include "editor/editing/undo.h"
 #include "editor/core/restext.h"
 #include "editor/core/devicedb.h"
+#include "editor/core/asmstate.h"
+#include "editor/instructions/appcheck.h"
+#include "editor/instructions/assembler.h"
 #include "editor/core/textids.h"
 #include "editor/instructions/nickname.h"
 #include "editor/instructions/tables.h"
@@ -136,6 +139,63 @@ TEST_F(CrossRefTest, SortKeysOrderByClassNumberWriteThenRow) {
   EXPECT_EQ(list_.rows[1][kCrCellIndex], QStringLiteral("82330"));
   EXPECT_EQ(list_.rows[1][kCrRow], QStringLiteral(" 8232"));
   EXPECT_EQ(list_.rows[1][kCrCol], QStringLiteral(" 10"));
+}
+
+// Entries added outside a scan, to a list and to a copy of it: the texts
+// each entry has of its own stay its own, whole and NUL-closed.
+TEST_F(CrossRefTest, EntriesOfACopiedListKeepTheirOwnTexts) {
+  AddCrossRefEntry(ed_, list_, 3, 2, QStringLiteral("X0"), QStringLiteral("A"), 7, 0);
+  CrossRefList copy = list_;
+  AddCrossRefEntry(ed_, copy, 5, 4, QStringLiteral("Y1"), QStringLiteral("OUT"), 0, 0);
+  AddCrossRefEntry(ed_, list_, 7, 6, QStringLiteral("M2"), QStringLiteral("B"), 7, 0);
+  struct Expected {
+    const CrossRefList* list;
+    size_t row;
+    const char* sortKey;
+    const char* cellIndex;
+  };
+  const Expected cases[] = {{&list_, 1, "100001.0003", "32"}, {&list_, 2, "160005.0007", "76"},
+                            {&copy, 1, "100001.0003", "32"},  {&copy, 2, "130002.0005", "54"}};
+  // The characters as a caller of utf16() reads them: up to the NUL.
+  const auto UpToNul = [](const QString& text) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(text.utf16()));
+  };
+  for (const Expected& c : cases) {
+    const CrossRefRow& row = c.list->rows[c.row];
+    EXPECT_EQ(row[kCrSortKey], QLatin1String(c.sortKey)) << c.row;
+    EXPECT_EQ(row[kCrCellIndex], QLatin1String(c.cellIndex)) << c.row;
+    EXPECT_EQ(UpToNul(row[kCrSortKey]), QLatin1String(c.sortKey)) << c.row;
+    EXPECT_EQ(UpToNul(row[kCrCellIndex]), QLatin1String(c.cellIndex)) << c.row;
+  }
+}
+
+// A scan asks the tables once for each mnemonic it meets: the boxes of a
+// grid list what each box lists alone, and the editor is left as a
+// look-up of the last box's mnemonic leaves it.
+TEST_F(CrossRefTest, GridScanListsEachBoxAsTheBoxAloneAndLeavesTheLastLookUp) {
+  const char* texts[] = {"DMOV D0 D2", "MOV D4 D6",  "NOSUCH D1", "DMOV D8 D10", "MC N0 M100",
+                         "MOV D4 D6",  "NOSUCH D1", "DMUL D0 D2 D4", "MC N1 M101", "DMOV D12 D14"};
+  QStringList alone;
+  for (const char* text : texts) alone += Expand(QString::fromLatin1(text));
+  const AssemblerState lookedUp = ed_.assembler;
+  const QString lookedUpClass = ed_.assembly.strFunClass;
+  const int16_t lookedUpBasic = ed_.checks.intBasicNo;
+  ed_.assembler = AssemblerState{};
+  ed_.assembly.strFunClass = QStringLiteral("BI");
+  ed_.checks.intBasicNo = 7;
+  const int n = static_cast<int>(std::size(texts));
+  for (int row = 0; row < n; ++row) Output(row, 'U', "", texts[row]);
+  ed_.ladder.intLadderLength = n;
+  EXPECT_EQ(Build(), alone);
+  EXPECT_EQ(ed_.assembler.intFunNo, lookedUp.intFunNo);
+  EXPECT_EQ(ed_.assembler.blnFun32, lookedUp.blnFun32);
+  EXPECT_TRUE(ed_.assembler.blnFun32);
+  EXPECT_EQ(ed_.assembler.intOperandStride, lookedUp.intOperandStride);
+  EXPECT_EQ(ed_.assembler.intAsmBasicIndex, lookedUp.intAsmBasicIndex);
+  EXPECT_EQ(ed_.assembly.strFunClass, lookedUpClass);
+  EXPECT_EQ(ed_.assembly.strFunClass, QStringLiteral("DFUN"));
+  EXPECT_EQ(ed_.checks.intBasicNo, lookedUpBasic);
+  EXPECT_EQ(ed_.assembly.intAsmError, 0);
 }
 
 TEST_F(CrossRefTest, GridScanListsContactsCoilsAndOutputs) {
