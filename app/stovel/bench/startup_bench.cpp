@@ -28,7 +28,8 @@ bool StartToShown(const QString& program, const QProcessEnvironment& env) {
 void RunToShown(benchmark::State& state, const QString& program) {
   QTemporaryDir config;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  if (!env.contains(QStringLiteral("QT_QPA_PLATFORM"))) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   env.insert(QStringLiteral("KELVO_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
   env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
   if (!config.isValid() || !StartToShown(program, env)) {
