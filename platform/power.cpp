@@ -1,7 +1,9 @@
 #include "power.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSerialPortInfo>
 #include <QTimer>
+#include <memory>
 
 #ifdef KELVO_HAVE_DBUS
 #include <QDBusConnection>
@@ -41,7 +43,7 @@ SystemEvents& SystemEvents::Instance() {
   return *instance;
 }
 
-SystemEvents::SystemEvents() : namer_(DefaultPortName) {}
+SystemEvents::SystemEvents() : namer_(DefaultPortName), lister_(CurrentPorts) {}
 
 void SystemEvents::StartWatching(int intervalMs) {
   if (!timer_) {
@@ -49,15 +51,31 @@ void SystemEvents::StartWatching(int intervalMs) {
     connect(timer_, &QTimer::timeout, this, &SystemEvents::PollPorts);
     lastPorts_.clear();
     names_.clear();
-    // The first list is taken once the event loop runs, so that the look at
-    // the system's ports does not hold up the window being shown.
-    QTimer::singleShot(0, this, [this] {
-      if (Watching()) PollPorts();
-    });
   }
+  if (!timer_->isActive()) LookWhenIdle();
   timer_->start(intervalMs > 0 ? intervalMs : 2000);
   ConnectSleepNotice();
 }
+
+void SystemEvents::LookWhenIdle() {
+  // The first list after a start is taken when the event loop first waits
+  // for events, so
+  // that the look at the system's ports (a walk over the device tree) holds
+  // up neither the window being shown nor its first paint. Events handled
+  // before the loop runs (a splash window handles them when it is shown)
+  // do not count.
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(thread());
+  if (!dispatcher) return;
+  auto idle = std::make_shared<QMetaObject::Connection>();
+  *idle = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this, idle] {
+    disconnect(*idle);
+    QTimer::singleShot(0, this, [this] {
+      if (Watching()) PollPorts();
+    });
+  });
+}
+
+void SystemEvents::SetPortLister(PortLister lister) { lister_ = lister ? std::move(lister) : PortLister(CurrentPorts); }
 
 void SystemEvents::StopWatching() {
   if (timer_) timer_->stop();
@@ -80,7 +98,7 @@ void SystemEvents::UpdatePortList(const QStringList& devicePaths) {
   }
 }
 
-void SystemEvents::PollPorts() { UpdatePortList(CurrentPorts()); }
+void SystemEvents::PollPorts() { UpdatePortList(lister_()); }
 
 void SystemEvents::OnPrepareForSleep(bool starting) {
   if (starting) emit suspendQuery(QuerySuspend);

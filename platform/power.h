@@ -24,8 +24,9 @@ class SystemEvents : public QObject {
   static SystemEvents& Instance();
 
   // Starts the real sources: the port-list watcher (polling every
-  // intervalMs) and the sleep notice of the login manager when available.
-  // Calling it again only changes the interval.
+  // intervalMs, the first time when the event loop first waits) and the
+  // sleep notice of the login manager when available. Calling it again only
+  // changes the interval.
   void StartWatching(int intervalMs = 2000);
   void StopWatching();
   bool Watching() const;
@@ -36,6 +37,12 @@ class SystemEvents : public QObject {
   // there. The default names the n-th port of the list (1-based) "COMn".
   using PortNamer = std::function<QString(const QString& devicePath, const QStringList& currentPorts)>;
   void SetPortNamer(PortNamer namer);
+
+  // Lists the device paths of the serial ports now present. The default
+  // asks the system (ttyS first, then USB, then ACM devices); tests give
+  // lists of their own.
+  using PortLister = std::function<QStringList()>;
+  void SetPortLister(PortLister lister);
 
   // Compares a fresh port list with the last one and reports each device
   // that has gone (the watcher calls it; tests may too).
@@ -59,10 +66,12 @@ class SystemEvents : public QObject {
  private:
   SystemEvents();
   void ConnectSleepNotice();
+  void LookWhenIdle();
 
   QTimer* timer_ = nullptr;
   bool sleepConnected_ = false;
   PortNamer namer_;
+  PortLister lister_;
   QStringList lastPorts_;
   QHash<QString, QString> names_;  // device path -> port name
 };

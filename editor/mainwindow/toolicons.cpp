@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QIconEngine>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
@@ -435,39 +436,53 @@ namespace {
 
 // A tool icon drawn when it is first painted or asked for (not when the
 // toolbar is built): the 16- and 32-pixel pictures, as a plain icon holds
-// them, behind every question put to the icon.
+// them, behind every question put to the icon. Each size is drawn when a
+// question first needs it, so a 16-pixel toolbar draws only the small one.
 class ToolIconEngine : public QIconEngine {
  public:
   explicit ToolIconEngine(ToolPicture picture) : picture_(picture) {}
   void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
-    Drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+    DrawnFor(rect.size() * ratio).paint(painter, rect, Qt::AlignCenter, mode, state);
   }
   QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Drawn().pixmap(size, mode, state);
+    return DrawnFor(size).pixmap(size, mode, state);
   }
   QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
-    return Drawn().pixmap(size, scale, mode, state);
+    return DrawnFor(size * scale).pixmap(size, scale, mode, state);
   }
   QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-    return Drawn().actualSize(size, mode, state);
+    return DrawnFor(size).actualSize(size, mode, state);
   }
   QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-    return Drawn().availableSizes(mode, state);
+    return Both().availableSizes(mode, state);
   }
   QIconEngine* clone() const override { return new ToolIconEngine(*this); }
   QString key() const override { return QStringLiteral("ToolIconEngine"); }
   bool isNull() override { return false; }
 
  private:
-  const QIcon& Drawn() {
-    if (drawn_.isNull()) {
-      drawn_.addPixmap(DrawToolPicture(picture_, 16));
-      drawn_.addPixmap(DrawToolPicture(picture_, 32));
-    }
+  static constexpr int kSmall = 16, kLarge = 32;
+  // The picture a plain icon holding both sizes takes for a request of the
+  // given device size: the smallest one at least as large, else the larger.
+  const QIcon& DrawnFor(const QSize& wanted) {
+    Draw(wanted.width() <= kSmall && wanted.height() <= kSmall ? kSmall : kLarge);
     return drawn_;
+  }
+  const QIcon& Both() {
+    Draw(kSmall);
+    Draw(kLarge);
+    return drawn_;
+  }
+  void Draw(int size) {
+    bool& done = size == kSmall ? smallDrawn_ : largeDrawn_;
+    if (done) return;
+    drawn_.addPixmap(DrawToolPicture(picture_, size));
+    done = true;
   }
   ToolPicture picture_;
   QIcon drawn_;
+  bool smallDrawn_ = false, largeDrawn_ = false;
 };
 
 }  // namespace

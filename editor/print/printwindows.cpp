@@ -69,10 +69,15 @@ void ApplyPrinterChoice(QPrinter& program, const dialogs::PrinterChoice& choice,
 }
 
 ProgramPrinting::ProgramPrinting(Editor& ed, QWidget* owner)
-    : installedPrinters([] { return QPrinterInfo::availablePrinterNames(); }), ed_(ed), owner_(owner),
-      printer_(QPrinter::HighResolution) {
-  if (installedPrinters().isEmpty()) printer_.setOutputFormat(QPrinter::PdfFormat);
-  record_.printerName = printer_.printerName();
+    : installedPrinters([] { return QPrinterInfo::availablePrinterNames(); }), ed_(ed), owner_(owner) {}
+
+QPrinter& ProgramPrinting::Printer() const {
+  if (!printer_) {
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (installedPrinters().isEmpty()) printer_->setOutputFormat(QPrinter::PdfFormat);
+    record_.printerName = printer_->printerName();
+  }
+  return *printer_;
 }
 
 ProgramPrinting::~ProgramPrinting() {
@@ -93,24 +98,26 @@ void ProgramPrinting::ShowCoverPageDialog() {
 }
 
 bool ProgramPrinting::ReadyPrinter() {
-  if (printer_.outputFormat() != QPrinter::PdfFormat) return true;
+  QPrinter& printer = Printer();
+  if (printer.outputFormat() != QPrinter::PdfFormat) return true;
   // Without a printer each print job goes to a PDF file the user names: a
   // file the printer dialog chose serves one job, every later job asks.
-  const QString given = printer_.outputFileName();
+  const QString given = printer.outputFileName();
   if (!given.isEmpty() && given != printedFile_) {
     printedFile_ = given;
     return true;
   }
   const std::optional<QString> path = AskPrintoutFile(ed_);
   if (!path) return false;
-  printer_.setOutputFileName(*path);
+  printer.setOutputFileName(*path);
   printedFile_ = *path;
   return true;
 }
 
 QString ProgramPrinting::FailedStartText() const {
+  const QPrinter& printer = Printer();
   const QString where =
-      printer_.outputFormat() == QPrinter::PdfFormat ? printer_.outputFileName() : printer_.printerName();
+      printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
   return QStringLiteral("The printout could not be started (%1).").arg(where);
 }
 
@@ -162,10 +169,11 @@ void ProgramPrinting::ShowPrintDialog() {
 }
 
 void ProgramPrinting::ShowPrinterDialog() {
+  QPrinter& printer = Printer();
   const std::optional<dialogs::PrinterChoice> choice = dialogs::Current().ChoosePrinter(record_);
   if (!choice) return;
   record_ = *choice;
-  ApplyPrinterChoice(printer_, *choice, installedPrinters());
+  ApplyPrinterChoice(printer, *choice, installedPrinters());
 }
 
 bool ProgramPrinting::HasPrinter() { return !installedPrinters().isEmpty(); }

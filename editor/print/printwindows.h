@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "editor/print/printpreview.h"
@@ -52,8 +53,11 @@ class ProgramPrinting {
   // Whether the system has a printer.
   bool HasPrinter();
 
-  // The printer every printout uses, chosen by the printer dialog.
-  QPrinter& Printer() { return printer_; }
+  // The printer every printout uses, chosen by the printer dialog. It is
+  // made when first needed (not when the main window is built: asking the
+  // print system for its printers takes time): a PDF file when no printer
+  // is installed.
+  QPrinter& Printer() const;
   frmPrintSetting3* PrintDialog() const { return dialog_; }
   // The title dialog, loaded (hidden) when a printout needs its fields.
   frmPrintTitle& TitleDialog();
@@ -81,10 +85,10 @@ class ProgramPrinting {
  private:
   Editor& ed_;
   QWidget* owner_;
-  QPrinter printer_;
+  mutable std::unique_ptr<QPrinter> printer_;
   // The choice the printer dialog returned last: the next opening starts
-  // from it.
-  dialogs::PrinterChoice record_;
+  // from it (at first, the printer the program was given).
+  mutable dialogs::PrinterChoice record_;
   // The PDF file the last print job went to.
   QString printedFile_;
   QPointer<frmPrintSetting3> dialog_;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -652,6 +653,33 @@ platform::SystemEvents& WatcherFedByTheTest() {
   events.StopWatching();
   events.UpdatePortList({});
   return events;
+}
+
+// The watcher's first look at the system's ports waits until the event
+// loop waits for events: the events a splash window handles when it is
+// shown before the loop runs do not take it.
+TEST_F(CoreWindows, PortWatcherTakesItsFirstLookOnceTheEventLoopWaits) {
+  platform::SystemEvents& events = WatcherFedByTheTest();
+  QEventLoop loop;
+  int looks = 0;
+  events.SetPortLister([&] {
+    ++looks;
+    loop.quit();
+    return QStringList{QStringLiteral("/dev/ttyS0")};
+  });
+  events.StartWatching(60000);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(looks, 0);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+  guard.start(10000);
+  loop.exec();
+  EXPECT_EQ(looks, 1);
+  events.StopWatching();
+  events.SetPortLister(nullptr);
+  events.UpdatePortList({});
 }
 
 TEST_F(CoreWindows, RemovalOfTheMappedPortInUseIsSeenByTheMainWindow) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
@@ -60,6 +61,25 @@ TEST_F(ToolIconsTest, IconHoldsBothSizes) {
   EXPECT_TRUE(sizes.contains(QSize(16, 16)));
   EXPECT_TRUE(sizes.contains(QSize(32, 32)));
   EXPECT_EQ(Image(icon.pixmap(QSize(16, 16))), Image(DrawToolPicture(ToolPicture::Save, 16)));
+}
+
+// Each size is drawn when a request first needs it, and every request is
+// answered as by a plain icon holding both sizes, whatever was asked first.
+TEST_F(ToolIconsTest, IconAnswersAsAPlainIconWithBothSizes) {
+  QIcon plain;
+  plain.addPixmap(DrawToolPicture(ToolPicture::Timer, 16));
+  plain.addPixmap(DrawToolPicture(ToolPicture::Timer, 32));
+  const int asked[] = {16, 12, 32, 24, 48};
+  for (const int first : asked) {
+    const QIcon icon = ToolIcon(ToolPicture::Timer);
+    for (const int n : {first, 16, 24, 12, 32, 48}) {
+      const QSize size(n, n);
+      EXPECT_EQ(icon.actualSize(size), plain.actualSize(size)) << first << " " << n;
+      EXPECT_EQ(Image(icon.pixmap(size)), Image(plain.pixmap(size))) << first << " " << n;
+      EXPECT_EQ(Image(icon.pixmap(size, QIcon::Disabled)), Image(plain.pixmap(size, QIcon::Disabled)))
+          << first << " " << n;
+    }
+  }
 }
 
 TEST_F(ToolIconsTest, ModemLightsDifferAndUnknownIsBothDark) {

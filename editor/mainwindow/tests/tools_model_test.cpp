@@ -6,8 +6,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "editor/core/editor.h"
 #include "editor/core/ladder.h"
@@ -365,6 +369,96 @@ TEST(BugReport, TextHasTheHeadLinesThenTheTrace) {
   EXPECT_EQ(lines[4], "1.5 first");
   EXPECT_EQ(lines[5], "2.5 second");
   EXPECT_EQ(lines[6], "");
+}
+
+// A one-shot FTP server on loopback that takes one upload in passive mode
+// and keeps its name and bytes; it runs in a thread of its own because the
+// upload blocks the caller.
+class FtpUploadStub {
+ public:
+  FtpUploadStub() {
+    std::promise<quint16> listening;
+    std::future<quint16> port = listening.get_future();
+    thread_ = std::thread([this, &listening] { Serve(listening); });
+    port_ = port.get();
+  }
+  ~FtpUploadStub() { Finish(); }
+  quint16 port() const { return port_; }
+  // Waits until the client has said goodbye (or the server gave up).
+  void Finish() {
+    if (thread_.joinable()) thread_.join();
+  }
+  QString storedName;
+  QByteArray storedBytes;
+
+ private:
+  void Serve(std::promise<quint16>& listening) {
+    QTcpServer control;
+    control.listen(QHostAddress::LocalHost, 0);
+    listening.set_value(control.serverPort());
+    if (!control.waitForNewConnection(10000)) return;
+    std::unique_ptr<QTcpSocket> c(control.nextPendingConnection());
+    QTcpServer data;
+    const auto say = [&](const QByteArray& line) {
+      c->write(line + "\r\n");
+      c->waitForBytesWritten(10000);
+    };
+    say("220 ready");
+    for (;;) {
+      while (!c->canReadLine())
+        if (!c->waitForReadyRead(10000)) return;
+      const QByteArray line = c->readLine().trimmed();
+      const qsizetype space = line.indexOf(' ');
+      const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
+      if (verb == "USER") {
+        say("331 password");
+      } else if (verb == "PASS") {
+        say("230 in");
+      } else if (verb == "PWD") {
+        say("257 \"/\"");
+      } else if (verb == "EPSV") {
+        data.listen(QHostAddress::LocalHost, 0);
+        say("229 passive (|||" + QByteArray::number(data.serverPort()) + "|)");
+      } else if (verb == "PASV") {
+        data.listen(QHostAddress::LocalHost, 0);
+        const quint16 p = data.serverPort();
+        say("227 passive (127,0,0,1," + QByteArray::number(p >> 8) + "," + QByteArray::number(p & 0xFF) + ")");
+      } else if (verb == "STOR") {
+        storedName = QString::fromUtf8(line.mid(5));
+        say("150 send");
+        if (!data.hasPendingConnections() && !data.waitForNewConnection(10000)) return;
+        std::unique_ptr<QTcpSocket> d(data.nextPendingConnection());
+        while (d->state() == QAbstractSocket::ConnectedState && d->waitForReadyRead(10000)) storedBytes += d->readAll();
+        storedBytes += d->readAll();
+        say("226 stored");
+      } else if (verb == "QUIT") {
+        say("221 bye");
+        return;
+      } else {
+        say("200 ok");
+      }
+    }
+  }
+  quint16 port_ = 0;
+  std::thread thread_;
+};
+
+// The report is sent through the FTP client library, loaded when the first
+// report goes: the server gets the file's bytes under the report's name.
+TEST(BugReport, UploadSendsTheFileToTheServer) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath("local.txt");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("Version : 1.2.3\r\nUser : Ann\r\n");
+  file.close();
+  FtpUploadStub server;
+  QString error;
+  EXPECT_TRUE(UploadReport(QStringLiteral("127.0.0.1:%1").arg(server.port()), path, "20240302090507.txt", &error))
+      << error.toStdString();
+  server.Finish();
+  EXPECT_EQ(server.storedName, "20240302090507.txt");
+  EXPECT_EQ(server.storedBytes, QByteArray("Version : 1.2.3\r\nUser : Ann\r\n"));
 }
 
 // --- Compile's tidy pass and the chart states -----------------------------------------
