@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRawFont>
 #include <QSet>
 #include <QTabBar>
@@ -20,8 +21,14 @@
 #include <QToolBar>
 #include <QMenu>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenuBar>
 
 #include "editor/comm/commstate.h"
+#include "editor/core/areastate.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
@@ -29,7 +36,19 @@
 #include "editor/editing/frmgoto.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/chart/frmchart.h"
+#include "editor/chart/frmsimphmi.h"
+#include "editor/crossref/frmresourceusing.h"
+#include "editor/crossref/usagemap.h"
+#include "editor/editing/frmsearchreplace.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/memory/frmbmpedit.h"
 #include "editor/memory/frmcommdatalist.h"
+#include "editor/memory/frmdatabank2.h"
+#include "editor/memory/frmholdarea.h"
+#include "editor/monitor/frmmonitor_listall.h"
+#include "editor/monitor/frmmonitorpage.h"
+#include "editor/monitor/monitorviewhub.h"
 #include "editor/sfc/frmsfc.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
@@ -200,6 +219,107 @@ TEST_F(LanguageScreens, OpenWindowsFollowTheLanguage) {
   }
   EXPECT_EQ(tabs->tabText(0), QStringLiteral("Page 0"));
   links.close();
+}
+
+// The windows that may stay open while the language changes: each one's
+// title and a representative menu, label or heading follow every switch,
+// and what the user chose stays as it was.
+TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
+  using L = texts::Language;
+  const struct {
+    const char* item;
+    L language;
+  } switches[] = {
+      {"mnuLanguageTC", L::TraditionalChinese},
+      {"mnuLanguageSC", L::SimplifiedChinese},
+      {"mnuLanguageEnglish", L::English},
+  };
+  ed_->areas.intBmpArea = {1000, 1499};
+  frmChart chart(*ed_, nullptr, 0, main_);
+  frmMonitorPage page(*ed_, main_->Dispatcher(), main_);
+  UsageMapState usage;
+  frmResourceUsing resources(*ed_, usage, 0, nullptr, main_);
+  frmBmpEdit bitmap(*ed_, main_);
+  frmHoldArea hold(*ed_, HoldAreaTransfers{}, main_);
+  frmDataBank2 bank(*ed_, DataBankTransfers{}, main_);
+  MonitorViewHub hub;
+  frmMonitor_ListAll2 list(*ed_, hub, main_);
+  list.Load();
+  ASSERT_NE(list.Frame(1), nullptr);
+  list.Frame(1)->cbViewType->setCurrentIndex(1);
+  Click("mnuSimpHMI");
+  frmSimpHMI* box = main_->findChild<frmSimpHMI*>();
+  ASSERT_NE(box, nullptr);
+  frmSearchReplaceOld find(*ed_, main_);
+  find.ShowWindow();
+  find.OptType[1]->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list}) w->show();
+  ASSERT_TRUE(find.isVisible());
+  boxes_.boxes.clear();
+  const auto action = [](QWidget* w, const char* name) {
+    QAction* a = w->findChild<QAction*>(QString::fromLatin1(name));
+    return a ? a->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+  };
+  const auto menu = [](QWidget* w, const char* name) {
+    QMenu* m = w->findChild<QMenu*>(QString::fromLatin1(name));
+    return m ? m->title() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+  };
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.item);
+    Click(s.item);
+    const L l = s.language;
+    const struct {
+      const char* what;
+      QString shown;
+      QString wanted;
+    } texts[] = {
+        {"chart title", chart.windowTitle(), Table(l, kTextDataCollectionChart) + QStringLiteral(" 1")},
+        {"chart File menu", menu(&chart, "mnuFile"), Table(l, kTextFile)},
+        {"chart Start", action(&chart, "mnuStart"), Table(l, kTextStart)},
+        {"chart List", action(&chart, "mnuList"), Table(l, kTextList) + QStringLiteral("...")},
+        {"monitor page title", page.windowTitle(), Table(l, kTextMonitorPage)},
+        {"monitor page heading", page.MSFlexGrid1->horizontalHeaderItem(0)->text(), Table(l, 8013)},
+        {"monitor page status", page.txtStatus->text(), Table(l, kTextMonitoring)},
+        {"monitor page Monitor", action(&page, "mnuMonitorStart"), Table(l, kTextMonitor) + QStringLiteral("(&M)")},
+        {"monitor page row cut", action(&page, "mnuMsfgCut"), Table(l, kTextRow) + u' ' + Table(l, kTextCut)},
+        {"resources title", resources.windowTitle(), Table(l, kTextResourceUsageCheckingEditing)},
+        {"resources order", resources.chkOrder07->text(), Table(l, kTextSeq0To7Row)},
+        {"resources manual add", resources.cbManualJoin->text(), Table(l, kTextManualAdd)},
+        {"resources special M", resources.optDevice[7]->text(), Table(l, kTextSpecM)},
+        {"bitmap title", bitmap.windowTitle(), Table(l, kTextEditDisplayGraph)},
+        {"bitmap start", bitmap.lblStart->text(), Table(l, kTextStartRegister)},
+        {"bitmap Edit menu", bitmap.mnuEdit->title(), Table(l, kTextEditMenu)},
+        {"bitmap insert row", action(&bitmap, "mnuInsertRow"), Table(l, 8659)},
+        {"hold area title", hold.windowTitle(), Table(l, kTextHoldAreaTool)},
+        {"hold area View menu", hold.mnuView->title(), Table(l, kTextViewMenu)},
+        {"hold area heading", hold.MSFlexGrid1->horizontalHeaderItem(1)->text(), Table(l, kTextNickname)},
+        {"hold area Read", action(&hold, "mnuRead"), Table(l, kTextReadPlc)},
+        {"data bank title", bank.windowTitle(), Table(l, kTextDataBankAccess)},
+        {"data bank range", bank.lblWorkingRange->text(), Table(l, kTextWorkingRangePages)},
+        {"data bank clear page", action(&bank, "mnuClearPage"), Table(l, kTextClearCurrentPage)},
+        {"monitor list title", list.windowTitle(), Table(l, kTextMonitor)},
+        {"monitor list view", list.Frame(1)->cbViewType->itemText(0), Table(l, kTextLampView)},
+        {"monitor list name", list.Frame(1)->cbName->itemText(1), Table(l, kTextNameItem)},
+        {"I/O box title", box->windowTitle(), Table(l, kTextInputOutputSimulationBox)},
+        {"I/O box Setup menu", menu(box, "mnuSetup"), Table(l, kTextSetup)},
+        {"I/O box Simulate", box->findChild<QPushButton*>(QStringLiteral("cmdSim"))->text(),
+         Table(l, kTextSimulate) + QStringLiteral("(&S)")},
+        {"I/O box external", action(box, "mnuDefaultInputNonForce"), u' ' + Table(l, kTextExternal)},
+        {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
+        {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
+        {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
+        {"find direction", find.fraDir->title(), Table(l, kTextSearcingDirection)},
+        {"find whole words", find.cbWhole->text(), Table(l, kTextWholeWords)},
+    };
+    for (const auto& t : texts) EXPECT_EQ(t.shown, t.wanted) << t.what;
+    // What the user chose stays.
+    EXPECT_EQ(list.Frame(1)->cbViewType->currentIndex(), 1);
+    EXPECT_TRUE(find.OptType[1]->isChecked());
+  }
+  find.close();
+  list.close();
+  boxes_.Answers({msgbox::No, msgbox::OK, msgbox::No});
+  box->close();
 }
 
 // The cross reference's "Drive" heading names the driving coil, not a disk.
