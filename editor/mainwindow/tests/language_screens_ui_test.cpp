@@ -311,7 +311,7 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"find direction", find.fraDir->title(), Table(l, kTextSearcingDirection)},
         {"find whole words", find.cbWhole->text(), Table(l, kTextWholeWords)},
     };
-    for (const auto& t : texts) EXPECT_EQ(t.shown, t.wanted) << t.what;
+    for (const auto& t : texts) EXPECT_EQ(t.shown.toStdString(), t.wanted.toStdString()) << t.what;
     // What the user chose stays.
     EXPECT_EQ(list.Frame(1)->cbViewType->currentIndex(), 1);
     EXPECT_TRUE(find.OptType[1]->isChecked());
