@@ -41,11 +41,14 @@
 #include "editor/crossref/frmresourceusing.h"
 #include "editor/crossref/usagemap.h"
 #include "editor/editing/frmsearchreplace.h"
+#include "editor/entry/frmentry_comment_comp2.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/memory/frmbmpedit.h"
 #include "editor/memory/frmcommdatalist.h"
 #include "editor/memory/frmdatabank2.h"
+#include "editor/memory/frmfilereg3.h"
 #include "editor/memory/frmholdarea.h"
+#include "editor/monitor/frmmonitor_addcomp.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/monitor/frmmonitorpage.h"
 #include "editor/monitor/monitorviewhub.h"
@@ -250,10 +253,14 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   Click("mnuSimpHMI");
   frmSimpHMI* box = main_->findChild<frmSimpHMI*>();
   ASSERT_NE(box, nullptr);
+  frmMonitor_AddComp& addComp = list.AddComp();
+  frmFileReg3 plan(*ed_, main_);
+  frmEntry_Comment_Comp2 comments(*ed_, main_);
   frmSearchReplaceOld find(*ed_, main_);
   find.ShowWindow();
   find.OptType[1]->click();
-  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list}) w->show();
+  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list, &plan, &comments})
+    w->show();
   ASSERT_TRUE(find.isVisible());
   boxes_.boxes.clear();
   const auto action = [](QWidget* w, const char* name) {
@@ -305,6 +312,15 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"I/O box Simulate", box->findChild<QPushButton*>(QStringLiteral("cmdSim"))->text(),
          Table(l, kTextSimulate) + QStringLiteral("(&S)")},
         {"I/O box external", action(box, "mnuDefaultInputNonForce"), u' ' + Table(l, kTextExternal)},
+        {"add component title", addComp.windowTitle(), Table(l, kTextAddComponent)},
+        {"add component number", addComp.lblCompNum->text(), Table(l, kTextNumber) + u':'},
+        {"list pop-up force on", addComp.mnuForceON->text(), Table(l, kTextForceOn)},
+        {"file register plan title", plan.windowTitle(), Table(l, kTextFileRegisterPlan)},
+        {"file register plan units", plan.Label1->text(), Table(l, kTextSettingNumberUnitFile)},
+        {"file register plan insert cell", action(&plan, "mnuInsertCell"), Table(l, kTextInsertCell)},
+        {"comments title", comments.windowTitle(), Table(l, kTextComponentInformationInput)},
+        {"comments using", comments.cbUsing->text(), Table(l, kTextUsing)},
+        {"comments heading", comments.MSFlexGrid1->horizontalHeaderItem(1)->text(), Table(l, kTextNickname)},
         {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
         {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
         {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
@@ -317,6 +333,8 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     EXPECT_TRUE(find.OptType[1]->isChecked());
   }
   find.close();
+  comments.close();
+  plan.close();
   list.close();
   boxes_.Answers({msgbox::No, msgbox::OK, msgbox::No});
   box->close();
