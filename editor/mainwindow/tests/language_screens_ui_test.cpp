@@ -29,6 +29,7 @@
 
 #include "editor/comm/commstate.h"
 #include "editor/core/areastate.h"
+#include "editor/core/frmhelp.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
@@ -41,7 +42,10 @@
 #include "editor/crossref/frmresourceusing.h"
 #include "editor/crossref/usagemap.h"
 #include "editor/editing/frmsearchreplace.h"
+#include "editor/entry/entrywindows.h"
 #include "editor/entry/frmentry_comment_comp2.h"
+#include "editor/entry/frminstlist.h"
+#include "editor/instructions/mnemonicview.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/memory/frmbmpedit.h"
 #include "editor/memory/frmcommdatalist.h"
@@ -256,10 +260,14 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   frmMonitor_AddComp& addComp = list.AddComp();
   frmFileReg3 plan(*ed_, main_);
   frmEntry_Comment_Comp2 comments(*ed_, main_);
+  frmMnemoView mnemonics(*ed_, main_);
+  mnemonics.Form_Load();
+  frmHelp* keys = ShowHotKeyHelp(*ed_, main_);
+  ASSERT_NE(keys, nullptr);
   frmSearchReplaceOld find(*ed_, main_);
   find.ShowWindow();
   find.OptType[1]->click();
-  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list, &plan, &comments})
+  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list, &plan, &comments, &mnemonics})
     w->show();
   ASSERT_TRUE(find.isVisible());
   boxes_.boxes.clear();
@@ -271,6 +279,10 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     QMenu* m = w->findChild<QMenu*>(QString::fromLatin1(name));
     return m ? m->title() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
   };
+  ASSERT_NE(ShowLadderWindow(), nullptr);
+  Click("mnuInstList");
+  frmInstList* il = main_->EntryWindowsOf()->InstList();
+  ASSERT_NE(il, nullptr);
   for (const auto& s : switches) {
     SCOPED_TRACE(s.item);
     Click(s.item);
@@ -321,6 +333,10 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"comments title", comments.windowTitle(), Table(l, kTextComponentInformationInput)},
         {"comments using", comments.cbUsing->text(), Table(l, kTextUsing)},
         {"comments heading", comments.MSFlexGrid1->horizontalHeaderItem(1)->text(), Table(l, kTextNickname)},
+        {"instruction list title", il->windowTitle(), Table(l, kTextInstructionList)},
+        {"instruction list mode", il->Panels[1]->text(), Table(l, kTextInsert)},
+        {"mnemonics title", mnemonics.windowTitle(), Table(l, kTextMnemonic)},
+        {"hot keys title", keys->windowTitle(), Table(l, kTextHotKey)},
         {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
         {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
         {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
@@ -333,6 +349,8 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     EXPECT_TRUE(find.OptType[1]->isChecked());
   }
   find.close();
+  keys->close();
+  il->close();
   comments.close();
   plan.close();
   list.close();
