@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>
@@ -39,7 +40,9 @@
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/chart/frmchart.h"
 #include "editor/chart/frmsimphmi.h"
+#include "editor/crossref/frmprintinfo.h"
 #include "editor/crossref/frmresourceusing.h"
+#include "editor/crossref/resourcelist.h"
 #include "editor/crossref/usagemap.h"
 #include "editor/editing/frmsearchreplace.h"
 #include "editor/entry/entrywindows.h"
@@ -264,6 +267,12 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   mnemonics.Form_Load();
   frmHelp* keys = ShowHotKeyHelp(*ed_, main_);
   ASSERT_NE(keys, nullptr);
+  ResourceListFilters filters;
+  QPointer<frmPrintInfo> used = new frmPrintInfo(*ed_, filters, nullptr, main_);
+  used->setWindowFlag(Qt::Window);
+  used->show();
+  if (!used->CheckBox(0)->isChecked()) used->CheckBox(0)->click();
+  ASSERT_GT(used->Grid()->rowCount(), 0);
   frmSearchReplaceOld find(*ed_, main_);
   find.ShowWindow();
   find.OptType[1]->click();
@@ -337,6 +346,9 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"instruction list mode", il->Panels[1]->text(), Table(l, kTextInsert)},
         {"mnemonics title", mnemonics.windowTitle(), Table(l, kTextMnemonic)},
         {"hot keys title", keys->windowTitle(), Table(l, kTextHotKey)},
+        {"used resources title", used->windowTitle(), Table(l, kTextUsedResourceList)},
+        {"used resources save", used->Popup()->actions().value(0)->text(), Table(l, kTextSaveItem)},
+        {"used resources heading", used->Grid()->item(0, 1)->text(), Table(l, kTextNickname)},
         {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
         {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
         {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
@@ -349,6 +361,7 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     EXPECT_TRUE(find.OptType[1]->isChecked());
   }
   find.close();
+  used->close();
   keys->close();
   il->close();
   comments.close();
