@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QMenuBar>
@@ -44,6 +45,7 @@
 #include "editor/crossref/frmresourceusing.h"
 #include "editor/crossref/resourcelist.h"
 #include "editor/crossref/usagemap.h"
+#include "editor/editing/frmmdr.h"
 #include "editor/editing/frmsearchreplace.h"
 #include "editor/entry/entrywindows.h"
 #include "editor/entry/frmentry_comment_comp2.h"
@@ -59,6 +61,7 @@
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/monitor/frmmonitorpage.h"
 #include "editor/monitor/monitorviewhub.h"
+#include "editor/plcsettings/frmsetting_rtc.h"
 #include "editor/sfc/frmsfc.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
@@ -273,10 +276,12 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   used->show();
   if (!used->CheckBox(0)->isChecked()) used->CheckBox(0)->click();
   ASSERT_GT(used->Grid()->rowCount(), 0);
+  frmMDR replace(*ed_, main_);
+  frmSetting_RTC clock(*ed_, main_);
   frmSearchReplaceOld find(*ed_, main_);
   find.ShowWindow();
   find.OptType[1]->click();
-  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list, &plan, &comments, &mnemonics})
+  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list, &plan, &comments, &mnemonics, &replace, &clock})
     w->show();
   ASSERT_TRUE(find.isVisible());
   boxes_.boxes.clear();
@@ -349,6 +354,13 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"used resources title", used->windowTitle(), Table(l, kTextUsedResourceList)},
         {"used resources save", used->Popup()->actions().value(0)->text(), Table(l, kTextSaveItem)},
         {"used resources heading", used->Grid()->item(0, 1)->text(), Table(l, kTextNickname)},
+        {"multiple replacement title", replace.windowTitle(), Table(l, kTextMultipleComponentsReplacement)},
+        {"multiple replacement range", replace.Frame2->title(), Table(l, kTextRangeAssignment)},
+        {"multiple replacement warning", replace.Label6->text(), GetResText(kTextMassReplaceWarning)},
+        {"clock title", clock.windowTitle(), Table(l, kTextPlcRealTimeClock)},
+        {"clock set", clock.cbSet->text(), Table(l, kTextSet)},
+        {"clock PC", clock.optTimeSrc0->text(), Table(l, kTextPc)},
+        {"clock weekday", clock.lblSet_WeekDay->text(), Table(l, 8383 + WeekdayOfDate(clock.DTPicker1->date()))},
         {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
         {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
         {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
@@ -361,6 +373,8 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     EXPECT_TRUE(find.OptType[1]->isChecked());
   }
   find.close();
+  replace.close();
+  clock.close();
   used->close();
   keys->close();
   il->close();
