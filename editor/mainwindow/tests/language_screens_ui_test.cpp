@@ -58,6 +58,7 @@
 #include "editor/memory/frmfilereg3.h"
 #include "editor/memory/frmholdarea.h"
 #include "editor/monitor/frmmonitor_addcomp.h"
+#include "editor/monitor/frmmonitor_entry.h"
 #include "editor/monitor/frmmonitor_listall.h"
 #include "editor/monitor/frmmonitorpage.h"
 #include "editor/monitor/monitorviewhub.h"
@@ -278,6 +279,8 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   ASSERT_GT(used->Grid()->rowCount(), 0);
   frmMDR replace(*ed_, main_);
   frmSetting_RTC clock(*ed_, main_);
+  QPointer<frmMonitor_Entry> setup = new frmMonitor_Entry(*ed_, main_);
+  setup->show();
   frmSearchReplaceOld find(*ed_, main_);
   find.ShowWindow();
   find.OptType[1]->click();
@@ -361,6 +364,9 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"clock set", clock.cbSet->text(), Table(l, kTextSet)},
         {"clock PC", clock.optTimeSrc0->text(), Table(l, kTextPc)},
         {"clock weekday", clock.lblSet_WeekDay->text(), Table(l, 8383 + WeekdayOfDate(clock.DTPicker1->date()))},
+        {"monitor setup title", setup->windowTitle(), Table(l, kTextAssignComponentMonitor)},
+        {"monitor setup ladder", setup->chkLadder->text(), Table(l, kTextLadder)},
+        {"monitor setup add all", setup->cbJoinAll->text(), Table(l, kTextAddAll)},
         {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
         {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
         {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
@@ -373,6 +379,7 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     EXPECT_TRUE(find.OptType[1]->isChecked());
   }
   find.close();
+  setup->close();
   replace.close();
   clock.close();
   used->close();
