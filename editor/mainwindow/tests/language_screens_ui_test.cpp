@@ -63,6 +63,8 @@
 #include "editor/monitor/frmmonitorpage.h"
 #include "editor/monitor/monitorviewhub.h"
 #include "editor/plcsettings/frmsetting_rtc.h"
+#include "editor/print/printstate.h"
+#include "editor/print/printwindows.h"
 #include "editor/sfc/frmsfc.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
@@ -300,6 +302,10 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   Click("mnuInstList");
   frmInstList* il = main_->EntryWindowsOf()->InstList();
   ASSERT_NE(il, nullptr);
+  Click("mnuFilePrint");
+  frmPrintSetting3* print = main_->Printing().PrintDialog();
+  ASSERT_NE(print, nullptr);
+  ASSERT_TRUE(print->isVisible());
   for (const auto& s : switches) {
     SCOPED_TRACE(s.item);
     Click(s.item);
@@ -367,6 +373,12 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"monitor setup title", setup->windowTitle(), Table(l, kTextAssignComponentMonitor)},
         {"monitor setup ladder", setup->chkLadder->text(), Table(l, kTextLadder)},
         {"monitor setup add all", setup->cbJoinAll->text(), Table(l, kTextAddAll)},
+        {"print title", print->windowTitle(), Table(l, kTextPrintTitle)},
+        {"print tab", print->SSTab1->tabText(0), Table(l, 1291)},
+        {"print range", print->fraRange->title(),
+         Table(l, kTextPrintRangeTotal) + QString::number(ed_->print.intTotalPages) + Table(l, kTextPages)},
+        {"print preview", print->cmdPreview->text(), Table(l, kTextPreview) + QStringLiteral("...")},
+        {"print exit", print->cmdCancel->text(), Table(l, kTextExit)},
         {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
         {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
         {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
@@ -379,6 +391,7 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     EXPECT_TRUE(find.OptType[1]->isChecked());
   }
   find.close();
+  print->close();
   setup->close();
   replace.close();
   clock.close();
