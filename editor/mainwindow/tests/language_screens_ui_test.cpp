@@ -51,6 +51,7 @@
 #include "editor/entry/frmentry_comment_comp2.h"
 #include "editor/entry/frminstlist.h"
 #include "editor/instructions/mnemonicview.h"
+#include "editor/ladderview/frmcolorbar.h"
 #include "editor/mainwindow/frmmain.h"
 #include "editor/memory/frmbmpedit.h"
 #include "editor/memory/frmcommdatalist.h"
@@ -283,10 +284,11 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   frmSetting_RTC clock(*ed_, main_);
   QPointer<frmMonitor_Entry> setup = new frmMonitor_Entry(*ed_, main_);
   setup->show();
+  frmColorBar colours(*ed_, main_);
   frmSearchReplaceOld find(*ed_, main_);
   find.ShowWindow();
   find.OptType[1]->click();
-  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list, &plan, &comments, &mnemonics, &replace, &clock})
+  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list, &plan, &comments, &mnemonics, &replace, &clock, &colours})
     w->show();
   ASSERT_TRUE(find.isVisible());
   boxes_.boxes.clear();
@@ -379,6 +381,10 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
          Table(l, kTextPrintRangeTotal) + QString::number(ed_->print.intTotalPages) + Table(l, kTextPages)},
         {"print preview", print->cmdPreview->text(), Table(l, kTextPreview) + QStringLiteral("...")},
         {"print exit", print->cmdCancel->text(), Table(l, kTextExit)},
+        {"colours title", colours.windowTitle(), Table(l, kTextColorProperties)},
+        {"colours palette", colours.Frame1->title(), Table(l, kTextPalette)},
+        {"colours default", colours.cbDefault->text(), Table(l, kTextSystemDefaultColor)},
+        {"colours group", colours.findChild<QLabel*>(QStringLiteral("lblGroup8271"))->text(), Table(l, 8271)},
         {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
         {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
         {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
@@ -391,6 +397,7 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     EXPECT_TRUE(find.OptType[1]->isChecked());
   }
   find.close();
+  colours.close();
   print->close();
   setup->close();
   replace.close();
