@@ -285,6 +285,8 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   QPointer<frmMonitor_Entry> setup = new frmMonitor_Entry(*ed_, main_);
   setup->show();
   frmColorBar colours(*ed_, main_);
+  frmGoto go(*ed_, QStringLiteral("2"), main_);
+  go.show();
   frmSearchReplaceOld find(*ed_, main_);
   find.ShowWindow();
   find.OptType[1]->click();
@@ -385,6 +387,8 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"colours palette", colours.Frame1->title(), Table(l, kTextPalette)},
         {"colours default", colours.cbDefault->text(), Table(l, kTextSystemDefaultColor)},
         {"colours group", colours.findChild<QLabel*>(QStringLiteral("lblGroup8271"))->text(), Table(l, 8271)},
+        {"go to title", go.windowTitle(), Table(l, kTextFindStepNumber)},
+        {"go to label", go.lblGoto->text(), Table(l, kTextStepNumber) + u':'},
         {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
         {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
         {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
@@ -397,6 +401,7 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     EXPECT_TRUE(find.OptType[1]->isChecked());
   }
   find.close();
+  go.hide();
   colours.close();
   print->close();
   setup->close();
