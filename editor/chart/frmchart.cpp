@@ -1,9 +1,11 @@
 #include "editor/chart/frmchart.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,7 +45,24 @@ constexpr int kPlotBottomMargin = 30;
 constexpr int kGridColour = 0x808080;
 const QString kDccFilter = QStringLiteral("*.DCC|*.DCC|*.*|*.*");
 
-QString Caption(int number, const char* more = "") { return GetResText(number) + QString::fromLatin1(more); }
+// Each command's text: its number in the tables and what follows it.
+struct ChartActionText {
+  const char* name;
+  int text;
+  const char* more;
+};
+constexpr ChartActionText kChartActionTexts[] = {
+    {"mnuFileOpen", kTextOpen, "..."},   {"mnuFileSave", kTextSave, "..."},
+    {"mnuPrint", kTextPrintMenu, ""},    {"mnuExit", kTextExitMenu, ""},
+    {"mnuConfig2", kTextSetup, "..."},   {"mnuConfigReg", kTextConfigRange, "..."},
+    {"mnuStart", kTextStart, ""},        {"mnuStop", kTextStop, ""},
+    {"mnuZoomOut", kTextZoomOut, ""},    {"mnuZoomIn", kTextZoomIn, ""},
+    {"mnuClear", kTextClear, ""},        {"mnuList", kTextList, "..."},
+    {"mnuPlcRun", kTextPlcRun, ""},      {"mnuPlcStop", kTextPlcStop, ""},
+    {"mnuRedraw2", kTextRedrawDetail, ""}, {"mnuZoom_All", kTextAll, ""},
+    {"mnuShowDot", 2149, ""},            {"mnuShowLine", 2150, ""},
+    {"mnuShowFill", 2151, ""},
+};
 
 }  // namespace
 
@@ -165,7 +184,6 @@ frmChart::frmChart(Editor& ed, CommDispatcher* dispatcher, int16_t slot, QWidget
   // The window is at least 4000 x 3000 twips.
   setMinimumSize(4000 / 15, 3000 / 15);
   LoadChart(*doc_);
-  setWindowTitle(GetResText(kTextDataCollectionChart) + QLatin1Char(' ') + QString::number(slot + 1));
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -178,6 +196,7 @@ frmChart::frmChart(Editor& ed, CommDispatcher* dispatcher, int16_t slot, QWidget
   layout->addWidget(canvas, 1);
   setCentralWidget(central);
   BuildMenus();
+  ApplyTexts();
   ApplyUiFont(ed_, this);
   HScroll1->setMinimum(0);
   HScroll1->setMaximum(ScrollMaximum(*doc_));
@@ -198,8 +217,8 @@ frmChart::frmChart(Editor& ed, CommDispatcher* dispatcher, int16_t slot, QWidget
 
 frmChart::~frmChart() { Timer1.stop(); }
 
-QAction* frmChart::AddAction(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run) {
-  QAction* a = menu ? menu->addAction(caption) : menuBar()->addAction(caption);
+QAction* frmChart::AddAction(QMenu* menu, const QString& name, std::function<void()> run) {
+  QAction* a = menu ? menu->addAction(QString()) : menuBar()->addAction(QString());
   a->setObjectName(name);
   // The chart's commands (and the link they drive) ask and tell over the chart.
   connect(a, &QAction::triggered, this, [this, run = std::move(run)] {
@@ -215,41 +234,42 @@ void frmChart::SetEnabled(const QString& name, bool on) {
 }
 
 void frmChart::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(Caption(kTextFile));
+  QMenu* file = menuBar()->addMenu(QString());
   file->setObjectName(QStringLiteral("mnuFile"));
-  AddAction(file, QStringLiteral("mnuFileOpen"), Caption(kTextOpen, "..."), [this] { mnuFileOpen_Click(); });
-  AddAction(file, QStringLiteral("mnuFileSave"), Caption(kTextSave, "..."), [this] { mnuFileSave_Click(); });
-  AddAction(file, QStringLiteral("mnuPrint"), Caption(kTextPrintMenu), [this] { mnuPrint_Click(); });
+  mnuFile_ = file;
+  AddAction(file, QStringLiteral("mnuFileOpen"), [this] { mnuFileOpen_Click(); });
+  AddAction(file, QStringLiteral("mnuFileSave"), [this] { mnuFileSave_Click(); });
+  AddAction(file, QStringLiteral("mnuPrint"), [this] { mnuPrint_Click(); });
   file->addSeparator();
-  AddAction(file, QStringLiteral("mnuExit"), Caption(kTextExitMenu), [this] { close(); });
-  AddAction(nullptr, QStringLiteral("mnuConfig2"), Caption(kTextSetup, "..."), [this] { mnuConfigReg_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuConfigReg"), Caption(kTextConfigRange, "..."), [this] { mnuConfigReg_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuStart"), Caption(kTextStart), [this] { mnuStart_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuStop"), Caption(kTextStop), [this] { mnuStop_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuZoomOut"), Caption(kTextZoomOut), [this] { mnuZoomOut_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuZoomIn"), Caption(kTextZoomIn), [this] { mnuZoomIn_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuClear"), Caption(kTextClear), [this] { mnuClear_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuList"), Caption(kTextList, "..."), [this] { mnuList_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuPlcRun"), Caption(kTextPlcRun), [this] { mnuPlcRun_Click(); });
-  AddAction(nullptr, QStringLiteral("mnuPlcStop"), Caption(kTextPlcStop), [this] { mnuPlcStop_Click(); });
+  AddAction(file, QStringLiteral("mnuExit"), [this] { close(); });
+  AddAction(nullptr, QStringLiteral("mnuConfig2"), [this] { mnuConfigReg_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuConfigReg"), [this] { mnuConfigReg_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuStart"), [this] { mnuStart_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuStop"), [this] { mnuStop_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuZoomOut"), [this] { mnuZoomOut_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuZoomIn"), [this] { mnuZoomIn_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuClear"), [this] { mnuClear_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuList"), [this] { mnuList_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuPlcRun"), [this] { mnuPlcRun_Click(); });
+  AddAction(nullptr, QStringLiteral("mnuPlcStop"), [this] { mnuPlcStop_Click(); });
   // The pop menu of a right click on the plot.
   mnuPopMenu_ = new QMenu(this);
   QMenu* view = mnuPopMenu_;
-  AddAction(view, QStringLiteral("mnuRedraw2"), Caption(kTextRedrawDetail), [this] { mnuRedraw_Click(); });
-  QMenu* rough = view->addMenu(Caption(kTextViewRoughDiv));
+  AddAction(view, QStringLiteral("mnuRedraw2"), [this] { mnuRedraw_Click(); });
+  QMenu* rough = view->addMenu(QString());
+  rough->setObjectName(QStringLiteral("mnuViewRough"));
+  mnuRough_ = rough;
   for (int32_t units : {50, 100, 500, 1000, 5000})
-    AddAction(rough, QStringLiteral("mnuZoom_%1").arg(units), QString(), [this, units] { mnuZoom_Click(units); });
-  AddAction(rough, QStringLiteral("mnuZoom_All"), Caption(kTextAll), [this] { mnuZoom_Click(0); });
+    AddAction(rough, QStringLiteral("mnuZoom_%1").arg(units), [this, units] { mnuZoom_Click(units); });
+  AddAction(rough, QStringLiteral("mnuZoom_All"), [this] { mnuZoom_Click(0); });
   view->addSeparator();
   struct Toggle {
     const char* name;
-    int text;
     bool ChartDoc::*flag;
   };
-  for (const Toggle& t : {Toggle{"mnuShowDot", 2149, &ChartDoc::blnShowDot},
-                          Toggle{"mnuShowLine", 2150, &ChartDoc::blnShowLine},
-                          Toggle{"mnuShowFill", 2151, &ChartDoc::blnShowFill}}) {
-    QAction* a = AddAction(view, QString::fromLatin1(t.name), Caption(t.text), [this, flag = t.flag] {
+  for (const Toggle& t : {Toggle{"mnuShowDot", &ChartDoc::blnShowDot}, Toggle{"mnuShowLine", &ChartDoc::blnShowLine},
+                          Toggle{"mnuShowFill", &ChartDoc::blnShowFill}}) {
+    QAction* a = AddAction(view, QString::fromLatin1(t.name), [this, flag = t.flag] {
       doc_.get()->*flag = !(doc_.get()->*flag);
       LayoutAndRedraw();
     });
@@ -437,7 +457,24 @@ void frmChart::mnuPlcStop_Click() {
 // --- The chart file -----------------------------------------------------------
 
 void frmChart::FileCaption(const QString& path) {
-  setWindowTitle(GetResText(kTextDataCollectionChart) + QStringLiteral(" (") + QFileInfo(path).fileName() + QLatin1Char(')'));
+  captionFile_ = QFileInfo(path).fileName();
+  ApplyTexts();
+}
+
+void frmChart::ApplyTexts() {
+  // The title names the chart's file once it has one, else the slot.
+  const QString title = GetResText(kTextDataCollectionChart);
+  setWindowTitle(captionFile_.isEmpty() ? title + QLatin1Char(' ') + QString::number(doc_->intChartSlot + 1)
+                                        : title + QStringLiteral(" (") + captionFile_ + QLatin1Char(')'));
+  if (mnuFile_) mnuFile_->setTitle(GetResText(kTextFile));
+  if (mnuRough_) mnuRough_->setTitle(GetResText(kTextViewRoughDiv));
+  for (const ChartActionText& t : kChartActionTexts)
+    if (QAction* a = actions_.value(QString::fromLatin1(t.name))) a->setText(GetResText(t.text) + QString::fromLatin1(t.more));
+}
+
+void frmChart::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() == QEvent::LanguageChange) ApplyTexts();
 }
 
 void frmChart::mnuFileOpen_Click() {

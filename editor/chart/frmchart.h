@@ -101,10 +101,13 @@ class frmChart : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void BuildMenus();
-  QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run);
+  // The title, menus and commands from the tables (at load and on a language switch).
+  void ApplyTexts();
+  QAction* AddAction(QMenu* menu, const QString& name, std::function<void()> run);
   void SetEnabled(const QString& name, bool on);
   void SamplingEnded();
   void DrawNewSample(int32_t index);
@@ -119,6 +122,9 @@ class frmChart : public QMainWindow {
   CommDispatcher* disp_;
   std::unique_ptr<ChartDoc> doc_;
   QMap<QString, QAction*> actions_;
+  QMenu* mnuFile_ = nullptr;
+  QMenu* mnuRough_ = nullptr;
+  QString captionFile_;  // the chart file's name once opened or saved
   QImage picture_;
   ChartAxes axes_;
   ChartScales scales_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -144,16 +145,14 @@ void frmSimpHMI::BuildControls() {
     b->setObjectName(QLatin1String(name));
     return b;
   };
-  cmdSim_ = button("cmdSim", GetResText(kTextSimulate) + QStringLiteral("(&S)"));
-  cmdDisconnect_ = button("cmdDisconnect", GetResText(kTextStopSimulate) + QStringLiteral("(&T)"));
+  cmdSim_ = button("cmdSim", QString());
+  cmdDisconnect_ = button("cmdDisconnect", QString());
   cmdPlcRun_ = button("cmdPlcRun", QStringLiteral("\u25B6"));
-  cmdPlcRun_->setToolTip(GetResText(kTextPlcRunDash));
   cmdPlcStop_ = button("cmdPlcStop", QStringLiteral("\u25A0"));
-  cmdPlcStop_->setToolTip(GetResText(kTextPlcStopDash));
-  chkNickname_ = new QCheckBox(GetResText(kTextNickname) + QStringLiteral("(&N)"), client_);
+  chkNickname_ = new QCheckBox(client_);
   chkNickname_->setObjectName(QStringLiteral("chkNickname"));
-  fraInput_ = new HmiPointFrame(QStringLiteral("fraInput"), GetResText(kTextInput), client_);
-  fraOutput_ = new HmiPointFrame(QStringLiteral("fraOutput"), GetResText(kTextOutput), client_);
+  fraInput_ = new HmiPointFrame(QStringLiteral("fraInput"), QString(), client_);
+  fraOutput_ = new HmiPointFrame(QStringLiteral("fraOutput"), QString(), client_);
   hscroll_ = new QScrollBar(Qt::Horizontal, client_);
   hscroll_->setObjectName(QStringLiteral("HScroll1"));
   vscroll_ = new QScrollBar(Qt::Vertical, client_);
@@ -199,9 +198,66 @@ void frmSimpHMI::BuildControls() {
   });
 }
 
+namespace {
+
+// The texts of the menus, items and buttons: what comes before, the text's
+// number and what follows (the sizes, the latch and pulse modes and the
+// point names keep their own words).
+struct HmiText {
+  const char* name;
+  const char* before;
+  int text;
+  const char* after;
+};
+constexpr HmiText kHmiMenuTexts[] = {
+    {"mnuFile", "", kTextFileMenu, ""},           {"mnuSetup", "", kTextSetup, ""},
+    {"mnuHmiInput", "", kTextInputNumber, ""},    {"mnuHmiOutput", "", kTextOutputNumber, ""},
+    {"mnuDefaultInput", "", kTextDefaultInput, ""}, {"mnuConnect", "", kTextCommunicationMenu, ""},
+};
+constexpr HmiText kHmiItemTexts[] = {
+    {"mnuFileOpen", "", kTextOpenMenu, ""},
+    {"mnuFileSave", "", kTextSaveMenu, "..."},
+    {"mnuExit", "", kTextExitMenu, ""},
+    {"mnuViewNickname", "", kTextShowNickname, ""},
+    {"mnuDefaultInputNonForce", " ", kTextExternal, ""},
+    {"mnuSim", "", kTextSimulate, "(&S)"},
+    {"mnuStop", "", kTextStopSimulate, "(&T)"},
+    {"mnuPlcRun", "", kTextPlcRunDash, ""},
+    {"mnuPlcStop", "", kTextPlcStopDash, ""},
+    {"mnuHmiInputNonForce", " ", kTextExternal, ""},
+    {"mnuHmiEnableCoilY1", "", kTextEnableCoilY, ""},
+};
+
+QString HmiTextOf(const HmiText& t) {
+  return QString::fromLatin1(t.before) + GetResText(t.text) + QString::fromLatin1(t.after);
+}
+
+}  // namespace
+
+void frmSimpHMI::ApplyTexts() {
+  setWindowTitle(GetResText(kTextInputOutputSimulationBox));
+  for (const HmiText& t : kHmiMenuTexts)
+    if (QMenu* m = Menu(QString::fromLatin1(t.name))) m->setTitle(HmiTextOf(t));
+  for (const HmiText& t : kHmiItemTexts)
+    if (QAction* a = Item(QString::fromLatin1(t.name))) a->setText(HmiTextOf(t));
+  cmdSim_->setText(GetResText(kTextSimulate) + QStringLiteral("(&S)"));
+  cmdDisconnect_->setText(GetResText(kTextStopSimulate) + QStringLiteral("(&T)"));
+  cmdPlcRun_->setToolTip(GetResText(kTextPlcRunDash));
+  cmdPlcStop_->setToolTip(GetResText(kTextPlcStopDash));
+  chkNickname_->setText(GetResText(kTextNickname) + QStringLiteral("(&N)"));
+  fraInput_->SetCaption(GetResText(kTextInput));
+  fraOutput_->SetCaption(GetResText(kTextOutput));
+  txtNote_->setPlainText(GetResText(kTextIoBoxNote));
+}
+
+void frmSimpHMI::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 void frmSimpHMI::BuildMenus() {
-  const auto menu = [this](QWidget* parent, const char* name, const QString& caption) {
-    auto* m = new QMenu(caption, parent);
+  const auto menu = [](QWidget* parent, const char* name) {
+    auto* m = new QMenu(parent);
     m->setObjectName(QLatin1String(name));
     return m;
   };
@@ -211,16 +267,16 @@ void frmSimpHMI::BuildMenus() {
     if (f) connect(a, &QAction::triggered, this, [f] { f(); });
     return a;
   };
-  QMenu* file = menu(this, "mnuFile", GetResText(kTextFileMenu));
-  item(file, QStringLiteral("mnuFileOpen"), GetResText(kTextOpenMenu), [this] { mnuFileOpen_Click(); });
-  item(file, QStringLiteral("mnuFileSave"), GetResText(kTextSaveMenu) + QStringLiteral("..."), [this] { mnuFileSave_Click(); });
+  QMenu* file = menu(this, "mnuFile");
+  item(file, QStringLiteral("mnuFileOpen"), QString(), [this] { mnuFileOpen_Click(); });
+  item(file, QStringLiteral("mnuFileSave"), QString(), [this] { mnuFileSave_Click(); });
   file->addSeparator();
-  item(file, QStringLiteral("mnuExit"), GetResText(kTextExitMenu), [this] { close(); });
+  item(file, QStringLiteral("mnuExit"), QString(), [this] { close(); });
   menuBar()->addMenu(file);
 
-  QMenu* setup = menu(this, "mnuSetup", GetResText(kTextSetup));
-  QMenu* input = menu(setup, "mnuHmiInput", GetResText(kTextInputNumber));
-  QMenu* output = menu(setup, "mnuHmiOutput", GetResText(kTextOutputNumber));
+  QMenu* setup = menu(this, "mnuSetup");
+  QMenu* input = menu(setup, "mnuHmiInput");
+  QMenu* output = menu(setup, "mnuHmiOutput");
   for (const char* n : kSizes) {
     const int16_t size = int16_t(QByteArray(n).toInt());
     item(input, QStringLiteral("mnuHmiInput") + QLatin1String(n), QLatin1String(n), [this, size] {
@@ -234,50 +290,50 @@ void frmSimpHMI::BuildMenus() {
   }
   setup->addMenu(input);
   setup->addMenu(output);
-  QAction* nick = item(setup, QStringLiteral("mnuViewNickname"), GetResText(kTextShowNickname), [this] {
+  QAction* nick = item(setup, QStringLiteral("mnuViewNickname"), QString(), [this] {
     chkNickname_->setChecked(!blnShowNickname_);
     chkNickname_Click();
   });
   nick->setCheckable(true);
-  QMenu* def = menu(setup, "mnuDefaultInput", GetResText(kTextDefaultInput));
+  QMenu* def = menu(setup, "mnuDefaultInput");
   const QStringList names = {QStringLiteral("mnuDefaultInputNonForce"), QStringLiteral("mnuDefaultInputLA"),
                              QStringLiteral("mnuDefaultInputLB"), QStringLiteral("mnuDefaultInputPA"),
                              QStringLiteral("mnuDefaultInputPB")};
-  const QStringList captions = {QStringLiteral(" ") + GetResText(kTextExternal), QStringLiteral("Latch A"),
+  const QStringList captions = {QString(), QStringLiteral("Latch A"),
                                 QStringLiteral("Latch B"), QStringLiteral("Pulse A"), QStringLiteral("Pulse B")};
   for (int i = 0; i < names.size(); ++i)
     item(def, names[i], captions[i], [this, i] { mnuDefaultInput_Click(i); })->setCheckable(true);
   setup->addMenu(def);
   menuBar()->addMenu(setup);
 
-  QMenu* connect = menu(this, "mnuConnect", GetResText(kTextCommunicationMenu));
-  item(connect, QStringLiteral("mnuSim"), GetResText(kTextSimulate) + QStringLiteral("(&S)"), [this] { cmdSim_Click(); });
+  QMenu* connect = menu(this, "mnuConnect");
+  item(connect, QStringLiteral("mnuSim"), QString(), [this] { cmdSim_Click(); });
   // The menu's Stop does what the Stop button does.
-  item(connect, QStringLiteral("mnuStop"), GetResText(kTextStopSimulate) + QStringLiteral("(&T)"), [this] {
+  item(connect, QStringLiteral("mnuStop"), QString(), [this] {
     if (cmdDisconnect_->isEnabled()) cmdDisconnect_Click();
   });
   connect->addSeparator();
-  item(connect, QStringLiteral("mnuPlcRun"), GetResText(kTextPlcRunDash), [this] { cmdPlcRun_Click(); })
+  item(connect, QStringLiteral("mnuPlcRun"), QString(), [this] { cmdPlcRun_Click(); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  item(connect, QStringLiteral("mnuPlcStop"), GetResText(kTextPlcStopDash), [this] { cmdPlcStop_Click(); })
+  item(connect, QStringLiteral("mnuPlcStop"), QString(), [this] { cmdPlcStop_Click(); })
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   menuBar()->addMenu(connect);
 
   // The point pop-ups.
-  mnuHmiInputMode_ = menu(this, "mnuHmiInputMode", QString());
+  mnuHmiInputMode_ = menu(this, "mnuHmiInputMode");
   item(mnuHmiInputMode_, QStringLiteral("mnuHmiCoilXName"), QString(), {});
   mnuHmiInputMode_->addSeparator();
   const QStringList modeNames = {QStringLiteral("mnuHmiInputNonForce"), QStringLiteral("mnuHmiInputLA"),
                                  QStringLiteral("mnuHmiInputLB"), QStringLiteral("mnuHmiInputPA"),
                                  QStringLiteral("mnuHmiInputPB")};
-  const QStringList modeCaptions = {QStringLiteral(" ") + GetResText(kTextExternal), QStringLiteral(" Latch A"),
+  const QStringList modeCaptions = {QString(), QStringLiteral(" Latch A"),
                                     QStringLiteral(" Latch B"), QStringLiteral(" Push A"), QStringLiteral(" Push B")};
   for (int i = 0; i < modeNames.size(); ++i)
     item(mnuHmiInputMode_, modeNames[i], modeCaptions[i], [this, i] { SetInputMode(i); });
-  mnuHmiForceOutput_ = menu(this, "mnuHmiForceOutput", QString());
+  mnuHmiForceOutput_ = menu(this, "mnuHmiForceOutput");
   item(mnuHmiForceOutput_, QStringLiteral("mnuHmiCoilYName"), QString(), {});
   mnuHmiForceOutput_->addSeparator();
-  item(mnuHmiForceOutput_, QStringLiteral("mnuHmiEnableCoilY1"), GetResText(kTextEnableCoilY),
+  item(mnuHmiForceOutput_, QStringLiteral("mnuHmiEnableCoilY1"), QString(),
        [this] { mnuHmiEnableCoilY1_Click(); });
 }
 
@@ -287,7 +343,7 @@ void frmSimpHMI::Form_Load() {
   blnShowNickname_ = false;
   ed_.project.blnSimpHmiLoaded = true;
   SetSimHmiRunning(ed_, false);
-  setWindowTitle(GetResText(kTextInputOutputSimulationBox));
+  ApplyTexts();
   resize(640, 480);
   saved_ = ReadSavedPlace();
   setGeometry(RestoreWindowPlace(saved_, geometry(), MainInnerWidth(), MainInnerHeight()));
@@ -312,7 +368,6 @@ void frmSimpHMI::Form_Load() {
   ResetPointDisplay();
   PlaceButtonRow(120);
   // The note, centred, sized to its text, in front.
-  txtNote_->setPlainText(GetResText(kTextIoBoxNote));
   const QFontMetrics fm(txtNote_->font());
   const QSize inner = InnerSize();
   // Never wider than the inner area: a longer line wraps.

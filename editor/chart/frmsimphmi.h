@@ -117,6 +117,7 @@ class frmSimpHMI : public QMainWindow {
   std::function<void(frmSetting_ContactHMI&)> onForceDialog;
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(class QCloseEvent* e) override;
   void resizeEvent(class QResizeEvent* e) override;
   void keyPressEvent(class QKeyEvent* e) override;
@@ -124,6 +125,9 @@ class frmSimpHMI : public QMainWindow {
 
  private:
   void BuildMenus();
+  // The title, menus, buttons, frame captions and note from the tables (at
+  // load and on a language switch).
+  void ApplyTexts();
   void BuildControls();
   void Form_Load();
   bool Form_QueryUnload();

@@ -41,6 +41,12 @@ class HmiPointFrame : public QWidget {
   Q_OBJECT
  public:
   HmiPointFrame(const QString& name, const QString& caption, QWidget* parent);
+  // The frame's caption, drawn in its top border.
+  QString Caption() const { return caption_; }
+  void SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+  }
 
   std::vector<HmiPointLook>& Points() { return points_; }
   const std::vector<HmiPointLook>& Points() const { return points_; }

@@ -1,5 +1,6 @@
 #include "editor/core/frmhelp.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -44,7 +45,7 @@ frmHelp::frmHelp(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
 
   // Load.
   ed_.start.blnHotKeyHelpOpen = true;
-  setWindowTitle(GetResText(kTextHotKey));
+  ApplyTexts();
   const int w = twips::ToPixels(kWidth - kLessWidth);
   const int h = twips::ToPixels(kHeight - kLessHeight);
   auto* layout = new QVBoxLayout(this);
@@ -90,4 +91,11 @@ frmHelp* ShowHotKeyHelp(Editor& ed, QWidget* parent) {
   g_open = new frmHelp(ed, parent);
   g_open->show();
   return g_open;
+}
+
+void frmHelp::ApplyTexts() { setWindowTitle(GetResText(kTextHotKey)); }
+
+void frmHelp::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
 }

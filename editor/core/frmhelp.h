@@ -18,8 +18,11 @@ class frmHelp : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The title from the tables (at load and on a language switch).
+  void ApplyTexts();
   Editor& ed_;
 };
 

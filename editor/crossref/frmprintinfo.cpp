@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "editor/core/devicedb.h"
@@ -42,7 +44,6 @@ frmPrintInfo::frmPrintInfo(Editor& ed, ResourceListFilters& filters, QMdiArea* m
     : QWidget(parent), ed_(ed), filters_(filters) {
   setObjectName(QStringLiteral("frmPrintInfo"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(GetResText(kTextUsedResourceList));
   const char letters[] = "XYMSTCD";
   for (int i = 0; i < kResClasses; ++i) {
     auto* box = new QCheckBox(QString(QLatin1Char(letters[i])), this);
@@ -84,9 +85,10 @@ frmPrintInfo::frmPrintInfo(Editor& ed, ResourceListFilters& filters, QMdiArea* m
 
   mnuRL_Edit = new QMenu(this);
   mnuRL_Edit->setObjectName(QStringLiteral("mnuRL_Edit"));
-  QAction* save = mnuRL_Edit->addAction(GetResText(kTextSaveItem));
-  save->setObjectName(QStringLiteral("mnuRL_Save"));
-  connect(save, &QAction::triggered, this, [this] { mnuRL_Save_Click(); });
+  mnuRL_Save = mnuRL_Edit->addAction(QString());
+  mnuRL_Save->setObjectName(QStringLiteral("mnuRL_Save"));
+  connect(mnuRL_Save, &QAction::triggered, this, [this] { mnuRL_Save_Click(); });
+  ApplyTexts();
 
   if (mdi) sub_ = mdi->addSubWindow(this);
   if (sub_) sub_->installEventFilter(this);
@@ -115,6 +117,26 @@ void frmPrintInfo::Rebuild() {
   for (int i = 0; i < kResClasses; ++i) Check[size_t(i)]->setChecked(ticked[size_t(i)]);
   building_ = false;
   FillGrid();
+}
+
+void frmPrintInfo::ApplyTexts() {
+  setWindowTitle(GetResText(kTextUsedResourceList));
+  mnuRL_Save->setText(GetResText(kTextSaveItem));
+}
+
+void frmPrintInfo::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::LanguageChange) return;
+  ApplyTexts();
+  // The class headings in the list are words of the tables too: the list
+  // is built again with the same ticks and ranges, at the same place.
+  if (MSFlexGrid1->rowCount() == 0) return;
+  const int top = MSFlexGrid1->verticalScrollBar()->value();
+  const int row = MSFlexGrid1->currentRow();
+  const int column = MSFlexGrid1->currentColumn();
+  Rebuild();
+  if (row >= 0) MSFlexGrid1->setCurrentCell(row, column);
+  MSFlexGrid1->verticalScrollBar()->setValue(top);
 }
 
 void frmPrintInfo::FillGrid() {

@@ -10,6 +10,7 @@
 
 #include "editor/crossref/resourcelist.h"
 
+class QAction;
 class QCheckBox;
 class QLineEdit;
 class QMdiArea;
@@ -43,9 +44,13 @@ class frmPrintInfo : public QWidget {
   void wheelEvent(QWheelEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The title and the pop-up menu from the tables (at load and on a language
+  // switch).
+  void ApplyTexts();
   void Rebuild();
   void ScrollToClass(int index);
   void FillGrid();
@@ -56,6 +61,7 @@ class frmPrintInfo : public QWidget {
   QMdiSubWindow* sub_ = nullptr;
   QTableWidget* MSFlexGrid1 = nullptr;
   QMenu* mnuRL_Edit = nullptr;
+  QAction* mnuRL_Save = nullptr;
   std::array<QCheckBox*, kResClasses> Check{};
   std::array<QLineEdit*, kResClasses> Text{};
   ResourceList list_;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -93,7 +94,6 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
   // The child in the main window and the modal window have names of their
   // own; both take the wheel through their hook.
   setObjectName(mdi ? QStringLiteral("frmResourceUsingChild") : QStringLiteral("frmResourceUsing"));
-  setWindowTitle(GetResText(kTextResourceUsageCheckingEditing));
   setFixedSize(385, 441);
   lamps_ = new LampGridWidget(this);
   lamps_->setObjectName(QStringLiteral("lbl_Lamp"));
@@ -108,22 +108,24 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
     ScrollUsageMap(ed_, s_, value);
     Repaint();
   });
-  auto check = [this](const char* name, int text, QRect place) {
-    auto* b = new QCheckBox(GetResText(text), this);
+  auto check = [this](const char* name, QRect place) {
+    auto* b = new QCheckBox(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(place);
     return b;
   };
-  chkOrder07 = check("chkOrder07", kTextSeq0To7Row, QRect(288, 0, 89, 16));
-  chkMS8 = check("chkMS8", kTextEightPerRow, QRect(288, 16, 97, 16));
-  chkShowColor_Sub = check("chkShowColor_Sub", kTextDisplayToo, QRect(288, 240, 97, 16));
-  auto* frame = new QGroupBox(GetResText(kTextCompClass), this);
+  chkOrder07 = check("chkOrder07", QRect(288, 0, 89, 16));
+  chkMS8 = check("chkMS8", QRect(288, 16, 97, 16));
+  chkShowColor_Sub = check("chkShowColor_Sub", QRect(288, 240, 97, 16));
+  auto* frame = new QGroupBox(this);
   frame->setObjectName(QStringLiteral("Frame2"));
   frame->setGeometry(296, 32, 80, 201);
+  Frame2 = frame;
+  // The classes without a word of their own keep their device names.
   const QString captions[kUsageClasses] = {
-      QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("M"), QStringLiteral("S"),
-      QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("D16"), GetResText(kTextSpecM),
-      GetResText(kTextSpecD), QStringLiteral("D32"), QStringLiteral("DReal"), GetResText(kTextSpecD) + QStringLiteral("32")};
+      QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("M"),   QStringLiteral("S"),
+      QStringLiteral("T"), QStringLiteral("C"), QStringLiteral("D16"), QString(),
+      QString(),           QStringLiteral("D32"), QStringLiteral("DReal"), QString()};
   const int tops[kUsageClasses] = {16, 32, 48, 64, 80, 96, 112, 144, 160, 128, 0, 176};
   for (int c = 0; c < kUsageClasses; ++c) {
     auto* o = new QRadioButton(captions[c], frame);
@@ -133,19 +135,19 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
     optDevice[size_t(c)] = o;
     connect(o, &QRadioButton::clicked, this, [this, c] { optDevice_Click(c); });
   }
-  auto legend = [this](int top, int32_t colour, int text, QLabel** lampOut, QLabel** labelOut) {
+  auto legend = [this](int top, int32_t colour, QLabel** lampOut, QLabel** labelOut) {
     auto* lamp = new QLabel(this);
     lamp->setGeometry(288, top, 16, 16);
     Lamp(lamp, colour);
-    auto* label = new QLabel(GetResText(text), this);
+    auto* label = new QLabel(this);
     label->setGeometry(304, top, 80, 16);
     if (lampOut) *lampOut = lamp;
     if (labelOut) *labelOut = label;
   };
-  legend(264, ed_.start.lngColorUsed, kTextProgramUsing, nullptr, nullptr);
-  legend(280, ed_.start.lngColorAssigned, kTextAssignUsing, nullptr, nullptr);
-  legend(296, ed_.start.lngColorUsedSub, kTextProgramD16, &lblSU_Lmp, &lblSU);
-  legend(312, ed_.start.lngColorAssignedSub, kTextAssignD16, &lblSM_Lmp, &lblSM);
+  legend(264, ed_.start.lngColorUsed, nullptr, &lblUsed);
+  legend(280, ed_.start.lngColorAssigned, nullptr, &lblAssigned);
+  legend(296, ed_.start.lngColorUsedSub, &lblSU_Lmp, &lblSU);
+  legend(312, ed_.start.lngColorAssignedSub, &lblSM_Lmp, &lblSM);
   lblCompType = new QLabel(this);
   lblCompType->setGeometry(288, 336, 8, 13);
   txtNumFrom = new QLineEdit(this);
@@ -156,17 +158,17 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
   txtNumTo = new QLineEdit(this);
   txtNumTo->setObjectName(QStringLiteral("txtNumTo"));
   txtNumTo->setGeometry(344, 336, 33, 13 + 6);
-  auto button = [this](const char* name, int text, QRect place) {
-    auto* b = new QPushButton(GetResText(text), this);
+  auto button = [this](const char* name, QRect place) {
+    auto* b = new QPushButton(this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(place);
     b->setAutoDefault(false);
     return b;
   };
-  cbManualJoin = button("cbManualJoin", kTextManualAdd, QRect(288, 354, 94, 22));
-  cbManualRemove = button("cbManualRemove", kTextManualRemove, QRect(288, 382, 94, 22));
-  cmdOK = button("cmdOK", kTextOkUsage, QRect(288, 408, 41, 25));
-  cmdCancel = button("cmdCancel", kTextCancelUsage, QRect(336, 408, 45, 25));
+  cbManualJoin = button("cbManualJoin", QRect(288, 354, 94, 22));
+  cbManualRemove = button("cbManualRemove", QRect(288, 382, 94, 22));
+  cmdOK = button("cmdOK", QRect(288, 408, 41, 25));
+  cmdCancel = button("cmdCancel", QRect(336, 408, 45, 25));
   cmdOK->setDefault(true);
   connect(cbManualJoin, &QPushButton::clicked, this, [this] { cbManualJoin_Click(); });
   connect(cbManualRemove, &QPushButton::clicked, this, [this] { cbManualRemove_Click(); });
@@ -185,7 +187,8 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
     optDevice_Click(s_.intShownClass);
   });
 
-  FitRightColumn(frame);
+  ApplyTexts();
+  FitRightColumn();
 
   if (mdi) {
     sub_ = mdi->addSubWindow(this, Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -203,7 +206,54 @@ frmResourceUsing::frmResourceUsing(Editor& ed, UsageMapState& state, int resClas
 
 frmResourceUsing::~frmResourceUsing() { Form_Unload(); }
 
-void frmResourceUsing::FitRightColumn(QGroupBox* frame) {
+namespace {
+
+// The word-register classes show the other word size's marks beside their own.
+bool HasSubSize(int cls) { return cls == 6 || cls == 8 || cls == 9 || cls == 10 || cls == 11; }
+
+}  // namespace
+
+void frmResourceUsing::ApplyTexts() {
+  setWindowTitle(GetResText(kTextResourceUsageCheckingEditing));
+  chkOrder07->setText(GetResText(kTextSeq0To7Row));
+  chkMS8->setText(GetResText(kTextEightPerRow));
+  Frame2->setTitle(GetResText(kTextCompClass));
+  optDevice[7]->setText(GetResText(kTextSpecM));
+  optDevice[8]->setText(GetResText(kTextSpecD));
+  optDevice[11]->setText(GetResText(kTextSpecD) + QStringLiteral("32"));
+  lblUsed->setText(GetResText(kTextProgramUsing));
+  lblAssigned->setText(GetResText(kTextAssignUsing));
+  cbManualJoin->setText(GetResText(kTextManualAdd));
+  cbManualRemove->setText(GetResText(kTextManualRemove));
+  cmdOK->setText(GetResText(kTextOkUsage));
+  cmdCancel->setText(GetResText(kTextCancelUsage));
+  ApplySubSizeTexts(s_.intShownClass);
+}
+
+void frmResourceUsing::ApplySubSizeTexts(int cls) {
+  // The legends of the other word size name it: D32 beside D16 and the
+  // special D registers, D16 beside the others.
+  if (!HasSubSize(cls)) {
+    lblSU->setText(GetResText(kTextProgramD16));
+    lblSM->setText(GetResText(kTextAssignD16));
+    chkShowColor_Sub->setText(GetResText(kTextDisplayToo));
+    return;
+  }
+  const QString other = (cls == 6 || cls == 8) ? QStringLiteral("D32") : QStringLiteral("D16");
+  lblSU->setText(GetResText(kTextProgramUse) + other);
+  lblSM->setText(GetResText(kTextAssignUse) + other);
+  chkShowColor_Sub->setText(GetResText(kTextDisplay) + other);
+}
+
+void frmResourceUsing::changeEvent(QEvent* e) {
+  QDialog::changeEvent(e);
+  if (e->type() != QEvent::LanguageChange) return;
+  ApplyTexts();
+  FitRightColumn();
+  if (sub_) sub_->adjustSize();
+}
+
+void frmResourceUsing::FitRightColumn() {
   // The captions of the right-hand column in every form they take (the order
   // caption and the sub-size legends change with the class shown).
   const QFontMetrics fm = chkOrder07->fontMetrics();
@@ -221,18 +271,20 @@ void frmResourceUsing::FitRightColumn(QGroupBox* frame) {
   }
   for (int n : {8167, 8168, 8169, 8170}) take(GetResText(n), kLampRoom);
   for (QRadioButton* o : optDevice) take(o->text(), 8 + box + 8);
-  take(frame->title(), 8 + 16);
+  take(Frame2->title(), 8 + 16);
   for (QPushButton* b : {cbManualJoin, cbManualRemove}) take(b->text(), 12);
   // OK and Cancel share the column's width.
   const int pair = std::max(cmdOK->fontMetrics().horizontalAdvance(cmdOK->text().remove(u'&')),
                             cmdCancel->fontMetrics().horizontalAdvance(cmdCancel->text().remove(u'&'))) + 10;
   need = std::max(need, 2 * pair + 7);
-  const int grow = need - kDesignWidth;
+  // The column only grows: 97 as designed, wider once a language needed it.
+  const int column = std::max(kDesignWidth, width() - 288);
+  const int grow = need - column;
   if (grow <= 0) return;
   for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w->x() >= 288 && w->width() >= 60) w->resize(w->width() + grow, w->height());
   for (QRadioButton* o : optDevice) o->resize(o->width() + grow, o->height());
-  const int half = (kDesignWidth + grow - 7) / 2;
+  const int half = (column + grow - 7) / 2;
   cmdOK->setGeometry(288, cmdOK->y(), half, cmdOK->height());
   cmdCancel->setGeometry(288 + half + 7, cmdCancel->y(), half, cmdCancel->height());
   setFixedSize(width() + grow, height());
@@ -257,13 +309,8 @@ void frmResourceUsing::optDevice_Click(int cls) {
   ignoreScroll_ = true;
   SelectUsageClass(ed_, s_, cls);
   chkMS8->setVisible(cls == 2 || cls == 3);
-  const bool wordSizes = cls == 6 || cls == 8 || cls == 9 || cls == 10 || cls == 11;
-  if (wordSizes) {
-    const QString other = (cls == 6 || cls == 8) ? QStringLiteral("D32") : QStringLiteral("D16");
-    lblSU->setText(GetResText(kTextProgramUse) + other);
-    lblSM->setText(GetResText(kTextAssignUse) + other);
-    chkShowColor_Sub->setText(GetResText(kTextDisplay) + other);
-  }
+  const bool wordSizes = HasSubSize(cls);
+  ApplySubSizeTexts(cls);
   chkShowColor_Sub->setVisible(wordSizes);
   for (QLabel* l : {lblSU, lblSM, lblSU_Lmp, lblSM_Lmp}) l->setVisible(wordSizes && chkShowColor_Sub->isChecked());
   Repaint();

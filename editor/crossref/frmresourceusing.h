@@ -82,12 +82,17 @@ class frmResourceUsing : public QDialog {
   bool eventFilter(QObject* watched, QEvent* e) override;
   // A wheel turn scrolls as the scroll bar's wheel handling does.
   void wheelEvent(QWheelEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void Repaint();
   // Widens the right-hand column, and the window with it, to its widest
   // caption in the interface language.
-  void FitRightColumn(QGroupBox* frame);
+  void FitRightColumn();
+  // The captions, legends and buttons from the tables (at load and on a
+  // language switch); the sub-size legends as the class shown wants them.
+  void ApplyTexts();
+  void ApplySubSizeTexts(int cls);
   void Close();
   void Form_Unload();
 
@@ -98,6 +103,9 @@ class frmResourceUsing : public QDialog {
   QScrollBar* vsb = nullptr;
   QLabel* lblCompType = nullptr;
   QLabel* Label6 = nullptr;
+  QGroupBox* Frame2 = nullptr;
+  QLabel* lblUsed = nullptr;
+  QLabel* lblAssigned = nullptr;
   QLabel* lblSU = nullptr;
   QLabel* lblSM = nullptr;
   QLabel* lblSU_Lmp = nullptr;

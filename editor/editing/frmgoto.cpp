@@ -1,6 +1,7 @@
 // frmGoto: the go-to window.
 #include "editor/editing/frmgoto.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,17 +29,23 @@ frmGoto::frmGoto(Editor& ed, const QString& tag, QWidget* parent) : QDialog(pare
   setFixedSize(300, 40);
   // Form_Load.
   ApplyUiFont(ed_, this);
-  cbOK->setText(GetResText(kTextOk));
+  ApplyTexts();
   connect(cbOK, &QPushButton::clicked, this, [this] { cbOK_Click(); });
 }
 
 void frmGoto::showEvent(QShowEvent* event) {
-  Form_Activate();
+  ApplyTexts();
   QDialog::showEvent(event);
   tbGoto->setFocus();
 }
 
-void frmGoto::Form_Activate() {
+void frmGoto::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
+void frmGoto::ApplyTexts() {
+  cbOK->setText(GetResText(kTextOk));
   if (Tag == QLatin1String("1")) {
     setWindowTitle(GetResText(kTextFindRow));
     lblGoto->setText(GetResText(kTextRow) + u':');

@@ -21,11 +21,14 @@ class frmGoto : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // Esc acts as OK.
   void reject() override;
 
  private:
-  void Form_Activate();
+  // The button, and the title and label of the window's mode, from the
+  // tables (each time it shows and on a language switch).
+  void ApplyTexts();
   void cbOK_Click();
 
   Editor& ed_;

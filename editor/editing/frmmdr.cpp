@@ -17,16 +17,36 @@
 #include "editor/core/uifont.h"
 #include "editor/editing/editstate.h"
 
+void frmMDR::ApplyTexts() {
+  setWindowTitle(GetResText(kTextMultipleComponentsReplacement));
+  Frame2->setTitle(GetResText(kTextRangeAssignment));
+  const int rangeTexts[] = {8397, 8398};
+  for (int i = 0; i < 2; ++i) optRangeAssign[size_t(i)]->setText(GetResText(rangeTexts[i]));
+  label4_->setText(GetResText(kTextRowFrom));
+  label5_->setText(GetResText(kTextTo));
+  Frame1->setTitle(GetResText(kTextCmtHandling));
+  const int handleTexts[] = {8402, 8403, 8404};
+  for (int i = 0; i < 3; ++i) optHandleCNN[size_t(i)]->setText(GetResText(handleTexts[i]));
+  const int columnTexts[] = {8406, 8407, 8408};
+  for (int k = 0; k < 3; ++k) columnLabels_[size_t(k)]->setText(GetResText(columnTexts[k]));
+  Label6->setText(GetResText(kTextMassReplaceWarning));
+  cmdOk->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
+}
+
+void frmMDR::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 frmMDR::frmMDR(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmMDR"));
-  setWindowTitle(GetResText(kTextMultipleComponentsReplacement));
   setProperty("HelpContextID", 509);
-  Frame2 = new QGroupBox(GetResText(kTextRangeAssignment), this);
+  Frame2 = new QGroupBox(this);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   Frame2->setGeometry(8, 8, 300, 80);
-  const int rangeTexts[] = {8397, 8398};
   for (int i = 0; i < 2; ++i) {
-    optRangeAssign[size_t(i)] = new QRadioButton(GetResText(rangeTexts[i]), Frame2);
+    optRangeAssign[size_t(i)] = new QRadioButton(Frame2);
     optRangeAssign[size_t(i)]->setObjectName(QStringLiteral("optRangeAssign%1").arg(i));
     optRangeAssign[size_t(i)]->setGeometry(8, 20 + 26 * i, 80, 22);
     connect(optRangeAssign[size_t(i)], &QRadioButton::clicked, this, [this, i] { optRangeAssign_Click(i); });
@@ -35,27 +55,25 @@ frmMDR::frmMDR(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
     Text2[size_t(i)]->setGeometry(150 + 80 * i, 46, 60, 22);
     Text2[size_t(i)]->installEventFilter(this);
   }
-  auto* label4 = new QLabel(GetResText(kTextRowFrom), Frame2);
-  label4->setGeometry(150, 22, 70, 20);
-  auto* label5 = new QLabel(GetResText(kTextTo), Frame2);
-  label5->setGeometry(230, 22, 60, 20);
+  label4_ = new QLabel(Frame2);
+  label4_->setGeometry(150, 22, 70, 20);
+  label5_ = new QLabel(Frame2);
+  label5_->setGeometry(230, 22, 60, 20);
   optRangeAssign[0]->setChecked(true);
 
-  Frame1 = new QGroupBox(GetResText(kTextCmtHandling), this);
+  Frame1 = new QGroupBox(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(8, 96, 300, 100);
-  const int handleTexts[] = {8402, 8403, 8404};
   for (int i = 0; i < 3; ++i) {
-    optHandleCNN[size_t(i)] = new QRadioButton(GetResText(handleTexts[i]), Frame1);
+    optHandleCNN[size_t(i)] = new QRadioButton(Frame1);
     optHandleCNN[size_t(i)]->setObjectName(QStringLiteral("optHandleCNN%1").arg(i));
     optHandleCNN[size_t(i)]->setGeometry(8, 20 + 24 * i, 200, 22);
   }
   optHandleCNN[0]->setChecked(true);
 
-  const int columnTexts[] = {8406, 8407, 8408};
   for (int k = 0; k < 3; ++k) {
-    auto* l = new QLabel(GetResText(columnTexts[k]), this);
-    l->setGeometry(360 + 80 * k, 8, 70, 20);
+    columnLabels_[size_t(k)] = new QLabel(this);
+    columnLabels_[size_t(k)]->setGeometry(360 + 80 * k, 8, 70, 20);
   }
   for (int c = 0; c < kMdrClasses; ++c) {
     const int y = 32 + 28 * c;
@@ -74,20 +92,21 @@ frmMDR::frmMDR(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
       box->setGeometry(360 + 80 * k, y, 70, 22);
     }
   }
-  Label6 = new QLabel(GetResText(kTextMassReplaceWarning), this);
+  Label6 = new QLabel(this);
   Label6->setObjectName(QStringLiteral("Label6"));
   Label6->setWordWrap(true);
   Label6->setAutoFillBackground(true);
   Label6->setGeometry(8, 236, 592, 150);
-  cmdOk = new QPushButton(GetResText(kTextOk), this);
+  cmdOk = new QPushButton(this);
   cmdOk->setObjectName(QStringLiteral("cmdOk"));
   cmdOk->setGeometry(400, 396, 90, 28);
-  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
+  cmdCancel = new QPushButton(this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setGeometry(500, 396, 90, 28);
   connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { close(); });
   setFixedSize(608, 432);
+  ApplyTexts();
   ApplyUiFont(ed_, this);
 
   // A line mark gives the row range.

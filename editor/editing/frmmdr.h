@@ -40,8 +40,15 @@ class frmMDR : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The title, frames, options, labels and buttons from the tables (at load
+  // and on a language switch).
+  void ApplyTexts();
+  QLabel* label4_ = nullptr;
+  QLabel* label5_ = nullptr;
+  std::array<QLabel*, 3> columnLabels_{};
   void optRangeAssign_Click(int index);
   void cmdOk_Click();
 

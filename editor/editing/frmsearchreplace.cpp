@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -143,47 +144,10 @@ void frmSearchReplaceOld::Form_Load() {
   for (QCheckBox* c : {cbWhole, cbCase, cbWholeInst}) c->setChecked(false);
   s_.blnWholeWord = s_.blnMatchCase = s_.blnWholeInst = false;
   ApplyUiFont(ed_, this);
-  lblTarget->setText(GetResText(kTextSearchTargetF));
-  lblReplaceBy->setText(GetResText(kTextReplaceW));
-  cmdFindNext->setText(GetResText(kTextNext));
-  cmdReplace->setText(GetResText(kTextReplace));
-  cmdReplaceAll->setText(GetResText(kTextReplaceAll));
-  cmdCancel->setText(GetResText(kTextCancel));
-  fraDir->setTitle(GetResText(kTextSearcingDirection));
-  fraType->setTitle(GetResText(kTextType));
-  const int dirTexts[] = {8184, 8185, 8186};
-  const int typeTexts[] = {8178, 8179, 8014};
-  for (int i = 0; i < 3; ++i) {
-    OptDir[size_t(i)]->setText(GetResText(dirTexts[i]));
-    OptType[size_t(i)]->setText(GetResText(typeTexts[i]));
-  }
-  // The three options of a frame share its width by what their captions need.
-  for (auto* row : {&OptDir, &OptType}) {
-    QGroupBox* frame = static_cast<QGroupBox*>((*row)[0]->parentWidget());
-    int needs[3], total = 0;
-    for (int i = 0; i < 3; ++i) {
-      QRadioButton* o = (*row)[size_t(i)];
-      needs[i] = o->fontMetrics().horizontalAdvance(o->text()) +
-                 o->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, o) +
-                 o->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, o) + 4;
-      total += needs[i];
-    }
-    const int room = frame->width() - 16;
-    const int spare = std::max(0, room - total) / 3;
-    int x = 8;
-    for (int i = 0; i < 3; ++i) {
-      QRadioButton* o = (*row)[size_t(i)];
-      const int w = needs[i] + spare;
-      o->setGeometry(x, o->y(), w, o->height());
-      x += w;
-    }
-  }
+  ApplyTexts();
   OptDir[0]->setChecked(true);
   OptType[0]->setChecked(true);
   s_.intDirection = 0;
-  cbWhole->setText(GetResText(kTextWholeWords));
-  cbCase->setText(GetResText(kTextMatchCase));
-  cbWholeInst->setText(GetResText(kTextWholeInstruction));
   ed_.view.blnSearchReplaceOpen = true;
   SetFindLayout();
   s_.blnSearchStarted = false;
@@ -211,6 +175,59 @@ void frmSearchReplaceOld::Form_Load() {
   s_.blnTargetEdited = false;
 }
 
+namespace {
+
+// The search types' texts: component, instruction, comment.
+constexpr int kSearchTypeTexts[] = {8178, 8179, 8014};
+
+}  // namespace
+
+void frmSearchReplaceOld::ApplyTexts() {
+  lblTarget->setText(GetResText(kTextSearchTargetF));
+  lblReplaceBy->setText(GetResText(kTextReplaceW));
+  cmdFindNext->setText(GetResText(kTextNext));
+  cmdReplace->setText(GetResText(kTextReplace));
+  cmdReplaceAll->setText(GetResText(kTextReplaceAll));
+  cmdCancel->setText(GetResText(kTextCancel));
+  fraDir->setTitle(GetResText(kTextSearcingDirection));
+  fraType->setTitle(GetResText(kTextType));
+  const int dirTexts[] = {8184, 8185, 8186};
+  for (int i = 0; i < 3; ++i) {
+    OptDir[size_t(i)]->setText(GetResText(dirTexts[i]));
+    OptType[size_t(i)]->setText(GetResText(kSearchTypeTexts[i]));
+  }
+  // The three options of a frame share its width by what their captions need.
+  for (auto* row : {&OptDir, &OptType}) {
+    QGroupBox* frame = static_cast<QGroupBox*>((*row)[0]->parentWidget());
+    int needs[3], total = 0;
+    for (int i = 0; i < 3; ++i) {
+      QRadioButton* o = (*row)[size_t(i)];
+      needs[i] = o->fontMetrics().horizontalAdvance(o->text()) +
+                 o->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, o) +
+                 o->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, o) + 4;
+      total += needs[i];
+    }
+    const int room = frame->width() - 16;
+    const int spare = std::max(0, room - total) / 3;
+    int x = 8;
+    for (int i = 0; i < 3; ++i) {
+      QRadioButton* o = (*row)[size_t(i)];
+      const int w = needs[i] + spare;
+      o->setGeometry(x, o->y(), w, o->height());
+      x += w;
+    }
+  }
+  cbWhole->setText(GetResText(kTextWholeWords));
+  cbCase->setText(GetResText(kTextMatchCase));
+  cbWholeInst->setText(GetResText(kTextWholeInstruction));
+  if (captionVerb_) SetCaption();
+}
+
+void frmSearchReplaceOld::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 void frmSearchReplaceOld::Form_Unload() { ed_.view.blnSearchReplaceOpen = false; }
 
 void frmSearchReplaceOld::closeEvent(QCloseEvent* event) {
@@ -223,7 +240,7 @@ void frmSearchReplaceOld::reject() {
   QDialog::reject();
 }
 
-void frmSearchReplaceOld::SetCaption() { setWindowTitle(captionVerb_ + captionType_); }
+void frmSearchReplaceOld::SetCaption() { setWindowTitle(GetResText(captionVerb_) + GetResText(captionType_)); }
 
 void frmSearchReplaceOld::SetFindLayout() {
   lblReplaceBy->hide();
@@ -237,8 +254,8 @@ void frmSearchReplaceOld::SetFindLayout() {
   Place(cbWhole, 2160);
   Place(cbCase, 2160);
   FitHeight(cbWhole->height() * kTwips + 2160 + 600 + 100);
-  captionVerb_ = GetResText(kTextSearchCaption);
-  captionType_ = GetResText(kTextComponentCaption);
+  captionVerb_ = kTextSearchCaption;
+  captionType_ = kTextComponentCaption;
   s_.intSearchType = 1;
   s_.blnStartReached = false;
   Place(cbWholeInst, cbWhole->y() * kTwips);
@@ -260,7 +277,7 @@ void frmSearchReplaceOld::SetReplaceLayout() {
   Place(cbWhole, 3000);
   Place(cbCase, 3000);
   FitHeight(kReplaceHeight);
-  captionVerb_ = GetResText(kTextReplaceCaption);
+  captionVerb_ = kTextReplaceCaption;
   SetCaption();
   cboReplaceBy->setFocus();
   s_.blnStartReached = false;
@@ -323,9 +340,8 @@ void frmSearchReplaceOld::cboReplaceBy_Change() {
 }
 
 void frmSearchReplaceOld::OptType_Click(int index) {
-  const int typeTexts[] = {8178, 8179, 8014};
   s_.intSearchType = static_cast<int16_t>(index + 1);
-  captionType_ = GetResText(typeTexts[index]);
+  captionType_ = kSearchTypeTexts[index];
   cbWhole->setEnabled(index != 0);
   cbCase->setEnabled(index == 2);
   cbWholeInst->setVisible(index == 1);

@@ -47,10 +47,14 @@ class frmSearchReplaceOld : public QDialog {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void Form_Load();
   void Form_Unload();
+  // The labels, buttons, frames, options and title from the tables (at load
+  // and on a language switch).
+  void ApplyTexts();
   void SetFindLayout();
   void SetReplaceLayout();
   void SetCaption();
@@ -69,6 +73,6 @@ class frmSearchReplaceOld : public QDialog {
   SearchReplaceState s_;
   bool replaceLayout_ = false;
   bool loading_ = false;
-  QString captionVerb_;
-  QString captionType_;
+  int captionVerb_ = 0;  // the title's two texts by number
+  int captionType_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -152,13 +153,7 @@ frmEntry_Comment_Comp2::~frmEntry_Comment_Comp2() {
   Unload();
 }
 
-void frmEntry_Comment_Comp2::Form_Load() {
-  setProperty("HelpContextID", kHelpTopic);
-  ApplyUiFont(ed_, this);
-  const QFont ui = MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText));
-  for (QWidget* w : {static_cast<QWidget*>(lblCompNum), static_cast<QWidget*>(cbUsing),
-                     static_cast<QWidget*>(cbOK), static_cast<QWidget*>(cbCancel)})
-    w->setFont(ui);
+void frmEntry_Comment_Comp2::ApplyTexts() {
   setWindowTitle(GetResText(kTextComponentInformationInput));
   lblCompNum->setText(GetResText(kTextComponentNumberLabel) + QStringLiteral(":"));
   cbUsing->setText(GetResText(kTextUsing));
@@ -170,13 +165,33 @@ void frmEntry_Comment_Comp2::Form_Load() {
   mnuSelectAll->setText(GetResText(kTextSelectAll));
   // The resource string itself, without the text override.
   mnuFileSaveAs->setText(StringTableText(kTextSaveAs));
+  ApplyHeadings();
+}
+
+void frmEntry_Comment_Comp2::ApplyHeadings() {
+  MSFlexGrid1->setHorizontalHeaderLabels({GetResText(kTextNumber), GetResText(kTextNickname), GetResText(kTextComment),
+                                          wiringShown_ ? GetResText(kTextWireInfo) : QString()});
+}
+
+void frmEntry_Comment_Comp2::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
+void frmEntry_Comment_Comp2::Form_Load() {
+  setProperty("HelpContextID", kHelpTopic);
+  ApplyUiFont(ed_, this);
+  const QFont ui = MakeFont(ed_.start.strUiFontName, FontSizeOfText(kStatusFontSizeText));
+  for (QWidget* w : {static_cast<QWidget*>(lblCompNum), static_cast<QWidget*>(cbUsing),
+                     static_cast<QWidget*>(cbOK), static_cast<QWidget*>(cbCancel)})
+    w->setFont(ui);
+  ApplyTexts();
 
   // The grid: its font gives the letter width, the unit of the columns.
   const QFont fixed = MakeFont(ed_.start.strFixedFontName, kGridFontPoints);
   MSFlexGrid1->setFont(fixed);
   tbEdit->setFont(fixed);
   letterWidth_ = twips::FromPixels(QFontMetrics(fixed).horizontalAdvance(QLatin1Char('X')));
-  MSFlexGrid1->setHorizontalHeaderLabels({GetResText(kTextNumber), GetResText(kTextNickname), GetResText(kTextComment), QString()});
   int gridWidth = 250;
   for (int c = 0; c < kCommentTableColumns; ++c) {
     MSFlexGrid1->setColumnWidth(c, twips::ToPixels(kColumnLetters[c] * letterWidth_));
@@ -226,8 +241,8 @@ void frmEntry_Comment_Comp2::ShowCompClass(const QString& choice) {
   MSFlexGrid1->hide();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   MSFlexGrid1->clearContents();
-  MSFlexGrid1->setHorizontalHeaderLabels({GetResText(kTextNumber), GetResText(kTextNickname), GetResText(kTextComment),
-                                          CommentTableHasWiring(text) ? GetResText(kTextWireInfo) : QString()});
+  wiringShown_ = CommentTableHasWiring(text);
+  ApplyHeadings();
   const std::vector<CommentTableRow> rows =
       CommentTableRows(ed_, work_, text, ed_.devices.intCompUsingCheck == 1);
   MSFlexGrid1->setRowCount(static_cast<int>(rows.size()));

@@ -64,9 +64,14 @@ class frmEntry_Comment_Comp2 : public QDialog {
   void wheelEvent(QWheelEvent* e) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void Form_Load();
+  // The title, labels, buttons, menu and headings from the tables (at load
+  // and on a language switch); the wiring heading while its class is shown.
+  void ApplyTexts();
+  void ApplyHeadings();
   void OpenEditor(int row, int column, const QString* typed);
   void HideEditor(bool store);
   void tbEdit_Enter();
@@ -79,6 +84,7 @@ class frmEntry_Comment_Comp2 : public QDialog {
   Editor& ed_;
   CommentWork work_;
   bool blnTableChanged_ = false;
+  bool wiringShown_ = false;  // the shown class has wiring information
   bool typed_ = false;
   QString shownChoice_;  // the class choice the grid lists
   int editRow_ = -1;

@@ -1,6 +1,7 @@
 #include "editor/entry/frminstlist.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,11 +84,10 @@ void frmInstList::Form_Load() {
   setFont(mono);
   List1->setFont(mono);
   Text1->setFont(mono);
-  setWindowTitle(GetResText(kTextInstructionList));
   lineHeight_ = QFontMetrics(mono).height();
   FillInstList();
   overwrite_ = false;
-  Panels[1]->setText(GetResText(kTextInsert));
+  ApplyTexts();
   Panels[2]->setText(QStringLiteral("Row: 0"));
   opening_.assign(ed_.prog.strILLines.begin(), ed_.prog.strILLines.end());
   rebuiltOnClose_ = false;
@@ -122,7 +122,17 @@ void frmInstList::UpdateRowPanel() {
 
 void frmInstList::ToggleEditMode() {
   overwrite_ = !overwrite_;
+  ApplyTexts();
+}
+
+void frmInstList::ApplyTexts() {
+  setWindowTitle(GetResText(kTextInstructionList));
   Panels[1]->setText(GetResText(overwrite_ ? kTextOverwrite : kTextInsert));
+}
+
+void frmInstList::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
 }
 
 void frmInstList::ReBuild(int /*unused*/) {

@@ -45,8 +45,12 @@ class frmInstList : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The title and the edit mode's status text from the tables (at load and
+  // on a language switch).
+  void ApplyTexts();
   void Form_Load();
   void FillInstList();
   void RefillKeepingPosition();

@@ -1,6 +1,7 @@
 #include "editor/instructions/mnemonicview.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFont>
 #include <QListWidget>
 #include <QPointer>
@@ -36,9 +37,16 @@ void frmMnemoView::Form_Load() {
   mono.setStyleHint(QFont::TypeWriter);
   mono.setPointSize(12);
   ListboxInstr->setFont(mono);
-  setWindowTitle(GetResText(kTextMnemonic));
+  ApplyTexts();
   resize(twips::ToPixels(kWidthTwips), twips::ToPixels(kHeightTwips));
   Form_Resize();
+}
+
+void frmMnemoView::ApplyTexts() { setWindowTitle(GetResText(kTextMnemonic)); }
+
+void frmMnemoView::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
 }
 
 void frmMnemoView::Form_Resize() {

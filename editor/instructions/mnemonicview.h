@@ -37,8 +37,11 @@ class frmMnemoView : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The title from the tables (at load and on a language switch).
+  void ApplyTexts();
   Editor& ed_;
   bool unloaded_ = false;
 };

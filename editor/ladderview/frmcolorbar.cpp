@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -32,6 +33,24 @@ QString Swatch(int32_t colour, bool border) {
 
 }  // namespace
 
+void frmColorBar::ApplyTexts() {
+  setWindowTitle(GetResText(kTextColorProperties));
+  for (const ColorEntryRow& row : kColorEntryRows) {
+    if (row.group != 0)
+      if (auto* label = findChild<QLabel*>(QStringLiteral("lblGroup%1").arg(row.group))) label->setText(GetResText(row.group));
+    Option1[size_t(row.index)]->setText(GetResText(row.caption));
+  }
+  Frame1->setTitle(GetResText(kTextPalette));
+  cbDefault->setText(GetResText(kTextSystemDefaultColor));
+  cbOk->setText(GetResText(kTextOk));
+  cbCancel->setText(GetResText(kTextCancel));
+}
+
+void frmColorBar::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmColorBar"));
   ed_.view.blnColorBarOpen = true;
@@ -45,13 +64,13 @@ frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
     if (row.group != 0) {
       column = (row.group == 8271 || row.group == 8295) ? 0 : 1;
       y[size_t(column)] += row.group == 8271 || row.group == 8283 ? 0 : 8;
-      auto* label = new QLabel(GetResText(row.group), this);
+      auto* label = new QLabel(this);
       label->setObjectName(QStringLiteral("lblGroup%1").arg(row.group));
       label->setGeometry(8 + 300 * column, y[size_t(column)], 280, 18);
       y[size_t(column)] += 20;
     }
     const int i = row.index;
-    auto* option = new QRadioButton(GetResText(row.caption), this);
+    auto* option = new QRadioButton(this);
     option->setObjectName(QStringLiteral("Option1_%1").arg(i));
     option->setGeometry(36 + 300 * column, y[size_t(column)], 264, 20);
     options_->addButton(option, i);
@@ -63,7 +82,7 @@ frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
     y[size_t(column)] += 22;
   }
   connect(options_, &QButtonGroup::idClicked, this, [this](int i) { Option1_Click(i); });
-  Frame1 = new QGroupBox(GetResText(kTextPalette), this);
+  Frame1 = new QGroupBox(this);
   Frame1->setObjectName(QStringLiteral("Frame1"));
   Frame1->setGeometry(308, y[1] + 8, 2400 / kTwips + 24, 1300 / kTwips);
   for (int k = 0; k < kPaletteSwatches; ++k) {
@@ -75,11 +94,11 @@ frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
     connect(swatch, &QPushButton::clicked, this, [this, k] { lbl_Palette_Click(k); });
     lbl_Palette[size_t(k)] = swatch;
   }
-  cbDefault = new QPushButton(GetResText(kTextSystemDefaultColor), this);
+  cbDefault = new QPushButton(this);
   cbDefault->setObjectName(QStringLiteral("cbDefault"));
-  cbOk = new QPushButton(GetResText(kTextOk), this);
+  cbOk = new QPushButton(this);
   cbOk->setObjectName(QStringLiteral("cbOk"));
-  cbCancel = new QPushButton(GetResText(kTextCancel), this);
+  cbCancel = new QPushButton(this);
   cbCancel->setObjectName(QStringLiteral("cbCancel"));
   const int buttonsTop = std::max(y[0], Frame1->geometry().bottom()) + 12;
   cbDefault->setGeometry(8, buttonsTop, 180, 26);
@@ -92,7 +111,7 @@ frmColorBar::frmColorBar(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed)
   connect(cbOk, &QPushButton::clicked, this, [this] { cbOk_Click(); });
   connect(cbCancel, &QPushButton::clicked, this, [this] { close(); });
   setFixedSize(600, buttonsTop + 36);
-  setWindowTitle(GetResText(kTextColorProperties));
+  ApplyTexts();
   ApplyUiFont(ed_, this);
   if (QWidget* owner = parentWidget())
     move(owner->mapToGlobal(CenterInMainWindow(owner->width(), owner->height(), width(), height())));

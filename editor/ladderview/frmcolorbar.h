@@ -34,8 +34,12 @@ class frmColorBar : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The title, group labels, colour names and buttons from the tables (at
+  // load and on a language switch).
+  void ApplyTexts();
   void Option1_Click(int index);
   void lbl_Palette_Click(int swatch);
   void cbOk_Click();

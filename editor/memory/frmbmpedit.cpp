@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,8 +81,8 @@ frmBmpEdit::frmBmpEdit(Editor& ed, QWidget* parent) : GuardedCloseDialog(parent)
   BuildMenu();
   // Opening: texts and font, the stored area checked, the range and the
   // column buffer loaded, the pen on.
+  ApplyTexts();
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(kTextEditDisplayGraph));
   MemoryEditorsState& m = ed_.memory;
   PlcAreaState& areas = ed_.areas;
   if (areas.intBmpArea[0] < kBmpFirstReg || areas.intBmpArea[0] > kBmpLastReg) {
@@ -126,10 +127,10 @@ void frmBmpEdit::BuildControls() {
   menuBar = new QMenuBar(this);
   top->setMenuBar(menuBar);
   auto* row = new QHBoxLayout;
-  lblStart = new QLabel(GetResText(kTextStartRegister), this);
+  lblStart = new QLabel(this);
   txtStart = new QLineEdit(this);
   txtStart->setObjectName(QStringLiteral("txtStart"));
-  lblEnd = new QLabel(GetResText(kTextEndRegister), this);
+  lblEnd = new QLabel(this);
   txtEnd = new QLineEdit(this);
   txtEnd->setObjectName(QStringLiteral("txtEnd"));
   chkPen = new QPushButton(this);
@@ -137,10 +138,10 @@ void frmBmpEdit::BuildControls() {
   chkPen->setCheckable(true);
   chkPen->setIcon(PenIcon());
   chkPen->setAutoDefault(false);
-  cmdOK = new QPushButton(GetResText(kTextOk), this);
+  cmdOK = new QPushButton(this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setAutoDefault(false);
-  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
+  cmdCancel = new QPushButton(this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setAutoDefault(false);
   row->addWidget(lblStart);
@@ -182,23 +183,47 @@ void frmBmpEdit::BuildControls() {
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
+namespace {
+
+// The Edit menu's items and their texts' numbers (no name: a separator).
+struct BmpItemText {
+  const char* name;
+  int text;
+};
+constexpr BmpItemText kBmpMenuItems[] = {{"mnuInsertChar", 8652}, {"mnuDelChar", 8653}, {"mnuInsertRow", 8659},
+                                   {"mnuDelRow", 8660},     {nullptr, 0},         {"mnuCopyChar", 8737},
+                                   {"mnuPasteChar", 8738},  {nullptr, 0},         {"mnuWindow8x16", 8654},
+                                   {nullptr, 0},            {"mnuClear", 8658},   {"mnuSet", 8739}};
+
+}  // namespace
+
+void frmBmpEdit::ApplyTexts() {
+  setWindowTitle(GetResText(kTextEditDisplayGraph));
+  lblStart->setText(GetResText(kTextStartRegister));
+  lblEnd->setText(GetResText(kTextEndRegister));
+  cmdOK->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
+  const QString edit = GetResText(kTextEditMenu);
+  mnuEdit->setTitle(edit.isEmpty() ? QStringLiteral("Edit") : edit);
+  for (const BmpItemText& i : kBmpMenuItems)
+    if (i.name)
+      if (QAction* a = Item(QString::fromLatin1(i.name))) a->setText(GetResText(i.text));
+}
+
+void frmBmpEdit::changeEvent(QEvent* event) {
+  GuardedCloseDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 void frmBmpEdit::BuildMenu() {
-  mnuEdit = menuBar->addMenu(GetResText(kTextEditMenu).isEmpty() ? QStringLiteral("Edit") : GetResText(kTextEditMenu));
+  mnuEdit = menuBar->addMenu(QString());
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  struct ItemText {
-    const char* name;
-    int text;
-  };
-  const ItemText items[] = {{"mnuInsertChar", 8652}, {"mnuDelChar", 8653}, {"mnuInsertRow", 8659},
-                            {"mnuDelRow", 8660},     {nullptr, 0},         {"mnuCopyChar", 8737},
-                            {"mnuPasteChar", 8738},  {nullptr, 0},         {"mnuWindow8x16", 8654},
-                            {nullptr, 0},            {"mnuClear", 8658},   {"mnuSet", 8739}};
-  for (const ItemText& i : items) {
+  for (const BmpItemText& i : kBmpMenuItems) {
     if (!i.name) {
       mnuEdit->addSeparator();
       continue;
     }
-    QAction* a = mnuEdit->addAction(GetResText(i.text));
+    QAction* a = mnuEdit->addAction(QString());
     const QString name = QString::fromLatin1(i.name);
     a->setObjectName(name);
     if (name == u"mnuWindow8x16") a->setCheckable(true);

@@ -65,10 +65,14 @@ class frmBmpEdit : public GuardedCloseDialog {
   // A wheel turn scrolls as the scroll bar's wheel handling does.
   void wheelEvent(QWheelEvent* e) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildControls();
   void BuildMenu();
+  // The title, labels, buttons and menu from the tables (at load and on a
+  // language switch).
+  void ApplyTexts();
   void Form_Layout();
   void SetScrollRange();
   void DrawBitmap(QPainter& p);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -171,34 +172,69 @@ void frmDataBank2::BuildControls() {
   });
 }
 
+namespace {
+
+// The menu items and their texts' numbers.
+struct DataBankItemText {
+  const char* name;
+  int text;
+};
+constexpr DataBankItemText kDataBankMenuItems[] = {
+    {"mnuOpen", kTextOpenMenu},       {"mnuSave", kTextSaveAsMenu},         {"mnuRead", kTextReadPlc},
+    {"mnuWrite", kTextWritePlc},      {"mnuCurPageWrite", kTextCurrentPageWritePlc},
+    {"mnuEdit2", kTextEditItem},      {"mnuUndo", kTextUndo},               {"mnuCopy", kTextCopy},
+    {"mnuPaste", kTextPaste},         {"mnuDecVal", kTextDec},              {"mnuHexVal", kTextHex},
+    {"mnuRealNum2", kTextRealNumber2}, {"mnuClearAll", kTextClearAll},      {"mnuClearPage", kTextClearCurrentPage},
+};
+
+}  // namespace
+
+void frmDataBank2::ApplyTexts() {
+  setWindowTitle(GetResText(kTextDataBankAccess));
+  lblWorkingRange->setText(GetResText(kTextWorkingRangePages));
+  lblWorkingPage->setText(GetResText(kTextWorkingPage));
+  const QString file = GetResText(kTextNewMenu);
+  mnuFile->setTitle(file.isEmpty() ? QStringLiteral("&File") : file);
+  mnuEdit->setTitle(GetResText(kTextEditMenu));
+  for (const DataBankItemText& i : kDataBankMenuItems)
+    if (QAction* a = Item(QString::fromLatin1(i.name))) a->setText(GetResText(i.text));
+}
+
+void frmDataBank2::changeEvent(QEvent* event) {
+  GuardedCloseDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 void frmDataBank2::BuildMenus() {
-  auto add = [this](QMenu* menu, const char* name, int text, std::function<void()> run) {
-    QAction* a = menu->addAction(GetResText(text));
+  auto add = [this](QMenu* menu, const char* name, std::function<void()> run) {
+    QAction* a = menu->addAction(QString());
     a->setObjectName(QString::fromLatin1(name));
     connect(a, &QAction::triggered, this, std::move(run));
     return a;
   };
-  QMenu* file = menuBar->addMenu(GetResText(kTextNewMenu).isEmpty() ? QStringLiteral("&File") : GetResText(kTextNewMenu));
-  add(file, "mnuOpen", kTextOpenMenu, [this] { OpenCommand(); });
-  add(file, "mnuSave", kTextSaveAsMenu, [this] { SaveCommand(); });
-  add(file, "mnuRead", kTextReadPlc, [this] { ReadFromPlc(); });
-  add(file, "mnuWrite", kTextWritePlc, [this] { WriteToPlc(); });
-  add(file, "mnuCurPageWrite", kTextCurrentPageWritePlc, [this] { CurrentPageWriteToPlc(); });
-  mnuEdit = menuBar->addMenu(GetResText(kTextEditMenu));
+  mnuFile = menuBar->addMenu(QString());
+  mnuFile->setObjectName(QStringLiteral("mnuFile"));
+  QMenu* file = mnuFile;
+  add(file, "mnuOpen", [this] { OpenCommand(); });
+  add(file, "mnuSave", [this] { SaveCommand(); });
+  add(file, "mnuRead", [this] { ReadFromPlc(); });
+  add(file, "mnuWrite", [this] { WriteToPlc(); });
+  add(file, "mnuCurPageWrite", [this] { CurrentPageWriteToPlc(); });
+  mnuEdit = menuBar->addMenu(QString());
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  add(mnuEdit, "mnuEdit2", kTextEditItem, [this] { OpenEditBox(activeGrid_); });
+  add(mnuEdit, "mnuEdit2", [this] { OpenEditBox(activeGrid_); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuUndo", kTextUndo, [this] { UndoGridEdit(); });
+  add(mnuEdit, "mnuUndo", [this] { UndoGridEdit(); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuCopy", kTextCopy, [this] { CopyGridBlock(); });
-  add(mnuEdit, "mnuPaste", kTextPaste, [this] { PasteGridBlock(); });
+  add(mnuEdit, "mnuCopy", [this] { CopyGridBlock(); });
+  add(mnuEdit, "mnuPaste", [this] { PasteGridBlock(); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuDecVal", kTextDec, [this] { SetCellFormat(kDbDecimal); });
-  add(mnuEdit, "mnuHexVal", kTextHex, [this] { SetCellFormat(kDbHex); });
-  add(mnuEdit, "mnuRealNum2", kTextRealNumber2, [this] { SetCellFormat(kDbReal2); });
+  add(mnuEdit, "mnuDecVal", [this] { SetCellFormat(kDbDecimal); });
+  add(mnuEdit, "mnuHexVal", [this] { SetCellFormat(kDbHex); });
+  add(mnuEdit, "mnuRealNum2", [this] { SetCellFormat(kDbReal2); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuClearAll", kTextClearAll, [this] { ClearAll(); });
-  add(mnuEdit, "mnuClearPage", kTextClearCurrentPage, [this] { ClearCurrentPage(); });
+  add(mnuEdit, "mnuClearAll", [this] { ClearAll(); });
+  add(mnuEdit, "mnuClearPage", [this] { ClearCurrentPage(); });
 }
 
 void frmDataBank2::Load() {
@@ -230,9 +266,7 @@ void frmDataBank2::Load() {
     if (grid->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) width += grid->verticalScrollBar()->sizeHint().width();
     grid->setMinimumWidth(width);
   }
-  setWindowTitle(GetResText(kTextDataBankAccess));
-  lblWorkingRange->setText(GetResText(kTextWorkingRangePages));
-  lblWorkingPage->setText(GetResText(kTextWorkingPage));
+  ApplyTexts();
   textWorkingRange->setText(QString::number(o.lngDBFirstPage) + u'-' + QString::number(o.lngDBLastPage));
   page_ = 0;
   textWorkingPage->setText(QStringLiteral("0"));

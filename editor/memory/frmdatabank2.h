@@ -45,6 +45,7 @@ class frmDataBank2 : public GuardedCloseDialog {
 
   // --- Controls ---
   QMenuBar* menuBar = nullptr;
+  QMenu* mnuFile = nullptr;
   QMenu* mnuEdit = nullptr;  // the Edit menu, also the grids' popup menu
   QTableWidget* MSFlexGrid1 = nullptr;
   QTableWidget* MSFlexGrid2 = nullptr;
@@ -107,6 +108,7 @@ class frmDataBank2 : public GuardedCloseDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // A wheel turn scrolls as the scroll bar's wheel handling does.
   void wheelEvent(QWheelEvent* e) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct UndoGroup {
@@ -122,6 +124,9 @@ class frmDataBank2 : public GuardedCloseDialog {
 
   void BuildControls();
   void BuildMenus();
+  // The title, labels and menus from the tables (at load and on a language
+  // switch).
+  void ApplyTexts();
   void Load();
   void SetRangeBounds();
   void FocusActiveGrid();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -76,9 +77,7 @@ frmFileReg3::frmFileReg3(Editor& ed, QWidget* parent) : GuardedCloseDialog(paren
   // Opening: texts and fonts, the unit list, the working copy, then the unit
   // text set to the committed count, which fills the grids.
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(kTextFileRegisterPlan));
-  Label1->setText(GetResText(kTextSettingNumberUnitFile));
-  Label2->setText(GetResText(kTextUnitOf500D));
+  ApplyTexts();
   QFont gridFont = MakeFont(ed_.start.strUiFontName, 8);
   const int xw = QFontMetrics(gridFont).horizontalAdvance(u'X');
   for (QTableWidget* g : {MSFlexGrid1, MSFlexGrid2}) {
@@ -139,10 +138,10 @@ void frmFileReg3::BuildControls() {
   Label2 = new QLabel(this);
   chkCol8 = new QCheckBox(QStringLiteral("Col 8"), this);
   chkCol8->setObjectName(QStringLiteral("chkCol8"));
-  cmdOK = new QPushButton(GetResText(kTextOk), this);
+  cmdOK = new QPushButton(this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setAutoDefault(false);
-  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
+  cmdCancel = new QPushButton(this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setAutoDefault(false);
   units->addWidget(Label1);
@@ -210,30 +209,62 @@ void frmFileReg3::BuildControls() {
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
+namespace {
+
+// The Edit menu's items and their texts' numbers.
+struct FileRegItemText {
+  const char* name;
+  int text;
+};
+constexpr FileRegItemText kFileRegMenuItems[] = {
+    {"mnuCopy", kTextCopy},       {"mnuPaste", kTextPaste},       {"mnuCopyToClipboard", kTextCopyClipboard},
+    {"mnuPasteFromClipboard", kTextPasteClipboard}, {"mnuDecVal", kTextDec}, {"mnuHexVal", kTextHex},
+    {"mnuRealNum2", kTextRealNumber2}, {"mnuInsertCell", kTextInsertCell}, {"mnuDelCell", kTextDeleteCell},
+};
+
+}  // namespace
+
+void frmFileReg3::ApplyTexts() {
+  setWindowTitle(GetResText(kTextFileRegisterPlan));
+  Label1->setText(GetResText(kTextSettingNumberUnitFile));
+  Label2->setText(GetResText(kTextUnitOf500D));
+  cmdOK->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
+  mnuEdit->setTitle(GetResText(kTextEditItem));
+  for (const FileRegItemText& i : kFileRegMenuItems)
+    if (QAction* a = Item(QString::fromLatin1(i.name))) a->setText(GetResText(i.text));
+  // Taken from the built-in table itself, not from the text-override file.
+  if (QAction* a = Item(QStringLiteral("mnuFileSaveAs")))
+    a->setText(texts::Lookup(TextLanguage(), 1045).value_or(QStringLiteral("Save As...")));
+}
+
+void frmFileReg3::changeEvent(QEvent* event) {
+  GuardedCloseDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 void frmFileReg3::BuildMenu() {
-  mnuEdit = new QMenu(GetResText(kTextEditItem), this);
+  mnuEdit = new QMenu(this);
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  auto add = [this](const char* name, const QString& text, std::function<void()> run) {
-    QAction* a = mnuEdit->addAction(text);
+  auto add = [this](const char* name, std::function<void()> run) {
+    QAction* a = mnuEdit->addAction(QString());
     a->setObjectName(QString::fromLatin1(name));
     connect(a, &QAction::triggered, this, std::move(run));
     return a;
   };
-  add("mnuCopy", GetResText(kTextCopy), [this] { CopyFrBlock(); });
-  add("mnuPaste", GetResText(kTextPaste), [this] { PasteFrBlock(); });
-  add("mnuCopyToClipboard", GetResText(kTextCopyClipboard), [this] { CopyToClipboard(); })->setShortcut(QKeySequence::Copy);
-  add("mnuPasteFromClipboard", GetResText(kTextPasteClipboard), [this] { PasteFromClipboard(); })->setShortcut(QKeySequence::Paste);
+  add("mnuCopy", [this] { CopyFrBlock(); });
+  add("mnuPaste", [this] { PasteFrBlock(); });
+  add("mnuCopyToClipboard", [this] { CopyToClipboard(); })->setShortcut(QKeySequence::Copy);
+  add("mnuPasteFromClipboard", [this] { PasteFromClipboard(); })->setShortcut(QKeySequence::Paste);
   mnuEdit->addSeparator()->setObjectName(QStringLiteral("mnuSep1"));
-  add("mnuDecVal", GetResText(kTextDec), [this] { SetCellKind('D'); });
-  add("mnuHexVal", GetResText(kTextHex), [this] { SetCellKind('H'); });
-  add("mnuRealNum2", GetResText(kTextRealNumber2), [this] { SetCellKind('R'); });
+  add("mnuDecVal", [this] { SetCellKind('D'); });
+  add("mnuHexVal", [this] { SetCellKind('H'); });
+  add("mnuRealNum2", [this] { SetCellKind('R'); });
   mnuEdit->addSeparator();
-  add("mnuInsertCell", GetResText(kTextInsertCell), [this] { InsertCell(); });
-  add("mnuDelCell", GetResText(kTextDeleteCell), [this] { DeleteCell(); });
+  add("mnuInsertCell", [this] { InsertCell(); });
+  add("mnuDelCell", [this] { DeleteCell(); });
   mnuEdit->addSeparator();
-  // Taken from the built-in table itself, not from the text-override file.
-  add("mnuFileSaveAs", texts::Lookup(TextLanguage(), 1045).value_or(QStringLiteral("Save As...")),
-      [this] { SaveAs(); });
+  add("mnuFileSaveAs", [this] { SaveAs(); });
 }
 
 void frmFileReg3::PrepareMenu(int grid) {

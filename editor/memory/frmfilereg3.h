@@ -85,10 +85,14 @@ class frmFileReg3 : public GuardedCloseDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // A wheel turn scrolls the grid a page from lngWheelTopRow.
   void wheelEvent(QWheelEvent* e) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void BuildControls();
   void BuildMenu();
+  // The title, labels, buttons and menu from the tables (at load and on a
+  // language switch).
+  void ApplyTexts();
   void UnitChanged();
   void Col8Changed();
   void FillFrGrids();

@@ -1,6 +1,7 @@
 #include "editor/memory/frmholdarea.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
@@ -130,6 +131,56 @@ void frmHoldArea::BuildControls() {
   });
 }
 
+namespace {
+
+// The menu items and their texts' numbers (the device class items keep
+// their letters).
+struct HoldItemText {
+  const char* name;
+  int text;
+};
+constexpr HoldItemText kHoldMenuItems[] = {
+    {"mnuOpen", kTextOpenMenu},
+    {"mnuSave", kTextSaveAsMenu},
+    {"mnuRead", kTextReadPlc},
+    {"mnuWrite", kTextWritePlc},
+    {"mnuEdit2", kTextEditItem},
+    {"mnuUndo", kTextUndo},
+    {"mnuCopy", kTextCopy},
+    {"mnuPaste", kTextPaste},
+    {"mnuClipboardCopy", kTextCopyClipboard},
+    {"mnuClipboardPaste", kTextPasteClipboard},
+    {"mnuDec", kTextDec},
+    {"mnuHex", kTextHex},
+    {"mnuRealNum2", kTextRealNumber2},
+    {"mnuRealNum10", kTextRealNumber10},
+    {"mnuShowUsing2", kTextShowUsingD},
+    {"mnuShowAll2", kTextShowD},
+    {"mnuShowUsingOnly", kTextUsingOnly},
+    {"mnuShowAllTypes", kTextAllTypes},
+};
+
+// The grid's headings (0: the "32-bit" column keeps its words).
+constexpr int kHoldHeadingTexts[] = {kTextNumber, kTextNickname, kTextSettingValue, 0, kTextComment};
+
+}  // namespace
+
+void frmHoldArea::ApplyTexts() {
+  setWindowTitle(GetResText(kTextHoldAreaTool));
+  mnuEdit->setTitle(GetResText(kTextEditMenu));
+  mnuView->setTitle(GetResText(kTextViewMenu));
+  for (const HoldItemText& i : kHoldMenuItems)
+    if (QAction* a = Item(QString::fromLatin1(i.name))) a->setText(GetResText(i.text));
+  for (int c = 0; c < kCols; ++c)
+    if (QTableWidgetItem* h = MSFlexGrid1->horizontalHeaderItem(c))
+      h->setText(kHoldHeadingTexts[c] ? GetResText(kHoldHeadingTexts[c]) : QStringLiteral("32-bit"));
+}
+
+void frmHoldArea::changeEvent(QEvent* event) {
+  GuardedCloseDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 void frmHoldArea::BuildMenus() {
   auto add = [this](auto* where, const char* name, const QString& caption, std::function<void()> run) {
     QAction* a = where->addAction(caption);
@@ -137,34 +188,34 @@ void frmHoldArea::BuildMenus() {
     connect(a, &QAction::triggered, this, std::move(run));
     return a;
   };
-  add(menuBar, "mnuOpen", GetResText(kTextOpenMenu), [this] { OpenCommand(); });
-  add(menuBar, "mnuSave", GetResText(kTextSaveAsMenu), [this] {
+  add(menuBar, "mnuOpen", QString(), [this] { OpenCommand(); });
+  add(menuBar, "mnuSave", QString(), [this] {
     HideEditBox();
     SaveFile2();
   });
-  add(menuBar, "mnuRead", GetResText(kTextReadPlc), [this] { ReadFromPlc(); });
-  add(menuBar, "mnuWrite", GetResText(kTextWritePlc), [this] { WriteToPlc(); });
+  add(menuBar, "mnuRead", QString(), [this] { ReadFromPlc(); });
+  add(menuBar, "mnuWrite", QString(), [this] { WriteToPlc(); });
 
-  mnuEdit = menuBar->addMenu(GetResText(kTextEditMenu));
+  mnuEdit = menuBar->addMenu(QString());
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  add(mnuEdit, "mnuEdit2", GetResText(kTextEditItem), [this] { OpenEditBox(); });
-  add(mnuEdit, "mnuUndo", GetResText(kTextUndo), [this] { MSFG_Undo(ed_.memory.blnGridUndo); });
+  add(mnuEdit, "mnuEdit2", QString(), [this] { OpenEditBox(); });
+  add(mnuEdit, "mnuUndo", QString(), [this] { MSFG_Undo(ed_.memory.blnGridUndo); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuCopy", GetResText(kTextCopy), [this] {
+  add(mnuEdit, "mnuCopy", QString(), [this] {
     ed_.memory.blnGridPaste = true;
     CopyRange();
   });
-  add(mnuEdit, "mnuPaste", GetResText(kTextPaste), [this] {
+  add(mnuEdit, "mnuPaste", QString(), [this] {
     ed_.memory.blnGridUndo = true;
     HoldAreaPaste();
   });
-  add(mnuEdit, "mnuClipboardCopy", GetResText(kTextCopyClipboard), [this] { ClipboardCopy(); });
-  add(mnuEdit, "mnuClipboardPaste", GetResText(kTextPasteClipboard), [this] { ClipboardPaste(); });
+  add(mnuEdit, "mnuClipboardCopy", QString(), [this] { ClipboardCopy(); });
+  add(mnuEdit, "mnuClipboardPaste", QString(), [this] { ClipboardPaste(); });
   mnuEdit->addSeparator();
-  add(mnuEdit, "mnuDec", GetResText(kTextDec), [this] { HoldAreaSetNumSys(kHaDec); });
-  add(mnuEdit, "mnuHex", GetResText(kTextHex), [this] { HoldAreaSetNumSys(kHaHex); });
-  add(mnuEdit, "mnuRealNum2", GetResText(kTextRealNumber2), [this] { HoldAreaSetNumSys(kHaReal2); });
-  add(mnuEdit, "mnuRealNum10", GetResText(kTextRealNumber10), [this] { HoldAreaSetNumSys(kHaReal10); });
+  add(mnuEdit, "mnuDec", QString(), [this] { HoldAreaSetNumSys(kHaDec); });
+  add(mnuEdit, "mnuHex", QString(), [this] { HoldAreaSetNumSys(kHaHex); });
+  add(mnuEdit, "mnuRealNum2", QString(), [this] { HoldAreaSetNumSys(kHaReal2); });
+  add(mnuEdit, "mnuRealNum10", QString(), [this] { HoldAreaSetNumSys(kHaReal10); });
   mnuEdit->addSeparator();
   auto showAll = [this](bool all) {
     Item(QStringLiteral("mnuShowAll2"))->setChecked(all);
@@ -173,12 +224,12 @@ void frmHoldArea::BuildMenus() {
     HoldAreaFillAll();
     unsetCursor();
   };
-  add(mnuEdit, "mnuShowUsing2", GetResText(kTextShowUsingD), [showAll] { showAll(false); })->setCheckable(true);
-  add(mnuEdit, "mnuShowAll2", GetResText(kTextShowD), [showAll] { showAll(true); })->setCheckable(true);
+  add(mnuEdit, "mnuShowUsing2", QString(), [showAll] { showAll(false); })->setCheckable(true);
+  add(mnuEdit, "mnuShowAll2", QString(), [showAll] { showAll(true); })->setCheckable(true);
 
-  mnuView = menuBar->addMenu(GetResText(kTextViewMenu));
+  mnuView = menuBar->addMenu(QString());
   mnuView->setObjectName(QStringLiteral("mnuView"));
-  QAction* usingOnly = add(mnuView, "mnuShowUsingOnly", GetResText(kTextUsingOnly), [this] {
+  QAction* usingOnly = add(mnuView, "mnuShowUsingOnly", QString(), [this] {
     bool& showAll = ed_.tools.blnHoldShowAll;
     showAll = !showAll;
     Item(QStringLiteral("mnuShowUsingOnly"))->setChecked(!showAll);
@@ -186,7 +237,7 @@ void frmHoldArea::BuildMenus() {
   });
   usingOnly->setCheckable(true);
   mnuView->addSeparator();
-  add(mnuView, "mnuShowAllTypes", GetResText(kTextAllTypes), [this] {
+  add(mnuView, "mnuShowAllTypes", QString(), [this] {
     ed_.memory.intHaShowType = kHaAllTypes;
     HoldAreaCheckShowMenu();
     // The tick goes where the rows are: "Show All" while every device is
@@ -208,22 +259,20 @@ void frmHoldArea::Load() {
   MSFG_Init(2);
   Item(QStringLiteral("mnuShowAll2"))->setChecked(ed_.tools.blnHoldShowAll);
   Item(QStringLiteral("mnuShowUsing2"))->setChecked(!ed_.tools.blnHoldShowAll);
-  setWindowTitle(GetResText(kTextHoldAreaTool));
 
   QFont fixed(ed_.start.strFixedFontName.isEmpty() ? QStringLiteral("Courier New") : ed_.start.strFixedFontName, 8);
   fixed.setStyleHint(QFont::TypeWriter);
   MSFlexGrid1->setFont(fixed);
   charWidth_ = std::max(1, QFontMetrics(fixed).horizontalAdvance(u'X'));
-  const QString heads[kCols] = {GetResText(kTextNumber), GetResText(kTextNickname), GetResText(kTextSettingValue), QStringLiteral("32-bit"),
-                                GetResText(kTextComment)};
   int total = 0;
   for (int c = 0; c < kCols; ++c) {
-    auto* h = new QTableWidgetItem(heads[c]);
+    auto* h = new QTableWidgetItem;
     h->setTextAlignment(Qt::AlignCenter);
     MSFlexGrid1->setHorizontalHeaderItem(c, h);
     MSFlexGrid1->setColumnWidth(c, kColumnXs[c] * charWidth_);
     total += kColumnXs[c] * charWidth_;
   }
+  ApplyTexts();
   MSFlexGrid1->verticalHeader()->setDefaultSectionSize(QFontMetrics(fixed).height() + 4);
   const int rowHeight = MSFlexGrid1->verticalHeader()->defaultSectionSize();
   resize(total + 40, MSFlexGrid1->horizontalHeader()->sizeHint().height() + 25 * rowHeight +

@@ -92,6 +92,7 @@ class frmHoldArea : public GuardedCloseDialog {
   // A wheel turn scrolls the grid a page from lngWheelTopRow.
   void wheelEvent(QWheelEvent* e) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   struct UndoStep {
@@ -109,6 +110,9 @@ class frmHoldArea : public GuardedCloseDialog {
 
   void BuildControls();
   void BuildMenus();
+  // The title, menus and grid headings from the tables (at load and on a
+  // language switch).
+  void ApplyTexts();
   void Load();
   void FillRows(int showType);
   void SetBusy(bool busy);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QEvent>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
@@ -28,21 +29,40 @@ QAction* Item(QMenu* menu, const QString& name, const QString& text) {
 
 }  // namespace
 
+void frmMonitor_AddComp::ApplyTexts() {
+  setWindowTitle(GetResText(kTextAddComponent));
+  lblCompNum->setText(GetResText(kTextNumber) + QStringLiteral(":"));
+  cmdOK->setText(GetResText(kTextOk));
+  cmdCancel->setText(GetResText(kTextCancel));
+  const struct {
+    QAction* item;
+    int text;
+  } items[] = {{mnuAdd, kTextAddComponent}, {mnuSetValue, kTextSetValue}, {mnuDec, kTextDec},
+               {mnuHex, kTextHex},          {mnuForceON, kTextForceOn},   {mnuForceOFF, kTextForceOff},
+               {mnuUnForce, kTextEnable},   {mnuForcePulseON, kTextOnPulse}, {mnuAdd3, kTextAddComponent},
+               {mnuArrange, kTextRearrangement}, {mnuAdd2, kTextAddComponent}};
+  for (const auto& i : items) i.item->setText(GetResText(i.text));
+}
+
+void frmMonitor_AddComp::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 frmMonitor_AddComp::frmMonitor_AddComp(Editor& ed, frmMonitor_ListAll2& list)
     : QDialog(&list), ed_(ed), list_(list) {
   setObjectName(QStringLiteral("frmMonitor_AddComp"));
   setModal(false);
-  setWindowTitle(GetResText(kTextAddComponent));
   auto* grid = new QGridLayout(this);
-  lblCompNum = new QLabel(GetResText(kTextNumber) + QStringLiteral(":"), this);
+  lblCompNum = new QLabel(this);
   tbCompNum = new QLineEdit(this);
   tbCompNum->setObjectName(QStringLiteral("tbCompNum"));
   chkBit32 = new QCheckBox(QStringLiteral("32-bit"), this);
   chkBit32->setObjectName(QStringLiteral("chkBit32"));
-  cmdOK = new QPushButton(GetResText(kTextOk), this);
+  cmdOK = new QPushButton(this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setDefault(true);
-  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
+  cmdCancel = new QPushButton(this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   grid->addWidget(lblCompNum, 0, 0);
   grid->addWidget(tbCompNum, 0, 1);
@@ -56,29 +76,31 @@ frmMonitor_AddComp::frmMonitor_AddComp(Editor& ed, frmMonitor_ListAll2& list)
 
   mnuEdit = new QMenu(this);
   mnuEdit->setObjectName(QStringLiteral("mnuEdit"));
-  mnuAdd = Item(mnuEdit, QStringLiteral("mnuAdd"), GetResText(kTextAddComponent));
-  mnuSetValue = Item(mnuEdit, QStringLiteral("mnuSetValue"), GetResText(kTextSetValue));
+  mnuAdd = Item(mnuEdit, QStringLiteral("mnuAdd"), QString());
+  mnuSetValue = Item(mnuEdit, QStringLiteral("mnuSetValue"), QString());
   mnuEdit->addSeparator();
-  mnuDec = Item(mnuEdit, QStringLiteral("mnuDec"), GetResText(kTextDec));
-  mnuHex = Item(mnuEdit, QStringLiteral("mnuHex"), GetResText(kTextHex));
+  mnuDec = Item(mnuEdit, QStringLiteral("mnuDec"), QString());
+  mnuHex = Item(mnuEdit, QStringLiteral("mnuHex"), QString());
 
   mnuEdit2 = new QMenu(this);
   mnuEdit2->setObjectName(QStringLiteral("mnuEdit2"));
   mnuForceName = Item(mnuEdit2, QStringLiteral("mnuForceName"), QString());
   mnuEdit2->addSeparator();
-  mnuForceON = Item(mnuEdit2, QStringLiteral("mnuForceON"), GetResText(kTextForceOn));
-  mnuForceOFF = Item(mnuEdit2, QStringLiteral("mnuForceOFF"), GetResText(kTextForceOff));
-  mnuUnForce = Item(mnuEdit2, QStringLiteral("mnuUnForce"), GetResText(kTextEnable));
-  mnuForcePulseON = Item(mnuEdit2, QStringLiteral("mnuForcePulseON"), GetResText(kTextOnPulse));
+  mnuForceON = Item(mnuEdit2, QStringLiteral("mnuForceON"), QString());
+  mnuForceOFF = Item(mnuEdit2, QStringLiteral("mnuForceOFF"), QString());
+  mnuUnForce = Item(mnuEdit2, QStringLiteral("mnuUnForce"), QString());
+  mnuForcePulseON = Item(mnuEdit2, QStringLiteral("mnuForcePulseON"), QString());
   mnuEdit2->addSeparator();
-  mnuAdd3 = Item(mnuEdit2, QStringLiteral("mnuAdd3"), GetResText(kTextAddComponent));
+  mnuAdd3 = Item(mnuEdit2, QStringLiteral("mnuAdd3"), QString());
 
   mnuView = new QMenu(this);
   mnuView->setObjectName(QStringLiteral("mnuView"));
-  mnuArrange = Item(mnuView, QStringLiteral("mnuArrange"), GetResText(kTextRearrangement));
-  mnuAdd2 = Item(mnuView, QStringLiteral("mnuAdd2"), GetResText(kTextAddComponent));
+  mnuArrange = Item(mnuView, QStringLiteral("mnuArrange"), QString());
+  mnuAdd2 = Item(mnuView, QStringLiteral("mnuAdd2"), QString());
   mnuView->addSeparator();
   mnuMonRefreshFocus = Item(mnuView, QStringLiteral("mnuMonRefreshFocus"), QStringLiteral("Refresh when no focus"));
+
+  ApplyTexts();
 
   for (QAction* a : {mnuAdd, mnuAdd2, mnuAdd3}) connect(a, &QAction::triggered, this, &frmMonitor_AddComp::ShowDialog);
   connect(mnuSetValue, &QAction::triggered, &list_, &frmMonitor_ListAll2::SetValue);

@@ -60,8 +60,12 @@ class frmMonitor_AddComp : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The title, label, buttons and the list's pop-up menus from the tables
+  // (at load and on a language switch).
+  void ApplyTexts();
   // Posts a force of the picked device (on, off and pulse refuse a read-only
   // special relay with its message; a release reaches any device).
   void PostForce(ForceAction action);

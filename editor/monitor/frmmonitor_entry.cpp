@@ -1,7 +1,9 @@
 #include "editor/monitor/frmmonitor_entry.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,28 +34,41 @@ QStringList Selected(const QListWidget* list) {
 
 }  // namespace
 
+void frmMonitor_Entry::ApplyTexts() {
+  setWindowTitle(GetResText(kTextAssignComponentMonitor));
+  for (const auto& [w, text] : tableTexts_) {
+    if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(GetResText(text));
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(GetResText(text));
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(GetResText(text));
+  }
+}
+
+void frmMonitor_Entry::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
+}
+
 frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Tool), ed_(ed), main_(mainWindow) {
   setObjectName(QStringLiteral("frmMonitor_Entry"));
-  setWindowTitle(GetResText(kTextAssignComponentMonitor));
   setModal(false);
   // Esc and Cancel hide the window; closing it unloads it.
   setAttribute(Qt::WA_DeleteOnClose, true);
   ApplyUiFont(ed_, this);
   auto* top = new QGridLayout(this);
 
-  auto* frame1 = new QGroupBox(GetResText(kTextMonitorType), this);
+  auto* frame1 = Texted(new QGroupBox(this), kTextMonitorType);
   auto* f1 = new QGridLayout(frame1);
-  chkLadder = new QCheckBox(GetResText(kTextLadder), frame1);
+  chkLadder = Texted(new QCheckBox(frame1), kTextLadder);
   chkLadder->setObjectName(QStringLiteral("chkLadder"));
-  chkLamp = new QCheckBox(GetResText(kTextLamp), frame1);
+  chkLamp = Texted(new QCheckBox(frame1), kTextLamp);
   chkLamp->setObjectName(QStringLiteral("chkLamp"));
   f1->addWidget(chkLadder, 0, 0);
   f1->addWidget(chkLamp, 1, 0);
   auto* viewGroup = new QButtonGroup(this);
   viewGroup->setExclusive(false);
   for (int i = 1; i <= 2; ++i) {
-    Option1[size_t(i)] = new QRadioButton(GetResText(8323 + i), frame1);
+    Option1[size_t(i)] = Texted(new QRadioButton(frame1), 8323 + i);
     Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
     Option1[size_t(i)]->setAutoExclusive(false);
     viewGroup->addButton(Option1[size_t(i)], i);
@@ -61,10 +76,10 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
   }
   top->addWidget(frame1, 0, 0, 1, 2);
 
-  auto* edit = new QGroupBox(GetResText(kTextMonitorComponentEdit), this);
+  auto* edit = Texted(new QGroupBox(this), kTextMonitorComponentEdit);
   auto* fe = new QGridLayout(edit);
-  fe->addWidget(new QLabel(GetResText(kTextContact), edit), 0, 0);
-  fe->addWidget(new QLabel(GetResText(kTextValueLabel), edit), 0, 1);
+  fe->addWidget(Texted(new QLabel(edit), kTextContact), 0, 0);
+  fe->addWidget(Texted(new QLabel(edit), kTextValueLabel), 0, 1);
   auto* classGroup = new QButtonGroup(this);
   for (int k = 0; k < kMonClasses; ++k) {
     optDevice[size_t(k)] = new QRadioButton(MonitorClassCaption(k), edit);
@@ -72,16 +87,16 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
     classGroup->addButton(optDevice[size_t(k)], k);
     fe->addWidget(optDevice[size_t(k)], 1 + (k < 7 ? k : k - 7), k < 7 ? 0 : 1);
   }
-  fe->addWidget(new QLabel(GetResText(kTextUsedComponent), edit), 0, 2);
+  fe->addWidget(Texted(new QLabel(edit), kTextUsedComponent), 0, 2);
   lstUNM = new QListWidget(edit);
   lstUNM->setObjectName(QStringLiteral("lstUNM"));
   lstUNM->setSelectionMode(QAbstractItemView::ExtendedSelection);
   fe->addWidget(lstUNM, 1, 2, 7, 1);
-  cbJoinSelected = new QPushButton(GetResText(kTextAddArrow), edit);
-  cbJoinAll = new QPushButton(GetResText(kTextAddAll), edit);
-  cbRemoveSelected = new QPushButton(GetResText(kTextRemove), edit);
-  cbRemoveAll = new QPushButton(GetResText(kTextRemoveAll), edit);
-  cbJoinManual = new QPushButton(GetResText(kTextManualAssign), edit);
+  cbJoinSelected = Texted(new QPushButton(edit), kTextAddArrow);
+  cbJoinAll = Texted(new QPushButton(edit), kTextAddAll);
+  cbRemoveSelected = Texted(new QPushButton(edit), kTextRemove);
+  cbRemoveAll = Texted(new QPushButton(edit), kTextRemoveAll);
+  cbJoinManual = Texted(new QPushButton(edit), kTextManualAssign);
   int row = 1;
   for (QPushButton* b : {cbJoinSelected, cbJoinAll, cbRemoveSelected, cbRemoveAll, cbJoinManual}) fe->addWidget(b, row++, 3);
   cbJoinSelected->setObjectName(QStringLiteral("cbJoinSelected"));
@@ -89,35 +104,37 @@ frmMonitor_Entry::frmMonitor_Entry(Editor& ed, QWidget* mainWindow)
   cbRemoveSelected->setObjectName(QStringLiteral("cbRemoveSelected"));
   cbRemoveAll->setObjectName(QStringLiteral("cbRemoveAll"));
   cbJoinManual->setObjectName(QStringLiteral("cbJoinManual"));
-  fe->addWidget(new QLabel(GetResText(kTextMonitorComponent), edit), 0, 4);
+  fe->addWidget(Texted(new QLabel(edit), kTextMonitorComponent), 0, 4);
   lstMonitor = new QListWidget(edit);
   lstMonitor->setObjectName(QStringLiteral("lstMonitor"));
   lstMonitor->setSelectionMode(QAbstractItemView::ExtendedSelection);
   fe->addWidget(lstMonitor, 1, 4, 7, 1);
   top->addWidget(edit, 1, 0, 1, 2);
 
-  auto* select = new QGroupBox(GetResText(kTextComponentType), this);
+  auto* select = Texted(new QGroupBox(this), kTextComponentType);
   auto* fs = new QGridLayout(select);
-  fs->addWidget(new QLabel(GetResText(kTextContact), select), 0, 0);
-  fs->addWidget(new QLabel(GetResText(kTextValueLabel), select), 0, 1);
+  fs->addWidget(Texted(new QLabel(select), kTextContact), 0, 0);
+  fs->addWidget(Texted(new QLabel(select), kTextValueLabel), 0, 1);
   for (int k = 0; k < kMonClasses; ++k) {
     chkDevice[size_t(k)] = new QCheckBox(MonitorClassCaption(k), select);
     chkDevice[size_t(k)]->setObjectName(QStringLiteral("chkDevice%1").arg(k));
     fs->addWidget(chkDevice[size_t(k)], 1 + (k < 7 ? k : k - 7), k < 7 ? 0 : 1);
     connect(chkDevice[size_t(k)], &QCheckBox::clicked, this, [this, k] { chkDevice_Click(k); });
   }
-  cbSelectAll = new QPushButton(GetResText(kTextSelectAll), select);
+  cbSelectAll = Texted(new QPushButton(select), kTextSelectAll);
   cbSelectAll->setObjectName(QStringLiteral("cbSelectAll"));
   fs->addWidget(cbSelectAll, 8, 0, 1, 2);
   top->addWidget(select, 0, 2, 2, 1);
 
-  cbOk = new QPushButton(GetResText(kTextOk), this);
+  cbOk = Texted(new QPushButton(this), kTextOk);
   cbOk->setObjectName(QStringLiteral("cbOk"));
   cbOk->setDefault(true);
-  cbCancel = new QPushButton(GetResText(kTextCancel), this);
+  cbCancel = Texted(new QPushButton(this), kTextCancel);
   cbCancel->setObjectName(QStringLiteral("cbCancel"));
   top->addWidget(cbOk, 2, 0);
   top->addWidget(cbCancel, 2, 1);
+
+  ApplyTexts();
 
   connect(cbOk, &QPushButton::clicked, this, &frmMonitor_Entry::cbOk_Click);
   connect(cbCancel, &QPushButton::clicked, this, &frmMonitor_Entry::cbCancel_Click);

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "editor/monitor/monitorsetup.h"
 
@@ -58,7 +60,19 @@ class frmMonitor_Entry : public QDialog {
   void cbRemoveAll_Click();
   void cbJoinManual_Click();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The title and every caption from the tables (at load and on a language
+  // switch): each control keeps its text's number.
+  void ApplyTexts();
+  template <class W>
+  W* Texted(W* w, int text) {
+    tableTexts_.emplace_back(w, text);
+    return w;
+  }
+  std::vector<std::pair<QWidget*, int>> tableTexts_;
   // The controls from the form model (without raising their handlers).
   void Sync();
   void FillLists();

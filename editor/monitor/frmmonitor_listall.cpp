@@ -103,13 +103,12 @@ ListFrame::ListFrame(int i, QWidget* parent) : QFrame(parent), index(i) {
   imgIcon->setObjectName(QStringLiteral("imgIcon"));
   cbViewType = new QComboBox(this);
   cbViewType->setObjectName(QStringLiteral("cbViewType"));
-  cbViewType->addItem(GetResText(kTextLampView));
-  cbViewType->addItem(GetResText(kTextGroup));
-  if (i >= 8) cbViewType->addItem(GetResText(kTextValueView));
+  cbViewType->addItems({QString(), QString()});
+  if (i >= 8) cbViewType->addItem(QString());
   cbName = new QComboBox(this);
   cbName->setObjectName(QStringLiteral("cbName"));
-  cbName->addItem(GetResText(kTextNum));
-  cbName->addItem(GetResText(kTextNameItem));
+  cbName->addItems({QString(), QString()});
+  ApplyTexts();
   cbNumSys = new QComboBox(this);
   cbNumSys->setObjectName(QStringLiteral("cbNumSys"));
   cbNumSys->addItems({QStringLiteral("10"), QStringLiteral("16")});
@@ -148,6 +147,14 @@ ListFrame::ListFrame(int i, QWidget* parent) : QFrame(parent), index(i) {
   cbViewType->setGeometry(Px(360), Px(kViewChooserTop), nameWidth, Px(kChooserHeight));
   cmdClose->resize(Px(kCaptionHeight), Px(kCaptionHeight));
   Image1->resize(Px(kGripSize), Px(kGripSize));
+}
+
+void ListFrame::ApplyTexts() {
+  // The choosers keep their choice; only the words change.
+  const int views[] = {kTextLampView, kTextGroup, kTextValueView};
+  for (int k = 0; k < cbViewType->count(); ++k) cbViewType->setItemText(k, GetResText(views[k]));
+  cbName->setItemText(0, GetResText(kTextNum));
+  cbName->setItemText(1, GetResText(kTextNameItem));
 }
 
 // --- The window ---
@@ -197,7 +204,7 @@ void frmMonitor_ListAll2::Load() {
   if (const QScreen* s = screen()) SetListFrameRows(ed_, s->size().height());
   QFont font(ed_.start.strUiFontName.isEmpty() ? QApplication::font().family() : ed_.start.strUiFontName, 9);
   setFont(font);
-  setWindowTitle(GetResText(kTextMonitor));
+  ApplyTexts();
   const QWidget* area = ClientArea();
   const QSize client = area ? area->size() : QSize(800, 600);
   const TwipsRect win = LoadListLayout(ed_, Tw(client.width()), Tw(client.height()));
@@ -818,8 +825,15 @@ void frmMonitor_ListAll2::mousePressEvent(QMouseEvent* event) {
   Popup(*AddComp().mnuView);
 }
 
+void frmMonitor_ListAll2::ApplyTexts() {
+  setWindowTitle(GetResText(kTextMonitor));
+  for (ListFrame* f : frames_)
+    if (f) f->ApplyTexts();
+}
+
 void frmMonitor_ListAll2::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
   if (event->type() != QEvent::WindowStateChange || blnBusy_ || !loaded_) return;
   if (windowState() == intLastWindowState_) return;
   intLastWindowState_ = windowState();

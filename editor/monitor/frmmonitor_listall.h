@@ -29,6 +29,8 @@ class ListFrame : public QFrame {
   Q_OBJECT
  public:
   ListFrame(int index, QWidget* parent);
+  // The choosers' words from the tables (at load and on a language switch).
+  void ApplyTexts();
   const int index;
   QLabel* lblText;
   QLabel* imgIcon;
@@ -104,6 +106,8 @@ class frmMonitor_ListAll2 : public QWidget, public MonitorViewClient {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // The title and the frames' words from the tables (at load and on a language switch).
+  void ApplyTexts();
   void InitFrame(int i);
   void ShowSetupFrames();
   void ShowFrameAs(int i, int view);

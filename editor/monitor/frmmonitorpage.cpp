@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -117,17 +118,11 @@ void InPlaceEdit::focusOutEvent(QFocusEvent* e) {
 frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* parent)
     : QMainWindow(parent), ed_(ed), disp_(dispatcher) {
   setObjectName(QStringLiteral("frmMonitorPage"));
-  setWindowTitle(T(kTextMonitorPage));
   programHasFocus = [] { return QApplication::activeWindow() != nullptr; };
   blnLoading_ = true;
   auto* central = new QWidget(this);
   MSFlexGrid1 = new QTableWidget(kGridRows, 6, central);
   MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-  const int heads[] = {8013, 8014, 8328};
-  QStringList headers;
-  for (int g = 0; g < 2; ++g)
-    for (int h : heads) headers << T(h);
-  MSFlexGrid1->setHorizontalHeaderLabels(headers);
   MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // An in-place editor that hides hands the focus back without moving the
   // grid cursor.
@@ -144,10 +139,9 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   SSTab1 = new PageTabStrip(central);
   SSTab1->setObjectName(QStringLiteral("SSTab1"));
   SSTab1->setContextMenuPolicy(Qt::CustomContextMenu);
-  txtStatus = new QLabel(T(kTextMonitoring), central);
+  txtStatus = new QLabel(central);
   txtStatus->setFrameShape(QFrame::Panel);
   txtStatus->setFrameShadow(QFrame::Sunken);
-  txtStatus->adjustSize();
   txtStatus->hide();
   setCentralWidget(central);
   tbTabName = new InPlaceEdit(central);
@@ -182,6 +176,7 @@ frmMonitorPage::frmMonitorPage(Editor& ed, CommDispatcher& dispatcher, QWidget* 
   });
 
   BuildMenus();
+  ApplyTexts();
   Timer1.setInterval(100);
   connect(&Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
   Timer3.setSingleShot(true);
@@ -330,9 +325,8 @@ frmMonitorPage::~frmMonitorPage() {
   ed_.monitorRun.blnMonitorPageRun = false;
 }
 
-QAction* frmMonitorPage::AddAction(QMenu* menu, const QString& name, const QString& caption,
-                                   std::function<void()> run) {
-  auto* a = menu->addAction(caption);
+QAction* frmMonitorPage::AddAction(QMenu* menu, const QString& name, std::function<void()> run) {
+  auto* a = menu->addAction(QString());
   a->setObjectName(name);
   connect(a, &QAction::triggered, this, [run = std::move(run)] { run(); });
   actions_.insert(name, a);
@@ -343,51 +337,123 @@ void frmMonitorPage::SetEnabled(const QString& name, bool on) {
   if (QAction* a = actions_.value(name)) a->setEnabled(on);
 }
 
+namespace {
+
+// Each command's text: what comes before, one or two table texts (joined by
+// a space) and what follows.
+struct MonitorPageText {
+  const char* name;
+  const char* before;
+  int first;
+  int second;
+  const char* after;
+};
+constexpr MonitorPageText kMonitorPageTexts[] = {
+    {"mnuOpen", "", kTextOpenMenu, 0, ""},
+    {"mnuSave", "", kTextSaveAsMenu, 0, ""},
+    {"mnuMonitorStart", "", kTextMonitor, 0, "(&M)"},
+    {"mnuMonitorStop", "", kTextQuitMonitor, 0, "(&Q)"},
+    {"mnuEnableAll", "", kTextEnableCoils, 0, ""},
+    {"mnuDisableAll", "", kTextDisableCoils, 0, ""},
+    {"mnuPlcRun", "", kTextPlcRunItem, 0, ""},
+    {"mnuPlcStop", "", kTextPlcStopItem, 0, ""},
+    {"mnuSstCut", "", kTextCut, 0, ""},
+    {"mnuSstCopy", "", kTextCopy, 0, ""},
+    {"mnuSstInsert", "", kTextInsert, 0, ""},
+    {"mnuSstRename", "", kTextRename, 0, ""},
+    {"mnuMsfgCut", "", kTextRow, kTextCut, ""},
+    {"mnuMsfgCopy", "", kTextRow, kTextCopy, ""},
+    {"mnuMsfgPaste", "", kTextRow, kTextPaste, ""},
+    {"mnuMsfgCutAll", "", kTextCut, kTextAll, ""},
+    {"mnuNumSysDec16", "16-bit ", kTextDec, 0, ""},
+    {"mnuNumSysHex16", "16-bit ", kTextHex, 0, ""},
+    {"mnuNumSysBin16", "16-bit ", kTextBinary, 0, ""},
+    {"mnuNumSysDec32", "32-bit ", kTextDec, 0, ""},
+    {"mnuNumSysHex32", "32-bit ", kTextHex, 0, ""},
+    {"mnuNumSysBin32", "32-bit ", kTextBinary, 0, ""},
+    {"mnuNumSysReal2", "", kTextRealNumber2, 0, ""},
+    {"mnuNumSysReal10", "", kTextRealNumber10, 0, ""},
+    {"mnuNumSysBit", "", kTextBit, 0, ""},
+    {"mnuForceON", "", kTextForceOn, 0, ""},
+    {"mnuForceOFF", "", kTextForceOff, 0, ""},
+    {"mnuEnable", "", kTextEnable, 0, ""},
+};
+
+}  // namespace
+
+void frmMonitorPage::ApplyTexts() {
+  setWindowTitle(T(kTextMonitorPage));
+  const int heads[] = {8013, 8014, 8328};
+  QStringList headers;
+  for (int g = 0; g < 2; ++g)
+    for (int h : heads) headers << T(h);
+  MSFlexGrid1->setHorizontalHeaderLabels(headers);
+  txtStatus->setText(T(kTextMonitoring));
+  txtStatus->adjustSize();
+  for (const auto& [menu, text] : menuTexts_) menu->setTitle(T(text));
+  for (const MonitorPageText& t : kMonitorPageTexts)
+    if (QAction* a = actions_.value(QString::fromLatin1(t.name)))
+      a->setText(QString::fromLatin1(t.before) + T(t.first) + (t.second ? u' ' + T(t.second) : QString()) +
+                 QString::fromLatin1(t.after));
+}
+
+void frmMonitorPage::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() != QEvent::LanguageChange) return;
+  ApplyTexts();
+  PlaceControls();
+}
+
 void frmMonitorPage::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(T(kTextFileMenu));
-  AddAction(file, "mnuOpen", T(kTextOpenMenu), [this] { OpenPages(); });
-  AddAction(file, "mnuSave", T(kTextSaveAsMenu), [this] { SavePages(); });
-  QMenu* comm = menuBar()->addMenu(T(kTextCommunicationMenu));
-  AddAction(comm, "mnuMonitorStart", T(kTextMonitor) + "(&M)", [this] { MonitorStart(); });
-  AddAction(comm, "mnuMonitorStop", T(kTextQuitMonitor) + "(&Q)", [this] { MonitorStop(); });
+  QMenu* file = menuBar()->addMenu(QString());
+  file->setObjectName(QStringLiteral("mnuFile"));
+  menuTexts_.push_back({file, kTextFileMenu});
+  AddAction(file, "mnuOpen", [this] { OpenPages(); });
+  AddAction(file, "mnuSave", [this] { SavePages(); });
+  QMenu* comm = menuBar()->addMenu(QString());
+  comm->setObjectName(QStringLiteral("mnuComm"));
+  menuTexts_.push_back({comm, kTextCommunicationMenu});
+  AddAction(comm, "mnuMonitorStart", [this] { MonitorStart(); });
+  AddAction(comm, "mnuMonitorStop", [this] { MonitorStop(); });
   comm->addSeparator();
-  AddAction(comm, "mnuEnableAll", T(kTextEnableCoils), [this] { EnableAll(); });
-  AddAction(comm, "mnuDisableAll", T(kTextDisableCoils), [this] { DisableAll(); });
+  AddAction(comm, "mnuEnableAll", [this] { EnableAll(); });
+  AddAction(comm, "mnuDisableAll", [this] { DisableAll(); });
   comm->addSeparator();
-  AddAction(comm, "mnuPlcRun", T(kTextPlcRunItem), [this] { PlcRun(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-  AddAction(comm, "mnuPlcStop", T(kTextPlcStopItem), [this] { PlcStop(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  AddAction(comm, "mnuPlcRun", [this] { PlcRun(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  AddAction(comm, "mnuPlcStop", [this] { PlcStop(); })->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   auto* tabs = new QMenu(this);
   tabs->setObjectName(QStringLiteral("mnuSSTab"));
-  AddAction(tabs, "mnuSstCut", T(kTextCut), [this] { TabCut(); });
-  AddAction(tabs, "mnuSstCopy", T(kTextCopy), [this] { TabCopy(); });
-  AddAction(tabs, "mnuSstInsert", T(kTextInsert), [this] { TabInsert(); });
+  AddAction(tabs, "mnuSstCut", [this] { TabCut(); });
+  AddAction(tabs, "mnuSstCopy", [this] { TabCopy(); });
+  AddAction(tabs, "mnuSstInsert", [this] { TabInsert(); });
   tabs->addSeparator();
-  AddAction(tabs, "mnuSstRename", T(kTextRename), [this] { TabRename(); });
-  QMenu* edit = menuBar()->addMenu(T(kTextEditMenu));
+  AddAction(tabs, "mnuSstRename", [this] { TabRename(); });
+  QMenu* edit = menuBar()->addMenu(QString());
+  menuTexts_.push_back({edit, kTextEditMenu});
   edit->setObjectName(QStringLiteral("mnuMsfg"));
-  AddAction(edit, "mnuMsfgCut", T(kTextRow) + " " + T(kTextCut), [this] { RowCut(); });
-  AddAction(edit, "mnuMsfgCopy", T(kTextRow) + " " + T(kTextCopy), [this] { RowCopy(); });
-  AddAction(edit, "mnuMsfgPaste", T(kTextRow) + " " + T(kTextPaste), [this] { RowPaste(); });
-  AddAction(edit, "mnuMsfgCutAll", T(kTextCut) + " " + T(kTextAll), [this] { CutAll(); });
-  QMenu* num = menuBar()->addMenu(T(kTextNumeric));
+  AddAction(edit, "mnuMsfgCut", [this] { RowCut(); });
+  AddAction(edit, "mnuMsfgCopy", [this] { RowCopy(); });
+  AddAction(edit, "mnuMsfgPaste", [this] { RowPaste(); });
+  AddAction(edit, "mnuMsfgCutAll", [this] { CutAll(); });
+  QMenu* num = menuBar()->addMenu(QString());
+  menuTexts_.push_back({num, kTextNumeric});
   num->setObjectName(QStringLiteral("mnuNumSys"));
   struct Sys {
     const char* name;
-    QString caption;
     const char* format;
     const char* size;
     const char* key;
   };
   const Sys systems[] = {
-      {"mnuNumSysDec16", "16-bit " + T(kTextDec), "D", "W", "Dec16"},
-      {"mnuNumSysHex16", "16-bit " + T(kTextHex), "H", "W", "Hex16"},
-      {"mnuNumSysBin16", "16-bit " + T(kTextBinary), "B", "W", "Bin16"},
-      {"mnuNumSysDec32", "32-bit " + T(kTextDec), "D", "L", "Dec32"},
-      {"mnuNumSysHex32", "32-bit " + T(kTextHex), "H", "L", "Hex32"},
-      {"mnuNumSysBin32", "32-bit " + T(kTextBinary), "B", "L", "Bin32"},
-      {"mnuNumSysReal2", T(kTextRealNumber2), "R", "L", "Real2"},
-      {"mnuNumSysReal10", T(kTextRealNumber10), "r", "L", "Real10"},
-      {"mnuNumSysBit", T(kTextBit), "b", "b", "Bit"},
+      {"mnuNumSysDec16", "D", "W", "Dec16"},
+      {"mnuNumSysHex16", "H", "W", "Hex16"},
+      {"mnuNumSysBin16", "B", "W", "Bin16"},
+      {"mnuNumSysDec32", "D", "L", "Dec32"},
+      {"mnuNumSysHex32", "H", "L", "Hex32"},
+      {"mnuNumSysBin32", "B", "L", "Bin32"},
+      {"mnuNumSysReal2", "R", "L", "Real2"},
+      {"mnuNumSysReal10", "r", "L", "Real10"},
+      {"mnuNumSysBit", "b", "b", "Bit"},
   };
   QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
   bar->setObjectName(QStringLiteral("Toolbar1"));
@@ -397,15 +463,15 @@ void frmMonitorPage::BuildMenus() {
   }
   for (const Sys& s : systems) {
     const QString f = QString::fromLatin1(s.format), z = QString::fromLatin1(s.size);
-    QAction* a = AddAction(num, s.name, s.caption, [this, f, z] { SetRowNumberSystem(f, z); });
+    QAction* a = AddAction(num, s.name, [this, f, z] { SetRowNumberSystem(f, z); });
     a->setCheckable(true);
     bar->addAction(a);
     if (QString::fromLatin1(s.key).startsWith(u'R')) a->setVisible(ed_.model.blnFloatInstr);
   }
   num->addSeparator();
-  AddAction(num, "mnuForceON", T(kTextForceOn), [this] { ForceSelectedRows(ForceAction::On); })->setCheckable(true);
-  AddAction(num, "mnuForceOFF", T(kTextForceOff), [this] { ForceSelectedRows(ForceAction::Off); })->setCheckable(true);
-  AddAction(num, "mnuEnable", T(kTextEnable), [this] { ForceSelectedRows(ForceAction::Release); });
+  AddAction(num, "mnuForceON", [this] { ForceSelectedRows(ForceAction::On); })->setCheckable(true);
+  AddAction(num, "mnuForceOFF", [this] { ForceSelectedRows(ForceAction::Off); })->setCheckable(true);
+  AddAction(num, "mnuEnable", [this] { ForceSelectedRows(ForceAction::Release); });
   for (const char* n : {"mnuMonitorStop", "mnuEnableAll", "mnuDisableAll", "mnuMsfgPaste", "mnuForceON", "mnuForceOFF",
                         "mnuEnable"})
     SetEnabled(QString::fromLatin1(n), false);

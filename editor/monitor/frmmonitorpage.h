@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "editor/monitor/monitorpage.h"
 
@@ -118,9 +120,13 @@ class frmMonitorPage : public QMainWindow {
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void BuildMenus();
+  // The title, grid headings, status and menus from the tables (at load and
+  // on a language switch).
+  void ApplyTexts();
   void InitGrid();
   void SizeWindowAtLoad();
   void PlaceControls();
@@ -132,7 +138,7 @@ class frmMonitorPage : public QMainWindow {
   // column, the Edit menu over the others.
   void GridPopupMenu(const QPoint& at);
   void GridCellMoved(int row, int col);
-  QAction* AddAction(QMenu* menu, const QString& name, const QString& caption, std::function<void()> run);
+  QAction* AddAction(QMenu* menu, const QString& name, std::function<void()> run);
   void SetEnabled(const QString& name, bool on);
   int CurrentPageRow() const;
   void SelectedPageRows(int& first, int& last) const;
@@ -167,6 +173,7 @@ class frmMonitorPage : public QMainWindow {
   MonitorPages pages_;
   QString strMonPageFile_;
   QMap<QString, QAction*> actions_;
+  std::vector<std::pair<QMenu*, int>> menuTexts_;  // each menu and its title's number
   bool blnPagePolling_ = false;
   bool blnTimer1Busy_ = false;
   bool blnGridFilling_ = false;

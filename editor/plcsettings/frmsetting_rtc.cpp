@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDateEdit>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -41,16 +42,32 @@ void ShowClock(const std::array<QLabel*, 7>& labels, int year, int month, int da
 
 }  // namespace
 
+void frmSetting_RTC::ApplyTexts() {
+  setWindowTitle(GetResText(kTextPlcRealTimeClock));
+  static const int kTitles[7] = {8381, 8382, 8383, 8215, 8216, 8217, 8218};
+  for (int i = 0; i < 7; ++i) titles_[size_t(i)]->setText(GetResText(kTitles[i]));
+  optTimeSrc0->setText(GetResText(kTextPc));
+  optTimeSrc1->setText(GetResText(kTextUserAssign));
+  cbSet->setText(GetResText(kTextSet));
+  cbQuit->setText(GetResText(kTextQuit));
+}
+
+void frmSetting_RTC::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::LanguageChange) return;
+  ApplyTexts();
+  Refresh();  // the weekdays
+}
+
 frmSetting_RTC::frmSetting_RTC(Editor& ed, QWidget* parent) : QDialog(parent), ed_(ed) {
   setObjectName(QStringLiteral("frmSetting_RTC"));
   setModal(false);
   auto* grid = new QGridLayout(this);
-  static const int kTitles[7] = {8381, 8382, 8383, 8215, 8216, 8217, 8218};
   static const char* const kParts[7] = {"Year", "Month", "Day", "Hour", "Minute", "Second", "WeekDay"};
   for (int i = 0; i < 7; ++i) {
-    auto* title = new QLabel(GetResText(kTitles[i]), this);
-    title->setObjectName(QStringLiteral("Label%1").arg(i + 1));
-    grid->addWidget(title, 0, i + 1);
+    titles_[size_t(i)] = new QLabel(this);
+    titles_[size_t(i)]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+    grid->addWidget(titles_[size_t(i)], 0, i + 1);
     lblPC[size_t(i)] = new QLabel(this);
     lblPC[size_t(i)]->setObjectName(QStringLiteral("lblPC_") + QLatin1String(kParts[i]));
     grid->addWidget(lblPC[size_t(i)], 1, i + 1);
@@ -58,9 +75,9 @@ frmSetting_RTC::frmSetting_RTC(Editor& ed, QWidget* parent) : QDialog(parent), e
     lblPLC[size_t(i)]->setObjectName(QStringLiteral("lblPLC_") + QLatin1String(kParts[i]));
     grid->addWidget(lblPLC[size_t(i)], 2, i + 1);
   }
-  optTimeSrc0 = new QRadioButton(GetResText(kTextPc), this);
+  optTimeSrc0 = new QRadioButton(this);
   optTimeSrc0->setObjectName(QStringLiteral("optTimeSrc0"));
-  optTimeSrc1 = new QRadioButton(GetResText(kTextUserAssign), this);
+  optTimeSrc1 = new QRadioButton(this);
   optTimeSrc1->setObjectName(QStringLiteral("optTimeSrc1"));
   grid->addWidget(optTimeSrc0, 1, 0);
   grid->addWidget(optTimeSrc1, 3, 0);
@@ -76,9 +93,9 @@ frmSetting_RTC::frmSetting_RTC(Editor& ed, QWidget* parent) : QDialog(parent), e
   grid->addWidget(DTPicker1, 3, 1, 1, 3);
   grid->addWidget(DTPicker2, 3, 4, 1, 3);
   grid->addWidget(lblSet_WeekDay, 3, 7);
-  cbSet = new QPushButton(GetResText(kTextSet), this);
+  cbSet = new QPushButton(this);
   cbSet->setObjectName(QStringLiteral("cbSet"));
-  cbQuit = new QPushButton(GetResText(kTextQuit), this);
+  cbQuit = new QPushButton(this);
   cbQuit->setObjectName(QStringLiteral("cbQuit"));
   grid->addWidget(cbSet, 4, 5, 1, 2);
   grid->addWidget(cbQuit, 4, 7);
@@ -93,7 +110,7 @@ frmSetting_RTC::frmSetting_RTC(Editor& ed, QWidget* parent) : QDialog(parent), e
 
   // Load.
   ApplyUiFont(ed_, this);
-  setWindowTitle(GetResText(kTextPlcRealTimeClock));
+  ApplyTexts();
   optTimeSrc0->setChecked(true);
   DTPicker1->setDate(clk::Now().date());
   Refresh();

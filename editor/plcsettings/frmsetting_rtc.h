@@ -46,9 +46,14 @@ class frmSetting_RTC : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   void done(int result) override;
 
  private:
+  // The title, headings, options and buttons from the tables (at load and on
+  // a language switch).
+  void ApplyTexts();
+  std::array<QLabel*, 7> titles_{};
   void Unloaded();
   Editor& ed_;
 };

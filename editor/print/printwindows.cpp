@@ -203,70 +203,69 @@ void PrintEveryPage(PrintRunState& run, int16_t pages, const std::function<bool(
 frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidget* parent)
     : QDialog(parent), ed_(ed), printing_(printing) {
   setObjectName(QStringLiteral("frmPrintSetting3"));
-  setWindowTitle(GetResText(kTextPrintTitle));
   auto* layout = new QVBoxLayout(this);
 
   SSTab1 = new QTabBar(this);
-  for (int i = 0; i < 5; ++i) SSTab1->addTab(GetResText(1291 + i));
+  for (int i = 0; i < 5; ++i) SSTab1->addTab(QString());
   layout->addWidget(SSTab1);
 
-  fraRows_PerPage = new QGroupBox(GetResText(kTextProperties), this);
+  fraRows_PerPage = new QGroupBox(this);
   auto* rowsLayout = new QHBoxLayout(fraRows_PerPage);
-  chkPrint3D = new QCheckBox(GetResText(kTextPrint3D), fraRows_PerPage);
-  chkPrintComment = new QCheckBox(GetResText(kTextNicknameCheck), fraRows_PerPage);
-  chkCutNet = new QCheckBox(GetResText(kTextNetInterPage), fraRows_PerPage);
+  chkPrint3D = new QCheckBox(fraRows_PerPage);
+  chkPrintComment = new QCheckBox(fraRows_PerPage);
+  chkCutNet = new QCheckBox(fraRows_PerPage);
   for (QCheckBox* b : {chkPrint3D, chkPrintComment, chkCutNet}) rowsLayout->addWidget(b);
   layout->addWidget(fraRows_PerPage);
 
-  fraRows_PerPage_Sfc = new QGroupBox(GetResText(kTextProperties), this);
+  fraRows_PerPage_Sfc = new QGroupBox(this);
   auto* sfcRows = new QHBoxLayout(fraRows_PerPage_Sfc);
-  sfcRows->addWidget(new QLabel(GetResText(kTextRowsPerPage), fraRows_PerPage_Sfc));
+  lblRows_PerPage_Sfc = new QLabel(fraRows_PerPage_Sfc);
+  sfcRows->addWidget(lblRows_PerPage_Sfc);
   txtRows_PerPage_Sfc = new QSpinBox(fraRows_PerPage_Sfc);
   txtRows_PerPage_Sfc->setRange(20, 40);
   sfcRows->addWidget(txtRows_PerPage_Sfc);
   layout->addWidget(fraRows_PerPage_Sfc);
 
-  fraRange = new QGroupBox(GetResText(kTextRange), this);
+  fraRange = new QGroupBox(this);
   auto* range = new QGridLayout(fraRange);
-  const int rangeTexts[4] = {8344, 8349, 8345, 8346};
   for (int i = 0; i < 4; ++i) {
-    optPrintRange[i] = new QRadioButton(GetResText(rangeTexts[i]), fraRange);
+    optPrintRange[i] = new QRadioButton(fraRange);
     range->addWidget(optPrintRange[i], i, 0);
   }
   txtPageFrom = new QLineEdit(fraRange);
   txtPageTo = new QLineEdit(fraRange);
   range->addWidget(txtPageFrom, 3, 1);
-  range->addWidget(new QLabel(GetResText(kTextPageTo), fraRange), 3, 2);
+  lblPageTo = new QLabel(fraRange);
+  range->addWidget(lblPageTo, 3, 2);
   range->addWidget(txtPageTo, 3, 3);
-  range->addWidget(new QLabel(GetResText(kTextPageLabel), fraRange), 3, 4);
+  lblPage = new QLabel(fraRange);
+  range->addWidget(lblPage, 3, 4);
   layout->addWidget(fraRange);
 
-  fraDuplex = new QGroupBox(GetResText(kTextEvenOdd), this);
+  fraDuplex = new QGroupBox(this);
   auto* duplex = new QGridLayout(fraDuplex);
-  const int evenOddTexts[3] = {8800, 8352, 8353};
-  chkReverseAll = new QCheckBox(GetResText(kTextReverse), fraDuplex);
-  chkReverseOdd = new QCheckBox(GetResText(kTextReverse), fraDuplex);
-  chkReverseEven = new QCheckBox(GetResText(kTextReverse), fraDuplex);
+  chkReverseAll = new QCheckBox(fraDuplex);
+  chkReverseOdd = new QCheckBox(fraDuplex);
+  chkReverseEven = new QCheckBox(fraDuplex);
   QCheckBox* reverse[3] = {chkReverseAll, chkReverseOdd, chkReverseEven};
   for (int i = 0; i < 3; ++i) {
-    optEvnOdd[i] = new QRadioButton(GetResText(evenOddTexts[i]), fraDuplex);
+    optEvnOdd[i] = new QRadioButton(fraDuplex);
     duplex->addWidget(optEvnOdd[i], i, 0);
     duplex->addWidget(reverse[i], i, 1);
   }
   layout->addWidget(fraDuplex);
 
   auto* sides = new QHBoxLayout;
-  fraOrientation = new QGroupBox(GetResText(kTextOrientation), this);
+  fraOrientation = new QGroupBox(this);
   auto* orientation = new QVBoxLayout(fraOrientation);
-  obOrientation[0] = new QRadioButton(GetResText(kTextPortrait), fraOrientation);
-  obOrientation[1] = new QRadioButton(GetResText(kTextLandscape), fraOrientation);
+  obOrientation[0] = new QRadioButton(fraOrientation);
+  obOrientation[1] = new QRadioButton(fraOrientation);
   for (QRadioButton* b : obOrientation) orientation->addWidget(b);
   sides->addWidget(fraOrientation);
-  fraMargins = new QGroupBox(GetResText(kTextMarginsMm), this);
+  fraMargins = new QGroupBox(this);
   auto* margins = new QGridLayout(fraMargins);
-  const int marginTexts[4] = {1282, 1284, 1283, 1285};
   for (int i = 0; i < 4; ++i) {
-    lblMargin[i] = new QLabel(GetResText(marginTexts[i]), fraMargins);
+    lblMargin[i] = new QLabel(fraMargins);
     txtMargin[i] = new QSpinBox(fraMargins);
     lblMargin[i]->setBuddy(txtMargin[i]);
     margins->addWidget(lblMargin[i], i / 2, (i % 2) * 2);
@@ -275,7 +274,7 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   sides->addWidget(fraMargins);
   layout->addLayout(sides);
 
-  auto* fraCopys = new QGroupBox(GetResText(kTextCopies), this);
+  fraCopys = new QGroupBox(this);
   auto* copies = new QHBoxLayout(fraCopys);
   vsbCopies = new QSpinBox(fraCopys);
   vsbCopies->setRange(1, 20);
@@ -283,12 +282,13 @@ frmPrintSetting3::frmPrintSetting3(Editor& ed, ProgramPrinting& printing, QWidge
   layout->addWidget(fraCopys);
 
   auto* buttons = new QHBoxLayout;
-  cmdPrint = new QPushButton(GetResText(kTextPrintButton), this);
-  cmdPreview = new QPushButton(GetResText(kTextPreview) + QStringLiteral("..."), this);
-  cmdPrintDlg = new QPushButton(GetResText(kTextPrinterSetup) + QStringLiteral("..."), this);
-  cmdCancel = new QPushButton(GetResText(kTextExit), this);
+  cmdPrint = new QPushButton(this);
+  cmdPreview = new QPushButton(this);
+  cmdPrintDlg = new QPushButton(this);
+  cmdCancel = new QPushButton(this);
   for (QPushButton* b : {cmdPrint, cmdPreview, cmdPrintDlg, cmdCancel}) buttons->addWidget(b);
   layout->addLayout(buttons);
+  ApplyTexts();
   ApplyUiFont(ed_, this);
 
   connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -397,8 +397,47 @@ void frmPrintSetting3::TabSetup() {
   CheckPageRange();
 }
 
+void frmPrintSetting3::ApplyTexts() {
+  setWindowTitle(GetResText(kTextPrintTitle));
+  for (int i = 0; i < SSTab1->count(); ++i) SSTab1->setTabText(i, GetResText(1291 + i));
+  fraRows_PerPage->setTitle(GetResText(kTextProperties));
+  chkPrint3D->setText(GetResText(kTextPrint3D));
+  chkPrintComment->setText(GetResText(kTextNicknameCheck));
+  chkCutNet->setText(GetResText(kTextNetInterPage));
+  fraRows_PerPage_Sfc->setTitle(GetResText(kTextProperties));
+  lblRows_PerPage_Sfc->setText(GetResText(kTextRowsPerPage));
+  ApplyRangeTitle();
+  const int rangeTexts[4] = {8344, 8349, 8345, 8346};
+  for (int i = 0; i < 4; ++i) optPrintRange[i]->setText(GetResText(rangeTexts[i]));
+  lblPageTo->setText(GetResText(kTextPageTo));
+  lblPage->setText(GetResText(kTextPageLabel));
+  fraDuplex->setTitle(GetResText(kTextEvenOdd));
+  const int evenOddTexts[3] = {8800, 8352, 8353};
+  for (int i = 0; i < 3; ++i) optEvnOdd[i]->setText(GetResText(evenOddTexts[i]));
+  for (QCheckBox* b : {chkReverseAll, chkReverseOdd, chkReverseEven}) b->setText(GetResText(kTextReverse));
+  fraOrientation->setTitle(GetResText(kTextOrientation));
+  obOrientation[0]->setText(GetResText(kTextPortrait));
+  obOrientation[1]->setText(GetResText(kTextLandscape));
+  fraMargins->setTitle(GetResText(kTextMarginsMm));
+  const int marginTexts[4] = {1282, 1284, 1283, 1285};
+  for (int i = 0; i < 4; ++i) lblMargin[i]->setText(GetResText(marginTexts[i]));
+  fraCopys->setTitle(GetResText(kTextCopies));
+  cmdPrint->setText(GetResText(kTextPrintButton));
+  cmdPreview->setText(GetResText(kTextPreview) + QStringLiteral("..."));
+  cmdPrintDlg->setText(GetResText(kTextPrinterSetup) + QStringLiteral("..."));
+  cmdCancel->setText(GetResText(ed_.print.blnPrinting ? kTextCancelPrinting : kTextExit));
+}
+
+void frmPrintSetting3::ApplyRangeTitle() {
+  // Once the pages are counted the frame says how many there are.
+  fraRange->setTitle(rangeTotal_ < 0 ? GetResText(kTextRange)
+                                     : GetResText(kTextPrintRangeTotal) + QString::number(rangeTotal_) +
+                                           GetResText(kTextPages));
+}
+
 void frmPrintSetting3::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
+  if (e->type() == QEvent::LanguageChange) ApplyTexts();
   // A line mark made in the main window counts the next time the dialog
   // is active.
   if (e->type() == QEvent::ActivationChange && isActiveWindow())
@@ -475,8 +514,10 @@ void frmPrintSetting3::RecountPages() {
       break;
   }
   run.objPrintTarget = keep;
-  if (p.intPrintKind != kPrintTitle)
-    fraRange->setTitle(GetResText(kTextPrintRangeTotal) + QString::number(p.intTotalPages) + GetResText(kTextPages));
+  if (p.intPrintKind != kPrintTitle) {
+    rangeTotal_ = p.intTotalPages;
+    ApplyRangeTitle();
+  }
 }
 
 void frmPrintSetting3::CheckPageRange() {

@@ -130,6 +130,10 @@ class frmPrintSetting3 : public QDialog {
   QPushButton* cmdPrint;
   QPushButton* cmdPrintDlg;
   QPushButton* cmdCancel;
+  QLabel* lblRows_PerPage_Sfc;
+  QLabel* lblPageTo;
+  QLabel* lblPage;
+  QGroupBox* fraCopys;
 
   // Runs each time the dialog opens: the settings read again, the tab of
   // the kind last used, range "All", every page, one copy.
@@ -161,6 +165,12 @@ class frmPrintSetting3 : public QDialog {
   void changeEvent(QEvent* e) override;
 
  private:
+  // Every caption from the tables (at load and on a language switch); the
+  // range frame names the page count once known, Cancel reads as printing
+  // goes.
+  void ApplyTexts();
+  void ApplyRangeTitle();
+  int rangeTotal_ = -1;  // the counted pages, -1 before the first count
 
   Editor& ed_;
   ProgramPrinting& printing_;

@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRawFont>
 #include <QSet>
 #include <QTabBar>
@@ -20,8 +22,16 @@
 #include <QToolBar>
 #include <QMenu>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenuBar>
 
 #include "editor/comm/commstate.h"
+#include "editor/core/areastate.h"
+#include "editor/core/frmhelp.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
@@ -29,7 +39,33 @@
 #include "editor/editing/frmgoto.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
 #include "editor/mainwindow/tests/mainfixture.h"
+#include "editor/chart/frmchart.h"
+#include "editor/chart/frmsimphmi.h"
+#include "editor/crossref/frmprintinfo.h"
+#include "editor/crossref/frmresourceusing.h"
+#include "editor/crossref/resourcelist.h"
+#include "editor/crossref/usagemap.h"
+#include "editor/editing/frmmdr.h"
+#include "editor/editing/frmsearchreplace.h"
+#include "editor/entry/entrywindows.h"
+#include "editor/entry/frmentry_comment_comp2.h"
+#include "editor/entry/frminstlist.h"
+#include "editor/instructions/mnemonicview.h"
+#include "editor/ladderview/frmcolorbar.h"
+#include "editor/mainwindow/frmmain.h"
+#include "editor/memory/frmbmpedit.h"
 #include "editor/memory/frmcommdatalist.h"
+#include "editor/memory/frmdatabank2.h"
+#include "editor/memory/frmfilereg3.h"
+#include "editor/memory/frmholdarea.h"
+#include "editor/monitor/frmmonitor_addcomp.h"
+#include "editor/monitor/frmmonitor_entry.h"
+#include "editor/monitor/frmmonitor_listall.h"
+#include "editor/monitor/frmmonitorpage.h"
+#include "editor/monitor/monitorviewhub.h"
+#include "editor/plcsettings/frmsetting_rtc.h"
+#include "editor/print/printstate.h"
+#include "editor/print/printwindows.h"
 #include "editor/sfc/frmsfc.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
@@ -200,6 +236,185 @@ TEST_F(LanguageScreens, OpenWindowsFollowTheLanguage) {
   }
   EXPECT_EQ(tabs->tabText(0), QStringLiteral("Page 0"));
   links.close();
+}
+
+// The windows that may stay open while the language changes: each one's
+// title and a representative menu, label or heading follow every switch,
+// and what the user chose stays as it was.
+TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
+  using L = texts::Language;
+  const struct {
+    const char* item;
+    L language;
+  } switches[] = {
+      {"mnuLanguageTC", L::TraditionalChinese},
+      {"mnuLanguageSC", L::SimplifiedChinese},
+      {"mnuLanguageEnglish", L::English},
+  };
+  ed_->areas.intBmpArea = {1000, 1499};
+  frmChart chart(*ed_, nullptr, 0, main_);
+  frmMonitorPage page(*ed_, main_->Dispatcher(), main_);
+  UsageMapState usage;
+  frmResourceUsing resources(*ed_, usage, 0, nullptr, main_);
+  frmBmpEdit bitmap(*ed_, main_);
+  frmHoldArea hold(*ed_, HoldAreaTransfers{}, main_);
+  frmDataBank2 bank(*ed_, DataBankTransfers{}, main_);
+  MonitorViewHub hub;
+  frmMonitor_ListAll2 list(*ed_, hub, main_);
+  list.Load();
+  ASSERT_NE(list.Frame(1), nullptr);
+  list.Frame(1)->cbViewType->setCurrentIndex(1);
+  Click("mnuSimpHMI");
+  frmSimpHMI* box = main_->findChild<frmSimpHMI*>();
+  ASSERT_NE(box, nullptr);
+  frmMonitor_AddComp& addComp = list.AddComp();
+  frmFileReg3 plan(*ed_, main_);
+  frmEntry_Comment_Comp2 comments(*ed_, main_);
+  frmMnemoView mnemonics(*ed_, main_);
+  mnemonics.Form_Load();
+  frmHelp* keys = ShowHotKeyHelp(*ed_, main_);
+  ASSERT_NE(keys, nullptr);
+  ResourceListFilters filters;
+  QPointer<frmPrintInfo> used = new frmPrintInfo(*ed_, filters, nullptr, main_);
+  used->setWindowFlag(Qt::Window);
+  used->show();
+  if (!used->CheckBox(0)->isChecked()) used->CheckBox(0)->click();
+  ASSERT_GT(used->Grid()->rowCount(), 0);
+  frmMDR replace(*ed_, main_);
+  frmSetting_RTC clock(*ed_, main_);
+  QPointer<frmMonitor_Entry> setup = new frmMonitor_Entry(*ed_, main_);
+  setup->show();
+  frmColorBar colours(*ed_, main_);
+  frmGoto go(*ed_, QStringLiteral("2"), main_);
+  go.show();
+  frmSearchReplaceOld find(*ed_, main_);
+  find.ShowWindow();
+  find.OptType[1]->click();
+  for (QWidget* w : std::initializer_list<QWidget*>{&chart, &page, &resources, &bitmap, &hold, &bank, &list, &plan, &comments, &mnemonics, &replace, &clock, &colours})
+    w->show();
+  ASSERT_TRUE(find.isVisible());
+  boxes_.boxes.clear();
+  const auto action = [](QWidget* w, const char* name) {
+    QAction* a = w->findChild<QAction*>(QString::fromLatin1(name));
+    return a ? a->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+  };
+  const auto menu = [](QWidget* w, const char* name) {
+    QMenu* m = w->findChild<QMenu*>(QString::fromLatin1(name));
+    return m ? m->title() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
+  };
+  ASSERT_NE(ShowLadderWindow(), nullptr);
+  Click("mnuInstList");
+  frmInstList* il = main_->EntryWindowsOf()->InstList();
+  ASSERT_NE(il, nullptr);
+  Click("mnuFilePrint");
+  frmPrintSetting3* print = main_->Printing().PrintDialog();
+  ASSERT_NE(print, nullptr);
+  ASSERT_TRUE(print->isVisible());
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.item);
+    Click(s.item);
+    const L l = s.language;
+    const struct {
+      const char* what;
+      QString shown;
+      QString wanted;
+    } texts[] = {
+        {"chart title", chart.windowTitle(), Table(l, kTextDataCollectionChart) + QStringLiteral(" 1")},
+        {"chart File menu", menu(&chart, "mnuFile"), Table(l, kTextFile)},
+        {"chart Start", action(&chart, "mnuStart"), Table(l, kTextStart)},
+        {"chart List", action(&chart, "mnuList"), Table(l, kTextList) + QStringLiteral("...")},
+        {"monitor page title", page.windowTitle(), Table(l, kTextMonitorPage)},
+        {"monitor page heading", page.MSFlexGrid1->horizontalHeaderItem(0)->text(), Table(l, 8013)},
+        {"monitor page status", page.txtStatus->text(), Table(l, kTextMonitoring)},
+        {"monitor page Monitor", action(&page, "mnuMonitorStart"), Table(l, kTextMonitor) + QStringLiteral("(&M)")},
+        {"monitor page row cut", action(&page, "mnuMsfgCut"), Table(l, kTextRow) + u' ' + Table(l, kTextCut)},
+        {"resources title", resources.windowTitle(), Table(l, kTextResourceUsageCheckingEditing)},
+        {"resources order", resources.chkOrder07->text(), Table(l, kTextSeq0To7Row)},
+        {"resources manual add", resources.cbManualJoin->text(), Table(l, kTextManualAdd)},
+        {"resources special M", resources.optDevice[7]->text(), Table(l, kTextSpecM)},
+        {"bitmap title", bitmap.windowTitle(), Table(l, kTextEditDisplayGraph)},
+        {"bitmap start", bitmap.lblStart->text(), Table(l, kTextStartRegister)},
+        {"bitmap Edit menu", bitmap.mnuEdit->title(), Table(l, kTextEditMenu)},
+        {"bitmap insert row", action(&bitmap, "mnuInsertRow"), Table(l, 8659)},
+        {"hold area title", hold.windowTitle(), Table(l, kTextHoldAreaTool)},
+        {"hold area View menu", hold.mnuView->title(), Table(l, kTextViewMenu)},
+        {"hold area heading", hold.MSFlexGrid1->horizontalHeaderItem(1)->text(), Table(l, kTextNickname)},
+        {"hold area Read", action(&hold, "mnuRead"), Table(l, kTextReadPlc)},
+        {"data bank title", bank.windowTitle(), Table(l, kTextDataBankAccess)},
+        {"data bank range", bank.lblWorkingRange->text(), Table(l, kTextWorkingRangePages)},
+        {"data bank clear page", action(&bank, "mnuClearPage"), Table(l, kTextClearCurrentPage)},
+        {"monitor list title", list.windowTitle(), Table(l, kTextMonitor)},
+        {"monitor list view", list.Frame(1)->cbViewType->itemText(0), Table(l, kTextLampView)},
+        {"monitor list name", list.Frame(1)->cbName->itemText(1), Table(l, kTextNameItem)},
+        {"I/O box title", box->windowTitle(), Table(l, kTextInputOutputSimulationBox)},
+        {"I/O box Setup menu", menu(box, "mnuSetup"), Table(l, kTextSetup)},
+        {"I/O box Simulate", box->findChild<QPushButton*>(QStringLiteral("cmdSim"))->text(),
+         Table(l, kTextSimulate) + QStringLiteral("(&S)")},
+        {"I/O box external", action(box, "mnuDefaultInputNonForce"), u' ' + Table(l, kTextExternal)},
+        {"add component title", addComp.windowTitle(), Table(l, kTextAddComponent)},
+        {"add component number", addComp.lblCompNum->text(), Table(l, kTextNumber) + u':'},
+        {"list pop-up force on", addComp.mnuForceON->text(), Table(l, kTextForceOn)},
+        {"file register plan title", plan.windowTitle(), Table(l, kTextFileRegisterPlan)},
+        {"file register plan units", plan.Label1->text(), Table(l, kTextSettingNumberUnitFile)},
+        {"file register plan insert cell", action(&plan, "mnuInsertCell"), Table(l, kTextInsertCell)},
+        {"comments title", comments.windowTitle(), Table(l, kTextComponentInformationInput)},
+        {"comments using", comments.cbUsing->text(), Table(l, kTextUsing)},
+        {"comments heading", comments.MSFlexGrid1->horizontalHeaderItem(1)->text(), Table(l, kTextNickname)},
+        {"instruction list title", il->windowTitle(), Table(l, kTextInstructionList)},
+        {"instruction list mode", il->Panels[1]->text(), Table(l, kTextInsert)},
+        {"mnemonics title", mnemonics.windowTitle(), Table(l, kTextMnemonic)},
+        {"hot keys title", keys->windowTitle(), Table(l, kTextHotKey)},
+        {"used resources title", used->windowTitle(), Table(l, kTextUsedResourceList)},
+        {"used resources save", used->Popup()->actions().value(0)->text(), Table(l, kTextSaveItem)},
+        {"used resources heading", used->Grid()->item(0, 1)->text(), Table(l, kTextNickname)},
+        {"multiple replacement title", replace.windowTitle(), Table(l, kTextMultipleComponentsReplacement)},
+        {"multiple replacement range", replace.Frame2->title(), Table(l, kTextRangeAssignment)},
+        {"multiple replacement warning", replace.Label6->text(), GetResText(kTextMassReplaceWarning)},
+        {"clock title", clock.windowTitle(), Table(l, kTextPlcRealTimeClock)},
+        {"clock set", clock.cbSet->text(), Table(l, kTextSet)},
+        {"clock PC", clock.optTimeSrc0->text(), Table(l, kTextPc)},
+        {"clock weekday", clock.lblSet_WeekDay->text(), Table(l, 8383 + WeekdayOfDate(clock.DTPicker1->date()))},
+        {"monitor setup title", setup->windowTitle(), Table(l, kTextAssignComponentMonitor)},
+        {"monitor setup ladder", setup->chkLadder->text(), Table(l, kTextLadder)},
+        {"monitor setup add all", setup->cbJoinAll->text(), Table(l, kTextAddAll)},
+        {"print title", print->windowTitle(), Table(l, kTextPrintTitle)},
+        {"print tab", print->SSTab1->tabText(0), Table(l, 1291)},
+        {"print range", print->fraRange->title(),
+         Table(l, kTextPrintRangeTotal) + QString::number(ed_->print.intTotalPages) + Table(l, kTextPages)},
+        {"print preview", print->cmdPreview->text(), Table(l, kTextPreview) + QStringLiteral("...")},
+        {"print exit", print->cmdCancel->text(), Table(l, kTextExit)},
+        {"colours title", colours.windowTitle(), Table(l, kTextColorProperties)},
+        {"colours palette", colours.Frame1->title(), Table(l, kTextPalette)},
+        {"colours default", colours.cbDefault->text(), Table(l, kTextSystemDefaultColor)},
+        {"colours group", colours.findChild<QLabel*>(QStringLiteral("lblGroup8271"))->text(), Table(l, 8271)},
+        {"go to title", go.windowTitle(), Table(l, kTextFindStepNumber)},
+        {"go to label", go.lblGoto->text(), Table(l, kTextStepNumber) + u':'},
+        {"find title", find.windowTitle(), Table(l, kTextSearchCaption) + Table(l, 8179)},
+        {"find target", find.lblTarget->text(), Table(l, kTextSearchTargetF)},
+        {"find next", find.cmdFindNext->text(), Table(l, kTextNext)},
+        {"find direction", find.fraDir->title(), Table(l, kTextSearcingDirection)},
+        {"find whole words", find.cbWhole->text(), Table(l, kTextWholeWords)},
+    };
+    for (const auto& t : texts) EXPECT_EQ(t.shown.toStdString(), t.wanted.toStdString()) << t.what;
+    // What the user chose stays.
+    EXPECT_EQ(list.Frame(1)->cbViewType->currentIndex(), 1);
+    EXPECT_TRUE(find.OptType[1]->isChecked());
+  }
+  find.close();
+  go.hide();
+  colours.close();
+  print->close();
+  setup->close();
+  replace.close();
+  clock.close();
+  used->close();
+  keys->close();
+  il->close();
+  comments.close();
+  plan.close();
+  list.close();
+  boxes_.Answers({msgbox::No, msgbox::OK, msgbox::No});
+  box->close();
 }
 
 // The cross reference's "Drive" heading names the driving coil, not a disk.
