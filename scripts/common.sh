@@ -14,6 +14,7 @@ KELVO_PACKAGES=(
   libcurl4-openssl-dev
   fonts-liberation fonts-wqy-zenhei
   xvfb xauth
+  poppler-utils
 )
 
 # The listed packages dpkg does not report installed, one name a line; one
