@@ -272,6 +272,7 @@ frm16x12::frm16x12(Editor& ed, QWidget* parent) : QWidget(nullptr), ed_(ed) {
   if (sub_ && sub_->mdiArea()) client = sub_->mdiArea()->viewport()->size();
   else if (QScreen* screen = QGuiApplication::primaryScreen()) client = screen->availableGeometry().size();
   Form_Load(ed_, client.width() * 15, client.height() * 15);
+  MeasureControls();
   SyncFromModel();
 }
 
@@ -307,6 +308,7 @@ void frm16x12::ShowProgress(bool visible, int16_t value) {
 
 void frm16x12::ShowBookmarkBar(bool visible) {
   ed_.view.blnViewBookMark = visible;
+  MeasureControls();
   Form_Resize(ed_);
   SyncFromModel();
 }
@@ -329,6 +331,15 @@ void frm16x12::ApplyFonts() {
   fonts_.Set(lv::LabelFont::Name, make(kStatusFontSizeText));
   fonts_.Set(lv::LabelFont::Comment, make(kTextMonoFontSize));
   fonts_.Set(lv::LabelFont::Value, make(kStatusFontSizeText));
+}
+
+// The layout takes the scroll bars and the tab strip as thick as this
+// platform draws them: a style or font with wider bars or taller tabs than
+// the layout's first guess would otherwise lay them over one another, or
+// the rows under the bar.
+void frm16x12::MeasureControls() {
+  SetControlExtents(ed_, static_cast<int16_t>(HScroll1->sizeHint().height()),
+                    static_cast<int16_t>(SSTab1->sizeHint().height()));
 }
 
 void frm16x12::ScheduleSync() {
@@ -554,6 +565,7 @@ void frm16x12::resizeEvent(QResizeEvent* event) {
   c.ScaleWidth = width();
   c.ScaleHeight = height();
   if (!syncing_) RecordFrameGeometry();
+  MeasureControls();
   Form_Resize(ed_);
   LayoutPageTabs(ed_, true, TabWidths());
   SyncFromModel();
@@ -571,6 +583,7 @@ void frm16x12::showEvent(QShowEvent* event) {
   c.ScaleWidth = width();
   c.ScaleHeight = height();
   if (!syncing_) RecordFrameGeometry();
+  MeasureControls();
   Form_Resize(ed_);
   SyncFromModel();
 }
@@ -617,6 +630,20 @@ void frm16x12::wheelEvent(QWheelEvent* event) {
 
 bool frm16x12::eventFilter(QObject* watched, QEvent* event) {
   if (watched == SSTab1 && PageTabEvent(event)) return true;
+  // Another font or style makes the tabs or the bar thicker or thinner: the
+  // window is laid out again around them, once the control has taken it in.
+  if ((watched == SSTab1 || watched == HScroll1) &&
+      (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          MeasureControls();
+          Form_Resize(ed_);
+          SyncFromModel();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
   if (watched == pbSplit2) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:

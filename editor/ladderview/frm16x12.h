@@ -139,6 +139,7 @@ class frm16x12 : public QWidget {
   void TabClick();
   std::function<int(const QString&)> TabWidths();
   void ScheduleSync();
+  void MeasureControls();
   void ApplyFonts();
   void RecordFrameGeometry();
   void OnVScroll1Value(int value);
