@@ -337,9 +337,23 @@ void frm16x12::ApplyFonts() {
 // platform draws them: a style or font with wider bars or taller tabs than
 // the layout's first guess would otherwise lay them over one another, or
 // the rows under the bar.
-void frm16x12::MeasureControls() {
-  SetControlExtents(ed_, static_cast<int16_t>(HScroll1->sizeHint().height()),
-                    static_cast<int16_t>(SSTab1->sizeHint().height()));
+bool frm16x12::MeasureControls() {
+  const lv::LadderControls& c = ed_.view.ctl;
+  const auto bar = static_cast<int16_t>(HScroll1->sizeHint().height());
+  const auto tabs = static_cast<int16_t>(SSTab1->sizeHint().height());
+  const bool changed = c.HScroll1.height != bar || c.SSTab1.height != tabs;
+  SetControlExtents(ed_, bar, tabs);
+  return changed;
+}
+
+// A control whose wanted size changed (another font, style or screen) asks
+// its parent for a new layout: the window is laid out again around it.
+bool frm16x12::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && MeasureControls()) {
+    Form_Resize(ed_);
+    SyncFromModel();
+  }
+  return QWidget::event(event);
 }
 
 void frm16x12::ScheduleSync() {
@@ -630,20 +644,6 @@ void frm16x12::wheelEvent(QWheelEvent* event) {
 
 bool frm16x12::eventFilter(QObject* watched, QEvent* event) {
   if (watched == SSTab1 && PageTabEvent(event)) return true;
-  // Another font or style makes the tabs or the bar thicker or thinner: the
-  // window is laid out again around them, once the control has taken it in.
-  if ((watched == SSTab1 || watched == HScroll1) &&
-      (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)) {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          MeasureControls();
-          Form_Resize(ed_);
-          SyncFromModel();
-        },
-        Qt::QueuedConnection);
-    return false;
-  }
   if (watched == pbSplit2) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:
