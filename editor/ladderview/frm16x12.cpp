@@ -272,6 +272,7 @@ frm16x12::frm16x12(Editor& ed, QWidget* parent) : QWidget(nullptr), ed_(ed) {
   if (sub_ && sub_->mdiArea()) client = sub_->mdiArea()->viewport()->size();
   else if (QScreen* screen = QGuiApplication::primaryScreen()) client = screen->availableGeometry().size();
   Form_Load(ed_, client.width() * 15, client.height() * 15);
+  MeasureControls();
   SyncFromModel();
 }
 
@@ -307,6 +308,7 @@ void frm16x12::ShowProgress(bool visible, int16_t value) {
 
 void frm16x12::ShowBookmarkBar(bool visible) {
   ed_.view.blnViewBookMark = visible;
+  MeasureControls();
   Form_Resize(ed_);
   SyncFromModel();
 }
@@ -329,6 +331,29 @@ void frm16x12::ApplyFonts() {
   fonts_.Set(lv::LabelFont::Name, make(kStatusFontSizeText));
   fonts_.Set(lv::LabelFont::Comment, make(kTextMonoFontSize));
   fonts_.Set(lv::LabelFont::Value, make(kStatusFontSizeText));
+}
+
+// The layout takes the scroll bars and the tab strip as thick as this
+// platform draws them: a style or font with wider bars or taller tabs than
+// the layout's first guess would otherwise lay them over one another, or
+// the rows under the bar.
+bool frm16x12::MeasureControls() {
+  const lv::LadderControls& c = ed_.view.ctl;
+  const auto bar = static_cast<int16_t>(HScroll1->sizeHint().height());
+  const auto tabs = static_cast<int16_t>(SSTab1->sizeHint().height());
+  const bool changed = c.HScroll1.height != bar || c.SSTab1.height != tabs;
+  SetControlExtents(ed_, bar, tabs);
+  return changed;
+}
+
+// A control whose wanted size changed (another font, style or screen) asks
+// its parent for a new layout: the window is laid out again around it.
+bool frm16x12::event(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && MeasureControls()) {
+    Form_Resize(ed_);
+    SyncFromModel();
+  }
+  return QWidget::event(event);
 }
 
 void frm16x12::ScheduleSync() {
@@ -554,6 +579,7 @@ void frm16x12::resizeEvent(QResizeEvent* event) {
   c.ScaleWidth = width();
   c.ScaleHeight = height();
   if (!syncing_) RecordFrameGeometry();
+  MeasureControls();
   Form_Resize(ed_);
   LayoutPageTabs(ed_, true, TabWidths());
   SyncFromModel();
@@ -571,6 +597,7 @@ void frm16x12::showEvent(QShowEvent* event) {
   c.ScaleWidth = width();
   c.ScaleHeight = height();
   if (!syncing_) RecordFrameGeometry();
+  MeasureControls();
   Form_Resize(ed_);
   SyncFromModel();
 }

@@ -114,6 +114,7 @@ class frm16x12 : public QWidget {
   QTimer* Timer2;  // one redraw per 100 ms while a thumb is dragged
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -139,6 +140,7 @@ class frm16x12 : public QWidget {
   void TabClick();
   std::function<int(const QString&)> TabWidths();
   void ScheduleSync();
+  bool MeasureControls();
   void ApplyFonts();
   void RecordFrameGeometry();
   void OnVScroll1Value(int value);

@@ -21,7 +21,9 @@
 
 namespace {
 
-// Sizes of the window's own controls, in pixels.
+// Sizes of the window's own controls, in pixels. The scroll bars' thickness
+// and the tab strip's height are only where the layout starts: the window
+// puts the platform's own in their place (SetControlExtents).
 constexpr int16_t kBarSize = 17;         // scroll bars and the corner button
 constexpr int16_t kTabHeight = 22;       // the page tab strip
 constexpr int16_t kSplitBarHeight = 10;  // the splitter bars
@@ -181,6 +183,20 @@ void InitLadderControls(Editor& ed) {
   c.ProgressBar1 = lv::ViewBox{0, 0, kProgressWidth, kProgressHeight, false, 0xC0C0C0};
 }
 
+void SetControlExtents(Editor& ed, int16_t barExtent, int16_t tabHeight) {
+  lv::LadderControls& c = ed.view.ctl;
+  const auto bar = std::max<int16_t>(barExtent, 1);
+  const auto tabs = std::max<int16_t>(tabHeight, 1);
+  c.VScroll1.width = bar;
+  c.VScroll2.width = bar;
+  c.HScroll1.height = bar;
+  c.CB1.width = bar;
+  c.CB1.height = bar;
+  c.SSTab1.height = tabs;
+  c.cmdPageL.height = tabs;
+  c.cmdPageH.height = tabs;
+}
+
 void Form_Load(Editor& ed, int32_t mainScaleWidth, int32_t mainScaleHeight) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
@@ -271,9 +287,8 @@ void Form_Resize(Editor& ed) {
   c.VScroll1.visible = true;
 
   if (v.intWindowSplit[0] != 0) {
-    int rows = (c.ScaleHeight - 16 - tabHeight) / std::max<int>(v.intRowHeight, 1);
-    rows = std::clamp(rows, 1, lv::kScreenRows);
-    v.intRowsShown = static_cast<int16_t>(rows);
+    const int16_t rows = RowsThatFit(ed);
+    v.intRowsShown = rows;
     v.intPaneRows[0] = static_cast<int16_t>(rows * v.intWindowSplit[1] / 100);
     v.intPaneRows[1] = static_cast<int16_t>(rows - v.intPaneRows[0]);
     if (v.intRowOffset2 < -v.intPaneRows[0]) v.intRowOffset2 = static_cast<int16_t>(-v.intPaneRows[0]);

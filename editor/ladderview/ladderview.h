@@ -57,6 +57,11 @@ void InitLadderControls(Editor& ed);
 void Form_Load(Editor& ed, int32_t mainScaleWidth, int32_t mainScaleHeight);
 // Lays the window out for its client size (ctl.ScaleWidth/ScaleHeight).
 void Form_Resize(Editor& ed);
+// The scroll bars' thickness and the page tab strip's height as the
+// platform draws them (its style and fonts); the window gives them before
+// each layout, so that the rows, the horizontal bar and the tabs each keep
+// a band of their own.
+void SetControlExtents(Editor& ed, int16_t barExtent, int16_t tabHeight);
 // The close question; true when the close is cancelled (the window then
 // stays, or is only hidden).
 bool Form_QueryUnload(Editor& ed);
@@ -75,6 +80,8 @@ void SetCaption(Editor& ed, lv::ViewLabel& label, const QString& caption);
 void SelectPaneForRow(Editor& ed, int16_t& row);
 // The pane offset of a screen row without changing intCurPane.
 int16_t PaneOffsetOfRow(const Editor& ed, int row);
+// The whole rows that fit above the horizontal scroll bar (1 to 36).
+int16_t RowsThatFit(const Editor& ed);
 void GetNewVScrollBar_Max(Editor& ed);
 void SetHScrollMax(Editor& ed);
 void ScrollBar_init(Editor& ed);

@@ -76,14 +76,18 @@ void SetVScroll1Value(Editor& ed, int32_t value) { SetBarValue(ed, ed.view.ctl.V
 void SetVScroll2Value(Editor& ed, int32_t value) { SetBarValue(ed, ed.view.ctl.VScroll2, value); }
 void SetHScroll1Value(Editor& ed, int32_t value) { SetBarValue(ed, ed.view.ctl.HScroll1, value); }
 
+int16_t RowsThatFit(const Editor& ed) {
+  const lv::LadderControls& c = ed.view.ctl;
+  const int tabHeight = ed.view.blnViewBookMark ? c.SSTab1.height : 0;
+  const int room = c.ScaleHeight - c.HScroll1.height - tabHeight;
+  return static_cast<int16_t>(std::clamp(room / std::max<int>(ed.view.intRowHeight, 1), 1, lv::kScreenRows));
+}
+
 void GetNewVScrollBar_Max(Editor& ed) {
   LadderViewState& v = ed.view;
   lv::LadderControls& c = v.ctl;
   if (c.ScaleHeight == 0) return;
-  const int tabHeight = ed.view.blnViewBookMark ? c.SSTab1.height : 0;
-  int rows = (c.ScaleHeight - 16 - tabHeight) / std::max<int>(v.intRowHeight, 1);
-  rows = std::clamp(rows, 1, lv::kScreenRows);
-  v.intRowsShown = static_cast<int16_t>(rows);
+  v.intRowsShown = RowsThatFit(ed);
   if (v.intWindowSplit[0] == 0) v.intPaneRows[0] = v.intRowsShown;
   const int16_t length = ed.ladder.intLadderLength;
   if (length >= v.intPaneRows[0]) {

@@ -9,10 +9,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTextStream>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "editor/core/ladder.h"
@@ -131,6 +133,19 @@ class LadderWindowTest : public ::testing::Test {
     ASSERT_NE(sub, nullptr);
     sub->show();
     QApplication::processEvents();
+    ResizeClient(width, height);
+  }
+  // Opens the window with a client that shows the given number of whole
+  // rows above the horizontal scroll bar and the page tabs.
+  void OpenForRows(int width, int rows) {
+    Open(width, 400);
+    ResizeClient(width, rows * ed_->view.intRowHeight + frm_->HScroll1->sizeHint().height() +
+                            frm_->SSTab1->sizeHint().height());
+  }
+  // Gives the open window a client of width x height pixels.
+  void ResizeClient(int width, int height) {
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(frm_->parentWidget());
+    ASSERT_NE(sub, nullptr);
     const QSize chrome = sub->size() - frm_->size();
     sub->setGeometry(0, 0, width + chrome.width(), height + chrome.height());
     QApplication::processEvents();
@@ -154,7 +169,7 @@ TEST_F(LadderWindowTest, FixtureProjectViewModelAndPicture) {
   BuildFixtureLadder(ed(), *fwd_);
   ed().view.blnFlagComment = true;
   ed().view.bln3D = true;
-  Open(1000, 13 * 55 + 38);
+  OpenForRows(1000, 13);
   Form_Layout_And_Show(ed(), 0);
   Form_Resize(ed());
   Redraw();
@@ -222,8 +237,12 @@ TEST_F(LadderWindowTest, FixtureProjectViewModelAndPicture) {
   for (int i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i + 1;
 
   // The picture against the golden image, with a small tolerance.
-  const QImage picture = frm_->GrabPicture().convertToFormat(QImage::Format_RGB32);
-  ASSERT_EQ(picture.size(), QSize(1000, 13 * 55 + 38));
+  const QImage grabbed = frm_->GrabPicture().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(grabbed.size(), frm_->size());
+  // The golden image was taken of a window 38 pixels taller than its
+  // thirteen rows; a window whose bar and tab strip are thicker is taller by
+  // as much, and its top of the golden image's size is compared.
+  const QImage picture = grabbed.copy(0, 0, 1000, 13 * 55 + 38);
   const QString imagePath = GoldenPath(QStringLiteral("fixture_3d_names.png"));
   if (UpdateGolden()) {
     ASSERT_TRUE(picture.save(imagePath));
@@ -247,7 +266,7 @@ TEST_F(LadderWindowTest, FlatLookWithoutNames) {
   BuildFixtureLadder(ed(), *fwd_);
   ed().view.blnFlagComment = false;
   ed().view.bln3D = false;
-  Open(900, 13 * 31 + 38);
+  OpenForRows(900, 13);
   Form_Layout_And_Show(ed(), 0);
   ReLayout(ed());
   Form_Resize(ed());
@@ -260,7 +279,7 @@ TEST_F(LadderWindowTest, FlatLookWithoutNames) {
   EXPECT_EQ(ctl().lblKD_Fun_OCF[7].width, 100);
   EXPECT_FALSE(ctl().lblCompName[10].visible);
   const QImage picture = frm_->GrabPicture();
-  EXPECT_EQ(picture.size(), QSize(900, 13 * 31 + 38));
+  EXPECT_EQ(picture.size(), frm_->size());
   if (UpdateGolden()) picture.save(QDir::temp().filePath(QStringLiteral("ladderview_fixture_2d.png")));
   // The normally open contact X0 on row 1: two black bars on silver.
   const int x = ctl().imgCompType[10].left, y = ctl().imgCompType[10].top;
@@ -274,7 +293,7 @@ TEST_F(LadderWindowTest, KeysScrollThroughTheWholeGrid) {
   ed().view.blnFlagComment = false;
   for (int r = 0; r < 8232; r += 50) PutContact(ed(), 0, r, 'A', QStringLiteral("X%1").arg(r % 8));
   ed().ladder.intLadderLength = 8232;
-  Open(900, 30 * 31 + 38);
+  OpenForRows(900, 30);
   ScrollBar_init(ed());
   Redraw();
   ASSERT_EQ(ed().view.intRowsShown, 30);
@@ -305,7 +324,7 @@ TEST_F(LadderWindowTest, KeysScrollThroughTheWholeGrid) {
 TEST_F(LadderWindowTest, WheelScrollsThroughTheWholeGrid) {
   ed().view.blnFlagComment = false;
   ed().ladder.intLadderLength = 8232;
-  Open(900, 30 * 31 + 38);
+  OpenForRows(900, 30);
   ScrollBar_init(ed());
   Redraw();
   int notches = 0;
@@ -329,7 +348,7 @@ TEST_F(LadderWindowTest, ScrollBarsDriveTheModel) {
   BuildFixtureLadder(ed(), *fwd_);
   ed().view.blnFlagComment = false;
   ed().ladder.intLadderLength = 200;
-  Open(600, 10 * 31 + 38);
+  OpenForRows(600, 10);
   ScrollBar_init(ed());
   Redraw();
   EXPECT_EQ(frm_->VScroll1->maximum(), 190);
@@ -360,11 +379,78 @@ TEST_F(LadderWindowTest, ScrollBarsDriveTheModel) {
   frm_->VScroll1->setSliderDown(false);
 }
 
+// The rows, the horizontal scroll bar and the page tabs each keep a band of
+// their own at every window size, in editing and in monitor mode, with the
+// bar and the tabs as thick as the platform draws them (a larger tab font
+// stands for a platform with taller tabs).
+TEST_F(LadderWindowTest, RowsScrollBarAndPageTabsNeverOverlap) {
+  struct Case {
+    int height;
+    bool names;    // nickname lines: the taller rows
+    bool monitor;  // monitor mode with operand values: the taller rows too
+    int tabPoints; // the tab strip's font size; 0 keeps the window's own
+  };
+  const Case cases[] = {
+      {10 * 31 + 38, false, false, 0}, {10 * 31 + 39, false, false, 0}, {331, false, false, 0},
+      {8 * 55 + 38, true, false, 0},   {8 * 55 + 38, false, true, 0},   {300, false, true, 0},
+      {10 * 31 + 38, false, false, 18}, {8 * 55 + 40, true, false, 24},  {420, false, true, 20},
+      {140, false, false, 24},          {1000, false, false, 14},         {1000, false, true, 30},
+  };
+  BuildFixtureLadder(ed(), *fwd_);
+  ed().ladder.intLadderLength = 200;
+  ed().view.blnInstMonVal = true;
+  Open(600, 400);
+  const QFont windowFont = frm_->SSTab1->font();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "height " << k.height << " names " << k.names << " monitor " << k.monitor
+                                    << " tab font " << k.tabPoints);
+    QFont tabFont = windowFont;
+    if (k.tabPoints > 0) tabFont.setPointSize(k.tabPoints);
+    frm_->SSTab1->setFont(tabFont);
+    ed().view.blnFlagComment = k.names;
+    ed().monitorRun.blnMonitorLadder = k.monitor;
+    // As the monitor's start and stop lay the window out again.
+    InitLadderGeometry(ed());
+    Form_Resize(ed());
+    ResizeClient(600, k.height);
+    ASSERT_EQ(ed().view.intRowHeight, k.names || k.monitor ? 55 : 31);
+
+    const QRect bar = frm_->HScroll1->geometry();
+    const QRect tabs = frm_->SSTab1->geometry();
+    ASSERT_TRUE(frm_->HScroll1->isVisible());
+    ASSERT_TRUE(frm_->SSTab1->isVisible());
+    // The tab strip lies along the window's bottom edge, its tabs whole.
+    EXPECT_EQ(tabs.bottom(), frm_->height() - 1);
+    EXPECT_GE(tabs.height(), frm_->SSTab1->sizeHint().height());
+    EXPECT_GE(tabs.height(), frm_->SSTab1->tabRect(0).height());
+    EXPECT_EQ(frm_->cmdPageL->geometry().top(), tabs.top());
+    EXPECT_EQ(frm_->cmdPageH->geometry().height(), tabs.height());
+    // The bar sits right above it, as thick as the platform draws it.
+    EXPECT_GE(bar.height(), frm_->HScroll1->sizeHint().height());
+    EXPECT_FALSE(bar.intersects(tabs));
+    EXPECT_EQ(bar.bottom() + 1, tabs.top());
+    EXPECT_EQ(frm_->CB1->geometry().top(), bar.top());
+    EXPECT_EQ(frm_->VScroll1->geometry().bottom() + 1, bar.top());
+    // The rows the window shows end above the bar.
+    const int rows = ed().view.intRowsShown;
+    ASSERT_GE(rows, 1);
+    if (k.height > 200) {
+      EXPECT_LE(rows * ed().view.intRowHeight, bar.top());
+      EXPECT_GT((rows + 1) * ed().view.intRowHeight, bar.top());  // and no whole row more fits
+    }
+    // As drawn: nothing lies over the bar, and the window shows it as the
+    // bar draws itself.
+    const QImage shown = frm_->grab().toImage();
+    const QImage own = frm_->HScroll1->grab().toImage();
+    EXPECT_EQ(shown.copy(bar), own.convertToFormat(shown.format()));
+  }
+}
+
 TEST_F(LadderWindowTest, SplitViewShowsTwoPanes) {
   BuildFixtureLadder(ed(), *fwd_);
   ed().view.blnFlagComment = false;
   ed().ladder.intLadderLength = 100;
-  Open(900, 24 * 31 + 38);
+  OpenForRows(900, 24);
   Redraw();
   ed().view.intWindowSplit[0] = -1;
   WindowSplit(ed());
@@ -378,7 +464,7 @@ TEST_F(LadderWindowTest, SplitViewShowsTwoPanes) {
   EXPECT_EQ(ed().view.intRowOffset2, -7);
   EXPECT_EQ(ctl().lblCompNum[120].caption, QStringLiteral("S20"));  // grid row -7 + 12
   const QImage picture = frm_->GrabPicture();
-  EXPECT_EQ(picture.size(), QSize(900, 24 * 31 + 38));
+  EXPECT_EQ(picture.size(), frm_->size());
 }
 
 TEST_F(LadderWindowTest, ClosingHidesTheWindowAndTheUnloadSavesItsPlace) {

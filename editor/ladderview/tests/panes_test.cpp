@@ -66,7 +66,7 @@ TEST_F(PanesTest, RowsShownAndVerticalRanges) {
   EXPECT_EQ(view().intCursorRow, 11);
   // Without the tab strip one more row may fit.
   ed().view.blnViewBookMark = false;
-  ctl().ScaleHeight = 12 * 31 + 16;
+  ctl().ScaleHeight = 12 * 31 + ctl().HScroll1.height;
   Form_Resize(ed());
   EXPECT_EQ(view().intRowsShown, 12);
   EXPECT_FALSE(ctl().SSTab1.visible);

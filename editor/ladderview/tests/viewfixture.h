@@ -61,6 +61,7 @@ inline std::unique_ptr<Editor> MakeViewEditor() {
   SetPlcType(*ed, kModelKY1);
   for (int i = 0; i < kColorCount; ++i) ed->start.lngColorValues[i] = DefaultColor(i);
   ed->view.blnViewBookMark = true;
+  InitLadderControls(*ed);  // the controls as the window creates them
   return ed;
 }
 
@@ -78,8 +79,11 @@ inline void LayOutWindow(Editor& ed, int width, int height) {
   Form_Resize(ed);
 }
 
-// Client height that shows the given number of rows (tab strip shown).
-inline int HeightForRows(const Editor& ed, int rows) { return rows * ed.view.intRowHeight + 16 + 22; }
+// Client height that shows the given number of rows above the horizontal
+// scroll bar and the tab strip (as thick as the window has them).
+inline int HeightForRows(const Editor& ed, int rows) {
+  return rows * ed.view.intRowHeight + ed.view.ctl.HScroll1.height + ed.view.ctl.SSTab1.height;
+}
 
 inline typLadderCell& Cell(Editor& ed, int column, int row) { return ed.ladder.udtContactCells[column][row]; }
 inline typLadderRow& Out(Editor& ed, int row) { return ed.ladder.udtOcfCells[row]; }
