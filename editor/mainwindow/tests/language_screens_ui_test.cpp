@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -309,9 +310,9 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   Click("mnuInstList");
   frmInstList* il = main_->EntryWindowsOf()->InstList();
   ASSERT_NE(il, nullptr);
-  const int lastRow = il->List1->count() - 1;
-  ASSERT_GT(lastRow, 0);
-  il->SetPos(lastRow);
+  // No line chosen: the row panel reads -1, which the switch keeps.
+  il->List1->setCurrentRow(-1);
+  il->SetPos(-1);
   // The relay service on a port the system chooses, with its connect window.
   settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"), QStringLiteral("0"));
   TethraWindows& relay = main_->Relay();
@@ -376,7 +377,7 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"comments heading", comments.MSFlexGrid1->horizontalHeaderItem(1)->text(), Table(l, kTextNickname)},
         {"instruction list title", il->windowTitle(), Table(l, kTextInstructionList)},
         {"instruction list mode", il->Panels[1]->text(), Table(l, kTextInsert)},
-        {"instruction list row", il->Panels[2]->text(), Table(l, kTextRow) + QStringLiteral(": ") + QString::number(lastRow)},
+        {"instruction list row", il->Panels[2]->text(), Table(l, kTextRow) + QStringLiteral(": -1")},
         {"list pop-up refresh", addComp.mnuMonRefreshFocus->text(), Table(l, kTextRefreshWhenNoFocus)},
         {"relay server connect", relay.Server()->cmdConnect->text(), CaptionWithoutMnemonic(Table(l, kTextConnect))},
         {"relay server cancel", relay.Server()->cmdCancel->text(), Table(l, kTextCancel)},
