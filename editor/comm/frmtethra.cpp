@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,10 +58,24 @@ frmTethra::~frmTethra() {
   service_.onGridChanged = nullptr;
 }
 
-void frmTethra::Form_Load(const std::function<void()>& disableMenu) {
+void frmTethra::ApplyTexts() {
+  // The relay service's name, the same in every language.
   setWindowTitle(QStringLiteral("Tethra"));
   cmdConnect->setText(CaptionOf(kTextConnect));
   cmdCancel->setText(GetResText(kTextCancel));
+}
+
+void frmTethra::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::LanguageChange) return;
+  ApplyTexts();
+  if (!loaded_) return;
+  service_.SetGridHeadings();
+  ShowGrid();
+}
+
+void frmTethra::Form_Load(const std::function<void()>& disableMenu) {
+  ApplyTexts();
   service_.InitPeerTable();
   service_.onGridChanged = [this] { ShowGrid(); };
   MSFlexGrid1->setColumnCount(kTethraGridCols);
@@ -155,17 +170,16 @@ frmTethraCN::frmTethraCN(Editor& ed, TethraService& service, WinsockLink& winsoc
     : QDialog(parent), ed_(ed), service_(service), winsock_(winsock), showServer_(std::move(showServer)) {
   setObjectName(QStringLiteral("frmTethraCN"));
   setModal(false);
-  setWindowTitle(QStringLiteral("Tethra"));
   lblRemoteHost = new QLabel(this);
   lblRemoteHost->setObjectName(QStringLiteral("lblRemoteHost"));
   lblRemoteHost->setGeometry(10, 10, 260, 20);
   cbRemoteIP = new QComboBox(this);
   cbRemoteIP->setObjectName(QStringLiteral("cbRemoteIP"));
   cbRemoteIP->setGeometry(10, 34, 260, 24);
-  cmdConnect = new QPushButton(CaptionOf(kTextConnect), this);
+  cmdConnect = new QPushButton(this);
   cmdConnect->setObjectName(QStringLiteral("cmdConnect"));
   cmdConnect->setGeometry(20, 70, 100, 26);
-  cmdCancel = new QPushButton(GetResText(kTextCancel), this);
+  cmdCancel = new QPushButton(this);
   cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
   cmdCancel->setGeometry(160, 70, 100, 26);
   resize(280, 106);
@@ -192,17 +206,31 @@ void frmTethraCN::FillPeerList() {
     cbRemoteIP->addItem(name.isEmpty() ? lan : name + QStringLiteral(" (") + lan + QStringLiteral(")"), i);
   }
   const int n = cbRemoteIP->count();
-  lblRemoteHost->setText(n == 0 ? QStringLiteral("Tethra Clients:")
-                                : QStringLiteral("Tethra Clients:(") + QString::number(n) + QStringLiteral(")"));
+  ApplyTexts();
   cbRemoteIP->setCurrentIndex(chosen >= 0 && chosen < n ? chosen : -1);
+}
+
+void frmTethraCN::ApplyTexts() {
+  // The relay service's name, the same in every language.
+  setWindowTitle(QStringLiteral("Tethra"));
+  cmdConnect->setText(CaptionOf(kTextConnect));
+  cmdCancel->setText(GetResText(kTextCancel));
+  const int n = cbRemoteIP->count();
+  const QString label = GetResText(kTextTethraClients);
+  lblRemoteHost->setText(n == 0 ? label : label + QStringLiteral("(") + QString::number(n) + QStringLiteral(")"));
+}
+
+void frmTethraCN::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
 }
 
 void frmTethraCN::tmTethra_Timer() {
   const int ready = service_.CountReady();
   if (ready == cbRemoteIP->count()) return;
   if (ready == 0) {
-    lblRemoteHost->setText(QStringLiteral("Tethra Clients:"));
     cbRemoteIP->clear();
+    ApplyTexts();
     return;
   }
   FillPeerList();

@@ -54,8 +54,11 @@ class frmTethra : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The caption and the buttons' texts (at load and on a language switch).
+  void ApplyTexts();
   void ConnectRow(int row);
   Editor& ed_;
   TethraService& service_;
@@ -88,8 +91,12 @@ class frmTethraCN : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  // The caption, the buttons' texts and the peer count label (at load and on
+  // a language switch).
+  void ApplyTexts();
   Editor& ed_;
   TethraService& service_;
   WinsockLink& winsock_;

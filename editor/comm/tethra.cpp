@@ -55,10 +55,15 @@ void TethraService::InitPeerTable() {
   intDefaultInterval = 60;
   blnPeerActive = false;
   grid.clear();
-  grid << QStringList({GetResText(kTextHostColumn), QStringLiteral("WAN IP"), QStringLiteral("LAN IP"),
-                       QStringLiteral("Interval"), GetResText(kTextStatus), GetResText(kTextProtocol), QString(), QString(),
-                       QString(), GetResText(kTextState), QString()});
+  SetGridHeadings();
   ResizeGrid();
+}
+
+void TethraService::SetGridHeadings() {
+  if (grid.isEmpty()) grid << QStringList();
+  grid[0] = QStringList({GetResText(kTextHostColumn), QStringLiteral("WAN IP"), QStringLiteral("LAN IP"),
+                         GetResText(kTextInterval), GetResText(kTextStatus), GetResText(kTextProtocol), QString(),
+                         QString(), QString(), GetResText(kTextState), QString()});
 }
 
 void TethraService::ResizeGrid() {

@@ -68,6 +68,9 @@ class TethraService : public QObject {
 
   // An empty table of 100 entries, the default interval, the grid rows.
   void InitPeerTable();
+  // The grid's heading row from the text tables (again after a language
+  // switch).
+  void SetGridHeadings();
   // Binds the datagram socket to port. False with LastError (10048 when the
   // port is in use: another program serves it).
   bool Start(int port);

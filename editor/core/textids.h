@@ -970,3 +970,6 @@ inline constexpr int kTextNoHighWord = 9875;  // "The last register has no high 
 inline constexpr int kTextWordBitHeading = 9880;  // "Word/Bit"
 inline constexpr int kTextWordBitLabel = 9881;  // "Word / Bit:"
 inline constexpr int kTextWord = 9882;  // "Word"
+inline constexpr int kTextRefreshWhenNoFocus = 9883;  // "Refresh when no focus"
+inline constexpr int kTextTethraClients = 9884;  // "Tethra Clients:"
+inline constexpr int kTextInterval = 9885;  // "Interval"

@@ -87,8 +87,8 @@ void frmInstList::Form_Load() {
   lineHeight_ = QFontMetrics(mono).height();
   FillInstList();
   overwrite_ = false;
+  panelRow_ = 0;
   ApplyTexts();
-  Panels[2]->setText(QStringLiteral("Row: 0"));
   opening_.assign(ed_.prog.strILLines.begin(), ed_.prog.strILLines.end());
   rebuiltOnClose_ = false;
   lineEdit_ = false;
@@ -117,7 +117,8 @@ void frmInstList::RefillKeepingPosition() {
 }
 
 void frmInstList::UpdateRowPanel() {
-  Panels[2]->setText(QStringLiteral("Row: ") + QString::number(List1->currentRow()));
+  panelRow_ = List1->currentRow();
+  ApplyTexts();
 }
 
 void frmInstList::ToggleEditMode() {
@@ -128,6 +129,7 @@ void frmInstList::ToggleEditMode() {
 void frmInstList::ApplyTexts() {
   setWindowTitle(GetResText(kTextInstructionList));
   Panels[1]->setText(GetResText(overwrite_ ? kTextOverwrite : kTextInsert));
+  Panels[2]->setText(GetResText(kTextRow) + QStringLiteral(": ") + QString::number(panelRow_));
 }
 
 void frmInstList::changeEvent(QEvent* event) {

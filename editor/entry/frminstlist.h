@@ -48,8 +48,8 @@ class frmInstList : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  // The title and the edit mode's status text from the tables (at load and
-  // on a language switch).
+  // The title, the edit mode's status text and the row panel from the tables
+  // (at load and on a language switch).
   void ApplyTexts();
   void Form_Load();
   void FillInstList();
@@ -64,6 +64,8 @@ class frmInstList : public QWidget {
 
   Editor& ed_;
   bool overwrite_ = false;
+  // The row the row panel shows (the selection when it was last updated).
+  int panelRow_ = 0;
   bool lineEdit_ = false;
   int lineHeight_ = 0;
   QString editStart_;

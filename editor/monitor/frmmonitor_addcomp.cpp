@@ -40,7 +40,8 @@ void frmMonitor_AddComp::ApplyTexts() {
   } items[] = {{mnuAdd, kTextAddComponent}, {mnuSetValue, kTextSetValue}, {mnuDec, kTextDec},
                {mnuHex, kTextHex},          {mnuForceON, kTextForceOn},   {mnuForceOFF, kTextForceOff},
                {mnuUnForce, kTextEnable},   {mnuForcePulseON, kTextOnPulse}, {mnuAdd3, kTextAddComponent},
-               {mnuArrange, kTextRearrangement}, {mnuAdd2, kTextAddComponent}};
+               {mnuArrange, kTextRearrangement}, {mnuAdd2, kTextAddComponent},
+               {mnuMonRefreshFocus, kTextRefreshWhenNoFocus}};
   for (const auto& i : items) i.item->setText(GetResText(i.text));
 }
 
@@ -98,7 +99,7 @@ frmMonitor_AddComp::frmMonitor_AddComp(Editor& ed, frmMonitor_ListAll2& list)
   mnuArrange = Item(mnuView, QStringLiteral("mnuArrange"), QString());
   mnuAdd2 = Item(mnuView, QStringLiteral("mnuAdd2"), QString());
   mnuView->addSeparator();
-  mnuMonRefreshFocus = Item(mnuView, QStringLiteral("mnuMonRefreshFocus"), QStringLiteral("Refresh when no focus"));
+  mnuMonRefreshFocus = Item(mnuView, QStringLiteral("mnuMonRefreshFocus"), QString());
 
   ApplyTexts();
 

@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -30,9 +31,11 @@
 #include <QMenuBar>
 
 #include "editor/comm/commstate.h"
+#include "editor/comm/frmtethra.h"
 #include "editor/core/areastate.h"
 #include "editor/core/frmhelp.h"
 #include "editor/core/linkstate.h"
+#include "editor/core/messages.h"
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/core/texttable.h"
@@ -69,6 +72,7 @@
 #include "editor/sfc/frmsfc.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
+#include "platform/settings.h"
 #include "platform/ui/qtdialogs.h"
 
 namespace {
@@ -306,6 +310,17 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   Click("mnuInstList");
   frmInstList* il = main_->EntryWindowsOf()->InstList();
   ASSERT_NE(il, nullptr);
+  // No line chosen: the row panel reads -1, which the switch keeps.
+  il->List1->setCurrentRow(-1);
+  il->SetPos(-1);
+  // The relay service on a port the system chooses, with its connect window.
+  settings::SaveSetting(ProgramTitle(), QStringLiteral("TCPIP"), QStringLiteral("TethraPort"), QStringLiteral("0"));
+  TethraWindows& relay = main_->Relay();
+  relay.StartRelayService();
+  ASSERT_NE(relay.Server(), nullptr);
+  relay.ShowRelayConnect();
+  frmTethraCN* relayConnect = relay.Connector();
+  ASSERT_NE(relayConnect, nullptr);
   Click("mnuFilePrint");
   frmPrintSetting3* print = main_->Printing().PrintDialog();
   ASSERT_NE(print, nullptr);
@@ -362,6 +377,15 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
         {"comments heading", comments.MSFlexGrid1->horizontalHeaderItem(1)->text(), Table(l, kTextNickname)},
         {"instruction list title", il->windowTitle(), Table(l, kTextInstructionList)},
         {"instruction list mode", il->Panels[1]->text(), Table(l, kTextInsert)},
+        {"instruction list row", il->Panels[2]->text(), Table(l, kTextRow) + QStringLiteral(": -1")},
+        {"list pop-up refresh", addComp.mnuMonRefreshFocus->text(), Table(l, kTextRefreshWhenNoFocus)},
+        {"relay server connect", relay.Server()->cmdConnect->text(), CaptionWithoutMnemonic(Table(l, kTextConnect))},
+        {"relay server cancel", relay.Server()->cmdCancel->text(), Table(l, kTextCancel)},
+        {"relay interval heading", relay.Server()->MSFlexGrid1->item(0, 3)->text(), Table(l, kTextInterval)},
+        {"relay state heading", relay.Server()->MSFlexGrid1->item(0, 9)->text(), Table(l, kTextState)},
+        {"relay clients", relayConnect->lblRemoteHost->text(), Table(l, kTextTethraClients)},
+        {"relay connect", relayConnect->cmdConnect->text(), CaptionWithoutMnemonic(Table(l, kTextConnect))},
+        {"relay connect cancel", relayConnect->cmdCancel->text(), Table(l, kTextCancel)},
         {"mnemonics title", mnemonics.windowTitle(), Table(l, kTextMnemonic)},
         {"hot keys title", keys->windowTitle(), Table(l, kTextHotKey)},
         {"used resources title", used->windowTitle(), Table(l, kTextUsedResourceList)},
@@ -400,6 +424,7 @@ TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
     EXPECT_EQ(list.Frame(1)->cbViewType->currentIndex(), 1);
     EXPECT_TRUE(find.OptType[1]->isChecked());
   }
+  relayConnect->close();
   find.close();
   go.hide();
   colours.close();
