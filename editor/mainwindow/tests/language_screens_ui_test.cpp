@@ -101,6 +101,18 @@ frmGoto* OpenGoto() {
 
 class LanguageScreens : public MainFixture<> {};
 
+// The View > Language items, in the order the tests switch through them:
+// both Chinese interfaces, then back to English.
+struct LanguageSwitch {
+  const char* item;
+  texts::Language language;
+};
+constexpr LanguageSwitch kSwitches[] = {
+    {"mnuLanguageTC", texts::Language::TraditionalChinese},
+    {"mnuLanguageSC", texts::Language::SimplifiedChinese},
+    {"mnuLanguageEnglish", texts::Language::English},
+};
+
 TEST_F(LanguageScreens, MainWindowDialogAndMessageInEachLanguage) {
   struct {
     const char* item;
@@ -156,14 +168,7 @@ TEST_F(LanguageScreens, MainWindowDialogAndMessageInEachLanguage) {
 // Switching the language also changes what was shown before the switch:
 // the ladder window's caption and the status bar's row, column and link.
 TEST_F(LanguageScreens, LadderCaptionAndStatusBarFollowTheLanguage) {
-  const struct {
-    const char* item;
-    texts::Language language;
-  } cases[] = {
-      {"mnuLanguageTC", texts::Language::TraditionalChinese},
-      {"mnuLanguageSC", texts::Language::SimplifiedChinese},
-      {"mnuLanguageEnglish", texts::Language::English},
-  };
+  const auto& cases = kSwitches;
   ASSERT_NE(ShowLadderWindow(), nullptr);
   ed_->link.intConnectType = 1;
   ed_->link.intCommPort = 0;
@@ -195,14 +200,7 @@ TEST_F(LanguageScreens, LadderCaptionAndStatusBarFollowTheLanguage) {
 // the new tables: the SFC window's toolbar, popup and status texts, the
 // ladder window's lone page tab and the link table's headings and buttons.
 TEST_F(LanguageScreens, OpenWindowsFollowTheLanguage) {
-  const struct {
-    const char* item;
-    texts::Language language;
-  } cases[] = {
-      {"mnuLanguageTC", texts::Language::TraditionalChinese},
-      {"mnuLanguageSC", texts::Language::SimplifiedChinese},
-      {"mnuLanguageEnglish", texts::Language::English},
-  };
+  const auto& cases = kSwitches;
   ASSERT_NE(ShowLadderWindow(), nullptr);
   Click("mnuViewSFC");
   boxes_.boxes.clear();  // the chart of a ladder without steps says so
@@ -247,14 +245,7 @@ TEST_F(LanguageScreens, OpenWindowsFollowTheLanguage) {
 // and what the user chose stays as it was.
 TEST_F(LanguageScreens, ToolWindowsFollowTheLanguage) {
   using L = texts::Language;
-  const struct {
-    const char* item;
-    L language;
-  } switches[] = {
-      {"mnuLanguageTC", L::TraditionalChinese},
-      {"mnuLanguageSC", L::SimplifiedChinese},
-      {"mnuLanguageEnglish", L::English},
-  };
+  const auto& switches = kSwitches;
   ed_->areas.intBmpArea = {1000, 1499};
   frmChart chart(*ed_, nullptr, 0, main_);
   frmMonitorPage page(*ed_, main_->Dispatcher(), main_);
