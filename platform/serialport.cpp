@@ -223,6 +223,8 @@ bool CommPort::output(const QByteArray& bytes) {
   while (port_q_->bytesToWrite() > 0) {
     if (!port_q_->waitForBytesWritten(2000)) break;
   }
+  // The device went away while the bytes went out: nothing was sent.
+  if (!isOpen()) return Fail(errPortNotOpen, QStringLiteral("Operation valid only when the port is open"));
   if (onComm) onComm(evSend);
   return true;
 }

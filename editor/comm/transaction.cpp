@@ -50,6 +50,9 @@ LinkPolicy EditorPolicy(Editor& ed, bool softParity) {
   p.tickMs = [] { return clk::TickMs(); };
   p.sendFailed = [&ed](LinkPort& port, const QByteArray& wire) {
     if (port.LastError() == serial::errPortNotOpen && !port.IsOpen()) {
+      // The device went away under this send and its loss was said: the
+      // port stays closed. Its name may already belong to another device.
+      if (ed.link.blnCommLost) return false;
       port.Open();
       if (port.Write(wire)) return true;
       // The device went away and its loss was said already.
