@@ -27,6 +27,7 @@
 #include "editor/translate/constructstate.h"
 #include "editor/translate/translate.h"
 #include "platform/settings.h"
+#include "platform/tests/steppingclock.h"
 #include "editor/core/tests/test_app.h"
 
 namespace opstest {
@@ -352,6 +353,40 @@ TEST_F(Dispatch, ADeviceLostUnderATransactionEndsItAndIsSaidOnce) {
   EXPECT_FALSE(com.isOpen());
   EXPECT_EQ(sim.Count("50"), 1);
   EXPECT_TRUE(ed->monitorRun.blnMonitorAbort);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Boxes(), QStringList({QStringLiteral("COM Port was Closed!")}));
+  com.onComm = nullptr;
+}
+
+// The device goes away and, before the editor has seen it go, its name
+// already leads to another line (a new adapter, or a pseudo-terminal whose
+// number came back). The send finds the old line dead: the port is closed
+// and the loss said once, and the name is not opened again under that
+// transaction, so nothing reaches the other line and no reply of it is
+// taken as the answer.
+TEST_F(Dispatch, ADeviceLostUnderASendIsNotOpenedAgainUnderItsOldName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString device = dir.filePath(QStringLiteral("ttyPLC"));
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  com.close();
+  serial::SetPortPath(kCom, device);
+  ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();
+  com.onComm = [this](int event) { disp->MSComm1_OnComm(event); };
+
+  ASSERT_TRUE(sim.Drop());  // the old line hangs up; a new one takes its place
+  ASSERT_TRUE(QFile::remove(device));
+  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+  ASSERT_TRUE(sim.ResetLog());
+  LinkReply reply;
+  {
+    clktest::SteppingClock stepping(20);
+    reply = Communicate(*ed, disp->Link(), ed->link.strStNo, QString::fromLatin1(csStatus_Read));
+  }
+  EXPECT_FALSE(reply.ok());
+  EXPECT_FALSE(com.isOpen());
+  EXPECT_TRUE(ed->link.blnCommLost);
+  EXPECT_EQ(sim.Count(QString::fromLatin1(csStatus_Read)), 0);
   QCoreApplication::processEvents();
   EXPECT_EQ(Boxes(), QStringList({QStringLiteral("COM Port was Closed!")}));
   com.onComm = nullptr;
