@@ -62,6 +62,15 @@ class Dispatch : public OpsTest {
     disp.reset();
     OpsTest::TearDown();
   }
+  // The port opened under a name that is a link to the PLC's line, as a USB
+  // adapter's name is, with the dispatcher taking its events.
+  void OpenThroughLink(const QString& device) {
+    ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
+    com.close();
+    serial::SetPortPath(kCom, device);
+    ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();
+    com.onComm = [this](int event) { disp->MSComm1_OnComm(event); };
+  }
   // Builds the ladder from IL lines and compiles it.
   void CompileSample(const QStringList& lines) {
     ed->doc.strFileState = QStringLiteral("New");
@@ -306,13 +315,9 @@ TEST_F(Dispatch, OffLineShowsThePortDialogAndRefuses) {
 // port again and works the first time.
 TEST_F(Dispatch, AVanishedDeviceIsClosedSaidOnceAndOpenedAtTheNextOperation) {
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
   const QString device = dir.filePath(QStringLiteral("ttyPLC"));
-  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
-  com.close();
-  serial::SetPortPath(kCom, device);
-  ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();
-  com.onComm = [this](int event) { disp->MSComm1_OnComm(event); };
+  OpenThroughLink(device);
+  ASSERT_FALSE(HasFatalFailure());
   ed->monitorRun.blnMonitorRunning = true;
 
   sim.Stop();
@@ -366,13 +371,9 @@ TEST_F(Dispatch, ADeviceLostUnderATransactionEndsItAndIsSaidOnce) {
 // taken as the answer.
 TEST_F(Dispatch, ADeviceLostUnderASendIsNotOpenedAgainUnderItsOldName) {
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
   const QString device = dir.filePath(QStringLiteral("ttyPLC"));
-  ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
-  com.close();
-  serial::SetPortPath(kCom, device);
-  ASSERT_TRUE(com.open()) << com.lastErrorText().toStdString();
-  com.onComm = [this](int event) { disp->MSComm1_OnComm(event); };
+  OpenThroughLink(device);
+  ASSERT_FALSE(HasFatalFailure());
 
   ASSERT_TRUE(sim.Drop());  // the old line hangs up; a new one takes its place
   ASSERT_TRUE(QFile::remove(device));
