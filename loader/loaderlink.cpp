@@ -234,13 +234,15 @@ QString Loader::PlcErrText(const QByteArray& plcCode) {
     bool tab;
   };
   static constexpr Row rows[] = {
-      {"10", 310, false}, {"11", 311, true},  {"12", 312, true},  {"13", 313, false}, {"14", 314, true},
-      {"15", 315, false}, {"16", 316, true},  {"17", 317, true},  {"18", 318, true},  {"19", 319, true},
-      {"20", 320, true},  {"21", 321, true},  {"22", 322, true},  {"23", 323, true},  {"24", 324, true},
-      {"25", 325, true},  {"26", 326, false}, {"27", 327, true},  {"29", 329, true},  {"35", 330, true},
-      {"36", 331, false},
+      {kPlcErrAscii, 310, false},       {kPlcErrChecksum, 311, true},      {kPlcErrNoCommand, 312, true},
+      {kPlcErrProgramWrite, 313, false}, {kPlcErrParity, 314, true},       {kPlcErrNoPack, 315, false},
+      {kPlcErrLocked, 316, true},       {kPlcErrNoRtc, 317, true},         {kPlcErrSyntax, 318, true},
+      {kPlcErrProgramChecksum, 319, true}, {kPlcErrPackWrite, 320, true},  {kPlcErrPackPassword, 321, true},
+      {kPlcErrPasswordLocked, 322, true}, {kPlcErrBadPassword, 323, true}, {kPlcErrNoPassword, 324, true},
+      {kPlcErrPackDiffers, 325, true},  {kPlcErrRunning, 326, false},      {kPlcErrIoPlan, 327, true},
+      {kPlcErrNoPort2, 329, true},      {kPlcErrNoBank, 330, true},        {kPlcErrBankPage, 331, false},
   };
-  if (plcCode == "30") return QStringLiteral("PLC Echo 30");
+  if (plcCode == kPlcErrLength) return QStringLiteral("PLC Echo 30");
   for (const Row& r : rows)
     if (plcCode == r.code) return LoaderText(r.text) + (r.tab ? QStringLiteral("\t") : QString());
   return QString();

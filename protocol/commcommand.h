@@ -1,5 +1,5 @@
-// The link's command table (CommCommand), the reply time-out rule, the force
-// actions and the block packing that the commands' data fields use: hex texts
+// The link's command table (CommCommand), the PLC's refusal statuses, the
+// reply time-out rule, the force actions and the block packing that the commands' data fields use: hex texts
 // of bytes and words, fixed-position hex fields of a reply, the program
 // checksum, the program configuration record, the file-register setting
 // sector and the checks of the second-port setting. Plain procedures with no
@@ -60,6 +60,32 @@ inline constexpr char csChkPSW[] = "80";
 inline constexpr char csPgmPSW_Write[] = "81";
 inline constexpr char csChkPSW_PLC[] = "82";
 inline constexpr char csPgmPSW_Lock[] = "83";
+
+// The statuses of a PLC's refusal (an error reply carries one in place of
+// the data).
+inline constexpr char kPlcErrAscii[] = "10";
+inline constexpr char kPlcErrChecksum[] = "11";
+inline constexpr char kPlcErrNoCommand[] = "12";
+inline constexpr char kPlcErrProgramWrite[] = "13";
+inline constexpr char kPlcErrParity[] = "14";
+inline constexpr char kPlcErrNoPack[] = "15";
+inline constexpr char kPlcErrLocked[] = "16";
+inline constexpr char kPlcErrNoRtc[] = "17";
+inline constexpr char kPlcErrSyntax[] = "18";
+inline constexpr char kPlcErrProgramChecksum[] = "19";
+inline constexpr char kPlcErrPackWrite[] = "20";
+inline constexpr char kPlcErrPackPassword[] = "21";
+inline constexpr char kPlcErrPasswordLocked[] = "22";
+inline constexpr char kPlcErrBadPassword[] = "23";
+inline constexpr char kPlcErrNoPassword[] = "24";
+inline constexpr char kPlcErrPackDiffers[] = "25";
+inline constexpr char kPlcErrRunning[] = "26";
+inline constexpr char kPlcErrIoPlan[] = "27";
+inline constexpr char kPlcErrNoPort2[] = "29";
+inline constexpr char kPlcErrLength[] = "30";
+inline constexpr char kPlcErrNoBank[] = "35";
+inline constexpr char kPlcErrBankPage[] = "36";
+inline constexpr char kPlcErrUploadLocked[] = "40";
 
 // One row of the command table.
 struct CommCommandInfo {

@@ -12,6 +12,7 @@
 #include "editor/core/toolstate.h"
 #include "editor/core/workstate.h"
 #include "platform/messagebox.h"
+#include "protocol/commcommand.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ int LinkErrTextNumber(int code) {
 
 void ShowFailure(const QString& text, const QString& plcCode) {
   // The PLC's upload lock is a notice, not a link fault.
-  if (plcCode == u"40")
+  if (plcCode == QLatin1String(kPlcErrUploadLocked))
     ShowMessage(text, msgbox::Exclamation, QString());
   else
     ShowMessage(text, msgbox::Critical, GetResText(kTextCommErrorTitle));
@@ -44,12 +45,16 @@ QString PlcErrText(const QString& plcCode) {
     int number;
   };
   static const Entry kTexts[] = {
-      {"10", 4800}, {"11", 4801}, {"12", 4802}, {"13", 4803}, {"14", 4804}, {"15", 4805}, {"16", 4806},
-      {"17", 4807}, {"18", 4808}, {"19", 4809}, {"20", 4810}, {"21", 4811}, {"22", 4812}, {"23", 4813},
-      {"24", 4814}, {"25", 4815}, {"26", 4816}, {"27", 4817}, {"29", 4819}, {"35", 4820}, {"36", 4821},
-      {"40", 8799},
+      {kPlcErrAscii, 4800},        {kPlcErrChecksum, 4801},        {kPlcErrNoCommand, 4802},
+      {kPlcErrProgramWrite, 4803}, {kPlcErrParity, 4804},          {kPlcErrNoPack, 4805},
+      {kPlcErrLocked, 4806},       {kPlcErrNoRtc, 4807},           {kPlcErrSyntax, 4808},
+      {kPlcErrProgramChecksum, 4809}, {kPlcErrPackWrite, 4810},    {kPlcErrPackPassword, 4811},
+      {kPlcErrPasswordLocked, 4812}, {kPlcErrBadPassword, 4813},   {kPlcErrNoPassword, 4814},
+      {kPlcErrPackDiffers, 4815},  {kPlcErrRunning, 4816},         {kPlcErrIoPlan, 4817},
+      {kPlcErrNoPort2, 4819},      {kPlcErrNoBank, 4820},          {kPlcErrBankPage, 4821},
+      {kPlcErrUploadLocked, 8799},
   };
-  if (plcCode == u"30") return QStringLiteral("Length of PLC Command Data was wrong!");
+  if (plcCode == QLatin1String(kPlcErrLength)) return QStringLiteral("Length of PLC Command Data was wrong!");
   for (const Entry& e : kTexts)
     if (plcCode == QLatin1String(e.code)) return GetResText(e.number);
   return QString();

@@ -61,7 +61,7 @@ void PlcRun(Editor& ed, LinkPort& port, const QString& station) {
   const LinkReply run = TxReply(ed, port, station, csPlcRun);
   if (!run.ok()) {
     const QByteArray& status = run.plcStatus;
-    if (run.error == cePlcError && status == "27") {
+    if (run.error == cePlcError && status == kPlcErrIoPlan) {
       if (ShowMessage(GetResText(kTextSetupIoConfigAsk), kYesNoAsk) != msgbox::Yes) return;
       if (!Tx(ed, port, station, csIO_Config_Read_Plc)) return;
       if (!ShowIoPlanDialog(ed)) {
@@ -71,7 +71,7 @@ void PlcRun(Editor& ed, LinkPort& port, const QString& station) {
       if (!Tx(ed, port, station, csIO_ConfigWrite)) return;
       if (ShowMessage(GetResText(kTextStillRunPlc), kYesNoAsk) != msgbox::Yes) return;
       if (!Tx(ed, port, station, csPlcRun)) return;
-    } else if (run.error == cePlcError && (status == "18" || status == "19")) {
+    } else if (run.error == cePlcError && (status == kPlcErrSyntax || status == kPlcErrProgramChecksum)) {
       return;
     } else {
       ShowMessage(GetResText(kTextUnpredictableMessage), msgbox::OKOnly);

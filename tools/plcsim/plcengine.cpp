@@ -12,28 +12,6 @@ namespace plcsim {
 
 namespace {
 
-// PLC error statuses.
-constexpr char kErrAscii[] = "10";
-constexpr char kErrChecksum[] = "11";
-constexpr char kErrNoCommand[] = "12";
-constexpr char kErrParity[] = "14";
-constexpr char kErrNoPack[] = "15";
-constexpr char kErrLocked[] = "16";
-constexpr char kErrNoRtc[] = "17";
-constexpr char kErrPackWrite[] = "20";
-constexpr char kErrPackPassword[] = "21";
-constexpr char kErrPasswordLocked[] = "22";
-constexpr char kErrBadPassword[] = "23";
-constexpr char kErrNoPassword[] = "24";
-constexpr char kErrPackDiffers[] = "25";
-constexpr char kErrRunning[] = "26";
-constexpr char kErrIoPlan[] = "27";
-constexpr char kErrNoPort2[] = "29";
-constexpr char kErrLength[] = "30";
-constexpr char kErrNoBank[] = "35";
-constexpr char kErrBankPage[] = "36";
-constexpr char kErrUploadLocked[] = "40";
-
 QByteArray Hex(const QByteArray& bytes) {
   return HexOfBytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size())));
 }
@@ -188,18 +166,18 @@ QByteArray PlcEngine::Err(const CommFrame& f, const char* status) const {
 }
 
 QByteArray PlcEngine::NoData(const CommFrame& f, const QByteArray& reply) const {
-  return f.data.isEmpty() ? reply : Err(f, kErrLength);
+  return f.data.isEmpty() ? reply : Err(f, kPlcErrLength);
 }
 
 QByteArray PlcEngine::Handle(const CommFrame& frame, FrameParse parse, bool parityError) {
   if (!Classify(frame).forUs) return QByteArray();
-  if (!Printable(frame.station) || !Printable(frame.command)) return Err(frame, kErrAscii);
-  if (parse == FrameParse::BadChecksum) return Err(frame, kErrChecksum);
-  if (parityError) return Err(frame, kErrParity);
-  if (!Printable(frame.data)) return Err(frame, kErrAscii);
+  if (!Printable(frame.station) || !Printable(frame.command)) return Err(frame, kPlcErrAscii);
+  if (parse == FrameParse::BadChecksum) return Err(frame, kPlcErrChecksum);
+  if (parityError) return Err(frame, kPlcErrParity);
+  if (!Printable(frame.data)) return Err(frame, kPlcErrAscii);
   const CommandRow* row = FindCommand(frame.command);
-  if (!row) return Err(frame, kErrNoCommand);
-  if (RefusedWhileRunning(*row)) return Err(frame, kErrRunning);
+  if (!row) return Err(frame, kPlcErrNoCommand);
+  if (RefusedWhileRunning(*row)) return Err(frame, kPlcErrRunning);
   return (this->*row->handle)(frame);
 }
 
@@ -224,15 +202,15 @@ int PlcEngine::ThirdAreaWords() const {
 }
 
 QByteArray PlcEngine::Run(const CommFrame& f) {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
-  if (state_.model == 1 && !(state_.plan == state_.detected)) return Err(f, kErrIoPlan);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
+  if (state_.model == 1 && !(state_.plan == state_.detected)) return Err(f, kPlcErrIoPlan);
   state_.running = true;
   state_.SyncScanTimes();
   return Ok(f);
 }
 
 QByteArray PlcEngine::Stop(const CommFrame& f) {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
   state_.running = false;
   runDownload_ = false;
   state_.SyncScanTimes();
@@ -247,7 +225,7 @@ QByteArray PlcEngine::StatusRead(const CommFrame& f) {
 QByteArray PlcEngine::ConfigRead(const CommFrame& f) { return NoData(f, Ok(f, state_.plc.config)); }
 
 QByteArray PlcEngine::ConfigWrite(const CommFrame& f) {
-  if (f.data.size() != kConfigChars) return Err(f, kErrLength);
+  if (f.data.size() != kConfigChars) return Err(f, kPlcErrLength);
   state_.plc.config = f.data;
   return Ok(f);
 }
@@ -258,9 +236,9 @@ QByteArray PlcEngine::UnitsRead(const CommFrame& f) {
 
 QByteArray PlcEngine::UnitsWrite(const CommFrame& f) {
   int units = 0;
-  if (f.data.isEmpty() || f.data.size() > 2) return Err(f, kErrLength);
-  if (!HexValue(f.data, units)) return Err(f, kErrAscii);
-  if (units > 15) return Err(f, kErrLength);
+  if (f.data.isEmpty() || f.data.size() > 2) return Err(f, kPlcErrLength);
+  if (!HexValue(f.data, units)) return Err(f, kPlcErrAscii);
+  if (units > 15) return Err(f, kPlcErrLength);
   state_.fileRegUnits = units;
   return Ok(f);
 }
@@ -271,21 +249,21 @@ QByteArray PlcEngine::DetectedRead(const CommFrame& f) { return NoData(f, Ok(f, 
 
 QByteArray PlcEngine::PlanWrite(const CommFrame& f) {
   QByteArray bytes;
-  if (f.data.size() != kSlots * 6) return Err(f, kErrLength);
-  if (!HexBytes(f.data, bytes)) return Err(f, kErrAscii);
+  if (f.data.size() != kSlots * 6) return Err(f, kPlcErrLength);
+  if (!HexBytes(f.data, bytes)) return Err(f, kPlcErrAscii);
   for (int i = 0; i < kSlots; ++i)
     state_.plan[i] = {uint8_t(bytes[3 * i]), uint8_t(bytes[3 * i + 1]), uint8_t(bytes[3 * i + 2])};
   return Ok(f);
 }
 
 QByteArray PlcEngine::Port2Read(const CommFrame& f) {
-  if (!state_.hasPort2) return Err(f, kErrNoPort2);
+  if (!state_.hasPort2) return Err(f, kPlcErrNoPort2);
   return NoData(f, Ok(f, state_.port2Setting));
 }
 
 QByteArray PlcEngine::Port2Write(const CommFrame& f) {
-  if (!state_.hasPort2) return Err(f, kErrNoPort2);
-  if (f.data.size() != kPort2Chars) return Err(f, kErrLength);
+  if (!state_.hasPort2) return Err(f, kPlcErrNoPort2);
+  if (f.data.size() != kPort2Chars) return Err(f, kPlcErrLength);
   state_.port2Setting = f.data;
   return Ok(f);
 }
@@ -294,8 +272,8 @@ QByteArray PlcEngine::StationRead(const CommFrame& f) { return NoData(f, Ok(f, S
 
 QByteArray PlcEngine::StationWrite(const CommFrame& f) {
   int st = 0;
-  if (f.data.size() != 2) return Err(f, kErrLength);
-  if (!HexValue(f.data, st)) return Err(f, kErrAscii);
+  if (f.data.size() != 2) return Err(f, kPlcErrLength);
+  if (!HexValue(f.data, st)) return Err(f, kPlcErrAscii);
   const QByteArray reply = Ok(f);  // answered under the old number
   state_.station = uint8_t(st);
   return reply;
@@ -303,22 +281,22 @@ QByteArray PlcEngine::StationWrite(const CommFrame& f) {
 
 QByteArray PlcEngine::DataBank(const CommFrame& f) {
   const QByteArray& d = f.data;
-  if (!state_.hasDataBank) return Err(f, kErrNoBank);
+  if (!state_.hasDataBank) return Err(f, kPlcErrNoBank);
   const bool write = f.command == csDataBank_Write;
-  if (d.size() != (write ? 4 + 2 * kSectorBytes : 4)) return Err(f, kErrLength);
+  if (d.size() != (write ? 4 + 2 * kSectorBytes : 4)) return Err(f, kPlcErrLength);
   int page = 0;
-  if (!HexValue(d.left(4), page)) return Err(f, kErrAscii);
-  if (page > MaxBankPage()) return Err(f, kErrBankPage);
+  if (!HexValue(d.left(4), page)) return Err(f, kPlcErrAscii);
+  if (page > MaxBankPage()) return Err(f, kPlcErrBankPage);
   const size_t at = size_t(page) * kSectorBytes;
   if (!write) return Ok(f, HexOfRange(state_.bank, at, kSectorBytes));
   QByteArray bytes;
-  if (!HexBytes(d.mid(4), bytes)) return Err(f, kErrAscii);
+  if (!HexBytes(d.mid(4), bytes)) return Err(f, kPlcErrAscii);
   std::copy(bytes.begin(), bytes.end(), state_.bank.begin() + qsizetype(at));
   return Ok(f);
 }
 
 QByteArray PlcEngine::SysPgmBegin(const CommFrame& f) {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
   sysPgmOpen_ = true;
   state_.sysPgmBlocks = 0;
   return Ok(f);
@@ -328,23 +306,23 @@ QByteArray PlcEngine::SysPgmBlock(const CommFrame& f) {
   const QByteArray& d = f.data;
   int block = 0;
   QByteArray bytes;
-  if (d.size() != 4 + 2 * kSectorBytes) return Err(f, kErrLength);
-  if (!HexValue(d.left(4), block) || !HexBytes(d.mid(4), bytes)) return Err(f, kErrAscii);
-  if (block >= kSysPgmBlocks) return Err(f, kErrLength);
+  if (d.size() != 4 + 2 * kSectorBytes) return Err(f, kPlcErrLength);
+  if (!HexValue(d.left(4), block) || !HexBytes(d.mid(4), bytes)) return Err(f, kPlcErrAscii);
+  if (block >= kSysPgmBlocks) return Err(f, kPlcErrLength);
   std::copy(bytes.begin(), bytes.end(), state_.sysPgm.begin() + qsizetype(block) * kSectorBytes);
   ++state_.sysPgmBlocks;
   return Ok(f);
 }
 
 QByteArray PlcEngine::SysPgmEnd(const CommFrame& f) {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
   if (sysPgmOpen_) ++state_.sysPgmUpdates;
   sysPgmOpen_ = false;
   return Ok(f);
 }
 
 QByteArray PlcEngine::ClearProgram(const CommFrame& f) {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
   // The program, its comments, nicknames and used-sector bitmap are erased;
   // file registers and their formats stay.
   auto erase = [&](int first, int last) {
@@ -359,7 +337,7 @@ QByteArray PlcEngine::ClearProgram(const CommFrame& f) {
 }
 
 QByteArray PlcEngine::InitPlc(const CommFrame& f) {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
   state_.FactoryReset();
   plcUnlocked_ = packUnlocked_ = runDownload_ = sysPgmOpen_ = false;
   return Ok(f);
@@ -376,14 +354,14 @@ QByteArray PlcEngine::RunDownloadEnd(const CommFrame& f) {
 }
 
 QByteArray PlcEngine::PackRefusal(const CommFrame& f) const {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
-  if (!state_.hasMemPack) return Err(f, kErrNoPack);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
+  if (!state_.hasMemPack) return Err(f, kPlcErrNoPack);
   return QByteArray();
 }
 
 QByteArray PlcEngine::PackToPlc(const CommFrame& f) {
   if (QByteArray refused = PackRefusal(f); !refused.isEmpty()) return refused;
-  if (state_.pack.password.Protected() && !packUnlocked_) return Err(f, kErrLocked);
+  if (state_.pack.password.Protected() && !packUnlocked_) return Err(f, kPlcErrLocked);
   state_.plc = state_.pack;
   plcUnlocked_ = packUnlocked_;
   return Ok(f);
@@ -391,8 +369,8 @@ QByteArray PlcEngine::PackToPlc(const CommFrame& f) {
 
 QByteArray PlcEngine::PlcToPack(const CommFrame& f) {
   if (QByteArray refused = PackRefusal(f); !refused.isEmpty()) return refused;
-  if (state_.mpWriteProtect) return Err(f, kErrPackWrite);
-  if (state_.plc.password.Protected() && !plcUnlocked_) return Err(f, kErrLocked);
+  if (state_.mpWriteProtect) return Err(f, kPlcErrPackWrite);
+  if (state_.plc.password.Protected() && !plcUnlocked_) return Err(f, kPlcErrLocked);
   state_.pack = state_.plc;
   packUnlocked_ = plcUnlocked_;
   return Ok(f);
@@ -400,25 +378,25 @@ QByteArray PlcEngine::PlcToPack(const CommFrame& f) {
 
 QByteArray PlcEngine::ComparePack(const CommFrame& f) {
   if (QByteArray refused = PackRefusal(f); !refused.isEmpty()) return refused;
-  return state_.pack.SameProgram(state_.plc) ? Ok(f) : Err(f, kErrPackDiffers);
+  return state_.pack.SameProgram(state_.plc) ? Ok(f) : Err(f, kPlcErrPackDiffers);
 }
 
 QByteArray PlcEngine::FillForceMap(const CommFrame& f, uint8_t value) {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
   std::fill(state_.mem.begin() + kForceMapFirst, state_.mem.begin() + kForceMapFirst + kForceMapBytes, value);
   return Ok(f);
 }
 
 QByteArray PlcEngine::ReadBytes(const CommFrame& f, bool swapped) {
   int addr = 0, count = 0;
-  if (f.data.size() != 6) return Err(f, kErrLength);
-  if (!HexValue(f.data.left(4), addr) || !HexValue(f.data.mid(4, 2), count)) return Err(f, kErrAscii);
+  if (f.data.size() != 6) return Err(f, kPlcErrLength);
+  if (!HexValue(f.data.left(4), addr) || !HexValue(f.data.mid(4, 2), count)) return Err(f, kPlcErrAscii);
   QByteArray bytes;
-  if (!state_.ReadMem(addr, count, bytes)) return Err(f, kErrLength);
+  if (!state_.ReadMem(addr, count, bytes)) return Err(f, kPlcErrLength);
   if (swapped) {
     for (int i = 0; i < count; ++i) {
       const int a = PlcState::SwappedAddress(addr + i);
-      if (a >= kMemBytes) return Err(f, kErrLength);
+      if (a >= kMemBytes) return Err(f, kPlcErrLength);
       bytes[i] = char(state_.mem[a]);
     }
   }
@@ -427,27 +405,27 @@ QByteArray PlcEngine::ReadBytes(const CommFrame& f, bool swapped) {
 
 QByteArray PlcEngine::WriteBytes(const CommFrame& f, bool swapped) {
   int addr = 0, count = 0;
-  if (f.data.size() < 6) return Err(f, kErrLength);
-  if (!HexValue(f.data.left(4), addr) || !HexValue(f.data.mid(4, 2), count)) return Err(f, kErrAscii);
-  if (f.data.size() != 6 + 2 * count) return Err(f, kErrLength);
+  if (f.data.size() < 6) return Err(f, kPlcErrLength);
+  if (!HexValue(f.data.left(4), addr) || !HexValue(f.data.mid(4, 2), count)) return Err(f, kPlcErrAscii);
+  if (f.data.size() != 6 + 2 * count) return Err(f, kPlcErrLength);
   QByteArray bytes;
-  if (!HexBytes(f.data.mid(6), bytes)) return Err(f, kErrAscii);
-  if (addr + count > kMemBytes) return Err(f, kErrLength);
+  if (!HexBytes(f.data.mid(6), bytes)) return Err(f, kPlcErrAscii);
+  if (addr + count > kMemBytes) return Err(f, kPlcErrLength);
   if (!swapped) {
     state_.WriteMem(addr, bytes);
     return Ok(f);
   }
   for (int i = 0; i < count; ++i)
-    if (PlcState::SwappedAddress(addr + i) >= kMemBytes) return Err(f, kErrLength);
+    if (PlcState::SwappedAddress(addr + i) >= kMemBytes) return Err(f, kPlcErrLength);
   for (int i = 0; i < count; ++i) state_.mem[PlcState::SwappedAddress(addr + i)] = uint8_t(bytes[i]);
   return Ok(f);
 }
 
 QByteArray PlcEngine::SetBit(const CommFrame& f, bool on, bool force, bool release) {
   int bit = 0;
-  if (f.data.size() != 4) return Err(f, kErrLength);
-  if (!HexValue(f.data, bit)) return Err(f, kErrAscii);
-  if (bit >= kBitAreaBytes * 8) return Err(f, kErrLength);
+  if (f.data.size() != 4) return Err(f, kPlcErrLength);
+  if (!HexValue(f.data, bit)) return Err(f, kPlcErrAscii);
+  if (bit >= kBitAreaBytes * 8) return Err(f, kPlcErrLength);
   const int byte = bit / 8;
   const uint8_t mask = uint8_t(1u << (bit % 8));
   uint8_t& flags = state_.mem[kForceMapFirst + byte];
@@ -462,8 +440,8 @@ QByteArray PlcEngine::SetBit(const CommFrame& f, bool on, bool force, bool relea
 }
 
 QByteArray PlcEngine::ClockRead(const CommFrame& f) {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
-  if (!state_.hasRtc) return Err(f, kErrNoRtc);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
+  if (!state_.hasRtc) return Err(f, kPlcErrNoRtc);
   const QDateTime now = state_.ClockNow();
   const int year = now.date().year();
   QByteArray data = Hex({uint8_t((year >> 8) & 0xFF), uint8_t(year & 0xFF), uint8_t(now.date().month()),
@@ -474,17 +452,17 @@ QByteArray PlcEngine::ClockRead(const CommFrame& f) {
 }
 
 QByteArray PlcEngine::ClockWrite(const CommFrame& f) {
-  if (!state_.hasRtc) return Err(f, kErrNoRtc);
+  if (!state_.hasRtc) return Err(f, kPlcErrNoRtc);
   const QByteArray& d = f.data;
-  if (d.size() != 15) return Err(f, kErrLength);
+  if (d.size() != 15) return Err(f, kPlcErrLength);
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, weekday = 0;
   if (!HexValue(d.mid(0, 4), year) || !HexValue(d.mid(4, 2), month) || !HexValue(d.mid(6, 2), day) ||
       !HexValue(d.mid(8, 2), hour) || !HexValue(d.mid(10, 2), minute) || !HexValue(d.mid(12, 2), second) ||
       !HexValue(d.mid(14, 1), weekday))
-    return Err(f, kErrAscii);
+    return Err(f, kPlcErrAscii);
   const QDate date(year, month, day);
   const QTime time(hour, minute, second);
-  if (!date.isValid() || !time.isValid() || weekday < 1 || weekday > 7) return Err(f, kErrLength);
+  if (!date.isValid() || !time.isValid() || weekday < 1 || weekday > 7) return Err(f, kPlcErrLength);
   state_.SetClock(QDateTime(date, time), weekday);
   return Ok(f);
 }
@@ -492,62 +470,62 @@ QByteArray PlcEngine::ClockWrite(const CommFrame& f) {
 QByteArray PlcEngine::SectorWrite(const CommFrame& f) {
   const QByteArray& d = f.data;
   int sector = 0;
-  if (d.size() != 4 && d.size() != 4 + 2 * kSectorBytes) return Err(f, kErrLength);
-  if (!HexValue(d.left(4), sector)) return Err(f, kErrAscii);
+  if (d.size() != 4 && d.size() != 4 + 2 * kSectorBytes) return Err(f, kPlcErrLength);
+  if (!HexValue(d.left(4), sector)) return Err(f, kPlcErrAscii);
   if (d.size() == 4) return Ok(f);  // a sector outside the map carries no data
   QByteArray bytes;
-  if (!HexBytes(d.mid(4), bytes)) return Err(f, kErrAscii);
-  if (sector >= kSectors) return Err(f, kErrLength);
+  if (!HexBytes(d.mid(4), bytes)) return Err(f, kPlcErrAscii);
+  if (sector >= kSectors) return Err(f, kPlcErrLength);
   std::copy(bytes.begin(), bytes.end(), state_.plc.sectors.begin() + qsizetype(sector) * kSectorBytes);
   return Ok(f);
 }
 
 QByteArray PlcEngine::SectorRead(const CommFrame& f) {
   int sector = 0;
-  if (f.data.size() != 4) return Err(f, kErrLength);
-  if (!HexValue(f.data, sector)) return Err(f, kErrAscii);
+  if (f.data.size() != 4) return Err(f, kPlcErrLength);
+  if (!HexValue(f.data, sector)) return Err(f, kPlcErrAscii);
   // With a memory pack fitted the pack's password guards the program.
   const bool guarded = state_.hasMemPack ? (state_.pack.password.Protected() && !packUnlocked_)
                                          : (state_.plc.password.Protected() && !plcUnlocked_);
-  if (guarded) return Err(f, kErrLocked);
-  if (state_.plc.config.size() > 10 && state_.plc.config.at(10) == 'T') return Err(f, kErrUploadLocked);
+  if (guarded) return Err(f, kPlcErrLocked);
+  if (state_.plc.config.size() > 10 && state_.plc.config.at(10) == 'T') return Err(f, kPlcErrUploadLocked);
   if (sector >= kSectors) return Ok(f, QByteArray(2 * kSectorBytes, 'F'));
   return Ok(f, HexOfRange(state_.plc.sectors, size_t(sector) * kSectorBytes, kSectorBytes));
 }
 
 QByteArray PlcEngine::ThirdAreaWrite(const CommFrame& f) {
   const QByteArray& d = f.data;
-  if (d.size() != 8 + 4 + 4 * 64) return Err(f, kErrLength);
+  if (d.size() != 8 + 4 + 4 * 64) return Err(f, kPlcErrLength);
   const QByteArray code = d.left(8);
-  if (!AllDigits(code)) return Err(f, kErrAscii);
-  if (!state_.code3rd.isEmpty() && code != state_.code3rd) return Err(f, kErrBadPassword);
+  if (!AllDigits(code)) return Err(f, kPlcErrAscii);
+  if (!state_.code3rd.isEmpty() && code != state_.code3rd) return Err(f, kPlcErrBadPassword);
   int sector = 0;
   QByteArray bytes;
-  if (!HexValue(d.mid(8, 4), sector) || !HexBytes(d.mid(12), bytes)) return Err(f, kErrAscii);
-  if ((sector + 1) * 64 > ThirdAreaWords()) return Err(f, kErrLength);
+  if (!HexValue(d.mid(8, 4), sector) || !HexBytes(d.mid(12), bytes)) return Err(f, kPlcErrAscii);
+  if ((sector + 1) * 64 > ThirdAreaWords()) return Err(f, kPlcErrLength);
   for (int i = 0; i < 64; ++i)
     state_.thirdArea[size_t(sector) * 64 + i] = uint16_t((uint8_t(bytes[2 * i]) << 8) | uint8_t(bytes[2 * i + 1]));
   return Ok(f);
 }
 
 QByteArray PlcEngine::CheckPassword(const CommFrame& f, bool plcOwn) {
-  if (f.data.size() != kPasswordChars) return Err(f, kErrLength);
-  if (plcOwn && !state_.hasMemPack) return Err(f, kErrNoPack);
+  if (f.data.size() != kPasswordChars) return Err(f, kPlcErrLength);
+  if (plcOwn && !state_.hasMemPack) return Err(f, kPlcErrNoPack);
   const bool pack = !plcOwn && state_.hasMemPack;
   const ProgramPassword& pw = pack ? state_.pack.password : state_.plc.password;
-  if (!pw.set) return Err(f, kErrNoPassword);
-  if (pw.text != f.data) return Err(f, kErrBadPassword);
+  if (!pw.set) return Err(f, kPlcErrNoPassword);
+  if (pw.text != f.data) return Err(f, kPlcErrBadPassword);
   (pack ? packUnlocked_ : plcUnlocked_) = true;
   return Ok(f);
 }
 
 QByteArray PlcEngine::PasswordWrite(const CommFrame& f) {
-  if (f.data.size() != kPasswordChars) return Err(f, kErrLength);
+  if (f.data.size() != kPasswordChars) return Err(f, kPlcErrLength);
   const bool pack = state_.hasMemPack;
   ProgramPassword& pw = pack ? state_.pack.password : state_.plc.password;
   bool& unlocked = pack ? packUnlocked_ : plcUnlocked_;
-  if (pw.Protected() && !unlocked) return Err(f, kErrPasswordLocked);
-  if (pack && state_.mpWriteProtect) return Err(f, kErrPackPassword);
+  if (pw.Protected() && !unlocked) return Err(f, kPlcErrPasswordLocked);
+  if (pack && state_.mpWriteProtect) return Err(f, kPlcErrPackPassword);
   if (f.data.trimmed().isEmpty()) {
     pw = ProgramPassword{QByteArray(kPasswordChars, ' '), false, false};
   } else {
@@ -559,11 +537,11 @@ QByteArray PlcEngine::PasswordWrite(const CommFrame& f) {
 }
 
 QByteArray PlcEngine::PasswordLock(const CommFrame& f) {
-  if (!f.data.isEmpty()) return Err(f, kErrLength);
+  if (!f.data.isEmpty()) return Err(f, kPlcErrLength);
   const bool pack = state_.hasMemPack;
   ProgramPassword& pw = pack ? state_.pack.password : state_.plc.password;
-  if (!pw.set) return Err(f, kErrNoPassword);
-  if (pack && state_.mpWriteProtect) return Err(f, kErrPackPassword);
+  if (!pw.set) return Err(f, kPlcErrNoPassword);
+  if (pack && state_.mpWriteProtect) return Err(f, kPlcErrPackPassword);
   pw.locked = true;
   (pack ? packUnlocked_ : plcUnlocked_) = false;
   return Ok(f);
