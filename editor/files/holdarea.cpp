@@ -11,9 +11,7 @@
 #include "editor/core/textids.h"
 #include "editor/core/workstate.h"
 #include "editor/files/binfile.h"
-#include "editor/files/document.h"
 #include "platform/filesave.h"
-#include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "protocol/plcimagemap.h"
 
@@ -23,8 +21,6 @@ bool KeyIs(const char* key, const char* name) { return std::strncmp(key, name, 2
 
 // VB's integer division: truncated toward zero.
 int IntDiv8(int v) { return v / 8; }
-
-QString InitialFolder(const Editor& ed) { return ProjectFolder(ed); }
 
 struct ReadSection {
   char key[3];
@@ -141,32 +137,6 @@ HoldAreaLoad LoadHoldAreaFile(Editor& ed, const QByteArray& data, int64_t pos) {
 
 bool SaveHoldAreaToPath(const Editor& ed, const QString& path, QString* error) {
   return filesave::ReplaceFile(path, SaveHoldAreaFile(ed), QString(), error);
-}
-
-bool HoldAreaSaveCommand(Editor& ed) {
-  dialogs::FileRequest req;
-  req.filter = GetResText(kTextHoldAreaTextFilter);
-  req.initialDir = InitialFolder(ed);
-  req.overwritePrompt = false;
-  const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
-  if (!chosen || chosen->isEmpty()) return false;
-  const QString path = dialogs::WithExtension(*chosen, QStringLiteral("HA"));
-  if (!MayReplace(path)) return false;
-  QString error;
-  if (!SaveHoldAreaToPath(ed, path, &error)) {
-    ShowSaveFailure(path, error);
-    return false;
-  }
-  return true;
-}
-
-bool HoldAreaLoadCommand(Editor& ed) {
-  dialogs::FileRequest req;
-  req.filter = GetResText(kTextHoldAreaFilter);
-  req.initialDir = InitialFolder(ed);
-  const std::optional<QString> chosen = dialogs::Current().OpenFile(req);
-  if (!chosen || chosen->isEmpty()) return false;
-  return LoadHoldAreaFromPath(ed, *chosen);
 }
 
 bool LoadHoldAreaFromPath(Editor& ed, const QString& path) {

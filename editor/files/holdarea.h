@@ -47,20 +47,13 @@ enum class HoldAreaLoad {
 // data ends the reading without storing it.
 HoldAreaLoad LoadHoldAreaFile(Editor& ed, const QByteArray& data, int64_t pos = 8);
 
-// --- The hold-area editor's commands ---
+// --- A chosen file, for the hold-area window's Save and Open ---
 
 // Writes the file to path (a temporary file first, then moved into place);
 // false with the system's description in error when it could not be written
 // (an existing file is then left as it was).
 bool SaveHoldAreaToPath(const Editor& ed, const QString& path, QString* error);
 
-// The save command: the save dialog, the replace question for an existing
-// name, the write. False when cancelled or not written (a message was shown).
-bool HoldAreaSaveCommand(Editor& ed);
-// The load command: the open dialog, the tag check, the load (status text
-// 6075 meanwhile). False when cancelled, not a hold-area
-// file or refused.
-bool HoldAreaLoadCommand(Editor& ed);
 // The load of a chosen file: false, with message 4310 and the image
 // unchanged, for a file without the tag or with a section whose indexes
 // leave its class; false after the error report for a file that cannot be

@@ -141,47 +141,6 @@ TEST_F(ProjectTest, HoldAreaDamagedAndCutFiles) {
   EXPECT_EQ(image[133], 0x55);
 }
 
-TEST_F(ProjectTest, HoldAreaCommands) {
-  auto& image = ed->link.bytPlcImage;
-  image[7168 + 2 * 7000] = 0xAB;
-  const QString path = Path(QStringLiteral("hold.HA"));
-  ASSERT_TRUE(WriteBytes(path, "old content"));
-  // The existing file is confirmed; No keeps it.
-  files.saveAnswers << path;
-  sink.Answer(msgbox::No);
-  EXPECT_FALSE(HoldAreaSaveCommand(*ed));
-  EXPECT_EQ(ReadBytes(path), QByteArray("old content"));
-  EXPECT_EQ(files.fileRequests[0].filter, GetResText(kTextHoldAreaTextFilter));
-  // A failed write keeps it too.
-  filesave::SetWriteFault([](const QString&, const QByteArray&, QString* e) {
-    *e = QStringLiteral("Disk full");
-    return false;
-  });
-  files.saveAnswers << path;
-  sink.Answer(msgbox::Yes);
-  EXPECT_FALSE(HoldAreaSaveCommand(*ed));
-  EXPECT_EQ(ReadBytes(path), QByteArray("old content"));
-  filesave::SetWriteFault({});
-  files.saveAnswers << path;
-  sink.Answer(msgbox::Yes);
-  EXPECT_TRUE(HoldAreaSaveCommand(*ed));
-  EXPECT_EQ(ReadBytes(path), SaveHoldAreaFile(*ed));
-
-  image[7168 + 2 * 7000] = 0;
-  files.openAnswers << path;
-  EXPECT_TRUE(HoldAreaLoadCommand(*ed));
-  EXPECT_EQ(image[7168 + 2 * 7000], 0xAB);
-  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextFileOpeningWait));
-  EXPECT_EQ(files.fileRequests.last().filter, GetResText(kTextHoldAreaFilter));
-  // Another tag: not loaded.
-  ASSERT_TRUE(WriteBytes(Path(QStringLiteral("other.HA")), "Area_XX 00"));
-  files.openAnswers << Path(QStringLiteral("other.HA"));
-  sink.boxes.clear();
-  EXPECT_FALSE(HoldAreaLoadCommand(*ed));
-  ASSERT_EQ(sink.boxes.size(), 1);
-  EXPECT_EQ(sink.boxes[0].text, GetResText(kTextWrongFile));
-}
-
 // --- File-register display formats ---
 
 TEST_F(ProjectTest, FileRegFormatBitsTable) {

@@ -672,12 +672,6 @@ TEST_F(HoldAreaWindow, SaveAsOfABareNameAddsTheExtension) {
   d.Trigger("mnuSave");
   ASSERT_EQ(Boxes().size(), 1);
   EXPECT_EQ(Boxes().first(), bare + QStringLiteral(".HA") + GetResText(kTextFileExistsReplace));
-  // The hold-area file's own Save As command (editor/files) does the same.
-  const QString other = dir.filePath(QStringLiteral("other"));
-  files.saveAnswers << other;
-  EXPECT_TRUE(HoldAreaSaveCommand(*ed));
-  EXPECT_TRUE(QFile::exists(other + QStringLiteral(".HA")));
-  EXPECT_FALSE(QFile::exists(other));
 }
 
 TEST_F(HoldAreaWindow, RoleOpensTheWindowModally) {
