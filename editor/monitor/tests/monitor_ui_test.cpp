@@ -5,6 +5,8 @@
 // and the return to editing when monitoring stops.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -359,6 +361,29 @@ TEST_F(MonitorUi, OutputCellsStayBesideTheirRungs) {
     EXPECT_GE(c.lblOutTC_CV[size_t(r)].top, c.lblCompNum_OCF[size_t(r)].top);
     EXPECT_LT(c.lblOutTC_CV[size_t(r)].top, c.lblCompNum_OCF[size_t(r)].top + ed_->view.intRowHeight);
   }
+}
+
+// The PLC's device goes away between two monitor ticks: the port is closed
+// and said once as it happens; the next tick sends nothing and says nothing
+// more, and monitoring ends.
+TEST_F(MonitorUi, ADeviceLostBetweenTicksEndsMonitoringWithOneMessage) {
+  StartFromMenu();
+  Tick();
+  ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+  boxes_.boxes.clear();
+  ASSERT_TRUE(sim.Drop());
+  ASSERT_TRUE(sim.ResetLog());
+  QDeadlineTimer guard(10000);
+  while (!ed_->monitorRun.blnMonitorAbort && !guard.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_TRUE(ed_->monitorRun.blnMonitorAbort);
+  ASSERT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_EQ(boxes_.boxes[0].text, QStringLiteral("COM Port was Closed!"));
+  Tick();
+  EXPECT_EQ(boxes_.boxes.size(), 1);
+  EXPECT_FALSE(ed_->monitorRun.blnMonitorRunning);
+  EXPECT_FALSE(main_->tmMonitor->isActive());
+  EXPECT_EQ(sim.Count(), 0);
 }
 
 // With the program's real message box: after the set-value dialog refuses
