@@ -84,10 +84,11 @@ class CommPlcCBTest : public ::testing::Test {
     return WaitFor([&] { return sim.Count(QStringLiteral("51")) >= start + n; });
   }
   _commPlcCB& plc() { return *client.plc; }
-  // A clock that jumps a poll time-out ahead whenever the line is quiet, so
-  // that a request that gets no answer is given up without real waiting.
+  // A clock that jumps a poll time-out ahead whenever the line is settled
+  // (quiet, and every answer read by Halvard), so that a request that gets no
+  // answer is given up without real waiting, and one that got it never is.
   std::unique_ptr<clktest::SteppingClock> QuietClock() {
-    return clktest::QuietLineClock([this] { return sim.Value(QStringLiteral("quiet")) == u"1"; },
+    return clktest::QuietLineClock([this] { return sim.LineSettled(); },
                                    halvard::kPollReplyTimeoutMs);
   }
 

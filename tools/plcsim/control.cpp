@@ -366,6 +366,7 @@ const Controller::VerbRow Controller::kVerbs[] = {
     {"set", &Controller::Set},
     {"check", &Controller::Check},
     {"quiet", &Controller::Quiet},
+    {"settled", &Controller::Settled},
     {"modem", &Controller::Modem},
     {"drop", &Controller::Drop},
     {"save", &Controller::SaveOrLoad},
@@ -558,6 +559,11 @@ QString Controller::Check(const ControlLine& c) {
 QString Controller::Quiet(const ControlLine&) {
   if (!pty) return Err(QStringLiteral("no pseudo-terminal"));
   return Ok(pty->Quiet() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString Controller::Settled(const ControlLine&) {
+  if (!pty) return Err(QStringLiteral("no pseudo-terminal"));
+  return Ok(pty->Settled() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QString Controller::Drop(const ControlLine&) {

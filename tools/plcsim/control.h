@@ -75,6 +75,7 @@ class Controller : public QObject {
   QString Set(const ControlLine& c);
   QString Check(const ControlLine& c);
   QString Quiet(const ControlLine& c);
+  QString Settled(const ControlLine& c);
   QString Modem(const ControlLine& c);
   QString Drop(const ControlLine& c);
   QString SaveOrLoad(const ControlLine& c);

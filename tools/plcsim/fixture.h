@@ -90,6 +90,9 @@ class Fixture {
   // The pseudo-terminal is quiet: everything sent was taken in and nothing
   // is left to answer (see the "quiet" command).
   bool LineQuiet() { return Value(QStringLiteral("quiet")) == QLatin1String("1"); }
+  // Quiet, and every answer written has been read by the program under test
+  // (see the "settled" command).
+  bool LineSettled() { return Value(QStringLiteral("settled")) == QLatin1String("1"); }
 
   // Drops every line. On a pseudo-terminal a new one takes its place; this
   // waits for it and updates PtyPath().

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -142,6 +143,17 @@ bool PtyLine::Quiet() const {
   int unread = 0;
   if (::ioctl(master_, FIONREAD, &unread) != 0) return false;
   return unread == 0;
+}
+
+bool PtyLine::Settled() const {
+  if (!Quiet() || slave_ < 0) return false;
+  // The slave end held here sees the computer's unread input. Polling it
+  // first moves a write still in the kernel's buffer between the two ends
+  // into that input.
+  pollfd p{slave_, POLLIN, 0};
+  if (::poll(&p, 1, 0) != 0) return false;
+  int unread = 0;
+  return ::ioctl(slave_, FIONREAD, &unread) == 0 && unread == 0;
 }
 
 void PtyLine::Write(const QByteArray& bytes) {

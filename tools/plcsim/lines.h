@@ -39,6 +39,9 @@ class PtyLine : public QObject {
   // in, and nothing is left to send, queued or timed. Nothing more arrives
   // at the computer until it sends again.
   bool Quiet() const;
+  // Quiet, and every byte written to the line has been read by the computer:
+  // no answer is still on its way to it.
+  bool Settled() const;
 
  signals:
   // The line was dropped and a new pseudo-terminal stands in its place.

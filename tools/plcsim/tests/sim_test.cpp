@@ -291,6 +291,27 @@ TEST_F(SimTest, DamagedRepliesGiveEachLinkErrorCode) {
   }
 }
 
+// Quiet says nothing more is coming; settled also waits until the computer
+// has read what came. An answer written and not yet read keeps the line
+// unsettled, however long it lies there.
+TEST_F(SimTest, SettledOnlyOnceTheAnswerIsRead) {
+  ASSERT_TRUE(sim.ResetLog());
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  ASSERT_TRUE(Heard("03", 1));
+  ASSERT_TRUE(Quiet());
+  EXPECT_FALSE(sim.LineSettled());
+  EXPECT_EQ(Stripped(pty.Read(14, 5000)), BuildReplyFrame("00", "03", "04C0"));
+  EXPECT_TRUE(sim.LineSettled());
+  // Half read: still unsettled.
+  ASSERT_TRUE(pty.Write(WithParity(Frame("03"))));
+  ASSERT_TRUE(Heard("03", 2));
+  ASSERT_TRUE(Quiet());
+  EXPECT_EQ(pty.Take(7, 5000).size(), 7);
+  EXPECT_FALSE(sim.LineSettled());
+  EXPECT_EQ(pty.Take(7, 5000).size(), 7);
+  EXPECT_TRUE(sim.LineSettled());
+}
+
 TEST_F(SimTest, SilenceNoReplyAndCounts) {
   ASSERT_TRUE(sim.Fault("silent cmd=03 times=3"));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Unanswered(Frame("03"))) << i;
