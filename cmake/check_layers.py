@@ -55,9 +55,9 @@ UI_ORDER = [
 ORDER = MODEL_ORDER + UI_ORDER
 RANK = {name: i for i, name in enumerate(ORDER)}
 
-# Libraries outside the stack: helpers of tests and the simulated PLC. No
-# library of the stack may link them.
-SUPPORT = {"ladder_picture", "plcsim_core", "plcsim_fixture"}
+# Libraries outside the stack: helpers of tests and benchmarks and the
+# simulated PLC. No library of the stack may link them.
+SUPPORT = {"ladder_picture", "plcsim_core", "plcsim_fixture", "bench_qcore_main"}
 
 # What the simulated PLC may reach of the editor's folders: nothing (the link
 # protocol it speaks is protocol/).

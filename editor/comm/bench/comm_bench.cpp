@@ -5,7 +5,6 @@
 // Run: build/bin/comm_bench (plcsim is found beside it).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <memory>
 
 #include "protocol/commcommand.h"
@@ -139,11 +138,3 @@ BENCHMARK(BM_TcpRead128)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_WinsockTcpRead128)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

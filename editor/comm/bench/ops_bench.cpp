@@ -11,7 +11,6 @@
 // Run: build/bin/ops_bench (plcsim is found beside it).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <memory>
 
 #include "protocol/commcommand.h"
@@ -162,11 +161,3 @@ BENCHMARK(BM_FullDownloadStopped)->Unit(benchmark::kMillisecond)->Iterations(3)-
 BENCHMARK(BM_FullDownloadRunning)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -5,7 +5,6 @@
 // whole open (without the translation of the ladder).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -202,11 +201,3 @@ void BM_OpenChineseProjectWithTranslation(benchmark::State& state) {
 BENCHMARK(BM_OpenChineseProjectWithTranslation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

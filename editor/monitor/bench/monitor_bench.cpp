@@ -7,7 +7,6 @@
 // Run: build/bin/monitor_bench (plcsim is found beside it).
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <memory>
 
 #include "editor/comm/commdata.h"
@@ -111,11 +110,3 @@ BENCHMARK(BM_FullScreenPtyWire115200)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_FullScreenTcp)->MinTime(3.0)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
