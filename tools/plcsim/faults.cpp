@@ -31,13 +31,25 @@ bool ParseNumber(const QString& text, int& out) {
   return true;
 }
 
-// One step of a reply script ("late:2+badsum"); false when it is malformed.
-bool ParseStep(const QString& text, ReplyStep& step) {
+// Garbage a rule may put on the line with one reply (flood:N, long:N,
+// noise:N), and chunks a babble may queue: enough to swamp any receive
+// buffer, small enough to be sent at once.
+constexpr int kMaxGarbageBytes = 65536;
+constexpr int kMaxBabbleChunks = 65536;
+
+QString TooMuchGarbage(const char* what) {
+  return QStringLiteral("%1:N takes at most %2 bytes").arg(QLatin1String(what), QString::number(kMaxGarbageBytes));
+}
+
+// One step of a reply script ("late:2+badsum") into step; an empty text, or
+// why it is refused.
+QString ParseStep(const QString& text, ReplyStep& step) {
+  const QString malformed = QStringLiteral("bad reply step: %1").arg(text);
   for (const QString& effect : text.split(QLatin1Char('+'))) {
     const QStringList parts = effect.split(QLatin1Char(':'));
     const QString name = parts.first().toLower();
     int n = 0;
-    if (parts.size() > 2 || (parts.size() == 2 && !ParseNumber(parts.at(1), n))) return false;
+    if (parts.size() > 2 || (parts.size() == 2 && !ParseNumber(parts.at(1), n))) return malformed;
     const bool counted = parts.size() == 2;
     if (name == QLatin1String("ok") && !counted) continue;
     const FaultKind damages[] = {FaultKind::BadSum, FaultKind::BadAck, FaultKind::BadStation, FaultKind::BadCmd,
@@ -53,12 +65,31 @@ bool ParseStep(const QString& text, ReplyStep& step) {
     } else if (name == QLatin1String("delay") && counted) {
       step.delayMs = n;
     } else if (name == QLatin1String("noise") && counted && n > 0) {
+      if (n > kMaxGarbageBytes) return TooMuchGarbage("noise");
       step.noise = n;
     } else {
-      return false;
+      return malformed;
     }
   }
-  return true;
+  return QString();
+}
+
+// Why a parsed rule can never act or would flood the line without end;
+// empty when it is sound.
+QString Refusal(const FaultRule& r) {
+  if (!r.code.isEmpty() && !PlcEngine::KnownCommand(r.code))
+    return QStringLiteral("cmd names no command: %1").arg(QString::fromLatin1(r.code));
+  if (!r.code.isEmpty() && r.addrLo >= 0 && !PlcEngine::CarriesAddress(r.code))
+    return QStringLiteral("command %1 carries no address").arg(QString::fromLatin1(r.code));
+  if ((r.kind == FaultKind::Flood || r.kind == FaultKind::Long) && r.p1 > kMaxGarbageBytes)
+    return TooMuchGarbage(FaultKindName(r.kind));
+  if (r.kind == FaultKind::Babble) {
+    const qint64 total = r.p1 < 0 ? kBabbleDefaultMs : r.p1;
+    const qint64 gap = std::max(r.p2 < 0 ? kBabbleDefaultGapMs : r.p2, 1);
+    if ((total + gap - 1) / gap > kMaxBabbleChunks)
+      return QStringLiteral("babble:MS:GAP sends at most %1 chunks (MS/GAP)").arg(kMaxBabbleChunks);
+  }
+  return QString();
 }
 
 }  // namespace
@@ -121,7 +152,7 @@ bool FaultTable::Add(const QString& ruleText, QString* error, int* id) {
     } else if (key == QLatin1String("replies") && r.kind == FaultKind::Script) {
       for (const QString& text : value.split(QLatin1Char(','))) {
         ReplyStep step;
-        if (!ParseStep(text, step)) return fail(QStringLiteral("bad reply step: %1").arg(text));
+        if (const QString refused = ParseStep(text, step); !refused.isEmpty()) return fail(refused);
         r.steps.push_back(step);
       }
     } else {
@@ -133,6 +164,7 @@ bool FaultTable::Add(const QString& ruleText, QString* error, int* id) {
     // The script is played once, unless times says how often its steps go round.
     if (r.times < 0) r.times = int(r.steps.size());
   }
+  if (const QString refused = Refusal(r); !refused.isEmpty()) return fail(refused);
   r.id = nextId_++;
   if (id) *id = r.id;
   rules_.push_back(r);
@@ -173,11 +205,10 @@ const FaultRule* FaultTable::Match(const RequestInfo& request) {
 QStringList FaultTable::Describe() const {
   QStringList out;
   for (const FaultRule& r : rules_) {
+    // One pass of arg: a rule's own text is never read for place markers.
     out << QStringLiteral("#%1 %2 hits=%3%4")
-               .arg(r.id)
-               .arg(r.text)
-               .arg(r.hits)
-               .arg(r.times >= 0 && r.hits >= r.times ? QStringLiteral(" spent") : QString());
+               .arg(QString::number(r.id), r.text, QString::number(r.hits),
+                    r.times >= 0 && r.hits >= r.times ? QStringLiteral(" spent") : QString());
   }
   return out;
 }

@@ -3,14 +3,16 @@
 //
 // A rule is written as one line:
 //   KIND[:P1[:P2]] [cmd=CC] [addr=A[-B]] [times=N] [skip=N] [replies=STEP,STEP,...]
-// KIND is one of the names of FaultKindName; cmd a two-digit command code
-// (default: every command); addr a number or range (decimal, or hex with
-// 0x) matched against the request's address, sector, page, block or bit
-// number, and for 50/51/60/61 against the whole byte range they touch;
-// times how many matching requests the rule applies to (default: all);
-// skip how many matching requests it lets pass first; replies (the script
-// kind) how the replies of the matching requests go, one step per request
-// in order (see ReplyStep).
+// KIND is one of the names of FaultKindName; cmd the two-digit code of a
+// command the PLC knows (default: every command); addr a number or range
+// (decimal, or hex with 0x) matched against the request's address, sector,
+// page, block or bit number, and for 50/51/60/61 against the whole byte
+// range they touch; times how many matching requests the rule applies to
+// (default: all); skip how many matching requests it lets pass first;
+// replies (the script kind) how the replies of the matching requests go,
+// one step per request in order (see ReplyStep). A rule that can never act (a cmd the PLC does not
+// know, an addr for a command that carries none) is refused, and so is a
+// count of garbage bytes or babble chunks past a bound.
 #pragma once
 
 #include "tools/plcsim/plcengine.h"
@@ -47,6 +49,11 @@ enum class FaultKind {
   Babble,     // garbage without end for P1 ms (60000), a chunk every P2 ms (20), instead of the reply
   Script,     // each matching request's reply as its step of the rule's script says
 };
+
+// A babble's length and the pause between its chunks when the rule does not
+// say them.
+inline constexpr int kBabbleDefaultMs = 60000;
+inline constexpr int kBabbleDefaultGapMs = 20;
 
 // How the script kind sends the reply of one request. A step is written as
 // effects joined by "+": "ok" (the reply as it is), "late:N" (held back

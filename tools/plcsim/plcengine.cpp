@@ -138,6 +138,11 @@ bool PlcEngine::CarriesByteCount(const QByteArray& code) {
   return row && row->byteCount;
 }
 
+bool PlcEngine::CarriesAddress(const QByteArray& code) {
+  const CommandRow* row = FindCommand(code);
+  return row && row->arg1At >= 0;
+}
+
 RequestInfo PlcEngine::Classify(const CommFrame& frame) const {
   RequestInfo r;
   r.code = frame.command;

@@ -45,6 +45,8 @@ class PlcEngine {
   // Whether a command carries a byte count after its address (50, 51, 60,
   // 61): a fault rule's address range then covers every byte it touches.
   static bool CarriesByteCount(const QByteArray& code);
+  // Whether a command carries an address, sector, page, block or bit number.
+  static bool CarriesAddress(const QByteArray& code);
 
   bool PlcUnlocked() const { return plcUnlocked_; }
   bool PackUnlocked() const { return packUnlocked_; }

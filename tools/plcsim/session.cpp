@@ -314,9 +314,9 @@ void LinkSession::SendFaulty(const QByteArray& bytes, const FaultRule& rule) {
     case FaultKind::Babble: {
       // The reply never comes: the line carries noise until the time is up
       // (or the faults are cleared), one chunk after the other.
-      const int total = p1 < 0 ? 60000 : p1;
-      const int gap = std::max(p2 < 0 ? 20 : p2, 1);
-      for (int t = 0; t < total; t += gap) Enqueue({t == 0 ? 0 : gap, Noise(kBabbleChunk), false});
+      const int total = p1 < 0 ? kBabbleDefaultMs : p1;
+      const int gap = std::max(p2 < 0 ? kBabbleDefaultGapMs : p2, 1);
+      for (qint64 t = 0; t < total; t += gap) Enqueue({t == 0 ? 0 : gap, Noise(kBabbleChunk), false});
       break;
     }
     default:

@@ -18,7 +18,8 @@ struct Exchange {
 QString Fs(int n) { return QString(n, QLatin1Char('F')); }
 
 void RunExchanges(Controller& control, std::initializer_list<Exchange> exchanges) {
-  for (const Exchange& e : exchanges) EXPECT_EQ(control.Execute(QString::fromLatin1(e.line)), e.answer) << e.line;
+  for (const Exchange& e : exchanges)
+    EXPECT_EQ(control.Execute(QString::fromLatin1(e.line)).toStdString(), e.answer.toStdString()) << e.line;
 }
 
 }  // namespace
@@ -140,4 +141,29 @@ TEST(ControlChannel, CommandTableOfThePlc) {
     EXPECT_TRUE(PlcEngine::CarriesByteCount(code)) << code;
   for (const char* code : {csUserPgmSectorWrite, csDataBank_Read, csBitSet, csForceOn, "04"})
     EXPECT_FALSE(PlcEngine::CarriesByteCount(code)) << code;
+}
+
+TEST(ControlChannel, FaultsThatMatchNothingOrFloodWithoutEndAreRefused) {
+  Shared shared;
+  Controller control(shared);
+  RunExchanges(control, {
+      // Refused with the reason, and nothing is added.
+      {"fault silent cmd=%1", "ERR cmd names no command: %1"},
+      {"fault silent cmd=99", "ERR cmd names no command: 99"},
+      {"fault silent cmd=03 addr=5", "ERR command 03 carries no address"},
+      {"fault flood:2000000000", "ERR flood:N takes at most 65536 bytes"},
+      {"fault long:2000000000 cmd=03", "ERR long:N takes at most 65536 bytes"},
+      {"fault script replies=ok,noise:2000000000", "ERR noise:N takes at most 65536 bytes"},
+      {"fault babble:2000000000:1", "ERR babble:MS:GAP sends at most 65536 chunks (MS/GAP)"},
+      {"faults", "OK"},
+      // At the bounds they are taken, and listed as written, "%1" and all.
+      {"fault flood:65536 cmd=03", "OK 1"},
+      {"fault long:65536 cmd=50 addr=7168-7169", "OK 2"},
+      {"fault script cmd=31 replies=noise:65536+late:2,badsum", "OK 3"},
+      {"fault babble:65536:1", "OK 4"},
+      {"fault error:%1 cmd=03 times=2", "OK 5"},
+      {"faults", "OK #1 flood:65536 cmd=03 hits=0 | #2 long:65536 cmd=50 addr=7168-7169 hits=0 | "
+                 "#3 script cmd=31 replies=noise:65536+late:2,badsum hits=0 | #4 babble:65536:1 hits=0 | "
+                 "#5 error:%1 cmd=03 times=2 hits=0"},
+  });
 }
