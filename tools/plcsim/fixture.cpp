@@ -176,12 +176,16 @@ bool Fixture::Drop(int timeoutMs) {
 
 bool Fixture::WaitForNewPty(int seen, int timeoutMs) {
   // A pty line comes back under a new name.
+  return WaitForEvent(QStringLiteral("PTY "), seen, timeoutMs);
+}
+
+bool Fixture::WaitForEvent(const QString& line, int seen, int timeoutMs) {
   QDeadlineTimer deadline(timeoutMs);
   for (;;) {
     for (int i = seen; i < events_.size(); ++i)
-      if (events_.at(i).startsWith(QLatin1String("PTY "))) return true;
-    QString line;
-    if (!ReadLine(line, int(deadline.remainingTime()))) return false;
+      if (events_.at(i).startsWith(line)) return true;
+    QString next;
+    if (!ReadLine(next, int(deadline.remainingTime()))) return false;
   }
 }
 

@@ -100,6 +100,9 @@ class Fixture {
   // Waits for the new pseudo-terminal of a line plcsim dropped by a fault;
   // the events seen before index `seen` do not count.
   bool WaitForNewPty(int seen, int timeoutMs = 5000);
+  // Waits for an unsolicited line that starts with `line` ("EVENT closed");
+  // the events seen before index `seen` do not count.
+  bool WaitForEvent(const QString& line, int seen, int timeoutMs = 5000);
 
   // The plcsim program: $KELVO_BIN_DIR/plcsim, else the build's bin folder.
   static QString ExecutablePath();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -80,6 +81,7 @@ bool PtyLine::Open(QString* error) {
       cfmakeraw(&t);
       tcsetattr(slave_, TCSANOW, &t);
     }
+    WatchOpeners(name);
   }
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   readNotifier_ = new QSocketNotifier(master_, QSocketNotifier::Read, this);
@@ -92,16 +94,59 @@ bool PtyLine::Open(QString* error) {
 
 void PtyLine::Close() {
   // The notifiers may be the ones whose signal runs right now.
-  for (QSocketNotifier* n : {readNotifier_, writeNotifier_}) {
+  for (QSocketNotifier* n : {readNotifier_, writeNotifier_, watchNotifier_}) {
     if (!n) continue;
     n->setEnabled(false);
     n->deleteLater();
   }
-  readNotifier_ = writeNotifier_ = nullptr;
+  readNotifier_ = writeNotifier_ = watchNotifier_ = nullptr;
+  if (watch_ >= 0) ::close(watch_);  // first: the slave's close here is no program leaving
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
-  master_ = slave_ = -1;
+  master_ = slave_ = watch_ = -1;
+  held_ = false;
   pending_.clear();
+}
+
+void PtyLine::WatchOpeners(const char* name) {
+  // Added after the slave end was opened here: only other programs' opens
+  // and closes are heard. An open that fails (the flag set) is no event.
+  watch_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch_ < 0) return;
+  if (inotify_add_watch(watch_, name, IN_OPEN | IN_CLOSE) < 0) {
+    ::close(watch_);
+    watch_ = -1;
+    return;
+  }
+  watchNotifier_ = new QSocketNotifier(watch_, QSocketNotifier::Read, this);
+  connect(watchNotifier_, &QSocketNotifier::activated, this, &PtyLine::OnOpenersChanged);
+}
+
+void PtyLine::OnOpenersChanged() {
+  // The kernel folds an event into the same one still unread before it, so
+  // opens and closes are not counted: the last one heard tells whether a
+  // program is on the line.
+  alignas(inotify_event) char buf[4096];
+  bool heard = false, held = held_;
+  for (;;) {
+    const ssize_t n = ::read(watch_, buf, sizeof buf);
+    if (n <= 0) break;
+    for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      at += ssize_t(sizeof(inotify_event) + e->len);
+      if (e->mask & (IN_OPEN | IN_CLOSE)) {
+        heard = true;
+        held = (e->mask & IN_OPEN) != 0;
+      }
+    }
+  }
+  if (!heard) return;
+  // Cleared before the event is told, so that whoever waits for "closed"
+  // finds the line free.
+  if (!held) ::ioctl(slave_, TIOCNXCL);
+  if (held == held_) return;
+  held_ = held;
+  emit Event(held ? QStringLiteral("opened") : QStringLiteral("closed"));
 }
 
 void PtyLine::Drop() {

@@ -25,6 +25,14 @@ struct Endpoint {
   static bool Parse(const QString& text, Endpoint& out, bool needHost);
 };
 
+// A pseudo-terminal line. plcsim holds the slave end open itself, so the
+// line outlives the programs that open and close it. Those programs set the
+// exclusive flag on open (TIOCEXCL) and clear it on close; a device clears
+// it at its last close, but this slave end is never closed last, and a
+// program killed on the line never clears it. So the line watches the
+// programs open and close the slave end, and when one is gone (closed, or
+// killed) and none opened it after, it clears the flag itself: the next
+// program can open the line.
 class PtyLine : public QObject {
   Q_OBJECT
  public:
@@ -46,6 +54,9 @@ class PtyLine : public QObject {
  signals:
   // The line was dropped and a new pseudo-terminal stands in its place.
   void Reopened(const QString& path);
+  // "opened": a program opened the line; "closed": the program on it is
+  // gone (closed it or was killed) and the line is free again.
+  void Event(const QString& text);
 
  private:
   void Close();
@@ -53,6 +64,8 @@ class PtyLine : public QObject {
   void OnReadable();
   void OnWritable();
   void Write(const QByteArray& bytes);
+  void WatchOpeners(const char* name);
+  void OnOpenersChanged();
 
   Shared& shared_;
   LinkSession* session_;
@@ -63,6 +76,9 @@ class PtyLine : public QObject {
   QSocketNotifier* readNotifier_ = nullptr;
   QSocketNotifier* writeNotifier_ = nullptr;
   QByteArray pending_;
+  int watch_ = -1;       // inotify: the slave end opened and closed by others
+  bool held_ = false;    // a program has the line open
+  QSocketNotifier* watchNotifier_ = nullptr;
 };
 
 class TcpListenLine : public QObject {

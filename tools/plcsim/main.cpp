@@ -198,6 +198,7 @@ QString OpenPty(const StartOptions& o, plcsim::Shared& shared, plcsim::Controlle
     PrintEvent(QStringLiteral("dropped"));
     plcsim::PrintLine(QStringLiteral("PTY ") + path);
   });
+  QObject::connect(pty, &plcsim::PtyLine::Event, QCoreApplication::instance(), PrintEvent);
   control.pty = pty;
   return QString();
 }
