@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -12,65 +14,47 @@ constexpr double kTwipsPerPoint = 20.0;
 
 QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
-// How far, in the picture's own pixels, a block at the picture's edge
-// reaches beyond it along its length (a rung sideways, a branch line up and
-// down), so that it meets the block of the next picture without a seam
-// however the page is rendered.
-constexpr double kEdgeOverlap = 0.5;
-// The paper: the pictures' white, which covers what the picture of the row
-// above drew beyond its row, keeps to the picture's own pixels.
+// The paper: the pictures' white, which covers what lay under a picture on
+// the canvas and is not drawn itself.
 constexpr QRgb kPaper = 0xFFFFFFFF;
 
-}  // namespace
+// A rectangle of equal canvas pixels: x0..x1 and y0..y1, the ends excluded.
+struct Block {
+  int x0, x1, y0, y1;
+  QRgb colour;
+};
 
-PrinterPrintTarget::PictureShapes PrinterPrintTarget::ShapesOf(const QImage& image) {
-  // Blocks of equal pixels: runs on a row, stacked while the rows below
-  // repeat them.
-  struct Block {
-    QRect pixels;
-    QRgb colour;
-  };
+// The canvas pixels of area other than paper as blocks of one colour: the
+// runs of a pixel row, stacked while the rows below repeat them.
+std::vector<Block> BlocksOf(const QImage& canvas, const QRect& area) {
   std::vector<Block> blocks;
-  std::vector<size_t> open;  // blocks that reach the row above
-  for (int y = 0; y < image.height(); ++y) {
-    std::vector<size_t> next;
-    for (int x = 0; x < image.width();) {
-      const QRgb colour = image.pixel(x, y);
+  std::vector<size_t> open, next;  // blocks that reach the row above, left to right
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+    next.clear();
+    size_t k = 0;
+    for (int x = area.left(); x <= area.right();) {
+      const QRgb colour = line[x];
       int end = x + 1;
-      while (end < image.width() && image.pixel(end, y) == colour) ++end;
-      bool grown = false;
-      for (size_t i : open) {
-        QRect& r = blocks[i].pixels;
-        if (blocks[i].colour == colour && r.left() == x && r.right() == end - 1) {
-          r.setBottom(y);
-          next.push_back(i);
-          grown = true;
-          break;
+      while (end <= area.right() && line[end] == colour) ++end;
+      if (colour != kPaper) {
+        while (k < open.size() && blocks[open[k]].x0 < x) ++k;
+        if (k < open.size() && blocks[open[k]].x0 == x && blocks[open[k]].x1 == end && blocks[open[k]].colour == colour) {
+          blocks[open[k]].y1 = y + 1;
+          next.push_back(open[k++]);
+        } else {
+          blocks.push_back({x, end, y, y + 1, colour});
+          next.push_back(blocks.size() - 1);
         }
-      }
-      if (!grown) {
-        blocks.push_back({QRect(x, y, end - x, 1), colour});
-        next.push_back(blocks.size() - 1);
       }
       x = end;
     }
-    open = std::move(next);
+    std::swap(open, next);
   }
-  PictureShapes shapes;
-  for (const Block& b : blocks) {
-    // A block of ink at the picture's edge reaches beyond it along its length.
-    const QRect& r = b.pixels;
-    const double reach = b.colour == kPaper ? 0 : kEdgeOverlap;
-    const double across = r.width() >= r.height() ? reach : 0, down = r.height() >= r.width() ? reach : 0;
-    const QRectF place(QPointF(r.left() == 0 ? -across : r.left(), r.top() == 0 ? -down : r.top()),
-                       QPointF(r.right() == image.width() - 1 ? image.width() + across : r.right() + 1,
-                               r.bottom() == image.height() - 1 ? image.height() + down : r.bottom() + 1));
-    auto layer = std::find_if(shapes.begin(), shapes.end(), [&](const auto& l) { return l.first == b.colour; });
-    if (layer == shapes.end()) layer = shapes.insert(shapes.end(), {b.colour, {}});
-    layer->second.push_back(place);
-  }
-  return shapes;
+  return blocks;
 }
+
+}  // namespace
 
 PrinterPrintTarget::PrinterPrintTarget(QPrinter& printer) : printer_(printer), metrics_(font_, &printer) {
   scale_ = printer_.resolution() / 1440.0;
@@ -176,26 +160,82 @@ void PrinterPrintTarget::DrawEllipse(double cx, double cy, double rx, double ry)
 
 void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) {
   const QImage& image = pictures_.Get(list, index);
-  if (image.isNull()) return;
+  if (image.isNull() || w <= 0 || h <= 0) return;
   Ready();
-  const QRectF target(Px(x), Px(y), Px(w), Px(h));
+  if (pitch_ <= 0) pitch_ = w / image.width();
+  // The picture's place in whole canvas pixels, its own pixels taken
+  // nearest for each (the bus bar is squeezed into a row, a compare
+  // contact's leads are short pieces of the line picture).
+  const int left = int(std::lround(x / pitch_)), top = int(std::lround(y / pitch_));
+  const int width = int(std::lround((x + w) / pitch_)) - left, height = int(std::lround((y + h) / pitch_)) - top;
+  if (width <= 0 || height <= 0) return;
+  const QRect place(left, top, width, height);
+  if (canvas_.isNull() || !canvas_.rect().contains(place.bottomRight())) {
+    const QSize want(std::max({canvas_.width(), place.right() + 1, int(ScaleWidth() / pitch_) + 1}),
+                     std::max({canvas_.height(), place.bottom() + 1, int(ScaleHeight() / pitch_) + 1}));
+    QImage grown(want, QImage::Format_RGB32);
+    grown.fill(kPaper);
+    for (int row = painted_.top(); row <= painted_.bottom(); ++row)
+      std::copy_n(reinterpret_cast<const QRgb*>(canvas_.constScanLine(row)) + painted_.left(), painted_.width(),
+                  reinterpret_cast<QRgb*>(grown.scanLine(row)) + painted_.left());
+    canvas_ = std::move(grown);
+  }
+  const QRect area = place & canvas_.rect();
+  if (area.isEmpty()) return;
+  const int iw = image.width(), ih = image.height();
+  for (int row = area.top(); row <= area.bottom(); ++row) {
+    const int sy = std::min(ih - 1, int((row - top + 0.5) * ih / height));
+    const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(sy));
+    auto* to = reinterpret_cast<QRgb*>(canvas_.scanLine(row));
+    if (width == iw) {
+      std::copy_n(from + (area.left() - left), area.width(), to + area.left());
+    } else {
+      for (int col = area.left(); col <= area.right(); ++col)
+        to[col] = from[std::min(iw - 1, int((col - left + 0.5) * iw / width))];
+    }
+  }
+  painted_ |= area;
+}
+
+void PrinterPrintTarget::DrawPictures() {
+  if (painted_.isEmpty()) return;
+  const std::vector<Block> blocks = BlocksOf(canvas_, painted_);
+  for (int row = painted_.top(); row <= painted_.bottom(); ++row)
+    std::fill_n(reinterpret_cast<QRgb*>(canvas_.scanLine(row)) + painted_.left(), painted_.width(), kPaper);
+  painted_ = QRect();
+  // One fill of each colour, the lightest first: on the preview's image a
+  // line thinner than a pixel is widened to one, and the darkest line of a
+  // groove stays on top.
+  std::vector<std::pair<QRgb, std::vector<QRectF>>> fills;
+  for (const Block& b : blocks) {
+    auto fill = std::find_if(fills.begin(), fills.end(), [&](const auto& f) { return f.first == b.colour; });
+    if (fill == fills.end()) fill = fills.insert(fills.end(), {b.colour, {}});
+    fill->second.emplace_back(QPointF(b.x0, b.y0), QPointF(b.x1, b.y1));
+  }
+  std::sort(fills.begin(), fills.end(), [](const auto& a, const auto& b) { return qGray(a.first) > qGray(b.first); });
+  const double s = Px(pitch_);  // device pixels a canvas pixel
+  painter_.save();
+  painter_.setPen(Qt::NoPen);
   if (surface_) {
-    // The preview draws the pictures pixel for pixel.
-    painter_.drawImage(target, image);
-    return;
+    for (auto& [colour, rects] : fills) {
+      for (QRectF& r : rects) {
+        const int x0 = int(std::lround(r.left() * s)), y0 = int(std::lround(r.top() * s));
+        const int x1 = std::max(x0 + 1, int(std::lround(r.right() * s)));
+        const int y1 = std::max(y0 + 1, int(std::lround(r.bottom() * s)));
+        r = QRectF(x0, y0, x1 - x0, y1 - y0);
+      }
+      painter_.setBrush(QColor::fromRgb(colour));
+      painter_.drawRects(rects.data(), int(rects.size()));
+    }
+  } else {
+    // In the pictures' own pixels: whole numbers in the page's content.
+    painter_.setTransform(QTransform::fromScale(s, s), true);
+    for (const auto& [colour, rects] : fills) {
+      painter_.setBrush(QColor::fromRgb(colour));
+      painter_.drawRects(rects.data(), int(rects.size()));
+    }
   }
-  // On paper the picture is drawn as shapes: a scaled image is resampled at
-  // its own edges, so a rung or a branch line running on from one picture
-  // into the next showed a tick or a gap at each seam.
-  auto found = shapes_.find({int(list), index});
-  if (found == shapes_.end()) found = shapes_.emplace(std::make_pair(int(list), index), ShapesOf(image)).first;
-  const double sx = target.width() / image.width(), sy = target.height() / image.height();
-  for (const auto& [colour, places] : found->second) {
-    const QBrush brush{QColor::fromRgb(colour)};
-    for (const QRectF& p : places)
-      painter_.fillRect(QRectF(target.left() + p.left() * sx, target.top() + p.top() * sy, p.width() * sx, p.height() * sy),
-                        brush);
-  }
+  painter_.restore();
 }
 
 void PrinterPrintTarget::PaintImage(const QImage& image, double x, double y, double w, double h) {
@@ -205,12 +245,14 @@ void PrinterPrintTarget::PaintImage(const QImage& image, double x, double y, dou
 }
 
 void PrinterPrintTarget::NewPage() {
+  DrawPictures();
   ++sheets_;
   dirty_ = false;
 }
 
 void PrinterPrintTarget::EndDoc() {
   if (finished_) return;
+  DrawPictures();
   if (surface_) {
     if (begun_ && !finished_) painter_.end();
     finished_ = true;
@@ -247,4 +289,5 @@ void PrinterPrintTarget::KillDoc() {
   }
   finished_ = true;
   dirty_ = false;
+  painted_ = QRect();
 }

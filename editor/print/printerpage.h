@@ -1,16 +1,22 @@
 // The print target of a printer: a real printer of the system or a PDF
 // file, both through QPrinter. Positions in twips are placed from the top
 // left corner of the printable area.
+//
+// The ladder's pictures of a sheet are composed in their own pixels on one
+// grid, each covering what lay under it as on screen, and go onto the sheet
+// when it ends as filled rectangles, one fill of every colour: a rung or a
+// branch line that runs on through many pictures is one rectangle, so no
+// seam shows at any resolution, and the page holds few shapes. On the
+// preview's image every rectangle covers at least one whole pixel, so that
+// no line drops out at a small zoom.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QImage>
 #include <QRect>
-#include <map>
-#include <utility>
-#include <vector>
 
 #include "editor/ladderview/elementpictures.h"
 #include "editor/print/printtarget.h"
@@ -45,6 +51,7 @@ class PrinterPrintTarget : public PrintTarget {
   void PrintText(double x, double y, const QString& text) override;
   void DrawBox(double x1, double y1, double x2, double y2) override;
   void DrawEllipse(double cx, double cy, double rx, double ry) override;
+  void SetPicturePitch(double twips) override { pitch_ = twips; }
   void PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) override;
   // An image of a window (the chart printout), stretched to w x h twips.
   void PaintImage(const QImage& image, double x, double y, double w, double h);
@@ -63,10 +70,8 @@ class PrinterPrintTarget : public PrintTarget {
   // Starts the document and moves the printer to the sheet being drawn.
   void Ready();
   QPen Pen() const;
-  // A picture as filled rectangles in its own pixels, by colour: blocks of
-  // equal pixels, the paper's among them.
-  using PictureShapes = std::vector<std::pair<QRgb, std::vector<QRectF>>>;
-  static PictureShapes ShapesOf(const QImage& image);
+  // Draws the pictures composed since the sheet began and clears them.
+  void DrawPictures();
   double Px(double twips) const { return twips * scale_; }
 
   QPrinter& printer_;
@@ -86,5 +91,7 @@ class PrinterPrintTarget : public PrintTarget {
   QColor color_ = Qt::black;
   int drawWidth_ = 1;
   LadderPictureCache pictures_;
-  std::map<std::pair<int, int>, PictureShapes> shapes_;  // by list and index
+  double pitch_ = 0;  // twips a picture pixel
+  QImage canvas_;     // the sheet's pictures, a pixel a pitch; paper white elsewhere
+  QRect painted_;     // the canvas pixels pictures cover since the sheet began
 };
