@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -15,37 +16,53 @@ constexpr double kTwipsPerPoint = 20.0;
 QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The paper: the pictures' white, which covers what lay under a picture on
-// the canvas and is not drawn itself.
+// the canvas and is not drawn itself; colour number 0 of the canvas.
 constexpr QRgb kPaper = 0xFFFFFFFF;
 
 // A rectangle of equal canvas pixels: x0..x1 and y0..y1, the ends excluded.
 struct Block {
   int x0, x1, y0, y1;
-  QRgb colour;
+  uint8_t colour;
 };
+
+// Eight canvas pixels as one number.
+uint64_t Eight(const uint8_t* pixels) {
+  uint64_t eight;
+  std::memcpy(&eight, pixels, sizeof eight);
+  return eight;
+}
 
 // The canvas pixels of area other than paper as blocks of one colour: the
 // runs of a pixel row, stacked while the rows below repeat them.
-std::vector<Block> BlocksOf(const QImage& canvas, const QRect& area) {
+std::vector<Block> BlocksOf(const uint8_t* canvas, int width, const QRect& area) {
   std::vector<Block> blocks;
   std::vector<size_t> open, next;  // blocks that reach the row above, left to right
+  const int right = area.right() + 1;
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
+    const uint8_t* line = canvas + size_t(y) * size_t(width);
     next.clear();
     size_t k = 0;
-    for (int x = area.left(); x <= area.right();) {
-      const QRgb colour = line[x];
+    for (int x = area.left(); x < right;) {
+      // Paper, thirty-two and then eight pixels at a time.
+      while (x + 32 <= right && Eight(line + x) == 0 && Eight(line + x + 8) == 0 && Eight(line + x + 16) == 0 &&
+             Eight(line + x + 24) == 0)
+        x += 32;
+      while (x + 8 <= right && Eight(line + x) == 0) x += 8;
+      while (x < right && line[x] == 0) ++x;
+      if (x == right) break;
+      const uint8_t colour = line[x];
+      // The run, eight pixels at a time while they are all of its colour.
+      const uint64_t same = 0x0101010101010101ULL * colour;
       int end = x + 1;
-      while (end <= area.right() && line[end] == colour) ++end;
-      if (colour != kPaper) {
-        while (k < open.size() && blocks[open[k]].x0 < x) ++k;
-        if (k < open.size() && blocks[open[k]].x0 == x && blocks[open[k]].x1 == end && blocks[open[k]].colour == colour) {
-          blocks[open[k]].y1 = y + 1;
-          next.push_back(open[k++]);
-        } else {
-          blocks.push_back({x, end, y, y + 1, colour});
-          next.push_back(blocks.size() - 1);
-        }
+      while (end + 8 <= right && Eight(line + end) == same) end += 8;
+      while (end < right && line[end] == colour) ++end;
+      while (k < open.size() && blocks[open[k]].x0 < x) ++k;
+      if (k < open.size() && blocks[open[k]].x0 == x && blocks[open[k]].x1 == end && blocks[open[k]].colour == colour) {
+        blocks[open[k]].y1 = y + 1;
+        next.push_back(open[k++]);
+      } else {
+        blocks.push_back({x, end, y, y + 1, colour});
+        next.push_back(blocks.size() - 1);
       }
       x = end;
     }
@@ -158,11 +175,32 @@ void PrinterPrintTarget::DrawEllipse(double cx, double cy, double rx, double ry)
   painter_.drawEllipse(QPointF(Px(cx), Px(cy)), Px(rx), Px(ry));
 }
 
-void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) {
+const PrinterPrintTarget::IndexedPicture& PrinterPrintTarget::Indexed(lv::PictureList list, int index) {
+  auto found = indexed_.find({int(list), index});
+  if (found != indexed_.end()) return found->second;
   const QImage& image = pictures_.Get(list, index);
-  if (image.isNull() || w <= 0 || h <= 0) return;
+  IndexedPicture picture;
+  picture.width = image.width();
+  picture.height = image.height();
+  picture.pixels.reserve(size_t(picture.width) * size_t(picture.height));
+  if (colours_.empty()) colours_.push_back(kPaper);
+  for (int y = 0; y < picture.height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < picture.width; ++x) {
+      auto known = std::find(colours_.begin(), colours_.end(), line[x] | 0xFF000000u);
+      // The pictures have a handful of colours; past 255 the last stands in.
+      if (known == colours_.end() && colours_.size() < 256) known = colours_.insert(colours_.end(), line[x] | 0xFF000000u);
+      picture.pixels.push_back(uint8_t(std::min<ptrdiff_t>(known - colours_.begin(), 255)));
+    }
+  }
+  return indexed_.emplace(std::make_pair(int(list), index), std::move(picture)).first->second;
+}
+
+void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) {
+  const IndexedPicture& picture = Indexed(list, index);
+  if (picture.pixels.empty() || w <= 0 || h <= 0) return;
   Ready();
-  if (pitch_ <= 0) pitch_ = w / image.width();
+  if (pitch_ <= 0) pitch_ = w / picture.width;
   // The picture's place in whole canvas pixels, its own pixels taken
   // nearest for each (the bus bar is squeezed into a row, a compare
   // contact's leads are short pieces of the line picture).
@@ -170,28 +208,29 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
   const int width = int(std::lround((x + w) / pitch_)) - left, height = int(std::lround((y + h) / pitch_)) - top;
   if (width <= 0 || height <= 0) return;
   const QRect place(left, top, width, height);
-  if (canvas_.isNull() || !canvas_.rect().contains(place.bottomRight())) {
-    const QSize want(std::max({canvas_.width(), place.right() + 1, int(ScaleWidth() / pitch_) + 1}),
-                     std::max({canvas_.height(), place.bottom() + 1, int(ScaleHeight() / pitch_) + 1}));
-    QImage grown(want, QImage::Format_RGB32);
-    grown.fill(kPaper);
+  if (place.right() >= canvasWidth_ || place.bottom() >= canvasHeight_) {
+    const int wide = std::max({canvasWidth_, place.right() + 1, int(ScaleWidth() / pitch_) + 1});
+    const int high = std::max({canvasHeight_, place.bottom() + 1, int(ScaleHeight() / pitch_) + 1});
+    std::vector<uint8_t> grown(size_t(wide) * size_t(high), 0);
     for (int row = painted_.top(); row <= painted_.bottom(); ++row)
-      std::copy_n(reinterpret_cast<const QRgb*>(canvas_.constScanLine(row)) + painted_.left(), painted_.width(),
-                  reinterpret_cast<QRgb*>(grown.scanLine(row)) + painted_.left());
+      std::copy_n(&canvas_[size_t(row) * size_t(canvasWidth_) + size_t(painted_.left())], painted_.width(),
+                  &grown[size_t(row) * size_t(wide) + size_t(painted_.left())]);
     canvas_ = std::move(grown);
+    canvasWidth_ = wide;
+    canvasHeight_ = high;
   }
-  const QRect area = place & canvas_.rect();
+  const QRect area = place & QRect(0, 0, canvasWidth_, canvasHeight_);
   if (area.isEmpty()) return;
-  const int iw = image.width(), ih = image.height();
+  const int pw = picture.width, ph = picture.height;
   for (int row = area.top(); row <= area.bottom(); ++row) {
-    const int sy = std::min(ih - 1, int((row - top + 0.5) * ih / height));
-    const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(sy));
-    auto* to = reinterpret_cast<QRgb*>(canvas_.scanLine(row));
-    if (width == iw) {
+    const int sy = height == ph ? row - top : std::min(ph - 1, int((row - top + 0.5) * ph / height));
+    const uint8_t* from = &picture.pixels[size_t(sy) * size_t(pw)];
+    uint8_t* to = &canvas_[size_t(row) * size_t(canvasWidth_)];
+    if (width == pw) {
       std::copy_n(from + (area.left() - left), area.width(), to + area.left());
     } else {
       for (int col = area.left(); col <= area.right(); ++col)
-        to[col] = from[std::min(iw - 1, int((col - left + 0.5) * iw / width))];
+        to[col] = from[std::min(pw - 1, int((col - left + 0.5) * pw / width))];
     }
   }
   painted_ |= area;
@@ -199,17 +238,18 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
 
 void PrinterPrintTarget::DrawPictures() {
   if (painted_.isEmpty()) return;
-  const std::vector<Block> blocks = BlocksOf(canvas_, painted_);
-  for (int row = painted_.top(); row <= painted_.bottom(); ++row)
-    std::fill_n(reinterpret_cast<QRgb*>(canvas_.scanLine(row)) + painted_.left(), painted_.width(), kPaper);
+  const std::vector<Block> blocks = BlocksOf(canvas_.data(), canvasWidth_, painted_);
   painted_ = QRect();
   // One fill of each colour, the lightest first: on the preview's image a
   // line thinner than a pixel is widened to one, and the darkest line of a
   // groove stays on top.
   std::vector<std::pair<QRgb, std::vector<QRectF>>> fills;
   for (const Block& b : blocks) {
-    auto fill = std::find_if(fills.begin(), fills.end(), [&](const auto& f) { return f.first == b.colour; });
-    if (fill == fills.end()) fill = fills.insert(fills.end(), {b.colour, {}});
+    for (int row = b.y0; row < b.y1; ++row)
+      std::fill_n(&canvas_[size_t(row) * size_t(canvasWidth_) + size_t(b.x0)], b.x1 - b.x0, uint8_t(0));
+    const QRgb colour = colours_[b.colour];
+    auto fill = std::find_if(fills.begin(), fills.end(), [&](const auto& f) { return f.first == colour; });
+    if (fill == fills.end()) fill = fills.insert(fills.end(), {colour, {}});
     fill->second.emplace_back(QPointF(b.x0, b.y0), QPointF(b.x1, b.y1));
   }
   std::sort(fills.begin(), fills.end(), [](const auto& a, const auto& b) { return qGray(a.first) > qGray(b.first); });

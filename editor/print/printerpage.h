@@ -17,6 +17,10 @@
 #include <QPainter>
 #include <QImage>
 #include <QRect>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "editor/ladderview/elementpictures.h"
 #include "editor/print/printtarget.h"
@@ -70,6 +74,12 @@ class PrinterPrintTarget : public PrintTarget {
   // Starts the document and moves the printer to the sheet being drawn.
   void Ready();
   QPen Pen() const;
+  // A ladder picture in numbers of colours_, a byte a pixel.
+  struct IndexedPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+  };
+  const IndexedPicture& Indexed(lv::PictureList list, int index);
   // Draws the pictures composed since the sheet began and clears them.
   void DrawPictures();
   double Px(double twips) const { return twips * scale_; }
@@ -91,7 +101,12 @@ class PrinterPrintTarget : public PrintTarget {
   QColor color_ = Qt::black;
   int drawWidth_ = 1;
   LadderPictureCache pictures_;
-  double pitch_ = 0;  // twips a picture pixel
-  QImage canvas_;     // the sheet's pictures, a pixel a pitch; paper white elsewhere
-  QRect painted_;     // the canvas pixels pictures cover since the sheet began
+  std::map<std::pair<int, int>, IndexedPicture> indexed_;  // by list and index
+  std::vector<QRgb> colours_;  // the pictures' colours; 0 is the paper
+  double pitch_ = 0;           // twips a picture pixel
+  // The sheet's pictures, a byte a pixel of a pitch, row by row; 0 (paper)
+  // where no picture has ink.
+  std::vector<uint8_t> canvas_;
+  int canvasWidth_ = 0, canvasHeight_ = 0;
+  QRect painted_;  // the canvas pixels pictures cover since the sheet began
 };
