@@ -19,12 +19,6 @@ QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) &
 // the canvas and is not drawn itself; colour number 0 of the canvas.
 constexpr QRgb kPaper = 0xFFFFFFFF;
 
-// A rectangle of equal canvas pixels: x0..x1 and y0..y1, the ends excluded.
-struct Block {
-  int x0, x1, y0, y1;
-  uint8_t colour;
-};
-
 // Eight canvas pixels as one number.
 uint64_t Eight(const uint8_t* pixels) {
   uint64_t eight;
@@ -32,17 +26,20 @@ uint64_t Eight(const uint8_t* pixels) {
   return eight;
 }
 
-// The canvas pixels of area other than paper as blocks of one colour: the
-// runs of a pixel row, stacked while the rows below repeat them.
-std::vector<Block> BlocksOf(const uint8_t* canvas, int width, const QRect& area) {
+}  // namespace
+
+// The canvas pixels of rows top to bottom other than paper as blocks of one
+// colour: the runs of a pixel row, stacked while the rows below repeat them.
+// Only the row's ink span is looked at.
+std::vector<PrinterPrintTarget::Block> PrinterPrintTarget::BlocksOf(int top, int bottom) const {
   std::vector<Block> blocks;
   std::vector<size_t> open, next;  // blocks that reach the row above, left to right
-  const int right = area.right() + 1;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    const uint8_t* line = canvas + size_t(y) * size_t(width);
+  for (int y = top; y <= bottom; ++y) {
+    const uint8_t* line = &canvas_[size_t(y) * size_t(canvasWidth_)];
     next.clear();
     size_t k = 0;
-    for (int x = area.left(); x < right;) {
+    const int right = std::min(inked_[size_t(y)].last + 1, canvasWidth_);
+    for (int x = std::max(inked_[size_t(y)].first, 0); x < right;) {
       // Paper, thirty-two and then eight pixels at a time.
       while (x + 32 <= right && Eight(line + x) == 0 && Eight(line + x + 8) == 0 && Eight(line + x + 16) == 0 &&
              Eight(line + x + 24) == 0)
@@ -70,8 +67,6 @@ std::vector<Block> BlocksOf(const uint8_t* canvas, int width, const QRect& area)
   }
   return blocks;
 }
-
-}  // namespace
 
 PrinterPrintTarget::PrinterPrintTarget(QPrinter& printer) : printer_(printer), metrics_(font_, &printer) {
   scale_ = printer_.resolution() / 1440.0;
@@ -184,6 +179,7 @@ const PrinterPrintTarget::IndexedPicture& PrinterPrintTarget::Indexed(lv::Pictur
   picture.height = image.height();
   picture.pixels.reserve(size_t(picture.width) * size_t(picture.height));
   if (colours_.empty()) colours_.push_back(kPaper);
+  picture.ink.resize(size_t(picture.height));
   for (int y = 0; y < picture.height; ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < picture.width; ++x) {
@@ -191,6 +187,11 @@ const PrinterPrintTarget::IndexedPicture& PrinterPrintTarget::Indexed(lv::Pictur
       // The pictures have a handful of colours; past 255 the last stands in.
       if (known == colours_.end() && colours_.size() < 256) known = colours_.insert(colours_.end(), line[x] | 0xFF000000u);
       picture.pixels.push_back(uint8_t(std::min<ptrdiff_t>(known - colours_.begin(), 255)));
+      if (picture.pixels.back() != 0) {
+        InkSpan& span = picture.ink[size_t(y)];
+        span.first = std::min(span.first, x);
+        span.last = x;
+      }
     }
   }
   return indexed_.emplace(std::make_pair(int(list), index), std::move(picture)).first->second;
@@ -218,6 +219,7 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
     canvas_ = std::move(grown);
     canvasWidth_ = wide;
     canvasHeight_ = high;
+    inked_.resize(size_t(high));
   }
   const QRect area = place & QRect(0, 0, canvasWidth_, canvasHeight_);
   if (area.isEmpty()) return;
@@ -226,11 +228,21 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
     const int sy = height == ph ? row - top : std::min(ph - 1, int((row - top + 0.5) * ph / height));
     const uint8_t* from = &picture.pixels[size_t(sy) * size_t(pw)];
     uint8_t* to = &canvas_[size_t(row) * size_t(canvasWidth_)];
+    const InkSpan& ink = picture.ink[size_t(sy)];
+    InkSpan& inked = inked_[size_t(row)];
     if (width == pw) {
       std::copy_n(from + (area.left() - left), area.width(), to + area.left());
+      if (ink.first <= ink.last) {
+        inked.first = std::min(inked.first, std::max(area.left(), left + ink.first));
+        inked.last = std::max(inked.last, std::min(area.right(), left + ink.last));
+      }
     } else {
       for (int col = area.left(); col <= area.right(); ++col)
         to[col] = from[std::min(pw - 1, int((col - left + 0.5) * pw / width))];
+      if (ink.first <= ink.last) {
+        inked.first = std::min(inked.first, area.left());
+        inked.last = std::max(inked.last, area.right());
+      }
     }
   }
   painted_ |= area;
@@ -238,7 +250,8 @@ void PrinterPrintTarget::PaintPicture(lv::PictureList list, int index, double x,
 
 void PrinterPrintTarget::DrawPictures() {
   if (painted_.isEmpty()) return;
-  const std::vector<Block> blocks = BlocksOf(canvas_.data(), canvasWidth_, painted_);
+  const std::vector<Block> blocks = BlocksOf(painted_.top(), painted_.bottom());
+  std::fill(inked_.begin() + painted_.top(), inked_.begin() + painted_.bottom() + 1, InkSpan());
   painted_ = QRect();
   // One fill of each colour, the lightest first: on the preview's image a
   // line thinner than a pixel is widened to one, and the darkest line of a
@@ -329,5 +342,8 @@ void PrinterPrintTarget::KillDoc() {
   }
   finished_ = true;
   dirty_ = false;
+  // The pictures of the discarded sheet go with it.
+  std::fill(canvas_.begin(), canvas_.end(), uint8_t(0));
+  std::fill(inked_.begin(), inked_.end(), InkSpan());
   painted_ = QRect();
 }

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QImage>
 #include <QRect>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -74,12 +75,25 @@ class PrinterPrintTarget : public PrintTarget {
   // Starts the document and moves the printer to the sheet being drawn.
   void Ready();
   QPen Pen() const;
-  // A ladder picture in numbers of colours_, a byte a pixel.
+  // The first and last pixel of a row that may hold ink (none while first
+  // is past last).
+  struct InkSpan {
+    int first = INT_MAX, last = -1;
+  };
+  // A ladder picture in numbers of colours_, a byte a pixel, with the ink
+  // of each row.
   struct IndexedPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;
+    std::vector<InkSpan> ink;
   };
   const IndexedPicture& Indexed(lv::PictureList list, int index);
+  // A rectangle of equal canvas pixels: x0..x1 and y0..y1, the ends excluded.
+  struct Block {
+    int x0, x1, y0, y1;
+    uint8_t colour;
+  };
+  std::vector<Block> BlocksOf(int top, int bottom) const;
   // Draws the pictures composed since the sheet began and clears them.
   void DrawPictures();
   double Px(double twips) const { return twips * scale_; }
@@ -108,5 +122,6 @@ class PrinterPrintTarget : public PrintTarget {
   // where no picture has ink.
   std::vector<uint8_t> canvas_;
   int canvasWidth_ = 0, canvasHeight_ = 0;
-  QRect painted_;  // the canvas pixels pictures cover since the sheet began
+  std::vector<InkSpan> inked_;  // of each canvas row: only there is ink looked for
+  QRect painted_;               // the canvas pixels pictures cover since the sheet began
 };
