@@ -6,9 +6,10 @@
 // grid, each covering what lay under it as on screen, and go onto the sheet
 // when it ends as filled rectangles, one fill of every colour: a rung or a
 // branch line that runs on through many pictures is one rectangle, so no
-// seam shows at any resolution, and the page holds few shapes. On the
-// preview's image every rectangle covers at least one whole pixel, so that
-// no line drops out at a small zoom.
+// seam shows at any resolution, and the page holds few shapes. The
+// pictures' white covers only other pictures: the rectangles go onto the
+// sheet after its texts and frames. On the preview's image every rectangle
+// covers at least one whole pixel, so that no line drops out at a small zoom.
 #pragma once
 
 #include <QColor>
@@ -93,6 +94,7 @@ class PrinterPrintTarget : public PrintTarget {
     int x0, x1, y0, y1;
     uint8_t colour;
   };
+  // The ink of canvas rows top to bottom as blocks of one colour.
   std::vector<Block> BlocksOf(int top, int bottom) const;
   // Draws the pictures composed since the sheet began and clears them.
   void DrawPictures();
