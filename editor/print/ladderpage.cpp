@@ -185,6 +185,8 @@ void PrintLadderPage(Editor& ed) {
   PrintState& p = ed.print;
   PrintRunState& run = ed.printRun;
   if (!run.objPrintTarget) return;
+  // The pictures lie on the grid of drawing units.
+  run.objPrintTarget->SetPicturePitch(Tw(ed, 1));
   const int rows = p.udtPrintPage.rows;
   for (int16_t r = 0; r < rows; ++r) {
     const int g = p.udtPrintPage.firstRow + r;

@@ -1,13 +1,25 @@
 // The print target of a printer: a real printer of the system or a PDF
 // file, both through QPrinter. Positions in twips are placed from the top
 // left corner of the printable area.
+//
+// The ladder's pictures of a sheet are composed in their own pixels on one
+// grid, each covering what lay under it as on screen, and go onto the sheet
+// when it ends as filled rectangles, one fill of every colour: a rung or a
+// branch line that runs on through many pictures is one rectangle, so no
+// seam shows at any resolution, and the page holds few shapes. The
+// pictures' white covers only other pictures: the rectangles go onto the
+// sheet after its texts and frames. On the preview's image every rectangle
+// covers at least one whole pixel, so that no line drops out at a small zoom.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QImage>
 #include <QRect>
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -45,6 +57,7 @@ class PrinterPrintTarget : public PrintTarget {
   void PrintText(double x, double y, const QString& text) override;
   void DrawBox(double x1, double y1, double x2, double y2) override;
   void DrawEllipse(double cx, double cy, double rx, double ry) override;
+  void SetPicturePitch(double twips) override { pitch_ = twips; }
   void PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) override;
   // An image of a window (the chart printout), stretched to w x h twips.
   void PaintImage(const QImage& image, double x, double y, double w, double h);
@@ -63,10 +76,28 @@ class PrinterPrintTarget : public PrintTarget {
   // Starts the document and moves the printer to the sheet being drawn.
   void Ready();
   QPen Pen() const;
-  // A picture as filled rectangles in its own pixels, by colour: blocks of
-  // equal pixels, the paper's among them.
-  using PictureShapes = std::vector<std::pair<QRgb, std::vector<QRectF>>>;
-  static PictureShapes ShapesOf(const QImage& image);
+  // The first and last pixel of a row that may hold ink (none while first
+  // is past last).
+  struct InkSpan {
+    int first = INT_MAX, last = -1;
+  };
+  // A ladder picture in numbers of colours_, a byte a pixel, with the ink
+  // of each row.
+  struct IndexedPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    std::vector<InkSpan> ink;
+  };
+  const IndexedPicture& Indexed(lv::PictureList list, int index);
+  // A rectangle of equal canvas pixels: x0..x1 and y0..y1, the ends excluded.
+  struct Block {
+    int x0, x1, y0, y1;
+    uint8_t colour;
+  };
+  // The ink of canvas rows top to bottom as blocks of one colour.
+  std::vector<Block> BlocksOf(int top, int bottom) const;
+  // Draws the pictures composed since the sheet began and clears them.
+  void DrawPictures();
   double Px(double twips) const { return twips * scale_; }
 
   QPrinter& printer_;
@@ -86,5 +117,13 @@ class PrinterPrintTarget : public PrintTarget {
   QColor color_ = Qt::black;
   int drawWidth_ = 1;
   LadderPictureCache pictures_;
-  std::map<std::pair<int, int>, PictureShapes> shapes_;  // by list and index
+  std::map<std::pair<int, int>, IndexedPicture> indexed_;  // by list and index
+  std::vector<QRgb> colours_;  // the pictures' colours; 0 is the paper
+  double pitch_ = 0;           // twips a picture pixel
+  // The sheet's pictures, a byte a pixel of a pitch, row by row; 0 (paper)
+  // where no picture has ink.
+  std::vector<uint8_t> canvas_;
+  int canvasWidth_ = 0, canvasHeight_ = 0;
+  std::vector<InkSpan> inked_;  // of each canvas row: only there is ink looked for
+  QRect painted_;               // the canvas pixels pictures cover since the sheet began
 };

@@ -42,6 +42,9 @@ class PrintTarget {
   virtual void DrawBox(double x1, double y1, double x2, double y2) = 0;
   // The outline of an ellipse around (cx, cy).
   virtual void DrawEllipse(double cx, double cy, double rx, double ry) = 0;
+  // The size in twips of one pixel of the ladder's pictures as the page
+  // places them: the pictures of a page lie on a grid of that pitch.
+  virtual void SetPicturePitch(double twips) = 0;
   // A picture of the ladder's picture lists (index from 1), stretched.
   virtual void PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) = 0;
 
@@ -90,6 +93,7 @@ class RecordingPrintTarget : public PrintTarget {
   void PrintText(double x, double y, const QString& text) override;
   void DrawBox(double x1, double y1, double x2, double y2) override;
   void DrawEllipse(double cx, double cy, double rx, double ry) override;
+  void SetPicturePitch(double twips) override { picturePitch = twips; }
   void PaintPicture(lv::PictureList list, int index, double x, double y, double w, double h) override;
   void NewPage() override;
   void EndDoc() override;
@@ -100,6 +104,7 @@ class RecordingPrintTarget : public PrintTarget {
   Page current;
   bool ended = false;
   bool killed = false;
+  double picturePitch = 0;
 
   // Every text of a sheet, in drawing order.
   std::vector<QString> Texts(size_t sheet) const;

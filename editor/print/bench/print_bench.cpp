@@ -1,7 +1,9 @@
 // Printing the largest program to a PDF file through the printer's path:
 // close to 16,384 steps in networks of one to three rows with contacts,
 // branches, compare contacts, timers, boxes and net comments, printed
-// without and with nicknames. The counters give the steps and the pages.
+// without and with nicknames. The counters give the steps, the pages the
+// PDF file holds and its size; a case that printed no page, or fewer pages
+// than the printout has, fails, and so does the run (exit status 1).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -27,12 +29,21 @@
 #include "editor/print/printpreview.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printwindows.h"
+#include "editor/print/tests/pdfpages.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
 
 namespace {
 
 constexpr int kMaxSteps = 16384;
+
+// A case failed: the run ends with exit status 1.
+bool failed = false;
+
+void Fail(benchmark::State& state, const char* why) {
+  failed = true;
+  state.SkipWithError(why);
+}
 
 std::unique_ptr<Editor> LargestProgram() {
   auto ed = MakeViewEditor();
@@ -84,11 +95,15 @@ void BM_PrintLargestProgramToPdf(benchmark::State& state) {
     run.objPrintTarget = nullptr;
     benchmark::DoNotOptimize(target.Sheets());
   }
+  const QString pdf = dir.filePath(QStringLiteral("largest.pdf"));
+  const int pages = PdfPages(pdf);
   state.counters["steps"] = ed->prog.intProgSteps;
-  state.counters["pages"] = p.intPrintPageCount;
-  const qint64 pdfBytes = QFileInfo(dir.filePath(QStringLiteral("largest.pdf"))).size();
-  state.counters["pdf_bytes"] = static_cast<double>(pdfBytes);
-  if (p.intPrintPageCount <= 0 || pdfBytes <= 0) state.SkipWithError("no page was printed");
+  state.counters["pages"] = pages;
+  state.counters["pdf_bytes"] = static_cast<double>(QFileInfo(pdf).size());
+  if (pages <= 0)
+    Fail(state, "no page was printed");
+  else if (pages != p.intPrintPageCount)
+    Fail(state, "the PDF file's pages are not the printout's");
   state.SetLabel(QStringLiteral("%1 steps, %2 rows").arg(ed->prog.intProgSteps).arg(ed->ladder.intLadderLength).toStdString());
 }
 BENCHMARK(BM_PrintLargestProgramToPdf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -138,7 +153,7 @@ void BM_PrintPreviewMemory(benchmark::State& state) {
   state.counters["rss_shown_mb"] = shown;
   state.counters["rss_growth_mb"] = shown - before;
   state.counters["pages"] = pages;
-  if (pages <= 0) state.SkipWithError("the preview showed no page");
+  if (pages <= 0) Fail(state, "the preview showed no page");
 }
 BENCHMARK(BM_PrintPreviewMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -150,5 +165,5 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return failed ? 1 : 0;
 }

@@ -125,6 +125,8 @@ TEST_F(PrintPageTest, RowsDrawStepBusBarCellsAndNames) {
   ASSERT_NE(step, nullptr);
   EXPECT_DOUBLE_EQ(step->x, (41 - 6) / 2.0 * 15);
   EXPECT_DOUBLE_EQ(step->y, 10 * 15.0);
+  // The pictures lie on the grid of drawing units, 15 twips each here.
+  EXPECT_DOUBLE_EQ(target_.picturePitch, 15.0);
   const auto bus = Pictures(page, lv::PictureList::BusBar3D);
   ASSERT_EQ(bus.size(), 2u) << "the row and the spare row";
   EXPECT_EQ(bus[0].index, 4) << "an element in column 0";

@@ -16,6 +16,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 #include "editor/core/ladder.h"
 #include "editor/core/messages.h"
@@ -43,8 +44,9 @@ class PrintDialogTest : public PrintTest {
     PrintTest::SetUp();
     ASSERT_TRUE(dir_.isValid());
     qputenv("XDG_CONFIG_HOME", dir_.filePath(QStringLiteral("config")).toLocal8Bit());
-    QString picture;
-    for (int i = 0; i < 40; ++i) picture += QStringLiteral("X%1 /X%2 ~ (Y%1)\n").arg(i % 64).arg((i + 1) % 64);
+    QString picture = picture_;
+    for (int i = 0; i < 40 && picture_.isEmpty(); ++i)
+      picture += QStringLiteral("X%1 /X%2 ~ (Y%1)\n").arg(i % 64).arg((i + 1) % 64);
     Draw(picture);
     printing_ = std::make_unique<ProgramPrinting>(ed(), nullptr);
     printing_->installedPrinters = [] { return QStringList(); };
@@ -68,6 +70,9 @@ class PrintDialogTest : public PrintTest {
   }
   QTemporaryDir dir_;
   std::unique_ptr<ProgramPrinting> printing_;
+  // The ladder drawn before each case; empty: 40 networks of two contacts
+  // and a coil.
+  QString picture_;
 };
 
 TEST_F(PrintDialogTest, EachKindShowsItsControls) {
@@ -214,6 +219,111 @@ TEST_F(PrintDialogTest, TheLadderPreviewZoomsAndPages) {
   d.cmdPreview->click();
   EXPECT_TRUE(shown);
   EXPECT_EQ(printRun().objPrintTarget, nullptr);
+}
+
+// A self-holding output, a timer, a box and END: five rows.
+class LadderPreviewLinesTest : public PrintDialogTest {
+ protected:
+  LadderPreviewLinesTest() { picture_ = QStringLiteral("X0 X1 ~ (Y0)\nY0 |.\nX2 ~ (T0 K50)\nM0 ~ [MOV K10 D0]\n~ [END]\n"); }
+};
+
+// The page the preview shows, grabbed from its window, with the ladder's
+// geometry in drawing units.
+struct ShownLadderPage {
+  QImage image;
+  double scale = 1;  // pixels a drawing unit
+  double left = 0, top = 0, rowHeight = 31;
+
+  // Inked: a line's pixel, the silver of a 3D groove among them.
+  bool Dark(int x, int y) const {
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qGray(image.pixel(x, y)) < 224;
+  }
+  int X(double units) const { return int(std::floor(units * scale)); }
+  double RowTop(int r) const { return top + r * rowHeight; }
+  // Some pixel of the column lies in the band of row r's rung (units 17 to
+  // 20 below the row's top: the flat line and the 3D groove).
+  bool OnRung(int x, int r) const {
+    for (int y = X(RowTop(r) + 17) - 1; y <= int(std::ceil((RowTop(r) + 20) * scale)); ++y)
+      if (Dark(x, y)) return true;
+    return false;
+  }
+  // A contact's bar: a dark column (give or take a pixel) over most of the
+  // 16 units below the device name.
+  bool Bar(int x, int r) const {
+    int dark = 0;
+    for (int y = X(RowTop(r) + 12); y <= X(RowTop(r) + 28); ++y) dark += Dark(x - 1, y) || Dark(x, y) || Dark(x + 1, y);
+    return dark >= int(12 * scale);
+  }
+  // Follows row r's rung from the bus bar (the first inked column from
+  // units 42 to 45) to x to (units): the line may break only between the
+  // two bars of a contact. Answers the column reached.
+  int Follow(int r, double to) const {
+    int x = X(left + 42);
+    while (x < X(left + 45) && !OnRung(x, r)) ++x;
+    const int end = X(to);
+    while (x < end) {
+      if (OnRung(x, r)) {
+        ++x;
+        continue;
+      }
+      int gap = x;
+      while (gap < end && !OnRung(gap, r)) ++gap;
+      if (gap - x > int(std::ceil(10 * scale)) + 1 || !Bar(x - 1, r) || !Bar(gap, r)) return x;
+      x = gap;
+    }
+    return x;
+  }
+  // The bus bar's band holds a dark pixel on every pixel row from the
+  // first row's top to the last row's bottom.
+  bool BusBarWhole(int rows) const {
+    for (int y = int(std::ceil(top * scale)); y < X(RowTop(rows)); ++y) {
+      bool dark = false;
+      for (int x = X(left + 42) - 1; x <= X(left + 45) + 1 && !dark; ++x) dark = Dark(x, y);
+      if (!dark) return false;
+    }
+    return true;
+  }
+};
+
+// The preview shows every line of the page as printed, at Normal and at
+// 100 %, flat and in 3D: each rung runs from the bus bar to its output or
+// branch, broken only inside its contacts, and the bus bar is whole.
+TEST_F(LadderPreviewLinesTest, ThePreviewKeepsEveryRungAndBarAtBothZooms) {
+  frmPrintSetting3& d = Open();
+  for (bool look3D : {false, true}) {
+    SCOPED_TRACE(look3D ? "3D" : "flat");
+    d.chkPrint3D->setChecked(look3D);
+    int checked = 0;
+    printing_->previewShown = [&](frmPrintPreview& pv) {
+      for (const char* zoom : {"Normal", "100%"}) {
+        SCOPED_TRACE(zoom);
+        QApplication::processEvents();
+        const LadderViewState& v = ed().view;
+        ShownLadderPage page;
+        page.image = pv.Picture1->grab().toImage();
+        page.scale = printRun().sngTwips / 15.0;
+        page.left = print().intPL_Left;
+        page.top = print().intPL_Top;
+        page.rowHeight = v.intRowHeight;
+        ASSERT_FALSE(page.image.isNull());
+        const double firstCell = page.left + v.intFirstCellX, coil = firstCell + 10 * v.intColPitch + 8;
+        // Where each row's rung ends: at the coil or box, the self-holding
+        // contact's at its branch at the second cell.
+        const double ends[] = {coil, firstCell + v.intColPitch, coil, coil, coil};
+        for (int r = 0; r < 5; ++r) {
+          SCOPED_TRACE(r);
+          EXPECT_GE(page.Follow(r, ends[r]), page.X(ends[r]) - 1)
+              << "the rung stops short of " << page.X(ends[r]) << " at scale " << page.scale;
+        }
+        EXPECT_TRUE(page.BusBarWhole(5));
+        ++checked;
+        QTest::mouseClick(pv.Picture1, Qt::LeftButton);  // Normal -> 100 %, then back
+      }
+      QTest::keyClick(pv.Picture1, Qt::Key_Escape);
+    };
+    d.cmdPreview->click();
+    EXPECT_EQ(checked, 2);
+  }
 }
 
 TEST_F(PrintDialogTest, ALadderTooSmallToShowIsNotPreviewed) {

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QRegularExpression>
 #include <QString>
 #include <memory>
 
@@ -16,6 +14,7 @@
 #include "editor/print/ladderprint.h"
 #include "editor/print/printstate.h"
 #include "editor/print/printtarget.h"
+#include "editor/print/tests/pdfpages.h"
 
 class PrintTest : public ::testing::Test {
  protected:
@@ -57,11 +56,3 @@ class PrintTest : public ::testing::Test {
   msgbox::ScriptedSink boxes_;
   RecordingPrintTarget target_;
 };
-
-// The page objects of a PDF file (-1 when it can not be read).
-inline int PdfPages(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  const QString text = QString::fromLatin1(f.readAll());
-  return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?!s)"))));
-}

@@ -235,75 +235,92 @@ QString Row(const QImage& page, int y, int x0, int x1) {
 
 // The ladder's lines on paper are shapes, not images: a rung runs on from
 // cell to cell and a branch line from row to row without a tick or a gap at
-// the seams, as a PDF viewer shows the page at 150 dpi.
+// the seams, as a PDF viewer shows the page at 150 and at 600 dpi, in the
+// flat and in the 3D look.
 TEST_F(PrintPdfTest, RungsAndBranchLinesAreContinuousOnThePage) {
   Draw(QStringLiteral("X0 X1 X2 ~ (Y0)\nX3 X4 |.\nX5 - |.\nX6 /X7 ~ (Y1)\n"));
-  const QString pdf = PdfPath("lines.pdf");
-  {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    PrinterPrintTarget target(printer);
-    printRun().objPrintTarget = &target;
-    print().dlg.optPrintRange = 1;
-    SetLadderPrintRange(ed());
-    PrintLadder(ed());
-    printRun().objPrintTarget = nullptr;
-  }
-  QFile file(pdf);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray bytes = file.readAll();
-  EXPECT_TRUE(bytes.startsWith("%PDF"));
-  EXPECT_FALSE(bytes.contains("/Subtype /Image")) << "the ladder's pictures went into the PDF as images";
-
   const QString render = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
-  if (render.isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
-  const QString png = PdfPath("lines");
-  QProcess run;
-  run.start(render, {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, png});
-  ASSERT_TRUE(run.waitForFinished(10000));
-  ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-  QImage page(png + QStringLiteral(".png"));
-  ASSERT_FALSE(page.isNull());
+  struct Case {
+    bool look3D;
+    int dpi;
+  };
+  const Case cases[] = {{false, 150}, {false, 600}, {true, 150}, {true, 600}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 at %2 dpi").arg(c.look3D ? u"3D" : u"flat").arg(c.dpi).toStdString());
+    const QString pdf = PdfPath(c.look3D ? "lines3d.pdf" : "lines.pdf");
+    if (!QFile::exists(pdf)) {
+      QPrinter printer(QPrinter::HighResolution);
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      PrinterPrintTarget target(printer);
+      printRun().objPrintTarget = &target;
+      print().dlg.optPrintRange = 1;
+      print().dlg.chkPrint3D = c.look3D ? 1 : 0;
+      SetLadderPrintRange(ed());
+      PrintLadder(ed());
+      printRun().objPrintTarget = nullptr;
+    }
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_FALSE(bytes.contains("/Subtype /Image")) << "the ladder's pictures went into the PDF as images";
 
-  // The first rung: its row of pixels in the middle of the page, then the
-  // dark stretch along it from the last contact to the coil.
-  const int mid = page.width() / 2;
-  int rung = -1;
-  for (int y = 0; y < page.height() / 2 && rung < 0; ++y)
-    if (Dark(page, mid, y)) rung = y;
-  ASSERT_GE(rung, 0);
-  int left = mid, right = mid;
-  while (Dark(page, left - 1, rung)) --left;
-  while (Dark(page, right + 1, rung)) ++right;
-  ASSERT_GT(right - left, page.width() / 4);
-  // Every column of the stretch crosses the rung alike: no tick above or
-  // below it and no lighter seam in it.
-  const QString across = Column(page, mid, rung - 4, rung + 4);
-  for (int x = left + 6; x <= right - 6; ++x)
-    ASSERT_EQ(Column(page, x, rung - 4, rung + 4).toStdString(), across.toStdString()) << "column " << x << " of " << left << ".." << right;
+    if (render.isEmpty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    const QString png = PdfPath("lines");
+    QProcess run;
+    // The top of the first page, five inches of it, across the page's width.
+    run.start(render, {QStringLiteral("-r"), QString::number(c.dpi), QStringLiteral("-H"), QString::number(5 * c.dpi),
+                       QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                       QStringLiteral("-l"), QStringLiteral("1"), pdf, png});
+    ASSERT_TRUE(run.waitForFinished(10000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    QImage page(png + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    // Pixels of the page a pixel of 150 dpi.
+    const int k = c.dpi / 150;
 
-  // The branch line: the longest vertical line below the first rung left
-  // of the stretch (the bus bar aside); the second rung ends at it.
-  int branch = -1, longest = 0;
-  for (int x = page.width() / 5; x < left; ++x) {
-    int run = 0;
-    while (Dark(page, x, rung + 3 + run)) ++run;
-    if (run > longest) longest = run, branch = x;
-  }
-  ASSERT_GT(branch, 0);
-  int second = -1;
-  for (int y = rung + 6; y < page.height() / 2 && second < 0; ++y)
-    if (Dark(page, branch - 6, y)) second = y;
-  ASSERT_GT(second, rung);
-  const int pitch = second - rung;
-  const QString line = Row(page, rung + pitch / 2, branch - 4, branch + 4);
-  EXPECT_TRUE(line.contains(u'#'));
-  for (int y = rung + 3; y <= rung + 2 * pitch - 1; ++y) {
-    if (std::abs(y - second) <= 2) continue;  // the second rung joins it
-    ASSERT_EQ(Row(page, y, branch - 4, branch + 4).toStdString(), line.toStdString()) << "row " << y << " between " << rung << " and "
-                                                          << rung + 2 * pitch;
+    // The first rung: its row of pixels in the middle of the page, then the
+    // dark stretch along it from the last contact to the coil.
+    const int mid = page.width() / 2;
+    int rung = -1;
+    for (int y = 0; y < page.height() / 2 && rung < 0; ++y)
+      if (Dark(page, mid, y)) rung = y;
+    ASSERT_GE(rung, 0);
+    int left = mid, right = mid;
+    while (Dark(page, left - 1, rung)) --left;
+    while (Dark(page, right + 1, rung)) ++right;
+    ASSERT_GT(right - left, page.width() / 4);
+    // Every column of the stretch crosses the rung alike: no tick above or
+    // below it and no lighter seam in it.
+    const QString across = Column(page, mid, rung - 4 * k, rung + 4 * k);
+    for (int x = left + 6 * k; x <= right - 6 * k; ++x)
+      ASSERT_EQ(Column(page, x, rung - 4 * k, rung + 4 * k).toStdString(), across.toStdString())
+          << "column " << x << " of " << left << ".." << right;
+
+    // The branch line: the longest vertical line below the first rung left
+    // of the stretch (the bus bar aside); the second rung ends at it.
+    int branch = -1, longest = 0;
+    for (int x = page.width() / 5; x < left; ++x) {
+      int run = 0;
+      while (Dark(page, x, rung + 3 * k + run)) ++run;
+      if (run > longest) longest = run, branch = x;
+    }
+    ASSERT_GT(branch, 0);
+    int second = -1;
+    for (int y = rung + 6 * k; y < page.height() / 2 && second < 0; ++y)
+      if (Dark(page, branch - 6 * k, y)) second = y;
+    ASSERT_GT(second, rung);
+    const int pitch = second - rung;
+    const QString line = Row(page, rung + pitch / 2, branch - 4 * k, branch + 4 * k);
+    EXPECT_TRUE(line.contains(u'#'));
+    // The rows the rungs take above their dark line: the 3D look's groove.
+    const int above = (c.look3D ? 5 : 1) * k;
+    for (int y = rung + 3 * k; y <= rung + 2 * pitch - above; ++y) {
+      if (y >= second - above - k && y <= second + 2 * k) continue;  // the second rung joins it
+      ASSERT_EQ(Row(page, y, branch - 4 * k, branch + 4 * k).toStdString(), line.toStdString())
+          << "row " << y << " between " << rung << " and " << rung + 2 * pitch;
+    }
   }
 }
 
