@@ -84,5 +84,3 @@ void BM_UploadedProgramIntoLadder(benchmark::State& state) {
 BENCHMARK(BM_UploadedProgramIntoLadder)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
