@@ -2,7 +2,10 @@
 // and output cell filled), a comment for every device of the KY2 model,
 // fourteen file-register units. Reports the time of building the file in
 // memory, of the whole save to disk, of taking the file apart and of the
-// whole open (without the translation of the ladder).
+// whole open (without the translation of the ladder, and with the attempt
+// to translate it, which the program's length refuses). The open with the
+// translation is measured on a project that translates: a full program of
+// 16,384 steps with a nickname and a comment for every device.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -16,6 +19,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
+#include "editor/editing/tests/ladderpicture.h"
 #include "editor/files/document.h"
 #include "editor/files/projectfile.h"
 #include "editor/files/projectstate.h"
@@ -150,8 +154,9 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
-// The whole OpenFile, the translation of the 8,232 rows included.
-void BM_OpenFileWithTranslation(benchmark::State& state) {
+// The whole OpenFile of the maximal project: its translation is attempted
+// and refused (the rows hold far more than the 16,384 steps of a program).
+void BM_OpenFileWithTranslationAttempt(benchmark::State& state) {
   Quiet quiet;
   clk::ManualClock clock;
   auto ed = MaximalProject();
@@ -159,10 +164,51 @@ void BM_OpenFileWithTranslation(benchmark::State& state) {
   const QString path = dir.path() + QStringLiteral("/max.PLC");
   blnSaveFile(*ed, path);
   auto target = MaximalProject();
+  int64_t opened = 0;
   for (auto _ : state) {
     if (!OpenFile(*target, path)) state.SkipWithError("open failed");
+    opened += target->ladder.intLadderLength >= kRows ? 1 : 0;
   }
-  state.counters["translated"] = target->doc.blnParsingOK ? 1 : 0;
+  state.counters["opened"] = static_cast<double>(opened);
+  if (opened < int64_t(state.iterations())) state.SkipWithError("the project did not open in full");
+}
+BENCHMARK(BM_OpenFileWithTranslationAttempt)->Unit(benchmark::kMillisecond);
+
+// A project that fills the program: 8,232 rows of 16,384 steps (80
+// two-row networks of three steps, then one-row networks of two), with a
+// nickname and a comment for every device of the model.
+std::unique_ptr<Editor> FullProgramProject() {
+  auto ed = MaximalProject();
+  ClearLadderGrid(*ed, true);
+  int row = 0;
+  for (int i = 0; i < 80; ++i) {
+    DrawLadderRow(*ed, "X0 ~ (Y0)", row++);
+    DrawLadderRow(*ed, "X1 |.", row++);
+  }
+  while (row < kLadderRowLimit) DrawLadderRow(*ed, "M10 ~ (M20)", row++);
+  ed->ladder.intLadderLength = kLadderRowLimit;
+  return ed;
+}
+
+// The whole OpenFile of a project that translates, the translation of its
+// 16,384 steps included; fails when an open did not translate.
+void BM_OpenFileWithTranslation(benchmark::State& state) {
+  Quiet quiet;
+  clk::ManualClock clock;
+  auto ed = FullProgramProject();
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/full.PLC");
+  blnSaveFile(*ed, path);
+  auto target = MaximalProject();
+  int64_t translated = 0;
+  for (auto _ : state) {
+    target->doc.blnParsingOK = false;
+    if (!OpenFile(*target, path)) state.SkipWithError("open failed");
+    translated += target->doc.blnParsingOK && target->prog.intProgSteps == kProgStepLimit ? 1 : 0;
+  }
+  state.counters["translated"] = static_cast<double>(translated);
+  state.counters["steps"] = target->prog.intProgSteps;
+  if (translated < int64_t(state.iterations())) state.SkipWithError("an open did not translate the program");
 }
 BENCHMARK(BM_OpenFileWithTranslation)->Unit(benchmark::kMillisecond);
 
