@@ -154,61 +154,50 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
+// Opens the file again and again into an editor of the maximal project;
+// counts the opens after which done() holds, and fails unless every one did.
+template <class Done>
+void OpenRepeatedly(benchmark::State& state, Editor& source, const char* counter, Done done) {
+  Quiet quiet;
+  clk::ManualClock clock;
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/project.PLC");
+  auto ed = MaximalProject();
+  if (!blnSaveFile(source, path)) state.SkipWithError("the project was not saved");
+  int64_t count = 0;
+  for (auto _ : state) {
+    ed->doc.blnParsingOK = false;
+    if (!OpenFile(*ed, path)) state.SkipWithError("open failed");
+    count += done(*ed) ? 1 : 0;
+  }
+  state.counters[counter] = static_cast<double>(count);
+  if (count < int64_t(state.iterations())) state.SkipWithError((std::string("not every open: ") + counter).c_str());
+}
+
 // The whole OpenFile of the maximal project: its translation is attempted
 // and refused (the rows hold far more than the 16,384 steps of a program).
 void BM_OpenFileWithTranslationAttempt(benchmark::State& state) {
-  Quiet quiet;
-  clk::ManualClock clock;
-  auto ed = MaximalProject();
-  QTemporaryDir dir;
-  const QString path = dir.path() + QStringLiteral("/max.PLC");
-  blnSaveFile(*ed, path);
-  auto target = MaximalProject();
-  int64_t opened = 0;
-  for (auto _ : state) {
-    if (!OpenFile(*target, path)) state.SkipWithError("open failed");
-    opened += target->ladder.intLadderLength >= kRows ? 1 : 0;
-  }
-  state.counters["opened"] = static_cast<double>(opened);
-  if (opened < int64_t(state.iterations())) state.SkipWithError("the project did not open in full");
+  auto source = MaximalProject();
+  OpenRepeatedly(state, *source, "opened", [](const Editor& ed) { return ed.ladder.intLadderLength >= kRows; });
 }
 BENCHMARK(BM_OpenFileWithTranslationAttempt)->Unit(benchmark::kMillisecond);
 
-// A project that fills the program: 8,232 rows of 16,384 steps (80
-// two-row networks of three steps, then one-row networks of two), with a
+// A project that fills the program: 8,232 rows of 16,384 steps, with a
 // nickname and a comment for every device of the model.
 std::unique_ptr<Editor> FullProgramProject() {
   auto ed = MaximalProject();
   ClearLadderGrid(*ed, true);
-  int row = 0;
-  for (int i = 0; i < 80; ++i) {
-    DrawLadderRow(*ed, "X0 ~ (Y0)", row++);
-    DrawLadderRow(*ed, "X1 |.", row++);
-  }
-  while (row < kLadderRowLimit) DrawLadderRow(*ed, "M10 ~ (M20)", row++);
-  ed->ladder.intLadderLength = kLadderRowLimit;
+  DrawFullProgram(*ed);
   return ed;
 }
 
 // The whole OpenFile of a project that translates, the translation of its
 // 16,384 steps included; fails when an open did not translate.
 void BM_OpenFileWithTranslation(benchmark::State& state) {
-  Quiet quiet;
-  clk::ManualClock clock;
-  auto ed = FullProgramProject();
-  QTemporaryDir dir;
-  const QString path = dir.path() + QStringLiteral("/full.PLC");
-  blnSaveFile(*ed, path);
-  auto target = MaximalProject();
-  int64_t translated = 0;
-  for (auto _ : state) {
-    target->doc.blnParsingOK = false;
-    if (!OpenFile(*target, path)) state.SkipWithError("open failed");
-    translated += target->doc.blnParsingOK && target->prog.intProgSteps == kProgStepLimit ? 1 : 0;
-  }
-  state.counters["translated"] = static_cast<double>(translated);
-  state.counters["steps"] = target->prog.intProgSteps;
-  if (translated < int64_t(state.iterations())) state.SkipWithError("an open did not translate the program");
+  auto source = FullProgramProject();
+  OpenRepeatedly(state, *source, "translated", [](const Editor& ed) {
+    return ed.doc.blnParsingOK && ed.prog.intProgSteps == kProgStepLimit;
+  });
 }
 BENCHMARK(BM_OpenFileWithTranslation)->Unit(benchmark::kMillisecond);
 

@@ -26,13 +26,7 @@ std::unique_ptr<Editor> FullGrid() {
   FillSpecialRegisterWritable(*ed);
   ed->model.lngPlcType = kModelKY1;
   SetPlcType(*ed, kModelKY1);
-  int row = 0;
-  for (int i = 0; i < 80; ++i) {
-    DrawLadderRow(*ed, "X0 ~ (Y0)", row++);
-    DrawLadderRow(*ed, "X1 |.", row++);
-  }
-  while (row < kLadderRowLimit) DrawLadderRow(*ed, "M10 ~ (M20)", row++);
-  ed->ladder.intLadderLength = kLadderRowLimit;
+  DrawFullProgram(*ed);
   ed->doc.strFileState = QStringLiteral("New");
   return ed;
 }
