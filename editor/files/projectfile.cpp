@@ -280,8 +280,8 @@ bool StoreInSegment(Editor& ed, const std::optional<CodeSegment>& s, int code, c
   typCompInfo& rec = (*s->table)[index];
   rec.used = -1;
   QString nick = vb::RTrim(nickname);
-  nick.remove(QChar(13));
-  nick.remove(QChar(10));
+  if (nick.contains(QChar(13))) nick.remove(QChar(13));
+  if (nick.contains(QChar(10))) nick.remove(QChar(10));
   rec.nickname = nick;
   rec.comment = vb::Trim(comment);
   rec.wiring = vb::Trim(wiring);
