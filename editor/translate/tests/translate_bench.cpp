@@ -24,14 +24,20 @@
 
 namespace {
 
-std::unique_ptr<Editor> FullGrid() {
+// An editor as started: an empty new document of the KY1.
+std::unique_ptr<Editor> EmptyDocument() {
   auto ed = std::make_unique<Editor>();
   FillSpecialRelayWritable(*ed);
   FillSpecialRegisterWritable(*ed);
   ed->model.lngPlcType = kModelKY1;
   SetPlcType(*ed, kModelKY1);
-  DrawFullProgram(*ed);
   ed->doc.strFileState = QStringLiteral("New");
+  return ed;
+}
+
+std::unique_ptr<Editor> FullGrid() {
+  auto ed = EmptyDocument();
+  DrawFullProgram(*ed);
   return ed;
 }
 
@@ -67,17 +73,6 @@ double MinorFaults() {
 // upload builds into what the one before left. Counts the uploads that came
 // back into a translated ladder and the fresh memory pages (minor page
 // faults) an upload touches.
-// The editor of a started editor: an empty new document.
-std::unique_ptr<Editor> EmptyDocument() {
-  auto ed = std::make_unique<Editor>();
-  FillSpecialRelayWritable(*ed);
-  FillSpecialRegisterWritable(*ed);
-  ed->model.lngPlcType = kModelKY1;
-  SetPlcType(*ed, kModelKY1);
-  ed->doc.strFileState = QStringLiteral("New");
-  return ed;
-}
-
 // The upload's steps once the words have come; true when they came back
 // into a translated ladder of the whole program.
 bool TakeUploadedWords(Editor& ed, const std::vector<int16_t>& words) {
