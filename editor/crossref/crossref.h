@@ -16,6 +16,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/bulkmemory.h"
+
 struct Editor;
 
 // Grid columns of one row.
@@ -36,6 +38,8 @@ enum CrossRefColumn : int {
 inline constexpr int kCrossRefColumns = 12;
 
 using CrossRefRow = std::array<QString, kCrossRefColumns>;
+// The rows of a long list lie in one piece mapped at once (bulkmemory.h).
+using CrossRefRows = std::vector<CrossRefRow, bulkmem::Allocator<CrossRefRow>>;
 
 // What the entries of one device text share: the integer part of its sort
 // key (written, read) and its nickname. A ladder names the same devices
@@ -51,8 +55,10 @@ struct CrossRefDeviceTexts {
 
 // The list: row 0 the headings, rows 1.. the entries. The entry count is
 // kept in a wide integer, so a ladder of many instructions never wraps it.
+// A reset keeps the room of the rows: a list kept for the next build (the
+// window's, for its next open) builds into memory it already has.
 struct CrossRefList {
-  std::vector<CrossRefRow> rows = std::vector<CrossRefRow>(1);
+  CrossRefRows rows = CrossRefRows(1);
   int32_t intCrossRefRows = 1;  // the row the next entry goes to
   // The device texts of the entries added since the list was reset (a scan
   // starts and ends with none): the list is a snapshot of the ladder, and
@@ -99,7 +105,7 @@ inline constexpr int16_t kAccessIndex = 30;  // added for an indexed base
 
 // The heading row in the current language.
 CrossRefRow CrossRefHeadings();
-// Headings in row 0, no entries.
+// Headings in row 0, no entries; the room of the rows stays.
 void ResetCrossRefList(CrossRefList& list);
 
 // Appends the entries of the whole ladder grid. Changes nothing else of the

@@ -181,13 +181,18 @@ class ColumnReader {
   std::vector<QString> texts_;
 };
 
+// The sort's working arrays: for a long list each is larger than a
+// megabyte, and is mapped in one piece (bulkmemory.h).
+template <class T>
+using Scratch = std::vector<T, bulkmem::Allocator<T>>;
+
 constexpr int kRankBits = 21;
 
 // Orders the indexes by their keys, equal keys in the order they had:
 // a radix sort of 16 bits a pass, leaving out the passes in which every key
 // has the same digit.
-void SortByKeys(std::vector<uint32_t>& order, const std::vector<uint64_t>& keys) {
-  std::vector<uint32_t> moved(order.size());
+void SortByKeys(Scratch<uint32_t>& order, const Scratch<uint64_t>& keys) {
+  Scratch<uint32_t> moved(order.size());
   std::vector<uint32_t> at(size_t(1) << 16);
   for (int shift = 0; shift < 64; shift += 16) {
     std::fill(at.begin(), at.end(), 0);
@@ -214,11 +219,11 @@ uint64_t NumberKey(double v) {
 // Ranks of key column k, dense from 0: cells that compare equal share a
 // rank, and a smaller rank compares smaller. Numbers come first by value,
 // then texts by place; in a numeric sort every cell counts by its value.
-std::vector<uint32_t> Ranks(const std::vector<SortCell>& cells, size_t width, size_t k, bool numeric) {
+Scratch<uint32_t> Ranks(const Scratch<SortCell>& cells, size_t width, size_t k, bool numeric) {
   const size_t count = cells.size() / width;
-  std::vector<uint32_t> ranks(count, 0);
-  std::vector<uint32_t> numbers;
-  std::vector<uint64_t> keys(count, 0);
+  Scratch<uint32_t> ranks(count, 0);
+  Scratch<uint32_t> numbers;
+  Scratch<uint64_t> keys(count, 0);
   numbers.reserve(count);
   for (size_t r = 0; r < count; ++r) {
     const SortCell& c = cells[r * width + k];
@@ -250,7 +255,7 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
   const size_t count = last - 1;
   const size_t width = keys.size();
   // Row r's keys sit at cells[r * width ...]; the sort orders row indexes.
-  std::vector<SortCell> cells(count * width);
+  Scratch<SortCell> cells(count * width);
   for (size_t k = 0; k < width; ++k) {
     ColumnReader reader(numeric);
     const size_t column = static_cast<size_t>(keys[k]);
@@ -262,14 +267,14 @@ void SortCrossRefRows(CrossRefList& list, const std::vector<int>& keys, bool num
       if (cell.text >= 0) cell.text = places[size_t(cell.text)];
     }
   }
-  std::vector<uint32_t> order(count);
+  Scratch<uint32_t> order(count);
   for (size_t i = 0; i < count; ++i) order[i] = static_cast<uint32_t>(i);
   if (width >= 1 && width <= 3 && count < (size_t(1) << kRankBits)) {
     // The keys of a row as one number: each column's cells become ranks
     // that follow the comparison, packed first key highest.
-    std::vector<uint64_t> packed(count, 0);
+    Scratch<uint64_t> packed(count, 0);
     for (size_t k = 0; k < width; ++k) {
-      const std::vector<uint32_t> ranks = Ranks(cells, width, k, numeric);
+      const Scratch<uint32_t> ranks = Ranks(cells, width, k, numeric);
       const uint32_t top = *std::max_element(ranks.begin(), ranks.end());
       for (size_t r = 0; r < count; ++r)
         packed[r] = (packed[r] << kRankBits) | (descending ? top - ranks[r] : ranks[r]);

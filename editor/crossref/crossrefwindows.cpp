@@ -93,7 +93,7 @@ void CrossRefWindows::mnuCrossRefList_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (RefuseWhileMonitoring(ed_)) return;
   if (!crossRef_) {
-    crossRef_ = new frmCrossRef(ed_, mdi_);
+    crossRef_ = new frmCrossRef(ed_, crossRefList_, mdi_);
     crossRef_->focusLadder = [this] {
       if (focusLadder) focusLadder();
     };

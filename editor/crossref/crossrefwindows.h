@@ -5,8 +5,10 @@
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 #include "editor/core/roles.h"
+#include "editor/crossref/crossref.h"
 #include "editor/crossref/resourcelist.h"
 #include "editor/crossref/usagemap.h"
 
@@ -59,6 +61,9 @@ class CrossRefWindows : public CrossReference {
   Editor& ed_;
   QMdiArea* mdi_;
   QPointer<frmCrossRef> crossRef_;
+  // The cross reference window's list. It lives for the whole run, so that
+  // a later open builds into the rows it already has.
+  std::shared_ptr<CrossRefList> crossRefList_ = std::make_shared<CrossRefList>();
   QPointer<frmPrintInfo> printInfo_;
   ResourceListFilters filters_;
   QPointer<frmResourceUsing> usingChild_;

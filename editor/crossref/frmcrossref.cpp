@@ -88,7 +88,8 @@ class CrossRefModel : public QAbstractTableModel {
   const CrossRefList& list_;
 };
 
-frmCrossRef::frmCrossRef(Editor& ed, QMdiArea* mdi, QWidget* parent) : QWidget(parent), ed_(ed) {
+frmCrossRef::frmCrossRef(Editor& ed, std::shared_ptr<CrossRefList> list, QMdiArea* mdi, QWidget* parent)
+    : QWidget(parent), ed_(ed), kept_(list ? std::move(list) : std::make_shared<CrossRefList>()), list_(*kept_) {
   setObjectName(QStringLiteral("frmCrossRef"));
   setAttribute(Qt::WA_DeleteOnClose);
   MSFlexGrid1 = new QTableView(this);
@@ -131,8 +132,10 @@ frmCrossRef::frmCrossRef(Editor& ed, QMdiArea* mdi, QWidget* parent) : QWidget(p
 
 frmCrossRef::~frmCrossRef() {
   Form_Unload();
-  // The list goes before the grid: the grid must not read it any more.
+  // The grid lets go of the list first: it must not read it any more. The
+  // entries' texts go; the room of the rows stays for the next open.
   MSFlexGrid1->setModel(nullptr);
+  ResetCrossRefList(list_);
 }
 
 void frmCrossRef::Form_Load() {

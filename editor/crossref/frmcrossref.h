@@ -12,6 +12,7 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "editor/crossref/crossref.h"
 #include "editor/crossref/crossrefpage.h"
@@ -26,8 +27,10 @@ struct Editor;
 class frmCrossRef : public QWidget {
  public:
   // In the main window's client area when mdi is given. The list is built
-  // at once, as the window loads.
-  frmCrossRef(Editor& ed, QMdiArea* mdi, QWidget* parent = nullptr);
+  // at once, as the window loads, into the given list, which the opener
+  // keeps: its texts go when the window closes, its room stays for the next
+  // open.
+  frmCrossRef(Editor& ed, std::shared_ptr<CrossRefList> list, QMdiArea* mdi, QWidget* parent = nullptr);
   ~frmCrossRef() override;
 
   // Moves the ladder cursor to the cell of the current entry.
@@ -90,7 +93,8 @@ class frmCrossRef : public QWidget {
   QTableView* MSFlexGrid1 = nullptr;
   CrossRefModel* model_ = nullptr;
   QMenu* mnuCR_Edit = nullptr;
-  CrossRefList list_;
+  std::shared_ptr<CrossRefList> kept_;
+  CrossRefList& list_;
   CrossRefSortState sort_;
   CrossRefPrintout printout_;
   int currentRow_ = 1;

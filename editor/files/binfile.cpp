@@ -54,12 +54,15 @@ QString DecodeField(const QByteArray& bytes, ansi::CodePage cp) {
 QString DecodeTrimmed(QByteArrayView bytes, ansi::CodePage cp, Blanks blanks) {
   const char* p = bytes.data();
   qsizetype from = 0, to = bytes.size();
+  // Most fields of a file are blank, or plain ASCII padded with blanks: the
+  // blanks are cut from the bytes, and only the rest is looked at.
+  while (to > from && p[to - 1] == ' ') --to;
+  if (to == from) return QString();
   for (qsizetype i = 0; i < to; ++i)
     if (static_cast<unsigned char>(p[i]) >= 0x80) {
       const QString text = ansi::Decode(bytes.toByteArray(), cp);
       return blanks == Blanks::Both ? vb::Trim(text) : vb::RTrim(text);
     }
-  while (to > from && p[to - 1] == ' ') --to;
   if (blanks == Blanks::Both)
     while (from < to && p[from] == ' ') ++from;
   return QString::fromLatin1(p + from, to - from);

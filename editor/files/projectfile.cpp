@@ -280,8 +280,8 @@ bool StoreInSegment(Editor& ed, const std::optional<CodeSegment>& s, int code, c
   typCompInfo& rec = (*s->table)[index];
   rec.used = -1;
   QString nick = vb::RTrim(nickname);
-  nick.remove(QChar(13));
-  nick.remove(QChar(10));
+  if (nick.contains(QChar(13))) nick.remove(QChar(13));
+  if (nick.contains(QChar(10))) nick.remove(QChar(10));
   rec.nickname = nick;
   rec.comment = vb::Trim(comment);
   rec.wiring = vb::Trim(wiring);
@@ -770,9 +770,9 @@ void ResetHmiTables(Editor& ed) { ed.project.hmi = HmiTables{}; }
 void OfferLcidConversion(Editor& ed) {
   ProjectFilesState& pf = ed.project;
   const int32_t ui = ed.start.lngUiLcid;
-  // The converter's dictionaries are loaded (once a run) only when there is
-  // something to offer: not for a project in the editor's own language.
-  if (!pf.blnOptLcidConvert || ui == pf.lngProjectLcid || !ScriptConverterAvailable()) return;
+  // Only whether the converter is installed counts here: its dictionaries
+  // are loaded when a conversion runs, not when one is offered.
+  if (!pf.blnOptLcidConvert || ui == pf.lngProjectLcid || !ScriptConverterInstalled()) return;
   LcidMenus& m = pf.lcidMenus;
   if (ui == 1028 && pf.lngProjectLcid == 2052) {
     m.tcVisible = m.tcEnabled = true;

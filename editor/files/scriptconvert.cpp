@@ -1,6 +1,7 @@
 #include "editor/files/scriptconvert.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <opencc/opencc.h>
 
 #include <cstring>
@@ -44,6 +45,13 @@ class Converter {
     text = QString::fromUtf8(out, static_cast<qsizetype>(std::strlen(out)));
     opencc_convert_utf8_free(out);
     return true;
+  }
+  // The configuration as given, or in OpenCC's data folder when it names
+  // no folder.
+  bool Installed() const {
+    const QString name = QFile::decodeName(config_);
+    if (QFileInfo(name).isFile()) return true;
+    return !name.contains(u'/') && QFileInfo(QStringLiteral(KELVO_OPENCC_DATADIR "/") + name).isFile();
   }
   void Reset(QByteArray config) {
     Close();
@@ -148,6 +156,8 @@ void SetScriptConverterConfigs(const QString& toSimplified, const QString& toTra
 }
 
 bool ScriptConverterAvailable() { return ToSimplified().Open() && ToTraditional().Open(); }
+
+bool ScriptConverterInstalled() { return ToSimplified().Installed() && ToTraditional().Installed(); }
 
 QString ScriptConverterMissingText() {
   return QStringLiteral("It doesn't install OpenCC or its configuration (tw2s.json, s2tw.json)!");

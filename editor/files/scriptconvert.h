@@ -12,8 +12,12 @@
 struct Editor;
 
 // True when OpenCC and its two configurations (tw2s.json, s2tw.json) can be
-// loaded.
+// loaded; loads them (once a run) to find out.
 bool ScriptConverterAvailable();
+// True when the two configurations are there, as OpenCC would find them;
+// loads nothing. Whether a conversion is offered depends on this alone:
+// the dictionaries are loaded only when a conversion runs.
+bool ScriptConverterInstalled();
 // What is shown when they cannot.
 QString ScriptConverterMissingText();
 // The OpenCC configurations used (a file name or path each; empty: the

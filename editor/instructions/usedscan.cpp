@@ -319,13 +319,14 @@ void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list,
   if (fn == FunctionNumber("HSZ") && IsCounter32(TokenAt(tokens, 3))) MarkHighSpeedCounterInputs(ed, TokenAt(tokens, 3));
   if (list.isEmpty()) return;
 
-  const QStringList entries = list.split(u',');
-  for (int k = 0; k < entries.size(); ++k) {
-    const int p = k + 1;
-    const QString& entry = entries[k];
+  // The list's entries are read where they stand, without a list of texts
+  // made for them: the scan reads the lists of every instruction.
+  int k = -1;
+  for (const QStringView entry : QStringView(list).tokenize(u',')) {
+    const int p = ++k + 1;
     if (entry.isEmpty()) continue;
     if (entry.at(0) >= u'A') {
-      MarkIfFree(ed, entry);  // an implied special device
+      MarkIfFree(ed, entry.toString());  // an implied special device
       continue;
     }
     if (entry == u"0") continue;
@@ -344,7 +345,7 @@ void MarkOperandList(Editor& ed, const QStringList& tokens, const QString& list,
       continue;
     }
 
-    const auto code = static_cast<int16_t>(vb::Val(entry));
+    const auto code = static_cast<int16_t>(vb::Val(entry.toString()));
     if (code == 22) MarkPulseOutputSpecials(ed, tokens, fn);
     if (code == 29) MarkInterruptPositionSpecials(ed, tokens);
 

@@ -84,5 +84,3 @@ BENCHMARK(BM_CrossRefColumnSort)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,23 +1,34 @@
-// The cross reference window on the largest program (largestprogram.h),
-// offscreen: the window opened until its list is drawn (the used marks, the
-// list's build and default sort and the grid's first paint), and a click on
-// a column heading until the sorted list is drawn. Counts the entries shown,
-// the paints of the grid and the growth of the heap while the window is
-// open.
+// The cross reference window on the largest program (largestprogram.h): the
+// window opened until its list is drawn (the used marks, the list's build
+// and default sort and the grid's first paint), the first open of the
+// process apart from the later ones, and a click on a column heading until
+// the sorted list is drawn. Counts the entries shown, the paints of the
+// grid, the growth of the heap while the window is open and the fresh
+// memory pages the process touched (minor page faults) per open.
+// Runs on the display of QT_QPA_PLATFORM, else on the X or Wayland display
+// that is set, else offscreen. Before the first open a plain window is shown
+// and painted, as the main window is in the editor, so that the first open
+// pays what the window itself costs, not Qt's own start.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <malloc.h>
+#include <sys/resource.h>
+
 #include <memory>
 
 #include "editor/crossref/bench/largestprogram.h"
 #include "editor/crossref/crossref.h"
+#include "editor/crossref/crossrefwindows.h"
 #include "editor/crossref/frmcrossref.h"
 #include "platform/messagebox.h"
+#include "platform/tests/benchrun.h"
 
 namespace {
 
@@ -50,45 +61,115 @@ bool WaitForPaint(PaintCounter& counter, int before) {
 
 int64_t Shown(const frmCrossRef& w) { return w.Grid()->model()->rowCount(); }
 
-void BM_CrossRefWindowOpen(benchmark::State& state) {
-  msgbox::ScriptedSink boxes;
-  auto ed = std::make_unique<Editor>();
-  FillLargestProgram(*ed);
-  int64_t shown = 0, painted = 0;
-  double grown = 0;
-  for (auto _ : state) {
-    const double before = HeapBytes();
-    PaintCounter counter;
-    auto* w = new frmCrossRef(*ed, nullptr);
-    w->Grid()->viewport()->installEventFilter(&counter);
-    w->show();
-    painted += WaitForPaint(counter, 0) ? 1 : 0;
-    state.PauseTiming();
-    grown = std::max(grown, HeapBytes() - before);
-    shown = Shown(*w);
-    w->Grid()->viewport()->removeEventFilter(&counter);
-    delete w;
-    QApplication::processEvents();
-    state.ResumeTiming();
-  }
-  if (shown < 100000 || painted < int64_t(state.iterations()))
-    state.SkipWithError("the window did not show the largest list");
-  state.counters["entries"] = static_cast<double>(shown);
-  state.counters["paints"] = static_cast<double>(painted);
-  state.counters["heap_growth_MB"] = grown / 1048576.0;
+// Minor page faults of the process so far: memory pages touched for the
+// first time since the system handed them out.
+double MinorFaults() {
+  struct rusage u {};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_minflt);
 }
-BENCHMARK(BM_CrossRefWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The main window's client area, where the list window opens.
+QMdiArea* mainArea = nullptr;
+
+// What the opens of the process have shown.
+int opensInProcess = 0;
+
+struct OpenResult {
+  bool drawn = false;  // painted, with the largest list
+  double heapGrowth = 0;
+  double faults = 0;
+};
+
+// The editor with the largest program and the main window's list windows.
+struct Program {
+  msgbox::ScriptedSink boxes;
+  std::unique_ptr<Editor> ed = std::make_unique<Editor>();
+  std::unique_ptr<CrossRefWindows> windows;
+  Program() {
+    FillLargestProgram(*ed);
+    windows = std::make_unique<CrossRefWindows>(*ed, mainArea);
+  }
+};
+
+// The menu command View > Cross Reference List, timed until the grid's
+// first paint; the close is left out of the time.
+OpenResult OpenOnce(benchmark::State* state, Program& p) {
+  OpenResult r;
+  const double heap = HeapBytes();
+  const double faults = MinorFaults();
+  PaintCounter counter;
+  p.windows->mnuCrossRefList_Click();
+  frmCrossRef* w = p.windows->CrossRefWindow();
+  if (!w) return r;
+  w->Grid()->viewport()->installEventFilter(&counter);
+  const bool painted = WaitForPaint(counter, 0);
+  if (state) state->PauseTiming();
+  r.faults = MinorFaults() - faults;
+  r.heapGrowth = HeapBytes() - heap;
+  r.drawn = painted && Shown(*w) >= 100000;
+  w->Grid()->viewport()->removeEventFilter(&counter);
+  w->Frame()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  ++opensInProcess;
+  if (state) state->ResumeTiming();
+  return r;
+}
+
+void Report(benchmark::State& state, int64_t drawn, double grown, double faults) {
+  if (drawn < int64_t(state.iterations())) state.SkipWithError("the window did not show the largest list");
+  state.counters["opens_drawn"] = static_cast<double>(drawn);
+  state.counters["heap_growth_MB"] = grown / 1048576.0;
+  state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+  state.SetLabel(QGuiApplication::platformName().toStdString());
+}
+
+void Opens(benchmark::State& state, Program& p) {
+  int64_t drawn = 0;
+  double grown = 0, faults = 0;
+  for (auto _ : state) {
+    const OpenResult r = OpenOnce(&state, p);
+    drawn += r.drawn ? 1 : 0;
+    grown = std::max(grown, r.heapGrowth);
+    faults += r.faults;
+  }
+  Report(state, drawn, grown, faults);
+}
+
+// The first open in the process: must run before any other open (it is
+// registered first; a filter that selects it alone keeps it first).
+void BM_CrossRefWindowFirstOpen(benchmark::State& state) {
+  Program p;
+  if (opensInProcess > 0) {
+    state.SkipWithError("not the first open of the process");
+    return;
+  }
+  Opens(state, p);
+}
+BENCHMARK(BM_CrossRefWindowFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Later opens of the same program, each after the window was closed again:
+// the second, third, ... open of the process (after an untimed first one).
+void BM_CrossRefWindowLaterOpen(benchmark::State& state) {
+  Program p;
+  OpenOnce(nullptr, p);
+  Opens(state, p);
+}
+BENCHMARK(BM_CrossRefWindowLaterOpen)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 // A click on a heading: the list sorted by that column and drawn again.
 void BM_CrossRefWindowHeadingClick(benchmark::State& state) {
-  msgbox::ScriptedSink boxes;
-  auto ed = std::make_unique<Editor>();
-  FillLargestProgram(*ed);
+  Program p;
   const int column = static_cast<int>(state.range(0));
-  auto* w = new frmCrossRef(*ed, nullptr);
+  p.windows->mnuCrossRefList_Click();
+  frmCrossRef* w = p.windows->CrossRefWindow();
+  if (!w) {
+    state.SkipWithError("the window did not open");
+    return;
+  }
   PaintCounter counter;
   w->Grid()->viewport()->installEventFilter(&counter);
-  w->show();
   WaitForPaint(counter, 0);
   QHeaderView* header = w->Grid()->horizontalHeader();
   int64_t sorted = 0;
@@ -105,7 +186,8 @@ void BM_CrossRefWindowHeadingClick(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(Shown(*w));
   state.counters["sorts"] = static_cast<double>(sorted);
   w->Grid()->viewport()->removeEventFilter(&counter);
-  delete w;
+  w->Frame()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_CrossRefWindowHeadingClick)
     ->Arg(kCrNumber)
@@ -117,13 +199,19 @@ BENCHMARK(BM_CrossRefWindowHeadingClick)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A display of the user's choice, else the one the session has, else none.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   // The window keeps its place in the settings: a folder of the run's own.
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  // The editor's main window stands when a list window opens.
+  QMdiArea main;
+  main.resize(1024, 768);
+  main.show();
+  QApplication::processEvents();
+  mainArea = &main;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -101,6 +101,29 @@ TEST_F(CrossRefWindowTest, MenuOpensTheListAndRefusesWithoutProjectOrWhileMonito
   EXPECT_EQ(boxes_.boxes.size(), 2);
 }
 
+// The list is kept for the next open with the room of its rows: an open
+// after a close shows the program as it is then, and nothing of the list
+// before, even where the new list is the shorter.
+TEST_F(CrossRefWindowTest, AReopenedListShowsTheProgramAsItIsNow) {
+  ShowLadderWindow();
+  Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\nT0 ~ [MOV K10 D0]\n"));
+  Click("mnuCrossRefList");
+  frmCrossRef* w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Grid()->model()->rowCount(), 7);
+  QTest::keyClick(w->Grid(), Qt::Key_Escape);
+  ASSERT_EQ(main_->CrossRef()->CrossRefWindow(), nullptr);
+
+  ClearLadderGrid(*ed_, true);
+  Draw(QStringLiteral("X5 ~ (Y3)\n"));
+  Click("mnuCrossRefList");
+  w = main_->CrossRef()->CrossRefWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Column(w->Grid(), kCrNumber), (QStringList{"X5", "Y3"}));
+  EXPECT_EQ(Column(w->Grid(), kCrRemark), (QStringList{"A", "OUT"}));
+  EXPECT_EQ(w->List().intCrossRefRows, 3);
+}
+
 TEST_F(CrossRefWindowTest, HeadingClicksSortAndDoubleClickGoesToTheCell) {
   ShowLadderWindow();
   Draw(QStringLiteral("X0 /X1 ~ (Y0)\nX2 ~ (T0 K100)\n"));

@@ -78,5 +78,3 @@ void BM_RecordDelete900Rows(benchmark::State& state) {
 BENCHMARK(BM_RecordDelete900Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

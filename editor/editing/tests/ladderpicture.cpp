@@ -172,6 +172,16 @@ void DrawLadderRow(Editor& ed, const QString& line, int row) {
   }
 }
 
+void DrawFullProgram(Editor& ed) {
+  int row = 0;
+  for (int i = 0; i < 80; ++i) {
+    DrawLadderRow(ed, QStringLiteral("X0 ~ (Y0)"), row++);
+    DrawLadderRow(ed, QStringLiteral("X1 |."), row++);
+  }
+  while (row < kLadderRowLimit) DrawLadderRow(ed, QStringLiteral("M10 ~ (M20)"), row++);
+  ed.ladder.intLadderLength = kLadderRowLimit;
+}
+
 int DrawLadder(Editor& ed, const QString& picture, int firstRow) {
   QStringList lines = picture.split(u'\n');
   // A raw string's first and last line break do not make rows.

@@ -37,6 +37,10 @@ struct Editor;
 int DrawLadder(Editor& ed, const QString& picture, int firstRow = 0);
 // The same for one picture line.
 void DrawLadderRow(Editor& ed, const QString& line, int row);
+// A ladder that fills the program: every one of the 8,232 rows used, 16,384
+// steps (80 two-row networks of three steps, then one-row networks of two);
+// the ladder length becomes the row count.
+void DrawFullProgram(Editor& ed);
 
 // strILLines up to the first empty line.
 QStringList IlLines(const Editor& ed);

@@ -2,7 +2,10 @@
 // and output cell filled), a comment for every device of the KY2 model,
 // fourteen file-register units. Reports the time of building the file in
 // memory, of the whole save to disk, of taking the file apart and of the
-// whole open (without the translation of the ladder).
+// whole open (without the translation of the ladder, and with the attempt
+// to translate it, which the program's length refuses). The open with the
+// translation is measured on a project that translates: a full program of
+// 16,384 steps with a nickname and a comment for every device.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -16,6 +19,7 @@
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
 #include "editor/core/startup_state.h"
+#include "editor/editing/tests/ladderpicture.h"
 #include "editor/files/document.h"
 #include "editor/files/projectfile.h"
 #include "editor/files/projectstate.h"
@@ -150,19 +154,50 @@ void BM_OpenProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenProject)->Unit(benchmark::kMillisecond);
 
-// The whole OpenFile, the translation of the 8,232 rows included.
-void BM_OpenFileWithTranslation(benchmark::State& state) {
+// Opens the file again and again into an editor of the maximal project;
+// counts the opens after which done() holds, and fails unless every one did.
+template <class Done>
+void OpenRepeatedly(benchmark::State& state, Editor& source, const char* counter, Done done) {
   Quiet quiet;
   clk::ManualClock clock;
-  auto ed = MaximalProject();
   QTemporaryDir dir;
-  const QString path = dir.path() + QStringLiteral("/max.PLC");
-  blnSaveFile(*ed, path);
-  auto target = MaximalProject();
+  const QString path = dir.path() + QStringLiteral("/project.PLC");
+  auto ed = MaximalProject();
+  if (!blnSaveFile(source, path)) state.SkipWithError("the project was not saved");
+  int64_t count = 0;
   for (auto _ : state) {
-    if (!OpenFile(*target, path)) state.SkipWithError("open failed");
+    ed->doc.blnParsingOK = false;
+    if (!OpenFile(*ed, path)) state.SkipWithError("open failed");
+    count += done(*ed) ? 1 : 0;
   }
-  state.counters["translated"] = target->doc.blnParsingOK ? 1 : 0;
+  state.counters[counter] = static_cast<double>(count);
+  if (count < int64_t(state.iterations())) state.SkipWithError((std::string("not every open: ") + counter).c_str());
+}
+
+// The whole OpenFile of the maximal project: its translation is attempted
+// and refused (the rows hold far more than the 16,384 steps of a program).
+void BM_OpenFileWithTranslationAttempt(benchmark::State& state) {
+  auto source = MaximalProject();
+  OpenRepeatedly(state, *source, "opened", [](const Editor& ed) { return ed.ladder.intLadderLength >= kRows; });
+}
+BENCHMARK(BM_OpenFileWithTranslationAttempt)->Unit(benchmark::kMillisecond);
+
+// A project that fills the program: 8,232 rows of 16,384 steps, with a
+// nickname and a comment for every device of the model.
+std::unique_ptr<Editor> FullProgramProject() {
+  auto ed = MaximalProject();
+  ClearLadderGrid(*ed, true);
+  DrawFullProgram(*ed);
+  return ed;
+}
+
+// The whole OpenFile of a project that translates, the translation of its
+// 16,384 steps included; fails when an open did not translate.
+void BM_OpenFileWithTranslation(benchmark::State& state) {
+  auto source = FullProgramProject();
+  OpenRepeatedly(state, *source, "translated", [](const Editor& ed) {
+    return ed.doc.blnParsingOK && ed.prog.intProgSteps == kProgStepLimit;
+  });
 }
 BENCHMARK(BM_OpenFileWithTranslation)->Unit(benchmark::kMillisecond);
 

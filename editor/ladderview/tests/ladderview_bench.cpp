@@ -18,6 +18,7 @@
 #include "editor/ladderview/tests/ladderfixture.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
+#include "platform/tests/benchrun.h"
 
 namespace {
 
@@ -236,8 +237,5 @@ BENCHMARK(BM_RealWindowScrollOneRow)->Arg(0)->Arg(1)->Unit(benchmark::kMicroseco
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return bench::RunBenchmarks(argc, argv);
 }

@@ -144,5 +144,3 @@ void BM_FullParseWithEventLoop(benchmark::State& state) {
 BENCHMARK(BM_FullParseWithEventLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

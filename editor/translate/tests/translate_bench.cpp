@@ -4,13 +4,17 @@
 // is the translation itself.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <memory>
+#include <vector>
 
 #include "editor/core/editor.h"
 #include "editor/instructions/assembler.h"
 #include "editor/instructions/tables.h"
 #include "editor/core/ladder.h"
 #include "editor/core/plcmodel.h"
+#include "editor/core/devicedb.h"
 #include "editor/editing/tests/ladderpicture.h"
 #include "editor/instructions/disasm.h"
 #include "editor/translate/construct.h"
@@ -20,20 +24,20 @@
 
 namespace {
 
-std::unique_ptr<Editor> FullGrid() {
+// An editor as started: an empty new document of the KY1.
+std::unique_ptr<Editor> EmptyDocument() {
   auto ed = std::make_unique<Editor>();
   FillSpecialRelayWritable(*ed);
   FillSpecialRegisterWritable(*ed);
   ed->model.lngPlcType = kModelKY1;
   SetPlcType(*ed, kModelKY1);
-  int row = 0;
-  for (int i = 0; i < 80; ++i) {
-    DrawLadderRow(*ed, "X0 ~ (Y0)", row++);
-    DrawLadderRow(*ed, "X1 |.", row++);
-  }
-  while (row < kLadderRowLimit) DrawLadderRow(*ed, "M10 ~ (M20)", row++);
-  ed->ladder.intLadderLength = kLadderRowLimit;
   ed->doc.strFileState = QStringLiteral("New");
+  return ed;
+}
+
+std::unique_ptr<Editor> FullGrid() {
+  auto ed = EmptyDocument();
+  DrawFullProgram(*ed);
   return ed;
 }
 
@@ -54,35 +58,75 @@ void BM_ParseLadderFullGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseLadderFullGrid)->Unit(benchmark::kMillisecond);
 
-// What follows an upload of the full 16,384-step program into a new
-// document: the program words disassembled, the ladder constructed from
-// the instruction list, and the ladder translated again.
-void BM_UploadedProgramIntoLadder(benchmark::State& state) {
+// Minor page faults of the process so far.
+double MinorFaults() {
+  struct rusage u {};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_minflt);
+}
+
+// What follows an upload of the full 16,384-step program, as a user meets
+// it: the editor holds an empty new document, as after a start or File
+// New, and takes the PLC's words; they are disassembled, the ladder is
+// constructed from the instruction list and translated again. Each upload
+// starts from such a document in an editor of its own, made untimed, so no
+// upload builds into what the one before left. Counts the uploads that came
+// back into a translated ladder and the fresh memory pages (minor page
+// faults) an upload touches.
+// The upload's steps once the words have come; true when they came back
+// into a translated ladder of the whole program.
+bool TakeUploadedWords(Editor& ed, const std::vector<int16_t>& words) {
+  ed.prog.intProgWords = words;
+  UpdateStepCount(ed);
+  ClearCompDatabase(ed);
+  DisassembleProgram(ed);
+  ConstructLadder(ed, true);
+  ParseLadder(ed);
+  return !ed.assembler.blnDisasmError && ed.construct.intConstructError == 0 && ed.doc.blnParsingOK &&
+         ed.prog.intProgSteps == kProgStepLimit && ed.ladder.intLadderLength >= kLadderRowLimit;
+}
+
+void Uploads(benchmark::State& state, bool intoHeldProgram) {
   clk::ManualClock clock;
   msgbox::ScriptedSink boxes;
-  auto ed = FullGrid();
-  ParseLadder(*ed);
-  const std::vector<int16_t> words = ed->prog.intProgWords;
-  const int16_t steps = ed->prog.intProgSteps;
+  std::vector<int16_t> words;
+  {
+    auto source = FullGrid();
+    ParseLadder(*source);
+    words = source->prog.intProgWords;
+  }
+  std::unique_ptr<Editor> held;
+  if (intoHeldProgram) {
+    held = EmptyDocument();
+    TakeUploadedWords(*held, words);
+  }
+  int64_t uploaded = 0;
+  double faults = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    ed->prog.intProgWords = words;
-    ed->prog.intProgSteps = steps;
+    std::unique_ptr<Editor> fresh = intoHeldProgram ? nullptr : EmptyDocument();
+    Editor& ed = intoHeldProgram ? *held : *fresh;
+    const double before = MinorFaults();
     state.ResumeTiming();
-    DisassembleProgram(*ed);
-    ConstructLadder(*ed, true);
-    ParseLadder(*ed);
-    if (ed->assembler.blnDisasmError || ed->construct.intConstructError != 0 || !ed->doc.blnParsingOK ||
-        ed->prog.intProgSteps != kProgStepLimit) {
-      state.SkipWithError("the program did not come back into a translated ladder");
-      break;
-    }
+    const bool ok = TakeUploadedWords(ed, words);
+    state.PauseTiming();
+    faults += MinorFaults() - before;
+    uploaded += ok ? 1 : 0;
+    fresh.reset();
+    state.ResumeTiming();
   }
-  state.counters["steps"] = ed->prog.intProgSteps;
-  state.counters["rows"] = ed->ladder.intLadderLength;
+  state.counters["uploaded"] = static_cast<double>(uploaded);
+  state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
+  if (uploaded < int64_t(state.iterations()))
+    state.SkipWithError("the program did not come back into a translated ladder");
 }
+
+void BM_UploadedProgramIntoLadder(benchmark::State& state) { Uploads(state, false); }
 BENCHMARK(BM_UploadedProgramIntoLadder)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+// The same upload into an editor that holds the translated program already
+// (an upload over the open project): the old ladder is cleared first.
+void BM_UploadedProgramOverHeldProgram(benchmark::State& state) { Uploads(state, true); }
+BENCHMARK(BM_UploadedProgramOverHeldProgram)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+}  // namespace
