@@ -32,18 +32,14 @@
 #include "editor/print/tests/pdfpages.h"
 #include "editor/translate/translate.h"
 #include "platform/messagebox.h"
+#include "platform/tests/benchrun.h"
 
 namespace {
 
 constexpr int kMaxSteps = 16384;
 
-// A case failed: the run ends with exit status 1.
-bool failed = false;
-
-void Fail(benchmark::State& state, const char* why) {
-  failed = true;
-  state.SkipWithError(why);
-}
+// A failed case ends the run with exit status 1 (bench::RunBenchmarks).
+void Fail(benchmark::State& state, const char* why) { state.SkipWithError(why); }
 
 std::unique_ptr<Editor> LargestProgram() {
   auto ed = MakeViewEditor();
@@ -162,8 +158,5 @@ BENCHMARK(BM_PrintPreviewMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return failed ? 1 : 0;
+  return bench::RunBenchmarks(argc, argv);
 }
