@@ -133,10 +133,12 @@ QString BackupBeside(const QString& path, const QString& target, const QString& 
 
 // Takes the lock on an open file. Another save of the same file, or a
 // clean-up that looks at it, holds it only for moments: wait for it, but
-// not for ever.
+// not for ever. A file system without locks saves all the same; there only
+// the age of a file keeps a clean-up from it.
 bool Lock(int fd, QString* error) {
   for (int attempt = 0; attempt < 2000; ++attempt) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
     if (errno != EWOULDBLOCK && errno != EINTR) break;
     ::usleep(5000);
   }
