@@ -39,10 +39,14 @@ QString ToQtFilter(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-QString WithExtension(const QString& path, const QString& ext) {
+QString WithExtension(const QString& path, const QString& ext, const QStringList& kept) {
   if (path.isEmpty() || ext.isEmpty()) return path;
   const QString name = path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
-  if (name.isEmpty() || name.contains(u'.')) return path;
+  if (name.isEmpty()) return path;
+  const auto endsIn = [&](const QString& e) {
+    return name.size() > e.size() + 1 && name.endsWith(u'.' + e, Qt::CaseInsensitive);
+  };
+  if (endsIn(ext) || std::any_of(kept.begin(), kept.end(), endsIn)) return path;
   return path + u'.' + ext;
 }
 

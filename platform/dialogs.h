@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -51,10 +52,11 @@ QString ToQtFilter(const QString& filter);
 // empty when there is no such entry.
 QString NthQtFilter(const QString& filter, int filterIndex);
 
-// A name typed without an extension (none in its file name) gets ext
-// ("PLC", without the dot), so that the open dialog's filter shows the
-// file; a name with one is returned as it is.
-QString WithExtension(const QString& path, const QString& ext);
+// A name that does not end in "." and ext ("PLC", without the dot) in any
+// case gets it, so that the open dialog's filter shows the file: "pump v1.2"
+// becomes "pump v1.2.PLC". A name that ends in one of the other extensions
+// kept (another kind the same dialog saves, e.g. "TXT") is returned as it is.
+QString WithExtension(const QString& path, const QString& ext, const QStringList& kept = {});
 
 class Provider {
  public:

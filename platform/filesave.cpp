@@ -5,14 +5,17 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <optional>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+
+#include "platform/clock.h"
 
 namespace filesave {
 namespace {
@@ -26,56 +29,27 @@ void Step(SaveStep step) {
 
 QString SystemError(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-// rename(2): replaces the target in one step.
-bool Rename(const QString& from, const QString& to, QString* error) {
-  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
-  if (error) *error = SystemError(errno);
-  return false;
+void SetError(QString* error, int err) {
+  if (error) *error = SystemError(err);
 }
 
-// Temporary names beside a file: "." + its name + "." + a random part of
-// digits and small letters + ".tmp".
-const QString kTempEnd = QStringLiteral(".tmp");
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
 
-QString TempNameBeside(const QString& path) {
-  const QFileInfo info(path);
-  const QString dir = info.absolutePath();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString name = dir + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
-                         QString::number(QRandomGenerator::global()->generate(), 36) + kTempEnd;
-    if (!QFileInfo::exists(name)) return name;
-  }
-  return dir + QStringLiteral("/.") + info.fileName() + kTempEnd;
-}
-
-// True when entry (a name in the folder of path) is a temporary name of path.
-bool IsTempNameOf(const QString& entry, const QString& path) {
-  const QString head = QStringLiteral(".") + QFileInfo(path).fileName();
-  if (!entry.startsWith(head) || !entry.endsWith(kTempEnd)) return false;
-  const QString middle = entry.mid(head.size(), entry.size() - head.size() - kTempEnd.size());
-  if (middle.isEmpty()) return true;
-  if (middle.size() < 2 || middle.at(0) != u'.') return false;
-  for (qsizetype i = 1; i < middle.size(); ++i) {
-    const QChar c = middle.at(i);
-    if (!(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'z')) return false;
-  }
-  return true;
-}
-
-// The lock a save holds on its temporary file for as long as the file lives
-// under that name (released by the system when the saving process dies).
-class TempLock {
+// A descriptor closed when it goes out of scope (and its lock with it).
+class Fd {
  public:
-  TempLock() = default;
-  TempLock(const TempLock&) = delete;
-  TempLock& operator=(const TempLock&) = delete;
-  ~TempLock() { Release(); }
-  void Take(int descriptor) {
-    Release();
-    fd_ = ::dup(descriptor);
-    if (fd_ >= 0) ::flock(fd_, LOCK_EX | LOCK_NB);
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() { Close(); }
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  void Reset(int fd) {
+    Close();
+    fd_ = fd;
   }
-  void Release() {
+  void Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
   }
@@ -84,26 +58,291 @@ class TempLock {
   int fd_ = -1;
 };
 
-bool WriteTemp(const QString& temp, const QByteArray& data, QString* error, TempLock& lock,
-               std::optional<QFileDevice::Permissions> permissions = std::nullopt) {
+// --- Names ---------------------------------------------------------------------
+//
+// A save's temporary files are named "." + the file's name + a marker + 16
+// hex digits + ".tmp": ".~new~" for the new content of the named file,
+// ".~keep~" for the second name of its backup (under the backup's name).
+// No user writes such a name, and a file saved under the backup's name has
+// its own ".~new~" names, which are never taken for this file's.
+const QString kNewMarker = QStringLiteral(".~new~");
+const QString kKeepMarker = QStringLiteral(".~keep~");
+const QString kTempEnd = QStringLiteral(".tmp");
+constexpr int kRandomDigits = 16;
+
+// A file of that form untouched for this long is no running save's: a save
+// writes its temporary file at once and renames it within moments.
+constexpr qint64 kLeftoverAgeSeconds = 3600;
+
+QString TempName(const QString& dir, const QString& name, const QString& marker) {
+  const quint64 r = QRandomGenerator::global()->generate64();
+  return dir + QStringLiteral("/.") + name + marker +
+         QStringLiteral("%1").arg(r, kRandomDigits, 16, QLatin1Char('0')) + kTempEnd;
+}
+
+// True when entry (a name in the file's folder) is a temporary name of the
+// file name in the form of marker.
+bool IsTempNameOf(const QString& entry, const QString& name, const QString& marker) {
+  const QString head = QStringLiteral(".") + name + marker;
+  if (entry.size() != head.size() + kRandomDigits + kTempEnd.size()) return false;
+  if (!entry.startsWith(head) || !entry.endsWith(kTempEnd)) return false;
+  for (qsizetype i = head.size(); i < head.size() + kRandomDigits; ++i) {
+    const QChar c = entry.at(i);
+    if (!(c >= u'0' && c <= u'9') && !(c >= u'a' && c <= u'f')) return false;
+  }
+  return true;
+}
+
+// --- Symbolic links ----------------------------------------------------------------
+
+// The file a path names in the end: a symbolic link is followed (a relative
+// target from the link's folder) to the file it points to, which need not
+// exist yet. False on a loop of links.
+bool FollowLinks(const QString& path, QString& target, QString* error) {
+  QString at = QFileInfo(path).absoluteFilePath();
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(Native(at).constData(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      target = at;
+      return true;
+    }
+    QByteArray buffer(4096, '\0');
+    const ssize_t n = ::readlink(Native(at).constData(), buffer.data(), size_t(buffer.size()));
+    if (n < 0) {
+      SetError(error, errno);
+      return false;
+    }
+    const QString next = QFile::decodeName(buffer.left(n));
+    at = QDir::cleanPath(QDir::isAbsolutePath(next) ? next : QFileInfo(at).absolutePath() + u'/' + next);
+  }
+  SetError(error, ELOOP);
+  return false;
+}
+
+// The backup of a file reached through a link lies beside the file itself,
+// under the name the caller's backup would give it ("X.PLC" + ".BAK").
+QString BackupBeside(const QString& path, const QString& target, const QString& backupPath) {
+  if (backupPath.isEmpty()) return backupPath;
+  const QFileInfo p(path), b(backupPath), t(target);
+  if (p.absoluteFilePath() == t.absoluteFilePath()) return backupPath;
+  if (b.absolutePath() != p.absolutePath() || !b.fileName().startsWith(p.fileName())) return backupPath;
+  return t.absolutePath() + u'/' + t.fileName() + b.fileName().mid(p.fileName().size());
+}
+
+// --- Locks ---------------------------------------------------------------------------
+
+// Takes the lock on an open file. Another save of the same file, or a
+// clean-up that looks at it, holds it only for moments: wait for it, but
+// not for ever. A file system without locks saves all the same; there only
+// the age of a file keeps a clean-up from it.
+bool Lock(int fd, QString* error) {
+  for (int attempt = 0; attempt < 2000; ++attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == EINVAL) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    ::usleep(5000);
+  }
+  SetError(error, errno);
+  return false;
+}
+
+bool WriteAll(int fd, const QByteArray& data, QString* error) {
+  const char* p = data.constData();
+  qsizetype left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, size_t(left));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      SetError(error, n < 0 ? errno : ENOSPC);
+      return false;
+    }
+    p += n;
+    left -= n;
+  }
+  if (::fdatasync(fd) != 0) {
+    SetError(error, errno);
+    return false;
+  }
+  return true;
+}
+
+// Gives the file open on fd the name; false with errno when it could not.
+bool NameOpenFile(int fd, const QString& name) {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+  return ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, Native(name).constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// A temporary file beside dir/name with the given content, open and locked
+// in fd: it is locked before its name can be seen, and holds the lock for as
+// long as it lives under that name. Where the file system has no nameless
+// files it is created under its name and locked at once (a clean-up leaves a
+// file that young alone).
+// mode: the permissions, or none for those of a new file (umask applied).
+bool WriteLockedTemp(const QString& dir, const QString& name, const QString& marker, const QByteArray& data,
+                     std::optional<mode_t> mode, Fd& fd, QString& temp, QString* error) {
+  const auto prepare = [&] {
+    if (!Lock(fd.get(), error)) return false;
+    if (mode && ::fchmod(fd.get(), *mode) != 0) {
+      SetError(error, errno);
+      return false;
+    }
+    return WriteAll(fd.get(), data, error);
+  };
+  temp = TempName(dir, name, marker);
   if (g_fault && !g_fault(temp, data, error)) {
     QFile::remove(temp);
     return false;
   }
-  QFile f(temp);
-  const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::NewOnly;
-  if (!(permissions ? f.open(mode, *permissions) : f.open(mode))) {
-    if (error) *error = f.errorString();
+  fd.Reset(::open(Native(dir).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  if (fd.ok()) {
+    if (!prepare()) return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      if (NameOpenFile(fd.get(), temp)) return true;
+      if (errno != EEXIST) break;
+      temp = TempName(dir, name, marker);
+    }
+    // No way to name it (no /proc): the named way below.
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fd.Reset(::open(Native(temp).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (fd.ok() || errno != EEXIST) break;
+    temp = TempName(dir, name, marker);
+  }
+  if (!fd.ok()) {
+    SetError(error, errno);
     return false;
   }
-  lock.Take(f.handle());
-  bool ok = f.write(data) == data.size() && f.flush();
-  if (ok && ::fdatasync(f.handle()) != 0) ok = false;
-  const QString why = f.errorString();
-  f.close();
-  if (!ok || f.error() != QFileDevice::NoError) {
-    if (error) *error = f.error() != QFileDevice::NoError ? f.errorString() : (errno ? SystemError(errno) : why);
-    QFile::remove(temp);
+  if (!prepare()) {
+    ::unlink(Native(temp).constData());
+    return false;
+  }
+  return true;
+}
+
+// Whether entry is a file of ours that no save holds: a plain file (never a
+// link or what it points to), untouched for longer than a save takes, and
+// not locked. Removed while the lock is held, and only when the name still
+// names the file that was looked at.
+void RemoveIfLeftover(const QString& entry) {
+  const QByteArray name = Native(entry);
+  struct stat st {};
+  if (::lstat(name.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  const qint64 now = clk::Now().toSecsSinceEpoch();
+  const qint64 touched = std::max<qint64>(st.st_mtime, st.st_ctime);
+  if (touched > now || now - touched < kLeftoverAgeSeconds) return;
+  Fd fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!fd.ok() || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
+  struct stat held {}, now_named {};
+  if (::fstat(fd.get(), &held) != 0 || ::lstat(name.constData(), &now_named) != 0) return;
+  if (held.st_dev != now_named.st_dev || held.st_ino != now_named.st_ino) return;
+  ::unlink(name.constData());
+}
+
+void RemoveLeftoversOf(const QString& path, const QString& marker) {
+  const QFileInfo info(path);
+  const QDir dir = info.absoluteDir();
+  for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks))
+    if (IsTempNameOf(entry, info.fileName(), marker)) RemoveIfLeftover(dir.filePath(entry));
+}
+
+// The new content's permissions: those asked for, else the old file's,
+// else none (those of a new file).
+std::optional<mode_t> ModeFor(const QString& path, std::optional<QFileDevice::Permissions> permissions) {
+  if (permissions) {
+    const QFileDevice::Permissions p = *permissions;
+    mode_t m = 0;
+    if (p & (QFileDevice::ReadOwner | QFileDevice::ReadUser)) m |= S_IRUSR;
+    if (p & (QFileDevice::WriteOwner | QFileDevice::WriteUser)) m |= S_IWUSR;
+    if (p & (QFileDevice::ExeOwner | QFileDevice::ExeUser)) m |= S_IXUSR;
+    if (p & QFileDevice::ReadGroup) m |= S_IRGRP;
+    if (p & QFileDevice::WriteGroup) m |= S_IWGRP;
+    if (p & QFileDevice::ExeGroup) m |= S_IXGRP;
+    if (p & QFileDevice::ReadOther) m |= S_IROTH;
+    if (p & QFileDevice::WriteOther) m |= S_IWOTH;
+    if (p & QFileDevice::ExeOther) m |= S_IXOTH;
+    return m;
+  }
+  struct stat st {};
+  if (::stat(Native(path).constData(), &st) == 0) return mode_t(st.st_mode & 07777);
+  return std::nullopt;
+}
+
+// The backup of path: a second name of the same file (a hard link), made
+// under a temporary name and renamed over the older backup, so that path
+// itself is never moved. The file is locked before its second name exists,
+// and until that name is the backup's. Where the file system has no links
+// the bytes are copied instead.
+bool KeepBackup(const QString& path, const QString& backupPath, QString* error) {
+  const QFileInfo b(backupPath);
+  const QString dir = b.absolutePath();
+  Fd old(::open(Native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  if (!old.ok()) {
+    SetError(error, errno);
+    return false;
+  }
+  if (!Lock(old.get(), error)) return false;
+  QString temp;
+  Fd copy;
+  bool named = false;
+  for (int attempt = 0; attempt < 100 && !named; ++attempt) {
+    temp = TempName(dir, b.fileName(), kKeepMarker);
+    named = NameOpenFile(old.get(), temp);
+    if (!named && errno != EEXIST) break;
+  }
+  if (!named) {
+    // No links here (or no /proc): a copy of the bytes, written and locked
+    // as a new file is.
+    QFile source;
+    QByteArray bytes;
+    if (source.open(old.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+      if (error) *error = source.errorString();
+      return false;
+    }
+    struct stat st {};
+    const mode_t mode = ::fstat(old.get(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(0600);
+    if (!WriteLockedTemp(dir, b.fileName(), kKeepMarker, bytes, mode, copy, temp, error)) return false;
+  }
+  Step(SaveStep::BackupLinked);
+  if (std::rename(Native(temp).constData(), Native(backupPath).constData()) != 0) {
+    SetError(error, errno);
+    ::unlink(Native(temp).constData());
+    return false;
+  }
+  // When the backup already was this very file (a save killed after it
+  // kept its backup), rename(2) leaves both names: the temporary one goes.
+  ::unlink(Native(temp).constData());
+  Step(SaveStep::BackupKept);
+  return true;
+}
+
+bool Replace(const QString& given, const QByteArray& data, const QString& givenBackup, QString* error,
+             std::optional<QFileDevice::Permissions> permissions) {
+  if (error) error->clear();
+  // Through a symbolic link the file it points to is saved, its backup
+  // beside it; the link stays as it is.
+  QString path;
+  if (!FollowLinks(given, path, error)) return false;
+  const QString backupPath = BackupBeside(given, path, givenBackup);
+  // What a killed save of this file left behind goes first.
+  RemoveLeftovers(path, backupPath);
+  const QFileInfo info(path);
+  Fd fd;
+  QString temp;
+  if (!WriteLockedTemp(info.absolutePath(), info.fileName(), kNewMarker, data, ModeFor(path, permissions), fd, temp,
+                       error))
+    return false;
+  Step(SaveStep::TempWritten);
+
+  // The old file stays where it is until the new one replaces it in one
+  // step: at every instant the named file exists, whole.
+  if (!backupPath.isEmpty() && QFileInfo::exists(path) && !KeepBackup(path, backupPath, error)) {
+    ::unlink(Native(temp).constData());
+    return false;
+  }
+  if (std::rename(Native(temp).constData(), Native(path).constData()) != 0) {
+    SetError(error, errno);
+    ::unlink(Native(temp).constData());
     return false;
   }
   return true;
@@ -114,88 +353,13 @@ bool WriteTemp(const QString& temp, const QByteArray& data, QString* error, Temp
 void SetWriteFault(WriteFault fault) { g_fault = std::move(fault); }
 void SetStepHook(StepHook hook) { g_step = std::move(hook); }
 
-void RemoveLeftovers(const QString& path, const QString& backupPath) {
-  const QFileInfo info(path);
-  const QDir dir = info.absoluteDir();
-  QStringList data, links;
-  for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (IsTempNameOf(entry, path))
-      data << dir.filePath(entry);
-    else if (!backupPath.isEmpty() && QFileInfo(backupPath).absoluteDir() == dir && IsTempNameOf(entry, backupPath))
-      links << dir.filePath(entry);
-  }
-  if (data.isEmpty() && links.isEmpty()) return;
-  // A running save holds its new content locked: while one runs, nothing
-  // of this file's is touched (its backup's name may be on its way).
-  std::vector<int> held;
-  bool running = false;
-  for (const QString& temp : data) {
-    const int fd = ::open(QFile::encodeName(temp).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) continue;
-    held.push_back(fd);
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) running = true;
-  }
-  if (!running)
-    for (const QString& temp : data + links) ::unlink(QFile::encodeName(temp).constData());
-  for (int fd : held) ::close(fd);
+void RemoveLeftovers(const QString& given, const QString& givenBackup) {
+  QString path;
+  if (!FollowLinks(given, path, nullptr)) return;
+  RemoveLeftoversOf(path, kNewMarker);
+  const QString backupPath = BackupBeside(given, path, givenBackup);
+  if (!backupPath.isEmpty()) RemoveLeftoversOf(backupPath, kKeepMarker);
 }
-
-namespace {
-
-// The backup of path: a second name of the same file (a hard link), made
-// under a temporary name and renamed over the older backup, so that path
-// itself is never moved. Where the file system has no links the bytes are
-// copied instead.
-bool KeepBackup(const QString& path, const QString& backupPath, QString* error) {
-  const QString temp = TempNameBeside(backupPath);
-  if (::link(QFile::encodeName(path).constData(), QFile::encodeName(temp).constData()) != 0) {
-    const int linkErr = errno;
-    QFile::remove(temp);
-    if (!QFile::copy(path, temp)) {
-      if (error) *error = SystemError(linkErr);
-      return false;
-    }
-  }
-  Step(SaveStep::BackupLinked);
-  if (!Rename(temp, backupPath, error)) {
-    QFile::remove(temp);
-    return false;
-  }
-  // When the backup already was this very file (a save killed after it
-  // kept its backup), rename(2) leaves both names: the temporary one goes.
-  ::unlink(QFile::encodeName(temp).constData());
-  Step(SaveStep::BackupKept);
-  return true;
-}
-
-bool Replace(const QString& path, const QByteArray& data, const QString& backupPath, QString* error,
-             std::optional<QFileDevice::Permissions> permissions) {
-  if (error) error->clear();
-  // What a killed save of this file left behind goes first.
-  RemoveLeftovers(path, backupPath);
-  const QString temp = TempNameBeside(path);
-  TempLock lock;
-  if (!WriteTemp(temp, data, error, lock, permissions)) return false;
-  Step(SaveStep::TempWritten);
-
-  // The new file keeps the permissions of the one it replaces, unless the
-  // caller chose them.
-  if (!permissions && QFileInfo::exists(path)) QFile::setPermissions(temp, QFile::permissions(path));
-
-  // The old file stays where it is until the new one replaces it in one
-  // step: at every instant the named file exists, whole.
-  if (!backupPath.isEmpty() && QFileInfo::exists(path) && !KeepBackup(path, backupPath, error)) {
-    QFile::remove(temp);
-    return false;
-  }
-  if (!Rename(temp, path, error)) {
-    QFile::remove(temp);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool ReplaceFile(const QString& path, const QByteArray& data, const QString& backupPath, QString* error) {
   return Replace(path, data, backupPath, error, std::nullopt);

@@ -1,11 +1,12 @@
 // The one save path of the toolset: a file is replaced only after its new
 // content was written in full. The data goes to a temporary file beside the
-// target, which is flushed and closed; only then does the old file get its
-// backup name as a second link (when a backup is asked for) and the new one
-// is renamed over it. The named file exists, whole, at every instant, so a
-// kill at any point leaves the old or the new file under its name. A
-// failure at any step leaves the old file as it was and gives the system's
-// description.
+// target, which is flushed; only then does the old file get its backup name
+// as a second link (when a backup is asked for) and the new one is renamed
+// over it. The named file exists, whole, at every instant, so a kill at any
+// point leaves the old or the new file under its name. A failure at any step
+// leaves the old file as it was and gives the system's description. A path
+// that is a symbolic link saves the file it points to (its backup beside
+// that file); the link stays.
 #pragma once
 
 #include <QByteArray>
@@ -25,11 +26,13 @@ bool ReplaceFile(const QString& path, const QByteArray& data, const QString& bac
                  QFileDevice::Permissions permissions);
 
 // A save that was killed leaves its temporary files beside the file: the
-// new content (".NAME.RANDOM.tmp") and the backup's second name
-// (".BACKUP.RANDOM.tmp"). The next save of the file removes those of its own
-// names first, and so may the open of the file. A temporary file that a
-// running save holds (locked while it lives) is left alone, and so is
-// everything else while such a save runs.
+// new content (".NAME.~new~" + 16 hex digits + ".tmp") and the backup's
+// second name (".BACKUP.~keep~" + 16 hex digits + ".tmp"). A save locks each
+// of them before its name can be seen and holds the lock while it lives. The
+// next save of the file removes the leftovers of its own names first, and so
+// does the open of the file: only plain files of exactly that form (never a
+// link, nor what it points to), untouched for an hour, whose lock is free.
+// Every other file stays, also one of another file's form.
 void RemoveLeftovers(const QString& path, const QString& backupPath);
 
 // The steps of a save, for tests that stop a save between two of them.

@@ -490,6 +490,8 @@ void frmChart::mnuFileOpen_Click() {
   }
   const QByteArray bytes = f.readAll();
   f.close();
+  // What a killed save of this file left beside it goes now.
+  filesave::RemoveLeftovers(*path, QString());
   if (bytes.isEmpty()) return;
   setCursor(Qt::WaitCursor);
   const bool read = ReadDccFile(*doc_, bytes);

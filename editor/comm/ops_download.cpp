@@ -74,6 +74,12 @@ bool WritePgmConfig(Editor& ed, LinkPort& port, const QString& station) {
 
 bool DownloadPreCheck(Editor& ed, LinkPort& port, const QString& station) {
   CommState& c = ed.comm;
+  // Only a program whose translation succeeded goes to the PLC: after one
+  // that failed the program words are an older run's, or half of a new one.
+  if (!ed.doc.blnParsingOK) {
+    ShowMessage(GetResText(kTextOnlyCorrectLadderDownloading), kWarn);
+    return false;
+  }
   if (GetUsedRowCount(ed) == -1) return false;
   if (CheckPlcMemorySize(ed, port, station)) return false;
   if (ed.project.blnUnUpload && FirmwareIgnoresUploadLock(ed.link.intPlcType_PLC, ed.link.intPlcVersion_PLC)) {

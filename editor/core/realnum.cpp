@@ -1,6 +1,8 @@
 #include "editor/core/realnum.h"
 
 #include <bit>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -26,4 +28,22 @@ QString SingleBitsText(int32_t bits) {
   const float f = LongBitsToSingle(bits);
   if (!std::isfinite(f)) return QStringLiteral("H") + Hex8OfLong(bits);
   return QString::number(static_cast<double>(f), 'G', 7);
+}
+
+QString SingleBitsFileText(int32_t bits) {
+  const float f = LongBitsToSingle(bits);
+  if (!std::isfinite(f)) return QStringLiteral("H") + Hex8OfLong(bits);
+  char buffer[32];
+  const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, f);
+  return QString::fromLatin1(buffer, r.ptr - buffer).toUpper();
+}
+
+std::optional<int32_t> SingleFileTextBits(const QString& text) {
+  QByteArray t = text.trimmed().toLatin1();
+  if (t.startsWith('+')) t.remove(0, 1);
+  if (t.isEmpty() || !(std::isdigit(uchar(t.back())) || t.back() == '.')) return std::nullopt;
+  float f = 0;
+  const std::from_chars_result r = std::from_chars(t.constData(), t.constData() + t.size(), f, std::chars_format::general);
+  if (r.ec != std::errc() || r.ptr != t.constData() + t.size() || !std::isfinite(f)) return std::nullopt;
+  return std::bit_cast<int32_t>(f);
 }

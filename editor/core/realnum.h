@@ -23,3 +23,13 @@ float LongBitsToSingle(int32_t bits);
 // significant digits ("1.5", "-0.1", "1E+07", "1.234568E-08"), or "H" and the
 // pattern's eight upper-case hex digits when it is not a number or infinite.
 QString SingleBitsText(int32_t bits);
+
+// The text of a pattern for a file that is read back: the shortest decimal
+// text (at most 9 significant digits, "E" before an exponent) that reads
+// back as the very same single, -0 and the smallest numbers included; "H"
+// and the eight hex digits when it is not a number or infinite.
+QString SingleBitsFileText(int32_t bits);
+// The pattern of such a text (an optional sign, then a decimal number with an
+// optional exponent, nothing after it), rounded to the nearest single as a
+// whole; nothing for any other text or a number beyond the single range.
+std::optional<int32_t> SingleFileTextBits(const QString& text);

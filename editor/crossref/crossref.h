@@ -160,8 +160,6 @@ int CrossRefColumnClick(CrossRefList& list, CrossRefSortState& sort, int current
 // A line break or TAB inside a field would break the record: CR and LF are
 // left out and a TAB becomes a blank, in every field.
 QByteArray CrossRefFileBytes(const CrossRefList& list);
-// A field made safe for a TAB-separated record.
-QString TabRecordField(const QString& text);
 // Writes the file in full or not at all; false when it could not.
 bool SaveCrossRefFile(const CrossRefList& list, const QString& path, QString* error = nullptr);
 // The same for the bytes of any list file.

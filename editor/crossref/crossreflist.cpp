@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/crossref/crossref.h"
+#include "editor/files/textio.h"
 #include "platform/ansicodec.h"
 #include "platform/filesave.h"
 
@@ -354,16 +355,6 @@ int CrossRefColumnClick(CrossRefList& list, CrossRefSortState& sort, int current
   }
   SortCrossRefRows(list, keys, numeric, sort.intCrossRefSortDir == 1);
   return keys.front();
-}
-
-QString TabRecordField(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (const QChar ch : text) {
-    if (ch == u'\r' || ch == u'\n') continue;
-    out += ch == u'\t' ? QChar(u' ') : ch;
-  }
-  return out;
 }
 
 QByteArray CrossRefFileBytes(const CrossRefList& list) {

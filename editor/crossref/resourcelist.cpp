@@ -10,6 +10,7 @@
 #include "editor/core/restext.h"
 #include "editor/core/textids.h"
 #include "editor/crossref/crossref.h"
+#include "editor/files/textio.h"
 #include "platform/ansicodec.h"
 #include "platform/vb.h"
 

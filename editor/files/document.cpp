@@ -168,14 +168,6 @@ QString strGetNewFileName(Editor& ed) {
   return name;
 }
 
-bool NewDocument(Editor& ed) {
-  const QString name = strGetNewFileName(ed);
-  if (name.isEmpty()) return false;
-  ed.doc.strProjectFile = name;
-  ed.project.lngProjectLcid = ed.start.lngUiLcid;
-  return true;
-}
-
 bool OpenFile1(Editor& ed, bool il) {
   const bool offerIl = ed.opt.blnOptOpenIL;
   dialogs::FileRequest req;
@@ -305,7 +297,8 @@ SaveResult Cancel_Save_OpenByNew(Editor& ed, bool il) {
     name = *chosen;
     // A name typed without an extension gets the one of the chosen kind, so
     // that the Open dialog's filter shows the file.
-    name = dialogs::WithExtension(name, offerIl && il ? QStringLiteral("IL") : QStringLiteral("PLC"));
+    name = offerIl && il ? dialogs::WithExtension(name, QStringLiteral("IL"))
+                         : dialogs::WithExtension(name, QStringLiteral("PLC"), offerIl ? QStringList{"IL"} : QStringList{});
     // The old file stays until the new one has been written in full.
     if (MayReplace(name)) break;
   }

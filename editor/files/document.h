@@ -35,10 +35,6 @@ QString LadderCaption(const QString& path);
 // path (folder, model prefix, number 0.., ".plc"). When every number up to
 // 32760 is taken it says so and gives an empty text, leaving the document.
 QString strGetNewFileName(Editor& ed);
-// The part of the main window's File New after the model was chosen: the
-// new document becomes the project, in the interface's language. False
-// when no new document was made.
-bool NewDocument(Editor& ed);
 
 // File Open with the dialog; il preselects the IL program files. True when
 // a file was chosen and read in whole.

@@ -123,13 +123,23 @@ bool OpenFileTextPath(Editor& ed, const QString& path) {
   return true;
 }
 
+QString TabRecordField(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar ch : text) {
+    if (ch == u'\r' || ch == u'\n') continue;
+    out += ch == u'\t' ? QChar(u' ') : ch;
+  }
+  return out;
+}
+
 QString GridExportText(const GridTextSource& grid) {
   QString out;
   for (int r = 0; r < grid.Rows(); ++r) {
     if (grid.Text(r, 0).isEmpty()) break;
     for (int c = 0; c < grid.Columns(); ++c) {
       if (c > 0) out += u'\t';
-      out += grid.Text(r, c);
+      out += TabRecordField(grid.Text(r, c));
     }
     out += QStringLiteral("\r\n");
   }
@@ -154,7 +164,7 @@ bool FileSaveAs(Editor& ed, const GridTextSource& grid) {
     QString path = *chosen;
     // The extension first, so that the question names the file that would
     // be replaced.
-    if (!path.toLower().endsWith(QStringLiteral(".txt"))) path += QStringLiteral(".txt");
+    path = dialogs::WithExtension(path, QStringLiteral("txt"));
     if (!MayReplace(path)) continue;
     return FileSaveAs_txt(ed, path, grid);
   }

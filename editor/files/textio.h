@@ -41,8 +41,14 @@ bool OpenFileText(Editor& ed);
 // The same without the dialog.
 bool OpenFileTextPath(Editor& ed, const QString& path);
 
+// A field made safe for a TAB-separated record: a line break or TAB inside
+// it would break the record, so CR and LF are left out and a TAB becomes a
+// blank.
+QString TabRecordField(const QString& text);
+
 // The text a grid exports: rows from 0 up to the first whose first cell is
-// empty, cells separated by TAB, each row ended by CR LF.
+// empty, cells separated by TAB (each made safe by TabRecordField), each row
+// ended by CR LF.
 QString GridExportText(const GridTextSource& grid);
 
 // Save As of a grid window: the save dialog, ".txt" appended to a name

@@ -1199,7 +1199,11 @@ void frmMain::mnuFileNew_Click() {
   ChoosePlcModel();
   if (ed_.start.blnPlcTypeCancel) return;
   ed_.start.blnPlcTypeChanged = false;
-  ed_.doc.strProjectFile = strGetNewFileName();
+  const QString name = strGetNewFileName();
+  if (name.isEmpty()) return;
+  // The new project is written in the interface's language and code page.
+  ed_.doc.strProjectFile = name;
+  ed_.project.lngProjectLcid = ed_.start.lngUiLcid;
 }
 
 void frmMain::OpenFileCommand(bool blnIL) {

@@ -127,7 +127,11 @@ bool OpenDataBankFile(Editor& ed, const QString& path) {
   ed.memory.strDBFileName = path;
   QFile f(path);
   int text = kTextWrongFile;
-  if (f.open(QIODevice::ReadOnly)) text = ReadDataBankBytes(ed, f.readAll());
+  if (f.open(QIODevice::ReadOnly)) {
+    text = ReadDataBankBytes(ed, f.readAll());
+    // What a killed save of this file left beside it goes now.
+    filesave::RemoveLeftovers(path, QString());
+  }
   if (text == 0) return true;
   ShowMessage(GetResText(text), msgbox::Exclamation);
   return false;

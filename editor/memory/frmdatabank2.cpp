@@ -789,7 +789,7 @@ bool frmDataBank2::FileSave() {
     const QString chosen = chooseSaveFile ? chooseSaveFile() : QString();
     if (chosen.isEmpty()) return true;
     // The extension first, so that the question names the file written.
-    const QString path = dialogs::WithExtension(chosen, QStringLiteral("DBK"));
+    const QString path = dialogs::WithExtension(chosen, QStringLiteral("DBK"), {QStringLiteral("TXT")});
     if (!MayReplace(path)) continue;
     // The old file is replaced only once the new one is complete.
     QString error;

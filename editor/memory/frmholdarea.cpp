@@ -40,6 +40,7 @@
 #include "editor/monitor/valuetext.h"
 #include "platform/ansicodec.h"
 #include "platform/dialogs.h"
+#include "platform/filesave.h"
 #include "platform/messagebox.h"
 #include "platform/ui/qtdialogs.h"
 #include <QWheelEvent>
@@ -57,6 +58,7 @@ QColor ColorOf(int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr 
 // The "32-bit" cell of a row names the form its value is shown in now: a
 // number system chosen from the Edit menu changes a pair's value at once
 // but its cell only at the next rebuild, and the export must open again.
+// A real pair's value is written in full, not with the grid's digits.
 class HoldGridText : public GridTextSource {
  public:
   HoldGridText(const Editor& ed, const QTableWidget* grid) : ed_(ed), grid_(grid) {}
@@ -68,10 +70,11 @@ class HoldGridText : public GridTextSource {
       return h ? h->text() : QString();
     }
     const QTableWidgetItem* item = grid_->item(row - 1, column);
-    if (column == kMarkerCol && item) {
-      const QTableWidgetItem* device = grid_->item(row - 1, 0);
-      if (device) return HoldAreaRowMarker(ed_, device->text());
-    }
+    const QTableWidgetItem* device = grid_->item(row - 1, 0);
+    if (column == kMarkerCol && item && device) return HoldAreaRowMarker(ed_, device->text());
+    // A real pair's value is written so that it reads back as the same words.
+    if (column == kValueCol && item && device)
+      return HoldAreaFileValueText(ed_, device->text(), HoldAreaRowMarker(ed_, device->text()), item->text());
     return item ? item->text() : QString();
   }
 
@@ -648,11 +651,16 @@ bool frmHoldArea::OpenFile2() {
   if (f.open(QIODevice::ReadOnly)) {
     const QByteArray data = f.readAll();
     f.close();
+    // What a killed save of this file left beside it goes now.
+    filesave::RemoveLeftovers(*chosen, QString());
     if (!data.startsWith(kHoldAreaTag)) {
-      switch (LoadHoldAreaText(ed_, ansi::Decode(data))) {
+      const HoldAreaTextResult text = LoadHoldAreaText(ed_, ansi::Decode(data));
+      switch (text.load) {
         case HoldAreaTextLoad::Loaded: return true;
         case HoldAreaTextLoad::Damaged:
-          ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
+          // The first line it could not read, so that a hand edit can be mended.
+          ShowMessage(GetResText(kTextWrongFile) + QStringLiteral(" (Line %1)").arg(text.line), msgbox::Exclamation,
+                      QString());
           return false;
         case HoldAreaTextLoad::NotText: break;
       }
@@ -677,8 +685,8 @@ void frmHoldArea::SaveFile2() {
     req.overwritePrompt = false;
     const std::optional<QString> chosen = dialogs::Current().SaveFile(req);
     if (!chosen || chosen->isEmpty()) return;
-    // A bare name is a hold-area file.
-    const QString path = dialogs::WithExtension(*chosen, QStringLiteral("HA"));
+    // A name that ends in neither .HA nor .TXT gets .HA: a hold-area file.
+    const QString path = dialogs::WithExtension(*chosen, QStringLiteral("HA"), {QStringLiteral("TXT")});
     if (!MayReplace(path)) continue;
     // The old file is replaced only once the new one is complete.
     if (path.right(4).toLower() == u".txt") {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <optional>
 
+#include <QRegularExpression>
+
 #include "editor/core/devicedb.h"
 #include "editor/core/editor.h"
 #include "editor/core/linkstate.h"
@@ -346,12 +348,23 @@ std::optional<int32_t> WholeText(const QString& text, int bytes) {
   return int32_t(v);
 }
 
+// An R10 value without exponent as the export writes it: the mantissa of a
+// pair whose exponent is 0.
+std::optional<int32_t> Real10MantissaText(const QString& text) {
+  if (text.contains(u'.') || text.contains(u'E', Qt::CaseInsensitive)) return std::nullopt;
+  bool ok = false;
+  const int v = text.toInt(&ok, 10);
+  if (!ok || v < std::numeric_limits<int16_t>::min() || v > std::numeric_limits<int16_t>::max()) return std::nullopt;
+  return int32_t(uint16_t(int16_t(v)));
+}
+
 std::optional<HoldTextWrite> TextLineWrite(const QStringList& cells) {
   QChar letter;
   int n = 0;
-  if (cells.size() != 5 || !HoldAreaDevice(cells[0].trimmed(), letter, n)) return std::nullopt;
+  // A spreadsheet drops the empty comment cell of a row.
+  if ((cells.size() != 5 && cells.size() != 4) || !HoldAreaDevice(cells[0].trimmed(), letter, n)) return std::nullopt;
   const QString value = cells[2].trimmed();
-  const QString marker = cells[3].trimmed();
+  const QString marker = cells[3].trimmed().toUpper();
   HoldTextWrite w;
   w.address = DeviceAddress(letter, n);
   switch (letter.unicode()) {
@@ -369,16 +382,10 @@ std::optional<HoldTextWrite> TextLineWrite(const QStringList& cells) {
       break;
   }
   if (!IsHexText(value) && (marker == u"R" || marker == u"R10")) {
-    if (marker == u"R10") {
-      const std::optional<int32_t> p = Real10TextToLong(value);
-      if (!p) return std::nullopt;
-      w.value = *p;
-    } else {
-      bool ok = false;
-      value.toDouble(&ok);
-      if (!ok) return std::nullopt;
-      w.value = RealNum2to32(value);
-    }
+    std::optional<int32_t> p = marker == u"R" ? SingleFileTextBits(value) : Real10MantissaText(value);
+    if (!p && marker == u"R10") p = Real10TextToLong(value);
+    if (!p) return std::nullopt;
+    w.value = *p;
     return w;
   }
   const std::optional<int32_t> v = WholeText(value, w.bytes);
@@ -389,16 +396,29 @@ std::optional<HoldTextWrite> TextLineWrite(const QStringList& cells) {
 
 }  // namespace
 
-HoldAreaTextLoad LoadHoldAreaText(Editor& ed, const QString& text) {
-  QStringList lines = text.split(QStringLiteral("\r\n"));
-  if (lines.size() < 2 || !lines.last().isEmpty() || lines.first().split(u'\t').size() != 5)
-    return HoldAreaTextLoad::NotText;
-  lines.removeLast();
-  lines.removeFirst();
+QString HoldAreaFileValueText(const Editor& ed, const QString& device, const QString& marker, const QString& shown) {
+  QChar letter;
+  int n = 0;
+  if ((marker != u"R" && marker != u"R10") || IsHexText(shown) || !HoldAreaDevice(device, letter, n)) return shown;
+  const int a = DeviceAddress(letter, n);
+  if (!InImage(ed, a, 4)) return shown;
+  const auto& image = ed.link.bytPlcImage;
+  const auto word = [&](int at) { return uint32_t(image[size_t(at)]) << 8 | image[size_t(at) + 1]; };
+  const int32_t pattern = int32_t(word(a + 2) << 16 | word(a));
+  if (marker == u"R") return SingleBitsFileText(pattern);
+  return Real10LongToText(pattern);
+}
+
+HoldAreaTextResult LoadHoldAreaText(Editor& ed, const QString& text) {
+  static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
+  QStringList lines = text.split(kLineEnd);
+  while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+  const qsizetype headerCells = lines.isEmpty() ? 0 : lines.first().split(u'\t').size();
+  if (headerCells != 5 && headerCells != 4) return {};
   std::vector<HoldTextWrite> writes;
-  for (const QString& line : lines) {
-    const std::optional<HoldTextWrite> w = TextLineWrite(line.split(u'\t'));
-    if (!w || !InImage(ed, w->address, std::max(w->bytes, 1))) return HoldAreaTextLoad::Damaged;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const std::optional<HoldTextWrite> w = TextLineWrite(lines[i].split(u'\t'));
+    if (!w || !InImage(ed, w->address, std::max(w->bytes, 1))) return {HoldAreaTextLoad::Damaged, int(i + 1)};
     writes.push_back(*w);
   }
   auto& image = ed.link.bytPlcImage;
@@ -412,5 +432,5 @@ HoldAreaTextLoad LoadHoldAreaText(Editor& ed, const QString& text) {
       PutDWordDigits(ed, w.address, Digits8(w.value));
     }
   }
-  return HoldAreaTextLoad::Loaded;
+  return {HoldAreaTextLoad::Loaded, 0};
 }

@@ -86,12 +86,28 @@ int32_t HoldAreaCellToLong(const QString& text, const QString& marker);
 // The text an undo writes back for a value and a marker.
 QString HoldAreaUndoText(int32_t value, const QString& marker);
 
+// The value cell of a row as the text export writes it: the shown text,
+// except for a real pair shown as a number, which is written so that it
+// reads back as the same two words: "R" the shortest text of the very same
+// single (up to 9 significant digits where the grid shows 7), "R10" the
+// mantissa with "E" and its exponent whenever either is 0 would lose a word
+// ("0E+7"; "12345" for the exponent 0).
+QString HoldAreaFileValueText(const Editor& ed, const QString& device, const QString& marker, const QString& shown);
+
 // The grid's text export (Save As to a .TXT name) read back: a header line,
 // then one line per listed row, its five cells (device, nickname, value,
-// marker, comment) separated by TAB and ended by CR LF. The value is taken
-// as the export shows it: 0 or 1 for M and S, a decimal number or "H" and
-// hex digits, a real for the markers "R" and "R10"; the marker "*" or a real
-// one makes a D row the 32-bit pair. NotText when the data is no such
-// table; Damaged when a line cannot be taken, and then nothing was written.
+// marker, comment) separated by TAB. The value is taken as the export writes
+// it: 0 or 1 for M and S, a decimal number or "H" and hex digits, a real for
+// the markers "R" and "R10" (for "R10" a whole number without exponent is the
+// mantissa with the exponent 0); the marker "*" or a real one makes a D row
+// the 32-bit pair. A file edited by hand is taken too: lines ended by CR LF,
+// LF or CR, the last one with or without its end, blank lines at the end, a
+// row of four cells (no comment) and markers in small letters. NotText when
+// the data is no such table; Damaged when a line cannot be taken, and then
+// nothing was written and line names it (from 1).
 enum class HoldAreaTextLoad { NotText, Damaged, Loaded };
-HoldAreaTextLoad LoadHoldAreaText(Editor& ed, const QString& text);
+struct HoldAreaTextResult {
+  HoldAreaTextLoad load = HoldAreaTextLoad::NotText;
+  int line = 0;
+};
+HoldAreaTextResult LoadHoldAreaText(Editor& ed, const QString& text);

@@ -945,6 +945,8 @@ bool frmMonitorPage::OpenFile2() {
   }
   strMonPageFile_ = *path;
   const QByteArray bytes = f.readAll();
+  // What a killed save of this file left beside it goes now.
+  filesave::RemoveLeftovers(*path, QString());
   QString why;
   if (!bytes.isEmpty() && bytes.left(8) == QByteArray("Area_MP ", 8)) ShowStatusText(ed_, T(kTextFileOpeningWait), 1);
   switch (LoadMonitorPageBytes(ed_, pages_, bytes, &why)) {

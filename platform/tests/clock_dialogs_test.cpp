@@ -51,3 +51,33 @@ TEST(Dialogs, FilterConversion) {
   EXPECT_EQ(dialogs::NthQtFilter(open, 0), "");
   EXPECT_EQ(dialogs::NthQtFilter(open, 5), "");
 }
+
+// Save As gives a name the extension of the kind saved unless the name
+// already ends in it (in any case) or in another kind the dialog saves;
+// a dot elsewhere in the name is no extension.
+TEST(Dialogs, WithExtensionAddsTheKindsExtensionUnlessTheNameEndsInIt) {
+  const struct {
+    const char* typed;
+    const char* ext;
+    QStringList kept;
+    const char* saved;
+  } cases[] = {
+      {"/p/pump v1.2", "PLC", {}, "/p/pump v1.2.PLC"},
+      {"/p/pump", "PLC", {}, "/p/pump.PLC"},
+      {"/p/pump.PLC", "PLC", {}, "/p/pump.PLC"},
+      {"/p/pump.plc", "PLC", {}, "/p/pump.plc"},
+      {"/p/pump.Plc", "PLC", {}, "/p/pump.Plc"},
+      {"/p/pump.PLC.old", "PLC", {}, "/p/pump.PLC.old.PLC"},
+      {"/p/v1.2/page", "MP", {}, "/p/v1.2/page.MP"},
+      {"/p/hold.txt", "HA", {"TXT"}, "/p/hold.txt"},
+      {"/p/hold.2024", "HA", {"TXT"}, "/p/hold.2024.HA"},
+      {"/p/bank.dbk", "DBK", {"TXT"}, "/p/bank.dbk"},
+      {"/p/x.IL", "PLC", {"IL"}, "/p/x.IL"},
+      {"/p/x.il", "IL", {}, "/p/x.il"},
+      {"", "PLC", {}, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(dialogs::WithExtension(QString::fromUtf8(c.typed), QString::fromLatin1(c.ext), c.kept),
+              QString::fromUtf8(c.saved))
+        << c.typed;
+}

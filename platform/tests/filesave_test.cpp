@@ -2,15 +2,21 @@
 // full, and the named file is never missing, with or without a backup.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/clock.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
 
@@ -140,10 +146,29 @@ bool SaveKilledAfter(filesave::SaveStep step, const QString& path, const QString
 
 }  // namespace
 
+namespace {
+
+// A clock an hour and a half ahead, so that what a killed save left counts
+// as old; restores the system clock when it goes.
+struct LaterClock {
+  clk::ManualClock clock{QDateTime::currentDateTime().addSecs(5400)};
+};
+
+// The names in the leftovers with the random part as "R".
+QStringList WithoutRandomPart(QStringList names) {
+  for (QString& name : names) name.replace(QRegularExpression(QStringLiteral("~[0-9a-f]{16}\\.tmp$")), QStringLiteral("~R.tmp"));
+  names.sort();
+  return names;
+}
+
+}  // namespace
+
 // A save killed between its steps leaves its temporary files (a complete
 // copy of the new content, and the backup's second name), but never the
-// named file missing; the next save of that file, or its open, removes
-// them. Other files' temporary files stay.
+// named file missing. Once they are older than any save takes, the next
+// save of that file, or its open, removes them; nothing else: a user's
+// files of a like name, a link of that very form and what it points to,
+// and the temporary file of a save of the backup's name stay.
 TEST_F(FileSaveTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
   const struct {
     const char* what;
@@ -151,11 +176,18 @@ TEST_F(FileSaveTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
     QStringList left;  // what the kill left, with the random part as "R"
     bool open;         // cleared by the open rather than by a save
   } cases[] = {
-      {"killed with the new content written", filesave::SaveStep::TempWritten, {".max.PLC.R.tmp"}, false},
-      {"killed with the backup's link made", filesave::SaveStep::BackupLinked, {".max.PLC.BAK.R.tmp", ".max.PLC.R.tmp"}, false},
-      {"killed with the backup kept", filesave::SaveStep::BackupKept, {".max.PLC.R.tmp"}, false},
-      {"killed, then opened", filesave::SaveStep::BackupLinked, {".max.PLC.BAK.R.tmp", ".max.PLC.R.tmp"}, true},
+      {"killed with the new content written", filesave::SaveStep::TempWritten, {".max.PLC.~new~R.tmp"}, false},
+      {"killed with the backup's link made",
+       filesave::SaveStep::BackupLinked,
+       {".max.PLC.BAK.~keep~R.tmp", ".max.PLC.~new~R.tmp"},
+       false},
+      {"killed with the backup kept", filesave::SaveStep::BackupKept, {".max.PLC.~new~R.tmp"}, false},
+      {"killed, then opened", filesave::SaveStep::BackupLinked, {".max.PLC.BAK.~keep~R.tmp", ".max.PLC.~new~R.tmp"}, true},
   };
+  const QStringList others = {".max.PLC.notes.tmp", ".max.PLC.v2.tmp", ".max.PLC.BAK.old.tmp", ".max.PLC.x.1a.tmp",
+                              ".maxi.PLC.~new~0123456789abcdef.tmp", ".max.PLC.BAK.~new~0123456789abcdef.tmp",
+                              ".max.PLC.~new~0123456789abcde.tmp"};
+  const QStringList links = {".max.PLC.zz.tmp", ".max.PLC.~new~fedcba9876543210.tmp"};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir folder;
@@ -163,17 +195,21 @@ TEST_F(FileSaveTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
     const QString path = folder.filePath(QStringLiteral("max.PLC"));
     const QString bak = path + QStringLiteral(".BAK");
     ASSERT_TRUE(WriteBytes(path, "old"));
-    // Another file's temporary file is not this file's to remove.
-    ASSERT_TRUE(WriteBytes(folder.filePath(QStringLiteral(".max.PLC.x.1a.tmp")), "other"));
-    ASSERT_TRUE(WriteBytes(folder.filePath(QStringLiteral(".maxi.PLC.1a.tmp")), "other"));
+    for (const QString& name : others) ASSERT_TRUE(WriteBytes(folder.filePath(name), "other"));
+    ASSERT_TRUE(WriteBytes(folder.filePath(QStringLiteral("precious")), "precious"));
+    for (const QString& name : links) ASSERT_TRUE(QFile::link(QStringLiteral("precious"), folder.filePath(name)));
     ASSERT_TRUE(SaveKilledAfter(c.step, path, bak, "killed save"));
     EXPECT_TRUE(QFile::exists(path));
-    QStringList left;
-    for (const QString& name : Leftovers(folder.path()))
-      if (!name.contains(QStringLiteral(".x.")) && !name.startsWith(QStringLiteral(".maxi.")))
-        left << QString(name).replace(QRegularExpression(QStringLiteral("\\.[0-9a-z]+\\.tmp$")), QStringLiteral(".R.tmp"));
-    left.sort();
-    EXPECT_EQ(left, c.left);
+    const QStringList mine = Leftovers(folder.path()).filter(QRegularExpression(QStringLiteral("^\\.max\\.PLC(\\.BAK)?\\.~(new|keep)~[0-9a-f]{16}\\.tmp$")));
+    QStringList killed;
+    for (const QString& name : mine)
+      if (!others.contains(name) && !links.contains(name)) killed << name;
+    EXPECT_EQ(WithoutRandomPart(killed), c.left);
+    // Just left: it could be a running save's, so it stays.
+    filesave::RemoveLeftovers(path, bak);
+    for (const QString& name : killed) EXPECT_TRUE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+
+    LaterClock later;
     if (c.open) {
       filesave::RemoveLeftovers(path, bak);
     } else {
@@ -181,12 +217,15 @@ TEST_F(FileSaveTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
       ASSERT_TRUE(filesave::ReplaceFile(path, "next save", bak, &error)) << error.toStdString();
       EXPECT_EQ(ReadBytes(path), QByteArray("next save"));
     }
-    EXPECT_EQ(Leftovers(folder.path()), (QStringList{".max.PLC.x.1a.tmp", ".maxi.PLC.1a.tmp"}));
+    for (const QString& name : killed) EXPECT_FALSE(QFileInfo::exists(folder.filePath(name))) << name.toStdString();
+    for (const QString& name : others) EXPECT_EQ(ReadBytes(folder.filePath(name)), QByteArray("other")) << name.toStdString();
+    for (const QString& name : links) EXPECT_TRUE(QFileInfo(folder.filePath(name)).isSymLink()) << name.toStdString();
+    EXPECT_EQ(ReadBytes(folder.filePath(QStringLiteral("precious"))), QByteArray("precious"));
   }
 }
 
-// A save that runs in another process is not disturbed: while it holds its
-// temporary file, nothing of that file's is removed.
+// A save that runs in another process is not disturbed: the temporary files
+// it holds stay, however old the clean-up takes them to be.
 TEST_F(FileSaveTest, ARunningSavesTemporaryFilesStay) {
   const QString path = Path(QStringLiteral("run.PLC"));
   const QString bak = path + QStringLiteral(".BAK");
@@ -213,8 +252,11 @@ TEST_F(FileSaveTest, ARunningSavesTemporaryFilesStay) {
   char c = 0;
   ASSERT_EQ(::read(paused[0], &c, 1), 1);
   const QStringList during = Leftovers(dir.path());
-  EXPECT_EQ(during.size(), 2) << during.join(u' ').toStdString();
-  filesave::RemoveLeftovers(path, bak);
+  EXPECT_EQ(WithoutRandomPart(during), (QStringList{".run.PLC.BAK.~keep~R.tmp", ".run.PLC.~new~R.tmp"}));
+  {
+    LaterClock later;
+    filesave::RemoveLeftovers(path, bak);
+  }
   EXPECT_EQ(Leftovers(dir.path()), during);
   ASSERT_EQ(::write(resume[1], &c, 1), 1);
   int status = -1;
@@ -224,4 +266,104 @@ TEST_F(FileSaveTest, ARunningSavesTemporaryFilesStay) {
   EXPECT_EQ(ReadBytes(bak), QByteArray("old"));
   EXPECT_TRUE(Leftovers(dir.path()).isEmpty());
   for (int fd : {paused[0], resume[1]}) ::close(fd);
+}
+
+// A path that is a symbolic link (here through a second link, relative and
+// absolute) saves the file it points to, with the backup beside that file;
+// the links stay links.
+TEST_F(FileSaveTest, ASaveThroughALinkSavesItsTarget) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+  const QString real = Path(QStringLiteral("real/real.PLC"));
+  ASSERT_TRUE(WriteBytes(real, "old program"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("real/real.PLC"), Path(QStringLiteral("step.PLC"))));
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("step.PLC")), Path(QStringLiteral("link.PLC"))));
+  const QString link = Path(QStringLiteral("link.PLC"));
+  QString error;
+  ASSERT_TRUE(filesave::ReplaceFile(link, "new program", link + QStringLiteral(".BAK"), &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(QFileInfo(Path(QStringLiteral("step.PLC"))).isSymLink());
+  EXPECT_EQ(ReadBytes(real), QByteArray("new program"));
+  EXPECT_EQ(ReadBytes(real + QStringLiteral(".BAK")), QByteArray("old program"));
+  EXPECT_FALSE(QFileInfo::exists(link + QStringLiteral(".BAK")));
+  EXPECT_EQ(Names(), (QStringList{"link.PLC", "step.PLC"}));
+  EXPECT_EQ(QDir(Path(QStringLiteral("real"))).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{"real.PLC", "real.PLC.BAK"}));
+  // A link that points nowhere yet makes the file it names.
+  ASSERT_TRUE(QFile::link(QStringLiteral("real/fresh.PLC"), Path(QStringLiteral("fresh.PLC"))));
+  ASSERT_TRUE(filesave::ReplaceFile(Path(QStringLiteral("fresh.PLC")), "fresh", QString(), &error)) << error.toStdString();
+  EXPECT_EQ(ReadBytes(Path(QStringLiteral("real/fresh.PLC"))), QByteArray("fresh"));
+  EXPECT_TRUE(QFileInfo(Path(QStringLiteral("fresh.PLC"))).isSymLink());
+  // A loop of links is refused and changes nothing.
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("loop2")), Path(QStringLiteral("loop1"))));
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("loop1")), Path(QStringLiteral("loop2"))));
+  EXPECT_FALSE(filesave::ReplaceFile(Path(QStringLiteral("loop1")), "x", QString(), &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_TRUE(QFileInfo(Path(QStringLiteral("loop1"))).isSymLink());
+}
+
+namespace {
+
+// Runs body in a child process; the child's exit status is what body gives.
+pid_t Spawn(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  return child;
+}
+
+int ExitStatus(pid_t child) {
+  int status = -1;
+  if (::waitpid(child, &status, 0) != child) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+}  // namespace
+
+// Two programs save side by side, one p.PLC with its backup p.PLC.BAK, the
+// other a file named p.PLC.BAK, while a third clears leftovers of both with
+// a clock that takes every file for old: every save succeeds, and at the end
+// no temporary file is left.
+TEST_F(FileSaveTest, SavesOfAFileAndOfItsBackupsNameSideBySideAllSucceed) {
+  const QString path = Path(QStringLiteral("p.PLC"));
+  const QString bak = path + QStringLiteral(".BAK");
+  ASSERT_TRUE(WriteBytes(path, "start"));
+  constexpr int kSaves = 300;
+  int done[2];
+  ASSERT_EQ(::pipe(done), 0);
+  const auto saver = [&](const QString& name, const QString& backup) {
+    return [&, name, backup] {
+      ::close(done[0]);
+      int failed = 0;
+      for (int i = 0; i < kSaves; ++i) {
+        QString error;
+        if (!filesave::ReplaceFile(name, QByteArray::number(i).repeated(200), backup, &error)) {
+          ++failed;
+          std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(error));
+        }
+      }
+      return failed == 0 ? 0 : 1;
+    };
+  };
+  const pid_t cleaner = Spawn([&] {
+    ::close(done[1]);
+    LaterClock later;
+    int flags = ::fcntl(done[0], F_GETFL);
+    ::fcntl(done[0], F_SETFL, flags | O_NONBLOCK);
+    char c;
+    // Until both savers have closed their end of the pipe.
+    while (::read(done[0], &c, 1) != 0) {
+      filesave::RemoveLeftovers(path, bak);
+      filesave::RemoveLeftovers(bak, QString());
+      ::usleep(100);
+    }
+    return 0;
+  });
+  const pid_t editor = Spawn(saver(path, bak));
+  const pid_t other = Spawn(saver(bak, QString()));
+  ::close(done[0]);
+  ::close(done[1]);
+  EXPECT_EQ(ExitStatus(editor), 0);
+  EXPECT_EQ(ExitStatus(other), 0);
+  EXPECT_EQ(ExitStatus(cleaner), 0);
+  EXPECT_EQ(Leftovers(dir.path()), QStringList());
+  EXPECT_EQ(Names(), (QStringList{"p.PLC", "p.PLC.BAK"}));
 }

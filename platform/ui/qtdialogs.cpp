@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -106,15 +107,27 @@ std::optional<QString> QtDialogProvider::OpenFile(const dialogs::FileRequest& r)
 }
 
 std::optional<QString> QtDialogProvider::SaveFile(const dialogs::FileRequest& r) {
-  QFileDialog d(Parent(), r.title, r.initialDir, dialogs::ToQtFilter(r.filter));
-  d.setAcceptMode(QFileDialog::AcceptSave);
-  const QString selected = dialogs::NthQtFilter(r.filter, r.filterIndex);
-  if (!selected.isEmpty()) d.selectNameFilter(selected);
-  if (!r.defaultExt.isEmpty()) d.setDefaultSuffix(r.defaultExt);
-  if (!r.fileName.isEmpty()) d.selectFile(r.fileName);
-  if (!r.overwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);
-  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-  return d.selectedFiles().first();
+  QString proposed = r.fileName;
+  for (;;) {
+    QFileDialog d(Parent(), r.title, r.initialDir, dialogs::ToQtFilter(r.filter));
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    const QString selected = dialogs::NthQtFilter(r.filter, r.filterIndex);
+    if (!selected.isEmpty()) d.selectNameFilter(selected);
+    if (!r.defaultExt.isEmpty()) d.setDefaultSuffix(r.defaultExt);
+    if (!proposed.isEmpty()) d.selectFile(proposed);
+    if (!r.overwritePrompt) d.setOption(QFileDialog::DontConfirmOverwrite);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+    // The dialog adds the extension only to a name without a dot: "pump v1.2"
+    // gets it here, and then the question before a replace is asked here too.
+    const QString chosen = d.selectedFiles().first();
+    const QString named = dialogs::WithExtension(chosen, r.defaultExt);
+    if (named == chosen || !r.overwritePrompt || !QFileInfo::exists(named)) return named;
+    const QString question = QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(named).fileName());
+    if (QMessageBox::warning(Parent(), d.windowTitle(), question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+        QMessageBox::Yes)
+      return named;
+    proposed = named;
+  }
 }
 
 std::optional<uint32_t> QtDialogProvider::ChooseColor(uint32_t initial) {

@@ -37,6 +37,7 @@
 #include "platform/serialport.h"
 #include "platform/tests/realmessagebox.h"
 #include "platform/tests/steppingclock.h"
+#include "platform/tests/leftovers.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -175,7 +176,13 @@ TEST_F(ChartUi, SamplesD100ThenSavesAndOpensTheFile) {
   frmChart* other = Open();
   ASSERT_NE(other, w);
   files.openAnswers << path;
-  Trigger(other, "mnuFileOpen");
+  {
+    // The open removes what a killed save of the file left, nothing else.
+    platformtest::KilledSaveLeftover left(path);
+    Trigger(other, "mnuFileOpen");
+    EXPECT_TRUE(left.Removed());
+    EXPECT_TRUE(left.UsersFileKept());
+  }
   EXPECT_EQ(other->Doc().idx, 3);
   EXPECT_EQ(other->Doc().Sample(0, 2), 500);
   // The whole store in view: 0 to 100000 s.

@@ -81,6 +81,7 @@ struct Link {
     for (int i = 0; i < kSteps - 1; ++i) ed->prog.intProgWords[size_t(i)] = nop;
     ed->prog.intProgWords[kSteps - 1] = end;
     ed->prog.intProgSteps = kSteps;
+    ed->doc.blnParsingOK = true;  // the words as a translation that succeeded leaves them
     return true;
   }
   bool Fail(const QString& e) {

@@ -119,6 +119,7 @@ inline bool AssembleProgram(Editor& ed, const QStringList& lines, QString* error
     for (int i = 0; i < ed.assembler.intInstSteps; ++i) ed.prog.intProgWords[size_t(step++)] = ed.assembler.intAsmWords[size_t(i)];
   }
   ed.prog.intProgSteps = static_cast<int16_t>(step);
+  ed.doc.blnParsingOK = true;  // the words as a translation that succeeded leaves them
   return true;
 }
 

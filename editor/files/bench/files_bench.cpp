@@ -94,7 +94,8 @@ BENCHMARK(BM_BuildProjectFile)->Unit(benchmark::kMillisecond);
 
 // The save as the document command runs it. After an edit the used-device
 // marks are built anew first (an edit asks for that), before the range check.
-void SaveProject(benchmark::State& state, bool afterEdit) {
+// With a backup the old file is kept as the plain Save keeps it.
+void SaveProject(benchmark::State& state, bool afterEdit, bool backup = false) {
   Quiet quiet;
   clk::ManualClock clock;  // the status pauses take no time
   auto ed = MaximalProject();
@@ -103,13 +104,15 @@ void SaveProject(benchmark::State& state, bool afterEdit) {
   // The recent-file list the save updates goes to a settings folder of its own.
   const QByteArray config = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+  if (backup && !blnSaveFile(*ed, path)) state.SkipWithError("save failed");  // the file the backups keep
   for (auto _ : state) {
     if (afterEdit) ed->devices.blnRebuildUsedComps = true;
-    if (!blnSaveFile(*ed, path)) state.SkipWithError("save failed");
+    if (!blnSaveFile(*ed, path, backup ? path + QStringLiteral(".BAK") : QString())) state.SkipWithError("save failed");
     if (afterEdit && ed->devices.blnRebuildUsedComps) state.SkipWithError("the used marks were not rebuilt");
   }
   state.counters["file_bytes"] = static_cast<double>(QFileInfo(path).size());
   if (QFileInfo(path).size() == 0) state.SkipWithError("nothing was written");
+  if (backup && QFileInfo(path + QStringLiteral(".BAK")).size() == 0) state.SkipWithError("no backup was kept");
   if (config.isNull())
     qunsetenv("XDG_CONFIG_HOME");
   else
@@ -119,6 +122,8 @@ void BM_SaveProject(benchmark::State& state) { SaveProject(state, false); }
 BENCHMARK(BM_SaveProject)->Unit(benchmark::kMillisecond);
 void BM_SaveProjectAfterEdit(benchmark::State& state) { SaveProject(state, true); }
 BENCHMARK(BM_SaveProjectAfterEdit)->Unit(benchmark::kMillisecond);
+void BM_SaveProjectWithBackup(benchmark::State& state) { SaveProject(state, false, true); }
+BENCHMARK(BM_SaveProjectWithBackup)->Unit(benchmark::kMillisecond);
 
 void BM_ParseProjectFile(benchmark::State& state) {
   auto ed = MaximalProject();

@@ -19,6 +19,7 @@
 #include "editor/core/startup_state.h"
 #include "editor/core/textids.h"
 #include "editor/files/document.h"
+#include "platform/clock.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
 #include "editor/files/projectfile.h"
@@ -71,11 +72,6 @@ TEST_F(DocumentTest, NewFileTakesTheFirstFreeNumber) {
   EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextNewFileCreatedOk));
   EXPECT_TRUE(rec->calls.contains(QStringLiteral("SetCaption(") + LadderCaption(name) + u')'));
   EXPECT_EQ(rec->Count(QStringLiteral("ResetUndo")), 1);
-
-  ed->start.lngUiLcid = 2052;
-  ASSERT_TRUE(NewDocument(*ed));
-  EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("KY0_2.plc")));
-  EXPECT_EQ(ed->project.lngProjectLcid, 2052);
 }
 
 TEST_F(DocumentTest, NewFileWithoutAProjectFolderUsesTheDocumentsFolder) {
@@ -268,6 +264,13 @@ TEST_F(DocumentTest, SaveAsSuggestsTheNameWithoutItsExtension) {
   EXPECT_EQ(ed->project.strActFile, Path(QStringLiteral("b.PLC")));
   EXPECT_EQ(settings::GetSetting(ProgramTitle(), QStringLiteral("Settings"), QStringLiteral("ActFile")),
             Path(QStringLiteral("b.PLC")));
+  // A name with a dot but another ending gets .PLC too, so that the Open
+  // dialog shows it.
+  files.saveAnswers << Path(QStringLiteral("pump v1.2"));
+  ASSERT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::Saved);
+  EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("pump v1.2.PLC"))));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("pump v1.2"))));
+  EXPECT_EQ(ed->doc.strProjectFile, Path(QStringLiteral("pump v1.2.PLC")));
   // Cancel: -1, nothing changes.
   EXPECT_EQ(Cancel_Save_OpenByNew(*ed, false), SaveResult::NotSaved);
 }
@@ -335,21 +338,25 @@ TEST_F(DocumentTest, AskSaveChangesAnswers) {
 // --- Open ---
 
 // Opening a project removes the temporary files that a killed save of it
-// left beside it (its new content and its backup's second name), and
-// nothing of other files.
+// left beside it (its new content and its backup's second name) once they
+// are older than a save takes, and nothing else: not a user's files of a
+// like name, nor another file's.
 TEST_F(DocumentTest, OpeningRemovesWhatAKilledSaveOfTheFileLeft) {
   UseModel(kModelKY0);
   ed->project.strPathPlcSrc = dir.path();
   BuildSmallProject(*ed);
   const QString path = Path(QStringLiteral("max.PLC"));
   ASSERT_TRUE(blnSaveFile(*ed, path));
-  const QStringList left = {QStringLiteral(".max.PLC.k3x9a1.tmp"), QStringLiteral(".max.PLC.BAK.0q7z.tmp")};
-  const QStringList others = {QStringLiteral(".other.PLC.k3x9a1.tmp")};
+  const QStringList left = {QStringLiteral(".max.PLC.~new~0123456789abcdef.tmp"),
+                            QStringLiteral(".max.PLC.BAK.~keep~00000000deadbeef.tmp")};
+  const QStringList others = {QStringLiteral(".other.PLC.~new~0123456789abcdef.tmp"), QStringLiteral(".max.PLC.notes.tmp"),
+                              QStringLiteral(".max.PLC.v2.tmp"), QStringLiteral(".max.PLC.BAK.old.tmp")};
   for (const QString& name : left + others) {
     QFile f(Path(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("left by a killed save");
   }
+  clk::ManualClock later(QDateTime::currentDateTime().addSecs(2 * 3600));
   ASSERT_TRUE(OpenFile(*ed, path));
   for (const QString& name : left) EXPECT_FALSE(QFileInfo::exists(Path(name))) << name.toStdString();
   for (const QString& name : others) EXPECT_TRUE(QFileInfo::exists(Path(name))) << name.toStdString();

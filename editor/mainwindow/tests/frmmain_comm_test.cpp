@@ -15,6 +15,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
+#include <functional>
 
 #include "editor/comm/commstate.h"
 #include "editor/comm/dispatch.h"
@@ -22,17 +23,23 @@
 #include "editor/comm/frmcommportassign2.h"
 #include "editor/comm/frmtcpipassign3.h"
 #include "editor/comm/frmtethra.h"
+#include "editor/comm/ops.h"
 #include "editor/comm/socketlink.h"
 #include "editor/comm/tests/tethrapeer.h"
 #include "editor/core/editor.h"
+#include "editor/core/ladder.h"
+#include "editor/core/plcmodel.h"
+#include "editor/editing/tests/ladderpicture.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/messages.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/core/restext.h"
 #include "editor/core/startup_state.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/translate/translate.h"
 #include "editor/monitor/monitorstate.h"
 #include "platform/messagebox.h"
+#include "protocol/commcommand.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
 #include "tools/plcsim/fixture.h"
@@ -115,6 +122,49 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
   m.Communication(QStringLiteral("Upload"));
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextUseCtrlQExit)}));
   ed->monitorRun.blnMonitorRunning = false;
+}
+
+// Download, from the menu and from the toolbar, translates a changed
+// program first and sends it only when the translation succeeded: after a
+// translated program grew by one network more than 16K steps hold, the
+// download is refused with the translation's message and the PLC keeps its
+// program. Called directly after that translation, the download refuses too.
+TEST_F(MainComm, AProgramWhoseTranslationFailedIsNeverDownloaded) {
+  ASSERT_TRUE(sim.Start()) << sim.Error().toStdString();
+  serial::SetPortPath(kCom, sim.PtyPath());
+  Store("Settings", "CommPort", QString::number(kCom));
+  Store("Settings", "PlcType", QString::number(kModelKY2));
+  frmMain& m = Load();
+  ASSERT_EQ(ed->model.lngPlcType, kModelKY2);
+  const QByteArray kept(128, '\x5A');
+  ASSERT_TRUE(sim.SetSector(0, kept));
+  ed->doc.strFileState = QStringLiteral("New");
+  DrawLadderRow(*ed, QStringLiteral("X0 ~ (Y0)"), 0);
+  ed->ladder.intLadderLength = 2;
+  ParseLadder(*ed);
+  ASSERT_TRUE(ed->doc.blnParsingOK);
+
+  for (int r = 1; r <= 8192; ++r) DrawLadderRow(*ed, QStringLiteral("X0 ~ (Y0)"), r);
+  ed->ladder.intLadderLength = 8194;
+  const std::function<void()> commands[] = {[&] { Trigger("mnuCommDownload"); },
+                                            [&] { m.tbToolBar_ButtonClick(QStringLiteral("Download")); }};
+  for (const auto& command : commands) {
+    SetModified(*ed);
+    boxes.boxes.clear();
+    sim.ResetLog();
+    command();
+    EXPECT_EQ(Boxes(), QStringList({GetResText(kTextProgramOver16K)}));
+    EXPECT_FALSE(ed->doc.blnParsingOK);
+    EXPECT_EQ(sim.Count(QString::fromLatin1(csUserPgmSectorWrite)), 0);
+    EXPECT_EQ(sim.Count(QString::fromLatin1(csClrPlcPgm)), 0);
+    EXPECT_EQ(sim.Sector(0), kept);
+  }
+  boxes.boxes.clear();
+  sim.ResetLog();
+  DownloadProgram(*ed, m.Dispatcher().Link(), ed->link.strStNo);
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextOnlyCorrectLadderDownloading)}));
+  EXPECT_EQ(sim.Count(QString::fromLatin1(csUserPgmSectorWrite)), 0);
+  EXPECT_EQ(sim.Sector(0), kept);
 }
 
 TEST_F(MainComm, TcpClientConnectsOnFirstUse) {

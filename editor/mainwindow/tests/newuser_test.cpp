@@ -165,7 +165,7 @@ TEST_F(NewUserTest, SaveAsOntoAnExistingFileAsksWithTheNameAndTheQuestion) {
 TEST_F(NewUserTest, SaveAsAddsThePlcExtensionToABareName) {
   QTemporaryDir dir;
   struct Case { const char* typed; const char* written; } cases[] = {
-      {"demo", "demo.PLC"}, {"other.PLC", "other.PLC"}, {"lower.plc", "lower.plc"}};
+      {"demo", "demo.PLC"}, {"other.PLC", "other.PLC"}, {"lower.plc", "lower.plc"}, {"pump v1.2", "pump v1.2.PLC"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     Draw(QStringLiteral("X0 ~ (Y0)"));
@@ -177,7 +177,43 @@ TEST_F(NewUserTest, SaveAsAddsThePlcExtensionToABareName) {
     EXPECT_EQ(ed_->doc.strProjectFile, written);
   }
   EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("demo"))));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+  EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("pump v1.2"))));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
+}
+
+// File > New starts the project in the interface's language and code page,
+// not in those of the project open before: with an English interface after
+// a Simplified Chinese project, the new file records 1033 and its nickname
+// "café" is written in code page 1252.
+TEST_F(NewUserTest, FileNewTakesTheInterfacesLanguageNotThePreviousProjects) {
+  QTemporaryDir dir;
+  ed_->project.strPathPlcSrc = dir.path();
+  const QString chinese = QDir(dir.path()).filePath(QStringLiteral("chinese.PLC"));
+  Draw(QStringLiteral("X0 ~ (Y0)"));
+  ed_->project.lngProjectLcid = 2052;
+  ASSERT_TRUE(blnSaveFile(*ed_, chinese));
+  ed_->project.lngProjectLcid = 0;
+  ASSERT_TRUE(OpenFile(*ed_, chinese));
+  ASSERT_EQ(ed_->project.lngProjectLcid, 2052);
+  ASSERT_EQ(ed_->start.lngUiLcid, 1033);
+
+  NewProject();
+  EXPECT_EQ(ed_->doc.strFileState, u"New");
+  EXPECT_EQ(ed_->project.lngProjectLcid, 1033);
+  Draw(QStringLiteral("X7 ~ (Y0)"));
+  ed_->devices.udtCompX[7].nickname = QStringLiteral("café");
+  dialogs::ScriptedProvider files;
+  const QString fresh = QDir(dir.path()).filePath(QStringLiteral("fresh.PLC"));
+  files.saveAnswers << fresh;
+  Click("mnuFileSaveAs");
+  QFile f(fresh);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << (boxes_.boxes.isEmpty() ? "" : boxes_.boxes.last().text.toStdString());
+  const QByteArray bytes = f.readAll();
+  const qsizetype lcid = bytes.indexOf("AreLCID");
+  ASSERT_GE(lcid, 0);
+  EXPECT_EQ(bytes.mid(lcid + 7, 4), QByteArray("\x09\x04\x00\x00", 4));
+  EXPECT_TRUE(bytes.contains("caf\xe9")) << bytes.toHex().toStdString();
+  EXPECT_FALSE(bytes.contains("caf\xa8\xa6"));
 }
 
 // The window system adds no program name to the titles: the application

@@ -30,6 +30,7 @@
 #include "editor/memory/tests/fulldisk.h"
 #include "platform/messagebox.h"
 #include "platform/tests/realmessagebox.h"
+#include "platform/tests/leftovers.h"
 
 namespace {
 
@@ -453,7 +454,13 @@ TEST_F(DataBankWindow, SaveReplacesAndOpensAgain) {
   intSetDataBank16(ed->dataBank, 64 * 6 + 1, 0, kDbDecimal);
   intSetDataBank16(ed->dataBank, 64 * 20, 33, kDbDecimal);
   w->chooseOpenFile = [&] { return path; };
-  Trigger("mnuOpen");
+  {
+    // The open removes what a killed save of the file left, nothing else.
+    platformtest::KilledSaveLeftover left(path);
+    Trigger("mnuOpen");
+    EXPECT_TRUE(left.Removed());
+    EXPECT_TRUE(left.UsersFileKept());
+  }
   EXPECT_EQ(ops().lngDBFirstPage, 5);
   EXPECT_EQ(ops().lngDBLastPage, 7);
   EXPECT_EQ(w->CurrentPage(), 5);

@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "editor/comm/tests/ops_fixture.h"
@@ -36,6 +37,7 @@
 #include "editor/memory/tests/fulldisk.h"
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
+#include "platform/tests/leftovers.h"
 #include "platform/tests/realmessagebox.h"
 
 namespace holdareatest {
@@ -409,8 +411,14 @@ TEST_F(HoldAreaWindow, FilesOfEveryModelRoundTrip) {
     files.saveAnswers << first;
     d.Trigger("mnuSave");
     std::fill(image.begin(), image.end(), 0);
-    files.openAnswers << first;
-    d.Trigger("mnuOpen");
+    {
+      // The open removes what a killed save of the file left, nothing else.
+      platformtest::KilledSaveLeftover left(first);
+      files.openAnswers << first;
+      d.Trigger("mnuOpen");
+      EXPECT_TRUE(left.Removed());
+      EXPECT_TRUE(left.UsersFileKept());
+    }
     EXPECT_EQ(ed->memory.strHoldFileName, first);
     for (const HoldAreaSection& s : HoldAreaSections(*ed))
       for (int i = s.first; i <= s.last; ++i)
@@ -575,15 +583,18 @@ TEST_F(HoldAreaWindow, TextExportOpensAgain) {
   const std::vector<uint8_t> kept = image;
   files.openAnswers << damaged;
   d.Trigger("mnuOpen");
-  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextWrongFile)}));
+  // The message names the line, counted from 1 with the header line.
+  const int line = int(text.left(text.indexOf("\r\nD7002\tx")).count("\r\n")) + 2;
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextWrongFile) + QStringLiteral(" (Line %1)").arg(line)}));
   EXPECT_EQ(image, kept);
 }
 
 // Values shown as "Real Number 2" or "Real Number 10" from the Edit menu go
 // into the text export with the marker of their form, and the export opens
-// again with the same values. A Real 2 text keeps its 7 significant digits:
-// a value those digits name exactly comes back with the same bits, any
-// other as the single nearest to its text, which shows the same text.
+// again with the very same words: the grid shows a Real 2 value with 7
+// significant digits, the file holds the shortest text of the same single
+// (the largest, the smallest, -0 and numbers the 7 digits do not name
+// included); a Real 10 pair whose mantissa or exponent is 0 keeps both.
 TEST_F(HoldAreaWindow, RealNumbersOfTheEditMenuOpenAgain) {
   for (int32_t model : {kModelKY2, kModelKW}) {
     SCOPED_TRACE(model);
@@ -597,13 +608,27 @@ TEST_F(HoldAreaWindow, RealNumbersOfTheEditMenuOpenAgain) {
       uint32_t pattern;  // the double word, high word first
       int numSys;
       const char* shown;
-      bool sameBits;
     };
     const Pair pairs[] = {
-        {0, 0x41480000, kHaReal2, "12.5", true},          {2, 0xBF800000, kHaReal2, "-1", true},
-        {4, 0x6AD3B739, kHaReal2, "1.279743E+26", true},  {6, 0xFFFE04E2, kHaReal10, "1250E-2", true},
-        {8, 0x00030005, kHaReal10, "5E+3", true},         {10, 0x12345678, kHaHex, "H12345678", true},
-        {12, 0x3F800001, kHaReal2, "1", false},  // 1.0000001: its 7 digits name 1
+        {0, 0x41480000, kHaReal2, "12.5"},
+        {2, 0xBF800000, kHaReal2, "-1"},
+        {4, 0x6AD3B739, kHaReal2, "1.279743E+26"},
+        {6, 0xFFFE04E2, kHaReal10, "1250E-2"},
+        {8, 0x00030005, kHaReal10, "5E+3"},
+        {10, 0x12345678, kHaHex, "H12345678"},
+        {12, 0x3F800001, kHaReal2, "1"},  // 1.0000001: its 7 digits name 1
+        {14, 0x40490FDB, kHaReal2, "3.141593"},
+        {16, 0x4B800001, kHaReal2, "1.677722E+07"},  // 16777218
+        {18, 0x80000000, kHaReal2, "0"},  // -0
+        {20, 0x7F7FFFFF, kHaReal2, "3.402823E+38"},
+        {22, 0x00800000, kHaReal2, "1.175494E-38"},
+        {24, 0x00000001, kHaReal2, "1.401298E-45"},
+        {26, 0x00003039, kHaReal10, "12345"},  // 12345 E0
+        {28, 0x00007FFF, kHaReal10, "32767"},
+        {30, 0x00008000, kHaReal10, "-32768"},
+        {32, 0x0000FB2E, kHaReal10, "-1234"},
+        {34, 0x00000005, kHaReal10, "5"},
+        {36, 0x00070000, kHaReal10, "0"},  // 0 E7
     };
     auto& image = ed->link.bytPlcImage;
     std::fill(image.begin(), image.end(), 0);
@@ -649,10 +674,98 @@ TEST_F(HoldAreaWindow, RealNumbersOfTheEditMenuOpenAgain) {
       const int a = 7168 + 2 * (first + p.offset);
       const uint32_t back = uint32_t(image[size_t(a + 2)]) << 24 | uint32_t(image[size_t(a + 3)]) << 16 |
                             uint32_t(image[size_t(a)]) << 8 | image[size_t(a + 1)];
-      if (p.sameBits) EXPECT_EQ(back, p.pattern) << p.shown;
-      else EXPECT_EQ(back, uint32_t(RealNum2to32(QString::fromLatin1(p.shown)))) << p.shown;
+      EXPECT_EQ(back, p.pattern) << p.shown;
     }
   }
+}
+
+// A nickname or comment holding a TAB or a line break (project files carry
+// both) is written as one cell, so the export opens again. An export edited
+// by hand opens as well: LF or CR line ends, no end after the last line, a
+// blank last line, rows whose empty comment cell a spreadsheet dropped, and
+// markers in small letters. A file still refused names its first line that
+// could not be read.
+TEST_F(HoldAreaWindow, HandEditedExportsOpenAgain) {
+  ed->tools.blnHoldShowAll = false;
+  ed->memory.intHaShowType = 5;
+  auto& db = ed->devices;
+  db.blnAssignD32[7000] = db.blnUsedDKind5[7000] = true;  // D7000 Real 2
+  db.blnAssignD32[7002] = db.blnUsedDReal[7002] = true;   // D7002 Real 10
+  db.blnAssignD32[7004] = true;                          // D7004 a 32-bit pair
+  db.blnAssignD[7006] = true;                            // D7006 a word
+  db.udtCompD1[0].nickname = QStringLiteral("tab\there");
+  db.udtCompD1[0].comment = QStringLiteral("two\r\nlines");
+  db.udtCompD1[2].comment = QStringLiteral("mixed\rends\n");
+  auto& image = ed->link.bytPlcImage;
+  const auto put = [&](int n, uint32_t v) {  // a pair, high word first
+    const int a = 7168 + 2 * n;
+    image[size_t(a)] = uint8_t(v >> 8);
+    image[size_t(a + 1)] = uint8_t(v);
+    image[size_t(a + 2)] = uint8_t(v >> 24);
+    image[size_t(a + 3)] = uint8_t(v >> 16);
+  };
+  put(7000, 0x40490FDB);  // pi
+  put(7002, 0x00003039);  // 12345 E0
+  put(7004, 0x12345678);
+  image[size_t(7168 + 2 * 7006)] = 0xFF;
+  image[size_t(7168 + 2 * 7006 + 1)] = 0xFB;  // -5
+  const std::vector<uint8_t> before = image;
+  Open();
+  ASSERT_EQ(w->DeviceRows(), 4);
+  const QString txt = dir.filePath(QStringLiteral("hold.txt"));
+  files.saveAnswers << txt;
+  d.Trigger("mnuSave");
+  QFile f(txt);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray saved = f.readAll();
+  f.close();
+  ASSERT_EQ(saved.count("\r\n"), 5) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("\r\nD7000\ttab here\t3.1415927\tR\ttwolines\r\n")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("\r\nD7002\t\t12345\tR10\tmixedends\r\n")) << saved.toStdString();
+
+  const auto withoutEmptyComments = [](QByteArray t) { return t.replace("\t\r\n", "\r\n"); };
+  const auto lowerMarkers = [](QByteArray t) { return t.replace("\tR\t", "\tr\t").replace("\tR10\t", "\tr10\t"); };
+  const struct {
+    const char* what;
+    QByteArray text;
+  } variants[] = {
+      {"as written", saved},
+      {"LF line ends", QByteArray(saved).replace("\r\n", "\n")},
+      {"CR line ends", QByteArray(saved).replace("\r\n", "\r")},
+      {"no end after the last line", saved.chopped(2)},
+      {"a blank last line", saved + "\r\n"},
+      {"blank last lines, LF", QByteArray(saved).replace("\r\n", "\n") + "\n \n"},
+      {"rows of four cells", withoutEmptyComments(saved)},
+      {"markers in small letters", lowerMarkers(saved)},
+  };
+  for (const auto& v : variants) {
+    SCOPED_TRACE(v.what);
+    const QString path = dir.filePath(QStringLiteral("edited.txt"));
+    QFile e(path);
+    ASSERT_TRUE(e.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    e.write(v.text);
+    e.close();
+    std::fill(image.begin(), image.end(), 0);
+    sink.boxes.clear();
+    files.openAnswers << path;
+    d.Trigger("mnuOpen");
+    EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
+    EXPECT_TRUE(std::equal(before.begin() + 7168 + 14000, before.begin() + 7168 + 14014, image.begin() + 7168 + 14000));
+  }
+
+  // A value that is no number on the third line (D7002's).
+  const QByteArray bad = QByteArray(saved).replace("\t12345\t", "\ttwelve\t").replace("\r\n", "\n");
+  const QString path = dir.filePath(QStringLiteral("bad.txt"));
+  QFile b(path);
+  ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+  b.write(bad);
+  b.close();
+  std::fill(image.begin(), image.end(), 0);
+  sink.boxes.clear();
+  files.openAnswers << path;
+  d.Trigger("mnuOpen");
+  EXPECT_EQ(Boxes(), QStringList({GetResText(kTextWrongFile) + QStringLiteral(" (Line 3)")}));
+  EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](uint8_t b) { return b == 0; }));
 }
 
 // Save As of a bare name writes the window's own kind of file, with its

@@ -30,6 +30,7 @@
 #include "platform/filesave.h"
 #include "platform/serialport.h"
 #include "platform/twips.h"
+#include "platform/tests/leftovers.h"
 #include "tools/plcsim/fixture.h"
 
 namespace {
@@ -290,7 +291,13 @@ TEST_F(MonitorPageUi, SaveOpenAndTheCloseQuestion) {
   EXPECT_EQ(Cell(2, 0), "D5");
   boxes_.Answer(7);
   files.openAnswers << path;
-  page->Action("mnuOpen")->trigger();
+  {
+    // The open removes what a killed save of the file left, nothing else.
+    platformtest::KilledSaveLeftover left(path);
+    page->Action("mnuOpen")->trigger();
+    EXPECT_TRUE(left.Removed());
+    EXPECT_TRUE(left.UsersFileKept());
+  }
   EXPECT_EQ(page->SSTab1->count(), 1);
   EXPECT_EQ(Cell(1, 0), "X17");
   EXPECT_EQ(Cell(2, 0), "");
