@@ -322,6 +322,16 @@ class WexcombeTest : public BridgeTest {
     s->connectToHost(QHostAddress::LocalHost, window->LocalPort());
     ASSERT_TRUE(WaitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }));
   }
+  // The simulated PLC on COM 2, the window listening, the peer connected,
+  // the PLC's log emptied.
+  void OpenConnected() {
+    ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    Connect(peer);
+    ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+    ASSERT_TRUE(sim.ResetLog());
+  }
   std::unique_ptr<bridge::frmTcpServer> window;
   Peer peer;
 };
@@ -517,12 +527,8 @@ TEST_F(WexcombeTest, AVanishedSerialDeviceIsClosedLoggedOnceAndOpenedAgain) {
 TEST_F(WexcombeTest, ATricklingClientHoldsTheBridgeNoLongerThanTheIdleLimit) {
   clk::ManualClock clock;
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("IdleSeconds"), QStringLiteral("3"));
-  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
-  Open();
+  OpenConnected();
   ASSERT_FALSE(HasFatalFailure());
-  Connect(peer);
-  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
-  ASSERT_TRUE(sim.ResetLog());
   const QByteArray request = bridge::ProcParityTx(kStatusRequest);
   // Whole in two pieces, 1 s apart.
   peer.socket->write(request.left(3));
@@ -567,12 +573,8 @@ TEST_F(WexcombeTest, ATricklingClientHoldsTheBridgeNoLongerThanTheIdleLimit) {
 // A frame cut after its end byte and a whole one behind it: the PLC hears
 // the whole one only, answers it, and the piece is dropped and logged.
 TEST_F(WexcombeTest, AFrameCutAfterItsEndByteIsDroppedAndTheWholeOneBehindItIsAnswered) {
-  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
-  Open();
+  OpenConnected();
   ASSERT_FALSE(HasFatalFailure());
-  Connect(peer);
-  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
-  ASSERT_TRUE(sim.ResetLog());
   const QByteArray request = bridge::ProcParityTx(kStatusRequest);
   peer.socket->write(bridge::ProcParityTx(QByteArray::fromHex("023003")));
   ASSERT_TRUE(WaitFor([&] { return window->HeldRequestBytes() == 3; }));
