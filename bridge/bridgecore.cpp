@@ -71,17 +71,48 @@ namespace {
 
 char Plain(char c) { return static_cast<char>(c & 0x7F); }
 
-// The first request start (STX or SOH) at or after from; -1 when none.
-int RequestStart(const QByteArray& bytes, int from) {
-  for (int i = from; i < bytes.size(); ++i)
-    if (Plain(bytes[i]) == kSTX || Plain(bytes[i]) == kSOH) return i;
-  return -1;
+bool IsStart(char c) { return Plain(c) == kSTX || Plain(c) == kSOH; }
+
+bool IsHexDigit(char c) {
+  const char p = Plain(c);
+  return (p >= '0' && p <= '9') || (p >= 'A' && p <= 'F');
+}
+
+bool IsPrintable(char c) {
+  const char p = Plain(c);
+  return p >= 0x20 && p < 0x7F;
+}
+
+// How the request at the front of bytes (a start byte) stands.
+struct Scan {
+  enum Kind { Whole, Incomplete, Broken } kind;
+  int length;  // Whole: the request's bytes; Broken: the bytes to drop
+};
+
+Scan ScanRequest(const QByteArray& bytes) {
+  const char end = Plain(bytes[0]) == kSTX ? kETX : kEOT;
+  int endAt = -1;
+  for (int i = 1; i < bytes.size(); ++i) {
+    // A request that has grown past the longest one is no request.
+    if (i >= RequestGatherer::kMaxBytes) return {Scan::Broken, i};
+    const char c = bytes[i];
+    // A new start before this one is done: the piece before it is left.
+    if (IsStart(c)) return {Scan::Broken, i};
+    if (endAt < 0) {
+      if (Plain(c) == end) endAt = i;
+      else if (!IsPrintable(c)) return {Scan::Broken, i};
+      continue;
+    }
+    if (!IsHexDigit(c)) return {Scan::Broken, i};
+    if (i == endAt + 2) return {Scan::Whole, i + 1};
+  }
+  return {Scan::Incomplete, 0};
 }
 
 }  // namespace
 
 int RequestGatherer::Expire(int64_t nowMs) {
-  if (held_.isEmpty() || nowMs - firstMs_ < kHoldMs) return 0;
+  if (held_.isEmpty() || nowMs - lastMs_ < kHoldMs) return 0;
   const int n = held();
   held_.clear();
   return n;
@@ -90,39 +121,26 @@ int RequestGatherer::Expire(int64_t nowMs) {
 RequestGatherer::Taken RequestGatherer::Take(const QByteArray& bytes, int64_t nowMs) {
   Taken out;
   out.dropped = Expire(nowMs);
-  if (held_.isEmpty()) firstMs_ = nowMs;
   held_ += bytes;
+  if (!bytes.isEmpty()) lastMs_ = nowMs;
   while (!held_.isEmpty()) {
-    // Bytes before a request start belong to none.
-    const int start = RequestStart(held_, 0);
-    if (start != 0) {
-      const int junk = start < 0 ? held() : start;
+    if (!IsStart(held_[0])) {
+      // Bytes before a request start belong to none.
+      int junk = 1;
+      while (junk < held_.size() && !IsStart(held_[junk])) ++junk;
       out.dropped += junk;
       held_.remove(0, junk);
-      firstMs_ = nowMs;
       continue;
     }
-    const char end = Plain(held_[0]) == kSTX ? kETX : kEOT;
-    int e = 1;
-    while (e < held_.size() && Plain(held_[e]) != end) ++e;
-    // A new start before the end: the piece before it was never finished.
-    const int restart = RequestStart(held_, 1);
-    if (restart > 0 && restart < e) {
-      out.dropped += restart;
-      held_.remove(0, restart);
-      firstMs_ = nowMs;
+    const Scan scan = ScanRequest(held_);
+    if (scan.kind == Scan::Incomplete) break;
+    if (scan.kind == Scan::Broken) {
+      out.dropped += scan.length;
+      held_.remove(0, scan.length);
       continue;
     }
-    if (e + 3 > held_.size()) {
-      if (held_.size() > kMaxBytes) {
-        out.dropped += held();
-        held_.clear();
-      }
-      break;
-    }
-    out.requests += held_.left(e + 3);
-    held_.remove(0, e + 3);
-    firstMs_ = nowMs;
+    out.requests += held_.left(scan.length);
+    held_.remove(0, scan.length);
   }
   return out;
 }

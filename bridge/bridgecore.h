@@ -65,17 +65,22 @@ QString BridgeTimeStamp();
 QByteArray ProcParityTx(const QByteArray& text);
 QByteArray ProcParityRx(QByteArray bytes);
 
-// Wexcombe takes the editor's bytes request by request: a link frame (STX
-// up to ETX and the two checksum characters) or a remote port-setting
-// message (SOH up to EOT and two), recognised with bit 7 cleared and passed
-// on unchanged once whole. A request still incomplete kHoldMs after its
-// first byte, one longer than kMaxBytes, and bytes that start none are
-// dropped: a client that trickles bytes neither reaches the PLC with pieces
-// of a frame nor counts as heard.
+// Wexcombe takes the editor's bytes request by request: a link frame (STX,
+// printable characters, ETX and two hex digits of checksum) or a remote
+// port-setting message (SOH ... EOT and two), recognised with bit 7 cleared
+// and passed on unchanged once whole and well formed. A start byte where the
+// frame is not finished (a checksum digit included) begins a new request and
+// the piece before it is dropped; so is a piece whose next byte fits no
+// request, a request longer than kMaxBytes (whether it came in one read or
+// in pieces), bytes that start none, and a request still incomplete kHoldMs
+// after the last byte heard. A piece of a request never reaches the PLC.
 class RequestGatherer {
  public:
   static constexpr int64_t kHoldMs = 2000;
-  static constexpr int kMaxBytes = 1024;
+  // The longest request the editor sends: a sector write of the third
+  // program area (STX, station, command, 8-digit code, sector, 128 bytes as
+  // hex, ETX, checksum).
+  static constexpr int kMaxBytes = 276;
 
   struct Taken {
     QByteArray requests;  // the whole requests, in the order heard
@@ -84,7 +89,8 @@ class RequestGatherer {
   // Bytes heard at nowMs (an incomplete request held too long is dropped
   // first).
   Taken Take(const QByteArray& bytes, int64_t nowMs);
-  // Drops an incomplete request held kHoldMs or longer; the bytes dropped.
+  // Drops an incomplete request whose last byte came kHoldMs or longer
+  // before nowMs; the bytes dropped.
   int Expire(int64_t nowMs);
   // Bytes of an incomplete request held.
   int held() const { return static_cast<int>(held_.size()); }
@@ -92,7 +98,7 @@ class RequestGatherer {
 
  private:
   QByteArray held_;
-  int64_t firstMs_ = 0;  // when the held request's first byte came
+  int64_t lastMs_ = 0;  // when the last byte of the held request came
 };
 
 // The serial side of a bridge.

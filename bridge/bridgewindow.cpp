@@ -37,7 +37,10 @@ BridgeWindow::BridgeWindow(Side side, QWidget* parent)
   txtShow = new QPlainTextEdit(this);
   txtShow->setObjectName(QStringLiteral("txtShow"));
   txtShow->setReadOnly(true);
-  txtShow->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // A line longer than the narrow box (a reason the system gives, a peer's
+  // address) goes on in the next row rather than past the box's edge.
+  txtShow->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  txtShow->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   mnuShell = new QMenu(this);
   mnuShell->setObjectName(QStringLiteral("mnuShell"));
   auto* open = mnuShell->addAction(QString());

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "bridge/textids.h"
+#include "platform/messagebox.h"
 #include "protocol/remoteportmsg.h"
 
 namespace bridge {
@@ -85,7 +86,13 @@ void frmTcpClient::Form_Load() {
   txtRemotePort->setText(Setting(side(), QStringLiteral("RemotePort"), QStringLiteral("4001")));
   Timer1->start();
   TrayIconAdd();
-  relay().OpenAtStart();
+  // A port that will not open (another program holds it) leaves the program
+  // running with the port closed, said as a failed step of the load is.
+  if (!relay().OpenAtStart()) {
+    const serial::CommPort& port = relay().port();
+    msgbox::Show(Text(txtError) + QString::number(port.lastError()) + QStringLiteral("\r\n") + port.lastErrorText(),
+                 msgbox::Exclamation, Text(txtTitle));
+  }
   loading_ = false;
 }
 

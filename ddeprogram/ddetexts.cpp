@@ -30,10 +30,8 @@ QString MsgPokeNotWritten(const QString& what, const QString& why) {
   return QStringLiteral("Poke not processed, not written: ") + what + reason;
 }
 
-QString MsgServiceNotStarted(const QString& detail) {
-  return QStringLiteral("The DDE service \"Pellower\" could not be started: another server holds it or its folder is "
-                        "not this user's own (") +
-         detail + u')';
+QString MsgServiceNotStarted(const QString& cause) {
+  return QStringLiteral("The DDE service \"Pellower\" could not be started: ") + cause;
 }
 
 QString AppTitle() { return QString::fromLatin1(kAppTitle); }

@@ -29,8 +29,9 @@ QString MsgInvalidValue();
 QString MsgPokeNotConnected(const QString& what);
 QString MsgPokeOutOfRange(const QString& what);
 QString MsgPokeNotWritten(const QString& what, const QString& why);
-// The DDE service could not be started (detail: its socket or the reason).
-QString MsgServiceNotStarted(const QString& detail);
+// The DDE service could not be started, for the one cause that applies
+// (another server holds it, no folder of the user's own, ...).
+QString MsgServiceNotStarted(const QString& cause);
 
 // A message box titled with the program's title.
 int ShowMsg(const QString& text, int style);

@@ -134,9 +134,9 @@ void Pellower::Form_Load(const QString& programDir) {
                                 TreeView1->height() + twips::ToPixels(150));
   if (!binding_.SetupDDE()) {
     // Nothing is served: said in the window and in the log, not left silent.
-    QString why;
-    const QString socket = dde::SocketNameOf(QStringLiteral("Pellower"), &why);
-    const QString text = MsgServiceNotStarted(socket.isEmpty() ? why : socket);
+    QString socket;
+    const QString why = dde::ServiceUnavailable(QStringLiteral("Pellower"), &socket);
+    const QString text = MsgServiceNotStarted(why.isEmpty() ? QStringLiteral("nothing can listen at ") + socket : why);
     std::fprintf(stderr, "%s: %s\n", kAppTitle, text.toLocal8Bit().constData());
     StatusPanel1->setText(text);
     ShowMsg(text, msgbox::Exclamation);

@@ -32,6 +32,15 @@ int Show(const QString& text, int style, const QString& title) {
   return g_sink ? g_sink->Show(r) : DefaultAnswer(style);
 }
 
+int Post(const QString& text, int style, const QString& title) {
+  Request r{text, style, title, g_owner};
+  return g_sink ? g_sink->Post(r) : 0;
+}
+
+void Withdraw(int notice) {
+  if (g_sink && notice != 0) g_sink->Withdraw(notice);
+}
+
 Sink* SetSink(Sink* sink) {
   Sink* old = g_sink;
   g_sink = sink;
@@ -52,6 +61,13 @@ int ScriptedSink::Show(const Request& request) {
   if (!AnswersOf(request.style).contains(a))
     errors.append(QStringLiteral("answer %1 not offered by box \"%2\"").arg(a).arg(request.text));
   return a;
+}
+
+int ScriptedSink::Post(const Request& request) {
+  boxes.append(request);
+  const int id = static_cast<int>(boxes.size());
+  notices.append(id);
+  return id;
 }
 
 }  // namespace msgbox

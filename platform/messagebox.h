@@ -39,11 +39,26 @@ class Sink {
  public:
   virtual ~Sink() = default;
   virtual int Show(const Request& request) = 0;
+  // A notice (Post below); its id, 0 when none. A sink without notices of
+  // its own shows it as a box.
+  virtual int Post(const Request& request) {
+    Show(request);
+    return 0;
+  }
+  virtual void Withdraw(int /*notice*/) {}
 };
 
 // Shows a box through the installed sink and returns its answer. Without a
 // sink the default answer of the style is returned.
 int Show(const QString& text, int style = OKOnly, const QString& title = QString());
+
+// A notice: a box that waits for no answer (the program goes on while it
+// shows, and the user closes it when he likes) and that the program takes
+// away again once what it said no longer holds. Its id; 0 when nothing
+// shows it (no sink).
+int Post(const QString& text, int style = OKOnly, const QString& title = QString());
+// Takes a notice away; nothing when the user closed it already.
+void Withdraw(int notice);
 
 // While it lives, every box opens over owner (a window): for the boxes of a
 // window's timer or of the link it drives, which no typing points to.
@@ -72,11 +87,16 @@ class ScriptedSink : public Sink {
   ScriptedSink();
   ~ScriptedSink() override;
   int Show(const Request& request) override;
+  // A notice is recorded in boxes too; its id is its place there plus one.
+  int Post(const Request& request) override;
+  void Withdraw(int notice) override { withdrawn.append(notice); }
 
   void Answer(int answer) { script_.append(answer); }
   void Answers(std::initializer_list<int> answers) { for (int a : answers) script_.append(a); }
 
   QList<Request> boxes;
+  QList<int> notices;    // the ids of the notices posted
+  QList<int> withdrawn;  // the ids of the notices taken away
   QStringList errors;
 
  private:

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +26,8 @@ QString Group(const QString& section) {
 // the folder and every file are the owner's only. The file is made (or
 // narrowed) before the settings are written, since a rewrite keeps the
 // permissions of the file it replaces.
-void MakePrivate(const QString& path) {
+// The error number when the file cannot be opened for writing, else 0.
+int MakePrivate(const QString& path) {
   const QString folder = Folder();
   if (!QFileInfo::exists(folder)) {
     QDir().mkpath(folder);
@@ -30,10 +35,10 @@ void MakePrivate(const QString& path) {
   }
   const QByteArray name = QFile::encodeName(path);
   const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd >= 0) {
-    ::fchmod(fd, 0600);
-    ::close(fd);
-  }
+  if (fd < 0) return errno;
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  return 0;
 }
 
 }  // namespace
@@ -55,11 +60,11 @@ QString GetSetting(const QString& appTitle, const QString& section, const QStrin
   return v.toString();
 }
 
-void SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value) {
-  SaveSettings(appTitle, section, {{key, value}});
+bool SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value) {
+  return SaveSettings(appTitle, section, {{key, value}});
 }
 
-void SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values) {
+bool SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values) {
   MakePrivate(FilePath(appTitle));
   QSettings s(FilePath(appTitle), QSettings::IniFormat);
   s.beginGroup(Group(section));
@@ -75,6 +80,23 @@ void SaveSettings(const QString& appTitle, const QString& section, const QList<Q
   }
   s.endGroup();
   if (changed) s.sync();
+  return s.status() == QSettings::NoError;
+}
+
+bool Writable(const QString& appTitle, QString* why) {
+  const QString path = FilePath(appTitle);
+  if (const int error = MakePrivate(path)) {
+    if (why) *why = path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    return false;
+  }
+  // The file is written anew beside the old one and renamed over it: the
+  // folder must take a new file.
+  QTemporaryFile probe(Folder() + QStringLiteral("/.writable-XXXXXX"));
+  if (!probe.open()) {
+    if (why) *why = Folder() + QStringLiteral(": ") + probe.errorString();
+    return false;
+  }
+  return true;
 }
 
 void DeleteSetting(const QString& appTitle, const QString& section, const QString& key) {

@@ -17,9 +17,14 @@ QString FilePath(const QString& appTitle);
 
 QString GetSetting(const QString& appTitle, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
-void SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value);
+// False when the file could not be written (it then holds what it held).
+bool SaveSetting(const QString& appTitle, const QString& section, const QString& key, const QString& value);
 // Several keys of one section written together, with one write of the file.
-void SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values);
+bool SaveSettings(const QString& appTitle, const QString& section, const QList<QPair<QString, QString>>& values);
+// True when the settings file of a title can be written: its folder takes
+// new files and the file (made when missing) opens for writing. why gives
+// the reason when it cannot.
+bool Writable(const QString& appTitle, QString* why = nullptr);
 // Removes one key, or the whole section when key is empty.
 void DeleteSetting(const QString& appTitle, const QString& section, const QString& key = QString());
 // Every key of a section with its value, in the order the file holds them.

@@ -55,6 +55,12 @@ void ErrorReport::ShowOrKeepError(const QString& text, int style, const QString&
     strErrMsg = text;
 }
 
+int ErrorReport::PostOrKeepError(const QString& text, int style, const QString& title) {
+  if (blnShowMsgBox) return msgbox::Post(text, style, title.isEmpty() ? QString::fromLatin1("Halvard") : title);
+  strErrMsg = text;
+  return 0;
+}
+
 int16_t OperandNumber(const QString& name) {
   const int n = NumberOf(name);
   return static_cast<int16_t>(n < 0 ? 0 : n);

@@ -55,11 +55,15 @@ QString CbText(int number);
 
 // Error reporting of one client object: a message box (exclamation icon,
 // title "Halvard" unless given) while blnShowMsgBox is set, else the text is
-// kept in strErrMsg.
+// kept in strErrMsg. What the poller finds on its own (no member call waits
+// for it, the program may run unattended) is a notice instead of a box: it
+// holds nothing up, and the poller takes it away once it no longer holds;
+// PostOrKeepError gives its id (0 when the text was kept).
 struct ErrorReport {
   bool blnShowMsgBox = true;
   QString strErrMsg;
   void ShowOrKeepError(const QString& text, int style = 48, const QString& title = QString());
+  int PostOrKeepError(const QString& text, int style = 48, const QString& title = QString());
 };
 
 // --- Device names -------------------------------------------------------

@@ -467,8 +467,9 @@ void CbPorts::PortLost(int p) {
   for (int owner : owners) {
     const auto it = reports_.find(owner);
     if (it == reports_.end()) continue;
-    it->second->ShowOrKeepError(text);
+    const int notice = it->second->PostOrKeepError(text);
     if (CbPorts::Current() != this || endWhenIdle_) return;
+    if (notice) port.lossNotices.push_back(notice);
   }
 }
 
@@ -477,6 +478,9 @@ void CbPorts::ReopenLost(int p) {
   ++port.intReopenTries;
   if (!OpenPort(p)) return;  // the timer tries again a period later
   port.blnLost = false;
+  // What the notices said holds no more.
+  for (int notice : port.lossNotices) msgbox::Withdraw(notice);
+  port.lossNotices.clear();
   port.strStation.clear();
   port.lngNextAddr = 0;
   port.blnSweepDone = false;

@@ -75,6 +75,8 @@ struct typCbPort {
   // stations offline, and the poller opens it again, one try a period.
   bool blnLost = false;
   int16_t intReopenTries = 0;  // tries since the device went away
+  // The notices that said the loss; taken away when the port opens again.
+  std::vector<int> lossNotices;
 };
 
 // Poll periods in milliseconds.

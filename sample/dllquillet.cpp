@@ -13,6 +13,7 @@
 
 #include "platform/com/comobject.h"
 #include "platform/messagebox.h"
+#include "platform/ui/qtdialogs.h"
 #include "platform/vb.h"
 #include "plcaccess/halvard.h"
 
@@ -180,4 +181,11 @@ void DllQuillet::closeEvent(QCloseEvent* event) {
     lngStationHandle = 0;
   }
   event->accept();
+}
+
+std::unique_ptr<DllQuillet> StartQuillet() {
+  platformui::InstallRealDialogs();
+  auto window = std::make_unique<DllQuillet>();
+  window->show();
+  return window;
 }

@@ -68,3 +68,7 @@ class DllQuillet : public QWidget {
   QString strContact;
   QString strReg;
 };
+
+// What Quillet's main() does: the real message boxes in place first (the
+// component shows its own boxes through them too), then the window, shown.
+std::unique_ptr<DllQuillet> StartQuillet();

@@ -5,7 +5,6 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  DllQuillet window;
-  window.show();
+  const auto window = StartQuillet();
   return app.exec();
 }

@@ -10,6 +10,8 @@
 
 #include "bridge/frmtcpclient.h"
 #include "bridge/frmtcpserver.h"
+#include "editor/comm/commdata.h"
+#include "protocol/commcommand.h"
 #include "editor/comm/dispatch.h"
 #include "editor/comm/dispatchwait.h"
 #include "editor/comm/socketlink.h"
@@ -94,6 +96,38 @@ TEST_F(BridgeDownloadTest, ThroughTamblinConnectingToTheEditor) {
   DownloadAndCheck();
   // Through Tamblin the PLC hears the frames with software parity.
   EXPECT_GT(sim.Count(QStringLiteral("30")), 0);
+}
+
+// The editor's longest requests reach the PLC through Wexcombe whole, in one
+// read or in pieces, with parity or without: the gatherer's length bound is
+// the longest of them, the third program area's sector write.
+TEST_F(BridgeDownloadTest, TheEditorsLongestRequestsPassWexcombesGathererWhole) {
+  ed->comm.strCode3rd = "12345678";
+  const struct {
+    const char* code;
+    int16_t arg1, arg2;
+    QByteArray data;
+  } requests[] = {
+      {csPgm3rdSectorWrite, 1, 0, {}}, {csUserPgmSectorWrite, 0, 0, {}},  {csDataBank_Write, 3, 0, {}},
+      {csSysPgm_Block, 2, 0, {}},      {csMemWrite, 7168, 128, QByteArray(256, 'A')}, {csIO_ConfigWrite, 0, 0, {}},
+  };
+  int longest = 0;
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.code);
+    const QByteArray plain =
+        BuildCommandFrame(*ed, QStringLiteral("00"), QString::fromLatin1(r.code), r.arg1, r.arg2, r.data);
+    longest = std::max(longest, int(plain.size()));
+    for (const QByteArray& frame : {plain, bridge::ProcParityTx(plain)}) {
+      bridge::RequestGatherer whole;
+      EXPECT_EQ(whole.Take(frame, 0).requests, frame);
+      bridge::RequestGatherer pieces;
+      const auto first = pieces.Take(frame.left(frame.size() / 2), 0);
+      const auto second = pieces.Take(frame.mid(frame.size() / 2), 1500);
+      EXPECT_EQ(first.requests + second.requests, frame);
+      EXPECT_EQ(first.dropped + second.dropped, 0);
+    }
+  }
+  EXPECT_EQ(longest, bridge::RequestGatherer::kMaxBytes);
 }
 
 }  // namespace

@@ -116,74 +116,113 @@ TEST(Bridge, TextsFollowTheLanguage) {
 
 }  // namespace
 
-// Wexcombe passes the editor's bytes on request by request: whole frames
-// and remote port messages (bit 7 set or not), in the order heard; pieces
-// that start no request, and a request left incomplete for the hold time,
-// are dropped.
-TEST(RequestGatherer, WholeRequestsPassPiecesAreDropped) {
+// Wexcombe passes the editor's bytes on request by request: whole, well
+// formed frames and remote port messages (bit 7 set or not), in the order
+// heard; pieces that start no request, a piece cut off by a new start (one
+// where a checksum digit is due included), a request longer than the
+// longest the editor sends (in one read or in pieces), and a request left
+// incomplete for the hold time after its last byte, are dropped. A whole
+// request is never lost behind a broken one.
+TEST(RequestGatherer, WholeWellFormedRequestsPassPiecesAreDropped) {
   const QByteArray status = BuildCommandFrame("00", "03", QByteArray());  // 8 bytes
   const QByteArray parity = bridge::ProcParityTx(status);
   const QByteArray message = BuildRemotePortMsg("02");
+  // A frame with n bytes in all: STX, station, command, data, ETX, checksum.
+  const auto frame = [](int n) { return BuildCommandFrame("00", "30", QByteArray(n - 8, '7')); };
+  const QByteArray write268 = frame(268);
+  const QByteArray longest = frame(bridge::RequestGatherer::kMaxBytes);
+  const QByteArray tooLong = frame(bridge::RequestGatherer::kMaxBytes + 1);
+  const QByteArray huge1128 = frame(1128), huge1528 = frame(1528);
+  struct Chunk {
+    int64_t atMs;  // when it is heard
+    QByteArray bytes;
+  };
+  const auto every500 = [](const QList<QByteArray>& pieces) {
+    QList<Chunk> chunks;
+    for (const QByteArray& p : pieces) chunks.append({500 * int64_t(chunks.size()), p});
+    return chunks;
+  };
   const struct {
     const char* what;
-    QList<QByteArray> chunks;  // each heard 500 ms after the one before
-    QByteArray requests;       // passed on, all chunks together
+    QList<Chunk> chunks;
+    QByteArray requests;  // passed on, all chunks together
     int dropped;
-    int held;                  // bytes still held at the end
+    int held;             // bytes still held at the end
   } cases[] = {
-      {"one frame", {status}, status, 0, 0},
-      {"one frame with parity", {parity}, parity, 0, 0},
-      {"two frames in one chunk", {status + parity}, status + parity, 0, 0},
-      {"a frame in three pieces", {parity.left(1), parity.mid(1, 5), parity.mid(6)}, parity, 0, 0},
-      {"a remote port message", {message}, message, 0, 0},
-      {"junk before a frame", {"xyz" + status}, status, 3, 0},
-      {"a frame and the start of the next", {status + status.left(3)}, status, 0, 3},
-      {"a piece cut off by a new start", {status.left(4) + status}, status, 4, 0},
-      {"junk alone", {"hello"}, QByteArray(), 5, 0},
-      {"waiting for the checksum", {status.left(7)}, QByteArray(), 0, 7},
+      {"one frame", every500({status}), status, 0, 0},
+      {"one frame with parity", every500({parity}), parity, 0, 0},
+      {"two frames in one chunk", every500({status + parity}), status + parity, 0, 0},
+      {"a frame in three pieces", every500({parity.left(1), parity.mid(1, 5), parity.mid(6)}), parity, 0, 0},
+      {"a remote port message", every500({message}), message, 0, 0},
+      {"junk before a frame", every500({"xyz" + status}), status, 3, 0},
+      {"a frame and the start of the next", every500({status + status.left(3)}), status, 0, 3},
+      {"a piece cut off by a new start", every500({status.left(4) + status}), status, 4, 0},
+      {"junk alone", every500({"hello"}), QByteArray(), 5, 0},
+      {"waiting for the checksum", every500({status.left(7)}), QByteArray(), 0, 7},
+      // A frame cut after its end byte, then 250 ms later a whole status
+      // frame: the start byte where a checksum is due begins the new frame.
+      {"a start byte where the checksum is due",
+       {{0, QByteArray::fromHex("023003")}, {250, QByteArray::fromHex("0230303033033636")}},
+       QByteArray::fromHex("0230303033033636"), 3, 0},
+      {"a start byte as the second checksum digit", every500({status.left(7), status}), status, 7, 0},
+      {"a checksum digit that is no hex digit", every500({status.left(6) + "xy" + status}), status, 8, 0},
+      {"a control byte in the body", every500({QByteArray("\x02" "00\x06" "03\x03" "C6") + status}), status, 9, 0},
+      // A 268-byte write frame in three pieces 1.2 s apart: each pause is
+      // shorter than the hold time.
+      {"a write frame in three pieces 1.2 s apart",
+       {{0, write268.left(100)}, {1200, write268.mid(100, 100)}, {2400, write268.mid(200)}}, write268, 0, 0},
+      {"a piece whose last byte came 2 s before the rest",
+       {{0, status.left(3)}, {1000, status.mid(3, 1)}, {3000, status.mid(4)}}, QByteArray(), 8, 0},
+      {"the longest request in one read", every500({longest}), longest, 0, 0},
+      {"the longest request in pieces", every500({longest.left(150), longest.mid(150)}), longest, 0, 0},
+      {"one byte longer in one read", every500({tooLong + status}), status, tooLong.size(), 0},
+      {"one byte longer in pieces", every500({tooLong.left(150), tooLong.mid(150), status}), status, tooLong.size(), 0},
+      {"a 1,128-byte frame in one read", every500({huge1128 + status}), status, 1128, 0},
+      {"a 1,528-byte frame in one read", every500({huge1528}), QByteArray(), 1528, 0},
+      {"a 1,128-byte frame in pieces", every500({huge1128.left(500), huge1128.mid(500), status}), status, 1128, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     bridge::RequestGatherer g;
     QByteArray requests;
     int dropped = 0;
-    int64_t now = 0;
-    for (const QByteArray& chunk : c.chunks) {
-      const auto taken = g.Take(chunk, now);
+    for (const Chunk& chunk : c.chunks) {
+      const auto taken = g.Take(chunk.bytes, chunk.atMs);
       requests += taken.requests;
       dropped += taken.dropped;
-      now += 500;
     }
-    EXPECT_EQ(requests, c.requests);
+    EXPECT_EQ(requests.toHex().toStdString(), c.requests.toHex().toStdString());
     EXPECT_EQ(dropped, c.dropped);
     EXPECT_EQ(g.held(), c.held);
   }
 }
 
-// An incomplete request is held for the hold time from its first byte, not
-// from its last: a client that trickles a frame byte by byte never gets one
-// to the PLC. An endless one is dropped at the size bound.
-TEST(RequestGatherer, AnIncompleteRequestIsDroppedAfterTheHoldTime) {
+// An incomplete request is held for the hold time from its last byte: a
+// request that keeps coming within the hold time is kept, one that stops is
+// dropped the hold time after its last byte.
+TEST(RequestGatherer, AnIncompleteRequestIsDroppedTheHoldTimeAfterItsLastByte) {
   const QByteArray status = bridge::ProcParityTx(BuildCommandFrame("00", "03", QByteArray()));
+  constexpr int64_t hold = bridge::RequestGatherer::kHoldMs;
   bridge::RequestGatherer g;
   EXPECT_EQ(g.Take(status.left(1), 0).dropped, 0);
-  EXPECT_EQ(g.Expire(bridge::RequestGatherer::kHoldMs - 1), 0);
+  EXPECT_EQ(g.Expire(hold - 1), 0);
   EXPECT_EQ(g.held(), 1);
-  EXPECT_EQ(g.Expire(bridge::RequestGatherer::kHoldMs), 1);
+  EXPECT_EQ(g.Expire(hold), 1);
   EXPECT_EQ(g.held(), 0);
-  // Byte by byte, one every second: nothing whole ever passes.
+  // Byte by byte, one every 1.5 s: held on, and whole at the end.
   QByteArray passed;
-  int dropped = 0;
   for (int i = 0; i < status.size(); ++i) {
-    const auto taken = g.Take(status.mid(i, 1), 10000 + int64_t(i) * 1000);
+    const int64_t now = 10000 + int64_t(i) * 1500;
+    EXPECT_EQ(g.Expire(now), 0);
+    const auto taken = g.Take(status.mid(i, 1), now);
     passed += taken.requests;
-    dropped += taken.dropped;
+    EXPECT_EQ(taken.dropped, 0);
   }
-  dropped += g.Expire(100000);
-  EXPECT_TRUE(passed.isEmpty()) << passed.toHex().toStdString();
-  EXPECT_EQ(dropped, status.size());
-  // A start without an end, longer than any request, is not kept growing.
-  const auto taken = g.Take(QByteArray(1, kSTX) + QByteArray(bridge::RequestGatherer::kMaxBytes, '0'), 200000);
-  EXPECT_EQ(taken.dropped, bridge::RequestGatherer::kMaxBytes + 1);
+  EXPECT_EQ(passed, status);
+  // Three bytes, the last at 20 s: still held 1.9 s later, gone at 2 s.
+  g.Take(status.left(2), 19000);
+  g.Take(status.mid(2, 1), 20000);
+  EXPECT_EQ(g.Expire(20000 + hold - 100), 0);
+  EXPECT_EQ(g.Expire(20000 + hold), 3);
   EXPECT_EQ(g.held(), 0);
 }

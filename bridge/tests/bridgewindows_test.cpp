@@ -9,6 +9,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTcpServer>
@@ -18,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "bridge/bridgeprogram.h"
 #include "bridge/frmtcpclient.h"
 #include "bridge/frmtcpserver.h"
 #include "protocol/commprotocol.h"
@@ -25,10 +29,12 @@
 #include "editor/comm/tests/pty.h"
 #include "editor/core/tests/test_app.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "tools/plcsim/fixture.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/realmessagebox.h"
 
 namespace {
 
@@ -91,6 +97,71 @@ class BridgeTest : public ::testing::Test {
   plcsim::Fixture sim;
   msgbox::ScriptedSink boxes;
 };
+
+// Each bridge starts as its program does: the real message boxes are in
+// place before its window loads, so a port in use at start is said in a box
+// the user sees: Wexcombe's listening port, Tamblin's serial port.
+TEST_F(BridgeTest, AtStartAPortInUseIsSaidInABoxTheUserSees) {
+  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+  QTcpServer taken;
+  ASSERT_TRUE(taken.listen(QHostAddress::Any));
+  serial::CommPort holder;
+  ASSERT_TRUE(holder.setCommPort(2));
+  ASSERT_TRUE(holder.open()) << holder.lastErrorText().toStdString();
+  bridge::SaveSetting(Side::Wexcombe, QStringLiteral("LocalPort"), QString::number(taken.serverPort()));
+  bridge::SaveSetting(Side::Tamblin, QStringLiteral("ComPort"), QStringLiteral("2"));
+  const struct {
+    Side side;
+    QString box;  // the box's text begins so
+  } cases[] = {
+      {Side::Wexcombe, QStringLiteral("Port Number is used!(%1)").arg(taken.serverPort())},
+      {Side::Tamblin, QStringLiteral("ERROR 8012\r\n")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(bridge::ProgramTitle(c.side).toStdString());
+    msgbox::Sink* sink = msgbox::CurrentSink();
+    dialogs::Provider* provider = dialogs::SetProvider(nullptr);
+    {
+      AnsweredBoxes shown;
+      const std::unique_ptr<bridge::BridgeWindow> window = bridge::StartBridge(c.side);
+      ASSERT_EQ(shown.texts.size(), 1) << shown.texts.join(u'|').toStdString();
+      EXPECT_TRUE(shown.texts[0].startsWith(c.box)) << shown.texts[0].toStdString();
+      EXPECT_TRUE(window->isVisible());
+    }
+    msgbox::SetSink(sink);
+    dialogs::SetProvider(provider);
+  }
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+// The log box shows each line whole, the long ones too (a reason the system
+// gives, a peer's address): nothing of it lies past the box's right edge.
+TEST_F(BridgeTest, TheLogBoxShowsAWholeLine) {
+  const QString lines[] = {
+      QStringLiteral("12:00:00 Incomplete request dropped: 192.168.100.200 (1024 bytes)"),
+      QStringLiteral("12:00:00 COM Port cannot be opened: COM 16 (Permission error while locking the device)"),
+  };
+  for (Side side : {Side::Tamblin, Side::Wexcombe}) {
+    SCOPED_TRACE(bridge::ProgramTitle(side).toStdString());
+    std::unique_ptr<bridge::BridgeWindow> window;
+    if (side == Side::Tamblin)
+      window = std::make_unique<bridge::frmTcpClient>();
+    else
+      window = std::make_unique<bridge::frmTcpServer>();
+    window->show();
+    for (const QString& line : lines) window->Show2(line);
+    QApplication::processEvents();
+    QPlainTextEdit* box = window->txtShow;
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0);
+    const int width = box->viewport()->width();
+    for (QTextBlock b = box->document()->firstBlock(); b.isValid(); b = b.next()) {
+      const QTextLayout* layout = b.layout();
+      for (int i = 0; i < layout->lineCount(); ++i)
+        EXPECT_LE(layout->lineAt(i).naturalTextWidth(), width) << b.text().toStdString();
+    }
+    for (const QString& line : lines) EXPECT_TRUE(box->toPlainText().contains(line));
+  }
+}
 
 // --- Tamblin ---------------------------------------------------------------------
 
@@ -250,6 +321,16 @@ class WexcombeTest : public BridgeTest {
     p.Attach(s);
     s->connectToHost(QHostAddress::LocalHost, window->LocalPort());
     ASSERT_TRUE(WaitFor([&] { return s->state() == QAbstractSocket::ConnectedState; }));
+  }
+  // The simulated PLC on COM 2, the window listening, the peer connected,
+  // the PLC's log emptied.
+  void OpenConnected() {
+    ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
+    Open();
+    ASSERT_FALSE(HasFatalFailure());
+    Connect(peer);
+    ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
+    ASSERT_TRUE(sim.ResetLog());
   }
   std::unique_ptr<bridge::frmTcpServer> window;
   Peer peer;
@@ -446,12 +527,8 @@ TEST_F(WexcombeTest, AVanishedSerialDeviceIsClosedLoggedOnceAndOpenedAgain) {
 TEST_F(WexcombeTest, ATricklingClientHoldsTheBridgeNoLongerThanTheIdleLimit) {
   clk::ManualClock clock;
   bridge::SaveSetting(Side::Wexcombe, QStringLiteral("IdleSeconds"), QStringLiteral("3"));
-  ASSERT_TRUE(StartSim()) << sim.Error().toStdString();
-  Open();
+  OpenConnected();
   ASSERT_FALSE(HasFatalFailure());
-  Connect(peer);
-  ASSERT_TRUE(WaitFor([&] { return window->Connected(); }));
-  ASSERT_TRUE(sim.ResetLog());
   const QByteArray request = bridge::ProcParityTx(kStatusRequest);
   // Whole in two pieces, 1 s apart.
   peer.socket->write(request.left(3));
@@ -491,6 +568,22 @@ TEST_F(WexcombeTest, ATricklingClientHoldsTheBridgeNoLongerThanTheIdleLimit) {
   next.socket->write(request);
   ASSERT_TRUE(next.WaitBytes(14));
   EXPECT_EQ(CheckReplyFrame(next.All(), "00", "03", 14), 0);
+}
+
+// A frame cut after its end byte and a whole one behind it: the PLC hears
+// the whole one only, answers it, and the piece is dropped and logged.
+TEST_F(WexcombeTest, AFrameCutAfterItsEndByteIsDroppedAndTheWholeOneBehindItIsAnswered) {
+  OpenConnected();
+  ASSERT_FALSE(HasFatalFailure());
+  const QByteArray request = bridge::ProcParityTx(kStatusRequest);
+  peer.socket->write(bridge::ProcParityTx(QByteArray::fromHex("023003")));
+  ASSERT_TRUE(WaitFor([&] { return window->HeldRequestBytes() == 3; }));
+  peer.socket->write(request);
+  ASSERT_TRUE(peer.WaitBytes(14));
+  EXPECT_EQ(CheckReplyFrame(peer.All(), "00", "03", 14), 0) << peer.All().toStdString();
+  EXPECT_EQ(sim.Frames(), QList<QByteArray>{request});
+  EXPECT_TRUE(window->txtShow->toPlainText().contains(QStringLiteral("Incomplete request dropped: 127.0.0.1 (3 bytes)")))
+      << window->txtShow->toPlainText().toStdString();
 }
 
 // A pseudo-terminal reached by another name (a link) is a pseudo-terminal

@@ -1,15 +1,12 @@
-// The bridge program: its one window, shown at start; it runs on in the
-// tray when the window is closed and ends through the tray menu's Exit.
+// Wexcombe: the bridge that listens for an editor that connects. Its one
+// window is shown at start; it runs on in the tray when the window is closed
+// and ends through the tray menu's Exit.
 #include <QApplication>
 
-#include "bridge/frmtcpserver.h"
-#include "platform/power.h"
+#include "bridge/bridgeprogram.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  platform::SystemEvents::Instance().StartWatching();
-  bridge::frmTcpServer window;
-  window.show();
+  const auto window = bridge::StartBridge(bridge::Side::Wexcombe);
   return app.exec();
 }

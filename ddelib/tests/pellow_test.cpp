@@ -72,6 +72,7 @@ class ClientProcess {
     process_.setProgram(QStringLiteral(DDECLIENT_PROGRAM));
     process_.setArguments(args);
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { out_ += process_.readAllStandardOutput(); });
+    QObject::connect(&process_, &QProcess::readyReadStandardError, [this] { err_ += process_.readAllStandardError(); });
     process_.start();
   }
   ~ClientProcess() {
@@ -90,11 +91,16 @@ class ClientProcess {
     out_ += process_.readAllStandardOutput();
     return out_;
   }
+  QByteArray err() {
+    err_ += process_.readAllStandardError();
+    return err_;
+  }
   int exitCode() const { return process_.exitCode(); }
 
  private:
   QProcess process_;
   QByteArray out_;
+  QByteArray err_;
 };
 
 // Runs ddeclient to its end; its output, and its exit code in code.
@@ -396,6 +402,29 @@ TEST_F(PellowTest, RemovingTopicsAndItems) {
   EXPECT_EQ(RemoveItemDDE("Nope", "D2"), 0);
   EXPECT_EQ(RemoveItemDDE("a", "d2"), 1);
   EXPECT_EQ(RunClient({"A", "request", "TopicItemList"}), Bytes("Formats\tTopicItemList\0\n"));
+}
+
+// A link whose updates stop says what ended: the topic, removed while the
+// service goes on, or the service itself.
+TEST_F(PellowTest, AnEndedLinkSaysWhatEnded) {
+  const struct {
+    const char* what;
+    void (*end)();
+    QByteArray said;
+  } cases[] = {
+      {"the topic removed", [] { RemoveTopicDDE("b"); }, "ddeclient: the topic \"B\" was removed\n"},
+      {"the service ended", [] { UninitializeDDE(); }, "ddeclient: the service ended\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddItemDDE("B", "D1");
+    ClientProcess linked({"B", "advise", "D1"});
+    ASSERT_TRUE(linked.waitOutput("linked\n"));
+    c.end();
+    ASSERT_TRUE(linked.finish());
+    EXPECT_EQ(linked.exitCode(), 1);
+    EXPECT_EQ(linked.err(), c.said);
+  }
 }
 
 TEST_F(PellowTest, TraceLinesAreBoundedAndEndTheirLine) {

@@ -209,7 +209,9 @@ TEST_F(DialogsTest, ConnectThroughTheToolbarAndTheValueRefresh) {
   Click("K1_1_1");
   w().Buttons[9]->trigger();
   EXPECT_EQ(Station(1).intConnected, 1);
-  EXPECT_EQ(w().NodeImage(QStringLiteral("K1_1_1")), u"Connect");
+  // Shown connected once its values are read (the status timer may look
+  // while the connect still reads them, and show it offline till then).
+  EXPECT_TRUE(WaitFor([&] { return w().NodeImage(QStringLiteral("K1_1_1")) == u"Connect"; }));
   ASSERT_TRUE(WaitFor([&] { return w().MSFlexGrid1->item(0, 3)->text() == u"12"; }));
   ASSERT_TRUE(sim.Poke(kD100, QByteArray("\x00\x0D", 2)));
   ASSERT_TRUE(WaitFor([&] { return w().MSFlexGrid1->item(0, 3)->text() == u"13"; }));

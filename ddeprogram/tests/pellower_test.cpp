@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -28,6 +29,7 @@
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
 #include "platform/settings.h"
+#include "platform/tests/realmessagebox.h"
 #include "platform/ui/qtdialogs.h"
 #include "tools/plcsim/fixture.h"
 
@@ -258,11 +260,13 @@ TEST_F(PellowerTest, AutoOpenConnectsEveryStationBeforeAFailingOnesMessage) {
 }
 
 // The PLC's device goes away under a served station (COM2 is a fixed name,
-// a link to the device). The access object says so once and takes the
-// station offline: the tree shows it disconnected. When the device is back
-// under the same name the station is polled again by itself, shown
-// connected, and its item takes the PLC's new value, with no command of the
-// user.
+// a link to the device). The access object says so once, in a notice that
+// holds nothing up (the server runs unattended), and takes the station
+// offline: the tree shows it disconnected. When the device is back under
+// the same name the station is polled again by itself, shown connected, its
+// item takes the PLC's new value, with no command of the user, and the
+// notice is gone. The real message boxes are in place; a box that would
+// hold the program is recorded and answered.
 TEST_F(PellowerTest, AStationWhoseDeviceWentAwayIsShownOfflineAndServedAgainWhenBack) {
   const QString device = dir.filePath(QStringLiteral("ttyPLC"));
   plcsim::Fixture sim;
@@ -274,16 +278,30 @@ TEST_F(PellowerTest, AStationWhoseDeviceWentAwayIsShownOfflineAndServedAgainWhen
   SetSetting("DDE", "AutoOpenFile", "True");
   SetSetting("DDE", "FileName", WritePlant(2));
   ASSERT_TRUE(sim.Poke(7168 + 200, QByteArray("\x04\x57", 2)));  // D100 = 1111
+  platformui::QtMessageSink real;
+  msgbox::Sink* previous = msgbox::SetSink(&real);
+  AnsweredBoxes holding;
+  const QString lost = QStringLiteral("Open COM Port fail! (COM 2)");
+  const auto notice = [&]() -> QMessageBox* {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (box && box->isVisible() && box->text() == lost) return box;
+    }
+    return nullptr;
+  };
   Pellower& w = Start();
   w.NodeClick(w.Node(QStringLiteral("K1_1_1")));
   ASSERT_TRUE(WaitFor([&] { return w.MSFlexGrid1->rowCount() > 0 && w.MSFlexGrid1->item(0, 3)->text() == u"1111"; }));
-  EXPECT_TRUE(boxes.boxes.isEmpty());
+  EXPECT_EQ(notice(), nullptr);
 
   sim.Stop();
   ASSERT_TRUE(QFile::remove(device));
   ASSERT_TRUE(WaitFor([&] { return w.NodeImage(QStringLiteral("K1_1_1")) == u"Disconnect"; }));
-  ASSERT_EQ(boxes.boxes.size(), 1);
-  EXPECT_EQ(boxes.boxes[0].text, u"Open COM Port fail! (COM 2)");
+  ASSERT_TRUE(WaitFor([&] { return notice() != nullptr || !holding.texts.isEmpty(); }));
+  ASSERT_NE(notice(), nullptr);
+  EXPECT_FALSE(notice()->isModal());
+  EXPECT_EQ(notice()->icon(), QMessageBox::Warning);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
   ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
   ASSERT_TRUE(QFile::link(sim.PtyPath(), device));
@@ -292,7 +310,9 @@ TEST_F(PellowerTest, AStationWhoseDeviceWentAwayIsShownOfflineAndServedAgainWhen
     return w.MSFlexGrid1->item(0, 3)->text() == u"4444" && w.NodeImage(QStringLiteral("K1_1_1")) == u"Connect";
   }));
   EXPECT_EQ(dunmarktest::RunClient({"L.S1", "request", "D100"}), QByteArray("4444\0\n", 6));
-  EXPECT_EQ(boxes.boxes.size(), 1);
+  EXPECT_TRUE(WaitFor([&] { return notice() == nullptr; }));
+  EXPECT_TRUE(holding.texts.isEmpty()) << holding.texts.join(u'|').toStdString();
+  msgbox::SetSink(previous);
 }
 
 TEST_F(PellowerTest, ClosingHidesTheWindowAndAsksTheNoticeUntilNo) {
@@ -431,24 +451,47 @@ TEST_F(PellowerTest, AboutShowsVersionServiceAndClosesWithOK) {
   EXPECT_EQ(mnemonic, QKeySequence(Qt::ALT | Qt::Key_O));
 }
 
-// Another server already holds the service: the window says so (message,
-// status line) instead of serving nothing without a word.
-TEST_F(PellowerTest, AServiceNameThatCannotBeTakenIsSaid) {
+// The service cannot be started: the window says so (message, status line)
+// with the one cause that applies, instead of serving nothing without a
+// word: another server holds it, or there is no folder of this user's own
+// for it (no runtime folder, a home that is not the user's).
+TEST_F(PellowerTest, AServiceThatCannotBeStartedIsSaidWithItsCause) {
   const uint32_t other = dde::Initialize(
       [](uint32_t, uint32_t, dde::HConv, dde::Hsz, dde::Hsz, dde::HDdeData, uintptr_t, uintptr_t) -> uintptr_t {
         return 0;
       });
   ASSERT_TRUE(dde::NameService(other, dde::CreateStringHandle(other, QStringLiteral("Pellower"))));
-  Pellower& w = Start();
-  const QString text = MsgServiceNotStarted(dir.filePath(QStringLiteral("kelvo-dde-pellower")));
-  EXPECT_EQ(text, QStringLiteral("The DDE service \"Pellower\" could not be started: another server holds it or its "
-                                 "folder is not this user's own (") +
-                      dir.filePath(QStringLiteral("kelvo-dde-pellower")) + u')');
-  ASSERT_EQ(boxes.boxes.size(), 1);
-  EXPECT_EQ(boxes.boxes[0].text, text);
-  EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
-  EXPECT_EQ(w.StatusPanel1->text(), text);
+  const QString head = QStringLiteral("The DDE service \"Pellower\" could not be started: ");
+  {
+    Pellower& w = Start();
+    const QString text =
+        head + QStringLiteral("another server holds it (") + dir.filePath(QStringLiteral("kelvo-dde-pellower")) + u')';
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].text, text);
+    EXPECT_EQ(boxes.boxes[0].Icon(), msgbox::Exclamation);
+    EXPECT_EQ(w.StatusPanel1->text(), text);
+    w.mnuShellExit_Click();
+    window.reset();
+  }
   dde::Uninitialize(other);
+
+  // No folder of the user's own: no chosen or runtime folder, and a home
+  // that is not this user's.
+  const QByteArray saved[] = {qgetenv("KELVO_DDE_DIR"), qgetenv("XDG_RUNTIME_DIR"), qgetenv("HOME")};
+  qunsetenv("KELVO_DDE_DIR");
+  qunsetenv("XDG_RUNTIME_DIR");
+  qputenv("HOME", "/nonexistent");
+  dde::SetExpectedPeerUid(0x7FFFFFF0u);
+  Pellower& w = Start();
+  dde::SetExpectedPeerUid(std::nullopt);
+  qputenv("KELVO_DDE_DIR", saved[0]);
+  if (saved[1].isEmpty()) qunsetenv("XDG_RUNTIME_DIR"); else qputenv("XDG_RUNTIME_DIR", saved[1]);
+  qputenv("HOME", saved[2]);
+  ASSERT_EQ(boxes.boxes.size(), 2);
+  const QString text = boxes.boxes[1].text;
+  EXPECT_TRUE(text.startsWith(head + QStringLiteral("no home folder of this user's own ("))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("another server"))) << text.toStdString();
+  EXPECT_EQ(w.StatusPanel1->text(), text);
 }
 
 // File > Open as a user does it, through the real file dialog: a name that

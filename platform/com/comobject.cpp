@@ -52,9 +52,8 @@ bool RegisterClass(const QString& clsid, const QString& progId, const QString& l
   if (bare.isEmpty() || progId.trimmed().isEmpty() || libraryPath.isEmpty()) return false;
   const QFileInfo lib(libraryPath);
   if (!lib.isFile()) return false;
-  settings::SaveSetting(kRegistryTitle, kClsidSection, bare, lib.absoluteFilePath());
-  settings::SaveSetting(kRegistryTitle, kProgIdSection, progId.trimmed(), bare);
-  return true;
+  return settings::SaveSetting(kRegistryTitle, kClsidSection, bare, lib.absoluteFilePath()) &&
+         settings::SaveSetting(kRegistryTitle, kProgIdSection, progId.trimmed(), bare);
 }
 
 void UnregisterClass(const QString& clsid, const QString& progId) {
@@ -105,6 +104,9 @@ std::shared_ptr<IDispatch> CreateObject(const QString& progIdOrClsid, QString* e
 bool RegisterServer(const QString& libraryPath, bool unregister, QString* error) {
   const QFileInfo lib(libraryPath);
   if (!lib.isFile()) return Fail(error, QStringLiteral("No such library: ") + libraryPath);
+  QString why;
+  if (!settings::Writable(kRegistryTitle, &why))
+    return Fail(error, QStringLiteral("The class registry cannot be written: ") + why);
   void* handle = OpenLibrary(lib.absoluteFilePath(), error);
   if (!handle) return false;
   if (unregister) {

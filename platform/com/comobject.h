@@ -55,7 +55,8 @@ bool SameId(const QString& a, const QString& b);
 
 // The registry file (ComClasses.ini in the settings folder).
 QString RegistryPath();
-// Records a class: CLSID -> absolute library path, ProgID -> CLSID.
+// Records a class: CLSID -> absolute library path, ProgID -> CLSID. False
+// when the registry could not be written.
 bool RegisterClass(const QString& clsid, const QString& progId, const QString& libraryPath);
 // Removes both entries (each only when it still points at this class).
 void UnregisterClass(const QString& clsid, const QString& progId);
@@ -70,7 +71,8 @@ QString LibraryOfClsid(const QString& clsid);
 std::shared_ptr<IDispatch> CreateObject(const QString& progIdOrClsid, QString* error = nullptr);
 
 // Loads a serving library and calls its register (or unregister) entry:
-// what the registration tool does. False with a reason on failure.
+// what the registration tool does. False with a reason on failure; a
+// registry that cannot be written is said before the library is loaded.
 bool RegisterServer(const QString& libraryPath, bool unregister, QString* error = nullptr);
 
 }  // namespace com

@@ -31,6 +31,8 @@ class Client {
   // The topics a service offers (a wild connect); nullopt when it answers none.
   std::optional<QStringList> topics(const QString& service, QString* error = nullptr);
   void disconnect();
+  // The conversation stands (the server has not ended it).
+  bool connected() const { return socket_.state() == QLocalSocket::ConnectedState; }
 
   // The data of an item; nullopt when the server has none.
   std::optional<QByteArray> request(const QString& item, uint32_t fmt);

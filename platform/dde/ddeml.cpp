@@ -379,6 +379,19 @@ QString SocketNameOf(const QString& service, QString* why) {
   return QDir(folder).filePath("kelvo-dde-" + service.toLower());
 }
 
+QString ServiceUnavailable(const QString& service, QString* socketName) {
+  QString why;
+  const QString name = SocketNameOf(service, &why);
+  if (socketName) *socketName = name;
+  if (name.isEmpty()) return why.isEmpty() ? QStringLiteral("no folder of this user's own") : why;
+  // A socket left by a server that ended is in nobody's way; a live server
+  // of the same name keeps it.
+  QLocalSocket probe;
+  probe.connectToServer(name);
+  if (probe.waitForConnected(500)) return QStringLiteral("another server holds it (%1)").arg(name);
+  return QString();
+}
+
 bool NameService(uint32_t inst, Hsz service, bool unregister) {
   Instance* in = Find(inst);
   if (!in) return false;
@@ -391,19 +404,10 @@ bool NameService(uint32_t inst, Hsz service, bool unregister) {
   }
   const QString name = QueryString(inst, service);
   if (name.isEmpty() || (in->server && in->server->isListening())) return false;
-  QString why;
-  const QString socketName = SocketNameOf(name, &why);
-  if (socketName.isEmpty()) {
-    OutputDebugText("NameService(" + name.toUtf8() + "): no folder of this user's own: " + why.toUtf8() + "\r\n");
-    return false;
-  }
-  // A socket left by a server that ended without closing it is removed; a
-  // live server of the same name keeps it.
-  QLocalSocket probe;
-  probe.connectToServer(socketName);
-  if (probe.waitForConnected(500)) {
-    OutputDebugText("NameService(" + name.toUtf8() + "): served already at " + QFile::encodeName(socketName) +
-                    "\r\n");
+  QString socketName;
+  const QString why = ServiceUnavailable(name, &socketName);
+  if (!why.isEmpty()) {
+    OutputDebugText("NameService(" + name.toUtf8() + "): " + why.toUtf8() + "\r\n");
     return false;
   }
   QLocalServer::removeServer(socketName);

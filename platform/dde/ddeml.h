@@ -106,6 +106,11 @@ bool Disconnect(uint32_t inst, HConv conv);
 QString ServiceFolder(QString* why = nullptr);
 // The local socket name of a service in that folder; empty when none.
 QString SocketNameOf(const QString& service, QString* why = nullptr);
+// Why a service cannot take its name now, the one cause that applies: the
+// folder's reason (no folder of the user's own), or "another server holds
+// it (socket)"; empty when nothing is in the way. socketName receives the
+// socket the service listens on (empty without a folder).
+QString ServiceUnavailable(const QString& service, QString* socketName = nullptr);
 // The user a peer must be: this process's effective user, unless a test
 // sets another.
 uint32_t ExpectedPeerUid();

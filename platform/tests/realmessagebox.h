@@ -35,9 +35,11 @@ inline void KeyAtFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModi
   QApplication::processEvents();
 }
 
-class RealMessageBoxes {
+// Every message box that opens while it lives, through whatever sink the
+// program installed, is recorded and answered with Enter, as a user would.
+class AnsweredBoxes {
  public:
-  RealMessageBoxes() : previous_(msgbox::SetSink(&real_)) {
+  AnsweredBoxes() {
     poll_.setInterval(5);
     QObject::connect(&poll_, &QTimer::timeout, [this] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -49,14 +51,22 @@ class RealMessageBoxes {
     });
     poll_.start();
   }
-  ~RealMessageBoxes() { msgbox::SetSink(previous_); }
 
   QStringList texts;
   QList<QPointer<QWidget>> owners;  // the window each box opened over
 
  private:
-  platformui::QtMessageSink real_;
-  msgbox::Sink* previous_;
   QTimer poll_;
   QPointer<QMessageBox> answered_;
+};
+
+// The program's real message box installed for the life of the object.
+class RealMessageBoxes : public AnsweredBoxes {
+ public:
+  RealMessageBoxes() : previous_(msgbox::SetSink(&real_)) {}
+  ~RealMessageBoxes() { msgbox::SetSink(previous_); }
+
+ private:
+  platformui::QtMessageSink real_;
+  msgbox::Sink* previous_;
 };

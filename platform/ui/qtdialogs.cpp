@@ -42,13 +42,8 @@ QMessageBox::StandardButton ButtonOf(int answer) {
   return QMessageBox::Ok;
 }
 
-}  // namespace
-
-int QtMessageSink::Show(const msgbox::Request& r) {
-  const QPointer<QWidget> focus = QApplication::focusWidget();
-  // A box that names its window opens over it, whatever window has the keys.
-  QWidget* named = qobject_cast<QWidget*>(r.owner.data());
-  QMessageBox box(named ? named->window() : OwnerOf(focus));
+// The title, text, icon and buttons of a request on a box.
+void Prepare(QMessageBox& box, const msgbox::Request& r) {
   box.setWindowTitle(r.title.isEmpty() ? QApplication::applicationDisplayName() : r.title);
   box.setText(r.text);
   switch (r.Icon()) {
@@ -67,6 +62,17 @@ int QtMessageSink::Show(const msgbox::Request& r) {
   if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
     grid->addItem(new QSpacerItem(screenfit::TitleWidthNeeded(&box), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+}  // namespace
+
+int QtMessageSink::Show(const msgbox::Request& r) {
+  const QPointer<QWidget> focus = QApplication::focusWidget();
+  // A box that names its window opens over it, whatever window has the keys.
+  QWidget* named = qobject_cast<QWidget*>(r.owner.data());
+  QMessageBox box(named ? named->window() : OwnerOf(focus));
+  Prepare(box, r);
+  const QList<int> answers = msgbox::AnswersOf(r.style);
   const QPointer<QWidget> ownerWindow = named ? named->window() : nullptr;
   box.exec();
   if (ownerWindow && ownerWindow->isVisible() && (!focus || focus->window() != ownerWindow)) {
@@ -85,6 +91,26 @@ int QtMessageSink::Show(const msgbox::Request& r) {
   for (int a : answers)
     if (ButtonOf(a) == clicked) return a;
   return answers.contains(msgbox::Cancel) ? int(msgbox::Cancel) : msgbox::DefaultAnswer(r.style);
+}
+
+int QtMessageSink::Post(const msgbox::Request& r) {
+  // A window of its own, or over the window it names; nobody waits on it.
+  QWidget* named = qobject_cast<QWidget*>(r.owner.data());
+  auto* box = new QMessageBox(named ? named->window() : nullptr);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::NonModal);
+  Prepare(*box, r);
+  box->show();
+  const int id = ++lastNotice_;
+  notices_[id] = box;
+  return id;
+}
+
+void QtMessageSink::Withdraw(int notice) {
+  const auto it = notices_.find(notice);
+  if (it == notices_.end()) return;
+  if (QMessageBox* box = it->second) box->close();
+  notices_.erase(it);
 }
 
 std::optional<QString> QtDialogProvider::OpenFile(const dialogs::FileRequest& r) {

@@ -1,6 +1,10 @@
 // The real message box and common dialogs, on Qt Widgets.
 #pragma once
 
+#include <QMessageBox>
+#include <QPointer>
+#include <map>
+
 #include "platform/dialogs.h"
 #include "platform/messagebox.h"
 
@@ -12,6 +16,14 @@ namespace platformui {
 class QtMessageSink : public msgbox::Sink {
  public:
   int Show(const msgbox::Request& request) override;
+  // A notice: a box shown without a modal loop, gone when the user closes
+  // it or the program withdraws it.
+  int Post(const msgbox::Request& request) override;
+  void Withdraw(int notice) override;
+
+ private:
+  int lastNotice_ = 0;
+  std::map<int, QPointer<QMessageBox>> notices_;
 };
 
 class QtDialogProvider : public dialogs::Provider {

@@ -3,10 +3,12 @@
 // numbers, with a receiver of Advise.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -14,6 +16,7 @@
 #include "plcaccess/tests/halvard_fixture.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/readonlyfolder.h"
 #include "platform/tests/steppingclock.h"
 #include "plcaccess/cbports.h"
 #include "tools/plcsim/fixture.h"
@@ -127,6 +130,49 @@ TEST(HalvardRegistry, RegisteredByTheToolAndCreatedByProgIdOrClsid) {
   comreg.start(QStringLiteral(COMREG_PROGRAM), {QStringLiteral("/nonexistent/libnothing.so")});
   ASSERT_TRUE(comreg.waitForFinished(30000));
   EXPECT_EQ(comreg.exitCode(), 1);
+}
+
+// A class registry that cannot be written (a read-only settings folder, a
+// file where the folder should be): comreg says why and fails, and claims
+// no registration.
+TEST(HalvardRegistry, ARegistryThatCannotBeWrittenIsSaidAndFails) {
+  halvardtest::App();
+  QTemporaryDir base;
+  ASSERT_TRUE(base.isValid());
+  const QString readOnly = base.filePath(QStringLiteral("ro"));
+  ASSERT_TRUE(QDir().mkpath(readOnly + QStringLiteral("/kelvo")));
+  const QString blocked = base.filePath(QStringLiteral("file"));
+  {
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ReadOnlyFolder guard(readOnly + QStringLiteral("/kelvo"));
+  const struct {
+    const char* what;
+    QString configHome;
+    QString folder;  // named in the reason
+  } cases[] = {
+      {"a read-only settings folder", readOnly, readOnly + QStringLiteral("/kelvo")},
+      {"a file where the folder should be", blocked, blocked + QStringLiteral("/kelvo")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.configHome == readOnly && guard.Writable()) {
+      std::printf("the folder cannot be made read-only here: case skipped\n");
+      continue;
+    }
+    QProcess comreg;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), c.configHome);
+    comreg.setProcessEnvironment(env);
+    comreg.start(QStringLiteral(COMREG_PROGRAM), {kLibrary});
+    ASSERT_TRUE(comreg.waitForFinished(30000));
+    EXPECT_EQ(comreg.exitCode(), 1);
+    EXPECT_EQ(comreg.readAllStandardOutput(), QByteArray());
+    const QString said = QString::fromLocal8Bit(comreg.readAllStandardError());
+    EXPECT_TRUE(said.startsWith(QStringLiteral("comreg: The class registry cannot be written: ") + c.folder))
+        << said.toStdString();
+  }
 }
 
 TEST_F(CommPlcCBTest, ConnectGivesHandlesAndSlots) {
@@ -790,10 +836,11 @@ void RunEvents(int count) {
 
 // The PLC's device goes away while the poller reads it (COM2 is a fixed
 // name, a link to the device, as a USB adapter's name is). The port is
-// closed at once and said once; the station is offline, so an old value is
+// closed at once and said once, in a notice; the station is offline, so an old value is
 // never given as good, and direct reads fail. The poller tries to open the
 // port once a period and never more often (none while the clock stands);
-// when the device is back at the same name, polling goes on by itself.
+// when the device is back at the same name, polling goes on by itself and
+// the notice that said the loss is taken away.
 TEST_F(CommPlcCBTest, AVanishedDeviceIsClosedSaidOnceAndOpenedAgainByThePoller) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -818,6 +865,8 @@ TEST_F(CommPlcCBTest, AVanishedDeviceIsClosedSaidOnceAndOpenedAgainByThePoller) 
   EXPECT_TRUE(ports.Port(2).blnLost);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "Open COM Port fail! (COM 2)");
+  // A notice, which holds nothing up, not a box that waits for the user.
+  EXPECT_EQ(sink.notices, QList<int>{1});
   EXPECT_FALSE(plc().GetItem(h, 7168, 2, value, false, false));
   EXPECT_FALSE(plc().GetItem(h, 7168, 2, value));
   EXPECT_EQ(sink.boxes.size(), 1);
@@ -844,6 +893,8 @@ TEST_F(CommPlcCBTest, AVanishedDeviceIsClosedSaidOnceAndOpenedAgainByThePoller) 
   EXPECT_TRUE(plc().GetItem(h, 7168, 2, value));
   EXPECT_EQ(value, 4444);
   EXPECT_EQ(sink.boxes.size(), 1);
+  // Back: the notice is taken away.
+  EXPECT_EQ(sink.withdrawn, QList<int>{1});
   EXPECT_TRUE(plc().Disconnect(h));
 }
 

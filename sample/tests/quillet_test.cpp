@@ -11,8 +11,10 @@
 
 #include "editor/core/tests/test_app.h"
 #include "platform/com/comobject.h"
+#include "platform/dialogs.h"
 #include "platform/messagebox.h"
 #include "platform/serialport.h"
+#include "platform/tests/realmessagebox.h"
 #include "sample/dllquillet.h"
 #include "tools/plcsim/fixture.h"
 
@@ -82,6 +84,41 @@ TEST(Quillet, WithoutTheComponentItsControlsStayOff) {
   EXPECT_EQ(boxes.boxes.size(), 1);
   w.cmdConnect_Click();  // nothing happens
   EXPECT_EQ(w.stationHandle(), 0);
+}
+
+// Quillet started as its program starts it: the real message boxes are in
+// place, so the user sees why Connect is off when the component is not
+// registered, and sees the component's own boxes (a port that will not open)
+// once it is.
+TEST(Quillet, StartedAsItsProgramItShowsItsBoxesAndTheComponents) {
+  TestApp<QApplication>();
+  msgbox::Sink* sink = msgbox::CurrentSink();
+  dialogs::Provider* provider = dialogs::SetProvider(nullptr);
+  com::UnregisterClass(QString(), QStringLiteral("Halvard.commPlcCB"));
+  {
+    AnsweredBoxes shown;
+    const std::unique_ptr<DllQuillet> w = StartQuillet();
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_EQ(shown.texts[0], QStringLiteral("Class not registered: Halvard.commPlcCB"));
+    EXPECT_FALSE(w->cmdConnect->isEnabled());
+    EXPECT_TRUE(w->isVisible());
+  }
+  QString error;
+  ASSERT_TRUE(com::RegisterServer(QStringLiteral(HALVARD_LIBRARY), false, &error)) << error.toStdString();
+  serial::SetPortPath(5, QStringLiteral("/nonexistent/ttyPLC"));
+  {
+    AnsweredBoxes shown;
+    const std::unique_ptr<DllQuillet> w = StartQuillet();
+    EXPECT_TRUE(shown.texts.isEmpty()) << shown.texts.join(u'|').toStdString();
+    w->cbComPort->setCurrentIndex(4);
+    emit w->cbComPort->activated(4);
+    w->cmdConnect->click();
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_EQ(shown.texts[0], QStringLiteral("Open COM Port fail! (COM 5)"));
+    EXPECT_EQ(w->stationHandle(), 0);
+  }
+  msgbox::SetSink(sink);
+  dialogs::SetProvider(provider);
 }
 
 }  // namespace

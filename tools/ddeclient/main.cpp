@@ -8,7 +8,8 @@
 // request writes the item's data as it came (zero byte included) and a line
 // feed. advise writes "linked" once the link stands, then one line
 // "ITEM: TEXT" per update (the text up to its zero byte), and stops the link
-// after COUNT updates (default: runs until the service goes). poke and
+// after COUNT updates (default: runs until the service, the topic or the
+// item goes, and says which went). poke and
 // execute write "acknowledged" or "not processed". Exit code 0 on success,
 // 1 when the service refuses, 2 on bad usage.
 #include <QCoreApplication>
@@ -44,6 +45,18 @@ QByteArray UpToZero(const QByteArray& data) {
 int Fail(const QString& why) {
   std::fprintf(stderr, "ddeclient: %s\n", qPrintable(why));
   return 1;
+}
+
+// Why the updates of a link stopped, the one cause that applies: the item
+// is no longer served (the conversation stands), the topic was removed (the
+// service ends a topic's conversations with it), or the service ended.
+QString WhyLinkEnded(const dde::Client& client, const QString& service, const QString& topic, const QString& item) {
+  if (client.connected()) return QStringLiteral("no data for \"%1\"").arg(item);
+  dde::Client probe;
+  const std::optional<QStringList> topics = probe.topics(service);
+  if (!topics) return QStringLiteral("the service ended");
+  if (!topics->contains(topic, Qt::CaseInsensitive)) return QStringLiteral("the topic \"%1\" was removed").arg(topic);
+  return QStringLiteral("the service ended the conversation");
 }
 
 }  // namespace
@@ -82,10 +95,10 @@ int main(int argc, char** argv) {
     if (!client.adviseStart(item, dde::CF_TEXT)) return Fail(QStringLiteral("no link to \"%1\"").arg(item));
     Out("linked\n");
     for (int got = 0; count < 0 || got < count; ++got) {
-      // Waits for the next update; the service going away ends the wait.
+      // Waits for the next update; the conversation ending ends the wait.
       std::optional<dde::Client::AdviseData> d;
       while (!(d = client.nextAdvise(60000))) {
-        if (!client.request(item, dde::CF_TEXT)) return Fail(QStringLiteral("the service ended"));
+        if (!client.request(item, dde::CF_TEXT)) return Fail(WhyLinkEnded(client, service, topic, item));
       }
       Out(d->item.toLocal8Bit() + ": " + UpToZero(d->data) + '\n');
     }

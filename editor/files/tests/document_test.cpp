@@ -22,6 +22,7 @@
 #include "platform/clock.h"
 #include "platform/filesave.h"
 #include "platform/tests/dirwatch.h"
+#include "platform/tests/readonlyfolder.h"
 #include "editor/files/projectfile.h"
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
@@ -201,28 +202,8 @@ TEST_F(DocumentTest, AReadOnlyFolderKeepsTheOldFile) {
   const QString path = sub + QStringLiteral("/p.PLC");
   ASSERT_TRUE(blnSaveFile(*ed, path));
   const QByteArray old = ReadBytes(path);
-  // Read-only for its owner; for a user the permissions do not stop (the
-  // super-user) the folder is made immutable instead.
-  struct ReadOnly {
-    QString folder;
-    bool immutable = false;
-    explicit ReadOnly(const QString& f) : folder(f) {
-      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-      if (Writable()) immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
-    }
-    ~ReadOnly() {
-      if (immutable) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
-      QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    bool Writable() const {
-      QFile probe(folder + QStringLiteral("/probe"));
-      const bool ok = probe.open(QIODevice::WriteOnly);
-      if (ok) probe.remove();
-      return ok;
-    }
-  };
   {
-    ReadOnly guard(sub);
+    ReadOnlyFolder guard(sub);
     if (guard.Writable()) GTEST_SKIP() << "the folder cannot be made read-only here";
     SetOut(*ed, 0, 'O', QStringLiteral("Y6"));
     SetModified(*ed);
