@@ -1,5 +1,7 @@
 #include "ddeprogram/ddebinding.h"
 
+#include <QScopedValueRollback>
+
 #include "ddelib/pellow.h"
 #include "ddeprogram/ddetexts.h"
 #include "ddeprogram/textids.h"
@@ -99,6 +101,7 @@ bool DdeBinding::DdeConnectStation(bool connect) {
 void DdeBinding::mnuConnect_Click() {
   typDdeStation* station = m_.CurStation();
   if (m_.intCurProject == 0 || m_.intCurChannel == 0 || !station || station->hStation != 0) return;
+  const QScopedValueRollback<const typDdeStation*> connecting(connecting_, station);
   if (!DdeConnectStation(true)) {
     SetImage(*station, "Disconnect");
     return;
@@ -147,7 +150,7 @@ void DdeBinding::ShowOfflineStations() {
     typDdeProject& project = m_.udtProjects[p];
     if (project.strName.isEmpty()) continue;
     ForEachStation(project, [this](int, typDdeChannel&, int, typDdeStation& station) {
-      if (station.intConnected != 1 || station.hStation == 0) return true;
+      if (station.intConnected != 1 || station.hStation == 0 || &station == connecting_) return true;
       for (int i = 1; i <= station.udtItems.Count(); ++i) {
         const typDdeItem& item = station.udtItems[i];
         if (item.strName.isEmpty()) continue;

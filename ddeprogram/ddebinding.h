@@ -54,7 +54,8 @@ class DdeBinding {
   void RefreshStationValues();
   // Shows every connected station that the PLC access object has offline
   // with the "Disconnect" image, and with "Connect" again once it answers
-  // (asked of the polled image, without waiting).
+  // (asked of the polled image, without waiting). A station whose connect
+  // command is still reading its items is not judged.
   void ShowOfflineStations();
   // Every station of the open project a topic, every item an item.
   void RegisterDdeItems();
@@ -91,6 +92,11 @@ class DdeBinding {
   _commPlcCB* objPlc_ = nullptr;
   std::unique_ptr<com::IDispatch> objCallback_;
   StationImages* images_ = nullptr;
+  // The station whose connect command runs. Its exchanges with the PLC run
+  // the events, the window's timer among them; the offline check leaves
+  // this station alone, for its items are not read yet and that is no sign
+  // of a station gone offline.
+  const typDdeStation* connecting_ = nullptr;
   bool serving_ = false;
 };
 

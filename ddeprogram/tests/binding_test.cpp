@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ddelib/pellow.h"
 #include "ddeprogram/ddebinding.h"
@@ -109,6 +110,30 @@ TEST_F(BindingTest, StationsAreTopicsAndConnectReadsTheItems) {
   binding.mnuConnect_Click();
   EXPECT_EQ(sim.Count(), requests);
   EXPECT_EQ(images.calls.size(), 1);
+}
+
+// The window's timer asks for offline stations at every tick, and the
+// connect command's exchanges with the PLC run the events: a tick may come
+// after the station got its handle and before its items were read. Items
+// not read yet are no sign of a station gone offline: the station is shown
+// connected once, and stays so.
+TEST_F(BindingTest, ATickWhileTheConnectReadsTheItemsLeavesTheStationConnected) {
+  int ticksBeforeTheRead = 0;
+  QTimer ticks;
+  ticks.setInterval(0);
+  QObject::connect(&ticks, &QTimer::timeout, [&] {
+    if (Station(1).hStation != 0 && ItemOf(1).strValue.isEmpty()) ++ticksBeforeTheRead;
+    binding.ShowOfflineStations();
+  });
+  ticks.start();
+  RegisterAndConnect();
+  ticks.stop();
+  EXPECT_GT(ticksBeforeTheRead, 0);
+  EXPECT_EQ(images.calls, QStringList{"K1_1_1=Connect"});
+  EXPECT_FALSE(Station(1).blnOffline);
+  // The next tick finds the item read: nothing changes.
+  binding.ShowOfflineStations();
+  EXPECT_EQ(images.calls, QStringList{"K1_1_1=Connect"});
 }
 
 TEST_F(BindingTest, AChangeInThePlcReachesALinkedClient) {
