@@ -123,8 +123,13 @@ void frmLoader::cmdOK_Click() {
   downloading_ = true;
   EnableCommands(false);
   lastEnd = loader.Download();
+  // Clicks and keys made while a transaction held the window still wait in
+  // the queue: they reach the commands while these are disabled, and are
+  // dropped, instead of starting a second download once they are enabled.
+  QCoreApplication::processEvents();
   EnableCommands(true);
   downloading_ = false;
+  if (closeAsked_) close();
 }
 
 void frmLoader::mnuConfig_Click() {
@@ -152,8 +157,9 @@ void frmLoader::Timer1_Timer() {
 }
 
 void frmLoader::closeEvent(QCloseEvent* event) {
-  // The window stays until the running download has ended.
+  // The window stays until the running download has ended, and closes then.
   if (downloading_) {
+    closeAsked_ = true;
     event->ignore();
     return;
   }

@@ -38,8 +38,9 @@ class frmLoader : public QMainWindow, public LoaderHost {
 
   // How the last download ended.
   DownloadEnd lastEnd = DownloadEnd::Stopped;
-  // A download is running: Download, the menus and closing the window wait
-  // for its end (the download lets events run while it reports progress).
+  // A download is running (it lets events run while it reports progress):
+  // Download and the menus do nothing meanwhile, and a close of the window
+  // is carried out once it has ended.
   bool Downloading() const { return downloading_; }
   // Tests replace the modal windows (each gets the window to show).
   std::function<void(QDialog&)> onModal;
@@ -65,6 +66,7 @@ class frmLoader : public QMainWindow, public LoaderHost {
   int statusTicks_ = 0;
   int busyDepth_ = 0;
   bool downloading_ = false;
+  bool closeAsked_ = false;  // the window was closed during a download
 };
 
 }  // namespace carrowby

@@ -24,6 +24,15 @@ constexpr int kAttempts = 3;
 QByteArray Latin(const QString& s) { return s.toLatin1(); }
 QByteArray H2(int v) { return Latin(Hex2OfInt(static_cast<int16_t>(v))); }
 
+// The message of a port that would not open, with its number: a number
+// that leads to no device says so in the platform's words, a device that
+// would not open (held by another program, most often) in the loader's own.
+QString PortOpenFailedText(const serial::CommPort& port, int comPort) {
+  const QString what =
+      port.lastError() == serial::errInvalidPortNumber ? port.lastErrorText() : LoaderText(txtPortOpenFailed);
+  return what + QStringLiteral(" (COM ") + QString::number(comPort) + u')';
+}
+
 QByteArray Password8(const QByteArray& text) {
   QByteArray p = text.left(kPasswordChars);
   while (p.size() < kPasswordChars) p.append(' ');
@@ -79,7 +88,7 @@ void Loader::ApplyPortSettings() {
 bool Loader::OpenPort() {
   ApplyPortSettings();
   if (port.open()) return true;
-  msgbox::Show(port.lastErrorText(), msgbox::Critical);
+  msgbox::Show(PortOpenFailedText(port, comPort), msgbox::Critical);
   return false;
 }
 

@@ -1,7 +1,10 @@
 #include "numtexts.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <mutex>
 
@@ -112,6 +115,28 @@ QString TextTables::Text(Language language, int number) const {
 }
 
 QString TextTables::Text(int number) const { return Text(SystemLanguage(), number); }
+
+bool UseQtTranslations(Language language) {
+  // One translator at a time, for the language last asked for.
+  static std::unique_ptr<QTranslator> current;
+  static std::optional<Language> asked;
+  if (!QCoreApplication::instance()) return false;
+  if (asked == language) return language == Language::English || current;
+  asked = language;
+  if (current) {
+    QCoreApplication::removeTranslator(current.get());
+    current.reset();
+  }
+  if (language == Language::English) return true;
+  // "qt_" is the catalogue that names Qt's modules' own catalogues.
+  const QString name =
+      language == Language::TraditionalChinese ? QStringLiteral("qt_zh_TW") : QStringLiteral("qt_zh_CN");
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+  current = std::move(translator);
+  QCoreApplication::installTranslator(current.get());
+  return true;
+}
 
 Language SystemLanguage() {
   // The default locale is the system's unless the program chose another.

@@ -30,6 +30,13 @@ QHash<int, QString> LoadTable(const QString& path);
 // Macau reads Traditional, other Chinese Simplified, everything else English.
 Language SystemLanguage();
 
+// Qt's own texts (the labels and buttons of the file dialogs and of the other
+// windows Qt draws itself) in a language: the translations the system ships
+// with Qt (Debian's qt6-translations-l10n) take the place of the ones set
+// before, and English sets none. False when the system has none for the
+// language or no application object exists yet: Qt's windows stay English.
+bool UseQtTranslations(Language language);
+
 // The table files of one program, per language; a language may read several
 // files in order (the first that holds a number gives its text).
 struct TableFiles {

@@ -8,7 +8,7 @@ KELVO_BUILD="${KELVO_BUILD:-$KELVO_ROOT/build}"
 # provides as not installed, which would run apt-get on every call.
 KELVO_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config python3
-  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
+  qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libopencc-dev opencc
   libcurl4-openssl-dev

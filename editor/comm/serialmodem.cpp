@@ -305,9 +305,11 @@ void CommDispatcher::ModemDialOp() {
 void CommDispatcher::ModemHangUp() {
   CommState& c = ed_.comm;
   CommHost& host = host_ ? *host_ : noHost_;
+  // The status line says how it ended: the modem light alone is easily missed.
   const auto commandMode = [&]() {
     c.strModemState = kCommandMode;
     host.SetPanelPicture(9, 6);
+    ed_.work.strStatusMsg = GetResText(kTextModemHungUp);
   };
   if (ModemHangUpCmd()) {
     commandMode();
@@ -319,7 +321,10 @@ void CommDispatcher::ModemHangUp() {
     ModemHangUpCmd();
     return;
   }
-  if (ModemHangUpCmd()) commandMode();
+  if (ModemHangUpCmd())
+    commandMode();
+  else
+    ed_.work.strStatusMsg = GetResText(kTextModemNotHungUp);
 }
 
 void CommDispatcher::MSComm1_OnComm(int event) {

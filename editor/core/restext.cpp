@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/ansicodec.h"
+#include "platform/numtexts.h"
 #include "platform/vb.h"
 
 namespace {
@@ -149,7 +150,11 @@ QString ProgramFolder() {
 
 void SetProgramFolder(const QString& folder) { g_programFolder = folder; }
 
-void SetTextLanguage(texts::Language language) { g_language = language; }
+void SetTextLanguage(texts::Language language) {
+  g_language = language;
+  // The windows Qt draws itself (the file dialogs) speak it too.
+  texts::UseQtTranslations(language);
+}
 texts::Language TextLanguage() { return g_language; }
 
 QString StringTableText(int number) { return texts::Text(g_language, number); }

@@ -20,7 +20,8 @@ QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
 
 // The table that GetResText reads (English unless the language switch
-// chooses another); texts missing there come from the English table.
+// chooses another); texts missing there come from the English table. Qt's
+// own windows (the file dialogs) take the language too.
 void SetTextLanguage(texts::Language language);
 texts::Language TextLanguage();
 

@@ -1,6 +1,7 @@
 // frmGoto: the go-to window.
 #include "editor/editing/frmgoto.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,20 @@ void frmGoto::ApplyTexts() {
   }
 }
 
-void frmGoto::reject() { cbOK_Click(); }
+void frmGoto::reject() {
+  // Find Driven is left the way its close box leaves it: a user who has no
+  // valid device to give gets out without a message.
+  if (Tag == QLatin1String("3")) {
+    QDialog::reject();
+    return;
+  }
+  cbOK_Click();
+}
+
+void frmGoto::closeEvent(QCloseEvent* event) {
+  if (isVisible()) QDialog::reject();
+  event->accept();
+}
 
 void frmGoto::cbOK_Click() {
   if (Tag == QLatin1String("3")) tbGoto->setText(tbGoto->text().toUpper());

@@ -22,8 +22,10 @@ class frmGoto : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
-  // Esc acts as OK.
+  // Esc acts as OK in the go-to modes; Find Driven is left without a device.
   void reject() override;
+  // The close box leaves the window without taking its text.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // The button, and the title and label of the window's mode, from the

@@ -35,7 +35,8 @@ frmBugReport::frmBugReport(Editor& ed, QWidget* parent) : QDialog(parent), ed_(e
   Label1->setObjectName(QStringLiteral("Label1"));
   txtFtp = new QLineEdit(QStringLiteral("127.0.0.1"), this);
   txtFtp->setObjectName(QStringLiteral("txtFtp"));
-  cmdSend = new QPushButton(QStringLiteral("Send"), this);
+  // The window's other two texts have no number: they stay as they are.
+  cmdSend = new QPushButton(GetResText(kTextSend), this);
   cmdSend->setObjectName(QStringLiteral("cmdSend"));
   rtfLog = new QTextEdit(this);
   rtfLog->setObjectName(QStringLiteral("rtfLog"));

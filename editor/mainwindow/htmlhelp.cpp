@@ -1,10 +1,16 @@
 #include "editor/mainwindow/htmlhelp.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include "editor/core/messages.h"
+#include "editor/core/restext.h"
+#include "editor/core/textids.h"
 
 frmHtmlHelp::frmHtmlHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmHtmlHelp"));
@@ -20,6 +26,19 @@ frmHtmlHelp::frmHtmlHelp(QWidget* parent) : QWidget(parent, Qt::Window) {
   if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
     size = size.boundedTo(s->availableGeometry().size() * 9 / 10);
   resize(size);
+  ApplyTexts();
+}
+
+void frmHtmlHelp::ApplyTexts() {
+  // "&Help", "說明(&H)": the caption without its access key.
+  QString help = GetResText(kTextHelpMenu);
+  help.remove(QRegularExpression(QStringLiteral("\\(&[^)]\\)$")));
+  setWindowTitle(ProgramTitle() + u' ' + CaptionWithoutMnemonic(help));
+}
+
+void frmHtmlHelp::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::LanguageChange) ApplyTexts();
 }
 
 void frmHtmlHelp::ShowAt(const QString& path, const QString& anchor) {
@@ -27,7 +46,6 @@ void frmHtmlHelp::ShowAt(const QString& path, const QString& anchor) {
   if (!anchor.isEmpty()) url.setFragment(anchor);
   txtHelp->setSource(url);
   if (!anchor.isEmpty()) txtHelp->scrollToAnchor(anchor);
-  setWindowTitle(txtHelp->documentTitle().isEmpty() ? QStringLiteral("Help") : txtHelp->documentTitle());
   const bool overModal = QApplication::activeModalWidget() && QApplication::activeModalWidget() != this;
   if (isVisible() && windowModality() != (overModal ? Qt::ApplicationModal : Qt::NonModal)) hide();
   setWindowModality(overModal ? Qt::ApplicationModal : Qt::NonModal);

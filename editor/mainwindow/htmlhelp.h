@@ -22,7 +22,13 @@ class frmHtmlHelp : public QWidget {
   QUrl Source() const;
   QTextBrowser* Browser() const { return txtHelp; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The title: the program's name and the Help menu's caption, in the
+  // interface language (at load and on a language switch).
+  void ApplyTexts();
   QTextBrowser* txtHelp;
 };
 

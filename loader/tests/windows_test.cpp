@@ -8,11 +8,18 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QLocalSocket>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "loader/frmconfig.h"
 #include "loader/frmfileitems.h"
@@ -41,8 +48,9 @@ class AppEnvironment : public ::testing::Environment {
 [[maybe_unused]] auto* const g_env = ::testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 // A small package for the simulated PLC (model 24, version 200): a program
-// of 3 words, the clock and a second-port setting, station 0.
-QByteArray SmallPackage() {
+// of 3 words, the clock, a second-port setting and data-bank pages 2 and 3
+// (without them: the second-port setting is written last), station 0.
+QByteArray SmallPackage(bool dataBank = true) {
   PkgBytes b;
   b.HeadV2(0x17304, 24, 200, 100, false);
   b.I16(-1).I16(0).I16(0).I16(0);  // program, init, station, no password
@@ -50,7 +58,10 @@ QByteArray SmallPackage() {
   b.I16(-1).I16(-1).Text("12030000000000");
   b.I16(2).I16(0x1111).I16(0x2222).I16(0x3333);
   b.I16(0).I16(0);                 // file registers, hold area
-  b.I16(-1).I32(2).I32(4).Fill(2 * 128, 0x42);
+  if (dataBank)
+    b.I16(-1).I32(2).I32(4).Fill(2 * 128, 0x42);
+  else
+    b.I16(0);
   b.I16(0).I16(0).I16(0);
   return b.data;
 }
@@ -77,12 +88,15 @@ class LoaderWindows : public loadertest::LoaderOnSim {
     LoaderOnSim::SetUp();
     ASSERT_TRUE(dir.isValid());
     path = dir.filePath(QStringLiteral("plant.PKG"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(SmallPackage());
-    f.close();
+    WritePackage(SmallPackage());
     settings::SaveSetting(QStringLiteral("Carrowby"), QStringLiteral("Settings"), QStringLiteral("CommPort"),
                           QStringLiteral("1"));
+  }
+  // The package the open dialog answers with holds these bytes.
+  void WritePackage(const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
   }
   QTemporaryDir dir;
   QString path;
@@ -122,10 +136,7 @@ TEST_F(LoaderWindows, StartUpOpensThePackageAndDownloadShowsCompleted) {
 // and ends with "Completed!", without a message of a failure that did not
 // happen.
 TEST_F(LoaderWindows, DownloadAgainWhileADownloadRunsDoesNothing) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  f.write(PackageWithHoldArea());
-  f.close();
+  WritePackage(PackageWithHoldArea());
   files.openAnswers << path;
   carrowby::frmLoader w;
   ASSERT_TRUE(w.Form_Load()) << Texts().join(" | ").toStdString();
@@ -272,6 +283,129 @@ TEST_F(LoaderWindows, MenusOpenTheirWindowsThePortSettingsFirstWhenNoPortIsSet) 
   w.mnuConfig->trigger();
   EXPECT_EQ(shown, QStringList({"COM Port Setting"}));
   EXPECT_EQ(w.statusPanel->text(), "Waiting..") << "the status shows before the dialog opens";
+}
+
+}  // namespace
+
+namespace {
+
+// A control line of its own to the simulated PLC (its --control socket), for
+// a thread of the test that asks while the window's thread is held in a
+// transaction.
+class ControlLine {
+ public:
+  explicit ControlLine(const QString& name) {
+    socket_.connectToServer(name);
+    socket_.waitForConnected(5000);
+  }
+  // The answer to a command ("OK ..." or "ERR ..."); event lines are passed over.
+  QString Ask(const QString& command) {
+    socket_.write(command.toLatin1() + '\n');
+    socket_.waitForBytesWritten(5000);
+    for (;;) {
+      while (!socket_.canReadLine())
+        if (!socket_.waitForReadyRead(5000)) return QStringLiteral("ERR no answer");
+      const QString answer = QString::fromLatin1(socket_.readLine()).trimmed();
+      if (answer.startsWith(QLatin1String("OK")) || answer.startsWith(QLatin1String("ERR"))) return answer;
+    }
+  }
+
+ private:
+  QLocalSocket socket_;
+};
+
+// Closing the window while a download runs (the window manager's close, as
+// Alt+F4 asks for it) does not cut the download short: the window stays
+// until the download has ended, and closes then.
+TEST_F(LoaderWindows, ClosingDuringADownloadClosesTheWindowWhenItHasEnded) {
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load());
+  w.show();
+  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:300 cmd=30 times=1")));
+  ASSERT_TRUE(sim.ResetLog());
+  bool downloading = false, closedAtOnce = true, shownAfterClose = false;
+  QTimer::singleShot(0, &w, [&] {
+    downloading = w.Downloading();
+    closedAtOnce = w.windowHandle()->close();
+    shownAfterClose = w.isVisible();
+  });
+  w.cmdOK->click();
+  EXPECT_TRUE(downloading) << "the close came during the download";
+  EXPECT_FALSE(closedAtOnce);
+  EXPECT_TRUE(shownAfterClose) << "the window stays while the download runs";
+  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Completed) << Texts().join(" | ").toStdString();
+  EXPECT_FALSE(w.isVisible()) << "closed once the download has ended";
+  EXPECT_EQ(sim.Sequence().count(QStringLiteral("32")), 1);
+  EXPECT_EQ(sim.Sector(0).left(6), QByteArray::fromHex("111122223333"));
+  EXPECT_FALSE(w.loader.port.isOpen());
+}
+
+// A click on Download made while a transaction holds the window (here while
+// the PLC takes its time over the last request of the download, the
+// second-port setting) waits in the queue until the download has ended. It
+// is dropped then: the PLC hears one download, not a second one after it.
+TEST_F(LoaderWindows, AClickMadeDuringADownloadStartsNoSecondOne) {
+  const QString control = dir.filePath(QStringLiteral("control"));
+  sim.Stop();
+  plcsim::Fixture::Options o;
+  o.extraArgs << QStringLiteral("--control") << control;
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  serial::SetPortPath(1, sim.PtyPath());
+  WritePackage(SmallPackage(false));
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load());
+  w.show();
+  ASSERT_TRUE(sim.Fault(QStringLiteral("delay:600 cmd=14")));
+  ASSERT_TRUE(sim.ResetLog());
+
+  const QPointF at = QRectF(w.cmdOK->rect()).center();
+  const QPointF global = w.cmdOK->mapToGlobal(at);
+  auto* press = new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  auto* release =
+      new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  std::atomic<bool> whileHeld{false};
+  std::thread user([&] {
+    ControlLine line(control);
+    const QDeadlineTimer guard(20000);
+    while (!guard.hasExpired() && line.Ask(QStringLiteral("count 14")) != QLatin1String("OK 1"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    QCoreApplication::postEvent(w.cmdOK, press);
+    QCoreApplication::postEvent(w.cmdOK, release);
+    // The reply is still owed: the window's thread was still waiting for it.
+    whileHeld = line.Ask(QStringLiteral("quiet")) == QLatin1String("OK 0");
+  });
+  w.cmdOK->click();
+  user.join();
+  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Completed) << Texts().join(" | ").toStdString();
+  if (!whileHeld) GTEST_SKIP() << "the click came only after the PLC had answered";
+  // Whatever still waits reaches the window now.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  const QStringList sequence = sim.Sequence();
+  EXPECT_EQ(sequence.count(QStringLiteral("32")), 1) << sequence.join(u' ').toStdString();
+  EXPECT_FALSE(w.Downloading());
+  EXPECT_TRUE(w.cmdOK->isEnabled());
+}
+
+// A second loader on a port that another program holds says so in the
+// loader's words, with the port's number, and sends nothing.
+TEST_F(LoaderWindows, APortHeldByAnotherProgramIsNamedWithItsNumber) {
+  serial::CommPort holder;
+  ASSERT_TRUE(holder.setCommPort(1));
+  ASSERT_TRUE(holder.open()) << holder.lastErrorText().toStdString();
+  files.openAnswers << path;
+  carrowby::frmLoader w;
+  ASSERT_TRUE(w.Form_Load());
+  ASSERT_TRUE(sim.ResetLog());
+  w.cmdOK->click();
+  EXPECT_EQ(w.lastEnd, carrowby::DownloadEnd::Stopped);
+  ASSERT_EQ(sink.boxes.size(), 1);
+  EXPECT_EQ(sink.boxes[0].text.toStdString(), "Can't open COM Port! Maybe occupied by another application program. (COM 1)");
+  EXPECT_EQ(sink.boxes[0].Icon(), msgbox::Critical);
+  EXPECT_EQ(sim.Count(), 0);
+  EXPECT_TRUE(w.cmdOK->isEnabled());
 }
 
 }  // namespace

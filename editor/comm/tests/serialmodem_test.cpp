@@ -170,12 +170,26 @@ TEST_F(Modem, HangUpFallsBackToTheEscape) {
   Dial();
   disp->Communication(QStringLiteral("ModemHang"));
   EXPECT_EQ(ed->comm.strModemState, "Command Mode");
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextModemHungUp));
   EXPECT_TRUE(host.pictures.contains(906));
   EXPECT_TRUE(sim.Value("modem state").contains("command", Qt::CaseInsensitive))
       << sim.Value("modem state").toStdString();
   // Hanging up again is refused: no call is up.
   disp->Communication(QStringLiteral("ModemHang"));
   EXPECT_EQ(Boxes().last(), GetResText(kTextModemDown));
+}
+
+// A modem that neither takes "ath0" during the call nor answers the escape
+// in time stays in the call, and the status line says so.
+TEST_F(Modem, AHangUpThatFailsIsSaid) {
+  Probe();
+  Dial();
+  ASSERT_TRUE(sim.Ok(QStringLiteral("modem guardms 5000")));
+  disp->Communication(QStringLiteral("ModemHang"));
+  EXPECT_EQ(ed->comm.strModemState, "Data Mode");
+  EXPECT_EQ(ed->work.strStatusMsg, GetResText(kTextModemNotHungUp));
+  EXPECT_TRUE(sim.Value("modem state").startsWith(QLatin1String("data"))) << sim.Value("modem state").toStdString();
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(u'|').toStdString();
 }
 
 TEST_F(Modem, AnOperationInCommandModeOffersToDialFirst) {

@@ -14,6 +14,8 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 
 #include "editor/core/devicedb.h"
 #include "editor/core/restext.h"
@@ -233,6 +235,45 @@ TEST_F(FindWindowTest, GoToRowAndFindDriven) {
   EXPECT_EQ(Cursor(), QPoint(10, 2));
   Click("mnuFindCoilNext2");
   EXPECT_EQ(Boxes().last(), GetResText(kTextCannotFindMore));
+}
+
+// Find Driven on an empty cell asks for the device. Closing the window
+// without a valid device, by its close box or Esc, leaves the device empty:
+// no "Must be Component Number!", and the cursor stays.
+TEST_F(FindWindowTest, FindDrivenClosedWithoutAValidDeviceLeavesItEmpty) {
+  Draw("X2 ~ (M7)\nM7 ~ (Y2)");
+  struct Way {
+    const char* name;
+    std::function<void(QDialog*)> close;
+  };
+  const Way ways[] = {
+      {"close box", [](QDialog* d) { d->windowHandle()->close(); }},
+      {"Esc", [](QDialog* d) { QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("tbGoto")), Qt::Key_Escape); }},
+  };
+  for (const Way& way : ways) {
+    CursorAt(5, 0);
+    const QPoint before = Cursor();
+    const QStringList boxesBefore = Boxes();
+    bool stayed = false;
+    WhenDialogOpens([&way, &stayed](QWidget* w) {
+      auto* d = qobject_cast<QDialog*>(w);
+      auto* b = w->findChild<QLineEdit*>(QStringLiteral("tbGoto"));
+      if (!d || !b) return;
+      QTest::keyClicks(b, QStringLiteral("q7"));
+      way.close(d);
+      stayed = d->isVisible();
+      if (!stayed) return;
+      // An empty box is the other way out.
+      b->clear();
+      QTest::keyClick(b, Qt::Key_Return);
+    });
+    Click("mnuFindCoil");
+    EXPECT_FALSE(stayed) << way.name;
+    EXPECT_EQ(Boxes().join(u'|').toStdString(), boxesBefore.join(u'|').toStdString()) << way.name;
+    EXPECT_TRUE(ed_->edit.strFindCoilDevice.isEmpty()) << way.name;
+    EXPECT_EQ(Cursor(), before) << way.name;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << way.name;
+  }
 }
 
 TEST_F(FindWindowTest, MultipleReplacementRunsAndUndoesInOneStep) {

@@ -14,6 +14,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 #include <functional>
 
@@ -46,6 +47,8 @@
 #include "editor/core/tests/test_app.h"
 #include "editor/core/textids.h"
 #include "platform/tests/freeport.h"
+#include "platform/tests/steppingclock.h"
+#include "editor/plcsettings/frmmodemdial.h"
 
 namespace {
 
@@ -316,6 +319,76 @@ TEST_F(MainComm, ARelayServiceAlreadyServedDisablesTheMenuItem) {
   frmMain& m = Load();
   EXPECT_EQ(Boxes(), QStringList({"Tethra Server is running!"}));
   EXPECT_FALSE(m.Item("mnuTethra")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Runs act on the modal window once it is open (the menu command that opens
+// it returns only when it has closed).
+void WhenModalOpens(std::function<void(QWidget*)> act) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, [poll, act] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) return;
+    poll->stop();
+    poll->deleteLater();
+    act(w);
+  });
+  poll->start();
+}
+
+// Dialled in through the fake modem, Communication > Modem Hang up puts the
+// modem on-hook, from the menu and by its key Ctrl+H, and the status line
+// says so.
+TEST_F(MainComm, ModemHangUpFromTheMenuAndByItsKey) {
+  plcsim::Fixture::Options o;
+  o.modem = true;
+  ASSERT_TRUE(sim.Start(o)) << sim.Error().toStdString();
+  serial::SetPortPath(kCom, sim.PtyPath());
+  Store("Settings", "CommPort", QString::number(kCom));
+  Store("Settings", "ModemTimeout", "10");
+  // The modem's time-outs pass at once when no answer can come any more.
+  const auto quiet = clktest::QuietLineClock([this] {
+    return sim.IsRunning() && main && main->MSComm1.isOpen() && sim.LineQuiet() && main->MSComm1.inBufferCount() == 0;
+  });
+  frmMain& m = Load();
+  m.show();
+  struct Way {
+    const char* name;
+    std::function<void()> hangUp;
+  };
+  const Way ways[] = {
+      {"menu", [this] { Trigger("mnuCommModemHang"); }},
+      {"Ctrl+H",
+       [&m] {
+         // The window manager gives the keys back to the main window once
+         // the dialing window has gone.
+         QApplication::setActiveWindow(&m);
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+         QTest::keyClick(&m, Qt::Key_H, Qt::ControlModifier);
+       }},
+  };
+  for (const Way& way : ways) {
+    WhenModalOpens([](QWidget* w) {
+      auto* dial = dynamic_cast<frmModemDial*>(w);
+      if (!dial) return;
+      dial->txtPhoneNum->setText(QStringLiteral("5551234"));
+      dial->cbDial->click();
+    });
+    Trigger("mnuCommModemDial");
+    ASSERT_EQ(ed->comm.strModemState, "Data Mode") << way.name << " " << ed->work.strStatusMsg.toStdString();
+    ASSERT_TRUE(sim.Value("modem state").contains("data")) << sim.Value("modem state").toStdString();
+
+    way.hangUp();
+    EXPECT_EQ(ed->comm.strModemState, "Command Mode") << way.name;
+    EXPECT_TRUE(sim.Value("modem state").startsWith("command")) << way.name << " " << sim.Value("modem state").toStdString();
+    m.Timer1_Timer();
+    EXPECT_EQ(m.PanelText(1).toStdString(), GetResText(kTextModemHungUp).toStdString()) << way.name;
+  }
+  EXPECT_TRUE(Boxes().isEmpty()) << Boxes().join(" | ").toStdString();
 }
 
 }  // namespace

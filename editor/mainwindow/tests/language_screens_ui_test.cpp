@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QSet>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QMenu>
 #include <QAction>
@@ -40,7 +43,9 @@
 #include "editor/core/textids.h"
 #include "editor/core/texttable.h"
 #include "editor/editing/frmgoto.h"
+#include "editor/mainwindow/frmbugreport.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
+#include "editor/mainwindow/htmlhelp.h"
 #include "editor/mainwindow/tests/mainfixture.h"
 #include "editor/chart/frmchart.h"
 #include "editor/chart/frmsimphmi.h"
@@ -163,6 +168,81 @@ TEST_F(LanguageScreens, MainWindowDialogAndMessageInEachLanguage) {
     EXPECT_EQ(shown, GetResText(kTextOverwritePlcProgramAsk));
     EXPECT_EQ(shown, Table(c.language, 4149));
   }
+}
+
+// The windows Qt draws itself speak the interface language: the Open and
+// Save As dialogs take Qt's own translations, loaded for the language at the
+// switch. The Bug Report window's Send and the help window's title (the
+// window stays open over the switches) come from the tables.
+TEST_F(LanguageScreens, FileDialogsBugReportAndHelpFollowTheLanguage) {
+  struct Expected {
+    const char* item;
+    texts::Language language;
+    // Qt's texts (Debian's catalogues): the two dialogs' titles, "Look in:",
+    // "File name:" and "Cancel".
+    const char* open;
+    const char* saveAs;
+    const char* lookIn;
+    const char* fileName;
+    const char* cancel;
+    const char* helpTitle;
+  };
+  const Expected cases[] = {
+      {"mnuLanguageTC", texts::Language::TraditionalChinese, "開啟", "另存新檔", "尋找於：", "檔名(&N)：", "取消",
+       "Brenvistakorn 說明"},
+      {"mnuLanguageSC", texts::Language::SimplifiedChinese, "打开", "另存为", "查找范围：", "文件名称(&N)：", "取消",
+       "Brenvistakorn 帮助"},
+      {"mnuLanguageEnglish", texts::Language::English, "Open", "Save As", "Look in:", "File &name:", "Cancel",
+       "Brenvistakorn Help"},
+  };
+  ASSERT_NE(ShowLadderWindow(), nullptr);
+  QTemporaryDir dir;
+  ed_->start.strHelpFile = dir.filePath(QStringLiteral("Brenvistakorn.chm"));
+  QFile html(dir.filePath(QStringLiteral("Brenvistakorn.html")));
+  ASSERT_TRUE(html.open(QIODevice::WriteOnly));
+  html.write("<html><head><title>Brenvistakorn Help</title></head><body>help</body></html>");
+  html.close();
+  Click("mnuHelpContents");
+  frmHtmlHelp* help = main_->HtmlHelpWindow();
+  ASSERT_NE(help, nullptr);
+
+  platformui::QtDialogProvider real;
+  dialogs::Provider* scripted = dialogs::SetProvider(&real);
+  for (const Expected& c : cases) {
+    SCOPED_TRACE(c.item);
+    Click(c.item);
+    ASSERT_EQ(TextLanguage(), c.language);
+    // Title, "Look in:", "File name:" and Cancel of the file dialog that opens.
+    QStringList seen;
+    const auto look = [&seen](QWidget* w) {
+      if (auto* d = qobject_cast<QFileDialog*>(w)) {
+        seen << d->windowTitle();
+        for (const char* label : {"lookInLabel", "fileNameLabel"})
+          if (auto* l = d->findChild<QLabel*>(QString::fromLatin1(label))) seen << l->text();
+        if (auto* b = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+          if (QAbstractButton* cancel = b->button(QDialogButtonBox::Cancel)) seen << cancel->text();
+      }
+      w->close();
+    };
+    WhenDialogOpens(look);
+    Click("mnuFileOpen");
+    WhenDialogOpens(look);
+    Click("mnuFileSaveAs");
+    const QString open = QString::fromUtf8(c.open), saveAs = QString::fromUtf8(c.saveAs);
+    const QString lookIn = QString::fromUtf8(c.lookIn), fileName = QString::fromUtf8(c.fileName),
+                  cancel = QString::fromUtf8(c.cancel);
+    EXPECT_EQ(seen.join(u'|').toStdString(),
+              QStringList({open, lookIn, fileName, cancel, saveAs, lookIn, fileName, cancel}).join(u'|').toStdString());
+
+    QString send;
+    main_->onBugReport = [&send](frmBugReport& w) { send = w.cmdSend->text(); };
+    Click("mnuHelpBugReport");
+    EXPECT_EQ(send, Table(c.language, kTextSend));
+    EXPECT_EQ(help->windowTitle().toStdString(), c.helpTitle);
+  }
+  dialogs::SetProvider(scripted);
+  main_->onBugReport = nullptr;
+  help->close();
 }
 
 // Switching the language also changes what was shown before the switch:
