@@ -256,7 +256,7 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
         // The key timer asks the dialog with the request of the element code
         // it was handed; the click itself leaves the flags alone.
         const EntryRequest r = ContactEntryRequest(view().intDeferredKey);
-        EXPECT_EQ(r.allowSpecialDev, std::optional<bool>(c.allowSpecial));
+        EXPECT_EQ(r.allowSpecialDev, c.allowSpecial);
         EXPECT_EQ(r.operandKind, c.kind);
         EXPECT_EQ(r.elementCode, c.code);
         EXPECT_EQ(ed().assembly.blnAllowSpecialDev, quick);
