@@ -51,8 +51,6 @@ class FunctionDialog;
 // editor/monitor/roles.h
 class MonitorViews;
 class MonitorHost;
-// editor/mainwindow/roles.h
-class LadderRows;
 
 struct RoleInterfaces {
   // Asked by the core (editor/core/roles.h).
@@ -99,6 +97,4 @@ struct RoleInterfaces {
   // Asked by the monitor (editor/monitor/roles.h).
   MonitorViews* monitorViews = nullptr;
   MonitorHost* monitorHost = nullptr;
-  // Asked by the main window (editor/mainwindow/roles.h).
-  LadderRows* ladderRows = nullptr;
 };

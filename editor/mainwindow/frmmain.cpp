@@ -82,7 +82,6 @@
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
 #include "editor/files/roles.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/memory/memoryeditors.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -140,7 +139,6 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.undoButtons = this;
   ed_.roles.clipboard = this;
   ed_.roles.cellDoubleClicks = &cellClicks_;
-  ed_.roles.ladderRows = this;
   printing_ = std::make_unique<ProgramPrinting>(ed_, this);
   memoryEditors_ = std::make_unique<MemoryEditorWindows>(
       ed_, this,
@@ -178,6 +176,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   crossRef_->printCrossRef = [this] { printing_->PrintKindNow(kPrintCrossRef); };
   crossRef_->previewCrossRef = [this] { printing_->KindPrintPreview(kPrintCrossRef); };
   ed_.roles.crossReference = crossRef_.get();
+  printing_->crossRefWindows = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
   tools_ = toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
@@ -1044,7 +1043,7 @@ void frmMain::TimerKey_Timer() {
       ShowLadderFromRow(0);
       break;
     case DeferredKind::CompareContactDialog:
-      RunCompareDialog(EntryRequest{});
+      RunCompareDialog(CompareEntryRequest());
       ShowLadderFromRow(0);
       break;
     case DeferredKind::RedrawOnly: ShowLadderFromRow(0); break;
@@ -1449,7 +1448,6 @@ void frmMain::frm16x12_ShowBookmarkBar(bool visible) {
   if (ladder_) ViewChanged(ed_);
 }
 
-void frmMain::CalcRowsPerScreen(int16_t& height) { ::CalcRowsPerScreen(ed_, height); }
 
 void frmMain::MoveCursorToContact(int16_t cell) {
   if (ladder_) ::MoveCursorToContact(ed_, cell);

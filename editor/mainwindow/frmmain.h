@@ -30,7 +30,6 @@
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewclicks.h"
 #include "editor/ladderview/viewservices.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/translate/roles.h"
 #include "editor/translate/translationanswers.h"
 #include "editor/files/projectforward.h"
@@ -70,8 +69,7 @@ class frmMain : public QMainWindow,
                 public LadderHost,
                 public EntryDialogs,
                 public UndoButtons,
-                public Clipboard,
-                public LadderRows {
+                public Clipboard {
   Q_OBJECT
  public:
   explicit frmMain(Editor& ed, QWidget* parent = nullptr);
@@ -218,8 +216,6 @@ class frmMain : public QMainWindow,
   void SetLadderCaption(const QString& caption) override;
   virtual void frm16x12_ShowBookmarkBar(bool visible);
   void MoveCursorToContact(int16_t cell) override;
-  // (LadderRows) the ladder view's rows per screen, for the window's height.
-  void CalcRowsPerScreen(int16_t& height) override;
 
   // Communication (frmmain_comm.cpp)
   // Runs a named PLC operation ("Download", "RunPLC", "PlcInfo" ...): makes

@@ -27,7 +27,6 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"

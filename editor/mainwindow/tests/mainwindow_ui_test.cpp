@@ -57,7 +57,6 @@
 #include "platform/serialport.h"
 #include "platform/settings.h"
 #include "editor/core/tests/qt_print.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/core/tests/test_app.h"
 
 namespace {

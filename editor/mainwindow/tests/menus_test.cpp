@@ -51,7 +51,6 @@
 #include "editor/editing/roles.h"
 #include "editor/ladderview/roles.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/plcsettings/frmpassword.h"
 #include "editor/plcsettings/frmsetting_rtc.h"
