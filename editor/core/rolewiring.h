@@ -39,7 +39,9 @@ class MonitorCycle;
 class LadderHost;
 class EntryDialogs;
 class MonitorView;
-class ShortcutWindows;
+class FindReplaceWindow;
+class NetCommentDialog;
+class RomSplitterWindow;
 class PageTabMenu;
 // editor/editing/roles.h
 class UndoButtons;
@@ -85,7 +87,9 @@ struct RoleInterfaces {
   LadderHost* ladderHost = nullptr;
   EntryDialogs* entryDialogs = nullptr;
   MonitorView* monitorView = nullptr;
-  ShortcutWindows* shortcutWindows = nullptr;
+  FindReplaceWindow* findReplace = nullptr;
+  NetCommentDialog* netCommentDialog = nullptr;
+  RomSplitterWindow* romSplitter = nullptr;
   PageTabMenu* pageTabMenu = nullptr;
   // Asked by the ladder editing (editor/editing/roles.h).
   UndoButtons* undoButtons = nullptr;

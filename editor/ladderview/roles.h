@@ -129,15 +129,27 @@ class MonitorView {
 };
 
 // Windows of later subsystems that the ladder view's double clicks and keys
-// open.
-class ShortcutWindows {
+// open, one role each.
+// The find-and-replace window (modeless, or focus when open), which a click
+// on the ladder brings back while it is open. Implemented by the editing
+// windows.
+class FindReplaceWindow {
  public:
-  virtual ~ShortcutWindows() = default;
-  // The find-and-replace window (modeless, or focus when open).
+  virtual ~FindReplaceWindow() = default;
   virtual void ShowFindReplace() = 0;
-  // The net-comment dialog (modal): true when the user confirmed it.
+};
+// The net-comment dialog of a comment row (modal): true when the user
+// confirmed it. Implemented by the entry windows.
+class NetCommentDialog {
+ public:
+  virtual ~NetCommentDialog() = default;
   virtual bool RunNetCommentDialog() = 0;
-  // The ROM image splitter (Ctrl+Shift+Alt+C), modal.
+};
+// The ROM image splitter (Ctrl+Shift+Alt+C), modal. Implemented by the main
+// window's tools.
+class RomSplitterWindow {
+ public:
+  virtual ~RomSplitterWindow() = default;
   virtual void ShowRomSplitter() = 0;
 };
 

@@ -39,7 +39,7 @@ int16_t SelectRow(Editor& ed, int16_t screenRow) {
 }
 
 void FocusBackToSearch(Editor& ed) {
-  if (ShortcutWindows* w = ed.roles.shortcutWindows; w && ed.view.blnSearchReplaceOpen) w->ShowFindReplace();
+  if (FindReplaceWindow* w = ed.roles.findReplace; w && ed.view.blnSearchReplaceOpen) w->ShowFindReplace();
 }
 
 // "Off" when the device's bit is set in the PLC image (the force dialog
@@ -365,7 +365,7 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
       if (EntryDialogs* e = ed.roles.entryDialogs) e->RunCoilDialog(OutputEntryRequest(CoilKindLetter(instruction)));
     } else if (instruction == QLatin1String("CMT")) {
       ed.view.blnNetCmtEditFromView = true;
-      if (ShortcutWindows* s = ed.roles.shortcutWindows) s->RunNetCommentDialog();
+      if (NetCommentDialog* d = ed.roles.netCommentDialog) d->RunNetCommentDialog();
       ed.view.blnNetCmtEditFromView = false;
     } else {
       if (EntryDialogs* e = ed.roles.entryDialogs) e->RunFunctionLineDialog(OutputEntryRequest('F'));

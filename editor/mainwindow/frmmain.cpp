@@ -159,8 +159,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   entryWindows_ = std::make_unique<EntryWindows>(ed_, this);
   ed_.roles.functionDialog = entryWindows_.get();
   ed_.roles.commentTable = entryWindows_.get();
-  entryWindows_->others = ed_.roles.shortcutWindows;
-  ed_.roles.shortcutWindows = entryWindows_.get();
+  ed_.roles.netCommentDialog = entryWindows_.get();
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));

@@ -26,7 +26,7 @@ class ClickForward : public EntryForward, public LadderHostFake, public Shortcut
  public:
   explicit ClickForward(Editor& ed) : EntryForward(ed), ed_(ed) {
     ed.roles.ladderHost = this;
-    ed.roles.shortcutWindows = this;
+    WireShortcuts(ed.roles);
     ed.roles.monitorView = this;
     monitor = &ed.monitor;
     contactWidth = 2400;
@@ -35,7 +35,7 @@ class ClickForward : public EntryForward, public LadderHostFake, public Shortcut
   ~ClickForward() override {
     RoleInterfaces& r = ed_.roles;
     if (r.ladderHost == this) r.ladderHost = nullptr;
-    if (r.shortcutWindows == this) r.shortcutWindows = nullptr;
+    UnwireShortcuts(r);
     if (r.monitorView == this) r.monitorView = nullptr;
   }
 

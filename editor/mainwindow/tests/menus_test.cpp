@@ -67,7 +67,9 @@ namespace {
 // The main window with the windows of later subsystems recorded; PLC
 // operations are recorded too unless the test lets them reach the PLC.
 class MenuMain : public frmMain,
-                 public ShortcutWindows,
+                 public FindReplaceWindow,
+                 public NetCommentDialog,
+                 public RomSplitterWindow,
                  public LabelPages,
                  public CommentTableWindow,
                  public MemoryEditors,
@@ -75,7 +77,9 @@ class MenuMain : public frmMain,
  public:
   explicit MenuMain(Editor& ed) : frmMain(ed) {
     RoleInterfaces& r = ed.roles;
-    r.shortcutWindows = this;
+    r.findReplace = this;
+    r.netCommentDialog = this;
+    r.romSplitter = this;
     r.labelPages = this;
     r.commentTable = this;
     r.memoryEditors = this;
