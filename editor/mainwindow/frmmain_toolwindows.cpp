@@ -9,6 +9,7 @@
 #include "editor/monitor/monitoranswers.h"
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartwindows.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
 #include "editor/print/printerpage.h"
@@ -147,7 +148,9 @@ void MainToolWindows::CloseIoPanel() {
 
 frmSimpHMI* MainToolWindows::SimpHmiWindow() const { return simpHmi_; }
 
-void MainToolWindows::HmiView::MarkNeedToComm() { iopanel::HmiUpdateNeedToComm(ed); }
+void MainToolWindows::HmiView::MarkNeedToComm() {
+  if (ed.monitor.blnSimHmiRunning) iopanel::HmiUpdateNeedToComm(ed);
+}
 
 // --- Trend-chart slots ---------------------------------------------------------
 
@@ -174,18 +177,20 @@ void MainToolWindows::MonitorFormLayoutList() {
 // --- Monitor views -------------------------------------------------------------
 
 void MainToolWindows::SfcView::MarkNeedToComm() {
-  if (w.sfc_) w.sfc_->Update_NeedToComm_SFC();
+  if (w.sfc_ && w.ed_.sfc.blnSfcLoaded) w.sfc_->Update_NeedToComm_SFC();
 }
 
 void MainToolWindows::SfcView::MonitorStarted() {
-  if (w.sfc_) w.sfc_->MonitorStart();
+  if (w.sfc_ && w.ed_.sfc.blnSfcLoaded) w.sfc_->MonitorStart();
 }
 
 void MainToolWindows::SfcView::MonitorStopped() {
-  if (w.sfc_) w.sfc_->MonitorStop();
+  if (w.sfc_ && w.ed_.sfc.blnSfcLoaded) w.sfc_->MonitorStop();
 }
 
-void MainToolWindows::ChartView::MarkNeedToComm() { ::ChartUpdateNeedToComm(ed); }
+void MainToolWindows::ChartView::MarkNeedToComm() {
+  if (ed.monitor.intChartsRunning != 0) ::ChartUpdateNeedToComm(ed);
+}
 
 // --- The windows the main window owns, as its menus, timers and close ask
 // them -------------------------------------------------------------------------
