@@ -224,8 +224,6 @@ class frmMain : public QMainWindow,
   void DataBankWriteOnePage(int16_t intPage2);
   void mnuHoldAreaRead();
   void mnuHoldAreaWrite();
-  bool IsPlcRunning();
-  void myDownloadSysPgm2();
   void ReadPlcInfo2();
   void SimpHmiStart();
   virtual void PlcRun();

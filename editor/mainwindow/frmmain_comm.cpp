@@ -114,9 +114,7 @@ void frmMain::mnuHoldAreaRead() { Communication(QStringLiteral("HoldArea_Read"))
 
 void frmMain::mnuHoldAreaWrite() { Communication(QStringLiteral("HoldArea_Write")); }
 
-bool frmMain::IsPlcRunning() { return Comm().dispatcher.IsPlcRunning(); }
 
-void frmMain::myDownloadSysPgm2() { DownloadSysPgm2(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
 
 void frmMain::ReadPlcInfo2() { Communication(QStringLiteral("PlcInfo2")); }
 
