@@ -1,6 +1,7 @@
 #include "editor/core/workstate.h"
 #include "editor/editing/editstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/monitor/monitoranswers.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
@@ -409,7 +410,7 @@ void frmMain::ConnectCommands() {
   On("mnuCommStopMonitor", [this] { mnuCommStopMonitor_Click(); });
   On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
-  On("mnuTethra", [this] { ShowRelayConnect(); });
+  On("mnuTethra", [this] { relayWindows_->ShowRelayConnect(); });
   On("mnuComPortAssignRemote", [this] {
     frmComPortAssignRemote dialog(*Winsock1(), this);
     dialog.exec();
@@ -669,7 +670,7 @@ void frmMain::SetupLink() {
                   msgbox::Exclamation);
     else if (error != 0)
       ShowLoadError(error, QStringLiteral("Socket error"));
-    if (type == kConnectRelay) StartRelayService();
+    if (type == kConnectRelay) relayWindows_->StartRelayService();
   }
   SetPanel(2, LinkPanelText(type, ed_.link.intCommPort));
 }
@@ -874,14 +875,14 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   // The monitor page may refuse the close.
   if (ed_.main.blnMonitorPageLoaded) {
     int16_t page = 0;
-    QueryMonitorPageClose(page);
+    Tools().QueryMonitorPageClose(page);
     if (page == 2) return 2;
   }
   // So may every chart that is still sampling.
   if (ed_.tools.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
-      if (!ChartExists(slot)) continue;
-      QueryChartClose(slot, cancel);
+      if (Tools().ChartSlotState(slot) == 0) continue;
+      Tools().QueryChartClose(slot, cancel);
       if (cancel == 2) return 2;
     }
   }
@@ -1055,9 +1056,10 @@ void frmMain::tmMonitor_Timer() {
   const int interval = MonitorInterval(ProgramHasFocus());
   if (tmMonitor->interval() != interval) tmMonitor->setInterval(interval);
   RunQueuedRequest();
-  MonitorStep();
+  MonitorAnswers* monitor = Monitor();
+  if (monitor) monitor->MonitorStep();
   if (ed_.monitorRun.blnMonitorAbort) {
-    StopMonitor();
+    if (monitor) monitor->StopMonitor();
     ed_.monitorRun.blnMonitorAbort = false;
     ed_.monitorRun.blnMonitorRunning = false;
   } else {
@@ -1270,7 +1272,7 @@ void frmMain::mnuViewBookMark_Click() {
   ed_.view.blnViewBookMark = Item(QStringLiteral("mnuViewBookMark"))->isChecked();
   ShowBookmarkBar();
   SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.view.blnViewBookMark));
-  UpdatePageTabs();
+  editingWindows_->UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
 }
 

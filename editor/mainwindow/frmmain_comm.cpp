@@ -25,6 +25,7 @@
 #include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/comm/frmtethra.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "platform/messagebox.h"
 
@@ -202,9 +203,7 @@ void frmMain::ShowTcpipDialog() {
     Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == kConnectSerial);
     Item(QStringLiteral("mnuTethra"))->setEnabled(type == kConnectRelay);
   };
-  dialog.loadTethra = [this] {
-    StartRelayService();
-  };
+  dialog.loadTethra = [this] { relayWindows_->StartRelayService(); };
   if (onTcpipDialog)
     onTcpipDialog(dialog);
   else

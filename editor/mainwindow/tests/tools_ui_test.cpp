@@ -53,39 +53,9 @@
 namespace {
 
 // The main window with the windows of later subsystems recorded.
-class ToolsMain : public TwentyRowMain, public ToolWindows {
+class ToolsMain : public TwentyRowMain, public RecordingToolWindows {
  public:
   explicit ToolsMain(Editor& ed) : TwentyRowMain(ed) { UseToolWindows(this); }
-  QStringList calls;
-  bool sfcLoaded = false, sfcVisible = false, sfcModified = false;
-  std::array<int16_t, 8> chartSlots{};
-
-  bool frmSFC_Loaded() override { return sfcLoaded; }
-  bool frmSFC_Visible() override { return sfcVisible; }
-  bool frmSFC_Modified() override { return sfcModified; }
-  void frmSFC_Show() override {
-    calls << "frmSFC_Show";
-    sfcLoaded = sfcVisible = true;
-  }
-  void frmSFC_ConstructSFC() override { calls << "ConstructSFC"; }
-  void frmBmpEdit_ShowModal() override { calls << "frmBmpEdit"; }
-  void frmCommDataList_Show() override { calls << "frmCommDataList"; }
-  void frmMonitorPage_Show() override { calls << "frmMonitorPage"; }
-  void frmSimpHMI_Show() override { calls << "frmSimpHMI"; }
-  int16_t ChartSlotState(int16_t slot) override { return chartSlots[slot]; }
-  void frmChart_New(int16_t slot) override {
-    calls << QStringLiteral("frmChart_New(%1)").arg(slot);
-    chartSlots[slot] = 1;
-  }
-  void frmChart_Show(int16_t slot) override {
-    calls << QStringLiteral("frmChart_Show(%1)").arg(slot);
-    chartSlots[slot] = 2;
-  }
-  void MonitorFormLayoutList() override {
-    calls << "MonitorFormLayoutList";
-    if (onLayout) onLayout();
-  }
-  std::function<void()> onLayout;
 };
 
 class ToolsMenuTest : public MainFixture<ToolsMain> {
