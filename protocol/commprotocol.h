@@ -24,7 +24,7 @@ inline constexpr char kNAK = 21;
 // an error reply carries a refusal status there, commcommand.h).
 inline constexpr char kPlcStatusOk[] = "00";
 
-// Link error codes of a transaction (intCommErr). The codes are never
+// Link error codes of a transaction (LinkReply::error). The codes are never
 // combined: a failed transaction leaves exactly one of them.
 enum CommErr : int {
   ceOK = 0,

@@ -50,7 +50,6 @@ class CycleTest : public MonitorLinkTest {
     ed->link.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
     MonitorStep(*ed, channel, QStringLiteral("00"));
     EXPECT_FALSE(ed->monitorRun.blnMonitorAbort);
-    EXPECT_EQ(ed->comm.intCommErr, 0);
     const QString wrong = live.Wrong(*ed);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
   }
@@ -236,12 +235,11 @@ TEST_P(CycleTest, ReadOnlySpecialDevicesAreRefusedWhenPosted) {
 }
 
 // The step judges its reads by their answer: a step with nothing to read
-// goes on whatever an earlier transaction left in the link's error record.
-TEST_P(CycleTest, StepWithNothingToReadIgnoresAnEarlierLinkError) {
+// sends nothing and goes on.
+TEST_P(CycleTest, StepWithNothingToReadGoesOn) {
   Program();
   ASSERT_TRUE(Start());
   ed->monitor.udtMonBlocks[0].intCount = 0;
-  ed->comm.intCommErr = 1;
   ASSERT_TRUE(sim.ResetLog());
   MonitorStep(*ed, *port, QStringLiteral("00"));
   EXPECT_TRUE(Codes().isEmpty());
@@ -254,7 +252,6 @@ TEST_P(CycleTest, LinkErrorDuringReadsEndsMonitoring) {
   ASSERT_TRUE(sim.Fault("silent cmd=50"));
   MonitorStep(*ed, *port, QStringLiteral("00"));
   EXPECT_TRUE(ed->monitorRun.blnMonitorAbort);
-  EXPECT_NE(ed->comm.intCommErr, 0);
   boxes.boxes.clear();
   boxes.errors.clear();
 }
@@ -285,7 +282,6 @@ TEST_P(CycleTest, HostilePlcDuringReads) {
     SCOPED_TRACE(c.rule);
     ASSERT_TRUE(sim.ClearFaults());
     ed->monitorRun.blnMonitorAbort = false;
-    ed->comm.intCommErr = 0;
     ASSERT_TRUE(Start());
     ASSERT_TRUE(sim.Fault(c.rule));
     host.calls.clear();
@@ -298,7 +294,6 @@ TEST_P(CycleTest, HostilePlcDuringReads) {
     if (c.end != End::Either) {
       EXPECT_EQ(aborted, c.end == End::Aborts);
     }
-    EXPECT_EQ(ed->comm.intCommErr != 0, aborted);
     if (!aborted) {
       EXPECT_TRUE(host.calls.contains(QStringLiteral("Repaint")));
     }
