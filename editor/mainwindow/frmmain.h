@@ -160,7 +160,7 @@ class frmMain : public QMainWindow,
   void RedrawLadderForTransfer(int16_t row) override;
   void ShowTransferProgress(bool visible, int16_t value) override;
   void SetLadderCaption(const QString& caption) override;
-  virtual void frm16x12_ShowBookmarkBar(bool visible);
+  void frm16x12_ShowBookmarkBar(bool visible);
   void MoveCursorToContact(int16_t cell) override;
 
   // Communication (frmmain_comm.cpp)
@@ -376,7 +376,7 @@ class frmMain : public QMainWindow,
   void mnuViewBookMark_Click();
   void mnuWindowSplit_Click();
   void SetWindowSplitChecked(bool checked) override;
-  virtual void frm16x12_ReLayout();
+  void frm16x12_ReLayout();
   void mnuWindowCascade_Click();
   void mnuWindowTileHorizontal_Click();
   void mnuWindowTileVertical_Click();

@@ -144,7 +144,6 @@ class RecordingMain : public frmMain, public SfcWindow, public RecordingToolWind
     return false;
   }
   void ShowLadderFromRow(int16_t row) override { calls << QStringLiteral("Redraw(%1)").arg(row); }
-  void frm16x12_ShowBookmarkBar(bool visible) override { calls << QStringLiteral("BookmarkBar(%1)").arg(visible); }
   void ShowTransferProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress(%1,%2)").arg(visible).arg(value);
   }
@@ -225,7 +224,7 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_FALSE(m.Item("mnuSystem_LadderComment")->isChecked());
   EXPECT_TRUE(ed_->view.blnViewBookMark);
   EXPECT_TRUE(m.Item("mnuViewBookMark")->isChecked());
-  EXPECT_TRUE(m.calls.contains(QStringLiteral("BookmarkBar(1)")));
+  EXPECT_TRUE(ed_->view.ctl.SSTab1.visible);  // the page tabs shown
   EXPECT_FALSE(m.Item("mnuBookmarkGoto")->isVisible());
   // No model.
   EXPECT_EQ(ed_->model.lngPlcType, 0);

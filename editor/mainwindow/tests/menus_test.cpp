@@ -113,7 +113,6 @@ class MenuMain : public frmMain,
   // them through ed.roles (the menus open the main window's own).
   void ShowFindReplace() override { calls << QStringLiteral("role frmSearchReplaceOld"); }
   void UpdatePageTabs() override { calls << QStringLiteral("role PageUpdateName"); }
-  void frm16x12_ReLayout() override { calls << QStringLiteral("ReLayout"); }
   void ShowCommentTable() override { calls << QStringLiteral("role frmEntry_Comment_Comp2"); }
   bool RunNetCommentDialog() override {
     calls << QStringLiteral("role frmEntry_Comment_Net");
@@ -432,7 +431,12 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
   const bool comment = ed->view.blnFlagComment;
   Run("mnuSystem_LadderComment");
   EXPECT_EQ(ed->view.blnFlagComment, !comment);
-  EXPECT_TRUE(main->calls.contains(QStringLiteral("ReLayout")));
+  // The ladder window is laid out again in the new look.
+  main->LoadLadderWindowHidden(0);
+  const bool look3D = ed->view.bln3D;
+  Run("mnuSystem_Ladder3D");
+  EXPECT_EQ(ed->view.bln3D, !look3D);
+  EXPECT_EQ(ed->view.ctl.lblCompNum_OCF[0].look3D, !look3D);
 }
 
 TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
