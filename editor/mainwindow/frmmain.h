@@ -180,7 +180,7 @@ class frmMain : public QMainWindow,
   void ShowPortAssignment() override;
   void FocusPortAssignment() override;
   virtual int32_t Winsock1_Setup();
-  virtual void Winsock1_Close();
+  void Winsock1_Close();
   // System > Configure Connection Type: the TCP/IP connection dialog;
   // System > COM Port Properties: the PC port dialog.
   void mnuConnectType_Click();
@@ -315,10 +315,10 @@ class frmMain : public QMainWindow,
   void ShowCharacterTable() override;
   virtual void EnterContact(int16_t code);
   virtual void EnterOutput(int16_t code);
-  virtual void EnterCompareContact();
-  virtual void EnterLineOrInv(int16_t code);
-  virtual void EditBranch(const QString& what);
-  virtual void EditElementAtCursor();
+  void EnterCompareContact();
+  void EnterLineOrInv(int16_t code);
+  void EditBranch(const QString& what);
+  void EditElementAtCursor();
   // The element entry dialogs, shown modally beside the cursor cell.
   bool RunContactDialog(const EntryRequest& request) override;
   bool RunCompareDialog(const EntryRequest& request) override;
