@@ -270,12 +270,15 @@ TEST_F(EntryTest, EachDialogRunsOnItsOwnRequestNotOnTheLastOne) {
       {"instruction line", 10, [](Editor& e) { EnterOutput(e, 'F'); }, 'U', kOpKindFunction, true},
   };
   Modes(false, false);
+  // The outputs go to row 1, which has an input.
+  cell(0, 1).code = 'A';
+  cell(0, 1).component = QStringLiteral("X0");
   for (const Case& c : cases) {
     // What a dialog before it left behind.
     ed().view.intEntryElementCode = 'Z';
     ed().assembly.intCurOperandKind = 99;
     ed().assembly.blnAllowSpecialDev = !c.special;
-    CursorAt(c.column, 0);
+    CursorAt(c.column, c.column == 10 ? 1 : 0);
     const size_t before = fwd().requests.size();
     c.open(ed());  // no script: the dialog is cancelled
     ASSERT_EQ(fwd().requests.size(), before + 1) << c.what;
