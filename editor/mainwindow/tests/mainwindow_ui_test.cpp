@@ -53,6 +53,7 @@
 #include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/monitor/monitorviewhub.h"
+#include "editor/mainwindow/tests/recordingtoolwindows.h"
 #include <QShortcut>
 #include "editor/mainwindow/timers.h"
 #include "platform/clock.h"
