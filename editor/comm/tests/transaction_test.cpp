@@ -255,7 +255,7 @@ class ReenteringSink : public msgbox::Sink {
     SerialLinkPort link(com_);
     const LinkReply nested = Communicate(ed_, link, QStringLiteral("00"), QStringLiteral("03"));
     nestedResult = nested.ok() ? 1 : 0;
-    nestedSentNothing = nested.bytes.isEmpty();
+    nestedSentNothing = nested.bytes.empty();
     ++boxes;
     return msgbox::OK;
   }
