@@ -55,6 +55,8 @@ class MainFixture : public ::testing::Test {
     main_->screenPixels = QSize(1024, 768);
     main_->hasFocus = [] { return true; };
     main_->MDIForm_Load();
+    // The window as high as 20 ladder rows below its frame and caption.
+    main_->resize(main_->width(), ed_->start.intFrameTopHeight + ed_->start.intCaptionHeight + 16 + 20 * 31);
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 20;
     ed_->view.blnFlagComment = false;

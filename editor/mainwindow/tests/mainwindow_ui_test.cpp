@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   // Window at (0, 0) sized to whole ladder rows.
   EXPECT_EQ(m.pos(), QPoint(0, 0));
   EXPECT_EQ(m.width(), ed_->view.intDefaultWidth + 12);
-  EXPECT_EQ(m.height(), 98 + 34 + 16 + 18 * 31);
+  EXPECT_EQ(m.height(), 98 + 34 + 16 + 19 * 31);  // 19 rows on a 1024-pixel screen
   EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, m.width() * 15.0f);
   // Status texts of the load, then the first tick.
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Loading data. Please wait..."));

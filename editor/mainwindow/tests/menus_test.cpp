@@ -344,6 +344,10 @@ TEST_F(MenusTest, CommandsOpenTheirWindows) {
   Run("mnuNumSys10");
   EXPECT_EQ(ed->monitor.intNumSys, 0);
   // Find Next goes to the next coil of the device asked for.
+  main->LoadLadderWindowHidden(0);
+  ed->ladder.intLadderLength = 5;
+  ed->ladder.udtContactCells[0][3].code = 'A';
+  ed->ladder.udtContactCells[0][3].component = QStringLiteral("X0");
   ed->ladder.udtOcfCells[3].code = 'O';
   ed->ladder.udtOcfCells[3].operand = QStringLiteral("Y0");
   ed->edit.strFindCoilDevice = QStringLiteral("Y0");
