@@ -258,18 +258,27 @@ QString Loader::PlcErrText(const QByteArray& plcCode) {
 }
 
 QString Loader::PortErrText(int code) {
-  static constexpr int tabbed[] = {144, 146, 147, 148, 149, 150, 151, 153, 154, 256};
-  int text = 0;
-  if (code >= 144 && code <= 155) text = 340 + (code - 144);
-  if (code == 256) text = 352;
-  if (text == 0) return QString();
-  const bool tab = std::find(std::begin(tabbed), std::end(tabbed), code) != std::end(tabbed);
-  return LoaderText(text) + (tab ? QStringLiteral("\t") : QString());
+  struct Row {
+    int code;
+    int text;
+    bool tab;  // the text is followed by a tab
+  };
+  static constexpr Row kRows[] = {
+      {cePort2Type, 340, true},           {cePort2Rs232App, 341, false},        {cePort2Rs485App, 342, true},
+      {cePort2PeltoStNo, 343, true},      {cePort2CpuLinkStNo, 344, true},      {cePort2CpuSlaveFields, 345, true},
+      {cePort2CpuSlaveSt, 346, true},     {cePort2CpuContent, 347, true},       {cePort2CpuRetries, 348, false},
+      {cePort2CpuTimeOut, 349, true},     {cePort2Rs232ModbusStNo, 350, true},  {cePort2Rs485ModbusStNo, 351, false},
+      {cePort2Missing, 352, true},
+  };
+  for (const Row& r : kRows)
+    if (r.code == code) return LoaderText(r.text) + (r.tab ? QStringLiteral("\t") : QString());
+  return QString();
 }
 
 QString Loader::ErrorText(int err, const QByteArray& reply) {
-  static constexpr std::pair<int, int> linkTexts[] = {{1, 300}, {2, 301}, {4, 302}, {8, 303},
-                                                      {16, 304}, {32, 305}, {64, 306}};
+  static constexpr std::pair<int, int> linkTexts[] = {{ceNoResponse, 300}, {ceIncomplete, 301}, {ceNoACK, 302},
+                                                      {ceStation, 303},    {ceCommand, 304},    {ceNoETX, 305},
+                                                      {ceChecksum, 306}};
   for (const auto& [code, text] : linkTexts)
     if (err == code) return LoaderText(text);
   if (err == cePlcError) {

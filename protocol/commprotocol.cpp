@@ -28,7 +28,7 @@ QByteArray MidText(const QByteArray& text, int pos, int len) {
   return text.mid(pos - 1, len);
 }
 
-bool IsPort2StopCode(int code) { return (code >= 144 && code <= 155) || code == 256; }
+bool IsPort2StopCode(int code) { return (code >= cePort2Type && code <= cePort2Rs485ModbusStNo) || code == cePort2Missing; }
 
 QByteArray FrameChecksum(const QByteArray& text) {
   uint32_t sum = 0;
@@ -70,7 +70,7 @@ QByteArray BuildReplyFrame(const QByteArray& station, const QByteArray& command,
   body.reserve(station.size() + command.size() + data.size() + 3);
   body += station;
   body += command;
-  body += "00";
+  body += kPlcStatusOk;
   body += data;
   return FramedBody(kACK, std::move(body));
 }
@@ -108,7 +108,7 @@ int CheckReplyFrame(const QByteArray& reply, const QByteArray& station, const QB
   if (CharAt(reply, 1) != kACK) return ceNoACK;
   if (MidText(reply, 2, 2) != station) return ceStation;
   if (MidText(reply, 4, 2) != command) return ceCommand;
-  if (MidText(reply, 6, 2) == "00") {
+  if (MidText(reply, 6, 2) == kPlcStatusOk) {
     // A good reply is checked against the expected length, not the received
     // one: a 10-character "00" reply to a command with data fails here.
     if (expected < 10 || CharAt(reply, expected - 2) != kETX) return ceNoETX;

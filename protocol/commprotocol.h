@@ -20,7 +20,11 @@ inline constexpr char kETX = 3;  // closes the body of a request and of a reply
 inline constexpr char kACK = 6;  // first byte of every reply, good or bad
 inline constexpr char kNAK = 21;
 
-// Link error codes of a transaction (intCommErr). The codes are never
+// The status of a good reply, the one that carries the data (characters 6-7;
+// an error reply carries a refusal status there, commcommand.h).
+inline constexpr char kPlcStatusOk[] = "00";
+
+// Link error codes of a transaction (LinkReply::error). The codes are never
 // combined: a failed transaction leaves exactly one of them.
 enum CommErr : int {
   ceOK = 0,
@@ -38,6 +42,7 @@ enum CommErr : int {
   cePort2Rs485App = 146,
   cePort2PeltoStNo = 147,
   cePort2CpuLinkStNo = 148,
+  cePort2CpuSlaveFields = 149,  // a CPU Link slave's master fields not zero (the check clears them)
   cePort2CpuSlaveSt = 150,
   cePort2CpuContent = 151,
   cePort2CpuRetries = 152,
@@ -90,9 +95,9 @@ FrameParse ParseCommandFrame(const QByteArray& bytes, CommFrame& frame, int& use
 struct CommReply {
   QByteArray station;
   QByteArray command;
-  QByteArray status = "00";
+  QByteArray status = kPlcStatusOk;
   QByteArray data;
-  bool IsError() const { return status != "00"; }
+  bool IsError() const { return status != kPlcStatusOk; }
   QByteArray Build() const;
 };
 

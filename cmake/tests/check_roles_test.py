@@ -21,6 +21,8 @@ FILES = {
                            '  virtual int Count() const = 0;\n'             # only in a comment: fault
                            '  virtual void Close() = 0;\n'                  # only on the answering object: fault
                            '  virtual void Reset() = 0;\n'                  # through ed.roles: called
+                           '  virtual void ShowToolbar(bool monitor) = 0;\n'  # only forwarded by its implementer: fault
+                           '  virtual void Tick() = 0;\n'                   # through a member of the role's type: called
                            '};\n'
                            '// A role nobody derives from.\n'
                            'class Orphan {\n'
@@ -43,7 +45,29 @@ FILES = {
                                   '  int Count() const override { return 0; }\n'
                                   '  void Close() override {}\n'
                                   '  void Reset() override {}\n'
+                                  '  void ShowToolbar(bool) override {}\n'
+                                  '  void Tick() override {}\n'
                                   '};\n',
+    # The main window answers the role through an answers object that
+    # forwards to the window's method of the same name: the file names the
+    # role, yet main_ is the window, so this is no call through the role.
+    'editor/mainwindow/monitoranswers.cpp': '#include "editor/comm/roles.h"\n'
+                                            'class Window { public: void ShowToolbar(bool monitor); };\n'
+                                            'class Forward : public PortDialog {\n'
+                                            ' public:\n'
+                                            '  explicit Forward(Window& main) : main_(main) {}\n'
+                                            '  void ShowToolbar(bool monitor) override { main_.ShowToolbar(monitor); }\n'
+                                            '  void Tick() override { this->ShowToolbar(true); }\n'
+                                            ' private:\n'
+                                            '  Window& main_;\n'
+                                            '};\n',
+    'editor/comm/ticker.h': '#include "editor/comm/roles.h"\n'
+                            'class Ticker {\n'
+                            '  void Run();\n'
+                            '  PortDialog* dialog_ = nullptr;\n'
+                            '};\n',
+    'editor/comm/ticker.cpp': '#include "editor/comm/ticker.h"\n'
+                              'void Ticker::Run() { if (dialog_) dialog_->Tick(); }\n',
     'editor/mainwindow/owner.cpp': '#include "editor/mainwindow/answer.h"\n'
                                    'void Own(Answer& a) { a.Close(); }\n',
     'editor/core/rolewiring.h': 'struct RoleInterfaces {\n  PortDialog* portDialog = nullptr;\n};\n',
@@ -57,6 +81,7 @@ EXPECTED = [
     'editor/comm/roles.h: PortDialog::Close',
     'editor/comm/roles.h: PortDialog::Count',
     'editor/comm/roles.h: PortDialog::Refresh',
+    'editor/comm/roles.h: PortDialog::ShowToolbar',
     'editor/comm/roles.h: role Orphan',
 ]
 
@@ -69,7 +94,7 @@ def main():
         # Once the role keeps only what the program calls, the same tree passes.
         header = FILES['editor/comm/roles.h'].split('// A role nobody')[0]
         for dead in ('  virtual void Refresh() = 0;\n', '  virtual int Count() const = 0;\n',
-                     '  virtual void Close() = 0;\n'):
+                     '  virtual void Close() = 0;\n', '  virtual void ShowToolbar(bool monitor) = 0;\n'):
             header = header.replace(dead, '')
         write_tree(root, {'editor/comm/roles.h': header})
         clean_status, clean_lines = run_check(CHECK, root)

@@ -13,18 +13,19 @@
 #include "editor/core/workstate.h"
 #include "platform/messagebox.h"
 #include "protocol/commcommand.h"
+#include "protocol/commprotocol.h"
 
 namespace {
 
 int LinkErrTextNumber(int code) {
   switch (code) {
-    case 1: return 4700;
-    case 2: return 4701;
-    case 4: return 4702;
-    case 8: return 4703;
-    case 16: return 4704;
-    case 32: return 4705;
-    case 64: return 4706;
+    case ceNoResponse: return 4700;
+    case ceIncomplete: return 4701;
+    case ceNoACK: return 4702;
+    case ceStation: return 4703;
+    case ceCommand: return 4704;
+    case ceNoETX: return 4705;
+    case ceChecksum: return 4706;
     default: return 0;
   }
 }
@@ -62,34 +63,34 @@ QString PlcErrText(const QString& plcCode) {
 
 QString PortErrText(int code) {
   switch (code) {
-    case 144: return GetResText(kTextLegalPort2Type);
-    case 145: return GetResText(kTextLegalPort2Rs232Mode);
-    case 146: return GetResText(kTextLegalPort2Rs485Mode);
-    case 147: return GetResText(kTextLegalPort2PeltoLinkStation);
-    case 148: return GetResText(kTextLegalPort2CpuLinkStation);
-    case 150: return GetResText(kTextLegalPort2CpuLinkSlaves);
-    case 151: return GetResText(kTextLegalPort2CpuLinkContent);
-    case 152: return GetResText(kTextLegalPort2CpuLinkRetries);
-    case 153: return GetResText(kTextLegalPort2CpuLinkTimeout);
-    case 154: return GetResText(kTextLegalPort2Rs232ModbusStation);
-    case 155: return GetResText(kTextLegalPort2Rs485ModbusStation);
-    case 256: return GetResText(kTextSecondComPortMissing);
+    case cePort2Type: return GetResText(kTextLegalPort2Type);
+    case cePort2Rs232App: return GetResText(kTextLegalPort2Rs232Mode);
+    case cePort2Rs485App: return GetResText(kTextLegalPort2Rs485Mode);
+    case cePort2PeltoStNo: return GetResText(kTextLegalPort2PeltoLinkStation);
+    case cePort2CpuLinkStNo: return GetResText(kTextLegalPort2CpuLinkStation);
+    case cePort2CpuSlaveSt: return GetResText(kTextLegalPort2CpuLinkSlaves);
+    case cePort2CpuContent: return GetResText(kTextLegalPort2CpuLinkContent);
+    case cePort2CpuRetries: return GetResText(kTextLegalPort2CpuLinkRetries);
+    case cePort2CpuTimeOut: return GetResText(kTextLegalPort2CpuLinkTimeout);
+    case cePort2Rs232ModbusStNo: return GetResText(kTextLegalPort2Rs232ModbusStation);
+    case cePort2Rs485ModbusStNo: return GetResText(kTextLegalPort2Rs485ModbusStation);
+    case cePort2Missing: return GetResText(kTextSecondComPortMissing);
     default: return QString();
   }
 }
 
 QString CommErrText(int code, bool serialLink, const QString& plcCode) {
   QString text;
-  if (code == 1 && !serialLink)
+  if (code == ceNoResponse && !serialLink)
     text = GetResText(kTextNoRemote);
   else if (const int n = LinkErrTextNumber(code))
     text = GetResText(n);
-  else if (code == 128)
+  else if (code == cePlcError)
     text = PlcErrText(plcCode);
   else
     text = PortErrText(code);
   if (!text.isEmpty()) return text;
-  if (code == 128) return QStringLiteral("PLC error code %1!").arg(plcCode);
+  if (code == cePlcError) return QStringLiteral("PLC error code %1!").arg(plcCode);
   return QStringLiteral("Communication error code %1!").arg(code);
 }
 
@@ -99,11 +100,11 @@ void Handle_CommErr(Editor& ed, LinkPort& port, int16_t code, const QByteArray& 
   const bool serialLink = ed.link.intConnectType == kConnectSerial;
 
   // No response on a socket or relay link is told at once, quiet or not.
-  if (code == 1 && !serialLink) {
+  if (code == ceNoResponse && !serialLink) {
     ShowMessage(GetResText(kTextNoRemote), msgbox::Critical, GetResText(kTextCommErrorTitle));
     return;
   }
-  if (code == 128) c.strPlcErrCode = QString::fromLatin1(reply.mid(5, 2));
+  if (code == cePlcError) c.strPlcErrCode = QString::fromLatin1(reply.mid(5, 2));
   const QString text = CommErrText(code, serialLink, c.strPlcErrCode);
 
   if (!ed.link.blnCommQuiet && c.blnCommCharsReady) {

@@ -45,7 +45,6 @@ struct CommState {
   // --- Transaction ---
   bool blnCommBusy = false;     // a serial transaction runs
   bool blnMP_CommOK = false;    // result of the MP_ requests
-  int16_t intCommErr = 0;      // link error code of the last transaction (CommErr), kept for the error report; callers read the returned LinkReply
   QByteArray strCommRx;        // reply text of the last transaction
   bool blnRxLight = false;      // a reply came in
   bool blnPortChanged = false;  // the port dialog chose another port

@@ -372,7 +372,3 @@ void CommDispatcher::MP_SetForceContact(const QString& strCompType, int32_t intC
   blnCommunicate_OK(ed_, link_, ed_.link.strStNo, strCmd, bit, 0);
 }
 
-bool CommDispatcher::IsPlcRunning() {
-  if (!blnCommunicate_OK(ed_, link_, ed_.link.strStNo, QString::fromLatin1(csStatus_Read))) return false;
-  return (ed_.comm.intPlcStatus & 1) != 0;
-}

@@ -78,7 +78,6 @@ class CommDispatcher {
   void MP_EnableAll();
   void MP_DisableAll();
   void MP_SetForceContact(const QString& strCompType, int32_t intCompNum, const QString& strCmd);
-  bool IsPlcRunning();
 
   // --- Serial port and modem (serialmodem.cpp) ---
   bool EnsureCommPortOpen();

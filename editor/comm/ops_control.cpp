@@ -175,7 +175,7 @@ void SecondPortSetting(Editor& ed, LinkPort& port, const QString& station) {
   const LinkReply read = TxReply(ed, port, station, cs2ndCommPort_Read);
   if (!read.ok()) {
     const int code = read.error;
-    const bool settingRead = (code >= 144 && code <= 153) || code == cePort2Missing;
+    const bool settingRead = (code >= cePort2Type && code <= cePort2CpuTimeOut) || code == cePort2Missing;
     if (!settingRead) return;
     if (ShowMessage(GetResText(kTextErrorDetectedDisplayPlan), kYesNoWarn) != msgbox::Yes) return;
   }

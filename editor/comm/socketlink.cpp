@@ -433,7 +433,6 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
   // One transaction at a time: the wait lets events run, and an event must
   // not start a second one on the same socket.
   if (busy_) {
-    c.intCommErr = ceSocketSend;
     return LinkReply{ceSocketSend, {}, {}};
   }
   const bool tcp = protocol_ == sckTCPProtocol;
@@ -442,14 +441,12 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
       ShowMessage(GetResText(kTextServerClosed) + QStringLiteral("(") + RemoteHost + QStringLiteral(":") +
                       QString::number(RemotePort) + QStringLiteral(")"),
                   msgbox::Exclamation, ProgramTitle());
-      c.intCommErr = ceSocketSend;
       return LinkReply{ceSocketSend, {}, {}};
     }
     ed_.link.blnCommQuiet = true;
   } else {
     if (RemoteHost.isEmpty() && remoteHostIP_.isEmpty()) {
       ShowMessage(GetResText(kTextNoClient), 0, ProgramTitle());
-      c.intCommErr = ceSocketSend;
       return LinkReply{ceSocketSend, {}, {}};
     }
     ed_.link.blnCommQuiet = false;
@@ -484,7 +481,6 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
   const QByteArray& frame = x.frame;
   // A frame that could not be sent fails without a report of the reply.
   if (code != ceOK && !x.last.sent) {
-    c.intCommErr = ceSocketSend;
     busy_ = false;
     return LinkReply{ceSocketSend, {}, {}};
   }

@@ -152,7 +152,6 @@ CommandExchange RunCommandExchange(Editor& ed, LinkPort& port, const LinkPolicy&
                    // same answer.
                    [](int code, const LinkAttempt&) { return code >= ceNoResponse && code <= ceChecksum; }, x.last);
   c.strCommRx = x.last.reply;
-  c.intCommErr = static_cast<int16_t>(x.code);
   return x;
 }
 
@@ -205,7 +204,6 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
   const int16_t arg2 = static_cast<int16_t>(arg2Value);
   if (ed.link.intConnectType >= kConnectTcpClient) {
     if (c.socketLink) return c.socketLink->CommTcpip(ed, station, command, arg1, arg2, writeData);
-    c.intCommErr = ceSocketSend;
     return LinkReply{ceSocketSend, {}, {}};
   }
   if (c.blnCommBusy) return LinkReply{};

@@ -41,9 +41,9 @@ class SocketLink {
 
 // Runs one transaction: arg1 is the sector, page, block, PLC byte address
 // or bit number, arg2 the byte count of 50 and 60, writeData the bytes of a
-// memory write (60) as hex text. The answer is the returned reply; the link
-// also records the code of the last attempt in intCommErr and the last reply
-// text in strCommRx, for its error report and trace only.
+// memory write (60) as hex text. The answer is the returned reply (its code
+// and bytes); the link also keeps the last reply text in strCommRx, for its
+// trace only.
 LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const QString& command, int arg1 = 0,
                       int arg2 = 0, const QByteArray& writeData = QByteArray());
 // Says that the link's port is closed: "COM Port was Closed!" as an error
@@ -81,8 +81,7 @@ struct CommandExchange {
 // status read's time-out settles replies still owed first), each reply
 // checked and decoded by CheckReply, a lost or damaged reply sent again up
 // to attempts times while a refusal of the PLC or a bad second-port setting
-// is not. Records the last reply text in strCommRx and the code in
-// intCommErr.
+// is not. Records the last reply text in strCommRx.
 CommandExchange RunCommandExchange(Editor& ed, LinkPort& port, const LinkPolicy& policy, const QString& station,
                                    const QString& command, int16_t arg1, int16_t arg2, const QByteArray& writeData,
                                    int attempts, bool settle);

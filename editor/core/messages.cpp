@@ -184,14 +184,6 @@ void ErrWindowTick(Editor& ed) {
   }
 }
 
-void ShowRuntimeError(Editor& ed) {
-  const RuntimeError& r = ed.err.err;
-  if (r.number == 0) return;
-  ShowMessage(GetResText(kTextError) + QStringLiteral(" # ") + QString::number(r.number) + GetResText(kTextGenerated) + r.source +
-                  u'\r' + r.description,
-              msgbox::OKOnly, GetResText(kTextError));
-}
-
 void ShowErrorAndTrace(Editor& ed, const QString& text) {
   if (TraceSink* t = ed.roles.trace) t->ShowErrorAndTrace(text);
 }

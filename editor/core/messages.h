@@ -60,9 +60,6 @@ bool WriteErrorLog(Editor& ed, const QString& message, const QString& reportText
 // One tick of the error window (the housekeeping timer calls it).
 void ErrWindowTick(Editor& ed);
 
-// Shows the pending run-time error in a plain box; nothing when none.
-void ShowRuntimeError(Editor& ed);
-
 // --- Process-wide settings of the reporter ---
 
 // Version shown as "major.minor.revision".

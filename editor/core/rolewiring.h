@@ -39,7 +39,9 @@ class MonitorCycle;
 class LadderHost;
 class EntryDialogs;
 class MonitorView;
-class ShortcutWindows;
+class FindReplaceWindow;
+class NetCommentDialog;
+class RomSplitterWindow;
 class PageTabMenu;
 // editor/editing/roles.h
 class UndoButtons;
@@ -51,8 +53,6 @@ class FunctionDialog;
 // editor/monitor/roles.h
 class MonitorViews;
 class MonitorHost;
-// editor/mainwindow/roles.h
-class LadderRows;
 
 struct RoleInterfaces {
   // Asked by the core (editor/core/roles.h).
@@ -87,7 +87,9 @@ struct RoleInterfaces {
   LadderHost* ladderHost = nullptr;
   EntryDialogs* entryDialogs = nullptr;
   MonitorView* monitorView = nullptr;
-  ShortcutWindows* shortcutWindows = nullptr;
+  FindReplaceWindow* findReplace = nullptr;
+  NetCommentDialog* netCommentDialog = nullptr;
+  RomSplitterWindow* romSplitter = nullptr;
   PageTabMenu* pageTabMenu = nullptr;
   // Asked by the ladder editing (editor/editing/roles.h).
   UndoButtons* undoButtons = nullptr;
@@ -99,6 +101,4 @@ struct RoleInterfaces {
   // Asked by the monitor (editor/monitor/roles.h).
   MonitorViews* monitorViews = nullptr;
   MonitorHost* monitorHost = nullptr;
-  // Asked by the main window (editor/mainwindow/roles.h).
-  LadderRows* ladderRows = nullptr;
 };

@@ -25,23 +25,6 @@ void Rule(PrintTarget& t, double x1, double y1, double x2, double y2) { t.DrawBo
 
 }  // namespace
 
-void LoadCrossRefMargins(CrossRefPrintout& p, const PrintTarget& printer) {
-  const char* keys[4] = {"Ref_Left", "Ref_Top", "Ref_Right", "Ref_Buttom"};
-  const char* fallback[4] = {"20", "20", "0", "20"};
-  const double borders[4] = {printer.PhysicalOffsetX(), printer.PhysicalOffsetY(),
-                             printer.PaperWidth() - printer.ScaleWidth() - printer.PhysicalOffsetX(),
-                             printer.PaperHeight() - printer.ScaleHeight() - printer.PhysicalOffsetY()};
-  int16_t* out[4] = {&p.intRefMarginLeft, &p.intRefMarginTop, &p.intRefMarginRight, &p.intRefMarginBottom};
-  for (int i = 0; i < 4; ++i) {
-    bool ok = false;
-    int mm = settings::GetSetting(ProgramTitle(), QStringLiteral("Print"), QString::fromLatin1(keys[i]),
-                                  QString::fromLatin1(fallback[i]))
-                 .toInt(&ok);
-    if (!ok || mm < 0 || mm > 200) mm = QString::fromLatin1(fallback[i]).toInt();
-    *out[i] = static_cast<int16_t>(Round((mm * 56.7 - borders[i]) / 15.0));
-  }
-}
-
 void PrintInit(Editor& ed, PrintTarget& printer) {
   ed.printRun.objPrintTarget = &printer;
   printer.SetFont(ed.start.strFixedFontName, 11);

@@ -35,9 +35,6 @@ struct CrossRefPrintout {
   int16_t intPages = 0;
 };
 
-// The margins from the "Print" settings (millimetres; defaults 20, 20, 0,
-// 20) less the printer's unprintable border on each side.
-void LoadCrossRefMargins(CrossRefPrintout& p, const PrintTarget& printer);
 // Fixed-pitch font of size 11 on the printer; zoom 1. The orientation is
 // portrait whatever the print settings hold (the caller applies it).
 void PrintInit(Editor& ed, PrintTarget& printer);

@@ -72,7 +72,6 @@ QString LampNumberText(int cls, int n) {
 
 bool IsUsageClass(int cls) { return cls >= 0 && cls < kUsageClasses && cls != 10; }
 QString UsageClassLetter(int cls) { return cls >= 0 && cls < kUsageClasses ? QString::fromLatin1(kUsageClassDefs[cls].letter) : QString(); }
-QString UsageClassText(int cls) { return IsUsageClass(cls) ? QString::fromLatin1(kUsageClassDefs[cls].text) : QString(); }
 
 int UsageClassMax(const Editor& ed, int cls) {
   if (!IsUsageClass(cls)) return -1;

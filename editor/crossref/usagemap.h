@@ -51,10 +51,9 @@ struct LampGridView {
   QString letter;  // the class letter of the range boxes
 };
 
-// The class's letter, class text for undo records ("" for class 10) and
-// highest number (an offset from 9000 for the special classes).
+// The class's letter and highest number (an offset from 9000 for the
+// special classes).
 QString UsageClassLetter(int cls);
-QString UsageClassText(int cls);
 int UsageClassMax(const Editor& ed, int cls);
 bool IsUsageClass(int cls);  // 0..11 without 10
 

@@ -254,12 +254,6 @@ bool FillCopyBuffer(Editor& ed, bool blnClearMark) {
   return true;
 }
 
-bool CopyBufferFitsAtCursor(const Editor& ed) {
-  if (!BufferConsistent(ed)) return false;
-  int16_t col = ed.view.intCursorCol;
-  return PasteRefusal(ed, col) == 0;
-}
-
 bool PasteCopyBuffer(Editor& ed) {
   EditState& m = ed.edit;
   // Nothing copied yet: nothing to paste.

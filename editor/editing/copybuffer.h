@@ -31,10 +31,6 @@ bool PasteCopyBuffer(Editor& ed);
 // and the screen row of the hovered cell.
 bool CanNotDropMark(Editor& ed, int16_t column, int16_t screenRow);
 
-// The paste tests without side effects: would PasteCopyBuffer at the cursor
-// be refused for its range or its fit? (The undo question is not asked.)
-bool CopyBufferFitsAtCursor(const Editor& ed);
-
 // The drop of a dragged mark at the cursor (the drag-and-drop undo group
 // around a cut and a paste). Everything the paste tests is tested before
 // anything is cut; when the paste is still refused afterwards (the undo

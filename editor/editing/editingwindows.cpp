@@ -22,15 +22,14 @@ EditingWindows::EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x1
 
 EditingWindows::~EditingWindows() {
   RoleInterfaces& r = ed_.roles;
-  if (r.shortcutWindows == this) r.shortcutWindows = nextShortcuts_;
+  if (r.findReplace == this) r.findReplace = nullptr;
   if (r.labelPages == this) r.labelPages = nullptr;
   if (r.pageTabMenu == this) r.pageTabMenu = nullptr;
 }
 
 void EditingWindows::Wire() {
   RoleInterfaces& r = ed_.roles;
-  if (r.shortcutWindows != this) nextShortcuts_ = r.shortcutWindows;
-  r.shortcutWindows = this;
+  r.findReplace = this;
   r.labelPages = this;
   r.pageTabMenu = this;
 }
@@ -97,14 +96,6 @@ void EditingWindows::ShowFindReplace() {
     search_->setWindowFlag(Qt::Window);
   }
   search_->ShowWindow();
-}
-
-bool EditingWindows::RunNetCommentDialog() {
-  return nextShortcuts_ && nextShortcuts_->RunNetCommentDialog();
-}
-
-void EditingWindows::ShowRomSplitter() {
-  if (nextShortcuts_) nextShortcuts_->ShowRomSplitter();
 }
 
 void EditingWindows::ResetPageTabs() {

@@ -28,7 +28,7 @@ class frmSearchReplaceOld;
 struct Editor;
 
 class EditingWindows : public QObject,
-                       public ShortcutWindows,
+                       public FindReplaceWindow,
                        public LabelPages,
                        public PageTabMenu {
   Q_OBJECT
@@ -38,8 +38,7 @@ class EditingWindows : public QObject,
   EditingWindows(Editor& ed, QWidget* owner, std::function<frm16x12*()> ladder);
   ~EditingWindows() override;
 
-  // Wires itself into ed.roles (the shortcut windows that answered before
-  // stay behind it).
+  // Wires itself into ed.roles.
   void Wire();
 
   // The windows of the Edit menu, as the main window calls them: the
@@ -51,10 +50,8 @@ class EditingWindows : public QObject,
   void FindCoil();
   void FindCoilNext();
   void ShowColourWindow();
-  // ShortcutWindows.
+  // FindReplaceWindow.
   void ShowFindReplace() override;
-  bool RunNetCommentDialog() override;
-  void ShowRomSplitter() override;
   // LabelPages.
   void ResetPageTabs() override;
   void UpdatePageTabs() override;
@@ -83,7 +80,6 @@ class EditingWindows : public QObject,
   Editor& ed_;
   QWidget* owner_;
   std::function<frm16x12*()> ladder_;
-  ShortcutWindows* nextShortcuts_ = nullptr;
   frmSearchReplaceOld* search_ = nullptr;
   QPointer<frmMDR> mdr_;
   QPointer<frmColorBar> color_;

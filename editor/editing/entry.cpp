@@ -254,40 +254,34 @@ bool EnterOutputDialog(Editor& ed, int16_t code) {
   if (out == nullptr) return false;
   const QString kept = out->instruction;
   bool (EntryDialogs::*dialog)(const EntryRequest&) = nullptr;
-  EntryRequest request;
   switch (code) {
     case 'O':
     case 'T':
     case 'C':
-      request.operandKind = kOpKindOutput;
       dialog = &EntryDialogs::RunOutputDialog;
       break;
     case 'S':
-      request = {0, kOpKindSet, true};
       out->instruction = QStringLiteral("SET");
       dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'R':
-      request = {0, kOpKindReset, true};
       out->instruction = QStringLiteral("RST");
       dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'U':
-      request.operandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLS");
       dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'D':
-      request.operandKind = kOpKindPulse;
       out->instruction = QStringLiteral("PLF");
       dialog = &EntryDialogs::RunCoilDialog;
       break;
     case 'F':
-      request.operandKind = kOpKindFunction;
       dialog = &EntryDialogs::RunFunctionLineDialog;
       break;
     default: return false;
   }
+  const EntryRequest request = OutputEntryRequest(code);
   // The row was filled with lines before the dialog opened: the whole row
   // is drawn again whatever the dialog's answer.
   if (!RunDialog(ed, dialog, request)) {
@@ -479,7 +473,7 @@ void EnterCompareContact(Editor& ed) {
     Say(kTextSpaceNotEnough, msgbox::Exclamation);
     return;
   }
-  if (!RunDialog(ed, &EntryDialogs::RunCompareDialog, EntryRequest{})) return;
+  if (!RunDialog(ed, &EntryDialogs::RunCompareDialog, CompareEntryRequest())) return;
   RedrawLadder(ed);
   CursorRight(ed);
 }

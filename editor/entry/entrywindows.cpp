@@ -28,14 +28,6 @@ bool EntryWindows::RunNetCommentDialog() {
   return dlg.Confirmed();
 }
 
-void EntryWindows::ShowFindReplace() {
-  if (others) others->ShowFindReplace();
-}
-
-void EntryWindows::ShowRomSplitter() {
-  if (others) others->ShowRomSplitter();
-}
-
 void EntryWindows::frmInstList_Show() {
   if (!instList_) instList_ = new frmInstList(ed_, parent_);
   instList_->show();

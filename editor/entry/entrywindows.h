@@ -15,7 +15,7 @@ class QWidget;
 class frmInstList;
 struct Editor;
 
-class EntryWindows : public FunctionDialog, public CommentTableWindow, public ShortcutWindows {
+class EntryWindows : public FunctionDialog, public CommentTableWindow, public NetCommentDialog {
  public:
   EntryWindows(Editor& ed, QWidget* parent);
   ~EntryWindows() override;
@@ -23,11 +23,6 @@ class EntryWindows : public FunctionDialog, public CommentTableWindow, public Sh
   bool RunFunctionDialog() override;
   void ShowCommentTable() override;
   bool RunNetCommentDialog() override;
-  // The find-and-replace window and the ROM image splitter belong to other
-  // folders: passed on to whoever answered the role before (`others`).
-  void ShowFindReplace() override;
-  void ShowRomSplitter() override;
-  ShortcutWindows* others = nullptr;
 
   // Shows the instruction list window (not modal; at most one).
   void frmInstList_Show();

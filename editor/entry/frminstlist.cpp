@@ -137,14 +137,6 @@ void frmInstList::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LanguageChange) ApplyTexts();
 }
 
-void frmInstList::ReBuild(int /*unused*/) {
-  ed_.construct.intConstructError = 0;
-  ConstructLadder(ed_, true);
-  activateWindow();
-  List1->setFocus();
-  if (ed_.construct.intConstructError == 0) RefillKeepingPosition();
-}
-
 void frmInstList::SetPos(int index) {
   if (index >= 0 && index < List1->count()) List1->setCurrentRow(index);
   UpdateRowPanel();

@@ -27,9 +27,6 @@ class frmInstList : public QWidget {
   QStatusBar* StatusBar1;
   std::array<QLabel*, 3> Panels{};  // panels 1..3
 
-  // Constructs the ladder from the current instruction list (the argument
-  // is not used) and refills the list when that succeeded.
-  void ReBuild(int unused);
   // Selects the line when it exists, shows its row and takes the focus.
   void SetPos(int index);
 

@@ -351,7 +351,3 @@ bool frmPackage::WritePackageFile(const QString& path) {
   return true;
 }
 
-void ShowPackageWindow(Editor& ed, QWidget* parent) {
-  frmPackage window(ed, parent);
-  window.exec();
-}

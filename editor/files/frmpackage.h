@@ -68,6 +68,3 @@ class frmPackage : public QDialog {
   int statusTicks_ = 0;
   QString written_;
 };
-
-// The Backup command's window, shown modally.
-void ShowPackageWindow(Editor& ed, QWidget* parent);

@@ -327,23 +327,6 @@ void StoreIlFile(Editor& ed, const IlFileContents& c) {
   }
 }
 
-bool ReadIlFile(Editor& ed, const QByteArray& data, const QString& path) {
-  IlFileContents c;
-  QString why;
-  switch (ParseIlFile(data, c, &why)) {
-    case IlRead::Ok:
-      StoreIlFile(ed, c);
-      return true;
-    case IlRead::NoEnd:
-      ShowMessage(GetResText(kTextWrongFile), msgbox::Exclamation, QString());
-      return false;
-    case IlRead::Damaged:
-      ReportFileError(ed, 9, why, path);
-      return false;
-  }
-  return false;
-}
-
 bool blnSaveFileIL(Editor& ed, const QString& path) {
   const QByteArray data = WriteIlFile(ed);
   QString error;

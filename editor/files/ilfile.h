@@ -79,11 +79,6 @@ QByteArray WriteIlFile(Editor& ed);
 // Stores what a checked file holds into the editor's buffers.
 void StoreIlFile(Editor& ed, const IlFileContents& c);
 
-// Reads the file's data into the editor's buffers: true when it ended with
-// "AreaEnd ". A missing end tag shows text 4310; a damaged file is reported.
-// Either way nothing is stored then.
-bool ReadIlFile(Editor& ed, const QByteArray& data, const QString& path);
-
 // Save As IL: writes the file (replacing an existing one only after the new
 // one was written in full). False after the message when it failed.
 bool blnSaveFileIL(Editor& ed, const QString& path);

@@ -261,10 +261,6 @@ void DecodeAppInstruction(Editor& ed) {
   as.intInstSteps = static_cast<int16_t>(as.intLastToken * as.intDisasmStride + 1);
 }
 
-QString DecodeOperand(Editor& ed, int k) {
-  return DecodeOperandAt(ed, k, k == ed.assembler.intLastToken);
-}
-
 namespace {
 
 QString DecodeOperandAt(Editor& ed, int k, bool last) {

@@ -28,10 +28,6 @@ void DecodeInstruction(Editor& ed);
 // Decodes the application instruction whose words are in intAsmWords.
 void DecodeAppInstruction(Editor& ed);
 
-// Text of operand k (1..) of the application instruction in intAsmWords,
-// with its leading blank; sets blnDisasmError and gives "" when invalid.
-QString DecodeOperand(Editor& ed, int k);
-
 // What the mnemonic view lists: for every line up to the first empty one,
 // its step number (lineSteps, 0 where the table is shorter), a TAB and the
 // line.

@@ -51,12 +51,6 @@ bool NetCommentFits(const NetCommentState& s, int n) {
   return p >= kNetCmtFirstRecord && n >= 0 && p + kNetCmtRecordHead + n <= kNetCmtBlockSize;
 }
 
-bool PackNetComment(Editor& ed, int n, const QString& text) {
-  const int cap = std::clamp(n, 0, kNetCmtTextMax);
-  const ansi::CodePage cp = ansi::Current();
-  return PackNetCommentBytes(ed, ansi::CutBytes(NetCommentTextBytes(text), cap, cp));
-}
-
 bool PackNetCommentBytes(Editor& ed, const QByteArray& bytes) {
   NetCommentState& s = ed.netComments;
   if (bytes.size() > kNetCmtTextMax || !NetCommentFits(s, static_cast<int>(bytes.size()))) return false;

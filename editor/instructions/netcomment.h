@@ -50,14 +50,11 @@ int NetCommentByteCount(const QString& text);
 bool NetCommentFits(const NetCommentState& s, int n);
 
 // Writes one record at the write position: the step intProgSteps, the count
-// and the text (trailing blanks removed). The text is cut to n bytes and to
-// 200 bytes on a character boundary, and the count byte is the number of
-// bytes written, so the block always reads back. A record that does not fit
-// whole writes nothing and gives false.
-bool PackNetComment(Editor& ed, int n, const QString& text);
-// The same for a text already in its stored form (NetCommentTextBytes):
-// the record takes the bytes as they are. More than 200 bytes, or a record
-// that does not fit whole, writes nothing and gives false.
+// and the text in its stored form (NetCommentTextBytes: trailing blanks
+// removed, at most 200 bytes cut on a character boundary), the count byte
+// the number of bytes written, so the block always reads back. More than
+// 200 bytes, or a record that does not fit whole, writes nothing and gives
+// false.
 bool PackNetCommentBytes(Editor& ed, const QByteArray& bytes);
 // Writes the text bytes from write position + 3 and moves the write position
 // past them; gives the number of bytes written (0 when they do not fit).

@@ -131,8 +131,6 @@ void RebuildUsedComps(Editor& ed) {
   ed.devices.blnRebuildUsedComps = false;
 }
 
-void MarkContactCellUsed(Editor& ed, int column, int row) { MarkContactCell(ed, column, row, nullptr); }
-
 namespace {
 
 // PassedOver when the cell's device text is one of those already marked;

@@ -20,7 +20,6 @@ constexpr int16_t kFloatIeee = 5;     // IEEE single precision over two words
 constexpr int16_t kFloatDecimal = 6;  // mantissa word and power-of-ten exponent word
 
 void RebuildUsedComps(Editor& ed);
-void MarkContactCellUsed(Editor& ed, int column, int row);
 void MarkOutputCellUsed(Editor& ed, int row);
 // Marks the operand tokens of the row's application instruction.
 void Set_blnUsing_Comp_Function(Editor& ed, int row);

@@ -130,7 +130,7 @@ void frm16x12::mnuPageRename_Click() {
   const int16_t row = TabToPageRow(ed_, tab, TabWidths());
   if (row < 0) return;
   GotoRow(ed_, row, 10);
-  if (ShortcutWindows* w = ed_.roles.shortcutWindows) w->RunNetCommentDialog();
+  if (NetCommentDialog* d = ed_.roles.netCommentDialog) d->RunNetCommentDialog();
   RedrawLadder(ed_);
   SyncFromModel();
 }

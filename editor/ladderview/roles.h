@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 struct Editor;
 
@@ -53,20 +52,30 @@ class LadderHost {
   virtual void AskThirdAreaCode() = 0;
 };
 
-// What an entry dialog is asked to enter: the element code its OK writes
-// into the cell (a contact's 'A', 'B', 'P', 'F' or 'S'; 0: the dialog's
-// own), the operand kind whose devices it offers (kOpKind...,
-// editor/core/asmstate.h; 0: the dialog's own choice) and whether the special
-// devices M9000.., D9000.. are allowed (unset: as the dialog finds them).
+// What an entry dialog is asked to enter, in full: nothing is left from the
+// dialog that ran before. The element code its OK writes into the cell (a
+// contact's 'A', 'B', 'P', 'F' or 'S', a compare contact's head, 'O' or 'U'
+// in the output cell), the operand kind whose devices it offers (kOpKind...,
+// editor/core/asmstate.h) and whether the special devices M9000..,
+// D9000.. are allowed.
 struct EntryRequest {
-  int16_t elementCode = 0;
-  int16_t operandKind = 0;
-  std::optional<bool> allowSpecialDev;
+  EntryRequest(int16_t element, int16_t kind, bool special)
+      : elementCode(element), operandKind(kind), allowSpecialDev(special) {}
+  int16_t elementCode;
+  int16_t operandKind;
+  bool allowSpecialDev;
 };
 // The contact dialog's request for a contact's element code: a step contact
 // ('S') offers the step relays; the edge contacts ('P', 'F') allow no
 // special relay.
 EntryRequest ContactEntryRequest(int16_t code);
+// The compare-contact dialog's request: word sources, special registers
+// allowed (its check line allows them too).
+EntryRequest CompareEntryRequest();
+// The output cell's dialogs by the kind letter of the element: 'O', 'T',
+// 'C' the output dialog; 'S' SET and 'R' RST (special devices allowed), 'U'
+// PLS and 'D' PLF the coil dialog; 'F' the instruction line.
+EntryRequest OutputEntryRequest(int16_t kind);
 // The dialog's working state from its request (intEntryElementCode,
 // intCurOperandKind, blnAllowSpecialDev), set by whoever runs the dialog.
 void ApplyEntryRequest(Editor& ed, const EntryRequest& request);
@@ -120,15 +129,27 @@ class MonitorView {
 };
 
 // Windows of later subsystems that the ladder view's double clicks and keys
-// open.
-class ShortcutWindows {
+// open, one role each.
+// The find-and-replace window (modeless, or focus when open), which a click
+// on the ladder brings back while it is open. Implemented by the editing
+// windows.
+class FindReplaceWindow {
  public:
-  virtual ~ShortcutWindows() = default;
-  // The find-and-replace window (modeless, or focus when open).
+  virtual ~FindReplaceWindow() = default;
   virtual void ShowFindReplace() = 0;
-  // The net-comment dialog (modal): true when the user confirmed it.
+};
+// The net-comment dialog of a comment row (modal): true when the user
+// confirmed it. Implemented by the entry windows.
+class NetCommentDialog {
+ public:
+  virtual ~NetCommentDialog() = default;
   virtual bool RunNetCommentDialog() = 0;
-  // The ROM image splitter (Ctrl+Shift+Alt+C), modal.
+};
+// The ROM image splitter (Ctrl+Shift+Alt+C), modal. Implemented by the main
+// window's tools.
+class RomSplitterWindow {
+ public:
+  virtual ~RomSplitterWindow() = default;
   virtual void ShowRomSplitter() = 0;
 };
 

@@ -305,10 +305,23 @@ EntryRequest ContactEntryRequest(int16_t code) {
   return EntryRequest{code, code == 'S' ? kOpKindStep : kOpKindContact, !(code == 'P' || code == 'F')};
 }
 
+EntryRequest CompareEntryRequest() { return EntryRequest{kCellCompareHead, kOpKindWordSource, true}; }
+
+EntryRequest OutputEntryRequest(int16_t kind) {
+  switch (kind) {
+    case 'S': return EntryRequest{'U', kOpKindSet, true};
+    case 'R': return EntryRequest{'U', kOpKindReset, true};
+    case 'U':
+    case 'D': return EntryRequest{'U', kOpKindPulse, false};
+    case 'F': return EntryRequest{'U', kOpKindFunction, true};
+    default: return EntryRequest{'O', kOpKindOutput, true};  // 'O', 'T', 'C'
+  }
+}
+
 void ApplyEntryRequest(Editor& ed, const EntryRequest& request) {
-  if (request.elementCode != 0) ed.view.intEntryElementCode = request.elementCode;
-  if (request.operandKind != 0) ed.assembly.intCurOperandKind = request.operandKind;
-  if (request.allowSpecialDev) ed.assembly.blnAllowSpecialDev = *request.allowSpecialDev;
+  ed.view.intEntryElementCode = request.elementCode;
+  ed.assembly.intCurOperandKind = request.operandKind;
+  ed.assembly.blnAllowSpecialDev = request.allowSpecialDev;
 }
 
 void SetHelpContextOfRow(Editor& ed, int16_t row) {

@@ -39,7 +39,7 @@ int16_t SelectRow(Editor& ed, int16_t screenRow) {
 }
 
 void FocusBackToSearch(Editor& ed) {
-  if (ShortcutWindows* w = ed.roles.shortcutWindows; w && ed.view.blnSearchReplaceOpen) w->ShowFindReplace();
+  if (FindReplaceWindow* w = ed.roles.findReplace; w && ed.view.blnSearchReplaceOpen) w->ShowFindReplace();
 }
 
 // "Off" when the device's bit is set in the PLC image (the force dialog
@@ -52,10 +52,17 @@ QString ForcePreselection(const Editor& ed, const QString& device) {
   return GetImageBit(ed, base, number) ? QStringLiteral("Off") : QStringLiteral("On");
 }
 
-bool IsCoilInstruction(const QString& instruction) {
-  return instruction == QLatin1String("SET") || instruction == QLatin1String("RST") ||
-         instruction == QLatin1String("PLS") || instruction == QLatin1String("PLF");
+// The kind letter of a coil instruction (SET 'S', RST 'R', PLS 'U', PLF
+// 'D'), 0 for any other.
+int16_t CoilKindLetter(const QString& instruction) {
+  if (instruction == QLatin1String("SET")) return 'S';
+  if (instruction == QLatin1String("RST")) return 'R';
+  if (instruction == QLatin1String("PLS")) return 'U';
+  if (instruction == QLatin1String("PLF")) return 'D';
+  return 0;
 }
+
+bool IsCoilInstruction(const QString& instruction) { return CoilKindLetter(instruction) != 0; }
 
 void ContactCellMonitorDblClick(Editor& ed, int16_t index, int column, int row) {
   const typLadderCell& cell = ed.ladder.udtContactCells[column][row];
@@ -332,7 +339,7 @@ void ContactCell_DblClick(Editor& ed, int16_t index) {
     case kCellCompareFirst + 1:
     case kCellCompareFirst + 2:
     case kCellCompareLast:
-      OpenCellDialog(ed, kCellCompareHead, &EntryDialogs::RunCompareDialog, EntryRequest{});
+      OpenCellDialog(ed, kCellCompareHead, &EntryDialogs::RunCompareDialog, CompareEntryRequest());
       break;
     default: break;  // lines, inverters, empty cells, jump tags
   }
@@ -351,17 +358,17 @@ void OutputCell_DblClick(Editor& ed, int16_t screenRow) {
   if (v.blnCursorInContact || v.intCursorOcfRow != screenRow) PlaceCursorOnOutput(ed, screenRow);
   const typLadderRow& out = ed.ladder.udtOcfCells[row];
   if (out.code == 'O') {
-    if (EntryDialogs* e = ed.roles.entryDialogs) e->RunOutputDialog(EntryRequest{0, kOpKindOutput, std::nullopt});
+    if (EntryDialogs* e = ed.roles.entryDialogs) e->RunOutputDialog(OutputEntryRequest('O'));
   } else if (out.code == 'U') {
     const QString instruction = out.instruction;
     if (IsCoilInstruction(instruction)) {
-      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunCoilDialog(EntryRequest{});
+      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunCoilDialog(OutputEntryRequest(CoilKindLetter(instruction)));
     } else if (instruction == QLatin1String("CMT")) {
       ed.view.blnNetCmtEditFromView = true;
-      if (ShortcutWindows* s = ed.roles.shortcutWindows) s->RunNetCommentDialog();
+      if (NetCommentDialog* d = ed.roles.netCommentDialog) d->RunNetCommentDialog();
       ed.view.blnNetCmtEditFromView = false;
     } else {
-      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunFunctionLineDialog(EntryRequest{});
+      if (EntryDialogs* e = ed.roles.entryDialogs) e->RunFunctionLineDialog(OutputEntryRequest('F'));
     }
   }
   if (ed.view.blnFastEntry) return;

@@ -96,7 +96,7 @@ void KeyDown_CtrlShiftAlt(Editor& ed, int16_t keyCode) {
       if (LadderHost* h = ed.roles.ladderHost) h->ShowCharacterTable();
       break;
     case 'C':
-      if (ShortcutWindows* w = ed.roles.shortcutWindows) w->ShowRomSplitter();
+      if (RomSplitterWindow* w = ed.roles.romSplitter) w->ShowRomSplitter();
       break;
     default: break;
   }

@@ -1,6 +1,7 @@
 #include "editor/core/workstate.h"
 #include "editor/editing/editstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/monitor/monitoranswers.h"
 #include "editor/core/linkstate.h"
 #include "editor/core/monitorrunstate.h"
 #include "editor/mainwindow/frmmain_toolwindows.h"
@@ -82,7 +83,6 @@
 #include "editor/translate/translate.h"
 #include "editor/core/roles.h"
 #include "editor/files/roles.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/memory/memoryeditors.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
@@ -140,7 +140,6 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   ed_.roles.undoButtons = this;
   ed_.roles.clipboard = this;
   ed_.roles.cellDoubleClicks = &cellClicks_;
-  ed_.roles.ladderRows = this;
   printing_ = std::make_unique<ProgramPrinting>(ed_, this);
   memoryEditors_ = std::make_unique<MemoryEditorWindows>(
       ed_, this,
@@ -161,8 +160,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   entryWindows_ = std::make_unique<EntryWindows>(ed_, this);
   ed_.roles.functionDialog = entryWindows_.get();
   ed_.roles.commentTable = entryWindows_.get();
-  entryWindows_->others = ed_.roles.shortcutWindows;
-  ed_.roles.shortcutWindows = entryWindows_.get();
+  ed_.roles.netCommentDialog = entryWindows_.get();
 
   mdiArea = new QMdiArea(this);
   mdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -178,6 +176,7 @@ frmMain::frmMain(Editor& ed, QWidget* parent) : QMainWindow(parent), ProjectFile
   crossRef_->printCrossRef = [this] { printing_->PrintKindNow(kPrintCrossRef); };
   crossRef_->previewCrossRef = [this] { printing_->KindPrintPreview(kPrintCrossRef); };
   ed_.roles.crossReference = crossRef_.get();
+  printing_->crossRefWindows = crossRef_.get();
   toolWindows_ = std::make_unique<MainToolWindows>(ed_, *this);
   tools_ = toolWindows_.get();
   relayWindows_ = std::make_unique<TethraWindows>(ed_, [this]() -> WinsockLink& { return *Winsock1(); }, this);
@@ -411,7 +410,7 @@ void frmMain::ConnectCommands() {
   On("mnuCommStopMonitor", [this] { mnuCommStopMonitor_Click(); });
   On("mnuCommPortAssign", [this] { mnuCommPortAssign_Click(); });
   On("mnuCommUpdateSysPgmPLC", [this] { mnuCommUpdateSysPgmPLC_Click(); });
-  On("mnuTethra", [this] { ShowRelayConnect(); });
+  On("mnuTethra", [this] { relayWindows_->ShowRelayConnect(); });
   On("mnuComPortAssignRemote", [this] {
     frmComPortAssignRemote dialog(*Winsock1(), this);
     dialog.exec();
@@ -671,7 +670,7 @@ void frmMain::SetupLink() {
                   msgbox::Exclamation);
     else if (error != 0)
       ShowLoadError(error, QStringLiteral("Socket error"));
-    if (type == kConnectRelay) StartRelayService();
+    if (type == kConnectRelay) relayWindows_->StartRelayService();
   }
   SetPanel(2, LinkPanelText(type, ed_.link.intCommPort));
 }
@@ -876,14 +875,14 @@ int16_t frmMain::MDIForm_QueryUnload(int16_t unloadMode) {
   // The monitor page may refuse the close.
   if (ed_.main.blnMonitorPageLoaded) {
     int16_t page = 0;
-    QueryMonitorPageClose(page);
+    Tools().QueryMonitorPageClose(page);
     if (page == 2) return 2;
   }
   // So may every chart that is still sampling.
   if (ed_.tools.intChartsSampling > 0) {
     for (int16_t slot = 0; slot < 8; ++slot) {
-      if (!ChartExists(slot)) continue;
-      QueryChartClose(slot, cancel);
+      if (Tools().ChartSlotState(slot) == 0) continue;
+      Tools().QueryChartClose(slot, cancel);
       if (cancel == 2) return 2;
     }
   }
@@ -1044,7 +1043,7 @@ void frmMain::TimerKey_Timer() {
       ShowLadderFromRow(0);
       break;
     case DeferredKind::CompareContactDialog:
-      RunCompareDialog(EntryRequest{});
+      RunCompareDialog(CompareEntryRequest());
       ShowLadderFromRow(0);
       break;
     case DeferredKind::RedrawOnly: ShowLadderFromRow(0); break;
@@ -1057,9 +1056,10 @@ void frmMain::tmMonitor_Timer() {
   const int interval = MonitorInterval(ProgramHasFocus());
   if (tmMonitor->interval() != interval) tmMonitor->setInterval(interval);
   RunQueuedRequest();
-  MonitorStep();
+  MonitorAnswers* monitor = Monitor();
+  if (monitor) monitor->MonitorStep();
   if (ed_.monitorRun.blnMonitorAbort) {
-    StopMonitor();
+    if (monitor) monitor->StopMonitor();
     ed_.monitorRun.blnMonitorAbort = false;
     ed_.monitorRun.blnMonitorRunning = false;
   } else {
@@ -1276,7 +1276,7 @@ void frmMain::mnuViewBookMark_Click() {
   ed_.view.blnViewBookMark = Item(QStringLiteral("mnuViewBookMark"))->isChecked();
   ShowBookmarkBar();
   SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewBookMark"), FlagText(ed_.view.blnViewBookMark));
-  UpdatePageTabs();
+  editingWindows_->UpdatePageTabs();
   if (ladder_) Form_Resize(ed_);
 }
 
@@ -1453,7 +1453,6 @@ void frmMain::frm16x12_ShowBookmarkBar(bool visible) {
   if (ladder_) ViewChanged(ed_);
 }
 
-void frmMain::CalcRowsPerScreen(int16_t& height) { ::CalcRowsPerScreen(ed_, height); }
 
 void frmMain::MoveCursorToContact(int16_t cell) {
   if (ladder_) ::MoveCursorToContact(ed_, cell);

@@ -6,8 +6,8 @@
 // request ring of PLC operations served while monitoring.
 //
 // It answers the roles the lower layers declare for the main window (their
-// roles.h files), wiring itself into ed.roles in its constructor. Window
-// tests stand in for the virtual procedures.
+// roles.h files), wiring itself into ed.roles in its constructor. Its menus,
+// timers and close call the windows it owns directly.
 #pragma once
 
 #include <memory>
@@ -30,7 +30,6 @@
 #include "editor/ladderview/roles.h"
 #include "editor/ladderview/viewclicks.h"
 #include "editor/ladderview/viewservices.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/translate/roles.h"
 #include "editor/translate/translationanswers.h"
 #include "editor/files/projectforward.h"
@@ -70,8 +69,7 @@ class frmMain : public QMainWindow,
                 public LadderHost,
                 public EntryDialogs,
                 public UndoButtons,
-                public Clipboard,
-                public LadderRows {
+                public Clipboard {
   Q_OBJECT
  public:
   explicit frmMain(Editor& ed, QWidget* parent = nullptr);
@@ -156,70 +154,14 @@ class frmMain : public QMainWindow,
   ProgramPrinting& Printing() const { return *printing_; }
   class TethraWindows& Relay() const { return *relayWindows_; }
 
-  // --- What the menus, the timers and the close ask of the windows this
-  // window owns (frmmain_toolwindows.cpp); virtual: a test records them. ---
-  // Printing: the print dialog (modeless), the cover-page dialog (modal),
-  // the system's printer dialog, whether the system has a printer.
-  virtual void ShowPrintDialog();
-  virtual void ShowCoverPageDialog();
-  virtual void ShowPrinterDialog();
-  virtual bool HasPrinter();
-  // The ladder editing's windows: the multiple replacement, the go-to
-  // window (tag "1" a row, "2" a step), the driven-coil search and its next
-  // step, the colour window.
-  virtual void ShowMultipleReplace();
-  virtual void ShowGoTo(const QString& tag);
-  virtual void FindCoil();
-  virtual void FindCoilNext();
-  virtual void ShowColourWindow();
-  // The monitor: one cycle (the pending write, the block reads, the
-  // refresh); leaving monitor mode; the monitor page's close query (cancel
-  // set to 2 when the user keeps unsaved pages); the number system of
-  // monitor values (0 decimal, 1 hex).
-  virtual void MonitorStep();
-  virtual void StopMonitor();
-  virtual void QueryMonitorPageClose(int16_t& cancel);
-  virtual void SetMonitorNumberSystem(int16_t numSys);
-  // The trend charts (slots 0..7): whether a slot holds a chart window; its
-  // close query (2 when the user keeps unsaved samples, -1 when it stops
-  // sampling and closes itself later).
-  virtual bool ChartExists(int16_t slot);
-  virtual void QueryChartClose(int16_t slot, int16_t& cancel);
-  // The relay service: its window loaded hidden (it starts the service);
-  // its connect window, modeless.
-  virtual void StartRelayService();
-  virtual void ShowRelayConnect();
-  // The find-and-replace window; the page tabs: a new page at the cursor,
-  // the Go to Label window, the removal of a row's page, the tabs drawn
-  // again; the component-comment table (modal).
-  virtual void ShowFindReplace();
-  virtual void AddPage();
-  virtual void ShowGoToLabel();
-  virtual void RemovePage(int16_t row);
-  virtual void UpdatePageTabs();
-  virtual void ShowCommentTable();
-  // The net-comment dialog (modal): true when the user confirmed it.
-  virtual bool RunNetCommentDialog();
-  // The memory editors: file registers, hold area, data bank.
-  virtual void ShowFileRegisters();
-  virtual void ShowHoldArea();
-  virtual void ShowDataBank();
-  // The SFC editor's close query (2 when the user keeps the unsaved chart);
-  // the unload of the Monitor Mode Setup window and of the I/O panel.
-  virtual int16_t CloseSfcWindow();
-  virtual void CloseMonitorSetup();
-  virtual void CloseIoPanel();
-
   void LoadLadderWindowHidden(int16_t windowState) override;
   void LayOutLadderScrollBars() override;
   void ShowLadderFromRow(int16_t row) override;
   void RedrawLadderForTransfer(int16_t row) override;
   void ShowTransferProgress(bool visible, int16_t value) override;
   void SetLadderCaption(const QString& caption) override;
-  virtual void frm16x12_ShowBookmarkBar(bool visible);
+  void frm16x12_ShowBookmarkBar(bool visible);
   void MoveCursorToContact(int16_t cell) override;
-  // (LadderRows) the ladder view's rows per screen, for the window's height.
-  void CalcRowsPerScreen(int16_t& height) override;
 
   // Communication (frmmain_comm.cpp)
   // Runs a named PLC operation ("Download", "RunPLC", "PlcInfo" ...): makes
@@ -228,8 +170,6 @@ class frmMain : public QMainWindow,
   void DataBankWriteOnePage(int16_t intPage2);
   void mnuHoldAreaRead();
   void mnuHoldAreaWrite();
-  bool IsPlcRunning();
-  void myDownloadSysPgm2();
   void ReadPlcInfo2();
   void SimpHmiStart();
   virtual void PlcRun();
@@ -240,7 +180,7 @@ class frmMain : public QMainWindow,
   void ShowPortAssignment() override;
   void FocusPortAssignment() override;
   virtual int32_t Winsock1_Setup();
-  virtual void Winsock1_Close();
+  void Winsock1_Close();
   // System > Configure Connection Type: the TCP/IP connection dialog;
   // System > COM Port Properties: the PC port dialog.
   void mnuConnectType_Click();
@@ -375,10 +315,10 @@ class frmMain : public QMainWindow,
   void ShowCharacterTable() override;
   virtual void EnterContact(int16_t code);
   virtual void EnterOutput(int16_t code);
-  virtual void EnterCompareContact();
-  virtual void EnterLineOrInv(int16_t code);
-  virtual void EditBranch(const QString& what);
-  virtual void EditElementAtCursor();
+  void EnterCompareContact();
+  void EnterLineOrInv(int16_t code);
+  void EditBranch(const QString& what);
+  void EditElementAtCursor();
   // The element entry dialogs, shown modally beside the cursor cell.
   bool RunContactDialog(const EntryRequest& request) override;
   bool RunCompareDialog(const EntryRequest& request) override;
@@ -436,7 +376,7 @@ class frmMain : public QMainWindow,
   void mnuViewBookMark_Click();
   void mnuWindowSplit_Click();
   void SetWindowSplitChecked(bool checked) override;
-  virtual void frm16x12_ReLayout();
+  void frm16x12_ReLayout();
   void mnuWindowCascade_Click();
   void mnuWindowTileHorizontal_Click();
   void mnuWindowTileVertical_Click();
@@ -448,7 +388,8 @@ class frmMain : public QMainWindow,
   void mnuCharTable_Click();
 
  protected:
-  // A test's recording stand-in for the tool windows the menus open.
+  // A test's recording stand-in for the tool windows the menus and the
+  // close ask.
   void UseToolWindows(ToolWindows* tools) { tools_ = tools; }
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -491,6 +432,12 @@ class frmMain : public QMainWindow,
   bool ProgramHasFocus() const;
   bool HourglassShown() const;
   frm16x12* EnsureLadderWindow();
+  // The closes before File New, Open and Upload: the SFC editor's close
+  // query (2 when the user keeps the unsaved chart), the unload of the
+  // Monitor Mode Setup window and of the I/O panel.
+  int16_t CloseSfcWindow();
+  void CloseMonitorSetup();
+  void CloseIoPanel();
   // The ladder window shown or closed by the user: without it there is no
   // work area, so Undo and Redo are off and the cursor panels empty.
   void LadderFrameShown(bool shown);

@@ -25,6 +25,7 @@
 #include "editor/core/textids.h"
 #include "editor/core/toolstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/comm/frmtethra.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "platform/messagebox.h"
 
@@ -114,9 +115,7 @@ void frmMain::mnuHoldAreaRead() { Communication(QStringLiteral("HoldArea_Read"))
 
 void frmMain::mnuHoldAreaWrite() { Communication(QStringLiteral("HoldArea_Write")); }
 
-bool frmMain::IsPlcRunning() { return Comm().dispatcher.IsPlcRunning(); }
 
-void frmMain::myDownloadSysPgm2() { DownloadSysPgm2(ed_, Comm().dispatcher.Link(), ed_.link.strStNo); }
 
 void frmMain::ReadPlcInfo2() { Communication(QStringLiteral("PlcInfo2")); }
 
@@ -204,9 +203,7 @@ void frmMain::ShowTcpipDialog() {
     Item(QStringLiteral("mnuSystem__ComPortConfig"))->setEnabled(type == kConnectSerial);
     Item(QStringLiteral("mnuTethra"))->setEnabled(type == kConnectRelay);
   };
-  dialog.loadTethra = [this] {
-    StartRelayService();
-  };
+  dialog.loadTethra = [this] { relayWindows_->StartRelayService(); };
   if (onTcpipDialog)
     onTcpipDialog(dialog);
   else

@@ -74,39 +74,32 @@ void frmMain::ConnectEditingCommands() {
 // Each dialog starts from its request (ApplyEntryRequest), runs modally and
 // answers whether the user confirmed it.
 
-bool frmMain::RunContactDialog(const EntryRequest& request) {
-  ApplyEntryRequest(ed_, request);
-  frmEntry_Contact dlg(ed_, this);
+namespace {
+
+template <class Dialog>
+bool RunEntryDialog(Editor& ed, QWidget* parent, const EntryRequest& request) {
+  ApplyEntryRequest(ed, request);
+  Dialog dlg(ed, parent);
   dlg.exec();
   return dlg.Confirmed();
+}
+
+}  // namespace
+
+bool frmMain::RunContactDialog(const EntryRequest& request) {
+  return RunEntryDialog<frmEntry_Contact>(ed_, this, request);
 }
 
 bool frmMain::RunCompareDialog(const EntryRequest& request) {
-  ApplyEntryRequest(ed_, request);
-  frmEntry_Contact_Compare dlg(ed_, this);
-  dlg.exec();
-  return dlg.Confirmed();
+  return RunEntryDialog<frmEntry_Contact_Compare>(ed_, this, request);
 }
 
-bool frmMain::RunCoilDialog(const EntryRequest& request) {
-  ApplyEntryRequest(ed_, request);
-  frmEntry_Coil dlg(ed_, this);
-  dlg.exec();
-  return dlg.Confirmed();
-}
+bool frmMain::RunCoilDialog(const EntryRequest& request) { return RunEntryDialog<frmEntry_Coil>(ed_, this, request); }
 
-bool frmMain::RunOutputDialog(const EntryRequest& request) {
-  ApplyEntryRequest(ed_, request);
-  frmEntry_Out2 dlg(ed_, this);
-  dlg.exec();
-  return dlg.Confirmed();
-}
+bool frmMain::RunOutputDialog(const EntryRequest& request) { return RunEntryDialog<frmEntry_Out2>(ed_, this, request); }
 
 bool frmMain::RunFunctionLineDialog(const EntryRequest& request) {
-  ApplyEntryRequest(ed_, request);
-  frmEntry_Fun_Pre dlg(ed_, this);
-  dlg.exec();
-  return dlg.Confirmed();
+  return RunEntryDialog<frmEntry_Fun_Pre>(ed_, this, request);
 }
 
 // --- Undo ring and step-text history -------------------------------------------

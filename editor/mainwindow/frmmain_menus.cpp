@@ -33,6 +33,10 @@
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/editing/editingwindows.h"
+#include "editor/memory/memoryeditors.h"
+#include "editor/monitor/monitoranswers.h"
+#include "editor/print/printwindows.h"
 #include "editor/entry/entrywindows.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/core/roles.h"
@@ -72,13 +76,13 @@ void frmMain::ConnectMenuCommands() {
     On(n, [this] { mnuEditSearchReplace_Click(); });
   On("mnuEditMDR", [this] { mnuEditMDR_Click(); });
   for (const char* n : {"mnuFindRow", "mnuFindRow2"})
-    On(n, [this] { ShowGoTo(QStringLiteral("1")); });
+    On(n, [this] { editingWindows_->ShowGoTo(QStringLiteral("1")); });
   for (const char* n : {"mnuFindStepNum", "mnuFindStepNum2"})
-    On(n, [this] { ShowGoTo(QStringLiteral("2")); });
+    On(n, [this] { editingWindows_->ShowGoTo(QStringLiteral("2")); });
   for (const char* n : {"mnuFindCoil", "mnuFindCoil2", "mnuFindCoil3"})
-    On(n, [this] { FindCoil(); });
+    On(n, [this] { editingWindows_->FindCoil(); });
   for (const char* n : {"mnuFindCoilNext", "mnuFindCoilNext2", "mnuFindCoilNext3"})
-    On(n, [this] { FindCoilNext(); });
+    On(n, [this] { editingWindows_->FindCoilNext(); });
   for (const char* n : {"mnuBookmarkSet", "mnuBookmarkSet2"}) On(n, [this] { mnuBookmarkSet_Click(); });
   for (const char* n : {"mnuBookmarkGoto", "mnuBookmarkGoto2"}) On(n, [this] { mnuBookmarkGoto_Click(); });
   for (const char* n : {"mnuBookmarkDel", "mnuBookmarkDel2"}) On(n, [this] { mnuBookmarkDel_Click(); });
@@ -86,7 +90,7 @@ void frmMain::ConnectMenuCommands() {
   for (const char* n : {"mnuShiftLeft", "mnuShiftLeft2"}) On(n, [this] { mnuShiftLeft_Click(); });
   for (const char* n : {"mnuShiftRight", "mnuShiftRight2"}) On(n, [this] { mnuShiftRight_Click(); });
   On("mnuEditCompComment", [this] { mnuEditCompComment_Click(); });
-  On("mnuEditPrintTitle", [this] { ShowCoverPageDialog(); });
+  On("mnuEditPrintTitle", [this] { printing_->ShowCoverPageDialog(); });
   On("mnuEditLadder_NetCmt", [this] { mnuEditLadder_NetCmt_Click(); });
   On("mnuInstList", [this] { mnuInstList_Click(); });
   On("mnuNumSys10", [this] { mnuNumSys10_Click(); });
@@ -105,7 +109,7 @@ void frmMain::ConnectMenuCommands() {
   }
   On("mnuSystem_ColorAssign", [this] {
     if (RefuseWithoutWorkArea(ed_)) return;
-    ShowColourWindow();
+    editingWindows_->ShowColourWindow();
   });
   On("mnuPlcInfo", [this] { mnuPlcInfo_Click(); });
   for (const char* n : {"mnuSystem_FileReg", "mnuSystem__HoldAreaAccess", "mnuSystem__DataBankAccess"}) {
@@ -142,16 +146,16 @@ void frmMain::mnuFilePackage_Click() {
 }
 
 void frmMain::mnuFilePrinterSetup_Click() {
-  if (!HasPrinter()) {
+  if (!printing_->HasPrinter()) {
     ShowMessage(GetResText(kTextErrorNoPrinter), kExclamation);
     return;
   }
-  ShowPrinterDialog();
+  printing_->ShowPrinterDialog();
 }
 
 void frmMain::mnuFilePrint_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ShowPrintDialog();
+  printing_->ShowPrintDialog();
 }
 
 // --- Edit -----------------------------------------------------------------------
@@ -189,7 +193,7 @@ void frmMain::DeleteComponentAtCursor() {
     DeleteMarkArea(ed_, true);
   } else {
     DeleteElementAtCursor(ed_);
-    UpdatePageTabs();
+    editingWindows_->UpdatePageTabs();
   }
   RedrawLadder(ed_);
 }
@@ -220,31 +224,31 @@ void frmMain::mnuEditFastEntry_Click() {
 
 void frmMain::mnuEditSearchReplace_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ShowFindReplace();
+  editingWindows_->ShowFindReplace();
 }
 
 void frmMain::mnuEditMDR_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ShowMultipleReplace();
+  editingWindows_->ShowMultipleReplace();
 }
 
 void frmMain::mnuBookmarkSet_Click() {
-  AddPage();
+  editingWindows_->AddPage();
 }
 
 void frmMain::mnuBookmarkGoto_Click() {
-  ShowGoToLabel();
+  editingWindows_->ShowGoToLabel();
 }
 
 void frmMain::mnuBookmarkDel_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
-  RemovePage(CursorGridRow(ed_));
+  editingWindows_->RemovePage(CursorGridRow(ed_));
 }
 
 void frmMain::mnuBookmarkDelCmt_Click() {
   if (!IsCommentRowAtCursor(ed_)) return;
   DeleteRows(ed_, CursorGridRow(ed_), 1, true);
-  UpdatePageTabs();
+  editingWindows_->UpdatePageTabs();
   RedrawLadder(ed_);
 }
 
@@ -260,7 +264,7 @@ void frmMain::mnuShiftRight_Click() {
 
 void frmMain::mnuEditCompComment_Click() {
   if (RefuseWithoutWorkArea(ed_)) return;
-  ShowCommentTable();
+  entryWindows_->ShowCommentTable();
 }
 
 void frmMain::mnuEditLadder_NetCmt_Click() {
@@ -269,7 +273,7 @@ void frmMain::mnuEditLadder_NetCmt_Click() {
     ShowMessage(GetResText(kTextNetCommentNullRow), kExclamation);
     return;
   }
-  if (!RunNetCommentDialog()) return;
+  if (!entryWindows_->RunNetCommentDialog()) return;
   FinishCellEntry(ed_);
 }
 
@@ -281,10 +285,10 @@ void frmMain::mnuInstList_Click() {
 }
 
 void frmMain::mnuNumSys10_Click() {
-  SetMonitorNumberSystem(0);
+  if (MonitorAnswers* m = Monitor()) m->SetMonitorNumberSystem(0);
 }
 void frmMain::mnuNumSys16_Click() {
-  SetMonitorNumberSystem(1);
+  if (MonitorAnswers* m = Monitor()) m->SetMonitorNumberSystem(1);
 }
 
 // --- Communication ------------------------------------------------------------
@@ -377,11 +381,11 @@ void frmMain::mnuSystemEditor_Click(const QString& item) {
   if (RefuseWithoutWorkArea(ed_)) return;
   if (RefuseWhileMonitoring(ed_)) return;
   if (item == u"mnuSystem_FileReg")
-    ShowFileRegisters();
+    memoryEditors_->ShowFileRegisters();
   else if (item == u"mnuSystem__HoldAreaAccess")
-    ShowHoldArea();
+    memoryEditors_->ShowHoldArea();
   else
-    ShowDataBank();
+    memoryEditors_->ShowDataBank();
 }
 
 void frmMain::mnuSystemStNoZt_Click() {

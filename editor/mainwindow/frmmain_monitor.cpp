@@ -49,7 +49,6 @@ class MainMonitor : public QObject, public MonitorHost {
     if (QWidget* frame = view ? view->parentWidget() : nullptr) frame->resize(std::max(width / 15, 1), frame->height());
   }
   void StartMonitorTimer() override { main_.StartMonitorTimer(); }
-  bool SfcLoaded() override { return ed_.sfc.blnSfcLoaded; }
 
   frmMain& main_;
   Editor& ed_;

@@ -56,8 +56,8 @@ QString HtmlHelpPath(const QString& helpFile) {
 void MainShortcutWindows::ShowRomSplitter() { ShowRomConvert(ed_, parent_, drive); }
 
 void frmMain::ConnectToolCommands() {
-  shortcuts_ = std::make_unique<MainShortcutWindows>(ed_, this, ed_.roles.shortcutWindows);
-  ed_.roles.shortcutWindows = shortcuts_.get();
+  shortcuts_ = std::make_unique<MainShortcutWindows>(ed_, this);
+  ed_.roles.romSplitter = shortcuts_.get();
   versionHost_ = std::make_unique<VersionUpdateHost>(ed_, this);
   ed_.roles.versionWindow = versionHost_.get();
   openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };

@@ -9,6 +9,7 @@
 #include "editor/monitor/monitoranswers.h"
 #include "editor/chart/chartdoc.h"
 #include "editor/chart/chartwindows.h"
+#include "editor/monitor/monitorstate.h"
 #include "editor/sfc/sfcstate.h"
 #include "editor/sfc/sfcwindows.h"
 #include "editor/print/printerpage.h"
@@ -94,6 +95,8 @@ void MainToolWindows::frmSFC_Show() { Sfc().Show(); }
 
 void MainToolWindows::frmSFC_ConstructSFC() { Sfc().ConstructSFC(); }
 
+int16_t MainToolWindows::CloseSfcWindow() { return sfc_ ? sfc_->CloseSfcWindow() : int16_t{0}; }
+
 // --- Bitmap editor and link table ----------------------------------------------
 
 void MainToolWindows::frmBmpEdit_ShowModal() {
@@ -110,6 +113,10 @@ void MainToolWindows::frmCommDataList_Show() {
 
 void MainToolWindows::frmMonitorPage_Show() {
   if (MonitorAnswers* m = main_.Monitor()) m->frmMonitorPage_Show(main_.Dispatcher());
+}
+
+void MainToolWindows::QueryMonitorPageClose(int16_t& cancel) {
+  if (MonitorAnswers* m = main_.Monitor()) m->QueryMonitorPageClose(cancel);
 }
 
 // --- I/O panel ---------------------------------------------------------------
@@ -147,7 +154,9 @@ void MainToolWindows::CloseIoPanel() {
 
 frmSimpHMI* MainToolWindows::SimpHmiWindow() const { return simpHmi_; }
 
-void MainToolWindows::HmiView::MarkNeedToComm() { iopanel::HmiUpdateNeedToComm(ed); }
+void MainToolWindows::HmiView::MarkNeedToComm() {
+  if (ed.monitor.blnSimHmiRunning) iopanel::HmiUpdateNeedToComm(ed);
+}
 
 // --- Trend-chart slots ---------------------------------------------------------
 
@@ -164,6 +173,10 @@ void MainToolWindows::frmChart_New(int16_t slot) { Charts().New(slot); }
 
 void MainToolWindows::frmChart_Show(int16_t slot) { Charts().Show(slot); }
 
+void MainToolWindows::QueryChartClose(int16_t slot, int16_t& cancel) {
+  if (charts_) charts_->QueryChartClose(slot, cancel);
+}
+
 // --- Monitor lists -------------------------------------------------------------
 
 void MainToolWindows::MonitorFormLayoutList() {
@@ -174,91 +187,28 @@ void MainToolWindows::MonitorFormLayoutList() {
 // --- Monitor views -------------------------------------------------------------
 
 void MainToolWindows::SfcView::MarkNeedToComm() {
-  if (w.sfc_) w.sfc_->Update_NeedToComm_SFC();
+  if (w.sfc_ && w.ed_.sfc.blnSfcLoaded) w.sfc_->Update_NeedToComm_SFC();
 }
 
 void MainToolWindows::SfcView::MonitorStarted() {
-  if (w.sfc_) w.sfc_->MonitorStart();
+  if (w.sfc_ && w.ed_.sfc.blnSfcLoaded) w.sfc_->MonitorStart();
 }
 
 void MainToolWindows::SfcView::MonitorStopped() {
-  if (w.sfc_) w.sfc_->MonitorStop();
+  if (w.sfc_ && w.ed_.sfc.blnSfcLoaded) w.sfc_->MonitorStop();
 }
 
-void MainToolWindows::ChartView::MarkNeedToComm() { ::ChartUpdateNeedToComm(ed); }
-
-// --- The windows the main window owns, as its menus, timers and close ask
-// them -------------------------------------------------------------------------
-
-void frmMain::ShowPrintDialog() { printing_->ShowPrintDialog(); }
-
-void frmMain::ShowCoverPageDialog() { printing_->ShowCoverPageDialog(); }
-
-void frmMain::ShowPrinterDialog() { printing_->ShowPrinterDialog(); }
-
-bool frmMain::HasPrinter() { return printing_->HasPrinter(); }
-
-void frmMain::ShowMultipleReplace() { editingWindows_->ShowMultipleReplace(); }
-
-void frmMain::ShowGoTo(const QString& tag) { editingWindows_->ShowGoTo(tag); }
-
-void frmMain::FindCoil() { editingWindows_->FindCoil(); }
-
-void frmMain::FindCoilNext() { editingWindows_->FindCoilNext(); }
-
-void frmMain::ShowColourWindow() { editingWindows_->ShowColourWindow(); }
-
-void frmMain::MonitorStep() {
-  if (MonitorAnswers* m = Monitor()) m->MonitorStep();
+void MainToolWindows::ChartView::MarkNeedToComm() {
+  if (ed.monitor.intChartsRunning != 0) ::ChartUpdateNeedToComm(ed);
 }
 
-void frmMain::StopMonitor() {
-  if (MonitorAnswers* m = Monitor()) m->StopMonitor();
-}
+// --- The closes that File New, Open and Upload ask of the windows the main
+// window owns -------------------------------------------------------------------
 
-void frmMain::QueryMonitorPageClose(int16_t& cancel) {
-  if (MonitorAnswers* m = Monitor()) m->QueryMonitorPageClose(cancel);
-}
-
-void frmMain::SetMonitorNumberSystem(int16_t numSys) {
-  if (MonitorAnswers* m = Monitor()) m->SetMonitorNumberSystem(numSys);
-}
-
-bool frmMain::ChartExists(int16_t slot) { return toolWindows_->ChartSlotState(slot) != 0; }
-
-void frmMain::QueryChartClose(int16_t slot, int16_t& cancel) { toolWindows_->Charts().QueryChartClose(slot, cancel); }
-
-void frmMain::StartRelayService() { relayWindows_->StartRelayService(); }
-
-void frmMain::ShowRelayConnect() { relayWindows_->ShowRelayConnect(); }
-
-void frmMain::ShowFindReplace() { editingWindows_->ShowFindReplace(); }
-
-void frmMain::AddPage() { editingWindows_->AddPage(); }
-
-void frmMain::ShowGoToLabel() { editingWindows_->ShowGoToLabel(); }
-
-void frmMain::RemovePage(int16_t row) { editingWindows_->RemovePage(row); }
-
-void frmMain::UpdatePageTabs() { editingWindows_->UpdatePageTabs(); }
-
-void frmMain::ShowCommentTable() { entryWindows_->ShowCommentTable(); }
-
-bool frmMain::RunNetCommentDialog() { return entryWindows_->RunNetCommentDialog(); }
-
-void frmMain::ShowFileRegisters() { memoryEditors_->ShowFileRegisters(); }
-
-void frmMain::ShowHoldArea() { memoryEditors_->ShowHoldArea(); }
-
-void frmMain::ShowDataBank() { memoryEditors_->ShowDataBank(); }
-
-int16_t frmMain::CloseSfcWindow() {
-  SfcWindows* sfc = toolWindows_->SfcIfMade();
-  return sfc ? sfc->CloseSfcWindow() : int16_t{0};
-}
+int16_t frmMain::CloseSfcWindow() { return Tools().CloseSfcWindow(); }
 
 void frmMain::CloseMonitorSetup() {
   if (MonitorAnswers* m = Monitor()) m->CloseMonitorSetup();
 }
 
-void frmMain::CloseIoPanel() { toolWindows_->CloseIoPanel(); }
+void frmMain::CloseIoPanel() { Tools().CloseIoPanel(); }

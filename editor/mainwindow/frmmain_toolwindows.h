@@ -16,10 +16,10 @@ class ChartSlots;
 class SfcWindows;
 struct Editor;
 
-// The tool windows as the main window's menus open them (a test stands in
-// for them with a recording object). A "show" opens the window modeless when
-// it is not open, restores it when it is minimised and otherwise gives it the
-// focus.
+// The tool windows as the main window's menus and its close ask them (a
+// test stands in for them with a recording object). A "show" opens the
+// window modeless when it is not open, restores it when it is minimised and
+// otherwise gives it the focus.
 class ToolWindows {
  public:
   virtual ~ToolWindows() = default;
@@ -30,19 +30,29 @@ class ToolWindows {
   virtual bool frmSFC_Modified() = 0;
   virtual void frmSFC_Show() = 0;
   virtual void frmSFC_ConstructSFC() = 0;
+  // The SFC editor's close query before another project: 2 when the user
+  // keeps the unsaved chart, else 0 (the editor closed).
+  virtual int16_t CloseSfcWindow() = 0;
   // Tools: the bitmap editor (modal) and the link-table list (focus when
   // open, else modal).
   virtual void frmBmpEdit_ShowModal() = 0;
   virtual void frmCommDataList_Show() = 0;
-  // The monitor page and the I/O simulation box.
+  // The monitor page and the I/O simulation box; the page's close query
+  // (cancel set to 2 when the user keeps unsaved pages); the box closed with
+  // its questions (nothing when it is not open).
   virtual void frmMonitorPage_Show() = 0;
   virtual void frmSimpHMI_Show() = 0;
+  virtual void QueryMonitorPageClose(int16_t& cancel) = 0;
+  virtual void CloseIoPanel() = 0;
   // The chart slots 0..7: 0 empty, 1 a hidden chart window, 2 a shown one;
   // a new sample table and chart window in an empty slot; the chart window
   // of a slot shown modeless (intChartSlot set to the slot).
   virtual int16_t ChartSlotState(int16_t slot) = 0;
   virtual void frmChart_New(int16_t slot) = 0;
   virtual void frmChart_Show(int16_t slot) = 0;
+  // A slot's close query: cancel 2 when the user keeps unsaved samples, -1
+  // when the chart stops sampling and closes itself later.
+  virtual void QueryChartClose(int16_t slot, int16_t& cancel) = 0;
   // Window menu: the monitor lists laid out again around an arrangement
   // of the child windows while monitoring.
   virtual void MonitorFormLayoutList() = 0;
@@ -59,6 +69,7 @@ class MainToolWindows : public ToolWindows {
   bool frmSFC_Modified() override;
   void frmSFC_Show() override;
   void frmSFC_ConstructSFC() override;
+  int16_t CloseSfcWindow() override;
   // The chart window's owner, made on first use (it answers ed.roles.sfc).
   SfcWindows& Sfc();
   // The chart window's owner when it was made, else null.
@@ -72,18 +83,18 @@ class MainToolWindows : public ToolWindows {
 
   // --- Monitor page ---
   void frmMonitorPage_Show() override;
+  void QueryMonitorPageClose(int16_t& cancel) override;
 
   // --- I/O panel ---
   void frmSimpHMI_Show() override;
-  // Closes the panel with its questions (a new or opened document); nothing
-  // when it is not open.
-  void CloseIoPanel();
+  void CloseIoPanel() override;
   class frmSimpHMI* SimpHmiWindow() const;
 
   // --- Trend-chart slots ---
   int16_t ChartSlotState(int16_t slot) override;
   void frmChart_New(int16_t slot) override;
   void frmChart_Show(int16_t slot) override;
+  void QueryChartClose(int16_t slot, int16_t& cancel) override;
   ChartSlots& Charts();
 
   // --- Monitor lists ---

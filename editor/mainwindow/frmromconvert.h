@@ -46,20 +46,11 @@ class frmRomConvert : public QDialog {
 // window through drive instead of its modal run.
 void ShowRomConvert(Editor& ed, QWidget* parent, const std::function<void(frmRomConvert&)>& drive = {});
 
-// The ladder view's shortcut windows as the main window answers them
-// (ed.roles.shortcutWindows): the ROM image splitter here; the find window
-// and the net-comment dialog go to whoever answered the role before (their
-// windows' owners), nothing when no one did.
-class MainShortcutWindows : public ShortcutWindows {
+// The ROM image splitter as the main window answers the ladder view's key
+// (ed.roles.romSplitter).
+class MainShortcutWindows : public RomSplitterWindow {
  public:
-  MainShortcutWindows(Editor& ed, QWidget* parent, ShortcutWindows* others)
-      : ed_(ed), parent_(parent), others_(others) {}
-  void ShowFindReplace() override {
-    if (others_) others_->ShowFindReplace();
-  }
-  bool RunNetCommentDialog() override {
-    return others_ && others_->RunNetCommentDialog();
-  }
+  MainShortcutWindows(Editor& ed, QWidget* parent) : ed_(ed), parent_(parent) {}
   void ShowRomSplitter() override;
   // Tests: drive the splitter instead of its modal run.
   std::function<void(frmRomConvert&)> drive;
@@ -67,5 +58,4 @@ class MainShortcutWindows : public ShortcutWindows {
  private:
   Editor& ed_;
   QWidget* parent_;
-  ShortcutWindows* others_;
 };

@@ -14,7 +14,7 @@
 #include "editor/files/projectstate.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/mainwindow/roles.h"
+#include "editor/ladderview/ladderview.h"
 #include "platform/settings.h"
 #include "platform/vb.h"
 
@@ -255,7 +255,7 @@ void SnapMainHeight(int16_t& height, int32_t frameTopHeight, int32_t captionHeig
 }
 
 void FitMainHeight(Editor& ed, int16_t& height) {
-  if (LadderRows* r = ed.roles.ladderRows) r->CalcRowsPerScreen(height);
+  CalcRowsPerScreen(ed, height);
   SnapMainHeight(height, ed.start.intFrameTopHeight, ed.start.intCaptionHeight, ed.view.intRowHeight);
 }
 

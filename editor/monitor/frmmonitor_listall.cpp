@@ -442,7 +442,7 @@ std::vector<int> frmMonitor_ListAll2::VisibleRows(int i) const {
 // --- What the monitor cycle asks ---
 
 void frmMonitor_ListAll2::MarkNeedToComm() {
-  if (!loaded_ || isMinimized()) return;
+  if (!ed_.monitor.blnListAllLoaded || !loaded_ || isMinimized()) return;
   for (int i = 1; i <= kListFrames; ++i) {
     if (!ed_.monitor.list.udtFrames[size_t(i)].blnShown) continue;
     std::vector<int> numbers;
@@ -452,7 +452,7 @@ void frmMonitor_ListAll2::MarkNeedToComm() {
 }
 
 void frmMonitor_ListAll2::RefreshFromImage() {
-  if (!loaded_) return;
+  if (!ed_.monitor.blnMonList || !loaded_) return;
   for (int i = 1; i <= kListFrames; ++i) {
     const typMonFrame& rec = ed_.monitor.list.udtFrames[size_t(i)];
     if (!rec.blnShown) continue;
@@ -503,7 +503,8 @@ void frmMonitor_ListAll2::RefreshValue(int i) {
   for (int r : VisibleRows(i)) SetCellText(f->MSFlexGrid1, r, 5, FrameValueText(ed_, i, f->rows[size_t(r)].number));
 }
 
-void frmMonitor_ListAll2::UnloadForStop() {
+void frmMonitor_ListAll2::MonitorStopped() {
+  if (!ed_.monitor.blnListAllLoaded && !ed_.monitor.blnAddCompLoaded) return;
   if (addComp_) addComp_->Unload();
   if (loaded_) Unload();
 }

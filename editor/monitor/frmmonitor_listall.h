@@ -61,9 +61,12 @@ class frmMonitor_ListAll2 : public QWidget, public MonitorViewClient {
   bool Loaded() const { return loaded_; }
 
   // MonitorViewClient
+  // While loaded (blnListAllLoaded); the repaint while the lamp list runs
+  // (blnMonList); at the monitor's stop it unloads with its add-device
+  // window.
   void MarkNeedToComm() override;      // Update_NeedToComm_ListAll
   void RefreshFromImage() override;    // RefreshAll
-  void UnloadForStop() override;
+  void MonitorStopped() override;
 
   // Adds a typed device to its frame.
   void MonAdd(const QString& text);

@@ -43,6 +43,7 @@ void MonitorAnswers::Wire() {
 }
 
 void MonitorAnswers::PageView::MarkNeedToComm() {
+  if (!owner_.ed_.monitorRun.blnMonitorPageRun) return;
   if (frmMonitorPage* page = owner_.page_) MarkPageNeedToComm(owner_.ed_, page->Pages().Current());
 }
 
@@ -60,10 +61,6 @@ void MonitorAnswers::ShowListMonitor() {
 }
 
 frmMonitor_ListAll2* MonitorAnswers::ListWindow() const { return list_; }
-
-void MonitorAnswers::UnloadListMonitor() {
-  if (list_) list_->UnloadForStop();
-}
 
 void MonitorAnswers::MonitorStep() {
   // Monitoring ends at this tick (the port's device went away): nothing

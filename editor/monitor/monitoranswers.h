@@ -81,8 +81,6 @@ class MonitorAnswers : public QObject,
   // Loads the list monitor (one instance) or brings it to the front.
   void ShowListMonitor();
   frmMonitor_ListAll2* ListWindow() const;
-  // Unloads the list monitor and its add-device dialog.
-  void UnloadListMonitor();
 
  private:
   frmSetting_Contact& Contact();

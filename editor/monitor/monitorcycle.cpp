@@ -79,14 +79,7 @@ void UpdateNeedToComm(Editor& ed) {
   MonitorState& m = ed.monitor;
   ClearNeedToComm(ed);
   if (ed.monitorRun.blnMonitorLadder) LadderUpdateNeedToComm(ed);
-  if (MonitorViews* v = ed.roles.monitorViews) {
-    if (ed.monitorRun.blnMonitorPageRun) v->Set_NeedToComm_Page();
-    if (m.blnSimHmiRunning) v->HmiUpdateNeedToComm();
-    MonitorHost* h = ed.roles.monitorHost;
-    if (h && h->SfcLoaded()) v->Update_NeedToComm_SFC();
-    if (m.intChartsRunning != 0) v->ChartUpdateNeedToComm();
-    if (m.blnListAllLoaded) v->Update_NeedToComm_ListAll();
-  }
+  if (MonitorViews* v = ed.roles.monitorViews) v->MarkNeedToComm();
   BuildMonitorReadList(ed);
 }
 
@@ -170,8 +163,7 @@ void MonitorStep(Editor& ed, LinkPort& port, const QString& station) {
       RefreshLadderMonitorCells(ed);
       if (MonitorHost* h = ed.roles.monitorHost) h->RepaintLadder();
     }
-    if (m.blnMonList)
-      if (MonitorViews* v = ed.roles.monitorViews) v->RefreshAll();
+    if (MonitorViews* v = ed.roles.monitorViews) v->RefreshFromImage();
   } catch (const std::exception& e) {
     ed.work.strStatusMsg = QStringLiteral("0, ") + QString::fromLocal8Bit(e.what());
     ed.monitorRun.blnMonitorAbort = true;
@@ -183,10 +175,7 @@ void StopMonitorModel(Editor& ed) {
   MonitorState& m = ed.monitor;
   ed.monitorRun.blnMonitorLadder = false;
   m.blnMonList = false;
-  if (MonitorViews* v = ed.roles.monitorViews) {
-    if (MonitorHost* h = ed.roles.monitorHost; h && h->SfcLoaded()) v->SfcMonitorStop();
-    if (m.blnListAllLoaded || m.blnAddCompLoaded) v->UnloadListMonitor();
-  }
+  if (MonitorViews* v = ed.roles.monitorViews) v->MonitorStopped();
   RemoveManualCompMarks(ed);
   ResetMonitorLabelColours(ed);
 }

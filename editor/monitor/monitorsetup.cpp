@@ -308,7 +308,7 @@ bool StartMonitor(Editor& ed, const MonitorSetupForm& form, LinkPort& port, cons
     SaveMainSetting(QStringLiteral("Settings"), QStringLiteral("ViewType"), choice);
     if (views) views->ShowListMonitor();
   }
-  if (views && host && host->SfcLoaded()) views->SfcMonitorStart();
+  if (views) views->MonitorStarted();
   if (host) host->SetLadderVisible(true);
   if (host) host->StartMonitorTimer();
   return true;

@@ -10,7 +10,8 @@
 
 #include "editor/monitor/roles.h"
 
-// One window's part in the monitor cycle.
+// One window's part in the monitor cycle; the window decides from its own
+// state whether it takes part (open, running, monitoring).
 class MonitorViewClient {
  public:
   virtual ~MonitorViewClient() = default;
@@ -18,11 +19,10 @@ class MonitorViewClient {
   virtual void MarkNeedToComm() = 0;
   // Repaints from the image after a read (the list monitor).
   virtual void RefreshFromImage() {}
-  // Monitor mode starts or stops (the chart editor).
+  // Monitor mode starts or stops (the chart editor; the list monitor
+  // unloads at the stop).
   virtual void MonitorStarted() {}
   virtual void MonitorStopped() {}
-  // Monitor mode ends: the window unloads (the list monitor).
-  virtual void UnloadForStop() {}
 };
 
 class MonitorViewHub : public MonitorViews {
@@ -37,18 +37,18 @@ class MonitorViewHub : public MonitorViews {
   // Opens the list monitor (set by the object that owns its window).
   std::function<void()> showListMonitor;
 
-  void Set_NeedToComm_Page() override;
-  void HmiUpdateNeedToComm() override;
-  void Update_NeedToComm_SFC() override;
-  void ChartUpdateNeedToComm() override;
-  void Update_NeedToComm_ListAll() override;
-  void RefreshAll() override;
-  void SfcMonitorStart() override;
-  void SfcMonitorStop() override;
-  void UnloadListMonitor() override;
+  // Each registered window in the order of the kinds.
+  void MarkNeedToComm() override;
+  void RefreshFromImage() override;
+  void MonitorStarted() override;
+  void MonitorStopped() override;
   void ShowListMonitor() override;
 
  private:
-  void Mark(Kind kind) const;
+  template <class Call>
+  void Each(Call call) const {
+    for (MonitorViewClient* c : clients_)
+      if (c) call(*c);
+  }
   std::array<MonitorViewClient*, size_t(Kind::Count)> clients_{};
 };

@@ -6,28 +6,21 @@
 
 #include <cstdint>
 
-// The monitor views of the later windows (the list monitor, the monitor
-// page, the chart editor, the I/O test panel, the trend charts): each marks
-// the image bytes it shows and repaints from the image. The monitor cycle
-// asks them only while the flag of the view says it is open.
+// The monitor views of the later windows (the monitor page, the I/O test
+// panel, the chart editor, the trend charts, the list monitor), asked
+// together: each view that is open and monitoring answers, the others do
+// nothing (each view knows its own state).
 class MonitorViews {
  public:
   virtual ~MonitorViews() = default;
-  // Marks of the monitor page (blnMonitorPageRun), the I/O test panel
-  // (blnSimHmiRunning), the chart editor (loaded), the trend charts
-  // (intChartsRunning) and the list monitor (blnListAllLoaded).
-  virtual void Set_NeedToComm_Page() = 0;
-  virtual void HmiUpdateNeedToComm() = 0;
-  virtual void Update_NeedToComm_SFC() = 0;
-  virtual void ChartUpdateNeedToComm() = 0;
-  virtual void Update_NeedToComm_ListAll() = 0;
-  // The list monitor's repaint from the image (blnMonList).
-  virtual void RefreshAll() = 0;
-  // Monitor start and stop of the chart editor; unloading of the list
-  // monitor and its add-device window.
-  virtual void SfcMonitorStart() = 0;
-  virtual void SfcMonitorStop() = 0;
-  virtual void UnloadListMonitor() = 0;
+  // Each view marks the image bytes it shows.
+  virtual void MarkNeedToComm() = 0;
+  // Each view repaints from the image after a read.
+  virtual void RefreshFromImage() = 0;
+  // Monitor mode starts or stops: the chart editor changes its face; at
+  // the stop the list monitor and its add-device window unload.
+  virtual void MonitorStarted() = 0;
+  virtual void MonitorStopped() = 0;
   // Shows the list monitor (modeless) with the frames of the request flags
   // and gives it the focus.
   virtual void ShowListMonitor() = 0;
@@ -51,6 +44,4 @@ class MonitorHost {
   virtual void SetLadderWidthTwips(int32_t width) = 0;
   // The monitor timer (one monitor step per tick).
   virtual void StartMonitorTimer() = 0;
-  // Whether the chart editor is loaded.
-  virtual bool SfcLoaded() = 0;
 };

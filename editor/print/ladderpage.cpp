@@ -208,20 +208,3 @@ void PrintLadderPage(Editor& ed) {
   Print_Footer(ed);
 }
 
-void PrintLadderPageNo(Editor& ed, int16_t n) {
-  PrintState& p = ed.print;
-  p.udtPrintPage.firstRow = p.intPrintStartRow;
-  p.intPrintPageNo = 1;
-  for (;;) {
-    NextPageRows(ed, p.intPrintEndRow);
-    if (p.intPrintPageNo >= n) break;
-    const int next = p.udtPrintPage.firstRow + p.udtPrintPage.rows;
-    // A page number beyond the last page draws the last page.
-    if (!(next < p.intPrintEndRow || (next == p.intPrintEndRow && IsRowUsed(ed, next)))) break;
-    p.udtPrintPage.firstRow = static_cast<int16_t>(next);
-    ++p.intPrintPageNo;
-  }
-  p.blnPrintPictures = true;
-  PrintLadderPage(ed);
-  p.blnPrintPictures = false;
-}

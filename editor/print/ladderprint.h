@@ -43,8 +43,6 @@ void SetLadderPrintRange(Editor& ed);
 
 // Draws the page in udtPrintPage; does not start or end a printer page.
 void PrintLadderPage(Editor& ed);
-// Walks the pages from the range start to page n (from 1) and draws it.
-void PrintLadderPageNo(Editor& ed, int16_t n);
 // A box n + 2 character widths wide from (L + x, y0 + yOffset), height - 1
 // units high, on row r of the page.
 void Print_BoxFrame(Editor& ed, double x, int16_t r, double yOffset, int16_t n, int16_t height);

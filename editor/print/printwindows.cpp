@@ -553,8 +553,8 @@ PreviewPrintout frmPrintSetting3::KindPrintout() {
       // is the heading row.
       auto list = std::make_shared<CrossRefList>();
       auto page = std::make_shared<CrossRefPrintout>();
-      out.layout = [&ed, &p, &run, &printer, list, page] {
-        const auto* windows = dynamic_cast<const CrossRefWindows*>(ed.roles.crossReference);
+      out.layout = [&ed, &p, &run, &printer, &printing = printing_, list, page] {
+        const CrossRefWindows* windows = printing.crossRefWindows;
         if (frmCrossRef* shown = windows ? windows->CrossRefWindow() : nullptr) {
           shown->Form_Activate();  // a changed program is listed anew
           *list = shown->List();

@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 
 struct Editor;
+class CrossRefWindows;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
@@ -81,6 +82,9 @@ class ProgramPrinting {
   std::function<void(frmPrintPreview&)> previewShown;
   // The names of the installed printers (tests install their own).
   std::function<QStringList()> installedPrinters;
+  // The cross reference windows: a cross reference printout prints the list
+  // as their window shows it while it is open. Set by their owner.
+  const CrossRefWindows* crossRefWindows = nullptr;
 
  private:
   Editor& ed_;

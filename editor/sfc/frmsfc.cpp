@@ -255,7 +255,7 @@ void frmSFC::Form_Load() {
   // Whatever place was kept, the whole chart window stands inside the work
   // area, moved up or left before it is made smaller.
   if (area && !area->size().isEmpty())
-    frame->setGeometry(screenfit::FitInside(frame->geometry(), QMargins(), area->rect(), frame->minimumSize()));
+    frame->setGeometry(screenfit::FitInside(frame->geometry(), QMargins(), area->rect()));
   panels[1]->setText(GetResText(kTextOverwrite));
   if (ed_.monitorRun.blnMonitorRunning) MonitorStart();
 }

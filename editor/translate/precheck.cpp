@@ -359,16 +359,6 @@ void ResetParseCounters(Editor& ed) {
   ed.netComments.intNetCmtWritePos = kNetCmtFirstRecord;
 }
 
-bool PreCheckForPartialParse(Editor& ed, int rows) {
-  PreCheckCells(ed, rows);
-  if (ed.translate.blnParseError) {
-    GotoLadderCell(ed, ed.translate.intErrCol, ed.translate.intErrRow);
-    return false;
-  }
-  CleanGridLinks(ed, rows);
-  return true;
-}
-
 bool ParseOneNetwork(Editor& ed, int startRow, int endRow, int16_t& step, int16_t& line) {
   TranslateState& t = ed.translate;
   ed.prog.intProgSteps = step;

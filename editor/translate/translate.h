@@ -88,7 +88,6 @@ void ConvertCellSteps(Editor& ed);
 // Empty program words and IL lines, every counter of a run at its start
 // (instructions, steps, net comments, the network start row) and no error.
 void ResetParseCounters(Editor& ed);
-bool PreCheckForPartialParse(Editor& ed, int rows);
 bool ParseOneNetwork(Editor& ed, int startRow, int endRow, int16_t& step, int16_t& line);
 
 // --- Network assembly and net comments ---

@@ -14,11 +14,17 @@ namespace screenfit {
 namespace {
 
 // Until a window manager has framed a window its frame is unknown: room
-// for a title bar and thin borders is kept instead.
+// for a title bar and thin borders is kept instead. 30 px on top: a title
+// bar of 24 to 28 px (the usual window managers' themes at 96 dpi) and its
+// edge; 2 px at the sides, the thin border most themes draw; 6 px below,
+// the themes that draw a resize grip there. Once the window is mapped, the
+// frame it really got replaces this guess (CheckFramed).
 constexpr QMargins kAssumedFrame(2, 30, 2, 6);
-// What a title bar takes besides the title: the window's icon, its three
-// buttons (minimise, maximise, close) and the padding between them.
-constexpr int kTitleBarButtons = 112;
+// What a title bar takes besides the title: the window's icon (16 px with
+// 8 px on either side: 32) and its three buttons, minimise, maximise and
+// close (24 px each with 4 px between them: 80).
+// Themes with larger buttons cut a long title a little, never the window.
+constexpr int kTitleBarButtons = 32 + 80;
 // A window shown but not yet framed: the frame is checked again once the
 // window manager has put its frame around it.
 const char* const kFramePending = "screenfitFramePending";
@@ -71,7 +77,7 @@ void CheckFramed(QWidget* w) {
   // Over the window it belongs to it stays, as KeepOnScreen left it.
   const QWidget* parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
   if (parent && parent->isVisible() && parent->frameGeometry().contains(w->frameGeometry())) return;
-  const QRect fitted = FitInside(w->geometry(), KnownFrame(w), area, w->minimumSize());
+  const QRect fitted = FitInside(w->geometry(), KnownFrame(w), area);
   if (fitted != w->geometry()) w->setGeometry(fitted);
 }
 
@@ -108,12 +114,12 @@ int TitleWidthNeeded(const QWidget* w) {
   return QFontMetrics(TitleBarFont()).horizontalAdvance(w->windowTitle()) + kTitleBarButtons;
 }
 
-QRect FitInside(const QRect& want, const QMargins& frame, const QRect& area, const QSize& minimum) {
+QRect FitInside(const QRect& want, const QMargins& frame, const QRect& area) {
   QRect r = want;
   const int roomW = std::max(1, area.width() - frame.left() - frame.right());
   const int roomH = std::max(1, area.height() - frame.top() - frame.bottom());
-  if (r.width() > roomW) r.setWidth(std::max(roomW, std::min(minimum.width(), roomW)));
-  if (r.height() > roomH) r.setHeight(std::max(roomH, std::min(minimum.height(), roomH)));
+  if (r.width() > roomW) r.setWidth(roomW);
+  if (r.height() > roomH) r.setHeight(roomH);
   const int left = area.left() + frame.left(), top = area.top() + frame.top();
   const int right = area.right() - frame.right(), bottom = area.bottom() - frame.bottom();
   if (r.right() > right) r.moveRight(right);
@@ -156,13 +162,13 @@ void KeepOnScreen(QWidget* w) {
   if (!parent) {
     if (placed || w->windowType() == Qt::Window) return;
     const QRect area = AvailableArea(w);
-    w->setGeometry(FitInside(CentredOver(want, area), FrameOf(w), area, w->minimumSize()));
+    w->setGeometry(FitInside(CentredOver(want, area), FrameOf(w), area));
     return;
   }
   if (!placed && parent->isVisible()) want = CentredOver(want, parent->frameGeometry());
   // A window placed over the window it belongs to stays where it was put.
   if (placed && parent->isVisible() && parent->frameGeometry().contains(want.marginsAdded(FrameOf(w)))) return;
-  const QRect fitted = FitInside(want, FrameOf(w), AvailableArea(w), w->minimumSize());
+  const QRect fitted = FitInside(want, FrameOf(w), AvailableArea(w));
   if (w->minimumWidth() > fitted.width() || w->minimumHeight() > fitted.height())
     w->setMinimumSize(std::min(w->minimumWidth(), fitted.width()), std::min(w->minimumHeight(), fitted.height()));
   // The client area goes where it was fitted (a move would place the frame

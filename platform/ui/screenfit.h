@@ -17,9 +17,9 @@ namespace screenfit {
 
 // The place of a window whose client area is `want` and whose frame adds
 // `frame` around it, moved (and, where it is larger, shrunk) so that the
-// whole frame lies inside `area`. `minimum` is the smallest client size the
-// window accepts; it gives way to the area.
-QRect FitInside(const QRect& want, const QMargins& frame, const QRect& area, const QSize& minimum = QSize());
+// whole frame lies inside `area`. A window's minimum size gives way to the
+// area (KeepOnScreen lowers it to the size fitted).
+QRect FitInside(const QRect& want, const QMargins& frame, const QRect& area);
 
 // The client rectangle centred over `over` (a parent's frame).
 QRect CentredOver(const QRect& want, const QRect& over);

@@ -123,7 +123,7 @@ bool FaultTable::Add(const QString& ruleText, QString* error, int* id) {
   if (r.kind == FaultKind::Error) {
     if (head.size() != 2 || head.at(1).size() != 2) return fail(QStringLiteral("error needs a two-character status, e.g. error:12"));
     r.status = head.at(1).toLatin1();
-    if (r.status == "00") return fail(QStringLiteral("status 00 is not an error"));
+    if (r.status == kPlcStatusOk) return fail(QStringLiteral("status 00 is not an error"));
   } else {
     if (head.size() > 1 && !ParseNumber(head.at(1), r.p1)) return fail(QStringLiteral("bad parameter: %1").arg(head.at(1)));
     if (head.size() > 2 && !ParseNumber(head.at(2), r.p2)) return fail(QStringLiteral("bad parameter: %1").arg(head.at(2)));

@@ -334,9 +334,10 @@ QByteArray PlcEngine::ClearProgram(const CommFrame& f) {
     std::fill(state_.plc.sectors.begin() + qsizetype(first) * kSectorBytes,
               state_.plc.sectors.begin() + qsizetype(last + 1) * kSectorBytes, uint8_t(0xFF));
   };
-  erase(0, kProgramSectors - 1);
-  erase(384, 927);
-  erase(kUsedSectorMapSector, kUsedSectorMapSector);
+  for (const SectorRange& r : kProgramSectorTable)
+    if (r.area == SectorArea::ProgramWords || r.area == SectorArea::Nicknames || r.area == SectorArea::NetComments ||
+        r.area == SectorArea::UsedSectorMap)
+      erase(r.first, r.last);
   state_.plc.config = QByteArray(kConfigChars, ' ');
   return Ok(f);
 }

@@ -259,7 +259,7 @@ QByteArray LinkSession::Damaged(QByteArray reply, const FaultRule& rule, const C
     case FaultKind::Maxed:
       // ACK, station, command, "00", data, ETX, checksum: a good reply's
       // data all F, framed anew so that only the values are hostile.
-      if (n > 10 && reply.mid(5, 2) == "00")
+      if (n > 10 && reply.mid(5, 2) == kPlcStatusOk)
         reply = BuildReplyFrame(frame.station, frame.command, QByteArray(n - 10, 'F'));
       break;
     default:

@@ -147,10 +147,8 @@ TEST_F(Dispatch, NamesWithoutAnOperationOnlyMakeTheLinkUsable) {
 TEST_F(Dispatch, RunAndStopReachThePlc) {
   disp->Communication(QStringLiteral("RunPLC"));
   EXPECT_EQ(sim.Get("running"), "1");
-  EXPECT_TRUE(disp->IsPlcRunning());
   EXPECT_TRUE(disp->MP_PlcStop());
   EXPECT_EQ(sim.Get("running"), "0");
-  EXPECT_FALSE(disp->IsPlcRunning());
 }
 
 TEST_F(Dispatch, CompareReportsStep16383AndRestoresTheWords) {

@@ -347,9 +347,12 @@ TEST_F(Control, Read2ndCommPortIgnoresAFailure) {
   Read2ndCommPort(*ed, *port, St());
   EXPECT_EQ(ed->plcSettings.port2.strPort2App, "1");
   EXPECT_EQ(Port2AppName(ed->plcSettings.port2.strPort2App), "Computer Link");
+  // A setting the second-port check refuses ends the read at once: it is
+  // not sent again, and nothing is said.
   ASSERT_TRUE(sim.Set("port2setting", "01010000000000"));
+  ASSERT_TRUE(sim.ResetLog());
   Read2ndCommPort(*ed, *port, St());
-  EXPECT_EQ(ed->comm.intCommErr, 256);
+  EXPECT_EQ(sim.Count("13"), 1);
 }
 
 }  // namespace

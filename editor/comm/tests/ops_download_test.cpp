@@ -40,7 +40,7 @@ class Download : public OpsTest {
   }
   // Net comment records behind the program words, as the translation leaves them.
   void AddNetComment(const QString& text) {
-    PackNetComment(*ed, NetCommentByteCount(text), text);
+    PackNetCommentBytes(*ed, NetCommentTextBytes(text));
     StoreNetCommentEnd(ed->netComments);
   }
   // File registers: units, values by offset, a few formats.

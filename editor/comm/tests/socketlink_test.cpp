@@ -149,7 +149,6 @@ TEST_F(SocketTest, NothingListeningShowsTheClosedServerWithHostAndPort) {
   disp->Communication(QStringLiteral("RunPLC"));
   ASSERT_EQ(Boxes(), QStringList({GetResText(kTextServerClosed) + QStringLiteral("(127.0.0.1:%1)").arg(port)}));
   EXPECT_EQ(boxes.boxes[0].style, 48);
-  EXPECT_EQ(ed->comm.intCommErr, -1);
 }
 
 TEST_F(SocketTest, ATcpClientWithoutHostAsksForItAndEndsQuietly) {
@@ -168,8 +167,7 @@ TEST_F(SocketTest, ReplyInPiecesIsGathered) {
   ASSERT_EQ(winsock->State(), WinsockLink::sckConnected);
   for (const char* rule : {"split:5:200 cmd=03", "trickle:20 cmd=03", "split:13:100 cmd=03"}) {
     ASSERT_TRUE(sim.Fault(rule));
-    EXPECT_TRUE(blnCommunicate_OK(*ed, disp->Link(), "00", "03")) << rule;
-    EXPECT_EQ(ed->comm.intCommErr, 0) << rule;
+    EXPECT_EQ(Communicate(*ed, disp->Link(), QStringLiteral("00"), QStringLiteral("03")).error, 0) << rule;
     EXPECT_EQ(ed->comm.strCommRx.size(), 14) << rule;
     sim.ClearFaults();
   }
@@ -235,9 +233,9 @@ TEST_F(SocketTest, TenByteErrorReplyEndsTheWait) {
   });
   const int64_t start = replyIn.TickMs();
   watching = true;
-  EXPECT_FALSE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
+  const LinkReply refused = Communicate(*ed, disp->Link(), QStringLiteral("00"), QStringLiteral("03"));
   watching = false;
-  EXPECT_EQ(ed->comm.intCommErr, 128);
+  EXPECT_EQ(refused.error, 128);
   EXPECT_EQ(relay.passed - before, 10);
   EXPECT_LT(replyIn.TickMs() - start, 2000);  // ended at 10 characters, no time-out
   EXPECT_TRUE(boxes.boxes.isEmpty());
@@ -248,8 +246,7 @@ TEST_F(SocketTest, AReplyThatStaysShortIsReported) {
   UseClient(2, sim.Port());
   disp->Communication(QString());
   ASSERT_TRUE(sim.Fault("short:3 cmd=03"));
-  EXPECT_FALSE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
-  EXPECT_EQ(ed->comm.intCommErr, 2);
+  EXPECT_EQ(Communicate(*ed, disp->Link(), QStringLiteral("00"), QStringLiteral("03")).error, 2);
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextReplyIncomplete)}));
   // The client is closed and shows its configured host.
   EXPECT_EQ(winsock->State(), WinsockLink::sckClosed);
@@ -324,8 +321,7 @@ TEST_F(SocketTest, UdpOneReplyLatePlcNeverGivesABlockAnotherBlocksBytes) {
   for (int step = 0; step < 2; ++step) {
     SCOPED_TRACE(step);
     ed->link.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
-    ReadMonitorBlocks(*ed, disp->Link(), QStringLiteral("00"), ed->monitor.udtMonBlocks);
-    EXPECT_EQ(ed->comm.intCommErr, 0);
+    EXPECT_TRUE(ReadMonitorBlocks(*ed, disp->Link(), QStringLiteral("00"), ed->monitor.udtMonBlocks));
     const QString wrong = live.Wrong(*ed);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
   }
@@ -340,9 +336,8 @@ TEST_F(SocketTest, UdpServerWithoutClientSaysSo) {
   winsock->SetProtocol(WinsockLink::sckUDPProtocol);
   winsock->LocalPort = 0;
   ASSERT_TRUE(winsock->Bind());
-  EXPECT_FALSE(blnCommunicate_OK(*ed, disp->Link(), "00", "03"));
+  EXPECT_EQ(Communicate(*ed, disp->Link(), QStringLiteral("00"), QStringLiteral("03")).error, -1);
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNoClient)}));
-  EXPECT_EQ(ed->comm.intCommErr, -1);
 }
 
 TEST_F(SocketTest, UdpServerAnswersOnlyItsFirstPeer) {

@@ -8,6 +8,7 @@
 #include "protocol/commcommand.h"
 #include "editor/comm/commdata.h"
 #include "protocol/commprotocol.h"
+#include "protocol/seriallinkport.h"
 #include "editor/comm/commstate.h"
 #include "editor/comm/linkport.h"
 #include "editor/comm/plcimage.h"
@@ -50,7 +51,14 @@ class TransactionTest : public ::testing::Test {
     sim.Stop();
     serial::SetPortPath(kCom, QString());
   }
-  bool Status() { return blnCommunicate_OK(*ed, com, ed->link.strStNo, "03"); }
+  // One transaction on the pseudo-terminal; its answer is kept in last.
+  LinkReply Tx(const char* station, const char* command, int arg1 = 0, int arg2 = 0) {
+    SerialLinkPort link(com);
+    last = Communicate(*ed, link, QString::fromLatin1(station), QString::fromLatin1(command), arg1, arg2);
+    return last;
+  }
+  bool Status() { return Tx(ed->link.strStNo.toLatin1().constData(), "03").ok(); }
+  LinkReply last;
   // A clock that moves on only while the line is quiet: a reply the PLC
   // holds back lets the wait for it run out at once, one that comes is
   // awaited however slow the machine.
@@ -67,7 +75,7 @@ TEST_F(TransactionTest, GoodReply) {
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Set("running", "1"));
   ASSERT_TRUE(Status());
-  EXPECT_EQ(ed->comm.intCommErr, 0);
+  EXPECT_EQ(last.error, 0);
   const int status = sim.Get("status").toInt(nullptr, 16);
   EXPECT_EQ(ed->comm.intPlcStatus, status);
   EXPECT_EQ(ed->comm.intPlcStatus & 1, 1);  // running
@@ -107,7 +115,7 @@ TEST_F(TransactionTest, DroppedReplyIsSentThreeTimes) {
   EXPECT_GE(clock.Ticks(), 3 * 1000);
   EXPECT_LT(clock.Ticks(), 2 * 3 * 1000);
   EXPECT_EQ(sim.Count("03"), 3);
-  EXPECT_EQ(ed->comm.intCommErr, 1);
+  EXPECT_EQ(last.error, 1);
   EXPECT_TRUE(ed->comm.strCommRx.isEmpty());
   EXPECT_TRUE(ed->link.blnCommLost);
   ASSERT_EQ(sink.boxes.size(), 1);
@@ -125,8 +133,8 @@ TEST_F(TransactionTest, SecretsNeverReachTheTraceOrABox) {
   ASSERT_TRUE(sim.Fault("silent cmd=39"));
   ed->plcSettings.strPlcPassword = "Secret12";
   ed->comm.strCode3rd = "87654321";
-  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "80"));
-  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "39", 0, 0));
+  EXPECT_FALSE(Tx("00", "80").ok());
+  EXPECT_FALSE(Tx("00", "39", 0, 0).ok());
   const QString trace = GetTraceText();
   EXPECT_TRUE(trace.contains("command 80: sent <STX>0080********<ETX>**"));
   EXPECT_TRUE(trace.contains("command 39"));
@@ -154,7 +162,7 @@ TEST_F(TransactionTest, QuietTransactionMakesOneAttemptWithoutABox) {
   ed->link.blnCommQuiet = true;
   EXPECT_FALSE(Status());
   EXPECT_EQ(sim.Count("03"), 1);
-  EXPECT_EQ(ed->comm.intCommErr, 1);
+  EXPECT_EQ(last.error, 1);
   EXPECT_TRUE(sink.boxes.isEmpty());
   EXPECT_FALSE(ed->link.blnCommQuiet);
   // The next transaction is a normal one again.
@@ -169,7 +177,7 @@ TEST_F(TransactionTest, BadChecksumIsRetried) {
   ASSERT_TRUE(sim.Fault("badsum cmd=03 times=1"));
   EXPECT_TRUE(Status());
   EXPECT_EQ(sim.Count("03"), 2);
-  EXPECT_EQ(ed->comm.intCommErr, 0);
+  EXPECT_EQ(last.error, 0);
   EXPECT_TRUE(sink.boxes.isEmpty());
 }
 
@@ -178,7 +186,7 @@ TEST_F(TransactionTest, BadChecksumEveryTimeFailsWith64) {
   ASSERT_TRUE(sim.Fault("badsum cmd=03"));
   EXPECT_FALSE(Status());
   EXPECT_EQ(sim.Count("03"), 3);
-  EXPECT_EQ(ed->comm.intCommErr, 64);
+  EXPECT_EQ(last.error, 64);
   ASSERT_EQ(sink.boxes.size(), 1);
   EXPECT_EQ(sink.boxes[0].text, "Checksum of received data is wrong!");
 }
@@ -189,7 +197,7 @@ TEST_F(TransactionTest, ErrorStatusIsNotRetried) {
   ASSERT_TRUE(sim.Fault("error:12 cmd=03"));
   EXPECT_FALSE(Status());
   EXPECT_EQ(sim.Count("03"), 1);
-  EXPECT_EQ(ed->comm.intCommErr, 128);
+  EXPECT_EQ(last.error, 128);
   EXPECT_EQ(ed->comm.strPlcErrCode, "12");
   EXPECT_EQ(ed->comm.strCommRx, BuildErrorReply("00", "03", "12"));
   ASSERT_EQ(sink.boxes.size(), 1);
@@ -230,10 +238,10 @@ TEST_F(TransactionTest, ErrorStatusOfATenCharacterCommandEndsEarly) {
   clktest::SteppingClock clock(clktest::kQuietLineStepMs, [&] { return watching && sim.LineQuiet() && com.inBufferCount() == 0; });
   const int64_t start = clock.TickMs();
   watching = true;
-  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "01"));
+  EXPECT_FALSE(Tx("00", "01").ok());
   watching = false;
   EXPECT_LT(clock.TickMs() - start, 1000);  // complete at 10 characters, no time-out
-  EXPECT_EQ(ed->comm.intCommErr, 128);
+  EXPECT_EQ(last.error, 128);
   EXPECT_EQ(ed->comm.strPlcErrCode, "26");
 }
 
@@ -244,14 +252,15 @@ class ReenteringSink : public msgbox::Sink {
   ReenteringSink(Editor& ed, serial::CommPort& com) : ed_(ed), com_(com) { previous_ = msgbox::SetSink(this); }
   ~ReenteringSink() override { msgbox::SetSink(previous_); }
   int Show(const msgbox::Request&) override {
-    const int16_t errBefore = ed_.comm.intCommErr;
-    nestedResult = blnCommunicate_OK(ed_, com_, "00", "03") ? 1 : 0;
-    nestedKeptErr = ed_.comm.intCommErr == errBefore;
+    SerialLinkPort link(com_);
+    const LinkReply nested = Communicate(ed_, link, QStringLiteral("00"), QStringLiteral("03"));
+    nestedResult = nested.ok() ? 1 : 0;
+    nestedSentNothing = nested.bytes.empty();
     ++boxes;
     return msgbox::OK;
   }
   int nestedResult = -1;
-  bool nestedKeptErr = false;
+  bool nestedSentNothing = false;
   int boxes = 0;
 
  private:
@@ -266,7 +275,7 @@ TEST_F(TransactionTest, SecondCallWhileBusyReturnsFalse) {
   EXPECT_FALSE(Status());
   EXPECT_EQ(sink.boxes, 1);
   EXPECT_EQ(sink.nestedResult, 0);
-  EXPECT_TRUE(sink.nestedKeptErr);
+  EXPECT_TRUE(sink.nestedSentNothing);
   EXPECT_EQ(sim.Count("03"), 3);  // the nested call sent nothing
   EXPECT_FALSE(ed->comm.blnCommBusy);
   // After the transaction the link serves again.
@@ -276,9 +285,7 @@ TEST_F(TransactionTest, SecondCallWhileBusyReturnsFalse) {
 
 TEST_F(TransactionTest, BusyFlagRefusesAtOnce) {
   ed->comm.blnCommBusy = true;
-  ed->comm.intCommErr = 77;
   EXPECT_FALSE(Status());
-  EXPECT_EQ(ed->comm.intCommErr, 77);
   EXPECT_EQ(sim.Count("03"), 0);
 }
 
@@ -397,8 +404,8 @@ TEST_F(TransactionTest, NoiseAheadOfALateReplyNeverLetsD8PassForD0) {
 TEST_F(TransactionTest, NoSecondPortFailsWith256AfterOneAttempt) {
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Set("port2setting", "00000000000000"));
-  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "13"));
-  EXPECT_EQ(ed->comm.intCommErr, 256);
+  EXPECT_FALSE(Tx("00", "13").ok());
+  EXPECT_EQ(last.error, 256);
   EXPECT_EQ(sim.Count("13"), 1);
   EXPECT_EQ(ed->plcSettings.port2.strPort2Type, "0");
   ASSERT_EQ(sink.boxes.size(), 1);
@@ -409,8 +416,8 @@ TEST_F(TransactionTest, TooLongReplyFailsWith2) {
   clktest::SteppingClock clock(100);
   msgbox::ScriptedSink sink;
   ASSERT_TRUE(sim.Fault("long:1 cmd=01"));
-  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "01"));
-  EXPECT_EQ(ed->comm.intCommErr, 2);
+  EXPECT_FALSE(Tx("00", "01").ok());
+  EXPECT_EQ(last.error, 2);
   EXPECT_EQ(sim.Count("01"), 3);
 }
 
@@ -420,7 +427,7 @@ TEST_F(TransactionTest, LongCommandsWaitLonger) {
   ASSERT_TRUE(sim.Fault("silent cmd=33"));
   ed->link.blnCommQuiet = true;
   const int64_t start = clk::TickMs();
-  EXPECT_FALSE(blnCommunicate_OK(*ed, com, "00", "33"));
+  EXPECT_FALSE(Tx("00", "33").ok());
   const int64_t waited = clk::TickMs() - start;
   EXPECT_GE(waited, 10300);
   EXPECT_LT(waited, 13000);
@@ -459,8 +466,8 @@ TEST(SocketLinks, GoToTheSocketTransaction) {
   serial::CommPort unused;
   ed->link.intConnectType = 2;
   // No socket transport: the transaction cannot send.
-  EXPECT_FALSE(blnCommunicate_OK(*ed, unused, "00", "03"));
-  EXPECT_EQ(ed->comm.intCommErr, -1);
+  SerialLinkPort unusedLink(unused);
+  EXPECT_EQ(Communicate(*ed, unusedLink, QStringLiteral("00"), QStringLiteral("03")).error, ceSocketSend);
 
   struct Recorder : SocketLink {
     LinkReply CommTcpip(Editor&, const QString& station, const QString& command, int16_t a1, int16_t a2,

@@ -246,6 +246,49 @@ TEST_F(EntryTest, DialogContactsAndOutputTranslateToTheDrawnLadder) {
   EXPECT_TRUE(Boxes().isEmpty());
 }
 
+// Every dialog runs on what its opener asks, whatever the dialog before
+// it left: the element code, the operand kind and the special devices.
+TEST_F(EntryTest, EachDialogRunsOnItsOwnRequestNotOnTheLastOne) {
+  struct Case {
+    const char* what;
+    int column;
+    std::function<void(Editor&)> open;
+    int16_t element;
+    int16_t kind;
+    bool special;
+  };
+  const Case cases[] = {
+      {"contact A", 0, [](Editor& e) { EnterContact(e, 'A'); }, 'A', kOpKindContact, true},
+      {"rising edge P", 0, [](Editor& e) { EnterContact(e, 'P'); }, 'P', kOpKindContact, false},
+      {"step contact S", 0, [](Editor& e) { EnterContact(e, 'S'); }, 'S', kOpKindStep, true},
+      {"compare contact", 0, [](Editor& e) { EnterCompareContact(e); }, kCellCompareHead, kOpKindWordSource, true},
+      {"output O", 10, [](Editor& e) { EnterOutput(e, 'O'); }, 'O', kOpKindOutput, true},
+      {"SET", 10, [](Editor& e) { EnterOutput(e, 'S'); }, 'U', kOpKindSet, true},
+      {"RST", 10, [](Editor& e) { EnterOutput(e, 'R'); }, 'U', kOpKindReset, true},
+      {"PLS", 10, [](Editor& e) { EnterOutput(e, 'U'); }, 'U', kOpKindPulse, false},
+      {"PLF", 10, [](Editor& e) { EnterOutput(e, 'D'); }, 'U', kOpKindPulse, false},
+      {"instruction line", 10, [](Editor& e) { EnterOutput(e, 'F'); }, 'U', kOpKindFunction, true},
+  };
+  Modes(false, false);
+  // The outputs go to row 1, which has an input.
+  cell(0, 1).code = 'A';
+  cell(0, 1).component = QStringLiteral("X0");
+  for (const Case& c : cases) {
+    // What a dialog before it left behind.
+    ed().view.intEntryElementCode = 'Z';
+    ed().assembly.intCurOperandKind = 99;
+    ed().assembly.blnAllowSpecialDev = !c.special;
+    CursorAt(c.column, c.column == 10 ? 1 : 0);
+    const size_t before = fwd().requests.size();
+    c.open(ed());  // no script: the dialog is cancelled
+    ASSERT_EQ(fwd().requests.size(), before + 1) << c.what;
+    EXPECT_EQ(ed().view.intEntryElementCode, c.element) << c.what;
+    EXPECT_EQ(ed().assembly.intCurOperandKind, c.kind) << c.what;
+    EXPECT_EQ(ed().assembly.blnAllowSpecialDev, c.special) << c.what;
+  }
+  EXPECT_TRUE(Boxes().isEmpty());
+}
+
 TEST_F(EntryTest, CancelledDialogsWriteNothing) {
   Modes(false, false);
   DrawLadder(ed(), QStringLiteral("X0 ~ [SET M1]"));

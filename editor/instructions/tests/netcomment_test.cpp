@@ -25,8 +25,8 @@ class NetCommentTest : public ::testing::Test {
     for (int i = from; i <= to; ++i) v.push_back(ed_->netComments.bytNetCmtBlock[i]);
     return v;
   }
-  // Packs a comment the way the CMT assembly does: n from the text.
-  bool Pack(const QString& text) { return PackNetComment(*ed_, NetCommentByteCount(text), text); }
+  // Packs a comment the way the CMT assembly does: its stored bytes.
+  bool Pack(const QString& text) { return PackNetCommentBytes(*ed_, NetCommentTextBytes(text)); }
   void StartReading() { ed_->netComments.intNetCmtReadPos = kNetCmtFirstRecord; }
 
   ansi::CodePage saved_{};
@@ -50,7 +50,7 @@ TEST_F(NetCommentTest, EmptyBlockHoldsEndIndexTwo) {
 TEST_F(NetCommentTest, RecordOfABAtStep291) {
   ansi::SetCurrent(ansi::CodePage::Western);
   ed_->prog.intProgSteps = 291;
-  ASSERT_TRUE(PackNetComment(*ed_, 2, "AB"));
+  ASSERT_TRUE(Pack("AB"));
   EXPECT_EQ(Bytes(2, 6), (std::vector<int>{0x01, 0x23, 0x02, 0x41, 0x42}));
   EXPECT_EQ(ed_->netComments.intNetCmtWritePos, 7);
   StoreNetCommentEnd(ed_->netComments);
@@ -89,7 +89,7 @@ TEST_F(NetCommentTest, DoubleByteCommentRoundTrip) {
     ansi::SetCurrent(c.cp);
     const int n = NetCommentByteCount(c.text);
     EXPECT_EQ(n, static_cast<int>(c.bytes.size()));
-    ASSERT_TRUE(PackNetComment(*ed_, n, c.text));
+    ASSERT_TRUE(Pack(c.text));
     EXPECT_EQ(Bytes(4, 4), std::vector<int>{n});
     EXPECT_EQ(Bytes(5, 4 + n), c.bytes);
     StartReading();
@@ -216,8 +216,8 @@ TEST_F(NetCommentTest, LongCommentIsCutAtTwoHundredBytesOnACharacterBoundary) {
     ansi::SetCurrent(c.cp);
     const int n = NetCommentByteCount(c.text);
     EXPECT_EQ(n, c.expectedBytes);
-    // The CMT assembly passes the byte count capped at 200.
-    ASSERT_TRUE(PackNetComment(*ed_, std::min(ansi::ByteLength(c.text), 200), c.text));
+    // The CMT assembly packs the stored bytes, cut at 200.
+    ASSERT_TRUE(Pack(c.text));
     ASSERT_TRUE(Pack("next"));
     EXPECT_EQ(ed_->netComments.bytNetCmtBlock[4], c.expectedBytes);
     EXPECT_EQ(ed_->netComments.intNetCmtWritePos, 2 + 3 + c.expectedBytes + 3 + 4);

@@ -26,7 +26,7 @@ class ClickForward : public EntryForward, public LadderHostFake, public Shortcut
  public:
   explicit ClickForward(Editor& ed) : EntryForward(ed), ed_(ed) {
     ed.roles.ladderHost = this;
-    ed.roles.shortcutWindows = this;
+    WireShortcuts(ed.roles);
     ed.roles.monitorView = this;
     monitor = &ed.monitor;
     contactWidth = 2400;
@@ -35,7 +35,7 @@ class ClickForward : public EntryForward, public LadderHostFake, public Shortcut
   ~ClickForward() override {
     RoleInterfaces& r = ed_.roles;
     if (r.ladderHost == this) r.ladderHost = nullptr;
-    if (r.shortcutWindows == this) r.shortcutWindows = nullptr;
+    UnwireShortcuts(r);
     if (r.monitorView == this) r.monitorView = nullptr;
   }
 
@@ -256,11 +256,16 @@ TEST_F(ClickTest, ContactDoubleClickSettingsAndDialogs) {
         // The key timer asks the dialog with the request of the element code
         // it was handed; the click itself leaves the flags alone.
         const EntryRequest r = ContactEntryRequest(view().intDeferredKey);
-        EXPECT_EQ(r.allowSpecialDev, std::optional<bool>(c.allowSpecial));
+        EXPECT_EQ(r.allowSpecialDev, c.allowSpecial);
         EXPECT_EQ(r.operandKind, c.kind);
         EXPECT_EQ(r.elementCode, c.code);
         EXPECT_EQ(ed().assembly.blnAllowSpecialDev, quick);
         EXPECT_EQ(ed().assembly.intCurOperandKind, 7);
+      } else if (dialog == "Compare" && quick) {
+        // The compare dialog runs on its own request, not on what was left.
+        EXPECT_TRUE(ed().assembly.blnAllowSpecialDev);
+        EXPECT_EQ(ed().assembly.intCurOperandKind, kOpKindWordSource);
+        EXPECT_EQ(ed().view.intEntryElementCode, kCellCompareHead);
       } else {
         EXPECT_EQ(ed().assembly.blnAllowSpecialDev, quick);
         EXPECT_EQ(ed().assembly.intCurOperandKind, 7);
@@ -289,7 +294,10 @@ TEST_F(ClickTest, FastEntryNeverDefersTheContactDialog) {
   ContactCell_DblClick(ed(), 3);
   EXPECT_EQ(fwd().dialogs, (QStringList{"Contact", "Compare"}));
   EXPECT_EQ(cf().keyTimerStarts, 0);
-  EXPECT_FALSE(ed().assembly.blnAllowSpecialDev);
+  // The compare dialog ran last, on its own request: not on the edge
+  // contact's refusal of the special devices.
+  EXPECT_TRUE(ed().assembly.blnAllowSpecialDev);
+  EXPECT_EQ(ed().assembly.intCurOperandKind, kOpKindWordSource);
 }
 
 TEST_F(ClickTest, FastEntryWalksTheMissingNumbersThroughTheDialogs) {
@@ -358,11 +366,16 @@ TEST_F(ClickTest, OutputDoubleClickOpensTheDialogOfTheInstruction) {
   DrawLadder(ed(),
              QStringLiteral("X0 ~ (Y0)\nX1 ~ (T0 K100)\nX2 ~ [SET M0]\nX3 ~ [RST M1]\nX4 ~ [PLS M2]\n"
                             "X5 ~ [PLF M3]\n[CMT a note]\nX6 ~ [MOV K10 D0]\nX7 ~ >J:0\nJ:0 ~ >\n"));
+  // Each dialog runs on the operand kind of its request; the others leave
+  // the kind as it was.
   struct Case {
     int16_t row;
     const char* dialog;
-  } cases[] = {{0, "Out2"}, {1, "Out2"},        {2, "Coil"},    {3, "Coil"}, {4, "Coil"}, {5, "Coil"},
-               {6, "Comment_Net"}, {7, "Fun_Pre"}, {8, ""},     {9, ""},     {11, ""}};
+    int16_t kind;
+  } cases[] = {{0, "Out2", kOpKindOutput},   {1, "Out2", kOpKindOutput},    {2, "Coil", kOpKindSet},
+               {3, "Coil", kOpKindReset},    {4, "Coil", kOpKindPulse},     {5, "Coil", kOpKindPulse},
+               {6, "Comment_Net", 7},        {7, "Fun_Pre", kOpKindFunction}, {8, "", 7},
+               {9, "", 7},                   {11, "", 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.row);
     fwd().dialogs.clear();
@@ -374,7 +387,7 @@ TEST_F(ClickTest, OutputDoubleClickOpensTheDialogOfTheInstruction) {
     const QString dialog = QString::fromLatin1(c.dialog);
     if (dialog.isEmpty()) EXPECT_TRUE(fwd().dialogs.isEmpty());
     else EXPECT_EQ(fwd().dialogs, QStringList{dialog});
-    EXPECT_EQ(ed().assembly.intCurOperandKind, dialog == "Out2" ? 66 : 7);
+    EXPECT_EQ(ed().assembly.intCurOperandKind, c.kind);
   }
   // The net-comment dialog knows it was opened from the view, only while open.
   EXPECT_TRUE(cf().netCmtFlagDuringDialog);

@@ -28,11 +28,11 @@ class KeysForward : public RowsForward, public LadderHostFake, public ShortcutWi
  public:
   explicit KeysForward(Editor& ed) : RowsForward(ed), roles_(ed.roles) {
     roles_.ladderHost = this;
-    roles_.shortcutWindows = this;
+    WireShortcuts(roles_);
   }
   ~KeysForward() override {
     if (roles_.ladderHost == this) roles_.ladderHost = nullptr;
-    if (roles_.shortcutWindows == this) roles_.shortcutWindows = nullptr;
+    UnwireShortcuts(roles_);
   }
   RoleInterfaces& roles_;
   QStringList calls;

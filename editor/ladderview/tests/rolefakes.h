@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "editor/core/rolewiring.h"
 #include "editor/ladderview/roles.h"
 #include "editor/monitor/monitorstate.h"
 
@@ -71,9 +72,22 @@ class MonitorViewFake : public MonitorView {
   int32_t RegisterDialogWidth() override { return registerWidth; }
 };
 
-class ShortcutWindowsFake : public ShortcutWindows {
+// The find window, the net-comment dialog and the ROM splitter, recorded;
+// Wire sets the three roles' pointers, Unwire takes back what it set.
+class ShortcutWindowsFake : public FindReplaceWindow, public NetCommentDialog, public RomSplitterWindow {
  public:
   QStringList windows;  // every window opened, by name
+
+  void WireShortcuts(RoleInterfaces& r) {
+    r.findReplace = this;
+    r.netCommentDialog = this;
+    r.romSplitter = this;
+  }
+  void UnwireShortcuts(RoleInterfaces& r) {
+    if (r.findReplace == this) r.findReplace = nullptr;
+    if (r.netCommentDialog == this) r.netCommentDialog = nullptr;
+    if (r.romSplitter == this) r.romSplitter = nullptr;
+  }
 
   void ShowFindReplace() override { windows << QStringLiteral("frmSearchReplaceOld"); }
   bool RunNetCommentDialog() override {

@@ -115,7 +115,6 @@ TEST_F(MainComm, SerialLinkRunsTheMenuCommandsOnThePlc) {
   Trigger("mnuCommRunPLC");
   EXPECT_TRUE(m.MSComm1.isOpen());
   EXPECT_EQ(sim.Get("running"), "1");
-  EXPECT_TRUE(m.IsPlcRunning());
   EXPECT_TRUE(m.Dispatcher().MP_PlcStop());
   EXPECT_EQ(sim.Get("running"), "0");
   // While monitoring: queued, or refused.

@@ -27,18 +27,18 @@
 #include "editor/ladderview/tests/viewfixture.h"
 #include "editor/ladderview/viewstate.h"
 #include "editor/mainwindow/frmmain.h"
-#include "editor/mainwindow/roles.h"
+#include "editor/mainwindow/tests/recordingtoolwindows.h"
 #include "editor/translate/translate.h"
 #include "platform/clock.h"
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "editor/core/tests/test_app.h"
 
-// A main window whose ladder window shows 20 rows whatever the screen.
+// The main window as the tests load it (MainFixture lays its ladder window
+// out for 20 rows).
 class TwentyRowMain : public frmMain {
  public:
   using frmMain::frmMain;
-  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + 20 * 31); }
 };
 
 template <class Main = TwentyRowMain>
@@ -55,6 +55,8 @@ class MainFixture : public ::testing::Test {
     main_->screenPixels = QSize(1024, 768);
     main_->hasFocus = [] { return true; };
     main_->MDIForm_Load();
+    // The window as high as 20 ladder rows below its frame and caption.
+    main_->resize(main_->width(), ed_->start.intFrameTopHeight + ed_->start.intCaptionHeight + 16 + 20 * 31);
     ed_->doc.strFileState = QStringLiteral("New");
     ed_->ladder.intLadderLength = 20;
     ed_->view.blnFlagComment = false;

@@ -36,7 +36,6 @@
 #include "platform/messagebox.h"
 #include "platform/settings.h"
 #include "editor/core/tests/qt_print.h"
-#include "editor/mainwindow/roles.h"
 
 namespace {
 
@@ -536,27 +535,21 @@ TEST(Sizing, HeightSnappedToWholeRows) {
   EXPECT_EQ(h, 200);
 }
 
-class RowsForward : public LadderRows {
- public:
-  int16_t rows = 18;
-  int16_t rowHeight = 31;
-  void CalcRowsPerScreen(int16_t& height) override { height = static_cast<int16_t>(height + rows * rowHeight); }
-};
-
 TEST(Sizing, FitWindowToLadder) {
   auto ed = std::make_unique<Editor>();
-  RowsForward fw;
-  ed->roles.ladderRows = &fw;
+  // A 1600-pixel screen without name lines shows 33 rows.
+  ed->view.lngScreenWidth = 1600;
+  ed->view.blnFlagComment = false;
   ed->view.intDefaultWidth = 898;
   ed->view.intRowHeight = 31;
   ed->start.intFrameTopHeight = 98;
   ed->start.intCaptionHeight = 34;
   PixelSize s = FitWindowToLadder(*ed, 1024);
   EXPECT_EQ(s.width, 910);
-  EXPECT_EQ(s.height, 98 + 34 + 16 + 18 * 31);
+  EXPECT_EQ(s.height, 98 + 34 + 16 + 33 * 31);
+  EXPECT_EQ(ed->start.intRowsPerScreen, 33);
   s = FitWindowToLadder(*ed, 800);
   EXPECT_EQ(s.width, 800);
-  ed->roles.ladderRows = nullptr;
 }
 
 // --- Recent files -----------------------------------------------------------

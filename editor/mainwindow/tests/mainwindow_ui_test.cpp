@@ -49,7 +49,11 @@
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/files/recentfiles.h"
 #include "editor/mainwindow/mainstate.h"
+#include "editor/comm/frmtethra.h"
+#include "editor/monitor/monitoranswers.h"
 #include "editor/monitor/monitorstate.h"
+#include "editor/monitor/monitorviewhub.h"
+#include "editor/mainwindow/tests/recordingtoolwindows.h"
 #include <QShortcut>
 #include "editor/mainwindow/timers.h"
 #include "platform/clock.h"
@@ -57,7 +61,6 @@
 #include "platform/serialport.h"
 #include "platform/settings.h"
 #include "editor/core/tests/qt_print.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/core/tests/test_app.h"
 
 namespace {
@@ -88,18 +91,21 @@ void WhileModal(const std::function<void()>& open, const std::function<void(QWid
 }
 
 // The main window with the calls into later subsystems recorded.
-class RecordingMain : public frmMain, public SfcWindow {
+class RecordingMain : public frmMain, public SfcWindow, public RecordingToolWindows {
  public:
-  explicit RecordingMain(Editor& ed) : frmMain(ed) { ed.roles.sfc = this; }
-  QStringList calls;
+  explicit RecordingMain(Editor& ed) : frmMain(ed) {
+    ed.roles.sfc = this;
+    UseToolWindows(this);
+    if (MonitorAnswers* m = Monitor()) m->Views().Register(MonitorViewHub::Kind::List, &stepView_);
+  }
+  ~RecordingMain() override {
+    if (MonitorAnswers* m = Monitor()) m->Views().Unregister(&stepView_);
+  }
   SaveResult askSaveAnswer = SaveResult::NotNeeded;
-  int16_t sfcAnswer = 0;
   int32_t socketError = 0;
-  int16_t rowsPerScreen = 18;
-  int16_t monitorPageAnswer = 0;
-  QList<int16_t> chartAnswers = QList<int16_t>(8, 0);  // per slot; 0 = no chart
-  std::function<void()> onMonitorStep;
   std::function<void(const QString&, bool)> onOpenFile;
+  // Runs in each monitor step, when the step repaints the views.
+  std::function<void()> onMonitorStep;
 
   void OpenFile(const QString& path, bool asIL) override {
     calls << QStringLiteral("OpenFile(%1,%2)").arg(path).arg(asIL);
@@ -110,43 +116,18 @@ class RecordingMain : public frmMain, public SfcWindow {
     calls << QStringLiteral("AskSaveChanges");
     return askSaveAnswer;
   }
-  int16_t CloseSfcWindow() override {
-    calls << QStringLiteral("CloseSfcWindow");
-    return sfcAnswer;
-  }
-  void CalcRowsPerScreen(int16_t& height) override {
-    height = static_cast<int16_t>(height + rowsPerScreen * 31);
-  }
+  // The SFC editor as the document and the main window's close ask it.
+  int16_t CloseSfcWindow() override { return RecordingToolWindows::CloseSfcWindow(); }
   int32_t Winsock1_Setup() override {
     calls << QStringLiteral("Winsock1_Setup");
     return socketError;
   }
-  void StartRelayService() override { calls << QStringLiteral("StartRelayService"); }
-  // Calls the tests do not follow.
-  int unlisted = 0;
-  void ShowRelayConnect() override { ++unlisted; }
-  void SetMonitorNumberSystem(int16_t) override { ++unlisted; }
-  void MonitorStep() override {
-    calls << QStringLiteral("MonitorStep");
-    if (onMonitorStep) onMonitorStep();
-  }
-  void StopMonitor() override { calls << QStringLiteral("StopMonitor"); }
   void PlcRun() override { calls << QStringLiteral("PlcRun"); }
   void PlcStop() override { calls << QStringLiteral("PlcStop"); }
   void PlcEnableAll() override { calls << QStringLiteral("PlcEnableAll"); }
   void PlcDisableAll() override { calls << QStringLiteral("PlcDisableAll"); }
   void ModemHangUp() override { calls << QStringLiteral("ModemHangUp"); }
   void Communication(const QString& op) override { calls << QStringLiteral("Communication(%1)").arg(op); }
-  void QueryMonitorPageClose(int16_t& cancel) override {
-    calls << QStringLiteral("QueryMonitorPageClose");
-    cancel = monitorPageAnswer;
-  }
-  bool ChartExists(int16_t slot) override { return chartAnswers.value(slot) != 0; }
-  void QueryChartClose(int16_t slot, int16_t& cancel) override {
-    calls << QStringLiteral("QueryChartClose(%1)").arg(slot);
-    const int16_t a = chartAnswers.value(slot);
-    if (a == 2 || a == -1) cancel = a;
-  }
   void Undo() override { calls << QStringLiteral("Undo"); }
   void Redo() override { calls << QStringLiteral("Redo"); }
   QString UndoButtonTip(int16_t offset) override {
@@ -164,10 +145,22 @@ class RecordingMain : public frmMain, public SfcWindow {
     return false;
   }
   void ShowLadderFromRow(int16_t row) override { calls << QStringLiteral("Redraw(%1)").arg(row); }
-  void frm16x12_ShowBookmarkBar(bool visible) override { calls << QStringLiteral("BookmarkBar(%1)").arg(visible); }
   void ShowTransferProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress(%1,%2)").arg(visible).arg(value);
   }
+
+ private:
+  // A monitor view: each step of the monitor repaints it, the stop stops it.
+  struct StepView : MonitorViewClient {
+    explicit StepView(RecordingMain& m) : m(m) {}
+    void MarkNeedToComm() override {}
+    void RefreshFromImage() override {
+      m.calls << QStringLiteral("MonitorStep");
+      if (m.onMonitorStep) m.onMonitorStep();
+    }
+    void MonitorStopped() override { m.calls << QStringLiteral("StopMonitor"); }
+    RecordingMain& m;
+  } stepView_{*this};
 };
 
 class MainWindowTest : public ::testing::Test {
@@ -232,7 +225,7 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   EXPECT_FALSE(m.Item("mnuSystem_LadderComment")->isChecked());
   EXPECT_TRUE(ed_->view.blnViewBookMark);
   EXPECT_TRUE(m.Item("mnuViewBookMark")->isChecked());
-  EXPECT_TRUE(m.calls.contains(QStringLiteral("BookmarkBar(1)")));
+  EXPECT_TRUE(ed_->view.ctl.SSTab1.visible);  // the page tabs shown
   EXPECT_FALSE(m.Item("mnuBookmarkGoto")->isVisible());
   // No model.
   EXPECT_EQ(ed_->model.lngPlcType, 0);
@@ -240,7 +233,7 @@ TEST_F(MainWindowTest, FirstRunDefaults) {
   // Window at (0, 0) sized to whole ladder rows.
   EXPECT_EQ(m.pos(), QPoint(0, 0));
   EXPECT_EQ(m.width(), ed_->view.intDefaultWidth + 12);
-  EXPECT_EQ(m.height(), 98 + 34 + 16 + 18 * 31);
+  EXPECT_EQ(m.height(), 98 + 34 + 16 + 19 * 31);  // 19 rows on a 1024-pixel screen
   EXPECT_FLOAT_EQ(ed_->view.sngMainWidth, m.width() * 15.0f);
   // Status texts of the load, then the first tick.
   EXPECT_EQ(m.PanelText(1), QStringLiteral("Loading data. Please wait..."));
@@ -289,13 +282,15 @@ TEST_F(MainWindowTest, StoredConnectTypes) {
     ed_ = std::make_unique<Editor>();
     Store("TCPIP", "ConnectType", QString::fromLatin1(c.stored));
     Store("Settings", "CommPort", QString::fromLatin1(c.port));
+    Store("TCPIP", "TethraPort", "0");  // the relay service on any free port
     RecordingMain& m = Load();
     EXPECT_EQ(ed_->link.intConnectType, c.type) << c.stored;
     EXPECT_EQ(m.PanelText(2), QString::fromLatin1(c.panel)) << c.stored;
     EXPECT_EQ(m.Item("mnuSystem__ComPortConfig")->isEnabled(), c.comConfig) << c.stored;
     EXPECT_EQ(m.Item("mnuTethra")->isEnabled(), c.tethra) << c.stored;
     EXPECT_EQ(m.calls.contains(QStringLiteral("Winsock1_Setup")), c.socket) << c.stored;
-    EXPECT_EQ(m.calls.contains(QStringLiteral("StartRelayService")), c.type == 6) << c.stored;
+    // The relay service runs (its window loaded hidden) for the relay only.
+    EXPECT_EQ(m.Relay().Server() != nullptr, c.type == 6) << c.stored;
     main_->MDIForm_Unload();
     delete main_;
     main_ = nullptr;
@@ -411,6 +406,7 @@ TEST_F(MainWindowTest, CloseQueryOrder) {
   ed_->main.blnShowTime_PLC = true;
   ed_->main.blnMonitorPageLoaded = true;
   ed_->tools.intChartsSampling = 2;
+  m.chartSlots = {0, 1, 0, 1, 1, 0, 0, 0};
   m.chartAnswers = {0, -1, 0, 2, -1, 0, 0, 0};
   m.calls.clear();
   EXPECT_EQ(m.MDIForm_QueryUnload(), 2);
@@ -647,6 +643,7 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
 
   // One request per monitor step, oldest first, before the step's reads;
   // "CommMonitorPage" is dropped.
+  m.MainLinkPort();  // the link the steps read through
   ed_->monitorRun.blnMonitorAbort = false;
   ed_->monitorRun.blnMonitorRunning = true;
   m.StartMonitorTimer();
@@ -659,6 +656,7 @@ TEST_F(MainWindowTest, SixthRequestIsRefusedWithAMessage) {
 
 TEST_F(MainWindowTest, MonitorTimerReArmedAfterTheStep) {
   RecordingMain& m = Load();
+  m.MainLinkPort();  // the link the steps read through
   ed_->monitorRun.blnMonitorAbort = false;
   ed_->monitorRun.blnMonitorRunning = true;
   bool activeDuringStep = true;

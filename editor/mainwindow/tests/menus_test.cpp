@@ -46,12 +46,16 @@
 #include "editor/instructions/assembler.h"
 #include "editor/ladderview/ladderview.h"
 #include "editor/ladderview/viewstate.h"
+#include "editor/editing/editcursor.h"
+#include "editor/editing/editstate.h"
 #include "editor/mainwindow/frmmain.h"
+#include "editor/mainwindow/frmmain_toolwindows.h"
+#include "editor/print/printwindows.h"
+#include "platform/dialogs.h"
 #include "editor/mainwindow/mainsettings.h"
 #include "editor/editing/roles.h"
 #include "editor/ladderview/roles.h"
 #include "editor/mainwindow/mainstate.h"
-#include "editor/mainwindow/roles.h"
 #include "editor/monitor/monitorstate.h"
 #include "editor/plcsettings/frmpassword.h"
 #include "editor/plcsettings/frmsetting_rtc.h"
@@ -68,7 +72,9 @@ namespace {
 // The main window with the windows of later subsystems recorded; PLC
 // operations are recorded too unless the test lets them reach the PLC.
 class MenuMain : public frmMain,
-                 public ShortcutWindows,
+                 public FindReplaceWindow,
+                 public NetCommentDialog,
+                 public RomSplitterWindow,
                  public LabelPages,
                  public CommentTableWindow,
                  public MemoryEditors,
@@ -76,7 +82,9 @@ class MenuMain : public frmMain,
  public:
   explicit MenuMain(Editor& ed) : frmMain(ed) {
     RoleInterfaces& r = ed.roles;
-    r.shortcutWindows = this;
+    r.findReplace = this;
+    r.netCommentDialog = this;
+    r.romSplitter = this;
     r.labelPages = this;
     r.commentTable = this;
     r.memoryEditors = this;
@@ -86,7 +94,6 @@ class MenuMain : public frmMain,
   int unlisted = 0;  // calls the tests do not follow
   bool realLink = false;
   SaveResult askSave = SaveResult::NotNeeded;
-  bool printer = true;
   std::function<bool()> onNetComment;  // the dialog's answer
 
   void Communication(const QString& op) override {
@@ -102,40 +109,23 @@ class MenuMain : public frmMain,
     ed().doc.strFileState = QStringLiteral("New");
     return QStringLiteral("/tmp/KY2_new.PLC");
   }
-  void ShowFindReplace() override { calls << QStringLiteral("frmSearchReplaceOld"); }
-  void ShowMultipleReplace() override { calls << QStringLiteral("frmMDR"); }
-  void ShowGoTo(const QString& tag) override { calls << QStringLiteral("frmGoto(%1)").arg(tag); }
-  void FindCoil() override { calls << QStringLiteral("FindCoil"); }
-  void FindCoilNext() override { calls << QStringLiteral("FindCoilNext"); }
-  void AddPage() override { calls << QStringLiteral("mnuPageAdd"); }
-  void RemovePage(int16_t row) override { calls << QStringLiteral("PageRemoveY(%1)").arg(row); }
-  void UpdatePageTabs() override { calls << QStringLiteral("PageUpdateName"); }
-  void ShowGoToLabel() override { calls << QStringLiteral("frmGotoBookmark2"); }
-  void frm16x12_ReLayout() override { calls << QStringLiteral("ReLayout"); }
-  void ShowColourWindow() override { calls << QStringLiteral("frmColorBar"); }
-  void ShowCommentTable() override { calls << QStringLiteral("frmEntry_Comment_Comp2"); }
+  // The ladder view's and the later subsystems' windows as they ask for
+  // them through ed.roles (the menus open the main window's own).
+  void ShowFindReplace() override { calls << QStringLiteral("role frmSearchReplaceOld"); }
+  void UpdatePageTabs() override { calls << QStringLiteral("role PageUpdateName"); }
+  void ShowCommentTable() override { calls << QStringLiteral("role frmEntry_Comment_Comp2"); }
   bool RunNetCommentDialog() override {
-    calls << QStringLiteral("frmEntry_Comment_Net");
+    calls << QStringLiteral("role frmEntry_Comment_Net");
     return onNetComment && onNetComment();
   }
-  void ShowPrintDialog() override { calls << QStringLiteral("frmPrintSetting3"); }
-  void ShowCoverPageDialog() override { calls << QStringLiteral("frmPrintTitle"); }
-  void ShowPrinterDialog() override { calls << QStringLiteral("ShowPrinterDialog"); }
-  bool HasPrinter() override { return printer; }
-  void SetMonitorNumberSystem(int16_t n) override { calls << QStringLiteral("NumSys(%1)").arg(n); }
-  void ShowFileRegisters() override { calls << QStringLiteral("frmFileReg3"); }
-  void ShowHoldArea() override { calls << QStringLiteral("frmHoldArea"); }
-  void ShowDataBank() override { calls << QStringLiteral("frmDataBank2"); }
+  void ShowFileRegisters() override { calls << QStringLiteral("role frmFileReg3"); }
   void ShowTransferProgress(bool visible, int16_t value) override {
     calls << QStringLiteral("Progress(%1)").arg(visible);
   }
-  void CloseIoPanel() override { calls << QStringLiteral("CloseIoPanel"); }
-  void CloseMonitorSetup() override { calls << QStringLiteral("CloseMonitorSetup"); }
+  void CloseIoPanel() override { calls << QStringLiteral("role CloseIoPanel"); }
+  void CloseMonitorSetup() override { calls << QStringLiteral("role CloseMonitorSetup"); }
   void ShowRomSplitter() override { ++unlisted; }
   void ResetPageTabs() override { ++unlisted; }
-  void MonitorStep() override { ++unlisted; }
-  void StopMonitor() override { ++unlisted; }
-  void QueryMonitorPageClose(int16_t&) override { ++unlisted; }
   void ResetDataBank() override { ++unlisted; }
 
  private:
@@ -188,6 +178,30 @@ class MenusTest : public ::testing::Test {
     QAction* a = main->Item(QString::fromLatin1(item));
     ASSERT_NE(a, nullptr) << item;
     a->trigger();
+  }
+  // The windows a command opened, by class, as the user saw them: each
+  // modal one is closed as soon as it shows, each modeless one that was not
+  // open before counts after the command.
+  QStringList Opened(const char* item) {
+    QStringList seen;
+    const QWidgetList before = QApplication::topLevelWidgets();
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        seen << QString::fromLatin1(w->metaObject()->className());
+        w->close();
+      }
+    });
+    poll.start();
+    Run(item);
+    poll.stop();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (!before.contains(w) && w->isVisible()) {
+        seen << QString::fromLatin1(w->metaObject()->className());
+        w->close();
+      }
+    return seen;
   }
   QStringList Boxes() const {
     QStringList out;
@@ -280,33 +294,67 @@ TEST_F(MenusTest, CommandsRunTheirOperations) {
       {"mnuSystem__RTC_Write", "Communication(RTC_Write)"},
       {"mnuSystem__UART_Setting", "Communication(2ndPort_Setting)"},
       {"mnuPlcInfo", "Communication(PlcInfo)"},
-      {"mnuFindRow", "frmGoto(1)"},
-      {"mnuFindRow2", "frmGoto(1)"},
-      {"mnuFindStepNum", "frmGoto(2)"},
-      {"mnuFindStepNum2", "frmGoto(2)"},
-      {"mnuFindCoil", "FindCoil"},
-      {"mnuFindCoil3", "FindCoil"},
-      {"mnuFindCoilNext2", "FindCoilNext"},
-      {"mnuEditSearchReplace3", "frmSearchReplaceOld"},
-      {"mnuEditMDR", "frmMDR"},
-      {"mnuBookmarkSet", "mnuPageAdd"},
-      {"mnuBookmarkGoto2", "frmGotoBookmark2"},
-      {"mnuEditCompComment", "frmEntry_Comment_Comp2"},
-      {"mnuEditPrintTitle", "frmPrintTitle"},
-      {"mnuFilePrint", "frmPrintSetting3"},
-      {"mnuFilePrinterSetup", "ShowPrinterDialog"},
-      {"mnuSystem_ColorAssign", "frmColorBar"},
-      {"mnuSystem_FileReg", "frmFileReg3"},
-      {"mnuSystem__HoldAreaAccess", "frmHoldArea"},
-      {"mnuSystem__DataBankAccess", "frmDataBank2"},
-      {"mnuNumSys10", "NumSys(0)"},
-      {"mnuNumSys16", "NumSys(1)"},
   };
   for (const auto& c : cases) {
     main->calls.clear();
     Run(c.item);
     EXPECT_EQ(main->calls, QStringList({QString::fromLatin1(c.call)})) << c.item;
   }
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+}
+
+// The windows the menus open are the main window's own: each command shows
+// its window, and nothing goes through the roles the lower layers ask.
+TEST_F(MenusTest, CommandsOpenTheirWindows) {
+  ed->doc.strFileState = QStringLiteral("Old");
+  dialogs::ScriptedProvider printers;
+  main->Printing().installedPrinters = [] { return QStringList{QStringLiteral("Kelvo Laser")}; };
+  const struct {
+    const char* item;
+    const char* window;
+  } cases[] = {
+      {"mnuFindRow", "frmGoto"},
+      {"mnuFindRow2", "frmGoto"},
+      {"mnuFindStepNum", "frmGoto"},
+      {"mnuFindStepNum2", "frmGoto"},
+      {"mnuFindCoil", "frmGoto"},  // no coil at the cursor: the device is asked for
+      {"mnuFindCoil3", "frmGoto"},
+      {"mnuEditSearchReplace3", "frmSearchReplaceOld"},
+      {"mnuEditMDR", "frmMDR"},
+      {"mnuBookmarkGoto2", "frmGotoBookmark2"},
+      {"mnuEditCompComment", "frmEntry_Comment_Comp2"},
+      {"mnuEditPrintTitle", "frmPrintTitle"},
+      {"mnuFilePrint", "frmPrintSetting3"},
+      {"mnuSystem_ColorAssign", "frmColorBar"},
+      {"mnuSystem_FileReg", "frmFileReg3"},
+      {"mnuSystem__HoldAreaAccess", "frmHoldArea"},
+      {"mnuSystem__DataBankAccess", "frmDataBank2"},
+  };
+  for (const auto& c : cases) {
+    main->calls.clear();
+    EXPECT_EQ(Opened(c.item), QStringList({QString::fromLatin1(c.window)})) << c.item;
+    EXPECT_TRUE(main->calls.isEmpty()) << c.item << " " << main->calls.join(',').toStdString();
+  }
+  // Printer Setup: the system's printer dialog.
+  Run("mnuFilePrinterSetup");
+  EXPECT_EQ(printers.dialogsShown, 1);
+  // The number system of the monitor values.
+  Run("mnuNumSys16");
+  EXPECT_EQ(ed->monitor.intNumSys, 1);
+  Run("mnuNumSys10");
+  EXPECT_EQ(ed->monitor.intNumSys, 0);
+  // Find Next goes to the next coil of the device asked for.
+  main->LoadLadderWindowHidden(0);
+  ed->ladder.intLadderLength = 5;
+  ed->ladder.udtContactCells[0][3].code = 'A';
+  ed->ladder.udtContactCells[0][3].component = QStringLiteral("X0");
+  ed->ladder.udtOcfCells[3].code = 'O';
+  ed->ladder.udtOcfCells[3].operand = QStringLiteral("Y0");
+  ed->edit.strFindCoilDevice = QStringLiteral("Y0");
+  ed->edit.intFindCoilRow = 0;
+  ed->edit.intFindCoilStartRow = 0;
+  Run("mnuFindCoilNext2");
+  EXPECT_EQ(CursorGridRow(*ed), 3);
   // The data-bank window's and the code dialog's entries.
   main->calls.clear();
   main->mnuSystem_DataBankAccess_ReadFromPLC_Click();
@@ -318,8 +366,10 @@ TEST_F(MenusTest, CommandsRunTheirOperations) {
 }
 
 TEST_F(MenusTest, PrinterSetupWithoutPrinter) {
-  main->printer = false;
+  dialogs::ScriptedProvider printers;
+  main->Printing().installedPrinters = [] { return QStringList(); };
   Run("mnuFilePrinterSetup");
+  EXPECT_EQ(printers.dialogsShown, 0);
   EXPECT_EQ(Boxes(), QStringList({GetResText(kTextErrorNoPrinter)}));
   EXPECT_EQ(boxes.boxes[0].style, 48);
   EXPECT_TRUE(main->calls.isEmpty());
@@ -331,9 +381,7 @@ TEST_F(MenusTest, NetCommentOnlyInAFreeRow) {
   const int16_t row = 0;
   // An up-link alone does not make the row busy.
   ed->ladder.udtContactCells[3][row].upLink = 1;
-  main->onNetComment = [] { return true; };
-  Run("mnuEditLadder_NetCmt");
-  EXPECT_TRUE(main->calls.contains(QStringLiteral("frmEntry_Comment_Net")));
+  EXPECT_EQ(Opened("mnuEditLadder_NetCmt"), QStringList({QStringLiteral("frmEntry_Comment_Net")}));
   EXPECT_TRUE(boxes.boxes.isEmpty());
   // A down-link or an element refuses with 6068.
   for (int variant = 0; variant < 3; ++variant) {
@@ -344,23 +392,29 @@ TEST_F(MenusTest, NetCommentOnlyInAFreeRow) {
     if (variant == 0) ed->ladder.udtContactCells[3][row].downLink = 2;
     if (variant == 1) ed->ladder.udtContactCells[9][row].code = 'A';
     if (variant == 2) ed->ladder.udtOcfCells[row].code = 'O';
-    Run("mnuEditLadder_NetCmt");
+    EXPECT_TRUE(Opened("mnuEditLadder_NetCmt").isEmpty()) << variant;
     EXPECT_EQ(Boxes(), QStringList({GetResText(kTextNetCommentNullRow)})) << variant;
     EXPECT_EQ(boxes.boxes[0].style, 48);
-    EXPECT_TRUE(main->calls.isEmpty()) << variant;
   }
 }
 
 TEST_F(MenusTest, BookmarkAndCommentDeleteOnlyOnACommentRow) {
   ed->doc.strFileState = QStringLiteral("New");
+  main->LoadLadderWindowHidden(0);
+  ed->ladder.udtContactCells[0][0].code = 'A';
+  ed->ladder.udtContactCells[0][0].component = QStringLiteral("X0");
   Run("mnuBookmarkDel");
   Run("mnuBookmarkDelCmt");
-  EXPECT_TRUE(main->calls.isEmpty());
+  EXPECT_EQ(ed->ladder.udtContactCells[0][0].component, QStringLiteral("X0"));
+  EXPECT_TRUE(boxes.boxes.isEmpty());
+  ed->ladder.udtContactCells[0][0] = typLadderCell{};
   ed->ladder.udtOcfCells[0].code = 'U';
   ed->ladder.udtOcfCells[0].instruction = QStringLiteral("CMT");
   ed->ladder.udtOcfCells[0].operand = QStringLiteral("#Start");
   Run("mnuBookmarkDel2");
-  EXPECT_EQ(main->calls, QStringList({"PageRemoveY(0)"}));
+  // The label goes, the comment stays.
+  EXPECT_EQ(ed->ladder.udtOcfCells[0].operand, QStringLiteral("Start"));
+  EXPECT_EQ(ed->ladder.udtOcfCells[0].instruction, QStringLiteral("CMT"));
 }
 
 TEST_F(MenusTest, SystemOptionsToggleAndStore) {
@@ -381,7 +435,12 @@ TEST_F(MenusTest, SystemOptionsToggleAndStore) {
   const bool comment = ed->view.blnFlagComment;
   Run("mnuSystem_LadderComment");
   EXPECT_EQ(ed->view.blnFlagComment, !comment);
-  EXPECT_TRUE(main->calls.contains(QStringLiteral("ReLayout")));
+  // The ladder window is laid out again in the new look.
+  main->LoadLadderWindowHidden(0);
+  const bool look3D = ed->view.bln3D;
+  Run("mnuSystem_Ladder3D");
+  EXPECT_EQ(ed->view.bln3D, !look3D);
+  EXPECT_EQ(ed->view.ctl.lblCompNum_OCF[0].look3D, !look3D);
 }
 
 TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
@@ -391,11 +450,12 @@ TEST_F(MenusTest, UploadAlwaysHidesTheProgressBar) {
   EXPECT_EQ(main->calls, QStringList({"AskSaveChanges"}));
   main->calls.clear();
   main->askSave = SaveResult::NotNeeded;
-  ed->project.blnSimpHmiLoaded = true;
-  ed->project.blnMonitorEntryLoaded = true;
+  // The I/O panel open: the upload closes it first.
+  main->OwnToolWindows().frmSimpHMI_Show();
+  ASSERT_TRUE(ed->project.blnSimpHmiLoaded);
   Run("mnuCommUpload");
-  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "CloseIoPanel", "CloseMonitorSetup",
-                                      "Communication(Upload)", "Progress(0)"}));
+  EXPECT_EQ(main->calls, QStringList({"AskSaveChanges", "Communication(Upload)", "Progress(0)"}));
+  EXPECT_FALSE(ed->project.blnSimpHmiLoaded);
   EXPECT_FALSE(ed->main.blnCommXfer);
 }
 

@@ -20,6 +20,8 @@
 
 #include "editor/comm/trace.h"
 #include "editor/core/monitorrunstate.h"
+#include "editor/core/rolewiring.h"
+#include "editor/entry/entrywindows.h"
 #include "editor/core/restext.h"
 #include "editor/core/submain.h"
 #include "editor/core/textids.h"
@@ -51,39 +53,9 @@
 namespace {
 
 // The main window with the windows of later subsystems recorded.
-class ToolsMain : public TwentyRowMain, public ToolWindows {
+class ToolsMain : public TwentyRowMain, public RecordingToolWindows {
  public:
   explicit ToolsMain(Editor& ed) : TwentyRowMain(ed) { UseToolWindows(this); }
-  QStringList calls;
-  bool sfcLoaded = false, sfcVisible = false, sfcModified = false;
-  std::array<int16_t, 8> chartSlots{};
-
-  bool frmSFC_Loaded() override { return sfcLoaded; }
-  bool frmSFC_Visible() override { return sfcVisible; }
-  bool frmSFC_Modified() override { return sfcModified; }
-  void frmSFC_Show() override {
-    calls << "frmSFC_Show";
-    sfcLoaded = sfcVisible = true;
-  }
-  void frmSFC_ConstructSFC() override { calls << "ConstructSFC"; }
-  void frmBmpEdit_ShowModal() override { calls << "frmBmpEdit"; }
-  void frmCommDataList_Show() override { calls << "frmCommDataList"; }
-  void frmMonitorPage_Show() override { calls << "frmMonitorPage"; }
-  void frmSimpHMI_Show() override { calls << "frmSimpHMI"; }
-  int16_t ChartSlotState(int16_t slot) override { return chartSlots[slot]; }
-  void frmChart_New(int16_t slot) override {
-    calls << QStringLiteral("frmChart_New(%1)").arg(slot);
-    chartSlots[slot] = 1;
-  }
-  void frmChart_Show(int16_t slot) override {
-    calls << QStringLiteral("frmChart_Show(%1)").arg(slot);
-    chartSlots[slot] = 2;
-  }
-  void MonitorFormLayoutList() override {
-    calls << "MonitorFormLayoutList";
-    if (onLayout) onLayout();
-  }
-  std::function<void()> onLayout;
 };
 
 class ToolsMenuTest : public MainFixture<ToolsMain> {
@@ -543,33 +515,14 @@ TEST_F(ToolsMenuTest, RomSplitterFromItsKey) {
   EXPECT_EQ(o.left(4), QByteArray::fromHex("01810383"));
 }
 
-// Whoever answered the ladder view's shortcut windows before keeps the
-// find window and the net-comment dialog.
-class OtherShortcuts : public ShortcutWindows {
- public:
-  QStringList calls;
-  void ShowFindReplace() override { calls << "frmSearchReplaceOld"; }
-  bool RunNetCommentDialog() override {
-    calls << "frmEntry_Comment_Net";
-    return false;
-  }
-  void ShowRomSplitter() override { calls << "frmRomConvert"; }
-};
-
-TEST_F(ToolsMenuTest, ShortcutWindowsKeepTheirFormerAnswers) {
-  OtherShortcuts others;
-  MainShortcutWindows chained(*ed_, main_, &others);
-  int splitters = 0;
-  chained.drive = [&](frmRomConvert&) { ++splitters; };
-  chained.ShowFindReplace();
-  chained.RunNetCommentDialog();
-  chained.ShowRomSplitter();
-  EXPECT_EQ(others.calls, (QStringList{"frmSearchReplaceOld", "frmEntry_Comment_Net"}));
-  EXPECT_EQ(splitters, 1);
-  MainShortcutWindows alone(*ed_, main_, nullptr);
-  alone.ShowFindReplace();  // nothing answers: nothing happens
-  alone.RunNetCommentDialog();
-  EXPECT_EQ(others.calls.size(), 2);
+// Each window the ladder view's keys and clicks open has a role of its own,
+// answered by the window's owner whatever the order of the wiring.
+TEST_F(ToolsMenuTest, EachShortcutWindowIsAnsweredByItsOwner) {
+  const RoleInterfaces& r = ed_->roles;
+  EXPECT_EQ(r.romSplitter, &main_->Shortcuts());
+  EXPECT_EQ(r.netCommentDialog, main_->EntryWindowsOf());
+  ASSERT_NE(r.findReplace, nullptr);
+  EXPECT_EQ(dynamic_cast<QObject*>(r.findReplace), main_->findChild<QObject*>(QStringLiteral("editingWindows")));
 }
 
 TEST_F(ToolsMenuTest, RomSplitterReportsReadAndWriteFailures) {

@@ -520,17 +520,16 @@ TEST(ScreenFit, RectangleMovedAndShrunkIntoTheArea) {
   const QMargins frame(4, 30, 4, 4);
   const struct {
     QRect want;
-    QSize minimum;
     QRect fitted;
   } cases[] = {
-      {QRect(100, 100, 640, 480), QSize(), QRect(100, 100, 640, 480)},
-      {QRect(640, 559, 640, 480), QSize(), QRect(636, 510, 640, 480)},
-      {QRect(560, 579, 720, 460), QSize(), QRect(556, 530, 720, 460)},
-      {QRect(-50, -20, 200, 100), QSize(), QRect(4, 30, 200, 100)},
-      {QRect(10, 10, 360, 1200), QSize(), QRect(10, 30, 360, 960)},
-      {QRect(0, 0, 2000, 2000), QSize(3000, 100), QRect(4, 30, 1272, 960)},
+      {QRect(100, 100, 640, 480), QRect(100, 100, 640, 480)},
+      {QRect(640, 559, 640, 480), QRect(636, 510, 640, 480)},
+      {QRect(560, 579, 720, 460), QRect(556, 530, 720, 460)},
+      {QRect(-50, -20, 200, 100), QRect(4, 30, 200, 100)},
+      {QRect(10, 10, 360, 1200), QRect(10, 30, 360, 960)},
+      {QRect(0, 0, 2000, 2000), QRect(4, 30, 1272, 960)},  // the room, whatever the window's minimum
   };
-  for (const auto& c : cases) EXPECT_EQ(screenfit::FitInside(c.want, frame, area, c.minimum), c.fitted) << c.want.x();
+  for (const auto& c : cases) EXPECT_EQ(screenfit::FitInside(c.want, frame, area), c.fitted) << c.want.x();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "editor/monitor/ladderdisplay.h"
 #include "editor/monitor/monitorcycle.h"
 #include "editor/monitor/monitorsetup.h"
+#include "editor/monitor/monitorviewhub.h"
 #include "editor/monitor/settingdialogs.h"
 #include "editor/monitor/tests/monitorlink.h"
 #include "platform/tests/steppingclock.h"
@@ -49,7 +50,6 @@ class CycleTest : public MonitorLinkTest {
     ed->link.bytPlcImage.assign(size_t(kPlcImageBytes), 0);
     MonitorStep(*ed, channel, QStringLiteral("00"));
     EXPECT_FALSE(ed->monitorRun.blnMonitorAbort);
-    EXPECT_EQ(ed->comm.intCommErr, 0);
     const QString wrong = live.Wrong(*ed);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
   }
@@ -235,12 +235,11 @@ TEST_P(CycleTest, ReadOnlySpecialDevicesAreRefusedWhenPosted) {
 }
 
 // The step judges its reads by their answer: a step with nothing to read
-// goes on whatever an earlier transaction left in the link's error record.
-TEST_P(CycleTest, StepWithNothingToReadIgnoresAnEarlierLinkError) {
+// sends nothing and goes on.
+TEST_P(CycleTest, StepWithNothingToReadGoesOn) {
   Program();
   ASSERT_TRUE(Start());
   ed->monitor.udtMonBlocks[0].intCount = 0;
-  ed->comm.intCommErr = 1;
   ASSERT_TRUE(sim.ResetLog());
   MonitorStep(*ed, *port, QStringLiteral("00"));
   EXPECT_TRUE(Codes().isEmpty());
@@ -253,7 +252,6 @@ TEST_P(CycleTest, LinkErrorDuringReadsEndsMonitoring) {
   ASSERT_TRUE(sim.Fault("silent cmd=50"));
   MonitorStep(*ed, *port, QStringLiteral("00"));
   EXPECT_TRUE(ed->monitorRun.blnMonitorAbort);
-  EXPECT_NE(ed->comm.intCommErr, 0);
   boxes.boxes.clear();
   boxes.errors.clear();
 }
@@ -284,7 +282,6 @@ TEST_P(CycleTest, HostilePlcDuringReads) {
     SCOPED_TRACE(c.rule);
     ASSERT_TRUE(sim.ClearFaults());
     ed->monitorRun.blnMonitorAbort = false;
-    ed->comm.intCommErr = 0;
     ASSERT_TRUE(Start());
     ASSERT_TRUE(sim.Fault(c.rule));
     host.calls.clear();
@@ -297,7 +294,6 @@ TEST_P(CycleTest, HostilePlcDuringReads) {
     if (c.end != End::Either) {
       EXPECT_EQ(aborted, c.end == End::Aborts);
     }
-    EXPECT_EQ(ed->comm.intCommErr != 0, aborted);
     if (!aborted) {
       EXPECT_TRUE(host.calls.contains(QStringLiteral("Repaint")));
     }
@@ -421,17 +417,40 @@ TEST_P(CycleTest, EightBitGroupForcesEachBit) {
 class ViewsFake : public MonitorViews {
  public:
   QStringList calls;
-  void Set_NeedToComm_Page() override { calls << QStringLiteral("Page"); }
-  void HmiUpdateNeedToComm() override { calls << QStringLiteral("Hmi"); }
-  void Update_NeedToComm_SFC() override { calls << QStringLiteral("Sfc"); }
-  void ChartUpdateNeedToComm() override { calls << QStringLiteral("Chart"); }
-  void Update_NeedToComm_ListAll() override { calls << QStringLiteral("ListAll"); }
-  void RefreshAll() override { calls << QStringLiteral("RefreshAll"); }
-  void SfcMonitorStart() override { calls << QStringLiteral("SfcStart"); }
-  void SfcMonitorStop() override { calls << QStringLiteral("SfcStop"); }
-  void UnloadListMonitor() override { calls << QStringLiteral("UnloadList"); }
+  void MarkNeedToComm() override { calls << QStringLiteral("Mark"); }
+  void RefreshFromImage() override { calls << QStringLiteral("Refresh"); }
+  void MonitorStarted() override { calls << QStringLiteral("Start"); }
+  void MonitorStopped() override { calls << QStringLiteral("Stop"); }
   void ShowListMonitor() override { calls << QStringLiteral("ShowList"); }
 };
+
+// The hub asks every window registered, in the order of the kinds, and
+// each window answers from its own state.
+TEST(MonitorViewHub, AsksEveryRegisteredWindowInOrder) {
+  struct Client : MonitorViewClient {
+    Client(QStringList& log, QString name, bool open) : log(log), name(std::move(name)), open(open) {}
+    void MarkNeedToComm() override {
+      if (open) log << name;
+    }
+    void MonitorStopped() override { log << name + QStringLiteral(" stop"); }
+    QStringList& log;
+    QString name;
+    bool open;
+  };
+  QStringList log;
+  Client list(log, QStringLiteral("List"), true), hmi(log, QStringLiteral("Hmi"), true),
+      page(log, QStringLiteral("Page"), false);
+  MonitorViewHub hub;
+  hub.Register(MonitorViewHub::Kind::List, &list);
+  hub.Register(MonitorViewHub::Kind::Hmi, &hmi);
+  hub.Register(MonitorViewHub::Kind::Page, &page);
+  hub.MarkNeedToComm();
+  EXPECT_EQ(log, (QStringList{"Hmi", "List"}));
+  log.clear();
+  hub.Unregister(&hmi);
+  hub.MonitorStopped();
+  EXPECT_EQ(log, (QStringList{"Page stop", "List stop"}));
+}
 
 TEST_P(CycleTest, ListMonitorChoicesAndTheViewsMarks) {
   ViewsFake views;
@@ -465,9 +484,9 @@ TEST_P(CycleTest, ListMonitorChoicesAndTheViewsMarks) {
   ed->monitor.blnListAllLoaded = true;
   ed->monitor.blnSimHmiRunning = true;
   UpdateNeedToComm(*ed);
-  EXPECT_EQ(views.calls, (QStringList{QStringLiteral("Hmi"), QStringLiteral("ListAll")}));
+  EXPECT_EQ(views.calls, (QStringList{QStringLiteral("Mark")}));
   MonitorStep(*ed, *port, QStringLiteral("00"));
-  EXPECT_TRUE(views.calls.contains(QStringLiteral("RefreshAll")));
+  EXPECT_TRUE(views.calls.contains(QStringLiteral("Refresh")));
   // Without Lamp no list window is made even with class boxes checked.
   views.calls.clear();
   SetLamp(form, false);

@@ -29,7 +29,6 @@ namespace montest {
 class HostFake : public MonitorHost {
  public:
   QStringList calls;
-  bool sfc = false;
   void ShowToolbar(bool monitor) override { calls << QStringLiteral("ShowToolbar:%1").arg(monitor); }
   void SetLadderVisible(bool visible) override { calls << QStringLiteral("Visible:%1").arg(visible); }
   void SetLadderMinimized(bool minimized) override { calls << QStringLiteral("Minimized:%1").arg(minimized); }
@@ -38,7 +37,6 @@ class HostFake : public MonitorHost {
   void SetLadderWidthTwips(int32_t width) override { ladderWidth = width; }
   void StartMonitorTimer() override { calls << QStringLiteral("StartMonitorTimer"); }
   int32_t ladderWidth = 0;
-  bool SfcLoaded() override { return sfc; }
 };
 
 enum class LineKind { Pty, Tcp };

@@ -40,7 +40,8 @@ class PrintPageTest : public PrintTest {
     PaperForRows(20);
     SetLadderPrintRange(ed());
     CountLadderPages(ed());
-    PrintLadderPageNo(ed(), 1);
+    BuildLadderPageTable(ed());
+    DrawLadderPrintPage(ed(), 1);
     target_.EndDoc();
     return target_.sheets.at(0);
   }
@@ -95,11 +96,12 @@ TEST_F(PrintPageTest, FooterNamesTheFileAndThePages) {
   EXPECT_NE(FindText(uploaded, GetResText(kTextPageOfPage) + QStringLiteral("From UpLoad ]")), nullptr);
 }
 
-TEST_F(PrintPageTest, ThePreviewFindsPageNByWalkingThePages) {
+TEST_F(PrintPageTest, ThePreviewDrawsPageNFromThePageTable) {
   PagesOfOneRow(3);
   PaperForRows(1);
   SetLadderPrintRange(ed());
   CountLadderPages(ed());
+  BuildLadderPageTable(ed());
   ASSERT_EQ(print().intTotalPages, 3);
   struct Case {
     int16_t asked;
@@ -108,10 +110,9 @@ TEST_F(PrintPageTest, ThePreviewFindsPageNByWalkingThePages) {
   };
   for (const Case& c : {Case{1, 1, 0}, Case{2, 2, 1}, Case{3, 3, 2}, Case{9, 3, 2}}) {
     target_ = RecordingPrintTarget{};
-    PrintLadderPageNo(ed(), c.asked);
+    DrawLadderPrintPage(ed(), c.asked);
     EXPECT_EQ(print().intPrintPageNo, c.page) << c.asked;
     EXPECT_EQ(print().udtPrintPage.firstRow, c.firstRow) << c.asked;
-    EXPECT_FALSE(print().blnPrintPictures);
     EXPECT_NE(FindText(target_.current, QStringLiteral("Y%1").arg(c.firstRow)), nullptr) << c.asked;
   }
 }

@@ -22,15 +22,10 @@ using montest::MonitorLinkTest;
 class ChartViews : public MonitorViews {
  public:
   explicit ChartViews(Editor& ed) : ed_(ed) {}
-  void Set_NeedToComm_Page() override {}
-  void HmiUpdateNeedToComm() override {}
-  void Update_NeedToComm_SFC() override { ::Update_NeedToComm_SFC(ed_); }
-  void ChartUpdateNeedToComm() override {}
-  void Update_NeedToComm_ListAll() override {}
-  void RefreshAll() override {}
-  void SfcMonitorStart() override { started = true; }
-  void SfcMonitorStop() override { started = false; }
-  void UnloadListMonitor() override {}
+  void MarkNeedToComm() override { ::Update_NeedToComm_SFC(ed_); }
+  void RefreshFromImage() override {}
+  void MonitorStarted() override { started = true; }
+  void MonitorStopped() override { started = false; }
   void ShowListMonitor() override {}
   bool started = false;
 
@@ -44,7 +39,6 @@ class SfcMonitorTest : public MonitorLinkTest {
     MonitorLinkTest::SetUp();
     views = std::make_unique<ChartViews>(*ed);
     ed->roles.monitorViews = views.get();
-    host.sfc = true;
   }
   void TearDown() override {
     ed->roles.monitorViews = nullptr;

@@ -142,7 +142,9 @@ TEST_F(TranslateTest, GotoLadderCellWithoutAWindowDoesNothing) {
 
 TEST_F(TranslateTest, SingleNetworkEntryPoints) {
   DrawLadder(ed(), "X0 ~ (Y0)\nX1 X2 ~ (Y1)");
-  ASSERT_TRUE(PreCheckForPartialParse(ed(), 2));
+  PreCheckCells(ed(), 2);
+  ASSERT_EQ(ed().translate.blnParseError, 0);
+  CleanGridLinks(ed(), 2);
   AllocParseWork(ed());
   ResetParseCounters(ed());
   ed().translate.intCellStepRows = 0;
@@ -156,11 +158,6 @@ TEST_F(TranslateTest, SingleNetworkEntryPoints) {
   EXPECT_EQ(step, 5);
   EXPECT_EQ(IlLines(ed()), QStringList({"LD     X1", "AND    X2", "OUT    Y1 ", "LD     X0", "OUT    Y0 "}));
   FreeParseWork(ed());
-
-  DrawLadderRow(ed(), "#65 ~ (Y0)", 0);
-  EXPECT_FALSE(PreCheckForPartialParse(ed(), 2));
-  EXPECT_EQ(view().cursorColumn, 0);
-  EXPECT_EQ(view().cursorRow, 0);
 }
 
 }  // namespace
