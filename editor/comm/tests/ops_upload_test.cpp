@@ -98,7 +98,9 @@ class Upload : public OpsTest {
   };
   // Uploads with the fault rule into a project of its own and expects one
   // of the messages and the project exactly as it was.
-  void ExpectUploadRefused(const char* rule, const QStringList& messages) {
+  // With mayComplete the upload may also end well; the project then holds
+  // exactly the program, the nicknames and the comments of the PLC (source).
+  void ExpectUploadRefused(const char* rule, const QStringList& messages, const Editor* source = nullptr) {
     SCOPED_TRACE(rule);
     SteppingClock stepping(20);
     // The project in memory: a compiled program of its own with comments.
@@ -123,6 +125,15 @@ class Upload : public OpsTest {
     UploadInto(*other);
     sim.ClearFaults();
     ASSERT_FALSE(boxes.boxes.isEmpty());
+    if (source && boxes.boxes.last().text == GetResText(kTextUploadOk)) {
+      EXPECT_EQ(other->prog.intProgWords, source->prog.intProgWords);
+      EXPECT_EQ(other->prog.intProgSteps, source->prog.intProgSteps);
+      EXPECT_EQ(IL(*other), IL(*source));
+      EXPECT_EQ(other->devices.udtCompX[0].nickname, "Start");
+      EXPECT_EQ(NetCommentBlockBytes(other->netComments), NetCommentBlockBytes(source->netComments));
+      EXPECT_FALSE(other->main.blnCommXfer);
+      return;
+    }
     EXPECT_TRUE(messages.contains(boxes.boxes.last().text)) << boxes.boxes.last().text.toStdString();
     EXPECT_TRUE(Take(*other) == before);
     EXPECT_EQ(other->ladder.intLadderLength, rows);
@@ -472,6 +483,12 @@ TEST_F(Upload, FaultsLeaveTheProjectAsItWas) {
 // message (which of them depends on how much of the reply was in when the
 // wait ran out) and leaves the project exactly as it was. A reply held back
 // until the next request is the subject of LateRepliesNeverGoToTheNextRequest.
+//
+// Garbage before every reply of a read: where the noise of one send is taken
+// off the line just before that send's reply comes, the next attempt
+// receives the reply whole. It is the reply of an identical earlier send of
+// the same read, and the upload completes with the PLC's own program: no
+// false success, so a flood may end either way.
 TEST_F(Upload, HostilePlcLeavesTheProjectAsItWas) {
   CompileSample(kSample);
   SetCompNickname(*ed, QStringLiteral("X0"), QStringLiteral("Start"));
@@ -480,9 +497,9 @@ TEST_F(Upload, HostilePlcLeavesTheProjectAsItWas) {
   Download();
   const QString none = GetResText(kTextNoResponse), partial = GetResText(kTextReplyIncomplete), noAck = GetResText(kTextPlcNoAck);
   ExpectUploadRefused("trickle:400 cmd=31 addr=384", {none, partial});
-  ExpectUploadRefused("flood:4096 cmd=31 addr=0", {none, partial, noAck});
+  ExpectUploadRefused("flood:4096 cmd=31 addr=0", {none, partial, noAck}, ed.get());
   ExpectUploadRefused("stall cmd=31 addr=768", {none});
-  ExpectUploadRefused("flood:4096 cmd=07", {none, partial, noAck});
+  ExpectUploadRefused("flood:4096 cmd=07", {none, partial, noAck}, ed.get());
   ExpectUploadRefused("babble cmd=31 addr=384", {none, partial, noAck});
 }
 

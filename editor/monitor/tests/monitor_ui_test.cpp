@@ -366,15 +366,20 @@ TEST_F(MonitorUi, OutputCellsStayBesideTheirRungs) {
 // The PLC's device goes away between two monitor ticks: the port is closed
 // and said once as it happens; the next tick sends nothing and says nothing
 // more, and monitoring ends.
+// The ticks are the test's own: the running timer, left to fire while the
+// loss is awaited, would take the tick in between itself (and the abort it
+// ends monitoring with), on a slow machine sooner than the loss is heard.
 TEST_F(MonitorUi, ADeviceLostBetweenTicksEndsMonitoringWithOneMessage) {
   StartFromMenu();
   Tick();
   ASSERT_TRUE(ed_->monitorRun.blnMonitorRunning);
+  main_->tmMonitor->stop();
   boxes_.boxes.clear();
   ASSERT_TRUE(sim.Drop());
   ASSERT_TRUE(sim.ResetLog());
+  // The loss is heard when the port's hang-up is: the message says it.
   QDeadlineTimer guard(10000);
-  while (!ed_->monitorRun.blnMonitorAbort && !guard.hasExpired())
+  while (boxes_.boxes.isEmpty() && !guard.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_TRUE(ed_->monitorRun.blnMonitorAbort);
   ASSERT_EQ(boxes_.boxes.size(), 1);
