@@ -61,6 +61,8 @@ inline constexpr char csPgmPSW_Write[] = "81";
 inline constexpr char csChkPSW_PLC[] = "82";
 inline constexpr char csPgmPSW_Lock[] = "83";
 
+// The status of a good reply, ahead of its data.
+inline constexpr char kPlcStatusGood[] = "00";
 // The statuses of a PLC's refusal (an error reply carries one in place of
 // the data).
 inline constexpr char kPlcErrAscii[] = "10";

@@ -70,7 +70,7 @@ QByteArray BuildReplyFrame(const QByteArray& station, const QByteArray& command,
   body.reserve(station.size() + command.size() + data.size() + 3);
   body += station;
   body += command;
-  body += "00";
+  body += kPlcStatusGood;
   body += data;
   return FramedBody(kACK, std::move(body));
 }
@@ -108,7 +108,7 @@ int CheckReplyFrame(const QByteArray& reply, const QByteArray& station, const QB
   if (CharAt(reply, 1) != kACK) return ceNoACK;
   if (MidText(reply, 2, 2) != station) return ceStation;
   if (MidText(reply, 4, 2) != command) return ceCommand;
-  if (MidText(reply, 6, 2) == "00") {
+  if (MidText(reply, 6, 2) == kPlcStatusGood) {
     // A good reply is checked against the expected length, not the received
     // one: a 10-character "00" reply to a command with data fails here.
     if (expected < 10 || CharAt(reply, expected - 2) != kETX) return ceNoETX;
@@ -118,6 +118,10 @@ int CheckReplyFrame(const QByteArray& reply, const QByteArray& station, const QB
   if (CharAt(reply, 8) != kETX) return ceNoETX;
   if (MidText(reply, 9, 2) != FrameChecksum(MidText(reply, 2, 7))) return ceChecksum;
   return cePlcError;
+}
+
+bool IsErrorReply(const QByteArray& reply) {
+  return reply.size() == 10 && reply.at(0) == kACK && reply.mid(5, 2) != kPlcStatusGood && reply.at(7) == kETX;
 }
 
 QByteArray ReplyStatus(const QByteArray& reply) { return MidText(reply, 6, 2); }

@@ -227,7 +227,7 @@ class HalvardTransaction : public ::testing::Test {
   }
   plcsim::Fixture sim;
   serial::CommPort port;
-  std::vector<OwedReply> owed;
+  OwedReplies owed;
 };
 
 TEST_F(HalvardTransaction, ReplyCodes) {
