@@ -20,8 +20,12 @@ bool ReplyComplete(const QByteArray& reply, int expected) {
 int64_t LinkExchange::Now() const { return policy_.tickMs ? policy_.tickMs() : 0; }
 
 void LinkExchange::PlaceArrived() {
-  if (port_.InBufferCount() > 0) PlaceArrivedBytes(owed_, port_.ReadAll(), policy_.softParity, Now());
-  ForgetAfterQuiet(owed_, Now());
+  // The clock is read only when there is something to judge.
+  const bool arrived = port_.InBufferCount() > 0;
+  if (!arrived && owed_.empty()) return;
+  const int64_t now = Now();
+  if (arrived) PlaceArrivedBytes(owed_, port_.ReadAll(), policy_.softParity, now);
+  ForgetAfterQuiet(owed_, now);
 }
 
 bool LinkExchange::Send(const QByteArray& frame, int expected, int timeoutMs) {
@@ -36,6 +40,7 @@ bool LinkExchange::Send(const QByteArray& frame, int expected, int timeoutMs) {
 
 bool LinkExchange::AwaitQuietLine(const QByteArray& frame, int expected) {
   const int64_t start = Now();
+  int64_t now = start;
   // A line that never falls quiet (noise without end) ends the wait.
   const int64_t bound = 2 * QuietProofMs(owed_);
   QElapsedTimer real;
@@ -48,27 +53,31 @@ bool LinkExchange::AwaitQuietLine(const QByteArray& frame, int expected) {
     }
     if (port_.InBufferCount() > 0) {
       // A reply cut across two reads is placed once it is complete.
+      owed_.lastTrafficMs = now;
       raw += port_.ReadAll();
-      owed_.lastTrafficMs = Now();
       QByteArray text = LineText(raw, policy_.softParity);
       SetAsideLateReplies(owed_, text, QByteArray());
       if (text.isEmpty() || text.at(0) != kACK || !FrontFrame(text).isEmpty()) text.clear();
       raw = policy_.softParity ? raw.right(text.size()) : text;
     }
-    if (ForgetAfterQuiet(owed_, Now())) return true;
     if (!frame.isEmpty() && !RepliesInDoubt(owed_, frame, expected) && owed_.size() < kMaxOwedReplies) return true;
-    if (Now() - start > bound || real.elapsed() > bound) return false;
+    now = Now();
+    if (ForgetAfterQuiet(owed_, now)) return true;
+    if (now - start > bound || real.elapsed() > bound) return false;
     port_.WaitForInput(kReplySliceMs);
   }
 }
 
 LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int timeoutMs) {
   LinkAttempt a;
-  PlaceArrived();
-  if (owed_.size() >= kMaxOwedReplies && !AwaitQuietLine()) return a;
+  if (owed_.size() >= kMaxOwedReplies) {
+    PlaceArrived();
+    if (owed_.size() >= kMaxOwedReplies && !AwaitQuietLine()) return a;
+  }
   a.sent = Send(frame, expected, timeoutMs);
   if (!a.sent) return a;
-  const int64_t deadline = Now() + timeoutMs;
+  int64_t now = owed_.lastTrafficMs;  // the send
+  const int64_t deadline = now + timeoutMs;
   QElapsedTimer real;
   real.start();
   QByteArray raw;
@@ -84,7 +93,9 @@ LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int tim
     QByteArray more;
     if (port_.InBufferCount() > 0) more = port_.ReadAll();
     a.arrived += more.size();
-    const ReplyState state = AddReplyBytes(owed_, raw, more, policy_.softParity, frame, expected, Now());
+    // Bytes are timed by the clock's last reading, a slice before they were
+    // seen at most (kLateReplyMs leaves room for it).
+    const ReplyState state = AddReplyBytes(owed_, raw, more, policy_.softParity, frame, expected, now);
     if (state == ReplyState::InDoubt) {
       a.inDoubt = true;
       break;
@@ -94,7 +105,8 @@ LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int tim
       const QByteArray text = LineText(raw, policy_.softParity);
       if (ReplyComplete(text, 0) && !AwaitingEarlierReply(owed_, text, frame)) break;
     }
-    if (Now() >= deadline || real.elapsed() > timeoutMs) break;
+    now = Now();
+    if (now >= deadline || real.elapsed() > timeoutMs) break;
     port_.WaitForInput(kReplySliceMs);
   }
   a.after = LineText(raw, policy_.softParity);
