@@ -54,8 +54,9 @@ class TransactionTest : public ::testing::Test {
   // A clock that moves on only while the line is quiet: a reply the PLC
   // holds back lets the wait for it run out at once, one that comes is
   // awaited however slow the machine.
-  std::unique_ptr<clktest::SteppingClock> QuietClock() {
-    return clktest::QuietLineClock([this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
+  std::unique_ptr<clktest::SteppingClock> QuietClock(int64_t stepMs = clktest::kQuietLineStepMs) {
+    return clktest::QuietLineClock(
+        [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; }, stepMs);
   }
 
   std::unique_ptr<Editor> ed;
@@ -343,19 +344,23 @@ TEST_F(TransactionTest, PortThatVanishedIsReplacedFromThePortDialog) {
 
 // A reply is taken only for the request it answers. Sector 1's first reply
 // comes while its third attempt is awaited, its second right behind it with
-// a bad checksum, its third while sector 0 is read. The damaged reply is no
-// sign that the third one will not come: the requests still owed keep their
-// entries, a settling status read goes before sector 0, and sector 1's late
-// reply is set aside instead of being taken as sector 0's 64 words. (The
-// other replies come a little later, as on a line, not glued to the ones
-// before them; the verdict does not depend on it.)
+// a bad checksum, its third only once the next request has come in. The
+// damaged reply is no sign that the third one will not come: the requests
+// still owed keep their entries, a settling status read goes before sector
+// 0, and sector 1's late reply, which comes while that read is awaited,
+// settles it instead of being taken as sector 0's 64 words. The clock moves
+// half a second a quiet reading, so every late reply comes within the
+// time-out and the lateness a PLC may show (a held reply that outlasted
+// them would be proved lost by the quiet line). (The other replies come a
+// little later, as on a line, not glued to the ones before them; the
+// verdict does not depend on it.)
 TEST_F(TransactionTest, DamagedReplyNeverLetsALateSectorPassForAnother) {
   msgbox::ScriptedSink sink;
-  const auto clock = QuietClock();
+  const auto clock = QuietClock(500);
   ASSERT_TRUE(sim.SetSector(0, QByteArray(128, '\x11')));
   ASSERT_TRUE(sim.SetSector(1, QByteArray(128, '\x22')));
   ASSERT_TRUE(sim.ResetLog());
-  ASSERT_TRUE(sim.Fault("script cmd=31 addr=1 replies=late:2,badsum+delay:300,late:2"));
+  ASSERT_TRUE(sim.Fault("script cmd=31 addr=1 replies=late:2,badsum+delay:300,late:1"));
   ASSERT_TRUE(sim.Fault("delay:300 cmd=31 addr=0"));
   ASSERT_TRUE(sim.Fault("delay:300 cmd=03"));
   SerialLinkPort link(com);
@@ -370,17 +375,19 @@ TEST_F(TransactionTest, DamagedReplyNeverLetsALateSectorPassForAnother) {
 
 // The same rule when line noise comes ahead of a late reply: the attempt
 // that ended on the noise keeps its request owed, so the late reply answers
-// that entry, the resend's reply is set aside by a settling status read, and
-// D8's bytes are never accepted as D0's.
+// that entry, the resend's reply, held until the next request, comes while
+// the settling status read is awaited, and D8's bytes are never accepted as
+// D0's. Half-second steps keep each late reply within the time-out and the
+// lateness a PLC may show.
 TEST_F(TransactionTest, NoiseAheadOfALateReplyNeverLetsD8PassForD0) {
   msgbox::ScriptedSink sink;
-  const auto clock = QuietClock();
+  const auto clock = QuietClock(500);
   const QByteArray d0 = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
   const QByteArray d8 = QByteArray::fromHex("8081828384858687888990919293949A");
   ASSERT_TRUE(sim.Poke(7168, d0));
   ASSERT_TRUE(sim.Poke(7184, d8));
   ASSERT_TRUE(sim.ResetLog());
-  ASSERT_TRUE(sim.Fault("script cmd=50 addr=7184 replies=noise:3+late:1,late:2"));
+  ASSERT_TRUE(sim.Fault("script cmd=50 addr=7184 replies=noise:3+late:1,late:1"));
   ASSERT_TRUE(sim.Fault("delay:300 cmd=50 addr=7168"));
   SerialLinkPort link(com);
   const auto bytes = [](const QByteArray& b) { return std::vector<uint8_t>(b.begin(), b.end()); };
