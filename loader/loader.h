@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "protocol/commprotocol.h"
+#include "protocol/linkexchange.h"
 #include "protocol/owedreplies.h"
 #include "loader/loaderpackage.h"
 #include "platform/serialport.h"
@@ -37,6 +39,12 @@ struct HoldBlock {
 };
 
 // The link state of the loader.
+// The loader's link policy: up to three attempts of a request, sent again
+// after any failed check but a refusal of the PLC or a bad second-port
+// setting, which are final.
+inline constexpr int kLoaderAttempts = 3;
+inline bool LoaderRetries(int code, const LinkAttempt&) { return code != cePlcError && !IsPort2StopCode(code); }
+
 struct LoaderLink {
   bool busy = false;
   int commErr = 0;         // code of the last transaction; 0 good
@@ -44,7 +52,7 @@ struct LoaderLink {
   QByteArray reply;        // the last reply, parity bit cleared
   // Requests sent on the loader's port still owed a reply (a late reply of
   // one is never taken for a later request's).
-  std::vector<OwedReply> owed;
+  OwedReplies owed;
   QString pendingStatus;   // shown by the window's status timer
   int progress = 0;
   std::vector<int> readBytes;              // data of the last reply to 50

@@ -19,8 +19,6 @@
 namespace carrowby {
 namespace {
 
-constexpr int kAttempts = 3;
-
 QByteArray Latin(const QString& s) { return s.toLatin1(); }
 QByteArray H2(int v) { return Latin(Hex2OfInt(static_cast<int16_t>(v))); }
 
@@ -110,8 +108,8 @@ bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, co
   const int expected = ReplyLength(code, count);
   const int timeoutMs = static_cast<int>(ReplyTimeout(code) * 1000);
   // Replies of earlier requests on another port are none of this one's.
-  std::vector<OwedReply> otherPort;
-  std::vector<OwedReply>& owed = &onPort == &port ? link.owed : otherPort;
+  OwedReplies otherPort;
+  OwedReplies& owed = &onPort == &port ? link.owed : otherPort;
   // The loader does not yield while it waits for the reply.
   LinkPolicy policy;
   policy.softParity = link.softParity;
@@ -120,10 +118,9 @@ bool Loader::Transaction(serial::CommPort& onPort, const QByteArray& station, co
   LinkAttempt last;
   link.commErr = LinkExchange(channel, owed, policy)
                      .Run(station, frame, expected, timeoutMs, static_cast<int>(ReplyTimeout(csStatus_Read) * 1000),
-                          kAttempts,
+                          kLoaderAttempts,
                           [&](const QByteArray& text) { return CheckReply(text, station, code, expected, address, count); },
-                          // A refusal of the PLC and a bad second-port setting are final.
-                          [](int e, const LinkAttempt&) { return e != cePlcError && !IsPort2StopCode(e); }, last);
+                          LoaderRetries, last);
   link.reply = last.reply;
   const bool ok = link.commErr == ceOK;
   if (!ok) ReportError(code, link.commErr, link.reply);

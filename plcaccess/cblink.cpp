@@ -162,12 +162,17 @@ const LinkPolicy& HalvardPolicy() {
 
 }  // namespace
 
-bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected) {
+bool SendRequest(serial::CommPort& port, OwedReplies& owed, const QByteArray& frame, int expected, int timeoutMs) {
   SerialLinkPort channel(port);
-  return LinkExchange(channel, owed, HalvardPolicy()).Send(frame, expected);
+  return LinkExchange(channel, owed, HalvardPolicy()).Send(frame, expected, timeoutMs);
 }
 
-int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
+void PlaceLineBytes(serial::CommPort& port, OwedReplies& owed) {
+  SerialLinkPort channel(port);
+  LinkExchange(channel, owed, HalvardPolicy()).PlaceArrived();
+}
+
+int CbTransaction(serial::CommPort& port, OwedReplies& owed, const QByteArray& station,
                   const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected) {
   reply.clear();
   if (!port.isOpen()) return ceNoResponse;
@@ -176,12 +181,8 @@ int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QB
   LinkExchange exchange(channel, owed, HalvardPolicy());
   LinkAttempt last;
   const int code = exchange.Run(
-      station, frame, expected, kReplyTimeoutMs, kReplyTimeoutMs, 2,
-      [&](const QByteArray& text) { return CheckReplyFrame(text, station, command, expected); },
-      // A reply set aside may have been this request's own, when the
-      // earlier one's was lost: the request is sent once more (the PLC
-      // answers a repeated read or write alike).
-      [](int, const LinkAttempt& a) { return a.sent && !a.portLost && a.reply.isEmpty() && a.arrived > 0; }, last);
+      station, frame, expected, kReplyTimeoutMs, kReplyTimeoutMs, kCbAttempts,
+      [&](const QByteArray& text) { return CheckReplyFrame(text, station, command, expected); }, CbRetries, last);
   reply = last.reply;
   return code;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "protocol/commcommand.h"
+#include "protocol/linkexchange.h"
 #include "protocol/owedreplies.h"
 #include "protocol/plcimagemap.h"
 
@@ -110,6 +111,11 @@ QByteArray StationText(int station);
 QByteArray CbRequestData(const QByteArray& command, int32_t address, int32_t value, int width);
 // How long a direct request waits for its reply.
 inline constexpr int kReplyTimeoutMs = 1000;
+// A direct request is sent at most twice: once more only when a reply was
+// set aside or in doubt (it may have been this request's own; the PLC
+// answers a repeated read or write alike).
+inline constexpr int kCbAttempts = 2;
+inline bool CbRetries(int, const LinkAttempt& a) { return a.sent && !a.portLost && a.reply.isEmpty() && a.arrived > 0; }
 // Expected reply length of a request: 2 x count + 10 for "51", else 10.
 int CbReplyLength(const QByteArray& command, int width);
 
@@ -117,21 +123,23 @@ int CbReplyLength(const QByteArray& command, int width);
 // what has come since the last request off the line: its complete frames
 // are placed against the requests still owed a reply (owed), the rest is
 // no reply to anything. The request is owed its reply, of expected
-// characters, from then on, and so is every earlier request whose reply
-// may still come (a resend pushes none of them out). False when the port
-// fails to send.
-bool SendRequest(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& frame, int expected);
+// characters awaited up to timeoutMs, from then on, and so is every earlier
+// request whose reply may still come. False when the port fails to send.
+bool SendRequest(serial::CommPort& port, OwedReplies& owed, const QByteArray& frame, int expected, int timeoutMs);
+// Places what came on an open port since the last read against the
+// requests owed (owed) and ends them all after a quiet line.
+void PlaceLineBytes(serial::CommPort& port, OwedReplies& owed);
 
 // One request and its checked reply on an open port (software parity both
 // ways): 0 when the reply passed every check, else the link error code. A
 // port that is closed or fails to send gives 1 (nothing received). The wait
 // ends when the reply length has arrived or 1 s after sending and lets
 // other events run meanwhile. owed holds the requests sent on the port
-// still owed a reply (the poller's among them): a late reply of one of them
-// is never taken for this request's, and when all that came was set aside
-// as such, the request is sent once more. When a good reply could be taken
-// for an owed one's, a status read settles them first (SettlingRequest).
-int CbTransaction(serial::CommPort& port, std::vector<OwedReply>& owed, const QByteArray& station,
+// still owed a reply (the poller's among them): a reply is taken only when
+// none of them could have produced it, and when all that came was set aside
+// or in doubt, the request is sent once more. When a reply could come from
+// an owed one, a status read settles them first (SettlingRequest).
+int CbTransaction(serial::CommPort& port, OwedReplies& owed, const QByteArray& station,
                   const QByteArray& command, const QByteArray& data, QByteArray& reply, int expected);
 
 // A read reply as the poller takes it (software parity already stripped):

@@ -333,6 +333,7 @@ void CbPorts::PollStep(int p) {
       port.lngNextAddr = 0;
       port.blnSweepDone = true;
     }
+    PlaceLineBytes(MSComm1(p), port.udtOwed);
     port.blnSettling = RepliesInDoubt(port.udtOwed, port.strRequest, port.intReplyLen);
     SendPollRequest(p);
     return;
@@ -352,7 +353,14 @@ void CbPorts::SendPollRequest(int p) {
 void CbPorts::SendPollFrame(int p) {
   typCbPort& port = udtPorts_[p];
   port.strRx.clear();
-  SendRequest(MSComm1(p), port.udtOwed, FrameInFlight(p), ReplyLenInFlight(p));
+  // With the most requests owed the line is left quiet until it proves
+  // them all gone (ForgetAfterQuiet): the wait times out like a lost reply.
+  PlaceLineBytes(MSComm1(p), port.udtOwed);
+  if (port.udtOwed.size() >= kMaxOwedReplies) {
+    SetThreshold(p, 0);
+    return;
+  }
+  SendRequest(MSComm1(p), port.udtOwed, FrameInFlight(p), ReplyLenInFlight(p), kPollReplyTimeoutMs);
 }
 
 QByteArray CbPorts::FrameInFlight(int p) {
@@ -367,14 +375,12 @@ int CbPorts::ReplyLenInFlight(int p) {
 
 void CbPorts::SettledReply(int p, const QByteArray& text, const QByteArray& after) {
   typCbPort& port = udtPorts_[p];
-  const QByteArray settle = SettlingRequest(port.strStation);
-  const bool good = CheckReplyFrame(text, port.strStation, csStatus_Read, SettlingReplyLength()) == 0;
-  SettleReply(port.udtOwed, settle, text, good, after);
-  // Good or refused, the status read was answered, so nothing sent before it
-  // is still to come; a damaged answer settles less, but costs neither the
+  SettleReply(port.udtOwed, text, after);
+  // The status read's own undamaged answer shows that nothing sent before
+  // it is still to come; anything less settles less, but costs neither the
   // station nor the block: the block's request goes out in any case, and a
-  // late reply that comes meanwhile is placed against the request still
-  // owed it, never taken for the block's.
+  // reply to it is taken only when nothing else owed could have produced
+  // it.
   port.blnSettling = false;
   port.intResend = kPollResends;
   SendPollRequest(p);
@@ -493,16 +499,20 @@ void CbPorts::ReceiveEvent(int p) {
   // A reply of an earlier request (a poll given up, a resend's twin) is set
   // aside: the wait for this one's reads on within its time-out.
   const int expected = ReplyLenInFlight(p);
-  if (!AddReplyBytes(port.udtOwed, port.strRx, MSComm1(p).input(), true, FrameInFlight(p), expected)) {
+  const ReplyState state =
+      AddReplyBytes(port.udtOwed, port.strRx, MSComm1(p).input(), true, FrameInFlight(p), expected, clk::TickMs());
+  if (state == ReplyState::Waiting) {
     SetThreshold(p, std::max(1, expected - static_cast<int>(port.strRx.size())));
     return;
   }
   Timer1(p).stop();
   blnWaitReply_[p] = false;
   SetThreshold(p, 0);
-  // What came behind the reply answers something sent later, or nothing.
+  // What came behind the reply answers something sent later, or nothing. A
+  // reply in doubt (another request owed may have produced it) is none: the
+  // request fails as if nothing came, and is sent again.
   QByteArray after = LineText(port.strRx, true);
-  const QByteArray text = CutReply(after, expected);
+  const QByteArray text = state == ReplyState::InDoubt ? QByteArray() : CutReply(after, expected);
   port.strRx.clear();
   if (port.blnSettling)
     SettledReply(p, text, after);
@@ -521,7 +531,7 @@ void CbPorts::ParsePollReply(int p, const QByteArray& text, const QByteArray& af
   typCbPort& port = udtPorts_[p];
   std::vector<uint8_t> data;
   const int code = ParseReadReply(text, port.strStation, port.intReplyLen, data);
-  SettleReply(port.udtOwed, port.strRequest, text, code == 0, after);
+  SettleReply(port.udtOwed, text, after);
   if (code != 0) {
     if (port.intResend == 0) {
       if (typCbStation* s = Slot(p, port.intSlot)) s->blnOnline = false;

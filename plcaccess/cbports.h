@@ -69,7 +69,7 @@ struct typCbPort {
   bool blnSettling = false;
   // Requests sent on the port (polls and direct ones) still owed a reply,
   // oldest first, and the bytes received for the poll request in flight.
-  std::vector<OwedReply> udtOwed;
+  OwedReplies udtOwed;
   QByteArray strRx;
   // The device went away under the open port: the port is closed, its
   // stations offline, and the poller opens it again, one try a period.

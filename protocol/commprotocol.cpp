@@ -120,6 +120,10 @@ int CheckReplyFrame(const QByteArray& reply, const QByteArray& station, const QB
   return cePlcError;
 }
 
+bool IsErrorReply(const QByteArray& reply) {
+  return reply.size() == 10 && reply.at(0) == kACK && reply.mid(5, 2) != kPlcStatusOk && reply.at(7) == kETX;
+}
+
 QByteArray ReplyStatus(const QByteArray& reply) { return MidText(reply, 6, 2); }
 
 bool IsSecretCommand(const QByteArray& command) {

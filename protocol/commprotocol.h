@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "protocol/commcommand.h"
+
 // Control characters of the link.
 inline constexpr char kSTX = 2;  // first byte of a request
 inline constexpr char kETX = 3;  // closes the body of a request and of a reply
@@ -127,6 +129,10 @@ void StripSoftParity(QByteArray& bytes, QByteArray& text, bool softParity);
 // the command (ReplyLength).
 int CheckReplyFrame(const QByteArray& reply, const QByteArray& station, const QByteArray& command, int expected);
 
+// True for a PLC's refusal: 10 characters, ACK, a status other than
+// kPlcStatusOk and ETX (the checksum is not looked at). A 10-character
+// reply with the good status is the good reply of a command without data.
+bool IsErrorReply(const QByteArray& reply);
 // The PLC error code of an error reply (characters 6-7).
 QByteArray ReplyStatus(const QByteArray& reply);
 

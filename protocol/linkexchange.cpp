@@ -14,27 +14,70 @@ constexpr int kReplySliceMs = 5;
 
 bool ReplyComplete(const QByteArray& reply, int expected) {
   if (expected > 0 && reply.size() >= expected) return true;
-  // ACK, station, command, status other than "00", ETX and checksum.
-  return reply.size() == 10 && reply.at(0) == kACK && reply.mid(5, 2) != "00" && reply.at(7) == kETX;
+  return IsErrorReply(reply);
 }
 
 int64_t LinkExchange::Now() const { return policy_.tickMs ? policy_.tickMs() : 0; }
 
-bool LinkExchange::Send(const QByteArray& frame, int expected) {
-  if (port_.InBufferCount() > 0) PlaceArrivedBytes(owed_, port_.ReadAll(), policy_.softParity);
+void LinkExchange::PlaceArrived() {
+  // The clock is read only when there is something to judge.
+  const bool arrived = port_.InBufferCount() > 0;
+  if (!arrived && owed_.empty()) return;
+  const int64_t now = Now();
+  if (arrived) PlaceArrivedBytes(owed_, port_.ReadAll(), policy_.softParity, now);
+  ForgetAfterQuiet(owed_, now);
+}
+
+bool LinkExchange::Send(const QByteArray& frame, int expected, int timeoutMs) {
+  PlaceArrived();
   port_.ClearInput();
   QByteArray wire = frame;
   if (policy_.softParity) AddSoftParity(frame, wire, true);
   if (!port_.Write(wire) && !(policy_.sendFailed && policy_.sendFailed(port_, wire))) return false;
-  OweReply(owed_, frame, expected);
+  OweReply(owed_, frame, expected, timeoutMs, Now());
   return true;
+}
+
+bool LinkExchange::AwaitQuietLine(const QByteArray& frame, int expected) {
+  const int64_t start = Now();
+  int64_t now = start;
+  // A line that never falls quiet (noise without end) ends the wait.
+  const int64_t bound = 2 * QuietProofMs(owed_);
+  QElapsedTimer real;
+  real.start();
+  QByteArray raw;
+  for (;;) {
+    if (policy_.yield) {
+      policy_.yield();
+      if (!port_.IsOpen()) return false;
+    }
+    if (port_.InBufferCount() > 0) {
+      // A reply cut across two reads is placed once it is complete.
+      owed_.lastTrafficMs = now;
+      raw += port_.ReadAll();
+      QByteArray text = LineText(raw, policy_.softParity);
+      SetAsideLateReplies(owed_, text, QByteArray());
+      if (text.isEmpty() || text.at(0) != kACK || !FrontFrame(text).isEmpty()) text.clear();
+      raw = policy_.softParity ? raw.right(text.size()) : text;
+    }
+    if (!frame.isEmpty() && !RepliesInDoubt(owed_, frame, expected) && owed_.size() < kMaxOwedReplies) return true;
+    now = Now();
+    if (ForgetAfterQuiet(owed_, now)) return true;
+    if (now - start > bound || real.elapsed() > bound) return false;
+    port_.WaitForInput(kReplySliceMs);
+  }
 }
 
 LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int timeoutMs) {
   LinkAttempt a;
-  a.sent = Send(frame, expected);
+  if (owed_.size() >= kMaxOwedReplies) {
+    PlaceArrived();
+    if (owed_.size() >= kMaxOwedReplies && !AwaitQuietLine()) return a;
+  }
+  a.sent = Send(frame, expected, timeoutMs);
   if (!a.sent) return a;
-  const int64_t deadline = Now() + timeoutMs;
+  int64_t now = owed_.lastTrafficMs;  // the send
+  const int64_t deadline = now + timeoutMs;
   QElapsedTimer real;
   real.start();
   QByteArray raw;
@@ -50,30 +93,40 @@ LinkAttempt LinkExchange::Attempt(const QByteArray& frame, int expected, int tim
     QByteArray more;
     if (port_.InBufferCount() > 0) more = port_.ReadAll();
     a.arrived += more.size();
-    if (AddReplyBytes(owed_, raw, more, policy_.softParity, frame, expected)) break;
+    // Bytes are timed by the clock's last reading, a slice before they were
+    // seen at most (kLateReplyMs leaves room for it).
+    const ReplyState state = AddReplyBytes(owed_, raw, more, policy_.softParity, frame, expected, now);
+    if (state == ReplyState::InDoubt) {
+      a.inDoubt = true;
+      break;
+    }
+    if (state == ReplyState::Complete) break;
     if (policy_.errorReplyEnds) {
       const QByteArray text = LineText(raw, policy_.softParity);
       if (ReplyComplete(text, 0) && !AwaitingEarlierReply(owed_, text, frame)) break;
     }
-    if (Now() >= deadline || real.elapsed() > timeoutMs) break;
+    now = Now();
+    if (now >= deadline || real.elapsed() > timeoutMs) break;
     port_.WaitForInput(kReplySliceMs);
   }
   a.after = LineText(raw, policy_.softParity);
-  a.reply = CutReply(a.after, expected);
+  // A reply in doubt is no reply: the attempt fails as nothing received.
+  if (!a.inDoubt) a.reply = CutReply(a.after, expected);
   return a;
 }
 
 void LinkExchange::SettleOwed(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs) {
+  PlaceArrived();
   if (!RepliesInDoubt(owed_, frame, expected)) return;
   const QByteArray settle = SettlingRequest(station);
-  const int length = SettlingReplyLength();
-  const LinkAttempt a = Attempt(settle, length, timeoutMs);
-  if (a.sent) Settle(settle, a, CheckReplyFrame(a.reply, station, csStatus_Read, length) == 0);
+  const LinkAttempt a = Attempt(settle, SettlingReplyLength(), timeoutMs);
+  if (a.sent) Settle(a);
+  // A status read that brought no undamaged answer of its own, or one an
+  // earlier status read may have had, proves nothing: a quiet line does.
+  if (RepliesInDoubt(owed_, frame, expected)) AwaitQuietLine(frame, expected);
 }
 
-void LinkExchange::Settle(const QByteArray& frame, const LinkAttempt& attempt, bool good) {
-  SettleReply(owed_, frame, attempt.reply, good, attempt.after);
-}
+void LinkExchange::Settle(const LinkAttempt& attempt) { SettleReply(owed_, attempt.reply, attempt.after); }
 
 int LinkExchange::Run(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs,
                       int settleTimeoutMs, int attempts, const Check& check, const Retry& retry, LinkAttempt& last) {
@@ -82,7 +135,7 @@ int LinkExchange::Run(const QByteArray& station, const QByteArray& frame, int ex
   for (int n = 1;; ++n) {
     last = Attempt(frame, expected, timeoutMs);
     code = check(last.reply);
-    if (last.sent) Settle(frame, last, code == 0);
+    if (last.sent) Settle(last);
     if (code == 0 || n >= attempts) break;
     // A port that closed under the wait (its device went away) is not
     // written again.

@@ -4,14 +4,18 @@
 // requests still owed a reply, the request goes out (software parity when
 // the line wants it), its reply is owed from then on and gathered until it
 // is complete or the time is up, checked, settled, and sent again while the
-// program's policy allows. When a good reply could be taken for the late
-// reply of an earlier request, a status read settles those first
-// (SettlingRequest). The programs differ only in their policy.
+// program's policy allows. When a reply could come from another request
+// still owed, a status read settles those first (SettlingRequest); when it
+// brings no proof, the exchange waits for a quiet line (QuietProofMs), which
+// ends every entry, before the request goes out. The programs differ only
+// in their policy.
 //
-// A reply is taken only for the request it answers: what came behind it is
-// placed against the requests still owed, and a damaged or unplaceable
-// reply never ends the entry of a request whose reply may still come
-// (protocol/owedreplies.h).
+// A reply is taken only for the request it answers, and only when nothing
+// else owed could have produced it; where that cannot be proved the attempt
+// fails as a link error (no response) and the retries go on. What came
+// behind a reply is placed against the requests still owed, and a damaged
+// or unplaceable reply never ends the entry of a request whose reply may
+// still come (protocol/owedreplies.h).
 #pragma once
 
 #include <QByteArray>
@@ -43,7 +47,7 @@ struct LinkPolicy {
 };
 
 // True when a reply gathered so far is complete: the expected length, or
-// a 10-character error reply of the PLC.
+// a 10-character error reply of the PLC (IsErrorReply).
 bool ReplyComplete(const QByteArray& reply, int expected);
 
 // What one attempt brought.
@@ -53,26 +57,39 @@ struct LinkAttempt {
   qsizetype arrived = 0;  // bytes that came while it was awaited
   bool sent = false;      // the request went out
   bool portLost = false;  // the port closed while the reply was awaited
+  bool inDoubt = false;   // a frame came that another owed request may have sent (ReplyState::InDoubt)
 };
 
 class LinkExchange {
  public:
-  LinkExchange(LinkPort& port, std::vector<OwedReply>& owed, const LinkPolicy& policy)
+  LinkExchange(LinkPort& port, OwedReplies& owed, const LinkPolicy& policy)
       : port_(port), owed_(owed), policy_(policy) {}
 
   // Takes what came since the last exchange off the line (late replies of
-  // owed requests placed), sends frame and owes its reply of expected
-  // characters. False when it could not be sent.
-  bool Send(const QByteArray& frame, int expected);
-  // Send and the wait for the reply, up to timeoutMs.
+  // owed requests placed, every entry ended after a quiet line), sends frame
+  // and owes its reply of expected characters, awaited up to timeoutMs.
+  // False when it could not be sent.
+  bool Send(const QByteArray& frame, int expected, int timeoutMs);
+  // Places what came since the last read and ends every entry after a
+  // quiet line.
+  void PlaceArrived();
+  // Send and the wait for the reply, up to timeoutMs. Not sent (sent false)
+  // while kMaxOwedReplies are owed and the line would not fall quiet.
   LinkAttempt Attempt(const QByteArray& frame, int expected, int timeoutMs);
-  // When a good reply to frame could be taken for an owed one, a status read
-  // of station settles the owed requests first.
+  // When a reply to frame could come from another owed request, a status
+  // read of station settles the owed requests first; when doubt remains,
+  // the exchange waits for a quiet line (AwaitQuietLine).
   void SettleOwed(const QByteArray& station, const QByteArray& frame, int expected, int timeoutMs);
+  // Reads and places what arrives, sending nothing, until the line has been
+  // quiet for QuietProofMs (every entry ends) or, when frame is given, no
+  // reply to it could come from another request owed any more. Bounded by
+  // a few quiet proofs of real and clock time on a line that never falls
+  // quiet. True when it ended on proof.
+  bool AwaitQuietLine(const QByteArray& frame = QByteArray(), int expected = 0);
 
-  // Books an attempt of frame (SettleReply), good or not, and places what
-  // came behind its reply.
-  void Settle(const QByteArray& frame, const LinkAttempt& attempt, bool good);
+  // Books the reply an attempt ended on (SettleReply), good or not, and
+  // places what came behind it.
+  void Settle(const LinkAttempt& attempt);
 
   // Checks a reply: 0 when good, else the link error code.
   using Check = std::function<int(const QByteArray& reply)>;
@@ -89,6 +106,6 @@ class LinkExchange {
   int64_t Now() const;
 
   LinkPort& port_;
-  std::vector<OwedReply>& owed_;
+  OwedReplies& owed_;
   const LinkPolicy& policy_;
 };

@@ -5,6 +5,47 @@
 #include "protocol/commcommand.h"
 #include "protocol/commprotocol.h"
 
+namespace {
+
+// What an undamaged frame shows about the requests owed: the first that
+// could have produced it (-1: none could), whether its station is one an
+// owed request was sent to, and whether every one that could have produced
+// it was sent with frame request.
+struct Candidates {
+  int first = -1;
+  bool ownStation = false;
+  bool onlyRequest = true;
+  bool includesRequest = false;
+};
+
+Candidates CandidatesOf(const OwedReplies& owed, const QByteArray& frame, const QByteArray& request) {
+  Candidates c;
+  const QByteArray station = frame.mid(1, 2);
+  for (size_t i = 0; i < owed.entries.size(); ++i) {
+    const OwedReply& o = owed.entries[i];
+    if (o.request.mid(1, 2) == station) c.ownStation = true;
+    if (!MayAnswer(o, frame)) continue;
+    if (c.first < 0) c.first = static_cast<int>(i);
+    if (o.request == request) c.includesRequest = true;
+    else c.onlyRequest = false;
+  }
+  return c;
+}
+
+// Books what an undamaged frame proves: with the station of an owed
+// request, every entry up to the first that could have produced it is
+// answered or lost. Another station's frame proves nothing.
+void BookFrame(OwedReplies& owed, const Candidates& c) {
+  if (c.first >= 0 && c.ownStation) owed.entries.erase(owed.entries.begin(), owed.entries.begin() + c.first + 1);
+}
+
+bool OnlyRequestOwed(const OwedReplies& owed, const QByteArray& request) {
+  return std::all_of(owed.entries.begin(), owed.entries.end(),
+                     [&](const OwedReply& o) { return o.request == request; });
+}
+
+}  // namespace
+
 QByteArray FrontFrame(const QByteArray& text) {
   if (text.isEmpty() || text.at(0) != kACK) return QByteArray();
   const qsizetype etx = text.indexOf(kETX);
@@ -30,45 +71,14 @@ QByteArray CutReply(QByteArray& text, int expected) {
   return frame;
 }
 
-bool ReadsLiveData(const QByteArray& code) {
-  return code == csMemRead || code == csByteRead || code == csStatus_Read || code == csRTC_Read ||
-         code == csDataBank_Read;
-}
-
 bool MayAnswer(const OwedReply& owed, const QByteArray& frame) {
-  if (frame.mid(1, 2) != owed.request.mid(1, 2) || frame.mid(3, 2) != owed.request.mid(3, 2)) return false;
-  const bool errorReply = frame.size() == 10 && frame.mid(5, 2) != "00";
-  if (!errorReply && owed.replyLength > 0 && frame.size() != owed.replyLength) return false;
-  if (!owed.knownReply.isEmpty() && owed.knownReply != frame && !ReadsLiveData(owed.request.mid(3, 2))) return false;
-  return true;
+  if (frame.mid(3, 2) != owed.request.mid(3, 2)) return false;
+  return frame.size() == owed.replyLength || IsErrorReply(frame);
 }
 
-void SetAsideLateReplies(std::vector<OwedReply>& owed, QByteArray& text, const QByteArray& request) {
-  while (!owed.empty()) {
-    const QByteArray frame = FrontFrame(text);
-    if (frame.isEmpty()) return;
-    if (DamagedFrame(frame)) {
-      // Damaged on the line: it may be anyone's reply, or the request's own
-      // when it is owed first. No entry ends on it.
-      if (owed.front().request == request) return;
-      text.remove(0, frame.size());
-      continue;
-    }
-    // The PLC answers in order: an earlier request whose reply this frame
-    // cannot be will not get its reply any more.
-    while (!owed.empty() && owed.front().request != request && !MayAnswer(owed.front(), frame))
-      owed.erase(owed.begin());
-    if (owed.empty() || owed.front().request == request) return;
-    // The late reply of an earlier request, or one that cannot be told from
-    // it: never taken for the request sent now.
-    owed.erase(owed.begin());
-    text.remove(0, frame.size());
-  }
-}
-
-bool RepliesInDoubt(const std::vector<OwedReply>& owed, const QByteArray& request, int expected) {
-  return std::any_of(owed.begin(), owed.end(), [&](const OwedReply& o) {
-    return o.request != request && o.request.mid(1, 4) == request.mid(1, 4) && o.replyLength == expected;
+bool RepliesInDoubt(const OwedReplies& owed, const QByteArray& request, int) {
+  return std::any_of(owed.entries.begin(), owed.entries.end(), [&](const OwedReply& o) {
+    return o.request != request && o.request.mid(3, 2) == request.mid(3, 2);
   });
 }
 
@@ -76,29 +86,65 @@ QByteArray SettlingRequest(const QByteArray& station) { return BuildCommandFrame
 
 int SettlingReplyLength() { return ReplyLength(csStatus_Read, 0); }
 
-bool AwaitingEarlierReply(const std::vector<OwedReply>& owed, const QByteArray& text, const QByteArray& request) {
-  if (owed.empty() || owed.front().request == request) return false;
+int64_t QuietProofMs(const OwedReplies& owed) {
+  int longest = 0;
+  for (const OwedReply& o : owed.entries) longest = std::max(longest, o.timeoutMs);
+  return int64_t{longest} + kLateReplyMs;
+}
+
+bool ForgetAfterQuiet(OwedReplies& owed, int64_t nowMs) {
+  if (!owed.empty() && nowMs - owed.lastTrafficMs > QuietProofMs(owed)) owed.clear();
+  return owed.empty();
+}
+
+void OweReply(OwedReplies& owed, const QByteArray& request, int expected, int timeoutMs, int64_t nowMs) {
+  owed.entries.push_back({request, expected, timeoutMs});
+  owed.lastTrafficMs = nowMs;
+}
+
+ReplyState SetAsideLateReplies(OwedReplies& owed, QByteArray& text, const QByteArray& requestSent) {
+  // A request not owed (not sent) is awaited by nobody: every frame is
+  // placed.
+  const bool sent = std::any_of(owed.entries.begin(), owed.entries.end(),
+                                [&](const OwedReply& o) { return o.request == requestSent; });
+  const QByteArray request = sent ? requestSent : QByteArray();
+  // A frame set aside that the request's own reply may have been: the
+  // attempt is in doubt, unless a reply follows it (the PLC sends one reply
+  // per request), which is then placed in turn.
+  bool doubt = false;
+  while (!owed.empty()) {
+    const QByteArray frame = FrontFrame(text);
+    if (frame.isEmpty()) break;
+    if (DamagedFrame(frame)) {
+      // Damaged on the line: it may be anyone's reply. It is the request's
+      // own, damaged, when nothing else is owed; no entry ends on it.
+      if (!request.isEmpty() && OnlyRequestOwed(owed, request)) return ReplyState::Complete;
+      text.remove(0, frame.size());
+      doubt = doubt || !request.isEmpty();
+      continue;
+    }
+    const Candidates c = CandidatesOf(owed, frame, request);
+    if (!request.isEmpty() && (c.first < 0 || c.onlyRequest)) {
+      // Only this request (or one sent with the same frame) could have
+      // produced it, or none could: the reply, for its checks.
+      return ReplyState::Complete;
+    }
+    BookFrame(owed, c);
+    text.remove(0, frame.size());
+    doubt = doubt || c.includesRequest;
+  }
+  if (doubt && (text.isEmpty() || text.at(0) != kACK)) return ReplyState::InDoubt;
+  return ReplyState::Waiting;
+}
+
+bool AwaitingEarlierReply(const OwedReplies& owed, const QByteArray& text, const QByteArray& request) {
+  if (OnlyRequestOwed(owed, request)) return false;
   return !text.isEmpty() && text.at(0) == kACK && FrontFrame(text).isEmpty();
 }
 
-void OweReply(std::vector<OwedReply>& owed, const QByteArray& request, int expected, size_t keep) {
-  owed.push_back({request, QByteArray(), expected});
-  while (owed.size() > std::max<size_t>(keep, 1)) owed.erase(owed.begin());
-}
-
-void SettleReply(std::vector<OwedReply>& owed, const QByteArray& request, const QByteArray& reply, bool good,
-                 const QByteArray& after) {
-  const auto it = std::find_if(owed.begin(), owed.end(), [&](const OwedReply& o) { return o.request == request; });
-  if (it != owed.end()) {
-    // A bad reply shows that the request was answered only when it is
-    // the undamaged frame of an answer to it.
-    const bool answered =
-        good || (FrontFrame(reply) == reply && !DamagedFrame(reply) && MayAnswer(*it, reply));
-    if (answered) owed.erase(it);
-    if (good)
-      for (OwedReply& o : owed)
-        if (o.request == request) o.knownReply = reply;
-  }
+void SettleReply(OwedReplies& owed, const QByteArray& reply, const QByteArray& after) {
+  if (!reply.isEmpty() && FrontFrame(reply) == reply && !DamagedFrame(reply))
+    BookFrame(owed, CandidatesOf(owed, reply, QByteArray()));
   if (!after.isEmpty()) {
     QByteArray rest = after;
     SetAsideLateReplies(owed, rest, QByteArray());
@@ -113,18 +159,23 @@ QByteArray LineText(const QByteArray& bytes, bool softParity) {
   return text;
 }
 
-void PlaceArrivedBytes(std::vector<OwedReply>& owed, const QByteArray& bytes, bool softParity) {
-  if (owed.empty() || bytes.isEmpty()) return;
+void PlaceArrivedBytes(OwedReplies& owed, const QByteArray& bytes, bool softParity, int64_t nowMs) {
+  if (bytes.isEmpty()) return;
+  owed.lastTrafficMs = nowMs;
+  if (owed.empty()) return;
   QByteArray text = LineText(bytes, softParity);
   SetAsideLateReplies(owed, text, QByteArray());
 }
 
-bool AddReplyBytes(std::vector<OwedReply>& owed, QByteArray& raw, const QByteArray& more, bool softParity,
-                   const QByteArray& request, int expected) {
+ReplyState AddReplyBytes(OwedReplies& owed, QByteArray& raw, const QByteArray& more, bool softParity,
+                         const QByteArray& request, int expected, int64_t nowMs) {
+  if (!more.isEmpty()) owed.lastTrafficMs = nowMs;
   raw += more;
   QByteArray text = LineText(raw, softParity);
   const qsizetype before = text.size();
-  SetAsideLateReplies(owed, text, request);
+  const ReplyState state = SetAsideLateReplies(owed, text, request);
   raw.remove(0, before - text.size());
-  return text.size() >= expected && !AwaitingEarlierReply(owed, text, request);
+  if (state == ReplyState::InDoubt) return state;
+  return text.size() >= expected && !AwaitingEarlierReply(owed, text, request) ? ReplyState::Complete
+                                                                                : ReplyState::Waiting;
 }

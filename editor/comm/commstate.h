@@ -52,7 +52,7 @@ struct CommState {
   // Requests whose replies may still come after their time-out, oldest
   // first: a reply that comes late is set aside rather than taken for the
   // reply to a later request (the PLC answers in order).
-  std::vector<OwedReply> udtOwedReplies;
+  OwedReplies udtOwedReplies;
   // The transport of connect types 2 and above; none: such a transaction
   // fails with -1.
   SocketLink* socketLink = nullptr;

@@ -455,7 +455,7 @@ LinkReply WinsockLink::CommTcpip(Editor& ed, const QString& station, const QStri
   busy_ = true;
   // A TCP link sends once (the stream loses nothing); a datagram link up to
   // three times.
-  const int attempts = tcp ? 1 : 3;
+  const int attempts = tcp ? 1 : kCommAttempts;
   const bool settle = !tcp || State() == sckConnected;
   // What came since the last transaction stands in the reply text while a
   // DataArrival event marked it; it is placed against the requests still

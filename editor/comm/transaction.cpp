@@ -69,20 +69,6 @@ int Milliseconds(float seconds) { return static_cast<int>(seconds * 1000.0f + 0.
 
 }  // namespace
 
-void SetAsideLateReplies(Editor& ed, QByteArray& text, const QByteArray& request) {
-  SetAsideLateReplies(ed.comm.udtOwedReplies, text, request);
-}
-
-bool AwaitingEarlierReply(const Editor& ed, const QByteArray& text, const QByteArray& request) {
-  return AwaitingEarlierReply(ed.comm.udtOwedReplies, text, request);
-}
-
-void OweReply(Editor& ed, const QByteArray& request, int expected) { OweReply(ed.comm.udtOwedReplies, request, expected); }
-
-void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply, bool good) {
-  SettleReply(ed.comm.udtOwedReplies, request, reply, good);
-}
-
 float CommTimeout(const Editor& ed, const QString& command) {
   double normal = 1.0;
   if (ed.comm.strModemState == u"Data Mode") normal = 3.0;
@@ -147,10 +133,7 @@ CommandExchange RunCommandExchange(Editor& ed, LinkPort& port, const LinkPolicy&
                      x.answer = CheckReply(ed, reply, station, command, expected, arg1, arg2);
                      return static_cast<int>(x.answer.error);
                    },
-                   // A refusal of the PLC and a bad second-port setting come
-                   // from a well-formed reply: sending again would get the
-                   // same answer.
-                   [](int code, const LinkAttempt&) { return code >= ceNoResponse && code <= ceChecksum; }, x.last);
+                   CommRetries, x.last);
   c.strCommRx = x.last.reply;
   return x;
 }
@@ -215,7 +198,7 @@ LinkReply Communicate(Editor& ed, LinkPort& port, const QString& station, const 
 
   c.blnCommBusy = true;
   // A quiet transaction (a probe) sends once.
-  int attempts = ed.link.blnCommQuiet ? 1 : 3;
+  int attempts = ed.link.blnCommQuiet ? 1 : kCommAttempts;
   bool settle = true;
   const LinkPolicy policy = EditorPolicy(ed, ed.opt.blnSoftParity);
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "protocol/commprotocol.h"
 #include "protocol/linkexchange.h"
 
 struct Editor;
@@ -55,13 +56,6 @@ bool blnCommunicate_OK(Editor& ed, LinkPort& port, const QString& station, const
 bool blnCommunicate_OK(Editor& ed, serial::CommPort& port, const QString& station, const QString& command,
                        int arg1 = 0, int arg2 = 0);
 
-// The rule of protocol/owedreplies.h on the requests of the link still
-// owed a reply (udtOwedReplies).
-void SetAsideLateReplies(Editor& ed, QByteArray& text, const QByteArray& request);
-bool AwaitingEarlierReply(const Editor& ed, const QByteArray& text, const QByteArray& request);
-void OweReply(Editor& ed, const QByteArray& request, int expected);
-void SettleReply(Editor& ed, const QByteArray& request, const QByteArray& reply, bool good);
-
 // Checks a reply and, when good, decodes it: the code (ceOK when good, the
 // second-port code when the decoding refused it) and the bytes of a memory
 // read.
@@ -76,6 +70,13 @@ struct CommandExchange {
   LinkAttempt last;
   QByteArray frame;
 };
+// The editor's link policy: a transaction makes up to three attempts (a
+// quiet one, a probe, one), and a failed check is sent again while a
+// refusal of the PLC or a bad second-port setting, which come from a
+// well-formed reply and would come again, is not.
+inline constexpr int kCommAttempts = 3;
+inline bool CommRetries(int code, const LinkAttempt&) { return code >= ceNoResponse && code <= ceChecksum; }
+
 // The one exchange of a command for the serial and the socket links: the
 // request frame, the reply length and time-out of the command (settle: a
 // status read's time-out settles replies still owed first), each reply

@@ -76,7 +76,6 @@ bool SendForce(Editor& ed, LinkPort& port, const QString& station, ForceAction a
 }  // namespace
 
 void UpdateNeedToComm(Editor& ed) {
-  MonitorState& m = ed.monitor;
   ClearNeedToComm(ed);
   if (ed.monitorRun.blnMonitorLadder) LadderUpdateNeedToComm(ed);
   if (MonitorViews* v = ed.roles.monitorViews) v->MarkNeedToComm();

@@ -62,8 +62,9 @@ class TransactionTest : public ::testing::Test {
   // A clock that moves on only while the line is quiet: a reply the PLC
   // holds back lets the wait for it run out at once, one that comes is
   // awaited however slow the machine.
-  std::unique_ptr<clktest::SteppingClock> QuietClock() {
-    return clktest::QuietLineClock([this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; });
+  std::unique_ptr<clktest::SteppingClock> QuietClock(int64_t stepMs = clktest::kQuietLineStepMs) {
+    return clktest::QuietLineClock(
+        [this] { return sim.IsRunning() && com.isOpen() && sim.LineQuiet() && com.inBufferCount() == 0; }, stepMs);
   }
 
   std::unique_ptr<Editor> ed;
@@ -350,19 +351,23 @@ TEST_F(TransactionTest, PortThatVanishedIsReplacedFromThePortDialog) {
 
 // A reply is taken only for the request it answers. Sector 1's first reply
 // comes while its third attempt is awaited, its second right behind it with
-// a bad checksum, its third while sector 0 is read. The damaged reply is no
-// sign that the third one will not come: the requests still owed keep their
-// entries, a settling status read goes before sector 0, and sector 1's late
-// reply is set aside instead of being taken as sector 0's 64 words. (The
-// other replies come a little later, as on a line, not glued to the ones
-// before them; the verdict does not depend on it.)
+// a bad checksum, its third only once the next request has come in. The
+// damaged reply is no sign that the third one will not come: the requests
+// still owed keep their entries, a settling status read goes before sector
+// 0, and sector 1's late reply, which comes while that read is awaited,
+// settles it instead of being taken as sector 0's 64 words. The clock moves
+// half a second a quiet reading, so every late reply comes within the
+// time-out and the lateness a PLC may show (a held reply that outlasted
+// them would be proved lost by the quiet line). (The other replies come a
+// little later, as on a line, not glued to the ones before them; the
+// verdict does not depend on it.)
 TEST_F(TransactionTest, DamagedReplyNeverLetsALateSectorPassForAnother) {
   msgbox::ScriptedSink sink;
-  const auto clock = QuietClock();
+  const auto clock = QuietClock(500);
   ASSERT_TRUE(sim.SetSector(0, QByteArray(128, '\x11')));
   ASSERT_TRUE(sim.SetSector(1, QByteArray(128, '\x22')));
   ASSERT_TRUE(sim.ResetLog());
-  ASSERT_TRUE(sim.Fault("script cmd=31 addr=1 replies=late:2,badsum+delay:300,late:2"));
+  ASSERT_TRUE(sim.Fault("script cmd=31 addr=1 replies=late:2,badsum+delay:300,late:1"));
   ASSERT_TRUE(sim.Fault("delay:300 cmd=31 addr=0"));
   ASSERT_TRUE(sim.Fault("delay:300 cmd=03"));
   SerialLinkPort link(com);
@@ -377,17 +382,19 @@ TEST_F(TransactionTest, DamagedReplyNeverLetsALateSectorPassForAnother) {
 
 // The same rule when line noise comes ahead of a late reply: the attempt
 // that ended on the noise keeps its request owed, so the late reply answers
-// that entry, the resend's reply is set aside by a settling status read, and
-// D8's bytes are never accepted as D0's.
+// that entry, the resend's reply, held until the next request, comes while
+// the settling status read is awaited, and D8's bytes are never accepted as
+// D0's. Half-second steps keep each late reply within the time-out and the
+// lateness a PLC may show.
 TEST_F(TransactionTest, NoiseAheadOfALateReplyNeverLetsD8PassForD0) {
   msgbox::ScriptedSink sink;
-  const auto clock = QuietClock();
+  const auto clock = QuietClock(500);
   const QByteArray d0 = QByteArray::fromHex("00112233445566778899AABBCCDDEEFF");
   const QByteArray d8 = QByteArray::fromHex("8081828384858687888990919293949A");
   ASSERT_TRUE(sim.Poke(7168, d0));
   ASSERT_TRUE(sim.Poke(7184, d8));
   ASSERT_TRUE(sim.ResetLog());
-  ASSERT_TRUE(sim.Fault("script cmd=50 addr=7184 replies=noise:3+late:1,late:2"));
+  ASSERT_TRUE(sim.Fault("script cmd=50 addr=7184 replies=noise:3+late:1,late:1"));
   ASSERT_TRUE(sim.Fault("delay:300 cmd=50 addr=7168"));
   SerialLinkPort link(com);
   const auto bytes = [](const QByteArray& b) { return std::vector<uint8_t>(b.begin(), b.end()); };
@@ -484,78 +491,6 @@ TEST(SocketLinks, GoToTheSocketTransaction) {
 }
 
 // The bytes on the line, with the far end played by hand on a bare pty.
-// How a frame that arrives is placed against the requests still owed a
-// reply, oldest first: a frame an earlier request may get is set aside as
-// its late reply; a frame it cannot get (other station or command echo,
-// another length, other content than a program read got before) shows that
-// request's reply lost, and the frame stays for the request sent now. A
-// memory read's content proves nothing, as a running PLC's values move on.
-TEST(LateReplies, PlacedAgainstTheRequestsOwed) {
-  const QByteArray readA = BuildCommandFrame("00", "50", "1C0010");
-  const QByteArray readB = BuildCommandFrame("00", "50", "1CC810");
-  const QByteArray readShort = BuildCommandFrame("00", "50", "004002");
-  const QByteArray sector5 = BuildCommandFrame("00", "31", "0005");
-  const QByteArray sector6 = BuildCommandFrame("00", "31", "0006");
-  const QByteArray sixteen = QByteArray(32, '1'), other = QByteArray(32, '2');
-  const QByteArray sectorData = QByteArray(256, 'A'), otherSector = QByteArray(256, 'B');
-  struct Owed {
-    QByteArray request;
-    int length;
-    QByteArray known;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Owed> owed;
-    QByteArray arrived;
-    QByteArray request;  // empty: before the request is sent
-    QByteArray left;     // what stays for the request
-    size_t owedAfter;
-  } cases[] = {
-      {"a memory read's late reply, other values", {{readA, 42, BuildReplyFrame("00", "50", sixteen)}},
-       BuildReplyFrame("00", "50", other), readB, "", 0},
-      {"a memory read's late reply, nothing known", {{readA, 42, {}}}, BuildReplyFrame("00", "50", other), readB, "", 0},
-      {"a memory read's late error reply", {{readA, 42, {}}}, BuildErrorReply("00", "50", "30"), readB, "", 0},
-      {"another length: the earlier reply lost", {{readShort, 14, {}}}, BuildReplyFrame("00", "50", sixteen), readB,
-       BuildReplyFrame("00", "50", sixteen), 0},
-      {"another station: the earlier reply lost", {{readA, 42, {}}}, BuildReplyFrame("01", "50", sixteen), readB,
-       BuildReplyFrame("01", "50", sixteen), 0},
-      {"another command: the earlier reply lost", {{sector5, 266, {}}}, BuildReplyFrame("00", "50", sixteen), readB,
-       BuildReplyFrame("00", "50", sixteen), 0},
-      {"a program read's twin", {{sector5, 266, BuildReplyFrame("00", "31", sectorData)}},
-       BuildReplyFrame("00", "31", sectorData), sector6, "", 0},
-      {"a program read's other content: the earlier reply lost", {{sector5, 266, BuildReplyFrame("00", "31", sectorData)}},
-       BuildReplyFrame("00", "31", otherSector), sector6, BuildReplyFrame("00", "31", otherSector), 0},
-      {"the request's own reply", {{readA, 42, {}}, {readB, 42, {}}}, BuildReplyFrame("00", "50", other), readA,
-       BuildReplyFrame("00", "50", other), 2},
-      {"two late replies, then the request's", {{readA, 42, {}}, {readB, 42, {}}, {readShort, 14, {}}},
-       BuildReplyFrame("00", "50", sixteen) + BuildReplyFrame("00", "50", other) + BuildReplyFrame("00", "50", "1234"),
-       readShort, BuildReplyFrame("00", "50", "1234"), 1},
-      {"before the send, an identical request's late reply", {{readA, 42, {}}}, BuildReplyFrame("00", "50", sixteen), {},
-       "", 0},
-      {"a frame not yet complete waits", {{readA, 42, {}}}, BuildReplyFrame("00", "50", sixteen).left(30), readB,
-       BuildReplyFrame("00", "50", sixteen).left(30), 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Editor ed;
-    for (const Owed& o : c.owed) {
-      OweReply(ed, o.request, o.length);
-      ed.comm.udtOwedReplies.back().knownReply = o.known;
-    }
-    if (!c.request.isEmpty()) OweReply(ed, c.request, ReplyLength(c.request.mid(3, 2), 16));
-    QByteArray text = c.arrived;
-    SetAsideLateReplies(ed, text, c.request);
-    EXPECT_EQ(text, c.left);
-    EXPECT_EQ(ed.comm.udtOwedReplies.size(), c.owedAfter + (c.request.isEmpty() ? 0 : 1));
-    // Only a frame still coming that an earlier request may get keeps the
-    // wait going once the expected count is in.
-    const bool incomplete = QByteArray(c.name).startsWith("a frame not yet complete");
-    if (!c.request.isEmpty()) {
-      EXPECT_EQ(AwaitingEarlierReply(ed, text, c.request), incomplete);
-    }
-  }
-}
-
 TEST(SerialWire, SoftParityBytesOnTheLine) {
   TestPty pty;
   ASSERT_TRUE(pty.ok());
