@@ -1,7 +1,6 @@
 // frmGoto: the go-to window.
 #include "editor/editing/frmgoto.h"
 
-#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,10 +68,6 @@ void frmGoto::reject() {
   cbOK_Click();
 }
 
-void frmGoto::closeEvent(QCloseEvent* event) {
-  if (isVisible()) QDialog::reject();
-  event->accept();
-}
 
 void frmGoto::cbOK_Click() {
   if (Tag == QLatin1String("3")) tbGoto->setText(tbGoto->text().toUpper());

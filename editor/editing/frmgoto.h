@@ -24,8 +24,6 @@ class frmGoto : public QDialog {
   void changeEvent(QEvent* event) override;
   // Esc acts as OK in the go-to modes; Find Driven is left without a device.
   void reject() override;
-  // The close box leaves the window without taking its text.
-  void closeEvent(QCloseEvent* event) override;
 
  private:
   // The button, and the title and label of the window's mode, from the
