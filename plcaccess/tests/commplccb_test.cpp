@@ -90,9 +90,11 @@ class CommPlcCBTest : public ::testing::Test {
   // A clock that jumps a poll time-out ahead whenever the line is settled
   // (quiet, and every answer read by Halvard), so that a request that gets no
   // answer is given up without real waiting, and one that got it never is.
-  std::unique_ptr<clktest::SteppingClock> QuietClock() {
-    return clktest::QuietLineClock([this] { return sim.LineSettled(); },
-                                   halvard::kPollReplyTimeoutMs);
+  // A finer step keeps the quiet spans between the poller's sends as short
+  // as on a real line, where a reply held until later requests comes within
+  // the lateness a PLC shows.
+  std::unique_ptr<clktest::SteppingClock> QuietClock(int64_t stepMs = halvard::kPollReplyTimeoutMs) {
+    return clktest::QuietLineClock([this] { return sim.LineSettled(); }, stepMs);
   }
 
   plcsim::Fixture sim;
@@ -974,6 +976,97 @@ TEST_F(CommPlcCBTest, ThePollerNeverTakesAnotherBlocksReplyAfterADamagedOne) {
       EXPECT_TRUE(plc().GetItem(h, address, 2, value, false, false));
       EXPECT_EQ(value, v);
     }
+    EXPECT_TRUE(plc().Disconnect(h));
+  }
+}
+
+namespace {
+
+// The sweeps of a station in the order heard: a sweep starts with each read
+// of the first watched block that follows another request.
+QList<QStringList> Sweeps(const QStringList& sequence, const QString& firstBlock) {
+  QList<QStringList> sweeps;
+  for (int i = 0; i < sequence.size(); ++i) {
+    if (sweeps.isEmpty() || (sequence[i] == firstBlock && sequence[i - 1] != firstBlock)) sweeps.append(QStringList());
+    sweeps.back().append(sequence[i]);
+  }
+  return sweeps;
+}
+
+}  // namespace
+
+// Late replies with damaged ones among them, the settling status reads'
+// replies damaged too: while the PLC misbehaves, no value of another request
+// is advised. Once it answers well again (every script spent), the poller
+// is back to one read per block within two sweeps of the station, reads
+// nothing else, and the values the PLC holds now are advised and given.
+TEST_F(CommPlcCBTest, ThePollerIsBackToOneReadPerBlockOnceThePlcAnswersWell) {
+  struct Case {
+    const char* name;
+    QStringList faults;
+  } cases[] = {
+      {"damaged status reads among late replies",
+       {"script cmd=03 replies=badsum,late:1+badsum,badcmd", "script cmd=51 addr=7168 replies=late:1,late:2,badsum,late:1",
+        "script cmd=51 addr=7192 replies=late:2,badsum+late:1,late:1"}},
+      {"every reply one late, the status reads' damaged",
+       {"script cmd=03 replies=badsum+late:1,badstation+late:1,badsum+late:1",
+        "script cmd=51 replies=late:1,late:1,late:1,late:1,late:1,late:1,late:1,late:1"}},
+      {"damaged replies of the blocks, late status reads",
+       {"script cmd=03 replies=late:1,late:2,late:1", "script cmd=51 addr=7168 replies=badsum,late:1,badcmd,late:2",
+        "script cmd=51 addr=7192 replies=late:1,badsum,late:1+badsum"}},
+  };
+  const QString first = QStringLiteral("51:7168");
+  const QString second = QStringLiteral("51:7192");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto clock = QuietClock(50);
+    ASSERT_TRUE(sim.ClearFaults());
+    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x11\x11", 2)));
+    ASSERT_TRUE(sim.Poke(7192, QByteArray("\x22\x22", 2)));
+    const int32_t h = plc().Connect(2, 1);
+    ASSERT_NE(h, 0);
+    Receiver receiver;
+    ASSERT_TRUE(plc().RegAdivse(h, QStringLiteral("test"), &receiver, true));
+    ASSERT_TRUE(sim.ResetLog());
+    for (const QString& f : c.faults) ASSERT_TRUE(sim.Fault(f));
+    ASSERT_TRUE(plc().AddItem(h, 7168, 7168, 2));
+    ASSERT_TRUE(plc().AddItem(h, 7192, 7192, 2));
+
+    // The misbehaving PLC: until every script is spent.
+    const auto spent = [&] {
+      const QStringList rules = sim.Value(QStringLiteral("faults")).split(QStringLiteral(" | "));
+      return std::all_of(rules.begin(), rules.end(), [](const QString& r) { return r.endsWith(QLatin1String(" spent")); });
+    };
+    ASSERT_TRUE(WaitFor(spent, 60000))
+        << sim.Sequence().join(' ').toStdString();
+    for (const AdviseCall& a : receiver.calls) {
+      if (a.hItem != 0) EXPECT_EQ(a.lngVal, a.hItem == 7168 ? 0x1111 : 0x2222) << a.hItem;
+    }
+
+    // The PLC answers well from here on, holding new values.
+    ASSERT_TRUE(sim.Poke(7168, QByteArray("\x33\x33", 2)));
+    ASSERT_TRUE(sim.Poke(7192, QByteArray("\x44\x44", 2)));
+    ASSERT_TRUE(sim.ResetLog());
+    receiver.calls.clear();
+    const auto advisedNew = [&](int32_t key, int32_t value) {
+      return std::any_of(receiver.calls.begin(), receiver.calls.end(),
+                         [&](const AdviseCall& a) { return a.hItem == key && a.lngVal == value; });
+    };
+    ASSERT_TRUE(WaitFor([&] {
+      return advisedNew(7168, 0x3333) && advisedNew(7192, 0x4444) && Sweeps(sim.Sequence(), first).size() >= 6;
+    })) << sim.Sequence().join(' ').toStdString();
+    const QList<QStringList> sweeps = Sweeps(sim.Sequence(), first);
+    // The last sweep may still be under way.
+    for (int i = 2; i + 1 < sweeps.size(); ++i)
+      EXPECT_EQ(sweeps[i], QStringList({first, second})) << i << ": " << sim.Sequence().join(' ').toStdString();
+    for (const AdviseCall& a : receiver.calls) {
+      if (a.hItem != 0) EXPECT_EQ(a.lngVal, a.hItem == 7168 ? 0x3333 : 0x4444) << a.hItem;
+    }
+    int32_t value = 0;
+    EXPECT_TRUE(plc().GetItem(h, 7168, 2, value, false, false));
+    EXPECT_EQ(value, 0x3333);
+    EXPECT_TRUE(plc().GetItem(h, 7192, 2, value));
+    EXPECT_EQ(value, 0x4444);
     EXPECT_TRUE(plc().Disconnect(h));
   }
 }
